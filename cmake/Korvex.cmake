@@ -1,0 +1,40 @@
+# Shared build helpers: one library per source folder, one test program per library.
+
+set(KORVEX_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+    -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
+if(KORVEX_WERROR)
+  list(APPEND KORVEX_WARNINGS -Werror)
+endif()
+
+add_library(korvex_options INTERFACE)
+target_compile_options(korvex_options INTERFACE ${KORVEX_WARNINGS})
+target_include_directories(korvex_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+if(KORVEX_SANITIZE)
+  target_compile_options(korvex_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+      -fno-sanitize-recover=undefined)
+  target_link_options(korvex_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# korvex_library(<name> [DEPS targets...])
+# Builds every .cpp of the calling folder (not of its subfolders) into korvex_<name>.
+function(korvex_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(korvex_${name} STATIC ${sources})
+  target_link_libraries(korvex_${name} PUBLIC korvex_options ${ARG_DEPS})
+endfunction()
+
+# korvex_tests(<name> DEPS targets...)
+# One GoogleTest program from every .cpp of the calling folder, registered with CTest.
+function(korvex_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(korvex_${name}_tests ${sources})
+  target_link_libraries(korvex_${name}_tests PRIVATE korvex_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(korvex_${name}_tests PRIVATE
+      KORVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KORVEX_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples")
+  include(GoogleTest)
+  gtest_discover_tests(korvex_${name}_tests
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVEX_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config")
+endfunction()
