@@ -1,17 +1,123 @@
 #pragma once
-// Base of the program's exception classes. Texts are UTF-8 and shown as they stand
-// (including a leading message key such as "#130808_1028").
+// Base of the program's exception classes and the family every subsystem shares.
+// Texts are UTF-8 and shown as they stand (including a leading message key such as
+// "#130808_1028").
 
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
+class TLocation;
+
 class EMakroException : public std::runtime_error {
 public:
-    explicit EMakroException(const std::string& msg, int32_t helpContext = 0)
-        : std::runtime_error(msg), FHelpContext(helpContext) {}
+    // In trace or test mode the text also goes to the exception log of the main form
+    // (see korvex::SetExceptionReportHook), so that unattended runs see every raise.
+    explicit EMakroException(const std::string& msg, int32_t helpContext = 0);
     int32_t HelpContext() const noexcept { return FHelpContext; }
+    std::string Message() const { return what(); }
 
 private:
     int32_t FHelpContext;
 };
+
+// A user cancelled a search and replace (or another searched operation).
+class EAbbruchDurchBenutzer : public EMakroException {
+public:
+    explicit EAbbruchDurchBenutzer(const std::string& msg = "Ersetzen abgebrochen", int32_t helpContext = 0)
+        : EMakroException(msg, helpContext) {}
+};
+
+// A signal of an element cannot do what was asked of it (no place to jump to).
+class EIntfInfo : public EMakroException {
+public:
+    using EMakroException::EMakroException;
+};
+
+// An error that belongs to a place the user can jump to. The location is shared so that
+// the exception stays copyable; the message list or a dialog takes it over.
+class ELocationError : public EMakroException {
+public:
+    explicit ELocationError(const std::string& msg, int32_t helpContext = 0)
+        : EMakroException(msg, helpContext) {}
+    ELocationError(const std::string& msg, std::shared_ptr<TLocation> location, int32_t helpContext = 0)
+        : EMakroException(msg, helpContext), FLocation(std::move(location)) {}
+
+    static ELocationError CreateLocation(const std::string& msg, std::shared_ptr<TLocation> location) {
+        return ELocationError(msg, std::move(location));
+    }
+    // The text is formatted by the caller (korvex::FormatText); the help context and the
+    // location travel with it.
+    static ELocationError CreateFmtHelpLoc(const std::string& formattedMsg, int32_t helpContext,
+                                           std::shared_ptr<TLocation> location) {
+        return ELocationError(formattedMsg, std::move(location), helpContext);
+    }
+
+    const std::shared_ptr<TLocation>& Location() const noexcept { return FLocation; }
+    bool HasLocation() const noexcept { return FLocation != nullptr; }
+
+private:
+    std::shared_ptr<TLocation> FLocation;
+};
+
+// A file that should be there is missing (the object stream's "Datei %s exisitiert nicht").
+class EFileNotFound : public EMakroException {
+public:
+    using EMakroException::EMakroException;
+};
+
+// Errors of a signal's binding to its operand.
+class EIntfInfoError : public ELocationError {
+public:
+    using ELocationError::ELocationError;
+};
+
+// The address of a signal could not be brought up to date (e.g. its symbol vanished).
+class EUpdateAdr : public EIntfInfoError {
+public:
+    using EIntfInfoError::EIntfInfoError;
+};
+
+// The plant cannot start because something is not complete.
+class ENotReadyToRun : public EIntfInfoError {
+public:
+    using EIntfInfoError::EIntfInfoError;
+};
+
+// The plant cannot start because a signal is not bound to a usable operand.
+class ENotReadyToRunIntfInfo : public ENotReadyToRun {
+public:
+    using ENotReadyToRun::ENotReadyToRun;
+};
+
+// A method that the base class leaves to its descendants was called on the base. The text
+// is the method's key and name, e.g. "#140826_0936\r\nTCompiler.CompileGenauEinBau".
+class EAbstractError : public EMakroException {
+public:
+    explicit EAbstractError(const std::string& keyedText) : EMakroException(keyedText) {}
+};
+
+[[noreturn]] inline void RaiseAbstractError(const std::string& keyedText) { throw EAbstractError(keyedText); }
+
+// Silent abort: ends an operation without any message. Deliberately not an
+// EMakroException, so that handlers that report errors let it pass; only the loop that
+// started the operation catches it.
+class EAbort : public std::exception {
+public:
+    EAbort() = default;
+    const char* what() const noexcept override { return "Operation aborted"; }
+};
+
+[[noreturn]] inline void Abort() { throw EAbort(); }
+
+namespace korvex {
+
+// Called with every EMakroException text raised while trace or test mode is on (the main
+// form logs it; message 3277). Without a hook the text goes to the test log.
+using ExceptionReportHook = std::function<void(const std::string& text)>;
+void SetExceptionReportHook(ExceptionReportHook hook);
+
+}  // namespace korvex
