@@ -1,0 +1,144 @@
+#include "core/platform/AtomicFile.h"
+
+#include "core/platform/PlatformError.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace korvex::platform {
+
+namespace fs = std::filesystem;
+
+FileError MakeFileError(const std::string& action, const fs::path& path, int errorNumber) {
+    std::string text = action + " '" + path.string() + "'";
+    if (errorNumber != 0) text += std::string(": ") + std::strerror(errorNumber);
+    return FileError(text, path, errorNumber);
+}
+
+namespace {
+
+class Fd {
+public:
+    explicit Fd(int fd) noexcept : FFd(fd) {}
+    ~Fd() {
+        if (FFd >= 0) ::close(FFd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int Get() const noexcept { return FFd; }
+    int Release() noexcept { return std::exchange(FFd, -1); }
+
+private:
+    int FFd;
+};
+
+// Reads the file; nullopt when it does not exist. Other errors raise.
+std::optional<std::string> ReadIfExists(const fs::path& file) {
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        throw MakeFileError("Cannot open", file, errno);
+    }
+    std::string data;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw MakeFileError("Cannot read", file, errno);
+        }
+        if (n == 0) break;
+        data.append(buffer, static_cast<size_t>(n));
+    }
+    return data;
+}
+
+void WriteAll(int fd, std::string_view bytes, const fs::path& file) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw MakeFileError("Cannot write", file, errno);
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+mode_t CurrentUmask() {
+    // umask can only be read by setting it; this runs rarely (new files only).
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const fs::path& file) {
+    auto data = ReadIfExists(file);
+    if (!data) throw MakeFileError("Cannot open", file, ENOENT);
+    return *data;
+}
+
+bool SaveFileIfChanged(const fs::path& requested, std::string_view bytes, mode_t newFileMode) {
+    std::error_code ec;
+    fs::path target = requested;
+    if (fs::is_symlink(target, ec)) {
+        target = fs::weakly_canonical(target, ec);
+        if (ec) throw MakeFileError("Cannot resolve", requested, ec.value());
+    }
+
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) throw MakeFileError("Cannot open", target, errno);
+    if (exists) {
+        if (!S_ISREG(old.st_mode)) throw MakeFileError("Not a file, cannot replace", target, EISDIR);
+        if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0)
+            throw MakeFileError("File is write-protected", target, EACCES);
+        if (static_cast<size_t>(old.st_size) == bytes.size()) {
+            const auto current = ReadIfExists(target);
+            if (current && *current == bytes) return false;
+        }
+    }
+
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    Fd fd(::mkstemp(pattern.data()));
+    if (fd.Get() < 0) throw MakeFileError("Cannot create a temporary file for", target, errno);
+    const fs::path temp = pattern;
+    try {
+        const mode_t mode = exists ? (old.st_mode & 07777) : (newFileMode & ~CurrentUmask());
+        if (::fchmod(fd.Get(), mode) != 0) throw MakeFileError("Cannot set the mode of", temp, errno);
+        WriteAll(fd.Get(), bytes, temp);
+        if (::fsync(fd.Get()) != 0) throw MakeFileError("Cannot write", temp, errno);
+        if (::close(fd.Release()) != 0) throw MakeFileError("Cannot write", temp, errno);
+        if (::rename(temp.c_str(), target.c_str()) != 0) throw MakeFileError("Cannot replace", target, errno);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    // Make the rename itself durable; failing here changes nothing about the result.
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() >= 0) ::fsync(dir.Get());
+    return true;
+}
+
+bool SameFileContent(const fs::path& a, const fs::path& b) noexcept {
+    try {
+        std::error_code ec;
+        if (!fs::is_regular_file(a, ec) || !fs::is_regular_file(b, ec)) return false;
+        if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
+        const auto da = ReadIfExists(a);
+        const auto db = ReadIfExists(b);
+        return da && db && *da == *db;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace korvex::platform

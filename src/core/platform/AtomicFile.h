@@ -1,0 +1,29 @@
+#pragma once
+// Saving a file so that a crash or a failed write never leaves a half-written file behind,
+// and an unchanged save leaves the file (and its modification time) alone.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace korvex::platform {
+
+// Writes bytes to target through a temporary file in the same folder that is renamed over
+// the target only when the bytes differ from what the target holds. Returns true when the
+// file was written, false when it already held exactly these bytes.
+// A symbolic link is followed (the file it points to is replaced). A target that is
+// write-protected (no write permission bit, as the read-only attribute on Windows) or that
+// cannot be replaced raises FileError; the old file then stays as it was and the temporary
+// file is removed. newFileMode is used (minus the umask) only when the target is new; an
+// existing file keeps its mode.
+bool SaveFileIfChanged(const std::filesystem::path& target, std::string_view bytes,
+                       mode_t newFileMode = 0666);
+
+// The whole file; FileError when it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& file);
+
+// True when both files exist and hold the same bytes; false otherwise, also on any error.
+bool SameFileContent(const std::filesystem::path& a, const std::filesystem::path& b) noexcept;
+
+}  // namespace korvex::platform
