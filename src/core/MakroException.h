@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -15,7 +14,8 @@ class TLocation;
 class EMakroException : public std::runtime_error {
 public:
     // In trace or test mode the text also goes to the exception log of the main form
-    // (see korvex::SetExceptionReportHook), so that unattended runs see every raise.
+    // (message 3277; the test log when there is no main form), so that unattended runs
+    // see every raise.
     explicit EMakroException(const std::string& msg, int32_t helpContext = 0);
     int32_t HelpContext() const noexcept { return FHelpContext; }
     std::string Message() const { return what(); }
@@ -112,12 +112,3 @@ public:
 };
 
 [[noreturn]] inline void Abort() { throw EAbort(); }
-
-namespace korvex {
-
-// Called with every EMakroException text raised while trace or test mode is on (the main
-// form logs it; message 3277). Without a hook the text goes to the test log.
-using ExceptionReportHook = std::function<void(const std::string& text)>;
-void SetExceptionReportHook(ExceptionReportHook hook);
-
-}  // namespace korvex

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "core/MainFormPost.h"
 #include "core/RunModes.h"
 
 namespace {
@@ -12,12 +13,12 @@ class UnattendedFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         korvex::ClearTestLog();
-        korvex::SetExceptionReportHook(nullptr);
+        korvex::SetMainFormPoster(nullptr);
     }
     void TearDown() override {
         TestMode = false;
         TraceMode = false;
-        korvex::SetExceptionReportHook(nullptr);
+        korvex::SetMainFormPoster(nullptr);
         korvex::ClearTestLog();
     }
 };
@@ -51,7 +52,11 @@ TEST(MakroException, SilentAbortPassesErrorHandlers) {
 
 TEST_F(UnattendedFixture, RaisesAreReportedOnlyInUnattendedMode) {
     std::vector<std::string> reported;
-    korvex::SetExceptionReportHook([&](const std::string& t) { reported.push_back(t); });
+    korvex::SetMainFormPoster([&](uint32_t msg, int64_t, std::shared_ptr<const void> payload) {
+        EXPECT_EQ(msg, korvex::CmException);
+        reported.push_back(*std::static_pointer_cast<const std::string>(payload));
+        return true;
+    });
     EMakroException quiet("nicht gemeldet");
     TraceMode = true;
     EMakroException loud("#130808_1028 Error closing MPI-Interface");

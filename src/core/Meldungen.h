@@ -1,0 +1,41 @@
+#pragma once
+// The message list "Meldungen / Fehler": texts with the place they point to. Model code
+// adds to it; the GUI's window shows it (IMeldungView).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TLocation;
+class ELocationError;
+
+struct TMeldung {
+    std::string Text;
+    std::shared_ptr<TLocation> Location;  // may be empty
+};
+
+// The window of the list. Called in the thread that changed the list.
+class IMeldungView {
+public:
+    virtual ~IMeldungView() = default;
+    virtual void ShowMeldungen() = 0;  // create on first use, show, refresh the status bar
+    virtual void CloseMeldungen() = 0;
+};
+
+void SetMeldungView(IMeldungView* view);
+
+// Adds one message unless an equal text is already listed, and shows the list. Nothing
+// while the project is being closed or messages are suppressed.
+void AddMeldung(const std::string& text, std::shared_ptr<TLocation> location = {});
+// The text of a location error, prefixed by its location's description, with its location.
+void AddLocationError(const ELocationError& e);
+// A heading and its entries, without the duplicate check.
+void AddMeldungList(const std::string& title, const std::vector<TMeldung>& entries, int32_t helpContext = 0);
+void AddMeldungList(const std::string& text);
+void AddMeldungWithList(const std::string& heading, const std::vector<TMeldung>& entries,
+                        std::shared_ptr<TLocation> location = {});
+
+std::vector<TMeldung> MeldungenSnapshot();
+// Empties the list and closes its window (TMemoInfo.ClearAndClose).
+void ClearAndCloseMeldungen();

@@ -1,0 +1,253 @@
+#include "core/MessageBoxes.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <set>
+
+#include "core/ErrorNumbers.h"
+#include "core/Location.h"
+#include "core/MainFormPost.h"
+#include "core/RunModes.h"
+
+namespace {
+
+struct BoxState {
+    std::mutex Lock;
+    IMessageService* Service = nullptr;
+    std::set<std::string> Logged;
+    std::optional<TScreenPoint> LastNearCursor;
+};
+
+BoxState& State() {
+    static BoxState state;
+    return state;
+}
+
+IMessageService* Service() {
+    auto& s = State();
+    std::lock_guard<std::mutex> guard(s.Lock);
+    return s.Service;
+}
+
+// Unattended runs and headless runs log each text once: a loop that reports the same
+// problem every scan must not flood the log.
+void LogOnce(const std::string& text) {
+    auto& s = State();
+    {
+        std::lock_guard<std::mutex> guard(s.Lock);
+        if (!s.Logged.insert(text).second) return;
+    }
+    korvex::WriteLogLine(text);
+}
+
+bool LogInsteadOfShow() { return UnattendedMode() || Service() == nullptr; }
+
+TMsgDlgButtons WithHelp(TMsgDlgButtons buttons, int32_t helpContext) {
+    return helpContext != 0 ? static_cast<TMsgDlgButtons>(buttons | Btn(mbHelp)) : buttons;
+}
+
+RMessageDialogPack MakePack(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                            int32_t helpContext) {
+    RMessageDialogPack pack;
+    pack.RMessage = MessageBoxText(text);
+    pack.RType = dlgType;
+    pack.RButtons = WithHelp(buttons, helpContext);
+    pack.RHelpCtx = helpContext;
+    return pack;
+}
+
+// Shows a pack now (main thread) or posts it (other threads); returns the modal result.
+int32_t Deliver(RMessageDialogPack pack) {
+    if (LogInsteadOfShow()) {
+        LogOnce(pack.RMessage);
+        return mrOk;
+    }
+    if (!IsVclThread()) {
+        std::string text = pack.RMessage;
+        if (!korvex::PostToMainForm(korvex::CmHptMsgDialog, 0,
+                                    std::make_shared<const RMessageDialogPack>(std::move(pack))))
+            LogOnce(text);  // no main loop to show it: at least keep the text
+        return mrNone;
+    }
+    IMessageService* service = Service();
+    return service ? service->ShowDialog(pack) : mrOk;
+}
+
+std::string NrText(const std::string& text, int32_t errorNr, const char* separator) {
+    std::string catalogue = ErrorNumberText(errorNr);
+    return text.empty() ? catalogue : text + separator + catalogue;
+}
+
+}  // namespace
+
+void SetMessageService(IMessageService* service) {
+    auto& s = State();
+    std::lock_guard<std::mutex> guard(s.Lock);
+    s.Service = service;
+}
+
+std::string MessageBoxText(const std::string& text) {
+    auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    size_t b = 0, e = text.size();
+    while (b < e && isBlank(text[b])) ++b;
+    while (e > b && isBlank(text[e - 1])) --e;
+    std::string t = text.substr(b, e - b);
+    if (!t.empty() && std::string(".!?:;").find(t.back()) == std::string::npos) t += '.';
+    return t;
+}
+
+int32_t ShowMessageBox(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                       int32_t helpContext) {
+    return Deliver(MakePack(text, dlgType, buttons, helpContext));
+}
+
+void ShowPostedMessageDialog(const RMessageDialogPack& pack) {
+    if (LogInsteadOfShow()) {
+        LogOnce(pack.RMessage);
+        return;
+    }
+    if (IMessageService* service = Service()) service->ShowDialog(pack);
+}
+
+// The halt is posted before the box: the modal dialog's loop handles it at once, so the
+// plant stands while the user reads; the stop follows when the box is closed.
+void ErrorBox(const std::string& text, int32_t helpContext) {
+    korvex::PostToMainForm(korvex::CmSchnellHalt);
+    ShowMessageBox(text, mtError, mbOKOnly, helpContext);
+    korvex::PostToMainForm(korvex::CmStopSimuUnbedingt);
+}
+
+void ErrorBoxFmt(const std::string& format, std::initializer_list<korvex::TFormatArg> args, int32_t helpContext) {
+    ErrorBox(korvex::FormatText(format, args), helpContext);
+}
+
+void ErrorBoxNr(const std::string& text, int32_t errorNr) { ErrorBox(NrText(text, errorNr, ": \r\n"), errorNr); }
+
+void WarningBox(const std::string& text, int32_t helpContext) {
+    ShowMessageBox(text, mtWarning, mbOKOnly, helpContext);
+}
+
+void WarningBoxFmt(const std::string& format, std::initializer_list<korvex::TFormatArg> args,
+                   int32_t helpContext) {
+    WarningBox(korvex::FormatText(format, args), helpContext);
+}
+
+void WarningBoxNr(const std::string& text, int32_t errorNr) { WarningBox(NrText(text, errorNr, ": "), errorNr); }
+
+void InfoBox(const std::string& text, int32_t helpContext) {
+    ShowMessageBox(text, mtInformation, mbOKOnly, helpContext);
+}
+
+void InfoBoxFmt(const std::string& format, std::initializer_list<korvex::TFormatArg> args, int32_t helpContext) {
+    InfoBox(korvex::FormatText(format, args), helpContext);
+}
+
+void InfoBoxFmtCourier(const std::string& format, std::initializer_list<korvex::TFormatArg> args,
+                       int32_t helpContext) {
+    RMessageDialogPack pack = MakePack(korvex::FormatText(format, args), mtInformation, mbOKOnly, helpContext);
+    pack.FixedPitchFont = true;
+    Deliver(std::move(pack));
+}
+
+void InfoBoxNr(const std::string& text, int32_t errorNr) { InfoBox(NrText(text, errorNr, ": "), errorNr); }
+
+void ShowMessageThreadSafe(const std::string& text) {
+    if (!LogInsteadOfShow() && !IsVclThread() &&
+        korvex::PostToMainForm(korvex::CmShowMessage, 0, std::make_shared<const std::string>(text)))
+        return;
+    Deliver(MakePack(text, mtCustom, mbOKOnly, 0));
+}
+
+void ShowErrorText(const std::string& text) { ShowMessageBox(text, mtError, mbOKOnly, 0); }
+
+int32_t MessageDlgNearCursor(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                             int32_t unattendedResult, int32_t helpContext) {
+    RMessageDialogPack pack = MakePack(text, dlgType, buttons, helpContext);
+    IMessageService* service = Service();
+    if (UnattendedMode() || service == nullptr) {
+        LogOnce(pack.RMessage);
+        return unattendedResult;
+    }
+    {
+        auto& s = State();
+        std::optional<TScreenPoint> last;
+        {
+            std::lock_guard<std::mutex> guard(s.Lock);
+            last = s.LastNearCursor;
+        }
+        pack.Position = korvex::NearCursorPosition(service->CursorPos(), service->MainFormRect(), last);
+        std::lock_guard<std::mutex> guard(s.Lock);
+        s.LastNearCursor = last;
+    }
+    return service->ShowDialog(pack);
+}
+
+int32_t MessageDlgAtControl(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                            TScreenPoint screenPos, int32_t helpContext) {
+    RMessageDialogPack pack = MakePack(text, dlgType, buttons, helpContext);
+    IMessageService* service = Service();
+    if (TestMode.load() || service == nullptr) {
+        LogOnce(pack.RMessage);
+        return mrOk;
+    }
+    pack.Position = korvex::AtControlPosition(screenPos, service->MainFormRect());
+    return service->ShowDialog(pack);
+}
+
+int32_t LocationMessageDlg(const std::string& text, const std::string& messageKey, TMsgDlgType dlgType,
+                           std::shared_ptr<TLocation> location, const std::string& locationNote,
+                           TMsgDlgButtons buttons, int32_t helpContext) {
+    if (MessageSuppressCount.load() > 0) return mrNone;
+    RMessageDialogPack pack = MakePack(text, dlgType, buttons, helpContext);
+    IMessageService* service = Service();
+    if (UnattendedMode() || service == nullptr) {
+        LogOnce(pack.RMessage);
+        return mrNone;
+    }
+    pack.Location = location;
+    pack.LocationNote = locationNote;
+    pack.MessageKey = messageKey;
+    pack.Width = 200;
+    int32_t result = service->ShowDialog(pack);
+    if (result == mrGotoLocation && location) location->ShowLocation();
+    return result;
+}
+
+int32_t LocationMessageDlgKey(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                              std::shared_ptr<TLocation> location, int32_t helpContext) {
+    return LocationMessageDlg(text, "#141120_0644", dlgType, std::move(location), {}, buttons, helpContext);
+}
+
+namespace korvex {
+
+std::optional<TScreenPoint> NearCursorPosition(TScreenPoint cursor, std::optional<TScreenRect> mainForm,
+                                               std::optional<TScreenPoint>& lastPos) {
+    if (!mainForm) return std::nullopt;
+    TScreenPoint p{cursor.X + 20, cursor.Y + 20};
+    p.X = std::min(p.X, mainForm->Left + mainForm->Width - 550);
+    p.Y = std::min(p.Y, mainForm->Top + mainForm->Height - 300);
+    // The lower bounds win on a small main form: the dialog's corner stays inside it.
+    p.X = std::max(p.X, mainForm->Left);
+    p.Y = std::max(p.Y, mainForm->Top + 50);
+    if (lastPos && std::abs(p.X - lastPos->X) < 250 && std::abs(p.Y - lastPos->Y) < 250) p = *lastPos;
+    lastPos = p;
+    return p;
+}
+
+std::optional<TScreenPoint> AtControlPosition(TScreenPoint pos, std::optional<TScreenRect> mainForm) {
+    if (!mainForm) return std::nullopt;
+    TScreenPoint p{pos.X + 20, pos.Y + 20};
+    p.X = std::max(std::min(p.X, mainForm->Left + mainForm->Width - 300), mainForm->Left);
+    p.Y = std::max(std::min(p.Y, mainForm->Top + mainForm->Height - 300), mainForm->Top);
+    return p;
+}
+
+void ResetMessageBoxState() {
+    auto& s = State();
+    std::lock_guard<std::mutex> guard(s.Lock);
+    s.Logged.clear();
+    s.LastNearCursor.reset();
+}
+
+}  // namespace korvex

@@ -1,0 +1,149 @@
+#pragma once
+// Message boxes of model code. One service interface shows them (Qt dialogs in the GUI);
+// without a service (headless) and in trace or test mode their texts are logged instead,
+// each text once. Callable from any thread: outside the main thread a box is posted to
+// the main form (message 3179) and the call returns at once.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/FormatText.h"
+
+class TLocation;
+
+enum TMsgDlgType : uint8_t { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+
+enum TMsgDlgBtn : uint8_t {
+    mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp, mbClose
+};
+
+// A set of buttons, one bit per TMsgDlgBtn.
+using TMsgDlgButtons = uint16_t;
+constexpr TMsgDlgButtons Btn(TMsgDlgBtn b) { return static_cast<TMsgDlgButtons>(1u << b); }
+constexpr bool HasBtn(TMsgDlgButtons set, TMsgDlgBtn b) { return (set & Btn(b)) != 0; }
+constexpr TMsgDlgButtons mbOKOnly = Btn(mbOK);
+constexpr TMsgDlgButtons mbYesNo = Btn(mbYes) | Btn(mbNo);
+constexpr TMsgDlgButtons mbYesNoCancel = Btn(mbYes) | Btn(mbNo) | Btn(mbCancel);
+constexpr TMsgDlgButtons mbOKCancel = Btn(mbOK) | Btn(mbCancel);
+
+// Modal results of the platform's dialogs.
+constexpr int32_t mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6,
+                  mrNo = 7, mrClose = 8, mrHelp = 9, mrTryAgain = 10, mrContinue = 11, mrAll = 12,
+                  mrNoToAll = 13, mrYesToAll = 14;
+// The user chose to go to the location of a location dialog.
+constexpr int32_t mrGotoLocation = 104;
+
+struct TScreenPoint {
+    int32_t X = 0;
+    int32_t Y = 0;
+    bool operator==(const TScreenPoint&) const = default;
+};
+
+struct TScreenRect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+};
+
+// One dialog request; posted to the main form with message 3179 when made outside the
+// main thread. Text is final (trimmed, full stop); Buttons include mbHelp when RHelpCtx
+// is not 0.
+struct RMessageDialogPack {
+    std::string RMessage;
+    TMsgDlgType RType = mtInformation;
+    TMsgDlgButtons RButtons = mbOKOnly;
+    int32_t RHelpCtx = 0;
+    // Where the dialog's top left goes (screen coordinates); none: the platform's place.
+    std::optional<TScreenPoint> Position;
+    bool FixedPitchFont = false;  // tabular text
+    // Location dialogs: the button that goes to the location, its note and the key.
+    std::shared_ptr<TLocation> Location;
+    std::string LocationNote;
+    std::string MessageKey;
+    int32_t Width = 0;  // 0: the platform's width
+};
+
+// What the GUI implements. ShowDialog runs modally in the main thread and returns the
+// modal result (mrGotoLocation for the location button).
+class IMessageService {
+public:
+    virtual ~IMessageService() = default;
+    virtual int32_t ShowDialog(const RMessageDialogPack& pack) = 0;
+    virtual std::optional<TScreenRect> MainFormRect() = 0;  // none without a main form
+    virtual TScreenPoint CursorPos() = 0;
+};
+
+// Installs the service (nullptr: headless). The caller keeps it alive while installed.
+void SetMessageService(IMessageService* service);
+
+// Text rule of every box: trimmed, and a full stop appended unless the text ends in
+// punctuation.
+std::string MessageBoxText(const std::string& text);
+
+// The common routine: buttons OK (plus Help with a help context) unless given.
+// Returns the modal result; mrOk when logged, mrNone when posted to the main form.
+int32_t ShowMessageBox(const std::string& text, TMsgDlgType dlgType = mtInformation,
+                       TMsgDlgButtons buttons = mbOKOnly, int32_t helpContext = 0);
+// The main form's handler of message 3179.
+void ShowPostedMessageDialog(const RMessageDialogPack& pack);
+
+// Quick-halts the simulation (3309), shows the error, then stops the simulation (3045).
+void ErrorBox(const std::string& text, int32_t helpContext = 0);
+void ErrorBoxFmt(const std::string& format, std::initializer_list<korvex::TFormatArg> args,
+                 int32_t helpContext = 0);
+// text ": " line break and the catalogue text of the number (the text alone when the
+// text is empty); the number is the help context.
+void ErrorBoxNr(const std::string& text, int32_t errorNr);
+void WarningBox(const std::string& text, int32_t helpContext = 0);
+void WarningBoxFmt(const std::string& format, std::initializer_list<korvex::TFormatArg> args,
+                   int32_t helpContext = 0);
+// text ": " and the catalogue text (the catalogue text alone for an empty text).
+void WarningBoxNr(const std::string& text, int32_t errorNr);
+void InfoBox(const std::string& text, int32_t helpContext = 0);
+void InfoBoxFmt(const std::string& format, std::initializer_list<korvex::TFormatArg> args,
+                int32_t helpContext = 0);
+void InfoBoxFmtCourier(const std::string& format, std::initializer_list<korvex::TFormatArg> args,
+                       int32_t helpContext = 0);
+void InfoBoxNr(const std::string& text, int32_t errorNr);
+// A plain box; from other threads posted as message 3279.
+void ShowMessageThreadSafe(const std::string& text);
+// Fatal errors of windows: an error dialog without the halt and stop of ErrorBox.
+void ShowErrorText(const std::string& text);
+
+// A modal dialog near the mouse pointer; unattended: logged, unattendedResult returned.
+int32_t MessageDlgNearCursor(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                             int32_t unattendedResult, int32_t helpContext = 0);
+// A modal dialog near a screen position (of a control); in test mode logged and mrOk.
+int32_t MessageDlgAtControl(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                            TScreenPoint screenPos, int32_t helpContext = 0);
+
+// The message dialog with a button that goes to the location. Nothing (0) while messages
+// are suppressed; unattended: logged, 0. When the user chose the location (mrGotoLocation)
+// it has been shown.
+int32_t LocationMessageDlg(const std::string& text, const std::string& messageKey, TMsgDlgType dlgType,
+                           std::shared_ptr<TLocation> location, const std::string& locationNote,
+                           TMsgDlgButtons buttons, int32_t helpContext = 0);
+int32_t LocationMessageDlgKey(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                              std::shared_ptr<TLocation> location, int32_t helpContext = 0);
+
+namespace korvex {
+
+// Placement rules, as data for the GUI and the tests.
+// Near the cursor: 20 px right of and below it, kept inside the main form (at least 50 px
+// below its top, at most its width - 550 and height - 300 from its top left); when both
+// coordinates lie within 250 px of the last position used, the last one is taken again.
+// lastPos is updated. Without a main form: none (a plain dialog).
+std::optional<TScreenPoint> NearCursorPosition(TScreenPoint cursor, std::optional<TScreenRect> mainForm,
+                                               std::optional<TScreenPoint>& lastPos);
+// At a control: 20 px right of and below the position, at most the main form's width - 300
+// and height - 300 from its top left.
+std::optional<TScreenPoint> AtControlPosition(TScreenPoint pos, std::optional<TScreenRect> mainForm);
+
+// Forgets which texts were logged (each text is logged once per run) and the last
+// dialog position.
+void ResetMessageBoxState();
+
+}  // namespace korvex

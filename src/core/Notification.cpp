@@ -1,0 +1,164 @@
+#include "core/Notification.h"
+
+#include <algorithm>
+#include <deque>
+#include <unordered_set>
+
+#include "core/Projekt.h"
+#include "core/RunModes.h"
+
+namespace {
+
+struct ManagerState {
+    int32_t BlockCount = 0;
+    bool Dispatching = false;
+    std::unordered_set<const TNotificationSink*> Sinks;
+    std::unordered_set<TNotificationSinkList*> Lists;
+    std::deque<TNotificationSink*> Pending;
+};
+
+ManagerState& M() {
+    static ManagerState state;
+    return state;
+}
+
+template <class V, class T>
+void EraseValue(V& v, const T& value) {
+    v.erase(std::remove(v.begin(), v.end(), value), v.end());
+}
+
+}  // namespace
+
+// ---- TNotificationManager
+
+void TNotificationManager::Block() { ++M().BlockCount; }
+
+void TNotificationManager::UnBlock() {
+    auto& m = M();
+    if (m.BlockCount == 0) {
+        TraceMsg("TNotificationManager.UnBlock without Block");
+        return;
+    }
+    if (--m.BlockCount == 0) Dispatch();
+}
+
+int32_t TNotificationManager::BlockCount() { return M().BlockCount; }
+
+bool TNotificationManager::IsAlive(const TNotificationSink* sink) { return M().Sinks.count(sink) != 0; }
+
+void TNotificationManager::Register(TNotificationSink* sink) { M().Sinks.insert(sink); }
+
+void TNotificationManager::Unregister(TNotificationSink* sink) {
+    auto& m = M();
+    m.Sinks.erase(sink);
+    EraseValue(m.Pending, sink);
+}
+
+void TNotificationManager::RegisterList(TNotificationSinkList* list) { M().Lists.insert(list); }
+
+void TNotificationManager::UnregisterList(TNotificationSinkList* list) { M().Lists.erase(list); }
+
+void TNotificationManager::Enqueue(TNotificationSink* sink, TNotifyActionSet actions) {
+    if (actions.Empty()) return;
+    auto& m = M();
+    bool queued = !sink->FNotifyActions.Empty();
+    sink->FNotifyActions |= actions;
+    if (!queued) m.Pending.push_back(sink);
+    if (m.BlockCount == 0) Dispatch();
+}
+
+// Delivers until nothing is pending; notifications raised by handlers join the same
+// round. A handler that raises leaves the rest pending for the next round.
+void TNotificationManager::Dispatch() {
+    auto& m = M();
+    if (m.Dispatching) return;
+    m.Dispatching = true;
+    struct Reset {
+        ~Reset() { M().Dispatching = false; }
+    } reset;
+    std::vector<TNotificationSinkList*> touched;
+    while (!m.Pending.empty() && m.BlockCount == 0) {
+        TNotificationSink* sink = m.Pending.front();
+        m.Pending.pop_front();
+        TNotifyActionSet actions = sink->FNotifyActions;
+        sink->FNotifyActions = {};
+        if (sink->FSinkList && std::find(touched.begin(), touched.end(), sink->FSinkList) == touched.end())
+            touched.push_back(sink->FSinkList);
+        sink->HandleNotification(actions);
+    }
+    for (TNotificationSinkList* list : touched)
+        if (m.Lists.count(list)) list->NotificationManagerHatAbgearbeitet();
+}
+
+// ---- TNotifyClass
+
+TNotifyClass::~TNotifyClass() {
+    // The sinks forget this source before they hear of its end, so that no handler can
+    // reach the half-destroyed object.
+    for (TNotificationSink* sink : FNotifications)
+        if (TNotificationManager::IsAlive(sink) && sink->FDatenUrsprung == this) sink->FDatenUrsprung = nullptr;
+    Deliver({naDestroyed});
+    FNotifications.clear();
+}
+
+void TNotifyClass::NotifyTs(TNotifyActionSet actions) {
+    if (ProjektIsClearingOrLoading()) return;
+    Deliver(actions);
+}
+
+void TNotifyClass::Deliver(TNotifyActionSet actions) {
+    // A copy: handlers may attach or detach sinks while we deliver.
+    std::vector<TNotificationSink*> sinks = FNotifications;
+    for (TNotificationSink* sink : sinks) {
+        if (!TNotificationManager::IsAlive(sink)) {
+            EraseValue(FNotifications, sink);
+            continue;
+        }
+        TNotificationManager::Enqueue(sink, actions);
+    }
+}
+
+void TNotifyClass::AcceptNotifyTreaty(TNotifyTreaty& treaty) {
+    treaty.NotifySource = this;
+    if (!treaty.NotifySink) return;
+    if (std::find(FNotifications.begin(), FNotifications.end(), treaty.NotifySink) == FNotifications.end())
+        FNotifications.push_back(treaty.NotifySink);
+}
+
+void TNotifyClass::SinkGestorben(TNotificationSink* sink) { EraseValue(FNotifications, sink); }
+
+// ---- TNotificationSink
+
+TNotificationSink::TNotificationSink(void* owner, TNotificationSinkList* list) : FOwner(owner), FSinkList(list) {
+    TNotificationManager::Register(this);
+}
+
+TNotificationSink::~TNotificationSink() {
+    if (FDatenUrsprung) FDatenUrsprung->SinkGestorben(this);
+    TNotificationManager::Unregister(this);
+}
+
+void TNotificationSink::SetDatenUrsprung(TNotifyClass* source) {
+    if (FDatenUrsprung && FDatenUrsprung != source) FDatenUrsprung->SinkGestorben(this);
+    FDatenUrsprung = source;
+}
+
+// ---- TNotificationSinkList
+
+TNotificationSinkList::TNotificationSinkList(void* owner) : FOwner(owner) {
+    TNotificationManager::RegisterList(this);
+}
+
+TNotificationSinkList::~TNotificationSinkList() {
+    TNotificationManager::UnregisterList(this);
+    FSinks.clear();
+}
+
+TNotificationSink* TNotificationSinkList::NeedSink() {
+    return Adopt(std::make_unique<TNotificationSink>(FOwner, this));
+}
+
+TNotificationSink* TNotificationSinkList::Adopt(std::unique_ptr<TNotificationSink> sink) {
+    FSinks.push_back(std::move(sink));
+    return FSinks.back().get();
+}

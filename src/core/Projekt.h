@@ -1,0 +1,167 @@
+#pragma once
+// The project: a folder and the parts that load, save and own windows (simulation, plant
+// editor, plant views, PLC program, symbol list). Core knows the parts only through
+// TProjectPart; each library registers the factory of its part at start-up.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TProjekt;
+
+// The parts in the order the project creates them.
+enum TProjektPartKind : uint8_t { ppSimulation, ppAnlageEdit, ppAnlageVisu, ppSPSProg, ppSymList };
+constexpr size_t ProjektPartCount = 5;
+
+// Loading runs these steps in this order; every part is asked for every step and does
+// the ones that are its own (the PLC program reads the CPU properties first and its
+// blocks after the symbol list; the coupling channels load between program and plant).
+enum TProjektLoadStep : uint8_t { plCpuProps, plSymList, plSpsProg, plChannels, plAnlage, plVisu, plSimSettings };
+// Saving: plant, view settings, symbol list, PLC program, coupling channels.
+enum TProjektSaveStep : uint8_t { psAnlage, psVisu, psSymList, psSpsProg, psChannels };
+
+// A window (MDI child) of a part, as the part's lists see it. Implemented by the GUI.
+class IProjectPartWindow {
+public:
+    virtual ~IProjectPartWindow() = default;
+    virtual void ShowWindow() = 0;
+    virtual void CloseWindow() = 0;  // closes and frees the window
+    virtual void MoveWindowTo(int32_t left, int32_t top) = 0;
+    virtual void ClearPartLink() = 0;  // the part is going away
+};
+
+class TProjectPart {
+public:
+    TProjectPart() = default;  // both lists empty, not modified
+    // Closes every window of the list and clears each window's link to the part.
+    virtual ~TProjectPart();
+    TProjectPart(const TProjectPart&) = delete;
+    TProjectPart& operator=(const TProjectPart&) = delete;
+
+    virtual bool GetModified() const { return FModified; }
+    virtual void SetModified(bool value) { FModified = value; }
+    virtual void QuickLoad() { FModified = false; }
+    virtual void FormAdd(int32_t /*kind*/) {}
+    virtual void FormDel(int32_t index);
+    virtual int32_t FormIndex(const IProjectPartWindow* window) const;
+    // With no window FormAdd(0); when the active window is one of the part's: the only one
+    // gives FormAdd(0), else it moves to the end of the list; then window 0 is shown.
+    virtual void ShowNext(IProjectPartWindow* activeWindow);
+    virtual void CloseAll();
+    // Moves the windows to the top left, cascading by 20 px from offset (advanced).
+    virtual void PositionToNull(int32_t& offset);
+    virtual bool IsNativeWindow(const IProjectPartWindow* /*window*/) const { return false; }
+
+    // The project's calls; each part overrides the steps that are its own.
+    virtual void LoadStep(TProjektLoadStep /*step*/, TProjekt& /*projekt*/) {}
+    virtual void SaveStep(TProjektSaveStep /*step*/, TProjekt& /*projekt*/) {}
+    virtual void NewPart(TProjekt& /*projekt*/) {}
+    virtual void ClearUpPart() {}
+    virtual void KonsistenzPruefen() {}
+    virtual bool SaveQuery() { return true; }  // false: the user cancelled
+
+    // Window messages of the part's windows: 3027 (activated) and 3028 (destroyed).
+    void WindowActivated(IProjectPartWindow* window);
+    void WindowDestroyed(IProjectPartWindow* window);
+    // A new window of the part (becomes index 0).
+    void AddWindow(IProjectPartWindow* window);
+
+    const std::vector<IProjectPartWindow*>& ProjektPartForms() const { return FProjektPartForms; }
+    const std::vector<IProjectPartWindow*>& LastUsedForms() const { return FLastUsedForms; }
+
+protected:
+    bool FModified = false;
+    std::vector<IProjectPartWindow*> FProjektPartForms;  // index 0: the last activated
+    std::vector<IProjectPartWindow*> FLastUsedForms;     // most recently used first
+};
+
+// What the main form does around loading and saving (its own settings).
+class IProjektShell {
+public:
+    virtual ~IProjektShell() = default;
+    virtual void ReadGlobalIni() = 0;  // FormHauptReadGlobalIni
+    virtual void ReadLocalIni() = 0;   // FormHauptReadLocalIni
+    virtual void SaveLocalIni() = 0;   // message 3136
+};
+
+class TProjekt {
+public:
+    using PartFactory = std::function<std::unique_ptr<TProjectPart>(TProjekt&)>;
+    // Called by each library's register function; a kind without a factory gets an
+    // empty part.
+    static void RegisterPart(TProjektPartKind kind, PartFactory factory);
+
+    // Creates the parts in order and becomes the process-wide project; starts unchanged.
+    TProjekt();
+    ~TProjekt();
+    TProjekt(const TProjekt&) = delete;
+    TProjekt& operator=(const TProjekt&) = delete;
+
+    TProjectPart& Part(TProjektPartKind kind) const { return *FParts.at(kind); }
+    void SetShell(IProjektShell* shell) { FShell = shell; }
+
+    const std::string& ProjektDir() const { return FProjektDir; }
+    std::string KommentarFile() const;  // "PrjKom.rtf" in the folder
+
+    // 0 when loaded; 1 (tsError) when the folder cannot be made current or a step raised
+    // (the error is shown). Posts the automatic start (3040, WParam 3) when the project
+    // asks for it and the command line did not forbid it.
+    int32_t QuickLoad(const std::string& folder, bool replace);
+    // Save question (cancel: false), clear, quick-load; a failed load leaves a new project.
+    bool LoadProjekt(const std::string& folder);
+    // Clears and starts a new project in the folder (created when missing).
+    bool NewProjekt(const std::string& folder);
+    // Saves every part into the project folder (shows "Projekt wird gespeichert").
+    void QuickSave();
+    void Save();
+    bool SaveQuery();
+    bool MustBeSaved() const { return Modified(); }
+    void ClearUp();
+    void KonsistenzPruefen();
+    void KonsistenzClick();  // "Keine Meldungen" when the check found nothing
+    void CloseAll();
+    void CloseAllWindows();
+    void PositionAllToNull();
+
+    bool Modified() const;
+    void SetModified(bool value) { FModified = value; }
+    bool NewProjektFlag() const { return FNewProjekt; }
+
+    // Set by a part while loading when the project starts by itself; NoAutoStart comes
+    // from the command line ("-n").
+    bool FAutoStart = false;
+    bool NoAutoStart = false;
+
+private:
+    std::string FProjektDir;
+    std::array<std::unique_ptr<TProjectPart>, ProjektPartCount> FParts;
+    IProjektShell* FShell = nullptr;
+    bool FModified = false;
+    bool FNewProjekt = false;
+};
+
+// The open project (nullptr before it is created).
+TProjekt* Projekt();
+// The folder of the open project; empty without one.
+std::string ProjectFolder();
+bool ProjektIsClosing();
+bool ProjektIsClearingOrLoading();
+
+namespace korvex {
+// Marks the project as closing / clearing or loading for a scope.
+class ProjektStateScope {
+public:
+    enum Kind { Closing, ClearingOrLoading };
+    explicit ProjektStateScope(Kind kind);
+    ~ProjektStateScope();
+    ProjektStateScope(const ProjektStateScope&) = delete;
+    ProjektStateScope& operator=(const ProjektStateScope&) = delete;
+
+private:
+    Kind FKind;
+};
+}  // namespace korvex

@@ -1,0 +1,86 @@
+#include "core/Meldungen.h"
+
+#include <gtest/gtest.h>
+
+#include "CoreTestSupport.h"
+#include "core/ErrList.h"
+#include "core/Location.h"
+#include "core/MakroException.h"
+#include "core/Projekt.h"
+
+namespace {
+
+class Meldungen : public korvex::test::CoreFixture {
+protected:
+    void SetUp() override {
+        CoreFixture::SetUp();
+        ClearAndCloseMeldungen();
+    }
+    void TearDown() override {
+        ClearAndCloseMeldungen();
+        CoreFixture::TearDown();
+    }
+};
+
+TEST_F(Meldungen, EqualTextsAreListedOnce) {
+    auto loc = std::make_shared<TLocationBau>(TBauLocInfo{"OB1", 0, 1, ""});
+    AddMeldung("Baustein fehlt", loc);
+    AddMeldung("Baustein fehlt");
+    AddMeldung("Anderer Text");
+    auto all = MeldungenSnapshot();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].Location, loc);
+    AddMeldungList("Liste", {{"Baustein fehlt", nullptr}});  // lists do not check
+    EXPECT_EQ(MeldungenSnapshot().size(), 4u);
+}
+
+TEST_F(Meldungen, LocationErrorsArePrefixedByTheirPlace) {
+    auto loc = std::make_shared<TLocationS7Editor>("L MW 10", 3, 1, TBauLocInfo{"FC 5", 0, 5, ""});
+    AddLocationError(ELocationError::CreateLocation("Typkonflikt", loc));
+    AddLocationError(ELocationError("Ohne Ort"));
+    auto all = MeldungenSnapshot();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].Text, "FC 5 NW 2 Zeile 4: Typkonflikt");
+    EXPECT_EQ(all[0].Location, loc);
+    EXPECT_EQ(all[1].Text, "Ohne Ort");
+}
+
+TEST_F(Meldungen, NothingWhileSuppressedOrClosing) {
+    {
+        TMessageSuppressScope suppress;
+        AddMeldung("beim Einfügen");
+    }
+    {
+        korvex::ProjektStateScope closing(korvex::ProjektStateScope::Closing);
+        AddMeldung("beim Schließen");
+    }
+    EXPECT_TRUE(MeldungenSnapshot().empty());
+}
+
+TEST(ErrList, KeepsTextHelpAndPosition) {
+    TErrList list;
+    list.AddErr("Typkonflikt", 281, 17);
+    list.AddMeldOhneLine("3 Bausteine übersetzt");
+    ASSERT_EQ(list.Count(), 2u);
+    EXPECT_EQ(list[0].FHelpContext, 281);
+    EXPECT_EQ(list[0].FCharPos, 17);
+    EXPECT_EQ(list[1].FCharPos, -1);
+}
+
+TEST(Location, UnattendedDialogResultAndOptionsPage) {
+    korvex::test::RecordingMainForm mainForm;
+    TestMode = true;
+    TLocationSymList row(1, 7);
+    EXPECT_EQ(row.DialogResult("Hier ersetzen?", mrAll), mrAll);
+    TLocationOptions options(korvex::CmHptOptions, "Extras|Options|Edit PLC", 5, 3169);
+    options.ShowLocation();
+    TestMode = false;
+    korvex::ClearTestLog();
+    korvex::ResetMessageBoxState();
+    auto posted = mainForm.Posted();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].Msg, korvex::CmHptOptions);
+    EXPECT_EQ(posted[0].WParam, 3169);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include "core/MessageBoxes.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "CoreTestSupport.h"
+#include "core/Location.h"
+
+namespace {
+
+using namespace korvex::test;
+
+class MessageBoxes : public CoreFixture {};
+
+TEST_F(MessageBoxes, TestModeLogsEachTextOnce) {
+    TestMode = true;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ShowMessageBox("Hallo"), mrOk);
+    ShowMessageBox("Hallo.");  // the same text after the full stop rule
+    WarningBox("Andere Warnung");
+    EXPECT_EQ(korvex::TestLogLines(), (std::vector<std::string>{"Hallo.", "Andere Warnung."}));
+}
+
+TEST_F(MessageBoxes, TextIsTrimmedAndEndsInPunctuation) {
+    struct Case {
+        const char* In;
+        const char* Out;
+    } cases[] = {
+        {"  Hallo \r\n", "Hallo."},
+        {"Fertig!", "Fertig!"},
+        {"Wirklich?", "Wirklich?"},
+        {"Folgende Bausteine:", "Folgende Bausteine:"},
+        {"Schon mit Punkt.", "Schon mit Punkt."},
+        {"#130808_1028 Error closing MPI-Interface", "#130808_1028 Error closing MPI-Interface."},
+        {"   ", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MessageBoxText(c.In), c.Out) << c.In;
+}
+
+TEST_F(MessageBoxes, HelpContextAddsTheHelpButton) {
+    ScriptedMessageService service;
+    InfoBox("Ohne Hilfe");
+    WarningBox("Mit Hilfe", 1265);
+    ASSERT_EQ(service.Shown.size(), 2u);
+    EXPECT_EQ(service.Shown[0].RButtons, mbOKOnly);
+    EXPECT_EQ(service.Shown[0].RType, mtInformation);
+    EXPECT_EQ(service.Shown[1].RButtons, mbOKOnly | Btn(mbHelp));
+    EXPECT_EQ(service.Shown[1].RHelpCtx, 1265);
+    EXPECT_EQ(service.Shown[1].RType, mtWarning);
+}
+
+TEST_F(MessageBoxes, ErrorBoxHaltsBeforeAndStopsAfterTheBox) {
+    RecordingMainForm mainForm;
+    ScriptedMessageService service(&mainForm);
+    ErrorBox("Kaputt", 42);
+    EXPECT_EQ(mainForm.Numbers(), (std::vector<uint32_t>{korvex::CmSchnellHalt, 0, korvex::CmStopSimuUnbedingt}));
+    ASSERT_EQ(service.Shown.size(), 1u);
+    EXPECT_EQ(service.Shown[0].RType, mtError);
+    EXPECT_EQ(service.Shown[0].RMessage, "Kaputt.");
+}
+
+TEST_F(MessageBoxes, ErrorBoxFromAnotherThreadIsPostedToTheMainForm) {
+    RecordingMainForm mainForm;
+    ScriptedMessageService service;
+    RegisterVclThread();
+    std::thread worker([] { ErrorBox("Aus dem Simulations-Thread", 7); });
+    worker.join();
+    EXPECT_TRUE(service.Shown.empty());
+    auto posted = mainForm.Posted();
+    ASSERT_EQ(posted.size(), 3u);
+    EXPECT_EQ(posted[0].Msg, korvex::CmSchnellHalt);
+    EXPECT_EQ(posted[1].Msg, korvex::CmHptMsgDialog);
+    EXPECT_EQ(posted[2].Msg, korvex::CmStopSimuUnbedingt);
+    auto pack = std::static_pointer_cast<const RMessageDialogPack>(posted[1].Payload);
+    EXPECT_EQ(pack->RMessage, "Aus dem Simulations-Thread.");
+    EXPECT_EQ(pack->RHelpCtx, 7);
+    // The main form's handler shows it.
+    ShowPostedMessageDialog(*pack);
+    ASSERT_EQ(service.Shown.size(), 1u);
+    EXPECT_EQ(service.Shown[0].RType, mtError);
+}
+
+TEST_F(MessageBoxes, NumberedBoxesAddTheCatalogueText) {
+    ScriptedMessageService service;
+    ErrorBoxNr("OB1", 804);
+    ErrorBoxNr("", 269);
+    WarningBoxNr("Förderband", 307);
+    InfoBoxNr("", 11029);
+    ErrorBoxFmt("Datei %s, Zeile %d", {"OB1.S7", 12}, 300);
+    ASSERT_EQ(service.Shown.size(), 5u);
+    EXPECT_EQ(service.Shown[0].RMessage, "OB1: \r\nBaustein nicht vorhanden.");
+    EXPECT_EQ(service.Shown[0].RHelpCtx, 804);
+    EXPECT_EQ(service.Shown[1].RMessage, "Bit-Adresse zu gross.");
+    EXPECT_EQ(service.Shown[2].RMessage, "Förderband: Element ist fixiert!");
+    EXPECT_EQ(service.Shown[3].RMessage, "Kein Attraktor auf diesem Fenster vorhanden.");
+    EXPECT_EQ(service.Shown[4].RMessage, "Datei OB1.S7, Zeile 12.");
+}
+
+TEST_F(MessageBoxes, UnattendedQuestionsReturnTheCallersAnswer) {
+    ScriptedMessageService service;
+    TraceMode = true;
+    EXPECT_EQ(MessageDlgNearCursor("Speichern?", mtConfirmation, mbYesNo, mrNo), mrNo);
+    TraceMode = false;
+    TestMode = true;
+    EXPECT_EQ(MessageDlgAtControl("Hier", mtInformation, mbOKCancel, {5, 5}), mrOk);
+    EXPECT_TRUE(service.Shown.empty());
+    EXPECT_EQ(korvex::TestLogLines(), (std::vector<std::string>{"Speichern?", "Hier."}));
+}
+
+TEST_F(MessageBoxes, NearCursorDialogIsPlacedByTheRules) {
+    ScriptedMessageService service;
+    service.Answer = mrYes;
+    service.Cursor = {100, 100};
+    EXPECT_EQ(MessageDlgNearCursor("Frage 1?", mtConfirmation, mbYesNo, mrNo), mrYes);
+    service.Cursor = {1400, 120};  // far away: placed anew, clamped to width - 550
+    MessageDlgNearCursor("Frage 2?", mtConfirmation, mbYesNo, mrNo);
+    service.Cursor = {1500, 200};  // within 250 px of the last one: same place
+    MessageDlgNearCursor("Frage 3?", mtConfirmation, mbYesNo, mrNo);
+    ASSERT_EQ(service.Shown.size(), 3u);
+    EXPECT_EQ(service.Shown[0].Position, (TScreenPoint{120, 120}));
+    EXPECT_EQ(service.Shown[1].Position, (TScreenPoint{1050, 140}));
+    EXPECT_EQ(service.Shown[2].Position, (TScreenPoint{1050, 140}));
+}
+
+TEST(MessageBoxPlacement, NearCursorAndAtControlRules) {
+    struct Case {
+        TScreenPoint In;
+        TScreenRect Form;
+        TScreenPoint Out;
+        const char* Shows;
+    } nearCursor[] = {
+        {{100, 100}, {0, 0, 1600, 1000}, {120, 120}, "20 px right of and below the pointer"},
+        {{100, 0}, {0, 0, 1600, 1000}, {120, 50}, "at least 50 px below the form's top"},
+        {{1590, 990}, {0, 0, 1600, 1000}, {1050, 700}, "at most width - 550 and height - 300"},
+        {{1590, 990}, {200, 100, 1600, 1000}, {1250, 800}, "relative to the form's corner"},
+        {{900, 900}, {0, 0, 400, 200}, {0, 50}, "a small form keeps the corner inside it"},
+    };
+    for (const auto& c : nearCursor) {
+        std::optional<TScreenPoint> last;
+        EXPECT_EQ(korvex::NearCursorPosition(c.In, c.Form, last), c.Out) << c.Shows;
+        EXPECT_EQ(last, c.Out) << c.Shows;
+    }
+    std::optional<TScreenPoint> last;
+    EXPECT_EQ(korvex::NearCursorPosition({100, 100}, std::nullopt, last), std::nullopt);
+    EXPECT_EQ(korvex::AtControlPosition({10, 10}, TScreenRect{0, 0, 1600, 1000}), (TScreenPoint{30, 30}));
+    EXPECT_EQ(korvex::AtControlPosition({1500, 900}, TScreenRect{0, 0, 1600, 1000}), (TScreenPoint{1300, 700}));
+}
+
+class RecordingNavigator : public ILocationNavigator {
+public:
+    RecordingNavigator() { SetLocationNavigator(this); }
+    ~RecordingNavigator() override { SetLocationNavigator(nullptr); }
+    void Show(TLocation& l) override { Shown.push_back(&l); }
+    void CloseOk(TLocation&) override {}
+    void CloseCancel(TLocation&) override {}
+    std::vector<TLocation*> Shown;
+};
+
+TEST_F(MessageBoxes, LocationDialogGoesToTheLocationOrStaysSilent) {
+    ScriptedMessageService service;
+    RecordingNavigator navigator;
+    auto loc = std::make_shared<TLocationBau>(TBauLocInfo{"FC 12", 0, 12, ""});
+    service.Answer = mrGotoLocation;
+    EXPECT_EQ(LocationMessageDlgKey("Fehler im Baustein", mtError, mbOKOnly, loc), mrGotoLocation);
+    ASSERT_EQ(navigator.Shown.size(), 1u);
+    EXPECT_EQ(navigator.Shown[0], loc.get());
+    EXPECT_EQ(service.Shown[0].MessageKey, "#141120_0644");
+    EXPECT_EQ(service.Shown[0].Width, 200);
+    {
+        TMessageSuppressScope suppress;
+        EXPECT_EQ(LocationMessageDlgKey("Beim Einfügen", mtError, mbOKOnly, loc), mrNone);
+    }
+    EXPECT_EQ(service.Shown.size(), 1u);
+}
+
+}  // namespace
