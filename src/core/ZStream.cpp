@@ -1,0 +1,593 @@
+#include "core/ZStream.h"
+
+#include "core/RunModes.h"
+#include "core/platform/AtomicFile.h"
+#include "core/platform/PlatformError.h"
+#include "core/platform/TextCodec.h"
+
+#include <algorithm>
+#include <filesystem>
+
+int32_t StreamFileVersion = korvex::kStreamFileVersionCurrent;
+std::atomic<int32_t> StreamLoadCounter{0};
+
+namespace {
+
+constexpr std::size_t kRecordNameCapacity = 40;  // 41-byte record head
+constexpr std::size_t kQuarkNameCapacity = 12;   // 13-byte record head
+// How far past an unregistered record the reader looks for the next element record.
+constexpr std::size_t kResyncWindow = 64 * 1024;
+constexpr std::size_t kTicNumSearch = 256;
+constexpr int32_t kTicNumIdsVersion = 1;
+constexpr std::string_view kCorrupt = "Datei ist beschädigt";
+const std::string kNotRegistered =
+    "#150204_1516 Das Element '%s' ist nicht registriert! Zuletzt eingelesenes Element: '%s'";
+
+std::string Fill(std::string text, std::initializer_list<std::string> args) {
+    std::size_t from = 0;
+    for (const auto& a : args) {
+        const std::size_t p = text.find("%s", from);
+        if (p == std::string::npos) break;
+        text.replace(p, 2, a);
+        from = p + a.size();
+    }
+    return text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TQuark
+
+std::string TQuark::ZStreamName() const {
+    const TZStreamClass* cls = TZStreamRegister::Instance().FindByType(typeid(*this));
+    return cls ? cls->Name : std::string();
+}
+
+void TQuark::Load(TZStream&) {}
+void TQuark::Store(TZStream&) {}
+
+std::unique_ptr<TQuark> korvex::NewQuarkByName(std::string_view streamName) {
+    const TZStreamClass* cls = TZStreamRegister::Instance().Find(streamName);
+    if (!cls) return nullptr;
+    std::unique_ptr<TQuark> p = cls->Factory();
+    p->AfterConstruct();
+    p->InitDefaults();
+    p->AfterCreateOrLoad();
+    return p;
+}
+
+// ---------------------------------------------------------------- open and close
+
+TZStream::~TZStream() = default;
+
+void TZStream::Reset() {
+    FMode = TMode::Closed;
+    FBroken = false;
+    FToFile = false;
+    FBrokenText.clear();
+    FData.clear();
+    FReader = korvex::BoundedReader();
+    FWriter.Clear();
+    FWriteIndex.clear();
+    FReadIndex.clear();
+    FReadIndexLog.clear();
+    FPending.clear();
+    FLastRecordName.clear();
+    FSkipped.clear();
+}
+
+void TZStream::WriteOpen(const std::string& fileName) {
+    namespace fs = std::filesystem;
+    Reset();
+    const fs::path path(fileName);
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    if (fs::exists(path, ec)) {
+        const auto perms = fs::status(path, ec).permissions();
+        if ((perms & fs::perms::owner_write) == fs::perms::none)
+            throw EInOutError("Datei " + fileName + " ist schreibgeschützt.");
+    }
+    // Only checks here: the old file stays untouched until Close has all the bytes.
+    if (path.has_parent_path() && !fs::is_directory(path.parent_path(), ec))
+        throw EInOutError("Folder of file " + fileName + " cannot be created");
+    FFileName = fileName;
+    FToFile = true;
+    FMode = TMode::Writing;
+}
+
+void TZStream::ReadOpen(const std::string& fileName) {
+    namespace fs = std::filesystem;
+    Reset();
+    std::error_code ec;
+    if (!fs::is_regular_file(fileName, ec)) throw EFileNotFound("Datei " + fileName + " exisitiert nicht");
+    std::string text;
+    try {
+        text = korvex::platform::ReadWholeFile(fileName);
+    } catch (const korvex::platform::PlatformError& e) {
+        throw EInOutError(e.what());
+    }
+    ReadOpenMemory(std::vector<uint8_t>(text.begin(), text.end()), fileName);
+}
+
+void TZStream::WriteOpenMemory(std::string name) {
+    Reset();
+    FFileName = std::move(name);
+    FMode = TMode::Writing;
+}
+
+void TZStream::ReadOpenMemory(std::vector<uint8_t> bytes, std::string name) {
+    Reset();
+    FData = std::move(bytes);
+    FFileName = std::move(name);
+    FReader = korvex::BoundedReader(FData, FFileName);
+    FMode = TMode::Reading;
+}
+
+void TZStream::Close() {
+    if (FMode == TMode::Writing) {
+        FMode = TMode::Closed;
+        if (FToFile) {
+            FToFile = false;
+            const auto& d = FWriter.Data();
+            try {
+                korvex::platform::SaveFileIfChanged(
+                    FFileName, std::string_view(reinterpret_cast<const char*>(d.data()), d.size()));
+            } catch (const korvex::platform::PlatformError& e) {
+                throw EInOutError(e.what());
+            }
+        }
+        return;
+    }
+    if (FMode != TMode::Reading) return;
+    FMode = TMode::Closed;
+    // Resolve everything that can be resolved, then report what could not.
+    std::size_t bad = 0;
+    const TPendingRef* first = nullptr;
+    for (auto& r : FPending) {
+        TQuark* obj = nullptr;
+        bool ok = true;
+        if (r.Index != -1) {
+            auto it = FReadIndex.find(r.Index);
+            ok = it != FReadIndex.end();
+            if (ok) obj = it->second;
+        }
+        if (ok) ok = r.Resolve(obj);
+        if (!ok && bad++ == 0) first = &r;
+    }
+    if (bad) {
+        const std::string msg = std::string(kCorrupt) + "\r\n" + FFileName + ": reference to object index " +
+                                std::to_string(first->Index) + " without object (read at position " +
+                                std::to_string(first->Pos) + ")" +
+                                (bad > 1 ? ", " + std::to_string(bad) + " such references" : std::string());
+        FPending.clear();
+        throw EStreamCorrupt(msg);
+    }
+    FPending.clear();
+    FReadIndex.clear();
+    FReadIndexLog.clear();
+}
+
+std::vector<uint8_t> TZStream::TakeBytes() { return FWriter.Take(); }
+
+bool TZStream::EOS() const { return FMode != TMode::Reading || FReader.AtEnd(); }
+
+std::size_t TZStream::FilePos() const { return FMode == TMode::Writing ? FWriter.Size() : FReader.Position(); }
+
+std::size_t TZStream::Size() const { return FMode == TMode::Writing ? FWriter.Size() : FReader.Size(); }
+
+void TZStream::Seek(std::size_t pos) {
+    Guarded([&] { FReader.Seek(pos); });
+}
+
+void TZStream::Skip(std::size_t n) {
+    Guarded([&] { FReader.Skip(n); });
+}
+
+// ---------------------------------------------------------------- errors
+
+void TZStream::AbortStream(const std::string& text) {
+    FBroken = true;
+    FBrokenText = text;
+    throw EInOutError(text);
+}
+
+void TZStream::Corrupt(const std::string& detail, std::size_t pos) {
+    FBroken = true;
+    FBrokenText = std::string(kCorrupt) + "\r\n" + FFileName + ": " + detail + " at position " + std::to_string(pos);
+    throw EStreamCorrupt(FBrokenText);
+}
+
+void TZStream::CorruptFrom(const korvex::EBoundedRead& e) {
+    FBroken = true;
+    FBrokenText = std::string(kCorrupt) + "\r\n" + e.what();
+    throw EStreamCorrupt(FBrokenText);
+}
+
+void TZStream::CheckRead() {
+    if (FMode != TMode::Reading) throw EInOutError("Object stream " + FFileName + " is not open for reading");
+    if (FBroken) throw EStreamCorrupt(FBrokenText);
+}
+
+void TZStream::CheckWrite() {
+    if (FMode != TMode::Writing) throw EInOutError("Object stream " + FFileName + " is not open for writing");
+}
+
+// ---------------------------------------------------------------- primitives
+
+bool TZStream::ReadBoolean() { return ReadByte() != 0; }
+void TZStream::WriteBoolean(bool v) { WriteByte(v ? 1 : 0); }
+bool TZStream::ReadLongBool() { return ReadDWord() != 0; }
+uint8_t TZStream::ReadByte() {
+    return Guarded([&] { return FReader.U8(); });
+}
+void TZStream::WriteByte(uint8_t v) {
+    CheckWrite();
+    FWriter.U8(v);
+}
+int8_t TZStream::ReadShortInt() { return static_cast<int8_t>(ReadByte()); }
+void TZStream::WriteShortInt(int8_t v) { WriteByte(static_cast<uint8_t>(v)); }
+char TZStream::ReadAnsiChar() { return static_cast<char>(ReadByte()); }
+void TZStream::WriteAnsiChar(char c) { WriteByte(static_cast<uint8_t>(c)); }
+uint8_t TZStream::ReadOrdinal() { return ReadByte(); }
+void TZStream::WriteOrdinal(uint8_t v) { WriteByte(v); }
+uint16_t TZStream::ReadWord() {
+    return Guarded([&] { return FReader.U16(); });
+}
+void TZStream::WriteWord(uint16_t v) {
+    CheckWrite();
+    FWriter.U16(v);
+}
+int16_t TZStream::ReadSmallInt() { return static_cast<int16_t>(ReadWord()); }
+void TZStream::WriteSmallInt(int16_t v) { WriteWord(static_cast<uint16_t>(v)); }
+int32_t TZStream::ReadInteger() { return static_cast<int32_t>(ReadDWord()); }
+void TZStream::WriteInteger(int32_t v) { WriteDWord(static_cast<uint32_t>(v)); }
+uint32_t TZStream::ReadDWord() {
+    return Guarded([&] { return FReader.U32(); });
+}
+void TZStream::WriteDWord(uint32_t v) {
+    CheckWrite();
+    FWriter.U32(v);
+}
+int64_t TZStream::ReadInt64() {
+    return Guarded([&] { return FReader.I64(); });
+}
+void TZStream::WriteInt64(int64_t v) {
+    CheckWrite();
+    FWriter.I64(v);
+}
+float TZStream::ReadSingle() {
+    return Guarded([&] { return FReader.F32(); });
+}
+void TZStream::WriteSingle(float v) {
+    CheckWrite();
+    FWriter.F32(v);
+}
+double TZStream::ReadReal() {
+    return Guarded([&] { return FReader.F64(); });
+}
+void TZStream::WriteReal(double v) {
+    CheckWrite();
+    FWriter.F64(v);
+}
+double TZStream::ReadDateTime() { return ReadReal(); }
+void TZStream::WriteDateTime(double v) { WriteReal(v); }
+int32_t TZStream::ReadColor() { return ReadInteger(); }
+void TZStream::WriteColor(int32_t v) { WriteInteger(v); }
+
+uint32_t TZStream::FlagsBits(std::initializer_list<bool> flags, std::size_t maxFlags) {
+    if (flags.size() > maxFlags) throw EMakroException("More than " + std::to_string(maxFlags) + " flags for one field");
+    uint32_t bits = 0;
+    uint32_t bit = 1;
+    for (bool f : flags) {
+        if (f) bits |= bit;
+        bit <<= 1;
+    }
+    return bits;
+}
+
+template <class T>
+void TZStream::ReadFlagsBits(std::initializer_list<bool*> flags, std::size_t maxFlags, T bits) {
+    if (flags.size() > maxFlags) throw EMakroException("More than " + std::to_string(maxFlags) + " flags for one field");
+    std::size_t i = 0;
+    for (bool* f : flags) *f = ((bits >> i++) & 1u) != 0;
+}
+
+void TZStream::WriteByteFlags(std::initializer_list<bool> flags) { WriteByte(static_cast<uint8_t>(FlagsBits(flags, 8))); }
+void TZStream::ReadByteFlags(std::initializer_list<bool*> flags) { ReadFlagsBits(flags, 8, ReadByte()); }
+void TZStream::WriteWordFlags(std::initializer_list<bool> flags) { WriteWord(static_cast<uint16_t>(FlagsBits(flags, 16))); }
+void TZStream::ReadWordFlags(std::initializer_list<bool*> flags) { ReadFlagsBits(flags, 16, ReadWord()); }
+void TZStream::WriteDworFlags(std::initializer_list<bool> flags) { WriteDWord(FlagsBits(flags, 32)); }
+void TZStream::ReadDWorFlags(std::initializer_list<bool*> flags) { ReadFlagsBits(flags, 32, ReadDWord()); }
+
+void TZStream::ReadBuffer(void* dst, std::size_t n) {
+    Guarded([&] { FReader.Read(dst, n); });
+}
+
+void TZStream::WriteBuffer(const void* src, std::size_t n) {
+    CheckWrite();
+    FWriter.Write(src, n);
+}
+
+int32_t TZStream::ReadCount(std::size_t minBytesPerItem) {
+    const std::size_t at = FilePos();
+    const int32_t n = ReadInteger();
+    const std::size_t per = std::max<std::size_t>(minBytesPerItem, 1);
+    if (n < 0 || static_cast<std::size_t>(n) > FReader.Remaining() / per)
+        Corrupt("count " + std::to_string(n) + " does not fit the rest of the stream", at);
+    return n;
+}
+
+// ---------------------------------------------------------------- texts
+
+std::string TZStream::ReadString() {
+    const std::size_t at = FilePos();
+    const uint8_t count = ReadByte();
+    const uint8_t len = ReadByte();
+    // The first byte holds length + 1; writers that did not cut at 254 let it wrap to 0 for
+    // 255 characters, which still reads as 256 bytes.
+    const std::size_t body = count == 0 ? 255 : static_cast<std::size_t>(count) - 1;
+    if (len > body || (count == 0 && len != 255))
+        Corrupt("string length " + std::to_string(len) + " does not match its size byte " + std::to_string(count), at);
+    std::string raw = Guarded([&] { return FReader.RawString(body); });
+    raw.resize(len);
+    return korvex::platform::Win1252ToUtf8(raw);
+}
+
+void TZStream::WriteString(std::string_view text) {
+    std::string raw = korvex::platform::Utf8ToWin1252(text);
+    if (raw.size() > 254) raw.resize(254);
+    WriteByte(static_cast<uint8_t>(raw.size() + 1));
+    WriteByte(static_cast<uint8_t>(raw.size()));
+    WriteBuffer(raw.data(), raw.size());
+}
+
+std::vector<std::string> TZStream::ReadStringList() {
+    const int32_t size = ReadCount(1);
+    const std::string raw = Guarded([&] { return FReader.RawString(static_cast<std::size_t>(size)); });
+    const std::string text = korvex::platform::Win1252ToUtf8(raw);
+    // Lines end with CR LF, CR or LF; a final line break opens no empty line.
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.emplace_back(text, start, i - start);
+            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < text.size()) lines.emplace_back(text, start, text.size() - start);
+    return lines;
+}
+
+void TZStream::WriteStringList(const std::vector<std::string>& lines) {
+    std::string raw;
+    for (const auto& l : lines) {
+        raw += korvex::platform::Utf8ToWin1252(l);
+        raw += "\r\n";
+    }
+    WriteInteger(static_cast<int32_t>(raw.size()));
+    WriteBuffer(raw.data(), raw.size());
+}
+
+std::string TZStream::ReadShortString(std::size_t capacity) {
+    return korvex::platform::Win1252ToUtf8(Guarded([&] { return FReader.FixedShortString(capacity); }));
+}
+
+void TZStream::WriteShortString(std::string_view text, std::size_t capacity) {
+    CheckWrite();
+    std::string raw = korvex::platform::Utf8ToWin1252(text);
+    if (raw.size() > capacity) raw.resize(capacity);
+    FWriter.FixedShortString(raw, capacity);
+}
+
+// ---------------------------------------------------------------- references
+
+int32_t TZStream::PointerIndexOf(const TQuark* obj) {
+    CheckWrite();
+    if (!obj) return -1;
+    auto [it, added] = FWriteIndex.try_emplace(obj, static_cast<int32_t>(FWriteIndex.size()));
+    return it->second;
+}
+
+void TZStream::RegisterLoadedObject(int32_t index, TQuark* obj) {
+    CheckRead();
+    const std::size_t at = FilePos() >= 4 ? FilePos() - 4 : 0;
+    if (index < 0) Corrupt("object index " + std::to_string(index), at);
+    if (!FReadIndex.emplace(index, obj).second) Corrupt("object index " + std::to_string(index) + " given twice", at);
+    FReadIndexLog.push_back(index);
+}
+
+void TZStream::QueueReference(int32_t index, std::size_t at, std::function<bool(TQuark*)> resolve) {
+    if (index < -1) Corrupt("object index " + std::to_string(index), at);
+    FPending.push_back(TPendingRef{index, at, std::move(resolve)});
+}
+
+// ---------------------------------------------------------------- objects
+
+void TZStream::PutRecord(TQuark& obj, std::size_t capacity) {
+    CheckWrite();
+    const std::string name = obj.ZStreamName();
+    if (name.empty() || name.size() > capacity)
+        throw EMakroException("Class " + std::string(typeid(obj).name()) +
+                              " has no stream name that fits its record head");
+    FWriter.FixedShortString(name, capacity);
+    obj.Store(*this);
+}
+
+void TZStream::Put(TQuark& obj) { PutRecord(obj, kRecordNameCapacity); }
+void TZStream::PutQuark(TQuark& obj) { PutRecord(obj, kQuarkNameCapacity); }
+
+std::unique_ptr<TQuark> TZStream::Get() { return GetRecord(kRecordNameCapacity, true, {}, kNotRegistered, true); }
+
+std::unique_ptr<TQuark> TZStream::GetQuark() { return GetRecord(kQuarkNameCapacity, false, {}, kNotRegistered, false); }
+
+std::unique_ptr<TQuark> TZStream::GetWith(const std::function<void(TQuark&)>& beforeLoad,
+                                          const std::string& notRegisteredText) {
+    return GetRecord(kRecordNameCapacity, false, beforeLoad, notRegisteredText, true);
+}
+
+const TZStreamClass* TZStream::Resync(std::size_t from, std::size_t capacity, std::string& name) {
+    const std::size_t head = 1 + capacity;
+    const std::size_t size = FData.size();
+    const std::size_t last = std::min(size >= head ? size - head : 0, from + kResyncWindow);
+    for (std::size_t p = from; p + head <= size && p <= last; ++p) {
+        const std::size_t len = FData[p];
+        if (len < 3 || len > capacity) continue;
+        if (FData[p + 1] != 'T' || (FData[p + 2] != 'E' && FData[p + 2] != 'e') ||
+            (FData[p + 3] != 'L' && FData[p + 3] != 'l'))
+            continue;
+        const std::string candidate(reinterpret_cast<const char*>(FData.data() + p + 1), len);
+        if (const TZStreamClass* cls = TZStreamRegister::Instance().Find(candidate)) {
+            FReader.Seek(p + head);
+            name = candidate;
+            return cls;
+        }
+    }
+    return nullptr;
+}
+
+void TZStream::Rollback(std::size_t pendingMark, std::size_t indexMark) {
+    FPending.resize(std::min(FPending.size(), pendingMark));
+    for (std::size_t i = indexMark; i < FReadIndexLog.size(); ++i) FReadIndex.erase(FReadIndexLog[i]);
+    FReadIndexLog.resize(std::min(FReadIndexLog.size(), indexMark));
+}
+
+void TZStream::RejectRecord(std::size_t pendingMark, std::size_t indexMark, std::size_t at) {
+    Rollback(pendingMark, indexMark);
+    Corrupt("unexpected record '" + FLastRecordName + "'", at);
+}
+
+std::unique_ptr<TQuark> TZStream::GetRecord(std::size_t capacity, bool resync,
+                                            const std::function<void(TQuark&)>& beforeLoad,
+                                            const std::string& notRegisteredText, bool isElementRecord) {
+    const std::size_t at = FilePos();
+    const std::string raw = Guarded([&] { return FReader.FixedShortString(capacity); });
+    std::string name = raw;
+    const TZStreamClass* cls = TZStreamRegister::Instance().Find(raw);
+    if (!cls && resync) {
+        cls = Resync(FilePos(), capacity, name);
+        if (cls) {
+            FSkipped.push_back(TSkippedRecord{at, korvex::platform::Win1252ToUtf8(raw)});
+            TraceMsg("Object stream " + FFileName + ": unregistered record '" + korvex::platform::Win1252ToUtf8(raw) +
+                     "' at position " + std::to_string(at) + " skipped");
+        }
+    }
+    if (!cls) AbortStream(Fill(notRegisteredText, {korvex::platform::Win1252ToUtf8(raw), FLastRecordName}));
+    if (isElementRecord) FLastRecordName = korvex::platform::Win1252ToUtf8(name);
+
+    // A record that fails takes its references and index registrations with it: the
+    // object and everything it owns is destroyed, so nothing may point into it at Close.
+    const std::size_t pendingMark = FPending.size();
+    const std::size_t indexMark = FReadIndexLog.size();
+    std::unique_ptr<TQuark> obj;
+    try {
+        obj = cls->Factory();
+        obj->AfterConstruct();
+        if (beforeLoad) beforeLoad(*obj);
+        obj->Load(*this);
+        obj->AfterCreateOrLoad();
+    } catch (...) {
+        Rollback(pendingMark, indexMark);
+        throw;
+    }
+    return obj;
+}
+
+// ---------------------------------------------------------------- old operand records
+
+TStreamAdrs TZStream::ReadOldAdrs() {
+    TStreamAdrs a;
+    if (StreamFileVersion > 'Q') {
+        a.Opt = korvex::kOptNewOpt;
+        return a;
+    }
+    a.BitNr = ReadWord();
+    a.ByteNr = ReadWord();
+    a.DBNr = ReadWord();
+    a.Opt = ReadByte();
+    a.Params = ReadByte();
+    switch (a.Opt) {
+        case korvex::kOptIXAltOpt:
+        case korvex::kOptIBAltOpt:
+        case korvex::kOptIWAltOpt:
+        case korvex::kOptIDAltOpt: --a.Opt; break;
+        default: break;
+    }
+    return a;
+}
+
+TStreamOperand TZStream::ReadA() {
+    TStreamOperand op;
+    op.Adr = ReadOldAdrs();
+    if (StreamFileVersion >= 'O') {
+        op.Sym = ReadString();
+        op.Kom = ReadString();
+    }
+    return op;
+}
+
+void TZStream::WriteA(std::string_view sym, std::string_view kom) {
+    WriteString(sym);
+    WriteString(kom);
+}
+
+TStreamIntfInfoA TZStream::ReadIA() {
+    TStreamIntfInfoA r;
+    r.Oper.Adr = ReadOldAdrs();
+    if (StreamFileVersion >= 'P') {
+        r.Oper.Sym = ReadString();
+        r.Oper.Kom = ReadString();
+    }
+    r.IntfType = ReadByte();
+    // The old caption is not interpreted: a length beyond its field is taken as it comes.
+    uint8_t name[41];
+    ReadBuffer(name, sizeof name);
+    r.IntfName = korvex::platform::Win1252ToUtf8(
+        std::string(reinterpret_cast<const char*>(name + 1), std::min<std::size_t>(name[0], 40)));
+    r.AmorphType = ReadByte();
+    ReadBuffer(r.Reserve.data(), r.Reserve.size());
+    return r;
+}
+
+// ---------------------------------------------------------------- plant header pieces
+
+void TZStream::WriteTicNumIds(const std::array<uint8_t, korvex::kTicNumIdCount>& ids) {
+    WriteInteger(kTicNumIdsVersion);
+    WriteInteger(korvex::kTicNumIdCount);
+    WriteBuffer(ids.data(), ids.size());
+}
+
+bool TZStream::ReadTicNumIds() {
+    CheckRead();
+    static constexpr std::string_view kHead = "\x0ATIDManager";
+    const std::size_t start = FilePos();
+    const std::size_t end = std::min(FData.size(), start + kTicNumSearch);
+    auto first = FData.begin() + static_cast<std::ptrdiff_t>(start);
+    auto last = FData.begin() + static_cast<std::ptrdiff_t>(end);
+    auto hit = std::search(first, last, kHead.begin(), kHead.end());
+    if (hit == last) return false;
+    FReader.Seek(static_cast<std::size_t>(hit - FData.begin()));
+    return true;
+}
+
+int32_t TZStream::ReadStreamFileVersion() {
+    const int32_t v = ReadInteger();
+    if (v < korvex::kStreamFileVersionOldest)
+        throw EStreamFileVersion("#110717_1200\r\nDie Datei ist veraltet. Laden nicht möglich", v, false);
+    if (v > korvex::kStreamFileVersionCurrent)
+        throw EStreamFileVersion("Die Dateiversion dieser Anlage ist größer als\r\nIhre Version von Korvex.\r\n\r\n"
+                                 "Die Dateiversion der Datei ist: " +
+                                     std::to_string(v) + "\r\n\r\nSie benötigen ein update.",
+                                 v, true);
+    StreamFileVersion = v;
+    return v;
+}
+
+void TZStream::WriteStreamFileVersion() {
+    StreamFileVersion = korvex::kStreamFileVersionCurrent;
+    WriteInteger(korvex::kStreamFileVersionCurrent);
+}
