@@ -1,6 +1,7 @@
 #include "core/Projekt.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <mutex>
 
@@ -162,6 +163,7 @@ int32_t TProjekt::QuickLoad(const std::string& folder, bool /*replace*/) {
         if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
         MakeCurrent(dir);
         FProjektDir = dir;
+        if (FShell) FShell->AddProjectHistory(dir);
         FNewProjekt = false;
         FAutoStart = false;
         for (TProjektLoadStep step : LoadOrder)
@@ -232,6 +234,42 @@ void TProjekt::QuickSave() {
 }
 
 void TProjekt::Save() { QuickSave(); }
+
+namespace {
+
+// Backups of the plant ("ANL_*.bak") and of the blocks ("BAK_S7_...") stay behind.
+bool IsBackup(const fs::path& p) {
+    std::string name = p.filename().string();
+    std::string upper;
+    for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper.starts_with("BAK_") || (upper.size() >= 4 && upper.ends_with(".BAK"));
+}
+
+}  // namespace
+
+void TProjekt::SaveAs(const std::string& folder) {
+    fs::path target = fs::absolute(folder).lexically_normal();
+    std::error_code ec;
+    fs::create_directories(target, ec);
+    if (ec || !fs::is_directory(target))
+        throw EMakroException(korvex::FormatText("#110718_0623\r\nProjekt '%s' kann nicht erzeugt werden", {folder}));
+    if (!FProjektDir.empty() && fs::is_directory(FProjektDir) && !fs::equivalent(FProjektDir, target)) {
+        for (const auto& entry : fs::directory_iterator(FProjektDir)) {
+            // A new folder inside the old one is not copied into itself.
+            if (IsBackup(entry.path()) || fs::equivalent(entry.path(), target)) continue;
+            fs::copy(entry.path(), target / entry.path().filename(),
+                     fs::copy_options::overwrite_existing | fs::copy_options::recursive, ec);
+            if (ec)
+                throw EMakroException("Datei '" + entry.path().string() + "' kann nicht nach '" + target.string() +
+                                      "' kopiert werden: " + ec.message());
+        }
+    }
+    std::string dir = target.string();
+    if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    FProjektDir = dir;
+    QuickSave();
+    if (FShell) FShell->AddProjectHistory(dir);
+}
 
 bool TProjekt::SaveQuery() {
     for (auto& part : FParts)

@@ -86,6 +86,7 @@ public:
     virtual void ReadGlobalIni() = 0;  // FormHauptReadGlobalIni
     virtual void ReadLocalIni() = 0;   // FormHauptReadLocalIni
     virtual void SaveLocalIni() = 0;   // message 3136
+    virtual void AddProjectHistory(const std::string& folder) = 0;  // registry "History"
 };
 
 class TProjekt {
@@ -118,6 +119,9 @@ public:
     // Saves every part into the project folder (shows "Projekt wird gespeichert").
     void QuickSave();
     void Save();
+    // Saves into a new folder: the project's files are copied there (backups excepted),
+    // then every part saves into it.
+    void SaveAs(const std::string& folder);
     bool SaveQuery();
     bool MustBeSaved() const { return Modified(); }
     void ClearUp();

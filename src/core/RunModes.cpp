@@ -83,6 +83,15 @@ void TraceMsg(const std::string& text) {
     if (TraceMode.load()) korvex::WriteLogLine(text);
 }
 
+void TraceMsgFmt(const std::string& format, std::initializer_list<korvex::TFormatArg> args) {
+    if (!TraceMode.load()) return;
+    try {
+        korvex::WriteLogLine(korvex::FormatText(format, args));
+    } catch (const EMakroException&) {
+        korvex::WriteLogLine(format);
+    }
+}
+
 namespace korvex {
 
 void SetTestLogSink(LogSink sink) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/FormatText.h"
+
 // Trace mode and unattended test mode: message boxes log their texts instead of showing
 // them, and questions return the answer their caller gives for unattended runs.
 extern std::atomic<bool> TraceMode;
@@ -48,6 +50,8 @@ void CheckVclThread(const std::string& key);
 void LogTestText(const std::string& text);
 // Internal warnings without visible effect; they reach the log in trace mode only.
 void TraceMsg(const std::string& text);
+// TraceMsg of a formatted text (korvex::FormatText); a broken format is traced as such.
+void TraceMsgFmt(const std::string& format, std::initializer_list<korvex::TFormatArg> args);
 
 namespace korvex {
 

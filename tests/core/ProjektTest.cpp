@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "CoreTestSupport.h"
 #include "core/MakroException.h"
@@ -125,6 +126,22 @@ TEST_F(ProjektFixture, SaveQueryOfAnUnattendedRunKeepsTheChanges) {
     projekt.SetModified(true);
     EXPECT_TRUE(projekt.SaveQuery());  // unattended answer: No
     EXPECT_TRUE(projekt.Modified());
+}
+
+TEST_F(ProjektFixture, SaveAsCopiesTheFilesButNotTheBackups) {
+    TProjekt projekt;
+    ASSERT_EQ(projekt.QuickLoad(FDir.string(), true), 0);
+    for (const char* name : {"Anlage.SAN", "Projekt.ini", "ANL_240101_1200.bak", "OB1.S7"}) std::ofstream(FDir / name) << name;
+    fs::create_directories(FDir / "BAK_S7_240101_1200");
+    fs::path copy = FDir / "kopie";
+    Trace().clear();
+    projekt.SaveAs(copy.string());
+    EXPECT_EQ(projekt.ProjektDir(), copy.string());
+    EXPECT_TRUE(fs::exists(copy / "Anlage.SAN"));
+    EXPECT_TRUE(fs::exists(copy / "OB1.S7"));
+    EXPECT_FALSE(fs::exists(copy / "ANL_240101_1200.bak"));
+    EXPECT_FALSE(fs::exists(copy / "BAK_S7_240101_1200"));
+    EXPECT_EQ(Trace().front(), "save AnlageEdit");
 }
 
 class FakeWindow : public IProjectPartWindow {
