@@ -1,0 +1,59 @@
+#pragma once
+// Numbers of the window messages to the main form (and the few to other windows) that
+// model code sends. Names are those of the main form's handlers. WParam and LParam say
+// what the payload of MainFormMessage carries where the message has one.
+
+#include <cstdint>
+
+namespace korvex::msg {
+
+// Simulation control.
+inline constexpr uint32_t CmStartAnlage = 3040;        // WParam: caller tag (1 editor shortcut, 3 project load)
+inline constexpr uint32_t CmStopSimuUnbedingt = 3045;  // stop when a simulation thread exists (after an error box)
+inline constexpr uint32_t CmStopAnlage = 3046;         // the stop command (sent)
+inline constexpr uint32_t CmSchnellHalt = 3309;        // quick halt (before an error box)
+inline constexpr uint32_t CmHptTbStartStopToStart = 3226;
+inline constexpr uint32_t CmHptTbStartStopToStop = 3227;
+inline constexpr uint32_t CmHptStatusBarPaint = 3228;
+inline constexpr uint32_t CmAnlageStopZuEdit = 3232;
+inline constexpr uint32_t CmAnlageStopZuVisu = 3233;
+inline constexpr uint32_t CmVisuRefreshGrafik = 3220;  // redraw after a scan; at most one waits in the queue
+inline constexpr uint32_t CmTreeRebuildElementBaum = 3154;
+
+// Plant editor.
+inline constexpr uint32_t CmAnlageClearSelected = 3068;  // WParam: with-refresh flag
+inline constexpr uint32_t CmEdithSelected = 3088;        // payload: a location or none
+inline constexpr uint32_t CmAnlShowSelected = 3090;
+inline constexpr uint32_t CmAnlDeleteFromGroups = 3092;  // WParam: element (sent)
+inline constexpr uint32_t CmAnlDelMarkierung = 3093;     // WParam: element; LParam: -1 with children, else 0
+inline constexpr uint32_t CmAnlShowSelectedPos = 3095;
+inline constexpr uint32_t CmAnlAddSelected = 3096;       // WParam: element
+inline constexpr uint32_t CmAnlCopySelected = 3105;      // payload: file name; result -1 when copied, else 0
+inline constexpr uint32_t CmAnlPaste = 3106;             // payload: file name; LParam: flag
+inline constexpr uint32_t CmAnlEinfuegen = 3111;
+inline constexpr uint32_t CmAnlCutSelected = 3125;       // payload: file name
+
+// Project and main window.
+inline constexpr uint32_t CmHptSaveIni = 3136;             // save the project-local settings
+inline constexpr uint32_t CmHptOptions = 3164;             // WParam: page message below
+inline constexpr uint32_t CmHptOptionsSim = 3165;
+inline constexpr uint32_t CmHptOptionsVerz = 3166;
+inline constexpr uint32_t CmHptOptionsAnlg = 3167;
+inline constexpr uint32_t CmHptOptionsAnlgEdit = 3168;
+inline constexpr uint32_t CmHptOptionsSpsEdit = 3169;
+inline constexpr uint32_t CmHptOptionsExtern = 3170;
+inline constexpr uint32_t CmHptOptionsSymbolBar = 3171;
+inline constexpr uint32_t CmHptOptionsFluids = 3172;
+inline constexpr uint32_t CmHptOptionsSymbole = 3173;
+inline constexpr uint32_t CmHptOptionsAutoSave = 3177;
+inline constexpr uint32_t CmMiAllesSpeichernClick = 3259;  // WParam: sender
+
+// Messages, dialogs and logs from any thread.
+inline constexpr uint32_t CmHptMsgDialog = 3179;  // payload: RMessageDialogPack
+inline constexpr uint32_t CmException = 3277;     // payload: the text; LParam: the exception object
+inline constexpr uint32_t CmShowMessage = 3279;   // payload: the text
+
+// Not to the main form: to every form (a property form closes itself when shown modally).
+inline constexpr uint32_t CMCloseIfModal = 3036;
+
+}  // namespace korvex::msg

@@ -1,0 +1,102 @@
+#include "core/platform/MessageQueue.h"
+
+namespace korvex::platform {
+
+MessageQueue::~MessageQueue() { Close(); }
+
+void MessageQueue::SetHandler(Handler handler) {
+    std::lock_guard<std::mutex> guard(FLock);
+    FHandler = handler ? std::make_shared<const Handler>(std::move(handler)) : nullptr;
+    FOwner = std::this_thread::get_id();
+}
+
+bool MessageQueue::IsOwnerThread() const { return FOwner == std::this_thread::get_id(); }
+
+bool MessageQueue::Post(MainFormMessage message) {
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        if (FClosed) return false;
+        FItems.push_back({std::move(message), nullptr});
+    }
+    FArrived.notify_all();
+    return true;
+}
+
+int64_t MessageQueue::Send(MainFormMessage message) {
+    std::unique_lock<std::mutex> lock(FLock);
+    if (FClosed) return 0;
+    if (IsOwnerThread()) {
+        const auto handler = FHandler;
+        lock.unlock();
+        return handler ? (*handler)(message) : 0;
+    }
+    auto state = std::make_shared<SendState>();
+    FItems.push_back({std::move(message), state});
+    FArrived.notify_all();
+    FAnswered.wait(lock, [&] { return state->done; });
+    if (state->error) std::rethrow_exception(state->error);
+    return state->result;
+}
+
+size_t MessageQueue::Drain() {
+    std::unique_lock<std::mutex> lock(FLock);
+    size_t todo = FItems.size();
+    size_t handled = 0;
+    while (todo-- > 0 && !FItems.empty()) {
+        Item item = std::move(FItems.front());
+        FItems.pop_front();
+        const auto handler = FHandler;
+        lock.unlock();
+        int64_t result = 0;
+        std::exception_ptr error;
+        try {
+            if (handler) result = (*handler)(item.message);
+        } catch (...) {
+            if (!item.send) throw;
+            error = std::current_exception();
+        }
+        ++handled;
+        lock.lock();
+        if (item.send) {
+            item.send->result = result;
+            item.send->error = error;
+            item.send->done = true;
+            FAnswered.notify_all();
+        }
+    }
+    return handled;
+}
+
+bool MessageQueue::WaitForMessage(std::chrono::nanoseconds timeout) const {
+    std::unique_lock<std::mutex> lock(FLock);
+    return FArrived.wait_for(lock, timeout, [this] { return !FItems.empty(); });
+}
+
+size_t MessageQueue::PendingCount() const {
+    std::lock_guard<std::mutex> guard(FLock);
+    return FItems.size();
+}
+
+void MessageQueue::Close() {
+    std::deque<Item> dropped;  // payloads are freed outside the lock
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        FClosed = true;
+        for (auto& item : FItems)
+            if (item.send) item.send->done = true;
+        dropped.swap(FItems);
+    }
+    FAnswered.notify_all();
+}
+
+void MessageQueue::Reopen() {
+    std::lock_guard<std::mutex> guard(FLock);
+    FClosed = false;
+}
+
+MessageQueue& MainFormQueue() {
+    static MessageQueue queue;
+    return queue;
+}
+
+}  // namespace korvex::platform

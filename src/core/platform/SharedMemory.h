@@ -1,0 +1,59 @@
+#pragma once
+// Named shared memory between processes (the named file mappings of the original):
+// POSIX shared memory "/" + name, mode 0600 (the same user only).
+//
+// Every process that maps it holds a shared lock on it for as long as it does; the lock
+// dies with the process. So a mapping that nobody holds is stale (its processes are gone)
+// and the next creator takes it over, and the last process to let go removes the name,
+// as Windows drops a mapping with its last handle. The layout inside is the caller's: it
+// checks magic, version and the like after Open; this class checks the size.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korvex::platform {
+
+class SharedMemory {
+public:
+    using Initializer = std::function<void(void* data, size_t size)>;
+
+    // A new mapping of size bytes, zero-filled, or a stale one of that name taken over
+    // (zero-filled again). init runs before any other process can map it. Raises
+    // PlatformError when a live mapping of that name exists or the OS refuses.
+    static SharedMemory Create(std::string_view name, size_t size, const Initializer& init = {});
+    // The live mapping of that name; nullopt when there is none (a stale one is removed).
+    // Raises PlatformError when its size is not expectedSize (0 accepts any size).
+    static std::optional<SharedMemory> Open(std::string_view name, size_t expectedSize);
+    // Open, else Create (the first process that needs the mapping creates it).
+    static SharedMemory OpenOrCreate(std::string_view name, size_t size, const Initializer& init = {});
+
+    SharedMemory(SharedMemory&& other) noexcept;
+    SharedMemory& operator=(SharedMemory&& other) noexcept;
+    SharedMemory(const SharedMemory&) = delete;
+    SharedMemory& operator=(const SharedMemory&) = delete;
+    ~SharedMemory();
+
+    void* Data() const noexcept { return FData; }
+    size_t Size() const noexcept { return FSize; }
+    bool Created() const noexcept { return FCreated; }  // this process created or took it over
+    const std::string& Name() const noexcept { return FName; }
+
+    // "/" + name; raises PlatformError for an empty name, one with "/" or NUL, or too long.
+    static std::string PosixName(std::string_view name);
+
+private:
+    SharedMemory(std::string name, int fd, void* data, size_t size, bool created) noexcept
+        : FName(std::move(name)), FFd(fd), FData(data), FSize(size), FCreated(created) {}
+    void Release() noexcept;
+
+    std::string FName;  // the POSIX name
+    int FFd = -1;
+    void* FData = nullptr;
+    size_t FSize = 0;
+    bool FCreated = false;
+};
+
+}  // namespace korvex::platform

@@ -1,0 +1,96 @@
+#include "core/platform/SharedMemory.h"
+
+#include "core/platform/PlatformError.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using korvex::platform::PlatformError;
+using korvex::platform::SharedMemory;
+
+namespace {
+
+// A name of this test run only, so that parallel runs do not meet.
+std::string UniqueName(const char* what) {
+    return std::string("korvex-test-") + what + "-" + std::to_string(::getpid());
+}
+
+bool NameExists(const std::string& name) {
+    const int fd = ::shm_open(("/" + name).c_str(), O_RDONLY, 0);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+}  // namespace
+
+TEST(SharedMemory, CreatorAndOpenerShareBytesAndTheLastOneRemovesTheName) {
+    const auto name = UniqueName("share");
+    auto creator = std::make_unique<SharedMemory>(SharedMemory::Create(name, 4096, [](void* data, size_t) {
+        std::memcpy(data, "KVX1", 4);
+    }));
+    EXPECT_TRUE(creator->Created());
+    struct stat st {};
+    ASSERT_EQ(::stat(("/dev/shm/" + name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    auto opener = SharedMemory::Open(name, 4096);
+    ASSERT_TRUE(opener);
+    EXPECT_FALSE(opener->Created());
+    EXPECT_EQ(std::memcmp(opener->Data(), "KVX1", 4), 0);
+    static_cast<char*>(creator->Data())[100] = 'x';
+    EXPECT_EQ(static_cast<const char*>(opener->Data())[100], 'x');
+
+    EXPECT_THROW(SharedMemory::Create(name, 4096), PlatformError) << "a live mapping is not taken over";
+    EXPECT_THROW(SharedMemory::Open(name, 8192), PlatformError) << "the opener checks the size";
+
+    creator.reset();
+    EXPECT_TRUE(NameExists(name)) << "still in use by the opener";
+    opener.reset();
+    EXPECT_FALSE(NameExists(name));
+    EXPECT_FALSE(SharedMemory::Open(name, 4096));
+}
+
+TEST(SharedMemory, StaleMappingOfAGoneProcessIsTakenOver) {
+    const auto name = UniqueName("stale");
+    // What a crashed process leaves behind: the object, no process holding it.
+    const int fd = ::shm_open(("/" + name).c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    ASSERT_EQ(::ftruncate(fd, 64), 0);
+    ASSERT_EQ(::write(fd, "old", 3), 3);
+    ::close(fd);
+
+    EXPECT_FALSE(SharedMemory::Open(name, 64)) << "nobody serves it: treated as absent";
+    EXPECT_FALSE(NameExists(name));
+
+    const int again = ::shm_open(("/" + name).c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(again, 0);
+    ASSERT_EQ(::write(again, "old", 3), 3);
+    ::close(again);
+    auto taken = SharedMemory::OpenOrCreate(name, 256);
+    EXPECT_TRUE(taken.Created());
+    EXPECT_EQ(taken.Size(), 256u);
+    EXPECT_EQ(static_cast<const char*>(taken.Data())[0], 0) << "zero-filled again";
+}
+
+TEST(SharedMemory, OpenOrCreateMakesOneMappingForAll) {
+    const auto name = UniqueName("first");
+    auto first = SharedMemory::OpenOrCreate(name, 1024);
+    auto second = SharedMemory::OpenOrCreate(name, 1024);
+    EXPECT_TRUE(first.Created());
+    EXPECT_FALSE(second.Created());
+    static_cast<char*>(second.Data())[5] = 7;
+    EXPECT_EQ(static_cast<const char*>(first.Data())[5], 7);
+}
+
+TEST(SharedMemory, BadNamesAndSizesAreRefused) {
+    for (const char* bad : {"", "a/b", "/lead"}) EXPECT_THROW(SharedMemory::PosixName(bad), PlatformError) << bad;
+    EXPECT_EQ(SharedMemory::PosixName("KORVEX_SCHNITTSTELLE"), "/KORVEX_SCHNITTSTELLE");
+    EXPECT_THROW(SharedMemory::Create(UniqueName("zero"), 0), PlatformError);
+}
