@@ -1,0 +1,115 @@
+#pragma once
+// Integer vectors in micrometres (positions and sizes of the plant), real vectors,
+// rotation matrices and the small 2D geometry of pictures and views.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+enum class TKoord : uint8_t { kx, ky, kz };
+
+// Three signed 32-bit coordinates in micrometres.
+struct TVect {
+    int32_t kx = 0;
+    int32_t ky = 0;
+    int32_t kz = 0;
+
+    int32_t& operator[](TKoord k) noexcept { return k == TKoord::kx ? kx : (k == TKoord::ky ? ky : kz); }
+    int32_t operator[](TKoord k) const noexcept { return k == TKoord::kx ? kx : (k == TKoord::ky ? ky : kz); }
+    bool operator==(const TVect&) const noexcept = default;
+};
+
+inline constexpr TVect NullVect{0, 0, 0};
+
+// One flag per coordinate.
+using TBoolVector = std::array<bool, 3>;
+
+struct TRealVect {
+    double x = 0;
+    double y = 0;
+    double z = 0;
+    bool operator==(const TRealVect&) const noexcept = default;
+};
+
+// A 2D integer point (pixels of a picture, a mouse position).
+struct TVec2 {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool operator==(const TVec2&) const noexcept = default;
+};
+
+// A 4 x 4 single-precision graphics matrix in OpenGL storage order (column after column).
+using TGlMatrix = std::array<float, 16>;
+using PGlMatrix = float*;
+
+// A 3 x 3 rotation (or mirror) matrix with a pivot. E holds the entries row after row,
+// entry (i, j) at 3i + j; column j is the image of the local axis j.
+class TMatrixx {
+public:
+    TMatrixx() noexcept;  // identity, pivot zero
+
+    double E[9];
+    TVect Vref;
+
+    double At(int row, int col) const noexcept { return E[3 * row + col]; }
+    void SetIdentity() noexcept;
+
+    // Multiplies the matrix from the left by the turn about the axis (angle in radians):
+    // the row pair (1, 2), (0, 2) or (0, 1) becomes (c*first - s*second, s*first + c*second).
+    void TurnX(double angle) noexcept;
+    void TurnY(double angle) noexcept;
+    void TurnZ(double angle) noexcept;
+
+    // Matrix times vector; integer results rounded halves to even.
+    TVect Mul(const TVect& v) const noexcept;
+    TRealVect MulRealVect(const TRealVect& v) const noexcept;
+
+    void RoundToMinus9() noexcept;  // every entry rounded to 9 decimal places
+    void ConvertToGlMatrix(TGlMatrix& gl) const noexcept;
+    TGlMatrix ConvertToGlMatrix() const noexcept;
+};
+
+TMatrixx DoubleMatrix(const TMatrixx& source);
+// Every row 1 in the column of its largest absolute entry (each column used once), 0
+// elsewhere; the pivot is the source's. The signed form keeps that entry's sign.
+TMatrixx RechtMatrix(const TMatrixx& source);
+TMatrixx RechtMatrixSigned(const TMatrixx& source);
+TMatrixx ReverseMatrix(const TMatrixx& source);  // the transposed copy
+bool MatrixChanged(const TMatrixx& a, const TMatrixx& b) noexcept;  // any of the nine entries differs
+
+// --- integer vectors --------------------------------------------------------------------
+
+void VectMin(TVect& a, const TVect& b) noexcept;  // a becomes the component-wise minimum
+void VectMax(TVect& a, const TVect& b) noexcept;
+void VectAdd(TVect& a, const TVect& b) noexcept;  // adds b into a
+TVect VectNeg(const TVect& v) noexcept;           // -INT32_MIN stays INT32_MAX
+TVect VectShr(const TVect& v, int n) noexcept;    // arithmetic shift right of each component
+TVect VectShl(const TVect& v, int n) noexcept;
+bool VectInBox(const TVect& v, const TVect& lo, const TVect& hi) noexcept;  // bounds included
+TVect VectToGrid(const TVect& v, int32_t step) noexcept;  // toward zero to multiples of step
+int32_t VectLength(const TVect& v) noexcept;      // rounded to whole micrometres
+double VectLengthM(const TVect& v) noexcept;      // in metres
+int32_t VectDistance(const TVect& a, const TVect& b) noexcept;
+int64_t VectDistance64(const TVect& a, const TVect& b) noexcept;
+
+// The vector turned by 1/n of the rotation that turns direction `from` into `to`: a turn
+// about the z axis (azimuth), then about the y axis (elevation). n is at least 1.
+TVect InterpolateRotation(const TVect& v, const TRealVect& from, const TRealVect& to, int n);
+TVect InterpolateRotation2(const TVect& v, const TRealVect& from, const TRealVect& to);
+
+// --- real vectors -----------------------------------------------------------------------
+
+double Vec3Length(const TRealVect& v) noexcept;
+TRealVect Vec3Div(const TRealVect& v, double divisor) noexcept;
+std::array<float, 3> Vec3ToSingles(const TRealVect& v) noexcept;
+
+// --- 2D ---------------------------------------------------------------------------------
+
+// A mouse point packed into a window message: low 16 bits x, high 16 bits y, both signed.
+TVec2 Vec2FromLong(uint32_t packed) noexcept;
+// True when P lies within t of the segment A-B: in the segment's own frame (angle in single
+// precision, turned coordinates rounded halves to even) |y| <= t and -t <= x <= length + t.
+bool SegmentHit2D(const TVec2& a, const TVec2& b, const TVec2& p, int32_t t) noexcept;
+// True when P hits one of the segments points[i] -> points[i + 1], tried in order;
+// false for fewer than two points.
+bool PolylineHit2D(std::span<const TVec2> points, const TVec2& p, int32_t t) noexcept;
