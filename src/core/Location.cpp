@@ -2,7 +2,8 @@
 
 #include <atomic>
 
-#include "core/MainFormPost.h"
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
 #include "core/RunModes.h"
 
 namespace {
@@ -42,4 +43,4 @@ std::string TLocationS7Editor::Description() const {
     return FBauLocInfo.LBauName + " NW " + std::to_string(FNetwork + 1) + " Zeile " + std::to_string(FLine + 1);
 }
 
-void TLocationOptions::ShowLocation() { korvex::PostToMainForm(korvex::CmHptOptions, FPageMessage); }
+void TLocationOptions::ShowLocation() { korvex::platform::MainFormQueue().Post({korvex::msg::CmHptOptions, FPageMessage, 0, nullptr}); }

@@ -7,7 +7,8 @@
 
 #include "core/ErrorNumbers.h"
 #include "core/Location.h"
-#include "core/MainFormPost.h"
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
 #include "core/RunModes.h"
 
 namespace {
@@ -65,8 +66,8 @@ int32_t Deliver(RMessageDialogPack pack) {
     }
     if (!IsVclThread()) {
         std::string text = pack.RMessage;
-        if (!korvex::PostToMainForm(korvex::CmHptMsgDialog, 0,
-                                    std::make_shared<const RMessageDialogPack>(std::move(pack))))
+        if (!korvex::platform::MainFormQueue().Post(
+                {korvex::msg::CmHptMsgDialog, 0, 0, std::make_shared<const RMessageDialogPack>(std::move(pack))}))
             LogOnce(text);  // no main loop to show it: at least keep the text
         return mrNone;
     }
@@ -113,9 +114,10 @@ void ShowPostedMessageDialog(const RMessageDialogPack& pack) {
 // The halt is posted before the box: the modal dialog's loop handles it at once, so the
 // plant stands while the user reads; the stop follows when the box is closed.
 void ErrorBox(const std::string& text, int32_t helpContext) {
-    korvex::PostToMainForm(korvex::CmSchnellHalt);
+    auto& queue = korvex::platform::MainFormQueue();
+    queue.Post({korvex::msg::CmSchnellHalt, 0, 0, nullptr});
     ShowMessageBox(text, mtError, mbOKOnly, helpContext);
-    korvex::PostToMainForm(korvex::CmStopSimuUnbedingt);
+    queue.Post({korvex::msg::CmStopSimuUnbedingt, 0, 0, nullptr});
 }
 
 void ErrorBoxFmt(const std::string& format, std::initializer_list<korvex::TFormatArg> args, int32_t helpContext) {
@@ -154,7 +156,8 @@ void InfoBoxNr(const std::string& text, int32_t errorNr) { InfoBox(NrText(text, 
 
 void ShowMessageThreadSafe(const std::string& text) {
     if (!LogInsteadOfShow() && !IsVclThread() &&
-        korvex::PostToMainForm(korvex::CmShowMessage, 0, std::make_shared<const std::string>(text)))
+        korvex::platform::MainFormQueue().Post(
+            {korvex::msg::CmShowMessage, 0, 0, std::make_shared<const std::string>(text)}))
         return;
     Deliver(MakePack(text, mtCustom, mbOKOnly, 0));
 }
@@ -219,7 +222,35 @@ int32_t LocationMessageDlgKey(const std::string& text, TMsgDlgType dlgType, TMsg
     return LocationMessageDlg(text, "#141120_0644", dlgType, std::move(location), {}, buttons, helpContext);
 }
 
+int32_t ChoiceDialog(const std::string& caption, const std::string& text, const std::vector<std::string>& choices,
+                     int32_t helpContext, int32_t defaultChoice) {
+    IMessageService* service = Service();
+    if (UnattendedMode() || service == nullptr) {
+        LogOnce(MessageBoxText(text));
+        return defaultChoice;
+    }
+    return service->ShowChoiceDialog(caption, text, choices, helpContext, defaultChoice);
+}
+
 namespace korvex {
+
+bool HandleCoreMessage(const platform::MainFormMessage& message) {
+    switch (message.Msg) {
+        case msg::CmHptMsgDialog:
+            if (message.Payload) ShowPostedMessageDialog(*std::static_pointer_cast<const RMessageDialogPack>(message.Payload));
+            return true;
+        case msg::CmShowMessage:
+            if (message.Payload)
+                Deliver(MakePack(*std::static_pointer_cast<const std::string>(message.Payload), mtCustom, mbOKOnly, 0));
+            return true;
+        case msg::CmException:
+            // Without a running macro the exception goes to the test log.
+            if (message.Payload) LogTestText(*std::static_pointer_cast<const std::string>(message.Payload) + " El unbekannt");
+            return true;
+        default:
+            return false;
+    }
+}
 
 std::optional<TScreenPoint> NearCursorPosition(TScreenPoint cursor, std::optional<TScreenRect> mainForm,
                                                std::optional<TScreenPoint>& lastPos) {

@@ -2,14 +2,18 @@
 // Message boxes of model code. One service interface shows them (Qt dialogs in the GUI);
 // without a service (headless) and in trace or test mode their texts are logged instead,
 // each text once. Callable from any thread: outside the main thread a box is posted to
-// the main form (message 3179) and the call returns at once.
+// the main form (message 3179) and the call returns at once. Questions (the dialogs that
+// return an answer) call the service from the calling thread; the GUI's service hands
+// them to its own thread and waits.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/FormatText.h"
+#include "core/platform/MessageQueue.h"
 
 class TLocation;
 
@@ -74,6 +78,12 @@ public:
     virtual int32_t ShowDialog(const RMessageDialogPack& pack) = 0;
     virtual std::optional<TScreenRect> MainFormRect() = 0;  // none without a main form
     virtual TScreenPoint CursorPos() = 0;
+    // A modal list of choices; the number of the chosen entry counted from 1.
+    virtual int32_t ShowChoiceDialog(const std::string& /*caption*/, const std::string& /*text*/,
+                                     const std::vector<std::string>& /*choices*/, int32_t /*helpContext*/,
+                                     int32_t defaultChoice) {
+        return defaultChoice;
+    }
 };
 
 // Installs the service (nullptr: headless). The caller keeps it alive while installed.
@@ -129,6 +139,11 @@ int32_t LocationMessageDlg(const std::string& text, const std::string& messageKe
 int32_t LocationMessageDlgKey(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
                               std::shared_ptr<TLocation> location, int32_t helpContext = 0);
 
+// A modal dialog offering choices; returns the chosen entry counted from 1. Unattended
+// (or headless): the text is logged and the default returned.
+int32_t ChoiceDialog(const std::string& caption, const std::string& text, const std::vector<std::string>& choices,
+                     int32_t helpContext, int32_t defaultChoice);
+
 namespace korvex {
 
 // Placement rules, as data for the GUI and the tests.
@@ -141,6 +156,11 @@ std::optional<TScreenPoint> NearCursorPosition(TScreenPoint cursor, std::optiona
 // At a control: 20 px right of and below the position, at most the main form's width - 300
 // and height - 300 from its top left.
 std::optional<TScreenPoint> AtControlPosition(TScreenPoint pos, std::optional<TScreenRect> mainForm);
+
+// The main form's (or the headless loop's) handling of the messages core posts: 3179
+// (a box from another thread), 3279 (a plain box) and 3277 (an exception text for the
+// test log, " El unbekannt" appended while no macro reports). False for other messages.
+bool HandleCoreMessage(const platform::MainFormMessage& message);
 
 // Forgets which texts were logged (each text is logged once per run) and the last
 // dialog position.

@@ -6,7 +6,8 @@
 #include <mutex>
 
 #include "core/FormatText.h"
-#include "core/MainFormPost.h"
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
 #include "core/MakroException.h"
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
@@ -176,7 +177,7 @@ int32_t TProjekt::QuickLoad(const std::string& folder, bool /*replace*/) {
         ErrorBox(e.what());
         return tsError;
     }
-    if (FAutoStart && !NoAutoStart) korvex::PostToMainForm(korvex::CmStartAnlage, 3);
+    if (FAutoStart && !NoAutoStart) korvex::platform::MainFormQueue().Post({korvex::msg::CmStartAnlage, 3, 0, nullptr});
     if (FShell) {
         FShell->ReadGlobalIni();
         FShell->ReadLocalIni();

@@ -4,36 +4,38 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <vector>
 
-#include "core/MainFormPost.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
+#include "core/platform/MessageQueue.h"
 
 namespace korvex::test {
 
-struct PostedMessage {
-    uint32_t Msg;
-    int64_t WParam;
-    std::shared_ptr<const void> Payload;
-};
+using PostedMessage = platform::MainFormMessage;
 
-// Records what model code posts to the main form.
+// Plays the main form: records what model code posts to the main form's queue. Posted()
+// first handles what waits, as the main loop would.
 class RecordingMainForm {
 public:
     RecordingMainForm() {
-        SetMainFormPoster([this](uint32_t msg, int64_t w, std::shared_ptr<const void> p) {
+        Discard();
+        platform::MainFormQueue().SetHandler([this](const PostedMessage& m) {
             std::lock_guard<std::mutex> guard(FLock);
-            FPosted.push_back({msg, w, std::move(p)});
-            FChanged.notify_all();
-            return true;
+            FPosted.push_back(m);
+            return int64_t{0};
         });
     }
-    ~RecordingMainForm() { SetMainFormPoster(nullptr); }
+    ~RecordingMainForm() { Discard(); }
+    static void Discard() {
+        platform::MainFormQueue().SetHandler(nullptr);
+        platform::MainFormQueue().Drain();
+    }
+    void Pump() { platform::MainFormQueue().Drain(); }
     std::vector<PostedMessage> Posted() {
+        Pump();
         std::lock_guard<std::mutex> guard(FLock);
         return FPosted;
     }
@@ -44,24 +46,27 @@ public:
     }
     void Record(uint32_t msg) {
         std::lock_guard<std::mutex> guard(FLock);
-        FPosted.push_back({msg, 0, nullptr});
+        FPosted.push_back({msg, 0, 0, nullptr});
     }
 
 private:
     std::mutex FLock;
-    std::condition_variable FChanged;
     std::vector<PostedMessage> FPosted;
 };
 
-// A GUI stand-in: answers dialogs from a script and records them; every shown dialog is
-// also recorded in the main-form trace as 0 so that order can be checked.
+// A GUI stand-in: answers dialogs from a script and records them. Like a modal dialog's
+// loop it first handles what waits for the main form; each dialog is then recorded in
+// the main-form trace as 0, so that the order of messages and dialogs can be checked.
 class ScriptedMessageService : public IMessageService {
 public:
     explicit ScriptedMessageService(RecordingMainForm* trace = nullptr) : FTrace(trace) { SetMessageService(this); }
     ~ScriptedMessageService() override { SetMessageService(nullptr); }
     int32_t ShowDialog(const RMessageDialogPack& pack) override {
         Shown.push_back(pack);
-        if (FTrace) FTrace->Record(0);
+        if (FTrace) {
+            FTrace->Pump();
+            FTrace->Record(0);
+        }
         return Answer;
     }
     std::optional<TScreenRect> MainFormRect() override { return MainForm; }
@@ -87,6 +92,7 @@ protected:
         MessageSuppressCount = 0;
         ClearTestLog();
         ResetMessageBoxState();
+        RecordingMainForm::Discard();
     }
 };
 

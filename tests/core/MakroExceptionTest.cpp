@@ -4,24 +4,15 @@
 
 #include <thread>
 
-#include "core/MainFormPost.h"
+#include "CoreTestSupport.h"
 #include "core/RunModes.h"
+#include "core/platform/MainFormMessages.h"
 
 namespace {
 
-class UnattendedFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        korvex::ClearTestLog();
-        korvex::SetMainFormPoster(nullptr);
-    }
-    void TearDown() override {
-        TestMode = false;
-        TraceMode = false;
-        korvex::SetMainFormPoster(nullptr);
-        korvex::ClearTestLog();
-    }
-};
+using korvex::test::RecordingMainForm;
+
+class UnattendedFixture : public korvex::test::CoreFixture {};
 
 TEST(MakroException, FamilyIsCaughtByItsBases) {
     try {
@@ -50,30 +41,37 @@ TEST(MakroException, SilentAbortPassesErrorHandlers) {
     EXPECT_FALSE(reportedAsError);
 }
 
+std::vector<std::string> ExceptionTexts(RecordingMainForm& mainForm) {
+    std::vector<std::string> texts;
+    for (const auto& m : mainForm.Posted())
+        if (m.Msg == korvex::msg::CmException) texts.push_back(*std::static_pointer_cast<const std::string>(m.Payload));
+    return texts;
+}
+
 TEST_F(UnattendedFixture, RaisesAreReportedOnlyInUnattendedMode) {
-    std::vector<std::string> reported;
-    korvex::SetMainFormPoster([&](uint32_t msg, int64_t, std::shared_ptr<const void> payload) {
-        EXPECT_EQ(msg, korvex::CmException);
-        reported.push_back(*std::static_pointer_cast<const std::string>(payload));
-        return true;
-    });
+    RecordingMainForm mainForm;
     EMakroException quiet("nicht gemeldet");
     TraceMode = true;
     EMakroException loud("#130808_1028 Error closing MPI-Interface");
-    ASSERT_EQ(reported.size(), 1u);
-    EXPECT_EQ(reported[0], "#130808_1028 Error closing MPI-Interface");
+    EXPECT_EQ(ExceptionTexts(mainForm), (std::vector<std::string>{"#130808_1028 Error closing MPI-Interface"}));
 }
 
-TEST_F(UnattendedFixture, CheckVclThreadLogsOnlyFromOtherThreads) {
+TEST_F(UnattendedFixture, CheckVclThreadReportsOnlyFromOtherThreads) {
+    RecordingMainForm mainForm;
     TestMode = true;
     RegisterVclThread();
     CheckVclThread("#140101_0001");
-    EXPECT_TRUE(korvex::TestLogLines().empty());
+    EXPECT_TRUE(ExceptionTexts(mainForm).empty());
     std::thread worker([] { CheckVclThread("#140101_0001"); });
     worker.join();
-    auto lines = korvex::TestLogLines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "#140101_0001\r\nSerious Error : Caller is not VclThread");
+    EXPECT_EQ(ExceptionTexts(mainForm),
+              (std::vector<std::string>{"#140101_0001\r\nSerious Error : Caller is not VclThread"}));
+}
+
+TEST_F(UnattendedFixture, MainFormLogsPostedExceptionTexts) {
+    TestMode = true;
+    korvex::HandleCoreMessage({korvex::msg::CmException, 0, 0, std::make_shared<const std::string>("Kaputt")});
+    EXPECT_EQ(korvex::TestLogLines(), (std::vector<std::string>{"Kaputt El unbekannt"}));
 }
 
 }  // namespace

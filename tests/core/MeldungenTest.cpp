@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreTestSupport.h"
+#include "core/platform/MainFormMessages.h"
 #include "core/ErrList.h"
 #include "core/Location.h"
 #include "core/MakroException.h"
@@ -72,14 +73,14 @@ TEST(Location, UnattendedDialogResultAndOptionsPage) {
     TestMode = true;
     TLocationSymList row(1, 7);
     EXPECT_EQ(row.DialogResult("Hier ersetzen?", mrAll), mrAll);
-    TLocationOptions options(korvex::CmHptOptions, "Extras|Options|Edit PLC", 5, 3169);
+    TLocationOptions options(korvex::msg::CmHptOptions, "Extras|Options|Edit PLC", 5, 3169);
     options.ShowLocation();
     TestMode = false;
     korvex::ClearTestLog();
     korvex::ResetMessageBoxState();
     auto posted = mainForm.Posted();
     ASSERT_EQ(posted.size(), 1u);
-    EXPECT_EQ(posted[0].Msg, korvex::CmHptOptions);
+    EXPECT_EQ(posted[0].Msg, korvex::msg::CmHptOptions);
     EXPECT_EQ(posted[0].WParam, 3169);
 }
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "CoreTestSupport.h"
+#include "core/platform/MainFormMessages.h"
 #include "core/Location.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST_F(MessageBoxes, ErrorBoxHaltsBeforeAndStopsAfterTheBox) {
     RecordingMainForm mainForm;
     ScriptedMessageService service(&mainForm);
     ErrorBox("Kaputt", 42);
-    EXPECT_EQ(mainForm.Numbers(), (std::vector<uint32_t>{korvex::CmSchnellHalt, 0, korvex::CmStopSimuUnbedingt}));
+    EXPECT_EQ(mainForm.Numbers(), (std::vector<uint32_t>{korvex::msg::CmSchnellHalt, 0, korvex::msg::CmStopSimuUnbedingt}));
     ASSERT_EQ(service.Shown.size(), 1u);
     EXPECT_EQ(service.Shown[0].RType, mtError);
     EXPECT_EQ(service.Shown[0].RMessage, "Kaputt.");
@@ -68,9 +69,9 @@ TEST_F(MessageBoxes, ErrorBoxFromAnotherThreadIsPostedToTheMainForm) {
     EXPECT_TRUE(service.Shown.empty());
     auto posted = mainForm.Posted();
     ASSERT_EQ(posted.size(), 3u);
-    EXPECT_EQ(posted[0].Msg, korvex::CmSchnellHalt);
-    EXPECT_EQ(posted[1].Msg, korvex::CmHptMsgDialog);
-    EXPECT_EQ(posted[2].Msg, korvex::CmStopSimuUnbedingt);
+    EXPECT_EQ(posted[0].Msg, korvex::msg::CmSchnellHalt);
+    EXPECT_EQ(posted[1].Msg, korvex::msg::CmHptMsgDialog);
+    EXPECT_EQ(posted[2].Msg, korvex::msg::CmStopSimuUnbedingt);
     auto pack = std::static_pointer_cast<const RMessageDialogPack>(posted[1].Payload);
     EXPECT_EQ(pack->RMessage, "Aus dem Simulations-Thread.");
     EXPECT_EQ(pack->RHelpCtx, 7);
@@ -103,8 +104,9 @@ TEST_F(MessageBoxes, UnattendedQuestionsReturnTheCallersAnswer) {
     TraceMode = false;
     TestMode = true;
     EXPECT_EQ(MessageDlgAtControl("Hier", mtInformation, mbOKCancel, {5, 5}), mrOk);
+    EXPECT_EQ(ChoiceDialog("Sprache", "Welche Sprache", {"AWL", "FUP", "KOP"}, 0, 2), 2);
     EXPECT_TRUE(service.Shown.empty());
-    EXPECT_EQ(korvex::TestLogLines(), (std::vector<std::string>{"Speichern?", "Hier."}));
+    EXPECT_EQ(korvex::TestLogLines(), (std::vector<std::string>{"Speichern?", "Hier.", "Welche Sprache."}));
 }
 
 TEST_F(MessageBoxes, NearCursorDialogIsPlacedByTheRules) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "CoreTestSupport.h"
+#include "core/platform/MainFormMessages.h"
 #include "core/MakroException.h"
 
 namespace fs = std::filesystem;
@@ -115,7 +116,7 @@ TEST_F(ProjektFixture, AutoStartIsPostedUnlessForbidden) {
     ASSERT_EQ(projekt.QuickLoad(FDir.string(), true), 0);
     auto posted = mainForm.Posted();
     ASSERT_EQ(posted.size(), 1u);
-    EXPECT_EQ(posted[0].Msg, korvex::CmStartAnlage);
+    EXPECT_EQ(posted[0].Msg, korvex::msg::CmStartAnlage);
     EXPECT_EQ(posted[0].WParam, 3);
 }
 
