@@ -12,6 +12,7 @@
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/ProgressMeldung.h"
+#include "core/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -149,6 +150,7 @@ TProjekt::~TProjekt() {
     korvex::ProjektStateScope closing(korvex::ProjektStateScope::Closing);
     // The parts go in reverse order: later parts refer to earlier ones.
     for (size_t k = ProjektPartCount; k-- > 0;) FParts[k].reset();
+    CloseZqIniFile();
 }
 
 std::string TProjekt::KommentarFile() const {
@@ -165,6 +167,7 @@ int32_t TProjekt::QuickLoad(const std::string& folder, bool /*replace*/) {
         MakeCurrent(dir);
         FProjektDir = dir;
         if (FShell) FShell->AddProjectHistory(dir);
+        OpenZqIniFile(dir);  // the parts read their settings from it
         FNewProjekt = false;
         FAutoStart = false;
         for (TProjektLoadStep step : LoadOrder)
@@ -204,6 +207,7 @@ bool TProjekt::NewProjekt(const std::string& folder) {
         FProjektDir = fs::absolute(folder).lexically_normal().string();
         try {
             MakeCurrent(FProjektDir);
+            OpenZqIniFile(FProjektDir);
         } catch (const EMakroException&) {
             ok = false;
         }
@@ -268,6 +272,7 @@ void TProjekt::SaveAs(const std::string& folder) {
     std::string dir = target.string();
     if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     FProjektDir = dir;
+    OpenZqIniFile(dir);
     QuickSave();
     if (FShell) FShell->AddProjectHistory(dir);
 }
@@ -286,6 +291,7 @@ bool TProjekt::SaveQuery() {
 void TProjekt::ClearUp() {
     korvex::ProjektStateScope clearing(korvex::ProjektStateScope::ClearingOrLoading);
     for (auto& part : FParts) part->ClearUpPart();
+    CloseZqIniFile();
     FModified = false;
 }
 

@@ -8,6 +8,7 @@
 #include "CoreTestSupport.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/MakroException.h"
+#include "core/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -84,10 +85,13 @@ TEST_F(ProjektFixture, CreatesLoadsAndSavesThePartsInOrder) {
     ASSERT_EQ(projekt.QuickLoad(FDir.string(), true), 0);
     EXPECT_EQ(ProjectFolder(), fs::canonical(FDir).string());
     EXPECT_EQ(projekt.KommentarFile(), (fs::canonical(FDir) / "PrjKom.rtf").string());
+    ASSERT_NE(ZqIniFile(), nullptr) << "the project ini is open while the project is";
     projekt.Part(ppAnlageEdit).SetModified(true);
     EXPECT_TRUE(projekt.MustBeSaved());
     projekt.QuickSave();
     EXPECT_FALSE(projekt.Modified());
+    projekt.ClearUp();
+    EXPECT_EQ(ZqIniFile(), nullptr);
     EXPECT_EQ(Trace(), (std::vector<std::string>{
                            "create Simulation", "create AnlageEdit", "create AnlageVisu", "create SPSProg", "create SymList",
                            "load SymList", "load SPSProg", "load AnlageEdit", "load AnlageVisu", "load Simulation",
