@@ -93,7 +93,9 @@ uint32_t DigitsToBcd(uint64_t v, int digits) {
 std::string SignedBcdText(uint32_t bcd, uint32_t signMask) {
     const bool neg = (bcd & signMask) != 0;
     const int32_t v = BcdToInt(bcd & ~signMask);
-    return (neg ? "-" : "+") + std::to_string(v);
+    std::string s(1, neg ? '-' : '+');
+    s += std::to_string(v);
+    return s;
 }
 
 uint32_t TextToSignedBcd(std::string_view text, int digits, uint32_t signMask, const char* message) {
@@ -387,7 +389,10 @@ std::string CharLiteralText(uint32_t value) {
     while (top >= 0 && ((value >> (8 * top)) & 0xFF) == 0) --top;
     std::string raw;
     for (int i = top; i >= 0; --i) raw += static_cast<char>(value >> (8 * i));
-    return "'" + korvex::platform::Win1252ToUtf8(raw) + "'";
+    std::string s(1, '\'');
+    s += korvex::platform::Win1252ToUtf8(raw);
+    s += '\'';
+    return s;
 }
 
 char DigitChar(int digit) { return static_cast<char>('0' + digit % 10); }
@@ -443,7 +448,7 @@ std::string TimeMsText(int64_t ms) {
     std::string s;
     uint64_t rest;
     if (ms < 0) {
-        s = "-";
+        s.push_back('-');
         rest = static_cast<uint64_t>(-(ms + 1)) + 1;
     } else {
         rest = static_cast<uint64_t>(ms);
@@ -529,7 +534,12 @@ std::string MicronToMeterText(int32_t micrometres) {
     const int32_t a = mm < 0 ? -mm : mm;
     std::string frac = std::to_string(a % 1000);
     frac.insert(0, 3 - frac.size(), '0');
-    return (micrometres < 0 && mm != 0 ? "-" : "") + std::to_string(a / 1000) + "." + frac;
+    std::string s;
+    if (micrometres < 0 && mm != 0) s.push_back('-');
+    s += std::to_string(a / 1000);
+    s += '.';
+    s += frac;
+    return s;
 }
 
 int32_t RoundDownToMultiple(int32_t value, int32_t step) noexcept {
