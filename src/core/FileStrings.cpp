@@ -1,9 +1,7 @@
 #include "core/FileStrings.h"
 
+#include "core/platform/AtomicFile.h"
 #include "core/platform/TextCodec.h"
-
-#include <algorithm>
-#include <fstream>
 
 void WriteFileString(korvex::ByteWriter& out, std::string_view text) {
     std::string bytes = korvex::platform::Utf8ToWin1252(text);
@@ -43,21 +41,8 @@ void ReadFileStrings(korvex::BoundedReader& in, std::vector<std::string>& list) 
 
 bool SameFileContent(const std::string& fileA, const std::string& fileB) noexcept {
     try {
-        std::ifstream a(fileA, std::ios::binary | std::ios::ate);
-        std::ifstream b(fileB, std::ios::binary | std::ios::ate);
-        if (!a || !b || a.tellg() != b.tellg()) return false;
-        a.seekg(0);
-        b.seekg(0);
-        char bufA[8192];
-        char bufB[8192];
-        while (a && b) {
-            a.read(bufA, sizeof bufA);
-            b.read(bufB, sizeof bufB);
-            if (a.gcount() != b.gcount()) return false;
-            if (!std::equal(bufA, bufA + a.gcount(), bufB)) return false;
-        }
-        return a.eof() && b.eof();
+        return korvex::platform::SameFileContent(fileA, fileB);
     } catch (...) {
-        return false;
+        return false;  // not even the paths could be made
     }
 }
