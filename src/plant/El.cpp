@@ -1,0 +1,283 @@
+#include "plant/El.h"
+
+#include "plant/PlantLists.h"
+#include "plant/UnDoEdit.h"
+
+namespace {
+
+TVect VPlus(TVect a, const TVect& b) {
+    VectAdd(a, b);
+    return a;
+}
+
+TVect VMinus(TVect a, const TVect& b) {
+    VectAdd(a, VectNeg(b));
+    return a;
+}
+
+}  // namespace
+
+namespace {
+
+// Closed interval overlap on one axis.
+bool AxisOverlaps(int32_t aMin, int32_t aMax, int32_t bMin, int32_t bMax) { return aMin <= bMax && bMin <= aMax; }
+
+}  // namespace
+
+TEl::TEl() = default;
+TEl::~TEl() = default;
+
+void TEl::InitDefaults() { TModul::InitDefaults(); }
+
+void TEl::JoinGlobalLists() {
+    TModul::JoinGlobalLists();
+    AddToList(PlantLists().AlleElemente);
+}
+
+// Stored layout of the element part (after the module part): element version, position,
+// size, start and end point, anchor, fixed flags, the visual fields.
+void TEl::Store(TZStream& s) {
+    TModul::Store(s);
+    s.WriteInteger(AktElemVer());
+    s.WriteVect(FAbsPos);
+    s.WriteVect(FSize);
+    s.WriteVect(StartPoint);
+    s.WriteVect(EndPoint);
+    s.WriteOrdinalOf(FAnker.XFix);
+    s.WriteOrdinalOf(FAnker.YFix);
+    s.WriteOrdinalOf(FAnker.ZFix);
+    s.WriteByte(FAnker.ResB);
+    s.WriteDWord(FAnker.ResDW);
+    s.WriteByteFlags({FEdiFixed, FEdiNoExpand, FRunTurnable, FRunNoGlide, EdiSizeable[0], EdiSizeable[1],
+                      EdiSizeable[2]});
+    s.WriteByteFlags({FVisDirects.XY, FVisDirects.YZ, FVisDirects.XZ, FVisShow3d, FVisIsOrgGr, FVisIsLabel,
+                      FVisSmallLed});
+    s.WriteByteFlags({FVisSolid3D, FVisLines3D});
+    s.WriteWord(FVisFilter);
+    s.WriteDWord(FVisColor);
+    s.WriteDWord(FVisActiveColor);
+    s.WriteByte(FVisImageRec.IType);
+    s.WriteByte(FVisImageRec.ISubType1);
+    s.WriteByte(FVisImageRec.ISubType2);
+    s.WriteByte(FVisImageRec.ISubType3);
+    s.WriteShortInt(FVisLineDicke3D);
+}
+
+void TEl::Load(TZStream& s) {
+    TModul::Load(s);
+    FLoadedElemVer = s.ReadInteger();
+    s.ReadVect(FAbsPos);
+    s.ReadVect(FSize);
+    s.ReadVect(StartPoint);
+    s.ReadVect(EndPoint);
+    FAnker.XFix = s.ReadOrdinalAs(ftGray);
+    FAnker.YFix = s.ReadOrdinalAs(ftGray);
+    FAnker.ZFix = s.ReadOrdinalAs(ftGray);
+    FAnker.ResB = s.ReadByte();
+    FAnker.ResDW = s.ReadDWord();
+    s.ReadByteFlags({&FEdiFixed, &FEdiNoExpand, &FRunTurnable, &FRunNoGlide, &EdiSizeable[0], &EdiSizeable[1],
+                     &EdiSizeable[2]});
+    s.ReadByteFlags({&FVisDirects.XY, &FVisDirects.YZ, &FVisDirects.XZ, &FVisShow3d, &FVisIsOrgGr, &FVisIsLabel,
+                     &FVisSmallLed});
+    s.ReadByteFlags({&FVisSolid3D, &FVisLines3D});
+    FVisFilter = s.ReadWord();
+    FVisColor = s.ReadDWord();
+    FVisActiveColor = s.ReadDWord();
+    FVisPaintColor = FVisColor;
+    FVisImageRec.IType = s.ReadByte();
+    FVisImageRec.ISubType1 = s.ReadByte();
+    FVisImageRec.ISubType2 = s.ReadByte();
+    FVisImageRec.ISubType3 = s.ReadByte();
+    FVisLineDicke3D = s.ReadShortInt();
+}
+
+// ---- geometry ------------------------------------------------------------------------
+
+void TEl::SetAbsPos(const TVect& p) {
+    LastMove = VPlus(LastMove, VMinus(p, FAbsPos));
+    FAbsPos = p;
+}
+
+void TEl::SetSize(const TVect& s) {
+    if (s == FSize) return;
+    FSize = s;
+    SetSimChanged(true);
+}
+
+void TEl::EdiResizeAbsolute(const TVect& s) {
+    RecordEdit(*this, s, FSize, KORVEX_UNDO_SETTER(TEl, EdiResizeAbsolute));
+    SetSize(s);
+}
+
+TVect TEl::DiaEckeFunc() const { return VPlus(FAbsPos, FSize); }
+
+TVect TEl::Mitte() const {
+    TVect r{};
+    r.kx = FAbsPos.kx + FSize.kx / 2;
+    r.ky = FAbsPos.ky + FSize.ky / 2;
+    r.kz = FAbsPos.kz + FSize.kz / 2;
+    return r;
+}
+
+TVect TEl::AbsStartPoint() const { return VPlus(FAbsPos, StartPoint); }
+TVect TEl::AbsEndPoint() const { return VPlus(FAbsPos, EndPoint); }
+
+void TEl::AbsPosAusCenter(const TVect& centre) {
+    TVect p{};
+    p.kx = centre.kx - FSize.kx / 2;
+    p.ky = centre.ky - FSize.ky / 2;
+    p.kz = centre.kz - FSize.kz / 2;
+    FAbsPos = p;
+}
+
+bool TEl::Overlapp(const TEl& other) const {
+    const TVect a = DiaEckeFunc();
+    const TVect b = other.DiaEckeFunc();
+    return AxisOverlaps(FAbsPos.kx, a.kx, other.FAbsPos.kx, b.kx) &&
+           AxisOverlaps(FAbsPos.ky, a.ky, other.FAbsPos.ky, b.ky) &&
+           AxisOverlaps(FAbsPos.kz, a.kz, other.FAbsPos.kz, b.kz);
+}
+
+void TEl::InitQuickOverlapp() { FQuickDia = DiaEckeFunc(); }
+
+bool TEl::QuickOverLapp(const TEl& other) const {
+    if (&other == this) return false;
+    // On every axis the other's minimum lies within this range, or this minimum within the other's.
+    const TVect b = other.DiaEckeFunc();
+    auto axis = [](int32_t aMin, int32_t aMax, int32_t bMin, int32_t bMax) {
+        return (bMin >= aMin && bMin <= aMax) || (aMin >= bMin && aMin <= bMax);
+    };
+    return axis(FAbsPos.kx, FQuickDia.kx, other.FAbsPos.kx, b.kx) &&
+           axis(FAbsPos.ky, FQuickDia.ky, other.FAbsPos.ky, b.ky) &&
+           axis(FAbsPos.kz, FQuickDia.kz, other.FAbsPos.kz, b.kz);
+}
+
+bool TEl::Inside(const TVect& p) const { return Inside_2(p.kx, p.ky, p.kz); }
+
+bool TEl::Inside_2(int32_t x, int32_t y, int32_t z) const {
+    const TVect d = DiaEckeFunc();
+    return x >= FAbsPos.kx && x <= d.kx && y >= FAbsPos.ky && y <= d.ky && z >= FAbsPos.kz && z <= d.kz;
+}
+
+// ---- moves ------------------------------------------------------------------------------
+
+void TEl::RunMoveRelativ(const TVect& v) { RunMoveRelativOhneBrueder(v); }
+
+void TEl::RunMoveRelativOhneBrueder(const TVect& v) {
+    FAbsPos = VPlus(FAbsPos, v);
+    LastMove = VPlus(LastMove, v);
+}
+
+void TEl::RunMoveOhneBrueder(const TVect& target) { RunMoveRelativOhneBrueder(VMinus(target, FAbsPos)); }
+
+namespace {
+// Undo of an editor move: the element (with its descendants) goes back to the component.
+void MoveAxisTo(TEl& el, TKoord axis, int32_t value) {
+    TVect d{};
+    d[axis] = value - el.FAbsPos[axis];
+    el.RunMoveRelativOhneBrueder(d);
+}
+}  // namespace
+
+void TEl::EdiMoveOhneBruederK(TKoord axis, int32_t value) {
+    const int32_t old = FAbsPos[axis];
+    if (old == value) return;
+    if (TUnDoEditColl* coll = NeedUnDoEditColl())
+        TUnDoEditIdx<TKoord, int32_t>::Create(
+            coll, axis, value, old,
+            [](TModul& m, TKoord ax, const int32_t& v) {
+                if (auto* e = dynamic_cast<TEl*>(&m)) MoveAxisTo(*e, ax, v);
+            },
+            "EdiMoveOhneBruederK", this);
+    MoveAxisTo(*this, axis, value);
+}
+
+void TEl::Tic1() {
+    FOldPos = FAbsPos;
+    FOldDiaEcke = DiaEckeFunc();
+    LastMove = TVect{};
+}
+
+// ---- name, anchor, fixing ----------------------------------------------------------------
+
+void TEl::SetEdiElName(const std::string& name) {
+    const std::string cut = korvex::CutToChars(name, ElNameMaxLen);
+    RecordEdit(*this, cut, FElName, KORVEX_UNDO_SETTER(TEl, SetEdiElName));
+    FElName = cut;
+}
+
+void TEl::SetEdiAnker(const TAnkerRec& a) {
+    RecordEdit(*this, a, FAnker, KORVEX_UNDO_SETTER(TEl, SetEdiAnker));
+    FAnker = a;
+}
+
+void TEl::SetEdiXAnkerTyp(TAnkerTyp t) {
+    TAnkerRec a = FAnker;
+    a.XFix = t;
+    SetEdiAnker(a);
+}
+
+void TEl::SetEdiYAnkerTyp(TAnkerTyp t) {
+    TAnkerRec a = FAnker;
+    a.YFix = t;
+    SetEdiAnker(a);
+}
+
+void TEl::SetEdiZAnkerTyp(TAnkerTyp t) {
+    TAnkerRec a = FAnker;
+    a.ZFix = t;
+    SetEdiAnker(a);
+}
+
+void TEl::SetEdiFixed(bool value) {
+    RecordEdit(*this, value, FEdiFixed, KORVEX_UNDO_SETTER(TEl, SetEdiFixed));
+    FEdiFixed = value;
+}
+
+void TEl::SetEdiNoExpand(bool value) {
+    RecordEdit(*this, value, FEdiNoExpand, KORVEX_UNDO_SETTER(TEl, SetEdiNoExpand));
+    FEdiNoExpand = value;
+}
+
+// ---- visual setters -------------------------------------------------------------------------
+
+void TEl::SetVisColor(uint32_t c) {
+    RecordEdit(*this, c, FVisColor, KORVEX_UNDO_SETTER(TEl, SetVisColor));
+    SetVisColorRun(c);
+}
+
+void TEl::SetVisColorRun(uint32_t c) {
+    FVisColor = c;
+    SetPaintColorRun(c);
+}
+
+void TEl::SetPaintColorRun(uint32_t c) {
+    if (FVisPaintColor == c) return;
+    FVisPaintColor = c;
+    SetSimChanged(true);
+}
+
+void TEl::SetVisGrafFilter(uint16_t filter) {
+    RecordEdit(*this, filter, FVisFilter, KORVEX_UNDO_SETTER(TEl, SetVisGrafFilter));
+    FVisFilter = filter;
+}
+
+void TEl::SetVisShow3D(bool v) {
+    RecordEdit(*this, v, FVisShow3d, KORVEX_UNDO_SETTER(TEl, SetVisShow3D));
+    FVisShow3d = v;
+    SetVisChanged3D(true);
+}
+
+void TEl::SetVisIsOrgGr(bool v) {
+    RecordEdit(*this, v, FVisIsOrgGr, KORVEX_UNDO_SETTER(TEl, SetVisIsOrgGr));
+    FVisIsOrgGr = v;
+}
+
+void TEl::SetVisImageRec(const TImageTypeRec& r) {
+    RecordEdit(*this, r, FVisImageRec, KORVEX_UNDO_SETTER(TEl, SetVisImageRec));
+    FVisImageRec = r;
+    SetVisTurned2D(true);
+    SetVisChanged3D(true);
+}
+
+std::string TEl::VisLblName() const { return FElName; }

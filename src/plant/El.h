@@ -1,0 +1,158 @@
+#pragma once
+// The base element: position and size in micrometres, box tests, moves, the visual fields
+// (plain data; the views read them), undoable setters of name, anchor, fixing and colours,
+// and the tree protocol that static elements fill in.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/VectU.h"
+#include "plant/ElTypes.h"
+#include "plant/Modul.h"
+
+class TElStatik;
+
+class TEl : public TModul {
+public:
+    TEl();
+    ~TEl() override;
+
+    void InitDefaults() override;
+    void JoinGlobalLists() override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+
+    std::string EdiElemName() const override { return "Element"; }
+    virtual TElemCategory EdiElemCategory() const { return ecMisc; }
+    virtual TSelClass EdiSelectionClass() const { return scStatik; }
+    // The version of the class's stored layout; the value read is FLoadedElemVer.
+    virtual int32_t AktElemVer() const { return 0; }
+    int32_t FLoadedElemVer = 0;
+
+    // ---- geometry (micrometres) ----
+    TVect FAbsPos{};    // the lowest corner
+    TVect FSize{};
+    TVect StartPoint{};  // ends of a linear element, relative to FAbsPos
+    TVect EndPoint{};
+    TVect LastMove{};    // the move of the current scan (tick phase 1 clears it)
+    TVect FOldPos{};
+    TVect FOldDiaEcke{};
+
+    const TVect& GetAbsPos() const noexcept { return FAbsPos; }
+    virtual void SetAbsPos(const TVect& p);
+    void SetAbsPosOhneLastMove(const TVect& p) { FAbsPos = p; }
+    // No action when unchanged.
+    virtual void SetSize(const TVect& s);
+    const TVect& GetSize() const noexcept { return FSize; }
+    // Editor resize to an absolute size, with undo.
+    void EdiResizeAbsolute(const TVect& s);
+    TVect DiaEckeFunc() const;  // position plus size
+    TVect Mitte() const;        // centre of the box
+    virtual TVect GetCenter() const { return Mitte(); }
+    TVect GetMidPos() const { return Mitte(); }
+    TVect MinPos() const { return FAbsPos; }
+    virtual TVect WirklicheSize() const { return FSize; }
+    TVect AbsStartPoint() const;
+    TVect AbsEndPoint() const;
+    void AbsPosAusCenter(const TVect& centre);
+
+    // Box tests over closed intervals (touching counts).
+    bool Overlapp(const TEl& other) const;
+    void InitQuickOverlapp();
+    bool QuickOverLapp(const TEl& other) const;  // false for the element itself
+    bool Inside(const TVect& p) const;
+    bool Inside_2(int32_t x, int32_t y, int32_t z) const;
+
+    // Moves (during the run they add to LastMove).
+    virtual void RunMoveRelativ(const TVect& v);
+    virtual void RunMoveRelativOhneBrueder(const TVect& v);
+    void RunMoveOhneBrueder(const TVect& target);
+    // Editor move of one axis with undo (the element and its descendants).
+    void EdiMoveOhneBruederK(TKoord axis, int32_t value);
+    virtual void Tic1();
+
+    // ---- name, anchor, fixing ----
+    // Undoable rename (at most 50 characters).
+    virtual void SetEdiElName(const std::string& name);
+    void SetElName(const std::string& name) { SetEdiElName(name); }
+    TAnkerRec EdiAnkerPunkt() const override { return FAnker; }
+    void SetEdiXAnkerTyp(TAnkerTyp t) override;
+    void SetEdiYAnkerTyp(TAnkerTyp t) override;
+    void SetEdiZAnkerTyp(TAnkerTyp t) override;
+    void SetEdiAnker(const TAnkerRec& a);
+    std::string EdiVaterElName() const override { return "Ist kein Statik!"; }
+    virtual std::string EdiFriendElName() const { return "Ist kein Statik!"; }
+    bool FEdiFixed = false;
+    void SetEdiFixed(bool value);
+    bool FEdiNoExpand = false;
+    bool GetEdiNoExpand() const noexcept { return FEdiNoExpand; }
+    void SetEdiNoExpand(bool value);
+    bool FEdiSelected = false;
+    bool EdiTempDefix = false;
+    int32_t EdiTag = 0;
+    std::array<bool, 3> EdiSizeable{true, true, true};
+    void EdiNotSizeable() { EdiSizeable = {false, false, false}; }
+    int32_t FEdiBaumTiefe = -1;
+    void SetEdiBaumTiefe(int32_t d) { FEdiBaumTiefe = d; }
+    int32_t GetEdiBaumTiefe() const noexcept { return FEdiBaumTiefe; }
+    virtual void EdiBestimmeBaumTiefe() { FEdiBaumTiefe = 0; }
+
+    // ---- tree protocol (static elements answer it; the base has no tree) ----
+    virtual TEl* EdiVaterFunc() const { return nullptr; }
+    virtual TEl* EdiSohnFunc() const { return nullptr; }
+    virtual TEl* EdiSmaBroFunc() const { return nullptr; }
+    virtual TEl* GetMaster() const { return nullptr; }
+    virtual TEl* GetFriend() const { return nullptr; }
+    virtual TElStatik* GetSimVater() const { return nullptr; }
+    virtual TElStatik* GetSimFriend() const { return nullptr; }
+    virtual bool NeedMaster() const { return false; }
+    virtual int32_t EdiElemTreeImageIndex() const { return 0; }
+    virtual TEl* GenDynBaseData() const { return nullptr; }
+    // Told before a delete takes the element (and its subtree) away.
+    virtual void WillBeDestroyed() {}
+    virtual bool EdiNoDeleteQuestion() const { return false; }
+
+    // ---- visual fields (the views read and write them) ----
+    TRichtungen FVisDirects;
+    bool FVisShow3d = true;
+    uint16_t FVisFilter = 0xFFFF;  // bit n = shown in 2D window n
+    uint32_t FVisColor = 0x808080;
+    uint32_t FVisActiveColor = 0x00FF00;
+    uint32_t FVisPaintColor = 0x808080;
+    TImageTypeRec FVisImageRec = TImageTypeRec::OfType(itQuad);
+    int8_t FVisLineDicke3D = 1;
+    bool FVisIsOrgGr = false;
+    bool FVisIsLabel = false;
+    bool FVisSmallLed = false;
+    bool FVisSolid3D = true;
+    bool FVisLines3D = true;
+    bool FVisTurned2D = false;
+    bool FVisChanged3D = false;
+    bool FSimChanged = false;
+    bool FRunTurnable = false;
+    bool FRunNoGlide = false;
+    std::array<TVect, 17> VisLblPosArr_my{};
+
+    void SetVisColor(uint32_t c);  // undoable
+    virtual void SetVisColorRun(uint32_t c);
+    void SetPaintColorRun(uint32_t c);
+    void SetVisGrafFilter(uint16_t filter);  // undoable
+    void SetVisGrafFilterRun(uint16_t filter) { FVisFilter = filter; }
+    void VisAusblendMask(uint16_t mask) { FVisFilter = static_cast<uint16_t>(FVisFilter & mask); }
+    void SetVisShow3D(bool v);  // undoable
+    void SetVisShow3dRun(bool v) { FVisShow3d = v; }
+    void SetVisIsOrgGr(bool v);  // undoable
+    void SetVisIsOrgGrRun(bool v) { FVisIsOrgGr = v; }
+    void SetVisImageRec(const TImageTypeRec& r);  // undoable
+    virtual void SetVisTurned2D(bool v) { FVisTurned2D = v; }
+    virtual void SetVisChanged3D(bool v) { FVisChanged3D = v; }
+    virtual void SetSimChanged(bool v) { FSimChanged = v; }
+    void SimChangedProp() override { SetSimChanged(true); }
+    std::string VisLblName() const;
+
+protected:
+    TAnkerRec FAnker;
+    TVect FQuickDia{};  // far corner cached by InitQuickOverlapp
+};

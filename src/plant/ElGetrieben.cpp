@@ -1,0 +1,102 @@
+#include "plant/ElGetrieben.h"
+
+#include "plant/ModulFactory.h"
+
+namespace {
+std::string& DefaultDriveType() {
+    static std::string name;
+    return name;
+}
+}  // namespace
+
+namespace korvex {
+void SetDefaultDriveType(std::string streamName) { DefaultDriveType() = std::move(streamName); }
+}  // namespace korvex
+
+TElGetrieben::TElGetrieben() = default;
+TElGetrieben::~TElGetrieben() = default;
+
+std::string TElGetrieben::EdiDefaultAntrieb() const { return DefaultDriveType(); }
+
+void TElGetrieben::InitDefaults() {
+    TElAmorphAdr::InitDefaults();
+    const std::string name = EdiDefaultAntrieb();
+    if (name.empty() || !TModulTypeRegistry::Instance().Find(name)) return;
+    FRunAntrieb1 = korvex::CreateDriveByName(name);
+    FRunAntrieb2 = korvex::CreateDriveByName(name);
+}
+
+std::unique_ptr<TModul> TElGetrieben::SetRunAntrieb1(std::unique_ptr<TModul> drive) {
+    std::swap(drive, FRunAntrieb1);
+    return drive;
+}
+
+void TElGetrieben::Store(TZStream& s) {
+    TElAmorphAdr::Store(s);
+    s.WriteByteFlags({FBlock, FBlockVor, FBlockZur});
+    for (TModul* d : {FRunAntrieb1.get(), FRunAntrieb2.get()}) {
+        s.WriteBoolean(d != nullptr);
+        if (d) s.Put(*d);
+    }
+}
+
+void TElGetrieben::Load(TZStream& s) {
+    TElAmorphAdr::Load(s);
+    s.ReadByteFlags({&FBlock, &FBlockVor, &FBlockZur});
+    for (auto* slot : {&FRunAntrieb1, &FRunAntrieb2}) {
+        slot->reset();
+        if (!s.ReadBoolean()) continue;
+        std::unique_ptr<TModul> d = s.GetAs<TModul>();
+        *slot = std::move(d);
+    }
+}
+
+void TElGetrieben::SetBlockFlag(TPokeNum which, bool value) {
+    // Each poke sets its own flag and clears the other two.
+    FBlock = which == pnBlock && value;
+    FBlockVor = which == pnBlockVor && value;
+    FBlockZur = which == pnBlockZur && value;
+}
+
+std::unique_ptr<TPokeList> TElGetrieben::PokeProcList() {
+    auto list = TElAmorphAdr::PokeProcList();
+    list->Add("Blockiere Bewegung", [this](uint32_t& v) { SetBlockFlag(pnBlock, v != 0); }, pnBlock, ptBit);
+    list->Add("Blockiere Bewegung vorwärts", [this](uint32_t& v) { SetBlockFlag(pnBlockVor, v != 0); }, pnBlockVor,
+              ptBit);
+    list->Add("Blockiere Bewegung rückwärts", [this](uint32_t& v) { SetBlockFlag(pnBlockZur, v != 0); }, pnBlockZur,
+              ptBit);
+    return list;
+}
+
+std::unique_ptr<TPokeList> TElGetrieben::PeekProcList() { return TElAmorphAdr::PeekProcList(); }
+
+void TElGetrieben::PeekPokeChange(bool anMeld, TPokeNum num, uint32_t& param) {
+    TElAmorphAdr::PeekPokeChange(anMeld, num, param);
+    if (num == pnBlock || num == pnBlockVor || num == pnBlockZur) {
+        FBlock = false;
+        FBlockVor = false;
+        FBlockZur = false;
+    }
+}
+
+void TElGetrieben::ModulWerdeUnTot() {
+    // The drives leave the plant with their element (they stay owned by it).
+    for (TModul* d : {FRunAntrieb1.get(), FRunAntrieb2.get()})
+        if (d && !d->FModulIsUnTot) {
+            d->ModulWerdeUnTot();
+            d->FModulIsUnTot = true;
+        }
+    TElAmorphAdr::ModulWerdeUnTot();
+}
+
+void TElGetrieben::ModulWerdeLebendig() {
+    TElAmorphAdr::ModulWerdeLebendig();
+    for (TModul* d : {FRunAntrieb1.get(), FRunAntrieb2.get()})
+        if (d) d->ModulWerdeLebendig();
+}
+
+void TElGetrieben::RemoveAusLokalenListen(TModul* removed) {
+    TElAmorphAdr::RemoveAusLokalenListen(removed);
+    for (TModul* d : {FRunAntrieb1.get(), FRunAntrieb2.get()})
+        if (d) d->RemoveAusLokalenListen(removed);
+}

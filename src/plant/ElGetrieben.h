@@ -1,0 +1,54 @@
+#pragma once
+// Driven elements: free-address elements moved by their drives. The drives belong to the
+// element; their classes come from the drive registry.
+
+#include <memory>
+
+#include "plant/ElAmorphAdr.h"
+
+class TElGetrieben : public TElAmorphAdr {
+public:
+    TElGetrieben();
+    ~TElGetrieben() override;
+
+    std::string EdiElemName() const override { return "Angetriebenes Element"; }
+    bool IsGetrieben() const override { return true; }
+    // Creates run drive 1 and 2 of the class EdiDefaultAntrieb names (none when that class
+    // is not registered).
+    void InitDefaults() override;
+    // The free-address part, the block flags, then each drive as an object record
+    // (a flag byte tells whether it is there).
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+
+    // Stream name of the default drive class; by default the one the drive library set.
+    virtual std::string EdiDefaultAntrieb() const;
+
+    std::unique_ptr<TModul> FRunAntrieb1;
+    std::unique_ptr<TModul> FRunAntrieb2;
+    TModul* GetRunAntrieb1() const noexcept { return FRunAntrieb1.get(); }
+    // Takes the drive (or none) as the first drive; returns the previous one.
+    std::unique_ptr<TModul> SetRunAntrieb1(std::unique_ptr<TModul> drive);
+
+    bool FBlock = false;     // blocked in both directions
+    bool FBlockVor = false;  // blocked forward
+    bool FBlockZur = false;  // blocked backward
+    int32_t RNextMove_my = 0;
+    double OldSpeed_SI_s = 0;
+
+    std::unique_ptr<TPokeList> PokeProcList() override;
+    std::unique_ptr<TPokeList> PeekProcList() override;
+    void PeekPokeChange(bool anMeld, TPokeNum num, uint32_t& param) override;
+
+    void ModulWerdeUnTot() override;
+    void ModulWerdeLebendig() override;
+    void RemoveAusLokalenListen(TModul* removed) override;
+
+private:
+    void SetBlockFlag(TPokeNum which, bool value);
+};
+
+namespace korvex {
+// The drive library names its default drive class here.
+void SetDefaultDriveType(std::string streamName);
+}  // namespace korvex

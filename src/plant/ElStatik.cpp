@@ -1,0 +1,363 @@
+#include "plant/ElStatik.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "plant/ElUrsprung.h"
+#include "plant/PlantLists.h"
+#include "plant/UnDoEdit.h"
+
+namespace {
+
+std::vector<TElStatik*>& PendingLinks() {
+    static std::vector<TElStatik*> pending;
+    return pending;
+}
+
+}  // namespace
+
+TElStatik::TElStatik() = default;
+
+TElStatik::~TElStatik() {
+    if (korvex::PlantTearingDown()) return;
+    auto& pending = PendingLinks();
+    pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
+}
+
+void TElStatik::InitDefaults() { TElVis::InitDefaults(); }
+
+void TElStatik::JoinGlobalLists() {
+    TElVis::JoinGlobalLists();
+    AddToList(PlantLists().StatikListe);
+}
+
+void TElStatik::Store(TZStream& s) {
+    TElVis::Store(s);
+    s.PutPtr(FVater);
+    s.PutPtr(FMaster);
+    s.PutPtr(FFriend);
+    s.WriteVect(FHotSpot);
+    s.WriteByteFlags({FSensClassRec.FSensNormDyn, FSensClassRec.FSensDrehDyn, FSensClassRec.FSensKontDyn,
+                      FSensClassRec.FSensMark, FSensClassRec.FSynsFluid, FSensClassRec.FSensStatik,
+                      FSensClassRec.FSensRes6, FSensClassRec.FSensRes7});
+    s.WriteStringList(FScriptLines);
+    s.WriteStringList(FVarText);
+}
+
+void TElStatik::Load(TZStream& s) {
+    TElVis::Load(s);
+    s.GetPtr(FLoadVater);
+    s.GetPtr(FLoadMaster);
+    s.GetPtr(FLoadFriend);
+    s.ReadVect(FHotSpot);
+    s.ReadByteFlags({&FSensClassRec.FSensNormDyn, &FSensClassRec.FSensDrehDyn, &FSensClassRec.FSensKontDyn,
+                     &FSensClassRec.FSensMark, &FSensClassRec.FSynsFluid, &FSensClassRec.FSensStatik,
+                     &FSensClassRec.FSensRes6, &FSensClassRec.FSensRes7});
+    FScriptLines = s.ReadStringList();
+    FVarText = s.ReadStringList();
+    if (!GroupDummy) PendingLinks().push_back(this);
+}
+
+// ---- names of the links ---------------------------------------------------------------------
+
+std::string TElStatik::EdiVaterElName() const { return FVater ? FVater->GetElName() : "Kein Vater"; }
+
+std::string TElStatik::EdiFriendElName() const { return FFriend ? FFriend->GetElName() : "Kein Friend"; }
+
+std::string TElStatik::GetSimFriendName() const {
+    if (!FFriend || FFriend == Ursprung()) return "none";
+    return FFriend->GetElName();
+}
+
+// ---- tree ---------------------------------------------------------------------------------------
+
+bool TElStatik::IsSohnVon(const TModul* parent) const {
+    for (const TElStatik* v = FVater; v; v = v->FVater)
+        if (v == parent) return true;
+    return false;
+}
+
+int32_t TElStatik::SohnCount() const {
+    int32_t n = 0;
+    for (const TElStatik* s = FSohn; s; s = s->SmaBro) ++n;
+    return n;
+}
+
+int32_t TElStatik::SohnIndex(const TElStatik* el) const {
+    int32_t i = 0;
+    for (const TElStatik* s = FSohn; s; s = s->SmaBro, ++i)
+        if (s == el) return i;
+    return -1;
+}
+
+void TElStatik::NewSohn(TElStatik* el) { InsertSohnAt(el, SohnCount()); }
+
+void TElStatik::InsertSohnAt(TElStatik* el, int32_t index) {
+    if (!el || el == this) return;
+    el->UnlinkFromVater();
+    el->FVater = this;
+    TElStatik* prev = nullptr;
+    TElStatik* next = FSohn;
+    for (int32_t i = 0; i < index && next; ++i) {
+        prev = next;
+        next = next->SmaBro;
+    }
+    el->BigBro = prev;
+    el->SmaBro = next;
+    if (prev)
+        prev->SmaBro = el;
+    else
+        FSohn = el;
+    if (next) next->BigBro = el;
+}
+
+void TElStatik::UnlinkFromVater() {
+    if (FVater && FVater->FSohn == this) FVater->FSohn = SmaBro;
+    if (BigBro) BigBro->SmaBro = SmaBro;
+    if (SmaBro) SmaBro->BigBro = BigBro;
+    FVater = nullptr;
+    BigBro = nullptr;
+    SmaBro = nullptr;
+}
+
+void TElStatik::CollectSubtree(std::vector<TElStatik*>& out) {
+    out.push_back(this);
+    for (TElStatik* s = FSohn; s; s = s->SmaBro) s->CollectSubtree(out);
+}
+
+void TElStatik::SortedSons(std::vector<std::pair<std::string, TEl*>>& out) const {
+    for (TElStatik* s = FSohn; s; s = s->SmaBro) out.emplace_back(s->GetElName(), s);
+}
+
+void TElStatik::EdiFillVaterKiste(TElemList& out) const {
+    for (TElStatik* v = FVater; v; v = v->FVater) out.Add(v);
+}
+
+void TElStatik::EdiAbstammung(std::vector<std::string>& out) const {
+    for (const TElStatik* e = this; e; e = e->FVater) out.push_back(e->GetElName());
+}
+
+void TElStatik::EdiPopulateNameList(std::vector<std::string>& out) const {
+    out.push_back(GetElName());
+    for (const TElStatik* s = FSohn; s; s = s->SmaBro) s->EdiPopulateNameList(out);
+}
+
+void TElStatik::EdiBestimmeBaumTiefe() {
+    int32_t depth = 0;
+    for (const TElStatik* v = FVater; v; v = v->FVater) ++depth;
+    SetEdiBaumTiefe(depth);
+}
+
+int32_t TElStatik::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 0; }
+
+void TElStatik::RunChangeVater(TElStatik* newVater) {
+    if (newVater == FVater) return;
+    if (newVater == this || (newVater && newVater->IsSohnVon(this)))
+        throw EMakroException("'" + GetElName() + "' kann nicht Sohn von '" + newVater->GetElName() + "' werden");
+    if (newVater)
+        newVater->NewSohn(this);
+    else
+        UnlinkFromVater();
+}
+
+void TElStatik::LinkSlave(TElStatik* slave) {
+    if (slave) FSlaves.Add(slave);
+}
+
+void TElStatik::SetRunMaster(TElStatik* master) {
+    if (FMaster == master) return;
+    if (FMaster) FMaster->FSlaves.Remove(this);
+    FMaster = master;
+    if (FMaster && !FModulIsUnTot) FMaster->LinkSlave(this);
+}
+
+void TElStatik::SetRunFriend(TElStatik* friendEl) { FFriend = friendEl; }
+
+bool TElStatik::EdiAllowedMaster(const TElStatik* master) const { return master != this; }
+
+void TElStatik::SetVaterRef(const TAtomRef& v) { RunChangeVater(dynamic_cast<TElStatik*>(v.Resolve())); }
+void TElStatik::SetMasterRef(const TAtomRef& m) { SetRunMaster(dynamic_cast<TElStatik*>(m.Resolve())); }
+void TElStatik::SetFriendRef(const TAtomRef& f) { SetRunFriend(dynamic_cast<TElStatik*>(f.Resolve())); }
+
+void TElStatik::EdiChangeVater(TElStatik* newVater) {
+    if (newVater == FVater) return;
+    if (newVater == this || (newVater && newVater->IsSohnVon(this)))
+        throw EMakroException("'" + GetElName() + "' kann nicht Sohn von '" + newVater->GetElName() + "' werden");
+    // The references keep undo working after the father was deleted and brought back.
+    RecordEdit(*this, TAtomRef(newVater), TAtomRef(FVater), KORVEX_UNDO_SETTER(TElStatik, SetVaterRef));
+    RunChangeVater(newVater);
+}
+
+void TElStatik::EdiChangeMaster(TElStatik* master) {
+    if (master == FMaster) return;
+    if (master && !EdiAllowedMaster(master)) return;
+    RecordEdit(*this, TAtomRef(master), TAtomRef(FMaster), KORVEX_UNDO_SETTER(TElStatik, SetMasterRef));
+    SetRunMaster(master);
+}
+
+void TElStatik::EdiChangeFriend(TElStatik* friendEl) {
+    if (friendEl == FFriend || friendEl == this) return;
+    RecordEdit(*this, TAtomRef(friendEl), TAtomRef(FFriend), KORVEX_UNDO_SETTER(TElStatik, SetFriendRef));
+    SetRunFriend(friendEl);
+}
+
+TElemList TElStatik::EdiFrandsFunc() const {
+    TElemList out;
+    for (TEl* el : PlantLists().StatikListe)
+        if (auto* st = dynamic_cast<TElStatik*>(el); st && st->FFriend == this) out.Add(st);
+    return out;
+}
+
+void TElStatik::SetSensClassRec(const TSensClassRec& r) {
+    RecordEdit(*this, r, FSensClassRec, KORVEX_UNDO_SETTER(TElStatik, SetSensClassRec));
+    FSensClassRec = r;
+}
+
+void TElStatik::SpeichereEl(TZStream& s, bool ohneBrueder) {
+    s.Put(*this);
+    if (FSohn) FSohn->SpeichereEl(s, false);
+    if (!ohneBrueder)
+        for (TElStatik* b = SmaBro; b; b = b->SmaBro) b->SpeichereEl(s, true);
+}
+
+void TElStatik::RunMoveRelativ(const TVect& v) {
+    RunMoveRelativOhneBrueder(v);
+    for (TElStatik* b = SmaBro; b; b = b->SmaBro) b->RunMoveRelativOhneBrueder(v);
+}
+
+void TElStatik::RunMoveRelativOhneBrueder(const TVect& v) {
+    TElVis::RunMoveRelativOhneBrueder(v);
+    for (TElStatik* s = FSohn; s; s = s->SmaBro) s->RunMoveRelativOhneBrueder(v);
+}
+
+// ---- peeks and pokes ------------------------------------------------------------------------------
+
+namespace {
+
+// Positions and sizes go to scripts in whole millimetres.
+uint32_t ToMm(int32_t my) { return static_cast<uint32_t>(static_cast<int32_t>(std::nearbyint(my / 1000.0))); }
+int32_t FromMm(uint32_t mm, bool word) {
+    const int32_t v = word ? static_cast<int16_t>(static_cast<uint16_t>(mm)) : static_cast<int32_t>(mm);
+    return v * 1000;
+}
+
+}  // namespace
+
+std::unique_ptr<TPokeList> TElStatik::PeekProcList() {
+    auto list = TElVis::PeekProcList();
+    const std::pair<const char*, TKoord> pos[] = {{"X-Pos", TKoord::kx}, {"Y-Pos", TKoord::ky}, {"Z-Pos", TKoord::kz}};
+    const TPokeNum posNum[] = {pnXPos, pnYPos, pnZPos};
+    const TPokeNum posNumD[] = {pnXPosD, pnYPosD, pnZPosD};
+    const TPokeNum sizeNumD[] = {pnXSizeD, pnYSizeD, pnZSizeD};
+    const char* posD[] = {"X-Pos-DINT", "Y-Pos-DINT", "Z-Pos-DINT"};
+    const char* sizeD[] = {"X-Size-DINT", "Y-Size-DINT", "Z-Size-DINT"};
+    for (int i = 0; i < 3; ++i) {
+        const TKoord k = pos[i].second;
+        list->Add(pos[i].first, [this, k](uint32_t& v) { v = ToMm(FAbsPos[k]) & 0xFFFF; }, posNum[i], ptWord);
+    }
+    list->Add("Color", [this](uint32_t& v) { v = FVisColor; }, pnElemColor, ptDWord);
+    for (int i = 0; i < 3; ++i) {
+        const TKoord k = pos[i].second;
+        list->Add(posD[i], [this, k](uint32_t& v) { v = ToMm(FAbsPos[k]); }, posNumD[i], ptDWord);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const TKoord k = pos[i].second;
+        list->Add(sizeD[i], [this, k](uint32_t& v) { v = ToMm(FSize[k]); }, sizeNumD[i], ptDWord);
+    }
+    return list;
+}
+
+std::unique_ptr<TPokeList> TElStatik::PokeProcList() {
+    auto list = TElVis::PokeProcList();
+    const TKoord axes[] = {TKoord::kx, TKoord::ky, TKoord::kz};
+    const char* names[] = {"X-Pos", "Y-Pos", "Z-Pos"};
+    const char* namesD[] = {"X-Pos-DINT", "Y-Pos-DINT", "Z-Pos-DINT"};
+    const char* sizeD[] = {"X-Size-DINT", "Y-Size-DINT", "Z-Size-DINT"};
+    const TPokeNum posNum[] = {pnXPos, pnYPos, pnZPos};
+    const TPokeNum posNumD[] = {pnXPosD, pnYPosD, pnZPosD};
+    const TPokeNum sizeNumD[] = {pnXSizeD, pnYSizeD, pnZSizeD};
+    for (int i = 0; i < 3; ++i) {
+        const TKoord k = axes[i];
+        auto moveTo = [this, k](int32_t target) {
+            TVect d{};
+            d[k] = target - FAbsPos[k];
+            RunMoveRelativOhneBrueder(d);
+        };
+        list->Add(names[i], [moveTo](uint32_t& v) { moveTo(FromMm(v, true)); }, posNum[i], ptWord);
+        list->Add(namesD[i], [moveTo](uint32_t& v) { moveTo(FromMm(v, false)); }, posNumD[i], ptDWord);
+        list->Add(sizeD[i],
+                  [this, k](uint32_t& v) {
+                      TVect sz = FSize;
+                      sz[k] = FromMm(v, false);
+                      SetSize(sz);
+                  },
+                  sizeNumD[i], ptDWord);
+    }
+    list->Add("Color", [this](uint32_t& v) { SetVisColorRun(v); }, pnElemColor, ptDWord);
+    return list;
+}
+
+// ---- deletion ------------------------------------------------------------------------------------
+
+void TElStatik::MacheModulUnTot() {
+    if (FModulIsUnTot) return;
+    if (this == Ursprung()) throw EMakroException("'" + GetElName() + "' kann nicht gelöscht werden");
+    std::vector<TElStatik*> subtree;
+    CollectSubtree(subtree);
+    // The subtree stays linked below this element, so that undo brings it back whole.
+    UnlinkFromVater();
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        TElStatik* m = *it;
+        if (m->FMaster) m->FMaster->FSlaves.Remove(m);
+        m->TElVis::MacheModulUnTot();
+    }
+}
+
+void TElStatik::ModulWerdeLebendig() {
+    TElVis::ModulWerdeLebendig();
+    if (FMaster) FMaster->LinkSlave(this);
+}
+
+bool TElStatik::DoYouHavePointerTo(const TModul* m) const { return m && (FMaster == m || FFriend == m); }
+
+void TElStatik::RemoveAusLokalenListen(TModul* removed) {
+    TElVis::RemoveAusLokalenListen(removed);
+    if (!removed || removed == this) return;
+    if (FMaster == removed) {
+        TElStatik* origin = Ursprung();
+        SetRunMaster(origin == removed || origin == this ? nullptr : origin);
+    }
+    if (FFriend == removed) FFriend = nullptr;
+    FSlaves.Remove(static_cast<TEl*>(dynamic_cast<TElStatik*>(removed)));
+    // Tree links into a freed object.
+    if (FVater == removed) FVater = nullptr;
+    if (FSohn == removed) FSohn = FSohn->SmaBro;
+    if (BigBro == removed) BigBro = nullptr;
+    if (SmaBro == removed) SmaBro = nullptr;
+    if (FLoadVater == removed) FLoadVater = nullptr;
+    if (FLoadMaster == removed) FLoadMaster = nullptr;
+    if (FLoadFriend == removed) FLoadFriend = nullptr;
+}
+
+// ---- loading ----------------------------------------------------------------------------------------
+
+namespace korvex {
+
+void LinkLoadedElements() {
+    auto pending = std::move(PendingLinks());
+    PendingLinks().clear();
+    TElStatik* origin = Ursprung();
+    for (TElStatik* el : pending) {
+        if (el == origin) continue;
+        TElStatik* vater = el->FLoadVater ? el->FLoadVater : origin;
+        if (vater && vater != el && !vater->IsSohnVon(el)) vater->NewSohn(el);
+        el->FMaster = nullptr;
+        el->SetRunMaster(el->FLoadMaster ? el->FLoadMaster : origin);
+        el->SetRunFriend(el->FLoadFriend);
+        el->FLoadVater = el->FLoadMaster = el->FLoadFriend = nullptr;
+    }
+}
+
+void ClearPendingLinks() { PendingLinks().clear(); }
+
+}  // namespace korvex

@@ -1,0 +1,133 @@
+#pragma once
+// Fixed elements: the plant tree (father, first son, elder and younger brother), master,
+// friend and slaves, the hot spot, the sensor classes, the element script lines and the
+// VAR text; the tree's undoable changes and the tree-wide store.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "plant/AtomRef.h"
+#include "plant/ElVis.h"
+#include "plant/ElemList.h"
+
+class TElStatik : public TElVis {
+public:
+    TElStatik();
+    ~TElStatik() override;
+
+    std::string EdiElemName() const override { return "Statisches Element"; }
+    bool IsStatik() const override { return true; }
+    bool CanBePointert() const override { return true; }
+    void InitDefaults() override;
+    void JoinGlobalLists() override;
+    // The element part, then father, master and friend as references, hot spot, sensor
+    // classes, script lines and VAR text. The links are made after the stream is closed
+    // (korvex::LinkLoadedElements), in reading order, so that sons keep their order.
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+
+    // ---- tree ----
+    TElStatik* FVater = nullptr;
+    TElStatik* FSohn = nullptr;
+    TElStatik* BigBro = nullptr;
+    TElStatik* SmaBro = nullptr;
+    TElStatik* FMaster = nullptr;
+    TElStatik* FFriend = nullptr;
+    TElemList FSlaves;  // elements that have this one as master
+
+    TEl* EdiVaterFunc() const override { return FVater; }
+    TEl* EdiSohnFunc() const override { return FSohn; }
+    TEl* EdiSmaBroFunc() const override { return SmaBro; }
+    TEl* GetMaster() const override { return FMaster; }
+    TEl* GetFriend() const override { return FFriend; }
+    TElStatik* GetSimVater() const override { return FVater; }
+    TElStatik* GetSimFriend() const override { return FFriend; }
+    std::string EdiVaterElName() const override;   // "Kein Vater" without one
+    std::string EdiFriendElName() const override;  // "Kein Friend" without one
+    std::string GetSimFriendName() const;          // "none" without one or for the origin
+
+    // True when `parent` is the father or a further ancestor.
+    bool IsSohnVon(const TModul* parent) const override;
+    // Appends `el` as the last son (it must not be in a tree).
+    void NewSohn(TElStatik* el);
+    // Inserts `el` as the son at `index` (clamped to the number of sons).
+    void InsertSohnAt(TElStatik* el, int32_t index);
+    int32_t SohnIndex(const TElStatik* el) const;
+    int32_t SohnCount() const;
+    // Takes this element (with its subtree) out of its father's sons.
+    void UnlinkFromVater();
+    // This element and all its descendants, father before sons.
+    void CollectSubtree(std::vector<TElStatik*>& out);
+    // The sons as (name, son), for the caller to sort.
+    void SortedSons(std::vector<std::pair<std::string, TEl*>>& out) const;
+    void EdiFillVaterKiste(TElemList& out) const;       // the ancestors, nearest first
+    void EdiAbstammung(std::vector<std::string>& out) const;  // this element and its fathers
+    void EdiPopulateNameList(std::vector<std::string>& out) const;
+    void EdiBestimmeBaumTiefe() override;
+    int32_t EdiElemTreeImageIndex() const override;
+
+    // Run-time changes (no undo).
+    void RunChangeVater(TElStatik* newVater);
+    void SetRunMaster(TElStatik* master);
+    void SetRunFriend(TElStatik* friendEl);
+    // Undoable editor changes; an impossible father (itself or a descendant) is refused.
+    void EdiChangeVater(TElStatik* newVater);
+    void EdiChangeMaster(TElStatik* master);
+    void EdiChangeFriend(TElStatik* friendEl);
+    const TElemList& EdiSlavesFunc() const { return FSlaves; }
+    // The elements that have this one as friend.
+    TElemList EdiFrandsFunc() const;
+    virtual bool EdiAllowedMaster(const TElStatik* master) const;
+
+    // Writes this element's record, then its first son with that son's subtree and
+    // brothers, then (unless `ohneBrueder`) its younger brothers the same way.
+    virtual void SpeichereEl(TZStream& s, bool ohneBrueder);
+
+    // Moves with the sons (and the younger brothers for RunMoveRelativ).
+    void RunMoveRelativ(const TVect& v) override;
+    void RunMoveRelativOhneBrueder(const TVect& v) override;
+
+    // ---- other fields ----
+    TVect FHotSpot{};  // relative to the position
+    TVect GetHotSpot_Vmy() const { return FHotSpot; }
+    TSensClassRec FSensClassRec;
+    void SetSensClassRec(const TSensClassRec& r);  // undoable
+    bool ScriptIsRun = false;
+    std::vector<std::string> FScriptLines;  // the element script
+    std::vector<std::string> FVarText;      // the script's declarations
+    const std::vector<std::string>& GetScript() const { return FScriptLines; }
+
+    // Peeks and pokes of position, size and colour.
+    std::unique_ptr<TPokeList> PokeProcList() override;
+    std::unique_ptr<TPokeList> PeekProcList() override;
+
+    // ---- deletion ----
+    // Deletes the element with its subtree (they stay linked below it for undo).
+    void MacheModulUnTot() override;
+    void ModulWerdeLebendig() override;
+    bool DoYouHavePointerTo(const TModul* m) const override;
+    // Links to an object that left the plant are dropped (a master falls back to the origin).
+    void RemoveAusLokalenListen(TModul* removed) override;
+
+    // Reference slots filled when the reading stream is closed.
+    TElStatik* FLoadVater = nullptr;
+    TElStatik* FLoadMaster = nullptr;
+    TElStatik* FLoadFriend = nullptr;
+
+private:
+    void LinkSlave(TElStatik* slave);
+    void SetVaterRef(const TAtomRef& v);
+    void SetMasterRef(const TAtomRef& m);
+    void SetFriendRef(const TAtomRef& f);
+};
+
+namespace korvex {
+
+// Static elements read since the last call; LinkLoadedElements links them into the tree
+// (in reading order) and sets their masters and friends. Call after the stream is closed.
+void LinkLoadedElements();
+// Forgets pending links (a failed read).
+void ClearPendingLinks();
+
+}  // namespace korvex

@@ -1,0 +1,47 @@
+#include "plant/ElemList.h"
+
+#include "plant/El.h"
+#include "plant/ElStatik.h"
+
+bool TElemList::AddModul(TModul* m) {
+    auto* el = dynamic_cast<TEl*>(m);
+    if (!el) return false;
+    Add(el);
+    return true;
+}
+
+void TElemList::RemoveModul(TModul* m) {
+    if (auto* el = dynamic_cast<TEl*>(m)) Remove(el);
+}
+
+bool TElemList::ContainsModul(const TModul* m) const {
+    const auto* el = dynamic_cast<const TEl*>(m);
+    return el && Contains(el);
+}
+
+void TElemList::RemoveAusLokalenListen(TModul* removed) {
+    std::vector<TEl*> kept;
+    kept.reserve(FItems.size());
+    for (TEl* el : FItems)
+        if (!el->FModulIsUnTot) kept.push_back(el);
+    FItems = kept;
+    // A member may leave the list while it is told; walk the copy.
+    for (TEl* el : kept) el->RemoveAusLokalenListen(removed);
+}
+
+void TElemList::WillBeDestroyed() {
+    for (TEl* el : std::vector<TEl*>(FItems)) el->WillBeDestroyed();
+}
+
+TRootList::TRootList(const TElemList& list) {
+    for (TEl* el : list) {
+        bool descends = false;
+        if (auto* st = dynamic_cast<TElStatik*>(el))
+            for (TEl* other : list)
+                if (other != el && st->IsSohnVon(other)) {
+                    descends = true;
+                    break;
+                }
+        if (!descends) Add(el);
+    }
+}

@@ -1,0 +1,90 @@
+#pragma once
+// Lists of plant objects that only refer (the tick lists, the global lists, the selection).
+// A module that joins a global list through TModul::AddToList remembers the list and
+// leaves it again when it becomes undead or is freed.
+
+#include <cstdint>
+#include <vector>
+
+class TModul;
+class TEl;
+
+class TPlantListBase {
+public:
+    TPlantListBase() = default;
+    TPlantListBase(const TPlantListBase&) = delete;
+    TPlantListBase& operator=(const TPlantListBase&) = delete;
+    virtual ~TPlantListBase() = default;
+    // Adds once; false when the object does not fit the list (a drive in an element list).
+    virtual bool AddModul(TModul* m) = 0;
+    virtual void RemoveModul(TModul* m) = 0;
+    virtual bool ContainsModul(const TModul* m) const = 0;
+};
+
+template <class T>
+class TPlantRefList : public TPlantListBase {
+public:
+    int32_t Count() const noexcept { return static_cast<int32_t>(FItems.size()); }
+    int32_t FCount() const noexcept { return Count(); }
+    T* Get(int32_t i) const { return FItems.at(static_cast<std::size_t>(i)); }
+    bool Contains(const T* item) const { return IndexOf(item) >= 0; }
+    int32_t IndexOf(const T* item) const {
+        for (std::size_t i = 0; i < FItems.size(); ++i)
+            if (FItems[i] == item) return static_cast<int32_t>(i);
+        return -1;
+    }
+    // Adds once (lists of references never hold an object twice).
+    void Add(T* item) {
+        if (item && !Contains(item)) FItems.push_back(item);
+    }
+    void Remove(const T* item) {
+        auto i = IndexOf(item);
+        if (i >= 0) FItems.erase(FItems.begin() + i);
+    }
+    void Clear() { FItems.clear(); }
+    void Assign(const TPlantRefList& other) { FItems = other.FItems; }
+    const std::vector<T*>& Items() const noexcept { return FItems; }
+    auto begin() const { return FItems.begin(); }
+    auto end() const { return FItems.end(); }
+
+protected:
+    std::vector<T*> FItems;
+};
+
+// Non-owning list of modules (elements and drives), e.g. the global list of drives.
+class TModulList : public TPlantRefList<TModul> {
+public:
+    bool AddModul(TModul* m) override {
+        Add(m);
+        return true;
+    }
+    void RemoveModul(TModul* m) override { Remove(m); }
+    bool ContainsModul(const TModul* m) const override { return Contains(m); }
+};
+
+// Typed list of elements.
+class TElemList : public TPlantRefList<TEl> {
+public:
+    TElemList() = default;
+    TElemList(const TElemList& other) : TPlantRefList<TEl>() { Assign(other); }
+
+    TEl* GetElement(int32_t i) const { return Get(i); }
+    TElemList CopySelf() const { return TElemList(*this); }
+
+    bool AddModul(TModul* m) override;
+    void RemoveModul(TModul* m) override;
+    bool ContainsModul(const TModul* m) const override;
+
+    // An object leaves the plant: undead members are dropped, every other member forgets
+    // it (TModul::RemoveAusLokalenListen), and the list is packed.
+    void RemoveAusLokalenListen(TModul* removed);
+    // Tells the members that they are about to be deleted (before the delete steps).
+    void WillBeDestroyed();
+};
+
+// The roots of a list: its elements in order, without the static elements that descend
+// from another element of the list.
+class TRootList : public TElemList {
+public:
+    explicit TRootList(const TElemList& list);
+};

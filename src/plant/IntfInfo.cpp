@@ -1,0 +1,32 @@
+#include "plant/IntfInfo.h"
+
+#include <algorithm>
+
+TIntfInfoBase* TIntfInfoList::Add(std::unique_ptr<TIntfInfoBase> info) {
+    FItems.push_back(std::move(info));
+    return FItems.back().get();
+}
+
+int32_t TIntfInfoList::IndexOf(const TIntfInfoBase* info) const {
+    auto it = std::find_if(FItems.begin(), FItems.end(), [info](const auto& p) { return p.get() == info; });
+    return it == FItems.end() ? -1 : static_cast<int32_t>(it - FItems.begin());
+}
+
+namespace {
+TIntfInfoMaker& Maker() {
+    static TIntfInfoMaker maker;
+    return maker;
+}
+}  // namespace
+
+namespace korvex {
+void SetIntfInfoMaker(TIntfInfoMaker maker) { Maker() = std::move(maker); }
+bool HasIntfInfoMaker() { return static_cast<bool>(Maker()); }
+}  // namespace korvex
+
+// Used by TModul::NewIntfInfo.
+std::unique_ptr<TIntfInfoBase> MakeIntfInfoFor(TModul& owner, TLanguageDependentName caption);
+std::unique_ptr<TIntfInfoBase> MakeIntfInfoFor(TModul& owner, TLanguageDependentName caption) {
+    if (!Maker()) return nullptr;
+    return Maker()(owner, std::move(caption));
+}

@@ -1,0 +1,134 @@
+#include "plant/ModulFactory.h"
+
+#include "core/MakroException.h"
+#include "plant/ElAmorphAdr.h"
+#include "plant/ElBit.h"
+#include "plant/ElGetrieben.h"
+#include "plant/ElStatik.h"
+#include "plant/ElUrsprung.h"
+#include "plant/PlantLists.h"
+
+TModulTypeRegistry& TModulTypeRegistry::Instance() {
+    static TModulTypeRegistry reg;
+    return reg;
+}
+
+void TModulTypeRegistry::Add(TModulTypeInfo info) {
+    auto& list = info.IsDrive ? FDrives : FElements;
+    for (const auto& i : list)
+        if (i.Type == info.Type) return;
+    list.push_back(std::move(info));
+}
+
+const TModulTypeInfo* TModulTypeRegistry::Find(std::string_view streamName) const {
+    const TZStreamClass* cls = TZStreamRegister::Instance().Find(streamName);
+    if (!cls) return nullptr;
+    for (const auto* list : {&FElements, &FDrives})
+        for (const auto& i : *list)
+            if (i.Type == cls->Type) return &i;
+    return nullptr;
+}
+
+namespace korvex {
+
+namespace {
+
+std::unique_ptr<TQuark> NewRegistered(std::string_view streamName, bool drive) {
+    const TModulTypeInfo* info = TModulTypeRegistry::Instance().Find(streamName);
+    if (!info || info->IsDrive != drive)
+        throw EMakroException("#150204_1516 Das Element '" + std::string(streamName) + "' ist nicht registriert!");
+    return NewQuarkByName(info->StreamName);
+}
+
+}  // namespace
+
+TEl* CreateElementByName(std::string_view streamName, const TElCreateOpts* opts) {
+    std::unique_ptr<TQuark> q = NewRegistered(streamName, false);
+    auto* el = dynamic_cast<TEl*>(q.get());
+    if (!el) throw EMakroException("'" + std::string(streamName) + "' ist kein Element");
+    q.release();
+    AdoptElement(std::unique_ptr<TEl>(el));
+    PlaceNewElement(*el, opts);
+    return el;
+}
+
+std::unique_ptr<TModul> CreateDriveByName(std::string_view streamName) {
+    std::unique_ptr<TQuark> q = NewRegistered(streamName, true);
+    auto* m = dynamic_cast<TModul*>(q.get());
+    if (!m) return nullptr;
+    q.release();
+    return std::unique_ptr<TModul>(m);
+}
+
+void PlaceNewElement(TEl& el, const TElCreateOpts* opts) {
+    auto* st = dynamic_cast<TElStatik*>(&el);
+    if (!st || el.GroupDummy || st == Ursprung()) return;
+    TElStatik* origin = Ursprung();
+    auto* vater = opts ? dynamic_cast<TElStatik*>(opts->FVater) : nullptr;
+    if (!vater) vater = origin;
+    if (vater) vater->NewSohn(st);
+    st->SetRunMaster(origin);
+    if (opts && opts->FFriend) {
+        if (auto* f = dynamic_cast<TElStatik*>(opts->FFriend->EdiEdithElem())) st->SetRunFriend(f);
+    }
+}
+
+std::vector<TEl*> ReadElementRecords(TZStream& s, const std::function<void(std::unique_ptr<TQuark>)>& other) {
+    std::vector<TEl*> read;
+    try {
+        while (!s.EOS()) {
+            std::unique_ptr<TQuark> q = s.Get();
+            if (auto* el = dynamic_cast<TEl*>(q.get())) {
+                q.release();
+                read.push_back(AdoptElement(std::unique_ptr<TEl>(el)));
+            } else if (other) {
+                other(std::move(q));
+            }
+        }
+        s.Close();
+    } catch (...) {
+        // What was read stays loaded and linked; the error goes to the caller.
+        LinkLoadedElements();
+        throw;
+    }
+    LinkLoadedElements();
+    for (TEl* el : read) el->EdiDoAfterLoad();
+    return read;
+}
+
+std::unique_ptr<TEl> CreateGroupDummy(const std::vector<TEl*>& selection) {
+    if (selection.empty()) return nullptr;
+    TEl* first = selection.front();
+    for (TEl* el : selection)
+        if (typeid(*el) != typeid(*first)) return nullptr;
+    TZStream out;
+    out.WriteOpenMemory("group dummy");
+    out.Put(*first);
+    out.Close();
+    TZStream in;
+    in.ReadOpenMemory(out.TakeBytes(), "group dummy");
+    GroupEditingActive = true;
+    std::unique_ptr<TQuark> q;
+    try {
+        q = in.Get();
+    } catch (...) {
+        GroupEditingActive = false;
+        throw;
+    }
+    GroupEditingActive = false;
+    auto* el = dynamic_cast<TEl*>(q.get());
+    if (!el) return nullptr;
+    q.release();
+    return std::unique_ptr<TEl>(el);
+}
+
+void RegisterPlantClasses() {
+    auto& reg = TModulTypeRegistry::Instance();
+    reg.RegisterElementType<TElUrsprung>("TElUrsprung");
+    reg.RegisterElementType<TElStatik>("TElStatik");
+    reg.RegisterElementType<TElAmorphAdr>("TElAmorphAdr");
+    reg.RegisterElementType<TElGetrieben>("TElGetrieben");
+    reg.RegisterElementType<TElBit>("TElBit");
+}
+
+}  // namespace korvex

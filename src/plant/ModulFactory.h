@@ -1,0 +1,102 @@
+#pragma once
+// The registry of element and drive types and the one place that makes plant objects.
+//
+// Every object is made in the construction sequence of the object stream (construct,
+// declare signals, defaults or load, after-load); new elements are then placed: a static
+// element becomes a son of the given father (else of the origin) with the origin as master.
+// The plant owns every element made here; a drive belongs to the element that holds it.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "core/ZStream.h"
+#include "plant/ElTypes.h"
+
+class TModul;
+class TEl;
+
+// One registered type for the palette or the drive list.
+struct TModulTypeInfo {
+    std::string StreamName;
+    std::type_index Type;
+    bool IsDrive = false;
+    std::string DisplayName;  // EdiElemName
+    TElemCategory Category = ecMisc;
+    int32_t HelpContext = 0;
+};
+
+class TModulTypeRegistry {
+public:
+    static TModulTypeRegistry& Instance();
+
+    // Registers the stream name too. Registering a type again does nothing.
+    template <class T>
+    void RegisterElementType(std::string_view streamName) {
+        RegisterZStreamClass<T>(streamName);
+        T probe;  // a bare object answers the class questions; it joins nothing
+        Add(TModulTypeInfo{std::string(streamName), typeid(T), false, probe.EdiElemName(), probe.EdiElemCategory(),
+                           probe.EdiHelpContext()});
+    }
+    template <class T>
+    void RegisterDriveType(std::string_view streamName) {
+        RegisterZStreamClass<T>(streamName);
+        T probe;
+        Add(TModulTypeInfo{std::string(streamName), typeid(T), true, probe.EdiElemName(), ecNone,
+                           probe.EdiHelpContext()});
+    }
+
+    // Case-insensitive, aliases included; nullptr when unknown.
+    const TModulTypeInfo* Find(std::string_view streamName) const;
+    const std::vector<TModulTypeInfo>& ElementTypes() const noexcept { return FElements; }
+    const std::vector<TModulTypeInfo>& DriveTypes() const noexcept { return FDrives; }
+
+private:
+    void Add(TModulTypeInfo info);
+    std::vector<TModulTypeInfo> FElements;
+    std::vector<TModulTypeInfo> FDrives;
+};
+
+namespace korvex {
+
+// A new element of a registered class; the plant owns it. Raises for an unknown name.
+TEl* CreateElementByName(std::string_view streamName, const TElCreateOpts* opts = nullptr);
+
+template <class T>
+T* CreateElement(const TElCreateOpts* opts = nullptr);
+
+// A new drive of a registered drive class, owned by the caller (its element).
+std::unique_ptr<TModul> CreateDriveByName(std::string_view streamName);
+
+// Places a new element: father (opts or origin), master origin, friend from the options.
+void PlaceNewElement(TEl& el, const TElCreateOpts* opts);
+
+// Reads object records until the end of the stream, takes the elements into the plant,
+// closes the stream (references are resolved) and links the static ones into the tree.
+// Other records are handed to `other` (or dropped). Returns the elements read, in order.
+std::vector<TEl*> ReadElementRecords(TZStream& s, const std::function<void(std::unique_ptr<TQuark>)>& other = {});
+
+// The group dummy of a multi-selection: a copy of the first element made while the
+// group-editing flag is set (joins nothing, records nothing). All elements must be of one
+// class; nullptr otherwise. The caller owns it.
+std::unique_ptr<TEl> CreateGroupDummy(const std::vector<TEl*>& selection);
+
+// The register function of the plant library (stream names and types of its classes).
+void RegisterPlantClasses();
+
+}  // namespace korvex
+
+#include "plant/El.h"
+#include "plant/PlantLists.h"
+
+template <class T>
+T* korvex::CreateElement(const TElCreateOpts* opts) {
+    std::unique_ptr<T> el = korvex::NewQuark<T>();
+    T* raw = el.get();
+    korvex::AdoptElement(std::move(el));
+    korvex::PlaceNewElement(*raw, opts);
+    return raw;
+}

@@ -1,0 +1,136 @@
+#include "plant/PlantLists.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "plant/El.h"
+#include "plant/ElUrsprung.h"
+#include "plant/AtomRef.h"
+#include "plant/UnDo.h"
+
+TPlantLists& PlantLists() {
+    static TPlantLists lists;
+    return lists;
+}
+
+namespace {
+
+// Set for good once the store itself is destroyed at exit, so that late destructors of
+// undo steps and elements skip their bookkeeping.
+bool GStoreGone = false;
+
+struct TStore {
+    std::unordered_map<const TEl*, std::unique_ptr<TEl>> Owned;
+    bool TearingDown = false;
+    ~TStore() {
+        GStoreGone = true;
+        TearingDown = true;
+        auto owned = std::move(Owned);
+        owned.clear();
+    }
+};
+
+TStore& Store() {
+    static TStore store;
+    return store;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+
+void TAnlEditUntoteList::Add(TModul* m) {
+    std::lock_guard lock(FLock);
+    if (std::find(FItems.begin(), FItems.end(), m) == FItems.end()) FItems.push_back(m);
+}
+
+void TAnlEditUntoteList::Remove(TModul* m) {
+    std::lock_guard lock(FLock);
+    FItems.erase(std::remove(FItems.begin(), FItems.end(), m), FItems.end());
+}
+
+bool TAnlEditUntoteList::Contains(const TModul* m) const {
+    std::lock_guard lock(FLock);
+    return std::find(FItems.begin(), FItems.end(), m) != FItems.end();
+}
+
+int32_t TAnlEditUntoteList::Count() const {
+    std::lock_guard lock(FLock);
+    return static_cast<int32_t>(FItems.size());
+}
+
+int32_t TAnlEditUntoteList::ProcessList_UnTote() {
+    std::vector<TModul*> copy;
+    {
+        std::lock_guard lock(FLock);
+        copy = FItems;
+    }
+    int32_t freed = 0;
+    for (TModul* m : copy) {
+        if (!m->BinErloest()) continue;
+        Remove(m);
+        if (auto* el = dynamic_cast<TEl*>(m); el && korvex::OwnsElement(el)) {
+            korvex::FreeElement(el);
+            ++freed;
+        }
+    }
+    return freed;
+}
+
+void TAnlEditUntoteList::Clear() {
+    std::lock_guard lock(FLock);
+    FItems.clear();
+}
+
+TAnlEditUntoteList& UnToteListe() {
+    static TAnlEditUntoteList list;
+    return list;
+}
+
+// ---------------------------------------------------------------------------------------
+
+namespace korvex {
+
+TEl* AdoptElement(std::unique_ptr<TEl> el) {
+    TEl* raw = el.get();
+    if (raw) Store().Owned.emplace(raw, std::move(el));
+    return raw;
+}
+
+bool OwnsElement(const TEl* el) { return Store().Owned.count(el) != 0; }
+
+int32_t OwnedElementCount() { return static_cast<int32_t>(Store().Owned.size()); }
+
+void FreeElement(TEl* el) {
+    auto& owned = Store().Owned;
+    auto it = owned.find(el);
+    if (it == owned.end()) return;
+    std::unique_ptr<TEl> victim = std::move(it->second);
+    owned.erase(it);
+    // Live and undead elements alike drop their references, so that nothing dangles.
+    for (auto& [key, other] : owned) other->RemoveAusLokalenListen(victim.get());
+    UnToteListe().Remove(victim.get());
+    victim.reset();
+}
+
+void ClearPlant() {
+    UnDoList().Clear();
+    auto& store = Store();
+    store.TearingDown = true;
+    auto& lists = PlantLists();
+    lists.AlleElemente.Clear();
+    lists.StatikListe.Clear();
+    lists.NormDynListe.Clear();
+    lists.AntrList.Clear();
+    lists.CpuElementList.Clear();
+    UnToteListe().Clear();
+    ForgetUrsprung();
+    auto owned = std::move(store.Owned);
+    store.Owned.clear();
+    owned.clear();
+    store.TearingDown = false;
+}
+
+bool PlantTearingDown() { return GStoreGone || Store().TearingDown; }
+
+}  // namespace korvex

@@ -1,0 +1,62 @@
+#pragma once
+// The plant's global lists, the undead list and the owner of all elements.
+//
+// The lists only refer; every element is owned by the plant store from the moment the
+// factory made it until it is freed (cleared plant, or undead and no longer undoable).
+// Drives are owned by their element.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "plant/ElemList.h"
+
+class TModul;
+class TEl;
+
+struct TPlantLists {
+    TElemList AlleElemente;    // every live element, in creation order
+    TElemList StatikListe;     // the static elements (the plant tree)
+    TElemList NormDynListe;    // the products
+    TModulList AntrList;       // the drives
+    TElemList CpuElementList;  // the external-CPU elements
+};
+
+TPlantLists& PlantLists();
+
+// Deleted objects kept for undo; freed once they report BinErloest. Thread-safe: the
+// simulation may add products while the main thread processes the list.
+class TAnlEditUntoteList {
+public:
+    void Add(TModul* m);
+    void Remove(TModul* m);
+    bool Contains(const TModul* m) const;
+    int32_t Count() const;
+    // Frees every undead element that may now be freed (works on a copy taken under the
+    // lock); returns the number freed.
+    int32_t ProcessList_UnTote();
+    void Clear();
+
+private:
+    mutable std::mutex FLock;
+    std::vector<TModul*> FItems;
+};
+
+TAnlEditUntoteList& UnToteListe();
+
+namespace korvex {
+
+// Takes an element made by the factory into the plant's ownership.
+TEl* AdoptElement(std::unique_ptr<TEl> el);
+bool OwnsElement(const TEl* el);
+int32_t OwnedElementCount();
+// Frees one element: every other element forgets it first, then it is destroyed.
+void FreeElement(TEl* el);
+// Empties the plant: the undo list first (its steps hold elements), then every element,
+// the lists, the undead list and the id index.
+void ClearPlant();
+// True while ClearPlant tears the plant down (destructors skip their bookkeeping).
+bool PlantTearingDown();
+
+}  // namespace korvex

@@ -1,0 +1,115 @@
+#include "plant/UnDoElem.h"
+
+#include "plant/El.h"
+#include "plant/ElStatik.h"
+#include "plant/ElUrsprung.h"
+#include "plant/PlantLists.h"
+
+namespace {
+
+void CollectMembers(TEl& el, std::vector<TEl*>& out) {
+    if (auto* st = dynamic_cast<TElStatik*>(&el)) {
+        std::vector<TElStatik*> sub;
+        st->CollectSubtree(sub);
+        out.insert(out.end(), sub.begin(), sub.end());
+    } else {
+        out.push_back(&el);
+    }
+}
+
+bool InList(const std::vector<TEl*>& list, const TEl* el) {
+    for (const TEl* e : list)
+        if (e == el) return true;
+    return false;
+}
+
+}  // namespace
+
+void TUnDoInfo::Record(TEl& el) {
+    FLinks.clear();
+    auto* st = dynamic_cast<TElStatik*>(&el);
+    FVater.Init(st ? st->FVater : nullptr);
+    FSohnIndex = st && st->FVater ? st->FVater->SohnIndex(st) : -1;
+    std::vector<TEl*> members;
+    CollectMembers(el, members);
+    for (TEl* other : PlantLists().StatikListe) {
+        if (InList(members, other)) continue;
+        auto* o = static_cast<TElStatik*>(other);
+        if (o->FMaster && InList(members, o->FMaster)) FLinks.push_back({TAtomRef(o), lkMaster, o->FMaster});
+        if (o->FFriend && InList(members, o->FFriend)) FLinks.push_back({TAtomRef(o), lkFriend, o->FFriend});
+    }
+}
+
+void TUnDoInfo::ProcessUnDoInfo(TEl& el) const {
+    std::vector<TEl*> members;
+    CollectMembers(el, members);
+    for (TEl* m : members) m->ModulWerdeLebendig();
+    if (auto* st = dynamic_cast<TElStatik*>(&el)) {
+        auto* vater = dynamic_cast<TElStatik*>(FVater.Resolve());
+        if (!vater) vater = Ursprung();
+        if (vater) vater->InsertSohnAt(st, FSohnIndex);
+    }
+    for (const TLink& l : FLinks) {
+        auto* o = dynamic_cast<TElStatik*>(l.Referrer.Resolve());
+        auto* target = dynamic_cast<TElStatik*>(l.Target);
+        if (!o || !target || target->FModulIsUnTot) continue;
+        if (l.Kind == lkMaster)
+            o->SetRunMaster(target);
+        else
+            o->SetRunFriend(target);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+
+TUnDoElemBase::TUnDoElemBase(TEl* el) : FEl(el) {
+    CollectMembers(*el, FHeld);
+    for (TEl* m : FHeld) m->HoldForUnDo();
+}
+
+TUnDoElemBase::~TUnDoElemBase() {
+    if (korvex::PlantTearingDown()) return;
+    for (TEl* m : FHeld) m->ReleaseFromUnDo();
+}
+
+void TUnDoElemBase::Kill() {
+    if (FEl->FModulIsUnTot) return;
+    FInfo.Record(*FEl);
+    FEl->MacheModulUnTot();
+}
+
+void TUnDoElemBase::Revive() {
+    if (!FEl->FModulIsUnTot) return;
+    FInfo.ProcessUnDoInfo(*FEl);
+}
+
+TUnDoDelete::TUnDoDelete(TEl* el) : TUnDoElemBase(el) { FInfo.Record(*el); }
+
+// ---------------------------------------------------------------------------------------
+
+namespace korvex {
+
+void DeleteElemList(const TElemList& list) {
+    if (list.Count() == 0) return;
+    TEl* first = list.GetElement(0);
+    std::unique_ptr<TUnDoColl> coll;
+    if (first->IsStatik() || first->IsSemiDynamik())
+        if (!TUnDoBase::CreateForbidden(&UnDoList())) coll = std::make_unique<TUnDoDeleteColl>(&UnDoList());
+    TElemList copy = list.CopySelf();
+    {
+        TUnDoBlockScope block;
+        copy.WillBeDestroyed();
+        for (TEl* el : copy) {
+            if (el->FModulIsUnTot) continue;
+            if (coll) coll->AttachStep(std::make_unique<TUnDoDelete>(el));
+            el->MacheModulUnTot();
+        }
+    }
+    TUnDoColl::EndRecording(std::move(coll));
+}
+
+void RecordCreation(TEl* el) {
+    if (el) TUnDoBase::Create<TUnDoCreate>(&UnDoList(), el);
+}
+
+}  // namespace korvex

@@ -1,0 +1,176 @@
+// Storing and loading the plant tree through the object stream.
+
+#include <gtest/gtest.h>
+
+#include "PlantFixture.h"
+#include "plant/ElAmorphAdr.h"
+#include "plant/ElBit.h"
+#include "plant/ElGetrieben.h"
+
+using namespace plant_test;
+
+namespace {
+
+class TreeStreamTest : public PlantTest {};
+
+TEST_F(TreeStreamTest, TreeWithFriendComesBackEqual) {
+    auto* a = Make("A");
+    auto* b = Make("B", a);
+    auto* c = Make("C", a);
+    b->SetRunFriend(c);
+    const int32_t idA = a->ID(), idB = b->ID(), idC = c->ID();
+
+    StoreClearLoad();
+
+    auto* a2 = Find("A");
+    auto* b2 = Find("B");
+    auto* c2 = Find("C");
+    ASSERT_TRUE(a2 && b2 && c2);
+    EXPECT_EQ(a2->FVater, Origin);
+    EXPECT_EQ(Origin->FSohn, a2);
+    EXPECT_EQ(a2->FSohn, b2);
+    EXPECT_EQ(b2->SmaBro, c2);
+    EXPECT_EQ(c2->BigBro, b2);
+    EXPECT_EQ(c2->SmaBro, nullptr);
+    EXPECT_EQ(b2->FVater, a2);
+    EXPECT_EQ(b2->FFriend, c2);
+    EXPECT_EQ(b2->GetSimFriendName(), "C");
+    EXPECT_EQ(c2->FFriend, nullptr);
+    EXPECT_EQ(std::vector<int32_t>({a2->ID(), b2->ID(), c2->ID()}), std::vector<int32_t>({idA, idB, idC}));
+    EXPECT_EQ(a2->EdiVaterElName(), Origin->GetElName());
+    EXPECT_EQ(a2->EdiVaterElName(), "Ursprung");
+    EXPECT_EQ(PlantLists().StatikListe.Count(), 4);
+
+    auto* product = korvex::CreateElement<TTestProduct>();
+    EXPECT_EQ(product->EdiVaterElName(), "Ist kein Statik!");
+    EXPECT_EQ(product->EdiFriendElName(), "Ist kein Statik!");
+}
+
+TEST_F(TreeStreamTest, MasterAndSlavesAreResolvedAfterLoad) {
+    auto* a = Make("A");
+    auto* b = Make("B");
+    b->SetRunMaster(a);
+    ASSERT_TRUE(a->FSlaves.Contains(b));
+
+    StoreClearLoad();
+
+    auto* a2 = Find("A");
+    auto* b2 = Find("B");
+    EXPECT_EQ(b2->FMaster, a2);
+    EXPECT_TRUE(a2->FSlaves.Contains(b2));
+    EXPECT_EQ(a2->FMaster, Origin);
+    EXPECT_EQ(b2->GetSimFriendName(), "none");
+}
+
+// Every element class of the plant library keeps its fields through store and load.
+class ClassRoundTrip : public PlantTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ClassRoundTrip, FieldsComeBackEqual) {
+    TEl* el = korvex::CreateElementByName(GetParam());
+    auto* st = static_cast<TElStatik*>(el);
+    st->SetElName("Teil");
+    st->FAbsPos = TVect{1000, -2000, 3000};
+    st->FSize = TVect{400000, 50000, 60000};
+    st->StartPoint = TVect{0, 1, 2};
+    st->EndPoint = TVect{400000, 0, 0};
+    st->SetEdiYAnkerTyp(ftPlus);
+    st->FEdiFixed = true;
+    st->FVisColor = 0x123456;
+    st->FVisFilter = 0x00F0;
+    st->FVisImageRec = TImageTypeRec{itZylinder, 2, 10, 0};
+    st->FVisDirects.YZ = false;
+    st->FHotSpot = TVect{5, 6, 7};
+    st->FSensClassRec.SetSens(tscMark, true);
+    st->FScriptLines = {"L 1", "T MW 10"};
+    st->FVarText = {"VAR", "END_VAR"};
+    st->FEdiModulKom = {"Kommentar"};
+    for (int32_t i = 0; i < st->FIntfInfos.Count(); ++i)
+        static_cast<TTestIntfInfo*>(st->GetIntfInfo(i))->Value = 0xA5A50000u + static_cast<uint32_t>(i);
+    if (auto* g = dynamic_cast<TElGetrieben*>(st)) {
+        g->FBlockVor = true;
+        g->FRunAntrieb1 = korvex::CreateDriveByName("TTestDrive");
+        static_cast<TTestDrive*>(g->FRunAntrieb1.get())->Speed = 1234;
+    }
+    const int32_t id = st->ID();
+    const int32_t signals = st->FIntfInfos.Count();
+
+    StoreClearLoad();
+
+    auto* l = Find("Teil");
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->ZStreamName(), GetParam());
+    EXPECT_EQ(l->ID(), id);
+    EXPECT_EQ(l->FAbsPos, (TVect{1000, -2000, 3000}));
+    EXPECT_EQ(l->FSize, (TVect{400000, 50000, 60000}));
+    EXPECT_EQ(l->StartPoint, (TVect{0, 1, 2}));
+    EXPECT_EQ(l->EndPoint, (TVect{400000, 0, 0}));
+    EXPECT_EQ(l->EdiAnkerPunkt().YFix, ftPlus);
+    EXPECT_TRUE(l->FEdiFixed);
+    EXPECT_EQ(l->FVisColor, 0x123456u);
+    EXPECT_EQ(l->FVisFilter, 0x00F0);
+    EXPECT_EQ(l->FVisImageRec, (TImageTypeRec{itZylinder, 2, 10, 0}));
+    EXPECT_FALSE(l->FVisDirects.YZ);
+    EXPECT_TRUE(l->FVisDirects.XZ);
+    EXPECT_EQ(l->FHotSpot, (TVect{5, 6, 7}));
+    EXPECT_TRUE(l->FSensClassRec.GetSens(tscMark));
+    EXPECT_FALSE(l->FSensClassRec.GetSens(tscNormDyn));
+    EXPECT_EQ(l->FScriptLines, (std::vector<std::string>{"L 1", "T MW 10"}));
+    EXPECT_EQ(l->FVarText, (std::vector<std::string>{"VAR", "END_VAR"}));
+    EXPECT_EQ(l->FEdiModulKom, (std::vector<std::string>{"Kommentar"}));
+    ASSERT_EQ(l->FIntfInfos.Count(), signals);
+    for (int32_t i = 0; i < signals; ++i)
+        EXPECT_EQ(static_cast<TTestIntfInfo*>(l->GetIntfInfo(i))->Value, 0xA5A50000u + static_cast<uint32_t>(i));
+    if (auto* g = dynamic_cast<TElGetrieben*>(l)) {
+        EXPECT_TRUE(g->FBlockVor);
+        EXPECT_FALSE(g->FBlock);
+        ASSERT_NE(g->FRunAntrieb1, nullptr);
+        EXPECT_EQ(static_cast<TTestDrive*>(g->FRunAntrieb1.get())->Speed, 1234);
+        EXPECT_EQ(g->FRunAntrieb2, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlantClasses, ClassRoundTrip,
+                         ::testing::Values("TElStatik", "TElAmorphAdr", "TElGetrieben", "TElBit"));
+
+TEST_F(TreeStreamTest, NameIsCutToFiftyCharacters) {
+    auto* a = Make("A");
+    a->SetElName(std::string(49, 'x') + "ÄÖÜ");  // umlauts count as one stored character each
+    EXPECT_EQ(a->GetElName(), std::string(49, 'x') + "Ä");
+    StoreClearLoad();
+    EXPECT_NE(Find(std::string(49, 'x') + "Ä"), nullptr);
+}
+
+TEST_F(TreeStreamTest, TruncatedStreamIsRefusedAndKeepsWhatWasRead) {
+    Make("A");
+    Make("B");
+    TZStream out;
+    out.WriteOpenMemory("plant");
+    Ursprung()->SpeichereEl(out, true);
+    out.Close();
+    auto bytes = out.TakeBytes();
+    bytes.resize(bytes.size() - 7);
+    korvex::ClearPlant();
+    TZStream in;
+    in.ReadOpenMemory(std::move(bytes), "plant");
+    EXPECT_THROW(korvex::ReadElementRecords(in), EMakroException);
+    // The origin and A were complete: they are in the plant and linked.
+    ASSERT_NE(Ursprung(), nullptr);
+    auto* a = Find("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->FVater, Ursprung());
+    EXPECT_EQ(Find("B"), nullptr);
+    Origin = Ursprung();
+}
+
+TEST_F(TreeStreamTest, SecondOriginInAStreamIsRefused) {
+    TZStream out;
+    out.WriteOpenMemory("plant");
+    Ursprung()->SpeichereEl(out, true);
+    out.Close();
+    TZStream in;
+    in.ReadOpenMemory(out.TakeBytes(), "plant");
+    EXPECT_THROW(korvex::ReadElementRecords(in), EMakroException);
+    EXPECT_EQ(Ursprung(), Origin);
+}
+
+}  // namespace
