@@ -1,0 +1,11 @@
+#pragma once
+// Declaration sections of a block. Stored in block files.
+
+#include <cstdint>
+
+enum TDeklaTyp : uint8_t {
+    NullDekla, InDekla, OutDekla, InOutDekla, StatDekla, TempDekla,
+    FInDekla, FOutDekla, FInOutDekla, VirginDekla, EndDekla,
+};
+inline constexpr int TDeklaTypCount = 11;
+static_assert(EndDekla == TDeklaTypCount - 1);
