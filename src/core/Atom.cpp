@@ -54,7 +54,7 @@ void TAtom::Load(TZStream& s) {
 void TAtom::Store(TZStream& s) {
     TQuark::Store(s);
     s.WriteInteger(FPrivId);
-    s.WriteInteger(s.PointerIndexOf(this));
+    s.WriteInteger(s.DefineObjectIndex(this));
 }
 
 void TAtom::AfterCreateOrLoad() {

@@ -69,6 +69,9 @@ void TZStream::Reset() {
     FReader = korvex::BoundedReader();
     FWriter.Clear();
     FWriteIndex.clear();
+    FWriteDefined.clear();
+    FWriteRefs.clear();
+    FDroppedRefs = 0;
     FReadIndex.clear();
     FReadIndexLog.clear();
     FPending.clear();
@@ -126,6 +129,16 @@ void TZStream::ReadOpenMemory(std::vector<uint8_t> bytes, std::string name) {
 void TZStream::Close() {
     if (FMode == TMode::Writing) {
         FMode = TMode::Closed;
+        for (const auto& [pos, index] : FWriteRefs) {
+            if (static_cast<std::size_t>(index) < FWriteDefined.size() && FWriteDefined[static_cast<std::size_t>(index)])
+                continue;
+            FWriter.PatchU32(pos, 0xFFFFFFFFu);
+            ++FDroppedRefs;
+        }
+        FWriteRefs.clear();
+        if (FDroppedRefs)
+            TraceMsg("Object stream " + FFileName + ": " + std::to_string(FDroppedRefs) +
+                     " references to objects outside the stream written as none");
         if (FToFile) {
             FToFile = false;
             const auto& d = FWriter.Data();
@@ -391,6 +404,24 @@ int32_t TZStream::PointerIndexOf(const TQuark* obj) {
     if (!obj) return -1;
     auto [it, added] = FWriteIndex.try_emplace(obj, static_cast<int32_t>(FWriteIndex.size()));
     return it->second;
+}
+
+void TZStream::PutPtr(const TQuark* obj) {
+    const int32_t index = PointerIndexOf(obj);
+    if (index >= 0) FWriteRefs.emplace_back(FWriter.Size(), index);
+    WriteInteger(index);
+}
+
+int32_t TZStream::DefineObjectIndex(const TQuark* obj) {
+    const int32_t index = PointerIndexOf(obj);
+    if (index < 0) throw EMakroException("Object stream: no object to define");
+    const auto i = static_cast<std::size_t>(index);
+    if (FWriteDefined.size() <= i) FWriteDefined.resize(i + 1, false);
+    if (FWriteDefined[i])
+        throw EMakroException("Object stream " + FFileName + ": object of class " + obj->ZStreamName() +
+                              " written twice");
+    FWriteDefined[i] = true;
+    return index;
 }
 
 void TZStream::RegisterLoadedObject(int32_t index, TQuark* obj) {

@@ -272,7 +272,16 @@ public:
     // ---- references
     // Writing: the pointer index of an object (assigned on first use); -1 for none.
     int32_t PointerIndexOf(const TQuark* obj);
-    void PutPtr(const TQuark* obj) { WriteInteger(PointerIndexOf(obj)); }
+    // Writing: a reference. One to an object that is never written in this stream is
+    // written as none when the stream is closed (a copy of part of a plant refers to
+    // elements outside it), so that the stream stays readable.
+    void PutPtr(const TQuark* obj);
+    // Writing: the object's own index, written with its record (TAtom::Store); an object
+    // written twice raises EMakroException, as its index would be ambiguous.
+    int32_t DefineObjectIndex(const TQuark* obj);
+    // After Close of a writing stream: references written as none because their object
+    // was not in the stream.
+    std::size_t DroppedReferences() const noexcept { return FDroppedRefs; }
     // Reading: an object read from this stream makes itself known under its index.
     void RegisterLoadedObject(int32_t index, TQuark* obj);
     // Reading: the slot receives the object when the stream is closed; -1 gives nullptr.
@@ -424,6 +433,9 @@ private:
     korvex::BoundedReader FReader;
     korvex::ByteWriter FWriter;
     std::unordered_map<const TQuark*, int32_t> FWriteIndex;
+    std::vector<bool> FWriteDefined;  // by index
+    std::vector<std::pair<std::size_t, int32_t>> FWriteRefs;  // position and index of each reference
+    std::size_t FDroppedRefs = 0;
     std::unordered_map<int32_t, TQuark*> FReadIndex;
     std::vector<int32_t> FReadIndexLog;  // order of registration, to undo a failed record
     std::vector<TPendingRef> FPending;

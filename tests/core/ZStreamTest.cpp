@@ -385,10 +385,18 @@ TEST_F(ZStreamTest, ResolvesReferencesWhenClosed) {
     EXPECT_EQ(dynamic_cast<TIDManager*>(keep[0].get())->PeekNextId(), 1);
 }
 
+// Where a's partner index lies in its record: after the head, id, own index and empty name.
+constexpr std::size_t kPartnerAt = 41 + 8 + 2;
+
+void SetIndexAt(std::vector<uint8_t>& bytes, std::size_t at, uint8_t index) {
+    bytes[at] = index;
+    bytes[at + 1] = bytes[at + 2] = bytes[at + 3] = 0;
+}
+
 TEST_F(ZStreamTest, DanglingIndexIsCorruptAtClose) {
-    TElTestAtom a, outside;
-    a.Partner = &outside;  // referenced but never written
-    const auto bytes = Write([&](TZStream& s) { s.Put(a); });
+    TElTestAtom a;
+    auto bytes = Write([&](TZStream& s) { s.Put(a); });
+    SetIndexAt(bytes, kPartnerAt, 5);
     TZStream s;
     s.ReadOpenMemory(bytes, "El.~tm");
     auto obj = s.Get();
@@ -396,9 +404,38 @@ TEST_F(ZStreamTest, DanglingIndexIsCorruptAtClose) {
         s.Close();
         FAIL();
     } catch (const EStreamCorrupt& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Datei ist beschädigt\r\nEl.~tm: reference to object index 1", 0), 0u)
+        EXPECT_EQ(std::string(e.what()).rfind("Datei ist beschädigt\r\nEl.~tm: reference to object index 5", 0), 0u)
             << e.what();
     }
+}
+
+// A copy of part of a plant refers to elements outside it: those references are written as
+// none, so the copy reads back instead of being refused as broken.
+TEST_F(ZStreamTest, ReferenceOutsideTheStreamIsWrittenAsNone) {
+    TElTestAtom a, b, outside;
+    a.Partner = &outside;
+    a.Friends = {&b, &outside};
+    TZStream w;
+    w.WriteOpenMemory();
+    w.Put(a);
+    w.Put(b);
+    w.Close();
+    EXPECT_EQ(w.DroppedReferences(), 2u);
+    TZStream s;
+    s.ReadOpenMemory(w.TakeBytes());
+    auto ra = s.GetAs<TElTestAtom>();
+    auto rb = s.GetAs<TElTestAtom>();
+    s.Close();
+    EXPECT_EQ(ra->Partner, nullptr);
+    EXPECT_EQ(ra->Friends, (std::vector<TElTestAtom*>{rb.get(), nullptr}));
+}
+
+TEST_F(ZStreamTest, ObjectWrittenTwiceIsRefused) {
+    TElTestAtom a;
+    TZStream w;
+    w.WriteOpenMemory();
+    w.Put(a);
+    EXPECT_THROW(w.Put(a), EMakroException);
 }
 
 TEST_F(ZStreamTest, ReferenceToObjectOfAnotherClassIsCorrupt) {
@@ -408,10 +445,7 @@ TEST_F(ZStreamTest, ReferenceToObjectOfAnotherClassIsCorrupt) {
         s.Put(a);
         s.Put(other);
     });
-    // Point a's partner (after id, index and the empty name) at the other atom's index 1.
-    const std::size_t partnerAt = 41 + 8 + 2;
-    bytes[partnerAt] = 1;
-    bytes[partnerAt + 1] = bytes[partnerAt + 2] = bytes[partnerAt + 3] = 0;
+    SetIndexAt(bytes, kPartnerAt, 1);  // a's partner becomes the other atom
     TZStream s;
     s.ReadOpenMemory(bytes);
     auto x = s.Get();
