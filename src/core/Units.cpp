@@ -236,6 +236,29 @@ TUnitSetType UnitSetOhneDigit(TUnitSetType setType) {
     return IsDigitSet(setType) ? BaseOfDigitSet(setType) : setType;
 }
 
+namespace {
+// Chains of time derivatives: each entry's derivative is the next one.
+constexpr TUnitSetType kDerivatives[][2] = {
+    {usWaySet, usSpeedSet},         {usSpeedSet, usBeschSet},
+    {usPhiSet, usOmegaSet},         {usOmegaSet, usOmegaPktSet},
+    {usVolumeSet, usFlowSet},       {usFlowSet, usFlowPktSet},
+    {usWayDigitSet, usSpeedDigitSet}, {usSpeedDigitSet, usBeschDigitSet},
+    {usPhiDigitSet, usOmegaDigitSet}, {usOmegaDigitSet, usOmegaPktDigitSet},
+};
+}  // namespace
+
+TUnitSetType DerivedUnitSet(TUnitSetType setType) {
+    for (const auto& d : kDerivatives)
+        if (d[0] == setType) return d[1];
+    return usNone;
+}
+
+TUnitSetType StammUnitSet(TUnitSetType setType) {
+    for (const auto& d : kDerivatives)
+        if (d[1] == setType) return d[0];
+    return usNone;
+}
+
 void SelectUnitOfSet(TUnit& unit, const TUnitSet& allowed) {
     if (allowed.Empty()) return;
     int u = unit < kUnitCount ? unit : u_zahl_digit;

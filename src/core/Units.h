@@ -294,6 +294,11 @@ TUnitSet UnitSetMembers(TUnitSetType setType);
 // every other type is returned unchanged.
 TUnitSetType UnitSetOhneDigit(TUnitSetType setType);
 
+// The set of the time derivative of a set (way -> speed -> acceleration, the same for
+// angles and volumes) and the reverse; usNone where there is none.
+TUnitSetType DerivedUnitSet(TUnitSetType setType);
+TUnitSetType StammUnitSet(TUnitSetType setType);
+
 // Steps the unit to the next one in TUnit order (after u_zahl_digit back to u_None) until
 // it lies in the allowed set; an empty set leaves the unit unchanged.
 void SelectUnitOfSet(TUnit& unit, const TUnitSet& allowed);

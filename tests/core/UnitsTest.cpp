@@ -204,3 +204,19 @@ TEST(Units, EveryConversionReadsBackWhatItShows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Units, DerivativeChainsRunBothWays) {
+    const std::pair<TUnitSetType, TUnitSetType> chain[] = {
+        {usWaySet, usSpeedSet}, {usSpeedSet, usBeschSet}, {usPhiSet, usOmegaSet}, {usFlowSet, usFlowPktSet}};
+    for (const auto& [stamm, derived] : chain) {
+        EXPECT_EQ(DerivedUnitSet(stamm), derived);
+        EXPECT_EQ(StammUnitSet(derived), stamm);
+    }
+    EXPECT_EQ(DerivedUnitSet(usBeschSet), usNone);
+    EXPECT_EQ(StammUnitSet(usWaySet), usNone);
+    EXPECT_EQ(DerivedUnitSet(usMasseSet), usNone);
+}
+
+}  // namespace
