@@ -1,9 +1,10 @@
 #include "core/ZStreamRegister.h"
 
 #include "core/MakroException.h"
+#include "core/platform/AtomicFile.h"
+#include "core/platform/PlatformError.h"
 
 #include <algorithm>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -75,8 +76,9 @@ std::string TZStreamRegister::DevelopSaveToText() const {
 }
 
 void TZStreamRegister::DevelopSaveToFile(const std::string& fileName) const {
-    std::ofstream f(fileName, std::ios::binary | std::ios::trunc);
-    const std::string text = DevelopSaveToText();
-    f.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!f) throw EMakroException("File " + fileName + " cannot be written");
+    try {
+        korvex::platform::SaveFileIfChanged(fileName, DevelopSaveToText());
+    } catch (const korvex::platform::PlatformError& e) {
+        throw EMakroException(e.what());
+    }
 }
