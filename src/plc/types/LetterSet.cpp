@@ -1,5 +1,7 @@
 #include "plc/types/LetterSet.h"
 
+#include "core/Settings.h"
+
 #include <atomic>
 
 namespace korvex {
@@ -12,5 +14,12 @@ std::atomic<bool> iecLetters{false};
 
 bool IecLetters() noexcept { return iecLetters.load(std::memory_order_relaxed); }
 void SetIecLetters(bool iec) noexcept { iecLetters.store(iec, std::memory_order_relaxed); }
+
+void LoadIecLetters() { SetIecLetters(GetRegIniFile().ReadBool("Options", "IEC", false)); }
+
+void StoreIecLetters(bool iec) {
+    GetRegIniFile().WriteBool("Options", "IEC", iec);
+    SetIecLetters(iec);
+}
 
 }  // namespace korvex

@@ -8,6 +8,11 @@ namespace korvex {
 bool IecLetters() noexcept;
 void SetIecLetters(bool iec) noexcept;
 
+// The user's "Options"/"IEC" setting: read into the flag at start, written when the user
+// changes it.
+void LoadIecLetters();
+void StoreIecLetters(bool iec);
+
 // Sets the letter set for a scope and restores the old one (tests, exporters).
 class TLetterSetScope {
 public:

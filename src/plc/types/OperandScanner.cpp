@@ -12,14 +12,13 @@ namespace {
 std::array<std::atomic<uint8_t>, CdsChannelCount> channelBitBase{};
 }  // namespace
 
-void SetChannelBitBase(int channel, TChannelBitBase base) noexcept {
+void SetChannelBitBase(int channel, TBitBase base) noexcept {
     if (channel >= 0 && channel < CdsChannelCount) channelBitBase[channel].store(base, std::memory_order_relaxed);
 }
 
-TChannelBitBase ChannelBitBase(int channel) noexcept {
-    if (channel < 0 || channel >= CdsChannelCount) return cbbOther;
-    uint8_t v = channelBitBase[channel].load(std::memory_order_relaxed);
-    return v <= cbb16 ? static_cast<TChannelBitBase>(v) : cbbOther;
+TBitBase ChannelBitBase(int channel) noexcept {
+    if (channel < 0 || channel >= CdsChannelCount) return bbNa;
+    return static_cast<TBitBase>(channelBitBase[channel].load(std::memory_order_relaxed));
 }
 
 }  // namespace korvex
@@ -110,8 +109,8 @@ Result ScanCdsChannel(const Scan& s, std::size_t i) {
     // Only the four coupling channels have a data layout; other numbers are malformed.
     if (channel >= korvex::CdsChannelCount) return Failed;
     std::size_t j = i + 5;
-    korvex::TChannelBitBase base = korvex::ChannelBitBase(channel);
-    if (base == korvex::cbbOther) return ScanToken(s, j);
+    TBitBase base = korvex::ChannelBitBase(channel);
+    if (base != bb8 && base != bb16) return ScanToken(s, j);
     static constexpr TOpt cds2[3][4] = {{CiXOpt, CiBOpt, CiWOpt, CiDOpt},
                                         {CqXOpt, CqBOpt, CqWOpt, CqDOpt},
                                         {CmXOpt, CmBOpt, CmWOpt, CmDOpt}};
@@ -125,9 +124,9 @@ Result ScanCdsChannel(const Scan& s, std::size_t i) {
     case 'M': area = 2; break;
     default: return Failed;
     }
-    int size = SizeIndex(s.At(j + 1), base == korvex::cbb8);
+    int size = SizeIndex(s.At(j + 1), base == bb8);
     if (size < 0) return Failed;
-    return R(base == korvex::cbb16 ? cds2[area][size] : cds3[area][size], j + 2);
+    return R(base == bb16 ? cds2[area][size] : cds3[area][size], j + 2);
 }
 
 // A, Q, E, I, M families: letter alone or with a size letter, area class.

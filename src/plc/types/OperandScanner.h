@@ -3,6 +3,7 @@
 // or prefix that opens a constant or symbol) and leaves the position at what follows.
 // Both letter sets are accepted whatever the letter-set flag says.
 
+#include "core/AlignOrder.h"
 #include "plc/types/OperandModel.h"
 
 #include <cstdint>
@@ -16,12 +17,11 @@ TOpt ScanCdsOperandKind(std::string_view text, int32_t& pos);
 
 namespace korvex {
 
-// Bit base of a coupling channel's data layout: the CoDeSys variable-list import of the
-// channel sets it; an unset channel counts 8 bits to a byte.
-enum TChannelBitBase : uint8_t { cbb8 = 0, cbb16 = 1, cbbOther = 2 };
+// Bit base of a coupling channel's data layout profile: the CoDeSys variable-list import of
+// the channel sets it; an unset channel counts 8 bits to a byte.
 inline constexpr int CdsChannelCount = 4;
 
-void SetChannelBitBase(int channel, TChannelBitBase base) noexcept;  // ignores other channels
-TChannelBitBase ChannelBitBase(int channel) noexcept;
+void SetChannelBitBase(int channel, TBitBase base) noexcept;  // ignores other channels
+TBitBase ChannelBitBase(int channel) noexcept;                // bbNa for other channels
 
 }  // namespace korvex

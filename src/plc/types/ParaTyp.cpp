@@ -3,6 +3,7 @@
 #include "core/BoundedReader.h"
 #include "core/ByteWriter.h"
 #include "core/MakroException.h"
+#include "core/TextUtils.h"
 #include "plc/types/OptTable.h"
 #include "plc/types/PlcMessages.h"
 #include "plc/types/SymbolRecords.h"
@@ -11,27 +12,6 @@
 #include <cstring>
 
 namespace {
-
-bool IsIdentChar(char c) noexcept {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// Type names in declaration files: "UDT_Foo" loses its two quotes when the rest is a plain
-// identifier; anything else stays as written.
-std::string UnquoteIdentifier(std::string_view s) {
-    if (s.find('"') == std::string_view::npos) return std::string(s);
-    std::string out;
-    int quotes = 0;
-    for (char c : s) {
-        if (c == '"' && quotes < 2) {
-            ++quotes;
-            continue;
-        }
-        if (!IsIdentChar(c)) return std::string(s);
-        out += c;
-    }
-    return out;
-}
 
 std::string CutName(std::string_view name) { return std::string(name.substr(0, ParaNameMax)); }
 

@@ -1,6 +1,6 @@
 #include "plc/types/PlcMessages.h"
 
-#include "core/RunModes.h"
+#include "core/MessageBoxes.h"
 
 #include <mutex>
 
@@ -29,8 +29,7 @@ void PlcErrorBox(const std::string& text) {
         hook(text);
         return;
     }
-    LogTestText(text);
-    TraceMsg(text);
+    ShowMessageBox(text, mtError, mbOKOnly);
 }
 
 }  // namespace korvex

@@ -9,8 +9,8 @@ namespace korvex {
 
 using TPlcErrorBoxHook = std::function<void(const std::string& text)>;
 
-// Installs the box (the GUI's error box); an empty hook restores the default, which logs
-// the text in trace and test mode.
+// Replaces the box (tests capture it); an empty hook restores the default, the error
+// message box of core (logged in unattended runs).
 void SetPlcErrorBoxHook(TPlcErrorBoxHook hook);
 void PlcErrorBox(const std::string& text);
 

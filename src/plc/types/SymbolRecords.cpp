@@ -1,6 +1,7 @@
 #include "plc/types/SymbolRecords.h"
 
 #include "core/MakroException.h"
+#include "core/TextUtils.h"
 
 #include <algorithm>
 
@@ -90,19 +91,9 @@ void QuoteSymsIfNeeded(TSyms& s) {
     if (s.FSym.find_first_of(" ),/;") != std::string::npos) QuoteSyms(s);
 }
 
-void UnquoteInPlace(std::string& text) {
-    if (text.empty() || text.front() != '"') return;
-    std::size_t close = text.find('"', 1);
-    if (close == std::string::npos) return;
-    text.erase(close, 1);
-    text.erase(0, 1);
-}
+void UnquoteInPlace(std::string& text) { text = Unquote(text); }
 
-std::string UnquotedCopy(std::string_view text) {
-    std::string s(text);
-    UnquoteInPlace(s);
-    return s;
-}
+std::string UnquotedCopy(std::string_view text) { return Unquote(text); }
 
 void StripSymsBlanks(TSyms& s) {
     std::erase_if(s.FSym, [](char c) { return c == ' ' || c == '\t'; });

@@ -59,19 +59,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OperandKindScanCds, ChannelPrefixFollowsTheChannelsBitBase) {
     struct Reset {
         ~Reset() {
-            for (int c = 0; c < korvex::CdsChannelCount; ++c) korvex::SetChannelBitBase(c, korvex::cbb8);
+            for (int c = 0; c < korvex::CdsChannelCount; ++c) korvex::SetChannelBitBase(c, bb8);
         }
     } reset;
     int32_t pos = 1;
     EXPECT_EQ(ScanOperandKind("%I00.QW4", pos), PqWOpt);
     EXPECT_EQ(pos, 8);
-    korvex::SetChannelBitBase(1, korvex::cbb16);
+    korvex::SetChannelBitBase(1, bb16);
     pos = 1;
     EXPECT_EQ(ScanOperandKind("%I01.MX2.3", pos), CmXOpt);
     pos = 1;
     EXPECT_EQ(ScanOperandKind("%I01.MO2", pos), ErrOpt);  // no 64-bit kind with 16-bit words
     EXPECT_EQ(pos, 1);
-    korvex::SetChannelBitBase(2, korvex::cbbOther);
+    korvex::SetChannelBitBase(2, bb32);
     pos = 1;
     EXPECT_EQ(ScanOperandKind("%I02.QW4", pos), AW_Opt);
     EXPECT_EQ(pos, 8);
