@@ -100,3 +100,9 @@ void TElGetrieben::RemoveAusLokalenListen(TModul* removed) {
     for (TModul* d : {FRunAntrieb1.get(), FRunAntrieb2.get()})
         if (d) d->RemoveAusLokalenListen(removed);
 }
+
+void TElGetrieben::ForgetFreed(TModul* freed) {
+    TElAmorphAdr::ForgetFreed(freed);
+    for (TModul* d : {FRunAntrieb1.get(), FRunAntrieb2.get()})
+        if (d) d->ForgetFreed(freed);
+}

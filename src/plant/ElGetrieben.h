@@ -43,6 +43,7 @@ public:
     void ModulWerdeUnTot() override;
     void ModulWerdeLebendig() override;
     void RemoveAusLokalenListen(TModul* removed) override;
+    void ForgetFreed(TModul* freed) override;
 
 private:
     void SetBlockFlag(TPokeNum which, bool value);

@@ -309,8 +309,10 @@ void TElStatik::MacheModulUnTot() {
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         TElStatik* m = *it;
         if (m->FMaster) m->FMaster->FSlaves.Remove(m);
-        m->TElVis::MacheModulUnTot();
+        m->BecomeUndeadQuietly();
     }
+    // Only the live elements are told: links inside the subtree stay for undo.
+    for (TElStatik* m : subtree) PlantLists().AlleElemente.RemoveAusLokalenListen(m);
 }
 
 void TElStatik::ModulWerdeLebendig() {
@@ -329,7 +331,13 @@ void TElStatik::RemoveAusLokalenListen(TModul* removed) {
     }
     if (FFriend == removed) FFriend = nullptr;
     FSlaves.Remove(static_cast<TEl*>(dynamic_cast<TElStatik*>(removed)));
-    // Tree links into a freed object.
+}
+
+void TElStatik::ForgetFreed(TModul* freed) {
+    TElVis::ForgetFreed(freed);
+    TModul* removed = freed;
+    if (!removed || removed == this) return;
+    if (FMaster == removed) FMaster = nullptr;
     if (FVater == removed) FVater = nullptr;
     if (FSohn == removed) FSohn = FSohn->SmaBro;
     if (BigBro == removed) BigBro = nullptr;

@@ -109,6 +109,8 @@ public:
     bool DoYouHavePointerTo(const TModul* m) const override;
     // Links to an object that left the plant are dropped (a master falls back to the origin).
     void RemoveAusLokalenListen(TModul* removed) override;
+    // Tree links too.
+    void ForgetFreed(TModul* freed) override;
 
     // Reference slots filled when the reading stream is closed.
     TElStatik* FLoadVater = nullptr;

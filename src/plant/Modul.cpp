@@ -137,10 +137,15 @@ TPokeOktoProc TModul::EdiElemNumSetMethodOkto(TPokeNum num, int32_t subNr) {
 
 void TModul::MacheModulUnTot() {
     if (FModulIsUnTot) return;
+    BecomeUndeadQuietly();
+    PlantLists().AlleElemente.RemoveAusLokalenListen(this);
+}
+
+void TModul::BecomeUndeadQuietly() {
+    if (FModulIsUnTot) return;
     ModulWerdeUnTot();
     FModulIsUnTot = true;
     UnToteListe().Add(this);
-    PlantLists().AlleElemente.RemoveAusLokalenListen(this);
 }
 
 void TModul::ModulWerdeUnTot() {

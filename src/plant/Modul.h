@@ -141,6 +141,8 @@ public:
     virtual void ChangeLoadPointert(TModul* /*oldM*/, TModul* /*newM*/) {}
     // An object left the plant (undead or freed): forget it.
     virtual void RemoveAusLokalenListen(TModul* /*removed*/) {}
+    // An object is freed: forget every pointer to it (also those kept for undo).
+    virtual void ForgetFreed(TModul* freed) { RemoveAusLokalenListen(freed); }
     virtual void DoAltZuNeu() {}
     virtual bool IsSohnVon(const TModul* /*parent*/) const { return false; }
 
@@ -198,6 +200,9 @@ public:
     bool FDoAfterGetDataWirdAufgerufenWerden = false;
 
 protected:
+    // Undead without telling the others (a subtree is told once all of it is undead).
+    void BecomeUndeadQuietly();
+
     // Plain assignment without undo (loading, creation); at most 50 characters.
     void SetElNameDirect(const std::string& name) { FElName = korvex::CutToChars(name, ElNameMaxLen); }
     std::string FElName;

@@ -108,7 +108,7 @@ void FreeElement(TEl* el) {
     std::unique_ptr<TEl> victim = std::move(it->second);
     owned.erase(it);
     // Live and undead elements alike drop their references, so that nothing dangles.
-    for (auto& [key, other] : owned) other->RemoveAusLokalenListen(victim.get());
+    for (auto& [key, other] : owned) other->ForgetFreed(victim.get());
     UnToteListe().Remove(victim.get());
     victim.reset();
 }

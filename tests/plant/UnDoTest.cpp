@@ -1,0 +1,192 @@
+// The undo list, collecting steps and edit steps.
+
+#include <gtest/gtest.h>
+
+#include "PlantFixture.h"
+#include "plant/ElBit.h"
+#include "plant/UnDoEdit.h"
+#include "plant/UnDoElem.h"
+
+using namespace plant_test;
+
+namespace {
+
+class UnDoTest : public PlantTest {};
+
+TEST_F(UnDoTest, OneCollectionUndoesNameSizeAndFatherTogether) {
+    auto* a = Make("A");
+    auto* b = Make("B");
+    const TVect oldSize = b->FSize;
+
+    b->MakeSammelndeUnDoEditColl();
+    b->SetEdiElName("B2");
+    b->EdiResizeAbsolute(TVect{10000, 20000, 30000});
+    b->EdiChangeVater(a);
+    b->SchliesseUnDoEditCollAb();
+
+    ASSERT_EQ(UnDoList().Count(), 1u);
+    UnDoList().UnDo();
+    EXPECT_EQ(b->GetElName(), "B");
+    EXPECT_EQ(b->FSize, oldSize);
+    EXPECT_EQ(b->FVater, Origin);
+    EXPECT_EQ(a->FSohn, nullptr);
+    EXPECT_FALSE(UnDoList().UnDoPossible());
+    // Setters called by the undo recorded nothing.
+    EXPECT_EQ(UnDoList().Count(), 1u);
+
+    UnDoList().ReDo();
+    EXPECT_EQ(b->GetElName(), "B2");
+    EXPECT_EQ(b->FSize, (TVect{10000, 20000, 30000}));
+    EXPECT_EQ(b->FVater, a);
+    EXPECT_EQ(a->FSohn, b);
+}
+
+TEST_F(UnDoTest, EmptyCollectionLeavesNoStep) {
+    auto* a = Make("A");
+    a->MakeSammelndeUnDoEditColl();
+    a->SetEdiElName("A");  // unchanged: nothing to record
+    a->SchliesseUnDoEditCollAb();
+    EXPECT_EQ(UnDoList().Count(), 0u);
+    EXPECT_FALSE(UnDoList().UnDoPossible());
+}
+
+TEST_F(UnDoTest, EditOutsideACollectionIsItsOwnStep) {
+    auto* a = Make("A");
+    a->SetEdiFixed(true);
+    a->SetVisColor(0x0000FF);
+    EXPECT_EQ(UnDoList().Count(), 2u);
+    UnDoGlobal();
+    EXPECT_EQ(a->FVisColor, 0x808080u);
+    EXPECT_TRUE(a->FEdiFixed);
+    UnDoGlobal();
+    EXPECT_FALSE(a->FEdiFixed);
+}
+
+TEST_F(UnDoTest, NewStepAfterUndoDropsTheRedoTail) {
+    auto* a = Make("A");
+    a->SetEdiElName("A1");
+    a->SetEdiElName("A2");
+    UnDoList().UnDo();
+    EXPECT_TRUE(UnDoList().ReDoPossible());
+    a->SetEdiElName("A3");
+    EXPECT_FALSE(UnDoList().ReDoPossible());
+    EXPECT_EQ(UnDoList().Count(), 2u);
+    EXPECT_EQ(UnDoList().FUnDoIndex, 2);
+    UnDoList().UnDo();
+    EXPECT_EQ(a->GetElName(), "A1");
+}
+
+// Nothing is recorded while recording is forbidden.
+struct TForbidCase {
+    const char* what;
+    bool block;
+    bool undoOff;
+};
+
+class UnDoForbidden : public PlantTest, public ::testing::WithParamInterface<TForbidCase> {};
+
+TEST_P(UnDoForbidden, RecordsNothing) {
+    auto* a = Make("A");
+    const auto c = GetParam();
+    if (c.undoOff) korvex::UnDoEnabled = false;
+    {
+        std::unique_ptr<TUnDoBlockScope> block;
+        if (c.block) block = std::make_unique<TUnDoBlockScope>();
+        a->SetEdiElName("X");
+        a->MakeSammelndeUnDoEditColl();
+        a->SetEdiFixed(true);
+        a->SchliesseUnDoEditCollAb();
+    }
+    korvex::UnDoEnabled = true;
+    EXPECT_EQ(UnDoList().Count(), 0u) << c.what;
+    EXPECT_EQ(a->GetElName(), "X");
+    EXPECT_TRUE(a->FEdiFixed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnDoForbidden,
+                         ::testing::Values(TForbidCase{"blocked list", true, false},
+                                           TForbidCase{"undo switched off", false, true}));
+
+TEST_F(UnDoTest, StepExplainsItsSetter) {
+    auto* a = Make("A");
+    a->SetEdiElName("B");
+    auto* coll = dynamic_cast<TUnDoColl*>(UnDoList().Step(0));
+    ASSERT_NE(coll, nullptr);
+    ASSERT_EQ(coll->Count(), 1u);
+    EXPECT_EQ(coll->Step(0)->Erklaerung(), "TUnDoEditGen SetEdiElName");
+    korvex::MacroRunning = true;
+    EXPECT_EQ(coll->Step(0)->Erklaerung(), "TUnDoEditGen #141107_1644 Macro active");
+    korvex::MacroRunning = false;
+}
+
+TEST_F(UnDoTest, EditStepFindsItsElementAfterDeleteAndUndo) {
+    auto* a = Make("A");
+    a->SetEdiElName("A1");  // step 1
+    TElemList list;
+    list.Add(a);
+    korvex::DeleteElemList(list);  // step 2
+    // While deleted, the edit step finds nothing and changes nothing.
+    UnDoList().UnDo();  // brings A back
+    UnDoList().UnDo();  // renames the same object back
+    EXPECT_EQ(a->GetElName(), "A");
+    EXPECT_FALSE(a->FModulIsUnTot);
+}
+
+TEST_F(UnDoTest, IndexedEditMovesTheSubtree) {
+    auto* a = Make("A");
+    auto* b = Make("B", a);
+    a->EdiMoveOhneBruederK(TKoord::ky, 5000);
+    EXPECT_EQ(a->FAbsPos.ky, 5000);
+    EXPECT_EQ(b->FAbsPos.ky, 5000);
+    UnDoGlobal();
+    EXPECT_EQ(a->FAbsPos.ky, 0);
+    EXPECT_EQ(b->FAbsPos.ky, 0);
+}
+
+TEST_F(UnDoTest, PrivateSignalEditIsUndone) {
+    auto* bit = Make<TElBit>("Bit");
+    auto* sig = static_cast<TTestIntfInfo*>(bit->GetIntfInfo(0));
+    auto setter = [](TPrivObject& o, const uint32_t& v) { static_cast<TTestIntfInfo&>(o).Value = v; };
+    TUnDoEditPriv<uint32_t>::Create(bit->NeedUnDoEditColl(), 7u, 0u, setter, "SetValue", *bit, *sig);
+    sig->Value = 7;
+    UnDoGlobal();
+    EXPECT_EQ(sig->Value, 0u);
+    UnDoList().ReDo();
+    EXPECT_EQ(sig->Value, 7u);
+}
+
+TEST_F(UnDoTest, GroupDummyCollectsOneStepForAllSelected) {
+    auto* a = Make("A");
+    auto* b = Make("B");
+    std::unique_ptr<TEl> dummy = korvex::CreateGroupDummy({a, b});
+    ASSERT_NE(dummy, nullptr);
+    EXPECT_TRUE(dummy->GroupDummy);
+    EXPECT_FALSE(PlantLists().AlleElemente.Contains(dummy.get()));
+    EXPECT_EQ(FindModulByAtomId(a->GetAtomId()), a);
+
+    korvex::GroupEditList().Clear();
+    korvex::GroupEditList().Add(a);
+    korvex::GroupEditList().Add(b);
+    dummy->MakeSammelndeUnDoEditColl();
+    dummy->EdiGetDummyData();
+    for (TEl* el : korvex::GroupEditList()) el->SetVisColor(0x00FF00);
+    for (TEl* el : korvex::GroupEditList()) el->SetUnDoEditColl(nullptr);
+    dummy->SchliesseUnDoEditCollAb();
+    korvex::GroupEditList().Clear();
+
+    ASSERT_EQ(UnDoList().Count(), 1u);
+    UnDoGlobal();
+    EXPECT_EQ(a->FVisColor, 0x808080u);
+    EXPECT_EQ(b->FVisColor, 0x808080u);
+}
+
+TEST_F(UnDoTest, RefusesAFatherBelowItself) {
+    auto* a = Make("A");
+    auto* b = Make("B", a);
+    EXPECT_THROW(a->EdiChangeVater(b), EMakroException);
+    EXPECT_THROW(a->EdiChangeVater(a), EMakroException);
+    EXPECT_EQ(a->FVater, Origin);
+    EXPECT_EQ(UnDoList().Count(), 0u);
+}
+
+}  // namespace
