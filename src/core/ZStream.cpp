@@ -10,6 +10,23 @@
 
 int32_t StreamFileVersion = korvex::kStreamFileVersionCurrent;
 std::atomic<int32_t> StreamLoadCounter{0};
+uint32_t StreamWriterVersion = 0x400D0000;
+
+void VersionFromText(uint32_t& rec, std::string_view text, int32_t fileVersion) {
+    uint32_t part[4] = {4, 0, 2013, 0};
+    if (fileVersion >= korvex::kStreamFileVersionCurrent) {
+        std::size_t i = 0;
+        part[0] = part[1] = part[2] = part[3] = 0;
+        for (char c : text) {
+            if (c == '.') {
+                if (++i == 4) break;
+            } else if (c >= '0' && c <= '9') {
+                part[i] = std::min<uint32_t>(part[i] * 10 + static_cast<uint32_t>(c - '0'), 0xFFFFFF);
+            }
+        }
+    }
+    rec = (((part[0] * 16 + part[1]) & 0xFFu) << 24) | ((part[2] % 100) << 16) | (part[3] & 0xFFFFu);
+}
 
 namespace {
 

@@ -61,6 +61,17 @@ inline int32_t& ZStreamFileVersion = StreamFileVersion;
 // Raised by readers of plant or clipboard files while they read object records.
 extern std::atomic<int32_t> StreamLoadCounter;
 
+// The version of the program that wrote the plant file being read, as VersionFromText
+// packs it; element loaders compare it (for example with $510F0114, version 5.1 of 2015,
+// build 276).
+extern uint32_t StreamWriterVersion;
+
+// Packs a program version text "major.minor.year.build" into 32 bits: high byte
+// major * 16 + minor, next byte the year's last two digits, low 16 bits the build. Files
+// before version 83 carry no such text and count as version 4.0 of 2013, build 0. Missing
+// or unreadable parts count as 0.
+void VersionFromText(uint32_t& rec, std::string_view text, int32_t fileVersion);
+
 namespace korvex {
 constexpr int32_t kStreamFileVersionOldest = 39;
 constexpr int32_t kStreamFileVersionCurrent = 83;  // 'S'

@@ -814,3 +814,28 @@ TEST_F(ZStreamFileTest, AbandonedWriteKeepsTheOldFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VersionFromText, PacksTheWriterVersion) {
+    struct Case {
+        const char* text;
+        int32_t fileVersion;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"5.1.2015.276", 83, 0x510F0114},
+        {"4.0.2013.0000", 83, 0x400D0000},
+        {"6.2.2021.1", 83, 0x62150001},
+        {"", 82, 0x400D0000},  // older files name no writer
+        {"V3.2", 81, 0x400D0000},
+        {"5", 83, 0x50000000},
+    };
+    for (const auto& c : cases) {
+        uint32_t rec = 0;
+        VersionFromText(rec, c.text, c.fileVersion);
+        EXPECT_EQ(rec, c.expected) << c.text;
+    }
+}
+
+}  // namespace
