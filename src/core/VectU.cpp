@@ -209,6 +209,70 @@ TVect InterpolateRotation2(const TVect& v, const TRealVect& from, const TRealVec
     return InterpolateRotation(v, from, to, 2);
 }
 
+namespace {
+
+// Parameter of the point's foot on the segment's line (0 at start, 1 at end) and the
+// segment's length; length 0 gives parameter 0.
+double FootParameter(const TVect& point, const TVect& start, const TVect& end, double& length) noexcept {
+    const double dx = double(end.kx) - start.kx, dy = double(end.ky) - start.ky, dz = double(end.kz) - start.kz;
+    const double len2 = dx * dx + dy * dy + dz * dz;
+    length = std::sqrt(len2);
+    if (len2 == 0) return 0;
+    const double px = double(point.kx) - start.kx, py = double(point.ky) - start.ky,
+                 pz = double(point.kz) - start.kz;
+    return (px * dx + py * dy + pz * dz) / len2;
+}
+
+TVect PointAt(const TVect& start, const TVect& end, double t) noexcept {
+    return {ToInt32(start.kx + t * (double(end.kx) - start.kx)), ToInt32(start.ky + t * (double(end.ky) - start.ky)),
+            ToInt32(start.kz + t * (double(end.kz) - start.kz))};
+}
+
+}  // namespace
+
+TVect ProjectPointOnAxis(const TVect& point, const TVect& base, const TRealVect& direction) noexcept {
+    const double d = (double(point.kx) - base.kx) * direction.x + (double(point.ky) - base.ky) * direction.y +
+                     (double(point.kz) - base.kz) * direction.z;
+    return VectNeg({ToInt32(d * direction.x), ToInt32(d * direction.y), ToInt32(d * direction.z)});
+}
+
+void SegmentClosestPoint(const TVect& point, const TVect& start, const TVect& end, TVect& closest,
+                         double& along) noexcept {
+    double length = 0;
+    const double t = std::clamp(FootParameter(point, start, end, length), 0.0, 1.0);
+    closest = PointAt(start, end, t);
+    along = t * length;
+}
+
+void SegmentProjection(const TVect& point, const TVect& start, const TVect& end, TVect& projected,
+                       double& along) noexcept {
+    double length = 0;
+    const double t = FootParameter(point, start, end, length);
+    projected = PointAt(start, end, t);
+    along = t * length;
+}
+
+void FloorDivModInt(int64_t value, double step, int64_t& quotient, int64_t& remainder) {
+    if (step == 0 || !std::isfinite(step)) throw EMakroException("FloorDivModInt: step must not be 0");
+    quotient = static_cast<int64_t>(std::floor(static_cast<double>(value) / step));
+    remainder = value - korvex::RoundHalfEven(step * static_cast<double>(quotient));
+}
+
+void TBetaTetaGammaTurner::PreCalc(const TRealVect& axis) noexcept {
+    const double len = Length(axis.x, axis.y, axis.z);
+    if (len > 0) FAxis = {axis.x / len, axis.y / len, axis.z / len};
+}
+
+void TBetaTetaGammaTurner::FillM(TMatrixx& m, double angle) const noexcept {
+    // Rodrigues: R = c I + s [k]x + (1 - c) k k^T.
+    const double c = std::cos(angle), s = std::sin(angle), t = 1 - c;
+    const double x = FAxis.x, y = FAxis.y, z = FAxis.z;
+    const double e[9] = {c + t * x * x,     t * x * y - s * z, t * x * z + s * y,
+                         t * x * y + s * z, c + t * y * y,     t * y * z - s * x,
+                         t * x * z - s * y, t * y * z + s * x, c + t * z * z};
+    std::copy(e, e + 9, m.E);
+}
+
 // --- real vectors -----------------------------------------------------------------------
 
 double Vec3Length(const TRealVect& v) noexcept { return Length(v.x, v.y, v.z); }

@@ -97,6 +97,33 @@ int64_t VectDistance64(const TVect& a, const TVect& b) noexcept;
 TVect InterpolateRotation(const TVect& v, const TRealVect& from, const TRealVect& to, int n);
 TVect InterpolateRotation2(const TVect& v, const TRealVect& from, const TRealVect& to);
 
+// The foot of the point on the axis through `base` along the unit `direction`, as the
+// negated offset from the base: d = (point - base) . direction, result -(round(d * dir)).
+TVect ProjectPointOnAxis(const TVect& point, const TVect& base, const TRealVect& direction) noexcept;
+// The point of the segment nearest to `point` (limited to the segment) and its distance
+// from the segment start in micrometres. A segment of length 0 gives its start.
+void SegmentClosestPoint(const TVect& point, const TVect& start, const TVect& end, TVect& closest,
+                         double& along) noexcept;
+// The projection onto the segment's line, not limited, with the signed distance from start.
+void SegmentProjection(const TVect& point, const TVect& start, const TVect& end, TVect& projected,
+                       double& along) noexcept;
+
+// Floor quotient of value by a float step and the remainder value - round(step * quotient);
+// raises EMakroException for a step of 0 (or one that is no number).
+void FloorDivModInt(int64_t value, double step, int64_t& quotient, int64_t& remainder);
+
+// Turns about an arbitrary axis: PreCalc takes the axis direction (any length but 0),
+// FillM writes the turn by the angle (radians, right-handed) into the matrix's 3 x 3 part;
+// the caller sets the pivot.
+class TBetaTetaGammaTurner {
+public:
+    void PreCalc(const TRealVect& axis) noexcept;
+    void FillM(TMatrixx& m, double angle) const noexcept;
+
+private:
+    TRealVect FAxis{0, 0, 1};
+};
+
 // --- real vectors -----------------------------------------------------------------------
 
 double Vec3Length(const TRealVect& v) noexcept;

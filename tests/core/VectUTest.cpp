@@ -150,3 +150,57 @@ TEST(Vec2, SegmentHitInTheSegmentsFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Vect, ProjectionsOntoAxesAndSegments) {
+    EXPECT_EQ(ProjectPointOnAxis({500, 300, 0}, {100, 0, 0}, {1, 0, 0}), (TVect{-400, 0, 0}));
+    TVect p;
+    double along = -1;
+    SegmentClosestPoint({50, 20, 0}, {0, 0, 0}, {100, 0, 0}, p, along);
+    EXPECT_EQ(p, (TVect{50, 0, 0}));
+    EXPECT_DOUBLE_EQ(along, 50);
+    SegmentClosestPoint({-30, 20, 0}, {0, 0, 0}, {100, 0, 0}, p, along);
+    EXPECT_EQ(p, (TVect{0, 0, 0}));
+    EXPECT_DOUBLE_EQ(along, 0);
+    SegmentProjection({-30, 20, 0}, {0, 0, 0}, {100, 0, 0}, p, along);
+    EXPECT_EQ(p, (TVect{-30, 0, 0}));
+    EXPECT_DOUBLE_EQ(along, -30);
+    SegmentClosestPoint({5, 5, 5}, {7, 7, 7}, {7, 7, 7}, p, along);  // zero-length segment
+    EXPECT_EQ(p, (TVect{7, 7, 7}));
+    EXPECT_DOUBLE_EQ(along, 0);
+}
+
+TEST(Vect, FloorDivModRoundsTheRemainder) {
+    struct Case {
+        int64_t value;
+        double step;
+        int64_t q, r;
+    };
+    const Case cases[] = {{10, 3, 3, 1}, {-10, 3, -4, 2}, {10, 2.5, 4, 0}, {7, -2, -4, -1}};
+    for (const Case& c : cases) {
+        int64_t q = 0, r = 0;
+        FloorDivModInt(c.value, c.step, q, r);
+        EXPECT_EQ(q, c.q) << c.value << " / " << c.step;
+        EXPECT_EQ(r, c.r) << c.value << " / " << c.step;
+    }
+    int64_t q = 0, r = 0;
+    EXPECT_THROW(FloorDivModInt(5, 0, q, r), EMakroException);
+}
+
+TEST(Matrixx, TurnerAboutAnAxisMatchesTheAxisTurns) {
+    TBetaTetaGammaTurner turner;
+    turner.PreCalc({0, 0, 5});  // length does not matter
+    TMatrixx m;
+    m.Vref = {1, 2, 3};
+    turner.FillM(m, 0.7);
+    TMatrixx z;
+    z.TurnZ(0.7);
+    for (int i = 0; i < 9; ++i) EXPECT_NEAR(m.E[i], z.E[i], 1e-15) << i;
+    EXPECT_EQ(m.Vref, (TVect{1, 2, 3}));
+    turner.PreCalc({1, 1, 1});
+    turner.FillM(m, 2 * kPi / 3);  // a third turn about the diagonal cycles the axes
+    EXPECT_EQ(m.Mul({1000, 0, 0}), (TVect{0, 1000, 0}));
+}
+
+}  // namespace
