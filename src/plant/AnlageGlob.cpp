@@ -1,0 +1,152 @@
+#include "plant/AnlageGlob.h"
+
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
+#include "plant/AtomRef.h"
+#include "plant/El.h"
+#include "plant/ElGetrieben.h"
+#include "plant/ModulFactory.h"
+#include "plant/PlantLists.h"
+#include "plant/UnDoElem.h"
+
+namespace {
+
+using korvex::platform::MainFormMessage;
+using korvex::platform::MainFormQueue;
+
+std::function<void()>& SchnellHaltHandler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+int64_t ElementParam(const TEl* el) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(el)); }
+
+std::shared_ptr<const void> TextPayload(const std::string& text) { return std::make_shared<const std::string>(text); }
+
+}  // namespace
+
+namespace korvex {
+void SetSchnellHaltHandler(std::function<void()> handler) { SchnellHaltHandler() = std::move(handler); }
+}  // namespace korvex
+
+TAnlageGlob& AnlageGlob() {
+    static TAnlageGlob glob;
+    return glob;
+}
+
+void TAnlageGlob::StartAnlage() { MainFormQueue().Send(MainFormMessage{korvex::msg::CmStartAnlage, 1, 0, {}}); }
+
+void TAnlageGlob::StopAnlage() { MainFormQueue().Send(MainFormMessage{korvex::msg::CmStopAnlage, 0, 0, {}}); }
+
+void TAnlageGlob::SchnellHalt() {
+    if (auto& h = SchnellHaltHandler()) {
+        h();
+        return;
+    }
+    MainFormQueue().Post(MainFormMessage{korvex::msg::CmSchnellHalt, 0, 0, {}});
+}
+
+void TAnlageGlob::ShowSelected() { MainFormQueue().Post(MainFormMessage{korvex::msg::CmAnlShowSelected, 0, 0, {}}); }
+
+void TAnlageGlob::ShowSelectedPos() {
+    MainFormQueue().Post(MainFormMessage{korvex::msg::CmAnlShowSelectedPos, 0, 0, {}});
+}
+
+void TAnlageGlob::PasteElements() { MainFormQueue().Post(MainFormMessage{korvex::msg::CmAnlEinfuegen, 0, 0, {}}); }
+
+bool TAnlageGlob::CopySelected(const std::string& fileName) {
+    return MainFormQueue().Send(MainFormMessage{korvex::msg::CmAnlCopySelected, 0, 0, TextPayload(fileName)}) != 0;
+}
+
+bool TAnlageGlob::CutSelected(const std::string& fileName) {
+    return MainFormQueue().Send(MainFormMessage{korvex::msg::CmAnlCutSelected, 0, 0, TextPayload(fileName)}) != 0;
+}
+
+void TAnlageGlob::PasteFile(const std::string& fileName, bool flag) {
+    MainFormQueue().Post(MainFormMessage{korvex::msg::CmAnlPaste, 0, flag ? 1 : 0, TextPayload(fileName)});
+}
+
+void TAnlageGlob::DeselectElement(TEl* el, bool withChildren) {
+    MainFormQueue().Post(
+        MainFormMessage{korvex::msg::CmAnlDelMarkierung, ElementParam(el), withChildren ? -1 : 0, {}});
+}
+
+void TAnlageGlob::SelectList(const TModulList& list) {
+    MainFormQueue().Post(MainFormMessage{korvex::msg::CmAnlageClearSelected, 1, 0, {}});
+    for (TModul* m : list)
+        if (auto* el = dynamic_cast<TEl*>(m->EdiEdithElem()))
+            MainFormQueue().Post(MainFormMessage{korvex::msg::CmAnlAddSelected, ElementParam(el), 0, {}});
+}
+
+void TAnlageGlob::EditSelected(const TLocation* loc) {
+    if (FEditLock || Selected.Count() == 0) return;
+    FEditLock = true;
+    try {
+        if (Selected.Count() == 1) {
+            Selected.GetElement(0)->EdiModulStart(loc);
+        } else {
+            ReleaseGroupDummy();
+            FGroupDummy = korvex::CreateGroupDummy(Selected.Items());
+            if (FGroupDummy) {
+                korvex::GroupEditList().Assign(Selected);
+                FGroupDummy->EdiModulStart(loc);
+            }
+        }
+    } catch (...) {
+        FEditLock = false;
+        throw;
+    }
+    FEditLock = false;
+}
+
+void TAnlageGlob::ReleaseGroupDummy() {
+    if (FGroupDummy) FGroupDummy->EdiModulCancel();
+    FGroupDummy.reset();
+    korvex::GroupEditList().Clear();
+}
+
+void TAnlageGlob::EditSelectedDrive() {
+    if (Selected.Count() != 1) return;
+    if (auto* g = dynamic_cast<TElGetrieben*>(Selected.GetElement(0)); g && g->FRunAntrieb1)
+        g->FRunAntrieb1->EdiModulStart(nullptr);
+}
+
+bool TAnlageGlob::SelectedHasDrivePopup() const { return Selected.Count() == 1 && Selected.GetElement(0)->IsGetrieben(); }
+
+bool TAnlageGlob::SelectedIsStatik() const { return Selected.Count() == 1 && Selected.GetElement(0)->IsStatik(); }
+
+std::string TAnlageGlob::SelectedStatikName() const {
+    if (!SelectedIsStatik()) return {};
+    TEl* el = Selected.GetElement(0);
+    return el->FIntfInfos.Count() > 0 ? el->GetElName() : std::string();
+}
+
+int32_t TAnlageGlob::SelectedDriveCount() const { return korvex::GroupEditList().Count(); }
+
+TModul* TAnlageGlob::SelectedDrive(int32_t i) const {
+    auto& list = korvex::GroupEditList();
+    if (i < 0 || i >= list.Count()) return nullptr;
+    auto* g = dynamic_cast<TElGetrieben*>(list.GetElement(i));
+    return g ? g->FRunAntrieb1.get() : nullptr;
+}
+
+void TAnlageGlob::DeleteSelected() {
+    if (Selected.Count() == 0) return;
+    TRootList roots(Selected);
+    Selected.Clear();
+    korvex::DeleteElemList(roots);
+}
+
+TModul* TAnlageGlob::FindByPrivId(const TAtomId& id) { return FindModulByAtomId(id); }
+
+void TAnlageGlob::ProcessUndeadElements() {
+    if (FUnToteProcessing) return;
+    FUnToteProcessing = true;
+    try {
+        UnToteListe().ProcessList_UnTote();
+    } catch (...) {
+        FUnToteProcessing = false;
+        throw;
+    }
+    FUnToteProcessing = false;
+}
