@@ -1,7 +1,9 @@
 # Shared build helpers: one library per source folder, one test program per library.
 
+# -Wrestrict is off because g++ 12 reports std::string copies inside libstdc++ at -O2 and above
+# (false positives that change with inlining); -Wnull-dereference is left out for the same reason.
 set(KORVEX_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
-    -Wcast-align -Wunused -Woverloaded-virtual -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
+    -Wcast-align -Wunused -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough -Wno-restrict)
 if(KORVEX_WERROR)
   list(APPEND KORVEX_WARNINGS -Werror)
 endif()
