@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/FormatText.h"
+#include "core/Meldungen.h"
 #include "plant/ElUrsprung.h"
 #include "plant/PlantLists.h"
 #include "plant/UnDoEdit.h"
@@ -228,6 +230,79 @@ void TElStatik::RunMoveRelativ(const TVect& v) {
 void TElStatik::RunMoveRelativOhneBrueder(const TVect& v) {
     TElVis::RunMoveRelativOhneBrueder(v);
     for (TElStatik* s = FSohn; s; s = s->SmaBro) s->RunMoveRelativOhneBrueder(v);
+}
+
+// ---- line geometry, exchange, paste names -------------------------------------------------------------
+
+void TElStatik::ResizeLin(const TVect& p1, const TVect& p2) {
+    TVect lo = p1;
+    VectMin(lo, p2);
+    TVect size{};
+    for (TKoord k : {TKoord::kx, TKoord::ky, TKoord::kz}) size[k] = p1[k] > p2[k] ? p1[k] - p2[k] : p2[k] - p1[k];
+    TLinGeometry g{lo, size, {}, {}};
+    for (TKoord k : {TKoord::kx, TKoord::ky, TKoord::kz}) {
+        g.Start[k] = p1[k] - lo[k];
+        g.End[k] = p2[k] - lo[k];
+    }
+    SetLinGeometry(g);
+}
+
+void TElStatik::SetLinGeometry(const TLinGeometry& g) {
+    SetAbsPosOhneLastMove(g.Pos);
+    SetSize(g.Size);
+    StartPoint = g.Start;
+    EndPoint = g.End;
+    SetSimChanged(true);
+}
+
+void TElStatik::ResizeLinEdit(const TVect& p1, const TVect& p2) {
+    const TLinGeometry old{FAbsPos, FSize, StartPoint, EndPoint};
+    ResizeLin(p1, p2);
+    const TLinGeometry now{FAbsPos, FSize, StartPoint, EndPoint};
+    RecordEdit(*this, now, old, KORVEX_UNDO_SETTER(TElStatik, SetLinGeometry));
+}
+
+void TElStatik::PokeSizeAxis(TKoord axis, float mm) {
+    TVect s = FSize;
+    s[axis] = static_cast<int32_t>(std::nearbyint(static_cast<double>(mm) * 1000.0));
+    SetSize(s);
+}
+
+void TElStatik::EdiTauscheDiesesElementGegenMich(TElStatik& old) {
+    if (&old == this) return;
+    TElStatik* vater = old.FVater;
+    const int32_t index = vater ? vater->SohnIndex(&old) : -1;
+    UnlinkFromVater();
+    while (TElStatik* s = old.FSohn) NewSohn(s);
+    old.UnlinkFromVater();
+    if (vater) vater->InsertSohnAt(this, index);
+    SetRunMaster(old.FMaster);
+    SetRunFriend(old.FFriend);
+    FScriptLines = old.FScriptLines;
+    FVarText = old.FVarText;
+    FEdiFixed = old.FEdiFixed;
+}
+
+void TElStatik::EdiNewNameAtPaste() {
+    std::string name = GetElName();
+    for (;;) {
+        const auto us = name.rfind('_');
+        if (us == std::string::npos || us + 1 == name.size()) break;
+        if (name.find_first_not_of("0123456789", us + 1) != std::string::npos) break;
+        name.erase(us);
+    }
+    SetElNameDirect(name + "_" + std::to_string(PrivId()));
+}
+
+void TElStatik::EdiCheckVerwaisteSelf(const TElemList& copyList) const {
+    if (!FMaster || FMaster == Ursprung() || copyList.Contains(FMaster)) return;
+    AddMeldung(korvex::FormatText("Warnung : Master %s nicht in Auswahl", {FMaster->GetElName()}),
+               const_cast<TElStatik*>(this)->MyLocation());
+}
+
+void TElStatik::EdiCheckVerwaisteOhneBrueder(const TElemList& copyList) const {
+    EdiCheckVerwaisteSelf(copyList);
+    for (const TElStatik* s = FSohn; s; s = s->SmaBro) s->EdiCheckVerwaisteOhneBrueder(copyList);
 }
 
 // ---- peeks and pokes ------------------------------------------------------------------------------

@@ -88,6 +88,31 @@ public:
     void RunMoveRelativ(const TVect& v) override;
     void RunMoveRelativOhneBrueder(const TVect& v) override;
 
+    // Line elements: the box spans the two absolute points (moved to their smaller corner,
+    // size the absolute differences), the points are kept relative as start and end.
+    void ResizeLin(const TVect& p1, const TVect& p2);
+    // The same as one undo step.
+    void ResizeLinEdit(const TVect& p1, const TVect& p2);
+    // This element takes the place of `old` in the tree: father and position, sons,
+    // master, friend, element script and fixed flag.
+    void EdiTauscheDiesesElementGegenMich(TElStatik& old);
+    // Drops trailing "_<digits>" groups from the name, appends "_" and the atom id (at most
+    // 50 characters).
+    void EdiNewNameAtPaste();
+    // "Warnung : Master %s nicht in Auswahl" in the message list when the master is neither
+    // the origin nor in the copy list.
+    void EdiCheckVerwaisteSelf(const TElemList& copyList) const;
+    void EdiCheckVerwaisteOhneBrueder(const TElemList& copyList) const;
+
+    // Sizes for element scripts in millimetres (32-bit floats); the pokes round to whole
+    // micrometres and resize the axis without undo.
+    float PeekSizeX_mm() const { return static_cast<float>(FSize.kx / 1000.0); }
+    float PeekSizeY_mm() const { return static_cast<float>(FSize.ky / 1000.0); }
+    float PeekSizeZ_mm() const { return static_cast<float>(FSize.kz / 1000.0); }
+    void PokeSizeX_R_mm(float mm) { PokeSizeAxis(TKoord::kx, mm); }
+    void PokeSizeY_R_mm(float mm) { PokeSizeAxis(TKoord::ky, mm); }
+    void PokeSizeZ_T_mm(float mm) { PokeSizeAxis(TKoord::kz, mm); }
+
     // ---- other fields ----
     TVect FHotSpot{};  // relative to the position
     TVect GetHotSpot_Vmy() const { return FHotSpot; }
@@ -118,6 +143,12 @@ public:
     TElStatik* FLoadFriend = nullptr;
 
 private:
+    struct TLinGeometry {
+        TVect Pos, Size, Start, End;
+        bool operator==(const TLinGeometry&) const = default;
+    };
+    void SetLinGeometry(const TLinGeometry& g);
+    void PokeSizeAxis(TKoord axis, float mm);
     void LinkSlave(TElStatik* slave);
     void SetVaterRef(const TAtomRef& v);
     void SetMasterRef(const TAtomRef& m);
