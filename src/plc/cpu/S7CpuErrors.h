@@ -1,0 +1,21 @@
+#pragma once
+// Exceptions of the emulated CPU.
+
+#include <cstdint>
+#include <string>
+
+#include "core/MakroException.h"
+
+// A runtime error of the emulated CPU that has been reported already (message shown,
+// CPU in STOP, block opened at the statement).
+class ES7CpuLmError : public ELocationError {
+public:
+    explicit ES7CpuLmError(const std::string& msg, int32_t helpContext = 0)
+        : ELocationError(msg, helpContext) {}
+};
+
+// The cycle-time watchdog fired while a block ran.
+class EPlcWatchDog : public EMakroException {
+public:
+    using EMakroException::EMakroException;
+};
