@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 
 namespace {
 
@@ -286,6 +287,13 @@ std::array<float, 3> Vec3ToSingles(const TRealVect& v) noexcept {
 }
 
 // --- 2D ---------------------------------------------------------------------------------
+
+const TPoint2D& TPoint2DList::GetPoint2D(int index) const {
+    if (index < 0 || index >= Count())
+        throw EMakroException("TPoint2DList: index " + std::to_string(index) + " outside 0.." +
+                              std::to_string(Count() - 1));
+    return FPoints[static_cast<std::size_t>(index)];
+}
 
 TVec2 Vec2FromLong(uint32_t packed) noexcept {
     return {static_cast<int16_t>(packed & 0xFFFF), static_cast<int16_t>(packed >> 16)};

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 enum class TKoord : uint8_t { kx, ky, kz };
 
@@ -131,6 +132,26 @@ TRealVect Vec3Div(const TRealVect& v, double divisor) noexcept;
 std::array<float, 3> Vec3ToSingles(const TRealVect& v) noexcept;
 
 // --- 2D ---------------------------------------------------------------------------------
+
+// A 2D point of a picture's outline.
+struct TPoint2D {
+    int32_t x = 0;
+    int32_t y = 0;
+    TVec2 Point() const noexcept { return {x, y}; }  // as a screen point
+    bool operator==(const TPoint2D&) const noexcept = default;
+};
+
+class TPoint2DList {
+public:
+    void Add(const TPoint2D& p) { FPoints.push_back(p); }
+    int Count() const noexcept { return static_cast<int>(FPoints.size()); }
+    // Raises EMakroException for an index outside the list.
+    const TPoint2D& GetPoint2D(int index) const;
+    void ClearPoint2DList() noexcept { FPoints.clear(); }
+
+private:
+    std::vector<TPoint2D> FPoints;
+};
 
 // A mouse point packed into a window message: low 16 bits x, high 16 bits y, both signed.
 TVec2 Vec2FromLong(uint32_t packed) noexcept;

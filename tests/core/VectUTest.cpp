@@ -204,3 +204,17 @@ TEST(Matrixx, TurnerAboutAnAxisMatchesTheAxisTurns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Vec2, PointListRefusesIndicesOutside) {
+    TPoint2DList list;
+    list.Add({3, 4});
+    EXPECT_EQ(list.GetPoint2D(0).Point(), (TVec2{3, 4}));
+    EXPECT_THROW(list.GetPoint2D(1), EMakroException);
+    EXPECT_THROW(list.GetPoint2D(-1), EMakroException);
+    list.ClearPoint2DList();
+    EXPECT_EQ(list.Count(), 0);
+}
+
+}  // namespace
