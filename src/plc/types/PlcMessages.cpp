@@ -19,7 +19,7 @@ void SetPlcErrorBoxHook(TPlcErrorBoxHook hook) {
     Hook() = std::move(hook);
 }
 
-void PlcErrorBox(const std::string& text) {
+void PlcErrorBox(const std::string& text, int32_t helpContext, bool nearCursor) {
     TPlcErrorBoxHook hook;
     {
         std::lock_guard<std::mutex> g(hookLock);
@@ -29,7 +29,10 @@ void PlcErrorBox(const std::string& text) {
         hook(text);
         return;
     }
-    ShowMessageBox(text, mtError, mbOKOnly);
+    if (nearCursor)
+        MessageDlgNearCursor(text, mtError, mbOKOnly, mrOk, helpContext);
+    else
+        ShowMessageBox(text, mtError, mbOKOnly, helpContext);
 }
 
 }  // namespace korvex
