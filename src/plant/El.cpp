@@ -1,5 +1,7 @@
 #include "plant/El.h"
 
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
 #include "plant/PlantLists.h"
 #include "plant/UnDoEdit.h"
 
@@ -281,3 +283,14 @@ void TEl::SetVisImageRec(const TImageTypeRec& r) {
 }
 
 std::string TEl::VisLblName() const { return FElName; }
+
+void TEl::EdiSelect() {
+    korvex::platform::MainFormQueue().Post(korvex::platform::MainFormMessage{
+        korvex::msg::CmAnlAddSelected, static_cast<int64_t>(reinterpret_cast<intptr_t>(this)), 0, {}});
+}
+
+void TEl::EdiSelectGenauMich() {
+    korvex::platform::MainFormQueue().Post(
+        korvex::platform::MainFormMessage{korvex::msg::CmAnlageClearSelected, 1, 0, {}});
+    EdiSelect();
+}

@@ -110,6 +110,15 @@ public:
     virtual bool NeedMaster() const { return false; }
     virtual int32_t EdiElemTreeImageIndex() const { return 0; }
     virtual TEl* GenDynBaseData() const { return nullptr; }
+    // Asks the main form to add the element to the selection (3096); the second clears the
+    // selection first (3068).
+    void EdiSelect();
+    void EdiSelectGenauMich();
+    // Before-store step (element scripts write their text back); the tree walks run it for
+    // the element and its subtree, with or without the younger brothers.
+    virtual void EdiDoBeforeStoreSelf() {}
+    virtual void EdiDoBeforeStoreOhneBrueder() { EdiDoBeforeStoreSelf(); }
+    virtual void EdiDoBeforeStore() { EdiDoBeforeStoreSelf(); }
     // Told before a delete takes the element (and its subtree) away.
     virtual void WillBeDestroyed() {}
     virtual bool EdiNoDeleteQuestion() const { return false; }

@@ -222,6 +222,16 @@ void TElStatik::SpeichereEl(TZStream& s, bool ohneBrueder) {
         for (TElStatik* b = SmaBro; b; b = b->SmaBro) b->SpeichereEl(s, true);
 }
 
+void TElStatik::EdiDoBeforeStoreOhneBrueder() {
+    EdiDoBeforeStoreSelf();
+    for (TElStatik* s = FSohn; s; s = s->SmaBro) s->EdiDoBeforeStoreOhneBrueder();
+}
+
+void TElStatik::EdiDoBeforeStore() {
+    EdiDoBeforeStoreOhneBrueder();
+    for (TElStatik* b = SmaBro; b; b = b->SmaBro) b->EdiDoBeforeStoreOhneBrueder();
+}
+
 void TElStatik::RunMoveRelativ(const TVect& v) {
     RunMoveRelativOhneBrueder(v);
     for (TElStatik* b = SmaBro; b; b = b->SmaBro) b->RunMoveRelativOhneBrueder(v);

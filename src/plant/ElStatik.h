@@ -83,6 +83,8 @@ public:
     // Writes this element's record, then its first son with that son's subtree and
     // brothers, then (unless `ohneBrueder`) its younger brothers the same way.
     virtual void SpeichereEl(TZStream& s, bool ohneBrueder);
+    void EdiDoBeforeStore() override;
+    void EdiDoBeforeStoreOhneBrueder() override;
 
     // Moves with the sons (and the younger brothers for RunMoveRelativ).
     void RunMoveRelativ(const TVect& v) override;

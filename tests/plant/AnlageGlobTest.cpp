@@ -111,6 +111,16 @@ TEST_F(AnlageGlobTest, RequestsReachTheMainFormWithTheirNumbers) {
     EXPECT_EQ(*static_cast<const std::string*>(Log[2].Payload.get()), "Kopie.zqe");
 }
 
+TEST_F(AnlageGlobTest, ElementSelectsItselfThroughTheMainForm) {
+    auto* a = Make("A");
+    a->EdiSelectGenauMich();
+    MainFormQueue().Drain();
+    ASSERT_EQ(Log.size(), 2u);
+    EXPECT_EQ(Log[0].Msg, 3068u);
+    EXPECT_EQ(Log[1].Msg, 3096u);
+    EXPECT_EQ(Log[1].WParam, static_cast<int64_t>(reinterpret_cast<intptr_t>(a)));
+}
+
 TEST_F(AnlageGlobTest, ConfirmedFormIsOneUndoStep) {
     auto* el = Make<TFormElement>("F");
     AnlageGlob().Selected.Add(el);
