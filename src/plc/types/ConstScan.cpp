@@ -2,14 +2,16 @@
 
 #include "plc/types/OptTable.h"
 #include "plc/types/PlcMessages.h"
+#include "plc/types/ScanCursor.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
 
-bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+using korvex::plctypes::Cursor;
+bool IsBlank(char c) noexcept { return korvex::plctypes::IsBlankChar(c); }
+bool IsDigit(char c) noexcept { return korvex::plctypes::IsDigitChar(c); }
 int HexValue(char c) noexcept {
     if (IsDigit(c)) return c - '0';
     char u = korvex::plctypes::UpAscii(c);
@@ -18,20 +20,6 @@ int HexValue(char c) noexcept {
 bool IsLetter(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsIdent(char c) noexcept { return IsLetter(c) || IsDigit(c) || c == '_'; }
 
-// A 0-based cursor over the text.
-struct Cursor {
-    std::string_view T;
-    std::size_t I;
-
-    Cursor(std::string_view t, int32_t pos) : T(t), I(pos > 0 ? static_cast<std::size_t>(pos - 1) : 0) {}
-    bool End() const noexcept { return I >= T.size(); }
-    char Cur() const noexcept { return I < T.size() ? T[I] : '\0'; }
-    char At(std::size_t i) const noexcept { return i < T.size() ? T[i] : '\0'; }
-    void SkipBlanks() noexcept {
-        while (I < T.size() && IsBlank(T[I])) ++I;
-    }
-    int32_t Pos() const noexcept { return static_cast<int32_t>(I + 1); }
-};
 
 // Reads up to five digits below 65536 at the cursor (blanks before them skipped).
 bool ReadWord(Cursor& c, uint16_t& value) {

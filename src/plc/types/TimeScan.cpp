@@ -3,6 +3,7 @@
 #include "core/NumText.h"
 #include "plc/types/OptTable.h"
 #include "plc/types/PlcMessages.h"
+#include "plc/types/ScanCursor.h"
 
 #include <cmath>
 #include <string>
@@ -58,22 +59,10 @@ int32_t WeekdayOf(int32_t year, int32_t month, int32_t day) noexcept {
 
 namespace {
 
-bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
+using korvex::plctypes::Cursor;
+bool IsDigit(char c) noexcept { return korvex::plctypes::IsDigitChar(c); }
 char Up(char c) noexcept { return korvex::plctypes::UpAscii(c); }
 
-struct Cursor {
-    std::string_view T;
-    std::size_t I;
-    Cursor(std::string_view t, int32_t pos) : T(t), I(pos > 0 ? static_cast<std::size_t>(pos - 1) : 0) {}
-    bool End() const noexcept { return I >= T.size(); }
-    char Cur() const noexcept { return I < T.size() ? T[I] : '\0'; }
-    char At(std::size_t i) const noexcept { return i < T.size() ? T[i] : '\0'; }
-    void SkipBlanks() noexcept {
-        while (I < T.size() && IsBlank(T[I])) ++I;
-    }
-    int32_t Pos() const noexcept { return static_cast<int32_t>(I + 1); }
-};
 
 // One number of a duration: at most five characters of integer digits and separator, any
 // number of fraction digits, at most 65535.
