@@ -1,0 +1,171 @@
+#pragma once
+// The process image: input (E), output (A) and flag (M) areas of 64 KiB, addressed
+// downwards (byte n at base + 0xFFFF - n; a multi-byte value read little-endian at its
+// lowest address has the PLC's byte order). One TSchnittstelle owns them for the process
+// and resolves operands into interface pointers; it can share the areas with other
+// processes through a named mapping (SharedImage.cpp).
+
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plc/types/OperandModel.h"
+#include "signals/IntfPtr.h"
+
+static_assert(std::endian::native == std::endian::little, "the image layout needs a little-endian host");
+
+namespace korvex::platform {
+class SharedMemory;
+}
+
+struct TMapViewHeader;
+
+inline constexpr uint32_t ImageAreaSize = 0x10000;
+
+// Bases (lowest address) and tops (byte 0 = base + 0xFFFF) of the three areas; replaced
+// by views when the image is shared.
+extern uint8_t* EAdr;
+extern uint8_t* AAdr;
+extern uint8_t* MAdr;
+extern uint8_t* EAdrTop;
+extern uint8_t* AAdrTop;
+extern uint8_t* MAdrTop;
+
+// What resolution needs of the CPU memory (installed by the PLC program; none: every data
+// block is missing and the symbol "first" has no memory).
+class TDbMemory {
+public:
+    virtual ~TDbMemory() = default;
+    // Byte 0 of the data block (byte n at start - n), nil while it has no memory; a nonzero
+    // code when the number is refused (12101 above 8191).
+    virtual uint8_t* GiveDbStart(uint16_t dbNr, int32_t& errCode) = 0;
+    // Loads the program's block and makes its memory; false when the program has none.
+    virtual bool GiveDBlock(uint16_t dbNr) = 0;
+    virtual int32_t DBLen(uint16_t dbNr) = 0;
+    // Byte 0 of the instance data kept under the symbol "first"; nil when none.
+    virtual uint8_t* FirstInstanceStart() { return nullptr; }
+};
+void SetDbMemory(TDbMemory* memory);  // nullptr: none
+TDbMemory* DbMemory();
+
+// The declaration block a signal's owner resolves instance and CPU operands in (an element
+// script's declarations, or another declaration block).
+class TSimDeklaIntf {
+public:
+    virtual ~TSimDeklaIntf() = default;
+    // True for an element script's declaration block.
+    virtual bool IsScriptDekla() const = 0;
+    virtual uint8_t* SimDiStart() const { return nullptr; }
+    virtual uint8_t* VaterDiStart() const { return nullptr; }
+    virtual uint8_t* FriendDiStart() const { return nullptr; }
+    // The operand in the CPU of the owner element.
+    virtual TIntfPtr GiveCpuIntf(const TAdrs& adr, int32_t& errCode) const {
+        errCode = 0;
+        (void)adr;
+        return IntfNone;
+    }
+};
+
+// Codes of failed resolutions (catalogue numbers).
+inline constexpr int32_t IntfErrDbBitMissing = 806;
+inline constexpr int32_t IntfErrDbBitRange = 807;
+inline constexpr int32_t IntfErrDbMissing = 331;
+inline constexpr int32_t IntfErrDbRange = 332;
+inline constexpr int32_t IntfErrUnknownOpt = 13025;
+inline constexpr int32_t IntfErrBitOpt = 13026;
+inline constexpr int32_t IntfErrByteOpt = 13027;
+inline constexpr int32_t IntfErrWordOpt = 13028;
+inline constexpr int32_t IntfErrDWordOpt = 13029;
+inline constexpr int32_t IntfErrOktoOpt = 13030;
+// A value running past byte 0xFFFF of the address range.
+inline constexpr int32_t IntfErrAreaEnd = 807;
+
+class TSchnittstelle {
+public:
+    TSchnittstelle();
+    virtual ~TSchnittstelle();
+    TSchnittstelle(const TSchnittstelle&) = delete;
+    TSchnittstelle& operator=(const TSchnittstelle&) = delete;
+
+    // ---- resolution (errCode 0 on success) ----
+    TIntfPtr GiveIntf(const TAdrs& adr, const TSimDeklaIntf* simDekla, int32_t& errCode);
+    TIntfPtr GiveBit(const TAdrs& adr, const TSimDeklaIntf* simDekla, int32_t& errCode);
+    uint8_t* GiveByte(TOpt opt, uint16_t byteNr, uint16_t dbNr, const TSimDeklaIntf* simDekla, int32_t& errCode);
+    uint8_t* GiveWord(TOpt opt, uint16_t byteNr, uint16_t dbNr, const TSimDeklaIntf* simDekla, int32_t& errCode);
+    uint8_t* GiveDWord(TOpt opt, uint16_t byteNr, uint16_t dbNr, const TSimDeklaIntf* simDekla, int32_t& errCode);
+    uint8_t* GiveOkto(TOpt opt, uint16_t byteNr, uint16_t dbNr, const TSimDeklaIntf* simDekla, int32_t& errCode);
+
+    // Clears inputs and outputs and the flags except the first remMerker bytes.
+    void ResetMem(int32_t remMerker);
+
+    // ---- the shared mapping ----
+    // Opens or creates the mapping, claims a participant slot and puts the area views in
+    // place of the heap areas. False (after an error dialog) when it cannot.
+    bool CreateMappedFile();
+    // Closes the handle; the views stay in force and the slot stays claimed.
+    void CloseMappedFile();
+    void MapViews();
+    // The common virtual time; the master advances it once every participant reached it.
+    uint32_t GetNewVT();
+    // Reports the virtual time this participant has reached.
+    void UpdateRemoteVT(uint32_t avt);
+
+    // ---- fields ----
+    bool MappedHandle = false;  // a mapping is open
+    TMapViewHeader* MappedHeader = nullptr;
+    uint8_t* SaveAAdr = nullptr;
+    uint8_t* SaveEAdr = nullptr;
+    uint8_t* SaveMAdr = nullptr;
+    bool Master = false;
+    int32_t SelfTeilNehmerNummer = -1;  // -1: no slot claimed
+    int32_t ExterneEingaenge = 1024;
+    int32_t ExterneAusgaenge = 1024;
+    int32_t ExterneMerker = 1024;
+    std::string ExternesProgramm = "Brassel.exe";
+
+    // The text of the last refused or failed mapping (also shown in its error dialog).
+    const std::string& LastMappingError() const noexcept { return FLastMappingError; }
+
+private:
+    uint8_t* GiveN(TOpt opt, uint16_t byteNr, uint16_t dbNr, const TSimDeklaIntf* simDekla, int32_t& errCode,
+                   int32_t size, int32_t unknownCode);
+    bool MapHeader();
+    void FillTeilnehmer(int32_t slot);
+    void InitHeader();
+    void MapView(int32_t descriptor);
+    void MappingFailed(const std::string& text);
+
+    // Mappings whose views are in force; kept until the object ends.
+    std::vector<std::unique_ptr<korvex::platform::SharedMemory>> FViews;
+    uint8_t* FViewBase = nullptr;  // the mapping whose areas are in force
+    std::string FLastMappingError;
+};
+
+// The one process image (created on first use with the heap areas of program start).
+TSchnittstelle& Schnittstelle();
+
+// Pointer into an area for byte n of a value of `size` bytes (base + 0x10000 - n - size).
+inline uint8_t* ImageByte(uint8_t* base, uint32_t n, uint32_t size = 1) noexcept {
+    return base + (ImageAreaSize - n - size);
+}
+
+namespace korvex {
+
+// Told whenever the areas' bases change (the emulated CPU rebinds its area registers).
+using TImageAreasListener = std::function<void(uint8_t* eTop, uint8_t* aTop, uint8_t* mTop)>;
+void SetImageAreasListener(TImageAreasListener listener);
+// Sets the tops from the bases and tells the listener (after the bases changed).
+void ImageAreasChanged();
+
+// Name of the shared mapping (per-user "Eigen"/"lpName", default "KORVEX_SCHNITTSTELLE").
+std::string& SharedMappingName();
+void ReadSharedMappingName();
+// The simulation's scan time in virtual ms, written as TimeStep by the creating master.
+void SetMappedTimeStep(uint32_t ms);
+uint32_t MappedTimeStep();
+
+}  // namespace korvex

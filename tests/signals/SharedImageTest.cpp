@@ -1,0 +1,157 @@
+#include "signals/MapViewHeader.h"
+#include "signals/Schnittstelle.h"
+
+#include "core/platform/Process.h"
+#include "core/platform/SharedMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace {
+
+std::string UniqueName() {
+    std::random_device rd;
+    return "KORVEX_TEST_" + std::to_string(korvex::platform::CurrentProcessId()) + "_" + std::to_string(rd());
+}
+
+int RunPeer(const std::string& name, const std::string& vt, int slot = 1) {
+    const std::string cmd =
+        std::string("\"") + KORVEX_SIGNALS_PEER + "\" " + name + " " + vt + " " + std::to_string(slot);
+    const int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+// Each test shares the image under a fresh name; the local image object puts the heap
+// areas back when it ends.
+class SharedImage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FOldName = korvex::SharedMappingName();
+        korvex::SharedMappingName() = UniqueName();
+        FHeapE = EAdr;
+    }
+    void TearDown() override {
+        korvex::SharedMappingName() = FOldName;
+    }
+    std::string FOldName;
+    uint8_t* FHeapE = nullptr;
+};
+
+TEST_F(SharedImage, FirstProcessIsMasterAndPeerSharesTheAreas) {
+    {
+        korvex::SetMappedTimeStep(50);
+        TSchnittstelle image;
+        ASSERT_TRUE(image.CreateMappedFile()) << image.LastMappingError();
+        EXPECT_TRUE(image.Master);
+        EXPECT_EQ(image.SelfTeilNehmerNummer, 0);
+        const TMapViewHeader& h = *image.MappedHeader;
+        uint32_t magic = 0;
+        std::memcpy(&magic, image.MappedHeader, 4);
+        EXPECT_EQ(magic, 0xFA0317C8u);
+        EXPECT_EQ(h.Version, 1u);
+        EXPECT_EQ(h.GesamtLen, 0x30000u);
+        EXPECT_EQ(h.TimeStep, 50u);
+        EXPECT_EQ(h.VirtualTime, 0u);
+        const uint32_t want[3][2] = {{0x20000, 0x10000}, {0x10000, 0x10000}, {0x30000, 0x10000}};
+        for (int d = 0; d < 3; ++d) {
+            EXPECT_EQ(h.Views[d].Offset, want[d][0]);
+            EXPECT_EQ(h.Views[d].Size, want[d][1]);
+        }
+        EXPECT_EQ(h.Views[3].Offset, 0u);
+        EXPECT_EQ(h.Teilnehmer[0].Handle, korvex::platform::CurrentProcessId());
+        EXPECT_EQ(h.Teilnehmer[0].Claimed1, 1u);
+        EXPECT_EQ(h.Teilnehmer[0].Claimed2, 1u);
+        EXPECT_EQ(std::u16string(h.Teilnehmer[0].Ident), u"Korvex V 4.0");
+        auto* base = reinterpret_cast<uint8_t*>(image.MappedHeader);
+        EXPECT_EQ(ImageByte(AAdr, 0), base + 0x1FFFF);
+        EXPECT_EQ(ImageByte(MAdr, 0), base + 0x3FFFF);
+        EXPECT_EQ(EAdrTop, base + 0x2FFFF);
+        EXPECT_EQ(image.SaveEAdr, FHeapE);
+        EXPECT_EQ(CommonSend, image.MappedHeader->Common1);
+
+        *ImageByte(EAdr, 0) |= 1;
+        CommonSend[0] = 0x11;
+        ASSERT_EQ(RunPeer(korvex::SharedMappingName(), "0"), 0);
+        EXPECT_EQ(*ImageByte(AAdr, 0), 0x5A);
+        EXPECT_EQ(CommonReceive[0], 0x77);
+        EXPECT_NE(h.Teilnehmer[1].Handle, 0u);
+    }
+    EXPECT_EQ(EAdr, FHeapE);  // heap areas back
+}
+
+TEST_F(SharedImage, VirtualTimeWaitsForLiveParticipantsOnly) {
+    TSchnittstelle image;
+    korvex::SetMappedTimeStep(100);
+    ASSERT_TRUE(image.CreateMappedFile());
+    TMapViewHeader& h = *image.MappedHeader;
+    h.VirtualTime = 100;
+    image.UpdateRemoteVT(100);
+    // Slot 1: a live participant (this process) at 90.
+    h.Teilnehmer[1].Handle = korvex::platform::CurrentProcessId();
+    h.Teilnehmer[1].ReachedVT = 90;
+    EXPECT_EQ(image.GetNewVT(), 100u);
+    h.Teilnehmer[1].ReachedVT = 100;
+    EXPECT_EQ(image.GetNewVT(), 200u);
+    // A participant that left: its slot is freed and the time goes on.
+    ASSERT_EQ(RunPeer(korvex::SharedMappingName(), "150", 2), 0);
+    image.UpdateRemoteVT(200);
+    h.Teilnehmer[1].ReachedVT = 200;
+    int peerSlot = -1;
+    for (int i = 2; i < 16; ++i)
+        if (h.Teilnehmer[i].Handle != 0) peerSlot = i;
+    ASSERT_EQ(peerSlot, 2);
+    EXPECT_EQ(h.Teilnehmer[2].ReachedVT, 150u);
+    EXPECT_EQ(image.GetNewVT(), 300u);
+    EXPECT_EQ(h.Teilnehmer[2].Handle, 0u);
+}
+
+TEST_F(SharedImage, SecondOpenInTheSameProcessIsNoMaster) {
+    TSchnittstelle image;
+    ASSERT_TRUE(image.CreateMappedFile());
+    image.CloseMappedFile();
+    EXPECT_FALSE(image.MappedHandle);
+    *ImageByte(MAdr, 3) = 0x42;  // the views stay in force
+    ASSERT_TRUE(image.CreateMappedFile());
+    EXPECT_FALSE(image.Master);
+    EXPECT_EQ(image.SelfTeilNehmerNummer, 1);
+    EXPECT_EQ(*ImageByte(MAdr, 3), 0x42);
+    EXPECT_EQ(image.SaveEAdr, FHeapE);
+}
+
+TEST_F(SharedImage, ForeignMappingsAreRefused) {
+    struct Case {
+        const char* what;
+        size_t size;
+        uint32_t magic, version, view0Size;
+        const char* error;
+    } cases[] = {
+        {"wrong magic", MappedFileSize, 0x12345678, 1, 0x10000, "Kennung 0x12345678"},
+        {"wrong version", MappedFileSize, MapViewKennung, 2, 0x10000, "Version 2"},
+        {"short view", MappedFileSize, MapViewKennung, 1, 0x100, "View 0"},
+        {"wrong size", 0x1000, MapViewKennung, 1, 0x10000, "0931"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        korvex::SharedMappingName() = UniqueName();
+        auto foreign = korvex::platform::SharedMemory::Create(korvex::SharedMappingName(), c.size, [&](void* d, size_t) {
+            auto* h = static_cast<TMapViewHeader*>(d);
+            h->Kennung = c.magic;
+            h->Version = c.version;
+            h->GesamtLen = MapViewGesamtLen;
+            h->Views[0] = {MapOffsetE, c.view0Size, {}};
+            h->Views[1] = {MapOffsetA, 0x10000, {}};
+            h->Views[2] = {MapOffsetM, 0x10000, {}};
+        });
+        TSchnittstelle image;
+        EXPECT_FALSE(image.CreateMappedFile());
+        EXPECT_NE(image.LastMappingError().find(c.error), std::string::npos) << image.LastMappingError();
+        EXPECT_EQ(EAdr, FHeapE);
+        EXPECT_FALSE(image.MappedHandle);
+    }
+}
+
+}  // namespace
