@@ -2,6 +2,7 @@
 
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
+#include "plant/AnlageGlob.h"
 #include "plant/PlantLists.h"
 #include "plant/UnDoEdit.h"
 
@@ -27,7 +28,12 @@ bool AxisOverlaps(int32_t aMin, int32_t aMax, int32_t bMin, int32_t bMax) { retu
 }  // namespace
 
 TEl::TEl() = default;
-TEl::~TEl() = default;
+TEl::~TEl() {
+    if (korvex::PlantTearingDown()) return;
+    // Selections only refer: a freed element leaves them.
+    AnlageGlob().Selected.Remove(this);
+    korvex::GroupEditList().Remove(this);
+}
 
 void TEl::InitDefaults() { TModul::InitDefaults(); }
 

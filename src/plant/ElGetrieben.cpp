@@ -22,8 +22,8 @@ void TElGetrieben::InitDefaults() {
     TElAmorphAdr::InitDefaults();
     const std::string name = EdiDefaultAntrieb();
     if (name.empty() || !TModulTypeRegistry::Instance().Find(name)) return;
-    FRunAntrieb1 = korvex::CreateDriveByName(name);
-    FRunAntrieb2 = korvex::CreateDriveByName(name);
+    FRunAntrieb1 = korvex::CreateDriveByName(name, this);
+    FRunAntrieb2 = korvex::CreateDriveByName(name, this);
 }
 
 std::unique_ptr<TModul> TElGetrieben::SetRunAntrieb1(std::unique_ptr<TModul> drive) {
@@ -46,8 +46,18 @@ void TElGetrieben::Load(TZStream& s) {
     for (auto* slot : {&FRunAntrieb1, &FRunAntrieb2}) {
         slot->reset();
         if (!s.ReadBoolean()) continue;
-        std::unique_ptr<TModul> d = s.GetAs<TModul>();
-        *slot = std::move(d);
+        const std::size_t at = s.FilePos();
+        std::unique_ptr<TQuark> q = s.GetWith(
+            [this](TQuark& drive) {
+                if (auto* m = dynamic_cast<TModul*>(&drive)) m->SetOwnerElement(this);
+            },
+            "#150204_1516 Das Element '%s' ist nicht registriert! Zuletzt eingelesenes Element: '%s'");
+        auto* m = dynamic_cast<TModul*>(q.get());
+        if (!m)
+            throw EStreamCorrupt("Datei ist beschädigt: no drive record for '" + GetElName() + "' at position " +
+                                 std::to_string(at));
+        q.release();
+        slot->reset(m);
     }
 }
 

@@ -443,7 +443,9 @@ void LinkLoadedElements() {
     for (TElStatik* el : pending) {
         if (el == origin) continue;
         TElStatik* vater = el->FLoadVater ? el->FLoadVater : origin;
-        if (vater && vater != el && !vater->IsSohnVon(el)) vater->NewSohn(el);
+        // A father link that would close a circle (a broken file) goes to the origin.
+        if (!vater || vater == el || vater->IsSohnVon(el)) vater = origin;
+        if (vater && vater != el) vater->NewSohn(el);
         el->FMaster = nullptr;
         el->SetRunMaster(el->FLoadMaster ? el->FLoadMaster : origin);
         el->SetRunFriend(el->FLoadFriend);

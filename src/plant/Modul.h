@@ -20,6 +20,7 @@
 class TLocation;
 class TPlantListBase;
 class TElemList;
+class TEl;
 class TScriptDeklaB;
 class TUnDoEditColl;
 class TModulEditMask;
@@ -165,6 +166,8 @@ public:
 
     // ---- editor protocol ----
     virtual TModul* EdiEdithElem() { return this; }
+    // A drive learns the element it belongs to (before its defaults or its data).
+    virtual void SetOwnerElement(TEl* /*owner*/) {}
     virtual std::string EdiElemName() const = 0;
     virtual int32_t EdiHelpContext() const { return 0; }
     virtual std::string EdiExplanation() const { return {}; }

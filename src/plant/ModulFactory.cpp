@@ -52,10 +52,19 @@ TEl* CreateElementByName(std::string_view streamName, const TElCreateOpts* opts)
     return el;
 }
 
-std::unique_ptr<TModul> CreateDriveByName(std::string_view streamName) {
-    std::unique_ptr<TQuark> q = NewRegistered(streamName, true);
+std::unique_ptr<TModul> CreateDriveByName(std::string_view streamName, TEl* owner) {
+    const TModulTypeInfo* info = TModulTypeRegistry::Instance().Find(streamName);
+    const TZStreamClass* cls = info && info->IsDrive ? TZStreamRegister::Instance().Find(info->StreamName) : nullptr;
+    if (!cls)
+        throw EMakroException("#150204_1516 Das Element '" + std::string(streamName) + "' ist nicht registriert!");
+    std::unique_ptr<TQuark> q = cls->Factory();
     auto* m = dynamic_cast<TModul*>(q.get());
     if (!m) return nullptr;
+    // The construction sequence, with the owner known before the defaults.
+    m->AfterConstruct();
+    m->SetOwnerElement(owner);
+    m->InitDefaults();
+    m->AfterCreateOrLoad();
     q.release();
     return std::unique_ptr<TModul>(m);
 }

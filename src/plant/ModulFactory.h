@@ -68,8 +68,8 @@ TEl* CreateElementByName(std::string_view streamName, const TElCreateOpts* opts 
 template <class T>
 T* CreateElement(const TElCreateOpts* opts = nullptr);
 
-// A new drive of a registered drive class, owned by the caller (its element).
-std::unique_ptr<TModul> CreateDriveByName(std::string_view streamName);
+// A new drive of a registered drive class for the element that will own it.
+std::unique_ptr<TModul> CreateDriveByName(std::string_view streamName, TEl* owner = nullptr);
 
 // Places a new element: father (opts or origin), master origin, friend from the options.
 void PlaceNewElement(TEl& el, const TElCreateOpts* opts);

@@ -5,6 +5,7 @@
 
 #include "plant/El.h"
 #include "plant/ElUrsprung.h"
+#include "plant/AnlageGlob.h"
 #include "plant/AtomRef.h"
 #include "plant/UnDo.h"
 
@@ -124,6 +125,8 @@ void ClearPlant() {
     lists.AntrList.Clear();
     lists.CpuElementList.Clear();
     UnToteListe().Clear();
+    AnlageGlob().Selected.Clear();
+    GroupEditList().Clear();
     ForgetUrsprung();
     auto owned = std::move(store.Owned);
     store.Owned.clear();

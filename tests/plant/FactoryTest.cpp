@@ -6,6 +6,7 @@
 
 #include "PlantFixture.h"
 #include "plant/ElAmorphAdr.h"
+#include "plant/ElGetrieben.h"
 
 using namespace plant_test;
 
@@ -91,6 +92,24 @@ TEST_F(FactoryTest, NewElementIsPlacedUnderTheOriginWithItsMaster) {
     EXPECT_TRUE(PlantLists().StatikListe.Contains(st));
     EXPECT_NE(st->ID(), 0);
     EXPECT_EQ(FindModulByAtomId(st->GetAtomId()), st);
+}
+
+TEST_F(FactoryTest, DrivenElementGetsDefaultDrivesThatKnowIt) {
+    korvex::SetDefaultDriveType("TTestDrive");
+    auto* g = Make<TElGetrieben>("G");
+    korvex::SetDefaultDriveType("");
+    ASSERT_NE(g->FRunAntrieb1, nullptr);
+    ASSERT_NE(g->FRunAntrieb2, nullptr);
+    EXPECT_EQ(static_cast<TTestDrive*>(g->FRunAntrieb1.get())->Owner, g);
+    EXPECT_EQ(g->FRunAntrieb1->EdiEdithElem(), g);
+    EXPECT_EQ(PlantLists().AntrList.Count(), 2);
+
+    StoreClearLoad();
+    auto* l = dynamic_cast<TElGetrieben*>(Find("G"));
+    ASSERT_NE(l, nullptr);
+    ASSERT_NE(l->FRunAntrieb2, nullptr);
+    EXPECT_EQ(static_cast<TTestDrive*>(l->FRunAntrieb2.get())->Owner, l);
+    EXPECT_EQ(PlantLists().AntrList.Count(), 2);
 }
 
 TEST_F(FactoryTest, WrongKindsAndUnknownNamesAreRefused) {

@@ -49,6 +49,9 @@ class TTestDrive : public TModul {
 public:
     std::string EdiElemName() const override { return "Testantrieb"; }
     TPokeNum IntfPokeNum() const override { return pnIntfAntrieb; }
+    void SetOwnerElement(TEl* owner) override { Owner = owner; }
+    TModul* EdiEdithElem() override { return Owner ? static_cast<TModul*>(Owner) : this; }
+    TEl* Owner = nullptr;
     void JoinGlobalLists() override {
         TModul::JoinGlobalLists();
         AddToList(PlantLists().AntrList);

@@ -162,6 +162,34 @@ TEST_F(TreeStreamTest, TruncatedStreamIsRefusedAndKeepsWhatWasRead) {
     Origin = Ursprung();
 }
 
+TEST_F(TreeStreamTest, FatherLinksInACircleEndUnderTheOrigin) {
+    auto* a = Make("A");
+    auto* b = Make("B");
+    TZStream out;
+    out.WriteOpenMemory("plant");
+    out.Put(*Origin);
+    // A broken file: A's father is B and B's father is A.
+    a->FVater = b;
+    b->FVater = a;
+    out.Put(*a);
+    out.Put(*b);
+    out.Close();
+    a->FVater = Origin;
+    b->FVater = Origin;
+    auto bytes = out.TakeBytes();
+    korvex::ClearPlant();
+    TZStream in;
+    in.ReadOpenMemory(std::move(bytes), "plant");
+    korvex::ReadElementRecords(in);
+    Origin = Ursprung();
+    auto* a2 = Find("A");
+    auto* b2 = Find("B");
+    ASSERT_TRUE(a2 && b2);
+    EXPECT_EQ(a2->FVater, b2);
+    EXPECT_EQ(b2->FVater, Origin);
+    EXPECT_TRUE(a2->IsSohnVon(Origin));
+}
+
 TEST_F(TreeStreamTest, SecondOriginInAStreamIsRefused) {
     TZStream out;
     out.WriteOpenMemory("plant");
