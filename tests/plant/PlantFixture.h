@@ -105,6 +105,11 @@ protected:
         TZStream out;
         out.WriteOpenMemory("plant");
         Ursprung()->SpeichereEl(out, true);
+        ClearAndLoad(out);
+    }
+
+    // Closes the written stream, empties the plant and reads the records back.
+    void ClearAndLoad(TZStream& out) {
         out.Close();
         auto bytes = out.TakeBytes();
         korvex::ClearPlant();

@@ -173,15 +173,9 @@ TEST_F(TreeStreamTest, FatherLinksInACircleEndUnderTheOrigin) {
     b->FVater = a;
     out.Put(*a);
     out.Put(*b);
-    out.Close();
     a->FVater = Origin;
     b->FVater = Origin;
-    auto bytes = out.TakeBytes();
-    korvex::ClearPlant();
-    TZStream in;
-    in.ReadOpenMemory(std::move(bytes), "plant");
-    korvex::ReadElementRecords(in);
-    Origin = Ursprung();
+    ClearAndLoad(out);
     auto* a2 = Find("A");
     auto* b2 = Find("B");
     ASSERT_TRUE(a2 && b2);
