@@ -38,5 +38,6 @@ function(korvex_tests name)
   include(GoogleTest)
   gtest_discover_tests(korvex_${name}_tests
       DISCOVERY_TIMEOUT 60
+      NO_PRETTY_VALUES
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVEX_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config")
 endfunction()
