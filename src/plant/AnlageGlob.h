@@ -39,6 +39,8 @@ public:
 
     // The plant's selection.
     TElemList Selected;
+    // The elements edited together in the group form (korvex::GroupEditList).
+    TElemList FGroupEditList;
 
     // ---- requests to the main form ----
     // Start (message 3040, WParam 1, sent) and stop (3046, sent; returns after handling).

@@ -219,6 +219,22 @@ void TEl::SetEdiAnker(const TAnkerRec& a) {
     FAnker = a;
 }
 
+TVect TEl::GetEdiAnkerPos(const TAnkerRec& a) const {
+    TVect p = FAbsPos;
+    const TAnkerTyp fix[3] = {a.XFix, a.YFix, a.ZFix};
+    const TKoord axes[3] = {TKoord::kx, TKoord::ky, TKoord::kz};
+    for (int i = 0; i < 3; ++i) {
+        if (fix[i] == ftMitte) p[axes[i]] += FSize[axes[i]] / 2;
+        if (fix[i] == ftPlus) p[axes[i]] += FSize[axes[i]];
+    }
+    return p;
+}
+
+void TEl::EdiFillMinMaxPosRec(TVect& min, TVect& max) const {
+    VectMin(min, FAbsPos);
+    VectMax(max, DiaEckeFunc());
+}
+
 void TEl::SetEdiXAnkerTyp(TAnkerTyp t) {
     TAnkerRec a = FAnker;
     a.XFix = t;

@@ -82,6 +82,11 @@ public:
     void SetEdiYAnkerTyp(TAnkerTyp t) override;
     void SetEdiZAnkerTyp(TAnkerTyp t) override;
     void SetEdiAnker(const TAnkerRec& a);
+    // The point the anchor names: per axis the lowest corner (minus, and none or grey), the
+    // middle or the far corner (plus).
+    TVect GetEdiAnkerPos(const TAnkerRec& a) const;
+    // Widens min and max by the element's box.
+    void EdiFillMinMaxPosRec(TVect& min, TVect& max) const;
     std::string EdiVaterElName() const override { return "Ist kein Statik!"; }
     virtual std::string EdiFriendElName() const { return "Ist kein Statik!"; }
     bool FEdiFixed = false;

@@ -7,6 +7,7 @@
 #include "core/RunModes.h"
 #include "plant/El.h"
 #include "plant/ElemList.h"
+#include "plant/AnlageGlob.h"
 #include "plant/AtomRef.h"
 #include "plant/PlantLists.h"
 #include "plant/UnDoEdit.h"
@@ -38,10 +39,7 @@ TModulFormMaker& FormMaker() {
 
 void SetModulFormMaker(TModulFormMaker maker) { FormMaker() = std::move(maker); }
 
-TElemList& GroupEditList() {
-    static TElemList list;
-    return list;
-}
+TElemList& GroupEditList() { return AnlageGlob().FGroupEditList; }
 
 }  // namespace korvex
 

@@ -101,7 +101,6 @@ std::vector<TEl*> ReadElementRecords(TZStream& s, const std::function<void(std::
         throw;
     }
     LinkLoadedElements();
-    for (TEl* el : read) el->EdiDoAfterLoad();
     return read;
 }
 

@@ -76,7 +76,9 @@ void PlaceNewElement(TEl& el, const TElCreateOpts* opts);
 
 // Reads object records until the end of the stream, takes the elements into the plant,
 // closes the stream (references are resolved) and links the static ones into the tree.
-// Other records are handed to `other` (or dropped). Returns the elements read, in order.
+// Other records are handed to `other` (or dropped). Returns the elements read, in order;
+// their after-load steps (EdiDoAfterLoad) are the caller's (the plant editor runs them
+// with its progress and error handling).
 std::vector<TEl*> ReadElementRecords(TZStream& s, const std::function<void(std::unique_ptr<TQuark>)>& other = {});
 
 // The group dummy of a multi-selection: a copy of the first element made while the

@@ -53,6 +53,22 @@ TEST_F(ElementOpsTest, InsideCountsTheBounds) {
     EXPECT_FALSE(a->Inside_2(10, 19, 30));
 }
 
+TEST_F(ElementOpsTest, AnchorNamesCornerMiddleOrFarSide) {
+    auto* a = Make("A");
+    a->FAbsPos = TVect{100, 200, 300};
+    a->FSize = TVect{1000, 2000, 3001};
+    EXPECT_EQ(a->GetEdiAnkerPos(TAnkerRec{ftMinus, ftMitte, ftPlus}), (TVect{100, 1200, 3301}));
+    EXPECT_EQ(a->GetEdiAnkerPos(TAnkerRec{ftPlus, ftNone, ftMitte}), (TVect{1100, 200, 1800}));
+    a->SetEdiZAnkerTyp(ftMitte);
+    EXPECT_EQ(a->EdiAnkerPunkt().ZFix, ftMitte);
+    UnDoGlobal();
+    EXPECT_EQ(a->EdiAnkerPunkt().ZFix, ftMinus);
+    TVect lo{2147483647, 2147483647, 2147483647}, hi{-2147483647, -2147483647, -2147483647};
+    a->EdiFillMinMaxPosRec(lo, hi);
+    EXPECT_EQ(lo, (TVect{100, 200, 300}));
+    EXPECT_EQ(hi, (TVect{1100, 2200, 3301}));
+}
+
 TEST_F(ElementOpsTest, StaticElementOffersPositionSizeAndColour) {
     auto* a = Make("A");
     auto peeks = a->PeekProcList();
