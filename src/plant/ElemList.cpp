@@ -20,13 +20,10 @@ bool TElemList::ContainsModul(const TModul* m) const {
 }
 
 void TElemList::RemoveAusLokalenListen(TModul* removed) {
-    std::vector<TEl*> kept;
-    kept.reserve(FItems.size());
-    for (TEl* el : FItems)
-        if (!el->FModulIsUnTot) kept.push_back(el);
-    FItems = kept;
-    // A member may leave the list while it is told; walk the copy.
-    for (TEl* el : kept) el->RemoveAusLokalenListen(removed);
+    KeepIf([](const TEl* el) { return !el->FModulIsUnTot; });
+    // A member may leave the list while it is told; walk a copy.
+    const std::vector<TEl*> members = FItems;
+    for (TEl* el : members) el->RemoveAusLokalenListen(removed);
 }
 
 void TElemList::WillBeDestroyed() {

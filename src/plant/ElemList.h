@@ -3,7 +3,9 @@
 // A module that joins a global list through TModul::AddToList remembers the list and
 // leaves it again when it becomes undead or is freed.
 
+#include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 class TModul;
@@ -27,7 +29,7 @@ public:
     int32_t Count() const noexcept { return static_cast<int32_t>(FItems.size()); }
     int32_t FCount() const noexcept { return Count(); }
     T* Get(int32_t i) const { return FItems.at(static_cast<std::size_t>(i)); }
-    bool Contains(const T* item) const { return IndexOf(item) >= 0; }
+    bool Contains(const T* item) const { return FSet.count(item) != 0; }
     int32_t IndexOf(const T* item) const {
         for (std::size_t i = 0; i < FItems.size(); ++i)
             if (FItems[i] == item) return static_cast<int32_t>(i);
@@ -35,20 +37,41 @@ public:
     }
     // Adds once (lists of references never hold an object twice).
     void Add(T* item) {
-        if (item && !Contains(item)) FItems.push_back(item);
+        if (item && FSet.insert(item).second) FItems.push_back(item);
     }
     void Remove(const T* item) {
-        auto i = IndexOf(item);
-        if (i >= 0) FItems.erase(FItems.begin() + i);
+        if (FSet.erase(item) == 0) return;
+        auto it = std::find(FItems.begin(), FItems.end(), item);
+        if (it != FItems.end()) FItems.erase(it);
     }
-    void Clear() { FItems.clear(); }
-    void Assign(const TPlantRefList& other) { FItems = other.FItems; }
+    void Clear() {
+        FItems.clear();
+        FSet.clear();
+    }
+    void Assign(const TPlantRefList& other) {
+        FItems = other.FItems;
+        FSet = other.FSet;
+    }
     const std::vector<T*>& Items() const noexcept { return FItems; }
     auto begin() const { return FItems.begin(); }
     auto end() const { return FItems.end(); }
 
 protected:
+    // Keeps only the members that pass the filter, in order.
+    template <class F>
+    void KeepIf(F keep) {
+        std::vector<T*> kept;
+        kept.reserve(FItems.size());
+        for (T* item : FItems)
+            if (keep(item))
+                kept.push_back(item);
+            else
+                FSet.erase(item);
+        FItems = std::move(kept);
+    }
+
     std::vector<T*> FItems;
+    std::unordered_set<const T*> FSet;  // membership, so that adding stays cheap in large plants
 };
 
 // Non-owning list of modules (elements and drives), e.g. the global list of drives.
