@@ -5,6 +5,7 @@
 
 #include "core/FormatText.h"
 #include "core/Meldungen.h"
+#include "core/RunModes.h"
 #include "plant/ElUrsprung.h"
 #include "plant/PlantLists.h"
 #include "plant/UnDoEdit.h"
@@ -151,6 +152,39 @@ void TElStatik::EdiBestimmeBaumTiefe() {
 }
 
 int32_t TElStatik::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 0; }
+
+namespace {
+
+bool ReportTreeFault(const TElStatik& el, const std::string& what) {
+    if (UnattendedMode()) LogTestText("Element tree: '" + el.GetElName() + "' " + what);
+    return false;
+}
+
+}  // namespace
+
+bool TElStatik::EdiDebugSohnBigBro() const {
+    bool ok = true;
+    const TElStatik* prev = nullptr;
+    for (const TElStatik* s = FSohn; s; prev = s, s = s->SmaBro) {
+        if (s->FVater != this) ok = ReportTreeFault(*s, "does not name its father '" + GetElName() + "'");
+        if (s->BigBro != prev) ok = ReportTreeFault(*s, "has a wrong elder brother");
+        ok = s->EdiDebugSohnBigBro() && ok;
+    }
+    return ok;
+}
+
+bool TElStatik::EdiDebugBigSmaBro() const {
+    bool ok = true;
+    if (BigBro && BigBro->SmaBro != this) ok = ReportTreeFault(*this, "is not the younger brother of its elder brother");
+    if (SmaBro && SmaBro->BigBro != this) ok = ReportTreeFault(*this, "is not the elder brother of its younger brother");
+    for (const TElStatik* s = FSohn; s; s = s->SmaBro) ok = s->EdiDebugBigSmaBro() && ok;
+    return ok;
+}
+
+bool TElStatik::CheckIfKnownByFather() const {
+    if (!FVater || FVater->SohnIndex(this) >= 0) return true;
+    return ReportTreeFault(*this, "is not among the sons of '" + FVater->GetElName() + "'");
+}
 
 void TElStatik::RunChangeVater(TElStatik* newVater) {
     if (newVater == FVater) return;

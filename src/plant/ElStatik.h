@@ -67,6 +67,12 @@ public:
     void EdiBestimmeBaumTiefe() override;
     int32_t EdiElemTreeImageIndex() const override;
 
+    // Consistency checks of the tree links (sons know their father, brothers know each
+    // other, the father knows the element); a broken link is reported in trace or test mode.
+    bool EdiDebugSohnBigBro() const;
+    bool EdiDebugBigSmaBro() const;
+    bool CheckIfKnownByFather() const;
+
     // Run-time changes (no undo).
     void RunChangeVater(TElStatik* newVater);
     void SetRunMaster(TElStatik* master);

@@ -193,6 +193,23 @@ TEST_F(ElementOpsTest, ExchangedElementTakesTheOldPlace) {
     EXPECT_TRUE(neu->FEdiFixed);
 }
 
+TEST_F(ElementOpsTest, TreeChecksFindBrokenLinks) {
+    auto* a = Make("A");
+    auto* b = Make("B", a);
+    auto* c = Make("C", a);
+    EXPECT_TRUE(Origin->EdiDebugSohnBigBro());
+    EXPECT_TRUE(Origin->EdiDebugBigSmaBro());
+    EXPECT_TRUE(c->CheckIfKnownByFather());
+    c->BigBro = nullptr;  // broken on purpose
+    EXPECT_FALSE(Origin->EdiDebugSohnBigBro());
+    EXPECT_FALSE(Origin->EdiDebugBigSmaBro());
+    c->BigBro = b;
+    b->SmaBro = nullptr;
+    EXPECT_FALSE(c->CheckIfKnownByFather());
+    b->SmaBro = c;
+    EXPECT_TRUE(Origin->EdiDebugSohnBigBro());
+}
+
 TEST_F(ElementOpsTest, TreeQueries) {
     auto* a = Make("A");
     auto* b = Make("B", a);
