@@ -76,9 +76,26 @@ TEST_F(MessageBoxes, ErrorBoxFromAnotherThreadIsPostedToTheMainForm) {
     EXPECT_EQ(pack->RMessage, "Aus dem Simulations-Thread.");
     EXPECT_EQ(pack->RHelpCtx, 7);
     // The main form's handler shows it.
-    ShowPostedMessageDialog(*pack);
+    EXPECT_TRUE(korvex::HandleCoreMessage(posted[1]));
     ASSERT_EQ(service.Shown.size(), 1u);
     EXPECT_EQ(service.Shown[0].RType, mtError);
+}
+
+TEST_F(MessageBoxes, PlainMessageFromAnotherThreadIsPostedAsText) {
+    RecordingMainForm mainForm;
+    ScriptedMessageService service;
+    RegisterVclThread();
+    std::thread worker([] { ShowMessageThreadSafe("Teleport verbunden"); });
+    worker.join();
+    auto posted = mainForm.Posted();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].Msg, korvex::msg::CmShowMessage);
+    EXPECT_TRUE(service.Shown.empty());
+    EXPECT_TRUE(korvex::HandleCoreMessage(posted[0]));
+    ASSERT_EQ(service.Shown.size(), 1u);
+    EXPECT_EQ(service.Shown[0].RMessage, "Teleport verbunden.");
+    EXPECT_EQ(service.Shown[0].RType, mtCustom);
+    EXPECT_FALSE(korvex::HandleCoreMessage({korvex::msg::CmStartAnlage, 3, 0, nullptr}));
 }
 
 TEST_F(MessageBoxes, NumberedBoxesAddTheCatalogueText) {
