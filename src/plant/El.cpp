@@ -1,5 +1,7 @@
 #include "plant/El.h"
 
+#include <algorithm>
+
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "plant/AnlageGlob.h"
@@ -115,6 +117,60 @@ void TEl::SetSize(const TVect& s) {
 void TEl::EdiResizeAbsolute(const TVect& s) {
     RecordEdit(*this, s, FSize, KORVEX_UNDO_SETTER(TEl, EdiResizeAbsolute));
     SetSize(s);
+}
+
+namespace {
+struct TBox {
+    TVect Pos, Size;
+    bool operator==(const TBox&) const = default;
+};
+}  // namespace
+
+void TEl::EdiMouseResize(const TVect& sizeChange, const TVect& posChange) {
+    const TVect oldPos = FAbsPos, oldSize = FSize;
+    const TVect newPos = VPlus(FAbsPos, posChange), newSize = VPlus(FSize, sizeChange);
+    if (TUnDoEditColl* coll = (newPos == oldPos && newSize == oldSize) ? nullptr : NeedUnDoEditColl())
+        TUnDoEditGen<TBox>::Create(
+            coll, TBox{newPos, newSize}, TBox{oldPos, oldSize},
+            TUnDoSetter<TBox>{[](TModul& m, const TBox& b) {
+                                  if (auto* e = dynamic_cast<TEl*>(&m)) {
+                                      e->SetAbsPosOhneLastMove(b.Pos);
+                                      e->SetSize(b.Size);
+                                  }
+                              },
+                              "EdiMouseResize"},
+            this);
+    SetAbsPosOhneLastMove(newPos);
+    SetSize(newSize);
+}
+
+bool TEl::InsideTurned(const TVect&) const { RaiseAbstractError("#140826_0816 TEl.InsideTurned"); }
+
+bool TEl::EdiFindVariables(std::vector<std::string>& sortedList) const {
+    bool any = false;
+    const std::string& n = FElName;
+    for (std::size_t i = n.find('$'); i != std::string::npos; i = n.find('$', i + 1)) {
+        const std::size_t end = n.find(' ', i);
+        std::string word = n.substr(i, end == std::string::npos ? std::string::npos : end - i);
+        any = true;
+        auto it = std::lower_bound(sortedList.begin(), sortedList.end(), word);
+        if (it == sortedList.end() || *it != word) sortedList.insert(it, word);
+    }
+    return any;
+}
+
+void TEl::EdiExchangeVars(const std::vector<std::string>& vars, const std::vector<std::string>& values) {
+    std::string n = FElName;
+    // Longer placeholders first, so that "$A1" is not taken for "$A" followed by "1".
+    std::vector<std::size_t> order(vars.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return vars[a].size() > vars[b].size(); });
+    for (std::size_t i : order) {
+        if (i >= values.size() || vars[i].empty()) continue;
+        for (std::size_t at = n.find(vars[i]); at != std::string::npos; at = n.find(vars[i], at + values[i].size()))
+            n.replace(at, vars[i].size(), values[i]);
+    }
+    SetElNameDirect(n);
 }
 
 TVect TEl::DiaEckeFunc() const { return VPlus(FAbsPos, FSize); }

@@ -48,6 +48,8 @@ public:
     const TVect& GetSize() const noexcept { return FSize; }
     // Editor resize to an absolute size, with undo.
     void EdiResizeAbsolute(const TVect& s);
+    // A handle drag: the size and the position change by the given amounts, with undo.
+    void EdiMouseResize(const TVect& sizeChange, const TVect& posChange);
     TVect DiaEckeFunc() const;  // position plus size
     TVect Mitte() const;        // centre of the box
     virtual TVect GetCenter() const { return Mitte(); }
@@ -64,6 +66,8 @@ public:
     bool QuickOverLapp(const TEl& other) const;  // false for the element itself
     bool Inside(const TVect& p) const;
     bool Inside_2(int32_t x, int32_t y, int32_t z) const;
+    // The point inside the turned box; turnable kinds answer it.
+    virtual bool InsideTurned(const TVect& p) const;
 
     // Moves (during the run they add to LastMove).
     virtual void RunMoveRelativ(const TVect& v);
@@ -103,6 +107,12 @@ public:
     void SetEdiBaumTiefe(int32_t d) { FEdiBaumTiefe = d; }
     int32_t GetEdiBaumTiefe() const noexcept { return FEdiBaumTiefe; }
     virtual void EdiBestimmeBaumTiefe() { FEdiBaumTiefe = 0; }
+
+    // Placeholders: words of the name that begin with "$" (up to the next blank), added to
+    // the sorted list without duplicates; true when the element has any. Exchange replaces
+    // each placeholder by the value in the same row.
+    virtual bool EdiFindVariables(std::vector<std::string>& sortedList) const;
+    virtual void EdiExchangeVars(const std::vector<std::string>& vars, const std::vector<std::string>& values);
 
     // ---- tree protocol (static elements answer it; the base has no tree) ----
     virtual TEl* EdiVaterFunc() const { return nullptr; }

@@ -196,6 +196,37 @@ void TElStatik::RunChangeVater(TElStatik* newVater) {
         UnlinkFromVater();
 }
 
+void TElStatik::ChangeVaterAuchDerBrueder(TElStatik* newVater) {
+    std::vector<TElStatik*> group;
+    for (TElStatik* b = this; b; b = b->SmaBro) group.push_back(b);
+    for (TElStatik* b : group) b->RunChangeVater(newVater);
+}
+
+void TElStatik::EdiFixKindUndKindeskinder() {
+    for (TElStatik* s = FSohn; s; s = s->SmaBro) {
+        s->SetEdiFixed(true);
+        s->EdiFixKindUndKindeskinder();
+    }
+}
+
+void TElStatik::EdiPopulateNameListDerKleinenBrueder(std::vector<std::string>& out) const {
+    for (const TElStatik* b = SmaBro; b; b = b->SmaBro) b->EdiPopulateNameList(out);
+}
+
+void TElStatik::EdiDeSelectKinder(TElemList& out) const {
+    for (TElStatik* s = FSohn; s; s = s->SmaBro) {
+        out.Add(s);
+        s->EdiDeSelectKinder(out);
+    }
+}
+
+void TElStatik::ChangeLoadPointert(TModul* oldM, TModul* newM) {
+    TElVis::ChangeLoadPointert(oldM, newM);
+    auto* n = dynamic_cast<TElStatik*>(newM);
+    if (FMaster && FMaster == oldM) SetRunMaster(n);
+    if (FFriend && FFriend == oldM) SetRunFriend(n);
+}
+
 void TElStatik::LinkSlave(TElStatik* slave) {
     if (slave) FSlaves.Add(slave);
 }

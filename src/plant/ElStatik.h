@@ -75,6 +75,17 @@ public:
 
     // Run-time changes (no undo).
     void RunChangeVater(TElStatik* newVater);
+    void SetRunVater(TElStatik* newVater) { RunChangeVater(newVater); }
+    // The element and its younger brothers get the new father (in their order).
+    void ChangeVaterAuchDerBrueder(TElStatik* newVater);
+    // Fixes every descendant to its father (with undo).
+    void EdiFixKindUndKindeskinder();
+    // The names of the younger brothers and their subtrees.
+    void EdiPopulateNameListDerKleinenBrueder(std::vector<std::string>& out) const;
+    // Collects the sons that leave the selection with this element.
+    void EdiDeSelectKinder(TElemList& out) const;
+    // References to `oldM` (master, friend) now name `newM` (after load, paste, exchange).
+    void ChangeLoadPointert(TModul* oldM, TModul* newM) override;
     void SetRunMaster(TElStatik* master);
     void SetRunFriend(TElStatik* friendEl);
     // Undoable editor changes; an impossible father (itself or a descendant) is refused.

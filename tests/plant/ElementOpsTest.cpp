@@ -210,6 +210,62 @@ TEST_F(ElementOpsTest, TreeChecksFindBrokenLinks) {
     EXPECT_TRUE(Origin->EdiDebugSohnBigBro());
 }
 
+TEST_F(ElementOpsTest, PlaceholdersInTheNameAreListedAndExchanged) {
+    auto* a = Make("Band $Nr $Linie");
+    auto* b = Make("Weiche $Nr");
+    auto* c = Make("Ohne");
+    std::vector<std::string> vars;
+    EXPECT_TRUE(a->EdiFindVariables(vars));
+    EXPECT_TRUE(b->EdiFindVariables(vars));
+    EXPECT_FALSE(c->EdiFindVariables(vars));
+    EXPECT_EQ(vars, (std::vector<std::string>{"$Linie", "$Nr"}));
+    a->EdiExchangeVars(vars, {"L2", "7"});
+    EXPECT_EQ(a->GetElName(), "Band 7 L2");
+    auto* d = Make("$Nr$Nr1");
+    d->EdiExchangeVars({"$Nr", "$Nr1"}, {"x", "y"});
+    EXPECT_EQ(d->GetElName(), "xy");
+}
+
+TEST_F(ElementOpsTest, BrothersMoveTogetherAndReferencesAreRedirected) {
+    auto* a = Make("A");
+    auto* b = Make("B", a);
+    auto* c = Make("C", a);
+    auto* d = Make("D", a);
+    auto* target = Make("T");
+    c->ChangeVaterAuchDerBrueder(target);
+    EXPECT_EQ(a->FSohn, b);
+    EXPECT_EQ(b->SmaBro, nullptr);
+    EXPECT_EQ(target->FSohn, c);
+    EXPECT_EQ(c->SmaBro, d);
+
+    b->SetRunMaster(c);
+    b->SetRunFriend(c);
+    b->ChangeLoadPointert(c, d);
+    EXPECT_EQ(b->FMaster, d);
+    EXPECT_EQ(b->FFriend, d);
+    EXPECT_TRUE(d->FSlaves.Contains(b));
+    EXPECT_FALSE(c->FSlaves.Contains(b));
+
+    target->EdiFixKindUndKindeskinder();
+    EXPECT_TRUE(c->FEdiFixed && d->FEdiFixed);
+    TElemList kinder;
+    target->EdiDeSelectKinder(kinder);
+    EXPECT_EQ(kinder.Count(), 2);
+}
+
+TEST_F(ElementOpsTest, HandleDragResizesAndMovesAsOneUndoStep) {
+    auto* a = Make("A");
+    a->FSize = TVect{1000, 1000, 1000};
+    a->EdiMouseResize(TVect{-200, 0, 0}, TVect{200, 0, 0});
+    EXPECT_EQ(a->FAbsPos, (TVect{200, 0, 0}));
+    EXPECT_EQ(a->FSize, (TVect{800, 1000, 1000}));
+    ASSERT_EQ(UnDoList().Count(), 1u);
+    UnDoGlobal();
+    EXPECT_EQ(a->FAbsPos, TVect{});
+    EXPECT_EQ(a->FSize, (TVect{1000, 1000, 1000}));
+    EXPECT_THROW(a->InsideTurned(TVect{}), EMakroException);
+}
+
 TEST_F(ElementOpsTest, TreeQueries) {
     auto* a = Make("A");
     auto* b = Make("B", a);
