@@ -13,6 +13,7 @@ struct ManagerState {
     int32_t BlockCount = 0;
     bool Dispatching = false;
     std::unordered_set<const TNotificationSink*> Sinks;
+    std::unordered_set<const TNotifyClass*> Sources;
     std::unordered_set<TNotificationSinkList*> Lists;
     std::deque<TNotificationSink*> Pending;
 };
@@ -45,6 +46,8 @@ void TNotificationManager::UnBlock() {
 int32_t TNotificationManager::BlockCount() { return M().BlockCount; }
 
 bool TNotificationManager::IsAlive(const TNotificationSink* sink) { return M().Sinks.count(sink) != 0; }
+
+bool TNotificationManager::IsAlive(const TNotifyClass* source) { return M().Sources.count(source) != 0; }
 
 void TNotificationManager::Register(TNotificationSink* sink) { M().Sinks.insert(sink); }
 
@@ -92,7 +95,10 @@ void TNotificationManager::Dispatch() {
 
 // ---- TNotifyClass
 
+TNotifyClass::TNotifyClass() { M().Sources.insert(this); }
+
 TNotifyClass::~TNotifyClass() {
+    M().Sources.erase(this);
     // The sinks forget this source before they hear of its end, so that no handler can
     // reach the half-destroyed object.
     for (TNotificationSink* sink : FNotifications)
@@ -133,13 +139,16 @@ TNotificationSink::TNotificationSink(void* owner, TNotificationSinkList* list) :
     TNotificationManager::Register(this);
 }
 
+// A source may have ended without knowing this sink (a source set without a treaty):
+// only a living one is told.
 TNotificationSink::~TNotificationSink() {
-    if (FDatenUrsprung) FDatenUrsprung->SinkGestorben(this);
+    if (FDatenUrsprung && TNotificationManager::IsAlive(FDatenUrsprung)) FDatenUrsprung->SinkGestorben(this);
     TNotificationManager::Unregister(this);
 }
 
 void TNotificationSink::SetDatenUrsprung(TNotifyClass* source) {
-    if (FDatenUrsprung && FDatenUrsprung != source) FDatenUrsprung->SinkGestorben(this);
+    if (FDatenUrsprung && FDatenUrsprung != source && TNotificationManager::IsAlive(FDatenUrsprung))
+        FDatenUrsprung->SinkGestorben(this);
     FDatenUrsprung = source;
 }
 

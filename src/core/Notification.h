@@ -42,7 +42,7 @@ struct TNotifyTreaty {
 
 class TNotifyClass {
 public:
-    TNotifyClass() = default;
+    TNotifyClass();
     // Detaches every sink and notifies it naDestroyed.
     virtual ~TNotifyClass();
     TNotifyClass(const TNotifyClass&) = delete;
@@ -122,6 +122,7 @@ public:
     static void UnBlock();
     static int32_t BlockCount();
     static bool IsAlive(const TNotificationSink* sink);
+    static bool IsAlive(const TNotifyClass* source);
 
 private:
     friend class TNotifyClass;

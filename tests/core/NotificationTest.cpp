@@ -112,6 +112,16 @@ TEST(Notification, DestroyedSourceNotifiesAndDetaches) {
     EXPECT_EQ(sink.DatenUrsprung(), nullptr);
 }
 
+TEST(Notification, SinkOutlivesASourceItNeverRegisteredWith) {
+    auto sink = std::make_unique<CountingSink>();
+    {
+        TNotifyClass source;
+        sink->SetDatenUrsprung(&source);  // no treaty: the source does not know the sink
+    }
+    sink.reset();  // must not reach the dead source (the sanitizer build checks)
+    SUCCEED();
+}
+
 TEST(Notification, NothingWhileTheProjectIsLoaded) {
     TNotifyClass source;
     CountingSink sink;
