@@ -12,17 +12,34 @@ std::atomic<uint8_t> UiLanguage{1};
 
 namespace {
 
-struct ThreadIds {
-    std::mutex Lock;
-    bool HasVcl = false;
-    std::thread::id Vcl;
-    bool HasSim = false;
-    std::thread::id Sim;
+// One registered thread (the main thread, the simulation thread).
+class RegisteredThread {
+public:
+    void Register() {
+        std::lock_guard<std::mutex> guard(FLock);
+        FId = std::this_thread::get_id();
+        FKnown = true;
+    }
+    // unknown: the answer when no thread was registered yet
+    bool IsCurrent(bool unknown) {
+        std::lock_guard<std::mutex> guard(FLock);
+        return FKnown ? FId == std::this_thread::get_id() : unknown;
+    }
+
+private:
+    std::mutex FLock;
+    bool FKnown = false;
+    std::thread::id FId;
 };
 
-ThreadIds& Threads() {
-    static ThreadIds ids;
-    return ids;
+RegisteredThread& VclThread() {
+    static RegisteredThread t;
+    return t;
+}
+
+RegisteredThread& SimThread() {
+    static RegisteredThread t;
+    return t;
 }
 
 struct TestLog {
@@ -40,31 +57,10 @@ TestLog& Log() {
 
 bool UnattendedMode() noexcept { return TraceMode.load() || TestMode.load(); }
 
-void RegisterVclThread() {
-    auto& t = Threads();
-    std::lock_guard<std::mutex> guard(t.Lock);
-    t.HasVcl = true;
-    t.Vcl = std::this_thread::get_id();
-}
-
-bool IsVclThread() noexcept {
-    auto& t = Threads();
-    std::lock_guard<std::mutex> guard(t.Lock);
-    return !t.HasVcl || t.Vcl == std::this_thread::get_id();
-}
-
-void RegisterSimThread() {
-    auto& t = Threads();
-    std::lock_guard<std::mutex> guard(t.Lock);
-    t.HasSim = true;
-    t.Sim = std::this_thread::get_id();
-}
-
-bool IsSimThread() noexcept {
-    auto& t = Threads();
-    std::lock_guard<std::mutex> guard(t.Lock);
-    return t.HasSim && t.Sim == std::this_thread::get_id();
-}
+void RegisterVclThread() { VclThread().Register(); }
+bool IsVclThread() noexcept { return VclThread().IsCurrent(true); }
+void RegisterSimThread() { SimThread().Register(); }
+bool IsSimThread() noexcept { return SimThread().IsCurrent(false); }
 
 void CheckVclThread(const std::string& key) {
     if (IsVclThread()) return;
