@@ -76,5 +76,8 @@ void OpenBlockAtBreak();
 void ReplaceBreakEntry(int32_t i, TBreakData* data);
 void FreeRetiredBreakData();
 
-// HLT, and the halt of the execution loop at a breakpoint or at the end of a step.
+// The halt at a breakpoint or at the end of a step: shows the debugger, opens the block at
+// the statement and waits until released; the instruction position stays.
+void HaltCpuAtStatement();
+// HLT: the same halt, after which the statement passes itself.
 void BREAKpr();

@@ -269,7 +269,7 @@ inline void StepWithBreak() {
     TBreakData* b = S7BreakTable[Cpu.IP].load(std::memory_order_acquire);
     if (b) [[unlikely]] {
         b->Execute();
-        if (BreakRequest.load(std::memory_order_relaxed)) BREAKpr();
+        if (BreakRequest.load(std::memory_order_relaxed)) HaltCpuAtStatement();
     }
     Exec();
 }
@@ -397,8 +397,6 @@ void EndCheck(bool fails, int32_t nr) {
 
 }  // namespace
 
-// Defined beside BREAKpr.
-void HaltCpuAtStatement();
 namespace {
 void Halt() { HaltCpuAtStatement(); }
 }  // namespace

@@ -1,0 +1,168 @@
+// Breakpoint conditions, their file record, and the halted CPU.
+
+#include "CpuTestSupport.h"
+
+#include <bit>
+#include <chrono>
+#include <thread>
+
+#include "core/BoundedReader.h"
+#include "core/ByteWriter.h"
+
+using namespace cputest;
+
+namespace {
+
+class BreakTest : public CpuTest {};
+
+TEST_F(BreakTest, RloConditionsAgainstTheLastEvaluation) {
+    struct {
+        TVkeTrigger trig;
+        uint8_t rlos[4];
+        uint8_t breaks[4];
+    } cases[] = {
+        {vktAll, {0, 1, 1, 0}, {1, 1, 1, 1}},    {vktEins, {0, 1, 1, 0}, {0, 1, 1, 0}},
+        {vktNull, {0, 1, 1, 0}, {1, 0, 0, 1}},   {vktRise, {1, 0, 1, 1}, {1, 0, 1, 0}},
+        {vktFall, {1, 0, 1, 0}, {0, 1, 0, 1}},   {vktChange, {0, 1, 1, 0}, {0, 1, 0, 1}},
+        {vktNoChange, {0, 1, 1, 0}, {1, 0, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        TBreakData d;
+        d.VKEtrig = c.trig;
+        for (int i = 0; i < 4; ++i) {
+            Cpu.RLO = c.rlos[i];
+            d.Execute();
+            EXPECT_EQ(BreakRequest.load(), c.breaks[i]) << int(c.trig) << " step " << i;
+        }
+    }
+}
+
+TEST_F(BreakTest, AccumulatorComparisonByFormat) {
+    TBreakData d;
+    d.VergleichsTyp = vtGroesser;
+    d.AccuDar = accReA;
+    d.BreakAkku1 = std::bit_cast<int32_t>(1.5f);
+    Cpu.Accu1 = std::bit_cast<uint32_t>(1.75f);
+    d.Execute();
+    EXPECT_EQ(BreakRequest.load(), 1);
+    Cpu.Accu1 = std::bit_cast<uint32_t>(1.25f);
+    d.Execute();
+    EXPECT_EQ(BreakRequest.load(), 0);
+    d.AccuDar = accLastA;  // compares nothing
+    d.Execute();
+    EXPECT_EQ(BreakRequest.load(), 1);
+    d.AccuDar = accIntA;  // low 16 bits, signed
+    d.VergleichsTyp = vtKleiner;
+    d.BreakAkku1 = 0;
+    Cpu.Accu1 = 0x0001FFFF;
+    d.Execute();
+    EXPECT_EQ(BreakRequest.load(), 1);
+    d.AccuDar = accLongA;
+    d.Execute();
+    EXPECT_EQ(BreakRequest.load(), 0);
+}
+
+TEST_F(BreakTest, FileRecordByVersion) {
+    const std::vector<uint8_t> v17 = {3, 0x10, 0, 0, 0, 2, 1};
+    korvex::BoundedReader r(v17);
+    auto bp = TBreakPoint::LoadFromFile(r, 17);
+    EXPECT_TRUE(bp->BreakData->BreakAktiv);
+    EXPECT_EQ(bp->BreakData->VKEtrig, vktRise);
+    EXPECT_EQ(bp->BreakData->BreakAkku1, 16);
+    korvex::ByteWriter w;
+    bp->WriteToFile(w);
+    EXPECT_EQ(w.Size(), 26u);
+    korvex::BoundedReader r2(w.Data());
+    auto again = TBreakPoint::LoadFromFile(r2, 23);
+    EXPECT_FALSE(again->changed(*bp));
+    korvex::BoundedReader old(v17);
+    auto none = TBreakPoint::LoadFromFile(old, 14);  // no record below version 15
+    EXPECT_EQ(old.Position(), 0u);
+    EXPECT_FALSE(none->BreakData->BreakAktiv);
+    const std::vector<uint8_t> cut = {3, 0x10};
+    korvex::BoundedReader r3(cut);
+    EXPECT_THROW(TBreakPoint::LoadFromFile(r3, 23), korvex::EBoundedRead);
+}
+
+TEST_F(BreakTest, BreakpointHaltsUntilReleased) {
+    Block ob1(OB_Opt, 1);
+    ob1.Net(1).P("U___pr").Bit(&Cpu.ConstTrue, 0).P("gl__pr").Bit(image.A(0), 0).P("PE_pr");
+    const int32_t s = ob1.Store();
+    ReplaceBreakEntry(s + 7, new TBreakData);  // before the assignment
+    std::thread cpu([this] { RunOb1(); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!CpuInBreak() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    const bool halted = CpuInBreak();
+    EXPECT_EQ(*image.A(0), 0);  // halted before the statement
+    ClearBreak();
+    cpu.join();
+    ASSERT_TRUE(halted);
+    EXPECT_FALSE(CpuInBreak());
+    EXPECT_EQ(*image.A(0), 1);
+    ASSERT_FALSE(host.Opened.empty());
+    EXPECT_EQ(host.Opened.back().FLineNr, -(s + 8));  // one past the statement
+    EXPECT_EQ(host.Posted.front(), CmShowCpuView);
+}
+
+TEST_F(BreakTest, HaltStatementPassesItselfOnContinue) {
+    Block ob1(OB_Opt, 1);
+    ob1.Net(1).P("BREAKpr").P("U___pr").Bit(&Cpu.ConstTrue, 0).P("gl__pr").Bit(image.A(0), 0).P("PE_pr");
+    ob1.Store();
+    std::thread cpu([this] { RunOb1(); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!CpuInBreak() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    const bool halted = CpuInBreak();
+    ClearBreak();
+    cpu.join();
+    ASSERT_TRUE(halted);
+    EXPECT_EQ(*image.A(0), 1);
+    // Running to the end: the halt statement neither waits nor spins.
+    CpuState.store(csToEnd);
+    Cpu.IP = 102;
+    Cpu.LocCode = LocCode(OB_Opt, 1, 1);
+    ExecCurrentOp();  // SetNetzNrPr
+    ExecCurrentOp();  // BREAKpr
+    EXPECT_EQ(Cpu.IP, 105);
+}
+
+TEST_F(BreakTest, BreakInAScriptEndsTheRunSilently) {
+    Block sib(SIBOpt, 3);
+    sib.Net(1).P("BREAKpr").P("PE_pr");
+    sib.Store();
+    EXPECT_THROW(RunBlock(SIBOpt, 3), EAbort);
+    EXPECT_TRUE(host.Errors.empty());
+    ASSERT_EQ(host.Posted.size(), 1u);
+    EXPECT_EQ(host.Posted[0], CmAnlOeffneScript);
+    EXPECT_FALSE(CpuInBreak());
+    EXPECT_FALSE(CpuStopped());
+}
+
+TEST_F(BreakTest, SingleStepHaltsAfterEachStatement) {
+    Block ob1(OB_Opt, 1);
+    ob1.Net(1).P("U___pr").Bit(&Cpu.ConstTrue, 0).P("gl__pr").Bit(image.A(0), 0).P("PE_pr");
+    ob1.Store();
+    CpuState.store(csEndedStep);  // the debugger chose single step in the last run
+    std::atomic<bool> done{false};
+    std::thread cpu([this, &done] {
+        RunOb1();
+        done = true;
+    });
+    int halts = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (CpuInBreak()) {
+            ++halts;
+            ClearBreak();
+            while (CpuInBreak() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        }
+        if (done) break;
+        std::this_thread::yield();
+    }
+    if (!done) ClearBreak();
+    cpu.join();
+    EXPECT_EQ(halts, 3);  // after the network marker, the check and the assignment
+    EXPECT_EQ(*image.A(0), 1);
+    EXPECT_EQ(CpuState.load(), csEndedStep);
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// CPU properties and the file Props.Cpu.
+
+#include "CpuTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/platform/AtomicFile.h"
+#include "plc/cpu/CpuPropsU.h"
+
+using namespace cputest;
+namespace fs = std::filesystem;
+
+namespace {
+
+class CpuPropsTest : public CpuTest {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        CpuTest::SetUp();
+        dir = fs::temp_directory_path() / ("korvex_cpuprops_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        TaktMerkerAktiv = false;
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        TaktPointer = nullptr;
+        CpuTest::TearDown();
+    }
+    std::string File() const { return (dir / "Props.Cpu").string(); }
+    void WriteBytes(const std::vector<uint8_t>& b) {
+        std::ofstream f(File(), std::ios::binary);
+        f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    }
+};
+
+TEST_F(CpuPropsTest, FileIs83BytesAndStartsWithVersion40) {
+    TCpuProps p;
+    EXPECT_EQ(p.PropsVersion, 50);
+    p.OB35Zeit_ms = 250;
+    p.RemZeiten = 17;
+    p.SaveToFile(File());
+    const std::string bytes = korvex::platform::ReadWholeFile(File());
+    ASSERT_EQ(bytes.size(), 83u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x28\0\0\0", 4));
+    TCpuProps q;
+    q.LoadFromFile(File());
+    EXPECT_EQ(q.OB35Zeit_ms, 250);
+    EXPECT_EQ(q.RemZeiten, 17);
+    EXPECT_EQ(q.PropsVersion, 40);
+    EXPECT_EQ(q.FileBytes(), p.FileBytes());
+}
+
+TEST_F(CpuPropsTest, UnchangedSaveLeavesTheFileAlone) {
+    TCpuProps p;
+    p.SaveToFile(File());
+    const auto stamp = fs::last_write_time(File());
+    fs::last_write_time(File(), stamp - std::chrono::hours(1));
+    const auto old = fs::last_write_time(File());
+    p.SaveToFile(File());
+    EXPECT_EQ(fs::last_write_time(File()), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);  // no temporary left
+    p.RemMerker = 3;
+    p.SaveToFile(File());
+    EXPECT_NE(fs::last_write_time(File()), old);
+}
+
+TEST_F(CpuPropsTest, LoadCorrectsFactorIntervalAndRanges) {
+    struct {
+        const char* what;
+        int32_t factor;
+        uint16_t ob35;
+        int32_t remZeiten;
+        int32_t expFactor;
+        uint16_t expOb35;
+        int32_t expRemZeiten;
+        bool warned;
+    } cases[] = {
+        {"factor 7 becomes 1 silently", 7, 100, 0, 1, 100, 0, false},
+        {"factor 10 stays, warned", 10, 100, 0, 10, 100, 0, true},
+        {"OB35 0 becomes 100", 1, 0, 0, 1, 100, 0, false},
+        {"negative retentive timers from a damaged file", 1, 100, -5, 1, 100, 0, false},
+        {"retentive timers above 511", 1, 100, 4000, 1, 100, 511, false},
+    };
+    for (const auto& c : cases) {
+        TCpuProps p;
+        p.CPUfaktor = c.factor;
+        p.OB35Zeit_ms = c.ob35;
+        p.RemZeiten = c.remZeiten;
+        WriteBytes(p.FileBytes());
+        host.Warnings.clear();
+        TCpuProps q;
+        q.LoadFromFile(File());
+        EXPECT_EQ(q.CPUfaktor, c.expFactor) << c.what;
+        EXPECT_EQ(q.OB35Zeit_ms, c.expOb35) << c.what;
+        EXPECT_EQ(q.RemZeiten, c.expRemZeiten) << c.what;
+        EXPECT_EQ(!host.Warnings.empty(), c.warned) << c.what;
+    }
+}
+
+TEST_F(CpuPropsTest, ShortFileIsRefusedAndChangesNothing) {
+    TCpuProps p;
+    p.RemMerker = 9;
+    auto bytes = p.FileBytes();
+    bytes.resize(50);
+    WriteBytes(bytes);
+    TCpuProps q;
+    q.RemMerker = 4;
+    EXPECT_THROW(q.LoadFromFile(File()), EMakroException);
+    EXPECT_EQ(q.RemMerker, 4);
+}
+
+TEST_F(CpuPropsTest, MissingFileKeepsTheFields) {
+    TCpuProps p;
+    p.RemMerker = 4;
+    p.LoadFromFile((dir / "none.cpu").string());
+    EXPECT_EQ(p.RemMerker, 4);
+    EXPECT_TRUE(host.Errors.empty());
+}
+
+TEST_F(CpuPropsTest, ClockMemoryByteIsBoundToTheFlags) {
+    TCpuProps p;
+    TaktMerkerAktiv = true;
+    p.TaktMerker = 20;
+    p.SetTaktPointer();
+    EXPECT_EQ(TaktPointer, image.M(20));
+    InitTaktMerker();
+    for (int step = 1; step <= 20; ++step) {
+        StepTaktMerker();
+        const bool bit3 = (*image.M(20) & 0x08) != 0;
+        EXPECT_EQ(bit3, (step >= 5 && step <= 9) || (step >= 15 && step <= 19)) << step;
+    }
+    p.TaktMerker = 70000;
+    p.SetTaktPointer();
+    EXPECT_FALSE(TaktMerkerAktiv);
+    EXPECT_EQ(TaktPointer, nullptr);
+    EXPECT_EQ(host.Errors.back().rfind("#140129_1152\r\nTaktmerkernr. nicht erlaubt:", 0), 0u);
+}
+
+TEST_F(CpuPropsTest, DialogRangesAndOb35Field) {
+    TCpuProps p;
+    p.RemZeiten = 512;
+    try {
+        p.CheckRanges();
+        FAIL();
+    } catch (const EMakroException& e) {
+        EXPECT_EQ(std::string(e.what()), "#110716_0840\r\nRemZeiten: Value must be between 0 and 511");
+    }
+    EXPECT_EQ(TCpuProps::OB35FromText("70000"), 60000);
+    EXPECT_EQ(TCpuProps::OB35FromText("0"), 100);
+    EXPECT_EQ(TCpuProps::OB35FromText("x"), 100);
+    EXPECT_EQ(TCpuProps::OB35FromText("250"), 250);
+    EXPECT_EQ(TCpuProps::DarFromText("lad"), kDarKOP);
+    EXPECT_EQ(TCpuProps::DarFromText("FBD"), kDarFUP);
+    EXPECT_EQ(TCpuProps::DarFromText("?"), kDarAWL);
+}
+
+TEST_F(CpuPropsTest, TimersAndCountersResetFromTheRetentiveCount) {
+    S7Timers[3] = {1, 500, 10, 2, 9999, 1, 1, 1, 1};
+    S7Timers[2].EndTime = 42;
+    S7Counters[5].Count = 12;
+    S7Counters[4].Count = 11;
+    ResetTimersFrom(3);
+    ResetCountersFrom(5);
+    EXPECT_EQ(S7Timers[3].EndTime, 0);
+    EXPECT_EQ(S7Timers[3].Q, 1);  // Q, remaining, base and running stay
+    EXPECT_EQ(S7Timers[3].Rest, 500);
+    EXPECT_EQ(S7Timers[3].Input, 0);
+    EXPECT_EQ(S7Timers[2].EndTime, 42);
+    EXPECT_EQ(S7Counters[5].Count, 0);
+    EXPECT_EQ(S7Counters[4].Count, 11);
+    ResetTimersFrom(2048);
+    EXPECT_EQ(S7Timers[2].EndTime, 42);
+    ShiftTimers(40);
+    EXPECT_EQ(S7Timers[2].EndTime, 2);
+}
+
+}  // namespace
