@@ -71,7 +71,9 @@ struct RMessageDialogPack {
 };
 
 // What the GUI implements. ShowDialog runs modally in the main thread and returns the
-// modal result (mrGotoLocation for the location button).
+// modal result (mrGotoLocation for the location button). While a dialog is open the
+// main-form queue must keep being drained: ErrorBox posts the quick halt just before it
+// shows the error, so that the plant stands while the user reads.
 class IMessageService {
 public:
     virtual ~IMessageService() = default;
