@@ -138,7 +138,7 @@ void ClearBreak() {
 
 void OpenBlockAtBreak() {
     const auto code = static_cast<uint16_t>(Cpu.LocCode & 0xFFFF);
-    if (BauCodeToOpt(code) == SIBOpt) {
+    if (KindOfCode(code) == SIBOpt) {
         CpuHost().PostMainMessage(CmAnlOeffneScript, code >> 12, BauCodeNr(code));
         Abort();
     }
@@ -156,7 +156,7 @@ void OpenBlockAtBreak() {
 void HaltCpuAtStatement() {
     if (CpuState.load() == csToEnd) return;
     const auto code = static_cast<uint16_t>(Cpu.LocCode & 0xFFFF);
-    if (BauCodeToOpt(code) != SIBOpt) CpuHost().PostMainMessage(CmShowCpuView, 0, 0);
+    if (KindOfCode(code) != SIBOpt) CpuHost().PostMainMessage(CmShowCpuView, 0, 0);
     Cpu.IP += 1;
     try {
         OpenBlockAtBreak();

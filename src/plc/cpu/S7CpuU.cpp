@@ -148,7 +148,7 @@ void Remember(int32_t nr, int32_t line, const std::string& text) {
 void ReportRuntimeError(const std::string& text, int32_t helpContext, bool noRaise) {
     TCpuHost& host = CpuHost();
     const auto code = static_cast<uint16_t>(Cpu.LocCode & 0xFFFF);
-    const TOpt kind = BauCodeToOpt(code);
+    const TOpt kind = KindOfCode(code);
     if (kind == SIBOpt) {
         // Errors of element scripts always end the script's run with the script's place.
         if (!host.StartWithError()) {
@@ -198,7 +198,7 @@ void ReportWriteRangeError() {
     const int32_t line = host.OpenBlockAt(PackForRunningBlock(1 - Cpu.IP));
     const auto code = static_cast<uint16_t>(Cpu.LocCode & 0xFFFF);
     std::string shown;
-    if (IsSymbolKind(BauCodeToOpt(code))) {
+    if (IsSymbolKind(KindOfCode(code))) {
         shown = "#110718_0602\r\nLaufzeitfehler in Baustein " + BauCodeToStr(code, " ") +
                 " : Bereichslängenfehler beim Schreiben";
     } else {

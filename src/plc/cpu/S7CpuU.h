@@ -8,7 +8,7 @@
 
 #include "plc/cpu/S7CpuRegs.h"
 #include "plc/cpu/S7Step.h"
-#include "plc/cpu/S7TypesUse.h"
+#include "plc/cpu/NrSym.h"
 
 namespace korvex::cpu {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "plc/cpu/S7Step.h"
-#include "plc/cpu/S7TypesUse.h"
+#include "plc/cpu/NrSym.h"
 
 class TBreakData;
 

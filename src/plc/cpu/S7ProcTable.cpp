@@ -8,7 +8,7 @@
 
 #include "plc/cpu/S7ProcsBit.h"
 #include "plc/cpu/S7ProcsCall.h"
-#include "plc/cpu/S7TypesUse.h"
+#include "plc/cpu/NrSym.h"
 
 using namespace korvex::cpu;
 
@@ -69,10 +69,6 @@ TCpuAssemblerOpList::TCpuAssemblerOpList() {
 const TCpuAssemblerOpList& TCpuAssemblerOpList::Instance() {
     static const TCpuAssemblerOpList list;
     return list;
-}
-
-std::string CodePosToStr(uint32_t locCode) {
-    return BauCodeToStr(static_cast<uint16_t>(locCode & 0xFFFF), " ") + " NW " + std::to_string(locCode >> 16);
 }
 
 std::string TCpuAssemblerOpList::AsmCode(const TS7Cell& operation, const TS7Cell& nextVal,

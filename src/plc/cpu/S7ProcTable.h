@@ -64,5 +64,3 @@ private:
 
 // The first `count` cells of a code array as text.
 std::string DumpS7Cpu(const TS7Cell* prog, int32_t count);
-// Location text of a location code: block name, " NW ", network number.
-std::string CodePosToStr(uint32_t locCode);
