@@ -462,7 +462,7 @@ void TElStatik::MacheModulUnTot() {
         m->BecomeUndeadQuietly();
     }
     // Only the live elements are told: links inside the subtree stay for undo.
-    for (TElStatik* m : subtree) PlantLists().AlleElemente.RemoveAusLokalenListen(m);
+    PlantLists().AlleElemente.RemoveAusLokalenListen(std::vector<TModul*>(subtree.begin(), subtree.end()));
 }
 
 void TElStatik::ModulWerdeLebendig() {
@@ -480,7 +480,7 @@ void TElStatik::RemoveAusLokalenListen(TModul* removed) {
         SetRunMaster(origin == removed || origin == this ? nullptr : origin);
     }
     if (FFriend == removed) FFriend = nullptr;
-    FSlaves.Remove(static_cast<TEl*>(dynamic_cast<TElStatik*>(removed)));
+    if (FSlaves.Count() > 0) FSlaves.RemoveModul(removed);
 }
 
 void TElStatik::ForgetFreed(TModul* freed) {

@@ -26,6 +26,13 @@ void TElemList::RemoveAusLokalenListen(TModul* removed) {
     for (TEl* el : members) el->RemoveAusLokalenListen(removed);
 }
 
+void TElemList::RemoveAusLokalenListen(const std::vector<TModul*>& removed) {
+    KeepIf([](const TEl* el) { return !el->FModulIsUnTot; });
+    const std::vector<TEl*> members = FItems;
+    for (TEl* el : members)
+        for (TModul* r : removed) el->RemoveAusLokalenListen(r);
+}
+
 void TElemList::WillBeDestroyed() {
     for (TEl* el : std::vector<TEl*>(FItems)) el->WillBeDestroyed();
 }

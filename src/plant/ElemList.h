@@ -101,6 +101,8 @@ public:
     // An object leaves the plant: undead members are dropped, every other member forgets
     // it (TModul::RemoveAusLokalenListen), and the list is packed.
     void RemoveAusLokalenListen(TModul* removed);
+    // The same for several objects at once (a deleted subtree), in one walk.
+    void RemoveAusLokalenListen(const std::vector<TModul*>& removed);
     // Tells the members that they are about to be deleted (before the delete steps).
     void WillBeDestroyed();
 };

@@ -1,5 +1,7 @@
 #include "plant/UnDoElem.h"
 
+#include <unordered_set>
+
 #include "plant/El.h"
 #include "plant/ElStatik.h"
 #include "plant/ElUrsprung.h"
@@ -17,11 +19,7 @@ void CollectMembers(TEl& el, std::vector<TEl*>& out) {
     }
 }
 
-bool InList(const std::vector<TEl*>& list, const TEl* el) {
-    for (const TEl* e : list)
-        if (e == el) return true;
-    return false;
-}
+bool InList(const std::unordered_set<const TEl*>& set, const TEl* el) { return set.count(el) != 0; }
 
 }  // namespace
 
@@ -30,8 +28,9 @@ void TUnDoInfo::Record(TEl& el) {
     auto* st = dynamic_cast<TElStatik*>(&el);
     FVater.Init(st ? st->FVater : nullptr);
     FSohnIndex = st && st->FVater ? st->FVater->SohnIndex(st) : -1;
-    std::vector<TEl*> members;
-    CollectMembers(el, members);
+    std::vector<TEl*> memberList;
+    CollectMembers(el, memberList);
+    const std::unordered_set<const TEl*> members(memberList.begin(), memberList.end());
     for (TEl* other : PlantLists().StatikListe) {
         if (InList(members, other)) continue;
         auto* o = static_cast<TElStatik*>(other);
