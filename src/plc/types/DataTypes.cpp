@@ -1,19 +1,13 @@
 #include "plc/types/DataTypes.h"
 
 #include "plc/types/ConstScan.h"
+#include "plc/types/OptTable.h"
 #include "plc/types/PlcMessages.h"
 #include "plc/types/S7Line.h"
 
 #include <string>
 
 namespace {
-
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return u;
-}
 
 std::string FirstWordOf(std::string_view s) {
     std::size_t b = s.find_first_not_of(" \t");
@@ -104,7 +98,7 @@ constexpr Prefix Prefixes[] = {
 
 void StrToParaTyp(std::string_view text, TParaTyp& typ) {
     typ = TParaTyp{};
-    const std::string t = Upper(text);
+    const std::string t = korvex::plctypes::UpperAsciiCopy(text);
     std::size_t start = t.find_first_not_of(" \t");
     if (start == std::string::npos) return;
     std::string_view w = std::string_view(t).substr(start);

@@ -303,4 +303,10 @@ bool EqualNoCaseAscii(std::string_view a, std::string_view b) noexcept {
     return true;
 }
 
+std::string UpperAsciiCopy(std::string_view s) {
+    std::string u(s);
+    for (char& ch : u) ch = UpAscii(ch);
+    return u;
+}
+
 }  // namespace korvex::plctypes

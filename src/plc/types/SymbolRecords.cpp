@@ -2,6 +2,7 @@
 
 #include "core/MakroException.h"
 #include "core/TextUtils.h"
+#include "plc/types/OptTable.h"
 
 #include <algorithm>
 
@@ -140,19 +141,9 @@ bool CheckSymbolName(std::string_view name, std::string& message) {
     return message.empty();
 }
 
-namespace {
-
-std::string UpperAscii(std::string_view s) {
-    std::string u(s);
-    for (char& c : u)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    return u;
-}
-
-}  // namespace
 
 bool SearchMatch(std::string_view search, std::string_view text, TZqFindOptions options, int32_t& pos) {
-    std::string t = (options & FindOpt(foMatchCase)) ? std::string(text) : UpperAscii(text);
+    std::string t = (options & FindOpt(foMatchCase)) ? std::string(text) : korvex::plctypes::UpperAsciiCopy(text);
     if (options & FindOpt(foWholeWord)) {
         pos = t == search ? 1 : 0;
     } else {
