@@ -180,6 +180,51 @@ TEST_F(UnDoTest, GroupDummyCollectsOneStepForAllSelected) {
     EXPECT_EQ(b->FVisColor, 0x808080u);
 }
 
+// Each link change is one step that undo takes back and redo applies again.
+struct TLinkCase {
+    const char* what;
+    void (*change)(TElStatik& el, TElStatik& target);
+    TElStatik* (*read)(const TElStatik& el);
+};
+
+class LinkUnDo : public PlantTest, public ::testing::WithParamInterface<TLinkCase> {};
+
+TEST_P(LinkUnDo, UndoAndRedo) {
+    const TLinkCase c = GetParam();
+    auto* el = Make("E");
+    auto* target = Make("T");
+    TElStatik* before = c.read(*el);
+    c.change(*el, *target);
+    EXPECT_EQ(c.read(*el), target) << c.what;
+    ASSERT_EQ(UnDoList().Count(), 1u);
+    UnDoGlobal();
+    EXPECT_EQ(c.read(*el), before) << c.what;
+    UnDoList().ReDo();
+    EXPECT_EQ(c.read(*el), target) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, LinkUnDo,
+    ::testing::Values(
+        TLinkCase{"father", [](TElStatik& e, TElStatik& target) { e.EdiChangeVater(&target); },
+                  [](const TElStatik& e) { return e.FVater; }},
+        TLinkCase{"master", [](TElStatik& e, TElStatik& target) { e.EdiChangeMaster(&target); },
+                  [](const TElStatik& e) { return e.FMaster; }},
+        TLinkCase{"friend", [](TElStatik& e, TElStatik& target) { e.EdiChangeFriend(&target); },
+                  [](const TElStatik& e) { return e.FFriend; }}));
+
+TEST_F(UnDoTest, RedoOfACreationBringsTheElementBack) {
+    auto* a = Make("A");
+    korvex::RecordCreation(a);
+    UnDoGlobal();
+    EXPECT_TRUE(a->FModulIsUnTot);
+    EXPECT_EQ(Origin->FSohn, nullptr);
+    UnDoList().ReDo();
+    EXPECT_FALSE(a->FModulIsUnTot);
+    EXPECT_EQ(Origin->FSohn, a);
+    EXPECT_TRUE(PlantLists().StatikListe.Contains(a));
+}
+
 TEST_F(UnDoTest, RefusesAFatherBelowItself) {
     auto* a = Make("A");
     auto* b = Make("B", a);
