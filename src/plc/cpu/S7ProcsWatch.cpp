@@ -1,0 +1,106 @@
+// Status watch, debug and break-condition procedures.
+
+#include "plc/cpu/S7ProcsWatch.h"
+
+#include <stdexcept>
+
+#include "plc/cpu/S7AccuOps.h"
+#include "plc/cpu/S7BreakU.h"
+#include "plc/cpu/S7CpuU.h"
+#include "plc/cpu/S7Watch.h"
+
+using namespace korvex::cpu;
+
+void AktivateWatch() {
+    const auto* block = static_cast<const TWatchedBlock*>(Cell(2).p);
+    Cpu.WatchOff = !block || block->S7BauWatchDeaktiv(static_cast<int32_t>(Cell(1).i)) ? 1 : 0;
+    Cpu.IP += 3;
+}
+
+void AktivateWatchPermanent() {
+    Cpu.WatchOff = 0;
+    Cpu.IP += 3;
+}
+
+void RefreshWatch() { Cpu.IP += 2; }
+
+namespace {
+
+// Runs the statement's sub-procedure (or two of them, until they have filled the cells).
+inline void RunSubProcedures(int32_t watchCell, int n) {
+    S7Code[Cpu.IP].proc();
+    if (n > 3 && Cpu.IP < watchCell + n) S7Code[Cpu.IP].proc();
+}
+
+// Copies the registers into the statement's entry and finds the operand's signal state
+// by running its check twice, once from RLO 0 and once from RLO 1. The RLO and the first
+// check are those the statement left.
+template <int N, int AcD>
+void DumpWatch() {
+    if (Cpu.WatchOff == 1) {
+        Cpu.IP += N;
+        return;
+    }
+    const int32_t at = Cpu.IP;
+    TWatch& w = *static_cast<TWatch*>(Cell(1).p);
+    w.VKE = Cpu.RLO != 0;
+    w.Ac1 = static_cast<int32_t>(LoDWord(Cpu.Accu1));
+    w.Ac2 = static_cast<int32_t>(LoDWord(Cpu.Accu2));
+    w.StackV = Cpu.STA != 0;
+    w.WatchNeu = wnNeu;
+    if constexpr (AcD >= 0) w.AcD = static_cast<uint8_t>(AcD);
+    Cpu.IP = at + 2;
+    const uint8_t rlo = Cpu.RLO, first = Cpu.FirstCheck;
+    w.Val = vNone;
+    Cpu.RLO = 0;
+    RunSubProcedures(at, N);
+    if (Cpu.RLO == 1) w.Val = vTrue;
+    Cpu.RLO = 1;
+    Cpu.IP = at + 2;
+    RunSubProcedures(at, N);
+    if (Cpu.RLO == 0) w.Val = vFalse;
+    Cpu.RLO = rlo;
+    Cpu.FirstCheck = first;
+    w.TZVal = static_cast<uint16_t>(Cpu.WatchValue);
+    Cpu.IP = at + N;
+}
+
+inline void SetBreakRequest(bool b) { BreakRequest.store(b ? 1 : 0, std::memory_order_relaxed); }
+
+}  // namespace
+
+#define KORVEX_DEFINE_DUMP_WATCH(name, cells, acd) \
+    void name() { DumpWatch<cells, acd>(); }
+KORVEX_DUMP_WATCH_PROCS(KORVEX_DEFINE_DUMP_WATCH)
+
+void BreakPointAll() { SetBreakRequest(true); }
+void BreakPointEins() { SetBreakRequest(Cpu.RLO); }
+void BreakPointRise() { SetBreakRequest(Cpu.RLO); }
+void BreakPointNull() { SetBreakRequest(!Cpu.RLO); }
+void BreakPointFall() { SetBreakRequest(!Cpu.RLO); }
+
+void DebugRaise_pr() {
+    Cpu.IP += 1;
+    throw std::runtime_error("Debug - exception");
+}
+
+// Reported on its own cell, so that a skipped error goes on behind it.
+void DebugRuntimeError_pr() {
+    ReportRuntimeError("Runtime error for debug purpose", 0, false);
+}
+
+namespace {
+#define KORVEX_DUMP_WATCH_ENTRY(name, cells, acd) {#name, &name, cells, TProcRole::WatchDump},
+#define KORVEX_BREAK_CONDITION_ENTRY(name) {#name, &name, 0, TProcRole::Plain},
+const TProcEntry kWatchProcs[] = {
+    {"AktivateWatch", &AktivateWatch, 3, TProcRole::AktivateWatch},
+    {"AktivateWatchPermanent", &AktivateWatchPermanent, 3, TProcRole::AktivateWatch},
+    KORVEX_DUMP_WATCH_PROCS(KORVEX_DUMP_WATCH_ENTRY)
+    {"RefreshWatch", &RefreshWatch, 2, TProcRole::Plain},
+    KORVEX_BREAK_CONDITION_PROCS(KORVEX_BREAK_CONDITION_ENTRY)
+    {nullptr, &DebugRaise_pr, 1, TProcRole::Plain},
+    {nullptr, &DebugRuntimeError_pr, 1, TProcRole::Plain},
+};
+}  // namespace
+
+std::span<const TProcEntry> korvex::cpu::WatchProcTable() { return kWatchProcs; }

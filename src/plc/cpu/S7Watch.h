@@ -1,0 +1,34 @@
+#pragma once
+// The status of one watched STL statement, as the CPU records it for the editors, and
+// what the CPU asks of the watched block. The blocks of the PLC program implement
+// TWatchedBlock; the compiler writes the block's address into the watch cells.
+
+#include <cstdint>
+
+enum TVal : uint8_t { vNone, vTrue, vFalse };
+enum TWatchNeu : uint8_t { wnNeu, wnAlt };
+
+// One statement's status. Written by the thread that runs the CPU, read by the editors.
+struct TWatch {
+    bool VKE = false;        // RLO
+    TVal Val = vNone;        // signal state of the operand
+    bool StackV = false;     // status bit
+    int32_t Ac1 = 0;
+    int64_t Ac1Okt = 0;
+    int32_t Ac2 = 0;
+    int64_t Ac2Okt = 0;
+    uint8_t AcD = 0;         // display format of the accumulators (TAccuDar)
+    uint16_t TZVal = 0;      // timer or counter value
+    TWatchNeu WatchNeu = wnNeu;
+};
+
+inline constexpr int kWatchEntries = 1201;
+using TWatchArr = TWatch[kWatchEntries];
+
+class TWatchedBlock {
+public:
+    virtual ~TWatchedBlock() = default;
+    // True when network netzNr0 (from 0) is not the one the editor shows. Called from the
+    // thread that runs the CPU; it only reads the shown network's index.
+    virtual bool S7BauWatchDeaktiv(int32_t netzNr0) const = 0;
+};
