@@ -153,48 +153,33 @@ TBereich StrToBereich(std::string_view text) noexcept {
     }
 }
 
+namespace {
+
+// Per memory area: its short name (nullptr: the target stays) and the letters of its bit
+// operands in German and international letters.
+struct MemBereichText {
+    const char* Name;
+    const char* BitDe;
+    const char* BitIec;
+};
+constexpr MemBereichText MemBereichTexts[TMemBereichCount] = {
+    {"Allg.", "X", "X"},     {"Eing", "E", "I"},      {"Ausg", "A", "Q"},       {"Merk", "M", "M"},
+    {"Daten", "DBX", "DBX"}, {"Inst", "DIX", "DIX"},  {"Local", "L", "L"},      {"Temp", "Tmp", "Tmp"},
+    {"Func", "Func", "Func"}, {"Vater", "V", "V"},    {"Friend", "F", "F"},     {"Elem", "Elem", "Elem"},
+    {nullptr, "CPX", "CPX"}, {"AT_%I", "%IX", "%IX"}, {"AT_%Q", "%QX", "%QX"},  {"AT_%M", "%MX", "%MX"},
+    {"AT_%I", "%IX", "%IX"}, {"AT_%Q", "%QX", "%QX"}, {"AT_%M", "%MX", "%MX"},  {nullptr, "", ""},
+    {nullptr, "", ""},       {nullptr, "", ""},
+};
+
+}  // namespace
+
 void MemBereichToStr(TMemBereich m, std::string& target) {
-    switch (m) {
-    case mbAllg: target = "Allg."; break;
-    case mbEing: target = "Eing"; break;
-    case mbAusg: target = "Ausg"; break;
-    case mbMerk: target = "Merk"; break;
-    case mbDaten: target = "Daten"; break;
-    case mbInst: target = "Inst"; break;
-    case mbLocal: target = "Local"; break;
-    case mbTemp: target = "Temp"; break;
-    case mbFunc: target = "Func"; break;
-    case mbVater: target = "Vater"; break;
-    case mbFriend: target = "Friend"; break;
-    case mbElem: target = "Elem"; break;
-    case mbCds2I: case mbCds3I: target = "AT_%I"; break;
-    case mbCds2Q: case mbCds3Q: target = "AT_%Q"; break;
-    case mbCds2M: case mbCds3M: target = "AT_%M"; break;
-    default: break;
-    }
+    if (m < TMemBereichCount && MemBereichTexts[m].Name) target = MemBereichTexts[m].Name;
 }
 
 std::string MemBereichBitPrefix(TMemBereich m) {
-    const bool iec = IecLetters();
-    switch (m) {
-    case mbAllg: return "X";
-    case mbEing: return iec ? "I" : "E";
-    case mbAusg: return iec ? "Q" : "A";
-    case mbMerk: return "M";
-    case mbDaten: return "DBX";
-    case mbInst: return "DIX";
-    case mbLocal: return "L";
-    case mbTemp: return "Tmp";
-    case mbFunc: return "Func";
-    case mbVater: return "V";
-    case mbFriend: return "F";
-    case mbElem: return "Elem";
-    case mbCPU: return "CPX";
-    case mbCds2I: case mbCds3I: return "%IX";
-    case mbCds2Q: case mbCds3Q: return "%QX";
-    case mbCds2M: case mbCds3M: return "%MX";
-    default: return "";
-    }
+    if (m >= TMemBereichCount) return "";
+    return IecLetters() ? MemBereichTexts[m].BitIec : MemBereichTexts[m].BitDe;
 }
 
 void SizeName(TIntfType t, std::string& target) {

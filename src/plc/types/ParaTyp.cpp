@@ -17,53 +17,23 @@ std::string CutName(std::string_view name) { return std::string(name.substr(0, P
 
 }  // namespace
 
+namespace {
+
+// Type names by code; codes without a name have the empty text.
+constexpr const char* ParaTypINames[TParaTypICount] = {
+    "", "BOOL", "BYTE", "CHAR", "INT", "WORD", "DATE", "S5TIME", "DWORD", "DINT", "REAL",
+    "TIME_OF_DAY", "TIME", "TIMER", "COUNTER", "DATE_AND_TIME", "BLOCK_FB", "BLOCK_FC", "BLOCK_OB",
+    "BLOCK_DB", "BLOCK_SFB", "BLOCK_SFC", "BLOCK_SDB", "POINTER", "ANY", "ARR1TYP", "ARR2TYP",
+    "VAT", "STRUCT", "END_STRUCT", "STRING", "UDT", "SINT", "", "USINT", "UINT", "UDINT", "",
+    "LREAL", "", "", "", "", "", "", "SINT", "USINT", "INT", "UINT", "DINT", "UDINT", "", "", "",
+    "", "", "R_EDGE", "F_EDGE", "FB", "SFB", "ARRSTRUTYP", "ARRUDTTYP", "", "", "", "OKTO",
+};
+
+}  // namespace
+
 std::string ParaTypIName(TParaTypI t) {
-    switch (static_cast<TParaTypI>(t & 0x7F)) {
-    case BoolTyp: return "BOOL";
-    case ByteTyp: return "BYTE";
-    case CharTyp: return "CHAR";
-    case IntTyp: case SUBINTtyp: return "INT";
-    case WordTyp: return "WORD";
-    case DateTyp: return "DATE";
-    case S5TimeTyp: return "S5TIME";
-    case DWordTyp: return "DWORD";
-    case DIntTyp: case SUBDINTtyp: return "DINT";
-    case RealTyp: return "REAL";
-    case TODTyp: return "TIME_OF_DAY";
-    case S7TimeTyp: return "TIME";
-    case TimerTyp: return "TIMER";
-    case CounterTyp: return "COUNTER";
-    case DaATiTyp: return "DATE_AND_TIME";
-    case BlockFBTyp: return "BLOCK_FB";
-    case BlockFCTyp: return "BLOCK_FC";
-    case BlockOBTyp: return "BLOCK_OB";
-    case BlockDBTyp: return "BLOCK_DB";
-    case BlockSFBtyp: return "BLOCK_SFB";
-    case BlockSFCtyp: return "BLOCK_SFC";
-    case BlockSDBTyp: return "BLOCK_SDB";
-    case PointerTyp: return "POINTER";
-    case AnyTyp: return "ANY";
-    case Arr1Typ: return "ARR1TYP";
-    case Arr2Typ: return "ARR2TYP";
-    case VATTyp: return "VAT";
-    case StructTyp: return "STRUCT";
-    case EndStruTyp: return "END_STRUCT";
-    case StringTyp: return "STRING";
-    case UdtTyp: return "UDT";
-    case SINTtyp: case SUBSINTtyp: return "SINT";
-    case USINTtyp: case SUBUSINTtyp: return "USINT";
-    case UINTtyp: case SUBUINTtyp: return "UINT";
-    case UDINTtyp: case SUBUDINTtyp: return "UDINT";
-    case LREALtyp: return "LREAL";
-    case REdgeTyp: return "R_EDGE";
-    case FEdgeTyp: return "F_EDGE";
-    case ParaFBtyp: return "FB";
-    case ParaSFBtyp: return "SFB";
-    case ArrStruTyp: return "ARRSTRUTYP";
-    case ArrUdtTyp: return "ARRUDTTYP";
-    case OktoTyp: return "OKTO";
-    default: return "";
-    }
+    const unsigned code = t & 0x7F;  // the top bit is no part of the code
+    return code < TParaTypICount ? ParaTypINames[code] : "";
 }
 
 std::string ParaTypToStr(const TParaTyp& t) { return ParaTypIName(t.ParaTypI); }

@@ -76,30 +76,15 @@ std::string DateToStr(int32_t days) {
 }
 
 std::string AnyTypeToStr(uint8_t anyCode, uint16_t count) {
-    const char* t;
-    switch (anyCode) {
-    case 1: t = " BOOL "; break;
-    case 2: t = " BYTE "; break;
-    case 3: t = " CHAR "; break;
-    case 4: t = " WORD "; break;
-    case 5: t = " INT "; break;
-    case 6: t = " DWORD "; break;
-    case 7: t = " DINT "; break;
-    case 8: t = " REAL "; break;
-    case 9: t = " DATE "; break;
-    case 10: t = " TIME_OF_DAY "; break;
-    case 11: t = " TIME "; break;
-    case 12: t = " S5TIME "; break;
-    case 14: t = " DT "; break;
-    case 19: t = " STRING "; break;
-    case 23: t = " BLOCK_FB "; break;
-    case 24: t = " BLOCK_FC "; break;
-    case 25: t = " BLOCK_DB "; break;
-    case 26: t = " BLOCK_SDB "; break;
-    case 28: t = " COUNTER "; break;
-    case 29: t = " TIMER "; break;
-    default: t = " VOID "; break;
-    }
+    // Type texts of the ANY data-type bytes 0..29; nullptr and higher bytes: VOID.
+    static constexpr const char* names[30] = {
+        nullptr,    " BOOL ",      " BYTE ",      " CHAR ",       " WORD ",    " INT ",   " DWORD ",
+        " DINT ",   " REAL ",      " DATE ",      " TIME_OF_DAY ", " TIME ",   " S5TIME ", nullptr,
+        " DT ",     nullptr,       nullptr,       nullptr,        nullptr,     " STRING ", nullptr,
+        nullptr,    nullptr,       " BLOCK_FB ",  " BLOCK_FC ",   " BLOCK_DB ", " BLOCK_SDB ", nullptr,
+        " COUNTER ", " TIMER ",
+    };
+    const char* t = anyCode < 30 && names[anyCode] ? names[anyCode] : " VOID ";
     return t + std::to_string(count);
 }
 

@@ -111,6 +111,9 @@ TEST(OperandText, AreasPrefixesAndNames) {
     EXPECT_THROW(OmrBlockFromCode(1), EMakroException);
     TAdrs omr{0, 0, 0x0302, OmWOpt, 0};
     EXPECT_EQ(OmrAdrsAreaToStr(omr), "%W");
+    EXPECT_EQ(MemBereichBitPrefix(mbCds3M), "%MX");
+    EXPECT_EQ(MemBereichBitPrefix(mbOmr), "");
+    EXPECT_EQ(MemBereichBitPrefix(mbAusg), "A");
     TLetterSetScope iec(true);
     EXPECT_EQ(MemBereichBitPrefix(mbAusg), "Q");
     EXPECT_EQ(FirstCheckName(), "First Check");

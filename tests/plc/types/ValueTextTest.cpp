@@ -55,6 +55,9 @@ TEST(AnyTexts, AreaAddressTypeAndCount) {
     m[6] = 1;
     m[8] = 99;
     EXPECT_EQ(AnyToStr(m), "P#M 10000.0 VOID 1");
+    EXPECT_EQ(AnyTypeToStr(29, 3), " TIMER 3");
+    EXPECT_EQ(AnyTypeToStr(13, 3), " VOID 3");  // LREAL has no ANY text
+    EXPECT_EQ(AnyTypeToStr(14, 1), " DT 1");
 }
 
 TEST(DateTexts, DatesAndDateAndTime) {
