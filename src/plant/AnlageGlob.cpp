@@ -150,3 +150,9 @@ void TAnlageGlob::ProcessUndeadElements() {
     }
     FUnToteProcessing = false;
 }
+
+void CloseAllEditForms() {
+    AnlageGlob().ReleaseGroupDummy();
+    for (TEl* el : std::vector<TEl*>(PlantLists().AlleElemente.Items())) el->EdiModulCancel();
+    for (TModul* d : std::vector<TModul*>(PlantLists().AntrList.Items())) d->EdiModulCancel();
+}

@@ -90,6 +90,9 @@ private:
 
 TAnlageGlob& AnlageGlob();
 
+// Closes and cancels every open property form of elements and drives.
+void CloseAllEditForms();
+
 namespace korvex {
 // The simulation installs its quick halt here.
 void SetSchnellHaltHandler(std::function<void()> handler);

@@ -29,6 +29,12 @@ const TModulTypeInfo* TModulTypeRegistry::Find(std::string_view streamName) cons
     return nullptr;
 }
 
+TEl* TElClassDragObject::CreateAt(const TVect& absPos) const {
+    TEl* el = korvex::CreateElementByName(ElClass, &FElCreateOpts);
+    el->SetAbsPosOhneLastMove(absPos);
+    return el;
+}
+
 namespace korvex {
 
 namespace {

@@ -13,6 +13,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "core/VectU.h"
 #include "core/ZStream.h"
 #include "plant/ElTypes.h"
 
@@ -58,6 +59,18 @@ private:
     void Add(TModulTypeInfo info);
     std::vector<TModulTypeInfo> FElements;
     std::vector<TModulTypeInfo> FDrives;
+};
+
+// What the palette or a tool button carries to a plant view: the element class and the
+// creation options; dropping it creates the element.
+struct TElClassDragObject {
+    TElClassDragObject(std::string elClass, TElCreateOpts opts = {})
+        : ElClass(std::move(elClass)), FElCreateOpts(std::move(opts)) {}
+    // Creates the element (the plant owns it) at the given absolute position.
+    TEl* CreateAt(const TVect& absPos) const;
+
+    std::string ElClass;  // stream name of a registered element type
+    TElCreateOpts FElCreateOpts;
 };
 
 namespace korvex {

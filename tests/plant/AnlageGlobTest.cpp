@@ -164,6 +164,23 @@ TEST_F(AnlageGlobTest, GroupFormWorksOnADummyAndUndoesAllAtOnce) {
     EXPECT_EQ(b->FVisColor, 0x808080u);
 }
 
+TEST_F(AnlageGlobTest, DroppedClassCreatesTheElementAndAllFormsClose) {
+    auto* v = Make("V");
+    TElCreateOpts opts;
+    opts.FVater = v;
+    TElClassDragObject drag("TFormElement", opts);
+    TEl* el = drag.CreateAt(TVect{1000, 2000, 0});
+    ASSERT_NE(dynamic_cast<TFormElement*>(el), nullptr);
+    EXPECT_EQ(el->FAbsPos, (TVect{1000, 2000, 0}));
+    EXPECT_EQ(el->EdiVaterFunc(), v);
+    el->EdiModulStart(nullptr);
+    v->EdiModulStart(nullptr);
+    EXPECT_EQ(Forms.shown, 2);
+    CloseAllEditForms();
+    EXPECT_EQ(Forms.closed, 2);
+    EXPECT_EQ(el->ModulEditMask, nullptr);
+}
+
 TEST_F(AnlageGlobTest, DeletedElementOpensNoForm) {
     auto* el = Make<TFormElement>("F");
     AnlageGlob().Selected.Add(el);
