@@ -1,6 +1,9 @@
 // Scanning speed of STL statements and operand texts, as the compiler reads them.
 
+#include "plc/types/ConstScan.h"
+#include "plc/types/OperandAdrsText.h"
 #include "plc/types/OperandScanner.h"
+#include "plc/types/TimeScan.h"
 #include "plc/types/StlCommand.h"
 
 #include <benchmark/benchmark.h>
@@ -44,5 +47,26 @@ void BM_ScanStlLines(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(lines.size()));
 }
 BENCHMARK(BM_ScanStlLines)->Unit(benchmark::kMillisecond);
+
+// The constants of declaration initial values and the operand texts of signals.
+void BM_ScanConstantsAndAddressTexts(benchmark::State& state) {
+    static const char* const reals[] = {"1.5", "-12.75", "3.0e5", ".5e1", "12345"};
+    static const char* const times[] = {"1h30m", "2S500MS", "10ms", "1D2H3M4S5MS", "1.5H"};
+    const TAdrs adrs[] = {{3, 1, 0, E__Opt, 0}, {0, 10, 0, MW_Opt, 0}, {3, 12, 5, DX_Opt, 0}, {0, 256, 0, PAWOpt, 0}};
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (int i = 0; i < 20000; ++i) {
+            int32_t pos = 1, err = 0, ms = 0;
+            float f = 0;
+            ScanReal(reals[i % 5], pos, f);
+            pos = 1;
+            ScanTime(times[i % 5], pos, ms, err);
+            sum += ms + static_cast<int64_t>(f) + static_cast<int64_t>(AdrsToOperandStr(adrs[i % 4]).size());
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 20000);
+}
+BENCHMARK(BM_ScanConstantsAndAddressTexts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
