@@ -101,6 +101,12 @@ TScriptDeklaB* TModul::NeedSimDekla(const std::string&, const std::string&) {
     RaiseAbstractError("#140826_0846\r\nTModul.NeedSimDekla");
 }
 
+bool TModul::CpuDeklaNameToOper(const std::string&, TMethRec&) {
+    RaiseAbstractError("#140826_0838\r\nTModul.CpuDeklaNameToOper(   ");
+}
+
+void TModul::GiveCpuIntf(const TAdrs&, int32_t&, TIntfPtr&) { RaiseAbstractError("#140826_0854\r\nTModul.GiveCpuIntf"); }
+
 // ---- peeks and pokes ---------------------------------------------------------------------
 
 std::unique_ptr<TPokeList> TModul::PokeProcList() { return std::make_unique<TPokeList>(); }

@@ -23,6 +23,12 @@ class TElemList;
 class TEl;
 class TScriptDeklaB;
 class TUnDoEditColl;
+// Defined with the PLC operands (the method record of a script name, its list of method
+// descriptions, an operand address and a value pointer); the plant only passes them on.
+struct TMethRec;
+class TMethInfoList;
+struct TAdrs;
+struct TIntfPtr;
 class TModulEditMask;
 
 // Address of a private object of a module in undo records.
@@ -102,6 +108,20 @@ public:
     // The declaration block of the object's script.
     virtual TScriptDeklaB* GetSimDekla() const;
     virtual TScriptDeklaB* NeedSimDekla(const std::string& name, const std::string& type);
+
+    // ---- script and declaration names ----
+    // A name (upper case) of the element's own properties / of its signals: with no list,
+    // true and the record filled when it matches; with a list, the names are added and the
+    // answer is false. The base knows none.
+    virtual bool EdiElemDeklaNameToOper(const std::string& /*nameUpper*/, TMethRec& /*rec*/, TMethInfoList* /*list*/) {
+        return false;
+    }
+    virtual bool EdiIntfDeklaNameToOper(const std::string& /*nameUpper*/, TMethRec& /*rec*/, TMethInfoList* /*list*/) {
+        return false;
+    }
+    // Operands of a CPU module (external-CPU elements answer them).
+    virtual bool CpuDeklaNameToOper(const std::string& nameUpper, TMethRec& rec);
+    virtual void GiveCpuIntf(const TAdrs& addr, int32_t& err, TIntfPtr& result);
 
     // ---- peeks and pokes ----
     virtual std::unique_ptr<TPokeList> PokeProcList();
