@@ -235,9 +235,34 @@ void TS7MemManager::FreeDB(RDBRec& rec, int32_t nr) {
     rec.FBNr = 0;
     auto it = FOwned.find(&rec);
     if (it == FOwned.end()) return;
-    // A running CPU may still address the old buffer through its DB registers.
-    if (BlockRunning.load()) FRetired.push_back(std::move(it->second));
+    Release(std::move(it->second), FSizes[&rec]);
     FOwned.erase(it);
+    FSizes.erase(&rec);
+}
+
+namespace {
+// The registers keep their values from one run to the next: those that still point into a
+// buffer about to be freed are closed, so that no later run reaches freed memory.
+void ForgetRegistersInto(const uint8_t* base, std::size_t size) {
+    const auto inside = [&](const uint8_t* p) {
+        const uintptr_t a = reinterpret_cast<uintptr_t>(p), b = reinterpret_cast<uintptr_t>(base);
+        return p && a + 1 >= b && a < b + size;  // the top of an empty DB lies one below
+    };
+    if (inside(Cpu.DBReg)) Cpu.DBReg = Cpu.DBLow = nullptr;
+    if (inside(Cpu.DIReg)) Cpu.DIReg = Cpu.DILow = nullptr;
+    if (inside(Cpu.CallArea)) Cpu.CallArea = Cpu.CallAreaLow = nullptr;
+    if (inside(Cpu.SavedDBReg)) Cpu.SavedDBReg = Cpu.SavedDBLow = nullptr;
+    if (inside(Cpu.RegIndByte)) Cpu.RegIndByte = Cpu.RegIndLow = Cpu.RegIndHigh = nullptr;
+}
+}  // namespace
+
+void TS7MemManager::Release(std::unique_ptr<uint8_t[]> buf, std::size_t size) {
+    // A running CPU may still address the buffer through its registers: keep it until idle.
+    if (BlockRunning.load()) {
+        FRetired.push_back({std::move(buf), size});
+        return;
+    }
+    ForgetRegistersInto(buf.get(), size);
 }
 
 void TS7MemManager::AllocDB(RDBRec& rec, int32_t alen) {
@@ -245,6 +270,7 @@ void TS7MemManager::AllocDB(RDBRec& rec, int32_t alen) {
     auto buf = std::make_unique<uint8_t[]>(n);
     uint8_t* base = buf.get();
     FOwned[&rec] = std::move(buf);
+    FSizes[&rec] = n;
     rec.len.store(alen, std::memory_order_release);
     rec.IntelStart.store(base, std::memory_order_release);
     // Length 0 puts the top one below the buffer: every access of such a DB is refused.
@@ -362,5 +388,7 @@ bool TS7MemManager::GiveNameAndLen(TOpt typ, uint16_t nr, std::string& nameAndLe
 }
 
 void TS7MemManager::FreeRetiredBuffers() {
-    if (!BlockRunning.load()) FRetired.clear();
+    if (BlockRunning.load()) return;
+    for (TRetired& r : FRetired) ForgetRegistersInto(r.Buffer.get(), r.Size);
+    FRetired.clear();
 }

@@ -91,8 +91,13 @@ private:
     std::array<RDBRec, 1> SDBArr;
     std::map<std::string, std::unique_ptr<RDBRec>> DataBauList;
     std::map<const RDBRec*, std::unique_ptr<uint8_t[]>> FOwned;  // the buffer of each record
-    std::vector<std::unique_ptr<uint8_t[]>> FRetired;  // freed while the CPU ran
-};
+    struct TRetired {
+        std::unique_ptr<uint8_t[]> Buffer;
+        std::size_t Size;
+    };
+    std::vector<TRetired> FRetired;  // freed while the CPU ran
+    std::map<const RDBRec*, std::size_t> FSizes;
+    void Release(std::unique_ptr<uint8_t[]> buf, std::size_t size);};
 
 // The one block memory of the program.
 TS7MemManager& S7Mem();

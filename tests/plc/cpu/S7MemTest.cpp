@@ -154,3 +154,19 @@ TEST_F(S7MemTest, ExistsAndListing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(S7MemTest, FreeingADbClosesTheRegistersThatPointIntoIt) {
+    int32_t err = 0;
+    S7Mem().MakeDB(6, 8, err);
+    RDBRec* db6 = S7Mem().GiveDbStart(NrSym(6), err);
+    Cpu.DBReg = db6->S7Start.load();
+    Cpu.DBLow = db6->IntelStart.load();
+    Cpu.DIReg = Cpu.DBReg;
+    S7Mem().RemoveBau(DB_Opt, NrSym(6));
+    EXPECT_EQ(Cpu.DBReg, nullptr);  // a later run reading DBX gets a runtime error instead
+    EXPECT_EQ(Cpu.DIReg, nullptr);
+}
+
+}  // namespace
