@@ -4,6 +4,7 @@
 #include "core/ByteWriter.h"
 #include "core/MakroException.h"
 #include "core/TextUtils.h"
+#include "core/platform/TextCodec.h"
 #include "plc/types/OptTable.h"
 #include "plc/types/PlcMessages.h"
 #include "plc/types/SymbolRecords.h"
@@ -208,8 +209,10 @@ namespace {
 
 constexpr uint32_t ParaTypMarker = 23;
 
-void WriteStoredString(korvex::ByteWriter& w, std::string_view s) {
-    std::string_view cut = s.substr(0, 254);
+// Block files hold Windows-1252 text; the names are UTF-8 inside the program.
+void WriteStoredString(korvex::ByteWriter& w, std::string_view text) {
+    const std::string bytes = korvex::platform::Utf8ToWin1252(text);
+    std::string_view cut = std::string_view(bytes).substr(0, 254);
     w.U8(static_cast<uint8_t>(cut.size() + 1));
     w.U8(static_cast<uint8_t>(cut.size()));
     w.RawString(cut);
@@ -221,7 +224,7 @@ std::string ReadStoredString(korvex::BoundedReader& r) {
     korvex::BoundedReader field = r.Sub(count);
     uint8_t len = field.U8();
     if (len > count - 1) field.Fail("string length " + std::to_string(len) + " beyond its field");
-    return field.RawString(len);
+    return korvex::platform::Win1252ToUtf8(field.RawString(len));
 }
 
 }  // namespace

@@ -111,6 +111,12 @@ TEST(ParaTypStored, RoundTripsByCode) {
     numbered.BauNr = 5;
     EXPECT_EQ(RoundTrip(numbered).BauNr, 5);
 
+    TParaTyp umlaut;
+    SetUdtParaTyp(umlaut, "Tür");
+    std::vector<uint8_t> stored;
+    EXPECT_EQ(RoundTrip(umlaut, &stored).FParaBauName, "Tür");
+    EXPECT_EQ(stored[stored.size() - 2], 0xFC);  // the file holds the 8-bit code
+
     TParaTyp quoted;
     SetUdtParaTyp(quoted, "\"Valve_1\"");
     EXPECT_EQ(RoundTrip(quoted).FParaBauName, "Valve_1");
