@@ -166,3 +166,75 @@ TEST_F(BreakTest, SingleStepHaltsAfterEachStatement) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs OB1 on a thread in a stepping state and records where the CPU halts.
+class SteppingTest : public CpuTest {
+protected:
+    std::vector<int32_t> RunAndRecordHalts(uint8_t entryState) {
+        CpuState.store(entryState);
+        std::atomic<bool> done{false};
+        std::thread cpu([this, &done] {
+            RunOb1();
+            done = true;
+        });
+        std::vector<int32_t> halts;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done && std::chrono::steady_clock::now() < deadline) {
+            if (CpuInBreak()) {
+                halts.push_back(Cpu.IP);
+                ClearBreak();
+            }
+            std::this_thread::yield();
+        }
+        if (!done) ClearBreak();
+        cpu.join();
+        return halts;
+    }
+    // OB1: network 1 calls FB 2 (two statements), network 2 one assignment.
+    void Program() {
+        int32_t err = 0;
+        S7Mem().MakeDB(9, 4, err);
+        RCodeMemAddr* fb2 = S7Mem().GiveCodeStart(FB_Opt, 2, err);
+        Block fb(FB_Opt, 2);
+        fb.Net(1).P("U___pr").Bit(&Cpu.ConstTrue, 0).P("gl__pr").Bit(image.M(1), 0).P("BE_pr");
+        fbStart = fb.Store();
+        Block ob1(OB_Opt, 1);
+        ob1.Net(1).P("AufCB_pr").Ptr(S7Mem().GiveDbStart(NrSym(9), err)).P("CallFB_pr").Ptr(fb2);
+        ob1.Net(2).P("U___pr").Bit(&Cpu.ConstTrue, 0).P("gl__pr").Bit(image.A(1), 0).P("PE_pr");
+        obStart = ob1.Store();
+    }
+    int32_t fbStart = 0, obStart = 0;
+};
+
+TEST_F(SteppingTest, OneNetworkHaltsBeforeEachNetworkMarkerAndTheBlockEnd) {
+    Program();
+    const auto halts = RunAndRecordHalts(csEndedNetwork);
+    // Before the FB's block end (a run starts with target depth 1, so the first call is
+    // followed into), before network 2's marker and before PE_pr.
+    EXPECT_EQ(halts, (std::vector<int32_t>{fbStart + 10, obStart + 8, obStart + 16}));
+    EXPECT_EQ(*image.M(1) & 1, 1);
+    EXPECT_EQ(*image.A(1) & 1, 1);
+}
+
+TEST_F(SteppingTest, SingleStepRunsACalledBlockAsOneStep) {
+    Program();
+    const auto halts = RunAndRecordHalts(csEndedStep);
+    // After the marker, after the call prep + call (the FB ran whole), after the second
+    // marker ... never inside the FB.
+    for (int32_t ip : halts) EXPECT_TRUE(ip < fbStart || ip >= fbStart + 100) << ip;
+    EXPECT_EQ(*image.M(1) & 1, 1);
+    EXPECT_FALSE(halts.empty());
+}
+
+TEST_F(SteppingTest, TraceHaltsInsideTheCalledBlock) {
+    Program();
+    const auto halts = RunAndRecordHalts(csEndedTrace);
+    bool inside = false;
+    for (int32_t ip : halts) inside = inside || (ip >= fbStart && ip < fbStart + 10);
+    EXPECT_TRUE(inside);
+    EXPECT_EQ(*image.A(1) & 1, 1);
+}
+
+}  // namespace
