@@ -10,6 +10,7 @@
 #include "core/Projekt.h"
 #include "core/RunModes.h"
 #include "core/platform/MessageQueue.h"
+#include "plant/ModulFactory.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     TestMode = true;  // headless: message boxes are logged, questions take their default answer
     korvex::SetTestLogSink([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
     korvex::RegisterCoreStreamClasses();
+    korvex::RegisterPlantClasses();
 
     CommandLine cl = ReadCommandLine(argc, argv);
     TProjekt projekt;
