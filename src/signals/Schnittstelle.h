@@ -62,6 +62,22 @@ public:
     virtual uint8_t* SimDiStart() const { return nullptr; }
     virtual uint8_t* VaterDiStart() const { return nullptr; }
     virtual uint8_t* FriendDiStart() const { return nullptr; }
+    // The numbered read and write methods of the owner (area 0), its father (1) or its
+    // friend (2); `object` is the signal or element that serves them. False: none.
+    virtual bool ElemNumMethods(uint16_t area, uint16_t num, uint16_t subNum, std::function<void(uint32_t&)>& get,
+                                std::function<void(uint32_t&)>& set, const void*& object) const {
+        (void)area, (void)num, (void)subNum, (void)get, (void)set, (void)object;
+        return false;
+    }
+    virtual bool ElemNumMethodsOkto(uint16_t area, uint16_t num, uint16_t subNum,
+                                    std::function<void(uint64_t&)>& get, std::function<void(uint64_t&)>& set,
+                                    const void*& object) const {
+        (void)area, (void)num, (void)subNum, (void)get, (void)set, (void)object;
+        return false;
+    }
+    // The names of the father and friend elements; empty when none.
+    virtual std::string VaterName() const { return {}; }
+    virtual std::string FriendName() const { return {}; }
     // The operand in the CPU of the owner element.
     virtual TIntfPtr GiveCpuIntf(const TAdrs& adr, int32_t& errCode) const {
         errCode = 0;

@@ -1,0 +1,8 @@
+#pragma once
+// Display names of the value formats ("unknown", "BOOL", ... "S7STRING").
+
+#include <string>
+
+#include "plc/types/OperandModel.h"
+
+std::string AmorphTypeName(TAmorphType at);

@@ -1,0 +1,319 @@
+#include "signals/BitList.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "core/TextUtils.h"
+#include "plant/ElGetrieben.h"
+#include "plant/Modul.h"
+#include "plc/types/SymbolRecords.h"
+#include "signals/IntfInfo.h"
+#include "signals/OperandReader.h"
+
+namespace {
+
+korvex::TAdrTableHooks GHooks;
+
+bool Excluded(TOpt o) {
+    switch (o) {
+        case IXSOpt: case IBSOpt: case IWSOpt: case IDSOpt: case IOSOpt:
+        case ViXOpt: case ViBOpt: case ViWOpt: case ViDOpt: case ViOOpt:
+        case ElXOpt: case ElBOpt: case ElWOpt: case ElDOpt: case ElOOpt:
+        case FiXOpt: case FiBOpt: case FiWOpt: case FiDOpt: case FiOOpt:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Rebuild() {
+    if (GHooks.Rebuild) GHooks.Rebuild();
+}
+
+TModul* EditedElement(const TBitListEntry& e) {
+    TModul* m = e.IntfInfo ? e.IntfInfo->Modul() : nullptr;
+    return m ? m->EdiEdithElem() : nullptr;
+}
+
+bool SameNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+int32_t Sign(int64_t d) { return d < 0 ? -1 : d > 0 ? 1 : 0; }
+
+// The address as one number: kind, DB number, byte, bit (the flag byte ignored).
+uint64_t AdrNumber(const TAdrs& a, TOpt kind) {
+    return (static_cast<uint64_t>(kind) << 48) | (static_cast<uint64_t>(a.DBNr) << 32) |
+           (static_cast<uint64_t>(a.ByteNr) << 16) | a.BitNr;
+}
+
+// The bit kind of a kind's area for the families that have one; the kind itself otherwise.
+TOpt AreaKind(TOpt o) {
+    switch (o) {
+        case A__Opt: case AB_Opt: case AW_Opt: case AD_Opt: case AO_Opt: case PABOpt: case PAWOpt: case PADOpt:
+        case PAOOpt:
+            return A__Opt;
+        case E__Opt: case EB_Opt: case EW_Opt: case ED_Opt: case EO_Opt: case PEBOpt: case PEWOpt: case PEDOpt:
+        case PEOOpt:
+            return E__Opt;
+        case M__Opt: case MB_Opt: case MW_Opt: case MD_Opt: case MO_Opt:
+            return M__Opt;
+        case DX_Opt: case DY_Opt: case DW_Opt: case DD_Opt: case DO_Opt:
+            return DX_Opt;
+        case CiBOpt: case CiWOpt: case CiDOpt: return CiXOpt;
+        case CqBOpt: case CqWOpt: case CqDOpt: return CqXOpt;
+        case CmBOpt: case CmWOpt: case CmDOpt: return CmXOpt;
+        case PiBOpt: case PiWOpt: case PiDOpt: case PiOOpt: return PiXOpt;
+        case PqBOpt: case PqWOpt: case PqDOpt: case PqOOpt: return PqXOpt;
+        case PmBOpt: case PmWOpt: case PmDOpt: case PmOOpt: return PmXOpt;
+        default:
+            return o;
+    }
+}
+
+}  // namespace
+
+namespace korvex {
+void SetAdrTableHooks(TAdrTableHooks hooks) { GHooks = std::move(hooks); }
+const TAdrTableHooks& AdrTableHooks() { return GHooks; }
+}  // namespace korvex
+
+int32_t TBitListEntryList::IndexOf(const TIntfInfo* info) const {
+    for (std::size_t i = 0; i < FEntries.size(); ++i)
+        if (FEntries[i]->IntfInfo == info) return static_cast<int32_t>(i);
+    return -1;
+}
+
+bool TBitListEntryList::Contains(const TIntfInfo* info) const { return IndexOf(info) >= 0; }
+
+void TBitListEntryList::AddBitListEntry(TIntfInfo* info, int32_t sartNum) {
+    if (info == nullptr) return;
+    if (Excluded(info->Adrs().Opt)) {
+        DeleteIntfInfo(info);
+        return;
+    }
+    if (Contains(info)) return;
+    AddDefaultBitListEntry(info, sartNum);
+    Rebuild();
+}
+
+void TBitListEntryList::AddDefaultBitListEntry(TIntfInfo* info, int32_t sartNum) {
+    if (info == nullptr || Contains(info)) return;
+    auto e = std::make_unique<TBitListEntry>();
+    e->IntfInfo = info;
+    e->SartNum = sartNum;
+    FEntries.push_back(std::move(e));
+}
+
+void TBitListEntryList::DeleteIntfInfo(const TIntfInfo* info) {
+    const int32_t i = IndexOf(info);
+    if (i < 0) return;
+    FEntries.erase(FEntries.begin() + i);
+    Rebuild();
+}
+
+void TBitListEntryList::DeleteAll() { FEntries.clear(); }
+
+int32_t TBitListEntryList::CountBitListEntrys(const TModul* modul, TBitListEntry*& last) {
+    int32_t n = 0;
+    last = nullptr;
+    for (auto& e : FEntries)
+        if (e->IntfInfo && e->IntfInfo->Modul() == modul) {
+            ++n;
+            last = e.get();
+        }
+    return n;
+}
+
+TBitListEntry* TBitListEntryList::GetBitListEntry(int32_t index) {
+    return index >= 0 && index < Count() ? FEntries[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+void TBitListEntryList::SetBitListEntry(int32_t index, const TBitListEntry& entry) {
+    if (index >= 0 && index < Count()) *FEntries[static_cast<std::size_t>(index)] = entry;
+}
+
+bool TBitListEntryList::IsInFilter(int32_t index) const {
+    if (!BitListFilter.FilterAktiv) return true;
+    if (index < 0 || index >= Count()) return false;
+    TModul* el = EditedElement(*FEntries[static_cast<std::size_t>(index)]);
+    if (el == nullptr) return false;
+    const auto& roots = BitListFilter.BitListWurzeln;
+    bool inRoots = std::find(roots.begin(), roots.end(), el) != roots.end();
+    if (!inRoots && BitListFilter.MitKindern)
+        inRoots = std::any_of(roots.begin(), roots.end(), [el](TModul* r) { return el->IsSohnVon(r); });
+    if (!inRoots) return false;
+    if (BitListFilter.ElemTypFilter != nullptr && typeid(*el) != *BitListFilter.ElemTypFilter) return false;
+    if (BitListFilter.AntrTypFilter != nullptr) {
+        try {
+            auto* driven = dynamic_cast<TElGetrieben*>(el);
+            if (driven == nullptr || driven->GroupDummy || driven->GetRunAntrieb1() == nullptr) return false;
+            TModul* drive = driven->GetRunAntrieb1();
+            if (typeid(*drive) != *BitListFilter.AntrTypFilter) return false;
+        } catch (...) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int32_t TBitListEntryList::FilterCount() const {
+    int32_t n = 0;
+    for (int32_t i = 0; i < Count(); ++i) n += IsInFilter(i) ? 1 : 0;
+    return n;
+}
+
+TBitListEntry* TBitListEntryList::GetBitListFilterEntry(int32_t filteredIndex) {
+    int32_t n = 0;
+    for (int32_t i = 0; i < Count(); ++i)
+        if (IsInFilter(i) && n++ == filteredIndex) return FEntries[static_cast<std::size_t>(i)].get();
+    return nullptr;
+}
+
+void TBitListEntryList::SetBitListFilterEntry(int32_t filteredIndex, const TBitListEntry& entry) {
+    if (TBitListEntry* e = GetBitListFilterEntry(filteredIndex)) *e = entry;
+}
+
+std::vector<TModul*> TBitListEntryList::GefilterteElemente() const {
+    std::vector<TModul*> out;
+    for (int32_t i = 0; i < Count(); ++i) {
+        if (!IsInFilter(i)) continue;
+        TModul* el = EditedElement(*FEntries[static_cast<std::size_t>(i)]);
+        if (el && std::find(out.begin(), out.end(), el) == out.end()) out.push_back(el);
+    }
+    return out;
+}
+
+void TBitListEntryList::OperandHatSymbolBekommen(const TAdrs& adr, const TSyms& syms, TNotifyClass* source) {
+    const std::string sym = Unquote(syms.FSym);
+    for (auto& e : FEntries) {
+        TIntfInfo* s = e->IntfInfo;
+        if (s == nullptr) continue;
+        if (AdrsEqual(s->Adrs(), adr) || SameNoCase(Unquote(s->Syms().FSym), sym)) s->AdrsBekamSyms(syms, source);
+    }
+}
+
+bool TBitListEntryList::AdrExistsForDefaultSuche(const TAdrs& adr) const {
+    for (const auto& e : FEntries) {
+        if (e->IntfInfo == nullptr) continue;
+        const TAdrs& a = e->IntfInfo->Adrs();
+        if (a.Opt == adr.Opt && a.ByteNr == adr.ByteNr && a.BitNr == adr.BitNr && a.DBNr == adr.DBNr &&
+            a.Params == adr.Params)
+            return true;
+    }
+    return false;
+}
+
+TBitListEntryList& AdrTable() {
+    static TBitListEntryList list;
+    return list;
+}
+
+TBitListEntryList& DefaultAdrTable() {
+    static TBitListEntryList list;
+    return list;
+}
+
+TOper NewDefaultOper(TOpt kind) {
+    TOper o;
+    if (kind == O__Opt) return o;
+    TAdrs a;
+    a.Opt = kind;
+    switch (SizeOfTOpt(kind)) {
+        case 1: a.ByteNr = 0; break;
+        case 8: a.ByteNr = 256; break;
+        case 16: a.ByteNr = 512; break;
+        case 32: a.ByteNr = 1024; break;
+        case 64: a.ByteNr = 2048; break;
+        default: break;
+    }
+    // A full area or a kind that does not step ends the search instead of looping.
+    for (int32_t steps = 0; steps < 0x80000; ++steps) {
+        const bool held = AdrTable().AdrExistsForDefaultSuche(a) || DefaultAdrTable().AdrExistsForDefaultSuche(a) ||
+                          (korvex::AdrTableHooks().InSymbolTable && korvex::AdrTableHooks().InSymbolTable(a));
+        if (!held) break;
+        const TAdrs before = a;
+        IncAdrs(a);
+        if (AdrsToKey(a) <= AdrsToKey(before)) break;
+    }
+    o.A = a;
+    SetSyms(o.S, OperandText(a), "", "Tag created by Korvex");
+    return o;
+}
+
+TOper BitListEntryOper(const TBitListEntry& e) { return e.IntfInfo ? e.IntfInfo->GetOpr() : TOper{}; }
+void BitListEntrySetOper(TBitListEntry& e, const TOper& o) {
+    if (e.IntfInfo) e.IntfInfo->SetOpr(o);
+}
+TSyms BitListEntrySyms(const TBitListEntry& e) { return e.IntfInfo ? e.IntfInfo->Syms() : TSyms{}; }
+TAdrs BitListEntryAdrs(const TBitListEntry& e) { return e.IntfInfo ? e.IntfInfo->Adrs() : TAdrs{}; }
+TModul* BitListEntryModul(const TBitListEntry& e) { return e.IntfInfo ? e.IntfInfo->Modul() : nullptr; }
+
+namespace {
+
+int32_t ByAddressOnly(const TBitListEntry& a, const TBitListEntry& b) {
+    const TAdrs x = BitListEntryAdrs(a), y = BitListEntryAdrs(b);
+    const uint64_t nx = AdrNumber(x, x.Opt), ny = AdrNumber(y, y.Opt);
+    return nx < ny ? -1 : nx > ny ? 1 : 0;
+}
+
+int32_t ByElementOnly(const TBitListEntry& a, const TBitListEntry& b) {
+    TModul* ma = BitListEntryModul(a);
+    TModul* mb = BitListEntryModul(b);
+    const std::string na = ma ? ma->GetElName() : std::string();
+    const std::string nb = mb ? mb->GetElName() : std::string();
+    if (const int c = na.compare(nb); c != 0) return c < 0 ? -1 : 1;
+    const int32_t ia = ma ? ma->IntfInfoNum(a.IntfInfo) : -1;
+    const int32_t ib = mb ? mb->IntfInfoNum(b.IntfInfo) : -1;
+    return Sign(static_cast<int64_t>(ia) - ib);
+}
+
+// Equal references and the sort group come first in every comparison.
+template <class F>
+int32_t WithGroup(const TBitListEntry& a, const TBitListEntry& b, F rest) {
+    if (&a == &b) return 0;
+    if (a.SartNum != b.SartNum) return a.SartNum < b.SartNum ? -1 : 1;
+    return rest();
+}
+
+}  // namespace
+
+int32_t CompareByElement(const TBitListEntry& a, const TBitListEntry& b) {
+    return WithGroup(a, b, [&] {
+        const int32_t c = ByElementOnly(a, b);
+        return c != 0 ? c : ByAddressOnly(a, b);
+    });
+}
+
+int32_t CompareByAddress(const TBitListEntry& a, const TBitListEntry& b) {
+    return WithGroup(a, b, [&] {
+        const int32_t c = ByAddressOnly(a, b);
+        return c != 0 ? c : ByElementOnly(a, b);
+    });
+}
+
+int32_t CompareByArea(const TBitListEntry& a, const TBitListEntry& b) {
+    return WithGroup(a, b, [&] {
+        const TAdrs x = BitListEntryAdrs(a), y = BitListEntryAdrs(b);
+        auto key = [](const TAdrs& t) {
+            return (static_cast<uint64_t>(t.DBNr) << 48) | (static_cast<uint64_t>(AreaKind(t.Opt)) << 32) |
+                   (static_cast<uint64_t>(t.ByteNr) << 16) | t.BitNr;
+        };
+        const uint64_t kx = key(x), ky = key(y);
+        if (kx != ky) return kx < ky ? -1 : 1;
+        return ByElementOnly(a, b);
+    });
+}
+
+int32_t CompareByName(const TBitListEntry& a, const TBitListEntry& b) {
+    return WithGroup(a, b, [&] {
+        auto name = [](const TBitListEntry& e) {
+            const TSyms s = BitListEntrySyms(e);
+            return s.FSym.empty() ? OperandText(BitListEntryAdrs(e)) : s.FSym;
+        };
+        if (const int c = name(a).compare(name(b)); c != 0) return c < 0 ? -1 : 1;
+        return ByElementOnly(a, b);
+    });
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The address table: every used signal bound to an operand, with its element; and the
+// list of signals that received a generated default address, so that new default
+// addresses do not collide. Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "core/Notification.h"
+#include "plc/types/OperandModel.h"
+
+class TIntfInfo;
+class TModul;
+
+struct TBitListEntry {
+    TIntfInfo* IntfInfo = nullptr;  // not owned
+    int32_t SartNum = 0;            // sort group, compared first
+    int32_t zugriff = 0;            // kept for the address-table data set
+    uint64_t altKay = 0;            // previous key or address, kept for the data set
+};
+
+struct TBitListFilterRec {
+    std::vector<TModul*> BitListWurzeln;  // the root elements
+    bool MitKindern = false;
+    bool FilterAktiv = false;
+    const std::type_info* ElemTypFilter = nullptr;  // only elements of exactly this class
+    const std::type_info* AntrTypFilter = nullptr;  // only driven elements whose first drive is of this class
+};
+
+class TBitListEntryList {
+public:
+    // Registers the signal unless its kind is excluded (then its entry is removed) or it is
+    // listed already; the address-table window is told.
+    void AddBitListEntry(TIntfInfo* info, int32_t sartNum);
+    // Without exclusion and without telling the window.
+    void AddDefaultBitListEntry(TIntfInfo* info, int32_t sartNum);
+    void DeleteIntfInfo(const TIntfInfo* info);
+    void DeleteAll();
+    int32_t Count() const { return static_cast<int32_t>(FEntries.size()); }
+    bool Contains(const TIntfInfo* info) const;
+    int32_t CountBitListEntrys(const TModul* modul, TBitListEntry*& last);
+    TBitListEntry* GetBitListEntry(int32_t index);
+    void SetBitListEntry(int32_t index, const TBitListEntry& entry);
+    TBitListEntry* GetBitListFilterEntry(int32_t filteredIndex);
+    void SetBitListFilterEntry(int32_t filteredIndex, const TBitListEntry& entry);
+    int32_t FilterCount() const;
+    bool IsInFilter(int32_t index) const;
+    bool GetFilterAktiv() const { return BitListFilter.FilterAktiv; }
+    void SetFilterAktiv(bool on) { BitListFilter.FilterAktiv = on; }
+    // The elements of all entries that pass the filter, in entry order (each once); the
+    // plant editor selects them.
+    std::vector<TModul*> GefilterteElemente() const;
+    // A symbol-table variable of this address and symbol got its symbol: every signal on the
+    // address, or with that symbol (quotes and letter case aside), takes it.
+    void OperandHatSymbolBekommen(const TAdrs& adr, const TSyms& syms, TNotifyClass* source = nullptr);
+    bool AdrExistsForDefaultSuche(const TAdrs& adr) const;
+
+    TBitListFilterRec BitListFilter;
+
+private:
+    int32_t IndexOf(const TIntfInfo* info) const;
+    std::vector<std::unique_ptr<TBitListEntry>> FEntries;
+};
+
+TBitListEntryList& AdrTable();        // the address table
+TBitListEntryList& DefaultAdrTable();  // the given default addresses
+
+// An operand on the first free address of the kind (not in either list, not in the symbol
+// table), named after its address, comment "Tag created by Korvex".
+TOper NewDefaultOper(TOpt kind);
+
+TOper BitListEntryOper(const TBitListEntry& e);
+void BitListEntrySetOper(TBitListEntry& e, const TOper& o);
+TSyms BitListEntrySyms(const TBitListEntry& e);
+TAdrs BitListEntryAdrs(const TBitListEntry& e);
+TModul* BitListEntryModul(const TBitListEntry& e);
+
+// Sort comparisons of the data set: -1, 0, 1.
+int32_t CompareByElement(const TBitListEntry& a, const TBitListEntry& b);
+int32_t CompareByAddress(const TBitListEntry& a, const TBitListEntry& b);
+int32_t CompareByArea(const TBitListEntry& a, const TBitListEntry& b);
+int32_t CompareByName(const TBitListEntry& a, const TBitListEntry& b);
+
+namespace korvex {
+
+// The address-table window (when it is open) and the symbol table, as far as the lists
+// need them; none installed: no window, an empty symbol table.
+struct TAdrTableHooks {
+    std::function<void()> Rebuild;                         // rebuild and refresh the window
+    std::function<void(const TIntfInfo*)> RefreshRow;      // one signal's rows
+    std::function<bool(const TAdrs&)> InSymbolTable;       // the symbol table holds the address
+};
+void SetAdrTableHooks(TAdrTableHooks hooks);
+const TAdrTableHooks& AdrTableHooks();
+
+}  // namespace korvex

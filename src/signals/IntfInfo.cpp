@@ -1,0 +1,385 @@
+#include "signals/IntfInfo.h"
+
+#include <cmath>
+
+#include "core/HintInfo.h"
+#include "core/Meldungen.h"
+#include "core/ZStream.h"
+#include "plant/Modul.h"
+#include "plant/UnDoEdit.h"
+#include "plc/types/OperandText.h"
+#include "plc/types/SymbolRecords.h"
+#include "signals/BitList.h"
+#include "signals/OperandReader.h"
+#include "signals/Schnittstelle.h"
+
+namespace {
+
+bool GSaveAbsolut = false;
+
+TAdrs AdrsFromStream(const TStreamAdrs& s) {
+    TAdrs a;
+    a.BitNr = s.BitNr;
+    a.ByteNr = s.ByteNr;
+    a.DBNr = s.DBNr;
+    a.Opt = s.Opt < TOptCount ? static_cast<TOpt>(s.Opt) : ErrOpt;
+    a.Params = s.Params;
+    return a;
+}
+
+TAmorphType AmorphFromByte(uint8_t b) { return b < TAmorphTypeCount ? static_cast<TAmorphType>(b) : atNone; }
+
+}  // namespace
+
+namespace korvex {
+void SetSaveAbsolutOperands(bool on) { GSaveAbsolut = on; }
+bool SaveAbsolutOperands() { return GSaveAbsolut; }
+}  // namespace korvex
+
+TIntfInfo::TIntfInfo(TModul* owner, TLAN_Func virginName)
+    : FIntfName(std::move(virginName)), FOwnerModul(owner) {
+    if (owner != nullptr) FNotifySinkIntf = std::make_unique<TNotiIntfSink>(this);
+    FIntfPtr = {reinterpret_cast<uint8_t*>(&FMeinMuell), 1, 0};
+    ResetAccessors();
+}
+
+TIntfInfo::~TIntfInfo() {
+    try {
+        AdrTable().DeleteIntfInfo(this);
+    } catch (...) {
+        // Leaving the table must not stop the destruction.
+    }
+    DefaultAdrTable().DeleteIntfInfo(this);
+    FNotifySinkIntf.reset();
+}
+
+void TIntfInfo::MeldeSinkAb() { FNotifySinkIntf.reset(); }
+
+std::string TIntfInfo::GetIntfName() const { return FIntfName ? FIntfName() : std::string(); }
+
+std::string TIntfInfo::LEN_INTFNAME() const {
+    std::string s = ReplaceUmlauts(GetIntfName());
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+TPrivId TIntfInfo::GetPrivId() const {
+    TPrivId id;
+    if (FOwnerModul != nullptr) FOwnerModul->EdiObjToPrivId(this, id);
+    return id;
+}
+
+std::string TIntfInfo::ArguText() const { return FSyms.FSym.empty() ? FSyms.FAbs : FSyms.FSym; }
+
+TIntfInfo* TIntfInfo::InitBlind(TLAN_Func name, TAmorphType type, TMemBereich memBer) {
+    if (FAmorphType == atNone || FV32Loaded) FAmorphType = type;
+    FIntfName = std::move(name);
+    FMemBer = memBer;
+    return this;
+}
+
+TIntfInfo* TIntfInfo::InitUsed(TLAN_Func name, TAmorphType type, TMemBereich memBer) {
+    InitBlind(std::move(name), type, memBer);
+    const bool off = FV32Loaded && ((FAdrs.Params & 4) != 0 || FAdrs.Opt == O__Opt);
+    SetUsed(!off);
+    return this;
+}
+
+void TIntfInfo::AllesNull() {
+    FAmorphType = atNone;
+    FSyms = TSyms{};
+    FAdrs = TAdrs{};
+    FIntfName = {};
+    FInvertiert = false;
+}
+
+void TIntfInfo::AddHintStr(std::string& hint) const {
+    if (FSyms.FSym.empty()) return;
+    if (!hint.empty()) hint += ";\r\n";
+    hint += GetIntfName() + " " + FSyms.FSym + " (" + FSyms.FAbs + ")";
+}
+
+std::string TIntfInfo::MessageBarStr() const { return FSyms.FSym + "  (" + FSyms.FAbs + ")"; }
+
+bool TIntfInfo::Has_E_A_M_DB_Adrs() const { return FUsed && (FSyms.FSym.empty() || FSyms.FSym[0] != '#'); }
+
+// ---- values with undo ----
+
+void TIntfInfo::SetScale_SI_digit(double value) {
+    // An empty scale field gives NaN; a NaN scale would make every scaled access NaN.
+    if (std::isnan(value) || value == FScale_SI_digit) return;
+    if (FOwnerModul != nullptr)
+        TUnDoEditPriv<double>::Create(
+            FOwnerModul->NeedUnDoEditColl(), value, FScale_SI_digit,
+            [](TPrivObject& o, const double& v) { static_cast<TIntfInfo&>(o).SetScale_SI_digit(v); },
+            "SetScale_SI_digit", *FOwnerModul, *this);
+    FScale_SI_digit = value;
+}
+
+void TIntfInfo::SetFixedValue(double value) {
+    if (std::isnan(value)) {
+        FFixedValue = value;
+        return;
+    }
+    if (value == FFixedValue) return;
+    if (FOwnerModul != nullptr)
+        TUnDoEditPriv<double>::Create(
+            FOwnerModul->NeedUnDoEditColl(), value, FFixedValue,
+            [](TPrivObject& o, const double& v) { static_cast<TIntfInfo&>(o).SetFixedValue(v); }, "SetFixedValue",
+            *FOwnerModul, *this);
+    FFixedValue = value;
+}
+
+// ---- the signal record ----
+
+void TIntfInfo::SaveIntfInfo(TZStream& s) const {
+    std::string argu = ArguText();
+    if (GSaveAbsolut) {
+        const std::string abs = OperandText(FAdrs);
+        argu = abs.empty() ? FSyms.FSym : abs;
+    }
+    s.WriteString(argu);
+    s.WriteString(FSyms.FKom);
+    s.WriteOrdinal(FAmorphType);
+    s.WriteReal(FScale_SI_digit);
+    s.WriteReal(FSpsOffset);
+    s.WriteReal(FFixedValue);
+    s.WriteDWord(FIntfInfoDwRes);
+    s.WriteBoolean(FInvertiert);
+    s.WriteBoolean(FUsed);
+    s.WriteOrdinal(FAdrs.Opt);
+}
+
+void TIntfInfo::LoadIntfInfo(TZStream& s) {
+    if (StreamFileVersion >= 'S') {
+        FSyms.FSym = s.ReadString();
+        FSyms.FKom = s.ReadString();
+        FAmorphType = AmorphFromByte(s.ReadOrdinal());
+        FScale_SI_digit = s.ReadReal();
+        FSpsOffset = s.ReadReal();
+        FFixedValue = s.ReadReal();
+        FIntfInfoDwRes = s.ReadDWord();
+        FInvertiert = s.ReadBoolean();
+        FUsed = s.ReadBoolean();
+        const uint8_t o = s.ReadOrdinal();
+        FReconOpt = o < TOptCount ? static_cast<TOpt>(o) : ErrOpt;
+    } else {
+        FScale_SI_digit = 1.0;
+        FSpsOffset = 0.0;
+        FFixedValue = 0.0;
+        FIntfInfoDwRes = 0;
+        if (StreamFileVersion >= 'R') {
+            FSyms.FSym = s.ReadString();
+            FSyms.FKom = s.ReadString();
+            FAmorphType = AmorphFromByte(s.ReadOrdinal());
+            FInvertiert = s.ReadBoolean();
+            FUsed = s.ReadBoolean();
+            const uint8_t o = s.ReadOrdinal();
+            FReconOpt = o < TOptCount ? static_cast<TOpt>(o) : ErrOpt;
+        } else {
+            LoadIntfInfoV32(s);
+        }
+    }
+    FLoaded_not_virgin = true;
+    RefreshArguOk();
+}
+
+void TIntfInfo::LoadIntfInfoV32(TZStream& s) {
+    FV32Loaded = true;
+    const TStreamIntfInfoA rec = s.ReadIA();
+    if (rec.AmorphType != 0) {
+        if (FAmorphType != atANY) FAmorphType = AmorphFromByte(rec.AmorphType);
+    } else {
+        static const TAmorphType bySize[] = {atBit, atUByte, atSWord, atSDWord, atSingle};
+        FAmorphType = rec.IntfType < 5 ? bySize[rec.IntfType] : atNone;
+    }
+    FAdrs = AdrsFromStream(rec.Oper.Adr);
+    FSyms.FSym = rec.Oper.Sym;
+    FSyms.FKom = rec.Oper.Kom;
+    FSyms.FAbs.clear();
+    if ((FAdrs.Params & 2) != 0) SetzeFalse();
+    if ((FAdrs.Params & 1) != 0) SetzeTrue();
+    FUsed = !((FAdrs.Params & 4) != 0 || FAdrs.Opt == O__Opt);
+    FInvertiert = (FAdrs.Params & 8) != 0;
+}
+
+void TIntfInfo::ReadA(TZStream& s) {
+    FV32Loaded = true;
+    const TStreamOperand o = s.ReadA();
+    FAdrs = AdrsFromStream(o.Adr);
+    FSyms.FSym = o.Sym;
+    FSyms.FKom = o.Kom;
+    if ((FAdrs.Params & 4) == 0 && FAdrs.Opt != O__Opt) FUsed = true;
+}
+
+void TIntfInfo::ReadV32Immer0(TZStream& s) {
+    if (s.ReadBoolean()) SetzeFalse();
+}
+
+void TIntfInfo::ReadV32Immer1(TZStream& s) {
+    if (s.ReadBoolean()) SetzeTrue();
+}
+
+void TIntfInfo::ReadV32Invertiert(TZStream& s) { FInvertiert = s.ReadBoolean(); }
+
+void TIntfInfo::SetzeTrue() {
+    FSyms.FSym = "#TRUE";
+    FIntfStates = TIntfStates{isArguOk};
+}
+
+void TIntfInfo::SetzeFalse() {
+    FSyms.FSym = "#FALSE";
+    FIntfStates = TIntfStates{isArguOk};
+}
+
+void TIntfInfo::SetV32Adr(const TAdrs& a, TAmorphType t) {
+    FAdrs = a;
+    FAmorphType = t;
+    FV32Loaded = true;
+}
+
+void TIntfInfo::SetSewIposAdr(const TAdrs& a, TAmorphType t) {
+    FAdrs = a;
+    FAmorphType = t;
+    FSyms.FSym.clear();
+    FSyms.FAbs = OperandText(a);
+    FSyms.FKom.clear();
+}
+
+// ---- copying ----
+
+void TIntfInfo::AssignIntf(const TIntfInfo& o) {
+    FIntfName = o.FIntfName;
+    FSyms = o.FSyms;
+    FAmorphType = o.FAmorphType;
+    FAdrs = o.FAdrs;
+    FIntfPtr = o.FIntfPtr;
+    FScale_SI_digit = o.FScale_SI_digit;
+    FSpsOffset = o.FSpsOffset;
+    FInvertiert = o.FInvertiert;
+    FUsed = o.FUsed;
+    FMemBer = o.FMemBer;
+    CopyAccessorsFrom(o);
+    RefreshArguOk();
+}
+
+void TIntfInfo::AssignFromDummy(const TIntfInfo& d) {
+    if (!d.GetIntfName().empty()) FIntfName = d.FIntfName;
+    if (!SymsIsEmpty(d.FSyms)) FSyms = d.FSyms;
+    if (d.FAmorphType != atNone) FAmorphType = d.FAmorphType;
+    if (!AdrsIsEmpty(d.FAdrs)) FAdrs = d.FAdrs;
+    if (d.FIntfPtr.V != nullptr) FIntfPtr = d.FIntfPtr;
+    if (!std::isnan(d.FScale_SI_digit)) SetScale_SI_digit(d.FScale_SI_digit);
+    if (!std::isnan(d.FSpsOffset)) FSpsOffset = d.FSpsOffset;
+    CopyAccessorsFrom(d);
+    FInvertiert = d.FInvertiert;
+    FUsed = d.FUsed;
+    FMemBer = d.FMemBer;
+    RefreshArguOk();
+}
+
+void TIntfInfo::CopyAccessorsFrom(const TIntfInfo& o) {
+    SX = o.SX, SXX = o.SXX, SB = o.SB, SW = o.SW, SD = o.SD, SS = o.SS, SO = o.SO, SR = o.SR, SA = o.SA;
+    GX = o.GX, GXX = o.GXX, GB = o.GB, GW = o.GW, GD = o.GD, GS = o.GS, GO = o.GO, GR = o.GR, GA = o.GA;
+    FPokeMeth = o.FPokeMeth;
+    FPeekMeth = o.FPeekMeth;
+    FPokeOktoMeth = o.FPokeOktoMeth;
+    FPeekOktoMeth = o.FPeekOktoMeth;
+    // The copy's accessors work on the copy; one designating the other's own cells now
+    // designates this signal's cells.
+    auto own = [&](const uint32_t& cell, uint32_t& mine) {
+        if (FIntfPtr.V == reinterpret_cast<const uint8_t*>(&cell)) FIntfPtr.V = reinterpret_cast<uint8_t*>(&mine);
+    };
+    own(o.FMeinMuell, FMeinMuell);
+    own(o.FMeinTrue, FMeinTrue);
+    own(o.FMeinFalse, FMeinFalse);
+    RebindTo(*this);
+}
+
+void TIntfInfo::RebindTo(TIntfInfo& self) {
+    SX.Obj = SXX.Obj = GX.Obj = GXX.Obj = &self;
+    SB.Obj = SW.Obj = SD.Obj = SS.Obj = SO.Obj = SR.Obj = SA.Obj = &self;
+    GB.Obj = GW.Obj = GD.Obj = GS.Obj = GO.Obj = GR.Obj = GA.Obj = &self;
+}
+
+// ---- readiness ----
+
+bool TIntfInfo::ReadyToRun(TReadyToRunNeeds needs) const {
+    if (needs == rrWarningsAllowed || !FUsed) return true;
+    return FIntfStates.Has(isArguOk) && FIntfStates.Has(isAdrsOk) && FIntfStates.Has(isTypeOk) &&
+           FIntfStates.Has(isIntfOk);
+}
+
+void TIntfInfo::RefreshArguOk() { FIntfStates.Set(isArguOk, !ArguText().empty()); }
+
+void TIntfInfo::RefreshKnownOk() {
+    FIntfStates.Set(isKnownOk, FNotifySinkIntf != nullptr && FNotifySinkIntf->DatenUrsprung() != nullptr);
+}
+
+std::shared_ptr<TLocation> TIntfInfo::MyLocation() const {
+    return std::make_shared<TLocationModul>(FOwnerModul, static_cast<const void*>(this));
+}
+
+void TIntfInfo::MyLocation(TLocationList& list, const std::string& sym) const {
+    (void)sym;
+    list.push_back(MyLocation());
+}
+
+// ---- the plant model's peek and poke of the value ----
+
+void TIntfInfo::PeekValue(uint32_t& v) const {
+    TPokeProc p;
+    const_cast<TIntfInfo*>(this)->ElemNumGetMethod(p);
+    v = 0;
+    if (p) p(v);
+}
+
+void TIntfInfo::PokeValue(uint32_t v) {
+    TPokeProc p;
+    ElemNumSetMethod(p);
+    if (p) p(v);
+}
+
+void TIntfInfo::PeekValueOkto(uint64_t& v) const {
+    TPokeOktoProc p;
+    const_cast<TIntfInfo*>(this)->ElemNumGetMethod(p);
+    v = 0;
+    if (p) p(v);
+}
+
+void TIntfInfo::PokeValueOkto(uint64_t v) {
+    TPokeOktoProc p;
+    ElemNumSetMethod(p);
+    if (p) p(v);
+}
+
+// ---- sink ----
+
+void TNotiIntfSink::HandleNotification(TNotifyActionSet actions) {
+    TIntfInfo* owner = Owner();
+    if (actions.Contains(naDestroyed)) {
+        ClearDatenUrsprung();
+    } else if (actions.Contains(naChangedSym)) {
+        if (FDatenUrsprung != nullptr) FDatenUrsprung->SinkGestorben(this);
+        ClearDatenUrsprung();
+    } else if (actions.Contains(naChanged) || actions.Contains(naChangedAdr) || actions.Contains(naChangedKom)) {
+        if (korvex::AdrTableHooks().RefreshRow) korvex::AdrTableHooks().RefreshRow(owner);
+    }
+    FNotifyActions = {};
+    try {
+        owner->DoAfterNotifyAktiviereArgu();
+    } catch (const EIntfInfoError& e) {
+        AddLocationError(e);
+    }
+}
+
+std::string TNotiIntfSink::Debug_Modul() const {
+    TModul* m = Owner()->Modul();
+    return m ? m->Debug_Name() : std::string();
+}
+
+std::string TNotiIntfSink::Debug_Name() const {
+    TModul* m = Owner()->Modul();
+    return m ? "TNotiIntfSink " + m->Debug_Name() : "TNotiIntfSink";
+}

@@ -1,0 +1,353 @@
+#pragma once
+// A signal of a plant object: one value exchanged with the PLC side, bound to an operand.
+// It holds the operand text and its interpretation, the value format, the intended memory
+// area, use and inversion, scale and PLC offset, the fixed value for the unused case, its
+// state flags, and the typed accessors through which elements read and write the value in
+// every scan. Accessors are bound once (UpdateIntf); the scan only calls them.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/Location.h"
+#include "core/Notification.h"
+#include "core/TextUtils.h"
+#include "plant/IntfInfo.h"
+#include "plant/Modul.h"
+#include "plant/Poke.h"
+#include "plc/types/OperandModel.h"
+#include "plc/types/ParaTyp.h"
+#include "signals/IntfPtr.h"
+
+class TModul;
+class TZStream;
+class TIntfInfo;
+class TSimDeklaIntf;
+class TNotiIntfSink;
+
+enum TIntfState : uint8_t { isArguOk, isAdrsOk, isTypeOk, isIntfOk, isKnownOk };
+
+// One byte, bit 0 first.
+class TIntfStates {
+public:
+    constexpr TIntfStates() = default;
+    constexpr TIntfStates(std::initializer_list<TIntfState> s) {
+        for (auto x : s) Include(x);
+    }
+    constexpr bool Has(TIntfState s) const { return (FBits & (1u << s)) != 0; }
+    constexpr void Include(TIntfState s) { FBits = static_cast<uint8_t>(FBits | (1u << s)); }
+    constexpr void Exclude(TIntfState s) { FBits = static_cast<uint8_t>(FBits & ~(1u << s)); }
+    constexpr void Set(TIntfState s, bool on) { on ? Include(s) : Exclude(s); }
+    constexpr uint8_t Bits() const { return FBits; }
+    constexpr bool operator==(const TIntfStates&) const = default;
+
+private:
+    uint8_t FBits = 0;
+};
+
+enum TArguState : uint8_t { asOK, asErr, asMisMatch, asLeer, asVirgin, asUnUsed, asChanged };
+enum TTypeMatch : uint8_t {
+    tmOK, tmBit__Expected, tmByte_Expected, tmWord_Expected, tmDWordExpected, tmOkto_Expected
+};
+enum TReadyToRunNeeds : uint8_t { rrEveryThingOK, rrWarningsAllowed };
+
+using TLAN_Func = TLanguageDependentName;
+
+// A typed accessor: a procedure and the signal it works on. Copying a signal rebinds the
+// object part to the copy; a procedure equal to its width's default counts as unbound.
+template <class T>
+struct TSetProc {
+    using TFn = void (*)(TIntfInfo&, T);
+    TFn Proc = nullptr;
+    TIntfInfo* Obj = nullptr;
+    void operator()(T v) const { Proc(*Obj, v); }
+};
+template <class T>
+struct TGetProc {
+    using TFn = T (*)(TIntfInfo&);
+    TFn Proc = nullptr;
+    TIntfInfo* Obj = nullptr;
+    T operator()() const { return Proc(*Obj); }
+};
+using TSetBoolProc = TSetProc<bool>;
+using TSetByteProc = TSetProc<uint8_t>;
+using TSetWordProc = TSetProc<uint16_t>;
+using TSetDWordProc = TSetProc<uint32_t>;
+using TSetSingleProc = TSetProc<float>;
+using TSetOktoProc = TSetProc<uint64_t>;
+using TSetRealProc = TSetProc<double>;
+using TSetAnyProc = TSetProc<const void*>;  // Size bytes from the buffer
+using TGetBoolfunc = TGetProc<bool>;
+using TGetBytefunc = TGetProc<uint8_t>;
+using TGetWordfunc = TGetProc<uint16_t>;
+using TGetDWordfunc = TGetProc<uint32_t>;
+using TGetSinglefunc = TGetProc<float>;
+using TGetOktoFunc = TGetProc<uint64_t>;
+using TGetRealfunc = TGetProc<double>;
+using TGetAnyProc = TSetProc<void*>;  // Size bytes into the buffer
+
+class TIntfInfo : public TIntfInfoBase, public TNotifyClass {
+public:
+    // owner may be nil (watch lists, the default-accessor probe).
+    TIntfInfo(TModul* owner, TLAN_Func virginName);
+    ~TIntfInfo() override;
+    TIntfInfo(const TIntfInfo&) = delete;
+    TIntfInfo& operator=(const TIntfInfo&) = delete;
+
+    // ---- plant model's view ----
+    void SaveIntfInfo(TZStream& s) const override;
+    void LoadIntfInfo(TZStream& s) override;
+    std::string Caption() const override { return GetIntfName(); }
+    void PeekValue(uint32_t& v) const override;
+    void PokeValue(uint32_t v) override;
+    void PeekValueOkto(uint64_t& v) const override;
+    void PokeValueOkto(uint64_t v) override;
+
+    // ---- identity ----
+    TModul* Modul() const noexcept { return FOwnerModul; }
+    std::string GetIntfName() const;
+    void SetIntfName(TLAN_Func name) { FIntfName = std::move(name); }
+    std::string LEN_INTFNAME() const;
+    TPrivId GetPrivId() const;
+    void WillBeDestroyed() { FDestroying = true; }
+    bool Destroying() const noexcept { return FDestroying; }
+    void MeldeSinkAb();
+    TNotiIntfSink* NotifySinkIntf() const noexcept { return FNotifySinkIntf.get(); }
+
+    // ---- creation steps of the owner ----
+    TIntfInfo* InitBlind(TLAN_Func name, TAmorphType type, TMemBereich memBer);
+    virtual TIntfInfo* InitUsed(TLAN_Func name, TAmorphType type, TMemBereich memBer);
+
+    // ---- operand ----
+    TOper GetOpr() const { return {FSyms, FAdrs}; }
+    void SetOpr(const TOper& o) {
+        FSyms = o.S;
+        FAdrs = o.A;
+    }
+    const TAdrs& Adrs() const noexcept { return FAdrs; }
+    const TSyms& Syms() const noexcept { return FSyms; }
+    // The argument text: the symbol text, else the absolute text.
+    std::string ArguText() const;
+    void PATCH_SetAdrsOpt_ParamNull(TOpt opt) {
+        FAdrs.Opt = opt;
+        FAdrs.Params = 0;
+    }
+    bool AdrDiffers(const TIntfInfo& o) const { return !AdrsEqual(FAdrs, o.FAdrs); }
+    bool TypDiffers(const TIntfInfo& o) const { return FAmorphType != o.FAmorphType; }
+    void AllesNull();
+    void SetParaTyp(const std::string& name) { SetParaTypName(FParaTyp, name); }
+    const TParaTyp& ParaTyp() const noexcept { return FParaTyp; }
+    void AddHintStr(std::string& hint) const;
+    std::string MessageBarStr() const;
+    bool Has_E_A_M_DB_Adrs() const;
+
+    TAmorphType AmorphType() const noexcept { return FAmorphType; }
+    void SetAmorphType(TAmorphType t) { FAmorphType = t; }
+    TIntfType GetIntfType() const noexcept { return AmorphTypeToIntfType(FAmorphType); }
+    TArguState ArguState() const noexcept { return FArguState; }
+    TIntfStates IntfStates() const noexcept { return FIntfStates; }
+    TMemBereich DefaultMemBereich() const noexcept { return FMemBer; }
+    void SetDefaultMemBereich(TMemBereich m) { FMemBer = m; }
+    bool Used() const noexcept { return FUsed; }
+    // Switches the signal on or off (a default address when switched on without one).
+    virtual void SetUsed(bool value);
+    bool V32Invertiert() const noexcept { return FInvertiert; }
+    void SetV32Invertiert(bool v) { FInvertiert = v; }
+    bool V33Immer1() const noexcept { return FAdrs.Opt == TRUOpt; }
+    bool V33Immer0() const noexcept { return FAdrs.Opt == FALOpt; }
+    bool V32Loaded() const noexcept { return FV32Loaded; }
+    bool IsSpielCopy() const noexcept { return FSpielCopy; }
+    bool LoadedNotVirgin() const noexcept { return FLoaded_not_virgin; }
+    const TIntfPtr& IntfPtr() const noexcept { return FIntfPtr; }
+    uint8_t* Intf_V() const noexcept { return FIntfPtr.V; }
+    void SetIntfPtr(const TIntfPtr& p) { FIntfPtr = p; }
+    TOpt ReconOpt() const noexcept { return FReconOpt; }
+    uint32_t IntfInfoDwRes() const noexcept { return FIntfInfoDwRes; }
+
+    // Scale (SI units per PLC digit), PLC offset and fixed value; the setters record an
+    // undo step. A NaN is never stored as a scale.
+    double Scale_SI_digit() const noexcept { return FScale_SI_digit; }
+    double FixedValue() const noexcept { return FFixedValue; }
+    double SpsOffset() const noexcept { return FSpsOffset; }
+    void SetScale_SI_digit(double value);
+    void SetFixedValue(double value);
+    void SetSpsOffset(double value) { FSpsOffset = value; }
+
+    // ---- legacy readers of older element records ----
+    void ReadA(TZStream& s);
+    void LoadIntfInfoV32(TZStream& s);
+    void ReadV32Immer0(TZStream& s);
+    void ReadV32Immer1(TZStream& s);
+    void ReadV32Invertiert(TZStream& s);
+    void SetV32Immer0(bool v) {
+        if (v) SetzeFalse();
+    }
+    void SetV32Immer1(bool v) {
+        if (v) SetzeTrue();
+    }
+    void SetzeTrue();
+    void SetzeFalse();
+    void V32NewOwnerModul(TModul* owner) { FOwnerModul = owner; }
+    void SetV32Adr(const TAdrs& a, TAmorphType t);
+    void SetSewIposAdr(const TAdrs& a, TAmorphType t);
+
+    // ---- copying ----
+    virtual void AssignIntf(const TIntfInfo& valid);
+    virtual void AssignFromDummy(const TIntfInfo& dummy);
+
+    // ---- readiness ----
+    bool ReadyToRun(TReadyToRunNeeds needs) const;
+    bool PointerIsIntfOk() const { return FIntfStates.Has(isIntfOk); }
+
+    // ---- binding and value access ----
+    void UpdateIntf();
+    void RefreshIntfOk();
+    bool G_IstGueltig() const;
+    void ResetAccessors();
+    void Toggle() { SXX(!GXX()); }
+    double ValueAsREAL() const;
+    void SetValueAsReal(double value);
+    double GetScaledValue_SI() const;
+    void SetScaledValue_SI(double value);
+    int32_t GetScaledValue_my() const;
+    void SetScaledValue_my(int32_t value_my);
+    double ScaledValueOffset_SI() const;
+    void RefreshOldVal();
+    bool ValChanged() const;
+    // Peek and poke methods of this signal by format, for element scripts.
+    void ElemNumSetMethod(TPokeProc& meth);
+    void ElemNumSetMethod(TPokeOktoProc& meth);
+    void ElemNumGetMethod(TPokeProc& meth);
+    void ElemNumGetMethod(TPokeOktoProc& meth);
+    // The declaration block used for binding (the owner's, else FDekliB).
+    const TSimDeklaIntf* DeklaB() const;
+    void SetDekliB(const TSimDeklaIntf* d) { FDekliB = d; }
+
+    // ---- arguments ----
+    virtual TArguState CheckArgu();
+    TArguState CheckArgu(const std::string& arguTok);
+    TArguState CheckArgu(const std::string& arguTok, TAmorphType& foundAmorphType);
+    virtual TTypeMatch CheckTypeMatch(const TAdrs& adr);
+    virtual void InterpreteArgu(const std::string& arguTok, TAdrs& adr, int32_t& errCode, TNotifyTreaty* treaty,
+                                RCorrName& corrName, TParaTyp& resultTyp, TSyms& arguSyms);
+    void SetArgu(const std::string& arguTok);
+    virtual void ArguChanged(int32_t errCode) { (void)errCode; }
+    void SetArguState(TArguState state);
+    void GiveDefaultAdr();
+    void FitAmorphType();
+    void SetzeAufDefaultInstanzData();
+    void DoAfterLoadAktiviereArgu();
+    void DoAfterEditAktiviereArgu() {}
+    void DoAfterNotifyAktiviereArgu();
+    // The variable of the symbol table that the signal's address belongs to got a symbol.
+    void AdrsBekamSyms(const TSyms& syms, TNotifyClass* source);
+    virtual bool IsScriptIntf() const { return false; }
+    void RefreshArguOk();
+    void RefreshKnownOk();
+
+    virtual std::shared_ptr<TLocation> MyLocation() const;
+    virtual void MyLocation(TLocationList& list, const std::string& sym) const;
+
+    // ---- the typed accessors (called by the scan) ----
+    TSetBoolProc SX, SXX;
+    TSetByteProc SB;
+    TSetWordProc SW;
+    TSetDWordProc SD;
+    TSetSingleProc SS;
+    TSetOktoProc SO;
+    TSetRealProc SR;
+    TSetAnyProc SA;
+    TGetBoolfunc GX, GXX;
+    TGetBytefunc GB;
+    TGetWordfunc GW;
+    TGetDWordfunc GD;
+    TGetSinglefunc GS;
+    TGetOktoFunc GO;
+    TGetRealfunc GR;
+    TGetAnyProc GA;
+
+    // Peek and poke methods of element-script operands (defaults: the null object's).
+    TPokeProc FPokeMeth, FPeekMeth;
+    TPokeOktoProc FPokeOktoMeth, FPeekOktoMeth;
+
+    // The cells the binding designates (public for the accessor bodies).
+    uint32_t FMeinMuell = 0;
+    uint32_t FMeinTrue = 0xFFFFFFFF;
+    uint32_t FMeinFalse = 0;
+
+protected:
+    void SetSpielCopy(bool v) { FSpielCopy = v; }
+    void RegisterInAdrTable();
+    void CopyAccessorsFrom(const TIntfInfo& o);
+
+    TIntfPtr FIntfPtr;
+    TLAN_Func FIntfName;
+    TModul* FOwnerModul = nullptr;
+    const TSimDeklaIntf* FDekliB = nullptr;
+    TAmorphType FAmorphType = atNone;
+    TSyms FSyms;
+    TAdrs FAdrs;
+    TParaTyp FParaTyp;
+    std::unique_ptr<TNotiIntfSink> FNotifySinkIntf;
+    bool FV32Loaded = false;
+    bool FSpielCopy = false;
+    TIntfStates FIntfStates;
+    TArguState FArguState = asVirgin;
+    bool FUsed = false;
+    bool FInvertiert = false;
+    mutable uint32_t FOldVal = 0;
+    mutable uint64_t FOldOktoVal = 0;
+    TMemBereich FMemBer = mbAllg;
+    TOpt FReconOpt = O__Opt;
+    bool FDestroying = false;
+    bool FLoaded_not_virgin = false;
+    double FFixedValue = 0.0;
+    double FScale_SI_digit = 1.0;
+    double FSpsOffset = 0.0;
+    uint32_t FIntfInfoDwRes = 0;
+
+    friend struct TIntfBodies;
+
+private:
+    void BindDirectAccessors();
+    void BindMethodAccessors(bool okto);
+    void RebindTo(TIntfInfo& self);
+};
+
+// The observer of a signal: follows the symbol or declaration the signal refers to.
+class TNotiIntfSink : public TNotificationSink {
+public:
+    explicit TNotiIntfSink(TIntfInfo* owner) : TNotificationSink(owner) {}
+    TIntfInfo* Owner() const { return static_cast<TIntfInfo*>(FOwner); }
+    void HandleNotification(TNotifyActionSet actions) override;
+    std::string Debug_Modul() const override;
+    std::string Debug_Name() const override;
+};
+
+namespace korvex {
+
+// Set while the simulation is destroyed (the program shuts down): signals are not
+// activated again then.
+void SetSimulationShuttingDown(bool on);
+bool SimulationShuttingDown();
+
+// Installs the signal maker of the plant model (once at program start; tests call it).
+void RegisterSignals();
+
+// Whether plants are saved with absolute operands (the editor option of the options dialog).
+void SetSaveAbsolutOperands(bool on);
+bool SaveAbsolutOperands();
+
+// How a signal reaches the declaration blocks of its owner (installed by the element
+// scripts; none: signals with an owner resolve without one). `need`: the block is made
+// when the owner has none ("Dummy").
+using TSimDeklaResolver = std::function<const TSimDeklaIntf*(TModul& owner, bool need)>;
+void SetSimDeklaResolver(TSimDeklaResolver resolver);
+// How a signal reaches the CPU of its owner for the CPU operand kinds.
+using TCpuIntfResolver = std::function<TIntfPtr(TModul* cpu, const TAdrs& adr, int32_t& errCode)>;
+void SetCpuIntfResolver(TCpuIntfResolver resolver);
+// CoDeSys memory images by image number (a signal's DB number) for the CoDeSys kinds.
+using TCdsImageResolver = std::function<TIntfPtr(const TAdrs& adr, int32_t& errCode)>;
+void SetCdsImageResolver(TCdsImageResolver resolver);
+
+}  // namespace korvex
