@@ -2,6 +2,7 @@
 
 #include "CpuTestSupport.h"
 
+#include <algorithm>
 #include <regex>
 #include <set>
 
@@ -26,8 +27,20 @@ TEST(ProcTable, NamesAreUniqueAndFollowTheScheme) {
             EXPECT_TRUE(std::regex_match(std::string(e.Name), scheme)) << e.Name;
         }
     }
-    // Bit logic (115 with brackets and status sub-procedures), =/S/R/FP/FN (62), calls (37).
-    EXPECT_EQ(TCpuAssemblerOpList::Instance().Count(), 115 + 62 + 37);
+    // The dump lists every named procedure of these families: bit logic (115 with brackets
+    // and status sub-procedures), =/S/R/FP/FN (62), block calls and ends (37).
+    const auto named = [](std::span<const TProcEntry> t) {
+        return std::count_if(t.begin(), t.end(), [](const TProcEntry& e) { return e.Name != nullptr; });
+    };
+    EXPECT_EQ(named(BitProcTable()), 115 + 62);
+    EXPECT_EQ(named(CallProcTable()), 37);
+    for (auto table : {BitProcTable(), CallProcTable()}) {
+        for (const TProcEntry& e : table) {
+            if (e.Name) {
+                EXPECT_NE(FindProcByName(e.Name), nullptr) << e.Name;
+            }
+        }
+    }
 }
 
 TEST(ProcTable, UnnamedProceduresAreKnownButNotListed) {
