@@ -18,7 +18,6 @@
 namespace {
 
 korvex::TSimDeklaResolver GSimDekla;
-korvex::TCpuIntfResolver GCpuIntf;
 korvex::TCdsImageResolver GCdsImage;
 
 // The default of each width: setters do nothing, getters give zero.
@@ -138,7 +137,6 @@ struct TIntfBodies {
 
 namespace korvex {
 void SetSimDeklaResolver(TSimDeklaResolver resolver) { GSimDekla = std::move(resolver); }
-void SetCpuIntfResolver(TCpuIntfResolver resolver) { GCpuIntf = std::move(resolver); }
 void SetCdsImageResolver(TCdsImageResolver resolver) { GCdsImage = std::move(resolver); }
 }  // namespace korvex
 
@@ -268,8 +266,9 @@ void TIntfInfo::UpdateIntf() {
             else
                 err = IntfErrUnknownOpt;
         } else if (IsCpu(o)) {
-            if (GCpuIntf)
-                FIntfPtr = GCpuIntf(FOwnerModul ? FOwnerModul->GetCPU() : nullptr, FAdrs, err);
+            // The PLC element that the owner belongs to resolves it in its own data.
+            if (TModul* cpu = FOwnerModul ? FOwnerModul->GetCPU() : nullptr)
+                cpu->GiveCpuIntf(FAdrs, err, FIntfPtr);
             else
                 err = IntfErrUnknownOpt;
         } else if (IsElem(o) || o == ElOOpt) {

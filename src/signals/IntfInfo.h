@@ -343,9 +343,6 @@ bool SaveAbsolutOperands();
 // when the owner has none ("Dummy").
 using TSimDeklaResolver = std::function<const TSimDeklaIntf*(TModul& owner, bool need)>;
 void SetSimDeklaResolver(TSimDeklaResolver resolver);
-// How a signal reaches the CPU of its owner for the CPU operand kinds.
-using TCpuIntfResolver = std::function<TIntfPtr(TModul* cpu, const TAdrs& adr, int32_t& errCode)>;
-void SetCpuIntfResolver(TCpuIntfResolver resolver);
 // CoDeSys memory images by image number (a signal's DB number) for the CoDeSys kinds.
 using TCdsImageResolver = std::function<TIntfPtr(const TAdrs& adr, int32_t& errCode)>;
 void SetCdsImageResolver(TCdsImageResolver resolver);
