@@ -1,0 +1,46 @@
+#pragma once
+// What declarations and operand texts ask of the symbol table, the user-defined types, the
+// block lists and the CPU's block memory. Those subsystems install their answers here; until
+// they do, every look-up fails, exactly as when a project has no symbol table.
+
+#include "plc/types/OperandModel.h"
+#include "plc/types/ParaTyp.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct TNotifyTreaty;
+class TS7DeklaB;
+
+namespace korvex {
+
+class IBlockNeighbours {
+public:
+    virtual ~IBlockNeighbours() = default;
+
+    // Symbol table: the quoted symbol and comment of an address; FB and SFB addresses are
+    // asked without DB number. The absolute text of `syms` stays.
+    virtual bool GiveSyms(const TAdrs& /*adr*/, TSyms& /*syms*/, TNotifyTreaty* /*treaty*/) { return false; }
+    // Symbol table: the address and type of a global symbol (given without quotes).
+    virtual bool GiveAdr(std::string_view /*symbol*/, TNotifyTreaty* /*treaty*/, TAdrs& /*adr*/,
+                         TParaTyp& /*typ*/) {
+        return false;
+    }
+    // User-defined types; the declarations stay owned by the type list.
+    virtual TS7DeklaB* UdtDeklaByName(std::string_view /*name*/) { return nullptr; }
+    virtual TS7DeklaB* UdtDeklaByNr(int32_t /*nr*/) { return nullptr; }
+    // Loads the code or data block of this kind and number so that its declaration enters
+    // the declaration list; false when there is no such block.
+    virtual bool LoadBlock(TOpt /*kind*/, uint16_t /*nr*/) { return false; }
+    // Whether data block `dbNr` can serve as instance DB of the FB declared by `fbDekla`.
+    virtual bool CompilerNeedsIDB(uint16_t /*dbNr*/, TS7DeklaB* /*fbDekla*/) { return true; }
+    // The block's layout changed: its compiled code is dropped, the block list re-enters it.
+    virtual void BlockLayoutChanged(TOpt /*kind*/, uint16_t /*nr*/, const std::string& /*fileName*/) {}
+};
+
+IBlockNeighbours& BlockNeighbours();
+// nullptr restores the default that answers nothing. The caller keeps ownership.
+void SetBlockNeighbours(IBlockNeighbours* neighbours) noexcept;
+
+}  // namespace korvex

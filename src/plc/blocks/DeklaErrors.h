@@ -1,0 +1,30 @@
+#pragma once
+// Exceptions of the declaration services.
+
+#include "core/MakroException.h"
+
+class EDeklaIsNil : public EMakroException {
+public:
+    using EMakroException::EMakroException;
+};
+
+class EUdtRestructError : public EMakroException {
+public:
+    using EMakroException::EMakroException;
+};
+
+class EBausteinFehltOdFehlerhaft : public EMakroException {
+public:
+    using EMakroException::EMakroException;
+};
+
+class EUnexpectedBlockType : public EMakroException {
+public:
+    using EMakroException::EMakroException;
+};
+
+// A declared name that begins with a digit.
+class EFirstCharNumberForbidden : public EMakroException {
+public:
+    using EMakroException::EMakroException;
+};

@@ -1,0 +1,143 @@
+// Name and address look-ups in declaration trees, as far as operand texts and the operand
+// reader need them.
+
+#include "core/TextUtils.h"
+#include "plc/blocks/BlockText.h"
+#include "plc/blocks/S7DL.h"
+
+namespace {
+
+using korvex::blocks::SameTextAscii;
+using korvex::blocks::Trim;
+
+// Splits "a.b[2].c" into the parts "a", "b[2]", "c" (dots inside quotes or brackets stay).
+std::vector<std::string> SplitDotted(std::string_view name) {
+    std::vector<std::string> parts;
+    std::string cur;
+    bool quoted = false;
+    int bracket = 0;
+    for (char c : name) {
+        if (c == '"') quoted = !quoted;
+        if (!quoted && c == '[') ++bracket;
+        if (!quoted && c == ']') --bracket;
+        if (c == '.' && !quoted && bracket == 0) {
+            parts.push_back(Trim(cur));
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    parts.push_back(Trim(cur));
+    return parts;
+}
+
+std::string WithoutBlanks(std::string_view s) {
+    std::string r;
+    for (char c : s)
+        if (c != ' ' && c != '\t') r += c;
+    return r;
+}
+
+TS7DL* FindNamed(TS7List& list, std::string_view name) {
+    for (const auto& l : list) {
+        if (l->FNurMuster || l->Code() == EndStruTyp) continue;
+        if (SameTextAscii(l->FDeklaName, name)) return l.get();
+    }
+    return nullptr;
+}
+
+int32_t SizeClassOf(TParaTypI t) {
+    switch (t) {
+    case BoolTyp: return 1;
+    case ByteTyp: case CharTyp: case SINTtyp: case USINTtyp: return 8;
+    case IntTyp: case WordTyp: case DateTyp: case S5TimeTyp: case TimerTyp: case CounterTyp: case UINTtyp:
+    case BlockFBTyp: case BlockFCTyp: case BlockDBTyp: return 16;
+    case DWordTyp: case DIntTyp: case RealTyp: case TODTyp: case S7TimeTyp: case UDINTtyp: return 32;
+    case LREALtyp: case LWORDtyp: case LINTtyp: case ULINTtyp: case DaATiTyp: case OktoTyp: return 64;
+    default: return -100;
+    }
+}
+
+TS7DL* FindAt(TS7List& list, int32_t base, int32_t byteNr, int32_t bitNr, TParaTypI typ, bool temp,
+              const std::string& prefix, std::string* fullName, int depth) {
+    if (depth > 64) return nullptr;
+    for (const auto& up : list) {
+        TS7DL& l = *up;
+        if (l.FNurMuster || l.Code() == EndStruTyp) continue;
+        if (depth == 0 && (l.FDeklaTyp == TempDekla) != temp) continue;
+        int32_t at = base + l.ByteNr;
+        std::string name = prefix.empty() ? l.FDeklaName
+                           : (!l.FDeklaName.empty() && l.FDeklaName[0] == '[') ? prefix + l.FDeklaName
+                                                                              : prefix + "." + l.FDeklaName;
+        if (l.Code() == Arr1Typ || l.IsStructured()) {
+            if (typ == l.Code() && at == byteNr) {
+                if (fullName) *fullName = name;
+                return &l;
+            }
+            if (l.StruDekluB && at <= byteNr) {
+                if (TS7DL* hit = FindAt(*l.StruDekluB, at, byteNr, bitNr, typ, temp, name, fullName, depth + 1))
+                    return hit;
+            }
+            continue;
+        }
+        if (at != byteNr) continue;
+        int32_t want = SizeClassOf(typ);
+        int32_t have = SizeClassOf(l.Code());
+        if (typ == AnyTyp || want == have) {
+            if (have == 1 && l.BitNr != bitNr) continue;
+            if (fullName) *fullName = name;
+            return &l;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+namespace korvex {
+
+bool SymToDeklaHit(TS7List& list, std::string_view name, TDeklaHit& hit) {
+    hit = TDeklaHit{};
+    std::vector<std::string> parts = SplitDotted(name);
+    if (parts.empty() || parts[0].empty()) return false;
+    list.UpdateMainDekla();
+    TS7List* cur = &list;
+    int32_t bytePos = 0;
+    TS7DL* line = nullptr;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!cur) return false;
+        std::string part = parts[i];
+        std::string index;
+        if (auto b = part.find('['); b != std::string::npos) {
+            index = WithoutBlanks(part.substr(b));
+            part = Trim(part.substr(0, b));
+        }
+        line = FindNamed(*cur, Unquote(part));
+        if (!line) return false;
+        if (i == 0) hit.DeklaT = line->FDeklaTyp;
+        bytePos += line->ByteNr;
+        if (!index.empty()) {
+            if (line->Code() != Arr1Typ || !line->StruDekluB) return false;
+            TS7DL* element = nullptr;
+            for (const auto& e : *line->StruDekluB)
+                if (WithoutBlanks(e->FDeklaName) == index) element = e.get();
+            if (!element) return false;
+            line = element;
+            bytePos += line->ByteNr;
+        }
+        cur = line->StruDekluB.get();
+    }
+    hit.Line = line;
+    hit.BytePos = bytePos;
+    hit.BitPos = line->BitNr;
+    hit.Typ = line->FParaTyp;
+    return true;
+}
+
+TS7DL* ByteBitTypToLine(TS7List& list, int32_t byteNr, int32_t bitNr, TParaTypI typ, bool temp,
+                        std::string* fullName) {
+    list.UpdateMainDekla();
+    return FindAt(list, 0, byteNr, bitNr, typ, temp, {}, fullName, 0);
+}
+
+}  // namespace korvex

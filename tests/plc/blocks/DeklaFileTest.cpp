@@ -1,0 +1,232 @@
+// Declaration sections and line records of block files: byte layout, round trips, and
+// refusal of newer or broken files.
+
+#include "BlocksTestSupport.h"
+
+#include "core/FileStrings.h"
+#include "plc/blocks/S7DLFile.h"
+
+#include <span>
+#include <unistd.h>
+
+#include "core/platform/AtomicFile.h"
+
+using namespace korvex::test;
+using korvex::BoundedReader;
+using korvex::ByteWriter;
+
+namespace {
+
+BoundedReader Reader(const std::vector<uint8_t>& bytes) { return BoundedReader(std::span<const uint8_t>(bytes), "FB1.S7"); }
+
+std::unique_ptr<TS7DeklaB> SampleFb() {
+    auto d = std::make_unique<TS7DeklaB>(nullptr, nullptr, FB_Opt, 1, nullptr, "FB1");
+    AddDecl(*d, "start", InDekla, "BOOL")->FKommentar = "Startknopf";
+    AddDecl(*d, "count", OutDekla, "INT");
+    TS7DL* s = AddDecl(*d, "rec", StatDekla, "STRUCT");
+    AddMember(*s, "a", "REAL");
+    AddMember(*s, "text", "STRING[8]");
+    TS7DL* arr = AddDecl(*d, "arr", StatDekla, "ARRAY[0..2] OF BYTE");
+    TParaTyp dw;
+    dw.ParaTypI = DWordTyp;
+    arr->SetArrayPara(dw);
+    AddDecl(*d, "tmp", TempDekla, "DINT");
+    d->UpdateMainDekla();
+    return d;
+}
+
+std::vector<uint8_t> Section(TS7DeklaB& d) {
+    ByteWriter w;
+    d.SaveToFile(w);
+    return w.Take();
+}
+
+TEST(DeklaSection, FunctionBlockSectionHasTheFixedHeadAndEndByte) {
+    RecordedBoxes boxes;
+    TS7DeklaB d(nullptr, nullptr, FB_Opt, 1, nullptr, "FB1");
+    d.FModified = true;
+    std::vector<uint8_t> b = Section(d);
+    const std::vector<uint8_t> head = {23, 0, 0, 0, adSym, 0, 0, 0, 0, 0, 0x15, 0x00, 0x00, 0x37};
+    ASSERT_GE(b.size(), head.size() + 12 + 16 + 4 + 1);
+    EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + 14), head);
+    EXPECT_EQ(std::vector<uint8_t>(b.begin() + 14, b.begin() + 26), std::vector<uint8_t>(12, 0));
+    // two dates, then an empty V33 list and the end byte
+    EXPECT_EQ(b.size(), 14u + 12 + 16 + 4 + 1);
+    EXPECT_EQ(b.back(), 0x59);
+    EXPECT_FALSE(d.FModified);
+    BoundedReader r(std::span<const uint8_t>(b).subspan(34, 8));
+    EXPECT_EQ(r.F64(), korvex::TodayAsDateTime());
+}
+
+TEST(DeklaSection, WriteReadWriteGivesTheSameBytes) {
+    RecordedBoxes boxes;
+    auto d = SampleFb();
+    std::vector<uint8_t> first = Section(*d);
+    TS7DeklaB back(nullptr, nullptr, FB_Opt, 1, nullptr, "FB1");
+    TLoadMessages messages;
+    BoundedReader r = Reader(first);
+    back.DeklaLoadFromFile(r, messages);
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Section(back), first);
+    ASSERT_EQ(back.Count(), d->Count());
+    EXPECT_EQ(back.GetLine(0)->FKommentar, "Startknopf");
+    EXPECT_EQ(Pos(*back.GetLine(4)), Pos(*d->GetLine(4)));
+    EXPECT_EQ(back.GetLine(3)->StruDekluB->Count(), 3u);
+}
+
+TEST(DeklaSection, NewerVersionIsRefusedWithItsDialogAndNothingLoaded) {
+    RecordedBoxes boxes;
+    auto d = SampleFb();
+    std::vector<uint8_t> b = Section(*d);
+    b[0] = 24;
+    TS7DeklaB target(nullptr, nullptr, FB_Opt, 1, nullptr, "FB1");
+    AddDecl(target, "keep", StatDekla, "INT");
+    TLoadMessages messages;
+    BoundedReader r = Reader(b);
+    EXPECT_THROW(target.DeklaLoadFromFile(r, messages), EAbort);
+    EXPECT_TRUE(boxes.Saw("Dieser Baustein ist neuer als Ihre Version von"));
+    ASSERT_EQ(target.Count(), 1u);
+    EXPECT_EQ(target.GetLine(0)->FDeklaName, "keep");
+}
+
+struct BrokenCase {
+    const char* What;
+    std::function<void(std::vector<uint8_t>&)> Damage;
+};
+
+class BrokenSection : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenSection, RaisesWithTheFileNameAndKeepsTheOldLines) {
+    RecordedBoxes boxes;
+    auto d = SampleFb();
+    std::vector<uint8_t> b = Section(*d);
+    GetParam().Damage(b);
+    TS7DeklaB target(nullptr, nullptr, FB_Opt, 1, nullptr, "FB1");
+    AddDecl(target, "keep", StatDekla, "INT");
+    TLoadMessages messages;
+    BoundedReader r = Reader(b);
+    try {
+        target.DeklaLoadFromFile(r, messages);
+        FAIL() << GetParam().What << ": loaded";
+    } catch (const EMakroException& e) {
+        EXPECT_NE(std::string(e.what()).find("In Baustein: FB1.S7"), std::string::npos) << e.what();
+    }
+    ASSERT_EQ(target.Count(), 1u) << GetParam().What;
+    EXPECT_EQ(target.GetLine(0)->FDeklaName, "keep");
+}
+
+// The line count sits right after the two dates.
+constexpr std::size_t CountAt = 42;
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, BrokenSection,
+    ::testing::Values(BrokenCase{"cut in the lines", [](auto& b) { b.resize(b.size() / 2); }},
+                      BrokenCase{"huge line count", [](auto& b) { b[CountAt + 3] = 0x40; }},
+                      BrokenCase{"negative line count", [](auto& b) { b[CountAt + 3] = 0xFF; }},
+                      BrokenCase{"unknown section", [](auto& b) { b[CountAt + 4 + 2 + 12 + 2] = 77; }},
+                      BrokenCase{"unknown block kind", [](auto& b) { b[10] = 0xFE; }}));
+
+TEST(DeklaLines, DigitFirstNamesGetAnUnderscoreAndOneMessage) {
+    RecordedBoxes boxes;
+    TS7List list(nullptr, "t");
+    AddDecl(list, "x", StatDekla, "INT")->FDeklaName = "1abc";
+    AddDecl(list, "y", StatDekla, "INT")->FDeklaName = "2def";
+    ByteWriter w;
+    SaveS7DLToFileV33(w, list);
+    std::vector<uint8_t> bytes = w.Take();
+    BoundedReader r(std::span<const uint8_t>(bytes), "t");
+    TS7List back(nullptr, "t");
+    TLoadMessages messages;
+    LoadS7DLFromFileV33(r, back, messages, nullptr);
+    EXPECT_EQ(back.GetLine(0)->FDeklaName, "_1abc");
+    EXPECT_EQ(back.GetLine(1)->FDeklaName, "_2def");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Text, "Number as first char is not allowed. Corrected!");
+}
+
+TEST(DeklaLines, FunctionSectionsOfOldRecordsAreMapped) {
+    RecordedBoxes boxes;
+    // V32: count 3; IN BOOL "a"; section 0 (becomes STAT) INT "b"; an old array of INT
+    ByteWriter w;
+    w.I32(4);
+    auto head = [&](uint8_t section, const char* name, TParaTypI code) {
+        w.U8(section);
+        WriteFileString(w, name);
+        w.U8(code);
+        w.Zeros(3);
+    };
+    head(InDekla, "a", BoolTyp);
+    w.Zeros(8);
+    w.U8(0);
+    WriteFileString(w, "erster");
+    head(0, "b", IntTyp);
+    w.U32(0x11223344);
+    w.U32(0x55667788);
+    w.U8(1);
+    WriteFileString(w, "");
+    head(InDekla, "arr", Arr1Typ);  // counts twice
+    w.I32(1);
+    w.I32(3);
+    w.I32(0);
+    w.U8(0);
+    WriteFileString(w, "feld");
+    head(InDekla, "", Arr2Typ);
+    w.I32(IntTyp);
+    w.U8(0);
+    WriteFileString(w, "element");
+    std::vector<uint8_t> bytes = w.Take();
+    BoundedReader r(std::span<const uint8_t>(bytes), "FC1.S7");
+    TS7List list(nullptr, "t");
+    LoadS7DLFromFileV32(r, list, true);
+    EXPECT_TRUE(r.AtEnd());
+    ASSERT_EQ(list.Count(), 3u);
+    EXPECT_EQ(list.GetLine(0)->FDeklaTyp, FInDekla);
+    EXPECT_EQ(list.GetLine(0)->FKommentar, "erster");
+    EXPECT_EQ(list.GetLine(1)->FDeklaTyp, StatDekla);
+    EXPECT_EQ(list.GetLine(1)->FDefault.V[0], 0x44);
+    EXPECT_TRUE(list.GetLine(1)->RecInfo.FError);
+    TS7DL* arr = list.GetLine(2);
+    ASSERT_EQ(arr->Code(), Arr1Typ);
+    EXPECT_EQ(arr->StruDekluB->Count(), 3u);
+    EXPECT_EQ(arr->ArraDeklaB->GetLine(0)->Code(), IntTyp);
+    EXPECT_EQ(arr->SizeOfS7Type(), 48);
+}
+
+TEST(DeklaLines, OldArrayWithImpossibleBoundsIsRefused) {
+    RecordedBoxes boxes;
+    ByteWriter w;
+    w.I32(2);
+    w.U8(StatDekla);
+    WriteFileString(w, "arr");
+    w.U8(Arr1Typ);
+    w.Zeros(3);
+    w.I32(0);
+    w.I32(2000000000);
+    std::vector<uint8_t> bytes = w.Take();
+    BoundedReader r(std::span<const uint8_t>(bytes), "DB1.S7");
+    TS7List list(nullptr, "t");
+    EXPECT_THROW(LoadS7DLFromFileV32(r, list, false), korvex::EBoundedRead);
+}
+
+TEST(DeklaClipboard, RoundTripAndRefusalOfOtherFormats) {
+    RecordedBoxes boxes;
+    auto folder = std::filesystem::temp_directory_path() / ("korvex_dlclip_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    TS7List list(nullptr, "t");
+    TS7DL* l = AddDecl(list, "speed", StatDekla, "REAL");
+    l->FKommentar = "m/s";
+    SaveToClipFile(folder, *l);
+    auto back = LoadFromClipFile(folder);
+    EXPECT_EQ(back->FDeklaName, "speed");
+    EXPECT_EQ(back->Code(), RealTyp);
+    ByteWriter w;
+    w.I32(2);
+    SaveTofileV33(w, *l);
+    std::string bytes(w.Data().begin(), w.Data().end());
+    korvex::platform::SaveFileIfChanged(folder / DeklaClipFileName, bytes);
+    EXPECT_THROW(LoadFromClipFile(folder), EMakroException);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// Where declared variables lie under the four data layout profiles.
+
+#include "BlocksTestSupport.h"
+
+#include <functional>
+
+using namespace korvex::test;
+
+namespace {
+
+enum Profile { S7, RSL, CDS23, CDS35 };
+
+TAlignOrder ProfileOrder(Profile p) {
+    TAlignOrder a;
+    switch (p) {
+    case S7: a.SetFuerS7(); break;
+    case RSL: a.SetFuerRSL(); break;
+    case CDS23: a.SetFuerCdsV23(); break;
+    case CDS35: a.SetFuerCdsV35(); break;
+    }
+    return a;
+}
+
+struct Decl {
+    const char* Name;
+    TDeklaTyp Section;
+    const char* Type;
+};
+
+struct LayoutCase {
+    const char* What;
+    Profile Prof;
+    std::vector<Decl> Lines;
+    std::vector<std::string> Positions;  // of each line
+    int32_t NonTempLength;
+};
+
+class DeclarationLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(DeclarationLayout, PlacesEveryLineAndSizesTheArea) {
+    const LayoutCase& c = GetParam();
+    RecordedBoxes boxes;
+    TS7List list(nullptr, "test");
+    list.SetAlignOrder(ProfileOrder(c.Prof));
+    std::vector<TS7DL*> lines;
+    for (const Decl& d : c.Lines) lines.push_back(AddDecl(list, d.Name, d.Section, d.Type));
+    int32_t unTemp = -1, isTemp = -1;
+    list.UpdateDeklaAdrs(unTemp, isTemp);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ASSERT_EQ(lines[i]->Code() == NullTyp, false) << c.What << ": " << c.Lines[i].Type << " did not parse";
+        EXPECT_EQ(Pos(*lines[i]), c.Positions[i]) << c.What << ": line " << c.Lines[i].Name;
+    }
+    EXPECT_EQ(unTemp, c.NonTempLength) << c.What;
+    EXPECT_TRUE(boxes.Texts.empty()) << boxes.Texts.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, DeclarationLayout,
+    ::testing::Values(
+        LayoutCase{"S7 section change aligns to a word", S7,
+                   {{"a", InDekla, "BOOL"}, {"b", InDekla, "BOOL"}, {"c", InDekla, "INT"}, {"d", OutDekla, "BYTE"}},
+                   {"0.0", "0.1", "2.0", "4.0"}, 6},
+        LayoutCase{"S7 double word on a word", S7, {{"x", StatDekla, "BYTE"}, {"y", StatDekla, "DWORD"}}, {"0.0", "2.0"}, 6},
+        LayoutCase{"RSLogix double word on four", RSL, {{"x", StatDekla, "BYTE"}, {"y", StatDekla, "DWORD"}},
+                   {"0.0", "4.0"}, 8},
+        LayoutCase{"RSLogix word on two at most", RSL, {{"x", StatDekla, "BYTE"}, {"y", StatDekla, "INT"}}, {"0.0", "2.0"}, 4},
+        LayoutCase{"CoDeSys 2.3 quad rule", CDS23, {{"x", StatDekla, "BYTE"}, {"y", StatDekla, "DINT"}}, {"0.0", "4.0"}, 8},
+        LayoutCase{"CoDeSys 2.3 packs words", CDS23, {{"x", StatDekla, "BYTE"}, {"y", StatDekla, "INT"}}, {"0.0", "1.0"}, 3},
+        LayoutCase{"CoDeSys 2.3 BOOL takes a byte", CDS23, {{"a", StatDekla, "BOOL"}, {"b", StatDekla, "BOOL"}},
+                   {"0.0", "1.0"}, 2},
+        LayoutCase{"CoDeSys 3.5 word alignment and quad rule", CDS35,
+                   {{"x", StatDekla, "BYTE"}, {"y", StatDekla, "INT"}, {"z", StatDekla, "DINT"}}, {"0.0", "2.0", "4.0"}, 8},
+        LayoutCase{"TEMP starts again at 0.0", S7, {{"x", StatDekla, "DWORD"}, {"t", TempDekla, "BYTE"}}, {"0.0", "0.0"}, 4},
+        LayoutCase{"STRING[10] takes 12 bytes", S7, {{"s", StatDekla, "STRING[10]"}, {"b", StatDekla, "BYTE"}},
+                   {"0.0", "12.0"}, 14}));
+
+TEST(DeclarationLayout, StructOfOneByteIsAWordLongWithItsEndOnBitSeven) {
+    RecordedBoxes boxes;
+    TS7List list(nullptr, "test");
+    TS7DL* s = AddDecl(list, "s", StatDekla, "STRUCT");
+    ASSERT_EQ(s->Code(), StructTyp);
+    AddMember(*s, "m", "BYTE");
+    TS7DL* after = AddDecl(list, "after", StatDekla, "BYTE");
+    list.UpdateMainDekla();
+    EXPECT_EQ(s->SizeOfS7Type(), 16);
+    ASSERT_EQ(s->StruDekluB->Count(), 2u);
+    EXPECT_EQ(Pos(*s->StruDekluB->GetLine(1)), "1.7");
+    EXPECT_EQ(Pos(*after), "2.0");
+}
+
+TEST(DeclarationLayout, StrictTypeTextsRefuseSpellingsWithoutCanonicalText) {
+    RecordedBoxes boxes;
+    TS7List list(nullptr, "test");
+    EXPECT_EQ(AddDecl(list, "i", StatDekla, "int")->Code(), IntTyp);
+    TS7DL* l = AddDecl(list, "l", StatDekla, "LINT");
+    EXPECT_EQ(l->Code(), NullTyp);
+    EXPECT_EQ(l->ParaTypStr(), "LINT");
+}
+
+TEST(DeclarationViews, ArrayShowsPatternInDeclarationAndElementsInData) {
+    RecordedBoxes boxes;
+    TS7List list(nullptr, "test");
+    TS7DL* a = AddDecl(list, "arr", StatDekla, "ARRAY[1..3] OF INT");
+    ASSERT_EQ(a->Code(), Arr1Typ);
+    TParaTyp intTyp;
+    intTyp.ParaTypI = IntTyp;
+    a->SetArrayPara(intTyp);
+    EXPECT_EQ(list.ShowCount(), 2);
+    list.SetView(dbDaten);
+    ASSERT_EQ(list.ShowCount(), 3);
+    EXPECT_EQ(list.GetShowItems(0)->FDeklaName, "[1]");
+    EXPECT_EQ(list.GetShowItems(2)->FDeklaName, "[3]");
+    EXPECT_EQ(a->SizeOfS7Type(), 48);
+}
+
+TEST(DeclarationViews, CollapsedStructShowsOneRowButAllMembersInData) {
+    RecordedBoxes boxes;
+    TS7List list(nullptr, "test");
+    TS7DL* s = AddDecl(list, "s", StatDekla, "STRUCT");
+    AddMember(*s, "a", "INT");
+    AddMember(*s, "b", "INT");
+    EXPECT_EQ(list.ShowCount(), 4);
+    s->ToggleExpand();
+    EXPECT_EQ(list.ShowCount(), 1);
+    list.SetView(dbDaten);
+    EXPECT_EQ(list.ShowCount(), 2);
+}
+
+TEST(DeclarationLines, SettingTheSameTypeAgainRaisesNoChange) {
+    RecordedBoxes boxes;
+    TS7List list(nullptr, "test");
+    TS7DL* l = AddDecl(list, "x", StatDekla, "INT");
+    l->FParaChange = false;
+    l->SetParaTyp(l->FParaTyp);
+    EXPECT_FALSE(l->FParaChange);
+}
+
+TEST(DeclarationLines, MissingUdtLeavesAnErroneousUntypedLine) {
+    RecordedBoxes boxes;
+    TS7DL l;
+    TParaTyp t;
+    SetUdtParaTyp(t, "Motor");
+    l.SetParaTyp(t);
+    EXPECT_EQ(l.Code(), NullTyp);
+    EXPECT_TRUE(l.RecInfo.FError);
+    EXPECT_EQ(l.FErrString, "Motor nicht vorhanden (SetParaTyp)");
+}
+
+}  // namespace
