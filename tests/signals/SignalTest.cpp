@@ -175,6 +175,33 @@ TEST_F(Signals, OlderRecordLayoutsLoad) {
     }
 }
 
+TEST_F(Signals, OldConstantsAreConvertedAfterLoading) {
+    struct Case {
+        uint8_t params;
+        const char* sym;
+        bool used;
+        bool inverted;
+    } cases[] = {{2, "#FALSE", true, false}, {1 | 8, "#TRUE", true, true}, {4, "", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sym);
+        auto s = Signal(atBit);
+        TAdrs a;
+        a.Opt = M__Opt;
+        a.ByteNr = 9;
+        a.Params = c.params;
+        s->SetV32Adr(a, atBit);
+        s->InitUsed([] { return std::string("Alt"); }, atBit, mbEing);
+        s->DoAfterLoadAktiviereArgu();
+        EXPECT_EQ(s->Used(), c.used);
+        EXPECT_EQ(s->V32Invertiert(), c.inverted);
+        if (c.used) {
+            EXPECT_EQ(s->Syms().FSym, c.sym);
+            EXPECT_EQ(s->ArguState(), asOK);
+            EXPECT_TRUE(s->ReadyToRun(rrEveryThingOK));
+        }
+    }
+}
+
 TEST_F(Signals, ConstantTrueReadsTrueAndIgnoresWrites) {
     auto s = Bound(atBit, "#true");
     EXPECT_EQ(s->ArguState(), asOK);
