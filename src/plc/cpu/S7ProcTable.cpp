@@ -8,6 +8,19 @@
 
 #include "plc/cpu/S7ProcsBit.h"
 #include "plc/cpu/S7ProcsCall.h"
+#include "plc/cpu/S7ProcsAccu.h"
+#include "plc/cpu/S7ProcsArith.h"
+#include "plc/cpu/S7ProcsCompare.h"
+#include "plc/cpu/S7ProcsConvert.h"
+#include "plc/cpu/S7ProcsExprStack.h"
+#include "plc/cpu/S7ProcsJump.h"
+#include "plc/cpu/S7ProcsShift.h"
+#include "plc/cpu/S7ProcsWatch.h"
+#include "plc/cpu/S7ProcsAddr.h"
+#include "plc/cpu/S7ProcsCondLoad.h"
+#include "plc/cpu/S7ProcsCounter.h"
+#include "plc/cpu/S7ProcsLoad.h"
+#include "plc/cpu/S7ProcsTimer.h"
 #include "plc/cpu/NrSym.h"
 
 using namespace korvex::cpu;
@@ -41,7 +54,9 @@ const TLookup& Lookup() {
 }  // namespace
 
 std::span<const std::span<const TProcEntry>> korvex::cpu::AllProcTables() {
-    static const std::span<const TProcEntry> tables[] = {BitProcTable(), CallProcTable()};
+    static const std::span<const TProcEntry> tables[] = {BitProcTable(), CallProcTable(), LoadProcTable(), AddrProcTable(), TimerProcTable(),
+                                                          CounterProcTable(), CondLoadProcTable(),
+                                                          ArithProcTable(), CompareProcTable(), ShiftProcTable(), AccuProcTable(), ConvertProcTable(), JumpProcTable(), WatchProcTable(), ExprStackProcTable()};
     return tables;
 }
 

@@ -1,0 +1,79 @@
+#pragma once
+// The operand forms of timers and counters, and their checks U, UN, O, ON, X, XN and
+// first checks: how a check combines its operand value with the RLO, and when its result
+// is decided without reading the operand (reading a timer brings it up to date, which is
+// visible).
+
+#include <cstdint>
+
+#include "plc/cpu/S7CpuRegs.h"
+#include "plc/cpu/S7LoadSupport.h"
+
+namespace korvex::cpu {
+
+enum class TCheckOp { e, eN, U, UN, O, ON, X, XN };
+
+// Inside a logic string an and with RLO 0 stays 0 and an or with RLO 1 stays 1.
+template <TCheckOp Op>
+inline bool CheckDecided() {
+    if (Cpu.FirstCheck) return false;
+    if constexpr (Op == TCheckOp::U || Op == TCheckOp::UN) return Cpu.RLO == 0;
+    else if constexpr (Op == TCheckOp::O || Op == TCheckOp::ON) return Cpu.RLO != 0;
+    else return false;
+}
+
+template <TCheckOp Op>
+inline void CombineCheck(uint8_t v) {
+    const uint8_t rlo = Cpu.RLO, f = Cpu.FirstCheck;
+    const uint8_t keep = rlo & static_cast<uint8_t>(f ^ 1);  // RLO unless a string starts
+    if constexpr (Op == TCheckOp::e) Cpu.RLO = v;
+    else if constexpr (Op == TCheckOp::eN) Cpu.RLO = v ^ 1;
+    else if constexpr (Op == TCheckOp::U) Cpu.RLO = (rlo | f) & v;
+    else if constexpr (Op == TCheckOp::UN) Cpu.RLO = (rlo | f) & (v ^ 1);
+    else if constexpr (Op == TCheckOp::O) Cpu.RLO = keep | v;
+    else if constexpr (Op == TCheckOp::ON) Cpu.RLO = keep | (v ^ 1);
+    else if constexpr (Op == TCheckOp::X) Cpu.RLO = keep ^ v;
+    else Cpu.RLO = keep ^ (v ^ 1);
+    Cpu.FirstCheck = 0;
+}
+
+// The forms of a timer or counter operand; ByNumber refuses a number outside the table.
+//   Direct    1 cell: host address of the record
+//   Word<A>   1 cell: displacement of a WORD holding the number in the instance DB or L
+//   Indirect  no cell: the number in the indirect number register, signed
+template <class Rec, Rec* (*ByNumber)(int32_t)>
+struct TRecordForms {
+    struct Direct {
+        static constexpr int kCells = 1;
+        static Rec* Get() { return static_cast<Rec*>(Cell(1).p); }
+    };
+    template <TArea A>
+    struct Word {
+        static constexpr int kCells = 1;
+        // nullptr when the word lies outside its area (reported then).
+        static Rec* Get() {
+            const uint8_t* p = LocateBelowTop<A, 2>(static_cast<int64_t>(Cell(1).i), false);
+            return p ? ByNumber(HostWord(p)) : nullptr;
+        }
+    };
+    struct Indirect {
+        static constexpr int kCells = 0;
+        static Rec* Get() { return ByNumber(static_cast<int16_t>(Cpu.IndNr)); }
+    };
+};
+
+// A check of the record of form F whose operand value value(record) gives.
+template <TCheckOp Op, class F, class ValueFn>
+inline void CheckRecord(ValueFn value) {
+    if (CheckDecided<Op>()) {
+        Cpu.FirstCheck = 0;
+        Cpu.IP += 1 + F::kCells;
+        return;
+    }
+    auto* r = F::Get();
+    if (!r) return;
+    CombineCheck<Op>(value(*r));
+    Cpu.IP += 1 + F::kCells;
+}
+
+}  // namespace korvex::cpu

@@ -1,0 +1,90 @@
+#pragma once
+// Shared by the load, transfer, address-register, timer and counter procedures: the
+// accumulator push, values of 1, 2, 4 and 8 bytes, and the checked location of a value
+// in its area.
+
+#include <cstdint>
+
+#include "plc/cpu/S7ProcSupport.h"
+
+namespace korvex::cpu {
+
+inline constexpr uint64_t kLow32 = 0xFFFFFFFFull;
+inline constexpr uint64_t kHigh32 = 0xFFFFFFFF00000000ull;
+
+// ACCU2 := ACCU1: the low 32 bits for values of up to 4 bytes, all 64 for 8.
+template <unsigned N>
+inline void PushAccu() {
+    if constexpr (N == 8) Cpu.Accu2 = Cpu.Accu1;
+    else Cpu.Accu2 = (Cpu.Accu2 & kHigh32) | (Cpu.Accu1 & kLow32);
+}
+
+// ACCU1 := v, zero-extended into the low 32 bits (the high half kept) or all 64 bits.
+template <unsigned N>
+inline void SetAccu1(uint64_t v) {
+    if constexpr (N == 8) Cpu.Accu1 = v;
+    else Cpu.Accu1 = (Cpu.Accu1 & kHigh32) | (v & kLow32);
+}
+
+template <unsigned N>
+inline uint64_t ReadValue(const uint8_t* p) {
+    if constexpr (N == 1) return *p;
+    else if constexpr (N == 2) return HostWord(p);
+    else if constexpr (N == 4) return HostDWord(p);
+    else return HostOkto(p);
+}
+
+template <unsigned N>
+inline void WriteValue(uint8_t* p, uint64_t v) {
+    if constexpr (N == 1) *p = static_cast<uint8_t>(v);
+    else if constexpr (N == 2) SetHostWord(p, static_cast<uint16_t>(v));
+    else if constexpr (N == 4) SetHostDWord(p, static_cast<uint32_t>(v));
+    else SetHostOkto(p, v);
+}
+
+// The report of an access outside area A at PLC byte n: through the open DB a write is
+// the write-range report (which returns), anything else a runtime error.
+template <TArea A>
+inline void ReportOutside(int64_t n, bool write) {
+    if (A == TArea::DB && write) DbWriteRangeError();
+    else AreaAccessError(AreaOf<A>::Name(), n, write);
+}
+
+// The N-byte value whose lowest byte lies `disp` bytes below the top of area A (the
+// compiler's displacement: byte offset + N - 1); nullptr when outside (reported).
+template <TArea A, unsigned N>
+inline uint8_t* LocateBelowTop(int64_t disp, bool write) {
+    const int64_t n = disp - static_cast<int64_t>(N - 1);
+    uint8_t* p = AreaOf<A>::Addr(n, N);
+    if (!p) ReportOutside<A>(n, write);
+    return p;
+}
+
+// The N-byte value at the register-indirect byte address; nullptr when outside the area
+// the address procedure took it from (reported).
+template <unsigned N>
+inline uint8_t* LocateRegInd(bool write) {
+    uint8_t* p = DownAddr(Cpu.RegIndByte, Cpu.RegIndLow, Cpu.RegIndHigh, 0, N);
+    if (!p) {
+        const int64_t n = Cpu.RegIndByte && Cpu.RegIndHigh ? static_cast<int64_t>(
+                              reinterpret_cast<uintptr_t>(Cpu.RegIndHigh) - reinterpret_cast<uintptr_t>(Cpu.RegIndByte))
+                                                           : 0;
+        AreaAccessError("AR", n, write);
+    }
+    return p;
+}
+
+// Area of an operand-form letter (D DB, I DI, C call area, L local data, E, A, M).
+constexpr TArea AreaOfLetter(char c) {
+    switch (c) {
+    case 'E': return TArea::E;
+    case 'A': return TArea::A;
+    case 'M': return TArea::M;
+    case 'D': return TArea::DB;
+    case 'I': return TArea::DI;
+    case 'C': return TArea::Call;
+    default: return TArea::L;
+    }
+}
+
+}  // namespace korvex::cpu
