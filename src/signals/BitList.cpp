@@ -4,7 +4,9 @@
 #include <typeinfo>
 
 #include "core/TextUtils.h"
+#include "plant/AnlageGlob.h"
 #include "plant/ElGetrieben.h"
+#include "plant/ElemList.h"
 #include "plant/Modul.h"
 #include "plc/types/SymbolRecords.h"
 #include "signals/IntfInfo.h"
@@ -184,6 +186,12 @@ std::vector<TModul*> TBitListEntryList::GefilterteElemente() const {
         if (el && std::find(out.begin(), out.end(), el) == out.end()) out.push_back(el);
     }
     return out;
+}
+
+void TBitListEntryList::GefilterteMarkieren() const {
+    TModulList list;
+    for (TModul* m : GefilterteElemente()) list.Add(m);
+    TAnlageGlob::SelectList(list);
 }
 
 void TBitListEntryList::OperandHatSymbolBekommen(const TAdrs& adr, const TSyms& syms, TNotifyClass* source) {

@@ -54,6 +54,8 @@ public:
     // The elements of all entries that pass the filter, in entry order (each once); the
     // plant editor selects them.
     std::vector<TModul*> GefilterteElemente() const;
+    // Clears the plant editor's selection and selects the elements of the filtered entries.
+    void GefilterteMarkieren() const;
     // A symbol-table variable of this address and symbol got its symbol: every signal on the
     // address, or with that symbol (quotes and letter case aside), takes it.
     void OperandHatSymbolBekommen(const TAdrs& adr, const TSyms& syms, TNotifyClass* source = nullptr);

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
+#include "plant/AnlageGlob.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ void SchnellHalt() {
     if (Hooks().SchnellHalt)
         Hooks().SchnellHalt();
     else
-        korvex::platform::MainFormQueue().Post({korvex::msg::CmSchnellHalt, 0, 0, nullptr});
+        TAnlageGlob::SchnellHalt();
 }
 
 void StopAnlage() {

@@ -48,8 +48,9 @@ bool CreateChannel(int32_t index, const std::string& typName);
 
 namespace korvex {
 
-// How the channel manager stops the plant when a channel fails in the scan. The defaults
-// post the quick halt (3309) and the stop command (3046) to the main form.
+// How the channel manager stops the plant when a channel fails in the scan. The defaults:
+// the simulation's quick halt, and the stop command (3046) posted to the main form (the
+// simulation thread must not wait for the main form).
 struct TChannelHaltHooks {
     std::function<void()> SchnellHalt;
     std::function<void()> StopAnlage;

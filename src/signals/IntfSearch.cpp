@@ -3,6 +3,7 @@
 #include "core/MakroException.h"
 #include "core/MessageBoxes.h"
 #include "core/ProgressMeldung.h"
+#include "plant/AnlageGlob.h"
 #include "plant/Modul.h"
 #include "plant/UnDoEdit.h"
 #include "signals/IntfInfo.h"
@@ -125,7 +126,10 @@ void SearchReplace(TIntfInfo& s, TIntfSearchRequest& r) {
             case mrNo: return;
             case mrAll:
                 r.ReplaceAll = true;
-                if (r.CloseAllEditForms) r.CloseAllEditForms();
+                if (r.CloseAllEditForms)
+                    r.CloseAllEditForms();
+                else
+                    CloseAllEditForms();
                 break;
             default: break;
         }

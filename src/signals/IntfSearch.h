@@ -29,7 +29,8 @@ struct TIntfSearchRequest {
     bool NurSymbole = false;
     TLocationList* LocationList = nullptr;  // the places found
     TUnDoEditColl* UnDoColl = nullptr;      // the replace run's undo collection
-    // Closes all property, script and drive forms (after an "All" answer).
+    // Closes all property, script and drive forms after an "All" answer (none: the plant
+    // editor's CloseAllEditForms).
     std::function<void()> CloseAllEditForms;
 };
 
