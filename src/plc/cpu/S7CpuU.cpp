@@ -124,6 +124,14 @@ namespace {
 
 bool IsSymbolKind(TOpt k) { return k == OBSOpt || k == FBSOpt || k == FCSOpt; }
 
+// Ends the run after a reported error. The free-running loop tests only the state (one
+// test per statement), so it is moved on from "run freely" as a program end would.
+void EndRunAfterError() {
+    ProgramEnd = 1;
+    uint8_t st = csRunFree;
+    CpuState.compare_exchange_strong(st, csEnded);
+}
+
 TOpenBauPack PackForRunningBlock(int32_t lineNr) {
     const auto code = static_cast<uint16_t>(Cpu.LocCode & 0xFFFF);
     TOpenBauPack pack;
@@ -153,7 +161,7 @@ void ReportRuntimeError(const std::string& text, int32_t helpContext, bool noRai
         // Errors of element scripts always end the script's run with the script's place.
         if (!host.StartWithError()) {
             StopCpuAfterError();
-            ProgramEnd = 1;
+            EndRunAfterError();
         }
         host.SetCurrentTicElementOfScript(BauCodeNr(code));
         const std::string msg = "Laufzeitfehler in Baustein Script von " + host.ScriptElementName(BauCodeNr(code)) +
@@ -169,7 +177,7 @@ void ReportRuntimeError(const std::string& text, int32_t helpContext, bool noRai
         return;
     }
     StopCpuAfterError();
-    ProgramEnd = 1;
+    EndRunAfterError();
     const int32_t line = host.OpenBlockAt(PackForRunningBlock(-Cpu.IP));
     std::string shown;
     if (IsSymbolKind(kind)) {
@@ -192,7 +200,7 @@ void ReportRuntimeErrorNr(int32_t nr, const std::string& detail) {
 void ReportWriteRangeError() {
     TCpuHost& host = CpuHost();
     StopCpuAfterError();
-    ProgramEnd = 1;
+    EndRunAfterError();
     const int32_t dbNr = S7Mem().FindeDB(Cpu.DBReg);
     const int32_t len = dbNr > 0 ? S7Mem().DBLen(static_cast<uint16_t>(dbNr)) : 0;
     const int32_t line = host.OpenBlockAt(PackForRunningBlock(1 - Cpu.IP));
@@ -274,8 +282,10 @@ inline void StepWithBreak() {
     Exec();
 }
 
+// Every way out of this state changes the state: the program end, the watchdog, a reported
+// runtime error (EndRunAfterError) and the debugger while the CPU is halted.
 void RunFree() {
-    while (!ProgramEnd && State() == csRunFree) StepWithBreak();
+    while (State() == csRunFree) StepWithBreak();
 }
 
 void RunToEnd() {
