@@ -72,6 +72,14 @@ TEST_F(TimerTest, ZeroTimeIsElapsedAtTheFirstCheck) {
     EXPECT_EQ(QAt(50), 1);
 }
 
+// The simulation sets its clock back: the running time keeps what is left of it.
+TEST_F(TimerTest, TimeResetShiftsRunningTimers) {
+    StartAt("SE__tr", 5000, 1, 0x2002);
+    ShiftTimers(5000);
+    EXPECT_EQ(QAt(1999), 0);
+    EXPECT_EQ(QAt(2000), 1);
+}
+
 TEST_F(TimerTest, LoadsOfTheRemainingTime) {
     StartAt("SE__tr", 0, 1, 0x1050);  // 5 s on base 100 ms
     host.Now = 2000;
