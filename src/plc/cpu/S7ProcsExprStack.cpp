@@ -76,18 +76,26 @@ inline T ValueAs(uint32_t v) { return AccuAs<T>(v); }
 // range, every type a division by 0.
 template <class T, XOp O>
 T IntOp(T p, T a) {
-    constexpr bool kWide = sizeof(T) == 4;
-    const int64_t x = p, y = a;
-    int64_t r;
     if constexpr (O == XOp::Div || O == XOp::Mod) {
-        if (y == 0) RaiseIntDivByZero();
-        if (kWide && std::is_signed_v<T> && x == std::numeric_limits<T>::min() && y == -1) RaiseIntOverflow();
-        r = O == XOp::Div ? x / y : x % y;
-    } else if constexpr (O == XOp::Add) r = x + y;
-    else if constexpr (O == XOp::Sub) r = x - y;
-    else r = x * y;
-    if (kWide && (r < std::numeric_limits<T>::min() || r > std::numeric_limits<T>::max())) RaiseIntOverflow();
-    return static_cast<T>(static_cast<std::make_unsigned_t<T>>(r));
+        if (a == 0) RaiseIntDivByZero();
+        if constexpr (std::is_signed_v<T> && sizeof(T) == 4) {
+            if (p == std::numeric_limits<T>::min() && a == -1) RaiseIntOverflow();
+        }
+        // The short types are promoted: SINT -128 / -1 wraps to -128 on the cut.
+        return static_cast<T>(O == XOp::Div ? p / a : p % a);
+    } else if constexpr (sizeof(T) == 4) {
+        T r;
+        bool overflow;
+        if constexpr (O == XOp::Add) overflow = __builtin_add_overflow(p, a, &r);
+        else if constexpr (O == XOp::Sub) overflow = __builtin_sub_overflow(p, a, &r);
+        else overflow = __builtin_mul_overflow(p, a, &r);
+        if (overflow) RaiseIntOverflow();
+        return r;
+    } else {
+        const int64_t x = p, y = a;
+        const int64_t r = O == XOp::Add ? x + y : O == XOp::Sub ? x - y : x * y;
+        return static_cast<T>(static_cast<std::make_unsigned_t<T>>(r));
+    }
 }
 
 // REAL: the checks of the REAL arithmetic; here a division by zero is a fault too.
