@@ -89,6 +89,18 @@ INSTANTIATE_TEST_SUITE_P(Functions, ArithTable, ::testing::Values(
     AccuCase{"LLOG_pr", 0, LR(100.0), 0, LR(2.0), 0},
     AccuCase{"LASINpr", 0, LR(2.0), 0, LR(2.0), kCcKept}));
 
+TEST_F(ProcExecTest, IntegerOverflowShowsInTheConditionWordOnly) {
+    // The stored-overflow byte OS and the OV byte belong to the BCD conversions and SPS.
+    Cpu.OS = Cpu.OV = 0;
+    Cpu.Accu2 = 1;
+    Cpu.Accu1 = H(0xABCD7FFF);
+    Exec("pI_pr");
+    EXPECT_EQ(Cpu.Accu1, H(0xABCD8000));
+    EXPECT_EQ(Cpu.ConditionWord, S | OV);
+    EXPECT_EQ(Cpu.OS, 0);
+    EXPECT_EQ(Cpu.OV, 0);
+}
+
 TEST_F(ProcExecTest, TanAndCosAreOfTheAngle) {
     Cpu.Accu1 = R(0.5f);
     Exec("TAN_pr");
