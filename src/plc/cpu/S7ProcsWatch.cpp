@@ -43,25 +43,27 @@ void DumpWatch() {
     }
     const int32_t at = Cpu.IP;
     TWatch& w = *static_cast<TWatch*>(Cell(1).p);
-    w.VKE = Cpu.RLO != 0;
-    w.Ac1 = static_cast<int32_t>(LoDWord(Cpu.Accu1));
-    w.Ac2 = static_cast<int32_t>(LoDWord(Cpu.Accu2));
-    w.StackV = Cpu.STA != 0;
-    w.WatchNeu = wnNeu;
-    if constexpr (AcD >= 0) w.AcD = static_cast<uint8_t>(AcD);
+    WatchPut(w.VKE, Cpu.RLO != 0);
+    WatchPut(w.Ac1, static_cast<int32_t>(LoDWord(Cpu.Accu1)));
+    WatchPut(w.Ac2, static_cast<int32_t>(LoDWord(Cpu.Accu2)));
+    WatchPut(w.StackV, Cpu.STA != 0);
+    WatchPut(w.WatchNeu, wnNeu);
+    if constexpr (AcD >= 0) WatchPut(w.AcD, static_cast<uint8_t>(AcD));
     Cpu.IP = at + 2;
     const uint8_t rlo = Cpu.RLO, first = Cpu.FirstCheck;
-    w.Val = vNone;
+    TVal val = vNone;
+    WatchPut(w.Val, val);
     Cpu.RLO = 0;
     RunSubProcedures(at, N);
-    if (Cpu.RLO == 1) w.Val = vTrue;
+    if (Cpu.RLO == 1) val = vTrue;
     Cpu.RLO = 1;
     Cpu.IP = at + 2;
     RunSubProcedures(at, N);
-    if (Cpu.RLO == 0) w.Val = vFalse;
+    if (Cpu.RLO == 0) val = vFalse;
+    WatchPut(w.Val, val);
     Cpu.RLO = rlo;
     Cpu.FirstCheck = first;
-    w.TZVal = static_cast<uint16_t>(Cpu.WatchValue);
+    WatchPut(w.TZVal, static_cast<uint16_t>(Cpu.WatchValue));
     Cpu.IP = at + N;
 }
 

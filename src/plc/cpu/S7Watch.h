@@ -3,6 +3,7 @@
 // what the CPU asks of the watched block. The blocks of the PLC program implement
 // TWatchedBlock; the compiler writes the block's address into the watch cells.
 
+#include <atomic>
 #include <cstdint>
 
 enum TVal : uint8_t { vNone, vTrue, vFalse };
@@ -21,6 +22,32 @@ struct TWatch {
     uint16_t TZVal = 0;      // timer or counter value
     TWatchNeu WatchNeu = wnNeu;
 };
+
+// The CPU writes an entry while an editor may read it: every field goes through a relaxed
+// atomic access on both sides, so a shown entry may mix two passes but no value tears.
+template <class T>
+inline void WatchPut(T& field, T v) {
+    std::atomic_ref<T>(field).store(v, std::memory_order_relaxed);
+}
+template <class T>
+inline T WatchGet(const T& field) {
+    return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);
+}
+// A copy of an entry for display.
+inline TWatch WatchSnapshot(const TWatch& w) {
+    TWatch c;
+    c.VKE = WatchGet(w.VKE);
+    c.Val = WatchGet(w.Val);
+    c.StackV = WatchGet(w.StackV);
+    c.Ac1 = WatchGet(w.Ac1);
+    c.Ac1Okt = WatchGet(w.Ac1Okt);
+    c.Ac2 = WatchGet(w.Ac2);
+    c.Ac2Okt = WatchGet(w.Ac2Okt);
+    c.AcD = WatchGet(w.AcD);
+    c.TZVal = WatchGet(w.TZVal);
+    c.WatchNeu = WatchGet(w.WatchNeu);
+    return c;
+}
 
 inline constexpr int kWatchEntries = 1201;
 using TWatchArr = TWatch[kWatchEntries];
