@@ -214,14 +214,16 @@ bool TBitListEntryList::AdrExistsForDefaultSuche(const TAdrs& adr) const {
     return false;
 }
 
+// Both lists live to the very end: signals of static plant objects leave them while the
+// program's statics are destroyed.
 TBitListEntryList& AdrTable() {
-    static TBitListEntryList list;
-    return list;
+    static auto* list = new TBitListEntryList;
+    return *list;
 }
 
 TBitListEntryList& DefaultAdrTable() {
-    static TBitListEntryList list;
-    return list;
+    static auto* list = new TBitListEntryList;
+    return *list;
 }
 
 TOper NewDefaultOper(TOpt kind) {
