@@ -12,8 +12,10 @@ add_library(korvex_options INTERFACE)
 target_compile_options(korvex_options INTERFACE ${KORVEX_WARNINGS})
 target_include_directories(korvex_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 if(KORVEX_SANITIZE)
+  # The sanitizers' instrumentation makes g++ 12 report libstdc++ internals (std::function inside
+  # std::regex) as maybe-uninitialized; the unsanitized builds keep that warning.
   target_compile_options(korvex_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-      -fno-sanitize-recover=undefined)
+      -fno-sanitize-recover=undefined -Wno-maybe-uninitialized)
   target_link_options(korvex_options INTERFACE -fsanitize=address,undefined)
 endif()
 
