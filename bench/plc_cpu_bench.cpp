@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <bit>
+#include <cstring>
 #include <cstdlib>
 #include <new>
 #include <random>
@@ -94,6 +96,8 @@ void RunOb1Bench(benchmark::State& state, const Asm& a) {
         benchmark::ClobberMemory();
     }
     state.counters["allocs"] = static_cast<double>(gAllocs.load() - before);
+    // A run that stopped early would measure nothing.
+    if (CpuStopped() || LastRuntimeError.Nr != 0) state.SkipWithError(LastRuntimeError.Text.c_str());
     state.SetItemsProcessed(state.iterations() * a.statements);
 }
 
@@ -108,6 +112,58 @@ void BM_BitLogic(benchmark::State& state) {
     RunOb1Bench(state, a);
 }
 BENCHMARK(BM_BitLogic)->ArgName("randomOps")->Arg(0)->Arg(1);
+
+// Networks of loads, an operation and a transfer on flag words and double words: the
+// statements of one network are `kinds` (procedure names; "L" and "T" stand for the load and
+// transfer of the given width on fixed flag addresses).
+Asm AccuOb1(int statements, const std::vector<const char*>& net, int width) {
+    Asm a;
+    const char* load = width == 2 ? "LWPpr" : "LDPpr";
+    const char* transfer = width == 2 ? "TWPpr" : "TDPpr";
+    int n = 0;
+    for (uint16_t netz = 1; n < statements; ++netz) {
+        a.Net(BauTypNrCoded(OB_Opt, 1), netz);
+        int k = 0;
+        for (const char* op : net) {
+            if (op[0] == 'L' && op[1] == 0) a.P(load).cells.push_back(PtrCell(Cpu.AreaM.top - 8 * k - width + 1));
+            else if (op[0] == 'T' && op[1] == 0) a.P(transfer).cells.push_back(PtrCell(Cpu.AreaM.top - 200 - 4 * (netz % 32) - width + 1));
+            else a.P(op);
+            ++k;
+            ++n;
+        }
+    }
+    a.P("PE_pr");
+    return a;
+}
+
+void SetFlagDWord(uint32_t byteNr, uint32_t bits) {
+    uint8_t* p = Cpu.AreaM.top - byteNr - 3;
+    std::memcpy(p, &bits, 4);
+}
+
+void RunAccuBench(benchmark::State& state, const std::vector<const char*>& net, int width) {
+    BindImage();
+    S7Mem().ClearUpMemManager();
+    ResetCpu();
+    for (uint32_t k = 0; k < 8; ++k) SetFlagDWord(8 * k, std::bit_cast<uint32_t>(1.0f + 0.5f * static_cast<float>(k)));
+    const Asm a = AccuOb1(10000, net, width);
+    a.Store(OB_Opt, 1);
+    RunOb1Bench(state, a);
+}
+
+void BM_WordLoadTransfer(benchmark::State& state) { RunAccuBench(state, {"L", "T", "L", "T"}, 2); }
+BENCHMARK(BM_WordLoadTransfer);
+
+void BM_FixedPoint(benchmark::State& state) {
+    // The flag words hold the low halves of small REALs: harmless integers.
+    RunAccuBench(state, {"L", "L", "pI_pr", "T", "L", "L", "xD_pr", "T"}, 4);
+}
+BENCHMARK(BM_FixedPoint);
+
+void BM_FloatingPoint(benchmark::State& state) {
+    RunAccuBench(state, {"L", "L", "pR_pr", "L", "xR_pr", "T"}, 4);
+}
+BENCHMARK(BM_FloatingPoint);
 
 // A realistic OB1 of 10,000 statements: bit logic with brackets, set/reset, edges and
 // assignments, and a call of an FC in every tenth network.
