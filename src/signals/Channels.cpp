@@ -187,3 +187,59 @@ void ChannelSetDataFromMakro(int32_t index, const TSetIoKonfigRec& rec) {
     }
     c->SetDataFromMakro(rec);
 }
+
+bool SwitchChannel(int32_t index, bool on) {
+    auto* c = SchnittstellenList().GetIntf(index);
+    if (c == nullptr) return false;
+    try {
+        if (on)
+            c->Verbinden();
+        else
+            c->Trennen();
+    } catch (const std::exception&) {
+        return false;
+    }
+    try {
+        return c->GetAktiv();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool RemoveChannel(int32_t index) {
+    if (SchnittstellenList().GetIntf(index) == nullptr) return false;
+    if (MessageDlgNearCursor("Schnittstelle wirklich entfernen?", mtConfirmation, mbYesNo, mrYes) != mrYes)
+        return false;
+    SchnittstellenList().SetIntf(index, nullptr);
+    return true;
+}
+
+bool EditChannel(int32_t index, const std::string& chosenType) {
+    auto* c = SchnittstellenList().GetIntf(index);
+    if (c != nullptr) {
+        if (!chosenType.empty() && chosenType != c->TypName()) {
+            const std::string q = korvex::FormatText("Vorhandene Schnittstelle vom Typ %s wirklich verwerfen?",
+                                                     {c->TypName()});
+            if (MessageDlgNearCursor(q, mtConfirmation, mbYesNo, mrYes) != mrYes) return false;
+            SchnittstellenList().SetIntf(index, nullptr);
+            if (!CreateChannel(index, chosenType)) return false;
+        }
+    } else {
+        if (chosenType.empty() || !CreateChannel(index, chosenType)) return false;
+        SchnittstellenList().GetIntf(index)->Load();
+    }
+    SchnittstellenList().GetIntf(index)->Edit();
+    return true;
+}
+
+std::string ChannelStateText(int32_t index, bool& aktiv) {
+    aktiv = false;
+    auto* c = SchnittstellenList().GetIntf(index);
+    if (c == nullptr) return "Unused";
+    try {
+        aktiv = c->GetAktiv();
+    } catch (const std::exception&) {
+        // The dialog shows what it can.
+    }
+    return c->EdName;
+}

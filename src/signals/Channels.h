@@ -46,6 +46,19 @@ void ChannelSetDataFromMakro(int32_t index, const TSetIoKonfigRec& rec);
 // cannot be made.
 bool CreateChannel(int32_t index, const std::string& typName);
 
+// ---- what the channel dialog does (the dialog itself is a form of the shell) ----
+// "Aktiv" ticked or cleared: Verbinden or Trennen; their exceptions are not passed on. The
+// result is what the box shows afterwards (GetAktiv; false for an empty channel).
+bool SwitchChannel(int32_t index, bool on);
+// "---" chosen: asks "Schnittstelle wirklich entfernen?"; Yes frees the coupling (true).
+bool RemoveChannel(int32_t index);
+// "Edit" with the chosen type ("" for "---"): keeps, replaces (after asking) or creates the
+// channel's coupling and opens its settings page. False when nothing is edited (an empty
+// channel with "---", or the replacement was declined).
+bool EditChannel(int32_t index, const std::string& chosenType);
+// The row's label text ("Unused" for an empty channel) and the "Aktiv" box.
+std::string ChannelStateText(int32_t index, bool& aktiv);
+
 namespace korvex {
 
 // How the channel manager stops the plant when a channel fails in the scan. The defaults:

@@ -41,6 +41,8 @@ public:
     virtual void CloseForm() {}
     virtual bool FormVisible() const { return false; }
     virtual void MoveFormTo(int32_t left, int32_t top) { (void)left; (void)top; }
+    // A coupling that is switched on its own page (CoDeSys V2.3): the dialog's box is off.
+    virtual bool SwitchedOnOwnPage() const { return false; }
     // A coupling that saves its settings itself (RSLinx) is not stored by the manager.
     virtual bool StoresItself() const { return false; }
 

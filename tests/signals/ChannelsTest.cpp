@@ -32,12 +32,17 @@ public:
         if (ThrowOnLoad) throw std::runtime_error("bad settings");
     }
     void Store() override { Note("Store"); }
-    void Verbinden() override { FAktiv = true; }
+    void Verbinden() override {
+        if (ThrowOnConnect) throw std::runtime_error("no partner");
+        FAktiv = true;
+    }
     void Trennen() override { FAktiv = false; }
     void SetDataFromMakro(const TSetIoKonfigRec& rec) override { Note("Makro " + rec.FDbSymbol); }
     bool StoresItself() const override { return FTyp == "RSLinx"; }
 
+    void Edit() override { Note("Edit"); }
     bool Answers = true;
+    bool ThrowOnConnect = false;
     bool ThrowOnSend = false;
     inline static bool ThrowOnLoad = false;
 
@@ -175,6 +180,41 @@ TEST_F(Channels, MaskStatusAndMacroData) {
     EXPECT_EQ(ActiveChannelsMask(), 0);
     EXPECT_FALSE(CreateChannel(0, "Memory"));  // type not registered
     EXPECT_FALSE(korvex::RegisterCouplingType("Modbus", [](int32_t) { return nullptr; }));
+}
+
+TEST_F(Channels, DialogSwitchRemoveAndEdit) {
+    CreateChannel(0, "TCP");
+    EXPECT_TRUE(SwitchChannel(0, true));
+    Fake(0)->Trennen();
+    Fake(0)->ThrowOnConnect = true;
+    EXPECT_FALSE(SwitchChannel(0, true));  // the exception stays in the dialog
+    EXPECT_FALSE(SwitchChannel(1, true));
+    bool aktiv = true;
+    EXPECT_EQ(ChannelStateText(1, aktiv), "Unused");
+    EXPECT_FALSE(aktiv);
+    EXPECT_EQ(ChannelStateText(0, aktiv), "TCP#0");
+
+    // Another type: replaced only after Yes.
+    Messages.Answer = mrNo;
+    EXPECT_FALSE(EditChannel(0, "ModbusTCP"));
+    EXPECT_EQ(Fake(0)->TypName(), "TCP");
+    EXPECT_EQ(Messages.Count("Vorhandene Schnittstelle vom Typ TCP wirklich verwerfen?"), 1);
+    Messages.Answer = mrYes;
+    EXPECT_TRUE(EditChannel(0, "ModbusTCP"));
+    EXPECT_EQ(Fake(0)->TypName(), "ModbusTCP");
+    // "---" keeps the coupling; an empty channel is created and loaded first.
+    Log.clear();
+    EXPECT_TRUE(EditChannel(0, ""));
+    EXPECT_TRUE(EditChannel(1, "TCP"));
+    EXPECT_FALSE(EditChannel(2, ""));
+    EXPECT_EQ(Log, (std::vector<std::string>{"Edit 0", "Load 1", "Edit 1"}));
+
+    Messages.Answer = mrNo;
+    EXPECT_FALSE(RemoveChannel(1));
+    EXPECT_NE(Fake(1), nullptr);
+    Messages.Answer = mrYes;
+    EXPECT_TRUE(RemoveChannel(1));
+    EXPECT_EQ(SchnittstellenList().GetIntf(1), nullptr);
 }
 
 }  // namespace
