@@ -100,6 +100,20 @@ void TIntfInfo::AddHintStr(std::string& hint) const {
     hint += GetIntfName() + " " + FSyms.FSym + " (" + FSyms.FAbs + ")";
 }
 
+THintInfo TIntfInfo::HintInfoForOperandList() const {
+    return THintInfo(ArguText().substr(0, 255), SymsAbsText(FSyms).substr(0, 255));
+}
+
+std::string TIntfInfo::VaterName() const {
+    const TSimDeklaIntf* d = DeklaB();
+    return d ? d->VaterName() : std::string();
+}
+
+std::string TIntfInfo::FriendName() const {
+    const TSimDeklaIntf* d = DeklaB();
+    return d ? d->FriendName() : std::string();
+}
+
 std::string TIntfInfo::MessageBarStr() const { return FSyms.FSym + "  (" + FSyms.FAbs + ")"; }
 
 bool TIntfInfo::Has_E_A_M_DB_Adrs() const { return FUsed && (FSyms.FSym.empty() || FSyms.FSym[0] != '#'); }

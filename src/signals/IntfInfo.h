@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/HintInfo.h"
 #include "core/Location.h"
 #include "core/Notification.h"
 #include "core/TextUtils.h"
@@ -138,6 +139,11 @@ public:
     void SetParaTyp(const std::string& name) { SetParaTypName(FParaTyp, name); }
     const TParaTyp& ParaTyp() const noexcept { return FParaTyp; }
     void AddHintStr(std::string& hint) const;
+    // The argument text and the absolute text, each cut to 255 characters.
+    THintInfo HintInfoForOperandList() const;
+    // The names of the owner's father and friend element (empty without a declaration block).
+    std::string VaterName() const;
+    std::string FriendName() const;
     std::string MessageBarStr() const;
     bool Has_E_A_M_DB_Adrs() const;
 
