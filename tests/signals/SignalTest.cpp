@@ -329,6 +329,11 @@ TEST_F(Signals, DefaultAddressesAreTheNextFreeOnes) {
     auto b = Signal(atUByte, mbEing);
     b->SetUsed(true);
     EXPECT_EQ(b->Adrs().ByteNr, 257);
+    // The generated text reads back as the same operand.
+    b->SetArgu(b->ArguText());
+    EXPECT_EQ(b->ArguState(), asOK);
+    EXPECT_EQ(b->Adrs().ByteNr, 257);
+    EXPECT_TRUE(b->PointerIsIntfOk());
     // A text beginning with "#" keeps its text.
     auto c = Signal(atBit, mbEing);
     c->SetOpr({TSyms{"#TRUE", "", "", saSym, caCanAbs}, TAdrs{}});
