@@ -291,6 +291,58 @@ void TS7DeklaB::DeklaOperToSym(const TAdrs& adr, TParaTypI typ, bool isTemp, TSy
     }
 }
 
+void TS7DeklaB::SaveToQuelle1(std::string& out) const {
+    const std::string nr = std::to_string(FBauNr);
+    switch (FBauTyp) {
+    case FB_Opt: out += "FUNCTION_BLOCK FB " + nr + "\r\n"; break;
+    case SFBOpt: out += "SPECIAL_FUNCTION_BLOCK SFB " + nr + "\r\n"; break;
+    case FC_Opt: out += "FUNCTION FC " + nr + " : VOID\r\n"; break;
+    case SFCOpt: out += "SPECIAL_FUNCTION SFC " + nr + " : VOID\r\n"; break;
+    case OB_Opt: out += "ORGANIZATION_BLOCK OB " + nr + "\r\n"; break;
+    case UDTOpt: out += "TYPE UDT " + nr + "\r\n"; break;
+    default: break;
+    }
+}
+
+void TS7DeklaB::SaveToQuelle2(std::string& out, const TLineSource& lineText) const {
+    if (Empty()) return;
+    out += "\r\n";
+    bool open = false;
+    TDeklaTyp prev = NullDekla;
+    bool first = true;
+    for (const auto& l : *this) {
+        if (first || l->FDeklaTyp != prev) {
+            if (open) out += "END_VAR\r\n";
+            open = false;
+            const char* head = nullptr;
+            switch (l->FDeklaTyp) {
+            case InDekla: case FInDekla: head = "VAR_INPUT"; break;
+            case OutDekla: case FOutDekla: head = "VAR_OUTPUT"; break;
+            case InOutDekla: case FInOutDekla: head = "VAR_IN_OUT"; break;
+            case StatDekla: head = "VAR"; break;
+            case TempDekla: head = "VAR_TEMP"; break;
+            default: break;
+            }
+            if (head) {
+                out += std::string(head) + "\r\n";
+                open = true;
+            }
+            first = false;
+            prev = l->FDeklaTyp;
+        }
+        if (lineText) lineText(*l, out);
+    }
+    out += "END_VAR\r\n";
+}
+
+void TS7DeklaB::SaveStructToQuelle(std::string& out, const TLineSource& lineText) const {
+    out += "\r\n";
+    out += "  STRUCT        \r\n";
+    for (const auto& l : *this)
+        if (lineText) lineText(*l, out);
+    out += "  END_STRUCT ;  \r\n";
+}
+
 void IfNilThenException(const TS7DeklaB* dekla) {
     if (!dekla) throw EDeklaIsNil("#110617_0830 DeklarationsBlock nicht vorhanden.");
 }

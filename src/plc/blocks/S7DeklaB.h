@@ -9,6 +9,7 @@
 #include "core/Location.h"
 #include "plc/blocks/S7DL.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +88,13 @@ public:
     TBauLocInfo GetBauLocInfo() const;
     std::shared_ptr<TLocation> MyLocation() const;
     std::shared_ptr<TLocation> LocationDeklaB(TS7DL* line, int32_t fieldNum, const std::string& message) const;
+
+    // STL source of the interface, lines ended by CR LF. The text of each line comes from
+    // the declaration source writer of the lines.
+    using TLineSource = std::function<void(const TS7DL& line, std::string& out)>;
+    void SaveToQuelle1(std::string& out) const;
+    void SaveToQuelle2(std::string& out, const TLineSource& lineText) const;
+    void SaveStructToQuelle(std::string& out, const TLineSource& lineText) const;
 
     // The declared name of an operand of this block's data (parameters, statics, locals);
     // `syms` is left alone when no line is there.

@@ -157,3 +157,25 @@ TEST(DeklaListLookups, ADestroyedDeclarationLeavesTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DeklaSource, SectionsOpenAndCloseAroundTheirLines) {
+    RecordedBoxes boxes;
+    TS7DeklaB fb(nullptr, nullptr, FB_Opt, 4, nullptr, "FB4");
+    AddDecl(fb, "a", InDekla, "BOOL");
+    AddDecl(fb, "b", InDekla, "INT");
+    AddDecl(fb, "c", OutDekla, "INT");
+    AddDecl(fb, "t", TempDekla, "INT");
+    std::string src;
+    fb.SaveToQuelle1(src);
+    fb.SaveToQuelle2(src, [](const TS7DL& l, std::string& out) { out += "  " + l.FDeklaName + "\r\n"; });
+    EXPECT_EQ(src,
+              "FUNCTION_BLOCK FB 4\r\n"
+              "\r\n"
+              "VAR_INPUT\r\n  a\r\n  b\r\nEND_VAR\r\n"
+              "VAR_OUTPUT\r\n  c\r\nEND_VAR\r\n"
+              "VAR_TEMP\r\n  t\r\nEND_VAR\r\n");
+}
+
+}  // namespace
