@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+class TModul;
+
 namespace korvex::cpu {
 
 // Request to open a block's editor at a code position (the main form's open-block message).
@@ -56,6 +58,7 @@ public:
     // Element scripts: the element that owns script block SIB nr (name empty when none),
     // and marking it as the element whose tick runs.
     virtual std::string ScriptElementName(uint16_t sibNr) { (void)sibNr; return {}; }
+    virtual TModul* ScriptElement(uint16_t sibNr) { (void)sibNr; return nullptr; }
     virtual void SetCurrentTicElementOfScript(uint16_t sibNr) { (void)sibNr; }
 
     // Per-user settings (keys "PlcEditor", "Options").

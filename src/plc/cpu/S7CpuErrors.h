@@ -2,6 +2,7 @@
 // Exceptions of the emulated CPU.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/MakroException.h"
@@ -12,6 +13,8 @@ class ES7CpuLmError : public ELocationError {
 public:
     explicit ES7CpuLmError(const std::string& msg, int32_t helpContext = 0)
         : ELocationError(msg, helpContext) {}
+    ES7CpuLmError(const std::string& msg, std::shared_ptr<TLocation> location, int32_t helpContext)
+        : ELocationError(msg, std::move(location), helpContext) {}
 };
 
 // The cycle-time watchdog fired while a block ran.

@@ -143,12 +143,23 @@ TOpenBauPack PackForRunningBlock(int32_t lineNr) {
     return pack;
 }
 
-void Remember(int32_t nr, int32_t line, const std::string& text) {
+void Remember(int32_t nr, int32_t line, const std::string& text, std::shared_ptr<TLocation> location) {
     LastRuntimeError.Nr = nr;
     LastRuntimeError.LocCode = Cpu.LocCode;
     LastRuntimeError.CodePos = Cpu.IP;
     LastRuntimeError.Line = line;
     LastRuntimeError.Text = text;
+    LastRuntimeError.Location = std::move(location);
+}
+
+// The editor line of the running block.
+std::shared_ptr<TLocation> EditorLocation(const std::string& text, int32_t line) {
+    const auto code = static_cast<uint16_t>(Cpu.LocCode & 0xFFFF);
+    TBauLocInfo info;
+    info.LBauName = BauCodeToStr(code, "");
+    info.LBauTyp = KindOfCode(code);
+    info.LBauNr = BauCodeNr(code);
+    return std::make_shared<TLocationS7Editor>(text, line, static_cast<int32_t>(Cpu.LocCode >> 16) - 1, info);
 }
 
 }  // namespace
@@ -166,8 +177,9 @@ void ReportRuntimeError(const std::string& text, int32_t helpContext, bool noRai
         host.SetCurrentTicElementOfScript(BauCodeNr(code));
         const std::string msg = "Laufzeitfehler in Baustein Script von " + host.ScriptElementName(BauCodeNr(code)) +
                                 ", Netzwerk 1, Zeile 1: " + text;
-        Remember(helpContext, 0, msg);
-        throw ES7CpuLmError(msg, helpContext);
+        auto where = std::make_shared<TLocationScript>(0, 0, host.ScriptElement(BauCodeNr(code)));
+        Remember(helpContext, 0, msg, where);
+        throw ES7CpuLmError(msg, where, helpContext);
     }
     if (host.StartWithError()) {
         // Skip the failing statement: on to the next cell that holds a procedure.
@@ -186,9 +198,10 @@ void ReportRuntimeError(const std::string& text, int32_t helpContext, bool noRai
         shown = "#110718_0601\r\nLaufzeitfehler in Baustein " + BauCodeToStr(code, " ") + ", Netzwerk " +
                 std::to_string(Cpu.LocCode >> 16) + ", Zeile " + std::to_string(line + 1) + ": " + text;
     }
-    Remember(helpContext, line, shown);
+    auto where = EditorLocation(shown, line);
+    Remember(helpContext, line, shown, where);
     host.ErrorBox(shown, helpContext);
-    if (!noRaise) throw ES7CpuLmError("#110321_0924\r\nS7CPU.LaufzeitMeldung", helpContext);
+    if (!noRaise) throw ES7CpuLmError("#110321_0924\r\nS7CPU.LaufzeitMeldung", where, helpContext);
 }
 
 void ReportRuntimeErrorNr(int32_t nr, const std::string& detail) {
@@ -215,7 +228,7 @@ void ReportWriteRangeError() {
                 ": Bereichslängenfehler beim Schreiben. DB-Nr.: " + std::to_string(dbNr) +
                 " Länge: " + std::to_string(len);
     }
-    Remember(807, line, shown);
+    Remember(807, line, shown, EditorLocation(shown, line));
     host.ErrorBox(shown, 11055);
     gWriteRangeReported = true;
 }
@@ -490,7 +503,8 @@ void RunBlock(TOpt kind, const TNrSym& nrSym) {
     } catch (const std::exception& e) {
         const std::string text = ErrorNumberText(808) + ":\r" + e.what();
         ReportRuntimeError(text, 808, true);
-        throw ES7CpuLmError(LastRuntimeError.Text.empty() ? text : LastRuntimeError.Text, 808);
+        throw ES7CpuLmError(LastRuntimeError.Text.empty() ? text : LastRuntimeError.Text, LastRuntimeError.Location,
+                            808);
     }
     BlockRunning.store(false);
     FreeRetiredBreakData();
@@ -504,7 +518,8 @@ void RunBlock(TOpt kind, const TNrSym& nrSym) {
     Cpu.LocCode = 0;
     EndCheck(Cpu.FrameCount != 0, 803);
     EndCheck(Cpu.LP != LocalStartTop(), 803);
-    if (gWriteRangeReported) throw ES7CpuLmError("#110321_0924\r\nS7CPU.LaufzeitMeldung", 807);
+    if (gWriteRangeReported)
+        throw ES7CpuLmError("#110321_0924\r\nS7CPU.LaufzeitMeldung", LastRuntimeError.Location, 807);
 }
 
 // ---- timers, counters, clock memory -------------------------------------------------

@@ -4,7 +4,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "core/Location.h"
 
 #include "plc/cpu/S7CpuRegs.h"
 #include "plc/cpu/S7Step.h"
@@ -48,6 +51,7 @@ struct TCpuRuntimeError {
     int32_t CodePos = 0;     // instruction position
     int32_t Line = 0;        // error line the editor found (from 0)
     std::string Text;        // the shown text
+    std::shared_ptr<TLocation> Location;  // the failing statement (editor line or script)
 };
 
 }  // namespace korvex::cpu

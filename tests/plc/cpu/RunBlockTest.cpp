@@ -44,6 +44,12 @@ TEST_F(RunBlockTest, OpenBracketEndsWithError800AndStop) {
     ASSERT_EQ(host.Opened.size(), 1u);
     EXPECT_EQ(host.Opened[0].FFileName, "OB1.S7");
     EXPECT_EQ(host.Opened[0].FNetzNr, 0);
+    // The error carries the place: network 1 (from 0) of OB 1 in the STL editor.
+    auto* where = dynamic_cast<TLocationS7Editor*>(LastRuntimeError.Location.get());
+    ASSERT_NE(where, nullptr);
+    EXPECT_EQ(where->FNetwork, 0);
+    EXPECT_EQ(where->BauLocInfo().LBauNr, 1);
+    EXPECT_EQ(where->BauLocInfo().LBauName, "OB1");
 
     // STOP: the next run returns at once, touching nothing.
     *image.E(0) = 1;
