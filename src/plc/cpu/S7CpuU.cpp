@@ -367,8 +367,10 @@ void RunOneNetwork() {
             if (!ProgramEnd && (r == TProcRole::NetworkMarker || r == TProcRole::BlockEnd ||
                                 r == TProcRole::ProgramEnd))
                 Halt();
+        } catch (const ES7CpuLmError&) {
+            throw;  // reported: the run has ended and its caller must know
         } catch (...) {
-            // A pass that fails is dropped; a reported runtime error has ended the run.
+            // Any other failure of a pass is dropped and the network goes on.
         }
     }
 }

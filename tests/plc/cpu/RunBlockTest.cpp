@@ -340,6 +340,17 @@ TEST_F(RunBlockTest, StepStateSurvivesTheEndOfARun) {
     EXPECT_EQ(CpuState.load(), csEnded);
 }
 
+TEST_F(RunBlockTest, RuntimeErrorInOneNetworkModeStillEndsTheRun) {
+    Cpu.IndBitAdr = 70000 * 8;
+    Block ob1(OB_Opt, 1);
+    ob1.Net(1).P("U___ex").P("PE_pr");
+    ob1.Store();
+    CpuState.store(csEndedNetwork);
+    EXPECT_FALSE(RunOb1());
+    EXPECT_EQ(LastRuntimeError.Nr, 808);
+    EXPECT_TRUE(CpuStopped());
+}
+
 TEST_F(RunBlockTest, BlockMayBeReplacedOnlyWhenNotInUseWhileRunning) {
     Cpu.LocCode = LocCode(FB_Opt, 7, 2);
     EXPECT_TRUE(BlockMayBeReplaced(FB_Opt, 7));  // plant stopped
