@@ -1,6 +1,7 @@
 #include "plc/cpu/CpuPropsU.h"
 
 #include <algorithm>
+#include <climits>
 #include <cctype>
 #include <filesystem>
 
@@ -209,4 +210,52 @@ uint16_t TCpuProps::OB35FromText(const std::string& text) {
     if (v <= 0) return 100;  // not a number or 0; a negative interval makes no sense either
     if (v > 60000) return 60000;
     return static_cast<uint16_t>(v);
+}
+
+namespace {
+// A number field: not a number reads as 0 (the range test then decides).
+int32_t FieldNumber(const std::string& text) {
+    try {
+        std::size_t pos = 0;
+        const long long v = std::stoll(text, &pos);
+        if (pos != text.size()) return 0;
+        return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+    } catch (...) {
+        return 0;
+    }
+}
+}  // namespace
+
+TCpuPropsDialogValues TCpuProps::DialogValues() const {
+    TCpuPropsDialogValues v;
+    v.TaktAktiv = TaktMerkerAktiv;
+    v.TaktMerker = TaktMerkerAktiv ? std::to_string(TaktMerker) : "";
+    v.RemMerker = std::to_string(RemMerker);
+    v.RemZeiten = std::to_string(RemZeiten);
+    v.RemZaehler = std::to_string(RemZaehler);
+    v.OB35Zeit = std::to_string(OB35Zeit_ms);
+    v.WatchDog = WatchDog;
+    return v;
+}
+
+void TCpuProps::ApplyDialog(const TCpuPropsDialogValues& v) {
+    try {
+        TaktMerkerAktiv = v.TaktAktiv;
+        if (v.TaktAktiv) TaktMerker = FieldNumber(v.TaktMerker);
+        SetTaktPointer();
+        RemMerker = FieldNumber(v.RemMerker);
+        RemZeiten = FieldNumber(v.RemZeiten);
+        RemZaehler = FieldNumber(v.RemZaehler);
+        OB35Zeit_ms = OB35FromText(v.OB35Zeit);
+        CheckRanges();
+        if (v.WatchDog != WatchDog) {
+            CpuHost().WarningBox("Sie müssen Korvex neu starten, damit die Änderung wirksam wird.", 809);
+            WatchDog = v.WatchDog;
+            SaveToFile(FFileName.empty() ? "Props.cpu" : FFileName);
+        }
+    } catch (...) {
+        TaktMerkerAktiv = false;
+        TaktPointer = nullptr;
+        throw;
+    }
 }

@@ -12,6 +12,15 @@ enum : uint8_t { kDarAWL = 0, kDarFUP = 1, kDarKOP = 2 };
 // Answer of the rewiring question (ordinals as stored).
 enum : uint8_t { kJnqQuest = 0, kJnqJa = 1, kJnqNein = 2 };
 
+// What the properties dialog edits (the model half of its OK button).
+struct TCpuPropsDialogValues {
+    bool TaktAktiv = false;
+    std::string TaktMerker;  // number fields as typed
+    std::string RemMerker, RemZeiten, RemZaehler;
+    std::string OB35Zeit;
+    bool WatchDog = false;
+};
+
 class TCpuProps {
 public:
     static constexpr int32_t kFileSize = 83;
@@ -35,6 +44,13 @@ public:
     void CheckRanges() const;
     // The dialog's OB35 field: not a number or 0 gives 100, above 60000 gives 60000.
     static uint16_t OB35FromText(const std::string& text);
+
+    // The dialog's current values, and its OK: takes the values, binds the clock memory,
+    // checks the ranges (raising "#110716_0840 ..." with the values taken so far kept) and,
+    // when the watchdog changed, warns that a restart is needed and saves at once. Any
+    // exception disables the clock memory and is passed on.
+    TCpuPropsDialogValues DialogValues() const;
+    void ApplyDialog(const TCpuPropsDialogValues& v);
 
     static uint8_t DarFromText(const std::string& text);
     static const char* DarText(uint8_t dar);

@@ -156,6 +156,35 @@ TEST_F(CpuPropsTest, DialogRangesAndOb35Field) {
     EXPECT_EQ(TCpuProps::DarFromText("?"), kDarAWL);
 }
 
+TEST_F(CpuPropsTest, DialogOkTakesClampsAndRefuses) {
+    TCpuProps p;
+    p.FFileName = File();
+    auto v = p.DialogValues();
+    v.OB35Zeit = "70000";
+    v.RemMerker = "12";
+    p.ApplyDialog(v);
+    EXPECT_EQ(p.OB35Zeit_ms, 60000);
+    EXPECT_EQ(p.RemMerker, 12);
+    EXPECT_TRUE(host.Warnings.empty());
+    EXPECT_FALSE(fs::exists(File()));  // nothing saved without a watchdog change
+
+    v.RemZeiten = "512";
+    v.TaktAktiv = true;
+    v.TaktMerker = "3";
+    EXPECT_THROW(p.ApplyDialog(v), EMakroException);
+    EXPECT_EQ(p.RemZeiten, 512);     // the values taken before the check stay
+    EXPECT_FALSE(TaktMerkerAktiv);   // the clock memory is disabled by the failure
+
+    v = p.DialogValues();
+    v.RemZeiten = "0";
+    v.WatchDog = true;
+    p.ApplyDialog(v);
+    EXPECT_TRUE(p.WatchDog);
+    ASSERT_EQ(host.Warnings.size(), 1u);
+    EXPECT_EQ(host.Warnings[0], "Sie müssen Korvex neu starten, damit die Änderung wirksam wird.");
+    EXPECT_TRUE(fs::exists(File()));  // saved at once
+}
+
 TEST_F(CpuPropsTest, TimersAndCountersResetFromTheRetentiveCount) {
     S7Timers[3] = {1, 500, 10, 2, 9999, 1, 1, 1, 1};
     S7Timers[2].EndTime = 42;
