@@ -235,7 +235,13 @@ bool SymToDeklaHit(TS7List& list, std::string_view name, TDeklaHit& hit);
 TS7DL* ByteBitTypToLine(TS7List& list, int32_t byteNr, int32_t bitNr, TParaTypI typ, bool temp,
                         std::string* fullName);
 
+// The first difference of two declarations' definitions (names, types and nesting of every
+// line, at every level) as text; empty when they agree.
+std::string DefiDifference(const TS7List& neu, const TS7List& alt);
+
 // The type name a line of an unresolved type keeps, cut to the type-name length.
 inline constexpr std::size_t DeklaTypeNameMax = 79;
+// The longest STRING a declaration can hold (its length fields are 16-bit byte positions).
+inline constexpr int32_t MaxStringLength = 65535;
 
 }  // namespace korvex

@@ -58,6 +58,22 @@ void CheckCount(const BoundedReader& in, int64_t count, std::size_t minBytes, co
         in.Fail(std::string("impossible count of ") + what + ": " + std::to_string(count));
 }
 
+// Array bounds and string lengths from a file decide allocations later (element clones,
+// layout sizes); impossible ones are refused here.
+void CheckTypeLimits(const BoundedReader& in, const TParaTyp& t) {
+    if (t.ParaTypI == StringTyp && (t.StrMax < 0 || t.StrMax > korvex::MaxStringLength))
+        in.Fail("impossible STRING length " + std::to_string(t.StrMax));
+    if (t.ParaTypI == Arr1Typ) {
+        int64_t elements = 1;
+        for (int32_t i = 0; i < t.ArrDim; ++i) {
+            int64_t n = static_cast<int64_t>(t.ArrBis[static_cast<std::size_t>(i)]) - t.ArrVon[static_cast<std::size_t>(i)] + 1;
+            if (n < 1 || n > korvex::MaxArrayElements) in.Fail("impossible ARRAY bounds");
+            elements *= n;
+            if (elements > korvex::MaxArrayElements) in.Fail("ARRAY with too many elements");
+        }
+    }
+}
+
 void AddMessage(TLoadMessages& messages, std::string text, std::shared_ptr<TLocation> loc = nullptr) {
     messages.push_back({std::move(text), std::move(loc)});
 }
@@ -65,30 +81,6 @@ void AddMessage(TLoadMessages& messages, std::string text, std::shared_ptr<TLoca
 std::shared_ptr<TLocation> LineLocation(TS7DeklaB* owner, TS7DL* line) {
     if (!owner) return nullptr;
     return owner->LocationDeklaB(line, 3, {});
-}
-
-// The first difference between a type copy and its type, as text; empty when the
-// definitions agree (names, sections and types of every line, at every level).
-std::string DefiDifference(const TS7List& neu, const TS7List& alt, const std::string& path) {
-    if (neu.Count() != alt.Count())
-        return "New count: " + std::to_string(neu.Count()) + "  Old count: " + std::to_string(alt.Count()) +
-               (path.empty() ? "" : " (" + path + ")");
-    for (std::size_t i = 0; i < neu.Count(); ++i) {
-        const TS7DL& a = *neu.GetLine(i);
-        const TS7DL& b = *alt.GetLine(i);
-        std::string here = path.empty() ? b.FDeklaName : path + "." + b.FDeklaName;
-        if (a.FDeklaName != b.FDeklaName) return "Name: " + a.FDeklaName + " <> " + b.FDeklaName;
-        if (!ParaTypEqual(a.FParaTyp, b.FParaTyp) || a.Code() != b.Code())
-            return "Typ von " + here + ": " + ParaTypFullStr(a.FParaTyp) + " <> " + ParaTypFullStr(b.FParaTyp);
-        const TS7List* sa = a.Code() == Arr1Typ ? a.ArraDeklaB.get() : a.StruDekluB.get();
-        const TS7List* sb = b.Code() == Arr1Typ ? b.ArraDeklaB.get() : b.StruDekluB.get();
-        if ((sa == nullptr) != (sb == nullptr)) return "Struktur von " + here;
-        if (sa) {
-            std::string d = DefiDifference(*sa, *sb, here);
-            if (!d.empty()) return d;
-        }
-    }
-    return {};
 }
 
 // A type copy read from the file is checked against the type as it is now; a changed type
@@ -123,7 +115,7 @@ void RefreshTypeCopy(TS7DL& line, TLoadMessages& messages, TS7DeklaB* loadOwner)
     TMitOhneTemps temps = line.Code() == UdtTyp ? moMitTemps : moOhneTemps;
     TS7List current(nullptr, "Vergleich");
     current.CopyLines(*type, temps);
-    std::string diff = DefiDifference(*line.StruDekluB, current, {});
+    std::string diff = korvex::DefiDifference(*line.StruDekluB, current);
     if (diff.empty()) return;
     AddMessage(messages, "-----------");
     AddMessage(messages, diff, LineLocation(loadOwner, &line));
@@ -185,6 +177,7 @@ std::unique_ptr<TS7DL> LoadFromFileV33(BoundedReader& in, TLoadMessages& message
     line->FDeklaName = ReadFileString(in);
     line->FCdsOmrAtStr = ReadFileString(in);
     ReadParaTypV33(in, line->FParaTyp);
+    CheckTypeLimits(in, line->FParaTyp);
     switch (line->Code()) {
     case Arr1Typ: {
         line->ArraDeklaB = std::make_unique<TS7List>(line.get(), "ArraB");
@@ -316,6 +309,7 @@ struct V32Reader {
         case EndStruTyp: Tail(*l); break;
         case StringTyp: {
             l->FParaTyp.StrMax = In.I32();
+            CheckTypeLimits(In, l->FParaTyp);
             int32_t len = Size();
             l->FStringDef = StringImageText(In.Bytes(static_cast<std::size_t>(len)));
             l->FStringVal = StringImageText(In.Bytes(static_cast<std::size_t>(len)));

@@ -16,6 +16,7 @@ using korvex::blocks::Trim;
 namespace {
 
 constexpr int32_t EndMarkerSize = -1;
+constexpr int64_t MaxSizeBits = int64_t{1} << 30;
 // Type copies may nest (a UDT holding a UDT ...); a self-containing tree from a damaged
 // file must end instead of recursing without bound.
 constexpr int MaxLayoutDepth = 64;
@@ -233,8 +234,9 @@ int32_t TS7DL::SizeOfS7Type() {
         if (!l) return 0;
         int32_t unTemp = 0, isTemp = 0;
         l->UpdateDeklaAdrs(unTemp, isTemp);
-        if (FDeklaTyp == TempDekla) return 8 * static_cast<int32_t>(RoundUp(isTemp, 2));
-        return 8 * unTemp;
+        int64_t bytes = FDeklaTyp == TempDekla ? RoundUp(isTemp, 2) : unTemp;
+        // beyond any PLC area; kept finite so that sums of sizes cannot overflow
+        return static_cast<int32_t>(std::clamp<int64_t>(8 * bytes, 0, MaxSizeBits));
     };
     switch (Code()) {
     case Arr1Typ: {
@@ -246,7 +248,7 @@ int32_t TS7DL::SizeOfS7Type() {
     }
     case StructTyp: return fromList(StruDekluB.get());
     case Arr2Typ: return 0;
-    case StringTyp: return 8 * FParaTyp.StrMax + 16;
+    case StringTyp: return 8 * std::clamp(FParaTyp.StrMax, 0, korvex::MaxStringLength) + 16;
     case UdtTyp: case ParaFBtyp: case ParaSFBtyp: {
         TS7DeklaB* type = nullptr;
         try {

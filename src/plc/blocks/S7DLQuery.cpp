@@ -92,9 +92,33 @@ TS7DL* FindAt(TS7List& list, int32_t base, int32_t byteNr, int32_t bitNr, TParaT
     return nullptr;
 }
 
+std::string DefiDifferenceBelow(const TS7List& neu, const TS7List& alt, const std::string& path) {
+    if (neu.Count() != alt.Count())
+        return "New count: " + std::to_string(neu.Count()) + "  Old count: " + std::to_string(alt.Count()) +
+               (path.empty() ? "" : " (" + path + ")");
+    for (std::size_t i = 0; i < neu.Count(); ++i) {
+        const TS7DL& a = *neu.GetLine(i);
+        const TS7DL& b = *alt.GetLine(i);
+        std::string here = path.empty() ? b.FDeklaName : path + "." + b.FDeklaName;
+        if (a.FDeklaName != b.FDeklaName) return "Name: " + a.FDeklaName + " <> " + b.FDeklaName;
+        if (!ParaTypEqual(a.FParaTyp, b.FParaTyp) || a.Code() != b.Code())
+            return "Typ von " + here + ": " + ParaTypFullStr(a.FParaTyp) + " <> " + ParaTypFullStr(b.FParaTyp);
+        const TS7List* sa = a.Code() == Arr1Typ ? a.ArraDeklaB.get() : a.StruDekluB.get();
+        const TS7List* sb = b.Code() == Arr1Typ ? b.ArraDeklaB.get() : b.StruDekluB.get();
+        if ((sa == nullptr) != (sb == nullptr)) return "Struktur von " + here;
+        if (sa) {
+            std::string d = DefiDifferenceBelow(*sa, *sb, here);
+            if (!d.empty()) return d;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 namespace korvex {
+
+std::string DefiDifference(const TS7List& neu, const TS7List& alt) { return DefiDifferenceBelow(neu, alt, {}); }
 
 bool SymToDeklaHit(TS7List& list, std::string_view name, TDeklaHit& hit) {
     hit = TDeklaHit{};

@@ -449,18 +449,12 @@ void TS7DeklaList::PutDekla(std::unique_ptr<TS7DeklaB> neu, TMitMeldung meld) {
         (void)neu.release();
         return;
     }
-    TS7List current(nullptr, "Vergleich");
-    current.CopyLines(*e.Dekla, moMitTemps);
-    bool changed = current.Count() != neu->Count();
-    for (std::size_t k = 0; !changed && k < current.Count(); ++k) {
-        const TS7DL& a = *current.GetLine(k);
-        const TS7DL& b = *neu->GetLine(k);
-        changed = a.FDeklaName != b.FDeklaName || a.FDeklaTyp != b.FDeklaTyp || !ParaTypEqual(a.FParaTyp, b.FParaTyp);
-    }
-    if (changed) {
+    std::string diff = korvex::DefiDifference(*neu, *e.Dekla);
+    if (neu->FBauTyp != e.Dekla->FBauTyp) diff = "chgBauTyp";
+    if (!diff.empty()) {
         neu->FModified = true;
         if (meld == mmMitMeldung)
-            InfoBoxFmtCourier("#141126_0924 Deklaration vom %s %d hat sich geändert\r\n",
+            InfoBoxFmtCourier("#141126_0924 Deklaration vom %s %d hat sich geändert\r\n" + diff,
                               {korvex::blocks::Trim(OptToStr(neu->FBauTyp)), static_cast<int32_t>(neu->FBauNr)});
     }
     TS7DeklaB* old = e.Dekla;

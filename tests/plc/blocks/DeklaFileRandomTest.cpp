@@ -29,7 +29,7 @@ TEST(DeklaSectionDamage, EveryDamagedCopyLoadsOrIsRefused) {
 
     std::mt19937 rng(20261226);
     int loaded = 0, refused = 0;
-    for (int round = 0; round < 600; ++round) {
+    for (int round = 0; round < 3000; ++round) {
         std::vector<uint8_t> b = good;
         int changes = 1 + static_cast<int>(rng() % 4);
         for (int c = 0; c < changes; ++c) b[rng() % b.size()] = static_cast<uint8_t>(rng());
@@ -48,7 +48,7 @@ TEST(DeklaSectionDamage, EveryDamagedCopyLoadsOrIsRefused) {
         }
     }
     EXPECT_GT(refused, 0);
-    EXPECT_EQ(loaded + refused, 600);
+    EXPECT_EQ(loaded + refused, 3000);
 }
 
 }  // namespace

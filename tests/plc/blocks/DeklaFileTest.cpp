@@ -230,3 +230,36 @@ TEST(DeklaClipboard, RoundTripAndRefusalOfOtherFormats) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DeklaLines, EightBitTextsComeBackByteForByte) {
+    RecordedBoxes boxes;
+    // one V33 INT line whose comment holds 1252 bytes, one of them undefined in 1252
+    ByteWriter w;
+    w.I32(1);
+    const uint8_t comment[] = {5, 4, 'Z', 0xE4, 'h', 0x81};
+    w.Write(comment, sizeof comment);
+    w.U8(0);
+    w.U8(0);
+    w.U8(StatDekla);
+    const uint8_t name[] = {2, 1, 'z'};
+    w.Write(name, sizeof name);
+    w.U8(1);
+    w.U8(0);
+    w.I32(23);
+    w.U8(IntTyp);
+    w.Zeros(22);
+    std::vector<uint8_t> bytes = w.Take();
+    BoundedReader r(std::span<const uint8_t>(bytes), "t");
+    TS7List list(nullptr, "t");
+    TLoadMessages messages;
+    LoadS7DLFromFileV33(r, list, messages, nullptr);
+    ASSERT_TRUE(r.AtEnd());
+    EXPECT_EQ(list.GetLine(0)->FKommentar.substr(0, 3), "Z\xC3\xA4");  // UTF-8 inside
+    ByteWriter again;
+    SaveS7DLToFileV33(again, list);
+    EXPECT_EQ(again.Data(), bytes);
+}
+
+}  // namespace
