@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/MakroException.h"
+#include "core/NumText.h"
 #include "plc/cpu/CpuHost.h"
 #include "plc/cpu/S7CpuRegs.h"
 #include "plc/cpu/S7CpuU.h"
@@ -64,7 +65,7 @@ void TBreakData::SaveToFile(korvex::ByteWriter& f) const {
     f.I32(BreakAkku1);
     f.U8(VergleichsTyp);
     f.U8(AccuDar);
-    f.U8(BreakAktiv ? 255 : 0);
+    f.U8(BreakAktiv ? 1 : 0);  // a Boolean, not a ByteBool
     f.U16(BreakDBNum);
     f.I32(BreakCounter);
     f.U32(BreakOption1);
@@ -204,4 +205,63 @@ void FreeRetiredBreakData() {
         drop.swap(gRetired);
     }
     for (TBreakData* d : drop) delete d;
+}
+
+// ---- breakpoint dialog ----------------------------------------------------------------
+
+namespace {
+
+bool ParseInt(const std::string& t, int64_t& v) {
+    try {
+        std::size_t pos = 0;
+        v = std::stoll(t, &pos);
+        return pos == t.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ParseReal(const std::string& t, float& v) {
+    try {
+        std::size_t pos = 0;
+        v = std::stof(t, &pos);
+        return pos == t.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+TBreakDialogValues TBreakPoint::DialogValues() const {
+    const TBreakData& d = *BreakData;
+    TBreakDialogValues v;
+    v.VkeIndex = d.VKEtrig;
+    v.VergleichIndex = d.VergleichsTyp;
+    v.DarIndex = d.AccuDar == accLongA ? 1 : d.AccuDar == accReA ? 2 : 0;
+    if (d.AccuDar == accLongA) v.Vergleichswert = std::to_string(d.BreakAkku1);
+    else if (d.AccuDar == accReA) v.Vergleichswert = SingleTextFromBits(static_cast<uint32_t>(d.BreakAkku1));
+    else v.Vergleichswert = std::to_string(static_cast<int16_t>(d.BreakAkku1 & 0xFFFF));
+    return v;
+}
+
+bool TBreakPoint::ApplyDialog(const TBreakDialogValues& v, std::string& error) {
+    int64_t i = 0;
+    float r = 0;
+    const bool isInt = ParseInt(v.Vergleichswert, i);
+    const bool isReal = ParseReal(v.Vergleichswert, r);
+    if (v.VergleichIndex != vtAll && !(v.DarIndex == 2 ? isReal : isInt)) {
+        error = "'" + v.Vergleichswert + "' ist kein gültiger " + (v.DarIndex == 2 ? "Gleitkommawert" : "Integerwert");
+        return false;
+    }
+    TBreakData& d = *BreakData;
+    d.VKEtrig = v.VkeIndex >= vktAll && v.VkeIndex <= vktNoChange ? static_cast<TVkeTrigger>(v.VkeIndex) : vktAll;
+    d.VergleichsTyp = v.VergleichIndex >= vtAll && v.VergleichIndex <= vtKleinerGleich
+                          ? static_cast<TVergleichsTyp>(v.VergleichIndex)
+                          : vtAll;
+    d.AccuDar = v.DarIndex == 1 ? accLongA : v.DarIndex == 2 ? accReA : accIntA;
+    if (d.AccuDar == accReA) d.BreakAkku1 = isReal ? std::bit_cast<int32_t>(r) : 0;
+    else if (d.AccuDar == accIntA) d.BreakAkku1 = isInt ? static_cast<int16_t>(i & 0xFFFF) : 0;
+    else d.BreakAkku1 = isInt ? static_cast<int32_t>(i) : 0;
+    return true;
 }

@@ -44,6 +44,15 @@ public:
     uint32_t BreakOption1 = 0, BreakOption2 = 0, BreakOption3 = 0;
 };
 
+// What the breakpoint dialog edits: the item indexes of its three radio groups and the
+// comparison value as typed.
+struct TBreakDialogValues {
+    int32_t VkeIndex = 0;
+    int32_t VergleichIndex = 0;
+    int32_t DarIndex = 0;  // 0 INT, 1 DINT, 2 REAL
+    std::string Vergleichswert;
+};
+
 class TBreakPoint {
 public:
     TBreakPoint() : BreakData(std::make_unique<TBreakData>()) {}
@@ -51,6 +60,10 @@ public:
     void WriteToFile(korvex::ByteWriter& f) const { BreakData->SaveToFile(f); }
     void Double(const TBreakPoint& ori) { BreakData = TBreakData::Double(*ori.BreakData); }
     bool changed(const TBreakPoint& ori) const { return BreakData->changed(*ori.BreakData); }
+    // The dialog's fields from the data, and its OK: false with the message when a chosen
+    // comparison has a value that does not convert (the dialog stays open).
+    TBreakDialogValues DialogValues() const;
+    bool ApplyDialog(const TBreakDialogValues& v, std::string& error);
     // A new copy for the compiler's breakpoint table; the table's owner frees it.
     TBreakData* GiveBreakData() const { return TBreakData::Double(*BreakData).release(); }
 

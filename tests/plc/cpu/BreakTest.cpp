@@ -84,6 +84,26 @@ TEST_F(BreakTest, FileRecordByVersion) {
     EXPECT_THROW(TBreakPoint::LoadFromFile(r3, 23), korvex::EBoundedRead);
 }
 
+TEST_F(BreakTest, DialogFieldsAndOk) {
+    TBreakPoint bp;
+    std::string error;
+    EXPECT_FALSE(bp.ApplyDialog({0, vtGroesser, 0, "abc"}, error));  // a comparison needs a number
+    EXPECT_EQ(error, "'abc' ist kein gültiger Integerwert");
+    EXPECT_TRUE(bp.ApplyDialog({0, vtAll, 0, "abc"}, error));  // no comparison: anything goes, 0
+    EXPECT_EQ(bp.BreakData->BreakAkku1, 0);
+    ASSERT_TRUE(bp.ApplyDialog({vktRise, vtKleiner, 0, "40000"}, error));
+    EXPECT_EQ(bp.BreakData->BreakAkku1, static_cast<int16_t>(40000 & 0xFFFF));  // truncated to INT
+    EXPECT_EQ(bp.BreakData->AccuDar, accIntA);
+    EXPECT_EQ(bp.BreakData->VKEtrig, vktRise);
+    ASSERT_TRUE(bp.ApplyDialog({0, vtGleich, 2, "1.5"}, error));
+    EXPECT_EQ(bp.BreakData->BreakAkku1, std::bit_cast<int32_t>(1.5f));
+    const TBreakDialogValues shown = bp.DialogValues();
+    EXPECT_EQ(shown.DarIndex, 2);
+    EXPECT_EQ(shown.Vergleichswert, "1.5");
+    ASSERT_TRUE(bp.ApplyDialog({0, vtGleich, 1, "-70000"}, error));
+    EXPECT_EQ(bp.DialogValues().Vergleichswert, "-70000");
+}
+
 TEST_F(BreakTest, BreakpointHaltsUntilReleased) {
     Block ob1(OB_Opt, 1);
     ob1.Net(1).P("U___pr").Bit(&Cpu.ConstTrue, 0).P("gl__pr").Bit(image.A(0), 0).P("PE_pr");
