@@ -537,6 +537,80 @@ TS7DL* TS7List::AddNewLine(std::string_view name, TDeklaTyp deklaTyp, std::strin
     return raw;
 }
 
+void TS7List::ShowInsertVor(TS7DL* positionLine, std::unique_ptr<TS7DL> newLine) {
+    int32_t at = positionLine ? IndexOf(positionLine) : -1;
+    if (at < 0)
+        AddS7DL(std::move(newLine));
+    else
+        ListInsertS7DL(static_cast<std::size_t>(at), std::move(newLine));
+}
+
+void TS7List::ShowInsertNach(TS7DL* positionLine, std::unique_ptr<TS7DL> newLine) {
+    int32_t at = positionLine ? IndexOf(positionLine) : -1;
+    if (at < 0)
+        AddS7DL(std::move(newLine));
+    else
+        ListInsertS7DL(static_cast<std::size_t>(at) + 1, std::move(newLine));
+}
+
+void TS7List::ShowInsertS7DL(int32_t showIndex, std::unique_ptr<TS7DL> item) {
+    TS7DL* raw = item.get();
+    TS7DL* shown = showIndex >= 0 && showIndex < ShowCount() ? GetShowItems(showIndex) : nullptr;
+    if (shown && shown->FOwnerDeklaB)
+        shown->FOwnerDeklaB->ShowInsertVor(shown, std::move(item));
+    else
+        AddS7DL(std::move(item));
+    raw->DoAfterPost();
+    if (raw->FOwnerDeklaB) {
+        // the new line starts with its initial value
+        if (raw->Code() == StringTyp)
+            raw->FStringVal = raw->FStringDef;
+        else if (!raw->IsStructured() && raw->Code() != Arr1Typ)
+            raw->FValue = raw->FDefault;
+    }
+}
+
+bool TS7List::ShowDeleteS7DL(int32_t showIndex) {
+    TS7DL* shown = GetShowItems(showIndex);
+    if (!shown || shown->Code() == EndStruTyp || shown->FNurMuster) return false;
+    std::size_t before = Count();
+    ShowDelete(showIndex);
+    return Count() != before;
+}
+
+void TS7List::ShowDelete(int32_t showIndex) {
+    TS7DL* shown = GetShowItems(showIndex);
+    TS7List* own = shown ? shown->FOwnerDeklaB : nullptr;
+    int32_t at = own ? own->IndexOf(shown) : -1;
+    if (at < 0) throw EMakroException("#090505_1205\r\nZu löschende Deklarationszeile existiert nicht\r\n");
+    own->Extract(static_cast<std::size_t>(at));  // freed here
+    own->LowerLineHasParaChanged();
+}
+
+void TS7List::ShowEditFromGrid(int32_t showIndex, const TS7DL& ori) {
+    TS7DL* shown = GetShowItems(showIndex);
+    if (!shown) return;
+    if (FView == dbDeklaration) {
+        TS7List* owner = shown->FOwnerDeklaB;
+        shown->CopyDL(ori);
+        shown->FOwnerDeklaB = owner;
+        shown->NotifyTs({naChanged});
+    } else if (FView == dbDaten) {
+        shown->CopyValue(ori);
+    }
+    shown->DoAfterPost();
+}
+
+void TS7List::DefaultToValue() {
+    for (const auto& l : FLines) {
+        if (l->Code() == StringTyp)
+            l->FStringVal = l->FStringDef;
+        else if (!l->IsStructured() && l->Code() != Arr1Typ)
+            l->FValue = l->FDefault;
+        if (l->StruDekluB) l->StruDekluB->DefaultToValue();
+    }
+}
+
 void TS7List::SetDeklaTyp(TDeklaTyp d) {
     for (const auto& l : FLines) l->SetDeklaTyp(d);
 }

@@ -167,6 +167,15 @@ public:
     void ClearLines();
     TS7DL* AddNewLine(std::string_view name, TDeklaTyp deklaTyp, std::string_view paraTypStr);
 
+    // Editing through the grid's flat show index.
+    void ShowInsertVor(TS7DL* positionLine, std::unique_ptr<TS7DL> newLine);
+    void ShowInsertNach(TS7DL* positionLine, std::unique_ptr<TS7DL> newLine);
+    void ShowInsertS7DL(int32_t showIndex, std::unique_ptr<TS7DL> item);
+    bool ShowDeleteS7DL(int32_t showIndex);
+    void ShowDelete(int32_t showIndex);
+    void ShowEditFromGrid(int32_t showIndex, const TS7DL& ori);
+    void DefaultToValue();
+
     void SetDeklaTyp(TDeklaTyp d);
     void SetView(TDbView v);
     void SetEinzug(int32_t n);

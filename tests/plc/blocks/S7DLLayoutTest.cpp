@@ -147,3 +147,33 @@ TEST(DeclarationLines, MissingUdtLeavesAnErroneousUntypedLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DeclarationEditing, InsertAndDeleteThroughTheShowIndex) {
+    RecordedBoxes boxes;
+    TS7List list(nullptr, "test");
+    AddDecl(list, "a", StatDekla, "INT");
+    TS7DL* s = AddDecl(list, "s", StatDekla, "STRUCT");
+    AddMember(*s, "m", "INT");
+    AddDecl(list, "b", StatDekla, "INT");
+    // rows: a, s, m, END_STRUCT, b
+    ASSERT_EQ(list.ShowCount(), 5);
+    auto n = std::make_unique<TS7DL>();
+    n->FDeklaName = "n";
+    n->FDeklaTyp = StatDekla;
+    n->FDefault.V[0] = 7;
+    TS7DL* raw = n.get();
+    list.ShowInsertS7DL(2, std::move(n));  // before m, into the struct
+    EXPECT_EQ(raw->FOwnerDeklaB, s->StruDekluB.get());
+    EXPECT_EQ(raw->FValue.V[0], 7);
+    EXPECT_EQ(list.ShowCount(), 6);
+    EXPECT_FALSE(list.ShowDeleteS7DL(4));  // END_STRUCT stays
+    EXPECT_TRUE(list.ShowDeleteS7DL(5));   // b
+    EXPECT_EQ(list.Count(), 2u);
+    list.ShowDelete(2);  // n, from the struct's own list
+    EXPECT_EQ(s->StruDekluB->Count(), 2u);
+    EXPECT_THROW(list.ShowDelete(40), EMakroException);
+}
+
+}  // namespace
