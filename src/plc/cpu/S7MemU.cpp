@@ -387,6 +387,20 @@ bool TS7MemManager::GiveNameAndLen(TOpt typ, uint16_t nr, std::string& nameAndLe
     return true;
 }
 
+std::vector<std::string> TS7MemManager::BlockListing() {
+    const struct {
+        TOpt kind;
+        uint16_t last;
+    } ranges[] = {{OB_Opt, 127}, {FB_Opt, 8000}, {FC_Opt, 8000}, {SFBOpt, 127},
+                  {SFCOpt, 127}, {SIBOpt, 4095}, {DB_Opt, 8191}};
+    std::vector<std::string> lines;
+    std::string line;
+    for (const auto& r : ranges)
+        for (uint16_t nr = 1; nr <= r.last; ++nr)
+            if (GiveNameAndLen(r.kind, nr, line)) lines.push_back(line);
+    return lines;
+}
+
 void TS7MemManager::FreeRetiredBuffers() {
     if (BlockRunning.load()) return;
     for (TRetired& r : FRetired) ForgetRegistersInto(r.Buffer.get(), r.Size);

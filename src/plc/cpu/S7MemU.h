@@ -65,6 +65,9 @@ public:
     int32_t PoiToDbNum(const void* poi) const;
     std::string BauPoiToStr(const void* poi) const;
     bool GiveNameAndLen(TOpt typ, uint16_t nr, std::string& nameAndLen);
+    // The lines of the "Bausteine in dem AS" list: OB 1-127, FB 1-8000, FC 1-8000, SFB and
+    // SFC 1-127, SIB 1-4095, DB 1-8191, each block in memory once.
+    std::vector<std::string> BlockListing();
 
     // Frees data-block buffers that were replaced while the CPU was running.
     void FreeRetiredBuffers();

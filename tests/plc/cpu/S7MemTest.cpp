@@ -149,6 +149,15 @@ TEST_F(S7MemTest, ExistsAndListing) {
     ASSERT_TRUE(S7Mem().GiveNameAndLen(DB_Opt, 3, line));
     EXPECT_EQ(line, "DB    3    40");
     EXPECT_FALSE(S7Mem().GiveNameAndLen(FC_Opt, 1, line));
+    Block ob(OB_Opt, 35);
+    ob.Net(1).P("PE_pr");
+    ob.Store();
+    const auto listing = S7Mem().BlockListing();  // kinds in their order, the script block too
+    ASSERT_EQ(listing.size(), 4u);
+    EXPECT_EQ(listing[0].substr(0, 7), "OB   35");
+    EXPECT_EQ(listing[1].substr(0, 7), "FB   12");
+    EXPECT_EQ(listing[2].substr(0, 7), "SIB   2");
+    EXPECT_EQ(listing[3], "DB    3    40");
     S7Mem().RemoveBau(FB_Opt, NrSym(12));
     EXPECT_FALSE(S7Mem().Exists(FB_Opt, 12));
 }
