@@ -6,6 +6,7 @@
 #include <array>
 
 #include "core/MakroException.h"
+#include "plc/cpu/S7CheckSupport.h"
 #include "plc/cpu/S7CpuU.h"
 #include "plc/cpu/S7ProcSupport.h"
 
@@ -126,28 +127,12 @@ inline bool ReadBit(uint8_t& v) {
 
 // ---- checks -------------------------------------------------------------------------
 
-enum class Op { e, eN, U, UN, O, ON, X, XN };
-
-template <Op O>
-inline void Combine(uint8_t v) {
-    const uint8_t rlo = Cpu.RLO, f = Cpu.FirstCheck;
-    const uint8_t keep = rlo & static_cast<uint8_t>(f ^ 1);  // RLO unless a string starts
-    if constexpr (O == Op::e) Cpu.RLO = v;
-    else if constexpr (O == Op::eN) Cpu.RLO = v ^ 1;
-    else if constexpr (O == Op::U) Cpu.RLO = (rlo | f) & v;
-    else if constexpr (O == Op::UN) Cpu.RLO = (rlo | f) & (v ^ 1);
-    else if constexpr (O == Op::O) Cpu.RLO = keep | v;
-    else if constexpr (O == Op::ON) Cpu.RLO = keep | (v ^ 1);
-    else if constexpr (O == Op::X) Cpu.RLO = keep ^ v;
-    else Cpu.RLO = keep ^ (v ^ 1);
-}
-
-template <Op O, class F>
+// The combination with the RLO is shared with the timer and counter checks.
+template <TCheckOp O, class F>
 inline void Check() {
     uint8_t v;
     if (!ReadBit<F>(v)) return;
-    Combine<O>(v);
-    Cpu.FirstCheck = 0;
+    CombineCheck<O>(v);
     Cpu.IP += 1 + F::N;
 }
 
@@ -215,10 +200,10 @@ constexpr uint8_t CellsOf() { return 1 + F::N; }
 // ---- the procedures -----------------------------------------------------------------
 
 #define KORVEX_DEFINE_CHECK(name, op, form) \
-    void name##form() { Check<Op::op, Form_##form>(); }
+    void name##form() { Check<TCheckOp::op, Form_##form>(); }
 #define KORVEX_DEFINE_CHECK_ROW(form) KORVEX_CHECK_OPS(KORVEX_DEFINE_CHECK, form)
 #define KORVEX_DEFINE_NEG(form) \
-    void eN__##form() { Check<Op::eN, Form_##form>(); }
+    void eN__##form() { Check<TCheckOp::eN, Form_##form>(); }
 #define KORVEX_DEFINE_WRITE(name, op, form) \
     void name##form() { Write<WOp::op, Form_##form>(); }
 #define KORVEX_DEFINE_WRITE_ROW(form) KORVEX_WRITE_OPS(KORVEX_DEFINE_WRITE, form)
@@ -226,9 +211,9 @@ constexpr uint8_t CellsOf() { return 1 + F::N; }
 KORVEX_CHECK_FULL_FORMS(KORVEX_DEFINE_CHECK_ROW)
 KORVEX_CHECK_SY_OPS(KORVEX_DEFINE_CHECK, sy)
 KORVEX_NEG_FIRST_FORMS(KORVEX_DEFINE_NEG)
-void e___cr() { Check<Op::e, Form_cr>(); }
-void e___crx() { Check<Op::e, Form_crx>(); }
-void e___sy() { Check<Op::e, Form_sy>(); }
+void e___cr() { Check<TCheckOp::e, Form_cr>(); }
+void e___crx() { Check<TCheckOp::e, Form_crx>(); }
+void e___sy() { Check<TCheckOp::e, Form_sy>(); }
 KORVEX_WRITE_FULL_FORMS(KORVEX_DEFINE_WRITE_ROW)
 KORVEX_WRITE_EXTRAS(KORVEX_DEFINE_WRITE)
 
@@ -245,14 +230,14 @@ inline void OpenOrXor() {
     Cpu.FirstCheck = 1;
     Cpu.IP += 1;
 }
-template <Op O>
+template <TCheckOp O>
 inline void Close() {
     const uint8_t popped = PopNesting(), r = Cpu.RLO;
-    if constexpr (O == Op::U) { Cpu.STA = r; Cpu.RLO = popped & r; }
-    else if constexpr (O == Op::UN) { Cpu.STA = r; Cpu.RLO = popped & (r ^ 1); }
-    else if constexpr (O == Op::O) Cpu.RLO = popped | r;
-    else if constexpr (O == Op::ON) Cpu.RLO = popped | (r ^ 1);
-    else if constexpr (O == Op::X) { Cpu.STA = r; Cpu.RLO = r ^ popped; }
+    if constexpr (O == TCheckOp::U) { Cpu.STA = r; Cpu.RLO = popped & r; }
+    else if constexpr (O == TCheckOp::UN) { Cpu.STA = r; Cpu.RLO = popped & (r ^ 1); }
+    else if constexpr (O == TCheckOp::O) Cpu.RLO = popped | r;
+    else if constexpr (O == TCheckOp::ON) Cpu.RLO = popped | (r ^ 1);
+    else if constexpr (O == TCheckOp::X) { Cpu.STA = r; Cpu.RLO = r ^ popped; }
     else { Cpu.STA = r; Cpu.RLO = r ^ (popped ^ 1); }
     Cpu.FirstCheck = 0;
     Cpu.IP += 1;
@@ -264,12 +249,12 @@ void Ok__pr() { OpenOrXor(); }
 void ONk_pr() { OpenOrXor(); }
 void Xk__pr() { OpenOrXor(); }
 void XNk_pr() { OpenOrXor(); }
-void kU__pr() { Close<Op::U>(); }
-void kUN_pr() { Close<Op::UN>(); }
-void kO__pr() { Close<Op::O>(); }
-void kON_pr() { Close<Op::ON>(); }
-void kX__pr() { Close<Op::X>(); }
-void kXN_pr() { Close<Op::XN>(); }
+void kU__pr() { Close<TCheckOp::U>(); }
+void kUN_pr() { Close<TCheckOp::UN>(); }
+void kO__pr() { Close<TCheckOp::O>(); }
+void kON_pr() { Close<TCheckOp::ON>(); }
+void kX__pr() { Close<TCheckOp::X>(); }
+void kXN_pr() { Close<TCheckOp::XN>(); }
 void OO__pr() { Cpu.IP += 1; }
 
 // Status sub-procedures: they only fill the status test bit.
