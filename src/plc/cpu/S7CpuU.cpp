@@ -108,7 +108,8 @@ void ResetCpu() {
 }
 
 bool BlockMayBeReplaced(TOpt kind, uint16_t nr) {
-    if (!BlockInUse(BauTypNrCoded(kind, nr))) return true;
+    // Numbers above 4095 have no coded block word, so no location code names them.
+    if (nr > 4095 || !BlockInUse(BauTypNrCoded(kind, nr))) return true;
     return !(CpuHost().PlantRunning() || CpuInBreak());
 }
 
