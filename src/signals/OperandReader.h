@@ -1,9 +1,8 @@
 #pragma once
 // The operand reader as signals use it: an operand text (symbol, absolute address,
-// constant) into address, data type and symbols. Until the full STL operand reader of the
-// PLC blocks exists, this reads absolute operands with the operand scanner and asks the
-// symbol table (when one is installed) for quoted symbols; callers only see this one
-// function, which then switches to the full reader.
+// constant) into address, data type and symbols, with the STL operand reader of the PLC
+// compiler against the declarations of the signal's declaration block (symbols through the
+// symbol table the blocks library is given).
 
 #include <cstdint>
 #include <functional>
@@ -30,14 +29,3 @@ int32_t ParseOperandAdrs(std::string_view text, const TSimDeklaIntf* dekla, TAdr
 // The operand text of an address in the current letter set ("EB  257").
 std::string OperandText(const TAdrs& adr);
 
-namespace korvex {
-
-// The symbol table as the reader needs it: a symbol (without quotes) to its operand and
-// type; the treaty's source is the row when it is given. False: unknown symbol.
-using TSymbolLookup = std::function<bool(const std::string& symbol, TOper& oper, TParaTyp& typ, TNotifyTreaty* treaty)>;
-void SetSymbolLookup(TSymbolLookup lookup);
-// The reverse: the symbol row of an absolute address (false: none).
-using TAddressLookup = std::function<bool(const TAdrs& adr, TSyms& syms, TNotifyTreaty* treaty)>;
-void SetAddressLookup(TAddressLookup lookup);
-
-}  // namespace korvex

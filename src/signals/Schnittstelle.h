@@ -23,6 +23,7 @@ class SharedMemory;
 }
 
 struct TMapViewHeader;
+class TS7List;
 
 inline constexpr uint32_t ImageAreaSize = 0x10000;
 
@@ -75,6 +76,8 @@ public:
         (void)area, (void)num, (void)subNum, (void)get, (void)set, (void)object;
         return false;
     }
+    // The declarations that local ("#") names of operands resolve in; nil: none.
+    virtual TS7List* DeklaList() const { return nullptr; }
     // The names of the father and friend elements; empty when none.
     virtual std::string VaterName() const { return {}; }
     virtual std::string FriendName() const { return {}; }

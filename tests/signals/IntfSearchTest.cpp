@@ -84,13 +84,13 @@ TEST_F(IntfSearch, ReplaceSetsValidTextsAndKeepsRejectedOnes) {
     r.Replace = "14";
     EXPECT_EQ(Found(r), 0);
     EXPECT_EQ(s->Adrs().ByteNr, 12);
-    EXPECT_EQ(Messages.Count("Symbol: MW 14 (MW"), 1);
-    EXPECT_NE(Messages.Texts.back().find("hier nicht gültig\r\nElement: Testelement : "), std::string::npos);
+    EXPECT_EQ(Messages.Count("Symbol: MW  14 (MW  14 )hier nicht gültig"), 1) << ::testing::PrintToString(Messages.Texts);
+    EXPECT_NE(Messages.Texts.back().find("\r\nElement: Testelement : "), std::string::npos);
     // No operand: the old one stays, unless replacing on errors.
     korvex::SetValidOprCheck({});
     r.Replace = "XX";
     EXPECT_EQ(Found(r), 0);
-    EXPECT_EQ(Messages.Count("Symbol: MW XX (former MW 12) not found."), 1);
+    EXPECT_EQ(Messages.Count("Symbol: MW  XX (former MW  12) not found."), 1) << ::testing::PrintToString(Messages.Texts);
     r.ReplaceOnErr = true;
     EXPECT_EQ(Found(r), 1);
     EXPECT_EQ(s->ArguState(), asErr);

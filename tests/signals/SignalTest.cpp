@@ -8,6 +8,7 @@
 
 #include "core/ZStream.h"
 #include "plant/Modul.h"
+#include "plc/blocks/BlockNeighbours.h"
 
 #include <gtest/gtest.h>
 
@@ -366,18 +367,26 @@ TEST_F(Signals, RepairsOfTheArgumentText) {
     EXPECT_EQ(s->Adrs().ByteNr, 1);
     EXPECT_EQ(s->Adrs().BitNr, 3);
     // A symbol typed without quotes.
-    korvex::SetSymbolLookup([](const std::string& sym, TOper& o, TParaTyp& typ, TNotifyTreaty*) {
-        if (sym != "Start") return false;
-        o.A.Opt = E__Opt;
-        o.A.ByteNr = 2;
-        o.S.FSym = "\"Start\"";
-        typ = OptToParaTyp(E__Opt);
-        return true;
-    });
+    struct Symbols : korvex::IBlockNeighbours {
+        bool GiveAdr(std::string_view sym, TNotifyTreaty*, TAdrs& a, TParaTyp& typ) override {
+            if (sym != "Start") return false;
+            a.Opt = E__Opt;
+            a.ByteNr = 2;
+            typ = OptToParaTyp(E__Opt);
+            return true;
+        }
+        bool GiveSyms(const TAdrs& a, TSyms& syms, TNotifyTreaty*) override {
+            if (a.Opt != E__Opt || a.ByteNr != 2) return false;
+            syms.FSym = "\"Start\"";
+            return true;
+        }
+    } symbols;
+    korvex::SetBlockNeighbours(&symbols);
     auto t = Bound(atBit, "Start");
+    EXPECT_EQ(t->Adrs().Opt, E__Opt);
     EXPECT_EQ(t->Adrs().ByteNr, 2);
     EXPECT_EQ(t->Syms().FSym, "\"Start\"");
-    korvex::SetSymbolLookup({});
+    korvex::SetBlockNeighbours(nullptr);
     // A word operand on a byte signal is a mismatch.
     auto m = Signal(atUByte);
     m->SetUsed(true);
