@@ -2,6 +2,7 @@
 
 #include "BlocksTestSupport.h"
 
+#include "plc/blocks/BlockNeighbours.h"
 #include "plc/blocks/S7LineText.h"
 #include "plc/types/DataTypes.h"
 #include "plc/types/LetterSet.h"
@@ -134,6 +135,67 @@ TEST(LineTexts, CoDeSysAddressTexts) {
     EXPECT_EQ(t, "%QD2");
     CdsAdrToStr(TAdrs{0, 8, 0, MW_Opt, 0}, t);
     EXPECT_EQ(t, "ERROR#110311_1625");
+}
+
+}  // namespace
+
+namespace {
+
+// A symbol table that knows input 1.0 as "Start" and DB 11 as "Daten".
+class SymbolTable : public korvex::IBlockNeighbours {
+public:
+    SymbolTable() { korvex::SetBlockNeighbours(this); }
+    ~SymbolTable() override { korvex::SetBlockNeighbours(nullptr); }
+    SymbolTable(const SymbolTable&) = delete;
+    SymbolTable& operator=(const SymbolTable&) = delete;
+    bool GiveSyms(const TAdrs& a, TSyms& s, TNotifyTreaty*) override {
+        if (a.Opt == E__Opt && a.ByteNr == 1 && a.BitNr == 0) {
+            s.FSym = "\"Start\"";
+            s.FKom = "Startknopf";
+            return true;
+        }
+        if (a.Opt == DB_Opt && a.DBNr == 11) {
+            s.FSym = "\"Daten\"";
+            return true;
+        }
+        return false;
+    }
+};
+
+TEST(LineOperTextWithSymbols, SymbolsComeQuotedWithTheirComment) {
+    RecordedBoxes boxes;
+    SymbolTable table;
+    TS7Line in;
+    in.O = E__Opt;
+    in.SetBy(1);
+    LineOperToStr(in, nullptr, -1, nullptr);
+    EXPECT_EQ(in.Arga.FSym, "\"Start\"");
+    EXPECT_EQ(in.Arga.FKom, "Startknopf");
+    EXPECT_EQ(in.Arga.FAbs, "E   1.0");
+
+    TS7Line call;
+    call.C = caltok;
+    call.O = FB_Opt;
+    call.SetBy(10);
+    call.SetP3(11);
+    LineOperToStr(call, nullptr, -1, nullptr);
+    EXPECT_EQ(call.Arga.FSym, "FB  10,\"Daten\"");
+    EXPECT_EQ(call.Arga.FAbs, "FB  10,DB  11");
+}
+
+TEST(LineOperTextWithSymbols, PointerIntoDeclaredLocalsShowsTheName) {
+    RecordedBoxes boxes;
+    TS7DeklaB d(nullptr, nullptr, FC_Opt, 1, nullptr, "FC1");
+    AddDecl(d, "w", TempDekla, "WORD");
+    AddDecl(d, "flag", TempDekla, "BOOL");
+    TS7Line l;
+    l.C = l__tok;
+    l.O = PoiOpt;
+    l.SetBy(8 * 2);      // byte 2, bit 0
+    l.SetBi(0x8600);     // local data
+    LineOperToStr(l, &d, -1, nullptr);
+    EXPECT_EQ(l.Arga.FSym, "P##flag");
+    EXPECT_EQ(l.Arga.FCanAbs, caNurSym);
 }
 
 }  // namespace

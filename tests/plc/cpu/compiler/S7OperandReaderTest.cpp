@@ -236,3 +236,35 @@ TEST_F(ReaderFixture, EntryPointsForTablesAndSignals) {
 }
 
 }  // namespace
+
+namespace {
+
+class RefusingInstanceDb : public ReaderFixture {
+protected:
+    bool CompilerNeedsIDB(uint16_t dbNr, TS7DeklaB*) override { return dbNr != 13; }
+};
+
+TEST_F(RefusingInstanceDb, ADataBlockTheFbCannotUseEndsWith267) {
+    Read r = Do("FB 1, DB 13", caltok);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Line.ErrNo, 267);
+    EXPECT_TRUE(Do("FB 1, DB 12", caltok).Ok);
+}
+
+TEST_F(ReaderFixture, ExponentsBeyondTheRealRangeShowTheirBoxAndAreRefused) {
+    Read four = Do("1.0e1234", l__tok);
+    EXPECT_FALSE(four.Ok);
+    EXPECT_EQ(four.Line.ErrNo, 10205);
+    Read big = Do("1.0e39", l__tok);
+    EXPECT_FALSE(big.Ok);
+    bool sawKey = false, sawKey2 = false;
+    for (const auto& t : Boxes.Texts) {
+        sawKey = sawKey || t.find("#110717_0851") != std::string::npos;
+        sawKey2 = sawKey2 || t.find("#110717_0852") != std::string::npos;
+    }
+    EXPECT_TRUE(sawKey);
+    EXPECT_TRUE(sawKey2);
+    EXPECT_TRUE(Do("-3.0e38", l__tok).Ok);
+}
+
+}  // namespace
