@@ -160,7 +160,10 @@ TSchnittstelle::~TSchnittstelle() {
     if (SaveEAdr != nullptr) EAdr = SaveEAdr;
     if (SaveAAdr != nullptr) AAdr = SaveAAdr;
     if (SaveMAdr != nullptr) MAdr = SaveMAdr;
-    korvex::ImageAreasChanged();
+    // The tops follow; the listener is not told (at program end it may be gone already).
+    EAdrTop = EAdr + (ImageAreaSize - 1);
+    AAdrTop = AAdr + (ImageAreaSize - 1);
+    MAdrTop = MAdr + (ImageAreaSize - 1);
     CloseMappedFile();
     FViews.clear();
 }
