@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the signals tests: a message service that records every box, and a
+// What the signals tests share: a message service that records every box, and a
 // project folder with its Projekt.ini open while the fixture lives.
 
 #include <gtest/gtest.h>
