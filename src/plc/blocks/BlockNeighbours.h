@@ -35,6 +35,9 @@ public:
     virtual bool LoadBlock(TOpt /*kind*/, uint16_t /*nr*/) { return false; }
     // Whether data block `dbNr` can serve as instance DB of the FB declared by `fbDekla`.
     virtual bool CompilerNeedsIDB(uint16_t /*dbNr*/, TS7DeklaB* /*fbDekla*/) { return true; }
+    // Saves the block file of a code block or a user-defined type after its layout profile
+    // was forced (errors are the saver's to report).
+    virtual void SaveBlock(TOpt /*kind*/, uint16_t /*nr*/, TS7DeklaB* /*dekla*/) {}
     // The block's layout changed: its compiled code is dropped, the block list re-enters it.
     virtual void BlockLayoutChanged(TOpt /*kind*/, uint16_t /*nr*/, const std::string& /*fileName*/) {}
 };

@@ -60,6 +60,7 @@ int32_t QuadBytes(TQuadAlign q) {
     return 1;
 }
 
+bool IsBlockType(TParaTypI t) { return t == UdtTyp || t == ParaFBtyp || t == ParaSFBtyp; }
 bool IsQuadCode(TParaTypI t) { return t == DWordTyp || t == DIntTyp || t == RealTyp; }
 bool IsOktoCode(TParaTypI t) { return t == LREALtyp || t == LWORDtyp; }
 
@@ -280,7 +281,17 @@ TAlignOrder TS7DL::AlignOrder() const {
 void TS7DL::SetAlignOrderBrutal(const TAlignOrder& order) {
     if (Code() == Arr1Typ && ArraDeklaB) ArraDeklaB->SetAlignOrderBrutal(order);
     if (Code() == StructTyp && StruDekluB) StruDekluB->SetAlignOrderBrutal(order);
-    // The stored types and blocks keep their own profile here; their editors set it.
+    if (!IsBlockType(Code())) return;
+    try {
+        TS7DeklaB* d = Code() == UdtTyp ? korvex::BlockNeighbours().UdtDeklaByName(FParaTyp.FParaBauName)
+                                        : DeklaList().GiveDekla(Code() == ParaFBtyp ? FB_Opt : SFBOpt,
+                                                                static_cast<uint16_t>(FParaTyp.BauNr));
+        if (!d) return;
+        d->SetDeklaAlignOrderBrutal(order);
+        korvex::BlockNeighbours().SaveBlock(d->FBauTyp, d->FBauNr, d);
+    } catch (const std::exception&) {
+        // the profile of this declaration is forced whatever the stored type does
+    }
 }
 
 // --- addresses --------------------------------------------------------------------------

@@ -177,3 +177,25 @@ TEST(DeclarationEditing, InsertAndDeleteThroughTheShowIndex) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DeclarationProfiles, ForcingAProfileReachesInstanceBlocks) {
+    RecordedBoxes boxes;
+    auto fb = std::make_unique<TS7DeklaB>(nullptr, nullptr, FB_Opt, 9, nullptr, "FB9");
+    fb->AddNewLine("v", StatDekla, "INT");
+    TS7DeklaB* raw = fb.get();
+    DeklaList().PutDekla(std::move(fb), mmOhneMeldung);
+    TS7List list(nullptr, "db");
+    TS7DL* inst = AddDecl(list, "i", StatDekla, "FB9");
+    ASSERT_EQ(inst->Code(), ParaFBtyp);
+    TAlignOrder rsl;
+    rsl.SetFuerRSL();
+    list.SetAlignOrderBrutal(rsl);
+    EXPECT_TRUE(raw->FAlignOrder.IstFuerRSL());
+    EXPECT_TRUE(list.FAlignOrder.IstFuerRSL());
+    EXPECT_FALSE(list.AlignOrderIstS7());
+    DeklaList().ClearUpDeklaList();
+}
+
+}  // namespace
