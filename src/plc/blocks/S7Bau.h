@@ -1,0 +1,233 @@
+#pragma once
+// Code blocks of the PLC program (OB, FB, FC, SFB, SFC): the block header, the editor
+// window properties, the STL block with its networks and its block file, the
+// structured-text block, and the one list that owns every code block in memory.
+
+#include "core/BoundedReader.h"
+#include "core/ByteWriter.h"
+#include "core/Location.h"
+#include "plc/blocks/S7DeklaB.h"
+#include "plc/blocks/S7Netz.h"
+#include "plc/cpu/S7Watch.h"  // the watch entry and the watched-block interface (no code)
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Fifteen 32-bit values of a block window, stored twice in every block file.
+struct TWindProp {
+    int32_t BauWidth = 0, BauHeight = 0, GridHeight = 0, KommHeight = 0, ColAdr = 0, ColDekla = 0, ColName = 0,
+            ColParaTyp = 0, ColDefault = 0, ColValue = 0, ColKomment = 0, BauLeft = 0, BauTop = 0, WState = 0,
+            Dummy4 = 0;
+    void Write(korvex::ByteWriter& out) const;
+    void Read(korvex::BoundedReader& in);
+    // The defaults of block files (sizes and column widths; position and state stay).
+    void SetFileDefaults();
+};
+
+// The block header record of a code block file.
+struct TS7BauKopf {
+    std::string Titel_o_UdtName;
+    bool KnowHow = false;
+    std::string author;
+    std::string family;
+    std::string KopfUdtInstName;
+    TSyms BauSyms;
+    bool KopfStandard = false;
+    std::string KopfVersion;
+    int32_t CodeVersion = 0;
+    std::vector<std::string> BauKom;
+    std::string BaukopfAttribute;
+    bool ReadOnly = false;
+
+    void MacheJungfraeulich() { *this = TS7BauKopf(); }
+    void SaveToFile(korvex::ByteWriter& out) const;
+    // A broken record shows the error box naming the block and keeps what was read.
+    void LoadFromFile(korvex::BoundedReader& in, const std::string& shortName, int32_t version);
+};
+
+class TCustomBaustein;
+
+namespace korvex::blocks {
+// What code blocks ask of the compile manager and the PLC program; installed by them.
+struct TCodeBlockServices {
+    // Compiles a block at once (a watched block that leaves, a notified change).
+    std::function<void(TCustomBaustein&)> CompileEinBau;
+    // Marks a block to be compiled later.
+    std::function<void(TCustomBaustein&)> BauVormerken;
+    // True while an editor shows the block (the modified mark is kept only then).
+    std::function<bool(const TCustomBaustein&)> HasEditor;
+    // The symbol of a block address from the symbol table; empty when none.
+    std::function<std::string(TOpt, uint16_t)> GiveSym;
+};
+TCodeBlockServices& CodeBlockServices();
+// The project folder that block files are read from and written to ("." without one).
+std::string BlockFolder();
+}  // namespace korvex::blocks
+
+class TCustomBaustein : public TWatchedBlock {
+public:
+    TCustomBaustein(TOpt bauTyp, uint16_t bauNr);
+    ~TCustomBaustein() override;
+    TCustomBaustein(const TCustomBaustein&) = delete;
+    TCustomBaustein& operator=(const TCustomBaustein&) = delete;
+
+    TS7DeklaB* FDeklaB = nullptr;  // owned (registered in the declaration list)
+    bool FBauModified = false;
+    std::vector<uint8_t> WatchOption;  // opaque bytes of the block file
+    int32_t Reserve1 = 0;
+    bool NeedToReCompile = false;
+    std::atomic<int32_t> WatchBauNw{-1};
+    TWatchArr WatchArr{};
+    TWatchArr LastWatch{};
+    TWindProp WindProp;
+    TWindProp WindPro2;
+    TS7BauKopf BauKopf;
+
+    virtual TOpt GetBauTyp() const { return FDeklaB->FBauTyp; }
+    virtual uint16_t GetBauNr() const { return FDeklaB->FBauNr; }
+    virtual void SetBauTyp(TOpt t) { FDeklaB->FBauTyp = t; }
+    virtual void SetBauNr(uint16_t n) { FDeklaB->FBauNr = n; }
+    virtual std::string GetFileNameStr();
+    std::string GetQuellName() const;
+    std::string ShortName() const;
+    std::string GetBauName() const;
+    virtual std::string GetSymName() const;
+    uint16_t GetBauTypNrCoded() const;
+    int32_t GetVersion() const { return FDeklaB ? FDeklaB->Version : 0; }
+    TBauLocInfo BauLocInfo() const;
+    std::shared_ptr<TLocation> MyLocation() const;
+
+    virtual void MacheJungfraeulich();
+    virtual void AlleNetzeEntfernen();
+    virtual bool CheckFbFcCall(TOpt bauTyp, uint16_t bauNr) const;
+    virtual void LoadCodeFromFile(const std::string& fileName) = 0;
+    // True when written or when the file already held these bytes; false when nothing was
+    // saved (refused, cancelled or failed: the box has been shown, the mark stays).
+    virtual bool SaveToFileAs(const std::string& fileName);
+    bool SaveToFile() { return SaveToFileAs(GetFileNameStr()); }
+    virtual bool GetBauModified() { return FBauModified || (FDeklaB && FDeklaB->FModified); }
+    virtual void SetBauModified(bool value);
+
+    // The window-property section of block files.
+    void InitWindProps();
+    void LoadWindProps(korvex::BoundedReader& in, int32_t version);
+    void SaveWindProps(korvex::ByteWriter& out) const;
+
+    bool S7BauWatchDeaktiv(int32_t) const override { return true; }
+
+protected:
+    // An erroneous declaration is saved only when the user agrees (unattended: saved).
+    bool ConfirmSaveOfErroneous();
+};
+
+// The STL/FBD/LAD block.
+class TS7Bau : public TCustomBaustein {
+public:
+    TS7Bau(TOpt bauTyp, uint16_t bauNr);
+    ~TS7Bau() override;
+
+    int32_t Count() const noexcept { return static_cast<int32_t>(FNetze.size()); }
+    TS7Netz* an(int32_t i) const { return FNetze.at(static_cast<std::size_t>(i)).get(); }
+    TS7Netz* GetNetze(int32_t i) const { return an(i); }
+    TS7Netz* AktNetz() const { return FFNetz; }
+    int32_t NetzNr_0() const { return FNetzNr_0.load(); }
+
+    void AddNetz(std::unique_ptr<TS7Netz> netz);
+    TS7Netz* AddNewNetz();
+    void InsertNetz();
+    void InsertFromClipBoard();
+    void CopyToClipBoard();
+    void DeleteNetz(int32_t nr);
+    bool LastLeer() const { return !FNetze.empty() && FNetze.back()->IsGanzLeer(); }
+    void IncNetzNr();
+    void DecNetzNr();
+    void SetNetzNr_0(int32_t value);
+    void SetNetz(TS7Netz* item);
+    void RecoverNetz();
+    void AddCallFcNetworkToBau(uint16_t callFcNr);
+    void AlleNetzeEntfernen() override;
+    void MacheJungfraeulich() override;
+
+    bool GetBauModified() override;
+    int32_t LokalDatenLen() const;
+    std::string NewAutoLabel() const;
+    void SetFirstLocalVar(uint16_t item);
+    uint16_t FirstLocalVar() const { return FFirstLocalVar; }
+    bool WatchChange(bool cpuInBreak);
+    bool S7BauWatchDeaktiv(int32_t netzNr0) const override { return netzNr0 != FNetzNr_0.load(); }
+    bool CheckFbFcCall(TOpt bauTyp, uint16_t bauNr) const override;
+    bool OperExists(const TAdrs& adr) const;
+
+    void LoadCodeFromFile(const std::string& fileName) override;
+    bool SaveToFileAs(const std::string& fileName) override;
+    // The whole block file as saved now (used by the save and by tests).
+    std::vector<uint8_t> FileBytes();
+
+private:
+    void SaveNetzCopy();
+
+    std::vector<std::unique_ptr<TS7Netz>> FNetze;
+    std::unique_ptr<TS7Netz> FNetzSave;
+    uint16_t FFirstLocalVar = 0;
+    TS7Netz* FFNetz = nullptr;
+    std::unique_ptr<TS7DeklaB> DeklaSave;
+    std::atomic<int32_t> FNetzNr_0{0};
+};
+
+// The structured-text block: plain text lines in a file named after its symbol.
+class TSTBau : public TCustomBaustein {
+public:
+    TSTBau();
+    std::vector<std::string> Text;
+
+    void Init();
+    std::string GetStName() const { return BauKopf.BauSyms.FSym; }
+    // Refuses (EMakroException) a name that could leave the project folder.
+    void SetStName(const std::string& name);
+    std::string GetSymName() const override;
+    std::string GetFileNameStr() override;
+    void LoadCodeFromFile(const std::string& fileName) override;
+    bool SaveToFileAs(const std::string& fileName) override;
+};
+
+// The network clipboard of the PLC program.
+namespace korvex::blocks {
+std::unique_ptr<TS7Netz>& NetzClipboard();
+// The start information TEMP variables of an OB, as a new OB gets them.
+void MakeObStartInfo(TS7DeklaB& dekla, uint16_t obNr);
+// The text a symbol may not hold when it names a file; empty when the name is fine.
+std::string StFileNameError(const std::string& name);
+}  // namespace korvex::blocks
+
+class TCodeBausteinList {
+public:
+    TCodeBausteinList() = default;
+    ~TCodeBausteinList();
+    TCodeBausteinList(const TCodeBausteinList&) = delete;
+    TCodeBausteinList& operator=(const TCodeBausteinList&) = delete;
+
+    int32_t Count() const noexcept { return static_cast<int32_t>(FItems.size()); }
+    TCustomBaustein* Item(int32_t i) const { return FItems.at(static_cast<std::size_t>(i)).get(); }
+    int32_t IndexOfCodeBaustein(TOpt bauTyp, uint16_t bauNr) const;
+    // The block, loaded from its file on first use; nullptr for other kinds and missing files.
+    TCustomBaustein* GetCodeBaustein(TOpt bauTyp, uint16_t bauNr);
+    // Adds and saves a block not yet in the list (the list takes it); a second block of the
+    // same kind and number is not added and is returned to the caller's scope freed.
+    TCustomBaustein* SetCodeBaustein(std::unique_ptr<TCustomBaustein> bau);
+    TCustomBaustein* LoadCodeBaustein(const std::string& fileName);
+    TCustomBaustein* CreateCodeBaustein(TOpt bauTyp, uint16_t bauNr);
+    TCustomBaustein* CreateDummyBaustein(TOpt bauTyp, uint16_t bauNr, int32_t intfBytes);
+    void Loesche_Mit_File(TOpt bauTyp, uint16_t bauNr);
+    void ClearUpCodeBausteinList();
+    void SaveAllCodeBausteine();
+    void CheckAllFbFcCall(TOpt bauTyp, uint16_t bauNr);
+
+private:
+    std::vector<std::unique_ptr<TCustomBaustein>> FItems;
+};
+
+TCodeBausteinList& CodeBausteinList();

@@ -1,0 +1,225 @@
+// Networks and code blocks: start information of new OBs, automatic labels, network
+// editing, change tests, line records and the names of structured-text block files.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/MakroException.h"
+#include "plc/blocks/S7Bau.h"
+
+namespace {
+
+std::unique_ptr<TS7Line> Line(TCom c, std::string sym, std::string lbl = {}) {
+    auto l = std::make_unique<TS7Line>();
+    l->C = c;
+    l->Arga.FSym = std::move(sym);
+    l->Lbl = std::move(lbl);
+    return l;
+}
+
+std::vector<std::string> DeklaNames(const TS7DeklaB& d) {
+    std::vector<std::string> r;
+    for (const auto& l : d) r.push_back(l->FDeklaName);
+    return r;
+}
+
+TEST(CodeBlock, NewObGetsTheStartInformationOfItsRow) {
+    TS7Bau ob35(OB_Opt, 35);
+    EXPECT_EQ(DeklaNames(*ob35.FDeklaB),
+              (std::vector<std::string>{"OB35_EV_CLASS", "OB35_STRT_INF", "OB35_PRIORITY", "OB35_OB_NUMBR",
+                                        "OB35_RESERVED_1", "OB35_RESERVED_2", "OB35_PHASE_OFFSET", "OB35_RESERVED_3",
+                                        "OB35_EXC_FREQ", "OB35_DATE_TIME"}));
+    for (const auto& l : *ob35.FDeklaB) EXPECT_EQ(l->FDeklaTyp, TempDekla);
+    EXPECT_EQ(ob35.FDeklaB->ByteTempLen(), 20);
+
+    TS7Bau ob2(OB_Opt, 2);
+    EXPECT_EQ(DeklaNames(*ob2.FDeklaB)[1], "OB2_RESERVED_0");
+    TS7Bau ob1(OB_Opt, 1);
+    EXPECT_EQ(DeklaNames(*ob1.FDeklaB)[1], "OB1_SCAN_1");
+}
+
+TEST(CodeBlock, ColumnWidthsOfNewBlocks) {
+    TS7Bau fb(FB_Opt, 1), fc(FC_Opt, 1);
+    auto cols = [](const TWindProp& w) {
+        return std::vector<int32_t>{w.ColAdr, w.ColDekla, w.ColName, w.ColParaTyp, w.ColDefault, w.ColValue, w.ColKomment};
+    };
+    EXPECT_EQ(cols(fb.WindProp), (std::vector<int32_t>{6, 6, 14, 8, 8, 0, 40}));
+    EXPECT_EQ(cols(fc.WindProp), (std::vector<int32_t>{6, 6, 14, 8, 0, 0, 40}));
+}
+
+TEST(CodeBlock, NewAutoLabelCountsOnFromTheLastUnderscoreLabel) {
+    struct Case {
+        std::vector<std::string> labels;
+        std::string next;
+    } cases[] = {{{}, "_001"}, {{"M1", "ab"}, "_001"}, {{"_001", "_003"}, "_004"}, {{"_009"}, "_010"},
+                 {{"_001", "_002", "_003", "X"}, "_004"}};
+    for (const auto& c : cases) {
+        TS7Bau b(FC_Opt, 1);
+        for (const auto& l : c.labels) b.an(0)->Add(Line(u__tok, "E 0.0", l));
+        EXPECT_EQ(b.NewAutoLabel(), c.next) << c.next;
+    }
+}
+
+TEST(CodeBlock, DeletingTheOnlyNetworkLeavesAnEmptyOneAndTheDeletedOnInTheClipboard) {
+    TS7Bau b(FC_Opt, 1);
+    b.an(0)->Darstellung = ndFUP;
+    b.an(0)->Add(Line(u__tok, "E 0.0"));
+    b.DeleteNetz(0);
+    ASSERT_EQ(b.Count(), 1);
+    EXPECT_TRUE(b.an(0)->IsGanzLeer());
+    EXPECT_EQ(b.an(0)->Darstellung, ndFUP);
+    ASSERT_NE(korvex::blocks::NetzClipboard(), nullptr);
+    EXPECT_EQ(korvex::blocks::NetzClipboard()->Count(), 1);
+    b.InsertFromClipBoard();
+    EXPECT_EQ(b.Count(), 2);
+    EXPECT_EQ(b.an(0)->Count(), 1);
+    korvex::blocks::NetzClipboard().reset();
+}
+
+TEST(CodeBlock, IncAndDecNetzNrGrowAndTrimTheEmptyLastNetwork) {
+    TS7Bau b(FC_Opt, 1);
+    b.IncNetzNr();
+    EXPECT_EQ(b.Count(), 1);  // an empty last network stays alone
+    b.an(0)->Darstellung = ndKOP;
+    b.an(0)->Add(Line(u__tok, "E 0.0"));
+    b.IncNetzNr();
+    ASSERT_EQ(b.Count(), 2);
+    EXPECT_EQ(b.NetzNr_0(), 1);
+    EXPECT_EQ(b.an(1)->Darstellung, ndKOP);
+    b.DecNetzNr();
+    EXPECT_EQ(b.Count(), 1);
+}
+
+TEST(CodeBlock, NetworkChangeTest) {
+    TS7Netz a(nullptr, nullptr);
+    a.Add(Line(u__tok, "E 0.0"));
+    a.NetzKommentar = {"Titel", "Motor ein links"};
+    struct Case {
+        const char* what;
+        void (*change)(TS7Netz&);
+        bool changed;
+    } cases[] = {
+        {"copy", [](TS7Netz&) {}, false},
+        {"later word of a comment", [](TS7Netz& n) { n.NetzKommentar[1] = "Motor aus"; }, false},
+        {"first word of a comment", [](TS7Netz& n) { n.NetzKommentar[1] = "Pumpe ein links"; }, true},
+        {"comment count", [](TS7Netz& n) { n.NetzKommentar.push_back("x"); }, true},
+        {"label", [](TS7Netz& n) { n.an(0)->Lbl = "M1"; }, true},
+        {"constant kind only", [](TS7Netz& n) { n.an(0)->O = KonOpt; }, true},
+        {"operand text only", [](TS7Netz& n) { n.an(0)->Arga.FSym = "E 1.0"; }, false},
+    };
+    for (const auto& c : cases) {
+        auto copy = TS7Netz::Double(a, nullptr, nullptr);
+        c.change(*copy);
+        EXPECT_EQ(copy->Changed(a), c.changed) << c.what;
+    }
+    // KonOpt against a typed constant kind with the same words is no change.
+    TS7Netz k1(nullptr, nullptr), k2(nullptr, nullptr);
+    k1.Add(Line(l__tok, "1.0"))->O = KonOpt;
+    k2.Add(Line(l__tok, "1.0"))->O = Re_Opt;
+    EXPECT_FALSE(k1.Changed(k2));
+}
+
+TEST(CodeBlock, FindCpuLineTakesTheEarlierLineOnTies) {
+    TS7Netz n(nullptr, nullptr);
+    for (int32_t pos : {10, 14, 20}) n.Add(Line(u__tok, "E 0.0"))->CPULn = pos;
+    EXPECT_EQ(n.FindCpuLine(12), 0);
+    EXPECT_EQ(n.FindCpuLine(13), 1);
+    EXPECT_EQ(n.FindCpuLine(100), 2);
+    TS7Netz empty(nullptr, nullptr);
+    EXPECT_EQ(empty.FindCpuLine(5), 0);
+}
+
+TEST(CodeBlock, LokalDatenLenCoversTheWidestLocalOperand) {
+    TS7Bau b(FC_Opt, 1);
+    b.FDeklaB->AddNewLine("t", TempDekla, "ARRAY[0..9] OF BYTE");
+    b.FDeklaB->UpdateMainDekla();
+    auto* l = b.an(0)->Add(Line(l__tok, "LD 20"));
+    l->O = LD_Opt;
+    l->SetBy(20);
+    EXPECT_EQ(b.LokalDatenLen(), 24);
+}
+
+TEST(CodeBlock, LineRecordRoundTripCutsLongTexts) {
+    TS7Netz n(nullptr, nullptr);
+    auto* l = n.Add(Line(u__tok, std::string(100, 'x'), "M1"));
+    l->K = std::string(300, 'k');
+    l->O = M__Opt;
+    l->SetBy(7);
+    l->SetBi(3);
+    l->CPULn = 42;
+    auto* abs = n.Add(Line(gl_tok, ""));
+    abs->Arga.FAbs = "A 1.0";  // no symbol: the absolute text is stored
+    n.NetzKommentar = {"Titel"};
+    korvex::ByteWriter w;
+    n.WriteToFile(w);
+    korvex::BoundedReader in(w.Data());
+    TS7Netz back(nullptr, nullptr);
+    TLoadMessages msgs;
+    back.ReadFromFile(in, 23, 1, TBauLocInfo{}, msgs);
+    EXPECT_TRUE(in.AtEnd());
+    ASSERT_EQ(back.Count(), 2);
+    EXPECT_EQ(back.an(0)->Arga.FSym, std::string(80, 'x'));
+    EXPECT_EQ(back.an(0)->K, std::string(254, 'k'));
+    EXPECT_EQ(back.an(0)->Lbl, "M1");
+    EXPECT_EQ(back.an(0)->O, M__Opt);
+    EXPECT_EQ(back.an(0)->By(), 7);
+    EXPECT_EQ(back.an(0)->Bi(), 3);
+    EXPECT_EQ(back.an(0)->CPULn, 42);
+    EXPECT_EQ(back.an(1)->Arga.FSym, "A 1.0");
+    EXPECT_EQ(back.NetzKommentar, n.NetzKommentar);
+    EXPECT_TRUE(msgs.empty());
+}
+
+TEST(CodeBlock, BrokenLineCountIsRefusedWithItsPlace) {
+    korvex::ByteWriter w;
+    w.U8(0);
+    w.I32(1000000);
+    korvex::BoundedReader in(w.Data(), "OB1.S7");
+    TS7Netz n(nullptr, nullptr);
+    TLoadMessages msgs;
+    EXPECT_THROW(n.ReadFromFile(in, 23, 1, TBauLocInfo{}, msgs), korvex::EBoundedRead);
+}
+
+TEST(CodeBlock, StructuredTextNamesCannotLeaveTheProjectFolder) {
+    TSTBau st;
+    for (const char* bad : {"../x", "a/b", "a\\b", ".."}) {
+        EXPECT_THROW(st.SetStName(bad), EMakroException) << bad;
+        EXPECT_FALSE(korvex::blocks::StFileNameError(bad).empty()) << bad;
+    }
+    st.SetStName("Motor");
+    EXPECT_EQ(st.GetFileNameStr(), "Motor.ST");
+    // A symbol that came in by another way is refused when it is saved.
+    st.BauKopf.BauSyms.FSym = "../Motor";
+    EXPECT_FALSE(st.SaveToFile());
+    EXPECT_FALSE(std::filesystem::exists("../Motor.ST"));
+}
+
+TEST(CodeBlock, StructuredTextInitByKind) {
+    TSTBau st;
+    st.SetBauTyp(FC_Opt);
+    st.Init();
+    EXPECT_EQ(st.Text.size(), 10u);
+    EXPECT_EQ(st.Text.back(), "END_FUNCTION");
+    st.SetBauTyp(DB_Opt);
+    st.Init();
+    EXPECT_TRUE(st.Text.empty());
+}
+
+TEST(CodeBlock, CallersOfABlockAreMarkedForCompiling) {
+    std::vector<const TCustomBaustein*> marked;
+    auto& s = korvex::blocks::CodeBlockServices();
+    auto old = s.BauVormerken;
+    s.BauVormerken = [&](TCustomBaustein& b) { marked.push_back(&b); };
+    TS7Bau caller(FC_Opt, 1), other(FC_Opt, 2);
+    auto* call = caller.an(0)->Add(Line(caltok, "FC 5"));
+    call->O = FC_Opt;
+    call->SetBy(5);
+    EXPECT_FALSE(caller.CheckFbFcCall(FC_Opt, 5));
+    EXPECT_TRUE(other.CheckFbFcCall(FC_Opt, 5));
+    TSTBau st;
+    EXPECT_FALSE(st.CheckFbFcCall(FC_Opt, 5));  // unknown language counts as a caller
+    s.BauVormerken = old;
+}
+
+}  // namespace

@@ -1,0 +1,331 @@
+// Block files, code blocks and the STL compiler together: a block is written as its file,
+// loaded, compiled through the compile manager and run by the emulated CPU.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "../CpuTestSupport.h"
+#include "core/MessageBoxes.h"
+#include "core/RunModes.h"
+#include "core/platform/AtomicFile.h"
+#include "plc/blocks/S7Bau.h"
+#include "plc/cpu/compiler/CompileManager.h"
+#include "plc/cpu/compiler/S7CompileQueue.h"
+#include "plc/cpu/compiler/S7Compiler.h"
+#include "core/ErrorNumbers.h"
+#include "plc/cpu/S7ProcsBit.h"
+#include "plc/cpu/S7ProcsCall.h"
+#include "plc/cpu/S7ProcsJump.h"
+#include "plc/cpu/S7ProcsWatch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace cputest;
+
+class BoxRecorder : public IMessageService {
+public:
+    std::vector<RMessageDialogPack> Shown;
+    int32_t ShowDialog(const RMessageDialogPack& pack) override {
+        Shown.push_back(pack);
+        return mrOk;
+    }
+    std::optional<TScreenRect> MainFormRect() override { return std::nullopt; }
+    TScreenPoint CursorPos() override { return {}; }
+    bool Saw(const std::string& part) const {
+        for (const auto& p : Shown)
+            if (p.RMessage.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+// A project folder of its own as the current folder, an empty block list and a clean CPU.
+class CompilerTest : public CpuTest {
+protected:
+    void SetUp() override {
+        CpuTest::SetUp();
+        RegisterVclThread();
+        FOld = fs::current_path();
+        FDir = fs::temp_directory_path() / ("korvex_compiler_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(FDir);
+        fs::create_directories(FDir);
+        fs::current_path(FDir);
+        (void)CompileManager();
+        CodeBausteinList().ClearUpCodeBausteinList();
+        SetMessageService(&boxes);
+    }
+    void TearDown() override {
+        SetMessageService(nullptr);
+        CodeBausteinList().ClearUpCodeBausteinList();
+        fs::current_path(FOld);
+        fs::remove_all(FDir);
+        CpuTest::TearDown();
+    }
+
+    // A new block (saved once, as the list does) whose first network holds the lines; a
+    // line "LBL: text" carries a label.
+    TS7Bau* NewBlock(TOpt kind, uint16_t nr, const std::vector<std::pair<TCom, std::string>>& lines) {
+        auto* b = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(kind, nr));
+        TS7Netz* n = b->an(0);
+        for (const auto& [c, text] : lines) {
+            auto l = std::make_unique<TS7Line>();
+            l->C = c;
+            std::string t = text;
+            if (auto colon = t.find(": "); colon != std::string::npos && colon <= 4) {
+                l->Lbl = t.substr(0, colon);
+                t = t.substr(colon + 2);
+            }
+            l->Arga.FSym = t;
+            n->Add(std::move(l));
+        }
+        EXPECT_TRUE(b->SaveToFile());
+        return b;
+    }
+    RCodeMemAddr* Code(TOpt kind, uint16_t nr) {
+        int32_t err = 0;
+        return S7Mem().GiveCodeStart(kind, nr, err);
+    }
+    int32_t Compile(TCustomBaustein* b) {
+        int32_t err = -1;
+        CompileManager().CompileEinBau(*b, err);
+        return err;
+    }
+    TS7Step CellProc(RCodeMemAddr* rec, int32_t i) { return S7Code[rec->Start.load() + i].proc; }
+
+    BoxRecorder boxes;
+    fs::path FOld, FDir;
+};
+
+TEST_F(CompilerTest, Ob1FileLoadedCompiledAndRunFollowsItsInput) {
+    NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}, {gl_tok, "A 0.0"}});
+    ASSERT_TRUE(fs::exists(FDir / "OB1.S7"));
+    CodeBausteinList().ClearUpCodeBausteinList();  // the next request loads the file
+
+    TCustomBaustein* ob1 = CodeBausteinList().GetCodeBaustein(OB_Opt, 1);
+    ASSERT_NE(ob1, nullptr);
+    EXPECT_EQ(Compile(ob1), 0);
+    for (uint8_t in : {1, 0, 1}) {
+        *image.E(0) = in;
+        RunBlock(OB_Opt, 1);
+        EXPECT_EQ(*image.A(0) & 1, in);
+    }
+}
+
+TEST_F(CompilerTest, AnObCallingANewFcCompilesTheFcInTheSameCall) {
+    NewBlock(FC_Opt, 5, {{u__tok, "E 0.1"}, {gl_tok, "A 0.1"}});
+    NewBlock(OB_Opt, 1, {{caltok, "FC 5"}});
+    EXPECT_EQ(Code(FC_Opt, 5)->Start.load(), 0);
+    EXPECT_EQ(Compile(CodeBausteinList().GetCodeBaustein(OB_Opt, 1)), 0);
+    EXPECT_NE(Code(FC_Opt, 5)->Start.load(), 0);
+    *image.E(0) = 2;
+    RunBlock(OB_Opt, 1);
+    EXPECT_EQ(*image.A(0), 2);
+}
+
+TEST_F(CompilerTest, BlockEndAndFrameCellsByBlockKind) {
+    struct Case {
+        TOpt kind;
+        uint16_t nr;
+        TS7Step end;
+    } cases[] = {{OB_Opt, 1, &PE_pr}, {OB_Opt, 35, &PE_pr}, {OB_Opt, 100, &PE_pr}, {OB_Opt, 10, &BE_pr},
+                 {FB_Opt, 3, &BE_pr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(BauTypNrToStr(c.kind, c.nr));
+        auto* b = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(c.kind, c.nr));
+        b->AlleNetzeEntfernen();  // no network at all: only the frame
+        EXPECT_EQ(Compile(b), 0);
+        RCodeMemAddr* rec = Code(c.kind, c.nr);
+        ASSERT_NE(rec->Start.load(), 0);
+        EXPECT_EQ(rec->Len, 3);
+        EXPECT_EQ(S7Code[rec->Start.load()].i, 8);
+        EXPECT_EQ(S7Code[rec->Start.load() + 1].i, 0);  // an emptied block has no locals
+        EXPECT_EQ(CellProc(rec, 2), c.end);
+    }
+}
+
+TEST_F(CompilerTest, FcFrameCellCountsItsParameters) {
+    auto* fc = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(FC_Opt, 2));
+    for (const char* n : {"a", "b", "c"}) fc->FDeklaB->AddNewLine(n, FInDekla, "INT");
+    fc->FDeklaB->UpdateMainDekla();
+    EXPECT_EQ(Compile(fc), 0);
+    EXPECT_EQ(S7Code[Code(FC_Opt, 2)->Start.load()].i, 14);
+}
+
+TEST_F(CompilerTest, LabelErrorsKeepTheBlockOutOfMemory) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<TCom, std::string>> lines;
+        int32_t line;  // the line that gets the error
+        int32_t err;
+    } cases[] = {
+        {"duplicate", {{u__tok, "M1: E 0.0"}, {gl_tok, "M1: A 0.0"}}, 1, 600},
+        {"missing", {{spa__tok, "M2"}, {u__tok, "M1: E 0.0"}}, 0, 673},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TS7Bau* b = NewBlock(OB_Opt, 1, c.lines);
+        EXPECT_EQ(Compile(b), 323);
+        EXPECT_EQ(Code(OB_Opt, 1)->Start.load(), 0);
+        EXPECT_EQ(b->an(0)->an(c.line)->ErrNo, c.err);
+        CodeBausteinList().Loesche_Mit_File(OB_Opt, 1);
+    }
+}
+
+TEST_F(CompilerTest, JumpDistancesReachTheLabelsNetworkMarker) {
+    // SPA M1 over an assignment: the label's line starts with its marker pair.
+    TS7Bau* b = NewBlock(OB_Opt, 1, {{spa__tok, "M1"}, {gl_tok, "A 0.0"}, {u__tok, "M1: E 0.0"}});
+    EXPECT_EQ(Compile(b), 0);
+    RCodeMemAddr* rec = Code(OB_Opt, 1);
+    const int32_t spa = b->an(0)->an(0)->CPULn;
+    const int32_t target = b->an(0)->an(2)->CPULn;
+    EXPECT_EQ(CellProc(rec, spa), &SPA__pr);
+    EXPECT_EQ(S7Code[rec->Start.load() + spa + 1].i, target - (spa + 1) + 1);
+    EXPECT_EQ(CellProc(rec, target), &SetNetzNrPr);
+    *image.E(0) = 1;
+    RunBlock(OB_Opt, 1);
+    EXPECT_EQ(*image.A(0), 0);  // the jump passed over the assignment
+}
+
+TEST_F(CompilerTest, LoneOOpensAnImplicitBracketThatTheAssignmentCloses) {
+    TS7Bau* b = NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}, {o__tok, ""}, {u__tok, "E 0.1"}, {gl_tok, "A 0.0"}});
+    EXPECT_EQ(Compile(b), 0);
+    RCodeMemAddr* rec = Code(OB_Opt, 1);
+    EXPECT_EQ(CellProc(rec, b->an(0)->an(1)->CPULn), &Ok__pr);
+    EXPECT_EQ(CellProc(rec, b->an(0)->an(3)->CPULn), &kO__pr);
+    EXPECT_EQ(CellProc(rec, b->an(0)->an(3)->CPULn + 1), &gl__pr);
+    for (uint8_t in : {0, 1, 2, 3}) {
+        *image.E(0) = in;
+        RunBlock(OB_Opt, 1);
+        EXPECT_EQ(*image.A(0), in ? 1 : 0) << int(in);
+    }
+}
+
+TEST_F(CompilerTest, BitOperandErrors) {
+    struct Case {
+        TCom c;
+        const char* text;
+        int32_t err;
+    } cases[] = {{x__tok, "Z 5", 620}, {FP_tok, "L 0.0", 621}, {s__tok, "T 1", 620}, {SI_tok, "DB1.DBW 2", 908}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TS7Bau* b = NewBlock(OB_Opt, 1, {{c.c, c.text}});
+        EXPECT_EQ(Compile(b), 323);
+        EXPECT_EQ(b->an(0)->an(0)->ErrNo, c.err);
+        CodeBausteinList().Loesche_Mit_File(OB_Opt, 1);
+    }
+}
+
+TEST_F(CompilerTest, WatchedBlockDumpsTheCheckedOperand) {
+    TS7Bau* b = NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}});
+    b->WatchBauNw = 0;
+    EXPECT_EQ(Compile(b), 0);
+    RCodeMemAddr* rec = Code(OB_Opt, 1);
+    const int32_t s = rec->Start.load();
+    EXPECT_EQ(S7Code[s + 2].proc, &SetNetzNrPr);
+    EXPECT_EQ(S7Code[s + 4].proc, &AktivateWatch);
+    const int32_t u = b->an(0)->an(0)->CPULn;
+    EXPECT_EQ(S7Code[s + u].proc, &U___pr);
+    EXPECT_EQ(S7Code[s + u + 3].proc, &DumpWatch5);
+    EXPECT_EQ(S7Code[s + u + 4].p, &b->WatchArr[0]);
+    EXPECT_EQ(S7Code[s + u + 5].proc, &e___pr);
+    EXPECT_EQ(S7Code[s + u + 6].p, S7Code[s + u + 1].p);
+    EXPECT_EQ(S7Code[s + u + 7].i, S7Code[s + u + 2].i);
+    *image.E(0) = 1;
+    RunBlock(OB_Opt, 1);
+    EXPECT_EQ(b->WatchArr[0].Val, vTrue);
+    EXPECT_TRUE(b->WatchChange(false));
+    EXPECT_FALSE(b->WatchChange(false));
+    b->WatchBauNw = -1;
+}
+
+TEST_F(CompilerTest, UnchangedSaveLeavesTheFileAndItsDateAlone) {
+    TS7Bau* b = NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}, {gl_tok, "A 0.0"}});
+    const fs::path f = FDir / "OB1.S7";
+    const std::string before = korvex::platform::ReadWholeFile(f);
+    fs::last_write_time(f, fs::last_write_time(f) - std::chrono::hours(1));
+    const auto stamp = fs::last_write_time(f);
+    EXPECT_TRUE(b->SaveToFile());
+    EXPECT_TRUE(b->SaveToFile());
+    EXPECT_EQ(korvex::platform::ReadWholeFile(f), before);
+    EXPECT_EQ(fs::last_write_time(f), stamp);
+    EXPECT_FALSE(fs::exists(FDir / "s7.tmp"));
+
+    // Loading and saving again gives the same bytes.
+    CodeBausteinList().ClearUpCodeBausteinList();
+    auto* again = static_cast<TS7Bau*>(CodeBausteinList().GetCodeBaustein(OB_Opt, 1));
+    ASSERT_NE(again, nullptr);
+    const std::vector<uint8_t> bytes = again->FileBytes();
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), before);
+}
+
+TEST_F(CompilerTest, SavingUnderAnotherBlockTypesNameShows220AndWritesNothing) {
+    TS7Bau* b = NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}});
+    const std::string before = korvex::platform::ReadWholeFile(FDir / "OB1.S7");
+    EXPECT_FALSE(b->SaveToFileAs("FB1.S7"));
+    EXPECT_TRUE(boxes.Saw(ErrorNumberText(220)));
+    EXPECT_FALSE(fs::exists(FDir / "FB1.S7"));
+    EXPECT_FALSE(fs::exists(FDir / "s7.tmp"));
+    EXPECT_EQ(korvex::platform::ReadWholeFile(FDir / "OB1.S7"), before);
+}
+
+TEST_F(CompilerTest, FailedReplaceKeepsTheOldFileAndTheModifiedMark) {
+    TS7Bau* b = NewBlock(OB_Opt, 2, {{u__tok, "E 0.0"}});
+    // A folder of the block file's name cannot be replaced by a file.
+    fs::create_directories(FDir / "OB3.S7" / "keep");
+    b->SetBauNr(3);
+    b->FBauModified = true;
+    EXPECT_FALSE(b->SaveToFileAs("OB3.S7"));
+    EXPECT_TRUE(b->GetBauModified());
+    EXPECT_TRUE(fs::is_directory(FDir / "OB3.S7" / "keep"));
+    EXPECT_TRUE(boxes.Saw("OB3.S7 kann nicht gespeichert werden"));
+}
+
+TEST_F(CompilerTest, NewerBlockFileIsRefused) {
+    NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}});
+    CodeBausteinList().ClearUpCodeBausteinList();
+    std::string bytes = korvex::platform::ReadWholeFile(FDir / "OB1.S7");
+    bytes[0] = 24;  // the version opens the declaration section
+    korvex::platform::SaveFileIfChanged(FDir / "OB1.S7", bytes);
+    EXPECT_THROW(CodeBausteinList().GetCodeBaustein(OB_Opt, 1), EAbort);
+    EXPECT_EQ(CodeBausteinList().IndexOfCodeBaustein(OB_Opt, 1), -1);
+}
+
+TEST_F(CompilerTest, CpuThreadCompileIsCarriedOutWhileTheMainThreadWaitsForTheScan) {
+    NewBlock(FC_Opt, 7, {{u__tok, "E 0.0"}, {gl_tok, "A 0.0"}});
+    std::atomic<bool> scanDone{false};
+    std::atomic<bool> result{false};
+    std::thread sim([&] {
+        result = CompileManager().CompileOnDemand(FC_Opt, 7);
+        scanDone = true;
+    });
+    // The main thread waits for the scan and serves its compile request meanwhile.
+    EXPECT_TRUE(CompileManager().WaitServicing([&] { return scanDone.load(); }, std::chrono::seconds(30)));
+    sim.join();
+    EXPECT_TRUE(result.load());
+    EXPECT_NE(Code(FC_Opt, 7)->Start.load(), 0);
+}
+
+TEST_F(CompilerTest, BlockOnTheRunningCallStackIsQueued) {
+    TS7Bau* b = NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}});
+    host.Running = true;
+    BlockRunning = true;
+    ASSERT_TRUE(PushCall(0, BauTypNrCoded(OB_Opt, 1)));
+    int32_t err = 0;
+    CompileManager().CompileEinBau(*b, err);
+    EXPECT_EQ(err, 405);
+    EXPECT_TRUE(korvex::cpu::IsAngemeldet(*b));
+    ClearCallStack();
+    BlockRunning = false;
+    host.Running = false;
+    CompileManager().DownloadQueued();
+    EXPECT_FALSE(korvex::cpu::IsAngemeldet(*b));
+    EXPECT_NE(Code(OB_Opt, 1)->Start.load(), 0);
+}
+
+}  // namespace
