@@ -9,6 +9,7 @@
 #include "plant/ElemList.h"
 #include "plant/Modul.h"
 #include "plc/types/SymbolRecords.h"
+#include "plc/types/VarInfo.h"
 #include "signals/IntfInfo.h"
 #include "signals/OperandReader.h"
 
@@ -201,6 +202,12 @@ void TBitListEntryList::OperandHatSymbolBekommen(const TAdrs& adr, const TSyms& 
         if (s == nullptr) continue;
         if (AdrsEqual(s->Adrs(), adr) || SameNoCase(Unquote(s->Syms().FSym), sym)) s->AdrsBekamSyms(syms, source);
     }
+}
+
+void TBitListEntryList::OperandHatSymbolBekommen(TVarInfo& var) {
+    TSyms syms;
+    SetSyms(syms, var.FSymStr(), var.GetAbsStr(), var.GetKom());
+    OperandHatSymbolBekommen(var.FAdres, syms, &var);
 }
 
 bool TBitListEntryList::AdrExistsForDefaultSuche(const TAdrs& adr) const {

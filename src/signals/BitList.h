@@ -14,6 +14,7 @@
 #include "plc/types/OperandModel.h"
 
 class TIntfInfo;
+class TVarInfo;
 class TModul;
 
 struct TBitListEntry {
@@ -59,6 +60,7 @@ public:
     // A symbol-table variable of this address and symbol got its symbol: every signal on the
     // address, or with that symbol (quotes and letter case aside), takes it.
     void OperandHatSymbolBekommen(const TAdrs& adr, const TSyms& syms, TNotifyClass* source = nullptr);
+    void OperandHatSymbolBekommen(TVarInfo& var);
     bool AdrExistsForDefaultSuche(const TAdrs& adr) const;
 
     TBitListFilterRec BitListFilter;

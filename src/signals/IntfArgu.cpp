@@ -9,6 +9,7 @@
 #include "plant/Modul.h"
 #include "plant/UnDoEdit.h"
 #include "plc/types/SymbolRecords.h"
+#include "plc/types/VarInfo.h"
 #include "signals/BitList.h"
 #include "signals/OperandReader.h"
 #include "signals/Schnittstelle.h"
@@ -277,4 +278,10 @@ void TIntfInfo::AdrsBekamSyms(const TSyms& syms, TNotifyClass* source) {
     }
     RefreshKnownOk();
     if (korvex::AdrTableHooks().Rebuild) korvex::AdrTableHooks().Rebuild();
+}
+
+void TIntfInfo::AdrsBekamSyms(TVarInfo& var) {
+    TSyms syms;
+    SetSyms(syms, var.FSymStr(), var.GetAbsStr(), var.GetKom());
+    AdrsBekamSyms(syms, &var);
 }

@@ -25,6 +25,7 @@ class TZStream;
 class TIntfInfo;
 class TSimDeklaIntf;
 class TNotiIntfSink;
+class TVarInfo;
 
 enum TIntfState : uint8_t { isArguOk, isAdrsOk, isTypeOk, isIntfOk, isKnownOk };
 
@@ -247,6 +248,7 @@ public:
     void DoAfterNotifyAktiviereArgu();
     // The variable of the symbol table that the signal's address belongs to got a symbol.
     void AdrsBekamSyms(const TSyms& syms, TNotifyClass* source);
+    void AdrsBekamSyms(TVarInfo& var);
     virtual bool IsScriptIntf() const { return false; }
     void RefreshArguOk();
     void RefreshKnownOk();

@@ -8,6 +8,7 @@
 
 #include "core/ZStream.h"
 #include "plant/Modul.h"
+#include "plc/types/VarInfo.h"
 #include "plc/blocks/BlockNeighbours.h"
 
 #include <gtest/gtest.h>
@@ -458,6 +459,19 @@ TEST_F(Signals, AddressTableKeepsOneEntryAndExcludesInstanceKinds) {
     start.FAbs = OperandText(s->Adrs());
     AdrTable().OperandHatSymbolBekommen(s->Adrs(), start);
     EXPECT_EQ(s->Syms().FSym, "\"Start\"");
+    // From the symbol table: the signal follows the variable afterwards.
+    TVarInfo var;
+    var.FAdres = s->Adrs();
+    var.SetSymStr("\"Band\"");
+    var.SetKom("Foerderband");
+    auto other = Bound(atUByte, "MB 3");
+    other->SetOpr({TSyms{"band", "", "", saSym, caCanAbs}, other->Adrs()});  // same symbol, other case
+    AdrTable().OperandHatSymbolBekommen(var);
+    EXPECT_EQ(s->Syms().FSym, "\"Band\"");
+    EXPECT_EQ(s->Syms().FKom, "Foerderband");
+    EXPECT_EQ(other->Syms().FSym, "\"Band\"");
+    EXPECT_TRUE(s->IntfStates().Has(isKnownOk));
+    EXPECT_EQ(s->NotifySinkIntf()->DatenUrsprung(), &var);
 }
 
 }  // namespace
