@@ -418,8 +418,9 @@ bool Direct(TS7Line& l, TS7List* list, int32_t knownSize, TNotifyTreaty* treaty)
 
 }  // namespace
 
-bool LineOperToStr(TS7Line& line, TS7List* list, int32_t knownSize, TNotifyTreaty* treaty) {
-    if (line.Arga.FCanAbs == caNurSym && !line.Arga.FAbs.empty()) return false;
+namespace {
+
+bool LineOperToStrUnguarded(TS7Line& line, TS7List* list, int32_t knownSize, TNotifyTreaty* treaty) {
     switch (line.AdrArt) {
     case DiAdr: return Direct(line, list, knownSize, treaty);
     case SIAdr: return MemoryIndirect(line, list, treaty);
@@ -434,6 +435,20 @@ bool LineOperToStr(TS7Line& line, TS7List* list, int32_t knownSize, TNotifyTreat
         korvex::PlcErrorBox("#110617_1820\r\nUnbekannte Adressierungsart");
         line.Arga.FSym = "hier!";
         return true;
+    }
+}
+
+}  // namespace
+
+bool LineOperToStr(TS7Line& line, TS7List* list, int32_t knownSize, TNotifyTreaty* treaty) {
+    if (line.Arga.FCanAbs == caNurSym && !line.Arga.FAbs.empty()) return false;
+    // Lines come from files and editors; a text service that refuses a kind shows its box
+    // and the caller goes on with the texts as they are.
+    try {
+        return LineOperToStrUnguarded(line, list, knownSize, treaty);
+    } catch (const std::exception& e) {
+        korvex::PlcErrorBox(e.what());
+        return false;
     }
 }
 

@@ -199,3 +199,18 @@ TEST(LineOperTextWithSymbols, PointerIntoDeclaredLocalsShowsTheName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LineOperText, AnUnprintableAnySubLineShowsABoxInsteadOfRaising) {
+    RecordedBoxes boxes;
+    TS7Line l;
+    l.O = AnyOpt;
+    l.AnyZeiger = std::make_unique<TS7Line>();
+    l.AnyZeiger->O = LReOpt;
+    l.AnyZeiger->Lbl = std::string{'\x10', '\x02', '\0', '\x01'};
+    EXPECT_NO_THROW(LineOperToStr(l, nullptr, -1, nullptr));
+    EXPECT_FALSE(boxes.Texts.empty());
+}
+
+}  // namespace
