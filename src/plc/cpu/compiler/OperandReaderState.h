@@ -36,6 +36,11 @@ struct TOperandRead {
         Err = err;
         return false;
     }
+    // Puts the position back to where the form began.
+    bool FailAt(int32_t start, int32_t err) noexcept {
+        Pos = start;
+        return Fail(err);
+    }
 
     // Address forms; each puts Pos back when it fails and leaves its error in Err.
     bool Bracket(int32_t start);

@@ -194,12 +194,8 @@ bool TOperandRead::PointerBracket(bool dword) {
 
 bool TOperandRead::RegisterIndirect() {
     const int32_t start = Pos;
-    auto fail = [&](int32_t e) {
-        Pos = start;
-        return Fail(e);
-    };
     SkipBlanks();
-    if (Cur() != '[') return fail(10201);
+    if (Cur() != '[') return FailAt(start, 10201);
     ++Pos;
     SkipBlanks();
     TOpt ar;
@@ -208,21 +204,21 @@ bool TOperandRead::RegisterIndirect() {
     else if (StartsNoCase(Text, Pos, "AR2"))
         ar = AR2Opt;
     else
-        return fail(10202);
+        return FailAt(start, 10202);
     Pos += 3;
     SkipBlanks();
-    if (Cur() != ',') return fail(10203);
+    if (Cur() != ',') return FailAt(start, 10203);
     ++Pos;
     SkipBlanks();
-    if (End()) return fail(278);
-    if (!StartsNoCase(Text, Pos, "P#")) return fail(10215);
+    if (End()) return FailAt(start, 278);
+    if (!StartsNoCase(Text, Pos, "P#")) return FailAt(start, 10215);
     Pos += 2;
     SkipBlanks();
     uint16_t by = 0, bi = 0;
     int32_t e = 0;
-    if (!ScanByteBit(Text, Pos, by, e, bi)) return fail(10204);
+    if (!ScanByteBit(Text, Pos, by, e, bi)) return FailAt(start, 10204);
     SkipBlanks();
-    if (Cur() != ']') return fail(263);
+    if (Cur() != ']') return FailAt(start, 263);
     ++Pos;
     L.SetBy(by);
     L.SetBi(bi);
@@ -330,14 +326,10 @@ bool TOperandRead::InstanceDb() {
 
 bool TOperandRead::AnyPointer() {
     const int32_t start = Pos;
-    auto fail = [&](int32_t e) {
-        Pos = start;
-        return Fail(e);
-    };
     // The type keyword and count stand at the end: "P#M 10.0 BYTE 4".
     std::size_t k = Text.size();
     while (k > static_cast<std::size_t>(Pos - 1) && !IsLetterOrUnderscore(Text[k - 1])) --k;
-    if (k <= static_cast<std::size_t>(Pos - 1)) return fail(11054);
+    if (k <= static_cast<std::size_t>(Pos - 1)) return FailAt(start, 11054);
     std::size_t kStart = k;
     while (kStart > static_cast<std::size_t>(Pos - 1) &&
            (IsLetterOrUnderscore(Text[kStart - 1]) || Text[kStart - 1] == '5'))
@@ -355,22 +347,22 @@ bool TOperandRead::AnyPointer() {
     case BoolTyp: case ByteTyp: case CharTyp: case IntTyp: case WordTyp: case DateTyp: case S5TimeTyp: case DWordTyp:
     case DIntTyp: case RealTyp: case TODTyp: case S7TimeTyp: case DaATiTyp: case LREALtyp: case VoidTyp: case LWORDtyp:
         break;
-    case NullTyp: return fail(kStart > static_cast<std::size_t>(Pos - 1) ? 10220 : 11054);
-    default: return fail(10220);
+    case NullTyp: return FailAt(start, kStart > static_cast<std::size_t>(Pos - 1) ? 10220 : 11054);
+    default: return FailAt(start, 10220);
     }
     int32_t p = static_cast<int32_t>(k + 1);
     uint16_t count = 0;
-    if (!ScanWord(Text, p, count)) return fail(279);
+    if (!ScanWord(Text, p, count)) return FailAt(start, 279);
     auto sub = std::make_unique<TS7Line>();
     uint8_t kenn = TParaTypToAnyKenn(t.ParaTypI);
     sub->Lbl = std::string{'\x10', static_cast<char>(kenn), static_cast<char>(count >> 8), static_cast<char>(count & 0xFF)};
     RCorrName corr;
     TParaTyp subTyp;
     std::string_view subText = Text.substr(static_cast<std::size_t>(Pos - 1), kStart - static_cast<std::size_t>(Pos - 1));
-    if (!ReadOperand(subText, *sub, List, Treaty, corr, subTyp, SymbolsFirst)) return fail(sub->ErrNo);
+    if (!ReadOperand(subText, *sub, List, Treaty, corr, subTyp, SymbolsFirst)) return FailAt(start, sub->ErrNo);
     const TOpt so = sub->O;
     if (!(so == A__Opt || so == DX_Opt || so == E__Opt || so == IXSOpt || so == LX_Opt || so == M__Opt || so == PX_Opt))
-        return fail(911);
+        return FailAt(start, 911);
     sub->Arga.FSym = CollapseBlanks("P#" + sub->Arga.FAbs + " " + AnyTypeToStr(kenn, count));
     sub->Arga.FAbs.clear();
     L.O = AnyOpt;
@@ -414,10 +406,6 @@ bool TOperandRead::PointerConst() {
 
 bool TOperandRead::NumberConst() {
     const int32_t start = Pos;
-    auto fail = [&]() {
-        Pos = start;
-        return Fail(0);
-    };
     SkipBlanks();
     std::string digits;
     if (Cur() == '+' || Cur() == '-') digits += Text[static_cast<std::size_t>(Pos++ - 1)];
@@ -438,7 +426,7 @@ bool TOperandRead::NumberConst() {
             ++Pos;
         }
     }
-    if (intDigits == 0 && !isReal) return fail();
+    if (intDigits == 0 && !isReal) return FailAt(start, 0);
     if (Cur() == 'E' || Cur() == 'e') {
         isReal = true;
         digits += 'e';
@@ -451,24 +439,24 @@ bool TOperandRead::NumberConst() {
             ++Pos;
             ++expDigits;
         }
-        if (expDigits == 0) return fail();
+        if (expDigits == 0) return FailAt(start, 0);
         if (expDigits > 3) {
             ErrorBox("#110717_0851\r\nExponent außerhalb des zulässigen bereichs");
-            return fail();
+            return FailAt(start, 0);
         }
         if (std::stoi(exp) > 38) {
             ErrorBox("#110717_0852\r\nExponent außerhalb des zulässigen bereichs");
-            return fail();
+            return FailAt(start, 0);
         }
         digits += exp;
     }
-    if (!End() && !(Cur() == '\t' || Cur() == ' ' || Cur() == ',' || Cur() == '/' || Cur() == ';')) return fail();
+    if (!End() && !(Cur() == '\t' || Cur() == ' ' || Cur() == ',' || Cur() == '/' || Cur() == ';')) return FailAt(start, 0);
     if (!isReal) {
-        if (intDigits > 9) return fail();
+        if (intDigits > 9) return FailAt(start, 0);
         int32_t v = 0;
         const char* b = digits.data() + (digits[0] == '+' ? 1 : 0);
         auto [ptr, ec] = std::from_chars(b, digits.data() + digits.size(), v);
-        if (ec != std::errc() || v < -32768 || v > 32767) return fail();  // DINT needs "L#"
+        if (ec != std::errc() || v < -32768 || v > 32767) return FailAt(start, 0);  // DINT needs "L#"
         L.O = In_Opt;
         L.SetDWort(static_cast<uint32_t>(v));
         return true;
@@ -476,15 +464,15 @@ bool TOperandRead::NumberConst() {
     double v = 0;
     const char* b = digits.data() + (digits[0] == '+' ? 1 : 0);
     auto [ptr, ec] = std::from_chars(b, digits.data() + digits.size(), v);
-    if (ec != std::errc() || !std::isfinite(v)) return fail();
+    if (ec != std::errc() || !std::isfinite(v)) return FailAt(start, 0);
     constexpr double RealMax = 3.402823e38;
     if (v > RealMax) {
         ErrorBox("#110717_0844\r\nRealzahl außerhalb des zulässigen Bereichs (-3.402823e38 - 3.402823e38)");
-        return fail();
+        return FailAt(start, 0);
     }
     if (v < -RealMax) {
         ErrorBox("#110717_0850\r\nRealzahl außerhalb des zulässigen Bereichs (-3.402823e38 - 3.402823e38)");
-        return fail();
+        return FailAt(start, 0);
     }
     float f = static_cast<float>(v);
     uint32_t bits;
@@ -496,19 +484,15 @@ bool TOperandRead::NumberConst() {
 
 bool TOperandRead::ByteTuple() {
     const int32_t start = Pos;
-    auto fail = [&](int32_t e) {
-        Pos = start;
-        return Fail(e);
-    };
     SkipBlanks();
-    if (Cur() != '(') return fail(0);
+    if (Cur() != '(') return FailAt(start, 0);
     ++Pos;
     std::vector<uint32_t> bytes;
     for (;;) {
         SkipBlanks();
         uint16_t n = 0;
-        if (!ScanWord(Text, Pos, n)) return fail(0);
-        if (n > 255) return fail(10211);
+        if (!ScanWord(Text, Pos, n)) return FailAt(start, 0);
+        if (n > 255) return FailAt(start, 10211);
         bytes.push_back(n);
         SkipBlanks();
         if (Cur() == ',') {
@@ -519,7 +503,7 @@ bool TOperandRead::ByteTuple() {
             ++Pos;
             break;
         }
-        return fail(0);
+        return FailAt(start, 0);
     }
     if (bytes.size() == 2) {
         L.SetDWort(bytes[0] * 256 + bytes[1]);
@@ -530,7 +514,7 @@ bool TOperandRead::ByteTuple() {
         L.O = ByDOpt;
         return true;
     }
-    return fail(0);
+    return FailAt(start, 0);
 }
 
 bool TOperandRead::LRealConst() {
