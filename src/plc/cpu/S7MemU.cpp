@@ -182,6 +182,7 @@ void TS7MemManager::LoescheAlleCodeBausteine() {
     clear(FCArr);
     clear(SFBArr);
     clear(SFCArr);
+    std::lock_guard<std::mutex> lock(FNamedLock);
     for (auto& [name, rec] : CodeBauList) {
         rec->Start.store(0, std::memory_order_release);
         rec->Len = 0;
@@ -220,6 +221,7 @@ RCodeMemAddr* TS7MemManager::GiveCodeStart(TOpt typ, uint16_t nr, int32_t& errNo
 }
 
 RCodeMemAddr* TS7MemManager::GiveCodeStart(const TNrSym& nrSym) {
+    std::lock_guard<std::mutex> lock(FNamedLock);
     auto& slot = CodeBauList[UpperKey(nrSym.NoSym)];
     if (!slot) slot = std::make_unique<RCodeMemAddr>();
     return slot.get();
@@ -293,6 +295,7 @@ void TS7MemManager::MakeDB(int32_t nr, int32_t alen, int32_t& errNo) {
 }
 
 RDBRec* TS7MemManager::DbRecByName(const std::string& sym) {
+    std::lock_guard<std::mutex> lock(FNamedLock);
     auto& slot = DataBauList[UpperKey(sym)];
     if (!slot) slot = std::make_unique<RDBRec>();
     return slot.get();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,9 @@ private:
     std::array<RCodeMemAddr, 128> SFCArr;
     std::array<RCodeMemAddr, 4096> SIBArr;
     std::vector<RCodeMemAddr*> UsedCodeList;
-    // Blocks known by symbol (case-insensitive). The records stay at fixed addresses.
+    // Blocks known by symbol (case-insensitive). The records stay at fixed addresses; the
+    // lists grow from the CPU thread too (a look-up makes a new name), hence the lock.
+    mutable std::mutex FNamedLock;
     std::map<std::string, std::unique_ptr<RCodeMemAddr>> CodeBauList;
     std::array<RDBRec, 8192> DBArr;
     std::array<RDBRec, 1> SDBArr;
