@@ -4,6 +4,7 @@
 #include <climits>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 
 #include "core/BoundedReader.h"
 #include "core/ByteWriter.h"
@@ -164,10 +165,31 @@ void TCpuProps::SaveToFile(const std::string& aFileName) {
     h.RegWriteBool("PlcEditor", "ProgressBar", Progress);
     h.RegWriteBool("PlcEditor", "WatchDog", WatchDog);
     const std::vector<uint8_t> bytes = FileBytes();
-    try {
-        korvex::platform::SaveFileIfChanged(aFileName,
-                                            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    } catch (const korvex::platform::PlatformError&) {
+    // Through "cpu.tmp" beside the file: replaced only when the bytes differ, so that an
+    // unchanged save leaves the file and its date alone; a failure keeps the old file.
+    namespace fs = std::filesystem;
+    const fs::path target(aFileName);
+    const fs::path tmp = target.parent_path() / "cpu.tmp";
+    std::error_code ec;
+    bool ok = false;
+    // A link left under that name must not redirect the write to another file.
+    if (fs::is_symlink(fs::symlink_status(tmp, ec))) fs::remove(tmp, ec);
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        f.close();
+        ok = !f.fail();
+    }
+    if (ok && korvex::platform::SameFileContent(tmp, target)) {
+        fs::remove(tmp, ec);
+        return;
+    }
+    if (ok) {
+        fs::rename(tmp, target, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        if (fs::is_regular_file(fs::symlink_status(tmp, ec))) fs::remove(tmp, ec);
         h.ErrorBox("#110718_0607\r\nDatei " + aFileName + " kann nicht gespeichert werden", 0);
     }
 }

@@ -64,6 +64,30 @@ TEST_F(CpuPropsTest, UnchangedSaveLeavesTheFileAlone) {
     p.RemMerker = 3;
     p.SaveToFile(File());
     EXPECT_NE(fs::last_write_time(File()), old);
+    EXPECT_FALSE(fs::exists(dir / "cpu.tmp"));
+}
+
+TEST_F(CpuPropsTest, FailedSaveKeepsTheOldFileAndSaysSo) {
+    TCpuProps p;
+    p.SaveToFile(File());
+    const std::string before = korvex::platform::ReadWholeFile(File());
+    fs::create_directory(dir / "cpu.tmp");  // the temporary file cannot be written
+    p.RemMerker = 5;
+    p.SaveToFile(File());
+    EXPECT_EQ(korvex::platform::ReadWholeFile(File()), before);
+    ASSERT_FALSE(host.Errors.empty());
+    EXPECT_EQ(host.Errors.back(), "#110718_0607\r\nDatei " + File() + " kann nicht gespeichert werden");
+    EXPECT_TRUE(fs::is_directory(dir / "cpu.tmp"));  // what was there is left alone
+}
+
+TEST_F(CpuPropsTest, ALinkNamedLikeTheTemporaryFileIsNotFollowed) {
+    const fs::path other = dir / "other.bin";
+    { std::ofstream(other) << "keep"; }
+    fs::create_symlink(other, dir / "cpu.tmp");
+    TCpuProps p;
+    p.SaveToFile(File());
+    EXPECT_EQ(korvex::platform::ReadWholeFile(other), "keep");
+    EXPECT_EQ(fs::file_size(File()), 83u);
 }
 
 TEST_F(CpuPropsTest, LoadCorrectsFactorIntervalAndRanges) {
