@@ -12,6 +12,7 @@
 #include "plc/cpu/S7MemU.h"
 #include "plc/cpu/S7ProcTable.h"
 #include "plc/cpu/S7ProcsBit.h"
+#include "plc/cpu/S7ProcsAccu.h"
 #include "plc/cpu/S7ProcsCall.h"
 #include "plc/blocks/BlockText.h"
 #include "plc/cpu/S7ProcsCounter.h"
@@ -368,6 +369,70 @@ void TS7Compiler::Push(stack_com c) {
     if (klammern.Depth() >= TS7CStack::kSize) FehlerMelden(613, "#150105_0542 Fataler Fehler: Stacküberlauf");
 }
 
+bool TS7Compiler::IndirectForm(const TS7Line& line, std::string& suffix, TPtrTyp& ptr) const {
+    if (line.AdrArt == SIAdr) {
+        switch (line.O) {
+        case E__Opt: suffix = "ex"; break;
+        case A__Opt: suffix = "ax"; break;
+        case M__Opt: suffix = "mx"; break;
+        case DX_Opt: suffix = "dx"; break;
+        case IXSOpt: suffix = "ix"; break;
+        case LX_Opt: suffix = "lx"; break;
+        case T__Opt: suffix = "tx"; ptr = xW_Ptr; return true;
+        case Z__Opt: suffix = "zx"; ptr = xW_Ptr; return true;
+        default: return false;
+        }
+        ptr = xD_Ptr;
+        return true;
+    }
+    if (line.AdrArt == RIAdr) {
+        switch (line.O) {
+        case E__Opt: case A__Opt: case M__Opt: case DX_Opt: case IXSOpt: case LX_Opt:
+            suffix = "ar";
+            ptr = ARxPtr;
+            return true;
+        default: return false;
+        }
+    }
+    if (line.AdrArt == RUAdr && line.O == ARXOpt) {
+        suffix = "ar";
+        ptr = ARuPtr;
+        return true;
+    }
+    return false;
+}
+
+void TS7Compiler::EmitIndirect(const std::string& proc, TPtrTyp ptr) {
+    // [address procedure][its operand][statement procedure]: the statement goes two cells
+    // ahead, the operand cells fill the two in front of it.
+    TS7Step p = ProcByName(proc);
+    if (!p) {
+        FehlerMelden(613, "(S7Compiler) #3670 " + proc);
+        return;
+    }
+    if (C + 2 >= kCodeLimit) {
+        FehlerMelden(400, "");
+        return;
+    }
+    S7CompileBuf[C + 2] = ProcCell(p);
+    C += 1;
+    PtrTyp = ptr;
+}
+
+bool TS7Compiler::IndirectStatement(TS7Line& line, const char* stem, int32_t wrongKindErr) {
+    if (line.AdrArt == DiAdr || line.AdrArt == VQAdr) return false;
+    std::string suffix;
+    TPtrTyp ptr = KeiPtr;
+    if (!IndirectForm(line, suffix, ptr)) {
+        if (line.AdrArt == RUAdr) FehlerMelden(618, OptText(line.O));
+        else if (line.AdrArt == SIAdr || line.AdrArt == RIAdr) FehlerMelden(wrongKindErr, OptText(line.O));
+        else FehlerMelden(613, "(S7Compiler) #3670 " + OptText(line.O));
+        return true;
+    }
+    EmitIndirect(std::string(stem) + suffix, ptr);
+    return true;
+}
+
 void TS7Compiler::Unbekannt(const TS7Line& line) {
     PtrTyp = KeiPtr;
     FehlerMelden(283, korvex::blocks::Trim(ComToStr(line.C)) + " ist unbekannt");
@@ -375,8 +440,16 @@ void TS7Compiler::Unbekannt(const TS7Line& line) {
 
 void TS7Compiler::BitCheck(TS7Line& line, const char* stem, bool counterForms) {
     PtrTyp = KeiPtr;
+    const std::string st(stem);
+    if (line.AdrArt == SIAdr || line.AdrArt == RIAdr || line.AdrArt == RUAdr) {
+        if (st == "e___" || st == "eN__") {
+            FehlerMelden(613, "(S7Compiler) #3670 " + OptText(line.O));
+            return;
+        }
+        IndirectStatement(line, stem, st == "U___" ? 620 : (line.AdrArt == SIAdr ? 633 : 634));
+        return;
+    }
     if (line.AdrArt != DiAdr && line.AdrArt != VQAdr) {
-        // Indirect addressing of bit operands is compiled by the addressing part.
         FehlerMelden(613, "(S7Compiler) #3670 " + OptText(line.O));
         return;
     }
@@ -398,6 +471,15 @@ void TS7Compiler::BitCheck(TS7Line& line, const char* stem, bool counterForms) {
 void TS7Compiler::BitWrite(TS7Line& line, const char* stem, bool counters, bool timers) {
     klammern.schliesse_oder_klammern(S7CompileBuf, C);
     PtrTyp = KeiPtr;
+    if (line.AdrArt == SIAdr || line.AdrArt == RIAdr || line.AdrArt == RUAdr) {
+        const bool t = line.O == T__Opt, zz = line.O == Z__Opt;
+        if ((t && !timers) || (zz && !counters)) {
+            FehlerMelden(620, OptText(line.O));
+            return;
+        }
+        IndirectStatement(line, stem, line.AdrArt == SIAdr ? 633 : 634);
+        return;
+    }
     if (line.AdrArt != DiAdr && line.AdrArt != VQAdr) {
         FehlerMelden(613, "(S7Compiler) #3670 " + OptText(line.O));
         return;
@@ -418,6 +500,14 @@ void TS7Compiler::BitWrite(TS7Line& line, const char* stem, bool counters, bool 
 
 void TS7Compiler::Edge(TS7Line& line, const char* stem) {
     PtrTyp = KeiPtr;
+    if (line.AdrArt == SIAdr || line.AdrArt == RIAdr || line.AdrArt == RUAdr) {
+        if (line.O == LX_Opt || line.O == T__Opt || line.O == Z__Opt) {
+            FehlerMelden(621, OptText(line.O));
+            return;
+        }
+        IndirectStatement(line, stem, 621);
+        return;
+    }
     std::string suffix;
     TPtrTyp ptr;
     const bool ok = line.AdrArt == DiAdr || line.AdrArt == VQAdr;
@@ -434,6 +524,10 @@ void TS7Compiler::Edge(TS7Line& line, const char* stem) {
 void TS7Compiler::TimerCounterStart(TS7Line& line, const char* stem, bool timer) {
     klammern.schliesse_oder_klammern(S7CompileBuf, C);
     PtrTyp = KeiPtr;
+    if (line.AdrArt == SIAdr && line.O == (timer ? T__Opt : Z__Opt)) {
+        EmitIndirect(std::string(stem) + (timer ? "tx" : "zx"), xW_Ptr);
+        return;
+    }
     if (line.AdrArt != DiAdr && line.AdrArt != VQAdr) {
         FehlerMelden(613, "#110714_0902\r\n" + korvex::blocks::Trim(ComToStr(line.C)));
         return;
@@ -628,12 +722,82 @@ void TS7Compiler::CompileEinArgument(TS7Line& line) {
         Emit(IntCell(0));
         JumpList.AddJump(LineText(line), C, NwNr_1, z);
         break;
+    case xD_Ptr: case xW_Ptr: case ARxPtr: case ARuPtr:
+        IndirectCells(line);
+        break;
     case KeiPtr: case NopPtr: break;
     default:
         FehlerMelden(613, "#150105_0540 Unbekannter Typ");
         return;
     }
     if (!DumpRecursion) CompileWatchDump(line);
+}
+
+void TS7Compiler::IndirectCells(TS7Line& line) {
+    std::string proc;
+    TS7Cell operand = IntCell(0);
+    const TOpt kind = line.O3();
+    const int32_t byteNr = line.P2();
+    auto host = [&](const TPlcArea& area, unsigned width) {
+        uint8_t* p = DownAddr(area, byteNr, width);
+        if (!p) FehlerMelden(638, OptText(kind));
+        return p ? PtrCell(p) : IntCell(0);
+    };
+    switch (PtrTyp) {
+    case xD_Ptr:
+        switch (kind) {
+        case MD_Opt: proc = "LMD_Ar"; operand = host(Cpu.AreaM, 4); break;
+        case DD_Opt: proc = "LDBDAr"; operand = IntCell(byteNr + 3); break;
+        case DI_Opt: case IDSOpt:
+            proc = "LDIDAr";
+            operand = IntCell(byteNr + 3);
+            if (FS7CompilerBau && FS7CompilerBau->BauKopf.CodeVersion != 1)
+                WarnungMelden(0, "Speicherindirekte Adressierung mit FB-Parameter nicht erlaubt.\r\nNur bei CodeVersion1");
+            break;
+        case FD_Opt: proc = "LLD_Ar"; operand = IntCell(byteNr + FCVersatz + 3); break;
+        case LD_Opt: proc = "LLD_Ar"; operand = IntCell(byteNr + 3); break;
+        default: FehlerMelden(1, "#110713_1044\r\nS7Compiler.CompileEinArgument(xD_Ptr)"); break;
+        }
+        break;
+    case xW_Ptr:
+        switch (kind) {
+        case MW_Opt: proc = "LMW_Ar"; operand = host(Cpu.AreaM, 2); break;
+        case DW_Opt: proc = "LDBWAr"; operand = IntCell(byteNr + 1); break;
+        case IWSOpt: proc = "LDIWAr"; operand = IntCell(byteNr + 1); break;
+        case FW_Opt: proc = "LLW_Ar"; operand = IntCell(byteNr + FCVersatz + 1); break;
+        case LW_Opt: proc = "LLW_Ar"; operand = IntCell(byteNr + 1); break;
+        default: FehlerMelden(1, "#110714_1408\r\nS7Compiler.CompileEinArgument(xW_Ptr)"); break;
+        }
+        break;
+    case ARxPtr: case ARuPtr: {
+        const TOpt reg = line.O4();
+        if (reg != AR1Opt && reg != AR2Opt) {
+            FehlerMelden(649, OptText(line.O));
+            break;
+        }
+        const std::string r = reg == AR1Opt ? "AR1exp" : "AR2exp";
+        if (PtrTyp == ARuPtr) {
+            proc = r + "UX";
+        } else {
+            static const std::map<TOpt, const char*> kArea = {{E__Opt, "EX"}, {A__Opt, "AX"}, {M__Opt, "MX"},
+                                                              {DX_Opt, "DX"}, {IXSOpt, "IX"}, {LX_Opt, "LX"}};
+            auto it = kArea.find(line.O);
+            if (it == kArea.end()) {
+                FehlerMelden(648, OptText(line.O));
+                break;
+            }
+            proc = r + it->second;
+        }
+        operand = IntCell(line.By() * 8 + line.Bi());
+        break;
+    }
+    default: break;
+    }
+    TS7Step p = proc.empty() ? nullptr : ProcByName(proc);
+    // The cells stay aligned after an error: the statement already lies two cells ahead.
+    S7CompileBuf[C - 1] = p ? ProcCell(p) : ProcCell(&NOP_pr);
+    S7CompileBuf[C] = operand;
+    C += 2;
 }
 
 void TS7Compiler::CompileWatchDump(TS7Line& line) {
@@ -647,7 +811,19 @@ void TS7Compiler::CompileWatchDump(TS7Line& line) {
     switch (line.C) {
     case u__tok: case un_tok: case o__tok: case on_tok: case x__tok: case xn_tok: case gl_tok: case s__tok:
     case r__tok: case FP_tok: case FN_tok:
-        if (line.O != O__Opt && DirectForm(line.O, suffix, ptr) && ProcByName("e___" + suffix)) {
+        if (line.AdrArt == SIAdr || line.AdrArt == RIAdr || line.AdrArt == RUAdr) {
+            if (IndirectForm(line, suffix, ptr)) {
+                const TPtrTyp own = PtrTyp;
+                EmitIndirect("e___" + suffix, ptr);
+                DumpRecursion = true;
+                CompileEinArgument(line);
+                DumpRecursion = false;
+                PtrTyp = own;
+                FinishDump(start);
+                return;
+            }
+            ptr = NopPtr;
+        } else if (line.O != O__Opt && DirectForm(line.O, suffix, ptr) && ProcByName("e___" + suffix)) {
             source = "e___" + suffix;
         } else {
             ptr = NopPtr;
@@ -668,6 +844,10 @@ void TS7Compiler::CompileWatchDump(TS7Line& line) {
     CompileEinArgument(line);
     DumpRecursion = false;
     PtrTyp = own;
+    FinishDump(start);
+}
+
+void TS7Compiler::FinishDump(int32_t start) {
     if (Abbruch) return;
     const int32_t len = C - start;
     const char* dump = len == 3 ? "DumpWatch3" : len == 4 ? "DumpWatch4" : len == 5 ? "DumpWatch5" : nullptr;

@@ -130,6 +130,12 @@ private:
     void CallStatement(TS7Line& line, TUnfertige& unfertige);
     void Unbekannt(const TS7Line& line);
     void Push(stack_com c);
+    bool IndirectForm(const TS7Line& line, std::string& suffix, TPtrTyp& ptr) const;
+    void EmitIndirect(const std::string& proc, TPtrTyp ptr);
+    // True when the line is addressed indirectly (compiled or reported here).
+    bool IndirectStatement(TS7Line& line, const char* stem, int32_t wrongKindErr);
+    void IndirectCells(TS7Line& line);
+    void FinishDump(int32_t start);
     // The direct form of an operand kind: suffix and cell form; false when it has none.
     bool DirectForm(TOpt o, std::string& suffix, TPtrTyp& ptr) const;
     std::string LineText(const TS7Line& line) const;

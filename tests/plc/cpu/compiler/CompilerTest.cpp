@@ -206,12 +206,49 @@ TEST_F(CompilerTest, LoneOOpensAnImplicitBracketThatTheAssignmentCloses) {
     }
 }
 
+TEST_F(CompilerTest, IndirectBitOperandsTakeThreeCells) {
+    struct Case {
+        TCom c;
+        const char* text;
+        const char* addrProc;
+        const char* stmtProc;
+    } cases[] = {{un_tok, "M [MD 4]", "LMD_Ar", "UN__mx"},
+                 {x__tok, "Z [MW 2]", "LMW_Ar", "X___zx"},
+                 {u__tok, "E [AR1, P#0.1]", "AR1expEX", "U___ar"},
+                 {gl_tok, "A [AR2, P#1.0]", "AR2expAX", "gl__ar"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TS7Bau* b = NewBlock(OB_Opt, 1, {{c.c, c.text}});
+        ASSERT_EQ(Compile(b), 0);
+        RCodeMemAddr* rec = Code(OB_Opt, 1);
+        const int32_t at = b->an(0)->an(0)->CPULn;
+        EXPECT_EQ(CellProc(rec, at), FindProcByName(c.addrProc)->Proc);
+        EXPECT_EQ(CellProc(rec, at + 2), FindProcByName(c.stmtProc)->Proc);
+        EXPECT_EQ(CellProc(rec, at + 3), &PE_pr);
+        CodeBausteinList().Loesche_Mit_File(OB_Opt, 1);
+    }
+}
+
+TEST_F(CompilerTest, MemoryIndirectCheckReadsTheBitThePointerNames) {
+    TS7Bau* b = NewBlock(OB_Opt, 1, {{u__tok, "E [MD 4]"}, {gl_tok, "A 0.0"}});
+    ASSERT_EQ(Compile(b), 0);
+    SetHostDWord(image.M(7), 9);  // MD 4 = P#1.1
+    *image.E(1) = 2;
+    RunBlock(OB_Opt, 1);
+    EXPECT_EQ(*image.A(0), 1);
+    *image.E(1) = 1;
+    RunBlock(OB_Opt, 1);
+    EXPECT_EQ(*image.A(0), 0);
+}
+
 TEST_F(CompilerTest, BitOperandErrors) {
     struct Case {
         TCom c;
         const char* text;
         int32_t err;
-    } cases[] = {{x__tok, "Z 5", 620}, {FP_tok, "L 0.0", 621}, {s__tok, "T 1", 620}, {SI_tok, "DB1.DBW 2", 908}};
+    } cases[] = {{x__tok, "Z 5", 620},        {FP_tok, "L 0.0", 621},     {s__tok, "T 1", 620},
+                 {SI_tok, "DB1.DBW 2", 908},  {u__tok, "MW 2", 620},      {un_tok, "MB [MD 2]", 633},
+                 {on_tok, "MB [AR1, P#0.0]", 634}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         TS7Bau* b = NewBlock(OB_Opt, 1, {{c.c, c.text}});
