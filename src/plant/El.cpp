@@ -5,7 +5,9 @@
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "plant/AnlageGlob.h"
+#include "plant/ElDyn.h"
 #include "plant/PlantLists.h"
+#include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
 
 namespace {
@@ -42,6 +44,50 @@ void TEl::InitDefaults() { TModul::InitDefaults(); }
 void TEl::JoinGlobalLists() {
     TModul::JoinGlobalLists();
     AddToList(PlantLists().AlleElemente);
+    RegisterTics();
+}
+
+void TEl::RegisterTics() {
+    if (GroupDummy) return;
+    for (int32_t i = 0; i < TicNumCount; ++i) {
+        auto t = static_cast<TTicNum>(i);
+        if (Tics.Has(t))
+            AddToList(SimGlobals().TicList(t));
+        else if (SimGlobals().TicList(t).Contains(this))
+            RemoveFromList(SimGlobals().TicList(t));
+    }
+}
+
+void TEl::RunTic(TTicNum t) {
+    switch (t) {
+        case Tn1: Tic1(); break;
+        case Tn2: Tic2(); break;
+        case Tn2b: Tic2b(); break;
+        case Tn3: Tic3(); break;
+        case Tn3b: Tic3b(); break;
+        case Tn3c: Tic3c(); break;
+        case Tn4: Tic4(); break;
+        case Tn4a: Tic4a(); break;
+        case Tn5: Tic5(); break;
+        case Tn5b: Tic5b(); break;
+        case Tn6: Tic6(); break;
+        case Tic6bN: Tic6b(); break;
+        case Tic6cN: Tic6c(); break;
+        case Tic6dN: Tic6d(); break;
+        case Tic6eN: Tic6e(); break;
+        case Tic6fN: Tic6f(); break;
+        case Tn7: Tic7(); break;
+        case Tn8: Tic8(); break;
+        case Tn8b: Tic8b(); break;
+        case Tn10: Tic10(); break;
+    }
+}
+
+bool TEl::RunAreYouMyPlattform(const TEcke& corner, bool& ownerUnTot) {
+    ownerUnTot = FModulIsUnTot;
+    const TVect& p = corner.Abs;
+    if (p.kx < FOldPos.kx || p.kx > FOldDiaEcke.kx || p.ky < FOldPos.ky || p.ky > FOldDiaEcke.ky) return false;
+    return p.kz <= FOldDiaEcke.kz && p.kz >= FOldDiaEcke.kz - SimGlobals().PlattFormDicke;
 }
 
 // Stored layout of the element part (after the module part): element version, position,

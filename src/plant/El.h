@@ -11,8 +11,12 @@
 #include "core/VectU.h"
 #include "plant/ElTypes.h"
 #include "plant/Modul.h"
+#include "plant/TicNum.h"
 
 class TElStatik;
+class TElDyn;
+class TBeweger;
+struct TEcke;
 
 class TEl : public TModul {
 public:
@@ -76,6 +80,57 @@ public:
     // Editor move of one axis with undo (the element and its descendants).
     void EdiMoveOhneBruederK(TKoord axis, int32_t value);
     virtual void Tic1();
+
+    // ---- tick phases ----
+    // The phases whose lists the element joins (every element phase 1; classes add theirs
+    // in their constructors, before the element joins its lists).
+    TTics Tics{Tn1};
+    // Joins the tick lists of Tics (again, after Tics changed).
+    void RegisterTics();
+    // Runs the tick method of one phase.
+    void RunTic(TTicNum t);
+    virtual void Tic2() {}
+    virtual void Tic2b() {}
+    virtual void Tic3() {}
+    virtual void Tic3b() {}
+    virtual void Tic3c() {}
+    virtual void Tic4() {}
+    virtual void Tic4a() {}
+    virtual void Tic5() {}
+    virtual void Tic5b() {}
+    virtual void Tic6() {}
+    virtual void Tic6b() {}
+    virtual void Tic6c() {}
+    virtual void Tic6d() {}
+    virtual void Tic6e() {}
+    virtual void Tic6f() {}
+    virtual void Tic7() {}
+    virtual void Tic8() {}
+    virtual void Tic8b() {}
+    virtual void Tic10() {}
+    virtual void TicDraw() {}
+
+    // ---- what products ask of the elements (material-flow elements answer) ----
+    // Corner query: a product corner at (cx, cy, cz) about to move by (vx, vy, vz); the
+    // element may set the move and its weights per axis. vz on entry bounds the search.
+    // An element answers only for corners inside its box widened by GiveBewegungRand.
+    virtual void GiveBewegung(int32_t /*cx*/, int32_t /*cy*/, int32_t /*cz*/, int32_t& /*vx*/, int32_t& /*vy*/,
+                              int32_t& /*vz*/, int32_t& /*fx*/, int32_t& /*fy*/, int32_t& /*fz*/, TEl* /*dyn*/) {}
+    virtual int32_t GiveBewegungRand() const { return 0; }
+    // The corner stands on this element: inside its previous box, its height within the
+    // platform thickness below the top. ownerUnTot tells the caller the element is undead.
+    virtual bool RunAreYouMyPlattform(const TEcke& corner, bool& ownerUnTot);
+    // The mover link that carries corners standing on the element (nil: none).
+    virtual TBeweger* EckBewegerFunc() { return nullptr; }
+    // Hooks: keeps holding the product / takes it; the move it gives the product.
+    virtual bool RunAreYouActive1(TElDyn* /*dyn*/) { return false; }
+    virtual bool RunAreYouMyHook(TElDyn* /*dyn*/) { return false; }
+    virtual TVect RunHakenMove(TElDyn* /*dyn*/) { return LastMove; }
+    virtual bool IsAutoHaken() const { return false; }
+    virtual bool DynKannAbstellbarSein() const { return false; }
+    // Terminators: deletion active, and the claim of a product.
+    virtual bool IsTerminator() const { return false; }
+    virtual bool TerminateThis(TElDyn* /*dyn*/) { return false; }
 
     // ---- name, anchor, fixing ----
     // Undoable rename (at most 50 characters).

@@ -13,7 +13,7 @@ namespace korvex {
 void SetDefaultDriveType(std::string streamName) { DefaultDriveType() = std::move(streamName); }
 }  // namespace korvex
 
-TElGetrieben::TElGetrieben() = default;
+TElGetrieben::TElGetrieben() { Tics.Include(Tn3); }
 TElGetrieben::~TElGetrieben() = default;
 
 std::string TElGetrieben::EdiDefaultAntrieb() const { return DefaultDriveType(); }

@@ -19,7 +19,7 @@ std::vector<TElStatik*>& PendingLinks() {
 
 }  // namespace
 
-TElStatik::TElStatik() = default;
+TElStatik::TElStatik() { Tics.Include(Tn8); }
 
 TElStatik::~TElStatik() {
     if (korvex::PlantTearingDown()) return;

@@ -138,6 +138,14 @@ public:
     TSensClassRec FSensClassRec;
     void SetSensClassRec(const TSensClassRec& r);  // undoable
     bool ScriptIsRun = false;
+    // Runs the element script once per scan (the scripts library compiles it; none here).
+    virtual void RunScript() { ScriptIsRun = true; }
+    // Runs the script when the element's own tick has not, then clears the flag for the
+    // next scan.
+    void Tic8() override {
+        if (!ScriptIsRun) RunScript();
+        ScriptIsRun = false;
+    }
     std::vector<std::string> FScriptLines;  // the element script
     std::vector<std::string> FVarText;      // the script's declarations
     const std::vector<std::string>& GetScript() const { return FScriptLines; }

@@ -3,6 +3,7 @@
 #include "core/MakroException.h"
 #include "plant/ElAmorphAdr.h"
 #include "plant/ElBit.h"
+#include "plant/ElDyn.h"
 #include "plant/ElGetrieben.h"
 #include "plant/ElStatik.h"
 #include "plant/ElUrsprung.h"
@@ -143,6 +144,7 @@ void RegisterPlantClasses() {
     reg.RegisterElementType<TElAmorphAdr>("TElAmorphAdr");
     reg.RegisterElementType<TElGetrieben>("TElGetrieben");
     reg.RegisterElementType<TElBit>("TElBit");
+    reg.RegisterElementType<TElDynamik>("TElDynamik");
 }
 
 }  // namespace korvex

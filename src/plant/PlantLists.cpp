@@ -5,6 +5,7 @@
 
 #include "plant/El.h"
 #include "plant/ElUrsprung.h"
+#include "plant/SimGlobals.h"
 #include "plant/AnlageGlob.h"
 #include "plant/AtomRef.h"
 #include "plant/UnDo.h"
@@ -124,6 +125,7 @@ void ClearPlant() {
     lists.NormDynListe.Clear();
     lists.AntrList.Clear();
     lists.CpuElementList.Clear();
+    SimGlobals().ClearLists();
     UnToteListe().Clear();
     AnlageGlob().Selected.Clear();
     GroupEditList().Clear();

@@ -1,0 +1,471 @@
+#include "plant/ElDyn.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/ZStream.h"
+#include "plant/PlantLists.h"
+#include "plant/SimGlobals.h"
+
+namespace korvex {
+bool MarkerAddErlaubt = false;
+bool MarkerMassenLoeschung = false;
+}  // namespace korvex
+
+// ---- change record ---------------------------------------------------------------------------
+
+void TChangeBaseData::Store(TZStream& s) const {
+    uint32_t w[2] = {0, 0};
+    for (int32_t i = 0; i < ChgFlagCount; ++i)
+        if (Flags[static_cast<std::size_t>(i)]) w[i / 32] |= 1u << (i % 32);
+    s.WriteDWord(w[0]);
+    s.WriteDWord(w[1]);
+}
+
+void TChangeBaseData::Load(TZStream& s) {
+    uint32_t w[2];
+    w[0] = s.ReadDWord();
+    w[1] = s.ReadDWord();
+    for (int32_t i = 0; i < ChgFlagCount; ++i) Flags[static_cast<std::size_t>(i)] = (w[i / 32] >> (i % 32)) & 1u;
+}
+
+// ---- base data -------------------------------------------------------------------------------
+
+void TDynBaseData::Init(TEl* owner, int32_t imageId) {
+    *this = TDynBaseData{};
+    OwnerGenOdDyn = owner;
+    DynImageClass = imageId;
+}
+
+void TDynBaseData::CopyValues(const TDynBaseData& v, const TChangeBaseData& c) {
+    auto copy = [&](TChgFlag f, auto& dst, const auto& src) {
+        if (c.Get(f)) dst = src;
+    };
+    copy(ChgNormalColor, DynNormalColor, v.DynNormalColor);
+    copy(ChgAlarmColor, DynAlarmColor, v.DynAlarmColor);
+    copy(ChgRandomColor, DynRandomColor, v.DynRandomColor);
+    copy(ChgKennung, DynKennung, v.DynKennung);
+    copy(ChgEinsinkTiefe_my, DynEinsinkTiefe_my, v.DynEinsinkTiefe_my);
+    copy(ChgVSpeed_my_s, DynVSpeed_my_s, v.DynVSpeed_my_s);
+    copy(ChgClass, DynClass, v.DynClass);
+    copy(ChgSichtBarWieGen, DynSichtBarWieGen, v.DynSichtBarWieGen);
+    copy(ChgInSensitiv, DynInSensitiv, v.DynInSensitiv);
+    copy(ChgInVisible, DynInVisible, v.DynInVisible);
+    copy(ChgUnGreifbar, DynUnGreifbar, v.DynUnGreifbar);
+    for (std::size_t i = 0; i < DynBaseBoolRes.size(); ++i)
+        copy(static_cast<TChgFlag>(ChgBaseBoolRes3 + i), DynBaseBoolRes[i], v.DynBaseBoolRes[i]);
+    copy(ChgImageTypeRec, DynImageTypeRec, v.DynImageTypeRec);
+    copy(ChgTurnable, DynTurnable, v.DynTurnable);
+    copy(ChgStorable, DynStorable, v.DynStorable);
+    copy(ChgCenterPoints, DynCenterPoints, v.DynCenterPoints);
+    copy(ChgEdgePoints, DynEdgePoints, v.DynEdgePoints);
+    copy(ChgOnlyZ, DynOnlyZ, v.DynOnlyZ);
+    copy(ChgFillable, DynFillable, v.DynFillable);
+    copy(ChgInaktivDyn, DynInaktivDyn, v.DynInaktivDyn);
+    copy(ChgMitLabel, DynMitLabel, v.DynMitLabel);
+    copy(ChgBarCodeLabel, DynBarCodeLabel, v.DynBarCodeLabel);
+    copy(ChgNurIdLabel, DynNurIdLabel, v.DynNurIdLabel);
+    copy(ChgRfidLabel, DynRfidLabel, v.DynRfidLabel);
+    copy(ChgGenRec, DynGenRec, v.DynGenRec);
+    copy(ChgKeineInnenEcken, DynKeineInnenEcken, v.DynKeineInnenEcken);
+    copy(ChgNurX_Kolli, DynNurX_Kolli, v.DynNurX_Kolli);
+    copy(ChgNurY_Kolli, DynNurY_Kolli, v.DynNurY_Kolli);
+    copy(ChgNurZ_Kolli, DynNurZ_Kolli, v.DynNurZ_Kolli);
+    copy(ChgLines3D, DynLines3D, v.DynLines3D);
+    copy(ChgSolid3D, DynSolid3D, v.DynSolid3D);
+    copy(ChgImageClass, DynImageClass, v.DynImageClass);
+}
+
+// Stored layout (ours): colours, numbers, class name, flag words, image type, reserves,
+// image identification, then a presence byte and the change record.
+void TDynBaseData::Store(TZStream& s) const {
+    s.WriteDWord(DynNormalColor);
+    s.WriteDWord(DynAlarmColor);
+    s.WriteInteger(DynKennung);
+    s.WriteInteger(DynEinsinkTiefe_my);
+    s.WriteInteger(DynVSpeed_my_s);
+    s.WriteString(DynClass);
+    s.WriteDworFlags({DynRandomColor, DynSichtBarWieGen, DynInSensitiv, DynInVisible, DynUnGreifbar,
+                      DynBaseBoolRes[0], DynBaseBoolRes[1], DynBaseBoolRes[2], DynBaseBoolRes[3], DynBaseBoolRes[4],
+                      DynTurnable, DynStorable, DynCenterPoints, DynEdgePoints, DynOnlyZ, DynFillable, DynInaktivDyn,
+                      DynMitLabel, DynBarCodeLabel, DynNurIdLabel, DynRfidLabel, DynKeineInnenEcken, DynNurX_Kolli,
+                      DynNurY_Kolli, DynNurZ_Kolli, DynLines3D, DynSolid3D});
+    s.WriteByte(DynImageTypeRec.IType);
+    s.WriteByte(DynImageTypeRec.ISubType1);
+    s.WriteByte(DynImageTypeRec.ISubType2);
+    s.WriteByte(DynImageTypeRec.ISubType3);
+    s.WriteByte(ResByte0);
+    s.WriteWord(ResWord0);
+    s.WriteDWord(ResDWord1);
+    s.WriteSingle(ResReal0);
+    s.WriteSingle(ResReal1);
+    s.WriteVect(ResVect0);
+    s.WriteVect(ResVect1);
+    s.WriteInteger(DynImageClass);
+    s.WriteBoolean(PChgDat != nullptr);
+    if (PChgDat) PChgDat->Store(s);
+}
+
+void TDynBaseData::Load(TZStream& s) {
+    DynNormalColor = s.ReadDWord();
+    DynAlarmColor = s.ReadDWord();
+    DynKennung = s.ReadInteger();
+    DynEinsinkTiefe_my = s.ReadInteger();
+    DynVSpeed_my_s = s.ReadInteger();
+    DynClass = s.ReadString();
+    s.ReadDWorFlags({&DynRandomColor, &DynSichtBarWieGen, &DynInSensitiv, &DynInVisible, &DynUnGreifbar,
+                     &DynBaseBoolRes[0], &DynBaseBoolRes[1], &DynBaseBoolRes[2], &DynBaseBoolRes[3],
+                     &DynBaseBoolRes[4], &DynTurnable, &DynStorable, &DynCenterPoints, &DynEdgePoints, &DynOnlyZ,
+                     &DynFillable, &DynInaktivDyn, &DynMitLabel, &DynBarCodeLabel, &DynNurIdLabel, &DynRfidLabel,
+                     &DynKeineInnenEcken, &DynNurX_Kolli, &DynNurY_Kolli, &DynNurZ_Kolli, &DynLines3D, &DynSolid3D});
+    DynImageTypeRec.IType = s.ReadByte();
+    DynImageTypeRec.ISubType1 = s.ReadByte();
+    DynImageTypeRec.ISubType2 = s.ReadByte();
+    DynImageTypeRec.ISubType3 = s.ReadByte();
+    ResByte0 = s.ReadByte();
+    ResWord0 = s.ReadWord();
+    ResDWord1 = s.ReadDWord();
+    ResReal0 = s.ReadSingle();
+    ResReal1 = s.ReadSingle();
+    s.ReadVect(ResVect0);
+    s.ReadVect(ResVect1);
+    DynImageClass = s.ReadInteger();
+    if (s.ReadBoolean()) {
+        PChgDat = std::make_shared<TChangeBaseData>();
+        PChgDat->Load(s);
+    } else {
+        PChgDat.reset();
+    }
+}
+
+// ---- marks -----------------------------------------------------------------------------------
+
+void TMarkerList::AddMarker_I(TEl* owner, TEl* marker) {
+    if (!korvex::MarkerAddErlaubt || !owner || !marker) return;
+    const TVect ref = owner->FRunTurnable ? owner->GetCenter() : owner->FAbsPos;
+    TVect rel = marker->FAbsPos;
+    VectAdd(rel, VectNeg(ref));
+    FItems.push_back({marker, rel});
+}
+
+void TMarkerList::RemoveOneMarker(TEl* marker) {
+    if (korvex::MarkerMassenLoeschung) return;
+    std::erase_if(FItems, [&](const Entry& e) { return e.Marker == marker; });
+}
+
+// ---- products --------------------------------------------------------------------------------
+
+TElDyn::TElDyn() = default;
+
+void TElDyn::JoinGlobalLists() {
+    TElVis::JoinGlobalLists();
+    AddToList(PlantLists().NormDynListe);
+}
+
+void TElDyn::Store(TZStream& s) {
+    TElVis::Store(s);
+    DynBaseData.Store(s);
+    s.WriteByteFlags({DynInTunnel, Gemangelt});
+}
+
+void TElDyn::Load(TZStream& s) {
+    TElVis::Load(s);
+    DynBaseData.Load(s);
+    s.ReadByteFlags({&DynInTunnel, &Gemangelt});
+}
+
+void TElDyn::MacheModulUnTot() {
+    if (FModulIsUnTot) return;
+    BecomeUndeadQuietly();
+    SimGlobals().DynAbmeldeListe.RemoveAusLokalenListen(this);
+}
+
+void TElDyn::ModulWerdeUnTot() {
+    {
+        // Every mark goes at once; single removals are skipped meanwhile.
+        korvex::MarkerMassenLoeschung = true;
+        for (int32_t i = 0; i < FMarkerList.Count(); ++i)
+            if (TEl* m = FMarkerList.GetMarker(i)) m->MacheModulUnTot();
+        FMarkerList.Clear();
+        korvex::MarkerMassenLoeschung = false;
+    }
+    TElVis::ModulWerdeUnTot();
+}
+
+TElDynamik::TElDynamik() {
+    Tics.Include(Tn4);
+    Tics.Include(Tn5);
+}
+
+void TElDynamik::InitDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base) {
+    DynBaseData = base;
+    FSize = size;
+    TVect pos = centre;
+    VectAdd(pos, VectNeg(TVect{size.kx / 2, size.ky / 2, size.kz / 2}));
+    SetAbsPosOhneLastMove(pos);
+    FCenter = Mitte();
+    FOldPos = FAbsPos;
+    FOldDiaEcke = DiaEckeFunc();
+    FVisImageRec = base.DynImageTypeRec;
+    FVisColor = base.DynNormalColor;
+    FVisPaintColor = base.DynNormalColor;
+    Rebuild();
+}
+
+void TElDynamik::Load(TZStream& s) {
+    TElDyn::Load(s);
+    Rebuild();
+}
+
+void TElDynamik::Rebuild() {
+    const TVect c = Mitte();
+    std::size_t i = 0;
+    for (int32_t iz : {-1, 1})
+        for (int32_t iy : {-1, 1})
+            for (int32_t ix : {-1, 1}) {
+                TEcke& e = FEcken[i++];
+                // The far corner keeps the odd micrometre of an odd size.
+                e.Coord = {ix < 0 ? FAbsPos.kx - c.kx : FAbsPos.kx + FSize.kx - c.kx,
+                           iy < 0 ? FAbsPos.ky - c.ky : FAbsPos.ky + FSize.ky - c.ky,
+                           iz < 0 ? FAbsPos.kz - c.kz : FAbsPos.kz + FSize.kz - c.kz};
+                e.Abs = c;
+                VectAdd(e.Abs, e.Coord);
+            }
+}
+
+void TElDynamik::Tic1() {
+    TElDyn::Tic1();
+    Processed = false;
+}
+
+void TElDynamik::Tic5() { SetPaintColorRun(Alarm ? DynBaseData.DynAlarmColor : DynBaseData.DynNormalColor); }
+
+// Fall and floor (the floor is z = 0): a point high above falls by the fall step with a
+// small weight; within one step it settles with a tenth of its height; below the floor it
+// is pushed up and held horizontally.
+void TElDynamik::EinsinkFunk(TEcke& e, int32_t fallZ) const {
+    const int32_t az = e.Abs.kz;
+    if (az > fallZ) {
+        e.vz -= fallZ;
+        e.fz = 5;
+    } else if (az >= 0) {
+        e.vz = (-az) / 10;
+        e.fz = 500;
+    } else {
+        e.vz = -az;
+        e.fz = 500;
+        e.fx = 100;
+        e.fy = 100;
+    }
+}
+
+void TElDynamik::Tic4() {
+    if (Processed) return;
+    Processed = true;
+    if (FMoverStopped) return;
+    TSimGlobals& sg = SimGlobals();
+    korvex::TProductSearch& search = korvex::ProductSearch();
+    const int32_t fallZ = static_cast<int32_t>(int64_t(DynBaseData.DynVSpeed_my_s) * sg.ScanTime() / 1000);
+    Falling = !DynInTunnel;
+
+    // Gripping: keep the hook while it holds, else the first hook that takes the product.
+    if (FHook && (FHook->FModulIsUnTot || !FHook->RunAreYouActive1(this))) FHook = nullptr;
+    if (!FHook && !DynBaseData.DynUnGreifbar)
+        for (TEl* h : sg.HakenListe) {
+            if (h->FModulIsUnTot || !h->Overlapp(*this)) continue;
+            if (h->RunAreYouMyHook(this)) {
+                FHook = h;
+                break;
+            }
+        }
+    NormalHooked = false;
+    Locked = false;
+    TVect hookMove{};
+    if (FHook) {
+        hookMove = FHook->RunHakenMove(this);
+        Falling = false;
+        Locked = FHook->IsAutoHaken();
+        NormalHooked = !(FHook->IsAutoHaken() || (FHook->DynKannAbstellbarSein() && hookMove.kz < 0));
+        if (NormalHooked) {
+            RunMoveRelativ(hookMove);
+            Rebuild();
+            search.Moved(this);
+            return;
+        }
+    }
+
+    const TVect c = Mitte();
+    const korvex::TFloorBox region{FAbsPos.kx, FAbsPos.ky, FAbsPos.kx + FSize.kx, FAbsPos.ky + FSize.ky};
+    thread_local std::vector<TEl*> geber, plattformen, terminatoren, dyns;
+    search.Candidates(korvex::TProductSearch::lkGeber, region, geber);
+    search.Candidates(korvex::TProductSearch::lkPlattform, region, plattformen);
+    search.Candidates(korvex::TProductSearch::lkTerminator, region, terminatoren);
+    search.Candidates(korvex::TProductSearch::lkDyn, region, dyns);
+    const int32_t einsink = DynBaseData.DynEinsinkTiefe_my;
+
+    int64_t sum[3] = {0, 0, 0}, wsum[3] = {0, 0, 0};
+    for (TEcke& e : FEcken) {
+        e.Abs = c;
+        VectAdd(e.Abs, e.Coord);
+        e.vx = e.vy = e.vz = 0;
+        e.fx = e.fy = e.fz = 0;
+        e.FMover = nullptr;
+        e.StehtAufTerminator = false;
+        if (Falling) EinsinkFunk(e, fallZ);
+        for (TEl* g : geber)
+            if (g != this && !g->FModulIsUnTot)
+                g->GiveBewegung(e.Abs.kx, e.Abs.ky, e.Abs.kz + einsink, e.vx, e.vy, e.vz, e.fx, e.fy, e.fz, this);
+        for (TEl* d : dyns) {
+            if (d == this || d->FModulIsUnTot) continue;
+            auto* other = static_cast<TElDyn*>(d);
+            if (other->DynInTunnel) continue;
+            d->GiveBewegung(e.Abs.kx, e.Abs.ky, e.Abs.kz, e.vx, e.vy, e.vz, e.fx, e.fy, e.fz, this);
+        }
+        for (TEl* p : plattformen) {
+            bool ownerUnTot = false;
+            if (p->RunAreYouMyPlattform(e, ownerUnTot) && !ownerUnTot) {
+                e.FMover = p->EckBewegerFunc();
+                e.StehtAufTerminator = p->IsTerminator();
+                break;
+            }
+        }
+        if (e.StehtAufTerminator) ToDelete = true;
+        sum[0] += int64_t(e.vx) * e.fx;
+        sum[1] += int64_t(e.vy) * e.fy;
+        sum[2] += int64_t(e.vz) * e.fz;
+        wsum[0] += e.fx;
+        wsum[1] += e.fy;
+        wsum[2] += e.fz;
+    }
+    for (TEl* t : terminatoren)
+        if (!t->FModulIsUnTot && t->TerminateThis(this)) ToDelete = true;
+
+    TVect t{wsum[0] > 0 ? static_cast<int32_t>(sum[0] / wsum[0]) : 0,
+            wsum[1] > 0 ? static_cast<int32_t>(sum[1] / wsum[1]) : 0,
+            wsum[2] > 0 ? static_cast<int32_t>(sum[2] / wsum[2]) : 0};
+    if (FHook) VectAdd(t, hookMove);  // hooked but carried by what lies below as well
+    if (!(t == NullVect)) {
+        RunMoveRelativ(t);
+        SetSimChanged(true);
+        Rebuild();
+        search.Moved(this);
+    }
+}
+
+void TElDynamik::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz,
+                              int32_t& fx, int32_t& fy, int32_t& fz, TEl* dyn) {
+    if (dyn == this) return;
+    // Only a corner strictly over the footprint and in the upper half stands on the top:
+    // products side by side do not climb onto each other.
+    if (cx <= FAbsPos.kx || cx >= FAbsPos.kx + FSize.kx || cy <= FAbsPos.ky || cy >= FAbsPos.ky + FSize.ky) return;
+    const int32_t top = FAbsPos.kz + FSize.kz;
+    if (cz < FAbsPos.kz + FSize.kz / 2 || int64_t(cz) + vz > top) return;
+    korvex::CarryOnTop(top, LastMove, cz, vx, vy, vz, fx, fy, fz);
+}
+
+void TElDynamik::TauschePlattForm(TEl* oldP, TEl* newP) {
+    TBeweger* oldM = oldP ? oldP->EckBewegerFunc() : nullptr;
+    for (TEcke& e : FEcken)
+        if (e.Coord.kz < 0 && e.FMover == oldM && oldM) e.FMover = newP ? newP->EckBewegerFunc() : nullptr;
+}
+
+void TElDynamik::RemoveAusLokalenListen(TModul* removed) {
+    TElDyn::RemoveAusLokalenListen(removed);
+    if (FHook == removed) FHook = nullptr;
+    if (UmlenkIn == removed) UmlenkIn = nullptr;
+    for (TEcke& e : FEcken)
+        if (e.FMover && e.FMover->BewegerOwner() == removed) e.FMover = nullptr;
+}
+
+// ---- creation and search ---------------------------------------------------------------------
+
+namespace korvex {
+
+void CarryOnTop(int32_t top, const TVect& surfaceMove, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz,
+                int32_t& fx, int32_t& fy, int32_t& fz) {
+    vz = top - cz;
+    if (vz > 0) {
+        fz = 1000;
+    } else {
+        vz /= 10;
+        fz = 500;
+    }
+    vx = surfaceMove.kx;
+    fx = 100;
+    vy = surfaceMove.ky;
+    fy = 100;
+}
+
+TElDynamik* CreateDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base) {
+    std::unique_ptr<TElDynamik> el = korvex::NewQuark<TElDynamik>();
+    TElDynamik* raw = el.get();
+    AdoptElement(std::move(el));
+    raw->InitDynamik(centre, size, base);
+    return raw;
+}
+
+TFloorBox TProductSearch::BoxOf(const TEl& el, int32_t margin) {
+    // The current box and the box of the last scan (the platform test uses that one).
+    const TVect d = el.DiaEckeFunc();
+    TFloorBox b{std::min(el.FAbsPos.kx, el.FOldPos.kx), std::min(el.FAbsPos.ky, el.FOldPos.ky),
+                std::max(d.kx, el.FOldDiaEcke.kx), std::max(d.ky, el.FOldDiaEcke.ky)};
+    b.X0 -= margin;
+    b.Y0 -= margin;
+    b.X1 += margin;
+    b.Y1 += margin;
+    return b;
+}
+
+void TProductSearch::Prepare() {
+    TSimGlobals& sg = SimGlobals();
+    const TElemList* lists[lkCount] = {&sg.BewegungGeberListe, &sg.PlattformListe, &sg.TerminatorListe,
+                                       &PlantLists().NormDynListe};
+    FDynIds.clear();
+    for (int32_t k = 0; k < lkCount; ++k) {
+        Part& part = FParts[k];
+        part.Items.assign(lists[k]->begin(), lists[k]->end());
+        if (!UseIndex) continue;
+        std::vector<TFloorBox> boxes;
+        boxes.reserve(part.Items.size());
+        for (TEl* el : part.Items) boxes.push_back(BoxOf(*el, k == lkDyn ? 0 : el->GiveBewegungRand()));
+        part.Grid.Reset(boxes);
+        for (std::size_t i = 0; i < boxes.size(); ++i) part.Grid.Insert(static_cast<int32_t>(i), boxes[i]);
+        if (k == lkDyn)
+            for (std::size_t i = 0; i < part.Items.size(); ++i) FDynIds[part.Items[i]] = static_cast<int32_t>(i);
+    }
+    FPrepared = true;
+}
+
+void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out) {
+    out.clear();
+    if (!FPrepared) {
+        // Outside a prepared product phase: the live list.
+        TSimGlobals& sg = SimGlobals();
+        const TElemList* lists[lkCount] = {&sg.BewegungGeberListe, &sg.PlattformListe, &sg.TerminatorListe,
+                                           &PlantLists().NormDynListe};
+        out.assign(lists[kind]->begin(), lists[kind]->end());
+        return;
+    }
+    Part& part = FParts[kind];
+    if (!UseIndex) {
+        out = part.Items;
+        return;
+    }
+    part.Grid.Query(region, part.Scratch);
+    out.reserve(part.Scratch.size());
+    for (int32_t id : part.Scratch) out.push_back(part.Items[static_cast<std::size_t>(id)]);
+}
+
+void TProductSearch::Moved(TElDyn* dyn) {
+    if (!FPrepared || !UseIndex) return;
+    auto it = FDynIds.find(dyn);
+    if (it == FDynIds.end()) return;
+    FParts[lkDyn].Grid.Update(it->second, BoxOf(*dyn, 0));
+}
+
+TProductSearch& ProductSearch() {
+    static TProductSearch search;
+    return search;
+}
+
+}  // namespace korvex

@@ -1,0 +1,269 @@
+#pragma once
+// Products: the base data a generator hands to its products, the change record of that
+// data, the marks a product carries, the corner movers, and the moving products
+// themselves (TElDyn, and TElDynamik with eight corners and their physics).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <string>
+#include <vector>
+#include "core/VectU.h"
+#include "plant/ElVis.h"
+#include "plant/SpatialGrid.h"
+
+class TElDyn;
+class TZStream;
+
+// The generator record: while ListAktiv, a product tests overlaps only against GenDynList.
+struct TDynGenRec {
+    bool ListAktiv = false;
+    TElemList* GenDynList = nullptr;
+    void Put(bool listAktiv, TElemList* list) {
+        ListAktiv = listAktiv;
+        GenDynList = list;
+    }
+    bool operator==(const TDynGenRec&) const = default;
+};
+
+// Change flags of the base data: one per field that a changing element can set on the
+// products it handles. Stored as two 32-bit flag words.
+enum TChgFlag : uint8_t {
+    ChgNormalColor, ChgAlarmColor, ChgRandomColor, ChgKennung, ChgEinsinkTiefe_my, ChgVSpeed_my_s, ChgClass,
+    ChgSichtBarWieGen, ChgInSensitiv, ChgInVisible, ChgUnGreifbar, ChgBaseBoolRes3, ChgBaseBoolRes4,
+    ChgBaseBoolRes5, ChgBaseBoolRes6, ChgBaseBoolRes7, ChgImageTypeRec, ChgTurnable, ChgStorable,
+    ChgCenterPoints, ChgEdgePoints, ChgOnlyZ, ChgFillable, ChgInaktivDyn, ChgMitLabel, ChgBarCodeLabel,
+    ChgNurIdLabel, ChgRfidLabel, ChgGenRec, ChgKeineInnenEcken, ChgNurX_Kolli, ChgNurY_Kolli, ChgNurZ_Kolli,
+    ChgLines3D, ChgSolid3D, ChgResByte0, ChgResWord0, ChgResDWord1, ChgResReal0, ChgResReal1, ChgResVect0,
+    ChgResVect1, ChgImageClass, ChgSimShape, ChgRes44, ChgRes45, ChgRes46, ChgRes47
+};
+inline constexpr int32_t ChgFlagCount = 48;
+
+struct TChangeBaseData {
+    std::array<bool, ChgFlagCount> Flags{};
+    bool Get(TChgFlag f) const noexcept { return Flags[f]; }
+    void Set(TChgFlag f, bool v) noexcept { Flags[f] = v; }
+    void Store(TZStream& s) const;
+    void Load(TZStream& s);
+    bool operator==(const TChangeBaseData&) const = default;
+};
+
+// The base data of a product (what its generator gives it).
+struct TDynBaseData {
+    TEl* OwnerGenOdDyn = nullptr;  // the generator or product it came from (not stored)
+    uint32_t DynNormalColor = 0x00C0C0;
+    uint32_t DynAlarmColor = 0x0000FF;
+    bool DynRandomColor = false;
+    int32_t DynKennung = 0;
+    int32_t DynEinsinkTiefe_my = 0;
+    int32_t DynVSpeed_my_s = 400000;  // fall speed
+    std::string DynClass = "TELDYNAMIK";  // stream name of the product class
+    bool DynSichtBarWieGen = false;
+    bool DynInSensitiv = false;
+    bool DynInVisible = false;
+    bool DynUnGreifbar = false;
+    std::array<bool, 5> DynBaseBoolRes{};  // DynBaseBoolRes3 .. DynBaseBoolRes7
+    TImageTypeRec DynImageTypeRec = TImageTypeRec::OfType(itQuad);
+    bool DynTurnable = false;
+    bool DynStorable = false;
+    bool DynCenterPoints = false;
+    bool DynEdgePoints = false;
+    bool DynOnlyZ = false;
+    bool DynFillable = false;
+    bool DynInaktivDyn = false;
+    bool DynMitLabel = false;
+    bool DynBarCodeLabel = false;
+    bool DynNurIdLabel = false;
+    bool DynRfidLabel = false;
+    TDynGenRec DynGenRec;  // not stored (run-time list)
+    bool DynKeineInnenEcken = false;
+    bool DynNurX_Kolli = false;
+    bool DynNurY_Kolli = false;
+    bool DynNurZ_Kolli = false;
+    bool DynLines3D = true;
+    bool DynSolid3D = true;
+    uint8_t ResByte0 = 0;
+    uint16_t ResWord0 = 0;
+    uint32_t ResDWord1 = 0;
+    float ResReal0 = 0;
+    float ResReal1 = 0;
+    TVect ResVect0{};
+    TVect ResVect1{};
+    int32_t DynImageClass = 0;  // identification of the image-type object
+    std::shared_ptr<TChangeBaseData> PChgDat;  // change flags, when the data is a change record
+
+    // Defaults: owner, colours, sink-in depth 0, fall speed 400,000 µm/s, class
+    // TElDynamik, flags, the image-type identification.
+    void Init(TEl* owner, int32_t imageId);
+    void AssignFrom(const TDynBaseData& other) { *this = other; }
+    void Release() { PChgDat.reset(); }
+    // Copies the fields whose change flag is set in `change` from `values`.
+    void CopyValues(const TDynBaseData& values, const TChangeBaseData& change);
+    void Store(TZStream& s) const;
+    void Load(TZStream& s);
+};
+
+// A mover link owned by an element: the move it gives the corners that stand on it in the
+// current scan (its owner publishes it in tick phase 3).
+class TBeweger {
+public:
+    explicit TBeweger(TEl* owner) : FOwner(owner) {}
+    virtual ~TBeweger() = default;
+    TBeweger(const TBeweger&) = delete;
+    TBeweger& operator=(const TBeweger&) = delete;
+    virtual TVect GetNextMove() const { return FNextMove; }
+    TEl* BewegerOwner() const noexcept { return FOwner; }
+    TVect FNextMove{};
+
+private:
+    TEl* FOwner;
+};
+
+// A product corner: its place relative to the product's centre, its absolute place in the
+// current tick, the mover it stands on and the move and weights collected for it.
+struct TEcke {
+    TVect Coord{};
+    TVect Abs{};
+    TBeweger* FMover = nullptr;
+    bool StehtAufTerminator = false;  // the corner's mover belongs to a terminator
+    int32_t vx = 0, vy = 0, vz = 0;
+    int32_t fx = 0, fy = 0, fz = 0;
+};
+
+// The marks a product carries, with their offsets from the owner.
+class TMarkerList {
+public:
+    struct Entry {
+        TEl* Marker = nullptr;
+        TVect RelPos{};
+    };
+    // Adds a mark (only while adding is permitted) and records its offset: from the centre
+    // for a turnable owner, else from the position.
+    void AddMarker_I(TEl* owner, TEl* marker);
+    TEl* GetMarker(int32_t i) const { return FItems.at(static_cast<std::size_t>(i)).Marker; }
+    void SetMarker(int32_t i, TEl* marker) { FItems.at(static_cast<std::size_t>(i)).Marker = marker; }
+    const Entry& GetEntry(int32_t i) const { return FItems.at(static_cast<std::size_t>(i)); }
+    // Removes one (not while all marks are being deleted).
+    void RemoveOneMarker(TEl* marker);
+    int32_t Count() const noexcept { return static_cast<int32_t>(FItems.size()); }
+    void Clear() { FItems.clear(); }
+
+private:
+    std::vector<Entry> FItems;
+};
+
+namespace korvex {
+// Marks may be added only while this is raised; while the mass flag is set, removing one
+// mark does nothing (all of them go at once).
+extern bool MarkerAddErlaubt;
+extern bool MarkerMassenLoeschung;
+}  // namespace korvex
+
+// The base of moving products.
+class TElDyn : public TElVis {
+public:
+    TElDyn();
+    std::string EdiElemName() const override { return "Dynamisches Element"; }
+    bool IsDynamik() const override { return true; }
+    TSelClass EdiSelectionClass() const override { return scDynamik; }
+    void JoinGlobalLists() override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    // Leaves the plant without asking every element: only the elements with local product
+    // lists are told; the marks go with the mass flag set.
+    void MacheModulUnTot() override;
+    void ModulWerdeUnTot() override;
+    virtual void Tic4b(bool& /*changed*/) {}
+    virtual void Tic4bTunnel(bool& /*changed*/) {}
+    virtual void SetKennung(int32_t k) { DynBaseData.DynKennung = k; }
+    TVect ConstVect() const { return {FSize.kx / 2, FSize.ky / 2, FSize.kz / 2}; }
+
+    TDynBaseData DynBaseData;
+    TMarkerList FMarkerList;
+    bool DynInTunnel = false;
+    bool Gemangelt = false;
+    TEl* UmlenkIn = nullptr;
+};
+
+// An ordinary product with eight corners.
+class TElDynamik : public TElDyn {
+public:
+    TElDynamik();
+    std::string EdiElemName() const override { return "Dynamik"; }
+    // The product at a centre with a size and base data (after the factory made it).
+    void InitDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base);
+    void Load(TZStream& s) override;
+    void Tic1() override;
+    void Tic4() override;
+    void Tic5() override;
+    // Another product standing on this one: the top carries it.
+    void GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,
+                      int32_t& fy, int32_t& fz, TEl* dyn) override;
+    // Blocked distances of 1,000,000 µm on all axes hold the product in place.
+    void SetMoverStopped(bool stopped) { FMoverStopped = stopped; }
+    bool MoverStopped() const noexcept { return FMoverStopped; }
+    // The lower corners that stood on `oldP` now stand on `newP`.
+    void TauschePlattForm(TEl* oldP, TEl* newP);
+    void Rebuild();  // corners from the size
+    const std::array<TEcke, 8>& Ecken() const noexcept { return FEcken; }
+
+    bool Alarm = false;
+    bool Falling = false;
+    bool Processed = false;
+    bool ToDelete = false;
+    bool FNoGlideMoved = false;
+    bool FSchnellerFall = false;
+    bool Locked = false;
+    bool NormalHooked = false;
+    TEl* FHook = nullptr;  // the hook that holds the product
+
+    void RemoveAusLokalenListen(TModul* removed) override;
+
+private:
+    void EinsinkFunk(TEcke& e, int32_t fallZ) const;
+    std::array<TEcke, 8> FEcken{};
+    bool FMoverStopped = false;
+};
+
+namespace korvex {
+// The answer of a carrying surface to a corner at height cz: up to the top with weight 1000
+// when below it, else a tenth of the way down with weight 500; horizontally the surface's
+// move with weight 100.
+void CarryOnTop(int32_t top, const TVect& surfaceMove, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz,
+                int32_t& fx, int32_t& fy, int32_t& fz);
+
+// Creates a product (the plant owns it) at a centre with a size and base data.
+TElDynamik* CreateDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base);
+
+// The search of the product physics: which elements of a list a product must ask. With
+// the index on it asks a floor grid; off, it walks the whole list. Both see the same
+// snapshot of the lists (taken when the product phase begins) in list order, so the index
+// changes no result. Without a prepared snapshot products walk the live lists.
+class TProductSearch {
+public:
+    enum TListKind : uint8_t { lkGeber, lkPlattform, lkTerminator, lkDyn, lkCount };
+    // Takes the snapshots and builds the grids (the simulation calls it before tick 4).
+    void Prepare();
+    void Finish() { FPrepared = false; }
+    bool Prepared() const noexcept { return FPrepared; }
+    // The candidates of one list for a region, in list order.
+    void Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out);
+    // A product moved: its grid entry follows.
+    void Moved(TElDyn* dyn);
+    bool UseIndex = true;
+    // The products as the phase began.
+    const std::vector<TEl*>& DynSnapshot() const noexcept { return FParts[lkDyn].Items; }
+
+private:
+    struct Part {
+        std::vector<TEl*> Items;
+        TSpatialGrid Grid;
+        std::vector<int32_t> Scratch;
+    };
+    static TFloorBox BoxOf(const TEl& el, int32_t margin);
+    Part FParts[lkCount];
+    std::unordered_map<const TEl*, int32_t> FDynIds;
+    bool FPrepared = false;
+};
+TProductSearch& ProductSearch();
+}  // namespace korvex

@@ -1,0 +1,38 @@
+#include "plant/SimGlobals.h"
+
+#include <cmath>
+
+#include "core/platform/Event.h"
+
+using korvex::platform::NamedEvents;
+
+float ClampRVRatio(float ratio) noexcept {
+    if (std::isnan(ratio)) return 1.0f;
+    if (ratio < MinRVRatio) return MinRVRatio;
+    if (ratio > MaxRVRatio) return MaxRVRatio;
+    return ratio;
+}
+
+TSimGlobals::TSimGlobals()
+    : TimerEvent(NamedEvents().Get(korvex::simevents::Timer)),
+      RunEvent(NamedEvents().Get(korvex::simevents::RunEv)),
+      ScanIdleEvent(NamedEvents().Get(korvex::simevents::ScanIdle, true)),
+      ScanRunningEvent(NamedEvents().Get(korvex::simevents::ScanRunning)),
+      EditorBusyEvent(NamedEvents().Get(korvex::simevents::EditorBusy, true)),
+      ContinueEvent(NamedEvents().Get(korvex::simevents::Continue)) {}
+
+void TSimGlobals::RemoveFromTicList(TTicNum t, TEl* el) {
+    if (t < TicNumCount) FTicLists[t].Remove(el);
+}
+
+void TSimGlobals::ClearLists() {
+    for (TElemList& l : FTicLists) l.Clear();
+    for (TElemList* l : {&PlattformListe, &BewegungGeberListe, &TerminatorListe, &HakenListe, &TunnelListe,
+                         &DynAbmeldeListe, &StopTicListe})
+        l->Clear();
+}
+
+TSimGlobals& SimGlobals() {
+    static TSimGlobals glob;
+    return glob;
+}

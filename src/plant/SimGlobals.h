@@ -1,0 +1,101 @@
+#pragma once
+// The simulation status record: plant status, virtual time, scan interval, timer period,
+// time ratio, the tick lists and the lists that the product physics walks. The scalar
+// fields are atomics: forms, couplings, macros and the CPU read them from other threads.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include "plant/ElemList.h"
+#include "plant/TicNum.h"
+
+namespace korvex::platform {
+class Event;
+}
+
+enum TSimulationStatus : uint8_t { Stop = 0, Pause = 1, Run = 2 };
+
+// Names of the simulation's named events (NamedEvents()).
+namespace korvex::simevents {
+inline constexpr const char* Timer = "Korvex.Simulation.Timer";          // set by the base-period timer
+inline constexpr const char* RunEv = "Korvex.Simulation.Run";            // set while the plant runs
+inline constexpr const char* ScanIdle = "Korvex.Simulation.ScanIdle";    // set while no element scan runs
+inline constexpr const char* ScanRunning = "Korvex.Simulation.ScanRunning";  // set while one runs
+inline constexpr const char* EditorBusy = "Korvex.Simulation.EditorBusy";    // set while the editor does not walk the lists
+inline constexpr const char* Continue = "#130427_0813 Event";             // one-scan button of the forms
+}  // namespace korvex::simevents
+
+// The real-to-virtual ratio is kept within these bounds.
+inline constexpr float MinRVRatio = 1.0f / 512.0f;
+inline constexpr float MaxRVRatio = 512.0f;
+// NaN and values out of range are brought into [1/512, 512] (NaN gives 1).
+float ClampRVRatio(float ratio) noexcept;
+
+class TSimGlobals {
+public:
+    TSimGlobals();
+    TSimGlobals(const TSimGlobals&) = delete;
+    TSimGlobals& operator=(const TSimGlobals&) = delete;
+
+    // ---- status and time (any thread reads them) ----
+    std::atomic<uint8_t> FStatus{Stop};
+    TSimulationStatus Status() const noexcept { return static_cast<TSimulationStatus>(FStatus.load()); }
+    void PutStatus(TSimulationStatus s) noexcept { FStatus.store(s); }
+
+    std::atomic<int32_t> FVirtualTime{0};  // virtual milliseconds
+    int32_t VirtualTime() const noexcept { return FVirtualTime.load(std::memory_order_relaxed); }
+
+    std::atomic<int32_t> FScanTime{100};  // virtual milliseconds between two scans
+    int32_t ScanTime() const noexcept { return FScanTime.load(std::memory_order_relaxed); }
+    // Values below 1 are taken as 1 (a scan interval of 0 would scan at every step forever).
+    void PutScanTime(int32_t ms) noexcept { FScanTime.store(ms < 1 ? 1 : ms); }
+    double ScanTimeSeconds() const noexcept { return ScanTime() / 1000.0; }
+
+    std::atomic<int32_t> FSBase{1};  // timer base period in real milliseconds
+    int32_t SBase() const noexcept { return FSBase.load(); }
+
+    std::atomic<float> FRVRatio{1.0f};        // set ratio of virtual to real time (stored unclamped)
+    std::atomic<float> FMeasuredRatio{0.0f};  // written by the time display
+    void PutRVRatio(float r) noexcept { FRVRatio.store(r); }
+    float RVRatio() const noexcept { return FRVRatio.load(); }
+
+    std::atomic<int32_t> FCycleState{0};
+    void PutCycleState(int32_t s) noexcept { FCycleState.store(s); }
+    // Stop flag: the simulation thread clears it at its next timer step and stops.
+    std::atomic<bool> FErrorFlag{false};
+    void PutErrorFlag(bool f) noexcept { FErrorFlag.store(f); }
+    std::atomic<bool> FTreeChanged{false};  // the element tree skipped a rebuild
+
+    // OB35 interval in virtual ms (0: none) and the flag of an external soft PLC that
+    // takes over the cyclic interrupt.
+    std::atomic<int32_t> FOb35Interval{100};
+    std::atomic<bool> FOb35External{false};
+
+    // Platform thickness ("PlattFormDicke", section "Anlage"), micrometres.
+    int32_t PlattFormDicke = 40000;
+
+    // ---- tick lists ----
+    TElemList& TicList(TTicNum t) { return FTicLists[t]; }
+    void RemoveFromTicList(TTicNum t, TEl* el);
+
+    // ---- lists of the product physics (references only) ----
+    TElemList PlattformListe;       // products stand only on their members
+    TElemList BewegungGeberListe;   // elements that give motion to products (GiveBewegung)
+    TElemList TerminatorListe;      // elements that delete products
+    TElemList HakenListe;           // hooks
+    TElemList TunnelListe;
+    TElemList DynAbmeldeListe;      // told when a product leaves the plant
+    TElemList StopTicListe;         // StopTick while the plant does not run
+
+    // Empties every list (a new plant).
+    void ClearLists();
+
+    // The named events (created with the record).
+    std::shared_ptr<korvex::platform::Event> TimerEvent, RunEvent, ScanIdleEvent, ScanRunningEvent,
+        EditorBusyEvent, ContinueEvent;
+
+private:
+    std::array<TElemList, TicNumCount> FTicLists;
+};
+
+TSimGlobals& SimGlobals();

@@ -1,0 +1,466 @@
+#include "plant/SimulationU.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/Location.h"
+#include "core/MakroException.h"
+#include "core/MessageBoxes.h"
+#include "core/RunModes.h"
+#include "core/platform/Clock.h"
+#include "core/platform/Event.h"
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
+#include "plant/AnlageGlob.h"
+#include "plant/El.h"
+#include "plant/ElDyn.h"
+#include "plant/PlantLists.h"
+
+using korvex::platform::MainFormMessage;
+using korvex::platform::MainFormQueue;
+
+namespace {
+std::atomic<TSimulation*> TheSimulation{nullptr};
+
+void PostMsg(uint32_t msg, std::shared_ptr<const void> payload = {}) {
+    MainFormQueue().Post(MainFormMessage{msg, 0, 0, std::move(payload)});
+}
+}  // namespace
+
+TSimulation* Simulation() { return TheSimulation.load(); }
+
+std::string SimActionText(TSimAction a) {
+    switch (a) {
+        case saSim: return "SimAction SIM ";
+        case saDownload: return "SimAction Download ";
+        case saOB1: return "SimAction OB1 ";
+        case saOB2: return "SimAction OB2 ";
+        case saOB3: return "SimAction OB3 ";
+        case saOB100: return "SimAction OB100 ";
+    }
+    return {};
+}
+
+std::string SimulateErrorText(const RSimulateErrorPack& pack) {
+    std::string text = "#070711_0912\r\n" + TicNumName(pack.RTicDebugNo) + " " +
+                       "Fehler während der Bearbeitung der Simulation" + "\r\n\r\n" + pack.RErrorString;
+    if (pack.RErrorLocation)
+        if (TModul* m = pack.RErrorLocation->GetModul())
+            text += "\r\n\r\nElement : " + m->EdiElemName() + " : " + m->GetElName() +
+                    "\r\n\r\nDas fehlerverursachende Element ist markiert\r\nund die Editiermaske wird "
+                    "geöffnet.\r\nMit dem Baum-Symbol sehen Sie, woran das Element in der\r\nAnlage befestigt ist";
+    return text;
+}
+
+TSimulation::TSimulation() {
+    TheSimulation.store(this);
+    korvex::SetSchnellHaltHandler([this] { SchnellHalt(); });
+}
+
+TSimulation::~TSimulation() {
+    ClearUpSimulation();
+    korvex::SetSchnellHaltHandler({});
+    TSimulation* self = this;
+    TheSimulation.compare_exchange_strong(self, nullptr);
+}
+
+void TSimulation::SetStatus(TSimulationStatus s) {
+    if (s == Stop) {
+        if (Status() != Stop) StopSimulation();
+        return;
+    }
+    SimGlobals().PutStatus(s);
+}
+
+// ---- start and stop --------------------------------------------------------------------------
+
+void TSimulation::PrepareStartSimulation() {
+    UnToteListe().ProcessList_UnTote();
+    FFirstCycle = true;  // OB100 runs in the first cycle
+    FStepRest = 0;
+    FScanMs = 0;
+    FOb35Ms = 0;
+    FDownloadPending = false;
+    const TElemList all = PlantLists().AlleElemente.CopySelf();
+    for (TEl* el : all) {
+        if (el->FModulIsUnTot) continue;
+        AnlageGlob().SetCurrentEdiElement(el);
+        el->EdiOnStart();
+    }
+    AnlageGlob().SetCurrentEdiElement(nullptr);
+}
+
+bool TSimulation::StartSimulation() {
+    if (Status() == Run) return true;
+    try {
+        PrepareStartSimulation();
+    } catch (const std::exception& e) {
+        AnlageGlob().SetCurrentEdiElement(nullptr);
+        ErrorBox(e.what());
+        return false;
+    }
+    TSimGlobals& sg = SimGlobals();
+    sg.PutStatus(Run);
+    if (!ThreadExists()) CreateThread();
+    FTimer.Start(static_cast<uint32_t>(std::max(1, sg.SBase())), sg.TimerEvent);
+    sg.RunEvent->Set();
+    if (Hooks.StatusChanged) Hooks.StatusChanged(Run);
+    PostMsg(korvex::msg::CmHptTbStartStopToStart);
+    return true;
+}
+
+void TSimulation::SchnellHalt() {
+    SimGlobals().PutStatus(Stop);
+    SimGlobals().RunEvent->Reset();
+    if (Hooks.ClearBreak) Hooks.ClearBreak();
+    FChanged.notify_all();
+}
+
+void TSimulation::PauseSimulation() { StopSimulation(); }
+
+bool TSimulation::WaitScanEnd(std::chrono::milliseconds bound) {
+    if (IsSimThread()) return true;  // from inside a tick: the scan ends after us
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    std::unique_lock<std::mutex> lock(FLock);
+    while (FScanActive) {
+        if (IsVclThread()) {
+            // Requests the simulation thread sends while it scans are answered here.
+            lock.unlock();
+            MainFormQueue().Drain();
+            lock.lock();
+            if (!FScanActive) break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        FChanged.wait_for(lock, std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+void TSimulation::StopSimulation() {
+    SchnellHalt();
+    if (!WaitScanEnd(std::chrono::milliseconds(5000)))
+        TraceMsg("#261226_0530 StopSimulation: the current scan did not end in time");
+    FTimer.Stop();
+    if (Hooks.StatusChanged) Hooks.StatusChanged(Stop);
+    const TElemList all = PlantLists().AlleElemente.CopySelf();
+    for (TEl* el : all)
+        if (!el->FModulIsUnTot) el->EdiOnStop();
+    RefreshStopTicks();
+    PostMsg(korvex::msg::CmAnlageStopZuEdit);
+    PostMsg(korvex::msg::CmHptTbStartStopToStop);
+    PostMsg(korvex::msg::CmAnlageStopZuVisu);
+    PostMsg(korvex::msg::CmHptStatusBarPaint);
+    if (SimGlobals().FTreeChanged.exchange(false)) PostMsg(korvex::msg::CmTreeRebuildElementBaum);
+    if (!NoRedrawOnStop.exchange(false) && !PostRefreshPending.exchange(true))
+        PostMsg(korvex::msg::CmVisuRefreshGrafik);
+}
+
+void TSimulation::RefreshStopTicks() {
+    const TElemList list = SimGlobals().StopTicListe.CopySelf();
+    for (TEl* el : list)
+        if (!el->FModulIsUnTot) el->StopTick();
+}
+
+// ---- time ------------------------------------------------------------------------------------
+
+void TSimulation::ResetTime() {
+    TSimGlobals& sg = SimGlobals();
+    const int32_t back = sg.FVirtualTime.exchange(0);
+    MaxVT = 0;
+    if (Hooks.TimeWentBack) Hooks.TimeWentBack(back);
+}
+
+void TSimulation::RequestResetTime() {
+    if (!ThreadExists()) {
+        ResetTime();
+        return;
+    }
+    FResetRequest = true;
+    FCommand = true;
+    SimGlobals().TimerEvent->Set();
+}
+
+void TSimulation::SetRVRatio(float ratio) {
+    SimGlobals().PutRVRatio(ClampRVRatio(ratio));
+    FRVRatioChange = true;
+}
+
+void TSimulation::CmAnlgSetRvRatio(const MainFormMessage& m) {
+    const auto bits = static_cast<uint32_t>(m.WParam);
+    float r;
+    std::memcpy(&r, &bits, sizeof r);
+    SetRVRatio(r);
+}
+
+void TSimulation::ChangeSBase(int32_t ms) {
+    ms = std::max(1, ms);
+    TSimGlobals& sg = SimGlobals();
+    if (sg.FSBase.exchange(ms) != ms && FTimer.Running())
+        FTimer.Start(static_cast<uint32_t>(ms), sg.TimerEvent);
+}
+
+// ---- the thread ------------------------------------------------------------------------------
+
+void TSimulation::CreateThread() {
+    if (ThreadExists()) return;
+    FTerminate = false;
+    FThread = std::thread([this] { ThreadMain(); });
+}
+
+void TSimulation::ClearUpSimulation() {
+    SchnellHalt();
+    FTimer.Stop();
+    FTerminate = true;
+    SimGlobals().TimerEvent->Set();
+    FChanged.notify_all();
+    if (FThread.joinable()) FThread.join();
+    TSimGlobals& sg = SimGlobals();
+    sg.PutScanTime(100);
+    sg.FSBase = 1;
+    sg.PutRVRatio(1.0f);
+    sg.FVirtualTime = 0;
+    MaxVT = 0;
+    FStepRest = 0;
+    FScanMs = 0;
+    FOb35Ms = 0;
+    sg.TimerEvent->Reset();
+}
+
+void TSimulation::ThreadMain() {
+    RegisterSimThread();
+    TSimGlobals& sg = SimGlobals();
+    while (!FTerminate) {
+        sg.TimerEvent->WaitFor(std::chrono::milliseconds(100));
+        sg.TimerEvent->Reset();
+        if (FTerminate) break;
+        HandleCommands();
+        if (sg.FErrorFlag.exchange(false)) {
+            SchnellHalt();
+            PostMsg(korvex::msg::CmStopSimuUnbedingt);
+            continue;
+        }
+        if (Status() != Run) continue;
+        DoWakeUp();
+    }
+}
+
+void TSimulation::HandleCommands() {
+    if (!FCommand.exchange(false)) return;
+    if (FResetRequest.exchange(false)) ResetTime();
+    if (FSingleScanRequest.exchange(false) && Status() != Run) {
+        DoEinSimuScan();
+        EndOfStepLoop();
+    }
+}
+
+void TSimulation::EinScan_PlusEinsIcon_von_VCL() {
+    if (!ThreadExists()) {
+        DoEinSimuScan();
+        EndOfStepLoop();
+        return;
+    }
+    FSingleScanRequest = true;
+    FCommand = true;
+    SimGlobals().TimerEvent->Set();
+}
+
+bool TSimulation::WaitForScanCount(int64_t count, std::chrono::milliseconds bound) const {
+    std::unique_lock<std::mutex> lock(FLock);
+    return FChanged.wait_for(lock, bound, [&] { return FScanCount.load() >= count; });
+}
+
+void TSimulation::DoWakeUp() {
+    TSimGlobals& sg = SimGlobals();
+    const int64_t startNs = korvex::platform::MonotonicNanoseconds();
+    const float ratio = ClampRVRatio(sg.RVRatio());
+    // The fraction of a step that a wake-up leaves is carried to the next one.
+    const double steps = double(std::max(1, sg.SBase())) * ratio + FStepRest;
+    const auto n = static_cast<int64_t>(std::floor(steps));
+    FStepRest = steps - double(n);
+    const int32_t ob35 = sg.FOb35Interval.load();
+    for (int64_t i = 0; i < n && Status() == Run && !FTerminate; ++i) {
+        const int32_t vt = sg.FVirtualTime.fetch_add(1) + 1;
+        if (vt % 50 == 0 && Hooks.ClockMemoryStep) Hooks.ClockMemoryStep();
+        if (ob35 > 0 && ++FOb35Ms >= ob35) {
+            FOb35Ms = 0;
+            if (!sg.FOb35External && Hooks.RunOB35) Hooks.RunOB35();
+        }
+        if (++FScanMs >= sg.ScanTime()) {
+            FScanMs = 0;
+            DoEinSimuScan();
+            // Sleep the rest of the real time that this wake-up's steps stand for.
+            const double dueNs = double(n) / ratio * 1e6;
+            const double restNs = dueNs - double(korvex::platform::MonotonicNanoseconds() - startNs);
+            if (restNs > 10e6) {
+                const auto rest = std::chrono::nanoseconds(static_cast<int64_t>(restNs));
+                if (SleepFor) {
+                    SleepFor(rest);
+                } else {
+                    std::unique_lock<std::mutex> lock(FLock);
+                    FChanged.wait_for(lock, rest, [&] { return FTerminate.load() || Status() != Run; });
+                }
+            }
+        }
+    }
+    EndOfStepLoop();
+}
+
+void TSimulation::Call(const std::function<void()>& f, TSimAction a) {
+    if (!f) return;
+    FSimAction = a;
+    f();
+}
+
+void TSimulation::DoEinSimuScan() {
+    try {
+        if (!FFirstCycle) {
+            Call(Hooks.ReceiveAllChannels, saSim);
+            Call(Hooks.RunOB3, saOB3);
+        }
+        ElementScan();
+        FSimAction = saDownload;
+        if (Hooks.DownloadBausteine)
+            Hooks.DownloadBausteine();
+        else if (FDownloadPending.exchange(false))
+            PostMsg(korvex::msg::CmDownloadBausteine);
+        if (FFirstCycle) {
+            FFirstCycle = false;
+            Call(Hooks.RunOB100, saOB100);
+        }
+        Call(Hooks.RunOB2, saOB2);
+        Call(Hooks.SendAllChannels, saSim);
+        Call(Hooks.RunOB1, saOB1);
+    } catch (const EAbort&) {
+        // Abort ends the scan silently.
+    } catch (const std::exception& e) {
+        ErrorBox(e.what());
+    }
+    FSimAction = saSim;
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        ++FScanCount;
+    }
+    FChanged.notify_all();
+    if (!PostRefreshPending.exchange(true)) PostMsg(korvex::msg::CmVisuRefreshGrafik);
+}
+
+bool TSimulation::ElementScanActive() const {
+    std::lock_guard<std::mutex> lock(FLock);
+    return FScanActive;
+}
+
+bool TSimulation::BeginEditorWork(std::chrono::milliseconds bound) {
+    if (IsSimThread()) return true;  // a tick's own request: the lists are ours already
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (!WaitScanEnd(std::max(left, std::chrono::milliseconds(0)))) return false;
+        std::lock_guard<std::mutex> lock(FLock);
+        // A scan may have begun between the wait and the lock: wait for that one too.
+        if (!FScanActive) {
+            ++FEditorHolds;
+            SimGlobals().EditorBusyEvent->Reset();
+            return true;
+        }
+    }
+}
+
+void TSimulation::EndEditorWork() {
+    if (IsSimThread()) return;
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        if (FEditorHolds > 0 && --FEditorHolds == 0) SimGlobals().EditorBusyEvent->Set();
+    }
+    FChanged.notify_all();
+}
+
+// ---- the element scan ------------------------------------------------------------------------
+
+void TSimulation::RunTicList(TTicNum t) {
+    // A tick may add or remove elements: walk a copy, skipping those that left meanwhile.
+    const auto& items = SimGlobals().TicList(t).Items();
+    FSnapshot.assign(items.begin(), items.end());
+    TAnlageGlob& ag = AnlageGlob();
+    for (TEl* el : FSnapshot) {
+        if (el->FModulIsUnTot) continue;
+        ag.SetCurrentTicElement(el);
+        el->RunTic(t);
+    }
+}
+
+void TSimulation::ReportTicError(TTicNum t, TEl* el, const std::string& text, std::shared_ptr<TLocation> loc) {
+    SchnellHalt();
+    auto pack = std::make_shared<RSimulateErrorPack>();
+    pack->RTicDebugNo = t;
+    pack->RErrorString = text;
+    pack->RErrorLocation = loc ? std::move(loc) : (el ? el->MyLocation() : nullptr);
+    TraceMsg(SimulateErrorText(*pack));
+    PostMsg(korvex::msg::CmVisShowErrorSimulate, std::move(pack));
+}
+
+void TSimulation::ElementScan() {
+    TSimGlobals& sg = SimGlobals();
+    {
+        std::unique_lock<std::mutex> lock(FLock);
+        // The editor walks the element lists: the scan waits (a stop or the end of the
+        // thread ends the wait).
+        while (FEditorHolds > 0 && !FTerminate && Status() == Run) FChanged.wait_for(lock, std::chrono::milliseconds(10));
+        if (FEditorHolds > 0) return;
+        FScanActive = true;
+        sg.ScanIdleEvent->Reset();
+        sg.ScanRunningEvent->Set();
+    }
+    TTicNum phase = Tn10;
+    try {
+        for (TTicNum t : TicRunOrder) {
+            phase = t;
+            if (t == Tn4) korvex::ProductSearch().Prepare();
+            RunTicList(t);
+            if (t == Tn3 && Hooks.FluidIteration) Hooks.FluidIteration();
+            if (t == Tn4a) {
+                // The product phases that have no lists of their own.
+                bool changed = false;
+                const std::vector<TEl*> dyns = korvex::ProductSearch().DynSnapshot();
+                for (TEl* el : dyns) {
+                    if (el->FModulIsUnTot) continue;
+                    auto* dyn = static_cast<TElDyn*>(el);
+                    AnlageGlob().SetCurrentTicElement(el);
+                    if (dyn->DynInTunnel)
+                        dyn->Tic4bTunnel(changed);
+                    else
+                        dyn->Tic4b(changed);
+                }
+                korvex::ProductSearch().Finish();
+            }
+        }
+    } catch (const EAbort&) {
+    } catch (const ELocationError& e) {
+        ReportTicError(phase, AnlageGlob().FCurrentTicElement.load(), e.what(), e.Location());
+    } catch (const std::exception& e) {
+        ReportTicError(phase, AnlageGlob().FCurrentTicElement.load(), e.what(), nullptr);
+    }
+    korvex::ProductSearch().Finish();
+    AnlageGlob().SetCurrentTicElement(nullptr);
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        FScanActive = false;
+        sg.ScanRunningEvent->Reset();
+        sg.ScanIdleEvent->Set();
+    }
+    FChanged.notify_all();
+}
+
+void TSimulation::EndOfStepLoop() {
+    // Products claimed by terminators, and the deletions asked for meanwhile.
+    const bool nicht = FDeleteNichtSpeicherbar.exchange(false);
+    const bool speicherbar = FDeleteSpeicherbar.exchange(false);
+    FDeleteKontinuierlich = false;  // continuous material has no list of its own yet
+    const TElemList dyns = PlantLists().NormDynListe.CopySelf();
+    for (TEl* el : dyns) {
+        if (el->FModulIsUnTot) continue;
+        auto* d = dynamic_cast<TElDynamik*>(el);
+        const bool storable = el->IsSemiDynamik();
+        if ((d && d->ToDelete) || (nicht && !storable) || (speicherbar && storable)) el->MacheModulUnTot();
+    }
+}

@@ -1,0 +1,178 @@
+#pragma once
+// The simulation: the thread that advances virtual time in 1 ms steps on the base-period
+// timer, the scan cycle (channels, organisation blocks, the element scan over the tick
+// lists, block download), start, stop, pause, quick halt, time reset, and the exclusion
+// between the element scan and the editor's walks over the element lists.
+//
+// The PLC and the coupling channels are reached through hooks (TSimHooks) that their
+// libraries set; an empty hook costs one test in the scan.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+#include "core/platform/PeriodicTimer.h"
+#include "plant/SimGlobals.h"
+#include "plant/TicNum.h"
+
+class TLocation;
+class TEl;
+
+namespace korvex::platform {
+struct MainFormMessage;
+}
+
+namespace korvex::msg {
+inline constexpr uint32_t CmAnlEinScanPlusEinsIcon = 3100;  // one single scan
+inline constexpr uint32_t CmVisShowErrorSimulate = 3206;    // payload: RSimulateErrorPack
+inline constexpr uint32_t CmAnlgSetRvRatio = 3217;          // WParam: the ratio's float bits
+inline constexpr uint32_t CmDownloadBausteine = 3238;       // download blocks compiled meanwhile
+}  // namespace korvex::msg
+
+// What the simulation thread posts when a tick phase fails (message 3206).
+struct RSimulateErrorPack {
+    TTicNum RTicDebugNo = Tn1;
+    std::string RErrorString;
+    std::shared_ptr<TLocation> RErrorLocation;  // the element of the failed tick, or none
+};
+
+// The text the plant views show for such an error (the element's class and name when the
+// location names one).
+std::string SimulateErrorText(const RSimulateErrorPack& pack);
+
+// The calls of one scan into the PLC and the coupling channels.
+struct TSimHooks {
+    std::function<void()> ReceiveAllChannels;  // read phase (channels, then the older couplings)
+    std::function<void()> SendAllChannels;     // write phase
+    std::function<void()> RunOB1, RunOB2, RunOB3, RunOB100, RunOB35;
+    std::function<void()> ClockMemoryStep;     // every 50 virtual ms
+    std::function<void()> FluidIteration;      // inside the element scan, after tick phase 3
+    // Blocks compiled meanwhile; without a hook the main form is asked (3238) when a
+    // download was requested.
+    std::function<void()> DownloadBausteine;
+    std::function<void(int32_t)> TimeWentBack;  // ms by which a reset set the time back
+    std::function<void(TSimulationStatus)> StatusChanged;  // after a start (Run) and a stop (Stop)
+    std::function<void()> ClearBreak;          // a CPU halted at a breakpoint runs on
+};
+
+// Phase of the scan cycle as the PLC editors show it.
+enum TSimAction : uint8_t { saSim = 0, saDownload = 1, saOB1 = 2, saOB2 = 3, saOB3 = 4, saOB100 = 5 };
+std::string SimActionText(TSimAction a);  // "SimAction SIM " ...
+
+class TSimulation {
+public:
+    TSimulation();
+    ~TSimulation();
+    TSimulation(const TSimulation&) = delete;
+    TSimulation& operator=(const TSimulation&) = delete;
+
+    TSimHooks Hooks;
+
+    // ---- status ----
+    TSimulationStatus Status() const noexcept { return SimGlobals().Status(); }
+    // Writing Stop stops a running simulation.
+    void SetStatus(TSimulationStatus s);
+
+    // ---- start, stop ----
+    // Prepares (undead elements processed, elements started, OB100 due) and runs. An error
+    // of an element's start step stops the start (error box) and gives false.
+    bool StartSimulation();
+    void PrepareStartSimulation();
+    // Quick halt, then (after the current scan) the elements' stop steps and the messages
+    // to the main form. Waits for the current scan with a bound, handling the main form's
+    // queue meanwhile.
+    void StopSimulation();
+    void PauseSimulation();
+    // No further scan cycles: status Stop (any thread).
+    void SchnellHalt();
+    void SetSimAction_OB100() { FFirstCycle = true; }
+
+    // ---- time ----
+    // Sets the virtual time back to 0 (the thread does it after its next wait when it runs).
+    void ResetTime();
+    void RequestResetTime();
+    void SetRVRatio(float ratio);  // clamped to 1/512 .. 512
+    void CmAnlgSetRvRatio(const korvex::platform::MainFormMessage& m);
+    void ChangeSBase(int32_t ms);  // the timer base period (restarts a running timer)
+    void SetMaxVtToVt() { MaxVT = SimGlobals().VirtualTime(); }
+
+    // ---- the thread ----
+    void CreateThread();
+    // Ends the thread, switches the timer off and resets scan time 100 ms, period 1 ms,
+    // ratio 1 and the virtual times.
+    void ClearUpSimulation();
+    bool ThreadExists() const noexcept { return FThread.joinable(); }
+    // One wake-up of the timer: virtual-time steps, clock memory, OB35, scans. The thread
+    // calls it; tests call it directly.
+    void DoWakeUp();
+    // One scan cycle.
+    void DoEinSimuScan();
+    // One scan requested from a form while the plant is not running.
+    void EinScan_PlusEinsIcon_von_VCL();
+    int64_t ScanCount() const noexcept { return FScanCount.load(); }
+    // Waits until at least `count` scans have run (false when the bound passed first).
+    bool WaitForScanCount(int64_t count, std::chrono::milliseconds bound) const;
+
+    // ---- editor and element scan exclude each other ----
+    // The main thread waits for the end of the current element scan before it saves or
+    // changes all elements; meanwhile it handles the main form's queue, so that a request
+    // that the simulation thread sends cannot deadlock. False when the bound passed.
+    bool BeginEditorWork(std::chrono::milliseconds bound = std::chrono::milliseconds(10000));
+    void EndEditorWork();
+    bool ElementScanActive() const;
+
+    // ---- requests for the end of the step loop ----
+    void NichtSpeicherbareDynsLoeschen() { FDeleteNichtSpeicherbar = true; }
+    void SpeicherbareDynsLoeschen() { FDeleteSpeicherbar = true; }
+    void KontinuierlicheDynsLoeschen() { FDeleteKontinuierlich = true; }
+    void RequestDownload() { FDownloadPending = true; }
+    void RefreshStopTicks();
+
+    std::atomic<bool> PostRefreshPending{false};
+    std::atomic<bool> NoRedrawOnStop{false};
+    std::atomic<bool> FRVRatioChange{false};
+    std::atomic<int32_t> MaxVT{0};
+    std::atomic<uint8_t> FSimAction{saSim};
+    // Sleeps the rest of a wake-up's real time (replaceable so that tests never sleep).
+    std::function<void(std::chrono::nanoseconds)> SleepFor;
+
+private:
+    void ThreadMain();
+    void HandleCommands();
+    void ElementScan();
+    void RunTicList(TTicNum t);
+    void ReportTicError(TTicNum t, TEl* el, const std::string& text, std::shared_ptr<TLocation> loc);
+    void EndOfStepLoop();
+    bool WaitScanEnd(std::chrono::milliseconds bound);
+    void Call(const std::function<void()>& f, TSimAction a);
+
+    korvex::platform::PeriodicTimer FTimer;
+    std::thread FThread;
+    std::atomic<bool> FTerminate{false};
+    mutable std::mutex FLock;
+    mutable std::condition_variable FChanged;
+    bool FScanActive = false;
+    int32_t FEditorHolds = 0;
+
+    std::atomic<bool> FResetRequest{false};
+    std::atomic<bool> FCommand{false};
+    std::atomic<bool> FSingleScanRequest{false};
+    std::atomic<bool> FDownloadPending{false};
+    std::atomic<bool> FDeleteNichtSpeicherbar{false}, FDeleteSpeicherbar{false}, FDeleteKontinuierlich{false};
+    std::atomic<int64_t> FScanCount{0};
+
+    // Touched by the stepping thread only.
+    bool FFirstCycle = true;
+    double FStepRest = 0;
+    int32_t FScanMs = 0;
+    int32_t FOb35Ms = 0;
+    std::vector<TEl*> FSnapshot;
+};
+
+// The project's simulation (nil when none).
+TSimulation* Simulation();

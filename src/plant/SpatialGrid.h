@@ -1,0 +1,50 @@
+#pragma once
+// A grid over the floor plane (x, y) that finds the members of a list whose boxes may touch
+// a region, so that a product asks only the elements near it instead of all of them.
+// Members are numbered by their position in the list; a query answers the numbers in
+// ascending order, so that callers walk the candidates in list order, exactly as a walk
+// over the whole list would.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace korvex {
+
+struct TFloorBox {
+    int32_t X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;  // closed intervals
+};
+
+class TSpatialGrid {
+public:
+    // Empties the grid and chooses the cell size from the boxes that will be inserted
+    // (about twice their median extent, within 10 mm .. 100 m).
+    void Reset(const std::vector<TFloorBox>& boxes);
+    // Inserts member id (ids grow from 0; inserting in ascending order keeps cells sorted
+    // without extra work).
+    void Insert(int32_t id, const TFloorBox& box);
+    // Moves member id to a new box (nothing to do when it covers the same cells).
+    void Update(int32_t id, const TFloorBox& box);
+    // The members whose cells meet the box, ascending, without duplicates.
+    void Query(const TFloorBox& box, std::vector<int32_t>& out) const;
+    int32_t CellSize() const noexcept { return FCell; }
+
+private:
+    struct Range {
+        int32_t CX0 = 0, CY0 = 0, CX1 = -1, CY1 = -1;  // empty when CX1 < CX0
+        bool Big = false;
+        bool operator==(const Range&) const = default;
+    };
+    Range CellsOf(const TFloorBox& box) const;
+    static uint64_t Key(int32_t cx, int32_t cy) noexcept {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
+    }
+    void AddTo(int32_t id, const Range& r);
+    void RemoveFrom(int32_t id, const Range& r);
+
+    int32_t FCell = 1000000;
+    std::unordered_map<uint64_t, std::vector<int32_t>> FCells;
+    std::vector<int32_t> FBig;  // members that cover too many cells: always candidates
+    std::vector<Range> FRanges;  // by id
+};
+
+}  // namespace korvex

@@ -1,0 +1,390 @@
+// The simulation: virtual time, the scan cycle's order, tick phases, errors in ticks, and
+// the thread's stop and its exclusion with the editor.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SimFixture.h"
+#include "core/Location.h"
+#include "core/MakroException.h"
+#include "core/MessageBoxes.h"
+#include "core/platform/Event.h"
+#include "plant/ElGetrieben.h"
+#include "core/RunModes.h"
+#include "core/platform/MainFormMessages.h"
+#include "plant/AnlageGlob.h"
+#include "plant/TicNum.h"
+
+namespace plant_test {
+namespace {
+
+using korvex::platform::MainFormQueue;
+
+// ---- virtual time ------------------------------------------------------------------------
+
+TEST_F(SimTest, OneSecondOfVirtualTimeAtRatioOneRunsTenScans) {
+    SimGlobals().PutStatus(::Run);
+    for (int i = 0; i < 1000; ++i) Sim->DoWakeUp();
+    EXPECT_EQ(SimGlobals().VirtualTime(), 1000);
+    EXPECT_EQ(Sim->ScanCount(), 10);
+}
+
+struct RatioCase {
+    float Set;
+    float Expected;
+    const char* What;
+};
+
+TEST_F(SimTest, RatioIsClampedTo1By512Up512) {
+    const RatioCase cases[] = {
+        {1000.0f, 512.0f, "above the top"},
+        {0.0001f, 1.0f / 512.0f, "below the bottom"},
+        {512.0f, 512.0f, "the top itself"},
+        {2.5f, 2.5f, "inside"},
+        {std::numeric_limits<float>::quiet_NaN(), 1.0f, "not a number"},
+    };
+    for (const RatioCase& c : cases) {
+        Sim->SetRVRatio(c.Set);
+        EXPECT_FLOAT_EQ(SimGlobals().RVRatio(), c.Expected) << c.What;
+    }
+}
+
+TEST_F(SimTest, UnclampedStoredRatioStepsAtMost512PerWakeUp) {
+    SimGlobals().PutRVRatio(1000.0f);  // stored without checks
+    SimGlobals().PutStatus(::Run);
+    Sim->DoWakeUp();
+    EXPECT_EQ(SimGlobals().VirtualTime(), 512);
+    EXPECT_EQ(Sim->ScanCount(), 5);
+}
+
+TEST_F(SimTest, FractionalStepCarriesOver) {
+    Sim->SetRVRatio(1.5f);
+    SimGlobals().PutStatus(::Run);
+    Sim->DoWakeUp();
+    EXPECT_EQ(SimGlobals().VirtualTime(), 1);
+    Sim->DoWakeUp();
+    EXPECT_EQ(SimGlobals().VirtualTime(), 3);
+
+    // At the smallest ratio 512 wake-ups make one millisecond.
+    SimGlobals().FVirtualTime = 0;
+    Sim->SetRVRatio(0.0001f);
+    Sim->PrepareStartSimulation();  // forgets the rest
+    for (int i = 0; i < 511; ++i) Sim->DoWakeUp();
+    EXPECT_EQ(SimGlobals().VirtualTime(), 0);
+    Sim->DoWakeUp();
+    EXPECT_EQ(SimGlobals().VirtualTime(), 1);
+}
+
+TEST_F(SimTest, ClockMemoryEvery50MsAndOb35AtItsInterval) {
+    int clock = 0, ob35 = 0;
+    Sim->Hooks.ClockMemoryStep = [&] { ++clock; };
+    Sim->Hooks.RunOB35 = [&] { ++ob35; };
+    SimGlobals().FOb35Interval = 20;
+    SimGlobals().PutStatus(::Run);
+    for (int i = 0; i < 1000; ++i) Sim->DoWakeUp();
+    EXPECT_EQ(clock, 20);
+    EXPECT_EQ(ob35, 50);
+
+    // An external soft PLC takes over the cyclic interrupt.
+    SimGlobals().FOb35External = true;
+    for (int i = 0; i < 100; ++i) Sim->DoWakeUp();
+    SimGlobals().FOb35External = false;
+    EXPECT_EQ(ob35, 50);
+}
+
+TEST_F(SimTest, ResetTimeTellsHowFarTheTimeWentBack) {
+    int32_t back = -1;
+    Sim->Hooks.TimeWentBack = [&](int32_t ms) { back = ms; };
+    SimGlobals().PutStatus(::Run);
+    for (int i = 0; i < 250; ++i) Sim->DoWakeUp();
+    Sim->RequestResetTime();  // no thread: at once
+    EXPECT_EQ(back, 250);
+    EXPECT_EQ(SimGlobals().VirtualTime(), 0);
+}
+
+// ---- the scan cycle ----------------------------------------------------------------------
+
+// Records the phases it is ticked in.
+class TRecordingEl : public TElStatik {
+public:
+    std::string EdiElemName() const override { return "Rekorder"; }
+    void Tic1() override {
+        TElStatik::Tic1();
+        Log("Tn1");
+    }
+    void Tic2() override { Log("Tn2"); }
+    void Tic2b() override { Log("Tn2b"); }
+    void Tic3() override { Log("Tn3"); }
+    void Tic3b() override { Log("Tn3b"); }
+    void Tic3c() override { Log("Tn3c"); }
+    void Tic4() override { Log("Tn4"); }
+    void Tic4a() override { Log("Tn4a"); }
+    void Tic5() override { Log("Tn5"); }
+    void Tic5b() override { Log("Tn5b"); }
+    void Tic6() override { Log("Tn6"); }
+    void Tic6b() override { Log("Tic6bN"); }
+    void Tic6c() override { Log("Tic6cN"); }
+    void Tic6d() override { Log("Tic6dN"); }
+    void Tic6e() override { Log("Tic6eN"); }
+    void Tic6f() override { Log("Tic6fN"); }
+    void Tic7() override { Log("Tn7"); }
+    void Tic8() override {
+        TElStatik::Tic8();
+        Log("Tn8");
+    }
+    void Tic8b() override { Log("Tn8b"); }
+    void Tic10() override { Log("Tn10"); }
+    void Log(const std::string& s) {
+        if (Sink) Sink->push_back(s);
+    }
+    std::vector<std::string>* Sink = nullptr;
+};
+
+TEST_F(SimTest, ScanCallsTheHooksInOrderAndTheFirstCycleRunsOb100) {
+    std::vector<std::string> log;
+    auto rec = [&](const char* name) { return [&log, name] { log.push_back(name); }; };
+    Sim->Hooks.ReceiveAllChannels = rec("Receive");
+    Sim->Hooks.RunOB3 = rec("OB3");
+    Sim->Hooks.DownloadBausteine = rec("Download");
+    Sim->Hooks.RunOB100 = rec("OB100");
+    Sim->Hooks.RunOB2 = rec("OB2");
+    Sim->Hooks.SendAllChannels = rec("Send");
+    Sim->Hooks.RunOB1 = rec("OB1");
+    Sim->Hooks.FluidIteration = rec("Fluid");
+    auto* el = Make<TRecordingEl>("R");
+    el->Tics = TTics{Tn1, Tn3, Tn8};
+    el->RegisterTics();
+    // The element scan shows up as the element's ticks.
+    el->Sink = &log;
+
+    Sim->PrepareStartSimulation();
+    Sim->DoEinSimuScan();
+    const std::vector<std::string> first{"Tn1", "Tn3", "Fluid", "Tn8", "Download", "OB100", "OB2", "Send", "OB1"};
+    EXPECT_EQ(log, first);
+
+    log.clear();
+    Sim->DoEinSimuScan();
+    const std::vector<std::string> next{"Receive", "OB3", "Tn1", "Tn3", "Fluid", "Tn8", "Download", "OB2", "Send", "OB1"};
+    EXPECT_EQ(log, next);
+}
+
+TEST_F(SimTest, TickPhasesRunInTheirFixedOrder) {
+    auto* el = Make<TRecordingEl>("R");
+    TTics all;
+    for (int i = 0; i < TicNumCount; ++i) all.Include(static_cast<TTicNum>(i));
+    el->Tics = all;
+    el->RegisterTics();
+    std::vector<std::string> log;
+    el->Sink = &log;
+    Sim->DoEinSimuScan();
+    std::vector<std::string> expected;
+    for (TTicNum t : TicRunOrder) expected.push_back(TicNumName(t));
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(expected.front(), "Tn10");
+    EXPECT_EQ(expected.back(), "Tn8b");
+}
+
+TEST(TicNum, StoredIdsAndNames) {
+    const struct {
+        TTicNum Tic;
+        const char* Name;
+        uint8_t Id;
+    } cases[] = {
+        {Tn1, "Tn1", 1},       {Tn2, "Tn2", 2},       {Tn2b, "Tn2b", 4},     {Tn3, "Tn3", 5},
+        {Tn3b, "Tn3b", 6},     {Tn3c, "Tn3c", 23},    {Tn4, "Tn4", 7},       {Tn4a, "Tn4a", 0},
+        {Tn5, "Tn5", 8},       {Tn5b, "Tn5b", 10},    {Tn6, "Tn6", 11},      {Tic6bN, "Tic6bN", 13},
+        {Tic6cN, "Tic6cN", 14}, {Tic6dN, "Tic6dN", 15}, {Tic6eN, "Tic6eN", 16}, {Tic6fN, "Tic6fN", 17},
+        {Tn7, "Tn7", 18},      {Tn8, "Tn8", 19},      {Tn8b, "Tn8b", 21},    {Tn10, "Tn10", 22},
+    };
+    ASSERT_EQ(std::size(cases), static_cast<std::size_t>(TicNumCount));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(static_cast<std::size_t>(cases[i].Tic), i) << "enumeration order";
+        EXPECT_EQ(TicNumName(cases[i].Tic), cases[i].Name);
+        EXPECT_EQ(TicNumStoreId(cases[i].Tic), cases[i].Id) << cases[i].Name;
+        if (cases[i].Id != 0) {
+            EXPECT_EQ(TicNumFromStoreId(cases[i].Id), cases[i].Tic);
+        }
+    }
+    EXPECT_FALSE(TicNumFromStoreId(0).has_value());
+    EXPECT_FALSE(TicNumFromStoreId(99).has_value());
+}
+
+TEST_F(SimTest, ElementsJoinTheTickListsOfTheirKindAndLeaveThemWhenDeleted) {
+    auto* statik = Make<TElStatik>("S");
+    auto* driven = Make<TElGetrieben>("G");
+    TElDynamik* dyn = MakeProduct({0, 0, 500000});
+    const struct {
+        TEl* El;
+        TTics Tics;
+        const char* What;
+    } cases[] = {
+        {statik, TTics{Tn1, Tn8}, "static element"},
+        {driven, TTics{Tn1, Tn3, Tn8}, "driven element"},
+        {dyn, TTics{Tn1, Tn4, Tn5}, "product"},
+    };
+    for (const auto& c : cases)
+        for (int i = 0; i < TicNumCount; ++i) {
+            auto t = static_cast<TTicNum>(i);
+            EXPECT_EQ(SimGlobals().TicList(t).Contains(c.El), c.Tics.Has(t)) << c.What << " " << TicNumName(t);
+        }
+    dyn->MacheModulUnTot();
+    driven->MacheModulUnTot();
+    for (int i = 0; i < TicNumCount; ++i) {
+        EXPECT_FALSE(SimGlobals().TicList(static_cast<TTicNum>(i)).Contains(dyn));
+        EXPECT_FALSE(SimGlobals().TicList(static_cast<TTicNum>(i)).Contains(driven));
+    }
+    EXPECT_FALSE(PlantLists().NormDynListe.Contains(dyn));
+}
+
+// ---- errors in ticks ---------------------------------------------------------------------
+
+class TFailingEl : public TElStatik {
+public:
+    std::string EdiElemName() const override { return "Fehlerelement"; }
+    void Tic3() override {
+        ++Ticks;
+        if (Fail) throw EMakroException("kaputt");
+    }
+    bool Fail = false;
+    int Ticks = 0;
+};
+
+TEST_F(SimTest, RaisingTickQuickHaltsAndReportsPhaseAndElement) {
+    auto* good1 = Make<TFailingEl>("Vorher");
+    auto* bad = Make<TFailingEl>("Boese");
+    auto* good2 = Make<TFailingEl>("Nachher");
+    for (TFailingEl* e : {good1, bad, good2}) {
+        e->Tics.Include(Tn3);
+        e->RegisterTics();
+    }
+    bad->Fail = true;
+    int ob1 = 0;
+    Sim->Hooks.RunOB1 = [&] { ++ob1; };
+    SimGlobals().PutStatus(::Run);
+    Sim->DoEinSimuScan();
+
+    EXPECT_EQ(SimGlobals().Status(), ::Stop);
+    EXPECT_EQ(good1->Ticks, 1);
+    EXPECT_EQ(bad->Ticks, 1);
+    EXPECT_EQ(good2->Ticks, 0) << "the element scan ends at the error";
+    const auto reports = Handled(korvex::msg::CmVisShowErrorSimulate);
+    ASSERT_EQ(reports.size(), 1u);
+    const auto* pack = static_cast<const RSimulateErrorPack*>(reports[0].Payload.get());
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->RTicDebugNo, Tn3);
+    EXPECT_NE(pack->RErrorString.find("kaputt"), std::string::npos);
+    ASSERT_TRUE(pack->RErrorLocation);
+    EXPECT_EQ(pack->RErrorLocation->GetModul(), bad);
+    const std::string text = SimulateErrorText(*pack);
+    EXPECT_NE(text.find("Tn3 Fehler während der Bearbeitung der Simulation"), std::string::npos);
+    EXPECT_NE(text.find("Element : Fehlerelement : Boese"), std::string::npos);
+    EXPECT_EQ(AnlageGlob().FCurrentTicElement.load(), nullptr);
+}
+
+// ---- the thread --------------------------------------------------------------------------
+
+// A tick that can be held inside the scan.
+class TGateEl : public TElStatik {
+public:
+    std::string EdiElemName() const override { return "Tor"; }
+    void Tic3() override {
+        std::unique_lock<std::mutex> lock(M);
+        Entered = true;
+        Cv.notify_all();
+        Cv.wait_for(lock, std::chrono::seconds(20), [&] { return Open; });
+        if (Action) Action();
+        ++Left;
+        Order.push_back("tick");
+    }
+    void EdiOnStop() override {
+        std::lock_guard<std::mutex> lock(M);
+        Order.push_back("stop");
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lock(M);
+        Open = true;
+        Cv.notify_all();
+    }
+    std::mutex M;
+    std::condition_variable Cv;
+    std::atomic<bool> Entered{false};
+    bool Open = false;
+    std::atomic<int> Left{0};
+    std::vector<std::string> Order;
+    std::function<void()> Action;
+};
+
+TEST_F(SimTest, ThreadRunsScansUntilStopped) {
+    ASSERT_TRUE(Sim->StartSimulation());
+    EXPECT_TRUE(Sim->WaitForScanCount(3, std::chrono::seconds(20)));
+    Sim->StopSimulation();
+    EXPECT_EQ(SimGlobals().Status(), ::Stop);
+    EXPECT_FALSE(Sim->ElementScanActive());
+    const int64_t n = Sim->ScanCount();
+    EXPECT_FALSE(Sim->WaitForScanCount(n + 1, std::chrono::milliseconds(300))) << "no scan after the stop";
+    EXPECT_GE(Handled(korvex::msg::CmHptTbStartStopToStart).size(), 1u);
+    EXPECT_GE(Handled(korvex::msg::CmHptTbStartStopToStop).size(), 1u);
+}
+
+TEST_F(SimTest, StopDuringAScanTakesEffectAfterTheScan) {
+    auto* gate = Make<TGateEl>("Tor");
+    gate->Tics.Include(Tn3);
+    gate->RegisterTics();
+    ASSERT_TRUE(Sim->StartSimulation());
+    ASSERT_TRUE(WaitUntil([&] { return gate->Entered.load(); }));
+    const int64_t before = Sim->ScanCount();
+    std::thread stopper([&] { Sim->StopSimulation(); });
+    gate->Release();
+    stopper.join();
+    EXPECT_EQ(gate->Left.load(), 1);
+    EXPECT_EQ(Sim->ScanCount(), before + 1) << "the running scan ends";
+    EXPECT_EQ(SimGlobals().Status(), ::Stop);
+    std::lock_guard<std::mutex> lock(gate->M);
+    EXPECT_EQ(gate->Order, (std::vector<std::string>{"tick", "stop"})) << "elements stop after the scan";
+}
+
+TEST_F(SimTest, EditorWaitForScanIdleAnswersRequestsOfTheSimulationThread) {
+    RegisterVclThread();  // this thread is the main thread
+    auto* gate = Make<TGateEl>("Tor");
+    gate->Tics.Include(Tn3);
+    gate->RegisterTics();
+    gate->Release();  // the tick does not wait; it asks the main form and shows an error box
+    std::atomic<int> asked{0};
+    gate->Action = [&] {
+        if (asked++ > 0) return;
+        AnlageGlob().StopAnlage();  // sent: waits for the main thread
+        ErrorBox("#261226_0600 Fehler im Takt");
+    };
+    ASSERT_TRUE(Sim->StartSimulation());
+    ASSERT_TRUE(WaitUntil([&] { return asked.load() > 0; }));
+    // The scan waits for our answer while we wait for the scan: the wait answers it.
+    EXPECT_TRUE(Sim->BeginEditorWork(std::chrono::seconds(20)));
+    EXPECT_FALSE(Sim->ElementScanActive());
+    EXPECT_FALSE(SimGlobals().EditorBusyEvent->IsSet());
+    Sim->EndEditorWork();
+    EXPECT_TRUE(SimGlobals().EditorBusyEvent->IsSet());
+    EXPECT_EQ(Handled(korvex::msg::CmStopAnlage).size(), 1u);
+    Sim->StopSimulation();
+}
+
+TEST_F(SimTest, ScanWaitsWhileTheEditorWalksTheLists) {
+    RegisterVclThread();
+    ASSERT_TRUE(Sim->BeginEditorWork());
+    ASSERT_TRUE(Sim->StartSimulation());
+    const int64_t n = Sim->ScanCount();
+    EXPECT_FALSE(Sim->WaitForScanCount(n + 1, std::chrono::milliseconds(300)));
+    Sim->EndEditorWork();
+    EXPECT_TRUE(Sim->WaitForScanCount(n + 1, std::chrono::seconds(20)));
+    Sim->StopSimulation();
+}
+
+}  // namespace
+}  // namespace plant_test
