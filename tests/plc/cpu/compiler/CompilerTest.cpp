@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -111,6 +112,37 @@ TEST_F(CompilerTest, Ob1FileLoadedCompiledAndRunFollowsItsInput) {
     ASSERT_NE(ob1, nullptr);
     EXPECT_EQ(Compile(ob1), 0);
     for (uint8_t in : {1, 0, 1}) {
+        *image.E(0) = in;
+        RunBlock(OB_Opt, 1);
+        EXPECT_EQ(*image.A(0) & 1, in);
+    }
+}
+
+// The sample project's OB1 is the file this writer writes for "U E 0.0 / = A 0.0". With
+// KORVEX_WRITE_SAMPLES=1 the test writes it into the source tree first.
+TEST_F(CompilerTest, SampleProjectOb1RunsTheFirstProgram) {
+    const fs::path sample = fs::path(KORVEX_SAMPLES_DIR) / "Demo" / "OB1.S7";
+    if (const char* w = std::getenv("KORVEX_WRITE_SAMPLES"); w && std::string(w) == "1") {
+        // A new OB 1 as the editors make it: with its start information.
+        auto* b = static_cast<TS7Bau*>(CodeBausteinList().SetCodeBaustein(std::make_unique<TS7Bau>(OB_Opt, 1)));
+        ASSERT_NE(b, nullptr);
+        for (auto [c, text] : {std::pair{u__tok, "E 0.0"}, std::pair{gl_tok, "A 0.0"}}) {
+            auto l = std::make_unique<TS7Line>();
+            l->C = c;
+            l->Arga.FSym = text;
+            b->an(0)->Add(std::move(l));
+        }
+        b->an(0)->NetzKommentar = {"Ausgang folgt Eingang"};
+        ASSERT_TRUE(b->SaveToFile());
+        fs::copy_file(FDir / "OB1.S7", sample, fs::copy_options::overwrite_existing);
+        CodeBausteinList().Loesche_Mit_File(OB_Opt, 1);
+    }
+    ASSERT_TRUE(fs::exists(sample));
+    fs::copy_file(sample, FDir / "OB1.S7");  // a copy: saving must not touch the sources
+    TCustomBaustein* ob1 = CodeBausteinList().GetCodeBaustein(OB_Opt, 1);
+    ASSERT_NE(ob1, nullptr);
+    EXPECT_EQ(Compile(ob1), 0);
+    for (uint8_t in : {1, 0}) {
         *image.E(0) = in;
         RunBlock(OB_Opt, 1);
         EXPECT_EQ(*image.A(0) & 1, in);
