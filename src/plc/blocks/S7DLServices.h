@@ -1,0 +1,67 @@
+#pragma once
+// Services over declarations: the check of an actual parameter against a formal one, text
+// listings of names and types, the RSLogix member export, clean-up and name repair, type
+// uses inside declarations and their conversion into explicit structures.
+
+#include "plc/blocks/S7DL.h"
+#include "plc/types/S7Line.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+using TStringList = std::vector<std::string>;
+
+// The catalogue number (0 when valid) of using an operand of kind `o` as the actual
+// parameter of the formal parameter line.
+int32_t CheckOperand(const TS7DL& formal, TOpt o);
+int32_t CheckOperand(const TS7DL& formal, const TS7Line& l);
+
+// Listings; names are compared exactly.
+void ListAllOfType(const TS7List& list, std::string_view type, TStringList& vollQualNames);
+void ListAllTypes(const TS7List& list, TStringList& types);
+void ListAllData(const TS7List& list, TStringList& dataNames);
+void ListAllStructs(const TS7List& list, TStringList& structNames);
+void ListAllStructsWithName(const TS7List& list, std::string_view name, TStringList& vollQualNames);
+void ListAllDataWithName(const TS7List& list, std::string_view name, TStringList& vollQualNames);
+void SammleVerwendeteSYMBOLE(const TS7List& list, TStringList& usedSymbols);
+
+// Member lines of an RSLogix data type; BOOL runs are packed into hidden SINTs.
+void ExportRsl(const TS7List& list, TStringList& exported);
+// Removes the lines of user-defined types that hold nothing.
+void RaeumeDBAuf(TS7List& list);
+
+// Name repair. Unique names ignoring case (A, a, A_1, A becomes A, a_1, A_1_1, A_2);
+// names that begin with a digit get "_" in front.
+void GuaranteeNoDuplicates(TS7List& list);
+void UnderLineCorr(TS7DL& line);
+void UnderLineCorr(TS7List& list);
+void NotifyAllLines(TS7List& list, TNotifyAction action);
+
+// The alignment profile; a profile equal in all but the minimum size changes nothing.
+void SetDeklaAlignOrder(TS7List& list, const TAlignOrder& order);
+
+// User-defined types inside declarations.
+int32_t UdtUseCount(const TS7DL& line, std::string_view udtName);
+int32_t UdtUseCount(const TS7List& list, std::string_view udtName);
+bool ContainsAtLeastOneUdt(const TS7DL& line);
+bool ContainsAtLeastOneUdt(const TS7List& list);
+void WandelUdtInStruct(TS7DL& line);
+void WandelUdtInStruct(TS7List& list);
+bool HW_infiziert(const TS7DL& line);
+bool HW_infiziert(const TS7List& list);
+bool IsQuasiBoolArr(const TS7List& list);
+void ShortNameToHalfName(TS7DL& line, std::string_view shortName, std::string& halfName, int32_t& bitSize,
+                         bool& found);
+
+// Record-style declaration lines of the generated interface units.
+struct TDelphiList {
+    std::string FIntend;
+    TStringList Lines;
+    void IncIntend() { FIntend += "  "; }
+    void DecIntent() {
+        if (FIntend.size() >= 2) FIntend.resize(FIntend.size() - 2);
+    }
+    void Add(std::string s) { Lines.push_back(std::move(s)); }
+};
+void AddDelphiStrings(const TS7List& list, TDelphiList& delphi);
