@@ -268,3 +268,32 @@ TEST_F(ReaderFixture, ExponentsBeyondTheRealRangeShowTheirBoxAndAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ConstCase {
+    const char* Text;
+    TOpt Kind;
+    uint32_t DWort;
+};
+
+class ConstantForms : public ReaderFixture, public ::testing::WithParamInterface<ConstCase> {};
+
+TEST_P(ConstantForms, ReadTheValueOfEveryPrefix) {
+    const ConstCase& c = GetParam();
+    Read r = Do(c.Text, l__tok);
+    ASSERT_TRUE(r.Ok) << c.Text << ": " << r.Line.ErrNo;
+    EXPECT_EQ(r.Line.O, c.Kind) << c.Text;
+    EXPECT_EQ(r.Line.DWort(), c.DWort) << c.Text;
+    EXPECT_EQ(r.Line.ErrNo, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Prefixes, ConstantForms,
+    ::testing::Values(ConstCase{"W#16#BEEF", Wo_Opt, 0xBEEF}, ConstCase{"DW#16#12345678", DWoOpt, 0x12345678},
+                      ConstCase{"L#-5", Lo_Opt, 0xFFFFFFFBu}, ConstCase{"T#1S", S7TOpt, 1000},
+                      ConstCase{"S5T#2S", S5TOpt, 0x0200}, ConstCase{"C#123", C__Opt, 0x123},
+                      ConstCase{"'A'", CH_Opt, 0x41}, ConstCase{"2#101", DuBOpt, 5},
+                      ConstCase{"2#1000000000", DuWOpt, 512}, ConstCase{"D#1990-01-02", DatOpt, 1}));
+
+}  // namespace
