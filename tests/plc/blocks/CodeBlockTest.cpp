@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "core/MakroException.h"
@@ -220,6 +221,87 @@ TEST(CodeBlock, CallersOfABlockAreMarkedForCompiling) {
     TSTBau st;
     EXPECT_FALSE(st.CheckFbFcCall(FC_Opt, 5));  // unknown language counts as a caller
     s.BauVormerken = old;
+}
+
+}  // namespace
+
+namespace {
+
+// A network record as files of older versions hold it (the table of the file format).
+struct OldNet {
+    int32_t version;
+    TDar dar = ndAWL;
+    std::vector<TOpt> kinds = {M__Opt};
+    uint8_t v14Flag = 1;
+};
+
+std::vector<uint8_t> OldNetworkRecord(const OldNet& o, const std::string& operand) {
+    const std::size_t width = o.version >= 22 ? 81 : o.version == 21 ? 65 : o.version >= 18 ? 49 : 25;
+    korvex::ByteWriter w;
+    w.U8(o.dar);
+    w.I32(static_cast<int32_t>(o.kinds.size()));
+    for (TOpt kind : o.kinds) {
+        w.U8(u__tok);
+        w.U8(1), w.U8(0);  // empty comment
+        w.FixedShortString(operand, width - 1);
+        w.FixedShortString("", 4);
+        w.U8(DiAdr);
+        w.U8(kind);
+        w.U16(1), w.U16(2), w.U16(0), w.U16(0);
+        w.I32(7);
+        if (o.version > 10) w.I32(0);
+        if (o.version == 14) w.U8(o.v14Flag);
+        else if (o.version > 14) w.U8(0);
+    }
+    if (o.version <= 9) w.FixedShortString("Titel", 40);
+    w.I32(o.version <= 9 ? 2 : 1);
+    for (const char* c : {"Kommentar"}) {
+        w.U8(static_cast<uint8_t>(std::strlen(c) + 1));
+        w.U8(static_cast<uint8_t>(std::strlen(c)));
+        w.RawString(c);
+    }
+    if (o.version >= 16) w.U8(0);
+    return w.Take();
+}
+
+TEST(CodeBlock, NetworkRecordsOfOlderVersions) {
+    const std::string longText = std::string(60, 'm');
+    struct Case {
+        OldNet net;
+        std::string operand;
+        std::string readBack;
+        TOpt kind;
+        int32_t lines;
+        std::vector<std::string> comments;
+    } cases[] = {
+        {{21}, longText, longText, M__Opt, 1, {"Kommentar"}},
+        {{17}, "M 1.2", "M 1.2", M__Opt, 1, {"Kommentar"}},
+        {{14}, "M 1.2", "M 1.2", M__Opt, 1, {"Kommentar"}},
+        {{10}, "M 1.2", "M 1.2", M__Opt, 1, {"Kommentar"}},
+        {{22, ndAWL, {IXAltOpt}}, "#x", "#x", IXSOpt, 1, {"Kommentar"}},
+        {{15, ndFUP}, "M 1.2", "M 1.2", M__Opt, 2, {"Kommentar"}},  // the block end is appended
+        {{15, ndAWL}, "M 1.2", "M 1.2", M__Opt, 1, {"Kommentar"}},
+        {{9}, "M 1.2", "M 1.2", M__Opt, 1, {"Titel", "Kommentar"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.net.version);
+        const auto bytes = OldNetworkRecord(c.net, c.operand);
+        korvex::BoundedReader in(bytes);
+        TS7Netz n(nullptr, nullptr);
+        TLoadMessages msgs;
+        n.ReadFromFile(in, c.net.version, 1, TBauLocInfo{}, msgs);
+        EXPECT_TRUE(in.AtEnd());
+        ASSERT_EQ(n.Count(), c.lines);
+        EXPECT_EQ(n.an(0)->Arga.FSym, c.readBack);
+        EXPECT_EQ(n.an(0)->O, c.kind);
+        EXPECT_EQ(n.an(0)->By(), 1);
+        EXPECT_EQ(n.an(0)->Bi(), 2);
+        EXPECT_FALSE(n.an(0)->BreakP);
+        if (c.lines == 2) {
+            EXPECT_EQ(n.an(1)->C, ssstok);
+        }
+        EXPECT_EQ(n.NetzKommentar, c.comments);
+    }
 }
 
 }  // namespace
