@@ -297,3 +297,33 @@ INSTANTIATE_TEST_SUITE_P(
                       ConstCase{"2#1000000000", DuWOpt, 512}, ConstCase{"D#1990-01-02", DatOpt, 1}));
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReaderFixture, DbMembersByNameAndTimerPairs) {
+    auto db = std::make_unique<TS7DeklaB>(nullptr, nullptr, DB_Opt, 5, nullptr, "DB5");
+    db->AddNewLine("count", StatDekla, "INT");
+    db->AddNewLine("level", StatDekla, "REAL");
+    DeklaList().PutDekla(std::move(db), mmOhneMeldung);
+    Read m = Do("DB5.level", l__tok);
+    ASSERT_TRUE(m.Ok) << m.Line.ErrNo;
+    EXPECT_EQ(m.Line.AdrArt, VQAdr);
+    EXPECT_EQ(m.Line.P3(), 5);
+    EXPECT_EQ(m.Line.By(), 2);
+    EXPECT_EQ(m.Typ.ParaTypI, RealTyp);
+    EXPECT_EQ(m.Line.Arga.FSym, "DB5.level");
+    Read sym = Do("\"Daten\".count", l__tok);
+    ASSERT_TRUE(sym.Ok) << sym.Line.ErrNo;
+    EXPECT_EQ(sym.Line.By(), 0);
+    EXPECT_EQ(sym.Typ.ParaTypI, IntTyp);
+    Read missing = Do("DB5.nothing", l__tok);
+    EXPECT_FALSE(missing.Ok);
+    EXPECT_EQ(missing.Line.ErrNo, 272);
+
+    Read ton = Do("T 5,7", TON_Tok);
+    ASSERT_TRUE(ton.Ok);
+    EXPECT_EQ(ton.Line.By(), 5);
+    EXPECT_EQ(ton.Line.P3(), 7);
+}
+
+}  // namespace
