@@ -154,9 +154,39 @@ void TS7BauKopf::LoadFromFile(korvex::BoundedReader& in, const std::string& shor
     }
 }
 
+// ---- notification sinks -------------------------------------------------------------
+
+TNotiS7CBauSink::TNotiS7CBauSink(TCustomBaustein* owner, TNotificationSinkList* list)
+    : TNotificationSink(owner, list) {}
+
+void TNotiS7CBauSink::HandleNotification(TNotifyActionSet actions) {
+    if (actions.Contains(naChanged)) Owner()->NeedToReCompile = true;
+}
+
+std::string TNotiS7CBauSink::Debug_Bau() const { return Owner()->ShortName(); }
+
+TNotificationSink* TNotiS7CBauSinkList::NeedSink() {
+    return Adopt(std::make_unique<TNotiS7CBauSink>(static_cast<TCustomBaustein*>(FOwner), this));
+}
+
+void TNotiS7CBauSinkList::NotificationManagerHatAbgearbeitet() {
+    auto* bau = static_cast<TCustomBaustein*>(FOwner);
+    if (bau->NeedToReCompile) {
+        auto& s = korvex::blocks::CodeBlockServices();
+        try {
+            if (s.CompileEinBau) s.CompileEinBau(*bau);
+        } catch (...) {
+            bau->NeedToReCompile = false;
+            throw;
+        }
+    }
+    bau->NeedToReCompile = false;
+}
+
 // ---- TCustomBaustein ----------------------------------------------------------------
 
-TCustomBaustein::TCustomBaustein(TOpt bauTyp, uint16_t bauNr) {
+TCustomBaustein::TCustomBaustein(TOpt bauTyp, uint16_t bauNr)
+    : FNotifyCBauSinkList(std::make_unique<TNotiS7CBauSinkList>(this)) {
     FDeklaB = new TS7DeklaB(nullptr, static_cast<void*>(this), bauTyp, bauNr, nullptr, "CodeBaustein");
     DeklaList().Register(FDeklaB);
     WindProp.BauWidth = 750;
@@ -181,7 +211,10 @@ TCustomBaustein::TCustomBaustein(TOpt bauTyp, uint16_t bauNr) {
     if (bauTyp == OB_Opt) korvex::blocks::MakeObStartInfo(*FDeklaB, bauNr);
 }
 
-TCustomBaustein::~TCustomBaustein() { delete FDeklaB; }
+TCustomBaustein::~TCustomBaustein() {
+    FNotifyCBauSinkList.reset();  // no notification reaches a block that is leaving
+    delete FDeklaB;
+}
 
 std::string TCustomBaustein::GetFileNameStr() { return BauFileNameStr(GetBauTyp(), GetBauNr()); }
 

@@ -49,7 +49,28 @@ struct TS7BauKopf {
     void LoadFromFile(korvex::BoundedReader& in, const std::string& shortName, int32_t version);
 };
 
+#include "core/Notification.h"
+
 class TCustomBaustein;
+
+// A sink through which a change of something the block depends on (a symbol, a called
+// block's interface) marks the block for compiling.
+class TNotiS7CBauSink : public TNotificationSink {
+public:
+    TNotiS7CBauSink(TCustomBaustein* owner, TNotificationSinkList* list);
+    TCustomBaustein* Owner() const { return static_cast<TCustomBaustein*>(FOwner); }
+    void HandleNotification(TNotifyActionSet actions) override;
+    std::string Debug_Bau() const override;
+    std::string Debug_Name() const override { return "TNotiS7CBauSink TCustomBaustein"; }
+};
+
+// The block's sinks: once a delivery round marked the block, it is compiled at once.
+class TNotiS7CBauSinkList : public TNotificationSinkList {
+public:
+    explicit TNotiS7CBauSinkList(TCustomBaustein* owner) : TNotificationSinkList(owner) {}
+    TNotificationSink* NeedSink() override;
+    void NotificationManagerHatAbgearbeitet() override;
+};
 
 namespace korvex::blocks {
 // What code blocks ask of the compile manager and the PLC program; installed by them.
@@ -86,6 +107,7 @@ public:
     TWindProp WindProp;
     TWindProp WindPro2;
     TS7BauKopf BauKopf;
+    std::unique_ptr<TNotiS7CBauSinkList> FNotifyCBauSinkList;
 
     virtual TOpt GetBauTyp() const { return FDeklaB->FBauTyp; }
     virtual uint16_t GetBauNr() const { return FDeklaB->FBauNr; }

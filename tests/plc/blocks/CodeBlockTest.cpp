@@ -305,3 +305,30 @@ TEST(CodeBlock, NetworkRecordsOfOlderVersions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CodeBlock, ANotifiedChangeCompilesTheBlockOnceAfterTheRound) {
+    auto& s = korvex::blocks::CodeBlockServices();
+    auto old = s.CompileEinBau;
+    int compiles = 0;
+    s.CompileEinBau = [&](TCustomBaustein&) { ++compiles; };
+    {
+        TS7Bau b(FC_Opt, 9);
+        TNotifyClass source;
+        TNotifyTreaty treaty{b.FNotifyCBauSinkList->NeedSink(), nullptr};
+        source.AcceptNotifyTreaty(treaty);
+        {
+            TNotificationBlock round;
+            source.NotifyTs({naChanged});
+            source.NotifyTs({naChanged});
+        }
+        EXPECT_EQ(compiles, 1);
+        EXPECT_FALSE(b.NeedToReCompile);
+        source.NotifyTs({naChangedKom});  // only a comment: nothing to compile
+        EXPECT_EQ(compiles, 1);
+    }
+    s.CompileEinBau = old;
+}
+
+}  // namespace
