@@ -3,6 +3,8 @@
 // block lists and the CPU's block memory. Those subsystems install their answers here; until
 // they do, every look-up fails, exactly as when a project has no symbol table.
 
+#include "core/AlignOrder.h"
+#include "core/BoundedReader.h"
 #include "plc/types/OperandModel.h"
 #include "plc/types/ParaTyp.h"
 
@@ -35,6 +37,12 @@ public:
     virtual bool LoadBlock(TOpt /*kind*/, uint16_t /*nr*/) { return false; }
     // Whether data block `dbNr` can serve as instance DB of the FB declared by `fbDekla`.
     virtual bool CompilerNeedsIDB(uint16_t /*dbNr*/, TS7DeklaB* /*fbDekla*/) { return true; }
+    // The layout profile stored in the block header that follows the declaration section of
+    // a DB or UDT file, read from `in` (the header record belongs to the block files). False
+    // when it cannot be read; the reader is put back by the caller either way.
+    virtual bool ReadHeaderAlignOrder(BoundedReader& /*in*/, TOpt /*kind*/, int32_t /*version*/, TAlignOrder& /*order*/) {
+        return false;
+    }
     // Saves the block file of a code block or a user-defined type after its layout profile
     // was forced (errors are the saver's to report).
     virtual void SaveBlock(TOpt /*kind*/, uint16_t /*nr*/, TS7DeklaB* /*dekla*/) {}

@@ -171,6 +171,20 @@ void TS7DeklaB::DeklaLoadFromFile(BoundedReader& in, TLoadMessages& messages) {
     FDateDataChange = tmp.FDateDataChange;
     DoAfterLoad();
     UpdateMainDekla();
+    if (FBauTyp == DB_Opt || FBauTyp == UDTOpt) {
+        // The profile of a data block or type lives in the header behind the section.
+        const std::size_t sectionEnd = in.Position();
+        try {
+            TAlignOrder order;
+            if (korvex::BlockNeighbours().ReadHeaderAlignOrder(in, FBauTyp, Version, order)) {
+                SetAlignOrder(order);
+                UpdateMainDekla();
+            }
+        } catch (const std::exception&) {
+            // an unreadable header leaves the profile as it was
+        }
+        in.Seek(sectionEnd);
+    }
 }
 
 TAdrs TS7DeklaB::GiveAdrs() const { return TAdrs{0, FBauNr, 0, FBauTyp, 0}; }

@@ -179,3 +179,46 @@ TEST(DeklaSource, SectionsOpenAndCloseAroundTheirLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// A header reader that takes the profile from the byte behind the section, or fails.
+class HeaderReader : public korvex::IBlockNeighbours {
+public:
+    HeaderReader() { korvex::SetBlockNeighbours(this); }
+    ~HeaderReader() override { korvex::SetBlockNeighbours(nullptr); }
+    HeaderReader(const HeaderReader&) = delete;
+    HeaderReader& operator=(const HeaderReader&) = delete;
+    bool ReadHeaderAlignOrder(BoundedReader& in, TOpt, int32_t, TAlignOrder& order) override {
+        uint8_t b = in.U8();
+        in.Skip(3);
+        if (b == 0xEE) throw EMakroException("broken header");
+        if (b == 1) order.SetFuerRSL();
+        return b == 1;
+    }
+};
+
+TEST(DeklaSection, DataBlockTakesTheHeaderProfileAndStaysBehindTheSection) {
+    RecordedBoxes boxes;
+    HeaderReader header;
+    for (uint8_t tag : {uint8_t{1}, uint8_t{0xEE}}) {
+        TS7DeklaB d(nullptr, nullptr, DB_Opt, 2, nullptr, "DB2");
+        AddDecl(d, "b", StatDekla, "BYTE");
+        AddDecl(d, "w", StatDekla, "DWORD");
+        ByteWriter w;
+        d.SaveToFile(w);
+        const std::size_t sectionSize = w.Size();
+        w.U8(tag);
+        w.Zeros(3);
+        std::vector<uint8_t> bytes = w.Take();
+        TS7DeklaB back(nullptr, nullptr, DB_Opt, 2, nullptr, "DB2");
+        TLoadMessages messages;
+        BoundedReader r(std::span<const uint8_t>(bytes), "DB2.S7");
+        back.DeklaLoadFromFile(r, messages);
+        EXPECT_EQ(r.Position(), sectionSize);
+        EXPECT_EQ(back.FAlignOrder.IstFuerRSL(), tag == 1);
+        EXPECT_EQ(back.GetLine(1)->ByteNr, tag == 1 ? 4 : 2);
+    }
+}
+
+}  // namespace
