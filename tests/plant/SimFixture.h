@@ -25,11 +25,12 @@ namespace plant_test {
 class TTestPlattform : public TElStatik {
 public:
     std::string EdiElemName() const override { return "Testplattform"; }
+    TTestPlattform() : FTerminator(Terminator) {}
     void JoinGlobalLists() override {
         TElStatik::JoinGlobalLists();
         AddToList(SimGlobals().PlattformListe);
         AddToList(SimGlobals().BewegungGeberListe);
-        if (Terminator) AddToList(SimGlobals().TerminatorListe);
+        if (FTerminator) AddToList(SimGlobals().TerminatorListe);
     }
     void GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,
                       int32_t& fy, int32_t& fz, TEl*) override {
@@ -38,7 +39,8 @@ public:
         if (cz < FAbsPos.kz || int64_t(cz) + vz > top) return;
         korvex::CarryOnTop(top, LastMove, cz, vx, vy, vz, fx, fy, fz);
     }
-    bool IsTerminator() const override { return Terminator; }
+    bool IsTerminator() const override { return FTerminator; }
+    const bool FTerminator;
     static bool Terminator;  // set while a terminator is made
 };
 inline bool TTestPlattform::Terminator = false;

@@ -1,0 +1,259 @@
+// Products: falling onto the floor and onto platforms, stacking, terminators, hooks, the
+// floor-grid search against the walk over whole lists, and the base data's stream form.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "SimFixture.h"
+#include "core/ZStream.h"
+
+namespace plant_test {
+namespace {
+
+constexpr int32_t Edge = 100000;  // products are 10 cm cubes
+
+int32_t Bottom(const TElDynamik* d) { return d->FAbsPos.kz; }
+
+TEST_F(SimTest, ProductFallsAtTheFallSpeedAndSettlesOnTheFloor) {
+    // 1 m above the floor, 400,000 µm/s and 100 ms: 40,000 µm per scan.
+    TElDynamik* d = MakeProduct({0, 0, 1000000 + Edge / 2});
+    Scans(23);
+    EXPECT_EQ(Bottom(d), 80000);
+    Scans(1);
+    EXPECT_EQ(Bottom(d), 40000) << "24 free steps";
+    Scans(1);
+    EXPECT_LT(Bottom(d), 40000) << "within one step it settles";
+    EXPECT_GT(Bottom(d), 0);
+    Scans(150);
+    const int32_t rest = Bottom(d);
+    EXPECT_LE(std::abs(rest), 1000) << "on the floor";
+    Scans(3);
+    EXPECT_EQ(Bottom(d), rest) << "at rest";
+    EXPECT_EQ(d->FAbsPos.kx, -Edge / 2);
+    EXPECT_EQ(d->FAbsPos.ky, -Edge / 2);
+}
+
+TEST_F(SimTest, ProductRestsOnAPlatformUnderItAndFallsBesideIt) {
+    MakePlattform("Platte", {-200000, -200000, 0}, {400000, 400000, 200000});
+    TElDynamik* on = MakeProduct({0, 0, 1000000});
+    TElDynamik* beside = MakeProduct({600000, 0, 1000000});
+    Scans(200);
+    EXPECT_LE(std::abs(Bottom(on) - 200000), 1000) << "on the top of the platform";
+    EXPECT_LE(std::abs(Bottom(beside)), 1000) << "on the floor";
+    const int32_t rest = Bottom(on);
+    Scans(3);
+    EXPECT_EQ(Bottom(on), rest);
+    // Its lower corners stand on the platform, the upper ones on nothing.
+    int standing = 0;
+    for (const TEcke& e : on->Ecken()) standing += e.Coord.kz < 0 && e.Abs.kz <= 200000;
+    EXPECT_EQ(standing, 4);
+}
+
+TEST_F(SimTest, ProductStacksOnAnotherProduct) {
+    TElDynamik* lower = MakeProduct({0, 0, Edge / 2});
+    TElDynamik* upper = MakeProduct({10000, 0, 800000});
+    Scans(200);
+    EXPECT_LE(std::abs(Bottom(lower)), 1000);
+    EXPECT_LE(std::abs(Bottom(upper) - (lower->FAbsPos.kz + Edge)), 1500) << "on the lower one's top";
+}
+
+TEST_F(SimTest, TerminatorDeletesAProductThatLandsOnItAtTheEndOfTheStepLoop) {
+    MakePlattform("Vernichter", {-200000, -200000, 0}, {400000, 400000, 100000}, true);
+    TElDynamik* doomed = MakeProduct({0, 0, 400000});
+    TElDynamik* spared = MakeProduct({800000, 0, 400000});
+    SimGlobals().FSBase = 100;  // one wake-up, one scan
+    SimGlobals().PutStatus(::Run);
+    for (int i = 0; i < 30 && !doomed->FModulIsUnTot; ++i) Sim->DoWakeUp();
+    EXPECT_TRUE(doomed->FModulIsUnTot);
+    EXPECT_FALSE(PlantLists().NormDynListe.Contains(doomed));
+    EXPECT_FALSE(SimGlobals().TicList(Tn4).Contains(doomed));
+    EXPECT_FALSE(spared->FModulIsUnTot);
+    EXPECT_EQ(UnToteListe().ProcessList_UnTote(), 1) << "nothing can bring it back";
+}
+
+// A hook that moves 1 mm in x each scan and holds what it overlaps.
+class TTestHook : public TElStatik {
+public:
+    std::string EdiElemName() const override { return "Testhaken"; }
+    TTestHook() { Tics.Include(Tn3); }
+    void JoinGlobalLists() override {
+        TElStatik::JoinGlobalLists();
+        AddToList(SimGlobals().HakenListe);
+    }
+    void Tic3() override { RunMoveRelativ({1000, 0, 0}); }
+    bool RunAreYouMyHook(TElDyn*) override { return true; }
+    bool RunAreYouActive1(TElDyn*) override { return Active; }
+    bool Active = true;
+};
+
+TEST_F(SimTest, HookedProductMovesWithTheHookAndFallsWhenReleased) {
+    auto* hook = Make<TTestHook>("Haken");
+    hook->SetAbsPosOhneLastMove({-10000, -10000, 540000});
+    hook->SetSize({20000, 20000, 20000});
+    TElDynamik* d = MakeProduct({0, 0, 500000});
+    Scans(10);
+    EXPECT_EQ(d->FHook, hook);
+    EXPECT_TRUE(d->NormalHooked);
+    EXPECT_EQ(Bottom(d), 450000) << "held, not falling";
+    EXPECT_EQ(d->FAbsPos.kx, -Edge / 2 + 10000) << "moved with the hook";
+    hook->Active = false;
+    hook->MacheModulUnTot();
+    Scans(1);
+    EXPECT_EQ(d->FHook, nullptr);
+    EXPECT_LT(Bottom(d), 450000);
+}
+
+// The same plant, built twice from one seed, scanned with and without the floor grid.
+std::vector<TVect> RunRandomPlant(SimTest& t, bool useIndex, TSimulation& sim) {
+    std::mt19937 rnd(4711);
+    auto uni = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rnd); };
+    std::vector<TElDynamik*> dyns;
+    for (int i = 0; i < 60; ++i) {
+        TTestPlattform::Terminator = i % 15 == 0;
+        TElCreateOpts opts;
+        auto* p = korvex::CreateElement<TTestPlattform>(&opts);
+        TTestPlattform::Terminator = false;
+        p->SetAbsPosOhneLastMove({uni(-3000000, 3000000), uni(-3000000, 3000000), uni(0, 400000)});
+        p->SetSize({uni(50000, 800000), uni(50000, 800000), uni(20000, 300000)});
+        p->Tic1();
+    }
+    for (int i = 0; i < 150; ++i) {
+        TDynBaseData base;
+        base.Init(nullptr, 0);
+        base.DynVSpeed_my_s = uni(100000, 800000);
+        dyns.push_back(korvex::CreateDynamik({uni(-3000000, 3000000), uni(-3000000, 3000000), uni(100000, 1500000)},
+                                             {uni(20000, 200000), uni(20000, 200000), uni(20000, 200000)}, base));
+    }
+    (void)t;
+    korvex::ProductSearch().UseIndex = useIndex;
+    std::vector<TVect> trace;
+    SimGlobals().FSBase = 100;
+    SimGlobals().PutStatus(::Run);
+    for (int scan = 0; scan < 60; ++scan) {
+        sim.DoWakeUp();
+        for (TElDynamik* d : dyns) trace.push_back(d->FModulIsUnTot ? TVect{-1, -1, -1} : d->FAbsPos);
+    }
+    SimGlobals().PutStatus(::Stop);
+    return trace;
+}
+
+TEST_F(SimTest, FloorGridGivesTheSameMovesAsTheWalkOverAllElements) {
+    const std::vector<TVect> indexed = RunRandomPlant(*this, true, *Sim);
+    korvex::ClearPlant();
+    Origin = NewElUrsprung();
+    const std::vector<TVect> plain = RunRandomPlant(*this, false, *Sim);
+    ASSERT_EQ(indexed.size(), plain.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) differing += !(indexed[i] == plain[i]);
+    EXPECT_EQ(differing, 0u);
+    // The plant did something: products moved, some were deleted.
+    int deleted = 0;
+    for (std::size_t i = plain.size() - 150; i < plain.size(); ++i) deleted += plain[i].kx == -1 && plain[i].kz == -1;
+    EXPECT_GT(deleted, 0);
+}
+
+TEST(SpatialGrid, QueryFindsEveryBoxThatMeetsTheRegionInAscendingOrder) {
+    std::mt19937 rnd(17);
+    auto uni = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rnd); };
+    std::vector<korvex::TFloorBox> boxes;
+    for (int i = 0; i < 500; ++i) {
+        const int32_t x = uni(-5000000, 5000000), y = uni(-5000000, 5000000);
+        const int32_t w = i % 50 == 0 ? 20000000 : uni(0, 400000);  // a few huge ones
+        boxes.push_back({x, y, x + w, y + uni(0, 400000)});
+    }
+    korvex::TSpatialGrid grid;
+    grid.Reset(boxes);
+    for (std::size_t i = 0; i < boxes.size(); ++i) grid.Insert(static_cast<int32_t>(i), boxes[i]);
+    // Move some around.
+    for (std::size_t i = 0; i < boxes.size(); i += 7) {
+        boxes[i].X0 += 300000;
+        boxes[i].X1 += 300000;
+        grid.Update(static_cast<int32_t>(i), boxes[i]);
+    }
+    std::vector<int32_t> found;
+    for (int q = 0; q < 300; ++q) {
+        const int32_t x = uni(-6000000, 6000000), y = uni(-6000000, 6000000);
+        const korvex::TFloorBox r{x, y, x + uni(0, 200000), y + uni(0, 200000)};
+        grid.Query(r, found);
+        ASSERT_TRUE(std::is_sorted(found.begin(), found.end()));
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const auto& b = boxes[i];
+            const bool meets = b.X0 <= r.X1 && r.X0 <= b.X1 && b.Y0 <= r.Y1 && r.Y0 <= b.Y1;
+            if (!meets) continue;
+            EXPECT_TRUE(std::binary_search(found.begin(), found.end(), static_cast<int32_t>(i)))
+                << "box " << i << " query " << q;
+        }
+    }
+}
+
+// ---- base data ---------------------------------------------------------------------------
+
+TEST_F(SimTest, BaseDataAndProductComeBackFromTheStream) {
+    TDynBaseData base;
+    base.Init(nullptr, 7);
+    EXPECT_EQ(base.DynVSpeed_my_s, 400000);
+    EXPECT_EQ(base.DynEinsinkTiefe_my, 0);
+    EXPECT_EQ(base.DynClass, "TELDYNAMIK");
+    base.DynNormalColor = 0x123456;
+    base.DynKennung = 42;
+    base.DynEinsinkTiefe_my = 3000;
+    base.DynStorable = true;
+    base.DynNurY_Kolli = true;
+    base.DynBaseBoolRes[4] = true;
+    base.ResVect1 = {1, -2, 3};
+    base.PChgDat = std::make_shared<TChangeBaseData>();
+    base.PChgDat->Set(ChgInVisible, true);
+    base.PChgDat->Set(ChgRes47, true);
+    TElDynamik* d = MakeProduct({1000, 2000, 300000}, {40000, 50000, 60001});
+    d->DynBaseData = base;
+
+    TZStream out;
+    out.WriteOpenMemory("dyn");
+    out.PutQuark(*d);
+    out.Close();
+    TZStream in;
+    in.ReadOpenMemory(out.TakeBytes(), "dyn");
+    std::unique_ptr<TQuark> q = in.GetQuark();
+    auto* back = dynamic_cast<TElDynamik*>(q.get());
+    ASSERT_NE(back, nullptr);
+    const TDynBaseData& b = back->DynBaseData;
+    EXPECT_EQ(b.DynNormalColor, 0x123456u);
+    EXPECT_EQ(b.DynKennung, 42);
+    EXPECT_EQ(b.DynEinsinkTiefe_my, 3000);
+    EXPECT_TRUE(b.DynStorable);
+    EXPECT_TRUE(b.DynNurY_Kolli);
+    EXPECT_FALSE(b.DynNurX_Kolli);
+    EXPECT_TRUE(b.DynBaseBoolRes[4]);
+    EXPECT_EQ(b.ResVect1, (TVect{1, -2, 3}));
+    EXPECT_EQ(b.DynImageClass, 7);
+    ASSERT_TRUE(b.PChgDat);
+    EXPECT_EQ(*b.PChgDat, *base.PChgDat);
+    EXPECT_EQ(back->FAbsPos, d->FAbsPos);
+    EXPECT_EQ(back->FSize, d->FSize);
+    // The corners are built from the loaded box; the far ones keep the odd micrometre.
+    EXPECT_EQ(back->Ecken()[7].Abs, d->DiaEckeFunc());
+    EXPECT_EQ(back->Ecken()[0].Abs, d->FAbsPos);
+}
+
+TEST(DynBaseData, CopyValuesTakesOnlyTheFlaggedFields) {
+    TDynBaseData target, values;
+    target.Init(nullptr, 0);
+    values.Init(nullptr, 0);
+    values.DynNormalColor = 1;
+    values.DynKennung = 2;
+    values.DynInVisible = true;
+    TChangeBaseData change;
+    change.Set(ChgKennung, true);
+    change.Set(ChgInVisible, true);
+    target.CopyValues(values, change);
+    EXPECT_EQ(target.DynKennung, 2);
+    EXPECT_TRUE(target.DynInVisible);
+    EXPECT_NE(target.DynNormalColor, 1u);
+}
+
+}  // namespace
+}  // namespace plant_test
