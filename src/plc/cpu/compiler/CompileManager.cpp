@@ -3,6 +3,7 @@
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "plc/cpu/compiler/S7CompileQueue.h"
+#include "plc/cpu/NrSym.h"
 #include "plc/cpu/S7MemU.h"
 #include "plc/types/BlockNames.h"
 
@@ -129,6 +130,11 @@ bool TCompileManager::CompileOnDemand(TOpt kind, uint16_t nr) {
     std::unique_lock<std::mutex> l(FLock);
     FChanged.wait(l, [&] { return req->Done || FClosing; });
     return req->Result;
+}
+
+bool TCompileManager::CompileOnDemandCoded(uint8_t kindCode, uint16_t nr) {
+    const TOpt kind = korvex::cpu::KindOfCode(static_cast<uint16_t>(kindCode << 12));
+    return kind != XB_Opt && CompileOnDemand(kind, nr);
 }
 
 size_t TCompileManager::ServiceRequests() {

@@ -41,6 +41,8 @@ public:
     // main thread it runs at once; from another thread it is handed to the main thread
     // and the caller waits until it is done. True when the block's code is in memory.
     bool CompileOnDemand(TOpt kind, uint16_t nr);
+    // The same for the coded block kind the CPU passes to its host (1 OB, 2 FB, 3 FC ...).
+    bool CompileOnDemandCoded(uint8_t kindCode, uint16_t nr);
     // Main thread: carries out the handed-over requests that wait now.
     size_t ServiceRequests();
     // Main thread: waits until done() holds or the timeout passes, carrying out handed-

@@ -19,6 +19,7 @@
 #include "plc/cpu/compiler/S7Compiler.h"
 #include "core/ErrorNumbers.h"
 #include "plc/cpu/S7ProcsBit.h"
+#include "plc/cpu/S7ProcsAccu.h"
 #include "plc/cpu/S7ProcsCall.h"
 #include "plc/cpu/S7ProcsJump.h"
 #include "plc/cpu/S7ProcsWatch.h"
@@ -378,6 +379,59 @@ TEST_F(CompilerTest, CpuThreadCompileIsCarriedOutWhileTheMainThreadWaitsForTheSc
     sim.join();
     EXPECT_TRUE(result.load());
     EXPECT_NE(Code(FC_Opt, 7)->Start.load(), 0);
+}
+
+// The CPU's find-block procedure asks its host, which hands the request to the manager.
+class CompilingHost : public RecordingHost {
+public:
+    bool CompileBlockOnDemand(uint8_t kind, uint16_t nr) override {
+        return CompileManager().CompileOnDemandCoded(kind, nr);
+    }
+};
+
+TEST_F(CompilerTest, CpuFindsAMissingFcThroughTheCompileManager) {
+    CompilingHost compiling;
+    SetCpuHost(&compiling);
+    NewBlock(FC_Opt, 8, {{u__tok, "E 0.0"}, {gl_tok, "A 0.0"}});
+    Block ob(OB_Opt, 1);
+    ob.Net(1).P("LMW_Ar").Ptr(image.M(11)).P("FindSIFC_pr").I(0).P("UC__Fx_ar").P("PE_pr");
+    ob.Store();
+    SetHostWord(image.M(11), 8);  // MW 10 = 8
+    *image.E(0) = 1;
+    RunBlock(OB_Opt, 1);
+    EXPECT_EQ(*image.A(0), 1);
+    EXPECT_NE(Code(FC_Opt, 8)->Start.load(), 0);
+    SetCpuHost(&host);
+}
+
+TEST_F(CompilerTest, MarkedBlocksCompileOnceAndStructuredTextIsNeverStored) {
+    TS7Bau* b = NewBlock(FC_Opt, 4, {{u__tok, "E 0.0"}});
+    CompileManager().BauVormerken(*b);
+    CompileManager().BauVormerken(*b);
+    EXPECT_TRUE(CompileManager().IsVorgemerkt(*b));
+    CompileManager().VorgemerkteCompilieren();
+    EXPECT_FALSE(CompileManager().IsVorgemerkt(*b));
+    EXPECT_NE(Code(FC_Opt, 4)->Start.load(), 0);
+
+    TSTBau st;
+    st.SetBauTyp(FC_Opt);
+    int32_t err = -1;
+    CompileManager().CompileEinBau(st, err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(st.GetBauTyp(), OBSOpt);
+}
+
+TEST_F(CompilerTest, StartWithErrorCompilesAnUnreadableOperandToNop) {
+    TS7Bau* b = NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}, {gl_tok, "A 0.0"}});
+    b->an(0)->an(0)->Arga.FSym = "QQQ 1";
+    EXPECT_EQ(Compile(b), 323);
+    EXPECT_EQ(Code(OB_Opt, 1)->Start.load(), 0);
+    korvex::cpu::SetStartWithError(true);
+    EXPECT_EQ(Compile(b), 0);
+    korvex::cpu::SetStartWithError(false);
+    RCodeMemAddr* rec = Code(OB_Opt, 1);
+    ASSERT_NE(rec->Start.load(), 0);
+    EXPECT_EQ(CellProc(rec, b->an(0)->an(0)->CPULn), &NOP_pr);
 }
 
 TEST_F(CompilerTest, BlockOnTheRunningCallStackIsQueued) {
