@@ -21,6 +21,10 @@ using korvex::ByteWriter;
 
 namespace {
 
+// Set when the one declaration list has gone at program end, so that declarations that other
+// statics still hold do not reach into it.
+bool DeklaListGone = false;
+
 constexpr const char* TooNewText =
     "Dieser Baustein ist neuer als Ihre Version von \r\nKorvex und kann daher nicht geladen werden.";
 constexpr std::size_t SectionReserveBytes = 12;
@@ -57,7 +61,7 @@ TS7DeklaB::~TS7DeklaB() {
         TNotificationBlock block;
         ClearLines();
     }
-    DeklaList().RemoveSicherOhneFree(this);
+    if (!DeklaListGone) DeklaList().RemoveSicherOhneFree(this);
 }
 
 std::unique_ptr<TS7DeklaB> TS7DeklaB::DoubleDeklaB(const TS7DeklaB& ori, TMitOhneTemps mitOhneTemps, TS7DL* ownerDL) {
@@ -373,7 +377,10 @@ TOpt NormalBauOpt(TOpt typ) noexcept {
     }
 }
 
-TS7DeklaList::~TS7DeklaList() { ClearUpDeklaList(); }
+TS7DeklaList::~TS7DeklaList() {
+    ClearUpDeklaList();
+    if (this == &DeklaList()) DeklaListGone = true;
+}
 
 int32_t TS7DeklaList::IndexVon(TOpt typ, uint16_t nr) const {
     TOpt n = NormalBauOpt(typ);
