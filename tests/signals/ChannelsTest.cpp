@@ -1,4 +1,7 @@
 #include "signals/Channels.h"
+#include "signals/SimChannels.h"
+
+#include "plant/SimulationU.h"
 
 #include "SignalsTestSupport.h"
 
@@ -38,6 +41,7 @@ public:
     }
     void Trennen() override { FAktiv = false; }
     void SetDataFromMakro(const TSetIoKonfigRec& rec) override { Note("Makro " + rec.FDbSymbol); }
+    void OnAnlageStatusChange(uint8_t status) override { Note("Status" + std::to_string(status)); }
     bool StoresItself() const override { return FTyp == "RSLinx"; }
 
     void Edit() override { Note("Edit"); }
@@ -180,6 +184,23 @@ TEST_F(Channels, MaskStatusAndMacroData) {
     EXPECT_EQ(ActiveChannelsMask(), 0);
     EXPECT_FALSE(CreateChannel(0, "Memory"));  // type not registered
     EXPECT_FALSE(korvex::RegisterCouplingType("Modbus", [](int32_t) { return nullptr; }));
+}
+
+TEST_F(Channels, TheSimulationScanServesTheChannels) {
+    TSimulation sim;
+    korvex::ConnectChannelsToSimulation(sim);
+    CreateChannel(1, "TCP");
+    sim.DoEinSimuScan();  // the first cycle after a start only sends
+    sim.DoEinSimuScan();
+    EXPECT_EQ(Log, (std::vector<std::string>{"Send 1", "Receive 1", "Send 1"}));
+    Fake(1)->Answers = false;
+    sim.DoEinSimuScan();
+    sim.DoEinSimuScan();
+    EXPECT_EQ(Messages.Count("#081031_2046\r\nKeine Antwort von Schnittstelle_2"), 2);
+    Log.clear();
+    sim.Hooks.StatusChanged(TSimulationStatus::Run);
+    sim.Hooks.StatusChanged(TSimulationStatus::Stop);
+    EXPECT_EQ(Log, (std::vector<std::string>{"Status2 1", "Status0 1"}));
 }
 
 TEST_F(Channels, DialogSwitchRemoveAndEdit) {
