@@ -7,6 +7,7 @@
 #include "plc/cpu/PlcArea.h"
 #include "plc/cpu/S7BreakU.h"
 #include "plc/cpu/compiler/S7CompileQueue.h"
+#include "plc/cpu/compiler/S7CompileLoad.h"
 #include "plc/cpu/S7CpuRegs.h"
 #include "plc/cpu/S7CpuU.h"
 #include "plc/cpu/S7MemU.h"
@@ -266,8 +267,10 @@ bool TS7Compiler::CompileGenauEinBau(int32_t& err, TUnfertige& unfertige, TNicht
     Emit(ProcCell(pe ? &PE_pr : &BE_pr));
     StoreInProgress = true;
     if (BlockMayBeReplaced(typ, nr)) {
-        S7Mem().PutCodeBau(typ, nr, C, S7CompileBuf, S7CompileBreaks, err);
-        for (auto& b : S7CompileBreaks) b = nullptr;  // block memory owns them now
+        if (S7Mem().PutCodeBau(typ, nr, C, S7CompileBuf, S7CompileBreaks, err) == 0)
+            freeBreaks();
+        else
+            for (auto& b : S7CompileBreaks) b = nullptr;  // block memory owns them now
         StoreInProgress = false;
         if (err != 0) ErrorBoxNr("#150105_0542 ", err);
         return true;
@@ -653,7 +656,9 @@ void TS7Compiler::CompileEinBefehl(TS7Line& line, TUnfertige& unfertige) {
         EmitProc("NOP_pr");
         PtrTyp = NopPtr;
         return;
-    default: break;
+    default:
+        if (TLoadTransferCompiler(*this).Statement(line)) return;
+        break;
     }
     if (IsJump(line.C)) {
         static const std::map<TCom, const char*> kJumps = {
@@ -727,6 +732,7 @@ void TS7Compiler::CompileEinArgument(TS7Line& line) {
         break;
     case KeiPtr: case NopPtr: break;
     default:
+        if (TLoadTransferCompiler(*this).Argument(line)) break;
         FehlerMelden(613, "#150105_0540 Unbekannter Typ");
         return;
     }

@@ -16,6 +16,7 @@
 #include "plc/blocks/S7Bau.h"
 #include "plc/cpu/compiler/CompileManager.h"
 #include "plc/cpu/compiler/S7CompileQueue.h"
+#include "plc/cpu/compiler/S7LineBreaks.h"
 #include "plc/cpu/compiler/S7Compiler.h"
 #include "core/ErrorNumbers.h"
 #include "plc/cpu/S7ProcsBit.h"
@@ -432,6 +433,29 @@ TEST_F(CompilerTest, StartWithErrorCompilesAnUnreadableOperandToNop) {
     RCodeMemAddr* rec = Code(OB_Opt, 1);
     ASSERT_NE(rec->Start.load(), 0);
     EXPECT_EQ(CellProc(rec, b->an(0)->an(0)->CPULn), &NOP_pr);
+}
+
+TEST_F(CompilerTest, BreakClickInstallsAtTheLinesCellAndMakesTheWatchPermanent) {
+    TS7Bau* b = NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}, {gl_tok, "A 0.0"}, {lertok, ""}});
+    b->WatchBauNw = 0;
+    ASSERT_EQ(Compile(b), 0);
+    const int32_t s = Code(OB_Opt, 1)->Start.load();
+    const int32_t at = s + b->an(0)->an(1)->CPULn;
+    EXPECT_EQ(S7Code[s + 4].proc, &AktivateWatch);
+    EXPECT_TRUE(korvex::cpu::AwlBreakClick(*b, 0, 1));
+    EXPECT_NE(S7BreakTable[at].load(), nullptr);
+    EXPECT_EQ(S7Code[s + 4].proc, &AktivateWatchPermanent);
+    EXPECT_FALSE(korvex::cpu::AwlBreakClick(*b, 0, 2));  // an empty line gets none
+    EXPECT_FALSE(b->an(0)->an(2)->BreakP);
+    // The compile takes the line's breakpoint into the breakpoint table again.
+    ASSERT_EQ(Compile(b), 0);
+    const int32_t s2 = Code(OB_Opt, 1)->Start.load();
+    EXPECT_EQ(S7Code[s2 + 4].proc, &AktivateWatchPermanent);
+    EXPECT_NE(S7BreakTable[s2 + b->an(0)->an(1)->CPULn].load(), nullptr);
+    EXPECT_FALSE(korvex::cpu::AwlBreakClick(*b, 0, 1));  // the second click removes it
+    EXPECT_EQ(S7BreakTable[s2 + b->an(0)->an(1)->CPULn].load(), nullptr);
+    EXPECT_TRUE(korvex::cpu::AwlClearBreak(*b, 0, 1));
+    b->WatchBauNw = -1;
 }
 
 TEST_F(CompilerTest, BlockOnTheRunningCallStackIsQueued) {
