@@ -208,24 +208,53 @@ void TS7DeklaB::SetDeklaAlignOrderBrutal(const TAlignOrder& order) {
 
 int32_t TS7DeklaB::LenForMemManager() { return HeapSize(); }
 
-int32_t TS7DeklaB::GiveArraySize(uint16_t by, bool temp, std::string_view argu) {
-    std::string name(argu);
-    if (auto dot = name.rfind('.'); dot != std::string::npos) name = name.substr(dot + 1);
-    if (name.size() > 100) name.resize(100);
-    UpdateMainDekla();
+namespace {
+
+// The scan of the ANY size look-ups: from the first (or first TEMP) line in order until a
+// line lies beyond the byte.
+template <class Hit>
+int32_t ScanForAnySize(TS7DeklaB& d, uint16_t by, bool temp, Hit hit) {
+    d.UpdateMainDekla();
     int32_t start = 0;
     if (temp) {
-        start = FirstTempIdx();
+        start = d.FirstTempIdx();
         if (start < 0) return -1;
     }
-    for (std::size_t i = static_cast<std::size_t>(start); i < Count(); ++i) {
-        TS7DL* l = GetLine(i);
-        if (l->ByteNr == by && l->Code() == Arr1Typ && l->FDeklaName == name && l->StruDekluB &&
-            !l->StruDekluB->Empty())
-            return l->StruDekluB->GetLine(0)->ByteNr - l->ByteNr;
+    for (std::size_t i = static_cast<std::size_t>(start); i < d.Count(); ++i) {
+        TS7DL* l = d.GetLine(i);
+        if (l->ByteNr == by) {
+            int32_t r = hit(*l);
+            if (r >= 0) return r;
+        }
         if (l->ByteNr > by) return -1;
     }
     return -1;
+}
+
+std::string AfterLastDot(std::string_view argu) {
+    std::string name(argu);
+    if (auto dot = name.rfind('.'); dot != std::string::npos) name = name.substr(dot + 1);
+    if (name.size() > 100) name.resize(100);
+    return name;
+}
+
+}  // namespace
+
+int32_t TS7DeklaB::GiveArraySize(uint16_t by, bool temp, std::string_view argu) {
+    const std::string name = AfterLastDot(argu);
+    return ScanForAnySize(*this, by, temp, [&name](TS7DL& l) -> int32_t {
+        if (l.Code() != Arr1Typ || l.FParaTyp.ArrDim != 1 || l.FDeklaName != name) return -1;
+        return l.SizeOfS7Type() / 8;
+    });
+}
+
+int32_t TS7DeklaB::GiveUDTSize(uint16_t by, bool temp, std::string_view argu) {
+    (void)argu;  // the UDT is found by its position; the name is not compared
+    return ScanForAnySize(*this, by, temp, [](TS7DL& l) -> int32_t {
+        if (l.Code() != UdtTyp) return -1;
+        TS7DeklaB* type = korvex::BlockNeighbours().UdtDeklaByName(GetParaTypName(l.FParaTyp));
+        return type ? type->HeapSize() : -1;
+    });
 }
 
 // --- names ------------------------------------------------------------------------------

@@ -75,7 +75,10 @@ public:
     TAdrs GivePlainAdrs() const;
     void SetDeklaAlignOrderBrutal(const TAlignOrder& order);
     int32_t LenForMemManager();
+    // Sizes for ANY parameters: the byte size of a one-dimensional ARRAY named `argu` at byte
+    // `by`, and the static length of a UDT line at byte `by`; -1 when none is there.
     int32_t GiveArraySize(uint16_t by, bool temp, std::string_view argu);
+    int32_t GiveUDTSize(uint16_t by, bool temp, std::string_view argu);
 
     // Names.
     std::string NameStr() const;

@@ -222,3 +222,24 @@ TEST(DeklaSection, DataBlockTakesTheHeaderProfileAndStaysBehindTheSection) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DeklaAnySizes, ArrayAndUdtAtTheirBytes) {
+    RecordedBoxes boxes;
+    UdtNeighbours n;  // "Motor" with one INT
+    TS7DeklaB fc(nullptr, nullptr, FC_Opt, 1, nullptr, "FC1");
+    AddDecl(fc, "x", FInDekla, "INT");
+    TS7DL* arr = AddDecl(fc, "arr", FInDekla, "ARRAY[1..5] OF INT");
+    TParaTyp intTyp;
+    intTyp.ParaTypI = IntTyp;
+    arr->SetArrayPara(intTyp);
+    AddDecl(fc, "m", FInDekla, "Motor");
+    fc.UpdateMainDekla();
+    EXPECT_EQ(fc.GiveArraySize(2, false, "#db.arr"), 10);
+    EXPECT_EQ(fc.GiveArraySize(2, false, "other"), -1);
+    EXPECT_EQ(fc.GiveUDTSize(12, false, "m"), 2);
+    EXPECT_EQ(fc.GiveUDTSize(2, true, "m"), -1);  // no TEMP line
+}
+
+}  // namespace
