@@ -59,6 +59,24 @@ TOpt ConvertAltOpt(TOpt o) {
 
 }  // namespace
 
+bool korvex::blocks::IsGlobalOperandKind(TOpt o) noexcept {
+    switch (o) {
+    case A__Opt: case AB_Opt: case AD_Opt: case AW_Opt: case DB_Opt: case SDBOpt: case DD_Opt: case DW_Opt:
+    case DX_Opt: case DY_Opt: case E__Opt: case EB_Opt: case ED_Opt: case EW_Opt: case FC_Opt: case SFCOpt:
+    case M__Opt: case MB_Opt: case MD_Opt: case MW_Opt: case OB_Opt: case T__Opt: case Z__Opt: case OmXOpt:
+    case OmBOpt: case OmWOpt: case OmDOpt: case YO_Opt: case PiOOpt: case PqOOpt: case PmOOpt: case OmOOpt:
+    case PEBOpt: case PEWOpt: case PEDOpt: case PABOpt: case PAWOpt: case PADOpt: case DStOpt: case YX_Opt:
+    case YB_Opt: case YW_Opt: case YD_Opt: case AO_Opt: case EO_Opt: case MO_Opt: case DO_Opt: case PAOOpt:
+    case PEOOpt:
+        return true;
+    default:
+        // The bit, byte, word and double-word kinds of the six CoDeSys areas.
+        for (TOpt first : {CiXOpt, CqXOpt, CmXOpt, PiXOpt, PqXOpt, PmXOpt})
+            if (o >= first && o <= first + 3) return true;
+        return false;
+    }
+}
+
 void korvex::blocks::SetDefaultDarstellung(TDar dar) noexcept { gDefaultDar = dar; }
 TDar korvex::blocks::DefaultDarstellung() noexcept { return gDefaultDar.load(); }
 
@@ -254,6 +272,148 @@ bool TS7Netz::Suche(const std::string& s, int32_t& zeilNr, bool forward) const {
         }
     }
     return false;
+}
+
+namespace {
+
+bool IsAddressableKind(TOpt o) {
+    switch (o) {
+    case DB_Opt: case SDBOpt: case FC_Opt: case SFCOpt: case OB_Opt: case T__Opt: case Z__Opt: case OmXOpt:
+    case OmBOpt: case OmWOpt: case OmDOpt: case OmOOpt: case DStOpt:
+        return false;
+    case By_Opt: case IXSOpt: case IBSOpt: case IWSOpt: case IDSOpt: case In_Opt: case Lo_Opt: case Re_Opt:
+    case Wo_Opt: case DWoOpt: case Du_Opt: case LReOpt: case OktOpt: case IOSOpt: case ErrOpt: case ByKOpt:
+    case DuBOpt: case DuWOpt: case ByDOpt: case ViOOpt: case ElOOpt: case FiOOpt:
+        return true;
+    default:
+        if ((o >= ViXOpt && o <= ViDOpt) || (o >= ElXOpt && o <= ElDOpt) || (o >= FiXOpt && o <= FiDOpt)) return true;
+        return korvex::blocks::IsGlobalOperandKind(o);
+    }
+}
+
+TOpt AdrArtOfNewKind(TOpt o, TAdrArt old, TAdrArt& result) {
+    switch (o) {
+    case DD_Opt: case DW_Opt: case DX_Opt: case DY_Opt: case DO_Opt: result = VQAdr; break;
+    case A__Opt: case AB_Opt: case AD_Opt: case AW_Opt: case E__Opt: case EB_Opt: case ED_Opt: case EW_Opt:
+    case M__Opt: case MB_Opt: case MD_Opt: case MW_Opt: case AO_Opt: case EO_Opt: case MO_Opt: result = DiAdr; break;
+    default: result = old; break;
+    }
+    return o;
+}
+
+bool LineAddresses(const TS7Line& l, const TAdrs& a) {
+    return l.O == a.Opt && l.By() == a.ByteNr && l.Bi() == a.BitNr && l.P3() == a.DBNr;
+}
+
+}  // namespace
+
+TAdrs TS7Netz::GetLineAdr(int32_t i) const {
+    if (i < 0 || i >= Count()) return EmptyAdrs;
+    const TS7Line& l = *an(i);
+    if (!IsAddressableKind(l.O)) return EmptyAdrs;
+    return TAdrs{l.Bi(), l.By(), l.P3(), l.O, 0};
+}
+
+std::vector<TOper> TS7Netz::SymbolList() const {
+    std::vector<TOper> r;
+    auto add = [&r](const TAdrs& a) {
+        for (const auto& o : r)
+            if (AdrsToKey(o.A) == AdrsToKey(a)) return;
+        TOper op;
+        op.A = a;
+        r.push_back(op);
+    };
+    for (const auto& l : FLines) {
+        if (korvex::blocks::IsGlobalOperandKind(l->O) && (l->AdrArt == DiAdr || l->AdrArt == VQAdr))
+            add(TAdrs{l->Bi(), l->By(), l->P3(), l->O, 0});
+        if (l->O == FB_Opt || l->O == SFBOpt) {
+            add(TAdrs{0, l->By(), 0, l->O, 0});
+            if (l->C == caltok) add(TAdrs{0, 0, l->P3(), DB_Opt, 0});
+        }
+    }
+    return r;
+}
+
+void TS7Netz::SammmleVerwendeteSYMBOLE(std::vector<std::string>& used) const {
+    for (const auto& l : FLines) {
+        if (korvex::blocks::IsGlobalOperandKind(l->O)) {
+            if (l->AdrArt == DiAdr) {
+                used.push_back(l->Arga.FSym);
+            } else if (l->AdrArt == VQAdr) {
+                used.push_back(l->Arga.FSym.substr(0, l->Arga.FSym.find('.')));
+            }
+        }
+        if (l->O == FB_Opt || l->O == SFBOpt) {
+            std::string head, tail;
+            try {
+                HeadPunktTail(l->Arga.FSym, head, tail);
+            } catch (const EMakroException&) {
+                continue;  // a misplaced quote names no block
+            }
+            used.push_back(head);
+            if (!tail.empty()) used.push_back(tail);
+        }
+    }
+}
+
+void TS7Netz::ListAllBausteine(std::vector<std::string>& blocks) const {
+    for (const auto& l : FLines) {
+        if (korvex::blocks::IsGlobalOperandKind(l->O)) {
+            if (l->AdrArt == VQAdr) blocks.push_back(l->Arga.FSym.substr(0, l->Arga.FSym.find('.')));
+            else if (l->AdrArt == DiAdr && l->C == auftok) blocks.push_back(l->Arga.FSym);
+        }
+        if (l->O == FB_Opt || l->O == SFBOpt) {
+            std::string head, tail;
+            try {
+                HeadPunktTail(l->Arga.FSym, head, tail);
+            } catch (const EMakroException&) {
+                continue;
+            }
+            blocks.push_back(head);
+            if (!tail.empty()) blocks.push_back(tail);
+        }
+        if (l->O == FC_Opt || l->O == SFCOpt) blocks.push_back(l->Arga.FSym);
+    }
+}
+
+bool TS7Netz::ContainsCommandLine(const TComSet& coms, const std::string& stripQuoteSym,
+                                  const std::string& extractStrAbs) const {
+    for (const auto& l : FLines) {
+        if (!coms.test(l->C)) continue;
+        if (korvex::blocks::SameTextAscii(Unquote(OperandTextOf(*l)), stripQuoteSym)) return true;
+        if (korvex::blocks::SameTextAscii(RemoveBlanks(SymsAbsText(l->Arga)), extractStrAbs)) return true;
+    }
+    return false;
+}
+
+void TS7Netz::Umverdrahten(const std::vector<TAdrs>& aList, const std::vector<TAdrs>& bList, int32_t& counter) {
+    for (auto& l : FLines) {
+        if (l->AdrArt != DiAdr && l->AdrArt != VQAdr) continue;
+        for (std::size_t i = 0; i < aList.size() && i < bList.size(); ++i) {
+            if (!LineAddresses(*l, aList[i])) continue;
+            const TAdrs& b = bList[i];
+            TAdrArt art;
+            l->O = AdrArtOfNewKind(b.Opt, l->AdrArt, art);
+            l->AdrArt = art;
+            l->SetBy(b.ByteNr);
+            l->SetBi(b.BitNr);
+            l->SetP3(b.DBNr);
+            ++counter;
+            break;
+        }
+    }
+}
+
+void TS7Netz::UmverdrahtenOperListe(const TOperObjList& pairs, int32_t& counter) {
+    for (auto& l : FLines) {
+        if (l->AdrArt != DiAdr && l->AdrArt != VQAdr) continue;
+        for (std::size_t i = 0; i < pairs.Count(); ++i) {
+            if (!LineAddresses(*l, pairs[i].AOper.A)) continue;
+            l->Arga = pairs[i].BOper.S;
+            ++counter;
+            break;
+        }
+    }
 }
 
 bool TS7Netz::Changed(const TS7Netz& ori) const noexcept {

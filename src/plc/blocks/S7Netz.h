@@ -8,6 +8,7 @@
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/cpu/S7Watch.h"  // the watch entry type only (header without code)
 #include "plc/types/S7Line.h"
+#include "plc/types/SymbolRecords.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,12 @@ namespace korvex::blocks {
 // program); STL until set.
 void SetDefaultDarstellung(TDar dar) noexcept;
 TDar DefaultDarstellung() noexcept;
+}  // namespace korvex::blocks
+
+namespace korvex::blocks {
+// The operand kinds of global memory (process image, flags, data blocks, timers, counters,
+// blocks, the Omron and CoDeSys areas).
+bool IsGlobalOperandKind(TOpt o) noexcept;
 }  // namespace korvex::blocks
 
 // An independent deep copy of a line (the ANY sub-line too); nullptr for nullptr.
@@ -85,6 +92,18 @@ public:
     std::string NetzOperToStr(const TS7Line& line) const;
     // Finds a line whose operand text contains s, from *zeilNr forwards or backwards.
     bool Suche(const std::string& s, int32_t& zeilNr, bool forward) const;
+
+    // Collectors of the cross references, symbol and block lists.
+    TAdrs GetLineAdr(int32_t i) const;
+    // The distinct global operands of the lines (and the FB/SFB calls with their instance DBs).
+    std::vector<TOper> SymbolList() const;
+    void SammmleVerwendeteSYMBOLE(std::vector<std::string>& used) const;
+    void ListAllBausteine(std::vector<std::string>& blocks) const;
+    bool ContainsCommandLine(const TComSet& coms, const std::string& stripQuoteSym,
+                             const std::string& extractStrAbs) const;
+    // Rewiring: lines addressing aList[i] get the address bList[i]; counter counts the lines.
+    void Umverdrahten(const std::vector<TAdrs>& aList, const std::vector<TAdrs>& bList, int32_t& counter);
+    void UmverdrahtenOperListe(const TOperObjList& pairs, int32_t& counter);
 
     // True when this network differs from ori; any failure counts as a change.
     bool Changed(const TS7Netz& ori) const noexcept;

@@ -332,3 +332,40 @@ TEST(CodeBlock, ANotifiedChangeCompilesTheBlockOnceAfterTheRound) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CodeBlock, RewiringChangesAddressAndAddressingKind) {
+    TS7Netz n(nullptr, nullptr);
+    auto* dw = n.Add(Line(l__tok, "DB1.DBW 4"));
+    dw->O = DW_Opt, dw->AdrArt = VQAdr;
+    dw->SetBy(4), dw->SetP3(1);
+    auto* m = n.Add(Line(u__tok, "M 1.0"));
+    m->O = M__Opt, m->SetBy(1);
+    int32_t counter = 0;
+    n.Umverdrahten({TAdrs{0, 4, 1, DW_Opt, 0}, TAdrs{0, 1, 0, M__Opt, 0}},
+                   {TAdrs{0, 10, 0, MW_Opt, 0}, TAdrs{3, 2, 0, M__Opt, 0}}, counter);
+    EXPECT_EQ(counter, 2);
+    EXPECT_EQ(dw->O, MW_Opt);
+    EXPECT_EQ(dw->AdrArt, DiAdr);
+    EXPECT_EQ(dw->By(), 10);
+    EXPECT_EQ(dw->P3(), 0);
+    EXPECT_EQ(m->Bi(), 3);
+    EXPECT_EQ(dw->Arga.FSym, "DB1.DBW 4");  // texts are read again at the next compile
+}
+
+TEST(CodeBlock, SymbolListHoldsEachGlobalOperandOnce) {
+    TS7Netz n(nullptr, nullptr);
+    for (int i = 0; i < 2; ++i) n.Add(Line(u__tok, "E 1.0"))->O = E__Opt;
+    n.Add(Line(u__tok, "L 0.0"))->O = LX_Opt;  // local: not global
+    auto* call = n.Add(Line(caltok, "FB 3, DB 7"));
+    call->O = FB_Opt, call->SetBy(3), call->SetP3(7);
+    const auto list = n.SymbolList();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].A.Opt, E__Opt);
+    EXPECT_EQ(list[1].A.Opt, FB_Opt);
+    EXPECT_EQ(list[2].A.Opt, DB_Opt);
+    EXPECT_EQ(list[2].A.DBNr, 7);
+}
+
+}  // namespace
