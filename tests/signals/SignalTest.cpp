@@ -6,6 +6,7 @@
 
 #include "SignalsTestSupport.h"
 
+#include "core/RunModes.h"
 #include "core/ZStream.h"
 #include "plant/Modul.h"
 #include "plc/types/VarInfo.h"
@@ -319,6 +320,26 @@ TEST_F(Signals, EmptyArgumentIsLeerAndRegistered) {
     EXPECT_FALSE(s->ReadyToRun(rrEveryThingOK));
     s->SetUsed(false);
     EXPECT_FALSE(AdrTable().Contains(s.get()));
+}
+
+TEST_F(Signals, UnattendedRunsGetAHarmlessErrorWithoutLocation) {
+    auto s = Signal(atUByte);
+    s->SetUsed(true);
+    TestMode = true;
+    korvex::ClearTestLog();
+    try {
+        s->SetArgu("kein Operand");
+        TestMode = false;
+        FAIL() << "no error";
+    } catch (const EIntfInfoError& e) {
+        TestMode = false;
+        EXPECT_EQ(std::string(e.what()), "#141108_0915 IntfInfoError, ungefährlich");
+        EXPECT_FALSE(e.HasLocation());
+    }
+    bool logged = false;
+    for (const auto& line : korvex::TestLogLines()) logged |= line.find("#100325_1841 Operand nicht OK kein Operand") != std::string::npos;
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(s->ArguState(), asErr);
 }
 
 TEST_F(Signals, DefaultAddressesAreTheNextFreeOnes) {
