@@ -10,6 +10,7 @@
 #include "core/platform/AtomicFile.h"
 #include "core/platform/FileLookup.h"
 #include "plc/blocks/BlockText.h"
+#include "plc/blocks/S7DLCompare.h"
 #include "plc/types/BlockNames.h"
 #include "plc/types/OperandText.h"
 
@@ -459,6 +460,14 @@ bool TS7Bau::GetBauModified() {
             n->NetzModified = false;
         }
     if (FFNetz && FNetzSave && FFNetz->Changed(*FNetzSave)) FBauModified = true;
+    if (DeklaSave) {
+        TChgRec chg;
+        if (S7ListChanged(*FDeklaB, *DeklaSave, chg)) {
+            FBauModified = true;
+            FDeklaB->FModified = true;
+            FDeklaB->FVirgin = false;
+        }
+    }
     return TCustomBaustein::GetBauModified();
 }
 
@@ -521,6 +530,29 @@ bool TS7Bau::WatchChange(bool cpuInBreak) {
     }
     if (changed) std::copy(std::begin(WatchArr), std::end(WatchArr), std::begin(LastWatch));
     return changed;
+}
+
+void TS7Bau::SammleVerwendeteSYMBOLE(std::vector<std::string>& used) const {
+    for (const auto& n : FNetze) n->SammmleVerwendeteSYMBOLE(used);
+}
+
+void TS7Bau::ListAllBausteine(std::vector<std::string>& blocks) const {
+    for (const auto& n : FNetze) n->ListAllBausteine(blocks);
+}
+
+bool TS7Bau::ContainsCommandLine(const TComSet& coms, const std::string& symbol, const std::string& absStr) const {
+    const std::string sym = Unquote(symbol), abs = RemoveBlanks(absStr);
+    for (const auto& n : FNetze)
+        if (n->ContainsCommandLine(coms, sym, abs)) return true;
+    return false;
+}
+
+void TS7Bau::Umverdrahten(const std::vector<TAdrs>& aList, const std::vector<TAdrs>& bList, int32_t& counter) {
+    for (auto& n : FNetze) n->Umverdrahten(aList, bList, counter);
+}
+
+void TS7Bau::UmverdrahtenOperListe(const TOperObjList& pairs, int32_t& counter) {
+    for (auto& n : FNetze) n->UmverdrahtenOperListe(pairs, counter);
 }
 
 bool TS7Bau::CheckFbFcCall(TOpt bauTyp, uint16_t bauNr) const {

@@ -183,6 +183,11 @@ public:
     bool S7BauWatchDeaktiv(int32_t netzNr0) const override { return netzNr0 != FNetzNr_0.load(); }
     bool CheckFbFcCall(TOpt bauTyp, uint16_t bauNr) const override;
     bool OperExists(const TAdrs& adr) const;
+    void SammleVerwendeteSYMBOLE(std::vector<std::string>& used) const;
+    void ListAllBausteine(std::vector<std::string>& blocks) const;
+    bool ContainsCommandLine(const TComSet& coms, const std::string& symbol, const std::string& absStr) const;
+    void Umverdrahten(const std::vector<TAdrs>& aList, const std::vector<TAdrs>& bList, int32_t& counter);
+    void UmverdrahtenOperListe(const TOperObjList& pairs, int32_t& counter);
 
     void LoadCodeFromFile(const std::string& fileName) override;
     bool SaveToFileAs(const std::string& fileName) override;

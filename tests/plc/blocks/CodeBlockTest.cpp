@@ -369,3 +369,34 @@ TEST(CodeBlock, SymbolListHoldsEachGlobalOperandOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CodeBlock, ADeclarationChangedSinceTheSaveMarksTheBlockModified) {
+    namespace fs = std::filesystem;
+    const fs::path old = fs::current_path();
+    const fs::path dir = fs::temp_directory_path() / ("korvex_codeblock_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    {
+        TS7Bau b(FC_Opt, 11);
+        ASSERT_TRUE(b.SaveToFile());
+        EXPECT_FALSE(b.GetBauModified());
+        b.FDeklaB->AddNewLine("neu", FInDekla, "INT");
+        b.FDeklaB->UpdateMainDekla();
+        EXPECT_TRUE(b.GetBauModified());
+        EXPECT_FALSE(b.FDeklaB->FVirgin);
+
+        auto* l = b.an(0)->Add(Line(auftok, "\"Daten\""));
+        l->Arga.FAbs = "DB 5";
+        TComSet opens;
+        opens.set(auftok);
+        EXPECT_TRUE(b.ContainsCommandLine(opens, "\"daten\"", ""));
+        EXPECT_TRUE(b.ContainsCommandLine(opens, "x", "DB5"));
+        EXPECT_FALSE(b.ContainsCommandLine(opens, "x", "DB6"));
+    }
+    fs::current_path(old);
+    fs::remove_all(dir);
+}
+
+}  // namespace
