@@ -81,6 +81,8 @@ struct TCodeBlockServices {
     std::function<void(TCustomBaustein&)> BauVormerken;
     // True while an editor shows the block (the modified mark is kept only then).
     std::function<bool(const TCustomBaustein&)> HasEditor;
+    // The block an editor shows (it is compiled in place of the list's); nullptr when none.
+    std::function<TCustomBaustein*(TOpt, uint16_t)> GiveOpenBau;
     // The symbol of a block address from the symbol table; empty when none.
     std::function<std::string(TOpt, uint16_t)> GiveSym;
 };

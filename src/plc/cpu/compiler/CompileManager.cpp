@@ -57,7 +57,10 @@ void TCompileManager::CompileEinBau(TCustomBaustein& bau, int32_t& err) {
         int16_t nr;
         FileNameToBauTypNr(name + ".S7", kind, nr);
         if (nr < 0) continue;
-        auto* dep = dynamic_cast<TS7Bau*>(CodeBausteinList().GetCodeBaustein(kind, static_cast<uint16_t>(nr)));
+        auto& services = korvex::blocks::CodeBlockServices();
+        TCustomBaustein* open = services.GiveOpenBau ? services.GiveOpenBau(kind, static_cast<uint16_t>(nr)) : nullptr;
+        auto* dep = dynamic_cast<TS7Bau*>(open);
+        if (!dep) dep = dynamic_cast<TS7Bau*>(CodeBausteinList().GetCodeBaustein(kind, static_cast<uint16_t>(nr)));
         if (!dep) continue;
         CompileOne(*dep, err, unfertige, failed);
     }

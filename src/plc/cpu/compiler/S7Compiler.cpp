@@ -1,5 +1,7 @@
 #include "plc/cpu/compiler/S7Compiler.h"
 
+#include "plc/cpu/compiler/CompileManager.h"
+
 #include "core/ErrorNumbers.h"
 #include "core/FormatText.h"
 #include "core/Meldungen.h"
@@ -192,8 +194,12 @@ void TS7Compiler::FehlerMelden(int32_t nr, const std::string& text) {
     if (FS7CompilerBau)
         loc = std::make_shared<TLocationS7Editor>(Netz && z < Netz->Count() ? LineText(*Netz->an(z)) : std::string(), z,
                                                   NwNr_1 - 1, FS7CompilerBau->BauLocInfo());
-    const std::string catalogue = ErrorNumberText(nr);
-    AddMeldung(catalogue.empty() ? msg : msg + ": " + catalogue, loc);
+    if (CompileManager().SilentSimNwCompile == slLoud) {
+        ErrorBoxNr(msg, nr);
+    } else {
+        const std::string catalogue = ErrorNumberText(nr);
+        AddMeldung(catalogue.empty() ? msg : msg + ": " + catalogue, loc);
+    }
     if (!StartWithError()) Abbruch = true;
 }
 

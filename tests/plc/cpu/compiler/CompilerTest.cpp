@@ -275,6 +275,17 @@ TEST_F(CompilerTest, MemoryIndirectCheckReadsTheBitThePointerNames) {
     EXPECT_EQ(*image.A(0), 0);
 }
 
+TEST_F(CompilerTest, ErrorsGoToTheMessageListOrLoudToABox) {
+    TS7Bau* b = NewBlock(OB_Opt, 1, {{x__tok, "Z 5"}});
+    EXPECT_EQ(Compile(b), 323);
+    EXPECT_FALSE(boxes.Saw("Netzwerk 1, Zeile 1"));
+    CompileManager().SilentSimNwCompile = slLoud;
+    EXPECT_EQ(Compile(b), 323);
+    CompileManager().SilentSimNwCompile = slSilent;
+    EXPECT_TRUE(boxes.Saw("Netzwerk 1, Zeile 1: Z__Opt"));
+    EXPECT_TRUE(boxes.Saw(ErrorNumberText(620)));
+}
+
 TEST_F(CompilerTest, BitOperandErrors) {
     struct Case {
         TCom c;
