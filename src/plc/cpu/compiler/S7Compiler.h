@@ -85,6 +85,8 @@ void ReadLineOperand(TS7Line& line, TS7DeklaB* dekla);
 }  // namespace korvex::cpu
 
 class TS7Compiler {
+    friend class TLoadTransferCompiler;  // the load and transfer statements (S7CompileLoad.h)
+
 public:
     explicit TS7Compiler(TS7Bau* bau);
     TS7Compiler(const TS7Compiler&) = delete;
