@@ -170,10 +170,11 @@ TEST_F(BreakTest, SingleStepHaltsAfterEachStatement) {
     int halts = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
+        // Only the CPU sets the flag again, at its next halt: waiting here for it to fall
+        // could miss that halt and wait for a flag that no longer falls.
         if (CpuInBreak()) {
             ++halts;
             ClearBreak();
-            while (CpuInBreak() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
         }
         if (done) break;
         std::this_thread::yield();
