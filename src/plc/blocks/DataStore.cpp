@@ -1,0 +1,221 @@
+// Data stores: names, alignment, the data-block file and its window properties.
+
+#include "plc/blocks/DataStore.h"
+
+#include "core/MakroException.h"
+#include "core/platform/AtomicFile.h"
+#include "core/platform/FileLookup.h"
+#include "core/platform/TextCodec.h"
+#include "plc/blocks/DataBlockErrors.h"
+#include "plc/types/BlockNames.h"
+#include "plc/types/OperandText.h"
+#include "plc/types/S7Line.h"
+
+#include <cctype>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace korvex::blocks {
+
+std::string FolderOfFile(const std::string& fileName) {
+    const fs::path p(fileName);
+    return p.has_parent_path() ? p.parent_path().string() : BlockFolder();
+}
+
+bool SaveThroughTmp(const std::string& fileName, const std::string& tmpName, const std::string& bytes,
+                    const std::string& refusedText) {
+    const fs::path folder = FolderOfFile(fileName);
+    const fs::path tmp = folder / tmpName;
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        if (f) f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!f || !f.good()) {
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            throw ECannotSaveError(refusedText);
+        }
+    }
+    const fs::path target = korvex::platform::ResolveFileNoCase(folder, fs::path(fileName).filename().string());
+    if (korvex::platform::SameFileContent(tmp, target)) {
+        std::error_code ec;
+        fs::remove(tmp, ec);
+        return true;
+    }
+    // One rename replaces the old file, so that some file always holds the block; when it
+    // fails the old file is still there and the new bytes stay in the temporary file.
+    std::error_code ec;
+    fs::rename(tmp, target, ec);
+    if (ec)
+        throw ECannotSaveError(refusedText + "\r\n" + target.string() + ": " + ec.message() + "\r\n" + tmp.string());
+    return true;
+}
+
+std::string BauKopfQuellText(const TS7BauKopf& kopf) {
+    std::string s;
+    auto line = [&s](const std::string& t) { s += t + "\r\n"; };
+    line("TITLE =" + (!kopf.Titel_o_UdtName.empty() ? kopf.Titel_o_UdtName
+                                                     : (kopf.BauKom.empty() ? std::string() : kopf.BauKom.front())));
+    for (const auto& k : kopf.BauKom) line("//" + k);
+    if (!kopf.BaukopfAttribute.empty()) line(kopf.BaukopfAttribute);
+    if (kopf.KnowHow) line("KNOW_HOW_PROTECT");
+    if (!kopf.author.empty()) line("AUTHOR : " + kopf.author);
+    if (!kopf.family.empty()) line("FAMILY : " + kopf.family);
+    if (kopf.KopfStandard) line("STANDARD");
+    if (!kopf.KopfVersion.empty()) line("VERSION : " + kopf.KopfVersion);
+    if (kopf.ReadOnly) line("READ_ONLY");
+    return s;
+}
+
+}  // namespace korvex::blocks
+
+TCustomDataStore::TCustomDataStore() { InitWindProps(); }
+
+TCustomDataStore::~TCustomDataStore() {
+    if (FDekloB) DeklaList().RemoveSicherOhneFree(FDekloB.get());
+}
+
+void TCustomDataStore::SetDekla(std::unique_ptr<TS7DeklaB> dekla) {
+    if (FDekloB) DeklaList().RemoveSicherOhneFree(FDekloB.get());
+    FDekloB = std::move(dekla);
+    if (FDekloB) {
+        FDekloB->FBauZumDekla = this;
+        DeklaList().Register(FDekloB.get());
+    }
+}
+
+std::unique_ptr<TS7DeklaB> TCustomDataStore::TakeDekla() {
+    if (FDekloB) DeklaList().RemoveSicherOhneFree(FDekloB.get());
+    return std::move(FDekloB);
+}
+
+void TCustomDataStore::SetBauNr(uint16_t nr) {
+    if (FDekloB) FDekloB->FBauNr = nr;
+}
+void TCustomDataStore::SetBauTyp(TOpt typ) {
+    if (FDekloB) FDekloB->FBauTyp = typ;
+}
+uint16_t TCustomDataStore::GetBauNr() const { return FDekloB ? FDekloB->FBauNr : 0; }
+TOpt TCustomDataStore::GetBauTyp() const { return FDekloB ? FDekloB->FBauTyp : XB_Opt; }
+int32_t TCustomDataStore::Version() const { return FDekloB ? FDekloB->Version : DeklaSectionVersion; }
+uint16_t TCustomDataStore::BauTypNrCoded() const { return ::BauTypNrCoded(GetBauTyp(), GetBauNr()); }
+std::string TCustomDataStore::GetFileNameStr() const { return BauFileNameStr(GetBauTyp(), GetBauNr()); }
+
+std::string TCustomDataStore::GetQuellName() const {
+    const TOpt t = GetBauTyp();
+    if (t == DB_Opt || t == SDBOpt || t == UDTOpt) return BauOptToStr(t) + std::to_string(GetBauNr()) + ".AWL";
+    return "##" + std::to_string(GetBauNr()) + ".AWL";
+}
+
+std::string TCustomDataStore::AbsBauName() const {
+    std::string letters = OptToStr(GetBauTyp());
+    while (!letters.empty() && letters.back() == ' ') letters.pop_back();
+    return letters + std::to_string(GetBauNr());
+}
+
+std::string TCustomDataStore::ShortAbsName() const {
+    const TOpt t = GetBauTyp();
+    if (t == DB_Opt || t == SDBOpt || t == CgvOpt) return BauOptToStr(t) + std::to_string(GetBauNr());
+    return "##" + std::to_string(GetBauNr());
+}
+
+TSyms TCustomDataStore::GetSyms() const { return FDekloB ? FDekloB->GetSymsName() : TSyms{}; }
+
+std::string TCustomDataStore::SymName() const {
+    const TSyms s = GetSyms();
+    return s.FSym.empty() ? AbsBauName() : s.FSym;
+}
+
+TAlignOrder TCustomDataStore::BauAlignOrder() const { return FDekloB ? FDekloB->FAlignOrder : S7AlignOrder; }
+
+void TCustomDataStore::SetBauAlignOrder(const TAlignOrder& order) {
+    if (!FDekloB || FDekloB->FAlignOrder.IstGleich(order)) return;
+    FDekloB->SetAlignOrder(order);
+    FDekloB->UpdateMainDekla();
+}
+
+void TCustomDataStore::SetBauAlignOrderBrutal(const TAlignOrder& order) {
+    if (FDekloB) FDekloB->SetDeklaAlignOrderBrutal(order);
+}
+
+int32_t TCustomDataStore::ByteSize() {
+    if (!FDekloB) return 0;
+    try {
+        return FDekloB->LenForMemManager();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+void TCustomDataStore::ClearLines() {
+    if (FDekloB) FDekloB->ClearLines();
+}
+
+std::string TCustomDataStore::FileBytes() {
+    korvex::ByteWriter w;
+    FDekloB->SaveToFile(w);
+    BauKopf.SaveToFile(w);
+    SaveWindProps(w);
+    return std::string(reinterpret_cast<const char*>(w.Data().data()), w.Size());
+}
+
+bool TCustomDataStore::SaveToFileAs(const std::string& fileName) {
+    if (fileName.empty() || !FDekloB) return false;
+    const std::string bare = fs::path(fileName).filename().string();
+    std::string ext = fs::path(bare).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const uint16_t oldNr = GetBauNr();
+    if (ext != ".UDT") {
+        TOpt kind = XB_Opt;
+        int16_t nr = -1;
+        FileNameToBauTypNr(bare, kind, nr);
+        if (kind != GetBauTyp() || nr < 0) return false;
+        SetBauNr(static_cast<uint16_t>(nr));
+    }
+    const bool wasModified = FDekloB->FModified;
+    std::string bytes;
+    try {
+        bytes = FileBytes();
+        korvex::blocks::SaveThroughTmp(fileName, DataStoreTmpName, bytes,
+                                       "#110716_0845\r\nSpeichern nicht möglich. Zugriff verweigert. ");
+    } catch (...) {
+        // Nothing was saved: the store keeps its number and its modified marks.
+        SetBauNr(oldNr);
+        FDekloB->FModified = wasModified;
+        throw;
+    }
+    FModified = false;
+    return true;
+}
+
+void TCustomDataStore::LoadWindProps(korvex::BoundedReader& in, int32_t version) {
+    WindProp.Read(in);
+    if (version < 23 && WindProp.ColAdr == 0) InitWindProps();
+    if (version == 23) WindPro2.Read(in);
+}
+
+void TCustomDataStore::SaveWindProps(korvex::ByteWriter& out) const {
+    WindProp.Write(out);
+    WindPro2.Write(out);
+}
+
+void TCustomDataStore::InitWindProps() {
+    WindProp.SetFileDefaults();
+    WindPro2.SetFileDefaults();
+}
+
+std::string TCustomDataStore::QuelleText(bool, bool) { return {}; }
+
+void TCustomDataStore::QuelleGenerieren(const std::string& quellName, bool udtAsNum, bool fuerSie) {
+    const std::string text = QuelleText(udtAsNum, fuerSie);
+    if (text.empty()) return;
+    const fs::path path = quellName.empty() ? fs::path(korvex::blocks::BlockFolder()) / GetQuellName() : fs::path(quellName);
+    std::ofstream f(path, std::ios::binary | (quellName.empty() ? std::ios::trunc : std::ios::app));
+    const std::string ansi = korvex::platform::Utf8ToWin1252(text);
+    f.write(ansi.data(), static_cast<std::streamsize>(ansi.size()));
+    if (!f) throw ECannotSaveError("#110716_0845\r\nSpeichern nicht möglich. Zugriff verweigert. " + path.string());
+}
+
+TOpt TCustomDataStore::RawBauTyp() const { RaiseAbstractError("#140826_0917\r\nTCustomDataStore.RawBauTyp"); }

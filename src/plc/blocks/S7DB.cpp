@@ -1,0 +1,783 @@
+// Data blocks, instance data blocks and the data-block list.
+
+#include "plc/blocks/S7DB.h"
+
+#include "core/FormatText.h"
+#include "core/Meldungen.h"
+#include "core/MessageBoxes.h"
+#include "core/Notification.h"
+#include "core/TextUtils.h"
+#include "core/platform/AtomicFile.h"
+#include "core/platform/FileLookup.h"
+#include "plc/blocks/BlockNeighbours.h"
+#include "plc/blocks/BlockText.h"
+#include "plc/blocks/DataBlockErrors.h"
+#include "plc/blocks/DeklaErrors.h"
+#include "plc/blocks/S7DLCompare.h"
+#include "plc/blocks/S7DLQueries.h"
+#include "plc/blocks/S7DLServices.h"
+#include "plc/blocks/S7DLValues.h"
+#include "plc/cpu/S7MemU.h"
+#include "plc/types/BlockNames.h"
+#include "plc/types/OperandAdrsText.h"
+#include "plc/types/OperandText.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace korvex::blocks {
+TDataBlockServices& DataBlockServices() {
+    static TDataBlockServices s;
+    return s;
+}
+}  // namespace korvex::blocks
+
+namespace {
+
+void CloseItem(TOpt typ, int32_t nr) {
+    if (auto& f = korvex::blocks::DataBlockServices().CloseItem) f(typ, nr);
+}
+
+std::string DbFileName(uint16_t nr) { return "DB" + std::to_string(nr) + ".S7"; }
+
+std::optional<fs::path> FindDbFile(uint16_t nr) {
+    return korvex::platform::FindFileNoCase(korvex::blocks::BlockFolder(), DbFileName(nr));
+}
+
+std::string Letters(TOpt t) {
+    std::string s = OptToStr(t);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// A copy of the template declaration of an instance source, or nullptr.
+std::unique_ptr<TS7DeklaB> TemplateCopy(const TAdrs& inst, const std::string& udtName) {
+    switch (inst.Opt) {
+    case FB_Opt: case SFBOpt:
+        return DeklaList().GiveBlockCopy(inst.Opt, inst.ByteNr, moOhneTemps, nullptr, korvex::blocks::BlockFolder());
+    case UDTOpt: {
+        TS7DeklaB* udt = udtName.empty() ? korvex::BlockNeighbours().UdtDeklaByNr(inst.ByteNr)
+                                         : korvex::BlockNeighbours().UdtDeklaByName(udtName);
+        return udt ? TS7DeklaB::DoubleDeklaB(*udt, moOhneTemps, nullptr) : nullptr;
+    }
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+// --- TS7DB --------------------------------------------------------------------------
+
+TS7DB::TS7DB(TOpt bauTyp, const TNrSym& nrSym, TS7DeklaB* fbDekla) {
+    DbList().Loesche_Ohne_File(bauTyp, nrSym);
+    auto dekla = std::make_unique<TS7DeklaB>(nullptr, this, bauTyp, nrSym.No, fbDekla, Letters(bauTyp));
+    if (fbDekla) {
+        dekla->FInstAdr.Opt = NormalBauOpt(fbDekla->FBauTyp);
+        dekla->FInstAdr.ByteNr = fbDekla->FBauNr;
+        if (fbDekla->FOwnerIsUdt) {
+            dekla->FInstAdr.Opt = UDTOpt;
+            dekla->FUdtInstName = fbDekla->FNeuUdtName;
+        }
+    }
+    {
+        TNotificationBlock block;
+        BauKopf.BauSyms.FSym = nrSym.NoSym;
+        BauKopf.KopfUdtInstName = dekla->FUdtInstName;
+        SetDekla(std::move(dekla));
+    }
+    InitWindProps();
+    if (fbDekla) {
+        DekloB()->SetAlignOrder(fbDekla->FAlignOrder);
+        int32_t err = 0;
+        ErzeugeIDBZeilen(fbDekla, err);
+    }
+    int32_t err = 0;
+    StartPoi = S7Mem().GiveDbStart(nrSym, err);
+    if (err != 0 || !StartPoi)
+        throw EBausteinNichtErzeugbar("#110617_0944\r\nDB " + nrSym.NoSym + " (DB" + std::to_string(nrSym.No) +
+                                      ") kann nicht erzeugt werden");
+}
+
+TS7DB::~TS7DB() {
+    try {
+        if (DekloB()) {
+            TNrSym n;
+            n.No = GetBauNr();
+            n.NoSym = BauKopf.BauSyms.FSym;
+            S7Mem().RemoveBau(DB_Opt, n);
+        }
+    } catch (...) {
+        // the memory goes with the program's end anyway
+    }
+}
+
+int32_t TS7DB::PropertyLen() {
+    try {
+        return DekloB() ? DekloB()->LenForMemManager() : 0;
+    } catch (const EMakroException& e) {
+        throw EMakroException(std::string(e.what()) + "\r\nLänge von " + AbsBauName() + " kann nicht bestimmt werden");
+    }
+}
+
+void TS7DB::SetUdtInstName(const std::string& name) {
+    BauKopf.KopfUdtInstName = name;
+    if (DekloB()) DekloB()->FUdtInstName = name;
+}
+
+bool TS7DB::IsInstanzDB() const {
+    if (!DekloB()) return false;
+    const TOpt o = DekloB()->FInstAdr.Opt;
+    return o == FB_Opt || o == SFBOpt || o == UDTOpt;
+}
+
+std::string TS7DB::InstanzToStr() const {
+    if (!DekloB()) return "unbekannt";
+    const TAdrs& a = DekloB()->FInstAdr;
+    if (a.Opt == FB_Opt || a.Opt == SFBOpt) return Letters(a.Opt) + std::to_string(a.ByteNr);
+    if (a.Opt == UDTOpt) return "UDT " + UdtInstName();
+    return "unbekannt";
+}
+
+std::string TS7DB::InstanzName() const {
+    if (!DekloB()) return {};
+    if (DekloB()->FInstAdr.Opt == UDTOpt) return UdtInstName();
+    return AdrsToStr(DekloB()->FInstAdr);
+}
+
+std::string TS7DB::MyDbName(bool symbDar) const {
+    if (symbDar) {
+        TSyms s;
+        TAdrs a;
+        a.DBNr = GetBauNr();
+        a.Opt = DB_Opt;
+        if (korvex::BlockNeighbours().GiveSyms(a, s, nullptr) && !s.FSym.empty()) return s.FSym;
+    }
+    return ShortAbsName();
+}
+
+TBauLocInfo TS7DB::GetBauLocInfo() const {
+    TBauLocInfo i;
+    i.LBauName = MyName();
+    i.LBauTyp = DB_Opt;
+    i.LBauNr = GetBauNr();
+    return i;
+}
+
+std::shared_ptr<TLocation> TS7DB::MyLocation() const { return std::make_shared<TLocationBau>(GetBauLocInfo()); }
+
+void TS7DB::ErzeugeIDBZeilen(TS7List* fbUdtDekla, int32_t& errCode) {
+    errCode = 0;
+    if (!fbUdtDekla) throw EMakroException("Deklaration nicht gefunden");
+    DekloB()->CopyLines(*fbUdtDekla, moOhneTemps);
+    DefaultToValue(*DekloB());
+    DekloB()->UpdateMainDekla();
+}
+
+TPlcArea TS7DB::DataArea() const {
+    if (!StartPoi) return {};
+    uint8_t* top = StartPoi->S7Start.load();
+    const int32_t len = StartPoi->len.load();
+    if (!top || len <= 0) return {};
+    return TPlcArea{top, static_cast<uint32_t>(len)};
+}
+
+void TS7DB::RefreshStartPoi() {
+    TNrSym n;
+    n.No = GetBauNr();
+    n.NoSym = BauKopf.BauSyms.FSym;
+    int32_t err = 0;
+    StartPoi = S7Mem().GiveDbStart(n, err);
+}
+
+void TS7DB::MakeMem(int32_t& errCode, int32_t wanted) {
+    errCode = 0;
+    const int32_t len = wanted >= 0 ? wanted : PropertyLen();
+    if (GetBauNr() == 65535)
+        S7Mem().MakeDB(NrSym(BauKopf.BauSyms.FSym), len, errCode);
+    else
+        S7Mem().MakeDB(GetBauNr(), len, errCode);
+    RefreshStartPoi();
+}
+
+void TS7DB::GetDataFromMemToDl() {
+    const TPlcArea a = DataArea();
+    if (!a.top) return;
+    try {
+        GetData(*DekloB(), a);
+    } catch (const EMakroException& e) {
+        throw EMakroException(AbsBauName() + "\r\n" + e.what());
+    }
+}
+
+void TS7DB::SetDataFromDlToMem() {
+    const int32_t len = PropertyLen();
+    if (len == 0) return;
+    if (!StartPoi || StartPoi->len.load() < len) {
+        int32_t err = 0;
+        MakeMem(err);
+    }
+    const TPlcArea a = DataArea();
+    if (!a.top) return;
+    try {
+        SetData(*DekloB(), a);
+    } catch (const EDataTypError& e) {
+        throw EDataTypError(AbsBauName() + "\r\n" + e.what());
+    } catch (const EMakroException& e) {
+        throw EMakroException(AbsBauName() + "\r\n" + e.what());
+    }
+}
+
+bool TS7DB::SameDbData() {
+    const int32_t len = PropertyLen();
+    if (StartPoi && StartPoi->len.load() == len) return SameData(*DekloB(), DataArea());
+    int32_t err = 0;
+    MakeMem(err);
+    SetDataFromDlToMem();
+    return true;
+}
+
+void TS7DB::UpdateMem(bool immerDateiSpeicher) {
+    uint8_t* before = StartPoi ? StartPoi->S7Start.load() : nullptr;
+    if (!SameDbData()) {
+        if (immerDateiSpeicher) {
+            SetDataFromDlToMem();
+        } else {
+            const int32_t choice =
+                ChoiceDialog("Warnung",
+                             "Die Daten im S7-Speicher und in der Datei sind verschieden. Wie soll verfahren werden ?",
+                             {"S7-Speicher -> Datei", "Datei -> S7-Speicher", "Keine Daten übertragen"}, 18428, 1);
+            if (choice == 1) GetDataFromMemToDl();
+            if (choice == 2) SetDataFromDlToMem();
+        }
+    }
+    if ((StartPoi ? StartPoi->S7Start.load() : nullptr) != before) NotifyAllLines(*DekloB(), naChanged);
+}
+
+uint8_t TS7DB::GetByteAtPos(int32_t idx) const {
+    const TPlcArea a = DataArea();
+    if (!a.top || idx < 0 || static_cast<uint32_t>(idx) >= a.len) return 0;
+    return *(a.top - idx);
+}
+
+void TS7DB::SetByteAtPos(int32_t idx, uint8_t value) {
+    const TPlcArea a = DataArea();
+    if (!a.top || idx < 0 || static_cast<uint32_t>(idx) >= a.len) return;
+    *(a.top - idx) = value;
+}
+
+namespace {
+std::string NameOf(const TSyms& arga) { return arga.FSym.empty() ? arga.FAbs : arga.FSym; }
+}  // namespace
+
+TS7DL* TS7DB::VollQualNameToStructDL(const TSyms& arga, TNotifyTreaty* treaty) {
+    std::string head, tail;
+    HeadPunktTail(NameOf(arga), head, tail, true);
+    return SymToS7DL(*DekloB(), tail, treaty);
+}
+
+int32_t TS7DB::NameToStructSize(const TSyms& arga) {
+    std::string head, tail;
+    HeadPunktTail(NameOf(arga), head, tail, true);
+    return ::NameToStructSize(*DekloB(), tail);
+}
+
+bool TS7DB::OperToStr(const TAdrs& adr, const TParaTyp& suchParaTyp, int32_t knownSize, TSyms& arguSyms) {
+    TSymByteBitTyp such;
+    InitSymByteBitTyp(such);
+    such.BytePos = adr.ByteNr;
+    such.BitPos = adr.BitNr;
+    such.DataTyp = suchParaTyp.ParaTypI;
+    such.KnownSize = knownSize;
+    such.DeklaT = StatDekla;
+    TSyms found;
+    TS7DL* line = nullptr;
+    DekloB()->UpdateMainDekla();
+    if (ByteBitTyp_To_Sym(*DekloB(), such, found, line)) {
+        arguSyms.FSym = found.FSym;
+        arguSyms.FKom = found.FKom;
+        PrefixSyms(arguSyms, MyDbName(true), ".");
+        return true;
+    }
+    if (knownSize != -1) {
+        arguSyms.FSym.clear();
+        return false;
+    }
+    std::string text = MyDbName(true) + ".";
+    switch (adr.Opt) {
+    case DD_Opt: text += "DBD " + std::to_string(adr.ByteNr); break;
+    case DW_Opt: text += "DBW " + std::to_string(adr.ByteNr); break;
+    case DY_Opt: text += "DBB " + std::to_string(adr.ByteNr); break;
+    case DO_Opt: text += "DBO " + std::to_string(adr.ByteNr); break;
+    case DX_Opt:
+        text += "DBX " + std::to_string(adr.ByteNr + adr.BitNr / 8) + "." + std::to_string(adr.BitNr % 8);
+        break;
+    case DStOpt: text += "DBX " + std::to_string(adr.ByteNr) + ".0"; break;
+    default: break;
+    }
+    arguSyms.FSym = text;
+    return false;
+}
+
+void TS7DB::GetDATENvonIsoliertemDB(TS7DB& isoDB) {
+    if (!isoDB.DekloB()) return;
+    GetDATENvonIsolierterS7List(*DekloB(), *isoDB.DekloB());
+    isoDB.TakeDekla();
+}
+
+bool TS7DB::SaveToFileAs(const std::string& fileName) {
+    if (GetBauTyp() != DB_Opt) return false;
+    if (!TCustomDataStore::SaveToFileAs(fileName)) return false;
+    int32_t err = 0;
+    MakeMem(err);
+    SetDataFromDlToMem();
+    return true;
+}
+
+void TS7DB::DataBlockLoadFromFile(const std::string& fileName, int32_t& errCode) {
+    errCode = 0;
+    if (fileName.empty()) throw EMakroException("#110711_0550\r\nDateiname ist leer. Kann nicht laden.");
+    const fs::path folder = korvex::blocks::FolderOfFile(fileName);
+    auto path = korvex::platform::FindFileNoCase(folder, fs::path(fileName).filename().string());
+    if (!path) throw EFileNotFound("#110711_0554\r\nDatei " + fileName + " existiert nicht.");
+    const std::string bytes = korvex::platform::ReadWholeFile(*path);
+
+    // Everything is read into fresh objects first; the block changes only when all of the
+    // file is sound.
+    auto dekla = std::make_unique<TS7DeklaB>(nullptr, this, DB_Opt, GetBauNr(), nullptr, "DB");
+    dekla->FUdtInstName = UdtInstName();
+    TS7BauKopf kopf;
+    TCustomDataStore* self = this;
+    TWindProp w1 = WindProp, w2 = WindPro2;
+    TLoadMessages messages;
+    korvex::BoundedReader in(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), fileName);
+    auto showMessages = [&]() {
+        if (messages.empty()) return;
+        AddMeldung("Beim Laden von Bautein " + MyName() + " sind folgende Ereignisse aufgetreten: ", MyLocation());
+        for (auto& m : messages) AddMeldung(m.Text, m.Location ? m.Location : MyLocation());
+    };
+    try {
+        dekla->DeklaLoadFromFile(in, messages);
+        kopf.LoadFromFile(in, ShortAbsName(), dekla->Version);
+        std::swap(WindProp, w1);
+        std::swap(WindPro2, w2);
+        try {
+            LoadWindProps(in, dekla->Version);
+        } catch (...) {
+            std::swap(WindProp, w1);
+            std::swap(WindPro2, w2);
+            throw;
+        }
+    } catch (...) {
+        showMessages();
+        throw;
+    }
+    (void)self;
+    showMessages();
+    const uint16_t nr = GetBauNr();
+    dekla->FBauNr = nr;
+    if (kopf.KopfUdtInstName.empty()) kopf.KopfUdtInstName = dekla->FUdtInstName;
+    BauKopf = kopf;
+    SetDekla(std::move(dekla));
+
+    // The template of an instance data block.
+    std::unique_ptr<TS7DeklaB> vorlage;
+    const TAdrs inst = DekloB()->FInstAdr;
+    if (IsInstanzDB()) {
+        try {
+            vorlage = TemplateCopy(inst, UdtInstName());
+            if (!vorlage) throw EMakroException("no template");
+        } catch (const std::exception&) {
+            WarningBox("#110617_0946\r\nFür den " + MyDbName(true) + " (DB" + std::to_string(nr) + ") die Vorlage " +
+                           Letters(inst.Opt) + std::to_string(inst.ByteNr) +
+                           " nicht gefunden.\r\nDas wird irgendwann zu Problemen führen.",
+                       9);
+        }
+    }
+    if (vorlage) {
+        DekloB()->SetAlignOrder(vorlage->FAlignOrder);
+        DekloB()->UpdateMainDekla();
+        vorlage->UpdateMainDekla();
+        TChgRec chg;
+        if (DeklaBIntfChanged(*vorlage, *DekloB(), chg)) {
+            auto neu = TS7DeklaB::DoubleDeklaB(*vorlage, moOhneTemps, nullptr);
+            neu->FBauTyp = DB_Opt;
+            neu->FBauNr = nr;
+            neu->FInstAdr = inst;
+            neu->FUdtInstName = UdtInstName();
+            DefaultToValue(*neu);
+            neu->FModified = true;
+            AddMeldung("DB" + std::to_string(nr) + ": " + chg.Info(true), MyLocation());
+            SetDekla(std::move(neu));
+            DekloB()->UpdateMainDekla();
+        }
+    }
+
+    RefreshStartPoi();
+    if (StartPoi && StartPoi->len.load() == PropertyLen()) {
+        GetDataFromMemToDl();
+    } else {
+        MakeMem(errCode);
+        SetDataFromDlToMem();
+    }
+}
+
+void TS7DB::RefreshUDTZeilen(int32_t& errCode) {
+    errCode = 0;
+    const TPlcArea oldArea = DataArea();
+    std::vector<uint8_t> old;
+    for (uint32_t k = 0; k < oldArea.len; ++k) old.push_back(*(oldArea.top - k));
+    DekloB()->ClearLines();
+    TS7DeklaB* typ = nullptr;
+    try {
+        typ = korvex::BlockNeighbours().UdtDeklaByName(UdtInstName());
+    } catch (const std::exception&) {
+        typ = nullptr;
+    }
+    if (!typ) {
+        errCode = 11001;
+        return;
+    }
+    try {
+        DekloB()->CopyLines(*typ, moOhneTemps);
+        DefaultToValue(*DekloB());
+        DekloB()->UpdateMainDekla();
+        SaveToFile();
+        int32_t err = 0;
+        MakeMem(err);
+        SetDataFromDlToMem();
+        const TPlcArea a = DataArea();
+        for (uint32_t k = 0; k < a.len && k < old.size(); ++k) *(a.top - k) = old[k];
+        GetDataFromMemToDl();
+        SaveToFile();
+    } catch (const EDataTypError&) {
+        errCode = 11002;
+    }
+}
+
+std::string SaveValueToQuelle(const TS7List& list) {
+    std::string s;
+    for (const auto& up : list) {
+        const TS7DL& l = *up;
+        if (l.FDeklaTyp == TempDekla) break;
+        const TParaTypI c = l.Code();
+        if (l.FDeklaName.empty() && c != EndStruTyp) continue;
+        if (c == Arr1Typ || c == StructTyp || c == UdtTyp || c == ParaFBtyp || c == ParaSFBtyp) {
+            if (l.StruDekluB) s += SaveValueToQuelle(*l.StruDekluB);
+            continue;
+        }
+        if (c == EndStruTyp || c == AnyTyp) continue;
+        s += "   " + FullName(l) + " := " + ValueToQuelle(l) + "; \r\n";
+    }
+    return s;
+}
+
+std::string TS7DB::QuelleText(bool /*udtAsNum*/, bool /*fuerSie*/) {
+    if (!DekloB()) return {};
+    const TAdrs& inst = DekloB()->FInstAdr;
+    if (inst.ByteNr == 0 && DekloB()->Empty()) return {};
+    std::string s = "DATA_BLOCK DB " + std::to_string(GetBauNr()) + "\r\n";
+    s += korvex::blocks::BauKopfQuellText(BauKopf);
+    if (inst.Opt == FB_Opt)
+        s += " FB " + std::to_string(inst.ByteNr) + "\r\n";
+    else if (inst.Opt == SFBOpt)
+        s += " SFB " + std::to_string(inst.ByteNr) + "\r\n";
+    else if (inst.Opt == UDTOpt)
+        s += " UDT " + std::to_string(inst.ByteNr) + "\r\n";
+    else {
+        s += "\r\n  STRUCT        \r\n";
+        for (const auto& l : *DekloB()) {
+            if (l->FDeklaName.empty() && l->Code() != EndStruTyp) continue;
+            s += "   " + l->FDeklaName + " : " + l->ParaTypStr() + " ;\r\n";
+        }
+        s += "  END_STRUCT ;  \r\n";
+    }
+    s += "BEGIN\r\n";
+    s += SaveValueToQuelle(*DekloB());
+    s += "END_DATA_BLOCK\r\n\r\n";
+    return s;
+}
+
+// --- TS7DBList ----------------------------------------------------------------------
+
+TS7DBList& DbList() {
+    static TS7DBList list;
+    return list;
+}
+
+TS7DBList::~TS7DBList() {
+    try {
+        ClearUpDbList();
+    } catch (...) {
+    }
+}
+
+int32_t TS7DBList::IndexVon(uint16_t nr) const {
+    for (std::size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i]->GetBauNr() == nr) return static_cast<int32_t>(i);
+    return -1;
+}
+
+int32_t TS7DBList::IndexVon(const std::string& symName) const {
+    for (std::size_t i = 0; i < FItems.size(); ++i) {
+        const TSyms& s = FItems[i]->BauKopf.BauSyms;
+        const std::string& n = s.FSym.empty() ? s.FAbs : s.FSym;
+        if (korvex::blocks::SameTextAscii(n, symName)) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+int32_t TS7DBList::IndexVon(const TNrSym& nrSym) const {
+    return nrSym.IsNr() ? IndexVon(nrSym.No) : IndexVon(nrSym.NoSym);
+}
+
+TS7DB* TS7DBList::GiveDBlock(uint16_t nr, int32_t& errCode) {
+    errCode = 0;
+    try {
+        if (int32_t i = IndexVon(nr); i >= 0) {
+            TS7DB* db = FItems[static_cast<std::size_t>(i)].get();
+            // The CPU's memory of a listed block may have been removed: made again.
+            if (S7Mem().GiveDBLen(DB_Opt, nr) == -1) {
+                int32_t err = 0;
+                db->MakeMem(err);
+                db->SetDataFromDlToMem();
+            }
+            return db;
+        }
+        TS7DB* db = LoadDbFromFile(nr, errCode);
+        return errCode == 0 ? db : nullptr;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+TS7DB* TS7DBList::GiveDBlock(uint16_t nr) {
+    int32_t err = 0;
+    return GiveDBlock(nr, err);
+}
+
+TS7DB* TS7DBList::LoadDbFromFile(uint16_t nr, int32_t& errCode) {
+    auto path = FindDbFile(nr);
+    if (!path) {
+        errCode = 647;
+        return nullptr;
+    }
+    errCode = 0;
+    try {
+        auto db = std::make_unique<TS7DB>(DB_Opt, NrSym(nr), nullptr);
+        db->DataBlockLoadFromFile(path->string(), errCode);
+        if (errCode != 0) return nullptr;
+        return SetBlock(std::move(db));
+    } catch (...) {
+        errCode = 11003;
+        throw;
+    }
+}
+
+TS7DB* TS7DBList::SetBlock(std::unique_ptr<TS7DB> db) {
+    if (!db || db->GetBauTyp() != DB_Opt) return nullptr;
+    TS7DB* raw = db.get();
+    const int32_t i = db->GetBauNr() == 65535 ? IndexVon(db->BauKopf.BauSyms.FSym) : IndexVon(db->GetBauNr());
+    if (i < 0) {
+        FItems.push_back(std::move(db));
+    } else if (FItems[static_cast<std::size_t>(i)].get() != raw) {
+        std::unique_ptr<TS7DB> old = std::move(FItems[static_cast<std::size_t>(i)]);
+        FItems[static_cast<std::size_t>(i)] = std::move(db);
+        // The old block's memory is the new block's memory: it must not remove it.
+        old->TakeDekla();
+    }
+    return raw;
+}
+
+void TS7DBList::Loesche_Ohne_File(TOpt typ, const TNrSym& nrSym) {
+    if (typ != DB_Opt) return;
+    const int32_t i = IndexVon(nrSym);
+    if (i < 0) return;
+    TS7DB* db = FItems[static_cast<std::size_t>(i)].get();
+    CloseItem(DB_Opt, db->GetBauNr());
+    TNotificationBlock block;
+    std::unique_ptr<TS7DB> gone = std::move(FItems[static_cast<std::size_t>(i)]);
+    FItems.erase(FItems.begin() + i);
+}
+
+void TS7DBList::Loesche_Mit_File(TOpt typ, uint16_t nr) {
+    if (typ != DB_Opt) return;
+    if (auto path = FindDbFile(nr)) {
+        std::error_code ec;
+        fs::remove(*path, ec);
+    }
+    Loesche_Ohne_File(typ, NrSym(nr));
+}
+
+void TS7DBList::Loesche_Isolierend(TOpt typ, uint16_t nr) {
+    if (typ != DB_Opt) return;
+    const int32_t i = IndexVon(nr);
+    if (i < 0) return;
+    IsolierterDB = std::move(FItems[static_cast<std::size_t>(i)]);
+    FItems.erase(FItems.begin() + i);
+    if (IsolierterDB->DekloB()) DeklaList().RemoveSicherOhneFree(IsolierterDB->DekloB());
+    CloseItem(DB_Opt, nr);
+}
+
+void TS7DBList::GetDatenVonIsoliertemDB(TOpt typ, uint16_t nr) {
+    if (typ != DB_Opt || !IsolierterDB) return;
+    const int32_t i = IndexVon(nr);
+    if (i < 0) return;
+    CloseItem(DB_Opt, nr);
+    FItems[static_cast<std::size_t>(i)]->GetDATENvonIsoliertemDB(*IsolierterDB);
+    // The set-aside block shared the number and so the memory of the new one.
+    IsolierterDB->StartPoi = nullptr;
+    IsolierterDB.reset();
+}
+
+void TS7DBList::ClearUpDbList() {
+    while (!FItems.empty()) {
+        try {
+            CloseItem(DB_Opt, FItems.front()->GetBauNr());
+        } catch (...) {
+        }
+        std::unique_ptr<TS7DB> gone = std::move(FItems.front());
+        FItems.erase(FItems.begin());
+        try {
+            gone.reset();
+        } catch (...) {
+        }
+    }
+    IsolierterDB.reset();
+}
+
+std::unique_ptr<TS7DB> TS7DBList::SicheresRemoveOhneFree(const TS7DB* item) {
+    for (std::size_t i = 0; i < FItems.size(); ++i) {
+        if (FItems[i].get() != item) continue;
+        std::unique_ptr<TS7DB> r = std::move(FItems[i]);
+        FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(i));
+        return r;
+    }
+    return nullptr;
+}
+
+bool TS7DBList::CompilerNeedsIDB(uint16_t idbNr, TS7DeklaB* fbDekla) {
+    if (IndexVon(idbNr) >= 0) return true;
+    if (FindDbFile(idbNr)) {
+        int32_t err = 0;
+        try {
+            return LoadDbFromFile(idbNr, err) != nullptr && err == 0;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    auto db = std::make_unique<TS7DB>(DB_Opt, NrSym(idbNr), fbDekla);
+    int32_t err = 0;
+    db->MakeMem(err);
+    TS7DB* raw = SetBlock(std::move(db));
+    raw->SetDataFromDlToMem();
+    raw->SaveToFile();
+    return true;
+}
+
+void TS7DBList::SFC22_CREAT_DB(uint16_t dbNum, uint16_t len) {
+    auto db = std::make_unique<TS7DB>(DB_Opt, NrSym(dbNum), nullptr);
+    for (uint16_t k = 0; k < len; ++k) {
+        auto l = std::make_unique<TS7DL>();
+        l->FDeklaName = "b" + std::to_string(k);
+        l->FDeklaTyp = StatDekla;
+        TParaTyp t;
+        SetSimpleParaTyp(t, ByteTyp);
+        l->FOwnerDeklaB = db->DekloB();
+        l->SetParaTyp(t);
+        l->ByteNr = k;
+        db->DekloB()->AddS7DL(std::move(l));
+    }
+    db->DekloB()->UpdateMainDekla();
+    TS7DB* raw = SetBlock(std::move(db));
+    raw->SaveToFile();
+    // The CPU asked for exactly `len` bytes (the file's layout may round up); the lines fit.
+    int32_t err = 0;
+    raw->MakeMem(err, len);
+    SetData(*raw->DekloB(), raw->DataArea());
+}
+
+void TS7DBList::CheckAllInstanzDB(TOpt fbTyp, uint16_t fbNr) {
+    if (fbTyp == UDTOpt) throw EUdtRestructError("#120324_0617\r\nCheckAllInstanzDB");
+    TS7DeklaB* fb = DeklaList().GiveDekla(fbTyp, fbNr);
+    std::vector<uint16_t> nrs;
+    for (const auto& db : FItems)
+        if (db->DekloB() && db->DekloB()->FInstAdr.Opt == fbTyp && db->DekloB()->FInstAdr.ByteNr == fbNr)
+            nrs.push_back(db->GetBauNr());
+    for (uint16_t nr : nrs) CheckInstanzDb(fb, nr);
+}
+
+void TS7DBList::SaveAllDataBlocks() {
+    for (const auto& db : FItems) {
+        try {
+            db->GetDataFromMemToDl();
+            db->SaveToFile();
+        } catch (const std::exception& e) {
+            ErrorBox(e.what());
+        }
+    }
+}
+
+std::string TS7DBList::GetDatenTyp(TOpt /*typ*/, uint16_t nr) {
+    TS7DB* db = GiveDBlock(nr);
+    if (db && db->IsInstanzDB()) return db->InstanzName();
+    return "DB  " + std::to_string(nr);
+}
+
+int32_t TS7DBList::ByteSizeOfDB(uint16_t dbNr) {
+    try {
+        TS7DB* db = GiveDBlock(dbNr);
+        if (!db) {
+            ErrorBox("#110716_0856\r\nDB " + std::to_string(dbNr) + " " + " nicht vorhanden");
+            return -1;
+        }
+        return db->ByteSize();
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+void TS7DBList::UnderLineCorr() {
+    for (const auto& db : FItems)
+        if (db->DekloB()) ::UnderLineCorr(*db->DekloB());
+}
+
+bool CheckInstanzDb(TS7DeklaB* fbDekla, uint16_t nr) {
+    if (nr == 0) return true;
+    if (!fbDekla) return false;
+    TS7DB* db = nullptr;
+    try {
+        db = DbList().GiveDBlock(nr);
+        if (!db) {
+            InfoBox("DB " + std::to_string(nr) + " name wird neu erzeugt");
+            DbList().CompilerNeedsIDB(nr, fbDekla);
+            db = DbList().GiveDBlock(nr);
+            if (!db) {
+                ErrorBox("#110617_0945\r\nDB " + std::to_string(nr) + " name kann nicht erzeugt werden");
+                return false;
+            }
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    const TAdrs& inst = db->DekloB()->FInstAdr;
+    if (inst.Opt != NormalBauOpt(fbDekla->FBauTyp) || inst.ByteNr != fbDekla->FBauNr) return false;
+    fbDekla->UpdateMainDekla();
+    db->DekloB()->UpdateMainDekla();
+    if (DeklaCheckInstanzDB(*fbDekla, db->DekloB()) &&
+        CheckParaFbUse(*db->DekloB(), inst.Opt, inst.ByteNr, *fbDekla))
+        return true;
+    WarningBox("Der DB " + std::to_string(nr) + " paßt nicht mehr zum " + fbDekla->NameStr() + ". Er wird neu erzeugt",
+               290);
+    db = DbList().GiveDBlock(nr);
+    if (!db) return false;
+    CloseItem(DB_Opt, nr);
+    db->DekloB()->ClearLines();
+    int32_t err = 0;
+    db->ErzeugeIDBZeilen(fbDekla, err);
+    db->DekloB()->FModified = true;
+    db->MakeMem(err);
+    db->SetDataFromDlToMem();
+    return true;
+}

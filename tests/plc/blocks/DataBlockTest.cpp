@@ -1,0 +1,210 @@
+// Data blocks: their files, their memory in the CPU, instance data blocks and the list.
+
+#include "BlocksTestSupport.h"
+
+#include "core/platform/AtomicFile.h"
+#include "plc/blocks/DataBlockErrors.h"
+#include "plc/blocks/S7DB.h"
+#include "plc/blocks/S7DLValues.h"
+#include "plc/cpu/S7MemU.h"
+
+#include <filesystem>
+
+using namespace korvex::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every test works in a fresh folder that is the current folder (the block folder without a
+// project), and leaves the lists and the CPU memory empty.
+class DataBlocks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old = fs::current_path();
+        dir = fs::temp_directory_path() / ("korvex_db_" + std::to_string(::getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::current_path(dir);
+    }
+    void TearDown() override {
+        DbList().ClearUpDbList();
+        S7Mem().ClearUpMemManager();
+        fs::current_path(old);
+        fs::remove_all(dir);
+    }
+    // DB nr with a WORD, a WORD and an INT (the INT at byte 4).
+    TS7DB* MakeDb(uint16_t nr, int16_t intValue) {
+        auto db = std::make_unique<TS7DB>(DB_Opt, NrSym(nr), nullptr);
+        AddDecl(*db->DekloB(), "w1", StatDekla, "WORD");
+        AddDecl(*db->DekloB(), "w2", StatDekla, "WORD");
+        TS7DL* i = AddDecl(*db->DekloB(), "i", StatDekla, "INT");
+        i->FValue.V[0] = static_cast<uint8_t>(intValue);
+        i->FValue.V[1] = static_cast<uint8_t>(static_cast<uint16_t>(intValue) >> 8);
+        db->DekloB()->UpdateMainDekla();
+        return DbList().SetBlock(std::move(db));
+    }
+    RecordedBoxes boxes;
+    fs::path old, dir;
+};
+
+TEST_F(DataBlocks, SaveLoadRoundTripPutsTheValuesIntoMemory) {
+    TS7DB* db = MakeDb(5, -2);
+    ASSERT_TRUE(db->SaveToFile());
+    ASSERT_TRUE(fs::exists(dir / "DB5.S7"));
+    EXPECT_FALSE(fs::exists(dir / "db.tmp"));
+    EXPECT_EQ(db->GetByteAtPos(4), 0xFF);
+    EXPECT_EQ(db->GetByteAtPos(5), 0xFE);
+    const std::string first = korvex::platform::ReadWholeFile(dir / "DB5.S7");
+
+    DbList().ClearUpDbList();
+    EXPECT_EQ(S7Mem().GiveDBLen(DB_Opt, 5), -1) << "a removed DB has no memory, not memory of length 0";
+    int32_t err = -1;
+    TS7DB* back = DbList().GiveDBlock(5, err);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(err, 0);
+    ASSERT_EQ(back->DekloB()->Count(), 3u);
+    EXPECT_EQ(back->GetByteAtPos(4), 0xFF);
+    EXPECT_EQ(back->GetByteAtPos(5), 0xFE);
+    back->SaveToFile();
+    EXPECT_EQ(korvex::platform::ReadWholeFile(dir / "DB5.S7"), first) << "the file comes back byte for byte";
+}
+
+TEST_F(DataBlocks, UnchangedSaveLeavesTheFileAndItsDateAlone) {
+    TS7DB* db = MakeDb(5, 1);
+    db->SaveToFile();
+    const auto past = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    fs::last_write_time(dir / "DB5.S7", past);
+    db->SaveToFile();
+    EXPECT_EQ(fs::last_write_time(dir / "DB5.S7"), past);
+    EXPECT_FALSE(fs::exists(dir / "db.tmp"));
+}
+
+TEST_F(DataBlocks, SavedUnderTheNameOfAnotherNumberTheBlockTakesThatNumber) {
+    TS7DB* db = MakeDb(3, 7);
+    EXPECT_TRUE(db->SaveToFileAs((dir / "DB7.S7").string()));
+    EXPECT_EQ(db->GetBauNr(), 7);
+    EXPECT_FALSE(fs::exists(dir / "DB3.S7"));
+    TS7DB loaded(DB_Opt, NrSym(7), nullptr);
+    int32_t err = 0;
+    DbList().ClearUpDbList();
+    TS7DB fresh(DB_Opt, NrSym(9), nullptr);
+    fresh.DataBlockLoadFromFile((dir / "DB7.S7").string(), err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(fresh.DekloB()->Count(), 3u);
+    EXPECT_FALSE(db == nullptr);
+    EXPECT_FALSE(fresh.SaveToFileAs((dir / "FB7.S7").string())) << "another block kind saves nothing";
+    EXPECT_FALSE(fs::exists(dir / "FB7.S7"));
+}
+
+TEST_F(DataBlocks, FailedReplaceIsReportedAndKeepsTheOldFile) {
+    TS7DB* db = MakeDb(5, 1);
+    fs::create_directory(dir / "DB5.S7");  // nothing can be renamed over a folder
+    EXPECT_THROW(db->SaveToFile(), ECannotSaveError);
+    EXPECT_TRUE(fs::is_directory(dir / "DB5.S7"));
+}
+
+TEST_F(DataBlocks, OlderWindowRecordWithoutColumnsGetsTheDefaults) {
+    TS7DB* db = MakeDb(5, 1);
+    db->WindProp = TWindProp{};
+    db->WindPro2 = TWindProp{};
+    korvex::ByteWriter w;
+    db->WindProp.Write(w);
+    korvex::BoundedReader in(std::span<const uint8_t>(w.Data().data(), w.Size()), "test");
+    db->LoadWindProps(in, 22);
+    EXPECT_EQ(db->WindProp.ColAdr, 6);
+    EXPECT_EQ(db->WindPro2.ColKomment, 30);
+    EXPECT_EQ(db->WindPro2.BauWidth, 600);
+}
+
+TEST_F(DataBlocks, DamagedFileIsRefusedAndNothingIsListed) {
+    MakeDb(5, 1)->SaveToFile();
+    std::string bytes = korvex::platform::ReadWholeFile(dir / "DB5.S7");
+    bytes.resize(bytes.size() / 2);
+    korvex::platform::SaveFileIfChanged(dir / "DB5.S7", bytes);
+    DbList().ClearUpDbList();
+    int32_t err = 0;
+    EXPECT_EQ(DbList().GiveDBlock(5, err), nullptr);
+    EXPECT_EQ(DbList().IndexVon(uint16_t{5}), -1);
+}
+
+TEST_F(DataBlocks, InstanceSourceOfAnFbHasExactlyItsLines) {
+    TS7DeklaB fb(nullptr, nullptr, FB_Opt, 10, nullptr, "FB");
+    AddDecl(fb, "a", InDekla, "INT");
+    AddDecl(fb, "s", StatDekla, "BOOL");
+    AddDecl(fb, "t", TempDekla, "INT");
+    fb.UpdateMainDekla();
+    TS7DB idb(DB_Opt, NrSym(1), &fb);
+    EXPECT_TRUE(idb.IsInstanzDB());
+    EXPECT_EQ(idb.DekloB()->Count(), 2u) << "no TEMP lines";
+    EXPECT_EQ(idb.QuelleText(false, false),
+              "DATA_BLOCK DB 1\r\nTITLE =\r\n FB 10\r\nBEGIN\r\n   a := 0; \r\n   s := FALSE; \r\nEND_DATA_BLOCK\r\n\r\n");
+    TS7DB empty(DB_Opt, NrSym(2), nullptr);
+    EXPECT_EQ(empty.QuelleText(false, false), "") << "no lines and no instance source: no text";
+}
+
+TEST_F(DataBlocks, CreatDbMakesByteLinesMemoryAndFile) {
+    DbList().SFC22_CREAT_DB(12, 3);
+    TS7DB* db = DbList().GiveDBlock(12);
+    ASSERT_NE(db, nullptr);
+    ASSERT_EQ(db->DekloB()->Count(), 3u);
+    for (uint16_t k = 0; k < 3; ++k) {
+        TS7DL* l = db->DekloB()->GetLine(k);
+        EXPECT_EQ(l->FDeklaName, "b" + std::to_string(k));
+        EXPECT_EQ(l->Code(), ByteTyp);
+        EXPECT_EQ(l->ByteNr, k);
+    }
+    EXPECT_EQ(S7Mem().GiveDBLen(DB_Opt, 12), 3);
+    EXPECT_TRUE(fs::exists(dir / "DB12.S7"));
+}
+
+TEST_F(DataBlocks, ListedBlockWhoseMemoryWasRemovedGetsItBack) {
+    TS7DB* db = MakeDb(6, -2);
+    db->SetDataFromDlToMem();
+    S7Mem().RemoveBau(DB_Opt, NrSym(6));
+    ASSERT_EQ(S7Mem().GiveDBLen(DB_Opt, 6), -1);
+    ASSERT_EQ(DbList().GiveDBlock(6), db);
+    EXPECT_EQ(S7Mem().GiveDBLen(DB_Opt, 6), 6);
+    EXPECT_EQ(db->GetByteAtPos(4), 0xFF);
+}
+
+TEST_F(DataBlocks, OperandTextOfAnUndeclaredBit) {
+    TS7DB* db = MakeDb(5, 0);
+    TAdrs a;
+    a.ByteNr = 4;
+    a.BitNr = 11;
+    a.Opt = DX_Opt;
+    TParaTyp b;
+    SetSimpleParaTyp(b, BoolTyp);
+    TSyms s;
+    EXPECT_FALSE(db->OperToStr(a, b, -1, s));
+    EXPECT_EQ(s.FSym, "DB5.DBX 5.3");
+    TAdrs w;
+    w.ByteNr = 4;
+    w.Opt = DW_Opt;
+    TParaTyp i;
+    SetSimpleParaTyp(i, IntTyp);
+    EXPECT_TRUE(db->OperToStr(w, i, -1, s));
+    EXPECT_EQ(s.FSym, "DB5.i");
+}
+
+TEST_F(DataBlocks, InstanceCheckNumberZeroAndRenewalOfAChangedFb) {
+    EXPECT_TRUE(CheckInstanzDb(nullptr, 0));
+    TS7DeklaB fb(nullptr, nullptr, FB_Opt, 10, nullptr, "FB");
+    AddDecl(fb, "a", InDekla, "INT");
+    fb.UpdateMainDekla();
+    DbList().SetBlock(std::make_unique<TS7DB>(DB_Opt, NrSym(1), &fb));
+    EXPECT_TRUE(CheckInstanzDb(&fb, 1));
+    EXPECT_FALSE(boxes.Saw("paßt nicht mehr"));
+    TS7DL* b = AddDecl(fb, "b", InDekla, "INT");
+    b->FDefault.V[0] = 9;
+    fb.UpdateMainDekla();
+    EXPECT_TRUE(CheckInstanzDb(&fb, 1));
+    EXPECT_TRUE(boxes.Saw("Der DB 1 paßt nicht mehr zum"));
+    TS7DB* db = DbList().GiveDBlock(1);
+    ASSERT_EQ(db->DekloB()->Count(), 2u);
+    EXPECT_EQ(db->GetByteAtPos(3), 9) << "the memory holds the new defaults";
+    EXPECT_FALSE(fs::exists(dir / "DB1.S7")) << "a renewed block is not saved";
+}
+
+}  // namespace
