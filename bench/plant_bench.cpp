@@ -1,13 +1,20 @@
-// Plant model costs against plant size: building a tree, storing and loading it, and
-// deleting a large subtree with undo.
+// Plant model costs against plant size: building a tree, storing and loading it,
+// deleting a large subtree with undo, and the scan cycle with products on plates.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "core/Atom.h"
 #include "core/ZStream.h"
+#include "core/platform/MessageQueue.h"
+#include "plant/ElDyn.h"
+#include "plant/ElStatik.h"
 #include "plant/ElUrsprung.h"
 #include "plant/ModulFactory.h"
 #include "plant/PlantLists.h"
+#include "plant/SimGlobals.h"
+#include "plant/SimulationU.h"
 #include "plant/UnDo.h"
 #include "plant/UnDoElem.h"
 
@@ -82,5 +89,93 @@ void BM_DeleteAndUndo(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 BENCHMARK(BM_DeleteAndUndo)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+
+// ---- the scan against plant size -------------------------------------------------------------
+
+namespace {
+
+// A plate that carries products (the rule of a belt that does not move).
+class TBenchPlatte : public TElStatik {
+public:
+    std::string EdiElemName() const override { return "Platte"; }
+    void JoinGlobalLists() override {
+        TElStatik::JoinGlobalLists();
+        AddToList(SimGlobals().PlattformListe);
+        AddToList(SimGlobals().BewegungGeberListe);
+    }
+    void GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,
+                      int32_t& fy, int32_t& fz, TEl*) override {
+        const int32_t top = FAbsPos.kz + FSize.kz;
+        if (cx < FAbsPos.kx || cx > FAbsPos.kx + FSize.kx || cy < FAbsPos.ky || cy > FAbsPos.ky + FSize.ky) return;
+        if (cz < FAbsPos.kz || int64_t(cz) + vz > top) return;
+        korvex::CarryOnTop(top, LastMove, cz, vx, vy, vz, fx, fy, fz);
+    }
+};
+
+// `plates` plates tile the floor under `products` 10 cm products set 20 cm apart, each
+// product just above its plate (it settles in the first scans and then rests).
+void BuildScanPlant(int plates, int products) {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        TModulTypeRegistry::Instance().RegisterElementType<TBenchPlatte>("TBenchPlatte");
+    }
+    korvex::ClearPlant();
+    NewElUrsprung();
+    const int perRow = static_cast<int>(std::ceil(std::sqrt(double(products))));
+    const int32_t pitch = 200000;
+    const int32_t side = perRow * pitch;
+    const int platesPerRow = static_cast<int>(std::ceil(std::sqrt(double(plates))));
+    const int32_t plateSide = side / platesPerRow;
+    for (int i = 0; i < plates; ++i) {
+        TElCreateOpts opts;
+        auto* p = korvex::CreateElement<TBenchPlatte>(&opts);
+        p->SetAbsPosOhneLastMove({(i % platesPerRow) * plateSide, (i / platesPerRow) * plateSide, 0});
+        p->SetSize({plateSide - 1000, plateSide - 1000, 100000});
+        p->Tic1();
+    }
+    TDynBaseData base;
+    base.Init(nullptr, 0);
+    for (int i = 0; i < products; ++i)
+        korvex::CreateDynamik({(i % perRow) * pitch + pitch / 2, (i / perRow) * pitch + pitch / 2, 160000},
+                              {100000, 100000, 100000}, base);
+}
+
+void ScanPlant(benchmark::State& state, bool useIndex) {
+    Register();
+    const int plates = static_cast<int>(state.range(0));
+    const int products = static_cast<int>(state.range(1));
+    BuildScanPlant(plates, products);
+    {
+        TSimulation sim;
+        korvex::ProductSearch().UseIndex = useIndex;
+        for (int i = 0; i < 20; ++i) sim.DoEinSimuScan();  // settled
+        for (auto _ : state) sim.DoEinSimuScan();
+        korvex::platform::MainFormQueue().Drain();
+    }
+    korvex::ProductSearch().UseIndex = true;
+    korvex::ClearPlant();
+    state.SetComplexityN(int64_t(plates) + products);
+    state.counters["elements"] = plates;
+    state.counters["products"] = products;
+}
+
+// The scan of a plant with static plates and products resting on them, with the floor grid.
+void BM_ScanCycle(benchmark::State& state) { ScanPlant(state, true); }
+BENCHMARK(BM_ScanCycle)
+    ->Args({100, 1000})
+    ->Args({1000, 1000})
+    ->Args({10000, 1000})
+    ->Args({100, 10000})
+    ->Args({1000, 10000})
+    ->Args({10000, 10000})
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// The same with every product walking the whole lists (for comparison; small plants only).
+void BM_ScanCycleWithoutIndex(benchmark::State& state) { ScanPlant(state, false); }
+BENCHMARK(BM_ScanCycleWithoutIndex)->Args({100, 1000})->Args({1000, 1000})->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -240,6 +240,12 @@ void TElDynamik::Tic1() {
 
 void TElDynamik::Tic5() { SetPaintColorRun(Alarm ? DynBaseData.DynAlarmColor : DynBaseData.DynNormalColor); }
 
+namespace {
+bool Over(const korvex::TFloorBox& b, const TVect& p) {
+    return p.kx >= b.X0 && p.kx <= b.X1 && p.ky >= b.Y0 && p.ky <= b.Y1;
+}
+}  // namespace
+
 // Fall and floor (the floor is z = 0): a point high above falls by the fall step with a
 // small weight; within one step it settles with a tenth of its height; below the floor it
 // is pushed up and held horizontally.
@@ -298,10 +304,30 @@ void TElDynamik::Tic4() {
     const korvex::TFloorBox region{FAbsPos.kx, FAbsPos.ky, FAbsPos.kx + FSize.kx, FAbsPos.ky + FSize.ky};
     thread_local std::vector<TEl*> geber, plattformen, terminatoren, dyns;
     search.Candidates(korvex::TProductSearch::lkGeber, region, geber);
-    search.Candidates(korvex::TProductSearch::lkPlattform, region, plattformen);
+    if (search.PlattformIsGeber())
+        plattformen = geber;
+    else
+        search.Candidates(korvex::TProductSearch::lkPlattform, region, plattformen);
     search.Candidates(korvex::TProductSearch::lkTerminator, region, terminatoren);
     search.Candidates(korvex::TProductSearch::lkDyn, region, dyns);
     const int32_t einsink = DynBaseData.DynEinsinkTiefe_my;
+    thread_local std::vector<korvex::TFloorBox> geberBoxes, dynBoxes;
+    auto boxesOf = [this](std::vector<TEl*>& els, std::vector<korvex::TFloorBox>& boxes, bool products) {
+        // Drops what must not be asked and notes the floor box of the rest.
+        std::size_t n = 0;
+        boxes.clear();
+        for (TEl* el : els) {
+            if (el == this || el->FModulIsUnTot) continue;
+            if (products && static_cast<TElDyn*>(el)->DynInTunnel) continue;
+            const int32_t r = el->GiveBewegungRand();
+            boxes.push_back({el->FAbsPos.kx - r, el->FAbsPos.ky - r, el->FAbsPos.kx + el->FSize.kx + r,
+                             el->FAbsPos.ky + el->FSize.ky + r});
+            els[n++] = el;
+        }
+        els.resize(n);
+    };
+    boxesOf(geber, geberBoxes, false);
+    boxesOf(dyns, dynBoxes, true);
 
     int64_t sum[3] = {0, 0, 0}, wsum[3] = {0, 0, 0};
     for (TEcke& e : FEcken) {
@@ -312,15 +338,14 @@ void TElDynamik::Tic4() {
         e.FMover = nullptr;
         e.StehtAufTerminator = false;
         if (Falling) EinsinkFunk(e, fallZ);
-        for (TEl* g : geber)
-            if (g != this && !g->FModulIsUnTot)
-                g->GiveBewegung(e.Abs.kx, e.Abs.ky, e.Abs.kz + einsink, e.vx, e.vy, e.vz, e.fx, e.fy, e.fz, this);
-        for (TEl* d : dyns) {
-            if (d == this || d->FModulIsUnTot) continue;
-            auto* other = static_cast<TElDyn*>(d);
-            if (other->DynInTunnel) continue;
-            d->GiveBewegung(e.Abs.kx, e.Abs.ky, e.Abs.kz, e.vx, e.vy, e.vz, e.fx, e.fy, e.fz, this);
-        }
+        // An element answers only for corners over its box (widened by its margin): the
+        // others are not asked.
+        for (std::size_t i = 0; i < geber.size(); ++i)
+            if (Over(geberBoxes[i], e.Abs))
+                geber[i]->GiveBewegung(e.Abs.kx, e.Abs.ky, e.Abs.kz + einsink, e.vx, e.vy, e.vz, e.fx, e.fy, e.fz, this);
+        for (std::size_t i = 0; i < dyns.size(); ++i)
+            if (Over(dynBoxes[i], e.Abs))
+                dyns[i]->GiveBewegung(e.Abs.kx, e.Abs.ky, e.Abs.kz, e.vx, e.vy, e.vz, e.fx, e.fy, e.fz, this);
         for (TEl* p : plattformen) {
             bool ownerUnTot = false;
             if (p->RunAreYouMyPlattform(e, ownerUnTot) && !ownerUnTot) {
@@ -420,18 +445,40 @@ void TProductSearch::Prepare() {
     TSimGlobals& sg = SimGlobals();
     const TElemList* lists[lkCount] = {&sg.BewegungGeberListe, &sg.PlattformListe, &sg.TerminatorListe,
                                        &PlantLists().NormDynListe};
-    FDynIds.clear();
+    FGeberHasMargin = false;
     for (int32_t k = 0; k < lkCount; ++k) {
         Part& part = FParts[k];
-        part.Items.assign(lists[k]->begin(), lists[k]->end());
+        const auto& items = lists[k]->Items();
+        auto boxOf = [&](const TEl& el) {
+            const int32_t margin = k == lkDyn ? 0 : el.GiveBewegungRand();
+            if (k == lkGeber && margin != 0) FGeberHasMargin = true;
+            return BoxOf(el, margin);
+        };
+        if (k == lkPlattform && UseIndex && FParts[lkGeber].Indexed && FParts[lkGeber].Items == items &&
+            !FGeberHasMargin) {
+            // The platforms are the elements that give motion (belts are both): one grid serves.
+            part.Items.assign(items.begin(), items.end());
+            part.Indexed = false;
+            FPlattformIsGeber = true;
+            continue;
+        }
+        if (k == lkPlattform) FPlattformIsGeber = false;
+        if (UseIndex && part.Indexed && part.Items == items) {
+            // The same members as in the last scan: only those that moved change cells.
+            for (std::size_t i = 0; i < items.size(); ++i) part.Grid.Update(static_cast<int32_t>(i), boxOf(*items[i]));
+            continue;
+        }
+        part.Items.assign(items.begin(), items.end());
+        part.Indexed = UseIndex;
         if (!UseIndex) continue;
         std::vector<TFloorBox> boxes;
         boxes.reserve(part.Items.size());
-        for (TEl* el : part.Items) boxes.push_back(BoxOf(*el, k == lkDyn ? 0 : el->GiveBewegungRand()));
+        for (TEl* el : part.Items) boxes.push_back(boxOf(*el));
         part.Grid.Reset(boxes);
         for (std::size_t i = 0; i < boxes.size(); ++i) part.Grid.Insert(static_cast<int32_t>(i), boxes[i]);
         if (k == lkDyn)
-            for (std::size_t i = 0; i < part.Items.size(); ++i) FDynIds[part.Items[i]] = static_cast<int32_t>(i);
+            for (std::size_t i = 0; i < part.Items.size(); ++i)
+                static_cast<TElDyn*>(part.Items[i])->FSearchId = static_cast<int32_t>(i);
     }
     FPrepared = true;
 }
@@ -446,6 +493,7 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
         out.assign(lists[kind]->begin(), lists[kind]->end());
         return;
     }
+    if (kind == lkPlattform && FPlattformIsGeber && UseIndex) kind = lkGeber;
     Part& part = FParts[kind];
     if (!UseIndex) {
         out = part.Items;
@@ -458,9 +506,11 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
 
 void TProductSearch::Moved(TElDyn* dyn) {
     if (!FPrepared || !UseIndex) return;
-    auto it = FDynIds.find(dyn);
-    if (it == FDynIds.end()) return;
-    FParts[lkDyn].Grid.Update(it->second, BoxOf(*dyn, 0));
+    Part& part = FParts[lkDyn];
+    const int32_t id = dyn->FSearchId;
+    if (id < 0 || static_cast<std::size_t>(id) >= part.Items.size() || part.Items[static_cast<std::size_t>(id)] != dyn)
+        return;
+    part.Grid.Update(id, BoxOf(*dyn, 0));
 }
 
 TProductSearch& ProductSearch() {

@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <string>
 #include <vector>
 #include "core/VectU.h"
@@ -183,6 +182,7 @@ public:
     bool DynInTunnel = false;
     bool Gemangelt = false;
     TEl* UmlenkIn = nullptr;
+    int32_t FSearchId = -1;  // place in the product search's snapshot
 };
 
 // An ordinary product with eight corners.
@@ -248,6 +248,8 @@ public:
     bool Prepared() const noexcept { return FPrepared; }
     // The candidates of one list for a region, in list order.
     void Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out);
+    // The platform list is the list of the elements that give motion (one search serves).
+    bool PlattformIsGeber() const noexcept { return FPrepared && UseIndex && FPlattformIsGeber; }
     // A product moved: its grid entry follows.
     void Moved(TElDyn* dyn);
     bool UseIndex = true;
@@ -257,13 +259,15 @@ public:
 private:
     struct Part {
         std::vector<TEl*> Items;
+        bool Indexed = false;  // the grid holds Items
         TSpatialGrid Grid;
         std::vector<int32_t> Scratch;
     };
     static TFloorBox BoxOf(const TEl& el, int32_t margin);
     Part FParts[lkCount];
-    std::unordered_map<const TEl*, int32_t> FDynIds;
     bool FPrepared = false;
+    bool FGeberHasMargin = false;
+    bool FPlattformIsGeber = false;  // the platform list searches the givers' grid
 };
 TProductSearch& ProductSearch();
 }  // namespace korvex

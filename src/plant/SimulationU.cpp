@@ -456,7 +456,7 @@ void TSimulation::EndOfStepLoop() {
     const bool nicht = FDeleteNichtSpeicherbar.exchange(false);
     const bool speicherbar = FDeleteSpeicherbar.exchange(false);
     FDeleteKontinuierlich = false;  // continuous material has no list of its own yet
-    const TElemList dyns = PlantLists().NormDynListe.CopySelf();
+    const std::vector<TEl*> dyns = PlantLists().NormDynListe.Items();
     for (TEl* el : dyns) {
         if (el->FModulIsUnTot) continue;
         auto* d = dynamic_cast<TElDynamik*>(el);

@@ -98,6 +98,7 @@ void TSpatialGrid::Update(int32_t id, const TFloorBox& box) {
 
 void TSpatialGrid::Query(const TFloorBox& box, std::vector<int32_t>& out) const {
     out.clear();
+    if (FRanges.empty()) return;
     Range r = CellsOf(box);
     if (r.Big) {
         // A huge query region: every member is a candidate.
@@ -105,12 +106,19 @@ void TSpatialGrid::Query(const TFloorBox& box, std::vector<int32_t>& out) const 
         for (std::size_t i = 0; i < FRanges.size(); ++i) out.push_back(static_cast<int32_t>(i));
         return;
     }
+    int32_t parts = 0;
     for (int32_t cx = r.CX0; cx <= r.CX1; ++cx)
         for (int32_t cy = r.CY0; cy <= r.CY1; ++cy) {
             auto it = FCells.find(Key(cx, cy));
-            if (it != FCells.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+            if (it == FCells.end() || it->second.empty()) continue;
+            out.insert(out.end(), it->second.begin(), it->second.end());
+            ++parts;
         }
-    out.insert(out.end(), FBig.begin(), FBig.end());
+    if (!FBig.empty()) {
+        out.insert(out.end(), FBig.begin(), FBig.end());
+        ++parts;
+    }
+    if (parts <= 1) return;  // one cell's members are sorted already
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
