@@ -125,6 +125,7 @@ std::unique_ptr<TS7Netz> TS7Netz::Double(const TS7Netz& ori, TS7DeklaB* newDekla
     n->Darstellung = ori.Darstellung;
     n->NetzKommentar = ori.NetzKommentar;
     n->Uberschrift = ori.Uberschrift;
+    if (ori.FupBreak) n->FupBreak = korvex::blocks::BreakPointCodec().Clone(*ori.FupBreak);
     for (const auto& l : ori.FLines) n->FLines.push_back(CopyLine(l.get()));
     return n;
 }
@@ -209,6 +210,7 @@ int32_t TS7Netz::FindCpuLine(int32_t errLin) const {
 }
 
 bool TS7Netz::HatBreakPoint() const {
+    if (FupBreak) return true;
     for (const auto& l : FLines)
         if (l->BreakP) return true;
     return false;
@@ -442,8 +444,12 @@ void TS7Netz::WriteToFile(korvex::ByteWriter& out) const {
     out.I32(Count());
     for (const auto& l : FLines) WriteLineToFile(out, *l);
     WriteFileStrings(out, NetzKommentar);
-    // An FBD/LAD network's own breakpoint is not kept in memory by this program part.
-    out.U8(0);
+    if (FupBreak) {
+        out.U8(1);
+        korvex::blocks::BreakPointCodec().Write(out, *FupBreak);
+    } else {
+        out.U8(0);
+    }
 }
 
 void TS7Netz::WriteLineToFile(korvex::ByteWriter& out, const TS7Line& l) const {
@@ -506,7 +512,7 @@ void TS7Netz::ReadFromFile(korvex::BoundedReader& in, int32_t version, int32_t n
         for (int32_t i = 0; i < kc; ++i) NetzKommentar.push_back(ReadFileString(in));
     }
     if (version >= 16) {
-        if (in.U8() != 0) (void)korvex::blocks::BreakPointCodec().Read(in, version);
+        if (in.U8() != 0) FupBreak = korvex::blocks::BreakPointCodec().Read(in, version);
     } else if (Darstellung == ndFUP || Darstellung == ndKOP) {
         if (FLines.empty() || FLines.back()->C != ssstok) AddSSS();
     }

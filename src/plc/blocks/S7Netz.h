@@ -55,6 +55,7 @@ public:
     std::vector<std::string> NetzKommentar;
     int32_t AktLine = 0;
     TDar Darstellung = ndAWL;
+    std::unique_ptr<TS7BreakPoint> FupBreak;  // the breakpoint of an FBD/LAD network
     int32_t SIBNr = 0;
     bool NetzModified = false;
     bool Editiert = false;

@@ -325,8 +325,10 @@ void TS7Compiler::CompileEinNetz(TS7Netz& netz, TUnfertige& unfertige) {
         if (Abbruch) break;
         CompileEinBefehl(line, unfertige);
         if (Abbruch) break;
-        if (line.BreakP) {
-            if (TBreakData* d = korvex::cpu::LineBreakData(*line.BreakP)) {
+        const TS7BreakPoint* bp = line.BreakP ? line.BreakP.get()
+                                  : (line.C == ssstok && netz.FupBreak) ? netz.FupBreak.get() : nullptr;
+        if (bp) {
+            if (TBreakData* d = korvex::cpu::LineBreakData(*bp)) {
                 delete S7CompileBreaks[line.CPULn];
                 S7CompileBreaks[line.CPULn] = d;
             }

@@ -469,6 +469,29 @@ TEST_F(CompilerTest, BreakClickInstallsAtTheLinesCellAndMakesTheWatchPermanent) 
     b->WatchBauNw = -1;
 }
 
+TEST_F(CompilerTest, BreakpointsOfLinesAndNetworksComeBackFromTheFile) {
+    TS7Bau* b = NewBlock(FC_Opt, 3, {{u__tok, "E 0.0"}});
+    auto bp = std::make_unique<korvex::cpu::TLineBreakPoint>();
+    bp->BP.BreakData->BreakAkku1 = 77;
+    b->an(0)->an(0)->BreakP = std::move(bp);
+    auto fup = std::make_unique<korvex::cpu::TLineBreakPoint>();
+    fup->BP.BreakData->BreakCounter = 3;
+    b->an(0)->FupBreak = std::move(fup);
+    ASSERT_TRUE(b->SaveToFile());
+    const std::string saved = korvex::platform::ReadWholeFile(FDir / "FC3.S7");
+    CodeBausteinList().ClearUpCodeBausteinList();
+    auto* again = static_cast<TS7Bau*>(CodeBausteinList().GetCodeBaustein(FC_Opt, 3));
+    ASSERT_NE(again, nullptr);
+    auto* lineBp = dynamic_cast<korvex::cpu::TLineBreakPoint*>(again->an(0)->an(0)->BreakP.get());
+    ASSERT_NE(lineBp, nullptr);
+    EXPECT_EQ(lineBp->BP.BreakData->BreakAkku1, 77);
+    auto* netBp = dynamic_cast<korvex::cpu::TLineBreakPoint*>(again->an(0)->FupBreak.get());
+    ASSERT_NE(netBp, nullptr);
+    EXPECT_EQ(netBp->BP.BreakData->BreakCounter, 3);
+    const std::vector<uint8_t> bytes = again->FileBytes();
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), saved);
+}
+
 TEST_F(CompilerTest, BlockOnTheRunningCallStackIsQueued) {
     TS7Bau* b = NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}});
     host.Running = true;
