@@ -83,6 +83,8 @@ struct TCodeBlockServices {
     std::function<bool(const TCustomBaustein&)> HasEditor;
     // The block an editor shows (it is compiled in place of the list's); nullptr when none.
     std::function<TCustomBaustein*(TOpt, uint16_t)> GiveOpenBau;
+    // The compiler's operand reader: the text into the line's fields; false when it is none.
+    std::function<bool(const std::string&, TS7Line&, TS7DeklaB*)> ReadOperand;
     // The symbol of a block address from the symbol table; empty when none.
     std::function<std::string(TOpt, uint16_t)> GiveSym;
 };

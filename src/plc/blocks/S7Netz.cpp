@@ -6,6 +6,7 @@
 #include "core/TextUtils.h"
 #include "core/platform/TextCodec.h"
 #include "plc/blocks/BreakPointCodec.h"
+#include "plc/blocks/S7Bau.h"
 #include "plc/blocks/BlockText.h"
 #include "plc/blocks/S7LineText.h"
 #include "plc/types/DataTypes.h"
@@ -567,9 +568,27 @@ void TS7Netz::ReadLineFromFile(korvex::BoundedReader& in, TS7Line& l, int32_t ve
             t += l.Arga.FSym[i];
         }
         l.Arga.FSym = t;
-        // Old "##" texts are read again by the compiler's operand reader at the next
-        // compile; until then the line keeps its text.
+        if (t.find("##") != std::string::npos) RereadOldOperand(l);
     }
+}
+
+void TS7Netz::RereadOldOperand(TS7Line& l) {
+    // Old files wrote some operands with leading number signs: the reader tries the text
+    // and then the text without its first characters, one at a time.
+    const auto& read = korvex::blocks::CodeBlockServices().ReadOperand;
+    if (!read) return;  // without a reader the text is read at the next compile
+    const std::string typed = l.Arga.FSym;
+    std::string text = typed;
+    for (;;) {
+        if (read(text, l, FDeklaB)) return;
+        const bool more = text.find("##") != std::string::npos || (!text.empty() && text[0] == '#');
+        if (!more || text.size() <= 1) break;
+        text = text.substr(1, 80);
+    }
+    l.O = ErrOpt;
+    l.ErrNo = 282;
+    l.Arga.FSym = typed;
+    l.Arga.FAbs.clear();
 }
 
 void TS7Netz::ConvertV32Any(TS7Line& l, const uint8_t anyHeader[5]) {

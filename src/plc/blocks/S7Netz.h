@@ -124,5 +124,7 @@ public:
     auto end() const { return FLines.end(); }
 
 private:
+    void RereadOldOperand(TS7Line& line);
+
     std::vector<std::unique_ptr<TS7Line>> FLines;
 };

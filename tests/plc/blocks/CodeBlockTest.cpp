@@ -400,3 +400,41 @@ TEST(CodeBlock, ADeclarationChangedSinceTheSaveMarksTheBlockModified) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CodeBlock, OldOperandTextsWithNumberSignsAreReadAgainWithoutThem) {
+    auto& services = korvex::blocks::CodeBlockServices();
+    auto old = services.ReadOperand;
+    std::vector<std::string> tried;
+    services.ReadOperand = [&](const std::string& text, TS7Line& line, TS7DeklaB*) {
+        tried.push_back(text);
+        if (text != "M 1.0") return false;
+        line.O = M__Opt;
+        line.ErrNo = 0;
+        return true;
+    };
+    struct Case {
+        std::string text;
+        TOpt kind;
+        int32_t err;
+        std::vector<std::string> tried;
+    } cases[] = {{"##M 1.0", M__Opt, 0, {"##M 1.0", "#M 1.0", "M 1.0"}},
+                 {"##QQ", ErrOpt, 282, {"##QQ", "#QQ", "QQ"}},
+                 {"M 2.0", M__Opt, 0, {}}};  // without "##" nothing is read while loading
+    for (const auto& c : cases) {
+        tried.clear();
+        const auto bytes = OldNetworkRecord({22}, c.text);
+        korvex::BoundedReader in(bytes);
+        TS7Netz n(nullptr, nullptr);
+        TLoadMessages msgs;
+        n.ReadFromFile(in, 22, 1, TBauLocInfo{}, msgs);
+        EXPECT_EQ(tried, c.tried) << c.text;
+        EXPECT_EQ(n.an(0)->O, c.kind) << c.text;
+        EXPECT_EQ(n.an(0)->ErrNo, c.err) << c.text;
+        EXPECT_EQ(msgs.size(), c.err ? 1u : 0u) << c.text;
+    }
+    services.ReadOperand = old;
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "plc/cpu/compiler/S7CompileQueue.h"
+#include "plc/cpu/compiler/S7OperandReader.h"
 #include "plc/cpu/NrSym.h"
 #include "plc/cpu/S7MemU.h"
 #include "plc/types/BlockNames.h"
@@ -17,6 +18,12 @@ TCompileManager::TCompileManager() {
         CompileEinBau(b, err);
     };
     s.BauVormerken = [this](TCustomBaustein& b) { BauVormerken(b); };
+    s.ReadOperand = [](const std::string& text, TS7Line& line, TS7DeklaB* dekla) {
+        RCorrName corr;
+        TParaTyp typ;
+        line.ErrNo = 0;
+        return ReadOperand(text, line, dekla, nullptr, corr, typ, SymbolsFirst);
+    };
 }
 
 TCompileManager::~TCompileManager() {
@@ -28,6 +35,7 @@ TCompileManager::~TCompileManager() {
     auto& s = korvex::blocks::CodeBlockServices();
     s.CompileEinBau = nullptr;
     s.BauVormerken = nullptr;
+    s.ReadOperand = nullptr;
 }
 
 bool TCompileManager::CompileOne(TS7Bau& bau, int32_t& err, TUnfertige& unfertige, TNichtUebersetzbare& failed) {
