@@ -7,6 +7,7 @@
 
 #include "core/FormatText.h"
 #include "plc/blocks/BlockText.h"
+#include "plc/cpu/CpuHost.h"
 #include "plc/cpu/PlcArea.h"
 #include "plc/cpu/S7CpuRegs.h"
 #include "plc/cpu/S7MemU.h"
@@ -517,10 +518,13 @@ bool TLoadTransferCompiler::Argument(TS7Line& line) {
         Emit(IntCell(static_cast<intptr_t>((AreaCode(line.O) << 24) | ((line.By() * 8u + line.Bi()) & 0xFFFFFF))));
         return true;
     case DB_Ptr: {
+        // A DB that is not in memory yet is taken when the data-block list knows it; the
+        // CPU reads the slot when the statement runs.
         int32_t err = 0;
-        RDBRec* rec = S7Mem().GiveDbStart(NrSym(line.By()), err);
-        if (!rec) {
-            FehlerMelden(647, "DB " + std::to_string(line.By()));
+        const uint16_t nr = line.P3();
+        RDBRec* rec = S7Mem().GiveDbStart(NrSym(nr), err);
+        if (!rec || (rec->len.load() < 0 && !CpuHost().GiveDBlock(nr))) {
+            FehlerMelden(647, "DB " + std::to_string(nr));
             Emit(IntCell(0));
         } else {
             Emit(PtrCell(rec));

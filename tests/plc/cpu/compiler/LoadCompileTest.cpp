@@ -11,6 +11,9 @@
 #include "core/RunModes.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/cpu/S7ProcsAddr.h"
+#include "plc/cpu/S7ProcsCall.h"
+#include "plc/cpu/S7ProcsCounter.h"
+#include "plc/cpu/S7ProcsTimer.h"
 #include "plc/cpu/S7ProcsCondLoad.h"
 #include "plc/cpu/S7ProcsLoad.h"
 #include "plc/cpu/compiler/CompileManager.h"
@@ -115,7 +118,27 @@ INSTANTIATE_TEST_SUITE_P(
                       CellsCase{l__tok, "P#M 10.0", {&LK_pr}, 0x83000050, 0},
                       CellsCase{l__tok, "LD 4", {&LDLpr}, 7, 0}, CellsCase{t__tok, "DBD 8", {&TDDpr}, 11, 0},
                       CellsCase{TAR1tok, "MD 4", {&TAR1md}, 7, 'M'}, CellsCase{LAR1tok, "P#DBX 0.0", {&LAR1ko}, 0x84000000, 0},
-                      CellsCase{CT_Tok, "DBB 1", {&CTBDpr}, 1, 0}));
+                      CellsCase{CT_Tok, "DBB 1", {&CTBDpr}, 1, 0},
+                      CellsCase{lc_tok, "T 5", {&LCTpr}, reinterpret_cast<intptr_t>(&S7Timers[5]), 0},
+                      CellsCase{l__tok, "Z 7", {&LZ__zr}, reinterpret_cast<intptr_t>(&S7Counters[7]), 0},
+                      CellsCase{l__tok, "W#16#ABCD", {&LK_pr}, 0xABCD, 0}, CellsCase{l__tok, "L#-2", {&LK_pr}, 0xFFFFFFFE, 0},
+                      CellsCase{LAR2tok, "LD 8", {&LAR2ld}, 11, 0}));
+
+TEST_F(LoadCompileTest, OpeningADataBlock) {
+    int32_t err = 0;
+    S7Mem().MakeDB(7, 10, err);
+    ASSERT_EQ(CompileOb1({{auftok, "DB 7"}, {l__tok, "DBW 0"}}), 0);
+    const TS7Cell* s = FirstStatement();
+    EXPECT_EQ(s[0].proc, &AufDB_pr);
+    EXPECT_EQ(s[1].p, S7Mem().GiveDbStart(NrSym(7), err));
+    CodeBausteinList().ClearUpCodeBausteinList();
+    S7Mem().ClearUpMemManager();
+    CompileOb1({{auftok, "DB 9"}});
+    EXPECT_EQ(LineError(0), 647);
+    CodeBausteinList().ClearUpCodeBausteinList();
+    CompileOb1({{auftok, "MW 2"}});
+    EXPECT_EQ(LineError(0), 637);
+}
 
 TEST_F(LoadCompileTest, RefusedOperandsKeepTheBlockOut) {
     struct {
