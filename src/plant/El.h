@@ -128,6 +128,10 @@ public:
     virtual TVect RunHakenMove(TElDyn* /*dyn*/) { return LastMove; }
     virtual bool IsAutoHaken() const { return false; }
     virtual bool DynKannAbstellbarSein() const { return false; }
+    // Continuous-material processors run after the other elements of tick phase 3, in the
+    // order of KontProcessOrder.
+    virtual bool IsKontProcessor() const { return false; }
+    virtual int32_t KontProcessOrder() const { return 0; }
     // Terminators: deletion active, and the claim of a product.
     virtual bool IsTerminator() const { return false; }
     virtual bool TerminateThis(TElDyn* /*dyn*/) { return false; }

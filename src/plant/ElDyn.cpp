@@ -326,6 +326,9 @@ void TElDynamik::Tic4() {
         }
         els.resize(n);
     };
+    if (const TDynGenRec& gen = DynBaseData.DynGenRec; gen.ListAktiv && gen.GenDynList)
+        // Products of an active generator record meet only the products of its list.
+        std::erase_if(dyns, [&](TEl* d) { return !gen.GenDynList->Contains(d); });
     boxesOf(geber, geberBoxes, false);
     boxesOf(dyns, dynBoxes, true);
 
@@ -419,6 +422,16 @@ void CarryOnTop(int32_t top, const TVect& surfaceMove, int32_t cz, int32_t& vx, 
     fx = 100;
     vy = surfaceMove.ky;
     fy = 100;
+}
+
+void CarryOnBox(const TEl& el, const TVect& surfaceMove, int32_t cx, int32_t cy, int32_t cz, int32_t& vx,
+                int32_t& vy, int32_t& vz, int32_t& fx, int32_t& fy, int32_t& fz) {
+    const TVect& p = el.FAbsPos;
+    const TVect& s = el.FSize;
+    const int32_t top = p.kz + s.kz;
+    if (cx < p.kx || cx > p.kx + s.kx || cy < p.ky || cy > p.ky + s.ky) return;
+    if (cz < p.kz || int64_t(cz) + vz > top) return;
+    CarryOnTop(top, surfaceMove, cz, vx, vy, vz, fx, fy, fz);
 }
 
 TElDynamik* CreateDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base) {

@@ -231,6 +231,10 @@ namespace korvex {
 // move with weight 100.
 void CarryOnTop(int32_t top, const TVect& surfaceMove, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz,
                 int32_t& fx, int32_t& fy, int32_t& fz);
+// The same for a corner over the element's box (bounds included), not below its bottom and,
+// after its move so far, not above its top; other corners are left alone.
+void CarryOnBox(const TEl& el, const TVect& surfaceMove, int32_t cx, int32_t cy, int32_t cz, int32_t& vx,
+                int32_t& vy, int32_t& vz, int32_t& fx, int32_t& fy, int32_t& fz);
 
 // Creates a product (the plant owns it) at a centre with a size and base data.
 TElDynamik* CreateDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base);

@@ -53,6 +53,11 @@ public:
         FSet = other.FSet;
     }
     const std::vector<T*>& Items() const noexcept { return FItems; }
+    // Reorders the members; equal ones keep their order.
+    template <class Less>
+    void StableSort(Less less) {
+        std::stable_sort(FItems.begin(), FItems.end(), less);
+    }
     auto begin() const { return FItems.begin(); }
     auto end() const { return FItems.end(); }
 

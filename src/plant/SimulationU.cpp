@@ -89,6 +89,11 @@ void TSimulation::PrepareStartSimulation() {
         el->EdiOnStart();
     }
     AnlageGlob().SetCurrentEdiElement(nullptr);
+    // Processors of continuous material tick after the belts and mangles that feed them.
+    SimGlobals().TicList(Tn3).StableSort([](const TEl* a, const TEl* b) {
+        if (a->IsKontProcessor() != b->IsKontProcessor()) return !a->IsKontProcessor();
+        return a->IsKontProcessor() && a->KontProcessOrder() < b->KontProcessOrder();
+    });
 }
 
 bool TSimulation::StartSimulation() {

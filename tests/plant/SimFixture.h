@@ -34,10 +34,7 @@ public:
     }
     void GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,
                       int32_t& fy, int32_t& fz, TEl*) override {
-        const int32_t top = FAbsPos.kz + FSize.kz;
-        if (cx < FAbsPos.kx || cx > FAbsPos.kx + FSize.kx || cy < FAbsPos.ky || cy > FAbsPos.ky + FSize.ky) return;
-        if (cz < FAbsPos.kz || int64_t(cz) + vz > top) return;
-        korvex::CarryOnTop(top, LastMove, cz, vx, vy, vz, fx, fy, fz);
+        korvex::CarryOnBox(*this, LastMove, cx, cy, cz, vx, vy, vz, fx, fy, fz);
     }
     bool IsTerminator() const override { return FTerminator; }
     const bool FTerminator;

@@ -192,6 +192,28 @@ TEST_F(SimTest, TickPhasesRunInTheirFixedOrder) {
     EXPECT_EQ(expected.back(), "Tn8b");
 }
 
+// An element of tick phase 3 that may process continuous material.
+class TProcessorEl : public TElStatik {
+public:
+    std::string EdiElemName() const override { return "Verarbeiter"; }
+    TProcessorEl() { Tics.Include(Tn3); }
+    bool IsKontProcessor() const override { return Order > 0; }
+    int32_t KontProcessOrder() const override { return Order; }
+    int32_t Order = 0;
+};
+
+TEST_F(SimTest, StartPutsTheProcessorsOfContinuousMaterialLastInTheirOrder) {
+    const struct {
+        const char* Name;
+        int32_t Order;
+    } made[] = {{"A", 0}, {"P2", 2}, {"B", 0}, {"P1", 1}, {"C", 0}};
+    for (const auto& m : made) Make<TProcessorEl>(m.Name)->Order = m.Order;
+    Sim->PrepareStartSimulation();
+    std::vector<std::string> order;
+    for (TEl* el : SimGlobals().TicList(Tn3)) order.push_back(el->GetElName());
+    EXPECT_EQ(order, (std::vector<std::string>{"A", "B", "C", "P1", "P2"}));
+}
+
 TEST(TicNum, StoredIdsAndNames) {
     const struct {
         TTicNum Tic;
