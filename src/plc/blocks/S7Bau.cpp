@@ -11,6 +11,7 @@
 #include "core/platform/FileLookup.h"
 #include "plc/blocks/BlockText.h"
 #include "plc/blocks/S7DLCompare.h"
+#include "plc/cpu/S7MemU.h"
 #include "plc/types/BlockNames.h"
 #include "plc/types/OperandText.h"
 
@@ -958,6 +959,17 @@ void TCodeBausteinList::CheckAllFbFcCall(TOpt bauTyp, uint16_t bauNr) {
     auto& s = korvex::blocks::CodeBlockServices();
     for (auto& b : FItems)
         if (!b->CheckFbFcCall(bauTyp, bauNr) && s.BauVormerken) s.BauVormerken(*b);
+}
+
+bool TCodeBausteinList::ContainsCommandLine(TOpt bauTyp, uint16_t bauNr, const TComSet& coms,
+                                            const std::string& symbol, const std::string& absStr) {
+    auto* b = dynamic_cast<TS7Bau*>(GetCodeBaustein(bauTyp, bauNr));
+    if (!b) return false;
+    int32_t err = 0;
+    RCodeMemAddr* rec = S7Mem().GiveCodeStart(bauTyp, bauNr, err);
+    auto& s = korvex::blocks::CodeBlockServices();
+    if (rec && rec->Start.load() == 0 && s.CompileEinBau) s.CompileEinBau(*b);
+    return b->ContainsCommandLine(coms, symbol, absStr);
 }
 
 TCodeBausteinList& CodeBausteinList() {

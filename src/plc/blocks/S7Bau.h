@@ -256,6 +256,9 @@ public:
     void ClearUpCodeBausteinList();
     void SaveAllCodeBausteine();
     void CheckAllFbFcCall(TOpt bauTyp, uint16_t bauNr);
+    // Compiles the block once when it was never compiled, then asks its lines.
+    bool ContainsCommandLine(TOpt bauTyp, uint16_t bauNr, const TComSet& coms, const std::string& symbol,
+                             const std::string& absStr);
 
 private:
     std::vector<std::unique_ptr<TCustomBaustein>> FItems;

@@ -492,6 +492,16 @@ TEST_F(CompilerTest, BreakpointsOfLinesAndNetworksComeBackFromTheFile) {
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), saved);
 }
 
+TEST_F(CompilerTest, CommandSearchCompilesANeverCompiledBlockFirst) {
+    NewBlock(FC_Opt, 6, {{u__tok, "E 0.0"}, {gl_tok, "A 0.0"}});
+    TComSet assigns;
+    assigns.set(gl_tok);
+    EXPECT_TRUE(CodeBausteinList().ContainsCommandLine(FC_Opt, 6, assigns, "A 0.0", ""));
+    EXPECT_NE(Code(FC_Opt, 6)->Start.load(), 0);
+    EXPECT_FALSE(CodeBausteinList().ContainsCommandLine(FC_Opt, 6, assigns, "E 0.0", ""));
+    EXPECT_FALSE(CodeBausteinList().ContainsCommandLine(FC_Opt, 99, assigns, "A 0.0", ""));
+}
+
 TEST_F(CompilerTest, BlockOnTheRunningCallStackIsQueued) {
     TS7Bau* b = NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}});
     host.Running = true;
