@@ -284,7 +284,7 @@ bool ScanDeklaValue(std::string_view text, TS7List* /*list*/, const TParaTyp& ty
         if (i + 1 >= text.size() || text[i] != 'P' || text[i + 1] != '#') return false;
         auto& scanner = AnyScanner();
         korvex::blocks::TAnyScanResult r;
-        int32_t p = static_cast<int32_t>(i + 3);
+        int32_t p = static_cast<int32_t>(i + 1);
         if (!scanner || !scanner(text, p, r)) return false;
         Put16(value, 0, static_cast<uint16_t>(r.ByteNr * 8 + r.BitNr));
         Put16(value, 2, korvex::blocks::AnyAreaCode(r.Kind));

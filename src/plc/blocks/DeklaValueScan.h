@@ -17,7 +17,7 @@ bool ScanDeklaValue(std::string_view text, TS7List* list, const TParaTyp& typ, i
                     int32_t& pos);
 
 namespace korvex::blocks {
-// The ANY pointer form ("P#DB10.DBX 0.0 BYTE 20") belongs to the operand reader, which sits
+// The ANY pointer form ("P#DB10.DBX 0.0 BYTE 20", `pos` on its "P") belongs to the operand reader, which sits
 // above this library and installs its reader here. Without one an ANY value is refused.
 struct TAnyScanResult {
     TOpt Kind = O__Opt;
