@@ -124,6 +124,24 @@ INSTANTIATE_TEST_SUITE_P(
                       CellsCase{l__tok, "W#16#ABCD", {&LK_pr}, 0xABCD, 0}, CellsCase{l__tok, "L#-2", {&LK_pr}, 0xFFFFFFFE, 0},
                       CellsCase{LAR2tok, "LD 8", {&LAR2ld}, 11, 0}));
 
+// An FC's parameters lie above its frame header: reached by negative displacements.
+TEST_F(LoadCompileTest, FcParametersAreLoadedAboveTheLocalTop) {
+    auto* fc = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(FC_Opt, 2));
+    fc->FDeklaB->AddNewLine("a", FInDekla, "INT");
+    fc->FDeklaB->UpdateMainDekla();
+    auto l = std::make_unique<TS7Line>();
+    l->C = l__tok;
+    l->Arga.FSym = "#a";
+    fc->an(0)->Add(std::move(l));
+    int32_t err = -1;
+    CompileManager().CompileEinBau(*fc, err);
+    ASSERT_EQ(err, 0);
+    RCodeMemAddr* rec = S7Mem().GiveCodeStart(FC_Opt, 2, err);
+    const TS7Cell* s = &S7Code[rec->Start.load() + 4];
+    EXPECT_EQ(s[0].proc, &LWLpr);
+    EXPECT_EQ(s[1].i, 0 + 1 - (2 + 8));  // byte 0 + 1, then the parameter area and the header
+}
+
 TEST_F(LoadCompileTest, OpeningADataBlock) {
     int32_t err = 0;
     S7Mem().MakeDB(7, 10, err);
