@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/XStream.h"
 #include "core/ZStream.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
@@ -136,6 +137,70 @@ void TDynBaseData::Load(TZStream& s) {
     } else {
         PChgDat.reset();
     }
+}
+
+void TDynBaseData::SendData(TXStream& x) {
+    ResByte0 = 0;
+    ResWord0 = 0;
+    ResDWord1 = 0;
+    ResReal0 = 0;
+    ResReal1 = 0;
+    ResVect0 = {};
+    ResVect1 = {};
+    x.WriteColor(static_cast<int32_t>(DynNormalColor));
+    x.WriteColor(static_cast<int32_t>(DynAlarmColor));
+    x.WriteBoolean(DynRandomColor);
+    x.WriteInteger(DynKennung);
+    x.WriteInteger(DynEinsinkTiefe_my);
+    x.WriteInteger(DynVSpeed_my_s);
+    x.WriteInteger(0);  // the product class does not travel
+    x.WriteBoolean(DynSichtBarWieGen);
+    x.WriteByteFlags({DynInSensitiv, DynInVisible, DynUnGreifbar, DynBaseBoolRes[0], DynBaseBoolRes[1],
+                      DynBaseBoolRes[2], DynBaseBoolRes[3], DynBaseBoolRes[4]});
+    for (bool b : {DynTurnable, DynStorable, DynCenterPoints, DynEdgePoints, DynOnlyZ, DynFillable, DynInaktivDyn,
+                   DynGenRec.ListAktiv, DynMitLabel, DynBarCodeLabel, DynNurIdLabel, DynKeineInnenEcken, DynNurX_Kolli,
+                   DynNurY_Kolli, DynNurZ_Kolli, DynRfidLabel, DynLines3D, DynSolid3D})
+        x.WriteBoolean(b);
+    x.WriteByte(ResByte0);
+    x.WriteWord(ResWord0);
+    x.WriteDWord(ResDWord1);
+    x.WriteReal(ResReal0);
+    x.WriteReal(ResReal1);
+    x.WriteVect(ResVect0);
+    x.WriteVect(ResVect1);
+    x.WriteByte(DynImageTypeRec.IType);
+    x.WriteByte(DynImageTypeRec.ISubType1);
+    x.WriteByte(DynImageTypeRec.ISubType2);
+    x.WriteByte(DynImageTypeRec.ISubType3);
+}
+
+void TDynBaseData::ReceiveData(TXStream& x) {
+    DynNormalColor = static_cast<uint32_t>(x.ReadColor());
+    DynAlarmColor = static_cast<uint32_t>(x.ReadColor());
+    DynRandomColor = x.ReadBoolean();
+    DynKennung = x.ReadInteger();
+    DynEinsinkTiefe_my = x.ReadInteger();
+    DynVSpeed_my_s = x.ReadInteger();
+    (void)x.ReadInteger();  // no product class
+    DynSichtBarWieGen = x.ReadBoolean();
+    x.ReadByteFlags({&DynInSensitiv, &DynInVisible, &DynUnGreifbar, &DynBaseBoolRes[0], &DynBaseBoolRes[1],
+                     &DynBaseBoolRes[2], &DynBaseBoolRes[3], &DynBaseBoolRes[4]});
+    for (bool* b : {&DynTurnable, &DynStorable, &DynCenterPoints, &DynEdgePoints, &DynOnlyZ, &DynFillable,
+                    &DynInaktivDyn, &DynGenRec.ListAktiv, &DynMitLabel, &DynBarCodeLabel, &DynNurIdLabel,
+                    &DynKeineInnenEcken, &DynNurX_Kolli, &DynNurY_Kolli, &DynNurZ_Kolli, &DynRfidLabel, &DynLines3D,
+                    &DynSolid3D})
+        *b = x.ReadBoolean();
+    ResByte0 = x.ReadByte();
+    ResWord0 = x.ReadWord();
+    ResDWord1 = x.ReadDWord();
+    ResReal0 = static_cast<float>(x.ReadReal());
+    ResReal1 = static_cast<float>(x.ReadReal());
+    x.ReadVect(ResVect0);
+    x.ReadVect(ResVect1);
+    DynImageTypeRec.IType = x.ReadByte();
+    DynImageTypeRec.ISubType1 = x.ReadByte();
+    DynImageTypeRec.ISubType2 = x.ReadByte();
+    DynImageTypeRec.ISubType3 = x.ReadByte();
 }
 
 // ---- marks -----------------------------------------------------------------------------------

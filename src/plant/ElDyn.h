@@ -13,6 +13,7 @@
 
 class TElDyn;
 class TZStream;
+class TXStream;
 
 // The generator record: while ListAktiv, a product tests overlaps only against GenDynList.
 struct TDynGenRec {
@@ -100,7 +101,12 @@ struct TDynBaseData {
     void CopyValues(const TDynBaseData& values, const TChangeBaseData& change);
     void Store(TZStream& s) const;
     void Load(TZStream& s);
+    // The 96-byte transfer form of products passed to another plant; the reserve fields
+    // are set to zero first. Reading leaves the fields the form does not carry.
+    void SendData(TXStream& x);
+    void ReceiveData(TXStream& x);
 };
+inline constexpr int32_t DynBaseDataTransferSize = 96;
 
 // A mover link owned by an element: the move it gives the corners that stand on it in the
 // current scan (its owner publishes it in tick phase 3).

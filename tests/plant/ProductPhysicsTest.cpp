@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SimFixture.h"
+#include "core/XStream.h"
 #include "core/ZStream.h"
 
 namespace plant_test {
@@ -237,6 +238,54 @@ TEST_F(SimTest, BaseDataAndProductComeBackFromTheStream) {
     // The corners are built from the loaded box; the far ones keep the odd micrometre.
     EXPECT_EQ(back->Ecken()[7].Abs, d->DiaEckeFunc());
     EXPECT_EQ(back->Ecken()[0].Abs, d->FAbsPos);
+}
+
+TEST(DynBaseData, TransferFormHas96BytesAtTheirOffsetsAndClearsTheReserves) {
+    TDynBaseData d;
+    d.Init(nullptr, 0);
+    d.DynNormalColor = 0x11223344;
+    d.DynKennung = -2;
+    d.DynVSpeed_my_s = 123456;
+    d.DynUnGreifbar = true;          // flag byte, third bit
+    d.DynBaseBoolRes[4] = true;      // flag byte, eighth bit
+    d.DynGenRec.ListAktiv = true;    // offset 34
+    d.DynSolid3D = false;            // offset 44
+    d.ResDWord1 = 99;
+    d.ResVect1 = {5, 5, 5};
+    d.DynImageTypeRec = {3, 4, 5, 6};
+    TXStream x;
+    d.SendData(x);
+    ASSERT_EQ(x.Data.size(), static_cast<std::size_t>(DynBaseDataTransferSize));
+    const struct {
+        std::size_t Offset;
+        uint8_t Byte;
+        const char* What;
+    } bytes[] = {
+        {0, 0x44, "normal colour, low byte first"}, {3, 0x11, "normal colour, high byte"},
+        {9, 0xFE, "identification"},                {17, 0x40, "fall speed, low byte"},
+        {21, 0, "no product class"},                {26, 0x84, "flag byte"},
+        {34, 1, "generator list active"},          {43, 1, "lines"},
+        {44, 0, "solid"},                          {48, 0, "reserve cleared"},
+        {80, 0, "reserve vector cleared"},          {92, 3, "image type"},
+        {95, 6, "image subtype 3"},
+    };
+    for (const auto& b : bytes) EXPECT_EQ(x.Data[b.Offset], b.Byte) << b.What;
+    EXPECT_EQ(d.ResDWord1, 0u);
+    EXPECT_EQ(d.ResVect1, (TVect{0, 0, 0}));
+
+    TDynBaseData back;
+    back.Init(nullptr, 9);
+    TXStream in(x.Data);
+    back.ReceiveData(in);
+    EXPECT_EQ(back.DynNormalColor, d.DynNormalColor);
+    EXPECT_EQ(back.DynKennung, -2);
+    EXPECT_EQ(back.DynVSpeed_my_s, 123456);
+    EXPECT_TRUE(back.DynUnGreifbar);
+    EXPECT_TRUE(back.DynBaseBoolRes[4]);
+    EXPECT_TRUE(back.DynGenRec.ListAktiv);
+    EXPECT_FALSE(back.DynSolid3D);
+    EXPECT_EQ(back.DynImageTypeRec, d.DynImageTypeRec);
+    EXPECT_EQ(back.DynImageClass, 9) << "not carried: the receiver's own";
 }
 
 TEST(DynBaseData, CopyValuesTakesOnlyTheFlaggedFields) {
