@@ -215,6 +215,7 @@ TCustomBaustein::TCustomBaustein(TOpt bauTyp, uint16_t bauNr)
 
 TCustomBaustein::~TCustomBaustein() {
     FNotifyCBauSinkList.reset();  // no notification reaches a block that is leaving
+    if (auto& leaves = korvex::blocks::CodeBlockServices().BlockLeaves) leaves(*this);
     delete FDeklaB;
 }
 

@@ -79,6 +79,8 @@ struct TCodeBlockServices {
     std::function<void(TCustomBaustein&)> CompileEinBau;
     // Marks a block to be compiled later.
     std::function<void(TCustomBaustein&)> BauVormerken;
+    // A block leaves the program: nothing may keep pointing at it.
+    std::function<void(const TCustomBaustein&)> BlockLeaves;
     // True while an editor shows the block (the modified mark is kept only then).
     std::function<bool(const TCustomBaustein&)> HasEditor;
     // The block an editor shows (it is compiled in place of the list's); nullptr when none.

@@ -18,6 +18,7 @@ TCompileManager::TCompileManager() {
         CompileEinBau(b, err);
     };
     s.BauVormerken = [this](TCustomBaustein& b) { BauVormerken(b); };
+    s.BlockLeaves = [this](const TCustomBaustein& b) { Vergessen(b); };
     s.ReadOperand = [](const std::string& text, TS7Line& line, TS7DeklaB* dekla) {
         RCorrName corr;
         TParaTyp typ;
@@ -35,6 +36,7 @@ TCompileManager::~TCompileManager() {
     auto& s = korvex::blocks::CodeBlockServices();
     s.CompileEinBau = nullptr;
     s.BauVormerken = nullptr;
+    s.BlockLeaves = nullptr;
     s.ReadOperand = nullptr;
 }
 
@@ -139,7 +141,12 @@ bool TCompileManager::CompileOnDemand(TOpt kind, uint16_t nr) {
     FChanged.notify_all();
     if (OnRequest) OnRequest();
     std::unique_lock<std::mutex> l(FLock);
-    FChanged.wait(l, [&] { return req->Done || FClosing; });
+    // Bounded: a main thread that never serves (it waits for this thread without
+    // WaitServicing) must not hang the CPU; the request then fails as a missing block.
+    if (!FChanged.wait_for(l, RequestTimeout, [&] { return req->Done || FClosing; })) {
+        FRequests.erase(std::remove(FRequests.begin(), FRequests.end(), req), FRequests.end());
+        return false;
+    }
     return req->Result;
 }
 

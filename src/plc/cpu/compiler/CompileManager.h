@@ -50,6 +50,8 @@ public:
     bool WaitServicing(const std::function<bool()>& done, std::chrono::milliseconds timeout);
     // Called when a request waits (the shell wakes its main loop, e.g. by message 3281).
     std::function<void()> OnRequest;
+    // How long a handed-over request waits for the main thread before it fails.
+    std::chrono::milliseconds RequestTimeout{60000};
 
     TSilentLoud SilentSimNwCompile = slSilent;
 

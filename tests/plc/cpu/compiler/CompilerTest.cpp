@@ -502,6 +502,27 @@ TEST_F(CompilerTest, CommandSearchCompilesANeverCompiledBlockFirst) {
     EXPECT_FALSE(CodeBausteinList().ContainsCommandLine(FC_Opt, 99, assigns, "A 0.0", ""));
 }
 
+TEST_F(CompilerTest, AHandedOverRequestFailsWhenTheMainThreadNeverServes) {
+    NewBlock(FC_Opt, 12, {{u__tok, "E 0.0"}});
+    const auto old = CompileManager().RequestTimeout;
+    CompileManager().RequestTimeout = std::chrono::milliseconds(50);
+    bool result = true;
+    std::thread sim([&] { result = CompileManager().CompileOnDemand(FC_Opt, 12); });
+    sim.join();  // the main thread waits without serving: the request must give up
+    CompileManager().RequestTimeout = old;
+    EXPECT_FALSE(result);
+    EXPECT_EQ(CompileManager().ServiceRequests(), 0u);  // nothing is left behind
+}
+
+TEST_F(CompilerTest, ALeavingBlockLeavesTheCompileLists) {
+    auto* b = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(FC_Opt, 13));
+    CompileManager().BauVormerken(*b);
+    korvex::cpu::QueueForDownload(*b);
+    CodeBausteinList().Loesche_Mit_File(FC_Opt, 13);
+    CompileManager().VorgemerkteCompilieren();  // would touch the freed block
+    EXPECT_TRUE(korvex::cpu::TakeDownloadQueue().empty());
+}
+
 TEST_F(CompilerTest, BlockOnTheRunningCallStackIsQueued) {
     TS7Bau* b = NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}});
     host.Running = true;
