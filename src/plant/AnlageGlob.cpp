@@ -1,5 +1,6 @@
 #include "plant/AnlageGlob.h"
 
+#include "core/RunModes.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "plant/AtomRef.h"
@@ -36,7 +37,15 @@ TAnlageGlob& AnlageGlob() {
 
 void TAnlageGlob::StartAnlage() { MainFormQueue().Send(MainFormMessage{korvex::msg::CmStartAnlage, 1, 0, {}}); }
 
-void TAnlageGlob::StopAnlage() { MainFormQueue().Send(MainFormMessage{korvex::msg::CmStopAnlage, 0, 0, {}}); }
+void TAnlageGlob::StopAnlage() {
+    // From a tick the request is posted: the stop waits for the end of the scan, so a
+    // simulation thread that waited for the stop would never let it finish.
+    if (IsSimThread()) {
+        MainFormQueue().Post(MainFormMessage{korvex::msg::CmStopAnlage, 0, 0, {}});
+        return;
+    }
+    MainFormQueue().Send(MainFormMessage{korvex::msg::CmStopAnlage, 0, 0, {}});
+}
 
 void TAnlageGlob::SchnellHalt() {
     if (auto& h = SchnellHaltHandler()) {

@@ -382,8 +382,10 @@ TEST_F(SimTest, EditorWaitForScanIdleAnswersRequestsOfTheSimulationThread) {
     std::atomic<int> asked{0};
     gate->Action = [&] {
         if (asked++ > 0) return;
-        AnlageGlob().StopAnlage();  // sent: waits for the main thread
+        // A request sent to the main form waits for the main thread.
+        MainFormQueue().Send(korvex::platform::MainFormMessage{korvex::msg::CmAnlShowSelected, 0, 0, {}});
         ErrorBox("#261226_0600 Fehler im Takt");
+        AnlageGlob().StopAnlage();  // from a tick: posted
     };
     ASSERT_TRUE(Sim->StartSimulation());
     ASSERT_TRUE(WaitUntil([&] { return asked.load() > 0; }));
@@ -393,6 +395,7 @@ TEST_F(SimTest, EditorWaitForScanIdleAnswersRequestsOfTheSimulationThread) {
     EXPECT_FALSE(SimGlobals().EditorBusyEvent->IsSet());
     Sim->EndEditorWork();
     EXPECT_TRUE(SimGlobals().EditorBusyEvent->IsSet());
+    EXPECT_EQ(Handled(korvex::msg::CmAnlShowSelected).size(), 1u);
     EXPECT_EQ(Handled(korvex::msg::CmStopAnlage).size(), 1u);
     Sim->StopSimulation();
 }
