@@ -8,6 +8,7 @@
 #include "plant/ElGetrieben.h"
 #include "plant/ModulFactory.h"
 #include "plant/PlantLists.h"
+#include "plant/SimulationU.h"
 #include "plant/UnDoElem.h"
 
 namespace {
@@ -150,14 +151,19 @@ TModul* TAnlageGlob::FindByPrivId(const TAtomId& id) { return FindModulByAtomId(
 
 void TAnlageGlob::ProcessUndeadElements() {
     if (FUnToteProcessing) return;
+    // Freed elements must not be in the middle of a running element scan.
+    TSimulation* sim = Simulation();
+    if (sim && !sim->BeginEditorWork()) return;  // the scan hangs: try again later
     FUnToteProcessing = true;
     try {
         UnToteListe().ProcessList_UnTote();
     } catch (...) {
         FUnToteProcessing = false;
+        if (sim) sim->EndEditorWork();
         throw;
     }
     FUnToteProcessing = false;
+    if (sim) sim->EndEditorWork();
 }
 
 void CloseAllEditForms() {

@@ -500,7 +500,12 @@ void CarryOnBox(const TEl& el, const TVect& surfaceMove, int32_t cx, int32_t cy,
 }
 
 TElDynamik* CreateDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base) {
-    std::unique_ptr<TElDynamik> el = korvex::NewQuark<TElDynamik>();
+    // Storable products are kept with the plant.
+    std::unique_ptr<TElDynamik> el;
+    if (base.DynStorable)
+        el = korvex::NewQuark<TElSemiDynamik>();
+    else
+        el = korvex::NewQuark<TElDynamik>();
     TElDynamik* raw = el.get();
     AdoptElement(std::move(el));
     raw->InitDynamik(centre, size, base);

@@ -231,6 +231,14 @@ private:
     bool FMoverStopped = false;
 };
 
+// The product variant that is kept with the plant (stored in the plant file).
+class TElSemiDynamik : public TElDynamik {
+public:
+    std::string EdiElemName() const override { return "Semi-Dynamik"; }
+    bool IsSemiDynamik() const override { return true; }
+    TSelClass EdiSelectionClass() const override { return scStatik; }
+};
+
 namespace korvex {
 // The answer of a carrying surface to a corner at height cz: up to the top with weight 1000
 // when below it, else a tenth of the way down with weight 500; horizontally the surface's
@@ -242,7 +250,8 @@ void CarryOnTop(int32_t top, const TVect& surfaceMove, int32_t cz, int32_t& vx, 
 void CarryOnBox(const TEl& el, const TVect& surfaceMove, int32_t cx, int32_t cy, int32_t cz, int32_t& vx,
                 int32_t& vy, int32_t& vz, int32_t& fx, int32_t& fy, int32_t& fz);
 
-// Creates a product (the plant owns it) at a centre with a size and base data.
+// Creates a product (the plant owns it) at a centre with a size and base data; a storable
+// one is a TElSemiDynamik.
 TElDynamik* CreateDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base);
 
 // The search of the product physics: which elements of a list a product must ask. With

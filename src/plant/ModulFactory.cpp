@@ -145,6 +145,7 @@ void RegisterPlantClasses() {
     reg.RegisterElementType<TElGetrieben>("TElGetrieben");
     reg.RegisterElementType<TElBit>("TElBit");
     reg.RegisterElementType<TElDynamik>("TElDynamik");
+    reg.RegisterElementType<TElSemiDynamik>("TElSemiDynamik");
 }
 
 }  // namespace korvex

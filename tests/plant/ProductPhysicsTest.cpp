@@ -76,6 +76,27 @@ TEST_F(SimTest, TerminatorDeletesAProductThatLandsOnItAtTheEndOfTheStepLoop) {
     EXPECT_EQ(UnToteListe().ProcessList_UnTote(), 1) << "nothing can bring it back";
 }
 
+TEST_F(SimTest, RequestedDeletionsTakeStorableOrOtherProductsAtTheEndOfTheStepLoop) {
+    TDynBaseData kept;
+    kept.Init(nullptr, 0);
+    kept.DynStorable = true;
+    TElDynamik* storable = korvex::CreateDynamik({0, 0, Edge / 2}, {Edge, Edge, Edge}, kept);
+    TElDynamik* plain = MakeProduct({300000, 0, Edge / 2});
+    EXPECT_TRUE(storable->IsSemiDynamik());
+    EXPECT_FALSE(plain->IsSemiDynamik());
+    SimGlobals().FSBase = 100;
+    SimGlobals().PutStatus(::Run);
+    Sim->NichtSpeicherbareDynsLoeschen();
+    Sim->DoWakeUp();
+    EXPECT_TRUE(plain->FModulIsUnTot);
+    EXPECT_FALSE(storable->FModulIsUnTot);
+    Sim->DoWakeUp();
+    EXPECT_FALSE(storable->FModulIsUnTot) << "a request is used once";
+    Sim->SpeicherbareDynsLoeschen();
+    Sim->DoWakeUp();
+    EXPECT_TRUE(storable->FModulIsUnTot);
+}
+
 // A hook that moves 1 mm in x each scan and holds what it overlaps.
 class TTestHook : public TElStatik {
 public:
