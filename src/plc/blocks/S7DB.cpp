@@ -13,6 +13,7 @@
 #include "plc/blocks/BlockText.h"
 #include "plc/blocks/DataBlockErrors.h"
 #include "plc/blocks/DeklaErrors.h"
+#include "plc/blocks/S7DLFile.h"
 #include "plc/blocks/S7DLCompare.h"
 #include "plc/blocks/S7DLQueries.h"
 #include "plc/blocks/S7DLServices.h"
@@ -37,6 +38,9 @@ namespace {
 
 void CloseItem(TOpt typ, int32_t nr) {
     if (auto& f = korvex::blocks::DataBlockServices().CloseItem) f(typ, nr);
+}
+void ItemAddTypNr(TOpt typ, int32_t nr) {
+    if (auto& f = korvex::blocks::DataBlockServices().ItemAddTypNr) f(typ, nr);
 }
 
 std::string DbFileName(uint16_t nr) { return "DB" + std::to_string(nr) + ".S7"; }
@@ -63,6 +67,62 @@ std::unique_ptr<TS7DeklaB> TemplateCopy(const TAdrs& inst, const std::string& ud
     }
     default: return nullptr;
     }
+}
+
+// A data-block file of the older layout (instance number, instance kind, 4 bytes, a header
+// of version 22, V32 lines, one window record) as the bytes of the current layout. The
+// counts inside are checked by the record readers; a damaged file raises.
+std::string ConvertOldDbFile(const std::string& bytes, const std::string& fileName) {
+    korvex::BoundedReader in(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                             fileName);
+    const uint16_t instNr = in.U16();
+    const TOpt instKind = static_cast<TOpt>(in.U8());
+    in.Skip(4);
+    TS7BauKopf kopf;
+    kopf.LoadFromFile(in, "V32DB_Konvertieren", 22);
+    TAdrs inst;
+    inst.ByteNr = instNr;
+    inst.Opt = instKind;
+    std::string udtName;
+    if (instKind == UDTOpt) {
+        TSyms syms;
+        TAdrs a;
+        a.ByteNr = instNr;
+        a.Opt = UDTOpt;
+        if (korvex::BlockNeighbours().GiveSyms(a, syms, nullptr)) udtName = Unquote(syms.FSym);
+    }
+    std::unique_ptr<TS7DeklaB> vorlage;
+    try {
+        vorlage = TemplateCopy(inst, udtName);
+    } catch (const std::exception&) {
+        vorlage.reset();
+    }
+    TS7DeklaB dekla(nullptr, nullptr, DB_Opt, 0, vorlage.get(), "V32DB_Konvertieren");
+    LoadS7DLFromFileV32(in, dekla, false);
+    dekla.FInstAdr = TAdrs{0, instNr, 0, instKind, 0};
+    if (instKind == UDTOpt) kopf.KopfUdtInstName = udtName;
+    TWindProp w;
+    w.Read(in);
+    w.ColKomment = 30;
+    if (vorlage && (instKind == FB_Opt || instKind == SFBOpt)) {
+        const std::size_t n = std::min(dekla.Count(), vorlage->Count());
+        for (std::size_t i = 0; i < n; ++i)
+            if (dekla.GetLine(i)->FDeklaName == vorlage->GetLine(i)->FDeklaName)
+                dekla.GetLine(i)->SetDeklaTyp(vorlage->GetLine(i)->FDeklaTyp);
+    }
+    korvex::ByteWriter out;
+    dekla.SaveToFile(out);
+    kopf.SaveToFile(out);
+    w.Write(out);
+    w.Write(out);
+    return std::string(reinterpret_cast<const char*>(out.Data().data()), out.Size());
+}
+
+bool IsOldDbLayout(const std::string& bytes) {
+    if (bytes.size() < 4) return false;
+    const uint32_t first = static_cast<uint8_t>(bytes[0]) | static_cast<uint8_t>(bytes[1]) << 8 |
+                           static_cast<uint8_t>(bytes[2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(bytes[3])) << 24;
+    return first > 255;
 }
 
 }  // namespace
@@ -340,7 +400,8 @@ void TS7DB::DataBlockLoadFromFile(const std::string& fileName, int32_t& errCode)
     const fs::path folder = korvex::blocks::FolderOfFile(fileName);
     auto path = korvex::platform::FindFileNoCase(folder, fs::path(fileName).filename().string());
     if (!path) throw EFileNotFound("#110711_0554\r\nDatei " + fileName + " existiert nicht.");
-    const std::string bytes = korvex::platform::ReadWholeFile(*path);
+    std::string bytes = korvex::platform::ReadWholeFile(*path);
+    if (IsOldDbLayout(bytes)) bytes = ConvertOldDbFile(bytes, fileName);
 
     // Everything is read into fresh objects first; the block changes only when all of the
     // file is sound.
@@ -473,6 +534,38 @@ std::string SaveValueToQuelle(const TS7List& list) {
     return s;
 }
 
+std::string SaveStructToQuelle(TS7List& list, std::string& indent) {
+    std::string s;
+    for (const auto& up : list) {
+        TS7DL& l = *up;
+        const TParaTypI c = l.Code();
+        if (l.FDeklaName.empty() && c != EndStruTyp) continue;
+        std::string t = "   " + indent;
+        switch (c) {
+        case StructTyp: t += l.FDeklaName + " : STRUCT "; break;
+        case EndStruTyp: t += "END_STRUCT "; break;
+        case Arr1Typ: case StringTyp: t += l.FDeklaName + " : " + l.ParaTypStr(); break;
+        case UdtTyp: t += l.FDeklaName + " : \"" + Unquote(GetParaTypName(l.FParaTyp)) + "\" "; break;
+        case ParaFBtyp: case ParaSFBtyp: t += l.FDeklaName + " : " + ParaTypBlockName(l.FParaTyp) + " "; break;
+        default: t += l.FDeklaName + " : " + ParaTypFullStr(l.FParaTyp) + " "; break;
+        }
+        if (l.FDeklaTyp != TempDekla && c != UdtTyp && c != ParaFBtyp && c != ParaSFBtyp && c != EndStruTyp &&
+            !DefaultIsNull(l))
+            t += " := " + DefaultToStr(l);
+        if (c != StructTyp) t += ";";
+        const std::string k = l.Kommentar();
+        t += k.empty() ? std::string("\t") : "\t//" + k;
+        s += t + "\r\n";
+        if (c == StructTyp) {
+            indent += " ";
+            if (l.StruDekluB) s += SaveStructToQuelle(*l.StruDekluB, indent);
+        } else if (c == EndStruTyp && !indent.empty()) {
+            indent.pop_back();
+        }
+    }
+    return s;
+}
+
 std::string TS7DB::QuelleText(bool /*udtAsNum*/, bool /*fuerSie*/) {
     if (!DekloB()) return {};
     const TAdrs& inst = DekloB()->FInstAdr;
@@ -487,10 +580,8 @@ std::string TS7DB::QuelleText(bool /*udtAsNum*/, bool /*fuerSie*/) {
         s += " UDT " + std::to_string(inst.ByteNr) + "\r\n";
     else {
         s += "\r\n  STRUCT        \r\n";
-        for (const auto& l : *DekloB()) {
-            if (l->FDeklaName.empty() && l->Code() != EndStruTyp) continue;
-            s += "   " + l->FDeklaName + " : " + l->ParaTypStr() + " ;\r\n";
-        }
+        std::string indent;
+        s += SaveStructToQuelle(*DekloB(), indent);
         s += "  END_STRUCT ;  \r\n";
     }
     s += "BEGIN\r\n";
@@ -741,6 +832,79 @@ int32_t TS7DBList::ByteSizeOfDB(uint16_t dbNr) {
 void TS7DBList::UnderLineCorr() {
     for (const auto& db : FItems)
         if (db->DekloB()) ::UnderLineCorr(*db->DekloB());
+}
+
+TS7DB* TS7DBList::GiveDBlock(const std::string& symName) {
+    TAdrs adr;
+    TParaTyp typ;
+    if (!korvex::BlockNeighbours().GiveAdr(Unquote(symName), nullptr, adr, typ)) return nullptr;
+    if (adr.Opt != DB_Opt)
+        throw EMakroException("Symbol " + symName + " ist in der Symboltabelle kein DatenBlock-Name.");
+    return GiveDBlock(adr.DBNr);
+}
+
+void TS7DB::CheckUdtUse(const std::string& udtName, TS7DeklaB* vorlage) {
+    if (!vorlage) vorlage = korvex::BlockNeighbours().UdtDeklaByName(udtName);
+    if (!vorlage || !DekloB()) return;
+    const TOpt o = DekloB()->FInstAdr.Opt;
+    if (o == FB_Opt || o == SFBOpt) return;
+    vorlage->UpdateMainDekla();
+    DekloB()->UpdateMainDekla();
+    if (o == UDTOpt && korvex::blocks::SameTextAscii(UdtInstName(), udtName)) {
+        TChgRec chg;
+        if (S7DefiChanged(*vorlage, *DekloB(), chg)) {
+            CloseItem(DB_Opt, GetBauNr());
+            DekloB()->ClearLines();
+            DekloB()->CopyLines(*vorlage, moOhneTemps);
+            DefaultToValue(*DekloB());
+            DekloB()->UpdateMainDekla();
+            DekloB()->FModified = true;
+            ItemAddTypNr(DB_Opt, GetBauNr());
+        }
+        return;
+    }
+    TDeklaTyp where = NullDekla;
+    if (!::CheckUdtUse(*DekloB(), udtName, *vorlage, where)) {
+        CloseItem(DB_Opt, GetBauNr());
+        RefreshUdtUse(*DekloB(), udtName, *vorlage);
+        DekloB()->DoAfterLoad();
+        DekloB()->UpdateMainDekla();
+        DekloB()->FModified = true;
+        ItemAddTypNr(DB_Opt, GetBauNr());
+    }
+}
+
+void TS7DBList::CheckAllUdtUses(const std::string& udtName, TS7DeklaB* vorlage) {
+    for (const auto& db : FItems) db->CheckUdtUse(udtName, vorlage);
+}
+
+int32_t TS7DBList::UdtUseCount(const std::string& udtName) const {
+    for (const auto& db : FItems)
+        if (korvex::blocks::SameTextAscii(db->InstanzName(), udtName)) return 1;
+    return 0;
+}
+
+std::shared_ptr<TLocation> TS7DBList::UdtUseLocation(const std::string& udtName) const {
+    for (const auto& db : FItems)
+        if (korvex::blocks::SameTextAscii(db->InstanzName(), udtName)) return db->MyLocation();
+    return nullptr;
+}
+
+void TS7DBList::ListAllData(TStringList& names) const {
+    for (const auto& db : FItems)
+        if (db->DekloB()) ::ListAllData(*db->DekloB(), names);
+}
+void TS7DBList::ListAllStructs(TStringList& names) const {
+    for (const auto& db : FItems)
+        if (db->DekloB()) ::ListAllStructs(*db->DekloB(), names);
+}
+void TS7DBList::ListAllDataWithName(const std::string& name, TStringList& out) const {
+    for (const auto& db : FItems)
+        if (db->DekloB()) ::ListAllDataWithName(*db->DekloB(), name, out);
+}
+void TS7DBList::ListAllStructsWithName(const std::string& name, TStringList& out) const {
+    for (const auto& db : FItems)
+        if (db->DekloB()) ::ListAllStructsWithName(*db->DekloB(), name, out);
 }
 
 bool CheckInstanzDb(TS7DeklaB* fbDekla, uint16_t nr) {

@@ -10,6 +10,7 @@
 
 #include "core/Location.h"
 #include "plc/blocks/DataStore.h"
+#include "plc/blocks/S7DLServices.h"
 #include "plc/cpu/NrSym.h"
 #include "plc/cpu/PlcArea.h"
 
@@ -76,6 +77,8 @@ public:
     int32_t NameToStructSize(const TSyms& arga);
     bool OperToStr(const TAdrs& adr, const TParaTyp& suchParaTyp, int32_t knownSize, TSyms& arguSyms);
     void GetDATENvonIsoliertemDB(TS7DB& isoDB);
+    // Checks the block against a changed user-defined type and renews what no longer fits.
+    void CheckUdtUse(const std::string& udtName, TS7DeklaB* vorlage);
 
     // Makes the CPU memory of PropertyLen bytes (or of `len` bytes when given).
     void MakeMem(int32_t& errCode, int32_t len = -1);
@@ -102,6 +105,9 @@ public:
     // Never raises: nullptr when the block is neither listed nor loadable.
     TS7DB* GiveDBlock(uint16_t nr, int32_t& errCode);
     TS7DB* GiveDBlock(uint16_t nr);
+    // By symbol: nullptr when the symbol table does not know it; raises when the symbol
+    // names something other than a data block.
+    TS7DB* GiveDBlock(const std::string& symName);
     // Error 647 for a missing file, 11003 (raised on) for a damaged one.
     TS7DB* LoadDbFromFile(uint16_t nr, int32_t& errCode);
 
@@ -121,6 +127,14 @@ public:
     std::string GetDatenTyp(TOpt typ, uint16_t nr);
     int32_t ByteSizeOfDB(uint16_t dbNr);
     void UnderLineCorr();
+    // A user-defined type was saved: every data block that uses it is checked and renewed.
+    void CheckAllUdtUses(const std::string& udtName, TS7DeklaB* vorlage);
+    int32_t UdtUseCount(const std::string& udtName) const;
+    std::shared_ptr<TLocation> UdtUseLocation(const std::string& udtName) const;
+    void ListAllData(TStringList& names) const;
+    void ListAllStructs(TStringList& names) const;
+    void ListAllDataWithName(const std::string& name, TStringList& vollQualNames) const;
+    void ListAllStructsWithName(const std::string& name, TStringList& vollQualNames) const;
 
 private:
     std::vector<std::unique_ptr<TS7DB>> FItems;
@@ -132,5 +146,7 @@ TS7DBList& DbList();
 // file) when it no longer fits. Number 0 is always fine.
 bool CheckInstanzDb(TS7DeklaB* fbDekla, uint16_t nr);
 
+// The structure lines of a global data block's source; `indent` grows inside structures.
+std::string SaveStructToQuelle(TS7List& list, std::string& indent);
 // The actual-value lines of a data block's source.
 std::string SaveValueToQuelle(const TS7List& list);

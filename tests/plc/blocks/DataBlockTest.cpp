@@ -2,6 +2,7 @@
 
 #include "BlocksTestSupport.h"
 
+#include "core/FileStrings.h"
 #include "core/platform/AtomicFile.h"
 #include "plc/blocks/DataBlockErrors.h"
 #include "plc/blocks/S7DB.h"
@@ -128,6 +129,47 @@ TEST_F(DataBlocks, DamagedFileIsRefusedAndNothingIsListed) {
     EXPECT_EQ(DbList().IndexVon(uint16_t{5}), -1);
 }
 
+TEST_F(DataBlocks, OlderFileLayoutIsConvertedOnLoad) {
+    korvex::ByteWriter w;
+    w.U16(0);
+    w.U8(XB_Opt);  // no instance source
+    w.Zeros(4);
+    // header of version 22
+    WriteFileString(w, "Titel");
+    w.U8(0);
+    WriteFileString(w, "");
+    WriteFileString(w, "");
+    WriteFileString(w, "");
+    w.U8(0);
+    WriteFileString(w, "");
+    w.I32(0);
+    w.I32(0);
+    // V32 lines: one STAT INT "n" with the initial value 0x0102
+    w.I32(1);
+    w.U8(StatDekla);
+    WriteFileString(w, "n");
+    w.U8(IntTyp);
+    w.Zeros(3);
+    w.U32(0x0102);
+    w.U32(0);
+    w.U8(0);
+    WriteFileString(w, "");
+    TWindProp wp;
+    wp.ColAdr = 5;
+    wp.Write(w);
+    const std::vector<uint8_t> bytes = w.Take();
+    korvex::platform::SaveFileIfChanged(dir / "DB4.S7",
+                                        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    TS7DB* db = DbList().GiveDBlock(4);
+    ASSERT_NE(db, nullptr);
+    ASSERT_EQ(db->DekloB()->Count(), 1u);
+    EXPECT_EQ(db->DekloB()->GetLine(0)->FDeklaName, "n");
+    EXPECT_EQ(db->BauKopf.Titel_o_UdtName, "Titel");
+    EXPECT_EQ(db->WindProp.ColAdr, 5);
+    EXPECT_EQ(db->WindProp.ColKomment, 30);
+    EXPECT_FALSE(db->IsInstanzDB());
+}
+
 TEST_F(DataBlocks, InstanceSourceOfAnFbHasExactlyItsLines) {
     TS7DeklaB fb(nullptr, nullptr, FB_Opt, 10, nullptr, "FB");
     AddDecl(fb, "a", InDekla, "INT");
@@ -141,6 +183,23 @@ TEST_F(DataBlocks, InstanceSourceOfAnFbHasExactlyItsLines) {
               "DATA_BLOCK DB 1\r\nTITLE =\r\n FB 10\r\nBEGIN\r\n   a := 0; \r\n   s := FALSE; \r\nEND_DATA_BLOCK\r\n\r\n");
     TS7DB empty(DB_Opt, NrSym(2), nullptr);
     EXPECT_EQ(empty.QuelleText(false, false), "") << "no lines and no instance source: no text";
+}
+
+TEST_F(DataBlocks, GlobalSourceDeclaresItsStructure) {
+    TS7DB db(DB_Opt, NrSym(2), nullptr);
+    TS7DL* i = AddDecl(*db.DekloB(), "i", StatDekla, "INT");
+    i->FDefault.V[0] = 5;
+    i->FKommentar = "count";
+    TS7DL* s = AddDecl(*db.DekloB(), "s", StatDekla, "STRUCT");
+    AddMember(*s, "b", "BOOL");
+    db.DekloB()->UpdateMainDekla();
+    EXPECT_EQ(db.QuelleText(false, false),
+              "DATA_BLOCK DB 2\r\nTITLE =\r\n\r\n  STRUCT        \r\n"
+              "   i : INT  := 5;\t//count\r\n"
+              "   s : STRUCT \t\r\n"
+              "    b : BOOL ;\t\r\n"
+              "    END_STRUCT ;\t//(* s *)\r\n"
+              "  END_STRUCT ;  \r\nBEGIN\r\n   i := 0; \r\n   s.b := FALSE; \r\nEND_DATA_BLOCK\r\n\r\n");
 }
 
 TEST_F(DataBlocks, CreatDbMakesByteLinesMemoryAndFile) {
