@@ -64,6 +64,7 @@ protected:
         SetMessageService(&boxes);
     }
     void TearDown() override {
+        FreeRetiredBreakData();  // break data replaced while no run was going on
         SetMessageService(nullptr);
         CodeBausteinList().ClearUpCodeBausteinList();
         fs::current_path(FOld);
