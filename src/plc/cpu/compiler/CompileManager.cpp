@@ -48,7 +48,7 @@ bool TCompileManager::CompileOne(TS7Bau& bau, int32_t& err, TUnfertige& unfertig
 }
 
 void TCompileManager::CompileEinBau(TCustomBaustein& bau, int32_t& err) {
-    CheckVclThread("#130808_1028");
+    CheckVclThread("TCompileManager.CompileEinBau");
     TUnfertige unfertige;
     TNichtUebersetzbare failed;
     err = 0;
