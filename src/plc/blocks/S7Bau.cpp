@@ -534,6 +534,29 @@ bool TS7Bau::WatchChange(bool cpuInBreak) {
     return changed;
 }
 
+bool TS7Bau::SucheAlt(std::string s, int32_t& netzNr, int32_t& zeilNr, bool forward) const {
+    if (netzNr < 0 || netzNr >= Count()) return false;
+    if (const auto& read = korvex::blocks::CodeBlockServices().ReadOperand) {
+        TS7Line probe;
+        probe.C = u__tok;
+        if (read(s, probe, FDeklaB) && probe.O != ErrOpt && probe.O != O__Opt) {
+            const std::string shown = an(netzNr)->NetzOperToStr(probe);
+            if (!shown.empty()) s = shown;
+        }
+    }
+    for (int32_t n = netzNr; n >= 0 && n < Count(); n += forward ? 1 : -1) {
+        TS7Netz* netz = an(n);
+        int32_t z = n == netzNr ? (forward ? zeilNr + 1 : zeilNr - 1) : (forward ? 0 : netz->Count() - 1);
+        if (z < 0 || z >= netz->Count()) continue;
+        if (netz->Suche(s, z, forward)) {
+            netzNr = n;
+            zeilNr = z;
+            return true;
+        }
+    }
+    return false;
+}
+
 void TS7Bau::SammleVerwendeteSYMBOLE(std::vector<std::string>& used) const {
     for (const auto& n : FNetze) n->SammmleVerwendeteSYMBOLE(used);
 }

@@ -189,6 +189,9 @@ public:
     bool S7BauWatchDeaktiv(int32_t netzNr0) const override { return netzNr0 != FNetzNr_0.load(); }
     bool CheckFbFcCall(TOpt bauTyp, uint16_t bauNr) const override;
     bool OperExists(const TAdrs& adr) const;
+    // Finds the next line (forwards or backwards from netzNr/zeilNr) whose operand text
+    // holds s; s is first read as an operand and then stands for its display text.
+    bool SucheAlt(std::string s, int32_t& netzNr, int32_t& zeilNr, bool forward) const;
     void SammleVerwendeteSYMBOLE(std::vector<std::string>& used) const;
     void ListAllBausteine(std::vector<std::string>& blocks) const;
     bool ContainsCommandLine(const TComSet& coms, const std::string& symbol, const std::string& absStr) const;

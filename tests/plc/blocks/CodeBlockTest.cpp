@@ -438,3 +438,27 @@ TEST(CodeBlock, OldOperandTextsWithNumberSignsAreReadAgainWithoutThem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CodeBlock, SucheAltWalksTheNetworksAndStopsAtTheEnd) {
+    TS7Bau b(FC_Opt, 1);
+    b.an(0)->Add(Line(u__tok, "E 0.0"));
+    b.an(0)->Add(Line(u__tok, "M 1.0"));
+    b.AddNewNetz()->Add(Line(gl_tok, "M 1.0"));
+    int32_t nw = 0, z = 0;
+    EXPECT_TRUE(b.SucheAlt("M 1.0", nw, z, true));
+    EXPECT_EQ(nw, 0);
+    EXPECT_EQ(z, 1);
+    EXPECT_TRUE(b.SucheAlt("M 1.0", nw, z, true));
+    EXPECT_EQ(nw, 1);
+    EXPECT_EQ(z, 0);
+    EXPECT_FALSE(b.SucheAlt("M 1.0", nw, z, true));  // from the last line of the last network
+    EXPECT_EQ(nw, 1);
+    EXPECT_EQ(z, 0);
+    EXPECT_TRUE(b.SucheAlt("E 0.0", nw, z, false));
+    EXPECT_EQ(nw, 0);
+    EXPECT_EQ(z, 0);
+}
+
+}  // namespace
