@@ -2,8 +2,10 @@
 
 #include "plc/blocks/S7DLServices.h"
 
+#include "core/MakroException.h"
 #include "plc/blocks/BlockText.h"
 #include "plc/blocks/S7DLQueries.h"
+#include "plc/blocks/S7DeklaB.h"
 
 #include <cstdio>
 #include <initializer_list>
@@ -121,6 +123,91 @@ int32_t CheckOperand(const TS7DL& formal, TOpt o) {
 }
 
 int32_t CheckOperand(const TS7DL& formal, const TS7Line& l) { return CheckOperand(formal, l.O); }
+
+// --- search and places -------------------------------------------------------------------
+
+namespace {
+
+std::shared_ptr<TLocation> PlaceOf(TS7DL& line, const TBauLocInfo& info, int32_t field) {
+    TS7List* top = line.FOwnerDeklaB ? line.FOwnerDeklaB->TopList() : nullptr;
+    if (TS7DeklaB* d = top ? top->AsDeklaB() : nullptr) return d->LocationDeklaB(&line, field, FullName(line));
+    return std::make_shared<TLocationDeklaB>(info, &line, field, FullName(line));
+}
+
+bool Has(const TSearchDaten& d, TZqFindOption o) { return (d.FindOptions & FindOpt(o)) != 0; }
+
+// One text field of a line: found, or replaced after the question. True when the text changed.
+bool SearchField(TS7DL& line, TSearchDaten& data, const TBauLocInfo& info, int32_t field, std::string& text) {
+    const std::string search = Has(data, foMatchCase) ? data.text : UpperAscii(data.text);
+    int32_t pos = 0;
+    if (!SearchMatch(search, text, data.FindOptions, pos)) return false;
+    auto place = PlaceOf(line, info, field);
+    if (!Has(data, foReplace)) {
+        data.LocationList.push_back(place);
+        return false;
+    }
+    if (!Has(data, foReplaceAll)) {
+        switch (place->DialogResult("Ersetzen ?", mrCancel)) {
+        case mrCancel: throw EAbbruchDurchBenutzer("Ersetzen abgebrochen");
+        case mrNo: return false;
+        case mrAll: data.FindOptions |= FindOpt(foReplaceAll); break;
+        default: break;
+        }
+    }
+    const std::size_t at = static_cast<std::size_t>(pos - 1);
+    text.replace(at, std::min(data.text.size(), text.size() - at), data.Replace);
+    data.LocationList.push_back(place);
+    return true;
+}
+
+}  // namespace
+
+void Search(TS7DL& line, TSearchDaten& data, const TBauLocInfo& info) {
+    const bool replacing = Has(data, foReplace);
+    if (!replacing) {
+        std::string name = FullName(line);
+        SearchField(line, data, info, 3, name);
+    } else if (info.LBauTyp != CgvOpt) {
+        std::string name = line.FDeklaName;
+        if (SearchField(line, data, info, 3, name)) line.SetDeklaName(name);
+    }
+    if (Has(data, foKommentare)) {
+        std::string kom = replacing ? line.FKommentar : line.Kommentar();
+        if (SearchField(line, data, info, 7, kom) && replacing) line.SetKommentar(kom);
+    }
+    switch (line.Code()) {
+    case Arr1Typ:
+        if (TS7List* sub = replacing ? line.ArraDeklaB.get() : line.StruDekluB.get()) Search(*sub, data, info);
+        break;
+    case StructTyp:
+        if (line.StruDekluB) Search(*line.StruDekluB, data, info);
+        break;
+    case UdtTyp: case ParaFBtyp: case ParaSFBtyp:
+        // Type copies are found but never edited.
+        if (!replacing && !Has(data, foReplaceAll) && line.StruDekluB) Search(*line.StruDekluB, data, info);
+        break;
+    default: break;
+    }
+}
+
+void Search(TS7List& list, TSearchDaten& data, const TBauLocInfo& info) {
+    for (const auto& l : list) Search(*l, data, info);
+}
+
+std::shared_ptr<TLocation> MyLocation(TS7DL& line) {
+    if (!line.FOwnerDeklaB) return nullptr;
+    TS7List* top = line.FOwnerDeklaB->TopList();
+    TS7DeklaB* d = top ? top->AsDeklaB() : nullptr;
+    if (!d) return nullptr;
+    return d->LocationDeklaB(&line, 3, FullName(line));
+}
+
+std::shared_ptr<TLocation> MyLocation(TS7List& list) {
+    TS7List* top = list.TopList();
+    TS7DeklaB* d = top ? top->AsDeklaB() : nullptr;
+    if (!d) return nullptr;
+    return d->LocationDeklaB(list.FOwnerDL, 0, "Declaration");
+}
 
 // --- listings ---------------------------------------------------------------------------
 

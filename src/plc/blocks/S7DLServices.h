@@ -3,8 +3,13 @@
 // listings of names and types, the RSLogix member export, clean-up and name repair, type
 // uses inside declarations and their conversion into explicit structures.
 
+#include "core/Location.h"
 #include "plc/blocks/S7DL.h"
 #include "plc/types/S7Line.h"
+#include "plc/types/SymbolRecords.h"
+#include "plc/types/VarInfo.h"
+
+#include <memory>
 
 #include <string>
 #include <string_view>
@@ -16,6 +21,22 @@ using TStringList = std::vector<std::string>;
 // parameter of the formal parameter line.
 int32_t CheckOperand(const TS7DL& formal, TOpt o);
 int32_t CheckOperand(const TS7DL& formal, const TS7Line& l);
+
+// One search (and replace) over names and comments of declaration lines. The found places
+// are collected; a replace without foReplaceAll asks at each place (cancel raises
+// EAbbruchDurchBenutzer "Ersetzen abgebrochen", yes-to-all sets foReplaceAll).
+struct TSearchDaten {
+    std::string text;
+    std::string Replace;
+    TZqFindOptions FindOptions = 0;
+    std::vector<std::shared_ptr<TLocation>> LocationList;
+};
+void Search(TS7DL& line, TSearchDaten& data, const TBauLocInfo& info);
+void Search(TS7List& list, TSearchDaten& data, const TBauLocInfo& info);
+
+// Places of lines and lists for messages; nullptr where there is none.
+std::shared_ptr<TLocation> MyLocation(TS7DL& line);
+std::shared_ptr<TLocation> MyLocation(TS7List& list);
 
 // Listings; names are compared exactly.
 void ListAllOfType(const TS7List& list, std::string_view type, TStringList& vollQualNames);

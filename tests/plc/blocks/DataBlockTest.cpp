@@ -86,14 +86,12 @@ TEST_F(DataBlocks, SavedUnderTheNameOfAnotherNumberTheBlockTakesThatNumber) {
     EXPECT_TRUE(db->SaveToFileAs((dir / "DB7.S7").string()));
     EXPECT_EQ(db->GetBauNr(), 7);
     EXPECT_FALSE(fs::exists(dir / "DB3.S7"));
-    TS7DB loaded(DB_Opt, NrSym(7), nullptr);
     int32_t err = 0;
     DbList().ClearUpDbList();
     TS7DB fresh(DB_Opt, NrSym(9), nullptr);
     fresh.DataBlockLoadFromFile((dir / "DB7.S7").string(), err);
     EXPECT_EQ(err, 0);
     EXPECT_EQ(fresh.DekloB()->Count(), 3u);
-    EXPECT_FALSE(db == nullptr);
     EXPECT_FALSE(fresh.SaveToFileAs((dir / "FB7.S7").string())) << "another block kind saves nothing";
     EXPECT_FALSE(fs::exists(dir / "FB7.S7"));
 }

@@ -118,3 +118,81 @@ TEST(DeklaCompare, ChangedDefaultIsADefaultDifferenceInEveryTest) {
 }
 
 }  // namespace
+
+namespace {
+
+// Answers the questions of a replace in turn.
+class Answers : public RecordedBoxes {
+public:
+    explicit Answers(std::vector<int32_t> a) : FAnswers(std::move(a)) {}
+    int32_t ShowDialog(const RMessageDialogPack& pack) override {
+        RecordedBoxes::ShowDialog(pack);
+        ++Asked;
+        if (FAnswers.empty()) return mrCancel;
+        int32_t r = FAnswers.front();
+        FAnswers.erase(FAnswers.begin());
+        return r;
+    }
+    int32_t Asked = 0;
+
+private:
+    std::vector<int32_t> FAnswers;
+};
+
+struct SearchFixture {
+    SearchFixture() {
+        for (const char* n : {"Motor1", "Motor2", "Motor3"}) AddDecl(list, n, StatDekla, "INT");
+        TS7DL* u = AddDecl(list, "s", StatDekla, "STRUCT");
+        inner = AddMember(*u, "Motor4", "INT");
+        info.LBauTyp = DB_Opt;
+        info.LBauNr = 1;
+    }
+    TS7List list{nullptr, "db"};
+    TS7DL* inner = nullptr;
+    TBauLocInfo info;
+};
+
+TEST(DeklaSearch, FindsNamesAtAnyDepthWithoutChangingThem) {
+    Answers boxes({});
+    SearchFixture f;
+    TSearchDaten d;
+    d.text = "motor";
+    Search(f.list, d, f.info);
+    EXPECT_EQ(d.LocationList.size(), 4u);
+    EXPECT_EQ(boxes.Asked, 0);
+    EXPECT_EQ(f.inner->FDeklaName, "Motor4");
+}
+
+TEST(DeklaSearch, YesToAllReplacesTheRestWithoutAskingAndCancelStops) {
+    {
+        Answers boxes({mrYes, mrAll});
+        SearchFixture f;
+        TSearchDaten d;
+        d.text = "Motor";
+        d.Replace = "Drive";
+        d.FindOptions = FindOpt(foMatchCase) | FindOpt(foReplace);
+        Search(f.list, d, f.info);
+        EXPECT_EQ(boxes.Asked, 2);
+        EXPECT_EQ(f.list.GetLine(0)->FDeklaName, "Drive1");
+        EXPECT_EQ(f.list.GetLine(2)->FDeklaName, "Drive3");
+        EXPECT_EQ(f.inner->FDeklaName, "Drive4");
+    }
+    {
+        Answers boxes({mrNo, mrCancel});
+        SearchFixture f;
+        TSearchDaten d;
+        d.text = "Motor";
+        d.Replace = "Drive";
+        d.FindOptions = FindOpt(foMatchCase) | FindOpt(foReplace);
+        try {
+            Search(f.list, d, f.info);
+            ADD_FAILURE() << "cancel must end the search";
+        } catch (const EAbbruchDurchBenutzer& e) {
+            EXPECT_STREQ(e.what(), "Ersetzen abgebrochen");
+        }
+        EXPECT_EQ(f.list.GetLine(0)->FDeklaName, "Motor1");
+        EXPECT_EQ(f.list.GetLine(2)->FDeklaName, "Motor3");
+    }
+}
+
+}  // namespace
