@@ -1,0 +1,169 @@
+#pragma once
+// The common base of every concrete drive: the two ramps, the owner element, the four end
+// switches, the drive record in the plant file, and the shared per-tick algorithms (speed
+// ramp, positioning step, travel limits, ramps from PLC signals), the peeks and pokes.
+
+#include <memory>
+#include <string>
+
+#include "drives/Antr.h"
+
+namespace korvex {
+// A caption in the language of the user interface (German, English, French, Spanish).
+TLanguageDependentName Lan(std::string de, std::string en, std::string fr, std::string es);
+}  // namespace korvex
+
+class TAntrBase : public TAntr {
+public:
+    TAntrBase();
+    ~TAntrBase() override;
+
+    uint32_t AntrReserve1 = 0;
+    uint32_t AntrReserve2 = 0;
+    bool FStartServo = false;
+    float FRPos = 0;
+    uint32_t FAntrOpts = 0;
+    TRampe StartRampe;
+    TRampe StopRampe;
+    TEl* OwnerEl = nullptr;
+
+    // ---- construction ----
+    void SetOwnerElement(TEl* owner) override { OwnerEl = owner; }
+    // The drive this one replaces (set by the factory before the defaults); nil for none.
+    void SetOldAntr(TAntr* old) { FOldAntr = old; }
+    // Defaults, or the values of the drive replaced; InitAfterCreate; limits.
+    void AfterConstruct() override;
+    void InitDefaults() override;
+    void JoinGlobalLists() override;
+    virtual void InitAfterCreate() {}
+    void IntfInfoNames(TIntfInfoPhase phase) override;
+    // Module part, position, speed, ramps, limits, slow speed, signals; the type's part follows.
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+
+    // ---- names and owner ----
+    std::string EdiElemName() const override { return "Motor"; }
+    int32_t EdiHelpContext() const override { return 1020; }
+    TModul* EdiEdithElem() override;
+    std::string Debug_Name() const override;
+    TModul* GetCPU() const override;
+    void SetCPU(TModul* cpu) override;
+    bool IsSohnVon(const TModul* parent) const override;
+
+    // ---- the operations of TAntr ----
+    void SetMaxSpeed_SI_s(double v) override { FSpeed.SetMax_SI_s(v, 100); }
+    void SetEdiMaxSpeed_SI_s(double v) override;
+    void SetEdiSlowSpeed_SI_s(double v) override;
+    void SetSpeed_Skal_SI_digit(double v) override;
+    void SetSpeed_AmorphType(TAmorphType v) override;
+    void SetPosition_Skal_SI_digit(double v) override;
+    void SetPosition_AmorphType(TAmorphType v) override;
+    void SetStartRampe(const TRampe& r) override;
+    void SetStopRampe(const TRampe& r) override { StopRampe = r; }
+    void SetLimit(const TLimit& l) override;
+    void SetLimitVor(const TLimit& l) override;
+    void SetSpeed_BeiDigits(int32_t v) override;
+    void SetRatschVor(bool v) override;
+    void SetRatschZur(bool v) override;
+    double GetCalcSpeed_SI_s() override { return FSpeed.Ist_SI_s; }
+    double GetMaxSpeed_SI_s() const override { return FSpeed.FMax_SI_s; }
+    void MoveToZero(double& move, double pos) override {
+        move = -pos;
+        FSpeed.Ist_SI_s = 0;
+    }
+    float GetRPos_SI() const override { return FRPos; }
+    void SetRPos_SI(float v) override { FRPos = v; }
+    int32_t GetMaxBei() const override;
+    void SetMaxBei(int32_t v) override;
+    void RampsFromSignals(TIntfInfo* startIntf, TIntfInfo* stopIntf) override;
+    void SetInitPos_SI(double v) override { FPosition.Ist_SI = v; }
+    double GetInitPos_SI() const override { return FPosition.Ist_SI; }
+    void AssignAntr(const TAntr& a) override;
+    std::unique_ptr<TAntr> CopyAntr() override;
+    void UnDoSchlafen() override;
+    void UnDoAufwachen() override;
+    int32_t GetInteger() override;
+    double GetReal_SI_s() override;
+    double GetReal_SI_tic() override { return GetReal_SI_s() * korvex::TickSeconds(); }
+    double GetAktSpeed_SI_s() const override { return FSpeed.Ist_SI_s; }
+    double MonitorAktSpeed_SI_s() const override { return FSpeed.Ist_SI_s; }
+    double MonitorAktPosition_SI() const override { return FPosition.Ist_SI; }
+    void MechanischStopped() override { FSpeed.Ist_SI_s = 0; }
+    double Stellung_SI() override;
+    bool Laeuft() const override { return FSpeed.Ist_SI_s != 0; }
+    void EditPositionIst_u_Offset_ToZero() override {
+        FPosition.Ist_SI = 0;
+        FPosition.Offset_SI = 0;
+    }
+    void SetEditPositionIst_SI(double v) override { FPosition.Ist_SI = v; }
+    void ResetSpeed() override {
+        FSpeed.Ist_SI_s = 0;
+        FSpeed.Soll_SI_s = 0;
+    }
+    TAntriebTyp AntriebTyp() const override;
+
+    // ---- shared per-tick algorithms ----
+    // Steps the current speed toward the target: the start ramp while its magnitude grows,
+    // the stop ramp while it falls, never past the target.
+    void RampeToSollSpeed();
+    // One positioning step toward FPosition.Soll_SI (the speed; the caller moves).
+    void ServoToSollPos();
+    // Holds the move inside the travel range and sets the end switches.
+    void LimitMove_SI(double& move, double pos);
+
+    // ---- start and leaving ----
+    // The ramps are refreshed for the scan interval then in force.
+    void EdiOnStart() override;
+    void ModulWerdeUnTot() override;
+    void ModulWerdeLebendig() override;
+
+    // ---- peeks and pokes (32-bit floats in a 32-bit cell) ----
+    virtual void PeekPosition_SI_S(uint32_t& v);
+    virtual void PeekSpeedIstS(uint32_t& v);
+    virtual void PeekSpeedSollS(uint32_t& v);
+    virtual void PokeSpeedSollS(uint32_t& v);
+    virtual void PeekSpeedSoll2S(uint32_t& v);
+    virtual void PokeSpeedSoll2S(uint32_t& v);
+    virtual void PeekRampeS(uint32_t& v);
+    virtual void PokeRampeS(uint32_t& v);
+    virtual void PeekRampUpS(uint32_t& v);
+    virtual void PokeRampUpS(uint32_t& v);
+    virtual void PeekRampDownS(uint32_t& v);
+    virtual void PokeRampDownS(uint32_t& v);
+    TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
+    TPokeProc EdiElemNumSetMethod(TPokeNum num, int32_t subNr) override;
+
+    // Number of signals this class declares (the stored ones beyond it become "Dummy").
+    int32_t DeclaredSignals() const noexcept { return FDeclaredSignals; }
+
+protected:
+    // A signal of the list as the signals library made it.
+    TIntfInfo* Signal(int32_t i) const;
+    TIntfInfo* NewSignal(TLanguageDependentName caption);
+    // Writes a bit signal when it is bound.
+    static void WriteBit(TIntfInfo* s, bool v);
+    // Reads a bit signal; false when it is not bound.
+    static bool ReadBit(TIntfInfo* s);
+    TAntr* OldAntr() const noexcept { return FOldAntr; }
+    std::string ClassNameForRamps() const { return ZStreamName(); }
+
+private:
+    TAntr* FOldAntr = nullptr;
+    int32_t FDeclaredSignals = 0;
+    bool FAsleep = false;
+};
+
+// Float cells of peeks and pokes.
+namespace korvex {
+inline float CellFloat(uint32_t v) {
+    float f;
+    static_assert(sizeof f == sizeof v);
+    __builtin_memcpy(&f, &v, sizeof f);
+    return f;
+}
+inline uint32_t FloatCell(float f) {
+    uint32_t v;
+    __builtin_memcpy(&v, &f, sizeof v);
+    return v;
+}
+}  // namespace korvex

@@ -1,0 +1,78 @@
+#pragma once
+// Motors switched by PLC output bits: a run bit gives full speed forward, another full
+// speed backward, and the ramps shape the speed in between. The two-speed motor adds a
+// slow speed and a switch bit; the drive roll takes both speeds from PLC values.
+
+#include "drives/AntrBase.h"
+
+enum TAntriebMode : uint8_t { amForw, amForwBackw, amForwBackwImpuls, amDauernd, amBackW, amFreeBackW };
+
+class TAntrSpeedBit : public TAntrBase {
+public:
+    TAntriebMode SaveMode = amForw;
+    uint32_t FAntrSpeedBitOpts = 0;
+    uint32_t AntrSpeedBitReserve1 = 0;
+    uint32_t AntrSpeedBitReserve2 = 0;
+    int64_t AntrSpeedBitReserve3 = 0;
+    int64_t AntrSpeedBitReserve4 = 0;
+    bool a = false;  // runs forward (state of the last tick)
+    bool b = false;  // runs backward
+    TIntfInfo* IntfVor = nullptr;
+    TIntfInfo* IntfZur = nullptr;
+
+    std::string EdiElemName() const override { return "Bit-Motor"; }
+    int32_t EdiHelpContext() const override { return 1020; }
+    TAntriebTyp AntriebTyp() const override { return atIntLinSpeed; }
+    void IntfInfoNames(TIntfInfoPhase phase) override;
+    void InitDefaults() override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    void AssignAntr(const TAntr& other) override;
+    double GetCalcSpeed_SI_s() override;
+    bool IsDauernd() const override { return FMode == amDauernd; }
+    double MonitorAktPosition_SI() const override;
+    void PeekRampeS(uint32_t& v) override;
+    void PokeRampeS(uint32_t& v) override;
+
+    TAntriebMode Mode() const noexcept { return FMode; }
+    // Sets the mode and which run bits it uses.
+    virtual void SetMode(TAntriebMode m);
+
+protected:
+    // The run flags of this tick from the mode and the run bits.
+    virtual void RunState();
+    TAntriebMode FMode = amForw;
+};
+
+class TAntrSpeedBit2 : public TAntrSpeedBit {
+public:
+    uint32_t AntrSpeedBit2Reserve1 = 0;
+    uint32_t AntrSpeedBit2Reserve2 = 0;
+    TIntfInfo* IntfSpeed2 = nullptr;  // on: fast
+
+    std::string EdiElemName() const override { return "2-Geschw.-Motor"; }
+    void IntfInfoNames(TIntfInfoPhase phase) override;
+    void InitDefaults() override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    double GetCalcSpeed_SI_s() override;
+};
+
+class TAntrSpeedDriveRoll : public TAntrSpeedBit2 {
+public:
+    uint32_t AntrSpeedDriveRollReserve1 = 0;
+    uint32_t AntrSpeedDriveRollReserve2 = 0;
+    double AntrSpeedDriveRollReserve3 = 0;
+    TIntfInfo* IntfSlow = nullptr;
+    TIntfInfo* IntfFast = nullptr;
+
+    std::string EdiElemName() const override { return "DriveRoll"; }
+    void IntfInfoNames(TIntfInfoPhase phase) override;
+    void InitDefaults() override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    double GetCalcSpeed_SI_s() override;
+
+protected:
+    void RunState() override;
+};
