@@ -408,8 +408,7 @@ void TS7DB::DataBlockLoadFromFile(const std::string& fileName, int32_t& errCode)
     auto dekla = std::make_unique<TS7DeklaB>(nullptr, this, DB_Opt, GetBauNr(), nullptr, "DB");
     dekla->FUdtInstName = UdtInstName();
     TS7BauKopf kopf;
-    TCustomDataStore* self = this;
-    TWindProp w1 = WindProp, w2 = WindPro2;
+    const TWindProp keep1 = WindProp, keep2 = WindPro2;
     TLoadMessages messages;
     korvex::BoundedReader in(
         std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), fileName);
@@ -421,20 +420,13 @@ void TS7DB::DataBlockLoadFromFile(const std::string& fileName, int32_t& errCode)
     try {
         dekla->DeklaLoadFromFile(in, messages);
         kopf.LoadFromFile(in, ShortAbsName(), dekla->Version);
-        std::swap(WindProp, w1);
-        std::swap(WindPro2, w2);
-        try {
-            LoadWindProps(in, dekla->Version);
-        } catch (...) {
-            std::swap(WindProp, w1);
-            std::swap(WindPro2, w2);
-            throw;
-        }
+        LoadWindProps(in, dekla->Version);
     } catch (...) {
+        WindProp = keep1;
+        WindPro2 = keep2;
         showMessages();
         throw;
     }
-    (void)self;
     showMessages();
     const uint16_t nr = GetBauNr();
     dekla->FBauNr = nr;
