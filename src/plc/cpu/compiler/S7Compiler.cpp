@@ -413,12 +413,13 @@ bool TS7Compiler::IndirectForm(const TS7Line& line, std::string& suffix, TPtrTyp
     return false;
 }
 
-void TS7Compiler::EmitIndirect(const std::string& proc, TPtrTyp ptr) {
+void TS7Compiler::EmitIndirect(const std::string& proc, TPtrTyp ptr) { EmitIndirect(ProcByName(proc), proc, ptr); }
+
+void TS7Compiler::EmitIndirect(TS7Step p, const std::string& name, TPtrTyp ptr) {
     // [address procedure][its operand][statement procedure]: the statement goes two cells
     // ahead, the operand cells fill the two in front of it.
-    TS7Step p = ProcByName(proc);
     if (!p) {
-        FehlerMelden(613, "(S7Compiler) #3670 " + proc);
+        FehlerMelden(613, "(S7Compiler) #3670 " + name);
         return;
     }
     if (C + 2 >= kCodeLimit) {

@@ -134,6 +134,8 @@ private:
     void Push(stack_com c);
     bool IndirectForm(const TS7Line& line, std::string& suffix, TPtrTyp& ptr) const;
     void EmitIndirect(const std::string& proc, TPtrTyp ptr);
+    // The same for a procedure found by the caller (nullptr: error 613 naming it).
+    void EmitIndirect(TS7Step proc, const std::string& name, TPtrTyp ptr);
     // True when the line is addressed indirectly (compiled or reported here).
     bool IndirectStatement(TS7Line& line, const char* stem, int32_t wrongKindErr);
     void IndirectCells(TS7Line& line);
