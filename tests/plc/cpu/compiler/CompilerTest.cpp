@@ -6,19 +6,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
-#include "../CpuTestSupport.h"
-#include "core/MessageBoxes.h"
-#include "core/RunModes.h"
-#include "core/platform/AtomicFile.h"
-#include "plc/blocks/S7Bau.h"
-#include "plc/cpu/compiler/CompileManager.h"
-#include "plc/cpu/compiler/S7CompileQueue.h"
-#include "plc/cpu/compiler/S7LineBreaks.h"
-#include "plc/cpu/compiler/S7Compiler.h"
+#include "ProjectFolderFixture.h"
 #include "core/ErrorNumbers.h"
+#include "core/platform/AtomicFile.h"
+#include "plc/cpu/compiler/S7CompileQueue.h"
+#include "plc/cpu/compiler/S7Compiler.h"
+#include "plc/cpu/compiler/S7LineBreaks.h"
 #include "plc/cpu/S7ProcsBit.h"
 #include "plc/cpu/S7ProcsAccu.h"
 #include "plc/cpu/S7ProcsCall.h"
@@ -30,48 +25,10 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace cputest;
+using namespace compilertest;
 
-class BoxRecorder : public IMessageService {
-public:
-    std::vector<RMessageDialogPack> Shown;
-    int32_t ShowDialog(const RMessageDialogPack& pack) override {
-        Shown.push_back(pack);
-        return mrOk;
-    }
-    std::optional<TScreenRect> MainFormRect() override { return std::nullopt; }
-    TScreenPoint CursorPos() override { return {}; }
-    bool Saw(const std::string& part) const {
-        for (const auto& p : Shown)
-            if (p.RMessage.find(part) != std::string::npos) return true;
-        return false;
-    }
-};
-
-// A project folder of its own as the current folder, an empty block list and a clean CPU.
-class CompilerTest : public CpuTest {
+class CompilerTest : public ProjectFolderTest {
 protected:
-    void SetUp() override {
-        CpuTest::SetUp();
-        RegisterVclThread();
-        FOld = fs::current_path();
-        FDir = fs::temp_directory_path() / ("korvex_compiler_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(FDir);
-        fs::create_directories(FDir);
-        fs::current_path(FDir);
-        (void)CompileManager();
-        CodeBausteinList().ClearUpCodeBausteinList();
-        SetMessageService(&boxes);
-    }
-    void TearDown() override {
-        FreeRetiredBreakData();  // break data replaced while no run was going on
-        SetMessageService(nullptr);
-        CodeBausteinList().ClearUpCodeBausteinList();
-        fs::current_path(FOld);
-        fs::remove_all(FDir);
-        CpuTest::TearDown();
-    }
-
     // A new block (saved once, as the list does) whose first network holds the lines; a
     // line "LBL: text" carries a label.
     TS7Bau* NewBlock(TOpt kind, uint16_t nr, const std::vector<std::pair<TCom, std::string>>& lines) {
@@ -101,9 +58,6 @@ protected:
         return err;
     }
     TS7Step CellProc(RCodeMemAddr* rec, int32_t i) { return S7Code[rec->Start.load() + i].proc; }
-
-    BoxRecorder boxes;
-    fs::path FOld, FDir;
 };
 
 TEST_F(CompilerTest, Ob1FileLoadedCompiledAndRunFollowsItsInput) {
