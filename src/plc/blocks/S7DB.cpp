@@ -478,20 +478,21 @@ void TS7DB::DataBlockLoadFromFile(const std::string& fileName, int32_t& errCode)
 
 void TS7DB::RefreshUDTZeilen(int32_t& errCode) {
     errCode = 0;
-    const TPlcArea oldArea = DataArea();
-    std::vector<uint8_t> old;
-    for (uint32_t k = 0; k < oldArea.len; ++k) old.push_back(*(oldArea.top - k));
-    DekloB()->ClearLines();
     TS7DeklaB* typ = nullptr;
     try {
         typ = korvex::BlockNeighbours().UdtDeklaByName(UdtInstName());
     } catch (const std::exception&) {
         typ = nullptr;
     }
+    // Without its type the block keeps its lines (they are all it still knows of its data).
     if (!typ) {
         errCode = 11001;
         return;
     }
+    const TPlcArea oldArea = DataArea();
+    std::vector<uint8_t> old;
+    for (uint32_t k = 0; k < oldArea.len; ++k) old.push_back(*(oldArea.top - k));
+    DekloB()->ClearLines();
     try {
         DekloB()->CopyLines(*typ, moOhneTemps);
         DefaultToValue(*DekloB());
@@ -864,6 +865,74 @@ void TS7DB::CheckUdtUse(const std::string& udtName, TS7DeklaB* vorlage) {
         DekloB()->FModified = true;
         ItemAddTypNr(DB_Opt, GetBauNr());
     }
+}
+
+void TS7DB::ChangeUdtNameVonDB(const std::string& newUdtName) {
+    if (!IsInstanzDB()) return;
+    std::unique_ptr<TS7DeklaB> vorlage;
+    if (!newUdtName.empty()) {
+        TS7DeklaB* typ = korvex::BlockNeighbours().UdtDeklaByName(newUdtName);
+        if (typ) vorlage = TS7DeklaB::DoubleDeklaB(*typ, moOhneTemps, nullptr);
+        if (!vorlage)
+            WarningBox("#110617_0946\r\nFür den " + MyDbName(true) + " (DB" + std::to_string(GetBauNr()) +
+                           ") die Vorlage UDT " + newUdtName +
+                           " nicht gefunden.\r\nDas wird irgendwann zu Problemen führen.",
+                       9);
+    }
+    const uint16_t nr = GetBauNr();
+    std::unique_ptr<TS7DB> self = DbList().SicheresRemoveOhneFree(this);
+    DbList().Loesche_Ohne_File(DB_Opt, NrSym(nr));
+    auto dekla = std::make_unique<TS7DeklaB>(nullptr, this, DB_Opt, nr, nullptr, "DB");
+    dekla->FInstAdr.Opt = UDTOpt;
+    dekla->FUdtInstName = newUdtName;
+    BauKopf = TS7BauKopf{};
+    BauKopf.KopfUdtInstName = newUdtName;
+    SetDekla(std::move(dekla));
+    InitWindProps();
+    if (vorlage) {
+        DekloB()->SetAlignOrder(vorlage->FAlignOrder);
+        int32_t err = 0;
+        ErzeugeIDBZeilen(vorlage.get(), err);
+    }
+    RefreshStartPoi();
+    if (self) {
+        TS7DB* raw = DbList().SetBlock(std::move(self));
+        raw->SaveToFile();
+    } else {
+        SaveToFile();
+    }
+}
+
+void TS7DB::ListAllTypes(TStringList& types) const {
+    if (!DekloB()) return;
+    if (IsInstanzDB()) {
+        const TAdrs& inst = DekloB()->FInstAdr;
+        TSyms syms;
+        TAdrs a;
+        a.ByteNr = inst.ByteNr;
+        a.Opt = inst.Opt;
+        if (inst.Opt == UDTOpt && !UdtInstName().empty())
+            types.push_back(UdtInstName());
+        else if (korvex::BlockNeighbours().GiveSyms(a, syms, nullptr) && !syms.FSym.empty())
+            types.push_back(UnquoteIfPlain(syms.FSym));
+        else
+            types.push_back(AdrsToStr(a));
+    }
+    ::ListAllTypes(*DekloB(), types);
+}
+
+TS7DL* TS7DB::SucheInErsterUdtEbene(const std::string& symbol, std::string& foundUdt) {
+    foundUdt.clear();
+    for (const auto& l : *DekloB()) {
+        if (l->Code() != UdtTyp) continue;
+        TS7DeklaB* typ = korvex::BlockNeighbours().UdtDeklaByName(GetParaTypName(l->FParaTyp));
+        if (!typ) continue;
+        if (TS7DL* hit = SymToS7DL(*typ, symbol, nullptr)) {
+            foundUdt = l->FDeklaName;
+            return hit;
+        }
+    }
+    return nullptr;
 }
 
 void TS7DBList::CheckAllUdtUses(const std::string& udtName, TS7DeklaB* vorlage) {

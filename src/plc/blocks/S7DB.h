@@ -79,6 +79,12 @@ public:
     void GetDATENvonIsoliertemDB(TS7DB& isoDB);
     // Checks the block against a changed user-defined type and renews what no longer fits.
     void CheckUdtUse(const std::string& udtName, TS7DeklaB* vorlage);
+    // An instance data block takes another user-defined type (or none) as its template.
+    void ChangeUdtNameVonDB(const std::string& newUdtName);
+    int32_t GiveArraySize(uint16_t by, std::string_view argu) { return DekloB()->GiveArraySize(by, false, argu); }
+    void ListAllTypes(TStringList& types) const;
+    // The first member named `symbol` in the first level of the user-defined types used.
+    TS7DL* SucheInErsterUdtEbene(const std::string& symbol, std::string& foundUdt);
 
     // Makes the CPU memory of PropertyLen bytes (or of `len` bytes when given).
     void MakeMem(int32_t& errCode, int32_t len = -1);

@@ -4,6 +4,7 @@
 
 #include "core/FileStrings.h"
 #include "core/platform/AtomicFile.h"
+#include "plc/blocks/BlockNeighbours.h"
 #include "plc/blocks/DataBlockErrors.h"
 #include "plc/blocks/S7DB.h"
 #include "plc/blocks/S7DLValues.h"
@@ -262,6 +263,51 @@ TEST_F(DataBlocks, InstanceCheckNumberZeroAndRenewalOfAChangedFb) {
     ASSERT_EQ(db->DekloB()->Count(), 2u);
     EXPECT_EQ(db->GetByteAtPos(3), 9) << "the memory holds the new defaults";
     EXPECT_FALSE(fs::exists(dir / "DB1.S7")) << "a renewed block is not saved";
+}
+
+// The user-defined types of the project as the PLC program would answer them.
+class TypeNeighbours : public korvex::IBlockNeighbours {
+public:
+    TypeNeighbours() { korvex::SetBlockNeighbours(this); }
+    ~TypeNeighbours() override { korvex::SetBlockNeighbours(nullptr); }
+    TypeNeighbours(const TypeNeighbours&) = delete;
+    TypeNeighbours& operator=(const TypeNeighbours&) = delete;
+    TS7DeklaB* UdtDeklaByName(std::string_view name) override {
+        return name == Typ.FNeuUdtName ? &Typ : nullptr;
+    }
+    TS7DeklaB Typ{nullptr, nullptr, UDTOpt, 3, nullptr, "UDT"};
+};
+
+TEST_F(DataBlocks, UdtInstanceRenewedAfterItsTypeShrankKeepsTheFirstBytes) {
+    TypeNeighbours types;
+    types.Typ.FOwnerIsUdt = true;
+    types.Typ.FNeuUdtName = "Typ";
+    AddDecl(types.Typ, "a", StatDekla, "INT");
+    AddDecl(types.Typ, "b", StatDekla, "INT");
+    types.Typ.UpdateMainDekla();
+    TS7DB* db = DbList().SetBlock(std::make_unique<TS7DB>(DB_Opt, NrSym(8), &types.Typ));
+    ASSERT_EQ(db->UdtInstName(), "Typ");
+    db->SetDataFromDlToMem();
+    for (int k = 0; k < 4; ++k) db->SetByteAtPos(k, static_cast<uint8_t>(k + 1));
+
+    types.Typ.Extract(1);
+    types.Typ.UpdateMainDekla();
+    int32_t err = -1;
+    db->RefreshUDTZeilen(err);
+    EXPECT_EQ(err, 0);
+    ASSERT_EQ(db->DekloB()->Count(), 1u);
+    EXPECT_EQ(S7Mem().GiveDBLen(DB_Opt, 8), 2) << "nothing is written outside the new length";
+    EXPECT_EQ(db->GetByteAtPos(0), 1);
+    EXPECT_EQ(db->GetByteAtPos(1), 2);
+    EXPECT_EQ(db->DekloB()->GetLine(0)->FValue.V[0], 2) << "the line took the kept bytes";
+    EXPECT_EQ(db->DekloB()->GetLine(0)->FValue.V[1], 1);
+    EXPECT_TRUE(fs::exists(dir / "DB8.S7"));
+
+    types.Typ.FNeuUdtName = "Other";
+    int32_t missing = 0;
+    db->RefreshUDTZeilen(missing);
+    EXPECT_EQ(missing, 11001);
+    EXPECT_EQ(db->DekloB()->Count(), 1u) << "a missing type takes no lines away";
 }
 
 }  // namespace
