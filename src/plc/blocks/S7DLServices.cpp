@@ -3,7 +3,11 @@
 #include "plc/blocks/S7DLServices.h"
 
 #include "core/MakroException.h"
+#include "core/MessageBoxes.h"
+#include "plc/blocks/BlockNeighbours.h"
 #include "plc/blocks/BlockText.h"
+#include "plc/blocks/DataBlockErrors.h"
+#include "plc/blocks/S7DLCompare.h"
 #include "plc/blocks/S7DLQueries.h"
 #include "plc/blocks/S7DeklaB.h"
 
@@ -207,6 +211,32 @@ std::shared_ptr<TLocation> MyLocation(TS7List& list) {
     TS7DeklaB* d = top ? top->AsDeklaB() : nullptr;
     if (!d) return nullptr;
     return d->LocationDeklaB(list.FOwnerDL, 0, "Declaration");
+}
+
+std::shared_ptr<TLocation> Ori_or_Own_Location(const TChgRec& chg) {
+    try {
+        if (chg.OriDL)
+            if (auto l = MyLocation(*chg.OriDL)) return l;
+        if (chg.OwnDL)
+            if (auto l = MyLocation(*chg.OwnDL)) return l;
+        if (chg.OriList) return MyLocation(*chg.OriList);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return nullptr;
+}
+
+TS7DeklaB* ParBlock(const TS7DL& line, const TParaTyp& typ, std::string& parBlockNameErr) {
+    parBlockNameErr = ParaTypFullStr(typ) + ParaTypNrToStr(line.FParaTyp);
+    TS7DeklaB* found = nullptr;
+    switch (typ.ParaTypI) {
+    case UdtTyp: found = korvex::BlockNeighbours().UdtDeklaByName(GetParaTypName(typ)); break;
+    case ParaFBtyp: found = DeklaList().GiveDekla(FB_Opt, static_cast<uint16_t>(typ.BauNr)); break;
+    case ParaSFBtyp: found = DeklaList().GiveDekla(SFBOpt, static_cast<uint16_t>(typ.BauNr)); break;
+    default: ErrorBox("080523_0808\r\nInterner FehlerS7LU.ParBlock"); break;
+    }
+    if (!found) throw EUDTNichtDaError("Block nicht vorhanden:" + parBlockNameErr, 14000);
+    return found;
 }
 
 // --- listings ---------------------------------------------------------------------------

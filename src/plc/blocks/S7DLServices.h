@@ -38,6 +38,15 @@ void Search(TS7List& list, TSearchDaten& data, const TBauLocInfo& info);
 std::shared_ptr<TLocation> MyLocation(TS7DL& line);
 std::shared_ptr<TLocation> MyLocation(TS7List& list);
 
+struct TChgRec;
+// The place of a recorded difference: its reference line, else its own line, else the
+// reference list; nullptr when there is none.
+std::shared_ptr<TLocation> Ori_or_Own_Location(const TChgRec& chg);
+
+// The declaration of the UDT, FB or SFB that a type refers to. Raises EUDTNichtDaError
+// "Block nicht vorhanden:..." (help context 14000) when there is none.
+TS7DeklaB* ParBlock(const TS7DL& line, const TParaTyp& typ, std::string& parBlockNameErr);
+
 // Listings; names are compared exactly.
 void ListAllOfType(const TS7List& list, std::string_view type, TStringList& vollQualNames);
 void ListAllTypes(const TS7List& list, TStringList& types);

@@ -4,6 +4,7 @@
 #include "BlocksTestSupport.h"
 
 #include "plc/blocks/S7DLCompare.h"
+#include "plc/blocks/DataBlockErrors.h"
 #include "plc/blocks/S7DLServices.h"
 
 using namespace korvex::test;
@@ -192,6 +193,37 @@ TEST(DeklaSearch, YesToAllReplacesTheRestWithoutAskingAndCancelStops) {
         }
         EXPECT_EQ(f.list.GetLine(0)->FDeklaName, "Motor1");
         EXPECT_EQ(f.list.GetLine(2)->FDeklaName, "Motor3");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeklaPlaces, ChangeRecordPointsAtTheReferenceLineAndMissingTypesRaise) {
+    RecordedBoxes boxes;
+    TS7DeklaB own(nullptr, nullptr, DB_Opt, 1, nullptr, "own");
+    TS7DeklaB ori(nullptr, nullptr, DB_Opt, 2, nullptr, "ori");
+    TS7DL* a = AddDecl(own, "a", StatDekla, "INT");
+    TS7DL* b = AddDecl(ori, "b", StatDekla, "INT");
+    TChgRec chg;
+    EXPECT_EQ(Ori_or_Own_Location(chg), nullptr);
+    ASSERT_TRUE(Changed(*a, *b, chg));
+    auto place = std::dynamic_pointer_cast<TLocationDeklaB>(Ori_or_Own_Location(chg));
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->FS7DL, b);
+
+    TS7DL* fb = AddDecl(own, "inst", StatDekla, "INT");
+    TParaTyp t;
+    SetSimpleParaTyp(t, ParaFBtyp);
+    t.BauNr = 77;
+    std::string name;
+    try {
+        ParBlock(*fb, t, name);
+        ADD_FAILURE() << "a missing FB must raise";
+    } catch (const EUDTNichtDaError& e) {
+        EXPECT_EQ(e.HelpContext, 14000);
+        EXPECT_EQ(std::string(e.what()).rfind("Block nicht vorhanden:", 0), 0u);
     }
 }
 
