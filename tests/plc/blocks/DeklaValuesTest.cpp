@@ -246,6 +246,24 @@ TEST_F(DeklaLookups, BitSuffixesOfByteAndIntVariables) {
     }
 }
 
+TEST(DeklaArrayLookups, ElementOfAnArrayByItsIndexName) {
+    RecordedBoxes boxes;
+    TS7List list(nullptr, "db");
+    for (const char* n : {"w1", "w2", "w3", "w4", "w5"}) AddDecl(list, n, StatDekla, "WORD");
+    TS7DL* arr = AddDecl(list, "arr", StatDekla, "ARRAY[1..3] OF INT");
+    TParaTyp intTyp;
+    intTyp.ParaTypI = IntTyp;
+    arr->SetArrayPara(intTyp);
+    Place(list);
+    ASSERT_EQ(arr->ByteNr, 10);
+    TSymByteBitTyp s;
+    InitSymByteBitTypSym(s, "arr.[2]");
+    SymToByteBitTyp(list, s, nullptr);
+    EXPECT_EQ(s.BytePos, 12);
+    EXPECT_EQ(s.DataTyp, IntTyp);
+    EXPECT_EQ(s.Syms.FSym, "arr[2]");
+}
+
 TEST_F(DeklaLookups, NameAtAPositionWalksIntoStructures) {
     TSymByteBitTyp such;
     InitSymByteBitTyp(such);
