@@ -1,0 +1,52 @@
+#pragma once
+// The bit element: one Boolean PLC signal (index 0) and a contact type, with the bit part
+// of the element record in every file version. Sensors, buttons and LEDs derive from it.
+#include <cstdint>
+#include <string>
+
+#include "plant/ElBit.h"
+
+class TIntfInfo;
+
+// Contact type (one byte).
+enum TSchalterTypV33 : uint8_t {
+    stSchliesser = 0,  // normally open: actuated gives TRUE
+    stOeffner = 1,     // normally closed: actuated gives FALSE
+    stSchalter = 2,    // latching: each actuation toggles
+    stKeiner = 3       // no contact behaviour
+};
+
+class TElBitBase : public TElBit {
+public:
+    std::string EdiElemName() const override { return "Bit"; }
+    void InitDefaults() override;
+    // The free-address part (from version 82), then the bit part; older files keep the
+    // bit's operand in the bit part and have no signal list.
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    int32_t EdiElemTreeImageIndex() const override;
+    bool RunAreYouMyPlattform(const TEcke&, bool& ownerUnTot) override {
+        ownerUnTot = false;
+        return false;
+    }
+
+    TIntfInfo* IntfBit() const;
+    void SetTyp(TSchalterTypV33 t);  // undoable
+    void SetActiveBitColor(uint32_t c) { FActiveBitColor = c; }
+    void SetChangeColor(uint32_t c) { FChangeColor = c; }
+    // A declaration line dropped on the element: its symbol becomes the bit's argument
+    // (the signal checks it later), then the property form opens.
+    void EdiDragDropDL(const std::string& vollQualSym);
+
+    uint32_t FActiveBitColor = 0;
+    uint32_t FChangeColor = 0x808080;
+    uint16_t ElBitOpts = 0;
+    uint16_t ElBitReserve = 0;
+    uint32_t ElBitReserve2 = 0;
+    TSchalterTypV33 FTyp = stSchliesser;
+
+protected:
+    // The bit from the sensed state by the contact type (nothing for stKeiner); `fresh`
+    // tells a new actuation (for the latching type).
+    void WriteContact(bool actuated, bool fresh);
+};

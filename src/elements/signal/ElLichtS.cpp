@@ -1,0 +1,270 @@
+#include "elements/signal/ElLichtS.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "core/ZStream.h"
+#include "elements/signal/SensorLists.h"
+#include "plant/ElUrsprung.h"
+#include "plant/PlantLists.h"
+#include "plant/SimGlobals.h"
+#include "plant/UnDoEdit.h"
+#include "signals/IntfInfo.h"
+
+namespace {
+
+// Files of program versions before 5.1 of 2015, build 276.
+constexpr uint32_t VersionSensClasses = 0x510F0114;
+
+// The default beam: 30 grid steps of 10 mm along x.
+constexpr int32_t DefaultBeamLength = 300000;
+
+bool In(int32_t v, int32_t lo, int32_t size) { return v >= lo && v <= lo + size; }
+bool Overlap1(int32_t a, int32_t as, int32_t b, int32_t bs) { return a <= b + bs && b <= a + as; }
+
+}  // namespace
+
+// ---- light barrier -------------------------------------------------------------------------
+
+TElLichtS::TElLichtS() {
+    Tics.Include(Tic6dN);
+    FVisImageRec = TImageTypeRec::OfType(itLine);
+}
+
+void TElLichtS::InitDefaults() {
+    TElBitBase::InitDefaults();
+    FVisImageRec = TImageTypeRec::OfType(itLine);
+    StartPoint = {};
+    EndPoint = {DefaultBeamLength, 0, 0};
+    FSize = {DefaultBeamLength, 0, 0};
+    EdiNotSizeable();
+    SetVisColorRun(0x0000FF);
+    FSensitive = 1;
+    FSensClassRec.FSensNormDyn = FSensClassRec.FSensDrehDyn = FSensClassRec.FSensKontDyn = FSensClassRec.FSensMark =
+        true;
+    BerechneSensePoints();
+}
+
+int32_t TElLichtS::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 13; }
+
+void TElLichtS::IntfInfoNames(TIntfInfoPhase phase) {
+    TElBitBase::IntfInfoNames(phase);
+    if (phase == iiInit)
+        if (TIntfInfo* bit = IntfBit())
+            bit->InitUsed(korvex::Caption4("Bedeckt", "Covered", "Couvert", "Cubierto"), atBit, mbEing);
+}
+
+void TElLichtS::JoinGlobalLists() {
+    TElBitBase::JoinGlobalLists();
+    CommonStartUp();
+}
+
+void TElLichtS::CommonStartUp() {
+    AddToList(SimGlobals().DynAbmeldeListe);
+    AddToList(korvex::SensorLists().KontDynAbmeldeListe);
+    BerechneSensePoints();
+}
+
+void TElLichtS::Store(TZStream& s) {
+    TElBitBase::Store(s);
+    s.WriteVect(StartPoint);
+    s.WriteVect(EndPoint);
+    s.WriteInteger(FSensitive);
+    s.WriteVect(ElLichtSVectRes1);
+    s.WriteReal(ElLichtSRealRes1);
+    s.WriteDWord(0);  // flags
+    s.WriteDWord(ElLichtSReserve2);
+    s.WriteDWord(ElLichtSReserve3);
+    s.WriteDWord(ElLichtSReserve4);
+}
+
+void TElLichtS::Load(TZStream& s) {
+    TElBitBase::Load(s);
+    FVisImageRec = TImageTypeRec::OfType(itLine);
+    const int32_t v = StreamFileVersion;
+    uint32_t flags = 0;
+    s.ReadVect(StartPoint);
+    s.ReadVect(EndPoint);
+    const std::size_t at = s.FilePos();
+    FSensitive = s.ReadInteger();
+    if (v <= 81) FTyp = s.ReadOrdinalAs(stKeiner);
+    if (v >= 69) {
+        s.ReadVect(ElLichtSVectRes1);
+        ElLichtSRealRes1 = s.ReadReal();
+        flags = s.ReadDWord();
+        ElLichtSReserve2 = s.ReadDWord();
+        ElLichtSReserve3 = s.ReadDWord();
+        ElLichtSReserve4 = s.ReadDWord();
+    }
+    // The sense-point table has 19 places.
+    if (FSensitive < 0 || FSensitive > MaxSensePoints)
+        throw EStreamCorrupt("Datei ist beschädigt: '" + GetElName() + "' Realitätsgrad " + std::to_string(FSensitive) +
+                             " outside 1..19 (position " + std::to_string(at) + ")");
+    if (v >= 82 && FVisLineDicke3D == 1) FVisLineDicke3D = 5;
+    if (StreamWriterVersion < VersionSensClasses) {
+        const bool marksOnly = (flags & 1) != 0;
+        FSensClassRec.FSensNormDyn = FSensClassRec.FSensDrehDyn = FSensClassRec.FSensKontDyn = !marksOnly;
+        FSensClassRec.FSensMark = true;
+    }
+    BerechneSensePoints();
+}
+
+void TElLichtS::SetSensitive(int32_t n) {
+    n = std::clamp(n, 1, MaxSensePoints);
+    if (n != FSensitive) {
+        RecordEdit(*this, n, FSensitive, KORVEX_UNDO_SETTER(TElLichtS, SetSensitive));
+        FSensitive = n;
+    }
+    BerechneSensePoints();
+}
+
+void TElLichtS::BerechneSensePoints() {
+    if (FSensitive <= 0) FSensitive = 1;
+    if (FSensitive > MaxSensePoints) FSensitive = MaxSensePoints;
+    const TVect s = AbsStartPoint(), e = AbsEndPoint();
+    const int32_t n = FSensitive;
+    const TVect step{(e.kx - s.kx) / (n + 1), (e.ky - s.ky) / (n + 1), (e.kz - s.kz) / (n + 1)};
+    for (int32_t k = 1; k <= n; ++k)
+        SensePoint[static_cast<std::size_t>(k - 1)] = {s.kx + k * step.kx, s.ky + k * step.ky, s.kz + k * step.kz};
+}
+
+void TElLichtS::ResizeBeam(TVect p1, TVect p2) {
+    ResizeLin(p1, p2);
+    BerechneSensePoints();
+}
+
+void TElLichtS::RunMoveRelativ(const TVect& v) {
+    for (TVect& p : SensePoint) VectAdd(p, v);
+    TElBitBase::RunMoveRelativ(v);
+}
+
+void TElLichtS::RunMoveTurn(const TMatrixx& r, const TVect& c) {
+    auto turn = [&](const TVect& p) {
+        TVect d{p.kx - c.kx, p.ky - c.ky, p.kz - c.kz};
+        TVect t = r.Mul(d);
+        VectAdd(t, c);
+        return t;
+    };
+    const TVect s2 = turn(AbsStartPoint()), e2 = turn(AbsEndPoint());
+    SetVisTurned2D(true);
+    SetVisChanged3D(true);
+    SetSimChanged(true);
+    RunWasTurned = true;
+    FAbsPos = {std::min(s2.kx, e2.kx), std::min(s2.ky, e2.ky), std::min(s2.kz, e2.kz)};
+    FSize = {std::abs(s2.kx - e2.kx), std::abs(s2.ky - e2.ky), std::abs(s2.kz - e2.kz)};
+    StartPoint = {s2.kx - FAbsPos.kx, s2.ky - FAbsPos.ky, s2.kz - FAbsPos.kz};
+    EndPoint = {e2.kx - FAbsPos.kx, e2.ky - FAbsPos.ky, e2.kz - FAbsPos.kz};
+    if (StartPoint == NullVect && EndPoint == NullVect) EndPoint = {1, 0, 0};
+    BerechneSensePoints();
+}
+
+void TElLichtS::RemoveAusLokalenListen(TModul* removed) {
+    TElBitBase::RemoveAusLokalenListen(removed);
+    if (BedecktVon == removed) BedecktVon = nullptr;
+}
+
+void TElLichtS::EdiOnStop() {
+    TElBitBase::EdiOnStop();
+    BedecktVon = nullptr;
+}
+
+bool TElLichtS::TurnedCovers(const TEl& o) const {
+    for (int32_t k = 0; k < FSensitive; ++k)
+        if (o.InsideTurned(SensePoint[static_cast<std::size_t>(k)])) return true;
+    return false;
+}
+
+bool TElLichtS::Covers(const TEl& o) const {
+    if (korvex::IsDrehDyn(&o) || (korvex::SensorLists().MarkListe.Contains(&o) && o.FRunTurnable))
+        return TurnedCovers(o);
+    for (int32_t k = 0; k < FSensitive; ++k)
+        if (o.Inside(SensePoint[static_cast<std::size_t>(k)])) return true;
+    return false;
+}
+
+void TElLichtS::Tic6d() {
+    bool covered = false;
+    if (BedecktVon && !korvex::Removed(BedecktVon)) covered = Covers(*BedecktVon);
+    if (!covered) {
+        BedecktVon = nullptr;
+        const korvex::TSensorLists& lists = korvex::SensorLists();
+        auto test = [this](const TEl& o) { return Covers(o); };
+        const korvex::TFloorBox beam = korvex::FloorBoxOf(AbsStartPoint(), AbsEndPoint());
+        if (FSensClassRec.FSensNormDyn) BedecktVon = korvex::FirstProduct(beam, false, test);
+        if (!BedecktVon && FSensClassRec.FSensDrehDyn) BedecktVon = korvex::FirstIn(lists.DrehDynListe, true, test);
+        if (!BedecktVon && FSensClassRec.FSensKontDyn) BedecktVon = korvex::FirstIn(lists.KontDynListe, false, test);
+        if (!BedecktVon && FSensClassRec.FSensMark) BedecktVon = korvex::FirstIn(lists.MarkListe, false, test);
+        covered = BedecktVon != nullptr;
+    }
+    if (Disturb) covered = !covered;
+    WriteContact(covered, !FlipFlop);
+    FlipFlop = covered;
+    const TIntfInfo* bit = IntfBit();
+    SetPaintColorRun(bit && bit->GXX() ? FVisColor : VisDefaultColor());
+}
+
+// ---- light scanner -------------------------------------------------------------------------
+
+void TElLichtT::InitDefaults() {
+    TElLichtS::InitDefaults();
+    TVect p1 = FAbsPos, p2 = DiaEckeFunc();
+    Straighten(p1, p2);
+    FAbsPos = p1;
+    FSize = {p2.kx - p1.kx, p2.ky - p1.ky, p2.kz - p1.kz};
+    BerechneSensePoints();
+}
+
+void TElLichtT::Straighten(TVect& p1, TVect& p2) {
+    const int32_t a = std::abs(p1.ky - p2.ky), b = std::abs(p1.kx - p2.kx), c = std::abs(p1.kz - p2.kz);
+    if (a < b)
+        LtRichtung = c < b ? brYZ : brXY;
+    else
+        LtRichtung = c < a ? brXZ : brXY;
+    auto mid = [](int32_t& u, int32_t& w) { u = w = static_cast<int32_t>((static_cast<int64_t>(u) + w) / 2); };
+    switch (LtRichtung) {
+        case brXY: mid(p1.kx, p2.kx), mid(p1.ky, p2.ky); break;
+        case brYZ: mid(p1.ky, p2.ky), mid(p1.kz, p2.kz); break;
+        case brXZ: mid(p1.kx, p2.kx), mid(p1.kz, p2.kz); break;
+        case brNone: break;
+    }
+}
+
+void TElLichtT::ResizeBeam(TVect p1, TVect p2) {
+    Straighten(p1, p2);
+    TElLichtS::ResizeBeam(p1, p2);
+}
+
+void TElLichtT::Store(TZStream& s) {
+    TElLichtS::Store(s);
+    s.WriteOrdinalOf(LtRichtung);
+}
+
+void TElLichtT::Load(TZStream& s) {
+    TElLichtS::Load(s);
+    TVect p1 = FAbsPos, p2 = DiaEckeFunc();
+    Straighten(p1, p2);
+    FAbsPos = p1;
+    LtRichtung = s.ReadOrdinalAs(brXZ);
+    BerechneSensePoints();
+}
+
+bool TElLichtT::Covers(const TEl& o) const {
+    if (korvex::IsDrehDyn(&o)) return TurnedCovers(o);
+    const TVect& b = FAbsPos;
+    const TVect& bs = FSize;
+    const TVect& p = o.FAbsPos;
+    const TVect& ps = o.FSize;
+    switch (LtRichtung) {
+        case brXY: return In(b.kx, p.kx, ps.kx) && In(b.ky, p.ky, ps.ky) && Overlap1(b.kz, bs.kz, p.kz, ps.kz);
+        case brYZ: return In(b.ky, p.ky, ps.ky) && In(b.kz, p.kz, ps.kz) && Overlap1(b.kx, bs.kx, p.kx, ps.kx);
+        case brXZ: return In(b.kx, p.kx, ps.kx) && In(b.kz, p.kz, ps.kz) && Overlap1(b.ky, bs.ky, p.ky, ps.ky);
+        case brNone: return false;
+    }
+    return false;
+}
+
+void TElLichtT::Tic6d() {
+    if (BedecktVon && korvex::Removed(BedecktVon)) BedecktVon = nullptr;
+    TElLichtS::Tic6d();
+}

@@ -1,0 +1,75 @@
+#pragma once
+// Light barrier (a beam between two points that products interrupt) and light scanner
+// (the beam along one axis, tested against the whole segment).
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "elements/signal/ElBitBase.h"
+
+inline constexpr int32_t MaxSensePoints = 19;
+
+class TElLichtS : public TElBitBase {
+public:
+    TElLichtS();
+    std::string EdiElemName() const override { return "Lichtschranke"; }
+    std::string EdiExplanation() const override { return "Für Dyns, drehbar."; }
+    int32_t EdiHelpContext() const override { return 1100; }
+    TElemCategory EdiElemCategory() const override { return ecSensor; }
+    int32_t EdiElemTreeImageIndex() const override;
+    virtual uint32_t VisDefaultColor() const { return 0x008080; }
+    void InitDefaults() override;
+    void IntfInfoNames(TIntfInfoPhase phase) override;
+    void JoinGlobalLists() override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    void Tic6d() override;
+    void RunMoveRelativ(const TVect& v) override;
+    void RemoveAusLokalenListen(TModul* removed) override;
+    void EdiOnStop() override;
+    void EdiRunMouseDownLeft() { Disturb = FButterflyOn; }
+    void EdiRunMouseUpLeft() { Disturb = false; }
+
+    // The beam between two absolute points (the scanner straightens them first).
+    virtual void ResizeBeam(TVect p1, TVect p2);
+    // Turning during the run about the point c.
+    void RunMoveTurn(const TMatrixx& r, const TVect& c);
+    void SetSensitive(int32_t n);  // undoable
+    void BerechneSensePoints();
+    // The covering test of one object (the barrier's point test, the turnable test).
+    virtual bool Covers(const TEl& o) const;
+    TEl* BedecktVonFunc() const noexcept { return BedecktVon; }
+    const std::array<TVect, MaxSensePoints>& SensePoints() const noexcept { return SensePoint; }
+
+    TVect ElLichtSVectRes1{};
+    double ElLichtSRealRes1 = 0;
+    uint32_t ElLichtSReserve2 = 0, ElLichtSReserve3 = 0, ElLichtSReserve4 = 0;
+    int32_t FSensitive = 1;
+    bool FlipFlop = false;
+    bool Disturb = false;
+    bool FButterflyOn = false;  // the user may interrupt the beam with the mouse
+
+protected:
+    bool TurnedCovers(const TEl& o) const;
+    void CommonStartUp();
+    TEl* BedecktVon = nullptr;
+    std::array<TVect, MaxSensePoints> SensePoint{};
+};
+
+class TElLichtT : public TElLichtS {
+public:
+    std::string EdiElemName() const override { return "Lichttaster"; }
+    std::string EdiExplanation() const override { return "Für Dyns, ist rechtwinklig ausgerichtet."; }
+    int32_t EdiHelpContext() const override { return 1101; }
+    void InitDefaults() override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    void Tic6d() override;
+    void ResizeBeam(TVect p1, TVect p2) override;
+    bool Covers(const TEl& o) const override;
+    // Puts both points on one axis (their cross coordinates at the midpoint) and sets the
+    // beam's axis.
+    void Straighten(TVect& p1, TVect& p2);
+
+    TBlickRichtung LtRichtung = brYZ;
+};

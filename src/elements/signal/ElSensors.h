@@ -1,0 +1,169 @@
+#pragma once
+// Box sensors: the light grid, the bar-code reader, the measuring wheel and the motion
+// detector.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "elements/signal/KontRichtung.h"
+#include "plant/ElAmorphAdr.h"
+
+class TIntfInfo;
+
+// Light grid: trips while an object overlaps its box, or only shows its bit.
+class TElLichtGitter : public TElAmorphAdr {
+public:
+    TElLichtGitter();
+    std::string EdiElemName() const override { return "Lichtgitter"; }
+    std::string EdiExplanation() const override { return "Lichtschranke mit großen Bereich."; }
+    TElemCategory EdiElemCategory() const override { return ecControl; }
+    int32_t EdiHelpContext() const override { return 1092; }
+    int32_t EdiElemTreeImageIndex() const override;
+    int32_t FixedIntfInfos() const override { return 1; }
+    void InitDefaults() override;
+    void IntfInfoNames(TIntfInfoPhase phase) override;
+    void JoinGlobalLists() override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    void Tic6() override;
+    void RemoveAusLokalenListen(TModul* removed) override;
+    void EdiOnStop() override;
+    uint32_t GetVisColor3D() const { return FLGState ? 0x0000FF : FVisColor; }
+    void SetNurAnzeige(bool v);  // undoable
+    TIntfInfo* IntfTripped() const;
+    TEl* BedecktVonFunc() const noexcept { return BedecktVon; }
+
+    bool FNurAnzeige = true;
+    bool FLGState = false;
+    uint16_t FLGResWord0 = 0;
+    uint32_t FLGResDWord0 = 0;
+    std::array<int64_t, 9> FLGReserve{};
+
+private:
+    TEl* BedecktVon = nullptr;
+};
+
+enum TBarCodeTyp : uint8_t { btRead, btWrite, btReadColor, btWriteColor };
+
+// The 12-bit colour word: the high nibbles of red, green and blue.
+uint16_t ColorToWord(uint32_t color) noexcept;
+uint32_t WordToColor(uint16_t word) noexcept;
+
+// Bar-code reader: reads or writes the identification or the colour of the object at it.
+class TElBarCode : public TElAmorphAdr {
+public:
+    TElBarCode();
+    std::string EdiElemName() const override { return "Barcode-Leser"; }
+    std::string EdiExplanation() const override { return "Liest/schreibt BarCode und Farbe von Dyns."; }
+    TElemCategory EdiElemCategory() const override { return ecSensor; }
+    int32_t EdiHelpContext() const override { return 1125; }
+    int32_t EdiElemTreeImageIndex() const override;
+    int32_t FixedIntfInfos() const override { return 1; }
+    void InitDefaults() override;
+    void IntfInfoNames(TIntfInfoPhase phase) override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    void Tic6() override;
+    void TicDraw() override;
+    void RemoveAusLokalenListen(TModul* removed) override;
+    void EdiOnStop() override;
+    void SetBarCodeTyp(TBarCodeTyp t);  // undoable
+    void SetHoldValue(bool v);         // undoable
+    TIntfInfo* IntfCode() const;
+    uint32_t GetVisColor3D() const { return IstBedeckt ? 0x0000FF : FVisColor; }
+
+    // The numbered properties 59 .. 62 and 139 (colour word, colour, identification as
+    // word and double word, covered).
+    uint32_t PeekNum(int32_t num) const;
+    void PokeNum(int32_t num, uint32_t value);
+
+    TBarCodeTyp FBarCodeTyp = btRead;
+    bool FHoldValue = false;
+    uint8_t ElBarCodeReserveB1 = 0;
+    uint16_t ElBarCodeReserveW1 = 0;
+    std::array<uint32_t, 3> ElBarCodeReserve{};
+    bool IstBedeckt = false;
+    TEl* BedecktVonFunc() const noexcept { return BedecktVon; }
+
+private:
+    bool BoxTest(const TEl& o);
+    bool TurnedTest(const TEl& o) const { return o.InsideTurned(FAbsPos); }
+    uint32_t Kennung(const TEl& o) const;
+    uint32_t Farbe(const TEl& o) const;
+    void SetzeKennung(TEl& o, uint32_t k);
+    void SetzeFarbe(TEl& o, uint32_t c);
+    void Transfer();
+    TEl* BedecktVon = nullptr;
+    TEl* OldBedecktVon = nullptr;
+};
+
+enum TLaufradTyp : uint8_t { ltWay, ltSpeed };
+enum TLaufFormat : uint8_t { lfInt, lfDInt, lfReal, lfImp, lfOkto, lfLReal };
+
+// Measuring wheel: the way or speed of the object at its measuring point.
+class TElLaufrad : public TElAmorphAdr {
+public:
+    TElLaufrad();
+    std::string EdiElemName() const override { return "Laufrad"; }
+    std::string EdiExplanation() const override { return "Misst Geschwindigkeit/Weg von kont. Dyns."; }
+    TElemCategory EdiElemCategory() const override { return ecSensor; }
+    int32_t EdiHelpContext() const override { return 1197; }
+    int32_t FixedIntfInfos() const override { return 4; }
+    void InitDefaults() override;
+    void IntfInfoNames(TIntfInfoPhase phase) override;
+    void JoinGlobalLists() override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    void Tic6b() override;
+    void RemoveAusLokalenListen(TModul* removed) override;
+    void DefineHotspot();
+    void SetArtDerMessung(TLaufradTyp t);  // undoable
+    void SetSkal_SI_Digit(double s);       // undoable; also the value signal's scale
+    void SetMesspunkt(TKontRichtung r);    // undoable
+    TIntfInfo* IntfWert() const;
+    TEl* BedecktVonFunc() const noexcept { return BedecktVon; }
+
+    double FSkal_SI_digit = 0.001;
+    TLaufradTyp FArtDerMessung = ltWay;
+    TVect FMoveVect{};
+    double FMove_my = 0;
+    TLaufFormat FFormat = lfInt;
+    bool FZImpuls = false;
+    int32_t FImpProU = 0;
+    TKontRichtung FMesspunkt = ZMinus;
+    uint16_t FLaufRadResW1 = 0;
+    uint32_t FLaufRadReserve2 = 0;
+
+private:
+    bool Contains(const TEl& o, const TVect& m) const;
+    TEl* BedecktVon = nullptr;
+};
+
+// Motion detector: trips when the objects in its box move at least at the trip speed.
+class TElBewegungsmelder : public TElAmorphAdr {
+public:
+    TElBewegungsmelder();
+    std::string EdiElemName() const override { return "Bewegungsmelder"; }
+    std::string EdiExplanation() const override { return "Erkennt, ob sich Dyns in einem Bereich bewegen."; }
+    TElemCategory EdiElemCategory() const override { return ecSensor; }
+    int32_t EdiHelpContext() const override { return 1129; }
+    int32_t FixedIntfInfos() const override { return 1; }
+    void InitDefaults() override;
+    void IntfInfoNames(TIntfInfoPhase phase) override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    void Tic6() override;
+    void SetHaftend(bool v);                  // undoable
+    void SetMaxMoveSpeed_SI(double v);        // undoable
+    void SetAusschaltVerz_SI(double v);       // undoable
+    TIntfInfo* IntfTripped() const;
+
+    bool FHaftend = false;
+    double FMaxMoveSpeed_SI = 0.1;
+    double FAusschaltVerz_SI = 10.0;
+    uint8_t FSchaltTyp = 0;  // stNone, the only switching type
+    uint32_t FMelderOpts = 0;
+    std::array<int64_t, 6> FMelderReserve{};
+    double MoveSpeed_SI = 0;
+    int32_t FAusloeseVT = 0;
+};

@@ -1,0 +1,98 @@
+#include "elements/signal/SensorLists.h"
+
+#include <algorithm>
+
+#include "core/RunModes.h"
+#include "plant/ElDyn.h"
+#include "plant/PlantLists.h"
+#include "plant/SimGlobals.h"
+#include "signals/IntfInfo.h"
+
+namespace korvex {
+
+void TSensorLists::Clear() {
+    DrehDynListe.Clear();
+    KontDynListe.Clear();
+    MarkListe.Clear();
+    NasenListe.Clear();
+    DatenChipListe.Clear();
+    KontDynAbmeldeListe.Clear();
+}
+
+TSensorLists& SensorLists() {
+    static TSensorLists lists;
+    return lists;
+}
+
+bool Removed(const TModul* m) noexcept { return m == nullptr || m->FModulIsUnTot; }
+
+bool DynInSensitiv(const TEl* el) noexcept {
+    const auto* dyn = dynamic_cast<const TElDyn*>(el);
+    return dyn && dyn->DynBaseData.DynInSensitiv;
+}
+
+bool IsDrehDyn(const TEl* el) noexcept { return el && SensorLists().DrehDynListe.Contains(el); }
+
+TFloorBox FloorBoxOf(const TVect& a, const TVect& b) noexcept {
+    return {std::min(a.kx, b.kx), std::min(a.ky, b.ky), std::max(a.kx, b.kx), std::max(a.ky, b.ky)};
+}
+
+TFloorBox FloorBoxOf(const TEl& el) noexcept { return FloorBoxOf(el.FAbsPos, el.DiaEckeFunc()); }
+
+void TSensorIndex::Refresh() {
+    const std::vector<TEl*>& items = PlantLists().NormDynListe.Items();
+    const int32_t now = SimGlobals().VirtualTime();
+    // Within one time step only a change of the members (cheaply seen at the ends and in
+    // the count) forces work; a new step compares the members and moves the boxes.
+    if (FValid && now == FStamp && items.size() == FItems.size() &&
+        (items.empty() || (items.front() == FItems.front() && items.back() == FItems.back())))
+        return;
+    if (FValid && items == FItems) {
+        for (std::size_t i = 0; i < items.size(); ++i) FGrid.Update(static_cast<int32_t>(i), FloorBoxOf(*items[i]));
+    } else {
+        FItems = items;
+        std::vector<TFloorBox> boxes;
+        boxes.reserve(FItems.size());
+        for (TEl* el : FItems) boxes.push_back(FloorBoxOf(*el));
+        FGrid.Reset(boxes);
+        for (std::size_t i = 0; i < boxes.size(); ++i) FGrid.Insert(static_cast<int32_t>(i), boxes[i]);
+    }
+    FStamp = now;
+    FValid = true;
+}
+
+void TSensorIndex::Candidates(const TFloorBox& region, std::vector<TEl*>& out) {
+    out.clear();
+    if (!UseIndex) {
+        const auto& items = PlantLists().NormDynListe.Items();
+        out.assign(items.begin(), items.end());
+        return;
+    }
+    Refresh();
+    FGrid.Query(region, FScratch);
+    out.reserve(FScratch.size());
+    for (int32_t id : FScratch) out.push_back(FItems[static_cast<std::size_t>(id)]);
+}
+
+TSensorIndex& SensorIndex() {
+    static TSensorIndex index;
+    return index;
+}
+
+TIntfInfo* SignalAt(const TModul& m, int32_t i) {
+    if (i < 0 || i >= m.FIntfInfos.Count()) return nullptr;
+    return dynamic_cast<TIntfInfo*>(m.GetIntfInfo(i));
+}
+
+TLanguageDependentName Caption4(std::string de, std::string en, std::string fr, std::string es) {
+    return [de = std::move(de), en = std::move(en), fr = std::move(fr), es = std::move(es)] {
+        switch (UiLanguage.load()) {
+            case 2: return en;
+            case 3: return fr;
+            case 4: return es;
+            default: return de;
+        }
+    };
+}
+
+}  // namespace korvex

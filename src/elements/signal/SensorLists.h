@@ -1,0 +1,97 @@
+#pragma once
+// What the product sensors share: the lists of the object classes they can see besides
+// the products, the check for removed objects, and a floor index over the products so that
+// a sensor asks only the products near its box instead of walking all of them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/VectU.h"
+#include "plant/El.h"
+#include "plant/ElemList.h"
+#include "plant/IntfInfo.h"
+#include "plant/SpatialGrid.h"
+
+class TEl;
+class TModul;
+class TIntfInfo;
+
+namespace korvex {
+
+// The object classes that sensors search after the products. Their elements join and leave
+// them themselves (turnable products, continuous material, markers, lugs, RFID chips).
+struct TSensorLists {
+    TElemList DrehDynListe;
+    TElemList KontDynListe;
+    TElemList MarkListe;
+    TElemList NasenListe;
+    TElemList DatenChipListe;
+    // Elements told when a piece of continuous material leaves the plant.
+    TElemList KontDynAbmeldeListe;
+    void Clear();
+};
+TSensorLists& SensorLists();
+
+// A reference a sensor keeps is usable only while the object is in the plant.
+bool Removed(const TModul* m) noexcept;
+// A product whose base data make it invisible to sensors.
+bool DynInSensitiv(const TEl* el) noexcept;
+// A turnable product (a member of the turnable products' list).
+bool IsDrehDyn(const TEl* el) noexcept;
+
+// The products (the plant's product list) whose floor boxes meet a region, in list order.
+// The grid is brought up to date once per virtual-time step: the plant moves products in its
+// product phases, before the phases in which sensors look. Without the index (UseIndex
+// false) the whole list is answered; the callers test each candidate exactly, so both give
+// the same result.
+class TSensorIndex {
+public:
+    void Candidates(const TFloorBox& region, std::vector<TEl*>& out);
+    // Forces a rebuild at the next query (products moved outside the product phases).
+    void Invalidate() noexcept { FValid = false; }
+    bool UseIndex = true;
+
+private:
+    void Refresh();
+    std::vector<TEl*> FItems;
+    TSpatialGrid FGrid;
+    std::vector<int32_t> FScratch;
+    int32_t FStamp = 0;
+    bool FValid = false;
+};
+TSensorIndex& SensorIndex();
+
+// The first product near the region that passes the test, in list order: removed ones,
+// insensitive ones unless `withInsensitive`, and turnable ones (their own class) skipped.
+template <class Test>
+TEl* FirstProduct(const TFloorBox& region, bool withInsensitive, Test test) {
+    thread_local std::vector<TEl*> cands;
+    SensorIndex().Candidates(region, cands);
+    for (TEl* o : cands)
+        if (!Removed(o) && (withInsensitive || !DynInSensitiv(o)) && !IsDrehDyn(o) && test(*o)) return o;
+    return nullptr;
+}
+
+// The first member of a class list that passes the test (removed ones skipped).
+template <class Test>
+TEl* FirstIn(const TElemList& list, bool skipInsensitive, Test test) {
+    for (TEl* o : list)
+        if (!Removed(o) && !(skipInsensitive && DynInSensitiv(o)) && test(*o)) return o;
+    return nullptr;
+}
+
+// The floor box spanned by two corners.
+TFloorBox FloorBoxOf(const TVect& a, const TVect& b) noexcept;
+// The floor box of an element's box.
+TFloorBox FloorBoxOf(const TEl& el) noexcept;
+
+// A signal of the element by index (the signals library's class).
+TIntfInfo* SignalAt(const TModul& m, int32_t i);
+
+// A caption in the four languages of the user interface (German for any other setting).
+TLanguageDependentName Caption4(std::string de, std::string en, std::string fr, std::string es);
+
+// The registration of the signal element classes (stream names and element types).
+void RegisterSignalElements();
+
+}  // namespace korvex

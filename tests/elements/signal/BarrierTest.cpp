@@ -1,0 +1,343 @@
+// Light barriers, the light scanner and the light grid: what they see, the contact types,
+// removed products and the product index.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "SensorFixture.h"
+#include "elements/signal/ElLichtS.h"
+#include "elements/signal/ElSensors.h"
+
+using namespace sensor_test;
+
+namespace {
+
+class BarrierTest : public SensorTest {
+protected:
+    // A barrier along x at y = z = 50 mm, from 0 to 1 m, its bit on E 0.0.
+    TElLichtS* Barrier(int32_t points = 1) {
+        auto* ls = Make<TElLichtS>("LS");
+        ls->ResizeBeam({0, 50000, 50000}, {1000000, 50000, 50000});
+        ls->SetSensitive(points);
+        Bind(ls->IntfBit(), "E 0.0");
+        return ls;
+    }
+    static bool Covered() { return Bit(EAdr, 0, 0); }
+};
+
+TEST_F(BarrierTest, OnePointSeesOnlyAProductThatContainsTheMiddle) {
+    auto* ls = Barrier();
+    ASSERT_EQ(ls->SensePoints()[0], (TVect{500000, 50000, 50000}));
+    auto* p = Product({400000, 0, 0}, {90000, 100000, 100000});  // ends 10 mm short of the middle
+    ls->Tic6d();
+    EXPECT_FALSE(Covered());
+    EXPECT_EQ(ls->FVisPaintColor, 0x008080u);
+    p->FAbsPos.kx = 410000;  // its face now lies on the middle
+    NextScan();
+    ls->Tic6d();
+    EXPECT_TRUE(Covered());
+    EXPECT_EQ(ls->BedecktVonFunc(), p);
+    EXPECT_EQ(ls->FVisPaintColor, ls->FVisColor);
+}
+
+TEST_F(BarrierTest, FivePointsDivideTheBeamEvenly) {
+    auto* ls = Barrier(5);
+    ASSERT_EQ(ls->FSensitive, 5);
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(ls->SensePoints()[static_cast<std::size_t>(k - 1)], (TVect{k * 166666, 50000, 50000})) << k;
+    // A short product between the middle and the next point is seen only by more points.
+    auto* p = Product({420000, 0, 0}, {30000, 100000, 100000});
+    (void)p;
+    ls->SetSensitive(1);
+    ls->Tic6d();
+    EXPECT_FALSE(Covered());
+    ls->SetSensitive(19);  // spacing 50 mm: a point at 450 mm
+    NextScan();
+    ls->Tic6d();
+    EXPECT_TRUE(Covered());
+}
+
+TEST_F(BarrierTest, ContactTypesTurnTheCoveringIntoTheBit) {
+    struct TCase {
+        TSchalterTypV33 typ;
+        bool before;  // the bit before, free beam, then covered, then free again
+        bool free1, covered, free2;
+    } cases[] = {{stSchliesser, false, false, true, false},
+                 {stOeffner, false, true, false, true},
+                 {stKeiner, true, true, true, true}};
+    for (const TCase& c : cases) {
+        auto* ls = Barrier();
+        ls->FTyp = c.typ;
+        SetBit(EAdr, 0, 0, c.before);
+        ls->Tic6d();
+        EXPECT_EQ(Covered(), c.free1) << int(c.typ);
+        auto* p = Product({450000, 0, 0}, {100000, 100000, 100000});
+        NextScan();
+        ls->Tic6d();
+        EXPECT_EQ(Covered(), c.covered) << int(c.typ);
+        p->MacheModulUnTot();
+        NextScan();
+        ls->Tic6d();
+        EXPECT_EQ(Covered(), c.free2) << int(c.typ);
+        korvex::ClearPlant();
+        korvex::SensorIndex().Invalidate();
+        Origin = NewElUrsprung();
+    }
+}
+
+TEST_F(BarrierTest, LatchingTogglesOncePerCovering) {
+    auto* ls = Barrier();
+    ls->FTyp = stSchalter;
+    auto* a = Product({450000, 0, 0}, {100000, 100000, 100000});
+    auto* b = Product({2000000, 0, 0}, {100000, 100000, 100000});
+    ls->Tic6d();
+    EXPECT_TRUE(Covered());
+    NextScan();
+    ls->Tic6d();  // still covered: no toggle
+    EXPECT_TRUE(Covered());
+    // The second product takes over without a free scan: still one covering.
+    a->FAbsPos.kx = 3000000;
+    b->FAbsPos.kx = 450000;
+    NextScan();
+    ls->Tic6d();
+    EXPECT_TRUE(Covered());
+    b->FAbsPos.kx = 3000000;
+    NextScan();
+    ls->Tic6d();
+    EXPECT_TRUE(Covered());
+    a->FAbsPos.kx = 450000;  // a new covering after a free scan
+    NextScan();
+    ls->Tic6d();
+    EXPECT_FALSE(Covered());
+}
+
+TEST_F(BarrierTest, InsensitiveProductsAreNotSeenAndTheCoverInPlaceWins) {
+    auto* ls = Barrier();
+    auto* blind = Product({450000, 0, 0}, {100000, 100000, 100000}, true);
+    ls->Tic6d();
+    EXPECT_FALSE(Covered());
+    auto* first = Product({460000, 0, 0}, {100000, 100000, 100000});
+    auto* second = Product({470000, 0, 0}, {100000, 100000, 100000});
+    NextScan();
+    ls->Tic6d();
+    EXPECT_EQ(ls->BedecktVonFunc(), first);
+    // The product in place stays while it covers, even when another comes first in the list.
+    PlantLists().NormDynListe.Remove(first);
+    PlantLists().NormDynListe.Add(first);
+    NextScan();
+    ls->Tic6d();
+    EXPECT_EQ(ls->BedecktVonFunc(), first);
+    (void)blind, (void)second;
+}
+
+TEST_F(BarrierTest, ButterflyInvertsWhileTheMouseIsDown) {
+    auto* ls = Barrier();
+    ls->FButterflyOn = true;
+    ls->EdiRunMouseDownLeft();
+    ls->Tic6d();
+    EXPECT_TRUE(Covered());
+    ls->EdiRunMouseUpLeft();
+    ls->Tic6d();
+    EXPECT_FALSE(Covered());
+}
+
+TEST_F(BarrierTest, ScannerStraightensItsBeamAlongTheLongestAxis) {
+    auto* lt = Make<TElLichtT>("LT");
+    lt->ResizeBeam({0, 0, 0}, {1000, 200, 0});
+    EXPECT_EQ(lt->LtRichtung, brYZ);
+    EXPECT_EQ(lt->AbsStartPoint(), (TVect{0, 100, 0}));
+    EXPECT_EQ(lt->AbsEndPoint(), (TVect{1000, 100, 0}));
+    lt->ResizeBeam({0, 0, 0}, {300, 300, 0});  // a tie between x and y gives y
+    EXPECT_EQ(lt->LtRichtung, brXZ);
+    lt->ResizeBeam({0, 0, 0}, {300, 100, 300});  // z as long as the longest: vertical
+    EXPECT_EQ(lt->LtRichtung, brXY);
+}
+
+TEST_F(BarrierTest, ScannerSeesAProductAnywhereOnItsSegment) {
+    auto* lt = Make<TElLichtT>("LT");
+    lt->ResizeBeam({0, 50000, 50000}, {1000000, 50000, 50000});
+    Bind(lt->IntfBit(), "E 0.1");
+    Product({420000, 0, 0}, {30000, 100000, 100000});  // between the barrier's points
+    lt->Tic6d();
+    EXPECT_TRUE(Bit(EAdr, 0, 1));
+}
+
+TEST_F(BarrierTest, StoredBarrierKeepsItsBeamCountAndType) {
+    auto* ls = Barrier(7);
+    ls->FTyp = stOeffner;
+    auto* lt = Make<TElLichtT>("LT");
+    lt->ResizeBeam({0, 0, 0}, {0, 500000, 0});
+    StoreClearLoad();
+    auto* r = Find<TElLichtS>("LS");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->FSensitive, 7);
+    EXPECT_EQ(r->FTyp, stOeffner);
+    EXPECT_EQ(r->SensePoints()[0], (TVect{125000, 50000, 50000}));
+    EXPECT_TRUE(r->FSensClassRec.FSensMark);
+    auto* rt = Find<TElLichtT>("LT");
+    ASSERT_NE(rt, nullptr);
+    EXPECT_EQ(rt->LtRichtung, brXZ);
+    EXPECT_EQ(rt->FVisLineDicke3D, 5);
+}
+
+TEST_F(BarrierTest, OlderProgramVersionWithFlagBitIsAMarkerBarrier) {
+    auto* ls = Barrier();
+    (void)ls;
+    StreamWriterVersion = 0x400D0000;  // 4.0 of 2013
+    StoreClearLoad();
+    auto* r = Find<TElLichtS>("LS");
+    ASSERT_NE(r, nullptr);
+    // The flags are written as 0: all four classes.
+    EXPECT_TRUE(r->FSensClassRec.FSensNormDyn);
+    EXPECT_TRUE(r->FSensClassRec.FSensMark);
+}
+
+// A sensor must not keep a product that left the plant, whether it hears of it or finds it
+// removed; the freed product is never touched (the sanitizers watch).
+TEST_F(BarrierTest, RemovedProductsAreForgottenByBarrierAndGrid) {
+    auto* ls = Barrier();
+    auto* lg = Make<TElLichtGitter>("LG");
+    lg->FNurAnzeige = false;
+    lg->FAbsPos = {400000, 0, 0};
+    lg->FSize = {200000, 100000, 100000};
+    auto* p = Product({450000, 0, 0}, {100000, 100000, 100000});
+    ls->Tic6d();
+    lg->Tic6();
+    ASSERT_EQ(ls->BedecktVonFunc(), p);
+    ASSERT_EQ(lg->BedecktVonFunc(), p);
+    p->MacheModulUnTot();
+    EXPECT_EQ(ls->BedecktVonFunc(), nullptr);
+    EXPECT_EQ(lg->BedecktVonFunc(), nullptr);
+    UnToteListe().ProcessList_UnTote();
+    NextScan();
+    ls->Tic6d();
+    lg->Tic6();
+    EXPECT_FALSE(Covered());
+    EXPECT_FALSE(lg->FLGState);
+}
+
+class GridTest : public SensorTest {
+protected:
+    TElLichtGitter* Grid() {
+        auto* lg = Make<TElLichtGitter>("LG");
+        lg->FNurAnzeige = false;
+        lg->FAbsPos = {0, 0, 0};
+        lg->FSize = {100000, 100000, 100000};
+        Bind(lg->IntfTripped(), "E 1.0");
+        return lg;
+    }
+};
+
+TEST_F(GridTest, TouchingTripsInsensitiveDoesNot) {
+    struct TCase {
+        const char* what;
+        TVect pos;
+        bool insensitive;
+        bool tripped;
+    } cases[] = {{"touching face", {100000, 0, 0}, false, true},
+                 {"one micrometre apart", {100001, 0, 0}, false, false},
+                 {"inside but insensitive", {10000, 10000, 10000}, true, false},
+                 {"inside", {10000, 10000, 10000}, false, true}};
+    for (const TCase& c : cases) {
+        auto* lg = Grid();
+        Product(c.pos, {50000, 50000, 50000}, c.insensitive);
+        lg->Tic6();
+        EXPECT_EQ(Bit(EAdr, 1, 0), c.tripped) << c.what;
+        EXPECT_EQ(lg->FLGState, c.tripped) << c.what;
+        EXPECT_EQ(lg->GetVisColor3D(), c.tripped ? 0x0000FFu : 0x00FFFFu) << c.what;
+        korvex::ClearPlant();
+        korvex::SensorIndex().Invalidate();
+        Origin = NewElUrsprung();
+    }
+}
+
+TEST_F(GridTest, InsensitiveContinuousMaterialTripsAndTurnableProductsDoNot) {
+    auto* lg = Grid();
+    auto* kont = Product({10000, 10000, 10000}, {50000, 50000, 50000}, true);
+    PlantLists().NormDynListe.Remove(kont);
+    korvex::SensorLists().KontDynListe.Add(kont);
+    auto* dreh = Product({10000, 10000, 10000}, {50000, 50000, 50000});
+    korvex::SensorLists().DrehDynListe.Add(dreh);
+    lg->FSensClassRec.FSensKontDyn = false;
+    lg->Tic6();
+    EXPECT_FALSE(lg->FLGState);  // the turnable one is never seen
+    lg->FSensClassRec.FSensKontDyn = true;
+    lg->Tic6();
+    EXPECT_TRUE(lg->FLGState);
+    EXPECT_EQ(lg->BedecktVonFunc(), kont);
+}
+
+TEST_F(GridTest, DisplayOnlyShowsTheBitAndWritesNothing) {
+    auto* lg = Grid();
+    lg->FNurAnzeige = true;
+    Product({10000, 10000, 10000}, {50000, 50000, 50000});
+    lg->Tic6();
+    EXPECT_FALSE(lg->FLGState);
+    EXPECT_FALSE(Bit(EAdr, 1, 0));
+    SetBit(EAdr, 1, 0, true);
+    lg->Tic6();
+    EXPECT_TRUE(lg->FLGState);
+}
+
+TEST_F(GridTest, RoundTripAndOldProgramVersions) {
+    auto* lg = Grid();
+    lg->FNurAnzeige = false;
+    lg->FSensClassRec.FSensMark = false;
+    lg->FLGReserve[8] = 99;
+    StoreClearLoad();
+    auto* r = Find<TElLichtGitter>("LG");
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(r->FNurAnzeige);
+    EXPECT_FALSE(r->FSensClassRec.FSensMark);
+    EXPECT_EQ(r->FLGReserve[8], 99);
+    StreamWriterVersion = 0x400D0000;
+    StoreClearLoad();
+    r = Find<TElLichtGitter>("LG");
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->FSensClassRec.FSensMark);
+}
+
+// The index only narrows the candidates: with and without it every sensor finds the same
+// product.
+TEST_F(GridTest, ProductIndexChangesNoResult) {
+    std::mt19937 rng(42);
+    std::uniform_int_distribution<int32_t> pos(0, 20000000), size(10000, 400000);
+    std::vector<TElLichtGitter*> grids;
+    std::vector<TElLichtS*> barriers;
+    for (int i = 0; i < 40; ++i) {
+        auto* lg = Make<TElLichtGitter>("G" + std::to_string(i));
+        lg->FNurAnzeige = false;
+        lg->FAbsPos = {pos(rng), pos(rng), 0};
+        lg->FSize = {size(rng), size(rng), 100000};
+        grids.push_back(lg);
+        auto* ls = Make<TElLichtS>("B" + std::to_string(i));
+        const TVect s{pos(rng), pos(rng), 50000};
+        ls->ResizeBeam(s, {s.kx + size(rng), s.ky + size(rng), 50000});
+        ls->SetSensitive(1 + i % 19);
+        barriers.push_back(ls);
+    }
+    for (int i = 0; i < 2000; ++i) Product({pos(rng), pos(rng), 0}, {size(rng), size(rng), 100000}, i % 7 == 0);
+    auto run = [&](bool useIndex) {
+        korvex::SensorIndex().UseIndex = useIndex;
+        korvex::SensorIndex().Invalidate();
+        std::vector<TEl*> found;
+        for (auto* lg : grids) {
+            lg->EdiOnStop();
+            lg->Tic6();
+            found.push_back(lg->BedecktVonFunc());
+        }
+        for (auto* ls : barriers) {
+            ls->EdiOnStop();
+            ls->Tic6d();
+            found.push_back(ls->BedecktVonFunc());
+        }
+        return found;
+    };
+    const auto plain = run(false);
+    const auto indexed = run(true);
+    korvex::SensorIndex().UseIndex = true;
+    EXPECT_EQ(plain, indexed);
+    EXPECT_GT(std::count_if(plain.begin(), plain.end(), [](TEl* e) { return e != nullptr; }), 5);
+}
+
+}  // namespace

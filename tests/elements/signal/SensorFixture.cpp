@@ -1,0 +1,21 @@
+#include "SensorFixture.h"
+
+#include "OldLayouts.h"
+#include "plant/ModulFactory.h"
+
+namespace sensor_test {
+
+void SensorTest::RegisterOnce() {
+    static const bool done = [] {
+        korvex::RegisterCoreStreamClasses();
+        korvex::RegisterPlantClasses();
+        korvex::RegisterSignals();
+        korvex::RegisterSignalElements();
+        RegisterZStreamClass<TOldBitWriter>("TOldBitWriter");
+        RegisterZStreamClass<TElBitBase>("TElBitBase");
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace sensor_test

@@ -1,0 +1,122 @@
+#pragma once
+// A plant with the signal elements registered, a fresh origin and a cleared process image
+// for every test; products and scans of 100 virtual ms.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/Atom.h"
+#include "core/ZStream.h"
+#include "elements/signal/SensorLists.h"
+#include "plant/ElDyn.h"
+#include "plant/ElUrsprung.h"
+#include "plant/ModulFactory.h"
+#include "plant/PlantLists.h"
+#include "plant/SimGlobals.h"
+#include "plant/UnDo.h"
+#include "signals/BitList.h"
+#include "signals/IntfInfo.h"
+#include "signals/IntfInfoList.h"
+#include "signals/Schnittstelle.h"
+
+namespace sensor_test {
+
+// Program version of files that need no conversion of their sensor classes.
+inline constexpr uint32_t NewWriter = 0x520F0000;
+
+class SensorTest : public ::testing::Test {
+protected:
+    static void RegisterOnce();
+    void SetUp() override {
+        RegisterOnce();
+        korvex::UnDoEnabled = true;
+        Schnittstelle().ResetMem(0);
+        AdrTable().DeleteAll();
+        DefaultAdrTable().DeleteAll();
+        FOldVersion = StreamFileVersion;
+        FOldWriter = StreamWriterVersion;
+        StreamWriterVersion = NewWriter;
+        SimGlobals().FVirtualTime = 0;
+        Origin = NewElUrsprung();
+    }
+    void TearDown() override {
+        korvex::ClearPlant();
+        korvex::SensorLists().Clear();
+        korvex::SensorIndex().Invalidate();
+        AdrTable().DeleteAll();
+        DefaultAdrTable().DeleteAll();
+        StreamFileVersion = FOldVersion;
+        StreamWriterVersion = FOldWriter;
+    }
+
+    template <class T>
+    T* Make(const std::string& name) {
+        TElCreateOpts opts;
+        T* el = korvex::CreateElement<T>(&opts);
+        el->SetElName(name);
+        UnDoList().Clear();
+        return el;
+    }
+
+    // A product with its lowest corner at `pos`.
+    TElDynamik* Product(const TVect& pos, const TVect& size, bool insensitive = false) {
+        TDynBaseData b;
+        b.Init(nullptr, 0);
+        b.DynInSensitiv = insensitive;
+        TElDynamik* d = korvex::CreateDynamik({pos.kx + size.kx / 2, pos.ky + size.ky / 2, pos.kz + size.kz / 2},
+                                              size, b);
+        d->FAbsPos = pos;
+        d->FSize = size;
+        return d;
+    }
+
+    // The next scan's time (sensors refresh their product index once per time step).
+    static void NextScan() { SimGlobals().FVirtualTime += SimGlobals().ScanTime(); }
+
+    static void Bind(TIntfInfo* s, const std::string& operand) {
+        ASSERT_NE(s, nullptr);
+        s->SetUsed(true);
+        s->SetArgu(operand);
+    }
+    static bool Bit(uint8_t* area, uint32_t byte, int bit) { return ((*ImageByte(area, byte) >> bit) & 1) != 0; }
+    static void SetBit(uint8_t* area, uint32_t byte, int bit, bool v) {
+        uint8_t& b = *ImageByte(area, byte);
+        b = static_cast<uint8_t>(v ? (b | (1u << bit)) : (b & ~(1u << bit)));
+    }
+    static int16_t Word(uint8_t* area, uint32_t byte) {
+        int16_t v;
+        std::memcpy(&v, ImageByte(area, byte, 2), 2);
+        return v;
+    }
+
+    // Writes the origin's tree, empties the plant and reads it back as `version`.
+    void StoreClearLoad(int32_t version = 83) {
+        TZStream out;
+        out.WriteOpenMemory("plant");
+        Ursprung()->SpeichereEl(out, true);
+        out.Close();
+        auto bytes = out.TakeBytes();
+        korvex::ClearPlant();
+        korvex::SensorLists().Clear();
+        TZStream in;
+        in.ReadOpenMemory(std::move(bytes), "plant");
+        StreamFileVersion = version;
+        korvex::ReadElementRecords(in);
+        StreamFileVersion = 83;
+        Origin = Ursprung();
+    }
+
+    template <class T = TEl>
+    static T* Find(const std::string& name) {
+        for (TEl* el : PlantLists().AlleElemente)
+            if (el->GetElName() == name) return dynamic_cast<T*>(el);
+        return nullptr;
+    }
+
+    TElUrsprung* Origin = nullptr;
+    int32_t FOldVersion = 83;
+    uint32_t FOldWriter = 0;
+};
+
+}  // namespace sensor_test
