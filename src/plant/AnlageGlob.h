@@ -77,7 +77,7 @@ public:
     static TModul* FindByPrivId(const TAtomId& id);
 
     void SetCurrentEdiElement(TEl* el) { FCurrentEdiElement = el; }
-    void SetCurrentTicElement(TEl* el) { FCurrentTicElement = el; }
+    void SetCurrentTicElement(TEl* el) { FCurrentTicElement.store(el, std::memory_order_release); }
     // Frees the undead elements that may be freed; a nested call returns at once.
     void ProcessUndeadElements();
     // The group dummy of the open group form (owned here).

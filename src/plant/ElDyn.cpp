@@ -377,16 +377,22 @@ void TElDynamik::Tic4() {
     search.Candidates(korvex::TProductSearch::lkDyn, region, dyns);
     const int32_t einsink = DynBaseData.DynEinsinkTiefe_my;
     thread_local std::vector<korvex::TFloorBox> geberBoxes, dynBoxes;
-    auto boxesOf = [this](std::vector<TEl*>& els, std::vector<korvex::TFloorBox>& boxes, bool products) {
-        // Drops what must not be asked and notes the floor box of the rest.
+    auto meets = [&region](const korvex::TFloorBox& b) {
+        return b.X0 <= region.X1 && region.X0 <= b.X1 && b.Y0 <= region.Y1 && region.Y0 <= b.Y1;
+    };
+    auto boxesOf = [&](std::vector<TEl*>& els, std::vector<korvex::TFloorBox>& boxes, bool products) {
+        // Drops what must not be asked or lies beside the product, and notes the floor box
+        // of the rest.
         std::size_t n = 0;
         boxes.clear();
         for (TEl* el : els) {
             if (el == this || el->FModulIsUnTot) continue;
             if (products && static_cast<TElDyn*>(el)->DynInTunnel) continue;
             const int32_t r = el->GiveBewegungRand();
-            boxes.push_back({el->FAbsPos.kx - r, el->FAbsPos.ky - r, el->FAbsPos.kx + el->FSize.kx + r,
-                             el->FAbsPos.ky + el->FSize.ky + r});
+            const korvex::TFloorBox b{el->FAbsPos.kx - r, el->FAbsPos.ky - r, el->FAbsPos.kx + el->FSize.kx + r,
+                                      el->FAbsPos.ky + el->FSize.ky + r};
+            if (!meets(b)) continue;
+            boxes.push_back(b);
             els[n++] = el;
         }
         els.resize(n);
@@ -396,11 +402,23 @@ void TElDynamik::Tic4() {
         std::erase_if(dyns, [&](TEl* d) { return !gen.GenDynList->Contains(d); });
     boxesOf(geber, geberBoxes, false);
     boxesOf(dyns, dynBoxes, true);
+    // Platforms are asked only for corners over their boxes of this and the last scan.
+    thread_local std::vector<korvex::TFloorBox> plattformBoxes;
+    plattformBoxes.clear();
+    {
+        std::size_t n = 0;
+        for (TEl* p : plattformen) {
+            const korvex::TFloorBox b = korvex::TProductSearch::SearchBox(*p, p->GiveBewegungRand());
+            if (!meets(b)) continue;
+            plattformBoxes.push_back(b);
+            plattformen[n++] = p;
+        }
+        plattformen.resize(n);
+    }
 
     int64_t sum[3] = {0, 0, 0}, wsum[3] = {0, 0, 0};
     for (TEcke& e : FEcken) {
-        e.Abs = c;
-        VectAdd(e.Abs, e.Coord);
+        e.Abs = {c.kx + e.Coord.kx, c.ky + e.Coord.ky, c.kz + e.Coord.kz};
         e.vx = e.vy = e.vz = 0;
         e.fx = e.fy = e.fz = 0;
         e.FMover = nullptr;
@@ -414,7 +432,9 @@ void TElDynamik::Tic4() {
         for (std::size_t i = 0; i < dyns.size(); ++i)
             if (Over(dynBoxes[i], e.Abs))
                 dyns[i]->GiveBewegung(e.Abs.kx, e.Abs.ky, e.Abs.kz, e.vx, e.vy, e.vz, e.fx, e.fy, e.fz, this);
-        for (TEl* p : plattformen) {
+        for (std::size_t i = 0; i < plattformen.size(); ++i) {
+            if (!Over(plattformBoxes[i], e.Abs)) continue;
+            TEl* p = plattformen[i];
             bool ownerUnTot = false;
             if (p->RunAreYouMyPlattform(e, ownerUnTot) && !ownerUnTot) {
                 e.FMover = p->EckBewegerFunc();
@@ -512,7 +532,7 @@ TElDynamik* CreateDynamik(const TVect& centre, const TVect& size, const TDynBase
     return raw;
 }
 
-TFloorBox TProductSearch::BoxOf(const TEl& el, int32_t margin) {
+TFloorBox TProductSearch::SearchBox(const TEl& el, int32_t margin) {
     // The current box and the box of the last scan (the platform test uses that one).
     const TVect d = el.DiaEckeFunc();
     TFloorBox b{std::min(el.FAbsPos.kx, el.FOldPos.kx), std::min(el.FAbsPos.ky, el.FOldPos.ky),
@@ -535,7 +555,7 @@ void TProductSearch::Prepare() {
         auto boxOf = [&](const TEl& el) {
             const int32_t margin = k == lkDyn ? 0 : el.GiveBewegungRand();
             if (k == lkGeber && margin != 0) FGeberHasMargin = true;
-            return BoxOf(el, margin);
+            return SearchBox(el, margin);
         };
         if (k == lkPlattform && UseIndex && FParts[lkGeber].Indexed && FParts[lkGeber].Items == items &&
             !FGeberHasMargin) {
@@ -593,7 +613,7 @@ void TProductSearch::Moved(TElDyn* dyn) {
     const int32_t id = dyn->FSearchId;
     if (id < 0 || static_cast<std::size_t>(id) >= part.Items.size() || part.Items[static_cast<std::size_t>(id)] != dyn)
         return;
-    part.Grid.Update(id, BoxOf(*dyn, 0));
+    part.Grid.Update(id, SearchBox(*dyn, 0));
 }
 
 TProductSearch& ProductSearch() {

@@ -272,6 +272,9 @@ public:
     // A product moved: its grid entry follows.
     void Moved(TElDyn* dyn);
     bool UseIndex = true;
+    // The floor box the search files an element under: its boxes of this and the last
+    // scan, widened by the margin.
+    static TFloorBox SearchBox(const TEl& el, int32_t margin);
     // The products as the phase began.
     const std::vector<TEl*>& DynSnapshot() const noexcept { return FParts[lkDyn].Items; }
 
@@ -282,7 +285,6 @@ private:
         TSpatialGrid Grid;
         std::vector<int32_t> Scratch;
     };
-    static TFloorBox BoxOf(const TEl& el, int32_t margin);
     Part FParts[lkCount];
     bool FPrepared = false;
     bool FGeberHasMargin = false;
