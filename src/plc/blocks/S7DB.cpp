@@ -822,6 +822,32 @@ int32_t TS7DBList::ByteSizeOfDB(uint16_t dbNr) {
     }
 }
 
+int32_t TS7DBList::ByteSizeOfDB(const std::string& symName) {
+    TS7DB* db = GiveDBlock(symName);
+    if (!db) throw EMakroException("#110716_0856\r\nDB " + symName + " " + " nicht vorhanden");
+    return db->ByteSize();
+}
+
+TS7DB* TS7DBList::NeedDb(const TSyms& syms) {
+    const std::string name = syms.FSym.empty() ? syms.FAbs : syms.FSym;
+    if (TS7DB* db = GiveDBlock(name)) return db;
+    // Entering unknown symbols is the symbol table's; without an entry there is no number.
+    TAdrs adr;
+    TParaTyp typ;
+    if (!korvex::BlockNeighbours().GiveAdr(Unquote(name), nullptr, adr, typ)) return nullptr;
+    if (adr.Opt != DB_Opt)
+        throw EMakroException("#110712_0852\r\nSymbol " + name + " ist kein DatenBaustein-name");
+    if (IndexVon(adr.DBNr) >= 0) return nullptr;
+    if (FindDbFile(adr.DBNr)) {
+        int32_t err = 0;
+        return LoadDbFromFile(adr.DBNr, err) && err == 0 ? GiveDBlock(name) : nullptr;
+    }
+    auto db = std::make_unique<TS7DB>(DB_Opt, NrSym(adr.DBNr), nullptr);
+    TS7DB* raw = SetBlock(std::move(db));
+    raw->SaveToFile();
+    return raw;
+}
+
 void TS7DBList::UnderLineCorr() {
     for (const auto& db : FItems)
         if (db->DekloB()) ::UnderLineCorr(*db->DekloB());

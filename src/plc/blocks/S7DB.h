@@ -132,6 +132,11 @@ public:
     void SaveAllDataBlocks();
     std::string GetDatenTyp(TOpt typ, uint16_t nr);
     int32_t ByteSizeOfDB(uint16_t dbNr);
+    // Raises "#110716_0856 ..." when no data block has that symbol.
+    int32_t ByteSizeOfDB(const std::string& symName);
+    // The data block a symbol of the symbol table names, loaded or made new when needed;
+    // nullptr when the symbol is unknown or a listed block already holds its number.
+    TS7DB* NeedDb(const TSyms& syms);
     void UnderLineCorr();
     // A user-defined type was saved: every data block that uses it is checked and renewed.
     void CheckAllUdtUses(const std::string& udtName, TS7DeklaB* vorlage);

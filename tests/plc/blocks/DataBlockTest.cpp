@@ -278,6 +278,37 @@ public:
     TS7DeklaB Typ{nullptr, nullptr, UDTOpt, 3, nullptr, "UDT"};
 };
 
+// A symbol table that knows "Daten" as DB 9 and "Motor" as an FB.
+class SymbolNeighbours : public korvex::IBlockNeighbours {
+public:
+    SymbolNeighbours() { korvex::SetBlockNeighbours(this); }
+    ~SymbolNeighbours() override { korvex::SetBlockNeighbours(nullptr); }
+    SymbolNeighbours(const SymbolNeighbours&) = delete;
+    SymbolNeighbours& operator=(const SymbolNeighbours&) = delete;
+    bool GiveAdr(std::string_view symbol, TNotifyTreaty*, TAdrs& adr, TParaTyp&) override {
+        if (symbol == "Daten") adr = TAdrs{0, 0, 9, DB_Opt, 0};
+        else if (symbol == "Motor") adr = TAdrs{0, 0, 3, FB_Opt, 0};
+        else return false;
+        return true;
+    }
+};
+
+TEST_F(DataBlocks, DataBlockNamedBySymbolIsLoadedFromItsFile) {
+    SymbolNeighbours symbols;
+    MakeDb(9, 4)->SaveToFile();
+    DbList().ClearUpDbList();
+    TSyms s;
+    s.FSym = "\"Daten\"";
+    TS7DB* db = DbList().NeedDb(s);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->GetBauNr(), 9);
+    EXPECT_EQ(db->DekloB()->Count(), 3u);
+    s.FSym = "Motor";
+    EXPECT_THROW(DbList().NeedDb(s), EMakroException);
+    s.FSym = "Unbekannt";
+    EXPECT_EQ(DbList().NeedDb(s), nullptr);
+}
+
 TEST_F(DataBlocks, UdtInstanceRenewedAfterItsTypeShrankKeepsTheFirstBytes) {
     TypeNeighbours types;
     types.Typ.FOwnerIsUdt = true;
