@@ -176,6 +176,17 @@ TEST_F(SimTest, ScanCallsTheHooksInOrderAndTheFirstCycleRunsOb100) {
     EXPECT_EQ(log, next);
 }
 
+TEST_F(SimTest, RedrawIsAskedOnceUntilHandledAndDownloadOnlyWhenRequested) {
+    Scans(3);
+    EXPECT_EQ(Handled(korvex::msg::CmVisuRefreshGrafik).size(), 1u) << "one redraw waits";
+    EXPECT_TRUE(Handled(korvex::msg::CmDownloadBausteine).empty());
+    Sim->PostRefreshPending = false;  // the main thread redrew
+    Sim->RequestDownload();
+    Scans(2);
+    EXPECT_EQ(Handled(korvex::msg::CmVisuRefreshGrafik).size(), 2u);
+    EXPECT_EQ(Handled(korvex::msg::CmDownloadBausteine).size(), 1u) << "once per request";
+}
+
 TEST_F(SimTest, TickPhasesRunInTheirFixedOrder) {
     auto* el = Make<TRecordingEl>("R");
     TTics all;
