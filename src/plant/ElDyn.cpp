@@ -572,6 +572,8 @@ void TProductSearch::Prepare() {
             continue;
         }
         part.Items.assign(items.begin(), items.end());
+        // Only moving products take part (the list may hold other product-like elements).
+        if (k == lkDyn) std::erase_if(part.Items, [](TEl* el) { return dynamic_cast<TElDyn*>(el) == nullptr; });
         part.Indexed = UseIndex;
         if (!UseIndex) continue;
         std::vector<TFloorBox> boxes;
@@ -594,6 +596,7 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
         const TElemList* lists[lkCount] = {&sg.BewegungGeberListe, &sg.PlattformListe, &sg.TerminatorListe,
                                            &PlantLists().NormDynListe};
         out.assign(lists[kind]->begin(), lists[kind]->end());
+        if (kind == lkDyn) std::erase_if(out, [](TEl* el) { return dynamic_cast<TElDyn*>(el) == nullptr; });
         return;
     }
     if (kind == lkPlattform && FPlattformIsGeber && UseIndex) kind = lkGeber;

@@ -54,6 +54,21 @@ TEST_F(SimTest, ProductRestsOnAPlatformUnderItAndFallsBesideIt) {
     EXPECT_EQ(standing, 4);
 }
 
+TEST_F(SimTest, OtherElementsInTheProductListTakeNoPartInTheProductPhysics) {
+    TElCreateOpts opts;
+    TTestProduct* odd = korvex::CreateElement<TTestProduct>(&opts);
+    odd->SetAbsPosOhneLastMove({-Edge, -Edge, 0});
+    odd->SetSize({2 * Edge, 2 * Edge, 2 * Edge});
+    TElDynamik* d = MakeProduct({0, 0, 500000});
+    ASSERT_TRUE(PlantLists().NormDynListe.Contains(odd));
+    for (bool index : {true, false}) {
+        korvex::ProductSearch().UseIndex = index;
+        Scans(30);
+    }
+    EXPECT_LE(std::abs(Bottom(d)), 1000) << "through it onto the floor";
+    EXPECT_EQ(odd->FAbsPos, (TVect{-Edge, -Edge, 0}));
+}
+
 TEST_F(SimTest, ProductStacksOnAnotherProduct) {
     TElDynamik* lower = MakeProduct({0, 0, Edge / 2});
     TElDynamik* upper = MakeProduct({10000, 0, 800000});
