@@ -176,8 +176,14 @@ void TElBarCode::Store(TZStream& s) {
 }
 
 void TElBarCode::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
     const int32_t v = StreamFileVersion;
+    if (v >= 82) {
+        TElAmorphAdr::Load(s);
+    } else {
+        // These files hold the data signal in its old layout after the static part.
+        TElStatik::Load(s);
+        korvex::ReadIntfInfoOld(s, IntfCode());
+    }
     FBarCodeTyp = v >= 58 ? s.ReadOrdinalAs(btWriteColor) : btRead;
     if (v >= 69) {
         s.ReadByteFlags({&FHoldValue});
@@ -386,6 +392,28 @@ uint32_t TElBarCode::PeekNum(int32_t num) const {
     }
 }
 
+TPokeProc TElBarCode::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
+    switch (num) {
+        case pnDynColorW:
+        case pnDynColorD:
+        case pnDynBarCodeW:
+        case pnDynBarCodeD:
+        case pnBedeckt: return [this, num](uint32_t& v) { v = PeekNum(num); };
+        default: return TElAmorphAdr::EdiElemNumGetMethod(num, subNr);
+    }
+}
+
+TPokeProc TElBarCode::EdiElemNumSetMethod(TPokeNum num, int32_t subNr) {
+    switch (num) {
+        case pnDynColorW:
+        case pnDynColorD:
+        case pnDynBarCodeW:
+        case pnDynBarCodeD: return [this, num](uint32_t& v) { PokeNum(num, v); };
+        case pnBedeckt: return [](uint32_t&) {};
+        default: return TElAmorphAdr::EdiElemNumSetMethod(num, subNr);
+    }
+}
+
 void TElBarCode::PokeNum(int32_t num, uint32_t value) {
     if (value == 0) return;
     // Direct stores: no undo and no SetKennung.
@@ -422,6 +450,8 @@ void TElLaufrad::InitDefaults() {
     FSensClassRec.FSensNormDyn = FSensClassRec.FSensDrehDyn = FSensClassRec.FSensKontDyn = true;
     FSensClassRec.FSensMark = false;
     FMesspunkt = ZMinus;
+    FVisImageRec = TImageTypeRec::OfType(itZylinder);
+    FVisImageRec.ISubType1 = 2;  // axis along y
 }
 
 void TElLaufrad::IntfInfoNames(TIntfInfoPhase phase) {

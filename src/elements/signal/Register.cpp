@@ -2,6 +2,7 @@
 #include "elements/signal/ElDataChip.h"
 #include "elements/signal/ElDynPeek.h"
 #include "elements/signal/ElLichtS.h"
+#include "elements/signal/ElMarkerDetect.h"
 #include "elements/signal/ElSensors.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ModulFactory.h"
@@ -20,6 +21,8 @@ void RegisterSignalElements() {
     reg.RegisterElementType<TElBarCode>("TElBarCode");
     reg.RegisterElementType<TElBewegungsmelder>("TElBewegungsmelder");
     reg.RegisterElementType<TElLaufrad>("TElLaufrad");
+    reg.RegisterElementType<TElMarkerDetect>("TElMarkerDetect");
+    RegisterZStreamClass<TElImageClassTest>("TElImageClassTest");
     reg.RegisterElementType<TElDataChip>("TElDataChip");
     reg.RegisterElementType<TElAntenne>("TElAntenne");
     reg.RegisterElementType<TElDynPeek>("TElDynPeek");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/RunModes.h"
+#include "core/ZStream.h"
 #include "plant/ElDyn.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
@@ -82,6 +83,21 @@ TSensorIndex& SensorIndex() {
 TIntfInfo* SignalAt(const TModul& m, int32_t i) {
     if (i < 0 || i >= m.FIntfInfos.Count()) return nullptr;
     return dynamic_cast<TIntfInfo*>(m.GetIntfInfo(i));
+}
+
+void ReadIntfInfoOld(TZStream& s, TIntfInfo* signal) {
+    const int32_t v = StreamFileVersion;
+    if (v >= 24) {
+        if (signal)
+            signal->ReadA(s);
+        else
+            (void)s.ReadA();
+    }
+    if (v >= 69) {
+        (void)s.ReadInteger();
+        (void)s.ReadInteger();
+    }
+    if (v >= 70) (void)s.ReadA();
 }
 
 TLanguageDependentName Caption4(std::string de, std::string en, std::string fr, std::string es) {

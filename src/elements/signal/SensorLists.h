@@ -15,6 +15,7 @@
 class TEl;
 class TModul;
 class TIntfInfo;
+class TZStream;
 
 namespace korvex {
 
@@ -87,6 +88,11 @@ TFloorBox FloorBoxOf(const TEl& el) noexcept;
 
 // A signal of the element by index (the signals library's class).
 TIntfInfo* SignalAt(const TModul& m, int32_t i);
+
+// A signal in the layout of files older than version 82: from version 24 the operand, from
+// 69 two reserved 32-bit values, from 70 a second, obsolete operand (skipped). Without a
+// signal the record is skipped.
+void ReadIntfInfoOld(TZStream& s, TIntfInfo* signal);
 
 // A caption in the four languages of the user interface (German for any other setting).
 TLanguageDependentName Caption4(std::string de, std::string en, std::string fr, std::string es);

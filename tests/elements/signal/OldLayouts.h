@@ -3,6 +3,7 @@
 // them; the elements themselves write only the current layout).
 #include "core/ZStream.h"
 #include "elements/signal/ElBitBase.h"
+#include "elements/signal/ElSensors.h"
 
 namespace sensor_test {
 
@@ -51,6 +52,42 @@ public:
             s.WriteDWord(0);
         }
         if (Version >= 70) address();
+    }
+};
+
+}  // namespace sensor_test
+
+namespace sensor_test {
+
+// A bar-code reader record of a file before version 82: the static part, the data signal
+// in its old layout, then the type (from 58) and flags and reserves (from 69).
+class TOldBarCodeWriter : public TElBarCode {
+public:
+    int32_t Version = 75;
+    uint8_t Typ = btReadColor;
+    bool Hold = true;
+    void Store(TZStream& s) override {
+        TElStatik::Store(s);
+        auto address = [&s] {
+            s.WriteWord(0);
+            s.WriteWord(0);
+            s.WriteWord(0);
+            s.WriteByte(0);
+            s.WriteByte(0);
+        };
+        address();
+        if (Version >= 69) {
+            s.WriteInteger(0);
+            s.WriteInteger(0);
+        }
+        if (Version >= 70) address();
+        if (Version >= 58) s.WriteByte(Typ);
+        if (Version >= 69) {
+            s.WriteByteFlags({Hold});
+            s.WriteByte(0);
+            s.WriteWord(0);
+            for (int i = 0; i < 3; ++i) s.WriteDWord(0);
+        }
     }
 };
 

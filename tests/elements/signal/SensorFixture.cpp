@@ -12,7 +12,7 @@ void SensorTest::RegisterOnce() {
         korvex::RegisterSignals();
         korvex::RegisterSignalElements();
         RegisterZStreamClass<TOldBitWriter>("TOldBitWriter");
-        RegisterZStreamClass<TElBitBase>("TElBitBase");
+        RegisterZStreamClass<TOldBarCodeWriter>("TOldBarCodeWriter");
         return true;
     }();
     (void)done;

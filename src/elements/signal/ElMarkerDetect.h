@@ -1,0 +1,63 @@
+#pragma once
+// Marker detector: reports markers in its box, on continuous material or on any object;
+// and the image-class test element (a development aid without signals or tick).
+#include <cstdint>
+#include <string>
+
+#include "plant/ElAmorphAdr.h"
+
+class TIntfInfo;
+
+enum TKontDiskretDyn : uint8_t { kddKont, kddDiskret, kddBoth };
+
+class TElMarkerDetect : public TElAmorphAdr {
+public:
+    TElMarkerDetect();
+    std::string EdiElemName() const override { return "Mark Detector"; }
+    std::string EdiExplanation() const override { return "Erkennt Markierungen, auch den Abstand."; }
+    TElemCategory EdiElemCategory() const override { return ecSensor; }
+    int32_t EdiHelpContext() const override { return 1107; }
+    int32_t FixedIntfInfos() const override { return 4; }
+    bool NeedMaster() const override { return true; }
+    // The origin (any marking element) or a marking element; anything else is refused
+    // with an error box.
+    bool EdiAllowedMaster(const TElStatik* master) const override;
+    void InitDefaults() override;
+    void IntfInfoNames(TIntfInfoPhase phase) override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    void Tic6() override;
+    void RemoveAusLokalenListen(TModul* removed) override;
+    uint32_t GetVisColor3D() const;
+    void SetDeleteMark(bool v);                   // undoable
+    void SetKontDiskretDyn(TKontDiskretDyn k);    // undoable
+
+    TIntfInfo* IntfBedeckt() const;
+    TIntfInfo* IntfAbstMinus() const;
+    TIntfInfo* IntfAbstPlus() const;
+    TIntfInfo* IntfReserve() const;
+    TEl* BedecktVonMarkFunc() const noexcept { return BedecktVonMark; }
+
+    bool FDeleteMark = false;
+    TKontDiskretDyn FKontDiskretDyn = kddKont;
+    uint8_t ElMarkerDetectByte0 = 0;
+    uint16_t ElMarkerDetectWord0 = 0;
+    uint32_t ElMarkerDetectDword1 = 0, ElMarkerDetectDword2 = 0;
+    double ElMarkerDetectReal3 = 0;
+    TVect FElMarkerDetectVect4{};
+
+private:
+    bool KontSuche();
+    void DiskretSuche();
+    void Melde(bool found);
+    TEl* LappedDyn = nullptr;
+    TEl* BedecktVonMark = nullptr;
+};
+
+class TElImageClassTest : public TElAmorphAdr {
+public:
+    std::string EdiElemName() const override { return "ImageClassTest"; }
+    int32_t EdiHelpContext() const override { return 18120; }
+    int32_t EdiElemTreeImageIndex() const override;
+    void InitDefaults() override;
+};
