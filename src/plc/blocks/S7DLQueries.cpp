@@ -5,6 +5,7 @@
 #include "core/TextUtils.h"
 #include "plc/blocks/BlockText.h"
 #include "plc/blocks/DeklaErrors.h"
+#include "plc/blocks/S7DeklaB.h"
 
 #include <algorithm>
 
@@ -388,4 +389,19 @@ int32_t MaxLength(const TS7List& list) {
     for (int32_t i = 0; i < n; ++i)
         m = std::max<int32_t>(m, static_cast<int32_t>(list.GetLine(static_cast<std::size_t>(i))->DeklaName().size()));
     return m;
+}
+
+std::string OperToStrUDT(TS7DeklaB& udt, const TAdrs& adr, bool tempVsNotTemp, TDeklaTyp deklaTyp, TSyms& arguSyms) {
+    for (const auto& l : udt) l->SetDeklaTyp(deklaTyp);
+    std::string result;
+    try {
+        const TParaTyp typ = OptToParaTyp(adr.Opt);
+        udt.DeklaOperToSym(adr, typ.ParaTypI, tempVsNotTemp, arguSyms);
+        result = arguSyms.FSym.empty() ? arguSyms.FAbs : arguSyms.FSym;
+    } catch (...) {
+        for (const auto& l : udt) l->SetDeklaTyp(StatDekla);
+        throw;
+    }
+    for (const auto& l : udt) l->SetDeklaTyp(StatDekla);
+    return result;
 }

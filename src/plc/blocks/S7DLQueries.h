@@ -35,6 +35,10 @@ TS7DL* NameToDeklaLFlat(const TS7List& list, std::string_view argu);
 TParaTyp NameToParaTypFlat(const TS7List& list, std::string_view argu);
 TParaTyp OperToParaTyp(TS7List& list, const TAdrs& adr);
 
+// The symbol text of an address inside a user-defined type's declaration, the lines taken as
+// lines of section `deklaTyp` for the look-up (they are STAT afterwards).
+std::string OperToStrUDT(TS7DeklaB& udt, const TAdrs& adr, bool tempVsNotTemp, TDeklaTyp deklaTyp, TSyms& arguSyms);
+
 // Counts and parameters.
 int32_t StatAnz(const TS7List& list);
 int32_t InParAnz(const TS7List& list);

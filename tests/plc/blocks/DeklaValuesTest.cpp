@@ -8,6 +8,7 @@
 #include "plc/blocks/DeklaValueScan.h"
 #include "plc/blocks/S7DLQueries.h"
 #include "plc/blocks/S7DLValues.h"
+#include "plc/blocks/S7DeklaB.h"
 
 #include <array>
 #include <cstring>
@@ -262,6 +263,21 @@ TEST(DeklaArrayLookups, ElementOfAnArrayByItsIndexName) {
     EXPECT_EQ(s.BytePos, 12);
     EXPECT_EQ(s.DataTyp, IntTyp);
     EXPECT_EQ(s.Syms.FSym, "arr[2]");
+}
+
+TEST(DeklaUdtLookups, NameOfAnAddressInsideATypeLeavesItsLinesStatic) {
+    RecordedBoxes boxes;
+    TS7DeklaB udt(nullptr, nullptr, UDTOpt, 1, nullptr, "UDT");
+    AddDecl(udt, "a", StatDekla, "INT");
+    AddDecl(udt, "b", StatDekla, "INT");
+    udt.UpdateMainDekla();
+    TAdrs adr;
+    adr.ByteNr = 2;
+    adr.Opt = IWSOpt;
+    TSyms syms;
+    syms.FAbs = "#2";
+    EXPECT_EQ(OperToStrUDT(udt, adr, false, InDekla, syms), "b");
+    EXPECT_EQ(udt.GetLine(1)->FDeklaTyp, StatDekla);
 }
 
 TEST_F(DeklaLookups, NameAtAPositionWalksIntoStructures) {
