@@ -89,6 +89,7 @@ bool SignalValue(TIntfInfo& s, TAmorphType t, double& v) {
 
 namespace korvex {
 double TickSeconds() { return SimGlobals().ScanTimeSeconds(); }
+int32_t RoundEvenInt32(double v) { return Clamped<int32_t>(v); }
 }  // namespace korvex
 
 // ---- TPosition ----

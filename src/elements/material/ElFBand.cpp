@@ -1,0 +1,285 @@
+#include "elements/material/ElFBand.h"
+
+#include <cmath>
+
+#include "core/MakroException.h"
+#include "core/ZStream.h"
+#include "drives/AntrBase.h"
+#include "plant/SimGlobals.h"
+#include "plant/UnDoEdit.h"
+
+namespace {
+int32_t RoundEven(double v) { return korvex::RoundEvenInt32(v); }
+
+template <class T>
+TUnDoSetter<T> BandSetter(void (TElFBand::*m)(T), const char* name) {
+    return {[m](TModul& mod, const T& v) {
+                if (auto* b = dynamic_cast<TElFBand*>(&mod)) (b->*m)(v);
+            },
+            name};
+}
+TUnDoSetter<TVect> VectSetter(const char* name) {
+    return {[](TModul& mod, const TVect& v) {
+                if (auto* b = dynamic_cast<TElFBand*>(&mod)) b->SetEckRVect(v);
+            },
+            name};
+}
+}  // namespace
+
+TElFBand::TElFBand() : EckBeweger(std::make_unique<TBeweger>(this)) {}
+TElFBand::~TElFBand() = default;
+
+int32_t TElFBand::EdiElemTreeImageIndex() const { return TElGetrieben::EdiElemTreeImageIndex() == 11 ? 11 : 14; }
+
+void TElFBand::InitDefaults() {
+    TElGetrieben::InitDefaults();
+    KorrBandSizeZ();
+    FVisColor = 0xFF0000;
+    FVisActiveColor = 0x0000FF;
+    FFFlug = false;
+    FFSchnellerFall = false;
+    FEckRVect = {1, 0, 0};
+}
+
+void TElFBand::JoinGlobalLists() {
+    TElGetrieben::JoinGlobalLists();
+    UpdateCarrierLists();
+}
+
+void TElFBand::UpdateCarrierLists() {
+    if (GroupDummy) return;
+    TSimGlobals& sg = SimGlobals();
+    if (Carries()) {
+        AddToList(sg.PlattformListe);
+        AddToList(sg.BewegungGeberListe);
+    } else {
+        RemoveFromList(sg.PlattformListe);
+        RemoveFromList(sg.BewegungGeberListe);
+    }
+}
+
+void TElFBand::KorrBandSizeZ() {
+    if (FRunTurnable) return;
+    const int32_t minZ = RoundEven(1.25 * SimGlobals().PlattFormDicke);
+    if (FSize.kz < minZ) FSize.kz = minZ;
+}
+
+TAntr* TElFBand::RunAntrieb() const { return dynamic_cast<TAntr*>(FRunAntrieb1.get()); }
+
+bool TElFBand::AntrOk(const TAntriebClassInfo& cls) {
+    return cls.AntriebTyp == atIntLinSpeed || cls.AntriebTyp == atSinLinMove;
+}
+
+void TElFBand::EdiOnStart() {
+    TElGetrieben::EdiOnStart();
+    // The ramps follow the scan interval in force at the start.
+    for (TModul* d : {FRunAntrieb1.get(), FRunAntrieb2.get()})
+        if (d) d->EdiOnStart();
+}
+
+// ---- stream ----
+
+void TElFBand::Store(TZStream& s) {
+    TElGetrieben::Store(s);
+    s.WriteVect(FEckRVect);
+    s.WriteByteFlags({FFFlug, FFFlugDyn, FFFlugPlatte, FFSchnellerFall, FFStark, FFallAusrichten});
+    s.WriteWord(ElFBandReserveW1);
+    s.WriteDWord(ElFBandReserve2);
+}
+
+void TElFBand::Load(TZStream& s) {
+    TElGetrieben::Load(s);
+    s.ReadVect(FEckRVect);
+    if (StreamFileVersion >= 'R') {
+        s.ReadByteFlags({&FFFlug, &FFFlugDyn, &FFFlugPlatte, &FFSchnellerFall, &FFStark, &FFallAusrichten});
+        ElFBandReserveW1 = s.ReadWord();
+        ElFBandReserve2 = s.ReadDWord();
+    } else if (StreamFileVersion >= 'E') {
+        (void)s.ReadInteger();
+        (void)s.ReadInteger();
+        (void)s.ReadColor();
+        FVisActiveColor = 255;
+        (void)s.ReadByte();
+        ElFBandOpts = s.ReadByte();
+        ElFBandReserveW1 = s.ReadWord();
+        ElFBandReserve2 = s.ReadDWord();
+    } else {
+        (void)s.ReadColor();
+        FVisActiveColor = 255;
+    }
+    // A direction must be one unit step along one axis: anything else would move products
+    // by a multiple of the belt's move.
+    const int32_t n = std::abs(FEckRVect.kx) + std::abs(FEckRVect.ky) + std::abs(FEckRVect.kz);
+    if (n != 1 || std::abs(FEckRVect.kx) > 1 || std::abs(FEckRVect.ky) > 1 || std::abs(FEckRVect.kz) > 1)
+        throw EStreamCorrupt("Datei ist beschädigt: Richtung (" + std::to_string(FEckRVect.kx) + ", " +
+                             std::to_string(FEckRVect.ky) + ", " + std::to_string(FEckRVect.kz) + ") von '" +
+                             GetElName() + "'");
+}
+
+// ---- the scan ----
+
+void TElFBand::Tic3() {
+    if (!ScriptIsRun) RunScript();
+    TAntr* antr = RunAntrieb();
+    if (!antr) {
+        RNextMove_my = 0;
+    } else if (antr->AntriebTyp() == atIntLinSpeed) {
+        const double v = antr->GetCalcSpeed_SI_s();
+        if (FBlock) {
+            RNextMove_my = 0;
+        } else {
+            int32_t m = RoundEven(SimGlobals().ScanTimeSeconds() * v * 1000000.0);
+            if (FBlockVor && m > 0)
+                m = 0;
+            else if (FBlockZur && m < 0)
+                m = 0;
+            RNextMove_my = m;
+        }
+        if (OldSpeed_SI_s != v) {
+            SetSimChanged(true);
+            OldSpeed_SI_s = v;
+        }
+        antr->FPosition.Ist_SI += RNextMove_my / 1000000.0;
+    } else if (antr->AntriebTyp() == atSinLinMove) {
+        double step = antr->Servo_SI(antr->FPosition.Ist_SI);
+        if (FBlock || (FBlockVor && step > 0) || (FBlockZur && step < 0)) {
+            antr->FPosition.Ist_SI -= step;
+            step = 0;
+        }
+        RNextMove_my = RoundEven(step * 1000000.0);
+        if (OldSpeed_SI_s != antr->FSpeed.Ist_SI_s) SetSimChanged(true);
+        OldSpeed_SI_s = antr->FSpeed.Ist_SI_s;
+    } else {
+        throw EMakroException("#080901_0819 Förderband mit falschem Antriebs-Typ");
+    }
+    EckBeweger->FNextMove = {RoundEven(double(FEckRVect.kx) * RNextMove_my),
+                             RoundEven(double(FEckRVect.ky) * RNextMove_my),
+                             RoundEven(double(FEckRVect.kz) * RNextMove_my)};
+    if (FRunNoGlide && FFStark) {
+        const TVect n = EckBeweger->GetNextMove();
+        FNoGlideMoved = n.kx > 0   ? ngmXp
+                        : n.kx < 0 ? ngmXm
+                        : n.ky > 0 ? ngmYp
+                        : n.ky < 0 ? ngmYm
+                                   : ngmStop;
+    } else {
+        FNoGlideMoved = ngmNone;
+    }
+}
+
+void TElFBand::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,
+                            int32_t& fy, int32_t& fz, TEl*) {
+    if (!Carries()) return;
+    TVect move = EckBeweger->GetNextMove();
+    VectAdd(move, LastMove);
+    korvex::CarryOnBox(*this, move, cx, cy, cz, vx, vy, vz, fx, fy, fz);
+}
+
+void TElFBand::GetAusrichtung(TVect& kante, TVect& richt) const {
+    richt = FEckRVect;
+    if (FEckRVect.kx < 0 || (FEckRVect.kx == 0 && FEckRVect.ky < 0))
+        kante = FAbsPos;
+    else if (FEckRVect.kx > 0 || FEckRVect.ky > 0)
+        kante = DiaEckeFunc();
+}
+
+double TElFBand::EdiMonitorAktPosition_SI() const {
+    const TAntr* a = RunAntrieb();
+    return a ? a->FPosition.Ist_SI : 0.0;
+}
+
+uint32_t TElFBand::GetVisColor3D() const {
+    const TAntr* a = RunAntrieb();
+    return a && a->FSpeed.Ist_SI_s != 0 ? FVisActiveColor : FVisColor;
+}
+
+// ---- properties ----
+
+void TElFBand::SetEckRVect(const TVect& v) {
+    if (v == FEckRVect) return;
+    RecordEdit<TVect>(*this, v, FEckRVect, VectSetter("SetEckRVect"));
+    FEckRVect = v;
+}
+
+void TElFBand::SetFlug(bool v) {
+    RecordEdit<bool>(*this, v, FFFlug, BandSetter(&TElFBand::SetFlug, "SetFlug"));
+    FFFlug = v;
+}
+
+void TElFBand::SetSchnellerFall(bool v) {
+    RecordEdit<bool>(*this, v, FFSchnellerFall, BandSetter(&TElFBand::SetSchnellerFall, "SetSchnellerFall"));
+    FFSchnellerFall = v;
+}
+
+void TElFBand::SetStark(bool v) {
+    RecordEdit<bool>(*this, v, FFStark, BandSetter(&TElFBand::SetStark, "SetStark"));
+    FFStark = v;
+}
+
+void TElFBand::SetFallAusrichten(bool v) {
+    RecordEdit<bool>(*this, v, FFallAusrichten, BandSetter(&TElFBand::SetFallAusrichten, "SetFallAusrichten"));
+    FFallAusrichten = v;
+}
+
+void TElFBand::SetDirection_III(int32_t v) {
+    switch (v) {
+        case 0: FEckRVect = {0, 1, 0}; break;
+        case 2: FEckRVect = {1, 0, 0}; break;
+        case 4: FEckRVect = {0, -1, 0}; break;
+        case 6: FEckRVect = {-1, 0, 0}; break;
+        default: break;
+    }
+}
+
+// ---- peeks and pokes ----
+
+void TElFBand::PokeBandPosW(uint32_t& v) {
+    if (TAntr* a = RunAntrieb()) a->FPosition.Ist_SI = static_cast<uint16_t>(v) / 1000.0;
+}
+
+void TElFBand::PeekSpeedBewegerW(uint32_t& v) {
+    const int32_t r = RoundEven(OldSpeed_SI_s * 10000);
+    v = static_cast<uint16_t>(static_cast<int16_t>(std::clamp<int32_t>(r, INT16_MIN, INT16_MAX)));
+}
+
+void TElFBand::PeekSpeedBewegerD(uint32_t& v) { v = static_cast<uint32_t>(RoundEven(OldSpeed_SI_s * 10000)); }
+
+void TElFBand::PeekSpeedBewegerS(uint32_t& v) { v = korvex::FloatCell(static_cast<float>(OldSpeed_SI_s * 1000)); }
+
+std::unique_ptr<TPokeList> TElFBand::PokeProcList() {
+    auto list = TElGetrieben::PokeProcList();
+    list->Add("Position", [this](uint32_t& v) { PokeBandPosW(v); }, pnServoPosWord, ptWord);
+    return list;
+}
+
+std::unique_ptr<TPokeList> TElFBand::PeekProcList() {
+    auto list = TElGetrieben::PeekProcList();
+    list->Add("Speed-INT [0.1 mm/s]", [this](uint32_t& v) { PeekSpeedBewegerW(v); }, pnSpeedW, ptWord);
+    list->Add("Speed-DINT [0.1 mm/s]", [this](uint32_t& v) { PeekSpeedBewegerD(v); }, pnSpeedDW, ptDWord);
+    return list;
+}
+
+TPokeProc TElFBand::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
+    switch (num) {
+        case pnSpeedIstS: return [this](uint32_t& v) { PeekSpeedBewegerS(v); };
+        case pnSpeedW: return [this](uint32_t& v) { PeekSpeedBewegerW(v); };
+        case pnSpeedDW: return [this](uint32_t& v) { PeekSpeedBewegerD(v); };
+        case pnFBandPosS:
+            return [this](uint32_t& v) { v = korvex::FloatCell(static_cast<float>(EdiMonitorAktPosition_SI() * 1000)); };
+        case pnDirection: return [](uint32_t& v) { v = 0; };
+        case pnLaeuftBit: return [this](uint32_t& v) { v = PeekLaeuftB() ? 1 : 0; };
+        default: return TElGetrieben::EdiElemNumGetMethod(num, subNr);
+    }
+}
+
+TPokeProc TElFBand::EdiElemNumSetMethod(TPokeNum num, int32_t subNr) {
+    switch (num) {
+        case pnServoPosWord: return [this](uint32_t& v) { PokeBandPosW(v); };
+        case pnFBandPosS:
+            return [this](uint32_t& v) {
+                if (TAntr* a = RunAntrieb()) a->FPosition.Ist_SI = korvex::CellFloat(v) / 1000.0;
+            };
+        case pnDirection: return [this](uint32_t& v) { SetDirection_III(static_cast<int16_t>(v)); };
+        default: return TElGetrieben::EdiElemNumSetMethod(num, subNr);
+    }
+}

@@ -1,0 +1,92 @@
+#pragma once
+// The straight conveyor belt: a driven element whose top carries products along one axis
+// at the speed of its run drive. In tick phase 3 it works out the surface move of the scan
+// and publishes it on its mover link; the product physics moves the corners that stand on
+// the belt in the later phases and asks it GiveBewegung for the corners over it.
+
+#include <memory>
+
+#include "drives/AntriebClassList.h"
+#include "plant/ElDyn.h"
+#include "plant/ElGetrieben.h"
+
+class TAntr;
+
+enum TNoGlideMoved : uint8_t { ngmNone, ngmStop, ngmXm, ngmXp, ngmYm, ngmYp };
+
+class TElFBand : public TElGetrieben {
+public:
+    TElFBand();
+    ~TElFBand() override;
+
+    bool FFFlug = false;
+    bool FFFlugDyn = false;
+    bool FFFlugPlatte = false;
+    bool FFSchnellerFall = false;
+    bool FFStark = false;
+    TNoGlideMoved FNoGlideMoved = ngmNone;
+    bool FFallAusrichten = false;
+    uint8_t ElFBandOpts = 0;
+    uint16_t ElFBandReserveW1 = 0;
+    uint32_t ElFBandReserve2 = 0;
+    TVect FEckRVect{1, 0, 0};
+    std::unique_ptr<TBeweger> EckBeweger;
+
+    std::string EdiElemName() const override { return "Förderband"; }
+    std::string EdiExplanation() const override { return "Förderband, rechtwinklig ausgerichtet."; }
+    int32_t EdiHelpContext() const override { return 1190; }
+    int32_t EdiElemTreeImageIndex() const override;
+    std::string EdiDefaultAntrieb() const override { return "TAntrSpeedBit"; }
+    void InitDefaults() override;
+    void JoinGlobalLists() override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    void EdiOnStart() override;
+
+    // The drive classes a belt accepts: speed drives and linear positioning drives.
+    static bool AntrOk(const TAntriebClassInfo& cls);
+    TAntr* RunAntrieb() const;
+
+    // ---- the scan ----
+    void Tic3() override;
+    TBeweger* EckBewegerFunc() override { return EckBeweger.get(); }
+    void GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,
+                      int32_t& fy, int32_t& fz, TEl* dyn) override;
+    // The belt itself when it aligns products that fall from it, else nil.
+    TElFBand* GetSchnellenWerfer() { return FFallAusrichten ? this : nullptr; }
+    // The downstream edge and the direction of the belt.
+    void GetAusrichtung(TVect& kante, TVect& richt) const;
+
+    // ---- properties ----
+    virtual void KorrBandSizeZ();
+    void SetEckRVect(const TVect& v);
+    void SetFlug(bool v);
+    void SetSchnellerFall(bool v);
+    void SetStark(bool v);
+    void SetFallAusrichten(bool v);
+    // Script direction: 0 +y, 2 +x, 4 -y, 6 -x; others are ignored (no undo step).
+    void SetDirection_III(int32_t v);
+    double EdiMonitorAktPosition_SI() const;
+    bool PeekLaeuftB() const { return OldSpeed_SI_s != 0; }
+    uint32_t GetVisColor3D() const;
+
+    // ---- peeks and pokes ----
+    void PokeBandPosW(uint32_t& v);
+    void PeekSpeedBewegerW(uint32_t& v);
+    void PeekSpeedBewegerD(uint32_t& v);
+    void PeekSpeedBewegerS(uint32_t& v);
+    std::unique_ptr<TPokeList> PokeProcList() override;
+    std::unique_ptr<TPokeList> PeekProcList() override;
+    TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
+    TPokeProc EdiElemNumSetMethod(TPokeNum num, int32_t subNr) override;
+
+protected:
+    // Whether the belt carries products (a destroy-only terminator does not).
+    virtual bool Carries() const { return true; }
+    void UpdateCarrierLists();
+};
+
+namespace korvex {
+// The register function of the material-flow elements.
+void RegisterMaterialClasses();
+}  // namespace korvex

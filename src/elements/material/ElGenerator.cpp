@@ -1,0 +1,333 @@
+#include "elements/material/ElGenerator.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+#include "core/MakroException.h"
+#include "core/ZStream.h"
+#include "drives/AntrBase.h"
+#include "plant/PlantLists.h"
+#include "plant/SimGlobals.h"
+#include "plant/UnDoEdit.h"
+#include "signals/IntfInfo.h"
+
+namespace {
+std::optional<uint32_t>& SeedOverride() {
+    static std::optional<uint32_t> seed;
+    return seed;
+}
+
+TBuendig2 ReadBuendig(TZStream& s) {
+    const uint8_t b = s.ReadOrdinal();
+    if (b > tb2Rec) throw EStreamCorrupt("Datei ist beschädigt: Ausrichtung " + std::to_string(b));
+    return static_cast<TBuendig2>(b);
+}
+
+int32_t RoundEven(double v) { return korvex::RoundEvenInt32(v); }
+
+template <class T>
+TUnDoSetter<T> GenSetter(void (TElGenerator::*m)(T), const char* name) {
+    return {[m](TModul& mod, const T& v) {
+                if (auto* g = dynamic_cast<TElGenerator*>(&mod)) (g->*m)(v);
+            },
+            name};
+}
+}  // namespace
+
+namespace korvex {
+void SetGeneratorRandomSeed(std::optional<uint32_t> seed) { SeedOverride() = seed; }
+}  // namespace korvex
+
+void TFeatureBuendig::Store(TZStream& s) const {
+    s.WriteOrdinal(FBuendigX);
+    s.WriteOrdinal(FBuendigY);
+    s.WriteOrdinal(FBuendigZ);
+}
+
+void TFeatureBuendig::Load(TZStream& s) {
+    FBuendigX = ReadBuendig(s);
+    FBuendigY = ReadBuendig(s);
+    FBuendigZ = ReadBuendig(s);
+}
+
+TElGenerator::TElGenerator() { Tics.Include(Tn3); }
+TElGenerator::~TElGenerator() = default;
+
+TIntfInfo* TElGenerator::IntfBit() const { return static_cast<TIntfInfo*>(GetIntfInfo(0)); }
+
+void TElGenerator::IntfInfoNames(TIntfInfoPhase phase) {
+    TElBit::IntfInfoNames(phase);
+    auto aktiv = korvex::Lan("Aktiv", "Active", "Actif", "Activo");
+    auto id = korvex::Lan("Kennung", "ID", "ID", "ID");
+    if (phase == iiCreate) IntfKennung = static_cast<TIntfInfo*>(NewIntfInfo(id));
+    if (phase == iiCreate || phase == iiInit) {
+        IntfBit()->InitBlind(aktiv, atBit, mbAusg);
+        IntfKennung->InitBlind(id, atSWord, mbAusg);
+    }
+}
+
+void TElGenerator::Reseed() {
+    const uint32_t seed = SeedOverride().value_or(
+        static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    FRandom.seed(seed);
+}
+
+uint32_t TElGenerator::Random(uint32_t n) {
+    if (n == 0) return 0;
+    return std::uniform_int_distribution<uint32_t>(0, n - 1)(FRandom);
+}
+
+void TElGenerator::InitDefaults() {
+    TElBit::InitDefaults();
+    FVisColor = 0x800080;
+    FDelay_SI = 5.0;
+    FFDynSize = {250000, 250000, 250000};
+    FGenBaseData.Init(this, 0);
+    FGenBaseData.DynVSpeed_my_s = 400000;
+    FEqualDynSize = true;
+    Reseed();
+}
+
+void TElGenerator::JoinGlobalLists() {
+    TElBit::JoinGlobalLists();
+    // Told when a product leaves the plant (its generator list must forget it).
+    AddToList(SimGlobals().DynAbmeldeListe);
+    FGenBaseData.DynGenRec.GenDynList = &FGenDynList;
+}
+
+void TElGenerator::Store(TZStream& s) {
+    TElBit::Store(s);
+    s.WriteReal(FDelay_SI);
+    s.WriteVect(FFDynSize);
+    s.WriteVect(FSizeChange);
+    s.WriteByteFlags({FEqualDynSize});
+    FBuendig.Store(s);
+    FGenBaseData.Store(s);
+    for (uint32_t r : ElGeneratorReserve) s.WriteDWord(r);
+}
+
+void TElGenerator::Load(TZStream& s) {
+    TElBit::Load(s);
+    if (StreamFileVersion < 'S')
+        throw EStreamCorrupt("Generator '" + GetElName() + "': Generatoren von Dateien vor Version 'S' werden nicht gelesen");
+    FDelay_SI = s.ReadReal();
+    s.ReadVect(FFDynSize);
+    s.ReadVect(FSizeChange);
+    s.ReadByteFlags({&FEqualDynSize});
+    FBuendig.Load(s);
+    FGenBaseData.Load(s);
+    for (uint32_t& r : ElGeneratorReserve) r = s.ReadDWord();
+    // A negative or undefined repeat time would create products at every scan.
+    if (!(FDelay_SI >= 0) || !std::isfinite(FDelay_SI)) FDelay_SI = 5.0;
+    FGenBaseData.OwnerGenOdDyn = this;
+    FGenBaseData.DynGenRec.GenDynList = &FGenDynList;
+    Reseed();
+}
+
+// ---- the scan ----
+
+bool TElGenerator::PlaceOccupied() {
+    InitQuickOverlapp();
+    if (FGenBaseData.DynGenRec.ListAktiv) {
+        for (TEl* d : FGenDynList)
+            if (!d->FModulIsUnTot && QuickOverLapp(*d)) return true;
+        return false;
+    }
+    for (TEl* d : PlantLists().NormDynListe)
+        if (!d->FModulIsUnTot && QuickOverLapp(*d)) return true;
+    return false;
+}
+
+int32_t TElGenerator::Kennung() const {
+    TIntfInfo* k = IntfKennung;
+    const TAmorphType t = k->AmorphType();
+    if (k->Used()) {
+        switch (t) {
+            case atSDWord: return static_cast<int32_t>(k->GD());
+            case atSingle: return static_cast<int32_t>(korvex::FloatCell(k->GS()));
+            default: return static_cast<int16_t>(k->GW());
+        }
+    }
+    const double f = k->FixedValue();
+    if (t == atSingle) return static_cast<int32_t>(korvex::FloatCell(static_cast<float>(f)));
+    return RoundEven(f);
+}
+
+void TElGenerator::Tic3() {
+    if (!ScriptIsRun) RunScript();
+    FGenerateDyn = false;
+    TIntfInfo* bit = IntfBit();
+    const bool b = bit->Used() && bit->GX();
+    const bool rising = b && !FLastIntf;
+    FLastIntf = b;
+    const int32_t vt = SimGlobals().VirtualTime();
+    if (!b) {
+        EndTime = vt;
+        return;
+    }
+    if (FDelay_SI == 0 && !rising) return;
+    if (vt < EndTime) return;
+    if (!FGenBaseData.DynInaktivDyn) {
+        if (PlaceOccupied()) return;
+    } else if (!rising) {
+        return;
+    }
+    FGenerateDyn = true;
+    EndTime = vt + RoundEven(FDelay_SI * 1000);
+    FHotSpot = {FSize.kx / 2, FSize.ky / 2, FSize.kz / 2};
+
+    TVect size, centre;
+    if (FEqualDynSize) {
+        size = FSize;
+        centre = FAbsPos;
+        VectAdd(centre, FHotSpot);
+    } else {
+        GetDynSize(size);
+        const int32_t pos[3] = {FAbsPos.kx, FAbsPos.ky, FAbsPos.kz};
+        const int32_t gen[3] = {FSize.kx, FSize.ky, FSize.kz};
+        const int32_t hot[3] = {FHotSpot.kx, FHotSpot.ky, FHotSpot.kz};
+        const int32_t dyn[3] = {size.kx, size.ky, size.kz};
+        int32_t c[3];
+        for (int32_t i = 0; i < 3; ++i) {
+            switch (FBuendig.Axis(i)) {
+                case tb2Lks: c[i] = pos[i] + dyn[i] / 2; break;
+                case tb2Rec: c[i] = pos[i] + gen[i] - dyn[i] / 2; break;
+                default: c[i] = pos[i] + hot[i]; break;
+            }
+        }
+        centre = {c[0], c[1], c[2]};
+    }
+
+    TDynBaseData base;
+    base.Init(nullptr, 0);
+    base.AssignFrom(FGenBaseData);
+    base.OwnerGenOdDyn = this;
+    base.DynNormalColor = GetDynColor();
+    base.DynGenRec.GenDynList = &FGenDynList;
+    base.DynKennung = Kennung();
+    TElDynamik* dyn = nullptr;
+    try {
+        dyn = korvex::CreateDynamik(centre, size, base);
+    } catch (...) {
+        base.Release();
+        throw;
+    }
+    base.Release();
+    FGenDynList.Add(dyn);
+    if (FGenBaseData.DynSichtBarWieGen) {
+        dyn->FVisDirects = FVisDirects;
+        dyn->FVisFilter = FVisFilter;
+    }
+}
+
+// ---- properties ----
+
+void TElGenerator::GetDynSize(TVect& size) {
+    auto one = [this](int32_t nominal, int32_t dev) {
+        const int64_t d = std::abs(int64_t(dev));
+        return static_cast<int32_t>(nominal + int64_t(Random(static_cast<uint32_t>(std::min<int64_t>(2 * d, UINT32_MAX)))) - d);
+    };
+    size = {one(FFDynSize.kx, FSizeChange.kx), one(FFDynSize.ky, FSizeChange.ky), one(FFDynSize.kz, FSizeChange.kz)};
+}
+
+uint32_t TElGenerator::GetDynColor() {
+    const uint32_t c = FGenBaseData.DynRandomColor ? Random(0xFFFFFF) : FGenBaseData.DynNormalColor;
+    return c == 0xFFFFFF ? 0 : c;
+}
+
+void TElGenerator::SetDelay_SI(double v) {
+    RecordEdit<double>(*this, v, FDelay_SI, GenSetter(&TElGenerator::SetDelay_SI, "SetDelay_SI"));
+    FDelay_SI = v;
+}
+
+void TElGenerator::SetDynSize(const TVect& v) {
+    RecordEdit<TVect>(*this, v, FFDynSize,
+                      {[](TModul& m, const TVect& x) {
+                           if (auto* g = dynamic_cast<TElGenerator*>(&m)) g->SetDynSize(x);
+                       },
+                       "SetDynSize"});
+    FFDynSize = v;
+}
+
+int32_t TElGenerator::GetSizeChange(int32_t axis) const {
+    return axis == 0 ? FSizeChange.kx : (axis == 1 ? FSizeChange.ky : FSizeChange.kz);
+}
+
+void TElGenerator::SetSizeChange(int32_t axis, int32_t v) {
+    if (axis < 0 || axis > 2 || GetSizeChange(axis) == v) return;
+    if (TUnDoEditColl* coll = NeedUnDoEditColl())
+        TUnDoEditIdx<int32_t, int32_t>::Create(
+            coll, axis, v, GetSizeChange(axis),
+            [](TModul& m, int32_t i, const int32_t& x) {
+                if (auto* g = dynamic_cast<TElGenerator*>(&m)) g->SetSizeChange(i, x);
+            },
+            "SetSizeChange", this);
+    (axis == 0 ? FSizeChange.kx : (axis == 1 ? FSizeChange.ky : FSizeChange.kz)) = v;
+}
+
+void TElGenerator::SetEqualDynSize(bool v) {
+    RecordEdit<bool>(*this, v, FEqualDynSize, GenSetter(&TElGenerator::SetEqualDynSize, "SetEqualDynSize"));
+    FEqualDynSize = v;
+}
+
+// ---- peeks and pokes ----
+
+std::unique_ptr<TPokeList> TElGenerator::PokeProcList() {
+    auto list = TElBit::PokeProcList();
+    list->Add("Dynamik Size X", EdiElemNumSetMethod(pnDynSizeX, 0), pnDynSizeX, ptWord);
+    list->Add("Dynamik Size Y", EdiElemNumSetMethod(pnDynSizeY, 0), pnDynSizeY, ptWord);
+    list->Add("Dynamik Size Z", EdiElemNumSetMethod(pnDynSizeZ, 0), pnDynSizeZ, ptWord);
+    list->Add("Dynamik Color", EdiElemNumSetMethod(pnDynColor, 0), pnDynColor, ptDWord);
+    return list;
+}
+
+TPokeProc TElGenerator::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
+    auto size = [this](int32_t TVect::*axis) {
+        return [this, axis](uint32_t& v) {
+            v = static_cast<uint16_t>(static_cast<int16_t>(RoundEven((FFDynSize.*axis) / 1000.0)));
+        };
+    };
+    auto flag = [](const bool& f) { return [&f](uint32_t& v) { v = f ? 0xFFFFFFFFu : 0u; }; };
+    switch (num) {
+        case pnDynSizeX: return size(&TVect::kx);
+        case pnDynSizeY: return size(&TVect::ky);
+        case pnDynSizeZ: return size(&TVect::kz);
+        case pnDynColor: return [this](uint32_t& v) { v = FGenBaseData.DynNormalColor; };
+        case pnDynLines3D: return flag(FGenBaseData.DynLines3D);
+        case pnDynSolid3D: return flag(FGenBaseData.DynSolid3D);
+        case pnGenerateDyn: return flag(FGenerateDyn);
+        case pnWiederholRate: return [this](uint32_t& v) { v = korvex::FloatCell(static_cast<float>(FDelay_SI)); };
+        default: return TElBit::EdiElemNumGetMethod(num, subNr);
+    }
+}
+
+TPokeProc TElGenerator::EdiElemNumSetMethod(TPokeNum num, int32_t subNr) {
+    auto size = [this](int32_t TVect::*axis) {
+        return [this, axis](uint32_t& v) { FFDynSize.*axis = static_cast<int16_t>(v) * 1000; };
+    };
+    switch (num) {
+        case pnDynSizeX: return size(&TVect::kx);
+        case pnDynSizeY: return size(&TVect::ky);
+        case pnDynSizeZ: return size(&TVect::kz);
+        case pnDynColor: return [this](uint32_t& v) { FGenBaseData.DynNormalColor = v; };
+        case pnDynLines3D: return [this](uint32_t& v) { FGenBaseData.DynLines3D = v != 0; };
+        case pnDynSolid3D: return [this](uint32_t& v) { FGenBaseData.DynSolid3D = v != 0; };
+        case pnWiederholRate:
+            return [this](uint32_t& v) {
+                const double d = korvex::CellFloat(v);
+                if (d >= 0 && std::isfinite(d)) FDelay_SI = d;
+            };
+        default: return TElBit::EdiElemNumSetMethod(num, subNr);
+    }
+}
+
+void TElGenerator::RemoveAusLokalenListen(TModul* removed) {
+    TElBit::RemoveAusLokalenListen(removed);
+    if (auto* el = dynamic_cast<TEl*>(removed)) FGenDynList.Remove(el);
+}
+
+void TElGenerator::ForgetFreed(TModul* freed) {
+    TElBit::ForgetFreed(freed);
+    if (auto* el = dynamic_cast<TEl*>(freed)) FGenDynList.Remove(el);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The product generator: a bit element that, while its bit is on, creates a product at its
+// own place whenever its repeat time has run out and the place is free (with repeat time 0,
+// one per rising edge). Every product copies the generator's base data and gets a size, a
+// colour and an identification read from a second signal.
+
+#include <cstdint>
+#include <optional>
+#include <random>
+
+#include "plant/ElBit.h"
+#include "plant/ElDyn.h"
+#include "plant/ElemList.h"
+
+class TIntfInfo;
+
+// Flush alignment of a product inside its generator, per axis.
+enum TBuendig2 : uint8_t { tb2None, tb2Lks, tb2Mit, tb2Rec };
+
+struct TFeatureBuendig {
+    TBuendig2 FBuendigX = tb2None;
+    TBuendig2 FBuendigY = tb2None;
+    TBuendig2 FBuendigZ = tb2None;
+    TBuendig2 Axis(int32_t i) const { return i == 0 ? FBuendigX : (i == 1 ? FBuendigY : FBuendigZ); }
+    // Three bytes, x, y, z.
+    void Store(TZStream& s) const;
+    void Load(TZStream& s);
+    bool operator==(const TFeatureBuendig&) const = default;
+};
+
+namespace korvex {
+// The seed of the generators' random sizes and colours: fixed while set (tests), else taken
+// from the clock when a generator is created or loaded.
+void SetGeneratorRandomSeed(std::optional<uint32_t> seed);
+}  // namespace korvex
+
+class TElGenerator : public TElBit {
+public:
+    TElGenerator();
+    ~TElGenerator() override;
+
+    uint8_t FFGenOpts = 0;
+    double FDelay_SI = 5.0;
+    TVect FFDynSize{};
+    TVect FSizeChange{};
+    TDynBaseData FGenBaseData;
+    bool FEqualDynSize = true;
+    bool FGenerateDyn = false;
+    TFeatureBuendig FBuendig;
+    bool FLastIntf = false;
+    uint32_t ElGeneratorReserve[6]{};
+    TIntfInfo* IntfKennung = nullptr;
+    int32_t EndTime = 0;
+
+    std::string EdiElemName() const override { return "Generator"; }
+    std::string EdiExplanation() const override { return "Erzeugt Dyns."; }
+    TElemCategory EdiElemCategory() const override { return ecActor; }
+    int32_t EdiHelpContext() const override { return 1120; }
+    int32_t FixedIntfInfos() const override { return 2; }
+    void IntfInfoNames(TIntfInfoPhase phase) override;
+    void InitDefaults() override;
+    void JoinGlobalLists() override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    TEl* GenDynBaseData() const override { return const_cast<TElGenerator*>(this); }
+    TDynBaseData* GetGenBaseData() { return &FGenBaseData; }
+
+    TIntfInfo* IntfBit() const;
+    void Tic3() override;
+
+    // ---- properties ----
+    void SetDelay_SI(double v);
+    void SetDynSize(const TVect& v);
+    void SetSizeChange(int32_t axis, int32_t v);
+    int32_t GetSizeChange(int32_t axis) const;
+    void SetEqualDynSize(bool v);
+    // Nominal size plus a uniform deviation per axis.
+    void GetDynSize(TVect& size);
+    // A random colour in 0 .. $FFFFFE or the normal colour; $FFFFFF becomes 0.
+    uint32_t GetDynColor();
+    TElemList& GetGenDynList() { return FGenDynList; }
+
+    // ---- peeks and pokes ----
+    std::unique_ptr<TPokeList> PokeProcList() override;
+    TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
+    TPokeProc EdiElemNumSetMethod(TPokeNum num, int32_t subNr) override;
+
+    // Products that leave the plant leave the generator's list.
+    void RemoveAusLokalenListen(TModul* removed) override;
+    void ForgetFreed(TModul* freed) override;
+
+private:
+    uint32_t Random(uint32_t n);  // uniform in 0 .. n-1; 0 for n = 0
+    void Reseed();
+    bool PlaceOccupied();
+    int32_t Kennung() const;
+    TElemList FGenDynList;
+    std::mt19937 FRandom;
+};

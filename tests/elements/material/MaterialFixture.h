@@ -1,0 +1,87 @@
+#pragma once
+// Belts, generators and terminators in a plant with a simulation that the tests step by
+// hand: one wake-up runs one whole scan and the end of the step loop (the deletions).
+
+#include "../../drives/DrivesFixture.h"
+
+#include <chrono>
+#include <memory>
+
+#include "core/platform/MessageQueue.h"
+#include "drives/AntrSpeedBit.h"
+#include "elements/material/ElFBand.h"
+#include "elements/material/ElGenerator.h"
+#include "elements/material/ElTerminator.h"
+#include "plant/SimulationU.h"
+
+namespace material_test {
+
+class MaterialTest : public drives_test::DriveTest {
+protected:
+    void SetUp() override {
+        DriveTest::SetUp();
+        static bool registered = false;
+        if (!registered) {
+            registered = true;
+            korvex::RegisterMaterialClasses();
+        }
+        auto& q = korvex::platform::MainFormQueue();
+        q.Reopen();
+        q.SetHandler([](const korvex::platform::MainFormMessage&) -> int64_t { return 0; });
+        Sim = std::make_unique<TSimulation>();
+        Sim->SleepFor = [](std::chrono::nanoseconds) {};
+        TSimGlobals& sg = SimGlobals();
+        sg.PutScanTime(100);
+        sg.FSBase = 100;  // one wake-up is one scan interval
+        sg.PutRVRatio(1.0f);
+        sg.FVirtualTime = 0;
+        sg.PlattFormDicke = 40000;
+        korvex::SetGeneratorRandomSeed(12345u);
+    }
+    void TearDown() override {
+        Sim.reset();
+        SimGlobals().PutStatus(::Stop);
+        korvex::platform::MainFormQueue().Drain();
+        korvex::platform::MainFormQueue().SetHandler({});
+        korvex::SetGeneratorRandomSeed(std::nullopt);
+        DriveTest::TearDown();
+    }
+
+    template <class T>
+    T* Make(const std::string& name, TVect pos, TVect size) {
+        auto* el = korvex::CreateElement<T>();
+        el->SetElName(name);
+        el->SetAbsPosOhneLastMove(pos);
+        el->SetSize(size);
+        el->Tic1();  // the previous box is the box
+        UnDoList().Clear();
+        return el;
+    }
+
+    // A belt's bit motor running forward at its full speed from the first scan on.
+    TAntrSpeedBit* RunForward(TElFBand* belt, uint32_t byte, double speed = 0.5) {
+        auto* d = dynamic_cast<TAntrSpeedBit*>(belt->GetRunAntrieb1());
+        d->SetMaxSpeed_SI_s(speed);
+        d->StartRampe.SetA_SI(1000);
+        d->StopRampe.AssignSlaveRampe(d->StartRampe);
+        Bind(d->IntfVor, "A " + std::to_string(byte) + ".0");
+        SetOutputBit(byte, 0, true);
+        return d;
+    }
+
+    // One scan with the deletions at its end; the virtual time goes on by one interval.
+    void Scan() {
+        SimGlobals().PutStatus(::Run);
+        Sim->DoWakeUp();
+    }
+
+    static TElDynamik* MakeProduct(TVect centre, TVect size = {100000, 100000, 100000}) {
+        TDynBaseData base;
+        base.Init(nullptr, 0);
+        return korvex::CreateDynamik(centre, size, base);
+    }
+
+    std::unique_ptr<TSimulation> Sim;
+};
+
+}  // namespace material_test

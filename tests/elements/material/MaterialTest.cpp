@@ -1,0 +1,343 @@
+// Conveyor belt, product generator and terminator, alone and together.
+
+#include "MaterialFixture.h"
+
+#include <algorithm>
+#include <set>
+
+using material_test::MaterialTest;
+
+namespace {
+
+// A drive of a kind no belt takes.
+class TTestKurbel : public TAntrBase {
+public:
+    std::string EdiElemName() const override { return "Testkurbel"; }
+    TAntriebTyp AntriebTyp() const override { return atKurbel; }
+};
+
+void Poke(TModul& m, const std::string& name, uint32_t v) {
+    auto list = m.PokeProcList();
+    const TPoke* p = list->Find(name);
+    ASSERT_NE(p, nullptr) << name;
+    p->PAdr(v);
+}
+
+std::vector<TElDynamik*> LiveProducts() {
+    std::vector<TElDynamik*> out;
+    for (TEl* el : PlantLists().NormDynListe)
+        if (!el->FModulIsUnTot)
+            if (auto* d = dynamic_cast<TElDynamik*>(el)) out.push_back(d);
+    return out;
+}
+
+}  // namespace
+
+// ---- belt ----
+
+TEST_F(MaterialTest, BeltPublishesItsMovePerScanAndKeepsItsPosition) {
+    struct Case {
+        TVect dir;
+        TAntriebMode mode;
+        const char* block;  // poke set before the scan, or none
+        int32_t move;       // along the direction
+        TNoGlideMoved noGlide;
+    } cases[] = {
+        {{1, 0, 0}, amForw, nullptr, 50000, ngmXp},
+        {{0, -1, 0}, amForw, nullptr, 50000, ngmYm},
+        {{1, 0, 0}, amForw, "Blockiere Bewegung vorwärts", 0, ngmStop},
+        {{1, 0, 0}, amBackW, "Blockiere Bewegung vorwärts", -50000, ngmXm},
+        {{1, 0, 0}, amBackW, "Blockiere Bewegung rückwärts", 0, ngmStop},
+        {{1, 0, 0}, amForw, "Blockiere Bewegung", 0, ngmStop},
+    };
+    for (const Case& c : cases) {
+        auto* belt = Make<TElFBand>("Band", {0, 0, 0}, {1000000, 200000, 50000});
+        TAntrSpeedBit* d = RunForward(belt, 0);
+        d->SetMode(c.mode);
+        belt->FEckRVect = c.dir;
+        belt->FRunNoGlide = true;
+        belt->FFStark = true;
+        if (c.block) Poke(*belt, c.block, 1);
+        belt->Tic3();
+        const TVect expected{c.dir.kx * c.move, c.dir.ky * c.move, 0};
+        EXPECT_EQ(belt->EckBeweger->FNextMove, expected) << (c.block ? c.block : "free");
+        EXPECT_DOUBLE_EQ(belt->EdiMonitorAktPosition_SI(), c.move / 1e6);
+        EXPECT_EQ(belt->FNoGlideMoved, c.noGlide);
+        EXPECT_EQ(belt->PeekLaeuftB(), true);  // the motor runs, blocked or not
+        belt->FFStark = false;
+        belt->Tic3();
+        EXPECT_EQ(belt->FNoGlideMoved, ngmNone);
+    }
+}
+
+TEST_F(MaterialTest, BeltCornerAnswerAndHeight) {
+    auto* belt = Make<TElFBand>("Band", {0, 0, 0}, {1000000, 200000, 50000});
+    EXPECT_GE(belt->FSize.kz, 50000);  // 1.25 × the platform thickness
+    RunForward(belt, 0);
+    belt->Tic3();
+    const int32_t top = 50000;
+    int32_t vx = 0, vy = 0, vz = 0, fx = 0, fy = 0, fz = 0;
+    belt->GiveBewegung(500000, 100000, top - 2000, vx, vy, vz, fx, fy, fz, nullptr);
+    EXPECT_EQ(vz, 2000);
+    EXPECT_EQ(fz, 1000);
+    EXPECT_EQ(vx, 50000);
+    EXPECT_EQ(fx, 100);
+    vz = -1000;
+    belt->GiveBewegung(500000, 100000, top + 500, vx, vy, vz, fx, fy, fz, nullptr);
+    EXPECT_EQ(vz, -50);
+    EXPECT_EQ(fz, 500);
+    // Outside the footprint nothing is written.
+    vx = vy = vz = fx = fy = fz = 7;
+    belt->GiveBewegung(1000001, 100000, top, vx, vy, vz, fx, fy, fz, nullptr);
+    EXPECT_EQ(vz, 7);
+    EXPECT_EQ(fx, 7);
+
+    TVect kante{}, richt{};
+    belt->GetAusrichtung(kante, richt);
+    EXPECT_EQ(richt, (TVect{1, 0, 0}));
+    EXPECT_EQ(kante, (TVect{1000000, 200000, 50000}));
+}
+
+TEST_F(MaterialTest, BeltRefusesOtherDriveKinds) {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        TAntriebClassList::Instance().RegisterDriveClass<TTestKurbel>("TTestKurbel");
+    }
+    const TAntriebClassList& list = TAntriebClassList::Instance();
+    auto accepted = list.Accepted(&TElFBand::AntrOk);
+    EXPECT_TRUE(std::none_of(accepted.begin(), accepted.end(),
+                             [](const TAntriebClassInfo* c) { return c->StreamName == "TTestKurbel"; }));
+    auto* belt = Make<TElFBand>("Band", {0, 0, 0}, {1000000, 200000, 50000});
+    belt->SetRunAntrieb1(korvex::CreateAntrieb("TTestKurbel", belt));
+    try {
+        belt->Tic3();
+        FAIL() << "no error";
+    } catch (const EMakroException& e) {
+        EXPECT_STREQ(e.what(), "#080901_0819 Förderband mit falschem Antriebs-Typ");
+    }
+}
+
+TEST_F(MaterialTest, BeltAndTerminatorRecordsRoundTripWithTheirDrives) {
+    auto* belt = Make<TElFBand>("Band", {0, 0, 0}, {1000000, 200000, 50000});
+    belt->SetEckRVect({0, -1, 0});
+    belt->SetStark(true);
+    belt->SetFallAusrichten(true);
+    RunForward(belt, 0, 0.7);
+    auto* term = Make<TElTerminator>("Ende", {1000000, 0, 0}, {200000, 200000, 50000});
+    term->SetNurVernichterFkt(true);
+
+    TZStream out;
+    out.WriteOpenMemory("plant");
+    Origin->SpeichereEl(out, true);
+    out.Close();
+    auto bytes = out.TakeBytes();
+    korvex::ClearPlant();
+    TZStream in;
+    in.ReadOpenMemory(std::move(bytes), "plant");
+    korvex::ReadElementRecords(in);
+
+    TElFBand* b = nullptr;
+    TElTerminator* t = nullptr;
+    for (TEl* el : PlantLists().StatikListe) {
+        if (el->GetElName() == "Band") b = dynamic_cast<TElFBand*>(el);
+        if (el->GetElName() == "Ende") t = dynamic_cast<TElTerminator*>(el);
+    }
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(b->FEckRVect, (TVect{0, -1, 0}));
+    EXPECT_TRUE(b->FFStark);
+    EXPECT_TRUE(b->FFallAusrichten);
+    EXPECT_FALSE(b->FFSchnellerFall);
+    auto* d = dynamic_cast<TAntrSpeedBit*>(b->GetRunAntrieb1());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->OwnerEl, b);
+    EXPECT_DOUBLE_EQ(d->GetMaxSpeed_SI_s(), 0.7);
+    EXPECT_EQ(d->IntfVor->ArguText(), "A 0.0");
+    EXPECT_TRUE(SimGlobals().PlattformListe.Contains(b));
+    EXPECT_TRUE(t->FNurVernichterFkt);
+    EXPECT_FALSE(SimGlobals().PlattformListe.Contains(t));
+    EXPECT_TRUE(SimGlobals().TerminatorListe.Contains(t));
+    Origin = Ursprung();
+}
+
+// ---- generator ----
+
+TEST_F(MaterialTest, GeneratorRepeatsWhileItsBoxIsFree) {
+    struct Case {
+        double delay;
+        int32_t clearAt;  // products stay in the box until this VT (-1: removed at once)
+        std::vector<int32_t> times;
+    } cases[] = {
+        {2.0, -1, {0, 2000, 4000}},
+        {2.0, 2500, {0, 2500, 4500}},  // a product still in the box delays the next scan by scan
+    };
+    for (const Case& c : cases) {
+        auto* gen = Make<TElGenerator>("Gen", {0, 0, 300000}, {100000, 100000, 100000});
+        gen->FDelay_SI = c.delay;
+        Bind(gen->IntfBit(), "A 0.0");
+        SetOutputBit(0, 0, true);
+        std::vector<int32_t> times;
+        for (int32_t vt = 0; vt <= 5000; vt += 100) {
+            SimGlobals().FVirtualTime = vt;
+            gen->Tic3();
+            if (gen->FGenerateDyn) times.push_back(vt);
+            if (c.clearAt < 0 || vt + 100 >= c.clearAt)
+                for (TElDynamik* d : LiveProducts()) d->MacheModulUnTot();
+        }
+        EXPECT_EQ(times, c.times) << "delay " << c.delay;
+        EXPECT_EQ(gen->GetGenDynList().Count(), 0);  // deleted products leave its list
+        gen->MacheModulUnTot();
+    }
+}
+
+TEST_F(MaterialTest, GeneratorWithoutRepeatMakesOneProductPerRisingEdge) {
+    auto* gen = Make<TElGenerator>("Gen", {0, 0, 300000}, {100000, 100000, 100000});
+    gen->FDelay_SI = 0;
+    Bind(gen->IntfBit(), "A 0.0");
+    const bool bits[] = {true, true, true, false, true, false, false, true, true};
+    int32_t made = 0;
+    int32_t vt = 0;
+    for (bool b : bits) {
+        SetOutputBit(0, 0, b);
+        SimGlobals().FVirtualTime = vt += 100;
+        gen->Tic3();
+        made += gen->FGenerateDyn ? 1 : 0;
+        for (TElDynamik* d : LiveProducts()) d->MacheModulUnTot();
+    }
+    EXPECT_EQ(made, 3);
+}
+
+TEST_F(MaterialTest, GeneratorSizesColoursAndIdentification) {
+    auto* gen = Make<TElGenerator>("Gen", {0, 0, 300000}, {300000, 300000, 100000});
+    Bind(gen->IntfBit(), "A 0.0");
+    SetOutputBit(0, 0, true);
+    gen->FEqualDynSize = false;
+    gen->FFDynSize = {100000, 100000, 100000};
+    gen->FBuendig.FBuendigY = tb2Rec;
+    gen->FBuendig.FBuendigX = tb2Lks;
+    gen->FGenBaseData.DynNormalColor = 0xFFFFFF;
+    gen->IntfKennung->SetFixedValue(1234);
+    gen->Tic3();
+    std::vector<TElDynamik*> made = LiveProducts();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->FSize, (TVect{100000, 100000, 100000}));
+    EXPECT_EQ(made[0]->Mitte(), (TVect{50000, 250000, 350000}));
+    EXPECT_EQ(made[0]->DynBaseData.DynNormalColor, 0u);
+    EXPECT_EQ(made[0]->DynBaseData.DynKennung, 1234);
+    EXPECT_EQ(made[0]->DynBaseData.DynGenRec.GenDynList, &gen->GetGenDynList());
+
+    // Random sizes and colours come from the injected seed: the same seed, the same products.
+    auto series = [&](TElGenerator& g) {
+        std::vector<uint32_t> out;
+        g.FGenBaseData.DynRandomColor = true;
+        g.FSizeChange = {5000, 0, 1000};
+        for (int i = 0; i < 5; ++i) {
+            TVect s;
+            g.GetDynSize(s);
+            EXPECT_GE(s.kx, 95000);
+            EXPECT_LT(s.kx, 105000);
+            EXPECT_EQ(s.ky, 100000);
+            out.push_back(g.GetDynColor());
+            out.push_back(static_cast<uint32_t>(s.kx));
+        }
+        return out;
+    };
+    auto* g1 = Make<TElGenerator>("G1", {0, 0, 0}, {100000, 100000, 100000});
+    auto* g2 = Make<TElGenerator>("G2", {0, 0, 0}, {100000, 100000, 100000});
+    g1->FFDynSize = g2->FFDynSize = {100000, 100000, 100000};
+    EXPECT_EQ(series(*g1), series(*g2));
+}
+
+// ---- terminator ----
+
+TEST_F(MaterialTest, TerminatorInNormalModeDeletesARestingProductWithItsDriveOff) {
+    Make<TElTerminator>("Ende", {0, 0, 0}, {200000, 200000, 50000});
+    TElDynamik* d = MakeProduct({100000, 100000, 100000});  // resting on the top
+    for (int i = 0; i < 3 && !d->FModulIsUnTot; ++i) Scan();
+    EXPECT_TRUE(d->FModulIsUnTot);
+}
+
+TEST_F(MaterialTest, DestroyOnlyTerminatorClaimsOverlappingProductsWhileItMoves) {
+    auto* term = Make<TElTerminator>("Ende", {0, 0, 0}, {200000, 200000, 50000});
+    term->SetNurVernichterFkt(true);
+    EXPECT_FALSE(SimGlobals().PlattformListe.Contains(term));
+    Make<TElStatik>("Boden", {0, 0, 0}, {10, 10, 10});
+    // One product inside the box, one dropped from above: it falls through to the floor.
+    TElDynamik* inside = MakeProduct({50000, 50000, 25000}, {50000, 50000, 50000});
+    TElDynamik* above = MakeProduct({150000, 150000, 200000}, {50000, 50000, 50000});
+    for (int i = 0; i < 10; ++i) Scan();
+    EXPECT_FALSE(inside->FModulIsUnTot);
+    EXPECT_FALSE(above->FModulIsUnTot);
+    EXPECT_LT(above->FAbsPos.kz, 50000);  // not carried by the terminator's top
+    RunForward(term, 0);
+    Scan();
+    EXPECT_TRUE(inside->FModulIsUnTot);
+    EXPECT_TRUE(above->FModulIsUnTot);
+    term->SetNurVernichterFkt(false);
+    EXPECT_TRUE(SimGlobals().PlattformListe.Contains(term));
+}
+
+TEST_F(MaterialTest, EraseDynsErasesOncePerRisingValueAtTheEndOfTheScan) {
+    auto* term = Make<TElTerminator>("Ende", {5000000, 0, 0}, {200000, 200000, 50000});
+    TPokeProc erase = term->EdiElemNumSetMethod(pnEraseDyns, 0);
+    struct Step {
+        uint32_t value;
+        bool erased;
+    } steps[] = {{1, true}, {1, false}, {0, false}, {1, true}};
+    for (const Step& s : steps) {
+        TElDynamik* a = MakeProduct({0, 0, 50000});
+        TElDynamik* b = MakeProduct({500000, 0, 50000});
+        uint32_t v = s.value;
+        erase(v);  // as a script or signal does during the scan
+        EXPECT_FALSE(a->FModulIsUnTot);  // nothing is deleted before the scan ends
+        Scan();
+        EXPECT_EQ(a->FModulIsUnTot, s.erased);
+        EXPECT_EQ(b->FModulIsUnTot, s.erased);
+        for (TElDynamik* d : LiveProducts()) d->MacheModulUnTot();
+    }
+}
+
+// ---- together ----
+
+TEST_F(MaterialTest, GeneratorBeltTerminatorForSixtyVirtualSeconds) {
+    auto* gen = Make<TElGenerator>("Gen", {0, 0, 60000}, {100000, 100000, 100000});
+    gen->FDelay_SI = 1.0;
+    Bind(gen->IntfBit(), "A 1.0");
+    SetOutputBit(1, 0, true);
+    auto* belt = Make<TElFBand>("Band", {0, -50000, 0}, {1000000, 200000, 50000});
+    RunForward(belt, 0);
+    auto* term = Make<TElTerminator>("Ende", {1000000, -50000, 0}, {200000, 200000, 50000});
+
+    int32_t generated = 0;
+    int32_t deletedAtTerminator = 0;
+    std::vector<std::string> lostElsewhere;
+    std::set<TElDynamik*> live;
+    for (int32_t scan = 0; scan < 600; ++scan) {
+        Scan();
+        generated += gen->FGenerateDyn ? 1 : 0;
+        for (TElDynamik* d : LiveProducts()) live.insert(d);
+        for (auto it = live.begin(); it != live.end();) {
+            TElDynamik* d = *it;
+            if (!d->FModulIsUnTot) {
+                ++it;
+                continue;
+            }
+            // Deleted: some corner must stand over the terminator, on its top.
+            const bool over = d->FAbsPos.kx + d->FSize.kx >= term->FAbsPos.kx &&
+                              d->FAbsPos.kz <= term->FAbsPos.kz + term->FSize.kz;
+            if (over)
+                ++deletedAtTerminator;
+            else
+                lostElsewhere.push_back("scan " + std::to_string(scan) + " at x " + std::to_string(d->FAbsPos.kx));
+            it = live.erase(it);
+        }
+    }
+    EXPECT_EQ(SimGlobals().VirtualTime(), 60000);
+    EXPECT_GE(generated, 55);
+    EXPECT_TRUE(lostElsewhere.empty()) << lostElsewhere.front();
+    // What is still alive is on its way between the generator and the terminator.
+    for (TElDynamik* d : live) EXPECT_LT(d->FAbsPos.kx, term->FAbsPos.kx);
+    EXPECT_EQ(deletedAtTerminator + static_cast<int32_t>(live.size()), generated);
+    EXPECT_LE(live.size(), 3u);
+}
