@@ -91,9 +91,7 @@ int32_t TElBitBase::EdiElemTreeImageIndex() const {
 }
 
 void TElBitBase::SetTyp(TSchalterTypV33 t) {
-    if (t == FTyp) return;
-    RecordEdit(*this, t, FTyp, KORVEX_UNDO_SETTER(TElBitBase, SetTyp));
-    FTyp = t;
+    korvex::SetWithUnDo(*this, FTyp, t, KORVEX_UNDO_SETTER(TElBitBase, SetTyp));
 }
 
 void TElBitBase::EdiDragDropDL(const std::string& vollQualSym) {

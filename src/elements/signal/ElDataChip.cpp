@@ -120,9 +120,7 @@ void TElAntenne::SetGroesse(int32_t g) {
 }
 
 void TElAntenne::SetSiehtDyns(bool v) {
-    if (v == FSiehtDyns) return;
-    RecordEdit(*this, v, FSiehtDyns, KORVEX_UNDO_SETTER(TElAntenne, SetSiehtDyns));
-    FSiehtDyns = v;
+    korvex::SetWithUnDo(*this, FSiehtDyns, v, KORVEX_UNDO_SETTER(TElAntenne, SetSiehtDyns));
 }
 
 bool TElAntenne::LesenSchreiben(TElDataChip& chip) {

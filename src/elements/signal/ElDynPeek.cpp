@@ -92,10 +92,9 @@ void TElDynPeek::SetDynPeekArt(int32_t i, TDynPeekArt a) {
 void TElDynPeek::SetIntfAmorphType(int32_t i, TAmorphType t) {
     TIntfInfo* s = Intf(i);
     if (!s || s->AmorphType() == t) return;
-    TUnDoSetter<TAmorphType> setter{[i](TModul& m, const TAmorphType& v) {
-                                        static_cast<TElDynPeek&>(m).SetIntfAmorphType(i, v);
-                                    },
-                                    "SetIntf" + std::to_string(i) + "_AmorphType"};
+    TUnDoSetter<TAmorphType> setter{
+        [i](TModul& m, const TAmorphType& v) { static_cast<TElDynPeek&>(m).SetIntfAmorphType(i, v); },
+        "SetIntf" + std::to_string(i) + "_AmorphType"};
     RecordEdit(*this, t, s->AmorphType(), std::move(setter));
     s->SetAmorphType(t);
 }
@@ -106,10 +105,12 @@ void TElDynPeek::WriteFrom(TIntfInfo& s, TDynPeekArt a, const TEl& dyn) {
         const double x = dyn.FSize.kx, y = dyn.FSize.ky, z = dyn.FSize.kz;
         switch (t) {
             case atSWord:
-                s.SW(static_cast<uint16_t>(static_cast<int32_t>(std::nearbyint(x / 100000 * (y / 100000) * (z / 100000)))));
+                s.SW(static_cast<uint16_t>(
+                    static_cast<int32_t>(std::nearbyint(x / 100000 * (y / 100000) * (z / 100000)))));
                 break;
             case atSDWord:
-                s.SD(static_cast<uint32_t>(static_cast<int64_t>(std::nearbyint(x / 10000 * (y / 10000) * (z / 10000)))));
+                s.SD(
+                    static_cast<uint32_t>(static_cast<int64_t>(std::nearbyint(x / 10000 * (y / 10000) * (z / 10000)))));
                 break;
             case atSingle: s.SS(static_cast<float>(x / 1000000 * (y / 1000000) * (z / 1000000))); break;
             case atReal: s.SR(x / 1000000 * (y / 1000000) * (z / 1000000)); break;
@@ -145,7 +146,8 @@ void TElDynPeek::Tic6() {
     if (!FLappt.empty()) {
         for (TEl* dyn : FLappt)
             for (int32_t i = 0; i < 4; ++i)
-                if (TIntfInfo* s = Intf(i); s && s->Used()) WriteFrom(*s, FDynPeekArt[static_cast<std::size_t>(i)], *dyn);
+                if (TIntfInfo* s = Intf(i); s && s->Used())
+                    WriteFrom(*s, FDynPeekArt[static_cast<std::size_t>(i)], *dyn);
     } else {
         if (TIntfInfo* s = Intf(0); s && s->Used() && FDynPeekArt[0] == dpaVolume) s->SS(0.0f);
         static const TDynPeekArt resetKinds[4] = {dpaNone, dpaXSize, dpaYSize, dpaZSize};
@@ -216,8 +218,8 @@ void TElDynPoke::Tic3() {
         if (diff == 0) continue;
         const int32_t half = static_cast<int32_t>(diff / 2);
         dyn->SetAbsPos({dyn->FAbsPos.kx - half, dyn->FAbsPos.ky, dyn->FAbsPos.kz - half});
-        dyn->SetSize({static_cast<int32_t>(dyn->FSize.kx + diff), dyn->FSize.ky,
-                      static_cast<int32_t>(dyn->FSize.kz + diff)});
+        dyn->SetSize(
+            {static_cast<int32_t>(dyn->FSize.kx + diff), dyn->FSize.ky, static_cast<int32_t>(dyn->FSize.kz + diff)});
         dyn->SetSimChanged(true);
         dyn->SetVisTurned2D(true);
         dyn->SetVisChanged3D(true);

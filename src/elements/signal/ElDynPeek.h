@@ -13,14 +13,35 @@
 class TIntfInfo;
 
 enum TDynPeekArt : uint8_t {
-    dpaNone, dpaXSize, dpaYSize, dpaZSize, dpaXPos, dpaYPos, dpaZPos, dpaXCenter, dpaYCenter, dpaZCenter, dpaVolume
+    dpaNone,
+    dpaXSize,
+    dpaYSize,
+    dpaZSize,
+    dpaXPos,
+    dpaYPos,
+    dpaZPos,
+    dpaXCenter,
+    dpaYCenter,
+    dpaZCenter,
+    dpaVolume
 };
 // "Size X" ...; "unknown" outside the range.
 std::string DynPeekArtName(TDynPeekArt a);
 // The panel caption: the kind's name with the unit of the format ("Volume [dm³]").
 std::string DynPeekCaption(TDynPeekArt a, TAmorphType format);
 
-enum TDynPokeNum : uint8_t { dpnNone, dpnPosX, dpnPosY, dpnPosZ, dpnSizeX, dpnSizeY, dpnSizeZ, dpnDiaX, dpnDiaY, dpnDiaZ };
+enum TDynPokeNum : uint8_t {
+    dpnNone,
+    dpnPosX,
+    dpnPosY,
+    dpnPosZ,
+    dpnSizeX,
+    dpnSizeY,
+    dpnSizeZ,
+    dpnDiaX,
+    dpnDiaY,
+    dpnDiaZ
+};
 
 namespace korvex {
 // The products whose boxes overlap the element's box, in list order.

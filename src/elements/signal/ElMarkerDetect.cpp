@@ -31,7 +31,8 @@ void TElMarkerDetect::IntfInfoNames(TIntfInfoPhase phase) {
     }
     if (phase != iiInit) return;
     using korvex::Caption4;
-    if (TIntfInfo* s = IntfBedeckt()) s->InitBlind(Caption4("Bedeckt", "Covered", "Couvert", "Cubierto"), atBit, mbEing);
+    if (TIntfInfo* s = IntfBedeckt())
+        s->InitBlind(Caption4("Bedeckt", "Covered", "Couvert", "Cubierto"), atBit, mbEing);
     if (TIntfInfo* s = IntfAbstMinus()) {
         const std::string en = "Distance to predecessor";
         s->InitBlind(Caption4("Abstand zum Vorgänger", en, en, en), atSWord, mbEing);
@@ -74,15 +75,11 @@ void TElMarkerDetect::Load(TZStream& s) {
 }
 
 void TElMarkerDetect::SetDeleteMark(bool v) {
-    if (v == FDeleteMark) return;
-    RecordEdit(*this, v, FDeleteMark, KORVEX_UNDO_SETTER(TElMarkerDetect, SetDeleteMark));
-    FDeleteMark = v;
+    korvex::SetWithUnDo(*this, FDeleteMark, v, KORVEX_UNDO_SETTER(TElMarkerDetect, SetDeleteMark));
 }
 
 void TElMarkerDetect::SetKontDiskretDyn(TKontDiskretDyn k) {
-    if (k == FKontDiskretDyn) return;
-    RecordEdit(*this, k, FKontDiskretDyn, KORVEX_UNDO_SETTER(TElMarkerDetect, SetKontDiskretDyn));
-    FKontDiskretDyn = k;
+    korvex::SetWithUnDo(*this, FKontDiskretDyn, k, KORVEX_UNDO_SETTER(TElMarkerDetect, SetKontDiskretDyn));
 }
 
 void TElMarkerDetect::RemoveAusLokalenListen(TModul* removed) {
@@ -103,7 +100,8 @@ void TElMarkerDetect::Melde(bool found) {
 
 bool TElMarkerDetect::KontSuche() {
     BedecktVonMark = nullptr;
-    LappedDyn = korvex::FirstIn(korvex::SensorLists().KontDynListe, true, [this](const TEl& o) { return QuickOverLapp(o); });
+    LappedDyn =
+        korvex::FirstIn(korvex::SensorLists().KontDynListe, true, [this](const TEl& o) { return QuickOverLapp(o); });
     if (!LappedDyn) {
         Melde(false);
         return false;
@@ -131,7 +129,8 @@ bool TElMarkerDetect::KontSuche() {
 void TElMarkerDetect::DiskretSuche() {
     bool found = false;
     try {
-        BedecktVonMark = korvex::FirstIn(korvex::SensorLists().MarkListe, false, [this](const TEl& o) { return QuickOverLapp(o); });
+        BedecktVonMark =
+            korvex::FirstIn(korvex::SensorLists().MarkListe, false, [this](const TEl& o) { return QuickOverLapp(o); });
         found = BedecktVonMark != nullptr;
     } catch (...) {
         Melde(found);

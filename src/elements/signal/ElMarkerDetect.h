@@ -29,8 +29,8 @@ public:
     void Tic6() override;
     void RemoveAusLokalenListen(TModul* removed) override;
     uint32_t GetVisColor3D() const;
-    void SetDeleteMark(bool v);                   // undoable
-    void SetKontDiskretDyn(TKontDiskretDyn k);    // undoable
+    void SetDeleteMark(bool v);                 // undoable
+    void SetKontDiskretDyn(TKontDiskretDyn k);  // undoable
 
     TIntfInfo* IntfBedeckt() const;
     TIntfInfo* IntfAbstMinus() const;

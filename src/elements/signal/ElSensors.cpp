@@ -75,14 +75,12 @@ void TElLichtGitter::Load(TZStream& s) {
     FLGResDWord0 = s.ReadDWord();
     for (int64_t& r : FLGReserve) r = s.ReadInt64();
     if (OldSensClasses())
-        FSensClassRec.FSensNormDyn = FSensClassRec.FSensDrehDyn = FSensClassRec.FSensKontDyn =
-            FSensClassRec.FSensMark = true;
+        FSensClassRec.FSensNormDyn = FSensClassRec.FSensDrehDyn = FSensClassRec.FSensKontDyn = FSensClassRec.FSensMark =
+            true;
 }
 
 void TElLichtGitter::SetNurAnzeige(bool v) {
-    if (v == FNurAnzeige) return;
-    RecordEdit(*this, v, FNurAnzeige, KORVEX_UNDO_SETTER(TElLichtGitter, SetNurAnzeige));
-    FNurAnzeige = v;
+    korvex::SetWithUnDo(*this, FNurAnzeige, v, KORVEX_UNDO_SETTER(TElLichtGitter, SetNurAnzeige));
 }
 
 void TElLichtGitter::RemoveAusLokalenListen(TModul* removed) {
@@ -109,7 +107,8 @@ void TElLichtGitter::Tic6() {
             BedecktVon = nullptr;
             const korvex::TSensorLists& lists = korvex::SensorLists();
             if (FSensClassRec.FSensNormDyn) BedecktVon = korvex::FirstProduct(korvex::FloorBoxOf(*this), false, test);
-            if (!BedecktVon && FSensClassRec.FSensKontDyn) BedecktVon = korvex::FirstIn(lists.KontDynListe, false, test);
+            if (!BedecktVon && FSensClassRec.FSensKontDyn)
+                BedecktVon = korvex::FirstIn(lists.KontDynListe, false, test);
             if (!BedecktVon && FSensClassRec.FSensMark) BedecktVon = korvex::FirstIn(lists.MarkListe, false, test);
             tripped = BedecktVon != nullptr;
         }
@@ -198,15 +197,11 @@ void TElBarCode::Load(TZStream& s) {
 }
 
 void TElBarCode::SetBarCodeTyp(TBarCodeTyp t) {
-    if (t == FBarCodeTyp) return;
-    RecordEdit(*this, t, FBarCodeTyp, KORVEX_UNDO_SETTER(TElBarCode, SetBarCodeTyp));
-    FBarCodeTyp = t;
+    korvex::SetWithUnDo(*this, FBarCodeTyp, t, KORVEX_UNDO_SETTER(TElBarCode, SetBarCodeTyp));
 }
 
 void TElBarCode::SetHoldValue(bool v) {
-    if (v == FHoldValue) return;
-    RecordEdit(*this, v, FHoldValue, KORVEX_UNDO_SETTER(TElBarCode, SetHoldValue));
-    FHoldValue = v;
+    korvex::SetWithUnDo(*this, FHoldValue, v, KORVEX_UNDO_SETTER(TElBarCode, SetHoldValue));
 }
 
 void TElBarCode::RemoveAusLokalenListen(TModul* removed) {
@@ -274,7 +269,10 @@ void TElBarCode::Tic6() {
             }
         };
         if (FSensClassRec.FSensNormDyn)
-            guarded([&] { return korvex::FirstProduct(korvex::FloorBoxOf(*this), false, [this](const TEl& o) { return BoxTest(o); }); });
+            guarded([&] {
+                return korvex::FirstProduct(korvex::FloorBoxOf(*this), false,
+                                            [this](const TEl& o) { return BoxTest(o); });
+            });
         if (FSensClassRec.FSensDrehDyn) guarded([&] { return korvex::FirstIn(lists.DrehDynListe, true, turned); });
         if (FSensClassRec.FSensMark) guarded([&] { return korvex::FirstIn(lists.MarkListe, false, markTest); });
         if (FSensClassRec.FSensStatik) guarded([&] { return korvex::FirstIn(lists.NasenListe, false, markTest); });
@@ -345,7 +343,9 @@ void TElBarCode::Transfer() {
                 case atSingle:
                     if (c == 0) s->SS(1.0f);
                     break;
-                case atOkto: s->SO(c == 0 ? 1 : static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(c)))); break;
+                case atOkto:
+                    s->SO(c == 0 ? 1 : static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(c))));
+                    break;
                 case atReal:
                     if (c == 0) s->SR(1.0);
                     break;
@@ -471,11 +471,26 @@ void TElLaufrad::IntfInfoNames(TIntfInfoPhase phase) {
     if (TIntfInfo* w = IntfWert()) {
         auto name = Caption4("Wert", "Value", "Valeur", "Valor");
         switch (FFormat) {
-            case lfInt: w->InitUsed(name, atSWord, mbEing); w->SetAmorphType(atSWord); break;
-            case lfDInt: w->InitUsed(name, atSDWord, mbEing); w->SetAmorphType(atSDWord); break;
-            case lfReal: w->InitUsed(name, atSingle, mbEing); w->SetAmorphType(atSingle); break;
-            case lfOkto: w->InitUsed(name, atOkto, mbEing); w->SetAmorphType(atOkto); break;
-            case lfLReal: w->InitUsed(name, atReal, mbEing); w->SetAmorphType(atReal); break;
+            case lfInt:
+                w->InitUsed(name, atSWord, mbEing);
+                w->SetAmorphType(atSWord);
+                break;
+            case lfDInt:
+                w->InitUsed(name, atSDWord, mbEing);
+                w->SetAmorphType(atSDWord);
+                break;
+            case lfReal:
+                w->InitUsed(name, atSingle, mbEing);
+                w->SetAmorphType(atSingle);
+                break;
+            case lfOkto:
+                w->InitUsed(name, atOkto, mbEing);
+                w->SetAmorphType(atOkto);
+                break;
+            case lfLReal:
+                w->InitUsed(name, atReal, mbEing);
+                w->SetAmorphType(atReal);
+                break;
             case lfImp:
                 w->InitBlind(name, atSWord, mbEing);
                 if (a) a->SetUsed(true);
@@ -545,9 +560,7 @@ void TElLaufrad::DefineHotspot() {
 }
 
 void TElLaufrad::SetArtDerMessung(TLaufradTyp t) {
-    if (t == FArtDerMessung) return;
-    RecordEdit(*this, t, FArtDerMessung, KORVEX_UNDO_SETTER(TElLaufrad, SetArtDerMessung));
-    FArtDerMessung = t;
+    korvex::SetWithUnDo(*this, FArtDerMessung, t, KORVEX_UNDO_SETTER(TElLaufrad, SetArtDerMessung));
 }
 
 void TElLaufrad::SetSkal_SI_Digit(double v) {
@@ -581,9 +594,9 @@ void TElLaufrad::Tic6b() {
     const korvex::TSensorLists& lists = korvex::SensorLists();
     if (BedecktVon) {
         const TEl& o = *BedecktVon;
-        const bool known = !korvex::Removed(&o) &&
-                           (korvex::IsDrehDyn(&o) || lists.KontDynListe.Contains(&o) ||
-                            PlantLists().NormDynListe.Contains(&o) || lists.MarkListe.Contains(&o));
+        const bool known =
+            !korvex::Removed(&o) && (korvex::IsDrehDyn(&o) || lists.KontDynListe.Contains(&o) ||
+                                     PlantLists().NormDynListe.Contains(&o) || lists.MarkListe.Contains(&o));
         if (!known || !Contains(o, m)) BedecktVon = nullptr;
     }
     if (!BedecktVon) {
@@ -677,21 +690,15 @@ void TElBewegungsmelder::Load(TZStream& s) {
 }
 
 void TElBewegungsmelder::SetHaftend(bool v) {
-    if (v == FHaftend) return;
-    RecordEdit(*this, v, FHaftend, KORVEX_UNDO_SETTER(TElBewegungsmelder, SetHaftend));
-    FHaftend = v;
+    korvex::SetWithUnDo(*this, FHaftend, v, KORVEX_UNDO_SETTER(TElBewegungsmelder, SetHaftend));
 }
 
 void TElBewegungsmelder::SetMaxMoveSpeed_SI(double v) {
-    if (v == FMaxMoveSpeed_SI) return;
-    RecordEdit(*this, v, FMaxMoveSpeed_SI, KORVEX_UNDO_SETTER(TElBewegungsmelder, SetMaxMoveSpeed_SI));
-    FMaxMoveSpeed_SI = v;
+    korvex::SetWithUnDo(*this, FMaxMoveSpeed_SI, v, KORVEX_UNDO_SETTER(TElBewegungsmelder, SetMaxMoveSpeed_SI));
 }
 
 void TElBewegungsmelder::SetAusschaltVerz_SI(double v) {
-    if (v == FAusschaltVerz_SI) return;
-    RecordEdit(*this, v, FAusschaltVerz_SI, KORVEX_UNDO_SETTER(TElBewegungsmelder, SetAusschaltVerz_SI));
-    FAusschaltVerz_SI = v;
+    korvex::SetWithUnDo(*this, FAusschaltVerz_SI, v, KORVEX_UNDO_SETTER(TElBewegungsmelder, SetAusschaltVerz_SI));
 }
 
 void TElBewegungsmelder::Tic6() {

@@ -68,7 +68,7 @@ public:
     void RemoveAusLokalenListen(TModul* removed) override;
     void EdiOnStop() override;
     void SetBarCodeTyp(TBarCodeTyp t);  // undoable
-    void SetHoldValue(bool v);         // undoable
+    void SetHoldValue(bool v);          // undoable
     TIntfInfo* IntfCode() const;
     uint32_t GetVisColor3D() const { return IstBedeckt ? 0x0000FF : FVisColor; }
 
@@ -155,9 +155,9 @@ public:
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
     void Tic6() override;
-    void SetHaftend(bool v);                  // undoable
-    void SetMaxMoveSpeed_SI(double v);        // undoable
-    void SetAusschaltVerz_SI(double v);       // undoable
+    void SetHaftend(bool v);             // undoable
+    void SetMaxMoveSpeed_SI(double v);   // undoable
+    void SetAusschaltVerz_SI(double v);  // undoable
     TIntfInfo* IntfTripped() const;
 
     bool FHaftend = false;

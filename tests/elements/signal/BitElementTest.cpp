@@ -62,13 +62,12 @@ TEST_P(OldBitLayouts, ReadIntoTypeInversionAndColours) {
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, OldBitLayouts,
-    ::testing::Values(
-        TOldCase{"v75 bit 0 set inverts", 75, true, 1, 0x00FF00, stSchliesser, true, 0x00FF00, 0x00FF00},
-        TOldCase{"v75 grey becomes red", 75, true, 0, 0x808080, stSchliesser, false, 0x0000FF, 0x00FF00},
-        TOldCase{"v50 normally closed", 50, false, 0, 0x00FF00, stOeffner, false, 0x00FF00, 0x00FF00},
-        TOldCase{"v69 options without the dropped operand", 69, true, 1, 0x00FF00, stSchliesser, true, 0x00FF00,
-                 0x00FF00},
-        TOldCase{"v83 leaves the active colour", 83, true, 0, 0x00FF00, stOeffner, false, 0x00FF00, 0u}));
+    ::testing::Values(TOldCase{"v75 bit 0 set inverts", 75, true, 1, 0x00FF00, stSchliesser, true, 0x00FF00, 0x00FF00},
+                      TOldCase{"v75 grey becomes red", 75, true, 0, 0x808080, stSchliesser, false, 0x0000FF, 0x00FF00},
+                      TOldCase{"v50 normally closed", 50, false, 0, 0x00FF00, stOeffner, false, 0x00FF00, 0x00FF00},
+                      TOldCase{"v69 options without the dropped operand", 69, true, 1, 0x00FF00, stSchliesser, true,
+                               0x00FF00, 0x00FF00},
+                      TOldCase{"v83 leaves the active colour", 83, true, 0, 0x00FF00, stOeffner, false, 0x00FF00, 0u}));
 
 TEST_F(BitElementTest, ContactTypeOutOfRangeIsABrokenFile) {
     auto* w = Make<TOldBitWriter>("Kaputt");

@@ -7,6 +7,15 @@
 
 namespace sensor_test {
 
+// The 8-byte address of files before version 'R': no operand.
+inline void WriteOldAddress(TZStream& s) {
+    s.WriteWord(0);
+    s.WriteWord(0);
+    s.WriteWord(0);
+    s.WriteByte(0);
+    s.WriteByte(0);
+}
+
 // A bit element whose record holds the bit part of file version `Version`.
 class TOldBitWriter : public TElBitBase {
 public:
@@ -31,14 +40,7 @@ public:
             return;
         }
         TElStatik::Store(s);
-        auto address = [&s] {  // the 8-byte address of these versions: no operand
-            s.WriteWord(0);
-            s.WriteWord(0);
-            s.WriteWord(0);
-            s.WriteByte(0);
-            s.WriteByte(0);
-        };
-        address();
+        WriteOldAddress(s);
         s.WriteBoolean(NormallyOpen);
         s.WriteColor(static_cast<int32_t>(Active));
         s.WriteColor(static_cast<int32_t>(Change));
@@ -51,7 +53,7 @@ public:
             s.WriteWord(0);
             s.WriteDWord(0);
         }
-        if (Version >= 70) address();
+        if (Version >= 70) WriteOldAddress(s);
     }
 };
 
@@ -68,19 +70,12 @@ public:
     bool Hold = true;
     void Store(TZStream& s) override {
         TElStatik::Store(s);
-        auto address = [&s] {
-            s.WriteWord(0);
-            s.WriteWord(0);
-            s.WriteWord(0);
-            s.WriteByte(0);
-            s.WriteByte(0);
-        };
-        address();
+        WriteOldAddress(s);
         if (Version >= 69) {
             s.WriteInteger(0);
             s.WriteInteger(0);
         }
-        if (Version >= 70) address();
+        if (Version >= 70) WriteOldAddress(s);
         if (Version >= 58) s.WriteByte(Typ);
         if (Version >= 69) {
             s.WriteByteFlags({Hold});

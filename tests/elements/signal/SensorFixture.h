@@ -64,8 +64,8 @@ protected:
         TDynBaseData b;
         b.Init(nullptr, 0);
         b.DynInSensitiv = insensitive;
-        TElDynamik* d = korvex::CreateDynamik({pos.kx + size.kx / 2, pos.ky + size.ky / 2, pos.kz + size.kz / 2},
-                                              size, b);
+        TElDynamik* d =
+            korvex::CreateDynamik({pos.kx + size.kx / 2, pos.ky + size.ky / 2, pos.kz + size.kz / 2}, size, b);
         d->FAbsPos = pos;
         d->FSize = size;
         return d;
