@@ -586,6 +586,10 @@ std::string TS7DB::QuelleText(bool /*udtAsNum*/, bool /*fuerSie*/) {
 // --- TS7DBList ----------------------------------------------------------------------
 
 TS7DBList& DbList() {
+    // The blocks' destructors use the declaration list and the block memory: both are made
+    // first so that they are destroyed after this list at the program's end.
+    (void)DeklaList();
+    (void)S7Mem();
     static TS7DBList list;
     return list;
 }
