@@ -19,6 +19,8 @@ constexpr uint32_t VersionSensClasses = 0x510F0114;
 
 // The default beam: 30 grid steps of 10 mm along x.
 constexpr int32_t DefaultBeamLength = 300000;
+// The smallest beam a turn may leave (the element's minimum size along x).
+constexpr int32_t MinBeamLength = 1;
 
 bool In(int32_t v, int32_t lo, int32_t size) { return v >= lo && v <= lo + size; }
 bool Overlap1(int32_t a, int32_t as, int32_t b, int32_t bs) { return a <= b + bs && b <= a + as; }
@@ -139,6 +141,12 @@ void TElLichtS::RunMoveRelativ(const TVect& v) {
     TElBitBase::RunMoveRelativ(v);
 }
 
+void TElLichtS::EdiDoAfterFirstDrop() {
+    if (FAbsPos.kz != 0) return;
+    FAbsPos.kz = 300000;
+    BerechneSensePoints();
+}
+
 void TElLichtS::RunMoveTurn(const TMatrixx& r, const TVect& c) {
     auto turn = [&](const TVect& p) {
         TVect d{p.kx - c.kx, p.ky - c.ky, p.kz - c.kz};
@@ -151,11 +159,19 @@ void TElLichtS::RunMoveTurn(const TMatrixx& r, const TVect& c) {
     SetVisChanged3D(true);
     SetSimChanged(true);
     RunWasTurned = true;
+    TMatrixx turned = LastTurn;  // R x LastTurn
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            double sum = 0;
+            for (int k = 0; k < 3; ++k) sum += r.E[3 * i + k] * LastTurn.E[3 * k + j];
+            turned.E[3 * i + j] = sum;
+        }
+    LastTurn = turned;
     FAbsPos = {std::min(s2.kx, e2.kx), std::min(s2.ky, e2.ky), std::min(s2.kz, e2.kz)};
     FSize = {std::abs(s2.kx - e2.kx), std::abs(s2.ky - e2.ky), std::abs(s2.kz - e2.kz)};
     StartPoint = {s2.kx - FAbsPos.kx, s2.ky - FAbsPos.ky, s2.kz - FAbsPos.kz};
     EndPoint = {e2.kx - FAbsPos.kx, e2.ky - FAbsPos.ky, e2.kz - FAbsPos.kz};
-    if (StartPoint == NullVect && EndPoint == NullVect) EndPoint = {1, 0, 0};
+    if (StartPoint == NullVect && EndPoint == NullVect) EndPoint = {MinBeamLength, 0, 0};
     BerechneSensePoints();
 }
 

@@ -35,6 +35,11 @@ public:
     // Turning during the run about the point c.
     void RunMoveTurn(const TMatrixx& r, const TVect& c);
     void SetSensitive(int32_t n);  // undoable
+    // After the first drop in a view: a barrier standing on the floor is raised to 0.3 m.
+    void EdiDoAfterFirstDrop();
+    // The editor's reference point: the absolute start, or the end while the editor's
+    // diagonal-origin toggle is on.
+    TVect GetEdiOriPos(bool diagonalOrigin) const { return diagonalOrigin ? AbsEndPoint() : AbsStartPoint(); }
     void BerechneSensePoints();
     // The covering test of one object (the barrier's point test, the turnable test).
     virtual bool Covers(const TEl& o) const;

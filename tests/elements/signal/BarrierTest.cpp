@@ -341,3 +341,38 @@ TEST_F(GridTest, ProductIndexChangesNoResult) {
 }
 
 }  // namespace
+
+namespace {
+
+class BarrierGeometry : public SensorTest {};
+
+TEST_F(BarrierGeometry, TurningDuringTheRunTurnsTheBeamAndItsPoints) {
+    auto* ls = Make<TElLichtS>("LS");
+    ls->ResizeBeam({0, 0, 0}, {1000, 0, 0});
+    TMatrixx r;
+    r.TurnZ(3.14159265358979323846 / 2);
+    ls->RunMoveTurn(r, {0, 0, 0});
+    EXPECT_EQ(ls->AbsStartPoint(), (TVect{0, 0, 0}));
+    EXPECT_EQ(ls->AbsEndPoint(), (TVect{0, 1000, 0}));
+    EXPECT_EQ(ls->SensePoints()[0], (TVect{0, 500, 0}));
+    EXPECT_TRUE(ls->RunWasTurned);
+    EXPECT_NEAR(ls->LastTurn.At(1, 0), 1.0, 1e-12);
+    ls->RunMoveRelativ({0, 0, 7});
+    EXPECT_EQ(ls->SensePoints()[0], (TVect{0, 500, 7}));
+}
+
+TEST_F(BarrierGeometry, FirstDropRaisesAFloorBarrierAndTheOriginFollowsTheToggle) {
+    auto* ls = Make<TElLichtS>("LS");
+    ls->ResizeBeam({0, 0, 0}, {1000, 0, 0});
+    ls->EdiDoAfterFirstDrop();
+    EXPECT_EQ(ls->FAbsPos.kz, 300000);
+    EXPECT_EQ(ls->SensePoints()[0].kz, 300000);
+    ls->EdiDoAfterFirstDrop();
+    EXPECT_EQ(ls->FAbsPos.kz, 300000);
+    EXPECT_EQ(ls->GetEdiOriPos(false), ls->AbsStartPoint());
+    EXPECT_EQ(ls->GetEdiOriPos(true), ls->AbsEndPoint());
+    EXPECT_EQ(ls->FVisImageRec.IType, itLine);
+    EXPECT_EQ(ls->EdiElemTreeImageIndex(), 13);
+}
+
+}  // namespace
