@@ -169,6 +169,29 @@ TEST_F(DataBlocks, OlderFileLayoutIsConvertedOnLoad) {
     EXPECT_FALSE(db->IsInstanzDB());
 }
 
+TEST_F(DataBlocks, EveryTruncatedOrFlippedFileLoadsOrIsRefused) {
+    TS7DB* db = MakeDb(5, -2);
+    TS7DL* s = AddDecl(*db->DekloB(), "s", StatDekla, "STRUCT");
+    AddMember(*s, "x", "DINT");
+    db->DekloB()->UpdateMainDekla();
+    db->SaveToFile();
+    const std::string good = korvex::platform::ReadWholeFile(dir / "DB5.S7");
+    DbList().ClearUpDbList();
+    for (std::size_t n = 0; n < good.size(); ++n) {
+        std::string bad = good.substr(0, n);
+        if (n % 3 == 0 && n < good.size()) bad += static_cast<char>(~good[n]);  // and a flipped byte
+        korvex::platform::SaveFileIfChanged(dir / "DB5.S7", bad);
+        int32_t err = 0;
+        try {
+            DbList().GiveDBlock(5, err);
+        } catch (const std::exception&) {
+            // refused is fine; what matters is that nothing reads beyond the file
+        }
+        DbList().ClearUpDbList();
+        S7Mem().ClearUpMemManager();
+    }
+}
+
 TEST_F(DataBlocks, InstanceSourceOfAnFbHasExactlyItsLines) {
     TS7DeklaB fb(nullptr, nullptr, FB_Opt, 10, nullptr, "FB");
     AddDecl(fb, "a", InDekla, "INT");
