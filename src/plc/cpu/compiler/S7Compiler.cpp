@@ -8,6 +8,7 @@
 #include "core/MessageBoxes.h"
 #include "plc/cpu/PlcArea.h"
 #include "plc/cpu/S7BreakU.h"
+#include "plc/cpu/compiler/S7CompileDump.h"
 #include "plc/cpu/compiler/S7CompileQueue.h"
 #include "plc/cpu/compiler/S7CompileLoad.h"
 #include "plc/cpu/S7CpuRegs.h"
@@ -834,7 +835,7 @@ void TS7Compiler::CompileWatchDump(TS7Line& line) {
                 CompileEinArgument(line);
                 DumpRecursion = false;
                 PtrTyp = own;
-                FinishDump(start);
+                FinishDump(start, "DumpWatch3");
                 return;
             }
             ptr = NopPtr;
@@ -859,13 +860,13 @@ void TS7Compiler::CompileWatchDump(TS7Line& line) {
     CompileEinArgument(line);
     DumpRecursion = false;
     PtrTyp = own;
-    FinishDump(start);
+    FinishDump(start, korvex::cpu::DumpWatch3Name(korvex::cpu::DumpAccuDar(line, own, AktDeklaB)));
 }
 
-void TS7Compiler::FinishDump(int32_t start) {
+void TS7Compiler::FinishDump(int32_t start, const char* dump3) {
     if (Abbruch) return;
     const int32_t len = C - start;
-    const char* dump = len == 3 ? "DumpWatch3" : len == 4 ? "DumpWatch4" : len == 5 ? "DumpWatch5" : nullptr;
+    const char* dump = len == 3 ? dump3 : len == 4 ? "DumpWatch4" : len == 5 ? "DumpWatch5" : nullptr;
     if (!dump) {
         ErrorBox("#150105_0541 unerwartete Dump-Länge");
         return;

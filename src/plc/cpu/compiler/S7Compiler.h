@@ -139,7 +139,8 @@ private:
     // True when the line is addressed indirectly (compiled or reported here).
     bool IndirectStatement(TS7Line& line, const char* stem, int32_t wrongKindErr);
     void IndirectCells(TS7Line& line);
-    void FinishDump(int32_t start);
+    // Chooses the dump procedure by the dump's length (dump3 for three cells).
+    void FinishDump(int32_t start, const char* dump3);
     // The direct form of an operand kind: suffix and cell form; false when it has none.
     bool DirectForm(TOpt o, std::string& suffix, TPtrTyp& ptr) const;
     std::string LineText(const TS7Line& line) const;

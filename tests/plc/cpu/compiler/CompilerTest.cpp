@@ -281,6 +281,22 @@ TEST_F(CompilerTest, WatchedBlockDumpsTheCheckedOperand) {
     b->WatchBauNw = -1;
 }
 
+TEST_F(CompilerTest, WatchedLoadDumpsInTheFormatOfItsOperand) {
+    TS7Bau* b = NewBlock(OB_Opt, 1, {{l__tok, "5"}, {l__tok, "1.5"}});
+    b->WatchBauNw = 0;
+    ASSERT_EQ(Compile(b), 0);
+    RCodeMemAddr* rec = Code(OB_Opt, 1);
+    // The dump follows the statement's cells and ends where the next statement begins.
+    auto dumpOf = [&](int32_t line) {
+        const int32_t next = b->an(0)->an(line + 1 < b->an(0)->Count() ? line + 1 : line)->CPULn;
+        const int32_t end = line + 1 < b->an(0)->Count() ? next : rec->Len - 1;
+        return CellProc(rec, end - 3);
+    };
+    EXPECT_EQ(dumpOf(0), &DumpWatch3Int);
+    EXPECT_EQ(dumpOf(1), &DumpWatch3Real);
+    b->WatchBauNw = -1;
+}
+
 TEST_F(CompilerTest, UnchangedSaveLeavesTheFileAndItsDateAlone) {
     TS7Bau* b = NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}, {gl_tok, "A 0.0"}});
     const fs::path f = FDir / "OB1.S7";
