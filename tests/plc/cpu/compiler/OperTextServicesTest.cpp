@@ -78,3 +78,28 @@ TEST(OperTextServices, AnyValueOfADeclarationReadsItsAreaAndBitAddress) {
 }
 
 }  // namespace
+
+#include "plc/cpu/compiler/DeklaDataType.h"
+
+namespace {
+
+TEST(DeklaDataTypes, ElementaryLinesBecomeTypeObjectsAndBack) {
+    TS7List list(nullptr, "st");
+    TS7DL* i = list.AddNewLine("i", StatDekla, "INT");
+    auto t = GetDataType(*i);
+    EXPECT_STREQ(t->ClassName(), "TAnyIntDataType");
+    EXPECT_EQ(t->ParaTypI(), IntTyp);
+    TS7DL* r = list.AddNewLine("r", StatDekla, "BOOL");
+    TAnyRealDataType real("LREAL", 64, LREALtyp);
+    SetDataType(*r, real);
+    EXPECT_EQ(r->Code(), LREALtyp);
+    TS7DL* s = list.AddNewLine("s", StatDekla, "STRUCT");
+    try {
+        GetDataType(*s);
+        ADD_FAILURE() << "a STRUCT has no structured-text type object";
+    } catch (const EMakroException& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("#110227_1851\r\nDL.SetDataType ", 0), 0u);
+    }
+}
+
+}  // namespace
