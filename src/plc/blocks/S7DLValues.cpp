@@ -5,9 +5,11 @@
 #include "core/MessageBoxes.h"
 #include "core/NumText.h"
 #include "core/TextUtils.h"
+#include "plc/blocks/BlockNeighbours.h"
 #include "plc/blocks/DataBlockErrors.h"
 #include "plc/blocks/DeklaValueScan.h"
 #include "plc/blocks/S7DLQueries.h"
+#include "plc/types/OperandText.h"
 #include "plc/types/ValueText.h"
 
 #include <cstring>
@@ -189,8 +191,13 @@ std::string DefaultToStr(const TS7DL& line) {
     case Arr1Typ: return line.FStringDef;
     case StringTyp: return "'" + line.FStringDef + "'";
     case UdtTyp: {
-        std::string n = ParaTypBlockName(line.FParaTyp);
-        return n.empty() ? "UDT" : n;
+        // The absolute text of the type's symbol; "UDT" when the symbol table has none.
+        TAdrs adr;
+        TParaTyp typ;
+        if (korvex::BlockNeighbours().GiveAdr(Unquote(GetParaTypName(line.FParaTyp)), nullptr, adr, typ) &&
+            adr.Opt == UDTOpt)
+            return AdrsToStr(adr);
+        return "UDT";
     }
     case ParaFBtyp: case ParaSFBtyp: return ParaTypBlockName(line.FParaTyp);
     default: return ValToStr(line.FDefault, line.FParaTyp);
