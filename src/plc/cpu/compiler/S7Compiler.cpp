@@ -11,6 +11,7 @@
 #include "plc/cpu/compiler/S7CompileDump.h"
 #include "plc/cpu/compiler/S7CompileQueue.h"
 #include "plc/cpu/compiler/S7CompileLoad.h"
+#include "plc/cpu/compiler/S7CompileArith.h"
 #include "plc/cpu/S7CpuRegs.h"
 #include "plc/cpu/S7CpuU.h"
 #include "plc/cpu/S7MemU.h"
@@ -604,7 +605,7 @@ void TS7Compiler::CompileEinBefehl(TS7Line& line, TUnfertige& unfertige) {
         return;
     }
     switch (line.C) {
-    case lertok: case ssstok: return;
+    case lertok: return;
     case u__tok: BitCheck(line, "U___", true); return;
     case un_tok: BitCheck(line, "UN__", true); return;
     case o__tok:
@@ -657,9 +658,6 @@ void TS7Compiler::CompileEinBefehl(TS7Line& line, TUnfertige& unfertige) {
     case SS_tok: TimerCounterStart(line, "SS__", true); return;
     case ZV_tok: TimerCounterStart(line, "ZV__", false); return;
     case ZR_tok: TimerCounterStart(line, "ZR__", false); return;
-    case BE_tok: EmitProc("BE_pr"); return;
-    case BEBtok: klammern.schliesse_oder_klammern(S7CompileBuf, C); EmitProc("BEBpr"); return;
-    case pe_tok: EmitProc("PE_pr"); return;
     case caltok: CallStatement(line, unfertige); return;
     case SPS__tok:
         WarnungMelden(665, "SPS ist nicht implementiert");
@@ -668,6 +666,7 @@ void TS7Compiler::CompileEinBefehl(TS7Line& line, TUnfertige& unfertige) {
         return;
     default:
         if (TLoadTransferCompiler(*this).Statement(line)) return;
+        if (TArithCompiler(*this).Statement(line)) return;
         break;
     }
     if (IsJump(line.C)) {
@@ -743,6 +742,7 @@ void TS7Compiler::CompileEinArgument(TS7Line& line) {
     case KeiPtr: case NopPtr: break;
     default:
         if (TLoadTransferCompiler(*this).Argument(line)) break;
+        if (TArithCompiler(*this).Argument(line)) break;
         FehlerMelden(613, "#150105_0540 Unbekannter Typ");
         return;
     }

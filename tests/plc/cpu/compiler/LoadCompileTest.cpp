@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "../CpuTestSupport.h"
+#include "CompileFixture.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "plc/blocks/S7Bau.h"
@@ -24,63 +24,7 @@ namespace {
 
 using namespace cputest;
 
-class SilentBoxes : public IMessageService {
-public:
-    int32_t ShowDialog(const RMessageDialogPack&) override { return mrOk; }
-    std::optional<TScreenRect> MainFormRect() override { return std::nullopt; }
-    TScreenPoint CursorPos() override { return {}; }
-};
-
-// OB 1 of one network in a project folder of its own.
-class LoadCompileTest : public CpuTest {
-protected:
-    void SetUp() override {
-        CpuTest::SetUp();
-        RegisterVclThread();
-        FOld = fs::current_path();
-        FDir = fs::temp_directory_path() / ("korvex_loadcompile_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(FDir);
-        fs::create_directories(FDir);
-        fs::current_path(FDir);
-        (void)CompileManager();
-        CodeBausteinList().ClearUpCodeBausteinList();
-        SetMessageService(&boxes);
-    }
-    void TearDown() override {
-        SetMessageService(nullptr);
-        CodeBausteinList().ClearUpCodeBausteinList();
-        fs::current_path(FOld);
-        fs::remove_all(FDir);
-        CpuTest::TearDown();
-    }
-    // Compiles OB 1 of these lines; the error number of the compile manager.
-    int32_t CompileOb1(const std::vector<std::pair<TCom, std::string>>& lines) {
-        auto* b = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(OB_Opt, 1));
-        FBlock = b;
-        for (const auto& [c, text] : lines) {
-            auto l = std::make_unique<TS7Line>();
-            l->C = c;
-            l->Arga.FSym = text;
-            b->an(0)->Add(std::move(l));
-        }
-        int32_t err = -1;
-        CompileManager().CompileEinBau(*b, err);
-        return err;
-    }
-    int32_t LineError(int i) { return FBlock->an(0)->an(i)->ErrNo; }
-    // The cells of the first statement (after the block frame and the network marker).
-    const TS7Cell* FirstStatement() {
-        int32_t err = 0;
-        RCodeMemAddr* rec = S7Mem().GiveCodeStart(OB_Opt, 1, err);
-        EXPECT_NE(rec->Start.load(), 0);
-        return &S7Code[rec->Start.load() + 4];
-    }
-
-    SilentBoxes boxes;
-    TS7Bau* FBlock = nullptr;
-    fs::path FOld, FDir;
-};
+class LoadCompileTest : public CompileFixture {};
 
 struct CellsCase {
     TCom c;
