@@ -11,6 +11,7 @@
 #include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
 #include "signals/IntfInfo.h"
+#include "signals/IntfInfoList.h"
 
 namespace korvex {
 TLanguageDependentName Lan(std::string de, std::string en, std::string fr, std::string es) {
@@ -370,6 +371,11 @@ void TAntrBase::EdiOnStart() {
     const double dT = korvex::TickSeconds();
     StartRampe.RefreshHilfsWerte(dT);
     StopRampe.RefreshHilfsWerte(dT);
+}
+
+void TAntrBase::EdiDoAfterLoad() {
+    TAntr::EdiDoAfterLoad();
+    IntfInfosDoAfterLoad(FIntfInfos);
 }
 
 void TAntrBase::ModulWerdeUnTot() {

@@ -114,6 +114,8 @@ public:
     // ---- start and leaving ----
     // The ramps are refreshed for the scan interval then in force.
     void EdiOnStart() override;
+    // The signals read from the file are bound to their operands.
+    void EdiDoAfterLoad() override;
     void ModulWerdeUnTot() override;
     void ModulWerdeLebendig() override;
 

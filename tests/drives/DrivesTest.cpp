@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "drives/AntrBase.h"
+#include "drives/AntrChange.h"
 #include "drives/AntrRecords.h"
 #include "drives/AntrSpeedBit.h"
 
@@ -438,4 +439,34 @@ TEST_F(DriveTest, RegistryListsTheDriveTypesWithTheirKinds) {
     EXPECT_EQ(list.Find("TElBitMotor")->StreamName, "TAntrSpeedBit");
     EXPECT_EQ(list.FilterNames().front(), "- alle -");
     EXPECT_THROW(korvex::CreateAntrieb("TAntrUnbekannt", nullptr), EMakroException);
+}
+
+TEST_F(DriveTest, ChangingTheDriveTypeTakesOverItsValuesAndUndoBringsTheOldOneBack) {
+    TElGetrieben* el = MakeGetrieben();
+    TAntrSpeedBit* old = Drive1(el);
+    Bind(old->IntfVor, "A 2.0");
+    old->SetMaxSpeed_SI_s(0.9);
+    auto speedOnly = [](const TAntriebClassInfo& c) { return c.AntriebTyp == atIntLinSpeed; };
+    TAntr* fresh = korvex::ChangeAntrieb(*el, "TAntrSpeedBit2", speedOnly);
+    auto* two = dynamic_cast<TAntrSpeedBit2*>(el->GetRunAntrieb1());
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(fresh, two);
+    EXPECT_EQ(two->IntfVor->ArguText(), "A 2.0");
+    EXPECT_DOUBLE_EQ(two->GetMaxSpeed_SI_s(), 0.9);
+    EXPECT_FALSE(PlantLists().AntrList.Contains(old));  // asleep, kept by the undo step
+    EXPECT_FALSE(RampList().Contains(&old->StartRampe));
+    el->SchliesseUnDoEditCollAb();
+
+    UnDoList().UnDo();
+    EXPECT_EQ(el->GetRunAntrieb1(), old);
+    EXPECT_TRUE(PlantLists().AntrList.Contains(old));
+    EXPECT_TRUE(RampList().Contains(&old->StartRampe));
+    EXPECT_FALSE(PlantLists().AntrList.Contains(two));
+    UnDoList().ReDo();
+    EXPECT_EQ(el->GetRunAntrieb1(), two);
+    EXPECT_TRUE(PlantLists().AntrList.Contains(two));
+
+    EXPECT_THROW(korvex::ChangeAntrieb(*el, "TAntrSpeedBit", [](const TAntriebClassInfo&) { return false; }),
+                 EMakroException);
+    EXPECT_EQ(el->GetRunAntrieb1(), two);
 }

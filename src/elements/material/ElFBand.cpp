@@ -7,6 +7,7 @@
 #include "drives/AntrBase.h"
 #include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
+#include "signals/IntfInfoList.h"
 
 namespace {
 int32_t RoundEven(double v) { return korvex::RoundEvenInt32(v); }
@@ -75,6 +76,13 @@ void TElFBand::EdiOnStart() {
     // The ramps follow the scan interval in force at the start.
     for (TModul* d : {FRunAntrieb1.get(), FRunAntrieb2.get()})
         if (d) d->EdiOnStart();
+}
+
+void TElFBand::EdiDoAfterLoad() {
+    TElGetrieben::EdiDoAfterLoad();
+    IntfInfosDoAfterLoad(FIntfInfos);
+    for (TModul* d : {FRunAntrieb1.get(), FRunAntrieb2.get()})
+        if (d) d->EdiDoAfterLoad();
 }
 
 // ---- stream ----

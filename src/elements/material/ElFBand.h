@@ -42,6 +42,8 @@ public:
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
     void EdiOnStart() override;
+    // Binds the loaded signals of the element and of its drives.
+    void EdiDoAfterLoad() override;
 
     // The drive classes a belt accepts: speed drives and linear positioning drives.
     static bool AntrOk(const TAntriebClassInfo& cls);

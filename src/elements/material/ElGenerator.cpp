@@ -11,6 +11,7 @@
 #include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
 #include "signals/IntfInfo.h"
+#include "signals/IntfInfoList.h"
 
 namespace {
 std::optional<uint32_t>& SeedOverride() {
@@ -123,6 +124,11 @@ void TElGenerator::Load(TZStream& s) {
     FGenBaseData.OwnerGenOdDyn = this;
     FGenBaseData.DynGenRec.GenDynList = &FGenDynList;
     Reseed();
+}
+
+void TElGenerator::EdiDoAfterLoad() {
+    TElBit::EdiDoAfterLoad();
+    IntfInfosDoAfterLoad(FIntfInfos);
 }
 
 // ---- the scan ----

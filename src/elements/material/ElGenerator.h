@@ -62,6 +62,7 @@ public:
     void JoinGlobalLists() override;
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
+    void EdiDoAfterLoad() override;
     TEl* GenDynBaseData() const override { return const_cast<TElGenerator*>(this); }
     TDynBaseData* GetGenBaseData() { return &FGenBaseData; }
 

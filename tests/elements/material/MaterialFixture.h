@@ -75,6 +75,20 @@ protected:
         Sim->DoWakeUp();
     }
 
+    // Writes the plant into memory, empties it and reads it back with the after-load steps.
+    void StoreClearLoad() {
+        TZStream out;
+        out.WriteOpenMemory("plant");
+        Origin->SpeichereEl(out, true);
+        out.Close();
+        auto bytes = out.TakeBytes();
+        korvex::ClearPlant();
+        TZStream in;
+        in.ReadOpenMemory(std::move(bytes), "plant");
+        for (TEl* el : korvex::ReadElementRecords(in)) el->EdiDoAfterLoad();
+        Origin = Ursprung();
+    }
+
     static TElDynamik* MakeProduct(TVect centre, TVect size = {100000, 100000, 100000}) {
         TDynBaseData base;
         base.Init(nullptr, 0);

@@ -127,15 +127,7 @@ TEST_F(MaterialTest, BeltAndTerminatorRecordsRoundTripWithTheirDrives) {
     auto* term = Make<TElTerminator>("Ende", {1000000, 0, 0}, {200000, 200000, 50000});
     term->SetNurVernichterFkt(true);
 
-    TZStream out;
-    out.WriteOpenMemory("plant");
-    Origin->SpeichereEl(out, true);
-    out.Close();
-    auto bytes = out.TakeBytes();
-    korvex::ClearPlant();
-    TZStream in;
-    in.ReadOpenMemory(std::move(bytes), "plant");
-    korvex::ReadElementRecords(in);
+    StoreClearLoad();
 
     TElFBand* b = nullptr;
     TElTerminator* t = nullptr;
@@ -158,7 +150,9 @@ TEST_F(MaterialTest, BeltAndTerminatorRecordsRoundTripWithTheirDrives) {
     EXPECT_TRUE(t->FNurVernichterFkt);
     EXPECT_FALSE(SimGlobals().PlattformListe.Contains(t));
     EXPECT_TRUE(SimGlobals().TerminatorListe.Contains(t));
-    Origin = Ursprung();
+    // The loaded run bit works.
+    b->Tic3();
+    EXPECT_EQ(b->EckBeweger->FNextMove, (TVect{0, -70000, 0}));
 }
 
 // ---- generator ----
@@ -340,4 +334,45 @@ TEST_F(MaterialTest, GeneratorBeltTerminatorForSixtyVirtualSeconds) {
     for (TElDynamik* d : live) EXPECT_LT(d->FAbsPos.kx, term->FAbsPos.kx);
     EXPECT_EQ(deletedAtTerminator + static_cast<int32_t>(live.size()), generated);
     EXPECT_LE(live.size(), 3u);
+}
+
+TEST_F(MaterialTest, GeneratorRecordRoundTrips) {
+    auto* gen = Make<TElGenerator>("Gen", {0, 0, 300000}, {100000, 100000, 100000});
+    Bind(gen->IntfBit(), "A 0.0");
+    gen->SetDelay_SI(2.5);
+    gen->SetDynSize({120000, 80000, 60000});
+    gen->SetSizeChange(1, 3000);
+    gen->SetEqualDynSize(false);
+    gen->FBuendig.FBuendigZ = tb2Rec;
+    gen->FGenBaseData.DynStorable = true;
+    gen->FGenBaseData.DynNormalColor = 0x123456;
+    gen->ElGeneratorReserve[5] = 99;
+
+    StoreClearLoad();
+    TElGenerator* g = nullptr;
+    for (TEl* el : PlantLists().StatikListe)
+        if (el->GetElName() == "Gen") g = dynamic_cast<TElGenerator*>(el);
+    ASSERT_NE(g, nullptr);
+    EXPECT_DOUBLE_EQ(g->FDelay_SI, 2.5);
+    EXPECT_EQ(g->FFDynSize, (TVect{120000, 80000, 60000}));
+    EXPECT_EQ(g->GetSizeChange(1), 3000);
+    EXPECT_FALSE(g->FEqualDynSize);
+    EXPECT_EQ(g->FBuendig.FBuendigZ, tb2Rec);
+    EXPECT_TRUE(g->FGenBaseData.DynStorable);
+    EXPECT_EQ(g->FGenBaseData.DynNormalColor, 0x123456u);
+    EXPECT_EQ(g->ElGeneratorReserve[5], 99u);
+    EXPECT_EQ(g->IntfBit()->ArguText(), "A 0.0");
+    EXPECT_EQ(g->FGenBaseData.DynGenRec.GenDynList, &g->GetGenDynList());
+
+    // Storable products come out as such, and erasing the normal ones leaves them.
+    SetOutputBit(0, 0, true);
+    g->Tic3();
+    ASSERT_EQ(LiveProducts().size(), 1u);
+    TElDynamik* stored = LiveProducts()[0];
+    EXPECT_TRUE(stored->IsSemiDynamik());
+    auto* term = Make<TElTerminator>("Ende", {5000000, 0, 0}, {200000, 200000, 50000});
+    uint32_t one = 1;
+    term->EdiElemNumSetMethod(pnEraseDyns, 0)(one);
+    Scan();
+    EXPECT_FALSE(stored->FModulIsUnTot);
 }
