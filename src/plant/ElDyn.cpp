@@ -1,6 +1,7 @@
 #include "plant/ElDyn.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "core/XStream.h"
@@ -553,6 +554,10 @@ void TProductSearch::Prepare() {
         Part& part = FParts[k];
         const auto& items = lists[k]->Items();
         auto boxOf = [&](const TEl& el) {
+            // An element that ticks in the product phases may move meanwhile: it is always a
+            // candidate.
+            if (k != lkDyn && (el.Tics.Has(Tn4) || el.Tics.Has(Tn4a)))
+                return TFloorBox{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
             const int32_t margin = k == lkDyn ? 0 : el.GiveBewegungRand();
             if (k == lkGeber && margin != 0) FGeberHasMargin = true;
             return SearchBox(el, margin);
@@ -568,7 +573,10 @@ void TProductSearch::Prepare() {
         if (k == lkPlattform) FPlattformIsGeber = false;
         if (UseIndex && part.Indexed && part.Items == items) {
             // The same members as in the last scan: only those that moved change cells.
-            for (std::size_t i = 0; i < items.size(); ++i) part.Grid.Update(static_cast<int32_t>(i), boxOf(*items[i]));
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                part.Boxes[i] = boxOf(*items[i]);
+                part.Grid.Update(static_cast<int32_t>(i), part.Boxes[i]);
+            }
             continue;
         }
         part.Items.assign(items.begin(), items.end());
@@ -576,7 +584,8 @@ void TProductSearch::Prepare() {
         if (k == lkDyn) std::erase_if(part.Items, [](TEl* el) { return dynamic_cast<TElDyn*>(el) == nullptr; });
         part.Indexed = UseIndex;
         if (!UseIndex) continue;
-        std::vector<TFloorBox> boxes;
+        std::vector<TFloorBox>& boxes = part.Boxes;
+        boxes.clear();
         boxes.reserve(part.Items.size());
         for (TEl* el : part.Items) boxes.push_back(boxOf(*el));
         part.Grid.Reset(boxes);
@@ -607,7 +616,12 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
     }
     part.Grid.Query(region, part.Scratch);
     out.reserve(part.Scratch.size());
-    for (int32_t id : part.Scratch) out.push_back(part.Items[static_cast<std::size_t>(id)]);
+    // The filed boxes hold the elements' boxes: those beside the region are not candidates.
+    for (int32_t id : part.Scratch) {
+        const TFloorBox& b = part.Boxes[static_cast<std::size_t>(id)];
+        if (b.X0 <= region.X1 && region.X0 <= b.X1 && b.Y0 <= region.Y1 && region.Y0 <= b.Y1)
+            out.push_back(part.Items[static_cast<std::size_t>(id)]);
+    }
 }
 
 void TProductSearch::Moved(TElDyn* dyn) {
@@ -616,7 +630,8 @@ void TProductSearch::Moved(TElDyn* dyn) {
     const int32_t id = dyn->FSearchId;
     if (id < 0 || static_cast<std::size_t>(id) >= part.Items.size() || part.Items[static_cast<std::size_t>(id)] != dyn)
         return;
-    part.Grid.Update(id, SearchBox(*dyn, 0));
+    part.Boxes[static_cast<std::size_t>(id)] = SearchBox(*dyn, 0);
+    part.Grid.Update(id, part.Boxes[static_cast<std::size_t>(id)]);
 }
 
 TProductSearch& ProductSearch() {

@@ -281,7 +281,8 @@ public:
 private:
     struct Part {
         std::vector<TEl*> Items;
-        bool Indexed = false;  // the grid holds Items
+        std::vector<TFloorBox> Boxes;  // the floor box each member is filed under
+        bool Indexed = false;          // the grid holds Items
         TSpatialGrid Grid;
         std::vector<int32_t> Scratch;
     };

@@ -144,6 +144,13 @@ TEST_F(SimTest, HookedProductMovesWithTheHookAndFallsWhenReleased) {
     EXPECT_LT(Bottom(d), 450000);
 }
 
+// A plate that slides 50 mm in x in the product phase itself.
+class TSlidingPlatte : public TTestPlattform {
+public:
+    TSlidingPlatte() { Tics.Include(Tn4); }
+    void Tic4() override { RunMoveRelativ({50000, 0, 0}); }
+};
+
 // The same plant, built twice from one seed, scanned with and without the floor grid.
 std::vector<TVect> RunRandomPlant(SimTest& t, bool useIndex, TSimulation& sim) {
     std::mt19937 rnd(4711);
@@ -156,6 +163,13 @@ std::vector<TVect> RunRandomPlant(SimTest& t, bool useIndex, TSimulation& sim) {
         TTestPlattform::Terminator = false;
         p->SetAbsPosOhneLastMove({uni(-3000000, 3000000), uni(-3000000, 3000000), uni(0, 400000)});
         p->SetSize({uni(50000, 800000), uni(50000, 800000), uni(20000, 300000)});
+        p->Tic1();
+    }
+    for (int i = 0; i < 4; ++i) {
+        TElCreateOpts opts;
+        auto* p = korvex::CreateElement<TSlidingPlatte>(&opts);
+        p->SetAbsPosOhneLastMove({uni(-3000000, 2000000), uni(-3000000, 3000000), 0});
+        p->SetSize({500000, 500000, 50000});
         p->Tic1();
     }
     for (int i = 0; i < 150; ++i) {
