@@ -5,6 +5,7 @@
 #include "elements/signal/SensorLists.h"
 #include "plant/ElDyn.h"
 #include "plant/ElUrsprung.h"
+#include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
 #include "signals/IntfInfo.h"
 
@@ -42,6 +43,12 @@ void TElMarkerDetect::IntfInfoNames(TIntfInfoPhase phase) {
         s->InitBlind(Caption4("Abstand zum Nachfolger", en, en, en), atSWord, mbEing);
     }
     if (TIntfInfo* s = IntfReserve()) s->InitBlind([] { return std::string("Reserve"); }, atSWord, mbEing);
+}
+
+void TElMarkerDetect::JoinGlobalLists() {
+    TElAmorphAdr::JoinGlobalLists();
+    AddToList(SimGlobals().DynAbmeldeListe);
+    AddToList(korvex::SensorLists().KontDynAbmeldeListe);
 }
 
 bool TElMarkerDetect::EdiAllowedMaster(const TElStatik* master) const {

@@ -24,6 +24,7 @@ public:
     bool EdiAllowedMaster(const TElStatik* master) const override;
     void InitDefaults() override;
     void IntfInfoNames(TIntfInfoPhase phase) override;
+    void JoinGlobalLists() override;
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
     void Tic6() override;

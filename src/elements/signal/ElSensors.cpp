@@ -165,6 +165,13 @@ void TElBarCode::IntfInfoNames(TIntfInfoPhase phase) {
     }
 }
 
+void TElBarCode::JoinGlobalLists() {
+    TElAmorphAdr::JoinGlobalLists();
+    // The object at the reader is kept from scan to scan.
+    AddToList(SimGlobals().DynAbmeldeListe);
+    AddToList(korvex::SensorLists().KontDynAbmeldeListe);
+}
+
 void TElBarCode::Store(TZStream& s) {
     TElAmorphAdr::Store(s);
     s.WriteOrdinalOf(FBarCodeTyp);

@@ -63,6 +63,7 @@ public:
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
+    void JoinGlobalLists() override;
     void Tic6() override;
     void TicDraw() override;
     void RemoveAusLokalenListen(TModul* removed) override;

@@ -7,6 +7,7 @@
 #include "SensorFixture.h"
 #include "elements/signal/ElDataChip.h"
 #include "elements/signal/ElDynPeek.h"
+#include "elements/signal/ElLichtS.h"
 #include "elements/signal/ElSensors.h"
 
 using namespace sensor_test;
@@ -410,6 +411,46 @@ TEST_F(DynPeekTest, PeekAndPokeRoundTrip) {
     ASSERT_NE(rk, nullptr);
     EXPECT_DOUBLE_EQ(rk->FFaktor, 0.5);
     EXPECT_EQ(rk->DynPokeReserve[63], 7);
+}
+
+}  // namespace
+
+namespace {
+
+// Sensors that keep the object they saw from scan to scan drop it when it leaves the plant,
+// and never touch it after it was freed (the sanitizers watch).
+class KeptObjects : public SensorTest {};
+
+TEST_F(KeptObjects, ReaderAndWheelForgetARemovedProduct) {
+    auto* bc = Make<TElBarCode>("BC");
+    bc->FSize = {10000, 10000, 10000};
+    Bind(bc->IntfCode(), "EW 10");
+    auto* lr = Make<TElLaufrad>("LR");
+    lr->FSize = {10000, 10000, 10000};
+    lr->DefineHotspot();
+    Bind(lr->IntfWert(), "EW 12");
+    auto* p = Product({0, 0, 0}, {50000, 50000, 50000});
+    p->DynBaseData.DynKennung = 3;
+    bc->Tic6();
+    lr->Tic6b();
+    ASSERT_EQ(bc->BedecktVonFunc(), p);
+    ASSERT_EQ(lr->BedecktVonFunc(), p);
+    p->MacheModulUnTot();
+    EXPECT_EQ(bc->BedecktVonFunc(), nullptr);
+    EXPECT_EQ(lr->BedecktVonFunc(), nullptr);
+    UnToteListe().ProcessList_UnTote();
+    NextScan();
+    bc->Tic6();
+    bc->TicDraw();
+    lr->Tic6b();
+    EXPECT_FALSE(bc->IstBedeckt);
+    EXPECT_EQ(Word(EAdr, 10), 0);
+}
+
+TEST_F(KeptObjects, SensePointCountFromAFileIsChecked) {
+    auto* ls = Make<TElLichtS>("LS");
+    ls->FSensitive = 25;  // beyond the 19 places
+    EXPECT_THROW(StoreClearLoad(), EMakroException);
 }
 
 }  // namespace
