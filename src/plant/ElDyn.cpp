@@ -240,6 +240,16 @@ void TElDyn::Load(TZStream& s) {
     s.ReadByteFlags({&DynInTunnel, &Gemangelt});
 }
 
+void TElDyn::RunMoveRelativOhneBrueder(const TVect& v) {
+    TElVis::RunMoveRelativOhneBrueder(v);
+    korvex::ProductSearch().Moved(this);
+}
+
+void TElDyn::SetAbsPos(const TVect& p) {
+    TElVis::SetAbsPos(p);
+    korvex::ProductSearch().Moved(this);
+}
+
 void TElDyn::MacheModulUnTot() {
     if (FModulIsUnTot) return;
     BecomeUndeadQuietly();
@@ -361,7 +371,6 @@ void TElDynamik::Tic4() {
         if (NormalHooked) {
             RunMoveRelativ(hookMove);
             Rebuild();
-            search.Moved(this);
             return;
         }
     }
@@ -462,7 +471,6 @@ void TElDynamik::Tic4() {
         RunMoveRelativ(t);
         SetSimChanged(true);
         Rebuild();
-        search.Moved(this);
     }
 }
 

@@ -178,6 +178,9 @@ public:
     // lists are told; the marks go with the mass flag set.
     void MacheModulUnTot() override;
     void ModulWerdeUnTot() override;
+    // Moves keep the product's entry in the product search up to date (whoever moves it).
+    void RunMoveRelativOhneBrueder(const TVect& v) override;
+    void SetAbsPos(const TVect& p) override;
     virtual void Tic4b(bool& /*changed*/) {}
     virtual void Tic4bTunnel(bool& /*changed*/) {}
     virtual void SetKennung(int32_t k) { DynBaseData.DynKennung = k; }
