@@ -273,6 +273,19 @@ void TCustomBaustein::AlleNetzeEntfernen() {
 
 bool TCustomBaustein::CheckFbFcCall(TOpt, uint16_t) const { return false; }
 
+bool TCustomBaustein::OperExists(const TAdrs&) const {
+    throw EAbstractError("#140826_0927\r\nTCustomBaustein.OperExists");
+}
+
+void TCustomBaustein::AddCallFcNetworkToBau(uint16_t) {
+    throw EAbstractError("#140826_0928\r\nTCustomBaustein.AddCallFcNetworkToBau");
+}
+
+int32_t TCustomBaustein::SaveQuery() {
+    return MessageDlgNearCursor("Der Baustein '" + GetFileNameStr() + "' wurde geändert. Möchten Sie ihn speichern?",
+                                mtConfirmation, mbYesNoCancel, mrYes);
+}
+
 bool TCustomBaustein::SaveToFileAs(const std::string& fileName) {
     TOpt kind;
     int16_t nr;
@@ -534,6 +547,18 @@ bool TS7Bau::WatchChange(bool cpuInBreak) {
     return changed;
 }
 
+bool TS7Bau::LoescheWatchArr(int32_t netzNr, int32_t zeilNr, int32_t* foundLine) {
+    if (netzNr <= 0 || netzNr > Count()) return false;  // "#110711_0841 Fehlerhafter Aufruf!" (trace only)
+    if (zeilNr < 0) {
+        int32_t err = 0;
+        RCodeMemAddr* rec = S7Mem().GiveCodeStart(GetBauTyp(), GetBauNr(), err);
+        const int32_t start = rec ? rec->Start.load() : 0;
+        const int32_t line = an(netzNr - 1)->FindCpuLine(-start - zeilNr);
+        if (foundLine) *foundLine = line;
+    }
+    return true;
+}
+
 bool TS7Bau::SucheAlt(std::string s, int32_t& netzNr, int32_t& zeilNr, bool forward) const {
     if (netzNr < 0 || netzNr >= Count()) return false;
     if (const auto& read = korvex::blocks::CodeBlockServices().ReadOperand) {
@@ -769,6 +794,11 @@ std::string TSTBau::GetSymName() const {
 std::string TSTBau::GetFileNameStr() {
     const std::string name = GetSymName();
     return name.empty() ? std::string() : name + ".ST";
+}
+
+bool TSTBau::OperExists(const TAdrs&) const {
+    WarningBox("Operanden in Structured Text Bausteinen werden noch nicht berücksichtigt", 613);
+    return false;
 }
 
 void TSTBau::LoadCodeFromFile(const std::string& fileName) {

@@ -131,6 +131,10 @@ public:
 
     virtual void MacheJungfraeulich();
     virtual void AlleNetzeEntfernen();
+    virtual bool OperExists(const TAdrs& adr) const;
+    virtual void AddCallFcNetworkToBau(uint16_t callFcNr);
+    // "Der Baustein '...' wurde geändert. Möchten Sie ihn speichern?" (Yes, No, Cancel).
+    int32_t SaveQuery();
     virtual bool CheckFbFcCall(TOpt bauTyp, uint16_t bauNr) const;
     virtual void LoadCodeFromFile(const std::string& fileName) = 0;
     // True when written or when the file already held these bytes; false when nothing was
@@ -176,7 +180,7 @@ public:
     void SetNetzNr_0(int32_t value);
     void SetNetz(TS7Netz* item);
     void RecoverNetz();
-    void AddCallFcNetworkToBau(uint16_t callFcNr);
+    void AddCallFcNetworkToBau(uint16_t callFcNr) override;
     void AlleNetzeEntfernen() override;
     void MacheJungfraeulich() override;
 
@@ -188,7 +192,10 @@ public:
     bool WatchChange(bool cpuInBreak);
     bool S7BauWatchDeaktiv(int32_t netzNr0) const override { return netzNr0 != FNetzNr_0.load(); }
     bool CheckFbFcCall(TOpt bauTyp, uint16_t bauNr) const override;
-    bool OperExists(const TAdrs& adr) const;
+    bool OperExists(const TAdrs& adr) const override;
+    // The status of line -zeilNr's code position in network netzNr (from 1) is cleared from
+    // the editor's view: the nearest line becomes the last found line; false for a bad number.
+    bool LoescheWatchArr(int32_t netzNr, int32_t zeilNr, int32_t* foundLine = nullptr);
     // Finds the next line (forwards or backwards from netzNr/zeilNr) whose operand text
     // holds s; s is first read as an operand and then stands for its display text.
     bool SucheAlt(std::string s, int32_t& netzNr, int32_t& zeilNr, bool forward) const;
@@ -226,6 +233,7 @@ public:
     void SetStName(const std::string& name);
     std::string GetSymName() const override;
     std::string GetFileNameStr() override;
+    bool OperExists(const TAdrs& adr) const override;
     void LoadCodeFromFile(const std::string& fileName) override;
     bool SaveToFileAs(const std::string& fileName) override;
 };

@@ -462,3 +462,28 @@ TEST(CodeBlock, SucheAltWalksTheNetworksAndStopsAtTheEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CodeBlock, LoescheWatchArrFindsTheNearestLineOfACodePosition) {
+    TS7Bau b(FC_Opt, 1);
+    for (int32_t pos : {4, 9, 15}) b.an(0)->Add(Line(u__tok, "E 0.0"))->CPULn = pos;
+    int32_t found = -1;
+    EXPECT_FALSE(b.LoescheWatchArr(0, -10, &found));  // networks count from 1
+    EXPECT_FALSE(b.LoescheWatchArr(2, -10, &found));
+    EXPECT_TRUE(b.LoescheWatchArr(1, -10, &found));  // no code in memory: start 0
+    EXPECT_EQ(found, 1);
+}
+
+TEST(CodeBlock, StructuredTextBlocksAnswerNoOperandQuery) {
+    TSTBau st;
+    EXPECT_FALSE(st.OperExists(TAdrs{0, 0, 0, E__Opt, 0}));
+    TS7Bau b(FC_Opt, 1);
+    b.an(0)->Add(Line(u__tok, "E 0.0"))->O = E__Opt;
+    EXPECT_TRUE(b.OperExists(TAdrs{0, 0, 0, E__Opt, 0}));
+    b.AddCallFcNetworkToBau(7);
+    EXPECT_EQ(b.an(0)->an(0)->C, caltok);
+    EXPECT_EQ(b.an(0)->an(0)->Arga.FAbs, "FC7");
+}
+
+}  // namespace
