@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "OldLayouts.h"
 #include "SensorFixture.h"
 #include "elements/signal/ElLichtS.h"
 #include "elements/signal/ElSensors.h"
@@ -373,6 +374,40 @@ TEST_F(BarrierGeometry, FirstDropRaisesAFloorBarrierAndTheOriginFollowsTheToggle
     EXPECT_EQ(ls->GetEdiOriPos(true), ls->AbsEndPoint());
     EXPECT_EQ(ls->FVisImageRec.IType, itLine);
     EXPECT_EQ(ls->EdiElemTreeImageIndex(), 13);
+}
+
+}  // namespace
+
+namespace {
+
+class OldBarriers : public SensorTest {};
+
+TEST_F(OldBarriers, FlagBitOfAnOldProgramMakesAMarkerBarrier) {
+    struct TCase {
+        int32_t version;
+        uint32_t flags;
+        bool products;
+    } cases[] = {{75, 1, false}, {75, 0, true}, {60, 1, true}};  // files before 69 have no flags
+    for (const TCase& c : cases) {
+        auto* w = Make<TOldLichtSWriter>("Alt");
+        w->ResizeBeam({0, 0, 0}, {600000, 0, 0});
+        w->FSensitive = 2;
+        w->Version = c.version;
+        w->Flags = c.flags;
+        StreamWriterVersion = 0x400D0000;
+        StoreClearLoad(c.version);
+        auto* r = Find<TElLichtS>("Alt");
+        ASSERT_NE(r, nullptr) << c.version;
+        EXPECT_EQ(r->FTyp, stOeffner) << c.version;
+        EXPECT_EQ(r->FSensitive, 2) << c.version;
+        EXPECT_EQ(r->SensePoints()[1], (TVect{400000, 0, 0})) << c.version;
+        EXPECT_EQ(r->FVisColor, 0x0000FFu) << c.version;  // grey of old files becomes red
+        EXPECT_TRUE(r->FSensClassRec.FSensMark) << c.version;
+        EXPECT_EQ(r->FSensClassRec.FSensNormDyn, c.products) << c.version;
+        EXPECT_EQ(r->FSensClassRec.FSensKontDyn, c.products) << c.version;
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+    }
 }
 
 }  // namespace

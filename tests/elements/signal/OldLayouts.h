@@ -3,6 +3,7 @@
 // them; the elements themselves write only the current layout).
 #include "core/ZStream.h"
 #include "elements/signal/ElBitBase.h"
+#include "elements/signal/ElLichtS.h"
 #include "elements/signal/ElSensors.h"
 
 namespace sensor_test {
@@ -14,6 +15,25 @@ inline void WriteOldAddress(TZStream& s) {
     s.WriteWord(0);
     s.WriteByte(0);
     s.WriteByte(0);
+}
+
+// The bit part of files before version 82 (after the static part).
+inline void WriteOldBitPart(TZStream& s, int32_t version, bool normallyOpen, uint16_t opts, uint32_t active,
+                            uint32_t change) {
+    WriteOldAddress(s);
+    s.WriteBoolean(normallyOpen);
+    s.WriteColor(static_cast<int32_t>(active));
+    s.WriteColor(static_cast<int32_t>(change));
+    if (version >= 61) {
+        s.WriteBoolean(false);
+        s.WriteBoolean(false);
+    }
+    if (version >= 69) {
+        s.WriteWord(opts);
+        s.WriteWord(0);
+        s.WriteDWord(0);
+    }
+    if (version >= 70) WriteOldAddress(s);
 }
 
 // A bit element whose record holds the bit part of file version `Version`.
@@ -40,20 +60,7 @@ public:
             return;
         }
         TElStatik::Store(s);
-        WriteOldAddress(s);
-        s.WriteBoolean(NormallyOpen);
-        s.WriteColor(static_cast<int32_t>(Active));
-        s.WriteColor(static_cast<int32_t>(Change));
-        if (Version >= 61) {
-            s.WriteBoolean(false);
-            s.WriteBoolean(false);
-        }
-        if (Version >= 69) {
-            s.WriteWord(Opts);
-            s.WriteWord(0);
-            s.WriteDWord(0);
-        }
-        if (Version >= 70) WriteOldAddress(s);
+        WriteOldBitPart(s, Version, NormallyOpen, Opts, Active, Change);
     }
 };
 
@@ -81,6 +88,33 @@ public:
             s.WriteByteFlags({Hold});
             s.WriteByte(0);
             s.WriteWord(0);
+            for (int i = 0; i < 3; ++i) s.WriteDWord(0);
+        }
+    }
+};
+
+}  // namespace sensor_test
+
+namespace sensor_test {
+
+// A light barrier record of a file before version 82: static part, old bit part, then the
+// beam, the count and the contact type, and (from 69) reserves and flags.
+class TOldLichtSWriter : public TElLichtS {
+public:
+    int32_t Version = 75;
+    uint32_t Flags = 0;
+    uint8_t Typ = stOeffner;
+    void Store(TZStream& s) override {
+        TElStatik::Store(s);
+        WriteOldBitPart(s, Version, true, 0, 0, 0x808080);
+        s.WriteVect(StartPoint);
+        s.WriteVect(EndPoint);
+        s.WriteInteger(FSensitive);
+        s.WriteByte(Typ);
+        if (Version >= 69) {
+            s.WriteVect(TVect{});
+            s.WriteReal(0);
+            s.WriteDWord(Flags);
             for (int i = 0; i < 3; ++i) s.WriteDWord(0);
         }
     }

@@ -13,6 +13,7 @@ void SensorTest::RegisterOnce() {
         korvex::RegisterSignalElements();
         RegisterZStreamClass<TOldBitWriter>("TOldBitWriter");
         RegisterZStreamClass<TOldBarCodeWriter>("TOldBarCodeWriter");
+        RegisterZStreamClass<TOldLichtSWriter>("TOldLichtSWriter");
         return true;
     }();
     (void)done;
