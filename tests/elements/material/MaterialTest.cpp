@@ -376,3 +376,53 @@ TEST_F(MaterialTest, GeneratorRecordRoundTrips) {
     Scan();
     EXPECT_FALSE(stored->FModulIsUnTot);
 }
+
+namespace {
+// Pokes "ERASE_DYNS" of a terminator from its tick, alternately 1 and 0, and puts a product
+// on the floor in every scan: a script driving the erase while the plant runs.
+class TErasePoker : public TElStatik {
+public:
+    TErasePoker() { Tics.Include(Tn3); }
+    std::string EdiElemName() const override { return "Testlöscher"; }
+    void Tic3() override {
+        if (!Target) return;
+        uint32_t v = (++Scans % 2) ? 1u : 0u;
+        Target->EdiElemNumSetMethod(pnEraseDyns, 0)(v);
+        TDynBaseData base;
+        base.Init(nullptr, 0);
+        korvex::CreateDynamik({int32_t(Scans % 50) * 200000, 0, 50000}, {100000, 100000, 100000}, base);
+    }
+    TElTerminator* Target = nullptr;
+    std::atomic<int32_t> Scans{0};
+};
+}  // namespace
+
+TEST_F(MaterialTest, EraseDynsFromTheRunningScanNeverWaitsForTheMainThread) {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        TModulTypeRegistry::Instance().RegisterElementType<TErasePoker>("TErasePoker");
+    }
+    auto* term = Make<TElTerminator>("Ende", {50000000, 0, 0}, {200000, 200000, 50000});
+    auto* poker = Make<TErasePoker>("Löscher", {0, 0, 0}, {10, 10, 10});
+    poker->Target = term;
+    TSimGlobals& sg = SimGlobals();
+    sg.FSBase = 1;
+    sg.PutRVRatio(512.0f);
+    ASSERT_TRUE(Sim->StartSimulation());
+    // The main thread takes the plant again and again while the scans erase products: every
+    // wait ends (the erase needs nothing of the main thread).
+    int32_t maxLive = 0;
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(Sim->BeginEditorWork(std::chrono::seconds(20))) << "round " << i;
+        maxLive = std::max<int32_t>(maxLive, static_cast<int32_t>(LiveProducts().size()));
+        Sim->EndEditorWork();
+        const int32_t seen = poker->Scans.load();
+        ASSERT_TRUE(drives_test::WaitFor([&] { return poker->Scans.load() > seen + 2; })) << "round " << i;
+    }
+    Sim->StopSimulation();
+    EXPECT_GT(poker->Scans.load(), 100);
+    // The erase asked for in a scan happens at the end of the step loop (one wake-up runs
+    // about five scans at this ratio): without it hundreds of products would pile up.
+    EXPECT_LE(maxLive, 12);
+}
