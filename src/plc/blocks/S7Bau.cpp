@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -76,6 +78,43 @@ korvex::blocks::TCodeBlockServices& korvex::blocks::CodeBlockServices() {
 std::string korvex::blocks::BlockFolder() {
     std::string f = ProjectFolder();
     return f.empty() ? std::string(".") : f;
+}
+
+namespace {
+std::mutex gProgramFolderLock;
+std::string gProgramFolder;
+}  // namespace
+
+void korvex::blocks::SetProgramFolder(std::string folder) {
+    std::lock_guard<std::mutex> g(gProgramFolderLock);
+    gProgramFolder = std::move(folder);
+}
+
+std::string korvex::blocks::ProgramFolder() {
+    std::lock_guard<std::mutex> g(gProgramFolderLock);
+    return gProgramFolder;
+}
+
+bool korvex::blocks::CopySonderBaustein(const std::string& name) {
+    const std::string program = ProgramFolder();
+    if (program.empty() || !korvex::platform::IsPlainFileName(name)) return false;
+    for (const char* sub : {"Sonderbausteine", "SpecialBlocks", "Bloque spéciales", "Bloques especiales"}) {
+        std::optional<fs::path> found;
+        try {
+            if (const auto dir = korvex::platform::FindFileNoCase(program, sub); dir && fs::is_directory(*dir))
+                found = korvex::platform::FindFileNoCase(*dir, name);
+        } catch (const std::exception&) {
+            continue;  // an unreadable folder holds nothing for us
+        }
+        if (!found) continue;
+        const fs::path target = korvex::platform::ResolveFileNoCase(BlockFolder(), name);
+        std::error_code ec;
+        fs::copy_file(*found, target, fs::copy_options::overwrite_existing, ec);
+        if (ec) return false;
+        fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ec);
+        return true;
+    }
+    return false;
 }
 
 std::unique_ptr<TS7Netz>& korvex::blocks::NetzClipboard() {
@@ -947,9 +986,9 @@ TCustomBaustein* TCodeBausteinList::GetCodeBaustein(TOpt bauTyp, uint16_t bauNr)
     if (!IsCodeKind(bauTyp)) return nullptr;
     if (int32_t i = IndexOfCodeBaustein(bauTyp, bauNr); i >= 0) return Item(i);
     const std::string name = BauFileNameStr(bauTyp, bauNr);
-    const auto found = korvex::platform::FindFileNoCase(korvex::blocks::BlockFolder(), name);
-    // The special-block folders of the installation are not part of a headless project:
-    // a missing SFB or SFC file counts as missing.
+    auto found = korvex::platform::FindFileNoCase(korvex::blocks::BlockFolder(), name);
+    if (!found && (bauTyp == SFBOpt || bauTyp == SFCOpt) && korvex::blocks::CopySonderBaustein(name))
+        found = korvex::platform::FindFileNoCase(korvex::blocks::BlockFolder(), name);
     if (!found) return nullptr;
     auto bau = std::make_unique<TS7Bau>(bauTyp, bauNr);
     bau->LoadCodeFromFile(found->string());

@@ -93,6 +93,14 @@ struct TCodeBlockServices {
 TCodeBlockServices& CodeBlockServices();
 // The project folder that block files are read from and written to ("." without one).
 std::string BlockFolder();
+// The folder of the installation below which the special-block folders lie; empty (the
+// default) when there is none, and then missing SFB and SFC files stay missing.
+void SetProgramFolder(std::string folder);
+std::string ProgramFolder();
+// Copies the block file of that name from the first special-block folder holding it into
+// the project folder (an existing file is overwritten, the copy is writable); false when
+// no folder holds it.
+bool CopySonderBaustein(const std::string& name);
 }  // namespace korvex::blocks
 
 class TCustomBaustein : public TWatchedBlock {

@@ -494,6 +494,28 @@ TEST_F(CompilerTest, ALeavingBlockLeavesTheCompileLists) {
     EXPECT_TRUE(korvex::cpu::TakeDownloadQueue().empty());
 }
 
+TEST_F(CompilerTest, MissingSystemBlockIsCopiedFromTheSpecialBlockFolder) {
+    // The installation's folder holds SFC 46 in its second special-block folder.
+    const fs::path install = FDir / "install";
+    fs::create_directories(install / "SpecialBlocks");
+    fs::create_directories(FDir / "project");
+    fs::current_path(FDir / "project");
+    NewBlock(SFCOpt, 46, {{u__tok, "E 0.0"}});
+    fs::rename(FDir / "project" / "SFC46.S7", install / "SpecialBlocks" / "SFC46.S7");
+    fs::permissions(install / "SpecialBlocks" / "SFC46.S7", fs::perms::owner_write, fs::perm_options::remove);
+    CodeBausteinList().ClearUpCodeBausteinList();
+    EXPECT_EQ(CodeBausteinList().GetCodeBaustein(SFCOpt, 46), nullptr);  // no program folder known
+    korvex::blocks::SetProgramFolder(install.string());
+    EXPECT_NE(CodeBausteinList().GetCodeBaustein(SFCOpt, 46), nullptr);
+    EXPECT_TRUE(fs::exists(FDir / "project" / "SFC46.S7"));
+    EXPECT_NE(fs::status(FDir / "project" / "SFC46.S7").permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_EQ(CodeBausteinList().GetCodeBaustein(SFCOpt, 47), nullptr);  // none there: nothing made
+    EXPECT_FALSE(fs::exists(FDir / "project" / "SFC47.S7"));
+    korvex::blocks::SetProgramFolder({});
+    CodeBausteinList().ClearUpCodeBausteinList();
+    fs::current_path(FDir);
+}
+
 TEST_F(CompilerTest, BlockOnTheRunningCallStackIsQueued) {
     TS7Bau* b = NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}});
     host.Running = true;
