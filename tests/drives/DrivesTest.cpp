@@ -470,3 +470,65 @@ TEST_F(DriveTest, ChangingTheDriveTypeTakesOverItsValuesAndUndoBringsTheOldOneBa
                  EMakroException);
     EXPECT_EQ(el->GetRunAntrieb1(), two);
 }
+
+TEST_F(DriveTest, RecordsOfVersionRKeepTheSlowSpeedInTheTwoSpeedPart) {
+    // An 'R' record: ramps with 32-bit kind and use fields, no slow speed in the common part.
+    TElGetrieben* el = MakeGetrieben("Alt");
+    struct Case {
+        bool twoSpeed;
+        double slow;
+    } cases[] = {{false, 0}, {true, 0.125}};
+    for (const Case& c : cases) {
+        TAntrSpeedBit2 probe;
+        TZStream out;
+        out.WriteOpenMemory();
+        probe.TModul::Store(out);
+        TPosition pos;
+        pos.Ist_SI = 0.25;
+        pos.StorePosition(out);
+        TSpeed speed;
+        speed.FMax_SI_s = 0.4;
+        speed.StoreSpeed(out);
+        for (double a : {2.0, 0.0}) {  // start and stop ramp; an acceleration of 0 reads as 1
+            out.WriteReal(a);
+            out.WriteDWord(rwBesch);
+            out.WriteDWord(1);
+            out.WriteReal(8273.0);
+            out.WriteByte(0);
+        }
+        TLimit{}.StoreLimit(out);
+        TLimit{}.StoreLimit(out);
+        out.WriteInteger(0);  // no signals
+        out.WriteOrdinal(amDauernd);
+        out.WriteDWord(0);
+        out.WriteDWord(0);
+        out.WriteDWord(0);
+        out.WriteInt64(0);
+        out.WriteInt64(0);
+        if (c.twoSpeed) {
+            out.WriteReal(c.slow);
+            out.WriteDWord(5);
+            out.WriteDWord(6);
+        }
+        out.Close();
+        StreamFileVersion = 'R';
+        TZStream in;
+        in.ReadOpenMemory(out.TakeBytes());
+        std::unique_ptr<TAntrSpeedBit> d = c.twoSpeed ? std::make_unique<TAntrSpeedBit2>() : std::make_unique<TAntrSpeedBit>();
+        d->AfterConstruct();
+        d->SetOwnerElement(el);
+        d->Load(in);
+        EXPECT_TRUE(in.EOS()) << c.twoSpeed;
+        in.Close();
+        EXPECT_DOUBLE_EQ(d->FPosition.Ist_SI, 0.25);
+        EXPECT_DOUBLE_EQ(d->GetMaxSpeed_SI_s(), 0.4);
+        EXPECT_DOUBLE_EQ(d->StartRampe.FA_SI, 2.0);
+        EXPECT_DOUBLE_EQ(d->StopRampe.FA_SI, 1.0);
+        EXPECT_DOUBLE_EQ(d->StartRampe.FVmax_SI, 0.4);
+        EXPECT_DOUBLE_EQ(d->FSlowSpeed_SI_s, c.slow);
+        EXPECT_EQ(d->Mode(), amDauernd);
+        if (c.twoSpeed) {
+            EXPECT_EQ(static_cast<TAntrSpeedBit2*>(d.get())->AntrSpeedBit2Reserve2, 6u);
+        }
+    }
+}
