@@ -1048,6 +1048,28 @@ void TCodeBausteinList::SaveAllCodeBausteine() {
     for (auto& b : FItems) b->SaveToFile();
 }
 
+void TCodeBausteinList::CheckAllFbUse(TOpt bauTyp, uint16_t bauNr, TS7DeklaB* vorlage) {
+    if (!vorlage) return;
+    for (auto& b : FItems) {
+        TS7DeklaB* d = b->FDeklaB;
+        if (!d || d == vorlage || CheckParaFbUse(*d, bauTyp, bauNr, *vorlage)) continue;
+        RefreshParaFbUse(*d, bauTyp, bauNr, *vorlage);
+        d->FModified = true;
+    }
+}
+
+void TCodeBausteinList::CheckAllUdtUse(const std::string& udtName, TS7DeklaB* vorlage) {
+    if (!vorlage) return;
+    for (auto& b : FItems) {
+        TS7DeklaB* d = b->FDeklaB;
+        TDeklaTyp chg = NullDekla;
+        if (!d || d == vorlage || CheckUdtUse(*d, udtName, *vorlage, chg)) continue;
+        RefreshUdtUse(*d, udtName, *vorlage);
+        d->DoAfterLoad();
+        d->FModified = true;
+    }
+}
+
 void TCodeBausteinList::CheckAllFbFcCall(TOpt bauTyp, uint16_t bauNr) {
     auto& s = korvex::blocks::CodeBlockServices();
     for (auto& b : FItems)

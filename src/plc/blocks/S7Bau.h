@@ -277,6 +277,11 @@ public:
     void ClearUpCodeBausteinList();
     void SaveAllCodeBausteine();
     void CheckAllFbFcCall(TOpt bauTyp, uint16_t bauNr);
+    // After the interface of FB/SFB bauNr (or of a user type) changed: every other block's
+    // instance and parameter lines of that type are refreshed from vorlage and its
+    // declaration is marked modified.
+    void CheckAllFbUse(TOpt bauTyp, uint16_t bauNr, TS7DeklaB* vorlage);
+    void CheckAllUdtUse(const std::string& udtName, TS7DeklaB* vorlage);
     // Compiles the block once when it was never compiled, then asks its lines.
     bool ContainsCommandLine(TOpt bauTyp, uint16_t bauNr, const TComSet& coms, const std::string& symbol,
                              const std::string& absStr);

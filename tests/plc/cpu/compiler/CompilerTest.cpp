@@ -516,6 +516,24 @@ TEST_F(CompilerTest, MissingSystemBlockIsCopiedFromTheSpecialBlockFolder) {
     fs::current_path(FDir);
 }
 
+TEST_F(CompilerTest, AChangedFbInterfaceRefreshesTheInstancesOfOtherBlocks) {
+    auto* fb1 = CodeBausteinList().CreateCodeBaustein(FB_Opt, 1);
+    fb1->FDeklaB->AddNewLine("a", InDekla, "INT");
+    fb1->FDeklaB->UpdateMainDekla();
+    auto* fb2 = CodeBausteinList().CreateCodeBaustein(FB_Opt, 2);
+    TS7DL* inst = fb2->FDeklaB->AddNewLine("inst", StatDekla, "FB1");
+    fb2->FDeklaB->UpdateMainDekla();
+    ASSERT_NE(inst->StruDekluB, nullptr);
+    const std::size_t before = inst->StruDekluB->Count();
+    fb2->FDeklaB->FModified = false;
+
+    fb1->FDeklaB->AddNewLine("b", InDekla, "INT");
+    fb1->FDeklaB->UpdateMainDekla();
+    CodeBausteinList().CheckAllFbUse(FB_Opt, 1, fb1->FDeklaB);
+    EXPECT_TRUE(fb2->FDeklaB->FModified);
+    EXPECT_EQ(fb2->FDeklaB->GetLine(0)->StruDekluB->Count(), before + 1);
+}
+
 TEST_F(CompilerTest, BlockOnTheRunningCallStackIsQueued) {
     TS7Bau* b = NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}});
     host.Running = true;
