@@ -28,10 +28,10 @@ std::string DynPeekCaption(TDynPeekArt a, TAmorphType format) {
 
 namespace korvex {
 
-void OverlappingDyns(TEl& el, std::vector<TEl*>& out) {
+void OverlappingDyns(TEl& el, TTicNum phase, std::vector<TEl*>& out) {
     el.InitQuickOverlapp();
     std::vector<TEl*> cands;
-    SensorIndex().Candidates(FloorBoxOf(el), cands);
+    SensorIndex().Candidates(FloorBoxOf(el), phase, cands);
     out.clear();
     for (TEl* d : cands)
         if (!Removed(d) && el.QuickOverLapp(*d)) out.push_back(d);
@@ -142,7 +142,7 @@ void TElDynPeek::WriteFrom(TIntfInfo& s, TDynPeekArt a, const TEl& dyn) {
 }
 
 void TElDynPeek::Tic6() {
-    korvex::OverlappingDyns(*this, FLappt);
+    korvex::OverlappingDyns(*this, Tn6, FLappt);
     if (!FLappt.empty()) {
         for (TEl* dyn : FLappt)
             for (int32_t i = 0; i < 4; ++i)
@@ -209,7 +209,7 @@ void TElDynPoke::Tic3() {
     if (!FImmer1 && !(aktiv && aktiv->GXX())) return;
     TIntfInfo* wert = IntfNeuerWert();
     if (!wert) return;
-    korvex::OverlappingDyns(*this, FLappt);
+    korvex::OverlappingDyns(*this, Tn3, FLappt);
     const double plc = static_cast<int32_t>(wert->GD());
     const double d = std::nearbyint(plc * 1000.0 * FFaktor);
     for (TEl* dyn : FLappt) {

@@ -45,7 +45,7 @@ enum TDynPokeNum : uint8_t {
 
 namespace korvex {
 // The products whose boxes overlap the element's box, in list order.
-void OverlappingDyns(TEl& el, std::vector<TEl*>& out);
+void OverlappingDyns(TEl& el, TTicNum phase, std::vector<TEl*>& out);
 }  // namespace korvex
 
 class TElDynPeek : public TElAmorphAdr {

@@ -207,7 +207,7 @@ void TElLichtS::Tic6d() {
         const korvex::TSensorLists& lists = korvex::SensorLists();
         auto test = [this](const TEl& o) { return Covers(o); };
         const korvex::TFloorBox beam = korvex::FloorBoxOf(AbsStartPoint(), AbsEndPoint());
-        if (FSensClassRec.FSensNormDyn) BedecktVon = korvex::FirstProduct(beam, false, test);
+        if (FSensClassRec.FSensNormDyn) BedecktVon = korvex::FirstProduct(beam, Tic6dN, false, test);
         if (!BedecktVon && FSensClassRec.FSensDrehDyn) BedecktVon = korvex::FirstIn(lists.DrehDynListe, true, test);
         if (!BedecktVon && FSensClassRec.FSensKontDyn) BedecktVon = korvex::FirstIn(lists.KontDynListe, false, test);
         if (!BedecktVon && FSensClassRec.FSensMark) BedecktVon = korvex::FirstIn(lists.MarkListe, false, test);

@@ -106,7 +106,8 @@ void TElLichtGitter::Tic6() {
         if (!tripped) {
             BedecktVon = nullptr;
             const korvex::TSensorLists& lists = korvex::SensorLists();
-            if (FSensClassRec.FSensNormDyn) BedecktVon = korvex::FirstProduct(korvex::FloorBoxOf(*this), false, test);
+            if (FSensClassRec.FSensNormDyn)
+                BedecktVon = korvex::FirstProduct(korvex::FloorBoxOf(*this), Tn6, false, test);
             if (!BedecktVon && FSensClassRec.FSensKontDyn)
                 BedecktVon = korvex::FirstIn(lists.KontDynListe, false, test);
             if (!BedecktVon && FSensClassRec.FSensMark) BedecktVon = korvex::FirstIn(lists.MarkListe, false, test);
@@ -277,7 +278,7 @@ void TElBarCode::Tic6() {
         };
         if (FSensClassRec.FSensNormDyn)
             guarded([&] {
-                return korvex::FirstProduct(korvex::FloorBoxOf(*this), false,
+                return korvex::FirstProduct(korvex::FloorBoxOf(*this), Tn6, false,
                                             [this](const TEl& o) { return BoxTest(o); });
             });
         if (FSensClassRec.FSensDrehDyn) guarded([&] { return korvex::FirstIn(lists.DrehDynListe, true, turned); });
@@ -608,7 +609,8 @@ void TElLaufrad::Tic6b() {
     }
     if (!BedecktVon) {
         auto test = [&](const TEl& o) { return Contains(o, m); };
-        if (FSensClassRec.FSensNormDyn) BedecktVon = korvex::FirstProduct(korvex::FloorBoxOf(m, m), false, test);
+        if (FSensClassRec.FSensNormDyn)
+            BedecktVon = korvex::FirstProduct(korvex::FloorBoxOf(m, m), Tic6bN, false, test);
         if (!BedecktVon && FSensClassRec.FSensDrehDyn) BedecktVon = korvex::FirstIn(lists.DrehDynListe, true, test);
         if (!BedecktVon && FSensClassRec.FSensKontDyn) BedecktVon = korvex::FirstIn(lists.KontDynListe, false, test);
         if (!BedecktVon && FSensClassRec.FSensMark) BedecktVon = korvex::FirstIn(lists.MarkListe, false, test);
@@ -725,7 +727,7 @@ void TElBewegungsmelder::Tic6() {
     };
     if (FSensClassRec.FSensNormDyn) {
         thread_local std::vector<TEl*> cands;
-        korvex::SensorIndex().Candidates(korvex::FloorBoxOf(*this), cands);
+        korvex::SensorIndex().Candidates(korvex::FloorBoxOf(*this), Tn6, cands);
         for (TEl* o : cands)
             if (!korvex::Removed(o) && !korvex::IsDrehDyn(o) && QuickOverLapp(*o)) sum += VectLength(o->LastMove);
     }

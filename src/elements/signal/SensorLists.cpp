@@ -7,6 +7,7 @@
 #include "plant/ElDyn.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
+#include "plant/SimulationU.h"
 #include "signals/IntfInfo.h"
 
 namespace korvex {
@@ -40,15 +41,11 @@ TFloorBox FloorBoxOf(const TVect& a, const TVect& b) noexcept {
 
 TFloorBox FloorBoxOf(const TEl& el) noexcept { return FloorBoxOf(el.FAbsPos, el.DiaEckeFunc()); }
 
-void TSensorIndex::Refresh() {
+void TSensorIndex::Refresh(const TStamp& now) {
     const std::vector<TEl*>& items = PlantLists().NormDynListe.Items();
-    const int32_t now = SimGlobals().VirtualTime();
-    // Within one time step only a change of the members (cheaply seen at the ends and in
-    // the count) forces work; a new step compares the members and moves the boxes.
-    if (FValid && now == FStamp && items.size() == FItems.size() &&
-        (items.empty() || (items.front() == FItems.front() && items.back() == FItems.back())))
-        return;
+    if (FValid && now == FStamp) return;
     if (FValid && items == FItems) {
+        // The same members: only those that moved change cells.
         for (std::size_t i = 0; i < items.size(); ++i) FGrid.Update(static_cast<int32_t>(i), FloorBoxOf(*items[i]));
     } else {
         FItems = items;
@@ -62,14 +59,15 @@ void TSensorIndex::Refresh() {
     FValid = true;
 }
 
-void TSensorIndex::Candidates(const TFloorBox& region, std::vector<TEl*>& out) {
+void TSensorIndex::Candidates(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out) {
     out.clear();
     if (!UseIndex) {
         const auto& items = PlantLists().NormDynListe.Items();
         out.assign(items.begin(), items.end());
         return;
     }
-    Refresh();
+    const TSimulation* sim = Simulation();
+    Refresh({sim ? sim->ScanCount() : -1, SimGlobals().VirtualTime(), phase});
     FGrid.Query(region, FScratch);
     out.reserve(FScratch.size());
     for (int32_t id : FScratch) out.push_back(FItems[static_cast<std::size_t>(id)]);

@@ -11,6 +11,7 @@
 #include "plant/ElemList.h"
 #include "plant/IntfInfo.h"
 #include "plant/SpatialGrid.h"
+#include "plant/TicNum.h"
 #include "plant/UnDoEdit.h"
 
 class TEl;
@@ -42,23 +43,30 @@ bool DynInSensitiv(const TEl* el) noexcept;
 bool IsDrehDyn(const TEl* el) noexcept;
 
 // The products (the plant's product list) whose floor boxes meet a region, in list order.
-// The grid is brought up to date once per virtual-time step: the plant moves products in its
-// product phases, before the phases in which sensors look. Without the index (UseIndex
-// false) the whole list is answered; the callers test each candidate exactly, so both give
-// the same result.
+// The grid is brought up to date once per tick phase of a scan (the caller names its
+// phase): products move in the product phases and may be moved by elements of other
+// phases, but not by the sensors of the phase that asks. Without the index (UseIndex false)
+// the whole list is answered; the callers test each candidate exactly, so both give the same
+// result.
 class TSensorIndex {
 public:
-    void Candidates(const TFloorBox& region, std::vector<TEl*>& out);
+    void Candidates(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out);
     // Forces a rebuild at the next query (products moved outside the product phases).
     void Invalidate() noexcept { FValid = false; }
     bool UseIndex = true;
 
 private:
-    void Refresh();
+    struct TStamp {
+        int64_t Scan = -1;
+        int32_t Time = 0;
+        TTicNum Phase = Tn1;
+        bool operator==(const TStamp&) const = default;
+    };
+    void Refresh(const TStamp& now);
     std::vector<TEl*> FItems;
     TSpatialGrid FGrid;
     std::vector<int32_t> FScratch;
-    int32_t FStamp = 0;
+    TStamp FStamp;
     bool FValid = false;
 };
 TSensorIndex& SensorIndex();
@@ -66,9 +74,9 @@ TSensorIndex& SensorIndex();
 // The first product near the region that passes the test, in list order: removed ones,
 // insensitive ones unless `withInsensitive`, and turnable ones (their own class) skipped.
 template <class Test>
-TEl* FirstProduct(const TFloorBox& region, bool withInsensitive, Test test) {
+TEl* FirstProduct(const TFloorBox& region, TTicNum phase, bool withInsensitive, Test test) {
     thread_local std::vector<TEl*> cands;
-    SensorIndex().Candidates(region, cands);
+    SensorIndex().Candidates(region, phase, cands);
     for (TEl* o : cands)
         if (!Removed(o) && (withInsensitive || !DynInSensitiv(o)) && !IsDrehDyn(o) && test(*o)) return o;
     return nullptr;

@@ -300,6 +300,18 @@ TEST_F(GridTest, RoundTripAndOldProgramVersions) {
 
 // The index only narrows the candidates: with and without it every sensor finds the same
 // product.
+TEST_F(GridTest, IndexFollowsProductsMovedBetweenPhasesOfOneScan) {
+    auto* lg = Grid();
+    auto* ls = Make<TElLichtS>("LS");
+    ls->ResizeBeam({500000, -100000, 50000}, {500000, 200000, 50000});
+    auto* p = Product({10000, 10000, 10000}, {50000, 50000, 50000});
+    lg->Tic6();
+    EXPECT_EQ(lg->BedecktVonFunc(), p);
+    p->FAbsPos.kx = 480000;  // moved by an element of a later phase, same time step
+    ls->Tic6d();
+    EXPECT_EQ(ls->BedecktVonFunc(), p);
+}
+
 TEST_F(GridTest, ProductIndexChangesNoResult) {
     std::mt19937 rng(42);
     std::uniform_int_distribution<int32_t> pos(0, 20000000), size(10000, 400000);

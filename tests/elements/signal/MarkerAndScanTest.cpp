@@ -178,8 +178,7 @@ TEST_F(ScanTest, AProductPassingABarrierSetsTheInputForTheScansItCovers) {
     std::vector<bool> barrier, grid;
     for (int i = 0; i < 20; ++i) {
         p->FAbsPos.kx = i * 50000;  // 50 mm per scan
-        sim.DoEinSimuScan();
-        NextScan();
+        sim.DoEinSimuScan();        // the virtual time stands: the scans themselves count
         barrier.push_back(Bit(EAdr, 0, 0));
         grid.push_back(Bit(EAdr, 0, 1));
     }
