@@ -152,7 +152,7 @@ public:
 };
 
 // The same plant, built twice from one seed, scanned with and without the floor grid.
-std::vector<TVect> RunRandomPlant(SimTest& t, bool useIndex, TSimulation& sim) {
+std::vector<TVect> RunRandomPlant(bool useIndex, TSimulation& sim) {
     std::mt19937 rnd(4711);
     auto uni = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rnd); };
     std::vector<TElDynamik*> dyns;
@@ -179,7 +179,6 @@ std::vector<TVect> RunRandomPlant(SimTest& t, bool useIndex, TSimulation& sim) {
         dyns.push_back(korvex::CreateDynamik({uni(-3000000, 3000000), uni(-3000000, 3000000), uni(100000, 1500000)},
                                              {uni(20000, 200000), uni(20000, 200000), uni(20000, 200000)}, base));
     }
-    (void)t;
     korvex::ProductSearch().UseIndex = useIndex;
     std::vector<TVect> trace;
     SimGlobals().FSBase = 100;
@@ -193,10 +192,10 @@ std::vector<TVect> RunRandomPlant(SimTest& t, bool useIndex, TSimulation& sim) {
 }
 
 TEST_F(SimTest, FloorGridGivesTheSameMovesAsTheWalkOverAllElements) {
-    const std::vector<TVect> indexed = RunRandomPlant(*this, true, *Sim);
+    const std::vector<TVect> indexed = RunRandomPlant(true, *Sim);
     korvex::ClearPlant();
     Origin = NewElUrsprung();
-    const std::vector<TVect> plain = RunRandomPlant(*this, false, *Sim);
+    const std::vector<TVect> plain = RunRandomPlant(false, *Sim);
     ASSERT_EQ(indexed.size(), plain.size());
     std::size_t differing = 0;
     for (std::size_t i = 0; i < plain.size(); ++i) differing += !(indexed[i] == plain[i]);
