@@ -83,6 +83,25 @@ TEST_F(SimTest, FractionalStepCarriesOver) {
     EXPECT_EQ(SimGlobals().VirtualTime(), 1);
 }
 
+TEST_F(SimTest, AfterAScanTheThreadSleepsTheRestOfTheWakeUpsRealTime) {
+    std::vector<std::chrono::nanoseconds> sleeps;
+    Sim->SleepFor = [&](std::chrono::nanoseconds d) { sleeps.push_back(d); };
+    SimGlobals().PutStatus(::Run);
+    // A 100 ms period at ratio 1: the 100 steps stand for 100 ms of real time.
+    SimGlobals().FSBase = 100;
+    Sim->DoWakeUp();
+    ASSERT_EQ(sleeps.size(), 1u);
+    EXPECT_GT(sleeps[0], std::chrono::milliseconds(10));
+    EXPECT_LE(sleeps[0], std::chrono::milliseconds(100));
+    // A 1 ms period at ratio 512: five scans, and 1 ms of real time is never worth a sleep.
+    sleeps.clear();
+    SimGlobals().FSBase = 1;
+    Sim->SetRVRatio(512.0f);
+    Sim->DoWakeUp();
+    EXPECT_EQ(Sim->ScanCount(), 6);
+    EXPECT_TRUE(sleeps.empty());
+}
+
 TEST_F(SimTest, ClockMemoryEvery50MsAndOb35AtItsInterval) {
     int clock = 0, ob35 = 0;
     Sim->Hooks.ClockMemoryStep = [&] { ++clock; };
