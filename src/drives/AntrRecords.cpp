@@ -528,6 +528,7 @@ void TRampList::Clear() {
 }
 
 TRampList& RampList() {
-    static TRampList list;
-    return list;
+    // Never destroyed: ramps of elements freed at program end still leave it.
+    static TRampList* list = new TRampList;
+    return *list;
 }
