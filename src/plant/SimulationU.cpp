@@ -30,6 +30,14 @@ void PostMsg(uint32_t msg, std::shared_ptr<const void> payload = {}) {
 
 TSimulation* Simulation() { return TheSimulation.load(); }
 
+MainFormMessage RVRatioMessage(float ratio) {
+    uint32_t bits;
+    std::memcpy(&bits, &ratio, sizeof bits);
+    return MainFormMessage{korvex::msg::CmAnlgSetRvRatio, static_cast<int64_t>(bits), 0, {}};
+}
+
+void PostRVRatio(float ratio) { MainFormQueue().Send(RVRatioMessage(ratio)); }
+
 std::string SimActionText(TSimAction a) {
     switch (a) {
         case saSim: return "SimAction SIM ";

@@ -176,3 +176,8 @@ private:
 
 // The project's simulation (nil when none).
 TSimulation* Simulation();
+
+// Asks the main form to set the real-to-virtual ratio (3217, the float's bits in WParam;
+// sent). The main form passes it to TSimulation::CmAnlgSetRvRatio, which clamps it.
+void PostRVRatio(float ratio);
+korvex::platform::MainFormMessage RVRatioMessage(float ratio);

@@ -57,6 +57,17 @@ TEST_F(SimTest, RatioIsClampedTo1By512Up512) {
     }
 }
 
+TEST_F(SimTest, RatioMessageCarriesTheFloatBitsAndIsClampedWhenApplied) {
+    const auto m = RVRatioMessage(1000.0f);
+    EXPECT_EQ(m.Msg, korvex::msg::CmAnlgSetRvRatio);
+    EXPECT_EQ(m.WParam, 0x447A0000) << "1000.0f";
+    Sim->CmAnlgSetRvRatio(m);
+    EXPECT_FLOAT_EQ(SimGlobals().RVRatio(), 512.0f);
+    EXPECT_TRUE(Sim->FRVRatioChange.load());
+    Sim->CmAnlgSetRvRatio(RVRatioMessage(0.25f));
+    EXPECT_FLOAT_EQ(SimGlobals().RVRatio(), 0.25f);
+}
+
 TEST_F(SimTest, UnclampedStoredRatioStepsAtMost512PerWakeUp) {
     SimGlobals().PutRVRatio(1000.0f);  // stored without checks
     SimGlobals().PutStatus(::Run);
