@@ -504,6 +504,8 @@ void RunBlock(TOpt kind, const TNrSym& nrSym) {
         BlockRunning.store(false);
         throw;
     } catch (const std::exception& e) {
+        // Reported here, so the next run must not take it for a run that never ended.
+        BlockRunning.store(false);
         const std::string text = ErrorNumberText(808) + ":\r" + e.what();
         ReportRuntimeError(text, 808, true);
         throw ES7CpuLmError(LastRuntimeError.Text.empty() ? text : LastRuntimeError.Text, LastRuntimeError.Location,

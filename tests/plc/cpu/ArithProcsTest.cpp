@@ -133,6 +133,21 @@ TEST_P(ArithFault, IsRuntimeError808) {
     EXPECT_TRUE(CpuStopped());
 }
 
+// A fault is reported once: after a reset the CPU runs the program again instead of taking
+// the faulted run for one that never ended.
+TEST_F(ProcExecTest, RunsAgainAfterAFaultAndAReset) {
+    Cpu.Accu2 = 7;
+    Cpu.Accu1 = 0;
+    ASSERT_EQ(RunError(Proc("MODpr")), 808);
+    ResetCpu();
+    Block ob(OB_Opt, 1, 64);
+    ob.Net(1).P("U___pr").Bit(&Cpu.ConstTrue, 0).P("gl__pr").Bit(image.A(0), 0).P("PE_pr");
+    ob.Store();
+    EXPECT_TRUE(RunOb1());
+    EXPECT_EQ(*image.A(0), 1);
+    EXPECT_FALSE(CpuStopped());
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, ArithFault, ::testing::Values(
     FaultCase{"MODpr", 7, 0, "Division by zero"},
     FaultCase{"MODpr", 0x80000000, 0xFFFFFFFF, "Integer overflow"},
