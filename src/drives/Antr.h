@@ -71,7 +71,8 @@ public:
     virtual double GetAktSpeed_SI_s() const { return 0; }
     virtual void MechanischStopped() {}
     virtual double Servo(double /*istPos*/) { return 0; }
-    // Positioning drives: the move of this tick from the element's position / their own.
+    // Positioning drives: the move of this tick from the element's position / their own
+    // (a class that overrides one of the two adds `using TAntr::Servo_SI;`).
     virtual double Servo_SI(double /*istPos_SI*/) { return 0; }
     virtual double Servo_SI() { return 0; }
     virtual void ServSollPosNeu() {}

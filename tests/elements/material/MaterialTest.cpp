@@ -2,6 +2,8 @@
 
 #include "MaterialFixture.h"
 
+#include "drives/AntrChange.h"
+
 #include <algorithm>
 #include <set>
 
@@ -14,6 +16,20 @@ class TTestKurbel : public TAntrBase {
 public:
     std::string EdiElemName() const override { return "Testkurbel"; }
     TAntriebTyp AntriebTyp() const override { return atKurbel; }
+};
+
+// A linear positioning drive that steps 0.02 m per tick toward its target.
+class TTestServo : public TAntrBase {
+public:
+    std::string EdiElemName() const override { return "Testservo"; }
+    TAntriebTyp AntriebTyp() const override { return atSinLinMove; }
+    using TAntrBase::Servo_SI;
+    double Servo_SI(double ist) override {
+        const double step = std::min(0.02, FPosition.Soll_SI - ist);
+        FPosition.Ist_SI = ist + step;
+        FSpeed.Ist_SI_s = step / 0.1;
+        return step;
+    }
 };
 
 void Poke(TModul& m, const std::string& name, uint32_t v) {
@@ -68,6 +84,28 @@ TEST_F(MaterialTest, BeltPublishesItsMovePerScanAndKeepsItsPosition) {
         belt->Tic3();
         EXPECT_EQ(belt->FNoGlideMoved, ngmNone);
     }
+}
+
+TEST_F(MaterialTest, BeltWithAPositioningDriveMovesByItsStep) {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        TAntriebClassList::Instance().RegisterDriveClass<TTestServo>("TTestServo");
+    }
+    auto* belt = Make<TElFBand>("Band", {0, 0, 0}, {1000000, 200000, 50000});
+    auto* servo = static_cast<TTestServo*>(korvex::ChangeAntrieb(*belt, "TTestServo", &TElFBand::AntrOk));
+    servo->FPosition.Soll_SI = 0.03;
+    belt->Tic3();
+    EXPECT_EQ(belt->EckBeweger->FNextMove, (TVect{20000, 0, 0}));
+    EXPECT_DOUBLE_EQ(belt->OldSpeed_SI_s, 0.2);
+    Poke(*belt, "Blockiere Bewegung", 1);
+    belt->Tic3();  // the step is taken back: the position stays
+    EXPECT_EQ(belt->EckBeweger->FNextMove, NullVect);
+    EXPECT_DOUBLE_EQ(servo->FPosition.Ist_SI, 0.02);
+    Poke(*belt, "Blockiere Bewegung rückwärts", 1);
+    belt->Tic3();
+    EXPECT_EQ(belt->EckBeweger->FNextMove, (TVect{10000, 0, 0}));
+    EXPECT_NEAR(servo->FPosition.Ist_SI, 0.03, 1e-12);
 }
 
 TEST_F(MaterialTest, BeltCornerAnswerAndHeight) {
