@@ -175,7 +175,9 @@ uint8_t* ImageBlock(const TIntfInfo& signal, int32_t size) {
     // A data block: byte n at the block's start minus n, within the block's length.
     if (a.DBNr != 0 && DbMemory()) {
         if (last >= DbMemory()->DBLen(a.DBNr)) return nullptr;
-        return v - (size - 1);
+        int32_t err = 0;
+        uint8_t* start = DbMemory()->GiveDbStart(a.DBNr, err);
+        return start && err == 0 ? start - last : nullptr;
     }
     return nullptr;
 }

@@ -249,6 +249,9 @@ TEST_F(AntennaTest, WrittenBlockReadsBackInOrderAndTheChipHoldsItReversed) {
     ant->Tic6();
     for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(*ImageByte(EAdr, 20 + i), i + 1) << i;
     EXPECT_EQ(*ImageByte(EAdr, 24), 0);
+    Bind(ant->IntfAdrLesen(), "EW 30");  // a word operand names the start byte as well
+    ant->Tic6();
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(*ImageByte(EAdr, 30 + i), i + 1) << i;
 }
 
 TEST_F(AntennaTest, NoCommandMovesNothingAndOnlyTheFirstChipIsServed) {
@@ -451,6 +454,55 @@ TEST_F(KeptObjects, SensePointCountFromAFileIsChecked) {
     auto* ls = Make<TElLichtS>("LS");
     ls->FSensitive = 25;  // beyond the 19 places
     EXPECT_THROW(StoreClearLoad(), EMakroException);
+}
+
+}  // namespace
+
+namespace {
+
+// A data block of ten bytes (byte n at the block's start minus n).
+class TenByteBlock : public TDbMemory {
+public:
+    std::vector<uint8_t> Bytes = std::vector<uint8_t>(10);
+    uint8_t* GiveDbStart(uint16_t nr, int32_t& err) override {
+        err = 0;
+        return nr == 5 ? Bytes.data() + Bytes.size() - 1 : nullptr;
+    }
+    bool GiveDBlock(uint16_t nr) override { return nr == 5; }
+    int32_t DBLen(uint16_t nr) override { return nr == 5 ? 10 : -1; }
+};
+
+class AntennaBlocks : public AntennaTest {
+protected:
+    void SetUp() override {
+        AntennaTest::SetUp();
+        SetDbMemory(&Db);
+    }
+    void TearDown() override {
+        SetDbMemory(nullptr);
+        AntennaTest::TearDown();
+    }
+    TenByteBlock Db;
+};
+
+TEST_F(AntennaBlocks, BlocksInADataBlockStayWithinItsLength) {
+    chip->Daten.fill(0xCD);
+    SetBit(AAdr, 0, 0, true);
+    Bind(ant->IntfAdrLesen(), "DB5.DBB 6");
+    ASSERT_NE(ant->IntfAdrLesen()->Intf_V(), nullptr);
+    EXPECT_TRUE(ant->LesenSchreiben(*chip));  // bytes 6..9
+    EXPECT_EQ(Db.Bytes[0], 0xCD);             // byte 9 lies lowest
+    EXPECT_EQ(Db.Bytes[3], 0xCD);
+    EXPECT_EQ(Db.Bytes[4], 0);
+    Db.Bytes.assign(10, 0);
+    Bind(ant->IntfAdrLesen(), "DB5.DBW 6");  // a word operand names the same start byte
+    EXPECT_TRUE(ant->LesenSchreiben(*chip));
+    EXPECT_EQ(Db.Bytes[0], 0xCD);
+    EXPECT_EQ(Db.Bytes[4], 0);
+    Db.Bytes.assign(10, 0);
+    ant->SetGroesse(5);  // bytes 6..10: one beyond the block
+    EXPECT_FALSE(ant->LesenSchreiben(*chip));
+    EXPECT_EQ(std::count(Db.Bytes.begin(), Db.Bytes.end(), 0xCD), 0);
 }
 
 }  // namespace
