@@ -6,6 +6,8 @@
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/ZStream.h"
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
 #include "plant/El.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
@@ -205,6 +207,12 @@ void TAntrBase::SetCPU(TModul* cpu) {
 
 bool TAntrBase::IsSohnVon(const TModul* parent) const {
     return OwnerEl && OwnerEl->IsStatik() && OwnerEl->IsSohnVon(parent);
+}
+
+void TAntrBase::EdiSelect() {
+    if (!OwnerEl) return;
+    korvex::platform::MainFormQueue().Post(korvex::platform::MainFormMessage{
+        korvex::msg::CmAnlAddSelected, static_cast<int64_t>(reinterpret_cast<intptr_t>(OwnerEl)), 1501050836, {}});
 }
 
 // ---- setters with undo ----

@@ -49,6 +49,8 @@ public:
     TModul* GetCPU() const override;
     void SetCPU(TModul* cpu) override;
     bool IsSohnVon(const TModul* parent) const override;
+    // Asks the plant editor to select the owner element (3096 with the drive's mark).
+    void EdiSelect();
 
     // ---- the operations of TAntr ----
     void SetMaxSpeed_SI_s(double v) override { FSpeed.SetMax_SI_s(v, 100); }

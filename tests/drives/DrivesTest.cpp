@@ -9,6 +9,7 @@
 #include "drives/AntrChange.h"
 #include "drives/AntrRecords.h"
 #include "drives/AntrSpeedBit.h"
+#include "core/platform/MessageQueue.h"
 
 using drives_test::DriveTest;
 
@@ -190,6 +191,24 @@ TEST_F(DriveTest, NewDriveDefaultsAndSpeedPoke) {
     d->EdiElemNumSetMethod(pnRampeS, 0)(v);
     EXPECT_DOUBLE_EQ(d->StartRampe.FA_SI, 0.5);
     EXPECT_DOUBLE_EQ(d->StopRampe.FA_SI, 1.0);
+}
+
+TEST_F(DriveTest, SelectingADriveSelectsItsElement) {
+    TElGetrieben* el = MakeGetrieben();
+    auto& q = korvex::platform::MainFormQueue();
+    q.Reopen();
+    std::vector<korvex::platform::MainFormMessage> got;
+    q.SetHandler([&](const korvex::platform::MainFormMessage& m) -> int64_t {
+        got.push_back(m);
+        return 0;
+    });
+    Drive1(el)->EdiSelect();
+    q.Drain();
+    q.SetHandler({});
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].Msg, 3096u);
+    EXPECT_EQ(got[0].WParam, static_cast<int64_t>(reinterpret_cast<intptr_t>(el)));
+    EXPECT_EQ(got[0].LParam, 1501050836);
 }
 
 TEST_F(DriveTest, RampeToSollSpeedSteps) {
