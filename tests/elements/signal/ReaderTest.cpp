@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "SensorFixture.h"
+#include "core/Meldungen.h"
 #include "elements/signal/ElDataChip.h"
 #include "elements/signal/ElDynPeek.h"
 #include "elements/signal/ElLichtS.h"
@@ -503,6 +504,45 @@ TEST_F(AntennaBlocks, BlocksInADataBlockStayWithinItsLength) {
     ant->SetGroesse(5);  // bytes 6..10: one beyond the block
     EXPECT_FALSE(ant->LesenSchreiben(*chip));
     EXPECT_EQ(std::count(Db.Bytes.begin(), Db.Bytes.end(), 0xCD), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class OldWheels : public SensorTest {};
+
+TEST_F(OldWheels, OlderProgramsGetTheBottomFaceAndAMessage) {
+    ClearAndCloseMeldungen();
+    auto* lr = Make<TElLaufrad>("LR");
+    lr->FSize = {10000, 20000, 30000};
+    lr->FMesspunkt = XPlus;
+    lr->FSensClassRec.FSensMark = true;
+    StreamWriterVersion = 0x400D0000;
+    StoreClearLoad();
+    auto* r = Find<TElLaufrad>("LR");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->FMesspunkt, ZMinus);
+    EXPECT_EQ(r->FHotSpot, (TVect{5000, 10000, 0}));
+    EXPECT_FALSE(r->FSensClassRec.FSensMark);
+    const auto list = MeldungenSnapshot();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].Text, "#150128_0619 MeasurePoint changed");
+    ClearAndCloseMeldungen();
+}
+
+TEST_F(OldWheels, MeasuringPointsOfTheFaces) {
+    struct TCase {
+        TKontRichtung r;
+        TVect m;
+    } cases[] = {{XPlus, {10, 11, 15}}, {XMinus, {0, 11, 15}}, {YPlus, {5, 23, 15}}, {YMinus, {5, 0, 15}},
+                 {ZPlus, {5, 11, 31}},  {ZMinus, {5, 11, 0}},  {XCenter, {0, 0, 0}}};
+    auto* lr = Make<TElLaufrad>("LR");
+    lr->FSize = {10, 23, 31};
+    for (const TCase& c : cases) {
+        lr->SetMesspunkt(c.r);
+        EXPECT_EQ(lr->FHotSpot, c.m) << int(c.r);
+    }
 }
 
 }  // namespace
