@@ -2,15 +2,20 @@
 // project folder given on the command line (as the main form would on its first activation),
 // serves the main-form messages and logs every message box instead of showing it.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "app/HeadlessRun.h"
 #include "core/Atom.h"
 #include "core/MessageBoxes.h"
 #include "core/Projekt.h"
 #include "core/RunModes.h"
 #include "core/platform/MessageQueue.h"
+#include "elements/material/ElFBand.h"
 #include "plant/ModulFactory.h"
+#include "signals/IntfInfo.h"
+#include "signals/Schnittstelle.h"
 
 namespace {
 
@@ -49,6 +54,9 @@ int main(int argc, char** argv) {
     korvex::SetTestLogSink([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
     korvex::RegisterCoreStreamClasses();
     korvex::RegisterPlantClasses();
+    korvex::RegisterSignals();
+    korvex::RegisterMaterialClasses();
+    korvex::ReadSharedMappingName();
 
     CommandLine cl = ReadCommandLine(argc, argv);
     TProjekt projekt;
@@ -69,5 +77,9 @@ int main(int argc, char** argv) {
         return 0;
     });
     queue.Drain();
-    return rc == 0 ? 0 : 1;
+    if (rc != 0) return 1;
+    // KORVEX_HEADLESS_SECONDS bounds a headless run in virtual seconds (scripts, smoke tests).
+    int32_t seconds = 0;
+    if (const char* s = std::getenv("KORVEX_HEADLESS_SECONDS")) seconds = std::atoi(s);
+    return korvex::app::RunHeadless(seconds);
 }
