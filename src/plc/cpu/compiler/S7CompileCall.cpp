@@ -1,0 +1,393 @@
+#include "plc/cpu/compiler/S7CompileCall.h"
+
+#include <cstdio>
+
+#include "plc/blocks/S7Bau.h"
+#include "plc/blocks/S7DB.h"
+#include "plc/blocks/S7DLQueries.h"
+#include "plc/blocks/S7DeklaB.h"
+#include "plc/cpu/S7MemU.h"
+#include "plc/types/ParaTyp.h"
+
+using namespace korvex::cpu;
+
+namespace {
+
+std::string KindName(TOpt kind) {
+    switch (kind) {
+    case FB_Opt: return "FB";
+    case SFBOpt: return "SFB";
+    case FC_Opt: return "FC";
+    case SFCOpt: return "SFC";
+    case OB_Opt: return "OB";
+    default: return OptName(kind);
+    }
+}
+
+bool IsInKind(TDeklaTyp d) { return d == InDekla || d == FInDekla; }
+bool IsOutKind(TDeklaTyp d) { return d == OutDekla || d == FOutDekla; }
+bool IsInOutKind(TDeklaTyp d) { return d == InOutDekla || d == FInOutDekla; }
+
+// Width class of an elementary formal: 1 bit, 8, 16, 32 or 64; 0 for the others.
+int32_t ElementaryWidth(TParaTypI t) {
+    switch (t) {
+    case BoolTyp: return 1;
+    case ByteTyp: case CharTyp: case SINTtyp: case USINTtyp: return 8;
+    case IntTyp: case WordTyp: case DateTyp: case S5TimeTyp: case UINTtyp: return 16;
+    case DWordTyp: case DIntTyp: case RealTyp: case TODTyp: case S7TimeTyp: case UDINTtyp: return 32;
+    case LREALtyp: case LWORDtyp: case LINTtyp: case ULINTtyp: case OktoTyp: return 64;
+    default: return 0;
+    }
+}
+
+char WidthLetter(int32_t w) { return w == 8 ? 'B' : w == 16 ? 'W' : w == 32 ? 'D' : 'O'; }
+int32_t LastByte(int32_t w) { return w / 8 - 1; }
+
+bool IsFullyQualifiedDb(const TS7Line& l) { return l.AdrArt == VQAdr && l.P3() != 0; }
+
+}  // namespace
+
+intptr_t TCallCompiler::ByteOffset(const TS7DL& formal, bool fb, int32_t add) const {
+    const int32_t base = fb ? 0 : e.LocalDataLen();
+    return static_cast<intptr_t>(base + formal.ByteNr + add);
+}
+
+intptr_t TCallCompiler::BitOffset(const TS7DL& formal, bool fb) const {
+    return ByteOffset(formal, fb, 0) * 8 + formal.BitNr;
+}
+
+void TCallCompiler::CodeStart(TOpt kind, uint16_t nr, const char* proc) {
+    int32_t err = 0;
+    RCodeMemAddr* rec = S7Mem().GiveCodeStart(kind, nr, err);
+    if (!rec) {
+        e.Fehler(err ? err : 804, KindName(kind) + " " + std::to_string(nr));
+        return;
+    }
+    if (rec->Start.load() == 0) e.Unfertige().insert(KindName(kind) + std::to_string(nr));
+    e.EmitProc(proc);
+    e.Emit(PtrCell(rec));
+}
+
+// ---- dispatch ----------------------------------------------------------------------
+
+void TCallCompiler::Call(TS7Line& line) {
+    switch (line.O) {
+    case FB_Opt: case SFBOpt: case IFBOpt: case ISFOpt: FbCall(line); break;
+    case FC_Opt: case SFCOpt: FcCall(line); break;
+    case OB_Opt: UcCc(line, false); break;
+    default: e.Fehler(288, "CALL kann nur mit FB, FC, OB, SFB und SFC verwendet werden"); break;
+    }
+}
+
+void TCallCompiler::UcCc(TS7Line& line, bool cc) {
+    const char* fb = cc ? "CC__FB_pr" : "UC__FB_pr";
+    const char* fc = cc ? "CC__FC_pr" : "UC__FC_pr";
+    const char* found = cc ? "CC__Fx_ar" : "UC__Fx_ar";
+    if (line.AdrArt == SIAdr) {
+        const char* find = nullptr;
+        switch (line.O) {
+        case FB_Opt: find = "FindSIFB_pr"; break;
+        case SFBOpt: find = "FindSISFBpr"; break;
+        case FC_Opt: find = "FindSIFC_pr"; break;
+        case SFCOpt: find = "FindSISFCpr"; break;
+        case OB_Opt: find = "FindSIOB_pr"; break;
+        default: e.Fehler(120, "Falscher Operand für indizierten Funktionsaufruf"); return;
+        }
+        e.LoadIndirectNumber(line);
+        e.EmitProc(find);
+        e.Emit(IntCell(0));  // spare cell, stepped over
+        e.EmitProc(found);
+        return;
+    }
+    switch (line.O) {
+    case FB_Opt: case SFBOpt: CodeStart(line.O, line.By(), fb); return;
+    case FC_Opt: case SFCOpt: case OB_Opt: {
+        TS7DeklaB* dekla = DeklaList().GiveDekla(line.O, line.By());
+        if (!dekla) {
+            e.Fehler(268, "FB/FC nicht vorhanden " + KindName(line.O) + " " + std::to_string(line.By()));
+            return;
+        }
+        if (line.O != OB_Opt && SchnittAnz(*dekla) > 0) {
+            char text[128];
+            std::snprintf(text, sizeof text, "Aufruf des %s ohne Parameter ist gefährlich!",
+                          (KindName(line.O) + std::to_string(line.By())).c_str());
+            e.Warnung(663, text);
+        }
+        CodeStart(line.O, line.By(), fc);
+        return;
+    }
+    case BFBOpt: case CFBOpt: case BFCOpt: case CFCOpt: {
+        const char* find = line.O == BFBOpt ? "FindBFB_Pr" : line.O == CFBOpt ? "FindCFB_Pr"
+                         : line.O == BFCOpt ? "FindBFC_Pr" : "FindCFC_Pr";
+        e.EmitProc(find);
+        e.Emit(IntCell(line.By() + 1));  // the word parameter's last byte
+        if (e.Watched()) e.WatchDump(line);
+        e.EmitProc(found);
+        return;
+    }
+    default: e.Fehler(623, "UC und CC können nur mit FB,FC,OB,SFB und SFC verwendet werden"); return;
+    }
+}
+
+// ---- FB and FC calls ---------------------------------------------------------------
+
+void TCallCompiler::CallArea(TS7Line& line, TS7DeklaB& fbDekla, bool& stop) {
+    stop = false;
+    if (line.O == IFBOpt || line.O == ISFOpt) {
+        FMulti = true;
+        FMultiByte = line.By();
+        e.EmitProc("AufLokalCB_pr");
+        e.Emit(IntCell(FMultiByte));
+        return;
+    }
+    FMulti = false;
+    const uint16_t db = line.P3();
+    if (db == 0) {
+        e.Fehler(267, "DB-Bezeicher erwartet. : ??");
+        line.ErrNo = 289;
+        stop = true;
+        return;
+    }
+    if (!DbList().CompilerNeedsIDB(db, &fbDekla)) {
+        // The DB file exists but does not load: reported by the data-block list.
+        e.Fehler(806, "DB " + std::to_string(db));
+        stop = true;
+        return;
+    }
+    if (!CheckInstanzDb(&fbDekla, db) && !e.WarnungFragen(" Überprüfen Sie die Parameter!", 672)) {
+        stop = true;
+        return;
+    }
+    int32_t err = 0;
+    FCallArea = S7Mem().GiveDbStart(NrSym(db), err);
+    e.EmitProc("AufCB_pr");
+    e.Emit(PtrCell(FCallArea));
+}
+
+void TCallCompiler::FbCall(TS7Line& line) {
+    e.ReadOperand(line);
+    TS7DeklaB* dekla = nullptr;
+    if (line.O == IFBOpt || line.O == ISFOpt) {
+        TDeklaHit hit;
+        TS7Netz& n = e.Netz();
+        std::string name = line.Arga.FSym;
+        if (!name.empty() && name[0] == '#') name.erase(0, 1);
+        if (n.FDeklaB && korvex::SymToDeklaHit(*n.FDeklaB, name, hit) && hit.Line)
+            dekla = DeklaList().GiveDekla(hit.Line->FParaTyp);
+        if (!dekla) {
+            e.Fehler(804, KindName(line.O) + " " + line.Arga.FSym);
+            return;
+        }
+    } else {
+        dekla = DeklaList().GiveDekla(line.O, line.By());
+        if (!dekla) {
+            e.Fehler(804, KindName(line.O) + " " + std::to_string(line.By()));
+            return;
+        }
+    }
+    bool stop = false;
+    CallArea(line, *dekla, stop);
+    if (stop || e.Aborted()) return;
+    const std::string name = KindName(line.O) + std::to_string(line.By());
+    const int32_t callLine = e.LineIndex();
+    e.EmitProc("SaveAc_pr");
+    Pass(*dekla, true, false, name);
+    if (e.Aborted()) return;
+    const int32_t lastParam = e.LineIndex();
+    e.EmitProc("RecaAc_pr");
+    line.CPULn = e.CodePos();
+    const TOpt kind = line.O == IFBOpt ? FB_Opt : line.O == ISFOpt ? SFBOpt : line.O;
+    const uint16_t nr = line.O == IFBOpt || line.O == ISFOpt ? dekla->FBauNr : line.By();
+    CodeStart(kind, nr, "CallFB_pr");
+    if (FMulti) {
+        e.EmitProc("AufLokalCB_pr");
+        e.Emit(IntCell(FMultiByte));
+    } else {
+        e.EmitProc("AufCB_pr");
+        e.Emit(PtrCell(FCallArea));
+    }
+    e.EmitProc("SaveAc_pr");
+    e.LineIndex() = callLine;
+    Pass(*dekla, true, true, name);
+    e.EmitProc("RecaAc_pr");
+    e.LineIndex() = lastParam;
+}
+
+void TCallCompiler::FcCall(TS7Line& line) {
+    TS7DeklaB* dekla = DeklaList().GiveDekla(line.O, line.By());
+    if (!dekla) {
+        e.Fehler(804, KindName(line.O) + " " + std::to_string(line.By()));
+        return;
+    }
+    const std::string name = KindName(line.O) + std::to_string(line.By());
+    const int32_t callLine = e.LineIndex();
+    e.EmitProc("SaveAc_pr");
+    Pass(*dekla, false, false, name);
+    if (e.Aborted()) return;
+    const int32_t lastParam = e.LineIndex();
+    e.EmitProc("RecaAc_pr");
+    line.CPULn = e.CodePos();
+    CodeStart(line.O, line.By(), "CallFC_pr");
+    e.EmitProc("SaveAc_pr");
+    e.LineIndex() = callLine;
+    Pass(*dekla, false, true, name);
+    e.EmitProc("RecaAc_pr");
+    e.LineIndex() = lastParam;
+}
+
+// Walks the parameter lines behind the CALL line; the line index ends on the last one.
+void TCallCompiler::Pass(TS7DeklaB& dekla, bool fb, bool output, const std::string& blockName) {
+    TS7Netz& n = e.Netz();
+    const int32_t count = SchnittAnz(dekla);
+    int32_t& z = e.LineIndex();
+    int32_t i = 0;
+    while (z + 1 < n.Count() && n.an(z + 1)->C == partok) {
+        ++z;
+        TS7Line& actual = *n.an(z);
+        if (i >= count) {
+            e.Fehler(607, "Mehr Parameter im Code als im FB-Kopf " + blockName + " wird mit zu vielen Parametern aufgerufen" +
+                              (fb ? "\r\n" : "\r") + " Erwartete Anzahl:" + std::to_string(count));
+            return;
+        }
+        TS7DL& formal = *dekla.GetLine(static_cast<std::size_t>(i++));
+        if (actual.O == O__Opt) {
+            if (!fb) {
+                e.Fehler(616, "Bei Funktionen müssen alle Parameter angegeben werden");
+                return;
+            }
+            continue;  // an FB parameter may stay unassigned
+        }
+        if (actual.O == ErrOpt) {
+            e.Fehler(actual.ErrNo ? actual.ErrNo : 282, actual.Arga.FSym);
+            return;
+        }
+        const TDeklaTyp d = formal.FDeklaTyp;
+        const bool inPass = IsInKind(d) || IsOutKind(d) || IsInOutKind(d) || formal.Code() == AnyTyp;
+        const bool outPass = IsOutKind(d) || IsInOutKind(d);
+        if ((output && !outPass) || (!output && !inPass)) continue;
+        if (!PeripheralAllowed(formal, actual)) return;
+        if (IsFullyQualifiedDb(actual) && !(output == false && !fb && formal.Code() == PointerTyp)) e.OpenDbOf(actual);
+        if (output)
+            CopyOut(formal, actual, fb);
+        else
+            CopyIn(formal, actual, fb);
+        if (e.Aborted()) return;
+    }
+}
+
+bool TCallCompiler::PeripheralAllowed(const TS7DL& formal, const TS7Line& actual) {
+    const TDeklaTyp d = formal.FDeklaTyp;
+    struct {
+        TOpt o;
+        bool inOnly;
+        int32_t nr;
+        const char* text;
+    } rules[] = {{PEBOpt, true, 651, "PEB ist nur als In-Parameter erlaubt"},
+                 {PEWOpt, true, 652, "PEW ist nur als In-Parameter erlaubt"},
+                 {PEDOpt, true, 653, "PED ist nur als In-Parameter erlaubt"},
+                 {PEOOpt, true, 653, "PED ist nur als In-Parameter erlaubt"},
+                 {PABOpt, false, 654, "PAB ist nur als Out-Parameter erlaubt"},
+                 {PAWOpt, false, 655, "PAW ist nur als Out-Parameter erlaubt"},
+                 {PADOpt, false, 656, "PAD ist nur als Out-Parameter erlaubt"},
+                 {PAOOpt, false, 656, "PAD ist nur als Out-Parameter erlaubt"}};
+    for (const auto& r : rules) {
+        if (actual.O != r.o) continue;
+        if (r.inOnly ? !IsInKind(d) : !IsOutKind(d)) {
+            e.Fehler(r.nr, r.text);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TCallCompiler::CopyIn(TS7DL& formal, TS7Line& actual, bool fb) {
+    const TParaTypI t = formal.Code();
+    // A peripheral output actual of an OUT formal is written by the output pass only.
+    if (actual.O == PABOpt || actual.O == PAWOpt || actual.O == PADOpt || actual.O == PAOOpt) return;
+    if (const int32_t w = ElementaryWidth(t); w > 0) {
+        if (w == 1) {
+            if ((actual.O == TRUOpt || actual.O == FALOpt) && !IsInKind(formal.FDeklaTyp)) {
+                e.Fehler(632, "TRUE und FALSE dürfen nicht für Out-Parameter verwendet werden");
+                return;
+            }
+            e.FirstCheckActual(actual);
+            if (e.Watched()) e.WatchDump(actual);
+            e.EmitProc(fb ? "gl__cr" : "gl__lr");
+            e.Emit(IntCell(BitOffset(formal, fb)));
+            return;
+        }
+        if (t == CharTyp && actual.O == KonOpt && actual.DWort() >= 256) {
+            e.Fehler(614, "CHAR - Konstante zu lang");
+            return;
+        }
+        e.LoadActual(actual);
+        if (e.Watched()) e.WatchDump(actual);
+        e.EmitProc(std::string("T") + WidthLetter(w) + (fb ? "Cpr" : "Lpr"));
+        e.Emit(IntCell(ByteOffset(formal, fb, LastByte(w))));
+        return;
+    }
+    switch (t) {
+    case TimerTyp:
+    case CounterTyp:
+    case BlockFBTyp:
+    case BlockFCTyp:
+    case BlockDBTyp:
+    case BlockSDBTyp: {
+        if (!IsInKind(formal.FDeklaTyp)) {
+            e.Fehler(t == TimerTyp ? 151 : 152, t == TimerTyp ? "Nicht als Out-Parameter erlaubt " + ParaTypFullStr(formal.FParaTyp)
+                                                              : "Nicht als In-Out-Parameter erlaubt " + ParaTypFullStr(formal.FParaTyp));
+            return;
+        }
+        if (actual.O == T__Opt || actual.O == Z__Opt || actual.O == FB_Opt || actual.O == FC_Opt || actual.O == DB_Opt ||
+            actual.O == SFBOpt || actual.O == SFCOpt) {
+            const uint16_t nr = actual.O == DB_Opt ? actual.P3() : actual.By();
+            if (actual.O == FB_Opt || actual.O == FC_Opt) {
+                int32_t err = 0;
+                RCodeMemAddr* rec = S7Mem().GiveCodeStart(actual.O, nr, err);
+                if (rec && rec->Start.load() == 0) e.Unfertige().insert(KindName(actual.O) + std::to_string(nr));
+            }
+            e.EmitProc("LK_pr");
+            e.Emit(IntCell(nr));
+        } else {
+            e.LoadActual(actual);  // a timer, counter or block parameter passed on
+        }
+        if (e.Watched()) e.WatchDump(actual);
+        e.EmitProc(fb ? "TWCpr" : "TWLpr");
+        e.Emit(IntCell(ByteOffset(formal, fb, 1)));
+        return;
+    }
+    default:
+        e.Fehler(613, std::string(fb ? "3620 S7-Comp : unerkannter In-Paratyp " : "#3643 Unbekannter In-Paratyp ") +
+                          ParaTypFullStr(formal.FParaTyp));
+        return;
+    }
+}
+
+void TCallCompiler::CopyOut(TS7DL& formal, TS7Line& actual, bool fb) {
+    const TParaTypI t = formal.Code();
+    if (const int32_t w = ElementaryWidth(t); w > 0) {
+        if (w == 1) {
+            if (actual.O == TRUOpt || actual.O == FALOpt) {
+                e.Fehler(632, "TRUE und FALSE dürfen nicht für Out-Parameter verwendet werden");
+                return;
+            }
+            e.EmitProc(fb ? "e___cr" : "e___lr");
+            e.Emit(IntCell(BitOffset(formal, fb)));
+            e.AssignActual(actual);
+            return;
+        }
+        e.EmitProc(std::string("L") + WidthLetter(w) + (fb ? "Cpr" : "Lpr"));
+        e.Emit(IntCell(ByteOffset(formal, fb, LastByte(w))));
+        e.TransferActual(actual);
+        return;
+    }
+    switch (t) {
+    case TimerTyp: case CounterTyp: case BlockFBTyp: case BlockFCTyp: case BlockDBTyp: case BlockSDBTyp:
+        e.Fehler(151, "#150105_0531 Nicht als Out-Parameter erlaubt - " + ParaTypFullStr(formal.FParaTyp));
+        return;
+    default:
+        e.Fehler(613, std::string(fb ? "#3626 unerkannter Out-Paratyp #45 " : "#3649 unerkannter Out-Paratyp #45 ") +
+                          ParaTypFullStr(formal.FParaTyp));
+        return;
+    }
+}

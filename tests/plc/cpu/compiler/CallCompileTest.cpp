@@ -1,0 +1,222 @@
+// Block calls: the call frames of FB and FC calls, the parameter copies and the UC / CC
+// forms, recorded through a statement compiler that names what it would write.
+
+#include "ProjectFolderFixture.h"
+
+#include "plc/blocks/S7DB.h"
+#include "plc/cpu/compiler/S7CompileCall.h"
+
+using namespace compilertest;
+using korvex::cpu::IntCell;
+
+namespace {
+
+class RecordingEmitter : public TCallEmitter {
+public:
+    explicit RecordingEmitter(TS7Netz& n) : FNetz(n) {}
+    std::vector<std::string> Procs;  // procedure names and the actual forms' markers
+    std::vector<TS7Cell> Cells;
+    std::vector<std::pair<int32_t, std::string>> Errors;
+    std::vector<int32_t> Warnings;
+    int32_t Z = 0;
+    int32_t Local = 0;
+    bool Watch = false;
+    TUnfertige Pending;
+
+    void EmitProc(const std::string& name) override {
+        Procs.push_back(name);
+        Cells.push_back(IntCell(0));
+    }
+    void Emit(TS7Cell cell) override { Cells.push_back(cell); }
+    int32_t CodePos() const override { return static_cast<int32_t>(Cells.size()); }
+    TS7Netz& Netz() override { return FNetz; }
+    int32_t& LineIndex() override { return Z; }
+    TUnfertige& Unfertige() override { return Pending; }
+    int32_t LocalDataLen() const override { return Local; }
+    bool Watched() const override { return Watch; }
+    bool Aborted() const override { return !Errors.empty(); }
+    void ReadOperand(TS7Line&) override {}
+    void LoadActual(TS7Line&) override { Mark("load"); }
+    void TransferActual(TS7Line&) override { Mark("transfer"); }
+    void FirstCheckActual(TS7Line&) override { Mark("check"); }
+    void AssignActual(TS7Line&) override { Mark("assign"); }
+    void LoadIndirectNumber(TS7Line&) override {
+        Procs.push_back("LMW_Ar");
+        Cells.push_back(IntCell(0));
+        Cells.push_back(IntCell(10));
+    }
+    void OpenDbOf(TS7Line&) override { Mark("opendb"); }
+    void WatchDump(TS7Line&) override { Mark("dump"); }
+    void Fehler(int32_t nr, const std::string& text) override { Errors.emplace_back(nr, text); }
+    void Warnung(int32_t help, const std::string&) override { Warnings.push_back(help); }
+    bool WarnungFragen(const std::string&, int32_t) override { return true; }
+
+private:
+    void Mark(const char* m) {
+        Procs.push_back(m);
+        Cells.push_back(IntCell(0));
+    }
+    TS7Netz& FNetz;
+};
+
+std::unique_ptr<TS7Line> Stmt(TCom c, TOpt o, uint16_t by, uint16_t p3 = 0) {
+    auto l = std::make_unique<TS7Line>();
+    l->C = c;
+    l->O = o;
+    l->SetBy(by);
+    l->SetP3(p3);
+    return l;
+}
+
+class CallCompile : public ProjectFolderTest {
+protected:
+    TS7Netz netz{nullptr, nullptr};
+    RecordingEmitter rec{netz};
+};
+
+TEST_F(CallCompile, FbCallFrameWithThreeInAndOneOut) {
+    auto* fb = CodeBausteinList().CreateCodeBaustein(FB_Opt, 1);
+    ASSERT_NE(fb, nullptr);
+    fb->FDeklaB->AddNewLine("a", InDekla, "INT");
+    fb->FDeklaB->AddNewLine("b", InDekla, "BOOL");
+    fb->FDeklaB->AddNewLine("c", InDekla, "DINT");
+    fb->FDeklaB->AddNewLine("q", OutDekla, "INT");
+    fb->FDeklaB->AddNewLine("s", StatDekla, "INT");
+    fb->FDeklaB->UpdateMainDekla();
+    auto* call = netz.Add(Stmt(caltok, FB_Opt, 1, 1));
+    netz.Add(Stmt(partok, MW_Opt, 10));
+    netz.Add(Stmt(partok, M__Opt, 0));
+    netz.Add(Stmt(partok, MD_Opt, 20));
+    netz.Add(Stmt(partok, MW_Opt, 30));
+    netz.Add(Stmt(l__tok, MW_Opt, 2));  // behind the call
+
+    TCallCompiler(rec).Call(*call);
+    ASSERT_TRUE(rec.Errors.empty()) << rec.Errors[0].second;
+    EXPECT_EQ(rec.Procs, (std::vector<std::string>{"AufCB_pr", "SaveAc_pr", "load", "TWCpr", "check", "gl__cr", "load",
+                                                   "TDCpr", "load", "TWCpr", "RecaAc_pr", "CallFB_pr", "AufCB_pr",
+                                                   "SaveAc_pr", "LWCpr", "transfer", "RecaAc_pr"}));
+    EXPECT_EQ(rec.Z, 4) << "on the last parameter line";
+    EXPECT_EQ(DbList().GiveDBlock(1) != nullptr, true) << "the instance DB was made";
+    EXPECT_EQ(rec.Pending.count("FB1"), 1u) << "FB 1 is not in memory yet";
+    // Offsets: a at byte 0 (word: 1), b bit 2.0 (16), c at 4 (dword: 7), q at 8 (word: 9).
+    EXPECT_EQ(rec.Cells[5].i, 1);
+    EXPECT_EQ(rec.Cells[8].i, 16);
+    EXPECT_EQ(rec.Cells[11].i, 7);
+    EXPECT_EQ(rec.Cells[14].i, 9);
+    EXPECT_EQ(call->CPULn, 16) << "the cell of CallFB_pr";
+}
+
+TEST_F(CallCompile, FcCallErrorsAndLocalOffsets) {
+    auto* fc = CodeBausteinList().CreateCodeBaustein(FC_Opt, 2);
+    fc->FDeklaB->AddNewLine("x", FInDekla, "INT");
+    fc->FDeklaB->AddNewLine("y", FOutDekla, "BOOL");
+    fc->FDeklaB->UpdateMainDekla();
+    rec.Local = 20;
+
+    auto* call = netz.Add(Stmt(caltok, FC_Opt, 2));
+    netz.Add(Stmt(partok, MW_Opt, 10));
+    netz.Add(Stmt(partok, A__Opt, 0));
+    TCallCompiler(rec).Call(*call);
+    ASSERT_TRUE(rec.Errors.empty());
+    // The input pass copies the OUT formal in too.
+    EXPECT_EQ(rec.Procs, (std::vector<std::string>{"SaveAc_pr", "load", "TWLpr", "check", "gl__lr", "RecaAc_pr",
+                                                   "CallFC_pr", "SaveAc_pr", "e___lr", "assign", "RecaAc_pr"}));
+    EXPECT_EQ(rec.Cells[3].i, 21) << "x at the caller's local byte 20";
+    EXPECT_EQ(rec.Cells[12].i, 22 * 8) << "y at bit 22.0";
+
+    struct {
+        std::vector<TOpt> actuals;
+        int32_t err;
+    } cases[] = {{{MW_Opt, O__Opt}, 616}, {{MW_Opt, A__Opt, M__Opt}, 607}, {{TRUOpt, TRUOpt}, 632}};
+    for (const auto& c : cases) {
+        TS7Netz n(nullptr, nullptr);
+        auto* cl = n.Add(Stmt(caltok, FC_Opt, 2));
+        for (TOpt o : c.actuals) n.Add(Stmt(partok, o, 0));
+        RecordingEmitter r(n);
+        TCallCompiler(r).Call(*cl);
+        ASSERT_FALSE(r.Errors.empty()) << c.err;
+        EXPECT_EQ(r.Errors[0].first, c.err);
+        if (c.err == 607) {
+            EXPECT_NE(r.Errors[0].second.find(" Erwartete Anzahl:2"), std::string::npos);
+        }
+    }
+}
+
+TEST_F(CallCompile, FbCallWithoutDbNumber) {
+    auto* fb = CodeBausteinList().CreateCodeBaustein(FB_Opt, 3);
+    fb->FDeklaB->UpdateMainDekla();
+    auto* call = netz.Add(Stmt(caltok, FB_Opt, 3, 0));
+    TCallCompiler(rec).Call(*call);
+    ASSERT_EQ(rec.Errors.size(), 1u);
+    EXPECT_EQ(rec.Errors[0].first, 267);
+    EXPECT_EQ(call->ErrNo, 289);
+}
+
+TEST_F(CallCompile, UcAndCcForms) {
+    auto* fc = CodeBausteinList().CreateCodeBaustein(FC_Opt, 5);
+    fc->FDeklaB->AddNewLine("x", FInDekla, "INT");
+    fc->FDeklaB->UpdateMainDekla();
+    CodeBausteinList().CreateCodeBaustein(OB_Opt, 35);
+
+    struct {
+        TCom c;
+        TOpt o;
+        uint16_t nr;
+        TAdrArt art;
+        std::vector<std::string> procs;
+        int32_t cells;
+        int32_t warning;
+    } cases[] = {
+        {UC_tok, FC_Opt, 5, DiAdr, {"UC__FC_pr"}, 2, 663},
+        {caltok, OB_Opt, 35, DiAdr, {"UC__FC_pr"}, 2, 0},
+        {CC_tok, FB_Opt, 7, DiAdr, {"CC__FB_pr"}, 2, 0},
+        {UC_tok, FB_Opt, 10, SIAdr, {"LMW_Ar", "FindSIFB_pr", "UC__Fx_ar"}, 5, 0},
+        {UC_tok, BFCOpt, 4, DiAdr, {"FindBFC_Pr", "UC__Fx_ar"}, 3, 0},
+    };
+    for (const auto& c : cases) {
+        TS7Netz n(nullptr, nullptr);
+        auto* l = n.Add(Stmt(c.c, c.o, c.nr));
+        l->AdrArt = c.art;
+        RecordingEmitter r(n);
+        if (c.c == caltok)
+            TCallCompiler(r).Call(*l);
+        else
+            TCallCompiler(r).UcCc(*l, c.c == CC_tok);
+        EXPECT_TRUE(r.Errors.empty()) << OptName(c.o);
+        EXPECT_EQ(r.Procs, c.procs) << OptName(c.o);
+        EXPECT_EQ(r.CodePos(), c.cells) << OptName(c.o);
+        EXPECT_EQ(r.Warnings.empty() ? 0 : r.Warnings[0], c.warning) << OptName(c.o);
+    }
+    int32_t err = 0;
+    TS7Netz n(nullptr, nullptr);
+    auto* ob = n.Add(Stmt(caltok, OB_Opt, 35));
+    RecordingEmitter r(n);
+    TCallCompiler(r).Call(*ob);
+    EXPECT_EQ(r.Cells[1].p, S7Mem().GiveCodeStart(OB_Opt, 35, err)) << "OB35's code-start entry";
+
+    TS7Netz bad(nullptr, nullptr);
+    auto* m = bad.Add(Stmt(caltok, MW_Opt, 4));
+    RecordingEmitter rb(bad);
+    TCallCompiler(rb).Call(*m);
+    ASSERT_EQ(rb.Errors.size(), 1u);
+    EXPECT_EQ(rb.Errors[0].first, 288);
+    TCallCompiler(rb).UcCc(*m, false);
+    EXPECT_EQ(rb.Errors.back().first, 623);
+}
+
+}  // namespace
+
+namespace {
+
+// Every procedure the call compiler names is one the CPU has.
+TEST(CallCompileNames, AreProceduresOfTheCpu) {
+    for (const char* name :
+         {"AufCB_pr", "AufLokalCB_pr", "SaveAc_pr", "RecaAc_pr", "CallFB_pr", "CallFC_pr", "UC__FB_pr", "CC__FB_pr",
+          "UC__FC_pr", "CC__FC_pr", "UC__Fx_ar", "CC__Fx_ar", "FindSIFB_pr", "FindSISFBpr", "FindSIFC_pr", "FindSISFCpr",
+          "FindSIOB_pr", "FindBFB_Pr", "FindCFB_Pr", "FindBFC_Pr", "FindCFC_Pr", "gl__cr", "gl__lr", "e___cr", "e___lr",
+          "TBCpr", "TWCpr", "TDCpr", "TOCpr", "TBLpr", "TWLpr", "TDLpr", "TOLpr", "LBCpr", "LWCpr", "LDCpr", "LOCpr",
+          "LBLpr", "LWLpr", "LDLpr", "LOLpr", "LK_pr"})
+        EXPECT_NE(korvex::cpu::FindProcByName(name), nullptr) << name;
+}
+
+}  // namespace
