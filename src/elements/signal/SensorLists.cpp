@@ -43,7 +43,11 @@ TFloorBox FloorBoxOf(const TEl& el) noexcept { return FloorBoxOf(el.FAbsPos, el.
 
 void TSensorIndex::Refresh(const TStamp& now) {
     const std::vector<TEl*>& items = PlantLists().NormDynListe.Items();
-    if (FValid && now == FStamp) return;
+    // Within one stamp only a change of the members (seen cheaply at the count and the
+    // ends) forces work: the editor changes the plant only between element scans.
+    if (FValid && now == FStamp && items.size() == FItems.size() &&
+        (items.empty() || (items.front() == FItems.front() && items.back() == FItems.back())))
+        return;
     if (FValid && items == FItems) {
         // The same members: only those that moved change cells.
         for (std::size_t i = 0; i < items.size(); ++i) FGrid.Update(static_cast<int32_t>(i), FloorBoxOf(*items[i]));

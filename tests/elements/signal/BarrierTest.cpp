@@ -423,3 +423,25 @@ TEST_F(OldBarriers, FlagBitOfAnOldProgramMakesAMarkerBarrier) {
 }
 
 }  // namespace
+
+namespace {
+
+class IndexMembers : public SensorTest {};
+
+// A product freed between two evaluations of one phase at the same time step is not handed
+// out again (the sanitizers would see it).
+TEST_F(IndexMembers, FreedProductsLeaveTheIndexAtOnce) {
+    auto* lg = Make<TElLichtGitter>("LG");
+    lg->FNurAnzeige = false;
+    lg->FSize = {100000, 100000, 100000};
+    auto* a = Product({10000, 10000, 10000}, {50000, 50000, 50000});
+    auto* b = Product({20000, 20000, 20000}, {50000, 50000, 50000});
+    lg->Tic6();
+    ASSERT_EQ(lg->BedecktVonFunc(), a);
+    a->MacheModulUnTot();
+    UnToteListe().ProcessList_UnTote();
+    lg->Tic6();
+    EXPECT_EQ(lg->BedecktVonFunc(), b);
+}
+
+}  // namespace
