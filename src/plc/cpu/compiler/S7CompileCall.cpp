@@ -45,6 +45,62 @@ int32_t LastByte(int32_t w) { return w / 8 - 1; }
 
 bool IsFullyQualifiedDb(const TS7Line& l) { return l.AdrArt == VQAdr && l.P3() != 0; }
 
+// The ten bytes of an ANY pointer to a direct operand: type and repetition, DB number,
+// area and bit address. False for kinds that name no memory.
+struct TAnyParts {
+    uint8_t Type = 2;  // BYTE
+    uint16_t Rep = 0;
+    uint16_t Db = 0;
+    bool InstanceDb = false;  // the DB number is the running instance's (LK_und_IDBNr)
+    uint8_t Area = 0;
+    uint32_t BitAdr = 0;
+};
+
+bool AnyOfOperand(const TS7Line& l, TAnyParts& a, int32_t& err) {
+    err = 0;
+    const int32_t bits = SizeOfTOpt(l.O);
+    a.BitAdr = static_cast<uint32_t>(l.By()) * 8 + l.Bi();
+    if (bits == 1) {
+        a.Type = 1;
+        a.Rep = 1;
+    } else {
+        a.Rep = static_cast<uint16_t>(bits > 0 ? bits / 8 : 0);
+    }
+    if (l.O == DB_Opt || l.O == DI_Opt) {
+        a.Type = 0x19;  // BLOCK_DB
+        a.Rep = 1;
+        a.Area = l.O == DB_Opt ? 0 : 0x85;
+        a.BitAdr = l.O == DB_Opt ? l.P3() : static_cast<uint32_t>(l.P3()) * 8;
+        return true;
+    }
+    if (l.O == PX_Opt) {
+        a.Area = 0x80;
+        return true;
+    }
+    switch (OptToMemBereich(l.O)) {
+    case mbEing: a.Area = 0x81; break;
+    case mbAusg: a.Area = 0x82; break;
+    case mbMerk: a.Area = 0x83; break;
+    case mbDaten: a.Area = 0x84; a.Db = l.P3(); break;
+    case mbInst: a.Area = 0x84; a.InstanceDb = true; break;
+    case mbLocal: case mbTemp: a.Area = 0x87; break;
+    case mbFunc:
+        if (bits == 1) {
+            a.Area = 0x87;
+            break;
+        }
+        err = 601;
+        a.Area = 0;
+        return false;
+    default: err = 601; a.Area = 0x80; return false;
+    }
+    if (a.Rep == 0) {
+        err = 601;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 intptr_t TCallCompiler::ByteOffset(const TS7DL& formal, bool fb, int32_t add) const {
@@ -356,6 +412,29 @@ void TCallCompiler::CopyIn(TS7DL& formal, TS7Line& actual, bool fb) {
         e.Emit(IntCell(ByteOffset(formal, fb, 1)));
         return;
     }
+    case AnyTyp: {
+        TAnyParts a;
+        int32_t err = 0;
+        if (!AnyOfOperand(actual, a, err)) {
+            e.Fehler(err, "Falsche Syntax für ANY " + std::string(OptName(actual.O)));
+            return;
+        }
+        const char* td = fb ? "TDCpr" : "TDLpr";
+        e.EmitProc("LK_pr");
+        e.Emit(IntCell(static_cast<intptr_t>(0x10u << 24 | uint32_t{a.Type} << 16 | a.Rep)));
+        e.EmitProc(td);
+        e.Emit(IntCell(ByteOffset(formal, fb, 3)));
+        const uint32_t areaPart = uint32_t{a.Area} << 8 | ((a.BitAdr >> 16) & 0xFF);
+        e.EmitProc(a.InstanceDb ? "LK_und_IDBNr" : "LK_pr");
+        e.Emit(IntCell(static_cast<intptr_t>(a.InstanceDb ? areaPart : (uint32_t{a.Db} << 16 | areaPart))));
+        e.EmitProc(td);
+        e.Emit(IntCell(ByteOffset(formal, fb, 7)));
+        e.EmitProc("LK_pr");
+        e.Emit(IntCell(static_cast<intptr_t>(a.BitAdr & 0xFFFF)));
+        e.EmitProc(fb ? "TWCpr" : "TWLpr");
+        e.Emit(IntCell(ByteOffset(formal, fb, 9)));
+        return;
+    }
     default:
         e.Fehler(613, std::string(fb ? "3620 S7-Comp : unerkannter In-Paratyp " : "#3643 Unbekannter In-Paratyp ") +
                           ParaTypFullStr(formal.FParaTyp));
@@ -382,6 +461,7 @@ void TCallCompiler::CopyOut(TS7DL& formal, TS7Line& actual, bool fb) {
         return;
     }
     switch (t) {
+    case AnyTyp: return;  // the pointer is not copied back
     case TimerTyp: case CounterTyp: case BlockFBTyp: case BlockFCTyp: case BlockDBTyp: case BlockSDBTyp:
         e.Fehler(151, "#150105_0531 Nicht als Out-Parameter erlaubt - " + ParaTypFullStr(formal.FParaTyp));
         return;

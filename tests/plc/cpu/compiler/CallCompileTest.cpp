@@ -142,6 +142,36 @@ TEST_F(CallCompile, FcCallErrorsAndLocalOffsets) {
     }
 }
 
+TEST_F(CallCompile, AnyParametersAreBuiltInTheParameterArea) {
+    auto* fc = CodeBausteinList().CreateCodeBaustein(FC_Opt, 20);
+    fc->FDeklaB->AddNewLine("SRCBLK", FInDekla, "ANY");
+    fc->FDeklaB->AddNewLine("RET_VAL", FOutDekla, "INT");
+    fc->FDeklaB->AddNewLine("DSTBLK", FOutDekla, "ANY");
+    fc->FDeklaB->UpdateMainDekla();
+    auto* call = netz.Add(Stmt(caltok, FC_Opt, 20));
+    netz.Add(Stmt(partok, MW_Opt, 10));
+    netz.Add(Stmt(partok, MW_Opt, 30));
+    auto* dst = netz.Add(Stmt(partok, DW_Opt, 4, 5));
+    dst->AdrArt = VQAdr;
+    TCallCompiler(rec).Call(*call);
+    ASSERT_TRUE(rec.Errors.empty()) << rec.Errors[0].second;
+    // SRCBLK at 0: BYTE x 2 of M, bit address 80.
+    EXPECT_EQ(rec.Procs[1], "LK_pr");
+    EXPECT_EQ(rec.Cells[2].i, 0x10020002);
+    EXPECT_EQ(rec.Cells[4].i, 3);
+    EXPECT_EQ(rec.Cells[6].i, 0x8300);
+    EXPECT_EQ(rec.Cells[8].i, 7);
+    EXPECT_EQ(rec.Cells[10].i, 80);
+    EXPECT_EQ(rec.Cells[12].i, 9);
+    // DSTBLK (at 12, after RET_VAL at 10): DB 5, area 0x84, its DB opened first.
+    const auto open = std::find(rec.Procs.begin(), rec.Procs.end(), "opendb");
+    ASSERT_NE(open, rec.Procs.end());
+    bool found = false;
+    for (const auto& c : rec.Cells) found = found || c.i == static_cast<intptr_t>(5u << 16 | 0x8400);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(std::count(rec.Procs.begin(), rec.Procs.end(), "TWLpr"), 3) << "RET_VAL and two ANY low words";
+}
+
 TEST_F(CallCompile, FbCallWithoutDbNumber) {
     auto* fb = CodeBausteinList().CreateCodeBaustein(FB_Opt, 3);
     fb->FDeklaB->UpdateMainDekla();
