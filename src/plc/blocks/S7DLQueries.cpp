@@ -12,6 +12,7 @@
 namespace {
 
 using korvex::blocks::SameTextAscii;
+using korvex::blocks::SizeClassBits;
 using korvex::blocks::Trim;
 using korvex::blocks::UpperAscii;
 
@@ -37,8 +38,10 @@ int32_t FirstTempIndex(const TS7List& list) {
     return i;
 }
 
-// Size class in bits of an elementary code, for the name search by position.
-int32_t SizeClass(TParaTypI t) {
+}  // namespace
+
+namespace korvex::blocks {
+int32_t SizeClassBits(TParaTypI t) noexcept {
     switch (t) {
     case BoolTyp: return 1;
     case ByteTyp: case CharTyp: case SINTtyp: case USINTtyp: return 8;
@@ -50,9 +53,6 @@ int32_t SizeClass(TParaTypI t) {
     }
 }
 
-}  // namespace
-
-namespace korvex::blocks {
 bool IsInputSection(TDeklaTyp d) noexcept {
     return d == InDekla || d == InOutDekla || d == FInDekla || d == FInOutDekla;
 }
@@ -222,8 +222,8 @@ bool LineByteBitToSym(TS7DL& l, const TSymByteBitTyp& such, TSyms& result, TS7DL
         return true;
     }
     if (such.BytePos != l.ByteNr || such.BitPos != l.BitNr) return false;
-    const int32_t have = SizeClass(c);
-    if (such.DataTyp == EveryTyp || (SizeClass(such.DataTyp) == have && such.KnownSize == -1) ||
+    const int32_t have = SizeClassBits(c);
+    if (such.DataTyp == EveryTyp || (SizeClassBits(such.DataTyp) == have && such.KnownSize == -1) ||
         such.KnownSize == have) {
         result.FSym = l.FDeklaName;
         result.FKom = l.Kommentar();

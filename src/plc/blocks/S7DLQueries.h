@@ -51,4 +51,7 @@ int32_t MaxLength(const TS7List& list);
 namespace korvex::blocks {
 bool IsInputSection(TDeklaTyp d) noexcept;   // IN, IN_OUT, FIN, FIN_OUT
 bool IsOutputSection(TDeklaTyp d) noexcept;  // OUT, FOUT
+// Bits of an elementary code for matching a declaration to an address and type: 1, 8, 16,
+// 32 or 64; -100 for anything else, so that no width matches it.
+int32_t SizeClassBits(TParaTypI t) noexcept;
 }  // namespace korvex::blocks

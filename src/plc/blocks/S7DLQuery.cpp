@@ -4,10 +4,12 @@
 #include "core/TextUtils.h"
 #include "plc/blocks/BlockText.h"
 #include "plc/blocks/S7DL.h"
+#include "plc/blocks/S7DLQueries.h"
 
 namespace {
 
 using korvex::blocks::SameTextAscii;
+using korvex::blocks::SizeClassBits;
 using korvex::blocks::Trim;
 
 // Splits "a.b[2].c" into the parts "a", "b[2]", "c" (dots inside quotes or brackets stay).
@@ -46,18 +48,6 @@ TS7DL* FindNamed(TS7List& list, std::string_view name) {
     return nullptr;
 }
 
-int32_t SizeClassOf(TParaTypI t) {
-    switch (t) {
-    case BoolTyp: return 1;
-    case ByteTyp: case CharTyp: case SINTtyp: case USINTtyp: return 8;
-    case IntTyp: case WordTyp: case DateTyp: case S5TimeTyp: case TimerTyp: case CounterTyp: case UINTtyp:
-    case BlockFBTyp: case BlockFCTyp: case BlockDBTyp: return 16;
-    case DWordTyp: case DIntTyp: case RealTyp: case TODTyp: case S7TimeTyp: case UDINTtyp: return 32;
-    case LREALtyp: case LWORDtyp: case LINTtyp: case ULINTtyp: case DaATiTyp: case OktoTyp: return 64;
-    default: return -100;
-    }
-}
-
 TS7DL* FindAt(TS7List& list, int32_t base, int32_t byteNr, int32_t bitNr, TParaTypI typ, bool temp,
               const std::string& prefix, std::string* fullName, int depth) {
     if (depth > 64) return nullptr;
@@ -81,8 +71,8 @@ TS7DL* FindAt(TS7List& list, int32_t base, int32_t byteNr, int32_t bitNr, TParaT
             continue;
         }
         if (at != byteNr) continue;
-        int32_t want = SizeClassOf(typ);
-        int32_t have = SizeClassOf(l.Code());
+        int32_t want = SizeClassBits(typ);
+        int32_t have = SizeClassBits(l.Code());
         if (typ == AnyTyp || want == have) {
             if (have == 1 && l.BitNr != bitNr) continue;
             if (fullName) *fullName = name;
