@@ -42,14 +42,6 @@ inline void WriteValue(uint8_t* p, uint64_t v) {
     else SetHostOkto(p, v);
 }
 
-// The report of an access outside area A at PLC byte n: through the open DB a write is
-// the write-range report (which returns), anything else a runtime error.
-template <TArea A>
-inline void ReportOutside(int64_t n, bool write) {
-    if (A == TArea::DB && write) DbWriteRangeError();
-    else AreaAccessError(AreaOf<A>::Name(), n, write);
-}
-
 // The N-byte value whose lowest byte lies `disp` bytes below the top of area A (the
 // compiler's displacement: byte offset + N - 1); nullptr when outside (reported).
 template <TArea A, unsigned N>

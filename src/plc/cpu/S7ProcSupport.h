@@ -63,4 +63,12 @@ void AreaAccessError(const char* area, int64_t byteNr, bool write);
 // statement is finished without writing).
 void DbWriteRangeError();
 
+// The report of an access outside area A at PLC byte n: through the open DB a write is
+// the write-range report (which returns), anything else a runtime error.
+template <TArea A>
+inline void ReportOutside(int64_t n, bool write) {
+    if (A == TArea::DB && write) DbWriteRangeError();
+    else AreaAccessError(AreaOf<A>::Name(), n, write);
+}
+
 }  // namespace korvex::cpu

@@ -37,8 +37,7 @@ struct Form_x {
         mask = static_cast<uint8_t>(1u << (b & 7));
         p = AreaOf<A>::Addr(b >> 3, 1);
         if (p) return true;
-        if (kDb && write) DbWriteRangeError();
-        else AreaAccessError(AreaOf<A>::Name(), b >> 3, write);
+        ReportOutside<A>(b >> 3, write);
         return false;
     }
 };
@@ -72,8 +71,7 @@ struct Form_off {
         mask = static_cast<uint8_t>(1u << (off & 7));
         p = AreaOf<A>::Addr(n, 1);
         if (p) return true;
-        if (kDb && write) DbWriteRangeError();
-        else AreaAccessError(AreaOf<A>::Name(), n, write);
+        ReportOutside<A>(n, write);
         return false;
     }
 };
@@ -91,7 +89,7 @@ struct Form_crx {
         mask = static_cast<uint8_t>(Cell(2).i);
         p = AreaOf<TArea::Call>::Addr(n, 1);
         if (p) return true;
-        AreaAccessError(AreaOf<TArea::Call>::Name(), n, write);
+        ReportOutside<TArea::Call>(n, write);
         return false;
     }
 };
