@@ -56,6 +56,49 @@ struct TAnyParts {
     uint32_t BitAdr = 0;
 };
 
+// Structured formals (DATE_AND_TIME, STRUCT, ARRAY, STRING, UDT) are copied word by word
+// (an odd-sized STRING byte by byte) through the word or byte kind of the actual's area.
+struct TStructRule {
+    TParaTypI Typ;
+    TOpt Db, Inst, Func, Local;
+    int32_t Err;
+    const char* Text;  // nullptr: the kind's name
+};
+constexpr TStructRule kStructRules[] = {
+    {DaATiTyp, DDTOpt, IDTOpt, FDTOpt, LDTOpt, 667, "Falscher Typ für DATE"},
+    {StructTyp, DStOpt, IStOpt, FStOpt, LStOpt, 603, "Unerlaubter STRUCT-Operand"},
+    {Arr1Typ, DArOpt, IArOpt, FArOpt, LArOpt, 631, "Dieser Typ ist für ARRAYs noch nicht möglich"},
+    {StringTyp, DSROpt, ISROpt, FSROpt, LSROpt, 640, nullptr},
+    {UdtTyp, DUDOpt, IUDOpt, FUDOpt, LUDOpt, 676, nullptr},
+};
+
+const TStructRule* StructRuleOf(TParaTypI t) {
+    for (const auto& r : kStructRules)
+        if (r.Typ == t) return &r;
+    return nullptr;
+}
+
+// The word (or byte) kind of the actual's area; O__Opt when the actual is not of the rule.
+TOpt PartKind(const TStructRule& r, TOpt actual, bool word) {
+    if (actual == r.Db) return word ? DW_Opt : DY_Opt;
+    if (actual == r.Inst) return word ? IWSOpt : IBSOpt;
+    if (actual == r.Func) return word ? FW_Opt : FY_Opt;
+    if (actual == r.Local) return word ? LW_Opt : LY_Opt;
+    return O__Opt;
+}
+
+// The part of the actual at byte displacement off, as a line of its own.
+void PartOf(const TS7Line& actual, TOpt kind, int32_t off, TS7Line& part) {
+    part.C = actual.C;
+    part.O = kind;
+    // A fully qualified DB actual has its DB opened already: the parts use the open DB.
+    part.AdrArt = actual.AdrArt == VQAdr ? DiAdr : actual.AdrArt;
+    part.Val = actual.Val;
+    part.Arga = actual.Arga;
+    part.SetBy(static_cast<uint16_t>(actual.By() + off));
+    part.SetBi(0);
+}
+
 bool AnyOfOperand(const TS7Line& l, TAnyParts& a, int32_t& err) {
     err = 0;
     const int32_t bits = SizeOfTOpt(l.O);
@@ -382,6 +425,10 @@ void TCallCompiler::CopyIn(TS7DL& formal, TS7Line& actual, bool fb) {
         e.Emit(IntCell(ByteOffset(formal, fb, LastByte(w))));
         return;
     }
+    if (StructRuleOf(t)) {
+        StructuredCopy(formal, actual, fb, false);
+        return;
+    }
     switch (t) {
     case TimerTyp:
     case CounterTyp:
@@ -460,6 +507,10 @@ void TCallCompiler::CopyOut(TS7DL& formal, TS7Line& actual, bool fb) {
         e.TransferActual(actual);
         return;
     }
+    if (StructRuleOf(t)) {
+        StructuredCopy(formal, actual, fb, true);
+        return;
+    }
     switch (t) {
     case AnyTyp: return;  // the pointer is not copied back
     case TimerTyp: case CounterTyp: case BlockFBTyp: case BlockFCTyp: case BlockDBTyp: case BlockSDBTyp:
@@ -469,5 +520,33 @@ void TCallCompiler::CopyOut(TS7DL& formal, TS7Line& actual, bool fb) {
         e.Fehler(613, std::string(fb ? "#3626 unerkannter Out-Paratyp #45 " : "#3649 unerkannter Out-Paratyp #45 ") +
                           ParaTypFullStr(formal.FParaTyp));
         return;
+    }
+}
+
+void TCallCompiler::StructuredCopy(TS7DL& formal, TS7Line& actual, bool fb, bool output) {
+    const TStructRule& r = *StructRuleOf(formal.Code());
+    const int32_t size = formal.SizeOfS7Type() / 8;
+    const bool bytes = r.Typ == StringTyp && size % 2 != 0;
+    const TOpt kind = PartKind(r, actual.O, !bytes);
+    if (kind == O__Opt) {
+        e.Fehler(r.Err, r.Text ? std::string(r.Text) : std::string(OptName(actual.O)));
+        return;
+    }
+    const int32_t step = bytes ? 1 : 2;
+    const std::string width = bytes ? "B" : "W";
+    for (int32_t k = 0; k < size; k += step) {
+        TS7Line part;
+        PartOf(actual, kind, k, part);
+        const intptr_t at = ByteOffset(formal, fb, k + step - 1);
+        if (output) {
+            e.EmitProc("L" + width + (fb ? "Cpr" : "Lpr"));
+            e.Emit(IntCell(at));
+            e.TransferActual(part);
+        } else {
+            e.LoadActual(part);
+            e.EmitProc("T" + width + (fb ? "Cpr" : "Lpr"));
+            e.Emit(IntCell(at));
+        }
+        if (e.Aborted()) return;
     }
 }

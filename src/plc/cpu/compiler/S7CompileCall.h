@@ -73,6 +73,7 @@ private:
     void Pass(TS7DeklaB& dekla, bool fb, bool output, const std::string& blockName);
     void CopyIn(TS7DL& formal, TS7Line& actual, bool fb);
     void CopyOut(TS7DL& formal, TS7Line& actual, bool fb);
+    void StructuredCopy(TS7DL& formal, TS7Line& actual, bool fb, bool output);
     bool PeripheralAllowed(const TS7DL& formal, const TS7Line& actual);
     // Offset cell of a formal at byte b: the call area for FBs, local data above the
     // caller's own for FCs; add is the width's last-byte displacement.

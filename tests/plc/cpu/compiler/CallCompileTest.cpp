@@ -36,8 +36,15 @@ public:
     bool Watched() const override { return Watch; }
     bool Aborted() const override { return !Errors.empty(); }
     void ReadOperand(TS7Line&) override {}
-    void LoadActual(TS7Line&) override { Mark("load"); }
-    void TransferActual(TS7Line&) override { Mark("transfer"); }
+    void LoadActual(TS7Line& a) override {
+        Mark("load");
+        Parts.emplace_back(a.O, a.By());
+    }
+    void TransferActual(TS7Line& a) override {
+        Mark("transfer");
+        Parts.emplace_back(a.O, a.By());
+    }
+    std::vector<std::pair<TOpt, uint16_t>> Parts;  // kind and byte of every load and transfer
     void FirstCheckActual(TS7Line&) override { Mark("check"); }
     void AssignActual(TS7Line&) override { Mark("assign"); }
     void LoadIndirectNumber(TS7Line&) override {
@@ -170,6 +177,38 @@ TEST_F(CallCompile, AnyParametersAreBuiltInTheParameterArea) {
     for (const auto& c : rec.Cells) found = found || c.i == static_cast<intptr_t>(5u << 16 | 0x8400);
     EXPECT_TRUE(found);
     EXPECT_EQ(std::count(rec.Procs.begin(), rec.Procs.end(), "TWLpr"), 3) << "RET_VAL and two ANY low words";
+}
+
+TEST_F(CallCompile, StructuredParametersAreCopiedWordByWord) {
+    auto* fb = CodeBausteinList().CreateCodeBaustein(FB_Opt, 4);
+    TS7DL* st = fb->FDeklaB->AddNewLine("rec", InOutDekla, "STRUCT");
+    TS7DL* m1 = st->StruDekluB->AddNewLine("a", InOutDekla, "INT");
+    TS7DL* m2 = st->StruDekluB->AddNewLine("b", InOutDekla, "DINT");
+    ASSERT_TRUE(m1 && m2);
+    fb->FDeklaB->AddNewLine("txt", InDekla, "STRING[3]");
+    fb->FDeklaB->UpdateMainDekla();
+    auto* call = netz.Add(Stmt(caltok, FB_Opt, 4, 9));
+    auto* rec1 = netz.Add(Stmt(partok, DStOpt, 20, 5));
+    rec1->AdrArt = VQAdr;
+    netz.Add(Stmt(partok, LSROpt, 40));
+    TCallCompiler(rec).Call(*call);
+    ASSERT_TRUE(rec.Errors.empty()) << rec.Errors[0].second;
+    using P = std::pair<TOpt, uint16_t>;
+    // rec (6 bytes) in: three DB words; txt (5 bytes) in: five local bytes; rec out: three words.
+    EXPECT_EQ(rec.Parts, (std::vector<P>{{DW_Opt, 20}, {DW_Opt, 22}, {DW_Opt, 24}, {LY_Opt, 40}, {LY_Opt, 41},
+                                         {LY_Opt, 42}, {LY_Opt, 43}, {LY_Opt, 44}, {DW_Opt, 20}, {DW_Opt, 22},
+                                         {DW_Opt, 24}}));
+    EXPECT_EQ(std::count(rec.Procs.begin(), rec.Procs.end(), "opendb"), 2) << "once per pass";
+    EXPECT_EQ(std::count(rec.Procs.begin(), rec.Procs.end(), "TBCpr"), 5);
+    EXPECT_EQ(std::count(rec.Procs.begin(), rec.Procs.end(), "LWCpr"), 3);
+
+    TS7Netz wrong(nullptr, nullptr);
+    auto* c2 = wrong.Add(Stmt(caltok, FB_Opt, 4, 9));
+    wrong.Add(Stmt(partok, MW_Opt, 2));
+    RecordingEmitter r(wrong);
+    TCallCompiler(r).Call(*c2);
+    ASSERT_FALSE(r.Errors.empty());
+    EXPECT_EQ(r.Errors[0].first, 603);
 }
 
 TEST_F(CallCompile, FbCallWithoutDbNumber) {
