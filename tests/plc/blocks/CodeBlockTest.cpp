@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 #include "core/MakroException.h"
 #include "plc/blocks/S7Bau.h"
@@ -190,10 +192,20 @@ TEST(CodeBlock, StructuredTextNamesCannotLeaveTheProjectFolder) {
     }
     st.SetStName("Motor");
     EXPECT_EQ(st.GetFileNameStr(), "Motor.ST");
-    // A symbol that came in by another way is refused when it is saved.
+    // A symbol that came in by another way is refused when it is saved: nothing appears
+    // beside the project folder (a fresh one, so the check does not depend on where the
+    // test runs).
+    namespace fs = std::filesystem;
+    const fs::path old = fs::current_path();
+    const fs::path outer = fs::temp_directory_path() / ("korvex_st_" + std::to_string(::getpid()));
+    fs::remove_all(outer);
+    fs::create_directories(outer / "project");
+    fs::current_path(outer / "project");
     st.BauKopf.BauSyms.FSym = "../Motor";
     EXPECT_FALSE(st.SaveToFile());
-    EXPECT_FALSE(std::filesystem::exists("../Motor.ST"));
+    EXPECT_FALSE(fs::exists(outer / "Motor.ST"));
+    fs::current_path(old);
+    fs::remove_all(outer);
 }
 
 TEST(CodeBlock, StructuredTextInitByKind) {
