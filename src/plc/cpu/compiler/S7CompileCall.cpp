@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/MakroException.h"
+#include "plc/blocks/BlockText.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DB.h"
 #include "plc/blocks/S7DLQueries.h"
@@ -247,13 +249,21 @@ void TCallCompiler::CallArea(TS7Line& line, TS7DeklaB& fbDekla, bool& stop) {
         stop = true;
         return;
     }
-    if (!DbList().CompilerNeedsIDB(db, &fbDekla)) {
-        // The DB file exists but does not load: reported by the data-block list.
-        e.Fehler(806, "DB " + std::to_string(db));
+    // An instance DB that cannot be made is a compile error of the call, never an escape.
+    bool fits = true;
+    try {
+        if (!DbList().CompilerNeedsIDB(db, &fbDekla)) {
+            e.Fehler(806, "DB " + std::to_string(db));
+            stop = true;
+            return;
+        }
+        fits = CheckInstanzDb(&fbDekla, db);
+    } catch (const EMakroException& ex) {
+        e.Fehler(806, "DB " + std::to_string(db) + ": " + ex.what());
         stop = true;
         return;
     }
-    if (!CheckInstanzDb(&fbDekla, db) && !e.WarnungFragen(" Überprüfen Sie die Parameter!", 672)) {
+    if (!fits && !e.WarnungFragen(" Überprüfen Sie die Parameter!", 672)) {
         stop = true;
         return;
     }
@@ -336,6 +346,7 @@ void TCallCompiler::FcCall(TS7Line& line) {
 
 // Walks the parameter lines behind the CALL line; the line index ends on the last one.
 void TCallCompiler::Pass(TS7DeklaB& dekla, bool fb, bool output, const std::string& blockName) {
+    FDekla = &dekla;
     TS7Netz& n = e.Netz();
     const int32_t count = SchnittAnz(dekla);
     int32_t& z = e.LineIndex();
@@ -459,6 +470,9 @@ void TCallCompiler::CopyIn(TS7DL& formal, TS7Line& actual, bool fb) {
         e.Emit(IntCell(ByteOffset(formal, fb, 1)));
         return;
     }
+    case REdgeTyp:
+    case FEdgeTyp: EdgeCopy(formal, actual, fb); return;
+    case PointerTyp: PointerCopy(formal, actual, fb); return;
     case AnyTyp: {
         TAnyParts a;
         int32_t err = 0;
@@ -512,7 +526,8 @@ void TCallCompiler::CopyOut(TS7DL& formal, TS7Line& actual, bool fb) {
         return;
     }
     switch (t) {
-    case AnyTyp: return;  // the pointer is not copied back
+    case AnyTyp: case PointerTyp: return;  // pointers are not copied back
+    case REdgeTyp: case FEdgeTyp: e.Fehler(613, "EDGE nur als IN-Para erlaubt"); return;
     case TimerTyp: case CounterTyp: case BlockFBTyp: case BlockFCTyp: case BlockDBTyp: case BlockSDBTyp:
         e.Fehler(151, "#150105_0531 Nicht als Out-Parameter erlaubt - " + ParaTypFullStr(formal.FParaTyp));
         return;
@@ -548,5 +563,74 @@ void TCallCompiler::StructuredCopy(TS7DL& formal, TS7Line& actual, bool fb, bool
             e.Emit(IntCell(at));
         }
         if (e.Aborted()) return;
+    }
+}
+
+// R_EDGE / F_EDGE: the edge of the actual, with the companion flag "<name>_EDGE".
+void TCallCompiler::EdgeCopy(TS7DL& formal, TS7Line& actual, bool fb) {
+    if (!IsInKind(formal.FDeklaTyp)) {
+        e.Fehler(613, "EDGE nur als IN-Para erlaubt");
+        return;
+    }
+    const TS7DL* companion = nullptr;
+    const std::string want = korvex::blocks::UpperAscii(formal.FDeklaName + "_EDGE");
+    if (FDekla)
+        for (const auto& l : *FDekla)
+            if (korvex::blocks::UpperAscii(l->FDeklaName) == want) companion = l.get();
+    if (!companion || !fb) {
+        e.Fehler(613, formal.FDeklaName + "_EDGE + nicht gefunden");
+        return;
+    }
+    e.FirstCheckActual(actual);
+    e.EmitProc(formal.Code() == REdgeTyp ? "FP__cr" : "FN__cr");
+    e.Emit(IntCell(BitOffset(*companion, true)));
+    e.EmitProc("gl__cr");
+    e.Emit(IntCell(BitOffset(formal, true)));
+}
+
+// POINTER: DB number (word 0) and area pointer (words 1, 2), from a pointer variable, a
+// P# constant or the address of an operand.
+void TCallCompiler::PointerCopy(TS7DL& formal, TS7Line& actual, bool fb) {
+    const char* tw = fb ? "TWCpr" : "TWLpr";
+    const char* td = fb ? "TDCpr" : "TDLpr";
+    auto constWord = [&](uint32_t v, int32_t at) {
+        e.EmitProc("LK_pr");
+        e.Emit(IntCell(static_cast<intptr_t>(v)));
+        e.EmitProc(tw);
+        e.Emit(IntCell(ByteOffset(formal, fb, at)));
+    };
+    switch (actual.O) {
+    case FPoOpt: e.Fehler(674, "Pointer im FC-Interface nicht als Parameter erlaubt"); return;
+    case DPoOpt: case IPoOpt: case LPoOpt: {
+        const TOpt w = actual.O == DPoOpt ? DW_Opt : actual.O == IPoOpt ? IWSOpt : LW_Opt;
+        for (int32_t k = 0; k < 6; k += 2) {
+            TS7Line part;
+            PartOf(actual, w, k, part);
+            e.LoadActual(part);
+            e.EmitProc(tw);
+            e.Emit(IntCell(ByteOffset(formal, fb, k + 1)));
+        }
+        return;
+    }
+    case PoiOpt:
+        constWord(actual.P3(), 1);
+        constWord(actual.Bi(), 3);
+        constWord(actual.By(), 5);
+        return;
+    default: {
+        TAnyParts a;
+        int32_t err = 0;
+        if (!AnyOfOperand(actual, a, err) || actual.O == DB_Opt || actual.O == DI_Opt) {
+            e.Fehler(669, OptName(actual.O));
+            return;
+        }
+        const uint32_t areaWord = uint32_t{a.Area} << 8 | ((a.BitAdr >> 16) & 0xFF);
+        e.EmitProc(a.InstanceDb ? "LK_und_IDBNr" : "LK_pr");
+        e.Emit(IntCell(static_cast<intptr_t>(a.InstanceDb ? areaWord : (uint32_t{a.Db} << 16 | areaWord))));
+        e.EmitProc(td);
+        e.Emit(IntCell(ByteOffset(formal, fb, 3)));
+        constWord(a.BitAdr & 0xFFFF, 5);
+        return;
+    }
     }
 }

@@ -74,6 +74,8 @@ private:
     void CopyIn(TS7DL& formal, TS7Line& actual, bool fb);
     void CopyOut(TS7DL& formal, TS7Line& actual, bool fb);
     void StructuredCopy(TS7DL& formal, TS7Line& actual, bool fb, bool output);
+    void EdgeCopy(TS7DL& formal, TS7Line& actual, bool fb);
+    void PointerCopy(TS7DL& formal, TS7Line& actual, bool fb);
     bool PeripheralAllowed(const TS7DL& formal, const TS7Line& actual);
     // Offset cell of a formal at byte b: the call area for FBs, local data above the
     // caller's own for FCs; add is the width's last-byte displacement.
@@ -83,6 +85,7 @@ private:
 
     TCallEmitter& e;
     RDBRec* FCallArea = nullptr;
+    TS7DeklaB* FDekla = nullptr;  // the callee's declaration during a pass
     bool FMulti = false;
     uint16_t FMultiByte = 0;
 };

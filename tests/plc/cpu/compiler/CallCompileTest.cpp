@@ -25,8 +25,10 @@ public:
 
     void EmitProc(const std::string& name) override {
         Procs.push_back(name);
+        ProcAt.push_back(static_cast<int32_t>(Cells.size()));
         Cells.push_back(IntCell(0));
     }
+    std::vector<int32_t> ProcAt;  // cell index of each entry of Procs
     void Emit(TS7Cell cell) override { Cells.push_back(cell); }
     int32_t CodePos() const override { return static_cast<int32_t>(Cells.size()); }
     TS7Netz& Netz() override { return FNetz; }
@@ -48,8 +50,7 @@ public:
     void FirstCheckActual(TS7Line&) override { Mark("check"); }
     void AssignActual(TS7Line&) override { Mark("assign"); }
     void LoadIndirectNumber(TS7Line&) override {
-        Procs.push_back("LMW_Ar");
-        Cells.push_back(IntCell(0));
+        EmitProc("LMW_Ar");
         Cells.push_back(IntCell(10));
     }
     void OpenDbOf(TS7Line&) override { Mark("opendb"); }
@@ -61,6 +62,7 @@ public:
 private:
     void Mark(const char* m) {
         Procs.push_back(m);
+        ProcAt.push_back(static_cast<int32_t>(Cells.size()));
         Cells.push_back(IntCell(0));
     }
     TS7Netz& FNetz;
@@ -209,6 +211,58 @@ TEST_F(CallCompile, StructuredParametersAreCopiedWordByWord) {
     TCallCompiler(r).Call(*c2);
     ASSERT_FALSE(r.Errors.empty());
     EXPECT_EQ(r.Errors[0].first, 603);
+}
+
+TEST_F(CallCompile, EdgeParameterTakesItsCompanionFlag) {
+    auto* fb = CodeBausteinList().CreateCodeBaustein(FB_Opt, 6);
+    TS7DL* start = fb->FDeklaB->AddNewLine("start", InDekla, "BOOL");
+    TParaTyp edge;
+    edge.ParaTypI = REdgeTyp;  // no STL type text names it
+    start->SetParaTyp(edge);
+    fb->FDeklaB->AddNewLine("start_EDGE", StatDekla, "BOOL");
+    fb->FDeklaB->UpdateMainDekla();
+    const TS7DL* companion = fb->FDeklaB->GetLine(1);
+    auto* call = netz.Add(Stmt(caltok, FB_Opt, 6, 9));
+    netz.Add(Stmt(partok, E__Opt, 0, 0));
+    TCallCompiler(rec).Call(*call);
+    ASSERT_TRUE(rec.Errors.empty()) << rec.Errors[0].first << " " << rec.Errors[0].second;
+    EXPECT_EQ(std::vector<std::string>(rec.Procs.begin() + 2, rec.Procs.begin() + 6),
+              (std::vector<std::string>{"check", "FP__cr", "gl__cr", "RecaAc_pr"}));
+    EXPECT_EQ(rec.Cells[5].i, companion->ByteNr * 8 + companion->BitNr);
+    EXPECT_EQ(rec.Cells[7].i, 0) << "start at bit 0.0";
+}
+
+TEST_F(CallCompile, PointerParameters) {
+    auto* fc = CodeBausteinList().CreateCodeBaustein(FC_Opt, 8);
+    fc->FDeklaB->AddNewLine("ziel", FInDekla, "POINTER");
+    fc->FDeklaB->UpdateMainDekla();
+    struct {
+        TOpt o;
+        uint16_t by, bi, p3;
+        std::vector<intptr_t> values;  // the constants loaded
+        int32_t err;
+    } cases[] = {{MW_Opt, 10, 0, 0, {0x8300, 80}, 0},
+                 {PoiOpt, 0x0060, 0x8400, 5, {5, 0x8400, 0x0060}, 0},
+                 {FPoOpt, 2, 0, 0, {}, 674},
+                 {KonOpt, 2, 0, 0, {}, 669}};
+    for (const auto& c : cases) {
+        TS7Netz n(nullptr, nullptr);
+        auto* cl = n.Add(Stmt(caltok, FC_Opt, 8));
+        auto* p = n.Add(Stmt(partok, c.o, c.by, c.p3));
+        p->SetBi(c.bi);
+        RecordingEmitter r(n);
+        TCallCompiler(r).Call(*cl);
+        if (c.err) {
+            ASSERT_FALSE(r.Errors.empty()) << OptName(c.o);
+            EXPECT_EQ(r.Errors[0].first, c.err);
+            continue;
+        }
+        ASSERT_TRUE(r.Errors.empty()) << OptName(c.o);
+        std::vector<intptr_t> loaded;
+        for (std::size_t k = 0; k + 1 < r.Procs.size(); ++k)
+            if (r.Procs[k] == "LK_pr") loaded.push_back(r.Cells[static_cast<std::size_t>(r.ProcAt[k] + 1)].i);
+        EXPECT_EQ(loaded, c.values) << OptName(c.o);
+    }
 }
 
 TEST_F(CallCompile, FbCallWithoutDbNumber) {
