@@ -101,6 +101,18 @@ void PartOf(const TS7Line& actual, TOpt kind, int32_t off, TS7Line& part) {
     part.SetBi(0);
 }
 
+bool IsStructuredKind(TOpt o) {
+    for (const auto& r : kStructRules)
+        if (o == r.Db || o == r.Inst || o == r.Func || o == r.Local) return r.Typ != DaATiTyp && r.Typ != StringTyp;
+    return false;
+}
+
+// The name of a member behind its data block ("DB5.rec.x" or "\"Daten\".rec.x": "rec.x").
+std::string MemberName(const std::string& sym) {
+    const auto dot = sym.find('.');
+    return dot == std::string::npos ? sym : sym.substr(dot + 1);
+}
+
 bool AnyOfOperand(const TS7Line& l, TAnyParts& a, int32_t& err) {
     err = 0;
     const int32_t bits = SizeOfTOpt(l.O);
@@ -139,7 +151,8 @@ bool AnyOfOperand(const TS7Line& l, TAnyParts& a, int32_t& err) {
         return false;
     default: err = 601; a.Area = 0x80; return false;
     }
-    if (a.Rep == 0) {
+    // Arrays, structures and UDTs: the caller gives the size of the named element.
+    if (a.Rep == 0 && !IsStructuredKind(l.O)) {
         err = 601;
         return false;
     }
@@ -480,6 +493,7 @@ void TCallCompiler::CopyIn(TS7DL& formal, TS7Line& actual, bool fb) {
             e.Fehler(err, "Falsche Syntax für ANY " + std::string(OptName(actual.O)));
             return;
         }
+        if (a.Rep == 0 && !ElementSize(actual, a.Rep)) return;
         const char* td = fb ? "TDCpr" : "TDLpr";
         e.EmitProc("LK_pr");
         e.Emit(IntCell(static_cast<intptr_t>(0x10u << 24 | uint32_t{a.Type} << 16 | a.Rep)));
@@ -633,4 +647,33 @@ void TCallCompiler::PointerCopy(TS7DL& formal, TS7Line& actual, bool fb) {
         return;
     }
     }
+}
+
+// Size in bytes of the array, structure or UDT an actual names, from its declaration line:
+// the data block's declaration for DB kinds, the block's own for the others.
+bool TCallCompiler::ElementSize(TS7Line& actual, uint16_t& bytes) {
+    TS7List* list = nullptr;
+    std::string name = actual.Arga.FSym;
+    if (OptToMemBereich(actual.O) == mbDaten) {
+        TS7DB* db = DbList().GiveDBlock(actual.P3());
+        if (!db || !db->DekloB()) {
+            const char* what = actual.O == DArOpt   ? "#110711_1645\r\nFCAnyCall: ARRAY im Global-DB nicht gefunden"
+                             : actual.O == DStOpt ? "#110711_1643\r\nFCAnyCall: STRUCT im Global-DB nicht gefunden"
+                                                  : "#110711_1647\r\nFCAnyCall";
+            e.Fehler(0, what);
+            return false;
+        }
+        list = db->DekloB();
+        name = MemberName(name);
+    } else {
+        list = e.Netz().FDeklaB;
+        if (!name.empty() && name[0] == '#') name.erase(0, 1);
+    }
+    TDeklaHit hit;
+    if (!list || !korvex::SymToDeklaHit(*list, name, hit) || !hit.Line) {
+        e.Fehler(601, "Falsche Syntax für ANY " + std::string(OptName(actual.O)));
+        return false;
+    }
+    bytes = static_cast<uint16_t>(hit.Line->SizeOfS7Type() / 8);
+    return true;
 }

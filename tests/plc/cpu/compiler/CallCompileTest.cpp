@@ -265,6 +265,32 @@ TEST_F(CallCompile, PointerParameters) {
     }
 }
 
+TEST_F(CallCompile, AnyOfAStructureTakesItsDeclaredSize) {
+    auto* fc = CodeBausteinList().CreateCodeBaustein(FC_Opt, 21);
+    fc->FDeklaB->AddNewLine("BLK", FInDekla, "ANY");
+    fc->FDeklaB->UpdateMainDekla();
+    auto* caller = CodeBausteinList().CreateCodeBaustein(FC_Opt, 22);
+    TS7DL* buf = caller->FDeklaB->AddNewLine("buf", TempDekla, "STRUCT");
+    buf->StruDekluB->AddNewLine("a", TempDekla, "INT");
+    buf->StruDekluB->AddNewLine("b", TempDekla, "DINT");
+    caller->FDeklaB->UpdateMainDekla();
+    TS7Netz n(caller->FDeklaB, nullptr);
+    auto* call = n.Add(Stmt(caltok, FC_Opt, 21));
+    auto* p = n.Add(Stmt(partok, LStOpt, 0));
+    p->Arga.FSym = "#buf";
+    RecordingEmitter r(n);
+    TCallCompiler(r).Call(*call);
+    ASSERT_TRUE(r.Errors.empty()) << r.Errors[0].second;
+    EXPECT_EQ(r.Cells[2].i, 0x10020006) << "BYTE x 6";
+    EXPECT_EQ(r.Cells[6].i, 0x8700) << "the caller's local data";
+
+    p->Arga.FSym = "#fehlt";
+    RecordingEmitter r2(n);
+    TCallCompiler(r2).Call(*call);
+    ASSERT_FALSE(r2.Errors.empty());
+    EXPECT_EQ(r2.Errors[0].first, 601);
+}
+
 TEST_F(CallCompile, FbCallWithoutDbNumber) {
     auto* fb = CodeBausteinList().CreateCodeBaustein(FB_Opt, 3);
     fb->FDeklaB->UpdateMainDekla();
