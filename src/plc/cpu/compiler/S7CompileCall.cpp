@@ -561,6 +561,14 @@ void TCallCompiler::StructuredCopy(TS7DL& formal, TS7Line& actual, bool fb, bool
         e.Fehler(r.Err, r.Text ? std::string(r.Text) : std::string(OptName(actual.O)));
         return;
     }
+    if (r.Typ == StructTyp) {
+        uint16_t actualSize = 0;
+        if (ElementSize(actual, actualSize, true) && actualSize != size) {
+            e.Fehler(30018, "Falsche STRUCT Größe\r\n erwartet: " + std::to_string(size) + "\r\n" +
+                                std::to_string(actualSize) + " gefunden");
+            return;
+        }
+    }
     const int32_t step = bytes ? 1 : 2;
     const std::string width = bytes ? "B" : "W";
     for (int32_t k = 0; k < size; k += step) {
@@ -651,12 +659,13 @@ void TCallCompiler::PointerCopy(TS7DL& formal, TS7Line& actual, bool fb) {
 
 // Size in bytes of the array, structure or UDT an actual names, from its declaration line:
 // the data block's declaration for DB kinds, the block's own for the others.
-bool TCallCompiler::ElementSize(TS7Line& actual, uint16_t& bytes) {
+bool TCallCompiler::ElementSize(TS7Line& actual, uint16_t& bytes, bool quiet) {
     TS7List* list = nullptr;
     std::string name = actual.Arga.FSym;
     if (OptToMemBereich(actual.O) == mbDaten) {
         TS7DB* db = DbList().GiveDBlock(actual.P3());
         if (!db || !db->DekloB()) {
+            if (quiet) return false;
             const char* what = actual.O == DArOpt   ? "#110711_1645\r\nFCAnyCall: ARRAY im Global-DB nicht gefunden"
                              : actual.O == DStOpt ? "#110711_1643\r\nFCAnyCall: STRUCT im Global-DB nicht gefunden"
                                                   : "#110711_1647\r\nFCAnyCall";
@@ -671,6 +680,7 @@ bool TCallCompiler::ElementSize(TS7Line& actual, uint16_t& bytes) {
     }
     TDeklaHit hit;
     if (!list || !korvex::SymToDeklaHit(*list, name, hit) || !hit.Line) {
+        if (quiet) return false;
         e.Fehler(601, "Falsche Syntax für ANY " + std::string(OptName(actual.O)));
         return false;
     }

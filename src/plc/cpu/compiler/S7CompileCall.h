@@ -76,7 +76,8 @@ private:
     void StructuredCopy(TS7DL& formal, TS7Line& actual, bool fb, bool output);
     void EdgeCopy(TS7DL& formal, TS7Line& actual, bool fb);
     void PointerCopy(TS7DL& formal, TS7Line& actual, bool fb);
-    bool ElementSize(TS7Line& actual, uint16_t& bytes);
+    // quiet: false without a report when the element is not found.
+    bool ElementSize(TS7Line& actual, uint16_t& bytes, bool quiet = false);
     bool PeripheralAllowed(const TS7DL& formal, const TS7Line& actual);
     // Offset cell of a formal at byte b: the call area for FBs, local data above the
     // caller's own for FCs; add is the width's last-byte displacement.

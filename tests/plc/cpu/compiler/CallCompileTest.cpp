@@ -291,6 +291,26 @@ TEST_F(CallCompile, AnyOfAStructureTakesItsDeclaredSize) {
     EXPECT_EQ(r2.Errors[0].first, 601);
 }
 
+TEST_F(CallCompile, StructActualOfAnotherSizeIsRefused) {
+    auto* fc = CodeBausteinList().CreateCodeBaustein(FC_Opt, 23);
+    TS7DL* rec = fc->FDeklaB->AddNewLine("rec", FInDekla, "STRUCT");
+    rec->StruDekluB->AddNewLine("a", FInDekla, "INT");
+    fc->FDeklaB->UpdateMainDekla();
+    auto* caller = CodeBausteinList().CreateCodeBaustein(FC_Opt, 24);
+    TS7DL* buf = caller->FDeklaB->AddNewLine("buf", TempDekla, "STRUCT");
+    buf->StruDekluB->AddNewLine("a", TempDekla, "DINT");
+    caller->FDeklaB->UpdateMainDekla();
+    TS7Netz n(caller->FDeklaB, nullptr);
+    auto* call = n.Add(Stmt(caltok, FC_Opt, 23));
+    auto* p = n.Add(Stmt(partok, LStOpt, 0));
+    p->Arga.FSym = "#buf";
+    RecordingEmitter r(n);
+    TCallCompiler(r).Call(*call);
+    ASSERT_FALSE(r.Errors.empty());
+    EXPECT_EQ(r.Errors[0].first, 30018);
+    EXPECT_EQ(r.Errors[0].second, "Falsche STRUCT Größe\r\n erwartet: 2\r\n4 gefunden");
+}
+
 TEST_F(CallCompile, FbCallWithoutDbNumber) {
     auto* fb = CodeBausteinList().CreateCodeBaustein(FB_Opt, 3);
     fb->FDeklaB->UpdateMainDekla();
