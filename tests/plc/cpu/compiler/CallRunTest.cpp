@@ -1,0 +1,126 @@
+// A compiled block call run on the CPU: OB1 calls an FB with its instance DB that counts
+// the rising edges of E 0.0 into a DINT and sets A 0.0 from a comparison, over 100 scans.
+// The call frame and the parameter copies come from the call compiler; the operand forms
+// of the direct bits are written as the statement compiler writes them.
+
+#include "ProjectFolderFixture.h"
+
+#include "plc/blocks/S7DB.h"
+#include "plc/cpu/compiler/S7CompileCall.h"
+
+using namespace compilertest;
+using namespace cputest;
+
+namespace {
+
+// Writes the call's cells into a block under construction.
+class BlockEmitter : public TCallEmitter {
+public:
+    BlockEmitter(Block& b, TS7Netz& n, ProcessImage& img) : FB(b), FN(n), FImg(img) {}
+    std::vector<std::string> Errors;
+
+    void EmitProc(const std::string& name) override { FB.P(name); }
+    void Emit(TS7Cell cell) override { FB.I(cell.i); }
+    int32_t CodePos() const override { return FB.Here(); }
+    TS7Netz& Netz() override { return FN; }
+    int32_t& LineIndex() override { return FZ; }
+    TUnfertige& Unfertige() override { return FPending; }
+    int32_t LocalDataLen() const override { return 20; }
+    bool Watched() const override { return false; }
+    bool Aborted() const override { return !Errors.empty(); }
+    void ReadOperand(TS7Line&) override {}
+    void LoadActual(TS7Line&) override { Errors.push_back("load"); }
+    void TransferActual(TS7Line&) override { Errors.push_back("transfer"); }
+    void FirstCheckActual(TS7Line& a) override { FB.P("e___pr").Bit(Byte(a), a.Bi()); }
+    void AssignActual(TS7Line& a) override { FB.P("gl__pr").Bit(Byte(a), a.Bi()); }
+    void LoadIndirectNumber(TS7Line&) override { Errors.push_back("indirect"); }
+    void OpenDbOf(TS7Line&) override { Errors.push_back("opendb"); }
+    void WatchDump(TS7Line&) override {}
+    void Fehler(int32_t nr, const std::string& t) override { Errors.push_back(std::to_string(nr) + " " + t); }
+    void Warnung(int32_t, const std::string&) override {}
+    bool WarnungFragen(const std::string&, int32_t) override { return true; }
+
+private:
+    uint8_t* Byte(const TS7Line& a) { return a.O == E__Opt ? FImg.E(a.By()) : FImg.A(a.By()); }
+    Block& FB;
+    TS7Netz& FN;
+    ProcessImage& FImg;
+    int32_t FZ = 0;
+    TUnfertige FPending;
+};
+
+std::unique_ptr<TS7Line> Stmt(TCom c, TOpt o, uint16_t by, uint16_t p3 = 0) {
+    auto l = std::make_unique<TS7Line>();
+    l->C = c;
+    l->O = o;
+    l->SetBy(by);
+    l->SetP3(p3);
+    return l;
+}
+
+class CallRun : public ProjectFolderTest {};
+
+TEST_F(CallRun, FbWithInstanceDbCountsRisingEdgesOverScans) {
+    auto* fb = CodeBausteinList().CreateCodeBaustein(FB_Opt, 1);
+    TS7DL* in = fb->FDeklaB->AddNewLine("in", InDekla, "BOOL");
+    TS7DL* q = fb->FDeklaB->AddNewLine("q", OutDekla, "BOOL");
+    TS7DL* count = fb->FDeklaB->AddNewLine("count", StatDekla, "DINT");
+    TS7DL* flag = fb->FDeklaB->AddNewLine("flag", StatDekla, "BOOL");
+    fb->FDeklaB->AddNewLine("gap", StatDekla, "BYTE");
+    TS7DL* edge = fb->FDeklaB->AddNewLine("edge", StatDekla, "BOOL");
+    fb->FDeklaB->UpdateMainDekla();
+    auto bit = [](const TS7DL* l) { return l->ByteNr * 8 + l->BitNr; };
+    ASSERT_EQ(edge->BitNr, 0) << "the edge flag alone in its byte";
+    ASSERT_NE(edge->ByteNr, flag->ByteNr);
+
+    // FB 1: count += rising edge of in; q := count >= 5. The instance is reached through
+    // the DB register (TDB), which the block end gives back.
+    Block body(FB_Opt, 1);
+    body.Net(1)
+        .P("TDB_pr")
+        .P("e___dr").I(bit(in))
+        .P("FP__dr").I(bit(flag))
+        .P("gl__dr").I(bit(edge))
+        .P("LBDpr").I(edge->ByteNr)
+        .P("LDDpr").I(count->ByteNr + 3)
+        .P("pD_pr")
+        .P("TDDpr").I(count->ByteNr + 3)
+        .P("LDDpr").I(count->ByteNr + 3)
+        .P("LK_pr").I(5)
+        .P("ggDpr")
+        .P("gl__dr").I(bit(q))
+        .P("BE_pr");
+
+
+    // OB 1: CALL FB 1, DB 1 (in := E 0.0, q := A 0.0), compiled by the call compiler.
+    TS7Netz netz(nullptr, nullptr);
+    auto* call = netz.Add(Stmt(caltok, FB_Opt, 1, 1));
+    netz.Add(Stmt(partok, E__Opt, 0));
+    netz.Add(Stmt(partok, A__Opt, 0));
+    Block ob1(OB_Opt, 1, 20);
+    ob1.Net(1);
+    BlockEmitter em(ob1, netz, image);
+    TCallCompiler(em).Call(*call);
+    ASSERT_TRUE(em.Errors.empty()) << em.Errors[0];
+    ob1.P("PE_pr");
+    // Stored after the call was compiled: making the instance DB may compile the listed
+    // FB 1 (an empty network) into block memory.
+    ASSERT_NE(body.Store(), 0);
+    ASSERT_NE(ob1.Store(), 0);
+
+    TS7DB* db = DbList().GiveDBlock(1);
+    ASSERT_NE(db, nullptr);
+    int32_t err = 0;
+    RDBRec* rec = S7Mem().GiveDbStart(NrSym(1), err);
+    for (int scan = 1; scan <= 100; ++scan) {
+        *image.E(0) = scan % 2;  // a rising edge every second scan
+        ASSERT_TRUE(RunOb1()) << "scan " << scan << ": " << LastRuntimeError.Text;
+        const uint8_t* top = rec->S7Start.load();
+        ASSERT_NE(top, nullptr);
+        const auto counted = static_cast<int32_t>(HostDWord(top - count->ByteNr - 3));
+        EXPECT_EQ(counted, (scan + 1) / 2) << "scan " << scan;
+        EXPECT_EQ(*image.A(0) & 1, counted >= 5 ? 1 : 0) << "scan " << scan;
+    }
+}
+
+}  // namespace
