@@ -2,6 +2,7 @@
 // forms, recorded through a statement compiler that names what it would write.
 
 #include "ProjectFolderFixture.h"
+#include "StmtLines.h"
 
 #include "plc/blocks/S7DB.h"
 #include "plc/cpu/compiler/S7CompileCall.h"
@@ -67,15 +68,6 @@ private:
     }
     TS7Netz& FNetz;
 };
-
-std::unique_ptr<TS7Line> Stmt(TCom c, TOpt o, uint16_t by, uint16_t p3 = 0) {
-    auto l = std::make_unique<TS7Line>();
-    l->C = c;
-    l->O = o;
-    l->SetBy(by);
-    l->SetP3(p3);
-    return l;
-}
 
 class CallCompile : public ProjectFolderTest {
 protected:

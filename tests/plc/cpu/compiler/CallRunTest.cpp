@@ -4,6 +4,7 @@
 // of the direct bits are written as the statement compiler writes them.
 
 #include "ProjectFolderFixture.h"
+#include "StmtLines.h"
 
 #include "plc/blocks/S7DB.h"
 #include "plc/cpu/compiler/S7CompileCall.h"
@@ -48,15 +49,6 @@ private:
     int32_t FZ = 0;
     TUnfertige FPending;
 };
-
-std::unique_ptr<TS7Line> Stmt(TCom c, TOpt o, uint16_t by, uint16_t p3 = 0) {
-    auto l = std::make_unique<TS7Line>();
-    l->C = c;
-    l->O = o;
-    l->SetBy(by);
-    l->SetP3(p3);
-    return l;
-}
 
 class CallRun : public ProjectFolderTest {};
 

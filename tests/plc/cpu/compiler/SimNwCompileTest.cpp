@@ -2,6 +2,7 @@
 // what is stored when a compilation fails.
 
 #include "ProjectFolderFixture.h"
+#include "StmtLines.h"
 
 #include "plc/cpu/compiler/S7CompileSimNw.h"
 
@@ -53,15 +54,6 @@ public:
     void ReportAborted(int32_t z) override { Reported = z; }
 };
 
-std::unique_ptr<TS7Line> Stmt(TCom c, TOpt o, uint16_t by, uint16_t bi = 0) {
-    auto l = std::make_unique<TS7Line>();
-    l->C = c;
-    l->O = o;
-    l->SetBy(by);
-    l->SetBi(bi);
-    return l;
-}
-
 class SimNwCompile : public ProjectFolderTest {
 protected:
     TS7Netz nw{nullptr, nullptr};
@@ -76,8 +68,8 @@ protected:
 
 TEST_F(SimNwCompile, TwoLineScriptGivesTheScriptFrame) {
     nw.SIBNr = 12;
-    nw.Add(Stmt(u__tok, E__Opt, 0, 0));
-    nw.Add(Stmt(gl_tok, A__Opt, 0, 0));
+    nw.Add(Stmt(u__tok, E__Opt, 0));
+    nw.Add(Stmt(gl_tok, A__Opt, 0));
     ASSERT_TRUE(Compile());
     const TS7Cell* c = &S7Code[StoredStart()];
     ASSERT_EQ(e.Cells.size(), 13u);
