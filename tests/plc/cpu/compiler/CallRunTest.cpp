@@ -7,6 +7,7 @@
 #include "StmtLines.h"
 
 #include "plc/blocks/S7DB.h"
+#include "plc/cpu/S7ProcsFunc.h"
 #include "plc/cpu/compiler/S7CompileCall.h"
 
 using namespace compilertest;
@@ -30,8 +31,9 @@ public:
     bool Watched() const override { return false; }
     bool Aborted() const override { return !Errors.empty(); }
     void ReadOperand(TS7Line&) override {}
-    void LoadActual(TS7Line&) override { Errors.push_back("load"); }
-    void TransferActual(TS7Line&) override { Errors.push_back("transfer"); }
+    // Words of the flag area only.
+    void LoadActual(TS7Line& a) override { Word(a, "LWPpr"); }
+    void TransferActual(TS7Line& a) override { Word(a, "TWPpr"); }
     void FirstCheckActual(TS7Line& a) override { FB.P("e___pr").Bit(Byte(a), a.Bi()); }
     void AssignActual(TS7Line& a) override { FB.P("gl__pr").Bit(Byte(a), a.Bi()); }
     void LoadIndirectNumber(TS7Line&) override { Errors.push_back("indirect"); }
@@ -43,6 +45,13 @@ public:
 
 private:
     uint8_t* Byte(const TS7Line& a) { return a.O == E__Opt ? FImg.E(a.By()) : FImg.A(a.By()); }
+    void Word(const TS7Line& a, const char* proc) {
+        if (a.O != MW_Opt) {
+            Errors.push_back(std::string(proc) + " of another kind");
+            return;
+        }
+        FB.P(proc).Ptr(FImg.M(a.By() + 1u));  // the word's lowest host byte
+    }
     Block& FB;
     TS7Netz& FN;
     ProcessImage& FImg;
@@ -113,6 +122,40 @@ TEST_F(CallRun, FbWithInstanceDbCountsRisingEdgesOverScans) {
         EXPECT_EQ(counted, (scan + 1) / 2) << "scan " << scan;
         EXPECT_EQ(*image.A(0) & 1, counted >= 5 ? 1 : 0) << "scan " << scan;
     }
+}
+
+// A block move through its ANY parameters: the call compiler builds the pointers in the
+// caller's local data, the system function reads them from its parameter area.
+TEST_F(CallRun, BlockMoveThroughAnyParameters) {
+    auto* fc = CodeBausteinList().CreateCodeBaustein(FC_Opt, 20);
+    fc->FDeklaB->AddNewLine("SRCBLK", FInDekla, "ANY");
+    fc->FDeklaB->AddNewLine("RET_VAL", FOutDekla, "INT");
+    fc->FDeklaB->AddNewLine("DSTBLK", FOutDekla, "ANY");
+    fc->FDeklaB->UpdateMainDekla();
+
+    TS7Netz netz(nullptr, nullptr);
+    auto* call = netz.Add(Stmt(caltok, FC_Opt, 20));
+    netz.Add(Stmt(partok, MD_Opt, 10));
+    netz.Add(Stmt(partok, MW_Opt, 50));
+    netz.Add(Stmt(partok, MD_Opt, 20));
+    Block ob1(OB_Opt, 1, 20);
+    ob1.Net(1);
+    BlockEmitter em(ob1, netz, image);
+    TCallCompiler(em).Call(*call);
+    ASSERT_TRUE(em.Errors.empty()) << em.Errors[0];
+    ob1.P("PE_pr");
+
+    Block body(FC_Opt, 20, 0, 22 + 8);  // the parameter area of SFC 20
+    body.Net(1).P(FUNCpr).I(20).P("BE_pr");
+    ASSERT_NE(body.Store(), 0);
+    ASSERT_NE(ob1.Store(), 0);
+
+    for (uint32_t k = 0; k < 4; ++k) *image.M(10 + k) = static_cast<uint8_t>(k + 1);
+    *image.M(50) = *image.M(51) = 0xFF;
+    ASSERT_TRUE(RunOb1()) << LastRuntimeError.Text;
+    for (uint32_t k = 0; k < 4; ++k) EXPECT_EQ(*image.M(20 + k), k + 1) << k;
+    EXPECT_EQ(*image.M(50), 0);
+    EXPECT_EQ(*image.M(51), 0) << "RET_VAL copied back";
 }
 
 }  // namespace
