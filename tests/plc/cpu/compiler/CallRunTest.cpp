@@ -59,7 +59,22 @@ private:
     TUnfertige FPending;
 };
 
-class CallRun : public ProjectFolderTest {};
+class CallRun : public ProjectFolderTest {
+protected:
+    // OB 1 (20 bytes of start information) whose network is the CALL line and its
+    // parameter lines, compiled by the call compiler; true when it compiled.
+    bool CompileOb1(Block& ob1, std::unique_ptr<TS7Line> call, std::initializer_list<std::pair<TOpt, uint16_t>> actuals) {
+        TS7Netz netz(nullptr, nullptr);
+        TS7Line* c = netz.Add(std::move(call));
+        for (const auto& [o, by] : actuals) netz.Add(Stmt(partok, o, by));
+        ob1.Net(1);
+        BlockEmitter em(ob1, netz, image);
+        TCallCompiler(em).Call(*c);
+        EXPECT_TRUE(em.Errors.empty()) << em.Errors[0];
+        ob1.P("PE_pr");
+        return em.Errors.empty();
+    }
+};
 
 TEST_F(CallRun, FbWithInstanceDbCountsRisingEdgesOverScans) {
     auto* fb = CodeBausteinList().CreateCodeBaustein(FB_Opt, 1);
@@ -94,16 +109,8 @@ TEST_F(CallRun, FbWithInstanceDbCountsRisingEdgesOverScans) {
 
 
     // OB 1: CALL FB 1, DB 1 (in := E 0.0, q := A 0.0), compiled by the call compiler.
-    TS7Netz netz(nullptr, nullptr);
-    auto* call = netz.Add(Stmt(caltok, FB_Opt, 1, 1));
-    netz.Add(Stmt(partok, E__Opt, 0));
-    netz.Add(Stmt(partok, A__Opt, 0));
     Block ob1(OB_Opt, 1, 20);
-    ob1.Net(1);
-    BlockEmitter em(ob1, netz, image);
-    TCallCompiler(em).Call(*call);
-    ASSERT_TRUE(em.Errors.empty()) << em.Errors[0];
-    ob1.P("PE_pr");
+    ASSERT_TRUE(CompileOb1(ob1, Stmt(caltok, FB_Opt, 1, 1), {{E__Opt, 0}, {A__Opt, 0}}));
     // Stored after the call was compiled: making the instance DB may compile the listed
     // FB 1 (an empty network) into block memory.
     ASSERT_NE(body.Store(), 0);
@@ -133,17 +140,8 @@ TEST_F(CallRun, BlockMoveThroughAnyParameters) {
     fc->FDeklaB->AddNewLine("DSTBLK", FOutDekla, "ANY");
     fc->FDeklaB->UpdateMainDekla();
 
-    TS7Netz netz(nullptr, nullptr);
-    auto* call = netz.Add(Stmt(caltok, FC_Opt, 20));
-    netz.Add(Stmt(partok, MD_Opt, 10));
-    netz.Add(Stmt(partok, MW_Opt, 50));
-    netz.Add(Stmt(partok, MD_Opt, 20));
     Block ob1(OB_Opt, 1, 20);
-    ob1.Net(1);
-    BlockEmitter em(ob1, netz, image);
-    TCallCompiler(em).Call(*call);
-    ASSERT_TRUE(em.Errors.empty()) << em.Errors[0];
-    ob1.P("PE_pr");
+    ASSERT_TRUE(CompileOb1(ob1, Stmt(caltok, FC_Opt, 20), {{MD_Opt, 10}, {MW_Opt, 50}, {MD_Opt, 20}}));
 
     Block body(FC_Opt, 20, 0, 22 + 8);  // the parameter area of SFC 20
     body.Net(1).P(FUNCpr).I(20).P("BE_pr");
