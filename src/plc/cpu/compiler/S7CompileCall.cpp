@@ -310,27 +310,32 @@ void TCallCompiler::FbCall(TS7Line& line) {
     bool stop = false;
     CallArea(line, *dekla, stop);
     if (stop || e.Aborted()) return;
+    const TOpt kind = line.O == IFBOpt ? FB_Opt : line.O == ISFOpt ? SFBOpt : line.O;
+    const uint16_t nr = line.O == IFBOpt || line.O == ISFOpt ? dekla->FBauNr : line.By();
+    Frame(line, *dekla, true, kind, nr);
+}
+
+// Both passes around the call; the line index ends on the last parameter line.
+void TCallCompiler::Frame(TS7Line& line, TS7DeklaB& dekla, bool fb, TOpt kind, uint16_t nr) {
     const std::string name = KindName(line.O) + std::to_string(line.By());
     const int32_t callLine = e.LineIndex();
     e.EmitProc("SaveAc_pr");
-    Pass(*dekla, true, false, name);
+    Pass(dekla, fb, false, name);
     if (e.Aborted()) return;
     const int32_t lastParam = e.LineIndex();
     e.EmitProc("RecaAc_pr");
     line.CPULn = e.CodePos();
-    const TOpt kind = line.O == IFBOpt ? FB_Opt : line.O == ISFOpt ? SFBOpt : line.O;
-    const uint16_t nr = line.O == IFBOpt || line.O == ISFOpt ? dekla->FBauNr : line.By();
-    CodeStart(kind, nr, "CallFB_pr");
-    if (FMulti) {
+    CodeStart(kind, nr, fb ? "CallFB_pr" : "CallFC_pr");
+    if (fb && FMulti) {
         e.EmitProc("AufLokalCB_pr");
         e.Emit(IntCell(FMultiByte));
-    } else {
+    } else if (fb) {
         e.EmitProc("AufCB_pr");
         e.Emit(PtrCell(FCallArea));
     }
     e.EmitProc("SaveAc_pr");
     e.LineIndex() = callLine;
-    Pass(*dekla, true, true, name);
+    Pass(dekla, fb, true, name);
     e.EmitProc("RecaAc_pr");
     e.LineIndex() = lastParam;
 }
@@ -341,20 +346,7 @@ void TCallCompiler::FcCall(TS7Line& line) {
         e.Fehler(804, KindName(line.O) + " " + std::to_string(line.By()));
         return;
     }
-    const std::string name = KindName(line.O) + std::to_string(line.By());
-    const int32_t callLine = e.LineIndex();
-    e.EmitProc("SaveAc_pr");
-    Pass(*dekla, false, false, name);
-    if (e.Aborted()) return;
-    const int32_t lastParam = e.LineIndex();
-    e.EmitProc("RecaAc_pr");
-    line.CPULn = e.CodePos();
-    CodeStart(line.O, line.By(), "CallFC_pr");
-    e.EmitProc("SaveAc_pr");
-    e.LineIndex() = callLine;
-    Pass(*dekla, false, true, name);
-    e.EmitProc("RecaAc_pr");
-    e.LineIndex() = lastParam;
+    Frame(line, *dekla, false, line.O, line.By());
 }
 
 // Walks the parameter lines behind the CALL line; the line index ends on the last one.

@@ -70,6 +70,7 @@ private:
     void FbCall(TS7Line& line);
     void FcCall(TS7Line& line);
     void CallArea(TS7Line& line, TS7DeklaB& fbDekla, bool& stop);
+    void Frame(TS7Line& line, TS7DeklaB& dekla, bool fb, TOpt kind, uint16_t nr);
     void Pass(TS7DeklaB& dekla, bool fb, bool output, const std::string& blockName);
     void CopyIn(TS7DL& formal, TS7Line& actual, bool fb);
     void CopyOut(TS7DL& formal, TS7Line& actual, bool fb);
