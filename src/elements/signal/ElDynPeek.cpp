@@ -106,7 +106,7 @@ void TElDynPeek::WriteFrom(TIntfInfo& s, TDynPeekArt a, const TEl& dyn) {
         switch (t) {
             case atSWord:
                 s.SW(static_cast<uint16_t>(
-                    static_cast<int32_t>(std::nearbyint(x / 100000 * (y / 100000) * (z / 100000)))));
+                    static_cast<int64_t>(std::nearbyint(x / 100000 * (y / 100000) * (z / 100000)))));
                 break;
             case atSDWord:
                 s.SD(
@@ -217,7 +217,8 @@ void TElDynPoke::Tic3() {
         const int64_t diff = static_cast<int64_t>(d) - dyn->FSize.kx;
         if (diff == 0) continue;
         const int32_t half = static_cast<int32_t>(diff / 2);
-        dyn->SetAbsPos({dyn->FAbsPos.kx - half, dyn->FAbsPos.ky, dyn->FAbsPos.kz - half});
+        dyn->SetAbsPos({static_cast<int32_t>(int64_t{dyn->FAbsPos.kx} - half), dyn->FAbsPos.ky,
+                        static_cast<int32_t>(int64_t{dyn->FAbsPos.kz} - half)});
         dyn->SetSize(
             {static_cast<int32_t>(dyn->FSize.kx + diff), dyn->FSize.ky, static_cast<int32_t>(dyn->FSize.kz + diff)});
         dyn->SetSimChanged(true);

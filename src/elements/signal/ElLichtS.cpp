@@ -126,9 +126,13 @@ void TElLichtS::BerechneSensePoints() {
     if (FSensitive > MaxSensePoints) FSensitive = MaxSensePoints;
     const TVect s = AbsStartPoint(), e = AbsEndPoint();
     const int32_t n = FSensitive;
-    const TVect step{(e.kx - s.kx) / (n + 1), (e.ky - s.ky) / (n + 1), (e.kz - s.kz) / (n + 1)};
+    // In 64 bits: the ends may lie anywhere in the 32-bit range.
+    auto at = [n](int32_t from, int32_t to, int32_t k) {
+        const int64_t step = (static_cast<int64_t>(to) - from) / (n + 1);
+        return static_cast<int32_t>(from + k * step);
+    };
     for (int32_t k = 1; k <= n; ++k)
-        SensePoint[static_cast<std::size_t>(k - 1)] = {s.kx + k * step.kx, s.ky + k * step.ky, s.kz + k * step.kz};
+        SensePoint[static_cast<std::size_t>(k - 1)] = {at(s.kx, e.kx, k), at(s.ky, e.ky, k), at(s.kz, e.kz, k)};
 }
 
 void TElLichtS::ResizeBeam(TVect p1, TVect p2) {
@@ -232,7 +236,8 @@ void TElLichtT::InitDefaults() {
 }
 
 void TElLichtT::Straighten(TVect& p1, TVect& p2) {
-    const int32_t a = std::abs(p1.ky - p2.ky), b = std::abs(p1.kx - p2.kx), c = std::abs(p1.kz - p2.kz);
+    auto dist = [](int32_t u, int32_t w) { return std::abs(static_cast<int64_t>(u) - w); };
+    const int64_t a = dist(p1.ky, p2.ky), b = dist(p1.kx, p2.kx), c = dist(p1.kz, p2.kz);
     if (a < b)
         LtRichtung = c < b ? brYZ : brXY;
     else

@@ -445,3 +445,20 @@ TEST_F(IndexMembers, FreedProductsLeaveTheIndexAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+class WideBeams : public SensorTest {};
+
+// Beams of 2 km across the origin (the sanitizers watch for overflow).
+TEST_F(WideBeams, SensePointsAndStraighteningOfAVeryLongBeam) {
+    auto* ls = Make<TElLichtT>("LT");
+    ls->ResizeBeam({-1000000000, -1000000000, 0}, {1000000000, 1000000000, 0});
+    EXPECT_EQ(ls->LtRichtung, brXZ);  // a tie between x and y gives y
+    ls->SetSensitive(1);
+    EXPECT_EQ(ls->SensePoints()[0].ky, 0);
+    ls->SetSensitive(19);
+    EXPECT_EQ(ls->SensePoints()[18].ky, 900000000);
+}
+
+}  // namespace
