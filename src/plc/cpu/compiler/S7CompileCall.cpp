@@ -481,9 +481,16 @@ void TCallCompiler::CopyIn(TS7DL& formal, TS7Line& actual, bool fb) {
     case AnyTyp: {
         TAnyParts a;
         int32_t err = 0;
-        if (!AnyOfOperand(actual, a, err)) {
-            e.Fehler(err, "Falsche Syntax für ANY " + std::string(OptName(actual.O)));
+        // A pointer constant "P#M 10.0 BYTE 4": the area from its bit operand, type and
+        // repetition from its header (syntax id, type code, repetition high and low byte).
+        const TS7Line& operand = actual.O == AnyOpt && actual.AnyZeiger ? *actual.AnyZeiger : actual;
+        if (!AnyOfOperand(operand, a, err)) {
+            e.Fehler(err, "Falsche Syntax für ANY " + std::string(OptName(operand.O)));
             return;
+        }
+        if (&operand != &actual && operand.Lbl.size() >= 4) {
+            a.Type = static_cast<uint8_t>(operand.Lbl[1]);
+            a.Rep = static_cast<uint16_t>(static_cast<uint8_t>(operand.Lbl[2]) << 8 | static_cast<uint8_t>(operand.Lbl[3]));
         }
         if (a.Rep == 0 && !ElementSize(actual, a.Rep)) return;
         const char* td = fb ? "TDCpr" : "TDLpr";

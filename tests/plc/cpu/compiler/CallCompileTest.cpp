@@ -303,6 +303,22 @@ TEST_F(CallCompile, StructActualOfAnotherSizeIsRefused) {
     EXPECT_EQ(r.Errors[0].second, "Falsche STRUCT Größe\r\n erwartet: 2\r\n4 gefunden");
 }
 
+TEST_F(CallCompile, AnyOfAPointerConstantTakesItsHeader) {
+    auto* fc = CodeBausteinList().CreateCodeBaustein(FC_Opt, 25);
+    fc->FDeklaB->AddNewLine("BLK", FInDekla, "ANY");
+    fc->FDeklaB->UpdateMainDekla();
+    auto* call = netz.Add(Stmt(caltok, FC_Opt, 25));
+    auto* p = netz.Add(Stmt(partok, AnyOpt, 0));
+    p->AnyZeiger = Stmt(partok, DX_Opt, 12, 7);  // P#DB7.DBX 12.0 WORD 3
+    p->AnyZeiger->AdrArt = VQAdr;
+    p->AnyZeiger->Lbl = std::string{'\x10', '\x04', '\x00', '\x03'};
+    TCallCompiler(rec).Call(*call);
+    ASSERT_TRUE(rec.Errors.empty()) << rec.Errors[0].second;
+    EXPECT_EQ(rec.Cells[2].i, 0x10040003) << "WORD x 3";
+    EXPECT_EQ(rec.Cells[6].i, 7 << 16 | 0x8400) << "DB 7, area DB";
+    EXPECT_EQ(rec.Cells[10].i, 96) << "bit address 12.0";
+}
+
 TEST_F(CallCompile, FbCallWithoutDbNumber) {
     auto* fb = CodeBausteinList().CreateCodeBaustein(FB_Opt, 3);
     fb->FDeklaB->UpdateMainDekla();
