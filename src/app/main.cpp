@@ -13,6 +13,7 @@
 #include "core/RunModes.h"
 #include "core/platform/MessageQueue.h"
 #include "elements/material/ElFBand.h"
+#include "elements/signal/SensorLists.h"
 #include "plant/ModulFactory.h"
 #include "signals/IntfInfo.h"
 #include "signals/Schnittstelle.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     korvex::RegisterPlantClasses();
     korvex::RegisterSignals();
     korvex::RegisterMaterialClasses();
+    korvex::RegisterSignalElements();
     korvex::ReadSharedMappingName();
 
     CommandLine cl = ReadCommandLine(argc, argv);
