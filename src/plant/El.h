@@ -17,6 +17,7 @@ class TElStatik;
 class TElDyn;
 class TBeweger;
 struct TEcke;
+struct TDynBaseData;
 
 class TEl : public TModul {
 public:
@@ -184,6 +185,8 @@ public:
     virtual bool NeedMaster() const { return false; }
     virtual int32_t EdiElemTreeImageIndex() const { return 0; }
     virtual TEl* GenDynBaseData() const { return nullptr; }
+    // The product data an element hands to the products it creates (none by default).
+    virtual TDynBaseData* GetGenBaseData() { return nullptr; }
     // Asks the main form to add the element to the selection (3096); the second clears the
     // selection first (3068).
     void EdiSelect();

@@ -64,7 +64,7 @@ public:
     void Load(TZStream& s) override;
     void EdiDoAfterLoad() override;
     TEl* GenDynBaseData() const override { return const_cast<TElGenerator*>(this); }
-    TDynBaseData* GetGenBaseData() { return &FGenBaseData; }
+    TDynBaseData* GetGenBaseData() override { return &FGenBaseData; }
 
     TIntfInfo* IntfBit() const;
     void Tic3() override;

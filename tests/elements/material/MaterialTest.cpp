@@ -223,6 +223,20 @@ TEST_F(MaterialTest, GeneratorRepeatsWhileItsBoxIsFree) {
     }
 }
 
+TEST_F(MaterialTest, OnlyTheGeneratorHandsOutProductDataThroughTheElement) {
+    auto* gen = Make<TElGenerator>("Gen", {0, 0, 300000}, {100000, 100000, 100000});
+    auto* belt = Make<TElFBand>("Band", {0, 0, 0}, {1000000, 200000, 50000});
+    TEl* el = gen;
+    ASSERT_NE(el->GetGenBaseData(), nullptr);
+    el->GetGenBaseData()->DynKennung = 4711;
+    Bind(gen->IntfBit(), "A 0.0");
+    SetOutputBit(0, 0, true);
+    gen->Tic3();
+    ASSERT_TRUE(gen->FGenerateDyn);
+    EXPECT_EQ(LiveProducts().back()->DynBaseData.DynVSpeed_my_s, el->GetGenBaseData()->DynVSpeed_my_s);
+    EXPECT_EQ(static_cast<TEl*>(belt)->GetGenBaseData(), nullptr);
+}
+
 TEST_F(MaterialTest, GeneratorWithoutRepeatMakesOneProductPerRisingEdge) {
     auto* gen = Make<TElGenerator>("Gen", {0, 0, 300000}, {100000, 100000, 100000});
     gen->FDelay_SI = 0;
