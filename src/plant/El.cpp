@@ -158,6 +158,7 @@ void TEl::SetSize(const TVect& s) {
     if (s == FSize) return;
     FSize = s;
     SetSimChanged(true);
+    BoxChanged();
 }
 
 void TEl::EdiResizeAbsolute(const TVect& s) {
@@ -238,6 +239,7 @@ void TEl::AbsPosAusCenter(const TVect& centre) {
     p.ky = centre.ky - FSize.ky / 2;
     p.kz = centre.kz - FSize.kz / 2;
     FAbsPos = p;
+    BoxChanged();
 }
 
 bool TEl::Overlapp(const TEl& other) const {

@@ -47,9 +47,15 @@ public:
 
     const TVect& GetAbsPos() const noexcept { return FAbsPos; }
     virtual void SetAbsPos(const TVect& p);
-    void SetAbsPosOhneLastMove(const TVect& p) { FAbsPos = p; }
+    void SetAbsPosOhneLastMove(const TVect& p) {
+        FAbsPos = p;
+        BoxChanged();
+    }
     // No action when unchanged.
     virtual void SetSize(const TVect& s);
+    // Told after the position or size was set without a move (indexes over the element
+    // follow it).
+    virtual void BoxChanged() {}
     const TVect& GetSize() const noexcept { return FSize; }
     // Editor resize to an absolute size, with undo.
     void EdiResizeAbsolute(const TVect& s);

@@ -250,6 +250,11 @@ void TElDyn::SetAbsPos(const TVect& p) {
     korvex::ProductSearch().Moved(this);
 }
 
+void TElDyn::BoxChanged() {
+    TElVis::BoxChanged();
+    korvex::ProductSearch().Moved(this);
+}
+
 void TElDyn::MacheModulUnTot() {
     if (FModulIsUnTot) return;
     BecomeUndeadQuietly();
@@ -570,6 +575,10 @@ void TProductSearch::Prepare() {
             if (k == lkGeber && margin != 0) FGeberHasMargin = true;
             return SearchBox(el, margin);
         };
+        if (k == lkDyn) {
+            FileDyns(true);
+            continue;
+        }
         if (k == lkPlattform && UseIndex && FParts[lkGeber].Indexed && FParts[lkGeber].Items == items &&
             !FGeberHasMargin) {
             // The platforms are the elements that give motion (belts are both): one grid serves.
@@ -588,8 +597,6 @@ void TProductSearch::Prepare() {
             continue;
         }
         part.Items.assign(items.begin(), items.end());
-        // Only moving products take part (the list may hold other product-like elements).
-        if (k == lkDyn) std::erase_if(part.Items, [](TEl* el) { return dynamic_cast<TElDyn*>(el) == nullptr; });
         part.Indexed = UseIndex;
         if (!UseIndex) continue;
         std::vector<TFloorBox>& boxes = part.Boxes;
@@ -598,11 +605,59 @@ void TProductSearch::Prepare() {
         for (TEl* el : part.Items) boxes.push_back(boxOf(*el));
         part.Grid.Reset(boxes);
         for (std::size_t i = 0; i < boxes.size(); ++i) part.Grid.Insert(static_cast<int32_t>(i), boxes[i]);
-        if (k == lkDyn)
-            for (std::size_t i = 0; i < part.Items.size(); ++i)
-                static_cast<TElDyn*>(part.Items[i])->FSearchId = static_cast<int32_t>(i);
     }
     FPrepared = true;
+}
+
+void TProductSearch::FileDyns(bool refreshBoxes) {
+    Part& part = FParts[lkDyn];
+    const TElemList& list = PlantLists().NormDynListe;
+    if (UseIndex && part.Indexed && FDynVersion == list.Version()) {
+        // The same members: moves between the phases were followed (Moved); the product
+        // phase refreshes every box once more.
+        if (refreshBoxes)
+            for (std::size_t i = 0; i < part.Items.size(); ++i) {
+                part.Boxes[i] = SearchBox(*part.Items[i], 0);
+                part.Grid.Update(static_cast<int32_t>(i), part.Boxes[i]);
+            }
+        return;
+    }
+    part.Items.assign(list.begin(), list.end());
+    // Only moving products take part (the list may hold other product-like elements).
+    std::erase_if(part.Items, [](TEl* el) { return dynamic_cast<TElDyn*>(el) == nullptr; });
+    part.Indexed = UseIndex;
+    FDynVersion = UseIndex ? list.Version() : UINT64_MAX;
+    if (!UseIndex) return;
+    part.Boxes.clear();
+    part.Boxes.reserve(part.Items.size());
+    for (TEl* el : part.Items) part.Boxes.push_back(SearchBox(*el, 0));
+    part.Grid.Reset(part.Boxes);
+    for (std::size_t i = 0; i < part.Boxes.size(); ++i) {
+        part.Grid.Insert(static_cast<int32_t>(i), part.Boxes[i]);
+        static_cast<TElDyn*>(part.Items[i])->FSearchId = static_cast<int32_t>(i);
+    }
+}
+
+void TProductSearch::OverlappingDyns(TEl& el, std::vector<TEl*>& out) {
+    out.clear();
+    const TElemList& list = PlantLists().NormDynListe;
+    el.InitQuickOverlapp();
+    auto overlaps = [&el](const TEl* d) { return !d->FModulIsUnTot && el.QuickOverLapp(*d); };
+    if (!UseIndex || (FPrepared && FDynVersion != list.Version())) {
+        // Without the grid, or products came or went during the product phase: the live list.
+        for (TEl* d : list)
+            if (dynamic_cast<TElDyn*>(d) && overlaps(d)) out.push_back(d);
+        return;
+    }
+    if (!FPrepared) FileDyns(false);
+    const TVect dia = el.DiaEckeFunc();
+    const TFloorBox region{el.FAbsPos.kx, el.FAbsPos.ky, dia.kx, dia.ky};
+    Part& part = FParts[lkDyn];
+    part.Grid.Query(region, part.Scratch);
+    for (int32_t id : part.Scratch) {
+        TEl* d = part.Items[static_cast<std::size_t>(id)];
+        if (overlaps(d)) out.push_back(d);
+    }
 }
 
 void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out) {
@@ -633,8 +688,8 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
 }
 
 void TProductSearch::Moved(TElDyn* dyn) {
-    if (!FPrepared || !UseIndex) return;
     Part& part = FParts[lkDyn];
+    if (!UseIndex || !part.Indexed) return;
     const int32_t id = dyn->FSearchId;
     if (id < 0 || static_cast<std::size_t>(id) >= part.Items.size() || part.Items[static_cast<std::size_t>(id)] != dyn)
         return;

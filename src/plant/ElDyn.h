@@ -181,6 +181,7 @@ public:
     // Moves keep the product's entry in the product search up to date (whoever moves it).
     void RunMoveRelativOhneBrueder(const TVect& v) override;
     void SetAbsPos(const TVect& p) override;
+    void BoxChanged() override;
     virtual void Tic4b(bool& /*changed*/) {}
     virtual void Tic4bTunnel(bool& /*changed*/) {}
     virtual void SetKennung(int32_t k) { DynBaseData.DynKennung = k; }
@@ -272,8 +273,12 @@ public:
     void Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out);
     // The platform list is the list of the elements that give motion (one search serves).
     bool PlattformIsGeber() const noexcept { return FPrepared && UseIndex && FPlattformIsGeber; }
-    // A product moved: its grid entry follows.
+    // A product moved: its grid entry follows (also between product phases).
     void Moved(TElDyn* dyn);
+    // The live products that overlap the element's box (its quick overlap test, touching
+    // counts), in the order of the product list; valid at any time, not only in the
+    // product phase.
+    void OverlappingDyns(TEl& el, std::vector<TEl*>& out);
     bool UseIndex = true;
     // The floor box the search files an element under: its boxes of this and the last
     // scan, widened by the margin.
@@ -293,6 +298,9 @@ private:
     bool FPrepared = false;
     bool FGeberHasMargin = false;
     bool FPlattformIsGeber = false;  // the platform list searches the givers' grid
+    uint64_t FDynVersion = UINT64_MAX;  // the product list's version the product grid holds
+    // Files the live products in the product grid (the whole list anew when it changed).
+    void FileDyns(bool refreshBoxes);
 };
 TProductSearch& ProductSearch();
 }  // namespace korvex

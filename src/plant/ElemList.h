@@ -37,26 +37,35 @@ public:
     }
     // Adds once (lists of references never hold an object twice).
     void Add(T* item) {
-        if (item && FSet.insert(item).second) FItems.push_back(item);
+        if (item && FSet.insert(item).second) {
+            FItems.push_back(item);
+            ++FVersion;
+        }
     }
     void Remove(const T* item) {
         if (FSet.erase(item) == 0) return;
         auto it = std::find(FItems.begin(), FItems.end(), item);
         if (it != FItems.end()) FItems.erase(it);
+        ++FVersion;
     }
     void Clear() {
         FItems.clear();
         FSet.clear();
+        ++FVersion;
     }
     void Assign(const TPlantRefList& other) {
         FItems = other.FItems;
         FSet = other.FSet;
+        ++FVersion;
     }
+    // Grows whenever members or their order change (indexes over the list compare it).
+    uint64_t Version() const noexcept { return FVersion; }
     const std::vector<T*>& Items() const noexcept { return FItems; }
     // Reorders the members; equal ones keep their order.
     template <class Less>
     void StableSort(Less less) {
         std::stable_sort(FItems.begin(), FItems.end(), less);
+        ++FVersion;
     }
     auto begin() const { return FItems.begin(); }
     auto end() const { return FItems.end(); }
@@ -73,10 +82,12 @@ protected:
             else
                 FSet.erase(item);
         FItems = std::move(kept);
+        ++FVersion;
     }
 
     std::vector<T*> FItems;
-    std::unordered_set<const T*> FSet;  // membership, so that adding stays cheap in large plants
+    std::unordered_set<const T*> FSet;
+    uint64_t FVersion = 0;  // membership, so that adding stays cheap in large plants
 };
 
 // Non-owning list of modules (elements and drives), e.g. the global list of drives.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SimFixture.h"
+#include "plant/AnlageGlob.h"
 #include "core/XStream.h"
 #include "core/ZStream.h"
 
@@ -204,6 +205,64 @@ TEST_F(SimTest, FloorGridGivesTheSameMovesAsTheWalkOverAllElements) {
     int deleted = 0;
     for (std::size_t i = plain.size() - 150; i < plain.size(); ++i) deleted += plain[i].kx == -1 && plain[i].kz == -1;
     EXPECT_GT(deleted, 0);
+}
+
+// A box query between the product phases (a generator's place test) finds exactly what the
+// walk over the product list finds, while products fall, are moved, resized, created,
+// deleted and freed between the scans.
+TEST_F(SimTest, ProductQueryOutsideTheProductPhaseFindsWhatTheWalkFinds) {
+    std::mt19937 rnd(99);
+    auto uni = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rnd); };
+    auto randomProduct = [&] {
+        MakeProduct({uni(-2000000, 2000000), uni(-2000000, 2000000), uni(50000, 900000)},
+                    {uni(20000, 300000), uni(20000, 300000), uni(20000, 300000)});
+    };
+    for (int i = 0; i < 10; ++i)
+        MakePlattform("P" + std::to_string(i), {uni(-2000000, 1500000), uni(-2000000, 1500000), 0},
+                      {uni(100000, 600000), uni(100000, 600000), 200000}, i == 3);
+    for (int i = 0; i < 120; ++i) randomProduct();
+    // Only the probe's box is used; during the scans it stands far away from everything.
+    const TVect away{50000000, 50000000, 0};
+    TTestPlattform* probe = MakePlattform("Probe", away, {1, 1, 1});
+    korvex::ProductSearch().UseIndex = true;
+    std::vector<TEl*> found;
+    int32_t hits = 0;
+    for (int round = 0; round < 25; ++round) {
+        Scans(1);
+        std::vector<TElDynamik*> live;
+        for (TEl* el : PlantLists().NormDynListe)
+            if (auto* d = dynamic_cast<TElDynamik*>(el); d && !d->FModulIsUnTot) live.push_back(d);
+        auto probeAll = [&](const char* step) {
+            for (int q = 0; q < 40; ++q) {
+                probe->SetAbsPosOhneLastMove({uni(-2200000, 2000000), uni(-2200000, 2000000), uni(0, 800000)});
+                probe->SetSize({uni(0, 400000), uni(0, 400000), uni(0, 400000)});
+                std::vector<TEl*> walked;
+                probe->InitQuickOverlapp();
+                for (TEl* d : PlantLists().NormDynListe)
+                    if (!d->FModulIsUnTot && probe->QuickOverLapp(*d)) walked.push_back(d);
+                korvex::ProductSearch().OverlappingDyns(*probe, found);
+                ASSERT_EQ(found, walked) << step << ", round " << round << " query " << q;
+                hits += static_cast<int32_t>(walked.size());
+            }
+        };
+        probeAll("after the scan");
+        // Moves and resizes between the scans, the product list unchanged.
+        for (std::size_t i = round % 5; i < live.size(); i += 7) {
+            switch ((i + round) % 3) {
+                case 0: live[i]->SetAbsPosOhneLastMove({uni(-2000000, 2000000), uni(-2000000, 2000000), 300000}); break;
+                case 1: live[i]->SetSize({uni(20000, 500000), uni(20000, 500000), 100000}); break;
+                default: live[i]->RunMoveRelativ({uni(-300000, 300000), uni(-300000, 300000), 0}); break;
+            }
+        }
+        probeAll("after moves");
+        // Products deleted, freed and created.
+        for (std::size_t i = round % 4; i < live.size(); i += 11) live[i]->MacheModulUnTot();
+        if (round % 3 == 0) AnlageGlob().ProcessUndeadElements();
+        for (int i = 0; i < 4; ++i) randomProduct();
+        probeAll("after deletions and new products");
+        probe->SetAbsPosOhneLastMove(away);
+    }
+    EXPECT_GT(hits, 50);  // the probes met products
 }
 
 TEST(SpatialGrid, QueryFindsEveryBoxThatMeetsTheRegionInAscendingOrder) {

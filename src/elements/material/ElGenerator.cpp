@@ -140,9 +140,10 @@ bool TElGenerator::PlaceOccupied() {
             if (!d->FModulIsUnTot && QuickOverLapp(*d)) return true;
         return false;
     }
-    for (TEl* d : PlantLists().NormDynListe)
-        if (!d->FModulIsUnTot && QuickOverLapp(*d)) return true;
-    return false;
+    // The products near the box, through the plant's product grid.
+    std::vector<TEl*> found;
+    korvex::ProductSearch().OverlappingDyns(*this, found);
+    return !found.empty();
 }
 
 int32_t TElGenerator::Kennung() const {
