@@ -89,6 +89,12 @@ void TElGetrieben::PeekPokeChange(bool anMeld, TPokeNum num, uint32_t& param) {
     }
 }
 
+void TElGetrieben::EdiOnStart() {
+    TElAmorphAdr::EdiOnStart();
+    for (TModul* d : {FRunAntrieb1.get(), FRunAntrieb2.get()})
+        if (d && !d->FModulIsUnTot) d->EdiOnStart();
+}
+
 void TElGetrieben::ModulWerdeUnTot() {
     // The drives leave the plant with their element (they stay owned by it).
     for (TModul* d : {FRunAntrieb1.get(), FRunAntrieb2.get()})

@@ -10,6 +10,8 @@
 #include "drives/AntrRecords.h"
 #include "drives/AntrSpeedBit.h"
 #include "core/platform/MessageQueue.h"
+#include "plant/SimGlobals.h"
+#include "plant/SimulationU.h"
 
 using drives_test::DriveTest;
 
@@ -191,6 +193,30 @@ TEST_F(DriveTest, NewDriveDefaultsAndSpeedPoke) {
     d->EdiElemNumSetMethod(pnRampeS, 0)(v);
     EXPECT_DOUBLE_EQ(d->StartRampe.FA_SI, 0.5);
     EXPECT_DOUBLE_EQ(d->StopRampe.FA_SI, 1.0);
+}
+
+// Every driven element's drives take the scan interval in force at the start into their
+// ramps, not only those of particular element kinds.
+TEST_F(DriveTest, StartRefreshesTheRampsOfEveryDrivenElementForTheScanInterval) {
+    TElGetrieben* el = MakeGetrieben();
+    std::vector<TAntrSpeedBit*> drives;
+    for (TModul* m : {el->FRunAntrieb1.get(), el->FRunAntrieb2.get()}) {
+        auto* d = dynamic_cast<TAntrSpeedBit*>(m);
+        ASSERT_NE(d, nullptr);
+        d->StartRampe.SetA_SI(2.0);
+        d->StopRampe.SetA_SI(4.0);
+        drives.push_back(d);
+    }
+    TSimulation sim;
+    for (int32_t scanMs : {50, 20, 100}) {
+        SimGlobals().PutScanTime(scanMs);
+        sim.PrepareStartSimulation();
+        const double dT = scanMs / 1000.0;
+        for (TAntrSpeedBit* d : drives) {
+            EXPECT_DOUBLE_EQ(d->StartRampe.Fp_A_x_dT, 2.0 * dT) << scanMs;
+            EXPECT_DOUBLE_EQ(d->StopRampe.Fp_A_x_dT, 4.0 * dT) << scanMs;
+        }
+    }
 }
 
 TEST_F(DriveTest, SelectingADriveSelectsItsElement) {

@@ -71,13 +71,6 @@ bool TElFBand::AntrOk(const TAntriebClassInfo& cls) {
     return cls.AntriebTyp == atIntLinSpeed || cls.AntriebTyp == atSinLinMove;
 }
 
-void TElFBand::EdiOnStart() {
-    TElGetrieben::EdiOnStart();
-    // The ramps follow the scan interval in force at the start.
-    for (TModul* d : {FRunAntrieb1.get(), FRunAntrieb2.get()})
-        if (d) d->EdiOnStart();
-}
-
 void TElFBand::EdiDoAfterLoad() {
     TElGetrieben::EdiDoAfterLoad();
     IntfInfosDoAfterLoad(FIntfInfos);

@@ -41,7 +41,6 @@ public:
     void JoinGlobalLists() override;
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
-    void EdiOnStart() override;
     // Binds the loaded signals of the element and of its drives.
     void EdiDoAfterLoad() override;
 
