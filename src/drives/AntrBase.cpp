@@ -15,19 +15,6 @@
 #include "signals/IntfInfo.h"
 #include "signals/IntfInfoList.h"
 
-namespace korvex {
-TLanguageDependentName Lan(std::string de, std::string en, std::string fr, std::string es) {
-    return [de = std::move(de), en = std::move(en), fr = std::move(fr), es = std::move(es)] {
-        switch (UiLanguage.load()) {
-            case 2: return en;
-            case 3: return fr;
-            case 4: return es;
-            default: return de;
-        }
-    };
-}
-}  // namespace korvex
-
 namespace {
 constexpr double ZweiPi = 6.283185307179586;
 constexpr double ZehnGrad = 0.17453292519943295;
@@ -96,7 +83,7 @@ void TAntrBase::IntfInfoNames(TIntfInfoPhase phase) {
         {&TAntr::IntfEsMax, "Endschalter Max", "Limit switch max", "Commutateur final max", "Final de carrera max"},
     };
     for (const Caption& c : captions) {
-        auto name = korvex::Lan(c.De, c.En, c.Fr, c.Es);
+        auto name = korvex::Caption4(c.De, c.En, c.Fr, c.Es);
         if (phase == iiCreate) this->*c.Field = NewSignal(name);
         // The area is known from creation on, so that switching a signal on finds its default.
         if (phase == iiCreate || phase == iiInit) (this->*c.Field)->InitBlind(name, atBit, mbEing);

@@ -8,11 +8,6 @@
 
 #include "drives/Antr.h"
 
-namespace korvex {
-// A caption in the language of the user interface (German, English, French, Spanish).
-TLanguageDependentName Lan(std::string de, std::string en, std::string fr, std::string es);
-}  // namespace korvex
-
 class TAntrBase : public TAntr {
 public:
     TAntrBase();

@@ -15,8 +15,8 @@ double SpeedValue(TIntfInfo* s) { return s ? s->ScaledValueOffset_SI() : 0.0; }
 
 void TAntrSpeedBit::IntfInfoNames(TIntfInfoPhase phase) {
     TAntrBase::IntfInfoNames(phase);
-    auto vor = korvex::Lan("Vorwärts", "Forward", "En avant", "Adelante");
-    auto zur = korvex::Lan("Rückwärts", "Backwards", "En arrière", "Atrás");
+    auto vor = korvex::Caption4("Vorwärts", "Forward", "En avant", "Adelante");
+    auto zur = korvex::Caption4("Rückwärts", "Backwards", "En arrière", "Atrás");
     if (phase == iiCreate) {
         IntfVor = NewSignal(vor);
         IntfZur = NewSignal(zur);
@@ -144,7 +144,7 @@ void TAntrSpeedBit::PokeRampeS(uint32_t& v) {
 
 void TAntrSpeedBit2::IntfInfoNames(TIntfInfoPhase phase) {
     TAntrSpeedBit::IntfInfoNames(phase);
-    auto name = korvex::Lan("Schalten langsam -> schnell", "Switch slow -> fast", "Commuter lent -> rapide",
+    auto name = korvex::Caption4("Schalten langsam -> schnell", "Switch slow -> fast", "Commuter lent -> rapide",
                             "Cambiar lento -> rápido");
     if (phase == iiCreate) IntfSpeed2 = NewSignal(name);
     if (phase == iiCreate || phase == iiInit) IntfSpeed2->InitBlind(name, atBit, mbAusg);
@@ -186,8 +186,8 @@ double TAntrSpeedBit2::GetCalcSpeed_SI_s() {
 
 void TAntrSpeedDriveRoll::IntfInfoNames(TIntfInfoPhase phase) {
     TAntrSpeedBit2::IntfInfoNames(phase);
-    auto slow = korvex::Lan("Speed Slow", "Speed Slow", "Speed Slow", "Speed Slow");
-    auto fast = korvex::Lan("Speed Fast", "Speed Fast", "Speed Fast", "Speed Fast");
+    auto slow = korvex::Caption4("Speed Slow", "Speed Slow", "Speed Slow", "Speed Slow");
+    auto fast = korvex::Caption4("Speed Fast", "Speed Fast", "Speed Fast", "Speed Fast");
     if (phase == iiCreate) {
         IntfSlow = NewSignal(slow);
         IntfFast = NewSignal(fast);

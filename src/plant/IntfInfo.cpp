@@ -1,5 +1,7 @@
 #include "plant/IntfInfo.h"
 
+#include "core/RunModes.h"
+
 #include <algorithm>
 
 TIntfInfoBase* TIntfInfoList::Add(std::unique_ptr<TIntfInfoBase> info) {
@@ -29,4 +31,15 @@ std::unique_ptr<TIntfInfoBase> MakeIntfInfoFor(TModul& owner, TLanguageDependent
 std::unique_ptr<TIntfInfoBase> MakeIntfInfoFor(TModul& owner, TLanguageDependentName caption) {
     if (!Maker()) return nullptr;
     return Maker()(owner, std::move(caption));
+}
+
+TLanguageDependentName korvex::Caption4(std::string de, std::string en, std::string fr, std::string es) {
+    return [de = std::move(de), en = std::move(en), fr = std::move(fr), es = std::move(es)] {
+        switch (UiLanguage.load()) {
+            case 2: return en;
+            case 3: return fr;
+            case 4: return es;
+            default: return de;
+        }
+    };
 }

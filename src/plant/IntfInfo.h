@@ -16,6 +16,11 @@ class TZStream;
 // A function without arguments that gives a caption in the current language.
 using TLanguageDependentName = std::function<std::string()>;
 
+namespace korvex {
+// A caption in German, English, French and Spanish, chosen by the language setting at each call.
+TLanguageDependentName Caption4(std::string de, std::string en, std::string fr, std::string es);
+}  // namespace korvex
+
 // Objects that a plant object owns privately and that undo steps address by (class, index)
 // instead of by pointer (signals, features ...).
 class TPrivObject {

@@ -59,8 +59,8 @@ TIntfInfo* TElGenerator::IntfBit() const { return static_cast<TIntfInfo*>(GetInt
 
 void TElGenerator::IntfInfoNames(TIntfInfoPhase phase) {
     TElBit::IntfInfoNames(phase);
-    auto aktiv = korvex::Lan("Aktiv", "Active", "Actif", "Activo");
-    auto id = korvex::Lan("Kennung", "ID", "ID", "ID");
+    auto aktiv = korvex::Caption4("Aktiv", "Active", "Actif", "Activo");
+    auto id = korvex::Caption4("Kennung", "ID", "ID", "ID");
     if (phase == iiCreate) IntfKennung = static_cast<TIntfInfo*>(NewIntfInfo(id));
     if (phase == iiCreate || phase == iiInit) {
         IntfBit()->InitBlind(aktiv, atBit, mbAusg);

@@ -102,15 +102,4 @@ void ReadIntfInfoOld(TZStream& s, TIntfInfo* signal) {
     if (v >= 70) (void)s.ReadA();
 }
 
-TLanguageDependentName Caption4(std::string de, std::string en, std::string fr, std::string es) {
-    return [de = std::move(de), en = std::move(en), fr = std::move(fr), es = std::move(es)] {
-        switch (UiLanguage.load()) {
-            case 2: return en;
-            case 3: return fr;
-            case 4: return es;
-            default: return de;
-        }
-    };
-}
-
 }  // namespace korvex

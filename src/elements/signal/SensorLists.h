@@ -111,9 +111,6 @@ void SetWithUnDo(TModul& m, T& field, const T& value, TUnDoSetter<T> setter) {
 // signal the record is skipped.
 void ReadIntfInfoOld(TZStream& s, TIntfInfo* signal);
 
-// A caption in the four languages of the user interface (German for any other setting).
-TLanguageDependentName Caption4(std::string de, std::string en, std::string fr, std::string es);
-
 // The registration of the signal element classes (stream names and element types).
 void RegisterSignalElements();
 
