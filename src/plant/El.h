@@ -19,6 +19,10 @@ class TBeweger;
 struct TEcke;
 struct TDynBaseData;
 
+// The direction a non-sliding pushing platform moved in this scan (products lying on it
+// take it over).
+enum TNoGlideMoved : uint8_t { ngmNone, ngmStop, ngmXm, ngmXp, ngmYm, ngmYp };
+
 class TEl : public TModul {
 public:
     TEl();
@@ -129,6 +133,13 @@ public:
     virtual bool RunAreYouMyPlattform(const TEcke& corner, bool& ownerUnTot);
     // The mover link that carries corners standing on the element (nil: none).
     virtual TBeweger* EckBewegerFunc() { return nullptr; }
+    // What a product lying on the element takes over: the non-sliding push of this scan,
+    // and the element that aligns the product when it falls after leaving it (nil: none).
+    virtual TNoGlideMoved GetNoGlideMoved() const { return ngmNone; }
+    virtual TEl* GetSchnellenWerfer() { return nullptr; }
+    // The aligner's edge and direction: a product that fell over that edge is set flush
+    // beyond it along the direction.
+    virtual void GetAusrichtung(TVect& /*kante*/, TVect& /*richt*/) const {}
     // Hooks: keeps holding the product / takes it; the move it gives the product.
     virtual bool RunAreYouActive1(TElDyn* /*dyn*/) { return false; }
     virtual bool RunAreYouMyHook(TElDyn* /*dyn*/) { return false; }

@@ -432,6 +432,7 @@ void TElDynamik::Tic4() {
     }
 
     int64_t sum[3] = {0, 0, 0}, wsum[3] = {0, 0, 0};
+    TEl* support = nullptr;  // the first platform a corner stands on
     for (TEcke& e : FEcken) {
         e.Abs = {c.kx + e.Coord.kx, c.ky + e.Coord.ky, c.kz + e.Coord.kz};
         e.vx = e.vy = e.vz = 0;
@@ -454,6 +455,7 @@ void TElDynamik::Tic4() {
             if (p->RunAreYouMyPlattform(e, ownerUnTot) && !ownerUnTot) {
                 e.FMover = p->EckBewegerFunc();
                 e.StehtAufTerminator = p->IsTerminator();
+                if (!support) support = p;
                 break;
             }
         }
@@ -472,6 +474,15 @@ void TElDynamik::Tic4() {
             wsum[1] > 0 ? static_cast<int32_t>(sum[1] / wsum[1]) : 0,
             wsum[2] > 0 ? static_cast<int32_t>(sum[2] / wsum[2]) : 0};
     if (FHook) VectAdd(t, hookMove);  // hooked but carried by what lies below as well
+    if (support) {
+        FNoGlideMoved = support->GetNoGlideMoved();
+        FSchnellerFall = support->GetSchnellenWerfer();
+    } else {
+        FNoGlideMoved = ngmNone;
+        // Left its aligner: once, when it begins to fall, it is set flush beyond the edge.
+        if (FSchnellerFall && Falling && !FHook) VectAdd(t, AusrichtMove());
+        FSchnellerFall = nullptr;
+    }
     if (!(t == NullVect)) {
         RunMoveRelativ(t);
         SetSimChanged(true);
@@ -496,8 +507,23 @@ void TElDynamik::TauschePlattForm(TEl* oldP, TEl* newP) {
         if (e.Coord.kz < 0 && e.FMover == oldM && oldM) e.FMover = newP ? newP->EckBewegerFunc() : nullptr;
 }
 
+TVect TElDynamik::AusrichtMove() const {
+    TVect d{};
+    if (FSchnellerFall->FModulIsUnTot) return d;
+    TVect kante = FSchnellerFall->DiaEckeFunc(), richt{};
+    FSchnellerFall->GetAusrichtung(kante, richt);
+    const TVect dia = DiaEckeFunc();
+    // Along x or y only; a product that left over a side is not moved.
+    if (richt.kx > 0 && FAbsPos.kx >= kante.kx) d.kx = kante.kx + 1 - FAbsPos.kx;
+    else if (richt.kx < 0 && dia.kx <= kante.kx) d.kx = kante.kx - 1 - dia.kx;
+    else if (richt.kx == 0 && richt.ky > 0 && FAbsPos.ky >= kante.ky) d.ky = kante.ky + 1 - FAbsPos.ky;
+    else if (richt.kx == 0 && richt.ky < 0 && dia.ky <= kante.ky) d.ky = kante.ky - 1 - dia.ky;
+    return d;
+}
+
 void TElDynamik::RemoveAusLokalenListen(TModul* removed) {
     TElDyn::RemoveAusLokalenListen(removed);
+    if (FSchnellerFall == removed) FSchnellerFall = nullptr;
     if (FHook == removed) FHook = nullptr;
     if (UmlenkIn == removed) UmlenkIn = nullptr;
     for (TEcke& e : FEcken)

@@ -221,8 +221,8 @@ public:
     bool Falling = false;
     bool Processed = false;
     bool ToDelete = false;
-    bool FNoGlideMoved = false;
-    bool FSchnellerFall = false;
+    TNoGlideMoved FNoGlideMoved = ngmNone;  // taken from the platform it lies on
+    TEl* FSchnellerFall = nullptr;          // the aligner of the platform it lay on last
     bool Locked = false;
     bool NormalHooked = false;
     TEl* FHook = nullptr;  // the hook that holds the product
@@ -231,6 +231,8 @@ public:
 
 private:
     void EinsinkFunk(TEcke& e, int32_t fallZ) const;
+    // The move that sets a product that fell over the aligner's edge flush beyond it.
+    TVect AusrichtMove() const;
     std::array<TEcke, 8> FEcken{};
     bool FMoverStopped = false;
 };

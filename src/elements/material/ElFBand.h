@@ -12,8 +12,6 @@
 
 class TAntr;
 
-enum TNoGlideMoved : uint8_t { ngmNone, ngmStop, ngmXm, ngmXp, ngmYm, ngmYp };
-
 class TElFBand : public TElGetrieben {
 public:
     TElFBand();
@@ -54,9 +52,10 @@ public:
     void GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,
                       int32_t& fy, int32_t& fz, TEl* dyn) override;
     // The belt itself when it aligns products that fall from it, else nil.
-    TElFBand* GetSchnellenWerfer() { return FFallAusrichten ? this : nullptr; }
+    TElFBand* GetSchnellenWerfer() override { return FFallAusrichten ? this : nullptr; }
     // The downstream edge and the direction of the belt.
-    void GetAusrichtung(TVect& kante, TVect& richt) const;
+    void GetAusrichtung(TVect& kante, TVect& richt) const override;
+    TNoGlideMoved GetNoGlideMoved() const override { return FNoGlideMoved; }
 
     // ---- properties ----
     virtual void KorrBandSizeZ();

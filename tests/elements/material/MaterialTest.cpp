@@ -86,6 +86,60 @@ TEST_F(MaterialTest, BeltPublishesItsMovePerScanAndKeepsItsPosition) {
     }
 }
 
+// A product on a non-sliding pushing belt takes over the belt's push and, with "Dabei
+// ausrichten", the belt as its aligner; when it falls over the belt's end it is set flush
+// beyond that end (without the option it falls where the last move left it).
+TEST_F(MaterialTest, ProductOnABeltTakesItsPushAndFallsAlignedOverItsEnd) {
+    struct Case {
+        TVect dir;
+        TVect start;  // product centre on the belt, near its downstream end
+        TNoGlideMoved noGlide;
+    } cases[] = {
+        {{1, 0, 0}, {880000, 500000, 100000}, ngmXp},
+        {{-1, 0, 0}, {120000, 500000, 100000}, ngmXm},
+        {{0, 1, 0}, {500000, 880000, 100000}, ngmYp},
+        {{0, -1, 0}, {500000, 120000, 100000}, ngmYm},
+    };
+    for (const Case& c : cases)
+        for (bool align : {true, false}) {
+            auto* belt = Make<TElFBand>("Band", {0, 0, 0}, {1000000, 1000000, 50000});
+            RunForward(belt, 0);
+            belt->FEckRVect = c.dir;
+            belt->FRunNoGlide = true;
+            belt->FFStark = true;
+            belt->FFallAusrichten = align;
+            TElDynamik* d = MakeProduct(c.start);
+            const std::string what = std::to_string(c.dir.kx) + "/" + std::to_string(c.dir.ky) + (align ? " aligned" : "");
+            bool left = false;
+            for (int32_t scan = 0; scan < 20 && !left; ++scan) {
+                const TVect before = d->FAbsPos;
+                Scan();
+                if (d->FNoGlideMoved != ngmNone) {
+                    EXPECT_EQ(d->FNoGlideMoved, c.noGlide) << what;
+                    EXPECT_EQ(d->FSchnellerFall, align ? belt : nullptr) << what;
+                    continue;
+                }
+                left = true;
+                // The face that trailed, along the direction, against the belt's end.
+                const TVect dia = d->DiaEckeFunc();
+                const int32_t back = c.dir.kx > 0 ? d->FAbsPos.kx : c.dir.kx < 0 ? -dia.kx
+                                   : c.dir.ky > 0 ? d->FAbsPos.ky : -dia.ky;
+                const int32_t end = c.dir.kx + c.dir.ky > 0 ? 1000000 : 0;
+                if (align)
+                    EXPECT_EQ(back, end + 1) << what;
+                else
+                    EXPECT_GT(back, end + 1) << what;
+                EXPECT_EQ(d->FSchnellerFall, nullptr) << what;
+                // Not moved across the direction.
+                EXPECT_EQ(c.dir.kx != 0 ? d->FAbsPos.ky : d->FAbsPos.kx, c.dir.kx != 0 ? before.ky : before.kx) << what;
+            }
+            EXPECT_TRUE(left) << what;
+            d->MacheModulUnTot();
+            belt->MacheModulUnTot();
+            Scan();
+        }
+}
+
 TEST_F(MaterialTest, BeltWithAPositioningDriveMovesByItsStep) {
     static bool registered = false;
     if (!registered) {
