@@ -79,7 +79,9 @@ using Form_ir = Form_off<TArea::DI, false>;
 using Form_dr = Form_off<TArea::DB, false>;
 using Form_lr = Form_off<TArea::L, true>;
 using Form_cr = Form_off<TArea::Call, false>;
-using Form_fr = Form_off<TArea::DI, false>;
+// A type of its own: sharing Form_ir's type would send every instance-data write into the
+// ST-only branch below.
+struct Form_fr : Form_off<TArea::DI, false> {};
 
 struct Form_crx {
     static constexpr int N = 2;

@@ -136,6 +136,42 @@ INSTANTIATE_TEST_SUITE_P(Forms, FormTest,
                                            FormCase{"U___lr", 1}, FormCase{"e___cr", 1},
                                            FormCase{"e___crx", 2}));
 
+// =, S, R, FP and FN on the bit offset forms write the addressed bit (instance data included).
+struct WriteCase {
+    const char* proc;
+    uint8_t rlo, before, after, rloAfter;
+};
+
+class WriteFormTest : public FormTest {};
+
+TEST_P(WriteFormTest, WritesTheAddressedBit) {
+    static const WriteCase cases[] = {
+        {"gl__", 1, 0x00, 0x08, 1}, {"gl__", 0, 0xFF, 0xF7, 0}, {"S___", 1, 0x00, 0x08, 1},
+        {"S___", 0, 0x00, 0x00, 0}, {"R___", 1, 0xFF, 0xF7, 1}, {"R___", 0, 0xFF, 0xFF, 0},
+        {"FP__", 1, 0x00, 0x08, 1}, {"FP__", 1, 0x08, 0x08, 0}, {"FN__", 0, 0x08, 0x00, 1},
+        {"FN__", 0, 0x00, 0x00, 0},
+    };
+    const std::string sfx = GetParam().proc;
+    for (const WriteCase& c : cases) {
+        const std::string proc = c.proc + sfx;
+        *ByteOf(sfx) = c.before;
+        Cpu.RLO = c.rlo;
+        ExecName(proc, {IntCell(5 * 8 + 3)});
+        EXPECT_EQ(*ByteOf(sfx), c.after) << proc << " RLO " << int(c.rlo);
+        EXPECT_EQ(Cpu.RLO, c.rloAfter) << proc;
+        EXPECT_EQ(Cpu.IP, kAt + 2) << proc;
+        EXPECT_EQ(LastRuntimeError.Nr, 0) << proc;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, WriteFormTest,
+                         ::testing::Values(FormCase{"ir", 1}, FormCase{"dr", 1}, FormCase{"lr", 1}));
+
+TEST_F(BitProcTest, AssignmentOnTheStructuredTextFormIsRefused) {
+    Cpu.LocCode = LocCode(OB_Opt, 1, 1);
+    EXPECT_ANY_THROW(ExecName("gl__fr", {IntCell(0)}));
+}
+
 TEST_F(BitProcTest, LocalOffsetMinusOneReachesAboveTheLocalTop) {
     Cpu.LP = LocalStartTop();
     Cpu.LP[1] = 0x01;
