@@ -13,6 +13,7 @@
 #include "plc/cpu/S7ProcsCompare.h"
 #include "plc/cpu/S7ProcsConvert.h"
 #include "plc/cpu/S7ProcsExprStack.h"
+#include "plc/cpu/S7ProcsFunc.h"
 #include "plc/cpu/S7ProcsJump.h"
 #include "plc/cpu/S7ProcsShift.h"
 #include "plc/cpu/S7ProcsWatch.h"
@@ -56,7 +57,8 @@ const TLookup& Lookup() {
 std::span<const std::span<const TProcEntry>> korvex::cpu::AllProcTables() {
     static const std::span<const TProcEntry> tables[] = {BitProcTable(), CallProcTable(), LoadProcTable(), AddrProcTable(), TimerProcTable(),
                                                           CounterProcTable(), CondLoadProcTable(),
-                                                          ArithProcTable(), CompareProcTable(), ShiftProcTable(), AccuProcTable(), ConvertProcTable(), JumpProcTable(), WatchProcTable(), ExprStackProcTable()};
+                                                          ArithProcTable(), CompareProcTable(), ShiftProcTable(), AccuProcTable(), ConvertProcTable(), JumpProcTable(), WatchProcTable(), ExprStackProcTable(),
+                                                          FuncProcTable()};
     return tables;
 }
 

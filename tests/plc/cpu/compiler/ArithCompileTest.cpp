@@ -146,7 +146,6 @@ TEST_F(ArithCompileTest, AfterErrorsTheCodeStaysAligned) {
 }
 
 TEST_F(ArithCompileTest, FunctionNumbersAreChecked) {
-    if (!FindProcByName("FUNCpr")) GTEST_SKIP() << "no system function procedure in this build";
     ASSERT_EQ(CompileOb1({{FUNCtok, "5"}}), 0);
     EXPECT_EQ(FirstStatement()[1].i, 5);
     for (const char* nr : {"13", "300"}) {
