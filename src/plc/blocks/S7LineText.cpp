@@ -71,6 +71,16 @@ void FbSuffix(TS7Line& l, TNotifyTreaty* treaty) {
     case lertok: case UC_tok: case CC_tok: case partok: return;
     case caltok: {
         std::string& symText = l.Arga.FSym.empty() ? l.Arga.FAbs : l.Arga.FSym;
+        // A text kept from the editor may carry its instance DB already; it is written anew
+        // below, so a second reading of the line finds the same text.
+        bool quoted = false;
+        for (std::size_t i = 0; i < symText.size(); ++i) {
+            if (symText[i] == '"') quoted = !quoted;
+            if (symText[i] == ',' && !quoted) {
+                symText = Trim(symText.substr(0, i));
+                break;
+            }
+        }
         if (l.P3() != 0) {
             TSyms db;
             std::string dbAbs = "DB  " + std::to_string(l.P3());

@@ -12,6 +12,7 @@
 #include "plc/cpu/compiler/S7CompileQueue.h"
 #include "plc/cpu/compiler/S7CompileLoad.h"
 #include "plc/cpu/compiler/S7CompileArith.h"
+#include "plc/cpu/compiler/S7CompileBridge.h"
 #include "plc/cpu/S7CpuRegs.h"
 #include "plc/cpu/S7CpuU.h"
 #include "plc/cpu/S7MemU.h"
@@ -564,28 +565,17 @@ void TS7Compiler::TimerCounterStart(TS7Line& line, const char* stem, bool timer)
 
 void TS7Compiler::CallStatement(TS7Line& line, TUnfertige& unfertige) {
     PtrTyp = KeiPtr;
-    if (line.O != FC_Opt && line.O != SFCOpt) {
-        // Calls with an instance or with parameters are compiled by the block-call part.
-        FehlerMelden(613, "(S7Compiler) CALL " + OptText(line.O));
-        return;
+    // The parameter lines are passed over by the network loop: their actuals are read here.
+    for (int32_t i = z + 1; i < Netz->Count() && Netz->an(i)->C == partok; ++i) {
+        TS7Line& actual = *Netz->an(i);
+        if (!LineText(actual).empty()) korvex::cpu::ReadLineOperand(actual, AktDeklaB);
     }
-    const TOpt kind = line.O;
-    const uint16_t nr = line.By();
-    int32_t err = 0;
-    RCodeMemAddr* rec = S7Mem().GiveCodeStart(kind, nr, err);
-    if (!rec) {
-        FehlerMelden(err ? err : 804, BauTypNrToStr(kind, nr));
-        return;
-    }
-    if (rec->Start.load() == 0) {
-        if (!CodeBausteinList().GetCodeBaustein(kind, nr)) {
-            FehlerMelden(268, BauTypNrToStr(kind, nr));
-            return;
-        }
-        unfertige.insert(BauTypNrToStr(kind, nr));
-    }
-    EmitProc("CallFC_pr");
-    Emit(PtrCell(rec));
+    TS7CompilerBridge b(*this, unfertige);
+    TCallCompiler call(b);
+    if (line.C == caltok) call.Call(line);
+    else call.UcCc(line, line.C == CC_tok);
+    // The call compiler wrote the operand cells itself.
+    PtrTyp = NopPtr;
 }
 
 void TS7Compiler::CompileEinBefehl(TS7Line& line, TUnfertige& unfertige) {
@@ -658,7 +648,7 @@ void TS7Compiler::CompileEinBefehl(TS7Line& line, TUnfertige& unfertige) {
     case SS_tok: TimerCounterStart(line, "SS__", true); return;
     case ZV_tok: TimerCounterStart(line, "ZV__", false); return;
     case ZR_tok: TimerCounterStart(line, "ZR__", false); return;
-    case caltok: CallStatement(line, unfertige); return;
+    case caltok: case UC_tok: case CC_tok: CallStatement(line, unfertige); return;
     case SPS__tok:
         WarnungMelden(665, "SPS ist nicht implementiert");
         EmitProc("NOP_pr");

@@ -86,7 +86,8 @@ void ReadLineOperand(TS7Line& line, TS7DeklaB* dekla);
 
 class TS7Compiler {
     friend class TLoadTransferCompiler;  // the load and transfer statements (S7CompileLoad.h)
-    friend class TArithCompiler;  // arithmetic, accumulator and control statements (S7CompileArith.h)
+    friend class TArithCompiler;
+    friend class TS7CompilerBridge;  // block calls (S7CompileBridge.h)  // arithmetic, accumulator and control statements (S7CompileArith.h)
 
 public:
     explicit TS7Compiler(TS7Bau* bau);

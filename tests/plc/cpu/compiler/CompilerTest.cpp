@@ -33,6 +33,11 @@ protected:
     // line "LBL: text" carries a label.
     TS7Bau* NewBlock(TOpt kind, uint16_t nr, const std::vector<std::pair<TCom, std::string>>& lines) {
         auto* b = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(kind, nr));
+        AddLines(b, lines);
+        EXPECT_TRUE(b->SaveToFile());
+        return b;
+    }
+    void AddLines(TS7Bau* b, const std::vector<std::pair<TCom, std::string>>& lines) {
         TS7Netz* n = b->an(0);
         for (const auto& [c, text] : lines) {
             auto l = std::make_unique<TS7Line>();
@@ -45,8 +50,6 @@ protected:
             l->Arga.FSym = t;
             n->Add(std::move(l));
         }
-        EXPECT_TRUE(b->SaveToFile());
-        return b;
     }
     RCodeMemAddr* Code(TOpt kind, uint16_t nr) {
         int32_t err = 0;
@@ -115,6 +118,45 @@ TEST_F(CompilerTest, AnObCallingANewFcCompilesTheFcInTheSameCall) {
     *image.E(0) = 2;
     RunBlock(OB_Opt, 1);
     EXPECT_EQ(*image.A(0), 2);
+}
+
+// OB 1 calls FB 1 with its instance DB 1 and two parameters; FB 1 counts the rising
+// edges of its input in its static data and sets its output from the count. All bit
+// operands of the FB lie in the instance data.
+TEST_F(CompilerTest, FbCallWithInstanceDbAndParametersRunsOverScans) {
+    auto* fb = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(FB_Opt, 1));
+    fb->FDeklaB->AddNewLine("in", InDekla, "BOOL");
+    fb->FDeklaB->AddNewLine("q", OutDekla, "BOOL");
+    TS7DL* count = fb->FDeklaB->AddNewLine("count", StatDekla, "INT");
+    fb->FDeklaB->AddNewLine("flag", StatDekla, "BOOL");
+    fb->FDeklaB->AddNewLine("edge", StatDekla, "BOOL");
+    fb->FDeklaB->UpdateMainDekla();
+    AddLines(fb, {{u__tok, "#in"}, {FP_tok, "#flag"}, {gl_tok, "#edge"}, {u__tok, "#edge"}, {spbn_tok, "NIX"},
+                  {l__tok, "#count"}, {l__tok, "1"}, {pI_tok, ""}, {t__tok, "#count"}, {l__tok, "NIX: #count"},
+                  {l__tok, "5"}, {ggItok, ""}, {gl_tok, "#q"}});
+    ASSERT_TRUE(fb->SaveToFile());
+    TS7Bau* ob1 = NewBlock(OB_Opt, 1, {{caltok, "FB 1, DB 1"}, {partok, "E 0.0"}, {partok, "A 0.0"}});
+
+    CompileManager().SilentSimNwCompile = slLoud;
+    const int32_t compiled = Compile(ob1);
+    CompileManager().SilentSimNwCompile = slSilent;
+    ASSERT_EQ(compiled, 0) << (boxes.Shown.empty() ? std::string() : boxes.Shown.back().RMessage);
+    ASSERT_NE(Code(FB_Opt, 1)->Start.load(), 0) << "the called FB compiled with its caller";
+    EXPECT_EQ(ob1->an(0)->an(0)->Arga.FSym, "FB 1,DB  1") << "the read text names the instance DB once";
+    ASSERT_EQ(Compile(ob1), 0) << "compiled again from the text the first compilation left";
+    int32_t err = 0;
+    RDBRec* db = S7Mem().GiveDbStart(NrSym(1), err);
+    ASSERT_NE(db, nullptr) << "the instance DB is made by the call";
+    for (int scan = 1; scan <= 12; ++scan) {
+        *image.E(0) = scan % 2;  // a rising edge every second scan
+        RunBlock(OB_Opt, 1);
+        ASSERT_EQ(LastRuntimeError.Nr, 0) << "scan " << scan << ": " << LastRuntimeError.Text;
+        const uint8_t* top = db->S7Start.load();
+        ASSERT_NE(top, nullptr);
+        const int32_t counted = static_cast<int16_t>(HostWord(top - count->ByteNr - 1));
+        EXPECT_EQ(counted, (scan + 1) / 2) << "scan " << scan;
+        EXPECT_EQ(*image.A(0) & 1, counted >= 5 ? 1 : 0) << "scan " << scan;
+    }
 }
 
 TEST_F(CompilerTest, BlockEndAndFrameCellsByBlockKind) {
