@@ -8,6 +8,7 @@
 #include "plc/blocks/BreakPointCodec.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/BlockText.h"
+#include "plc/blocks/S7LineRefresh.h"
 #include "plc/blocks/S7LineText.h"
 #include "plc/types/DataTypes.h"
 #include "plc/types/ParaTyp.h"
@@ -569,6 +570,8 @@ void TS7Netz::ReadLineFromFile(korvex::BoundedReader& in, TS7Line& l, int32_t ve
         }
         l.Arga.FSym = t;
         if (t.find("##") != std::string::npos) RereadOldOperand(l);
+        // Old files hold texts and fields of their own day: both are brought up to date.
+        RefreshLineOper(l, FDeklaB);
     }
 }
 

@@ -453,6 +453,19 @@ TEST(CodeBlock, OldOperandTextsWithNumberSignsAreReadAgainWithoutThem) {
 
 namespace {
 
+// Lines of old files get the texts of their address while loading, as new lines have them.
+TEST(CodeBlock, OldFileLinesGetTheirAddressTextsWhileLoading) {
+    const auto bytes = OldNetworkRecord({22}, "M 1.2");
+    korvex::BoundedReader in(bytes);
+    TS7Netz n(nullptr, nullptr);
+    TLoadMessages msgs;
+    n.ReadFromFile(in, 22, 1, TBauLocInfo{}, msgs);
+    ASSERT_EQ(n.Count(), 1);
+    EXPECT_EQ(n.an(0)->Arga.FAbs, "M   1.2");
+    EXPECT_EQ(n.an(0)->Arga.FSym, "M 1.2");
+    EXPECT_TRUE(msgs.empty());
+}
+
 TEST(CodeBlock, SucheAltWalksTheNetworksAndStopsAtTheEnd) {
     TS7Bau b(FC_Opt, 1);
     b.an(0)->Add(Line(u__tok, "E 0.0"));
