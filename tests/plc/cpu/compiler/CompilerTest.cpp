@@ -111,13 +111,21 @@ TEST_F(CompilerTest, SampleProjectOb1RunsTheFirstProgram) {
 
 TEST_F(CompilerTest, AnObCallingANewFcCompilesTheFcInTheSameCall) {
     NewBlock(FC_Opt, 5, {{u__tok, "E 0.1"}, {gl_tok, "A 0.1"}});
-    NewBlock(OB_Opt, 1, {{caltok, "FC 5"}});
-    EXPECT_EQ(Code(FC_Opt, 5)->Start.load(), 0);
-    EXPECT_EQ(Compile(CodeBausteinList().GetCodeBaustein(OB_Opt, 1)), 0);
-    EXPECT_NE(Code(FC_Opt, 5)->Start.load(), 0);
-    *image.E(0) = 2;
-    RunBlock(OB_Opt, 1);
-    EXPECT_EQ(*image.A(0), 2);
+    for (TCom call : {caltok, UC_tok, CC_tok}) {
+        SCOPED_TRACE(ComToStr(call));
+        CodeBausteinList().Loesche_Mit_File(OB_Opt, 1);
+        S7Mem().RemoveBau(FC_Opt, NrSym(5));
+        // CC calls with RLO 1 only: SET first.
+        TS7Bau* ob1 = call == CC_tok ? NewBlock(OB_Opt, 1, {{SETtok, ""}, {call, "FC 5"}})
+                                     : NewBlock(OB_Opt, 1, {{call, "FC 5"}});
+        EXPECT_EQ(Compile(ob1), 0);
+        ASSERT_NE(Code(FC_Opt, 5), nullptr);
+        EXPECT_NE(Code(FC_Opt, 5)->Start.load(), 0);
+        *image.A(0) = 0;
+        *image.E(0) = 2;
+        RunBlock(OB_Opt, 1);
+        EXPECT_EQ(*image.A(0), 2);
+    }
 }
 
 // OB 1 calls FB 1 with its instance DB 1 and two parameters; FB 1 counts the rising
