@@ -141,19 +141,10 @@ bool TLoadTransferCompiler::EmitLoadProc(const std::string& name, bool condition
 }
 
 // [address procedure][its operand][statement procedure]: the statement two cells ahead.
+// The conditional procedures have no names to look them up by, so the procedure is chosen
+// here and the frame's emitter places it.
 void TLoadTransferCompiler::EmitLoadIndirect(const std::string& name, bool conditional, TPtrTyp ptr) {
-    TS7Step p = LoadProc(name, conditional);
-    if (!p) {
-        FehlerMelden(613, "(S7Compiler) #3670 " + name);
-        return;
-    }
-    if (C + 2 >= kCodeLimit) {
-        FehlerMelden(400, "");
-        return;
-    }
-    S7CompileBuf[C + 2] = ProcCell(p);
-    C += 1;
-    PtrTyp = ptr;
+    c.EmitIndirect(LoadProc(name, conditional), name, ptr);
 }
 
 void TLoadTransferCompiler::EmitNop() {
