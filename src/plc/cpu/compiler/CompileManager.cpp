@@ -40,6 +40,18 @@ TCompileManager::~TCompileManager() {
     s.ReadOperand = nullptr;
 }
 
+namespace {
+
+// With two or more failed blocks their names are shown once more together.
+void ReportFailed(const TNichtUebersetzbare& failed, const char* key) {
+    if (failed.size() < 2) return;
+    std::string text = key + std::to_string(failed.size()) + " Bausteine konnten nicht compiliert werden";
+    for (auto* b : failed) text += "\r\n" + b->ShortName();
+    ErrorBox(text);
+}
+
+}  // namespace
+
 bool TCompileManager::CompileOne(TS7Bau& bau, int32_t& err, TUnfertige& unfertige, TNichtUebersetzbare& failed) {
     TS7Compiler compiler(&bau);
     const bool stored = compiler.CompileGenauEinBau(err, unfertige, failed);
@@ -60,6 +72,14 @@ void TCompileManager::CompileEinBau(TCustomBaustein& bau, int32_t& err) {
     }
     if (!s7) throw EMakroException("#110326_1343\r\nNur TS7Bau oder TStBau sind erlaubt. Gefunden: TCustomBaustein. ");
     CompileOne(*s7, err, unfertige, failed);
+    CompilePending(err, unfertige, failed);
+    if (!failed.empty()) {
+        err = 323;
+        ReportFailed(failed, "#150104_0517 ");
+    }
+}
+
+void TCompileManager::CompilePending(int32_t& err, TUnfertige& unfertige, TNichtUebersetzbare& failed) {
     while (!unfertige.empty()) {
         const std::string name = *unfertige.rbegin();
         unfertige.erase(std::prev(unfertige.end()));
@@ -74,14 +94,23 @@ void TCompileManager::CompileEinBau(TCustomBaustein& bau, int32_t& err) {
         if (!dep) continue;
         CompileOne(*dep, err, unfertige, failed);
     }
-    if (!failed.empty()) {
-        err = 323;
-        if (failed.size() > 1) {
-            std::string text = "#150104_0517 " + std::to_string(failed.size()) + " Bausteine konnten nicht compiliert werden";
-            for (auto* b : failed) text += "\r\n" + b->ShortName();
-            ErrorBox(text);
-        }
+}
+
+bool TCompileManager::CompileEinSimNw(TS7Netz& nw, const TPlcArea* simDi, TSilentLoud silent, const TPlcArea* vaterDi,
+                                      const TPlcArea* friendDi, TModul* elem) {
+    CheckVclThread("TCompileManager.CompileEinSimNw");
+    SilentSimNwCompile = silent;
+    TUnfertige unfertige;
+    TNichtUebersetzbare failed;
+    bool stored = false;
+    {
+        TS7Compiler compiler(nullptr);
+        stored = compiler.CompileGenauEinSimNW(nw, nw.FDeklaB, simDi, vaterDi, friendDi, unfertige, elem);
     }
+    int32_t err = 0;
+    CompilePending(err, unfertige, failed);
+    ReportFailed(failed, "#150104_0518 ");
+    return stored;
 }
 
 void TCompileManager::BauVormerken(TCustomBaustein& bau) {

@@ -28,6 +28,12 @@ public:
     // when all succeeded, 323 when one failed, 405 when the block is running and waits for
     // its download. Main thread only.
     void CompileEinBau(TCustomBaustein& bau, int32_t& err);
+    // Compiles one script network of an element into its SIB block, then the blocks the
+    // script calls that are not in block memory yet. simDi, vaterDi, friendDi: the
+    // instance data of the element, its father and its friend; silent: how errors of
+    // unresolved jumps are shown. True when the script block was stored.
+    bool CompileEinSimNw(TS7Netz& nw, const TPlcArea* simDi, TSilentLoud silent, const TPlcArea* vaterDi,
+                         const TPlcArea* friendDi, TModul* elem);
     void BauVormerken(TCustomBaustein& bau);
     void VorgemerkteCompilieren();
     bool IsVorgemerkt(const TCustomBaustein& bau) const;
@@ -64,6 +70,8 @@ private:
     };
     bool CompileNow(TOpt kind, uint16_t nr);
     bool CompileOne(TS7Bau& bau, int32_t& err, TUnfertige& unfertige, TNichtUebersetzbare& failed);
+    // Compiles the listed blocks until the list is empty (their own pending blocks join it).
+    void CompilePending(int32_t& err, TUnfertige& unfertige, TNichtUebersetzbare& failed);
 
     std::vector<TCustomBaustein*> VorMerkListe;
     std::mutex FLock;

@@ -1,11 +1,13 @@
 #pragma once
-// The statement compiler as the call compiler's emitter: block calls (CALL, UC, CC) are
-// compiled by TCallCompiler into the compile buffer of a running TS7Compiler.
+// The statement compiler as the emitter of the call and script compilers: block calls
+// (CALL, UC, CC) are compiled by TCallCompiler, element-script networks by
+// CompileGenauEinSimNW, into the compile buffer of a running TS7Compiler.
 
 #include "plc/cpu/compiler/S7CompileCall.h"
+#include "plc/cpu/compiler/S7CompileSimNw.h"
 #include "plc/cpu/compiler/S7Compiler.h"
 
-class TS7CompilerBridge : public TCallEmitter {
+class TS7CompilerBridge : public TCallEmitter, public TSimNwEmitter {
 public:
     TS7CompilerBridge(TS7Compiler& c, TUnfertige& u) : c(c), u(u) {}
 
@@ -29,6 +31,14 @@ public:
     void Fehler(int32_t nr, const std::string& t) override { c.FehlerMelden(nr, t); }
     void Warnung(int32_t h, const std::string& t) override { c.WarnungMelden(h, t); }
     bool WarnungFragen(const std::string& t, int32_t h) override;
+
+    // Script networks.
+    void Reset(TS7Netz& netz, TS7DeklaB* dekla, TModul* elem) override;
+    const TS7Cell* Code() const override { return S7CompileBuf; }
+    void AddLabel(TS7Line& l) override;
+    void CompileStatement(TS7Line& l, TUnfertige& unfertige) override;
+    void ResolveJumps() override { c.JumpList.Aufloesen(); }
+    void ReportAborted(int32_t z) override;
 
 private:
     // The actual compiled as the operand of another statement (a copy of its address fields).

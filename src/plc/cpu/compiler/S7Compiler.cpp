@@ -187,35 +187,47 @@ std::string TS7Compiler::LineText(const TS7Line& line) const {
     return line.Arga.FSym.empty() ? line.Arga.FAbs : line.Arga.FSym;
 }
 
+std::shared_ptr<TLocation> TS7Compiler::GiveLocation() const {
+    if (IsScript()) return std::make_shared<TLocationScript>(z, 0, FElem);
+    return std::make_shared<TLocationS7Editor>(Netz && z >= 0 && z < Netz->Count() ? LineText(*Netz->an(z)) : std::string(),
+                                               z, NwNr_1 - 1, FS7CompilerBau->BauLocInfo());
+}
+
 void TS7Compiler::FehlerMelden(int32_t nr, const std::string& text) {
     if (Netz && z >= 0 && z < Netz->Count()) Netz->an(z)->ErrNo = nr;
-    const std::string name = FS7CompilerBau ? FS7CompilerBau->GetBauName() : std::string("Script");
-    if (FS7CompilerBau) FS7CompilerBau->WatchBauNw = -1;
-    const std::string msg = "Compiler :\r\n" + korvex::FormatText("Fehler in %s, Netzwerk %d, Zeile %d: %s\r\n%s",
-                                                              {name, int32_t(NwNr_1), z + 1, text, "#130812_0736"});
-    std::shared_ptr<TLocation> loc;
-    if (FS7CompilerBau)
-        loc = std::make_shared<TLocationS7Editor>(Netz && z < Netz->Count() ? LineText(*Netz->an(z)) : std::string(), z,
-                                                  NwNr_1 - 1, FS7CompilerBau->BauLocInfo());
-    if (CompileManager().SilentSimNwCompile == slLoud) {
-        ErrorBoxNr(msg, nr);
+    const std::string catalogue = ErrorNumberText(nr);
+    if (IsScript()) {
+        // A script has one network; its errors always go to the message list.
+        const std::string msg = "Compiler :\r\n" + korvex::FormatText("Fehler in %s, Netzwerk %d, Zeile %d: %s\r\n%s",
+                                                                      {"Script", 1, z + 1, text, "#130812_0737"});
+        AddMeldung(catalogue.empty() ? msg : msg + ": " + catalogue, GiveLocation());
     } else {
-        const std::string catalogue = ErrorNumberText(nr);
-        AddMeldung(catalogue.empty() ? msg : msg + ": " + catalogue, loc);
+        FS7CompilerBau->WatchBauNw = -1;
+        const std::string msg = "Compiler :\r\n" + korvex::FormatText("Fehler in %s, Netzwerk %d, Zeile %d: %s\r\n%s",
+                                                                      {FS7CompilerBau->GetBauName(), int32_t(NwNr_1),
+                                                                       z + 1, text, "#130812_0736"});
+        if (CompileManager().SilentSimNwCompile == slLoud) ErrorBoxNr(msg, nr);
+        else AddMeldung(catalogue.empty() ? msg : msg + ": " + catalogue, GiveLocation());
     }
     if (!StartWithError()) Abbruch = true;
 }
 
 void TS7Compiler::FehlerInZeile(int32_t nr, const std::string& text, int32_t nwNr, int32_t zeilNr) {
-    if (FS7CompilerBau && nwNr >= 1 && nwNr <= FS7CompilerBau->Count()) {
+    Abbruch = true;
+    if (IsScript()) {
+        if (Netz && zeilNr >= 0 && zeilNr < Netz->Count()) Netz->an(zeilNr)->ErrNo = nr;
+        if (CompileManager().SilentSimNwCompile == slLoud)
+            ErrorBox(korvex::FormatText("Fehler in %s, Netzwerk %d, Zeile %d: %s\r\n%s",
+                                        {"Scriptblock", 1, zeilNr + 1, text, "#130812_0739"}));
+        return;
+    }
+    if (nwNr >= 1 && nwNr <= FS7CompilerBau->Count()) {
         TS7Netz* n = FS7CompilerBau->an(nwNr - 1);
         if (zeilNr >= 0 && zeilNr < n->Count()) n->an(zeilNr)->ErrNo = nr;
-        FS7CompilerBau->WatchBauNw = -1;
     }
-    const std::string name = FS7CompilerBau ? FS7CompilerBau->GetBauName() : std::string("Scriptblock");
+    FS7CompilerBau->WatchBauNw = -1;
     ErrorBox(korvex::FormatText("Fehler in %s, Netzwerk %d, Zeile %d: %s\r\n%s",
-                            {name, nwNr, zeilNr + 1, text, "#130812_0738"}));
-    Abbruch = true;
+                                {FS7CompilerBau->GetBauName(), nwNr, zeilNr + 1, text, "#130812_0738"}));
 }
 
 void TS7Compiler::WarnungMelden(int32_t helpContext, const std::string& text) {
@@ -228,6 +240,7 @@ bool TS7Compiler::CompileGenauEinBau(int32_t& err, TUnfertige& unfertige, TNicht
     err = 0;
     TS7Bau* bau = FS7CompilerBau;
     if (!bau) return false;
+    FElem = nullptr;
     Abbruch = false;
     klammern.reset();
     JumpList.Reset();
@@ -293,7 +306,9 @@ bool TS7Compiler::CompileGenauEinBau(int32_t& err, TUnfertige& unfertige, TNicht
 
 void TS7Compiler::EmitMarkerPair() {
     EmitProc("SetNetzNrPr");
-    Emit(IntCell(static_cast<intptr_t>((static_cast<uint32_t>(NwNr_1) << 16) | FS7CompilerBau->GetBauTypNrCoded())));
+    // A script block is SIB SIBNr with its one network.
+    const uint16_t coded = IsScript() ? BauTypNrCoded(SIBOpt, Netz->SIBNr) : FS7CompilerBau->GetBauTypNrCoded();
+    Emit(IntCell(static_cast<intptr_t>((static_cast<uint32_t>(NwNr_1) << 16) | coded)));
     if (!Watched()) return;
     if (Netz->HatBreakPoint()) {
         EmitProc("AktivateWatchPermanent");

@@ -4,6 +4,7 @@
 // and the bracket stack of bit logic.
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "plc/cpu/S7Step.h"
 
 class TBreakData;
+class TModul;
 class TS7Compiler;
+struct TPlcArea;
 
 // The compile buffer and its breakpoint table, shared by all compilations (one at a time).
 extern TS7Cell S7CompileBuf[korvex::cpu::kCodeCells];
@@ -86,8 +89,8 @@ void ReadLineOperand(TS7Line& line, TS7DeklaB* dekla);
 
 class TS7Compiler {
     friend class TLoadTransferCompiler;  // the load and transfer statements (S7CompileLoad.h)
-    friend class TArithCompiler;
-    friend class TS7CompilerBridge;  // block calls (S7CompileBridge.h)  // arithmetic, accumulator and control statements (S7CompileArith.h)
+    friend class TArithCompiler;     // arithmetic, accumulator and control statements (S7CompileArith.h)
+    friend class TS7CompilerBridge;  // block calls and element scripts (S7CompileBridge.h)
 
 public:
     explicit TS7Compiler(TS7Bau* bau);
@@ -97,6 +100,11 @@ public:
     // Compiles the block and stores it; true when stored. err: the block memory's code, 405
     // when the block is running and was queued, 0 otherwise.
     bool CompileGenauEinBau(int32_t& err, TUnfertige& unfertige, TNichtUebersetzbare& nichtUebersetzbare);
+    // Compiles an element's script network into SIB nw.SIBNr (a compiler made for no block);
+    // true when stored. simDi, vaterDi, friendDi: the instance data of the element, its
+    // father and its friend. Blocks the script calls that are not in memory join unfertige.
+    bool CompileGenauEinSimNW(TS7Netz& nw, TS7DeklaB* dekla, const TPlcArea* simDi, const TPlcArea* vaterDi,
+                              const TPlcArea* friendDi, TUnfertige& unfertige, TModul* elem);
 
     // Reporting (used by the jump list and bracket stack too).
     void FehlerMelden(int32_t nr, const std::string& text);
@@ -115,7 +123,8 @@ public:
     bool Abbruch = false;
     bool DumpRecursion = false;
     TS7DeklaB* AktDeklaB = nullptr;
-    TS7Bau* FS7CompilerBau = nullptr;
+    TS7Bau* FS7CompilerBau = nullptr;  // nullptr while an element script is compiled
+    TModul* FElem = nullptr;           // the element whose script is compiled (locations)
 
 private:
     void CompileEinNetz(TS7Netz& netz, TUnfertige& unfertige);
@@ -146,4 +155,7 @@ private:
     // The direct form of an operand kind: suffix and cell form; false when it has none.
     bool DirectForm(TOpt o, std::string& suffix, TPtrTyp& ptr) const;
     std::string LineText(const TS7Line& line) const;
+    bool IsScript() const { return FS7CompilerBau == nullptr; }
+    // Where a message of the current line points: the script line or the editor line.
+    std::shared_ptr<TLocation> GiveLocation() const;
 };
