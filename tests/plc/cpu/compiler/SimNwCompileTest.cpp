@@ -213,6 +213,40 @@ TEST_F(ScriptCompile, TwoLineScriptCompilesToTheScriptBlockAndRuns) {
     }
 }
 
+TEST_F(ScriptCompile, FatherAndFriendPropertiesAreReadThroughTheirInstanceData) {
+    Lines({{l__tok, "VIO 4"}, {l__tok, "FIW 2"}, {t__tok, "MW 0"}});
+    ASSERT_TRUE(Compile());
+    RCodeMemAddr* rec = Stored();
+    ASSERT_NE(rec, nullptr);
+    const TS7Cell* c = &S7Code[rec->Start.load()];
+    std::vector<std::string> names;
+    for (int32_t i = 6; i < rec->Len; ++i) names.push_back(ProcName(c[i]));
+    ASSERT_GE(names.size(), 12u);
+    EXPECT_EQ(names[0], "AufSimDI_pr");
+    EXPECT_EQ(c[7].p, &vater);
+    EXPECT_EQ(names[2], "LOIpr");
+    EXPECT_EQ(c[9].i, 4 + 7) << "the offset cell names the last byte of bytes 4..11";
+    EXPECT_EQ(names[4], "AufSimDI_pr");
+    EXPECT_EQ(c[11].p, &sim);
+    EXPECT_EQ(names[6], "AufSimDI_pr");
+    EXPECT_EQ(c[13].p, &freund);
+    EXPECT_EQ(names[8], "LWIpr");
+    EXPECT_EQ(names[10], "AufSimDI_pr");
+    EXPECT_EQ(c[17].p, &sim);
+    EXPECT_EQ(nw.an(0)->O, ViOOpt) << "the line holds its father kind again";
+    EXPECT_EQ(nw.an(1)->O, FiWOpt);
+
+    // Run: the friend's word at byte 2 reaches MW 0 (PLC byte n lies at top - n).
+    uint8_t own[16] = {}, father[16] = {}, friendBytes[16] = {};
+    sim = {own + 15, 16};
+    vater = {father + 15, 16};
+    freund = {friendBytes + 15, 16};
+    SetHostWord(freund.top - 2 - 1, 0x1234);
+    RunBlock(SIBOpt, 12);
+    ASSERT_EQ(LastRuntimeError.Nr, 0) << LastRuntimeError.Text;
+    EXPECT_EQ(HostWord(image.M(0) - 1), 0x1234);
+}
+
 TEST_F(ScriptCompile, LabelsJumpsAndBlockEndInAScript) {
     // A label is followed by the script's own network marker; BEA ends the script like an OB.
     Lines({{u__tok, "E 0.1"}, {spb__tok, "ENDE"}, {u__tok, "E 0.0"}, {gl_tok, "A 0.0"}, {BEAtok, ""},
