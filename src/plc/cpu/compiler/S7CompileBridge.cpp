@@ -8,10 +8,14 @@
 using namespace korvex::cpu;
 
 void TS7CompilerBridge::LoadIndirectNumber(TS7Line& l) {
-    // The word load writes its procedure over the cell before its operand.
+    // The address cells of an indirect statement: the load procedure goes into the cell
+    // reserved here, its operand after it. They leave room for a statement procedure behind
+    // them, which the number load has none of: the find procedure takes that cell.
     c.Emit(IntCell(0));
+    if (c.Abbruch) return;
     c.PtrTyp = xW_Ptr;
     c.IndirectCells(l);
+    c.C -= 1;
     c.PtrTyp = KeiPtr;
 }
 

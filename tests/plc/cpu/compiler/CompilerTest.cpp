@@ -128,6 +128,40 @@ TEST_F(CompilerTest, AnObCallingANewFcCompilesTheFcInTheSameCall) {
     }
 }
 
+// UC and CC of a block whose number is in a flag word: the call takes five cells and runs
+// the block the word names when the scan reaches it.
+TEST_F(CompilerTest, IndirectUcAndCcCallTheBlockNamedByAFlagWord) {
+    NewBlock(FC_Opt, 5, {{u__tok, "E 0.1"}, {gl_tok, "A 0.1"}});
+    NewBlock(FC_Opt, 6, {{u__tok, "E 0.1"}, {gl_tok, "A 0.2"}});
+    for (TCom call : {UC_tok, CC_tok}) {
+        SCOPED_TRACE(ComToStr(call));
+        CodeBausteinList().Loesche_Mit_File(OB_Opt, 1);
+        TS7Bau* ob1 = NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}, {call, "FC [MW 10]"}});
+        ASSERT_EQ(Compile(ob1), 0) << (boxes.Shown.empty() ? std::string() : boxes.Shown.back().RMessage);
+        const int32_t at = ob1->an(0)->an(1)->CPULn;
+        const int32_t next = ob1->an(0)->an(1)->CPULn + 5;
+        ASSERT_LE(next, Code(OB_Opt, 1)->Len);
+        EXPECT_EQ(CellProc(Code(OB_Opt, 1), next), &PE_pr) << "five cells from " << at;
+        for (uint16_t fc : {5, 6}) {
+            int32_t err = 0;
+            CompileManager().CompileEinBau(*CodeBausteinList().GetCodeBaustein(FC_Opt, fc), err);
+            ASSERT_EQ(err, 0);
+        }
+        struct Case {
+            uint16_t fc;
+            uint8_t in, out;
+        } cases[] = {{5, 0x03, 0x02}, {6, 0x03, 0x04}, {6, 0x02, static_cast<uint8_t>(call == UC_tok ? 0x04 : 0x00)}};
+        for (const auto& k : cases) {
+            SetHostWord(image.M(10) - 1, k.fc);
+            *image.E(0) = k.in;
+            *image.A(0) = 0;
+            RunBlock(OB_Opt, 1);
+            ASSERT_EQ(LastRuntimeError.Nr, 0) << LastRuntimeError.Text;
+            EXPECT_EQ(*image.A(0), k.out) << "FC " << k.fc << ", E 0 = " << int(k.in);
+        }
+    }
+}
+
 // OB 1 calls FB 1 with its instance DB 1 and two parameters; FB 1 counts the rising
 // edges of its input in its static data and sets its output from the count. All bit
 // operands of the FB lie in the instance data.
