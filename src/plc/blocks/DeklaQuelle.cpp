@@ -53,8 +53,11 @@ void SaveDeklaToQuelle(const TS7DL& line, std::string& indent, std::string& out)
         case ParaSFBtyp: t += " : SFB" + std::to_string(line.FParaTyp.BauNr) + " "; break;
         default:
             t += " : " + ParaTypFullStr(line.FParaTyp) + " ";
-            if (!DefaultIsNull(line) && line.FDeklaTyp != TempDekla && !IsFunctionParameter(line.FDeklaTyp))
-                t += " := " + DefaultToQuelle(line);
+            if (!DefaultIsNull(line) && line.FDeklaTyp != TempDekla && !IsFunctionParameter(line.FDeklaTyp)) {
+                // A POINTER's initial value has no source text; " := " alone would not read back.
+                const std::string d = DefaultToQuelle(line);
+                if (!d.empty()) t += " := " + d;
+            }
             break;
         }
     }

@@ -522,7 +522,11 @@ std::string SaveValueToQuelle(const TS7List& list) {
             continue;
         }
         if (c == EndStruTyp || c == AnyTyp) continue;
-        s += "   " + FullName(l) + " := " + ValueToQuelle(l) + "; \r\n";
+        // A POINTER has no source text of its value: an assignment without one would not
+        // read back, so the line keeps its declared initial value.
+        const std::string v = ValueToQuelle(l);
+        if (v.empty() && c != StringTyp) continue;
+        s += "   " + FullName(l) + " := " + v + "; \r\n";
     }
     return s;
 }
@@ -543,8 +547,10 @@ std::string SaveStructToQuelle(TS7List& list, std::string& indent) {
         default: t += l.FDeklaName + " : " + ParaTypFullStr(l.FParaTyp) + " "; break;
         }
         if (l.FDeklaTyp != TempDekla && c != UdtTyp && c != ParaFBtyp && c != ParaSFBtyp && c != EndStruTyp &&
-            !DefaultIsNull(l))
-            t += " := " + DefaultToStr(l);
+            !DefaultIsNull(l)) {
+            const std::string d = DefaultToStr(l);
+            if (!d.empty()) t += " := " + d;  // an ANY's initial value has no text
+        }
         if (c != StructTyp) t += ";";
         const std::string k = l.Kommentar();
         t += k.empty() ? std::string("\t") : "\t//" + k;

@@ -207,6 +207,68 @@ TEST_F(DataBlocks, InstanceSourceOfAnFbHasExactlyItsLines) {
     EXPECT_EQ(empty.QuelleText(false, false), "") << "no lines and no instance source: no text";
 }
 
+// POINTER (6 bytes: DB number, area word, address word) and ANY (10 bytes: type and
+// repetition, count, DB number, area word, address word) parameters of an FB lie in its
+// instance DB as values, most significant byte first; a null value is all zero.
+TEST_F(DataBlocks, InstanceDbHoldsPointerAndAnyParameters) {
+    struct Case {
+        const char* type;
+        TDeklaTyp section;
+        bool withValue;
+        std::vector<uint8_t> bytes;  // the parameter's bytes in the instance DB
+    } cases[] = {
+        {"POINTER", InDekla, false, {0, 0, 0, 0, 0, 0}},
+        {"POINTER", InOutDekla, true, {0x00, 0x05, 0x84, 0x00, 0x00, 0x60}},
+        {"ANY", InDekla, true, {0x10, 0x02, 0x00, 0x03, 0x00, 0x05, 0x84, 0x00, 0x00, 0x60}},
+        {"ANY", InOutDekla, false, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " section " + std::to_string(c.section));
+        const auto width = static_cast<uint16_t>(c.bytes.size());
+        TS7DeklaB fb(nullptr, nullptr, FB_Opt, 10, nullptr, "FB");
+        TS7DL* p = AddDecl(fb, "p", c.section, c.type);
+        AddDecl(fb, "a", InDekla, "INT")->FDefault.V[0] = 7;
+        if (c.withValue) {
+            // little-endian words: address 0x0060, area 0x8400, DB 5 (and for ANY count 3, type 0x1002)
+            const uint8_t v[10] = {0x60, 0x00, 0x00, 0x84, 0x05, 0x00, 0x03, 0x00, 0x02, 0x10};
+            std::copy(v, v + width, p->FDefault.V.begin());
+        }
+        fb.UpdateMainDekla();
+        ASSERT_TRUE(DbList().CompilerNeedsIDB(9, &fb));
+        ASSERT_TRUE(CheckInstanzDb(&fb, 9));
+        TS7DB* db = DbList().GiveDBlock(9);
+        ASSERT_NE(db, nullptr);
+        ASSERT_EQ(db->DekloB()->Count(), 2u);
+        EXPECT_EQ(db->DekloB()->GetLine(1)->ByteNr, width) << "the INT follows the parameter";
+        EXPECT_EQ(db->PropertyLen(), width + 2);
+        EXPECT_EQ(S7Mem().GiveDBLen(DB_Opt, 9), width + 2);
+        std::vector<uint8_t> mem;
+        for (int32_t k = 0; k < width; ++k) mem.push_back(db->GetByteAtPos(k));
+        EXPECT_EQ(mem, c.bytes);
+        EXPECT_EQ(db->GetByteAtPos(width + 1), 7);
+        EXPECT_TRUE(db->SameDbData());
+        // The source holds only assignments that have a value text.
+        const std::string src = db->QuelleText(false, false);
+        EXPECT_NE(src.find("   a := 7; \r\n"), std::string::npos) << src;
+        EXPECT_EQ(src.find(":= ;"), std::string::npos) << src;
+        ASSERT_TRUE(fs::exists(dir / "DB9.S7"));
+
+        // The file gives the same bytes back to fresh memory.
+        DbList().ClearUpDbList();
+        S7Mem().ClearUpMemManager();
+        int32_t err = 0;
+        db = DbList().LoadDbFromFile(9, err);
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(err, 0);
+        mem.clear();
+        for (int32_t k = 0; k < width; ++k) mem.push_back(db->GetByteAtPos(k));
+        EXPECT_EQ(mem, c.bytes);
+        DbList().ClearUpDbList();
+        S7Mem().ClearUpMemManager();
+        fs::remove(dir / "DB9.S7");
+    }
+}
+
 TEST_F(DataBlocks, GlobalSourceDeclaresItsStructure) {
     TS7DB db(DB_Opt, NrSym(2), nullptr);
     TS7DL* i = AddDecl(*db.DekloB(), "i", StatDekla, "INT");

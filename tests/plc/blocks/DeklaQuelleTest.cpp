@@ -32,6 +32,7 @@ TEST_F(DeklaQuelle, LinesOfAVarSection) {
     AddDecl(list, "t", TempDekla, "DINT")->FDefault.V[0] = 3;
     AddDecl(list, "name", StatDekla, "STRING[20]");
     AddDecl(list, "p", StatDekla, "ANY");
+    AddDecl(list, "q", StatDekla, "POINTER")->FDefault.V[4] = 5;  // no source text of its value
     TS7DL* arr = AddDecl(list, "a", StatDekla, "ARRAY[1..3]");
     arr->SetArrayPara(StrToParaTyp("INT"));
     AddDecl(list, "", StatDekla, "INT");  // no name: skipped
@@ -42,6 +43,7 @@ TEST_F(DeklaQuelle, LinesOfAVarSection) {
               "  t : DINT ;\t\r\n"
               "  name : STRING[ 20 ] ;\t\r\n"
               "  p : ANY ;\t\r\n"
+              "  q : POINTER ;\t\r\n"
               "  a : ARRAY[1..3] OF INT ;\t\r\n");
 }
 
