@@ -9,6 +9,7 @@
 #include "plc/blocks/S7DLQueries.h"
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/cpu/S7MemU.h"
+#include "plc/types/DataTypes.h"
 #include "plc/types/ParaTyp.h"
 
 using namespace korvex::cpu;
@@ -89,12 +90,58 @@ TOpt PartKind(const TStructRule& r, TOpt actual, bool word) {
     return O__Opt;
 }
 
+// The word (or byte) kind of the area that an ANY's description or a P# constant names, for
+// copies through that address; O__Opt for an area they cannot read. A P# constant reaches
+// the process image and data blocks only.
+TOpt AddressedPartKind(TOpt o, bool word, bool pointerConst) {
+    const TMemBereich area = OptToMemBereich(o);
+    switch (area) {
+    case mbEing: case mbAusg: case mbMerk: case mbDaten: break;
+    case mbInst: case mbFunc: case mbLocal:
+    case mbCds2I: case mbCds2Q: case mbCds2M: case mbCds3I: case mbCds3Q: case mbCds3M:
+        if (pointerConst) return O__Opt;
+        break;
+    default: return O__Opt;
+    }
+    TParaTyp t;
+    t.ParaTypI = word ? WordTyp : ByteTyp;
+    return ParaTypToOpt(t, area);
+}
+
+// The word kind of the ten bytes of an ANY variable; O__Opt for other kinds.
+TOpt AnyVariableWordKind(TOpt o) {
+    switch (o) {
+    case DAnOpt: return DW_Opt;
+    case IAnOpt: return IWSOpt;
+    case FAnOpt: return FW_Opt;
+    case LAnOpt: return LW_Opt;
+    default: return O__Opt;
+    }
+}
+
+// Type code and repetition of an ANY sub-line's header (0x10, type, repetition high, low).
+bool AnyHeader(const TS7Line& sub, uint8_t& type, uint16_t& rep) {
+    if (sub.Lbl.size() < 4) return false;
+    type = static_cast<uint8_t>(sub.Lbl[1]);
+    rep = static_cast<uint16_t>(static_cast<uint8_t>(sub.Lbl[2]) << 8 | static_cast<uint8_t>(sub.Lbl[3]));
+    return true;
+}
+
+// Bytes an ANY header names; -1 for a type without a fixed width.
+int32_t AnyBytes(uint8_t type, uint16_t rep) {
+    const TParaTypI t = AnyCodeToParaTypI(type);
+    const int32_t w = t == DaATiTyp ? 64 : ElementaryWidth(t);
+    if (w == 0) return -1;
+    return w == 1 ? (rep + 7) / 8 : rep * (w / 8);
+}
+
 // The part of the actual at byte displacement off, as a line of its own.
 void PartOf(const TS7Line& actual, TOpt kind, int32_t off, TS7Line& part) {
     part.C = actual.C;
     part.O = kind;
-    // A fully qualified DB actual has its DB opened already: the parts use the open DB.
-    part.AdrArt = actual.AdrArt == VQAdr ? DiAdr : actual.AdrArt;
+    // A fully qualified DB actual has its DB opened already: the parts use the open DB. A
+    // P# actual names the address its parts are read from.
+    part.AdrArt = actual.AdrArt == VQAdr || actual.AdrArt == PoAdr ? DiAdr : actual.AdrArt;
     part.Val = actual.Val;
     part.Arga = actual.Arga;
     part.SetBy(static_cast<uint16_t>(actual.By() + off));
@@ -478,37 +525,7 @@ void TCallCompiler::CopyIn(TS7DL& formal, TS7Line& actual, bool fb) {
     case REdgeTyp:
     case FEdgeTyp: EdgeCopy(formal, actual, fb); return;
     case PointerTyp: PointerCopy(formal, actual, fb); return;
-    case AnyTyp: {
-        TAnyParts a;
-        int32_t err = 0;
-        // A pointer constant "P#M 10.0 BYTE 4": the area from its bit operand, type and
-        // repetition from its header (syntax id, type code, repetition high and low byte).
-        const TS7Line& operand = actual.O == AnyOpt && actual.AnyZeiger ? *actual.AnyZeiger : actual;
-        if (!AnyOfOperand(operand, a, err)) {
-            e.Fehler(err, "Falsche Syntax für ANY " + std::string(OptName(operand.O)));
-            return;
-        }
-        if (&operand != &actual && operand.Lbl.size() >= 4) {
-            a.Type = static_cast<uint8_t>(operand.Lbl[1]);
-            a.Rep = static_cast<uint16_t>(static_cast<uint8_t>(operand.Lbl[2]) << 8 | static_cast<uint8_t>(operand.Lbl[3]));
-        }
-        if (a.Rep == 0 && !ElementSize(actual, a.Rep)) return;
-        const char* td = fb ? "TDCpr" : "TDLpr";
-        e.EmitProc("LK_pr");
-        e.Emit(IntCell(static_cast<intptr_t>(0x10u << 24 | uint32_t{a.Type} << 16 | a.Rep)));
-        e.EmitProc(td);
-        e.Emit(IntCell(ByteOffset(formal, fb, 3)));
-        const uint32_t areaPart = uint32_t{a.Area} << 8 | ((a.BitAdr >> 16) & 0xFF);
-        e.EmitProc(a.InstanceDb ? "LK_und_IDBNr" : "LK_pr");
-        e.Emit(IntCell(static_cast<intptr_t>(a.InstanceDb ? areaPart : (uint32_t{a.Db} << 16 | areaPart))));
-        e.EmitProc(td);
-        e.Emit(IntCell(ByteOffset(formal, fb, 7)));
-        e.EmitProc("LK_pr");
-        e.Emit(IntCell(static_cast<intptr_t>(a.BitAdr & 0xFFFF)));
-        e.EmitProc(fb ? "TWCpr" : "TWLpr");
-        e.Emit(IntCell(ByteOffset(formal, fb, 9)));
-        return;
-    }
+    case AnyTyp: AnyCopy(formal, actual, fb); return;
     default:
         e.Fehler(613, std::string(fb ? "3620 S7-Comp : unerkannter In-Paratyp " : "#3643 Unbekannter In-Paratyp ") +
                           ParaTypFullStr(formal.FParaTyp));
@@ -555,24 +572,56 @@ void TCallCompiler::StructuredCopy(TS7DL& formal, TS7Line& actual, bool fb, bool
     const TStructRule& r = *StructRuleOf(formal.Code());
     const int32_t size = formal.SizeOfS7Type() / 8;
     const bool bytes = r.Typ == StringTyp && size % 2 != 0;
-    const TOpt kind = PartKind(r, actual.O, !bytes);
+    TS7Line* from = &actual;
+    TOpt kind = PartKind(r, actual.O, !bytes);
+    int32_t actualSize = -1;  // unknown
     if (kind == O__Opt) {
-        e.Fehler(r.Err, r.Text ? std::string(r.Text) : std::string(OptName(actual.O)));
-        return;
-    }
-    if (r.Typ == StructTyp) {
-        uint16_t actualSize = 0;
-        if (ElementSize(actual, actualSize, true) && actualSize != size) {
-            e.Fehler(30018, "Falsche STRUCT Größe\r\n erwartet: " + std::to_string(size) + "\r\n" +
-                                std::to_string(actualSize) + " gefunden");
+        const bool any = actual.O == AnyOpt && actual.AnyZeiger;
+        const bool pointerConst = !any && r.Typ == StructTyp && actual.AdrArt == PoAdr;
+        if (!any && !pointerConst) {
+            e.Fehler(r.Err, r.Text ? std::string(r.Text) : std::string(OptName(actual.O)));
             return;
         }
+        if (!AddressedSource(actual, !bytes, from, kind)) return;
+        uint8_t type = 0;
+        uint16_t rep = 0;
+        if (any && AnyHeader(*from, type, rep)) actualSize = AnyBytes(type, rep);
+    } else if (r.Typ == StructTyp) {
+        uint16_t found = 0;
+        if (ElementSize(actual, found, true)) actualSize = found;
     }
+    if (r.Typ == StructTyp && actualSize >= 0 && actualSize != size) {
+        e.Fehler(30018, "Falsche STRUCT Größe\r\n erwartet: " + std::to_string(size) + "\r\n" +
+                            std::to_string(actualSize) + " gefunden");
+        return;
+    }
+    WordCopy(formal, *from, kind, size, bytes, fb, output);
+}
+
+// Through an ANY actual the parts are read from the address its description names, through
+// a P# actual from the address of the constant itself; a data block named there is opened
+// first. False after error 602 for an area that cannot be read this way.
+bool TCallCompiler::AddressedSource(TS7Line& actual, bool word, TS7Line*& from, TOpt& kind) {
+    const bool any = actual.O == AnyOpt && actual.AnyZeiger;
+    from = any ? actual.AnyZeiger.get() : &actual;
+    kind = AddressedPartKind(from->O, word, !any);
+    if (kind == O__Opt) {
+        e.Fehler(602, "Falscher ANY-Operand für STRUCT " + std::string(OptName(from->O)));
+        return false;
+    }
+    if (OptToMemBereich(from->O) == mbDaten && from->P3() != 0) e.OpenDbOf(*from);
+    return true;
+}
+
+// Copies size bytes between the parameter and the parts of kind `kind` of `from` (from its
+// byte on), word by word or, with bytes, byte by byte.
+void TCallCompiler::WordCopy(TS7DL& formal, const TS7Line& from, TOpt kind, int32_t size, bool bytes, bool fb,
+                             bool output) {
     const int32_t step = bytes ? 1 : 2;
     const std::string width = bytes ? "B" : "W";
     for (int32_t k = 0; k < size; k += step) {
         TS7Line part;
-        PartOf(actual, kind, k, part);
+        PartOf(from, kind, k, part);
         const intptr_t at = ByteOffset(formal, fb, k + step - 1);
         if (output) {
             e.EmitProc("L" + width + (fb ? "Cpr" : "Lpr"));
@@ -585,6 +634,46 @@ void TCallCompiler::StructuredCopy(TS7DL& formal, TS7Line& actual, bool fb, bool
         }
         if (e.Aborted()) return;
     }
+}
+
+// ANY: an ANY parameter or variable of the caller is passed on as it stands, its ten bytes
+// copied, so that the callee gets the description the caller was given; any other actual
+// gets a pointer built from its address.
+void TCallCompiler::AnyCopy(TS7DL& formal, TS7Line& actual, bool fb) {
+    if (const TOpt w = AnyVariableWordKind(actual.O); w != O__Opt) {
+        WordCopy(formal, actual, w, 10, false, fb, false);
+        return;
+    }
+    TAnyParts a;
+    int32_t err = 0;
+    // A pointer constant "P#M 10.0 BYTE 4": the area from its bit operand, type and
+    // repetition from its header; a repetition of 0 leaves both to the operand.
+    TS7Line& operand = actual.O == AnyOpt && actual.AnyZeiger ? *actual.AnyZeiger : actual;
+    if (!AnyOfOperand(operand, a, err)) {
+        e.Fehler(err, "Falsche Syntax für ANY " + std::string(OptName(operand.O)));
+        return;
+    }
+    uint8_t type = 0;
+    uint16_t rep = 0;
+    if (&operand != &actual && AnyHeader(operand, type, rep) && rep != 0) {
+        a.Type = type;
+        a.Rep = rep;
+    }
+    if (a.Rep == 0 && !ElementSize(operand, a.Rep)) return;
+    const char* td = fb ? "TDCpr" : "TDLpr";
+    e.EmitProc("LK_pr");
+    e.Emit(IntCell(static_cast<intptr_t>(0x10u << 24 | uint32_t{a.Type} << 16 | a.Rep)));
+    e.EmitProc(td);
+    e.Emit(IntCell(ByteOffset(formal, fb, 3)));
+    const uint32_t areaPart = uint32_t{a.Area} << 8 | ((a.BitAdr >> 16) & 0xFF);
+    e.EmitProc(a.InstanceDb ? "LK_und_IDBNr" : "LK_pr");
+    e.Emit(IntCell(static_cast<intptr_t>(a.InstanceDb ? areaPart : (uint32_t{a.Db} << 16 | areaPart))));
+    e.EmitProc(td);
+    e.Emit(IntCell(ByteOffset(formal, fb, 7)));
+    e.EmitProc("LK_pr");
+    e.Emit(IntCell(static_cast<intptr_t>(a.BitAdr & 0xFFFF)));
+    e.EmitProc(fb ? "TWCpr" : "TWLpr");
+    e.Emit(IntCell(ByteOffset(formal, fb, 9)));
 }
 
 // R_EDGE / F_EDGE: the edge of the actual, with the companion flag "<name>_EDGE".
@@ -622,22 +711,24 @@ void TCallCompiler::PointerCopy(TS7DL& formal, TS7Line& actual, bool fb) {
     };
     switch (actual.O) {
     case FPoOpt: e.Fehler(674, "Pointer im FC-Interface nicht als Parameter erlaubt"); return;
-    case DPoOpt: case IPoOpt: case LPoOpt: {
-        const TOpt w = actual.O == DPoOpt ? DW_Opt : actual.O == IPoOpt ? IWSOpt : LW_Opt;
-        for (int32_t k = 0; k < 6; k += 2) {
-            TS7Line part;
-            PartOf(actual, w, k, part);
-            e.LoadActual(part);
-            e.EmitProc(tw);
-            e.Emit(IntCell(ByteOffset(formal, fb, k + 1)));
-        }
+    case DPoOpt: case IPoOpt: case LPoOpt:
+        WordCopy(formal, actual, actual.O == DPoOpt ? DW_Opt : actual.O == IPoOpt ? IWSOpt : LW_Opt, 6, false, fb,
+                 false);
         return;
-    }
     case PoiOpt:
         constWord(actual.P3(), 1);
         constWord(actual.Bi(), 3);
         constWord(actual.By(), 5);
         return;
+    case AnyOpt:
+        // The three words stand at the address the ANY's description names.
+        if (actual.AnyZeiger) {
+            TS7Line* from = nullptr;
+            TOpt kind = O__Opt;
+            if (AddressedSource(actual, true, from, kind)) WordCopy(formal, *from, kind, 6, false, fb, false);
+            return;
+        }
+        [[fallthrough]];
     default: {
         TAnyParts a;
         int32_t err = 0;

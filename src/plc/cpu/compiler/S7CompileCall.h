@@ -75,6 +75,9 @@ private:
     void CopyIn(TS7DL& formal, TS7Line& actual, bool fb);
     void CopyOut(TS7DL& formal, TS7Line& actual, bool fb);
     void StructuredCopy(TS7DL& formal, TS7Line& actual, bool fb, bool output);
+    bool AddressedSource(TS7Line& actual, bool word, TS7Line*& from, TOpt& kind);
+    void WordCopy(TS7DL& formal, const TS7Line& from, TOpt kind, int32_t size, bool bytes, bool fb, bool output);
+    void AnyCopy(TS7DL& formal, TS7Line& actual, bool fb);
     void EdgeCopy(TS7DL& formal, TS7Line& actual, bool fb);
     void PointerCopy(TS7DL& formal, TS7Line& actual, bool fb);
     // quiet: false without a report when the element is not found.

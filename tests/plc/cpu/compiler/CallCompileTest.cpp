@@ -319,6 +319,142 @@ TEST_F(CallCompile, AnyOfAPointerConstantTakesItsHeader) {
     EXPECT_EQ(rec.Cells[10].i, 96) << "bit address 12.0";
 }
 
+// An ANY actual "P#<kind> by.0 <type> <rep>", with its DB number for a DB operand.
+std::unique_ptr<TS7Line> AnyActual(TOpt kind, uint16_t by, uint16_t db, uint8_t type, uint16_t rep) {
+    auto p = Stmt(partok, AnyOpt, 0);
+    p->AnyZeiger = Stmt(partok, kind, by, db);
+    if (db) p->AnyZeiger->AdrArt = VQAdr;
+    p->AnyZeiger->Lbl = std::string{'\x10', static_cast<char>(type), static_cast<char>(rep >> 8),
+                                    static_cast<char>(rep & 0xFF)};
+    return p;
+}
+
+TEST_F(CallCompile, AnyOfAPointerConstantWithoutRepetitionTakesItsOperand) {
+    auto* fc = CodeBausteinList().CreateCodeBaustein(FC_Opt, 25);
+    fc->FDeklaB->AddNewLine("BLK", FInDekla, "ANY");
+    fc->FDeklaB->UpdateMainDekla();
+    auto* call = netz.Add(Stmt(caltok, FC_Opt, 25));
+    netz.Add(AnyActual(M__Opt, 10, 0, 2, 0));  // P#M 10.0 BYTE 0
+    TCallCompiler(rec).Call(*call);
+    ASSERT_TRUE(rec.Errors.empty()) << rec.Errors[0].second;
+    EXPECT_EQ(rec.Cells[2].i, 0x10010001) << "BOOL x 1 of the bit operand";
+}
+
+// An ANY parameter or variable of the caller passed on: its ten bytes are copied word by
+// word into the callee's parameter, whatever they describe at run time.
+TEST_F(CallCompile, AnyPassedOnCopiesItsTenBytes) {
+    auto* fc = CodeBausteinList().CreateCodeBaustein(FC_Opt, 26);
+    fc->FDeklaB->AddNewLine("BLK", FInDekla, "ANY");
+    fc->FDeklaB->UpdateMainDekla();
+    auto* fb = CodeBausteinList().CreateCodeBaustein(FB_Opt, 27);
+    fb->FDeklaB->AddNewLine("n", InDekla, "INT");
+    fb->FDeklaB->AddNewLine("BLK", InDekla, "ANY");
+    fb->FDeklaB->UpdateMainDekla();
+    struct {
+        TOpt kind;
+        uint16_t by, db;
+        bool toFb;
+        TOpt word;
+    } cases[] = {{FAnOpt, 4, 0, false, FW_Opt},
+                 {IAnOpt, 2, 0, false, IWSOpt},
+                 {LAnOpt, 6, 0, true, LW_Opt},
+                 {DAnOpt, 10, 5, false, DW_Opt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(OptName(c.kind));
+        TS7Netz n(nullptr, nullptr);
+        auto* cl = n.Add(c.toFb ? Stmt(caltok, FB_Opt, 27, 3) : Stmt(caltok, FC_Opt, 26));
+        if (c.toFb) n.Add(Stmt(partok, O__Opt, 0));  // n stays unassigned
+        auto* p = n.Add(Stmt(partok, c.kind, c.by, c.db));
+        if (c.db) p->AdrArt = VQAdr;
+        RecordingEmitter r(n);
+        r.Local = 20;
+        TCallCompiler(r).Call(*cl);
+        ASSERT_TRUE(r.Errors.empty()) << r.Errors[0].second;
+        using P = std::pair<TOpt, uint16_t>;
+        std::vector<P> words;
+        for (uint16_t k = 0; k < 10; k += 2) words.emplace_back(c.word, static_cast<uint16_t>(c.by + k));
+        EXPECT_EQ(r.Parts, words);
+        // Destinations: the last byte of each word of the parameter (BLK at 2 in the FB).
+        const std::string tw = c.toFb ? "TWCpr" : "TWLpr";
+        const intptr_t base = c.toFb ? 2 : 20;
+        std::vector<intptr_t> at, want;
+        for (std::size_t k = 0; k < r.Procs.size(); ++k)
+            if (r.Procs[k] == tw) at.push_back(r.Cells[static_cast<std::size_t>(r.ProcAt[k] + 1)].i);
+        for (intptr_t k = 1; k < 10; k += 2) want.push_back(base + k);
+        EXPECT_EQ(at, want);
+        EXPECT_EQ(std::count(r.Procs.begin(), r.Procs.end(), "opendb"), c.db ? 1 : 0);
+        EXPECT_EQ(std::count(r.Procs.begin(), r.Procs.end(), "LK_pr"), 0) << "nothing built";
+    }
+}
+
+// STRUCT, ARRAY, STRING, DATE_AND_TIME and POINTER formals read and write through the
+// address an ANY actual describes; a STRUCT also through a P# constant of E, A, M or DB.
+TEST_F(CallCompile, StructuredParametersThroughAnAnyOrAPointerConstant) {
+    using P = std::pair<TOpt, uint16_t>;
+    auto words = [](TOpt k, uint16_t from, int n, int step = 2) {
+        std::vector<P> v;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < n; ++i) v.emplace_back(k, static_cast<uint16_t>(from + i * step));
+        return v;
+    };
+    struct Case {
+        const char* type;  // of the FC's IN_OUT formal
+        bool any;          // an ANY actual, else a P# constant
+        TOpt kind;
+        uint16_t by, db;
+        uint8_t anyType;
+        uint16_t rep;
+        std::vector<P> parts;  // the input pass's loads, then the output pass's transfers
+        int32_t opens, err;
+    };
+    const Case cases[] = {
+        {"STRUCT", true, M__Opt, 10, 0, 2, 6, words(MW_Opt, 10, 3), 0, 0},
+        {"STRUCT", true, DX_Opt, 4, 7, 4, 3, words(DW_Opt, 4, 3), 2, 0},  // WORD x 3
+        {"STRUCT", true, M__Opt, 10, 0, 2, 4, {}, 0, 30018},
+        {"STRUCT", true, PX_Opt, 0, 0, 2, 6, {}, 0, 602},
+        {"STRUCT", false, E__Opt, 2, 0, 0, 0, words(EW_Opt, 2, 3), 0, 0},
+        {"STRUCT", false, DX_Opt, 0, 3, 0, 0, words(DW_Opt, 0, 3), 2, 0},
+        {"STRUCT", false, LX_Opt, 0, 0, 0, 0, {}, 0, 602},
+        {"ARRAY[1..6] OF BYTE", true, LX_Opt, 2, 0, 2, 6, words(LW_Opt, 2, 3), 0, 0},
+        {"ARRAY[1..6] OF BYTE", false, M__Opt, 10, 0, 0, 0, {}, 0, 631},
+        {"STRING[3]", true, M__Opt, 0, 0, 2, 5, words(MB_Opt, 0, 5, 1), 0, 0},
+        {"DATE_AND_TIME", true, DX_Opt, 0, 2, 14, 1, words(DW_Opt, 0, 4), 2, 0},
+        {"POINTER", true, M__Opt, 20, 0, 2, 6, {{MW_Opt, 20}, {MW_Opt, 22}, {MW_Opt, 24}}, 0, 0},
+    };
+    uint16_t nr = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.any ? " through ANY " : " through P# ") + OptName(c.kind));
+        auto* fc = CodeBausteinList().CreateCodeBaustein(FC_Opt, nr);
+        TS7DL* f = fc->FDeklaB->AddNewLine("x", FInOutDekla, c.type);
+        if (std::string(c.type) == "STRUCT") {
+            f->StruDekluB->AddNewLine("a", FInOutDekla, "INT");
+            f->StruDekluB->AddNewLine("b", FInOutDekla, "DINT");
+        }
+        fc->FDeklaB->UpdateMainDekla();
+        TS7Netz n(nullptr, nullptr);
+        auto* cl = n.Add(Stmt(caltok, FC_Opt, nr++));
+        if (c.any) {
+            n.Add(AnyActual(c.kind, c.by, c.db, c.anyType, c.rep));
+        } else {
+            n.Add(Stmt(partok, c.kind, c.by, c.db))->AdrArt = PoAdr;
+        }
+        RecordingEmitter r(n);
+        TCallCompiler(r).Call(*cl);
+        if (c.err) {
+            ASSERT_EQ(r.Errors.size(), 1u);
+            EXPECT_EQ(r.Errors[0].first, c.err);
+            EXPECT_EQ(r.Procs, std::vector<std::string>{"SaveAc_pr"}) << "no cell of the copy";
+            if (c.err == 602) {
+                EXPECT_EQ(r.Errors[0].second, "Falscher ANY-Operand für STRUCT " + std::string(OptName(c.kind)));
+            }
+            continue;
+        }
+        ASSERT_TRUE(r.Errors.empty()) << r.Errors[0].first << " " << r.Errors[0].second;
+        EXPECT_EQ(r.Parts, c.parts);
+        EXPECT_EQ(std::count(r.Procs.begin(), r.Procs.end(), "opendb"), c.opens);
+    }
+}
+
 TEST_F(CallCompile, FbCallWithoutDbNumber) {
     auto* fb = CodeBausteinList().CreateCodeBaustein(FB_Opt, 3);
     fb->FDeklaB->UpdateMainDekla();
