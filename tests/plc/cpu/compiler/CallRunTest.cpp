@@ -3,6 +3,8 @@
 // The call frame and the parameter copies come from the call compiler; the operand forms
 // of the direct bits are written as the statement compiler writes them.
 
+#include <tuple>
+
 #include "ProjectFolderFixture.h"
 #include "StmtLines.h"
 
@@ -154,6 +156,57 @@ TEST_F(CallRun, BlockMoveThroughAnyParameters) {
     for (uint32_t k = 0; k < 4; ++k) EXPECT_EQ(*image.M(20 + k), k + 1) << k;
     EXPECT_EQ(*image.M(50), 0);
     EXPECT_EQ(*image.M(51), 0) << "RET_VAL copied back";
+}
+
+}  // namespace
+
+namespace {
+
+class CallRunFromText : public ProjectFolderTest {
+protected:
+    // A block whose first network holds the statement lines, saved as the list does.
+    TS7Bau* NewBlock(TOpt kind, uint16_t nr, const std::vector<std::pair<TCom, std::string>>& lines,
+                     const std::vector<std::tuple<const char*, TDeklaTyp, const char*>>& interface = {}) {
+        auto* b = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(kind, nr));
+        for (const auto& [name, d, type] : interface) b->FDeklaB->AddNewLine(name, d, type);
+        b->FDeklaB->UpdateMainDekla();
+        for (const auto& [c, text] : lines) {
+            auto l = std::make_unique<TS7Line>();
+            l->C = c;
+            l->Arga.FSym = text;
+            b->an(0)->Add(std::move(l));
+        }
+        EXPECT_TRUE(b->SaveToFile());
+        return b;
+    }
+};
+
+// OB 1 hands two pointer constants to FC 30, which passes its ANY parameters on to the block
+// move SFC 20: the system function gets the descriptions OB 1 made and moves the bytes.
+TEST_F(CallRunFromText, AnyParametersPassedOnReachTheBlockMove) {
+    NewBlock(SFCOpt, 20, {{FUNCtok, "20"}},
+             {{"SRCBLK", FInDekla, "ANY"}, {"RET_VAL", FOutDekla, "INT"}, {"DSTBLK", FOutDekla, "ANY"}});
+    NewBlock(FC_Opt, 30, {{caltok, "SFC 20"}, {partok, "#SRC"}, {partok, "MW 50"}, {partok, "#DST"}},
+             {{"SRC", FInDekla, "ANY"}, {"DST", FInDekla, "ANY"}});
+    TS7Bau* ob1 = NewBlock(OB_Opt, 1, {{caltok, "FC 30"}, {partok, "P#M 10.0 BYTE 4"}, {partok, "P#M 20.0 BYTE 4"}});
+
+    int32_t err = -1;
+    CompileManager().CompileEinBau(*ob1, err);
+    ASSERT_EQ(err, 0) << (boxes.Shown.empty() ? std::string() : boxes.Shown.back().RMessage);
+    EXPECT_EQ(ob1->an(0)->an(1)->O, AnyOpt);
+    TS7Bau* fc = static_cast<TS7Bau*>(CodeBausteinList().GetCodeBaustein(FC_Opt, 30));
+    ASSERT_NE(fc, nullptr);
+    EXPECT_EQ(fc->an(0)->an(1)->O, FAnOpt) << "the FC's own ANY parameter";
+
+    for (uint8_t round : {1, 2}) {
+        for (uint32_t k = 0; k < 4; ++k) *image.M(10 + k) = static_cast<uint8_t>(round * 16 + k);
+        *image.M(50) = *image.M(51) = 0xFF;
+        RunBlock(OB_Opt, 1);
+        ASSERT_EQ(LastRuntimeError.Nr, 0) << LastRuntimeError.Text;
+        for (uint32_t k = 0; k < 4; ++k) EXPECT_EQ(*image.M(20 + k), round * 16 + k) << "round " << int(round) << ", byte " << k;
+        EXPECT_EQ(*image.M(24), 0) << "nothing beyond the block";
+        EXPECT_EQ(HostWord(image.M(51)), 0) << "RET_VAL";
+    }
 }
 
 }  // namespace
