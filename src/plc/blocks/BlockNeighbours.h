@@ -29,6 +29,9 @@ public:
                          TParaTyp& /*typ*/) {
         return false;
     }
+    // Symbol table: asks the user to give the user-defined type `name` a number (the question
+    // "#120325_1736" and the number dialog); true when a number was given.
+    virtual bool AskUdtNumber(std::string_view /*name*/) { return false; }
     // User-defined types; the declarations stay owned by the type list.
     virtual TS7DeklaB* UdtDeklaByName(std::string_view /*name*/) { return nullptr; }
     virtual TS7DeklaB* UdtDeklaByNr(int32_t /*nr*/) { return nullptr; }

@@ -1,12 +1,16 @@
 #include "plc/blocks/DeklaQuelle.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "core/MakroException.h"
 #include "core/Settings.h"
 #include "core/TextUtils.h"
+#include "plc/blocks/BlockNeighbours.h"
+#include "plc/blocks/S7DLQueries.h"
 #include "plc/blocks/S7DLValues.h"
 #include "plc/types/DataTypes.h"
+#include "plc/types/OperandText.h"
 #include "plc/types/ParaTyp.h"
 #include "plc/types/PlcMessages.h"
 
@@ -84,9 +88,97 @@ TS7DeklaB::TLineSource DeklaQuellLines(std::string& indent) {
     return [&indent](const TS7DL& line, std::string& out) { WriteWithMembers(line, indent, out); };
 }
 
-void LoadFromCoDeSysXml(const pugi::xml_node& variableNode, TS7List& list, const std::string& listName,
-                        const std::string& cdsGvlPrefix, std::vector<std::string>& unresolvedTypes,
-                        std::vector<std::string>& importFehler) {
+namespace {
+
+// The absolute text of a symbol whose address is a user-defined type ("UDT 3").
+std::optional<std::string> UdtAddressText(const std::string& symbol) {
+    TAdrs adr;
+    TParaTyp typ;
+    if (korvex::BlockNeighbours().GiveAdr(symbol, nullptr, adr, typ) && adr.Opt == UDTOpt) return AdrsToStr(adr);
+    return std::nullopt;
+}
+
+// The type of a UDT line in a structure source: the type's number when asked for and the
+// symbol table gives one (the user may give one now), else its name in double quotes.
+std::string UdtStruktText(const TS7DL& line, bool udtAsNum) {
+    const std::string name = Unquote(GetParaTypName(line.FParaTyp));
+    if (udtAsNum) {
+        if (auto a = UdtAddressText(name)) return *a;
+        // The number just given is looked up again: the address found before the question
+        // is no type address and would leave the line without a type.
+        if (korvex::BlockNeighbours().AskUdtNumber(name))
+            if (auto a = UdtAddressText(name)) return *a;
+    }
+    return "\"" + name + "\" ";
+}
+
+}  // namespace
+
+std::string SaveValueToQuelle(const TS7List& list) {
+    std::string s;
+    for (const auto& up : list) {
+        const TS7DL& l = *up;
+        if (l.FDeklaTyp == TempDekla) break;
+        const TParaTypI c = l.Code();
+        if (l.FDeklaName.empty() && c != EndStruTyp) continue;
+        if (c == Arr1Typ || c == StructTyp || c == UdtTyp || c == ParaFBtyp || c == ParaSFBtyp) {
+            if (l.StruDekluB) s += SaveValueToQuelle(*l.StruDekluB);
+            continue;
+        }
+        if (c == EndStruTyp || c == AnyTyp) continue;
+        // A POINTER has no source text of its value: an assignment without one would not
+        // read back, so the line keeps its declared initial value.
+        const std::string v = ValueToQuelle(l);
+        if (v.empty() && c != StringTyp) continue;
+        s += "   " + FullName(l) + " := " + v + "; \r\n";
+    }
+    return s;
+}
+
+std::string SaveStructToQuelle(TS7List& list, std::string& indent, bool udtAsNum) {
+    std::string s;
+    for (const auto& up : list) {
+        TS7DL& l = *up;
+        const TParaTypI c = l.Code();
+        if (l.FDeklaName.empty() && c != EndStruTyp) continue;
+        std::string t = "   " + indent;
+        switch (c) {
+        case StructTyp: t += l.FDeklaName + " : STRUCT "; break;
+        case EndStruTyp: t += "END_STRUCT "; break;
+        case Arr1Typ: case StringTyp: t += l.FDeklaName + " : " + l.ParaTypStr(); break;
+        case UdtTyp: t += l.FDeklaName + " : " + UdtStruktText(l, udtAsNum); break;
+        case ParaFBtyp: case ParaSFBtyp: t += l.FDeklaName + " : " + ParaTypBlockName(l.FParaTyp) + " "; break;
+        default: t += l.FDeklaName + " : " + ParaTypFullStr(l.FParaTyp) + " "; break;
+        }
+        if (l.FDeklaTyp != TempDekla && c != UdtTyp && c != ParaFBtyp && c != ParaSFBtyp && c != EndStruTyp &&
+            !DefaultIsNull(l)) {
+            const std::string d = DefaultToStr(l);
+            if (!d.empty()) t += " := " + d;  // an ANY's initial value has no text
+        }
+        if (c != StructTyp) t += ";";
+        const std::string k = l.Kommentar();
+        t += k.empty() ? std::string("\t") : "\t//" + k;
+        s += t + "\r\n";
+        if (c == StructTyp) {
+            indent += " ";
+            if (l.StruDekluB) s += SaveStructToQuelle(*l.StruDekluB, indent, udtAsNum);
+        } else if (c == EndStruTyp && !indent.empty()) {
+            indent.pop_back();
+        }
+    }
+    return s;
+}
+
+std::shared_ptr<pugi::xml_node_struct> XmlNodeRef(const std::shared_ptr<const pugi::xml_document>& doc,
+                                                  const pugi::xml_node& node) {
+    if (!doc || !node || node.root() != *doc) throw EMakroException("XML-Knoten gehört nicht zum Dokument");
+    return std::shared_ptr<pugi::xml_node_struct>(doc, node.internal_object());
+}
+
+void LoadFromCoDeSysXml(const std::shared_ptr<pugi::xml_node_struct>& variableRef, TS7List& list,
+                        const std::string& listName, const std::string& cdsGvlPrefix,
+                        std::vector<std::string>& unresolvedTypes, std::vector<std::string>& importFehler) {
+    const pugi::xml_node variableNode(variableRef.get());
     auto line = std::make_unique<TS7DL>();
     line->FDeklaTyp = StatDekla;
     line->FDeklaName = variableNode.attribute("name").value();
@@ -123,6 +215,7 @@ void LoadFromCoDeSysXml(const pugi::xml_node& variableNode, TS7List& list, const
     if (doc && doc.first_child() && line->FKommentar.empty()) line->FKommentar = Trimmed(doc.child_value());
 
     line->StrToPara(typeText, true);
+    line->CdsNode = variableRef;
     TS7DL* added = line.get();
     list.AddS7DlBeforeEndStruct(std::move(line));
     if (added->Code() == NullTyp) {

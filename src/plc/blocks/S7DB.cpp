@@ -12,6 +12,7 @@
 #include "plc/blocks/BlockNeighbours.h"
 #include "plc/blocks/BlockText.h"
 #include "plc/blocks/DataBlockErrors.h"
+#include "plc/blocks/DeklaQuelle.h"
 #include "plc/blocks/DeklaErrors.h"
 #include "plc/blocks/S7DLFile.h"
 #include "plc/blocks/S7DLCompare.h"
@@ -510,62 +511,7 @@ void TS7DB::RefreshUDTZeilen(int32_t& errCode) {
     }
 }
 
-std::string SaveValueToQuelle(const TS7List& list) {
-    std::string s;
-    for (const auto& up : list) {
-        const TS7DL& l = *up;
-        if (l.FDeklaTyp == TempDekla) break;
-        const TParaTypI c = l.Code();
-        if (l.FDeklaName.empty() && c != EndStruTyp) continue;
-        if (c == Arr1Typ || c == StructTyp || c == UdtTyp || c == ParaFBtyp || c == ParaSFBtyp) {
-            if (l.StruDekluB) s += SaveValueToQuelle(*l.StruDekluB);
-            continue;
-        }
-        if (c == EndStruTyp || c == AnyTyp) continue;
-        // A POINTER has no source text of its value: an assignment without one would not
-        // read back, so the line keeps its declared initial value.
-        const std::string v = ValueToQuelle(l);
-        if (v.empty() && c != StringTyp) continue;
-        s += "   " + FullName(l) + " := " + v + "; \r\n";
-    }
-    return s;
-}
-
-std::string SaveStructToQuelle(TS7List& list, std::string& indent) {
-    std::string s;
-    for (const auto& up : list) {
-        TS7DL& l = *up;
-        const TParaTypI c = l.Code();
-        if (l.FDeklaName.empty() && c != EndStruTyp) continue;
-        std::string t = "   " + indent;
-        switch (c) {
-        case StructTyp: t += l.FDeklaName + " : STRUCT "; break;
-        case EndStruTyp: t += "END_STRUCT "; break;
-        case Arr1Typ: case StringTyp: t += l.FDeklaName + " : " + l.ParaTypStr(); break;
-        case UdtTyp: t += l.FDeklaName + " : \"" + Unquote(GetParaTypName(l.FParaTyp)) + "\" "; break;
-        case ParaFBtyp: case ParaSFBtyp: t += l.FDeklaName + " : " + ParaTypBlockName(l.FParaTyp) + " "; break;
-        default: t += l.FDeklaName + " : " + ParaTypFullStr(l.FParaTyp) + " "; break;
-        }
-        if (l.FDeklaTyp != TempDekla && c != UdtTyp && c != ParaFBtyp && c != ParaSFBtyp && c != EndStruTyp &&
-            !DefaultIsNull(l)) {
-            const std::string d = DefaultToStr(l);
-            if (!d.empty()) t += " := " + d;  // an ANY's initial value has no text
-        }
-        if (c != StructTyp) t += ";";
-        const std::string k = l.Kommentar();
-        t += k.empty() ? std::string("\t") : "\t//" + k;
-        s += t + "\r\n";
-        if (c == StructTyp) {
-            indent += " ";
-            if (l.StruDekluB) s += SaveStructToQuelle(*l.StruDekluB, indent);
-        } else if (c == EndStruTyp && !indent.empty()) {
-            indent.pop_back();
-        }
-    }
-    return s;
-}
-
-std::string TS7DB::QuelleText(bool /*udtAsNum*/, bool /*fuerSie*/) {
+std::string TS7DB::QuelleText(bool udtAsNum, bool /*fuerSie*/) {
     if (!DekloB()) return {};
     const TAdrs& inst = DekloB()->FInstAdr;
     if (inst.ByteNr == 0 && DekloB()->Empty()) return {};
@@ -580,7 +526,7 @@ std::string TS7DB::QuelleText(bool /*udtAsNum*/, bool /*fuerSie*/) {
     else {
         s += "\r\n  STRUCT        \r\n";
         std::string indent;
-        s += SaveStructToQuelle(*DekloB(), indent);
+        s += SaveStructToQuelle(*DekloB(), indent, udtAsNum);
         s += "  END_STRUCT ;  \r\n";
     }
     s += "BEGIN\r\n";

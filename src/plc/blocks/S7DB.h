@@ -156,8 +156,3 @@ TS7DBList& DbList();
 // Checks an instance data block against its FB and renews it (lines and memory, not the
 // file) when it no longer fits. Number 0 is always fine.
 bool CheckInstanzDb(TS7DeklaB* fbDekla, uint16_t nr);
-
-// The structure lines of a global data block's source; `indent` grows inside structures.
-std::string SaveStructToQuelle(TS7List& list, std::string& indent);
-// The actual-value lines of a data block's source.
-std::string SaveValueToQuelle(const TS7List& list);

@@ -18,6 +18,9 @@
 
 class TS7List;
 class TS7DeklaB;
+namespace pugi {
+struct xml_node_struct;
+}
 
 enum TDbView : uint8_t { dbDeklaration, dbDaten, dbInit };
 enum TExpanded : uint8_t { etExpanded, etCollapsed };
@@ -41,6 +44,9 @@ public:
     TDbView FView = dbDeklaration;
     TDeklaTyp FDeklaTyp = NullDekla;
     TRecInfo RecInfo;
+    // The XML variable node the line was imported from; the reference keeps the node's
+    // document alive. Neither copied with the line nor stored in block files.
+    std::shared_ptr<pugi::xml_node_struct> CdsNode;
     bool FNurMuster = false;
     uint16_t ByteNr = 0;
     uint8_t BitNr = 0;

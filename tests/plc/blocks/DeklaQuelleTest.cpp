@@ -3,7 +3,9 @@
 #include "BlocksTestSupport.h"
 
 #include "core/Settings.h"
+#include "plc/blocks/BlockNeighbours.h"
 #include "plc/blocks/DeklaQuelle.h"
+#include "plc/blocks/S7DB.h"
 #include "plc/types/DataTypes.h"
 
 using namespace korvex::test;
@@ -80,7 +82,81 @@ TEST_F(DeklaQuelle, ExportNameFollowsThe24CharacterOption) {
         reg.DeleteKey("Options", "_24Zeichen");
 }
 
+// A user-defined type "Motor" and a symbol table that may or may not number it; asking for
+// a number gives it UDT 7 when the user agrees.
+class UdtNumberNeighbours : public korvex::IBlockNeighbours {
+public:
+    UdtNumberNeighbours() {
+        Typ.FOwnerIsUdt = true;
+        Typ.FNeuUdtName = "Motor";
+        AddDecl(Typ, "an", StatDekla, "BOOL");
+        Typ.UpdateMainDekla();
+        korvex::SetBlockNeighbours(this);
+    }
+    ~UdtNumberNeighbours() override { korvex::SetBlockNeighbours(nullptr); }
+    UdtNumberNeighbours(const UdtNumberNeighbours&) = delete;
+    UdtNumberNeighbours& operator=(const UdtNumberNeighbours&) = delete;
+    bool GiveAdr(std::string_view symbol, TNotifyTreaty*, TAdrs& adr, TParaTyp&) override {
+        if (symbol != "Motor" || Kind == O__Opt) return false;
+        adr = TAdrs{0, static_cast<uint16_t>(Kind == UDTOpt ? 7 : 4), 0, Kind, 0};
+        return true;
+    }
+    bool AskUdtNumber(std::string_view name) override {
+        Asked.emplace_back(name);
+        if (GiveNumber) Kind = UDTOpt;
+        return GiveNumber;
+    }
+    TS7DeklaB* UdtDeklaByName(std::string_view name) override { return name == "Motor" ? &Typ : nullptr; }
+
+    TOpt Kind = O__Opt;  // what the symbol "Motor" is in the table (O__Opt: not there)
+    bool GiveNumber = false;
+    std::vector<std::string> Asked;
+    TS7DeklaB Typ{nullptr, nullptr, UDTOpt, 3, nullptr, "UDT"};
+};
+
+TEST_F(DeklaQuelle, UdtInAStructureSourceByNumberOrName) {
+    struct {
+        const char* what;
+        bool udtAsNum;
+        TOpt inTable;
+        bool giveNumber;
+        const char* text;
+        std::size_t asked;
+    } cases[] = {
+        {"by name when not asked for numbers", false, UDTOpt, false, "   m : \"Motor\" ;\t\r\n", 0},
+        {"the number the symbol table gives", true, UDTOpt, false, "   m : UDT7;\t\r\n", 0},
+        {"a number given now", true, O__Opt, true, "   m : UDT7;\t\r\n", 1},
+        {"no number given", true, O__Opt, false, "   m : \"Motor\" ;\t\r\n", 1},
+        {"the symbol names something else", true, FB_Opt, false, "   m : \"Motor\" ;\t\r\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UdtNumberNeighbours table;
+        table.Kind = UDTOpt;  // the line's type resolves through the symbol
+        TS7DB db(DB_Opt, NrSym(2), nullptr);
+        ASSERT_EQ(AddDecl(*db.DekloB(), "m", StatDekla, "Motor")->Code(), UdtTyp);
+        db.DekloB()->UpdateMainDekla();
+        table.Kind = c.inTable;
+        table.GiveNumber = c.giveNumber;
+        const std::string src = db.QuelleText(c.udtAsNum, false);
+        EXPECT_NE(src.find("  STRUCT        \r\n" + std::string(c.text) + "  END_STRUCT ;  \r\n"), std::string::npos)
+            << src;
+        EXPECT_EQ(table.Asked.size(), c.asked);
+        EXPECT_EQ(table.Asked, std::vector<std::string>(c.asked, "Motor"));
+    }
+}
+
 // ---- PLCopen ----------------------------------------------------------------------
+
+// A document shared with the lines that keep its nodes.
+std::shared_ptr<pugi::xml_document> Doc(const char* xml) {
+    auto d = std::make_shared<pugi::xml_document>();
+    EXPECT_TRUE(d->load_string(xml)) << xml;
+    return d;
+}
+std::shared_ptr<pugi::xml_node_struct> Variable(const std::shared_ptr<pugi::xml_document>& d) {
+    return XmlNodeRef(d, d->child("variable"));
+}
 
 struct XmlCase {
     const char* what;
@@ -94,10 +170,10 @@ class CdsXml : public DeklaQuelle, public ::testing::WithParamInterface<XmlCase>
 
 TEST_P(CdsXml, ReadsTheVariable) {
     const XmlCase& c = GetParam();
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_string(c.xml));
+    auto doc = Doc(c.xml);
     std::vector<std::string> unresolved, fehler;
-    LoadFromCoDeSysXml(doc.child("variable"), list, "GVL_Main", "GVL", unresolved, fehler);
+    LoadFromCoDeSysXml(Variable(doc), list, "GVL_Main", "GVL", unresolved, fehler);
+    doc.reset();  // the line's node keeps the document
     ASSERT_EQ(list.Count(), 1u);
     const TS7DL& l = *list.GetLine(0);
     EXPECT_EQ(l.FDeklaName, "v");
@@ -107,6 +183,10 @@ TEST_P(CdsXml, ReadsTheVariable) {
     EXPECT_EQ(l.FKommentar, c.comment);
     EXPECT_TRUE(unresolved.empty());
     EXPECT_TRUE(fehler.empty());
+    const pugi::xml_node node(l.CdsNode.get());
+    EXPECT_STREQ(node.name(), "variable");
+    EXPECT_STREQ(node.attribute("name").value(), "v");
+    EXPECT_EQ(l.Double()->CdsNode, nullptr) << "a copy of the line does not take the node";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,11 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return "case" + std::to_string(i.index); });
 
 TEST_F(DeklaQuelle, PlcOpenArrayTakesItsFirstDimensionAndElementType) {
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_string(R"(<variable name="arr"><type><array><dimension lower="1" upper="3"/>)"
-                                R"(<dimension lower="0" upper="9"/><baseType><INT/></baseType></array></type></variable>)"));
+    auto doc = Doc(R"(<variable name="arr"><type><array><dimension lower="1" upper="3"/>)"
+                   R"(<dimension lower="0" upper="9"/><baseType><INT/></baseType></array></type></variable>)");
     std::vector<std::string> unresolved, fehler;
-    LoadFromCoDeSysXml(doc.child("variable"), list, "GVL_Main", "GVL", unresolved, fehler);
+    LoadFromCoDeSysXml(Variable(doc), list, "GVL_Main", "GVL", unresolved, fehler);
     ASSERT_EQ(list.Count(), 1u);
     const TS7DL& l = *list.GetLine(0);
     ASSERT_EQ(l.Code(), Arr1Typ);
@@ -138,10 +217,9 @@ TEST_F(DeklaQuelle, PlcOpenArrayTakesItsFirstDimensionAndElementType) {
 }
 
 TEST_F(DeklaQuelle, UnknownDerivedTypeIsReportedOnceInEachList) {
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_string(R"(<variable name="m1"><type><derived name="FB_Motor"/></type></variable>)"));
+    auto doc = Doc(R"(<variable name="m1"><type><derived name="FB_Motor"/></type></variable>)");
     std::vector<std::string> unresolved, fehler;
-    LoadFromCoDeSysXml(doc.child("variable"), list, "GVL_Main", "GVL", unresolved, fehler);
+    LoadFromCoDeSysXml(Variable(doc), list, "GVL_Main", "GVL", unresolved, fehler);
     ASSERT_EQ(list.Count(), 1u);
     EXPECT_EQ(list.GetLine(0)->Code(), NullTyp);
     EXPECT_EQ(GetParaTypName(list.GetLine(0)->FParaTyp), "FB_Motor");
@@ -152,19 +230,19 @@ TEST_F(DeklaQuelle, UnknownDerivedTypeIsReportedOnceInEachList) {
 TEST_F(DeklaQuelle, MalformedNodesRaiseWithTheVariableName) {
     for (const char* xml : {R"(<variable name="x"/>)", R"(<variable name="x"><type/></variable>)",
                             R"(<variable name="x"><type><array><baseType><INT/></baseType></array></type></variable>)"}) {
-        pugi::xml_document doc;
-        ASSERT_TRUE(doc.load_string(xml));
+        auto doc = Doc(xml);
         std::vector<std::string> unresolved, fehler;
         try {
-            LoadFromCoDeSysXml(doc.child("variable"), list, "GVL_Main", "GVL", unresolved, fehler);
+            LoadFromCoDeSysXml(Variable(doc), list, "GVL_Main", "GVL", unresolved, fehler);
             ADD_FAILURE() << xml;
         } catch (const EMakroException& e) {
             EXPECT_NE(std::string(e.what()).find("\"x\" in GVL_Main"), std::string::npos) << e.what();
         }
         EXPECT_TRUE(list.Empty());
     }
-    pugi::xml_document doc;
-    EXPECT_THROW(LoadFromOmronXml(doc, list), EMakroException);
+    auto a = Doc("<variable/>"), b = Doc("<variable/>");
+    EXPECT_THROW(XmlNodeRef(a, b->child("variable")), EMakroException) << "a node of another document";
+    EXPECT_THROW(LoadFromOmronXml(*a, list), EMakroException);
 }
 
 }  // namespace
