@@ -11,6 +11,7 @@
 #include "core/platform/MessageQueue.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
+#include "plc/blocks/DbSysFuncHost.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/cpu/CpuHost.h"
 #include "plc/cpu/S7CpuErrors.h"
@@ -73,6 +74,7 @@ int RunHeadless(int32_t seconds) {
     std::signal(SIGTERM, OnSignal);
 
     ConnectProcessImageToCpu();
+    blocks::InstallDbSysFuncHost();
     (void)CompileManager();
     if (!CompileOb1()) return 1;
 

@@ -120,7 +120,11 @@ public:
     // Takes the block over; a listed block of the same number is freed.
     TS7DB* SetBlock(std::unique_ptr<TS7DB> db);
     void Loesche_Ohne_File(TOpt typ, const TNrSym& nrSym);
-    void Loesche_Mit_File(TOpt typ, uint16_t nr);
+    // Also deletes the block's file, but only a file of the project folder: an entry that
+    // leads outside it is kept and reported. False when a file was kept.
+    bool Loesche_Mit_File(TOpt typ, uint16_t nr);
+    // The project folder holds the file of DB nr.
+    bool HasDbFile(uint16_t nr) const;
     void Loesche_Isolierend(TOpt typ, uint16_t nr);
     void GetDatenVonIsoliertemDB(TOpt typ, uint16_t nr);
     void ClearUpDbList();

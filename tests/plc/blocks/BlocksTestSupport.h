@@ -8,7 +8,9 @@
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/types/PlcMessages.h"
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace korvex::test {
@@ -54,6 +56,16 @@ inline TS7DL* AddMember(TS7DL& structLine, const std::string& name, const std::s
     TS7DL* raw = m.get();
     structLine.StruDekluB->AddS7DlBeforeEndStruct(std::move(m));
     return raw;
+}
+
+// A fresh empty folder for the running test; its name carries the process and the test.
+inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     (prefix + std::to_string(::getpid()) + "_" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
 }
 
 inline std::string Pos(const TS7DL& l) { return std::to_string(l.ByteNr) + "." + std::to_string(l.BitNr); }

@@ -23,10 +23,7 @@ class DataBlocks : public ::testing::Test {
 protected:
     void SetUp() override {
         old = fs::current_path();
-        dir = fs::temp_directory_path() / ("korvex_db_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = FreshTestFolder("korvex_db_");
         fs::current_path(dir);
     }
     void TearDown() override {
