@@ -128,8 +128,9 @@ std::string SaveValueToQuelle(const TS7List& list) {
         if (c == EndStruTyp || c == AnyTyp) continue;
         // A POINTER has no source text of its value: an assignment without one would not
         // read back, so the line keeps its declared initial value.
-        const std::string v = ValueToQuelle(l);
-        if (v.empty() && c != StringTyp) continue;
+        std::string v = ValueToQuelle(l);
+        if (c == StringTyp && v.empty()) v = "''";  // a value never set is the empty string
+        if (v.empty()) continue;
         s += "   " + FullName(l) + " := " + v + "; \r\n";
     }
     return s;
@@ -145,7 +146,8 @@ std::string SaveStructToQuelle(TS7List& list, std::string& indent, bool udtAsNum
         switch (c) {
         case StructTyp: t += l.FDeklaName + " : STRUCT "; break;
         case EndStruTyp: t += "END_STRUCT "; break;
-        case Arr1Typ: case StringTyp: t += l.FDeklaName + " : " + l.ParaTypStr(); break;
+        case Arr1Typ: t += l.FDeklaName + " : " + ParaTypFullStr(l.FParaTyp) + " OF " + ElementTypeText(l); break;
+        case StringTyp: t += l.FDeklaName + " : " + l.ParaTypStr(); break;
         case UdtTyp: t += l.FDeklaName + " : " + UdtStruktText(l, udtAsNum); break;
         case ParaFBtyp: case ParaSFBtyp: t += l.FDeklaName + " : " + ParaTypBlockName(l.FParaTyp) + " "; break;
         default: t += l.FDeklaName + " : " + ParaTypFullStr(l.FParaTyp) + " "; break;

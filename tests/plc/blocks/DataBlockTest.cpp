@@ -9,6 +9,7 @@
 #include "plc/blocks/S7DB.h"
 #include "plc/blocks/S7DLValues.h"
 #include "plc/cpu/S7MemU.h"
+#include "plc/types/DataTypes.h"
 
 #include <filesystem>
 
@@ -273,6 +274,8 @@ TEST_F(DataBlocks, GlobalSourceDeclaresItsStructure) {
     i->FKommentar = "count";
     TS7DL* s = AddDecl(*db.DekloB(), "s", StatDekla, "STRUCT");
     AddMember(*s, "b", "BOOL");
+    AddDecl(*db.DekloB(), "a", StatDekla, "ARRAY[1..2]")->SetArrayPara(StrToParaTyp("INT"));
+    AddDecl(*db.DekloB(), "t", StatDekla, "STRING[4]")->FStringDef = "ab";
     db.DekloB()->UpdateMainDekla();
     EXPECT_EQ(db.QuelleText(false, false),
               "DATA_BLOCK DB 2\r\nTITLE =\r\n\r\n  STRUCT        \r\n"
@@ -280,7 +283,10 @@ TEST_F(DataBlocks, GlobalSourceDeclaresItsStructure) {
               "   s : STRUCT \t\r\n"
               "    b : BOOL ;\t\r\n"
               "    END_STRUCT ;\t//(* s *)\r\n"
-              "  END_STRUCT ;  \r\nBEGIN\r\n   i := 0; \r\n   s.b := FALSE; \r\nEND_DATA_BLOCK\r\n\r\n");
+              "   a : ARRAY[1..2] OF INT;\t\r\n"
+              "   t : STRING[4] := 'ab';\t\r\n"
+              "  END_STRUCT ;  \r\nBEGIN\r\n   i := 0; \r\n   s.b := FALSE; \r\n   a[1] := 0; \r\n   a[2] := 0; \r\n"
+              "   t := ''; \r\nEND_DATA_BLOCK\r\n\r\n");
 }
 
 TEST_F(DataBlocks, CreatDbMakesByteLinesMemoryAndFile) {
