@@ -40,11 +40,7 @@ void TS7CompilerBridge::As(TS7Line& actual, TCom cmd) {
 }
 
 void TS7CompilerBridge::Reset(TS7Netz& netz, TS7DeklaB* dekla, TModul* elem) {
-    c.FElem = elem;
-    c.Abbruch = false;
-    c.klammern.reset();
-    c.JumpList.Reset();
-    for (auto& b : S7CompileBreaks) b = nullptr;
+    c.StartCompile(elem);
     c.DumpRecursion = true;  // scripts have no watch dumps
     c.Netz = &netz;
     c.NwNr_1 = 1;

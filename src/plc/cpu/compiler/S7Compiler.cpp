@@ -195,39 +195,36 @@ std::shared_ptr<TLocation> TS7Compiler::GiveLocation() const {
 
 void TS7Compiler::FehlerMelden(int32_t nr, const std::string& text) {
     if (Netz && z >= 0 && z < Netz->Count()) Netz->an(z)->ErrNo = nr;
-    const std::string catalogue = ErrorNumberText(nr);
-    if (IsScript()) {
-        // A script has one network; its errors always go to the message list.
-        const std::string msg = "Compiler :\r\n" + korvex::FormatText("Fehler in %s, Netzwerk %d, Zeile %d: %s\r\n%s",
-                                                                      {"Script", 1, z + 1, text, "#130812_0737"});
-        AddMeldung(catalogue.empty() ? msg : msg + ": " + catalogue, GiveLocation());
+    // A script has one network; its errors always go to the message list.
+    const bool script = IsScript();
+    if (!script) FS7CompilerBau->WatchBauNw = -1;
+    const std::string msg =
+        "Compiler :\r\n" + korvex::FormatText("Fehler in %s, Netzwerk %d, Zeile %d: %s\r\n%s",
+                                               {script ? std::string("Script") : FS7CompilerBau->GetBauName(),
+                                                int32_t(NwNr_1), z + 1, text, script ? "#130812_0737" : "#130812_0736"});
+    if (!script && CompileManager().SilentSimNwCompile == slLoud) {
+        ErrorBoxNr(msg, nr);
     } else {
-        FS7CompilerBau->WatchBauNw = -1;
-        const std::string msg = "Compiler :\r\n" + korvex::FormatText("Fehler in %s, Netzwerk %d, Zeile %d: %s\r\n%s",
-                                                                      {FS7CompilerBau->GetBauName(), int32_t(NwNr_1),
-                                                                       z + 1, text, "#130812_0736"});
-        if (CompileManager().SilentSimNwCompile == slLoud) ErrorBoxNr(msg, nr);
-        else AddMeldung(catalogue.empty() ? msg : msg + ": " + catalogue, GiveLocation());
+        const std::string catalogue = ErrorNumberText(nr);
+        AddMeldung(catalogue.empty() ? msg : msg + ": " + catalogue, GiveLocation());
     }
     if (!StartWithError()) Abbruch = true;
 }
 
 void TS7Compiler::FehlerInZeile(int32_t nr, const std::string& text, int32_t nwNr, int32_t zeilNr) {
     Abbruch = true;
-    if (IsScript()) {
-        if (Netz && zeilNr >= 0 && zeilNr < Netz->Count()) Netz->an(zeilNr)->ErrNo = nr;
-        if (CompileManager().SilentSimNwCompile == slLoud)
-            ErrorBox(korvex::FormatText("Fehler in %s, Netzwerk %d, Zeile %d: %s\r\n%s",
-                                        {"Scriptblock", 1, zeilNr + 1, text, "#130812_0739"}));
-        return;
+    const bool script = IsScript();
+    // A script's one network is the current one.
+    TS7Netz* n = script ? Netz : nwNr >= 1 && nwNr <= FS7CompilerBau->Count() ? FS7CompilerBau->an(nwNr - 1) : nullptr;
+    if (n && zeilNr >= 0 && zeilNr < n->Count()) n->an(zeilNr)->ErrNo = nr;
+    if (script) {
+        if (CompileManager().SilentSimNwCompile != slLoud) return;
+    } else {
+        FS7CompilerBau->WatchBauNw = -1;
     }
-    if (nwNr >= 1 && nwNr <= FS7CompilerBau->Count()) {
-        TS7Netz* n = FS7CompilerBau->an(nwNr - 1);
-        if (zeilNr >= 0 && zeilNr < n->Count()) n->an(zeilNr)->ErrNo = nr;
-    }
-    FS7CompilerBau->WatchBauNw = -1;
     ErrorBox(korvex::FormatText("Fehler in %s, Netzwerk %d, Zeile %d: %s\r\n%s",
-                                {FS7CompilerBau->GetBauName(), nwNr, zeilNr + 1, text, "#130812_0738"}));
+                                {script ? std::string("Scriptblock") : FS7CompilerBau->GetBauName(),
+                                 script ? 1 : nwNr, zeilNr + 1, text, script ? "#130812_0739" : "#130812_0738"}));
 }
 
 void TS7Compiler::WarnungMelden(int32_t helpContext, const std::string& text) {
@@ -240,11 +237,7 @@ bool TS7Compiler::CompileGenauEinBau(int32_t& err, TUnfertige& unfertige, TNicht
     err = 0;
     TS7Bau* bau = FS7CompilerBau;
     if (!bau) return false;
-    FElem = nullptr;
-    Abbruch = false;
-    klammern.reset();
-    JumpList.Reset();
-    for (auto& b : S7CompileBreaks) b = nullptr;
+    StartCompile(nullptr);
     AktDeklaB = bau->FDeklaB;
     const TOpt typ = bau->GetBauTyp();
     const uint16_t nr = bau->GetBauNr();
@@ -302,6 +295,14 @@ bool TS7Compiler::CompileGenauEinBau(int32_t& err, TUnfertige& unfertige, TNicht
     err = 405;
     StoreInProgress = false;
     return false;
+}
+
+void TS7Compiler::StartCompile(TModul* elem) {
+    FElem = elem;
+    Abbruch = false;
+    klammern.reset();
+    JumpList.Reset();
+    for (auto& b : S7CompileBreaks) b = nullptr;
 }
 
 void TS7Compiler::EmitMarkerPair() {

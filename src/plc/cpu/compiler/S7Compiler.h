@@ -127,6 +127,9 @@ public:
     TModul* FElem = nullptr;           // the element whose script is compiled (locations)
 
 private:
+    // The state every compilation starts from: not aborted, empty bracket stack, jump list
+    // and breakpoint table; elem is the script's element (nullptr for a block).
+    void StartCompile(TModul* elem);
     void CompileEinNetz(TS7Netz& netz, TUnfertige& unfertige);
     void EmitMarkerPair();
     void CompileEinBefehl(TS7Line& line, TUnfertige& unfertige);
