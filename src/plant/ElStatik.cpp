@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/AsciiText.h"
 #include "core/FormatText.h"
 #include "core/Meldungen.h"
 #include "core/RunModes.h"
@@ -363,7 +364,7 @@ void TElStatik::EdiNewNameAtPaste() {
     for (;;) {
         const auto us = name.rfind('_');
         if (us == std::string::npos || us + 1 == name.size()) break;
-        if (name.find_first_not_of("0123456789", us + 1) != std::string::npos) break;
+        if (!korvex::IsDigits(std::string_view(name).substr(us + 1))) break;
         name.erase(us);
     }
     SetElNameDirect(name + "_" + std::to_string(PrivId()));
