@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Atom.h"
+#include "core/Units.h"
 #include "elements/signal/ElLichtS.h"
 #include "elements/signal/ElSensors.h"
 #include "elements/signal/SensorLists.h"
@@ -40,7 +41,7 @@ struct TField {
 TField BuildField(int sensors, int products) {
     NewElUrsprung();
     std::mt19937 rng(7);
-    const int32_t side = static_cast<int32_t>(std::sqrt(products / 10.0) * 1000000.0) + 1000000;
+    const int32_t side = static_cast<int32_t>(korvex::SiToMy(std::sqrt(products / 10.0))) + 1000000;
     std::uniform_int_distribution<int32_t> pos(0, side), size(100000, 400000);
     TField f;
     for (int i = 0; i < sensors; ++i) {

@@ -9,6 +9,7 @@
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/platform/MessageQueue.h"
+#include "core/Units.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "plc/blocks/DbSysFuncHost.h"
@@ -98,7 +99,7 @@ int RunHeadless(int32_t seconds) {
         queue.Drain();
         const int32_t vt = SimGlobals().VirtualTime();
         if (vt >= nextReport) {
-            std::printf("virtual time %6.1f s, scans %lld, EB0 %02X, AB0 %02X\n", vt / 1000.0,
+            std::printf("virtual time %6.1f s, scans %lld, EB0 %02X, AB0 %02X\n", korvex::MsToSi(vt),
                         static_cast<long long>(sim.ScanCount()), *ImageByte(EAdr, 0), *ImageByte(AAdr, 0));
             std::fflush(stdout);
             nextReport = vt - vt % 1000 + 1000;

@@ -1,9 +1,9 @@
 #include "core/FormatText.h"
 
-#include <cctype>
 #include <cstdio>
 #include <vector>
 
+#include "core/AsciiText.h"
 #include "core/MakroException.h"
 
 namespace korvex {
@@ -48,17 +48,17 @@ std::string FormatText(const std::string& format, std::initializer_list<TFormatA
         std::string flags;
         if (j < format.size() && format[j] == '-') flags += format[j++];
         std::string width;
-        while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])) && width.size() < 3)
+        while (j < format.size() && korvex::IsDigit(format[j]) && width.size() < 3)
             width += format[j++];
         std::string precision;
         if (j < format.size() && format[j] == '.') {
             ++j;
-            while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])) && precision.size() < 3)
+            while (j < format.size() && korvex::IsDigit(format[j]) && precision.size() < 3)
                 precision += format[j++];
             if (precision.empty()) Invalid(format);
         }
         if (j >= format.size() || arg == args.end()) Invalid(format);
-        char type = static_cast<char>(std::tolower(static_cast<unsigned char>(format[j])));
+        char type = korvex::LowerAscii(format[j]);
         std::string spec = "%" + flags + width + (precision.empty() ? "" : "." + precision);
         const auto& v = arg->Value();
         switch (type) {

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 
+#include "core/AsciiText.h"
 #include "core/ErrorNumbers.h"
 #include "core/Location.h"
 #include "core/platform/MainFormMessages.h"
@@ -89,11 +90,7 @@ void SetMessageService(IMessageService* service) {
 }
 
 std::string MessageBoxText(const std::string& text) {
-    auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-    size_t b = 0, e = text.size();
-    while (b < e && isBlank(text[b])) ++b;
-    while (e > b && isBlank(text[e - 1])) --e;
-    std::string t = text.substr(b, e - b);
+    std::string t = korvex::TrimBlanksAndControls(text);
     if (!t.empty() && std::string(".!?:;").find(t.back()) == std::string::npos) t += '.';
     return t;
 }

@@ -1,5 +1,6 @@
 #include "core/NumText.h"
 
+#include "core/AsciiText.h"
 #include "core/MakroException.h"
 #include "core/platform/TextCodec.h"
 
@@ -13,18 +14,8 @@ namespace {
 
 constexpr char kHexUpper[] = "0123456789ABCDEF";
 
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+using korvex::HexDigitValue;
+using korvex::TrimBlanks;
 
 std::string HexFixed(uint64_t v, int digits) {
     std::string s(static_cast<std::size_t>(digits), '0');
@@ -35,7 +26,8 @@ std::string HexFixed(uint64_t v, int digits) {
 // A whole decimal integer with an optional sign and blanks around it; false for anything
 // else, also for numbers beyond 64 bits.
 bool ParseDecimal(std::string_view text, int64_t& out) {
-    std::string_view s = TrimBlanks(text);
+    const std::string trimmed = TrimBlanks(text);
+    std::string_view s = trimmed;
     bool neg = false;
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
         neg = s.front() == '-';
@@ -58,12 +50,13 @@ int64_t CheckedDecimal(std::string_view text, int64_t lo, int64_t hi, const char
 
 // "FF" or "$FF" with blanks around it, at most `max`.
 uint32_t StrictHex(std::string_view text, uint32_t max, const char* message) {
-    std::string_view s = TrimBlanks(text);
+    const std::string trimmed = TrimBlanks(text);
+    std::string_view s = trimmed;
     if (!s.empty() && s.front() == '$') s.remove_prefix(1);
     if (s.empty()) throw EMakroException(message);
     uint64_t v = 0;
     for (char c : s) {
-        int d = HexValue(c);
+        int d = HexDigitValue(c);
         if (d < 0) throw EMakroException(message);
         v = v * 16 + static_cast<uint64_t>(d);
         if (v > max) throw EMakroException(message);
@@ -120,7 +113,7 @@ std::string FloatText(double v) {
 }
 
 bool ParseFloat(std::string_view text, double& out) {
-    std::string s(TrimBlanks(text));
+    std::string s = TrimBlanks(text);
     const std::size_t sep = s.find_first_of(".,");
     if (sep != std::string::npos) s[sep] = '.';
     std::string_view v(s);
@@ -271,7 +264,7 @@ uint32_t HexTextToDWord(std::string_view text) {
     uint64_t v = 0;
     bool any = false;
     for (char c : text) {
-        const int d = HexValue(c);
+        const int d = HexDigitValue(c);
         if (d < 0) continue;
         any = true;
         v = v * 16 + static_cast<uint64_t>(d);
@@ -427,7 +420,7 @@ int32_t TextToScaledInt(std::string_view text, int32_t oldValue, double factor) 
     if (!ParseDecimal(text, x)) x = factor == 0 ? 0 : korvex::RoundHalfEven(oldValue / factor);
     const double scaled = std::nearbyint(factor * static_cast<double>(x));
     if (!(scaled >= -2147483648.0 && scaled <= 2147483647.0))
-        throw EMakroException("Value " + std::string(TrimBlanks(text)) + " is out of range");
+        throw EMakroException("Value " + TrimBlanks(text) + " is out of range");
     return static_cast<int32_t>(scaled);
 }
 
@@ -507,8 +500,8 @@ std::string DeclAdrTextQWord(int32_t byteNr) { return DeclDivided(byteNr, 8); }
 std::string DeclAdrTextWordBit(int32_t byteNr, int32_t bitNr) { return AdrTextWordBit(byteNr, bitNr); }
 
 TTypeSize TypeSizeFromText(std::string_view text) {
-    std::string_view s = TrimBlanks(text);
-    const char c = s.empty() ? ' ' : static_cast<char>(s.front() & ~0x20);
+    const std::string s = TrimBlanks(text);
+    const char c = s.empty() ? ' ' : korvex::UpperAscii(s.front());
     switch (c) {
         case 'D': return tsDWord;
         case 'I':
@@ -560,9 +553,10 @@ std::string AgToText(int32_t ag) {
 }
 
 bool TextToBoolDef(std::string_view text, bool defaultValue) noexcept {
-    std::string_view s = TrimBlanks(text);
-    if (s.empty()) return defaultValue;
-    switch (s.front()) {
+    // Only the first character counts, so the text is not copied to trim it.
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return defaultValue;
+    switch (text[first]) {
         case '0': case 'F': case 'f': return false;
         case '1': case 'T': case 't': return true;
         default: return defaultValue;

@@ -1,10 +1,10 @@
 #include "core/Projekt.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <mutex>
 
+#include "core/AsciiText.h"
 #include "core/FormatText.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
@@ -244,10 +244,8 @@ namespace {
 
 // Backups of the plant ("ANL_*.bak") and of the blocks ("BAK_S7_...") stay behind.
 bool IsBackup(const fs::path& p) {
-    std::string name = p.filename().string();
-    std::string upper;
-    for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper.starts_with("BAK_") || (upper.size() >= 4 && upper.ends_with(".BAK"));
+    const std::string name = p.filename().string();
+    return korvex::StartsWithTextAscii(name, "BAK_") || korvex::EndsWithTextAscii(name, ".BAK");
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "core/Settings.h"
 
+#include "core/AsciiText.h"
 #include "core/MakroException.h"
 #include "core/platform/FileLookup.h"
 #include "core/platform/PlatformError.h"
 #include "core/platform/UserSettings.h"
 
-#include <cctype>
 #include <exception>
 #include <memory>
 
@@ -16,14 +16,6 @@ namespace {
 
 constexpr std::string_view kRootNoSlash = "Software\\Vendrake\\Korvex";
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    return true;
-}
-
 std::string_view TrimBackslashes(std::string_view key) {
     while (!key.empty() && (key.front() == '\\' || key.front() == ' ')) key.remove_prefix(1);
     while (!key.empty() && (key.back() == '\\' || key.back() == ' ')) key.remove_suffix(1);
@@ -33,7 +25,7 @@ std::string_view TrimBackslashes(std::string_view key) {
 // The part of a key path below the program's root; false when the key is not below it.
 bool BelowRoot(std::string_view key, std::string_view& rest) {
     key = TrimBackslashes(key);
-    if (!StartsWithNoCase(key, kRootNoSlash)) return false;
+    if (!korvex::StartsWithTextAscii(key, kRootNoSlash)) return false;
     rest = key.substr(kRootNoSlash.size());
     if (!rest.empty() && rest.front() != '\\') return false;
     rest = TrimBackslashes(rest);
@@ -59,7 +51,7 @@ int32_t ThreeDigits(std::string_view digits) {
     if (digits.size() != 3) return 0;
     int32_t n = 0;
     for (char c : digits) {
-        if (c < '0' || c > '9') return 0;
+        if (!korvex::IsDigit(c)) return 0;
         n = n * 10 + (c - '0');
     }
     return n;
@@ -162,7 +154,7 @@ std::vector<std::string> TRegIniFile::ReadSections() const {
         for (const auto& section : ini.ReadSections()) {
             if (FPrefix.empty()) {
                 result.push_back(section);
-            } else if (section.size() > FPrefix.size() + 1 && StartsWithNoCase(section, FPrefix) &&
+            } else if (section.size() > FPrefix.size() + 1 && korvex::StartsWithTextAscii(section, FPrefix) &&
                        section[FPrefix.size()] == '\\') {
                 result.push_back(section.substr(FPrefix.size() + 1));
             }

@@ -1,12 +1,11 @@
 #include "core/TextUtils.h"
 
+#include "core/AsciiText.h"
+
+using korvex::IsBlank;
+using korvex::IsIdentChar;
+
 namespace {
-
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
-
-bool IsIdentChar(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
 
 bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -44,7 +43,7 @@ std::string Identifier(std::string_view text, bool digitPrefix, std::size_t maxL
         const char c = spelled[i];
         s += IsIdentChar(c) ? c : '_';
     }
-    if (digitPrefix && !s.empty() && s.front() >= '0' && s.front() <= '9') s.insert(s.begin(), '_');
+    if (digitPrefix && !s.empty() && korvex::IsDigit(s.front())) s.insert(s.begin(), '_');
     if (s.size() > maxLen) s.resize(maxLen);
     return s;
 }
@@ -54,9 +53,7 @@ bool ScanPrefix(std::string_view text, std::size_t& pos, std::string_view prefix
     for (char want : prefix) {
         while (p < text.size() && text[p] == ' ') ++p;
         if (p >= text.size()) return false;
-        char c = text[p];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != want) return false;
+        if (korvex::UpperAscii(text[p]) != want) return false;
         ++p;
     }
     pos = p;
@@ -73,9 +70,9 @@ bool ScanPrefix(std::string_view text, std::size_t& pos, std::string_view prefix
 
 std::string FirstWord(std::string_view text) {
     std::size_t b = 0;
-    while (b < text.size() && IsBlankOrTab(text[b])) ++b;
+    while (b < text.size() && IsBlank(text[b])) ++b;
     std::size_t e = b;
-    while (e < text.size() && !IsBlankOrTab(text[e])) ++e;
+    while (e < text.size() && !IsBlank(text[e])) ++e;
     return std::string(text.substr(b, e - b));
 }
 
@@ -89,7 +86,15 @@ std::string PadRight(std::string_view text, std::size_t width) {
 std::string RemoveBlanks(std::string_view text) {
     std::string s;
     for (char c : text)
-        if (!IsBlankOrTab(c)) s += c;
+        if (!IsBlank(c)) s += c;
+    return s;
+}
+
+std::string CollapseBlanks(std::string_view text) {
+    std::string s;
+    s.reserve(text.size());
+    for (char c : text)
+        if (c != ' ' || s.empty() || s.back() != ' ') s += c;
     return s;
 }
 
@@ -103,7 +108,7 @@ void RemoveBlanksOutsideQuotes(std::string_view text, std::string& result) {
             return;
         }
         if (c == '"') quoted = !quoted;
-        if (quoted || !IsBlankOrTab(c)) result += c;
+        if (quoted || !IsBlank(c)) result += c;
     }
 }
 
@@ -246,12 +251,8 @@ void HeadPunktTail(std::string_view name, std::string& head, std::string& tail, 
     }
     if (dot == 0 || dot + 1 == name.size()) FailHeadPunktTail("#090428_1211", name);
     head = std::string(name.substr(0, dot));
-    std::string_view t = name.substr(dot + 1);
-    if (trimTail) {
-        while (!t.empty() && IsBlankOrTab(t.front())) t.remove_prefix(1);
-        while (!t.empty() && IsBlankOrTab(t.back())) t.remove_suffix(1);
-    }
-    tail = std::string(t);
+    const std::string_view t = name.substr(dot + 1);
+    tail = trimTail ? korvex::TrimBlanks(t) : std::string(t);
 }
 
 // --- literal prefixes -------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "core/MakroException.h"
 #include "core/NumText.h"
+#include "core/Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -179,7 +180,7 @@ TVect VectToGrid(const TVect& v, int32_t step) noexcept {
 
 int32_t VectLength(const TVect& v) noexcept { return ToInt32(Length(v.kx, v.ky, v.kz)); }
 
-double VectLengthM(const TVect& v) noexcept { return Length(v.kx, v.ky, v.kz) / 1e6; }
+double VectLengthM(const TVect& v) noexcept { return korvex::MyToSi(Length(v.kx, v.ky, v.kz)); }
 
 int64_t VectDistance64(const TVect& a, const TVect& b) noexcept {
     const double dx = double(int64_t{a.kx} - b.kx), dy = double(int64_t{a.ky} - b.ky),

@@ -1,5 +1,6 @@
 #include "core/ZStream.h"
 
+#include "core/AsciiText.h"
 #include "core/RunModes.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/PlatformError.h"
@@ -20,7 +21,7 @@ void VersionFromText(uint32_t& rec, std::string_view text, int32_t fileVersion) 
         for (char c : text) {
             if (c == '.') {
                 if (++i == 4) break;
-            } else if (c >= '0' && c <= '9') {
+            } else if (korvex::IsDigit(c)) {
                 part[i] = std::min<uint32_t>(part[i] * 10 + static_cast<uint32_t>(c - '0'), 0xFFFFFF);
             }
         }

@@ -1,5 +1,6 @@
 #include "core/ZStreamRegister.h"
 
+#include "core/AsciiText.h"
 #include "core/MakroException.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/PlatformError.h"
@@ -16,13 +17,8 @@ TZStreamRegister& TZStreamRegister::Instance() {
     return reg;
 }
 
-std::string TZStreamRegister::UpperName(std::string_view name) {
-    std::string s(name);
-    // ASCII only: stream names are class names; 8-bit bytes stay as they are.
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
+// ASCII only: stream names are class names; 8-bit bytes stay as they are.
+std::string TZStreamRegister::UpperName(std::string_view name) { return korvex::UpperAscii(name); }
 
 void TZStreamRegister::Register(std::string_view name, std::type_index type,
                                 std::function<std::unique_ptr<TQuark>()> factory) {

@@ -114,9 +114,9 @@ void TAntrBase::InitDefaults() {
         StartRampe.create(OwnerEl, cls);
         StartRampe.FRampWahl = rwTime;
         StartRampe.FVmax_SI = 0.5;
-        StartRampe.RefreshHilfsWerte(korvex::TickSeconds());
+        StartRampe.RefreshHilfsWerte(SimGlobals().ScanTimeSeconds());
         StopRampe.create(OwnerEl, cls);
-        StopRampe.InitStopRampe(rwBesch, false, korvex::TickSeconds(), 0);
+        StopRampe.InitStopRampe(rwBesch, false, SimGlobals().ScanTimeSeconds(), 0);
     }
     InitAfterCreate();
     if (old) {
@@ -297,6 +297,8 @@ int32_t TAntrBase::GetMaxBei() const { throw EMakroException("#140730_0858\r\nTA
 void TAntrBase::SetMaxBei(int32_t) { throw EMakroException("#140730_0857\r\nTAntr.SetMaxBei"); }
 int32_t TAntrBase::GetInteger() { throw EMakroException("#140730_0847\r\nTAntr.GetInteger"); }
 double TAntrBase::GetReal_SI_s() { throw EMakroException("#140730_0846\r\nTAntr.GetReal_SI_s"); }
+
+double TAntrBase::GetReal_SI_tic() { return GetReal_SI_s() * SimGlobals().ScanTimeSeconds(); }
 double TAntrBase::Stellung_SI() { throw EMakroException("#140729_1235\r\nTAntr.Stellung_SI"); }
 TAntriebTyp TAntrBase::AntriebTyp() const { throw EMakroException("#140729_1234\r\n TAntr.AntriebTyp"); }
 
@@ -363,7 +365,7 @@ void TAntrBase::UnDoAufwachen() {
 
 void TAntrBase::EdiOnStart() {
     TAntr::EdiOnStart();
-    const double dT = korvex::TickSeconds();
+    const double dT = SimGlobals().ScanTimeSeconds();
     StartRampe.RefreshHilfsWerte(dT);
     StopRampe.RefreshHilfsWerte(dT);
 }
@@ -425,7 +427,7 @@ void TAntrBase::ServoToSollPos() {
     const double p = FPosition.Ist_SI;
     const double q = FPosition.Soll_SI;
     const double d = q - p;
-    const double dT = korvex::TickSeconds();
+    const double dT = SimGlobals().ScanTimeSeconds();
     const double vmax = GetMaxSpeed_SI_s();
     const double w = StopRampe.FRampWay_SI;
     if (!FStartServo || d == 0) {
@@ -500,11 +502,11 @@ void TAntrBase::RampsFromSignals(TIntfInfo* startIntf, TIntfInfo* stopIntf) {
 // ---- peeks and pokes ----
 
 void TAntrBase::PeekPosition_SI_S(uint32_t& v) { v = korvex::FloatCell(static_cast<float>(FPosition.Ist_SI)); }
-void TAntrBase::PeekSpeedIstS(uint32_t& v) { v = korvex::FloatCell(static_cast<float>(FSpeed.Ist_SI_s * 1000)); }
+void TAntrBase::PeekSpeedIstS(uint32_t& v) { v = korvex::FloatCell(static_cast<float>(korvex::SiToMm(FSpeed.Ist_SI_s))); }
 void TAntrBase::PeekSpeedSollS(uint32_t& v) {
-    v = korvex::FloatCell(static_cast<float>(GetMaxSpeed_SI_s() * 1000));
+    v = korvex::FloatCell(static_cast<float>(korvex::SiToMm(GetMaxSpeed_SI_s())));
 }
-void TAntrBase::PokeSpeedSollS(uint32_t& v) { SetMaxSpeed_SI_s(korvex::CellFloat(v) / 1000.0); }
+void TAntrBase::PokeSpeedSollS(uint32_t& v) { SetMaxSpeed_SI_s(korvex::MmToSi(korvex::CellFloat(v))); }
 void TAntrBase::PeekSpeedSoll2S(uint32_t& v) { v = korvex::FloatCell(static_cast<float>(GetMaxSpeed_SI_s())); }
 void TAntrBase::PokeSpeedSoll2S(uint32_t& v) { SetMaxSpeed_SI_s(korvex::CellFloat(v)); }
 

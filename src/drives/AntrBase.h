@@ -81,7 +81,7 @@ public:
     void UnDoAufwachen() override;
     int32_t GetInteger() override;
     double GetReal_SI_s() override;
-    double GetReal_SI_tic() override { return GetReal_SI_s() * korvex::TickSeconds(); }
+    double GetReal_SI_tic() override;
     double GetAktSpeed_SI_s() const override { return FSpeed.Ist_SI_s; }
     double MonitorAktSpeed_SI_s() const override { return FSpeed.Ist_SI_s; }
     double MonitorAktPosition_SI() const override { return FPosition.Ist_SI; }

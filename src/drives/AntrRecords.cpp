@@ -88,7 +88,6 @@ bool SignalValue(TIntfInfo& s, TAmorphType t, double& v) {
 }  // namespace
 
 namespace korvex {
-double TickSeconds() { return SimGlobals().ScanTimeSeconds(); }
 int32_t RoundEvenInt32(double v) { return Clamped<int32_t>(v); }
 }  // namespace korvex
 
@@ -291,7 +290,7 @@ void TRampe::create(TEl* owner, const std::string& antrClassName) {
     SetRampUse(true);
     RampList().Add(this);
     FA_SI = 1.0;
-    FTicTime = korvex::TickSeconds();
+    FTicTime = SimGlobals().ScanTimeSeconds();
     FIsCreate = true;
 }
 
@@ -340,14 +339,14 @@ void TRampe::LoadRampeV32_INT_ms(TZStream& s, TEl* owner, double maxSpeed_SI) {
 void TRampe::LoadRampeV32_INT_ms_Verspaetet(int32_t t_ms, TEl* owner, double maxSpeed_SI) {
     if (!FIsCreate) create(owner, "UnKnownClassName");
     FVmax_SI = maxSpeed_SI;
-    SetA_SI(t_ms < 1 ? 10.0 : OldAcceleration(maxSpeed_SI, t_ms / 1000.0));
+    SetA_SI(t_ms < 1 ? 10.0 : OldAcceleration(maxSpeed_SI, korvex::MsToSi(t_ms)));
 }
 
 void TRampe::LoadRampeV32_REAL_ms(TZStream& s, TEl* owner, double maxSpeed_SI) {
     const double t = s.ReadReal();
     if (!FIsCreate) create(owner, "UnKnownClassName");
     FVmax_SI = maxSpeed_SI;
-    SetA_SI(OldAcceleration(maxSpeed_SI, t / 1000.0));
+    SetA_SI(OldAcceleration(maxSpeed_SI, korvex::MsToSi(t)));
 }
 
 void TRampe::LoadRampeV32_REAL_s(TZStream& s, TEl* owner, double maxSpeed_SI) {
@@ -361,7 +360,7 @@ void TRampe::LoadRampeV32_REAL_my(TZStream& s, TEl* owner, double maxSpeed_SI) {
     const double way = s.ReadReal();
     if (!FIsCreate) create(owner, "UnKnownClassName");
     FVmax_SI = maxSpeed_SI;
-    SetS_SI(way / 1000000.0);
+    SetS_SI(korvex::MyToSi(way));
 }
 
 void TRampe::LoadRampeV32_REAL_rad(TZStream& s, TEl* owner, double maxSpeed_SI) {
@@ -420,7 +419,7 @@ void TRampe::GetRampeDataFromIntf(TIntfInfo& s) {
         case rwWay: SetS_SI(v); break;
         default: throw EMakroException("#110604_2113\r\nUnknown_FRampWahl");
     }
-    RefreshHilfsWerte(korvex::TickSeconds());
+    RefreshHilfsWerte(SimGlobals().ScanTimeSeconds());
 }
 
 void TRampe::SetA_SI(double a) {

@@ -192,8 +192,6 @@ private:
 TRampList& RampList();
 
 namespace korvex {
-// The tick length of drive computations (the simulation's scan interval in seconds).
-double TickSeconds();
 // Rounded half to even into 32 bits; out-of-range values saturate (NaN gives the minimum).
 int32_t RoundEvenInt32(double v);
 }  // namespace korvex

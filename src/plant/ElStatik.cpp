@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/AsciiText.h"
 #include "core/FormatText.h"
 #include "core/Meldungen.h"
 #include "core/RunModes.h"
+#include "core/Units.h"
 #include "plant/ElUrsprung.h"
 #include "plant/PlantLists.h"
 #include "plant/UnDoEdit.h"
@@ -339,7 +341,7 @@ void TElStatik::ResizeLinEdit(const TVect& p1, const TVect& p2) {
 
 void TElStatik::PokeSizeAxis(TKoord axis, float mm) {
     TVect s = FSize;
-    s[axis] = static_cast<int32_t>(std::nearbyint(static_cast<double>(mm) * 1000.0));
+    s[axis] = static_cast<int32_t>(std::nearbyint(korvex::MmToMy(mm)));
     SetSize(s);
 }
 
@@ -363,7 +365,7 @@ void TElStatik::EdiNewNameAtPaste() {
     for (;;) {
         const auto us = name.rfind('_');
         if (us == std::string::npos || us + 1 == name.size()) break;
-        if (name.find_first_not_of("0123456789", us + 1) != std::string::npos) break;
+        if (!korvex::IsDigits(std::string_view(name).substr(us + 1))) break;
         name.erase(us);
     }
     SetElNameDirect(name + "_" + std::to_string(PrivId()));
@@ -385,7 +387,7 @@ void TElStatik::EdiCheckVerwaisteOhneBrueder(const TElemList& copyList) const {
 namespace {
 
 // Positions and sizes go to scripts in whole millimetres.
-uint32_t ToMm(int32_t my) { return static_cast<uint32_t>(static_cast<int32_t>(std::nearbyint(my / 1000.0))); }
+uint32_t ToMm(int32_t my) { return static_cast<uint32_t>(static_cast<int32_t>(std::nearbyint(korvex::MyToMm(my)))); }
 int32_t FromMm(uint32_t mm, bool word) {
     const int32_t v = word ? static_cast<int16_t>(static_cast<uint16_t>(mm)) : static_cast<int32_t>(mm);
     return v * 1000;

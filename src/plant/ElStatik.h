@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Units.h"
 #include "plant/AtomRef.h"
 #include "plant/ElVis.h"
 #include "plant/ElemList.h"
@@ -125,9 +126,9 @@ public:
 
     // Sizes for element scripts in millimetres (32-bit floats); the pokes round to whole
     // micrometres and resize the axis without undo.
-    float PeekSizeX_mm() const { return static_cast<float>(FSize.kx / 1000.0); }
-    float PeekSizeY_mm() const { return static_cast<float>(FSize.ky / 1000.0); }
-    float PeekSizeZ_mm() const { return static_cast<float>(FSize.kz / 1000.0); }
+    float PeekSizeX_mm() const { return static_cast<float>(korvex::MyToMm(FSize.kx)); }
+    float PeekSizeY_mm() const { return static_cast<float>(korvex::MyToMm(FSize.ky)); }
+    float PeekSizeZ_mm() const { return static_cast<float>(korvex::MyToMm(FSize.kz)); }
     void PokeSizeX_R_mm(float mm) { PokeSizeAxis(TKoord::kx, mm); }
     void PokeSizeY_R_mm(float mm) { PokeSizeAxis(TKoord::ky, mm); }
     void PokeSizeZ_T_mm(float mm) { PokeSizeAxis(TKoord::kz, mm); }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include "core/Units.h"
 #include "plant/ElemList.h"
 #include "plant/TicNum.h"
 
@@ -49,7 +50,8 @@ public:
     int32_t ScanTime() const noexcept { return FScanTime.load(std::memory_order_relaxed); }
     // Values below 1 are taken as 1 (a scan interval of 0 would scan at every step forever).
     void PutScanTime(int32_t ms) noexcept { FScanTime.store(ms < 1 ? 1 : ms); }
-    double ScanTimeSeconds() const noexcept { return ScanTime() / 1000.0; }
+    // The scan interval in seconds: how every element reads it.
+    double ScanTimeSeconds() const noexcept { return korvex::MsToSi(ScanTime()); }
 
     std::atomic<int32_t> FSBase{1};  // timer base period in real milliseconds
     int32_t SBase() const noexcept { return FSBase.load(); }

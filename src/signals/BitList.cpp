@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "core/AsciiText.h"
 #include "core/TextUtils.h"
 #include "plant/AnlageGlob.h"
 #include "plant/ElGetrieben.h"
@@ -36,12 +37,6 @@ void Rebuild() {
 TModul* EditedElement(const TBitListEntry& e) {
     TModul* m = e.IntfInfo ? e.IntfInfo->Modul() : nullptr;
     return m ? m->EdiEdithElem() : nullptr;
-}
-
-bool SameNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
 }
 
 int32_t Sign(int64_t d) { return d < 0 ? -1 : d > 0 ? 1 : 0; }
@@ -200,7 +195,7 @@ void TBitListEntryList::OperandHatSymbolBekommen(const TAdrs& adr, const TSyms& 
     for (auto& e : FEntries) {
         TIntfInfo* s = e->IntfInfo;
         if (s == nullptr) continue;
-        if (AdrsEqual(s->Adrs(), adr) || SameNoCase(Unquote(s->Syms().FSym), sym)) s->AdrsBekamSyms(syms, source);
+        if (AdrsEqual(s->Adrs(), adr) || korvex::SameTextAscii(Unquote(s->Syms().FSym), sym)) s->AdrsBekamSyms(syms, source);
     }
 }
 

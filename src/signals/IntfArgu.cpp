@@ -3,6 +3,7 @@
 
 #include "signals/IntfInfo.h"
 
+#include "core/AsciiText.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/platform/MessageQueue.h"
@@ -14,22 +15,10 @@
 #include "signals/OperandReader.h"
 #include "signals/Schnittstelle.h"
 
+using korvex::SameTextAscii;
+using korvex::TrimBlanks;
+
 namespace {
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::string TrimBlanks(const std::string& t) {
-    const auto b = t.find_first_not_of(" \t");
-    if (b == std::string::npos) return {};
-    const auto e = t.find_last_not_of(" \t");
-    return t.substr(b, e - b + 1);
-}
 
 constexpr uint32_t CmAnlWasModidfied = 3066;
 
@@ -41,8 +30,8 @@ void TIntfInfo::InterpreteArgu(const std::string& arguTok, TAdrs& adr, int32_t& 
         TIntfInfo& S;
         ~TRefresh() { S.FIntfStates.Set(isAdrsOk, S.FAdrs.Opt != ErrOpt); }
     } refresh{*this};
-    if (SameNoCase(arguTok, "#FALSE") || SameNoCase(arguTok, "#TRUE")) {
-        const bool t = SameNoCase(arguTok, "#TRUE");
+    if (SameTextAscii(arguTok, "#FALSE") || SameTextAscii(arguTok, "#TRUE")) {
+        const bool t = SameTextAscii(arguTok, "#TRUE");
         adr = TAdrs{};
         adr.Opt = t ? TRUOpt : FALOpt;
         SetSyms(arguSyms, t ? "#TRUE" : "#FALSE", "", t ? "Immer 1" : "Immer 0");

@@ -11,6 +11,7 @@
 #include "core/MessageBoxes.h"
 #include "core/NumText.h"
 #include "core/RunModes.h"
+#include "core/Units.h"
 #include "plant/Modul.h"
 #include "signals/AmorphType.h"
 #include "signals/Schnittstelle.h"
@@ -432,7 +433,7 @@ void TIntfInfo::SetScaledValue_SI(double value) {
 }
 
 int32_t TIntfInfo::GetScaledValue_my() const {
-    auto my = [](double si) { return static_cast<int32_t>(CheckedRound(si * 1000000.0)); };
+    auto my = [](double si) { return static_cast<int32_t>(CheckedRound(korvex::SiToMy(si))); };
     if (!FUsed) return my(FFixedValue);
     switch (FAmorphType) {
         case atSWord: return my(static_cast<int16_t>(GW()) * FScale_SI_digit);
@@ -445,7 +446,7 @@ int32_t TIntfInfo::GetScaledValue_my() const {
 }
 
 void TIntfInfo::SetScaledValue_my(int32_t value_my) {
-    const double si = value_my / 1000000.0;
+    const double si = korvex::MyToSi(value_my);
     if (!FUsed) {
         FFixedValue = si;
         return;

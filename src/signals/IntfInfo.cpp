@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/AsciiText.h"
 #include "core/HintInfo.h"
 #include "core/Meldungen.h"
 #include "core/ZStream.h"
@@ -58,10 +59,7 @@ void TIntfInfo::MeldeSinkAb() { FNotifySinkIntf.reset(); }
 std::string TIntfInfo::GetIntfName() const { return FIntfName ? FIntfName() : std::string(); }
 
 std::string TIntfInfo::LEN_INTFNAME() const {
-    std::string s = ReplaceUmlauts(GetIntfName());
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
+    return korvex::UpperAscii(ReplaceUmlauts(GetIntfName()));
 }
 
 TPrivId TIntfInfo::GetPrivId() const {

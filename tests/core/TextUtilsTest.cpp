@@ -30,6 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{F(FirstWord), " \t L  MW10", "L", "blanks and tabs before the word"},
         TextCase{F(FirstWord), "   ", "", "no word"},
         TextCase{F(RemoveBlanks), " a \tb ", "ab", "blanks and tabs"},
+        TextCase{F(CollapseBlanks), "  P#M0.0   BYTE 4  ", " P#M0.0 BYTE 4 ", "each run of blanks as one"},
+        TextCase{F(CollapseBlanks), "a\t\t b", "a\t\t b", "tabs are kept"},
         TextCase{F(StripLeadingZeros), "007", "7", "zeros go"},
         TextCase{F(StripLeadingZeros), "000", "0", "the last character stays"},
         TextCase{[](std::string_view s) { return PadRight(s, 4); }, "\xC3\xA4" "b", "\xC3\xA4" "b  ",

@@ -219,4 +219,15 @@ TEST(Units, DerivativeChainsRunBothWays) {
     EXPECT_EQ(DerivedUnitSet(usMasseSet), usNone);
 }
 
+// Stored scales and the positions of the scan were made with x / 1e6 and ms / 1000; the
+// product with the reciprocal differs from them in the last bit for these values.
+TEST(Units, ModelUnitsConvertByDivisionNotByTheReciprocal) {
+    EXPECT_EQ(korvex::MyToSi(5), 5 / 1e6);
+    EXPECT_NE(korvex::MyToSi(5), 5 * 1e-6);
+    EXPECT_EQ(korvex::MsToSi(9), 9 / 1000.0);
+    EXPECT_NE(korvex::MsToSi(9), 9 * 0.001);
+    EXPECT_EQ(korvex::MmToSi(13), 13 / 1000.0);
+    EXPECT_EQ(korvex::MyToMm(18), 18 / 1000.0);
+}
+
 }  // namespace

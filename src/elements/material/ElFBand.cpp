@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/MakroException.h"
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "drives/AntrBase.h"
 #include "plant/SimGlobals.h"
@@ -129,7 +130,7 @@ void TElFBand::Tic3() {
         if (FBlock) {
             RNextMove_my = 0;
         } else {
-            int32_t m = RoundEven(SimGlobals().ScanTimeSeconds() * v * 1000000.0);
+            int32_t m = RoundEven(korvex::SiToMy(SimGlobals().ScanTimeSeconds() * v));
             if (FBlockVor && m > 0)
                 m = 0;
             else if (FBlockZur && m < 0)
@@ -140,14 +141,14 @@ void TElFBand::Tic3() {
             SetSimChanged(true);
             OldSpeed_SI_s = v;
         }
-        antr->FPosition.Ist_SI += RNextMove_my / 1000000.0;
+        antr->FPosition.Ist_SI += korvex::MyToSi(RNextMove_my);
     } else if (antr->AntriebTyp() == atSinLinMove) {
         double step = antr->Servo_SI(antr->FPosition.Ist_SI);
         if (FBlock || (FBlockVor && step > 0) || (FBlockZur && step < 0)) {
             antr->FPosition.Ist_SI -= step;
             step = 0;
         }
-        RNextMove_my = RoundEven(step * 1000000.0);
+        RNextMove_my = RoundEven(korvex::SiToMy(step));
         if (OldSpeed_SI_s != antr->FSpeed.Ist_SI_s) SetSimChanged(true);
         OldSpeed_SI_s = antr->FSpeed.Ist_SI_s;
     } else {
@@ -235,7 +236,7 @@ void TElFBand::SetDirection_III(int32_t v) {
 // ---- peeks and pokes ----
 
 void TElFBand::PokeBandPosW(uint32_t& v) {
-    if (TAntr* a = RunAntrieb()) a->FPosition.Ist_SI = static_cast<uint16_t>(v) / 1000.0;
+    if (TAntr* a = RunAntrieb()) a->FPosition.Ist_SI = korvex::MmToSi(static_cast<uint16_t>(v));
 }
 
 void TElFBand::PeekSpeedBewegerW(uint32_t& v) {
@@ -245,7 +246,7 @@ void TElFBand::PeekSpeedBewegerW(uint32_t& v) {
 
 void TElFBand::PeekSpeedBewegerD(uint32_t& v) { v = static_cast<uint32_t>(RoundEven(OldSpeed_SI_s * 10000)); }
 
-void TElFBand::PeekSpeedBewegerS(uint32_t& v) { v = korvex::FloatCell(static_cast<float>(OldSpeed_SI_s * 1000)); }
+void TElFBand::PeekSpeedBewegerS(uint32_t& v) { v = korvex::FloatCell(static_cast<float>(korvex::SiToMm(OldSpeed_SI_s))); }
 
 std::unique_ptr<TPokeList> TElFBand::PokeProcList() {
     auto list = TElGetrieben::PokeProcList();
@@ -266,7 +267,7 @@ TPokeProc TElFBand::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
         case pnSpeedW: return [this](uint32_t& v) { PeekSpeedBewegerW(v); };
         case pnSpeedDW: return [this](uint32_t& v) { PeekSpeedBewegerD(v); };
         case pnFBandPosS:
-            return [this](uint32_t& v) { v = korvex::FloatCell(static_cast<float>(EdiMonitorAktPosition_SI() * 1000)); };
+            return [this](uint32_t& v) { v = korvex::FloatCell(static_cast<float>(korvex::SiToMm(EdiMonitorAktPosition_SI()))); };
         case pnDirection: return [](uint32_t& v) { v = 0; };
         case pnLaeuftBit: return [this](uint32_t& v) { v = PeekLaeuftB() ? 1 : 0; };
         default: return TElGetrieben::EdiElemNumGetMethod(num, subNr);
@@ -278,7 +279,7 @@ TPokeProc TElFBand::EdiElemNumSetMethod(TPokeNum num, int32_t subNr) {
         case pnServoPosWord: return [this](uint32_t& v) { PokeBandPosW(v); };
         case pnFBandPosS:
             return [this](uint32_t& v) {
-                if (TAntr* a = RunAntrieb()) a->FPosition.Ist_SI = korvex::CellFloat(v) / 1000.0;
+                if (TAntr* a = RunAntrieb()) a->FPosition.Ist_SI = korvex::MmToSi(korvex::CellFloat(v));
             };
         case pnDirection: return [this](uint32_t& v) { SetDirection_III(static_cast<int16_t>(v)); };
         default: return TElGetrieben::EdiElemNumSetMethod(num, subNr);

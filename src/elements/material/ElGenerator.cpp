@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/MakroException.h"
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "drives/AntrBase.h"
 #include "plant/PlantLists.h"
@@ -181,7 +182,7 @@ void TElGenerator::Tic3() {
         return;
     }
     FGenerateDyn = true;
-    EndTime = vt + RoundEven(FDelay_SI * 1000);
+    EndTime = vt + RoundEven(korvex::SiToMs(FDelay_SI));
     FHotSpot = {FSize.kx / 2, FSize.ky / 2, FSize.kz / 2};
 
     TVect size, centre;
@@ -292,7 +293,7 @@ std::unique_ptr<TPokeList> TElGenerator::PokeProcList() {
 TPokeProc TElGenerator::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
     auto size = [this](int32_t TVect::*axis) {
         return [this, axis](uint32_t& v) {
-            v = static_cast<uint16_t>(static_cast<int16_t>(RoundEven((FFDynSize.*axis) / 1000.0)));
+            v = static_cast<uint16_t>(static_cast<int16_t>(RoundEven(korvex::MyToMm(FFDynSize.*axis))));
         };
     };
     auto flag = [](const bool& f) { return [&f](uint32_t& v) { v = f ? 0xFFFFFFFFu : 0u; }; };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ElUrsprung.h"
@@ -112,8 +113,8 @@ void TElDynPeek::WriteFrom(TIntfInfo& s, TDynPeekArt a, const TEl& dyn) {
                 s.SD(
                     static_cast<uint32_t>(static_cast<int64_t>(std::nearbyint(x / 10000 * (y / 10000) * (z / 10000)))));
                 break;
-            case atSingle: s.SS(static_cast<float>(x / 1000000 * (y / 1000000) * (z / 1000000))); break;
-            case atReal: s.SR(x / 1000000 * (y / 1000000) * (z / 1000000)); break;
+            case atSingle: s.SS(static_cast<float>(korvex::MyToSi(x) * korvex::MyToSi(y) * korvex::MyToSi(z))); break;
+            case atReal: s.SR(korvex::MyToSi(x) * korvex::MyToSi(y) * korvex::MyToSi(z)); break;
             default: break;
         }
         return;
@@ -135,8 +136,8 @@ void TElDynPeek::WriteFrom(TIntfInfo& s, TDynPeekArt a, const TEl& dyn) {
     switch (t) {
         case atSWord: s.SW(static_cast<uint16_t>(v / 1000)); break;
         case atSDWord: s.SD(static_cast<uint32_t>(v / 1000)); break;
-        case atSingle: s.SS(static_cast<float>(v / 1000000.0)); break;
-        case atReal: s.SR(v / 1000000.0); break;
+        case atSingle: s.SS(static_cast<float>(korvex::MyToSi(v))); break;
+        case atReal: s.SR(korvex::MyToSi(v)); break;
         default: break;
     }
 }
@@ -211,7 +212,7 @@ void TElDynPoke::Tic3() {
     if (!wert) return;
     korvex::OverlappingDyns(*this, Tn3, FLappt);
     const double plc = static_cast<int32_t>(wert->GD());
-    const double d = std::nearbyint(plc * 1000.0 * FFaktor);
+    const double d = std::nearbyint(korvex::MmToMy(plc) * FFaktor);
     for (TEl* dyn : FLappt) {
         if (!(std::fabs(d) < 2147483647.0)) break;  // a diameter no box can take
         const int64_t diff = static_cast<int64_t>(d) - dyn->FSize.kx;

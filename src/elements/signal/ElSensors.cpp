@@ -8,6 +8,7 @@
 
 #include "core/Meldungen.h"
 #include "core/RunModes.h"
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ElDyn.h"
@@ -520,7 +521,7 @@ void TElLaufrad::JoinGlobalLists() {
 void TElLaufrad::Store(TZStream& s) {
     TElAmorphAdr::Store(s);
     s.WriteOrdinalOf(FFormat);
-    s.WriteReal(1.0 / (FSkal_SI_digit * 1000000.0));
+    s.WriteReal(1.0 / korvex::SiToMy(FSkal_SI_digit));
     s.WriteBoolean(FZImpuls);
     s.WriteInteger(FImpProU);
     s.WriteOrdinalOf(FArtDerMessung);
@@ -534,8 +535,8 @@ void TElLaufrad::Load(TZStream& s) {
     FFormat = s.ReadOrdinalAs(lfLReal);
     const std::size_t at = s.FilePos();
     const double digitsPerMy = s.ReadReal();
-    // 1 / (x * 1e6): a zero, infinite or NaN factor has no scale.
-    const double skal = 1.0 / (digitsPerMy * 1000000.0);
+    // Digits per micrometre to metres per digit: a zero, infinite or NaN factor has no scale.
+    const double skal = 1.0 / (digitsPerMy * korvex::kMyPerM);
     if (!std::isfinite(skal) || skal == 0.0)
         throw EStreamCorrupt("Datei ist beschädigt: '" + GetElName() + "' scale factor " + std::to_string(digitsPerMy) +
                              " (position " + std::to_string(at) + ")");
@@ -620,7 +621,7 @@ void TElLaufrad::Tic6b() {
     TIntfInfo* w = IntfWert();
     if (!w) return;
     if (FArtDerMessung == ltWay) {
-        const double u = FSkal_SI_digit * 1000000.0;
+        const double u = korvex::SiToMy(FSkal_SI_digit);
         auto steps = [&](double limit) -> int64_t {
             FMove_my += d;
             const double n = std::trunc(FMove_my / u);
@@ -645,8 +646,7 @@ void TElLaufrad::Tic6b() {
             case lfOkto: break;
         }
     } else {
-        const double scan = SimGlobals().ScanTime() / 1000.0;
-        const double v = d / 1000000.0 / scan;
+        const double v = korvex::MyToSi(d) / SimGlobals().ScanTimeSeconds();
         try {
             w->SetScaledValue_SI(v);
         } catch (const std::exception&) {
@@ -687,7 +687,7 @@ void TElBewegungsmelder::Store(TZStream& s) {
 void TElBewegungsmelder::Load(TZStream& s) {
     TElAmorphAdr::Load(s);
     if (StreamFileVersion < 82)
-        FMaxMoveSpeed_SI = s.ReadInteger() / 1000.0;
+        FMaxMoveSpeed_SI = korvex::MmToSi(s.ReadInteger());  // stored in mm/s
     else
         FMaxMoveSpeed_SI = s.ReadReal();
     FAusschaltVerz_SI = s.ReadReal();
@@ -741,7 +741,7 @@ void TElBewegungsmelder::Tic6() {
     const int32_t now = SimGlobals().VirtualTime();
     const int32_t dt = now - LastVT;
     // No time elapsed: the speed of the previous evaluation stands.
-    if (dt > 0) MoveSpeed_SI = static_cast<double>(sum) / dt / 1000000.0 * 1000.0;
+    if (dt > 0) MoveSpeed_SI = korvex::MyToSi(static_cast<double>(sum) / dt) * korvex::kMsPerS;
     LastVT = now;
     TIntfInfo* bit = IntfTripped();
     if (!bit) return;
@@ -749,5 +749,5 @@ void TElBewegungsmelder::Tic6() {
         FAusloeseVT = now;
         bit->SXX(true);
     }
-    if (!FHaftend && FAusschaltVerz_SI * 1000.0 < static_cast<double>(now) - FAusloeseVT) bit->SXX(false);
+    if (!FHaftend && korvex::SiToMs(FAusschaltVerz_SI) < static_cast<double>(now) - FAusloeseVT) bit->SXX(false);
 }

@@ -2,6 +2,7 @@
 
 #include "plc/blocks/DataStore.h"
 
+#include "core/AsciiText.h"
 #include "core/MakroException.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/FileLookup.h"
@@ -11,7 +12,6 @@
 #include "plc/types/OperandText.h"
 #include "plc/types/S7Line.h"
 
-#include <cctype>
 
 #include <filesystem>
 #include <fstream>
@@ -164,8 +164,7 @@ std::string TCustomDataStore::FileBytes() {
 bool TCustomDataStore::SaveToFileAs(const std::string& fileName) {
     if (fileName.empty() || !FDekloB) return false;
     const std::string bare = fs::path(fileName).filename().string();
-    std::string ext = fs::path(bare).extension().string();
-    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string ext = korvex::UpperAscii(fs::path(bare).extension().string());
     const uint16_t oldNr = GetBauNr();
     if (ext != ".UDT") {
         TOpt kind = XB_Opt;

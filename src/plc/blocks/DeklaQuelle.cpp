@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/AsciiText.h"
 #include "core/MakroException.h"
 #include "core/Settings.h"
 #include "core/TextUtils.h"
@@ -22,13 +23,6 @@ bool IsFunctionParameter(TDeklaTyp d) { return d == FInDekla || d == FOutDekla |
 std::string ElementTypeText(const TS7DL& line) {
     if (!line.ArraDeklaB || line.ArraDeklaB->Empty()) return {};
     return ParaTypFullStr(line.ArraDeklaB->GetLine(0)->FParaTyp);
-}
-
-std::string Trimmed(std::string_view s) {
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(b, e - b + 1));
 }
 
 }  // namespace
@@ -213,8 +207,8 @@ void LoadFromCoDeSysXml(const std::shared_ptr<pugi::xml_node_struct>& variableRe
     }
 
     const pugi::xml_node doc = variableNode.child("documentation");
-    if (doc && doc.first_child()) line->FKommentar = Trimmed(doc.first_child().text().get());
-    if (doc && doc.first_child() && line->FKommentar.empty()) line->FKommentar = Trimmed(doc.child_value());
+    if (doc && doc.first_child()) line->FKommentar = korvex::TrimBlanksAndEol(doc.first_child().text().get());
+    if (doc && doc.first_child() && line->FKommentar.empty()) line->FKommentar = korvex::TrimBlanksAndEol(doc.child_value());
 
     line->StrToPara(typeText, true);
     line->CdsNode = variableRef;

@@ -3,14 +3,13 @@
 
 #include "plc/blocks/DeklaValueScan.h"
 
+#include "core/AsciiText.h"
 #include "core/MakroException.h"
 #include "core/NumText.h"
 #include "core/TextUtils.h"
-#include "plc/blocks/BlockText.h"
 #include "plc/types/ConstScan.h"
 #include "plc/types/TimeScan.h"
 
-#include <cctype>
 #include <cstring>
 #include <utility>
 
@@ -41,19 +40,19 @@ bool Prefix(F f, std::string_view text, int32_t& pos) {
 
 bool IsExactly0(std::string_view text, int32_t pos) {
     std::string_view rest = pos >= 1 && static_cast<std::size_t>(pos - 1) <= text.size() ? text.substr(pos - 1) : "";
-    return korvex::blocks::Trim(rest) == "0";
+    return korvex::TrimBlanks(rest) == "0";
 }
 
 // Blanks, the letter (either case) and a decimal number.
 bool ScanTimerCounterNo(std::string_view text, int32_t& pos, char letter, uint32_t& nr) {
     std::size_t i = pos > 0 ? static_cast<std::size_t>(pos - 1) : 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    if (i >= text.size() || (text[i] != letter && text[i] != letter + ('a' - 'A'))) return false;
+    while (i < text.size() && korvex::IsBlank(text[i])) ++i;
+    if (i >= text.size() || korvex::UpperAscii(text[i]) != letter) return false;
     ++i;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < text.size() && korvex::IsBlank(text[i])) ++i;
     std::size_t start = i;
     uint32_t v = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - start < 6) v = v * 10 + (text[i++] - '0');
+    while (i < text.size() && korvex::IsDigit(text[i]) && i - start < 6) v = v * 10 + (text[i++] - '0');
     if (i == start || v > 65535) return false;
     nr = v;
     pos = static_cast<int32_t>(i + 1);
@@ -66,7 +65,7 @@ bool ScanLRealChars(std::string_view text, int32_t& pos, double& value) {
     std::string chars;
     while (i < text.size()) {
         char c = text[i];
-        if (c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e' || (c >= '0' && c <= '9')) {
+        if (c == '+' || c == '-' || c == '.' || c == 'E' || c == 'e' || korvex::IsDigit(c)) {
             chars += c;
             ++i;
         } else {
@@ -143,7 +142,7 @@ bool ScanDeklaValue(std::string_view text, TS7List* /*list*/, const TParaTyp& ty
     case BoolTyp: {
         std::size_t i = pos > 0 ? static_cast<std::size_t>(pos - 1) : 0;
         std::size_t b = i;
-        while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '_')) ++i;
+        while (i < text.size() && korvex::IsIdentChar(text[i])) ++i;
         Put32(value, TextToBoolDef(text.substr(b, i - b), false) ? 1 : 0);
         pos = static_cast<int32_t>(i + 1);
         return true;

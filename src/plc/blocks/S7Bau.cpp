@@ -1,5 +1,6 @@
 #include "plc/blocks/S7Bau.h"
 
+#include "core/AsciiText.h"
 #include "core/ErrorNumbers.h"
 #include "core/FileStrings.h"
 #include "core/MakroException.h"
@@ -9,7 +10,6 @@
 #include "core/TextUtils.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/FileLookup.h"
-#include "plc/blocks/BlockText.h"
 #include "plc/blocks/S7DLCompare.h"
 #include "plc/cpu/S7MemU.h"
 #include "plc/types/BlockNames.h"
@@ -555,7 +555,7 @@ std::string TS7Bau::NewAutoLabel() const {
     const std::string last = *under.rbegin();
     int32_t n = 0;
     const std::string digits = last.substr(1, 3);
-    if (!digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (korvex::IsDigits(digits))
         n = std::stoi(digits);
     // "_999" is the last label of this form; beyond it the search ends with an empty text.
     while (n < 999) {
@@ -1006,7 +1006,7 @@ TCustomBaustein* TCodeBausteinList::SetCodeBaustein(std::unique_ptr<TCustomBaust
 }
 
 TCustomBaustein* TCodeBausteinList::LoadCodeBaustein(const std::string& fileName) {
-    const std::string ext = korvex::blocks::UpperAscii(fs::path(fileName).extension().string());
+    const std::string ext = korvex::UpperAscii(fs::path(fileName).extension().string());
     if (ext != ".ST") return nullptr;
     auto bau = std::make_unique<TSTBau>();
     bau->LoadCodeFromFile(fileName);

@@ -2,6 +2,7 @@
 
 #include "plc/blocks/S7DB.h"
 
+#include "core/AsciiText.h"
 #include "core/FormatText.h"
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
@@ -10,7 +11,6 @@
 #include "core/platform/AtomicFile.h"
 #include "core/platform/FileLookup.h"
 #include "plc/blocks/BlockNeighbours.h"
-#include "plc/blocks/BlockText.h"
 #include "plc/blocks/DataBlockErrors.h"
 #include "plc/blocks/DeklaQuelle.h"
 #include "plc/blocks/DeklaErrors.h"
@@ -563,7 +563,7 @@ int32_t TS7DBList::IndexVon(const std::string& symName) const {
     for (std::size_t i = 0; i < FItems.size(); ++i) {
         const TSyms& s = FItems[i]->BauKopf.BauSyms;
         const std::string& n = s.FSym.empty() ? s.FAbs : s.FSym;
-        if (korvex::blocks::SameTextAscii(n, symName)) return static_cast<int32_t>(i);
+        if (korvex::SameTextAscii(n, symName)) return static_cast<int32_t>(i);
     }
     return -1;
 }
@@ -856,7 +856,7 @@ void TS7DB::CheckUdtUse(const std::string& udtName, TS7DeklaB* vorlage) {
     if (o == FB_Opt || o == SFBOpt) return;
     vorlage->UpdateMainDekla();
     DekloB()->UpdateMainDekla();
-    if (o == UDTOpt && korvex::blocks::SameTextAscii(UdtInstName(), udtName)) {
+    if (o == UDTOpt && korvex::SameTextAscii(UdtInstName(), udtName)) {
         TChgRec chg;
         if (S7DefiChanged(*vorlage, *DekloB(), chg)) {
             CloseItem(DB_Opt, GetBauNr());
@@ -954,13 +954,13 @@ void TS7DBList::CheckAllUdtUses(const std::string& udtName, TS7DeklaB* vorlage) 
 
 int32_t TS7DBList::UdtUseCount(const std::string& udtName) const {
     for (const auto& db : FItems)
-        if (korvex::blocks::SameTextAscii(db->InstanzName(), udtName)) return 1;
+        if (korvex::SameTextAscii(db->InstanzName(), udtName)) return 1;
     return 0;
 }
 
 std::shared_ptr<TLocation> TS7DBList::UdtUseLocation(const std::string& udtName) const {
     for (const auto& db : FItems)
-        if (korvex::blocks::SameTextAscii(db->InstanzName(), udtName)) return db->MyLocation();
+        if (korvex::SameTextAscii(db->InstanzName(), udtName)) return db->MyLocation();
     return nullptr;
 }
 

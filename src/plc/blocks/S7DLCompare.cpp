@@ -3,7 +3,6 @@
 #include "plc/blocks/S7DLCompare.h"
 
 #include "core/TextUtils.h"
-#include "plc/blocks/BlockText.h"
 #include "plc/blocks/S7DLQueries.h"
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/types/S7Line.h"

@@ -1,5 +1,6 @@
 #include "plc/blocks/S7DLFile.h"
 
+#include "core/AsciiText.h"
 #include "core/FileStrings.h"
 #include "core/FormatText.h"
 #include "core/MessageBoxes.h"
@@ -212,7 +213,7 @@ std::unique_ptr<TS7DL> LoadFromFileV33(BoundedReader& in, TLoadMessages& message
     line->FNameChange = false;
     if (messages.size() > before)
         AddMessage(messages, "Lade " + line->FDeklaName + " //" + line->FKommentar, LineLocation(loadOwner, line.get()));
-    if (!line->FDeklaName.empty() && line->FDeklaName[0] >= '0' && line->FDeklaName[0] <= '9') {
+    if (!line->FDeklaName.empty() && korvex::IsDigit(line->FDeklaName[0])) {
         line->FDeklaName = "_" + line->FDeklaName;
         if (messages.empty() || messages.back().Text != NumberFirstMessage)
             AddMessage(messages, NumberFirstMessage, LineLocation(loadOwner, line.get()));

@@ -1,8 +1,8 @@
 // Types, sizes and addresses of declaration lines under the four data layout profiles.
 
 #include "core/TextUtils.h"
+#include "core/AsciiText.h"
 #include "plc/blocks/BlockNeighbours.h"
-#include "plc/blocks/BlockText.h"
 #include "plc/blocks/S7DL.h"
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/types/DataTypes.h"
@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-using korvex::blocks::Trim;
+using korvex::TrimBlanks;
 
 namespace {
 
@@ -107,7 +107,7 @@ std::string CanonicalText(TParaTypI t) {
     }
 }
 
-std::string UpperTrim(std::string_view s) { return korvex::blocks::UpperAscii(korvex::blocks::Trim(s)); }
+std::string UpperTrim(std::string_view s) { return korvex::UpperAscii(korvex::TrimBlanks(s)); }
 
 }  // namespace
 
@@ -117,7 +117,7 @@ void TS7DL::StrToPara(std::string_view text, bool streng) {
     TParaTyp t;
     bool parsed = false;
     try {
-        std::string plain = Unquote(Trim(text));
+        std::string plain = Unquote(TrimBlanks(text));
         TAdrs adr;
         TParaTyp symTyp;
         if (!plain.empty() && korvex::BlockNeighbours().GiveAdr(plain, nullptr, adr, symTyp)) {
@@ -193,7 +193,7 @@ std::string TS7DL::ParaTypStr() {
         }
         if (FParaTyp.BauNr >= 1 && FParaTyp.BauNr < 65535 && !GetParaTypName(FParaTyp).empty())
             return GetParaTypName(FParaTyp);
-        return Trim(OptToStrWidth(kind, 0)) + std::to_string(FParaTyp.BauNr);
+        return TrimBlanks(OptToStrWidth(kind, 0)) + std::to_string(FParaTyp.BauNr);
     }
     default: return ParaTypFullStr(FParaTyp);
     }
@@ -202,8 +202,8 @@ std::string TS7DL::ParaTypStr() {
 std::string TS7DL::AbsParaTypStr() {
     switch (Code()) {
     case UdtTyp: return "UDT" + std::to_string(FParaTyp.BauNr);
-    case ParaFBtyp: return Trim(OptToStrWidth(FB_Opt, 0)) + std::to_string(FParaTyp.BauNr);
-    case ParaSFBtyp: return Trim(OptToStrWidth(SFBOpt, 0)) + std::to_string(FParaTyp.BauNr);
+    case ParaFBtyp: return TrimBlanks(OptToStrWidth(FB_Opt, 0)) + std::to_string(FParaTyp.BauNr);
+    case ParaSFBtyp: return TrimBlanks(OptToStrWidth(SFBOpt, 0)) + std::to_string(FParaTyp.BauNr);
     default: return ParaTypStr();
     }
 }

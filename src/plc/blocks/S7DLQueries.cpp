@@ -2,8 +2,8 @@
 
 #include "plc/blocks/S7DLQueries.h"
 
+#include "core/AsciiText.h"
 #include "core/TextUtils.h"
-#include "plc/blocks/BlockText.h"
 #include "plc/blocks/DeklaErrors.h"
 #include "plc/blocks/S7DeklaB.h"
 
@@ -11,10 +11,10 @@
 
 namespace {
 
-using korvex::blocks::SameTextAscii;
+using korvex::SameTextAscii;
 using korvex::blocks::SizeClassBits;
-using korvex::blocks::Trim;
-using korvex::blocks::UpperAscii;
+using korvex::TrimBlanks;
+using korvex::UpperAscii;
 
 bool IsStructCode(TParaTypI c) { return c == StructTyp || c == UdtTyp || c == ParaFBtyp || c == ParaSFBtyp; }
 
@@ -23,7 +23,7 @@ int64_t IntegerOf(std::string_view s) {
     if (s.empty() || s.size() > 9) return -1;
     int64_t v = 0;
     for (char c : s) {
-        if (c < '0' || c > '9') return -1;
+        if (!korvex::IsDigit(c)) return -1;
         v = v * 10 + (c - '0');
     }
     return v;
@@ -159,7 +159,7 @@ TS7DL* SymToS7DL(TS7List& list, std::string_view sym, TNotifyTreaty* treaty) {
     } catch (const EHeadPunktTail&) {
         return nullptr;
     }
-    tail = Trim(tail);
+    tail = TrimBlanks(tail);
     int32_t idx = IndexOfName(list, head);
     if (idx < 0) idx = IndexOfNameUpper(list, head);
     if (idx < 0) return nullptr;
@@ -169,7 +169,7 @@ TS7DL* SymToS7DL(TS7List& list, std::string_view sym, TNotifyTreaty* treaty) {
         return line;
     }
     TS7DL* hit = HeadTailToDeklaL(*line, head, tail, treaty);
-    if (!hit && tail[0] >= '0' && tail[0] <= '9')
+    if (!hit && korvex::IsDigit(tail[0]))
         throw EFirstCharNumberForbidden("#141202_1811 Number as first char not allowed");
     return hit;
 }

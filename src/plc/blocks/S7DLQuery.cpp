@@ -2,15 +2,15 @@
 // reader need them.
 
 #include "core/TextUtils.h"
-#include "plc/blocks/BlockText.h"
+#include "core/AsciiText.h"
 #include "plc/blocks/S7DL.h"
 #include "plc/blocks/S7DLQueries.h"
 
 namespace {
 
-using korvex::blocks::SameTextAscii;
+using korvex::SameTextAscii;
 using korvex::blocks::SizeClassBits;
-using korvex::blocks::Trim;
+using korvex::TrimBlanks;
 
 // Splits "a.b[2].c" into the parts "a", "b[2]", "c" (dots inside quotes or brackets stay).
 std::vector<std::string> SplitDotted(std::string_view name) {
@@ -23,21 +23,14 @@ std::vector<std::string> SplitDotted(std::string_view name) {
         if (!quoted && c == '[') ++bracket;
         if (!quoted && c == ']') --bracket;
         if (c == '.' && !quoted && bracket == 0) {
-            parts.push_back(Trim(cur));
+            parts.push_back(TrimBlanks(cur));
             cur.clear();
         } else {
             cur += c;
         }
     }
-    parts.push_back(Trim(cur));
+    parts.push_back(TrimBlanks(cur));
     return parts;
-}
-
-std::string WithoutBlanks(std::string_view s) {
-    std::string r;
-    for (char c : s)
-        if (c != ' ' && c != '\t') r += c;
-    return r;
 }
 
 TS7DL* FindNamed(TS7List& list, std::string_view name) {
@@ -123,8 +116,8 @@ bool SymToDeklaHit(TS7List& list, std::string_view name, TDeklaHit& hit) {
         std::string part = parts[i];
         std::string index;
         if (auto b = part.find('['); b != std::string::npos) {
-            index = WithoutBlanks(part.substr(b));
-            part = Trim(part.substr(0, b));
+            index = RemoveBlanks(part.substr(b));
+            part = TrimBlanks(part.substr(0, b));
         }
         line = FindNamed(*cur, Unquote(part));
         if (!line) return false;
@@ -134,7 +127,7 @@ bool SymToDeklaHit(TS7List& list, std::string_view name, TDeklaHit& hit) {
             if (line->Code() != Arr1Typ || !line->StruDekluB) return false;
             TS7DL* element = nullptr;
             for (const auto& e : *line->StruDekluB)
-                if (WithoutBlanks(e->FDeklaName) == index) element = e.get();
+                if (RemoveBlanks(e->FDeklaName) == index) element = e.get();
             if (!element) return false;
             line = element;
             bytePos += line->ByteNr;

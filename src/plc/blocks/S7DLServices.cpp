@@ -2,10 +2,10 @@
 
 #include "plc/blocks/S7DLServices.h"
 
+#include "core/AsciiText.h"
 #include "core/MakroException.h"
 #include "core/MessageBoxes.h"
 #include "plc/blocks/BlockNeighbours.h"
-#include "plc/blocks/BlockText.h"
 #include "plc/blocks/DataBlockErrors.h"
 #include "plc/blocks/S7DLCompare.h"
 #include "plc/blocks/S7DLQueries.h"
@@ -17,7 +17,7 @@
 
 namespace {
 
-using korvex::blocks::UpperAscii;
+using korvex::UpperAscii;
 
 TOptSet SetOf(std::initializer_list<TOpt> kinds) {
     TOptSet s;
@@ -349,14 +349,8 @@ void RaeumeDBAuf(TS7List& list) {
 
 // --- names ------------------------------------------------------------------------------
 
-namespace {
-struct NoCaseLess {
-    bool operator()(const std::string& a, const std::string& b) const { return UpperAscii(a) < UpperAscii(b); }
-};
-}  // namespace
-
 void GuaranteeNoDuplicates(TS7List& list) {
-    std::set<std::string, NoCaseLess> names;
+    std::set<std::string, korvex::TextLessAscii> names;
     for (const auto& l : list) {
         if (names.insert(l->FDeklaName).second == false) {
             for (int32_t k = 1;; ++k) {
@@ -372,7 +366,7 @@ void GuaranteeNoDuplicates(TS7List& list) {
 }
 
 void UnderLineCorr(TS7DL& line) {
-    if (!line.FDeklaName.empty() && line.FDeklaName[0] >= '0' && line.FDeklaName[0] <= '9')
+    if (!line.FDeklaName.empty() && korvex::IsDigit(line.FDeklaName[0]))
         line.FDeklaName = "_" + line.FDeklaName;
     const TParaTypI c = line.Code();
     if ((c == Arr1Typ || c == StructTyp || c == UdtTyp || c == ParaFBtyp || c == ParaSFBtyp) && line.StruDekluB)

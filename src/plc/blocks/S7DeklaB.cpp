@@ -1,5 +1,6 @@
 #include "plc/blocks/S7DeklaB.h"
 
+#include "core/AsciiText.h"
 #include "core/FormatText.h"
 #include "core/MessageBoxes.h"
 #include "core/Notification.h"
@@ -7,7 +8,6 @@
 #include "core/platform/AtomicFile.h"
 #include "core/platform/FileLookup.h"
 #include "plc/blocks/BlockNeighbours.h"
-#include "plc/blocks/BlockText.h"
 #include "plc/blocks/DeklaErrors.h"
 #include "plc/blocks/S7DLFile.h"
 #include "plc/types/BlockNames.h"
@@ -454,7 +454,7 @@ std::unique_ptr<TS7DeklaB> TS7DeklaList::GiveBlockCopy(TOpt typ, uint16_t nr, TM
                                                        TS7DL* newOwner, const std::string& folder) {
     if (int32_t i = IndexVon(typ, nr); i >= 0)
         return TS7DeklaB::DoubleDeklaB(*FItems[static_cast<std::size_t>(i)].Dekla, mitOhneTemps, newOwner);
-    std::string name = korvex::blocks::Trim(OptToStr(typ)) + std::to_string(nr);
+    std::string name = korvex::TrimBlanks(OptToStr(typ)) + std::to_string(nr);
     try {
         auto path = korvex::platform::FindFileNoCase(folder, name + ".S7");
         if (!path) return nullptr;
@@ -505,7 +505,7 @@ void TS7DeklaList::PutDekla(std::unique_ptr<TS7DeklaB> neu, TMitMeldung meld) {
         neu->FModified = true;
         if (meld == mmMitMeldung)
             InfoBoxFmtCourier("#141126_0924 Deklaration vom %s %d hat sich geändert\r\n" + diff,
-                              {korvex::blocks::Trim(OptToStr(neu->FBauTyp)), static_cast<int32_t>(neu->FBauNr)});
+                              {korvex::TrimBlanks(OptToStr(neu->FBauTyp)), static_cast<int32_t>(neu->FBauNr)});
     }
     TS7DeklaB* old = e.Dekla;
     bool owned = e.Owned;

@@ -1,9 +1,9 @@
 #include "plc/blocks/S7LineText.h"
 
+#include "core/AsciiText.h"
 #include "core/NumText.h"
 #include "core/TextUtils.h"
 #include "plc/blocks/BlockNeighbours.h"
-#include "plc/blocks/BlockText.h"
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/types/DataTypes.h"
 #include "plc/types/LetterSet.h"
@@ -16,7 +16,7 @@
 #include <cstring>
 #include <initializer_list>
 
-using korvex::blocks::Trim;
+using korvex::TrimBlanks;
 
 namespace {
 
@@ -27,10 +27,10 @@ bool In(TOpt o, std::initializer_list<TOpt> kinds) {
 }
 
 std::string L4(TOpt o) { return OptToStrWidth(o, 4); }
-std::string Plain(TOpt o) { return Trim(OptToStrWidth(o, 0)); }
+std::string Plain(TOpt o) { return TrimBlanks(OptToStrWidth(o, 0)); }
 
 void SymbolTableStep(TS7Line& l, TNotifyTreaty* treaty) {
-    std::string remembered = Trim(l.Arga.FSym);
+    std::string remembered = TrimBlanks(l.Arga.FSym);
     if (l.Arga.FCanAbs != caNurSym) l.Arga.FSym.clear();
     TSyms found = l.Arga;
     if (korvex::BlockNeighbours().GiveSyms(TAdrs{l.Bi(), l.By(), l.P3(), l.O, 0}, found, treaty)) {
@@ -77,7 +77,7 @@ void FbSuffix(TS7Line& l, TNotifyTreaty* treaty) {
         for (std::size_t i = 0; i < symText.size(); ++i) {
             if (symText[i] == '"') quoted = !quoted;
             if (symText[i] == ',' && !quoted) {
-                symText = Trim(symText.substr(0, i));
+                symText = TrimBlanks(symText.substr(0, i));
                 break;
             }
         }
@@ -254,11 +254,6 @@ bool FullyQualified(TS7Line& l, int32_t knownSize, TNotifyTreaty* treaty) {
 std::string ByteTupleDWord(uint32_t v) {
     return "B#(" + std::to_string(v >> 24) + "," + std::to_string((v >> 16) & 255) + "," +
            std::to_string((v >> 8) & 255) + "," + std::to_string(v & 255) + ")";
-}
-
-std::string CollapseBlanks(std::string s) {
-    for (std::size_t p; (p = s.find("  ")) != std::string::npos;) s.erase(p, 1);
-    return s;
 }
 
 TDatRec DatRecOf(const TS7Line& l) {

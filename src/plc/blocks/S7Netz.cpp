@@ -1,5 +1,6 @@
 #include "plc/blocks/S7Netz.h"
 
+#include "core/AsciiText.h"
 #include "core/ErrorNumbers.h"
 #include "core/FileStrings.h"
 #include "core/MakroException.h"
@@ -7,12 +8,12 @@
 #include "core/platform/TextCodec.h"
 #include "plc/blocks/BreakPointCodec.h"
 #include "plc/blocks/S7Bau.h"
-#include "plc/blocks/BlockText.h"
 #include "plc/blocks/S7LineRefresh.h"
 #include "plc/blocks/S7LineText.h"
 #include "plc/types/DataTypes.h"
 #include "plc/types/ParaTyp.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 
@@ -180,8 +181,7 @@ bool TS7Netz::LinesAreLeer() const { return FLines.empty() || (Count() == 1 && L
 
 bool TS7Netz::KomIsLeer() const {
     for (const auto& s : NetzKommentar)
-        for (char c : s)
-            if (c != '\t' && c != '\n' && c != '\r' && c != ' ') return false;
+        if (!std::all_of(s.begin(), s.end(), [](char c) { return korvex::IsBlankOrEol(c); })) return false;
     return true;
 }
 
@@ -261,7 +261,7 @@ void TS7Netz::ShiftLocalVars(uint16_t old, int32_t delta) {
 
 std::string TS7Netz::NetzOperToStr(const TS7Line& line) const {
     if (FDeklaB && FDeklaB->GetSymbDar() != adAbs) return OperandTextOf(line);
-    if (!korvex::blocks::Trim(line.Arga.FAbs).empty()) return line.Arga.FAbs;
+    if (!korvex::TrimBlanks(line.Arga.FAbs).empty()) return line.Arga.FAbs;
     return line.Arga.FSym;
 }
 
@@ -384,8 +384,8 @@ bool TS7Netz::ContainsCommandLine(const TComSet& coms, const std::string& stripQ
                                   const std::string& extractStrAbs) const {
     for (const auto& l : FLines) {
         if (!coms.test(l->C)) continue;
-        if (korvex::blocks::SameTextAscii(Unquote(OperandTextOf(*l)), stripQuoteSym)) return true;
-        if (korvex::blocks::SameTextAscii(RemoveBlanks(SymsAbsText(l->Arga)), extractStrAbs)) return true;
+        if (korvex::SameTextAscii(Unquote(OperandTextOf(*l)), stripQuoteSym)) return true;
+        if (korvex::SameTextAscii(RemoveBlanks(SymsAbsText(l->Arga)), extractStrAbs)) return true;
     }
     return false;
 }

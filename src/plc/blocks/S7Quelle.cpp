@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/AsciiText.h"
 #include "core/MakroException.h"
 #include "core/TextUtils.h"
 #include "core/platform/TextCodec.h"
@@ -14,13 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string TrimAll(std::string_view s) {
-    const auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos) return {};
-    const auto e = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(b, e - b + 1));
-}
 
 std::string Padded(std::string s, std::size_t width) {
     if (s.size() < width) s.resize(width, ' ');
@@ -89,7 +83,7 @@ void WriteAnsi(std::ofstream& f, const std::string& text) {
 }  // namespace
 
 std::string SourceComment(std::string_view text) {
-    const std::string t = TrimAll(text);
+    const std::string t = korvex::TrimBlanksAndEol(text);
     if (t.rfind("//", 0) == 0) return t;
     if (t.rfind("/", 0) == 0) return "/" + t;
     return "//" + t;
@@ -108,7 +102,7 @@ void QuellEineNormaleZeile(const TS7Netz& netz, int32_t& znr, std::vector<std::s
     } else {
         oper += "; ";
     }
-    const bool hasComment = !TrimAll(line.K).empty();
+    const bool hasComment = !korvex::TrimBlanksAndEol(line.K).empty();
     if (!IsBlank(label) || !IsBlank(command)) {
         strings.push_back(label + command + oper + (hasComment ? SourceComment(line.K) : std::string()));
     } else {

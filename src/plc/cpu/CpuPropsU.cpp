@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 
+#include "core/AsciiText.h"
 #include "core/BoundedReader.h"
 #include "core/ByteWriter.h"
 #include "core/MakroException.h"
@@ -27,8 +27,7 @@ constexpr uint8_t kAccuDarMax = 9;  // OktA
 }
 
 uint8_t TCpuProps::DarFromText(const std::string& text) {
-    std::string t = text;
-    for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string t = korvex::UpperAscii(text);
     if (t == "FUP" || t == "FBD") return kDarFUP;
     if (t == "KOP" || t == "LAD") return kDarKOP;
     return kDarAWL;

@@ -1,9 +1,9 @@
 #include "plc/cpu/S7MemU.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
+#include "core/AsciiText.h"
 #include "plc/cpu/CpuHost.h"
 #include "plc/cpu/S7BreakU.h"
 #include "plc/cpu/S7CpuU.h"
@@ -11,12 +11,6 @@
 using namespace korvex::cpu;
 
 namespace {
-
-std::string UpperKey(const std::string& s) {
-    std::string k = s;
-    for (char& c : k) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return k;
-}
 
 void ErrBox(const std::string& text) { CpuHost().ErrorBox(text, 0); }
 
@@ -222,7 +216,7 @@ RCodeMemAddr* TS7MemManager::GiveCodeStart(TOpt typ, uint16_t nr, int32_t& errNo
 
 RCodeMemAddr* TS7MemManager::GiveCodeStart(const TNrSym& nrSym) {
     std::lock_guard<std::mutex> lock(FNamedLock);
-    auto& slot = CodeBauList[UpperKey(nrSym.NoSym)];
+    auto& slot = CodeBauList[korvex::UpperAscii(nrSym.NoSym)];
     if (!slot) slot = std::make_unique<RCodeMemAddr>();
     return slot.get();
 }
@@ -296,7 +290,7 @@ void TS7MemManager::MakeDB(int32_t nr, int32_t alen, int32_t& errNo) {
 
 RDBRec* TS7MemManager::DbRecByName(const std::string& sym) {
     std::lock_guard<std::mutex> lock(FNamedLock);
-    auto& slot = DataBauList[UpperKey(sym)];
+    auto& slot = DataBauList[korvex::UpperAscii(sym)];
     if (!slot) slot = std::make_unique<RDBRec>();
     return slot.get();
 }

@@ -1,5 +1,6 @@
 #include "plc/types/BlockNames.h"
 
+#include "core/AsciiText.h"
 #include "core/MessageBoxes.h"
 #include "plc/types/OperandText.h"
 #include "plc/types/OptTable.h"
@@ -52,18 +53,16 @@ std::string BauFileNameStr(TOpt kind, int32_t nr) {
 }
 
 void FileNameToBauTypNr(std::string_view fileName, TOpt& kind, int16_t& nr) {
-    using korvex::plctypes::EqualNoCaseAscii;
-    using korvex::plctypes::UpAscii;
     std::size_t slash = fileName.find_last_of("/\\");
     std::string_view name = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
     std::size_t dot = name.find_last_of('.');
     std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot);
-    if (EqualNoCaseAscii(ext, ".CGV")) {
+    if (korvex::SameTextAscii(ext, ".CGV")) {
         kind = CgvOpt;
         nr = -1;
         return;
     }
-    if (EqualNoCaseAscii(ext, ".UDT")) {
+    if (korvex::SameTextAscii(ext, ".UDT")) {
         kind = UDTOpt;
         nr = -1;
         return;
@@ -73,7 +72,7 @@ void FileNameToBauTypNr(std::string_view fileName, TOpt& kind, int16_t& nr) {
     std::size_t i = 0;
     while (i < name.size() && name[i] == ' ') ++i;
     std::string letters;
-    while (i < name.size() && ((UpAscii(name[i]) >= 'A' && UpAscii(name[i]) <= 'Z'))) letters += UpAscii(name[i++]);
+    while (i < name.size() && korvex::IsLetter(name[i])) letters += korvex::UpperAscii(name[i++]);
     struct Named {
         const char* Letters;
         TOpt Kind;
@@ -86,7 +85,7 @@ void FileNameToBauTypNr(std::string_view fileName, TOpt& kind, int16_t& nr) {
     if (found == XB_Opt) return;
     int32_t value = 0;
     int digits = 0;
-    while (i < name.size() && name[i] >= '0' && name[i] <= '9') {
+    while (i < name.size() && korvex::IsDigit(name[i])) {
         if (digits < 5) value = value * 10 + (name[i] - '0');
         ++digits;
         ++i;

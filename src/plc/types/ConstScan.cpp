@@ -1,5 +1,6 @@
 #include "plc/types/ConstScan.h"
 
+#include "core/AsciiText.h"
 #include "plc/types/OptTable.h"
 #include "plc/types/PlcMessages.h"
 #include "plc/types/ScanCursor.h"
@@ -10,15 +11,11 @@
 namespace {
 
 using korvex::plctypes::Cursor;
-bool IsBlank(char c) noexcept { return korvex::plctypes::IsBlankChar(c); }
-bool IsDigit(char c) noexcept { return korvex::plctypes::IsDigitChar(c); }
-int HexValue(char c) noexcept {
-    if (IsDigit(c)) return c - '0';
-    char u = korvex::plctypes::UpAscii(c);
-    return (u >= 'A' && u <= 'F') ? u - 'A' + 10 : -1;
-}
-bool IsLetter(char c) noexcept { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsIdent(char c) noexcept { return IsLetter(c) || IsDigit(c) || c == '_'; }
+using korvex::HexDigitValue;
+using korvex::IsBlank;
+using korvex::IsDigit;
+using korvex::IsIdentChar;
+using korvex::IsIdentStart;
 
 
 // Reads up to five digits below 65536 at the cursor (blanks before them skipped).
@@ -158,10 +155,10 @@ bool ReadHexDigits(Cursor& c, int maxDigits, uint64_t& value) {
         value = 0;
         return true;
     }
-    if (HexValue(c.Cur()) < 0) return false;
+    if (HexDigitValue(c.Cur()) < 0) return false;
     uint32_t lo = 0, hi = 0;
     int digits = 0;
-    for (int h; (h = HexValue(c.Cur())) >= 0; ++c.I) {
+    for (int h; (h = HexDigitValue(c.Cur())) >= 0; ++c.I) {
         if (++digits > maxDigits) return false;
         // The first eight digits fill the low double word; later ones the high one alone.
         if (digits <= 8) lo = (lo << 4) | static_cast<uint32_t>(h);
@@ -184,7 +181,7 @@ bool ReadHex16(Cursor& c, int maxDigits, uint64_t& value) {
 bool ScanPrefixedHex(std::string_view text, int32_t& pos, char letter, std::size_t prefixLen, int maxDigits,
                      uint64_t maxValue, uint64_t& value) {
     Cursor c(text, pos);
-    if (korvex::plctypes::UpAscii(c.Cur()) == letter) c.I += prefixLen;
+    if (korvex::UpperAscii(c.Cur()) == letter) c.I += prefixLen;
     uint64_t v = 0;
     if (!ReadHex16(c, maxDigits, v) || v > maxValue) return false;
     value = v;
@@ -427,9 +424,9 @@ bool ScanLabel(std::string_view text, int32_t& pos, std::string& label) {
     std::size_t i = c.I;
     while (IsBlank(at(i))) ++i;
     char first = at(i);
-    if (!IsLetter(first) && first != '_') return false;
+    if (!IsIdentStart(first)) return false;
     std::size_t start = i++;
-    while (i - start < 4 && IsIdent(at(i))) ++i;
+    while (i - start < 4 && IsIdentChar(at(i))) ++i;
     std::size_t nameLen = i - start;
     if (at(i) == ':' && nameLen <= 3 && at(i + 1) == ':') return false;
     while (IsBlank(at(i))) ++i;
@@ -452,13 +449,13 @@ bool ScanSymbolText(std::string_view text, int32_t& pos, std::size_t maxLen, std
             ++c.I;
             std::string_view inner = text.substr(open + 1, c.I - open - 2);
             bool plain = !inner.empty();
-            for (char ch : inner) plain = plain && IsIdent(ch);
+            for (char ch : inner) plain = plain && IsIdentChar(ch);
             name = std::string(plain ? inner : text.substr(open, c.I - open));
             ok = true;
         }
-    } else if (IsLetter(c.Cur()) || c.Cur() == '_') {
+    } else if (IsIdentStart(c.Cur())) {
         std::size_t b = c.I;
-        while (!c.End() && IsIdent(c.Cur())) ++c.I;
+        while (!c.End() && IsIdentChar(c.Cur())) ++c.I;
         name = std::string(text.substr(b, c.I - b));
         ok = c.Cur() != '"';
     }

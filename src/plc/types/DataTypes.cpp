@@ -1,5 +1,7 @@
 #include "plc/types/DataTypes.h"
 
+#include "core/AsciiText.h"
+#include "core/TextUtils.h"
 #include "plc/types/ConstScan.h"
 #include "plc/types/OptTable.h"
 #include "plc/types/PlcMessages.h"
@@ -9,13 +11,6 @@
 
 namespace {
 
-std::string FirstWordOf(std::string_view s) {
-    std::size_t b = s.find_first_not_of(" \t");
-    if (b == std::string_view::npos) return {};
-    std::size_t e = s.find_first_of(" \t", b);
-    return std::string(s.substr(b, e == std::string_view::npos ? std::string_view::npos : e - b));
-}
-
 bool Has(std::string_view s, std::string_view w) noexcept { return s.find(w) != std::string_view::npos; }
 
 void ReadArrayBounds(const std::string& t, TParaTyp& typ) {
@@ -24,12 +19,12 @@ void ReadArrayBounds(const std::string& t, TParaTyp& typ) {
     int32_t pos = static_cast<int32_t>(open + 2);
     int dims = 0;
     auto skip = [&] {
-        while (pos <= static_cast<int32_t>(t.size()) && (t[pos - 1] == ' ' || t[pos - 1] == '\t')) ++pos;
+        while (pos <= static_cast<int32_t>(t.size()) && korvex::IsBlank(t[pos - 1])) ++pos;
     };
     for (;;) {
         int32_t p = pos, lo = 0, hi = 0;
         if (!ScanInteger(t, p, lo)) break;
-        while (p <= static_cast<int32_t>(t.size()) && (t[p - 1] == ' ' || t[p - 1] == '\t')) ++p;
+        while (p <= static_cast<int32_t>(t.size()) && korvex::IsBlank(t[p - 1])) ++p;
         if (t.compare(static_cast<std::size_t>(p - 1), 2, "..") != 0) break;
         p += 2;
         if (!ScanInteger(t, p, hi)) break;
@@ -66,7 +61,7 @@ void ReadStringLength(const std::string& t, TParaTyp& typ) {
         typ.ParaTypI = NullTyp;
         return;
     }
-    while (pos <= static_cast<int32_t>(t.size()) && (t[pos - 1] == ' ' || t[pos - 1] == '\t')) ++pos;
+    while (pos <= static_cast<int32_t>(t.size()) && korvex::IsBlank(t[pos - 1])) ++pos;
     if (pos > static_cast<int32_t>(t.size()) || t[pos - 1] != ']')
         throw EMakroException("#110717_0840\r\n']' erwartet", 19210);
     typ.StrMax = len > 254 ? 254 : len;
@@ -98,11 +93,11 @@ constexpr Prefix Prefixes[] = {
 
 void StrToParaTyp(std::string_view text, TParaTyp& typ) {
     typ = TParaTyp{};
-    const std::string t = korvex::plctypes::UpperAsciiCopy(text);
+    const std::string t = korvex::UpperAscii(text);
     std::size_t start = t.find_first_not_of(" \t");
     if (start == std::string::npos) return;
     std::string_view w = std::string_view(t).substr(start);
-    const std::string first = FirstWordOf(t);
+    const std::string first = FirstWord(t);
     TParaTypI code = NullTyp;
     std::size_t matched = 0;
     bool number = false;

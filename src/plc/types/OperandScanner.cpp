@@ -1,5 +1,6 @@
 #include "plc/types/OperandScanner.h"
 
+#include "core/AsciiText.h"
 #include "plc/types/OptTable.h"
 
 #include <array>
@@ -27,14 +28,13 @@ namespace {
 
 constexpr std::size_t Fail = static_cast<std::size_t>(-1);
 
-using korvex::plctypes::UpAscii;
-char Up(char c) noexcept { return UpAscii(c); }
+using korvex::IsBlank;
+using korvex::IsDigit;
+using korvex::IsHexDigit;
+using korvex::UpperAscii;
 
 // The family row of an area that has one.
 const TOpt* Fam(TMemBereich area) noexcept { return korvex::plctypes::FamilyOf(area)->K; }
-bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
-bool IsHex(char c) noexcept { return IsDigit(c) || (Up(c) >= 'A' && Up(c) <= 'F'); }
 
 // One scan over a text; indices are 0-based, results are the index behind the token or Fail.
 class Scan {
@@ -42,14 +42,14 @@ public:
     explicit Scan(std::string_view t) : T(t) {}
 
     // The character at i, upper-cased; 0 beyond the end (never a letter of a token).
-    char At(std::size_t i) const noexcept { return i < T.size() ? Up(T[i]) : '\0'; }
+    char At(std::size_t i) const noexcept { return i < T.size() ? UpperAscii(T[i]) : '\0'; }
     bool End(std::size_t i) const noexcept { return i >= T.size(); }
 
     // Letters `w` at i (w is upper case)?
     bool Is(std::size_t i, std::string_view w) const noexcept {
         if (i + w.size() > T.size()) return false;
         for (std::size_t k = 0; k < w.size(); ++k)
-            if (Up(T[i + k]) != w[k]) return false;
+            if (UpperAscii(T[i + k]) != w[k]) return false;
         return true;
     }
 
@@ -186,7 +186,7 @@ Result ScanToken(const Scan& s, std::size_t i) {
             std::size_t j = i + 2;
             while (!s.End(j) && IsBlank(s.T[j])) ++j;
             if (s.At(j) == '(') return R(ByKOpt, j);
-            if (IsHex(s.At(j))) return R(By_Opt, j);
+            if (IsHexDigit(s.At(j))) return R(By_Opt, j);
             return Failed;
         }
         if (s.Is(i, "BIE")) return R(BIEOpt, s.Status(i + 3));

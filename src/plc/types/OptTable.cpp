@@ -296,17 +296,4 @@ const FamilyRow* FamilyOf(TMemBereich area) noexcept {
     }
 }
 
-bool EqualNoCaseAscii(std::string_view a, std::string_view b) noexcept {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (UpAscii(a[i]) != UpAscii(b[i])) return false;
-    return true;
-}
-
-std::string UpperAsciiCopy(std::string_view s) {
-    std::string u(s);
-    for (char& ch : u) ch = UpAscii(ch);
-    return u;
-}
-
 }  // namespace korvex::plctypes

@@ -30,11 +30,6 @@ struct FamilyRow {
 };
 const FamilyRow* FamilyOf(TMemBereich area) noexcept;
 
-// Upper case of ASCII letters; the operand and keyword texts are compared this way.
-inline char UpAscii(char c) noexcept { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-bool EqualNoCaseAscii(std::string_view a, std::string_view b) noexcept;
-std::string UpperAsciiCopy(std::string_view s);
-
 inline const TOptInfo* InfoOf(TOpt o) noexcept { return o < TOptCount ? &OptInfo[o] : nullptr; }
 
 }  // namespace korvex::plctypes

@@ -1,5 +1,6 @@
 #include "plc/types/ParaTyp.h"
 
+#include "core/AsciiText.h"
 #include "core/BoundedReader.h"
 #include "core/ByteWriter.h"
 #include "core/MakroException.h"
@@ -190,7 +191,7 @@ int32_t ParaTypIByteSize(TParaTypI t) {
     }
 }
 
-bool ParaTypNameIs(const TParaTyp& t, std::string_view name) noexcept { return korvex::plctypes::EqualNoCaseAscii(t.FParaBauName, name); }
+bool ParaTypNameIs(const TParaTyp& t, std::string_view name) noexcept { return korvex::SameTextAscii(t.FParaBauName, name); }
 
 bool ParaTypEqual(const TParaTyp& a, const TParaTyp& b) noexcept {
     if (a.ParaTypI == Arr1Typ) {
@@ -337,8 +338,7 @@ void ParseBitSuffix(TSymByteBitTyp& s, std::string_view text) {
     if (rest.front() != '.') return;
     std::string_view digits = rest.substr(1);
     int32_t bit = -1;
-    if (!digits.empty() && digits.size() <= 9 &&
-        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (digits.size() <= 9 && korvex::IsDigits(digits)) {
         bit = 0;
         for (char c : digits) bit = bit * 10 + (c - '0');
     }

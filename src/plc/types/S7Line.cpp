@@ -1,5 +1,6 @@
 #include "plc/types/S7Line.h"
 
+#include "core/AsciiText.h"
 #include "core/MakroException.h"
 #include "plc/types/OptTable.h"
 #include "plc/types/PlcMessages.h"
@@ -188,7 +189,7 @@ std::string NormalizeLineBreaks(std::string_view text) {
 
 bool StartsWithKeyNoCase(std::string_view line, std::string_view key) {
     if (line.size() <= key.size() || line[key.size()] != '=') return false;
-    return korvex::plctypes::EqualNoCaseAscii(line.substr(0, key.size()), key);
+    return korvex::SameTextAscii(line.substr(0, key.size()), key);
 }
 
 // Calls f(begin, end) for every line (end excludes the line break); stops when f is true.
@@ -250,7 +251,7 @@ std::array<uint8_t, 6> StrToAmsNetId(std::string_view text) noexcept {
         uint32_t v = 0;
         bool ok = !p.empty() && p.size() <= 9;
         for (char c : p) {
-            if (c < '0' || c > '9') {
+            if (!korvex::IsDigit(c)) {
                 ok = false;
                 break;
             }

@@ -2,14 +2,13 @@
 // The 0-based cursor the literal scanners of this library share; callers speak 1-based
 // positions.
 
+#include "core/AsciiText.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 namespace korvex::plctypes {
-
-inline bool IsBlankChar(char c) noexcept { return c == ' ' || c == '\t'; }
-inline bool IsDigitChar(char c) noexcept { return c >= '0' && c <= '9'; }
 
 struct Cursor {
     std::string_view T;
@@ -20,7 +19,7 @@ struct Cursor {
     char Cur() const noexcept { return I < T.size() ? T[I] : '\0'; }
     char At(std::size_t i) const noexcept { return i < T.size() ? T[i] : '\0'; }
     void SkipBlanks() noexcept {
-        while (I < T.size() && IsBlankChar(T[I])) ++I;
+        while (I < T.size() && IsBlank(T[I])) ++I;
     }
     int32_t Pos() const noexcept { return static_cast<int32_t>(I + 1); }
 };

@@ -1,5 +1,6 @@
 #include "plc/types/StlCommand.h"
 
+#include "core/AsciiText.h"
 #include "plc/types/LetterSet.h"
 #include "plc/types/OptTable.h"
 
@@ -246,9 +247,8 @@ const ComTextIndex& TextIndex() {
     return index;
 }
 
-using korvex::plctypes::UpAscii;
-char Upper(char c) noexcept { return UpAscii(c); }
-bool IsBlank(char c) noexcept { return c == ' ' || c == '\t'; }
+using korvex::IsBlank;
+using korvex::UpperAscii;
 
 enum KwRule : uint8_t {
     krPlain,
@@ -283,14 +283,14 @@ public:
                              [](const Keyword& a, const Keyword& b) { return a.Text.size() > b.Text.size(); });
     }
 
-    const std::vector<Keyword>& Bucket(char first) const { return FBuckets[static_cast<uint8_t>(Upper(first))]; }
+    const std::vector<Keyword>& Bucket(char first) const { return FBuckets[static_cast<uint8_t>(UpperAscii(first))]; }
 
 private:
     void Add(const char* text, TCom code, KwRule rule = krPlain) {
         std::string k = text;
         while (!k.empty() && k.back() == ' ') k.pop_back();
         if (k.empty()) return;
-        for (char& c : k) c = Upper(c);
+        for (char& c : k) c = UpperAscii(c);
         if (k == "SE") rule = krLetterSet;
         else if (k == "LC" || k == "LD" || k == "R" || k == "S") rule = krBlankAfter;
         else if (k == "BE") rule = krBlankOrEndAfter;
@@ -334,7 +334,7 @@ TCom ScanStlCommand(std::string_view text, int32_t& pos) {
     for (const Keyword& kw : Keywords().Bucket(text[start])) {
         const std::size_t n = kw.Text.size();
         std::size_t k = 0;
-        while (k < n && start + k < len && Upper(text[start + k]) == kw.Text[k]) ++k;
+        while (k < n && start + k < len && UpperAscii(text[start + k]) == kw.Text[k]) ++k;
         longestPrefix = std::max(longestPrefix, k);
         if (k < n) continue;
         std::size_t end = start + n;

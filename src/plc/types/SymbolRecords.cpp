@@ -1,5 +1,6 @@
 #include "plc/types/SymbolRecords.h"
 
+#include "core/AsciiText.h"
 #include "core/MakroException.h"
 #include "core/TextUtils.h"
 #include "plc/types/OptTable.h"
@@ -97,7 +98,7 @@ void UnquoteInPlace(std::string& text) { text = Unquote(text); }
 std::string UnquotedCopy(std::string_view text) { return Unquote(text); }
 
 void StripSymsBlanks(TSyms& s) {
-    std::erase_if(s.FSym, [](char c) { return c == ' ' || c == '\t'; });
+    s.FSym = RemoveBlanks(s.FSym);
 }
 
 void PairSymsText(const TSyms& a, const TSyms& b, std::string& symText, std::string& absText) {
@@ -128,22 +129,20 @@ std::string SplitAfterComma(std::string_view text) {
 }
 
 bool CheckSymbolName(std::string_view name, std::string& message) {
-    auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     message.clear();
     if (name.empty()) message = "Leeres Symbol nicht erlaubt";
-    else if (!isLetter(name.front()) && name.front() != '_')
+    else if (!korvex::IsIdentStart(name.front()))
         message = "Symbol muss mit Buchstaben oder \"_\" anfangen";
     else if (name.back() == '_') message = "\"_\" als letztes Zeichen nicht erlaubt";
     else if (name.find("__") != std::string_view::npos) message = "Doppelter \"_\" nicht erlaubt";
-    else if (!std::all_of(name.begin(), name.end(), [&](char c) { return isLetter(c) || isDigit(c) || c == '_'; }))
+    else if (!std::all_of(name.begin(), name.end(), [](char c) { return korvex::IsIdentChar(c); }))
         message = "Nur Buchstaben, Ziffern und \"_\" erlaubt.";
     return message.empty();
 }
 
 
 bool SearchMatch(std::string_view search, std::string_view text, TZqFindOptions options, int32_t& pos) {
-    std::string t = (options & FindOpt(foMatchCase)) ? std::string(text) : korvex::plctypes::UpperAsciiCopy(text);
+    std::string t = (options & FindOpt(foMatchCase)) ? std::string(text) : korvex::UpperAscii(text);
     if (options & FindOpt(foWholeWord)) {
         pos = t == search ? 1 : 0;
     } else {

@@ -1,5 +1,6 @@
 #include "plc/types/TimeScan.h"
 
+#include "core/AsciiText.h"
 #include "core/NumText.h"
 #include "plc/types/OptTable.h"
 #include "plc/types/PlcMessages.h"
@@ -60,8 +61,8 @@ int32_t WeekdayOf(int32_t year, int32_t month, int32_t day) noexcept {
 namespace {
 
 using korvex::plctypes::Cursor;
-bool IsDigit(char c) noexcept { return korvex::plctypes::IsDigitChar(c); }
-char Up(char c) noexcept { return korvex::plctypes::UpAscii(c); }
+using korvex::IsDigit;
+using korvex::UpperAscii;
 
 
 // One number of a duration: at most five characters of integer digits and separator, any
@@ -129,10 +130,10 @@ bool ScanDuration(std::string_view text, int32_t& pos, int32_t& ms, int32_t& err
             return false;
         }
         Unit unit;
-        switch (Up(c.Cur())) {
+        switch (UpperAscii(c.Cur())) {
         case 'D': unit = uD; break;
         case 'H': unit = uH; break;
-        case 'M': unit = Up(c.At(c.I + 1)) == 'S' ? uMS : uM; break;
+        case 'M': unit = UpperAscii(c.At(c.I + 1)) == 'S' ? uMS : uM; break;
         case 'S': unit = uS; break;
         default: unit = uNone; break;
         }

@@ -1,5 +1,6 @@
 #include "plc/types/VarInfo.h"
 
+#include "core/AsciiText.h"
 #include "core/Location.h"
 #include "core/MessageBoxes.h"
 #include "core/platform/MessageQueue.h"
@@ -21,16 +22,6 @@ std::string Cut(std::string_view s, std::size_t max) {
     std::size_t n = max;
     while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
     return std::string(s.substr(0, n));
-}
-
-std::string TrimRight(std::string_view s) {
-    std::size_t e = s.find_last_not_of(" \t\r\n");
-    return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
-
-std::string Trim(std::string_view s) {
-    std::size_t b = s.find_first_not_of(" \t\r\n");
-    return b == std::string_view::npos ? std::string() : TrimRight(s.substr(b));
 }
 
 bool IsInput(TOpt o) noexcept {
@@ -160,11 +151,11 @@ void TVarInfo::ApplyOffset(const TImportOptionsRec& options, const ISymbolTableQ
 void TVarInfo::ReadDataFromString(std::string_view text, int32_t column) {
     switch (column) {
     case 0: {
-        std::string t = Trim(text);
+        std::string t = korvex::TrimBlanksAndEol(text);
         uint32_t n = 0;
         bool ok = !t.empty() && t.size() <= 10;
         for (char c : t) {
-            if (c < '0' || c > '9') {
+            if (!korvex::IsDigit(c)) {
                 ok = false;
                 break;
             }
@@ -173,7 +164,7 @@ void TVarInfo::ReadDataFromString(std::string_view text, int32_t column) {
         Num = ok ? n : 0;
         break;
     }
-    case 1: SetSymStr(TrimRight(text)); break;
+    case 1: SetSymStr(korvex::TrimBlanksAndEolRight(text)); break;
     case 2: {
         TAdrs a;
         if (korvex::ReadOperandText(text, a)) FAdres = a;
@@ -182,14 +173,14 @@ void TVarInfo::ReadDataFromString(std::string_view text, int32_t column) {
     }
     case 3:
         try {
-            StrToParaTyp(Trim(text), FTyp);
+            StrToParaTyp(korvex::TrimBlanksAndEol(text), FTyp);
         } catch (const EMakroException& e) {
             FTyp = TParaTyp{};
             korvex::PlcErrorBox(e.Message(), e.HelpContext(), true);
         }
         if (FTyp.ParaTypI == UdtTyp && FAdres.Opt == DB_Opt) FTyp.ParaTypI = DbUdtTyp;
         break;
-    case 4: SetKom(TrimRight(text)); break;
+    case 4: SetKom(korvex::TrimBlanksAndEolRight(text)); break;
     default: break;
     }
 }
@@ -283,7 +274,7 @@ TOperandTextReader& Reader() {
 
 bool OnlyBlanksFrom(std::string_view text, int32_t pos) {
     for (std::size_t i = static_cast<std::size_t>(pos - 1); i < text.size(); ++i)
-        if (text[i] != ' ' && text[i] != '\t') return false;
+        if (!korvex::IsBlank(text[i])) return false;
     return true;
 }
 

@@ -2,6 +2,7 @@
 // The state of one operand read, shared by the reader and its address and constant forms.
 // Internal to the compiler library.
 
+#include "core/AsciiText.h"
 #include "plc/cpu/compiler/S7OperandReader.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ struct TOperandRead {
     char Cur() const noexcept { return Pos >= 1 && static_cast<std::size_t>(Pos) <= Text.size() ? Text[Pos - 1] : '\0'; }
     bool End() const noexcept { return static_cast<std::size_t>(Pos) > Text.size(); }
     void SkipBlanks() noexcept {
-        while (!End() && (Cur() == ' ' || Cur() == '\t')) ++Pos;
+        while (!End() && IsBlank(Cur())) ++Pos;
     }
     bool OnlyBlanksLeft() noexcept {
         int32_t keep = Pos;

@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
+#include "core/AsciiText.h"
 #include "core/MakroException.h"
-#include "plc/blocks/BlockText.h"
 #include "plc/cpu/S7BreakU.h"
 #include "plc/cpu/S7ProcTable.h"
 #include "plc/cpu/S7ProcsAccu.h"
@@ -65,7 +65,7 @@ bool KnownFunc(uint32_t nr) {
            (nr >= 99 && nr <= 104) || nr == 110 || nr == 111 || nr == 115;
 }
 
-std::string StatementName(const TS7Line& line) { return korvex::blocks::Trim(ComToStr(line.C)); }
+std::string StatementName(const TS7Line& line) { return korvex::TrimBlanks(ComToStr(line.C)); }
 
 }  // namespace
 

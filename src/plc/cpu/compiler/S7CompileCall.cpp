@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "core/AsciiText.h"
 #include "core/MakroException.h"
-#include "plc/blocks/BlockText.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DB.h"
 #include "plc/blocks/S7DLQueries.h"
@@ -683,10 +683,10 @@ void TCallCompiler::EdgeCopy(TS7DL& formal, TS7Line& actual, bool fb) {
         return;
     }
     const TS7DL* companion = nullptr;
-    const std::string want = korvex::blocks::UpperAscii(formal.FDeklaName + "_EDGE");
+    const std::string want = korvex::UpperAscii(formal.FDeklaName + "_EDGE");
     if (FDekla)
         for (const auto& l : *FDekla)
-            if (korvex::blocks::UpperAscii(l->FDeklaName) == want) companion = l.get();
+            if (korvex::UpperAscii(l->FDeklaName) == want) companion = l.get();
     if (!companion || !fb) {
         e.Fehler(613, formal.FDeklaName + "_EDGE + nicht gefunden");
         return;

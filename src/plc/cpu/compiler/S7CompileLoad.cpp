@@ -5,8 +5,8 @@
 #include <map>
 #include <string>
 
+#include "core/AsciiText.h"
 #include "core/FormatText.h"
-#include "plc/blocks/BlockText.h"
 #include "plc/cpu/CpuHost.h"
 #include "plc/cpu/PlcArea.h"
 #include "plc/cpu/S7CpuRegs.h"
@@ -412,7 +412,7 @@ void TLoadTransferCompiler::OpenDataBlock(TS7Line& line) {
         return;
     }
     if (line.AdrArt != DiAdr) {
-        FehlerMelden(637, "#150105_0537 Falscher Adresstyp für " + korvex::blocks::Trim(ComToStr(line.C)));
+        FehlerMelden(637, "#150105_0537 Falscher Adresstyp für " + korvex::TrimBlanks(ComToStr(line.C)));
         return;
     }
     struct TAuf {

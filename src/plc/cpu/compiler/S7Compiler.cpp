@@ -1,5 +1,6 @@
 #include "plc/cpu/compiler/S7Compiler.h"
 
+#include "core/AsciiText.h"
 #include "plc/cpu/compiler/CompileManager.h"
 
 #include "core/ErrorNumbers.h"
@@ -20,7 +21,6 @@
 #include "plc/cpu/S7ProcsBit.h"
 #include "plc/cpu/S7ProcsAccu.h"
 #include "plc/cpu/S7ProcsCall.h"
-#include "plc/blocks/BlockText.h"
 #include "plc/cpu/S7ProcsCounter.h"
 #include "plc/cpu/S7ProcsTimer.h"
 #include "plc/types/BlockNames.h"
@@ -466,7 +466,7 @@ bool TS7Compiler::IndirectStatement(TS7Line& line, const char* stem, int32_t wro
 
 void TS7Compiler::Unbekannt(const TS7Line& line) {
     PtrTyp = KeiPtr;
-    FehlerMelden(283, korvex::blocks::Trim(ComToStr(line.C)) + " ist unbekannt");
+    FehlerMelden(283, korvex::TrimBlanks(ComToStr(line.C)) + " ist unbekannt");
 }
 
 void TS7Compiler::BitCheck(TS7Line& line, const char* stem, bool counterForms) {
@@ -560,7 +560,7 @@ void TS7Compiler::TimerCounterStart(TS7Line& line, const char* stem, bool timer)
         return;
     }
     if (line.AdrArt != DiAdr && line.AdrArt != VQAdr) {
-        FehlerMelden(613, "#110714_0902\r\n" + korvex::blocks::Trim(ComToStr(line.C)));
+        FehlerMelden(613, "#110714_0902\r\n" + korvex::TrimBlanks(ComToStr(line.C)));
         return;
     }
     if (line.O == Y__Opt) {

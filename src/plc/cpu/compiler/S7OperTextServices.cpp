@@ -2,6 +2,7 @@
 
 #include "plc/cpu/compiler/S7OperTextServices.h"
 
+#include "core/AsciiText.h"
 #include "core/TextUtils.h"
 #include "plc/blocks/DataBlockErrors.h"
 #include "plc/blocks/DeklaValueScan.h"
@@ -9,7 +10,6 @@
 #include "plc/blocks/S7DLQueries.h"
 #include "plc/cpu/compiler/S7OperandReader.h"
 
-#include <cctype>
 
 namespace korvex::compiler {
 
@@ -87,8 +87,7 @@ int32_t CdsListIndex(std::string_view head) {
     std::size_t i = 0;
     if (!head.empty() && head[0] == '%') i = 1;
     if (head.size() != i + 3 || (head[i] != 'I' && head[i] != 'i')) return -1;
-    if (!std::isdigit(static_cast<unsigned char>(head[i + 1])) || !std::isdigit(static_cast<unsigned char>(head[i + 2])))
-        return -1;
+    if (!korvex::IsDigit(head[i + 1]) || !korvex::IsDigit(head[i + 2])) return -1;
     return (head[i + 1] - '0') * 10 + (head[i + 2] - '0');
 }
 
@@ -97,7 +96,7 @@ int32_t DecimalOf(std::string_view s) {
     if (s.empty() || s.size() > 9) throw EMakroException("'" + std::string(s) + "' is not a valid integer value");
     int32_t v = 0;
     for (char c : s) {
-        if (c < '0' || c > '9') throw EMakroException("'" + std::string(s) + "' is not a valid integer value");
+        if (!korvex::IsDigit(c)) throw EMakroException("'" + std::string(s) + "' is not a valid integer value");
         v = v * 10 + (c - '0');
     }
     return v;
@@ -140,7 +139,7 @@ void StrToOmrAdrs(std::string_view text, bool bit, TAdrs& adrs) {
 bool ScanJumpLabel(std::string_view text, TOpt& kind, TSyms& syms) {
     if (text.empty() || text.size() > 4) return false;
     for (char c : text)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+        if (!korvex::IsIdentChar(c)) return false;
     kind = LblOpt;
     syms.FSym = std::string(text);
     syms.FAbs.clear();

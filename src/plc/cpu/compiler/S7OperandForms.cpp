@@ -2,9 +2,10 @@
 // and word pointers, memory- and register-indirect brackets, DB members, the instance DB of
 // a CALL, ANY pointers, pointer constants, decimal numbers, byte tuples and LREALs.
 
+#include "core/AsciiText.h"
 #include "core/MessageBoxes.h"
+#include "core/TextUtils.h"
 #include "plc/blocks/BlockNeighbours.h"
-#include "plc/blocks/BlockText.h"
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/cpu/compiler/OperandReaderState.h"
 #include "plc/types/ConstScan.h"
@@ -21,12 +22,9 @@ namespace korvex::compiler {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsLetterOrUnderscore(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-
 bool StartsNoCase(std::string_view text, int32_t pos, std::string_view word) {
-    if (pos < 1 || static_cast<std::size_t>(pos - 1) + word.size() > text.size()) return false;
-    return blocks::SameTextAscii(text.substr(static_cast<std::size_t>(pos - 1), word.size()), word);
+    if (pos < 1 || static_cast<std::size_t>(pos - 1) > text.size()) return false;
+    return StartsWithTextAscii(text.substr(static_cast<std::size_t>(pos - 1)), word);
 }
 
 bool IsAreaWidthKind(TOpt o) {
@@ -34,11 +32,6 @@ bool IsAreaWidthKind(TOpt o) {
     if (s < 8 || s > 64) return false;
     TMemBereich m = OptToMemBereich(o);
     return m != mbAllg && m != mbCPU;
-}
-
-std::string CollapseBlanks(std::string s) {
-    for (std::size_t p; (p = s.find("  ")) != std::string::npos;) s.erase(p, 1);
-    return s;
 }
 
 }  // namespace
@@ -134,7 +127,7 @@ bool TOperandRead::PointerBracket(bool dword) {
         Pos = start;
         return Fail(263);
     }
-    std::string inner = blocks::Trim(Text.substr(open + 1, close - open - 1));
+    std::string inner = TrimBlanks(Text.substr(open + 1, close - open - 1));
     if (inner.empty()) {
         Pos = start;
         return Fail(dword ? 274 : 266);
@@ -247,7 +240,7 @@ bool TOperandRead::DbMember() {
             Pos = static_cast<int32_t>(Text.size() + 1);
             return true;
         }
-        std::string t = blocks::UpperAscii(blocks::Trim(tail));
+        std::string t = UpperAscii(TrimBlanks(tail));
         struct Member {
             const char* Letters;
             TOpt Kind;
@@ -274,10 +267,10 @@ bool TOperandRead::DbMember() {
         }
         return Fail(272);
     }
-    std::string h = blocks::UpperAscii(blocks::Trim(head));
+    std::string h = UpperAscii(TrimBlanks(head));
     bool named = false;
     if (h.size() > 2 && (h.rfind("DB", 0) == 0 || h.rfind("DI", 0) == 0)) {
-        std::string num = blocks::Trim(h.substr(2));
+        std::string num = TrimBlanks(h.substr(2));
         int32_t n = -1;
         auto [ptr, ec] = std::from_chars(num.data(), num.data() + num.size(), n);
         named = ec == std::errc() && ptr == num.data() + num.size() && n == dbNr;
@@ -285,7 +278,7 @@ bool TOperandRead::DbMember() {
     if (!named && SymOderAbs == SymbolsFirst) {
         TAdrs a;
         TParaTyp t;
-        named = BlockNeighbours().GiveAdr(Unquote(blocks::Trim(head)), Treaty, a, t) && a.Opt == DB_Opt &&
+        named = BlockNeighbours().GiveAdr(Unquote(TrimBlanks(head)), Treaty, a, t) && a.Opt == DB_Opt &&
                 (a.DBNr == dbNr || a.ByteNr == dbNr);
     }
     if (!named) return Fail(272);
@@ -328,13 +321,13 @@ bool TOperandRead::AnyPointer() {
     const int32_t start = Pos;
     // The type keyword and count stand at the end: "P#M 10.0 BYTE 4".
     std::size_t k = Text.size();
-    while (k > static_cast<std::size_t>(Pos - 1) && !IsLetterOrUnderscore(Text[k - 1])) --k;
+    while (k > static_cast<std::size_t>(Pos - 1) && !IsIdentStart(Text[k - 1])) --k;
     if (k <= static_cast<std::size_t>(Pos - 1)) return FailAt(start, 11054);
     std::size_t kStart = k;
     while (kStart > static_cast<std::size_t>(Pos - 1) &&
-           (IsLetterOrUnderscore(Text[kStart - 1]) || Text[kStart - 1] == '5'))
+           (IsIdentStart(Text[kStart - 1]) || Text[kStart - 1] == '5'))
         --kStart;
-    std::string keyword = blocks::UpperAscii(Text.substr(kStart, k - kStart));
+    std::string keyword = UpperAscii(Text.substr(kStart, k - kStart));
     TParaTyp t;
     try {
         StrToParaTyp(keyword, t);
@@ -384,8 +377,8 @@ bool TOperandRead::PointerConst() {
     if (L.C == pAR1tok || L.C == pAR2tok) {
         if (tmp.O == PX_Opt) {
             tmp.O = BpBOpt;
-            tmp.Arga.FSym = blocks::Trim(tmp.Arga.FSym.empty() ? std::string() : tmp.Arga.FSym.substr(1));
-            tmp.Arga.FAbs = blocks::Trim(tmp.Arga.FAbs.empty() ? std::string() : tmp.Arga.FAbs.substr(1));
+            tmp.Arga.FSym = TrimBlanks(tmp.Arga.FSym.empty() ? std::string() : tmp.Arga.FSym.substr(1));
+            tmp.Arga.FAbs = TrimBlanks(tmp.Arga.FAbs.empty() ? std::string() : tmp.Arga.FAbs.substr(1));
         } else if (tmp.O != BpBOpt) {
             return Fail(630);
         }

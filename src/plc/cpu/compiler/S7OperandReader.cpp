@@ -1,9 +1,9 @@
 #include "plc/cpu/compiler/S7OperandReader.h"
 
+#include "core/AsciiText.h"
 #include "core/ErrorNumbers.h"
 #include "core/Meldungen.h"
 #include "plc/blocks/BlockNeighbours.h"
-#include "plc/blocks/BlockText.h"
 #include "plc/blocks/DeklaErrors.h"
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/blocks/S7LineText.h"
@@ -35,12 +35,12 @@ bool In(TCom c, std::initializer_list<TCom> commands) {
     return false;
 }
 
-std::string PlainLetters(TOpt o) { return korvex::blocks::Trim(OptToStrWidth(o, 0)); }
+std::string PlainLetters(TOpt o) { return korvex::TrimBlanks(OptToStrWidth(o, 0)); }
 
 std::string ReplaceAllNoCase(std::string text, const std::string& what, const std::string& by) {
     if (what.empty()) return text;
-    std::string upper = korvex::blocks::UpperAscii(text);
-    std::string key = korvex::blocks::UpperAscii(what);
+    std::string upper = korvex::UpperAscii(text);
+    std::string key = korvex::UpperAscii(what);
     std::string out;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -64,12 +64,11 @@ void NoteOtherLetterSet(TOperandRead& r, TOpt kind, int32_t tokenStart) {
         other = PlainLetters(kind);
     }
     if (cur == other || other.empty()) return;
-    std::string token;
-    for (int32_t i = tokenStart; i < r.Pos; ++i) {
-        char c = r.Text[static_cast<std::size_t>(i - 1)];
-        if (c != ' ' && c != '\t') token += c;
-    }
-    if (!korvex::blocks::SameTextAscii(token, other)) return;
+    const std::string token =
+        r.Pos > tokenStart ? RemoveBlanks(r.Text.substr(static_cast<std::size_t>(tokenStart - 1),
+                                                        static_cast<std::size_t>(r.Pos - tokenStart)))
+                           : std::string();
+    if (!korvex::SameTextAscii(token, other)) return;
     r.Corr.FWrong = std::string(r.Text);
     r.Corr.FCorr = ReplaceAllNoCase(std::string(r.Text), other, cur);
 }
@@ -81,11 +80,11 @@ int32_t CdsChannel(std::string_view text) {
     } catch (const std::exception&) {
         return -1;
     }
-    head = korvex::blocks::UpperAscii(korvex::blocks::Trim(head));
+    head = korvex::UpperAscii(korvex::TrimBlanks(head));
     std::size_t at = head.rfind("%I", 0) == 0 ? 2 : head.rfind('I', 0) == 0 ? 1 : std::string::npos;
     if (at == std::string::npos || head.size() < at + 2) return -1;
     char a = head[at], b = head[at + 1];
-    if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
+    if (!korvex::IsDigit(a) || !korvex::IsDigit(b)) return -1;
     int32_t ch = (a - '0') * 10 + (b - '0');
     return ch < korvex::CdsChannelCount ? ch : -1;
 }
@@ -230,7 +229,7 @@ Outcome AbsoluteKinds(TOperandRead& r) {
         if (!fb && In(c, {caltok, partok})) {
             if (!Number(r, n)) return Failed(277);
             char after = r.Cur();
-            if ((after >= 'A' && after <= 'Z') || (after >= 'a' && after <= 'z') || after == '_') return Failed(277);
+            if (korvex::IsIdentStart(after)) return Failed(277);
             l.SetBy(n);
             return DeklaList().Exists(kind, n) ? Done() : Failed(262);
         }
@@ -409,7 +408,7 @@ Outcome Resolve(TOperandRead& r) {
 bool ScanDeklaSym(TS7List* list, std::string_view text, TAdrs& adr, TNotifyTreaty* /*treaty*/, RCorrName& /*corr*/,
                   TSyms& syms, TDeklaTyp& deklaTyp, TParaTyp& typ) {
     if (!list) return false;
-    std::string t = korvex::blocks::Trim(text);
+    std::string t = korvex::TrimBlanks(text);
     if (t.empty() || t[0] == '"') return false;
     if (t[0] == '#') t.erase(0, 1);
     if (t.empty()) return false;

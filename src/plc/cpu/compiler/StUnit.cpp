@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
-#include <cctype>
 
+#include "core/AsciiText.h"
 #include "core/MakroException.h"
 #include "plc/blocks/S7DL.h"
 #include "plc/cpu/S7ProcsCall.h"
@@ -26,9 +26,9 @@ bool& StCompileFailed() {
 
 namespace {
 
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+using korvex::IsIdentChar;
+using korvex::IsIdentStart;
+using korvex::UpperAscii;
 
 constexpr std::string_view kReserved[] = {
     "ABS", "ACOS", "ACTION", "ADD", "AND", "ARRAY", "ASIN", "ATAN", "AT", "BOOL", "BY", "BYTE", "CASE", "CONCAT",
@@ -143,7 +143,7 @@ bool TSTunit::DefKeyAll(std::string_view defs) {
     SkipSpace();
     TStSourceText& s = StPrgText();
     for (std::size_t k = 0; k < defs.size(); ++k)
-        if (Upper(At(s.z + static_cast<int32_t>(k))) != defs[k]) return false;
+        if (UpperAscii(At(s.z + static_cast<int32_t>(k))) != defs[k]) return false;
     s.z += static_cast<int32_t>(defs.size());
     return true;
 }
@@ -152,7 +152,7 @@ bool TSTunit::DefKey(std::string_view defs, std::string_view limiters) {
     SkipSpace();
     TStSourceText& s = StPrgText();
     for (std::size_t k = 0; k < defs.size(); ++k)
-        if (Upper(At(s.z + static_cast<int32_t>(k))) != defs[k]) return false;
+        if (UpperAscii(At(s.z + static_cast<int32_t>(k))) != defs[k]) return false;
     const char next = At(s.z + static_cast<int32_t>(defs.size()));
     if (limiters.find(next) == std::string_view::npos) return false;
     s.z += static_cast<int32_t>(defs.size());
@@ -166,10 +166,10 @@ void TSTunit::RIdentifier(int32_t& pos, std::string& result) {
         ++pos;
     const int32_t start = pos;
     char c = At(pos);
-    if (!IsLetter(c) && c != '_') return;
+    if (!IsIdentStart(c)) return;
     int32_t p = pos;
     bool lastUnderscore = false;
-    while (IsLetter(c = At(p)) || IsDigit(c) || c == '_') {
+    while (IsIdentChar(c = At(p))) {
         if (c == '_' && lastUnderscore) {
             result.clear();
             pos = start;
@@ -197,8 +197,8 @@ bool TSTunit::IsKeyWord() {
     std::string word;
     for (int32_t p = z;; ++p) {
         const char c = At(p);
-        if (!IsLetter(c) && !IsDigit(c) && c != '_') break;
-        word += Upper(c);
+        if (!IsIdentChar(c)) break;
+        word += UpperAscii(c);
     }
     return IsReservedWord(word);
 }
