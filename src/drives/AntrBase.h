@@ -171,6 +171,16 @@ protected:
     // in the create and the init phase; an always-used signal is switched on there too.
     void DeclareSignal(TIntfInfoPhase phase, TIntfInfo*& field, const TLanguageDependentName& caption,
                        TAmorphType type, TMemBereich area, bool alwaysUsed = false);
+    // The signal of an old signal number among a drive type's own signals (nil beyond).
+    static TIntfInfo* SignalByNum(std::initializer_list<TIntfInfo*> signals, int32_t num) {
+        return num >= 0 && static_cast<std::size_t>(num) < signals.size() ? signals.begin()[num] : nullptr;
+    }
+    // Both ramps take the maximum speed as their reference (times and ways of the ramps
+    // mean the way to that speed).
+    void RampsForMaxSpeed() {
+        StartRampe.SetVmax_SI(GetMaxSpeed_SI_s());
+        StopRampe.SetVmax_SI(GetMaxSpeed_SI_s());
+    }
     // Names put ahead of the ones already in the list.
     static void PrependNames(std::vector<TAntrDeklaName>& names, std::initializer_list<TAntrDeklaName> own);
     // Writes a bit signal when it is bound.

@@ -21,6 +21,7 @@ void TAntrPumpBit1::IntfInfoNames(TIntfInfoPhase phase) {
 void TAntrPumpBit1::InitDefaults() {
     TAntrBase::InitDefaults();
     SetMaxSpeed_SI_s(0.001);
+    RampsForMaxSpeed();
 }
 
 void TAntrPumpBit1::Store(TZStream& s) {
@@ -65,6 +66,7 @@ void TAntrPumpWord::InitDefaults() {
     FSpeed.SetMax_SI_s(0.001, BeiDefault);
     StartRampe.SetA_SI(1);
     StopRampe.SetA_SI(1);
+    RampsForMaxSpeed();
     LastLeistung_SI = 0;
 }
 
@@ -160,10 +162,4 @@ double TAntrHeizB1W1::GetReal_SI_s() {
     return on ? IntfHeizLeist->GetScaledValue_SI() : 0.0;
 }
 
-TIntfInfo* TAntrHeizB1W1::V32IntfInfoByNum(int32_t num) const {
-    switch (num) {
-        case 0: return IntfHeizAn;
-        case 1: return IntfHeizLeist;
-        default: return nullptr;
-    }
-}
+TIntfInfo* TAntrHeizB1W1::V32IntfInfoByNum(int32_t num) const { return SignalByNum({IntfHeizAn, IntfHeizLeist}, num); }

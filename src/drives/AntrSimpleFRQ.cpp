@@ -46,6 +46,7 @@ void TAntrSimpleFRQ::InitDefaults() {
     }
     IntfVor->SetUsed(true);
     IntfSpeed->SetUsed(true);
+    RampsForMaxSpeed();
 }
 
 void TAntrSimpleFRQ::Store(TZStream& s) {
@@ -203,11 +204,15 @@ void TAntrTurnSFrq::InitDefaults() {
     FSpeed.SetBeiDigits(BeiDefault);
     StartRampe.SetA_SI(1);
     StopRampe.SetA_SI(1);
+    RampsForMaxSpeed();
 }
 
 double TAntrTurnSFrq::Servo_SI(double istPos_SI) {
     FPosition.Ist_SI = istPos_SI;
-    return Servo_SI();
+    double way = GetCalcSpeed_SI_s() * korvex::TickSeconds();
+    // Limited against the angle the element gave with the call.
+    LimitMove_SI(way, istPos_SI);
+    return way;
 }
 
 double TAntrTurnSFrq::Servo_SI() {
@@ -223,5 +228,6 @@ void TAntrPumpSFrq::InitDefaults() {
     if (!OldAntr()) {
         SetMaxSpeed_SI_s(0.001);
         FSpeed.SetBeiDigits(BeiDefault);
+        RampsForMaxSpeed();
     }
 }

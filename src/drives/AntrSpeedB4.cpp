@@ -89,15 +89,7 @@ void TAntrSpeedB4::AssignAntr(const TAntr& other) {
     }
 }
 
-TIntfInfo* TAntrSpeedB4::V32IntfInfoByNum(int32_t num) const {
-    switch (num) {
-        case 0: return Intf0;
-        case 1: return Intf1;
-        case 2: return Intf2;
-        case 3: return Intf3;
-        default: return nullptr;
-    }
-}
+TIntfInfo* TAntrSpeedB4::V32IntfInfoByNum(int32_t num) const { return SignalByNum({Intf0, Intf1, Intf2, Intf3}, num); }
 
 void TAntrSpeedB4::SetVorZurLanSchn(bool v) {
     korvex::SetWithUnDo(*this, FVorZurLanSchn, v, KORVEX_UNDO_SETTER(TAntrSpeedB4, SetVorZurLanSchn));

@@ -93,6 +93,7 @@ void TAntrTurnBit::InitDefaults() {
     FSlowSpeed_SI_s = 0.20943951023931956;
     StartRampe.SetA_SI(1);
     StopRampe.SetA_SI(1);
+    RampsForMaxSpeed();
     ApplyWiring();
 }
 
@@ -164,15 +165,7 @@ double TAntrTurnBit::Servo_SI() {
 
 double TAntrTurnBit::MonitorAktPosition_SI() const { return OwnerEl ? OwnerEl->EdiMonitorAktPosition_SI() : 0; }
 
-TIntfInfo* TAntrTurnBit::V32IntfInfoByNum(int32_t num) const {
-    switch (num) {
-        case 0: return Intf0;
-        case 1: return Intf1;
-        case 2: return Intf2;
-        case 3: return Intf3;
-        default: return nullptr;
-    }
-}
+TIntfInfo* TAntrTurnBit::V32IntfInfoByNum(int32_t num) const { return SignalByNum({Intf0, Intf1, Intf2, Intf3}, num); }
 
 // ---- peeks and pokes: ramps as times ----
 

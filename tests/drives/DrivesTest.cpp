@@ -1,6 +1,7 @@
 // Drive records and ramps, the common drive base and the bit-controlled speed drives.
 
 #include "DrivesFixture.h"
+#include "DriveTestSupport.h"
 
 #include <cmath>
 #include <cstring>
@@ -561,13 +562,8 @@ TEST_F(DriveTest, RecordsOfVersionRKeepTheSlowSpeedInTheTwoSpeedPart) {
         TSpeed speed;
         speed.FMax_SI_s = 0.4;
         speed.StoreSpeed(out);
-        for (double a : {2.0, 0.0}) {  // start and stop ramp; an acceleration of 0 reads as 1
-            out.WriteReal(a);
-            out.WriteDWord(rwBesch);
-            out.WriteDWord(1);
-            out.WriteReal(8273.0);
-            out.WriteByte(0);
-        }
+        // Start and stop ramp; an acceleration of 0 reads as 1.
+        for (double a : {2.0, 0.0}) drives_test::WriteRampeR(out, a);
         TLimit{}.StoreLimit(out);
         TLimit{}.StoreLimit(out);
         out.WriteInteger(0);  // no signals

@@ -74,8 +74,6 @@ bool TElFBand::AntrOk(const TAntriebClassInfo& cls) {
 void TElFBand::EdiDoAfterLoad() {
     TElGetrieben::EdiDoAfterLoad();
     IntfInfosDoAfterLoad(FIntfInfos);
-    for (TModul* d : {FRunAntrieb1.get(), FRunAntrieb2.get()})
-        if (d) d->EdiDoAfterLoad();
 }
 
 // ---- stream ----
