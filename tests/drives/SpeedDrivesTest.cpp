@@ -645,3 +645,24 @@ TEST_F(DriveTypeTest, ScriptNamesReachTheirValuesByNumber) {
     d->EdiElemNumGetMethod(d->FindDeklaName("SPEED_SOLL")->Num, 0)(v);
     EXPECT_FLOAT_EQ(korvex::CellFloat(v), 400.0f);
 }
+
+// ---- every registered type ----
+
+TEST_F(DriveTypeTest, EveryRegisteredDriveCopiesThroughItsRecord) {
+    // The copy of undo goes through the stream: a type whose load does not read what its
+    // store wrote fails here.
+    for (const TAntriebClassInfo& c : TAntriebClassList::Instance().Items()) {
+        TElGetrieben* el = MakeGetrieben(c.StreamName);
+        auto* d = Drive<TAntrBase>(el, c.StreamName.c_str());
+        ASSERT_NE(d, nullptr) << c.StreamName;
+        EXPECT_EQ(d->EdiElemName(), c.DisplayName);
+        d->SetMaxSpeed_SI_s(0.123);
+        std::unique_ptr<TAntr> copy = d->CopyAntr();
+        ASSERT_NE(copy, nullptr) << c.StreamName;
+        EXPECT_EQ(copy->ZStreamName(), c.StreamName);
+        EXPECT_DOUBLE_EQ(copy->GetMaxSpeed_SI_s(), 0.123) << c.StreamName;
+        EXPECT_EQ(copy->FIntfInfos.Count(), d->FIntfInfos.Count()) << c.StreamName;
+        EXPECT_EQ(copy->AntriebTyp(), c.AntriebTyp);
+    }
+    EXPECT_EQ(Messages.Count("#110712_0936"), 0);
+}
