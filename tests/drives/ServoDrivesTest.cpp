@@ -462,3 +462,27 @@ TEST_F(ServoTest, OldAbsoluteDriveBecomesARotaryServoAfterLoading) {
     for (int i = 0; i < 100; ++i) angle += servo->Servo_SI(angle);
     EXPECT_NEAR(angle, 90 * Grad, 1e-9);
 }
+
+TEST_F(ServoTest, ServoSettersRecordUndoSteps) {
+    auto* r = Drive<TAntrServoGelenk>("TAntrServoGelenk", "Gelenk");
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        std::function<bool()> changed;
+    } cases[] = {
+        {"target selection", [&] { r->SetZielWahl(zwTabelle); }, [&] { return r->FZielWahl == zwTabelle; }},
+        {"tolerance", [&] { r->SetMaxDiff_SI(0.1); }, [&] { return r->FMaxDiff_SI == 0.1; }},
+        {"modulo", [&] { r->SetZurEingang(true); }, [&] { return r->FZurEingang && r->ModuloAktiv(); }},
+        {"at once", [&] { r->SetSofort(true); }, [&] { return r->FSofort; }},
+        {"bit-coded", [&] { r->SetBitCoded(true); }, [&] { return r->FBitCoded; }},
+        {"jog with enable", [&] { r->SetJogMitFreigabe(true); }, [&] { return r->FJogMitFreigabe; }},
+    };
+    for (const Case& c : cases) {
+        UnDoList().Clear();
+        c.set();
+        ASSERT_TRUE(c.changed()) << c.what;
+        EXPECT_EQ(UnDoList().Count(), 1u) << c.what;
+        UnDoList().UnDo();
+        EXPECT_FALSE(c.changed()) << c.what;
+    }
+}

@@ -666,3 +666,36 @@ TEST_F(DriveTypeTest, EveryRegisteredDriveCopiesThroughItsRecord) {
     }
     EXPECT_EQ(Messages.Count("#110712_0936"), 0);
 }
+
+TEST_F(DriveTypeTest, DriveSettersRecordOneUndoStepEachAndOnlyOnChange) {
+    auto* frq = Drive<TAntrSimpleFRQ>("TAntrSimpleFRQ");
+    auto* syn = Drive<TAntrSynchron>("TAntrSynchron", "Folger");
+    auto* turn = Drive<TAntrTurnBit>("TAntrTurnBit", "Dreher");
+    auto* valve = Drive<TAntrSpeedBit42>("TAntrSpeedBit42", "Zylinder");
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        std::function<bool()> changed;
+    } cases[] = {
+        {"zero value", [&] { frq->SetV_GleichNullBei(1000); }, [&] { return frq->FV_GleichNullBei == 1000; }},
+        {"value at maximum", [&] { frq->SetBeiDigits(10000); }, [&] { return frq->GetBeiDigits() == 10000; }},
+        {"enable needed", [&] { frq->SetFreigabeNotwendig(true); }, [&] { return frq->FFreigabeNotwendig; }},
+        {"gear ratio", [&] { syn->SetUebersetzung(2.5); }, [&] { return syn->FUebersetzung == 2.5; }},
+        {"wiring", [&] { turn->SetEdiTurnBitType(tbt2BitVorZur); }, [&] { return turn->FTurnBitType == tbt2BitVorZur; }},
+        {"return speed", [&] { valve->SetZurSpeed_SI_s(0.05); }, [&] { return valve->FZurSpeed_SI_s == 0.05; }},
+    };
+    for (const Case& c : cases) {
+        UnDoList().Clear();
+        c.set();
+        ASSERT_TRUE(c.changed()) << c.what;
+        EXPECT_EQ(UnDoList().Count(), 1u) << c.what;
+        c.set();  // the same value again records nothing
+        EXPECT_EQ(UnDoList().Count(), 1u) << c.what;
+        UnDoList().UnDo();
+        EXPECT_FALSE(c.changed()) << c.what << ": undone";
+        UnDoList().ReDo();
+        EXPECT_TRUE(c.changed()) << c.what << ": redone";
+    }
+    // The zero value keeps the value at maximum through undo too.
+    EXPECT_EQ(frq->GetBeiDigits(), 10000);
+}
