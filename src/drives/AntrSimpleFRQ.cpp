@@ -1,5 +1,8 @@
 #include "drives/AntrSimpleFRQ.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/MessageBoxes.h"
 #include "core/ZStream.h"
 #include "drives/AntrSpeedBit.h"
@@ -8,6 +11,11 @@
 
 namespace {
 constexpr int32_t BeiDefault = 27648;
+
+int32_t Clamp32(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
 }  // namespace
 
 // ---- TAntrSimpleFRQ ----
@@ -181,11 +189,16 @@ void TAntrSimpleFRQ::SetFreigabeNotwendig(bool v) {
     korvex::SetWithUnDo(*this, FFreigabeNotwendig, v, KORVEX_UNDO_SETTER(TAntrSimpleFRQ, SetFreigabeNotwendig));
 }
 
+int32_t TAntrSimpleFRQ::GetBeiDigits() const {
+    return Clamp32(static_cast<int64_t>(FV_GleichNullBei) + FSpeed.GetBeiDigits());
+}
+
 void TAntrSimpleFRQ::SetBeiDigits(int32_t v) {
     const int32_t old = GetBeiDigits();
     if (v == old) return;
     RecordEdit<int32_t>(*this, v, old, KORVEX_UNDO_SETTER(TAntrSimpleFRQ, SetBeiDigits));
-    FSpeed.SetBeiDigits(v - FV_GleichNullBei);
+    // A span of 0 or less gives the record's fallback scale.
+    FSpeed.SetBeiDigits(Clamp32(static_cast<int64_t>(v) - FV_GleichNullBei));
 }
 
 void TAntrSimpleFRQ::SetV_GleichNullBei(int32_t v) {
@@ -193,7 +206,7 @@ void TAntrSimpleFRQ::SetV_GleichNullBei(int32_t v) {
     if (v == FV_GleichNullBei) return;
     RecordEdit<int32_t>(*this, v, FV_GleichNullBei, KORVEX_UNDO_SETTER(TAntrSimpleFRQ, SetV_GleichNullBei));
     FV_GleichNullBei = v;
-    FSpeed.SetBeiDigits(bei - v);
+    FSpeed.SetBeiDigits(Clamp32(static_cast<int64_t>(bei) - v));
 }
 
 // ---- TAntrTurnSFrq ----

@@ -59,8 +59,9 @@ public:
     // ---- setters with undo ----
     void SetRampUnit_SI(double v);
     void SetFreigabeNotwendig(bool v);
-    // The PLC value at maximum speed: the zero value plus the speed record's digits.
-    int32_t GetBeiDigits() const { return FV_GleichNullBei + FSpeed.GetBeiDigits(); }
+    // The PLC value at maximum speed: the zero value plus the speed record's digits (held
+    // inside 32 bits).
+    int32_t GetBeiDigits() const;
     void SetBeiDigits(int32_t v);
     // Keeps the PLC value at maximum speed.
     void SetV_GleichNullBei(int32_t v);

@@ -5,6 +5,7 @@
 #include "DriveTestSupport.h"
 
 #include <cmath>
+#include <limits>
 
 #include "drives/AntrPumpHeiz.h"
 #include "drives/AntrSimpleFRQ.h"
@@ -251,6 +252,13 @@ TEST_F(DriveTypeTest, FrequencyConverterScalesBetweenZeroValueAndMaximum) {
     }
     // The actual speed goes back as Ist / scale, without the zero value.
     EXPECT_EQ(InputWord(6), 6912);
+
+    // Extreme values stay inside 32 bits instead of wrapping.
+    d->SetV_GleichNullBei(std::numeric_limits<int32_t>::max() - 10);
+    EXPECT_EQ(d->GetBeiDigits(), std::numeric_limits<int32_t>::max());
+    d->SetV_GleichNullBei(std::numeric_limits<int32_t>::min());
+    d->SetBeiDigits(std::numeric_limits<int32_t>::max());  // a span beyond 32 bits
+    EXPECT_GT(d->FSpeed.GetSkal_SI_digit(), 0);
 }
 
 TEST_F(DriveTypeTest, FrequencyConverterDirectionAndEnable) {
