@@ -57,6 +57,43 @@ TIntfInfo* TAntrBase::NewSignal(TLanguageDependentName caption) {
     return static_cast<TIntfInfo*>(NewIntfInfo(std::move(caption)));
 }
 
+void TAntrBase::DeclareSignal(TIntfInfoPhase phase, TIntfInfo*& field, const TLanguageDependentName& caption,
+                              TAmorphType type, TMemBereich area, bool alwaysUsed) {
+    if (phase == iiCreate) field = NewSignal(caption);
+    if (phase != iiCreate && phase != iiInit) return;
+    if (alwaysUsed)
+        field->InitUsed(caption, type, area);
+    else
+        field->InitBlind(caption, type, area);
+}
+
+void TAntrBase::PrependNames(std::vector<TAntrDeklaName>& names, std::initializer_list<TAntrDeklaName> own) {
+    names.insert(names.begin(), own.begin(), own.end());
+}
+
+bool TAntrDeklaName::Matches(const std::string& nameUpper) const {
+    return nameUpper == De || nameUpper == En || (Es && nameUpper == Es);
+}
+
+void TAntrBase::DeklaNames(std::vector<TAntrDeklaName>& names) const {
+    names.insert(names.end(), {
+        {"SPEED_SOLL", "SETPOINT_SPEED", nullptr, pnSpeedSollS, ptReal, u_mm_s, rwRW},
+        {"RAMPE", "RAMP", "RAMPA", pnRampeS, ptReal, u_s, rwRW},
+        {"STARTRAMPE", "RAMP_UP", nullptr, pnRampUpS, ptReal, u_s, rwRW},
+        {"STOPRAMPE", "RAMP_DOWN", nullptr, pnRampDownS, ptReal, u_s, rwRW},
+        {"SPEED_IST", "CURRENT_SPEED", nullptr, pnSpeedIstS, ptReal, u_mm_s, rwR},
+        {"POSITION_IST", "CURRENT_POSITION", nullptr, pnAntrPos_SI_s, ptReal, u_m, rwR},
+    });
+}
+
+std::optional<TAntrDeklaName> TAntrBase::FindDeklaName(const std::string& nameUpper) const {
+    std::vector<TAntrDeklaName> names;
+    DeklaNames(names);
+    for (const TAntrDeklaName& n : names)
+        if (n.Matches(nameUpper)) return n;
+    return std::nullopt;
+}
+
 void TAntrBase::WriteBit(TIntfInfo* s, bool v) {
     if (s && s->Used()) s->SX(v);
 }
@@ -500,6 +537,15 @@ void TAntrBase::RampsFromSignals(TIntfInfo* startIntf, TIntfInfo* stopIntf) {
 }
 
 // ---- peeks and pokes ----
+
+void TAntrBase::PeekRampeAsMaxByA(uint32_t& v) const {
+    v = korvex::FloatCell(static_cast<float>(GetMaxSpeed_SI_s() / StartRampe.FA_SI));
+}
+
+void TAntrBase::PokeRampeAsMaxByA(uint32_t& v) {
+    const double t = korvex::CellFloat(v);
+    StartRampe.SetA_SI(t > 0 ? GetMaxSpeed_SI_s() / t : 100.0);
+}
 
 void TAntrBase::PeekPosition_SI_S(uint32_t& v) { v = korvex::FloatCell(static_cast<float>(FPosition.Ist_SI)); }
 void TAntrBase::PeekSpeedIstS(uint32_t& v) { v = korvex::FloatCell(static_cast<float>(korvex::SiToMm(FSpeed.Ist_SI_s))); }

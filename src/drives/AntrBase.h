@@ -4,9 +4,29 @@
 // ramp, positioning step, travel limits, ramps from PLC signals), the peeks and pokes.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "core/Units.h"
 #include "drives/Antr.h"
+#include "plant/UnDoEdit.h"
+
+// A name under which scripts and declarations reach a property of a drive: a 32-bit value
+// behind a peek or poke number. The German name, the name of the other languages, and the
+// Spanish one where it differs.
+struct TAntrDeklaName {
+    const char* De;
+    const char* En;
+    const char* Es;  // nullptr: as En
+    TPokeNum Num;
+    TPokeType Type;
+    TUnit Unit;
+    TReadWrite Access;
+    // Declaration names take their help context from their number.
+    int32_t HelpContext() const { return 31000 + Num; }
+    bool Matches(const std::string& nameUpper) const;
+};
 
 class TAntrBase : public TAntr {
 public:
@@ -132,6 +152,14 @@ public:
     TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
     TPokeProc EdiElemNumSetMethod(TPokeNum num, int32_t subNr) override;
 
+    // ---- script and declaration names ----
+    // The names of the drive, in the order they are tried: a drive type puts its own ahead
+    // of its parent's.
+    virtual void DeklaNames(std::vector<TAntrDeklaName>& names) const;
+    // The entry of a name (upper case), if the drive has it; its number reaches the value
+    // through EdiElemNumGetMethod / EdiElemNumSetMethod.
+    std::optional<TAntrDeklaName> FindDeklaName(const std::string& nameUpper) const;
+
     // Number of signals this class declares (the stored ones beyond it become "Dummy").
     int32_t DeclaredSignals() const noexcept { return FDeclaredSignals; }
 
@@ -139,11 +167,31 @@ protected:
     // A signal of the list as the signals library made it.
     TIntfInfo* Signal(int32_t i) const;
     TIntfInfo* NewSignal(TLanguageDependentName caption);
+    // One signal of a drive type: made in the create phase, given caption, format and area
+    // in the create and the init phase; an always-used signal is switched on there too.
+    void DeclareSignal(TIntfInfoPhase phase, TIntfInfo*& field, const TLanguageDependentName& caption,
+                       TAmorphType type, TMemBereich area, bool alwaysUsed = false);
+    // The signal of an old signal number among a drive type's own signals (nil beyond).
+    static TIntfInfo* SignalByNum(std::initializer_list<TIntfInfo*> signals, int32_t num) {
+        return num >= 0 && static_cast<std::size_t>(num) < signals.size() ? signals.begin()[num] : nullptr;
+    }
+    // Both ramps take the maximum speed as their reference (times and ways of the ramps
+    // mean the way to that speed).
+    void RampsForMaxSpeed() {
+        StartRampe.SetVmax_SI(GetMaxSpeed_SI_s());
+        StopRampe.SetVmax_SI(GetMaxSpeed_SI_s());
+    }
+    // Names put ahead of the ones already in the list.
+    static void PrependNames(std::vector<TAntrDeklaName>& names, std::initializer_list<TAntrDeklaName> own);
     // Writes a bit signal when it is bound.
     static void WriteBit(TIntfInfo* s, bool v);
     // Reads a bit signal; false when it is not bound.
     static bool ReadBit(TIntfInfo* s);
     TAntr* OldAntr() const noexcept { return FOldAntr; }
+    // The ramp as the time to the maximum speed at the start ramp's acceleration (speed
+    // drives that use only the start ramp).
+    void PeekRampeAsMaxByA(uint32_t& v) const;
+    void PokeRampeAsMaxByA(uint32_t& v);
     std::string ClassNameForRamps() const { return ZStreamName(); }
 
 private:
@@ -151,6 +199,16 @@ private:
     int32_t FDeclaredSignals = 0;
     bool FAsleep = false;
 };
+
+namespace korvex {
+// The undoable setter of a field: nothing when equal, else the edit step, then the value.
+template <class T>
+void SetWithUnDo(TModul& m, T& field, const T& value, TUnDoSetter<T> setter) {
+    if (value == field) return;
+    RecordEdit(m, value, field, std::move(setter));
+    field = value;
+}
+}  // namespace korvex
 
 // Float cells of peeks and pokes.
 namespace korvex {

@@ -75,14 +75,45 @@ bool ReadValue(const uint8_t* p, TAmorphType t, double& v, bool oktoAllowed) {
 }
 
 // The value of a signal through its typed getter for the format.
-bool SignalValue(TIntfInfo& s, TAmorphType t, double& v) {
+bool SignalValue(TIntfInfo& s, TAmorphType t, double& v, bool oktoAllowed = false) {
     switch (t) {
         case atSWord: v = static_cast<int16_t>(s.GW()); return true;
         case atSDWord: v = static_cast<int32_t>(s.GD()); return true;
         case atSingle: v = s.GS(); return true;
         case atReal: v = s.GR(); return true;
+        case atOkto:
+            if (!oktoAllowed) return false;
+            v = static_cast<double>(static_cast<int64_t>(s.GO()));
+            return true;
         default: return false;
     }
+}
+
+// Writes digits through the signal's typed setter: integers rounded half to even and held
+// inside their range.
+bool WriteSignal(TIntfInfo& s, TAmorphType t, double digits, bool oktoAllowed) {
+    switch (t) {
+        case atSWord: s.SW(static_cast<uint16_t>(Clamped<int16_t>(digits))); return true;
+        case atSDWord: s.SD(static_cast<uint32_t>(Clamped<int32_t>(digits))); return true;
+        case atSingle: s.SS(static_cast<float>(digits)); return true;
+        case atReal: s.SR(digits); return true;
+        case atOkto:
+            if (!oktoAllowed) return false;
+            s.SO(static_cast<uint64_t>(Clamped<int64_t>(digits)));
+            return true;
+        default: return false;
+    }
+}
+
+// An angle brought into [0, 2π).
+double Mod360(double v) {
+    if (std::isfinite(v)) {
+        // fmod keeps the loops of the plain form from running for ever on huge values.
+        if (v < 0 || v >= ZweiPi) v = std::fmod(v, ZweiPi);
+        while (v < 0) v += ZweiPi;
+        while (v >= ZweiPi) v -= ZweiPi;
+    }
+    return v;
 }
 
 }  // namespace
@@ -124,14 +155,29 @@ void TPosition::WriteScaledIstPosToPlc(uint8_t* p) const {
 }
 
 void TPosition::WriteScaledIstPosToPlcMod360(uint8_t* p) const {
-    double v = Ist_SI;
-    if (std::isfinite(v)) {
-        // fmod keeps the loops of the plain form from running for ever on huge values.
-        if (v < 0 || v >= ZweiPi) v = std::fmod(v, ZweiPi);
-        while (v < 0) v += ZweiPi;
-        while (v >= ZweiPi) v -= ZweiPi;
+    if (!WriteValue(p, FAmorphType, Mod360(Ist_SI) / Skal_SI_digit, true)) Unknown("#100112_1930", FAmorphType);
+}
+
+void TPosition::WriteScaledIstPosToPlc(TIntfInfo& s) const {
+    if (!WriteSignal(s, FAmorphType, Ist_SI / Skal_SI_digit, true)) Unknown("#100112_1930", FAmorphType);
+}
+
+void TPosition::WriteScaledIstPosToPlcMod360(TIntfInfo& s) const {
+    if (!WriteSignal(s, FAmorphType, Mod360(Ist_SI) / Skal_SI_digit, true)) Unknown("#100112_1930", FAmorphType);
+}
+
+void TPosition::ReadScaledSetPosFromPlc(TIntfInfo& s) {
+    double v = 0;
+    if (!SignalValue(s, FAmorphType, v, true)) {
+        Soll_SI = 0;
+        Unknown("#100112_1940", FAmorphType);
     }
-    if (!WriteValue(p, FAmorphType, v / Skal_SI_digit, true)) Unknown("#100112_1930", FAmorphType);
+    Soll_SI = Skal_SI_digit * v;
+}
+
+void TPosition::IncScaledSetPosFromPlc(TIntfInfo& s) {
+    double v = 0;
+    if (SignalValue(s, FAmorphType, v, true)) Soll_SI += Skal_SI_digit * v;
 }
 
 void TPosition::WriteScaledIstPosToPlcOffset(uint8_t* p) const {
@@ -188,6 +234,10 @@ int32_t TSpeed::GetBeiDigits() const {
 
 void TSpeed::WriteScaledIstSpeedToPlc(uint8_t* p) const {
     if (!WriteValue(p, FAmorphType, Ist_SI_s / FSkal_SI_digit_speed, false)) Unknown("#100113_1130", FAmorphType);
+}
+
+void TSpeed::WriteScaledIstSpeedToPlc(TIntfInfo& s) const {
+    if (!WriteSignal(s, FAmorphType, Ist_SI_s / FSkal_SI_digit_speed, false)) Unknown("#100113_1130", FAmorphType);
 }
 
 void TSpeed::ReadScaledMaxSpeedFromPlc(const uint8_t* p) {

@@ -35,6 +35,11 @@ struct TPosition {
     void WriteScaledIstPosToPlcOffset(uint8_t* p) const;
     void ReadScaledSetPosFromPlc(const uint8_t* p);
     void IncScaledSetPosFromPlc(const uint8_t* p);  // unknown formats are ignored
+    // The same through a bound signal's typed accessors (also method-bound signals).
+    void WriteScaledIstPosToPlc(TIntfInfo& s) const;
+    void WriteScaledIstPosToPlcMod360(TIntfInfo& s) const;
+    void ReadScaledSetPosFromPlc(TIntfInfo& s);
+    void IncScaledSetPosFromPlc(TIntfInfo& s);
     double BerechneNeuenOffset_SI(double anzeige) const { return anzeige * Skal_SI_digit - Ist_SI; }
 };
 
@@ -61,6 +66,7 @@ struct TSpeed {
     double GetSkal_SI_digit() const { return FSkal_SI_digit_speed; }
     void SetSkal_SI_digit(double v) { FSkal_SI_digit_speed = v; }
     void WriteScaledIstSpeedToPlc(uint8_t* p) const;
+    void WriteScaledIstSpeedToPlc(TIntfInfo& s) const;
     void ReadScaledMaxSpeedFromPlc(const uint8_t* p);
     void ReadScaledSetSpeedFromPlcPos(TIntfInfo& s);
     void ReadScaledSetSpeedFromPlcPos(TIntfInfo& s, double offset);

@@ -131,14 +131,9 @@ double TAntrSpeedBit::MonitorAktPosition_SI() const {
     return FPosition.Ist_SI;
 }
 
-void TAntrSpeedBit::PeekRampeS(uint32_t& v) {
-    v = korvex::FloatCell(static_cast<float>(GetMaxSpeed_SI_s() / StartRampe.FA_SI));
-}
+void TAntrSpeedBit::PeekRampeS(uint32_t& v) { PeekRampeAsMaxByA(v); }
 
-void TAntrSpeedBit::PokeRampeS(uint32_t& v) {
-    const double t = korvex::CellFloat(v);
-    StartRampe.SetA_SI(t > 0 ? GetMaxSpeed_SI_s() / t : 100.0);
-}
+void TAntrSpeedBit::PokeRampeS(uint32_t& v) { PokeRampeAsMaxByA(v); }
 
 // ---- TAntrSpeedBit2 ----
 

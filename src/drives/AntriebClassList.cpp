@@ -6,7 +6,14 @@
 #include "core/TextUtils.h"
 #include "core/ZStreamRegister.h"
 #include "drives/AntrBase.h"
+#include "drives/AntrPumpHeiz.h"
+#include "drives/AntrServo.h"
+#include "drives/AntrSimpleFRQ.h"
+#include "drives/AntrSpeedB4.h"
 #include "drives/AntrSpeedBit.h"
+#include "drives/AntrSpeedWord.h"
+#include "drives/AntrSynchron.h"
+#include "drives/AntrTurnBit.h"
 #include "plant/ElGetrieben.h"
 
 TAntriebClassList& TAntriebClassList::Instance() {
@@ -62,10 +69,29 @@ std::unique_ptr<TAntr> CreateAntrieb(std::string_view streamName, TEl* owner, TA
 }
 
 void RegisterDriveClasses() {
+    // The order is the order of the drive chooser.
     TAntriebClassList& list = TAntriebClassList::Instance();
     list.RegisterDriveClass<TAntrSpeedBit2>("TAntrSpeedBit2", {"TElFastSlowMotor"});
     list.RegisterDriveClass<TAntrSpeedBit>("TAntrSpeedBit", {"TElBitMotor"});
+    list.RegisterDriveClass<TAntrTurnBit>("TAntrTurnBit");
+    list.RegisterDriveClass<TAntrServoGelenk>("TAntrServoGelenk");
+    list.RegisterDriveClass<TAntrServoLin>("TAntrServoLin");
+    list.RegisterDriveClass<TAntrSpeedBit42>("TAntrSpeedBit42", {"TEl42Wegeventil"});
+    list.RegisterDriveClass<TAntrSpeedWord>("TAntrSpeedWord", {"AntrSpeedWord", "TElWordMotor"});
+    list.RegisterDriveClass<TAntrPumpBit1>("TAntrPumpBit1");
+    list.RegisterDriveClass<TAntrTurnSFrq>("TAntrTurnSFrq");
+    list.RegisterDriveClass<TAntrSimpleFRQ>("TAntrSimpleFRQ");
+    list.RegisterDriveClass<TAntrPumpSFrq>("TAntrPumpSFrq");
+    list.RegisterDriveClass<TAntrHeizBit1>("TAntrHeizBit1");
+    list.RegisterDriveClass<TAntrSynchron>("TAntrSynchron");
+    list.RegisterDriveClass<TAntrHeizB1W1>("TAntrHeizB1W1");
+    list.RegisterDriveClass<TAntrSpeedB4>("TAntrSpeedB4");
     list.RegisterDriveClass<TAntrSpeedDriveRoll>("TAntrSpeedDriveRoll");
+    list.RegisterDriveClass<TAntrPumpWord>("TAntrPumpWord");
+    // Kept for plant files only: never offered.
+    TModulTypeRegistry& types = TModulTypeRegistry::Instance();
+    if (!types.Find("TAntrServo")) types.RegisterDriveType<TAntrServo>("TAntrServo");
+    if (!types.Find("TAntrAbsReal")) types.RegisterDriveType<TAntrAbsReal>("TAntrAbsReal");
     SetDefaultDriveType("TAntrSpeedBit");
 }
 

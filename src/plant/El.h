@@ -128,6 +128,14 @@ public:
     virtual void GiveBewegung(int32_t /*cx*/, int32_t /*cy*/, int32_t /*cz*/, int32_t& /*vx*/, int32_t& /*vy*/,
                               int32_t& /*vz*/, int32_t& /*fx*/, int32_t& /*fy*/, int32_t& /*fz*/, TEl* /*dyn*/) {}
     virtual int32_t GiveBewegungRand() const { return 0; }
+
+    // ---- the position a drive gives the element ----
+    // The current position for live display and for drives that follow it (SI units).
+    virtual double EdiMonitorAktPosition_SI() const { return 0; }
+    // The element's position in millimetres, as scripts and servo pokes set and read it;
+    // elements without one ignore it.
+    virtual void SetPositionToS_mm(double /*mm*/) {}
+    virtual double GetPositionIstS_mm() const { return 0; }
     // The corner stands on this element: inside its previous box, its height within the
     // platform thickness below the top. ownerUnTot tells the caller the element is undead.
     virtual bool RunAreYouMyPlattform(const TEcke& corner, bool& ownerUnTot);

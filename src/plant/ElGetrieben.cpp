@@ -89,6 +89,12 @@ void TElGetrieben::PeekPokeChange(bool anMeld, TPokeNum num, uint32_t& param) {
     }
 }
 
+void TElGetrieben::EdiDoAfterLoad() {
+    TElAmorphAdr::EdiDoAfterLoad();
+    for (TModul* d : {FRunAntrieb1.get(), FRunAntrieb2.get()})
+        if (d) d->EdiDoAfterLoad();
+}
+
 void TElGetrieben::EdiOnStart() {
     TElAmorphAdr::EdiOnStart();
     for (TModul* d : {FRunAntrieb1.get(), FRunAntrieb2.get()})

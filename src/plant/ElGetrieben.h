@@ -40,6 +40,8 @@ public:
     std::unique_ptr<TPokeList> PeekProcList() override;
     void PeekPokeChange(bool anMeld, TPokeNum num, uint32_t& param) override;
 
+    // The after-load steps of the drives (their signals are bound).
+    void EdiDoAfterLoad() override;
     // The start reaches the drives too (their ramps follow the scan interval in force).
     void EdiOnStart() override;
     void ModulWerdeUnTot() override;

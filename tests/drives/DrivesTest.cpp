@@ -1,6 +1,7 @@
 // Drive records and ramps, the common drive base and the bit-controlled speed drives.
 
 #include "DrivesFixture.h"
+#include "DriveTestSupport.h"
 
 #include <cmath>
 #include <cstring>
@@ -468,17 +469,44 @@ TEST_F(DriveTest, CopyAntrIsAnIndependentSleepingDrive) {
 
 TEST_F(DriveTest, RegistryListsTheDriveTypesWithTheirKinds) {
     const TAntriebClassList& list = TAntriebClassList::Instance();
+    // The chooser's order; the drive types of special elements join it with their elements.
     struct {
         const char* stream;
         const char* display;
-    } expected[] = {{"TAntrSpeedBit2", "2-Geschw.-Motor"}, {"TAntrSpeedBit", "Bit-Motor"},
-                    {"TAntrSpeedDriveRoll", "DriveRoll"}};
-    ASSERT_GE(list.Items().size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(list.Items()[i].StreamName, expected[i].stream);
-        EXPECT_EQ(list.Items()[i].DisplayName, expected[i].display);
-        EXPECT_EQ(list.Items()[i].AntriebTyp, atIntLinSpeed);
-        EXPECT_EQ(list.Items()[i].HelpContext, 1020);
+        TAntriebTyp kind;
+        int32_t help;
+    } expected[] = {
+        {"TAntrSpeedBit2", "2-Geschw.-Motor", atIntLinSpeed, 1020},
+        {"TAntrSpeedBit", "Bit-Motor", atIntLinSpeed, 1020},
+        {"TAntrTurnBit", "Motor", atSinTurMove, 1030},
+        {"TAntrServoGelenk", "Servo-Antrieb (Rundachse)", atSinTurMove, 1028},
+        {"TAntrServoLin", "Servo-Antrieb", atSinLinMove, 1027},
+        {"TAntrSpeedBit42", "4/2-Wegeventil (Feder)", atIntLinSpeed, 1020},
+        {"TAntrSpeedWord", "Word-Motor", atIntLinSpeed, 1036},
+        {"TAntrPumpBit1", "Bit-Pumpe", atSinPump, 1169},
+        {"TAntrTurnSFrq", "Einfacher FRQ-Umrichter (Rundachse)", atSinTurMove, 1038},
+        {"TAntrSimpleFRQ", "Einfacher FRQ-Umrichter", atIntLinSpeed, 1037},
+        {"TAntrPumpSFrq", "Einfacher Frequenzumrichter", atSinPump, 1180},
+        {"TAntrHeizBit1", "Bit_Heizung", atSinHeiz, 1021},
+        {"TAntrSynchron", "Synchron-Lauf", atIntLinSpeed, 1040},
+        {"TAntrHeizB1W1", "Bit_Word_Heizung", atSinHeiz, 1022},
+        {"TAntrSpeedB4", "Vor/Zur/Schnell/Langsam", atIntLinSpeed, 1023},
+        {"TAntrSpeedDriveRoll", "DriveRoll", atIntLinSpeed, 1020},
+        {"TAntrPumpWord", "Word-Pumpe", atSinPump, 1179},
+    };
+    ASSERT_EQ(list.Items().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(list.Items()[i].StreamName, expected[i].stream) << i;
+        EXPECT_EQ(list.Items()[i].DisplayName, expected[i].display) << i;
+        EXPECT_EQ(list.Items()[i].AntriebTyp, expected[i].kind) << expected[i].stream;
+        EXPECT_EQ(list.Items()[i].HelpContext, expected[i].help) << expected[i].stream;
+    }
+    for (const char* alias : {"TEl42Wegeventil", "AntrSpeedWord", "TElWordMotor", "TElFastSlowMotor"})
+        EXPECT_NE(list.Find(alias), nullptr) << alias;
+    // Kept for files only: readable, never offered.
+    for (const char* hidden : {"TAntrServo", "TAntrAbsReal"}) {
+        EXPECT_EQ(list.Find(hidden), nullptr) << hidden;
+        EXPECT_NE(TModulTypeRegistry::Instance().Find(hidden), nullptr) << hidden;
     }
     ASSERT_NE(list.Find("TElBitMotor"), nullptr);  // old stream names find their class
     EXPECT_EQ(list.Find("TElBitMotor")->StreamName, "TAntrSpeedBit");
@@ -534,13 +562,8 @@ TEST_F(DriveTest, RecordsOfVersionRKeepTheSlowSpeedInTheTwoSpeedPart) {
         TSpeed speed;
         speed.FMax_SI_s = 0.4;
         speed.StoreSpeed(out);
-        for (double a : {2.0, 0.0}) {  // start and stop ramp; an acceleration of 0 reads as 1
-            out.WriteReal(a);
-            out.WriteDWord(rwBesch);
-            out.WriteDWord(1);
-            out.WriteReal(8273.0);
-            out.WriteByte(0);
-        }
+        // Start and stop ramp; an acceleration of 0 reads as 1.
+        for (double a : {2.0, 0.0}) drives_test::WriteRampeR(out, a);
         TLimit{}.StoreLimit(out);
         TLimit{}.StoreLimit(out);
         out.WriteInteger(0);  // no signals

@@ -75,8 +75,6 @@ bool TElFBand::AntrOk(const TAntriebClassInfo& cls) {
 void TElFBand::EdiDoAfterLoad() {
     TElGetrieben::EdiDoAfterLoad();
     IntfInfosDoAfterLoad(FIntfInfos);
-    for (TModul* d : {FRunAntrieb1.get(), FRunAntrieb2.get()})
-        if (d) d->EdiDoAfterLoad();
 }
 
 // ---- stream ----
@@ -190,6 +188,10 @@ double TElFBand::EdiMonitorAktPosition_SI() const {
     return a ? a->FPosition.Ist_SI : 0.0;
 }
 
+void TElFBand::SetPositionToS_mm(double mm) {
+    if (TAntr* a = RunAntrieb()) a->FPosition.Ist_SI = korvex::MmToSi(mm);
+}
+
 uint32_t TElFBand::GetVisColor3D() const {
     const TAntr* a = RunAntrieb();
     return a && a->FSpeed.Ist_SI_s != 0 ? FVisActiveColor : FVisColor;
@@ -236,7 +238,7 @@ void TElFBand::SetDirection_III(int32_t v) {
 // ---- peeks and pokes ----
 
 void TElFBand::PokeBandPosW(uint32_t& v) {
-    if (TAntr* a = RunAntrieb()) a->FPosition.Ist_SI = korvex::MmToSi(static_cast<uint16_t>(v));
+    SetPositionToS_mm(static_cast<uint16_t>(v));
 }
 
 void TElFBand::PeekSpeedBewegerW(uint32_t& v) {
@@ -279,7 +281,7 @@ TPokeProc TElFBand::EdiElemNumSetMethod(TPokeNum num, int32_t subNr) {
         case pnServoPosWord: return [this](uint32_t& v) { PokeBandPosW(v); };
         case pnFBandPosS:
             return [this](uint32_t& v) {
-                if (TAntr* a = RunAntrieb()) a->FPosition.Ist_SI = korvex::MmToSi(korvex::CellFloat(v));
+                SetPositionToS_mm(korvex::CellFloat(v));
             };
         case pnDirection: return [this](uint32_t& v) { SetDirection_III(static_cast<int16_t>(v)); };
         default: return TElGetrieben::EdiElemNumSetMethod(num, subNr);

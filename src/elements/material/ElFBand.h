@@ -66,7 +66,9 @@ public:
     void SetFallAusrichten(bool v);
     // Script direction: 0 +y, 2 +x, 4 -y, 6 -x; others are ignored (no undo step).
     void SetDirection_III(int32_t v);
-    double EdiMonitorAktPosition_SI() const;
+    double EdiMonitorAktPosition_SI() const override;
+    void SetPositionToS_mm(double mm) override;
+    double GetPositionIstS_mm() const override { return EdiMonitorAktPosition_SI() * 1000; }
     bool PeekLaeuftB() const { return OldSpeed_SI_s != 0; }
     uint32_t GetVisColor3D() const;
 

@@ -1,0 +1,78 @@
+#pragma once
+// Drives of pumps and heaters: the speed record carries the flow (m3/s, its sign the
+// direction) or the power (W); the process element asks once per scan with
+// GetReal_SI_s. Pumps follow their ramps, heaters switch at once.
+
+#include "drives/AntrBase.h"
+
+class TAntrPumpBit1 : public TAntrBase {
+public:
+    bool FLeistungPositiv = true;
+    uint32_t AntrPumpBit1Reserve1 = 0;
+    uint32_t AntrPumpBit1Reserve2 = 0;
+    TIntfInfo* IntfPumpe = nullptr;
+
+    std::string EdiElemName() const override { return "Bit-Pumpe"; }
+    int32_t EdiHelpContext() const override { return 1169; }
+    TAntriebTyp AntriebTyp() const override { return atSinPump; }
+    void IntfInfoNames(TIntfInfoPhase phase) override;
+    void InitDefaults() override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    void AssignAntr(const TAntr& other) override;
+    void EdiOnStart() override;
+    double GetReal_SI_s() override;
+    virtual TIntfInfo* V32IntfInfoByNum(int32_t num) const { return num == 0 ? IntfPumpe : nullptr; }
+};
+
+class TAntrPumpWord : public TAntrBase {
+public:
+    double LastLeistung_SI = 0;
+    uint32_t FAntrPumpWordOpts = 0;
+    uint32_t AntrPumpWordReserve1 = 0;
+    uint32_t AntrPumpWordReserve2 = 0;
+    TIntfInfo* IntfLeist = nullptr;
+
+    std::string EdiElemName() const override { return "Word-Pumpe"; }
+    int32_t EdiHelpContext() const override { return 1179; }
+    TAntriebTyp AntriebTyp() const override { return atSinPump; }
+    void IntfInfoNames(TIntfInfoPhase phase) override;
+    void InitDefaults() override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    void AssignAntr(const TAntr& other) override;
+    double GetReal_SI_s() override;
+    virtual TIntfInfo* V32IntfInfoByNum(int32_t num) const { return num == 0 ? IntfLeist : nullptr; }
+};
+
+class TAntrHeizBit1 : public TAntrBase {
+public:
+    TIntfInfo* IntfHeiz = nullptr;
+
+    std::string EdiElemName() const override { return "Bit_Heizung"; }
+    int32_t EdiHelpContext() const override { return 1021; }
+    TAntriebTyp AntriebTyp() const override { return atSinHeiz; }
+    void IntfInfoNames(TIntfInfoPhase phase) override;
+    void InitDefaults() override;
+    void Load(TZStream& s) override;
+    double GetReal_SI_s() override;
+    virtual TIntfInfo* V32IntfInfoByNum(int32_t num) const { return num == 0 ? IntfHeiz : nullptr; }
+};
+
+class TAntrHeizB1W1 : public TAntrBase {
+public:
+    uint32_t AntrHeizB1W1Reserve1 = 0;
+    uint32_t AntrHeizB1W1Reserve2 = 0;
+    TIntfInfo* IntfHeizAn = nullptr;
+    TIntfInfo* IntfHeizLeist = nullptr;  // its own scale: watts per PLC unit
+
+    std::string EdiElemName() const override { return "Bit_Word_Heizung"; }
+    int32_t EdiHelpContext() const override { return 1022; }
+    TAntriebTyp AntriebTyp() const override { return atSinHeiz; }
+    void IntfInfoNames(TIntfInfoPhase phase) override;
+    void InitDefaults() override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    double GetReal_SI_s() override;
+    virtual TIntfInfo* V32IntfInfoByNum(int32_t num) const;
+};

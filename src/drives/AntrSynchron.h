@@ -1,0 +1,49 @@
+#pragma once
+// The synchronous drive: no signals of its own; it runs at the actual speed of another
+// driven element's first drive times a gear ratio, and scripts can uncouple it through
+// its property "SYNCHRON".
+
+#include "core/MakroException.h"
+#include "drives/AntrBase.h"
+
+class TElGetrieben;
+
+// The plant cannot start: a synchronous drive has no master.
+class ENotReadyToRunSynchron : public ENotReadyToRun {
+public:
+    using ENotReadyToRun::ENotReadyToRun;
+};
+
+class TAntrSynchron : public TAntrBase {
+public:
+    double FUebersetzung = 1.0;
+    uint32_t FSynchronOpts = 0;
+    int64_t FSynchronRes[10] = {};
+    bool Gekoppelt = true;  // not stored: every load couples again
+    TElGetrieben* Getrieben = nullptr;
+
+    std::string EdiElemName() const override { return "Synchron-Lauf"; }
+    int32_t EdiHelpContext() const override { return 1040; }
+    TAntriebTyp AntriebTyp() const override { return atIntLinSpeed; }
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    void AssignAntr(const TAntr& other) override;
+    // The master's speed times the ratio in the same scan, no ramp; 0 while uncoupled.
+    double GetCalcSpeed_SI_s() override;
+    // Raises ENotReadyToRunSynchron without a master.
+    void EdiOnStart() override;
+    bool DoYouHavePointerTo(const TModul* m) const override;
+    void ChangeLoadPointert(TModul* oldM, TModul* newM) override;
+    void ForgetFreed(TModul* freed) override;
+    void DeklaNames(std::vector<TAntrDeklaName>& names) const override;
+    TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
+    TPokeProc EdiElemNumSetMethod(TPokeNum num, int32_t subNr) override;
+
+    virtual void PeekSynchronBit(uint32_t& v);
+    virtual void PokeSynchronBit(uint32_t& v);
+    void SetUebersetzung(double v);
+    // The master's name for the hint; empty without a master.
+    std::string VisGetHint() const;
+    // Whether an element's first drive may lead a synchronous drive (the master list).
+    static bool TaugtAlsMaster(const TElGetrieben& el);
+};
