@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ProjectFolderFixture.h"
+#include "StmtLines.h"
 #include "core/ErrorNumbers.h"
 #include "core/platform/AtomicFile.h"
 #include "plc/cpu/compiler/S7CompileQueue.h"
@@ -39,17 +40,7 @@ protected:
     }
     void AddLines(TS7Bau* b, const std::vector<std::pair<TCom, std::string>>& lines) {
         TS7Netz* n = b->an(0);
-        for (const auto& [c, text] : lines) {
-            auto l = std::make_unique<TS7Line>();
-            l->C = c;
-            std::string t = text;
-            if (auto colon = t.find(": "); colon != std::string::npos && colon <= 4) {
-                l->Lbl = t.substr(0, colon);
-                t = t.substr(colon + 2);
-            }
-            l->Arga.FSym = t;
-            n->Add(std::move(l));
-        }
+        for (const auto& [c, text] : lines) n->Add(TextLine(c, text));
     }
     RCodeMemAddr* Code(TOpt kind, uint16_t nr) {
         int32_t err = 0;
