@@ -402,13 +402,17 @@ TEST_F(CompilerTest, SavingUnderAnotherBlockTypesNameShows220AndWritesNothing) {
     EXPECT_EQ(korvex::platform::ReadWholeFile(FDir / "OB1.S7"), before);
 }
 
-TEST_F(CompilerTest, FailedReplaceKeepsTheOldFileAndTheModifiedMark) {
+TEST_F(CompilerTest, FailedReplaceKeepsTheOldFileAndTheModifiedMarks) {
     TS7Bau* b = NewBlock(OB_Opt, 2, {{u__tok, "E 0.0"}});
     // A folder of the block file's name cannot be replaced by a file.
     fs::create_directories(FDir / "OB3.S7" / "keep");
     b->SetBauNr(3);
     b->FBauModified = true;
     EXPECT_FALSE(b->SaveToFileAs("OB3.S7"));
+    // Neither the networks nor the declaration were saved (writing the file's bytes took
+    // the declaration's mark): both stay marked.
+    EXPECT_TRUE(b->FBauModified);
+    EXPECT_TRUE(b->FDeklaB->FModified);
     EXPECT_TRUE(b->GetBauModified());
     EXPECT_TRUE(fs::is_directory(FDir / "OB3.S7" / "keep"));
     EXPECT_TRUE(boxes.Saw("OB3.S7 kann nicht gespeichert werden"));
