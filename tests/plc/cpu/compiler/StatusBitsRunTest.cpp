@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     Real, StlStatusTable,
     ::testing::Values(
         StlCase{"RealSumOverflows", {{l__tok, "3.0e+38"}, {l__tok, "3.0e+38"}, {pR_tok, ""}},
-                Bits(INFINITY), CC1 | OV | OS, SPO__tok, true},
+                Bits(INFINITY), CC1 | OV | OS, SPS__tok, true},
         StlCase{"NegativeRealDifference", {{l__tok, "1.0"}, {l__tok, "3.0"}, {mR_tok, ""}},
                 Bits(-2.0f), CC0, SPM__tok, true},
         StlCase{"ZeroRealDifference", {{l__tok, "2.5"}, {l__tok, "2.5"}, {mR_tok, ""}},
