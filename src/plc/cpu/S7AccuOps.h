@@ -1,8 +1,8 @@
 #pragma once
 // Shared by the accumulator procedure families (arithmetic, comparisons, shifts,
-// conversions, jumps, expression stack): typed views of the accumulators, the condition
-// word of an integer result, and the host faults that the execution loop reports as
-// runtime error 808. Faults are found by explicit tests; nothing relies on traps.
+// conversions, jumps, expression stack): typed views of the accumulators, the result bits
+// of an operation, and the host faults that the execution loop reports as runtime error
+// 808. Faults are found by explicit tests; nothing relies on traps.
 
 #include <bit>
 #include <cmath>
@@ -56,17 +56,46 @@ inline void SetAccuAs(uint64_t& a, T v) {
     else SetLoDWord(a, static_cast<uint32_t>(v));
 }
 
-// ---- condition word -------------------------------------------------------------------
+// ---- result bits ----------------------------------------------------------------------
+// CC1, CC0, OV and OS as an S7 CPU leaves them; see TS7CpuRegs.
 
-// The four flags of an integer result of `bits` width.
-inline uint16_t CcOf(uint32_t result, unsigned bits, bool overflow, bool carry) {
-    const uint32_t mask = bits >= 32 ? 0xFFFFFFFFu : ((1u << bits) - 1);
-    uint16_t cc = 0;
-    if ((result & mask) == 0) cc |= kCcZero;
-    if ((result >> (bits - 1)) & 1) cc |= kCcSign;
-    if (overflow) cc |= kCcOverflow;
-    if (carry) cc |= kCcCarry;
-    return cc;
+// CC1 CC0 of a signed value: 0 0 zero, 0 1 negative, 1 0 positive.
+template <class T>
+inline void SetCcOfSign(T v) {
+    Cpu.CC1 = v > 0;
+    Cpu.CC0 = v < 0;
+}
+
+// OV of the operation; an overflow is stored in OS as well, which keeps it.
+inline void SetOverflow(bool overflow) {
+    Cpu.OV = overflow;
+    Cpu.OS |= static_cast<uint8_t>(overflow);
+}
+
+// A result that is no number (a REAL NaN, a division by zero): CC1 CC0 1 1, OV and OS.
+inline void SetUnordered() {
+    Cpu.CC1 = 1;
+    Cpu.CC0 = 1;
+    SetOverflow(true);
+}
+
+// The bits of a REAL or LREAL result: its sign, and an overflow for infinities, NaNs and
+// denormalised results (an underflow, which reads as zero).
+template <class T>
+inline void SetRealStatus(T r) {
+    switch (std::fpclassify(r)) {
+    case FP_NAN: SetUnordered(); return;
+    case FP_INFINITE: SetCcOfSign(r); SetOverflow(true); return;
+    case FP_SUBNORMAL: Cpu.CC1 = 0; Cpu.CC0 = 0; SetOverflow(true); return;
+    default: SetCcOfSign(r); SetOverflow(false); return;
+    }
+}
+
+// CC1 = the last bit shifted or rotated out, CC0 = OV = 0.
+inline void SetShiftedOut(uint32_t bit) {
+    Cpu.CC1 = static_cast<uint8_t>(bit & 1);
+    Cpu.CC0 = 0;
+    Cpu.OV = 0;
 }
 
 // ---- floating point -------------------------------------------------------------------
@@ -93,19 +122,23 @@ inline bool StoreOverflows(long double r, T stored) {
 
 enum class TRealOp { Add, Sub, Mul, Div };
 
-// a op b in extended precision; an invalid operation (a signaling NaN operand, inf - inf,
-// 0 * inf, 0 / 0, inf / inf) is raised. A division of a finite value by zero is the
-// caller's to handle first.
+// a op b in extended precision, IEEE results throughout (NaN, infinities).
+template <TRealOp O, class T>
+inline long double RealOp(T a, T b) {
+    const long double x = a, y = b;
+    if constexpr (O == TRealOp::Add) return x + y;
+    else if constexpr (O == TRealOp::Sub) return x - y;
+    else if constexpr (O == TRealOp::Mul) return x * y;
+    else return x / y;
+}
+
+// RealOp with an invalid operation (a signaling NaN operand, inf - inf, 0 * inf, 0 / 0,
+// inf / inf) raised. A division of a finite value by zero is the caller's to handle first.
 template <TRealOp O, class T>
 inline long double RealResult(T a, T b) {
     if (IsSignalingNaN(a) || IsSignalingNaN(b)) RaiseFloatInvalid();
-    const long double x = a, y = b;
-    long double r;
-    if constexpr (O == TRealOp::Add) r = x + y;
-    else if constexpr (O == TRealOp::Sub) r = x - y;
-    else if constexpr (O == TRealOp::Mul) r = x * y;
-    else r = x / y;
-    if (std::isnan(r) && !std::isnan(x) && !std::isnan(y)) RaiseFloatInvalid();
+    const long double r = RealOp<O>(a, b);
+    if (std::isnan(r) && !std::isnan(a) && !std::isnan(b)) RaiseFloatInvalid();
     return r;
 }
 

@@ -9,6 +9,25 @@ using namespace korvex::cpu;
 TS7CpuRegs Cpu;
 alignas(64) uint8_t S7LocalStack[kLocalStackSize];
 
+uint16_t StatusWord() {
+    return static_cast<uint16_t>((Cpu.FirstCheck ? 0 : kStwNotFirstCheck) | (Cpu.RLO ? kStwRLO : 0) |
+                                 (Cpu.STA ? kStwSTA : 0) | (Cpu.OR ? kStwOR : 0) | (Cpu.OS ? kStwOS : 0) |
+                                 (Cpu.OV ? kStwOV : 0) | (Cpu.CC0 ? kStwCC0 : 0) | (Cpu.CC1 ? kStwCC1 : 0) |
+                                 (Cpu.BR ? kStwBR : 0));
+}
+
+void SetStatusWord(uint16_t w) {
+    Cpu.FirstCheck = (w & kStwNotFirstCheck) ? 0 : 1;
+    Cpu.RLO = (w & kStwRLO) ? 1 : 0;
+    Cpu.STA = (w & kStwSTA) ? 1 : 0;
+    Cpu.OR = (w & kStwOR) ? 1 : 0;
+    Cpu.OS = (w & kStwOS) ? 1 : 0;
+    Cpu.OV = (w & kStwOV) ? 1 : 0;
+    Cpu.CC0 = (w & kStwCC0) ? 1 : 0;
+    Cpu.CC1 = (w & kStwCC1) ? 1 : 0;
+    Cpu.BR = (w & kStwBR) ? 1 : 0;
+}
+
 // The stacks refuse a 65th entry: the run ends with a runtime error instead of writing
 // past the arrays. Popping an empty stack gives a neutral value.
 

@@ -16,11 +16,16 @@ inline constexpr uint32_t kLocalStackSize = 131072;      // 128 KiB local data
 inline constexpr uint32_t kLocalStartOffset = 0x1FFF7;   // LP of a block started by the loop
 inline constexpr uint32_t kTopFrameLink = 0xFFFEFDFC;    // link of that block's frame header
 
-// Condition-word bits, as the processor flags they were copied from.
-inline constexpr uint16_t kCcCarry = 0x0001;
-inline constexpr uint16_t kCcZero = 0x0040;
-inline constexpr uint16_t kCcSign = 0x0080;
-inline constexpr uint16_t kCcOverflow = 0x0800;
+// Bits of the S7 status word (L STW, T STW).
+inline constexpr uint16_t kStwNotFirstCheck = 0x0001;  // /FC
+inline constexpr uint16_t kStwRLO = 0x0002;
+inline constexpr uint16_t kStwSTA = 0x0004;
+inline constexpr uint16_t kStwOR = 0x0008;
+inline constexpr uint16_t kStwOS = 0x0010;
+inline constexpr uint16_t kStwOV = 0x0020;
+inline constexpr uint16_t kStwCC0 = 0x0040;
+inline constexpr uint16_t kStwCC1 = 0x0080;
+inline constexpr uint16_t kStwBR = 0x0100;
 
 // Area codes of area pointers (bits 24..31 of AR1/AR2 and of pointers).
 inline constexpr uint8_t kAreaE = 0x81, kAreaA = 0x82, kAreaM = 0x83, kAreaDB = 0x84,
@@ -49,12 +54,14 @@ struct TS7CpuRegs {
     uint8_t STA = 0;
     uint8_t StatusTest = 0;  // result slot of the status sub-procedures
     uint8_t BR = 0;
+    // Result bits as on S7: CC1 CC0 = 0 0 zero, 0 1 negative, 1 0 positive, 1 1 unordered
+    // (after shifts CC1 is the last bit shifted out); OV the overflow of the last
+    // operation; OS the stored overflow, cleared only by SPS and by block calls and ends.
     uint8_t OS = 0;
-    uint8_t OV = 0;          // set only by the BCD conversions
+    uint8_t OV = 0;
     uint8_t OR = 0;
     uint8_t CC0 = 0, CC1 = 0;
     uint8_t SavedRLO = 0, SavedFirstCheck = 0;
-    uint16_t ConditionWord = 0;
 
     uint64_t Accu1 = 0, Accu2 = 0;
     uint32_t Accu3 = 0, Accu4 = 0;
@@ -113,6 +120,11 @@ struct TS7CpuRegs {
 extern korvex::cpu::TS7CpuRegs Cpu;
 // The 128 KiB local data buffer.
 extern uint8_t S7LocalStack[korvex::cpu::kLocalStackSize];
+
+// The status word in its S7 layout (kStw* bits): assembled from the status bytes, and
+// written back into them.
+uint16_t StatusWord();
+void SetStatusWord(uint16_t w);
 
 // Block-call stack. A push beyond 64 entries is refused and reported as runtime error
 // 808 (false is returned; the caller stops); popping an empty stack gives a neutral value.

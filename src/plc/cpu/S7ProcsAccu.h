@@ -1,7 +1,7 @@
 #pragma once
 // Accumulator and RLO procedures: byte swaps, accumulator exchange and stack moves,
 // increments and the addition of a constant, SET/CLR/NOT/SAVE and the empty statements.
-// None changes the condition word. INC_pr, DEC_pr and p__pr read a constant cell.
+// None changes CC1, CC0, OV or OS. INC_pr, DEC_pr and p__pr read a constant cell.
 
 #include <span>
 

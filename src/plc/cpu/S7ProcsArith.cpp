@@ -26,7 +26,9 @@ void WordLogic() {
     else r = a ^ b;
     if constexpr (Bits == 16) SetLoWord(Cpu.Accu1, static_cast<uint16_t>(r));
     else SetLoDWord(Cpu.Accu1, r);
-    Cpu.ConditionWord = CcOf(r, Bits, false, false);
+    Cpu.CC1 = r != 0;
+    Cpu.CC0 = 0;
+    Cpu.OV = 0;
     Cpu.IP += Konst ? 2 : 1;
 }
 
@@ -34,87 +36,76 @@ void WordLogic() {
 
 enum class IOp { Add, Sub, Mul, Div, Mod };
 
-// INT and DINT: T is the signed type of the width; the flags are those of the operation.
+// INT and DINT: T is the signed type of the width. CC1 CC0 follow the sign of the stored
+// (wrapped) sum or difference, and of the true product and quotient.
 template <IOp O, class T>
 void IntArith() {
     using U = std::make_unsigned_t<T>;
-    constexpr unsigned kBits = sizeof(T) * 8;
+    constexpr int64_t kMin = std::numeric_limits<T>::min(), kMax = std::numeric_limits<T>::max();
     const T a = AccuAs<T>(Cpu.Accu2), b = AccuAs<T>(Cpu.Accu1);
     const int64_t wa = a, wb = b;
+    Cpu.IP += 1;
     if constexpr (O == IOp::Div || O == IOp::Mod) {
         if (b == 0) {
-            if constexpr (O == IOp::Mod) RaiseIntDivByZero();
-            SetLoDWord(Cpu.Accu1, 0);  // the condition word stays
-            Cpu.IP += 1;
+            // Reported through the status bits; the CPU goes on with 0.
+            SetLoDWord(Cpu.Accu1, 0);
+            SetUnordered();
             return;
         }
-        // -32768 / -1 fits the 32-bit division of /I; on 32 bits it is the host's overflow.
-        if (sizeof(T) == 4 && a == std::numeric_limits<T>::min() && b == -1) RaiseIntOverflow();
         const int64_t q = wa / wb, rem = wa % wb;
         if constexpr (O == IOp::Mod) {
             SetLoDWord(Cpu.Accu1, static_cast<uint32_t>(rem));
-            Cpu.ConditionWord = CcOf(static_cast<uint32_t>(rem), 32, false, false);
-        } else if constexpr (sizeof(T) == 2) {
-            // Quotient in bits 0..15, remainder in bits 16..31.
-            SetLoDWord(Cpu.Accu1, (static_cast<uint32_t>(static_cast<uint16_t>(rem)) << 16) |
-                                      static_cast<uint16_t>(q));
-            Cpu.ConditionWord = CcOf(static_cast<uint32_t>(q), 16, false, false);
+            SetCcOfSign(rem);
+            SetOverflow(false);
         } else {
-            SetLoDWord(Cpu.Accu1, static_cast<uint32_t>(q));
-            Cpu.ConditionWord = CcOf(static_cast<uint32_t>(q), 32, false, false);
+            // -32768 / -1 and -2147483648 / -1: the quotient wraps and overflows.
+            if constexpr (sizeof(T) == 2)
+                // Quotient in bits 0..15, remainder in bits 16..31.
+                SetLoDWord(Cpu.Accu1, (static_cast<uint32_t>(static_cast<uint16_t>(rem)) << 16) |
+                                          static_cast<uint16_t>(q));
+            else
+                SetLoDWord(Cpu.Accu1, static_cast<uint32_t>(static_cast<uint64_t>(q)));
+            SetCcOfSign(q);
+            SetOverflow(q > kMax);
         }
-        Cpu.IP += 1;
         return;
     } else {
         int64_t r;
-        bool carry;
-        if constexpr (O == IOp::Add) {
-            r = wa + wb;
-            carry = static_cast<uint64_t>(static_cast<U>(a)) + static_cast<U>(b) > std::numeric_limits<U>::max();
-        } else if constexpr (O == IOp::Sub) {
-            r = wa - wb;
-            carry = static_cast<U>(a) < static_cast<U>(b);
+        if constexpr (O == IOp::Add) r = wa + wb;
+        else if constexpr (O == IOp::Sub) r = wa - wb;
+        else r = wa * wb;
+        const bool overflow = r < kMin || r > kMax;
+        if constexpr (O == IOp::Mul) {
+            // *I keeps the whole 32-bit product; *D wraps. The sign is the product's.
+            if constexpr (sizeof(T) == 2) SetLoDWord(Cpu.Accu1, static_cast<uint32_t>(r));
+            else SetAccuAs<T>(Cpu.Accu1, static_cast<T>(static_cast<U>(r)));
+            SetCcOfSign(r);
         } else {
-            r = wa * wb;
-            carry = r < std::numeric_limits<T>::min() || r > std::numeric_limits<T>::max();
+            const T res = static_cast<T>(static_cast<U>(r));
+            SetAccuAs<T>(Cpu.Accu1, res);
+            SetCcOfSign(res);
         }
-        const bool overflow = r < std::numeric_limits<T>::min() || r > std::numeric_limits<T>::max();
-        const T res = static_cast<T>(static_cast<U>(r));
-        SetAccuAs<T>(Cpu.Accu1, res);
-        Cpu.ConditionWord = CcOf(static_cast<uint32_t>(static_cast<U>(res)), kBits, overflow, carry);
-        Cpu.IP += 1;
+        SetOverflow(overflow);
     }
 }
 
 // ---- REAL and LREAL arithmetic ------------------------------------------------------
-// Computed in extended precision and rounded to nearest on storing. The condition word
-// they store reads 0 (zero, sign and overflow as for a positive result), as the flags
-// the original copied were not set by the floating-point work.
+// Computed in extended precision and rounded to nearest on storing; every result,
+// infinities and NaNs included, goes to ACCU1 and shows in the status bits.
 
 template <TRealOp O, class T>
 void RealArith() {
     const T a = AccuAs<T>(Cpu.Accu2), b = AccuAs<T>(Cpu.Accu1);
-    if constexpr (O == TRealOp::Div) {
-        if (b == 0 && std::isfinite(a)) {
-            // Division by zero: infinity with the dividend's sign; 0 / 0 the all-ones NaN.
-            const T res = a == 0 ? AllOnesNaN<T>()
-                                 : (a > 0 ? std::numeric_limits<T>::infinity() : -std::numeric_limits<T>::infinity());
-            SetAccuAs<T>(Cpu.Accu1, res);
-            Cpu.IP += 1;
-            return;
-        }
-    }
-    const long double r = RealResult<O>(a, b);
-    const T res = static_cast<T>(r);
-    if (StoreOverflows(r, res)) {
-        if constexpr (O != TRealOp::Mul) RaiseFloatOverflow();
-        // *R: ACCU1 keeps its value, only the overflow bit is set.
-        Cpu.ConditionWord |= kCcOverflow;
-        Cpu.IP += 1;
-        return;
+    T res;
+    if (O == TRealOp::Div && b == 0 && std::isfinite(a)) {
+        // Division by zero: infinity with the dividend's sign; 0 / 0 the all-ones NaN.
+        res = a == 0 ? AllOnesNaN<T>()
+                     : (a > 0 ? std::numeric_limits<T>::infinity() : -std::numeric_limits<T>::infinity());
+    } else {
+        res = static_cast<T>(RealOp<O>(a, b));
     }
     SetAccuAs<T>(Cpu.Accu1, res);
-    Cpu.ConditionWord = 0;
+    SetRealStatus(res);
     Cpu.IP += 1;
 }
 
@@ -122,10 +113,8 @@ void RealArith() {
 
 enum class Fn { Sqrt, Sqr, Ln, Log, Exp, Sin, Asin, Cos, Acos, Tan, Atan };
 
-// SQRT, SQR, LN and LOG report every fault and store the condition word; the others
-// swallow an invalid operation (ACCU1 keeps its operand) and leave the condition word.
-constexpr bool ReportsAll(Fn f) { return f == Fn::Sqrt || f == Fn::Sqr || f == Fn::Ln || f == Fn::Log; }
-
+// Each on ACCU1 in extended precision; an operand outside the function's domain gives a
+// NaN, a pole an infinity, both shown in the status bits like any other result.
 template <Fn F, class T>
 void MathFn() {
     T x = AccuAs<T>(Cpu.Accu1);
@@ -135,37 +124,25 @@ void MathFn() {
         if (std::bit_cast<U>(x) == ~U{0}) x = std::bit_cast<T>(static_cast<U>(~U{0} >> 1));
     }
     const long double v = x;
-    bool invalid = IsSignalingNaN(x), zeroDivide = false;
     long double r = v;
     if (!std::isnan(v)) {
         switch (F) {
-        case Fn::Sqrt: invalid = v < 0; if (!invalid) r = std::sqrt(v); break;
+        case Fn::Sqrt: r = std::sqrt(v); break;
         case Fn::Sqr: r = v * v; break;
-        case Fn::Ln:
-        case Fn::Log:
-            invalid = v < 0;
-            zeroDivide = v == 0;
-            if (!invalid && !zeroDivide) r = F == Fn::Ln ? std::log(v) : std::log(v) / std::log(10.0L);
-            break;
+        case Fn::Ln: r = std::log(v); break;
+        case Fn::Log: r = std::log(v) / std::log(10.0L); break;
         case Fn::Exp: r = std::exp(v); break;
-        case Fn::Sin: invalid = std::isinf(v); if (!invalid) r = std::sin(v); break;
-        case Fn::Cos: invalid = std::isinf(v); if (!invalid) r = std::cos(v); break;
-        case Fn::Tan: invalid = std::isinf(v); if (!invalid) r = std::sin(v) / std::cos(v); break;
-        case Fn::Asin: invalid = v < -1 || v > 1; if (!invalid) r = std::asin(v); break;
-        case Fn::Acos: invalid = v < -1 || v > 1; if (!invalid) r = std::acos(v); break;
+        case Fn::Sin: r = std::sin(v); break;
+        case Fn::Cos: r = std::cos(v); break;
+        case Fn::Tan: r = std::sin(v) / std::cos(v); break;
+        case Fn::Asin: r = std::asin(v); break;
+        case Fn::Acos: r = std::acos(v); break;
         case Fn::Atan: r = std::atan(v); break;
         }
     }
-    if (invalid) {
-        if constexpr (ReportsAll(F)) RaiseFloatInvalid();
-        Cpu.IP += 1;
-        return;
-    }
-    if (zeroDivide) RaiseFloatZeroDivide();
     const T res = static_cast<T>(r);
-    if (std::isinf(res) && std::isfinite(v)) RaiseFloatOverflow();
     SetAccuAs<T>(Cpu.Accu1, res);
-    if constexpr (ReportsAll(F)) Cpu.ConditionWord = 0;
+    SetRealStatus(res);
     Cpu.IP += 1;
 }
 

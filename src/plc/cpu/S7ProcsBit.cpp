@@ -257,17 +257,18 @@ void kX__pr() { Close<TCheckOp::X>(); }
 void kXN_pr() { Close<TCheckOp::XN>(); }
 void OO__pr() { Cpu.IP += 1; }
 
-// Status sub-procedures: they only fill the status test bit.
+// Status sub-procedures: they only fill the status test bit. The result tests read CC1
+// CC0 (0 0 zero, 0 1 negative, 1 0 positive, 1 1 unordered, which none but UO holds for).
 void BIE_sy() { Cpu.StatusTest = Cpu.BR; }
-void OV__sy() { Cpu.StatusTest = (Cpu.ConditionWord & kCcOverflow) != 0; }
+void OV__sy() { Cpu.StatusTest = Cpu.OV; }
 void OS__sy() { Cpu.StatusTest = Cpu.OS; }
 void OR__sy() { Cpu.StatusTest = Cpu.OR; }
-void g0__sy() { Cpu.StatusTest = (Cpu.ConditionWord & (kCcZero | kCcSign)) == 0; }
-void k0__sy() { Cpu.StatusTest = (Cpu.ConditionWord & kCcSign) != 0; }
-void ug0_sy() { Cpu.StatusTest = (Cpu.ConditionWord & kCcZero) == 0; }
-void gg0_sy() { Cpu.StatusTest = (Cpu.ConditionWord & kCcSign) == 0; }
-void kg0_sy() { Cpu.StatusTest = (Cpu.ConditionWord & (kCcZero | kCcSign)) != 0; }
-void gl0_sy() { Cpu.StatusTest = (Cpu.ConditionWord & kCcZero) != 0; }
+void g0__sy() { Cpu.StatusTest = Cpu.CC1 & (Cpu.CC0 ^ 1); }
+void k0__sy() { Cpu.StatusTest = (Cpu.CC1 ^ 1) & Cpu.CC0; }
+void ug0_sy() { Cpu.StatusTest = Cpu.CC1 ^ Cpu.CC0; }
+void gg0_sy() { Cpu.StatusTest = Cpu.CC0 ^ 1; }
+void kg0_sy() { Cpu.StatusTest = Cpu.CC1 ^ 1; }
+void gl0_sy() { Cpu.StatusTest = (Cpu.CC1 | Cpu.CC0) ^ 1; }
 void UO__sy() { Cpu.StatusTest = Cpu.CC1 & Cpu.CC0; }
 
 // ---- name table ---------------------------------------------------------------------

@@ -43,6 +43,7 @@ bool EnterBlock(int32_t start) {
     SetHostDWord(lp + 5, static_cast<uint32_t>(s));
     Cpu.LP = lp;
     Cpu.IP = start + 2;
+    Cpu.OS = 0;  // as every block call on S7
     return true;
 }
 
@@ -159,10 +160,12 @@ void EndBlock() {
     PopFrame();
     const uint32_t link = HeaderLink(Cpu.LP);
     Cpu.LP = link < kLocalStackSize ? S7LocalStack + link : LocalStartTop();
+    Cpu.OS = 0;  // as every block end on S7
 }
 
 void EndProgram() {
     ProgramEnd = 1;
+    Cpu.OS = 0;
     --CallDepth;
     uint8_t st = CpuState.load(std::memory_order_relaxed);
     uint8_t next;

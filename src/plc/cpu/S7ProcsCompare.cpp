@@ -3,7 +3,6 @@
 #include "plc/cpu/S7ProcsCompare.h"
 
 #include <cmath>
-#include <limits>
 #include <type_traits>
 
 #include "plc/cpu/S7AccuOps.h"
@@ -32,25 +31,23 @@ constexpr bool kFullStatus = std::is_same_v<T, int16_t> || std::is_same_v<T, int
 template <Rel R, class T>
 void Compare() {
     const T a = AccuAs<T>(Cpu.Accu2), b = AccuAs<T>(Cpu.Accu1);
-    if constexpr (std::is_floating_point_v<T>) {
-        // An unordered comparison is an invalid operation; the RLO stays as it was.
-        if (std::isnan(a) || std::isnan(b)) RaiseFloatInvalid();
-    }
     Cpu.IP += 1;
-    Cpu.RLO = Holds<R>(a, b) ? 1 : 0;
     if constexpr (kFullStatus<T>) {
         Cpu.FirstCheck = 0;
         if constexpr (std::is_floating_point_v<T>) {
-            // The sign bit stays 0: SPM never jumps after a REAL comparison.
-            Cpu.ConditionWord = static_cast<uint16_t>((a == b ? kCcZero : 0) | (a < b ? kCcCarry : 0));
-        } else {
-            using U = std::make_unsigned_t<T>;
-            const int64_t d = static_cast<int64_t>(a) - b;
-            const bool overflow = d < std::numeric_limits<T>::min() || d > std::numeric_limits<T>::max();
-            const bool carry = static_cast<U>(a) < static_cast<U>(b);
-            Cpu.ConditionWord = CcOf(static_cast<uint32_t>(d), sizeof(T) * 8, overflow, carry);
+            // A NaN on either side: unordered, which no relation holds for.
+            if (std::isnan(a) || std::isnan(b)) {
+                Cpu.RLO = 0;
+                SetUnordered();
+                return;
+            }
         }
+        // CC1 CC0 tell the relation of ACCU2 to ACCU1: 1 0 greater, 0 0 equal, 0 1 less.
+        Cpu.CC1 = a > b;
+        Cpu.CC0 = a < b;
+        Cpu.OV = 0;
     }
+    Cpu.RLO = Holds<R>(a, b) ? 1 : 0;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // Comparisons of ACCU2 (left) with ACCU1 (right) into the RLO, one procedure per type and
 // relation, one cell each. The INT, DINT, REAL and LREAL forms also start a new logic
-// combination (first check 0) and replace the condition word; the SINT, BYTE, WORD and
-// UDINT forms leave both.
+// combination (first check 0) and set CC1 CC0 to the relation (a NaN: unordered, with OV
+// and OS); the SINT, BYTE, WORD and UDINT forms leave both.
 
 #include <span>
 

@@ -40,10 +40,9 @@ uint32_t ToBcd(uint32_t v, int digits) {
 template <class T, int Digits, int32_t Max>
 void IntToBcd() {
     const T v = AccuAs<T>(Cpu.Accu1);
-    if (v > Max || v < -Max) {
-        Cpu.OV = 1;
-        Cpu.OS = 1;
-    } else {
+    const bool outside = v > Max || v < -Max;
+    SetOverflow(outside);
+    if (!outside) {
         constexpr uint32_t kSignShift = Digits * 4;
         const uint32_t bcd = v < 0 ? ToBcd(static_cast<uint32_t>(-v), Digits) | (0xFu << kSignShift)
                                    : ToBcd(static_cast<uint32_t>(v), Digits);
@@ -56,32 +55,46 @@ void IntToBcd() {
 
 enum class Rnd { Nearest, Plus, Minus, Trunc };
 
-// The value (with the constant below one half added or taken away first) as a 64-bit
-// integer, low 32 bits into ACCU1; a NaN or a value outside the 64-bit range leaves ACCU1.
+// The value rounded (RND+ towards plus, RND- towards minus infinity) as a 64-bit integer,
+// low 32 bits into ACCU1; a NaN or a value outside the 64-bit range leaves ACCU1. One
+// outside the DINT range sets OV and OS.
 template <class T, Rnd R>
 void RoundToDint() {
-    constexpr long double kHalf = std::is_same_v<T, float> ? 0.499999L : 0.499999999L;
-    long double v = AccuAs<T>(Cpu.Accu1);
-    if constexpr (R == Rnd::Plus) v += kHalf;
-    else if constexpr (R == Rnd::Minus) v -= kHalf;
-    const long double r = R == Rnd::Trunc ? std::trunc(v) : std::nearbyint(v);
+    const long double v = AccuAs<T>(Cpu.Accu1);
+    long double r;
+    if constexpr (R == Rnd::Plus) r = std::ceil(v);
+    else if constexpr (R == Rnd::Minus) r = std::floor(v);
+    else if constexpr (R == Rnd::Trunc) r = std::trunc(v);
+    else r = std::nearbyint(v);
     constexpr long double kTwo63 = 9223372036854775808.0L;
     if (!std::isnan(r) && r >= -kTwo63 && r < kTwo63)
         SetLoDWord(Cpu.Accu1, static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(r))));
+    SetOverflow(!(r >= -2147483648.0L && r <= 2147483647.0L));
     Cpu.IP += 1;
 }
 
 // ---- complements and absolute values ------------------------------------------------
 
-// NEG and ABS of the integer types: INT and SINT wrap, DINT is the host's overflow.
-template <class T, bool Abs>
-void NegOrAbs() {
+// NEGI and NEGD: the smallest value stays as it is, with OV and OS.
+template <class T>
+void Negate() {
+    using U = std::make_unsigned_t<T>;
+    const T v = AccuAs<T>(Cpu.Accu1);
+    const T r = static_cast<T>(U{0} - static_cast<U>(v));
+    SetAccuAs<T>(Cpu.Accu1, r);
+    SetCcOfSign(r);
+    SetOverflow(v == std::numeric_limits<T>::min());
+    Cpu.IP += 1;
+}
+
+// ABS of the integer types: INT and SINT wrap, DINT is the host's overflow.
+template <class T>
+void IntAbs() {
     const T v = AccuAs<T>(Cpu.Accu1);
     if constexpr (sizeof(T) == 4) {
         if (v == std::numeric_limits<T>::min()) RaiseIntOverflow();
     }
-    const bool negate = !Abs || v < 0;
-    SetAccuAs<T>(Cpu.Accu1, negate ? static_cast<T>(0u - static_cast<std::make_unsigned_t<T>>(v)) : v);
+    SetAccuAs<T>(Cpu.Accu1, v < 0 ? static_cast<T>(0u - static_cast<std::make_unsigned_t<T>>(v)) : v);
     Cpu.IP += 1;
 }
 
@@ -149,13 +162,13 @@ void INVDpr() {
     Cpu.IP += 1;
 }
 
-void NEGIpr() { NegOrAbs<int16_t, false>(); }
-void NEGDpr() { NegOrAbs<int32_t, false>(); }
+void NEGIpr() { Negate<int16_t>(); }
+void NEGDpr() { Negate<int32_t>(); }
 void NEGRpr() { SignBitOp<31, false>(); }
 void NEGLRpr() { SignBitOp<63, false>(); }
-void ABS_SINT_pr() { NegOrAbs<int8_t, true>(); }
-void ABS_INT_pr() { NegOrAbs<int16_t, true>(); }
-void ABS_DINT_pr() { NegOrAbs<int32_t, true>(); }
+void ABS_SINT_pr() { IntAbs<int8_t>(); }
+void ABS_INT_pr() { IntAbs<int16_t>(); }
+void ABS_DINT_pr() { IntAbs<int32_t>(); }
 void ABS_REAL_pr() { SignBitOp<31, true>(); }
 void ABS_LREAL_pr() { SignBitOp<63, true>(); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Conversions, rounding, complements and absolute values of ACCU1 in place, one cell
-// each. They change neither the RLO, the first check nor the condition word; the BCD
-// conversions report a value out of range in OV and OS.
+// each. They change neither the RLO nor the first check. ITB, DTB and the roundings report
+// a value out of range in OV and OS; NEGI and NEGD set CC1, CC0, OV and OS as their result
+// asks; the others leave the status bits.
 
 #include <span>
 

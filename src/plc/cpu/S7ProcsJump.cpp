@@ -10,28 +10,27 @@ namespace {
 
 enum class J {
     Always, Rlo1, Rlo0, Rlo1Br, Rlo0Br, Br1, Br0, Zero, NotZero, Plus, Minus, MinusZero, PlusZero,
-    Overflow, Os, Never
+    Overflow, Os, Unordered
 };
 
 template <J C>
 void Jump() {
-    const uint16_t cc = Cpu.ConditionWord;
-    const bool zero = cc & kCcZero, sign = cc & kCcSign;
+    const uint8_t cc1 = Cpu.CC1, cc0 = Cpu.CC0;
     bool taken;
     if constexpr (C == J::Always) taken = true;
     else if constexpr (C == J::Rlo1 || C == J::Rlo1Br) taken = Cpu.RLO;
     else if constexpr (C == J::Rlo0 || C == J::Rlo0Br) taken = !Cpu.RLO;
     else if constexpr (C == J::Br1) taken = Cpu.BR;
     else if constexpr (C == J::Br0) taken = !Cpu.BR;
-    else if constexpr (C == J::Zero) taken = zero;
-    else if constexpr (C == J::NotZero) taken = !zero;
-    else if constexpr (C == J::Plus) taken = !zero && !sign;
-    else if constexpr (C == J::Minus) taken = sign;
-    else if constexpr (C == J::MinusZero) taken = zero || sign;
-    else if constexpr (C == J::PlusZero) taken = !sign;
-    else if constexpr (C == J::Overflow) taken = cc & kCcOverflow;
+    else if constexpr (C == J::Zero) taken = !cc1 && !cc0;
+    else if constexpr (C == J::NotZero) taken = cc1 != cc0;
+    else if constexpr (C == J::Plus) taken = cc1 && !cc0;
+    else if constexpr (C == J::Minus) taken = !cc1 && cc0;
+    else if constexpr (C == J::MinusZero) taken = !cc1;
+    else if constexpr (C == J::PlusZero) taken = !cc0;
+    else if constexpr (C == J::Overflow) taken = Cpu.OV;
     else if constexpr (C == J::Os) taken = Cpu.OS;
-    else taken = false;
+    else taken = cc1 && cc0;  // unordered
 
     // Registers changed on both paths.
     if constexpr (C == J::Rlo1Br || C == J::Rlo0Br) Cpu.BR = Cpu.RLO;

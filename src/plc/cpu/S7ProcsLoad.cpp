@@ -235,9 +235,12 @@ void LK_und_IDBNr() {
     SetAccu1<4>((DbNumberOf(Cpu.DIReg) << 16) | CellU32(1));
     Cpu.IP += 2;
 }
-// There is no assembled status word: L STW and T STW only step over their cell.
-void LSTWOpr() { Cpu.IP += 1; }
-void TSTWOpr() { Cpu.IP += 1; }
+// L STW loads the status word like any word; T STW writes bits 0..8 of ACCU1 into it.
+void LSTWOpr() { LoadNumber(StatusWord()); }
+void TSTWOpr() {
+    SetStatusWord(static_cast<uint16_t>(Cpu.Accu1));
+    Cpu.IP += 1;
+}
 
 // ---- name table ---------------------------------------------------------------------
 

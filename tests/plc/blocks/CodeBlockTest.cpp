@@ -208,6 +208,27 @@ TEST(CodeBlock, StructuredTextNamesCannotLeaveTheProjectFolder) {
     fs::remove_all(outer);
 }
 
+TEST(CodeBlock, StructuredTextFailedSaveKeepsTheModifiedMarks) {
+    namespace fs = std::filesystem;
+    const fs::path old = fs::current_path();
+    const fs::path dir = fs::temp_directory_path() / ("korvex_stsave_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Motor.ST" / "keep");  // a folder is not replaced by a file
+    fs::current_path(dir);
+    {
+        TSTBau st;
+        st.SetStName("Motor");
+        st.FBauModified = true;
+        st.FDeklaB->FModified = true;
+        EXPECT_FALSE(st.SaveToFile());
+        EXPECT_TRUE(st.FBauModified);
+        EXPECT_TRUE(st.FDeklaB->FModified) << "writing the bytes took the mark; the failure gives it back";
+        EXPECT_TRUE(fs::is_directory(dir / "Motor.ST" / "keep"));
+    }
+    fs::current_path(old);
+    fs::remove_all(dir);
+}
+
 TEST(CodeBlock, StructuredTextInitByKind) {
     TSTBau st;
     st.SetBauTyp(FC_Opt);

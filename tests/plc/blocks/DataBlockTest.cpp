@@ -95,11 +95,14 @@ TEST_F(DataBlocks, SavedUnderTheNameOfAnotherNumberTheBlockTakesThatNumber) {
     EXPECT_FALSE(fs::exists(dir / "FB7.S7"));
 }
 
-TEST_F(DataBlocks, FailedReplaceIsReportedAndKeepsTheOldFile) {
+TEST_F(DataBlocks, FailedReplaceIsReportedAndKeepsTheOldFileAndTheModifiedMark) {
     TS7DB* db = MakeDb(5, 1);
     fs::create_directory(dir / "DB5.S7");  // nothing can be renamed over a folder
+    db->DekloB()->FModified = true;
     EXPECT_THROW(db->SaveToFile(), ECannotSaveError);
     EXPECT_TRUE(fs::is_directory(dir / "DB5.S7"));
+    EXPECT_TRUE(db->DekloB()->FModified) << "the changes are still not saved";
+    EXPECT_EQ(db->GetBauNr(), 5);
 }
 
 TEST_F(DataBlocks, OlderWindowRecordWithoutColumnsGetsTheDefaults) {
@@ -351,6 +354,28 @@ TEST_F(DataBlocks, InstanceCheckNumberZeroAndRenewalOfAChangedFb) {
     ASSERT_EQ(db->DekloB()->Count(), 2u);
     EXPECT_EQ(db->GetByteAtPos(3), 9) << "the memory holds the new defaults";
     EXPECT_FALSE(fs::exists(dir / "DB1.S7")) << "a renewed block is not saved";
+}
+
+// An instance DB of one FB is not taken for another block's: not for another FB, nor for an
+// SFB of the same number, even with the same declaration; it is left as it is.
+TEST_F(DataBlocks, InstanceCheckRefusesTheDbOfAnotherBlock) {
+    TS7DeklaB fb(nullptr, nullptr, FB_Opt, 10, nullptr, "FB");
+    AddDecl(fb, "a", InDekla, "INT");
+    fb.UpdateMainDekla();
+    DbList().SetBlock(std::make_unique<TS7DB>(DB_Opt, NrSym(1), &fb));
+    for (auto [kind, nr] : {std::pair{FB_Opt, 11}, std::pair{SFBOpt, 10}}) {
+        SCOPED_TRACE(BauTypNrToStr(kind, static_cast<uint16_t>(nr)));
+        TS7DeklaB other(nullptr, nullptr, kind, static_cast<uint16_t>(nr), nullptr, "FB");
+        AddDecl(other, "a", InDekla, "INT");
+        other.UpdateMainDekla();
+        EXPECT_FALSE(CheckInstanzDb(&other, 1));
+        EXPECT_FALSE(boxes.Saw("paßt nicht mehr"));
+        const TS7DB* db = DbList().GiveDBlock(1);
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(db->DekloB()->FInstAdr.Opt, FB_Opt);
+        EXPECT_EQ(db->DekloB()->FInstAdr.ByteNr, 10);
+    }
+    EXPECT_TRUE(CheckInstanzDb(&fb, 1));
 }
 
 // The user-defined types of the project as the PLC program would answer them.

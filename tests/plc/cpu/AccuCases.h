@@ -1,6 +1,6 @@
 #pragma once
 // Table rows for the accumulator procedures: (procedure, ACCU2, ACCU1, operand cell ->
-// ACCU1, condition word), run as one statement.
+// ACCU1, result bits), run as one statement.
 
 #include <bit>
 #include <cstdint>
@@ -16,14 +16,24 @@ inline uint64_t H(uint32_t low) { return kHigh | low; }
 inline uint64_t R(float f) { return H(std::bit_cast<uint32_t>(f)); }
 inline uint64_t LR(double d) { return std::bit_cast<uint64_t>(d); }
 
-inline constexpr int kCcKept = -1;  // the condition word must be the one before
+// Result bits expected after a statement, in their places of the status word.
+inline constexpr int CC1 = 0x80, CC0 = 0x40, OV = 0x20, OS = 0x10;
+inline constexpr int kStKept = -1;  // the bits must be the ones before
+
+inline int ResultBits() { return Cpu.CC1 << 7 | Cpu.CC0 << 6 | Cpu.OV << 5 | Cpu.OS << 4; }
+inline void SetResultBits(int st) {
+    Cpu.CC1 = (st & CC1) ? 1 : 0;
+    Cpu.CC0 = (st & CC0) ? 1 : 0;
+    Cpu.OV = (st & OV) ? 1 : 0;
+    Cpu.OS = (st & OS) ? 1 : 0;
+}
 
 struct AccuCase {
     const char* proc;
     uint64_t accu2, accu1;
     intptr_t cell;       // the operand cell (ignored by one-cell procedures)
     uint64_t expected;   // ACCU1 after
-    int cc;              // condition word after, or kCcKept
+    int st;              // result bits after, or kStKept
 };
 
 inline std::ostream& operator<<(std::ostream& os, const AccuCase& c) {
@@ -36,8 +46,9 @@ inline void ReleaseStop() {
     BlockRunning.store(false);
 }
 
-// The condition word put before each row, so that a kept one shows.
-inline constexpr uint16_t kCcBefore = 0x00C1;
+// The result bits put before each row, so that kept ones show, and OS clear, so that the
+// rows show the statements that store an overflow.
+inline constexpr int kStBefore = CC1 | CC0 | OV;
 
 class AccuTable : public ProcExecTest, public ::testing::WithParamInterface<AccuCase> {
 protected:
@@ -47,11 +58,11 @@ protected:
         ASSERT_NE(e, nullptr) << c.proc;
         Cpu.Accu2 = c.accu2;
         Cpu.Accu1 = c.accu1;
-        Cpu.ConditionWord = kCcBefore;
+        SetResultBits(kStBefore);
         Exec(e->Proc, {IntCell(c.cell)});
         EXPECT_EQ(Cpu.Accu1, c.expected) << std::hex << Cpu.Accu1;
         EXPECT_EQ(Cpu.Accu2, c.accu2);
-        EXPECT_EQ(Cpu.ConditionWord, c.cc == kCcKept ? kCcBefore : c.cc) << std::hex << Cpu.ConditionWord;
+        EXPECT_EQ(ResultBits(), c.st == kStKept ? kStBefore : c.st) << std::hex << "bits 0x" << ResultBits();
         EXPECT_EQ(Advanced(), e->Cells);
     }
 };

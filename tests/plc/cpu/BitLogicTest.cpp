@@ -245,22 +245,32 @@ TEST_F(BitProcTest, OrBracketInsideAStringCombinesWithTheRlo) {
     EXPECT_EQ(Cpu.RLO, 1);
 }
 
-TEST_F(BitProcTest, StatusChecksReadTheConditionWord) {
+// The result checks read CC1 CC0 (0 0 zero, 0 1 negative, 1 0 positive, 1 1 unordered).
+TEST_F(BitProcTest, StatusChecksReadTheResultBits) {
     struct {
         const char* sub;
-        uint16_t cw;
-        uint8_t expected;
-    } cases[] = {
-        {"g0__sy", 0, 1},       {"g0__sy", kCcZero, 0}, {"k0__sy", kCcSign, 1},     {"ug0_sy", kCcZero, 0},
-        {"gg0_sy", kCcSign, 0}, {"kg0_sy", kCcZero, 1}, {"gl0_sy", kCcZero, 1},     {"OV__sy", kCcOverflow, 1},
-        {"OV__sy", 0, 0},
-    };
+        const char* holds;  // for CC1 CC0 = 00, 01, 10, 11
+    } cases[] = {{"g0__sy", "0010"}, {"k0__sy", "0100"}, {"ug0_sy", "0110"}, {"gg0_sy", "1010"},
+                 {"kg0_sy", "1100"}, {"gl0_sy", "1000"}, {"UO__sy", "0001"}};
     for (const auto& c : cases) {
-        Cpu.ConditionWord = c.cw;
+        for (int cc = 0; cc < 4; ++cc) {
+            Cpu.CC1 = static_cast<uint8_t>(cc >> 1);
+            Cpu.CC0 = static_cast<uint8_t>(cc & 1);
+            Cpu.FirstCheck = 1;
+            ExecName("U___sy", {ProcCell(FindProcByName(c.sub)->Proc)});
+            EXPECT_EQ(Cpu.RLO, c.holds[cc] - '0') << c.sub << " CC1 CC0 = " << (cc >> 1) << (cc & 1);
+            EXPECT_EQ(Cpu.IP, kAt + 2);
+        }
+    }
+    for (uint8_t ov : {0, 1}) {
+        Cpu.OV = ov;
+        Cpu.OS = ov ^ 1;
         Cpu.FirstCheck = 1;
-        ExecName("U___sy", {ProcCell(FindProcByName(c.sub)->Proc)});
-        EXPECT_EQ(Cpu.RLO, c.expected) << c.sub << " " << c.cw;
-        EXPECT_EQ(Cpu.IP, kAt + 2);
+        ExecName("U___sy", {ProcCell(&OV__sy)});
+        EXPECT_EQ(Cpu.RLO, ov);
+        Cpu.FirstCheck = 1;
+        ExecName("U___sy", {ProcCell(&OS__sy)});
+        EXPECT_EQ(Cpu.RLO, ov ^ 1);
     }
     Cpu.BR = 1;
     Cpu.FirstCheck = 1;

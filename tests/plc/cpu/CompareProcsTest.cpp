@@ -1,4 +1,4 @@
-// Comparisons of ACCU2 with ACCU1: RLO, first check and condition word.
+// Comparisons of ACCU2 with ACCU1: RLO, first check and result bits.
 
 #include <limits>
 
@@ -9,13 +9,14 @@ using namespace cputest;
 
 namespace {
 
-constexpr uint16_t Z = 0x0040, S = 0x0080, OV = 0x0800, C = 0x0001;
+// CC1 CC0 after a comparison: 1 0 greater, 0 0 equal, 0 1 less, 1 1 unordered.
+constexpr int GT = CC1, EQ = 0, LT = CC0, kUnordered = CC1 | CC0 | OV | OS;
 
 struct CompareCase {
     const char* proc;
     uint64_t accu2, accu1;
     uint8_t rlo;
-    int cc;  // kCcKept for the forms that leave condition word and first check
+    int st;  // result bits, kStKept for the forms that leave them and the first check
 };
 
 class CompareTable : public ProcExecTest, public ::testing::WithParamInterface<CompareCase> {};
@@ -26,50 +27,57 @@ TEST_P(CompareTable, GivesRloAndStatus) {
     Cpu.Accu1 = c.accu1;
     Cpu.RLO = c.rlo ^ 1;
     Cpu.FirstCheck = 1;
-    Cpu.ConditionWord = kCcBefore;
+    SetResultBits(kStBefore);
     Exec(c.proc);
     EXPECT_EQ(Cpu.RLO, c.rlo) << c.proc;
     EXPECT_EQ(Cpu.Accu1, c.accu1);
     EXPECT_EQ(Cpu.Accu2, c.accu2);
     EXPECT_EQ(Advanced(), 1);
-    if (c.cc == kCcKept) {
+    if (c.st == kStKept) {
         EXPECT_EQ(Cpu.FirstCheck, 1) << c.proc;
-        EXPECT_EQ(Cpu.ConditionWord, kCcBefore) << c.proc;
+        EXPECT_EQ(ResultBits(), kStBefore) << c.proc;
     } else {
         EXPECT_EQ(Cpu.FirstCheck, 0) << c.proc;
-        EXPECT_EQ(Cpu.ConditionWord, c.cc) << c.proc << std::hex << " cc=" << Cpu.ConditionWord;
+        EXPECT_EQ(ResultBits(), c.st) << c.proc << std::hex << " bits=0x" << ResultBits();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, CompareTable, ::testing::Values(
-    // Only the low word counts for INT, the low 32 bits for DINT.
-    CompareCase{"glIpr", 65541, 5, 1, Z},
-    CompareCase{"glDpr", 65541, 5, 0, 0},
-    // The wrapped difference 60000 reads negative with overflow; unsigned 30000 < 35536.
-    CompareCase{"gI_pr", 30000, 0xFFFF8AD0, 1, S | OV | C},
-    CompareCase{"kI_pr", 0xFFFF, 1, 1, S},
-    CompareCase{"ggIpr", 0x8000, 0x7FFF, 0, OV},
-    CompareCase{"kgDpr", 5, 5, 1, Z},
-    CompareCase{"gD_pr", 0xFFFFFFFF, 0x80000000, 1, 0},
-    CompareCase{"ugDpr", 1, 2, 1, S | C},
-    CompareCase{"kD_pr", 0x0000000100000001ull, 2, 1, S | C},
+    // Only the low word counts for INT, the low 32 bits for DINT. OV is cleared, OS kept.
+    CompareCase{"glIpr", 65541, 5, 1, EQ},
+    CompareCase{"glDpr", 65541, 5, 0, GT},
+    // The relation itself, also where the difference leaves the range (30000 - -30000).
+    CompareCase{"gI_pr", 30000, 0xFFFF8AD0, 1, GT},
+    CompareCase{"kI_pr", 0xFFFF, 1, 1, LT},
+    CompareCase{"ggIpr", 0x8000, 0x7FFF, 0, LT},
+    CompareCase{"kgDpr", 5, 5, 1, EQ},
+    CompareCase{"gD_pr", 0xFFFFFFFF, 0x80000000, 1, GT},
+    CompareCase{"ugDpr", 1, 2, 1, LT},
+    CompareCase{"kD_pr", 0x0000000100000001ull, 2, 1, LT},
+    CompareCase{"kD_pr", 0x80000000, 0x7FFFFFFF, 1, LT},
     // BYTE is unsigned and SINT signed; neither touches the status.
-    CompareCase{"kB_pr", 0xFF, 0x01, 0, kCcKept},
-    CompareCase{"kS_pr", 0xFF, 0x01, 1, kCcKept},
-    CompareCase{"ggWpr", 0x8000, 0x7FFF, 1, kCcKept},
-    CompareCase{"glWpr", 0x12340001, 1, 1, kCcKept},
-    CompareCase{"kgUpr", 0xFFFFFFFF, 1, 0, kCcKept},
-    CompareCase{"gU_pr", 0x80000000, 0x7FFFFFFF, 1, kCcKept},
-    CompareCase{"ugSpr", 0x180, 0x80, 0, kCcKept},
-    // REAL and LREAL: zero on equality, carry when less, sign and overflow always 0.
-    CompareCase{"glRpr", R(0.0f), R(-0.0f), 1, Z},
-    CompareCase{"kR_pr", R(1.0f), R(2.0f), 1, C},
-    CompareCase{"gR_pr", R(-1.0f), R(-2.0f), 1, 0},
-    CompareCase{"kgRpr", R(3.0f), R(2.0f), 0, 0},
-    CompareCase{"gLgRpr", LR(2.0), LR(2.0), 1, Z},
-    CompareCase{"gLR_pr", LR(1.0), LR(1.0 + 1e-15), 0, C},
-    CompareCase{"ugLRpr", LR(1.0), LR(2.0), 1, C},
-    CompareCase{"kgLRpr", LR(-0.0), LR(0.0), 1, Z}));
+    CompareCase{"kB_pr", 0xFF, 0x01, 0, kStKept},
+    CompareCase{"kS_pr", 0xFF, 0x01, 1, kStKept},
+    CompareCase{"ggWpr", 0x8000, 0x7FFF, 1, kStKept},
+    CompareCase{"glWpr", 0x12340001, 1, 1, kStKept},
+    CompareCase{"kgUpr", 0xFFFFFFFF, 1, 0, kStKept},
+    CompareCase{"gU_pr", 0x80000000, 0x7FFFFFFF, 1, kStKept},
+    CompareCase{"ugSpr", 0x180, 0x80, 0, kStKept},
+    CompareCase{"glRpr", R(0.0f), R(-0.0f), 1, EQ},
+    CompareCase{"kR_pr", R(1.0f), R(2.0f), 1, LT},
+    CompareCase{"gR_pr", R(-1.0f), R(-2.0f), 1, GT},
+    CompareCase{"kgRpr", R(3.0f), R(2.0f), 0, GT},
+    CompareCase{"gLgRpr", LR(2.0), LR(2.0), 1, EQ},
+    CompareCase{"gLR_pr", LR(1.0), LR(1.0 + 1e-15), 0, LT},
+    CompareCase{"ugLRpr", LR(1.0), LR(2.0), 1, LT},
+    CompareCase{"kgLRpr", LR(-0.0), LR(0.0), 1, EQ},
+    // A NaN on either side is unordered: RLO 0 for every relation, <> included.
+    CompareCase{"glRpr", R(1.0f), H(0x7FC00000), 0, kUnordered},
+    CompareCase{"ugRpr", H(0xFFFFFFFF), R(1.0f), 0, kUnordered},
+    CompareCase{"kgRpr", H(0x7FA00000), R(1.0f), 0, kUnordered},
+    CompareCase{"ggRpr", R(std::numeric_limits<float>::infinity()), H(0x7FC00000), 0, kUnordered},
+    CompareCase{"kLR_pr", LR(1.0), 0x7FF8000000000000ull, 0, kUnordered},
+    CompareCase{"ugLRpr", 0x7FF8000000000000ull, 0x7FF8000000000000ull, 0, kUnordered}));
 
 TEST(CompareNames, EveryTypeHasSixRelations) {
     // One name breaks the pattern: the LREAL >= is gLgRpr.
@@ -92,46 +100,36 @@ TEST(CompareNames, EveryTypeHasSixRelations) {
     EXPECT_EQ(found, 48);
 }
 
-TEST_F(ProcExecTest, NanComparisonStopsBeforeTheRlo) {
-    const struct {
-        const char* proc;
-        uint64_t accu2, accu1;
-    } cases[] = {{"glRpr", R(1.0f), H(0x7FC00000)},
-                 {"ugRpr", H(0xFFFFFFFF), R(1.0f)},
-                 {"kLR_pr", LR(1.0), 0x7FF8000000000000ull}};
-    for (const auto& c : cases) {
-        const char* p = c.proc;
-        Cpu.Accu2 = c.accu2;
-        Cpu.Accu1 = c.accu1;
-        Cpu.RLO = 1;
-        Cpu.FirstCheck = 1;
-        EXPECT_THROW(Exec(p), EHostFault) << p;
-        EXPECT_EQ(Cpu.RLO, 1);
-        EXPECT_EQ(Cpu.FirstCheck, 1);
-        ReleaseStop();
-        EXPECT_EQ(RunError(Proc(p)), 808) << p;
-    }
+TEST_F(ProcExecTest, NanComparisonIsNoRuntimeError) {
+    Cpu.Accu2 = R(1.0f);
+    Cpu.Accu1 = H(0x7FC00000);
+    EXPECT_EQ(RunError(Proc("glRpr")), 0);
+    EXPECT_FALSE(CpuStopped());
 }
 
+// Jumps and status checks read the relation: SPM after less, SPP after greater, SPZ after
+// equal, SPU after a NaN; U >0 and U <0 as the jumps.
 TEST_F(ProcExecTest, ComparisonFeedsTheJumpsAndStatusChecks) {
-    // After a REAL comparison SPM never jumps and SPP jumps whenever the values differ.
-    Cpu.Accu2 = R(1.0f);
-    Cpu.Accu1 = R(2.0f);
-    Exec("kR_pr");
-    Exec("SPM__pr", {IntCell(10)});
-    EXPECT_EQ(Advanced(), 2);
-    Exec("SPP__pr", {IntCell(10)});
-    EXPECT_EQ(Advanced(), 10);
-    // After an INT comparison SPM jumps on less.
-    Cpu.Accu2 = 1;
-    Cpu.Accu1 = 2;
-    Exec("kI_pr");
-    Exec("SPM__pr", {IntCell(10)});
-    EXPECT_EQ(Advanced(), 10);
-    Cpu.Accu2 = Cpu.Accu1 = 7;
-    Exec("ugIpr");
-    Exec("SPZ__pr", {IntCell(-4)});
-    EXPECT_EQ(Advanced(), -4);
+    struct {
+        const char* compare;
+        uint64_t accu2, accu1;
+        const char* jump;
+        bool taken;
+    } cases[] = {{"kR_pr", R(1.0f), R(2.0f), "SPM__pr", true},   {"kR_pr", R(1.0f), R(2.0f), "SPP__pr", false},
+                 {"gR_pr", R(3.0f), R(2.0f), "SPP__pr", true},   {"kI_pr", 1, 2, "SPM__pr", true},
+                 {"gI_pr", 30000, 0xFFFF8AD0, "SPP__pr", true},  {"gI_pr", 30000, 0xFFFF8AD0, "SPO__pr", false},
+                 {"ugIpr", 7, 7, "SPZ__pr", true},               {"ugIpr", 7, 7, "SPN__pr", false},
+                 {"glRpr", R(1.0f), H(0x7FC00000), "SPU__pr", true},
+                 {"glRpr", R(1.0f), H(0x7FC00000), "SPZ__pr", false},
+                 {"glRpr", R(1.0f), H(0x7FC00000), "SPN__pr", false},
+                 {"glRpr", R(1.0f), R(1.0f), "SPU__pr", false}};
+    for (const auto& c : cases) {
+        Cpu.Accu2 = c.accu2;
+        Cpu.Accu1 = c.accu1;
+        Exec(c.compare);
+        Exec(c.jump, {IntCell(10)});
+        EXPECT_EQ(Advanced(), c.taken ? 10 : 2) << c.compare << " " << c.jump;
+    }
 }
 
 }  // namespace

@@ -126,6 +126,7 @@ protected:
         image.Bind();
         S7Mem().ClearUpMemManager();
         ResetCpu();
+        SetStatusWord(0);  // the status bytes outlive a reset, as they outlive a run
         Cpu.DBReg = Cpu.DBLow = Cpu.DIReg = Cpu.DILow = Cpu.CallArea = Cpu.CallAreaLow = nullptr;
         Cpu.RegIndByte = Cpu.RegIndLow = Cpu.RegIndHigh = nullptr;
         BlockRunning.store(false);

@@ -7,13 +7,14 @@ using namespace cputest;
 
 namespace {
 
-constexpr uint16_t Z = 0x0040, S = 0x0080, OV = 0x0800;
+// CC1 CC0 as a result leaves them.
+constexpr int ZERO = 0, NEG = CC0, POS = CC1, UNORD = CC1 | CC0;
 constexpr int32_t kDist = 7;
 
 struct JumpCase {
     const char* proc;
     uint8_t rlo, br, os;
-    uint16_t cc;
+    int st;  // CC1, CC0 and OV before, unchanged by every jump
     bool jumps;
     // after, -1 where the register must be as before
     int rlo1, first1, br1, os1;
@@ -25,8 +26,8 @@ TEST_P(JumpTable, JumpsOnItsCondition) {
     const JumpCase& c = GetParam();
     Cpu.RLO = c.rlo;
     Cpu.BR = c.br;
+    SetResultBits(c.st);
     Cpu.OS = c.os;
-    Cpu.ConditionWord = c.cc;
     Cpu.FirstCheck = 0;
     Exec(c.proc, {IntCell(kDist)});
     EXPECT_EQ(Advanced(), c.jumps ? kDist : 2) << c.proc;
@@ -34,12 +35,14 @@ TEST_P(JumpTable, JumpsOnItsCondition) {
     EXPECT_EQ(Cpu.FirstCheck, c.first1 < 0 ? 0 : c.first1) << c.proc;
     EXPECT_EQ(Cpu.BR, c.br1 < 0 ? c.br : c.br1) << c.proc;
     EXPECT_EQ(Cpu.OS, c.os1 < 0 ? c.os : c.os1) << c.proc;
-    EXPECT_EQ(Cpu.ConditionWord, c.cc) << c.proc;
+    EXPECT_EQ(ResultBits() & ~OS, c.st) << c.proc;
 }
 
 INSTANTIATE_TEST_SUITE_P(Jumps, JumpTable, ::testing::Values(
     JumpCase{"SPA__pr", 0, 0, 0, 0, true, -1, -1, -1, -1},
-    JumpCase{"SPU__pr", 1, 1, 1, 0xFFFF, false, -1, -1, -1, -1},
+    JumpCase{"SPU__pr", 1, 1, 1, UNORD | OV, true, -1, -1, -1, -1},
+    JumpCase{"SPU__pr", 1, 1, 1, POS | OV, false, -1, -1, -1, -1},
+    JumpCase{"SPU__pr", 1, 1, 1, NEG, false, -1, -1, -1, -1},
     // The RLO jumps leave RLO 1 and a new logic string on both paths.
     JumpCase{"SPB__pr", 0, 0, 0, 0, false, 1, 1, -1, -1},
     JumpCase{"SPB__pr", 1, 0, 0, 0, true, 1, 1, -1, -1},
@@ -52,25 +55,33 @@ INSTANTIATE_TEST_SUITE_P(Jumps, JumpTable, ::testing::Values(
     JumpCase{"SPBI_pr", 0, 1, 0, 0, true, -1, 1, -1, -1},
     JumpCase{"SPBINpr", 0, 1, 0, 0, false, -1, 1, -1, -1},
     JumpCase{"SPBINpr", 1, 0, 0, 0, true, -1, 1, -1, -1},
-    // Condition word.
-    JumpCase{"SPZ__pr", 0, 0, 0, Z, true, -1, -1, -1, -1},
-    JumpCase{"SPZ__pr", 0, 0, 0, S, false, -1, -1, -1, -1},
-    JumpCase{"SPN__pr", 0, 0, 0, S, true, -1, -1, -1, -1},
-    JumpCase{"SPN__pr", 0, 0, 0, Z, false, -1, -1, -1, -1},
-    JumpCase{"SPP__pr", 0, 0, 0, 0, true, -1, -1, -1, -1},
-    JumpCase{"SPP__pr", 0, 0, 0, S, false, -1, -1, -1, -1},
-    JumpCase{"SPP__pr", 0, 0, 0, Z, false, -1, -1, -1, -1},
-    JumpCase{"SPM__pr", 0, 0, 0, S, true, -1, -1, -1, -1},
-    JumpCase{"SPM__pr", 0, 0, 0, Z, false, -1, -1, -1, -1},
-    JumpCase{"SPMZ_pr", 0, 0, 0, Z, true, -1, -1, -1, -1},
-    JumpCase{"SPMZ_pr", 0, 0, 0, S, true, -1, -1, -1, -1},
-    JumpCase{"SPMZ_pr", 0, 0, 0, 0, false, -1, -1, -1, -1},
-    JumpCase{"SPPZ_pr", 0, 0, 0, Z, true, -1, -1, -1, -1},
-    JumpCase{"SPPZ_pr", 0, 0, 0, S | Z, false, -1, -1, -1, -1},
+    // Result bits; unordered is neither zero, nor plus, nor minus.
+    JumpCase{"SPZ__pr", 0, 0, 0, ZERO, true, -1, -1, -1, -1},
+    JumpCase{"SPZ__pr", 0, 0, 0, NEG, false, -1, -1, -1, -1},
+    JumpCase{"SPZ__pr", 0, 0, 0, UNORD, false, -1, -1, -1, -1},
+    JumpCase{"SPN__pr", 0, 0, 0, NEG, true, -1, -1, -1, -1},
+    JumpCase{"SPN__pr", 0, 0, 0, POS, true, -1, -1, -1, -1},
+    JumpCase{"SPN__pr", 0, 0, 0, ZERO, false, -1, -1, -1, -1},
+    JumpCase{"SPN__pr", 0, 0, 0, UNORD, false, -1, -1, -1, -1},
+    JumpCase{"SPP__pr", 0, 0, 0, POS, true, -1, -1, -1, -1},
+    JumpCase{"SPP__pr", 0, 0, 0, NEG, false, -1, -1, -1, -1},
+    JumpCase{"SPP__pr", 0, 0, 0, ZERO, false, -1, -1, -1, -1},
+    JumpCase{"SPP__pr", 0, 0, 0, UNORD, false, -1, -1, -1, -1},
+    JumpCase{"SPM__pr", 0, 0, 0, NEG, true, -1, -1, -1, -1},
+    JumpCase{"SPM__pr", 0, 0, 0, ZERO, false, -1, -1, -1, -1},
+    JumpCase{"SPM__pr", 0, 0, 0, UNORD, false, -1, -1, -1, -1},
+    JumpCase{"SPMZ_pr", 0, 0, 0, ZERO, true, -1, -1, -1, -1},
+    JumpCase{"SPMZ_pr", 0, 0, 0, NEG, true, -1, -1, -1, -1},
+    JumpCase{"SPMZ_pr", 0, 0, 0, POS, false, -1, -1, -1, -1},
+    JumpCase{"SPMZ_pr", 0, 0, 0, UNORD, false, -1, -1, -1, -1},
+    JumpCase{"SPPZ_pr", 0, 0, 0, ZERO, true, -1, -1, -1, -1},
+    JumpCase{"SPPZ_pr", 0, 0, 0, POS, true, -1, -1, -1, -1},
+    JumpCase{"SPPZ_pr", 0, 0, 0, NEG, false, -1, -1, -1, -1},
+    JumpCase{"SPPZ_pr", 0, 0, 0, UNORD, false, -1, -1, -1, -1},
     JumpCase{"SPO__pr", 0, 0, 0, OV, true, -1, -1, -1, -1},
-    JumpCase{"SPO__pr", 0, 0, 1, 0, false, -1, -1, -1, -1},
+    JumpCase{"SPO__pr", 0, 0, 1, POS, false, -1, -1, -1, -1},
     // SPS clears OS on both paths.
-    JumpCase{"SPS__pr", 0, 0, 1, 0, true, -1, -1, -1, 0},
+    JumpCase{"SPS__pr", 0, 0, 1, ZERO, true, -1, -1, -1, 0},
     JumpCase{"SPS__pr", 0, 0, 0, OV, false, -1, -1, -1, 0}));
 
 TEST_F(ProcExecTest, SecondSpsDoesNotJump) {

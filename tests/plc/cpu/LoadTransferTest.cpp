@@ -208,17 +208,41 @@ TEST_F(LoadTest, NumbersAndLengthsOfTheOpenDbs) {
     EXPECT_EQ(static_cast<uint32_t>(Cpu.Accu1), 0u);
 }
 
-TEST_F(LoadTest, StatusWordLoadAndTransferChangeNothing) {
-    Cpu.Accu1 = kOld1;
-    Cpu.Accu2 = kOld2;
-    Cpu.RLO = 1;
-    for (const char* name : {"LSTWOpr", "TSTWOpr"}) {
-        Exec(name);
+// The status word in its S7 layout: each status byte at its bit, /FC the inverse of the
+// first-check flag.
+TEST_F(LoadTest, StatusWordLoadAndTransferUseTheS7Bits) {
+    struct {
+        uint8_t TS7CpuRegs::*reg;
+        uint8_t set;  // the byte's value that sets the bit
+        uint16_t bit;
+    } bits[] = {{&TS7CpuRegs::FirstCheck, 0, 0x001}, {&TS7CpuRegs::RLO, 1, 0x002}, {&TS7CpuRegs::STA, 1, 0x004},
+                {&TS7CpuRegs::OR, 1, 0x008},         {&TS7CpuRegs::OS, 1, 0x010},  {&TS7CpuRegs::OV, 1, 0x020},
+                {&TS7CpuRegs::CC0, 1, 0x040},        {&TS7CpuRegs::CC1, 1, 0x080}, {&TS7CpuRegs::BR, 1, 0x100}};
+    auto clearAll = [&] {
+        for (const auto& b : bits) Cpu.*b.reg = b.set ^ 1;
+    };
+    for (const auto& b : bits) {
+        clearAll();
+        Cpu.*b.reg = b.set;
+        Cpu.Accu1 = kOld1;
+        Cpu.Accu2 = kOld2;
+        Exec("LSTWOpr");
         EXPECT_EQ(Advanced(), 1);
+        EXPECT_EQ(Cpu.Accu1, (kOld1 & 0xFFFFFFFF00000000ull) | b.bit) << std::hex << b.bit;
+        EXPECT_EQ(Cpu.Accu2, (kOld2 & 0xFFFFFFFF00000000ull) | (kOld1 & 0xFFFFFFFFull));
+
+        // T STW writes that bit alone; bits 9..15 and the accumulators are left alone.
+        clearAll();
+        Cpu.Accu1 = 0xFE00u | b.bit;
+        Cpu.Accu2 = kOld2;
+        Exec("TSTWOpr");
+        EXPECT_EQ(Advanced(), 1);
+        for (const auto& other : bits)
+            EXPECT_EQ(Cpu.*other.reg, &other == &b ? other.set : other.set ^ 1)
+                << std::hex << "T STW 0x" << b.bit << " bit 0x" << other.bit;
+        EXPECT_EQ(Cpu.Accu1, 0xFE00u | b.bit);
+        EXPECT_EQ(Cpu.Accu2, kOld2);
     }
-    EXPECT_EQ(Cpu.Accu1, kOld1);
-    EXPECT_EQ(Cpu.Accu2, kOld2);
-    EXPECT_EQ(Cpu.RLO, 1);
 }
 
 // Accessor of an element: a 32-bit value (64 for the eight-byte forms) behind a pointer.

@@ -8,6 +8,7 @@
 #include "core/ErrorNumbers.h"
 #include "plc/cpu/CpuWatchDog.h"
 #include "plc/cpu/S7ProcsBit.h"
+#include "plc/cpu/S7ProcsAccu.h"
 #include "plc/cpu/S7ProcsCall.h"
 
 using namespace cputest;
@@ -57,6 +58,39 @@ TEST_F(RunBlockTest, OpenBracketEndsWithError800AndStop) {
     EXPECT_TRUE(RunOb1());
     EXPECT_EQ(Cpu.IP, 12345);
     EXPECT_EQ(host.Errors.size(), 1u);
+}
+
+// The stacks and the local data top must be back at their start when the program ends;
+// each leftover is its own runtime error and stops the CPU.
+void LeaveACallEntry() {
+    PushCall(0, 0);
+    Cpu.IP += 1;
+}
+void LeaveAFrame() {
+    PushFrame();
+    Cpu.IP += 1;
+}
+void MoveTheLocalTop() {
+    Cpu.LP -= 8;
+    Cpu.IP += 1;
+}
+
+TEST_F(RunBlockTest, LeftoversAtTheProgramEndAreRuntimeErrors) {
+    const struct {
+        TS7Step proc;
+        int32_t nr;
+    } cases[] = {{&LeaveACallEntry, 802}, {&LeaveAFrame, 803}, {&MoveTheLocalTop, 803}, {&NOP_pr, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nr);
+        SetCpuStop(false);
+        LastRuntimeError = {};
+        Block ob1(OB_Opt, 1);
+        ob1.Net(1).P(c.proc).P("PE_pr");
+        ob1.Store();
+        EXPECT_EQ(RunOb1(), c.nr == 0);
+        EXPECT_EQ(LastRuntimeError.Nr, c.nr);
+        EXPECT_EQ(CpuStopped(), c.nr != 0);
+    }
 }
 
 TEST_F(RunBlockTest, StoringABlockClearsStop) {

@@ -6,69 +6,74 @@ using namespace cputest;
 
 namespace {
 
-constexpr uint16_t Z = 0x0040, S = 0x0080, OV = 0x0800, C = 0x0001;
-
 class ShiftTable : public AccuTable {};
-TEST_P(ShiftTable, GivesResultAndConditionWord) { RunRow(); }
+TEST_P(ShiftTable, GivesResultAndResultBits) { RunRow(); }
 
+// A shift by at least one place: CC1 = the last bit shifted out, CC0 = OV = 0.
 INSTANTIATE_TEST_SUITE_P(Shifts, ShiftTable, ::testing::Values(
-    // Counts are taken modulo 32; a count of 0 leaves the condition word.
-    AccuCase{"SLW_pr", 0, H(0x12345678), 32, H(0x12345678), kCcKept},
-    AccuCase{"SLW_pr", 0, H(0xABCD1234), 16, H(0xABCD0000), Z},
-    AccuCase{"SLW_pr", 0, H(0x00004000), 1, H(0x00008000), S | OV},
-    AccuCase{"SLW_pr", 0, H(0x0000C001), 33, H(0x00008002), S | C},
+    // Counts are taken modulo 32; a count of 0 leaves the status.
+    AccuCase{"SLW_pr", 0, H(0x12345678), 32, H(0x12345678), kStKept},
+    AccuCase{"SLW_pr", 0, H(0xABCD1234), 16, H(0xABCD0000), 0},
+    AccuCase{"SLW_pr", 0, H(0xABCD1235), 16, H(0xABCD0000), CC1},
+    AccuCase{"SLW_pr", 0, H(0x00004000), 1, H(0x00008000), 0},
+    AccuCase{"SLW_pr", 0, H(0x0000C001), 33, H(0x00008002), CC1},
     AccuCase{"SLW2pr", 0x0102, H(0x00000003), 0, H(0x0000000C), 0},
-    AccuCase{"SLD_pr", 0, H(0x12345678), 4, H(0x23456780), C},
-    AccuCase{"SLD2pr", 1, H(0x80000000), 0, H(0), Z | C | OV},
-    AccuCase{"SRW_pr", 0, H(0xFFFF0001), 1, H(0xFFFF0000), Z | C},
-    AccuCase{"SRW_pr", 0, H(0x00008000), 20, H(0), Z},
-    AccuCase{"SRD_pr", 0, H(0x80000001), 1, H(0x40000000), C | OV},
+    AccuCase{"SLW2pr", 17, H(0x0000FFFF), 0, H(0), 0},
+    AccuCase{"SLD_pr", 0, H(0x12345678), 4, H(0x23456780), CC1},
+    AccuCase{"SLD2pr", 1, H(0x80000000), 0, H(0), CC1},
+    AccuCase{"SRW_pr", 0, H(0xFFFF0001), 1, H(0xFFFF0000), CC1},
+    AccuCase{"SRW_pr", 0, H(0x00008000), 20, H(0), 0},
+    AccuCase{"SRW2pr", 2, H(0x00000002), 0, H(0), CC1},
+    AccuCase{"SRD_pr", 0, H(0x80000001), 1, H(0x40000000), CC1},
     AccuCase{"SRD2pr", 31, H(0x80000000), 0, H(1), 0},
     // SSI: the word is sign-extended, then shifted with zeros in from bit 31.
     AccuCase{"SSI2pr", 3, H(0x0000FFF0), 0, H(0x0000FFFE), 0},
-    AccuCase{"SSI_pr", 0, H(0x00008000), 16, H(0x0000FFFF), C},
-    AccuCase{"SSI_pr", 0, H(0x0000FFFF), 17, H(0x00007FFF), C},
-    AccuCase{"SSI_pr", 0, H(0x00008001), 1, H(0x0000C000), C | OV},
-    // SSD, RLD and RRD leave the condition word.
-    AccuCase{"SSD_pr", 0, H(0x80000000), 4, H(0xF8000000), kCcKept},
-    AccuCase{"SSD2pr", 4, H(0x80000000), 0, H(0xF8000000), kCcKept},
-    AccuCase{"SSD_pr", 0, H(0x40000000), 4, H(0x04000000), kCcKept},
-    AccuCase{"RLD2pr", 36, H(0x12345678), 0, H(0x23456781), kCcKept},
-    AccuCase{"RLD_pr", 0, H(0x80000001), 1, H(0x00000003), kCcKept},
-    AccuCase{"RRD_pr", 0, H(0x12345678), 4, H(0x81234567), kCcKept},
-    // RRD2: the carry is bit 31 of the result, the rest stays.
-    AccuCase{"RRD2pr", 4, H(0x12345678), 0, H(0x81234567), kCcBefore | C},
-    AccuCase{"RRD2pr", 4, H(0x12345670), 0, H(0x01234567), kCcBefore & ~C}));
+    AccuCase{"SSI_pr", 0, H(0x00008000), 16, H(0x0000FFFF), CC1},
+    AccuCase{"SSI_pr", 0, H(0x0000FFFF), 17, H(0x00007FFF), CC1},
+    AccuCase{"SSI_pr", 0, H(0x00008001), 1, H(0x0000C000), CC1},
+    AccuCase{"SSD_pr", 0, H(0x80000000), 4, H(0xF8000000), 0},
+    AccuCase{"SSD2pr", 4, H(0x80000000), 0, H(0xF8000000), 0},
+    AccuCase{"SSD_pr", 0, H(0x40000000), 4, H(0x04000000), 0},
+    AccuCase{"SSD_pr", 0, H(0x80000001), 1, H(0xC0000000), CC1},
+    AccuCase{"SSD2pr", 0x20, H(0x80000001), 0, H(0x80000001), kStKept},
+    // Rotations: CC1 = the bit rotated out last.
+    AccuCase{"RLD2pr", 36, H(0x12345678), 0, H(0x23456781), CC1},
+    AccuCase{"RLD_pr", 0, H(0x80000001), 1, H(0x00000003), CC1},
+    AccuCase{"RLD_pr", 0, H(0x0FFFFFFF), 4, H(0xFFFFFFF0), 0},
+    AccuCase{"RLD2pr", 0, H(0x12345678), 0, H(0x12345678), kStKept},
+    AccuCase{"RRD_pr", 0, H(0x12345678), 4, H(0x81234567), CC1},
+    AccuCase{"RRD2pr", 4, H(0x12345678), 0, H(0x81234567), CC1},
+    AccuCase{"RRD2pr", 4, H(0x12345670), 0, H(0x01234567), 0}));
 
-INSTANTIATE_TEST_SUITE_P(ThroughCarry, ShiftTable, ::testing::Values(
-    // kCcBefore holds carry 1 and the sign bit, which these clear.
-    AccuCase{"RLDApr", 0, H(0x80000000), 0, H(0x00000001), (kCcBefore & ~S) | C},
-    AccuCase{"RLDApr", 0, H(0x00000001), 0, H(0x00000003), (kCcBefore & ~S) & ~C},
-    AccuCase{"RRDApr", 0, H(0x00000001), 0, H(0x80000000), (kCcBefore & ~S) | C},
-    AccuCase{"RRDApr", 0, H(0x00000002), 0, H(0x80000001), (kCcBefore & ~S) & ~C}));
+// Through CC1: kStBefore holds CC1 = 1, which enters; the bit that leaves is CC1 after.
+INSTANTIATE_TEST_SUITE_P(ThroughCc1, ShiftTable, ::testing::Values(
+    AccuCase{"RLDApr", 0, H(0x80000000), 0, H(0x00000001), CC1},
+    AccuCase{"RLDApr", 0, H(0x00000001), 0, H(0x00000003), 0},
+    AccuCase{"RRDApr", 0, H(0x00000001), 0, H(0x80000000), CC1},
+    AccuCase{"RRDApr", 0, H(0x00000002), 0, H(0x80000001), 0}));
 
-TEST_F(ProcExecTest, RldaWithCarry0) {
+TEST_F(ProcExecTest, RldaWithCc1Of0) {
     Cpu.Accu1 = 0x80000000;
-    Cpu.ConditionWord = 0;
+    SetResultBits(0);
     Exec("RLDApr");
     EXPECT_EQ(Cpu.Accu1, 0u);
-    EXPECT_EQ(Cpu.ConditionWord, C);
+    EXPECT_EQ(ResultBits(), CC1);
 }
 
 class AccuOpTable : public AccuTable {};
 TEST_P(AccuOpTable, ChangesOnlyItsPart) { RunRow(); }
 
 INSTANTIATE_TEST_SUITE_P(Accu, AccuOpTable, ::testing::Values(
-    AccuCase{"INC_pr", 0, H(0x000012FF), 1, H(0x00001200), kCcKept},
-    AccuCase{"INC_pr", 0, H(0x00001201), 0x1FF, H(0x00001200), kCcKept},
-    AccuCase{"DEC_pr", 0, H(0x00001200), 1, H(0x000012FF), kCcKept},
-    AccuCase{"TAW_pr", 0, H(0xAABB1122), 0, H(0xAABB2211), kCcKept},
-    AccuCase{"TAD_pr", 0, H(0x11223344), 0, H(0x44332211), kCcKept},
-    AccuCase{"p__pr", 0, H(0x7FFFFFFF), 1, H(0x80000000), kCcKept},
-    AccuCase{"p__pr", 0, H(5), -7, H(0xFFFFFFFE), kCcKept},
-    AccuCase{"NOP_pr", 0, H(1), 0, H(1), kCcKept},
-    AccuCase{"NOP1pr", 0, H(1), 0, H(1), kCcKept},
-    AccuCase{"BLD_pr", 0, H(1), 0, H(1), kCcKept}));
+    AccuCase{"INC_pr", 0, H(0x000012FF), 1, H(0x00001200), kStKept},
+    AccuCase{"INC_pr", 0, H(0x00001201), 0x1FF, H(0x00001200), kStKept},
+    AccuCase{"DEC_pr", 0, H(0x00001200), 1, H(0x000012FF), kStKept},
+    AccuCase{"TAW_pr", 0, H(0xAABB1122), 0, H(0xAABB2211), kStKept},
+    AccuCase{"TAD_pr", 0, H(0x11223344), 0, H(0x44332211), kStKept},
+    AccuCase{"p__pr", 0, H(0x7FFFFFFF), 1, H(0x80000000), kStKept},
+    AccuCase{"p__pr", 0, H(5), -7, H(0xFFFFFFFE), kStKept},
+    AccuCase{"NOP_pr", 0, H(1), 0, H(1), kStKept},
+    AccuCase{"NOP1pr", 0, H(1), 0, H(1), kStKept},
+    AccuCase{"BLD_pr", 0, H(1), 0, H(1), kStKept}));
 
 TEST_F(ProcExecTest, TakExchangesOnlyTheLowHalves) {
     Cpu.Accu1 = 0x1111111122222222ull;

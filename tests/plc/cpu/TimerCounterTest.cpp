@@ -116,6 +116,29 @@ TEST_F(TimerTest, ResetHoldsAnOnDelayUntilTheInputDrops) {
     EXPECT_EQ(QAt(6001), 1);
 }
 
+// R ends an off-delay at once: while its input is 1 as well as while the time runs; the
+// falling edge after a reset does not bring it back.
+TEST_F(TimerTest, ResetEndsAnOffDelay) {
+    auto reset = [&] {
+        Cpu.RLO = 1;
+        Exec("R___tr", {PtrCell(&t)});
+    };
+    StartAt("SA__tr", 0, 1, 0x2002);
+    StartAt("SA__tr", 100, 0, 0x2002);  // runs as an off-delay from here
+    StartAt("SA__tr", 600, 1, 0x2002);
+    ASSERT_EQ(QAt(600), 1);
+    reset();
+    EXPECT_EQ(QAt(700), 0) << "input still 1";
+    StartAt("SA__tr", 800, 0, 0x2002);
+    EXPECT_EQ(QAt(900), 0) << "falling edge after the reset";
+    StartAt("SA__tr", 2000, 1, 0x2002);  // the input at 1 takes the reset back
+    StartAt("SA__tr", 2100, 0, 0x2002);
+    ASSERT_EQ(QAt(2500), 1);
+    reset();
+    EXPECT_EQ(QAt(2500), 0) << "time running";
+    EXPECT_EQ(QAt(5000), 0);
+}
+
 TEST_F(TimerTest, DecidedChecksDoNotReadTheTimer) {
     StartAt("SS__tr", 0, 1, 0x2001);
     host.Now = 3000;

@@ -66,6 +66,23 @@ TEST(S5Times, EncodingAndRange) {
     EXPECT_EQ(ToS5Time(12345), 0x2123);
 }
 
+// The base grows by one step exactly where the count of the smaller base reaches 1000:
+// 1000 units of 10 ms are 100 units of 100 ms.
+TEST(S5Times, BaseChangesAtAThousandUnits) {
+    const struct {
+        int32_t tenMs;
+        uint16_t word;
+    } cases[] = {{0, 0x0000},      {999, 0x0999},     {1000, 0x1100},   {1001, 0x1100},  {9999, 0x1999},
+                 {10000, 0x2100},  {99999, 0x2999},   {100000, 0x3100}, {999000, 0x3999}};
+    for (const auto& c : cases) EXPECT_EQ(ToS5Time(c.tenMs), c.word) << c.tenMs;
+    for (const auto& [text, word] : {std::pair{"9s990ms", 0x0999}, std::pair{"10s", 0x1100}, std::pair{"100s", 0x2100}}) {
+        int32_t pos = 1, err = 0;
+        uint16_t w = 0;
+        ASSERT_TRUE(ScanS5Time(text, pos, w, err)) << text;
+        EXPECT_EQ(w, word) << text;
+    }
+}
+
 TEST(Dates, DaysSince1990) {
     struct Case {
         const char* Text;

@@ -217,8 +217,9 @@ void TLoadTransferCompiler::LoadTransfer(TS7Line& line, bool transfer, bool cond
         static const std::map<TOpt, TLoadOf> kLoads = {
             {T__Opt, {"LT_pr", ZeiPtr}},   {IT_Opt, {"LT_ti", DWIPtr}},   {FT_Opt, {"LT_tf", DWFPtr}},
             {Z__Opt, {"LZ__zr", ZahPtr}},  {IZ_Opt, {"LZ__zi", DWIPtr}},  {FZ_Opt, {"LZ__zf", DWFPtr}},
-            {S5TOpt, {"LK_pr", BCDPtr}},   {BC_Opt, {"LK_pr", BCDPtr}},   {S7TOpt, {"LK_pr", KoLPtr}},
-            {Lo_Opt, {"LK_pr", KoLPtr}},   {Du_Opt, {"LK_pr", Ku2Ptr}},   {DuWOpt, {"LK_pr", Ku6Ptr}},
+            {S5TOpt, {"LK_pr", BCDPtr}},   {BC_Opt, {"LK_pr", BCDPtr}},   {C__Opt, {"LK_pr", BCDPtr}},
+            {S7TOpt, {"LK_pr", KoLPtr}},   {Lo_Opt, {"LK_pr", KoLPtr}},   {Du_Opt, {"LK_pr", Ku2Ptr}},
+            {DuWOpt, {"LK_pr", Ku6Ptr}},
             {DuBOpt, {"LK_pr", Ku8Ptr}},   {CH_Opt, {"LK_pr", ChrPtr}},   {By_Opt, {"LK_pr", K25Ptr}},
             {In_Opt, {"LK_pr", KoIPtr}},   {Wo_Opt, {"LK_pr", KoWPtr}},   {Re_Opt, {"LK_pr", KoRPtr}},
             {DWoOpt, {"LK_pr", KoDPtr}},   {ByKOpt, {"LK_pr", KoDPtr}},   {ByDOpt, {"LK_pr", KoDPtr}},

@@ -665,11 +665,6 @@ void TS7Compiler::CompileEinBefehl(TS7Line& line, TUnfertige& unfertige) {
     case ZV_tok: TimerCounterStart(line, "ZV__", false); return;
     case ZR_tok: TimerCounterStart(line, "ZR__", false); return;
     case caltok: case UC_tok: case CC_tok: CallStatement(line, unfertige); return;
-    case SPS__tok:
-        WarnungMelden(665, "SPS ist nicht implementiert");
-        EmitProc("NOP_pr");
-        PtrTyp = NopPtr;
-        return;
     default:
         if (TLoadTransferCompiler(*this).Statement(line)) return;
         if (TArithCompiler(*this).Statement(line)) return;
@@ -679,8 +674,9 @@ void TS7Compiler::CompileEinBefehl(TS7Line& line, TUnfertige& unfertige) {
         static const std::map<TCom, const char*> kJumps = {
             {spa__tok, "SPA__pr"}, {spb__tok, "SPB__pr"}, {spbn_tok, "SPBN_pr"}, {spbb_tok, "SPBB_pr"},
             {spbnbtok, "SPBNBpr"}, {SPBI_tok, "SPBI_pr"}, {SPBINtok, "SPBINpr"}, {SPO__tok, "SPO__pr"},
-            {SPU__tok, "SPU__pr"}, {SPZ__tok, "SPZ__pr"}, {SPP__tok, "SPP__pr"}, {SPM__tok, "SPM__pr"},
-            {SPN__tok, "SPN__pr"}, {SPMZ_tok, "SPMZ_pr"}, {SPPZ_tok, "SPPZ_pr"}, {LOOP_tok, "Loop_pr"}};
+            {SPS__tok, "SPS__pr"}, {SPU__tok, "SPU__pr"}, {SPZ__tok, "SPZ__pr"}, {SPP__tok, "SPP__pr"},
+            {SPM__tok, "SPM__pr"}, {SPN__tok, "SPN__pr"}, {SPMZ_tok, "SPMZ_pr"}, {SPPZ_tok, "SPPZ_pr"},
+            {LOOP_tok, "Loop_pr"}};
         if (line.C == spb__tok || line.C == spbn_tok || line.C == spbb_tok || line.C == spbnbtok)
             klammern.schliesse_oder_klammern(S7CompileBuf, C);
         if (line.C == SPL__tok) {

@@ -199,7 +199,8 @@ TEST_F(ArithCompileTest, CompiledArithmeticRuns) {
     EXPECT_EQ(HostWord(image.M(21)), 1);
 }
 
-// Faults of the compiled statements are runtime errors that stop the CPU.
+// Faults of the compiled statements are runtime errors that stop the CPU: a BCD digit
+// above 9 in a counter preset or a time value. (Arithmetic faults are status bits.)
 class CompiledFault : public ArithCompileTest,
                       public ::testing::WithParamInterface<std::vector<std::pair<TCom, std::string>>> {};
 
@@ -211,9 +212,8 @@ TEST_P(CompiledFault, IsRuntimeError808) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, CompiledFault,
-    ::testing::Values(std::vector<std::pair<TCom, std::string>>{{l__tok, "L#5"}, {l__tok, "L#0"}, {modtok, ""}},
-                      std::vector<std::pair<TCom, std::string>>{{l__tok, "-1.0"}, {SQRTtok, ""}},
+    ::testing::Values(std::vector<std::pair<TCom, std::string>>{{SETtok, ""}, {l__tok, "W#16#00A0"}, {s__tok, "Z 1"}},
                       std::vector<std::pair<TCom, std::string>>{
-                          {l__tok, "L#-2147483647"}, {l__tok, "L#1"}, {mD_tok, ""}, {NEGDtok, ""}}));
+                          {SETtok, ""}, {l__tok, "W#16#000B"}, {SE_tok, "T 1"}}));
 
 }  // namespace

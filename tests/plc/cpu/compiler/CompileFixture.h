@@ -8,23 +8,20 @@
 #include <vector>
 
 #include "ProjectFolderFixture.h"
+#include "StmtLines.h"
 
 namespace cputest {
 
 class CompileFixture : public compilertest::ProjectFolderTest {
 protected:
-    // Compiles a new block of one network of these lines; the compile manager's error number.
+    // Compiles a new block of one network of these lines ("LBL: text" carries a label); the
+    // compile manager's error number.
     int32_t CompileBlock(TOpt kind, uint16_t nr, const std::vector<std::pair<TCom, std::string>>& lines) {
         auto* b = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(kind, nr));
         FBlock = b;
         FKind = kind;
         FNr = nr;
-        for (const auto& [c, text] : lines) {
-            auto l = std::make_unique<TS7Line>();
-            l->C = c;
-            l->Arga.FSym = text;
-            b->an(0)->Add(std::move(l));
-        }
+        for (const auto& [c, text] : lines) b->an(0)->Add(compilertest::TextLine(c, text));
         int32_t err = -1;
         CompileManager().CompileEinBau(*b, err);
         return err;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ProjectFolderFixture.h"
+#include "StmtLines.h"
 #include "core/ErrorNumbers.h"
 #include "core/platform/AtomicFile.h"
 #include "plc/cpu/compiler/S7CompileQueue.h"
@@ -39,17 +40,7 @@ protected:
     }
     void AddLines(TS7Bau* b, const std::vector<std::pair<TCom, std::string>>& lines) {
         TS7Netz* n = b->an(0);
-        for (const auto& [c, text] : lines) {
-            auto l = std::make_unique<TS7Line>();
-            l->C = c;
-            std::string t = text;
-            if (auto colon = t.find(": "); colon != std::string::npos && colon <= 4) {
-                l->Lbl = t.substr(0, colon);
-                t = t.substr(colon + 2);
-            }
-            l->Arga.FSym = t;
-            n->Add(std::move(l));
-        }
+        for (const auto& [c, text] : lines) n->Add(TextLine(c, text));
     }
     RCodeMemAddr* Code(TOpt kind, uint16_t nr) {
         int32_t err = 0;
@@ -411,13 +402,17 @@ TEST_F(CompilerTest, SavingUnderAnotherBlockTypesNameShows220AndWritesNothing) {
     EXPECT_EQ(korvex::platform::ReadWholeFile(FDir / "OB1.S7"), before);
 }
 
-TEST_F(CompilerTest, FailedReplaceKeepsTheOldFileAndTheModifiedMark) {
+TEST_F(CompilerTest, FailedReplaceKeepsTheOldFileAndTheModifiedMarks) {
     TS7Bau* b = NewBlock(OB_Opt, 2, {{u__tok, "E 0.0"}});
     // A folder of the block file's name cannot be replaced by a file.
     fs::create_directories(FDir / "OB3.S7" / "keep");
     b->SetBauNr(3);
     b->FBauModified = true;
     EXPECT_FALSE(b->SaveToFileAs("OB3.S7"));
+    // Neither the networks nor the declaration were saved (writing the file's bytes took
+    // the declaration's mark): both stay marked.
+    EXPECT_TRUE(b->FBauModified);
+    EXPECT_TRUE(b->FDeklaB->FModified);
     EXPECT_TRUE(b->GetBauModified());
     EXPECT_TRUE(fs::is_directory(FDir / "OB3.S7" / "keep"));
     EXPECT_TRUE(boxes.Saw("OB3.S7 kann nicht gespeichert werden"));
