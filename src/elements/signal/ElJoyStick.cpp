@@ -30,6 +30,12 @@ int32_t TJoyStickBaseForm::Scaled(int32_t axis, int32_t range, int32_t deadZone)
     return v > range ? range : (v < -range ? -range : v);
 }
 
+void TJoyStickBaseForm::CloseDevice() {
+    std::lock_guard<std::mutex> guard(FLock);
+    FDevice.reset();
+    FOpened = false;
+}
+
 int32_t TJoyStickBaseForm::GetX() { return Scaled(0, RangeX, DeadZoneX); }
 int32_t TJoyStickBaseForm::GetY() { return Scaled(1, RangeY, DeadZoneY); }
 

@@ -24,6 +24,8 @@ public:
     // -100 .. 100; 0 without a device and inside the dead zone.
     int32_t GetX();
     int32_t GetY();
+    // Forgets the device; the next read opens it again (one plugged in meanwhile is found).
+    void CloseDevice();
 
     int32_t RangeX = 100, RangeY = 100, RangeZ = 100;
     int32_t DeadZoneX = 0, DeadZoneY = 10, DeadZoneZ = 10;

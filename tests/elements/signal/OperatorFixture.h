@@ -104,11 +104,20 @@ private:
     bool FPlaying = false;
 };
 
-struct TFakeJoystick : korvex::platform::Joystick {
-    bool Present = true;
+// What the test's joystick device reports.
+struct TJoystickState {
+    bool Present = false;
     int32_t Axes[3] = {};
-    bool Available() const override { return Present; }
-    int32_t Axis(int32_t axis) override { return axis >= 0 && axis < 3 ? Axes[axis] : 0; }
+};
+
+class TFakeJoystick : public korvex::platform::Joystick {
+public:
+    explicit TFakeJoystick(std::shared_ptr<TJoystickState> state) : FState(std::move(state)) {}
+    bool Available() const override { return FState->Present; }
+    int32_t Axis(int32_t axis) override { return axis >= 0 && axis < 3 ? FState->Axes[axis] : 0; }
+
+private:
+    std::shared_ptr<TJoystickState> FState;
 };
 
 class TRecordedBoxes : public IMessageService {
