@@ -1,6 +1,7 @@
 #include "elements/signal/OperatorSupport.h"
 
 #include "core/FormatText.h"
+#include "core/MakroException.h"
 #include "plant/El.h"
 #include "signals/IntfInfo.h"
 #include "signals/IntfInfoList.h"
@@ -9,9 +10,14 @@ namespace korvex {
 
 void ApplyIntfCreateOpts(TEl& el, TIntfInfo* signal, const TElCreateOpts& opts) {
     if (!signal || opts.FPreFix.empty() || opts.FIntfName.empty()) return;
-    signal->SetAmorphType(opts.FAmorphType < TAmorphTypeCount ? static_cast<TAmorphType>(opts.FAmorphType) : atNone);
-    signal->SetArgu(FormatText("#%s.%s", {opts.FPreFix, opts.FIntfName}));
     el.SetElName(opts.FIntfName);
+    signal->SetAmorphType(opts.FAmorphType < TAmorphTypeCount ? static_cast<TAmorphType>(opts.FAmorphType) : atNone);
+    try {
+        signal->SetArgu(FormatText("#%s.%s", {opts.FPreFix, opts.FIntfName}));
+    } catch (const EIntfInfoError&) {
+        // The interface is not declared yet: the text stays, the state says so and the
+        // start check of the signal reports it.
+    }
 }
 
 void ActivateLoadedSignals(TModul& m) {

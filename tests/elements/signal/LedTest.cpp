@@ -74,6 +74,19 @@ TEST_F(LedTest, CopyModeSurvivesTheFileAndOldFilesReadNoLedPart) {
     }
 }
 
+TEST_F(LedTest, ElementMadeFromAnInterfacePanelTakesItsOperandAndName) {
+    TElCreateOpts opts;
+    opts.FPreFix = "Motor";
+    opts.FIntfName = "Laeuft";
+    opts.FAmorphType = atBit;
+    auto* led = korvex::CreateElement<TElLED>(&opts);
+    EXPECT_EQ(led->GetElName(), "Laeuft");
+    EXPECT_EQ(led->IntfBit()->ArguText(), "#Motor.Laeuft");
+    opts.FPreFix.clear();
+    auto* plain = korvex::CreateElement<TElLED>(&opts);
+    EXPECT_NE(plain->GetElName(), "Laeuft") << "both parts are needed";
+}
+
 TEST_F(LedTest, PureColourTableAndRasterOperations) {
     EXPECT_EQ(PureColor(7), 0xFF00FFu);
     EXPECT_EQ(PureColorIndex(0xFF00FF), 7);
