@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "OldLayouts.h"
 #include "OperatorFixture.h"
 #include "elements/signal/ElCounter.h"
 #include "elements/signal/ElSpeedTrig.h"
@@ -103,6 +104,44 @@ TEST_F(TriggerTest, StopFactorStopsThePlantAtTheEndOfTheScan) {
     sim.DoEinSimuScan();
     EXPECT_EQ(SimGlobals().Status(), Stop);
     EXPECT_FALSE(SimGlobals().FStopRequest);
+}
+
+// A speed trigger record of a file before version 69: the static part, the old bit part,
+// factor and trigger type, no reserves.
+class TOldTriggerWriter : public TElSpeedTrigger {
+public:
+    void Store(TZStream& s) override {
+        TElStatik::Store(s);
+        sensor_test::WriteOldBitPart(s, 68, true, 0, 0, 0x808080);
+        s.WriteReal(FSpeedFakt);
+        s.WriteOrdinalOf(FTriggerType);
+    }
+};
+
+TEST_F(TriggerTest, FactorAndTypeSurviveTheFileInEveryLayout) {
+    static const bool registered = [] {
+        RegisterZStreamClass<TOldTriggerWriter>("TOldTriggerWriter");
+        return true;
+    }();
+    (void)registered;
+    for (int32_t version : {83, 68}) {
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+        for (const char* name : {"T1", "T2"}) {  // the second shows that the first read no more than its part
+            TElSpeedTrigger* t = version == 83 ? Make<TElSpeedTrigger>(name) : Make<TOldTriggerWriter>(name);
+            t->FSpeedFakt = 0.2;
+            t->FTriggerType = ttSteady0;
+            t->FLastSpeedFakt = 7;
+        }
+        ReloadPlant(version);
+        for (const char* name : {"T1", "T2"}) {
+            auto* back = Find<TElSpeedTrigger>(name);
+            ASSERT_NE(back, nullptr) << version << name;
+            EXPECT_EQ(back->FSpeedFakt, 0.2) << version;
+            EXPECT_EQ(back->FTriggerType, ttSteady0) << version;
+            EXPECT_EQ(back->FLastSpeedFakt, 1.0) << version;
+        }
+    }
 }
 
 // The speed trigger's hold in a running simulation thread, released from this thread.
