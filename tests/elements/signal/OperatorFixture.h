@@ -160,23 +160,11 @@ protected:
     // Stores the plant, empties it and reads it back as `version`, as the loader does:
     // after-load steps of every element, then the old elements replaced.
     void ReloadPlant(int32_t version = 83) {
-        TZStream out;
-        out.WriteOpenMemory("plant");
-        Ursprung()->SpeichereEl(out, true);
-        out.Close();
-        auto bytes = out.TakeBytes();
-        korvex::ClearPlant();
-        korvex::SensorLists().Clear();
+        StoreClearLoad(version);
         Schnittstelle().ResetMem(0);  // the loader starts with a cleared process image
-        TZStream in;
-        in.ReadOpenMemory(std::move(bytes), "plant");
-        StreamFileVersion = version;
-        std::vector<TEl*> loaded = korvex::ReadElementRecords(in);
-        StreamFileVersion = 83;
-        for (TEl* el : loaded) el->EdiDoAfterLoad();
-        korvex::DoAltZuNeuListe(loaded);
-        Loaded = loaded;
-        Origin = Ursprung();
+        Loaded = PlantLists().AlleElemente.Items();
+        for (TEl* el : Loaded) el->EdiDoAfterLoad();
+        korvex::DoAltZuNeuListe(Loaded);
     }
 
     // The live elements of a class.
