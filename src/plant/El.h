@@ -4,6 +4,7 @@
 // and the tree protocol that static elements fill in.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -254,7 +255,7 @@ public:
     void VisAusblendMask(uint16_t mask) { FVisFilter = static_cast<uint16_t>(FVisFilter & mask); }
     void SetVisShow3D(bool v);  // undoable
     void SetVisShow3dRun(bool v) { FVisShow3d = v; }
-    void SetVisIsOrgGr(bool v);  // undoable
+    virtual void SetVisIsOrgGr(bool v);  // undoable
     void SetVisIsOrgGrRun(bool v) { FVisIsOrgGr = v; }
     void SetVisImageRec(const TImageTypeRec& r);  // undoable
     virtual void SetVisTurned2D(bool v) { FVisTurned2D = v; }
@@ -262,6 +263,13 @@ public:
     virtual void SetSimChanged(bool v) { FSimChanged = v; }
     void SimChangedProp() override { SetSimChanged(true); }
     std::string VisLblName() const;
+    // Asks the views to redraw the element's pictures (any thread); the views clear the mark.
+    void VisZQInvalidate() noexcept { FVisInvalid.store(true, std::memory_order_relaxed); }
+    std::atomic<bool> FVisInvalid{false};
+
+    // Options of an element that a program action created (an interface panel dragged into
+    // the plant ...), applied after it was placed.
+    virtual void EdiProcessCreateOpts(const TElCreateOpts& /*opts*/) {}
 
 protected:
     TAnkerRec FAnker;

@@ -77,16 +77,19 @@ std::unique_ptr<TModul> CreateDriveByName(std::string_view streamName, TEl* owne
 }
 
 void PlaceNewElement(TEl& el, const TElCreateOpts* opts) {
+    if (el.GroupDummy) return;
     auto* st = dynamic_cast<TElStatik*>(&el);
-    if (!st || el.GroupDummy || st == Ursprung()) return;
-    TElStatik* origin = Ursprung();
-    auto* vater = opts ? dynamic_cast<TElStatik*>(opts->FVater) : nullptr;
-    if (!vater) vater = origin;
-    if (vater) vater->NewSohn(st);
-    st->SetRunMaster(origin);
-    if (opts && opts->FFriend) {
-        if (auto* f = dynamic_cast<TElStatik*>(opts->FFriend->EdiEdithElem())) st->SetRunFriend(f);
+    if (st && st != Ursprung()) {
+        TElStatik* origin = Ursprung();
+        auto* vater = opts ? dynamic_cast<TElStatik*>(opts->FVater) : nullptr;
+        if (!vater) vater = origin;
+        if (vater) vater->NewSohn(st);
+        st->SetRunMaster(origin);
+        if (opts && opts->FFriend) {
+            if (auto* f = dynamic_cast<TElStatik*>(opts->FFriend->EdiEdithElem())) st->SetRunFriend(f);
+        }
     }
+    if (opts) el.EdiProcessCreateOpts(*opts);
 }
 
 std::vector<TEl*> ReadElementRecords(TZStream& s, const std::function<void(std::unique_ptr<TQuark>)>& other) {

@@ -84,7 +84,8 @@ T* CreateElement(const TElCreateOpts* opts = nullptr);
 // A new drive of a registered drive class for the element that will own it.
 std::unique_ptr<TModul> CreateDriveByName(std::string_view streamName, TEl* owner = nullptr);
 
-// Places a new element: father (opts or origin), master origin, friend from the options.
+// Places a new element: father (opts or origin), master origin, friend from the options;
+// then the element applies the rest of the options (EdiProcessCreateOpts).
 void PlaceNewElement(TEl& el, const TElCreateOpts* opts);
 
 // Reads object records until the end of the stream, takes the elements into the plant,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "plant/AltZuNeu.h"
 #include "plant/El.h"
 #include "plant/ElUrsprung.h"
 #include "plant/SimGlobals.h"
@@ -127,6 +128,7 @@ void ClearPlant() {
     lists.CpuElementList.Clear();
     SimGlobals().ClearLists();
     UnToteListe().Clear();
+    ClearAltZuNeuListe();
     AnlageGlob().Selected.Clear();
     GroupEditList().Clear();
     ForgetUrsprung();

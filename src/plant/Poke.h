@@ -165,13 +165,18 @@ enum TMethSource : uint8_t { msUnKnown, msElement, msAntrieb, msElemIntf, msAntr
 using TPokeProc = std::function<void(uint32_t&)>;
 using TPokeOktoProc = std::function<void(uint64_t&)>;
 
+// The number of values that one read of a list entry yields (ptRealList ...); asking it
+// also rewinds the list, so that the next calls of PAdr give its values from the first.
+using TPokeCountProc = std::function<int32_t()>;
+
 struct TPoke {
-    TPoke(std::string name, TPokeProc proc, TPokeNum num, TPokeType type)
-        : PName(std::move(name)), PNum(num), PType(type), PAdr(std::move(proc)) {}
+    TPoke(std::string name, TPokeProc proc, TPokeNum num, TPokeType type, TPokeCountProc count = {})
+        : PName(std::move(name)), PNum(num), PType(type), PAdr(std::move(proc)), PCount(std::move(count)) {}
     std::string PName;
     TPokeNum PNum;
     TPokeType PType;
     TPokeProc PAdr;
+    TPokeCountProc PCount;  // list entries only
 };
 
 // Built afresh by every PokeProcList / PeekProcList call; the caller owns it.
@@ -179,6 +184,10 @@ class TPokeList {
 public:
     void Add(std::string name, TPokeProc proc, TPokeNum num, TPokeType type) {
         FItems.emplace_back(std::move(name), std::move(proc), num, type);
+    }
+    // A list entry: each read yields `count()` values, one per call of `proc`.
+    void AddList(std::string name, TPokeProc proc, TPokeNum num, TPokeType type, TPokeCountProc count) {
+        FItems.emplace_back(std::move(name), std::move(proc), num, type, std::move(count));
     }
     int32_t Count() const noexcept { return static_cast<int32_t>(FItems.size()); }
     // Raises the list's index error out of range.

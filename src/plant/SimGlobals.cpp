@@ -1,5 +1,6 @@
 #include "plant/SimGlobals.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "core/platform/Event.h"
@@ -36,3 +37,17 @@ TSimGlobals& SimGlobals() {
     static TSimGlobals glob;
     return glob;
 }
+
+namespace korvex {
+
+bool HoldUntilContinue() {
+    TSimGlobals& sg = SimGlobals();
+    sg.ContinueEvent->Reset();
+    while (!sg.ContinueEvent->WaitFor(std::chrono::milliseconds(20)))
+        if (sg.Status() != Run) return false;
+    return true;
+}
+
+void ContinueHeldSimulation() { SimGlobals().ContinueEvent->Set(); }
+
+}  // namespace korvex

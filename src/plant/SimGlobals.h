@@ -67,6 +67,10 @@ public:
     std::atomic<bool> FErrorFlag{false};
     void PutErrorFlag(bool f) noexcept { FErrorFlag.store(f); }
     std::atomic<bool> FTreeChanged{false};  // the element tree skipped a rebuild
+    // Stop request: the element scan honours it at its end (status Stop, then the main
+    // form's unconditional stop). Any thread may set it.
+    std::atomic<bool> FStopRequest{false};
+    void RequestStop() noexcept { FStopRequest.store(true); }
 
     // OB35 interval in virtual ms (0: none) and the flag of an external soft PLC that
     // takes over the cyclic interrupt.
@@ -101,3 +105,12 @@ private:
 };
 
 TSimGlobals& SimGlobals();
+
+namespace korvex {
+// Holds the calling (simulation) thread until the continue event is set. A hold also ends
+// when the plant no longer runs (stop, quick halt, end of the program), so that nothing
+// waits on a thread that is held forever. True when the event released it.
+bool HoldUntilContinue();
+// Releases a held simulation (the "Continue" button, the one-scan button of the forms).
+void ContinueHeldSimulation();
+}  // namespace korvex

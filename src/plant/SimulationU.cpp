@@ -90,6 +90,7 @@ void TSimulation::PrepareStartSimulation() {
     FScanMs = 0;
     FOb35Ms = 0;
     FDownloadPending = false;
+    SimGlobals().FStopRequest = false;
     const TElemList all = PlantLists().AlleElemente.CopySelf();
     for (TEl* el : all) {
         if (el->FModulIsUnTot) continue;
@@ -462,6 +463,10 @@ void TSimulation::ElementScan() {
         sg.ScanIdleEvent->Set();
     }
     FChanged.notify_all();
+    if (sg.FStopRequest.exchange(false) && Status() != Stop) {
+        SchnellHalt();
+        PostMsg(korvex::msg::CmStopSimuUnbedingt);
+    }
 }
 
 void TSimulation::EndOfStepLoop() {

@@ -2,6 +2,11 @@
 
 namespace korvex::platform {
 
+namespace {
+// The number of a posted call; it never reaches the handler.
+constexpr uint32_t PlatformCallMessage = 0xFFFF0001;
+}  // namespace
+
 MessageQueue::~MessageQueue() { Close(); }
 
 void MessageQueue::SetHandler(Handler handler) {
@@ -20,6 +25,11 @@ bool MessageQueue::Post(MainFormMessage message) {
     }
     FArrived.notify_all();
     return true;
+}
+
+bool MessageQueue::PostCall(std::function<void()> call) {
+    if (!call) return false;
+    return Post({PlatformCallMessage, 0, 0, std::make_shared<const std::function<void()>>(std::move(call))});
 }
 
 int64_t MessageQueue::Send(MainFormMessage message) {
@@ -50,7 +60,10 @@ size_t MessageQueue::Drain() {
         int64_t result = 0;
         std::exception_ptr error;
         try {
-            if (handler) result = (*handler)(item.message);
+            if (item.message.Msg == PlatformCallMessage && item.message.Payload)
+                (*std::static_pointer_cast<const std::function<void()>>(item.message.Payload))();
+            else if (handler)
+                result = (*handler)(item.message);
         } catch (...) {
             if (!item.send) throw;
             error = std::current_exception();

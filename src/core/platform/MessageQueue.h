@@ -39,6 +39,9 @@ public:
 
     // False when the queue is closed.
     bool Post(MainFormMessage message);
+    // Runs `call` in the owner thread when it drains the queue (before the handler sees
+    // anything posted later), whatever handler is installed. False when the queue is closed.
+    bool PostCall(std::function<void()> call);
     // Posts and waits for the result. From the owner thread the handler runs at once (as a
     // window procedure called from its own thread). An exception of the handler reaches
     // the sender. A closed queue returns 0 at once; closing it releases waiting senders

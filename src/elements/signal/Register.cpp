@@ -1,9 +1,18 @@
 #include "elements/signal/ElBitBase.h"
+#include "elements/signal/ElCounter.h"
 #include "elements/signal/ElDataChip.h"
 #include "elements/signal/ElDynPeek.h"
+#include "elements/signal/ElJoyStick.h"
+#include "elements/signal/ElLED.h"
 #include "elements/signal/ElLichtS.h"
 #include "elements/signal/ElMarkerDetect.h"
+#include "elements/signal/ElPoke2.h"
+#include "elements/signal/ElRegler2.h"
 #include "elements/signal/ElSensors.h"
+#include "elements/signal/ElSound.h"
+#include "elements/signal/ElSpeedTrig.h"
+#include "elements/signal/ElStufen.h"
+#include "elements/signal/ElTaster.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ModulFactory.h"
 
@@ -27,6 +36,26 @@ void RegisterSignalElements() {
     reg.RegisterElementType<TElAntenne>("TElAntenne");
     reg.RegisterElementType<TElDynPeek>("TElDynPeek");
     reg.RegisterElementType<TElDynPoke>("TElDynPoke");
+    // Operator elements.
+    reg.RegisterElementType<TElLED>("TElLED");
+    reg.RegisterElementType<TElBlinker>("TElBlinker");
+    RegisterZStreamClass<TElTaster>("TElTaster");
+    reg.RegisterElementType<TElSchliesser>("TElSchliesser");
+    reg.RegisterElementType<TElOeffner>("TElOeffner");
+    reg.RegisterElementType<TElSchalter>("TElSchalter");
+    reg.RegisterElementType<TElStufenSchalter>("TElStufenSchalter");
+    reg.RegisterElementType<TElRegler2>("TElRegler2");
+    reg.RegisterElementType<TElCounter>("TElCounter");
+    reg.RegisterElementType<TElSpeedTrigger>("TElSpeedTrigger");
+    reg.RegisterElementType<TElSound>("TElSound");
+    RegisterZStreamClass<TElJoyStick>("TElJoyStick");
+    // PLC access.
+    reg.RegisterElementType<TElPoke2>("TElPoke2");
+    RegisterZStreamClass<TElPeek>("TElPeek");
+    // Old classes, replaced after loading.
+    RegisterZStreamClass<TElRegler>("TElRegler");
+    RegisterZStreamClass<TElWordPoke>("TElWordPoke");
+    RegisterZStreamClass<TElPokeWordD>("TElPokeWordD");
 }
 
 }  // namespace korvex

@@ -80,7 +80,7 @@ TEST(MessageQueue, HandlerErrorsReachTheSenderOrLeaveDrain) {
         if (m.Msg == msg::CmSchnellHalt) throw std::runtime_error("halt failed");
         return 1;
     });
-    bool senderSaw = false;
+    std::atomic<bool> senderSaw{false};
     std::thread sender([&] {
         try {
             queue.Send({msg::CmSchnellHalt, 0, 0, nullptr});

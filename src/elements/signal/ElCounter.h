@@ -1,0 +1,35 @@
+#pragma once
+// The event counter: counts the rising edges of a PLC output bit, or shows a word or double
+// word of the PLC, live in its property form. The count is not stored.
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "plant/ElAmorphAdr.h"
+
+class TIntfInfo;
+
+class TElCounter : public TElAmorphAdr {
+public:
+    TElCounter();
+    std::string EdiElemName() const override { return "Zähler"; }
+    std::string EdiExplanation() const override { return "Über Tage/Monate speichernder Ereigniszähler."; }
+    int32_t EdiHelpContext() const override { return 30028; }
+    int32_t EdiElemTreeImageIndex() const override;
+    int32_t FixedIntfInfos() const override { return 1; }
+    void InitDefaults() override;
+    void IntfInfoNames(TIntfInfoPhase phase) override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    void EdiDoAfterLoad() override;
+    void Tic6() override;
+
+    TIntfInfo* IntfTriggerValue() const;
+    // What the form shows: the count for a bit, the PLC value for INT and DINT, else 999.
+    int32_t CurrentValue() const;
+
+    bool FSlopeMarker = false;
+    // Counted in the simulation thread, read by the form's live display.
+    std::atomic<int32_t> FSlopeCountValue{0};
+    std::string FRegName = "NewValue";
+};

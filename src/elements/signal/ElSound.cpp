@@ -1,0 +1,83 @@
+#include "elements/signal/ElSound.h"
+
+#include "core/MessageBoxes.h"
+#include "core/ZStream.h"
+#include "core/platform/MediaPlayer.h"
+#include "elements/signal/OperatorSupport.h"
+#include "elements/signal/SensorLists.h"
+#include "plant/SimGlobals.h"
+#include "signals/IntfInfo.h"
+
+TElSound::TElSound() : FPlayer(korvex::platform::CreateMediaPlayer()) { Tics.Include(Tn3); }
+
+TElSound::~TElSound() = default;
+
+TIntfInfo* TElSound::IntfStart() const { return korvex::SignalAt(*this, 0); }
+
+void TElSound::IntfInfoNames(TIntfInfoPhase phase) {
+    TElAmorphAdr::IntfInfoNames(phase);
+    if (phase != iiCreate) return;
+    NewIntfInfoDefault();
+    if (TIntfInfo* s = IntfStart()) s->InitUsed(korvex::Caption4("Play", "Play", "Play", "Play"), atBit, mbAusg);
+}
+
+void TElSound::Store(TZStream& s) {
+    TElAmorphAdr::Store(s);
+    s.WriteString(FFileName);
+    s.WriteInteger(FDuration);
+    s.WriteOrdinalOf(FStartOpt);
+}
+
+void TElSound::Load(TZStream& s) {
+    TElAmorphAdr::Load(s);
+    FFileName = s.ReadString();
+    FDuration = s.ReadInteger();
+    FStartOpt = s.ReadOrdinalAs(soNFlanke);
+    try {
+        if (!FPlayer || !FPlayer->Open(FFileName))
+            throw EMakroException("MediaPlayer kann nicht gestartet werden.");
+    } catch (const std::exception& e) {
+        ErrorBox(e.what(), 1237);
+    }
+}
+
+void TElSound::EdiDoAfterLoad() {
+    TElAmorphAdr::EdiDoAfterLoad();
+    korvex::ActivateLoadedSignals(*this);
+}
+
+void TElSound::Tic3() {
+    if (!ScriptIsRun) RunScript();
+    if (!FPlayer || !FPlayer->IsOpen()) return;
+    const TIntfInfo* s = IntfStart();
+    const bool b = s && s->GX();
+    switch (FStartOpt) {
+        case soDauer:
+        case soNegDauer: {
+            const bool play = FStartOpt == soDauer ? b : !b;
+            if (play) {
+                FPlayer->Play();
+            } else {
+                FPlayer->Stop();
+                FPlayer->Rewind();
+            }
+            break;
+        }
+        case soPFlanke: {
+            const int32_t vt = SimGlobals().VirtualTime();
+            if (b && !FLastBit) {
+                FPlayer->Play();
+                FStartVT = vt;
+            } else if (vt - FStartVT < FDuration) {
+                FPlayer->Play();
+            } else {
+                FPlayer->Stop();
+                FPlayer->Rewind();
+            }
+            break;
+        }
+        case soNone:
+        case soNFlanke: break;
+    }
+    FLastBit = b;
+}

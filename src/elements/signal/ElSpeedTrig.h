@@ -1,0 +1,43 @@
+#pragma once
+// The speed trigger: when its PLC output bit changes as configured it changes the ratio of
+// virtual to real time, stops the plant at the end of the scan, or holds the simulation
+// thread until the user continues.
+#include <cstdint>
+#include <string>
+
+#include "elements/signal/ElBitBase.h"
+
+enum TTriggerType : uint8_t { ttRising, ttFalling, ttSteady1, ttSteady0, ttInactive };
+
+// The positions of the form's speed track bar (0 .. 6) and their factors; a factor outside
+// the table shows by ranges, a position outside gives 1.
+double SpeedFaktOfPosition(int32_t position) noexcept;
+int32_t PositionOfSpeedFakt(double fakt) noexcept;
+
+class TElSpeedTrigger : public TElBitBase {
+public:
+    TElSpeedTrigger();
+    std::string EdiElemName() const override { return "SpeedTrigger"; }
+    std::string EdiExplanation() const override { return "Beeinflusst die Simulationsgeschwindigkeit."; }
+    int32_t EdiHelpContext() const override { return 18121; }
+    void InitDefaults() override;
+    void IntfInfoNames(TIntfInfoPhase phase) override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    void EdiDoAfterLoad() override;
+    void Tic6f() override;
+
+    void SetSpeedFakt(double f);         // undoable
+    void SetTriggerType(TTriggerType t);  // undoable
+
+    double FSpeedFakt = 1.0;  // 0 stop, negative pause, else the ratio
+    TTriggerType FTriggerType = ttRising;
+    double FLastSpeedFakt = 1.0;
+    bool FLastState = false;
+    uint32_t ElSpeedTriggerReserve[8] = {};
+
+private:
+    void ApplyFakt();
+    void RestoreRatio();
+    static double CurrentRatio();
+};

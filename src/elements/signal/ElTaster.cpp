@@ -1,0 +1,200 @@
+#include "elements/signal/ElTaster.h"
+
+#include <typeinfo>
+
+#include "core/FormatText.h"
+#include "core/MakroException.h"
+#include "core/ZStream.h"
+#include "elements/signal/OperatorSupport.h"
+#include "plant/PlantLists.h"
+#include "plant/SimGlobals.h"
+#include "signals/IntfInfo.h"
+
+namespace {
+bool IsButtonColour(uint32_t c) {
+    for (uint32_t k : {0x0000FFu, 0x00FFFFu, 0x00FF00u, 0xFFFF00u, 0xFF0000u, 0xFF00FFu})
+        if (c == k) return true;
+    return false;
+}
+}  // namespace
+
+TElTaster::TElTaster() { Tics.Include(Tn2b); }
+
+void TElTaster::InitDefaults() {
+    TElBitBase::InitDefaults();
+    SetVisColorRun(0xC0C0C0);
+    SetVisShow3dRun(false);
+    SetVisIsOrgGrRun(true);
+    EdiNotSizeable();
+}
+
+void TElSchliesser::InitDefaults() {
+    TElTaster::InitDefaults();
+    FTyp = stSchliesser;
+}
+
+void TElOeffner::InitDefaults() {
+    TElTaster::InitDefaults();
+    FTyp = stOeffner;
+}
+
+void TElSchalter::InitDefaults() {
+    TElTaster::InitDefaults();
+    FTyp = stSchalter;
+}
+
+void TElTaster::Store(TZStream& s) {
+    TElBitBase::Store(s);
+    ElTasterOpts = BitValue() ? 1u : 0u;
+    s.WriteDWord(ElTasterOpts);
+    s.WriteDWord(ElTasterReserve2);
+}
+
+void TElTaster::Load(TZStream& s) {
+    TElBitBase::Load(s);
+    const int32_t v = StreamFileVersion;
+    if (v >= 82) {
+        ElTasterOpts = s.ReadDWord();
+        ElTasterReserve2 = s.ReadDWord();
+    } else {
+        switch (s.ReadByte()) {
+            case 0: FTyp = stSchalter; break;
+            case 1: FTyp = stSchliesser; break;
+            case 2: FTyp = stOeffner; break;
+            default: FTyp = stKeiner; break;
+        }
+        if (v >= 69) {
+            ElTasterOpts = s.ReadDWord();
+            ElTasterReserve2 = s.ReadDWord();
+        }
+    }
+    if (!IsButtonColour(FVisColor)) SetVisColorRun(0xC0C0C0);
+    // The loaded own-size flag sets the resizable flags too.
+    const bool orgGr = FVisIsOrgGr;
+    SetVisIsOrgGrRun(orgGr);
+    EdiSizeable = {!orgGr, !orgGr, !orgGr};
+}
+
+void TElTaster::IntfInfoNames(TIntfInfoPhase phase) {
+    TElBitBase::IntfInfoNames(phase);
+    if (phase == iiInit)
+        if (TIntfInfo* bit = IntfBit())
+            bit->InitUsed(korvex::Caption4("SPS - Eingang", "PLC - input", "Entrée PLC", "Entrada - PLC"), atBit, mbEing);
+}
+
+void TElTaster::EdiDoAfterLoad() {
+    TElBitBase::EdiDoAfterLoad();
+    korvex::ActivateLoadedSignals(*this);
+}
+
+void TElTaster::EdiDoAfterLoadIntfInfos() {
+    TElBitBase::EdiDoAfterLoadIntfInfos();
+    if (FTyp == stOeffner) WriteBit(true);
+    if (StoredIsAn()) WriteBit(true);
+}
+
+void TElTaster::EdiOnStart() {
+    TElBitBase::EdiOnStart();
+    const TIntfInfo* bit = IntfBit();
+    if (!bit || !bit->PointerIsIntfOk())
+        throw ELocationError(korvex::FormatText("#110701_0843\r\nFehler bei OnStart in Element %s: %s",
+                                                {EdiElemName(), GetElName()}),
+                             MyLocation());
+    if (!IsStufenSchalter()) Release();
+}
+
+void TElTaster::EdiProcessCreateOpts(const TElCreateOpts& opts) {
+    TElBitBase::EdiProcessCreateOpts(opts);
+    korvex::ApplyIntfCreateOpts(*this, IntfBit(), opts);
+}
+
+void TElTaster::SetVisIsOrgGr(bool v) {
+    TElBitBase::SetVisIsOrgGr(v);
+    EdiSizeable = {!v, !v, !v};
+}
+
+bool TElTaster::BitValue() const {
+    const TIntfInfo* bit = IntfBit();
+    return bit && bit->GX();
+}
+
+void TElTaster::WriteBit(bool v) {
+    if (TIntfInfo* bit = IntfBit()) bit->SX(v);
+}
+
+void TElTaster::Release() {
+    if (FTyp == stSchliesser) WriteBit(false);
+    if (FTyp == stOeffner) WriteBit(true);
+}
+
+void TElTaster::Press() {
+    switch (FTyp) {
+        case stSchliesser: WriteBit(true); break;
+        case stOeffner: WriteBit(false); break;
+        case stSchalter: WriteBit(!BitValue()); break;
+        case stKeiner: break;
+    }
+}
+
+bool TElTaster::Active() const {
+    if (FTyp == stSchliesser) return BitValue();
+    if (FTyp == stOeffner) return !BitValue();
+    return false;
+}
+
+void TElTaster::Activate() {
+    if (FTyp == stSchliesser) WriteBit(true);
+    if (FTyp == stOeffner) WriteBit(false);
+}
+
+void TElTaster::Tic2b() {
+    if (SaveKlickUp) {
+        Release();
+        SaveKlickUp = false;
+        SetSimChanged(true);
+    }
+    if (KlickDown.exchange(false)) {
+        Press();
+        // Press and release within one tick: the press stays for one scan.
+        if (KlickUp.exchange(false)) SaveKlickUp = true;
+        SetSimChanged(true);
+    } else if (KlickUp.exchange(false)) {
+        Release();
+        SetSimChanged(true);
+    }
+    RunScript();
+}
+
+void TElTaster::EdiRunMouseDownLeft() {
+    if (IsStufenSchalter() || SimGlobals().Status() != Run) return;
+    KlickDown.store(true);
+}
+
+void TElTaster::EdiRunMouseUpLeft() {
+    if (IsStufenSchalter() || SimGlobals().Status() != Run) return;
+    KlickUp.store(true);
+}
+
+void TElTaster::UserLedClick() {
+    if (FTyp == stSchalter) SetSimChanged(true);
+}
+
+std::string TElTaster::ElemNameForAdrTable() const {
+    switch (FTyp) {
+        case stSchliesser: return "Schließer";
+        case stOeffner: return "Öffner";
+        case stSchalter: return "Schalter";
+        case stKeiner: break;
+    }
+    return "Taster";
+}
+
+int32_t TElTaster::TasterCount() {
+    int32_t n = 0;
+    for (const TEl* el : PlantLists().AlleElemente) {
+        const std::type_info& t = typeid(*el);
+        if (t == typeid(TElTaster) || t == typeid(TElSchliesser) || t == typeid(TElOeffner) || t == typeid(TElSchalter))
+            ++n;
+    }
+    return n;
+}
