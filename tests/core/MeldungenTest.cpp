@@ -11,17 +11,7 @@
 
 namespace {
 
-class Meldungen : public korvex::test::CoreFixture {
-protected:
-    void SetUp() override {
-        CoreFixture::SetUp();
-        ClearAndCloseMeldungen();
-    }
-    void TearDown() override {
-        ClearAndCloseMeldungen();
-        CoreFixture::TearDown();
-    }
-};
+class Meldungen : public korvex::test::CoreFixture {};
 
 TEST_F(Meldungen, EqualTextsAreListedOnce) {
     auto loc = std::make_shared<TLocationBau>(TBauLocInfo{"OB1", 0, 1, ""});

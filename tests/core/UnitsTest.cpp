@@ -7,15 +7,12 @@
 #include <functional>
 #include <numbers>
 
+#include "CoreTestSupport.h"
 #include "core/MakroException.h"
 
 namespace {
 
-class DisplayUnitsFixture : public ::testing::Test {
-protected:
-    void SetUp() override { ResetDisplayUnits(); }
-    void TearDown() override { ResetDisplayUnits(); }
-};
+class DisplayUnitsFixture : public korvex::test::CoreFixture {};
 
 TEST(Units, OrderKeepsWayUnitsFromLargeToSmall) {
     EXPECT_EQ(u_None, 0);

@@ -402,7 +402,7 @@ TEST_F(SimTest, StopDuringAScanTakesEffectAfterTheScan) {
     gate->Tics.Include(Tn3);
     gate->RegisterTics();
     ASSERT_TRUE(Sim->StartSimulation());
-    ASSERT_TRUE(WaitUntil([&] { return gate->Entered.load(); }));
+    ASSERT_TRUE(WaitFor([&] { return gate->Entered.load(); }));
     const int64_t before = Sim->ScanCount();
     std::thread stopper([&] { Sim->StopSimulation(); });
     gate->Release();
@@ -429,7 +429,7 @@ TEST_F(SimTest, EditorWaitForScanIdleAnswersRequestsOfTheSimulationThread) {
         AnlageGlob().StopAnlage();  // from a tick: posted
     };
     ASSERT_TRUE(Sim->StartSimulation());
-    ASSERT_TRUE(WaitUntil([&] { return asked.load() > 0; }));
+    ASSERT_TRUE(WaitFor([&] { return asked.load() > 0; }));
     // The scan waits for our answer while we wait for the scan: the wait answers it.
     EXPECT_TRUE(Sim->BeginEditorWork(std::chrono::seconds(20)));
     EXPECT_FALSE(Sim->ElementScanActive());
