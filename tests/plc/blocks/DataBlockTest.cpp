@@ -10,6 +10,8 @@
 #include "plc/blocks/S7DLValues.h"
 #include "plc/cpu/S7MemU.h"
 #include "plc/types/DataTypes.h"
+#include "support/BlockState.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 
@@ -22,17 +24,8 @@ namespace {
 // project), and leaves the lists and the CPU memory empty.
 class DataBlocks : public ::testing::Test {
 protected:
-    void SetUp() override {
-        old = fs::current_path();
-        dir = FreshTestFolder("korvex_db_");
-        fs::current_path(dir);
-    }
-    void TearDown() override {
-        DbList().ClearUpDbList();
-        S7Mem().ClearUpMemManager();
-        fs::current_path(old);
-        fs::remove_all(dir);
-    }
+    void SetUp() override { BlockReset::Reset(); }
+    void TearDown() override { BlockReset::Reset(); }
     // DB nr with a WORD, a WORD and an INT (the INT at byte 4).
     TS7DB* MakeDb(uint16_t nr, int16_t intValue) {
         auto db = std::make_unique<TS7DB>(DB_Opt, NrSym(nr), nullptr);
@@ -44,8 +37,10 @@ protected:
         db->DekloB()->UpdateMainDekla();
         return DbList().SetBlock(std::move(db));
     }
+    TempFolder folder{"korvex_db_"};
+    const fs::path& dir = folder.Path();
+    CurrentFolderScope current{dir};
     RecordedBoxes boxes;
-    fs::path old, dir;
 };
 
 TEST_F(DataBlocks, SaveLoadRoundTripPutsTheValuesIntoMemory) {

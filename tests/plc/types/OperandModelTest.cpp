@@ -1,6 +1,7 @@
 #include "plc/types/OperandModel.h"
 #include "plc/types/ParaTyp.h"
 #include "plc/types/PlcMessages.h"
+#include "support/PlcBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -157,14 +158,7 @@ TEST(AddressStep, CdsIndexGivesEachBitItsOwnPlace) {
     EXPECT_EQ(x.BitNr, 6);
 }
 
-class ErrorBoxCapture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        korvex::SetPlcErrorBoxHook([this](const std::string& t) { Boxes.push_back(t); });
-    }
-    void TearDown() override { korvex::SetPlcErrorBoxHook({}); }
-    std::vector<std::string> Boxes;
-};
+class ErrorBoxCapture : public korvex::test::PlcErrorBoxTest {};
 
 TEST_F(ErrorBoxCapture, ParaTypToOptByArea) {
     auto typ = [](TParaTypI c) {

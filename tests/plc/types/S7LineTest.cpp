@@ -1,6 +1,7 @@
 #include "core/MakroException.h"
 #include "plc/types/PlcMessages.h"
 #include "plc/types/S7Line.h"
+#include "support/PlcBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -42,11 +43,10 @@ TEST(DeklaSections, OrderPerBlockKind) {
 }
 
 TEST(BlockPrefix, UnknownKindShowsItsBox) {
-    std::vector<std::string> boxes;
-    korvex::SetPlcErrorBoxHook([&](const std::string& t) { boxes.push_back(t); });
+    const korvex::test::PlcErrorBoxes recorded;
+    const std::vector<std::string>& boxes = recorded.Texts;
     EXPECT_EQ(BauOptToStr(ISFOpt), "SFB");
     EXPECT_EQ(BauOptToStr(MW_Opt), "UBT");
-    korvex::SetPlcErrorBoxHook({});
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "#150104_0521 Unbekannter Typ");
 }
