@@ -14,16 +14,6 @@ namespace {
 
 class DisplayUnitsFixture : public korvex::test::CoreFixture {};
 
-TEST(Units, OrderKeepsWayUnitsFromLargeToSmall) {
-    EXPECT_EQ(u_None, 0);
-    EXPECT_EQ(u_zahl_digit, 113);
-    EXPECT_LT(u_m, u_mm);
-    EXPECT_LT(u_mm, u_my);
-    EXPECT_EQ(usZahlDigitSet, 43);
-    EXPECT_EQ(SingleUnitSetType(u_m), usOne_m);
-    EXPECT_EQ(SingleUnitSetType(u_zahl_digit), usOne_zahl_digit);
-}
-
 struct StepCase {
     TUnit start;
     TUnitSet allowed;

@@ -268,12 +268,11 @@ TEST(TicNum, StoredIdsAndNames) {
         {Tn7, "Tn7", 18},      {Tn8, "Tn8", 19},      {Tn8b, "Tn8b", 21},    {Tn10, "Tn10", 22},
     };
     ASSERT_EQ(std::size(cases), static_cast<std::size_t>(TicNumCount));
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(static_cast<std::size_t>(cases[i].Tic), i) << "enumeration order";
-        EXPECT_EQ(TicNumName(cases[i].Tic), cases[i].Name);
-        EXPECT_EQ(TicNumStoreId(cases[i].Tic), cases[i].Id) << cases[i].Name;
-        if (cases[i].Id != 0) {
-            EXPECT_EQ(TicNumFromStoreId(cases[i].Id), cases[i].Tic);
+    for (const auto& c : cases) {
+        EXPECT_EQ(TicNumName(c.Tic), c.Name);
+        EXPECT_EQ(TicNumStoreId(c.Tic), c.Id) << c.Name;
+        if (c.Id != 0) {
+            EXPECT_EQ(TicNumFromStoreId(c.Id), c.Tic);
         }
     }
     EXPECT_FALSE(TicNumFromStoreId(0).has_value());

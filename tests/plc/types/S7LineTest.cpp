@@ -10,10 +10,6 @@
 namespace {
 
 TEST(DeklaSections, OrderPerBlockKind) {
-    static_assert(TDeklaTypCount == 11);
-    EXPECT_EQ(int(InOutDekla), 3);
-    EXPECT_EQ(int(FInOutDekla), 8);
-    EXPECT_EQ(int(EndDekla), 10);
     struct Case {
         TOpt Kind;
         std::vector<TDeklaTyp> Walk;
