@@ -497,7 +497,6 @@ namespace {
 class OldWheels : public SensorTest {};
 
 TEST_F(OldWheels, OlderProgramsGetTheBottomFaceAndAMessage) {
-    ClearAndCloseMeldungen();
     auto* lr = Make<TElLaufrad>("LR");
     lr->FSize = {10000, 20000, 30000};
     lr->FMesspunkt = XPlus;
@@ -512,7 +511,6 @@ TEST_F(OldWheels, OlderProgramsGetTheBottomFaceAndAMessage) {
     const auto list = MeldungenSnapshot();
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].Text, "#150128_0619 MeasurePoint changed");
-    ClearAndCloseMeldungen();
 }
 
 TEST_F(OldWheels, MeasuringPointsOfTheFaces) {
