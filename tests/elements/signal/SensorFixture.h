@@ -30,7 +30,6 @@ using korvex::test::ImageValue;
 using korvex::test::ImageWord;
 using korvex::test::SetImageBit;
 using korvex::test::SetImageDWord;
-using korvex::test::SetImageValue;
 using korvex::test::SetImageWord;
 using korvex::test::SensorReset;
 
