@@ -34,7 +34,7 @@ function(korvex_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(korvex_${name}_tests ${sources})
-  target_link_libraries(korvex_${name}_tests PRIVATE korvex_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(korvex_${name}_tests PRIVATE korvex_options korvex_test_support ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   # Tables of test cases (aggregates of strings and vectors) make g++ 12 at -O3 report
   # libstdc++ internals as maybe-uninitialized or overflowing; the libraries keep both warnings.
   target_compile_options(korvex_${name}_tests PRIVATE -Wno-maybe-uninitialized -Wno-stringop-overflow)

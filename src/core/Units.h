@@ -163,6 +163,7 @@ enum TUnit : uint8_t {
 
 inline constexpr int kUnitCount = u_zahl_digit + 1;
 static_assert(kUnitCount == 114, "the unit enumeration has 114 values");
+static_assert(u_None == 0 && u_m == 3 && u_m < u_mm && u_mm < u_my, "way units from large to small");
 
 // The named sets come first (digit sets last of them, usZahlDigitSet closing), then one
 // single-unit set per unit in TUnit order.
@@ -224,6 +225,7 @@ static_assert(kUnitSetTypeCount == kNamedUnitSetCount + kUnitCount, "one single-
 constexpr TUnitSetType SingleUnitSetType(TUnit unit) noexcept {
     return static_cast<TUnitSetType>(int{usOne_None} + int{unit});
 }
+static_assert(SingleUnitSetType(u_m) == usOne_m && SingleUnitSetType(u_zahl_digit) == usOne_zahl_digit);
 
 // A set of units (Delphi "set of TUnit").
 class TUnitSet {

@@ -11,7 +11,7 @@
 
 int32_t StreamFileVersion = korvex::kStreamFileVersionCurrent;
 std::atomic<int32_t> StreamLoadCounter{0};
-uint32_t StreamWriterVersion = 0x400D0000;
+uint32_t StreamWriterVersion = korvex::kStreamWriterVersionUnnamed;
 
 void VersionFromText(uint32_t& rec, std::string_view text, int32_t fileVersion) {
     uint32_t part[4] = {4, 0, 2013, 0};

@@ -75,6 +75,8 @@ void VersionFromText(uint32_t& rec, std::string_view text, int32_t fileVersion);
 namespace korvex {
 constexpr int32_t kStreamFileVersionOldest = 39;
 constexpr int32_t kStreamFileVersionCurrent = 83;  // 'S'
+// The writer of a file that names none (every file before version 83): 4.0 of 2013, build 0.
+constexpr uint32_t kStreamWriterVersionUnnamed = 0x400D0000;
 }  // namespace korvex
 
 // Root of everything the stream can write and read as an object record.

@@ -33,6 +33,25 @@ void TSimGlobals::ClearLists() {
         l->Clear();
 }
 
+void TSimGlobals::ResetTiming() noexcept {
+    PutScanTime(DefaultScanTime);
+    FSBase = DefaultSBase;
+    PutRVRatio(1.0f);
+    FVirtualTime = 0;
+}
+
+void TSimGlobals::ResetToDefaults() noexcept {
+    ResetTiming();
+    PutStatus(Stop);
+    FMeasuredRatio = 0.0f;
+    FCycleState = 0;
+    FErrorFlag = false;
+    FTreeChanged = false;
+    FOb35Interval = DefaultOb35Interval;
+    FOb35External = false;
+    PlattFormDicke = DefaultPlattFormDicke;
+}
+
 TSimGlobals& SimGlobals() {
     static TSimGlobals glob;
     return glob;

@@ -38,6 +38,12 @@ public:
     TSimGlobals(const TSimGlobals&) = delete;
     TSimGlobals& operator=(const TSimGlobals&) = delete;
 
+    // A new record's values (ResetToDefaults comes back to them).
+    static constexpr int32_t DefaultScanTime = 100;          // virtual ms
+    static constexpr int32_t DefaultSBase = 1;               // real ms
+    static constexpr int32_t DefaultOb35Interval = 100;      // virtual ms
+    static constexpr int32_t DefaultPlattFormDicke = 40000;  // micrometres
+
     // ---- status and time (any thread reads them) ----
     std::atomic<uint8_t> FStatus{Stop};
     TSimulationStatus Status() const noexcept { return static_cast<TSimulationStatus>(FStatus.load()); }
@@ -46,14 +52,14 @@ public:
     std::atomic<int32_t> FVirtualTime{0};  // virtual milliseconds
     int32_t VirtualTime() const noexcept { return FVirtualTime.load(std::memory_order_relaxed); }
 
-    std::atomic<int32_t> FScanTime{100};  // virtual milliseconds between two scans
+    std::atomic<int32_t> FScanTime{DefaultScanTime};  // virtual milliseconds between two scans
     int32_t ScanTime() const noexcept { return FScanTime.load(std::memory_order_relaxed); }
     // Values below 1 are taken as 1 (a scan interval of 0 would scan at every step forever).
     void PutScanTime(int32_t ms) noexcept { FScanTime.store(ms < 1 ? 1 : ms); }
     // The scan interval in seconds: how every element reads it.
     double ScanTimeSeconds() const noexcept { return korvex::MsToSi(ScanTime()); }
 
-    std::atomic<int32_t> FSBase{1};  // timer base period in real milliseconds
+    std::atomic<int32_t> FSBase{DefaultSBase};  // timer base period in real milliseconds
     int32_t SBase() const noexcept { return FSBase.load(); }
 
     std::atomic<float> FRVRatio{1.0f};        // set ratio of virtual to real time (stored unclamped)
@@ -74,11 +80,11 @@ public:
 
     // OB35 interval in virtual ms (0: none) and the flag of an external soft PLC that
     // takes over the cyclic interrupt.
-    std::atomic<int32_t> FOb35Interval{100};
+    std::atomic<int32_t> FOb35Interval{DefaultOb35Interval};
     std::atomic<bool> FOb35External{false};
 
     // Platform thickness ("PlattFormDicke", section "Anlage"), micrometres.
-    int32_t PlattFormDicke = 40000;
+    int32_t PlattFormDicke = DefaultPlattFormDicke;
 
     // ---- tick lists ----
     TElemList& TicList(TTicNum t) { return FTicLists[t]; }
@@ -95,6 +101,13 @@ public:
 
     // Empties every list (a new plant).
     void ClearLists();
+    // The time of a new record: virtual time 0, the default scan interval and timer period,
+    // virtual time as fast as real time (the simulation's clean-up comes back to it).
+    void ResetTiming() noexcept;
+    // Every scalar field as a new record has it: the timing, status Stop, no stop or tree
+    // flag, the default OB35 interval inside the program, the default platform thickness.
+    // Lists and events are left alone.
+    void ResetToDefaults() noexcept;
 
     // The named events (created with the record).
     std::shared_ptr<korvex::platform::Event> TimerEvent, RunEvent, ScanIdleEvent, ScanRunningEvent,

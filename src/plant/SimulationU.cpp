@@ -230,10 +230,7 @@ void TSimulation::ClearUpSimulation() {
     FChanged.notify_all();
     if (FThread.joinable()) FThread.join();
     TSimGlobals& sg = SimGlobals();
-    sg.PutScanTime(100);
-    sg.FSBase = 1;
-    sg.PutRVRatio(1.0f);
-    sg.FVirtualTime = 0;
+    sg.ResetTiming();
     MaxVT = 0;
     FStepRest = 0;
     FScanMs = 0;

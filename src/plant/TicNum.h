@@ -19,6 +19,9 @@ enum TTicNum : uint8_t {
     Tn6, Tic6bN, Tic6cN, Tic6dN, Tic6eN, Tic6fN, Tn7, Tn8, Tn8b, Tn10
 };
 inline constexpr int32_t TicNumCount = 20;
+static_assert(Tn1 == 0 && Tn2 == 1 && Tn2b == 2 && Tn3 == 3 && Tn3b == 4 && Tn3c == 5 && Tn4 == 6 && Tn4a == 7);
+static_assert(Tn5 == 8 && Tn5b == 9 && Tn6 == 10 && Tic6bN == 11 && Tic6cN == 12 && Tic6dN == 13 && Tic6eN == 14);
+static_assert(Tic6fN == 15 && Tn7 == 16 && Tn8 == 17 && Tn8b == 18 && Tn10 == 19 && Tn10 == TicNumCount - 1);
 
 // A set of tick phases, one bit per TTicNum.
 struct TTics {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/TempFolder.h"
+
 namespace {
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> b) {
@@ -86,9 +88,7 @@ TEST(FileStrings, ListsRoundTripAndBrokenListsAppendNothing) {
 }
 
 TEST(FileStrings, SameFileContentComparesBytes) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("korvex_same_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(dir);
+    const korvex::test::TempFolder dir("korvex_same_");
     auto write = [&](const char* name, const std::string& s) {
         std::ofstream(dir / name, std::ios::binary) << s;
         return (dir / name).string();
@@ -103,7 +103,6 @@ TEST(FileStrings, SameFileContentComparesBytes) {
     EXPECT_FALSE(SameFileContent(a, c));
     EXPECT_FALSE(SameFileContent(a, d));
     EXPECT_FALSE(SameFileContent(a, (dir / "missing").string()));
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -11,17 +11,7 @@
 
 namespace {
 
-class Meldungen : public korvex::test::CoreFixture {
-protected:
-    void SetUp() override {
-        CoreFixture::SetUp();
-        ClearAndCloseMeldungen();
-    }
-    void TearDown() override {
-        ClearAndCloseMeldungen();
-        CoreFixture::TearDown();
-    }
-};
+class Meldungen : public korvex::test::CoreFixture {};
 
 TEST_F(Meldungen, EqualTextsAreListedOnce) {
     auto loc = std::make_shared<TLocationBau>(TBauLocInfo{"OB1", 0, 1, ""});
@@ -69,15 +59,13 @@ TEST(ErrList, KeepsTextHelpAndPosition) {
 }
 
 TEST(Location, UnattendedDialogResultAndOptionsPage) {
+    const korvex::test::CoreReset reset;
     korvex::test::RecordingMainForm mainForm;
     TestMode = true;
     TLocationSymList row(1, 7);
     EXPECT_EQ(row.DialogResult("Hier ersetzen?", mrAll), mrAll);
     TLocationOptions options(korvex::msg::CmHptOptions, "Extras|Options|Edit PLC", 5, 3169);
     options.ShowLocation();
-    TestMode = false;
-    korvex::ClearTestLog();
-    korvex::ResetMessageBoxState();
     auto posted = mainForm.Posted();
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].Msg, korvex::msg::CmHptOptions);

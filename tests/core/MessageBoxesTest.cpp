@@ -39,7 +39,7 @@ TEST_F(MessageBoxes, TextIsTrimmedAndEndsInPunctuation) {
 }
 
 TEST_F(MessageBoxes, HelpContextAddsTheHelpButton) {
-    ScriptedMessageService service;
+    RecordingMessages service;
     InfoBox("Ohne Hilfe");
     WarningBox("Mit Hilfe", 1265);
     ASSERT_EQ(service.Shown.size(), 2u);
@@ -52,7 +52,7 @@ TEST_F(MessageBoxes, HelpContextAddsTheHelpButton) {
 
 TEST_F(MessageBoxes, ErrorBoxHaltsBeforeAndStopsAfterTheBox) {
     RecordingMainForm mainForm;
-    ScriptedMessageService service(&mainForm);
+    RecordingMessages service(&mainForm);
     ErrorBox("Kaputt", 42);
     EXPECT_EQ(mainForm.Numbers(), (std::vector<uint32_t>{korvex::msg::CmSchnellHalt, 0, korvex::msg::CmStopSimuUnbedingt}));
     ASSERT_EQ(service.Shown.size(), 1u);
@@ -62,7 +62,7 @@ TEST_F(MessageBoxes, ErrorBoxHaltsBeforeAndStopsAfterTheBox) {
 
 TEST_F(MessageBoxes, ErrorBoxFromAnotherThreadIsPostedToTheMainForm) {
     RecordingMainForm mainForm;
-    ScriptedMessageService service;
+    RecordingMessages service;
     RegisterVclThread();
     std::thread worker([] { ErrorBox("Aus dem Simulations-Thread", 7); });
     worker.join();
@@ -83,7 +83,7 @@ TEST_F(MessageBoxes, ErrorBoxFromAnotherThreadIsPostedToTheMainForm) {
 
 TEST_F(MessageBoxes, PlainMessageFromAnotherThreadIsPostedAsText) {
     RecordingMainForm mainForm;
-    ScriptedMessageService service;
+    RecordingMessages service;
     RegisterVclThread();
     std::thread worker([] { ShowMessageThreadSafe("Teleport verbunden"); });
     worker.join();
@@ -99,7 +99,7 @@ TEST_F(MessageBoxes, PlainMessageFromAnotherThreadIsPostedAsText) {
 }
 
 TEST_F(MessageBoxes, NumberedBoxesAddTheCatalogueText) {
-    ScriptedMessageService service;
+    RecordingMessages service;
     ErrorBoxNr("OB1", 804);
     ErrorBoxNr("", 269);
     WarningBoxNr("Förderband", 307);
@@ -115,7 +115,7 @@ TEST_F(MessageBoxes, NumberedBoxesAddTheCatalogueText) {
 }
 
 TEST_F(MessageBoxes, UnattendedQuestionsReturnTheCallersAnswer) {
-    ScriptedMessageService service;
+    RecordingMessages service;
     TraceMode = true;
     EXPECT_EQ(MessageDlgNearCursor("Speichern?", mtConfirmation, mbYesNo, mrNo), mrNo);
     TraceMode = false;
@@ -127,7 +127,7 @@ TEST_F(MessageBoxes, UnattendedQuestionsReturnTheCallersAnswer) {
 }
 
 TEST_F(MessageBoxes, NearCursorDialogIsPlacedByTheRules) {
-    ScriptedMessageService service;
+    RecordingMessages service;
     service.Answer = mrYes;
     service.Cursor = {100, 100};
     EXPECT_EQ(MessageDlgNearCursor("Frage 1?", mtConfirmation, mbYesNo, mrNo), mrYes);
@@ -176,7 +176,7 @@ public:
 };
 
 TEST_F(MessageBoxes, LocationDialogGoesToTheLocationOrStaysSilent) {
-    ScriptedMessageService service;
+    RecordingMessages service;
     RecordingNavigator navigator;
     auto loc = std::make_shared<TLocationBau>(TBauLocInfo{"FC 12", 0, 12, ""});
     service.Answer = mrGotoLocation;

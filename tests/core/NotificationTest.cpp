@@ -114,12 +114,19 @@ TEST(Notification, DestroyedSourceNotifiesAndDetaches) {
 
 TEST(Notification, SinkOutlivesASourceItNeverRegisteredWith) {
     auto sink = std::make_unique<CountingSink>();
+    const TNotifyClass* gone = nullptr;
     {
         TNotifyClass source;
         sink->SetDatenUrsprung(&source);  // no treaty: the source does not know the sink
+        gone = &source;
+        EXPECT_TRUE(TNotificationManager::IsAlive(gone));
     }
-    sink.reset();  // must not reach the dead source (the sanitizer build checks)
-    SUCCEED();
+    // The source could not tell the sink of its end; the sink still names it, and its end
+    // must not reach it (the sanitizer build checks the access).
+    EXPECT_EQ(sink->Calls, 0);
+    EXPECT_EQ(sink->DatenUrsprung(), gone);
+    EXPECT_FALSE(TNotificationManager::IsAlive(gone));
+    sink.reset();
 }
 
 TEST(Notification, NothingWhileTheProjectIsLoaded) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "CoreTestSupport.h"
+#include "support/TempFolder.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/MakroException.h"
 #include "core/Settings.h"
@@ -52,10 +53,6 @@ protected:
     void SetUp() override {
         CoreFixture::SetUp();
         TestMode = true;
-        FOldCwd = fs::current_path();
-        FDir = fs::temp_directory_path() / ("korvex-projekt-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(FDir);
         Trace().clear();
         TracingPart::FailLoad = false;
         TracingPart::AutoStart = false;
@@ -70,12 +67,12 @@ protected:
     }
     void TearDown() override {
         for (size_t k = 0; k < ProjektPartCount; ++k) TProjekt::RegisterPart(static_cast<TProjektPartKind>(k), nullptr);
-        fs::current_path(FOldCwd);
-        fs::remove_all(FDir);
         CoreFixture::TearDown();
     }
-    fs::path FOldCwd;
-    fs::path FDir;
+    korvex::test::TempFolder FFolder{"korvex-projekt-"};
+    const fs::path& FDir = FFolder.Path();
+    // Loading makes the project folder current; the test's folder comes back afterwards.
+    korvex::test::CurrentFolderScope FCwd{fs::current_path()};
 };
 
 TEST_F(ProjektFixture, CreatesLoadsAndSavesThePartsInOrder) {

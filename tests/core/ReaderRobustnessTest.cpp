@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <random>
+#include <string>
 
 #include "core/AlignOrder.h"
 #include "core/FileStrings.h"
@@ -23,35 +26,69 @@ std::string RandomText(std::mt19937& rng) {
     return s;
 }
 
+// Each reader of the table accepts some of the texts and refuses others (those that skip
+// what they cannot read or fall back to the old value refuse none), and nothing but the
+// program's own exception leaves it; the helpers that never refuse keep their shape.
 TEST(ReaderRobustness, TextReadersReturnOrRaiseTheirError) {
-    const std::function<void(std::string_view)> readers[] = {
-        [](std::string_view t) { TextToByteChecked(t); },  [](std::string_view t) { TextToSByteChecked(t); },
-        [](std::string_view t) { TextToWordChecked(t); },  [](std::string_view t) { TextToIntChecked(t); },
-        [](std::string_view t) { TextToDWordChecked(t); }, [](std::string_view t) { HexTextToByte(t); },
-        [](std::string_view t) { HexTextToWord(t); },      [](std::string_view t) { HexTextToDWord(t); },
-        [](std::string_view t) { BinTextToByte(t); },      [](std::string_view t) { BinTextToWord(t); },
-        [](std::string_view t) { BinTextToWord2(t); },     [](std::string_view t) { TextToBcdWord(t); },
-        [](std::string_view t) { TextToBcdDWord(t); },
-        [](std::string_view t) { TextToScaledInt(t, 12345, 1000); },
-        [](std::string_view t) {
-            std::string h, tl;
-            HeadPunktTail(t, h, tl);
-        },
+    struct Reader {
+        const char* Name;
+        bool Refuses;  // some of the random texts
+        std::function<void(std::string_view)> Read;
+        int Accepted = 0, Refused = 0;
+    };
+    Reader readers[] = {
+        {"TextToByteChecked", true, [](std::string_view t) { TextToByteChecked(t); }},
+        {"TextToSByteChecked", true, [](std::string_view t) { TextToSByteChecked(t); }},
+        {"TextToWordChecked", true, [](std::string_view t) { TextToWordChecked(t); }},
+        {"TextToIntChecked", true, [](std::string_view t) { TextToIntChecked(t); }},
+        {"TextToDWordChecked", true, [](std::string_view t) { TextToDWordChecked(t); }},
+        {"HexTextToByte", true, [](std::string_view t) { HexTextToByte(t); }},
+        {"HexTextToWord", true, [](std::string_view t) { HexTextToWord(t); }},
+        {"HexTextToDWord", true, [](std::string_view t) { HexTextToDWord(t); }},
+        {"BinTextToByte", true, [](std::string_view t) { BinTextToByte(t); }},
+        {"BinTextToWord", true, [](std::string_view t) { BinTextToWord(t); }},
+        {"BinTextToWord2", false, [](std::string_view t) { BinTextToWord2(t); }},
+        {"TextToBcdWord", true, [](std::string_view t) { TextToBcdWord(t); }},
+        {"TextToBcdDWord", true, [](std::string_view t) { TextToBcdDWord(t); }},
+        {"TextToScaledInt", false, [](std::string_view t) { TextToScaledInt(t, 12345, 1000); }},
+        {"HeadPunktTail", true,
+         [](std::string_view t) {
+             std::string h, tl;
+             HeadPunktTail(t, h, tl);
+         }},
     };
     std::mt19937 rng(20260101);
     for (int i = 0; i < 3000; ++i) {
         const std::string text = RandomText(rng);
-        for (const auto& read : readers) {
+        for (Reader& r : readers) {
             try {
-                read(text);
+                r.Read(text);
+                ++r.Accepted;
             } catch (const EMakroException&) {
+                ++r.Refused;
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << r.Name << " raised \"" << e.what() << "\" for \"" << text << '"';
             }
         }
         StrToFloatLocal(text, 0);
-        MakeIdentifierNoQuotes(text);
-        UnquoteIfPlain(text);
-        UnquoteIdentifier(text);
-        ExtractBareName(text);
+        const std::string ident = MakeIdentifierNoQuotes(text);
+        EXPECT_LE(ident.size(), 24u) << text;
+        EXPECT_TRUE(std::all_of(ident.begin(), ident.end(),
+                                [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }))
+            << text;
+        EXPECT_FALSE(!ident.empty() && std::isdigit(static_cast<unsigned char>(ident[0]))) << text;
+        for (const std::string& unquoted : {UnquoteIfPlain(text), UnquoteIdentifier(text)}) {
+            // At most the one pair of quotes goes.
+            EXPECT_LE(unquoted.size(), text.size()) << text;
+            EXPECT_GE(unquoted.size() + 2, text.size()) << text;
+        }
+        const std::string bare = ExtractBareName(text);
+        EXPECT_EQ(bare.find_first_of("/\\"), std::string::npos) << text;
+        EXPECT_LE(bare.size(), text.size()) << text;
+    }
+    for (const Reader& r : readers) {
+        EXPECT_GT(r.Accepted, 0) << r.Name;
+        EXPECT_EQ(r.Refused > 0, r.Refuses) << r.Name << " refused " << r.Refused;
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/MakroException.h"
 #include "core/platform/UserSettings.h"
-#include "platform/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
-using korvex::testing::TempFolder;
+using korvex::test::TempFolder;
 
 namespace {
 

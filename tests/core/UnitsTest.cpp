@@ -7,25 +7,12 @@
 #include <functional>
 #include <numbers>
 
+#include "CoreTestSupport.h"
 #include "core/MakroException.h"
 
 namespace {
 
-class DisplayUnitsFixture : public ::testing::Test {
-protected:
-    void SetUp() override { ResetDisplayUnits(); }
-    void TearDown() override { ResetDisplayUnits(); }
-};
-
-TEST(Units, OrderKeepsWayUnitsFromLargeToSmall) {
-    EXPECT_EQ(u_None, 0);
-    EXPECT_EQ(u_zahl_digit, 113);
-    EXPECT_LT(u_m, u_mm);
-    EXPECT_LT(u_mm, u_my);
-    EXPECT_EQ(usZahlDigitSet, 43);
-    EXPECT_EQ(SingleUnitSetType(u_m), usOne_m);
-    EXPECT_EQ(SingleUnitSetType(u_zahl_digit), usOne_zahl_digit);
-}
+class DisplayUnitsFixture : public korvex::test::CoreFixture {};
 
 struct StepCase {
     TUnit start;

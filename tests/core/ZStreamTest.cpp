@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "support/CoreState.h"
+#include "support/TempFolder.h"
+
 namespace {
 
 struct Vect {
@@ -95,10 +98,10 @@ void RegisterTestClasses() {
 class ZStreamTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        korvex::test::CoreReset::Reset();
         RegisterTestClasses();
-        StreamFileVersion = korvex::kStreamFileVersionCurrent;
     }
-    void TearDown() override { StreamFileVersion = korvex::kStreamFileVersionCurrent; }
+    void TearDown() override { korvex::test::CoreReset::Reset(); }
 
     static std::vector<uint8_t> Write(const std::function<void(TZStream&)>& body) {
         TZStream s;
@@ -741,21 +744,7 @@ TEST_F(ZStreamTest, IdManagerKeepsItsCounters) {
 
 class ZStreamFileTest : public ZStreamTest {
 protected:
-    void SetUp() override {
-        ZStreamTest::SetUp();
-        FDir = std::filesystem::temp_directory_path() /
-               ("korvex_zstream_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(FDir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::permissions(FDir / "ro.san", std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(FDir, ec);
-        ZStreamTest::TearDown();
-    }
-    std::filesystem::path FDir;
+    korvex::test::TempFolder FDir{"korvex_zstream_"};
 };
 
 TEST_F(ZStreamFileTest, WritesAndReadsAFileInANewFolder) {
@@ -782,7 +771,6 @@ TEST_F(ZStreamFileTest, MissingFileAndReadOnlyTarget) {
     } catch (const EFileNotFound& e) {
         EXPECT_EQ(std::string(e.what()), "Datei " + missing + " exisitiert nicht");
     }
-    std::filesystem::create_directories(FDir);
     const auto ro = FDir / "ro.san";
     std::ofstream(ro) << "alt";
     std::filesystem::permissions(ro, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
@@ -799,7 +787,6 @@ TEST_F(ZStreamFileTest, MissingFileAndReadOnlyTarget) {
 
 // A write that fails before Close leaves the old file as it was.
 TEST_F(ZStreamFileTest, AbandonedWriteKeepsTheOldFile) {
-    std::filesystem::create_directories(FDir);
     const auto file = FDir / "Anlage.SAN";
     std::ofstream(file) << "alt";
     {

@@ -10,11 +10,11 @@
 #include "drives/AntrChange.h"
 #include "drives/AntrRecords.h"
 #include "drives/AntrSpeedBit.h"
-#include "core/platform/MessageQueue.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 
 using drives_test::DriveTest;
+using namespace korvex::test;
 
 namespace {
 
@@ -222,16 +222,9 @@ TEST_F(DriveTest, StartRefreshesTheRampsOfEveryDrivenElementForTheScanInterval) 
 
 TEST_F(DriveTest, SelectingADriveSelectsItsElement) {
     TElGetrieben* el = MakeGetrieben();
-    auto& q = korvex::platform::MainFormQueue();
-    q.Reopen();
-    std::vector<korvex::platform::MainFormMessage> got;
-    q.SetHandler([&](const korvex::platform::MainFormMessage& m) -> int64_t {
-        got.push_back(m);
-        return 0;
-    });
+    RecordingMainForm mainForm;
     Drive1(el)->EdiSelect();
-    q.Drain();
-    q.SetHandler({});
+    const auto got = mainForm.Posted();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].Msg, 3096u);
     EXPECT_EQ(got[0].WParam, static_cast<int64_t>(reinterpret_cast<intptr_t>(el)));
@@ -272,17 +265,17 @@ TEST_F(DriveTest, LimitMoveHoldsTheRangeAndWritesBoundEndSwitches) {
     d->LimitMove_SI(move, 0.95);
     EXPECT_NEAR(move, 0.05, 1e-12);
     EXPECT_EQ(d->FSpeed.Ist_SI_s, 0);
-    EXPECT_TRUE(InputBit(0, 0));
+    EXPECT_TRUE(ImageBit(EAdr, 0, 0));
     move = -0.1;
     d->LimitMove_SI(move, 1.0);
     EXPECT_NEAR(move, -0.1, 1e-12);
-    EXPECT_FALSE(InputBit(0, 0));
-    EXPECT_FALSE(InputBit(0, 1));
+    EXPECT_FALSE(ImageBit(EAdr, 0, 0));
+    EXPECT_FALSE(ImageBit(EAdr, 0, 1));
     // Unbound pre-end switches are never written.
     d->FLimitVor = {ltLimited, 0.2, 0.8};
     move = 0;
     d->LimitMove_SI(move, 0.9);
-    EXPECT_FALSE(InputBit(0, 2));
+    EXPECT_FALSE(ImageBit(EAdr, 0, 2));
 }
 
 TEST_F(DriveTest, PositioningStepNeverPassesTheTarget) {
@@ -339,8 +332,8 @@ TEST_F(DriveTest, BitMotorModes) {
         d->StartRampe.RefreshHilfsWerte(0.1);
         d->StopRampe.AssignSlaveRampe(d->StartRampe);
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
-            SetOutputBit(0, 0, c.steps[i].vor);
-            SetOutputBit(0, 1, c.steps[i].zur);
+            SetImageBit(AAdr, 0, 0, c.steps[i].vor);
+            SetImageBit(AAdr, 0, 1, c.steps[i].zur);
             EXPECT_NEAR(d->GetCalcSpeed_SI_s(), c.steps[i].speed, 1e-12) << "mode " << c.mode << " step " << i;
         }
         EXPECT_EQ(d->IsDauernd(), c.mode == amDauernd);
@@ -357,9 +350,9 @@ TEST_F(DriveTest, TwoSpeedMotorAndDriveRoll) {
     Bind(d->IntfSpeed2, "A 1.2");
     d->StartRampe.SetA_SI(10);  // one tick reaches any target
     d->StartRampe.RefreshHilfsWerte(0.1);
-    SetOutputBit(1, 0, true);
+    SetImageBit(AAdr, 1, 0, true);
     EXPECT_DOUBLE_EQ(d->GetCalcSpeed_SI_s(), 0.25);
-    SetOutputBit(1, 2, true);
+    SetImageBit(AAdr, 1, 2, true);
     EXPECT_DOUBLE_EQ(d->GetCalcSpeed_SI_s(), 0.5);
 
     auto roll = korvex::CreateAntrieb("TAntrSpeedDriveRoll", el, d);
@@ -376,10 +369,10 @@ TEST_F(DriveTest, TwoSpeedMotorAndDriveRoll) {
     Bind(r->IntfFast, "AW 4");
     r->IntfFast->SetSpsOffset(200);
     r->IntfFast->SetScale_SI_digit(0.0005);
-    SetOutputWord(4, 1000);
-    SetOutputBit(1, 2, false);
+    SetImageWord(AAdr, 4, 1000);
+    SetImageBit(AAdr, 1, 2, false);
     EXPECT_NEAR(r->GetCalcSpeed_SI_s(), 0.2, 1e-12);
-    SetOutputBit(1, 2, true);
+    SetImageBit(AAdr, 1, 2, true);
     EXPECT_NEAR(r->GetCalcSpeed_SI_s(), 0.4, 1e-12);
 
     // Enable and backward: enable only forward, both backward, backward only stop.
@@ -390,8 +383,8 @@ TEST_F(DriveTest, TwoSpeedMotorAndDriveRoll) {
         double v;
     } steps[] = {{true, false, 0.4}, {true, true, -0.4}, {false, true, 0}};
     for (auto& s : steps) {
-        SetOutputBit(1, 0, s.en);
-        SetOutputBit(1, 1, s.back);
+        SetImageBit(AAdr, 1, 0, s.en);
+        SetImageBit(AAdr, 1, 1, s.back);
         EXPECT_NEAR(r->GetCalcSpeed_SI_s(), s.v, 1e-9);
     }
 }

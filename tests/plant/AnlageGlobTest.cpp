@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "PlantFixture.h"
 #include "core/platform/MainFormMessages.h"
-#include "core/platform/MessageQueue.h"
 #include "plant/AnlageGlob.h"
 #include "plant/ElBit.h"
 #include "plant/ElGetrieben.h"
+#include "support/Messages.h"
 
 using namespace plant_test;
 using korvex::platform::MainFormMessage;
-using korvex::platform::MainFormQueue;
 
 namespace {
 
@@ -60,22 +60,17 @@ protected:
         static bool registered = false;
         if (!registered) TModulTypeRegistry::Instance().RegisterElementType<TFormElement>("TFormElement");
         registered = true;
-        MainFormQueue().Reopen();
-        MainFormQueue().SetHandler([this](const MainFormMessage& m) {
-            Log.push_back(m);
-            return Answer;
-        });
+        MainForm.emplace();
         korvex::SetModulFormMaker([this](TModul&) { return std::make_unique<TFakeForm>(Forms); });
     }
     void TearDown() override {
         AnlageGlob().ReleaseGroupDummy();
         AnlageGlob().Selected.Clear();
         korvex::SetModulFormMaker({});
-        MainFormQueue().SetHandler({});
+        MainForm.reset();
         PlantTest::TearDown();
     }
-    std::vector<MainFormMessage> Log;
-    int64_t Answer = 0;
+    std::optional<korvex::test::RecordingMainForm> MainForm;  // made after the reset
     TFormLog Forms;
 };
 
@@ -83,16 +78,16 @@ TEST_F(AnlageGlobTest, RequestsReachTheMainFormWithTheirNumbers) {
     auto* a = Make("A");
     TAnlageGlob::StartAnlage();
     TAnlageGlob::StopAnlage();
-    Answer = -1;
+    MainForm->Answer = -1;
     EXPECT_TRUE(TAnlageGlob::CopySelected("Kopie.zqe"));
-    Answer = 0;
+    MainForm->Answer = 0;
     EXPECT_FALSE(TAnlageGlob::CutSelected("Kopie.zqe"));
     TAnlageGlob::DeselectElement(a, true);
     TAnlageGlob::DeselectElement(a, false);
     TModulList list;
     list.Add(a);
     TAnlageGlob::SelectList(list);
-    MainFormQueue().Drain();
+    const std::vector<MainFormMessage> log = MainForm->Posted();
 
     struct TExpect {
         uint32_t msg;
@@ -101,24 +96,24 @@ TEST_F(AnlageGlobTest, RequestsReachTheMainFormWithTheirNumbers) {
     const int64_t pa = static_cast<int64_t>(reinterpret_cast<intptr_t>(a));
     const std::vector<TExpect> expected = {{3040, 1, 0},  {3046, 0, 0},  {3105, 0, 0}, {3125, 0, 0},
                                            {3093, pa, -1}, {3093, pa, 0}, {3068, 1, 0}, {3096, pa, 0}};
-    ASSERT_EQ(Log.size(), expected.size());
+    ASSERT_EQ(log.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(Log[i].Msg, expected[i].msg);
-        EXPECT_EQ(Log[i].WParam, expected[i].w);
-        EXPECT_EQ(Log[i].LParam, expected[i].l);
+        EXPECT_EQ(log[i].Msg, expected[i].msg);
+        EXPECT_EQ(log[i].WParam, expected[i].w);
+        EXPECT_EQ(log[i].LParam, expected[i].l);
     }
-    EXPECT_EQ(*static_cast<const std::string*>(Log[2].Payload.get()), "Kopie.zqe");
+    EXPECT_EQ(*static_cast<const std::string*>(log[2].Payload.get()), "Kopie.zqe");
 }
 
 TEST_F(AnlageGlobTest, ElementSelectsItselfThroughTheMainForm) {
     auto* a = Make("A");
     a->EdiSelectGenauMich();
-    MainFormQueue().Drain();
-    ASSERT_EQ(Log.size(), 2u);
-    EXPECT_EQ(Log[0].Msg, 3068u);
-    EXPECT_EQ(Log[1].Msg, 3096u);
-    EXPECT_EQ(Log[1].WParam, static_cast<int64_t>(reinterpret_cast<intptr_t>(a)));
+    const std::vector<MainFormMessage> log = MainForm->Posted();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].Msg, 3068u);
+    EXPECT_EQ(log[1].Msg, 3096u);
+    EXPECT_EQ(log[1].WParam, static_cast<int64_t>(reinterpret_cast<intptr_t>(a)));
 }
 
 TEST_F(AnlageGlobTest, ConfirmedFormIsOneUndoStep) {

@@ -85,8 +85,6 @@ TEST_F(ElementOpsTest, StaticElementOffersPositionSizeAndColour) {
         EXPECT_EQ(p->PNum, e.num) << e.name;
         EXPECT_EQ(p->PType, e.type) << e.name;
     }
-    EXPECT_EQ(pnXPosD, 39);
-    EXPECT_EQ(pnZSizeD, 44);
     EXPECT_THROW(peeks->GetPoke(peeks->Count()), EMakroException);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // A plant for tests: the plant classes registered once, a signal class of the tests, and
-// a fresh origin for every test.
+// clean plant globals with a fresh origin for every test.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "plant/ModulFactory.h"
 #include "plant/PlantLists.h"
 #include "plant/UnDo.h"
+#include "support/PlantState.h"
 
 namespace plant_test {
 
@@ -83,11 +84,11 @@ inline void RegisterTestClasses() {
 class PlantTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        korvex::test::PlantReset::Reset();
         RegisterTestClasses();
-        korvex::UnDoEnabled = true;
         Origin = NewElUrsprung();
     }
-    void TearDown() override { korvex::ClearPlant(); }
+    void TearDown() override { korvex::test::PlantReset::Reset(); }
 
     // A static element below `vater` (the origin when none) with a name.
     template <class T = TElStatik>

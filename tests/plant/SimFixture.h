@@ -4,20 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
-#include <functional>
-#include <mutex>
-#include <thread>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "PlantFixture.h"
-#include "core/platform/MessageQueue.h"
 #include "plant/ElDyn.h"
 #include "plant/ElStatik.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
+#include "support/Messages.h"
+#include "support/Wait.h"
 
 namespace plant_test {
 
@@ -51,31 +50,13 @@ protected:
             registered = true;
             TModulTypeRegistry::Instance().RegisterElementType<TTestPlattform>("TTestPlattform");
         }
-        auto& q = korvex::platform::MainFormQueue();
-        q.Reopen();
-        q.SetHandler([this](const korvex::platform::MainFormMessage& m) -> int64_t {
-            std::lock_guard<std::mutex> lock(MsgLock);
-            Messages.push_back(m);
-            return 0;
-        });
-        q.Drain();
-        Messages.clear();
+        MainForm.emplace();
         Sim = std::make_unique<TSimulation>();
         Sim->SleepFor = [](std::chrono::nanoseconds) {};
-        TSimGlobals& sg = SimGlobals();
-        sg.PutScanTime(100);
-        sg.FSBase = 1;
-        sg.PutRVRatio(1.0f);
-        sg.FVirtualTime = 0;
-        sg.FOb35Interval = 100;
-        sg.PlattFormDicke = 40000;
-        korvex::ProductSearch().UseIndex = true;
     }
     void TearDown() override {
         Sim.reset();
-        SimGlobals().PutStatus(::Stop);
-        korvex::platform::MainFormQueue().Drain();
-        korvex::platform::MainFormQueue().SetHandler({});
+        MainForm.reset();
         PlantTest::TearDown();
     }
 
@@ -96,32 +77,17 @@ protected:
     }
 
     // The messages handled so far with that number.
-    std::vector<korvex::platform::MainFormMessage> Handled(uint32_t msg) {
-        korvex::platform::MainFormQueue().Drain();
-        std::lock_guard<std::mutex> lock(MsgLock);
-        std::vector<korvex::platform::MainFormMessage> out;
-        for (const auto& m : Messages)
-            if (m.Msg == msg) out.push_back(m);
-        return out;
-    }
+    std::vector<korvex::platform::MainFormMessage> Handled(uint32_t msg) { return MainForm->Posted(msg); }
 
     void Scans(int32_t n) {
         for (int32_t i = 0; i < n; ++i) Sim->DoEinSimuScan();
     }
 
-    std::mutex MsgLock;
-    std::vector<korvex::platform::MainFormMessage> Messages;
+    // Made in SetUp, after the reset: it takes the main form's queue from there on.
+    std::optional<korvex::test::RecordingMainForm> MainForm;
     std::unique_ptr<TSimulation> Sim;
 };
 
-// Waits for a condition with a generous bound.
-inline bool WaitUntil(const std::function<bool()>& cond, std::chrono::milliseconds bound = std::chrono::seconds(20)) {
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+using korvex::test::WaitFor;
 
 }  // namespace plant_test

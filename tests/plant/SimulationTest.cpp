@@ -268,12 +268,11 @@ TEST(TicNum, StoredIdsAndNames) {
         {Tn7, "Tn7", 18},      {Tn8, "Tn8", 19},      {Tn8b, "Tn8b", 21},    {Tn10, "Tn10", 22},
     };
     ASSERT_EQ(std::size(cases), static_cast<std::size_t>(TicNumCount));
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(static_cast<std::size_t>(cases[i].Tic), i) << "enumeration order";
-        EXPECT_EQ(TicNumName(cases[i].Tic), cases[i].Name);
-        EXPECT_EQ(TicNumStoreId(cases[i].Tic), cases[i].Id) << cases[i].Name;
-        if (cases[i].Id != 0) {
-            EXPECT_EQ(TicNumFromStoreId(cases[i].Id), cases[i].Tic);
+    for (const auto& c : cases) {
+        EXPECT_EQ(TicNumName(c.Tic), c.Name);
+        EXPECT_EQ(TicNumStoreId(c.Tic), c.Id) << c.Name;
+        if (c.Id != 0) {
+            EXPECT_EQ(TicNumFromStoreId(c.Id), c.Tic);
         }
     }
     EXPECT_FALSE(TicNumFromStoreId(0).has_value());
@@ -402,7 +401,7 @@ TEST_F(SimTest, StopDuringAScanTakesEffectAfterTheScan) {
     gate->Tics.Include(Tn3);
     gate->RegisterTics();
     ASSERT_TRUE(Sim->StartSimulation());
-    ASSERT_TRUE(WaitUntil([&] { return gate->Entered.load(); }));
+    ASSERT_TRUE(WaitFor([&] { return gate->Entered.load(); }));
     const int64_t before = Sim->ScanCount();
     std::thread stopper([&] { Sim->StopSimulation(); });
     gate->Release();
@@ -429,7 +428,7 @@ TEST_F(SimTest, EditorWaitForScanIdleAnswersRequestsOfTheSimulationThread) {
         AnlageGlob().StopAnlage();  // from a tick: posted
     };
     ASSERT_TRUE(Sim->StartSimulation());
-    ASSERT_TRUE(WaitUntil([&] { return asked.load() > 0; }));
+    ASSERT_TRUE(WaitFor([&] { return asked.load() > 0; }));
     // The scan waits for our answer while we wait for the scan: the wait answers it.
     EXPECT_TRUE(Sim->BeginEditorWork(std::chrono::seconds(20)));
     EXPECT_FALSE(Sim->ElementScanActive());

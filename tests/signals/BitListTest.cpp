@@ -1,9 +1,10 @@
 #include "signals/BitList.h"
 #include "signals/IntfInfo.h"
 
-#include "SignalsTestSupport.h"
-
 #include "plant/Modul.h"
+#include "support/Messages.h"
+#include "support/SignalState.h"
+#include "support/Signals.h"
 
 #include <gtest/gtest.h>
 
@@ -24,16 +25,10 @@ public:
 
 class BitList : public ::testing::Test {
 protected:
-    void TearDown() override {
-        AdrTable().DeleteAll();
-        AdrTable().BitListFilter = {};
-    }
-    std::unique_ptr<TIntfInfo> Bound(TModul& owner, TAmorphType type, const std::string& operand) {
-        auto s = std::make_unique<TIntfInfo>(&owner, [] { return std::string("S"); });
-        s->SetAmorphType(type);
-        s->SetUsed(true);
-        s->SetArgu(operand);
-        return s;
+    void SetUp() override { korvex::test::SignalReset::Reset(); }
+    void TearDown() override { korvex::test::SignalReset::Reset(); }
+    static std::unique_ptr<TIntfInfo> Bound(TModul& owner, TAmorphType type, const std::string& operand) {
+        return korvex::test::BoundSignal(owner, type, operand);
     }
     korvex::test::RecordingMessages Messages;
 };

@@ -1,15 +1,30 @@
 #include "signals/Channels.h"
 #include "signals/SimChannels.h"
 
+#include "core/Settings.h"
 #include "plant/SimulationU.h"
-
-#include "SignalsTestSupport.h"
+#include "support/Messages.h"
+#include "support/SignalState.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 namespace {
+
+// A project folder with its Projekt.ini open while it lives.
+class ProjectFolder {
+public:
+    ProjectFolder() { OpenZqIniFile(FFolder.Path()); }
+    ~ProjectFolder() { CloseZqIniFile(); }
+    ProjectFolder(const ProjectFolder&) = delete;
+    ProjectFolder& operator=(const ProjectFolder&) = delete;
+    TZqIniFile& Ini() { return *ZqIniFile(); }
+
+private:
+    korvex::test::TempFolder FFolder{"korvex-signals-"};
+};
 
 // A coupling that records what the manager asks of it.
 class FakeCoupling : public TExternSchnittstelle_Raw {
@@ -60,6 +75,7 @@ private:
 class Channels : public ::testing::Test {
 protected:
     void SetUp() override {
+        korvex::test::SignalReset::Reset();
         for (const char* typ : {"ModbusTCP", "RSLinx", "TCP"})
             korvex::RegisterCouplingType(typ, [this, t = std::string(typ)](int32_t ch) {
                 return std::make_unique<FakeCoupling>(ch, t, Log);
@@ -71,13 +87,14 @@ protected:
         FreeChannels();
         for (const char* typ : {"ModbusTCP", "RSLinx", "TCP"}) korvex::UnregisterCouplingType(typ);
         korvex::SetChannelHaltHooks({});
+        korvex::test::SignalReset::Reset();
     }
     FakeCoupling* Fake(int32_t i) { return dynamic_cast<FakeCoupling*>(SchnittstellenList().GetIntf(i)); }
     std::string Type(int32_t i) {
         return Folder.Ini().ReadString("SchnittstellenV2", "IntfType" + std::to_string(i), "?");
     }
 
-    korvex::test::ProjectFolder Folder;
+    ProjectFolder Folder;
     korvex::test::RecordingMessages Messages;
     std::vector<std::string> Log;
 };
@@ -138,8 +155,8 @@ TEST_F(Channels, ACouplingThatFailsToLoadStaysAndIsNamed) {
     Folder.Ini().WriteString("SchnittstellenV2", "IntfType1", "ModbusTCP");
     FakeCoupling::ThrowOnLoad = true;
     LoadChannels();
-    EXPECT_EQ(Messages.Count("#110717_1252\r\nFehler beim Laden der SchnittstelleTCP#0"), 1);
-    EXPECT_EQ(Messages.Count("#110717_1252"), 2);
+    EXPECT_EQ(Messages.CountStarting("#110717_1252\r\nFehler beim Laden der SchnittstelleTCP#0"), 1);
+    EXPECT_EQ(Messages.CountStarting("#110717_1252"), 2);
     EXPECT_NE(Fake(0), nullptr);
     EXPECT_NE(Fake(1), nullptr);
 }
@@ -151,13 +168,13 @@ TEST_F(Channels, APartnerThatDoesNotAnswerGivesOneErrorPerScan) {
     for (int scan = 1; scan <= 3; ++scan) {
         SendAllChannels();
         ReceiveAllChannels();
-        EXPECT_EQ(Messages.Count("#081031_2045\r\nKeine Antwort von Schnittstelle_1"), scan);
+        EXPECT_EQ(Messages.CountStarting("#081031_2045\r\nKeine Antwort von Schnittstelle_1"), scan);
     }
-    EXPECT_EQ(Messages.Count("#081031_204"), 3);  // channel 2 answered every time
+    EXPECT_EQ(Messages.CountStarting("#081031_204"), 3);  // channel 2 answered every time
     Fake(2)->Answers = false;
     SendAllChannels();
     ReceiveAllChannels();
-    EXPECT_EQ(Messages.Count("#081031_2047\r\nKeine Antwort von Schnittstelle_3"), 1);
+    EXPECT_EQ(Messages.CountStarting("#081031_2047\r\nKeine Antwort von Schnittstelle_3"), 1);
 }
 
 TEST_F(Channels, AFailingSendHaltsStopsAndSkipsTheLaterChannels) {
@@ -179,7 +196,7 @@ TEST_F(Channels, MaskStatusAndMacroData) {
     ChannelSetDataFromMakro(1, rec);
     EXPECT_EQ(Log.back(), "Makro DB151 1");
     ChannelSetDataFromMakro(2, rec);
-    EXPECT_EQ(Messages.Count("Kanal 3 der Schnittstelle V2.0 ist nicht eingerichtet"), 1);
+    EXPECT_EQ(Messages.CountStarting("Kanal 3 der Schnittstelle V2.0 ist nicht eingerichtet"), 1);
     DeactivateChannels();
     EXPECT_EQ(ActiveChannelsMask(), 0);
     EXPECT_FALSE(CreateChannel(0, "Memory"));  // type not registered
@@ -196,7 +213,7 @@ TEST_F(Channels, TheSimulationScanServesTheChannels) {
     Fake(1)->Answers = false;
     sim.DoEinSimuScan();
     sim.DoEinSimuScan();
-    EXPECT_EQ(Messages.Count("#081031_2046\r\nKeine Antwort von Schnittstelle_2"), 2);
+    EXPECT_EQ(Messages.CountStarting("#081031_2046\r\nKeine Antwort von Schnittstelle_2"), 2);
     Log.clear();
     sim.Hooks.StatusChanged(TSimulationStatus::Run);
     sim.Hooks.StatusChanged(TSimulationStatus::Stop);
@@ -219,7 +236,7 @@ TEST_F(Channels, DialogSwitchRemoveAndEdit) {
     Messages.Answer = mrNo;
     EXPECT_FALSE(EditChannel(0, "ModbusTCP"));
     EXPECT_EQ(Fake(0)->TypName(), "TCP");
-    EXPECT_EQ(Messages.Count("Vorhandene Schnittstelle vom Typ TCP wirklich verwerfen?"), 1);
+    EXPECT_EQ(Messages.CountStarting("Vorhandene Schnittstelle vom Typ TCP wirklich verwerfen?"), 1);
     Messages.Answer = mrYes;
     EXPECT_TRUE(EditChannel(0, "ModbusTCP"));
     EXPECT_EQ(Fake(0)->TypName(), "ModbusTCP");

@@ -4,9 +4,10 @@
 #include "signals/IntfInfo.h"
 #include "signals/IntfInfoList.h"
 
-#include "SignalsTestSupport.h"
-
 #include "plant/Modul.h"
+#include "support/Messages.h"
+#include "support/SignalState.h"
+#include "support/Signals.h"
 
 #include <gtest/gtest.h>
 
@@ -19,17 +20,13 @@ public:
 
 class IntfSearch : public ::testing::Test {
 protected:
+    void SetUp() override { korvex::test::SignalReset::Reset(); }
     void TearDown() override {
         korvex::SetValidOprCheck({});
-        AdrTable().DeleteAll();
-        DefaultAdrTable().DeleteAll();
+        korvex::test::SignalReset::Reset();
     }
     TIntfInfo* Add(TAmorphType type, const std::string& operand) {
-        auto s = std::make_unique<TIntfInfo>(&Owner, [] { return std::string("S"); });
-        s->SetAmorphType(type);
-        s->SetUsed(true);
-        s->SetArgu(operand);
-        return static_cast<TIntfInfo*>(List.Add(std::move(s)));
+        return static_cast<TIntfInfo*>(List.Add(korvex::test::BoundSignal(Owner, type, operand)));
     }
     int Found(TIntfSearchRequest& r) {
         TLocationList places;
@@ -84,13 +81,13 @@ TEST_F(IntfSearch, ReplaceSetsValidTextsAndKeepsRejectedOnes) {
     r.Replace = "14";
     EXPECT_EQ(Found(r), 0);
     EXPECT_EQ(s->Adrs().ByteNr, 12);
-    EXPECT_EQ(Messages.Count("Symbol: MW  14 (MW  14 )hier nicht gültig"), 1) << ::testing::PrintToString(Messages.Texts);
+    EXPECT_EQ(Messages.CountStarting("Symbol: MW  14 (MW  14 )hier nicht gültig"), 1) << ::testing::PrintToString(Messages.Texts);
     EXPECT_NE(Messages.Texts.back().find("\r\nElement: Testelement : "), std::string::npos);
     // No operand: the old one stays, unless replacing on errors.
     korvex::SetValidOprCheck({});
     r.Replace = "XX";
     EXPECT_EQ(Found(r), 0);
-    EXPECT_EQ(Messages.Count("Symbol: MW  XX (former MW  12) not found."), 1) << ::testing::PrintToString(Messages.Texts);
+    EXPECT_EQ(Messages.CountStarting("Symbol: MW  XX (former MW  12) not found."), 1) << ::testing::PrintToString(Messages.Texts);
     r.ReplaceOnErr = true;
     EXPECT_EQ(Found(r), 1);
     EXPECT_EQ(s->ArguState(), asErr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/MakroException.h"
+#include "support/SignalState.h"
 
 #include <cstring>
 #include <map>
@@ -56,10 +57,13 @@ public:
 class ProcessImage : public ::testing::Test {
 protected:
     void SetUp() override {
-        Schnittstelle().ResetMem(0);
+        korvex::test::SignalReset::Reset();
         SetDbMemory(&Db);
     }
-    void TearDown() override { SetDbMemory(nullptr); }
+    void TearDown() override {
+        SetDbMemory(nullptr);
+        korvex::test::SignalReset::Reset();
+    }
     TSchnittstelle& Image() { return Schnittstelle(); }
     FakeDbMemory Db;
 };

@@ -2,9 +2,9 @@
 #include "signals/ScriptIntf.h"
 #include "signals/Schnittstelle.h"
 
-#include "SignalsTestSupport.h"
-
 #include "plant/Modul.h"
+#include "support/Messages.h"
+#include "support/SignalState.h"
 
 #include <gtest/gtest.h>
 
@@ -43,12 +43,12 @@ public:
 class ScriptSignals : public ::testing::Test {
 protected:
     void SetUp() override {
+        korvex::test::SignalReset::Reset();
         korvex::SetSimDeklaResolver([this](TModul&, bool) -> const TSimDeklaIntf* { return &Dekla; });
-        Schnittstelle().ResetMem(0);
     }
     void TearDown() override {
         korvex::SetSimDeklaResolver({});
-        AdrTable().DeleteAll();
+        korvex::test::SignalReset::Reset();
     }
     TTestModul Owner;
     FakeScriptDekla Dekla;
@@ -97,7 +97,7 @@ TEST_F(ScriptSignals, ElementMethodsAndTheCircularReference) {
     s.SetOpr({TSyms{"#selbst", "", "", saSym, caCanAbs}, TAdrs{0, 6, 0, ElBOpt, 0}});
     EXPECT_THROW(s.UpdateIntf(), EUpdateAdr);
     EXPECT_EQ(s.ArguState(), asErr);
-    EXPECT_EQ(Messages.Count("#110705_1229\r\nZirkelbezug: \r\n#selbst"), 1);
+    EXPECT_EQ(Messages.CountStarting("#110705_1229\r\nZirkelbezug: \r\n#selbst"), 1);
     EXPECT_FALSE(s.PointerIsIntfOk());
 }
 

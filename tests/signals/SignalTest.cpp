@@ -4,13 +4,14 @@
 #include "signals/OperandReader.h"
 #include "signals/Schnittstelle.h"
 
-#include "SignalsTestSupport.h"
-
 #include "core/RunModes.h"
 #include "core/ZStream.h"
 #include "plant/Modul.h"
 #include "plc/types/VarInfo.h"
 #include "plc/blocks/BlockNeighbours.h"
+#include "support/Messages.h"
+#include "support/SignalState.h"
+#include "support/Signals.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +27,8 @@ public:
 
 class Signals : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Schnittstelle().ResetMem(0);
-        AdrTable().DeleteAll();
-        DefaultAdrTable().DeleteAll();
-        FOldVersion = StreamFileVersion;
-    }
-    void TearDown() override {
-        AdrTable().DeleteAll();
-        DefaultAdrTable().DeleteAll();
-        StreamFileVersion = FOldVersion;
-    }
+    void SetUp() override { korvex::test::SignalReset::Reset(); }
+    void TearDown() override { korvex::test::SignalReset::Reset(); }
     std::unique_ptr<TIntfInfo> Signal(TAmorphType type, TMemBereich area = mbMerk) {
         auto s = std::make_unique<TIntfInfo>(&Owner, [] { return std::string("Sensor"); });
         s->InitBlind([] { return std::string("Sensor"); }, type, area);
@@ -50,16 +42,11 @@ protected:
         s->SetArgu(operand);
         return s;
     }
-    static uint16_t MW(uint32_t n) {
-        uint16_t v;
-        std::memcpy(&v, ImageByte(MAdr, n, 2), 2);
-        return v;
-    }
-    static void SetMW(uint32_t n, uint16_t v) { std::memcpy(ImageByte(MAdr, n, 2), &v, 2); }
+    static uint16_t MW(uint32_t n) { return korvex::test::ImageValue<uint16_t>(MAdr, n); }
+    static void SetMW(uint32_t n, uint16_t v) { korvex::test::SetImageWord(MAdr, n, v); }
 
     TTestModul Owner;
     korvex::test::RecordingMessages Messages;
-    int32_t FOldVersion = 0;
 };
 
 std::vector<uint8_t> Saved(const TIntfInfo& s) {

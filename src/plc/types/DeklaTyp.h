@@ -9,3 +9,4 @@ enum TDeklaTyp : uint8_t {
 };
 inline constexpr int TDeklaTypCount = 11;
 static_assert(EndDekla == TDeklaTypCount - 1);
+static_assert(NullDekla == 0 && InOutDekla == 3 && FInOutDekla == 8 && EndDekla == 10);

@@ -64,6 +64,7 @@ enum TMemBereich : uint8_t {
 };
 inline constexpr int TMemBereichCount = 22;
 static_assert(mbOmrM == TMemBereichCount - 1);
+static_assert(mbAllg == 0 && mbCPU == 12 && mbOmrM == 21);
 
 // Data-type codes. Stored in declaration files.
 enum TParaTypI : uint8_t {
@@ -78,6 +79,7 @@ enum TParaTypI : uint8_t {
 };
 inline constexpr int TParaTypICount = 66;
 static_assert(OktoTyp == TParaTypICount - 1);
+static_assert(NullTyp == 0 && StringTyp == 30 && UdtTyp == 31 && LREALtyp == 38 && ParaFBtyp == 58 && OktoTyp == 65);
 
 // Value format of a signal (one byte in plant files).
 enum TAmorphType : uint8_t {
@@ -87,6 +89,7 @@ enum TAmorphType : uint8_t {
 };
 inline constexpr int TAmorphTypeCount = 24;
 static_assert(atS7String == TAmorphTypeCount - 1);
+static_assert(atNone == 0 && atBit == 1 && atSingle == 17 && atS7String == 23);
 
 // Width class of a value format.
 enum TIntfType : uint8_t { itBit, itByte, itWord, itDWord, itReALT, itNone, itANY, itOkto };

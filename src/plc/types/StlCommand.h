@@ -43,6 +43,13 @@ enum TCom : uint8_t {
 };
 inline constexpr int TComCount = 254;
 static_assert(DTLR_tok == TComCount - 1);
+// The stored codes of a sample through the whole enumeration: a code inserted or moved
+// anywhere before one of them shows here.
+static_assert(lertok == 0 && u__tok == 1 && k__tok == 13 && t__tok == 19 && SAVETok == 31 && ABS_tok == 54);
+static_assert(p__tok == 66 && NOP_tok == 96 && SI_tok == 111 && SE_tok == 113 && auftok == 119 && caltok == 130);
+static_assert(spa__tok == 135 && SPL__tok == 150 && MoveTok == 159 && Z__tok == 164 && NETTok == 175);
+static_assert(___tok == 188 && ErrTok == 212 && ErrPar == 218 && iTR__tok == 223 && ugLRtok == 234);
+static_assert(LTRUNCtok == 252 && DTLR_tok == 253);
 
 using TComSet = std::bitset<256>;
 

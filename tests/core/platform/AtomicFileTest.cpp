@@ -1,7 +1,7 @@
 #include "core/platform/AtomicFile.h"
 
 #include "core/platform/PlatformError.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 using korvex::platform::FileError;
 using korvex::platform::SameFileContent;
 using korvex::platform::SaveFileIfChanged;
-using korvex::testing::TempFolder;
+using korvex::test::TempFolder;
 
 namespace {
 

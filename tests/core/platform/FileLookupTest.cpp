@@ -1,7 +1,7 @@
 #include "core/platform/FileLookup.h"
 
 #include "core/platform/PlatformError.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ using korvex::platform::FileError;
 using korvex::platform::FindFileNoCase;
 using korvex::platform::IsPlainFileName;
 using korvex::platform::ResolveFileNoCase;
-using korvex::testing::TempFolder;
+using korvex::test::TempFolder;
 namespace fs = std::filesystem;
 
 TEST(FileLookup, FindsFilesWhateverTheCase) {

@@ -1,7 +1,7 @@
 #include "core/platform/IniFile.h"
 
 #include "core/platform/PlatformError.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +136,7 @@ TEST(IniFile, EraseAndDelete) {
 }
 
 TEST(IniFile, MissingFileIsEmptyAndUtf8FileStaysUtf8) {
-    korvex::testing::TempFolder dir;
+    korvex::test::TempFolder dir;
     IniFile ini;
     ini.LoadFromFile(dir / "none.ini");
     EXPECT_TRUE(ini.ReadSections().empty());
@@ -149,7 +149,7 @@ TEST(IniFile, MissingFileIsEmptyAndUtf8FileStaysUtf8) {
 }
 
 TEST(IniFile, SavedTwiceUnchangedIsWrittenOnce) {
-    korvex::testing::TempFolder dir;
+    korvex::test::TempFolder dir;
     dir.Write("Projekt.ini", kWindowsProjektIni);
     IniFile ini;
     ini.LoadFromFile(dir / "Projekt.ini");

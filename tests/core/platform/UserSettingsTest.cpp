@@ -1,7 +1,7 @@
 #include "core/platform/UserSettings.h"
 
 #include "core/platform/PlatformError.h"
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 using korvex::platform::FileError;
 using korvex::platform::IniFile;
 using korvex::platform::UserSettings;
-using korvex::testing::TempFolder;
+using korvex::test::TempFolder;
 namespace fs = std::filesystem;
 
 namespace {

@@ -6,13 +6,15 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
-#include "core/platform/MessageQueue.h"
 #include "drives/AntrSpeedBit.h"
 #include "elements/material/ElFBand.h"
 #include "elements/material/ElGenerator.h"
 #include "elements/material/ElTerminator.h"
+#include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
+#include "support/Messages.h"
 
 namespace material_test {
 
@@ -25,24 +27,15 @@ protected:
             registered = true;
             korvex::RegisterMaterialClasses();
         }
-        auto& q = korvex::platform::MainFormQueue();
-        q.Reopen();
-        q.SetHandler([](const korvex::platform::MainFormMessage&) -> int64_t { return 0; });
+        MainForm.emplace();
         Sim = std::make_unique<TSimulation>();
         Sim->SleepFor = [](std::chrono::nanoseconds) {};
-        TSimGlobals& sg = SimGlobals();
-        sg.PutScanTime(100);
-        sg.FSBase = 100;  // one wake-up is one scan interval
-        sg.PutRVRatio(1.0f);
-        sg.FVirtualTime = 0;
-        sg.PlattFormDicke = 40000;
+        SimGlobals().FSBase = 100;  // one wake-up is one scan interval
         korvex::SetGeneratorRandomSeed(12345u);
     }
     void TearDown() override {
         Sim.reset();
-        SimGlobals().PutStatus(::Stop);
-        korvex::platform::MainFormQueue().Drain();
-        korvex::platform::MainFormQueue().SetHandler({});
+        MainForm.reset();
         korvex::SetGeneratorRandomSeed(std::nullopt);
         DriveTest::TearDown();
     }
@@ -64,8 +57,8 @@ protected:
         d->SetMaxSpeed_SI_s(speed);
         d->StartRampe.SetA_SI(1000);
         d->StopRampe.AssignSlaveRampe(d->StartRampe);
-        Bind(d->IntfVor, "A " + std::to_string(byte) + ".0");
-        SetOutputBit(byte, 0, true);
+        korvex::test::Bind(d->IntfVor, "A " + std::to_string(byte) + ".0");
+        korvex::test::SetImageBit(AAdr, byte, 0, true);
         return d;
     }
 
@@ -95,6 +88,7 @@ protected:
         return korvex::CreateDynamik(centre, size, base);
     }
 
+    std::optional<korvex::test::RecordingMainForm> MainForm;  // made after the reset
     std::unique_ptr<TSimulation> Sim;
 };
 

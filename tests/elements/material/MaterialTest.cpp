@@ -3,11 +3,13 @@
 #include "MaterialFixture.h"
 
 #include "drives/AntrChange.h"
+#include "support/Wait.h"
 
 #include <algorithm>
 #include <set>
 
 using material_test::MaterialTest;
+using namespace korvex::test;
 
 namespace {
 
@@ -262,7 +264,7 @@ TEST_F(MaterialTest, GeneratorRepeatsWhileItsBoxIsFree) {
         auto* gen = Make<TElGenerator>("Gen", {0, 0, 300000}, {100000, 100000, 100000});
         gen->FDelay_SI = c.delay;
         Bind(gen->IntfBit(), "A 0.0");
-        SetOutputBit(0, 0, true);
+        SetImageBit(AAdr, 0, 0, true);
         std::vector<int32_t> times;
         for (int32_t vt = 0; vt <= 5000; vt += 100) {
             SimGlobals().FVirtualTime = vt;
@@ -284,7 +286,7 @@ TEST_F(MaterialTest, OnlyTheGeneratorHandsOutProductDataThroughTheElement) {
     ASSERT_NE(el->GetGenBaseData(), nullptr);
     el->GetGenBaseData()->DynKennung = 4711;
     Bind(gen->IntfBit(), "A 0.0");
-    SetOutputBit(0, 0, true);
+    SetImageBit(AAdr, 0, 0, true);
     gen->Tic3();
     ASSERT_TRUE(gen->FGenerateDyn);
     EXPECT_EQ(LiveProducts().back()->DynBaseData.DynVSpeed_my_s, el->GetGenBaseData()->DynVSpeed_my_s);
@@ -299,7 +301,7 @@ TEST_F(MaterialTest, GeneratorWithoutRepeatMakesOneProductPerRisingEdge) {
     int32_t made = 0;
     int32_t vt = 0;
     for (bool b : bits) {
-        SetOutputBit(0, 0, b);
+        SetImageBit(AAdr, 0, 0, b);
         SimGlobals().FVirtualTime = vt += 100;
         gen->Tic3();
         made += gen->FGenerateDyn ? 1 : 0;
@@ -311,7 +313,7 @@ TEST_F(MaterialTest, GeneratorWithoutRepeatMakesOneProductPerRisingEdge) {
 TEST_F(MaterialTest, GeneratorSizesColoursAndIdentification) {
     auto* gen = Make<TElGenerator>("Gen", {0, 0, 300000}, {300000, 300000, 100000});
     Bind(gen->IntfBit(), "A 0.0");
-    SetOutputBit(0, 0, true);
+    SetImageBit(AAdr, 0, 0, true);
     gen->FEqualDynSize = false;
     gen->FFDynSize = {100000, 100000, 100000};
     gen->FBuendig.FBuendigY = tb2Rec;
@@ -404,7 +406,7 @@ TEST_F(MaterialTest, GeneratorBeltTerminatorForSixtyVirtualSeconds) {
     auto* gen = Make<TElGenerator>("Gen", {0, 0, 60000}, {100000, 100000, 100000});
     gen->FDelay_SI = 1.0;
     Bind(gen->IntfBit(), "A 1.0");
-    SetOutputBit(1, 0, true);
+    SetImageBit(AAdr, 1, 0, true);
     auto* belt = Make<TElFBand>("Band", {0, -50000, 0}, {1000000, 200000, 50000});
     RunForward(belt, 0);
     auto* term = Make<TElTerminator>("Ende", {1000000, -50000, 0}, {200000, 200000, 50000});
@@ -471,7 +473,7 @@ TEST_F(MaterialTest, GeneratorRecordRoundTrips) {
     EXPECT_EQ(g->FGenBaseData.DynGenRec.GenDynList, &g->GetGenDynList());
 
     // Storable products come out as such, and erasing the normal ones leaves them.
-    SetOutputBit(0, 0, true);
+    SetImageBit(AAdr, 0, 0, true);
     g->Tic3();
     ASSERT_EQ(LiveProducts().size(), 1u);
     TElDynamik* stored = LiveProducts()[0];
@@ -524,7 +526,7 @@ TEST_F(MaterialTest, EraseDynsFromTheRunningScanNeverWaitsForTheMainThread) {
         maxLive = std::max<int32_t>(maxLive, static_cast<int32_t>(LiveProducts().size()));
         Sim->EndEditorWork();
         const int32_t seen = poker->Scans.load();
-        ASSERT_TRUE(drives_test::WaitFor([&] { return poker->Scans.load() > seen + 2; })) << "round " << i;
+        ASSERT_TRUE(WaitFor([&] { return poker->Scans.load() > seen + 2; })) << "round " << i;
     }
     Sim->StopSimulation();
     EXPECT_GT(poker->Scans.load(), 100);

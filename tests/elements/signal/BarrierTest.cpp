@@ -23,7 +23,7 @@ protected:
         Bind(ls->IntfBit(), "E 0.0");
         return ls;
     }
-    static bool Covered() { return Bit(EAdr, 0, 0); }
+    static bool Covered() { return ImageBit(EAdr, 0, 0); }
 };
 
 TEST_F(BarrierTest, OnePointSeesOnlyAProductThatContainsTheMiddle) {
@@ -69,7 +69,7 @@ TEST_F(BarrierTest, ContactTypesTurnTheCoveringIntoTheBit) {
     for (const TCase& c : cases) {
         auto* ls = Barrier();
         ls->FTyp = c.typ;
-        SetBit(EAdr, 0, 0, c.before);
+        SetImageBit(EAdr, 0, 0, c.before);
         ls->Tic6d();
         EXPECT_EQ(Covered(), c.free1) << int(c.typ);
         auto* p = Product({450000, 0, 0}, {100000, 100000, 100000});
@@ -80,9 +80,7 @@ TEST_F(BarrierTest, ContactTypesTurnTheCoveringIntoTheBit) {
         NextScan();
         ls->Tic6d();
         EXPECT_EQ(Covered(), c.free2) << int(c.typ);
-        korvex::ClearPlant();
-        korvex::SensorIndex().Invalidate();
-        Origin = NewElUrsprung();
+        FreshPlant();
     }
 }
 
@@ -160,7 +158,7 @@ TEST_F(BarrierTest, ScannerSeesAProductAnywhereOnItsSegment) {
     Bind(lt->IntfBit(), "E 0.1");
     Product({420000, 0, 0}, {30000, 100000, 100000});  // between the barrier's points
     lt->Tic6d();
-    EXPECT_TRUE(Bit(EAdr, 0, 1));
+    EXPECT_TRUE(ImageBit(EAdr, 0, 1));
 }
 
 TEST_F(BarrierTest, StoredBarrierKeepsItsBeamCountAndType) {
@@ -184,7 +182,7 @@ TEST_F(BarrierTest, StoredBarrierKeepsItsBeamCountAndType) {
 TEST_F(BarrierTest, OlderProgramVersionWithFlagBitIsAMarkerBarrier) {
     auto* ls = Barrier();
     (void)ls;
-    StreamWriterVersion = 0x400D0000;  // 4.0 of 2013
+    StreamWriterVersion = korvex::kStreamWriterVersionUnnamed;
     StoreClearLoad();
     auto* r = Find<TElLichtS>("LS");
     ASSERT_NE(r, nullptr);
@@ -243,12 +241,10 @@ TEST_F(GridTest, TouchingTripsInsensitiveDoesNot) {
         auto* lg = Grid();
         Product(c.pos, {50000, 50000, 50000}, c.insensitive);
         lg->Tic6();
-        EXPECT_EQ(Bit(EAdr, 1, 0), c.tripped) << c.what;
+        EXPECT_EQ(ImageBit(EAdr, 1, 0), c.tripped) << c.what;
         EXPECT_EQ(lg->FLGState, c.tripped) << c.what;
         EXPECT_EQ(lg->GetVisColor3D(), c.tripped ? 0x0000FFu : 0x00FFFFu) << c.what;
-        korvex::ClearPlant();
-        korvex::SensorIndex().Invalidate();
-        Origin = NewElUrsprung();
+        FreshPlant();
     }
 }
 
@@ -274,8 +270,8 @@ TEST_F(GridTest, DisplayOnlyShowsTheBitAndWritesNothing) {
     Product({10000, 10000, 10000}, {50000, 50000, 50000});
     lg->Tic6();
     EXPECT_FALSE(lg->FLGState);
-    EXPECT_FALSE(Bit(EAdr, 1, 0));
-    SetBit(EAdr, 1, 0, true);
+    EXPECT_FALSE(ImageBit(EAdr, 1, 0));
+    SetImageBit(EAdr, 1, 0, true);
     lg->Tic6();
     EXPECT_TRUE(lg->FLGState);
 }
@@ -291,7 +287,7 @@ TEST_F(GridTest, RoundTripAndOldProgramVersions) {
     EXPECT_FALSE(r->FNurAnzeige);
     EXPECT_FALSE(r->FSensClassRec.FSensMark);
     EXPECT_EQ(r->FLGReserve[8], 99);
-    StreamWriterVersion = 0x400D0000;
+    StreamWriterVersion = korvex::kStreamWriterVersionUnnamed;
     StoreClearLoad();
     r = Find<TElLichtGitter>("LG");
     ASSERT_NE(r, nullptr);
@@ -406,7 +402,7 @@ TEST_F(OldBarriers, FlagBitOfAnOldProgramMakesAMarkerBarrier) {
         w->FSensitive = 2;
         w->Version = c.version;
         w->Flags = c.flags;
-        StreamWriterVersion = 0x400D0000;
+        StreamWriterVersion = korvex::kStreamWriterVersionUnnamed;
         StoreClearLoad(c.version);
         auto* r = Find<TElLichtS>("Alt");
         ASSERT_NE(r, nullptr) << c.version;
@@ -417,8 +413,7 @@ TEST_F(OldBarriers, FlagBitOfAnOldProgramMakesAMarkerBarrier) {
         EXPECT_TRUE(r->FSensClassRec.FSensMark) << c.version;
         EXPECT_EQ(r->FSensClassRec.FSensNormDyn, c.products) << c.version;
         EXPECT_EQ(r->FSensClassRec.FSensKontDyn, c.products) << c.version;
-        korvex::ClearPlant();
-        Origin = NewElUrsprung();
+        FreshPlant();
     }
 }
 

@@ -2,32 +2,17 @@
 // sensors running in the plant's scan.
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "OldLayouts.h"
 #include "SensorFixture.h"
-#include "core/MessageBoxes.h"
 #include "elements/signal/ElLichtS.h"
 #include "elements/signal/ElMarkerDetect.h"
 #include "elements/signal/ElSensors.h"
 #include "plant/SimulationU.h"
+#include "support/Messages.h"
 
 using namespace sensor_test;
 
 namespace {
-
-class BoxRecorder : public IMessageService {
-public:
-    BoxRecorder() { SetMessageService(this); }
-    ~BoxRecorder() override { SetMessageService(nullptr); }
-    int32_t ShowDialog(const RMessageDialogPack& pack) override {
-        Texts.push_back(pack.RMessage);
-        return mrOk;
-    }
-    std::optional<TScreenRect> MainFormRect() override { return std::nullopt; }
-    TScreenPoint CursorPos() override { return {}; }
-    std::vector<std::string> Texts;
-};
 
 class MarkerTest : public SensorTest {
 protected:
@@ -61,33 +46,33 @@ protected:
 TEST_F(MarkerTest, BothFindsTheMarkOnMaterialFirstThenAnyMark) {
     md->FKontDiskretDyn = kddBoth;
     md->Tic6();
-    EXPECT_TRUE(Bit(EAdr, 4, 0));
+    EXPECT_TRUE(ImageBit(EAdr, 4, 0));
     EXPECT_EQ(md->BedecktVonMarkFunc(), mark);
     // The material leaves: a discrete mark in the box is reported instead.
     strip->FAbsPos.ky = 5000000;
     auto* loose = Mark({50000, 50000, 50000});
     korvex::SensorLists().MarkListe.Remove(mark);
     md->Tic6();
-    EXPECT_TRUE(Bit(EAdr, 4, 0));
+    EXPECT_TRUE(ImageBit(EAdr, 4, 0));
     EXPECT_EQ(md->BedecktVonMarkFunc(), loose);
     EXPECT_EQ(md->FVisPaintColor, 0x0000FFu);
     loose->FAbsPos.kx = 5000000;
     md->Tic6();
-    EXPECT_FALSE(Bit(EAdr, 4, 0));
+    EXPECT_FALSE(ImageBit(EAdr, 4, 0));
 }
 
 TEST_F(MarkerTest, DeletedMarkIsReportedInExactlyOneScan) {
     md->FDeleteMark = true;
     md->Tic6();
-    EXPECT_TRUE(Bit(EAdr, 4, 0));
+    EXPECT_TRUE(ImageBit(EAdr, 4, 0));
     EXPECT_TRUE(mark->FModulIsUnTot);
     EXPECT_EQ(md->BedecktVonMarkFunc(), nullptr);
     md->Tic6();
-    EXPECT_FALSE(Bit(EAdr, 4, 0));
+    EXPECT_FALSE(ImageBit(EAdr, 4, 0));
 }
 
 TEST_F(MarkerTest, OnlyMarkersAndTheOriginMayBeMasters) {
-    BoxRecorder boxes;
+    korvex::test::RecordingMessages boxes;
     EXPECT_TRUE(md->EdiAllowedMaster(Origin));
     auto* other = Make<TElLichtS>("LS");
     EXPECT_FALSE(md->EdiAllowedMaster(other));
@@ -155,8 +140,7 @@ TEST_F(BarCodeNumbers, OldRecordsCarryTheSignalInTheirOwnLayout) {
         ASSERT_NE(r, nullptr) << c.version;
         EXPECT_EQ(r->FBarCodeTyp, c.typ) << c.version;
         EXPECT_EQ(r->FHoldValue, c.hold) << c.version;
-        korvex::ClearPlant();
-        Origin = NewElUrsprung();
+        FreshPlant();
     }
 }
 
@@ -179,8 +163,8 @@ TEST_F(ScanTest, AProductPassingABarrierSetsTheInputForTheScansItCovers) {
     for (int i = 0; i < 20; ++i) {
         p->FAbsPos.kx = i * 50000;  // 50 mm per scan
         sim.DoEinSimuScan();        // the virtual time stands: the scans themselves count
-        barrier.push_back(Bit(EAdr, 0, 0));
-        grid.push_back(Bit(EAdr, 0, 1));
+        barrier.push_back(ImageBit(EAdr, 0, 0));
+        grid.push_back(ImageBit(EAdr, 0, 1));
     }
     // The product covers x = 500 mm while its position lies in 400..500 mm.
     for (int i = 0; i < 20; ++i) {

@@ -17,18 +17,6 @@ namespace {
 
 class ReaderTest : public SensorTest {
 protected:
-    static void SetWord(uint8_t* area, uint32_t byte, uint16_t v) { std::memcpy(ImageByte(area, byte, 2), &v, 2); }
-    static void SetDWord(uint8_t* area, uint32_t byte, uint32_t v) { std::memcpy(ImageByte(area, byte, 4), &v, 4); }
-    static float Single(uint8_t* area, uint32_t byte) {
-        float v;
-        std::memcpy(&v, ImageByte(area, byte, 4), 4);
-        return v;
-    }
-    static uint32_t DWord(uint8_t* area, uint32_t byte) {
-        uint32_t v;
-        std::memcpy(&v, ImageByte(area, byte, 4), 4);
-        return v;
-    }
     TElBarCode* Reader(TBarCodeTyp typ, const std::string& operand) {
         auto* bc = Make<TElBarCode>("BC");
         bc->FBarCodeTyp = typ;
@@ -52,17 +40,15 @@ TEST_F(ReaderTest, IdentificationIntoAWordKeepsTheLowSixteenBits) {
     p->DynBaseData.DynKennung = 0x12345;
     bc->Tic6();
     EXPECT_TRUE(bc->IstBedeckt);
-    EXPECT_EQ(static_cast<uint16_t>(Word(EAdr, 10)), 0x2345);
+    EXPECT_EQ(static_cast<uint16_t>(ImageWord(EAdr, 10)), 0x2345);
     EXPECT_EQ(bc->PeekNum(62), 0x12345u);
     EXPECT_EQ(bc->PeekNum(139), 0xFFFFFFFFu);
     // Written back from that word, the identification becomes it.
-    korvex::ClearPlant();
-    Origin = NewElUrsprung();
-    korvex::SensorIndex().Invalidate();
+    FreshPlant();
     auto* w = Reader(btWrite, "AW 20");
     auto* q = Product({5000, 5000, 5000}, {100000, 100000, 100000});
     q->DynBaseData.DynKennung = 0x12345;
-    SetWord(AAdr, 20, 0x2345);
+    SetImageWord(AAdr, 20, 0x2345);
     w->Tic6();
     EXPECT_EQ(q->DynBaseData.DynKennung, 0x2345);
 }
@@ -72,16 +58,16 @@ TEST_F(ReaderTest, FreeReaderDropsToZeroUnlessItHolds) {
     auto* p = Product({5000, 5000, 5000}, {100000, 100000, 100000});
     p->DynBaseData.DynKennung = 77;
     bc->Tic6();
-    EXPECT_EQ(Word(EAdr, 10), 77);
+    EXPECT_EQ(ImageWord(EAdr, 10), 77);
     p->FAbsPos.kx = 500000;
     NextScan();
     bc->FHoldValue = true;
     bc->Tic6();
     EXPECT_FALSE(bc->IstBedeckt);
-    EXPECT_EQ(Word(EAdr, 10), 77);
+    EXPECT_EQ(ImageWord(EAdr, 10), 77);
     bc->FHoldValue = false;
     bc->Tic6();
-    EXPECT_EQ(Word(EAdr, 10), 0);
+    EXPECT_EQ(ImageWord(EAdr, 10), 0);
 }
 
 TEST_F(ReaderTest, ColourReaderAndWriter) {
@@ -89,16 +75,16 @@ TEST_F(ReaderTest, ColourReaderAndWriter) {
     auto* p = Product({5000, 5000, 5000}, {100000, 100000, 100000});
     p->DynBaseData.DynNormalColor = 0x0000FF;
     bc->Tic6();
-    EXPECT_EQ(Word(EAdr, 10), 0x00F);
+    EXPECT_EQ(ImageWord(EAdr, 10), 0x00F);
     p->DynBaseData.DynNormalColor = 0;  // black reads 1: 0 means nothing is there
     bc->Tic6();
-    EXPECT_EQ(Word(EAdr, 10), 1);
+    EXPECT_EQ(ImageWord(EAdr, 10), 1);
     bc->FBarCodeTyp = btWriteColor;
     Bind(bc->IntfCode(), "AW 20");
-    SetWord(AAdr, 20, 0x00F);
+    SetImageWord(AAdr, 20, 0x00F);
     bc->Tic6();
     EXPECT_EQ(p->DynBaseData.DynNormalColor, 0x0000F0u);
-    SetWord(AAdr, 20, 0);  // 0 changes nothing
+    SetImageWord(AAdr, 20, 0);  // 0 changes nothing
     bc->Tic6();
     EXPECT_EQ(p->DynBaseData.DynNormalColor, 0x0000F0u);
 }
@@ -109,7 +95,7 @@ TEST_F(ReaderTest, InsensitiveProductsAreNeitherReadNorWritten) {
     p->DynBaseData.DynKennung = 5;
     bc->Tic6();
     EXPECT_FALSE(bc->IstBedeckt);
-    EXPECT_EQ(Word(EAdr, 10), 0);
+    EXPECT_EQ(ImageWord(EAdr, 10), 0);
 }
 
 TEST_F(ReaderTest, BarCodeRoundTripAndTypeFromOldFiles) {
@@ -135,13 +121,13 @@ TEST_F(ReaderTest, WheelCarriesFractionsOfADigitFromScanToScan) {
         NextScan();
         lr->Tic6b();
     }
-    EXPECT_EQ(Word(EAdr, 30), 3);
+    EXPECT_EQ(ImageWord(EAdr, 30), 3);
     EXPECT_EQ(lr->BedecktVonFunc(), strip);
     // The 16-bit way wraps.
-    SetWord(EAdr, 30, 32767);
+    SetImageWord(EAdr, 30, 32767);
     strip->LastMove = {1000, 0, 0};
     lr->Tic6b();
-    EXPECT_EQ(Word(EAdr, 30), -32768);
+    EXPECT_EQ(ImageWord(EAdr, 30), -32768);
 }
 
 TEST_F(ReaderTest, WheelSpeedDropsWhenNothingIsAtTheMeasuringPoint) {
@@ -154,11 +140,11 @@ TEST_F(ReaderTest, WheelSpeedDropsWhenNothingIsAtTheMeasuringPoint) {
     auto* strip = Product({-1000000, 0, 0}, {3000000, 10000, 100000});
     strip->LastMove = {20000, 0, 0};  // 20 mm in 100 ms: 0.2 m/s, 200 digits of 1 mm/s
     lr->Tic6b();
-    EXPECT_EQ(Word(EAdr, 30), 200);
+    EXPECT_EQ(ImageWord(EAdr, 30), 200);
     strip->FAbsPos.kz = -500000;
     NextScan();
     lr->Tic6b();
-    EXPECT_EQ(Word(EAdr, 30), 0);
+    EXPECT_EQ(ImageWord(EAdr, 30), 0);
 }
 
 TEST_F(ReaderTest, WheelScaleFromAFileOfZeroIsABrokenFile) {
@@ -182,22 +168,22 @@ TEST_F(ReaderTest, MotionDetectorTripsAtTheSpeedAndFallsAfterTheDelay) {
     p->LastMove = {};
     NextScan();
     bm->Tic6();
-    EXPECT_FALSE(Bit(EAdr, 2, 0));  // standing still
+    EXPECT_FALSE(ImageBit(EAdr, 2, 0));  // standing still
     p->LastMove = {20000, 0, 0};
     NextScan();
     bm->Tic6();
     EXPECT_DOUBLE_EQ(bm->MoveSpeed_SI, 0.2);
-    EXPECT_TRUE(Bit(EAdr, 2, 0));
+    EXPECT_TRUE(ImageBit(EAdr, 2, 0));
     const int32_t trip = SimGlobals().VirtualTime();
     p->LastMove = {};
     while (SimGlobals().VirtualTime() < trip + 10000) {
         NextScan();
         bm->Tic6();
-        EXPECT_TRUE(Bit(EAdr, 2, 0)) << SimGlobals().VirtualTime() - trip;
+        EXPECT_TRUE(ImageBit(EAdr, 2, 0)) << SimGlobals().VirtualTime() - trip;
     }
     NextScan();
     bm->Tic6();
-    EXPECT_FALSE(Bit(EAdr, 2, 0));
+    EXPECT_FALSE(ImageBit(EAdr, 2, 0));
 }
 
 TEST_F(ReaderTest, LatchingMotionDetectorHolds) {
@@ -214,7 +200,7 @@ TEST_F(ReaderTest, LatchingMotionDetectorHolds) {
         NextScan();
         bm->Tic6();
     }
-    EXPECT_TRUE(Bit(EAdr, 2, 0));
+    EXPECT_TRUE(ImageBit(EAdr, 2, 0));
 }
 
 class AntennaTest : public ReaderTest {
@@ -239,14 +225,14 @@ protected:
 
 TEST_F(AntennaTest, WrittenBlockReadsBackInOrderAndTheChipHoldsItReversed) {
     for (uint32_t i = 0; i < 4; ++i) *ImageByte(AAdr, 10 + i) = static_cast<uint8_t>(i + 1);
-    SetBit(AAdr, 0, 1, true);
+    SetImageBit(AAdr, 0, 1, true);
     ant->Tic6();
     EXPECT_EQ(chip->Daten[0], 4);
     EXPECT_EQ(chip->Daten[1], 3);
     EXPECT_EQ(chip->Daten[2], 2);
     EXPECT_EQ(chip->Daten[3], 1);
     EXPECT_EQ(chip->Daten[4], 0);
-    SetBit(AAdr, 0, 0, true);  // both set: reading wins
+    SetImageBit(AAdr, 0, 0, true);  // both set: reading wins
     ant->Tic6();
     for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(*ImageByte(EAdr, 20 + i), i + 1) << i;
     EXPECT_EQ(*ImageByte(EAdr, 24), 0);
@@ -261,7 +247,7 @@ TEST_F(AntennaTest, NoCommandMovesNothingAndOnlyTheFirstChipIsServed) {
     *ImageByte(AAdr, 13) = 9;
     ant->Tic6();
     EXPECT_EQ(chip->Daten[0], 0);
-    SetBit(AAdr, 0, 1, true);
+    SetImageBit(AAdr, 0, 1, true);
     ant->Tic6();
     EXPECT_EQ(chip->Daten[0], 9);
     EXPECT_EQ(second->Daten[0], 0);
@@ -270,7 +256,7 @@ TEST_F(AntennaTest, NoCommandMovesNothingAndOnlyTheFirstChipIsServed) {
 TEST_F(AntennaTest, BlocksPastTheAreaEndAreRefused) {
     Bind(ant->IntfAdrLesen(), "EB 65533");  // 65533 + 4 - 1 lies beyond byte 65535
     chip->Daten.fill(0xAB);
-    SetBit(AAdr, 0, 0, true);
+    SetImageBit(AAdr, 0, 0, true);
     EXPECT_FALSE(ant->LesenSchreiben(*chip));
     EXPECT_EQ(*ImageByte(EAdr, 65533), 0);
     Bind(ant->IntfAdrLesen(), "EB 65532");  // ends exactly at byte 65535
@@ -319,9 +305,9 @@ TEST_F(DynPeekTest, VolumeInLitresCubicCentimetresAndCubicMetres) {
         Bind(dp->Intf(0), c.operand);
         dp->Tic6();
         switch (c.type) {
-            case atSWord: EXPECT_EQ(Word(EAdr, 40), 1); break;
-            case atSDWord: EXPECT_EQ(DWord(EAdr, 40), 1000u); break;
-            default: EXPECT_FLOAT_EQ(Single(EAdr, 40), 0.001f); break;
+            case atSWord: EXPECT_EQ(ImageWord(EAdr, 40), 1); break;
+            case atSDWord: EXPECT_EQ(ImageDWord(EAdr, 40), 1000u); break;
+            default: EXPECT_FLOAT_EQ(ImageValue<float>(EAdr, 40), 0.001f); break;
         }
     }
 }
@@ -336,14 +322,14 @@ TEST_F(DynPeekTest, LastProductWinsAndNoProductResetsTheFourDefaults) {
     auto* a = Product({1000, 0, 0}, {100000, 100000, 100000});
     auto* b = Product({2000, 0, 0}, {300000, 100000, 100000});
     dp->Tic6();
-    EXPECT_EQ(Word(EAdr, 50), 300);
-    EXPECT_EQ(Word(EAdr, 52), 2);
+    EXPECT_EQ(ImageWord(EAdr, 50), 300);
+    EXPECT_EQ(ImageWord(EAdr, 52), 2);
     a->FAbsPos.kx = b->FAbsPos.kx = 5000000;
     NextScan();
     dp->Tic6();
-    EXPECT_EQ(Single(EAdr, 40), 0.0f);
-    EXPECT_EQ(Word(EAdr, 50), 0);
-    EXPECT_EQ(Word(EAdr, 52), 2);  // a position keeps its last value
+    EXPECT_EQ(ImageValue<float>(EAdr, 40), 0.0f);
+    EXPECT_EQ(ImageWord(EAdr, 50), 0);
+    EXPECT_EQ(ImageWord(EAdr, 52), 2);  // a position keeps its last value
 }
 
 TEST_F(DynPeekTest, KindChangesUndoPerSignalAndCaptionsShowUnits) {
@@ -372,14 +358,12 @@ TEST_F(DynPeekTest, DynPokeSetsTheDiameterAndKeepsTheProductCentred) {
         auto* pk = Make<TElDynPoke>("DK");
         pk->FSize = {1000000, 1000000, 1000000};
         Bind(pk->IntfNeuerWert(), "AD 50");
-        SetDWord(AAdr, 50, 80);
+        SetImageDWord(AAdr, 50, 80);
         auto* p = Product({0, 0, 0}, {c.width, 50000, 100000});
         pk->Tic3();
         EXPECT_EQ(p->FSize, c.size) << c.width;
         EXPECT_EQ(p->FAbsPos, c.pos) << c.width;
-        korvex::ClearPlant();
-        korvex::SensorIndex().Invalidate();
-        Origin = NewElUrsprung();
+        FreshPlant();
     }
 }
 
@@ -389,11 +373,11 @@ TEST_F(DynPeekTest, DynPokeWaitsForItsActiveBitUnlessAlwaysOn) {
     pk->FImmer1 = false;
     Bind(pk->IntfAktiv(), "A 3.0");
     Bind(pk->IntfNeuerWert(), "AD 50");
-    SetDWord(AAdr, 50, 80);
+    SetImageDWord(AAdr, 50, 80);
     auto* p = Product({0, 0, 0}, {100000, 50000, 100000});
     pk->Tic3();
     EXPECT_EQ(p->FSize.kx, 100000);
-    SetBit(AAdr, 3, 0, true);
+    SetImageBit(AAdr, 3, 0, true);
     pk->Tic3();
     EXPECT_EQ(p->FSize.kx, 80000);
 }
@@ -448,7 +432,7 @@ TEST_F(KeptObjects, ReaderAndWheelForgetARemovedProduct) {
     bc->TicDraw();
     lr->Tic6b();
     EXPECT_FALSE(bc->IstBedeckt);
-    EXPECT_EQ(Word(EAdr, 10), 0);
+    EXPECT_EQ(ImageWord(EAdr, 10), 0);
 }
 
 TEST_F(KeptObjects, SensePointCountFromAFileIsChecked) {
@@ -488,7 +472,7 @@ protected:
 
 TEST_F(AntennaBlocks, BlocksInADataBlockStayWithinItsLength) {
     chip->Daten.fill(0xCD);
-    SetBit(AAdr, 0, 0, true);
+    SetImageBit(AAdr, 0, 0, true);
     Bind(ant->IntfAdrLesen(), "DB5.DBB 6");
     ASSERT_NE(ant->IntfAdrLesen()->Intf_V(), nullptr);
     EXPECT_TRUE(ant->LesenSchreiben(*chip));  // bytes 6..9
@@ -513,12 +497,11 @@ namespace {
 class OldWheels : public SensorTest {};
 
 TEST_F(OldWheels, OlderProgramsGetTheBottomFaceAndAMessage) {
-    ClearAndCloseMeldungen();
     auto* lr = Make<TElLaufrad>("LR");
     lr->FSize = {10000, 20000, 30000};
     lr->FMesspunkt = XPlus;
     lr->FSensClassRec.FSensMark = true;
-    StreamWriterVersion = 0x400D0000;
+    StreamWriterVersion = korvex::kStreamWriterVersionUnnamed;
     StoreClearLoad();
     auto* r = Find<TElLaufrad>("LR");
     ASSERT_NE(r, nullptr);
@@ -528,7 +511,6 @@ TEST_F(OldWheels, OlderProgramsGetTheBottomFaceAndAMessage) {
     const auto list = MeldungenSnapshot();
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].Text, "#150128_0619 MeasurePoint changed");
-    ClearAndCloseMeldungen();
 }
 
 TEST_F(OldWheels, MeasuringPointsOfTheFaces) {

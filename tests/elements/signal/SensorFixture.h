@@ -1,9 +1,8 @@
 #pragma once
-// A plant with the signal elements registered, a fresh origin and a cleared process image
-// for every test; products and scans of 100 virtual ms.
+// A plant with the signal elements registered, clean plant, sensor and signal globals with
+// a fresh origin for every test; products and scans of 100 virtual ms.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 #include "core/Atom.h"
@@ -19,8 +18,20 @@
 #include "signals/IntfInfo.h"
 #include "signals/IntfInfoList.h"
 #include "signals/Schnittstelle.h"
+#include "support/SensorState.h"
+#include "support/Signals.h"
 
 namespace sensor_test {
+
+using korvex::test::Bind;
+using korvex::test::ImageBit;
+using korvex::test::ImageDWord;
+using korvex::test::ImageValue;
+using korvex::test::ImageWord;
+using korvex::test::SetImageBit;
+using korvex::test::SetImageDWord;
+using korvex::test::SetImageWord;
+using korvex::test::SensorReset;
 
 // Program version of files that need no conversion of their sensor classes.
 inline constexpr uint32_t NewWriter = 0x520F0000;
@@ -29,26 +40,12 @@ class SensorTest : public ::testing::Test {
 protected:
     static void RegisterOnce();
     void SetUp() override {
+        SensorReset::Reset();
         RegisterOnce();
-        korvex::UnDoEnabled = true;
-        Schnittstelle().ResetMem(0);
-        AdrTable().DeleteAll();
-        DefaultAdrTable().DeleteAll();
-        FOldVersion = StreamFileVersion;
-        FOldWriter = StreamWriterVersion;
         StreamWriterVersion = NewWriter;
-        SimGlobals().FVirtualTime = 0;
         Origin = NewElUrsprung();
     }
-    void TearDown() override {
-        korvex::ClearPlant();
-        korvex::SensorLists().Clear();
-        korvex::SensorIndex().Invalidate();
-        AdrTable().DeleteAll();
-        DefaultAdrTable().DeleteAll();
-        StreamFileVersion = FOldVersion;
-        StreamWriterVersion = FOldWriter;
-    }
+    void TearDown() override { SensorReset::Reset(); }
 
     template <class T>
     T* Make(const std::string& name) {
@@ -74,20 +71,11 @@ protected:
     // The next scan's time (sensors refresh their product index once per time step).
     static void NextScan() { SimGlobals().FVirtualTime += SimGlobals().ScanTime(); }
 
-    static void Bind(TIntfInfo* s, const std::string& operand) {
-        ASSERT_NE(s, nullptr);
-        s->SetUsed(true);
-        s->SetArgu(operand);
-    }
-    static bool Bit(uint8_t* area, uint32_t byte, int bit) { return ((*ImageByte(area, byte) >> bit) & 1) != 0; }
-    static void SetBit(uint8_t* area, uint32_t byte, int bit, bool v) {
-        uint8_t& b = *ImageByte(area, byte);
-        b = static_cast<uint8_t>(v ? (b | (1u << bit)) : (b & ~(1u << bit)));
-    }
-    static int16_t Word(uint8_t* area, uint32_t byte) {
-        int16_t v;
-        std::memcpy(&v, ImageByte(area, byte, 2), 2);
-        return v;
+    // An empty plant with a fresh origin for the next case of a table.
+    void FreshPlant() {
+        korvex::ClearPlant();
+        korvex::test::ResetSensorState();
+        Origin = NewElUrsprung();
     }
 
     // Writes the origin's tree, empties the plant and reads it back as `version`.
@@ -103,7 +91,7 @@ protected:
         in.ReadOpenMemory(std::move(bytes), "plant");
         StreamFileVersion = version;
         korvex::ReadElementRecords(in);
-        StreamFileVersion = 83;
+        StreamFileVersion = korvex::kStreamFileVersionCurrent;
         Origin = Ursprung();
     }
 
@@ -115,8 +103,6 @@ protected:
     }
 
     TElUrsprung* Origin = nullptr;
-    int32_t FOldVersion = 83;
-    uint32_t FOldWriter = 0;
 };
 
 }  // namespace sensor_test

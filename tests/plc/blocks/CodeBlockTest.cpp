@@ -6,10 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "core/MakroException.h"
 #include "plc/blocks/S7Bau.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -195,17 +195,12 @@ TEST(CodeBlock, StructuredTextNamesCannotLeaveTheProjectFolder) {
     // A symbol that came in by another way is refused when it is saved: nothing appears
     // beside the project folder (a fresh one, so the check does not depend on where the
     // test runs).
-    namespace fs = std::filesystem;
-    const fs::path old = fs::current_path();
-    const fs::path outer = fs::temp_directory_path() / ("korvex_st_" + std::to_string(::getpid()));
-    fs::remove_all(outer);
-    fs::create_directories(outer / "project");
-    fs::current_path(outer / "project");
+    const korvex::test::TempFolder outer("korvex_st_");
+    std::filesystem::create_directories(outer / "project");
+    const korvex::test::CurrentFolderScope current(outer / "project");
     st.BauKopf.BauSyms.FSym = "../Motor";
     EXPECT_FALSE(st.SaveToFile());
-    EXPECT_FALSE(fs::exists(outer / "Motor.ST"));
-    fs::current_path(old);
-    fs::remove_all(outer);
+    EXPECT_FALSE(std::filesystem::exists(outer / "Motor.ST"));
 }
 
 TEST(CodeBlock, StructuredTextFailedSaveKeepsTheModifiedMarks) {
@@ -406,11 +401,8 @@ TEST(CodeBlock, SymbolListHoldsEachGlobalOperandOnce) {
 namespace {
 
 TEST(CodeBlock, ADeclarationChangedSinceTheSaveMarksTheBlockModified) {
-    namespace fs = std::filesystem;
-    const fs::path old = fs::current_path();
-    const fs::path dir = fs::temp_directory_path() / ("korvex_codeblock_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    fs::current_path(dir);
+    const korvex::test::TempFolder dir("korvex_codeblock_");
+    const korvex::test::CurrentFolderScope current(dir.Path());
     {
         TS7Bau b(FC_Opt, 11);
         ASSERT_TRUE(b.SaveToFile());
@@ -428,8 +420,6 @@ TEST(CodeBlock, ADeclarationChangedSinceTheSaveMarksTheBlockModified) {
         EXPECT_TRUE(b.ContainsCommandLine(opens, "x", "DB5"));
         EXPECT_FALSE(b.ContainsCommandLine(opens, "x", "DB6"));
     }
-    fs::current_path(old);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 #include "plc/blocks/S7DLValues.h"
 #include "plc/cpu/S7MemU.h"
 #include "plc/types/DataTypes.h"
+#include "support/BlockState.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
+#include <vector>
 
 using namespace korvex::test;
 namespace fs = std::filesystem;
@@ -22,17 +25,8 @@ namespace {
 // project), and leaves the lists and the CPU memory empty.
 class DataBlocks : public ::testing::Test {
 protected:
-    void SetUp() override {
-        old = fs::current_path();
-        dir = FreshTestFolder("korvex_db_");
-        fs::current_path(dir);
-    }
-    void TearDown() override {
-        DbList().ClearUpDbList();
-        S7Mem().ClearUpMemManager();
-        fs::current_path(old);
-        fs::remove_all(dir);
-    }
+    void SetUp() override { BlockReset::Reset(); }
+    void TearDown() override { BlockReset::Reset(); }
     // DB nr with a WORD, a WORD and an INT (the INT at byte 4).
     TS7DB* MakeDb(uint16_t nr, int16_t intValue) {
         auto db = std::make_unique<TS7DB>(DB_Opt, NrSym(nr), nullptr);
@@ -44,8 +38,10 @@ protected:
         db->DekloB()->UpdateMainDekla();
         return DbList().SetBlock(std::move(db));
     }
+    TempFolder folder{"korvex_db_"};
+    const fs::path& dir = folder.Path();
+    CurrentFolderScope current{dir};
     RecordedBoxes boxes;
-    fs::path old, dir;
 };
 
 TEST_F(DataBlocks, SaveLoadRoundTripPutsTheValuesIntoMemory) {
@@ -170,27 +166,67 @@ TEST_F(DataBlocks, OlderFileLayoutIsConvertedOnLoad) {
     EXPECT_FALSE(db->IsInstanzDB());
 }
 
+// What the list holds, block by block: number, object, lines and the bytes in CPU memory.
+struct ListedDb {
+    uint16_t Nr;
+    const TS7DB* Db;
+    std::size_t Lines;
+    std::vector<uint8_t> Data;
+    bool operator==(const ListedDb&) const = default;
+};
+
+std::vector<ListedDb> ListedExcept(uint16_t skip) {
+    std::vector<ListedDb> out;
+    for (std::size_t i = 0; i < DbList().Count(); ++i) {
+        TS7DB* db = DbList().Item(i);
+        if (db->GetBauNr() == skip) continue;
+        ListedDb l{db->GetBauNr(), db, db->DekloB()->Count(), {}};
+        const TPlcArea area = db->DataArea();
+        for (uint32_t b = 0; b < area.len; ++b) l.Data.push_back(db->GetByteAtPos(static_cast<int32_t>(b)));
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+// A damaged file of DB 5 is refused with an error and leaves the list (DB 6 listed beside
+// it) and the CPU memory as they were; what loads joins the list beside DB 6.
 TEST_F(DataBlocks, EveryTruncatedOrFlippedFileLoadsOrIsRefused) {
     TS7DB* db = MakeDb(5, -2);
     TS7DL* s = AddDecl(*db->DekloB(), "s", StatDekla, "STRUCT");
     AddMember(*s, "x", "DINT");
     db->DekloB()->UpdateMainDekla();
-    db->SaveToFile();
+    ASSERT_TRUE(db->SaveToFile());
     const std::string good = korvex::platform::ReadWholeFile(dir / "DB5.S7");
     DbList().ClearUpDbList();
+    MakeDb(6, 1234)->SetDataFromDlToMem();
+    const std::vector<ListedDb> before = ListedExcept(0);
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_FALSE(before[0].Data.empty());
+    int refused = 0;
     for (std::size_t n = 0; n < good.size(); ++n) {
         std::string bad = good.substr(0, n);
-        if (n % 3 == 0 && n < good.size()) bad += static_cast<char>(~good[n]);  // and a flipped byte
+        if (n % 3 == 0) bad += static_cast<char>(~good[n]);  // and a flipped byte
         korvex::platform::SaveFileIfChanged(dir / "DB5.S7", bad);
         int32_t err = 0;
+        TS7DB* got = nullptr;
         try {
-            DbList().GiveDBlock(5, err);
-        } catch (const std::exception&) {
-            // refused is fine; what matters is that nothing reads beyond the file
+            got = DbList().GiveDBlock(5, err);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << n << ": the list raised " << e.what();
         }
-        DbList().ClearUpDbList();
-        S7Mem().ClearUpMemManager();
+        EXPECT_EQ(ListedExcept(5), before) << n;
+        if (got) {
+            EXPECT_EQ(err, 0) << n;
+            EXPECT_EQ(DbList().Count(), 2u) << n;
+            DbList().Loesche_Ohne_File(DB_Opt, NrSym(5));
+        } else {
+            ++refused;
+            EXPECT_NE(err, 0) << n;
+            EXPECT_EQ(DbList().Count(), 1u) << n;
+            EXPECT_EQ(S7Mem().GiveDBLen(DB_Opt, 5), -1) << n << ": a refused block keeps no memory";
+        }
     }
+    EXPECT_GT(refused, 0);
 }
 
 TEST_F(DataBlocks, InstanceSourceOfAnFbHasExactlyItsLines) {

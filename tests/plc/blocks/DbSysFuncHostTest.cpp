@@ -7,9 +7,12 @@
 #include "plc/blocks/DbSysFuncHost.h"
 #include "plc/blocks/S7DB.h"
 #include "plc/cpu/S7MemU.h"
+#include "support/BlockState.h"
+#include "support/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 using namespace korvex::test;
 namespace fs = std::filesystem;
@@ -20,19 +23,14 @@ namespace {
 class DbSysFuncHost : public ::testing::Test {
 protected:
     void SetUp() override {
-        old = fs::current_path();
-        outer = FreshTestFolder("korvex_sfchost_");
+        BlockReset::Reset();
         fs::create_directories(outer / "project");
         fs::create_directories(outer / "other");
-        fs::current_path(outer / "project");
-        ClearAndCloseMeldungen();
+        current.emplace(outer / "project");
     }
     void TearDown() override {
-        DbList().ClearUpDbList();
-        S7Mem().ClearUpMemManager();
-        ClearAndCloseMeldungen();
-        fs::current_path(old);
-        fs::remove_all(outer);
+        BlockReset::Reset();
+        current.reset();
     }
     fs::path Project() const { return outer / "project"; }
     static void Touch(const fs::path& p) { std::ofstream(p) << "keep"; }
@@ -48,9 +46,11 @@ protected:
             if (m.Text.find(part) != std::string::npos) return true;
         return false;
     }
+    TempFolder folder{"korvex_sfchost_"};
+    const fs::path& outer = folder.Path();
+    std::optional<CurrentFolderScope> current;
     RecordedBoxes boxes;
     korvex::blocks::TDbSysFuncHost host;
-    fs::path old, outer;
 };
 
 TEST_F(DbSysFuncHost, ANumberIsTakenWhenListedInMemoryOrOnFile) {

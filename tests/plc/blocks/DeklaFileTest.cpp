@@ -7,9 +7,9 @@
 #include "plc/blocks/S7DLFile.h"
 
 #include <span>
-#include <unistd.h>
 
 #include "core/platform/AtomicFile.h"
+#include "support/TempFolder.h"
 
 using namespace korvex::test;
 using korvex::BoundedReader;
@@ -211,8 +211,8 @@ TEST(DeklaLines, OldArrayWithImpossibleBoundsIsRefused) {
 
 TEST(DeklaClipboard, RoundTripAndRefusalOfOtherFormats) {
     RecordedBoxes boxes;
-    auto folder = std::filesystem::temp_directory_path() / ("korvex_dlclip_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const TempFolder temp("korvex_dlclip_");
+    const std::filesystem::path& folder = temp.Path();
     TS7List list(nullptr, "t");
     TS7DL* l = AddDecl(list, "speed", StatDekla, "REAL");
     l->FKommentar = "m/s";
@@ -226,7 +226,6 @@ TEST(DeklaClipboard, RoundTripAndRefusalOfOtherFormats) {
     std::string bytes(w.Data().begin(), w.Data().end());
     korvex::platform::SaveFileIfChanged(folder / DeklaClipFileName, bytes);
     EXPECT_THROW(LoadFromClipFile(folder), EMakroException);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

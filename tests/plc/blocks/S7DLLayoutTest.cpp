@@ -1,6 +1,7 @@
 // Where declared variables lie under the four data layout profiles.
 
 #include "BlocksTestSupport.h"
+#include "support/BlockState.h"
 
 #include <functional>
 
@@ -187,6 +188,7 @@ TEST(DeclarationEditing, InsertAndDeleteThroughTheShowIndex) {
 namespace {
 
 TEST(DeclarationProfiles, ForcingAProfileReachesInstanceBlocks) {
+    const BlockReset reset;
     RecordedBoxes boxes;
     auto fb = std::make_unique<TS7DeklaB>(nullptr, nullptr, FB_Opt, 9, nullptr, "FB9");
     fb->AddNewLine("v", StatDekla, "INT");
@@ -201,7 +203,6 @@ TEST(DeclarationProfiles, ForcingAProfileReachesInstanceBlocks) {
     EXPECT_TRUE(raw->FAlignOrder.IstFuerRSL());
     EXPECT_TRUE(list.FAlignOrder.IstFuerRSL());
     EXPECT_FALSE(list.AlignOrderIstS7());
-    DeklaList().ClearUpDeklaList();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "BlocksTestSupport.h"
 #include "core/MakroException.h"
 #include "plc/blocks/S7Quelle.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -146,8 +147,7 @@ TEST_F(S7Quelle, BlockSourceFrameAndFile) {
     EXPECT_NE(text.find("BEGIN\r\nNETWORK\r\nTITLE =\r\n\r\nEND_FUNCTION\r\n\r\n"), std::string::npos) << text;
     EXPECT_EQ(fc.FDeklaB->FSymbDar, adAbs) << "restored";
 
-    const auto dir = std::filesystem::temp_directory_path() / "korvex_quelle_test";
-    std::filesystem::create_directories(dir);
+    const korvex::test::TempFolder dir("korvex_quelle_");
     const auto file = dir / "all.awl";
     { std::ofstream(file) << "vorher\r\n"; }
     QuelleGenerieren(fc, file.string(), false);
@@ -155,7 +155,6 @@ TEST_F(S7Quelle, BlockSourceFrameAndFile) {
     const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(content, "vorher\r\n" + text);
     EXPECT_THROW(QuelleGenerieren(fc, (dir / "fehlt.awl").string(), false), EMakroException);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "core/BoundedReader.h"
 #include "core/ByteWriter.h"
+#include "support/Wait.h"
 
 using namespace cputest;
 
@@ -110,9 +111,7 @@ TEST_F(BreakTest, BreakpointHaltsUntilReleased) {
     const int32_t s = ob1.Store();
     ReplaceBreakEntry(s + 7, new TBreakData);  // before the assignment
     std::thread cpu([this] { RunOb1(); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!CpuInBreak() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-    const bool halted = CpuInBreak();
+    const bool halted = korvex::test::WaitFor([] { return CpuInBreak(); });
     EXPECT_EQ(*image.A(0), 0);  // halted before the statement
     ClearBreak();
     cpu.join();
@@ -129,9 +128,7 @@ TEST_F(BreakTest, HaltStatementPassesItselfOnContinue) {
     ob1.Net(1).P("BREAKpr").P("U___pr").Bit(&Cpu.ConstTrue, 0).P("gl__pr").Bit(image.A(0), 0).P("PE_pr");
     ob1.Store();
     std::thread cpu([this] { RunOb1(); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!CpuInBreak() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-    const bool halted = CpuInBreak();
+    const bool halted = korvex::test::WaitFor([] { return CpuInBreak(); });
     ClearBreak();
     cpu.join();
     ASSERT_TRUE(halted);

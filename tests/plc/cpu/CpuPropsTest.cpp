@@ -7,6 +7,7 @@
 
 #include "core/platform/AtomicFile.h"
 #include "plc/cpu/CpuPropsU.h"
+#include "support/TempFolder.h"
 
 using namespace cputest;
 namespace fs = std::filesystem;
@@ -15,19 +16,8 @@ namespace {
 
 class CpuPropsTest : public CpuTest {
 protected:
-    fs::path dir;
-    void SetUp() override {
-        CpuTest::SetUp();
-        dir = fs::temp_directory_path() / ("korvex_cpuprops_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-        TaktMerkerAktiv = false;
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-        TaktPointer = nullptr;
-        CpuTest::TearDown();
-    }
+    korvex::test::TempFolder folder{"korvex_cpuprops_"};
+    const fs::path& dir = folder.Path();
     std::string File() const { return (dir / "Props.Cpu").string(); }
     void WriteBytes(const std::vector<uint8_t>& b) {
         std::ofstream f(File(), std::ios::binary);

@@ -16,6 +16,7 @@
 #include "plc/cpu/S7CpuU.h"
 #include "plc/cpu/S7MemU.h"
 #include "plc/cpu/S7ProcTable.h"
+#include "support/CpuState.h"
 
 namespace cputest {
 
@@ -118,24 +119,18 @@ private:
     std::vector<TS7Cell> FCells;
 };
 
-// A clean CPU, block memory and process image for every test.
+// A clean CPU and block memory, and a process image of the test's own, for every test.
 class CpuTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        korvex::test::CpuReset::Reset();
         SetCpuHost(&host);
         image.Bind();
-        S7Mem().ClearUpMemManager();
-        ResetCpu();
-        SetStatusWord(0);  // the status bytes outlive a reset, as they outlive a run
-        Cpu.DBReg = Cpu.DBLow = Cpu.DIReg = Cpu.DILow = Cpu.CallArea = Cpu.CallAreaLow = nullptr;
-        Cpu.RegIndByte = Cpu.RegIndLow = Cpu.RegIndHigh = nullptr;
-        BlockRunning.store(false);
-        StoreInProgress.store(false);
-        LastRuntimeError = {};
     }
     void TearDown() override {
         SetCpuHost(nullptr);
         Cpu.AreaE = Cpu.AreaA = Cpu.AreaM = TPlcArea{};
+        korvex::test::CpuReset::Reset();
     }
     // Runs OB1 and reports whether it ended with a reported runtime error.
     bool RunOb1() {

@@ -11,11 +11,6 @@ namespace {
 
 class ExprStackTest : public ProcExecTest {
 protected:
-    void SetUp() override {
-        ProcExecTest::SetUp();
-        ClearNesting();
-        ClearValues();
-    }
     void PushValues(std::initializer_list<uint32_t> values) {
         const uint64_t keep = Cpu.Accu1;
         for (const uint32_t v : values) {

@@ -30,8 +30,6 @@ protected:
         Cpu.FirstCheck = 0;
         Cpu.RLO = 0;
         host.Now = 0;
-        for (auto& t : S7Timers) t = TTimerRec{};
-        for (auto& z : S7Counters) z = TCounterRec{};
     }
     static void Bind(std::vector<uint8_t>& v, uint8_t*& top, uint8_t*& low) {
         top = v.data() + v.size() - 1;

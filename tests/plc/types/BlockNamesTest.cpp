@@ -1,5 +1,6 @@
 #include "plc/types/BlockNames.h"
 #include "plc/types/PlcMessages.h"
+#include "support/PlcBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +9,7 @@
 
 namespace {
 
-class BlockBoxes : public ::testing::Test {
-protected:
-    void SetUp() override {
-        korvex::SetPlcErrorBoxHook([this](const std::string& t) { Boxes.push_back(t); });
-    }
-    void TearDown() override { korvex::SetPlcErrorBoxHook({}); }
-    std::vector<std::string> Boxes;
-};
+class BlockBoxes : public korvex::test::PlcErrorBoxTest {};
 
 TEST_F(BlockBoxes, NamesAndFileNames) {
     EXPECT_EQ(BauTypNrToStr(UDTOpt, 5), "UDT5");

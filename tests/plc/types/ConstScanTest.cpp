@@ -1,5 +1,6 @@
 #include "plc/types/ConstScan.h"
 #include "plc/types/PlcMessages.h"
+#include "support/PlcBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,7 @@
 namespace {
 
 // Collects the error boxes the scanners show.
-class BoxCapture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        korvex::SetPlcErrorBoxHook([this](const std::string& t) { Boxes.push_back(t); });
-    }
-    void TearDown() override { korvex::SetPlcErrorBoxHook({}); }
-    std::vector<std::string> Boxes;
-};
+class BoxCapture : public korvex::test::PlcErrorBoxTest {};
 
 TEST(ConstScanWord, DigitsAndLimits) {
     struct Case {

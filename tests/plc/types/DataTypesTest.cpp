@@ -1,6 +1,7 @@
 #include "plc/types/DataTypes.h"
 #include "plc/types/PlcMessages.h"
 #include "plc/types/S7Line.h"
+#include "support/PlcBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -78,8 +79,8 @@ TEST(TypeTexts, ArrayBoundsAndStringLengths) {
 }
 
 TEST(TypeMappings, KindsCodesAndAnyBytes) {
-    std::vector<std::string> boxes;
-    korvex::SetPlcErrorBoxHook([&](const std::string& t) { boxes.push_back(t); });
+    const korvex::test::PlcErrorBoxes recorded;
+    const std::vector<std::string>& boxes = recorded.Texts;
     EXPECT_FALSE(OptFitsParaTyp(MW_Opt, DateTyp));
     EXPECT_TRUE(OptFitsParaTyp(MD_Opt, RealTyp));
     EXPECT_TRUE(OptFitsParaTyp(DB_Opt, DbUdtTyp));
@@ -95,7 +96,6 @@ TEST(TypeMappings, KindsCodesAndAnyBytes) {
     EXPECT_EQ(OptToParaTypI(PEDOpt, 0).ParaTypI, DWordTyp);
     EXPECT_EQ(OptToParaTypI(LblOpt, 0).ParaTypI, NullTyp);
     EXPECT_EQ(boxes.back(), "#140129_0625\r\nUnbekannte Opt");
-    korvex::SetPlcErrorBoxHook({});
 
     EXPECT_EQ(OptWidthCode(IOSOpt), OktoTyp);
     EXPECT_EQ(OptWidthCode(PEWOpt), NullTyp);

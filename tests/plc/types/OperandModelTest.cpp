@@ -1,6 +1,7 @@
 #include "plc/types/OperandModel.h"
 #include "plc/types/ParaTyp.h"
 #include "plc/types/PlcMessages.h"
+#include "support/PlcBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,73 +10,14 @@
 
 namespace {
 
-// Ordinals are stored in files: every kind named with an ordinal keeps it.
-TEST(OperandKinds, OrdinalsAreTheStoredOnes) {
-    struct Case {
-        TOpt Kind;
-        int Ordinal;
-    };
-    static const Case cases[] = {
-        {O__Opt, 0}, {A__Opt, 1}, {AB_Opt, 2}, {AD_Opt, 3}, {AW_Opt, 4}, {BC_Opt, 5}, {Bo_Opt, 6},
-        {By_Opt, 7}, {DB_Opt, 8}, {SDBOpt, 9}, {BDBOpt, 10}, {CDBOpt, 11}, {DD_Opt, 12}, {DI_Opt, 13},
-        {DW_Opt, 14}, {DX_Opt, 15}, {DY_Opt, 16}, {E__Opt, 17}, {EB_Opt, 18}, {ED_Opt, 19}, {EW_Opt, 20},
-        {FB_Opt, 21}, {SFBOpt, 22}, {FC_Opt, 23}, {SFCOpt, 24}, {FX_Opt, 25}, {FY_Opt, 26}, {FW_Opt, 27},
-        {FD_Opt, 28}, {IXSOpt, 29}, {IXAltOpt, 30}, {IBSOpt, 31}, {IBAltOpt, 32}, {IWSOpt, 33},
-        {IWAltOpt, 34}, {IDSOpt, 35}, {IDAltOpt, 36}, {KonOpt, 37}, {In_Opt, 38}, {LblOpt, 39},
-        {LD_Opt, 40}, {Lo_Opt, 41}, {LW_Opt, 42}, {LX_Opt, 43}, {LY_Opt, 44}, {M__Opt, 45}, {MB_Opt, 46},
-        {MD_Opt, 47}, {MW_Opt, 48}, {OB_Opt, 49}, {Re_Opt, 50}, {Wo_Opt, 51}, {DWoOpt, 52}, {S5TOpt, 53},
-        {T__Opt, 54}, {XB_Opt, 55}, {Z__Opt, 56}, {ZauOpt, 57}, {BIEOpt, 58}, {OV_Opt, 59}, {OS_Opt, 60},
-        {OR_Opt, 61}, {g0_Opt, 62}, {k0_Opt, 63}, {ug0Opt, 64}, {gg0Opt, 65}, {kg0Opt, 66}, {gl0Opt, 67},
-        {UO_Opt, 68}, {IT_Opt, 69}, {IZ_Opt, 70}, {FT_Opt, 71}, {FZ_Opt, 72}, {TRUOpt, 73}, {FALOpt, 74},
-        {AnyOpt, 75}, {Du_Opt, 76}, {AR1Opt, 77}, {AR2Opt, 78}, {PoiOpt, 79}, {SymOpt, 80}, {OmXOpt, 81},
-        {OmBOpt, 82}, {OmWOpt, 83}, {OmDOpt, 84}, {YO_Opt, 85}, {LOkOpt, 86}, {PiOOpt, 87}, {PqOOpt, 88},
-        {PmOOpt, 89}, {AROOpt, 90}, {CPOOpt, 91}, {LReOpt, 92}, {OktOpt, 93}, {OmOOpt, 94}, {VD_Opt, 95},
-        {VW_Opt, 96}, {BFBOpt, 97}, {CFBOpt, 98}, {BFCOpt, 99}, {CFCOpt, 100}, {C__Opt, 101},
-        {VATOpt, 102}, {PX_Opt, 103}, {PEBOpt, 104}, {PEWOpt, 105}, {PEDOpt, 106}, {PABOpt, 107},
-        {PAWOpt, 108}, {PADOpt, 109}, {CH_Opt, 110}, {DT_Opt, 111}, {DatOpt, 112}, {S7TOpt, 113},
-        {UDTOpt, 114}, {DArOpt, 115}, {IArOpt, 116}, {FArOpt, 117}, {LArOpt, 118}, {DStOpt, 119},
-        {IStOpt, 120}, {FStOpt, 121}, {LStOpt, 122}, {EStOpt, 123}, {Y__Opt, 124}, {YX_Opt, 125},
-        {YB_Opt, 126}, {YW_Opt, 127}, {YD_Opt, 128}, {ARXOpt, 129}, {ARBOpt, 130}, {ARWOpt, 131},
-        {ARDOpt, 132}, {DBLOpt, 133}, {DBNOpt, 134}, {DILOpt, 135}, {DINOpt, 136}, {ViXOpt, 137},
-        {ViBOpt, 138}, {ViWOpt, 139}, {ViDOpt, 140}, {ElXOpt, 141}, {ElBOpt, 142}, {ElWOpt, 143},
-        {ElDOpt, 144}, {FiXOpt, 145}, {FiBOpt, 146}, {FiWOpt, 147}, {FiDOpt, 148}, {AO_Opt, 149},
-        {EO_Opt, 150}, {MO_Opt, 151}, {DO_Opt, 152}, {IOSOpt, 153}, {ErrOpt, 154}, {SemOpt, 155},
-        {TODOpt, 156}, {IPoOpt, 157}, {FPoOpt, 158}, {DPoOpt, 159}, {LPoOpt, 160}, {IDTOpt, 161},
-        {FDTOpt, 162}, {DDTOpt, 163}, {LDTOpt, 164}, {DAnOpt, 165}, {IAnOpt, 166}, {FAnOpt, 167},
-        {LAnOpt, 168}, {PAOOpt, 169}, {XAnOpt, 170}, {NieOpt, 171}, {CPXOpt, 172}, {CPBOpt, 173},
-        {CPWOpt, 174}, {CPDOpt, 175}, {PEOOpt, 176}, {CgvOpt, 177}, {FO_Opt, 178}, {OBSOpt, 179},
-        {FBSOpt, 180}, {FCSOpt, 181}, {IUDOpt, 182}, {FUDOpt, 183}, {LUDOpt, 184}, {DUDOpt, 185},
-        {STWOpt, 186}, {BSBOpt, 187}, {CSBOpt, 188}, {BSCOpt, 189}, {CSCOpt, 190}, {BSDOpt, 191},
-        {CSDOpt, 192}, {IFBOpt, 193}, {ISFOpt, 194}, {ISROpt, 195}, {FSROpt, 196}, {LSROpt, 197},
-        {DSROpt, 198}, {LG_Opt, 199}, {DG_Opt, 200}, {IG_Opt, 201}, {FG_Opt, 202}, {ByKOpt, 203},
-        {DuBOpt, 204}, {DuWOpt, 205}, {SIBOpt, 206}, {SUDOpt, 207}, {ByDOpt, 208}, {BpBOpt, 209},
-        {NewOpt, 210}, {CiXOpt, 211}, {CiBOpt, 212}, {CiWOpt, 213}, {CiDOpt, 214}, {CqXOpt, 217},
-        {CqBOpt, 218}, {CqWOpt, 219}, {CqDOpt, 220}, {CmXOpt, 223}, {CmBOpt, 224}, {CmWOpt, 225},
-        {CmDOpt, 226}, {PiXOpt, 229}, {PiBOpt, 230}, {PiWOpt, 231}, {PiDOpt, 232}, {PqXOpt, 235},
-        {PqBOpt, 236}, {PqWOpt, 237}, {PqDOpt, 238}, {PmXOpt, 241}, {PmBOpt, 242}, {PmWOpt, 243},
-        {PmDOpt, 244}, {ViOOpt, 247}, {ElOOpt, 248}, {FiOOpt, 249}, {OgvOpt, 250},
-    };
-    static_assert(TOptCount == 251);
-    for (const Case& c : cases) EXPECT_EQ(static_cast<int>(c.Kind), c.Ordinal) << OptName(c.Kind);
-    // Every ordinal has exactly one kind name.
+// Every ordinal of the kinds has exactly one kind name.
+TEST(OperandKinds, EveryOrdinalHasItsOwnName) {
     std::vector<std::string> names;
     for (int o = 0; o < TOptCount; ++o) names.push_back(OptName(static_cast<TOpt>(o)));
     for (int o = 0; o < TOptCount; ++o) {
         EXPECT_FALSE(names[o].empty()) << o;
         for (int p = o + 1; p < TOptCount; ++p) EXPECT_NE(names[o], names[p]);
     }
-}
-
-TEST(OperandKinds, OtherEnumerationsKeepTheirOrder) {
-    static_assert(TParaTypICount == 66 && TMemBereichCount == 22 && TAmorphTypeCount == 24);
-    EXPECT_EQ(UdtTyp, 31);
-    EXPECT_EQ(LREALtyp, 38);
-    EXPECT_EQ(ParaFBtyp, 58);
-    EXPECT_EQ(OktoTyp, 65);
-    EXPECT_EQ(atSingle, 17);
-    EXPECT_EQ(atS7String, 23);
-    EXPECT_EQ(mbCPU, 12);
-    EXPECT_EQ(mbOmrM, 21);
 }
 
 TEST(OperandKinds, WidthsAreasAndTypes) {
@@ -157,14 +99,7 @@ TEST(AddressStep, CdsIndexGivesEachBitItsOwnPlace) {
     EXPECT_EQ(x.BitNr, 6);
 }
 
-class ErrorBoxCapture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        korvex::SetPlcErrorBoxHook([this](const std::string& t) { Boxes.push_back(t); });
-    }
-    void TearDown() override { korvex::SetPlcErrorBoxHook({}); }
-    std::vector<std::string> Boxes;
-};
+class ErrorBoxCapture : public korvex::test::PlcErrorBoxTest {};
 
 TEST_F(ErrorBoxCapture, ParaTypToOptByArea) {
     auto typ = [](TParaTypI c) {

@@ -3,6 +3,7 @@
 #include "core/MakroException.h"
 #include "plc/types/ParaTyp.h"
 #include "plc/types/PlcMessages.h"
+#include "support/PlcBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,8 @@ TEST(ParaTypText, NamesAndFullTexts) {
 }
 
 TEST(ParaTypSize, SizesAndTheirErrorBoxes) {
-    std::vector<std::string> boxes;
-    korvex::SetPlcErrorBoxHook([&](const std::string& t) { boxes.push_back(t); });
+    const korvex::test::PlcErrorBoxes recorded;
+    const std::vector<std::string>& boxes = recorded.Texts;
     EXPECT_EQ(SizeOfParaTypI(StringTyp), 255);
     EXPECT_EQ(SizeOfParaTypI(AnyTyp), 80);
     EXPECT_EQ(SizeOfParaTypI(PointerTyp), 48);
@@ -60,7 +61,6 @@ TEST(ParaTypSize, SizesAndTheirErrorBoxes) {
     EXPECT_EQ(ParaTypIByteSize(DIntTyp), 4);
     EXPECT_EQ(ParaTypIByteSize(BoolTyp), 1);
     EXPECT_EQ(ParaTypIByteSize(StringTyp), -1);
-    korvex::SetPlcErrorBoxHook({});
 }
 
 TEST(ParaTypEquality, ArraysStringsAndUdtNames) {

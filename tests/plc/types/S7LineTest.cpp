@@ -1,6 +1,7 @@
 #include "core/MakroException.h"
 #include "plc/types/PlcMessages.h"
 #include "plc/types/S7Line.h"
+#include "support/PlcBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,6 @@
 namespace {
 
 TEST(DeklaSections, OrderPerBlockKind) {
-    static_assert(TDeklaTypCount == 11);
-    EXPECT_EQ(int(InOutDekla), 3);
-    EXPECT_EQ(int(FInOutDekla), 8);
-    EXPECT_EQ(int(EndDekla), 10);
     struct Case {
         TOpt Kind;
         std::vector<TDeklaTyp> Walk;
@@ -42,11 +39,10 @@ TEST(DeklaSections, OrderPerBlockKind) {
 }
 
 TEST(BlockPrefix, UnknownKindShowsItsBox) {
-    std::vector<std::string> boxes;
-    korvex::SetPlcErrorBoxHook([&](const std::string& t) { boxes.push_back(t); });
+    const korvex::test::PlcErrorBoxes recorded;
+    const std::vector<std::string>& boxes = recorded.Texts;
     EXPECT_EQ(BauOptToStr(ISFOpt), "SFB");
     EXPECT_EQ(BauOptToStr(MW_Opt), "UBT");
-    korvex::SetPlcErrorBoxHook({});
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "#150104_0521 Unbekannter Typ");
 }

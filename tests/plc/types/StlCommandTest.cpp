@@ -9,22 +9,6 @@ namespace {
 
 using korvex::TLetterSetScope;
 
-TEST(StlCodes, OrdinalsAreTheStoredOnes) {
-    static_assert(TComCount == 254);
-    struct Case {
-        TCom Code;
-        int Ordinal;
-    };
-    const Case cases[] = {
-        {lertok, 0},     {u__tok, 1},      {k__tok, 13},    {t__tok, 19},    {SAVETok, 31},
-        {ABS_tok, 54},   {p__tok, 66},     {NOP_tok, 96},   {SI_tok, 111},   {SE_tok, 113},
-        {auftok, 119},   {caltok, 130},    {spa__tok, 135}, {SPL__tok, 150}, {MoveTok, 159},
-        {Z__tok, 164},   {NETTok, 175},    {___tok, 188},   {ErrTok, 212},   {ErrPar, 218},
-        {iTR__tok, 223}, {ugLRtok, 234},   {LTRUNCtok, 252}, {DTLR_tok, 253},
-    };
-    for (const Case& c : cases) EXPECT_EQ(static_cast<int>(c.Code), c.Ordinal);
-}
-
 TEST(StlCodes, KeywordTextsInBothLetterSets) {
     struct Case {
         TCom Code;

@@ -1,5 +1,6 @@
 #include "plc/types/PlcMessages.h"
 #include "plc/types/TimeScan.h"
+#include "support/PlcBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +44,8 @@ TEST(Durations, UnitsOrderAndErrors) {
 }
 
 TEST(S5Times, EncodingAndRange) {
-    std::vector<std::string> boxes;
-    korvex::SetPlcErrorBoxHook([&](const std::string& t) { boxes.push_back(t); });
+    const korvex::test::PlcErrorBoxes recorded;
+    const std::vector<std::string>& boxes = recorded.Texts;
     struct Case {
         const char* Text;
         bool Ok;
@@ -60,7 +61,6 @@ TEST(S5Times, EncodingAndRange) {
             EXPECT_EQ(w, c.Word) << c.Text;
         }
     }
-    korvex::SetPlcErrorBoxHook({});
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "2h46m31s S5T# - Konstanten gehen maximal bis 2h46m30s und müssen positiv sein");
     EXPECT_EQ(ToS5Time(12345), 0x2123);

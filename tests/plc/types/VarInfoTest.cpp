@@ -1,9 +1,10 @@
 #include "core/Location.h"
 #include "core/MakroException.h"
 #include "core/MessageBoxes.h"
-#include "core/platform/MessageQueue.h"
 #include "plc/types/PlcMessages.h"
 #include "plc/types/VarInfo.h"
+#include "support/Messages.h"
+#include "support/PlcBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -75,8 +76,8 @@ TEST(VarInfoImport, WhichRowsAreSkipped) {
 }
 
 TEST(VarInfoColumns, ReadDataFromString) {
-    std::vector<std::string> boxes;
-    korvex::SetPlcErrorBoxHook([&](const std::string& t) { boxes.push_back(t); });
+    const korvex::test::PlcErrorBoxes recorded;
+    const std::vector<std::string>& boxes = recorded.Texts;
     TVarInfo v;
     v.ReadDataFromString("12", 0);
     EXPECT_EQ(v.Num, 12u);
@@ -103,7 +104,6 @@ TEST(VarInfoColumns, ReadDataFromString) {
     EXPECT_EQ(v.FTyp.ParaTypI, DbUdtTyp);
     v.ReadDataFromString("note   ", 4);
     EXPECT_EQ(v.GetKom(), "note");
-    korvex::SetPlcErrorBoxHook({});
 }
 
 TEST(VarInfoCompare, ChangesKeysAndBytes) {
@@ -182,19 +182,14 @@ TEST(VarInfoSearch, FindReplaceAndCancel) {
 }
 
 TEST(VarInfoNotify, ChangedSymbolReachesTheMainForm) {
-    auto& queue = korvex::platform::MainFormQueue();
-    std::vector<const void*> seen;
-    queue.SetHandler([&](const korvex::platform::MainFormMessage& m) {
-        if (m.Msg == 3269) seen.push_back(m.Payload.get());
-        return int64_t{0};
-    });
+    korvex::test::RecordingMainForm mainForm;
     TVarInfo v;
     v.NotifyTs(TNotifyActionSet{naChanged, naChangedKom});
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(mainForm.Posted(3269).empty());
     v.NotifyTs(TNotifyActionSet{naChanged, naChangedSym});
+    const auto seen = mainForm.Posted(3269);
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0], &v);
-    queue.SetHandler({});
+    EXPECT_EQ(seen[0].Payload.get(), &v);
 }
 
 TEST(VarInfoTypes, ByteSizes) {

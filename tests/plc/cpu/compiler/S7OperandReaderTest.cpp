@@ -10,6 +10,7 @@
 #include "plc/types/DataTypes.h"
 #include "plc/types/LetterSet.h"
 #include "plc/types/PlcMessages.h"
+#include "support/BlockState.h"
 
 #include <optional>
 
@@ -19,6 +20,7 @@ namespace {
 class ReaderFixture : public ::testing::Test, public korvex::IBlockNeighbours {
 protected:
     void SetUp() override {
+        korvex::test::BlockReset::Reset();
         korvex::SetBlockNeighbours(this);
         auto fb = std::make_unique<TS7DeklaB>(nullptr, nullptr, FB_Opt, 1, nullptr, "FB1");
         fb->AddNewLine("speed", StatDekla, "INT");
@@ -27,7 +29,7 @@ protected:
         DeklaList().PutDekla(std::move(fb), mmOhneMeldung);
     }
     void TearDown() override {
-        DeklaList().ClearUpDeklaList();
+        korvex::test::BlockReset::Reset();
         korvex::SetBlockNeighbours(nullptr);
     }
     bool GiveAdr(std::string_view symbol, TNotifyTreaty*, TAdrs& adr, TParaTyp& typ) override {

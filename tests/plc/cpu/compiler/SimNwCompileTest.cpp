@@ -131,12 +131,10 @@ class ScriptCompile : public ProjectFolderTest {
 protected:
     void SetUp() override {
         ProjectFolderTest::SetUp();
-        ClearAndCloseMeldungen();
         nw.SIBNr = 12;
     }
     void TearDown() override {
         CompileManager().SilentSimNwCompile = slSilent;
-        ClearAndCloseMeldungen();
         ProjectFolderTest::TearDown();
     }
     // A line "LBL: text" carries a label.
