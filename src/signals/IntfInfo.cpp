@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/HintInfo.h"
+#include "core/Location.h"
 #include "core/Meldungen.h"
 #include "core/ZStream.h"
 #include "plant/Modul.h"

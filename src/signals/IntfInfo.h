@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/HintInfo.h"
-#include "core/Location.h"
+#include "core/LocationFwd.h"
 #include "core/Notification.h"
 #include "core/TextUtils.h"
 #include "plant/IntfInfo.h"

@@ -1,4 +1,5 @@
 #include "signals/BitList.h"
+#include "core/Location.h"
 #include "signals/ScriptIntf.h"
 #include "signals/Schnittstelle.h"
 

@@ -1,4 +1,5 @@
 #include "signals/BitList.h"
+#include "core/Location.h"
 #include "signals/IntfInfo.h"
 #include "signals/IntfInfoList.h"
 #include "signals/OperandReader.h"

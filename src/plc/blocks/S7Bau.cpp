@@ -2,6 +2,7 @@
 
 #include "core/ErrorNumbers.h"
 #include "core/FileStrings.h"
+#include "core/Location.h"
 #include "core/MakroException.h"
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"

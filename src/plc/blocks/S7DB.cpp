@@ -3,6 +3,7 @@
 #include "plc/blocks/S7DB.h"
 
 #include "core/FormatText.h"
+#include "core/Location.h"
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/Notification.h"

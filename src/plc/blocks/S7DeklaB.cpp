@@ -1,6 +1,7 @@
 #include "plc/blocks/S7DeklaB.h"
 
 #include "core/FormatText.h"
+#include "core/Location.h"
 #include "core/MessageBoxes.h"
 #include "core/Notification.h"
 #include "core/TimeStamp.h"

@@ -1,5 +1,6 @@
 #include "plc/cpu/compiler/S7Compiler.h"
 
+#include "core/Location.h"
 #include "plc/cpu/compiler/CompileManager.h"
 
 #include "core/ErrorNumbers.h"
