@@ -1,5 +1,7 @@
 #include "core/TextUtils.h"
 
+#include "core/TextUtilsErrors.h"
+
 namespace {
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }

@@ -1,6 +1,8 @@
 #include "core/ZStream.h"
 
+#include "core/BoundedReaderErrors.h"
 #include "core/RunModes.h"
+#include "core/ZStreamErrors.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/PlatformError.h"
 #include "core/platform/TextCodec.h"
@@ -204,6 +206,16 @@ bool TZStream::EOS() const { return FMode != TMode::Reading || FReader.AtEnd(); 
 std::size_t TZStream::FilePos() const { return FMode == TMode::Writing ? FWriter.Size() : FReader.Position(); }
 
 std::size_t TZStream::Size() const { return FMode == TMode::Writing ? FWriter.Size() : FReader.Size(); }
+
+template <class F>
+auto TZStream::Guarded(F&& f) {
+    CheckRead();
+    try {
+        return f();
+    } catch (const korvex::EBoundedRead& e) {
+        CorruptFrom(e);
+    }
+}
 
 void TZStream::Seek(std::size_t pos) {
     Guarded([&] { FReader.Seek(pos); });

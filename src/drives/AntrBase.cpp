@@ -6,6 +6,7 @@
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/ZStream.h"
+#include "core/ZStreamErrors.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "plant/El.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/MakroException.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "plant/AnlageGlob.h"

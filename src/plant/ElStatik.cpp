@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/FormatText.h"
+#include "core/MakroException.h"
 #include "core/Meldungen.h"
 #include "core/RunModes.h"
 #include "plant/ElUrsprung.h"

@@ -9,7 +9,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/MakroException.h"
 #include "plant/Modul.h"
 #include "plant/AtomRef.h"
 #include "plant/UnDo.h"
@@ -68,12 +67,15 @@ struct TUnDoSetter {
 };
 
 // UnDoSetter(&TEl::SetVisColor, "SetVisColor"): binds a member setter for undo steps.
+// Raised when an undo step's setter meets an object of another class.
+[[noreturn]] void RaiseUnDoSetterMismatch(const TModul& m);
+
 template <class C, class V>
 TUnDoSetter<std::remove_cvref_t<V>> UnDoSetter(void (C::*method)(V), std::string name) {
     using T = std::remove_cvref_t<V>;
     return {[method](TModul& m, const T& v) {
                 auto* obj = dynamic_cast<C*>(&m);
-                if (!obj) throw EMakroException("Undo step does not fit its object " + m.Debug_Name());
+                if (!obj) RaiseUnDoSetterMismatch(m);
                 (obj->*method)(v);
             },
             std::move(name)};

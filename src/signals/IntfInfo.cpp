@@ -4,6 +4,7 @@
 
 #include "core/HintInfo.h"
 #include "core/Location.h"
+#include "core/MakroException.h"
 #include "core/Meldungen.h"
 #include "core/ZStream.h"
 #include "plant/Modul.h"

@@ -4,6 +4,7 @@
 
 #include "core/MakroException.h"
 #include "core/ZStream.h"
+#include "core/ZStreamErrors.h"
 #include "drives/AntrBase.h"
 #include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"

@@ -6,6 +6,7 @@
 
 #include "core/MakroException.h"
 #include "core/ZStream.h"
+#include "core/ZStreamErrors.h"
 #include "drives/AntrBase.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"

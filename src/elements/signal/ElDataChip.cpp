@@ -5,6 +5,7 @@
 
 #include "core/MakroException.h"
 #include "core/ZStream.h"
+#include "core/ZStreamErrors.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ElUrsprung.h"
 #include "plant/UnDoEdit.h"

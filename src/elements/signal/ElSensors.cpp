@@ -9,6 +9,7 @@
 #include "core/Meldungen.h"
 #include "core/RunModes.h"
 #include "core/ZStream.h"
+#include "core/ZStreamErrors.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ElDyn.h"
 #include "plant/ElUrsprung.h"

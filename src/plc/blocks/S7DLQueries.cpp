@@ -3,6 +3,7 @@
 #include "plc/blocks/S7DLQueries.h"
 
 #include "core/TextUtils.h"
+#include "core/TextUtilsErrors.h"
 #include "plc/blocks/BlockText.h"
 #include "plc/blocks/DeklaErrors.h"
 #include "plc/blocks/S7DeklaB.h"

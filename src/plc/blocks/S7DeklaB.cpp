@@ -1,5 +1,6 @@
 #include "plc/blocks/S7DeklaB.h"
 
+#include "core/BoundedReaderErrors.h"
 #include "core/FormatText.h"
 #include "core/Location.h"
 #include "core/MessageBoxes.h"

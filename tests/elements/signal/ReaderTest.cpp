@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "SensorFixture.h"
+#include "core/MakroException.h"
 #include "core/Meldungen.h"
 #include "elements/signal/ElDataChip.h"
 #include "elements/signal/ElDynPeek.h"

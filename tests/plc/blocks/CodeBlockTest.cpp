@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "core/MakroException.h"
+#include "core/BoundedReaderErrors.h"
 #include "core/Location.h"
 #include "plc/blocks/S7Bau.h"
 

@@ -2,6 +2,8 @@
 
 #include "BlocksTestSupport.h"
 
+#include "core/MakroException.h"
+
 #include <functional>
 
 using namespace korvex::test;
