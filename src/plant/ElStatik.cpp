@@ -277,8 +277,7 @@ TElemList TElStatik::EdiFrandsFunc() const {
 }
 
 void TElStatik::SetSensClassRec(const TSensClassRec& r) {
-    RecordEdit(*this, r, FSensClassRec, KORVEX_UNDO_SETTER(TElStatik, SetSensClassRec));
-    FSensClassRec = r;
+    SetWithUnDo(*this, FSensClassRec, r, KORVEX_UNDO_SETTER(TElStatik, SetSensClassRec));
 }
 
 void TElStatik::SpeichereEl(TZStream& s, bool ohneBrueder) {

@@ -232,3 +232,12 @@ void RecordEdit(TModul& m, const T& newValue, const T& oldValue, TUnDoSetter<T> 
     if (TUnDoEditColl* coll = m.NeedUnDoEditColl())
         TUnDoEditGen<T>::Create(coll, newValue, oldValue, std::move(setter), &m);
 }
+
+// The undoable setter of a field: nothing when equal, else the edit step, then the value.
+// The field's type is the step's type; the value converts to it.
+template <class T>
+void SetWithUnDo(TModul& m, T& field, const std::type_identity_t<T>& value, TUnDoSetter<T> setter) {
+    if (value == field) return;
+    RecordEdit(m, value, field, std::move(setter));
+    field = value;
+}

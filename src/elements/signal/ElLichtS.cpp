@@ -115,10 +115,7 @@ void TElLichtS::Load(TZStream& s) {
 
 void TElLichtS::SetSensitive(int32_t n) {
     n = std::clamp(n, 1, MaxSensePoints);
-    if (n != FSensitive) {
-        RecordEdit(*this, n, FSensitive, KORVEX_UNDO_SETTER(TElLichtS, SetSensitive));
-        FSensitive = n;
-    }
+    SetWithUnDo(*this, FSensitive, n, KORVEX_UNDO_SETTER(TElLichtS, SetSensitive));
     BerechneSensePoints();
 }
 

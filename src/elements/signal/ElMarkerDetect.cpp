@@ -82,11 +82,11 @@ void TElMarkerDetect::Load(TZStream& s) {
 }
 
 void TElMarkerDetect::SetDeleteMark(bool v) {
-    korvex::SetWithUnDo(*this, FDeleteMark, v, KORVEX_UNDO_SETTER(TElMarkerDetect, SetDeleteMark));
+    SetWithUnDo(*this, FDeleteMark, v, KORVEX_UNDO_SETTER(TElMarkerDetect, SetDeleteMark));
 }
 
 void TElMarkerDetect::SetKontDiskretDyn(TKontDiskretDyn k) {
-    korvex::SetWithUnDo(*this, FKontDiskretDyn, k, KORVEX_UNDO_SETTER(TElMarkerDetect, SetKontDiskretDyn));
+    SetWithUnDo(*this, FKontDiskretDyn, k, KORVEX_UNDO_SETTER(TElMarkerDetect, SetKontDiskretDyn));
 }
 
 void TElMarkerDetect::RemoveAusLokalenListen(TModul* removed) {

@@ -81,7 +81,7 @@ void TElLichtGitter::Load(TZStream& s) {
 }
 
 void TElLichtGitter::SetNurAnzeige(bool v) {
-    korvex::SetWithUnDo(*this, FNurAnzeige, v, KORVEX_UNDO_SETTER(TElLichtGitter, SetNurAnzeige));
+    SetWithUnDo(*this, FNurAnzeige, v, KORVEX_UNDO_SETTER(TElLichtGitter, SetNurAnzeige));
 }
 
 void TElLichtGitter::RemoveAusLokalenListen(TModul* removed) {
@@ -206,11 +206,11 @@ void TElBarCode::Load(TZStream& s) {
 }
 
 void TElBarCode::SetBarCodeTyp(TBarCodeTyp t) {
-    korvex::SetWithUnDo(*this, FBarCodeTyp, t, KORVEX_UNDO_SETTER(TElBarCode, SetBarCodeTyp));
+    SetWithUnDo(*this, FBarCodeTyp, t, KORVEX_UNDO_SETTER(TElBarCode, SetBarCodeTyp));
 }
 
 void TElBarCode::SetHoldValue(bool v) {
-    korvex::SetWithUnDo(*this, FHoldValue, v, KORVEX_UNDO_SETTER(TElBarCode, SetHoldValue));
+    SetWithUnDo(*this, FHoldValue, v, KORVEX_UNDO_SETTER(TElBarCode, SetHoldValue));
 }
 
 void TElBarCode::RemoveAusLokalenListen(TModul* removed) {
@@ -569,21 +569,17 @@ void TElLaufrad::DefineHotspot() {
 }
 
 void TElLaufrad::SetArtDerMessung(TLaufradTyp t) {
-    korvex::SetWithUnDo(*this, FArtDerMessung, t, KORVEX_UNDO_SETTER(TElLaufrad, SetArtDerMessung));
+    SetWithUnDo(*this, FArtDerMessung, t, KORVEX_UNDO_SETTER(TElLaufrad, SetArtDerMessung));
 }
 
 void TElLaufrad::SetSkal_SI_Digit(double v) {
     if (v == FSkal_SI_digit || !std::isfinite(v) || v == 0.0) return;
-    RecordEdit(*this, v, FSkal_SI_digit, KORVEX_UNDO_SETTER(TElLaufrad, SetSkal_SI_Digit));
-    FSkal_SI_digit = v;
+    SetWithUnDo(*this, FSkal_SI_digit, v, KORVEX_UNDO_SETTER(TElLaufrad, SetSkal_SI_Digit));
     if (TIntfInfo* w = IntfWert()) w->SetScale_SI_digit(v);
 }
 
 void TElLaufrad::SetMesspunkt(TKontRichtung r) {
-    if (r != FMesspunkt) {
-        RecordEdit(*this, r, FMesspunkt, KORVEX_UNDO_SETTER(TElLaufrad, SetMesspunkt));
-        FMesspunkt = r;
-    }
+    SetWithUnDo(*this, FMesspunkt, r, KORVEX_UNDO_SETTER(TElLaufrad, SetMesspunkt));
     DefineHotspot();
 }
 
@@ -700,15 +696,15 @@ void TElBewegungsmelder::Load(TZStream& s) {
 }
 
 void TElBewegungsmelder::SetHaftend(bool v) {
-    korvex::SetWithUnDo(*this, FHaftend, v, KORVEX_UNDO_SETTER(TElBewegungsmelder, SetHaftend));
+    SetWithUnDo(*this, FHaftend, v, KORVEX_UNDO_SETTER(TElBewegungsmelder, SetHaftend));
 }
 
 void TElBewegungsmelder::SetMaxMoveSpeed_SI(double v) {
-    korvex::SetWithUnDo(*this, FMaxMoveSpeed_SI, v, KORVEX_UNDO_SETTER(TElBewegungsmelder, SetMaxMoveSpeed_SI));
+    SetWithUnDo(*this, FMaxMoveSpeed_SI, v, KORVEX_UNDO_SETTER(TElBewegungsmelder, SetMaxMoveSpeed_SI));
 }
 
 void TElBewegungsmelder::SetAusschaltVerz_SI(double v) {
-    korvex::SetWithUnDo(*this, FAusschaltVerz_SI, v, KORVEX_UNDO_SETTER(TElBewegungsmelder, SetAusschaltVerz_SI));
+    SetWithUnDo(*this, FAusschaltVerz_SI, v, KORVEX_UNDO_SETTER(TElBewegungsmelder, SetAusschaltVerz_SI));
 }
 
 void TElBewegungsmelder::Tic6() {
