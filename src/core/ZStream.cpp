@@ -2,6 +2,7 @@
 
 #include "core/BoundedReaderErrors.h"
 #include "core/RunModes.h"
+#include "core/ScopeGuard.h"
 #include "core/ZStreamErrors.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/PlatformError.h"
@@ -544,16 +545,13 @@ std::unique_ptr<TQuark> TZStream::GetRecord(std::size_t capacity, bool resync,
     const std::size_t pendingMark = FPending.size();
     const std::size_t indexMark = FReadIndexLog.size();
     std::unique_ptr<TQuark> obj;
-    try {
-        obj = cls->Factory();
-        obj->AfterConstruct();
-        if (beforeLoad) beforeLoad(*obj);
-        obj->Load(*this);
-        obj->AfterCreateOrLoad();
-    } catch (...) {
-        Rollback(pendingMark, indexMark);
-        throw;
-    }
+    korvex::ScopeExit rollback([&] { Rollback(pendingMark, indexMark); });
+    obj = cls->Factory();
+    obj->AfterConstruct();
+    if (beforeLoad) beforeLoad(*obj);
+    obj->Load(*this);
+    obj->AfterCreateOrLoad();
+    rollback.Dismiss();
     return obj;
 }
 

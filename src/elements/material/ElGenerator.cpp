@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/MakroException.h"
+#include "core/ScopeGuard.h"
 #include "core/ZStream.h"
 #include "core/ZStreamErrors.h"
 #include "drives/AntrBase.h"
@@ -207,13 +208,10 @@ void TElGenerator::Tic3() {
     base.DynGenRec.GenDynList = &FGenDynList;
     base.DynKennung = Kennung();
     TElDynamik* dyn = nullptr;
-    try {
+    {
+        korvex::ScopeExit release([&] { base.Release(); });
         dyn = korvex::CreateDynamik(centre, size, base);
-    } catch (...) {
-        base.Release();
-        throw;
     }
-    base.Release();
     FGenDynList.Add(dyn);
     if (FGenBaseData.DynSichtBarWieGen) {
         dyn->FVisDirects = FVisDirects;

@@ -1,6 +1,7 @@
 #include "elements/signal/ElMarkerDetect.h"
 
 #include "core/MessageBoxes.h"
+#include "core/ScopeGuard.h"
 #include "core/ZStream.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ElDyn.h"
@@ -135,15 +136,10 @@ bool TElMarkerDetect::KontSuche() {
 
 void TElMarkerDetect::DiskretSuche() {
     bool found = false;
-    try {
-        BedecktVonMark =
-            korvex::FirstIn(korvex::SensorLists().MarkListe, false, [this](const TEl& o) { return QuickOverLapp(o); });
-        found = BedecktVonMark != nullptr;
-    } catch (...) {
-        Melde(found);
-        throw;
-    }
-    Melde(found);
+    korvex::ScopeExit report([&] { Melde(found); });
+    BedecktVonMark =
+        korvex::FirstIn(korvex::SensorLists().MarkListe, false, [this](const TEl& o) { return QuickOverLapp(o); });
+    found = BedecktVonMark != nullptr;
 }
 
 void TElMarkerDetect::Tic6() {
