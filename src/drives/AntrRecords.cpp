@@ -8,6 +8,7 @@
 #include "core/MakroException.h"
 #include "core/ZStream.h"
 #include "plant/El.h"
+#include "plant/ScanErrors.h"
 #include "plant/SimGlobals.h"
 #include "signals/AmorphType.h"
 #include "signals/IntfInfo.h"
@@ -505,10 +506,14 @@ int32_t TRampList::Count() const {
 
 void TRampList::RefreshAll(double ticTime) {
     std::lock_guard<std::mutex> lock(FLock);
+    // One record that fails is reported; the others are still refreshed.
     for (TRampe* r : FItems) {
         try {
             r->RefreshHilfsWerte(ticTime);
-        } catch (const std::exception&) {
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            ReportScanError(r->FOwnerEl, e);
         }
     }
 }

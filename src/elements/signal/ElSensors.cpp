@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "core/MakroException.h"
 #include "core/Meldungen.h"
 #include "core/RunModes.h"
 #include "core/ZStream.h"
@@ -14,6 +15,7 @@
 #include "plant/ElDyn.h"
 #include "plant/ElUrsprung.h"
 #include "plant/PlantLists.h"
+#include "plant/ScanErrors.h"
 #include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
 #include "signals/IntfInfo.h"
@@ -265,16 +267,23 @@ void TElBarCode::Tic6() {
     if (BedecktVon && !korvex::Removed(BedecktVon)) {
         try {
             IstBedeckt = BedecktVon->FRunTurnable ? TurnedTest(*BedecktVon) : BoxTest(*BedecktVon);
-        } catch (const std::exception&) {
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
             BedecktVon = nullptr;
+            ReportScanError(this, e);
         }
     } else {
         BedecktVon = nullptr;
         const korvex::TSensorLists& lists = korvex::SensorLists();
+        // A list whose search fails is reported and the next list is searched.
         auto guarded = [this](auto search) {
             try {
                 if (!BedecktVon) BedecktVon = search();
-            } catch (const std::exception&) {
+            } catch (const EAbort&) {
+                throw;
+            } catch (const std::exception& e) {
+                ReportScanError(this, e);
             }
         };
         if (FSensClassRec.FSensNormDyn)
