@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "core/MakroException.h"
+#include "core/Meldungen.h"
 #include "core/ZStream.h"
 #include "plant/El.h"
 #include "plant/ScanErrors.h"
@@ -505,17 +507,22 @@ int32_t TRampList::Count() const {
 }
 
 void TRampList::RefreshAll(double ticTime) {
-    std::lock_guard<std::mutex> lock(FLock);
-    // One record that fails is reported; the others are still refreshed.
-    for (TRampe* r : FItems) {
-        try {
-            r->RefreshHilfsWerte(ticTime);
-        } catch (const EAbort&) {
-            throw;
-        } catch (const std::exception& e) {
-            ReportScanError(r->FOwnerEl, e);
+    // A record that fails is reported, once the list is let go; the others are still
+    // refreshed.
+    std::vector<TMeldung> failed;
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        for (TRampe* r : FItems) {
+            try {
+                r->RefreshHilfsWerte(ticTime);
+            } catch (const EAbort&) {
+                throw;
+            } catch (const std::exception& e) {
+                failed.push_back(ScanErrorMeldung(r->FOwnerEl, e));
+            }
         }
     }
+    for (TMeldung& m : failed) AddMeldung(m.Text, std::move(m.Location));
 }
 
 std::vector<std::string> TRampList::Listing() const {

@@ -5,7 +5,11 @@
 
 #include <exception>
 
+#include "core/Meldungen.h"
+
 class TModul;
 
-// `m` is the element whose step caught the error (none: the text alone).
+// The entry of an error that the step of `m` caught (no element: the text alone).
+TMeldung ScanErrorMeldung(TModul* m, const std::exception& e);
+// Adds that entry to the message list.
 void ReportScanError(TModul* m, const std::exception& e);

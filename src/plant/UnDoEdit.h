@@ -66,10 +66,10 @@ struct TUnDoSetter {
     std::string Name;
 };
 
-// UnDoSetter(&TEl::SetVisColor, "SetVisColor"): binds a member setter for undo steps.
 // Raised when an undo step's setter meets an object of another class.
 [[noreturn]] void RaiseUnDoSetterMismatch(const TModul& m);
 
+// UnDoSetter(&TEl::SetVisColor, "SetVisColor"): binds a member setter for undo steps.
 template <class C, class V>
 TUnDoSetter<std::remove_cvref_t<V>> UnDoSetter(void (C::*method)(V), std::string name) {
     using T = std::remove_cvref_t<V>;
