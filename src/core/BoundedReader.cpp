@@ -1,5 +1,7 @@
 #include "core/BoundedReader.h"
 
+#include "core/BoundedReaderErrors.h"
+
 #include <cmath>
 #include <limits>
 

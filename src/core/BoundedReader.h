@@ -3,8 +3,6 @@
 // Every read checks the remaining length first; running past the end throws
 // EBoundedRead with the position, so a broken file is refused instead of read as garbage.
 
-#include "core/MakroException.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,16 +12,9 @@
 
 namespace korvex {
 
-// Raised when input ends early or holds a value that cannot be right (a length beyond
-// its field). Position() is the offset of the read that failed.
-class EBoundedRead : public EMakroException {
-public:
-    EBoundedRead(const std::string& msg, std::size_t pos) : EMakroException(msg), FPos(pos) {}
-    std::size_t Position() const noexcept { return FPos; }
-
-private:
-    std::size_t FPos;
-};
+// Raised by every failing read; defined in BoundedReaderErrors.h, which only the places
+// that catch or raise it include.
+class EBoundedRead;
 
 // Delphi Extended (10-byte x87 format) <-> double. Explicit, so that files do not depend
 // on the host's long double.

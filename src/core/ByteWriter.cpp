@@ -1,5 +1,7 @@
 #include "core/ByteWriter.h"
 
+#include "core/MakroException.h"
+
 #include <string>
 
 namespace korvex {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "core/MessageBoxes.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "core/RunModes.h"

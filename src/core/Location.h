@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/MessageBoxes.h"
+#include "core/LocationFwd.h"
+#include "core/MsgDlgTypes.h"
 
 class TModul;  // element or drive (plant model)
 class TS7DL;   // declaration line (PLC blocks)
@@ -46,9 +47,6 @@ struct TBauLocInfo {
     int32_t LBauNr = 0;
     std::string LGlobVarName;
 };
-
-class TLocation;
-using TLocationList = std::vector<std::shared_ptr<TLocation>>;
 
 class TLocation {
 public:

@@ -6,6 +6,7 @@
 
 #include "core/Projekt.h"
 #include "core/RunModes.h"
+#include "core/ScopeGuard.h"
 
 namespace {
 
@@ -76,9 +77,7 @@ void TNotificationManager::Dispatch() {
     auto& m = M();
     if (m.Dispatching) return;
     m.Dispatching = true;
-    struct Reset {
-        ~Reset() { M().Dispatching = false; }
-    } reset;
+    korvex::ScopeExit reset([] { M().Dispatching = false; });
     std::vector<TNotificationSinkList*> touched;
     while (!m.Pending.empty() && m.BlockCount == 0) {
         TNotificationSink* sink = m.Pending.front();

@@ -2,6 +2,7 @@
 
 #include "core/AsciiText.h"
 #include "core/MakroException.h"
+#include "core/MessageBoxes.h"
 #include "core/platform/FileLookup.h"
 #include "core/platform/PlatformError.h"
 #include "core/platform/UserSettings.h"
@@ -217,17 +218,25 @@ bool TZqIniFile::UpdateFile() {
     return written;
 }
 
-TZqIniFile::TUpdateScope::~TUpdateScope() noexcept(false) {
-    if (--FIni.FUpdateDepth > 0) return;
-    if (std::uncaught_exceptions() > 0) {
-        // Leaving because of another error: save what can be saved, report that error.
-        try {
-            FIni.UpdateFile();
-        } catch (...) {
-        }
-        return;
+bool TZqIniFile::TUpdateScope::Leave() {
+    if (FLeft) return false;
+    FLeft = true;
+    return --FIni.FUpdateDepth == 0;
+}
+
+void TZqIniFile::TUpdateScope::Save() {
+    if (Leave()) FIni.UpdateFile();
+}
+
+TZqIniFile::TUpdateScope::~TUpdateScope() {
+    if (!Leave()) return;
+    // Usually another error is leaving the block: it goes on to its handler, and a failed
+    // write is shown beside it.
+    try {
+        FIni.UpdateFile();
+    } catch (const std::exception& e) {
+        WarningBox(e.what());
     }
-    FIni.UpdateFile();
 }
 
 std::string TZqIniFile::ReadString(std::string_view section, std::string_view ident, std::string_view def) const {
@@ -321,6 +330,7 @@ void EraseIniSections(const std::set<int32_t>& windowClasses) {
     for (const auto& section : ini->ReadSections())
         if (const int32_t number = IniSectionNumber(section); number != 0 && windowClasses.count(number))
             ini->EraseSection(section);
+    batch.Save();
 }
 
 // ---- Form positions ---------------------------------------------------------------------

@@ -96,15 +96,25 @@ public:
     // alone). Raises EMakroException when it cannot be written; the old file stays.
     bool UpdateFile();
 
+    // Collects the changes of a block; Save() ends the block and writes them (the
+    // outermost scope only), raising as UpdateFile does. A scope left without Save() (an
+    // error leaves the block) still writes what it collected and reports a failure to
+    // write as a warning instead of raising.
     class TUpdateScope {
     public:
         explicit TUpdateScope(TZqIniFile& ini) : FIni(ini) { ++FIni.FUpdateDepth; }
-        ~TUpdateScope() noexcept(false);
+        ~TUpdateScope();
         TUpdateScope(const TUpdateScope&) = delete;
         TUpdateScope& operator=(const TUpdateScope&) = delete;
 
+        void Save();
+
     private:
+        // True when this was the outermost scope, whose end writes the file.
+        bool Leave();
+
         TZqIniFile& FIni;
+        bool FLeft = false;
     };
 
 private:

@@ -1,6 +1,7 @@
 #include "core/TextUtils.h"
 
 #include "core/AsciiText.h"
+#include "core/TextUtilsErrors.h"
 
 using korvex::IsBlank;
 using korvex::IsIdentChar;

@@ -3,17 +3,9 @@
 // dotted names, literal prefixes and file names. Texts are UTF-8; positions are byte
 // offsets from 0.
 
-#include "core/MakroException.h"
-
 #include <cstddef>
 #include <string>
 #include <string_view>
-
-// Raised by HeadPunktTail for a dotted name with a misplaced quote or dot.
-class EHeadPunktTail : public EMakroException {
-public:
-    using EMakroException::EMakroException;
-};
 
 // --- words and blanks -------------------------------------------------------------------
 
@@ -70,8 +62,8 @@ bool ApplyCorrName(const RCorrName& corr, std::string& symbol);
 // --- dotted names -----------------------------------------------------------------------
 
 // Splits "Head.Tail" at the first dot outside double quotes (no dot: all head, empty tail).
-// Raises EHeadPunktTail "HeadPunktTail\r\n#090428_1210 <name>" for an unclosed quote and
-// "...#090428_1211 <name>" for a dot without a name part before or after it.
+// Raises EHeadPunktTail (TextUtilsErrors.h) "HeadPunktTail\r\n#090428_1210 <name>" for an
+// unclosed quote and "...#090428_1211 <name>" for a dot without a name part before or after it.
 void HeadPunktTail(std::string_view name, std::string& head, std::string& tail, bool trimTail = false);
 
 // --- literal prefixes -------------------------------------------------------------------

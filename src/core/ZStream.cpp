@@ -1,7 +1,10 @@
 #include "core/ZStream.h"
 
 #include "core/AsciiText.h"
+#include "core/BoundedReaderErrors.h"
 #include "core/RunModes.h"
+#include "core/ScopeGuard.h"
+#include "core/ZStreamErrors.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/PlatformError.h"
 #include "core/platform/TextCodec.h"
@@ -205,6 +208,16 @@ bool TZStream::EOS() const { return FMode != TMode::Reading || FReader.AtEnd(); 
 std::size_t TZStream::FilePos() const { return FMode == TMode::Writing ? FWriter.Size() : FReader.Position(); }
 
 std::size_t TZStream::Size() const { return FMode == TMode::Writing ? FWriter.Size() : FReader.Size(); }
+
+template <class F>
+auto TZStream::Guarded(F&& f) {
+    CheckRead();
+    try {
+        return f();
+    } catch (const korvex::EBoundedRead& e) {
+        CorruptFrom(e);
+    }
+}
 
 void TZStream::Seek(std::size_t pos) {
     Guarded([&] { FReader.Seek(pos); });
@@ -533,16 +546,13 @@ std::unique_ptr<TQuark> TZStream::GetRecord(std::size_t capacity, bool resync,
     const std::size_t pendingMark = FPending.size();
     const std::size_t indexMark = FReadIndexLog.size();
     std::unique_ptr<TQuark> obj;
-    try {
-        obj = cls->Factory();
-        obj->AfterConstruct();
-        if (beforeLoad) beforeLoad(*obj);
-        obj->Load(*this);
-        obj->AfterCreateOrLoad();
-    } catch (...) {
-        Rollback(pendingMark, indexMark);
-        throw;
-    }
+    korvex::ScopeExit rollback([&] { Rollback(pendingMark, indexMark); });
+    obj = cls->Factory();
+    obj->AfterConstruct();
+    if (beforeLoad) beforeLoad(*obj);
+    obj->Load(*this);
+    obj->AfterCreateOrLoad();
+    rollback.Dismiss();
     return obj;
 }
 

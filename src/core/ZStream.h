@@ -6,11 +6,11 @@
 // Windows-1252 on disk and UTF-8 inside.
 //
 // Reading is bounded: a stream that ends early or holds an impossible length or index
-// raises EStreamCorrupt ("Datei ist beschädigt") and never hands out data read past its end.
+// raises EStreamCorrupt ("Datei ist beschädigt", ZStreamErrors.h) and never hands out data
+// read past its end.
 
 #include "core/BoundedReader.h"
 #include "core/ByteWriter.h"
-#include "core/MakroException.h"
 #include "core/ZStreamRegister.h"
 
 #include <array>
@@ -26,32 +26,9 @@
 
 class TZStream;
 
-// The stream's input/output error: a file that cannot be opened, read or written, or a
-// stream aborted by its reader.
-class EInOutError : public EMakroException {
-public:
-    using EMakroException::EMakroException;
-};
-
-// The stream's bytes cannot be right: it ends early, or holds a length, count or index
-// that does not fit. The text begins with "Datei ist beschädigt".
-class EStreamCorrupt : public EInOutError {
-public:
-    using EInOutError::EInOutError;
-};
-
-// A plant file older than the oldest or newer than the current file version.
-class EStreamFileVersion : public EMakroException {
-public:
-    EStreamFileVersion(const std::string& msg, int32_t version, bool tooNew)
-        : EMakroException(msg), FVersion(version), FTooNew(tooNew) {}
-    int32_t Version() const noexcept { return FVersion; }
-    bool TooNew() const noexcept { return FTooNew; }
-
-private:
-    int32_t FVersion;
-    bool FTooNew;
-};
+namespace korvex {
+class EBoundedRead;
+}
 
 // The version of the object-stream file being read; element loaders compare it with
 // characters ('E' = 69, 'R' = 82, 'S' = 83). Set by the plant reader and the paste from the
@@ -418,15 +395,9 @@ private:
     void CheckRead();
     void CheckWrite();
     void Reset();
+    // Runs a read of the bounded reader; its failure breaks the stream (EStreamCorrupt).
     template <class F>
-    auto Guarded(F&& f) {
-        CheckRead();
-        try {
-            return f();
-        } catch (const korvex::EBoundedRead& e) {
-            CorruptFrom(e);
-        }
-    }
+    auto Guarded(F&& f);
     template <class T>
     void ReadFlagsBits(std::initializer_list<bool*> flags, std::size_t maxFlags, T bits);
     uint32_t FlagsBits(std::initializer_list<bool> flags, std::size_t maxFlags);

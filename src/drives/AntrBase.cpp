@@ -6,6 +6,7 @@
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/ZStream.h"
+#include "core/ZStreamErrors.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "plant/El.h"
@@ -250,40 +251,23 @@ void TAntrBase::SetEdiMaxSpeed_SI_s(double v) {
 }
 
 void TAntrBase::SetEdiSlowSpeed_SI_s(double v) {
-    RecordEdit<double>(*this, v, FSlowSpeed_SI_s,
-                               Setter<double>([](TAntrBase& a, const double& x) { a.SetEdiSlowSpeed_SI_s(x); },
-                                              "SetEdiSlowSpeed_SI_s"));
-    FSlowSpeed_SI_s = v;
+    SetWithUnDo(*this, FSlowSpeed_SI_s, v, KORVEX_UNDO_SETTER(TAntrBase, SetEdiSlowSpeed_SI_s));
 }
 
 void TAntrBase::SetSpeed_Skal_SI_digit(double v) {
-    RecordEdit<double>(*this, v, FSpeed.FSkal_SI_digit_speed,
-                               Setter<double>([](TAntrBase& a, const double& x) { a.SetSpeed_Skal_SI_digit(x); },
-                                              "SetSpeed_Skal_SI_digit"));
-    FSpeed.FSkal_SI_digit_speed = v;
+    SetWithUnDo(*this, FSpeed.FSkal_SI_digit_speed, v, KORVEX_UNDO_SETTER(TAntrBase, SetSpeed_Skal_SI_digit));
 }
 
 void TAntrBase::SetSpeed_AmorphType(TAmorphType v) {
-    RecordEdit<TAmorphType>(
-        *this, v, FSpeed.FAmorphType,
-        Setter<TAmorphType>([](TAntrBase& a, const TAmorphType& x) { a.SetSpeed_AmorphType(x); },
-                            "SetSpeed_AmorphType"));
-    FSpeed.FAmorphType = v;
+    SetWithUnDo(*this, FSpeed.FAmorphType, v, KORVEX_UNDO_SETTER(TAntrBase, SetSpeed_AmorphType));
 }
 
 void TAntrBase::SetPosition_Skal_SI_digit(double v) {
-    RecordEdit<double>(*this, v, FPosition.Skal_SI_digit,
-                               Setter<double>([](TAntrBase& a, const double& x) { a.SetPosition_Skal_SI_digit(x); },
-                                              "SetPosition_Skal_SI_digit"));
-    FPosition.Skal_SI_digit = v;
+    SetWithUnDo(*this, FPosition.Skal_SI_digit, v, KORVEX_UNDO_SETTER(TAntrBase, SetPosition_Skal_SI_digit));
 }
 
 void TAntrBase::SetPosition_AmorphType(TAmorphType v) {
-    RecordEdit<TAmorphType>(
-        *this, v, FPosition.FAmorphType,
-        Setter<TAmorphType>([](TAntrBase& a, const TAmorphType& x) { a.SetPosition_AmorphType(x); },
-                            "SetPosition_AmorphType"));
-    FPosition.FAmorphType = v;
+    SetWithUnDo(*this, FPosition.FAmorphType, v, KORVEX_UNDO_SETTER(TAntrBase, SetPosition_AmorphType));
 }
 
 void TAntrBase::SetStartRampe(const TRampe& r) {
@@ -317,15 +301,11 @@ void TAntrBase::SetSpeed_BeiDigits(int32_t v) {
 }
 
 void TAntrBase::SetRatschVor(bool v) {
-    RecordEdit<bool>(*this, v, FRatschVor,
-                             Setter<bool>([](TAntrBase& a, const bool& x) { a.SetRatschVor(x); }, "SetRatschVor"));
-    FRatschVor = v;
+    SetWithUnDo(*this, FRatschVor, v, KORVEX_UNDO_SETTER(TAntrBase, SetRatschVor));
 }
 
 void TAntrBase::SetRatschZur(bool v) {
-    RecordEdit<bool>(*this, v, FRatschZur,
-                             Setter<bool>([](TAntrBase& a, const bool& x) { a.SetRatschZur(x); }, "SetRatschZur"));
-    FRatschZur = v;
+    SetWithUnDo(*this, FRatschZur, v, KORVEX_UNDO_SETTER(TAntrBase, SetRatschZur));
 }
 
 // ---- abstract operations of the base ----

@@ -200,16 +200,6 @@ private:
     bool FAsleep = false;
 };
 
-namespace korvex {
-// The undoable setter of a field: nothing when equal, else the edit step, then the value.
-template <class T>
-void SetWithUnDo(TModul& m, T& field, const T& value, TUnDoSetter<T> setter) {
-    if (value == field) return;
-    RecordEdit(m, value, field, std::move(setter));
-    field = value;
-}
-}  // namespace korvex
-
 // Float cells of peeks and pokes.
 namespace korvex {
 inline float CellFloat(uint32_t v) {

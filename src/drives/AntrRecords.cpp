@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "core/MakroException.h"
+#include "core/Meldungen.h"
 #include "core/ZStream.h"
 #include "plant/El.h"
+#include "plant/ScanErrors.h"
 #include "plant/SimGlobals.h"
 #include "signals/AmorphType.h"
 #include "signals/IntfInfo.h"
@@ -553,13 +556,22 @@ int32_t TRampList::Count() const {
 }
 
 void TRampList::RefreshAll(double ticTime) {
-    std::lock_guard<std::mutex> lock(FLock);
-    for (TRampe* r : FItems) {
-        try {
-            r->RefreshHilfsWerte(ticTime);
-        } catch (const std::exception&) {
+    // A record that fails is reported, once the list is let go; the others are still
+    // refreshed.
+    std::vector<TMeldung> failed;
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        for (TRampe* r : FItems) {
+            try {
+                r->RefreshHilfsWerte(ticTime);
+            } catch (const EAbort&) {
+                throw;
+            } catch (const std::exception& e) {
+                failed.push_back(ScanErrorMeldung(r->FOwnerEl, e));
+            }
         }
     }
+    for (TMeldung& m : failed) AddMeldung(m.Text, std::move(m.Location));
 }
 
 std::vector<std::string> TRampList::Listing() const {

@@ -325,20 +325,20 @@ std::unique_ptr<TPokeList> TAntrServo::PokeProcList() {
 // ---- setters with undo ----
 
 void TAntrServo::SetMaxDiff_SI(double v) {
-    korvex::SetWithUnDo(*this, FMaxDiff_SI, v, KORVEX_UNDO_SETTER(TAntrServo, SetMaxDiff_SI));
+    SetWithUnDo(*this, FMaxDiff_SI, v, KORVEX_UNDO_SETTER(TAntrServo, SetMaxDiff_SI));
 }
-void TAntrServo::SetBitCoded(bool v) { korvex::SetWithUnDo(*this, FBitCoded, v, KORVEX_UNDO_SETTER(TAntrServo, SetBitCoded)); }
-void TAntrServo::SetSofort(bool v) { korvex::SetWithUnDo(*this, FSofort, v, KORVEX_UNDO_SETTER(TAntrServo, SetSofort)); }
+void TAntrServo::SetBitCoded(bool v) { SetWithUnDo(*this, FBitCoded, v, KORVEX_UNDO_SETTER(TAntrServo, SetBitCoded)); }
+void TAntrServo::SetSofort(bool v) { SetWithUnDo(*this, FSofort, v, KORVEX_UNDO_SETTER(TAntrServo, SetSofort)); }
 void TAntrServo::SetValNWfrei(bool v) {
-    korvex::SetWithUnDo(*this, FValNWFrei, v, KORVEX_UNDO_SETTER(TAntrServo, SetValNWfrei));
+    SetWithUnDo(*this, FValNWFrei, v, KORVEX_UNDO_SETTER(TAntrServo, SetValNWfrei));
 }
-void TAntrServo::SetRelativ(bool v) { korvex::SetWithUnDo(*this, FRelativ, v, KORVEX_UNDO_SETTER(TAntrServo, SetRelativ)); }
+void TAntrServo::SetRelativ(bool v) { SetWithUnDo(*this, FRelativ, v, KORVEX_UNDO_SETTER(TAntrServo, SetRelativ)); }
 void TAntrServo::SetZurEingang(bool v) {
-    korvex::SetWithUnDo(*this, FZurEingang, v, KORVEX_UNDO_SETTER(TAntrServo, SetZurEingang));
+    SetWithUnDo(*this, FZurEingang, v, KORVEX_UNDO_SETTER(TAntrServo, SetZurEingang));
 }
 void TAntrServo::SetJogMitFreigabe(bool v) {
-    korvex::SetWithUnDo(*this, FJogMitFreigabe, v, KORVEX_UNDO_SETTER(TAntrServo, SetJogMitFreigabe));
+    SetWithUnDo(*this, FJogMitFreigabe, v, KORVEX_UNDO_SETTER(TAntrServo, SetJogMitFreigabe));
 }
 void TAntrServo::SetZielWahl(TZielWahl v) {
-    korvex::SetWithUnDo(*this, FZielWahl, v, KORVEX_UNDO_SETTER(TAntrServo, SetZielWahl));
+    SetWithUnDo(*this, FZielWahl, v, KORVEX_UNDO_SETTER(TAntrServo, SetZielWahl));
 }

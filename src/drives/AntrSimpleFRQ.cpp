@@ -183,11 +183,11 @@ void TAntrSimpleFRQ::PokeRampDownS(uint32_t& v) { StopRampe.SetT_SI(korvex::Cell
 // ---- setters with undo ----
 
 void TAntrSimpleFRQ::SetRampUnit_SI(double v) {
-    korvex::SetWithUnDo(*this, FRampUnit_SI, v, KORVEX_UNDO_SETTER(TAntrSimpleFRQ, SetRampUnit_SI));
+    SetWithUnDo(*this, FRampUnit_SI, v, KORVEX_UNDO_SETTER(TAntrSimpleFRQ, SetRampUnit_SI));
 }
 
 void TAntrSimpleFRQ::SetFreigabeNotwendig(bool v) {
-    korvex::SetWithUnDo(*this, FFreigabeNotwendig, v, KORVEX_UNDO_SETTER(TAntrSimpleFRQ, SetFreigabeNotwendig));
+    SetWithUnDo(*this, FFreigabeNotwendig, v, KORVEX_UNDO_SETTER(TAntrSimpleFRQ, SetFreigabeNotwendig));
 }
 
 int32_t TAntrSimpleFRQ::GetBeiDigits() const {

@@ -92,7 +92,7 @@ void TAntrSpeedB4::AssignAntr(const TAntr& other) {
 TIntfInfo* TAntrSpeedB4::V32IntfInfoByNum(int32_t num) const { return SignalByNum({Intf0, Intf1, Intf2, Intf3}, num); }
 
 void TAntrSpeedB4::SetVorZurLanSchn(bool v) {
-    korvex::SetWithUnDo(*this, FVorZurLanSchn, v, KORVEX_UNDO_SETTER(TAntrSpeedB4, SetVorZurLanSchn));
+    SetWithUnDo(*this, FVorZurLanSchn, v, KORVEX_UNDO_SETTER(TAntrSpeedB4, SetVorZurLanSchn));
     NameSignals();
 }
 
@@ -162,11 +162,11 @@ void TAntrSpeedBit42::AssignAntr(const TAntr& other) {
 }
 
 void TAntrSpeedBit42::SetZurSpeed_SI_s(double v) {
-    korvex::SetWithUnDo(*this, FZurSpeed_SI_s, v, KORVEX_UNDO_SETTER(TAntrSpeedBit42, SetZurSpeed_SI_s));
+    SetWithUnDo(*this, FZurSpeed_SI_s, v, KORVEX_UNDO_SETTER(TAntrSpeedBit42, SetZurSpeed_SI_s));
 }
 
 void TAntrSpeedBit42::SetWieVorSpeed(bool v) {
-    korvex::SetWithUnDo(*this, FWieVorSpeed, v, KORVEX_UNDO_SETTER(TAntrSpeedBit42, SetWieVorSpeed));
+    SetWithUnDo(*this, FWieVorSpeed, v, KORVEX_UNDO_SETTER(TAntrSpeedBit42, SetWieVorSpeed));
 }
 
 double TAntrSpeedBit42::GetCalcSpeed_SI_s() {

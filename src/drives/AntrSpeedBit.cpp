@@ -2,6 +2,7 @@
 
 #include "core/MakroException.h"
 #include "core/ZStream.h"
+#include "core/ZStreamErrors.h"
 #include "plant/El.h"
 #include "signals/IntfInfo.h"
 

@@ -113,7 +113,7 @@ void TAntrWordD::SetMaxSpeed_SI_s(double v) {
 }
 
 void TAntrWordD::SetMaxBei(int32_t v) {
-    korvex::SetWithUnDo(*this, FMaxBei, v, KORVEX_UNDO_SETTER(TAntrWordD, SetMaxBei));
+    SetWithUnDo(*this, FMaxBei, v, KORVEX_UNDO_SETTER(TAntrWordD, SetMaxBei));
     RefreshRatio();
 }
 

@@ -74,7 +74,7 @@ TPokeProc TAntrSynchron::EdiElemNumSetMethod(TPokeNum num, int32_t subNr) {
 }
 
 void TAntrSynchron::SetUebersetzung(double v) {
-    korvex::SetWithUnDo(*this, FUebersetzung, v, KORVEX_UNDO_SETTER(TAntrSynchron, SetUebersetzung));
+    SetWithUnDo(*this, FUebersetzung, v, KORVEX_UNDO_SETTER(TAntrSynchron, SetUebersetzung));
 }
 
 std::string TAntrSynchron::VisGetHint() const { return Getrieben ? Getrieben->GetElName() : std::string(); }

@@ -126,7 +126,7 @@ void TAntrTurnBit::AssignAntr(const TAntr& other) {
 }
 
 void TAntrTurnBit::SetEdiTurnBitType(TTurnBitType v) {
-    korvex::SetWithUnDo(*this, FTurnBitType, v, KORVEX_UNDO_SETTER(TAntrTurnBit, SetEdiTurnBitType));
+    SetWithUnDo(*this, FTurnBitType, v, KORVEX_UNDO_SETTER(TAntrTurnBit, SetEdiTurnBitType));
     ApplyWiring();
 }
 

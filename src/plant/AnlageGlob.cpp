@@ -1,6 +1,7 @@
 #include "plant/AnlageGlob.h"
 
 #include "core/RunModes.h"
+#include "core/ScopeGuard.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "plant/AtomRef.h"
@@ -91,22 +92,17 @@ void TAnlageGlob::SelectList(const TModulList& list) {
 void TAnlageGlob::EditSelected(const TLocation* loc) {
     if (FEditLock || Selected.Count() == 0) return;
     FEditLock = true;
-    try {
-        if (Selected.Count() == 1) {
-            Selected.GetElement(0)->EdiModulStart(loc);
-        } else {
-            ReleaseGroupDummy();
-            FGroupDummy = korvex::CreateGroupDummy(Selected.Items());
-            if (FGroupDummy) {
-                korvex::GroupEditList().Assign(Selected);
-                FGroupDummy->EdiModulStart(loc);
-            }
+    korvex::ScopeExit unlock([this] { FEditLock = false; });
+    if (Selected.Count() == 1) {
+        Selected.GetElement(0)->EdiModulStart(loc);
+    } else {
+        ReleaseGroupDummy();
+        FGroupDummy = korvex::CreateGroupDummy(Selected.Items());
+        if (FGroupDummy) {
+            korvex::GroupEditList().Assign(Selected);
+            FGroupDummy->EdiModulStart(loc);
         }
-    } catch (...) {
-        FEditLock = false;
-        throw;
     }
-    FEditLock = false;
 }
 
 void TAnlageGlob::ReleaseGroupDummy() {
@@ -155,15 +151,11 @@ void TAnlageGlob::ProcessUndeadElements() {
     TSimulation* sim = Simulation();
     if (sim && !sim->BeginEditorWork()) return;  // the scan hangs: try again later
     FUnToteProcessing = true;
-    try {
-        UnToteListe().ProcessList_UnTote();
-    } catch (...) {
+    korvex::ScopeExit done([this, sim] {
         FUnToteProcessing = false;
         if (sim) sim->EndEditorWork();
-        throw;
-    }
-    FUnToteProcessing = false;
-    if (sim) sim->EndEditorWork();
+    });
+    UnToteListe().ProcessList_UnTote();
 }
 
 void CloseAllEditForms() {

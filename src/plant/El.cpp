@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/MakroException.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "plant/AnlageGlob.h"
@@ -314,13 +315,11 @@ void TEl::Tic1() {
 
 void TEl::SetEdiElName(const std::string& name) {
     const std::string cut = korvex::CutToChars(name, ElNameMaxLen);
-    RecordEdit(*this, cut, FElName, KORVEX_UNDO_SETTER(TEl, SetEdiElName));
-    FElName = cut;
+    SetWithUnDo(*this, FElName, cut, KORVEX_UNDO_SETTER(TEl, SetEdiElName));
 }
 
 void TEl::SetEdiAnker(const TAnkerRec& a) {
-    RecordEdit(*this, a, FAnker, KORVEX_UNDO_SETTER(TEl, SetEdiAnker));
-    FAnker = a;
+    SetWithUnDo(*this, FAnker, a, KORVEX_UNDO_SETTER(TEl, SetEdiAnker));
 }
 
 TVect TEl::GetEdiAnkerPos(const TAnkerRec& a) const {
@@ -358,13 +357,11 @@ void TEl::SetEdiZAnkerTyp(TAnkerTyp t) {
 }
 
 void TEl::SetEdiFixed(bool value) {
-    RecordEdit(*this, value, FEdiFixed, KORVEX_UNDO_SETTER(TEl, SetEdiFixed));
-    FEdiFixed = value;
+    SetWithUnDo(*this, FEdiFixed, value, KORVEX_UNDO_SETTER(TEl, SetEdiFixed));
 }
 
 void TEl::SetEdiNoExpand(bool value) {
-    RecordEdit(*this, value, FEdiNoExpand, KORVEX_UNDO_SETTER(TEl, SetEdiNoExpand));
-    FEdiNoExpand = value;
+    SetWithUnDo(*this, FEdiNoExpand, value, KORVEX_UNDO_SETTER(TEl, SetEdiNoExpand));
 }
 
 // ---- visual setters -------------------------------------------------------------------------
@@ -386,24 +383,20 @@ void TEl::SetPaintColorRun(uint32_t c) {
 }
 
 void TEl::SetVisGrafFilter(uint16_t filter) {
-    RecordEdit(*this, filter, FVisFilter, KORVEX_UNDO_SETTER(TEl, SetVisGrafFilter));
-    FVisFilter = filter;
+    SetWithUnDo(*this, FVisFilter, filter, KORVEX_UNDO_SETTER(TEl, SetVisGrafFilter));
 }
 
 void TEl::SetVisShow3D(bool v) {
-    RecordEdit(*this, v, FVisShow3d, KORVEX_UNDO_SETTER(TEl, SetVisShow3D));
-    FVisShow3d = v;
+    SetWithUnDo(*this, FVisShow3d, v, KORVEX_UNDO_SETTER(TEl, SetVisShow3D));
     SetVisChanged3D(true);
 }
 
 void TEl::SetVisIsOrgGr(bool v) {
-    RecordEdit(*this, v, FVisIsOrgGr, KORVEX_UNDO_SETTER(TEl, SetVisIsOrgGr));
-    FVisIsOrgGr = v;
+    SetWithUnDo(*this, FVisIsOrgGr, v, KORVEX_UNDO_SETTER(TEl, SetVisIsOrgGr));
 }
 
 void TEl::SetVisImageRec(const TImageTypeRec& r) {
-    RecordEdit(*this, r, FVisImageRec, KORVEX_UNDO_SETTER(TEl, SetVisImageRec));
-    FVisImageRec = r;
+    SetWithUnDo(*this, FVisImageRec, r, KORVEX_UNDO_SETTER(TEl, SetVisImageRec));
     SetVisTurned2D(true);
     SetVisChanged3D(true);
 }

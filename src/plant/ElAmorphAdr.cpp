@@ -1,6 +1,7 @@
 #include "plant/ElAmorphAdr.h"
 
 #include "core/MakroException.h"
+#include "core/ZStreamErrors.h"
 
 void TElAmorphAdr::Store(TZStream& s) {
     TElStatik::Store(s);

@@ -1,5 +1,6 @@
 #include "plant/ElGetrieben.h"
 
+#include "core/ZStreamErrors.h"
 #include "plant/ModulFactory.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "core/AsciiText.h"
 #include "core/FormatText.h"
+#include "core/MakroException.h"
 #include "core/Meldungen.h"
 #include "core/RunModes.h"
 #include "core/Units.h"
@@ -278,8 +279,7 @@ TElemList TElStatik::EdiFrandsFunc() const {
 }
 
 void TElStatik::SetSensClassRec(const TSensClassRec& r) {
-    RecordEdit(*this, r, FSensClassRec, KORVEX_UNDO_SETTER(TElStatik, SetSensClassRec));
-    FSensClassRec = r;
+    SetWithUnDo(*this, FSensClassRec, r, KORVEX_UNDO_SETTER(TElStatik, SetSensClassRec));
 }
 
 void TElStatik::SpeichereEl(TZStream& s, bool ohneBrueder) {

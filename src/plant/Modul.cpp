@@ -5,6 +5,7 @@
 #include "core/Location.h"
 #include "core/MakroException.h"
 #include "core/RunModes.h"
+#include "core/ScopeGuard.h"
 #include "plant/El.h"
 #include "plant/ElemList.h"
 #include "plant/AnlageGlob.h"
@@ -257,16 +258,13 @@ void TModul::EdiModulStart(const TLocation* loc) {
     if (!ModulEditMask) return;
     IntfInfoNames(iiPanel);
     SetDataActive = true;
-    try {
+    {
+        korvex::ScopeExit reset([this] { SetDataActive = false; });
         if (GroupDummy)
             EdiSetDummyData();
         else
             EdiSetData();
-    } catch (...) {
-        SetDataActive = false;
-        throw;
     }
-    SetDataActive = false;
     ModulEditMask->FocusLocation(loc);
     ModulEditMask->ShowStayOnTop();
 }
@@ -289,13 +287,10 @@ void TModul::EdiModulGetData() {
 
 void TModul::EdiModulOk() {
     MakeSammelndeUnDoEditColl();
-    try {
+    {
+        korvex::ScopeExit close([this] { SchliesseUnDoEditCollAb(); });
         EdiModulGetData();
-    } catch (...) {
-        SchliesseUnDoEditCollAb();
-        throw;
     }
-    SchliesseUnDoEditCollAb();
     EdiDoAfterGetData();
     EdiModulCancel();
 }

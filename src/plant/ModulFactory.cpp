@@ -1,6 +1,7 @@
 #include "plant/ModulFactory.h"
 
 #include "core/MakroException.h"
+#include "core/ScopeGuard.h"
 #include "plant/ElAmorphAdr.h"
 #include "plant/ElBit.h"
 #include "plant/ElDyn.h"
@@ -94,7 +95,9 @@ void PlaceNewElement(TEl& el, const TElCreateOpts* opts) {
 
 std::vector<TEl*> ReadElementRecords(TZStream& s, const std::function<void(std::unique_ptr<TQuark>)>& other) {
     std::vector<TEl*> read;
-    try {
+    {
+        // What was read stays loaded and linked, also when an error goes to the caller.
+        ScopeExit link([] { LinkLoadedElements(); });
         while (!s.EOS()) {
             std::unique_ptr<TQuark> q = s.Get();
             if (auto* el = dynamic_cast<TEl*>(q.get())) {
@@ -105,12 +108,7 @@ std::vector<TEl*> ReadElementRecords(TZStream& s, const std::function<void(std::
             }
         }
         s.Close();
-    } catch (...) {
-        // What was read stays loaded and linked; the error goes to the caller.
-        LinkLoadedElements();
-        throw;
     }
-    LinkLoadedElements();
     return read;
 }
 
@@ -127,13 +125,10 @@ std::unique_ptr<TEl> CreateGroupDummy(const std::vector<TEl*>& selection) {
     in.ReadOpenMemory(out.TakeBytes(), "group dummy");
     GroupEditingActive = true;
     std::unique_ptr<TQuark> q;
-    try {
+    {
+        ScopeExit reset([] { GroupEditingActive = false; });
         q = in.Get();
-    } catch (...) {
-        GroupEditingActive = false;
-        throw;
     }
-    GroupEditingActive = false;
     auto* el = dynamic_cast<TEl*>(q.get());
     if (!el) return nullptr;
     q.release();

@@ -47,6 +47,7 @@ void TSimGlobals::ResetToDefaults() noexcept {
     FCycleState = 0;
     FErrorFlag = false;
     FTreeChanged = false;
+    FStopRequest.store(false);
     FOb35Interval = DefaultOb35Interval;
     FOb35External = false;
     PlattFormDicke = DefaultPlattFormDicke;

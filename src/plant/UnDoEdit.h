@@ -9,7 +9,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/MakroException.h"
 #include "plant/Modul.h"
 #include "plant/AtomRef.h"
 #include "plant/UnDo.h"
@@ -67,13 +66,16 @@ struct TUnDoSetter {
     std::string Name;
 };
 
+// Raised when an undo step's setter meets an object of another class.
+[[noreturn]] void RaiseUnDoSetterMismatch(const TModul& m);
+
 // UnDoSetter(&TEl::SetVisColor, "SetVisColor"): binds a member setter for undo steps.
 template <class C, class V>
 TUnDoSetter<std::remove_cvref_t<V>> UnDoSetter(void (C::*method)(V), std::string name) {
     using T = std::remove_cvref_t<V>;
     return {[method](TModul& m, const T& v) {
                 auto* obj = dynamic_cast<C*>(&m);
-                if (!obj) throw EMakroException("Undo step does not fit its object " + m.Debug_Name());
+                if (!obj) RaiseUnDoSetterMismatch(m);
                 (obj->*method)(v);
             },
             std::move(name)};
@@ -229,4 +231,13 @@ void RecordEdit(TModul& m, const T& newValue, const T& oldValue, TUnDoSetter<T> 
     if (newValue == oldValue) return;
     if (TUnDoEditColl* coll = m.NeedUnDoEditColl())
         TUnDoEditGen<T>::Create(coll, newValue, oldValue, std::move(setter), &m);
+}
+
+// The undoable setter of a field: nothing when equal, else the edit step, then the value.
+// The field's type is the step's type; the value converts to it.
+template <class T>
+void SetWithUnDo(TModul& m, T& field, const std::type_identity_t<T>& value, TUnDoSetter<T> setter) {
+    if (value == field) return;
+    RecordEdit(m, value, field, std::move(setter));
+    field = value;
 }

@@ -145,6 +145,7 @@ void StoreChannels() {
             auto* c = SchnittstellenList().GetIntf(i);
             ini->WriteString(korvex::ChannelSection, TypeKey(i), c ? c->TypName() : "nv");
         }
+        batch.Save();
     }
     for (int32_t i = 0; i < ChannelCount; ++i) {
         auto* c = SchnittstellenList().GetIntf(i);

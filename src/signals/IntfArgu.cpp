@@ -4,6 +4,7 @@
 #include "signals/IntfInfo.h"
 
 #include "core/AsciiText.h"
+#include "core/MakroException.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/platform/MessageQueue.h"

@@ -8,6 +8,7 @@
 
 #include "core/ErrorNumbers.h"
 #include "core/HintInfo.h"
+#include "core/MakroException.h"
 #include "core/MessageBoxes.h"
 #include "core/NumText.h"
 #include "core/RunModes.h"

@@ -4,6 +4,8 @@
 
 #include "core/AsciiText.h"
 #include "core/HintInfo.h"
+#include "core/Location.h"
+#include "core/MakroException.h"
 #include "core/Meldungen.h"
 #include "core/ZStream.h"
 #include "plant/Modul.h"

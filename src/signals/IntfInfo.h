@@ -10,9 +10,8 @@
 #include <string>
 
 #include "core/HintInfo.h"
-#include "core/Location.h"
+#include "core/LocationFwd.h"
 #include "core/Notification.h"
-#include "core/TextUtils.h"
 #include "plant/IntfInfo.h"
 #include "plant/Modul.h"
 #include "plant/Poke.h"
@@ -26,6 +25,7 @@ class TIntfInfo;
 class TSimDeklaIntf;
 class TNotiIntfSink;
 class TVarInfo;
+struct RCorrName;
 
 enum TIntfState : uint8_t { isArguOk, isAdrsOk, isTypeOk, isIntfOk, isKnownOk };
 

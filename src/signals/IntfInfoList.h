@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/Location.h"
+#include "core/LocationFwd.h"
 #include "plant/IntfInfo.h"
 #include "signals/IntfInfo.h"
 

@@ -1,5 +1,6 @@
 #include "signals/IntfSearch.h"
 
+#include "core/Location.h"
 #include "core/MakroException.h"
 #include "core/MessageBoxes.h"
 #include "core/ProgressMeldung.h"

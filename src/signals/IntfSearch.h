@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/Location.h"
+#include "core/LocationFwd.h"
 #include "plant/IntfInfo.h"
 #include "plc/types/OperandModel.h"
 #include "plc/types/SymbolRecords.h"

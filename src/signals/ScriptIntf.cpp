@@ -1,6 +1,7 @@
 #include "signals/ScriptIntf.h"
 
 #include "core/Location.h"
+#include "core/MakroException.h"
 
 namespace {
 

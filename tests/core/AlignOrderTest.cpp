@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/BoundedReaderErrors.h"
 #include "core/SetIoKonfigRec.h"
 
 namespace {

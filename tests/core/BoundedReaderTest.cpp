@@ -1,4 +1,5 @@
 #include "core/BoundedReader.h"
+#include "core/BoundedReaderErrors.h"
 #include "core/ByteWriter.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include "core/FileStrings.h"
 
+#include "core/BoundedReaderErrors.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

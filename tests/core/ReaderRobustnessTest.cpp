@@ -12,6 +12,7 @@
 
 #include "core/AlignOrder.h"
 #include "core/FileStrings.h"
+#include "core/MakroException.h"
 #include "core/NumText.h"
 #include "core/TextUtils.h"
 

@@ -3,6 +3,7 @@
 #include "core/MakroException.h"
 #include "core/platform/UserSettings.h"
 #include "support/TempFolder.h"
+#include "CoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,7 @@ TEST(ZqIniFile, UpdateScopeSavesOnceAtTheEnd) {
         ini.WriteFloat("EchtzeitOptionen", "Faktor", 0.1);
         ini.WriteColor("Options", "Farbe", 0x00FF00);
         EXPECT_FALSE(fs::exists(dir / "Projekt.ini"));
+        batch.Save();
     }
     TZqIniFile back(dir.Path());
     EXPECT_TRUE(back.ReadBool("options", "autostart", false));
@@ -78,6 +80,56 @@ TEST(ZqIniFile, FailedSaveRaisesAndKeepsTheFile) {
     EXPECT_THROW(ini.WriteString("MainWindow", "Left", "99"), EMakroException);
     EXPECT_EQ(dir.Read("Projekt.ini"), kWindowsProjektIni);
     EXPECT_EQ(ini.ReadInteger("MainWindow", "Left", 0), 10) << "the failed change is not kept either";
+}
+
+// A scope whose file cannot be written: Save() raises as a single write does; a scope left
+// by another error keeps that error and shows the failed write beside it; an inner scope
+// writes nothing of its own.
+class UpdateScopeOnReadOnlyFile : public korvex::test::CoreFixture {
+protected:
+    void SetUp() override {
+        CoreFixture::SetUp();
+        TestMode = true;  // boxes go to the test log
+        FDir.Write("Projekt.ini", kWindowsProjektIni);
+        fs::permissions(FDir / "Projekt.ini", fs::perms::owner_read);
+    }
+    std::vector<std::string> Warnings() const {
+        std::vector<std::string> found;
+        for (const auto& line : korvex::TestLogLines())
+            if (line.find("Projekt.ini") != std::string::npos) found.push_back(line);
+        return found;
+    }
+    TempFolder FDir;
+};
+
+TEST_F(UpdateScopeOnReadOnlyFile, SaveRaisesAndOnlyTheOutermostScopeWrites) {
+    TZqIniFile ini(FDir.Path());
+    {
+        TZqIniFile::TUpdateScope outer(ini);
+        {
+            TZqIniFile::TUpdateScope inner(ini);
+            ini.WriteString("MainWindow", "Left", "99");
+            EXPECT_NO_THROW(inner.Save());
+        }
+        EXPECT_THROW(outer.Save(), EMakroException);
+    }
+    EXPECT_TRUE(Warnings().empty()) << "a raised failure is not shown a second time";
+    EXPECT_EQ(FDir.Read("Projekt.ini"), kWindowsProjektIni);
+}
+
+TEST_F(UpdateScopeOnReadOnlyFile, ScopeLeftByAnErrorReportsTheFailedWriteAndKeepsTheError) {
+    TZqIniFile ini(FDir.Path());
+    try {
+        TZqIniFile::TUpdateScope batch(ini);
+        ini.WriteString("MainWindow", "Left", "99");
+        throw std::runtime_error("the block failed");
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "the block failed");
+    }
+    const auto warnings = Warnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("write-protected"), std::string::npos) << warnings[0];
+    EXPECT_EQ(FDir.Read("Projekt.ini"), kWindowsProjektIni);
 }
 
 TEST(ZqIniFile, WindowSectionsAreErasedByClassNumber) {

@@ -1,5 +1,7 @@
 #include "core/TextUtils.h"
 
+#include "core/TextUtilsErrors.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>

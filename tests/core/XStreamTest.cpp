@@ -1,5 +1,7 @@
 #include "core/XStream.h"
 
+#include "core/BoundedReaderErrors.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>

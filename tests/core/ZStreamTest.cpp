@@ -1,5 +1,6 @@
 #include "core/Atom.h"
 #include "core/ZStream.h"
+#include "core/ZStreamErrors.h"
 
 #include <gtest/gtest.h>
 

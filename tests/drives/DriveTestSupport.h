@@ -9,9 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "core/MakroException.h"
+#include "core/ZStreamErrors.h"
 #include "drives/AntrBase.h"
 #include "drives/AntriebClassList.h"
 #include "plant/PlantLists.h"
+#include "support/Signals.h"
 
 namespace drives_test {
 
@@ -105,18 +108,20 @@ protected:
         return d;
     }
 
-    // PLC values in PLC byte order (the high byte at the lower address).
-    static void SetOutputDWord(uint32_t byte, uint32_t v) {
-        for (uint32_t k = 0; k < 4; ++k) *ImageByte(AAdr, byte + k, 1) = static_cast<uint8_t>(v >> (24 - 8 * k));
+    // PLC values of the process image (PLC byte order).
+    static void Bind(TIntfInfo* s, const std::string& operand) { korvex::test::Bind(s, operand); }
+    static void SetOutputBit(uint32_t byte, uint32_t bit, bool on) { korvex::test::SetImageBit(AAdr, byte, bit, on); }
+    static void SetOutputWord(uint32_t byte, int16_t v) {
+        korvex::test::SetImageWord(AAdr, byte, static_cast<uint16_t>(v));
     }
+    static void SetOutputDWord(uint32_t byte, uint32_t v) { korvex::test::SetImageDWord(AAdr, byte, v); }
     static void SetOutputReal(uint32_t byte, float f) {
         uint32_t v;
         std::memcpy(&v, &f, sizeof v);
         SetOutputDWord(byte, v);
     }
-    static int16_t InputWord(uint32_t byte) {
-        return static_cast<int16_t>((*ImageByte(EAdr, byte, 1) << 8) | *ImageByte(EAdr, byte + 1, 1));
-    }
+    static bool InputBit(uint32_t byte, uint32_t bit) { return korvex::test::ImageBit(EAdr, byte, bit); }
+    static int16_t InputWord(uint32_t byte) { return korvex::test::ImageWord(EAdr, byte); }
 };
 
 }  // namespace drives_test

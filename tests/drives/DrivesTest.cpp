@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/MakroException.h"
 #include "drives/AntrBase.h"
 #include "drives/AntrChange.h"
 #include "drives/AntrRecords.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlantFixture.h"
+#include "core/MakroException.h"
 #include "plant/ElGetrieben.h"
 #include "plant/UnDoElem.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlantFixture.h"
+#include "core/MakroException.h"
 #include "plant/ElBit.h"
 
 using namespace plant_test;

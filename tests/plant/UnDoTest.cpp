@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlantFixture.h"
+#include "core/MakroException.h"
 #include "plant/ElBit.h"
 #include "plant/UnDoEdit.h"
 #include "plant/UnDoElem.h"
@@ -212,6 +213,57 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const TElStatik& e) { return e.FMaster; }},
         TLinkCase{"friend", [](TElStatik& e, TElStatik& target) { e.EdiChangeFriend(&target); },
                   [](const TElStatik& e) { return e.FFriend; }}));
+
+// A field setter records one step for a change and none for the value the field holds;
+// undo and redo put the field back and forth.
+struct TFieldSetterCase {
+    const char* what;
+    void (*set)(TElStatik& el);
+    int64_t (*read)(const TElStatik& el);
+};
+
+class FieldSetterUnDo : public PlantTest, public ::testing::WithParamInterface<TFieldSetterCase> {};
+
+TEST_P(FieldSetterUnDo, OneStepPerChangeThatUndoAndRedoApply) {
+    const TFieldSetterCase c = GetParam();
+    auto* el = Make("E");
+    const int64_t before = c.read(*el);
+    c.set(*el);
+    const int64_t after = c.read(*el);
+    ASSERT_NE(after, before) << c.what;
+    c.set(*el);  // the same value again
+    ASSERT_EQ(UnDoList().Count(), 1u) << c.what;
+    UnDoGlobal();
+    EXPECT_EQ(c.read(*el), before) << c.what;
+    UnDoList().ReDo();
+    EXPECT_EQ(c.read(*el), after) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setters, FieldSetterUnDo,
+    ::testing::Values(
+        TFieldSetterCase{"name", [](TElStatik& e) { e.SetEdiElName("Renamed"); },
+                         [](const TElStatik& e) { return static_cast<int64_t>(e.GetElName().size()); }},
+        TFieldSetterCase{"anchor", [](TElStatik& e) { e.SetEdiAnker(TAnkerRec{ftPlus, ftMitte, ftNone, 0, 0}); },
+                         [](const TElStatik& e) {
+                             const TAnkerRec a = e.EdiAnkerPunkt();
+                             return static_cast<int64_t>(a.XFix * 100 + a.YFix * 10 + a.ZFix);
+                         }},
+        TFieldSetterCase{"no expand", [](TElStatik& e) { e.SetEdiNoExpand(true); },
+                         [](const TElStatik& e) { return static_cast<int64_t>(e.FEdiNoExpand); }},
+        TFieldSetterCase{"2D filter", [](TElStatik& e) { e.SetVisGrafFilter(0x0005); },
+                         [](const TElStatik& e) { return static_cast<int64_t>(e.FVisFilter); }},
+        TFieldSetterCase{"3D shown", [](TElStatik& e) { e.SetVisShow3D(false); },
+                         [](const TElStatik& e) { return static_cast<int64_t>(e.FVisShow3d); }},
+        TFieldSetterCase{"origin picture", [](TElStatik& e) { e.SetVisIsOrgGr(true); },
+                         [](const TElStatik& e) { return static_cast<int64_t>(e.FVisIsOrgGr); }},
+        TFieldSetterCase{"sensor classes",
+                         [](TElStatik& e) {
+                             TSensClassRec r = e.FSensClassRec;
+                             r.FSensMark = true;
+                             e.SetSensClassRec(r);
+                         },
+                         [](const TElStatik& e) { return static_cast<int64_t>(e.FSensClassRec.FSensMark); }}));
 
 TEST_F(UnDoTest, RedoOfACreationBringsTheElementBack) {
     auto* a = Make("A");

@@ -1,5 +1,6 @@
 #include "signals/IntfSearch.h"
 
+#include "core/MakroException.h"
 #include "signals/BitList.h"
 #include "signals/IntfInfo.h"
 #include "signals/IntfInfoList.h"

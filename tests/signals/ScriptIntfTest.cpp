@@ -1,4 +1,6 @@
 #include "signals/BitList.h"
+#include "core/Location.h"
+#include "core/MakroException.h"
 #include "signals/ScriptIntf.h"
 #include "signals/Schnittstelle.h"
 

@@ -1,4 +1,6 @@
 #include "signals/BitList.h"
+#include "core/Location.h"
+#include "core/MakroException.h"
 #include "signals/IntfInfo.h"
 #include "signals/IntfInfoList.h"
 #include "signals/OperandReader.h"

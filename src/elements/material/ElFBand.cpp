@@ -5,6 +5,7 @@
 #include "core/MakroException.h"
 #include "core/Units.h"
 #include "core/ZStream.h"
+#include "core/ZStreamErrors.h"
 #include "drives/AntrBase.h"
 #include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
@@ -12,20 +13,6 @@
 
 namespace {
 int32_t RoundEven(double v) { return korvex::RoundEvenInt32(v); }
-
-template <class T>
-TUnDoSetter<T> BandSetter(void (TElFBand::*m)(T), const char* name) {
-    return {[m](TModul& mod, const T& v) {
-                if (auto* b = dynamic_cast<TElFBand*>(&mod)) (b->*m)(v);
-            },
-            name};
-}
-TUnDoSetter<TVect> VectSetter(const char* name) {
-    return {[](TModul& mod, const TVect& v) {
-                if (auto* b = dynamic_cast<TElFBand*>(&mod)) b->SetEckRVect(v);
-            },
-            name};
-}
 }  // namespace
 
 TElFBand::TElFBand() : EckBeweger(std::make_unique<TBeweger>(this)) {}
@@ -200,29 +187,23 @@ uint32_t TElFBand::GetVisColor3D() const {
 // ---- properties ----
 
 void TElFBand::SetEckRVect(const TVect& v) {
-    if (v == FEckRVect) return;
-    RecordEdit<TVect>(*this, v, FEckRVect, VectSetter("SetEckRVect"));
-    FEckRVect = v;
+    SetWithUnDo(*this, FEckRVect, v, KORVEX_UNDO_SETTER(TElFBand, SetEckRVect));
 }
 
 void TElFBand::SetFlug(bool v) {
-    RecordEdit<bool>(*this, v, FFFlug, BandSetter(&TElFBand::SetFlug, "SetFlug"));
-    FFFlug = v;
+    SetWithUnDo(*this, FFFlug, v, KORVEX_UNDO_SETTER(TElFBand, SetFlug));
 }
 
 void TElFBand::SetSchnellerFall(bool v) {
-    RecordEdit<bool>(*this, v, FFSchnellerFall, BandSetter(&TElFBand::SetSchnellerFall, "SetSchnellerFall"));
-    FFSchnellerFall = v;
+    SetWithUnDo(*this, FFSchnellerFall, v, KORVEX_UNDO_SETTER(TElFBand, SetSchnellerFall));
 }
 
 void TElFBand::SetStark(bool v) {
-    RecordEdit<bool>(*this, v, FFStark, BandSetter(&TElFBand::SetStark, "SetStark"));
-    FFStark = v;
+    SetWithUnDo(*this, FFStark, v, KORVEX_UNDO_SETTER(TElFBand, SetStark));
 }
 
 void TElFBand::SetFallAusrichten(bool v) {
-    RecordEdit<bool>(*this, v, FFallAusrichten, BandSetter(&TElFBand::SetFallAusrichten, "SetFallAusrichten"));
-    FFallAusrichten = v;
+    SetWithUnDo(*this, FFallAusrichten, v, KORVEX_UNDO_SETTER(TElFBand, SetFallAusrichten));
 }
 
 void TElFBand::SetDirection_III(int32_t v) {

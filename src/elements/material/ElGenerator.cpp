@@ -6,7 +6,9 @@
 
 #include "core/MakroException.h"
 #include "core/Units.h"
+#include "core/ScopeGuard.h"
 #include "core/ZStream.h"
+#include "core/ZStreamErrors.h"
 #include "drives/AntrBase.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
@@ -27,14 +29,6 @@ TBuendig2 ReadBuendig(TZStream& s) {
 }
 
 int32_t RoundEven(double v) { return korvex::RoundEvenInt32(v); }
-
-template <class T>
-TUnDoSetter<T> GenSetter(void (TElGenerator::*m)(T), const char* name) {
-    return {[m](TModul& mod, const T& v) {
-                if (auto* g = dynamic_cast<TElGenerator*>(&mod)) (g->*m)(v);
-            },
-            name};
-}
 }  // namespace
 
 namespace korvex {
@@ -215,13 +209,10 @@ void TElGenerator::Tic3() {
     base.DynGenRec.GenDynList = &FGenDynList;
     base.DynKennung = Kennung();
     TElDynamik* dyn = nullptr;
-    try {
+    {
+        korvex::ScopeExit release([&] { base.Release(); });
         dyn = korvex::CreateDynamik(centre, size, base);
-    } catch (...) {
-        base.Release();
-        throw;
     }
-    base.Release();
     FGenDynList.Add(dyn);
     if (FGenBaseData.DynSichtBarWieGen) {
         dyn->FVisDirects = FVisDirects;
@@ -245,17 +236,11 @@ uint32_t TElGenerator::GetDynColor() {
 }
 
 void TElGenerator::SetDelay_SI(double v) {
-    RecordEdit<double>(*this, v, FDelay_SI, GenSetter(&TElGenerator::SetDelay_SI, "SetDelay_SI"));
-    FDelay_SI = v;
+    SetWithUnDo(*this, FDelay_SI, v, KORVEX_UNDO_SETTER(TElGenerator, SetDelay_SI));
 }
 
 void TElGenerator::SetDynSize(const TVect& v) {
-    RecordEdit<TVect>(*this, v, FFDynSize,
-                      {[](TModul& m, const TVect& x) {
-                           if (auto* g = dynamic_cast<TElGenerator*>(&m)) g->SetDynSize(x);
-                       },
-                       "SetDynSize"});
-    FFDynSize = v;
+    SetWithUnDo(*this, FFDynSize, v, KORVEX_UNDO_SETTER(TElGenerator, SetDynSize));
 }
 
 int32_t TElGenerator::GetSizeChange(int32_t axis) const {
@@ -275,8 +260,7 @@ void TElGenerator::SetSizeChange(int32_t axis, int32_t v) {
 }
 
 void TElGenerator::SetEqualDynSize(bool v) {
-    RecordEdit<bool>(*this, v, FEqualDynSize, GenSetter(&TElGenerator::SetEqualDynSize, "SetEqualDynSize"));
-    FEqualDynSize = v;
+    SetWithUnDo(*this, FEqualDynSize, v, KORVEX_UNDO_SETTER(TElGenerator, SetEqualDynSize));
 }
 
 // ---- peeks and pokes ----

@@ -6,15 +6,6 @@
 #include "plant/SimulationU.h"
 #include "plant/UnDoEdit.h"
 
-namespace {
-TUnDoSetter<bool> TermSetter(void (TElTerminator::*m)(bool), const char* name) {
-    return {[m](TModul& mod, const bool& v) {
-                if (auto* t = dynamic_cast<TElTerminator*>(&mod)) (t->*m)(v);
-            },
-            name};
-}
-}  // namespace
-
 void TElTerminator::InitDefaults() {
     TElFBand::InitDefaults();
     FVisColor = 0x000000;
@@ -53,14 +44,12 @@ bool TElTerminator::TerminateThis(TElDyn* dyn) {
 
 void TElTerminator::SetNurVernichterFkt(bool v) {
     if (v == FNurVernichterFkt) return;
-    RecordEdit<bool>(*this, v, FNurVernichterFkt, TermSetter(&TElTerminator::SetNurVernichterFkt, "SetNurVernichterFkt"));
-    FNurVernichterFkt = v;
+    SetWithUnDo(*this, FNurVernichterFkt, v, KORVEX_UNDO_SETTER(TElTerminator, SetNurVernichterFkt));
     if (!FModulIsUnTot) UpdateCarrierLists();
 }
 
 void TElTerminator::SetAuchSpeicherbare(bool v) {
-    RecordEdit<bool>(*this, v, FAuchSpeicherbare, TermSetter(&TElTerminator::SetAuchSpeicherbare, "SetAuchSpeicherbare"));
-    FAuchSpeicherbare = v;
+    SetWithUnDo(*this, FAuchSpeicherbare, v, KORVEX_UNDO_SETTER(TElTerminator, SetAuchSpeicherbare));
 }
 
 void TElTerminator::PokeEraseDyns(uint32_t& v) {

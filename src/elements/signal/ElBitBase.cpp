@@ -91,7 +91,7 @@ int32_t TElBitBase::EdiElemTreeImageIndex() const {
 }
 
 void TElBitBase::SetTyp(TSchalterTypV33 t) {
-    korvex::SetWithUnDo(*this, FTyp, t, KORVEX_UNDO_SETTER(TElBitBase, SetTyp));
+    SetWithUnDo(*this, FTyp, t, KORVEX_UNDO_SETTER(TElBitBase, SetTyp));
 }
 
 void TElBitBase::EdiDragDropDL(const std::string& vollQualSym) {

@@ -5,6 +5,7 @@
 
 #include "core/MakroException.h"
 #include "core/ZStream.h"
+#include "core/ZStreamErrors.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ElUrsprung.h"
 #include "plant/UnDoEdit.h"
@@ -114,13 +115,11 @@ void TElAntenne::Load(TZStream& s) {
 
 void TElAntenne::SetGroesse(int32_t g) {
     g = std::clamp(g, 1, ChipDatenSize);
-    if (g == FGroesse) return;
-    RecordEdit(*this, g, FGroesse, KORVEX_UNDO_SETTER(TElAntenne, SetGroesse));
-    FGroesse = g;
+    SetWithUnDo(*this, FGroesse, g, KORVEX_UNDO_SETTER(TElAntenne, SetGroesse));
 }
 
 void TElAntenne::SetSiehtDyns(bool v) {
-    korvex::SetWithUnDo(*this, FSiehtDyns, v, KORVEX_UNDO_SETTER(TElAntenne, SetSiehtDyns));
+    SetWithUnDo(*this, FSiehtDyns, v, KORVEX_UNDO_SETTER(TElAntenne, SetSiehtDyns));
 }
 
 bool TElAntenne::LesenSchreiben(TElDataChip& chip) {

@@ -86,8 +86,7 @@ void TElDynPeek::SetDynPeekArt(int32_t i, TDynPeekArt a) {
         &TElDynPeek::SetDynPeekArt0, &TElDynPeek::SetDynPeekArt1, &TElDynPeek::SetDynPeekArt2,
         &TElDynPeek::SetDynPeekArt3};
     static const char* const names[4] = {"SetDynPeekArt0", "SetDynPeekArt1", "SetDynPeekArt2", "SetDynPeekArt3"};
-    RecordEdit(*this, a, cur, UnDoSetter(setters[i], names[i]));
-    cur = a;
+    SetWithUnDo(*this, cur, a, UnDoSetter(setters[i], names[i]));
 }
 
 void TElDynPeek::SetIntfAmorphType(int32_t i, TAmorphType t) {

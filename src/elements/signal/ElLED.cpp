@@ -77,7 +77,7 @@ bool TElLED::GetState() const {
 }
 
 void TElLED::SetVisLedCopyMode(TLedCopyMode m) {
-    korvex::SetWithUnDo(*this, FVisLedCopyMode, m, KORVEX_UNDO_SETTER(TElLED, SetVisLedCopyMode));
+    SetWithUnDo(*this, FVisLedCopyMode, m, KORVEX_UNDO_SETTER(TElLED, SetVisLedCopyMode));
 }
 
 // ---- blinker ---------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ZStream.h"
+#include "core/ZStreamErrors.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ElUrsprung.h"
 #include "plant/PlantLists.h"
@@ -114,10 +115,7 @@ void TElLichtS::Load(TZStream& s) {
 
 void TElLichtS::SetSensitive(int32_t n) {
     n = std::clamp(n, 1, MaxSensePoints);
-    if (n != FSensitive) {
-        RecordEdit(*this, n, FSensitive, KORVEX_UNDO_SETTER(TElLichtS, SetSensitive));
-        FSensitive = n;
-    }
+    SetWithUnDo(*this, FSensitive, n, KORVEX_UNDO_SETTER(TElLichtS, SetSensitive));
     BerechneSensePoints();
 }
 

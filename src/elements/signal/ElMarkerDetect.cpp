@@ -1,6 +1,7 @@
 #include "elements/signal/ElMarkerDetect.h"
 
 #include "core/MessageBoxes.h"
+#include "core/ScopeGuard.h"
 #include "core/ZStream.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ElDyn.h"
@@ -82,11 +83,11 @@ void TElMarkerDetect::Load(TZStream& s) {
 }
 
 void TElMarkerDetect::SetDeleteMark(bool v) {
-    korvex::SetWithUnDo(*this, FDeleteMark, v, KORVEX_UNDO_SETTER(TElMarkerDetect, SetDeleteMark));
+    SetWithUnDo(*this, FDeleteMark, v, KORVEX_UNDO_SETTER(TElMarkerDetect, SetDeleteMark));
 }
 
 void TElMarkerDetect::SetKontDiskretDyn(TKontDiskretDyn k) {
-    korvex::SetWithUnDo(*this, FKontDiskretDyn, k, KORVEX_UNDO_SETTER(TElMarkerDetect, SetKontDiskretDyn));
+    SetWithUnDo(*this, FKontDiskretDyn, k, KORVEX_UNDO_SETTER(TElMarkerDetect, SetKontDiskretDyn));
 }
 
 void TElMarkerDetect::RemoveAusLokalenListen(TModul* removed) {
@@ -135,15 +136,10 @@ bool TElMarkerDetect::KontSuche() {
 
 void TElMarkerDetect::DiskretSuche() {
     bool found = false;
-    try {
-        BedecktVonMark =
-            korvex::FirstIn(korvex::SensorLists().MarkListe, false, [this](const TEl& o) { return QuickOverLapp(o); });
-        found = BedecktVonMark != nullptr;
-    } catch (...) {
-        Melde(found);
-        throw;
-    }
-    Melde(found);
+    korvex::ScopeExit report([&] { Melde(found); });
+    BedecktVonMark =
+        korvex::FirstIn(korvex::SensorLists().MarkListe, false, [this](const TEl& o) { return QuickOverLapp(o); });
+    found = BedecktVonMark != nullptr;
 }
 
 void TElMarkerDetect::Tic6() {

@@ -155,32 +155,32 @@ void TElRegler2::FitRangeToType() {
 
 void TElRegler2::SetReglerMin(double v) {
     if (v == FReglerMin) return;
-    korvex::SetWithUnDo(*this, FReglerMin, v, KORVEX_UNDO_SETTER(TElRegler2, SetReglerMin));
+    SetWithUnDo(*this, FReglerMin, v, KORVEX_UNDO_SETTER(TElRegler2, SetReglerMin));
     FitRangeToType();
     NormaliseStep();
 }
 
 void TElRegler2::SetReglerMax(double v) {
     if (v == FReglerMax) return;
-    korvex::SetWithUnDo(*this, FReglerMax, v, KORVEX_UNDO_SETTER(TElRegler2, SetReglerMax));
+    SetWithUnDo(*this, FReglerMax, v, KORVEX_UNDO_SETTER(TElRegler2, SetReglerMax));
     FitRangeToType();
     NormaliseStep();
 }
 
 void TElRegler2::SetStep(double v) {
     if (v == FStep) return;
-    korvex::SetWithUnDo(*this, FStep, v, KORVEX_UNDO_SETTER(TElRegler2, SetStep));
+    SetWithUnDo(*this, FStep, v, KORVEX_UNDO_SETTER(TElRegler2, SetStep));
     FitRangeToType();
     NormaliseStep();
 }
 
 void TElRegler2::SetNurAnzeige(bool v) {
-    korvex::SetWithUnDo(*this, FNurAnzeige, v, KORVEX_UNDO_SETTER(TElRegler2, SetNurAnzeige));
+    SetWithUnDo(*this, FNurAnzeige, v, KORVEX_UNDO_SETTER(TElRegler2, SetNurAnzeige));
 }
 
 // The size follows the orientation only in a 2D window, which the views turn.
 void TElRegler2::SetOrientation(TTrackBarOrientation o) {
-    korvex::SetWithUnDo(*this, FOrientation, o, KORVEX_UNDO_SETTER(TElRegler2, SetOrientation));
+    SetWithUnDo(*this, FOrientation, o, KORVEX_UNDO_SETTER(TElRegler2, SetOrientation));
 }
 
 int64_t TElRegler2::PlcValToPosition() const {

@@ -6,14 +6,17 @@
 #include <limits>
 #include <vector>
 
+#include "core/MakroException.h"
 #include "core/Meldungen.h"
 #include "core/RunModes.h"
 #include "core/Units.h"
 #include "core/ZStream.h"
+#include "core/ZStreamErrors.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ElDyn.h"
 #include "plant/ElUrsprung.h"
 #include "plant/PlantLists.h"
+#include "plant/ScanErrors.h"
 #include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
 #include "signals/IntfInfo.h"
@@ -81,7 +84,7 @@ void TElLichtGitter::Load(TZStream& s) {
 }
 
 void TElLichtGitter::SetNurAnzeige(bool v) {
-    korvex::SetWithUnDo(*this, FNurAnzeige, v, KORVEX_UNDO_SETTER(TElLichtGitter, SetNurAnzeige));
+    SetWithUnDo(*this, FNurAnzeige, v, KORVEX_UNDO_SETTER(TElLichtGitter, SetNurAnzeige));
 }
 
 void TElLichtGitter::RemoveAusLokalenListen(TModul* removed) {
@@ -206,11 +209,11 @@ void TElBarCode::Load(TZStream& s) {
 }
 
 void TElBarCode::SetBarCodeTyp(TBarCodeTyp t) {
-    korvex::SetWithUnDo(*this, FBarCodeTyp, t, KORVEX_UNDO_SETTER(TElBarCode, SetBarCodeTyp));
+    SetWithUnDo(*this, FBarCodeTyp, t, KORVEX_UNDO_SETTER(TElBarCode, SetBarCodeTyp));
 }
 
 void TElBarCode::SetHoldValue(bool v) {
-    korvex::SetWithUnDo(*this, FHoldValue, v, KORVEX_UNDO_SETTER(TElBarCode, SetHoldValue));
+    SetWithUnDo(*this, FHoldValue, v, KORVEX_UNDO_SETTER(TElBarCode, SetHoldValue));
 }
 
 void TElBarCode::RemoveAusLokalenListen(TModul* removed) {
@@ -265,16 +268,23 @@ void TElBarCode::Tic6() {
     if (BedecktVon && !korvex::Removed(BedecktVon)) {
         try {
             IstBedeckt = BedecktVon->FRunTurnable ? TurnedTest(*BedecktVon) : BoxTest(*BedecktVon);
-        } catch (const std::exception&) {
+        } catch (const EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
             BedecktVon = nullptr;
+            ReportScanError(this, e);
         }
     } else {
         BedecktVon = nullptr;
         const korvex::TSensorLists& lists = korvex::SensorLists();
+        // A list whose search fails is reported and the next list is searched.
         auto guarded = [this](auto search) {
             try {
                 if (!BedecktVon) BedecktVon = search();
-            } catch (const std::exception&) {
+            } catch (const EAbort&) {
+                throw;
+            } catch (const std::exception& e) {
+                ReportScanError(this, e);
             }
         };
         if (FSensClassRec.FSensNormDyn)
@@ -569,21 +579,17 @@ void TElLaufrad::DefineHotspot() {
 }
 
 void TElLaufrad::SetArtDerMessung(TLaufradTyp t) {
-    korvex::SetWithUnDo(*this, FArtDerMessung, t, KORVEX_UNDO_SETTER(TElLaufrad, SetArtDerMessung));
+    SetWithUnDo(*this, FArtDerMessung, t, KORVEX_UNDO_SETTER(TElLaufrad, SetArtDerMessung));
 }
 
 void TElLaufrad::SetSkal_SI_Digit(double v) {
     if (v == FSkal_SI_digit || !std::isfinite(v) || v == 0.0) return;
-    RecordEdit(*this, v, FSkal_SI_digit, KORVEX_UNDO_SETTER(TElLaufrad, SetSkal_SI_Digit));
-    FSkal_SI_digit = v;
+    SetWithUnDo(*this, FSkal_SI_digit, v, KORVEX_UNDO_SETTER(TElLaufrad, SetSkal_SI_Digit));
     if (TIntfInfo* w = IntfWert()) w->SetScale_SI_digit(v);
 }
 
 void TElLaufrad::SetMesspunkt(TKontRichtung r) {
-    if (r != FMesspunkt) {
-        RecordEdit(*this, r, FMesspunkt, KORVEX_UNDO_SETTER(TElLaufrad, SetMesspunkt));
-        FMesspunkt = r;
-    }
+    SetWithUnDo(*this, FMesspunkt, r, KORVEX_UNDO_SETTER(TElLaufrad, SetMesspunkt));
     DefineHotspot();
 }
 
@@ -699,15 +705,15 @@ void TElBewegungsmelder::Load(TZStream& s) {
 }
 
 void TElBewegungsmelder::SetHaftend(bool v) {
-    korvex::SetWithUnDo(*this, FHaftend, v, KORVEX_UNDO_SETTER(TElBewegungsmelder, SetHaftend));
+    SetWithUnDo(*this, FHaftend, v, KORVEX_UNDO_SETTER(TElBewegungsmelder, SetHaftend));
 }
 
 void TElBewegungsmelder::SetMaxMoveSpeed_SI(double v) {
-    korvex::SetWithUnDo(*this, FMaxMoveSpeed_SI, v, KORVEX_UNDO_SETTER(TElBewegungsmelder, SetMaxMoveSpeed_SI));
+    SetWithUnDo(*this, FMaxMoveSpeed_SI, v, KORVEX_UNDO_SETTER(TElBewegungsmelder, SetMaxMoveSpeed_SI));
 }
 
 void TElBewegungsmelder::SetAusschaltVerz_SI(double v) {
-    korvex::SetWithUnDo(*this, FAusschaltVerz_SI, v, KORVEX_UNDO_SETTER(TElBewegungsmelder, SetAusschaltVerz_SI));
+    SetWithUnDo(*this, FAusschaltVerz_SI, v, KORVEX_UNDO_SETTER(TElBewegungsmelder, SetAusschaltVerz_SI));
 }
 
 void TElBewegungsmelder::Tic6() {

@@ -63,11 +63,11 @@ void TElSpeedTrigger::EdiDoAfterLoad() {
 }
 
 void TElSpeedTrigger::SetSpeedFakt(double f) {
-    korvex::SetWithUnDo(*this, FSpeedFakt, f, KORVEX_UNDO_SETTER(TElSpeedTrigger, SetSpeedFakt));
+    SetWithUnDo(*this, FSpeedFakt, f, KORVEX_UNDO_SETTER(TElSpeedTrigger, SetSpeedFakt));
 }
 
 void TElSpeedTrigger::SetTriggerType(TTriggerType t) {
-    korvex::SetWithUnDo(*this, FTriggerType, t, KORVEX_UNDO_SETTER(TElSpeedTrigger, SetTriggerType));
+    SetWithUnDo(*this, FTriggerType, t, KORVEX_UNDO_SETTER(TElSpeedTrigger, SetTriggerType));
 }
 
 double TElSpeedTrigger::CurrentRatio() { return SimGlobals().RVRatio(); }

@@ -30,7 +30,7 @@ void TElStufenSchalter::Load(TZStream& s) {
 }
 
 void TElStufenSchalter::SetSchaltverhalten(TSchaltVerhalten v) {
-    korvex::SetWithUnDo(*this, FSchaltverhalten, v, KORVEX_UNDO_SETTER(TElStufenSchalter, SetSchaltverhalten));
+    SetWithUnDo(*this, FSchaltverhalten, v, KORVEX_UNDO_SETTER(TElStufenSchalter, SetSchaltverhalten));
 }
 
 TElStufenSchalter* TElStufenSchalter::GroupRoot() {

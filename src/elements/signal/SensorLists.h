@@ -12,7 +12,6 @@
 #include "plant/IntfInfo.h"
 #include "plant/SpatialGrid.h"
 #include "plant/TicNum.h"
-#include "plant/UnDoEdit.h"
 
 class TEl;
 class TModul;
@@ -97,14 +96,6 @@ TFloorBox FloorBoxOf(const TEl& el) noexcept;
 
 // A signal of the element by index (the signals library's class).
 TIntfInfo* SignalAt(const TModul& m, int32_t i);
-
-// The undoable setter of a field: nothing when equal, else the edit step, then the value.
-template <class T>
-void SetWithUnDo(TModul& m, T& field, const T& value, TUnDoSetter<T> setter) {
-    if (value == field) return;
-    RecordEdit(m, value, field, std::move(setter));
-    field = value;
-}
 
 // A signal in the layout of files older than version 82: from version 24 the operand, from
 // 69 two reserved 32-bit values, from 70 a second, obsolete operand (skipped). Without a

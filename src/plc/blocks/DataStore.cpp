@@ -4,6 +4,7 @@
 
 #include "core/AsciiText.h"
 #include "core/MakroException.h"
+#include "core/ScopeGuard.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/FileLookup.h"
 #include "core/platform/TextCodec.h"
@@ -174,17 +175,15 @@ bool TCustomDataStore::SaveToFileAs(const std::string& fileName) {
         SetBauNr(static_cast<uint16_t>(nr));
     }
     const bool wasModified = FDekloB->FModified;
-    std::string bytes;
-    try {
-        bytes = FileBytes();
-        korvex::blocks::SaveThroughTmp(fileName, DataStoreTmpName, bytes,
-                                       "#110716_0845\r\nSpeichern nicht möglich. Zugriff verweigert. ");
-    } catch (...) {
-        // Nothing was saved: the store keeps its number and its modified marks.
+    // Nothing saved: the store keeps its number and its modified marks.
+    korvex::ScopeExit keep([&] {
         SetBauNr(oldNr);
         FDekloB->FModified = wasModified;
-        throw;
-    }
+    });
+    const std::string bytes = FileBytes();
+    korvex::blocks::SaveThroughTmp(fileName, DataStoreTmpName, bytes,
+                                   "#110716_0845\r\nSpeichern nicht möglich. Zugriff verweigert. ");
+    keep.Dismiss();
     FModified = false;
     return true;
 }

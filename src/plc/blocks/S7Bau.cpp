@@ -3,10 +3,12 @@
 #include "core/AsciiText.h"
 #include "core/ErrorNumbers.h"
 #include "core/FileStrings.h"
+#include "core/Location.h"
 #include "core/MakroException.h"
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/Projekt.h"
+#include "core/ScopeGuard.h"
 #include "core/TextUtils.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/FileLookup.h"
@@ -212,16 +214,11 @@ TNotificationSink* TNotiS7CBauSinkList::NeedSink() {
 
 void TNotiS7CBauSinkList::NotificationManagerHatAbgearbeitet() {
     auto* bau = static_cast<TCustomBaustein*>(FOwner);
+    korvex::ScopeExit done([bau] { bau->NeedToReCompile = false; });
     if (bau->NeedToReCompile) {
         auto& s = korvex::blocks::CodeBlockServices();
-        try {
-            if (s.CompileEinBau) s.CompileEinBau(*bau);
-        } catch (...) {
-            bau->NeedToReCompile = false;
-            throw;
-        }
+        if (s.CompileEinBau) s.CompileEinBau(*bau);
     }
-    bau->NeedToReCompile = false;
 }
 
 // ---- TCustomBaustein ----------------------------------------------------------------

@@ -5,7 +5,7 @@
 
 #include "core/BoundedReader.h"
 #include "core/ByteWriter.h"
-#include "core/Location.h"
+#include "core/LocationFwd.h"
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/blocks/S7Netz.h"
 #include "plc/cpu/S7Watch.h"  // the watch entry and the watched-block interface (no code)

@@ -4,6 +4,7 @@
 
 #include "core/AsciiText.h"
 #include "core/FormatText.h"
+#include "core/Location.h"
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/Notification.h"

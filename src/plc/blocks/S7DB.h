@@ -8,7 +8,7 @@
 // "No DB memory" is one value everywhere: a length of -1. A block whose memory was removed
 // is never reported as present with length 0.
 
-#include "core/Location.h"
+#include "core/LocationFwd.h"
 #include "plc/blocks/DataStore.h"
 #include "plc/blocks/S7DLServices.h"
 #include "plc/cpu/NrSym.h"

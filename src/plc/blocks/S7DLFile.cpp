@@ -3,6 +3,8 @@
 #include "core/AsciiText.h"
 #include "core/FileStrings.h"
 #include "core/FormatText.h"
+#include "core/Location.h"
+#include "core/MakroException.h"
 #include "core/MessageBoxes.h"
 #include "core/ProgressMeldung.h"
 #include "core/platform/AtomicFile.h"

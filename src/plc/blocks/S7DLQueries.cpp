@@ -4,6 +4,8 @@
 
 #include "core/AsciiText.h"
 #include "core/TextUtils.h"
+#include "core/ScopeGuard.h"
+#include "core/TextUtilsErrors.h"
 #include "plc/blocks/DeklaErrors.h"
 #include "plc/blocks/S7DeklaB.h"
 
@@ -393,15 +395,10 @@ int32_t MaxLength(const TS7List& list) {
 
 std::string OperToStrUDT(TS7DeklaB& udt, const TAdrs& adr, bool tempVsNotTemp, TDeklaTyp deklaTyp, TSyms& arguSyms) {
     for (const auto& l : udt) l->SetDeklaTyp(deklaTyp);
-    std::string result;
-    try {
-        const TParaTyp typ = OptToParaTyp(adr.Opt);
-        udt.DeklaOperToSym(adr, typ.ParaTypI, tempVsNotTemp, arguSyms);
-        result = arguSyms.FSym.empty() ? arguSyms.FAbs : arguSyms.FSym;
-    } catch (...) {
+    korvex::ScopeExit restore([&udt] {
         for (const auto& l : udt) l->SetDeklaTyp(StatDekla);
-        throw;
-    }
-    for (const auto& l : udt) l->SetDeklaTyp(StatDekla);
-    return result;
+    });
+    const TParaTyp typ = OptToParaTyp(adr.Opt);
+    udt.DeklaOperToSym(adr, typ.ParaTypI, tempVsNotTemp, arguSyms);
+    return arguSyms.FSym.empty() ? arguSyms.FAbs : arguSyms.FSym;
 }

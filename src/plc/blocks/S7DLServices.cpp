@@ -3,6 +3,7 @@
 #include "plc/blocks/S7DLServices.h"
 
 #include "core/AsciiText.h"
+#include "core/Location.h"
 #include "core/MakroException.h"
 #include "core/MessageBoxes.h"
 #include "plc/blocks/BlockNeighbours.h"

@@ -3,7 +3,7 @@
 // listings of names and types, the RSLogix member export, clean-up and name repair, type
 // uses inside declarations and their conversion into explicit structures.
 
-#include "core/Location.h"
+#include "core/LocationFwd.h"
 #include "plc/blocks/S7DL.h"
 #include "plc/types/S7Line.h"
 #include "plc/types/SymbolRecords.h"

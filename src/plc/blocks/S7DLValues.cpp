@@ -4,6 +4,7 @@
 
 #include "core/MessageBoxes.h"
 #include "core/NumText.h"
+#include "core/ScopeGuard.h"
 #include "core/TextUtils.h"
 #include "plc/blocks/BlockNeighbours.h"
 #include "plc/blocks/DataBlockErrors.h"
@@ -406,19 +407,16 @@ void GetData(TS7List& list, const TPlcArea& area) {
 
 void SetUDTData(TS7DL& line, const TPlcArea& area) {
     const TValueEx keep = line.FValue;
-    const std::string keepStr = line.FStringVal;
+    std::string keepStr = line.FStringVal;
+    // Swapped back, so that putting the line back cannot fail.
+    korvex::ScopeExit restore([&] {
+        line.FValue = keep;
+        line.FStringVal.swap(keepStr);
+    });
     line.FValue.V = line.FDefault.V;
     if (line.Code() == StringTyp) line.FStringVal = Quoted(line.FStringDef);
     int32_t err = 0;
-    try {
-        SetData(line, area, err);
-    } catch (...) {
-        line.FValue = keep;
-        line.FStringVal = keepStr;
-        throw;
-    }
-    line.FValue = keep;
-    line.FStringVal = keepStr;
+    SetData(line, area, err);
 }
 
 void SetUDTData(TS7List& list, const TPlcArea& area) {

@@ -1,7 +1,9 @@
 #include "plc/blocks/S7DeklaB.h"
 
 #include "core/AsciiText.h"
+#include "core/BoundedReaderErrors.h"
 #include "core/FormatText.h"
+#include "core/Location.h"
 #include "core/MessageBoxes.h"
 #include "core/Notification.h"
 #include "core/TimeStamp.h"

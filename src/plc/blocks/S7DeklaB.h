@@ -6,7 +6,7 @@
 
 #include "core/BoundedReader.h"
 #include "core/ByteWriter.h"
-#include "core/Location.h"
+#include "core/LocationFwd.h"
 #include "plc/blocks/S7DL.h"
 
 #include <functional>

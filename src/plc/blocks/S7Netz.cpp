@@ -3,6 +3,7 @@
 #include "core/AsciiText.h"
 #include "core/ErrorNumbers.h"
 #include "core/FileStrings.h"
+#include "core/Location.h"
 #include "core/MakroException.h"
 #include "core/TextUtils.h"
 #include "core/platform/TextCodec.h"

@@ -4,7 +4,7 @@
 
 #include "core/BoundedReader.h"
 #include "core/ByteWriter.h"
-#include "core/Location.h"
+#include "core/LocationFwd.h"
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/cpu/S7Watch.h"  // the watch entry type only (header without code)
 #include "plc/types/S7Line.h"

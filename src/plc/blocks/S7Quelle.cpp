@@ -5,6 +5,7 @@
 
 #include "core/AsciiText.h"
 #include "core/MakroException.h"
+#include "core/ScopeGuard.h"
 #include "core/TextUtils.h"
 #include "core/platform/TextCodec.h"
 #include "plc/blocks/DataStore.h"
@@ -193,14 +194,13 @@ std::string QuelleText(TS7Bau& bau, bool fuerSie) {
     }
     const TAdrDar keep = dekla ? dekla->FSymbDar : adSym;
     if (dekla) dekla->FSymbDar = adSym;
-    try {
+    {
+        korvex::ScopeExit restore([dekla, keep] {
+            if (dekla) dekla->FSymbDar = keep;
+        });
         out += "BEGIN\r\n";
         for (int32_t i = 0; i < bau.Count(); ++i) WriteNetzToQuelle(*bau.an(i), out, adSym, false);
-    } catch (...) {
-        if (dekla) dekla->FSymbDar = keep;
-        throw;
     }
-    if (dekla) dekla->FSymbDar = keep;
     out += EndKeyword(bau.GetBauTyp()) + "\r\n\r\n";
     return out;
 }

@@ -9,6 +9,7 @@
 #include "core/BoundedReader.h"
 #include "core/ByteWriter.h"
 #include "core/MakroException.h"
+#include "core/ScopeGuard.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/PlatformError.h"
 #include "plc/cpu/CpuHost.h"
@@ -260,23 +261,22 @@ TCpuPropsDialogValues TCpuProps::DialogValues() const {
 }
 
 void TCpuProps::ApplyDialog(const TCpuPropsDialogValues& v) {
-    try {
-        TaktMerkerAktiv = v.TaktAktiv;
-        if (v.TaktAktiv) TaktMerker = FieldNumber(v.TaktMerker);
-        SetTaktPointer();
-        RemMerker = FieldNumber(v.RemMerker);
-        RemZeiten = FieldNumber(v.RemZeiten);
-        RemZaehler = FieldNumber(v.RemZaehler);
-        OB35Zeit_ms = OB35FromText(v.OB35Zeit);
-        CheckRanges();
-        if (v.WatchDog != WatchDog) {
-            CpuHost().WarningBox("Sie müssen Korvex neu starten, damit die Änderung wirksam wird.", 809);
-            WatchDog = v.WatchDog;
-            SaveToFile(FFileName.empty() ? "Props.cpu" : FFileName);
-        }
-    } catch (...) {
+    korvex::ScopeExit clockOff([this] {
         TaktMerkerAktiv = false;
         TaktPointer = nullptr;
-        throw;
+    });
+    TaktMerkerAktiv = v.TaktAktiv;
+    if (v.TaktAktiv) TaktMerker = FieldNumber(v.TaktMerker);
+    SetTaktPointer();
+    RemMerker = FieldNumber(v.RemMerker);
+    RemZeiten = FieldNumber(v.RemZeiten);
+    RemZaehler = FieldNumber(v.RemZaehler);
+    OB35Zeit_ms = OB35FromText(v.OB35Zeit);
+    CheckRanges();
+    if (v.WatchDog != WatchDog) {
+        CpuHost().WarningBox("Sie müssen Korvex neu starten, damit die Änderung wirksam wird.", 809);
+        WatchDog = v.WatchDog;
+        SaveToFile(FFileName.empty() ? "Props.cpu" : FFileName);
     }
+    clockOff.Dismiss();
 }

@@ -6,6 +6,7 @@
 
 #include "core/MakroException.h"
 #include "core/NumText.h"
+#include "core/ScopeGuard.h"
 #include "plc/cpu/CpuHost.h"
 #include "plc/cpu/S7CpuRegs.h"
 #include "plc/cpu/S7CpuU.h"
@@ -159,22 +160,16 @@ void HaltCpuAtStatement() {
     const auto code = static_cast<uint16_t>(Cpu.LocCode & 0xFFFF);
     if (KindOfCode(code) != SIBOpt) CpuHost().PostMainMessage(CmShowCpuView, 0, 0);
     Cpu.IP += 1;
-    try {
+    {
+        korvex::ScopeExit back([] { Cpu.IP -= 1; });
         OpenBlockAtBreak();
-    } catch (...) {
-        Cpu.IP -= 1;
-        throw;
     }
-    Cpu.IP -= 1;
     BreakEvent().Reset();
     SetInBreak();
-    try {
+    {
+        korvex::ScopeExit release([] { ClearBreak(); });
         BreakEvent().Wait();
-    } catch (...) {
-        ClearBreak();
-        throw;
     }
-    ClearBreak();
     TargetDepth.store(CallDepth);
 }
 

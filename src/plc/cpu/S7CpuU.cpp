@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "core/ErrorNumbers.h"
+#include "core/Location.h"
 #include "core/MakroException.h"
 #include "core/MessageBoxes.h"
 #include "core/platform/IniFile.h"

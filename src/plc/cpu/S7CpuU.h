@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Location.h"
+#include "core/LocationFwd.h"
 
 #include "plc/cpu/S7CpuRegs.h"
 #include "plc/cpu/S7Step.h"

@@ -2,6 +2,7 @@
 
 #include "core/AsciiText.h"
 #include "core/TextUtils.h"
+#include "core/ScopeGuard.h"
 #include "plc/types/ConstScan.h"
 #include "plc/types/OptTable.h"
 #include "plc/types/PlcMessages.h"
@@ -118,19 +119,16 @@ void StrToParaTyp(std::string_view text, TParaTyp& typ) {
             break;
         }
     }
-    try {
-        typ.ParaTypI = code;
-        if (code == AnyTyp) typ.AnyBitSize = -1;
-        if (code == Arr1Typ) ReadArrayBounds(t, typ);
-        if (code == StringTyp) ReadStringLength(t, typ);
-        if (number) {
-            int32_t pos = static_cast<int32_t>(start + matched + 1);
-            typ.BauNr = ScanWordOrNone(t, pos);
-        }
-    } catch (...) {
-        typ.ParaTypI = NullTyp;
-        throw;
+    korvex::ScopeExit unknown([&] { typ.ParaTypI = NullTyp; });
+    typ.ParaTypI = code;
+    if (code == AnyTyp) typ.AnyBitSize = -1;
+    if (code == Arr1Typ) ReadArrayBounds(t, typ);
+    if (code == StringTyp) ReadStringLength(t, typ);
+    if (number) {
+        int32_t pos = static_cast<int32_t>(start + matched + 1);
+        typ.BauNr = ScanWordOrNone(t, pos);
     }
+    unknown.Dismiss();
 }
 
 TParaTyp StrToParaTyp(std::string_view text) {

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <thread>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "core/platform/Joystick.h"
 #include "core/platform/MainThreadTimer.h"
 #include "core/platform/MediaPlayer.h"
@@ -103,7 +103,7 @@ protected:
         }
         return true;
     }
-    korvex::testing::TempFolder Folder;
+    korvex::test::TempFolder Folder;
     std::string Command, Log, Sound;
 };
 
@@ -139,7 +139,7 @@ TEST_F(CommandPlayerTest, FindsTheSoundCommandOnlyInTheListedFolders) {
 }
 
 TEST(Joystick, ReadsTheLastAxisValuesAndIgnoresButtons) {
-    korvex::testing::TempFolder folder;
+    korvex::test::TempFolder folder;
     const std::string dev = (folder.Path() / "js0").string();
     {
         std::ofstream out(dev, std::ios::binary);

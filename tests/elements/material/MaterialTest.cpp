@@ -2,6 +2,7 @@
 
 #include "MaterialFixture.h"
 
+#include "core/MakroException.h"
 #include "drives/AntrChange.h"
 #include "support/Wait.h"
 

@@ -86,9 +86,9 @@ TEST_F(ServoBeltRun, BeltReachesEachTargetThatOb1Writes) {
     auto* servo = dynamic_cast<TAntrServoLin*>(made.get());
     ASSERT_NE(servo, nullptr);
     belt->SetRunAntrieb1(std::unique_ptr<TModul>(made.release()));
-    Bind(servo->IntfSollPos, "AW 2");  // 1 mm per digit
-    Bind(servo->IntfIstPos, "EW 4");
-    Bind(servo->IntfPosOk, "E 6.0");
+    korvex::test::Bind(servo->IntfSollPos, "AW 2");  // 1 mm per digit
+    korvex::test::Bind(servo->IntfIstPos, "EW 4");
+    korvex::test::Bind(servo->IntfPosOk, "E 6.0");
     Sim->PrepareStartSimulation();  // the elements' start; the test steps the scans
 
     // vmax 0.2 m/s, a 0.1 m/s²: 500 mm take 2 s up, 0.5 s at full speed and 2 s down; 300 mm
@@ -108,7 +108,7 @@ TEST_F(ServoBeltRun, BeltReachesEachTargetThatOb1Writes) {
         EXPECT_EQ(SimGlobals().VirtualTime() - vt0, n * 100) << "virtual ms";
         EXPECT_EQ(InputWord(4), leg.target_mm) << "the actual position back to the PLC";
         Scan();
-        EXPECT_TRUE(InputBit(6, 0)) << leg.target_mm << " mm reached";
+        EXPECT_TRUE(korvex::test::ImageBit(EAdr, 6, 0)) << leg.target_mm << " mm reached";
         const uint8_t* aw2 = ImageByte(AAdr, 2, 1);
         EXPECT_EQ((aw2[0] << 8) | ImageByte(AAdr, 3, 1)[0], leg.target_mm) << "written by OB 1";
     }

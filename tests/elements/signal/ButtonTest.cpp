@@ -21,7 +21,7 @@ protected:
         Bind(t->IntfBit(), operand);
         return t;
     }
-    static bool Input(uint32_t bit = 0) { return Bit(EAdr, 0, static_cast<int>(bit)); }
+    static bool Input(uint32_t bit = 0) { return ImageBit(EAdr, 0, static_cast<int>(bit)); }
 };
 
 struct TPressCase {
@@ -37,7 +37,7 @@ class PressRelease : public ButtonTest, public ::testing::WithParamInterface<TPr
 TEST_P(PressRelease, TheRequestsReachThePlcInTn2b) {
     const TPressCase c = GetParam();
     auto* t = Button(c.typ);
-    SetBit(EAdr, 0, 0, c.before);
+    SetImageBit(EAdr, 0, 0, c.before);
     bool before = c.before;
     for (int i = 0; i < 3; ++i) {
         if (c.clicks[i]) {
@@ -131,14 +131,14 @@ TEST_F(ButtonTest, StatesAfterLoadingAndAtTheStart) {
     auto* sw = Button<TElSchalter>(stSchalter, "Schalter", "E 0.0");
     auto* nc = Button<TElOeffner>(stOeffner, "Oeffner", "E 0.1");
     auto* no = Button<TElSchliesser>(stSchliesser, "Schliesser", "E 0.2");
-    SetBit(EAdr, 0, 0, true);  // the switch is on when the plant is saved
-    SetBit(EAdr, 0, 2, true);
+    SetImageBit(EAdr, 0, 0, true);  // the switch is on when the plant is saved
+    SetImageBit(EAdr, 0, 2, true);
     (void)sw, (void)nc, (void)no;
     ReloadPlant();
     EXPECT_TRUE(Input(0)) << "a switch stored while on is on again";
     EXPECT_TRUE(Input(1)) << "a normally closed button rests TRUE";
     EXPECT_TRUE(Input(2)) << "a push button stored pressed, until the start releases it";
-    SetBit(EAdr, 0, 1, false);
+    SetImageBit(EAdr, 0, 1, false);
     for (TEl* el : Loaded) el->EdiOnStart();
     EXPECT_TRUE(Input(0)) << "a switch keeps its value at the start";
     EXPECT_TRUE(Input(1));
@@ -208,7 +208,7 @@ TEST_F(StepSwitchTest, StartMakesExactlyOnePositionActive) {
         korvex::ClearPlant();
         Origin = NewElUrsprung();
         MakeGroup(svInstantan);
-        for (int i = 0; i < 3; ++i) SetBit(EAdr, 0, i, c.before[i] == 'T');
+        for (int i = 0; i < 3; ++i) SetImageBit(EAdr, 0, i, c.before[i] == 'T');
         for (auto* m : Members) m->EdiOnStart();
         EXPECT_EQ(Bits(), c.after) << c.before;
     }
@@ -216,7 +216,7 @@ TEST_F(StepSwitchTest, StartMakesExactlyOnePositionActive) {
 
 TEST_F(StepSwitchTest, ClickSwitchesTheGroupInTheClickedElementsTick) {
     MakeGroup(svInstantan);
-    SetBit(EAdr, 0, 0, true);
+    SetImageBit(EAdr, 0, 0, true);
     Members[1]->Klicked();
     EXPECT_EQ(Bits(), "TFF") << "the click alone writes nothing";
     Members[1]->Tic2b();
@@ -236,7 +236,7 @@ TEST_F(StepSwitchTest, DelayedBehavioursFollowInTn6) {
         korvex::ClearPlant();
         Origin = NewElUrsprung();
         MakeGroup(c.v);
-        for (int i = 0; i < 3; ++i) SetBit(EAdr, 0, i, i == 0);
+        for (int i = 0; i < 3; ++i) SetImageBit(EAdr, 0, i, i == 0);
         for (auto* m : Members) {
             m->NextTic6 = Input(static_cast<uint32_t>(m == Root ? 0 : m == Members[1] ? 1 : 2));
             m->OverNextTic6 = m->NextTic6;
@@ -261,7 +261,7 @@ TEST_F(StepSwitchTest, TheWalkStopsAtTheFirstBrotherThatIsNoStepSwitch) {
     Bind(other->IntfBit(), "E 0.3");
     Members[2]->UnlinkFromVater();
     Root->NewSohn(Members[2]);  // sons: S1, button, S2
-    SetBit(EAdr, 0, 2, true);
+    SetImageBit(EAdr, 0, 2, true);
     Click(0);
     EXPECT_EQ(Bits(), "TFT") << "S2 lies behind the button and is not part of the group";
 }

@@ -18,7 +18,7 @@ protected:
         Bind(l->IntfBit(), "A 0.0");
         return l;
     }
-    static void Output(bool v) { SetBit(AAdr, 0, 0, v); }
+    static void Output(bool v) { SetImageBit(AAdr, 0, 0, v); }
 };
 
 TEST_F(LedTest, LitFollowsTheOutputThroughTheSignalsInversion) {

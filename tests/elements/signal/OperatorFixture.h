@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "SensorFixture.h"
+#include "core/MakroException.h"
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/platform/Joystick.h"
@@ -21,6 +22,11 @@
 #include "plant/AltZuNeu.h"
 
 namespace operator_test {
+
+using korvex::test::Bind;
+using korvex::test::ImageBit;
+using korvex::test::ImageWord;
+using korvex::test::SetImageBit;
 
 // Real time for main-thread timers, advanced by the test; due ticks run in time order.
 class TFakeClock {
@@ -136,25 +142,20 @@ public:
 
 class OperatorTest : public sensor_test::SensorTest {
 protected:
+    // The shared reset comes first (it stops the plant and drops the message service).
     void SetUp() override {
+        SensorTest::SetUp();
         korvex::platform::SetMainThreadTimerMaker(
             [this](uint32_t interval, std::function<void()> onTick) { return Clock.Make(interval, std::move(onTick)); });
         korvex::platform::SetMediaPlayerMaker([log = Players] { return std::make_unique<TFakePlayer>(log); });
         SetMessageService(&Boxes);
-        ClearAndCloseMeldungen();
         SimGlobals().PutStatus(TSimulationStatus::Run);  // user actions count while the plant runs
-        SensorTest::SetUp();
     }
     void TearDown() override {
-        SensorTest::TearDown();
-        SimGlobals().PutStatus(Stop);
-        SimGlobals().PutRVRatio(1.0f);
-        SimGlobals().FStopRequest = false;
         SetMessageService(nullptr);
-        korvex::ResetMessageBoxState();
-        ClearAndCloseMeldungen();
         korvex::platform::SetMediaPlayerMaker({});
         korvex::platform::SetMainThreadTimerMaker({});
+        SensorTest::TearDown();
     }
 
     // Stores the plant, empties it and reads it back as `version`, as the loader does:

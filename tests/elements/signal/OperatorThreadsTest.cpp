@@ -74,17 +74,17 @@ TEST_F(OperatorThreadsTest, ClicksSlidesAndStepsReachThePlcInTheScan) {
     ASSERT_TRUE(FewScans());
     Sim->StopSimulation();
     EXPECT_EQ(counter->FSlopeCountValue.load(), 3);
-    EXPECT_FALSE(Bit(EAdr, 0, 0));
-    EXPECT_EQ(Word(EAdr, 2), 42);
-    EXPECT_FALSE(Bit(EAdr, 4, 0));
-    EXPECT_TRUE(Bit(EAdr, 4, 1));
+    EXPECT_FALSE(ImageBit(EAdr, 0, 0));
+    EXPECT_EQ(ImageWord(EAdr, 2), 42);
+    EXPECT_FALSE(ImageBit(EAdr, 4, 0));
+    EXPECT_TRUE(ImageBit(EAdr, 4, 1));
 }
 
 TEST_F(OperatorThreadsTest, BlinkerTimerEnabledByTheScanTicksInTheMainThread) {
     korvex::platform::SetMainThreadTimerMaker({});  // the real timer
     auto* b = Make<TElBlinker>("B");
     Bind(b->IntfBit(), "M 0.0");  // an output the PLC sets: here a flag set before the start
-    SetBit(MAdr, 0, 0, true);
+    SetImageBit(MAdr, 0, 0, true);
     ASSERT_TRUE(Sim->StartSimulation());
     ASSERT_TRUE(Until([&] { return b->TimerEnabled(); }));
     EXPECT_TRUE(b->GetState());

@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "SensorFixture.h"
+#include "core/Location.h"
+#include "core/MakroException.h"
 #include "core/Meldungen.h"
 #include "elements/signal/ElDataChip.h"
 #include "elements/signal/ElDynPeek.h"
@@ -96,6 +98,45 @@ TEST_F(ReaderTest, InsensitiveProductsAreNeitherReadNorWritten) {
     bc->Tic6();
     EXPECT_FALSE(bc->IstBedeckt);
     EXPECT_EQ(ImageWord(EAdr, 10), 0);
+}
+
+// A mark that cannot take the turned test (its class has none) makes the reader's tests
+// fail. Each failure is reported at the reader, the same text once, and the scan goes on:
+// the reader ends its step, and after a failing list the next one (the cams) is searched.
+TEST_F(ReaderTest, FailingCoverTestsAreReportedAndTheSearchGoesOn) {
+    ClearAndCloseMeldungen();
+    auto* bc = Reader(btRead, "EW 10");
+    auto* mark = Make<TElLichtS>("Mark");
+    auto* cam = Make<TElLichtS>("Cam");
+    for (TEl* el : {static_cast<TEl*>(mark), static_cast<TEl*>(cam)}) {
+        el->FAbsPos = {0, 0, 0};
+        el->FSize = {10000, 10000, 10000};
+    }
+    korvex::SensorLists().MarkListe.Add(mark);
+    korvex::SensorLists().NasenListe.Add(cam);
+    bc->Tic6();
+    ASSERT_EQ(bc->BedecktVonFunc(), mark);
+    ASSERT_TRUE(MeldungenSnapshot().empty());
+
+    auto expectReported = [bc](const char* step) {
+        const auto list = MeldungenSnapshot();
+        ASSERT_EQ(list.size(), 1u) << step;
+        EXPECT_EQ(list[0].Text, "BC: #140826_0816 TEl.InsideTurned") << step;
+        ASSERT_NE(list[0].Location, nullptr) << step;
+        EXPECT_EQ(list[0].Location->GetModul(), bc) << step;
+        ClearAndCloseMeldungen();
+    };
+    mark->FRunTurnable = true;
+    NextScan();
+    EXPECT_NO_THROW(bc->Tic6());
+    EXPECT_EQ(bc->BedecktVonFunc(), nullptr);
+    EXPECT_FALSE(bc->IstBedeckt);
+    expectReported("the test of the last cover fails");
+    NextScan();
+    EXPECT_NO_THROW(bc->Tic6());
+    EXPECT_EQ(bc->BedecktVonFunc(), cam);
+    EXPECT_TRUE(bc->IstBedeckt);
+    expectReported("the search of the mark list fails");
 }
 
 TEST_F(ReaderTest, BarCodeRoundTripAndTypeFromOldFiles) {

@@ -29,7 +29,7 @@ protected:
         return back;
     }
     void Scan(TElSound* s, bool bit, int32_t vt = 0) {
-        SetBit(AAdr, 0, 0, bit);
+        SetImageBit(AAdr, 0, 0, bit);
         SimGlobals().FVirtualTime = vt;
         s->Tic3();
     }

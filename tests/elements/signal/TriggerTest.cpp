@@ -32,7 +32,7 @@ TEST_F(TriggerTest, CounterCountsRisingEdgesOfItsBit) {
     auto* c = Make<TElCounter>("Z");
     Bind(c->IntfTriggerValue(), "A 0.0");
     for (bool b : {false, true, true, false, true}) {
-        SetBit(AAdr, 0, 0, b);
+        SetImageBit(AAdr, 0, 0, b);
         c->Tic6();
     }
     EXPECT_EQ(c->FSlopeCountValue, 2);
@@ -65,7 +65,7 @@ TEST_P(RatioTriggers, SetTheRatioOnTheirEdges) {
     const TRatioCase& c = GetParam();
     auto* tr = Trigger(c.type, c.f);
     for (std::size_t i = 0; i < c.bits.size(); ++i) {
-        SetBit(AAdr, 0, 0, c.bits[i]);
+        SetImageBit(AAdr, 0, 0, c.bits[i]);
         tr->Tic6f();
         EXPECT_FLOAT_EQ(Ratio(), c.ratios[i]) << c.what << ", scan " << i;
     }
@@ -82,12 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TriggerTest, WhileTriggerKeepsARatioTheUserChangedMeanwhile) {
     auto* tr = Trigger(ttSteady1, 0.04);
-    SetBit(AAdr, 0, 0, true);
+    SetImageBit(AAdr, 0, 0, true);
     tr->Tic6f();
     ASSERT_FLOAT_EQ(Ratio(), 0.04f);
     SimGlobals().PutRVRatio(2);
     tr->Tic6f();
-    SetBit(AAdr, 0, 0, false);
+    SetImageBit(AAdr, 0, 0, false);
     tr->Tic6f();
     EXPECT_FLOAT_EQ(Ratio(), 2);
 }
@@ -95,10 +95,10 @@ TEST_F(TriggerTest, WhileTriggerKeepsARatioTheUserChangedMeanwhile) {
 TEST_F(TriggerTest, StopFactorStopsThePlantAtTheEndOfTheScan) {
     TSimulation sim;
     auto* tr = Trigger(ttFalling, 0);
-    SetBit(AAdr, 0, 0, true);
+    SetImageBit(AAdr, 0, 0, true);
     SimGlobals().PutStatus(TSimulationStatus::Run);
     sim.DoEinSimuScan();
-    SetBit(AAdr, 0, 0, false);
+    SetImageBit(AAdr, 0, 0, false);
     tr->Tic6f();
     EXPECT_EQ(SimGlobals().Status(), TSimulationStatus::Run) << "the scan goes on";
     sim.DoEinSimuScan();
@@ -172,7 +172,7 @@ protected:
 
 TEST_F(HoldTest, EveryScanWithTheBitWaitsForContinueAndAStopEndsTheHold) {
     Trigger(ttSteady1, -1);
-    SetBit(AAdr, 0, 0, true);
+    SetImageBit(AAdr, 0, 0, true);
     ASSERT_TRUE(Sim->StartSimulation());
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(ContinueOneScan()) << "continue " << i;
     // Held again in the next scan: a stop must not wait for a Continue that never comes.

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "core/MakroException.h"
+#include "core/BoundedReaderErrors.h"
+#include "core/Location.h"
 #include "plc/blocks/S7Bau.h"
 #include "support/TempFolder.h"
 

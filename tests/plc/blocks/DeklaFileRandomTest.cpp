@@ -4,6 +4,7 @@
 #include "BlocksTestSupport.h"
 
 #include "core/BoundedReader.h"
+#include "core/MakroException.h"
 
 #include <random>
 #include <span>

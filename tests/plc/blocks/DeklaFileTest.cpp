@@ -3,6 +3,7 @@
 
 #include "BlocksTestSupport.h"
 
+#include "core/BoundedReaderErrors.h"
 #include "core/FileStrings.h"
 #include "plc/blocks/S7DLFile.h"
 

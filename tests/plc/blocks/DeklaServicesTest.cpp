@@ -3,6 +3,7 @@
 
 #include "BlocksTestSupport.h"
 
+#include "core/Location.h"
 #include "plc/blocks/S7DLCompare.h"
 #include "plc/blocks/DataBlockErrors.h"
 #include "plc/blocks/S7DLServices.h"

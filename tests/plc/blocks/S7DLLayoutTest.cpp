@@ -3,6 +3,8 @@
 #include "BlocksTestSupport.h"
 #include "support/BlockState.h"
 
+#include "core/MakroException.h"
+
 #include <functional>
 
 using namespace korvex::test;

@@ -4,6 +4,7 @@
 #include "BlocksTestSupport.h"
 
 #include "core/FileStrings.h"
+#include "core/MakroException.h"
 #include "plc/blocks/BlockNeighbours.h"
 #include "plc/blocks/S7DLFile.h"
 

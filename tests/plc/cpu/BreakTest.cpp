@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/BoundedReader.h"
+#include "core/BoundedReaderErrors.h"
 #include "core/ByteWriter.h"
 #include "support/Wait.h"
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/ErrorNumbers.h"
+#include "core/Location.h"
 #include "plc/cpu/CpuWatchDog.h"
 #include "plc/cpu/S7ProcsBit.h"
 #include "plc/cpu/S7ProcsAccu.h"

@@ -1,4 +1,5 @@
 #include "core/BoundedReader.h"
+#include "core/BoundedReaderErrors.h"
 #include "core/ByteWriter.h"
 #include "core/MakroException.h"
 #include "plc/types/ParaTyp.h"

@@ -1,5 +1,6 @@
 #include "plc/cpu/compiler/CompileManager.h"
 
+#include "core/MakroException.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "plc/cpu/compiler/S7CompileQueue.h"

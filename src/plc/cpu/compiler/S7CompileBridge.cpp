@@ -1,5 +1,6 @@
 #include "plc/cpu/compiler/S7CompileBridge.h"
 
+#include "core/Location.h"
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "plc/blocks/S7Netz.h"

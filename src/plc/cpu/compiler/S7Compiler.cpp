@@ -1,6 +1,7 @@
 #include "plc/cpu/compiler/S7Compiler.h"
 
 #include "core/AsciiText.h"
+#include "core/Location.h"
 #include "plc/cpu/compiler/CompileManager.h"
 
 #include "core/ErrorNumbers.h"

@@ -4,6 +4,7 @@
 #include "ProjectFolderFixture.h"
 #include "StmtLines.h"
 
+#include "core/Location.h"
 #include "core/Meldungen.h"
 #include "plc/cpu/S7CpuU.h"
 #include "plc/cpu/compiler/S7CompileSimNw.h"

@@ -1,0 +1,10 @@
+#pragma once
+// The error of the text helpers (TextUtils.h).
+
+#include "core/MakroException.h"
+
+// Raised by HeadPunktTail for a dotted name with a misplaced quote or dot.
+class EHeadPunktTail : public EMakroException {
+public:
+    using EMakroException::EMakroException;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// The errors of the object stream (ZStream.h).
+
+#include <cstdint>
+#include <string>
+
+#include "core/MakroException.h"
+
+// The stream's input/output error: a file that cannot be opened, read or written, or a
+// stream aborted by its reader.
+class EInOutError : public EMakroException {
+public:
+    using EMakroException::EMakroException;
+};
+
+// The stream's bytes cannot be right: it ends early, or holds a length, count or index
+// that does not fit. The text begins with "Datei ist beschädigt".
+class EStreamCorrupt : public EInOutError {
+public:
+    using EInOutError::EInOutError;
+};
+
+// A plant file older than the oldest or newer than the current file version.
+class EStreamFileVersion : public EMakroException {
+public:
+    EStreamFileVersion(const std::string& msg, int32_t version, bool tooNew)
+        : EMakroException(msg), FVersion(version), FTooNew(tooNew) {}
+    int32_t Version() const noexcept { return FVersion; }
+    bool TooNew() const noexcept { return FTooNew; }
+
+private:
+    int32_t FVersion;
+    bool FTooNew;
+};
