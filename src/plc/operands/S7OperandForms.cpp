@@ -6,7 +6,7 @@
 #include "plc/blocks/BlockNeighbours.h"
 #include "plc/blocks/BlockText.h"
 #include "plc/blocks/S7DeklaB.h"
-#include "plc/cpu/compiler/OperandReaderState.h"
+#include "plc/operands/OperandReaderState.h"
 #include "plc/types/ConstScan.h"
 #include "plc/types/DataTypes.h"
 #include "plc/types/OperandScanner.h"
@@ -17,7 +17,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace korvex::compiler {
+namespace korvex::operands {
 
 namespace {
 
@@ -532,4 +532,4 @@ bool TOperandRead::LRealConst() {
     return true;
 }
 
-}  // namespace korvex::compiler
+}  // namespace korvex::operands
