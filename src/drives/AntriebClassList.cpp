@@ -8,6 +8,7 @@
 #include "drives/AntrBase.h"
 #include "drives/AntrSpeedBit.h"
 #include "plant/ElGetrieben.h"
+#include "signals/IntfInfo.h"
 
 TAntriebClassList& TAntriebClassList::Instance() {
     static TAntriebClassList list;
@@ -62,6 +63,10 @@ std::unique_ptr<TAntr> CreateAntrieb(std::string_view streamName, TEl* owner, TA
 }
 
 void RegisterDriveClasses() {
+    RegisterSignals();
+    static bool done = false;
+    if (done) return;
+    done = true;
     TAntriebClassList& list = TAntriebClassList::Instance();
     list.RegisterDriveClass<TAntrSpeedBit2>("TAntrSpeedBit2", {"TElFastSlowMotor"});
     list.RegisterDriveClass<TAntrSpeedBit>("TAntrSpeedBit", {"TElBitMotor"});

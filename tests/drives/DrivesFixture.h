@@ -1,6 +1,6 @@
 #pragma once
-// A plant for drive and element tests: the core, plant, signal and drive classes
-// registered once, a message service that records every box, a fresh origin and process
+// A plant for drive and element tests: the drive classes registered (with everything
+// below them), a message service that records every box, a fresh origin and process
 // image per test, and helpers that bind a signal to an operand and set PLC bits.
 
 #include <gtest/gtest.h>
@@ -55,20 +55,10 @@ public:
     std::vector<std::string> Texts;
 };
 
-inline void RegisterOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    korvex::RegisterCoreStreamClasses();
-    korvex::RegisterPlantClasses();
-    korvex::RegisterSignals();
-    korvex::RegisterDriveClasses();
-}
-
 class DriveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterOnce();
+        korvex::RegisterDriveClasses();
         korvex::UnDoEnabled = true;
         Schnittstelle().ResetMem(0);
         AdrTable().DeleteAll();

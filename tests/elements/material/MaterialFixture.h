@@ -20,11 +20,7 @@ class MaterialTest : public drives_test::DriveTest {
 protected:
     void SetUp() override {
         DriveTest::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            korvex::RegisterMaterialClasses();
-        }
+        korvex::RegisterMaterialClasses();
         auto& q = korvex::platform::MainFormQueue();
         q.Reopen();
         q.SetHandler([](const korvex::platform::MainFormMessage&) -> int64_t { return 0; });

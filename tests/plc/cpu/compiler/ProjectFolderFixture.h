@@ -45,7 +45,7 @@ protected:
         std::filesystem::remove_all(FDir);
         std::filesystem::create_directories(FDir);
         std::filesystem::current_path(FDir);
-        (void)CompileManager();
+        korvex::compiler::RegisterCompiler();
         CodeBausteinList().ClearUpCodeBausteinList();
         SetMessageService(&boxes);
     }
