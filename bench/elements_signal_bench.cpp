@@ -21,16 +21,6 @@
 
 namespace {
 
-void Register() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    korvex::RegisterCoreStreamClasses();
-    korvex::RegisterPlantClasses();
-    korvex::RegisterSignals();
-    korvex::RegisterSignalElements();
-}
-
 struct TField {
     std::vector<TElLichtS*> Barriers;
     std::vector<TElLichtGitter*> Grids;
@@ -65,7 +55,7 @@ TField BuildField(int sensors, int products) {
 }
 
 void BM_SensorScan(benchmark::State& state) {
-    Register();
+    korvex::RegisterSignalElements();
     const bool useIndex = state.range(1) != 0;
     TField f = BuildField(100, static_cast<int>(state.range(0)));
     korvex::SensorIndex().UseIndex = useIndex;

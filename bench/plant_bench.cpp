@@ -20,14 +20,6 @@
 
 namespace {
 
-void Register() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    korvex::RegisterCoreStreamClasses();
-    korvex::RegisterPlantClasses();
-}
-
 // A tree of `n` static elements: groups of ten sons below group elements below the origin.
 TElStatik* BuildPlant(int n) {
     NewElUrsprung();
@@ -44,7 +36,7 @@ TElStatik* BuildPlant(int n) {
 }
 
 void BM_BuildTree(benchmark::State& state) {
-    Register();
+    korvex::RegisterPlantClasses();
     for (auto _ : state) {
         BuildPlant(static_cast<int>(state.range(0)));
         benchmark::DoNotOptimize(PlantLists().StatikListe.Count());
@@ -55,7 +47,7 @@ void BM_BuildTree(benchmark::State& state) {
 BENCHMARK(BM_BuildTree)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 
 void BM_StoreAndLoad(benchmark::State& state) {
-    Register();
+    korvex::RegisterPlantClasses();
     BuildPlant(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         TZStream out;
@@ -75,7 +67,7 @@ BENCHMARK(BM_StoreAndLoad)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
 
 // Deletes a tenth of the plant (whole groups) with one undo step and undoes it.
 void BM_DeleteAndUndo(benchmark::State& state) {
-    Register();
+    korvex::RegisterPlantClasses();
     const int n = static_cast<int>(state.range(0));
     BuildPlant(n);
     TElemList roots;
@@ -141,7 +133,7 @@ void BuildScanPlant(int plates, int products) {
 }
 
 void ScanPlant(benchmark::State& state, bool useIndex) {
-    Register();
+    korvex::RegisterPlantClasses();
     const int plates = static_cast<int>(state.range(0));
     const int products = static_cast<int>(state.range(1));
     BuildScanPlant(plates, products);

@@ -19,22 +19,40 @@ if(KORVEX_SANITIZE)
   target_link_options(korvex_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# korvex_library(<name> [DEPS targets...])
+# The sanitized optimised build (ci) compiles at -O1: at -O2 the instrumented test tables take
+# close to a minute per file, at -O1 seconds, and the sanitizers find the same faults.
+if(KORVEX_SANITIZE)
+  string(REGEX REPLACE "(^| )-O[0-9s]( |$)" "\\1-O1\\2" CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+  string(REGEX REPLACE "(^| )-O[0-9s]( |$)" "\\1-O1\\2" CMAKE_C_FLAGS_RELWITHDEBINFO "${CMAKE_C_FLAGS_RELWITHDEBINFO}")
+endif()
+
+# korvex_library(<name> [PUBLIC_DEPS targets...] [PRIVATE_DEPS targets...]
+#                [MUST_NOT_LINK targets...])
 # Builds every .cpp of the calling folder (not of its subfolders) into korvex_<name>.
+# PUBLIC_DEPS are the targets whose headers this library's headers include; everything else
+# the sources use is PRIVATE (still linked into the programs, but not a usage requirement).
+# MUST_NOT_LINK names targets that the library may not reach, directly or through another
+# (checked by korvex_check_links).
 function(korvex_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PUBLIC_DEPS;PRIVATE_DEPS;MUST_NOT_LINK" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "korvex_library(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS} "
+        "(dependencies go in PUBLIC_DEPS when this library's headers include theirs, else PRIVATE_DEPS)")
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(korvex_${name} STATIC ${sources})
-  target_link_libraries(korvex_${name} PUBLIC korvex_options ${ARG_DEPS})
+  target_link_libraries(korvex_${name} PUBLIC korvex_options ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  set_target_properties(korvex_${name} PROPERTIES KORVEX_MUST_NOT_LINK "${ARG_MUST_NOT_LINK}")
 endfunction()
 
-# korvex_tests(<name> DEPS targets...)
+# korvex_tests(<name> DEPS targets... [MUST_NOT_LINK targets...])
 # One GoogleTest program from every .cpp of the calling folder, registered with CTest.
 function(korvex_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;MUST_NOT_LINK" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(korvex_${name}_tests ${sources})
   target_link_libraries(korvex_${name}_tests PRIVATE korvex_options korvex_test_support ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set_target_properties(korvex_${name}_tests PROPERTIES KORVEX_MUST_NOT_LINK "${ARG_MUST_NOT_LINK}")
   # Tables of test cases (aggregates of strings and vectors) make g++ 12 at -O3 report
   # libstdc++ internals as maybe-uninitialized or overflowing; the libraries keep both warnings.
   target_compile_options(korvex_${name}_tests PRIVATE -Wno-maybe-uninitialized -Wno-stringop-overflow)
@@ -45,4 +63,79 @@ function(korvex_tests name)
       DISCOVERY_TIMEOUT 60
       NO_PRETTY_VALUES
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVEX_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config")
+endfunction()
+
+# Two rules on the link graph, checked once after every target is defined:
+# - model code (everything outside ui/ and net/ folders, src/app and src/companions) never
+#   links Qt, not even through another target;
+# - no target reaches a target it names in MUST_NOT_LINK.
+function(korvex_check_links)
+  set(dirs ${PROJECT_SOURCE_DIR})
+  set(targets "")
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(sub DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    get_property(own DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    list(APPEND dirs ${sub})
+    list(APPEND targets ${own})
+  endwhile()
+  set_property(GLOBAL PROPERTY _KORVEX_VISITED "")  # a target without Qt stays without it
+  foreach(target IN LISTS targets)
+    get_target_property(dir ${target} SOURCE_DIR)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${dir})
+    if("/${rel}/" MATCHES "/(ui|net)/" OR "${rel}/" MATCHES "^src/(app|companions)/")
+      continue()
+    endif()
+    _korvex_find_link(${target} "^Qt[0-9]*::|(^|/)(lib)?Qt[0-9]+[A-Za-z]" "${target}" chain)
+    if(chain)
+      # The chain is indented so that CMake prints it on one line.
+      message(FATAL_ERROR "Model target ${target} (${rel}) links Qt:\n  ${chain}\n"
+          "Qt belongs in ui/ and net/ folders, src/app and src/companions only.")
+    endif()
+  endforeach()
+  foreach(target IN LISTS targets)
+    get_target_property(forbidden ${target} KORVEX_MUST_NOT_LINK)
+    foreach(other IN LISTS forbidden)
+      set_property(GLOBAL PROPERTY _KORVEX_VISITED "")
+      _korvex_find_link(${target} "^${other}$" "${target}" chain)
+      if(chain)
+        message(FATAL_ERROR "Target ${target} must not link ${other}:\n  ${chain}\n")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# Depth-first over the link libraries of `target`; sets `out` to the first chain that ends at
+# a library whose name matches `pattern` ("a -> b -> Qt6::Core"), or to "" when there is none.
+function(_korvex_find_link target pattern path out)
+  set(${out} "" PARENT_SCOPE)
+  get_property(visited GLOBAL PROPERTY _KORVEX_VISITED)
+  if(target IN_LIST visited)
+    return()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY _KORVEX_VISITED ${target})
+  set(links "")
+  foreach(prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(more ${target} ${prop})
+    if(more)
+      list(APPEND links ${more})
+    endif()
+  endforeach()
+  foreach(link IN LISTS links)
+    # $<LINK_ONLY:x> (a PRIVATE dependency of a static library) and $<$<cond>:x>: the
+    # library they name.
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+    string(REGEX REPLACE "^\\$<\\$<[^>]*>:(.*)>$" "\\1" link "${link}")
+    if(link MATCHES "${pattern}")
+      set(${out} "${path} -> ${link}" PARENT_SCOPE)
+      return()
+    endif()
+    if(TARGET ${link})
+      _korvex_find_link(${link} "${pattern}" "${path} -> ${link}" found)
+      if(found)
+        set(${out} "${found}" PARENT_SCOPE)
+        return()
+      endif()
+    endif()
+  endforeach()
 endfunction()

@@ -12,15 +12,10 @@
 #include "core/Units.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
-#include "plc/blocks/DbSysFuncHost.h"
 #include "plc/blocks/S7Bau.h"
-#include "plc/cpu/CpuHost.h"
-#include "plc/cpu/S7CpuErrors.h"
-#include "plc/cpu/S7CpuU.h"
 #include "plc/cpu/compiler/CompileManager.h"
-#include "signals/CpuImage.h"
+#include "shell/StartUp.h"
 #include "signals/Schnittstelle.h"
-#include "signals/SimChannels.h"
 
 namespace korvex::app {
 
@@ -29,28 +24,6 @@ namespace {
 std::atomic<bool> gInterrupted{false};
 
 extern "C" void OnSignal(int) { gInterrupted = true; }
-
-// The CPU sees the simulation's virtual time and halts the plant on a runtime error.
-class SimulationCpuHost : public cpu::TCpuHost {
-public:
-    explicit SimulationCpuHost(TSimulation& sim) : FSim(sim) {}
-    int32_t VirtualTimeMs() override { return SimGlobals().VirtualTime(); }
-    bool PlantRunning() override { return SimGlobals().Status() == TSimulationStatus::Run; }
-    void SchnellHalt() override { FSim.SchnellHalt(); }
-    void ErrorBox(const std::string& text, int32_t helpContext) override { ::ErrorBox(text, helpContext); }
-    void WarningBox(const std::string& text, int32_t helpContext) override { ::WarningBox(text, helpContext); }
-
-private:
-    TSimulation& FSim;
-};
-
-void RunOb(TOpt kind, uint16_t nr) {
-    try {
-        RunBlock(kind, nr);
-    } catch (const ES7CpuLmError& e) {
-        WriteLogLine(e.what());  // the CPU reported it and stopped
-    }
-}
 
 // Compiles OB 1 when the project has one; the other blocks follow as OB 1 calls them.
 bool CompileOb1() {
@@ -74,22 +47,14 @@ int RunHeadless(int32_t seconds) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    ConnectProcessImageToCpu();
-    blocks::InstallDbSysFuncHost();
-    (void)CompileManager();
     if (!CompileOb1()) return 1;
 
     TSimulation sim;  // becomes the project's simulation (Simulation())
-    SimulationCpuHost host(sim);
-    cpu::SetCpuHost(&host);
-    sim.Hooks.RunOB1 = [] { RunOb(OB_Opt, 1); };
-    sim.Hooks.RunOB100 = [] { RunOb(OB_Opt, 100); };
-    ConnectChannelsToSimulation(sim);
+    shell::TSimulationConnection connection(sim);
 
     auto& queue = platform::MainFormQueue();
     if (!sim.StartSimulation()) {
         queue.Drain();
-        cpu::SetCpuHost(nullptr);
         return 1;
     }
     std::printf("Simulation started (Ctrl-C stops it)\n");
@@ -109,7 +74,6 @@ int RunHeadless(int32_t seconds) {
     }
     sim.StopSimulation();
     queue.Drain();
-    cpu::SetCpuHost(nullptr);
     std::printf("Simulation stopped\n");
     return 0;
 }

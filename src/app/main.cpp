@@ -7,16 +7,11 @@
 #include <string>
 
 #include "app/HeadlessRun.h"
-#include "core/Atom.h"
 #include "core/MessageBoxes.h"
 #include "core/Projekt.h"
 #include "core/RunModes.h"
 #include "core/platform/MessageQueue.h"
-#include "elements/material/ElFBand.h"
-#include "elements/signal/SensorLists.h"
-#include "plant/ModulFactory.h"
-#include "signals/IntfInfo.h"
-#include "signals/Schnittstelle.h"
+#include "shell/StartUp.h"
 
 namespace {
 
@@ -50,15 +45,9 @@ CommandLine ReadCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    RegisterVclThread();
     TestMode = true;  // headless: message boxes are logged, questions take their default answer
     korvex::SetTestLogSink([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
-    korvex::RegisterCoreStreamClasses();
-    korvex::RegisterPlantClasses();
-    korvex::RegisterSignals();
-    korvex::RegisterMaterialClasses();
-    korvex::RegisterSignalElements();
-    korvex::ReadSharedMappingName();
+    korvex::shell::StartUpModel();
 
     CommandLine cl = ReadCommandLine(argc, argv);
     TProjekt projekt;

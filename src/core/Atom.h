@@ -102,6 +102,6 @@ private:
 };
 
 namespace korvex {
-// Registers the stream classes of the core library.
+// The register function of the core library (its stream classes). Repeating it does nothing.
 void RegisterCoreStreamClasses();
 }  // namespace korvex

@@ -15,6 +15,7 @@
 #include "drives/AntrSynchron.h"
 #include "drives/AntrTurnBit.h"
 #include "plant/ElGetrieben.h"
+#include "signals/IntfInfo.h"
 
 TAntriebClassList& TAntriebClassList::Instance() {
     static TAntriebClassList list;
@@ -69,6 +70,10 @@ std::unique_ptr<TAntr> CreateAntrieb(std::string_view streamName, TEl* owner, TA
 }
 
 void RegisterDriveClasses() {
+    RegisterSignals();
+    static bool done = false;
+    if (done) return;
+    done = true;
     // The order is the order of the drive chooser.
     TAntriebClassList& list = TAntriebClassList::Instance();
     list.RegisterDriveClass<TAntrSpeedBit2>("TAntrSpeedBit2", {"TElFastSlowMotor"});

@@ -50,8 +50,9 @@ namespace korvex {
 // values are taken over), or nil. Raises for an unknown class.
 std::unique_ptr<TAntr> CreateAntrieb(std::string_view streamName, TEl* owner, TAntr* old = nullptr);
 
-// The register function of the drives library: the drive classes, and the bit motor as
-// the default drive of driven elements.
+// The register function of the drives library: the signals library's registration, the
+// drive classes, and the bit motor as the default drive of driven elements. Repeating it
+// does nothing.
 void RegisterDriveClasses();
 
 }  // namespace korvex

@@ -1,5 +1,6 @@
 #include "plant/ModulFactory.h"
 
+#include "core/Atom.h"
 #include "core/MakroException.h"
 #include "core/ScopeGuard.h"
 #include "plant/ElAmorphAdr.h"
@@ -136,6 +137,10 @@ std::unique_ptr<TEl> CreateGroupDummy(const std::vector<TEl*>& selection) {
 }
 
 void RegisterPlantClasses() {
+    RegisterCoreStreamClasses();
+    static bool done = false;
+    if (done) return;
+    done = true;
     auto& reg = TModulTypeRegistry::Instance();
     reg.RegisterElementType<TElUrsprung>("TElUrsprung");
     reg.RegisterElementType<TElStatik>("TElStatik");

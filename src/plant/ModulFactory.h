@@ -100,7 +100,8 @@ std::vector<TEl*> ReadElementRecords(TZStream& s, const std::function<void(std::
 // class; nullptr otherwise. The caller owns it.
 std::unique_ptr<TEl> CreateGroupDummy(const std::vector<TEl*>& selection);
 
-// The register function of the plant library (stream names and types of its classes).
+// The register function of the plant library (stream names and types of its classes); it
+// registers the core classes first. Repeating it does nothing.
 void RegisterPlantClasses();
 
 }  // namespace korvex

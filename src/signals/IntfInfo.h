@@ -339,7 +339,8 @@ namespace korvex {
 void SetSimulationShuttingDown(bool on);
 bool SimulationShuttingDown();
 
-// Installs the signal maker of the plant model (once at program start; tests call it).
+// The register function of the signals library: the plant classes, then the signal maker of
+// the plant model. Repeating it does nothing (it reinstalls the same maker).
 void RegisterSignals();
 
 // Whether plants are saved with absolute operands (the editor option of the options dialog).

@@ -5,6 +5,7 @@
 
 #include "core/MakroException.h"
 #include "plant/Modul.h"
+#include "plant/ModulFactory.h"
 #include "signals/BitList.h"
 
 namespace {
@@ -17,6 +18,7 @@ void SetSimulationShuttingDown(bool on) { GShuttingDown = on; }
 bool SimulationShuttingDown() { return GShuttingDown; }
 
 void RegisterSignals() {
+    RegisterPlantClasses();
     SetIntfInfoMaker([](TModul& owner, TLanguageDependentName caption) -> std::unique_ptr<TIntfInfoBase> {
         return std::make_unique<TIntfInfo>(&owner, std::move(caption));
     });

@@ -1,6 +1,6 @@
 #include "signals/OperandReader.h"
 
-#include "plc/cpu/compiler/S7OperandReader.h"
+#include "plc/operands/S7OperandReader.h"
 #include "plc/types/OperandAdrsText.h"
 #include "signals/Schnittstelle.h"
 

@@ -22,16 +22,6 @@
 
 namespace drives_test {
 
-inline void RegisterOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    korvex::RegisterCoreStreamClasses();
-    korvex::RegisterPlantClasses();
-    korvex::RegisterSignals();
-    korvex::RegisterDriveClasses();
-}
-
 using DriveReset = korvex::test::ResetScope<&korvex::test::ResetCoreState, &korvex::test::ResetPlantState,
                                             &korvex::test::ResetSignalState>;
 
@@ -39,7 +29,7 @@ class DriveTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DriveReset::Reset();
-        RegisterOnce();
+        korvex::RegisterDriveClasses();
         Origin = NewElUrsprung();
     }
     void TearDown() override { DriveReset::Reset(); }

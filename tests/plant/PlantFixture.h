@@ -72,7 +72,6 @@ inline void RegisterTestClasses() {
     static bool done = false;
     if (done) return;
     done = true;
-    korvex::RegisterCoreStreamClasses();
     korvex::RegisterPlantClasses();
     TModulTypeRegistry::Instance().RegisterElementType<TTestProduct>("TTestProduct");
     TModulTypeRegistry::Instance().RegisterDriveType<TTestDrive>("TTestDrive");

@@ -89,6 +89,7 @@ protected:
 };
 
 namespace korvex {
-// The register function of the material-flow elements.
+// The register function of the material-flow elements; it registers the drives first.
+// Repeating it does nothing.
 void RegisterMaterialClasses();
 }  // namespace korvex

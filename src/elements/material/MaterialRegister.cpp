@@ -1,3 +1,4 @@
+#include "drives/AntriebClassList.h"
 #include "elements/material/ElFBand.h"
 #include "elements/material/ElGenerator.h"
 #include "elements/material/ElTerminator.h"
@@ -6,6 +7,9 @@
 namespace korvex {
 void RegisterMaterialClasses() {
     RegisterDriveClasses();
+    static bool done = false;
+    if (done) return;
+    done = true;
     TModulTypeRegistry& reg = TModulTypeRegistry::Instance();
     reg.RegisterElementType<TElFBand>("TElFBand");
     reg.RegisterElementType<TElGenerator>("TElGenerator");

@@ -15,10 +15,12 @@
 #include "elements/signal/ElTaster.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ModulFactory.h"
+#include "signals/IntfInfo.h"
 
 namespace korvex {
 
 void RegisterSignalElements() {
+    RegisterSignals();
     static bool done = false;
     if (done) return;
     done = true;

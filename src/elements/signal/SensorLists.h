@@ -102,7 +102,8 @@ TIntfInfo* SignalAt(const TModul& m, int32_t i);
 // signal the record is skipped.
 void ReadIntfInfoOld(TZStream& s, TIntfInfo* signal);
 
-// The registration of the signal element classes (stream names and element types).
+// The register function of the signal elements (stream names and element types); it
+// registers the signals library first. Repeating it does nothing.
 void RegisterSignalElements();
 
 }  // namespace korvex

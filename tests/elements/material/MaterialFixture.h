@@ -22,11 +22,7 @@ class MaterialTest : public drives_test::DriveTest {
 protected:
     void SetUp() override {
         DriveTest::SetUp();
-        static bool registered = false;
-        if (!registered) {
-            registered = true;
-            korvex::RegisterMaterialClasses();
-        }
+        korvex::RegisterMaterialClasses();
         MainForm.emplace();
         Sim = std::make_unique<TSimulation>();
         Sim->SleepFor = [](std::chrono::nanoseconds) {};

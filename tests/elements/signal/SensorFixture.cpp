@@ -7,9 +7,6 @@ namespace sensor_test {
 
 void SensorTest::RegisterOnce() {
     static const bool done = [] {
-        korvex::RegisterCoreStreamClasses();
-        korvex::RegisterPlantClasses();
-        korvex::RegisterSignals();
         korvex::RegisterSignalElements();
         RegisterZStreamClass<TOldBitWriter>("TOldBitWriter");
         RegisterZStreamClass<TOldBarCodeWriter>("TOldBarCodeWriter");

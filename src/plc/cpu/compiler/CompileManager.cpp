@@ -4,7 +4,8 @@
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "plc/cpu/compiler/S7CompileQueue.h"
-#include "plc/cpu/compiler/S7OperandReader.h"
+#include "plc/cpu/compiler/S7OperTextServices.h"
+#include "plc/operands/S7OperandReader.h"
 #include "plc/cpu/NrSym.h"
 #include "plc/cpu/S7MemU.h"
 #include "plc/types/BlockNames.h"
@@ -219,6 +220,11 @@ bool TCompileManager::WaitServicing(const std::function<bool()>& done, std::chro
         FChanged.wait_until(l, std::min(until, std::chrono::steady_clock::now() + std::chrono::milliseconds(2)),
                             [&] { return !FRequests.empty(); });
     }
+}
+
+void korvex::compiler::RegisterCompiler() {
+    (void)CompileManager();
+    RegisterDeklaValueAnyScanner();
 }
 
 TCompileManager& CompileManager() {

@@ -82,3 +82,10 @@ private:
 
 // The one compile manager (installs itself as the code blocks' compile service).
 TCompileManager& CompileManager();
+
+namespace korvex::compiler {
+// The register function of the compiler: the compile manager takes over the code blocks'
+// compile and operand services, and declaration values read ANY pointers. Repeating it
+// does nothing.
+void RegisterCompiler();
+}  // namespace korvex::compiler

@@ -26,7 +26,7 @@
 #include "plc/cpu/S7ProcsTimer.h"
 #include "plc/types/BlockNames.h"
 #include "plc/types/StlCommand.h"
-#include "plc/cpu/compiler/S7OperandReader.h"
+#include "plc/operands/S7OperandReader.h"
 
 #include <atomic>
 #include <map>

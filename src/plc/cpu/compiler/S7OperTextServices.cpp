@@ -8,7 +8,7 @@
 #include "plc/blocks/DeklaValueScan.h"
 #include "plc/blocks/S7DB.h"
 #include "plc/blocks/S7DLQueries.h"
-#include "plc/cpu/compiler/S7OperandReader.h"
+#include "plc/operands/S7OperandReader.h"
 
 
 namespace korvex::compiler {

@@ -7,7 +7,7 @@
 #include "plc/blocks/DeklaValueScan.h"
 #include "plc/blocks/S7DL.h"
 #include "plc/cpu/compiler/S7OperTextServices.h"
-#include "plc/cpu/compiler/S7OperandReader.h"
+#include "plc/operands/S7OperandReader.h"
 
 namespace {
 

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         CpuTest::SetUp();
         RegisterVclThread();
-        (void)CompileManager();
+        korvex::compiler::RegisterCompiler();
         korvex::test::ResetBlockState();
     }
     void TearDown() override {

@@ -7,7 +7,7 @@
 #include "core/TextUtils.h"
 #include "plc/blocks/BlockNeighbours.h"
 #include "plc/blocks/S7DeklaB.h"
-#include "plc/cpu/compiler/OperandReaderState.h"
+#include "plc/operands/OperandReaderState.h"
 #include "plc/types/ConstScan.h"
 #include "plc/types/DataTypes.h"
 #include "plc/types/OperandScanner.h"
@@ -18,7 +18,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace korvex::compiler {
+namespace korvex::operands {
 
 namespace {
 
@@ -525,4 +525,4 @@ bool TOperandRead::LRealConst() {
     return true;
 }
 
-}  // namespace korvex::compiler
+}  // namespace korvex::operands

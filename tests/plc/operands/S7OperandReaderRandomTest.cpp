@@ -1,9 +1,9 @@
 // Arbitrary operand texts: the reader answers true or false, never raises or reads outside
 // the text.
 
-#include "../../blocks/BlocksTestSupport.h"
+#include "../blocks/BlocksTestSupport.h"
 
-#include "plc/cpu/compiler/S7OperandReader.h"
+#include "plc/operands/S7OperandReader.h"
 
 #include <random>
 

@@ -1,14 +1,14 @@
 #pragma once
 // The state of one operand read, shared by the reader and its address and constant forms.
-// Internal to the compiler library.
+// Internal to the operand reader.
 
 #include "core/AsciiText.h"
-#include "plc/cpu/compiler/S7OperandReader.h"
+#include "plc/operands/S7OperandReader.h"
 
 #include <cstdint>
 #include <string_view>
 
-namespace korvex::compiler {
+namespace korvex::operands {
 
 struct TOperandRead {
     std::string_view Text;  // at most 255 characters
@@ -63,4 +63,4 @@ struct TOperandRead {
 bool IsDWordPointerKind(TOpt o) noexcept;
 bool IsWordPointerKind(TOpt o) noexcept;
 
-}  // namespace korvex::compiler
+}  // namespace korvex::operands

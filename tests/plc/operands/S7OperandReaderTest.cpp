@@ -1,12 +1,12 @@
 // The STL operand reader: every form of operand text into the fields of a line, and the
 // error numbers of texts that are no operand.
 
-#include "../../blocks/BlocksTestSupport.h"
+#include "../blocks/BlocksTestSupport.h"
 
 #include "core/MessageBoxes.h"
 #include "plc/blocks/BlockNeighbours.h"
 #include "plc/blocks/S7DeklaB.h"
-#include "plc/cpu/compiler/S7OperandReader.h"
+#include "plc/operands/S7OperandReader.h"
 #include "plc/types/DataTypes.h"
 #include "plc/types/LetterSet.h"
 #include "plc/types/PlcMessages.h"

@@ -4,16 +4,16 @@
 
 #include "MaterialFixture.h"
 
-#include <filesystem>
-#include <unistd.h>
+#include <optional>
 
 #include "drives/AntrServo.h"
 #include "plc/blocks/S7Bau.h"
-#include "plc/cpu/S7CpuErrors.h"
 #include "plc/cpu/S7CpuU.h"
-#include "plc/cpu/S7MemU.h"
 #include "plc/cpu/compiler/CompileManager.h"
-#include "signals/CpuImage.h"
+#include "shell/StartUp.h"
+#include "support/BlockState.h"
+#include "support/CpuState.h"
+#include "support/TempFolder.h"
 
 using material_test::MaterialTest;
 
@@ -23,22 +23,15 @@ class ServoBeltRun : public MaterialTest {
 protected:
     void SetUp() override {
         MaterialTest::SetUp();
-        FOld = std::filesystem::current_path();
-        FDir = std::filesystem::temp_directory_path() / ("korvex_servo_belt_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(FDir);
-        std::filesystem::create_directories(FDir);
-        std::filesystem::current_path(FDir);
-        korvex::ConnectProcessImageToCpu();
-        S7Mem().ClearUpMemManager();
-        ResetCpu();
-        (void)CompileManager();
-        CodeBausteinList().ClearUpCodeBausteinList();
+        korvex::shell::StartUpModel();
+        korvex::test::ResetCpuState();
+        korvex::test::ResetBlockState();
+        InFolder.emplace(Folder.Path());
     }
     void TearDown() override {
-        CodeBausteinList().ClearUpCodeBausteinList();
-        S7Mem().ClearUpMemManager();
-        std::filesystem::current_path(FOld);
-        std::filesystem::remove_all(FDir);
+        korvex::test::ResetBlockState();
+        korvex::test::ResetCpuState();
+        InFolder.reset();
         MaterialTest::TearDown();
     }
     // OB 1 of statement lines, saved to the project folder and compiled.
@@ -56,12 +49,9 @@ protected:
         CompileManager().CompileEinBau(*ob1, err);
         return err == 0;
     }
-    static int16_t InputWord(uint32_t byte) {
-        return static_cast<int16_t>((*ImageByte(EAdr, byte, 1) << 8) | *ImageByte(EAdr, byte + 1, 1));
-    }
+    static int16_t InputWord(uint32_t byte) { return korvex::test::ImageWord(EAdr, byte); }
     static void SetInputWord(uint32_t byte, int16_t v) {
-        *ImageByte(EAdr, byte, 1) = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
-        *ImageByte(EAdr, byte + 1, 1) = static_cast<uint8_t>(v & 0xFF);
+        korvex::test::SetImageWord(EAdr, byte, static_cast<uint16_t>(v));
     }
     // Scans until the belt stands on the target (bounded); the number of scans taken.
     int ScansToReach(TAntrServoLin& servo, double target, int bound) {
@@ -71,7 +61,8 @@ protected:
         }
         return -1;
     }
-    std::filesystem::path FOld, FDir;
+    korvex::test::TempFolder Folder;
+    std::optional<korvex::test::CurrentFolderScope> InFolder;
 };
 
 }  // namespace
@@ -79,7 +70,7 @@ protected:
 TEST_F(ServoBeltRun, BeltReachesEachTargetThatOb1Writes) {
     // OB 1 hands the operator's value on as the servo's target.
     ASSERT_TRUE(CompileOb1({{l__tok, "EW 0"}, {t__tok, "AW 2"}}));
-    Sim->Hooks.RunOB1 = [] { RunBlock(OB_Opt, 1); };
+    korvex::shell::TSimulationConnection cpu(*Sim);  // OB 1 runs in every scan
 
     auto* belt = Make<TElFBand>("Band", {0, 0, 0}, {2000000, 300000, 100000});
     std::unique_ptr<TAntr> made = korvex::CreateAntrieb("TAntrServoLin", belt);

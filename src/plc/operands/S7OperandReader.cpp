@@ -1,4 +1,4 @@
-#include "plc/cpu/compiler/S7OperandReader.h"
+#include "plc/operands/S7OperandReader.h"
 
 #include "core/AsciiText.h"
 #include "core/ErrorNumbers.h"
@@ -7,7 +7,7 @@
 #include "plc/blocks/DeklaErrors.h"
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/blocks/S7LineText.h"
-#include "plc/cpu/compiler/OperandReaderState.h"
+#include "plc/operands/OperandReaderState.h"
 #include "plc/types/ConstScan.h"
 #include "plc/types/LetterSet.h"
 #include "plc/types/OperandScanner.h"
@@ -17,7 +17,7 @@
 
 #include <initializer_list>
 
-using korvex::compiler::TOperandRead;
+using korvex::operands::TOperandRead;
 
 namespace {
 

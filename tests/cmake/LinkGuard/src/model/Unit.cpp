@@ -1,0 +1,1 @@
+int Unit_src_model() { return 0; }

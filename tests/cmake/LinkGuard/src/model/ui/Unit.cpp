@@ -1,0 +1,1 @@
+int Unit_src_model_ui() { return 0; }

@@ -1,0 +1,1 @@
+int Unit_src_other() { return 0; }
