@@ -8,6 +8,7 @@
 #include "plant/ElStatik.h"
 #include "plant/ElUrsprung.h"
 #include "plant/PlantLists.h"
+#include "plant/SimShape.h"
 
 TModulTypeRegistry& TModulTypeRegistry::Instance() {
     static TModulTypeRegistry reg;
@@ -138,6 +139,7 @@ std::unique_ptr<TEl> CreateGroupDummy(const std::vector<TEl*>& selection) {
 }
 
 void RegisterPlantClasses() {
+    RegisterZStreamClass<TSimShape>("#150204_1443");
     auto& reg = TModulTypeRegistry::Instance();
     reg.RegisterElementType<TElUrsprung>("TElUrsprung");
     reg.RegisterElementType<TElStatik>("TElStatik");
