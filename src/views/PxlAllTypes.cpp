@@ -150,6 +150,17 @@ bool QuadrantOfSubType2(uint8_t st2, int& sE, int& sN) noexcept {
     }
 }
 
+void CrossAxes(int axis, int& first, int& second) noexcept {
+    first = axis == 0 ? 1 : 0;
+    second = axis == 2 ? 1 : 2;
+}
+
+std::array<TAxisDir, 3> FrameAlong(const TAxisDir& dir) noexcept {
+    int a = 0, b = 0;
+    CrossAxes(dir.Axis, a, b);
+    return {TAxisDir{a, 1}, TAxisDir{b, 1}, dir};
+}
+
 TViewDir ViewDirOf(const TViewAxes& view, const TAxisDir& dir) noexcept {
     if (dir.Axis == view.D) return dir.Sign == view.ViewerSign ? TViewDir::Toward : TViewDir::Away;
     if (dir.Axis == view.H) return dir.Sign > 0 ? TViewDir::Right : TViewDir::Left;

@@ -99,6 +99,12 @@ bool DirOfSubType1(uint8_t st1, TAxisDir& dir) noexcept;       // st1Xp .. st1Zp
 bool AxisOfSubType2(uint8_t st2, int& axis) noexcept;          // st2XAchse .. st2ZAchse
 bool QuadrantOfSubType2(uint8_t st2, int& sE, int& sN) noexcept;  // st2_NO .. st2_NW
 
+// The cross axes of a solid along `axis`: (y, z) for x, (x, z) for y, (x, y) for z.
+void CrossAxes(int axis, int& first, int& second) noexcept;
+// The local frame of a solid pointing along `dir`: the two cross axes, then the axis with
+// the direction's sign.
+std::array<TAxisDir, 3> FrameAlong(const TAxisDir& dir) noexcept;
+
 // Where a direction lies in a view.
 enum class TViewDir { Toward, Away, Right, Left, Up, Down };
 TViewDir ViewDirOf(const TViewAxes& view, const TAxisDir& dir) noexcept;

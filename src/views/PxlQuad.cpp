@@ -5,10 +5,6 @@ using korvex::TAxisDir;
 
 namespace korvex {
 
-void CrossAxes(int axis, int& first, int& second) noexcept {
-    first = axis == 0 ? 1 : 0;
-    second = axis == 2 ? 1 : 2;
-}
 
 namespace {
 
@@ -74,14 +70,6 @@ namespace {
 // The frame of an unturned solid along its own x, y and z.
 constexpr std::array<TAxisDir, 3> kXyz{TAxisDir{0, 1}, TAxisDir{1, 1}, TAxisDir{2, 1}};
 
-// Local frame of a solid pointing along `dir`: the two cross axes, then the axis itself
-// with the direction's sign.
-std::array<TAxisDir, 3> FrameAlong(const TAxisDir& dir) {
-    int a = 0, b = 0;
-    korvex::CrossAxes(dir.Axis, a, b);
-    return {TAxisDir{a, 1}, TAxisDir{b, 1}, dir};
-}
-
 }  // namespace
 
 // ---- box ------------------------------------------------------------------------------
@@ -138,10 +126,11 @@ void TPxlCartPyra::CalcOnDraw(const TVect&, const TSimShape*, TImageTypeRec AIma
     TAxisDir dir;
     if (!korvex::ViewAxesOf(BlickRicht, va) || !korvex::DirOfSubType1(AImageRec.ISubType1, dir)) return;
     const int32_t W = Xpxl, H = Ypxl;
-    switch (korvex::ViewDirOf(va, dir)) {
+    const korvex::TViewDir where = korvex::ViewDirOf(va, dir);
+    switch (where) {
         case korvex::TViewDir::Toward:
         case korvex::TViewDir::Away:
-            PyraViewType = korvex::ViewDirOf(va, dir) == korvex::TViewDir::Toward ? pvtQuadKreuz : pvtQuad;
+            PyraViewType = where == korvex::TViewDir::Toward ? pvtQuadKreuz : pvtQuad;
             P000 = Pt(0, H);
             P200 = Pt(W, H);
             P220 = Pt(W, 0);
@@ -202,7 +191,7 @@ void TPxlTurnPyra::CalcOnDraw(const TVect& ARealSize, const TSimShape*, TImageTy
     TAxisDir dir;
     if (!korvex::ViewAxesOf(BlickRicht, va) || !korvex::DirOfSubType1(AImageRec.ISubType1, dir)) return;
     korvex::CalcTurnedSolid(*this,
-                            korvex::TurnFrame(ARealSize, AZoom_my_pxl, AMatrix, va, Xpxl, Ypxl, FrameAlong(dir)),
+                            korvex::TurnFrame(ARealSize, AZoom_my_pxl, AMatrix, va, Xpxl, Ypxl, korvex::FrameAlong(dir)),
                             kPyraPoints, kPyraFaces);
     FHasFigure = true;
 }

@@ -109,9 +109,6 @@ protected:
 
 namespace korvex {
 
-// The cross axes of a prism along `axis`: (y, z) for x, (x, z) for y, (x, y) for z.
-void CrossAxes(int axis, int& first, int& second) noexcept;
-
 // The axis-aligned figure of a right-angle wedge inside the image columns 0..right and rows
 // top..bottom: the triangle in the view along its axis, else the rectangle of the leg face
 // that lies across the view's depth. The six corners are P000, P100, P010, P001, P101,
