@@ -17,6 +17,7 @@
 #include "plant/ModulFactory.h"
 #include "signals/IntfInfo.h"
 #include "signals/Schnittstelle.h"
+#include "views/SimShape4Cont.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     korvex::RegisterSignals();
     korvex::RegisterMaterialClasses();
     korvex::RegisterSignalElements();
+    korvex::RegisterViewClasses();
     korvex::ReadSharedMappingName();
 
     CommandLine cl = ReadCommandLine(argc, argv);

@@ -16,12 +16,7 @@ namespace painter_test {
 
 using Path = std::vector<TVec2>;
 
-inline TImageTypeRec Rec(TImageType0 type, uint8_t st1 = 0, uint8_t st2 = 0) {
-    TImageTypeRec r = TImageTypeRec::OfType(type);
-    r.ISubType1 = st1;
-    r.ISubType2 = st2;
-    return r;
-}
+inline TImageTypeRec Rec(TImageType0 t, uint8_t a = 0, uint8_t b = 0) { return TImageTypeRec::OfType(t, a, b); }
 
 // An axis-aligned painter for an image of (w + 1) x (h + 1) pixels at 1000 µm per pixel:
 // the element size is w x h pixels along the view's axes (all three axes get their share).

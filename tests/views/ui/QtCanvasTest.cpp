@@ -21,12 +21,7 @@ namespace {
 constexpr int kImage = 121;
 constexpr TColor kPen = 0x000000, kBrush = 0x0000FF;  // black lines, red fill
 
-TImageTypeRec Rec(TImageType0 type, uint8_t st1 = 0, uint8_t st2 = 0) {
-    TImageTypeRec r = TImageTypeRec::OfType(type);
-    r.ISubType1 = st1;
-    r.ISubType2 = st2;
-    return r;
-}
+inline TImageTypeRec Rec(TImageType0 t, uint8_t a = 0, uint8_t b = 0) { return TImageTypeRec::OfType(t, a, b); }
 
 struct PainterCase {
     const char* what;
