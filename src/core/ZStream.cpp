@@ -650,3 +650,17 @@ void TZStream::WriteStreamFileVersion() {
     StreamFileVersion = korvex::kStreamFileVersionCurrent;
     WriteInteger(korvex::kStreamFileVersionCurrent);
 }
+
+void korvex::MapLegacyImageType(std::array<uint8_t, 4>& rec) noexcept {
+    // Ordinals of the picture types involved (they must match TImageType0 of the plant).
+    constexpr uint8_t quad = 1, drehQuadAlt = 5, xOktAlt = 8, zOktAlt = 10, oktAlt = 24, zylinder = 26;
+    const uint8_t t = rec[0];
+    if (t == quad || t == drehQuadAlt) {
+        rec = {quad, 0, 0, 0};
+    } else if (t >= xOktAlt && t <= zOktAlt) {
+        rec[0] = zylinder;
+        rec[1] = static_cast<uint8_t>(t - xOktAlt + 1);
+    } else if (t == oktAlt) {
+        rec[0] = zylinder;
+    }
+}

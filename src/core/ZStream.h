@@ -112,6 +112,13 @@ constexpr uint8_t kOptIXAltOpt = 30, kOptIBAltOpt = 32, kOptIWAltOpt = 34, kOptI
 constexpr int kTicNumIdCount = 20;
 }  // namespace korvex
 
+namespace korvex {
+// Old picture types as ReadImgType converts them: the old box kinds (1, 5) become the box
+// without subtypes, the old octagons along x, y, z (8, 9, 10) the cylinder along that axis,
+// the old plain octagon (24) the cylinder. Bytes are type, then the three subtypes.
+void MapLegacyImageType(std::array<uint8_t, 4>& rec) noexcept;
+}  // namespace korvex
+
 class TZStream {
 public:
     enum class TMode { Closed, Reading, Writing };
@@ -255,6 +262,24 @@ public:
     // A fixed short-string field: length byte and `capacity` bytes (zero padded).
     std::string ReadShortString(std::size_t capacity);
     void WriteShortString(std::string_view text, std::size_t capacity);
+    // An image-type record (any record with IType, ISubType1, ISubType2, ISubType3): four
+    // bytes. Reading turns the picture types of old files into their current form.
+    template <class R>
+    void ReadImgType(R& r) {
+        std::array<uint8_t, 4> b{};
+        ReadBuffer(b.data(), b.size());
+        korvex::MapLegacyImageType(b);
+        r.IType = b[0];
+        r.ISubType1 = b[1];
+        r.ISubType2 = b[2];
+        r.ISubType3 = b[3];
+    }
+    template <class R>
+    void WriteImgType(const R& r) {
+        const std::array<uint8_t, 4> b{r.IType, r.ISubType1, r.ISubType2, r.ISubType3};
+        WriteBuffer(b.data(), b.size());
+    }
+
     // A quark name: 13-byte short string.
     std::string ReadQuarkN() { return ReadShortString(12); }
     void WriteQuarkN(std::string_view name) { WriteShortString(name, 12); }

@@ -8,6 +8,7 @@
 #include "plant/AnlageGlob.h"
 #include "plant/ElDyn.h"
 #include "plant/PlantLists.h"
+#include "plant/SimShape.h"
 #include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
 
@@ -32,7 +33,7 @@ bool AxisOverlaps(int32_t aMin, int32_t aMax, int32_t bMin, int32_t bMax) { retu
 
 }  // namespace
 
-TEl::TEl() = default;
+TEl::TEl() : FSimShape(NewSimShape<TSimShape>()) {}
 TEl::~TEl() {
     if (korvex::PlantTearingDown()) return;
     // Selections only refer: a freed element leaves them.
@@ -118,6 +119,7 @@ void TEl::Store(TZStream& s) {
     s.WriteByte(FVisImageRec.ISubType2);
     s.WriteByte(FVisImageRec.ISubType3);
     s.WriteShortInt(FVisLineDicke3D);
+    korvex::StoreSimShape(s, *FSimShape);
 }
 
 void TEl::Load(TZStream& s) {
@@ -146,6 +148,7 @@ void TEl::Load(TZStream& s) {
     FVisImageRec.ISubType2 = s.ReadByte();
     FVisImageRec.ISubType3 = s.ReadByte();
     FVisLineDicke3D = s.ReadShortInt();
+    FSimShape = korvex::LoadSimShape(s);
 }
 
 // ---- geometry ------------------------------------------------------------------------
@@ -265,7 +268,22 @@ bool TEl::QuickOverLapp(const TEl& other) const {
            axis(FAbsPos.kz, FQuickDia.kz, other.FAbsPos.kz, b.kz);
 }
 
-bool TEl::Inside(const TVect& p) const { return Inside_2(p.kx, p.ky, p.kz); }
+bool TEl::Inside(const TVect& p) const {
+    if (!Inside_2(p.kx, p.ky, p.kz)) return false;
+    return FSimShape->SimShapeOrd() == ssNormQuader || FSimShape->Inside(VMinus(p, Mitte()));
+}
+
+bool TEl::InsideShapeLtX(const TEl& a) const {
+    return FSimShape->SimShapeOrd() == ssNormQuader || FSimShape->InsideLtX(VMinus(a.FAbsPos, Mitte()), a.FSize.kx);
+}
+
+bool TEl::InsideShapeLtY(const TEl& a) const {
+    return FSimShape->SimShapeOrd() == ssNormQuader || FSimShape->InsideLtY(VMinus(a.FAbsPos, Mitte()), a.FSize.ky);
+}
+
+bool TEl::InsideShapeLtZ(const TEl& a) const {
+    return FSimShape->SimShapeOrd() == ssNormQuader || FSimShape->InsideLtZ(VMinus(a.FAbsPos, Mitte()), a.FSize.kz);
+}
 
 bool TEl::Inside_2(int32_t x, int32_t y, int32_t z) const {
     const TVect d = DiaEckeFunc();

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class TElDyn;
 class TBeweger;
 struct TEcke;
 struct TDynBaseData;
+class TSimShape;
 
 // The direction a non-sliding pushing platform moved in this scan (products lying on it
 // take it over).
@@ -84,6 +86,11 @@ public:
     bool Inside_2(int32_t x, int32_t y, int32_t z) const;
     // The point inside the turned box; turnable kinds answer it.
     virtual bool InsideTurned(const TVect& p) const;
+    // Another element's box against this element's solid shape along one axis (its minimum
+    // corner shifted by its size); true for the plain cuboid.
+    bool InsideShapeLtX(const TEl& a) const;
+    bool InsideShapeLtY(const TEl& a) const;
+    bool InsideShapeLtZ(const TEl& a) const;
 
     // Moves (during the run they add to LastMove).
     virtual void RunMoveRelativ(const TVect& v);
@@ -246,6 +253,9 @@ public:
     bool FRunTurnable = false;
     bool FRunNoGlide = false;
     std::array<TVect, 17> VisLblPosArr_my{};
+    // The solid shape (the plain cuboid unless another body was chosen); never null, owned.
+    std::unique_ptr<TSimShape> FSimShape;
+    TSimShape& SimShape() const noexcept { return *FSimShape; }
 
     void SetVisColor(uint32_t c);  // undoable
     virtual void SetVisColorRun(uint32_t c);

@@ -38,9 +38,11 @@ struct TImageTypeRec {
     uint8_t ISubType3 = 0;
 
     void Reset() { *this = TImageTypeRec{}; }
-    static TImageTypeRec OfType(TImageType0 type) {
+    static TImageTypeRec OfType(TImageType0 type, uint8_t subType1 = 0, uint8_t subType2 = 0) {
         TImageTypeRec r;
         r.IType = type;
+        r.ISubType1 = subType1;
+        r.ISubType2 = subType2;
         return r;
     }
     bool operator==(const TImageTypeRec&) const = default;

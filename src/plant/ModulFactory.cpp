@@ -10,6 +10,7 @@
 #include "plant/ElStatik.h"
 #include "plant/ElUrsprung.h"
 #include "plant/PlantLists.h"
+#include "plant/SimShape.h"
 
 TModulTypeRegistry& TModulTypeRegistry::Instance() {
     static TModulTypeRegistry reg;
@@ -141,6 +142,7 @@ void RegisterPlantClasses() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterZStreamClass<TSimShape>("#150204_1443");
     auto& reg = TModulTypeRegistry::Instance();
     reg.RegisterElementType<TElUrsprung>("TElUrsprung");
     reg.RegisterElementType<TElStatik>("TElStatik");

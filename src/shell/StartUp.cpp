@@ -16,6 +16,7 @@
 #include "signals/CpuImage.h"
 #include "signals/Schnittstelle.h"
 #include "signals/SimChannels.h"
+#include "views/SimShape4Cont.h"
 
 namespace korvex::shell {
 
@@ -23,6 +24,7 @@ void StartUpModel() {
     RegisterVclThread();
     RegisterMaterialClasses();
     RegisterSignalElements();
+    RegisterViewClasses();
     compiler::RegisterCompiler();
     ConnectProcessImageToCpu();
     blocks::InstallDbSysFuncHost();

@@ -3,7 +3,10 @@
 // a fresh origin for every test; products and scans of 100 virtual ms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/Atom.h"
 #include "core/ZStream.h"
@@ -85,6 +88,7 @@ protected:
         Ursprung()->SpeichereEl(out, true);
         out.Close();
         auto bytes = out.TakeBytes();
+        if (version < 'S') DropSolidShapes(bytes);
         korvex::ClearPlant();
         korvex::SensorLists().Clear();
         TZStream in;
@@ -93,6 +97,20 @@ protected:
         korvex::ReadElementRecords(in);
         StreamFileVersion = korvex::kStreamFileVersionCurrent;
         Origin = Ursprung();
+    }
+
+    // Files before version 'S' carry no solid shape: the written cuboid records (shape
+    // version 2, the 13-byte name, 73 bytes of data) are taken out again.
+    static void DropSolidShapes(std::vector<uint8_t>& bytes) {
+        static const std::string head = std::string("\x02\0\0\0\x0c", 5) + "#150204_1443";
+        constexpr std::size_t recordSize = 4 + 13 + 73;
+        for (std::size_t at = 0; at + recordSize <= bytes.size();) {
+            if (std::equal(head.begin(), head.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at)))
+                bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                            bytes.begin() + static_cast<std::ptrdiff_t>(at + recordSize));
+            else
+                ++at;
+        }
     }
 
     template <class T = TEl>

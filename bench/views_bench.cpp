@@ -1,0 +1,106 @@
+// Painter work of a full 2D repaint: 10,000 element outlines computed and painted, and the
+// mouse hit test over the same 10,000 (the goal: a repaint under 16 ms).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "views/Canvas2D.h"
+#include "views/PxlCapri.h"
+#include "views/PxlOkto.h"
+#include "views/PxlQuad.h"
+
+namespace {
+
+constexpr int kElements = 10000;
+
+// Counts what would be drawn, so that only the painters' own work is measured.
+class CountingCanvas : public korvex::Canvas2D {
+public:
+    void Polyline(std::span<const TVec2> p) override { Points += p.size(); }
+    void Polygon(std::span<const TVec2> p) override { Points += p.size(); }
+    std::size_t Points = 0;
+};
+
+inline TImageTypeRec Rec(TImageType0 t, uint8_t a = 0, uint8_t b = 0) { return TImageTypeRec::OfType(t, a, b); }
+
+struct Element {
+    std::unique_ptr<TPxlAllTypes> Painter;
+    TImageTypeRec Rec;
+    bool Turned;
+};
+
+// A plant's mix: mostly boxes, some cylinders, pyramids and ships, one in five turned.
+std::vector<Element> Plant() {
+    std::vector<Element> out;
+    out.reserve(kElements);
+    for (int i = 0; i < kElements; ++i) {
+        const bool turned = i % 5 == 0;
+        switch (i % 4) {
+            case 0:
+            case 1:
+                out.push_back({turned ? NewPxlPainter<TPxlTurnQuad>(brXY) : NewPxlPainter<TPxlCartQuad>(brXY),
+                               Rec(itQuad), turned});
+                break;
+            case 2:
+                out.push_back({turned ? NewPxlPainter<TPxlTurnOkto>(brXY) : NewPxlPainter<TPxlCartOkto>(brXY),
+                               Rec(itZylinder, st1ZAchse), turned});
+                break;
+            default:
+                out.push_back({turned ? NewPxlPainter<TPxlTurnShip>(brXY) : NewPxlPainter<TPxlCartShip>(brXY),
+                               Rec(itShip, st1ZAchse, st2XAchse), turned});
+                break;
+        }
+    }
+    return out;
+}
+
+void Calc(std::vector<Element>& plant, const TMatrixx& m) {
+    for (Element& e : plant)
+        e.Painter->CalcOnDraw({60000, 40000, 30000}, nullptr, e.Rec, 1000, e.Turned ? 40 : 60, e.Turned ? 35 : 40, m);
+}
+
+void BM_OutlineCalcAndPaint(benchmark::State& state) {
+    auto plant = Plant();
+    TMatrixx m;
+    m.TurnZ(0.3);
+    CountingCanvas canvas;
+    for (auto _ : state) {
+        Calc(plant, m);
+        for (Element& e : plant) e.Painter->PaintLines(canvas);
+        benchmark::DoNotOptimize(canvas.Points);
+    }
+    state.SetItemsProcessed(state.iterations() * kElements);
+}
+BENCHMARK(BM_OutlineCalcAndPaint)->Unit(benchmark::kMillisecond);
+
+void BM_RepaintOnly(benchmark::State& state) {
+    auto plant = Plant();
+    TMatrixx m;
+    m.TurnZ(0.3);
+    Calc(plant, m);
+    CountingCanvas canvas;
+    for (auto _ : state) {
+        for (Element& e : plant) e.Painter->PaintLines(canvas);
+        benchmark::DoNotOptimize(canvas.Points);
+    }
+    state.SetItemsProcessed(state.iterations() * kElements);
+}
+BENCHMARK(BM_RepaintOnly)->Unit(benchmark::kMillisecond);
+
+void BM_HitTest(benchmark::State& state) {
+    auto plant = Plant();
+    TMatrixx m;
+    m.TurnZ(0.3);
+    Calc(plant, m);
+    int32_t hits = 0;
+    for (auto _ : state) {
+        // A point inside every figure, so that all its outlines are tried.
+        for (Element& e : plant) hits += e.Painter->HitTestInternal({20, 20});
+        benchmark::DoNotOptimize(hits);
+    }
+    state.SetItemsProcessed(state.iterations() * kElements);
+}
+BENCHMARK(BM_HitTest)->Unit(benchmark::kMillisecond);
+
+}  // namespace
