@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "plant/AnlageFluids.h"
 #include "plant/El.h"
 #include "plant/ElUrsprung.h"
 #include "plant/SimGlobals.h"
@@ -125,6 +126,9 @@ void ClearPlant() {
     lists.NormDynListe.Clear();
     lists.AntrList.Clear();
     lists.CpuElementList.Clear();
+    lists.TopfFlanschListe.Clear();
+    lists.FuellbareDynListe.Clear();
+    RohrSchiebeRegListe().Clear();
     SimGlobals().ClearLists();
     UnToteListe().Clear();
     AnlageGlob().Selected.Clear();
