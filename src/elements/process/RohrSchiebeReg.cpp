@@ -272,7 +272,7 @@ void TRohrSchiebeReg::SetzeEnde1(TEl* value) { SetzeEnde(1, value); }
 void TRohrSchiebeReg::Abkoppeln() {
     SetzeEnde0(nullptr);
     SetzeEnde1(nullptr);
-    FAngeschlossen = asBeideOffen;
+    FAngeschlossen = TAnschlussStatus::asBeideOffen;
     Fluss_SI_tick = 0;
     Fluss_SI_s = 0;
 }
@@ -327,7 +327,7 @@ void TRohrSchiebeReg::OnStart() {
         while (!StartEnde(ende)) {
         }
     const bool e0 = FFEnde0 != nullptr, e1 = FFEnde1 != nullptr;
-    FAngeschlossen = e0 && e1 ? asOK : (e0 ? as1Offen : (e1 ? as0Offen : asBeideOffen));
+    FAngeschlossen = e0 && e1 ? TAnschlussStatus::asOK : (e0 ? TAnschlussStatus::as1Offen : (e1 ? TAnschlussStatus::as0Offen : TAnschlussStatus::asBeideOffen));
 }
 
 void TRohrSchiebeReg::OnStartRohr() {
@@ -356,14 +356,14 @@ double TRohrSchiebeReg::DruckAmAnderenEnde(const TEl* partner) const {
 // ---- the iteration ------------------------------------------------------------------------
 
 void TRohrSchiebeReg::FluidTicInit() {
-    if (FAngeschlossen == asBeideOffen) return;
+    if (FAngeschlossen == TAnschlussStatus::asBeideOffen) return;
     // An open end is the pot that holds the end point, else the open surroundings.
     TEl* umgebung = Ursprung();
-    if (FAngeschlossen == as0Offen || !FFEnde0) {
+    if (FAngeschlossen == TAnschlussStatus::as0Offen || !FFEnde0) {
         TEl* pot = SucheDynamik(EndPoint0());
         FFEnde0 = pot ? pot : umgebung;
     }
-    if (FAngeschlossen == as1Offen || !FFEnde1) {
+    if (FAngeschlossen == TAnschlussStatus::as1Offen || !FFEnde1) {
         TEl* pot = SucheDynamik(EndPoint1());
         FFEnde1 = pot ? pot : umgebung;
     }
@@ -374,7 +374,7 @@ void TRohrSchiebeReg::FluidTicInit() {
 }
 
 void TRohrSchiebeReg::DoDurchFluss_SI(int32_t neuFlussCount, double& flussDiff_SI_tic) {
-    if (FAngeschlossen == asBeideOffen || !FFEnde0 || !FFEnde1) return;
+    if (FAngeschlossen == TAnschlussStatus::asBeideOffen || !FFEnde0 || !FFEnde1) return;
     const double scanSeconds = SimGlobals().ScanTimeSeconds();
     if (neuFlussCount >= 1 && neuFlussCount <= 9) {
         const double old = Fluss_SI_tick;
@@ -445,7 +445,10 @@ void TRohrSchiebeReg::InPut_Rohr_SI(TMischung& input) {
     // Cells that hold nothing could never take the input: it stays in the inlet cell.
     if (FSegmentVolumen_SI > 0 && std::isfinite(FSegmentVolumen_SI)) {
         while (m > RestInput_m3) {
-            inlet().MoveInMenge(input, m);
+            // An inlet cell without room (the overfilled outlet cell of a flow that turned)
+            // would take a negative amount and leave negative shares behind: shift instead.
+            TMischung& cell = inlet();
+            if (cell.FMaxMenge_m3 - cell.FMenge_m3 > 0) cell.MoveInMenge(input, m);
             if (m > RestInput_m3) zuEnde1 ? SchiebeZuEnde1() : SchiebeZuEnde0();
         }
     }

@@ -18,7 +18,8 @@
 class TEl;
 class TElStatik;
 
-enum TAnschlussStatus : uint8_t { asOK = 0, as0Offen = 1, as1Offen = 2, asBeideOffen = 3 };
+// Scoped: asOK is also a state of a signal's operand.
+enum class TAnschlussStatus : uint8_t { asOK = 0, as0Offen = 1, as1Offen = 2, asBeideOffen = 3 };
 
 // The owner's flow computation: iteration level, static pressure difference, and the flow
 // per scan it replaces.
@@ -48,7 +49,7 @@ public:
     int32_t FEnde1Idx = -1;
     double Monitor_V_SI = 0;
     double FTransferMenge_SI = 0;
-    TAnschlussStatus FAngeschlossen = asOK;
+    TAnschlussStatus FAngeschlossen = TAnschlussStatus::asOK;
     double FSegmentVolumen_SI = 0;
     double FRohrVolumen_SI = 0;
     double FQuerschnitt_SI = 0;
