@@ -312,3 +312,22 @@ TEST_F(PlcFill, APlcProgramRunsAPumpAndAValveThatFillATankFromAnother) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProcessTest, TheSimulationThreadRunsTheFluidIteration) {
+    Medium(1000);
+    TElTopf* a = Tank("A", {0, 0, 0}, {M, M, M}, 0.8);
+    Tank("B", {2 * M, 0, 0}, {M, M, M});
+    Pipe("R", {M / 2, M / 2, 0}, {5 * M / 2, M / 2, 0});
+    SimGlobals().FSBase = 10;
+    SimGlobals().PutRVRatio(10.0f);  // one scan per 10 ms of real time
+    ASSERT_TRUE(Sim->StartSimulation());
+    ASSERT_TRUE(Sim->WaitForScanCount(5, std::chrono::seconds(20)));
+    Sim->StopSimulation();
+    EXPECT_LT(a->Mischung.FMenge_m3, 0.8);
+    // What left A is in the pipe's cells or in B.
+    EXPECT_NEAR(Bilanz().Total(), 0.8, 1e-12);
+}
+
+}  // namespace
