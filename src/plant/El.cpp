@@ -197,6 +197,8 @@ void TEl::EdiMouseResize(const TVect& sizeChange, const TVect& posChange) {
 
 bool TEl::InsideTurned(const TVect&) const { RaiseAbstractError("#140826_0816 TEl.InsideTurned"); }
 
+void TEl::EdiMediumGeloescht(int32_t) { RaiseAbstractError("#140826_0817 TEl.EdiMediumGeloescht"); }
+
 bool TEl::EdiFindVariables(std::vector<std::string>& sortedList) const {
     bool any = false;
     const std::string& n = FElName;

@@ -18,6 +18,8 @@
 class TElStatik;
 class TElDyn;
 class TBeweger;
+class TMischung;
+class TRohrSchiebeRegBase;
 struct TEcke;
 struct TDynBaseData;
 class TSimShape;
@@ -169,6 +171,40 @@ public:
     // Terminators: deletion active, and the claim of a product.
     virtual bool IsTerminator() const { return false; }
     virtual bool TerminateThis(TElDyn* /*dyn*/) { return false; }
+
+    // ---- fluid protocol (tanks, flanges and fillable products answer it) ----
+    // The fluid iteration calls these in every scan (plant/AnlageFluids.h). A transit
+    // mixture belongs to the register that hands it over: a receiver takes what it accepts
+    // out of it (the register discards the rest), a giver puts what it gives into it.
+    virtual void FluidTicInit() {}
+    virtual void FluidTicFinit() {}
+    // One pass of the iteration at the given level (0: the start of the scan).
+    virtual void DoDruck(int32_t /*level*/) {}
+    virtual void ZuFluss_Topf_SI(TMischung& /*transit*/, double /*menge_SI*/) {}
+    virtual void AbFluss_Topf_SI(int32_t /*hoehe_my*/, TMischung& /*transit*/, double /*menge_SI*/) {}
+    // The pressure (Pa, gauge) the element offers at a height (micrometres).
+    virtual double AktDruck_SI(int32_t /*z_my*/) const { return FAktDruck_SI; }
+    // The pressure a flow element can build up by itself (flanges widen their bracket).
+    virtual double MaxEigenDruck() const { return 0; }
+    virtual void BerechneNeueDichte() {}
+    virtual void RohrMeldetSichAn(TRohrSchiebeRegBase* /*reg*/) {}
+    virtual void RohrMeldetSichAb(TRohrSchiebeRegBase* /*reg*/) {}
+    virtual bool MediumDa(int32_t /*hoehe_my*/) const { return true; }
+    // Volume per scan that a register lets flow into the element in this pass (signed).
+    virtual void VarZufluss(double /*menge_SI*/) {}
+    virtual double GetTopfMasse_SI() const { return 0; }
+    virtual bool IsTopfOderFlansch() const { return false; }
+    // Content and volume of a fluid container, m³.
+    virtual double GetFuellung_SI() const { return 0; }
+    virtual double GetVolumen_SI() const { return 0; }
+    // The container's content (nil for other elements).
+    virtual TMischung* GetMischung() { return nullptr; }
+    virtual bool IsRohrAehnlich() const { return false; }
+    // The element's own pipe shift register (nil for other elements).
+    virtual TRohrSchiebeRegBase* GetRohrSchiebeReg() { return nullptr; }
+    // A medium was deleted; every element kind says what that means for it.
+    virtual void EdiMediumGeloescht(int32_t nr);
+    double FAktDruck_SI = 0;
 
     // ---- name, anchor, fixing ----
     // Undoable rename (at most 50 characters).

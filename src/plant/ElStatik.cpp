@@ -61,7 +61,7 @@ void TElStatik::Load(TZStream& s) {
                      &FSensClassRec.FSensRes6, &FSensClassRec.FSensRes7});
     FScriptLines = s.ReadStringList();
     FVarText = s.ReadStringList();
-    if (!GroupDummy) PendingLinks().push_back(this);
+    if (!GroupDummy && InPlantTree()) PendingLinks().push_back(this);
 }
 
 // ---- names of the links ---------------------------------------------------------------------
@@ -322,6 +322,70 @@ void TElStatik::ResizeLin(const TVect& p1, const TVect& p2) {
         g.End[k] = p2[k] - lo[k];
     }
     SetLinGeometry(g);
+}
+
+namespace {
+
+TVect NearestInBox(const TEl& el, const TVect& p) {
+    const TVect lo = el.FAbsPos;
+    const TVect hi = el.DiaEckeFunc();
+    return {std::clamp(p.kx, lo.kx, hi.kx), std::clamp(p.ky, lo.ky, hi.ky), std::clamp(p.kz, lo.kz, hi.kz)};
+}
+
+}  // namespace
+
+TVect TElStatik::Projeziere(const TVect& point, int32_t& posAufLin_my) const {
+    TVect closest{};
+    double along = 0;
+    SegmentClosestPoint(point, AbsStartPoint(), AbsEndPoint(), closest, along);
+    posAufLin_my = static_cast<int32_t>(std::nearbyint(along));
+    return closest;
+}
+
+bool TElStatik::LiegtAufLinie(const TVect& pos, const TVect& size) const {
+    // Clips the segment against the three slabs of the box.
+    const TVect a = AbsStartPoint();
+    const TVect b = AbsEndPoint();
+    double t0 = 0, t1 = 1;
+    for (TKoord k : {TKoord::kx, TKoord::ky, TKoord::kz}) {
+        const double lo = pos[k], hi = double(pos[k]) + size[k];
+        const double d = double(b[k]) - a[k];
+        if (d == 0) {
+            if (a[k] < lo || a[k] > hi) return false;
+            continue;
+        }
+        double u0 = (lo - a[k]) / d, u1 = (hi - a[k]) / d;
+        if (u0 > u1) std::swap(u0, u1);
+        t0 = std::max(t0, u0);
+        t1 = std::min(t1, u1);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+void TElStatik::Connect(int32_t ende) {
+    const TVect start = AbsStartPoint();
+    const TVect end = AbsEndPoint();
+    const TVect p = ende == 0 ? start : end;
+    const TEl* best = nullptr;
+    TVect bestPoint{};
+    int32_t bestDist = 0;
+    for (const TEl* el : PlantLists().TopfFlanschListe) {
+        if (el->FModulIsUnTot) continue;
+        const TVect q = NearestInBox(*el, p);
+        const int32_t d = VectDistance(q, p);
+        if (!best || d < bestDist) {
+            best = el;
+            bestPoint = q;
+            bestDist = d;
+        }
+    }
+    if (!best) return;
+    if (ende == 0)
+        ResizeLin(bestPoint, end);
+    else
+        ResizeLin(start, bestPoint);
+    SetSimChanged(true);
 }
 
 void TElStatik::SetLinGeometry(const TLinGeometry& g) {

@@ -29,6 +29,8 @@ public:
     void Load(TZStream& s) override;
 
     // ---- tree ----
+    // Elements stored inside another (pipe segments) take no part in the plant tree.
+    virtual bool InPlantTree() const { return true; }
     TElStatik* FVater = nullptr;
     TElStatik* FSohn = nullptr;
     TElStatik* BigBro = nullptr;
@@ -110,9 +112,29 @@ public:
 
     // Line elements: the box spans the two absolute points (moved to their smaller corner,
     // size the absolute differences), the points are kept relative as start and end.
-    void ResizeLin(const TVect& p1, const TVect& p2);
+    virtual void ResizeLin(const TVect& p1, const TVect& p2);
     // The same as one undo step.
     void ResizeLinEdit(const TVect& p1, const TVect& p2);
+    // The point on the line from the absolute start to the absolute end nearest to `point`,
+    // and its distance from the start along the line (micrometres).
+    virtual TVect Projeziere(const TVect& point, int32_t& posAufLin_my) const;
+    // True when the line passes through the box (bounds included).
+    virtual bool LiegtAufLinie(const TVect& pos, const TVect& size) const;
+    int32_t GibPosAufRohr(const TVect& point) const {
+        int32_t pos = 0;
+        (void)Projeziere(point, pos);
+        return pos;
+    }
+    // Moves the start (end 0) or the end point (end 1) onto the nearest point of the box of
+    // the nearest tank or flange; nothing without one.
+    virtual void Connect(int32_t ende);
+    // The start of the element's pipe shift register (flow elements have one).
+    virtual void EdiOnStartRohr() {}
+    // The element runs (a pump delivers, a pipe carries a flow above its mark); the views
+    // draw it in its run colour then.
+    virtual bool AntrLaeuft() const { return false; }
+    // Statics keep no media.
+    void EdiMediumGeloescht(int32_t) override {}
     // This element takes the place of `old` in the tree: father and position, sons,
     // master, friend, element script and fixed flag.
     void EdiTauscheDiesesElementGegenMich(TElStatik& old);

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "plant/AltZuNeu.h"
+#include "plant/AnlageFluids.h"
 #include "plant/El.h"
 #include "plant/ElUrsprung.h"
 #include "plant/SimGlobals.h"
@@ -126,6 +127,9 @@ void ClearPlant() {
     lists.NormDynListe.Clear();
     lists.AntrList.Clear();
     lists.CpuElementList.Clear();
+    lists.TopfFlanschListe.Clear();
+    lists.FuellbareDynListe.Clear();
+    RohrSchiebeRegListe().Clear();
     SimGlobals().ClearLists();
     UnToteListe().Clear();
     ClearAltZuNeuListe();

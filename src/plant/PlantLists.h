@@ -21,6 +21,8 @@ struct TPlantLists {
     TElemList NormDynListe;    // the products
     TModulList AntrList;       // the drives
     TElemList CpuElementList;  // the external-CPU elements
+    TElemList TopfFlanschListe;   // tanks and flanges (the partners of pipe ends)
+    TElemList FuellbareDynListe;  // products that can hold a medium
 };
 
 TPlantLists& PlantLists();

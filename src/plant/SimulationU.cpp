@@ -12,6 +12,7 @@
 #include "core/platform/Event.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
+#include "plant/AnlageFluids.h"
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
 #include "plant/ElDyn.h"
@@ -91,6 +92,8 @@ void TSimulation::PrepareStartSimulation() {
     FOb35Ms = 0;
     FDownloadPending = false;
     SimGlobals().FStopRequest = false;
+    // The pipe ends connect before the elements start (a tank's start needs no partner).
+    korvex::StartFluidRegisters();
     const TElemList all = PlantLists().AlleElemente.CopySelf();
     for (TEl* el : all) {
         if (el->FModulIsUnTot) continue;
@@ -109,6 +112,11 @@ bool TSimulation::StartSimulation() {
     if (Status() == Run) return true;
     try {
         PrepareStartSimulation();
+    } catch (const ERohrWarn& e) {
+        // The pipe's own dialog has told the user already: show the place only.
+        AnlageGlob().SetCurrentEdiElement(nullptr);
+        if (e.Location()) e.Location()->ShowLocation();
+        return false;
     } catch (const std::exception& e) {
         AnlageGlob().SetCurrentEdiElement(nullptr);
         ErrorBox(e.what());
@@ -428,7 +436,10 @@ void TSimulation::ElementScan() {
             phase = t;
             if (t == Tn4) korvex::ProductSearch().Prepare();
             RunTicList(t);
-            if (t == Tn3 && Hooks.FluidIteration) Hooks.FluidIteration();
+            if (t == Tn3) {
+                korvex::FluidIteration();
+                if (Hooks.FluidIteration) Hooks.FluidIteration();
+            }
             if (t == Tn4a) {
                 // The product phases that have no lists of their own.
                 bool changed = false;

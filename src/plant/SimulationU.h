@@ -51,7 +51,7 @@ struct TSimHooks {
     std::function<void()> SendAllChannels;     // write phase
     std::function<void()> RunOB1, RunOB2, RunOB3, RunOB100, RunOB35;
     std::function<void()> ClockMemoryStep;     // every 50 virtual ms
-    std::function<void()> FluidIteration;      // inside the element scan, after tick phase 3
+    std::function<void()> FluidIteration;      // after the plant's own fluid iteration (tick phase 3)
     // Blocks compiled meanwhile; without a hook the main form is asked (3238) when a
     // download was requested.
     std::function<void()> DownloadBausteine;

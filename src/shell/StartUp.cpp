@@ -5,6 +5,7 @@
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "elements/material/ElFBand.h"
+#include "elements/process/ProcessRegister.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
@@ -23,6 +24,7 @@ namespace korvex::shell {
 void StartUpModel() {
     RegisterVclThread();
     RegisterMaterialClasses();
+    RegisterProcessElements();
     RegisterSignalElements();
     RegisterViewClasses();
     compiler::RegisterCompiler();

@@ -3,52 +3,14 @@
 // target in virtual time as the servo's ramp allows.
 
 #include "MaterialFixture.h"
-
-#include <optional>
+#include "PlcRunFixture.h"
 
 #include "drives/AntrServo.h"
-#include "plc/blocks/S7Bau.h"
-#include "plc/cpu/S7CpuU.h"
-#include "plc/cpu/compiler/CompileManager.h"
-#include "shell/StartUp.h"
-#include "support/BlockState.h"
-#include "support/CpuState.h"
-#include "support/TempFolder.h"
-
-using material_test::MaterialTest;
 
 namespace {
 
-class ServoBeltRun : public MaterialTest {
+class ServoBeltRun : public shell_test::PlcRun<material_test::MaterialTest> {
 protected:
-    void SetUp() override {
-        MaterialTest::SetUp();
-        korvex::shell::StartUpModel();
-        korvex::test::ResetCpuState();
-        korvex::test::ResetBlockState();
-        InFolder.emplace(Folder.Path());
-    }
-    void TearDown() override {
-        korvex::test::ResetBlockState();
-        korvex::test::ResetCpuState();
-        InFolder.reset();
-        MaterialTest::TearDown();
-    }
-    // OB 1 of statement lines, saved to the project folder and compiled.
-    bool CompileOb1(const std::vector<std::pair<TCom, std::string>>& lines) {
-        auto* ob1 = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(OB_Opt, 1));
-        ob1->FDeklaB->UpdateMainDekla();
-        for (const auto& [c, text] : lines) {
-            auto l = std::make_unique<TS7Line>();
-            l->C = c;
-            l->Arga.FSym = text;
-            ob1->an(0)->Add(std::move(l));
-        }
-        if (!ob1->SaveToFile()) return false;
-        int32_t err = -1;
-        CompileManager().CompileEinBau(*ob1, err);
-        return err == 0;
-    }
     static int16_t InputWord(uint32_t byte) { return korvex::test::ImageWord(EAdr, byte); }
     static void SetInputWord(uint32_t byte, int16_t v) {
         korvex::test::SetImageWord(EAdr, byte, static_cast<uint16_t>(v));
@@ -61,8 +23,6 @@ protected:
         }
         return -1;
     }
-    korvex::test::TempFolder Folder;
-    std::optional<korvex::test::CurrentFolderScope> InFolder;
 };
 
 }  // namespace

@@ -1,0 +1,70 @@
+// The fluid step per scan of a network of pipes between tanks: N pipes and N/10 tanks in a
+// row, every pipe joining two neighbouring tanks at different levels. Goal: 1,000 pipes
+// and 100 tanks under 2 ms per scan, linear in the number of pipes.
+
+#include <benchmark/benchmark.h>
+
+#include "core/Atom.h"
+#include "elements/process/ElRohr.h"
+#include "elements/process/ElTopf.h"
+#include "elements/process/Medium.h"
+#include "elements/process/ProcessRegister.h"
+#include "plant/AnlageFluids.h"
+#include "plant/ElUrsprung.h"
+#include "plant/ModulFactory.h"
+#include "plant/SimGlobals.h"
+#include "plant/UnDo.h"
+#include "signals/IntfInfo.h"
+
+namespace {
+
+constexpr int32_t M = 1000000;
+
+void Build(int pipes) {
+    NewElUrsprung();
+    MedienTabelle().FreeMedien();
+    MedienTabelle().NewMedium();
+    const int tanks = std::max(2, pipes / 10);
+    for (int t = 0; t < tanks; ++t) {
+        auto* tank = korvex::CreateElement<TElTopf>();
+        tank->SetAbsPosOhneLastMove({t * 2 * M, 0, 0});
+        tank->SetSize({M, M, 2 * M});
+        tank->AddEinenAnteil(0, 0.2 + 1.5 * (t % 2));
+        tank->BerechneNeueDichte();
+    }
+    for (int p = 0; p < pipes; ++p) {
+        const int t = p % (tanks - 1);
+        const int32_t y = 10000 + (p / (tanks - 1)) * 9000 % (M - 20000);
+        auto* r = korvex::CreateElement<TElRohr>();
+        r->LinList.front()->ResizeLin({t * 2 * M + M / 2, y, 50000}, {(t + 1) * 2 * M + M / 2, y, 50000});
+    }
+    UnDoList().Clear();
+}
+
+void BM_FluidStep(benchmark::State& state) {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        korvex::RegisterCoreStreamClasses();
+        korvex::RegisterPlantClasses();
+        korvex::RegisterSignals();
+        korvex::RegisterProcessElements();
+    }
+    korvex::UnDoEnabled = false;
+    SimGlobals().PutScanTime(100);
+    Build(static_cast<int>(state.range(0)));
+    korvex::StartFluidRegisters();
+    int64_t passes = 0;
+    for (auto _ : state) {
+        const korvex::TFluidIterationStats st = korvex::FluidIteration();
+        passes += st.Passes;
+        benchmark::DoNotOptimize(st);
+    }
+    state.counters["passes_per_scan"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kAvgIterations);
+    state.SetComplexityN(state.range(0));
+    korvex::ClearPlant();
+}
+
+BENCHMARK(BM_FluidStep)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+}  // namespace

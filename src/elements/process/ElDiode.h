@@ -1,0 +1,70 @@
+#pragma once
+// Two passive flow paths without a drive: the check valve lets fluid pass from its start
+// to its end point like a short pipe and blocks the reverse direction; the pressure relief
+// valve opens with the pressure difference along an exponential characteristic that
+// passes its rated flow at its set pressure, and blocks the reverse direction too.
+
+#include "elements/process/LinFluidElement.h"
+
+// The default length of both: 100 grid steps of 10 mm.
+inline constexpr int32_t VentilLaenge_my = 1000000;
+
+class TElDiode : public TLinFluidElement<TElStatik> {
+public:
+    double FMaxDurchFluss_SI = 0.01;  // stored and edited; the characteristic does not read it
+    double LastDruckDiff_SI = 0;
+    uint32_t ElDiodeReserve1 = 0;
+    uint32_t ElDiodeReserve2 = 0;
+
+    std::string EdiElemName() const override { return "Rückschlagventil"; }
+    std::string EdiExplanation() const override { return "Gestattet Fluss nur in eine Richtung."; }
+    int32_t EdiHelpContext() const override { return 1178; }
+    TElemCategory EdiElemCategory() const override { return ecFluid; }
+
+    void InitDefaults() override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    double Druck_vs_Fluss_SI(double fluss_SI) const override;
+    void BerechneNeuenFluss(int32_t neuFlussCount, double statDruck_SI, double& fluss_SI_tic) override;
+};
+
+class TElBypass : public TLinFluidElement<TElStatik> {
+public:
+    double ConstA = 0;  // m³/s, recomputed in every Tic1
+    double FMaxDruck_SI = 1000000;
+    double FBemessungsFluss_SI_s = 0.001;
+    bool FDiode = false;  // stored and edited; the valve blocks the reverse direction anyway
+    int32_t FExp = 4;
+    double LastDruckDiff_SI = 0;
+    bool LastLaeuft = false;
+    uint16_t ElBypassOpts = 0;
+    uint16_t ElBypassReservW1 = 0;
+    uint32_t ElBypassReserve2 = 0;
+    int32_t LastFlussCount = 0;
+
+    std::string EdiElemName() const override { return "Überdruckventil"; }
+    std::string EdiExplanation() const override { return "Zur Druckregelung in Flanschen."; }
+    int32_t EdiHelpContext() const override { return 1175; }
+    TElemCategory EdiElemCategory() const override { return ecFluid; }
+    int32_t EdiElemTreeImageIndex() const override;
+
+    void InitDefaults() override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    void Tic1() override;
+    // Open while the flow exceeds the rated flow.
+    bool AntrLaeuft() const override;
+    void BerechneConstA();
+    // The flow (m³/s) at the pressure difference p (Pa).
+    double Fluss_vs_Druck_SI(double p) const;
+    double Druck_vs_Fluss_SI(double fluss_SI) const override;
+    void BerechneNeuenFluss(int32_t neuFlussCount, double statDruck_SI, double& fluss_SI_tic) override;
+
+    void SetMaxDruck_SI(double value);
+    void SetBemessungsFluss_SI_s(double value);
+    void SetDiode(bool value);
+    void SetExp(int32_t value);
+    // "MaxDruck [bar;REAL]": the 32 bits as a float in bar.
+    void PokeMaxDruck(uint32_t bits);
+    std::unique_ptr<TPokeList> PokeProcList() override;
+};

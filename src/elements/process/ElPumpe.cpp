@@ -1,0 +1,133 @@
+#include "elements/process/ElPumpe.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/ZStream.h"
+#include "drives/Antr.h"
+#include "elements/process/FluidMath.h"
+#include "plant/ElUrsprung.h"
+#include "plant/IntfInfo.h"
+#include "plant/UnDoEdit.h"
+
+namespace {
+constexpr double PumpenSuchBereich_SI_s = 10;
+constexpr double MinSteigung = 1e-14;
+constexpr double MinVentilFluss = 1e-12;
+}  // namespace
+
+// ---- pump ---------------------------------------------------------------------------------
+
+std::string TElPumpe::EdiElemName() const { return korvex::Caption4("Pumpe", "Pump", "Pompe", "Bomba")(); }
+
+int32_t TElPumpe::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 28; }
+
+void TElPumpe::InitDefaults() {
+    TLinFluidElement<TElGetrieben>::InitDefaults();
+    FMaxDruck_SI = 1000000;
+    InitLinFluid(DefaultLinLaenge_my);
+}
+
+void TElPumpe::Store(TZStream& s) {
+    TElGetrieben::Store(s);
+    StoreLinFluid(s);
+    s.WriteReal(FMaxDruck_SI);
+    s.WriteDWord(ElPumpeReserve1);
+    s.WriteDWord(ElPumpeReserve2);
+}
+
+void TElPumpe::Load(TZStream& s) {
+    TElGetrieben::Load(s);
+    LoadLinFluid(s);
+    const int32_t v = StreamFileVersion;
+    FMaxDruck_SI = s.ReadReal();
+    if (v < 82) FMaxDruck_SI *= 100;  // hPa
+    if (v >= 69) {
+        ElPumpeReserve1 = s.ReadDWord();
+        ElPumpeReserve2 = s.ReadDWord();
+    }
+}
+
+void TElPumpe::Tic1() {
+    TElGetrieben::Tic1();
+    processed = false;
+    auto* drive = dynamic_cast<TAntr*>(GetRunAntrieb1());
+    const double l = drive ? drive->GetReal_SI_s() : 0.0;
+    if (l != AntriebLeistung_SI) SetSimChanged(true);
+    AntriebLeistung_SI = l;
+}
+
+double TElPumpe::Druck_vs_Fluss_SI(double q) const {
+    const double l = AntriebLeistung_SI;
+    const double p = FMaxDruck_SI;
+    const double a = l >= 0 ? std::max(l, MinSteigung) : std::min(l, -MinSteigung);
+    const double s = l >= 0 ? -p : p;
+    const double c = std::clamp(SchiebeReg->StatDruck_SI, -p, p);
+    return c + (1 - q / a) * s;
+}
+
+void TElPumpe::BerechneNeuenFluss(int32_t neuFlussCount, double statDruck_SI, double& fluss_SI_tic) {
+    const double x = Solve(fluss_SI_tic / ScanSeconds(), PumpenSuchBereich_SI_s, statDruck_SI);
+    fluss_SI_tic = x * ScanSeconds();
+    LastFlussCount = neuFlussCount;
+}
+
+void TElPumpe::SetMaxDruck_SI(double value) {
+    if (value == FMaxDruck_SI) return;
+    RecordEdit(*this, value, FMaxDruck_SI, KORVEX_UNDO_SETTER(TElPumpe, SetMaxDruck_SI));
+    FMaxDruck_SI = value;
+}
+
+void TElPumpe::PokeMaxDruck(uint32_t value) { FMaxDruck_SI = static_cast<uint32_t>(value * 1000u); }
+
+std::unique_ptr<TPokeList> TElPumpe::PokeProcList() {
+    auto list = TElGetrieben::PokeProcList();
+    list->Add("Max-Druck", [this](uint32_t& v) { PokeMaxDruck(v); }, pnMaxDruck, ptWord);
+    return list;
+}
+
+// ---- valve --------------------------------------------------------------------------------
+
+int32_t TElVentil::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 29; }
+
+void TElVentil::Store(TZStream& s) {
+    TElPumpe::Store(s);
+    ElVentilOpts = FDruckAbhaengig ? 1 : 0;
+    s.WriteReal(ElVentilRealRes1);
+    s.WriteReal(ElVentilRealRes2);
+    s.WriteWord(ElVentilOpts);
+    s.WriteWord(ElVentilReserve1);
+    s.WriteDWord(ElVentilReserve2);
+}
+
+void TElVentil::Load(TZStream& s) {
+    TElPumpe::Load(s);
+    FDruckAbhaengig = false;
+    if (StreamFileVersion >= 69) {
+        ElVentilRealRes1 = s.ReadReal();
+        ElVentilRealRes2 = s.ReadReal();
+        ElVentilOpts = s.ReadWord();
+        ElVentilReserve1 = s.ReadWord();
+        ElVentilReserve2 = s.ReadDWord();
+        FDruckAbhaengig = (ElVentilOpts & 1) != 0;
+    }
+}
+
+double TElVentil::Druck_vs_Fluss_SI(double q) const {
+    const double qmax = std::max(std::fabs(AntriebLeistung_SI), MinVentilFluss);
+    const double b = std::fabs(SchiebeReg->FliessDruck_SI(q, SchiebeReg->MitBernoulli));
+    const double k = std::exp(std::clamp((std::fabs(q) / qmax - 1) * 100, 0.0, 20.0));
+    const double sign = q > 0 ? 1.0 : (q < 0 ? -1.0 : 0.0);
+    return sign * (b + k * b);
+}
+
+void TElVentil::BerechneNeuenFluss(int32_t, double statDruck_SI, double& fluss_SI_tic) {
+    const double x = Solve(fluss_SI_tic / ScanSeconds(), PumpenSuchBereich_SI_s, statDruck_SI);
+    fluss_SI_tic = x * ScanSeconds();
+}
+
+void TElVentil::SetDruckAbhaengig(bool value) {
+    if (value == FDruckAbhaengig) return;
+    RecordEdit(*this, value, FDruckAbhaengig, KORVEX_UNDO_SETTER(TElVentil, SetDruckAbhaengig));
+    FDruckAbhaengig = value;
+}

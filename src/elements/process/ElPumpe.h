@@ -1,0 +1,67 @@
+#pragma once
+// The pump: a driven flow path whose drive value is a volume flow. It delivers the drive's
+// flow while the pressure difference lies within ± its maximum pressure, less against a
+// higher outlet pressure (none at twice the maximum) and more when the inlet pressure
+// exceeds the outlet's by more than the maximum; a stopped pump blocks the path.
+
+#include "elements/process/LinFluidElement.h"
+#include "plant/ElGetrieben.h"
+
+class TElPumpe : public TLinFluidElement<TElGetrieben> {
+public:
+    double FFlowSum_SI = 0;
+    double FMaxDruck_SI = 1000000;  // Pa
+    uint32_t ElPumpeReserve1 = 0;
+    uint32_t ElPumpeReserve2 = 0;
+    double AntriebLeistung_SI = 0;  // the drive's current value, m³/s
+    double FlussStep_SI_V_p = 0;
+    double LastDruckDiff_SI = 0;
+    bool processed = false;
+    int32_t LastFlussCount = 0;
+
+    std::string EdiElemName() const override;
+    std::string EdiExplanation() const override { return "Verschiende Antriebsarten."; }
+    int32_t EdiHelpContext() const override { return 1168; }
+    TElemCategory EdiElemCategory() const override { return ecFluid; }
+    int32_t EdiElemTreeImageIndex() const override;
+    std::string EdiDefaultAntrieb() const override { return "TAntrPumpBit1"; }
+
+    void InitDefaults() override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+
+    void Tic1() override;
+    bool AntrLaeuft() const override { return std::fabs(AntriebLeistung_SI) > 1e-5; }
+    double MaxEigenDruck() const override { return 2.1 * FMaxDruck_SI; }
+    double Druck_vs_Fluss_SI(double fluss_SI) const override;
+    void BerechneNeuenFluss(int32_t neuFlussCount, double statDruck_SI, double& fluss_SI_tic) override;
+
+    void SetMaxDruck_SI(double value);
+    // "Max-Druck" in kPa as a word.
+    void PokeMaxDruck(uint32_t value);
+    std::unique_ptr<TPokeList> PokeProcList() override;
+};
+
+// The valve: a short pipe whose flow the drive's value limits; within the limit it needs
+// twice the pipe's pressure drop, beyond it the needed pressure rises steeply.
+class TElVentil : public TElPumpe {
+public:
+    bool FDruckAbhaengig = false;  // stored and edited; the characteristic does not read it
+    double ElVentilRealRes1 = 0;
+    double ElVentilRealRes2 = 0;
+    uint16_t ElVentilOpts = 0;
+    uint16_t ElVentilReserve1 = 0;
+    uint32_t ElVentilReserve2 = 0;
+
+    std::string EdiElemName() const override { return "Ventil"; }
+    std::string EdiExplanation() const override { return "Schaltet oder regelt den Fluss."; }
+    int32_t EdiHelpContext() const override { return 1174; }
+    int32_t EdiElemTreeImageIndex() const override;
+
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    double MaxEigenDruck() const override { return 0; }
+    double Druck_vs_Fluss_SI(double fluss_SI) const override;
+    void BerechneNeuenFluss(int32_t neuFlussCount, double statDruck_SI, double& fluss_SI_tic) override;
+    void SetDruckAbhaengig(bool value);
+};

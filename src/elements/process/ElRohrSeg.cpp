@@ -1,0 +1,112 @@
+#include "elements/process/ElRohrSeg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/ZStream.h"
+#include "elements/process/ElRohr.h"
+
+namespace {
+constexpr double MinLength_SI = 1e-6;
+constexpr uint32_t SegmentColor = 0x008080;
+}  // namespace
+
+TElRohrSeg::TElRohrSeg() { FVisImageRec = TImageTypeRec::OfType(itLine); }
+
+void TElRohrSeg::InitDefaults() {
+    TElStatik::InitDefaults();
+    FVisImageRec = TImageTypeRec::OfType(itLine);
+    FSize = {DefaultLinLaenge_my, 0, 0};
+    StartPoint = {};
+    EndPoint = {FSize.kx, 0, 0};
+    lbType = lbSimpX;
+    lbLength_SI = FSize.kx / 1e6;
+    SetVisColorRun(SegmentColor);
+    EdiNotSizeable();
+    FVisIsLabel = false;
+}
+
+TModul* TElRohrSeg::EdiEdithElem() { return Rohr ? static_cast<TModul*>(Rohr) : this; }
+
+bool TElRohrSeg::IsSohnVon(const TModul* parent) const {
+    if (!Rohr) return false;
+    return parent == Rohr || Rohr->IsSohnVon(parent);
+}
+
+void TElRohrSeg::Store(TZStream& s) {
+    TElStatik::Store(s);
+    s.WriteVect(StartPoint);
+    s.WriteVect(EndPoint);
+    s.WriteDWord(ElRohrSegReserve1);
+    s.WriteDWord(ElRohrSegReserve2);
+}
+
+void TElRohrSeg::Load(TZStream& s) {
+    TElStatik::Load(s);
+    s.ReadVect(StartPoint);
+    s.ReadVect(EndPoint);
+    if (StreamFileVersion >= 69) {
+        ElRohrSegReserve1 = s.ReadDWord();
+        ElRohrSegReserve2 = s.ReadDWord();
+    }
+    FVisImageRec = TImageTypeRec::OfType(itLine);
+    FVisIsLabel = false;
+    DefineAll();
+}
+
+void TElRohrSeg::DefineType() {
+    const TVect& a = StartPoint;
+    const TVect& b = EndPoint;
+    if (a.ky == b.ky && a.kz == b.kz)
+        lbType = lbSimpX;
+    else if (a.kx == b.kx && a.kz == b.kz)
+        lbType = lbSimpY;
+    else if (a.kx == b.kx && a.ky == b.ky)
+        lbType = lbSimpZ;
+    else
+        lbType = lbDiff;
+}
+
+void TElRohrSeg::DefineLength() {
+    const double dx = double(EndPoint.kx) - StartPoint.kx, dy = double(EndPoint.ky) - StartPoint.ky,
+                 dz = double(EndPoint.kz) - StartPoint.kz;
+    switch (lbType) {
+        case lbSimpX: lbLength_SI = std::fabs(dx) / 1e6; break;
+        case lbSimpY: lbLength_SI = std::fabs(dy) / 1e6; break;
+        case lbSimpZ: lbLength_SI = std::fabs(dz) / 1e6; break;
+        case lbDiff: lbLength_SI = std::sqrt(dx * dx + dy * dy + dz * dz) / 1e6; break;
+    }
+    lbLength_SI = std::max(lbLength_SI, MinLength_SI);
+}
+
+void TElRohrSeg::ResizeLin(const TVect& p1, const TVect& p2) {
+    FResizeAktiv = true;
+    try {
+        TElStatik::ResizeLin(p1, p2);
+        DefineAll();
+    } catch (...) {
+        FResizeAktiv = false;
+        throw;
+    }
+    FResizeAktiv = false;
+    if (Rohr) Rohr->WurdeResized(this);
+}
+
+void TElRohrSeg::RunMoveRelativ(const TVect& v) {
+    TElStatik::RunMoveRelativOhneBrueder(v);
+    if (!FResizeAktiv && Rohr) Rohr->WurdeResized(this);
+}
+
+void TElRohrSeg::RunMoveRelativOhneBrueder(const TVect& v) {
+    FResizeAktiv = true;
+    TElStatik::RunMoveRelativOhneBrueder(v);
+    FResizeAktiv = false;
+}
+
+void TElRohrSeg::MacheModulUnTot() {
+    if (Rohr)
+        Rohr->MacheModulUnTot();
+    else
+        TElStatik::MacheModulUnTot();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// A straight piece of a pipe. It belongs to exactly one pipe, which stores it inside its
+// own record, and tells the pipe whenever its geometry changes so that the pipe keeps its
+// chain of segments connected. Not in the palette and not part of the plant tree.
+
+#include <cmath>
+#include <cstdint>
+
+#include "plant/ElStatik.h"
+
+class TElRohr;
+
+enum TLineType : uint8_t { lbSimpX = 0, lbSimpY = 1, lbSimpZ = 2, lbDiff = 3 };
+
+// The default length of new line elements: 50 grid steps of 10 mm.
+inline constexpr int32_t DefaultLinLaenge_my = 500000;
+
+class TElRohrSeg : public TElStatik {
+public:
+    TElRohrSeg();
+
+    bool FResizeAktiv = false;
+    bool FEditNext = false;
+    uint32_t ElRohrSegReserve1 = 0;
+    uint32_t ElRohrSegReserve2 = 0;
+    TLineType lbType = lbSimpX;
+    double lbLength_SI = DefaultLinLaenge_my / 1e6;
+    TElRohr* Rohr = nullptr;
+    double StartHVal = 0;  // distance of the start from the pipe's end 0, micrometres
+
+    std::string EdiElemName() const override { return "Rohrsegment"; }
+    int32_t EdiHelpContext() const override { return 1172; }
+    std::string EdiExplanation() const override { return {}; }
+    bool IsSegment() const override { return true; }
+    bool InPlantTree() const override { return false; }
+    TModul* EdiEdithElem() override;
+    bool IsSohnVon(const TModul* parent) const override;
+    void InitDefaults() override;
+    // Written inline by the pipe: the static part, the two line points, and from file
+    // version 69 on two reserve words.
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+
+    void DefineType();
+    void DefineLength();
+    void DefineAll() {
+        DefineType();
+        DefineLength();
+    }
+    // Absolute start and end; the pipe is told.
+    void ResizeLin(const TVect& p1, const TVect& p2) override;
+    void ResizeStart(const TVect& start) { ResizeLin(start, AbsEndPoint()); }
+    void ResizeEnde(const TVect& end) { ResizeLin(AbsStartPoint(), end); }
+    void RunMoveRelativ(const TVect& v) override;
+    void RunMoveRelativOhneBrueder(const TVect& v) override;
+    // A segment goes only with its pipe.
+    void MacheModulUnTot() override;
+    int32_t LengthRounded_my() const { return static_cast<int32_t>(std::nearbyint(lbLength_SI * 1e6)); }
+};

@@ -1,0 +1,346 @@
+#include "elements/process/ElTopf.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/ZStream.h"
+#include "elements/material/ElSpiegel.h"
+#include "elements/process/FluidMath.h"
+#include "elements/process/Medium.h"
+#include "plant/AnlageFluids.h"
+#include "plant/ElUrsprung.h"
+#include "plant/PlantLists.h"
+#include "plant/UnDoEdit.h"
+#include "signals/IntfInfo.h"
+
+namespace {
+
+constexpr double Gravitation = 9.81;
+constexpr double DefaultFaktor = 100000.0;
+constexpr double PaProBar = 100000.0;
+// The default box of a new tank: 50 grid steps of 10 mm on each axis.
+constexpr int32_t DefaultKante_my = 500000;
+
+int32_t RoundEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+}  // namespace
+
+TElTopf::TElTopf() : Mischung(this) {
+    MedienZuordnung.fill(-1);
+    MedienZuordnung[0] = 0;
+}
+
+TElTopf::~TElTopf() {
+    // A tank freed while it lives takes its surface with it.
+    if (FSpiegel && !korvex::PlantTearingDown() && !FSpiegel->FModulIsUnTot) FSpiegel->MacheModulUnTot();
+}
+
+int32_t TElTopf::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 27; }
+
+void TElTopf::IntfInfoNames(TIntfInfoPhase phase) {
+    TElAmorphAdr::IntfInfoNames(phase);
+    if (phase == iiCreate) IntfVordruck = dynamic_cast<TIntfInfo*>(NewIntfInfoDefault());
+    if (phase == iiInit && IntfVordruck)
+        IntfVordruck->InitBlind(korvex::Caption4("Vordruck", "Standard pressure", "Pression standard", "Presión estándar"),
+                                atUWord, mbAusg);
+}
+
+void TElTopf::InitDefaults() {
+    TElAmorphAdr::InitDefaults();
+    FSize = {DefaultKante_my, DefaultKante_my, DefaultKante_my};
+    if (IntfVordruck) IntfVordruck->SetUsed(false);
+}
+
+void TElTopf::JoinGlobalLists() {
+    TElAmorphAdr::JoinGlobalLists();
+    AddToList(PlantLists().TopfFlanschListe);
+    BerechneVolumen_m3();
+    MakeSpiegel();
+}
+
+void TElTopf::Store(TZStream& s) {
+    TElAmorphAdr::Store(s);
+    s.WriteBoolean(false);
+    s.WriteByte(ElTopfReserveByte);
+    s.WriteWord(ElTopfReserveWord);
+    s.WriteDWord(ElTopfReserveD);
+    s.WriteBoolean(FIsQuelle);
+    s.WriteBoolean(FIsSenke);
+    Mischung.SaveToZStream(s);
+    for (int32_t nr : MedienZuordnung) s.WriteInteger(nr);
+    s.WriteReal(ElTopfReserve);
+    s.WriteReal(FFaktor_pa_digit);
+    s.WriteReal(FFestWert_SI);
+    s.WriteDWord(ElTopfReserve1);
+    s.WriteDWord(ElTopfReserve2);
+}
+
+void TElTopf::Load(TZStream& s) {
+    const int32_t v = StreamFileVersion;
+    Mischung = TMischung(this);
+    if (v >= 82) {
+        TElAmorphAdr::Load(s);
+        (void)s.ReadBoolean();
+        ElTopfReserveByte = s.ReadByte();
+        ElTopfReserveWord = s.ReadWord();
+        ElTopfReserveD = s.ReadDWord();
+        FIsQuelle = s.ReadBoolean();
+        FIsSenke = s.ReadBoolean();
+        Mischung.LoadFromZStream(s);
+        for (int32_t& nr : MedienZuordnung) nr = s.ReadInteger();
+        ElTopfReserve = s.ReadReal();
+        FFaktor_pa_digit = s.ReadReal();
+        FFestWert_SI = s.ReadReal();
+        ElTopfReserve1 = s.ReadDWord();
+        ElTopfReserve2 = s.ReadDWord();
+    } else {
+        // These files hold no signal list for a tank.
+        TElStatik::Load(s);
+        const bool ohneReserven = v >= 74 && v <= 76;
+        const double alteFuellung_ml = s.ReadReal();
+        (void)s.ReadReal();  // the old volume; the box gives it
+        (void)s.ReadBoolean();
+        ElTopfReserveByte = s.ReadByte();
+        ElTopfReserveWord = s.ReadWord();
+        if (!ohneReserven) ElTopfReserveD = s.ReadDWord();
+        FIsQuelle = s.ReadBoolean();
+        FIsSenke = s.ReadBoolean();
+        Mischung.LoadFromZStreamV32(s, alteFuellung_ml / 1000000.0);
+        for (int32_t& nr : MedienZuordnung) nr = s.ReadInteger();
+        if (v >= 69) {
+            if (IntfVordruck)
+                IntfVordruck->ReadA(s);
+            else
+                (void)s.ReadA();
+        }
+        if (!ohneReserven) ElTopfReserve = s.ReadReal();
+        FFaktor_pa_digit = s.ReadReal() * PaProBar;
+        FFestWert_SI = s.ReadReal() * PaProBar;
+        ElTopfReserve1 = s.ReadDWord();
+        ElTopfReserve2 = s.ReadDWord();
+    }
+    if (FFaktor_pa_digit == 0) FFaktor_pa_digit = DefaultFaktor;
+}
+
+void TElTopf::EdiOnStart() {
+    TElAmorphAdr::EdiOnStart();
+    BerechneNeueDichte();
+}
+
+// ---- geometry and level -------------------------------------------------------------------
+
+void TElTopf::BerechneVolumen_m3() {
+    FVolumen_SI = (FSize.kx / 1000000.0) * (FSize.ky / 1000000.0) * (FSize.kz / 1000000.0);
+}
+
+int32_t TElTopf::LevelHeight_my() const {
+    return RoundEven(korvex::fluid::Div(FSize.kz * Mischung.FMenge_m3, FVolumen_SI));
+}
+
+double TElTopf::LevelHeight_SI() const {
+    return korvex::fluid::Div(korvex::fluid::Div(Mischung.FMenge_m3, FSize.kx / 1000000.0), FSize.ky / 1000000.0);
+}
+
+double TElTopf::SurfaceZ_my() const {
+    if (!(FVolumen_SI > 0)) return FAbsPos.kz;
+    return FAbsPos.kz + std::nearbyint(FSize.kz * Mischung.FMenge_m3 / FVolumen_SI);
+}
+
+void TElTopf::SpiegelHasChanged() {
+    SetSimChanged(true);
+    if (FSpiegel) FSpiegel->SetSpiegelHoehe_my(static_cast<int32_t>(SurfaceZ_my()));
+}
+
+void TElTopf::MakeSpiegel() {
+    if (GroupDummy || FSpiegel) return;
+    FSpiegel = korvex::CreateSpiegel();
+    PlaceSpiegel();
+}
+
+void TElTopf::PlaceSpiegel() {
+    if (!FSpiegel) return;
+    FSpiegel->SetRunAbsPos({FAbsPos.kx, FAbsPos.ky, static_cast<int32_t>(SurfaceZ_my())});
+    FSpiegel->SetSize({FSize.kx, FSize.ky, 0});
+    FSpiegel->SetVisColorRun(FVisColor);
+    FSpiegel->FVisImageRec = TImageTypeRec::OfType(FVisImageRec.IType == itZylinder ? itZOktPlane : itPlane);
+}
+
+void TElTopf::SetAbsPos(const TVect& p) {
+    TElAmorphAdr::SetAbsPos(p);
+    PlaceSpiegel();
+}
+
+void TElTopf::SetSize(const TVect& s) {
+    TElAmorphAdr::SetSize(s);
+    BerechneVolumen_m3();
+    PlaceSpiegel();
+}
+
+void TElTopf::SetVisColorRun(uint32_t c) {
+    TElAmorphAdr::SetVisColorRun(c);
+    if (FSpiegel) FSpiegel->SetVisColorRun(c);
+}
+
+// ---- pressure and content -----------------------------------------------------------------
+
+double TElTopf::Vordruck_SI() const {
+    if (IntfVordruck && IntfVordruck->Used()) return static_cast<int16_t>(IntfVordruck->GW()) * FFaktor_pa_digit;
+    return FFestWert_SI;
+}
+
+double TElTopf::AktDruck_SI(int32_t z_my) const {
+    const double h = (LevelHeight_my() + double(FAbsPos.kz) - z_my) / 1000000.0 * Gravitation * Mischung.V32Dichte_SI;
+    return h > 0 ? Vordruck_SI() + h : Vordruck_SI();
+}
+
+void TElTopf::BerechneNeueDichte() { Mischung.BestimmeDichte_SI(); }
+
+void TElTopf::AddEinenAnteil(int32_t mediumNr, double menge_SI) {
+    Mischung.AddEinenAnteil(mediumNr, menge_SI);
+    if (menge_SI != 0) SpiegelHasChanged();
+}
+
+void TElTopf::EdiMediumGeloescht(int32_t nr) {
+    for (int32_t& z : MedienZuordnung)
+        if (z == nr) z = -1;
+    Mischung.MediumGeloescht(nr);
+}
+
+void TElTopf::CompleteMedienZuordnung() {
+    for (int32_t nr = 0; nr < MedienAnzahl; ++nr) {
+        if (Mischung.GetAnteil(nr) == 0) continue;
+        if (std::find(MedienZuordnung.begin(), MedienZuordnung.end(), nr) != MedienZuordnung.end()) continue;
+        auto free = std::find(MedienZuordnung.begin(), MedienZuordnung.end(), -1);
+        if (free != MedienZuordnung.end()) *free = nr;
+    }
+    try {
+        for (int32_t nr : MedienZuordnung)
+            if (nr >= 0 && nr < MedienAnzahl && !MedienTabelle().IsDefined(nr)) MedienTabelle().CreateMitNummer(nr);
+    } catch (const EMakroException&) {
+        // The form opens all the same with what could be completed.
+    }
+}
+
+// ---- transfers ----------------------------------------------------------------------------
+
+void TElTopf::ZuFluss_Topf_SI(TMischung& transit, double menge_SI) {
+    // A sink discards the inflow and a source is full anyway: the register discards the rest.
+    if (FIsSenke || FIsQuelle) return;
+    double menge = 0;
+    Mischung.Entlueften(menge_SI, menge);
+    if (menge == 0) return;
+    Mischung.MoveOutMenge(transit, menge);
+    if (menge_SI != 0) SpiegelHasChanged();
+}
+
+void TElTopf::AbFluss_Topf_SI(int32_t hoehe_my, TMischung& transit, double menge_SI) {
+    transit.AllesNull();
+    const double s = FAbsPos.kz + korvex::fluid::Div(Mischung.FMenge_m3, FVolumen_SI) * FSize.kz;
+    // An outlet at or above the surface gets nothing, also at the bottom of an empty tank.
+    if (hoehe_my >= s) return;
+    double menge = menge_SI;
+    if (FIsQuelle) {
+        transit.QuellInMenge(Mischung, menge);
+        return;
+    }
+    transit.MoveInMenge(Mischung, menge);
+    SpiegelHasChanged();
+}
+
+// ---- setters ------------------------------------------------------------------------------
+
+void TElTopf::SetIsQuelle(bool value) {
+    if (value == FIsQuelle) return;
+    RecordEdit(*this, value, FIsQuelle, KORVEX_UNDO_SETTER(TElTopf, SetIsQuelle));
+    FIsQuelle = value;
+    if (value) {
+        Mischung.UserNeueFuellung(FVolumen_SI);
+        SpiegelHasChanged();
+    }
+}
+
+void TElTopf::SetIsSenke(bool value) {
+    if (value == FIsSenke) return;
+    RecordEdit(*this, value, FIsSenke, KORVEX_UNDO_SETTER(TElTopf, SetIsSenke));
+    FIsSenke = value;
+    if (value) {
+        Mischung.AllesNull();
+        SpiegelHasChanged();
+    }
+}
+
+void TElTopf::SetFaktor_pa_digit(double value) {
+    if (value == FFaktor_pa_digit) return;
+    RecordEdit(*this, value, FFaktor_pa_digit, KORVEX_UNDO_SETTER(TElTopf, SetFaktor_pa_digit));
+    FFaktor_pa_digit = value;
+}
+
+void TElTopf::SetFestWert_SI(double value) {
+    if (value == FFestWert_SI) return;
+    RecordEdit(*this, value, FFestWert_SI, KORVEX_UNDO_SETTER(TElTopf, SetFestWert_SI));
+    FFestWert_SI = value;
+}
+
+// ---- numbered property --------------------------------------------------------------------
+
+namespace {
+uint32_t FloatBits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+float BitsFloat(uint32_t u) {
+    float f;
+    std::memcpy(&f, &u, sizeof f);
+    return f;
+}
+}  // namespace
+
+std::unique_ptr<TPokeList> TElTopf::PokeProcList() {
+    auto list = TElAmorphAdr::PokeProcList();
+    list->Add("Fuellung", EdiElemNumSetMethod(pnFuellung, 0), pnFuellung, ptReal);
+    return list;
+}
+
+std::unique_ptr<TPokeList> TElTopf::PeekProcList() {
+    auto list = TElAmorphAdr::PeekProcList();
+    list->Add("Fuellung", EdiElemNumGetMethod(pnFuellung, 0), pnFuellung, ptReal);
+    return list;
+}
+
+TPokeProc TElTopf::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
+    if (num == pnFuellung) return [this](uint32_t& v) { v = FloatBits(static_cast<float>(Mischung.FMenge_m3)); };
+    return TElAmorphAdr::EdiElemNumGetMethod(num, subNr);
+}
+
+TPokeProc TElTopf::EdiElemNumSetMethod(TPokeNum num, int32_t subNr) {
+    if (num == pnFuellung)
+        return [this](uint32_t& v) {
+            const float f = BitsFloat(v);
+            if (!std::isfinite(f)) return;  // a written NaN must not become the content
+            Mischung.UserNeueFuellung(f);
+            SpiegelHasChanged();
+        };
+    return TElAmorphAdr::EdiElemNumSetMethod(num, subNr);
+}
+
+// ---- deletion -----------------------------------------------------------------------------
+
+void TElTopf::ModulWerdeUnTot() {
+    if (FSpiegel) {
+        FSpiegel->MacheModulUnTot();
+        FSpiegel = nullptr;
+    }
+    RohrSchiebeRegListe().TopfFlanschMeldetSichAb(this);
+    TElAmorphAdr::ModulWerdeUnTot();
+}
+
+void TElTopf::ModulWerdeLebendig() {
+    TElAmorphAdr::ModulWerdeLebendig();
+    MakeSpiegel();
+}
+
+void TElTopf::RemoveAusLokalenListen(TModul* removed) {
+    TElAmorphAdr::RemoveAusLokalenListen(removed);
+    if (removed == FSpiegel) FSpiegel = nullptr;
+}
