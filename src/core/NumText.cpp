@@ -4,6 +4,7 @@
 #include "core/MakroException.h"
 #include "core/platform/TextCodec.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -153,6 +154,11 @@ int64_t RoundHalfEven(double x) noexcept {
     if (r >= 9.2233720368547758e18) return std::numeric_limits<int64_t>::max();
     if (r <= -9.2233720368547758e18) return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(r);
+}
+
+int32_t RoundHalfEvenInt32(double x) noexcept {
+    return static_cast<int32_t>(std::clamp<int64_t>(RoundHalfEven(x), std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 int64_t TruncTowardZero(double x) noexcept {

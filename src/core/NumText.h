@@ -14,6 +14,8 @@ namespace korvex {
 // Round: halves to even (the default rounding mode). Trunc: toward zero.
 int64_t RoundHalfEven(double x) noexcept;
 int64_t TruncTowardZero(double x) noexcept;
+// RoundHalfEven into 32 bits: values beyond them give the nearer bound, NaN gives 0.
+int32_t RoundHalfEvenInt32(double x) noexcept;
 }  // namespace korvex
 
 // --- BCD --------------------------------------------------------------------------------

@@ -499,8 +499,8 @@ const TZStreamClass* TZStream::Resync(std::size_t from, std::size_t capacity, st
     for (std::size_t p = from; p + head <= size && p <= last; ++p) {
         const std::size_t len = FData[p];
         if (len < 3 || len > capacity) continue;
-        if (FData[p + 1] != 'T' || (FData[p + 2] != 'E' && FData[p + 2] != 'e') ||
-            (FData[p + 3] != 'L' && FData[p + 3] != 'l'))
+        if (FData[p + 1] != 'T' || korvex::UpperAscii(static_cast<char>(FData[p + 2])) != 'E' ||
+            korvex::UpperAscii(static_cast<char>(FData[p + 3])) != 'L')
             continue;
         const std::string candidate(reinterpret_cast<const char*>(FData.data() + p + 1), len);
         if (const TZStreamClass* cls = TZStreamRegister::Instance().Find(candidate)) {

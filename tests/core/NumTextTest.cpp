@@ -178,6 +178,19 @@ TEST(Rounding, HalvesToEvenAndTruncTowardZero) {
     EXPECT_EQ(korvex::RoundHalfEven(1e300), std::numeric_limits<int64_t>::max());
 }
 
+TEST(Rounding, Into32BitsSaturatesAtTheNearerBound) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+    const struct {
+        double in;
+        int32_t out;
+    } cases[] = {
+        {2.5, 2},          {-3.5, -4},    {2147483646.5, 2147483646}, {2147483647.4, kMax},  {2147483647.5, kMax},
+        {4e9, kMax},       {1e300, kMax}, {-2147483648.5, kMin},      {-2147483649.0, kMin}, {-1e300, kMin},
+        {std::nan(""), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(korvex::RoundHalfEvenInt32(c.in), c.out) << c.in;
+}
+
 TEST(TimeTexts, FieldsAndEdges) {
     const std::pair<int64_t, const char*> cases[] = {
         {0, "0MS"},           {250, "250MS"},       {1000, "1S"},
