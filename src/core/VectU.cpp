@@ -158,7 +158,7 @@ TVect VectShr(const TVect& v, int n) noexcept {
     return {v.kx >> n, v.ky >> n, v.kz >> n};
 }
 
-TVect VectShl(const TVect& v, int n) noexcept {
+TVect korvex::VectShl(const TVect& v, int n) noexcept {
     n = std::clamp(n, 0, 31);
     return {Saturate(int64_t{v.kx} * (int64_t{1} << n)), Saturate(int64_t{v.ky} * (int64_t{1} << n)),
             Saturate(int64_t{v.kz} * (int64_t{1} << n))};

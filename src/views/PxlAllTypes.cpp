@@ -6,6 +6,8 @@
 #include "core/MakroException.h"
 #include "core/NumText.h"
 
+using korvex::RaiseAbstractError;
+
 void TPxlAllTypes::CalcOnDraw(const TVect&, const TSimShape*, TImageTypeRec, int32_t, int32_t, int32_t,
                               const TMatrixx&) {
     RaiseAbstractError("#140807_2153 ");

@@ -150,7 +150,7 @@ TEST(FloatTexts, KeepsGeneralFormatWithAPoint) {
         {123456789.0f, "1.234568e+08"}, {0.0f, "0.0"}, {1e20f, "1.0e+20"},
     };
     for (const auto& [v, text] : cases) EXPECT_EQ(SingleText(v), text) << v;
-    EXPECT_EQ(SingleTextFromBits(0x3F800000), "1.0");
+    EXPECT_EQ(korvex::SingleTextFromBits(0x3F800000), "1.0");
     EXPECT_EQ(SingleText(std::numeric_limits<float>::infinity()), "inf");
     EXPECT_EQ(DoubleText(0.1), "0.1");
 }
@@ -223,12 +223,12 @@ TEST(AddressTexts, FractionsAndDeclarationAddresses) {
 }
 
 TEST(SmallConversions, SizesAgAndBooleans) {
-    EXPECT_EQ(TypeSizeFromText("dint"), tsDWord);
-    EXPECT_EQ(TypeSizeFromText("WORD"), tsWord);
-    EXPECT_EQ(TypeSizeFromText("int"), tsWord);
-    EXPECT_EQ(TypeSizeFromText("Real"), tsReal);
-    EXPECT_EQ(TypeSizeFromText(""), tsByte);
-    EXPECT_EQ(TypeSizeName(tsDWord), "DWORD/DINT");
+    EXPECT_EQ(TypeSizeFromText("dint"), korvex::tsDWord);
+    EXPECT_EQ(TypeSizeFromText("WORD"), korvex::tsWord);
+    EXPECT_EQ(TypeSizeFromText("int"), korvex::tsWord);
+    EXPECT_EQ(TypeSizeFromText("Real"), korvex::tsReal);
+    EXPECT_EQ(TypeSizeFromText(""), korvex::tsByte);
+    EXPECT_EQ(TypeSizeName(korvex::tsDWord), "DWORD/DINT");
     EXPECT_EQ(MicronToMeterText(1234567), "1.234");
     EXPECT_EQ(MicronToMeterText(-2500), "-0.002");
     EXPECT_EQ(RoundDownToMultiple(-17, 5), -15);

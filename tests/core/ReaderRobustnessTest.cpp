@@ -103,7 +103,7 @@ TEST(ReaderRobustness, ByteReadersRefuseWhatTheyCannotRead) {
                 std::vector<std::string> list;
                 ReadFileStrings(r, list);
             },
-            [](korvex::BoundedReader& r) { ReadAlignOrder(r); },
+            [](korvex::BoundedReader& r) { korvex::ReadAlignOrder(r); },
         };
         for (const auto& read : readers) {
             korvex::BoundedReader r(data);

@@ -400,7 +400,7 @@ TEST_F(ServoTest, ServoRecordsKeepTableOptionsAndSelection) {
     TZStream in;
     in.ReadOpenMemory(broken);
     auto probe = korvex::CreateAntrieb("TAntrServoLin", dynamic_cast<TEl*>(s->OwnerEl));
-    EXPECT_THROW(probe->Load(in), EStreamCorrupt);
+    EXPECT_THROW(probe->Load(in), korvex::EStreamCorrupt);
 }
 
 TEST_F(ServoTest, BaseServoOperationsAreAbstract) {

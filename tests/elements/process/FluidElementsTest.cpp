@@ -167,7 +167,7 @@ TEST_F(RegisterLaw, ARegisterOfFewerThanTwoCellsIsRefusedAsCorrupt) {
     bytes[at] = 1;
     TZStream in;
     in.ReadOpenMemory(bytes);
-    EXPECT_THROW((void)in.GetAs<TRohrSchiebeReg>(), EStreamCorrupt);
+    EXPECT_THROW((void)in.GetAs<TRohrSchiebeReg>(), korvex::EStreamCorrupt);
 }
 
 // ---- pipe ---------------------------------------------------------------------------------
