@@ -142,11 +142,11 @@ void TSimulation::SchnellHalt() {
 void TSimulation::PauseSimulation() { StopSimulation(); }
 
 bool TSimulation::WaitScanEnd(std::chrono::milliseconds bound) {
-    if (IsSimThread()) return true;  // from inside a tick: the scan ends after us
+    if (korvex::IsSimThread()) return true;  // from inside a tick: the scan ends after us
     const auto deadline = std::chrono::steady_clock::now() + bound;
     std::unique_lock<std::mutex> lock(FLock);
     while (FScanActive) {
-        if (IsVclThread()) {
+        if (korvex::IsVclThread()) {
             // Requests the simulation thread sends while it scans are answered here.
             lock.unlock();
             MainFormQueue().Drain();
@@ -350,7 +350,7 @@ void TSimulation::DoEinSimuScan() {
         Call(Hooks.RunOB2, saOB2);
         Call(Hooks.SendAllChannels, saSim);
         Call(Hooks.RunOB1, saOB1);
-    } catch (const EAbort&) {
+    } catch (const korvex::EAbort&) {
         // Abort ends the scan silently.
     } catch (const std::exception& e) {
         ErrorBox(e.what());
@@ -370,7 +370,7 @@ bool TSimulation::ElementScanActive() const {
 }
 
 bool TSimulation::BeginEditorWork(std::chrono::milliseconds bound) {
-    if (IsSimThread()) return true;  // a tick's own request: the lists are ours already
+    if (korvex::IsSimThread()) return true;  // a tick's own request: the lists are ours already
     const auto deadline = std::chrono::steady_clock::now() + bound;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -386,7 +386,7 @@ bool TSimulation::BeginEditorWork(std::chrono::milliseconds bound) {
 }
 
 void TSimulation::EndEditorWork() {
-    if (IsSimThread()) return;
+    if (korvex::IsSimThread()) return;
     {
         std::lock_guard<std::mutex> lock(FLock);
         if (FEditorHolds > 0 && --FEditorHolds == 0) SimGlobals().EditorBusyEvent->Set();
@@ -456,7 +456,7 @@ void TSimulation::ElementScan() {
                 korvex::ProductSearch().Finish();
             }
         }
-    } catch (const EAbort&) {
+    } catch (const korvex::EAbort&) {
     } catch (const ELocationError& e) {
         ReportTicError(phase, AnlageGlob().FCurrentTicElement.load(), e.what(), e.Location());
     } catch (const std::exception& e) {

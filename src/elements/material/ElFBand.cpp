@@ -98,7 +98,7 @@ void TElFBand::Load(TZStream& s) {
     // by a multiple of the belt's move.
     const int32_t n = std::abs(FEckRVect.kx) + std::abs(FEckRVect.ky) + std::abs(FEckRVect.kz);
     if (n != 1 || std::abs(FEckRVect.kx) > 1 || std::abs(FEckRVect.ky) > 1 || std::abs(FEckRVect.kz) > 1)
-        throw EStreamCorrupt("Datei ist beschädigt: Richtung (" + std::to_string(FEckRVect.kx) + ", " +
+        throw korvex::EStreamCorrupt("Datei ist beschädigt: Richtung (" + std::to_string(FEckRVect.kx) + ", " +
                              std::to_string(FEckRVect.ky) + ", " + std::to_string(FEckRVect.kz) + ") von '" +
                              GetElName() + "'");
 }

@@ -129,7 +129,7 @@ std::string TCustomDataStore::SymName() const {
     return s.FSym.empty() ? AbsBauName() : s.FSym;
 }
 
-TAlignOrder TCustomDataStore::BauAlignOrder() const { return FDekloB ? FDekloB->FAlignOrder : S7AlignOrder; }
+TAlignOrder TCustomDataStore::BauAlignOrder() const { return FDekloB ? FDekloB->FAlignOrder : korvex::S7AlignOrder; }
 
 void TCustomDataStore::SetBauAlignOrder(const TAlignOrder& order) {
     if (!FDekloB || FDekloB->FAlignOrder.IstGleich(order)) return;
@@ -216,4 +216,4 @@ void TCustomDataStore::QuelleGenerieren(const std::string& quellName, bool udtAs
     if (!f) throw ECannotSaveError("#110716_0845\r\nSpeichern nicht möglich. Zugriff verweigert. " + path.string());
 }
 
-TOpt TCustomDataStore::RawBauTyp() const { RaiseAbstractError("#140826_0917\r\nTCustomDataStore.RawBauTyp"); }
+TOpt TCustomDataStore::RawBauTyp() const { korvex::RaiseAbstractError("#140826_0917\r\nTCustomDataStore.RawBauTyp"); }

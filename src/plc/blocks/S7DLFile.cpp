@@ -226,9 +226,9 @@ std::unique_ptr<TS7DL> LoadFromFileV33(BoundedReader& in, TLoadMessages& message
 void LoadS7DLFromFileV33(BoundedReader& in, TS7List& list, TLoadMessages& messages, TS7DeklaB* loadOwner) {
     int32_t count = in.I32();
     CheckCount(in, count, MinV33RecordBytes, "declaration lines");
-    std::unique_ptr<TProgressScope> progress;
+    std::unique_ptr<korvex::TProgressScope> progress;
     if (count > 500)
-        progress = std::make_unique<TProgressScope>(
+        progress = std::make_unique<korvex::TProgressScope>(
             "Loading: " + (loadOwner ? loadOwner->GetBauLocInfo().LBauName : std::string()), "Line");
     for (int32_t i = 0; i < count; ++i) {
         auto line = LoadFromFileV33(in, messages, loadOwner);

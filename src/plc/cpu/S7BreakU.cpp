@@ -235,7 +235,7 @@ TBreakDialogValues TBreakPoint::DialogValues() const {
     v.VergleichIndex = d.VergleichsTyp;
     v.DarIndex = d.AccuDar == accLongA ? 1 : d.AccuDar == accReA ? 2 : 0;
     if (d.AccuDar == accLongA) v.Vergleichswert = std::to_string(d.BreakAkku1);
-    else if (d.AccuDar == accReA) v.Vergleichswert = SingleTextFromBits(static_cast<uint32_t>(d.BreakAkku1));
+    else if (d.AccuDar == accReA) v.Vergleichswert = korvex::SingleTextFromBits(static_cast<uint32_t>(d.BreakAkku1));
     else v.Vergleichswert = std::to_string(static_cast<int16_t>(d.BreakAkku1 & 0xFFFF));
     return v;
 }

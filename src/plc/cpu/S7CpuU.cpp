@@ -500,7 +500,7 @@ void RunBlock(TOpt kind, const TNrSym& nrSym) {
     } catch (const ES7CpuLmError&) {
         BlockRunning.store(false);
         throw;
-    } catch (const EAbort&) {
+    } catch (const korvex::EAbort&) {
         // The silent end of a script halted at a breakpoint: no message.
         BlockRunning.store(false);
         throw;

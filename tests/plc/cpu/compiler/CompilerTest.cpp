@@ -424,7 +424,7 @@ TEST_F(CompilerTest, NewerBlockFileIsRefused) {
     std::string bytes = korvex::platform::ReadWholeFile(FDir / "OB1.S7");
     bytes[0] = 24;  // the version opens the declaration section
     korvex::platform::SaveFileIfChanged(FDir / "OB1.S7", bytes);
-    EXPECT_THROW(CodeBausteinList().GetCodeBaustein(OB_Opt, 1), EAbort);
+    EXPECT_THROW(CodeBausteinList().GetCodeBaustein(OB_Opt, 1), korvex::EAbort);
     EXPECT_EQ(CodeBausteinList().IndexOfCodeBaustein(OB_Opt, 1), -1);
 }
 
