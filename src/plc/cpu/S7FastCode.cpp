@@ -5,7 +5,9 @@
 #include <iterator>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
+#include "plc/cpu/S7ArithBodies.h"
 #include "plc/cpu/S7BreakU.h"
 #include "plc/cpu/S7CheckSupport.h"
 #include "plc/cpu/S7CpuU.h"
@@ -33,6 +35,8 @@ namespace {
 // Start of the sequence that covers each cell (0: none; blocks never lie in cells 0..99).
 // Only the thread that stores code and breakpoints reads and writes it.
 int32_t gOwner[kCodeCells];
+// First item of the sequence that starts at a cell (written before the block is published).
+int32_t gSeqItem[kCodeCells];
 std::atomic<bool> gFusion{true};
 
 inline void StoreFast(int32_t i, TS7Step p) {
@@ -51,6 +55,17 @@ constexpr uint8_t TruthOf() {
     }
     return t;
 }
+
+// The accumulator operations a sequence runs in place: procedure, what it does.
+#define KORVEX_FUSED_ARITH(M) \
+    M(pI_pr, (IntArith<IOp::Add, int16_t>(a1, a2))) M(mI_pr, (IntArith<IOp::Sub, int16_t>(a1, a2))) \
+    M(xI_pr, (IntArith<IOp::Mul, int16_t>(a1, a2))) M(pD_pr, (IntArith<IOp::Add, int32_t>(a1, a2))) \
+    M(mD_pr, (IntArith<IOp::Sub, int32_t>(a1, a2))) M(xD_pr, (IntArith<IOp::Mul, int32_t>(a1, a2))) \
+    M(pR_pr, (RealArith<TRealOp::Add, float>(a1, a2))) M(mR_pr, (RealArith<TRealOp::Sub, float>(a1, a2))) \
+    M(xR_pr, (RealArith<TRealOp::Mul, float>(a1, a2))) M(dR_pr, (RealArith<TRealOp::Div, float>(a1, a2)))
+// The comparisons that start a new logic string (first check 0).
+#define KORVEX_FUSED_COMPARE(M) \
+    KORVEX_COMPARE_TYPE(M, I, int16_t) KORVEX_COMPARE_TYPE(M, D, int32_t) KORVEX_COMPARE_TYPE(M, R, float)
 
 struct TInlineForm {
     TFuseKind Kind;
@@ -85,6 +100,11 @@ struct TFusible {
             {&TDPpr, {TFuseKind::Trans4, 0}},
             {&TOPpr, {TFuseKind::Trans8, 0}},
         };
+        uint8_t k = static_cast<uint8_t>(TFuseKind::AccuOps);
+#define KORVEX_ACCU_FORM(name, ...) Inline[&name] = {static_cast<TFuseKind>(k++), 0};
+        KORVEX_FUSED_ARITH(KORVEX_ACCU_FORM)
+        KORVEX_FUSED_COMPARE(KORVEX_ACCU_FORM)
+#undef KORVEX_ACCU_FORM
         // Families whose plain procedures neither jump nor call: a call item checks the
         // position they leave all the same and ends the sequence on anything unexpected.
         for (auto table : {BitProcTable(), LoadProcTable(), ArithProcTable(), CompareProcTable(), ShiftProcTable(),
@@ -101,24 +121,42 @@ const TFusible& Fusible() {
     return f;
 }
 
-// One sequence being collected.
+// One sequence being collected, and where the block's sequences go: one after the other
+// from the block's first item on, so that a run through the networks reads its items in
+// order (a sequence never has more items than cells, so they fit).
 struct TRun {
     int32_t Start = 0;
     int32_t End = 0;
-    int32_t Items = 0;
+    std::vector<TFuseItem> Items;
 };
 
-void CloseRun(const TRun& r) {
-    // The items lie in the sequence's own cells; one more holds the end.
-    if (r.Items < 2 || r.Items + 1 > r.End - r.Start) return;
-    TFuseItem& end = S7FuseItems[r.Start + r.Items];
-    end = TFuseItem{};
-    end.Kind = TFuseKind::End;
-    end.Pos = r.End;
-    for (int32_t i = r.Start; i < r.End; ++i) gOwner[i] = r.Start;
-    bool brk = false;
-    for (int32_t i = r.Start; i < r.End; ++i) brk = brk || HasBreak(i);
-    if (!brk) StoreFast(r.Start, &FusedRun_pr);
+struct TPacking {
+    int32_t Next = 0;      // the next free item
+    int32_t LastEnd = -1;  // the end item of the sequence stored last
+    int32_t LastEndPos = 0;
+};
+
+void CloseRun(TRun& r, TPacking& pack) {
+    const int32_t n = static_cast<int32_t>(r.Items.size());
+    if (n >= 2 && n + 1 <= r.End - r.Start) {
+        const int32_t first = pack.Next;
+        for (int32_t k = 0; k < n; ++k) S7FuseItems[first + k] = r.Items[k];
+        TFuseItem& end = S7FuseItems[first + n];
+        end = TFuseItem{};
+        end.Kind = TFuseKind::End;
+        end.Pos = r.End;
+        // The sequence before ends where this one starts: it may go straight on.
+        if (pack.LastEnd >= 0 && pack.LastEndPos == r.Start) S7FuseItems[pack.LastEnd].Mask = 1;
+        pack.LastEnd = first + n;
+        pack.LastEndPos = r.End;
+        pack.Next = first + n + 1;
+        gSeqItem[r.Start] = first;
+        for (int32_t i = r.Start; i < r.End; ++i) gOwner[i] = r.Start;
+        bool brk = false;
+        for (int32_t i = r.Start; i < r.End; ++i) brk = brk || HasBreak(i);
+        if (!brk) StoreFast(r.Start, &FusedRun_pr);
+    }
+    r = TRun{};
 }
 
 bool GroupHasBreak(int32_t g) {
@@ -147,6 +185,8 @@ void korvex::cpu::BuildFastCode(int32_t start, int32_t len) {
     if (len <= 2 || !gFusion.load()) return;
     const TFusible& f = Fusible();
     TRun run;
+    TPacking pack;
+    pack.Next = start;
     int32_t pos = start + 2;
     while (pos < end) {
         const TS7Step p = CodeProc(pos);
@@ -163,7 +203,7 @@ void korvex::cpu::BuildFastCode(int32_t start, int32_t len) {
             if (item.Kind == TFuseKind::Check) item.Aux = static_cast<uint16_t>(it->second.Truth << 2);
             if (item.Kind == TFuseKind::Marker) {
                 item.Value = static_cast<uint32_t>(S7Code[pos + 1].i);
-            } else {
+            } else if (e->Cells >= 2) {
                 item.Ptr = static_cast<uint8_t*>(S7Code[pos + 1].p);
                 if (e->Cells >= 3) item.Mask = static_cast<uint8_t>(S7Code[pos + 2].i);
             }
@@ -175,25 +215,20 @@ void korvex::cpu::BuildFastCode(int32_t start, int32_t len) {
             fusible = false;
         }
         // A network marker starts a sequence of its own.
-        if (!fusible || item.Kind == TFuseKind::Marker) {
-            CloseRun(run);
-            run = TRun{};
-        }
+        if (!fusible || item.Kind == TFuseKind::Marker) CloseRun(run, pack);
         if (fusible) {
-            if (run.Items == 0) run.Start = pos;
+            if (run.Items.empty()) run.Start = pos;
             // Room for this item and the end item in the cells so far.
-            if (run.Items + 2 > pos + e->Cells - run.Start) {
-                CloseRun(run);
-                run = TRun{};
+            if (static_cast<int32_t>(run.Items.size()) + 2 > pos + e->Cells - run.Start) {
+                CloseRun(run, pack);
                 run.Start = pos;
             }
-            S7FuseItems[run.Start + run.Items] = item;
-            ++run.Items;
+            run.Items.push_back(item);
             run.End = pos + e->Cells;
         }
         pos += e->Cells;
     }
-    CloseRun(run);
+    CloseRun(run, pack);
 }
 
 void korvex::cpu::FastCodeBreakChanged(int32_t i) {
@@ -236,12 +271,19 @@ void FusedRun_pr() {
     }
     static constexpr void* kHandlers[] = {
         &&check, &&assign, &&set, &&reset, &&marker, &&load1, &&load2, &&load4, &&load8,
-        &&trans1, &&trans2, &&trans4, &&trans8, &&dump, &&call, &&end};
-    static_assert(std::size(kHandlers) == static_cast<size_t>(TFuseKind::End) + 1);
+        &&trans1, &&trans2, &&trans4, &&trans8, &&dump, &&call, &&end,
+#define KORVEX_ACCU_LABEL(name, ...) &&name##_run,
+        KORVEX_FUSED_ARITH(KORVEX_ACCU_LABEL) KORVEX_FUSED_COMPARE(KORVEX_ACCU_LABEL)
+#undef KORVEX_ACCU_LABEL
+    };
+    static_assert(static_cast<size_t>(TFuseKind::AccuOps) == static_cast<size_t>(TFuseKind::End) + 1);
     const uint8_t state = CpuState.load(std::memory_order_relaxed);
     uint8_t dummy = 0;  // the target of an S or R with RLO 0, which writes nothing
-    const TFuseItem* it = &S7FuseItems[Cpu.IP];
+    const TFuseItem* it = &S7FuseItems[gSeqItem[Cpu.IP]];
+    uint64_t a1 = Cpu.Accu1, a2 = Cpu.Accu2;
     const auto flush = [&](int32_t pos) {
+        Cpu.Accu1 = a1;
+        Cpu.Accu2 = a2;
         Cpu.RLO = static_cast<uint8_t>(s >> 2);
         Cpu.FirstCheck = static_cast<uint8_t>((s >> 1) & 1);
         Cpu.STA = sta;
@@ -278,11 +320,11 @@ reset: {
 marker:
     Cpu.LocCode = it->Value;
     KORVEX_NEXT;
-#define KORVEX_LOAD_TRANSFER(n)            \
-    load##n : PushAccu<n>();               \
-    SetAccu1<n>(ReadValue<n>(it->Ptr));    \
-    KORVEX_NEXT;                           \
-    trans##n : WriteValue<n>(it->Ptr, Cpu.Accu1); \
+#define KORVEX_LOAD_TRANSFER(n)                 \
+    load##n : PushAccu<n>(a1, a2);              \
+    SetAccu1<n>(a1, ReadValue<n>(it->Ptr));     \
+    KORVEX_NEXT;                                \
+    trans##n : WriteValue<n>(it->Ptr, a1);      \
     KORVEX_NEXT;
     KORVEX_LOAD_TRANSFER(1)
     KORVEX_LOAD_TRANSFER(2)
@@ -299,17 +341,30 @@ call: {
     flush(pos);
     S7Code[pos].proc();
     if (Cpu.IP != pos + it->Aux || ProgramEnd || CpuState.load(std::memory_order_relaxed) != state) return;
+    a1 = Cpu.Accu1;
+    a2 = Cpu.Accu2;
     s = Cpu.RLO * 4u + Cpu.FirstCheck * 2u;
     sta = Cpu.STA;
     if (s > 6) return;
     KORVEX_NEXT;
 }
+#define KORVEX_ARITH_RUN(name, body) \
+    name##_run : body;                 \
+    KORVEX_NEXT;
+    KORVEX_FUSED_ARITH(KORVEX_ARITH_RUN)
+#undef KORVEX_ARITH_RUN
+#define KORVEX_COMPARE_RUN(name, rel, T)     \
+    name##_run : CompareAccus<TCmpRel::rel, T>(a1, a2); \
+    s = Cpu.RLO * 4u;                          \
+    KORVEX_NEXT;
+    KORVEX_FUSED_COMPARE(KORVEX_COMPARE_RUN)
+#undef KORVEX_COMPARE_RUN
 end: {
     // Straight on into the next network's sequence while that one is on (no breakpoint):
     // a block's sequences follow each other without a jump back, so this ends.
     const int32_t next = it->Pos;
-    if (LoadFast(next) == &FusedRun_pr) {
-        it = &S7FuseItems[next];
+    if (it->Mask && LoadFast(next) == &FusedRun_pr) {
+        ++it;
         // Most sequences start with their network's marker: no dispatch for it.
         if (it->Kind == TFuseKind::Marker) {
             Cpu.LocCode = it->Value;

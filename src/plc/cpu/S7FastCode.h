@@ -32,6 +32,7 @@ enum class TFuseKind : uint8_t {
     Dump,       // a watch dump: passes while the watch is off, else the sequence ends
     Call,       // any other simple statement: its own procedure is called
     End,        // the position after the sequence
+    AccuOps,    // this and the values after it: the accumulator operations run in place
 };
 
 struct TFuseItem {
