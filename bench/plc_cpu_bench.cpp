@@ -113,6 +113,19 @@ void BM_BitLogic(benchmark::State& state) {
 }
 BENCHMARK(BM_BitLogic)->ArgName("randomOps")->Arg(0)->Arg(1);
 
+// Storing a compiled block of 10,000 bit statements into block memory, as the compile
+// manager does after each compile (the free-running view is built here).
+void BM_StoreBitLogicBlock(benchmark::State& state) {
+    BindImage();
+    S7Mem().ClearUpMemManager();
+    ResetCpu();
+    std::mt19937 rng(1);
+    const Asm a = BitLogicOb1(10000, rng, true);
+    for (auto _ : state) benchmark::DoNotOptimize(a.Store(OB_Opt, 1));
+    state.SetItemsProcessed(state.iterations() * a.statements);
+}
+BENCHMARK(BM_StoreBitLogicBlock);
+
 // Networks of loads, an operation and a transfer on flag words and double words: the
 // statements of one network are `kinds` (procedure names; "L" and "T" stand for the load and
 // transfer of the given width on fixed flag addresses, "=" an assignment to a flag bit).
