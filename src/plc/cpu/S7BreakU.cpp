@@ -10,6 +10,7 @@
 #include "plc/cpu/CpuHost.h"
 #include "plc/cpu/S7CpuRegs.h"
 #include "plc/cpu/S7CpuU.h"
+#include "plc/cpu/S7FastCode.h"
 
 using namespace korvex::cpu;
 
@@ -186,6 +187,7 @@ void ReplaceBreakEntry(int32_t i, TBreakData* data) {
         return;
     }
     TBreakData* old = S7BreakTable[i].exchange(data, std::memory_order_acq_rel);
+    if (static_cast<bool>(old) != static_cast<bool>(data)) FastCodeBreakChanged(i);
     if (!old) return;
     std::lock_guard<std::mutex> lock(gRetiredMutex);
     gRetired.push_back(old);
