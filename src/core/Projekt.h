@@ -141,6 +141,8 @@ public:
     bool NoAutoStart = false;
 
 private:
+    void ForgetFolder();
+
     std::string FProjektDir;
     std::array<std::unique_ptr<TProjectPart>, ProjektPartCount> FParts;
     IProjektShell* FShell = nullptr;

@@ -232,6 +232,9 @@ void TSimulation::CreateThread() {
 
 void TSimulation::ClearUpSimulation() {
     SchnellHalt();
+    // A scan that asks the main thread something is answered before the thread is joined.
+    if (!WaitScanEnd(std::chrono::milliseconds(5000)))
+        TraceMsg("#261226_0531 ClearUpSimulation: the current scan did not end in time");
     FTimer.Stop();
     FTerminate = true;
     SimGlobals().TimerEvent->Set();
