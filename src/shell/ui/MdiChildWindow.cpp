@@ -101,7 +101,11 @@ void TMDIChildWindow::ShowWindow() {
     if (QMdiArea* area = mdiArea()) area->setActiveSubWindow(this);
 }
 
-void TMDIChildWindow::CloseWindow() { close(); }
+void TMDIChildWindow::CloseWindow() {
+    // The part has taken the window off its lists already and may be gone when it is freed.
+    FLinked = nullptr;
+    close();
+}
 
 void TMDIChildWindow::MoveWindowTo(int32_t left, int32_t top) { move(left, top); }
 
