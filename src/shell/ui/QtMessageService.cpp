@@ -100,14 +100,34 @@ int32_t TQtMessageService::RunDialog(const RMessageDialogPack& pack) {
 }
 
 std::optional<TScreenRect> TQtMessageService::MainFormRect() {
-    if (!FMainWindow) return std::nullopt;
-    const QRect r = FMainWindow->frameGeometry();
-    return TScreenRect{r.left(), r.top(), r.width(), r.height()};
+    std::optional<TScreenRect> rect;
+    auto read = [this, &rect]() -> int64_t {
+        if (FMainWindow) {
+            const QRect r = FMainWindow->frameGeometry();
+            rect = TScreenRect{r.left(), r.top(), r.width(), r.height()};
+        }
+        return 0;
+    };
+    // Widgets are read in the main thread only; the asking thread waits.
+    if (IsVclThread())
+        read();
+    else
+        platform::MainFormQueue().SendCall(read);
+    return rect;
 }
 
 TScreenPoint TQtMessageService::CursorPos() {
-    const QPoint p = QCursor::pos();
-    return {p.x(), p.y()};
+    TScreenPoint pos;
+    auto read = [&pos]() -> int64_t {
+        const QPoint p = QCursor::pos();
+        pos = {p.x(), p.y()};
+        return 0;
+    };
+    if (IsVclThread())
+        read();
+    else
+        platform::MainFormQueue().SendCall(read);
+    return pos;
 }
 
 int32_t TQtMessageService::ShowChoiceDialog(const std::string& caption, const std::string& text,

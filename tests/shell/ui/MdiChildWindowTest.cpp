@@ -22,8 +22,9 @@ public:
 
 class MdiChild : public ::testing::Test {
 protected:
+    // Before the fixture's widgets are made.
+    static void SetUpTestSuite() { shell_test::TestApplication(); }
     void SetUp() override {
-        shell_test::TestApplication();
         Area.resize(800, 600);
         Area.show();
     }
