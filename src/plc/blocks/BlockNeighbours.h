@@ -29,6 +29,8 @@ public:
                          TParaTyp& /*typ*/) {
         return false;
     }
+    // Symbol table: adds (or replaces) the symbol of an address.
+    virtual void AddSymbol(std::string_view /*symbol*/, const TAdrs& /*adr*/, std::string_view /*comment*/) {}
     // Symbol table: asks the user to give the user-defined type `name` a number (the question
     // "#120325_1736" and the number dialog); true when a number was given.
     virtual bool AskUdtNumber(std::string_view /*name*/) { return false; }
