@@ -11,6 +11,7 @@
 #include "ShellFixture.h"
 #include "core/platform/AtomicFile.h"
 #include "plant/SimGlobals.h"
+#include "plc/cpu/compiler/StmtLines.h"
 #include "plant/SimulationU.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DB.h"
@@ -45,17 +46,7 @@ protected:
         auto* b = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(kind, nr));
         for (const auto& [name, d, type] : interface) b->FDeklaB->AddNewLine(name, d, type);
         b->FDeklaB->UpdateMainDekla();
-        for (const auto& [c, text] : lines) {
-            auto l = std::make_unique<TS7Line>();
-            l->C = c;
-            if (auto colon = text.find(": "); colon != std::string::npos && colon <= 4) {
-                l->Lbl = text.substr(0, colon);
-                l->Arga.FSym = text.substr(colon + 2);
-            } else {
-                l->Arga.FSym = text;
-            }
-            b->an(0)->Add(std::move(l));
-        }
+        for (const auto& [c, text] : lines) b->an(0)->Add(compilertest::TextLine(c, text));
         ASSERT_TRUE(b->SaveToFileAs((Folder / BauFileNameStr(kind, nr)).string()));
         korvex::test::ResetBlockState();
     }

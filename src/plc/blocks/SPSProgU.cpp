@@ -13,6 +13,7 @@
 #include "core/ScopeGuard.h"
 #include "core/TextUtils.h"
 #include "core/TimeStamp.h"
+#include "core/platform/TextCodec.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/FileLookup.h"
 #include "core/platform/MessageQueue.h"
@@ -20,6 +21,7 @@
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DB.h"
 #include "plc/blocks/S7DeklaB.h"
+#include "plc/blocks/S7Quelle.h"
 #include "plc/blocks/UdtList.h"
 #include "plc/cpu/CpuIdleJobs.h"
 #include "plc/cpu/S7CpuU.h"
@@ -81,46 +83,49 @@ int16_t NumberOf(const fs::path& file) {
     return nr;
 }
 
-// The declarations' questions to the rest of the program: blocks loaded on first use,
-// instance DBs checked by the data-block list, layout profiles read from block headers,
-// user-defined types from the UDT list. The symbol table answers its own questions.
-class TProgramNeighbours final : public korvex::IBlockNeighbours {
-public:
-    TS7DeklaB* UdtDeklaByName(std::string_view name) override {
-        TUdt* u = UdtList().GetUserDefinedType(std::string(name));
-        return u ? u->DekloB() : nullptr;
-    }
-    TS7DeklaB* UdtDeklaByNr(int32_t nr) override {
-        TUdt* u = UdtList().GetUserDefinedTypeByNr(nr);
-        return u ? u->DekloB() : nullptr;
-    }
-    bool LoadBlock(TOpt kind, uint16_t nr) override {
-        if (kind == DB_Opt) return DbList().GiveDBlock(nr) != nullptr;
-        if (IsCodeKind(kind)) return CodeBausteinList().GetCodeBaustein(kind, nr) != nullptr;
-        return false;
-    }
-    bool CompilerNeedsIDB(uint16_t dbNr, TS7DeklaB* fbDekla) override {
-        return DbList().CompilerNeedsIDB(dbNr, fbDekla);
-    }
-    bool ReadHeaderAlignOrder(korvex::BoundedReader& in, TOpt /*kind*/, int32_t version, TAlignOrder& order) override {
-        TS7BauKopf kopf;
-        try {
-            kopf.ReadStored(in, version);
-        } catch (const std::exception&) {
-            return false;
-        }
-        order = kopf.DeklaAlignOrder();
-        return true;
-    }
-    void SaveBlock(TOpt kind, uint16_t nr, TS7DeklaB* /*dekla*/) override {
-        if (IsCodeKind(kind))
-            if (TCustomBaustein* b = CodeBausteinList().GetCodeBaustein(kind, nr)) b->SaveToFile();
-    }
-};
-
-TProgramNeighbours gNeighbours;
+korvex::blocks::TProgramNeighbours gNeighbours;
 
 }  // namespace
+
+
+// ---- the declarations' neighbours ---------------------------------------------------------
+
+TS7DeklaB* korvex::blocks::TProgramNeighbours::UdtDeklaByName(std::string_view name) {
+    TUdt* u = UdtList().GetUserDefinedType(std::string(name));
+    return u ? u->DekloB() : nullptr;
+}
+
+TS7DeklaB* korvex::blocks::TProgramNeighbours::UdtDeklaByNr(int32_t nr) {
+    TUdt* u = UdtList().GetUserDefinedTypeByNr(nr);
+    return u ? u->DekloB() : nullptr;
+}
+
+bool korvex::blocks::TProgramNeighbours::LoadBlock(TOpt kind, uint16_t nr) {
+    if (kind == DB_Opt) return DbList().GiveDBlock(nr) != nullptr;
+    if (IsCodeKind(kind)) return CodeBausteinList().GetCodeBaustein(kind, nr) != nullptr;
+    return false;
+}
+
+bool korvex::blocks::TProgramNeighbours::CompilerNeedsIDB(uint16_t dbNr, TS7DeklaB* fbDekla) {
+    return DbList().CompilerNeedsIDB(dbNr, fbDekla);
+}
+
+bool korvex::blocks::TProgramNeighbours::ReadHeaderAlignOrder(BoundedReader& in, TOpt /*kind*/, int32_t version,
+                                                              TAlignOrder& order) {
+    TS7BauKopf kopf;
+    try {
+        kopf.ReadStored(in, version);
+    } catch (const std::exception&) {
+        return false;
+    }
+    order = kopf.DeklaAlignOrder();
+    return true;
+}
+
+void korvex::blocks::TProgramNeighbours::SaveBlock(TOpt kind, uint16_t nr, TS7DeklaB* /*dekla*/) {
+    if (IsCodeKind(kind))
+        if (TCustomBaustein* b = CodeBausteinList().GetCodeBaustein(kind, nr)) b->SaveToFile();
+}
 
 // ---- lifecycle -----------------------------------------------------------------------
 
@@ -480,6 +485,53 @@ korvex::blocks::TBausteinRef TSPSProg::GiveBaustein(const std::string& name) {
     default: break;
     }
     return r;
+}
+
+// ---- STL source export ----------------------------------------------------------------
+
+namespace {
+// The version the generated-by line names.
+constexpr const char* kProgramVersion = "5.0";
+}  // namespace
+
+void TSPSProg::QuellBausteinList(const std::vector<std::string>& names, const std::string& quellFileName,
+                                 bool udtAsNum, bool fuerSie, bool append) {
+    const fs::path file = fs::path(quellFileName).has_parent_path() ? fs::path(quellFileName)
+                                                                    : fs::path(BlockFolder()) / quellFileName;
+    std::string out;
+    if (append && fs::exists(file)) out = korvex::platform::ReadWholeFile(file);
+    if (!append) out = korvex::platform::Utf8ToWin1252(GeneratedByLine(kProgramVersion) + "\r\n");
+    // What was written before a name failed stays in the file.
+    auto flush = [&] { korvex::platform::SaveFileIfChanged(file, out); };
+    auto add = [&](const std::string& text) { out += korvex::platform::Utf8ToWin1252(text); };
+    std::vector<const void*> written;
+    auto first = [&](const void* p) {
+        if (std::find(written.begin(), written.end(), p) != written.end()) return false;
+        written.push_back(p);
+        return true;
+    };
+    try {
+        for (int32_t depth = 0; depth <= 10; ++depth)
+            for (const std::string& name : names)
+                if (TUdt* u = GiveBaustein(name).Udt; u && u->Tiefe() == depth && first(u)) add(u->QuelleText(udtAsNum, fuerSie));
+        for (const std::string& name : names)
+            if (TS7DB* db = GiveBaustein(name).Db; db && first(db)) add(db->QuelleText(udtAsNum, fuerSie));
+        for (const std::string& name : names) {
+            auto* bau = dynamic_cast<TS7Bau*>(GiveBaustein(name).Code);
+            if (!bau || bau->Count() == 0 || bau->an(0)->Count() == 0 || !first(bau)) continue;
+            try {
+                add(QuelleText(*bau, fuerSie));
+            } catch (const korvex::EAbort&) {
+                throw;
+            } catch (const std::exception& e) {
+                TraceMsg(std::string("#261227_1010 source of ") + bau->ShortName() + ": " + e.what());
+            }
+        }
+    } catch (...) {
+        flush();
+        throw;
+    }
+    flush();
 }
 
 // ---- registration --------------------------------------------------------------------

@@ -10,8 +10,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/MakroException.h"
+#include "plc/blocks/BlockNeighbours.h"
 #include "core/Projekt.h"
 #include "plc/cpu/CpuPropsU.h"
 #include "plc/cpu/CpuWatchDog.h"
@@ -57,6 +59,20 @@ public:
 // nullptr: no editors. The caller keeps ownership.
 void SetBlockEditors(IBlockEditors* editors) noexcept;
 IBlockEditors* BlockEditors() noexcept;
+
+// The declarations' questions to the rest of the program: blocks loaded on first use,
+// instance DBs checked by the data-block list, layout profiles read from block headers,
+// user-defined types from the UDT list. The symbol table derives from it and answers its
+// own questions; RegisterSpsProg installs one that knows no symbols.
+class TProgramNeighbours : public IBlockNeighbours {
+public:
+    TS7DeklaB* UdtDeklaByName(std::string_view name) override;
+    TS7DeklaB* UdtDeklaByNr(int32_t nr) override;
+    bool LoadBlock(TOpt kind, uint16_t nr) override;
+    bool CompilerNeedsIDB(uint16_t dbNr, TS7DeklaB* fbDekla) override;
+    bool ReadHeaderAlignOrder(BoundedReader& in, TOpt kind, int32_t version, TAlignOrder& order) override;
+    void SaveBlock(TOpt kind, uint16_t nr, TS7DeklaB* dekla) override;
+};
 
 // What GiveBaustein found: at most one of them is set.
 struct TBausteinRef {
@@ -122,6 +138,13 @@ public:
     // that denotes nothing, an empty result for a blank name (after the error box).
     korvex::blocks::TBausteinRef GiveBaustein(const std::string& name);
     TCustomBaustein* GiveOpenBau(TOpt bauTyp, uint16_t bauNr);
+
+    // ---- STL source export ----
+    // The listed blocks into one source file: user-defined types first (each after the
+    // types it contains), then data blocks, then code blocks whose first network holds a
+    // line; each once. Without append the file starts anew with the generated-by line.
+    void QuellBausteinList(const std::vector<std::string>& names, const std::string& quellFileName, bool udtAsNum,
+                           bool fuerSie, bool append);
 
     TCpuProps& CpuProps() { return *FCpuProps; }
     bool WatchDogAktiv() const { return FWatchDogAktiv; }

@@ -141,7 +141,9 @@ std::string TUdt::QuelleText(bool udtAsNum, bool fuerSie) {
     if (nr < 0) return {};
     // Trailing blank comment lines are dropped: the first comment line is the title.
     while (!BauKopf.BauKom.empty() && korvex::TrimBlanks(BauKopf.BauKom.back()).empty()) BauKopf.BauKom.pop_back();
-    std::string s = "TYPE UDT " + std::to_string(nr) + "\r\n";
+    DekloB()->FBauNr = static_cast<uint16_t>(nr);
+    std::string s;
+    DekloB()->SaveToQuelle1(s);
     s += BauKopf.SaveToQuelle(UDTOpt, fuerSie);
     s += "\r\n  STRUCT        \r\n";
     std::string indent;
