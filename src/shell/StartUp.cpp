@@ -167,6 +167,11 @@ TSimulationConnection::TSimulationConnection(TSimulation& sim) : FHost(std::make
     };
     sim.Hooks.ClearBreak = [] { ClearBreak(); };
     sim.Hooks.DownloadBausteine = [] { DownloadStep(); };
+    // Changes that waited for the CPU to pause are made once the plant stands.
+    sim.Hooks.StatusChanged = [before = sim.Hooks.StatusChanged](TSimulationStatus s) {
+        if (before) before(s);
+        if (s == TSimulationStatus::Stop && IsVclThread()) cpu::RunIdleJobs();
+    };
     ConnectChannelsToSimulation(sim);
 }
 

@@ -2,6 +2,7 @@
 // through the scan as a user's would be: blocks load when they are first called, the
 // organisation blocks compile at the start, the clock memory and OB 35 run in virtual time.
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -16,6 +17,7 @@
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DB.h"
 #include "plc/blocks/SPSProgU.h"
+#include "plc/cpu/CpuIdleJobs.h"
 #include "plc/types/BlockNames.h"
 #include "shell/SimulationPart.h"
 #include "signals/Schnittstelle.h"
@@ -75,11 +77,25 @@ protected:
         Pump();
         ASSERT_EQ(SimGlobals().Status(), TSimulationStatus::Run) << Boxes();
     }
+    // Runs f on the main thread while the CPU waits in the scan's download step (at once
+    // when the plant stands): the test reads and writes the process image as a window does.
+    void AtCpuPause(const std::function<void()>& f) {
+        std::atomic<bool> done{false};
+        korvex::cpu::RunWhileCpuIdle([&] {
+            f();
+            done = true;
+        });
+        ASSERT_TRUE(korvex::test::WaitFor([&] {
+            Pump();
+            return done.load();
+        }));
+    }
     // The main loop serves the CPU thread until cond holds.
     bool RunUntil(const std::function<bool()>& cond) {
         return korvex::test::WaitFor([&] {
-            Pump();
-            return cond();
+            bool holds = false;
+            AtCpuPause([&] { holds = cond(); });
+            return holds;
         });
     }
     std::string Boxes() const {
@@ -104,7 +120,7 @@ TEST_F(PlcProgramRun, BlocksOnlyOnDiskAreCalledOpenedAndRun) {
                 {UC_tok, "FC 3"},
                 {auftok, "DB 10"}, {l__tok, "DBB 0"}, {t__tok, "AB 4"}});
     OpenAndStart();
-    korvex::test::SetImageWord(EAdr, 0, 1234);
+    AtCpuPause([] { korvex::test::SetImageWord(EAdr, 0, 1234); });
     EXPECT_TRUE(RunUntil([] { return Out(0) == 0x11 && Out(1) == 0x33 && korvex::test::ImageWord(AAdr, 2) == 1234; }))
         << Boxes();
     // A value written into the data block while the CPU runs reaches the running program.
@@ -138,12 +154,15 @@ TEST_F(PlcProgramRun, AnEndlessLoopIsStoppedByTheWatchdog) {
     WriteProps([](TCpuProps& p) { p.WatchDog = true; });
     WriteBlock(OB_Opt, 1, {{spa__tok, "M1: M1"}});
     OpenAndStart();
-    EXPECT_TRUE(RunUntil([&] {
-        return std::any_of(Messages->Texts.begin(), Messages->Texts.end(), [](const std::string& t) {
-            return t.find("#141121_0903 WatchDog; endless loop?") != std::string::npos;
-        });
+    // The CPU never pauses in the loop: the main loop only serves it.
+    EXPECT_TRUE(korvex::test::WaitFor([&] {
+        Pump();
+        return Messages->Saw("#141121_0903 WatchDog; endless loop?");
     })) << Boxes();
-    EXPECT_TRUE(RunUntil([] { return SimGlobals().Status() != TSimulationStatus::Run; }));
+    EXPECT_TRUE(korvex::test::WaitFor([] {
+        Pump();
+        return SimGlobals().Status() != TSimulationStatus::Run;
+    }));
 }
 
 TEST_F(PlcProgramRun, ProgramStartsWithOb100AndIsSavedBackForTheNextLoad) {
@@ -158,10 +177,13 @@ TEST_F(PlcProgramRun, ProgramStartsWithOb100AndIsSavedBackForTheNextLoad) {
     OpenAndStart();
     EXPECT_TRUE(RunUntil([] { return Out(1) == 5; })) << "OB 100 ran before OB 1: " << Boxes();
     EXPECT_TRUE(SPSProg()->Ob100IstGelaufen);
-    korvex::test::SetImageBit(EAdr, 0, 0, true);
+    AtCpuPause([] { korvex::test::SetImageBit(EAdr, 0, 0, true); });
     EXPECT_TRUE(RunUntil([] { return korvex::test::ImageBit(AAdr, 0, 0); })) << Boxes();
-    korvex::test::SetImageBit(EAdr, 0, 1, true);
-    const int32_t on = SimGlobals().VirtualTime();
+    int32_t on = 0;
+    AtCpuPause([&] {
+        korvex::test::SetImageBit(EAdr, 0, 1, true);
+        on = SimGlobals().VirtualTime();
+    });
     ASSERT_TRUE(RunUntil([] { return korvex::test::ImageBit(AAdr, 0, 1); })) << Boxes();
     const int32_t after = SimGlobals().VirtualTime() - on;
     EXPECT_GE(after, 400) << "the timer runs in virtual time";

@@ -6,6 +6,7 @@
 // the organisation blocks before a start, downloads blocks compiled while the CPU ran,
 // drives the watchdog and does the reset and the overall reset.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -150,7 +151,7 @@ public:
     bool WatchDogAktiv() const { return FWatchDogAktiv; }
 
     int32_t FOb1Err = 0;
-    bool Ob100IstGelaufen = false;
+    std::atomic<bool> Ob100IstGelaufen{false};  // set by the simulation thread after OB 100
 
 private:
     std::unique_ptr<TCpuProps> FCpuProps;
