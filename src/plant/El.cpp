@@ -12,20 +12,6 @@
 
 namespace {
 
-TVect VPlus(TVect a, const TVect& b) {
-    VectAdd(a, b);
-    return a;
-}
-
-TVect VMinus(TVect a, const TVect& b) {
-    VectAdd(a, VectNeg(b));
-    return a;
-}
-
-}  // namespace
-
-namespace {
-
 // Closed interval overlap on one axis.
 bool AxisOverlaps(int32_t aMin, int32_t aMax, int32_t bMin, int32_t bMax) { return aMin <= bMax && bMin <= aMax; }
 
@@ -150,7 +136,7 @@ void TEl::Load(TZStream& s) {
 // ---- geometry ------------------------------------------------------------------------
 
 void TEl::SetAbsPos(const TVect& p) {
-    LastMove = VPlus(LastMove, VMinus(p, FAbsPos));
+    LastMove = VectPlus(LastMove, VectMinus(p, FAbsPos));
     FAbsPos = p;
 }
 
@@ -175,7 +161,7 @@ struct TBox {
 
 void TEl::EdiMouseResize(const TVect& sizeChange, const TVect& posChange) {
     const TVect oldPos = FAbsPos, oldSize = FSize;
-    const TVect newPos = VPlus(FAbsPos, posChange), newSize = VPlus(FSize, sizeChange);
+    const TVect newPos = VectPlus(FAbsPos, posChange), newSize = VectPlus(FSize, sizeChange);
     if (TUnDoEditColl* coll = (newPos == oldPos && newSize == oldSize) ? nullptr : NeedUnDoEditColl())
         TUnDoEditGen<TBox>::Create(
             coll, TBox{newPos, newSize}, TBox{oldPos, oldSize},
@@ -192,6 +178,51 @@ void TEl::EdiMouseResize(const TVect& sizeChange, const TVect& posChange) {
 }
 
 bool TEl::InsideTurned(const TVect&) const { RaiseAbstractError("#140826_0816 TEl.InsideTurned"); }
+
+// ---- turns, flips, overlap tests of turnable elements ---------------------------------------------
+
+void TEl::RunTurnSelf(const TMatrixx& d) {
+    const TVect c = Mitte();
+    const TVect moved = VectMinus(TurnAboutPivot(d, c), c);
+    // Only this element: a static element's sons get the turn themselves.
+    FAbsPos = VectPlus(FAbsPos, moved);
+    LastMove = VectPlus(LastMove, moved);
+    BoxChanged();
+}
+
+void TEl::EdiFlip(const TMatrixx& flip) {
+    const TVect d = DiaEckeFunc();
+    const TVect s = TurnAboutPivot(flip, AbsStartPoint()), e = TurnAboutPivot(flip, AbsEndPoint());
+    TVect lo{INT32_MAX, INT32_MAX, INT32_MAX}, hi{INT32_MIN, INT32_MIN, INT32_MIN};
+    for (int32_t x : {FAbsPos.kx, d.kx})
+        for (int32_t y : {FAbsPos.ky, d.ky})
+            for (int32_t z : {FAbsPos.kz, d.kz}) {
+                const TVect t = TurnAboutPivot(flip, {x, y, z});
+                VectMin(lo, t);
+                VectMax(hi, t);
+            }
+    FSize = VectMinus(hi, lo);
+    StartPoint = VectMinus(s, lo);
+    EndPoint = VectMinus(e, lo);
+    SetAbsPosOhneLastMove(lo);
+    SetVisTurned2D(true);
+    SetVisChanged3D(true);
+}
+
+TVect TEl::KubeGetE(int32_t ix, int32_t iy, int32_t iz) const {
+    const TVect c = Mitte(), d = DiaEckeFunc();
+    auto at = [](int32_t i, int32_t lo, int32_t mid, int32_t hi) { return (i < 0 ? lo : i > 0 ? hi : mid) - mid; };
+    return {at(ix, FAbsPos.kx, c.kx, d.kx), at(iy, FAbsPos.ky, c.ky, d.ky), at(iz, FAbsPos.kz, c.kz, d.kz)};
+}
+
+bool TEl::OverLapp1(const TEl& other) const { return Overlapp(other); }
+bool TEl::OverLapp2(const TEl& other) const { return Overlapp(other); }
+
+bool TEl::OverlappTurned(const TEl& other) const {
+    if (FRunTurnable) return OverLapp1(other) || OverLapp2(other);
+    if (other.FRunTurnable) return other.OverLapp1(*this) || other.OverLapp2(*this);
+    return Overlapp(other);
+}
 
 bool TEl::EdiFindVariables(std::vector<std::string>& sortedList) const {
     bool any = false;
@@ -220,7 +251,7 @@ void TEl::EdiExchangeVars(const std::vector<std::string>& vars, const std::vecto
     SetElNameDirect(n);
 }
 
-TVect TEl::DiaEckeFunc() const { return VPlus(FAbsPos, FSize); }
+TVect TEl::DiaEckeFunc() const { return VectPlus(FAbsPos, FSize); }
 
 TVect TEl::Mitte() const {
     TVect r{};
@@ -230,8 +261,8 @@ TVect TEl::Mitte() const {
     return r;
 }
 
-TVect TEl::AbsStartPoint() const { return VPlus(FAbsPos, StartPoint); }
-TVect TEl::AbsEndPoint() const { return VPlus(FAbsPos, EndPoint); }
+TVect TEl::AbsStartPoint() const { return VectPlus(FAbsPos, StartPoint); }
+TVect TEl::AbsEndPoint() const { return VectPlus(FAbsPos, EndPoint); }
 
 void TEl::AbsPosAusCenter(const TVect& centre) {
     TVect p{};
@@ -276,11 +307,11 @@ bool TEl::Inside_2(int32_t x, int32_t y, int32_t z) const {
 void TEl::RunMoveRelativ(const TVect& v) { RunMoveRelativOhneBrueder(v); }
 
 void TEl::RunMoveRelativOhneBrueder(const TVect& v) {
-    FAbsPos = VPlus(FAbsPos, v);
-    LastMove = VPlus(LastMove, v);
+    FAbsPos = VectPlus(FAbsPos, v);
+    LastMove = VectPlus(LastMove, v);
 }
 
-void TEl::RunMoveOhneBrueder(const TVect& target) { RunMoveRelativOhneBrueder(VMinus(target, FAbsPos)); }
+void TEl::RunMoveOhneBrueder(const TVect& target) { RunMoveRelativOhneBrueder(VectMinus(target, FAbsPos)); }
 
 namespace {
 // Undo of an editor move: the element (with its descendants) goes back to the component.
