@@ -29,7 +29,7 @@ void TSimGlobals::ClearLists() {
     for (TElemList& l : FTicLists) l.Clear();
     for (TElemList* l : {&PlattformListe, &BewegungGeberListe, &TerminatorListe, &HakenListe, &TunnelListe,
                          &DynAbmeldeListe, &StopTicListe, &DrehDynListe, &BogenListe, &FBandDrehListe, &SchieberListe,
-                         &AktivSchieberListe, &KeilListe, &StickerListe, &DynMoverListe})
+                         &AktivSchieberListe, &KeilListe, &StickerListe, &DynMoverListe, &MarkListe})
         l->Clear();
 }
 

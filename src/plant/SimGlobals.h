@@ -96,6 +96,7 @@ public:
     TElemList KeilListe;            // wedges
     TElemList StickerListe;         // told when an element leaves the plant or is replaced
     TElemList DynMoverListe;        // told when a rotatable product goes
+    TElemList MarkListe;            // marks on products (sensors see them)
 
     // Empties every list (a new plant).
     void ClearLists();

@@ -12,6 +12,8 @@
 
 namespace korvex {
 
+TSensorLists::TSensorLists() : DrehDynListe(SimGlobals().DrehDynListe), MarkListe(SimGlobals().MarkListe) {}
+
 void TSensorLists::Clear() {
     DrehDynListe.Clear();
     KontDynListe.Clear();

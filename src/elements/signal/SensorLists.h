@@ -22,11 +22,13 @@ class TZStream;
 namespace korvex {
 
 // The object classes that sensors search after the products. Their elements join and leave
-// them themselves (turnable products, continuous material, markers, lugs, RFID chips).
+// them themselves (turnable products, continuous material, markers, lugs, RFID chips). The
+// rotatable products and the marks are the plant's own lists.
 struct TSensorLists {
-    TElemList DrehDynListe;
+    TSensorLists();
+    TElemList& DrehDynListe;
     TElemList KontDynListe;
-    TElemList MarkListe;
+    TElemList& MarkListe;
     TElemList NasenListe;
     TElemList DatenChipListe;
     // Elements told when a piece of continuous material leaves the plant.
