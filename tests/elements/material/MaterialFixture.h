@@ -59,7 +59,7 @@ protected:
     }
 
     // A belt's bit motor running forward at its full speed from the first scan on.
-    TAntrSpeedBit* RunForward(TElFBand* belt, uint32_t byte, double speed = 0.5) {
+    TAntrSpeedBit* RunForward(TElGetrieben* belt, uint32_t byte, double speed = 0.5) {
         auto* d = dynamic_cast<TAntrSpeedBit*>(belt->GetRunAntrieb1());
         d->SetMaxSpeed_SI_s(speed);
         d->StartRampe.SetA_SI(1000);
