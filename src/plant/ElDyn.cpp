@@ -440,7 +440,8 @@ void TElDynamik::Tic4() {
         e.fx = e.fy = e.fz = 0;
         e.FMover = nullptr;
         e.StehtAufTerminator = false;
-        if (Falling) EinsinkFunk(e, fallZ);
+        // The floor holds a hooked product too.
+        if (Falling || e.Abs.kz < 0) EinsinkFunk(e, fallZ);
         // An element answers only for corners over its box (widened by its margin): the
         // others are not asked.
         for (std::size_t i = 0; i < geber.size(); ++i)

@@ -122,7 +122,9 @@ void TElSticker::Tic6() {
     }
     if (!StickSet.Has(stStatiks)) return;
     for (TEl* el : PlantLists().AlleElemente) {
-        if (el == this || el->FModulIsUnTot || !el->IsStatik() || el->IsSohnVon(this) || !Touches(*this, *el))
+        // The plant's root is no element to stick to.
+        if (el == this || el == Ursprung() || el->FModulIsUnTot || !el->IsStatik() || el->IsSohnVon(this) ||
+            !Touches(*this, *el))
             continue;
         grab(el);
         RunChangeVater(static_cast<TElStatik*>(el));
