@@ -9,6 +9,7 @@
 #include "elements/material/ElFBandDreh.h"
 #include "elements/material/ElFBogen.h"
 #include "elements/material/ElMarker.h"
+#include "elements/signal/SensorLists.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
 
@@ -24,6 +25,21 @@ int32_t ClassOf(int32_t ix, int32_t iy, int32_t iz) { return std::abs(ix) + std:
 
 // The transposed 3 x 3 part times a vector (the inverse of a turn), rounded.
 TVect MulTransposed(const TMatrixx& m, const TVect& v) { return ReverseMatrix(m).Mul(v); }
+
+// Floor indexes over the hooks, turnable belts and curves that rotatable products ask: a
+// product asks only those near it, so the scan stays linear in large plants.
+korvex::TSensorIndex& HakenIndex() {
+    static korvex::TSensorIndex index(SimGlobals().HakenListe);
+    return index;
+}
+korvex::TSensorIndex& FBandDrehIndex() {
+    static korvex::TSensorIndex index(SimGlobals().FBandDrehListe);
+    return index;
+}
+korvex::TSensorIndex& BogenIndex() {
+    static korvex::TSensorIndex index(SimGlobals().BogenListe);
+    return index;
+}
 
 }  // namespace
 
@@ -338,11 +354,12 @@ void TElDynDreh::Tic4() {
     FallZ_my = static_cast<int32_t>(int64_t(DynBaseData.DynVSpeed_my_s) * SimGlobals().ScanTime() / 1000);
     Falling = true;
     FTerminatorHits = 0;
-    TSimGlobals& sg = SimGlobals();
-
+    const korvex::TFloorBox region = korvex::FloorBoxOf(*this);
+    thread_local std::vector<TEl*> near;
     // 1. Hooks: an automatic hook carries and the product goes on; any other ends the tick.
     {
-        const std::vector<TEl*> hooks = sg.HakenListe.Items();
+        HakenIndex().Candidates(region, Tn4, near);
+        const std::vector<TEl*> hooks = near;
         for (TEl* h : hooks) {
             if (h->FModulIsUnTot || !h->RunAreYouMyHookTurned(this)) continue;
             RunMoveRelativ(h->LastMove);
@@ -356,7 +373,8 @@ void TElDynDreh::Tic4() {
         }
     }
     // 2. Turnable belts: the first that holds the product carries it.
-    for (TEl* el : sg.FBandDrehListe) {
+    FBandDrehIndex().Candidates(region, Tn4, near);
+    for (TEl* el : near) {
         auto* b = static_cast<TElFBandDreh*>(el);
         if (b->FModulIsUnTot || !b->RunAreYouMyHookTurned(this)) continue;
         RunMoveRelativ(b->LastMove);
@@ -371,10 +389,11 @@ void TElDynDreh::Tic4() {
         return;
     }
     // 3. Curves: the first whose surface holds the product turns it about its turn point.
-    {
+    BogenIndex().Candidates(region, Tn4, near);
+    if (!near.empty()) {
         const TVect mitte = Mitte();
         const TVect minPos{FAbsPos.kx, FAbsPos.ky, LowestPoint()};
-        for (TEl* el : sg.BogenListe) {
+        for (TEl* el : near) {
             auto* bogen = static_cast<TElFBogenX*>(el);
             if (bogen->FModulIsUnTot || !bogen->AreYouMyBogen(mitte, minPos)) continue;
             TMatrixx turn;

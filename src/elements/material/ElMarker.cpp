@@ -178,7 +178,9 @@ void TElMarker::Tic3b() {
             return;
         }
     FDrehDyn = nullptr;
-    for (TEl* d : SimGlobals().DrehDynListe)
+    std::vector<TEl*> dreh;
+    korvex::DrehDynIndex().Candidates(korvex::FloorBoxOf(*this), Tn3b, dreh);
+    for (TEl* d : dreh)
         if (d && !d->FModulIsUnTot && d->OverlappTurned(*this)) {
             FDrehDyn = d;
             PlaceMark(d);

@@ -315,7 +315,8 @@ void TElPresse::Tic3() {
     for (TEl* el : dyns)
         if (auto* d = dynamic_cast<TElDyn*>(el)) d->PressZusammen(*this);
     InitQuickOverlapp();
-    const std::vector<TEl*> dreh = SimGlobals().DrehDynListe.Items();
+    std::vector<TEl*> dreh;
+    korvex::DrehDynIndex().Candidates(korvex::FloorBoxOf(*this), Tn3, dreh);
     for (TEl* el : dreh)
         if (!el->FModulIsUnTot && QuickOverLapp(*el))
             if (auto* d = dynamic_cast<TElDyn*>(el)) d->PressZusammen(*this);

@@ -114,7 +114,9 @@ void TElSticker::Tic6() {
                 grab(el);
                 return;
             }
-        for (TEl* el : SimGlobals().DrehDynListe)
+        std::vector<TEl*> dreh;
+        korvex::DrehDynIndex().Candidates(korvex::FloorBoxOf(FAbsPos, FAbsPos), Tn6, dreh);
+        for (TEl* el : dreh)
             if (!el->FModulIsUnTot && fits(*el) && el->InsideTurned(FAbsPos)) {
                 grab(el);
                 return;

@@ -52,6 +52,7 @@ bool IsDrehDyn(const TEl* el) noexcept;
 // result.
 class TSensorIndex {
 public:
+    explicit TSensorIndex(const TElemList& list) : FList(&list) {}
     void Candidates(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out);
     // Forces a rebuild at the next query (products moved outside the product phases).
     void Invalidate() noexcept { FValid = false; }
@@ -65,6 +66,7 @@ private:
         bool operator==(const TStamp&) const = default;
     };
     void Refresh(const TStamp& now);
+    const TElemList* FList;
     std::vector<TEl*> FItems;
     TSpatialGrid FGrid;
     std::vector<int32_t> FScratch;
@@ -72,6 +74,8 @@ private:
     bool FValid = false;
 };
 TSensorIndex& SensorIndex();
+// The same over the rotatable products.
+TSensorIndex& DrehDynIndex();
 
 // The first product near the region that passes the test, in list order: removed ones,
 // insensitive ones unless `withInsensitive`, and turnable ones (their own class) skipped.
@@ -81,6 +85,17 @@ TEl* FirstProduct(const TFloorBox& region, TTicNum phase, bool withInsensitive, 
     SensorIndex().Candidates(region, phase, cands);
     for (TEl* o : cands)
         if (!Removed(o) && (withInsensitive || !DynInSensitiv(o)) && !IsDrehDyn(o) && test(*o)) return o;
+    return nullptr;
+}
+
+// The first rotatable product near the region that passes the test, in list order (removed
+// and insensitive ones skipped).
+template <class Test>
+TEl* FirstDrehDyn(const TFloorBox& region, TTicNum phase, Test test) {
+    thread_local std::vector<TEl*> cands;
+    DrehDynIndex().Candidates(region, phase, cands);
+    for (TEl* o : cands)
+        if (!Removed(o) && !DynInSensitiv(o) && test(*o)) return o;
     return nullptr;
 }
 
