@@ -14,7 +14,7 @@
 #include "plant/SimGlobals.h"
 
 namespace korvex {
-bool VernichterSemis = false;
+std::atomic<bool> VernichterSemis{false};
 }  // namespace korvex
 
 namespace {

@@ -6,6 +6,7 @@
 // product when they take it over and turn it back into an ordinary one when they let go.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -185,5 +186,5 @@ TElDynDreh* CreateDynDreh(const TVect& centre, const TVect& size, const TDynBase
 // caller makes the old one undead.
 TElDynDreh* ConvertToDynDreh(TElDynamik& old);
 // Terminators delete storable products only with this project option.
-extern bool VernichterSemis;
+extern std::atomic<bool> VernichterSemis;
 }  // namespace korvex

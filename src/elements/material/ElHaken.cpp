@@ -191,6 +191,11 @@ std::unique_ptr<TPokeList> TElHaken::PeekProcList() {
     return list;
 }
 
+TPokeProc TElHaken::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
+    if (num == pnGegriffen) return [this](uint32_t& v) { v = Gegriffen() ? 1 : 0; };
+    return TElBitBase::EdiElemNumGetMethod(num, subNr);
+}
+
 // ---- automatic hook ----------------------------------------------------------------------------
 
 void TElAHaken::IntfInfoNames(TIntfInfoPhase phase) {

@@ -238,3 +238,22 @@ TEST_F(TurningTest, TurntableTurnsCornersAboutItsCentre) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TurningTest, BeltFlipsItsDirectionAndMovesItsHotSpotOnlyWhileStopped) {
+    auto* belt = Make<TElFBand>("Band", {0, 0, 0}, {1000000, 200000, 50000});
+    TMatrixx mirror;
+    mirror.E[0] = -1;
+    belt->EdiFlip(mirror);
+    EXPECT_EQ(belt->FEckRVect, (TVect{-1, 0, 0}));
+    EXPECT_EQ(belt->FAbsPos, (TVect{-1000000, 0, 0}));
+    SimGlobals().PutStatus(::Run);
+    belt->MoveHotspotRelativ({1000, 0, 0});
+    EXPECT_EQ(belt->GetHotSpot_Vmy(), TVect{}) << "ignored while running";
+    SimGlobals().PutStatus(::Stop);
+    belt->MoveHotspotRelativ({1000, 0, 0});
+    EXPECT_EQ(belt->GetHotSpot_Vmy(), (TVect{1000, 0, 0}));
+}
+
+}  // namespace
