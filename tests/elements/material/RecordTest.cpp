@@ -168,16 +168,8 @@ TEST_F(RecordTest, GrippingAndContactElements) {
 TEST_F(RecordTest, BrokenCurveDirectionIsRefused) {
     auto* b = Make<TElFBogen>("Bogen", {0, 0, 0}, {100000, 100000, 50000});
     b->FBogenRichtung = static_cast<TFBDirection>(77);
-    TZStream out;
-    out.WriteOpenMemory("plant");
-    Origin->SpeichereEl(out, true);
-    out.Close();
-    auto bytes = out.TakeBytes();
-    korvex::ClearPlant();
-    TZStream in;
-    in.ReadOpenMemory(std::move(bytes), "plant");
     try {
-        korvex::ReadElementRecords(in);
+        StoreClearLoad();
         FAIL() << "no error";
     } catch (const EMakroException& e) {
         EXPECT_NE(std::string(e.what()).find("Bogen-Richtung 77"), std::string::npos) << e.what();
