@@ -105,10 +105,10 @@ void ScanPlant(benchmark::State& state, bool rotatable) {
 
 // Rotatable products turning on curves and turntables.
 void BM_ScanRotatable(benchmark::State& state) { ScanPlant(state, true); }
-BENCHMARK(BM_ScanRotatable)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ScanRotatable)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 // Ordinary products on the same elements (the curves do not convert them).
 void BM_ScanPlain(benchmark::State& state) { ScanPlant(state, false); }
-BENCHMARK(BM_ScanPlain)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ScanPlain)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace

@@ -356,11 +356,16 @@ void TElDynDreh::Tic4() {
     FTerminatorHits = 0;
     const korvex::TFloorBox region = korvex::FloorBoxOf(*this);
     thread_local std::vector<TEl*> near;
+    TSimGlobals& sg = SimGlobals();
+    // Only the members near the product, and no search at all in an empty list.
+    auto nearOf = [&](korvex::TSensorIndex& index, const TElemList& list) {
+        near.clear();
+        if (list.Count() > 0) index.Candidates(region, Tn4, near);
+    };
     // 1. Hooks: an automatic hook carries and the product goes on; any other ends the tick.
     {
-        HakenIndex().Candidates(region, Tn4, near);
-        const std::vector<TEl*> hooks = near;
-        for (TEl* h : hooks) {
+        nearOf(HakenIndex(), sg.HakenListe);
+        for (TEl* h : near) {
             if (h->FModulIsUnTot || !h->RunAreYouMyHookTurned(this)) continue;
             RunMoveRelativ(h->LastMove);
             if (auto* hd = dynamic_cast<TElDreh*>(h); hd && h->FRunTurnable && h->FVisTurned2D) {
@@ -373,7 +378,7 @@ void TElDynDreh::Tic4() {
         }
     }
     // 2. Turnable belts: the first that holds the product carries it.
-    FBandDrehIndex().Candidates(region, Tn4, near);
+    nearOf(FBandDrehIndex(), sg.FBandDrehListe);
     for (TEl* el : near) {
         auto* b = static_cast<TElFBandDreh*>(el);
         if (b->FModulIsUnTot || !b->RunAreYouMyHookTurned(this)) continue;
@@ -389,7 +394,7 @@ void TElDynDreh::Tic4() {
         return;
     }
     // 3. Curves: the first whose surface holds the product turns it about its turn point.
-    BogenIndex().Candidates(region, Tn4, near);
+    nearOf(BogenIndex(), sg.BogenListe);
     if (!near.empty()) {
         const TVect mitte = Mitte();
         const TVect minPos{FAbsPos.kx, FAbsPos.ky, LowestPoint()};
