@@ -18,6 +18,7 @@
 #include "plc/blocks/SPSProgU.h"
 #include "plc/cpu/CpuHost.h"
 #include "plc/cpu/CpuIdleJobs.h"
+#include "plc/cpu/S7SysFuncHost.h"
 #include "plc/cpu/S7BreakU.h"
 #include "plc/cpu/ZwischenList.h"
 #include "plc/cpu/S7CpuErrors.h"
@@ -148,10 +149,30 @@ void RunOb(TOpt kind, uint16_t nr) {
     }
 }
 
+// SFC 22 and SFC 23 change the data-block list, which belongs to the main thread: the CPU
+// hands them over and waits.
+class THandingSysFuncHost final : public blocks::TDbSysFuncHost {
+public:
+    bool DbListHolds(uint16_t nr) override {
+        auto holds = std::make_shared<bool>(true);  // unanswered: the number counts as taken
+        HandToMainThread([this, nr, holds] { *holds = TDbSysFuncHost::DbListHolds(nr); });
+        return *holds;
+    }
+    void CreateDB(uint16_t nr, uint16_t len) override {
+        HandToMainThread([this, nr, len] { TDbSysFuncHost::CreateDB(nr, len); });
+    }
+    void DeleteDB(uint16_t nr) override {
+        HandToMainThread([this, nr] { TDbSysFuncHost::DeleteDB(nr); });
+    }
+};
+
+THandingSysFuncHost gSysFuncHost;
+
 }  // namespace
 
 TSimulationConnection::TSimulationConnection(TSimulation& sim) : FHost(std::make_unique<THost>(sim)) {
     cpu::SetCpuHost(FHost.get());
+    cpu::SetSysFuncHost(&gSysFuncHost);
     sim.Hooks.RunOB1 = [] { RunOb(OB_Opt, 1); };
     sim.Hooks.RunOB2 = [] { RunOb(OB_Opt, 2); };
     sim.Hooks.RunOB3 = [] { RunOb(OB_Opt, 3); };
@@ -175,6 +196,9 @@ TSimulationConnection::TSimulationConnection(TSimulation& sim) : FHost(std::make
     ConnectChannelsToSimulation(sim);
 }
 
-TSimulationConnection::~TSimulationConnection() { cpu::SetCpuHost(nullptr); }
+TSimulationConnection::~TSimulationConnection() {
+    blocks::InstallDbSysFuncHost();
+    cpu::SetCpuHost(nullptr);
+}
 
 }  // namespace korvex::shell

@@ -131,6 +131,22 @@ TEST_F(PlcProgramRun, BlocksOnlyOnDiskAreCalledOpenedAndRun) {
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 }
 
+TEST_F(PlcProgramRun, ADataBlockMadeBySfc22EntersTheListWithItsFile) {
+    WriteBlock(SFCOpt, 22, {{FUNCtok, "22"}},
+               {{"LOW_LIMIT", FInDekla, "WORD"}, {"UP_LIMIT", FInDekla, "WORD"}, {"COUNT", FInDekla, "WORD"},
+                {"RET_VAL", FOutDekla, "INT"}, {"DB_NUMBER", FOutDekla, "WORD"}});
+    WriteBlock(OB_Opt, 1,
+               {{caltok, "SFC 22"}, {partok, "W#16#14"}, {partok, "W#16#15"}, {partok, "W#16#A"}, {partok, "MW 40"},
+                {partok, "MW 42"}});
+    OpenAndStart();
+    EXPECT_TRUE(RunUntil([] { return korvex::test::ImageWord(MAdr, 42) == 20; })) << Boxes();
+    korvex::shell::ProjektSimulation()->StopSimulation();
+    TS7DB* db = DbList().GiveDBlock(20);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->PropertyLen(), 10);
+    EXPECT_TRUE(fs::exists(Folder / "DB20.S7"));
+}
+
 TEST_F(PlcProgramRun, Ob35AndTheClockMemoryRunInVirtualTime) {
     WriteProps([](TCpuProps& p) {
         TaktMerkerAktiv = true;
