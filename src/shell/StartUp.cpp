@@ -53,6 +53,10 @@ void StartUpModel() {
     hooks.ArmOb100 = [] {
         if (TSimulation* sim = ProjektSimulation()) sim->SetSimAction_OB100();
     };
+    hooks.PlantRunning = [] { return SimGlobals().Status() == TSimulationStatus::Run; };
+    hooks.StartPlant = [] {
+        if (TSimulation* sim = ProjektSimulation()) sim->StartSimulation();
+    };
     // Compiles that the CPU thread asks for are carried out when the main loop drains
     // (the request wakes it, as message 3281 does).
     CompileManager().OnRequest = [] {

@@ -8,7 +8,9 @@
 #include "core/ErrorNumbers.h"
 #include "core/MessageBoxes.h"
 #include "core/MsgDlgTypes.h"
+#include "core/Location.h"
 #include "core/Notification.h"
+#include "core/ProgressMeldung.h"
 #include "core/RunModes.h"
 #include "core/ScopeGuard.h"
 #include "core/TextUtils.h"
@@ -394,6 +396,7 @@ void TSPSProg::CompileBauFirstTimeIfExists(TOpt bauTyp, uint16_t bauNr, int32_t 
 
 void TSPSProg::CompileOBs() {
     if (!korvex::blocks::CodeBlockServices().CompileEinBau) return;
+    korvex::TProgressScope progress("Organization Blocks", "Compiling");
     FOb1Err = 0;
     int32_t err = 0;
     for (uint16_t nr : {1, 2, 3, 35, 100}) CompileBauFirstTimeIfExists(OB_Opt, nr, -1, err);
@@ -487,6 +490,91 @@ korvex::blocks::TBausteinRef TSPSProg::GiveBaustein(const std::string& name) {
     return r;
 }
 
+int32_t TSPSProg::ItemAddTypNr(TOpt bauTyp, uint16_t bauNr) {
+    auto* editors = korvex::blocks::BlockEditors();
+    if (!editors) return -1;
+    switch (bauTyp) {
+    case DB_Opt: case FB_Opt: case SFBOpt: case FC_Opt: case SFCOpt: case OB_Opt: case UDTOpt: case OBSOpt:
+    case FBSOpt: case FCSOpt: break;
+    default: TraceMsg("Schwerer Fehler in TSPSProg.ItemAddTypNr"); return -1;
+    }
+    int32_t index = editors->IndexOfBau({}, bauTyp, bauNr);
+    if (index < 0) index = editors->OpenEditor(bauTyp, bauNr, {}, -1, 0);
+    if (index >= 0) editors->ShowEditor(index);
+    return index;
+}
+
+int32_t TSPSProg::ItemAddUdtName(const std::string& udtName) {
+    auto* editors = korvex::blocks::BlockEditors();
+    if (!editors) return -1;
+    int32_t index = editors->IndexOfBau(udtName, UDTOpt, 65535);
+    if (index < 0) {
+        if (!UdtList().GetUserDefinedType(udtName)) UdtList().CreateUserDefinedTypeBySym(udtName);
+        index = editors->OpenEditor(UDTOpt, 65535, udtName, -1, 0);
+    }
+    if (index >= 0) editors->ShowEditor(index);
+    return index;
+}
+
+void TSPSProg::ItemAddLocation(TLocation& location) {
+    auto* bauLoc = dynamic_cast<TLocationBau*>(&location);
+    if (!bauLoc) {
+        TraceMsg("TSPSProg: Unbekannter LocationBereich");
+        return;
+    }
+    const TBauLocInfo& info = bauLoc->BauLocInfo();
+    const auto kind = static_cast<TOpt>(info.LBauTyp);
+    const auto nr = static_cast<uint16_t>(info.LBauNr);
+    int32_t index = -1;
+    const char* failed = "SpsProg: Schwerer Fehler";
+    switch (location.LocBereich()) {
+    case lbS7Editor: case lbBauStein: index = ItemAddTypNr(kind, nr); break;
+    case lbDeklaB:
+        index = kind == UDTOpt ? ItemAddUdtName(info.LBauName) : ItemAddTypNr(kind, nr);
+        failed = "#150114_1824 SpsProg: Schwerer Fehler";
+        break;
+    case lbUdtEditor: ItemAddUdtName(info.LBauName); return;
+    default: TraceMsg("TSPSProg: Unbekannter LocationBereich"); return;
+    }
+    if (index < 0) {
+        TraceMsg(failed);
+        return;
+    }
+    if (location.LocBereich() == lbBauStein) return;
+    try {
+        korvex::blocks::BlockEditors()->MarkLocation(index, location);
+    } catch (const std::exception&) {
+        TraceMsg("SpsProg spricht unbekanntes MDIChildWindow an");
+    }
+}
+
+void TSPSProg::CloseItem(const std::string& bauSym, TOpt bauTyp, uint16_t bauNr) {
+    auto* editors = korvex::blocks::BlockEditors();
+    if (!editors) return;
+    const int32_t index = editors->IndexOfBau(bauSym, bauTyp, bauNr);
+    if (index >= 0) editors->CloseItem(index);
+}
+
+void TSPSProg::CloseAll() {
+    korvex::ProjektStateScope closing(korvex::ProjektStateScope::Closing);
+    if (auto* editors = korvex::blocks::BlockEditors()) editors->CloseAll();
+    TProjectPart::CloseAll();
+}
+
+void TSPSProg::Reload(bool codeBlocks, bool /*dataBlocks*/) {
+    if (!codeBlocks) return;
+    auto& hooks = SpsProgHooks();
+    const bool wasRunning = hooks.PlantRunning && hooks.PlantRunning();
+    CallHook(hooks.StopPlant);
+    FCpuProps->AutoSave = false;
+    FCpuProps->AutoCompile = false;
+    CloseAll();
+    CodeBausteinList().ClearUpCodeBausteinList();
+    S7Mem().LoescheAlleCodeBausteine();
+    CompileOBs();
+    if (wasRunning) CallHook(hooks.StartPlant);
+}
+
 // ---- STL source export ----------------------------------------------------------------
 
 namespace {
@@ -538,5 +626,12 @@ void TSPSProg::QuellBausteinList(const std::vector<std::string>& names, const st
 
 void korvex::blocks::RegisterSpsProg() {
     korvex::SetBlockNeighbours(&gNeighbours);
+    // The data-block list closes and reopens editors through the program (3150, 3151).
+    DataBlockServices().CloseItem = [](TOpt kind, int32_t nr) {
+        if (TSPSProg* p = SPSProg()) p->CloseItem({}, kind, static_cast<uint16_t>(nr));
+    };
+    DataBlockServices().ItemAddTypNr = [](TOpt kind, int32_t nr) {
+        if (TSPSProg* p = SPSProg()) p->ItemAddTypNr(kind, static_cast<uint16_t>(nr));
+    };
     TProjekt::RegisterPart(korvex::ppSPSProg, [](TProjekt&) { return std::make_unique<TSPSProg>(); });
 }

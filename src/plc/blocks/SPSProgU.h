@@ -21,6 +21,7 @@
 #include "plc/types/OperandModel.h"
 
 class TCustomBaustein;
+class TLocation;
 class TS7DB;
 class TUdt;
 
@@ -37,6 +38,8 @@ struct TSpsProgHooks {
     std::function<void()> StopPlant;        // simulation status := Stop
     std::function<void(int32_t)> ResetMem;  // inputs, outputs and flags from byte n cleared
     std::function<void()> ArmOb100;         // OB 100 runs in the next start's first cycle
+    std::function<bool()> PlantRunning;
+    std::function<void()> StartPlant;
 };
 TSpsProgHooks& SpsProgHooks();
 
@@ -51,6 +54,10 @@ public:
     // A new editor for the block; its index, -1 when it could not be made.
     virtual int32_t OpenEditor(TOpt kind, uint16_t nr, const std::string& fileName, int32_t nwNr0, int32_t zNr) = 0;
     virtual void ShowEditor(int32_t index) = 0;
+    // Frees the editor (its own close handling decides about saving).
+    virtual void CloseItem(int32_t index) = 0;
+    // The editor shows the place (a line, a declaration field).
+    virtual void MarkLocation(int32_t index, TLocation& location) = 0;
     // The block an editor shows (its state written back first in the main thread).
     virtual TCustomBaustein* GiveOpenBau(TOpt kind, uint16_t nr) = 0;
     virtual bool AnyModified() = 0;
@@ -138,6 +145,18 @@ public:
     // The block of a symbol or absolute name ("FB12", "Motor"); EMakroException for a name
     // that denotes nothing, an empty result for a blank name (after the error box).
     korvex::blocks::TBausteinRef GiveBaustein(const std::string& name);
+    // Opens (or shows) the editor by kind and number, without the checks of
+    // ItemAddFileName; -1 for a kind without an editor.
+    int32_t ItemAddTypNr(TOpt bauTyp, uint16_t bauNr);
+    // Opens the UDT's editor; a UDT the list does not have yet is made.
+    int32_t ItemAddUdtName(const std::string& udtName);
+    // Opens the editor of the place and lets it mark the place.
+    void ItemAddLocation(TLocation& location);
+    void CloseItem(const std::string& bauSym, TOpt bauTyp, uint16_t bauNr);
+    void CloseAll() override;
+    // Drops the code blocks and compiles the organisation blocks from their files again,
+    // the plant stopped meanwhile and started again when it ran; ADataBlocks has no effect.
+    void Reload(bool codeBlocks, bool dataBlocks);
     TCustomBaustein* GiveOpenBau(TOpt bauTyp, uint16_t bauNr);
 
     // ---- STL source export ----

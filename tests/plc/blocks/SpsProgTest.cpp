@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/Location.h"
 #include "core/ScopeGuard.h"
 #include "core/RunModes.h"
 #include "core/platform/AtomicFile.h"
@@ -87,6 +88,8 @@ public:
         return static_cast<int32_t>(Open.size()) - 1;
     }
     void ShowEditor(int32_t index) override { Shown.push_back(index); }
+    void CloseItem(int32_t index) override { Open.erase(Open.begin() + index); }
+    void MarkLocation(int32_t index, TLocation&) override { Marked.push_back(index); }
     TCustomBaustein* GiveOpenBau(TOpt, uint16_t) override { return nullptr; }
     bool AnyModified() override { return false; }
     void SaveAll() override {}
@@ -94,6 +97,7 @@ public:
 
     std::vector<Opened> Open;
     std::vector<int32_t> Shown;
+    std::vector<int32_t> Marked;
     int Closed = 0;
 };
 
@@ -350,6 +354,26 @@ TEST_F(SpsProg, OpeningABlockByFileNameKindAndNumber) {
     EXPECT_EQ(editors.Shown.size(), 1u);
     korvex::platform::MainFormQueue().Drain();
     EXPECT_EQ(editors.Shown, (std::vector<int32_t>{0, 0}));
+}
+
+TEST_F(SpsProg, OpeningByKindAndNumberOrAtAPlace) {
+    RecordingEditors editors;
+    EXPECT_EQ(Prog->ItemAddTypNr(DB_Opt, 3), 0);
+    EXPECT_EQ(Prog->ItemAddTypNr(DB_Opt, 3), 0) << "shown again";
+    EXPECT_EQ(Prog->ItemAddTypNr(SDBOpt, 0), -1) << "no editor for the kind";
+    EXPECT_EQ(Prog->ItemAddUdtName("Neu"), 1);
+    EXPECT_NE(UdtList().GetUserDefinedType("Neu"), nullptr) << "a new UDT is made for its editor";
+    TLocationS7Editor at("U E 0.0", 2, 1, TBauLocInfo{"FC5", static_cast<uint8_t>(FC_Opt), 5, {}});
+    Prog->ItemAddLocation(at);
+    ASSERT_EQ(editors.Open.size(), 3u);
+    EXPECT_EQ(editors.Open[2].Kind, FC_Opt);
+    EXPECT_EQ(editors.Marked, (std::vector<int32_t>{2}));
+    Prog->CloseItem({}, DB_Opt, 3);
+    EXPECT_EQ(editors.Open.size(), 2u);
+    Prog->CloseAll();
+    EXPECT_EQ(editors.Closed, 1);
+    Prog->Reload(false, true);  // data blocks alone are not reloaded
+    EXPECT_EQ(editors.Closed, 1);
 }
 
 TEST_F(SpsProg, GiveBausteinByNameOrAbsoluteName) {
