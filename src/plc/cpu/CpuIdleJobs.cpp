@@ -25,7 +25,10 @@ TCpuParkScope::TCpuParkScope() : FWas(gParked.exchange(true, std::memory_order_a
 
 TCpuParkScope::~TCpuParkScope() { gParked.store(FWas, std::memory_order_release); }
 
-bool CpuMemoryFree() { return CpuParked() || korvex::IsSimThread() || !CpuHost().PlantRunning(); }
+bool CpuMemoryFree() {
+    // Only the main thread serves the waiting CPU; another thread must queue its change.
+    return (CpuParked() && korvex::IsVclThread()) || korvex::IsSimThread() || !CpuHost().PlantRunning();
+}
 
 void RunWhileCpuIdle(std::function<void()> job) {
     if (CpuMemoryFree()) {

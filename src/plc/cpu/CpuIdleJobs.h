@@ -26,7 +26,8 @@ private:
 };
 
 // True when the caller may change block memory now: the plant does not run, the CPU waits
-// for the main thread, or the caller is the thread that runs the CPU.
+// for the main thread and the caller is the main thread, or the caller is the thread that
+// runs the CPU.
 bool CpuMemoryFree();
 
 // Runs the job at once when CpuMemoryFree(), else queues it for the next download step.
