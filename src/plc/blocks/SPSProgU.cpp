@@ -626,6 +626,15 @@ void TSPSProg::QuellBausteinList(const std::vector<std::string>& names, const st
 
 void korvex::blocks::RegisterSpsProg() {
     korvex::SetBlockNeighbours(&gNeighbours);
+    // The compile manager compiles what an editor shows; a block keeps its modified mark
+    // while an editor shows it.
+    auto& code = CodeBlockServices();
+    code.GiveOpenBau = [](TOpt kind, uint16_t nr) -> TCustomBaustein* {
+        return BlockEditors() ? BlockEditors()->GiveOpenBau(kind, nr) : nullptr;
+    };
+    code.HasEditor = [](const TCustomBaustein& b) {
+        return BlockEditors() && BlockEditors()->IndexOfBau({}, b.GetBauTyp(), b.GetBauNr()) >= 0;
+    };
     // The data-block list closes and reopens editors through the program (3150, 3151).
     DataBlockServices().CloseItem = [](TOpt kind, int32_t nr) {
         if (TSPSProg* p = SPSProg()) p->CloseItem({}, kind, static_cast<uint16_t>(nr));
