@@ -19,6 +19,7 @@
 #include "core/platform/AtomicFile.h"
 #include "core/platform/FileLookup.h"
 #include "core/platform/MessageQueue.h"
+#include "core/platform/PlatformError.h"
 #include "plc/blocks/BlockNeighbours.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DB.h"
@@ -186,10 +187,17 @@ bool TSPSProg::Load() {
         return true;
     } catch (const korvex::EAbort&) {
         return false;
+    } catch (const korvex::platform::FileError& e) {
+        // A read-only or locked folder: Korvex goes on with what it could read (the blocks
+        // are still read when they are asked for), and the user learns why saving fails.
+        ErrorBox(std::string("#110717_1204\r\n") + e.what() +
+                 "\r\nKorvex arbeitet nicht mit schreibgeschützten oder anderweitig\r\n"
+                 "zugriffsbeschränkten Dateien.\r\n\r\n"
+                 "Bitte kopieren Sie zuvor die Projektordner auf Ihre Festplatte\r\n"
+                 "heben Sie ggfs. den Schreibschutz auf.");
+        return false;
     } catch (const std::exception& e) {
-        // A read-only folder or a damaged file: the program stays as far as it loaded and
-        // the user is told (the blocks are still read when they are asked for).
-        ErrorBox(std::string("#110717_1204\r\n") + e.what());
+        ErrorBox(e.what());
         return false;
     }
 }
@@ -267,7 +275,9 @@ std::string TSPSProg::Backup_S7() {
     std::string name = "BAK_S7_" + TimeStampKey();
     // A second conversion within the same minute gets a folder of its own.
     for (int i = 2; fs::exists(folder / name); ++i) name = "BAK_S7_" + TimeStampKey() + "_" + std::to_string(i);
-    fs::create_directory(folder / name);
+    std::error_code ec;
+    fs::create_directory(folder / name, ec);
+    if (ec) throw korvex::platform::MakeFileError("Sicherungsordner anlegen", folder / name, ec.value());
     for (const char* mask : {".S7", ".sym"})
         for (const fs::path& f : FilesMatching("", mask)) {
             const fs::path target = folder / name / f.filename();

@@ -91,14 +91,16 @@ public:
     void CloseItem(int32_t index) override { Open.erase(Open.begin() + index); }
     void MarkLocation(int32_t index, TLocation&) override { Marked.push_back(index); }
     TCustomBaustein* GiveOpenBau(TOpt, uint16_t) override { return nullptr; }
-    bool AnyModified() override { return false; }
-    void SaveAll() override {}
+    bool AnyModified() override { return Modified; }
+    void SaveAll() override { ++Saved; }
     void CloseAll() override { ++Closed; }
 
     std::vector<Opened> Open;
     std::vector<int32_t> Shown;
     std::vector<int32_t> Marked;
     int Closed = 0;
+    bool Modified = false;
+    int Saved = 0;
 };
 
 class SpsProg : public ::testing::Test {
@@ -374,6 +376,27 @@ TEST_F(SpsProg, OpeningByKindAndNumberOrAtAPlace) {
     EXPECT_EQ(editors.Closed, 1);
     Prog->Reload(false, true);  // data blocks alone are not reloaded
     EXPECT_EQ(editors.Closed, 1);
+}
+
+TEST_F(SpsProg, SaveQueryAsksOnlyForAModifiedProgram) {
+    RecordingEditors editors;
+    EXPECT_TRUE(Prog->SaveQuery());
+    EXPECT_TRUE(Boxes.Texts.empty());
+    editors.Modified = true;
+    struct Case {
+        int32_t answer;
+        bool result;
+        int saves;
+    } cases[] = {{korvex::mrCancel, false, 0}, {korvex::mrNo, true, 0}, {korvex::mrYes, true, 1}};
+    for (const Case& c : cases) {
+        Boxes.Answer = c.answer;
+        Boxes.Texts.clear();
+        editors.Saved = 0;
+        EXPECT_EQ(Prog->SaveQuery(), c.result) << c.answer;
+        EXPECT_EQ(Boxes.Texts, std::vector<std::string>{"Änderungen in 'Props.Cpu' speichern?"});
+        EXPECT_EQ(editors.Saved, c.saves) << c.answer;
+    }
+    EXPECT_TRUE(fs::exists(Folder / "Props.Cpu")) << "saved with the program";
 }
 
 TEST_F(SpsProg, GiveBausteinByNameOrAbsoluteName) {
