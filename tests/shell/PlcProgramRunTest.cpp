@@ -18,6 +18,7 @@
 #include "plc/blocks/S7DB.h"
 #include "plc/blocks/SPSProgU.h"
 #include "plc/cpu/CpuIdleJobs.h"
+#include "plc/cpu/S7MemU.h"
 #include "plc/types/BlockNames.h"
 #include "shell/SimulationPart.h"
 #include "signals/Schnittstelle.h"
@@ -128,6 +129,18 @@ TEST_F(PlcProgramRun, BlocksOnlyOnDiskAreCalledOpenedAndRun) {
     ASSERT_NE(db10, nullptr);
     db10->SetByteAtPos(0, 0x2A);
     EXPECT_TRUE(RunUntil([] { return Out(4) == 0x2A; })) << Boxes();
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
+TEST_F(PlcProgramRun, ANewProjectGetsAnEmptyOb1AndRuns) {
+    auto& core = MakeCore();
+    core.FirstActivate({"-i"});
+    const fs::path dir = core.Projekt().ProjektDir();
+    ASSERT_TRUE(fs::exists(dir / "OB1.S7"));
+    core.Commands().AStartExecute();
+    Pump();
+    EXPECT_EQ(SimGlobals().Status(), TSimulationStatus::Run) << Boxes();
+    EXPECT_TRUE(RunUntil([] { return S7Mem().Exists(OB_Opt, 1); }));
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 }
 
