@@ -19,6 +19,8 @@
 #include "plc/blocks/SPSProgU.h"
 #include "plc/cpu/CpuIdleJobs.h"
 #include "plc/cpu/S7MemU.h"
+#include "plc/cpu/ZwischenList.h"
+#include "plc/cpu/compiler/CompileManager.h"
 #include "plc/types/BlockNames.h"
 #include "shell/SimulationPart.h"
 #include "signals/Schnittstelle.h"
@@ -142,6 +144,23 @@ TEST_F(PlcProgramRun, ANewProjectGetsAnEmptyOb1AndRuns) {
     EXPECT_EQ(SimGlobals().Status(), TSimulationStatus::Run) << Boxes();
     EXPECT_TRUE(RunUntil([] { return S7Mem().Exists(OB_Opt, 1); }));
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
+TEST_F(PlcProgramRun, ABlockChangedWhileThePlantRunsIsDownloadedByTheScan) {
+    WriteBlock(FC_Opt, 4, {{l__tok, "B#16#1"}, {t__tok, "AB 0"}});
+    WriteBlock(OB_Opt, 1, {{UC_tok, "FC 4"}});
+    OpenAndStart();
+    ASSERT_TRUE(RunUntil([] { return Out(0) == 1; })) << Boxes();
+    auto* fc4 = static_cast<TS7Bau*>(CodeBausteinList().GetCodeBaustein(FC_Opt, 4));
+    ASSERT_NE(fc4, nullptr);
+    fc4->an(0)->an(0)->Arga.FSym = "B#16#2";
+    int32_t err = 0;
+    CompileManager().CompileEinBau(*fc4, err);
+    EXPECT_EQ(err, 405) << "the running CPU takes it in its next download step";
+    CompileManager().CompileEinBau(*fc4, err);
+    EXPECT_EQ(ZwischenList().Count(), 1u);
+    EXPECT_TRUE(RunUntil([] { return Out(0) == 2; })) << Boxes();
+    EXPECT_TRUE(ZwischenList().Empty());
 }
 
 TEST_F(PlcProgramRun, ADataBlockMadeBySfc22EntersTheListWithItsFile) {
