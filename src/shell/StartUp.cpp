@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "controls/StartStop.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "elements/material/ElFBand.h"
@@ -64,6 +65,7 @@ TSimulationConnection::TSimulationConnection(TSimulation& sim) : FHost(std::make
     sim.Hooks.RunOB1 = [] { RunOb(OB_Opt, 1); };
     sim.Hooks.RunOB100 = [] { RunOb(OB_Opt, 100); };
     ConnectChannelsToSimulation(sim);
+    controls::ConnectStartStopButtons(sim);
 }
 
 TSimulationConnection::~TSimulationConnection() { cpu::SetCpuHost(nullptr); }
