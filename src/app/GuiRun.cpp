@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <clocale>
 
+#include "controls/ui/Buttons.h"
 #include "core/RunModes.h"
 #include "shell/StartUp.h"
 #include "shell/ui/FormHaupt.h"
@@ -19,12 +20,13 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
     std::setlocale(LC_NUMERIC, "C");
     shell::StartUpModel();
     shell::ui::TQtMessageService messages;
-    shell::ui::TQtProgressView progress;
     int rc = 0;
     {
         shell::ui::TFormHaupt mainForm(args);
         messages.SetMainWindow(&mainForm);
         mainForm.Core().Install();
+        TProgressMeldungForm progress(&mainForm);
+        progress.Install();
         shell::ui::InstallQtMainLoop();
         mainForm.show();
         rc = QApplication::exec();

@@ -73,6 +73,10 @@ SkalarPanelModel::SkalarPanelModel() : FEdit(*this) {
     FEdit.OnEditUserChange = [this] { DoUserChange(); };
 }
 
+SkalarPanelModel::~SkalarPanelModel() {
+    if (FTrackBar && FTrackBar->SkalarPanel() == this) FTrackBar->PanelGone();
+}
+
 void SkalarPanelModel::DoUserChange() {
     if (OnUserChange) OnUserChange();
 }
@@ -487,13 +491,14 @@ void HotspotPanelModel::SetToZero() {
 }
 
 TrackBarModel::~TrackBarModel() {
-    if (auto* hot = dynamic_cast<HotspotPanelModel*>(FSkalarPanel); hot && hot->TrackBar() == this)
-        hot->SetTrackBar(nullptr);
+    if (FSkalarPanel && FSkalarPanel->TrackBar() == this) FSkalarPanel->SetTrackBar(nullptr);
 }
 
 void TrackBarModel::SetSkalarPanel(SkalarPanelModel* panel) {
+    if (FSkalarPanel && FSkalarPanel->TrackBar() == this) FSkalarPanel->SetTrackBar(nullptr);
     FSkalarPanel = panel;
     if (!panel) return;
+    panel->SetTrackBar(this);
     FMin = 0;
     FMax = FTeile;
     const double span = panel->MaxVal() - panel->MinVal();
@@ -501,7 +506,6 @@ void TrackBarModel::SetSkalarPanel(SkalarPanelModel* panel) {
         FFaktor = FTeile / span;
         FollowValue(panel->GetWert_SI());
     }
-    if (auto* hot = dynamic_cast<HotspotPanelModel*>(panel)) hot->SetTrackBar(this);
     Show();
 }
 

@@ -20,6 +20,12 @@ class TrackBarModel;
 class SkalarPanelModel : public TavuPanelModel {
 public:
     SkalarPanelModel();
+    // A track bar that follows the panel forgets it, so that neither refers to a freed one.
+    ~SkalarPanelModel() override;
+
+    // The track bar that follows the panel (set by the bar).
+    TrackBarModel* TrackBar() const noexcept { return FTrackBar; }
+    void SetTrackBar(TrackBarModel* bar) noexcept { FTrackBar = bar; }
 
     PanelUnitEditModel& Edit() noexcept { return FEdit; }
     const PanelUnitEditModel& Edit() const noexcept { return FEdit; }
@@ -87,6 +93,7 @@ protected:
     }
 
     PanelUnitEditModel FEdit;
+    TrackBarModel* FTrackBar = nullptr;
     int32_t FEditWidth = 50;
     SkalarPanelModel* FSkalarMaster = nullptr;
     bool FIsSlave = false;
@@ -329,11 +336,6 @@ class HotspotPanelModel : public ComPanelModel {
 public:
     void DoUserChange() override;
     void SetToZero();
-    TrackBarModel* TrackBar() const noexcept { return FTrackBar; }
-    void SetTrackBar(TrackBarModel* bar) noexcept { FTrackBar = bar; }
-
-private:
-    TrackBarModel* FTrackBar = nullptr;
 };
 
 // A track bar that follows and writes a scalar panel's value.
@@ -341,8 +343,10 @@ class TrackBarModel : public ControlModel {
 public:
     ~TrackBarModel() override;
     // Range 0..Teile over the panel's limits; the position follows its value. Errors (equal
-    // limits) leave the bar as far as it got.
+    // limits) leave the bar as far as it got. The bar leaves the panel it followed before.
     void SetSkalarPanel(SkalarPanelModel* panel);
+    // The panel is being destroyed.
+    void PanelGone() noexcept { FSkalarPanel = nullptr; }
     SkalarPanelModel* SkalarPanel() const noexcept { return FSkalarPanel; }
     void FollowValue(double x);
     // The position moved (by the user or by code).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -72,6 +73,20 @@ TEST_F(ProgressMeldungTest, WithoutAnOpenStepAktBauDoesNothingAndHideNamesHides)
     p.HideNames();
     EXPECT_EQ(View.Events, (std::vector<std::string>{"hide"}));
     EXPECT_FALSE(p.Visible());
+}
+
+TEST_F(ProgressMeldungTest, ReportsOfSeveralThreadsAreEachCountedOnce) {
+    auto& p = TProgressMeldung::Instance();
+    korvex::TProgressScope step("Importiere", "Symbol");
+    constexpr int kPerThread = 200;
+    auto report = [&p] {
+        for (int i = 0; i < kPerThread; ++i) p.AktBau("S");
+    };
+    std::thread a(report), b(report);
+    a.join();
+    b.join();
+    EXPECT_EQ(p.Count(), 2 * kPerThread);
+    EXPECT_EQ(View.Events.size(), 1u + 2 * kPerThread);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "core/FormatText.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 using namespace korvex::ui;
 
@@ -57,6 +57,9 @@ void TProgressMeldungForm::ShowNames(const std::string& caption, const std::stri
         LAnzahl->clear();
         show();
         raise();
+        // A window shown for the first time is painted only once the platform exposed it;
+        // the caller's work keeps the loop from running, so let it deliver that (no input).
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         repaint();
     });
 }

@@ -1,6 +1,7 @@
 #include "controls/ui/ControlsKorvex.h"
 
 #include <QCoreApplication>
+#include <QFont>
 #include <QMetaObject>
 #include <QPalette>
 #include <QRadioButton>
@@ -29,6 +30,12 @@ void SetRadioChecked(QAbstractButton* button, bool checked) {
     button->setAutoExclusive(false);
     button->setChecked(checked);
     button->setAutoExclusive(exclusive);
+}
+
+void UseFormFont(QWidget* w) {
+    QFont f = w->font();
+    f.setPointSize(8);
+    w->setFont(f);
 }
 
 void InGuiThread(QObject* context, std::function<void()> work) {

@@ -19,6 +19,9 @@ void ClearBackground(QWidget* w);
 // Checks or unchecks a radio button of an exclusive group without clicks, also when the
 // result is that none is checked.
 void SetRadioChecked(QAbstractButton* button, bool checked);
+// Groups that place their buttons at fixed pixel positions were laid out for an 8-point
+// form font; the larger default font of the desktop would cut their captions.
+void UseFormFont(QWidget* w);
 // The GUI thread runs `work` (at once when the caller is the GUI thread).
 void InGuiThread(QObject* context, std::function<void()> work);
 

@@ -37,6 +37,7 @@ void MappedRadioGroupWidget<Model>::Show() {
 
 template <class Model>
 PlacedRadioGroupWidget<Model>::PlacedRadioGroupWidget(QWidget* parent) : TCustomGroupBoxKorvex(parent) {
+    UseFormFont(this);
     for (size_t i = 0; i < this->Buttons().size(); ++i) {
         auto* b = new QRadioButton(this);
         FButtons.push_back(b);
@@ -76,6 +77,7 @@ template class PlacedRadioGroupWidget<KontRichtungButtonsModel>;
 
 TAmorphBox::TAmorphBox(QWidget* parent) : QGroupBox(parent) {
     setTitle("Darstellung");
+    korvex::ui::UseFormFont(this);
     setGeometry(10, 139, 527, 105);
     for (size_t i = 0; i < Buttons().size(); ++i) {
         const auto& m = Buttons()[i];
