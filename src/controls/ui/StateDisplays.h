@@ -1,10 +1,19 @@
 #pragma once
-// Servo mode, Boolean, element-name and debug-number displays as widgets.
+// Servo mode, Boolean, element-name and debug-number displays as widgets, and the base of
+// panels that show a value in a chosen PLC format.
 
 #include "controls/StatePanels.h"
 #include "controls/ui/ControlsKorvex.h"
 
 #include <QLabel>
+
+// The base of panels that show a value in a PLC format chosen by a format radio group
+// (FormatRadioGroupModel::AbhaengigPanel); a descendant overrides SetAmorphType and
+// GetAmorphType of the model.
+class TAmorphPanel : public korvex::controls::AmorphPanelModel, public TCustomPanelKorvex {
+public:
+    explicit TAmorphPanel(QWidget* parent = nullptr) : TCustomPanelKorvex(parent) {}
+};
 
 class TServoModePanel : public korvex::controls::ServoModePanelModel, public QLabel {
 public:
