@@ -4,6 +4,8 @@
 
 #include <QGridLayout>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 
 using namespace korvex::controls;
 
@@ -56,16 +58,23 @@ void PlacedRadioGroupWidget<Model>::resizeEvent(QResizeEvent* event) {
 template <class Model>
 void PlacedRadioGroupWidget<Model>::Show() {
     setTitle(Qs(this->Caption));
+    // The positions count from a frame line through the middle of the caption, about 6
+    // pixels down; the style may draw the title above the frame line: move the buttons
+    // down by as much.
+    QStyleOptionGroupBox option;
+    this->initStyleOption(&option);
+    const QRect label = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+    const int dy = this->Caption.empty() ? 0 : std::max(0, label.bottom() + 1 - 6);
     const auto& buttons = this->Buttons();
     for (size_t i = 0; i < buttons.size() && i < FButtons.size(); ++i) {
         const auto& m = buttons[i];
         QRadioButton* b = FButtons[i];
         b->setText(Qs(m.Caption));
-        b->setGeometry(m.Left, m.Top, std::max(m.Width, 20), 20);
+        b->setGeometry(m.Left, m.Top + dy, std::max(m.Width, 20), 20);
         b->setEnabled(m.Enabled);
         SetRadioChecked(b, m.Checked);
     }
-    if (height() < this->Height()) resize(width(), this->Height());
+    if (height() < this->Height() + dy) resize(width(), this->Height() + dy);
 }
 
 template class MappedRadioGroupWidget<ComRadioGroupModel>;
