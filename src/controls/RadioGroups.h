@@ -181,6 +181,12 @@ private:
     bool FEx;
 };
 
+// The six formats "BOOL", "BYTE", "INT", "DINT", "REAL", "ANY", all allowed.
+class ValueFormatGroupExModel : public ValueFormatGroupModel {
+public:
+    ValueFormatGroupExModel() : ValueFormatGroupModel(true) {}
+};
+
 // One of six axis directions; two partner groups never offer the axis chosen in the other.
 class KontRichtungButtonsModel : public TavuRadioGroupModel {
 public:

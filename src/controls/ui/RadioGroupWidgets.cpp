@@ -80,6 +80,7 @@ void PlacedRadioGroupWidget<Model>::Show() {
 template class MappedRadioGroupWidget<ComRadioGroupModel>;
 template class MappedRadioGroupWidget<FormatRadioGroupModel>;
 template class PlacedRadioGroupWidget<ValueFormatGroupModel>;
+template class PlacedRadioGroupWidget<ValueFormatGroupExModel>;
 template class PlacedRadioGroupWidget<KontRichtungButtonsModel>;
 
 }  // namespace korvex::ui

@@ -39,6 +39,7 @@ private:
 extern template class MappedRadioGroupWidget<korvex::controls::ComRadioGroupModel>;
 extern template class MappedRadioGroupWidget<korvex::controls::FormatRadioGroupModel>;
 extern template class PlacedRadioGroupWidget<korvex::controls::ValueFormatGroupModel>;
+extern template class PlacedRadioGroupWidget<korvex::controls::ValueFormatGroupExModel>;
 extern template class PlacedRadioGroupWidget<korvex::controls::KontRichtungButtonsModel>;
 
 }  // namespace korvex::ui
@@ -56,6 +57,11 @@ public:
 class TValueFormatGroup : public korvex::ui::PlacedRadioGroupWidget<korvex::controls::ValueFormatGroupModel> {
 public:
     explicit TValueFormatGroup(QWidget* parent = nullptr) : PlacedRadioGroupWidget(parent) {}
+};
+
+class TValueFormatGroupEx : public korvex::ui::PlacedRadioGroupWidget<korvex::controls::ValueFormatGroupExModel> {
+public:
+    explicit TValueFormatGroupEx(QWidget* parent = nullptr) : PlacedRadioGroupWidget(parent) {}
 };
 
 class TKontRichtungButtons : public korvex::ui::PlacedRadioGroupWidget<korvex::controls::KontRichtungButtonsModel> {

@@ -118,6 +118,9 @@ DemoForm::DemoForm(QWidget* parent) : QWidget(parent) {
     Richtung->SetXyzPlusMinus(XPlus);
     Amorph = Place(new TAmorphBox(this), right, Richtung->y() + Richtung->height() + 10);
     Amorph->SetAmorphData(atSWord);
+    ValueFormatEx = Place(new TValueFormatGroupEx(this), right, Amorph->y() + Amorph->height() + 10, 300);
+    ValueFormatEx->Caption = "Format of the value";
+    ValueFormatEx->SetAmorphType(atUByte);
 }
 
 }  // namespace controls_demo

@@ -26,6 +26,7 @@ class TStringPanel;
 class TTavuTrackBar;
 class TTypComboBox;
 class TValueFormatGroup;
+class TValueFormatGroupEx;
 
 namespace controls_demo {
 
@@ -45,6 +46,7 @@ public:
     TComRadioGroup* Radio;
     TFormatRadioGroup* Format;
     TValueFormatGroup* ValueFormat;
+    TValueFormatGroupEx* ValueFormatEx;
     TKontRichtungButtons* Richtung;
     TAmorphBox* Amorph;
     TServoModePanel* Servo;
