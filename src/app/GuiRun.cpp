@@ -24,9 +24,10 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
     {
         shell::ui::TFormHaupt mainForm(args);
         messages.SetMainWindow(&mainForm);
-        mainForm.Core().Install();
+        // Before the core is installed: loading the project already reports progress.
         TProgressMeldungForm progress(&mainForm);
         progress.Install();
+        mainForm.Core().Install();
         shell::ui::InstallQtMainLoop();
         mainForm.show();
         rc = QApplication::exec();

@@ -5,6 +5,7 @@
 #include "controls/ui/RadioGroupWidgets.h"
 #include "controls/ui/UnitPanels.h"
 #include "demo/DemoForm.h"
+#include "support/Messages.h"
 
 #include <QFocusEvent>
 #include <QRadioButton>
@@ -64,6 +65,20 @@ TEST_F(UnitPanelWidget, TypedTextIsStoredInSiWhenTheFieldIsLeft) {
     LeaveField(p.EditWidget());
     EXPECT_NEAR(p.GetWert_SI(), 373.15, 1e-9);
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(UnitPanelWidget, AnEntryTheUnitCannotReadIsReportedAndStaysForCorrection) {
+    korvex::test::RecordingMessages messages;
+    TComPanel p;
+    p.SetData_SI(5, usZahlFmtSet);
+    for (int i = 0; i < 3 && p.DisplayUnit() != u_ZahlBin; ++i) p.UnitButtonClick();
+    ASSERT_EQ(p.DisplayUnit(), u_ZahlBin);
+    TypeInto(p.EditWidget(), "11111111111111111");  // 17 bits do not fit a word
+    LeaveField(p.EditWidget());
+    EXPECT_EQ(messages.Texts.size(), 1u);
+    EXPECT_EQ(p.EditWidget()->text(), "11111111111111111");
+    EXPECT_TRUE(p.EditWidget()->isEnabled());
+    EXPECT_DOUBLE_EQ(p.GetWert_SI(), 5);
 }
 
 TEST_F(UnitPanelWidget, FieldsWithoutRangeOrQuantityAreLightRed) {
