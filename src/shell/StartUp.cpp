@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "controls/StartStop.h"
 #include "core/MessageBoxes.h"
 #include "core/platform/MessageQueue.h"
 #include "core/RunModes.h"
@@ -198,6 +199,7 @@ TSimulationConnection::TSimulationConnection(TSimulation& sim) : FHost(std::make
         if (s == TSimulationStatus::Stop && IsVclThread()) cpu::RunIdleJobs();
     };
     ConnectChannelsToSimulation(sim);
+    controls::ConnectStartStopButtons(sim);
 }
 
 TSimulationConnection::~TSimulationConnection() {
