@@ -284,8 +284,9 @@ bool TS7Compiler::CompileGenauEinBau(int32_t& err, TUnfertige& unfertige, TNicht
     Emit(ProcCell(pe ? &PE_pr : &BE_pr));
     StoreInProgress = true;
     // While the plant runs, a block's code changes only when the CPU pauses for it (the
-    // scan's download step, a compile the CPU asked for); element scripts keep their own way.
-    if (BlockMayBeReplaced(typ, nr) && (typ == SIBOpt || korvex::cpu::CpuMemoryFree())) {
+    // scan's download step, a compile the CPU asked for): only then is its call stack read.
+    // Element scripts keep their own way.
+    if ((typ == SIBOpt || korvex::cpu::CpuMemoryFree()) && BlockMayBeReplaced(typ, nr)) {
         if (S7Mem().PutCodeBau(typ, nr, C, S7CompileBuf, S7CompileBreaks, err) == 0)
             freeBreaks();
         else
