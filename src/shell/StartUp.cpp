@@ -19,6 +19,7 @@
 #include "signals/Schnittstelle.h"
 #include "signals/SimChannels.h"
 #include "shell/SimulationPart.h"
+#include "symbols/SymbolsRegister.h"
 #include "views/SimShape4Cont.h"
 
 namespace korvex::shell {
@@ -30,6 +31,7 @@ void StartUpModel() {
     RegisterSignalElements();
     RegisterViewClasses();
     compiler::RegisterCompiler();
+    symbols::RegisterSymbols();
     ConnectProcessImageToCpu();
     blocks::InstallDbSysFuncHost();
     ReadSharedMappingName();
