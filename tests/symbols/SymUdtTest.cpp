@@ -110,3 +110,26 @@ TEST_F(Udt, ElementaryLinesOfAUdtBecomeSymbols) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Udt, AtAddressesOfAGlobalVariableListBecomeRows) {
+    TS7List vars;
+    auto line = [&](const char* name, const char* type, const char* at) {
+        TS7DL* l = vars.AddNewLine(name, StatDekla, type);
+        l->FCdsOmrAtStr = at;
+        l->FKommentar = "k";
+    };
+    line("Taster", "BOOL", "Karte.IX 1.2");
+    line("Wert", "WORD", "Karte.IW 4");
+    line("Merk", "BOOL", "Karte.MX 1.0");  // flags are not taken
+    line("Ohne", "BOOL", "1");             // no dot: nothing
+    Add("Alt", "E 1.2");
+    vars.ConvertToSymTab();
+    ASSERT_EQ(Table().Count(), 2) << "the clashing row was replaced";
+    EXPECT_EQ(symtest::Rows(Table().DataSet())[0], (symtest::RowText{"Taster", "E 1.2", "BOOL", "k"}));
+    EXPECT_EQ(Table().DataSet().GetCells(2, 1), "EW  4");
+    EXPECT_EQ(Table().DataSet().GetCells(3, 1), "WORD");
+}
+
+}  // namespace
