@@ -331,8 +331,10 @@ void TSymDataSet::Post() {
     if (FState == dsEdit) {
         TVarInfo& target = *FData[static_cast<std::size_t>(own)];
         row->Num = target.Num;
+        const bool retyped = !ParaTypEqual(target.FTyp, row->FTyp);
         TNotifyActionSet changes;
         target.Assign(*row, changes);
+        if (retyped) changes |= TNotifyActionSet{naChanged};  // operand texts show the type too
         FState = dsBrowse;
         IndexStale();
         if (!changes.Empty()) target.NotifyTs(changes);

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <system_error>
-#include <unordered_map>
 
 namespace korvex::symbols {
 namespace {
@@ -306,7 +305,7 @@ void SaveSymData(TSymDataSet& rows, const std::filesystem::path& file) {
 
 std::vector<std::unique_ptr<TVarInfo>> ReadSymFile(const std::filesystem::path& file, bool ersetzen,
                                                    const TImportOptionsRec& options, const ISymbolTableQuery& known,
-                                                   std::vector<std::string>& warnings) {
+                                                   std::vector<std::size_t>& lines) {
     const std::string ext = UpperExt(file);
     if (ext != ".ASC" && ext != ".SYM" && ext != ".CSV" && ext != ".SDF" && ext != ".SEQ")
         throw ESymFileError("#110716_0847 Unbekanntes Dateiformat: '" + ext + "'");
@@ -322,34 +321,22 @@ std::vector<std::unique_ptr<TVarInfo>> ReadSymFile(const std::filesystem::path& 
     if (ext == ".SYM") {
         read = ReadSym(file, bytes);
     } else {
-        const std::vector<std::string> lines = TextLines(file, bytes);
-        read = ext == ".ASC" ? ReadAsc(file, lines)
-               : ext == ".CSV" ? ReadCsv(file, lines)
-               : ext == ".SDF" ? ReadSdf(file, lines)
-                               : ReadSeq(file, lines);
+        const std::vector<std::string> text = TextLines(file, bytes);
+        read = ext == ".ASC" ? ReadAsc(file, text)
+               : ext == ".CSV" ? ReadCsv(file, text)
+               : ext == ".SDF" ? ReadSdf(file, text)
+                               : ReadSeq(file, text);
     }
     std::vector<std::unique_ptr<TVarInfo>> rows;
     rows.reserve(read.size());
-    // Clashes inside the file are kept (the table flags them) and named with their lines.
-    std::unordered_map<std::string, std::size_t> names;
-    std::unordered_map<uint64_t, std::size_t> keys;
-    names.reserve(read.size());
-    keys.reserve(read.size());
+    lines.clear();
+    lines.reserve(read.size());
     for (TReadRow& rr : read) {
         TVarInfo& r = *rr.Row;
         if (ext == ".ASC" && r.NotToImport(options)) continue;
         r.ApplyOffset(options, known);
-        auto [n, newName] = names.try_emplace(r.FSymStr(), rr.Line);
-        if (!newName)
-            warnings.push_back(FileLabel(file) + " Zeile " + std::to_string(rr.Line) + ": Der Name '" + r.FSymStr() +
-                               "' ist bereits vorhanden (Zeile " + std::to_string(n->second) + ")");
-        if (r.FAdres.Opt != O__Opt) {
-            auto [k, newKey] = keys.try_emplace(r.GetKey(), rr.Line);
-            if (!newKey)
-                warnings.push_back(FileLabel(file) + " Zeile " + std::to_string(rr.Line) + ": Die Adresse " +
-                                   r.GetAbsStr() + " ist bereits vorhanden (Zeile " + std::to_string(k->second) + ")");
-        }
         rows.push_back(std::move(rr.Row));
+        lines.push_back(rr.Line);
     }
     return rows;
 }

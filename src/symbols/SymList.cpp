@@ -244,27 +244,47 @@ void TSymList::LoadSymFile(const std::filesystem::path& file, bool ersetzen, con
     FLoadWarnings.clear();
     TEmptyTable none;
     const ISymbolTableQuery& known = ersetzen ? static_cast<const ISymbolTableQuery&>(none) : FDataSet;
-    std::vector<std::unique_ptr<TVarInfo>> rows =
-        korvex::symbols::ReadSymFile(file, ersetzen, options, known, FLoadWarnings);
+    std::vector<std::size_t> lines;
+    std::vector<std::unique_ptr<TVarInfo>> rows = korvex::symbols::ReadSymFile(file, ersetzen, options, known, lines);
     FLastFoundIdx = -1;
+    const int32_t firstNew = ersetzen ? 0 : FDataSet.RowCount();
+    std::vector<std::size_t> newLines;
     if (ersetzen) {
         FDataSet.ReplaceRows(std::move(rows));
+        newLines = std::move(lines);
     } else {
         // A row that stands in the table already with the same name, type and comment is
         // not added twice.
         const bool asc = korvex::UpperAscii(file.extension().string()) == ".ASC";
         std::vector<std::unique_ptr<TVarInfo>> fresh;
-        for (auto& r : rows) {
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            auto& r = rows[k];
             const TVarInfo* old = FDataSet.GetData(FDataSet.FindAdr(r->FAdres));
             if (asc && old && old->FSymStr() == r->FSymStr() && old->FTyp.ParaTypI == r->FTyp.ParaTypI &&
                 old->GetKom() == r->GetKom())
                 continue;
             fresh.push_back(std::move(r));
+            newLines.push_back(lines[k]);
         }
         FDataSet.AppendRows(std::move(fresh));
     }
     FDataSet.CheckAllRecords();
     FDataSet.SetModified(false);
+    // Clashes stay in the table, flagged; the warnings name their lines.
+    const std::string label = "'" + file.filename().string() + "' Zeile ";
+    for (int32_t i = firstNew; i < FDataSet.RowCount(); ++i) {
+        TVarInfo& r = *FDataSet.GetData(i);
+        if (!r.Error) continue;
+        int32_t clash = -1;
+        const int32_t code = FDataSet.CheckVarInfo(r, i, true, clash);
+        if ((code != 100 && code != 110) || clash > i) continue;  // each pair once, at its second row
+        const std::string where = clash >= firstNew
+                                      ? "(Zeile " + std::to_string(newLines[static_cast<std::size_t>(clash - firstNew)]) + ")"
+                                      : "(in der Tabelle)";
+        const std::string what = code == 100 ? "Der Name '" + r.FSymStr() + "'" : "Die Adresse " + r.GetAbsStr();
+        FLoadWarnings.push_back(label + std::to_string(newLines[static_cast<std::size_t>(i - firstNew)]) + ": " + what +
+                                " ist bereits vorhanden " + where);
+    }
     korvex::platform::MainFormMessage m;
     m.Msg = CmKonsistenzPruefen;
     korvex::platform::MainFormQueue().Post(std::move(m));

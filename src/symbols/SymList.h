@@ -133,10 +133,11 @@ namespace korvex::symbols {
 
 // Reads the rows of a file. Raises ESymFileError for unknown kinds, forbidden append,
 // broken files. `known` answers whether a symbol or address is in the table already
-// (for the prefix rules of the import options).
+// (for the prefix rules of the import options). `lines` receives each row's line (record
+// number for ".SYM").
 std::vector<std::unique_ptr<TVarInfo>> ReadSymFile(const std::filesystem::path& file, bool ersetzen,
                                                    const TImportOptionsRec& options, const ISymbolTableQuery& known,
-                                                   std::vector<std::string>& warnings);
+                                                   std::vector<std::size_t>& lines);
 // The file image of rows (".ASC" or ".SYM"); raises ESymFileError for other kinds and
 // for rows a ".SYM" record cannot hold.
 std::string SymFileBytes(const TSymDataSet& rows, const std::vector<int32_t>& indices, std::string_view ext);

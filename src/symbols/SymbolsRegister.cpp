@@ -21,8 +21,20 @@ public:
         return GlobalSymList().GiveSyms(adr, syms, treaty);
     }
     bool GiveAdr(std::string_view symbol, TNotifyTreaty* treaty, TAdrs& adr, TParaTyp& typ) override {
+        TSymList& l = GlobalSymList();
+        // The readers hand over names already unquoted, which may hold a dot themselves.
+        if (TVarInfo* r = l.DataSet().GetData(l.FindSym(symbol))) {
+            adr = r->FAdres;
+            typ = r->FTyp;
+            if (treaty) r->AcceptNotifyTreaty(*treaty);
+            return true;
+        }
         int32_t err = 0;
-        adr = GlobalSymList().GiveAdr(symbol, treaty, typ, err);
+        try {
+            adr = l.GiveAdr(symbol, treaty, typ, err);
+        } catch (const EMakroException&) {
+            return false;  // unbalanced quotes name no symbol
+        }
         return err == 0;
     }
     bool GiveTyp(const TAdrs& adr, TParaTyp& typ) override {

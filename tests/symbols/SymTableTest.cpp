@@ -165,6 +165,16 @@ TEST_F(Table_, RenamingAndReaddressingNotifyTheOperandsThatAskedForTheRow) {
     d.SetFieldText(2, "E 0.1");
     d.Post();
     EXPECT_TRUE(l.Got.Contains(naChangedAdr));
+    l.Got = {};
+    d.Edit(0);
+    d.SetFieldText(2, "EW 2");
+    d.SetFieldText(3, "INT");
+    d.Post();
+    EXPECT_TRUE(l.Got.Contains(naChanged)) << "a new type";
+    d.Edit(0);
+    d.SetFieldText(2, "E 0.1");
+    d.SetFieldText(3, "BOOL");
+    d.Post();
     EXPECT_EQ(Table().FindSym("Anfang"), 0);
     EXPECT_EQ(Table().FindAdr(TAdrs{1, 0, 0, E__Opt, 0}), 0);
 }
