@@ -134,6 +134,18 @@ TEST_F(Table_, RowsEnteredByTheProgram) {
     EXPECT_EQ(r->FAdres.Opt, DB_Opt);
     EXPECT_EQ(r->GetKom(), KorvexDbEntryComment);
 
+    // A row read without address becomes the next data block when a DB is asked by it.
+    std::vector<std::unique_ptr<TVarInfo>> bare;
+    bare.push_back(std::make_unique<TVarInfo>());
+    bare.back()->SetSymStr("Leer");
+    bare.back()->FAdres.Opt = O__Opt;
+    Table().DataSet().AppendRows(std::move(bare));
+    EXPECT_EQ(DbList().GiveDBlock(std::string("Leer")), nullptr) << "DB 2 has no file yet";
+    r = Table().DataSet().GetData(Table().FindSym("Leer"));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->FAdres.Opt, DB_Opt);
+    EXPECT_EQ(r->FAdres.DBNr, 2);
+
     Add("Motor", "A 0.0");
     TSyms m;
     m.FSym = "Motor";
