@@ -205,13 +205,26 @@ int32_t TSymDataSet::CheckVarInfo(TVarInfo& row, int32_t ownIndex, bool noMark, 
 
 void TSymDataSet::CheckAllRecords() {
     if (FState != dsBrowse) Post();
-    for (int32_t i = 0; i < RowCount(); ++i) {
+    BuildIndex();
+    // A row clashes exactly when its name or address chain holds another row; only the
+    // rest need the type rules of the row check.
+    std::vector<bool> clashes(FData.size(), false);
+    for (std::size_t i = 0; i < FData.size(); ++i) {
+        if (FNextName[i] >= 0) clashes[i] = clashes[static_cast<std::size_t>(FNextName[i])] = true;
+        if (FNextKey[i] >= 0) clashes[i] = clashes[static_cast<std::size_t>(FNextKey[i])] = true;
+    }
+    for (std::size_t i = 0; i < FData.size(); ++i) {
+        TVarInfo& r = *FData[i];
+        if (r.FAdres.Opt == O__Opt || clashes[i]) {
+            r.Error = true;
+            continue;
+        }
+        if (SymTypFits(r.FAdres.Opt, r.FTyp)) {
+            r.Error = false;
+            continue;
+        }
         int32_t clash = -1;
-        TVarInfo& r = *FData[static_cast<std::size_t>(i)];
-        const TParaTyp before = r.FTyp;
-        const int32_t code = CheckVarInfo(r, i, false, clash);
-        r.Error = code != 0;
-        if (!ParaTypEqual(before, r.FTyp)) IndexStale();
+        r.Error = CheckVarInfo(r, static_cast<int32_t>(i), false, clash) != 0;
     }
 }
 

@@ -78,14 +78,20 @@ std::vector<std::string> TextLines(const std::filesystem::path& file, const std:
     return lines;
 }
 
+// Most fields are plain ASCII, which reads the same in both encodings.
+std::string ToUtf8(const std::string& s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return korvex::platform::Win1252ToUtf8(s);
+    return s;
+}
+
 // A row from the four 8-bit field texts of a line; bad address or type texts are errors
 // of the line.
 std::unique_ptr<TVarInfo> RowFromFields(const std::filesystem::path& file, std::size_t line, const std::string& sym,
                                         const std::string& adr, const std::string& typ, const std::string& kom) {
-    using korvex::platform::Win1252ToUtf8;
     auto r = std::make_unique<TVarInfo>();
-    r->ReadDataFromString(Win1252ToUtf8(sym), 1);
-    const std::string adrText = korvex::TrimBlanks(Win1252ToUtf8(adr));
+    r->ReadDataFromString(ToUtf8(sym), 1);
+    const std::string adrText = korvex::TrimBlanks(ToUtf8(adr));
     if (!adrText.empty()) {
         TAdrs a;
         if (!korvex::ReadOperandText(adrText, a)) Fail(file, line, "Die Adresse ist ungültig: '" + adrText + "'");
@@ -93,14 +99,14 @@ std::unique_ptr<TVarInfo> RowFromFields(const std::filesystem::path& file, std::
     } else {
         r->FAdres.Opt = O__Opt;
     }
-    const std::string typText = korvex::TrimBlanks(Win1252ToUtf8(typ));
+    const std::string typText = korvex::TrimBlanks(ToUtf8(typ));
     try {
         StrToParaTyp(typText, r->FTyp);
     } catch (const EMakroException& e) {
         Fail(file, line, "Der Typ ist ungültig: '" + typText + "' (" + e.Message() + ")");
     }
     if (r->FTyp.ParaTypI == UdtTyp && r->FAdres.Opt == DB_Opt) r->FTyp.ParaTypI = DbUdtTyp;
-    r->ReadDataFromString(Win1252ToUtf8(kom), 4);
+    r->ReadDataFromString(ToUtf8(kom), 4);
     return r;
 }
 
