@@ -20,6 +20,7 @@
 #include "signals/Schnittstelle.h"
 #include "signals/SimChannels.h"
 #include "shell/SimulationPart.h"
+#include "symbols/SymbolsRegister.h"
 #include "views/SimShape4Cont.h"
 
 namespace korvex::shell {
@@ -31,6 +32,7 @@ void StartUpModel() {
     RegisterSignalElements();
     RegisterViewClasses();
     compiler::RegisterCompiler();
+    symbols::RegisterSymbols();
     ConnectProcessImageToCpu();
     blocks::InstallDbSysFuncHost();
     ReadSharedMappingName();
