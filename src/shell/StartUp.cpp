@@ -4,6 +4,7 @@
 
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
+#include "couplings/CouplingsRegister.h"
 #include "elements/material/ElFBand.h"
 #include "elements/process/ProcessRegister.h"
 #include "elements/signal/SensorLists.h"
@@ -31,6 +32,7 @@ void StartUpModel() {
     ConnectProcessImageToCpu();
     blocks::InstallDbSysFuncHost();
     ReadSharedMappingName();
+    couplings::RegisterCouplings();
 }
 
 // The CPU sees the simulation's virtual time and halts the plant on a runtime error.
