@@ -54,6 +54,26 @@ void MakeCurrent(const std::string& folder) {
     if (ec) throw EMakroException("Projektordner '" + folder + "' kann nicht geöffnet werden: " + ec.message());
 }
 
+// A folder that holds files but none of a project's is not opened as one: saving would
+// write project files among someone else's.
+void CheckProjectFolder(const std::string& dir) {
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) throw EMakroException("Projektordner '" + dir + "' kann nicht gelesen werden: " + ec.message());
+    bool empty = true;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        empty = false;
+        const std::string name = it->path().filename().string();
+        for (const char* known : {"Projekt.ini", "Anlage.SAN", "Props.Cpu", "Symliste.ASC", "PrjKom.rtf"})
+            if (korvex::SameTextAscii(name, known)) return;
+        for (const char* ext : {".S7", ".UDT", ".AWL", ".ZQE"})
+            if (korvex::EndsWithTextAscii(name, ext)) return;
+    }
+    if (ec) throw EMakroException("Projektordner '" + dir + "' kann nicht gelesen werden: " + ec.message());
+    if (!empty) throw EMakroException("Ordner '" + dir + "' enthält kein Korvex-Projekt");
+}
+
 }  // namespace
 
 // ---- TProjectPart
@@ -169,9 +189,9 @@ int32_t TProjekt::QuickLoad(const std::string& folder, bool /*replace*/) {
         if (!fs::is_directory(folder)) throw EMakroException("Projektordner '" + folder + "' existiert nicht");
         std::string dir = fs::absolute(folder).lexically_normal().string();
         if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        CheckProjectFolder(dir);
         MakeCurrent(dir);
         FProjektDir = dir;
-        if (FShell) FShell->AddProjectHistory(dir);
         korvex::OpenZqIniFile(dir);  // the parts read their settings from it
         FNewProjekt = false;
         FAutoStart = false;
@@ -179,9 +199,13 @@ int32_t TProjekt::QuickLoad(const std::string& folder, bool /*replace*/) {
             for (auto& part : FParts) part->LoadStep(step, *this);
         for (auto& part : FParts) part->QuickLoad();
         FModified = false;
+        // Only a project that opened goes into the history.
+        if (FShell) FShell->AddProjectHistory(dir);
     } catch (const korvex::EAbort&) {
+        ForgetFolder();
         return tsError;
     } catch (const std::exception& e) {
+        ForgetFolder();
         ErrorBox(e.what());
         return tsError;
     }
@@ -191,6 +215,12 @@ int32_t TProjekt::QuickLoad(const std::string& folder, bool /*replace*/) {
         FShell->ReadLocalIni();
     }
     return 0;
+}
+
+// A folder that did not load is not the project's: nothing is ever saved into it.
+void TProjekt::ForgetFolder() {
+    FProjektDir.clear();
+    korvex::CloseZqIniFile();
 }
 
 bool TProjekt::LoadProjekt(const std::string& folder) {

@@ -149,6 +149,8 @@ public:
     bool NoAutoStart = false;
 
 private:
+    void ForgetFolder();
+
     std::string FProjektDir;
     std::array<std::unique_ptr<TProjectPart>, korvex::ProjektPartCount> FParts;
     korvex::IProjektShell* FShell = nullptr;

@@ -76,7 +76,8 @@ double TFluidSettings::Precision_SI() const {
 }
 
 void TFluidSettings::Read(const TZqIniFile& ini) {
-    Nennweite_mm = ini.ReadInteger(SectionFluids, "Nennweite", DefaultNennweite_mm);
+    // A nominal size below 1 mm counts as 1 mm.
+    Nennweite_mm = std::max(1, ini.ReadInteger(SectionFluids, "Nennweite", DefaultNennweite_mm));
     FluidPrecision = ini.ReadFloat(SectionFluids, "FluidPrecision", DefaultPrecision);
 }
 

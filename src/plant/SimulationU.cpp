@@ -141,17 +141,21 @@ void TSimulation::SchnellHalt() {
 
 void TSimulation::PauseSimulation() { StopSimulation(); }
 
-bool TSimulation::WaitScanEnd(std::chrono::milliseconds bound) {
+bool TSimulation::WaitScanEnd(std::chrono::milliseconds bound) { return WaitWhileActive(FScanActive, bound); }
+
+bool TSimulation::WaitCycleEnd(std::chrono::milliseconds bound) { return WaitWhileActive(FCycleActive, bound); }
+
+bool TSimulation::WaitWhileActive(const bool& active, std::chrono::milliseconds bound) {
     if (korvex::IsSimThread()) return true;  // from inside a tick: the scan ends after us
     const auto deadline = std::chrono::steady_clock::now() + bound;
     std::unique_lock<std::mutex> lock(FLock);
-    while (FScanActive) {
+    while (active) {
         if (korvex::IsVclThread()) {
             // Requests the simulation thread sends while it scans are answered here.
             lock.unlock();
             MainFormQueue().Drain();
             lock.lock();
-            if (!FScanActive) break;
+            if (!active) break;
         }
         if (std::chrono::steady_clock::now() >= deadline) return false;
         FChanged.wait_for(lock, std::chrono::milliseconds(2));
@@ -161,7 +165,8 @@ bool TSimulation::WaitScanEnd(std::chrono::milliseconds bound) {
 
 void TSimulation::StopSimulation() {
     SchnellHalt();
-    if (!WaitScanEnd(std::chrono::milliseconds(5000)))
+    // The whole cycle: OB 1 may be asking the main thread something.
+    if (!WaitCycleEnd(std::chrono::milliseconds(5000)))
         TraceMsg("#261226_0530 StopSimulation: the current scan did not end in time");
     FTimer.Stop();
     if (Hooks.StatusChanged) Hooks.StatusChanged(Stop);
@@ -232,6 +237,9 @@ void TSimulation::CreateThread() {
 
 void TSimulation::ClearUpSimulation() {
     SchnellHalt();
+    // A scan that asks the main thread something is answered before the thread is joined.
+    if (!WaitCycleEnd(std::chrono::milliseconds(5000)))
+        TraceMsg("#261226_0531 ClearUpSimulation: the current scan did not end in time");
     FTimer.Stop();
     FTerminate = true;
     SimGlobals().TimerEvent->Set();
@@ -332,6 +340,10 @@ void TSimulation::Call(const std::function<void()>& f, TSimAction a) {
 }
 
 void TSimulation::DoEinSimuScan() {
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        FCycleActive = true;
+    }
     try {
         if (!FFirstCycle) {
             Call(Hooks.ReceiveAllChannels, saSim);
@@ -359,6 +371,7 @@ void TSimulation::DoEinSimuScan() {
     {
         std::lock_guard<std::mutex> lock(FLock);
         ++FScanCount;
+        FCycleActive = false;
     }
     FChanged.notify_all();
     if (!PostRefreshPending.exchange(true)) PostMsg(korvex::msg::CmVisuRefreshGrafik);

@@ -148,7 +148,9 @@ private:
     void RunTicList(TTicNum t);
     void ReportTicError(TTicNum t, TEl* el, const std::string& text, std::shared_ptr<TLocation> loc);
     void EndOfStepLoop();
-    bool WaitScanEnd(std::chrono::milliseconds bound);
+    bool WaitScanEnd(std::chrono::milliseconds bound);  // the element scan
+    bool WaitCycleEnd(std::chrono::milliseconds bound);  // the whole scan cycle, OBs included
+    bool WaitWhileActive(const bool& active, std::chrono::milliseconds bound);
     void Call(const std::function<void()>& f, TSimAction a);
 
     korvex::platform::PeriodicTimer FTimer;
@@ -156,7 +158,8 @@ private:
     std::atomic<bool> FTerminate{false};
     mutable std::mutex FLock;
     mutable std::condition_variable FChanged;
-    bool FScanActive = false;
+    bool FScanActive = false;   // the element scan runs (the editor waits for its end)
+    bool FCycleActive = false;  // a scan cycle runs (a stop waits for its end)
     int32_t FEditorHolds = 0;
 
     std::atomic<bool> FResetRequest{false};

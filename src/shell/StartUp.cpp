@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/MessageBoxes.h"
+#include "core/platform/MessageQueue.h"
 #include "core/RunModes.h"
 #include "couplings/CouplingsRegister.h"
 #include "elements/material/ElFBand.h"
@@ -18,6 +19,7 @@
 #include "signals/CpuImage.h"
 #include "signals/Schnittstelle.h"
 #include "signals/SimChannels.h"
+#include "shell/SimulationPart.h"
 #include "views/SimShape4Cont.h"
 
 namespace korvex::shell {
@@ -33,6 +35,11 @@ void StartUpModel() {
     blocks::InstallDbSysFuncHost();
     ReadSharedMappingName();
     couplings::RegisterCouplings();
+    RegisterSimulationPart();
+    // Compiles that the CPU thread asks for are carried out when the main loop drains.
+    CompileManager().OnRequest = [] {
+        platform::MainFormQueue().PostCall([] { CompileManager().ServiceRequests(); });
+    };
 }
 
 // The CPU sees the simulation's virtual time and halts the plant on a runtime error.

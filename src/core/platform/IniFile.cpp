@@ -10,6 +10,7 @@
 #include <SimpleIni.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -125,6 +126,12 @@ void IniFile::LoadFromFile(const std::filesystem::path& file) {
         LoadFromString({});
         return;
     }
+    // Settings files are a few kilobytes; anything this large is not one.
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > kMaxIniFileBytes)
+        throw FileError("Not an ini file (" + std::to_string(size) + " bytes, at most " +
+                            std::to_string(kMaxIniFileBytes) + "): '" + file.string() + "'",
+                        file, EFBIG);
     LoadFromString(ReadWholeFile(file));
 }
 

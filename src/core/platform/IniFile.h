@@ -24,6 +24,9 @@
 
 namespace korvex::platform {
 
+// The largest ini file that is read; a larger one is refused.
+inline constexpr uint64_t kMaxIniFileBytes = 16u * 1024u * 1024u;
+
 class IniFile {
 public:
     IniFile();
