@@ -16,7 +16,7 @@ constexpr int32_t HelpTcp = 18660;
 constexpr int32_t HelpDbMissing = 18612;
 
 void PostStatusChange() {
-    korvex::platform::MainFormQueue().Post({korvex::msg::CmSchnittstellenStatusAenderung, 0, 0, nullptr});
+    korvex::platform::MainFormQueue().Post({korvex::msg::SchnittstellenStatusAenderung, 0, 0, nullptr});
 }
 
 bool PlantRuns() { return SimGlobals().Status() == TSimulationStatus::Run; }
@@ -128,12 +128,12 @@ void TExternSchnittstelleTcp::SocketConnect() {
     CpConnected = true;
     VerbindungSteht = true;
     LeEigeneAdr = ClientSocket->LocalAddress();
-    korvex::platform::MainFormQueue().Send({korvex::msg::CmSchnittstellenStatusAenderung, 0, 0, nullptr});
+    korvex::platform::MainFormQueue().Send({korvex::msg::SchnittstellenStatusAenderung, 0, 0, nullptr});
 }
 
 void TExternSchnittstelleTcp::SocketDisconnect() {
     cpLookUp = CpConnecting = CpConnected = false;
-    korvex::platform::MainFormQueue().Send({korvex::msg::CmSchnittstellenStatusAenderung, 0, 0, nullptr});
+    korvex::platform::MainFormQueue().Send({korvex::msg::SchnittstellenStatusAenderung, 0, 0, nullptr});
 }
 
 void TExternSchnittstelleTcp::SocketError(TSocketErrorKind kind, int32_t code) {

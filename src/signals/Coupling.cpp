@@ -69,7 +69,7 @@ TOpt AreaFromIni(int32_t v, TOpt def) { return v >= 0 && v <= 255 ? static_cast<
 }  // namespace
 
 void TExternSchnittstelle_Raw::SetAktiv(bool) {
-    korvex::platform::MainFormQueue().Post({korvex::msg::CmSchnittstellenStatusAenderung, 0, 0, nullptr});
+    korvex::platform::MainFormQueue().Post({korvex::msg::SchnittstellenStatusAenderung, 0, 0, nullptr});
 }
 
 void TExternSchnittstelle_Raw::Load() {

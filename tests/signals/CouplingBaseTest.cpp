@@ -154,7 +154,7 @@ TEST_F(CouplingBase, DefaultOperationsOfTheBase) {
     EXPECT_FALSE(c.CbActiveClick(true));
     ASSERT_EQ(MessagesPtr->Texts.size(), 1u);
     EXPECT_EQ(MessagesPtr->Texts[0].rfind("#110714_1556\r\nSchnittstelle lässt sich aus unbekannten Gründen", 0), 0u);
-    EXPECT_EQ(MainFormPtr->Posted(korvex::msg::CmSchnittstellenStatusAenderung).size(), 1u);
+    EXPECT_EQ(MainFormPtr->Posted(korvex::msg::SchnittstellenStatusAenderung).size(), 1u);
     EXPECT_EQ(korvex::ShowDbLength(0), "--");
     EXPECT_EQ(korvex::ShowDbLength(77), "--");
 }

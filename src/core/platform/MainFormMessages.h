@@ -44,7 +44,6 @@ inline constexpr uint32_t CmAnlEinfuegen = 3111;
 inline constexpr uint32_t CmAnlCutSelected = 3125;       // payload: file name
 
 // Project and main window.
-inline constexpr uint32_t CmSchnittstellenStatusAenderung = 3135;  // the set of active channels changed
 inline constexpr uint32_t CmHptSaveIni = 3136;             // save the project-local settings
 inline constexpr uint32_t CmHptOptions = 3164;             // WParam: page message below
 inline constexpr uint32_t CmHptOptionsSim = 3165;

@@ -63,7 +63,7 @@ private:
     int FTime = 0;
 };
 
-std::string Run(const std::string& cmd) {
+std::string RunCommand(const std::string& cmd) {
     std::string out;
     if (FILE* f = popen(cmd.c_str(), "r")) {
         char buf[4096];
@@ -167,7 +167,7 @@ TEST_F(EtherNetIpScanner, OpensTheConnectionAndExchangesCyclicData) {
     EXPECT_EQ(Out->GetByteAtPos(4), 0x55);
 
     // Replies and packets decode cleanly in a real dissector.
-    const std::string tshark = Run("command -v tshark");
+    const std::string tshark = RunCommand("command -v tshark");
     if (tshark.empty()) GTEST_SKIP() << "tshark is not installed";
     TempFolder folder("korvex-enip-");
     PcapFile pcap(folder / "enip.pcap");
@@ -175,7 +175,7 @@ TEST_F(EtherNetIpScanner, OpensTheConnectionAndExchangesCyclicData) {
     pcap.Add(to, false);
     pcap.Close();
     const std::string out =
-        Run("tshark -r " + (folder / "enip.pcap").string() +
+        RunCommand("tshark -r " + (folder / "enip.pcap").string() +
             " -d udp.port==2222,enip -T fields -e enip.command -e cip.service -e _ws.expert.message 2>&1");
     EXPECT_NE(out.find("0x0004"), std::string::npos) << out;
     EXPECT_NE(out.find("0x0065"), std::string::npos) << out;

@@ -7,6 +7,7 @@
 #include "../CouplingsTestSupport.h"
 #include "NetTestSupport.h"
 #include "support/Messages.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
