@@ -78,8 +78,9 @@ TEtherNetIpServer::TEtherNetIpServer() {
         for (auto& [addr, c] : FRegistered)
             if (addr == from) {
                 c->UdpRead(data, size);
-                return;
+                break;
             }
+        ++DatagramsSeen;
     });
     FUdp->Bind(korvex::couplings::ListenAddress(), UdpPort);
     Activate();

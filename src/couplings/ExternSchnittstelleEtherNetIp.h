@@ -64,6 +64,8 @@ public:
 
     // The check boxes of the window.
     std::atomic<bool> TcpListen{false}, TcpAccept{false}, TcpConnect{false}, TcpDisconnect{false}, TcpError{false};
+    // Datagrams the listener has dispatched or ignored (lets a caller know one was handled).
+    std::atomic<uint32_t> DatagramsSeen{0};
 
 private:
     TEtherNetIpServer();

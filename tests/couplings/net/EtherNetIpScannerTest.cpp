@@ -9,6 +9,7 @@
 #include "NetTestSupport.h"
 #include "support/Messages.h"
 #include "support/TempFolder.h"
+#include "support/Wait.h"
 
 #include <QTcpSocket>
 #include <QUdpSocket>
@@ -39,10 +40,12 @@ public:
         p.insert(p.end(), ip, ip + 20);
         const uint16_t port = tcp ? 44818 : 2222;
         if (tcp) {
-            const uint8_t t[] = {static_cast<uint8_t>(port >> 8), static_cast<uint8_t>(port), 0xC0, 0x00, 0, 0, 0,
-                                 static_cast<uint8_t>(FSeq), 0, 0, 0, 0, 0x50, 0x18, 0xFF, 0xFF, 0, 0, 0, 0};
+            const uint8_t t[] = {static_cast<uint8_t>(port >> 8), static_cast<uint8_t>(port), 0xC0, 0x00,
+                                 static_cast<uint8_t>(FSeq >> 24), static_cast<uint8_t>(FSeq >> 16),
+                                 static_cast<uint8_t>(FSeq >> 8), static_cast<uint8_t>(FSeq), 0, 0, 0, 0, 0x50, 0x18,
+                                 0xFF, 0xFF, 0, 0, 0, 0};
             p.insert(p.end(), t, t + 20);
-            FSeq += 1;
+            FSeq += static_cast<uint32_t>(payload.size());  // one stream, segment after segment
         } else {
             const size_t ul = 8 + payload.size();
             const uint8_t u[] = {static_cast<uint8_t>(port >> 8), static_cast<uint8_t>(port), 0x08, 0xAE,
@@ -59,7 +62,7 @@ public:
 
 private:
     std::ofstream FOut;
-    int FSeq = 0;
+    uint32_t FSeq = 1;
     int FTime = 0;
 };
 
@@ -176,7 +179,7 @@ TEST_F(EtherNetIpScanner, OpensTheConnectionAndExchangesCyclicData) {
     pcap.Close();
     const std::string out =
         RunCommand("tshark -r " + (folder / "enip.pcap").string() +
-            " -d udp.port==2222,enip -T fields -e enip.command -e cip.service -e _ws.expert.message 2>&1");
+            " -T fields -e enip.command -e cip.service -e _ws.expert.message 2>&1");
     EXPECT_NE(out.find("0x0004"), std::string::npos) << out;
     EXPECT_NE(out.find("0x0065"), std::string::npos) << out;
     EXPECT_NE(out.find("0x006f"), std::string::npos) << out;
@@ -195,8 +198,9 @@ TEST_F(EtherNetIpScanner, AScannerAtAnotherAddressIsNotServed) {
     const auto ot = OtPacket(0, 1, 1, std::vector<uint8_t>(8, 0x11));
     Udp.writeDatagram(reinterpret_cast<const char*>(ot.data()), static_cast<qint64>(ot.size()), QHostAddress::LocalHost,
                       TEtherNetIpServer::Instance().BoundUdpPort());
-    // The listener handles datagrams in order: a packet from the registered address that
-    // follows is answered, the first one was not taken.
+    ASSERT_TRUE(WaitFor([] { return TEtherNetIpServer::Instance().DatagramsSeen.load() == 1; }));
+    EXPECT_EQ(Coupling->UdpReceiveCounter.load(), 0);
+    // Registered under the scanner's address again, its next packet is answered.
     Coupling->Trennen();
     Coupling->EdRemoteAddress = "127.0.0.1";
     Coupling->Verbinden();

@@ -48,6 +48,7 @@ TEST_F(RawTcp, AnAnswerInTwoSegmentsIsOneAnswerOnlyThroughAnS7Cp) {
         ASSERT_TRUE(partner.listen(QHostAddress::LocalHost, 0));
         Coupling->Tcp_Port = partner.serverPort();
         Coupling->UeberS7_CP = s7cp;
+        Coupling->Check_Receive = true;
         Coupling->Verbinden();
         ASSERT_TRUE(Coupling->GetAktiv());
         ASSERT_TRUE(PumpUntil([&] { return partner.hasPendingConnections(); }));

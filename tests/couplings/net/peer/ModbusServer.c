@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <stdio.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,6 +22,9 @@ int main(void) {
     printf("%d\n", ntohs(a.sin_port));
     fflush(stdout);
     if (modbus_tcp_accept(ctx, &s) < 0) return 3;
+    /* Two replies in a row must not wait for the client's delayed acknowledgement. */
+    int one = 1;
+    setsockopt(modbus_get_socket(ctx), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     uint8_t query[MODBUS_TCP_MAX_ADU_LENGTH];
     for (;;) {
         int rc = modbus_receive(ctx, query);
