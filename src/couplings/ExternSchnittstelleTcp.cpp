@@ -184,6 +184,14 @@ void TExternSchnittstelleTcp::Send() {
 void TExternSchnittstelleTcp::SocketRead() {
     if (!ClientSocket) return;
     const auto want = static_cast<size_t>(Receive_Groesse < 0 ? 0 : Receive_Groesse);
+    if (want > ReadBuff.size()) {
+        // No area holds such an answer: it is dropped before a byte lands past the buffer.
+        std::vector<uint8_t> drop(ClientSocket->BytesAvailable());
+        ClientSocket->Read(drop.data(), drop.size());
+        ErrorBox(korvex::couplings::ImageOutOfAreaText(EdName, Receive_Bereich, Receive_Start, Receive_Groesse, false),
+                 HelpDbMissing);
+        return;
+    }
     if (!UeberS7_CP) {
         const size_t n = ClientSocket->Read(ReadBuff.data(), want);
         if (n == 0 && want > 0) return;

@@ -96,6 +96,23 @@ TEST_F(RawTcp, ImagesOutsideTheirAreaAreRefusedBeforeAnythingIsSent) {
     EXPECT_EQ(Coupling->LiGesendet, 0);
 }
 
+TEST_F(RawTcp, AnAnswerLargerThanAnyAreaIsDroppedWithItsMessage) {
+    QTcpServer partner;
+    ASSERT_TRUE(partner.listen(QHostAddress::LocalHost, 0));
+    Coupling->Tcp_Port = partner.serverPort();
+    Coupling->Receive_Start = 0;
+    Coupling->Receive_Groesse = 70000;
+    Coupling->Verbinden();
+    ASSERT_TRUE(Coupling->GetAktiv());
+    ASSERT_TRUE(PumpUntil([&] { return partner.hasPendingConnections(); }));
+    std::unique_ptr<QTcpSocket> peer(partner.nextPendingConnection());
+    peer->write(QByteArray(100, 'x'));
+    ASSERT_TRUE(PumpUntil([&] { return !Messages.Texts.empty(); }));
+    EXPECT_NE(Messages.Texts[0].find("liegt nicht im Bereich"), std::string::npos) << Messages.Texts[0];
+    EXPECT_EQ(Coupling->LiEmpfangen, 0);
+    EXPECT_EQ(*ImageByte(AAdr, 0), 0);
+}
+
 TEST_F(RawTcp, TheTestServerAnswersEveryTelegram) {
     TTcpIpTestServer server;
     server.Port = 0;
