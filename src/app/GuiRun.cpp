@@ -4,6 +4,7 @@
 #include <clocale>
 
 #include "core/RunModes.h"
+#include "couplings/net/QtTransports.h"
 #include "shell/StartUp.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/QtMainLoop.h"
@@ -18,6 +19,7 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
     // program expects "." as the decimal separator.
     std::setlocale(LC_NUMERIC, "C");
     shell::StartUpModel();
+    couplings::net::InstallQtTransports();
     shell::ui::TQtMessageService messages;
     shell::ui::TQtProgressView progress;
     int rc = 0;

@@ -63,12 +63,14 @@ bool TTcpIpTestServer::Aktivieren() {
             LFremdeAdresse = c.RemoteAddress();
             LFremderHost = c.RemoteHostName();
         }
+        Changed();
         return true;
     };
     ev.OnClientRead = [this](korvex::couplings::ITcpConnection& c) { ClientRead(c); };
     ev.OnClientDisconnect = [this](korvex::couplings::ITcpConnection& c) {
         if (&c == FFirst) FFirst = nullptr;
         Connected = false;
+        Changed();
     };
     ServerSocket->SetEvents(std::move(ev));
     ReceiveCount = 0;
@@ -113,4 +115,9 @@ void TTcpIpTestServer::ClientRead(korvex::couplings::ITcpConnection& conn) {
         conn.Write(FBuff.data(), static_cast<size_t>(AnswerSize));
         ++ReceiveCount;
     }
+    Changed();
+}
+
+void TTcpIpTestServer::Changed() {
+    if (OnChanged) OnChanged();
 }

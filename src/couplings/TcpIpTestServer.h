@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,8 +50,12 @@ public:
     int32_t LReceiveBytes = 0;
     std::vector<uint8_t> MReceive;  // the first six bytes of the last telegram
     int32_t EdFirstWord = 0;
+    // Called in the main thread after a connection came or went or a telegram was answered
+    // (the window refreshes).
+    std::function<void()> OnChanged;
 
 private:
+    void Changed();
     void ClientRead(korvex::couplings::ITcpConnection& conn);
 
     std::unique_ptr<korvex::couplings::ITcpServer> ServerSocket;
