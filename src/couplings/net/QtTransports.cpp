@@ -4,7 +4,8 @@
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QHostInfo>
-#include <QPointer>
+#include <QNetworkProxy>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -13,6 +14,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,6 +24,8 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/MessageBoxes.h"
 #include "couplings/Transports.h"
@@ -55,18 +59,39 @@ TSocketErrorKind KindOf(QAbstractSocket::SocketError e, QAbstractSocket::SocketS
 // One TCP connection; the socket lives in the main thread, the receive buffer is shared.
 class QtConnection : public ITcpConnection {
 public:
-    explicit QtConnection(QTcpSocket* socket) : FSocket(socket) {}
+    // Main thread. Other threads hand their writes over through FOut under FOutLock and
+    // wake the main thread through an eventfd, so that no Qt object is touched off it.
+    explicit QtConnection(QTcpSocket* socket)
+        : FSocket(socket), FWakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+        FSocket->setProxy(QNetworkProxy::NoProxy);  // a coupling talks to its partner directly
+        if (FWakeFd >= 0) {
+            FWakeNotifier = new QSocketNotifier(FWakeFd, QSocketNotifier::Read, FSocket);
+            QObject::connect(FWakeNotifier, &QSocketNotifier::activated, [this] {
+                uint64_t n = 0;
+                [[maybe_unused]] const ssize_t r = ::read(FWakeFd, &n, sizeof n);
+                Flush();
+            });
+        }
+    }
+    ~QtConnection() override {
+        delete FWakeNotifier;
+        if (FWakeFd >= 0) ::close(FWakeFd);
+    }
+    QtConnection(const QtConnection&) = delete;
+    QtConnection& operator=(const QtConnection&) = delete;
 
     bool IsConnected() const override { return FConnected.load(); }
     int64_t Write(const uint8_t* data, size_t size) override {
         if (!FConnected) return 0;
-        QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-        QPointer<QTcpSocket> s = FSocket;
         if (QThread::currentThread() == FSocket->thread()) {
-            FSocket->write(bytes);
+            Flush();
+            FSocket->write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
         } else {
-            QMetaObject::invokeMethod(
-                FSocket, [s, bytes] { if (s) s->write(bytes); }, Qt::QueuedConnection);
+            {
+                std::lock_guard lock(FOutLock);
+                FOut.insert(FOut.end(), data, data + size);
+            }
+            Wake();
         }
         return static_cast<int64_t>(size);
     }
@@ -93,12 +118,21 @@ public:
             std::lock_guard lock(FLock);
             FBuffer.clear();
         }
-        QPointer<QTcpSocket> s = FSocket;
-        if (QThread::currentThread() == FSocket->thread())
+        if (QThread::currentThread() == FSocket->thread()) {
+            {
+                std::lock_guard lock(FOutLock);
+                FOut.clear();
+                FAbort = false;
+            }
             FSocket->abort();
-        else
-            QMetaObject::invokeMethod(
-                FSocket, [s] { if (s) s->abort(); }, Qt::QueuedConnection);
+        } else {
+            {
+                std::lock_guard lock(FOutLock);
+                FOut.clear();
+                FAbort = true;
+            }
+            Wake();
+        }
     }
     std::string LocalAddress() const override { return Text(FLocal); }
     std::string RemoteAddress() const override { return Text(FRemote); }
@@ -125,6 +159,28 @@ public:
     QTcpSocket* Socket() const { return FSocket; }
 
 private:
+    void Wake() {
+        const uint64_t one = 1;
+        if (FWakeFd >= 0) {
+            [[maybe_unused]] const ssize_t r = ::write(FWakeFd, &one, sizeof one);
+        }
+    }
+    // Main thread: what other threads wrote, in order, or their close.
+    void Flush() {
+        std::vector<uint8_t> out;
+        bool abort = false;
+        {
+            std::lock_guard lock(FOutLock);
+            out.swap(FOut);
+            abort = std::exchange(FAbort, false);
+        }
+        if (abort) {
+            FSocket->abort();
+            return;
+        }
+        if (!out.empty() && FConnected)
+            FSocket->write(reinterpret_cast<const char*>(out.data()), static_cast<qint64>(out.size()));
+    }
     std::string Text(const std::string& s) const {
         std::lock_guard lock(FLock);
         // IPv4 peers of a dual-stack socket show as "::ffff:a.b.c.d".
@@ -132,6 +188,11 @@ private:
     }
 
     QTcpSocket* FSocket;
+    int FWakeFd;
+    QSocketNotifier* FWakeNotifier = nullptr;
+    std::mutex FOutLock;
+    std::vector<uint8_t> FOut;
+    bool FAbort = false;
     std::atomic<bool> FConnected{false};
     mutable std::mutex FLock;
     std::deque<uint8_t> FBuffer;
@@ -212,6 +273,7 @@ private:
 class QtTcpServer : public ITcpServer {
 public:
     QtTcpServer() {
+        FServer.setProxy(QNetworkProxy::NoProxy);
         QObject::connect(&FServer, &QTcpServer::newConnection, [this] {
             while (QTcpSocket* s = FServer.nextPendingConnection()) Accept(s);
         });

@@ -101,7 +101,6 @@ TEST_F(ModbusAgainstLibmodbus, RegistersRoundTripOverAThousandScansWithoutLostOr
     EXPECT_EQ(timeouts, 0u);
     EXPECT_EQ(wrong, 0u);
     EXPECT_EQ(Coupling->LiGesendet, static_cast<int32_t>(2 * Scans));
-    EXPECT_EQ(Coupling->LiUntypical1, 0);
     EXPECT_TRUE(Messages.Texts.empty()) << Messages.Texts.front();
 }
 

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QNetworkProxy>
 
 #include <chrono>
 #include <functional>
@@ -17,6 +18,8 @@ inline void EnsureQtApp() {
     static char* argv[] = {name, nullptr};
     static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
     (void)app;
+    // The tests' own sockets talk over loopback directly, as the couplings' do.
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     couplings::net::InstallQtTransports();
 }
 
