@@ -288,7 +288,9 @@ void TExternSchnittstelleEtherNetIp::UdpRead(const uint8_t* data, size_t size) {
         if (!p || (FOtKnown && p->ConnectionId != FOtNetworkId)) return;
         SequenceAdrCounter = p->SequenceNumber + 1;
         SequenceDataCounter = static_cast<uint16_t>(p->SequenceCount + 1);
-        if (Receive_Groesse < 0 || p->ItemLength != Receive_Groesse + 6) return;
+        if (Receive_Groesse < 0 || Receive_Groesse > static_cast<int32_t>(TagsBytes) ||
+            p->ItemLength != Receive_Groesse + 6)
+            return;  // a size changed while active never writes past the image
         std::memcpy(TagsOut.data(), p->Data, static_cast<size_t>(Receive_Groesse / 4) * 4);
         SendObject.FIpSps = EdRemoteAddress;
         SendObject.FSend_Groesse = Send_Groesse;

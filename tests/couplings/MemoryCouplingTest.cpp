@@ -77,7 +77,16 @@ TEST_F(MemoryCoupling, ReceiveWaitsForTheEchoOfAPartnerProcess) {
     SetPlantStatus(TSimulationStatus::Run);
     SimGlobals().FVirtualTime = 700;
     Coupling.Send();
-    Coupling.Receive();  // the partner answers within its bound, or the test times out
+    // A partner that never answers (python3 missing, the script broken) ends the wait by
+    // stopping the plant after a generous bound, and the checks below fail.
+    std::atomic<bool> answered{false};
+    std::thread guard([&] {
+        if (!korvex::test::WaitFor([&] { return answered.load(); })) SetPlantStatus(TSimulationStatus::Stop);
+    });
+    Coupling.Receive();
+    answered = true;
+    guard.join();
+    ASSERT_EQ(SimGlobals().Status(), TSimulationStatus::Run) << "the partner process did not answer";
     EXPECT_EQ(Stamp(Coupling.SAdrSpace() + 12), 700);
     // The partner wrote w = 0xBEEF and d = 0x01020304 into Q.
     EXPECT_EQ(in->GetByteAtPos(0), 0xBE);
