@@ -7,6 +7,7 @@
 #include "FakeTransport.h"
 #include "core/MakroException.h"
 #include "support/Messages.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,50 @@ TEST_F(ModbusTcp, MissingBlocksAndBlocksTooLargeForOneRequestDisconnect) {
         ASSERT_EQ(Messages.Texts.size(), 1u);
         EXPECT_EQ(Messages.Texts[0].rfind(c.text, 0), 0u) << Messages.Texts[0];
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModbusTcp, ResponsesThatComeTogetherOrLateCountAsUntypical) {
+    TS7DB* out = MakeDataBlock(6, {{"w", "WORD"}});
+    Coupling->Receive_DbNr_Raw = 6;
+    Coupling->Receive();
+    Coupling->Receive();
+    // Two responses in one read event: each counts as received, the second as untypical.
+    auto two = Response(1, 3, {2, 0x00, 0x01});
+    const auto second = Response(2, 3, {2, 0x00, 0x02});
+    two.insert(two.end(), second.begin(), second.end());
+    Socket->Arrive(two);
+    EXPECT_EQ(Coupling->LiEmpfangen, 2);
+    EXPECT_EQ(Coupling->LiUntypical2, 1);
+    EXPECT_EQ(out->GetByteAtPos(1), 0x02);
+    // A response still waiting when the next request is due is taken over first.
+    Socket->Arrive(Response(3, 3, {2, 0x00, 0x03}), false);
+    Coupling->Receive();
+    EXPECT_EQ(Coupling->LiUntypical1, 1);
+    EXPECT_EQ(Coupling->LiEmpfangen, 3);
+    EXPECT_EQ(out->GetByteAtPos(1), 0x03);
+    const auto w = Socket->TakeWritten();
+    EXPECT_EQ((w.back()[0] << 8 | w.back()[1]), 4) << "the next id follows the last response's";
+}
+
+TEST_F(ModbusTcp, SavedLogsAreNamedByTheirStampAndHoldTheDumps) {
+    korvex::test::TempFolder folder("korvex-modbus-logs-");
+    korvex::test::CurrentFolderScope in(folder.Path());
+    MakeDataBlock(6, {{"w", "WORD"}});
+    Coupling->Receive_DbNr_Raw = 6;
+    Coupling->CbLogsActive = true;
+    Coupling->Receive();
+    Socket->Arrive(Response(1, 3, {2, 0xAB, 0xCD}));
+    Coupling->BSaveLogsClick("240131_0915");
+    const std::string sent = korvex::test::TempFolder::ReadFrom(folder / "Client_Send_240131_0915.txt");
+    const std::string received = korvex::test::TempFolder::ReadFrom(folder / "Client_Receive_240131_0915.txt");
+    EXPECT_NE(sent.find("Sended : 12 bytes"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("Tr 00 01 Pr 00 00 By 00 06 U 00"), std::string::npos) << sent;
+    EXPECT_NE(received.find("Received : 11 bytes"), std::string::npos) << received;
+    EXPECT_NE(received.find("03 02 ab cd"), std::string::npos) << received;
 }
 
 }  // namespace

@@ -113,6 +113,27 @@ TEST_F(RawTcp, AnAnswerLargerThanAnyAreaIsDroppedWithItsMessage) {
     EXPECT_EQ(*ImageByte(AAdr, 0), 0);
 }
 
+TEST_F(RawTcp, APartnerThatRefusesTheConnectionIsReportedWithThePossibleCauses) {
+    uint16_t closedPort = 0;
+    {
+        QTcpServer probe;  // a port that was free a moment ago and has no listener now
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    Coupling->Tcp_Port = closedPort;
+    Coupling->Verbinden();
+    EXPECT_FALSE(Coupling->GetAktiv());
+    EXPECT_TRUE(Coupling->FehlerVerbindungsAufbau) << "the connect wait ended at the error";
+    ASSERT_EQ(Messages.Texts.size(), 1u);
+    const std::string& t = Messages.Texts[0];
+    EXPECT_EQ(t.rfind("Schnittstelle Partner\r\n\r\nFehler beim Verbindungsaufbau.\r\nMögliche Ursachen: ", 0), 0u) << t;
+    for (const char* cause : {"  Falsche PortNr", "  Firewall-Einstellungen", "  Stimmt die local_device_ID ? X1->1, X2->2, ..."})
+        EXPECT_NE(t.find(cause), std::string::npos) << cause;
+    EXPECT_NE(t.find("TCustomWinSocket.ErrorEvent: eeConnect\r\nTCustomWinSocket.ErrorCode : "), std::string::npos) << t;
+    Coupling->Send();
+    EXPECT_EQ(Coupling->LiGesendet, 0) << "an inactive coupling sends nothing";
+}
+
 TEST_F(RawTcp, TheTestServerAnswersEveryTelegram) {
     TTcpIpTestServer server;
     server.Port = 0;
