@@ -82,6 +82,24 @@ TEST_F(RawTcp, AnAnswerInTwoSegmentsIsOneAnswerOnlyThroughAnS7Cp) {
     }
 }
 
+TEST_F(RawTcp, AnAnswerLongerThanTheImageGivesOneAnswerAndReportsTheRest) {
+    QTcpServer partner;
+    ASSERT_TRUE(partner.listen(QHostAddress::LocalHost, 0));
+    Coupling->Tcp_Port = partner.serverPort();
+    Coupling->Verbinden();
+    ASSERT_TRUE(Coupling->GetAktiv());
+    ASSERT_TRUE(PumpUntil([&] { return partner.hasPendingConnections(); }));
+    std::unique_ptr<QTcpSocket> peer(partner.nextPendingConnection());
+    peer->write(QByteArray(20, 'a') + QByteArray(5, 'b'));
+    ASSERT_TRUE(PumpUntil([&] { return !Messages.Texts.empty(); }));
+    EXPECT_EQ(Coupling->LiEmpfangen, 1);
+    EXPECT_EQ(*ImageByte(AAdr, 2), 'a');
+    EXPECT_EQ(*ImageByte(AAdr, 21), 'a');
+    EXPECT_EQ(*ImageByte(AAdr, 22), 0) << "the rest is not written";
+    EXPECT_NE(Messages.Texts[0].find("Erwartete Grösse:  20 Bytes\r\nEmpfangene Grösse: 5 Bytes"), std::string::npos)
+        << Messages.Texts[0];
+}
+
 TEST_F(RawTcp, ImagesOutsideTheirAreaAreRefusedBeforeAnythingIsSent) {
     QTcpServer partner;
     ASSERT_TRUE(partner.listen(QHostAddress::LocalHost, 0));
