@@ -61,6 +61,7 @@ TEtherNetIpServer::TEtherNetIpServer() {
         if (Find(c.RemoteAddress()) == nullptr) return false;
         std::lock_guard lock(FLock);
         FAccepted.push_back(c.RemoteAddress());
+        FLocalAddress = c.LocalAddress();
         TcpConnect = true;
         return true;
     };
@@ -132,6 +133,11 @@ std::vector<std::string> TEtherNetIpServer::RegisteredInterfaces() const {
 std::vector<std::string> TEtherNetIpServer::AcceptedClients() const {
     std::lock_guard lock(FLock);
     return FAccepted;
+}
+
+std::string TEtherNetIpServer::LocalAddress() const {
+    std::lock_guard lock(FLock);
+    return FLocalAddress;
 }
 
 TExternSchnittstelleEtherNetIp* TEtherNetIpServer::Find(const std::string& address) const {

@@ -60,6 +60,8 @@ public:
     uint16_t BoundUdpPort() const;
     std::vector<std::string> RegisteredInterfaces() const;
     std::vector<std::string> AcceptedClients() const;
+    // The local address of the last accepted scanner connection ("Local Address").
+    std::string LocalAddress() const;
     bool SendUdp(const std::vector<uint8_t>& bytes, const std::string& address);
 
     // The check boxes of the window.
@@ -75,6 +77,7 @@ private:
     mutable std::mutex FLock;  // the list; the UDP thread dispatches under it
     std::vector<std::pair<std::string, TExternSchnittstelleEtherNetIp*>> FRegistered;
     std::vector<std::string> FAccepted;
+    std::string FLocalAddress;
     std::map<korvex::couplings::ITcpConnection*, std::vector<uint8_t>> FStreams;
     std::unique_ptr<korvex::couplings::ITcpServer> FTcp;
     std::unique_ptr<korvex::couplings::IUdpSocket> FUdp;

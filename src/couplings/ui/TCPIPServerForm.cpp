@@ -16,6 +16,7 @@
 
 #include "core/AsciiText.h"
 #include "core/MessageBoxes.h"
+#include "couplings/ui/CouplingWindows.h"
 
 namespace korvex::couplings::ui {
 
@@ -30,13 +31,6 @@ bool ToInt(const QString& text, int32_t& value) {
     if (t.empty() || ec != std::errc() || p != t.data() + t.size()) return false;
     value = v;
     return true;
-}
-
-QCheckBox* ReadOnlyBox(const char* caption) {
-    auto* b = new QCheckBox(Q(caption));
-    b->setAttribute(Qt::WA_TransparentForMouseEvents);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
 }
 
 }  // namespace
@@ -176,10 +170,7 @@ void TTCPIPServerForm::Refresh() {
 
 TTCPIPServerForm& ShowTcpIpServerForm(QWidget* owner) {
     static QPointer<TTCPIPServerForm> form;
-    if (!form) form = new TTCPIPServerForm(owner);
-    form->show();
-    form->raise();
-    return *form;
+    return ShowSingleWindow(form, owner);
 }
 
 }  // namespace korvex::couplings::ui

@@ -3,9 +3,7 @@
 
 #include "couplings/ui/TCPIPServerForm.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,38 +12,17 @@
 #include <gtest/gtest.h>
 
 #include "core/Settings.h"
-#include "couplings/net/QtTransports.h"
 #include "support/CoreState.h"
 #include "support/Messages.h"
 #include "support/TempFolder.h"
+#include "UiTestSupport.h"
 
 namespace {
-
-QApplication& App() {
-    if (!QApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "korvex_couplings_ui_tests";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-    korvex::couplings::net::InstallQtTransports();
-    return *static_cast<QApplication*>(QApplication::instance());
-}
-
-bool ProcessUntil(const std::function<bool()>& cond, int boundMs = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > boundMs) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 class TcpIpServerWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        App();
+        korvex::test::CouplingsTestApp();
         korvex::test::CoreReset::Reset();
         korvex::OpenZqIniFile(Folder.Path());
         MessagesPtr = std::make_unique<korvex::test::RecordingMessages>();
@@ -64,11 +41,11 @@ protected:
         Form->BAktivateClick();
         ASSERT_TRUE(Form->CbListening->isChecked());
         client.connectToHost(QHostAddress::LocalHost, Form->Server().BoundPort());
-        ASSERT_TRUE(ProcessUntil([&] { return Form->CbConnected->isChecked(); }));
+        ASSERT_TRUE(korvex::test::ProcessUntil([&] { return Form->CbConnected->isChecked(); }));
     }
     QByteArray AnswerTo(QTcpSocket& client, const QByteArray& telegram, int size) {
         client.write(telegram);
-        if (!ProcessUntil([&] { return client.bytesAvailable() >= size; })) return {};
+        if (!korvex::test::ProcessUntil([&] { return client.bytesAvailable() >= size; })) return {};
         return client.readAll();
     }
 
