@@ -6,7 +6,9 @@
 
 #include "core/MakroException.h"
 #include "core/MessageBoxes.h"
+#include "core/NumText.h"
 #include "core/Settings.h"
+#include "core/platform/Clock.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "signals/Schnittstelle.h"
@@ -168,3 +170,19 @@ std::string ShowDbLength(int32_t nr) {
 }
 
 }  // namespace korvex
+
+namespace {
+int32_t TickMs() { return static_cast<int32_t>(korvex::platform::MonotonicMilliseconds()); }
+}  // namespace
+
+void TExternTimeRec::StartSend() { FStartSendHTickCount = TickMs(); }
+void TExternTimeRec::EndeSend() { FEndeSendHTickCount = TickMs(); }
+
+std::string TExternTimeRec::SendDurationStr() {
+    const int64_t d = int64_t{FEndeSendHTickCount} - FStartSendHTickCount;
+    if (d < 1) return "---";
+    if (d < 200) FSendMean10 = (FSendMean10 * 49 + static_cast<double>(d)) / 50;
+    return std::to_string(d);
+}
+
+std::string TExternTimeRec::SendMean10Str() const { return std::to_string(korvex::RoundHalfEvenInt32(FSendMean10)); }

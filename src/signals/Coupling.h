@@ -101,6 +101,21 @@ private:
     int32_t FChannel;
 };
 
+// The timing of a coupling's sends: start and end tick (ms) and the moving mean of the
+// durations below 200 ms.
+struct TExternTimeRec {
+    int32_t FStartSendHTickCount = 0;
+    int32_t FEndeSendHTickCount = 0;
+    double FSendMean10 = 0;
+
+    void StartSend();
+    void EndeSend();
+    // End minus start in decimal, "---" below 1 ms; a duration below 200 ms enters the mean.
+    std::string SendDurationStr();
+    // The mean rounded to a whole number.
+    std::string SendMean10Str() const;
+};
+
 namespace korvex {
 // "--", or the byte length of data block `nr` when it has memory (the "DB-Length" fields).
 std::string ShowDbLength(int32_t nr);

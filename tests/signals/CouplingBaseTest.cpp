@@ -160,3 +160,38 @@ TEST_F(CouplingBase, DefaultOperationsOfTheBase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExternTimeRec, DurationsBelow200MsEnterTheMovingMean) {
+    struct Case {
+        int32_t start, end;
+        const char* shown;
+        double meanAfter;  // from a mean of 100
+    } cases[] = {
+        {1000, 1000, "---", 100},                  // nothing measured
+        {1000, 999, "---", 100},                   // the tick counter went back
+        {1000, 1200, "200", 100},                  // shown, too long for the mean
+        {1000, 1199, "199", (100.0 * 49 + 199) / 50},
+        {-5, 45, "50", (100.0 * 49 + 50) / 50},    // across the sign of the 32-bit tick
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        TExternTimeRec t;
+        t.FSendMean10 = 100;
+        t.FStartSendHTickCount = c.start;
+        t.FEndeSendHTickCount = c.end;
+        EXPECT_EQ(t.SendDurationStr(), c.shown);
+        EXPECT_DOUBLE_EQ(t.FSendMean10, c.meanAfter);
+    }
+    TExternTimeRec t;
+    for (double mean : {2.5, 3.5, 3.51}) {
+        t.FSendMean10 = mean;
+        EXPECT_EQ(t.SendMean10Str(), mean == 2.5 ? "2" : "4") << mean;
+    }
+    t.StartSend();
+    t.EndeSend();
+    EXPECT_GE(t.FEndeSendHTickCount, t.FStartSendHTickCount);
+}
+
+}  // namespace
