@@ -156,6 +156,12 @@ public:
         FBuffer.insert(FBuffer.end(), bytes.begin(), bytes.end());
     }
     void Lost() { FConnected = false; }
+    // Main thread, before a new connection: what other threads left for the old one goes.
+    void DropPending() {
+        std::lock_guard lock(FOutLock);
+        FOut.clear();
+        FAbort = false;
+    }
     QTcpSocket* Socket() const { return FSocket; }
 
 private:
@@ -238,6 +244,7 @@ public:
 
     void SetEvents(TTcpClientEvents events) override { FEvents = std::move(events); }
     void Connect(const std::string& host, uint16_t port) override {
+        FConn.DropPending();
         FSocket->abort();
         FSocket->connectToHost(QString::fromStdString(host), port);
     }
