@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "controls/MonitorList.h"
 #include "core/AsciiText.h"
 #include "core/FormatText.h"
 #include "core/Location.h"
@@ -64,6 +65,8 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
     FProjekt->SetShell(this);
     FCommands.StartsDeferred = [this] { return FFirstActivation || FReadingLocalIni; };
     FCommands.BeforeStart = [] { return CompileOb1ForStart(); };
+    // The live values of the open property forms.
+    RefreshMonitorValsList = [] { return EditedIntfsList().RefreshMonitorValsList(); };
     FillHandlers();
     MakeTimers();
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "controls/StartStop.h"
 #include "core/MessageBoxes.h"
 #include "core/platform/MessageQueue.h"
 #include "core/RunModes.h"
@@ -73,6 +74,7 @@ TSimulationConnection::TSimulationConnection(TSimulation& sim) : FHost(std::make
     sim.Hooks.RunOB1 = [] { RunOb(OB_Opt, 1); };
     sim.Hooks.RunOB100 = [] { RunOb(OB_Opt, 100); };
     ConnectChannelsToSimulation(sim);
+    controls::ConnectStartStopButtons(sim);
 }
 
 TSimulationConnection::~TSimulationConnection() { cpu::SetCpuHost(nullptr); }

@@ -5,7 +5,7 @@
 #include <QNetworkProxy>
 
 #include "couplings/net/QtTransports.h"
-#include "support/QtTestApp.h"
+#include "support/QtApp.h"
 
 namespace korvex::test {
 

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "ShellFixture.h"
-#include "support/QtTestApp.h"
+#include "support/QtApp.h"
 
 namespace shell_test {
 
-using korvex::test::TestApplication;
 using korvex::test::ProcessUntil;
+using korvex::test::TestApplication;
 
 // Clicks `button` of every message box that becomes modal while it lives, and keeps their texts.
 class DialogClicker {

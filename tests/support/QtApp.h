@@ -1,6 +1,6 @@
 #pragma once
-// Windows and sockets in a test, on the off-screen platform: the one QApplication of the
-// test program, and Qt's event loop run until a condition holds.
+// Widget tests on the off-screen platform: one QApplication for the whole test program and
+// an event loop that runs until a condition holds. Only the ui test programs include this.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -8,17 +8,18 @@
 
 namespace korvex::test {
 
+// Made on first use, so that fixtures can create widgets in SetUp.
 inline QApplication& TestApplication() {
     if (!QApplication::instance()) {
         static int argc = 1;
-        static char name[] = "korvex_qt_tests";
+        static char name[] = "korvex_ui_tests";
         static char* argv[] = {name, nullptr};
         new QApplication(argc, argv);
     }
     return *static_cast<QApplication*>(QApplication::instance());
 }
 
-// Runs Qt's event loop until `cond` holds (true) or the bound passed (false).
+// Runs Qt's event loop until `cond` holds, bounded.
 inline bool ProcessUntil(const std::function<bool()>& cond, int boundMs = 20000) {
     QElapsedTimer t;
     t.start();
