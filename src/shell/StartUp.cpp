@@ -6,6 +6,7 @@
 #include "core/MessageBoxes.h"
 #include "core/platform/MessageQueue.h"
 #include "core/RunModes.h"
+#include "couplings/CouplingsRegister.h"
 #include "elements/material/ElFBand.h"
 #include "elements/process/ProcessRegister.h"
 #include "elements/signal/SensorLists.h"
@@ -36,6 +37,7 @@ void StartUpModel() {
     ConnectProcessImageToCpu();
     blocks::InstallDbSysFuncHost();
     ReadSharedMappingName();
+    couplings::RegisterCouplings();
     RegisterSimulationPart();
     // Compiles that the CPU thread asks for are carried out when the main loop drains.
     CompileManager().OnRequest = [] {
