@@ -120,8 +120,11 @@ void TGleich::scale(TPoint t) {
 }
 
 void TGleich::male() {
-    if (entry) entry->male();
-    if (where.Y <= 0 || where.X < 0) return;
+    // An output chained above paints after this one: its connector runs through this box's top.
+    if (where.Y <= 0 || where.X < 0) {
+        if (entry) entry->male();
+        return;
+    }
     SetColor();
     const auto c = static_cast<uint8_t>(farbe | LineArt);
     PaintRow(where.Y - 1, where.X, G1, c);
@@ -140,6 +143,7 @@ void TGleich::male() {
         nextk->SetColor();
         static_cast<TBlatt*>(nextk)->FupNam(nextk->farbe);
     }
+    if (entry) entry->male();
 }
 
 void TGleich::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
