@@ -80,7 +80,14 @@ void TFupControl::SetNetz(TS7Netz* netz) {
 void TFupControl::SetZNr(int32_t zNr) {
     FZNr = zNr;
     if (!Root) return;
-    Root->MarkZeilNr(zNr);
+    // The first node of the line in the tree's order: an output before its operand.
+    Fup().FupCursor = nullptr;
+    std::vector<TComp*> nodes;
+    Root->AddToList(nodes);
+    for (TComp* n : nodes) {
+        n->MarkZeilNr(zNr);
+        if (Fup().FupCursor) break;
+    }
     if (TComp* c = Fup().FupCursor) Fup().FupCur = c->CursorPlace();
 }
 

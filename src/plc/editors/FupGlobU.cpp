@@ -343,8 +343,6 @@ bool TComp::BlattTypOkN(TOpt, int32_t& errNo) {
 
 void TComp::MarkZeilNr(int32_t aZNr) {
     if (Komm == aZNr) Fup().FupCursor = this;
-    if (entry) entry->MarkZeilNr(aZNr);
-    if (nextk) nextk->MarkZeilNr(aZNr);
 }
 
 void TComp::AddToList(std::vector<TComp*>& l) {
@@ -550,16 +548,23 @@ void SetNetzLabel(std::string_view label) {
         if (n->an(i)->Lbl == label) n->an(i)->Lbl.clear();
 }
 
-TOpt SymsOpt(const TSyms& syms) {
+namespace {
+// Reads the operand's text against the declaration of FupNetz into a line of its own.
+bool ReadScratch(const TSyms& syms, TS7Line& scratch) {
     const std::string& text = syms.FSym.empty() ? syms.FAbs : syms.FSym;
-    if (text.empty()) return O__Opt;
-    TS7Line scratch;
+    if (text.empty()) return false;
     scratch.C = u__tok;
     RCorrName corr;
     TParaTyp typ;
     TS7Netz* n = Fup().FupNetz;
-    if (!ReadOperand(text, scratch, n ? n->FDeklaB : nullptr, nullptr, corr, typ, SymbolsFirst)) return O__Opt;
-    return scratch.O == ErrOpt ? O__Opt : scratch.O;
+    return ReadOperand(text, scratch, n ? n->FDeklaB : nullptr, nullptr, corr, typ, SymbolsFirst) &&
+           scratch.O != ErrOpt;
+}
+}  // namespace
+
+TOpt SymsOpt(const TSyms& syms) {
+    TS7Line scratch;
+    return ReadScratch(syms, scratch) ? scratch.O : O__Opt;
 }
 
 bool SymsIsOperand(const TSyms& syms) { return SymsOpt(syms) != O__Opt; }
@@ -573,9 +578,13 @@ bool FupAbsolut() {
 
 std::string SymsDisplayText(const TSyms& syms) {
     if (FupAbsolut()) return syms.FAbs.empty() ? syms.FSym : syms.FAbs;
-    if (!syms.FAbs.empty() && (syms.FSym.empty() || syms.FSym == syms.FAbs)) {
-        std::string sym = FupSymbolLookup().SymbolOf(syms.FAbs);
-        if (!sym.empty()) return sym;
+    // An operand typed as an address has no symbol of its own: the symbol table may know one.
+    if (gLookup && !syms.FSym.starts_with('#')) {
+        TS7Line scratch;
+        if (ReadScratch(syms, scratch) && korvex::blocks::IsGlobalOperandKind(scratch.O)) {
+            std::string sym = gLookup->SymbolOf(TAdrs{scratch.Bi(), scratch.By(), scratch.P3(), scratch.O, 0});
+            if (!sym.empty()) return sym;
+        }
     }
     return syms.FSym.empty() ? syms.FAbs : syms.FSym;
 }

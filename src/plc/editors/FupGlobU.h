@@ -223,12 +223,15 @@ private:
     std::vector<std::pair<TComp*, int32_t>> FItems;
 };
 
-// Looks symbols up for the display of absolute operands. The default knows none.
+// Looks symbols up for the display of absolute operands (the symbol table answers here).
+// The default knows none: every operand then shows as it was written.
 class IFupSymbolLookup {
 public:
     virtual ~IFupSymbolLookup() = default;
-    virtual std::string SymbolOf(std::string_view /*absText*/) const { return {}; }
-    virtual std::string AddressOf(std::string_view /*symbol*/) const { return {}; }
+    // The symbol of an address; empty when it has none.
+    virtual std::string SymbolOf(const TAdrs& /*adr*/) const { return {}; }
+    // The address of a symbol; false when the symbol is unknown.
+    virtual bool AddressOf(std::string_view /*symbol*/, TAdrs& /*adr*/) const { return false; }
 };
 // nullptr restores the default; the caller keeps ownership.
 void SetFupSymbolLookup(const IFupSymbolLookup* lookup) noexcept;

@@ -462,11 +462,6 @@ bool TVerzweig::check() {
     return NebenRoot->check() && own;
 }
 
-void TVerzweig::MarkZeilNr(int32_t aZNr) {
-    TComp::MarkZeilNr(aZNr);
-    NebenRoot->MarkZeilNr(aZNr);
-}
-
 void TVerzweig::AddToList(std::vector<TComp*>& l) {
     TComp::AddToList(l);
     NebenRoot->AddToList(l);

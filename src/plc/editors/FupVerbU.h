@@ -126,7 +126,6 @@ public:
     bool put(TComp* p, int32_t level) override;
     void CheckGleichs() override;
     bool check() override;
-    void MarkZeilNr(int32_t aZNr) override;
     void AddToList(std::vector<TComp*>& l) override;
 
 private:
