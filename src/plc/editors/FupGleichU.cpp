@@ -67,8 +67,8 @@ bool TGleich::put(TComp* p, int32_t level) {
     TComp* parent = pred;
     if (!parent || parent->entry != this) return false;
     if (IsOutputKind(p->typ)) {
-        // A negated output in a chain would need branches; such a network stays STL.
-        if (neg) return false;
+        // The next output reads the same result, negated when this one is.
+        p->neg = neg;
         parent->Inject(p);
         return true;
     }
@@ -189,7 +189,11 @@ void TGleich::KopMal() {
 }
 
 void TGleich::schreibe() {
-    if (entry) {
+    if (entry && ChainsOutput()) {
+        // After the output above, the result is already negated when that output is.
+        entry->schreibe();
+        if (neg != entry->neg) NewFupLine(NOTtok, NOTkom, NOTLbl);
+    } else if (entry) {
         if (entry->typ == TCompTyp::Oder) {
             if (neg)
                 SchreibeEntry(true);

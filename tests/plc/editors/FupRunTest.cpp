@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"NegativeEdgeOfAnAnd", {"U E 0.0", "U E 0.1", "FN M 1.0", "= A 0.1"}, true},
         RunCase{"TwoOutputs", {"U E 0.0", "U E 0.2", "= A 0.0", "= A 0.1"}, true},
         RunCase{"SetAndReset", {"U E 0.0", "S A 0.0", "R A 0.1"}, true},
+        RunCase{"NegatedResultToTwoOutputs", {"U E 0.0", "U E 0.1", "NOT", "= A 0.0", "= A 0.1"},
+                true},
         RunCase{"SharedResultThroughAnAuxiliaryBit",
                 {"U E 0.0", "O E 0.1", "= L 20.0", "U L 20.0", "BLD 102", "= A 0.0", "U L 20.0", "BLD 102",
                  "= A 0.1"},
