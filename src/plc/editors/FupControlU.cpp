@@ -438,6 +438,9 @@ TPoint TFupControl::PixelToCell(int32_t x, int32_t y) const {
 
 bool TFupControl::LayoutTree() {
     Activate();
+    // While the shown network is watched, the painters take the colours of its status.
+    Fup().FupWatchMode = FBau && FBau->WatchBauNw.load() != -1;
+    const bool watched = FBau && FBau->WatchBauNw.load() == FBau->NetzNr_0() && FNetz && FNetz->FWatchArr;
     ClearScreen();
     xoverflow = yoverflow = false;
     int32_t sx = 0, sy = 0, su = 0;
@@ -447,13 +450,19 @@ bool TFupControl::LayoutTree() {
         yoverflow = (sy - 1) + 2 >= ScrenRows - 1;
         if (xoverflow || yoverflow) return false;
         Root->scale({sx, sy - 1});
-        Root->male();
+        if (watched)
+            Root->FupWatch(false);
+        else
+            Root->male();
     } else if (FDar == ndKOP) {
         Root->KopSpc(sx, sy, su);
         xoverflow = sx + 11 >= ScrenCols - 1;
         yoverflow = sy + 2 >= ScrenRows - 1;
         Root->KopScale(MakeRec(0, sy, 0, 0));
-        Root->KopMal();
+        if (watched)
+            Root->KopWatch(true);  // the left rail carries power
+        else
+            Root->KopMal();
     }
     return true;
 }

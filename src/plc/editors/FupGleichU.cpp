@@ -127,11 +127,27 @@ void TGleich::male() {
     }
     SetColor();
     const auto c = static_cast<uint8_t>(farbe | LineArt);
-    PaintRow(where.Y - 1, where.X, G1, c);
+    PaintBox(c, c);
+    if (entry) entry->male();
+}
+
+void TGleich::FupWatch(bool) {
+    if (where.Y <= 0 || where.X < 0) {
+        if (entry) entry->FupWatch(false);
+        return;
+    }
+    PaintBox(FupSignalColour(WatchVke()), FupSignalColour(WatchVal()));
+    if (entry) entry->FupWatch(false);
+}
+
+void TGleich::PaintBox(uint8_t lineColour, uint8_t boxColour) {
+    const auto c = boxColour;
+    PaintPart(where.Y - 1, where.X, G1, 2, 9, c);
     const std::array<uint8_t, 10> own{196, 196, static_cast<uint8_t>(neg ? 111 : 180), 32,
                                       static_cast<uint8_t>(Sorte), 32, 32, 32, 32, 179};
-    PaintRow(where.Y, where.X, own, c);
-    PaintRow(where.Y + 1, where.X, G5, c);
+    PaintPart(where.Y, where.X, own, 0, 1, lineColour);
+    PaintPart(where.Y, where.X, own, 2, 9, c);
+    PaintPart(where.Y + 1, where.X, G5, 2, 9, c);
     const bool chainedAbove = pred && IsOutputKind(pred->typ);
     if (ChainsOutput() && !chainedAbove) PaintRow(where.Y, where.X, std::array<uint8_t, 1>{192}, c);
     if (chainedAbove) {
@@ -143,7 +159,6 @@ void TGleich::male() {
         nextk->SetColor();
         static_cast<TBlatt*>(nextk)->FupNam(nextk->farbe);
     }
-    if (entry) entry->male();
 }
 
 void TGleich::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
@@ -175,17 +190,30 @@ void TGleich::KopMal() {
         static_cast<TBlatt*>(nextk)->KopNam(where.Y - 1, where.X, colour);
     }
     const auto c = static_cast<uint8_t>(colour | LineArt);
+    PaintCoil(c, c);
+}
+
+bool TGleich::KopWatch(bool vorVke) {
+    if (entry) entry->KopWatch(vorVke);
+    if (where.X < 1 || where.Y < 0) return vorVke;
+    if (nextk && nextk->IsLeaf()) static_cast<TBlatt*>(nextk)->KopNam(where.Y - 1, where.X, clBlack);
+    PaintCoil(KopFlowColour(WatchVke()), KopFlowColour(WatchVal()));
+    return vorVke;
+}
+
+void TGleich::PaintCoil(uint8_t lineColour, uint8_t coilColour) {
     if (ChainsOutput()) {
         const int32_t top = entry->where.Y, col = where.X - 1;
-        PutCell(top, col, LineDown, c);
-        for (int32_t r = top + 1; r < where.Y; ++r) PutCell(r, col, LineUp | LineDown, c);
-        PutCell(where.Y, col, LineUp, c);
+        PutCell(top, col, LineDown, lineColour);
+        for (int32_t r = top + 1; r < where.Y; ++r) PutCell(r, col, LineUp | LineDown, lineColour);
+        PutCell(where.Y, col, LineUp, lineColour);
     }
     const auto sort = static_cast<uint8_t>(Sorte == '=' ? ' ' : (Sorte == 'S' || Sorte == 'R') ? Sorte : 63);
     const std::array<uint8_t, 10> coil{196, 196, 196, 196, 40, sort, 41, 196, 196, 196};
-    PaintRow(where.Y, where.X, coil, c);
-    PutCell(where.Y, where.X - 1, LineRight, c);
-    PutCell(where.Y, where.X + 10, 194, c);
+    PaintRow(where.Y, where.X, coil, lineColour);
+    PaintPart(where.Y, where.X, coil, 4, 6, coilColour);
+    PutCell(where.Y, where.X - 1, LineRight, lineColour);
+    PutCell(where.Y, where.X + 10, 194, lineColour);
 }
 
 void TGleich::schreibe() {

@@ -17,6 +17,8 @@ public:
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
+    void FupWatch(bool nachVke) override;
+    bool KopWatch(bool vorVke) override;
     void schreibe() override;
     bool put(TComp* p, int32_t level) override;
     bool BlattTypOkN(TOpt t, int32_t& errNo) override;
@@ -29,4 +31,7 @@ public:
 private:
     bool ChainsOutput() const;
     bool MakeMidline(TComp* p);
+    // The box; its input line (the first two codes of its row) may take another colour.
+    void PaintBox(uint8_t lineColour, uint8_t boxColour);
+    void PaintCoil(uint8_t lineColour, uint8_t coilColour);
 };

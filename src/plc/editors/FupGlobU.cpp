@@ -297,6 +297,17 @@ void TComp::klickt(TPoint t) {
     if (nextk) nextk->klickt(t);
 }
 
+void TComp::FupWatch(bool nachVke) {
+    if (entry) entry->FupWatch(false);
+    if (nextk) nextk->FupWatch(nachVke);
+}
+
+bool TComp::KopWatch(bool vorVke) {
+    if (entry) entry->KopWatch(vorVke);
+    if (nextk) nextk->KopWatch(vorVke);
+    return vorVke;
+}
+
 void TComp::schreibe() {
     if (nextk) nextk->schreibe();
     if (entry) entry->schreibe();

@@ -143,6 +143,9 @@ public:
     virtual void KopScale(TRec t);
     virtual void KopMal() {}
     virtual void klickt(TPoint t);
+    // Status painting in place of male and KopMal; KopWatch answers the power flow out.
+    virtual void FupWatch(bool nachVke);
+    virtual bool KopWatch(bool vorVke);
 
     // STL.
     virtual void schreibe();
@@ -274,6 +277,16 @@ void PaintRow(int32_t row, int32_t col, const std::array<uint8_t, N>& codes, uin
     if (row < 0 || col < 0) return;
     MoveStr(row, col, std::string(codes.begin(), codes.end()), colour);
 }
+// The codes from..to of a painted row, at their own columns.
+template <std::size_t N>
+void PaintPart(int32_t row, int32_t col, const std::array<uint8_t, N>& codes, std::size_t from, std::size_t to,
+               uint8_t colour) {
+    if (row < 0 || col < 0 || from > to || to >= N) return;
+    MoveStr(row, col + static_cast<int32_t>(from), std::string(codes.begin() + from, codes.begin() + to + 1), colour);
+}
+// Status colours: a signal of 1 green, else black (FBD) or grey (LAD power flow).
+inline uint8_t FupSignalColour(bool on) { return static_cast<uint8_t>((on ? clGreen : clBlack) | LineArt); }
+inline uint8_t KopFlowColour(bool on) { return static_cast<uint8_t>((on ? clGreen : clGrey) | LineArt); }
 void ClearScreen();
 TRec MakeRec(int32_t x, int32_t y, int32_t x2, int32_t y2);
 

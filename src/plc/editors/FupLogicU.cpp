@@ -176,7 +176,15 @@ void TBlatt::space(int32_t& sx, int32_t& sy, int32_t& su) {
 void TBlatt::male() {
     if (where.X < 0 || where.Y < 0) return;
     SetColor();
-    const uint8_t colour = TypOk ? farbe : static_cast<uint8_t>(clBlack | LineArt);
+    PaintText(TypOk ? farbe : static_cast<uint8_t>(clBlack | LineArt));
+}
+
+void TBlatt::FupWatch(bool) {
+    if (where.X < 0 || where.Y < 0) return;
+    PaintText(WatchVal() ? clGreen : clBlack);
+}
+
+void TBlatt::PaintText(uint8_t colour) {
     const std::string t = Text().substr(0, 50);
     const int32_t rows = TextRows();
     for (int32_t r = 0; r < rows; ++r) {
@@ -225,14 +233,41 @@ void TBlatt::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
 
 void TBlatt::KopScale(TRec t) { where = {t.x + 1, t.y}; }
 
+bool TBlatt::ContactNegated() const {
+    const TComp* owner = pred;
+    while (owner && owner->typ == TCompTyp::Verbind) owner = owner->pred;
+    return owner && owner->neg;
+}
+
+bool TBlatt::KopWatch(bool vorVke) {
+    if (!visible || where.X < 0 || where.Y < 0) return false;
+    KopNam(where.Y - 1, where.X, clBlack);
+    auto row = P1;
+    if (ContactNegated()) row[5] = ContactClosed;
+    const uint8_t grey = KopFlowColour(false);
+    if (Komm == NoLine || !Fup().FupWatchArr) {
+        PaintRow(where.Y, where.X, row, grey);
+        return NV;
+    }
+    const bool one = WatchVal();
+    const bool passes = ContactNegated() ? !one : one;
+    VV = vorVke;
+    NV = vorVke && passes;
+    PaintPart(where.Y, where.X, row, 0, 4, KopFlowColour(VV));
+    PaintPart(where.Y, where.X, row, 5, 5, KopFlowColour(passes));
+    PaintPart(where.Y, where.X, row, 6, 9, KopFlowColour(NV));
+    PutCell(where.Y, where.X - 1, LineRight, KopFlowColour(VV));
+    PutCell(where.Y, where.X + 10, LineLeft, KopFlowColour(NV));
+    if (where.X == 1) PutCell(where.Y, 0, LineUp | LineDown, KopFlowColour(true));
+    return NV;
+}
+
 void TBlatt::KopMal() {
     if (!visible || where.X < 0 || where.Y < 0) return;
     SetColor();
     KopNam(where.Y - 1, where.X, farbe);
-    TComp* owner = pred;
-    while (owner && owner->typ == TCompTyp::Verbind) owner = owner->pred;
     auto row = P1;
-    if (owner && owner->neg) row[5] = ContactClosed;
+    if (ContactNegated()) row[5] = ContactClosed;
     const auto art = static_cast<uint8_t>(farbe | LineArt);
     PaintRow(where.Y, where.X, row, art);
     PutCell(where.Y, where.X - 1, LineRight, art);
@@ -422,36 +457,50 @@ void TKnoten::space(int32_t& sx, int32_t& sy, int32_t& su) {
     KeepSize(sx, sy, su);
 }
 
+// The member's rows: its own row's input line (codes 0..2) in one colour, the box in another.
+void TKnoten::PaintBox(uint8_t inputColour, uint8_t boxColour, uint8_t negColour) {
+    if (where.X < 0 || where.Y < 0) return;
+    const auto& single = typ == TCompTyp::Und ? K9 : typ == TCompTyp::Oder ? K10 : K11;
+    const auto& top = typ == TCompTyp::Und ? K2 : typ == TCompTyp::Oder ? K3 : K4;
+    const auto& own = Art == TArt::oben ? top : Art == TArt::beides ? single : Art == TArt::unten ? K7 : entry ? K5 : K6;
+    if (Art == TArt::oben || Art == TArt::beides) PaintRow(where.Y - 1, where.X, K1, boxColour);
+    if (Art == TArt::beides || Art == TArt::unten) PaintRow(where.Y + 1, where.X, K8, boxColour);
+    if (Art == TArt::unten || Art == TArt::mitte)
+        for (int32_t r = 1; r < YSize; ++r) PaintRow(where.Y - r, where.X, K6, boxColour);
+    PaintPart(where.Y, where.X, own, 0, 2, inputColour);
+    PaintPart(where.Y, where.X, own, 3, 9, boxColour);
+    if (neg) PaintRow(where.Y, where.X + 3, std::array<uint8_t, 1>{111}, negColour);
+}
+
 void TKnoten::male() {
-    if (where.X >= 0 && where.Y >= 0) {
-        SetColor();
-        const auto c = static_cast<uint8_t>(farbe | LineArt);
-        const auto& single = typ == TCompTyp::Und ? K9 : typ == TCompTyp::Oder ? K10 : K11;
-        const auto& top = typ == TCompTyp::Und ? K2 : typ == TCompTyp::Oder ? K3 : K4;
-        switch (Art) {
-        case TArt::oben:
-            PaintRow(where.Y - 1, where.X, K1, c);
-            PaintRow(where.Y, where.X, top, c);
-            break;
-        case TArt::beides:
-            PaintRow(where.Y - 1, where.X, K1, c);
-            PaintRow(where.Y, where.X, single, c);
-            PaintRow(where.Y + 1, where.X, K8, c);
-            break;
-        case TArt::unten:
-            PaintRow(where.Y, where.X, K7, c);
-            PaintRow(where.Y + 1, where.X, K8, c);
-            for (int32_t r = 1; r < YSize; ++r) PaintRow(where.Y - r, where.X, K6, c);
-            break;
-        case TArt::mitte:
-            PaintRow(where.Y, where.X, entry ? K5 : K6, c);
-            for (int32_t r = 1; r < YSize; ++r) PaintRow(where.Y - r, where.X, K6, c);
-            break;
-        }
-        if (neg) PaintRow(where.Y, where.X + 3, std::array<uint8_t, 1>{111}, c);
-    }
+    SetColor();
+    const auto c = static_cast<uint8_t>(farbe | LineArt);
+    PaintBox(c, c, c);
     if (entry) entry->male();
     if (nextk) nextk->male();
+}
+
+void TKnoten::FupWatch(bool nachVke) {
+    const bool input = entry && entry->WatchVal();
+    // The head carries the box's value; it hands it to the members above.
+    const bool box = IsEntryOfPred() ? WatchVal() : nachVke;
+    PaintBox(FupSignalColour(input), FupSignalColour(box), FupSignalColour(!input));
+    if (entry) entry->FupWatch(false);
+    if (nextk) nextk->FupWatch(box);
+}
+
+bool TKnoten::KopWatch(bool vorVke) {
+    if (typ == TCompTyp::Oder) {
+        VV = vorVke;
+        const bool earlier = nextk && nextk->KopWatch(vorVke);
+        const bool mine = entry && entry->KopWatch(VV);
+        NV = (mine && VV) || earlier;
+        if (IsEntryOfPred()) KopVer(true, vorVke);
+        return NV;
+    }
+    VV = nextk ? nextk->KopWatch(vorVke) : vorVke;
+    NV = entry && entry->KopWatch(VV);
+    return NV;
 }
 
 void TKnoten::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
@@ -509,19 +558,20 @@ void TKnoten::PadBranches(TRec t) {
     }
 }
 
-void TKnoten::KopVer() {
-    const auto c = static_cast<uint8_t>(farbe | LineArt);
+void TKnoten::KopVer(bool watch, bool vorVke) {
+    const auto plain = static_cast<uint8_t>(farbe | LineArt);
     for (TComp* m = this; m && m->typ == TCompTyp::Oder; m = m->nextk) {
         if (!m->nextk || m->nextk->typ != TCompTyp::Oder) continue;
         const int32_t top = m->nextk->where.Y, bottom = m->where.Y;
         if (bottom <= top) continue;
-        auto rail = [&](int32_t col) {
+        auto rail = [&](int32_t col, uint8_t c) {
             PutCell(top, col, LineDown, c);
             for (int32_t r = top + 1; r < bottom; ++r) PutCell(r, col, LineUp | LineDown, c);
             PutCell(bottom, col, LineUp, c);
         };
-        rail(where.X);
-        if (!m->Offen(2)) rail(Xk);
+        // The right rail below a branch carries power when it or a branch above passes.
+        rail(where.X, watch ? KopFlowColour(vorVke) : plain);
+        if (!m->Offen(2)) rail(Xk, watch ? KopFlowColour(m->NV) : plain);
     }
 }
 
@@ -529,7 +579,7 @@ void TKnoten::KopMal() {
     SetColor();
     if (nextk) nextk->KopMal();
     if (entry) entry->KopMal();
-    if (typ == TCompTyp::Oder && IsEntryOfPred()) KopVer();
+    if (typ == TCompTyp::Oder && IsEntryOfPred()) KopVer(false, false);
 }
 
 // The lines of a member whose input is a box: the bracket with this member's command around

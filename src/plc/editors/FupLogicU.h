@@ -25,6 +25,8 @@ public:
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
+    void FupWatch(bool nachVke) override;
+    bool KopWatch(bool vorVke) override;
     void schreibe() override;
     bool check() override;
     void invert() override { neg = !neg; }
@@ -35,6 +37,10 @@ public:
     void FupNam(uint8_t colour);
     // The text above a LAD element standing at `col` in row `row`.
     void KopNam(int32_t row, int32_t col, uint8_t colour);
+
+private:
+    void PaintText(uint8_t colour);
+    bool ContactNegated() const;
 };
 
 enum class TArt : uint8_t { oben, unten, beides, mitte };
@@ -55,6 +61,8 @@ public:
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
+    void FupWatch(bool nachVke) override;
+    bool KopWatch(bool vorVke) override;
     void schreibe() override;
     void simplify() override;
     bool put(TComp* p, int32_t level) override;
@@ -67,7 +75,9 @@ public:
 private:
     bool PutIntoInput(TComp* p, int32_t level, bool takeWhenEmpty);
     void WriteBoxInput(TCom open);
-    void KopVer();
+    void PaintBox(uint8_t inputColour, uint8_t boxColour, uint8_t negColour);
+    // The rails of a parallel block; in status painting coloured by the power flow.
+    void KopVer(bool watch, bool vorVke);
     void PadBranches(TRec t);
 };
 

@@ -84,6 +84,21 @@ void TVerbindung::KopMal() {
     PutCell(where.Y, where.X + 10, LineLeft, c);
 }
 
+void TVerbindung::FupWatch(bool nachVke) {
+    if (where.X >= 0 && where.Y >= 0) PaintRow(where.Y, where.X, V1, KopFlowColour(nachVke));
+    if (entry) entry->FupWatch(nachVke);
+}
+
+bool TVerbindung::KopWatch(bool vorVke) {
+    const bool flow = entry ? entry->KopWatch(vorVke) : vorVke;
+    if (!visible || where.X < 0 || where.Y < 0) return flow;
+    const uint8_t c = KopFlowColour(flow);
+    PaintRow(where.Y, where.X, V1, c);
+    PutCell(where.Y, where.X - 1, LineRight, c);
+    PutCell(where.Y, where.X + 10, LineLeft, c);
+    return flow;
+}
+
 void TVerbindung::Dissolve() {
     if (pred) ReplaceNode(this, entry);
 }
@@ -143,6 +158,26 @@ void TNamedVerb::male() {
         nextk->SetColor();
         static_cast<TBlatt*>(nextk)->FupNam(nextk->farbe);
     }
+}
+
+void TNamedVerb::FupWatch(bool) {
+    if (where.X >= 0 && where.Y >= 0) PaintRow(where.Y, where.X, FupRow(), static_cast<uint8_t>(clBlack | LineArt));
+    if (entry) entry->FupWatch(false);
+    if (nextk && nextk->IsLeaf() && nextk->where.X >= 0 && nextk->where.Y >= 0)
+        static_cast<TBlatt*>(nextk)->FupNam(WatchVal() ? clGreen : clBlack);
+}
+
+bool TNamedVerb::KopWatch(bool vorVke) {
+    if (!entry) return false;
+    entry->KopWatch(vorVke);
+    const bool result = WatchVke();
+    if (where.X < 1 || where.Y < 0) return result;
+    const auto row = KopRow();
+    PaintRow(where.Y, where.X, row, static_cast<uint8_t>(clBlack | LineArt));
+    PaintPart(where.Y, where.X, row, 0, 3, KopFlowColour(LeftEndOn()));
+    PaintPart(where.Y, where.X, row, 7, 9, KopFlowColour(result));
+    if (nextk && nextk->IsLeaf()) static_cast<TBlatt*>(nextk)->KopNam(where.Y - 1, where.X, clBlack);
+    return result;
 }
 
 void TNamedVerb::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
@@ -397,9 +432,18 @@ void TVerzweig::male() {
     if (nextk) nextk->male();
     if (entry) entry->male();
     NebenRoot->male();
-    if (where.X < 1 || where.Y < 0) return;
     SetColor();
-    const auto c = static_cast<uint8_t>(farbe | LineArt);
+    PaintBranchPoint(static_cast<uint8_t>(farbe | LineArt));
+}
+
+void TVerzweig::FupWatch(bool nachVke) {
+    TComp::FupWatch(nachVke);
+    NebenRoot->FupWatch(false);
+    PaintBranchPoint(static_cast<uint8_t>(clBlack | LineArt));
+}
+
+void TVerzweig::PaintBranchPoint(uint8_t c) {
+    if (where.X < 1 || where.Y < 0) return;
     const bool topBranch = !nextk || nextk->typ != TCompTyp::verzw;
     const uint8_t code = topBranch ? 194 : IsEntryOfPred() ? 192 : 195;
     PaintRow(where.Y, where.X - 1, std::array<uint8_t, 2>{code, 196}, c);

@@ -22,6 +22,8 @@ public:
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
+    void FupWatch(bool nachVke) override;
+    bool KopWatch(bool vorVke) override;
     void simplify() override;
     void DeleteVerbindungen() override;
     bool Offen(int32_t depth) override { return entry && entry->Offen(depth); }
@@ -41,8 +43,12 @@ public:
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
+    void FupWatch(bool nachVke) override;
+    bool KopWatch(bool vorVke) override;
 
 protected:
+    // In status painting: whether the left end of the LAD element shows power.
+    virtual bool LeftEndOn() { return WatchVal(); }
     // The ten codes of the element's row in FBD and in LAD.
     virtual std::array<uint8_t, 10> FupRow() const = 0;
     virtual std::array<uint8_t, 10> KopRow() const = 0;
@@ -79,6 +85,7 @@ public:
     void schreibe() override;
 
 protected:
+    bool LeftEndOn() override { return !WatchVke(); }
     std::array<uint8_t, 10> FupRow() const override;
     std::array<uint8_t, 10> KopRow() const override;
 };
@@ -98,6 +105,7 @@ public:
     void space(int32_t& sx, int32_t& sy, int32_t& su) override;
     void scale(TPoint t) override { TComp::scale(t); }
     void male() override {}
+    void FupWatch(bool) override {}
     void schreibe() override;
 };
 
@@ -120,6 +128,8 @@ public:
     void space(int32_t& sx, int32_t& sy, int32_t& su) override;
     void scale(TPoint t) override;
     void male() override;
+    void FupWatch(bool nachVke) override;
+    bool KopWatch(bool) override { return false; }
     void klickt(TPoint t) override;
     void schreibe() override;
     void simplify() override;
@@ -131,4 +141,5 @@ public:
 private:
     bool PutIntoSide(TComp* p, int32_t level);
     void PadReader();
+    void PaintBranchPoint(uint8_t colour);
 };
