@@ -46,7 +46,7 @@ std::string WithoutBlanks(const std::string& s) {
 TFupControl::TFupControl(IFupOwner* owner) : FOwner(owner) {}
 
 TFupControl::~TFupControl() {
-    Activate();
+    // The network may be gone before its editor: nothing of it is read here.
     Root.reset();
     ClearOpenBranches();
     Fup().ParkList.Loesche();
