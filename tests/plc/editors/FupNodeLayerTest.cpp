@@ -238,4 +238,51 @@ TEST_F(FupTest, CommentOfALineWithoutNodeLandsOnTheSameIndex) {
     EXPECT_EQ(WrittenBack(), (std::vector<std::string>{"UN E 0.0", "= A 0.0 //inverted"}));
 }
 
+TEST_F(CellWriters, LongOperandTextsTakeRowsOfTenAndStopAtFifty) {
+    struct Case {
+        std::size_t length;
+        int32_t rows;
+    };
+    for (const Case& c : {Case{0, 1}, Case{10, 1}, Case{11, 2}, Case{25, 3}, Case{60, 5}}) {
+        TSyms name;
+        name.FSym = std::string(c.length, 'x');
+        TBlatt leaf(ndFUP, name);
+        if (c.length == 0) leaf.FName.FSym.clear();
+        int32_t sx = 0, sy = 0, su = 0;
+        leaf.space(sx, sy, su);
+        EXPECT_EQ(sy, c.rows) << c.length;
+    }
+    TSyms name;
+    name.FSym = std::string(60, 'y');
+    TBlatt leaf(ndFUP, name);
+    leaf.where = {0, 6};
+    leaf.male();
+    EXPECT_EQ(ScreenRowText(screen, 1), "");
+    EXPECT_EQ(ScreenRowText(screen, 2), std::string(10, 'y'));
+    EXPECT_EQ(ScreenRowText(screen, 6), std::string(10, 'y'));
+}
+
+TEST(FupOperandKinds, InputsTakeBitsAndOutputsWhatTheirSortWrites) {
+    TKnoten member(ndFUP, TCompTyp::Und);
+    TGleich assign(ndFUP, '='), set(ndFUP, 'S'), reset(ndFUP, 'R');
+    struct Case {
+        TOpt kind;
+        bool input, toAssign, toSet, toReset;
+    };
+    for (const Case& c : {Case{E__Opt, true, true, true, true}, Case{T__Opt, true, false, false, true},
+                          Case{Z__Opt, true, false, true, true}, Case{BIEOpt, true, false, false, false},
+                          Case{MB_Opt, false, false, false, false}, Case{LX_Opt, true, true, true, true}}) {
+        int32_t err = -1;
+        EXPECT_EQ(member.BlattTypOkE(c.kind, err), c.input) << OptName(c.kind);
+        EXPECT_EQ(err, c.input ? 0 : 901);
+        EXPECT_EQ(assign.BlattTypOkN(c.kind, err), c.toAssign) << OptName(c.kind);
+        EXPECT_EQ(set.BlattTypOkN(c.kind, err), c.toSet) << OptName(c.kind);
+        EXPECT_EQ(reset.BlattTypOkN(c.kind, err), c.toReset) << OptName(c.kind);
+    }
+    for (int i = 0; i < 3; ++i) assign.SwitchSorte();
+    EXPECT_EQ(assign.Sorte, '=');
+    assign.SwitchSorte();
+    EXPECT_EQ(assign.SortTok(), s__tok);
+}
+
 }  // namespace
