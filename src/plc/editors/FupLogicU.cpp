@@ -952,6 +952,8 @@ void TNotComp::schreibe() {
 
 void TNotComp::simplify() {
     TComp::simplify();
+    // A root has no negation of its own: a NOT that ends a network stays a line.
+    if (pred && pred->typ == TCompTyp::Kreuz) return;
     if (pred) {
         pred->neg = !pred->neg;
         pred->NOTkom = Komm;

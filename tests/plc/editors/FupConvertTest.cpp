@@ -160,6 +160,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "           │   A 0.0\n"
                 "           └────(R)───┤\n",
                 0, {"U E 0.0", "S M 0.0", "R A 0.0"}},
+        NetCase{"NotAtTheEndStaysALine", {"U E 0.0", "U E 0.1", "NOT"},
+                "             ┌───┐\n"
+                "E 0.0     ───┤ & │\n"
+                "E 0.1     ───┤   ├──\n"
+                "             └───┘\n",
+                0,
+                "    E 0.0      E 0.1\n"
+                "├─────‖──────────‖────────|NOT|──╴\n",
+                0, {"U E 0.0", "U E 0.1", "NOT"}},
         NetCase{"ShorterLadderBranchIsPadded", {"U E 0.0", "U E 0.1", "O E 0.2", "= A 0.0"},
                 "             ┌───┐\n"
                 "E 0.0     ───┤ & │     ┌───┐\n"
