@@ -308,6 +308,33 @@ bool TComp::KopWatch(bool vorVke) {
     return vorVke;
 }
 
+namespace {
+std::string Padded(int64_t v, int width) {
+    std::string s = std::to_string(v);
+    return s.size() >= static_cast<std::size_t>(width) ? s : std::string(width - s.size(), ' ') + s;
+}
+std::string NodeColumn(const TComp* c) { return c ? Padded(c->ID, 4) + CompTypName(c->typ) : std::string(13, ' '); }
+}  // namespace
+
+void TComp::dump(std::string& out) {
+    out += NodeColumn(this) + NodeColumn(entry) + NodeColumn(nextk) + NodeColumn(pred) + Padded(Komm, 3) +
+           Padded(KKomm, 5) + Padded(DumpWatchLine(), 5) + Padded(where.X, 5) + Padded(where.Y, 5) + "\n";
+}
+
+std::string DumpTree(TComp* root) {
+    std::string out;
+    std::vector<TComp*> todo{root};
+    while (!todo.empty()) {
+        TComp* c = todo.back();
+        todo.pop_back();
+        if (!c) continue;
+        c->dump(out);
+        todo.push_back(c->nextk);
+        todo.push_back(c->entry);
+    }
+    return out;
+}
+
 void TComp::schreibe() {
     if (nextk) nextk->schreibe();
     if (entry) entry->schreibe();

@@ -83,6 +83,10 @@ std::string ScreenText(const TScren& screen);
 // One row of the screen the same way, columns from..to.
 std::string ScreenRowText(const TScren& screen, int32_t row, int32_t from = 0, int32_t to = ScrenCols - 1);
 
+class TComp;
+// The debug listing of a tree: every node's dump, the input side before the next members.
+std::string DumpTree(TComp* root);
+
 // --- the node ----------------------------------------------------------------------------
 class TComp {
 public:
@@ -156,6 +160,8 @@ public:
     virtual bool put(TComp* p, int32_t level);
     virtual bool check();
     virtual void CheckGleichs() {}
+    // The node's lines of the debug listing.
+    virtual void dump(std::string& out);
     virtual void DeleteVerbindungen();
     virtual void invert();
     virtual TComp* HatTempVar();
@@ -180,6 +186,8 @@ public:
     virtual std::string Caption(int32_t n);
     virtual TRect SizeRec();
     virtual int32_t Help() { return 0; }
+    // The line whose status shows a logic box's result in the debug listing; 0 for others.
+    virtual int32_t DumpWatchLine() const { return 0; }
 
     TCompTyp EntryTyp() const { return entry ? entry->typ : TCompTyp::KeinTyp; }
     std::string EntryName() const;

@@ -275,6 +275,11 @@ void TBlatt::KopMal() {
     if (where.X == 1) PutCell(where.Y, 0, LineUp | LineDown, art);
 }
 
+void TBlatt::dump(std::string& out) {
+    out += OperandText(FName) + "\n";
+    TComp::dump(out);
+}
+
 void TBlatt::schreibe() {
     if (!IsLeeresBlatt(this)) SetLineOperand(FName);
 }
@@ -868,6 +873,12 @@ void TKreuz::simplify() {
     TComp::simplify();
     // A result that goes nowhere keeps no tree.
     if (entry && entry->IsLeaf()) ExchEntry(nullptr);
+}
+
+void TKreuz::dump(std::string& out) {
+    out += "\n     self        entry         next        pred         first \n";
+    TComp::dump(out);
+    out += "\f\n";
 }
 
 void TKreuz::CheckGleichs() {

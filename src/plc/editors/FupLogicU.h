@@ -30,6 +30,7 @@ public:
     void schreibe() override;
     bool check() override;
     void invert() override { neg = !neg; }
+    void dump(std::string& out) override;
     int32_t Help() override;
     std::string XName() const override { return Text(); }
 
@@ -71,6 +72,7 @@ public:
     bool BlattTypOkE(TOpt t, int32_t& errNo) override;
     bool WatchVal() override;
     int32_t Help() override;
+    int32_t DumpWatchLine() const override { return WatchLine; }
 
 private:
     bool PutIntoInput(TComp* p, int32_t level, bool takeWhenEmpty);
@@ -94,6 +96,7 @@ public:
     void simplify() override;
     bool put(TComp* p, int32_t level) override;
     void CheckGleichs() override;
+    void dump(std::string& out) override;
 };
 
 class TPfeil : public TComp {

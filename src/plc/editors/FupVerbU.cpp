@@ -496,6 +496,11 @@ void TVerzweig::simplify() {
     }
 }
 
+void TVerzweig::dump(std::string& out) {
+    out += "NEBENROOT\n" + DumpTree(NebenRoot) + "END NEBENROOT\n";
+    TComp::dump(out);
+}
+
 void TVerzweig::CheckGleichs() {
     if (NebenRoot->entry && NebenRoot->entry->typ == TCompTyp::Gleich) NebenRoot->entry->CheckGleichs();
     if (nextk) nextk->CheckGleichs();

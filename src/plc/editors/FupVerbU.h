@@ -136,6 +136,7 @@ public:
     bool put(TComp* p, int32_t level) override;
     void CheckGleichs() override;
     bool check() override;
+    void dump(std::string& out) override;
     void AddToList(std::vector<TComp*>& l) override;
 
 private:

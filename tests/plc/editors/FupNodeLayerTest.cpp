@@ -285,4 +285,22 @@ TEST(FupOperandKinds, InputsTakeBitsAndOutputsWhatTheirSortWrites) {
     EXPECT_EQ(assign.SortTok(), s__tok);
 }
 
+TEST_F(FupTest, DebugListingNamesEveryNodeWithItsLinks) {
+    SetLines({"U E 0.0", "= A 0.0"});
+    int32_t err = 0;
+    ASSERT_TRUE(Convert(ndFUP, err));
+    control->Redraw();
+    const std::string dump = DumpTree(control->Root.get());
+    EXPECT_EQ(dump,
+              "\n     self        entry         next        pred         first \n"
+              "   0 Kreuz      3 Gleich                              2 9999    0   30    1\n"
+              "\f\n"
+              "   3 Gleich     1 Und        4 Blatt      0 Kreuz     1 9999    0   20    1\n"
+              "   1 Und        2 Blatt                   3 Gleich    0 9999    1   10    1\n"
+              "E 0.0\n"
+              "   2 Blatt                                1 Und       0 9999    0    0    1\n"
+              "A 0.0\n"
+              "   4 Blatt                                3 Gleich    1 9999    0   30    1\n");
+}
+
 }  // namespace
