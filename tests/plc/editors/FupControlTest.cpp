@@ -5,6 +5,7 @@
 
 #include "FupTestSupport.h"
 #include "core/ErrorNumbers.h"
+#include "plc/editors/FupVerbU.h"
 
 namespace {
 
@@ -116,6 +117,23 @@ TEST_F(FupTest, LeavesShowTheSymbolOfAnAbsoluteOperand) {
     EXPECT_NE(screen.find("E 0.1     ───┤"), std::string::npos) << screen;
     // The lines keep the operand they had.
     EXPECT_EQ(WrittenBack(), (std::vector<std::string>{"U E 0.0", "U E 0.1", "= A 0.0"}));
+}
+
+TEST_F(FupTest, ConnectionsOfEditingLeaveNoLine) {
+    SetLines({"U E 0.0", "U E 0.1", "= A 0.0"});
+    int32_t err = 0;
+    ASSERT_TRUE(Convert(ndFUP, err));
+    // A connection widening the diagram between the output and its box.
+    control->Root->entry->Inject(new TVerbindung(ndFUP));
+    control->Redraw();
+    EXPECT_NE(ScreenText(control->Screeen).find("├──────────────┤ ="), std::string::npos) << Screen();
+    EXPECT_EQ(WrittenBack(), (std::vector<std::string>{"U E 0.0", "U E 0.1", "= A 0.0"}));
+}
+
+TEST_F(FupTest, NoBlockLeavesTheNetwork) {
+    TS7Netz* shown = control->FNetz;
+    control->SetBau(nullptr);
+    EXPECT_EQ(control->FNetz, shown);
 }
 
 }  // namespace

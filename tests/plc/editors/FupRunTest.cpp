@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"Xor", {"X E 0.0", "X E 0.1", "XN E 0.2", "= A 0.0"}, false},
         RunCase{"MidlineOutput", {"U E 0.0", "= M 0.0", "U M 0.0", "U E 0.1", "= A 0.0"}, true},
         RunCase{"PositiveEdge", {"U E 0.0", "FP M 1.0", "= A 0.0"}, true},
+        RunCase{"NegatedEdge", {"U E 0.0", "NOT", "FP M 1.0", "= A 0.0"}, true},
+        RunCase{"NegatedMidlineOutput", {"UN E 0.0", "= M 0.0", "U M 0.0", "O E 0.1", "= A 0.0"}, true},
         RunCase{"NegativeEdgeOfAnAnd", {"U E 0.0", "U E 0.1", "FN M 1.0", "= A 0.1"}, true},
         RunCase{"TwoOutputs", {"U E 0.0", "U E 0.2", "= A 0.0", "= A 0.1"}, true},
         RunCase{"SetAndReset", {"U E 0.0", "S A 0.0", "R A 0.1"}, true},
