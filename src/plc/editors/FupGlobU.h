@@ -127,6 +127,8 @@ public:
     virtual bool InjectEN(TComp* p);
     virtual bool InjectXN(TComp* p);
     virtual bool DoubleAndPredInject(TComp* p);
+    // Editing: the input becomes one input of a new two-input logic box p.
+    virtual bool DoubleAndExchEntry(TComp* p);
     virtual void clear();
 
     // FBD layout and painting.

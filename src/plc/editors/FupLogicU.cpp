@@ -117,6 +117,41 @@ bool TComp::DoubleAndPredInject(TComp* p) {
     return true;
 }
 
+bool TComp::DoubleAndExchEntry(TComp* p) {
+    if (!p->IsLogic()) {
+        ErrorBox("#150105_0607 Kann nur UND, ODER und XOR");
+        return false;
+    }
+    auto& f = Fup();
+    TKnoten* m = TKnoten::createMitBlatt(p->FDar, p->typ);
+    m->Komm = Komm;
+    Komm = NoLine;
+    p->ExchNext(m);
+    if (!p->entry) {
+        TSyms placeholder;
+        placeholder.FAbs = "??.?";
+        p->ExchEntry(new TBlatt(p->FDar, placeholder));
+    }
+    // The negation of the way to this node now belongs to the new member's input.
+    TComp* c = this;
+    while (c && !c->neg && c->typ == TCompTyp::Verbind) c = c->pred;
+    if (c && c->neg) {
+        m->neg = !m->neg;
+        m->NOTkom = c->NOTkom;
+        m->NOTLbl = c->NOTLbl;
+        c->neg = false;
+    }
+    if (TComp* input = entry) {
+        input->LoosePred();
+        m->ExchEntry(input);
+        f.FupCursor = IsTempBlatt(m->entry) ? m->entry : p->entry;
+    } else {
+        f.FupCursor = m->entry;
+    }
+    ExchEntry(p);
+    return true;
+}
+
 void TComp::SchreibeEntry(bool immerMitKlammer) {
     TComp* e = entry;
     if (!e) return;

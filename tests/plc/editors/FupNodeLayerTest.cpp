@@ -7,6 +7,7 @@
 #include "FupTestSupport.h"
 #include "core/MakroException.h"
 #include "plc/editors/FupGleichU.h"
+#include "plc/editors/FupLogicU.h"
 #include "plc/editors/FupVerbU.h"
 
 namespace {
@@ -301,6 +302,27 @@ TEST_F(FupTest, DebugListingNamesEveryNodeWithItsLinks) {
               "   2 Blatt                                1 Und       0 9999    0    0    1\n"
               "A 0.0\n"
               "   4 Blatt                                3 Gleich    1 9999    0   30    1\n");
+}
+
+TEST_F(FupTest, DoubleAndExchEntryMakesTheInputOneOfTwo) {
+    SetLines({"UN E 0.0", "= A 0.0"});
+    int32_t err = 0;
+    ASSERT_TRUE(Convert(ndFUP, err));
+    TComp* out = control->Root->entry;
+    EXPECT_FALSE(out->DoubleAndExchEntry(new TGleich(ndFUP, '=')));  // only logic boxes
+    EXPECT_TRUE(boxes.Saw("#150105_0607 Kann nur UND, ODER und XOR"));
+
+    TSyms b;
+    b.FSym = "E 0.1";
+    auto* p = new TKnoten(ndFUP, TCompTyp::Oder);
+    p->ExchEntry(new TBlatt(ndFUP, b));
+    ASSERT_TRUE(out->DoubleAndExchEntry(p));
+    EXPECT_EQ(out->entry, p);
+    ASSERT_NE(p->nextk, nullptr);
+    EXPECT_EQ(p->nextk->typ, TCompTyp::Oder);
+    EXPECT_EQ(Fup().FupCursor, p->entry);  // the old input is no placeholder
+    // The old input, the negated AND, is the upper input of the new OR.
+    EXPECT_EQ(WrittenBack(), (std::vector<std::string>{"ON E 0.0", "O E 0.1", "= A 0.0"}));
 }
 
 }  // namespace
