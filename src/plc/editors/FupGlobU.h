@@ -167,6 +167,10 @@ public:
     virtual void DeleteVerbindungen();
     virtual void invert();
     virtual TComp* HatTempVar();
+    virtual bool PredHatTempVar();
+    // Editing: opens a branch (an extra output) at this node; true when a new shared result
+    // was made, false when there was none to make or a use was added to an existing one.
+    virtual bool NeueVerzweigung();
     virtual TComp* EigeneRoot();
     virtual bool IsLeeresBlatt(TComp* p);
     virtual bool IsTempBlatt(TComp* p);

@@ -28,6 +28,72 @@ TComp* TComp::HatTempVar() {
     return dynamic_cast<TLVar*>(e);
 }
 
+bool TComp::PredHatTempVar() {
+    if (!pred) return false;
+    if (pred->typ == typ) return pred->PredHatTempVar();
+    for (TComp* c = this; c; c = c->nextk)
+        if (c->HatTempVar()) return true;
+    if (pred->typ == TCompTyp::Kreuz) return false;
+    return pred->PredHatTempVar();
+}
+
+namespace {
+// A new output "=" with the placeholder operand "??.?", reading the bit of `branch`.
+TGleich* NewUseOf(TVerzweig* branch) {
+    auto* g = new TGleich(branch->FDar, '=');
+    TSyms placeholder;
+    placeholder.FAbs = "??.?";
+    g->ExchNext(new TBlatt(branch->FDar, placeholder));
+    auto* reader = new TLVar(branch->FDar, branch->Kenn);
+    reader->Verzweig = branch;
+    branch->LokalVar = reader;
+    g->ExchEntry(reader);
+    branch->NebenRoot->ExchEntry(g);
+    Fup().FupCursor = g->nextk;
+    return g;
+}
+
+TVerzweig* NewBranch(TDar dar, uint16_t kenn) {
+    return new TVerzweig(dar, static_cast<uint16_t>(kenn / 8), static_cast<uint16_t>(kenn % 8),
+                         SymbolOnly(LocalVarName(kenn)));
+}
+}  // namespace
+
+bool TComp::NeueVerzweigung() {
+    if (!entry || (entry->IsLeaf() && !dynamic_cast<TLVar*>(entry))) return false;
+    if (auto* reader = dynamic_cast<TLVar*>(HatTempVar())) {
+        TVerzweig* shared = reader->Verzweig;
+        if (!shared || !shared->pred) return false;
+        TVerzweig* use = NewBranch(FDar, shared->Kenn);
+        if (shared->IsEntryOfPred())
+            shared->pred->InjectEN(use);
+        else
+            shared->pred->InjectNext(use);
+        NewUseOf(use);
+        return false;
+    }
+    if (PredHatTempVar()) return false;
+    TComp* root = EigeneRoot();
+    if (!root) return false;
+    const uint16_t kenn = NextHilfsVar();
+    TVerzweig* holder = NewBranch(FDar, kenn);
+    TVerzweig* use = NewBranch(FDar, kenn);
+    TComp* expression = entry;
+    expression->LoosePred();
+    holder->ExchEntry(expression);
+    auto* reader = new TLVar(FDar, kenn);
+    reader->Verzweig = holder;
+    holder->LokalVar = reader;
+    ExchEntry(reader);
+    TComp* tree = root->entry;
+    tree->LoosePred();
+    holder->NebenRoot->ExchEntry(tree);
+    root->ExchEntry(use);
+    use->ExchNext(holder);
+    NewUseOf(use);
+    return true;
+}
+
 // --- connections -------------------------------------------------------------------------
 
 TBaseVerb::TBaseVerb(TDar aDar) : TComp(aDar) {

@@ -325,4 +325,32 @@ TEST_F(FupTest, DoubleAndExchEntryMakesTheInputOneOfTwo) {
     EXPECT_EQ(WrittenBack(), (std::vector<std::string>{"ON E 0.0", "O E 0.1", "= A 0.0"}));
 }
 
+TEST_F(FupTest, NeueVerzweigungGivesAResultASecondUse) {
+    SetLines({"U E 0.0", "U E 0.1", "= A 0.0"});
+    int32_t err = 0;
+    ASSERT_TRUE(Convert(ndFUP, err));
+    SetHilfsVarStart(static_cast<uint16_t>(Netz().GetFirstLocalVar()));
+    TComp* out = control->Root->entry;
+    ASSERT_TRUE(out->NeueVerzweigung());
+    // The cursor stands on the new output's operand: the user types it.
+    auto* operand = dynamic_cast<TBlatt*>(Fup().FupCursor);
+    ASSERT_NE(operand, nullptr);
+    operand->FName = TSyms{};
+    operand->FName.FSym = "A 0.1";
+    // A second branch at the first output reads the same bit.
+    EXPECT_FALSE(out->NeueVerzweigung());
+    operand = dynamic_cast<TBlatt*>(Fup().FupCursor);
+    ASSERT_NE(operand, nullptr);
+    operand->FName = TSyms{};
+    operand->FName.FSym = "A 0.2";
+    const std::string aux = LocalVarName(static_cast<uint16_t>(Netz().GetFirstLocalVar() * 8));
+    EXPECT_EQ(WrittenBack(),
+              (std::vector<std::string>{"U E 0.0", "U E 0.1", "= " + aux, "U " + aux, "BLD 102", "= A 0.0", "U " + aux,
+                                        "BLD 102", "= A 0.2", "U " + aux, "BLD 102", "= A 0.1"}));
+    // A plain operand has no result to share.
+    SetLines({"U E 0.0", "= A 0.0"});
+    ASSERT_TRUE(Convert(ndFUP, err));
+    EXPECT_FALSE(control->Root->entry->entry->NeueVerzweigung());
+}
+
 }  // namespace
