@@ -127,7 +127,8 @@ public:
     virtual bool InjectEN(TComp* p);
     virtual bool InjectXN(TComp* p);
     virtual bool DoubleAndPredInject(TComp* p);
-    // Editing: the input becomes one input of a new two-input logic box p.
+    // Editing: the input becomes one input of a new two-input logic box p (which the tree
+    // then owns; refused, p stays the caller's).
     virtual bool DoubleAndExchEntry(TComp* p);
     virtual void clear();
 

@@ -309,7 +309,8 @@ TEST_F(FupTest, DoubleAndExchEntryMakesTheInputOneOfTwo) {
     int32_t err = 0;
     ASSERT_TRUE(Convert(ndFUP, err));
     TComp* out = control->Root->entry;
-    EXPECT_FALSE(out->DoubleAndExchEntry(new TGleich(ndFUP, '=')));  // only logic boxes
+    TGleich refused(ndFUP, '=');
+    EXPECT_FALSE(out->DoubleAndExchEntry(&refused));  // only logic boxes
     EXPECT_TRUE(boxes.Saw("#150105_0607 Kann nur UND, ODER und XOR"));
 
     TSyms b;
