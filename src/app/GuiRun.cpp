@@ -5,6 +5,7 @@
 
 #include "controls/ui/Buttons.h"
 #include "core/RunModes.h"
+#include "couplings/net/QtTransports.h"
 #include "shell/StartUp.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/QtMainLoop.h"
@@ -19,6 +20,7 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
     // program expects "." as the decimal separator.
     std::setlocale(LC_NUMERIC, "C");
     shell::StartUpModel();
+    couplings::net::InstallQtTransports();
     shell::ui::TQtMessageService messages;
     int rc = 0;
     {

@@ -31,6 +31,7 @@
 #include "shell/History.h"
 #include "shell/MdiChildPlacement.h"
 #include "shell/SimulationPart.h"
+#include "signals/Channels.h"
 
 namespace fs = std::filesystem;
 using korvex::platform::MainFormMessage;
@@ -484,6 +485,8 @@ void TMainFormCore::Close() {
         if (s->Status() != Stop) s->StopSimulation();
         s->ClearUpSimulation();
     }
+    // The couplings release what must not outlive the program (sockets, mappings).
+    ShutDownChannels();
     CloseProjektKomment();
     DeleteTempFiles();
 }

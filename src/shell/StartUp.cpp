@@ -9,6 +9,7 @@
 #include "core/MessageBoxes.h"
 #include "core/platform/MessageQueue.h"
 #include "core/RunModes.h"
+#include "couplings/CouplingsRegister.h"
 #include "elements/material/ElFBand.h"
 #include "elements/process/ProcessRegister.h"
 #include "elements/signal/SensorLists.h"
@@ -29,6 +30,7 @@
 #include "signals/Schnittstelle.h"
 #include "signals/SimChannels.h"
 #include "shell/SimulationPart.h"
+#include "symbols/SymbolsRegister.h"
 #include "views/SimShape4Cont.h"
 
 namespace korvex::shell {
@@ -40,9 +42,11 @@ void StartUpModel() {
     RegisterSignalElements();
     RegisterViewClasses();
     compiler::RegisterCompiler();
+    symbols::RegisterSymbols();
     ConnectProcessImageToCpu();
     blocks::InstallDbSysFuncHost();
     ReadSharedMappingName();
+    couplings::RegisterCouplings();
     RegisterSimulationPart();
     blocks::RegisterSpsProg();
     auto& hooks = blocks::SpsProgHooks();
