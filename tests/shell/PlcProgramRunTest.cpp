@@ -21,7 +21,9 @@
 #include "plc/cpu/S7MemU.h"
 #include "plc/cpu/ZwischenList.h"
 #include "plc/cpu/compiler/CompileManager.h"
+#include "plc/blocks/UdtList.h"
 #include "plc/types/BlockNames.h"
+#include "symbols/SymList.h"
 #include "shell/SimulationPart.h"
 #include "signals/Schnittstelle.h"
 #include "support/Signals.h"
@@ -132,6 +134,28 @@ TEST_F(PlcProgramRun, BlocksOnlyOnDiskAreCalledOpenedAndRun) {
     db10->SetByteAtPos(0, 0x2A);
     EXPECT_TRUE(RunUntil([] { return Out(4) == 0x2A; })) << Boxes();
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
+TEST_F(PlcProgramRun, AnOldUdtFileTakesItsNameFromTheSymbolTableOnLoad) {
+    GlobalSymList().ClearUpSymlist();
+    GlobalSymList().AddSymbol("Motor", "UDT 3", "Antrieb", true);
+    ASSERT_TRUE(GlobalSymList().SaveSymList(Folder));
+    GlobalSymList().ClearUpSymlist();
+    {
+        TUdt old("UDT3");
+        old.DekloB()->AddNewLine("x", StatDekla, "INT");
+        old.DekloB()->UpdateMainDekla();
+        ASSERT_TRUE(old.SaveToFileAs((Folder / "UDT3.S7").string()));
+    }
+    WriteProps([](TCpuProps&) {});
+    auto& core = MakeCore();
+    ASSERT_TRUE(core.FirstActivate({Folder.string()}).Loaded) << Boxes();
+    EXPECT_TRUE(fs::exists(Folder / "Motor.udt"));
+    EXPECT_FALSE(fs::exists(Folder / "UDT3.S7"));
+    TUdt* motor = UdtList().GetUserDefinedType("Motor");
+    ASSERT_NE(motor, nullptr);
+    EXPECT_EQ(motor->BauKopf.BauSyms.FKom, "Antrieb");
+    GlobalSymList().ClearUpSymlist();
 }
 
 TEST_F(PlcProgramRun, ANewProjectGetsAnEmptyOb1AndRuns) {
