@@ -89,7 +89,7 @@ public:
         move = -pos;
         FSpeed.Ist_SI_s = 0;
     }
-    float GetRPos_SI() const override { return FRPos; }
+    double GetRPos_SI() override { return FRPos; }
     void SetRPos_SI(float v) override { FRPos = v; }
     int32_t GetMaxBei() const override;
     void SetMaxBei(int32_t v) override;
