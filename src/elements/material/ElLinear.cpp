@@ -251,6 +251,8 @@ TElLinearEndS::TElLinearEndS() {
     EndS1.FArt = paEndS;
     EndS2.FArt = paEndS;
     Spion.FArt = paSpion;
+    // The signal is declared with this type before the defaults are set.
+    Spion.FPosition.FAmorphType = atSDWord;
 }
 TElLinearEndS::~TElLinearEndS() = default;
 
