@@ -59,6 +59,7 @@ void TElEndS::EdiDoAfterLoad() {
 void TElEndS::EdiOnStart() {
     TElBitBase::EdiOnStart();
     const TEl* m = GetMaster();
+    if (m == Ursprung()) m = nullptr;
     KettenMaster = m && m->ZStreamName() == "TElKette";
     DrehMaster = m && m->FRunTurnable;
     ReiterBMaster = m && m->ZStreamName() == "TElReiterBahn";
@@ -66,6 +67,8 @@ void TElEndS::EdiOnStart() {
 
 bool TElEndS::Betaetigt() const {
     const auto* master = dynamic_cast<const TElStatik*>(GetMaster());
+    // The origin is the master of elements that have none.
+    if (master == Ursprung()) master = nullptr;
     const TElemList& cams = korvex::SensorLists().NasenListe;
     auto anyCam = [&](auto&& test) {
         for (int32_t i = 0; i < cams.Count(); ++i) {

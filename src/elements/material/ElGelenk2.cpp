@@ -77,6 +77,7 @@ void TElGelenk2::Tic3() {
                 if (!turns) {
                     // The ratchet slips: the angle follows, the sons stay.
                     a->FPosition.Ist_SI = t;
+                    Laeuft = false;
                     return;
                 }
                 break;
