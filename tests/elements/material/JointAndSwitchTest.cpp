@@ -301,6 +301,13 @@ TEST_F(EndSwitches, CamIdentifierThroughItsScriptValues) {
     EXPECT_FALSE(SimGlobals().PlattformListe.ContainsModul(cam)) << "products never stand on a cam";
 }
 
+TEST_F(EndSwitches, CamsLeaveTheCamListWithAClearedPlant) {
+    Make<TElNase2>("Cam", {0, 0, 0}, {5000, 5000, 5000});
+    EXPECT_EQ(korvex::SensorLists().NasenListe.Count(), 1);
+    korvex::ClearPlant();
+    EXPECT_EQ(korvex::SensorLists().NasenListe.Count(), 0) << "no freed cam is left for the sensors";
+}
+
 // ---- plate and box ----
 
 class Plates : public LinearTest {};
