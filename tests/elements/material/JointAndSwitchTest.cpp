@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "elements/signal/SensorLists.h"
+
 namespace {
 
 using material_test::LinearTest;
