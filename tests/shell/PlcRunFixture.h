@@ -34,14 +34,26 @@ protected:
         PlantFixture::TearDown();
     }
 
+    // A statement with its operand and, where jumps go to it, its label.
+    struct StlLine {
+        TCom C;
+        std::string Operand;
+        std::string Label = {};
+    };
     // OB 1 of statement lines, saved to the project folder and compiled.
     static bool CompileOb1(const std::vector<std::pair<TCom, std::string>>& lines) {
+        std::vector<StlLine> labelled;
+        for (const auto& [c, text] : lines) labelled.push_back({c, text});
+        return CompileOb1Lines(labelled);
+    }
+    static bool CompileOb1Lines(const std::vector<StlLine>& lines) {
         auto* ob1 = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(OB_Opt, 1));
         ob1->FDeklaB->UpdateMainDekla();
-        for (const auto& [c, text] : lines) {
+        for (const StlLine& line : lines) {
             auto l = std::make_unique<TS7Line>();
-            l->C = c;
-            l->Arga.FSym = text;
+            l->C = line.C;
+            l->Lbl = line.Label;
+            l->Arga.FSym = line.Operand;
             ob1->an(0)->Add(std::move(l));
         }
         if (!ob1->SaveToFile()) return false;
