@@ -29,6 +29,16 @@ struct TAntrDeklaName {
     bool Matches(const std::string& nameUpper) const;
 };
 
+namespace korvex {
+// The entry of a name (upper case) in a table of script names, if it has one.
+template <class Names>
+std::optional<TAntrDeklaName> FindDeklaNameIn(const Names& names, const std::string& nameUpper) {
+    for (const TAntrDeklaName& n : names)
+        if (n.Matches(nameUpper)) return n;
+    return std::nullopt;
+}
+}  // namespace korvex
+
 class TAntrBase : public TAntr {
 public:
     TAntrBase();

@@ -157,9 +157,7 @@ std::optional<TAntrDeklaName> TElNase2::FindDeklaName(const std::string& nameUpp
         {"BARCODE_W", "BARCODE_W", nullptr, pnDynBarCodeW, ptWord, u_None, rwRW},
         {"BARCODE", "BARCODE", nullptr, pnDynBarCodeD, ptDWord, u_None, rwRW},
     };
-    for (const TAntrDeklaName& n : names)
-        if (n.Matches(nameUpper)) return n;
-    return std::nullopt;
+    return korvex::FindDeklaNameIn(names, nameUpper);
 }
 
 TPokeProc TElNase2::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {

@@ -197,9 +197,9 @@ int32_t TElGelenk2::Winkel_01grd() const {
 }
 
 std::optional<TAntrDeklaName> TElGelenk2::FindDeklaName(const std::string& nameUpper) {
-    static const TAntrDeklaName winkel{"WINKEL_IST", "CURRENT_ANGLE", nullptr, pnWinkelGradS, ptReal, u_None, rwR};
-    if (winkel.Matches(nameUpper)) return winkel;
-    return std::nullopt;
+    static const TAntrDeklaName names[] = {
+        {"WINKEL_IST", "CURRENT_ANGLE", nullptr, pnWinkelGradS, ptReal, u_None, rwR}};
+    return korvex::FindDeklaNameIn(names, nameUpper);
 }
 
 TPokeProc TElGelenk2::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {

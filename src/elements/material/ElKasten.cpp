@@ -90,9 +90,7 @@ std::optional<TAntrDeklaName> TElKasten::FindDeklaName(const std::string& nameUp
         {"SIZE_Y_R", "SIZE_Y_R", nullptr, pnSizeY_R, ptReal, u_mm, rwRW},
         {"SIZE_Z_T", "SIZE_Z_T", nullptr, pnSizeZ_T, ptReal, u_mm, rwRW},
     };
-    for (const TAntrDeklaName& n : names)
-        if (n.Matches(nameUpper)) return n;
-    return std::nullopt;
+    return korvex::FindDeklaNameIn(names, nameUpper);
 }
 
 TPokeProc TElKasten::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {

@@ -482,9 +482,7 @@ const std::array<TAntrDeklaName, 4>& TElLinearEndS::DeklaNames() {
 }
 
 std::optional<TAntrDeklaName> TElLinearEndS::FindDeklaName(const std::string& nameUpper) {
-    for (const TAntrDeklaName& n : DeklaNames())
-        if (n.Matches(nameUpper)) return n;
-    return std::nullopt;
+    return korvex::FindDeklaNameIn(DeklaNames(), nameUpper);
 }
 
 TPokeProc TElLinearEndS::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
@@ -516,7 +514,8 @@ TElLinearEndS* TElLinearEndS::CreateAusElLinear(TElLinear& old) {
     neu->HPoint_SI = old.HPoint_SI;
     neu->FHotSpot = old.FHotSpot;
     neu->SetElName(old.GetElName());
-    neu->RecalcLine();
+    // The sons are where the old mover left them.
+    neu->RecalcLineTurning();
     // The old mover's drive moves over; the new mover's own default drive goes.
     if (old.FRunAntrieb1) {
         std::unique_ptr<TModul> drive = std::move(old.FRunAntrieb1);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "plant/AltZuNeu.h"
+
 namespace {
 
 using material_test::LinearTest;
@@ -161,6 +163,39 @@ TEST_F(LinearMover, ScriptValuesReportLengthMiddleAndClamp) {
     uint32_t off = korvex::FloatCell(250.0f);
     m->EdiElemNumSetMethod(pnLinearOffset, 0)(off);
     EXPECT_DOUBLE_EQ(m->Spion.FPosition.Offset_SI, 0.25);
+}
+
+TEST_F(LinearMover, OldMoverBecomesAMoverWithEndSwitchesAfterLoading) {
+    auto* old = korvex::CreateElement<TElLinear>();
+    old->SetElName("Old");
+    old->ResizeLin({0, 0, 0}, {400000, 0, 0});
+    old->HPoint_SI = 0.1;
+    old->RecalcLine();
+    auto* son = Make<TElStatik>("Son", {100000, 0, 0}, {10000, 10000, 10000});
+    Adopt(old, son);
+    TZStream out;
+    out.WriteOpenMemory("plant");
+    Origin->SpeichereEl(out, true);
+    out.Close();
+    auto bytes = out.TakeBytes();
+    korvex::ClearPlant();
+    TZStream in;
+    in.ReadOpenMemory(std::move(bytes), "plant");
+    std::vector<TEl*> loaded = korvex::ReadElementRecords(in);
+    for (TEl* el : loaded) el->EdiDoAfterLoad();
+    korvex::DoAltZuNeuListe(loaded);
+    auto* neu = dynamic_cast<TElLinearEndS*>(FindByName("Old"));
+    ASSERT_NE(neu, nullptr);
+    EXPECT_DOUBLE_EQ(neu->HPoint_SI, 0.1);
+    EXPECT_DOUBLE_EQ(neu->Length_SI, 0.4);
+    ASSERT_NE(neu->GetRunAntrieb1(), nullptr);
+    EXPECT_EQ(neu->GetRunAntrieb1()->ZStreamName(), "TAntrSpeedBit") << "the old mover's drive";
+    EXPECT_EQ(dynamic_cast<TAntrBase*>(neu->GetRunAntrieb1())->OwnerEl, neu);
+    auto* back = FindByName("Son");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->EdiVaterFunc(), neu);
+    EXPECT_EQ(back->FAbsPos, (TVect{100000, 0, 0})) << "the sons stay where they were";
+    for (const TPrivaterSensor* p : {&neu->EndS1, &neu->EndS2, &neu->Spion}) EXPECT_FALSE(p->IntfSens->Used());
 }
 
 // ---- private sensors ----
