@@ -173,16 +173,7 @@ TEST_F(LinearMover, OldMoverBecomesAMoverWithEndSwitchesAfterLoading) {
     old->RecalcLine();
     auto* son = Make<TElStatik>("Son", {100000, 0, 0}, {10000, 10000, 10000});
     Adopt(old, son);
-    TZStream out;
-    out.WriteOpenMemory("plant");
-    Origin->SpeichereEl(out, true);
-    out.Close();
-    auto bytes = out.TakeBytes();
-    korvex::ClearPlant();
-    TZStream in;
-    in.ReadOpenMemory(std::move(bytes), "plant");
-    std::vector<TEl*> loaded = korvex::ReadElementRecords(in);
-    for (TEl* el : loaded) el->EdiDoAfterLoad();
+    std::vector<TEl*> loaded = StoreClearLoad();
     korvex::DoAltZuNeuListe(loaded);
     auto* neu = dynamic_cast<TElLinearEndS*>(FindByName("Old"));
     ASSERT_NE(neu, nullptr);
