@@ -181,6 +181,28 @@ TEST_F(BusDrive, ReferenceAtOnceStartsOnlyAfterTheModeWasLeft) {
     EXPECT_EQ(Db.DWord(14), 350);
 }
 
+TEST_F(BusDrive, ReferenceNowAndPositioningToAChangedTarget) {
+    TElLinearEndS* m = nullptr;
+    TAntriebSewIPos* d = Generated(m);
+    m->SetHPointEdit(0.2);
+    d->ReferenziereJetzt(0.05);
+    EXPECT_TRUE(Db.Bit(13, 2));
+    EXPECT_DOUBLE_EQ(d->FPosition.Ist_SI, 0.05);
+    Db.SetWord(6, 100);   // 0.1 m/s
+    Db.SetWord(8, 100);   // 100 ms ramps
+    Db.SetWord(10, 100);
+    Db.SetDWord(2, 150);  // 150 mm in the referenced frame: 0.3 m on the line
+    Mode(true, true);
+    for (int n = 0; n < 60 && !Db.Bit(13, 3); ++n) Scan();
+    EXPECT_TRUE(Db.Bit(13, 3)) << "position OK";
+    EXPECT_NEAR(m->HPoint_SI, 0.3, 0.001);
+    EXPECT_NEAR(Db.DWord(14), 150, 1);
+    Db.SetDWord(2, 100);
+    Scan();
+    EXPECT_FALSE(Db.Bit(13, 3)) << "the new target is taken over in the same tick";
+    EXPECT_LT(m->HPoint_SI, 0.3);
+}
+
 TEST_F(BusDrive, SettingsAndSetSpeedFixedValueSurviveStoreAndLoad) {
     TElLinearEndS* m = nullptr;
     TAntriebSewIPos* d = Generated(m);

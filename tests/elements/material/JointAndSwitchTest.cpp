@@ -356,6 +356,26 @@ TEST_F(Plates, PlateLiftsPointsToItsTopAndCarriesThem) {
     EXPECT_FALSE(SimGlobals().PlattformListe.ContainsModul(box));
 }
 
+TEST_F(Plates, TurnedPlateCarriesPointsRoundWithItsTurn) {
+    auto* plate = Make<TElKasten>("Plate", {0, 0, 0}, {100000, 100000, 20000});
+    plate->FRunTurnable = true;
+    TMatrixx quarter;
+    quarter.TurnZ(Pi / 2);
+    quarter.Vref = plate->GetCenter();
+    plate->RunTurnSelf(quarter);
+    ASSERT_TRUE(plate->RunWasTurned);
+    int32_t vx = 0, vy = 0, vz = 0, fx = 0, fy = 0, fz = 0;
+    plate->GiveBewegung(60000, 50000, 19990, vx, vy, vz, fx, fy, fz, nullptr);
+    EXPECT_EQ(vz, 10);
+    EXPECT_EQ(fz, 1000);
+    EXPECT_EQ(vx, -10000) << "10 mm from the centre, a quarter turn";
+    EXPECT_EQ(vy, 10000);
+    fz = 0;
+    vz = 0;
+    plate->GiveBewegung(60000, 50000, 20100, vx, vy, vz, fx, fy, fz, nullptr);
+    EXPECT_EQ(fz, 0) << "above the turned plate: nothing";
+}
+
 TEST_F(Plates, BoxKeepsItsKindFlagsThroughStoreAndLoad) {
     auto* box = Make<TElKastTransp>("Desk", {0, 0, 0}, {100000, 100000, 20000});
     box->SetIstPult(true);
