@@ -23,6 +23,8 @@
 #include "plant/AnlageGlob.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
+#include "plc/blocks/S7Bau.h"
+#include "plc/blocks/SPSProgU.h"
 #include "plc/cpu/compiler/CompileManager.h"
 #include "shell/CommandLine.h"
 #include "shell/ExternalProgram.h"
@@ -61,10 +63,12 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
       FProgramFolder(programFolder.empty() ? platform::ProgramFolder() : std::move(programFolder)),
       FCommands([] { return ProjektSimulation(); }) {
     Halt = [](int32_t code) { std::_Exit(code); };
+    // Missing system blocks are copied from the special-block folders of the installation.
+    blocks::SetProgramFolder(FProgramFolder.string());
     FProjekt = std::make_unique<TProjekt>();
     FProjekt->SetShell(this);
     FCommands.StartsDeferred = [this] { return FFirstActivation || FReadingLocalIni; };
-    FCommands.BeforeStart = [] { return CompileOb1ForStart(); };
+    FCommands.BeforeStart = [] { return PrepareProgramForStart(); };
     // The live values of the open property forms.
     RefreshMonitorValsList = [] { return EditedIntfsList().RefreshMonitorValsList(); };
     FillHandlers();
@@ -142,7 +146,9 @@ void TMainFormCore::FillHandlers() {
         if (TSimulation* s = sim()) s->CmAnlgSetRvRatio(m);
     });
     on(msg::CmHptEraseDyns, [this](const MainFormMessage&) { FCommands.DeleteProducts(TProductKind::Normal); });
-    on(msg::CmDownloadBausteine, [](const MainFormMessage&) { CompileManager().DownloadQueued(); });
+    on(msg::CmDownloadBausteine, [](const MainFormMessage&) {
+        if (TSPSProg* prog = SPSProg()) prog->DownLoadBausteine();
+    });
     on(msg::CmVisShowErrorSimulate, [this](const MainFormMessage& m) { ShowSimulateError(m); });
     SetHandler(msg::CmVisuRefreshGrafik, [this, sim](const MainFormMessage&) -> int64_t {
         // The flag is cleared also when the redraw fails, so that the next scan asks again.

@@ -3,8 +3,12 @@
 #include "plant/AnlageGlob.h"
 #include "plant/SimulationU.h"
 #include "core/RunModes.h"
+#include "core/MessageBoxes.h"
+#include "core/platform/FileLookup.h"
+#include "plant/SimGlobals.h"
 #include "plc/blocks/S7Bau.h"
-#include "plc/cpu/compiler/CompileManager.h"
+#include "plc/blocks/SPSProgU.h"
+#include "plc/cpu/S7MemU.h"
 #include "signals/Channels.h"
 #include "shell/StartUp.h"
 
@@ -50,16 +54,23 @@ void RegisterSimulationPart() {
     TProjekt::RegisterPart(ppSimulation, [](TProjekt&) { return std::make_unique<TSimulationPart>(); });
 }
 
-bool CompileOb1ForStart() {
-    TCustomBaustein* ob1 = CodeBausteinList().GetCodeBaustein(OB_Opt, 1);
-    if (!ob1) {
+bool PrepareProgramForStart() {
+    TSPSProg* prog = SPSProg();
+    if (!prog) return true;
+    SimGlobals().FOb35Interval = std::max<int32_t>(1, prog->CpuProps().OB35Zeit_ms);
+    try {
+        prog->DownLoadBausteine();
+    } catch (const EAbort&) {
+        // a block halted at a breakpoint waits for the next download
+    }
+    if (!S7Mem().Exists(OB_Opt, 1) && !platform::FindFileNoCase(blocks::BlockFolder(), "OB1.S7")) {
         WriteLogLine("No OB1 in the project: the plant runs without a PLC program.");
         return true;
     }
-    int32_t err = 0;
-    CompileManager().CompileEinBau(*ob1, err);
-    if (err != 0) {
-        WriteLogLine("OB1 has compile errors.");
+    try {
+        prog->CompileOBs();
+    } catch (const EOb1Error& e) {
+        ErrorBox(e.what());
         return false;
     }
     return true;

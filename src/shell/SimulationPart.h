@@ -37,10 +37,11 @@ private:
 // Repeating it changes nothing.
 void RegisterSimulationPart();
 
-// Compiles OB 1 of the project's program (the blocks it calls follow as it calls them)
-// before a start; false when it has errors. A project without OB 1 runs without a PLC
-// program.
-bool CompileOb1ForStart();
+// The PLC program before a start: blocks compiled meanwhile are downloaded, the OB 35
+// interval is taken from the CPU properties and the organisation blocks are compiled (the
+// blocks they call follow as they are called). False when OB 1 has errors; a project
+// without OB 1 runs without a PLC program.
+bool PrepareProgramForStart();
 
 // The simulation of the open project (nullptr without one).
 TSimulation* ProjektSimulation();

@@ -1,5 +1,8 @@
 #include "shell/StartUp.h"
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "controls/StartStop.h"
@@ -13,7 +16,13 @@
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "plc/blocks/DbSysFuncHost.h"
+#include "plc/blocks/S7DB.h"
+#include "plc/blocks/SPSProgU.h"
 #include "plc/cpu/CpuHost.h"
+#include "plc/cpu/CpuIdleJobs.h"
+#include "plc/cpu/S7SysFuncHost.h"
+#include "plc/cpu/S7BreakU.h"
+#include "plc/cpu/ZwischenList.h"
 #include "plc/cpu/S7CpuErrors.h"
 #include "plc/cpu/S7CpuU.h"
 #include "plc/cpu/compiler/CompileManager.h"
@@ -39,11 +48,83 @@ void StartUpModel() {
     ReadSharedMappingName();
     couplings::RegisterCouplings();
     RegisterSimulationPart();
-    // Compiles that the CPU thread asks for are carried out when the main loop drains.
+    blocks::RegisterSpsProg();
+    auto& hooks = blocks::SpsProgHooks();
+    hooks.StopPlant = [] {
+        if (TSimulation* sim = ProjektSimulation(); sim && sim->Status() != TSimulationStatus::Stop)
+            sim->StopSimulation();
+    };
+    hooks.ResetMem = [](int32_t remMerker) { Schnittstelle().ResetMem(remMerker); };
+    hooks.ArmOb100 = [] {
+        if (TSimulation* sim = ProjektSimulation()) sim->SetSimAction_OB100();
+    };
+    hooks.PlantRunning = [] { return SimGlobals().Status() == TSimulationStatus::Run; };
+    hooks.StartPlant = [] {
+        if (TSimulation* sim = ProjektSimulation()) sim->StartSimulation();
+    };
+    // Compiles that the CPU thread asks for are carried out when the main loop drains
+    // (the request wakes it, as message 3281 does).
     CompileManager().OnRequest = [] {
         platform::MainFormQueue().PostCall([] { CompileManager().ServiceRequests(); });
     };
 }
+
+namespace {
+
+// The scan's download step in the main thread: blocks compiled while the CPU ran them, then
+// the changes of block memory that waited for the CPU to pause.
+void DownloadInMainThread() {
+    if (TSPSProg* prog = SPSProg()) {
+        try {
+            prog->DownLoadBausteine();
+        } catch (const EAbort&) {
+            // a block still halted at a breakpoint waits for the next step
+        } catch (const std::exception& e) {
+            TraceMsg(std::string("#261227_0940 download: ") + e.what());
+        }
+    }
+    cpu::RunIdleJobs();
+}
+
+// Work of the CPU thread that only the main thread may do (the block lists are its own):
+// handed over, and the CPU waits for it. Bounded: when the main thread does not answer,
+// the work is dropped and false returned (it must then not run later, when the CPU runs).
+bool HandToMainThread(std::function<void()> work) {
+    if (IsVclThread()) {
+        work();
+        return true;
+    }
+    struct TState {
+        std::mutex Lock;
+        std::condition_variable Changed;
+        bool Done = false, GivenUp = false;
+    };
+    auto st = std::make_shared<TState>();
+    platform::MainFormQueue().PostCall([st, work = std::move(work)] {
+        {
+            std::lock_guard<std::mutex> g(st->Lock);
+            if (st->GivenUp) return;
+        }
+        {
+            cpu::TCpuParkScope parked;
+            work();
+        }
+        std::lock_guard<std::mutex> g(st->Lock);
+        st->Done = true;
+        st->Changed.notify_all();
+    });
+    std::unique_lock<std::mutex> l(st->Lock);
+    if (st->Changed.wait_for(l, std::chrono::seconds(10), [&] { return st->Done; })) return true;
+    st->GivenUp = true;
+    return false;
+}
+
+void DownloadStep() {
+    if (ZwischenList().Empty() && !cpu::HasIdleJobs()) return;
+    HandToMainThread(DownloadInMainThread);
+}
+
+}  // namespace
 
 // The CPU sees the simulation's virtual time and halts the plant on a runtime error.
 class TSimulationConnection::THost : public cpu::TCpuHost {
@@ -54,6 +135,14 @@ public:
     void SchnellHalt() override { FSim.SchnellHalt(); }
     void ErrorBox(const std::string& text, int32_t helpContext) override { ::ErrorBox(text, helpContext); }
     void WarningBox(const std::string& text, int32_t helpContext) override { ::WarningBox(text, helpContext); }
+    bool GiveDBlock(uint16_t nr) override {
+        auto found = std::make_shared<bool>(false);
+        HandToMainThread([nr, found] { *found = DbList().GiveDBlock(nr) != nullptr; });
+        return *found;
+    }
+    bool CompileBlockOnDemand(uint8_t kind, uint16_t nr) override {
+        return CompileManager().CompileOnDemandCoded(kind, nr);
+    }
 
 private:
     TSimulation& FSim;
@@ -69,16 +158,57 @@ void RunOb(TOpt kind, uint16_t nr) {
     }
 }
 
+// SFC 22 and SFC 23 change the data-block list, which belongs to the main thread: the CPU
+// hands them over and waits.
+class THandingSysFuncHost final : public blocks::TDbSysFuncHost {
+public:
+    bool DbListHolds(uint16_t nr) override {
+        auto holds = std::make_shared<bool>(true);  // unanswered: the number counts as taken
+        HandToMainThread([this, nr, holds] { *holds = TDbSysFuncHost::DbListHolds(nr); });
+        return *holds;
+    }
+    void CreateDB(uint16_t nr, uint16_t len) override {
+        HandToMainThread([this, nr, len] { TDbSysFuncHost::CreateDB(nr, len); });
+    }
+    void DeleteDB(uint16_t nr) override {
+        HandToMainThread([this, nr] { TDbSysFuncHost::DeleteDB(nr); });
+    }
+};
+
+THandingSysFuncHost gSysFuncHost;
+
 }  // namespace
 
 TSimulationConnection::TSimulationConnection(TSimulation& sim) : FHost(std::make_unique<THost>(sim)) {
     cpu::SetCpuHost(FHost.get());
+    cpu::SetSysFuncHost(&gSysFuncHost);
     sim.Hooks.RunOB1 = [] { RunOb(OB_Opt, 1); };
-    sim.Hooks.RunOB100 = [] { RunOb(OB_Opt, 100); };
+    sim.Hooks.RunOB2 = [] { RunOb(OB_Opt, 2); };
+    sim.Hooks.RunOB3 = [] { RunOb(OB_Opt, 3); };
+    sim.Hooks.RunOB35 = [] { RunOb(OB_Opt, 35); };
+    sim.Hooks.RunOB100 = [] {
+        RunOb(OB_Opt, 100);
+        if (TSPSProg* prog = SPSProg(); prog && !CpuStopped()) prog->Ob100IstGelaufen = true;
+    };
+    sim.Hooks.ClockMemoryStep = [] { StepTaktMerker(); };
+    sim.Hooks.TimeWentBack = [](int32_t back) {
+        ShiftTimers(back);
+        ShiftCycleStamp(back);
+    };
+    sim.Hooks.ClearBreak = [] { ClearBreak(); };
+    sim.Hooks.DownloadBausteine = [] { DownloadStep(); };
+    // Changes that waited for the CPU to pause are made once the plant stands.
+    sim.Hooks.StatusChanged = [before = sim.Hooks.StatusChanged](TSimulationStatus s) {
+        if (before) before(s);
+        if (s == TSimulationStatus::Stop && IsVclThread()) cpu::RunIdleJobs();
+    };
     ConnectChannelsToSimulation(sim);
     controls::ConnectStartStopButtons(sim);
 }
 
-TSimulationConnection::~TSimulationConnection() { cpu::SetCpuHost(nullptr); }
+TSimulationConnection::~TSimulationConnection() {
+    blocks::InstallDbSysFuncHost();
+    cpu::SetCpuHost(nullptr);
+}
 
 }  // namespace korvex::shell

@@ -13,14 +13,17 @@ namespace korvex::shell {
 // The model part, once at program start from the main thread, before a project opens:
 // registers the classes of all libraries, makes this thread the main thread, connects the
 // process image to the CPU, installs the data-block system functions and the compiler,
-// reads the name of the shared mapping, gives every project a simulation part and lets
-// the main loop serve the CPU thread's compile requests. Repeating it changes nothing.
+// reads the name of the shared mapping, gives every project a simulation part and a PLC
+// program and lets the main loop serve the CPU thread's compile requests. Repeating it
+// changes nothing.
 void StartUpModel();
 
 // The simulation part: while it lives, the emulated CPU runs in `sim`. The CPU sees the
-// simulation's virtual time and halts the plant on a runtime error, the scan runs OB 1 and
-// OB 100, and the channels of the couplings are served. Its end gives the CPU back its
-// default host; `sim` must outlive it.
+// simulation's virtual time and halts the plant on a runtime error; the scan runs OB 1, 2,
+// 3, 35 and 100, steps the clock memory every 50 ms and downloads blocks compiled meanwhile;
+// a time reset shifts the timers; what the CPU thread asks of the block lists (a data block,
+// a compile, SFC 22/23) the main thread does while the CPU waits; the channels of the
+// couplings are served. Its end gives the CPU back its default hosts; `sim` must outlive it.
 class TSimulationConnection {
 public:
     explicit TSimulationConnection(TSimulation& sim);

@@ -58,6 +58,11 @@ public:
         ISymbolLookup* l = SymbolLookup();
         return l && l->GiveAdr(symbol, treaty, adr, typ);
     }
+    // Symbol table: adds (or replaces) the symbol of a user-defined type's address.
+    virtual void AddSymbol(std::string_view symbol, const TAdrs& adr, std::string_view comment) {
+        if (ISymbolLookup* l = SymbolLookup(); l && adr.Opt == UDTOpt)
+            l->AddSymbol(symbol, "UDT " + std::to_string(adr.ByteNr), comment, true);
+    }
     // Symbol table: asks the user to give the user-defined type `name` a number (the question
     // "#120325_1736" and the number dialog); true when a number was given.
     virtual bool AskUdtNumber(std::string_view name) {

@@ -175,6 +175,14 @@ void TS7BauKopf::SaveToFile(korvex::ByteWriter& out) const {
 
 void TS7BauKopf::LoadFromFile(korvex::BoundedReader& in, const std::string& shortName, int32_t version) {
     try {
+        ReadStored(in, version);
+    } catch (const EMakroException&) {
+        ErrorBox("#110717_1314\r\nFehler beim Lesen des Bausteinkopfes von " + shortName);
+    }
+}
+
+void TS7BauKopf::ReadStored(korvex::BoundedReader& in, int32_t version) {
+    {
         Titel_o_UdtName = ReadFileString(in);
         KnowHow = in.U8() != 0;
         author = ReadFileString(in);
@@ -192,9 +200,90 @@ void TS7BauKopf::LoadFromFile(korvex::BoundedReader& in, const std::string& shor
             BaukopfAttribute = ReadFileString(in);
             ReadOnly = in.U8() != 0;
         }
-    } catch (const EMakroException&) {
-        ErrorBox("#110717_1314\r\nFehler beim Lesen des Bausteinkopfes von " + shortName);
     }
+}
+
+namespace {
+
+// Each value by its keywords (compared upper-case); the first entry is the default.
+template <class T>
+T KeyValue(const std::string& attributes, std::string_view key, std::initializer_list<std::pair<const char*, T>> words,
+           T missing) {
+    const std::string v = korvex::UpperAscii(korvex::TrimBlanks(GetAttributeValue(attributes, key)));
+    if (v.empty()) return missing;
+    for (const auto& [w, value] : words)
+        if (v == korvex::UpperAscii(w)) return value;
+    return words.begin()->second;
+}
+
+}  // namespace
+
+TAlignOrder TS7BauKopf::DeklaAlignOrder() const {
+    TAlignOrder o;
+    const std::string& a = BaukopfAttribute;
+    o.FRecAlignment = KeyValue<TRecAlignment>(a, "Alignment", {{"WORD", alWord}, {"BYTE", alByte}, {"DWORD", alDWord}},
+                                              alWord);
+    // A value that is neither keyword (the writer's "unknown order") stays big-endian.
+    o.FByteOrder = KeyValue<TByteOrder>(a, "ByteOrder", {{"BIGENDIAN", boBigEndian}, {"LITTLEENDIAN", boLittleEndian}},
+                                        boBigEndian);
+    o.FBitBase = KeyValue<TBitBase>(a, "BitBase", {{"na", bbNa}, {"8", bb8}, {"16", bb16}, {"32", bb32}}, bbNa);
+    o.FBoolSize = KeyValue<TBoolSize>(a, "BoolSize",
+                                      {{"BIT", bsBit}, {"BYTE", bsByte}, {"WORD", bsWord}, {"DWORD", bsDWord}}, bsBit);
+    o.FQuadAlign = KeyValue<TQuadAlign>(a, "QuadAlign", {{"Mod1", qaMod1}, {"Mod2", qaMod2}, {"Mod4", qaMod4}}, qaMod1);
+    return o;
+}
+
+void TS7BauKopf::SetDeklaAlignOrder(const TAlignOrder& order) {
+    SetAttributeValue(BaukopfAttribute, "Alignment", AlignText(order));
+    SetAttributeValue(BaukopfAttribute, "ByteOrder", ByteOrderText(order));
+    SetAttributeValue(BaukopfAttribute, "BitBase", BitBaseText(order));
+    SetAttributeValue(BaukopfAttribute, "BoolSize", BoolSizeText(order));
+    SetAttributeValue(BaukopfAttribute, "QuadAlign", QuadAlignText(order));
+}
+
+void TS7BauKopf::SetDeklaRecAlignment(const TAlignOrder& order) {
+    SetAttributeValue(BaukopfAttribute, "Alignment", AlignText(order));
+}
+
+void TS7BauKopf::SetS7AlignOrder() { BaukopfAttribute = "Alignment=WORD\r\nByteOrder=BigEndian\r\n"; }
+void TS7BauKopf::SetRslAlignOrder() { BaukopfAttribute = "Alignment=DWORD\r\nByteOrder=LittleEndian\r\n"; }
+void TS7BauKopf::SetCdsV23AlignOrder() {
+    BaukopfAttribute = "Alignment=BYTE\r\nByteOrder=LittleEndian\r\nBitBase=16\r\nBoolSize=Byte\r\nQuadAlign=Mod4\r\n";
+}
+std::string TS7BauKopf::SaveToQuelle(TOpt bauTyp, bool fuerSie) const {
+    std::string s;
+    auto line = [&s](const std::string& t) { s += t + "\r\n"; };
+    if (bauTyp == OB_Opt) {
+        line(Titel_o_UdtName.empty() ? std::string("//") : "TITLE =" + Titel_o_UdtName);
+    } else if (bauTyp == UDTOpt) {
+        line("TITLE =" + (BauKom.empty() ? std::string() : BauKom.front()));
+        for (std::size_t i = 1; i < BauKom.size(); ++i) line("//" + BauKom[i]);
+    } else {
+        line("TITLE =" + Titel_o_UdtName);
+    }
+    if (bauTyp != UDTOpt)
+        for (const auto& k : BauKom) line("//" + k);
+    if (!BaukopfAttribute.empty()) line(AttributeToQuelle(BaukopfAttribute));
+    if (KnowHow) line("KNOW_HOW_PROTECT");
+    if (!author.empty()) line("AUTHOR : " + author);
+    if (!family.empty()) line("FAMILY : " + family);
+    std::string name = StripSingleQuotes(BauSyms.FSym.empty() ? BauSyms.FAbs : BauSyms.FSym);
+    if (!name.empty()) {
+        if (fuerSie && name.size() > 8) name.resize(8);
+        const bool plain = std::all_of(name.begin(), name.end(),
+                                       [](char c) { return korvex::IsLetter(c) || korvex::IsDigit(c) || c == '_'; });
+        line("NAME : " + (plain ? name : "'" + name + "'"));
+    }
+    if (KopfStandard) line("STANDARD");
+    if (!KopfVersion.empty()) line("VERSION : " + KopfVersion);
+    if (CodeVersion != 0) line("CODE_VERSION" + std::to_string(CodeVersion));
+    if (ReadOnly) line("READ_ONLY");
+    line("");
+    return s;
+}
+
+void TS7BauKopf::SetCdsV35AlignOrder() {
+    BaukopfAttribute = "Alignment=BYTE\r\nByteOrder=LittleEndian\r\nBitBase=8\r\nBoolSize=Byte\r\nQuadAlign=Mod4\r\n";
 }
 
 // ---- notification sinks -------------------------------------------------------------
@@ -217,7 +306,10 @@ void TNotiS7CBauSinkList::NotificationManagerHatAbgearbeitet() {
     korvex::ScopeExit done([bau] { bau->NeedToReCompile = false; });
     if (bau->NeedToReCompile) {
         auto& s = korvex::blocks::CodeBlockServices();
-        if (s.CompileEinBau) s.CompileEinBau(*bau);
+        if (s.CompileEinBau) {
+            int32_t err = 0;
+            s.CompileEinBau(*bau, err);
+        }
     }
 }
 
@@ -377,7 +469,10 @@ TS7Bau::~TS7Bau() {
         // The CPU must stop recording status into this block's arrays.
         auto& s = korvex::blocks::CodeBlockServices();
         try {
-            if (s.CompileEinBau) s.CompileEinBau(*this);
+            if (s.CompileEinBau) {
+                int32_t err = 0;
+                s.CompileEinBau(*this, err);
+            }
         } catch (...) {
         }
     }
@@ -1080,7 +1175,9 @@ bool TCodeBausteinList::ContainsCommandLine(TOpt bauTyp, uint16_t bauNr, const T
     int32_t err = 0;
     RCodeMemAddr* rec = S7Mem().GiveCodeStart(bauTyp, bauNr, err);
     auto& s = korvex::blocks::CodeBlockServices();
-    if (rec && rec->Start.load() == 0 && s.CompileEinBau) s.CompileEinBau(*b);
+    if (rec && rec->Start.load() == 0 && s.CompileEinBau) {
+        s.CompileEinBau(*b, err);
+    }
     return b->ContainsCommandLine(coms, symbol, absStr);
 }
 

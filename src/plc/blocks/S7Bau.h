@@ -47,6 +47,21 @@ struct TS7BauKopf {
     void SaveToFile(korvex::ByteWriter& out) const;
     // A broken record shows the error box naming the block and keeps what was read.
     void LoadFromFile(korvex::BoundedReader& in, const std::string& shortName, int32_t version);
+    // The record as stored; raises on a broken one. Fields 11 to 13 exist from version 23.
+    void ReadStored(korvex::BoundedReader& in, int32_t version);
+
+    // The layout profile of the attribute text (keys and keywords ignore case; a block
+    // without attributes is laid out as S7); writing sets the five keys.
+    TAlignOrder DeklaAlignOrder() const;
+    void SetDeklaAlignOrder(const TAlignOrder& order);
+    void SetDeklaRecAlignment(const TAlignOrder& order);
+    void SetS7AlignOrder();
+    void SetRslAlignOrder();
+    void SetCdsV23AlignOrder();
+    void SetCdsV35AlignOrder();
+    // The header's lines of an STL source (after the block's head line); fuerSie cuts the
+    // NAME to 8 characters.
+    std::string SaveToQuelle(TOpt bauTyp, bool fuerSie) const;
 };
 
 #include "core/Notification.h"
@@ -75,8 +90,9 @@ public:
 namespace korvex::blocks {
 // What code blocks ask of the compile manager and the PLC program; installed by them.
 struct TCodeBlockServices {
-    // Compiles a block at once (a watched block that leaves, a notified change).
-    std::function<void(TCustomBaustein&)> CompileEinBau;
+    // Compiles a block at once (a watched block that leaves, a notified change, the
+    // organisation blocks before a start); the error code as the compile manager gives it.
+    std::function<void(TCustomBaustein&, int32_t&)> CompileEinBau;
     // Marks a block to be compiled later.
     std::function<void(TCustomBaustein&)> BauVormerken;
     // A block leaves the program: nothing may keep pointing at it.

@@ -1,6 +1,7 @@
 // Data blocks, instance data blocks and the data-block list.
 
 #include "plc/blocks/S7DB.h"
+#include "plc/cpu/CpuIdleJobs.h"
 
 #include "core/AsciiText.h"
 #include "core/FormatText.h"
@@ -323,6 +324,14 @@ uint8_t TS7DB::GetByteAtPos(int32_t idx) const {
 }
 
 void TS7DB::SetByteAtPos(int32_t idx, uint8_t value) {
+    // While the CPU runs, the byte is written when the CPU pauses in the download step.
+    if (!korvex::cpu::CpuMemoryFree()) {
+        const uint16_t nr = GetBauNr();
+        korvex::cpu::RunWhileCpuIdle([nr, idx, value] {
+            if (TS7DB* db = DbList().GiveDBlock(nr)) db->SetByteAtPos(idx, value);
+        });
+        return;
+    }
     const TPlcArea a = DataArea();
     if (!a.top || idx < 0 || static_cast<uint32_t>(idx) >= a.len) return;
     *(a.top - idx) = value;

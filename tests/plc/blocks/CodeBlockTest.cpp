@@ -342,7 +342,7 @@ TEST(CodeBlock, ANotifiedChangeCompilesTheBlockOnceAfterTheRound) {
     auto& s = korvex::blocks::CodeBlockServices();
     auto old = s.CompileEinBau;
     int compiles = 0;
-    s.CompileEinBau = [&](TCustomBaustein&) { ++compiles; };
+    s.CompileEinBau = [&](TCustomBaustein&, int32_t&) { ++compiles; };
     {
         TS7Bau b(FC_Opt, 9);
         TNotifyClass source;

@@ -7,18 +7,17 @@
 #include "plc/cpu/compiler/S7OperTextServices.h"
 #include "plc/operands/S7OperandReader.h"
 #include "plc/cpu/NrSym.h"
+#include "plc/cpu/CpuIdleJobs.h"
 #include "plc/cpu/S7MemU.h"
 #include "plc/types/BlockNames.h"
 
 #include <algorithm>
+#include <optional>
 
 TCompileManager::TCompileManager() {
     korvex::cpu::InstallBreakPointCodec();
     auto& s = korvex::blocks::CodeBlockServices();
-    s.CompileEinBau = [this](TCustomBaustein& b) {
-        int32_t err = 0;
-        CompileEinBau(b, err);
-    };
+    s.CompileEinBau = [this](TCustomBaustein& b, int32_t& err) { CompileEinBau(b, err); };
     s.BauVormerken = [this](TCustomBaustein& b) { BauVormerken(b); };
     s.BlockLeaves = [this](const TCustomBaustein& b) { Vergessen(b); };
     s.ReadOperand = [](const std::string& text, TS7Line& line, TS7DeklaB* dekla) {
@@ -134,14 +133,6 @@ void TCompileManager::VorgemerkteCompilieren() {
 
 void TCompileManager::Vergessen(const TCustomBaustein& bau) {
     VorMerkListe.erase(std::remove(VorMerkListe.begin(), VorMerkListe.end(), &bau), VorMerkListe.end());
-    korvex::cpu::ForgetQueued(bau);
-}
-
-void TCompileManager::DownloadQueued() {
-    for (TS7Bau* b : korvex::cpu::TakeDownloadQueue()) {
-        int32_t err = 0;
-        CompileEinBau(*b, err);  // a block still running is queued again
-    }
 }
 
 bool TCompileManager::CompileNow(TOpt kind, uint16_t nr) {
@@ -192,6 +183,9 @@ size_t TCompileManager::ServiceRequests() {
         std::lock_guard<std::mutex> g(FLock);
         now.swap(FRequests);
     }
+    // The CPU thread waits for these answers: block memory may change meanwhile.
+    std::optional<korvex::cpu::TCpuParkScope> parked;
+    if (!now.empty()) parked.emplace();
     for (auto& r : now) {
         bool ok = false;
         try {

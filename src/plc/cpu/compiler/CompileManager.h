@@ -39,9 +39,6 @@ public:
     bool IsVorgemerkt(const TCustomBaustein& bau) const;
     // A block that leaves the program leaves the lists too.
     void Vergessen(const TCustomBaustein& bau);
-    // Compiles the blocks that were queued while the CPU ran them; those still running
-    // stay queued.
-    void DownloadQueued();
 
     // A compile of the block of this kind and number asked for by any thread: from the
     // main thread it runs at once; from another thread it is handed to the main thread

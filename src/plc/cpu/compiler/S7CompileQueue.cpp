@@ -1,15 +1,9 @@
 #include "plc/cpu/compiler/S7CompileQueue.h"
 
 #include "plc/blocks/BreakPointCodec.h"
-
-#include <algorithm>
-#include <mutex>
-#include <utility>
+#include "plc/cpu/ZwischenList.h"
 
 namespace {
-
-std::mutex gQueueLock;
-std::vector<TS7Bau*> gQueue;
 
 class TLineBreakCodec final : public korvex::blocks::IBreakPointCodec {
 public:
@@ -43,23 +37,11 @@ TLineBreakCodec gCodec;
 }  // namespace
 
 void korvex::cpu::QueueForDownload(TS7Bau& bau) {
-    std::lock_guard<std::mutex> g(gQueueLock);
-    if (std::find(gQueue.begin(), gQueue.end(), &bau) == gQueue.end()) gQueue.push_back(&bau);
+    ZwischenList().AddBau(bau.GetBauTyp(), bau.GetBauNr(), bau.WatchBauNw.load());
 }
 
 bool korvex::cpu::IsAngemeldet(const TCustomBaustein& bau) {
-    std::lock_guard<std::mutex> g(gQueueLock);
-    return std::find(gQueue.begin(), gQueue.end(), &bau) != gQueue.end();
-}
-
-std::vector<TS7Bau*> korvex::cpu::TakeDownloadQueue() {
-    std::lock_guard<std::mutex> g(gQueueLock);
-    return std::exchange(gQueue, {});
-}
-
-void korvex::cpu::ForgetQueued(const TCustomBaustein& bau) {
-    std::lock_guard<std::mutex> g(gQueueLock);
-    gQueue.erase(std::remove(gQueue.begin(), gQueue.end(), &bau), gQueue.end());
+    return ZwischenList().IsAngemeldet(bau.GetBauTyp(), bau.GetBauNr());
 }
 
 TBreakData* korvex::cpu::LineBreakData(const TS7BreakPoint& bp) {

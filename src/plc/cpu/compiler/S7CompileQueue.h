@@ -9,13 +9,9 @@
 
 namespace korvex::cpu {
 
-// Queues the block (once) for a compile when the CPU no longer runs it.
+// Queues the block (once, by kind and number) for a compile when the CPU no longer runs it.
 void QueueForDownload(TS7Bau& bau);
 bool IsAngemeldet(const TCustomBaustein& bau);
-// Takes the queue (the compile manager compiles them again); a block that leaves the
-// program must leave the queue too.
-std::vector<TS7Bau*> TakeDownloadQueue();
-void ForgetQueued(const TCustomBaustein& bau);
 
 // The breakpoint of an STL line.
 class TLineBreakPoint : public TS7BreakPoint {

@@ -11,6 +11,7 @@
 #include "plc/cpu/PlcArea.h"
 #include "plc/cpu/S7BreakU.h"
 #include "plc/cpu/compiler/S7CompileDump.h"
+#include "plc/cpu/CpuIdleJobs.h"
 #include "plc/cpu/compiler/S7CompileQueue.h"
 #include "plc/cpu/compiler/S7CompileLoad.h"
 #include "plc/cpu/compiler/S7CompileArith.h"
@@ -282,7 +283,10 @@ bool TS7Compiler::CompileGenauEinBau(int32_t& err, TUnfertige& unfertige, TNicht
     const bool pe = typ == OB_Opt && (nr == 1 || nr == 2 || nr == 3 || nr == 4 || nr == 35 || nr == 100);
     Emit(ProcCell(pe ? &PE_pr : &BE_pr));
     StoreInProgress = true;
-    if (BlockMayBeReplaced(typ, nr)) {
+    // While the plant runs, a block's code changes only when the CPU pauses for it (the
+    // scan's download step, a compile the CPU asked for): only then is its call stack read.
+    // Element scripts keep their own way.
+    if ((typ == SIBOpt || korvex::cpu::CpuMemoryFree()) && BlockMayBeReplaced(typ, nr)) {
         if (S7Mem().PutCodeBau(typ, nr, C, S7CompileBuf, S7CompileBreaks, err) == 0)
             freeBreaks();
         else

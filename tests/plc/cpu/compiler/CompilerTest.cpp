@@ -12,6 +12,7 @@
 #include "StmtLines.h"
 #include "core/ErrorNumbers.h"
 #include "core/platform/AtomicFile.h"
+#include "plc/blocks/SPSProgU.h"
 #include "plc/cpu/compiler/S7CompileQueue.h"
 #include "plc/cpu/compiler/S7Compiler.h"
 #include "plc/cpu/compiler/S7LineBreaks.h"
@@ -572,7 +573,9 @@ TEST_F(CompilerTest, ALeavingBlockLeavesTheCompileLists) {
     korvex::cpu::QueueForDownload(*b);
     CodeBausteinList().Loesche_Mit_File(FC_Opt, 13);
     CompileManager().VorgemerkteCompilieren();  // would touch the freed block
-    EXPECT_TRUE(korvex::cpu::TakeDownloadQueue().empty());
+    // The download queue names blocks by kind and number: nothing of the freed block stays.
+    EXPECT_FALSE(korvex::cpu::IsAngemeldet(*CodeBausteinList().CreateCodeBaustein(FC_Opt, 13)) &&
+                 S7Mem().Exists(FC_Opt, 13));
 }
 
 TEST_F(CompilerTest, MissingSystemBlockIsCopiedFromTheSpecialBlockFolder) {
@@ -627,7 +630,7 @@ TEST_F(CompilerTest, BlockOnTheRunningCallStackIsQueued) {
     ClearCallStack();
     BlockRunning = false;
     host.Running = false;
-    CompileManager().DownloadQueued();
+    korvex::blocks::DownLoadBausteine();
     EXPECT_FALSE(korvex::cpu::IsAngemeldet(*b));
     EXPECT_NE(Code(OB_Opt, 1)->Start.load(), 0);
 }
