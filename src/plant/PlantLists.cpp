@@ -105,6 +105,15 @@ bool OwnsElement(const TEl* el) { return Store().Owned.count(el) != 0; }
 
 int32_t OwnedElementCount() { return static_cast<int32_t>(Store().Owned.size()); }
 
+namespace {
+std::function<void(TEl*)>& FreedListener() {
+    static std::function<void(TEl*)> listener;
+    return listener;
+}
+}  // namespace
+
+void SetElementFreedListener(std::function<void(TEl*)> listener) { FreedListener() = std::move(listener); }
+
 void FreeElement(TEl* el) {
     auto& owned = Store().Owned;
     auto it = owned.find(el);
@@ -114,11 +123,13 @@ void FreeElement(TEl* el) {
     // Live and undead elements alike drop their references, so that nothing dangles.
     for (auto& [key, other] : owned) other->ForgetFreed(victim.get());
     UnToteListe().Remove(victim.get());
+    if (FreedListener()) FreedListener()(victim.get());
     victim.reset();
 }
 
 void ClearPlant() {
     UnDoList().Clear();
+    if (FreedListener()) FreedListener()(nullptr);
     auto& store = Store();
     store.TearingDown = true;
     auto& lists = PlantLists();

@@ -6,6 +6,7 @@
 // Drives are owned by their element.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -60,5 +61,8 @@ void FreeElement(TEl* el);
 void ClearPlant();
 // True while ClearPlant tears the plant down (destructors skip their bookkeeping).
 bool PlantTearingDown();
+// Lists of the editor that refer to elements (groups) forget an element that is freed, and
+// everything when the plant is emptied. One listener; nullptr removes it.
+void SetElementFreedListener(std::function<void(TEl* freedOrAllWhenNull)> listener);
 
 }  // namespace korvex

@@ -20,6 +20,7 @@
 #include "core/platform/PlatformError.h"
 #include "core/platform/Process.h"
 #include "plant/AnlageGlob.h"
+#include "shell/AnlageEdit.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "plc/cpu/compiler/CompileManager.h"
@@ -62,7 +63,26 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
     FProjekt = std::make_unique<TProjekt>();
     FProjekt->SetShell(this);
     FCommands.StartsDeferred = [this] { return FFirstActivation || FReadingLocalIni; };
-    FCommands.BeforeStart = [] { return CompileOb1ForStart(); };
+    FCommands.BeforeStart = [] {
+        if (!CompileOb1ForStart()) return false;
+        TAnlageEdit* edit = AnlageEdit();
+        if (!edit) return true;
+        try {
+            return edit->CheckBeforeStart();
+        } catch (const std::exception& e) {
+            ErrorBox(e.what());
+            return false;
+        }
+    };
+    FCommands.DeleteProductsNow = [](TProductKind kind) {
+        TAnlageEdit* edit = AnlageEdit();
+        if (!edit) return;
+        if (kind == TProductKind::Normal) edit->NichtSpeicherbareDynsLoeschen();
+        if (kind == TProductKind::Storable) edit->SpeicherbareDynsLoeschen();
+        if (kind == TProductKind::Continuous) edit->KontinuierlicheDynsLoeschen();
+    };
+    RefreshMonitorValsList = [] { return AnlageEdit() ? AnlageEdit()->RefreshMonitorValsList() : 500; };
+    if (TAnlageEdit* edit = AnlageEdit()) edit->OnPlantLoaded = [this](int32_t version) { LoadedPlantVersion = version; };
     FillHandlers();
     MakeTimers();
 }
@@ -271,6 +291,11 @@ void TMainFormCore::ReadGlobalIni() {
         FTimerSave = platform::CreateMainThreadTimer(
             static_cast<uint32_t>(std::max(1, FOptions.AutoSaveTime)) * 1000u, [this] { ShowSaveWarnung(); });
         if (FInstalled) FTimerSave->SetEnabled(true);
+    }
+    if (TAnlageEdit* edit = AnlageEdit()) {
+        edit->LibraryFolder = FFolders.BibliothekDirV50;
+        edit->CreateSanBackups = FOptions.CreateSanBackups;
+        edit->CopyOpts = FOptions.CopyOpts;
     }
     if (TZqIniFile* ini = ZqIniFile()) {
         FMainWindowIni.Read(*ini, FView.MainWindowDefaults());

@@ -18,6 +18,7 @@
 #include "signals/CpuImage.h"
 #include "signals/Schnittstelle.h"
 #include "signals/SimChannels.h"
+#include "shell/AnlageEdit.h"
 #include "shell/SimulationPart.h"
 #include "views/SimShape4Cont.h"
 
@@ -34,6 +35,7 @@ void StartUpModel() {
     blocks::InstallDbSysFuncHost();
     ReadSharedMappingName();
     RegisterSimulationPart();
+    RegisterAnlageEditPart();
     // Compiles that the CPU thread asks for are carried out when the main loop drains.
     CompileManager().OnRequest = [] {
         platform::MainFormQueue().PostCall([] { CompileManager().ServiceRequests(); });
