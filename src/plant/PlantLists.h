@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 #include "plant/ElemList.h"
@@ -44,6 +45,7 @@ public:
 private:
     mutable std::mutex FLock;
     std::vector<TModul*> FItems;
+    std::unordered_set<const TModul*> FSet;  // the same, for the look-ups of large deletes
 };
 
 TAnlEditUntoteList& UnToteListe();
@@ -61,6 +63,17 @@ void FreeElement(TEl* el);
 void ClearPlant();
 // True while ClearPlant tears the plant down (destructors skip their bookkeeping).
 bool PlantTearingDown();
+// Tells every live element that objects left the plant (TModul::RemoveAusLokalenListen).
+// While a TDeferredRemovals scope is open the objects are collected and told in one walk
+// when it closes, so that deleting many elements walks the live ones once.
+void TellLiveElementsRemoved(const std::vector<TModul*>& removed);
+class TDeferredRemovals {
+public:
+    TDeferredRemovals();
+    ~TDeferredRemovals();
+    TDeferredRemovals(const TDeferredRemovals&) = delete;
+    TDeferredRemovals& operator=(const TDeferredRemovals&) = delete;
+};
 // Lists of the editor that refer to elements (groups) forget an element that is freed, and
 // everything when the plant is emptied. One listener; nullptr removes it.
 void SetElementFreedListener(std::function<void(TEl* freedOrAllWhenNull)> listener);

@@ -26,6 +26,7 @@
 #include "plant/SimulationU.h"
 #include "plant/UnDo.h"
 #include "plant/UnDoElem.h"
+#include "shell/EditLines.h"
 #include "shell/Gruppen.h"
 #include "shell/SimulationPart.h"
 #include "signals/IntfInfoList.h"
@@ -152,6 +153,7 @@ void TAnlageEdit::AddSelected(TEl* el) {
     if (sel.Count() == 2) sel.GetElement(0)->FEdiSelected = true;
     if (sel.Count() == 11)
         for (int32_t i = 0; i < 10; ++i) sel.GetElement(i)->FEdiSelected = true;
+    EditLinesSetSelected(el);
 }
 
 void TAnlageEdit::DelMarkierung(TEl* el, bool nurDerKinder) {
@@ -171,6 +173,7 @@ void TAnlageEdit::DelMarkierung(TEl* el, bool nurDerKinder) {
     }
     if (sel.Count() == 1 || sel.Count() == 10)
         for (TEl* e : sel) e->FEdiSelected = true;
+    EditLinesSetSelected(sel.Count() == 1 ? sel.GetElement(0) : Ursprung());
 }
 
 void TAnlageEdit::ClearSelected(bool /*withRefresh*/) {
@@ -178,6 +181,7 @@ void TAnlageEdit::ClearSelected(bool /*withRefresh*/) {
     AnlageGlob().FFirstOfLastSelection = sel.Count() > 0 ? sel.GetElement(0) : nullptr;
     for (TEl* e : sel) e->FEdiSelected = false;
     sel.Clear();
+    EditLinesSetSelected(Ursprung());
 }
 
 void TAnlageEdit::BereinigeSelected() {
@@ -393,8 +397,17 @@ void TAnlageEdit::DeleteSelected() {
     if (ask && MessageDlgNearCursor(frage, mtConfirmation, mbYesNo | Btn(mbHelp), mrYes, 11044) != mrYes) return;
     TRootList roots(sel);
     ClearSelected(false);
-    DeleteElemList(roots);
+    {
+        // The scan walks the lists the deleted elements leave.
+        TSimulation* sim = ProjektSimulation();
+        const bool paused = sim && sim->BeginEditorWork();
+        ScopeExit resume([sim, paused] {
+            if (paused) sim->EndEditorWork();
+        });
+        DeleteElemList(roots);
+    }
     AnlageGlob().FModified = true;
+    EditLinesSetSelected(Ursprung());
     AnlageGlob().SetCurrentEdiElement(nullptr);
     AnlageGlob().FFirstOfLastSelection = nullptr;
 }

@@ -8,6 +8,7 @@
 #include "plant/ElStatik.h"
 #include "plant/ElUrsprung.h"
 #include "plant/PlantLists.h"
+#include "shell/EditLines.h"
 
 TGruppe::~TGruppe() = default;
 
@@ -103,12 +104,20 @@ void RegisterGroupClasses() {
     if (done) return;
     done = true;
     RegisterZStreamClass<TGruppe>("TGruppe");
-    // A freed element leaves every group; an emptied plant takes the groups with it.
+    // A freed element leaves every group and the guide lines; an emptied plant takes the
+    // groups and the lines with it.
     SetElementFreedListener([](TEl* el) {
         if (el)
             GroupList().DeleteFromAllGroups(el);
         else
             GroupList().ClearUpGroupList();
+        TEditLines& lines = EditLines();
+        bool touched = !el || lines.FSelectedElem == el;
+        for (const auto& line : lines.Lines()) touched = touched || line->FTreffElement == el;
+        if (touched) {
+            lines.ClearLines();
+            lines.FSelectedElem = nullptr;
+        }
     });
 }
 

@@ -21,6 +21,7 @@
 #include "core/platform/Process.h"
 #include "plant/AnlageGlob.h"
 #include "shell/AnlageEdit.h"
+#include "shell/EditLines.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "plc/cpu/compiler/CompileManager.h"
@@ -297,6 +298,7 @@ void TMainFormCore::ReadGlobalIni() {
         edit->CreateSanBackups = FOptions.CreateSanBackups;
         edit->CopyOpts = FOptions.CopyOpts;
     }
+    EditLineOptions() = {FOptions.Anker, FOptions.FriendLine, FOptions.FrandsLine, FOptions.MasterLine};
     if (TZqIniFile* ini = ZqIniFile()) {
         FMainWindowIni.Read(*ini, FView.MainWindowDefaults());
         FView.ApplyMainWindowIni(FMainWindowIni);

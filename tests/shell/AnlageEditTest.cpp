@@ -21,6 +21,7 @@
 #include "plant/UnDo.h"
 #include "shell/AnlageEdit.h"
 #include "shell/Ausrichten.h"
+#include "shell/EditLines.h"
 #include "shell/Gruppen.h"
 #include "shell/StartUp.h"
 #include "support/CoreState.h"
@@ -379,7 +380,9 @@ TEST_F(AnlageEditTest, GroupsTakeFixedElementsWithTheirChildrenButNotTheOriginNo
     EXPECT_FALSE(g->HasMember(product));
     EXPECT_TRUE(g->HasMember(vater) && g->HasMember(kind) && g->HasMember(bruder));
 
-    korvex::FreeElement(bruder);
+    // Freed once no undo step holds it, the element leaves the group.
+    bruder->MacheModulUnTot();
+    ASSERT_EQ(UnToteListe().ProcessList_UnTote(), 1);
     EXPECT_FALSE(g->HasMember(bruder));
     Edit->SelectGroup(g);
     EXPECT_EQ(AnlageGlob().Selected.Count(), 2);
@@ -395,6 +398,45 @@ TEST_F(AnlageEditTest, SelectingFollowsTheSelectionClassAndRemarksAtTheThreshold
     EXPECT_EQ(Edit->RefreshMonitorValsList(), 500);
     Edit->MonitorValsList.push_back([] {});
     EXPECT_EQ(Edit->RefreshMonitorValsList(), 100);
+}
+
+TEST_F(AnlageEditTest, TheSingleSelectedElementShowsItsGuideLines) {
+    TElStatik* vater = Make("Vater", {0, 0, 0});
+    TElStatik* el = Make("El", {100, 0, 0}, {10, 10, 10}, vater);
+    TElStatik* freund = Make("Freund", {500, 0, 0});
+    TElStatik* meister = Make("Meister", {900, 0, 0});
+    el->SetRunFriend(freund);
+    el->SetRunMaster(meister);
+    for (int i = 0; i < 3; ++i) Make("Frand" + std::to_string(i), {0, 900, 0})->SetRunFriend(el);
+
+    Select({el});
+    const auto& lines = EditLines().Lines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_NE(dynamic_cast<TElEditLineAnker*>(lines[0].get()), nullptr);
+    EXPECT_EQ(lines[0]->FTreffElement, vater);
+    EXPECT_EQ(lines[1]->FTreffElement, freund);
+    for (int i = 2; i < 5; ++i) {
+        EXPECT_NE(dynamic_cast<TElEditLineFrand*>(lines[static_cast<std::size_t>(i)].get()), nullptr);
+        EXPECT_EQ(lines[static_cast<std::size_t>(i)]->FImageOffsetPxl, 2);
+    }
+    EXPECT_EQ(lines[5]->FTreffElement, meister);
+    // Selecting the same element again keeps the lines; an option switched off hides its
+    // line without a rebuild.
+    TElEditLine* first = lines[0].get();
+    Edit->AddSelected(el);
+    EXPECT_EQ(EditLines().Lines()[0].get(), first);
+    EditLineOptions().FriendLine = false;
+    EXPECT_FALSE(lines[1]->Verwendet());
+    EXPECT_TRUE(lines[0]->Verwendet());
+    EditLineOptions() = {};
+
+    Edit->AddSelected(freund);  // two selected
+    EXPECT_TRUE(EditLines().Lines().empty());
+
+    // The origin as father and master: the anchor line alone.
+    Select({meister});
+    ASSERT_EQ(EditLines().Lines().size(), 1u);
+    EXPECT_EQ(EditLines().Lines()[0]->FTreffElement, Ursprung());
 }
 
 }  // namespace
