@@ -19,6 +19,7 @@ class TElStatik;
 class TIDManager;
 class TGruppe;
 class TZStream;
+class TQuark;
 
 namespace korvex::shell {
 
@@ -162,7 +163,8 @@ private:
                     bool& reserveFlag);
     void AfterRead(std::vector<TEl*>& loaded, int32_t version);
     void FreeIdManager();
-    void ReadPastedRecords(TZStream& s, std::vector<TEl*>& pasted);
+    // The records after the elements: the id manager, media and groups (false: none of them).
+    bool TakePlantRecord(std::unique_ptr<TQuark>& q);
 
     std::unique_ptr<TIDManager> FIdManager;
 };

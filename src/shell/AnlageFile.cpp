@@ -151,6 +151,22 @@ void TAnlageEdit::ReadHeader(TZStream& s, TAnlageSettings& h, bool& startAuto, b
     }
 }
 
+bool TAnlageEdit::TakePlantRecord(std::unique_ptr<TQuark>& q) {
+    if (auto* m = dynamic_cast<TIDManager*>(q.get())) {
+        q.release();
+        FIdManager.reset(m);
+        TAllAtomIds::SetIdManager(m);
+        return true;
+    }
+    if (TakeMediumRecord(q)) return true;
+    if (auto* g = dynamic_cast<TGruppe*>(q.get())) {
+        q.release();
+        GroupList().Adopt(std::unique_ptr<TGruppe>(g));
+        return true;
+    }
+    return false;
+}
+
 void TAnlageEdit::ReadAnlageBytes(std::vector<uint8_t> bytes, const std::string& fileName) {
     const std::size_t fileSize = bytes.size();
     TZStream s;
@@ -192,20 +208,9 @@ void TAnlageEdit::ReadAnlageBytes(std::vector<uint8_t> bytes, const std::string&
         std::vector<TEl*> loaded;
         try {
             loaded = ReadElementRecords(s, [this, &s](std::unique_ptr<TQuark> q) {
-                if (auto* m = dynamic_cast<TIDManager*>(q.get())) {
-                    if (FIdManager) s.Corrupt("zweiter TIDManager", s.FilePos());
-                    q.release();
-                    FIdManager.reset(m);
-                    TAllAtomIds::SetIdManager(m);
-                    return;
-                }
-                if (TakeMediumRecord(q)) return;
-                if (auto* g = dynamic_cast<TGruppe*>(q.get())) {
-                    q.release();
-                    GroupList().Adopt(std::unique_ptr<TGruppe>(g));
-                    return;
-                }
-                s.Corrupt("unerwarteter Datensatz '" + s.LastRecordName() + "'", s.FilePos());
+                if (FIdManager && dynamic_cast<TIDManager*>(q.get()))
+                    s.Corrupt("zweiter TIDManager", s.FilePos());
+                if (!TakePlantRecord(q)) s.Corrupt("unerwarteter Datensatz '" + s.LastRecordName() + "'", s.FilePos());
             });
         } catch (...) {
             lastRecord = s.LastRecordName();
@@ -261,18 +266,8 @@ void TAnlageEdit::ReadAnlageBytes(std::vector<uint8_t> bytes, const std::string&
             TAnlageSettings ignored;
             bool a = false, b = false, c = false, d = false;
             ReadHeader(back, ignored, a, b, c, d);
-            std::vector<TEl*> again = ReadElementRecords(back, [this](std::unique_ptr<TQuark> q) {
-                if (auto* m = dynamic_cast<TIDManager*>(q.get())) {
-                    q.release();
-                    FIdManager.reset(m);
-                    TAllAtomIds::SetIdManager(m);
-                } else if (!TakeMediumRecord(q)) {
-                    if (auto* g = dynamic_cast<TGruppe*>(q.get())) {
-                        q.release();
-                        GroupList().Adopt(std::unique_ptr<TGruppe>(g));
-                    }
-                }
-            });
+            std::vector<TEl*> again =
+                ReadElementRecords(back, [this](std::unique_ptr<TQuark> q) { TakePlantRecord(q); });
             Settings = keep;
             AfterRead(again, kStreamFileVersionCurrent);
         }

@@ -1,0 +1,59 @@
+// The project loads and saves its plant file; a damaged one fails the project and is never
+// overwritten.
+
+#include <gtest/gtest.h>
+
+#include "plant/ElStatik.h"
+#include "plant/ModulFactory.h"
+#include "plant/PlantLists.h"
+#include "plant/UnDo.h"
+#include "shell/AnlageEdit.h"
+#include "ShellFixture.h"
+
+namespace {
+
+using shell_test::ShellFixture;
+
+TEl* Named(const std::string& name) {
+    for (TEl* el : PlantLists().AlleElemente)
+        if (!el->FModulIsUnTot && el->GetElName() == name) return el;
+    return nullptr;
+}
+
+class ProjectPlant : public ShellFixture {};
+
+TEST_F(ProjectPlant, TheProjectLoadsAndSavesItsPlantAndLeavesADamagedFileAlone) {
+    const auto dir = MakeProject("Anlage");
+    auto& core = MakeCore();
+    korvex::shell::TAnlageEdit* edit = korvex::shell::AnlageEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->NewAnlageEdit();
+    TEl* band = korvex::CreateElementByName("TElStatik");
+    {
+        TUnDoBlockScope quiet;
+        band->SetEdiElName("Band");
+    }
+    edit->WriteAnlageFile((dir / "Anlage.SAN").string());
+
+    ASSERT_TRUE(core.ProjektOeffnen(dir.string()));
+    ASSERT_NE(Named("Band"), nullptr);
+    EXPECT_FALSE(core.Projekt().Modified());
+    Named("Band")->SetEdiElName("Band2");
+    EXPECT_TRUE(core.Projekt().Modified());
+    core.AllesSpeichern();
+    EXPECT_FALSE(core.Projekt().Modified());
+    const std::string saved = korvex::test::TempFolder::ReadFrom(dir / "Anlage.SAN");
+    EXPECT_NE(saved.find("Band2"), std::string::npos);
+
+    // Cut in the middle: the project does not open, and nothing writes over the file.
+    const std::string cut = saved.substr(0, saved.size() / 2);
+    korvex::test::TempFolder::WriteTo(dir / "Anlage.SAN", cut);
+    EXPECT_FALSE(core.ProjektOeffnen(dir.string()));
+    EXPECT_NE(core.Projekt().ProjektDir(), dir.string());
+    core.AllesSpeichern();
+    core.Close();
+    EXPECT_EQ(korvex::test::TempFolder::ReadFrom(dir / "Anlage.SAN"), cut);
+    EXPECT_GE(Messages->Count("beschädigt"), 1);
+}
+
+}  // namespace
