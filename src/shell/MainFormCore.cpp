@@ -192,6 +192,43 @@ void TMainFormCore::FillHandlers() {
         }
     });
 
+    // The plant editor's requests of model code (selection, clipboard, groups).
+    const auto element = [](const MainFormMessage& m) { return reinterpret_cast<TEl*>(static_cast<intptr_t>(m.WParam)); };
+    const auto text = [](const MainFormMessage& m) {
+        return m.Payload ? *std::static_pointer_cast<const std::string>(m.Payload) : std::string();
+    };
+    on(msg::CmAnlageClearSelected, [](const MainFormMessage& m) {
+        if (TAnlageEdit* e = AnlageEdit()) e->ClearSelected(m.WParam != 0);
+    });
+    on(msg::CmAnlAddSelected, [element](const MainFormMessage& m) {
+        if (TAnlageEdit* e = AnlageEdit()) e->AddSelected(element(m));
+    });
+    on(msg::CmAnlDelMarkierung, [element](const MainFormMessage& m) {
+        if (TAnlageEdit* e = AnlageEdit()) e->DelMarkierung(element(m), m.LParam == -1);
+    });
+    on(msg::CmAnlDeleteFromGroups, [element](const MainFormMessage& m) {
+        if (TAnlageEdit* e = AnlageEdit()) e->DeleteFromGroups(element(m));
+    });
+    SetHandler(msg::CmAnlCopySelected, [text](const MainFormMessage& m) -> int64_t {
+        TAnlageEdit* e = AnlageEdit();
+        return e && e->CopySelected(text(m)) ? -1 : 0;
+    });
+    SetHandler(msg::CmAnlCutSelected, [text](const MainFormMessage& m) -> int64_t {
+        TAnlageEdit* e = AnlageEdit();
+        return e && e->CutSelected(text(m)) ? -1 : 0;
+    });
+    on(msg::CmAnlPaste, [text](const MainFormMessage& m) {
+        TAnlageEdit* e = AnlageEdit();
+        try {
+            if (e) e->Paste(text(m), m.LParam != 0);
+        } catch (const std::exception& ex) {
+            ErrorBox(ex.what());
+        }
+    });
+    on(msg::CmAnlEinfuegen, [](const MainFormMessage&) {
+        if (TAnlageEdit* e = AnlageEdit()) e->Einfuegen();
+    });
+
     // Messages, dialogs and the test log.
     for (uint32_t n : {msg::CmHptMsgDialog, msg::CmShowMessage, msg::CmException})
         on(n, [](const MainFormMessage& m) { HandleCoreMessage(m); });

@@ -56,4 +56,27 @@ TEST_F(ProjectPlant, TheProjectLoadsAndSavesItsPlantAndLeavesADamagedFileAlone) 
     EXPECT_GE(Messages->Count("beschädigt"), 1);
 }
 
+TEST_F(ProjectPlant, ModelRequestsToCopyAndPasteReachTheEditor) {
+    MakeCore();
+    korvex::shell::TAnlageEdit* edit = korvex::shell::AnlageEdit();
+    edit->NewAnlageEdit();
+    TEl* band = korvex::CreateElementByName("TElStatik");
+    edit->AddSelected(band);
+    const std::string file = (Config / "kopie.zqe").string();
+    ASSERT_TRUE(AnlageGlob().CopySelected(file));
+    const int32_t before = PlantLists().StatikListe.Count();
+    AnlageGlob().PasteFile(file, false);
+    Pump();
+    EXPECT_EQ(PlantLists().StatikListe.Count(), before + 1);
+
+    // A file of a newer program is refused with its text; nothing is added.
+    std::string bytes = korvex::test::TempFolder::ReadFrom(file);
+    bytes[0] = 84;
+    korvex::test::TempFolder::WriteTo(file, bytes);
+    AnlageGlob().PasteFile(file, false);
+    Pump();
+    EXPECT_EQ(PlantLists().StatikListe.Count(), before + 1);
+    EXPECT_TRUE(Messages->Saw("Die Version der Datei ist neuer als die der Anwendung"));
+}
+
 }  // namespace
