@@ -216,6 +216,73 @@ std::vector<std::string> TAnlageEdit::CreateNameList(TElStatik* root) const {
     return names;
 }
 
+// ---------------------------------------------------------------- creating
+
+TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t /*richtung*/, TEl* vater, const std::string& type,
+                               const TElCreateOpts* opts, int32_t plane, int32_t window) {
+    TElCreateOpts o = opts ? *opts : TElCreateOpts{};
+    if (!o.FIntfName.empty() && o.FFriend) {
+        const int32_t answer = AskSignalBinding ? AskSignalBinding() : 100;
+        if (answer == 100) o.FFriend = nullptr;
+        else if (answer == 101) {
+            o.FFriend = o.FVater ? o.FVater : o.FFriend;
+            o.FVater = nullptr;
+            vater = nullptr;
+        } else {
+            return nullptr;
+        }
+    }
+    if (o.FVater) vater = dynamic_cast<TEl*>(o.FVater->EdiEdithElem());
+    if (type.empty()) return nullptr;
+    if (vater && vater->IsDynamik()) vater = nullptr;
+    if (vater && !vater->IsStatik()) vater = nullptr;
+    if (vater) vater->SetEdiFixed(true);
+    o.FVater = vater;
+
+    auto coll = TUnDoColl::CreateDetached(&UnDoList());
+    TEl* el = nullptr;
+    {
+        TUnDoBlockScope quiet;  // the creation is one step of its own
+        el = CreateElementByName(type, &o);
+    }
+    if (coll) coll->AttachStep(std::make_unique<TUnDoCreate>(el));
+    TUnDoColl::EndRecording(std::move(coll));
+
+    el->SetVisGrafFilterRun(static_cast<uint16_t>(el->FVisFilter | (1u << (window & 15))));
+    TVect pos = mausMy;
+    // The coordinate along the view's normal.
+    const TKoord normal = plane == 1 ? TKoord::kx : (plane == 2 ? TKoord::ky : TKoord::kz);
+    if (vater) {
+        if (plane == 0) pos.kz = vater->FAbsPos.kz;
+        else pos[normal] = vater->FAbsPos[normal] + 5 * NewWindowZoom;
+    } else if (plane == 0) {
+        pos.kz = el->FAbsPos.kz;
+    }
+    if (el->FRunTurnable) {
+        const TVect real = el->WirklicheSize();
+        for (TKoord a : {TKoord::kx, TKoord::ky, TKoord::kz}) pos[a] -= (el->FSize[a] - real[a]) / 2;
+    }
+    el->SetAbsPosOhneLastMove(pos);
+    try {
+        el->EdiDoAfterLoadIntfInfos();
+    } catch (const std::exception&) {
+        // The binding is checked again before the start.
+    }
+    AnlageGlob().FModified = true;
+    ClearSelected(false);
+    AddSelected(el);
+    return el;
+}
+
+TVect TAnlageEdit::SelectionCentre() const {
+    TVect mn{2147483647, 2147483647, 2147483647}, mx{-2147483647, -2147483647, -2147483647};
+    for (TEl* el : AnlageGlob().Selected) el->EdiFillMinMaxPosRec(mn, mx);
+    TVect c{};
+    for (TKoord a : {TKoord::kx, TKoord::ky, TKoord::kz})
+        c[a] = static_cast<int32_t>((static_cast<int64_t>(mn[a]) + mx[a]) / 2);
+    return c;
+}
+
 // ---------------------------------------------------------------- after-load steps
 
 void TAnlageEdit::DoAfterLoad(const TElemList& statiks, bool unbedingt, bool /*whileUnDo*/) {

@@ -17,6 +17,7 @@
 class TEl;
 class TElStatik;
 class TIDManager;
+struct TElCreateOpts;
 class TGruppe;
 class TZStream;
 class TQuark;
@@ -104,6 +105,20 @@ public:
     void DeleteFromGroups(TEl* el);
     // Names of the element and its subtree.
     std::vector<std::string> CreateNameList(TElStatik* root) const;
+
+    // ---- creating ----
+    // A new element of a registered class dropped at `mausMy` into a 2D window of the view
+    // plane `plane` (0 XY, 1 YZ, 2 XZ) with number `window`; one undo step; it ends
+    // selected alone. With a signal name in the options the binding question decides
+    // (AskSignalBinding: 0 cancel, 100 keep the father, 101 make the target the friend).
+    TEl* NewElemClass(const TVect& mausMy, int32_t richtung, TEl* vater, const std::string& type,
+                      const TElCreateOpts* opts, int32_t plane, int32_t window);
+    std::function<int32_t()> AskSignalBinding;
+    // Micrometres per pixel of new 2D windows (new elements of side views stand five pixels
+    // before their father).
+    int32_t NewWindowZoom = 10000;
+    // The middle of the selection's boxes, per axis truncated toward zero.
+    TVect SelectionCentre() const;
 
     // ---- after-load steps and checks ----
     void DoAfterLoad(const TElemList& statiks, bool unbedingt, bool whileUnDo);

@@ -439,4 +439,31 @@ TEST_F(AnlageEditTest, TheSingleSelectedElementShowsItsGuideLines) {
     EXPECT_EQ(EditLines().Lines()[0]->FTreffElement, Ursprung());
 }
 
+TEST_F(AnlageEditTest, ANewElementStandsInFrontOfItsFatherInTheDroppedView) {
+    TElStatik* vater = Make("Vater", {1000, 2000, 3000});
+    Edit->NewWindowZoom = 100;
+    struct Case {
+        int32_t plane;
+        TVect expected;
+    } cases[] = {{0, {50, 60, 3000}}, {1, {1000 + 500, 60, 70}}, {2, {50, 2000 + 500, 70}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plane);
+        TEl* el = Edit->NewElemClass({50, 60, 70}, 0, vater, "TElStatik", nullptr, c.plane, 3);
+        ASSERT_NE(el, nullptr);
+        EXPECT_EQ(el->FAbsPos, c.expected);
+        EXPECT_EQ(el->EdiVaterFunc(), vater);
+        EXPECT_TRUE(el->FVisFilter & (1u << 3));
+        EXPECT_EQ(AnlageGlob().Selected.Count(), 1);
+        EXPECT_TRUE(AnlageGlob().Selected.Contains(el));
+        UnDoGlobal();  // one step takes the creation back
+        EXPECT_TRUE(el->FModulIsUnTot);
+    }
+    EXPECT_TRUE(vater->FEdiFixed);
+}
+
+TEST_F(AnlageEditTest, TheSelectionCentreIsTheMiddleOfAllBoxesTruncatedTowardZero) {
+    Select({Make("A", {-5, 0, 10}, {2, 2, 2}), Make("B", {-1, 4, 10}, {1, 1, 3})});
+    EXPECT_EQ(Edit->SelectionCentre(), (TVect{-2, 2, 11}));
+}
+
 }  // namespace
