@@ -466,4 +466,45 @@ TEST_F(AnlageEditTest, TheSelectionCentreIsTheMiddleOfAllBoxesTruncatedTowardZer
     EXPECT_EQ(Edit->SelectionCentre(), (TVect{-2, 2, 11}));
 }
 
+TEST_F(AnlageEditTest, APlaceholderUsedInTwoNamesIsAskedOnceAndReplacedInBoth) {
+    Select({Make("Band $Nr", {0, 0, 0}), Make("Motor $Nr", {5, 0, 0})});
+    const std::string lib = (Folder / "vorlage.zqe").string();
+    ASSERT_TRUE(Edit->CopySelected(lib));
+    Edit->NewAnlageEdit();  // the library goes into another plant
+    std::vector<std::string> asked;
+    Edit->AskPlaceholders = [&asked](const std::vector<std::string>& vars, std::vector<std::string>& values) {
+        asked = vars;
+        values = {"7"};
+        return true;
+    };
+    Edit->PasteFromBibByFileName(lib);
+    EXPECT_EQ(asked, std::vector<std::string>{"$Nr"});
+    EXPECT_NE(Named("Band 7"), nullptr);
+    EXPECT_NE(Named("Motor 7"), nullptr);
+}
+
+TEST_F(AnlageEditTest, TheCopyKindIsAskedOnlyWhenAChildStaysBehind) {
+    TElStatik* vater = Make("Vater", {0, 0, 0});
+    Make("Kind", {0, 0, 0}, {1, 1, 1}, vater);
+    TElStatik* blatt = Make("Blatt", {9, 9, 9});
+    int asked = 0;
+    Edit->AskCopyKind = [&asked](int32_t preset) {
+        ++asked;
+        EXPECT_EQ(preset, 1);  // "Markierte Elemente mit Kindern"
+        return preset;
+    };
+    Edit->CopyOpts = 2;
+    Select({blatt});
+    ASSERT_TRUE(Edit->CopySelected(Edit->ClipboardFile()));
+    EXPECT_EQ(asked, 0);
+    Select({vater});
+    ASSERT_TRUE(Edit->CopySelected(Edit->ClipboardFile()));
+    EXPECT_EQ(asked, 1);
+    // With the children the copy holds both.
+    Select({});
+    Edit->Paste(Edit->ClipboardFile(), false);
+    ASSERT_EQ(AnlageGlob().Selected.Count(), 1);
+    EXPECT_NE(AnlageGlob().Selected.GetElement(0)->EdiSohnFunc(), nullptr);
+}
+
 }  // namespace

@@ -30,6 +30,7 @@
 #include "shell/History.h"
 #include "shell/MdiChildPlacement.h"
 #include "shell/ui/AusrichtenForm.h"
+#include "shell/ui/ElemCopyForms.h"
 #include "shell/ui/MdiChildWindow.h"
 #include "shell/ui/QtMessageService.h"
 
@@ -71,6 +72,7 @@ TFormHaupt::TFormHaupt(std::vector<std::string> args, QWidget* parent)
     MakeStatusBars();
     layout->addWidget(FStatusBar2);
     FCore = std::make_unique<TMainFormCore>(*this);
+    InstallElemCopyDialogs(this);
     MakeMenus();
     MakeToolBar();
     ShowRunDisplay(FCore->Commands().RunDisplay());

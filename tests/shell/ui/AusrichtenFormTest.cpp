@@ -1,5 +1,8 @@
 #include "shell/ui/AusrichtenForm.h"
 
+#include <QTableWidget>
+#include "shell/ui/ElemCopyForms.h"
+
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -47,6 +50,21 @@ TEST_F(AusrichtenForm, OkDistributesTheSelectionAsOneUndoStepAndShowingResetsThe
     form.SetChoice(2, 3);
     form.show();
     EXPECT_EQ(form.Horizontal(), 0);
+}
+
+TEST_F(AusrichtenForm, TheCopyDialogsTakeTheirPresetAndGiveTheValuesInRowOrder) {
+    korvex::shell::TElemCopyForm copy(0);
+    EXPECT_EQ(copy.CopyKind(), 0);
+    korvex::shell::TElemCopyForm withChildren(1);
+    EXPECT_EQ(withChildren.CopyKind(), 1);
+
+    korvex::shell::TVarExchangeForm vars;
+    vars.SetData({"$A", "$B"});
+    ASSERT_EQ(vars.Grid()->rowCount(), 2);
+    EXPECT_EQ(vars.Grid()->item(1, 0)->text(), QString("$B"));
+    vars.Grid()->item(0, 1)->setText("1");
+    vars.Grid()->item(1, 1)->setText("zwei");
+    EXPECT_EQ(vars.GetData(), (std::vector<std::string>{"1", "zwei"}));
 }
 
 }  // namespace
