@@ -46,8 +46,12 @@ protected:
         Edit->CreateSanBackups = false;
         Edit->LibraryFolder = (Folder / "lib").string();
         Edit->NewAnlageEdit();
+        SetNamingOptions(true, false);
+        AnlageGlob().FLoescheOhneFrage = false;  // other tests apply project settings
+        AnlageGlob().FEinfuegenVersatz = false;
     }
     void TearDown() override {
+        SetNamingOptions(false, false);
         Edit.reset();
         Messages.reset();
         InFolder.reset();
@@ -55,6 +59,11 @@ protected:
         korvex::test::ResetCoreState();
     }
 
+    // "NurNotwendige_xy" (the project's default is on) and "Nie_Anhaengen_xy".
+    static void SetNamingOptions(bool nurNotwendige, bool nieAnhaengen) {
+        AnlageGlob().FNurNotwendige_xy = nurNotwendige;
+        AnlageGlob().FNie_Anhaengen_xy = nieAnhaengen;
+    }
     TElStatik* Make(const std::string& name, TVect pos, TVect size = {1000, 1000, 1000}, TEl* vater = nullptr) {
         TElCreateOpts opts;
         opts.FVater = vater;
@@ -259,8 +268,6 @@ TEST_F(AnlageEditTest, DamagedRecordsAreRefusedWhole) {
 }
 
 TEST_F(AnlageEditTest, PasteRenamesOnlyTheClashingNames) {
-    AnlageGlob().FNurNotwendige_xy = true;
-    AnlageGlob().FNie_Anhaengen_xy = false;
     TElStatik* band = Make("Band", {0, 0, 0});
     TElStatik* frei = Make("Frei", {5000, 0, 0});
     Select({band, frei});
