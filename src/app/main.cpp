@@ -5,7 +5,13 @@
 #include <vector>
 
 #ifdef KORVEX_WITH_GUI
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
 #include "app/GuiRun.h"
+#include "couplings/net/QtTransports.h"
+#include "shell/ui/QtMainLoop.h"
 #endif
 #include "app/HeadlessRun.h"
 
@@ -32,5 +38,19 @@ int main(int argc, char** argv) {
     // KORVEX_HEADLESS_SECONDS bounds a headless run in virtual seconds (scripts, smoke tests).
     int32_t seconds = 0;
     if (const char* s = std::getenv("KORVEX_HEADLESS_SECONDS")) seconds = std::atoi(s);
+#ifdef KORVEX_WITH_GUI
+    // The couplings' sockets need Qt's event loop also without a display.
+    QCoreApplication app(argc, argv);
+    korvex::couplings::net::InstallQtTransports();
+    korvex::shell::ui::InstallQtMainLoop();
+    const int rc = korvex::app::RunHeadless(args, seconds, [](std::chrono::milliseconds bound) {
+        QEventLoop loop;
+        QTimer::singleShot(bound, &loop, &QEventLoop::quit);
+        loop.exec();
+    });
+    korvex::shell::ui::UninstallQtMainLoop();
+    return rc;
+#else
     return korvex::app::RunHeadless(args, seconds);
+#endif
 }

@@ -174,6 +174,7 @@ private:
         if (!FIsCreate) create(nullptr, "UnKnownClassName");
     }
     bool FListed = false;
+    std::size_t FListIndex = 0;  // the slot in the ramp list while listed
 };
 
 // The live ramp records, so that a start refreshes them all for the scan interval then in
@@ -191,8 +192,12 @@ public:
     void Clear();
 
 private:
+    void CompactLocked();
     mutable std::mutex FLock;
+    // In the order they were listed; a removed record leaves an empty slot until the list
+    // closes up, so that removing many records does not shift the list every time.
     std::vector<TRampe*> FItems;
+    std::size_t FEmpty = 0;
 };
 
 TRampList& RampList();

@@ -85,6 +85,10 @@ public:
 
     // Platform thickness ("PlattFormDicke", section "Anlage"), micrometres.
     int32_t PlattFormDicke = DefaultPlattFormDicke;
+    // The product-on-product phase runs at most this many passes plus one while a pass
+    // still changes something; negative: it does not run ("MaxTic4b", section "Anlage").
+    static constexpr int32_t DefaultMaxTic4b = 6;
+    int32_t MaxTic4b = DefaultMaxTic4b;
 
     // ---- tick lists ----
     TElemList& TicList(TTicNum t) { return FTicLists[t]; }
@@ -98,6 +102,15 @@ public:
     TElemList TunnelListe;
     TElemList DynAbmeldeListe;      // told when a product leaves the plant
     TElemList StopTicListe;         // StopTick while the plant does not run
+    TElemList DrehDynListe;         // rotatable products (they are not in the product list)
+    TElemList BogenListe;           // belt curves (rotatable products ask them)
+    TElemList FBandDrehListe;       // turnable belts (rotatable products ask them)
+    TElemList SchieberListe;        // pushers
+    TElemList AktivSchieberListe;   // pushers that push products out this scan
+    TElemList KeilListe;            // wedges
+    TElemList StickerListe;         // told when an element leaves the plant or is replaced
+    TElemList DynMoverListe;        // told when a rotatable product goes
+    TElemList MarkListe;            // marks on products (sensors see them)
 
     // Empties every list (a new plant).
     void ClearLists();

@@ -13,6 +13,7 @@
 #include "core/platform/FileLookup.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
+#include "controls/MonitorList.h"
 #include "drives/AntrSpeedWord.h"
 #include "elements/process/Medium.h"
 #include "elements/signal/SensorLists.h"
@@ -123,18 +124,7 @@ void TAnlageEdit::ClearUpAnlageEdit() {
     CheckMessages.clear();
 }
 
-int32_t TAnlageEdit::RefreshMonitorValsList() {
-    for (std::size_t i = 0; i < MonitorValsList.size(); ++i) {
-        try {
-            MonitorValsList[i]();
-        } catch (const std::exception&) {
-            // A panel whose values cannot be read any more leaves the list.
-            MonitorValsList.erase(MonitorValsList.begin() + static_cast<std::ptrdiff_t>(i));
-            return 100;
-        }
-    }
-    return MonitorValsList.empty() ? 500 : 100;
-}
+int32_t TAnlageEdit::RefreshMonitorValsList() { return EditedIntfsList().RefreshMonitorValsList(); }
 
 // ---------------------------------------------------------------- selection
 

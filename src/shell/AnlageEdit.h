@@ -92,7 +92,6 @@ public:
     // The watched panels refresh their live values; the next interval of the main form's
     // timer in ms: 100 while panels are watched, else 500.
     int32_t RefreshMonitorValsList();
-    std::vector<std::function<void()>> MonitorValsList;
 
     // ---- selection ----
     void AddSelected(TEl* el);

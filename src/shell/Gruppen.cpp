@@ -99,6 +99,13 @@ TGroupList& GroupList() {
 
 namespace korvex::shell {
 
+namespace {
+void ForgetEditLines() {
+    EditLines().ClearLines();
+    EditLines().FSelectedElem = nullptr;
+}
+}  // namespace
+
 void RegisterGroupClasses() {
     static bool done = false;
     if (done) return;
@@ -107,17 +114,16 @@ void RegisterGroupClasses() {
     // A freed element leaves every group and the guide lines; an emptied plant takes the
     // groups and the lines with it.
     SetElementFreedListener([](TEl* el) {
-        if (el)
-            GroupList().DeleteFromAllGroups(el);
-        else
+        if (!el) {
             GroupList().ClearUpGroupList();
-        TEditLines& lines = EditLines();
-        bool touched = !el || lines.FSelectedElem == el;
-        for (const auto& line : lines.Lines()) touched = touched || line->FTreffElement == el;
-        if (touched) {
-            lines.ClearLines();
-            lines.FSelectedElem = nullptr;
+            ForgetEditLines();
+            return;
         }
+        GroupList().DeleteFromAllGroups(el);
+        TEditLines& lines = EditLines();
+        bool touched = lines.FSelectedElem == el;
+        for (const auto& line : lines.Lines()) touched = touched || line->FTreffElement == el;
+        if (touched) ForgetEditLines();
     });
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "controls/MonitorList.h"
 #include "core/AsciiText.h"
 #include "core/FormatText.h"
 #include "core/Location.h"
@@ -30,6 +31,7 @@
 #include "shell/History.h"
 #include "shell/MdiChildPlacement.h"
 #include "shell/SimulationPart.h"
+#include "signals/Channels.h"
 
 namespace fs = std::filesystem;
 using korvex::platform::MainFormMessage;
@@ -82,6 +84,7 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
         if (kind == TProductKind::Storable) edit->SpeicherbareDynsLoeschen();
         if (kind == TProductKind::Continuous) edit->KontinuierlicheDynsLoeschen();
     };
+    // The live values of the open property forms.
     RefreshMonitorValsList = [] { return AnlageEdit() ? AnlageEdit()->RefreshMonitorValsList() : 500; };
     if (TAnlageEdit* edit = AnlageEdit()) edit->OnPlantLoaded = [this](int32_t version) { LoadedPlantVersion = version; };
     FillHandlers();
@@ -539,6 +542,8 @@ void TMainFormCore::Close() {
         if (s->Status() != Stop) s->StopSimulation();
         s->ClearUpSimulation();
     }
+    // The couplings release what must not outlive the program (sockets, mappings).
+    ShutDownChannels();
     CloseProjektKomment();
     DeleteTempFiles();
 }

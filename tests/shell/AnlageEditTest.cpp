@@ -402,9 +402,7 @@ TEST_F(AnlageEditTest, SelectingFollowsTheSelectionClassAndRemarksAtTheThreshold
     EXPECT_EQ(AnlageGlob().Selected.Count(), 1);
     EXPECT_TRUE(a->FEdiSelected);
     EXPECT_FALSE(product->FEdiSelected);
-    EXPECT_EQ(Edit->RefreshMonitorValsList(), 500);
-    Edit->MonitorValsList.push_back([] {});
-    EXPECT_EQ(Edit->RefreshMonitorValsList(), 100);
+    EXPECT_EQ(Edit->RefreshMonitorValsList(), 500);  // no panel watched
 }
 
 TEST_F(AnlageEditTest, TheSingleSelectedElementShowsItsGuideLines) {

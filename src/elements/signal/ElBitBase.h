@@ -5,16 +5,9 @@
 #include <string>
 
 #include "plant/ElBit.h"
+#include "plant/ElTypes.h"
 
 class TIntfInfo;
-
-// Contact type (one byte).
-enum TSchalterTypV33 : uint8_t {
-    stSchliesser = 0,  // normally open: actuated gives TRUE
-    stOeffner = 1,     // normally closed: actuated gives FALSE
-    stSchalter = 2,    // latching: each actuation toggles
-    stKeiner = 3       // no contact behaviour
-};
 
 class TElBitBase : public TElBit {
 public:
