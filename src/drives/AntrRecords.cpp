@@ -169,6 +169,10 @@ void TPosition::WriteScaledIstPosToPlcMod360(TIntfInfo& s) const {
     if (!WriteSignal(s, FAmorphType, Mod360(Ist_SI) / Skal_SI_digit, true)) Unknown("#100112_1930", FAmorphType);
 }
 
+void TPosition::WriteScaledIstPosToPlcOffset(TIntfInfo& s) const {
+    if (!WriteSignal(s, FAmorphType, (Ist_SI + Offset_SI) / Skal_SI_digit, true)) Unknown("#100112_1930", FAmorphType);
+}
+
 void TPosition::ReadScaledSetPosFromPlc(TIntfInfo& s) {
     double v = 0;
     if (!SignalValue(s, FAmorphType, v, true)) {

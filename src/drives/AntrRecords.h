@@ -38,6 +38,7 @@ struct TPosition {
     // The same through a bound signal's typed accessors (also method-bound signals).
     void WriteScaledIstPosToPlc(TIntfInfo& s) const;
     void WriteScaledIstPosToPlcMod360(TIntfInfo& s) const;
+    void WriteScaledIstPosToPlcOffset(TIntfInfo& s) const;
     void ReadScaledSetPosFromPlc(TIntfInfo& s);
     void IncScaledSetPosFromPlc(TIntfInfo& s);
     double BerechneNeuenOffset_SI(double anzeige) const { return anzeige * Skal_SI_digit - Ist_SI; }

@@ -167,9 +167,17 @@ void FreeElement(TEl* el) {
     victim.reset();
 }
 
+namespace {
+std::vector<void (*)()>& ClearHooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
+}  // namespace
+
+void AddPlantClearHook(void (*hook)()) { ClearHooks().push_back(hook); }
+
 void ClearPlant() {
     UnDoList().Clear();
-    if (FreedListener()) FreedListener()(nullptr);
     auto& store = Store();
     store.TearingDown = true;
     auto& lists = PlantLists();
@@ -182,6 +190,7 @@ void ClearPlant() {
     lists.FuellbareDynListe.Clear();
     RohrSchiebeRegListe().Clear();
     SimGlobals().ClearLists();
+    for (auto hook : ClearHooks()) hook();
     UnToteListe().Clear();
     ClearAltZuNeuListe();
     AnlageGlob().Selected.Clear();

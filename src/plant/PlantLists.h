@@ -74,8 +74,11 @@ public:
     TDeferredRemovals(const TDeferredRemovals&) = delete;
     TDeferredRemovals& operator=(const TDeferredRemovals&) = delete;
 };
-// Lists of the editor that refer to elements (groups) forget an element that is freed, and
-// everything when the plant is emptied. One listener; nullptr removes it.
-void SetElementFreedListener(std::function<void(TEl* freedOrAllWhenNull)> listener);
+// Lists of the editor that refer to elements (groups) forget an element that is freed (an
+// emptied plant reaches them through AddPlantClearHook). One listener; nullptr removes it.
+void SetElementFreedListener(std::function<void(TEl* freed)> listener);
+// Lists of other libraries that refer to elements are emptied with the plant's own (their
+// members are freed without bookkeeping). Adding the same function twice adds it twice.
+void AddPlantClearHook(void (*hook)());
 
 }  // namespace korvex

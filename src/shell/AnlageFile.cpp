@@ -378,7 +378,7 @@ bool TAnlageEdit::SaveAnlageEdit() {
         WriteAnlageFile(file.string());
     } catch (const std::exception& e) {
         AnlageGlob().FModified = true;
-        ErrorBox(FormatText("#110717_1202\r\nDie Anlage '%s' wurde nicht gespeichert: %s",
+        ErrorBox(FormatText("Die Anlage '%s' wurde nicht gespeichert: %s",
                             {file.string(), std::string(e.what())}));
         return false;
     }

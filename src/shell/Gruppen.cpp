@@ -114,16 +114,15 @@ void RegisterGroupClasses() {
     // A freed element leaves every group and the guide lines; an emptied plant takes the
     // groups and the lines with it.
     SetElementFreedListener([](TEl* el) {
-        if (!el) {
-            GroupList().ClearUpGroupList();
-            ForgetEditLines();
-            return;
-        }
         GroupList().DeleteFromAllGroups(el);
         TEditLines& lines = EditLines();
         bool touched = lines.FSelectedElem == el;
         for (const auto& line : lines.Lines()) touched = touched || line->FTreffElement == el;
         if (touched) ForgetEditLines();
+    });
+    AddPlantClearHook([] {
+        GroupList().ClearUpGroupList();
+        ForgetEditLines();
     });
 }
 

@@ -9,6 +9,12 @@
 
 class TIntfInfo;
 
+namespace korvex {
+// A contact's bit from the sensed state by the contact type (nothing for stKeiner); `fresh`
+// tells a new actuation (the latching type toggles then).
+void WriteContact(TIntfInfo* bit, TSchalterTypV33 typ, bool actuated, bool fresh);
+}  // namespace korvex
+
 class TElBitBase : public TElBit {
 public:
     std::string EdiElemName() const override { return "Bit"; }
