@@ -78,7 +78,7 @@ void TAnlageEdit::SaveStep(TProjektSaveStep step, TProjekt& /*projekt*/) {
     if (!SaveAnlageEdit()) throw EAbort();
 }
 
-bool TAnlageEdit::SaveQuery() {
+bool TAnlageEdit::SaveQueryAnlage() {
     if (!AnlageGlob().FModified) return true;
     const std::string name = LastPlantFile.empty() ? AnlgDefaultName : LastPlantFile;
     const int32_t answer = MessageDlgNearCursor(FormatText("Änderungen in '%s' speichern?", {name}), mtConfirmation,

@@ -62,7 +62,8 @@ public:
     void NewPart(TProjekt& /*projekt*/) override { NewAnlageEdit(); }
     void ClearUpPart() override { ClearUpAnlageEdit(); }
     void KonsistenzPruefen() override;
-    bool SaveQuery() override;
+    // The save question of a modified plant (the project asks it for all its parts).
+    bool SaveQueryAnlage();
     bool GetModified() const override;
     void SetModified(bool value) override;
     void QuickLoad() override {}

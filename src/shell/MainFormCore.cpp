@@ -441,6 +441,8 @@ void TMainFormCore::AllesSpeichern() {
     ScopeExit again([this] { FTimerSave->SetEnabled(true); });
     try {
         FProjekt->Save();
+    } catch (const EAbort&) {
+        // The part that failed has said why; the modified marks stay.
     } catch (const std::exception& e) {
         ErrorBox(e.what());
     }

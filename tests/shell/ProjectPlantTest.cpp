@@ -79,4 +79,21 @@ TEST_F(ProjectPlant, ModelRequestsToCopyAndPasteReachTheEditor) {
     EXPECT_TRUE(Messages->Saw("Die Version der Datei ist neuer als die der Anwendung"));
 }
 
+TEST_F(ProjectPlant, AFailedPlantSaveKeepsTheProjectModifiedAndSaysWhyOnce) {
+    const auto dir = MakeProject("Voll");
+    auto& core = MakeCore();
+    WritePlantFile(dir / "Anlage.SAN", false);
+    ASSERT_TRUE(core.ProjektOeffnen(dir.string()));
+    korvex::shell::AnlageEdit()->NewElemClass({0, 0, 0}, 0, nullptr, "TElStatik", nullptr, 0, 0);
+    ASSERT_TRUE(core.Projekt().Modified());
+    // A folder where the plant file should be: the save cannot replace it.
+    std::filesystem::remove(dir / "Anlage.SAN");
+    std::filesystem::create_directories(dir / "Anlage.SAN");
+    Messages->Texts.clear();
+    core.AllesSpeichern();
+    EXPECT_TRUE(core.Projekt().Modified());
+    EXPECT_EQ(Messages->Count("nicht gespeichert"), 1);
+    EXPECT_EQ(Messages->Count("Operation aborted"), 0);
+}
+
 }  // namespace
