@@ -256,21 +256,28 @@ void TAnlageEdit::ReadAnlageBytes(std::vector<uint8_t> bytes, const std::string&
         glob.FTrotzFehlernStarten = oldFlags.TrotzFehlern;
         glob.FUseGrid = oldFlags.UseGrid;
         glob.FReserveFlag = oldFlags.ReserveFlag;
-        if (snapshot.empty()) {
-            NewAnlageEdit();
-        } else {
-            TZStream back;
-            back.ReadOpenMemory(std::move(snapshot), "snapshot");
-            const TAnlageSettings keep = Settings;
-            StreamFileVersion = back.ReadStreamFileVersion();
-            TAnlageSettings ignored;
-            bool a = false, b = false, c = false, d = false;
-            ReadHeader(back, ignored, a, b, c, d);
-            std::vector<TEl*> again =
-                ReadElementRecords(back, [this](std::unique_ptr<TQuark> q) { TakePlantRecord(q); });
-            Settings = keep;
-            AfterRead(again, kStreamFileVersionCurrent);
+        bool restored = false;
+        if (!snapshot.empty()) {
+            try {
+                TZStream back;
+                back.ReadOpenMemory(std::move(snapshot), "snapshot");
+                const TAnlageSettings keep = Settings;
+                StreamFileVersion = back.ReadStreamFileVersion();
+                TAnlageSettings ignored;
+                bool a = false, b = false, c = false, d = false;
+                ReadHeader(back, ignored, a, b, c, d);
+                std::vector<TEl*> again =
+                    ReadElementRecords(back, [this](std::unique_ptr<TQuark> q) { TakePlantRecord(q); });
+                Settings = keep;
+                AfterRead(again, kStreamFileVersionCurrent);
+                restored = true;
+            } catch (const std::exception&) {
+                // The copy was written by this program a moment ago; should it fail all the
+                // same, an empty plant is better than half of one.
+                ClearUpAnlageEdit();
+            }
         }
+        if (!restored) NewAnlageEdit();
         StreamFileVersion = oldVersion;
         if (dynamic_cast<const EStreamCorrupt*>(&e)) throw EStreamCorrupt(text);
         if (dynamic_cast<const EStreamFileVersion*>(&e)) throw;
