@@ -317,7 +317,14 @@ bool TProjekt::SaveQuery() {
     int32_t answer = MessageDlgNearCursor(korvex::FormatText("Änderungen in '%s' speichern?", {FProjektDir}),
                                           korvex::mtConfirmation, korvex::mbYesNoCancel, korvex::mrNo);
     if (answer == korvex::mrCancel) return false;
-    if (answer == korvex::mrYes) Save();
+    if (answer == korvex::mrYes) {
+        // A save that failed (its part said why) keeps the project open, changes and all.
+        try {
+            Save();
+        } catch (const korvex::EAbort&) {
+            return false;
+        }
+    }
     return true;
 }
 

@@ -562,7 +562,7 @@ void TElStatik::MacheModulUnTot() {
         m->BecomeUndeadQuietly();
     }
     // Only the live elements are told: links inside the subtree stay for undo.
-    PlantLists().AlleElemente.RemoveAusLokalenListen(std::vector<TModul*>(subtree.begin(), subtree.end()));
+    korvex::TellLiveElementsRemoved(std::vector<TModul*>(subtree.begin(), subtree.end()));
 }
 
 void TElStatik::ModulWerdeLebendig() {

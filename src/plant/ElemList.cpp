@@ -38,14 +38,12 @@ void TElemList::WillBeDestroyed() {
 }
 
 TRootList::TRootList(const TElemList& list) {
+    // Up the father chain with the list's own look-up: a large selection costs its size
+    // times the tree depth, not its size squared.
     for (TEl* el : list) {
         bool descends = false;
-        if (auto* st = dynamic_cast<TElStatik*>(el))
-            for (TEl* other : list)
-                if (other != el && st->IsSohnVon(other)) {
-                    descends = true;
-                    break;
-                }
+        if (el->IsStatik())
+            for (TEl* v = el->EdiVaterFunc(); v && !descends; v = v->EdiVaterFunc()) descends = v != el && list.Contains(v);
         if (!descends) Add(el);
     }
 }

@@ -10,17 +10,34 @@
 
 class TModul;
 class TEl;
+class TPlantListBase;
+
+namespace korvex {
+// A large delete takes many members out of the same lists: while one runs in this thread
+// (TDeferredRemovals, PlantLists.h) a removal only forgets the member, and each list is
+// packed once when the delete ends, instead of moving its tail for every member.
+bool ListRemovalsDeferred() noexcept;
+void NoteStaleList(TPlantListBase* list);
+void ForgetStaleList(TPlantListBase* list) noexcept;
+}  // namespace korvex
 
 class TPlantListBase {
 public:
     TPlantListBase() = default;
     TPlantListBase(const TPlantListBase&) = delete;
     TPlantListBase& operator=(const TPlantListBase&) = delete;
-    virtual ~TPlantListBase() = default;
+    virtual ~TPlantListBase() {
+        if (FStale) korvex::ForgetStaleList(this);
+    }
     // Adds once; false when the object does not fit the list (a drive in an element list).
     virtual bool AddModul(TModul* m) = 0;
     virtual void RemoveModul(TModul* m) = 0;
     virtual bool ContainsModul(const TModul* m) const = 0;
+    // Drops the members removed while removals were deferred.
+    virtual void PackStale() { FStale = false; }
+
+protected:
+    bool FStale = false;
 };
 
 template <class T>
@@ -44,9 +61,24 @@ public:
     }
     void Remove(const T* item) {
         if (FSet.erase(item) == 0) return;
+        ++FVersion;
+        if (korvex::ListRemovalsDeferred()) {
+            if (!FStale) {
+                FStale = true;
+                korvex::NoteStaleList(this);
+            }
+            return;
+        }
         auto it = std::find(FItems.begin(), FItems.end(), item);
         if (it != FItems.end()) FItems.erase(it);
-        ++FVersion;
+    }
+    // A member removed and added again while removals were deferred keeps its first place.
+    void PackStale() override {
+        if (!FStale) return;
+        FStale = false;
+        std::unordered_set<const T*> seen;
+        seen.reserve(FSet.size());
+        std::erase_if(FItems, [this, &seen](const T* p) { return !FSet.count(p) || !seen.insert(p).second; });
     }
     void Clear() {
         FItems.clear();
@@ -74,6 +106,7 @@ protected:
     // Keeps only the members that pass the filter, in order.
     template <class F>
     void KeepIf(F keep) {
+        PackStale();
         std::vector<T*> kept;
         kept.reserve(FItems.size());
         for (T* item : FItems)

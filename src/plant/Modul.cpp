@@ -145,7 +145,7 @@ TPokeOktoProc TModul::EdiElemNumSetMethodOkto(TPokeNum num, int32_t subNr) {
 void TModul::MacheModulUnTot() {
     if (FModulIsUnTot) return;
     BecomeUndeadQuietly();
-    PlantLists().AlleElemente.RemoveAusLokalenListen(this);
+    korvex::TellLiveElementsRemoved({this});
 }
 
 void TModul::BecomeUndeadQuietly() {

@@ -45,17 +45,18 @@ TStore& Store() {
 
 void TAnlEditUntoteList::Add(TModul* m) {
     std::lock_guard lock(FLock);
-    if (std::find(FItems.begin(), FItems.end(), m) == FItems.end()) FItems.push_back(m);
+    if (FSet.insert(m).second) FItems.push_back(m);
 }
 
 void TAnlEditUntoteList::Remove(TModul* m) {
     std::lock_guard lock(FLock);
+    if (FSet.erase(m) == 0) return;
     FItems.erase(std::remove(FItems.begin(), FItems.end(), m), FItems.end());
 }
 
 bool TAnlEditUntoteList::Contains(const TModul* m) const {
     std::lock_guard lock(FLock);
-    return std::find(FItems.begin(), FItems.end(), m) != FItems.end();
+    return FSet.count(m) != 0;
 }
 
 int32_t TAnlEditUntoteList::Count() const {
@@ -84,6 +85,7 @@ int32_t TAnlEditUntoteList::ProcessList_UnTote() {
 void TAnlEditUntoteList::Clear() {
     std::lock_guard lock(FLock);
     FItems.clear();
+    FSet.clear();
 }
 
 TAnlEditUntoteList& UnToteListe() {
@@ -105,6 +107,53 @@ bool OwnsElement(const TEl* el) { return Store().Owned.count(el) != 0; }
 
 int32_t OwnedElementCount() { return static_cast<int32_t>(Store().Owned.size()); }
 
+namespace {
+// Per thread: only the thread that deletes defers its own removals.
+thread_local int32_t GDeferDepth = 0;
+thread_local std::vector<TModul*> GDeferred;
+thread_local std::vector<TPlantListBase*> GStaleLists;
+}  // namespace
+
+bool ListRemovalsDeferred() noexcept { return GDeferDepth > 0; }
+
+void NoteStaleList(TPlantListBase* list) { GStaleLists.push_back(list); }
+
+void ForgetStaleList(TPlantListBase* list) noexcept { std::erase(GStaleLists, list); }
+
+void TellLiveElementsRemoved(const std::vector<TModul*>& removed) {
+    if (GDeferDepth > 0) {
+        GDeferred.insert(GDeferred.end(), removed.begin(), removed.end());
+        return;
+    }
+    PlantLists().AlleElemente.RemoveAusLokalenListen(removed);
+}
+
+TDeferredRemovals::TDeferredRemovals() { ++GDeferDepth; }
+
+TDeferredRemovals::~TDeferredRemovals() {
+    if (--GDeferDepth > 0) return;
+    const std::vector<TPlantListBase*> stale = std::move(GStaleLists);
+    GStaleLists.clear();
+    for (TPlantListBase* list : stale) list->PackStale();
+    if (GDeferred.empty()) return;
+    std::vector<TModul*> removed = std::move(GDeferred);
+    GDeferred.clear();
+    try {
+        PlantLists().AlleElemente.RemoveAusLokalenListen(removed);
+    } catch (...) {
+        // A destructor must not throw; the elements that were told keep what they did.
+    }
+}
+
+namespace {
+std::function<void(TEl*)>& FreedListener() {
+    static std::function<void(TEl*)> listener;
+    return listener;
+}
+}  // namespace
+
+void SetElementFreedListener(std::function<void(TEl*)> listener) { FreedListener() = std::move(listener); }
+
 void FreeElement(TEl* el) {
     auto& owned = Store().Owned;
     auto it = owned.find(el);
@@ -114,6 +163,7 @@ void FreeElement(TEl* el) {
     // Live and undead elements alike drop their references, so that nothing dangles.
     for (auto& [key, other] : owned) other->ForgetFreed(victim.get());
     UnToteListe().Remove(victim.get());
+    if (FreedListener()) FreedListener()(victim.get());
     victim.reset();
 }
 

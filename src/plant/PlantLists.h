@@ -6,8 +6,10 @@
 // Drives are owned by their element.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 #include "plant/ElemList.h"
@@ -43,6 +45,7 @@ public:
 private:
     mutable std::mutex FLock;
     std::vector<TModul*> FItems;
+    std::unordered_set<const TModul*> FSet;  // the same, for the look-ups of large deletes
 };
 
 TAnlEditUntoteList& UnToteListe();
@@ -60,6 +63,20 @@ void FreeElement(TEl* el);
 void ClearPlant();
 // True while ClearPlant tears the plant down (destructors skip their bookkeeping).
 bool PlantTearingDown();
+// Tells every live element that objects left the plant (TModul::RemoveAusLokalenListen).
+// While a TDeferredRemovals scope is open the objects are collected and told in one walk
+// when it closes, so that deleting many elements walks the live ones once.
+void TellLiveElementsRemoved(const std::vector<TModul*>& removed);
+class TDeferredRemovals {
+public:
+    TDeferredRemovals();
+    ~TDeferredRemovals();
+    TDeferredRemovals(const TDeferredRemovals&) = delete;
+    TDeferredRemovals& operator=(const TDeferredRemovals&) = delete;
+};
+// Lists of the editor that refer to elements (groups) forget an element that is freed (an
+// emptied plant reaches them through AddPlantClearHook). One listener; nullptr removes it.
+void SetElementFreedListener(std::function<void(TEl* freed)> listener);
 // Lists of other libraries that refer to elements are emptied with the plant's own (their
 // members are freed without bookkeeping). Adding the same function twice adds it twice.
 void AddPlantClearHook(void (*hook)());

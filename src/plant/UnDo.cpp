@@ -1,5 +1,7 @@
 #include "plant/UnDo.h"
 
+#include "plant/AnlageGlob.h"
+
 namespace korvex {
 std::atomic<bool> UnDoEnabled{true};
 std::atomic<bool> MacroRunning{false};
@@ -61,6 +63,8 @@ void TUnDoList::AttachStep(std::unique_ptr<TUnDoBase> step) {
     DropRedoTail();
     FSteps.push_back(std::move(step));
     FUnDoIndex = static_cast<int32_t>(FSteps.size());
+    // Every recorded edit changes the plant that the project saves.
+    AnlageGlob().FModified = true;
 }
 
 void TUnDoList::UnDo() {
@@ -69,6 +73,7 @@ void TUnDoList::UnDo() {
     TUnDoBlockScope block(*this);
     step->UnDo();
     --FUnDoIndex;
+    AnlageGlob().FModified = true;
 }
 
 void TUnDoList::ReDo() {
@@ -77,6 +82,7 @@ void TUnDoList::ReDo() {
     TUnDoBlockScope block(*this);
     step->ReDo();
     ++FUnDoIndex;
+    AnlageGlob().FModified = true;
 }
 
 void TUnDoList::Clear() {

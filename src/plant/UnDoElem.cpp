@@ -1,7 +1,9 @@
 #include "plant/UnDoElem.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
+#include "core/ScopeGuard.h"
 #include "plant/El.h"
 #include "plant/ElStatik.h"
 #include "plant/ElUrsprung.h"
@@ -21,6 +23,14 @@ void CollectMembers(TEl& el, std::vector<TEl*>& out) {
 
 bool InList(const std::unordered_set<const TEl*>& set, const TEl* el) { return set.count(el) != 0; }
 
+// While a list of elements is deleted: the fixed elements by the element they have as
+// master or friend, taken once, so that recording each deleted element does not walk the
+// whole plant again.
+struct TLinkIndex {
+    std::unordered_map<const TEl*, std::vector<TElStatik*>> ByMaster, ByFriend;
+};
+const TLinkIndex* GBatchLinks = nullptr;
+
 }  // namespace
 
 void TUnDoInfo::Record(TEl& el) {
@@ -31,6 +41,19 @@ void TUnDoInfo::Record(TEl& el) {
     std::vector<TEl*> memberList;
     CollectMembers(el, memberList);
     const std::unordered_set<const TEl*> members(memberList.begin(), memberList.end());
+    if (GBatchLinks) {
+        for (TEl* m : memberList)
+            for (TLinkKind kind : {lkMaster, lkFriend}) {
+                const auto& map = kind == lkMaster ? GBatchLinks->ByMaster : GBatchLinks->ByFriend;
+                const auto it = map.find(m);
+                if (it == map.end()) continue;
+                for (TElStatik* o : it->second) {
+                    if (o->FModulIsUnTot || InList(members, o)) continue;
+                    if ((kind == lkMaster ? o->FMaster : o->FFriend) == m) FLinks.push_back({TAtomRef(o), kind, m});
+                }
+            }
+        return;
+    }
     for (TEl* other : PlantLists().StatikListe) {
         if (InList(members, other)) continue;
         auto* o = static_cast<TElStatik*>(other);
@@ -95,8 +118,17 @@ void DeleteElemList(const TElemList& list) {
     if (first->IsStatik() || first->IsSemiDynamik())
         if (!TUnDoBase::CreateForbidden(&UnDoList())) coll = std::make_unique<TUnDoDeleteColl>(&UnDoList());
     TElemList copy = list.CopySelf();
+    TLinkIndex links;
+    for (TEl* other : PlantLists().StatikListe) {
+        auto* o = static_cast<TElStatik*>(other);
+        if (o->FMaster) links.ByMaster[o->FMaster].push_back(o);
+        if (o->FFriend) links.ByFriend[o->FFriend].push_back(o);
+    }
+    GBatchLinks = &links;
+    ScopeExit forget([] { GBatchLinks = nullptr; });
     {
         TUnDoBlockScope block;
+        TDeferredRemovals tellOnce;
         copy.WillBeDestroyed();
         for (TEl* el : copy) {
             if (el->FModulIsUnTot) continue;

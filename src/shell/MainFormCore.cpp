@@ -21,6 +21,8 @@
 #include "core/platform/PlatformError.h"
 #include "core/platform/Process.h"
 #include "plant/AnlageGlob.h"
+#include "shell/AnlageEdit.h"
+#include "shell/EditLines.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "plc/blocks/S7Bau.h"
@@ -68,9 +70,27 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
     FProjekt = std::make_unique<TProjekt>();
     FProjekt->SetShell(this);
     FCommands.StartsDeferred = [this] { return FFirstActivation || FReadingLocalIni; };
-    FCommands.BeforeStart = [] { return PrepareProgramForStart(); };
+    FCommands.BeforeStart = [] {
+        if (!PrepareProgramForStart()) return false;
+        TAnlageEdit* edit = AnlageEdit();
+        if (!edit) return true;
+        try {
+            return edit->CheckBeforeStart();
+        } catch (const std::exception& e) {
+            ErrorBox(e.what());
+            return false;
+        }
+    };
+    FCommands.DeleteProductsNow = [](TProductKind kind) {
+        TAnlageEdit* edit = AnlageEdit();
+        if (!edit) return;
+        if (kind == TProductKind::Normal) edit->NichtSpeicherbareDynsLoeschen();
+        if (kind == TProductKind::Storable) edit->SpeicherbareDynsLoeschen();
+        if (kind == TProductKind::Continuous) edit->KontinuierlicheDynsLoeschen();
+    };
     // The live values of the open property forms.
-    RefreshMonitorValsList = [] { return EditedIntfsList().RefreshMonitorValsList(); };
+    RefreshMonitorValsList = [] { return AnlageEdit() ? AnlageEdit()->RefreshMonitorValsList() : 500; };
+    if (TAnlageEdit* edit = AnlageEdit()) edit->OnPlantLoaded = [this](int32_t version) { LoadedPlantVersion = version; };
     FillHandlers();
     MakeTimers();
 }
@@ -181,6 +201,43 @@ void TMainFormCore::FillHandlers() {
         }
     });
 
+    // The plant editor's requests of model code (selection, clipboard, groups).
+    const auto element = [](const MainFormMessage& m) { return reinterpret_cast<TEl*>(static_cast<intptr_t>(m.WParam)); };
+    const auto text = [](const MainFormMessage& m) {
+        return m.Payload ? *std::static_pointer_cast<const std::string>(m.Payload) : std::string();
+    };
+    on(msg::CmAnlageClearSelected, [](const MainFormMessage& m) {
+        if (TAnlageEdit* e = AnlageEdit()) e->ClearSelected(m.WParam != 0);
+    });
+    on(msg::CmAnlAddSelected, [element](const MainFormMessage& m) {
+        if (TAnlageEdit* e = AnlageEdit()) e->AddSelected(element(m));
+    });
+    on(msg::CmAnlDelMarkierung, [element](const MainFormMessage& m) {
+        if (TAnlageEdit* e = AnlageEdit()) e->DelMarkierung(element(m), m.LParam == -1);
+    });
+    on(msg::CmAnlDeleteFromGroups, [element](const MainFormMessage& m) {
+        if (TAnlageEdit* e = AnlageEdit()) e->DeleteFromGroups(element(m));
+    });
+    SetHandler(msg::CmAnlCopySelected, [text](const MainFormMessage& m) -> int64_t {
+        TAnlageEdit* e = AnlageEdit();
+        return e && e->CopySelected(text(m)) ? -1 : 0;
+    });
+    SetHandler(msg::CmAnlCutSelected, [text](const MainFormMessage& m) -> int64_t {
+        TAnlageEdit* e = AnlageEdit();
+        return e && e->CutSelected(text(m)) ? -1 : 0;
+    });
+    on(msg::CmAnlPaste, [text](const MainFormMessage& m) {
+        TAnlageEdit* e = AnlageEdit();
+        try {
+            if (e) e->Paste(text(m), m.LParam != 0);
+        } catch (const std::exception& ex) {
+            ErrorBox(ex.what());
+        }
+    });
+    on(msg::CmAnlEinfuegen, [](const MainFormMessage&) {
+        if (TAnlageEdit* e = AnlageEdit()) e->Einfuegen();
+    });
+
     // Messages, dialogs and the test log.
     for (uint32_t n : {msg::CmHptMsgDialog, msg::CmShowMessage, msg::CmException})
         on(n, [](const MainFormMessage& m) { HandleCoreMessage(m); });
@@ -282,6 +339,12 @@ void TMainFormCore::ReadGlobalIni() {
             static_cast<uint32_t>(std::max(1, FOptions.AutoSaveTime)) * 1000u, [this] { ShowSaveWarnung(); });
         if (FInstalled) FTimerSave->SetEnabled(true);
     }
+    if (TAnlageEdit* edit = AnlageEdit()) {
+        edit->LibraryFolder = FFolders.BibliothekDirV50;
+        edit->CreateSanBackups = FOptions.CreateSanBackups;
+        edit->CopyOpts = FOptions.CopyOpts;
+    }
+    EditLineOptions() = {FOptions.Anker, FOptions.FriendLine, FOptions.FrandsLine, FOptions.MasterLine};
     if (TZqIniFile* ini = ZqIniFile()) {
         FMainWindowIni.Read(*ini, FView.MainWindowDefaults());
         FView.ApplyMainWindowIni(FMainWindowIni);
@@ -384,6 +447,8 @@ void TMainFormCore::AllesSpeichern() {
     ScopeExit again([this] { FTimerSave->SetEnabled(true); });
     try {
         FProjekt->Save();
+    } catch (const EAbort&) {
+        // The part that failed has said why; the modified marks stay.
     } catch (const std::exception& e) {
         ErrorBox(e.what());
     }

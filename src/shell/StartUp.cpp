@@ -29,6 +29,7 @@
 #include "signals/CpuImage.h"
 #include "signals/Schnittstelle.h"
 #include "signals/SimChannels.h"
+#include "shell/AnlageEdit.h"
 #include "shell/SimulationPart.h"
 #include "symbols/SymbolsRegister.h"
 #include "views/SimShape4Cont.h"
@@ -62,6 +63,7 @@ void StartUpModel() {
     hooks.StartPlant = [] {
         if (TSimulation* sim = ProjektSimulation()) sim->StartSimulation();
     };
+    RegisterAnlageEditPart();
     // Compiles that the CPU thread asks for are carried out when the main loop drains
     // (the request wakes it, as message 3281 does).
     CompileManager().OnRequest = [] {

@@ -59,8 +59,8 @@ TEST_F(MainFormCore, DashNLoadsWithoutStartingAProjectThatStartsByItself) {
 
 TEST_F(MainFormCore, WithoutDashNTheProjectStartsByItself) {
     const auto dir = MakeProject("Auto");
-    AnlageGlob().FStartAutomatisch = true;
     auto& core = MakeCore();
+    WritePlantFile(dir / "Anlage.SAN", true);
     ASSERT_TRUE(core.FirstActivate({dir.string()}).Loaded);
     EXPECT_TRUE(PumpUntil(TSimulationStatus::Run));
     core.Commands().AStopExecute();
@@ -69,9 +69,9 @@ TEST_F(MainFormCore, WithoutDashNTheProjectStartsByItself) {
 
 TEST_F(MainFormCore, APlantFileOpensItsFolderAndTheLastProjectOpensWithoutArguments) {
     const auto dir = MakeProject("Plant");
-    korvex::test::TempFolder::WriteTo(dir / "Anlage.san", "S");
     {
         auto& core = MakeCore();
+        WritePlantFile(dir / "Anlage.san", false);
         EXPECT_TRUE(core.FirstActivate({(dir / "Anlage.san").string()}).Loaded);
         EXPECT_EQ(core.Projekt().ProjektDir(), dir.string());
         EXPECT_EQ(korvex::shell::ProjectHistory().Read().front(), dir.string());

@@ -13,6 +13,7 @@
 #include "core/Settings.h"
 #include "core/platform/UserSettings.h"
 #include "plant/AnlageGlob.h"
+#include "shell/AnlageEdit.h"
 #include "shell/MainFormCore.h"
 #include "shell/StartUp.h"
 #include "support/BlockState.h"
@@ -64,6 +65,14 @@ protected:
         return dir;
     }
     std::filesystem::path Projects() const { return Config / "projects"; }
+    // An empty plant (the origin alone) saved as a plant file.
+    static void WritePlantFile(const std::filesystem::path& file, bool startAutomatisch) {
+        korvex::shell::TAnlageEdit* edit = korvex::shell::AnlageEdit();
+        ASSERT_NE(edit, nullptr);
+        edit->NewAnlageEdit();
+        AnlageGlob().FStartAutomatisch = startAutomatisch;
+        edit->WriteAnlageFile(file.string());
+    }
     static void Pump() { korvex::platform::MainFormQueue().Drain(); }
 
     korvex::test::TempFolder Config{"korvex-shell-"};

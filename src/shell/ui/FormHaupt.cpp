@@ -26,8 +26,12 @@
 #include "core/platform/MessageQueue.h"
 #include "couplings/ui/TCPIPServerForm.h"
 #include "plant/SimGlobals.h"
+#include "plant/UnDo.h"
+#include "shell/AnlageEdit.h"
 #include "shell/History.h"
 #include "shell/MdiChildPlacement.h"
+#include "shell/ui/AusrichtenForm.h"
+#include "shell/ui/ElemCopyForms.h"
 #include "shell/ui/MdiChildWindow.h"
 #include "shell/ui/QtMessageService.h"
 
@@ -69,6 +73,7 @@ TFormHaupt::TFormHaupt(std::vector<std::string> args, QWidget* parent)
     MakeStatusBars();
     layout->addWidget(FStatusBar2);
     FCore = std::make_unique<TMainFormCore>(*this);
+    InstallElemCopyDialogs(this);
     MakeMenus();
     MakeToolBar();
     ShowRunDisplay(FCore->Commands().RunDisplay());
@@ -118,11 +123,31 @@ void TFormHaupt::MakeMenus() {
     Act(projekt, Q("&Beenden"), [this] { close(); });
 
     QMenu* bearbeiten = bar->addMenu(Q("&Bearbeiten"));
-    for (const char* c : {"UnDo", "ReDo", "Edit", "Edit Script", "Kopieren", "Einfügen", "Löschen",
-                          "Alle Kinder markieren", "Nur die Kinder markieren ", "Alle markieren", "Markierung umkehren",
-                          "Ausblenden", "Kinder Ausblenden", "Einblenden", "Mit Kinder Einblenden",
-                          "Suchen && Ersetzen", "Ausrichten", "In Bildmitte anzeigen"})
+    // The plant editor's commands; an error of one is shown, the plant stays as it was.
+    const auto editor = [](void (TAnlageEdit::*command)()) {
+        return [command] {
+            TAnlageEdit* e = AnlageEdit();
+            if (!e) return;
+            try {
+                (e->*command)();
+            } catch (const std::exception& ex) {
+                ErrorBox(ex.what());
+            }
+        };
+    };
+    Act(bearbeiten, Q("UnDo"), [] { if (UnDoList().UnDoPossible()) UnDoList().UnDo(); }, QKeySequence::Undo);
+    Act(bearbeiten, Q("ReDo"), [] { if (UnDoList().ReDoPossible()) UnDoList().ReDo(); }, QKeySequence::Redo);
+    for (const char* c : {"Edit", "Edit Script"}) Act(bearbeiten, Q(c));
+    Act(bearbeiten, Q("Kopieren"), editor(&TAnlageEdit::Kopieren), QKeySequence::Copy);
+    Act(bearbeiten, Q("Einfügen"), editor(&TAnlageEdit::Einfuegen), QKeySequence::Paste);
+    Act(bearbeiten, Q("Löschen"), editor(&TAnlageEdit::Loeschen), QKeySequence::Delete);
+    for (const char* c : {"Alle Kinder markieren", "Nur die Kinder markieren "}) Act(bearbeiten, Q(c));
+    Act(bearbeiten, Q("Alle markieren"), editor(&TAnlageEdit::AlleMarkieren), QKeySequence::SelectAll);
+    for (const char* c : {"Markierung umkehren", "Ausblenden", "Kinder Ausblenden", "Einblenden",
+                          "Mit Kinder Einblenden", "Suchen && Ersetzen"})
         Act(bearbeiten, Q(c));
+    Act(bearbeiten, Q("Ausrichten"), [this] { GetAusrichtenForm(this).exec(); });
+    Act(bearbeiten, Q("In Bildmitte anzeigen"));
 
     QMenu* anlage = bar->addMenu(Q("&Anlage"));
     FStartStop = Act(anlage, Q("St&art / Stop"), [&cmd] { cmd.AStartStopExecute(); }, QKeySequence(Qt::Key_F4));

@@ -1,0 +1,265 @@
+// Copy, cut and paste of elements through object-stream files: the clipboard file
+// "~copy.tmp" and element libraries (*.zqe). The system clipboard is never used.
+
+#include <algorithm>
+#include <filesystem>
+#include <unordered_set>
+
+#include <unistd.h>
+
+#include "core/Atom.h"
+#include "core/FormatText.h"
+#include "core/MakroException.h"
+#include "core/MessageBoxes.h"
+#include "core/ScopeGuard.h"
+#include "core/ZStream.h"
+#include "core/ZStreamErrors.h"
+#include "core/platform/AtomicFile.h"
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
+#include "plant/AltZuNeu.h"
+#include "plant/AnlageGlob.h"
+#include "plant/ElStatik.h"
+#include "plant/ElUrsprung.h"
+#include "plant/ModulFactory.h"
+#include "plant/PlantLists.h"
+#include "plant/SimGlobals.h"
+#include "plant/UnDo.h"
+#include "plant/UnDoElem.h"
+#include "shell/AnlageEdit.h"
+#include "signals/IntfInfoList.h"
+
+namespace fs = std::filesystem;
+
+namespace korvex::shell {
+
+std::string TAnlageEdit::ClipboardFile() const { return (fs::path(LibraryFolder) / "~copy.tmp").string(); }
+
+void TAnlageEdit::Kopieren() {
+    if (AnlageGlob().Selected.Count() == 0) {
+        WarningBox("#110716_0630\r\nSie haben die Elemente, die in die Zwischenablage kopiert werden sollen, nicht "
+                   "markiert");
+        return;
+    }
+    CopySelected(ClipboardFile());
+}
+
+void TAnlageEdit::Einfuegen() {
+    if (!fs::exists(ClipboardFile())) {
+        WarningBox("#110716_0631\r\nEs sind keine Elemente zum Einfügen in der Zwischenablage");
+        return;
+    }
+    Paste(ClipboardFile(), false);
+}
+
+bool TAnlageEdit::CopySelected(const std::string& fileName) {
+    return CopyList(fileName, AnlageGlob().Selected.CopySelf());
+}
+
+bool TAnlageEdit::CutSelected(const std::string& fileName) {
+    const TElemList list = AnlageGlob().Selected.CopySelf();
+    if (!CopyList(fileName, list)) return false;
+    DeleteList(list);
+    return true;
+}
+
+bool TAnlageEdit::CopyList(const std::string& fileName, const TElemList& list) {
+    const fs::path folder = fs::path(fileName).parent_path().empty() ? fs::current_path() : fs::path(fileName).parent_path();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder) || access(folder.c_str(), W_OK) != 0) {
+        ErrorBoxFmt("#110617_2225\r\nVerzeichnis %s existiert nicht oder es kann nicht darauf zugegriffen werden.",
+                    {folder.string()});
+        platform::MainFormQueue().Post({msg::CmHptOptionsVerz, 0, 0, nullptr});
+        return false;
+    }
+    TElemList copy;
+    for (TEl* el : list)
+        if (el && !el->FModulIsUnTot) copy.Add(el);
+    if (copy.Count() == 0) return false;
+    TEl* first = copy.GetElement(0);
+    if (!first->IsStatik() && !first->IsSemiDynamik()) return false;
+
+    bool childOutside = false;
+    for (TEl* el : copy)
+        for (TEl* k = el->IsStatik() ? el->EdiSohnFunc() : nullptr; k && !childOutside; k = k->EdiSmaBroFunc())
+            childOutside = !copy.Contains(k);
+    int32_t kind = (CopyOpts == 0 || CopyOpts == 2) ? 1 : 0;
+    if ((CopyOpts == 2 || CopyOpts == 3) && childOutside && AskCopyKind) kind = AskCopyKind(kind);
+    if (kind < 0) return false;
+
+    TZStream s;
+    s.WriteOpenMemory(fileName);
+    s.WriteStreamFileVersion();
+    if (kind == 0) {
+        for (TEl* el : copy) {
+            if (auto* st = dynamic_cast<TElStatik*>(el)) {
+                // A failing before-store step or orphan check must not stop the copy.
+                try {
+                    st->EdiDoBeforeStoreSelf();
+                    st->EdiCheckVerwaisteSelf(copy);
+                } catch (const std::exception&) {
+                }
+            }
+            s.Put(*el);
+        }
+    } else {
+        TElemList roots;
+        for (TEl* el : copy) {
+            TEl* vater = el->EdiVaterFunc();
+            bool underCopied = false;
+            for (TEl* v = vater; v && !underCopied; v = v->EdiVaterFunc()) underCopied = copy.Contains(v);
+            if (!underCopied) roots.Add(el);
+        }
+        TElemList subtree;
+        for (TEl* r : roots)
+            if (auto* st = dynamic_cast<TElStatik*>(r)) {
+                std::vector<TElStatik*> sub;
+                st->CollectSubtree(sub);
+                for (TElStatik* e : sub) subtree.Add(e);
+            } else {
+                subtree.Add(r);
+            }
+        for (TEl* r : roots) {
+            if (auto* st = dynamic_cast<TElStatik*>(r)) {
+                try {
+                    st->EdiCheckVerwaisteOhneBrueder(subtree);
+                    st->EdiDoBeforeStoreOhneBrueder();
+                } catch (const std::exception&) {
+                }
+                st->SpeichereEl(s, true);
+            } else {
+                s.Put(*r);
+            }
+        }
+    }
+    s.Close();
+    const std::vector<uint8_t>& bytes = s.Bytes();
+    platform::SaveFileIfChanged(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return true;
+}
+
+void TAnlageEdit::PasteFromBibByFileName(const std::string& fileName) {
+    SimGlobals().PutStatus(Stop);
+    const fs::path copy = fs::current_path() / "~copy.tmp";
+    try {
+        platform::SaveFileIfChanged(copy, platform::ReadWholeFile(fileName));
+    } catch (const std::exception& e) {
+        ErrorBox(std::string(e.what()) + "\r\n" + fileName + "   oder\r\n" + copy.string() + "\r\n" +
+                 "ist evtl. schreibgeschützt." + "\r\n" + ": \r\n");
+        return;
+    }
+    Paste(copy.string(), true);
+}
+
+void TAnlageEdit::Paste(const std::string& fileName, bool fromLibrary, const std::function<void()>& undoMethod) {
+    TAnlageGlob& ag = AnlageGlob();
+    const bool onlyNeeded = ag.FNurNotwendige_xy && !ag.FNie_Anhaengen_xy;
+    const bool bothOff = !ag.FNurNotwendige_xy && !ag.FNie_Anhaengen_xy;
+    std::unordered_set<std::string> plantNames;
+    if (onlyNeeded && Ursprung())
+        for (auto& n : CreateNameList(Ursprung())) plantNames.insert(std::move(n));
+    const TElemList selBefore = ag.Selected.CopySelf();
+
+    const std::string raw = platform::ReadWholeFile(fileName);
+    TZStream s;
+    s.ReadOpenMemory(std::vector<uint8_t>(raw.begin(), raw.end()), fs::path(fileName).filename().string());
+    const int32_t oldVersion = StreamFileVersion;
+    ScopeExit version([oldVersion] { StreamFileVersion = oldVersion; });
+    int32_t fileVersion = 0;
+    try {
+        fileVersion = s.ReadStreamFileVersion();
+    } catch (const EStreamFileVersion& e) {
+        if (e.TooNew())
+            throw EMakroException("Die Version der Datei ist neuer als die der Anwendung. Laden nicht möglich", 306);
+        throw EMakroException("Die Datei ist veraltet. Laden nicht möglich", 305);
+    }
+
+    std::vector<TEl*> pasted;
+    TElemList roots;
+    {
+        TUnDoBlockScope block;
+        ++StreamLoadCounter;
+        ScopeExit loadCount([] { --StreamLoadCounter; });
+        const std::unordered_set<const TEl*> before(PlantLists().AlleElemente.begin(), PlantLists().AlleElemente.end());
+        try {
+            pasted = ReadElementRecords(s);
+        } catch (...) {
+            // Nothing of a broken file stays in the plant.
+            for (TEl* el : PlantLists().AlleElemente.CopySelf())
+                if (!before.count(el)) el->MacheModulUnTot();
+            throw;
+        }
+        for (TEl* el : pasted) {
+            if (TAtomIdList::AtomIdIstDoppelt(*el)) TAllAtomIds::NewId(*el);
+        }
+        DoAltZuNeuListe(pasted);
+
+        std::unordered_set<const TEl*> pastedSet(pasted.begin(), pasted.end());
+        TEl* single = ag.Selected.Count() == 1 && ag.Selected.GetElement(0)->IsStatik() ? ag.Selected.GetElement(0)
+                                                                                       : nullptr;
+        for (TEl* el : pasted) {
+            auto* st = dynamic_cast<TElStatik*>(el);
+            if (!st) continue;
+            try {
+                if (onlyNeeded && plantNames.count(st->GetElName())) st->EdiNewNameAtPaste();
+                if (!st->FMaster) st->SetRunMaster(Ursprung());
+                const bool isRoot = !pastedSet.count(st->FVater);
+                if (isRoot) {
+                    roots.Add(st);
+                    st->FEdiFixed = false;
+                    st->RunChangeVater(single ? static_cast<TElStatik*>(single) : Ursprung());
+                    if (bothOff) st->EdiNewNameAtPaste();
+                }
+            } catch (const std::exception&) {
+                // One element that cannot be named or linked stays pasted as it is.
+            }
+        }
+    }
+    if (undoMethod) undoMethod();
+    TElemList pastedList;
+    for (TEl* el : pasted) pastedList.Add(el);
+    DoAfterLoad(pastedList, true, static_cast<bool>(undoMethod));
+
+    // Shift the roots beside the selected element.
+    TVect shift{};
+    if (selBefore.Count() > 0 && roots.Count() > 0) {
+        TEl* sel = selBefore.GetElement(0);
+        TEl* root = roots.GetElement(0);
+        const TVect sd = sel->DiaEckeFunc(), rd = root->DiaEckeFunc();
+        for (TKoord a : {TKoord::kx, TKoord::ky, TKoord::kz})
+            shift[a] = std::max(std::min(sd[a] - root->FAbsPos[a], 0), sel->FAbsPos[a] - rd[a]);
+        shift.kz = 0;  // the first view shows the XY plane
+    }
+    if (ag.FEinfuegenVersatz && !fromLibrary) {
+        shift.kx += Settings.GridSize;
+        shift.ky += Settings.GridSize;
+    }
+    if (shift.kx != 0 || shift.ky != 0 || shift.kz != 0)
+        for (TEl* r : roots) r->RunMoveRelativOhneBrueder(shift);
+
+    // Placeholders.
+    std::vector<std::string> vars;
+    bool anyVars = false;
+    for (TEl* el : pasted) anyVars = el->EdiFindVariables(vars) || anyVars;
+    if (anyVars && AskPlaceholders) {
+        std::vector<std::string> values;
+        if (AskPlaceholders(vars, values))
+            for (TEl* el : pasted) el->EdiExchangeVars(vars, values);
+    }
+
+    KonsistenzPruefen(pastedList);
+    ClearSelected(false);
+    for (TEl* r : roots) AddSelected(r);
+    // One undo step: the creation of every root (with its subtree).
+    if (!undoMethod) {
+        auto coll = TUnDoColl::CreateDetached(&UnDoList());
+        if (coll)
+            for (TEl* r : roots) coll->AttachStep(std::make_unique<TUnDoCreate>(r));
+        TUnDoColl::EndRecording(std::move(coll));
+    }
+    ag.FModified = true;
+    (void)fileVersion;
+}
+
+}  // namespace korvex::shell

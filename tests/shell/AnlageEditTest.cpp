@@ -1,0 +1,515 @@
+// The plant editor: the plant file, its refusals and backups, paste, delete and align.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/Atom.h"
+#include "core/MsgDlgTypes.h"
+#include "core/ZStream.h"
+#include "plant/AnlageGlob.h"
+#include "plant/ElDyn.h"
+#include "plant/ElStatik.h"
+#include "plant/ElUrsprung.h"
+#include "plant/ModulFactory.h"
+#include "plant/PlantLists.h"
+#include "plant/UnDo.h"
+#include "shell/AnlageEdit.h"
+#include "shell/Ausrichten.h"
+#include "shell/EditLines.h"
+#include "shell/Gruppen.h"
+#include "shell/StartUp.h"
+#include "support/CoreState.h"
+#include "support/Messages.h"
+#include "support/PlantState.h"
+#include "support/TempFolder.h"
+
+namespace fs = std::filesystem;
+using korvex::shell::TAnlageEdit;
+
+namespace {
+
+class AnlageEditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        korvex::test::ResetCoreState();
+        korvex::test::ResetPlantState();
+        korvex::shell::StartUpModel();
+        InFolder.emplace(Folder.Path());
+        Messages = std::make_unique<korvex::test::RecordingMessages>();
+        Edit = std::make_unique<TAnlageEdit>();
+        Edit->CreateSanBackups = false;
+        Edit->LibraryFolder = (Folder / "lib").string();
+        Edit->NewAnlageEdit();
+        SetNamingOptions(true, false);
+        AnlageGlob().FLoescheOhneFrage = false;  // other tests apply project settings
+        AnlageGlob().FEinfuegenVersatz = false;
+    }
+    void TearDown() override {
+        SetNamingOptions(false, false);
+        Edit.reset();
+        Messages.reset();
+        InFolder.reset();
+        korvex::test::ResetPlantState();
+        korvex::test::ResetCoreState();
+    }
+
+    // "NurNotwendige_xy" (the project's default is on) and "Nie_Anhaengen_xy".
+    static void SetNamingOptions(bool nurNotwendige, bool nieAnhaengen) {
+        AnlageGlob().FNurNotwendige_xy = nurNotwendige;
+        AnlageGlob().FNie_Anhaengen_xy = nieAnhaengen;
+    }
+    TElStatik* Make(const std::string& name, TVect pos, TVect size = {1000, 1000, 1000}, TEl* vater = nullptr) {
+        TElCreateOpts opts;
+        opts.FVater = vater;
+        auto* el = dynamic_cast<TElStatik*>(korvex::CreateElementByName("TElStatik", &opts));
+        {
+            TUnDoBlockScope quiet;
+            el->SetEdiElName(name);
+        }
+        el->SetAbsPosOhneLastMove(pos);
+        el->FSize = size;
+        return el;
+    }
+    static TEl* Named(const std::string& name) {
+        for (TEl* el : PlantLists().AlleElemente)
+            if (!el->FModulIsUnTot && el->GetElName() == name) return el;
+        return nullptr;
+    }
+    void Select(std::initializer_list<TEl*> els) {
+        Edit->ClearSelected(false);
+        for (TEl* el : els) Edit->AddSelected(el);
+    }
+    // Origin, three elements (one the son of another), a kept product and a group.
+    void MakeSmallPlant() {
+        TElStatik* a = Make("Band", {0, 0, 0}, {2000000, 300000, 100000});
+        Make("Sensor", {100000, 0, 100000}, {10000, 10000, 10000}, a);
+        Make("Taster", {500000, 500000, 0});
+        auto* product = dynamic_cast<TEl*>(korvex::CreateElementByName("TElSemiDynamik"));
+        ASSERT_NE(product, nullptr);
+        product->SetAbsPosOhneLastMove({10000, 20000, 100000});
+        TGruppe* g = TGruppe::Create("Förderer");
+        g->Comment = "die Bänder";
+        g->AddMemberMitKinder(a);
+    }
+    static std::string WithoutIdCounters(std::string bytes) {
+        const std::size_t at = bytes.find("\x0ATIDManager");
+        if (at != std::string::npos && at + 41 + 12 <= bytes.size()) bytes.replace(at + 41 + 4, 8, 8, '\0');
+        return bytes;
+    }
+    std::string PlantFile() const { return (Folder / "Anlage.SAN").string(); }
+    std::string Saved() {
+        Edit->WriteAnlageFile(PlantFile());
+        return Folder.Read("Anlage.SAN");
+    }
+
+    korvex::test::TempFolder Folder{"korvex-anlage-"};
+    std::optional<korvex::test::CurrentFolderScope> InFolder;
+    std::unique_ptr<korvex::test::RecordingMessages> Messages;
+    std::unique_ptr<TAnlageEdit> Edit;
+};
+
+TEST_F(AnlageEditTest, APlantComesBackIdenticalWithTheTickIdsInItsHeader) {
+    MakeSmallPlant();
+    const std::string first = Saved();
+    ASSERT_EQ(Edit->LoadAnlageEdit(), korvex::shell::tsSuccess);
+    EXPECT_TRUE(Saved() == first);
+
+    ASSERT_NE(Named("Sensor"), nullptr);
+    EXPECT_EQ(Named("Sensor")->EdiVaterFunc(), Named("Band"));
+    EXPECT_EQ(PlantLists().NormDynListe.Count(), 1);
+    ASSERT_EQ(GroupList().Count(), 1);
+    TGruppe* g = Edit->FindGroup("FöRDERER");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->Comment, "die Bänder");
+    EXPECT_EQ(g->Members, (std::vector<TEl*>{Named("Band"), Named("Sensor")}));
+
+    // Version 1, twenty ids, then the id manager's record.
+    const std::string ids("\x01\x00\x00\x00\x14\x00\x00\x00"
+                          "\x01\x02\x04\x05\x06\x17\x07\x00\x08\x0A\x0B\x0D\x0E\x0F\x10\x11\x12\x13\x15\x16"
+                          "\x0ATIDManager",
+                          8 + 20 + 11);
+    EXPECT_NE(first.find(ids), std::string::npos);
+}
+
+// Every registered element type is written and read by the plant file: a type whose
+// record cannot be read back, or reads back as another class, fails here.
+TEST_F(AnlageEditTest, EveryRegisteredElementTypeSurvivesTheRoundTrip) {
+    for (const auto& info : TModulTypeRegistry::Instance().ElementTypes()) {
+        if (info.StreamName == "TElUrsprung") continue;
+        SCOPED_TRACE(info.StreamName);
+        Edit->NewAnlageEdit();
+        TEl* el = nullptr;
+        try {
+            el = korvex::CreateElementByName(info.StreamName);
+        } catch (const std::exception&) {
+            continue;  // a type that cannot stand alone (a part of another element)
+        }
+        if (el->IsDynamik() && !el->IsSemiDynamik()) continue;  // products that are not kept
+        const std::type_index type = typeid(*el);
+        // The first load may complete defaults (signal comments, ids of parts); from then on
+        // every save reads back to the same bytes.
+        Saved();
+        ASSERT_EQ(Edit->LoadAnlageEdit(), korvex::shell::tsSuccess) << Messages->Texts.back();
+        const std::string first = Saved();
+        ASSERT_EQ(Edit->LoadAnlageEdit(), korvex::shell::tsSuccess) << Messages->Texts.back();
+        bool found = false;
+        for (TEl* e : PlantLists().AlleElemente) found = found || std::type_index(typeid(*e)) == type;
+        EXPECT_TRUE(found);
+        const std::string second = Saved();
+        // Tanks make their level mirror anew at every load, which draws a fresh id: the id
+        // counters may move, nothing else.
+        EXPECT_TRUE(WithoutIdCounters(second) == WithoutIdCounters(first))
+            << "sizes " << first.size() << " and " << second.size();
+    }
+}
+
+TEST_F(AnlageEditTest, VersionsOutsideTheKnownOnesAreRefusedWithTheirText) {
+    MakeSmallPlant();
+    const std::string good = Saved();
+    struct Case {
+        int32_t version;
+        const char* text;
+    } cases[] = {
+        {84, "Die Dateiversion dieser Anlage ist größer als\r\nIhre Version von Korvex.\r\n\r\n"
+             "Die Dateiversion der Datei ist: 84\r\n\r\nSie benötigen ein update."},
+        {38, "#110717_1200\r\nDie Datei ist veraltet. Laden nicht möglich"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        std::string bytes = good;
+        bytes[0] = static_cast<char>(c.version);
+        Folder.Write("Anlage.SAN", bytes);
+        Messages->Texts.clear();
+        EXPECT_EQ(Edit->LoadAnlageEdit(), korvex::shell::tsError);
+        ASSERT_FALSE(Messages->Texts.empty());
+        EXPECT_NE(Messages->Texts.front().find(c.text), std::string::npos) << Messages->Texts.front();
+        EXPECT_NE(Named("Taster"), nullptr);
+    }
+}
+
+TEST_F(AnlageEditTest, AnUnchangedSaveKeepsTheFileAndBackupsGetANumberWithinAMinute) {
+    MakeSmallPlant();
+    Saved();
+    const auto written = fs::last_write_time(PlantFile());
+    Folder.Write("Anlage.tmp", "left over");
+    EXPECT_FALSE(Edit->WriteAnlageFile(PlantFile()));
+    EXPECT_EQ(fs::last_write_time(PlantFile()), written);
+    EXPECT_FALSE(fs::exists(Folder / "Anlage.tmp"));
+
+    Edit->CreateSanBackups = true;
+    // Both backups must fall into one minute: a minute that turns meanwhile is tried again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::string first = Edit->BackupAnlageFile();
+        const std::string second = Edit->BackupAnlageFile();
+        ASSERT_EQ(first.size(), std::string("ANL_yymmdd_hhnn.bak").size()) << first;
+        if (second.substr(0, 15) != first.substr(0, 15)) continue;
+        EXPECT_EQ(second, first.substr(0, 15) + "_1.bak");
+        EXPECT_EQ(Folder.Read(first), Folder.Read("Anlage.SAN"));
+        return;
+    }
+    FAIL() << "no two backups within one minute";
+}
+
+TEST_F(AnlageEditTest, AFailedSaveKeepsTheModifiedMarkAndSaysWhy) {
+    MakeSmallPlant();
+    AnlageGlob().FModified = true;
+    fs::create_directories(Folder / "Anlage.SAN");  // a folder where the file should be
+    EXPECT_FALSE(Edit->SaveAnlageEdit());
+    EXPECT_TRUE(AnlageGlob().FModified);
+    ASSERT_FALSE(Messages->Texts.empty());
+    EXPECT_NE(Messages->Texts.back().find("nicht gespeichert"), std::string::npos);
+}
+
+TEST_F(AnlageEditTest, AFileCutAtAnyByteIsRefusedAndThePlantStays) {
+    Make("Band", {0, 0, 0});
+    TGruppe::Create("G")->AddMember(Named("Band"));
+    const std::string good = Saved();
+    Edit->NewAnlageEdit();
+    Make("Alt", {5, 5, 5});
+    for (std::size_t cut = 0; cut < good.size(); ++cut) {
+        Folder.Write("Anlage.SAN", good.substr(0, cut));
+        ASSERT_EQ(Edit->LoadAnlageEdit(), korvex::shell::tsError) << "cut at " << cut;
+        ASSERT_NE(Named("Alt"), nullptr) << "cut at " << cut;
+        ASSERT_EQ(Named("Band"), nullptr) << "cut at " << cut;
+    }
+    // The message names the file and the place.
+    EXPECT_NE(Messages->Texts.back().find("Anlage.SAN"), std::string::npos) << Messages->Texts.back();
+    EXPECT_NE(Messages->Texts.back().find("beschädigt"), std::string::npos) << Messages->Texts.back();
+}
+
+TEST_F(AnlageEditTest, DamagedRecordsAreRefusedWhole) {
+    Make("Band", {0, 0, 0});
+    const std::string good = Saved();
+    const std::size_t statik = good.find("TElStatik");
+    ASSERT_NE(statik, std::string::npos);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::string unknown = good;
+    unknown.replace(statik, 9, "TElXxxxxx");
+    std::string longer = good + std::string("\x05\x04TElU", 6);
+    Case cases[] = {{"unknown class", unknown}, {"bytes after the end", longer}};
+    Edit->NewAnlageEdit();
+    Make("Alt", {5, 5, 5});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder.Write("Anlage.SAN", c.bytes);
+        EXPECT_EQ(Edit->LoadAnlageEdit(), korvex::shell::tsError);
+        EXPECT_NE(Named("Alt"), nullptr);
+        EXPECT_EQ(Named("Band"), nullptr);
+    }
+}
+
+TEST_F(AnlageEditTest, PasteRenamesOnlyTheClashingNames) {
+    TElStatik* band = Make("Band", {0, 0, 0});
+    TElStatik* frei = Make("Frei", {5000, 0, 0});
+    Select({band, frei});
+    ASSERT_TRUE(Edit->CopySelected(Edit->ClipboardFile()));
+    {
+        TUnDoBlockScope quiet;
+        frei->SetEdiElName("Anders");
+    }
+    Select({});
+    Edit->Paste(Edit->ClipboardFile(), false);
+
+    ASSERT_EQ(AnlageGlob().Selected.Count(), 2);
+    TEl* pastedBand = AnlageGlob().Selected.GetElement(0);
+    TEl* pastedFrei = AnlageGlob().Selected.GetElement(1);
+    EXPECT_NE(pastedBand, band);
+    EXPECT_EQ(pastedBand->GetElName(), "Band_" + std::to_string(pastedBand->PrivId()));
+    EXPECT_EQ(pastedFrei->GetElName(), "Frei");
+    EXPECT_NE(pastedBand->PrivId(), band->PrivId());
+    // One undo takes the whole paste back.
+    UnDoGlobal();
+    EXPECT_TRUE(pastedBand->FModulIsUnTot);
+    EXPECT_TRUE(pastedFrei->FModulIsUnTot);
+}
+
+TEST_F(AnlageEditTest, DeletingAsksAboutChildrenAndRefusesTheOrigin) {
+    TElStatik* vater = Make("Vater", {0, 0, 0});
+    Make("Kind1", {0, 0, 0}, {1, 1, 1}, vater);
+    Make("Kind2", {0, 0, 0}, {1, 1, 1}, vater);
+    TElStatik* other = Make("Andere", {9, 9, 9});
+
+    // The origin cannot be selected by the editor's rules: the list is filled as it is.
+    AnlageGlob().Selected.Add(Ursprung());
+    AnlageGlob().Selected.Add(other);
+    Edit->DeleteSelected();
+    ASSERT_FALSE(Messages->Texts.empty());
+    EXPECT_NE(Messages->Texts.back().find("'Ursprung' kann nicht gelöscht werden"), std::string::npos);
+    EXPECT_FALSE(other->FModulIsUnTot);
+    EXPECT_EQ(UnDoList().Count(), 0u);
+
+    Messages->Answer = korvex::mrYes;
+    Select({vater});
+    Edit->DeleteSelected();
+    EXPECT_NE(Messages->Texts.back().find("Soll 'Vater' wirklich gelöscht werden?\r\n\r\n"
+                                          "2 Kinder werden auch gelöscht:\r\nKind1, Kind2"),
+              std::string::npos)
+        << Messages->Texts.back();
+    EXPECT_TRUE(vater->FModulIsUnTot);
+    EXPECT_EQ(Named("Kind1"), nullptr);
+    UnDoGlobal();
+    EXPECT_NE(Named("Kind1"), nullptr);
+    EXPECT_FALSE(vater->FModulIsUnTot);
+}
+
+TEST_F(AnlageEditTest, AFriendOfARemainingElementIsNotDeleted) {
+    TElStatik* freund = Make("Freund", {0, 0, 0});
+    TElStatik* nutzer = Make("Nutzer", {9, 9, 9});
+    nutzer->SetRunFriend(freund);
+    Select({freund});
+    Edit->DeleteSelected();
+    EXPECT_FALSE(freund->FModulIsUnTot);
+    EXPECT_NE(Messages->Texts.back().find("Element Freund kann nicht gelöscht werden.es ist Friend von:Nutzer"),
+              std::string::npos)
+        << Messages->Texts.back();
+}
+
+TEST_F(AnlageEditTest, AlignAndDistributeMoveTheRootsAsOneUndoStep) {
+    using korvex::shell::AlignSelection;
+    struct Case {
+        const char* what;
+        std::vector<int32_t> x, size;
+        korvex::shell::TAlignH rule;
+        std::vector<int32_t> expected;
+    } cases[] = {
+        {"distribute three", {0, 10000, 30000}, {1, 1, 1}, korvex::shell::ahGleicherAbstand, {0, 15000, 30000}},
+        {"distribute truncates the step", {0, 1, 2, 10}, {1, 1, 1, 1}, korvex::shell::ahGleicherAbstand, {0, 3, 6, 10}},
+        {"centre truncates toward zero", {-5, -3}, {3, 3}, korvex::shell::ahZentriert, {-3, -3}},
+        {"left", {7, 3, 9}, {1, 2, 3}, korvex::shell::ahLinks, {3, 3, 3}},
+        {"right", {7, 3, 9}, {1, 2, 3}, korvex::shell::ahRechts, {11, 10, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Edit->NewAnlageEdit();
+        std::vector<TEl*> els;
+        for (std::size_t i = 0; i < c.x.size(); ++i)
+            els.push_back(Make("E" + std::to_string(i), {c.x[i], 100, 200}, {c.size[i], 5, 5}));
+        Edit->ClearSelected(false);
+        for (TEl* el : els) Edit->AddSelected(el);
+        const std::size_t steps = UnDoList().Count();
+        AlignSelection(c.rule, korvex::shell::avKeine);
+        for (std::size_t i = 0; i < els.size(); ++i) {
+            EXPECT_EQ(els[i]->FAbsPos.kx, c.expected[i]) << i;
+            EXPECT_EQ(els[i]->FAbsPos.ky, 100) << i;
+        }
+        EXPECT_LE(UnDoList().Count(), steps + 1);
+        UnDoGlobal();
+        for (std::size_t i = 0; i < els.size(); ++i) EXPECT_EQ(els[i]->FAbsPos.kx, c.x[i]) << i;
+    }
+}
+
+TEST_F(AnlageEditTest, AnAncestorAndItsDescendantAreOneRootAndNothingMoves) {
+    TElStatik* vater = Make("Vater", {0, 0, 0});
+    TElStatik* enkel = Make("Enkel", {500, 0, 0}, {1, 1, 1}, Make("Kind", {200, 0, 0}, {1, 1, 1}, vater));
+    Select({vater, enkel});
+    korvex::shell::AlignSelection(korvex::shell::ahLinks, korvex::shell::avKeine);
+    EXPECT_EQ(enkel->FAbsPos.kx, 500);
+}
+
+TEST_F(AnlageEditTest, GroupsTakeFixedElementsWithTheirChildrenButNotTheOriginNorProducts) {
+    TElStatik* vater = Make("Vater", {0, 0, 0});
+    TElStatik* kind = Make("Kind", {0, 0, 0}, {1, 1, 1}, vater);
+    TElStatik* bruder = Make("Bruder", {0, 0, 0}, {1, 1, 1}, vater);
+    auto* product = korvex::CreateElementByName("TElDynamik");
+    TGruppe* g = TGruppe::Create("Alle");
+    g->AddMemberMitKinder(Ursprung());
+    g->AddMember(product);
+    EXPECT_FALSE(g->HasMember(Ursprung()));
+    EXPECT_FALSE(g->HasMember(product));
+    EXPECT_TRUE(g->HasMember(vater) && g->HasMember(kind) && g->HasMember(bruder));
+
+    // Freed once no undo step holds it, the element leaves the group.
+    bruder->MacheModulUnTot();
+    ASSERT_EQ(UnToteListe().ProcessList_UnTote(), 1);
+    EXPECT_FALSE(g->HasMember(bruder));
+    Edit->SelectGroup(g);
+    EXPECT_EQ(AnlageGlob().Selected.Count(), 2);
+}
+
+TEST_F(AnlageEditTest, SelectingFollowsTheSelectionClassAndRemarksAtTheThresholds) {
+    TElStatik* a = Make("A", {0, 0, 0});
+    auto* product = korvex::CreateElementByName("TElDynamik");
+    Select({a, product, Ursprung()});
+    EXPECT_EQ(AnlageGlob().Selected.Count(), 1);
+    EXPECT_TRUE(a->FEdiSelected);
+    EXPECT_FALSE(product->FEdiSelected);
+    EXPECT_EQ(Edit->RefreshMonitorValsList(), 500);  // no panel watched
+}
+
+TEST_F(AnlageEditTest, TheSingleSelectedElementShowsItsGuideLines) {
+    TElStatik* vater = Make("Vater", {0, 0, 0});
+    TElStatik* el = Make("El", {100, 0, 0}, {10, 10, 10}, vater);
+    TElStatik* freund = Make("Freund", {500, 0, 0});
+    TElStatik* meister = Make("Meister", {900, 0, 0});
+    el->SetRunFriend(freund);
+    el->SetRunMaster(meister);
+    for (int i = 0; i < 3; ++i) Make("Frand" + std::to_string(i), {0, 900, 0})->SetRunFriend(el);
+
+    Select({el});
+    const auto& lines = EditLines().Lines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_NE(dynamic_cast<TElEditLineAnker*>(lines[0].get()), nullptr);
+    EXPECT_EQ(lines[0]->FTreffElement, vater);
+    EXPECT_EQ(lines[1]->FTreffElement, freund);
+    for (int i = 2; i < 5; ++i) {
+        EXPECT_NE(dynamic_cast<TElEditLineFrand*>(lines[static_cast<std::size_t>(i)].get()), nullptr);
+        EXPECT_EQ(lines[static_cast<std::size_t>(i)]->FImageOffsetPxl, 2);
+    }
+    EXPECT_EQ(lines[5]->FTreffElement, meister);
+    // Selecting the same element again keeps the lines; an option switched off hides its
+    // line without a rebuild.
+    TElEditLine* first = lines[0].get();
+    Edit->AddSelected(el);
+    EXPECT_EQ(EditLines().Lines()[0].get(), first);
+    EditLineOptions().FriendLine = false;
+    EXPECT_FALSE(lines[1]->Verwendet());
+    EXPECT_TRUE(lines[0]->Verwendet());
+    EditLineOptions() = {};
+
+    Edit->AddSelected(freund);  // two selected
+    EXPECT_TRUE(EditLines().Lines().empty());
+
+    // The origin as father and master: the anchor line alone.
+    Select({meister});
+    ASSERT_EQ(EditLines().Lines().size(), 1u);
+    EXPECT_EQ(EditLines().Lines()[0]->FTreffElement, Ursprung());
+}
+
+TEST_F(AnlageEditTest, ANewElementStandsInFrontOfItsFatherInTheDroppedView) {
+    TElStatik* vater = Make("Vater", {1000, 2000, 3000});
+    Edit->NewWindowZoom = 100;
+    struct Case {
+        int32_t plane;
+        TVect expected;
+    } cases[] = {{0, {50, 60, 3000}}, {1, {1000 + 500, 60, 70}}, {2, {50, 2000 + 500, 70}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plane);
+        TEl* el = Edit->NewElemClass({50, 60, 70}, 0, vater, "TElStatik", nullptr, c.plane, 3);
+        ASSERT_NE(el, nullptr);
+        EXPECT_EQ(el->FAbsPos, c.expected);
+        EXPECT_EQ(el->EdiVaterFunc(), vater);
+        EXPECT_TRUE(el->FVisFilter & (1u << 3));
+        EXPECT_EQ(AnlageGlob().Selected.Count(), 1);
+        EXPECT_TRUE(AnlageGlob().Selected.Contains(el));
+        UnDoGlobal();  // one step takes the creation back
+        EXPECT_TRUE(el->FModulIsUnTot);
+    }
+    EXPECT_TRUE(vater->FEdiFixed);
+}
+
+TEST_F(AnlageEditTest, TheSelectionCentreIsTheMiddleOfAllBoxesTruncatedTowardZero) {
+    Select({Make("A", {-5, 0, 10}, {2, 2, 2}), Make("B", {-1, 4, 10}, {1, 1, 3})});
+    EXPECT_EQ(Edit->SelectionCentre(), (TVect{-2, 2, 11}));
+}
+
+TEST_F(AnlageEditTest, APlaceholderUsedInTwoNamesIsAskedOnceAndReplacedInBoth) {
+    Select({Make("Band $Nr", {0, 0, 0}), Make("Motor $Nr", {5, 0, 0})});
+    const std::string lib = (Folder / "vorlage.zqe").string();
+    ASSERT_TRUE(Edit->CopySelected(lib));
+    Edit->NewAnlageEdit();  // the library goes into another plant
+    std::vector<std::string> asked;
+    Edit->AskPlaceholders = [&asked](const std::vector<std::string>& vars, std::vector<std::string>& values) {
+        asked = vars;
+        values = {"7"};
+        return true;
+    };
+    Edit->PasteFromBibByFileName(lib);
+    EXPECT_EQ(asked, std::vector<std::string>{"$Nr"});
+    EXPECT_NE(Named("Band 7"), nullptr);
+    EXPECT_NE(Named("Motor 7"), nullptr);
+}
+
+TEST_F(AnlageEditTest, TheCopyKindIsAskedOnlyWhenAChildStaysBehind) {
+    TElStatik* vater = Make("Vater", {0, 0, 0});
+    Make("Kind", {0, 0, 0}, {1, 1, 1}, vater);
+    TElStatik* blatt = Make("Blatt", {9, 9, 9});
+    int asked = 0;
+    Edit->AskCopyKind = [&asked](int32_t preset) {
+        ++asked;
+        EXPECT_EQ(preset, 1);  // "Markierte Elemente mit Kindern"
+        return preset;
+    };
+    Edit->CopyOpts = 2;
+    Select({blatt});
+    ASSERT_TRUE(Edit->CopySelected(Edit->ClipboardFile()));
+    EXPECT_EQ(asked, 0);
+    Select({vater});
+    ASSERT_TRUE(Edit->CopySelected(Edit->ClipboardFile()));
+    EXPECT_EQ(asked, 1);
+    // With the children the copy holds both.
+    Select({});
+    Edit->Paste(Edit->ClipboardFile(), false);
+    ASSERT_EQ(AnlageGlob().Selected.Count(), 1);
+    EXPECT_NE(AnlageGlob().Selected.GetElement(0)->EdiSohnFunc(), nullptr);
+}
+
+}  // namespace
