@@ -83,9 +83,9 @@ public:
     // of an element's start step stops the start (error box) and gives false.
     bool StartSimulation();
     void PrepareStartSimulation();
-    // Quick halt, then (after the current scan) the elements' stop steps and the messages
-    // to the main form. Waits for the current scan with a bound, handling the main form's
-    // queue meanwhile.
+    // Quick halt, then (after the simulation thread's current step loop, its scan and the
+    // deletions at its end) the elements' stop steps and the messages to the main form.
+    // Waits with a bound, handling the main form's queue meanwhile.
     void StopSimulation();
     void PauseSimulation();
     // No further scan cycles: status Stop (any thread).
@@ -148,7 +148,12 @@ private:
     void RunTicList(TTicNum t);
     void ReportTicError(TTicNum t, TEl* el, const std::string& text, std::shared_ptr<TLocation> loc);
     void EndOfStepLoop();
-    bool WaitScanEnd(std::chrono::milliseconds bound);
+    // Waits until no scan (and with wholeStepLoop, no step loop of the thread) runs.
+    bool WaitScanEnd(std::chrono::milliseconds bound, bool wholeStepLoop = false);
+    // The element lists for the scan thread: waits while the editor holds them. False when
+    // the editor still holds them after a stop (the caller then leaves the lists alone).
+    bool BeginListWork();
+    void EndListWork();
     void Call(const std::function<void()>& f, TSimAction a);
 
     korvex::platform::PeriodicTimer FTimer;
@@ -156,7 +161,8 @@ private:
     std::atomic<bool> FTerminate{false};
     mutable std::mutex FLock;
     mutable std::condition_variable FChanged;
-    bool FScanActive = false;
+    bool FScanActive = false;      // the scan or the end of the step loop uses the element lists
+    bool FStepLoopActive = false;  // the thread works on a wake-up (commands, steps, scans)
     int32_t FEditorHolds = 0;
 
     std::atomic<bool> FResetRequest{false};
