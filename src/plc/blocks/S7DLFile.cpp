@@ -8,6 +8,7 @@
 #include "core/MessageBoxes.h"
 #include "core/ProgressMeldung.h"
 #include "core/platform/AtomicFile.h"
+#include "plc/blocks/BlockFiles.h"
 #include "plc/blocks/BlockNeighbours.h"
 #include "plc/types/S7Line.h"
 
@@ -67,13 +68,9 @@ void CheckTypeLimits(const BoundedReader& in, const TParaTyp& t) {
     if (t.ParaTypI == StringTyp && (t.StrMax < 0 || t.StrMax > korvex::MaxStringLength))
         in.Fail("impossible STRING length " + std::to_string(t.StrMax));
     if (t.ParaTypI == Arr1Typ) {
-        int64_t elements = 1;
-        for (int32_t i = 0; i < t.ArrDim; ++i) {
-            int64_t n = static_cast<int64_t>(t.ArrBis[static_cast<std::size_t>(i)]) - t.ArrVon[static_cast<std::size_t>(i)] + 1;
-            if (n < 1 || n > korvex::MaxArrayElements) in.Fail("impossible ARRAY bounds");
-            elements *= n;
-            if (elements > korvex::MaxArrayElements) in.Fail("ARRAY with too many elements");
-        }
+        const int64_t elements = korvex::ArrayElementCount(t);
+        if (elements < 1) in.Fail("impossible ARRAY bounds");
+        if (elements > korvex::MaxArrayElements) in.Fail("ARRAY with too many elements");
     }
 }
 
@@ -171,6 +168,7 @@ void SaveS7DLToFileV33(ByteWriter& out, const TS7List& list) {
 
 std::unique_ptr<TS7DL> LoadFromFileV33(BoundedReader& in, TLoadMessages& messages, TS7DeklaB* loadOwner) {
     FileDepthGuard depth(in);
+    korvex::TDeklaLoadBudget budget;
     std::size_t before = messages.size();
     auto line = std::make_unique<TS7DL>();
     line->FKommentar = ReadFileString(in);
@@ -224,6 +222,7 @@ std::unique_ptr<TS7DL> LoadFromFileV33(BoundedReader& in, TLoadMessages& message
 }
 
 void LoadS7DLFromFileV33(BoundedReader& in, TS7List& list, TLoadMessages& messages, TS7DeklaB* loadOwner) {
+    korvex::TDeklaLoadBudget budget;
     int32_t count = in.I32();
     CheckCount(in, count, MinV33RecordBytes, "declaration lines");
     std::unique_ptr<TProgressScope> progress;
@@ -429,6 +428,8 @@ struct V32Reader {
 }  // namespace
 
 void LoadS7DLFromFileV32(BoundedReader& in, TS7List& list, bool inFunction) {
+    // Each ARRAY line of this layout makes its element lines itself.
+    korvex::TDeklaLoadBudget budget;
     int32_t n = in.I32();
     CheckCount(in, n, MinV32RecordBytes, "declaration lines");
     V32Reader r{in, inFunction};
@@ -447,7 +448,9 @@ void SaveToClipFile(const std::filesystem::path& folder, const TS7DL& line) {
 }
 
 std::unique_ptr<TS7DL> LoadFromClipFile(const std::filesystem::path& folder) {
-    std::string bytes = korvex::platform::ReadWholeFile(folder / DeklaClipFileName);
+    const std::filesystem::path file = folder / DeklaClipFileName;
+    std::string bytes = korvex::blocks::ReadBlockFile(file, "Datei " + file.string() + " exisitiert nicht",
+                                                      "Datei " + file.string() + " kann nicht gelesen werden: ");
     BoundedReader in(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
                      DeklaClipFileName);
     if (in.I32() != 1) throw EMakroException("#110715_1845\r\nFalsches Format in der Zwischenablage");
