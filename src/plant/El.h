@@ -28,6 +28,11 @@ class TSimShape;
 // take it over).
 enum TNoGlideMoved : uint8_t { ngmNone, ngmStop, ngmXm, ngmXp, ngmYm, ngmYp };
 
+// Positions, sizes and the start and end points of an element stay within this many
+// micrometres of the origin (a plant of 2 km across): any two of them add up without leaving
+// the 32 bits of a coordinate. A file that holds more is damaged.
+inline constexpr int32_t MaxPlantCoord = 1'000'000'000;
+
 class TEl : public TModul {
 public:
     TEl();

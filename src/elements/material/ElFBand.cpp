@@ -96,8 +96,10 @@ void TElFBand::Load(TZStream& s) {
     }
     // A direction must be one unit step along one axis: anything else would move products
     // by a multiple of the belt's move.
-    const int32_t n = std::abs(FEckRVect.kx) + std::abs(FEckRVect.ky) + std::abs(FEckRVect.kz);
-    if (n != 1 || std::abs(FEckRVect.kx) > 1 || std::abs(FEckRVect.ky) > 1 || std::abs(FEckRVect.kz) > 1)
+    // In 64 bits: the absolute value of the smallest Int32 does not fit in one.
+    const int64_t ax = std::abs(int64_t{FEckRVect.kx}), ay = std::abs(int64_t{FEckRVect.ky}),
+                  az = std::abs(int64_t{FEckRVect.kz});
+    if (ax + ay + az != 1)
         throw EStreamCorrupt("Datei ist beschädigt: Richtung (" + std::to_string(FEckRVect.kx) + ", " +
                              std::to_string(FEckRVect.ky) + ", " + std::to_string(FEckRVect.kz) + ") von '" +
                              GetElName() + "'");
