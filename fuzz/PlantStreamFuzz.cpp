@@ -1,0 +1,47 @@
+// Plant files: the stream's version, then element records of any registered class (the
+// seeds hold one of every class). What loads goes through the after-load steps; then the
+// plant is written, and what the program writes must load again.
+
+#include "FuzzSupport.h"
+
+#include "core/MakroException.h"
+#include "core/ZStream.h"
+#include "plant/El.h"
+#include "plant/ElStatik.h"
+#include "plant/ElUrsprung.h"
+#include "plant/ModulFactory.h"
+#include "plant/PlantLists.h"
+
+namespace {
+
+// The records of a stream with its version in front; false when the program refuses it.
+bool Load(std::vector<uint8_t> bytes) {
+    TZStream in;
+    in.ReadOpenMemory(std::move(bytes), "Anlage.SAN");
+    try {
+        in.ReadStreamFileVersion();
+        for (TEl* el : korvex::ReadElementRecords(in)) el->EdiDoAfterLoad();
+    } catch (const EMakroException&) {
+        return false;
+    } catch (const EAbort&) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace korvex::fuzz;
+    return Run([&] {
+        if (!Load(std::vector<uint8_t>(data, data + size)) || !Ursprung()) return;
+        TZStream out;
+        out.WriteOpenMemory("Anlage.SAN");
+        out.WriteStreamFileVersion();
+        Ursprung()->SpeichereEl(out, true);
+        out.Close();
+        std::vector<uint8_t> saved = out.TakeBytes();
+        ClearPlant();
+        if (!Load(std::move(saved))) Finding("a plant written by the program does not load");
+    });
+}
