@@ -73,7 +73,7 @@ BENCHMARK(BM_SingleText);
 void BM_SiToUnitValue(benchmark::State& state) {
     double si = 1.25;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(SiToUnitValue(u_U_min, si));
+        benchmark::DoNotOptimize(korvex::SiToUnitValue(u_U_min, si));
         si += 0.5;
     }
 }

@@ -113,9 +113,22 @@ void BM_BitLogic(benchmark::State& state) {
 }
 BENCHMARK(BM_BitLogic)->ArgName("randomOps")->Arg(0)->Arg(1);
 
+// Storing a compiled block of 10,000 bit statements into block memory, as the compile
+// manager does after each compile (the free-running view is built here).
+void BM_StoreBitLogicBlock(benchmark::State& state) {
+    BindImage();
+    S7Mem().ClearUpMemManager();
+    ResetCpu();
+    std::mt19937 rng(1);
+    const Asm a = BitLogicOb1(10000, rng, true);
+    for (auto _ : state) benchmark::DoNotOptimize(a.Store(OB_Opt, 1));
+    state.SetItemsProcessed(state.iterations() * a.statements);
+}
+BENCHMARK(BM_StoreBitLogicBlock);
+
 // Networks of loads, an operation and a transfer on flag words and double words: the
 // statements of one network are `kinds` (procedure names; "L" and "T" stand for the load and
-// transfer of the given width on fixed flag addresses).
+// transfer of the given width on fixed flag addresses, "=" an assignment to a flag bit).
 Asm AccuOb1(int statements, const std::vector<const char*>& net, int width) {
     Asm a;
     const char* load = width == 2 ? "LWPpr" : "LDPpr";
@@ -127,6 +140,7 @@ Asm AccuOb1(int statements, const std::vector<const char*>& net, int width) {
         for (const char* op : net) {
             if (op[0] == 'L' && op[1] == 0) a.P(load).cells.push_back(PtrCell(Cpu.AreaM.top - 8 * k - width + 1));
             else if (op[0] == 'T' && op[1] == 0) a.P(transfer).cells.push_back(PtrCell(Cpu.AreaM.top - 200 - 4 * (netz % 32) - width + 1));
+            else if (op[0] == '=' && op[1] == 0) a.P("gl__pr").Bit(Cpu.AreaM.top - 400 - netz % 64, k % 8);
             else a.P(op);
             ++k;
             ++n;
@@ -164,6 +178,13 @@ void BM_FloatingPoint(benchmark::State& state) {
     RunAccuBench(state, {"L", "L", "pR_pr", "L", "xR_pr", "T"}, 4);
 }
 BENCHMARK(BM_FloatingPoint);
+
+// The word and arithmetic mix: loads and transfers with INT addition, REAL multiplication
+// and an INT comparison whose result is assigned.
+void BM_WordArithMix(benchmark::State& state) {
+    RunAccuBench(state, {"L", "L", "pI_pr", "T", "L", "L", "xR_pr", "T", "L", "L", "gI_pr", "="}, 4);
+}
+BENCHMARK(BM_WordArithMix);
 
 // A realistic OB1 of 10,000 statements: bit logic with brackets, set/reset, edges and
 // assignments, and a call of an FC in every tenth network.

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 block.LoadCodeFromBytes(Bytes(data + 1, size - 1), t.FileName);
             } catch (const EMakroException&) {
                 return;  // refused with the program's own error
-            } catch (const EAbort&) {
+            } catch (const korvex::EAbort&) {
                 return;  // a newer file: the user was told
             }
             saved = block.FileBytes();

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (void)db.QuelleText(false, false);
             (void)db.ByteSize();
         } catch (const EMakroException&) {
-        } catch (const EAbort&) {
+        } catch (const korvex::EAbort&) {
         }
     });
 }

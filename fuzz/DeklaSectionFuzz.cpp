@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 d.DeklaLoadFromFile(in, messages);
             } catch (const EMakroException&) {
                 return;
-            } catch (const EAbort&) {
+            } catch (const korvex::EAbort&) {
                 return;
             }
             d.UpdateMainDekla();

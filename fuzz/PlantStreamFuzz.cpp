@@ -23,7 +23,7 @@ bool Load(std::vector<uint8_t> bytes) {
         for (TEl* el : korvex::ReadElementRecords(in)) el->EdiDoAfterLoad();
     } catch (const EMakroException&) {
         return false;
-    } catch (const EAbort&) {
+    } catch (const korvex::EAbort&) {
         return false;
     }
     return true;
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Ursprung()->SpeichereEl(out, true);
         out.Close();
         std::vector<uint8_t> saved = out.TakeBytes();
-        ClearPlant();
+        korvex::ClearPlant();
         if (!Load(std::move(saved))) Finding("a plant written by the program does not load");
     });
 }

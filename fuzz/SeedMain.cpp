@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Seeds are small; the limit keeps a wrong argument from being read whole.
-    constexpr korvex::platform::FileLimit seedLimit{size_t{16} << 20, "seed file"};
+    constexpr korvex::platform::FileLimit seedLimit{size_t{16} << 20, "a seed file"};
     for (const auto& p : inputs) {
         const std::string bytes = korvex::platform::ReadWholeFile(p, seedLimit);
         LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());

@@ -1,76 +1,36 @@
-// Entry of the Korvex program. Until the main window exists it runs headless: it opens the
-// project folder given on the command line (as the main form would on its first activation),
-// serves the main-form messages and logs every message box instead of showing it.
-#include <cstdio>
+// Entry of the Korvex program: the main window when there is a display, else the same
+// program headless (as on a build server or over ssh).
 #include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <vector>
 
+#ifdef KORVEX_WITH_GUI
+#include "app/GuiRun.h"
+#endif
 #include "app/HeadlessRun.h"
-#include "core/MessageBoxes.h"
-#include "core/Projekt.h"
-#include "core/RunModes.h"
-#include "core/platform/MessageQueue.h"
-#include "shell/StartUp.h"
 
+#ifdef KORVEX_WITH_GUI
 namespace {
 
-struct CommandLine {
-    std::string folder;
-    bool newProject = false;  // -i
-    bool noAutoStart = false;  // -n
-};
-
-// Up to two parameters: "-i" / "-n" (also "/i", "i", "/n", "n", either case), anything else
-// names the project folder or a file in it.
-CommandLine ReadCommandLine(int argc, char** argv) {
-    CommandLine cl;
-    for (int i = 1; i < argc && i <= 2; ++i) {
-        std::string a = argv[i];
-        std::string flag = a;
-        if (!flag.empty() && (flag[0] == '-' || flag[0] == '/')) flag.erase(0, 1);
-        if (flag == "i" || flag == "I") {
-            cl.newProject = true;
-        } else if (flag == "n" || flag == "N") {
-            cl.noAutoStart = true;
-        } else {
-            std::error_code ec;
-            std::filesystem::path p(a);
-            cl.folder = std::filesystem::is_regular_file(p, ec) ? p.parent_path().string() : a;
-        }
-    }
-    return cl;
+// No X11 or Wayland display, or Qt told to draw off screen: nobody could see a window.
+bool HasDisplay() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && std::string(platform).rfind("offscreen", 0) == 0) return false;
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
 }
 
 }  // namespace
+#endif
 
 int main(int argc, char** argv) {
-    TestMode = true;  // headless: message boxes are logged, questions take their default answer
-    korvex::SetTestLogSink([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
-    korvex::shell::StartUpModel();
-
-    CommandLine cl = ReadCommandLine(argc, argv);
-    TProjekt projekt;
-    projekt.NoAutoStart = cl.noAutoStart;
-    int32_t rc = 0;
-    if (cl.newProject || cl.folder.empty()) {
-        std::printf("Korvex (headless): new project\n");
-    } else {
-        std::error_code ec;
-        std::string folder = std::filesystem::absolute(cl.folder, ec).lexically_normal().string();
-        rc = projekt.QuickLoad(folder, true);
-        std::printf("Korvex (headless): project %s %s\n", folder.c_str(), rc == 0 ? "loaded" : "not loaded");
-    }
-
-    auto& queue = korvex::platform::MainFormQueue();
-    queue.SetHandler([](const korvex::platform::MainFormMessage& m) -> int64_t {
-        korvex::HandleCoreMessage(m);
-        return 0;
-    });
-    queue.Drain();
-    if (rc != 0) return 1;
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+#ifdef KORVEX_WITH_GUI
+    if (HasDisplay()) return korvex::app::RunGui(argc, argv, args);
+#endif
     // KORVEX_HEADLESS_SECONDS bounds a headless run in virtual seconds (scripts, smoke tests).
     int32_t seconds = 0;
     if (const char* s = std::getenv("KORVEX_HEADLESS_SECONDS")) seconds = std::atoi(s);
-    return korvex::app::RunHeadless(seconds);
+    return korvex::app::RunHeadless(args, seconds);
 }

@@ -116,7 +116,7 @@ E ReadEnum(korvex::BoundedReader& in, uint8_t last, const char* field) {
 }
 }  // namespace
 
-TAlignOrder ReadAlignOrder(korvex::BoundedReader& in) {
+TAlignOrder korvex::ReadAlignOrder(korvex::BoundedReader& in) {
     in.Require(6);
     TAlignOrder o;
     o.FRecAlignment = ReadEnum<TRecAlignment>(in, alOkto, "alignment");
@@ -128,7 +128,7 @@ TAlignOrder ReadAlignOrder(korvex::BoundedReader& in) {
     return o;
 }
 
-void WriteAlignOrder(korvex::ByteWriter& out, const TAlignOrder& order) {
+void korvex::WriteAlignOrder(korvex::ByteWriter& out, const TAlignOrder& order) {
     out.U8(order.FRecAlignment);
     out.U8(order.FMinSize);
     out.U8(order.FByteOrder);

@@ -42,8 +42,10 @@ struct TAlignOrder {
 };
 static_assert(sizeof(TAlignOrder) == 6, "six one-byte fields");
 
+namespace korvex {
 // The S7 profile: word alignment, byte access, big-endian, bits in bytes, BOOL as bit.
 inline constexpr TAlignOrder S7AlignOrder{};
+}  // namespace korvex
 
 std::string AlignText(const TAlignOrder& order);       // "BYTE", "WORD", "DWORD", "unknown Align"
 std::string ByteOrderText(const TAlignOrder& order);   // "BigEndian", "LittleEndian", "unknown order"
@@ -52,6 +54,10 @@ std::string BoolSizeText(const TAlignOrder& order);    // "Byte", "Word", "DWord
 std::string QuadAlignText(const TAlignOrder& order);   // "Mod2", "Mod4", otherwise "Mod1"
 bool SameAlignOrder(const TAlignOrder& a, const TAlignOrder& b) noexcept;
 
+namespace korvex {
+
 // The stored six bytes. A byte outside its enumeration is refused with its position.
 TAlignOrder ReadAlignOrder(korvex::BoundedReader& in);
 void WriteAlignOrder(korvex::ByteWriter& out, const TAlignOrder& order);
+
+}  // namespace korvex

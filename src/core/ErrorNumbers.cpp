@@ -6,7 +6,7 @@ namespace {
 
 // Sorted by number; texts character for character as the program always showed them
 // (typos included: users and help pages search for them).
-constexpr TErrorNumberEntry Catalogue[] = {
+constexpr korvex::TErrorNumberEntry Catalogue[] = {
     {100, "Der Name ist bereits vorhanden"},
     {110, "Die Adresse ist bereits vorhanden"},
     {111, "Die Adresse ist ungültig"},
@@ -240,8 +240,8 @@ std::string ErrorNumberText(int32_t nr) {
 void ErrorNumberText(int32_t nr, std::string& text) {
     const auto* end = std::end(Catalogue);
     const auto* it = std::lower_bound(std::begin(Catalogue), end, nr,
-                                      [](const TErrorNumberEntry& e, int32_t n) { return e.Nr < n; });
+                                      [](const korvex::TErrorNumberEntry& e, int32_t n) { return e.Nr < n; });
     text = (it != end && it->Nr == nr) ? it->Text : "";
 }
 
-bool HasErrorNumberText(int32_t nr) { return !ErrorNumberText(nr).empty(); }
+bool korvex::HasErrorNumberText(int32_t nr) { return !ErrorNumberText(nr).empty(); }

@@ -6,17 +6,21 @@
 #include <span>
 #include <string>
 
+namespace korvex {
+
 struct TErrorNumberEntry {
     int32_t Nr;
     const char* Text;
 };
 
+}  // namespace korvex
+
 // The catalogue text of a number; empty for 0 and for numbers without an entry.
 std::string ErrorNumberText(int32_t nr);
 void ErrorNumberText(int32_t nr, std::string& text);
-bool HasErrorNumberText(int32_t nr);
 
 namespace korvex {
+bool HasErrorNumberText(int32_t nr);
 
 // The whole catalogue, sorted by number (for the help index and tests).
 std::span<const TErrorNumberEntry> ErrorCatalogue();

@@ -15,4 +15,4 @@ std::string ShortString(std::string_view s) {
 THintInfo::THintInfo(std::string_view adrName, std::string_view adrText)
     : AdrName(ShortString(adrName)), AdrText(ShortString(adrText)) {}
 
-TNullObject NullObject;
+TNullObject korvex::NullObject;

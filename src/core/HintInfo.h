@@ -22,4 +22,6 @@ public:
     void NopOktoPokeProc(uint64_t& /*value*/) noexcept {}
 };
 
+namespace korvex {
 extern TNullObject NullObject;
+}  // namespace korvex

@@ -7,13 +7,16 @@
 #include "core/platform/MessageQueue.h"
 #include "core/RunModes.h"
 
+using korvex::Btn;
+using korvex::ILocationNavigator;
+
 namespace {
 
 std::atomic<ILocationNavigator*> Navigator{nullptr};
 
 }  // namespace
 
-void SetLocationNavigator(ILocationNavigator* navigator) { Navigator = navigator; }
+void korvex::SetLocationNavigator(ILocationNavigator* navigator) { Navigator = navigator; }
 
 void TLocation::ShowLocation() {
     if (ILocationNavigator* nav = Navigator.load()) nav->Show(*this);
@@ -30,14 +33,15 @@ void TLocation::CloseCancelLocation() {
 int32_t TLocation::DialogResult(const std::string& question, int32_t unattendedAnswer) {
     ShowLocation();
     FNeedAnswer = true;
-    FModalResult = MessageDlgNearCursor(question, mtConfirmation,
-                                        Btn(mbYes) | Btn(mbNo) | Btn(mbCancel) | Btn(mbAll), unattendedAnswer);
+    FModalResult = MessageDlgNearCursor(
+        question, korvex::mtConfirmation,
+        Btn(korvex::mbYes) | Btn(korvex::mbNo) | Btn(korvex::mbCancel) | Btn(korvex::mbAll), unattendedAnswer);
     return FModalResult;
 }
 
-int32_t TLocation::MessageDlgLoc(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+int32_t TLocation::MessageDlgLoc(const std::string& text, korvex::TMsgDlgType dlgType, korvex::TMsgDlgButtons buttons,
                                  int32_t helpContext) {
-    return MessageDlgNearCursor(text, dlgType, buttons, mrOk, helpContext);
+    return MessageDlgNearCursor(text, dlgType, buttons, korvex::mrOk, helpContext);
 }
 
 std::string TLocationS7Editor::Description() const {

@@ -68,20 +68,20 @@ public:
 
     // Shows the place and asks the question: mrYes, mrNo, mrCancel or mrAll. Unattended
     // runs get the given answer without a dialog.
-    virtual int32_t DialogResult(const std::string& question, int32_t unattendedAnswer = mrCancel);
+    virtual int32_t DialogResult(const std::string& question, int32_t unattendedAnswer = korvex::mrCancel);
 
     // The location's own message dialog (redrawing of the active form is the GUI's
     // business); returns the modal result.
-    int32_t MessageDlgLoc(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+    int32_t MessageDlgLoc(const std::string& text, korvex::TMsgDlgType dlgType, korvex::TMsgDlgButtons buttons,
                           int32_t helpContext);
 
     bool FNeedAnswer = false;
-    int32_t FModalResult = mrNone;
+    int32_t FModalResult = korvex::mrNone;
 };
 
 // Creates a location and, when a list is given, hands it to the list as well.
 template <class T, class... Args>
-std::shared_ptr<T> CreateLocation(TLocationList* list, Args&&... args) {
+std::shared_ptr<T> CreateLocation(korvex::TLocationList* list, Args&&... args) {
     auto loc = std::make_shared<T>(std::forward<Args>(args)...);
     if (list) list->push_back(loc);
     return loc;
@@ -203,6 +203,8 @@ public:
     int32_t FPageMessage;
 };
 
+namespace korvex {
+
 // What the GUI implements to jump to a place.
 class ILocationNavigator {
 public:
@@ -214,3 +216,5 @@ public:
 
 // Installs the navigator (nullptr: none). The caller keeps it alive while installed.
 void SetLocationNavigator(ILocationNavigator* navigator);
+
+}  // namespace korvex

@@ -6,4 +6,7 @@
 
 class TLocation;
 struct TBauLocInfo;
+
+namespace korvex {
 using TLocationList = std::vector<std::shared_ptr<TLocation>>;
+}  // namespace korvex

@@ -100,6 +100,8 @@ public:
     explicit EAbstractError(const std::string& keyedText) : EMakroException(keyedText) {}
 };
 
+namespace korvex {
+
 [[noreturn]] inline void RaiseAbstractError(const std::string& keyedText) { throw EAbstractError(keyedText); }
 
 // Silent abort: ends an operation without any message. Deliberately not an
@@ -111,4 +113,6 @@ public:
     const char* what() const noexcept override { return "Operation aborted"; }
 };
 
-[[noreturn]] inline void Abort() { throw EAbort(); }
+}  // namespace korvex
+
+[[noreturn]] inline void Abort() { throw korvex::EAbort(); }

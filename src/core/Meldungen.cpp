@@ -8,6 +8,9 @@
 #include "core/Projekt.h"
 #include "core/RunModes.h"
 
+using korvex::IMeldungView;
+using korvex::TMeldung;
+
 namespace {
 
 struct MeldungState {
@@ -21,7 +24,7 @@ MeldungState& State() {
     return state;
 }
 
-bool Refused() { return ProjektIsClosing() || MessageSuppressCount.load() > 0; }
+bool Refused() { return korvex::ProjektIsClosing() || MessageSuppressCount.load() > 0; }
 
 void Show() {
     IMeldungView* view;
@@ -41,7 +44,7 @@ void Append(const std::vector<TMeldung>& entries) {
 
 }  // namespace
 
-void SetMeldungView(IMeldungView* view) {
+void korvex::SetMeldungView(IMeldungView* view) {
     auto& s = State();
     std::lock_guard<std::mutex> guard(s.Lock);
     s.View = view;
@@ -87,13 +90,13 @@ void AddMeldungWithList(const std::string& heading, const std::vector<TMeldung>&
     Show();
 }
 
-std::vector<TMeldung> MeldungenSnapshot() {
+std::vector<TMeldung> korvex::MeldungenSnapshot() {
     auto& s = State();
     std::lock_guard<std::mutex> guard(s.Lock);
     return s.Items;
 }
 
-void ClearAndCloseMeldungen() {
+void korvex::ClearAndCloseMeldungen() {
     IMeldungView* view;
     {
         auto& s = State();

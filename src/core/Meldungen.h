@@ -10,6 +10,8 @@
 class TLocation;
 class ELocationError;
 
+namespace korvex {
+
 struct TMeldung {
     std::string Text;
     std::shared_ptr<TLocation> Location;  // may be empty
@@ -25,17 +27,23 @@ public:
 
 void SetMeldungView(IMeldungView* view);
 
+}  // namespace korvex
+
 // Adds one message unless an equal text is already listed, and shows the list. Nothing
 // while the project is being closed or messages are suppressed.
 void AddMeldung(const std::string& text, std::shared_ptr<TLocation> location = {});
 // The text of a location error, prefixed by its location's description, with its location.
 void AddLocationError(const ELocationError& e);
 // A heading and its entries, without the duplicate check.
-void AddMeldungList(const std::string& title, const std::vector<TMeldung>& entries, int32_t helpContext = 0);
+void AddMeldungList(const std::string& title, const std::vector<korvex::TMeldung>& entries, int32_t helpContext = 0);
 void AddMeldungList(const std::string& text);
-void AddMeldungWithList(const std::string& heading, const std::vector<TMeldung>& entries,
+void AddMeldungWithList(const std::string& heading, const std::vector<korvex::TMeldung>& entries,
                         std::shared_ptr<TLocation> location = {});
+
+namespace korvex {
 
 std::vector<TMeldung> MeldungenSnapshot();
 // Empties the list and closes its window (TMemoInfo.ClearAndClose).
 void ClearAndCloseMeldungen();
+
+}  // namespace korvex

@@ -12,13 +12,18 @@
 #include "core/platform/MessageQueue.h"
 #include "core/RunModes.h"
 
+using korvex::IMessageService;
+using korvex::TMsgDlgButtons;
+using korvex::TMsgDlgType;
+using korvex::mbOKOnly;
+
 namespace {
 
 struct BoxState {
     std::mutex Lock;
     IMessageService* Service = nullptr;
     std::set<std::string> Logged;
-    std::optional<TScreenPoint> LastNearCursor;
+    std::optional<korvex::TScreenPoint> LastNearCursor;
 };
 
 BoxState& State() {
@@ -46,13 +51,13 @@ void LogOnce(const std::string& text) {
 bool LogInsteadOfShow() { return UnattendedMode() || Service() == nullptr; }
 
 TMsgDlgButtons WithHelp(TMsgDlgButtons buttons, int32_t helpContext) {
-    return helpContext != 0 ? static_cast<TMsgDlgButtons>(buttons | Btn(mbHelp)) : buttons;
+    return helpContext != 0 ? static_cast<TMsgDlgButtons>(buttons | korvex::Btn(korvex::mbHelp)) : buttons;
 }
 
 RMessageDialogPack MakePack(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
                             int32_t helpContext) {
     RMessageDialogPack pack;
-    pack.RMessage = MessageBoxText(text);
+    pack.RMessage = korvex::MessageBoxText(text);
     pack.RType = dlgType;
     pack.RButtons = WithHelp(buttons, helpContext);
     pack.RHelpCtx = helpContext;
@@ -63,17 +68,17 @@ RMessageDialogPack MakePack(const std::string& text, TMsgDlgType dlgType, TMsgDl
 int32_t Deliver(RMessageDialogPack pack) {
     if (LogInsteadOfShow()) {
         LogOnce(pack.RMessage);
-        return mrOk;
+        return korvex::mrOk;
     }
-    if (!IsVclThread()) {
+    if (!korvex::IsVclThread()) {
         std::string text = pack.RMessage;
         if (!korvex::platform::MainFormQueue().Post(
                 {korvex::msg::CmHptMsgDialog, 0, 0, std::make_shared<const RMessageDialogPack>(std::move(pack))}))
             LogOnce(text);  // no main loop to show it: at least keep the text
-        return mrNone;
+        return korvex::mrNone;
     }
     IMessageService* service = Service();
-    return service ? service->ShowDialog(pack) : mrOk;
+    return service ? service->ShowDialog(pack) : korvex::mrOk;
 }
 
 std::string NrText(const std::string& text, int32_t errorNr, const char* separator) {
@@ -83,13 +88,13 @@ std::string NrText(const std::string& text, int32_t errorNr, const char* separat
 
 }  // namespace
 
-void SetMessageService(IMessageService* service) {
+void korvex::SetMessageService(IMessageService* service) {
     auto& s = State();
     std::lock_guard<std::mutex> guard(s.Lock);
     s.Service = service;
 }
 
-std::string MessageBoxText(const std::string& text) {
+std::string korvex::MessageBoxText(const std::string& text) {
     std::string t = korvex::TrimBlanksAndControls(text);
     if (!t.empty() && std::string(".!?:;").find(t.back()) == std::string::npos) t += '.';
     return t;
@@ -100,7 +105,7 @@ int32_t ShowMessageBox(const std::string& text, TMsgDlgType dlgType, TMsgDlgButt
     return Deliver(MakePack(text, dlgType, buttons, helpContext));
 }
 
-void ShowPostedMessageDialog(const RMessageDialogPack& pack) {
+void korvex::ShowPostedMessageDialog(const RMessageDialogPack& pack) {
     if (LogInsteadOfShow()) {
         LogOnce(pack.RMessage);
         return;
@@ -113,7 +118,7 @@ void ShowPostedMessageDialog(const RMessageDialogPack& pack) {
 void ErrorBox(const std::string& text, int32_t helpContext) {
     auto& queue = korvex::platform::MainFormQueue();
     queue.Post({korvex::msg::CmSchnellHalt, 0, 0, nullptr});
-    ShowMessageBox(text, mtError, mbOKOnly, helpContext);
+    ShowMessageBox(text, korvex::mtError, mbOKOnly, helpContext);
     queue.Post({korvex::msg::CmStopSimuUnbedingt, 0, 0, nullptr});
 }
 
@@ -124,7 +129,7 @@ void ErrorBoxFmt(const std::string& format, std::initializer_list<korvex::TForma
 void ErrorBoxNr(const std::string& text, int32_t errorNr) { ErrorBox(NrText(text, errorNr, ": \r\n"), errorNr); }
 
 void WarningBox(const std::string& text, int32_t helpContext) {
-    ShowMessageBox(text, mtWarning, mbOKOnly, helpContext);
+    ShowMessageBox(text, korvex::mtWarning, mbOKOnly, helpContext);
 }
 
 void WarningBoxFmt(const std::string& format, std::initializer_list<korvex::TFormatArg> args,
@@ -135,7 +140,7 @@ void WarningBoxFmt(const std::string& format, std::initializer_list<korvex::TFor
 void WarningBoxNr(const std::string& text, int32_t errorNr) { WarningBox(NrText(text, errorNr, ": "), errorNr); }
 
 void InfoBox(const std::string& text, int32_t helpContext) {
-    ShowMessageBox(text, mtInformation, mbOKOnly, helpContext);
+    ShowMessageBox(text, korvex::mtInformation, mbOKOnly, helpContext);
 }
 
 void InfoBoxFmt(const std::string& format, std::initializer_list<korvex::TFormatArg> args, int32_t helpContext) {
@@ -144,7 +149,7 @@ void InfoBoxFmt(const std::string& format, std::initializer_list<korvex::TFormat
 
 void InfoBoxFmtCourier(const std::string& format, std::initializer_list<korvex::TFormatArg> args,
                        int32_t helpContext) {
-    RMessageDialogPack pack = MakePack(korvex::FormatText(format, args), mtInformation, mbOKOnly, helpContext);
+    RMessageDialogPack pack = MakePack(korvex::FormatText(format, args), korvex::mtInformation, mbOKOnly, helpContext);
     pack.FixedPitchFont = true;
     Deliver(std::move(pack));
 }
@@ -152,14 +157,14 @@ void InfoBoxFmtCourier(const std::string& format, std::initializer_list<korvex::
 void InfoBoxNr(const std::string& text, int32_t errorNr) { InfoBox(NrText(text, errorNr, ": "), errorNr); }
 
 void ShowMessageThreadSafe(const std::string& text) {
-    if (!LogInsteadOfShow() && !IsVclThread() &&
+    if (!LogInsteadOfShow() && !korvex::IsVclThread() &&
         korvex::platform::MainFormQueue().Post(
             {korvex::msg::CmShowMessage, 0, 0, std::make_shared<const std::string>(text)}))
         return;
-    Deliver(MakePack(text, mtCustom, mbOKOnly, 0));
+    Deliver(MakePack(text, korvex::mtCustom, mbOKOnly, 0));
 }
 
-void ShowErrorText(const std::string& text) { ShowMessageBox(text, mtError, mbOKOnly, 0); }
+void ShowErrorText(const std::string& text) { ShowMessageBox(text, korvex::mtError, mbOKOnly, 0); }
 
 int32_t MessageDlgNearCursor(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
                              int32_t unattendedResult, int32_t helpContext) {
@@ -171,7 +176,7 @@ int32_t MessageDlgNearCursor(const std::string& text, TMsgDlgType dlgType, TMsgD
     }
     {
         auto& s = State();
-        std::optional<TScreenPoint> last;
+        std::optional<korvex::TScreenPoint> last;
         {
             std::lock_guard<std::mutex> guard(s.Lock);
             last = s.LastNearCursor;
@@ -184,12 +189,12 @@ int32_t MessageDlgNearCursor(const std::string& text, TMsgDlgType dlgType, TMsgD
 }
 
 int32_t MessageDlgAtControl(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
-                            TScreenPoint screenPos, int32_t helpContext) {
+                            korvex::TScreenPoint screenPos, int32_t helpContext) {
     RMessageDialogPack pack = MakePack(text, dlgType, buttons, helpContext);
     IMessageService* service = Service();
     if (TestMode.load() || service == nullptr) {
         LogOnce(pack.RMessage);
-        return mrOk;
+        return korvex::mrOk;
     }
     pack.Position = korvex::AtControlPosition(screenPos, service->MainFormRect());
     return service->ShowDialog(pack);
@@ -198,19 +203,19 @@ int32_t MessageDlgAtControl(const std::string& text, TMsgDlgType dlgType, TMsgDl
 int32_t LocationMessageDlg(const std::string& text, const std::string& messageKey, TMsgDlgType dlgType,
                            std::shared_ptr<TLocation> location, const std::string& locationNote,
                            TMsgDlgButtons buttons, int32_t helpContext) {
-    if (MessageSuppressCount.load() > 0) return mrNone;
+    if (MessageSuppressCount.load() > 0) return korvex::mrNone;
     RMessageDialogPack pack = MakePack(text, dlgType, buttons, helpContext);
     IMessageService* service = Service();
     if (UnattendedMode() || service == nullptr) {
         LogOnce(pack.RMessage);
-        return mrNone;
+        return korvex::mrNone;
     }
     pack.Location = location;
     pack.LocationNote = locationNote;
     pack.MessageKey = messageKey;
     pack.Width = 200;
     int32_t result = service->ShowDialog(pack);
-    if (result == mrGotoLocation && location) location->ShowLocation();
+    if (result == korvex::mrGotoLocation && location) location->ShowLocation();
     return result;
 }
 
@@ -223,7 +228,7 @@ int32_t ChoiceDialog(const std::string& caption, const std::string& text, const 
                      int32_t helpContext, int32_t defaultChoice) {
     IMessageService* service = Service();
     if (UnattendedMode() || service == nullptr) {
-        LogOnce(MessageBoxText(text));
+        LogOnce(korvex::MessageBoxText(text));
         return defaultChoice;
     }
     return service->ShowChoiceDialog(caption, text, choices, helpContext, defaultChoice);

@@ -21,6 +21,8 @@ namespace korvex::platform {
 struct MainFormMessage;
 }
 
+namespace korvex {
+
 struct TScreenPoint {
     int32_t X = 0;
     int32_t Y = 0;
@@ -34,16 +36,18 @@ struct TScreenRect {
     int32_t Height = 0;
 };
 
+}  // namespace korvex
+
 // One dialog request; posted to the main form with message 3179 when made outside the
 // main thread. Text is final (trimmed, full stop); Buttons include mbHelp when RHelpCtx
 // is not 0.
 struct RMessageDialogPack {
     std::string RMessage;
-    TMsgDlgType RType = mtInformation;
-    TMsgDlgButtons RButtons = mbOKOnly;
+    korvex::TMsgDlgType RType = korvex::mtInformation;
+    korvex::TMsgDlgButtons RButtons = korvex::mbOKOnly;
     int32_t RHelpCtx = 0;
     // Where the dialog's top left goes (screen coordinates); none: the platform's place.
-    std::optional<TScreenPoint> Position;
+    std::optional<korvex::TScreenPoint> Position;
     bool FixedPitchFont = false;  // tabular text
     // Location dialogs: the button that goes to the location, its note and the key.
     std::shared_ptr<TLocation> Location;
@@ -51,6 +55,8 @@ struct RMessageDialogPack {
     std::string MessageKey;
     int32_t Width = 0;  // 0: the platform's width
 };
+
+namespace korvex {
 
 // What the GUI implements. ShowDialog runs modally in the main thread and returns the
 // modal result (mrGotoLocation for the location button). While a dialog is open the
@@ -77,12 +83,17 @@ void SetMessageService(IMessageService* service);
 // punctuation.
 std::string MessageBoxText(const std::string& text);
 
+}  // namespace korvex
+
 // The common routine: buttons OK (plus Help with a help context) unless given.
 // Returns the modal result; mrOk when logged, mrNone when posted to the main form.
-int32_t ShowMessageBox(const std::string& text, TMsgDlgType dlgType = mtInformation,
-                       TMsgDlgButtons buttons = mbOKOnly, int32_t helpContext = 0);
+int32_t ShowMessageBox(const std::string& text, korvex::TMsgDlgType dlgType = korvex::mtInformation,
+                       korvex::TMsgDlgButtons buttons = korvex::mbOKOnly, int32_t helpContext = 0);
+
+namespace korvex {
 // The main form's handler of message 3179.
 void ShowPostedMessageDialog(const RMessageDialogPack& pack);
+}  // namespace korvex
 
 // Quick-halts the simulation (3309), shows the error, then stops the simulation (3045).
 void ErrorBox(const std::string& text, int32_t helpContext = 0);
@@ -108,19 +119,19 @@ void ShowMessageThreadSafe(const std::string& text);
 void ShowErrorText(const std::string& text);
 
 // A modal dialog near the mouse pointer; unattended: logged, unattendedResult returned.
-int32_t MessageDlgNearCursor(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+int32_t MessageDlgNearCursor(const std::string& text, korvex::TMsgDlgType dlgType, korvex::TMsgDlgButtons buttons,
                              int32_t unattendedResult, int32_t helpContext = 0);
 // A modal dialog near a screen position (of a control); in test mode logged and mrOk.
-int32_t MessageDlgAtControl(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
-                            TScreenPoint screenPos, int32_t helpContext = 0);
+int32_t MessageDlgAtControl(const std::string& text, korvex::TMsgDlgType dlgType, korvex::TMsgDlgButtons buttons,
+                            korvex::TScreenPoint screenPos, int32_t helpContext = 0);
 
 // The message dialog with a button that goes to the location. Nothing (0) while messages
 // are suppressed; unattended: logged, 0. When the user chose the location (mrGotoLocation)
 // it has been shown.
-int32_t LocationMessageDlg(const std::string& text, const std::string& messageKey, TMsgDlgType dlgType,
+int32_t LocationMessageDlg(const std::string& text, const std::string& messageKey, korvex::TMsgDlgType dlgType,
                            std::shared_ptr<TLocation> location, const std::string& locationNote,
-                           TMsgDlgButtons buttons, int32_t helpContext = 0);
-int32_t LocationMessageDlgKey(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
+                           korvex::TMsgDlgButtons buttons, int32_t helpContext = 0);
+int32_t LocationMessageDlgKey(const std::string& text, korvex::TMsgDlgType dlgType, korvex::TMsgDlgButtons buttons,
                               std::shared_ptr<TLocation> location, int32_t helpContext = 0);
 
 // A modal dialog offering choices; returns the chosen entry counted from 1. Unattended

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace korvex {
+
 enum TMsgDlgType : uint8_t { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
 enum TMsgDlgBtn : uint8_t {
@@ -26,3 +28,5 @@ constexpr int32_t mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, 
                   mrNoToAll = 13, mrYesToAll = 14;
 // The user chose to go to the location of a location dialog.
 constexpr int32_t mrGotoLocation = 104;
+
+}  // namespace korvex

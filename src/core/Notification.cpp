@@ -107,7 +107,7 @@ TNotifyClass::~TNotifyClass() {
 }
 
 void TNotifyClass::NotifyTs(TNotifyActionSet actions) {
-    if (ProjektIsClearingOrLoading()) return;
+    if (korvex::ProjektIsClearingOrLoading()) return;
     Deliver(actions);
 }
 

@@ -136,6 +136,8 @@ private:
     static void Dispatch();
 };
 
+namespace korvex {
+
 // Keeps the manager blocked for a scope, also when an exception leaves it.
 class TNotificationBlock {
 public:
@@ -144,3 +146,5 @@ public:
     TNotificationBlock(const TNotificationBlock&) = delete;
     TNotificationBlock& operator=(const TNotificationBlock&) = delete;
 };
+
+}  // namespace korvex

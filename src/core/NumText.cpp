@@ -4,6 +4,7 @@
 #include "core/MakroException.h"
 #include "core/platform/TextCodec.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -153,6 +154,11 @@ int64_t RoundHalfEven(double x) noexcept {
     if (r >= 9.2233720368547758e18) return std::numeric_limits<int64_t>::max();
     if (r <= -9.2233720368547758e18) return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(r);
+}
+
+int32_t RoundHalfEvenInt32(double x) noexcept {
+    return static_cast<int32_t>(std::clamp<int64_t>(RoundHalfEven(x), std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 int64_t TruncTowardZero(double x) noexcept {
@@ -392,7 +398,7 @@ char DigitChar(int digit) { return static_cast<char>('0' + digit % 10); }
 
 std::string SingleText(float value) { return FloatText(value); }
 
-std::string SingleTextFromBits(uint32_t bits) {
+std::string korvex::SingleTextFromBits(uint32_t bits) {
     float f;
     static_assert(sizeof f == sizeof bits);
     std::memcpy(&f, &bits, sizeof f);
@@ -499,23 +505,23 @@ std::string DeclAdrTextDWord(int32_t byteNr) { return DeclDivided(byteNr, 4); }
 std::string DeclAdrTextQWord(int32_t byteNr) { return DeclDivided(byteNr, 8); }
 std::string DeclAdrTextWordBit(int32_t byteNr, int32_t bitNr) { return AdrTextWordBit(byteNr, bitNr); }
 
-TTypeSize TypeSizeFromText(std::string_view text) {
+korvex::TTypeSize TypeSizeFromText(std::string_view text) {
     const std::string s = TrimBlanks(text);
     const char c = s.empty() ? ' ' : korvex::UpperAscii(s.front());
     switch (c) {
-        case 'D': return tsDWord;
+        case 'D': return korvex::tsDWord;
         case 'I':
-        case 'W': return tsWord;
-        case 'R': return tsReal;
-        default: return tsByte;
+        case 'W': return korvex::tsWord;
+        case 'R': return korvex::tsReal;
+        default: return korvex::tsByte;
     }
 }
 
-std::string TypeSizeName(TTypeSize size) {
+std::string TypeSizeName(korvex::TTypeSize size) {
     switch (size) {
-        case tsWord: return "WORD/INT";
-        case tsDWord: return "DWORD/DINT";
-        case tsReal: return "REAL";
+        case korvex::tsWord: return "WORD/INT";
+        case korvex::tsDWord: return "DWORD/DINT";
+        case korvex::tsReal: return "REAL";
         default: return "BYTE/SINT";
     }
 }

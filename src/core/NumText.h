@@ -14,6 +14,8 @@ namespace korvex {
 // Round: halves to even (the default rounding mode). Trunc: toward zero.
 int64_t RoundHalfEven(double x) noexcept;
 int64_t TruncTowardZero(double x) noexcept;
+// RoundHalfEven into 32 bits: values beyond them give the nearer bound, NaN gives 0.
+int32_t RoundHalfEvenInt32(double x) noexcept;
 }  // namespace korvex
 
 // --- BCD --------------------------------------------------------------------------------
@@ -76,7 +78,11 @@ std::string CharConstText(uint32_t value);    // 'AB'#0D'C'
 std::string CharLiteralText(uint32_t value);  // 'ABC'
 char DigitChar(int digit);                    // 0..9
 std::string SingleText(float value);          // "%.7g" with a point: "1.0", "1.5e-07"
+
+namespace korvex {
 std::string SingleTextFromBits(uint32_t bits);
+}  // namespace korvex
+
 std::string DoubleText(double value);
 
 // The text as a float once its first "." or "," is made the decimal point; the default
@@ -111,10 +117,13 @@ std::string DeclAdrTextDWord(int32_t byteNr);  // byte / 4
 std::string DeclAdrTextQWord(int32_t byteNr);  // byte / 8
 std::string DeclAdrTextWordBit(int32_t byteNr, int32_t bitNr);
 
+namespace korvex {
 // Memory-access sizes named by a type's first letter.
 enum TTypeSize : uint8_t { tsByte, tsWord, tsDWord, tsReal };
-TTypeSize TypeSizeFromText(std::string_view text);  // D, I or W, R, else byte
-std::string TypeSizeName(TTypeSize size);           // "BYTE/SINT" ...
+}  // namespace korvex
+
+korvex::TTypeSize TypeSizeFromText(std::string_view text);  // D, I or W, R, else byte
+std::string TypeSizeName(korvex::TTypeSize size);           // "BYTE/SINT" ...
 
 // --- small conversions of settings ------------------------------------------------------
 

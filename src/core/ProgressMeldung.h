@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace korvex {
+
 class IProgressView {
 public:
     virtual ~IProgressView() = default;
@@ -15,10 +17,12 @@ public:
     virtual void HideProgress() = 0;
 };
 
+}  // namespace korvex
+
 class TProgressMeldung {
 public:
     static TProgressMeldung& Instance();
-    void SetView(IProgressView* view) { FView = view; }
+    void SetView(korvex::IProgressView* view) { FView = view; }
 
     // Pushes the current caption and action and shows the new ones; count and start time
     // start again. Every call is matched by HideNames (see TProgressScope).
@@ -41,13 +45,15 @@ private:
         int32_t Count;
         int64_t StartMs;
     };
-    IProgressView* FView = nullptr;
+    korvex::IProgressView* FView = nullptr;
     std::vector<Level> FStack;  // the levels below the current one
     bool FVisible = false;
     std::string FCaption, FAction;
     int32_t FCount = 0;
     int64_t FStartMs = 0;
 };
+
+namespace korvex {
 
 // Shows a caption and action for a scope, also when an exception leaves it.
 class TProgressScope {
@@ -59,3 +65,5 @@ public:
     TProgressScope(const TProgressScope&) = delete;
     TProgressScope& operator=(const TProgressScope&) = delete;
 };
+
+}  // namespace korvex

@@ -14,6 +14,9 @@
 #include "core/ProgressMeldung.h"
 #include "core/Settings.h"
 
+using korvex::IProjectPartWindow;
+using korvex::ProjektPartCount;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -32,9 +35,11 @@ std::array<TProjekt::PartFactory, ProjektPartCount>& Factories() {
     return factories;
 }
 
-constexpr TProjektLoadStep LoadOrder[] = {plCpuProps, plSymList, plSpsProg, plChannels,
-                                          plAnlage,   plVisu,    plSimSettings};
-constexpr TProjektSaveStep SaveOrder[] = {psAnlage, psVisu, psSymList, psSpsProg, psChannels};
+using enum korvex::TProjektLoadStep;
+using enum korvex::TProjektSaveStep;
+constexpr korvex::TProjektLoadStep LoadOrder[] = {plCpuProps, plSymList, plSpsProg, plChannels,
+                                                  plAnlage,   plVisu,    plSimSettings};
+constexpr korvex::TProjektSaveStep SaveOrder[] = {psAnlage, psVisu, psSymList, psSpsProg, psChannels};
 
 template <class V, class T>
 void EraseValue(V& v, const T& value) {
@@ -47,6 +52,26 @@ void MakeCurrent(const std::string& folder) {
     std::error_code ec;
     fs::current_path(folder, ec);
     if (ec) throw EMakroException("Projektordner '" + folder + "' kann nicht geöffnet werden: " + ec.message());
+}
+
+// A folder that holds files but none of a project's is not opened as one: saving would
+// write project files among someone else's.
+void CheckProjectFolder(const std::string& dir) {
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) throw EMakroException("Projektordner '" + dir + "' kann nicht gelesen werden: " + ec.message());
+    bool empty = true;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        empty = false;
+        const std::string name = it->path().filename().string();
+        for (const char* known : {"Projekt.ini", "Anlage.SAN", "Props.Cpu", "Symliste.ASC", "PrjKom.rtf"})
+            if (korvex::SameTextAscii(name, known)) return;
+        for (const char* ext : {".S7", ".UDT", ".AWL", ".ZQE"})
+            if (korvex::EndsWithTextAscii(name, ext)) return;
+    }
+    if (ec) throw EMakroException("Projektordner '" + dir + "' kann nicht gelesen werden: " + ec.message());
+    if (!empty) throw EMakroException("Ordner '" + dir + "' enthält kein Korvex-Projekt");
 }
 
 }  // namespace
@@ -128,7 +153,7 @@ void TProjectPart::AddWindow(IProjectPartWindow* window) {
 
 // ---- TProjekt
 
-void TProjekt::RegisterPart(TProjektPartKind kind, PartFactory factory) {
+void TProjekt::RegisterPart(korvex::TProjektPartKind kind, PartFactory factory) {
     std::lock_guard<std::mutex> guard(FactoryLock());
     Factories().at(kind) = std::move(factory);
 }
@@ -150,7 +175,7 @@ TProjekt::~TProjekt() {
     korvex::ProjektStateScope closing(korvex::ProjektStateScope::Closing);
     // The parts go in reverse order: later parts refer to earlier ones.
     for (size_t k = ProjektPartCount; k-- > 0;) FParts[k].reset();
-    CloseZqIniFile();
+    korvex::CloseZqIniFile();
 }
 
 std::string TProjekt::KommentarFile() const {
@@ -164,19 +189,23 @@ int32_t TProjekt::QuickLoad(const std::string& folder, bool /*replace*/) {
         if (!fs::is_directory(folder)) throw EMakroException("Projektordner '" + folder + "' existiert nicht");
         std::string dir = fs::absolute(folder).lexically_normal().string();
         if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        CheckProjectFolder(dir);
         MakeCurrent(dir);
         FProjektDir = dir;
-        if (FShell) FShell->AddProjectHistory(dir);
-        OpenZqIniFile(dir);  // the parts read their settings from it
+        korvex::OpenZqIniFile(dir);  // the parts read their settings from it
         FNewProjekt = false;
         FAutoStart = false;
-        for (TProjektLoadStep step : LoadOrder)
+        for (korvex::TProjektLoadStep step : LoadOrder)
             for (auto& part : FParts) part->LoadStep(step, *this);
         for (auto& part : FParts) part->QuickLoad();
         FModified = false;
-    } catch (const EAbort&) {
+        // Only a project that opened goes into the history.
+        if (FShell) FShell->AddProjectHistory(dir);
+    } catch (const korvex::EAbort&) {
+        ForgetFolder();
         return tsError;
     } catch (const std::exception& e) {
+        ForgetFolder();
         ErrorBox(e.what());
         return tsError;
     }
@@ -186,6 +215,12 @@ int32_t TProjekt::QuickLoad(const std::string& folder, bool /*replace*/) {
         FShell->ReadLocalIni();
     }
     return 0;
+}
+
+// A folder that did not load is not the project's: nothing is ever saved into it.
+void TProjekt::ForgetFolder() {
+    FProjektDir.clear();
+    korvex::CloseZqIniFile();
 }
 
 bool TProjekt::LoadProjekt(const std::string& folder) {
@@ -207,7 +242,7 @@ bool TProjekt::NewProjekt(const std::string& folder) {
         FProjektDir = fs::absolute(folder).lexically_normal().string();
         try {
             MakeCurrent(FProjektDir);
-            OpenZqIniFile(FProjektDir);
+            korvex::OpenZqIniFile(FProjektDir);
         } catch (const EMakroException&) {
             ok = false;
         }
@@ -228,9 +263,9 @@ bool TProjekt::NewProjekt(const std::string& folder) {
 
 void TProjekt::QuickSave() {
     if (FProjektDir.empty()) throw EMakroException("Projekt hat keinen Ordner");
-    TProgressScope progress("Projekt wird gespeichert", "");
+    korvex::TProgressScope progress("Projekt wird gespeichert", "");
     MakeCurrent(FProjektDir);
-    for (TProjektSaveStep step : SaveOrder)
+    for (korvex::TProjektSaveStep step : SaveOrder)
         for (auto& part : FParts) part->SaveStep(step, *this);
     if (FShell) FShell->SaveLocalIni();
     FNewProjekt = false;
@@ -270,7 +305,7 @@ void TProjekt::SaveAs(const std::string& folder) {
     std::string dir = target.string();
     if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     FProjektDir = dir;
-    OpenZqIniFile(dir);
+    korvex::OpenZqIniFile(dir);
     QuickSave();
     if (FShell) FShell->AddProjectHistory(dir);
 }
@@ -280,16 +315,16 @@ bool TProjekt::SaveQuery() {
         if (!part->SaveQuery()) return false;
     if (!Modified()) return true;
     int32_t answer = MessageDlgNearCursor(korvex::FormatText("Änderungen in '%s' speichern?", {FProjektDir}),
-                                          mtConfirmation, mbYesNoCancel, mrNo);
-    if (answer == mrCancel) return false;
-    if (answer == mrYes) Save();
+                                          korvex::mtConfirmation, korvex::mbYesNoCancel, korvex::mrNo);
+    if (answer == korvex::mrCancel) return false;
+    if (answer == korvex::mrYes) Save();
     return true;
 }
 
 void TProjekt::ClearUp() {
     korvex::ProjektStateScope clearing(korvex::ProjektStateScope::ClearingOrLoading);
     for (auto& part : FParts) part->ClearUpPart();
-    CloseZqIniFile();
+    korvex::CloseZqIniFile();
     FModified = false;
 }
 
@@ -298,9 +333,9 @@ void TProjekt::KonsistenzPruefen() {
 }
 
 void TProjekt::KonsistenzClick() {
-    size_t before = MeldungenSnapshot().size();
+    size_t before = korvex::MeldungenSnapshot().size();
     KonsistenzPruefen();
-    if (MeldungenSnapshot().size() == before) InfoBox("Keine Meldungen");
+    if (korvex::MeldungenSnapshot().size() == before) InfoBox("Keine Meldungen");
 }
 
 void TProjekt::CloseAllWindows() {
@@ -309,7 +344,7 @@ void TProjekt::CloseAllWindows() {
 
 void TProjekt::CloseAll() {
     CloseAllWindows();
-    ClearAndCloseMeldungen();
+    korvex::ClearAndCloseMeldungen();
 }
 
 void TProjekt::PositionAllToNull() {
@@ -328,8 +363,8 @@ std::string ProjectFolder() {
     return p ? p->ProjektDir() : std::string();
 }
 
-bool ProjektIsClosing() { return ClosingCount.load() > 0; }
-bool ProjektIsClearingOrLoading() { return ClearingOrLoadingCount.load() > 0; }
+bool korvex::ProjektIsClosing() { return ClosingCount.load() > 0; }
+bool korvex::ProjektIsClearingOrLoading() { return ClearingOrLoadingCount.load() > 0; }
 
 namespace korvex {
 

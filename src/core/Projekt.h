@@ -13,6 +13,8 @@
 
 class TProjekt;
 
+namespace korvex {
+
 // The parts in the order the project creates them.
 enum TProjektPartKind : uint8_t { ppSimulation, ppAnlageEdit, ppAnlageVisu, ppSPSProg, ppSymList };
 constexpr size_t ProjektPartCount = 5;
@@ -34,6 +36,8 @@ public:
     virtual void ClearPartLink() = 0;  // the part is going away
 };
 
+}  // namespace korvex
+
 class TProjectPart {
 public:
     TProjectPart() = default;  // both lists empty, not modified
@@ -47,37 +51,39 @@ public:
     virtual void QuickLoad() { FModified = false; }
     virtual void FormAdd(int32_t /*kind*/) {}
     virtual void FormDel(int32_t index);
-    virtual int32_t FormIndex(const IProjectPartWindow* window) const;
+    virtual int32_t FormIndex(const korvex::IProjectPartWindow* window) const;
     // With no window FormAdd(0); when the active window is one of the part's: the only one
     // gives FormAdd(0), else it moves to the end of the list; then window 0 is shown.
-    virtual void ShowNext(IProjectPartWindow* activeWindow);
+    virtual void ShowNext(korvex::IProjectPartWindow* activeWindow);
     virtual void CloseAll();
     // Moves the windows to the top left, cascading by 20 px from offset (advanced).
     virtual void PositionToNull(int32_t& offset);
-    virtual bool IsNativeWindow(const IProjectPartWindow* /*window*/) const { return false; }
+    virtual bool IsNativeWindow(const korvex::IProjectPartWindow* /*window*/) const { return false; }
 
     // The project's calls; each part overrides the steps that are its own.
-    virtual void LoadStep(TProjektLoadStep /*step*/, TProjekt& /*projekt*/) {}
-    virtual void SaveStep(TProjektSaveStep /*step*/, TProjekt& /*projekt*/) {}
+    virtual void LoadStep(korvex::TProjektLoadStep /*step*/, TProjekt& /*projekt*/) {}
+    virtual void SaveStep(korvex::TProjektSaveStep /*step*/, TProjekt& /*projekt*/) {}
     virtual void NewPart(TProjekt& /*projekt*/) {}
     virtual void ClearUpPart() {}
     virtual void KonsistenzPruefen() {}
     virtual bool SaveQuery() { return true; }  // false: the user cancelled
 
     // Window messages of the part's windows: 3027 (activated) and 3028 (destroyed).
-    void WindowActivated(IProjectPartWindow* window);
-    void WindowDestroyed(IProjectPartWindow* window);
+    void WindowActivated(korvex::IProjectPartWindow* window);
+    void WindowDestroyed(korvex::IProjectPartWindow* window);
     // A new window of the part (becomes index 0).
-    void AddWindow(IProjectPartWindow* window);
+    void AddWindow(korvex::IProjectPartWindow* window);
 
-    const std::vector<IProjectPartWindow*>& ProjektPartForms() const { return FProjektPartForms; }
-    const std::vector<IProjectPartWindow*>& LastUsedForms() const { return FLastUsedForms; }
+    const std::vector<korvex::IProjectPartWindow*>& ProjektPartForms() const { return FProjektPartForms; }
+    const std::vector<korvex::IProjectPartWindow*>& LastUsedForms() const { return FLastUsedForms; }
 
 protected:
     bool FModified = false;
-    std::vector<IProjectPartWindow*> FProjektPartForms;  // index 0: the last activated
-    std::vector<IProjectPartWindow*> FLastUsedForms;     // most recently used first
+    std::vector<korvex::IProjectPartWindow*> FProjektPartForms;  // index 0: the last activated
+    std::vector<korvex::IProjectPartWindow*> FLastUsedForms;     // most recently used first
 };
+
+namespace korvex {
 
 // What the main form does around loading and saving (its own settings).
 class IProjektShell {
@@ -89,12 +95,14 @@ public:
     virtual void AddProjectHistory(const std::string& folder) = 0;  // registry "History"
 };
 
+}  // namespace korvex
+
 class TProjekt {
 public:
     using PartFactory = std::function<std::unique_ptr<TProjectPart>(TProjekt&)>;
     // Called by each library's register function; a kind without a factory gets an
     // empty part.
-    static void RegisterPart(TProjektPartKind kind, PartFactory factory);
+    static void RegisterPart(korvex::TProjektPartKind kind, PartFactory factory);
 
     // Creates the parts in order and becomes the process-wide project; starts unchanged.
     TProjekt();
@@ -102,8 +110,8 @@ public:
     TProjekt(const TProjekt&) = delete;
     TProjekt& operator=(const TProjekt&) = delete;
 
-    TProjectPart& Part(TProjektPartKind kind) const { return *FParts.at(kind); }
-    void SetShell(IProjektShell* shell) { FShell = shell; }
+    TProjectPart& Part(korvex::TProjektPartKind kind) const { return *FParts.at(kind); }
+    void SetShell(korvex::IProjektShell* shell) { FShell = shell; }
 
     const std::string& ProjektDir() const { return FProjektDir; }
     std::string KommentarFile() const;  // "PrjKom.rtf" in the folder
@@ -141,9 +149,11 @@ public:
     bool NoAutoStart = false;
 
 private:
+    void ForgetFolder();
+
     std::string FProjektDir;
-    std::array<std::unique_ptr<TProjectPart>, ProjektPartCount> FParts;
-    IProjektShell* FShell = nullptr;
+    std::array<std::unique_ptr<TProjectPart>, korvex::ProjektPartCount> FParts;
+    korvex::IProjektShell* FShell = nullptr;
     bool FModified = false;
     bool FNewProjekt = false;
 };
@@ -152,10 +162,11 @@ private:
 TProjekt* Projekt();
 // The folder of the open project; empty without one.
 std::string ProjectFolder();
+
+namespace korvex {
 bool ProjektIsClosing();
 bool ProjektIsClearingOrLoading();
 
-namespace korvex {
 // Marks the project as closing / clearing or loading for a scope.
 class ProjektStateScope {
 public:

@@ -58,12 +58,12 @@ TestLog& Log() {
 bool UnattendedMode() noexcept { return TraceMode.load() || TestMode.load(); }
 
 void RegisterVclThread() { VclThread().Register(); }
-bool IsVclThread() noexcept { return VclThread().IsCurrent(true); }
+bool korvex::IsVclThread() noexcept { return VclThread().IsCurrent(true); }
 void RegisterSimThread() { SimThread().Register(); }
-bool IsSimThread() noexcept { return SimThread().IsCurrent(false); }
+bool korvex::IsSimThread() noexcept { return SimThread().IsCurrent(false); }
 
 void CheckVclThread(const std::string& key) {
-    if (IsVclThread()) return;
+    if (korvex::IsVclThread()) return;
     try {
         throw EMakroException(key + "\r\n" + "Serious Error : Caller is not VclThread");
     } catch (const EMakroException&) {

@@ -24,6 +24,8 @@ extern std::atomic<uint8_t> UiLanguage;
 
 bool UnattendedMode() noexcept;  // TraceMode or TestMode
 
+namespace korvex {
+
 // Keeps MessageSuppressCount raised for a scope, also when an exception leaves it.
 class TMessageSuppressScope {
 public:
@@ -33,12 +35,21 @@ public:
     TMessageSuppressScope& operator=(const TMessageSuppressScope&) = delete;
 };
 
+}  // namespace korvex
+
 // The main (GUI) thread. Until one is registered every thread counts as the main thread,
 // which is what single-threaded tools and tests expect.
 void RegisterVclThread();
+
+namespace korvex {
 bool IsVclThread() noexcept;
+}  // namespace korvex
+
 void RegisterSimThread();
+
+namespace korvex {
 bool IsSimThread() noexcept;
+}  // namespace korvex
 
 // Called before work that only the main thread may do. From another thread it raises and
 // at once catches an EMakroException with the key, a line break and

@@ -65,7 +65,8 @@ int32_t ThreeDigits(std::string_view digits) {
 TRegIniFile::TRegIniFile(korvex::platform::UserSettings& store, std::string_view rootKey) : FStore(store) {
     std::string_view rest;
     if (!BelowRoot(rootKey, rest))
-        throw EMakroException("Registry key '" + std::string(rootKey) + "' is outside of '" + std::string(KorvexRegRoot) + "'");
+        throw EMakroException("Registry key '" + std::string(rootKey) + "' is outside of '" +
+                              std::string(korvex::KorvexRegRoot) + "'");
     FPrefix = rest;
 }
 
@@ -79,7 +80,9 @@ std::string TRegIniFile::SectionOf(std::string_view subkey) const {
         section = FPrefix.empty() ? std::string(relative)
                                   : relative.empty() ? FPrefix : FPrefix + "\\" + std::string(relative);
     }
-    if (section.empty()) throw EMakroException("Registry values directly under '" + std::string(KorvexRegRoot) + "' are not kept");
+    if (section.empty())
+        throw EMakroException("Registry values directly under '" + std::string(korvex::KorvexRegRoot) +
+                              "' are not kept");
     return section;
 }
 
@@ -303,18 +306,18 @@ void TZqIniFile::DeleteKey(std::string_view section, std::string_view ident) {
     Changed();
 }
 
-TZqIniFile* ZqIniFile() { return CurrentZqIni().get(); }
+TZqIniFile* korvex::ZqIniFile() { return CurrentZqIni().get(); }
 
-TZqIniFile& OpenZqIniFile(const std::filesystem::path& projectFolder) {
+TZqIniFile& korvex::OpenZqIniFile(const std::filesystem::path& projectFolder) {
     auto opened = std::make_unique<TZqIniFile>(projectFolder);
     CurrentZqIni() = std::move(opened);
     return *CurrentZqIni();
 }
 
-void CloseZqIniFile() { CurrentZqIni().reset(); }
+void korvex::CloseZqIniFile() { CurrentZqIni().reset(); }
 
 void DeleteIniKey(std::string_view section, std::string_view ident) {
-    if (TZqIniFile* ini = ZqIniFile()) ini->DeleteKey(section, ident);
+    if (TZqIniFile* ini = korvex::ZqIniFile()) ini->DeleteKey(section, ident);
 }
 
 int32_t IniSectionNumber(std::string_view section) { return ThreeDigits(section.substr(0, 3)); }
@@ -324,7 +327,7 @@ int32_t IniSectionNumberRight(std::string_view section) {
 }
 
 void EraseIniSections(const std::set<int32_t>& windowClasses) {
-    TZqIniFile* ini = ZqIniFile();
+    TZqIniFile* ini = korvex::ZqIniFile();
     if (!ini) return;
     TZqIniFile::TUpdateScope batch(*ini);
     for (const auto& section : ini->ReadSections())
@@ -339,10 +342,10 @@ namespace {
 constexpr std::string_view kFormPos = "FormPos";
 }
 
-TFormPosRec ReadFormPos(std::string_view formClass) {
+korvex::TFormPosRec ReadFormPos(std::string_view formClass) {
     const TRegIniFile& reg = GetRegIniFile();
     const std::string name(formClass);
-    TFormPosRec pos;
+    korvex::TFormPosRec pos;
     pos.Valid = reg.ValueExists(kFormPos, name + "Left") && reg.ValueExists(kFormPos, name + "Top");
     if (!pos.Valid) return pos;
     pos.Left = reg.ReadInteger(kFormPos, name + "Left", 0);
@@ -352,7 +355,7 @@ TFormPosRec ReadFormPos(std::string_view formClass) {
     return pos;
 }
 
-void WriteFormPos(const TFormPosRec& pos, std::string_view formClass) {
+void WriteFormPos(const korvex::TFormPosRec& pos, std::string_view formClass) {
     if (!pos.Valid) return;
     TRegIniFile& reg = GetRegIniFile();
     const std::string name(formClass);
@@ -362,7 +365,7 @@ void WriteFormPos(const TFormPosRec& pos, std::string_view formClass) {
     reg.WriteInteger(kFormPos, name + "Height", pos.Height);
 }
 
-void SaveFormBounds(const TFormBounds& bounds, std::string_view section) {
+void SaveFormBounds(const korvex::TFormBounds& bounds, std::string_view section) {
     TRegIniFile& reg = GetRegIniFile();
     reg.WriteInteger(section, "Left", bounds.Left);
     reg.WriteInteger(section, "Top", bounds.Top);
@@ -370,7 +373,7 @@ void SaveFormBounds(const TFormBounds& bounds, std::string_view section) {
     reg.WriteInteger(section, "Height", bounds.Height);
 }
 
-bool LoadFormBounds(TFormBounds& bounds, std::string_view section) {
+bool LoadFormBounds(korvex::TFormBounds& bounds, std::string_view section) {
     const TRegIniFile& reg = GetRegIniFile();
     if (!reg.ValueExists(section, "Left")) return false;
     bounds.Left = reg.ReadInteger(section, "Left", bounds.Left);

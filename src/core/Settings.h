@@ -20,13 +20,15 @@ namespace korvex::platform {
 class UserSettings;
 }
 
+namespace korvex {
 // The program's registry root.
 inline constexpr std::string_view KorvexRegRoot = "Software\\Vendrake\\Korvex\\";
+}  // namespace korvex
 
 class TRegIniFile {
 public:
     // rootKey must be KorvexRegRoot or a key below it; sections are taken relative to it.
-    explicit TRegIniFile(korvex::platform::UserSettings& store, std::string_view rootKey = KorvexRegRoot);
+    explicit TRegIniFile(korvex::platform::UserSettings& store, std::string_view rootKey = korvex::KorvexRegRoot);
 
     std::string ReadString(std::string_view section, std::string_view ident, std::string_view def) const;
     int32_t ReadInteger(std::string_view section, std::string_view ident, int32_t def) const;
@@ -125,12 +127,16 @@ private:
     int FUpdateDepth = 0;
 };
 
+namespace korvex {
+
 // The project ini file of the open project; nullptr while no project is open.
 TZqIniFile* ZqIniFile();
 // Opens the project ini of a folder as the current one (loading a project).
 TZqIniFile& OpenZqIniFile(const std::filesystem::path& projectFolder);
 // Forgets the current one (closing the project); its changes are on disk already.
 void CloseZqIniFile();
+
+}  // namespace korvex
 
 // Deletes a key from the project ini when a project is open.
 void DeleteIniKey(std::string_view section, std::string_view ident);
@@ -140,6 +146,8 @@ int32_t IniSectionNumber(std::string_view section);
 int32_t IniSectionNumberRight(std::string_view section);
 // Erases every section of the project ini whose name begins with a class number of the set.
 void EraseIniSections(const std::set<int32_t>& windowClasses);
+
+namespace korvex {
 
 // Stored positions of forms (section "FormPos" of the per-user settings): the form keeps
 // its record while it lives; at program end the record is written under the class name.
@@ -152,11 +160,15 @@ struct TFormPosRec {
     bool Valid = false;       // a position was read or stored
 };
 
+}  // namespace korvex
+
 // Reads the record of a form class ("<class>Left", "<class>Top", "<class>Width",
 // "<class>Height"); Valid when left and top are stored.
-TFormPosRec ReadFormPos(std::string_view formClass);
+korvex::TFormPosRec ReadFormPos(std::string_view formClass);
 // Writes a valid record under the form class name.
-void WriteFormPos(const TFormPosRec& pos, std::string_view formClass);
+void WriteFormPos(const korvex::TFormPosRec& pos, std::string_view formClass);
+
+namespace korvex {
 
 // Form bounds in a section of their own: "Left", "Top", "Width", "Height".
 struct TFormBounds {
@@ -165,6 +177,9 @@ struct TFormBounds {
     int32_t Width = 0;
     int32_t Height = 0;
 };
-void SaveFormBounds(const TFormBounds& bounds, std::string_view section);
+
+}  // namespace korvex
+
+void SaveFormBounds(const korvex::TFormBounds& bounds, std::string_view section);
 // False (and bounds unchanged) when the section holds no bounds.
-bool LoadFormBounds(TFormBounds& bounds, std::string_view section);
+bool LoadFormBounds(korvex::TFormBounds& bounds, std::string_view section);

@@ -91,7 +91,7 @@ std::string RemoveBlanks(std::string_view text) {
     return s;
 }
 
-std::string CollapseBlanks(std::string_view text) {
+std::string korvex::CollapseBlanks(std::string_view text) {
     std::string s;
     s.reserve(text.size());
     for (char c : text)

@@ -12,7 +12,11 @@
 std::string FirstWord(std::string_view text);               // blanks and tabs delimit
 std::string PadRight(std::string_view text, std::size_t width);  // width in characters
 std::string RemoveBlanks(std::string_view text);            // without blanks and tabs
+
+namespace korvex {
 std::string CollapseBlanks(std::string_view text);          // each run of blanks (not tabs) as one
+}  // namespace korvex
+
 // Without blanks and tabs, except inside double quotes and in the rest after a "#".
 void RemoveBlanksOutsideQuotes(std::string_view text, std::string& result);
 // Moves pos past blanks (not tabs); true when a character remains there.

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
-std::tm LocalTimeNow() {
+std::tm korvex::LocalTimeNow() {
     // std::localtime shares one buffer between all callers.
     static std::mutex lock;
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -13,7 +13,7 @@ std::tm LocalTimeNow() {
     return t ? *t : std::tm{};
 }
 
-std::string TimeStampKey() { return TimeStampKey(LocalTimeNow()); }
+std::string TimeStampKey() { return TimeStampKey(korvex::LocalTimeNow()); }
 
 std::string TimeStampKey(const std::tm& t) {
     char buf[64];
@@ -23,7 +23,7 @@ std::string TimeStampKey(const std::tm& t) {
 }
 
 std::string GeneratedByLine(const std::string& programVersion) {
-    return GeneratedByLine(programVersion, LocalTimeNow());
+    return GeneratedByLine(programVersion, korvex::LocalTimeNow());
 }
 
 std::string GeneratedByLine(const std::string& programVersion, const std::tm& t) {

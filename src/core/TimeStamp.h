@@ -4,8 +4,10 @@
 #include <ctime>
 #include <string>
 
+namespace korvex {
 // The local time now.
 std::tm LocalTimeNow();
+}  // namespace korvex
 
 // yymmdd_hhnn, e.g. "141202_0907" (backup folders, log and report names, message keys).
 std::string TimeStampKey();

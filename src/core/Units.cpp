@@ -5,6 +5,10 @@
 #include <cmath>
 #include <numbers>
 
+using korvex::kNamedUnitSetCount;
+using korvex::kUnitCount;
+using korvex::kUnitSetTypeCount;
+
 namespace {
 
 constexpr const char* kUnitTexts[kUnitCount] = {
@@ -199,7 +203,7 @@ double Apply(const Step (&steps)[2], double v) {
 
 std::array<TUnit, kUnitSetTypeCount> DisplayUnits = StartDisplayUnits();
 
-void ResetDisplayUnits() noexcept { DisplayUnits = StartDisplayUnits(); }
+void korvex::ResetDisplayUnits() noexcept { DisplayUnits = StartDisplayUnits(); }
 
 std::string UnitText(TUnit unit) {
     if (unit >= kUnitCount) return "?";
@@ -270,9 +274,9 @@ void SelectUnitOfSet(TUnit& unit, const TUnitSet& allowed) {
     unit = static_cast<TUnit>(u);
 }
 
-bool UnitHasSiConversion(TUnit unit) noexcept { return ConversionOf(unit).kind != ConvKind::None; }
+bool korvex::UnitHasSiConversion(TUnit unit) noexcept { return ConversionOf(unit).kind != ConvKind::None; }
 
-double SiToUnitValue(TUnit unit, double si) {
+double korvex::SiToUnitValue(TUnit unit, double si) {
     const Conversion c = ConversionOf(unit);
     switch (c.kind) {
         case ConvKind::None: break;
@@ -282,7 +286,7 @@ double SiToUnitValue(TUnit unit, double si) {
     FailNoConversion(unit);
 }
 
-double UnitValueToSi(TUnit unit, double value) {
+double korvex::UnitValueToSi(TUnit unit, double value) {
     const Conversion c = ConversionOf(unit);
     switch (c.kind) {
         case ConvKind::None: break;

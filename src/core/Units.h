@@ -161,8 +161,11 @@ enum TUnit : uint8_t {
 #undef KORVEX_UNIT_ENUM
 };
 
+namespace korvex {
 inline constexpr int kUnitCount = u_zahl_digit + 1;
-static_assert(kUnitCount == 114, "the unit enumeration has 114 values");
+}  // namespace korvex
+
+static_assert(korvex::kUnitCount == 114, "the unit enumeration has 114 values");
 static_assert(u_None == 0 && u_m == 3 && u_m < u_mm && u_mm < u_my, "way units from large to small");
 
 // The named sets come first (digit sets last of them, usZahlDigitSet closing), then one
@@ -217,6 +220,8 @@ enum TUnitSetType : uint8_t {
 #undef KORVEX_UNIT_ONE_SET
 };
 
+namespace korvex {
+
 inline constexpr int kNamedUnitSetCount = usZahlDigitSet + 1;
 inline constexpr int kUnitSetTypeCount = usOne_zahl_digit + 1;
 static_assert(kNamedUnitSetCount == 44, "44 named unit sets");
@@ -227,6 +232,8 @@ constexpr TUnitSetType SingleUnitSetType(TUnit unit) noexcept {
 }
 static_assert(SingleUnitSetType(u_m) == usOne_m && SingleUnitSetType(u_zahl_digit) == usOne_zahl_digit);
 
+}  // namespace korvex
+
 // A set of units (Delphi "set of TUnit").
 class TUnitSet {
 public:
@@ -236,13 +243,13 @@ public:
     }
 
     constexpr bool Contains(TUnit u) const noexcept {
-        return u < kUnitCount && ((FBits[u / 64] >> (u % 64)) & 1u) != 0;
+        return u < korvex::kUnitCount && ((FBits[u / 64] >> (u % 64)) & 1u) != 0;
     }
     constexpr void Include(TUnit u) noexcept {
-        if (u < kUnitCount) FBits[u / 64] |= uint64_t{1} << (u % 64);
+        if (u < korvex::kUnitCount) FBits[u / 64] |= uint64_t{1} << (u % 64);
     }
     constexpr void Exclude(TUnit u) noexcept {
-        if (u < kUnitCount) FBits[u / 64] &= ~(uint64_t{1} << (u % 64));
+        if (u < korvex::kUnitCount) FBits[u / 64] &= ~(uint64_t{1} << (u % 64));
     }
     constexpr bool Empty() const noexcept { return FBits[0] == 0 && FBits[1] == 0; }
     constexpr bool Intersects(const TUnitSet& o) const noexcept {
@@ -269,10 +276,12 @@ private:
 // The display unit of every unit set type (and single-unit set type): one variable each,
 // alive for the whole run and shared by all value panels that are not bound to a form's
 // unit control. Main thread only (forms read and step them).
-extern std::array<TUnit, kUnitSetTypeCount> DisplayUnits;
+extern std::array<TUnit, korvex::kUnitSetTypeCount> DisplayUnits;
 
+namespace korvex {
 // Puts every display unit back to its start value (start-up, tests).
 void ResetDisplayUnits() noexcept;
+}  // namespace korvex
 
 // The display text of a unit ("unknown" for u_None; "?" for a value outside the enumeration).
 std::string UnitText(TUnit unit);
@@ -305,6 +314,8 @@ TUnitSetType StammUnitSet(TUnitSetType setType);
 // it lies in the allowed set; an empty set leaves the unit unchanged.
 void SelectUnitOfSet(TUnit& unit, const TUnitSet& allowed);
 
+namespace korvex {
+
 // True for units whose values convert to and from SI by the two functions below.
 bool UnitHasSiConversion(TUnit unit) noexcept;
 
@@ -313,8 +324,6 @@ bool UnitHasSiConversion(TUnit unit) noexcept;
 double SiToUnitValue(TUnit unit, double si);
 // A number typed in the unit back to SI (1500 in u_mm is 1.5 m); the same failures.
 double UnitValueToSi(TUnit unit, double value);
-
-namespace korvex {
 
 // --- the integer units of the model and SI ------------------------------------------------
 // Positions and sizes are micrometres, times are milliseconds; the simulation computes in

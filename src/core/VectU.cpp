@@ -10,13 +10,9 @@
 #include <numbers>
 #include <string>
 
-namespace {
+using korvex::RoundHalfEvenInt32;
 
-int32_t ToInt32(double x) noexcept {
-    const int64_t r = korvex::RoundHalfEven(x);
-    return static_cast<int32_t>(std::clamp<int64_t>(r, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
+namespace {
 
 int32_t Saturate(int64_t v) noexcept {
     return static_cast<int32_t>(
@@ -88,8 +84,8 @@ void TMatrixx::TurnZ(double angle) noexcept { TurnRows(E, 0, 1, angle); }
 
 TVect TMatrixx::Mul(const TVect& v) const noexcept {
     const double x = v.kx, y = v.ky, z = v.kz;
-    return {ToInt32(E[0] * x + E[1] * y + E[2] * z), ToInt32(E[3] * x + E[4] * y + E[5] * z),
-            ToInt32(E[6] * x + E[7] * y + E[8] * z)};
+    return {RoundHalfEvenInt32(E[0] * x + E[1] * y + E[2] * z), RoundHalfEvenInt32(E[3] * x + E[4] * y + E[5] * z),
+            RoundHalfEvenInt32(E[6] * x + E[7] * y + E[8] * z)};
 }
 
 TRealVect TMatrixx::MulRealVect(const TRealVect& v) const noexcept {
@@ -162,7 +158,7 @@ TVect VectShr(const TVect& v, int n) noexcept {
     return {v.kx >> n, v.ky >> n, v.kz >> n};
 }
 
-TVect VectShl(const TVect& v, int n) noexcept {
+TVect korvex::VectShl(const TVect& v, int n) noexcept {
     n = std::clamp(n, 0, 31);
     return {Saturate(int64_t{v.kx} * (int64_t{1} << n)), Saturate(int64_t{v.ky} * (int64_t{1} << n)),
             Saturate(int64_t{v.kz} * (int64_t{1} << n))};
@@ -178,7 +174,7 @@ TVect VectToGrid(const TVect& v, int32_t step) noexcept {
     return {g(v.kx), g(v.ky), g(v.kz)};
 }
 
-int32_t VectLength(const TVect& v) noexcept { return ToInt32(Length(v.kx, v.ky, v.kz)); }
+int32_t VectLength(const TVect& v) noexcept { return RoundHalfEvenInt32(Length(v.kx, v.ky, v.kz)); }
 
 double VectLengthM(const TVect& v) noexcept { return korvex::MyToSi(Length(v.kx, v.ky, v.kz)); }
 
@@ -203,8 +199,9 @@ TVect InterpolateRotation(const TVect& v, const TRealVect& from, const TRealVect
     // the y axis, then back out with the share of the azimuth change.
     const M3 r = Mul3(RotZ(a1 + da / n), Mul3(RotY(-(e2 - e1) / n), RotZ(-a1)));
     const double x = v.kx, y = v.ky, z = v.kz;
-    return {ToInt32(r.e[0] * x + r.e[1] * y + r.e[2] * z), ToInt32(r.e[3] * x + r.e[4] * y + r.e[5] * z),
-            ToInt32(r.e[6] * x + r.e[7] * y + r.e[8] * z)};
+    return {RoundHalfEvenInt32(r.e[0] * x + r.e[1] * y + r.e[2] * z),
+            RoundHalfEvenInt32(r.e[3] * x + r.e[4] * y + r.e[5] * z),
+            RoundHalfEvenInt32(r.e[6] * x + r.e[7] * y + r.e[8] * z)};
 }
 
 TVect InterpolateRotation2(const TVect& v, const TRealVect& from, const TRealVect& to) {
@@ -226,8 +223,9 @@ double FootParameter(const TVect& point, const TVect& start, const TVect& end, d
 }
 
 TVect PointAt(const TVect& start, const TVect& end, double t) noexcept {
-    return {ToInt32(start.kx + t * (double(end.kx) - start.kx)), ToInt32(start.ky + t * (double(end.ky) - start.ky)),
-            ToInt32(start.kz + t * (double(end.kz) - start.kz))};
+    return {RoundHalfEvenInt32(start.kx + t * (double(end.kx) - start.kx)),
+            RoundHalfEvenInt32(start.ky + t * (double(end.ky) - start.ky)),
+            RoundHalfEvenInt32(start.kz + t * (double(end.kz) - start.kz))};
 }
 
 }  // namespace
@@ -235,7 +233,8 @@ TVect PointAt(const TVect& start, const TVect& end, double t) noexcept {
 TVect ProjectPointOnAxis(const TVect& point, const TVect& base, const TRealVect& direction) noexcept {
     const double d = (double(point.kx) - base.kx) * direction.x + (double(point.ky) - base.ky) * direction.y +
                      (double(point.kz) - base.kz) * direction.z;
-    return VectNeg({ToInt32(d * direction.x), ToInt32(d * direction.y), ToInt32(d * direction.z)});
+    return VectNeg({RoundHalfEvenInt32(d * direction.x), RoundHalfEvenInt32(d * direction.y),
+                    RoundHalfEvenInt32(d * direction.z)});
 }
 
 void SegmentClosestPoint(const TVect& point, const TVect& start, const TVect& end, TVect& closest,

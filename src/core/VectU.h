@@ -20,7 +20,9 @@ struct TVect {
     bool operator==(const TVect&) const noexcept = default;
 };
 
+namespace korvex {
 inline constexpr TVect NullVect{0, 0, 0};
+}  // namespace korvex
 
 namespace korvex {
 // A coordinate computed in 64 bits, held to the range of TVect.
@@ -92,7 +94,11 @@ void VectMax(TVect& a, const TVect& b) noexcept;
 void VectAdd(TVect& a, const TVect& b) noexcept;  // adds b into a
 TVect VectNeg(const TVect& v) noexcept;           // -INT32_MIN stays INT32_MAX
 TVect VectShr(const TVect& v, int n) noexcept;    // arithmetic shift right of each component
+
+namespace korvex {
 TVect VectShl(const TVect& v, int n) noexcept;
+}  // namespace korvex
+
 bool VectInBox(const TVect& v, const TVect& lo, const TVect& hi) noexcept;  // bounds included
 TVect VectToGrid(const TVect& v, int32_t step) noexcept;  // toward zero to multiples of step
 int32_t VectLength(const TVect& v) noexcept;      // rounded to whole micrometres

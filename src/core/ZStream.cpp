@@ -12,9 +12,12 @@
 #include <algorithm>
 #include <filesystem>
 
+using korvex::EStreamCorrupt;
+using korvex::TZStreamClass;
+
 int32_t StreamFileVersion = korvex::kStreamFileVersionCurrent;
 std::atomic<int32_t> StreamLoadCounter{0};
-uint32_t StreamWriterVersion = korvex::kStreamWriterVersionUnnamed;
+uint32_t korvex::StreamWriterVersion = korvex::kStreamWriterVersionUnnamed;
 
 void VersionFromText(uint32_t& rec, std::string_view text, int32_t fileVersion) {
     uint32_t part[4] = {4, 0, 2013, 0};
@@ -497,8 +500,8 @@ const TZStreamClass* TZStream::Resync(std::size_t from, std::size_t capacity, st
     for (std::size_t p = from; p + head <= size && p <= last; ++p) {
         const std::size_t len = FData[p];
         if (len < 3 || len > capacity) continue;
-        if (FData[p + 1] != 'T' || (FData[p + 2] != 'E' && FData[p + 2] != 'e') ||
-            (FData[p + 3] != 'L' && FData[p + 3] != 'l'))
+        if (FData[p + 1] != 'T' || korvex::UpperAscii(static_cast<char>(FData[p + 2])) != 'E' ||
+            korvex::UpperAscii(static_cast<char>(FData[p + 3])) != 'L')
             continue;
         const std::string candidate(reinterpret_cast<const char*>(FData.data() + p + 1), len);
         if (const TZStreamClass* cls = TZStreamRegister::Instance().Find(candidate)) {
@@ -556,8 +559,8 @@ std::unique_ptr<TQuark> TZStream::GetRecord(std::size_t capacity, bool resync,
 
 // ---------------------------------------------------------------- old operand records
 
-TStreamAdrs TZStream::ReadOldAdrs() {
-    TStreamAdrs a;
+korvex::TStreamAdrs TZStream::ReadOldAdrs() {
+    korvex::TStreamAdrs a;
     if (StreamFileVersion > 'Q') {
         a.Opt = korvex::kOptNewOpt;
         return a;
@@ -577,8 +580,8 @@ TStreamAdrs TZStream::ReadOldAdrs() {
     return a;
 }
 
-TStreamOperand TZStream::ReadA() {
-    TStreamOperand op;
+korvex::TStreamOperand TZStream::ReadA() {
+    korvex::TStreamOperand op;
     op.Adr = ReadOldAdrs();
     if (StreamFileVersion >= 'O') {
         op.Sym = ReadString();
@@ -592,8 +595,8 @@ void TZStream::WriteA(std::string_view sym, std::string_view kom) {
     WriteString(kom);
 }
 
-TStreamIntfInfoA TZStream::ReadIA() {
-    TStreamIntfInfoA r;
+korvex::TStreamIntfInfoA TZStream::ReadIA() {
+    korvex::TStreamIntfInfoA r;
     r.Oper.Adr = ReadOldAdrs();
     if (StreamFileVersion >= 'P') {
         r.Oper.Sym = ReadString();
@@ -634,12 +637,13 @@ bool TZStream::ReadTicNumIds() {
 int32_t TZStream::ReadStreamFileVersion() {
     const int32_t v = ReadInteger();
     if (v < korvex::kStreamFileVersionOldest)
-        throw EStreamFileVersion("#110717_1200\r\nDie Datei ist veraltet. Laden nicht möglich", v, false);
+        throw korvex::EStreamFileVersion("#110717_1200\r\nDie Datei ist veraltet. Laden nicht möglich", v, false);
     if (v > korvex::kStreamFileVersionCurrent)
-        throw EStreamFileVersion("Die Dateiversion dieser Anlage ist größer als\r\nIhre Version von Korvex.\r\n\r\n"
-                                 "Die Dateiversion der Datei ist: " +
-                                     std::to_string(v) + "\r\n\r\nSie benötigen ein update.",
-                                 v, true);
+        throw korvex::EStreamFileVersion(
+            "Die Dateiversion dieser Anlage ist größer als\r\nIhre Version von Korvex.\r\n\r\n"
+            "Die Dateiversion der Datei ist: " +
+                std::to_string(v) + "\r\n\r\nSie benötigen ein update.",
+            v, true);
     StreamFileVersion = v;
     return v;
 }

@@ -30,7 +30,7 @@ class TZStream;
 namespace korvex {
 class EBoundedRead;
 // Plant files and element libraries; the largest real plants stay far below.
-inline constexpr korvex::platform::FileLimit PlantFileLimit{size_t{512} << 20, "plant file"};
+inline constexpr korvex::platform::FileLimit PlantFileLimit{size_t{512} << 20, "a plant file"};
 }
 
 // The version of the object-stream file being read; element loaders compare it with
@@ -41,10 +41,14 @@ inline int32_t& ZStreamFileVersion = StreamFileVersion;
 // Raised by readers of plant or clipboard files while they read object records.
 extern std::atomic<int32_t> StreamLoadCounter;
 
+namespace korvex {
+
 // The version of the program that wrote the plant file being read, as VersionFromText
 // packs it; element loaders compare it (for example with $510F0114, version 5.1 of 2015,
 // build 276).
 extern uint32_t StreamWriterVersion;
+
+}  // namespace korvex
 
 // Packs a program version text "major.minor.year.build" into 32 bits: high byte
 // major * 16 + minor, next byte the year's last two digits, low 16 bits the build. Files
@@ -82,6 +86,8 @@ public:
     virtual void Store(TZStream& s);
 };
 
+namespace korvex {
+
 // The raw 8-byte address record of streams up to version 'Q' (BitNr at 0, ByteNr at 2, DBNr
 // at 4, operand kind at 6, parameter byte at 7). The PLC types turn it into their address.
 struct TStreamAdrs {
@@ -108,14 +114,11 @@ struct TStreamIntfInfoA {
     std::array<uint8_t, 13> Reserve{};
 };
 
-namespace korvex {
 // Operand kind ordinals that ReadA needs (they must match TOpt).
 constexpr uint8_t kOptNewOpt = 210;  // address still to be resolved from the symbol
 constexpr uint8_t kOptIXAltOpt = 30, kOptIBAltOpt = 32, kOptIWAltOpt = 34, kOptIDAltOpt = 36;
 constexpr int kTicNumIdCount = 20;
-}  // namespace korvex
 
-namespace korvex {
 // Old picture types as ReadImgType converts them: the old box kinds (1, 5) become the box
 // without subtypes, the old octagons along x, y, z (8, 9, 10) the cylinder along that axis,
 // the old plain octagon (24) the cylinder. Bytes are type, then the three subtypes.
@@ -377,12 +380,12 @@ public:
     // An operand in the layout of the file version being read: up to 'Q' the 8-byte address
     // (old input kinds 30, 32, 34, 36 become 29, 31, 33, 35), later the kind NewOpt; from 'O'
     // on the symbol and comment texts.
-    TStreamOperand ReadA();
+    korvex::TStreamOperand ReadA();
     // The current layout: symbol and comment.
     void WriteA(std::string_view sym, std::string_view kom);
     // The V3.2 signal record: the address as ReadA reads it, the texts from 'P' on, then
     // 1 + 41 + 2 + 12 bytes.
-    TStreamIntfInfoA ReadIA();
+    korvex::TStreamIntfInfoA ReadIA();
 
     // ---- plant header pieces
     // Int32 version 1, Int32 count 20, 20 id bytes.
@@ -415,9 +418,9 @@ private:
     std::unique_ptr<TQuark> GetRecord(std::size_t capacity, bool resync, const std::function<void(TQuark&)>& beforeLoad,
                                       const std::string& notRegisteredText, bool isElementRecord);
     void PutRecord(TQuark& obj, std::size_t capacity);
-    const TZStreamClass* Resync(std::size_t from, std::size_t capacity, std::string& name);
+    const korvex::TZStreamClass* Resync(std::size_t from, std::size_t capacity, std::string& name);
 
-    TStreamAdrs ReadOldAdrs();
+    korvex::TStreamAdrs ReadOldAdrs();
     void Rollback(std::size_t pendingMark, std::size_t indexMark);
     [[noreturn]] void RejectRecord(std::size_t pendingMark, std::size_t indexMark, std::size_t at);
     [[noreturn]] void CorruptFrom(const korvex::EBoundedRead& e);

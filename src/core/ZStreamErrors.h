@@ -13,6 +13,8 @@ public:
     using EMakroException::EMakroException;
 };
 
+namespace korvex {
+
 // The stream's bytes cannot be right: it ends early, or holds a length, count or index
 // that does not fit. The text begins with "Datei ist beschädigt".
 class EStreamCorrupt : public EInOutError {
@@ -32,3 +34,5 @@ private:
     int32_t FVersion;
     bool FTooNew;
 };
+
+}  // namespace korvex

@@ -32,7 +32,7 @@ void TZStreamRegister::Register(std::string_view name, std::type_index type,
     if (FByType.count(type))
         throw EMakroException("Class of stream name '" + std::string(name) + "' is already registered as '" +
                               FByType.at(type)->Name + "'");
-    FClasses.push_back(TZStreamClass{std::string(name), type, std::move(factory)});
+    FClasses.push_back(korvex::TZStreamClass{std::string(name), type, std::move(factory)});
     FByName.emplace(key, &FClasses.back());
     FByType.emplace(type, &FClasses.back());
 }
@@ -51,12 +51,12 @@ void TZStreamRegister::RegisterAlias(std::string_view oldName, std::type_index t
     FByName.emplace(key, t->second);
 }
 
-const TZStreamClass* TZStreamRegister::Find(std::string_view name) const {
+const korvex::TZStreamClass* TZStreamRegister::Find(std::string_view name) const {
     auto it = FByName.find(UpperName(name));
     return it == FByName.end() ? nullptr : it->second;
 }
 
-const TZStreamClass* TZStreamRegister::FindByType(std::type_index type) const {
+const korvex::TZStreamClass* TZStreamRegister::FindByType(std::type_index type) const {
     auto it = FByType.find(type);
     return it == FByType.end() ? nullptr : it->second;
 }

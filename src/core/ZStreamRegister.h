@@ -15,6 +15,8 @@
 
 class TQuark;
 
+namespace korvex {
+
 // One registered class: its stream name as written and the factory that makes a bare
 // object (the object stream runs the rest of the construction sequence).
 struct TZStreamClass {
@@ -22,6 +24,8 @@ struct TZStreamClass {
     std::type_index Type;
     std::function<std::unique_ptr<TQuark>()> Factory;
 };
+
+}  // namespace korvex
 
 class TZStreamRegister {
 public:
@@ -36,8 +40,8 @@ public:
     void RegisterAlias(std::string_view oldName, std::type_index type);
 
     // Look-up by name, case-insensitive; nullptr when unknown.
-    const TZStreamClass* Find(std::string_view name) const;
-    const TZStreamClass* FindByType(std::type_index type) const;
+    const korvex::TZStreamClass* Find(std::string_view name) const;
+    const korvex::TZStreamClass* FindByType(std::type_index type) const;
 
     // Development aid: one line per known name ("NAME<TAB>class name"), sorted.
     std::string DevelopSaveToText() const;
@@ -46,9 +50,9 @@ public:
     static std::string UpperName(std::string_view name);
 
 private:
-    std::deque<TZStreamClass> FClasses;  // stable addresses
-    std::unordered_map<std::string, const TZStreamClass*> FByName;
-    std::unordered_map<std::type_index, const TZStreamClass*> FByType;
+    std::deque<korvex::TZStreamClass> FClasses;  // stable addresses
+    std::unordered_map<std::string, const korvex::TZStreamClass*> FByName;
+    std::unordered_map<std::type_index, const korvex::TZStreamClass*> FByType;
 };
 
 // Registers class T under its stream name. T must be default-constructible; its

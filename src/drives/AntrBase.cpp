@@ -187,8 +187,9 @@ void TAntrBase::Store(TZStream& s) {
 
 void TAntrBase::Load(TZStream& s) {
     if (StreamFileVersion < 'R')
-        throw EStreamCorrupt("Antrieb '" + EdiElemName() + "' im Element '" + (OwnerEl ? OwnerEl->GetElName() : "") +
-                             "': Antriebe von Dateien vor Version 'R' werden nicht gelesen");
+        throw korvex::EStreamCorrupt("Antrieb '" + EdiElemName() + "' im Element '" +
+                                     (OwnerEl ? OwnerEl->GetElName() : "") +
+                                     "': Antriebe von Dateien vor Version 'R' werden nicht gelesen");
     TAntr::Load(s);
     const std::string cls = ClassNameForRamps();
     FPosition.LoadPosition(s);
@@ -346,7 +347,7 @@ std::unique_ptr<TAntr> TAntrBase::CopyAntr() {
     // Written and read back in memory: no file that two instances or a planted link could
     // share (the copy needs no file at all).
     try {
-        TMessageSuppressScope quiet;
+        korvex::TMessageSuppressScope quiet;
         TZStream out;
         out.WriteOpenMemory("UnDoAntr");
         out.Put(*this);

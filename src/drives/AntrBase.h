@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FloatCell.h"
 #include "core/Units.h"
 #include "drives/Antr.h"
 #include "plant/UnDoEdit.h"
@@ -200,17 +201,3 @@ private:
     bool FAsleep = false;
 };
 
-// Float cells of peeks and pokes.
-namespace korvex {
-inline float CellFloat(uint32_t v) {
-    float f;
-    static_assert(sizeof f == sizeof v);
-    __builtin_memcpy(&f, &v, sizeof f);
-    return f;
-}
-inline uint32_t FloatCell(float f) {
-    uint32_t v;
-    __builtin_memcpy(&v, &f, sizeof v);
-    return v;
-}
-}  // namespace korvex

@@ -558,20 +558,20 @@ int32_t TRampList::Count() const {
 void TRampList::RefreshAll(double ticTime) {
     // A record that fails is reported, once the list is let go; the others are still
     // refreshed.
-    std::vector<TMeldung> failed;
+    std::vector<korvex::TMeldung> failed;
     {
         std::lock_guard<std::mutex> lock(FLock);
         for (TRampe* r : FItems) {
             try {
                 r->RefreshHilfsWerte(ticTime);
-            } catch (const EAbort&) {
+            } catch (const korvex::EAbort&) {
                 throw;
             } catch (const std::exception& e) {
                 failed.push_back(ScanErrorMeldung(r->FOwnerEl, e));
             }
         }
     }
-    for (TMeldung& m : failed) AddMeldung(m.Text, std::move(m.Location));
+    for (korvex::TMeldung& m : failed) AddMeldung(m.Text, std::move(m.Location));
 }
 
 std::vector<std::string> TRampList::Listing() const {

@@ -76,7 +76,8 @@ void TAntrSpeedBit::Load(TZStream& s) {
     AntrSpeedBitReserve2 = s.ReadDWord();
     AntrSpeedBitReserve3 = s.ReadInt64();
     AntrSpeedBitReserve4 = s.ReadInt64();
-    if (m > amFreeBackW) throw EStreamCorrupt("Datei ist beschädigt: Modus " + std::to_string(m) + " des Antriebs");
+    if (m > amFreeBackW)
+        throw korvex::EStreamCorrupt("Datei ist beschädigt: Modus " + std::to_string(m) + " des Antriebs");
     SetMode(static_cast<TAntriebMode>(m));
 }
 

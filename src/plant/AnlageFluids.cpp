@@ -9,6 +9,7 @@
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/Settings.h"
+#include "core/Units.h"
 #include "plant/El.h"
 #include "plant/PlantLists.h"
 #include "plant/RohrSchiebeRegBase.h"
@@ -66,7 +67,7 @@ constexpr double MinPrecision = 1e-7;
 }  // namespace
 
 double TFluidSettings::DefaultNennWeite_SI() const {
-    return std::max(0.001, static_cast<double>(Nennweite_mm.load()) / 1000.0);
+    return std::max(0.001, korvex::MmToSi(Nennweite_mm.load()));
 }
 
 double TFluidSettings::Precision_SI() const {
@@ -75,7 +76,8 @@ double TFluidSettings::Precision_SI() const {
 }
 
 void TFluidSettings::Read(const TZqIniFile& ini) {
-    Nennweite_mm = ini.ReadInteger(SectionFluids, "Nennweite", DefaultNennweite_mm);
+    // A nominal size below 1 mm counts as 1 mm.
+    Nennweite_mm = std::max(1, ini.ReadInteger(SectionFluids, "Nennweite", DefaultNennweite_mm));
     FluidPrecision = ini.ReadFloat(SectionFluids, "FluidPrecision", DefaultPrecision);
 }
 

@@ -42,7 +42,7 @@ void TAnlageGlob::StartAnlage() { MainFormQueue().Send(MainFormMessage{korvex::m
 void TAnlageGlob::StopAnlage() {
     // From a tick the request is posted: the stop waits for the end of the scan, so a
     // simulation thread that waited for the stop would never let it finish.
-    if (IsSimThread()) {
+    if (korvex::IsSimThread()) {
         MainFormQueue().Post(MainFormMessage{korvex::msg::CmStopAnlage, 0, 0, {}});
         return;
     }

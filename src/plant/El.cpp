@@ -205,9 +205,9 @@ void TEl::EdiMouseResize(const TVect& sizeChange, const TVect& posChange) {
     SetSize(newSize);
 }
 
-bool TEl::InsideTurned(const TVect&) const { RaiseAbstractError("#140826_0816 TEl.InsideTurned"); }
+bool TEl::InsideTurned(const TVect&) const { korvex::RaiseAbstractError("#140826_0816 TEl.InsideTurned"); }
 
-void TEl::EdiMediumGeloescht(int32_t) { RaiseAbstractError("#140826_0817 TEl.EdiMediumGeloescht"); }
+void TEl::EdiMediumGeloescht(int32_t) { korvex::RaiseAbstractError("#140826_0817 TEl.EdiMediumGeloescht"); }
 
 bool TEl::EdiFindVariables(std::vector<std::string>& sortedList) const {
     bool any = false;

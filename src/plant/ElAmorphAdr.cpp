@@ -16,7 +16,7 @@ void TElAmorphAdr::Load(TZStream& s) {
     if (FIntfInfos.Count() < count) EdiMultiAdrInfosBeimLoadAuffuellen(count);
     // A record with more signals than the element can hold cannot be taken as it is.
     if (FIntfInfos.Count() < count)
-        throw EStreamCorrupt("Datei ist beschädigt: '" + GetElName() + "' holds " + std::to_string(count) +
+        throw korvex::EStreamCorrupt("Datei ist beschädigt: '" + GetElName() + "' holds " + std::to_string(count) +
                              " signals, the element has " + std::to_string(FIntfInfos.Count()) + " (position " +
                              std::to_string(at) + ")");
     for (int32_t i = 0; i < count; ++i) FIntfInfos.GetIntfInfo(i)->LoadIntfInfo(s);

@@ -486,7 +486,7 @@ void TElDynamik::Tic4() {
         if (FSchnellerFall && Falling && !FHook) VectAdd(t, AusrichtMove());
         FSchnellerFall = nullptr;
     }
-    if (!(t == NullVect)) {
+    if (!(t == korvex::NullVect)) {
         RunMoveRelativ(t);
         SetSimChanged(true);
         Rebuild();

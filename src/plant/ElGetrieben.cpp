@@ -55,8 +55,8 @@ void TElGetrieben::Load(TZStream& s) {
             "#150204_1516 Das Element '%s' ist nicht registriert! Zuletzt eingelesenes Element: '%s'");
         auto* m = dynamic_cast<TModul*>(q.get());
         if (!m)
-            throw EStreamCorrupt("Datei ist beschädigt: no drive record for '" + GetElName() + "' at position " +
-                                 std::to_string(at));
+            throw korvex::EStreamCorrupt("Datei ist beschädigt: no drive record for '" + GetElName() +
+                                         "' at position " + std::to_string(at));
         q.release();
         slot->reset(m);
     }

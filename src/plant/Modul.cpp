@@ -13,6 +13,8 @@
 #include "plant/PlantLists.h"
 #include "plant/UnDoEdit.h"
 
+using korvex::RaiseAbstractError;
+
 std::unique_ptr<TIntfInfoBase> MakeIntfInfoFor(TModul& owner, TLanguageDependentName caption);
 
 namespace korvex {

@@ -25,7 +25,7 @@ void TModulTypeRegistry::Add(TModulTypeInfo info) {
 }
 
 const TModulTypeInfo* TModulTypeRegistry::Find(std::string_view streamName) const {
-    const TZStreamClass* cls = TZStreamRegister::Instance().Find(streamName);
+    const korvex::TZStreamClass* cls = TZStreamRegister::Instance().Find(streamName);
     if (!cls) return nullptr;
     for (const auto* list : {&FElements, &FDrives})
         for (const auto& i : *list)

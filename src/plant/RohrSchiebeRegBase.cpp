@@ -2,6 +2,8 @@
 
 #include "core/MakroException.h"
 
+using korvex::RaiseAbstractError;
+
 TRohrSchiebeRegBase::~TRohrSchiebeRegBase() = default;
 
 void TRohrSchiebeRegBase::DoDurchFluss_SI(int32_t, double&) {

@@ -2,12 +2,12 @@
 
 #include "plant/Modul.h"
 
-TMeldung ScanErrorMeldung(TModul* m, const std::exception& e) {
+korvex::TMeldung ScanErrorMeldung(TModul* m, const std::exception& e) {
     if (!m) return {e.what(), nullptr};
     return {m->GetElName() + ": " + e.what(), m->MyLocation()};
 }
 
 void ReportScanError(TModul* m, const std::exception& e) {
-    TMeldung entry = ScanErrorMeldung(m, e);
+    korvex::TMeldung entry = ScanErrorMeldung(m, e);
     AddMeldung(entry.Text, std::move(entry.Location));
 }

@@ -10,6 +10,6 @@
 class TModul;
 
 // The entry of an error that the step of `m` caught (no element: the text alone).
-TMeldung ScanErrorMeldung(TModul* m, const std::exception& e);
+korvex::TMeldung ScanErrorMeldung(TModul* m, const std::exception& e);
 // Adds that entry to the message list.
 void ReportScanError(TModul* m, const std::exception& e);

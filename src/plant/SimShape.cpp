@@ -81,7 +81,7 @@ std::unique_ptr<TSimShape> TSimShape::ConvertTo(std::unique_ptr<TSimShape> recei
     return result;  // the receiver is freed here
 }
 
-void TSimShape::CornerPos(int32_t, TVect&) const { RaiseAbstractError("#150213_0937 "); }
+void TSimShape::CornerPos(int32_t, TVect&) const { korvex::RaiseAbstractError("#150213_0937 "); }
 
 bool TSimShape::Inside(const TVect&) const { return true; }
 bool TSimShape::InsideLtX(const TVect&, int32_t) const { return true; }

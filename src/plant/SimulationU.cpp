@@ -142,18 +142,23 @@ void TSimulation::SchnellHalt() {
 
 void TSimulation::PauseSimulation() { StopSimulation(); }
 
-bool TSimulation::WaitScanEnd(std::chrono::milliseconds bound, bool wholeStepLoop) {
-    if (IsSimThread()) return true;  // from inside a tick: the scan ends after us
+bool TSimulation::WaitScanEnd(std::chrono::milliseconds bound) { return WaitWhileActive(FScanActive, bound); }
+
+bool TSimulation::WaitCycleEnd(std::chrono::milliseconds bound) { return WaitWhileActive(FCycleActive, bound); }
+
+bool TSimulation::WaitStepLoopEnd(std::chrono::milliseconds bound) { return WaitWhileActive(FStepLoopActive, bound); }
+
+bool TSimulation::WaitWhileActive(const bool& active, std::chrono::milliseconds bound) {
+    if (korvex::IsSimThread()) return true;  // from inside a tick: the scan ends after us
     const auto deadline = std::chrono::steady_clock::now() + bound;
     std::unique_lock<std::mutex> lock(FLock);
-    const auto busy = [&] { return FScanActive || (wholeStepLoop && FStepLoopActive); };
-    while (busy()) {
-        if (IsVclThread()) {
+    while (active) {
+        if (korvex::IsVclThread()) {
             // Requests the simulation thread sends while it scans are answered here.
             lock.unlock();
             MainFormQueue().Drain();
             lock.lock();
-            if (!busy()) break;
+            if (!active) break;
         }
         if (std::chrono::steady_clock::now() >= deadline) return false;
         FChanged.wait_for(lock, std::chrono::milliseconds(2));
@@ -163,8 +168,9 @@ bool TSimulation::WaitScanEnd(std::chrono::milliseconds bound, bool wholeStepLoo
 
 void TSimulation::StopSimulation() {
     SchnellHalt();
-    // The stop steps below walk the element lists, which the end of the step loop changes.
-    if (!WaitScanEnd(std::chrono::milliseconds(5000), true))
+    // The whole step loop: OB 1 may be asking the main thread something, and the stop steps
+    // below walk the element lists, which the end of the step loop changes.
+    if (!WaitStepLoopEnd(std::chrono::milliseconds(5000)))
         TraceMsg("#261226_0530 StopSimulation: the current scan did not end in time");
     FTimer.Stop();
     if (Hooks.StatusChanged) Hooks.StatusChanged(Stop);
@@ -235,6 +241,9 @@ void TSimulation::CreateThread() {
 
 void TSimulation::ClearUpSimulation() {
     SchnellHalt();
+    // A scan that asks the main thread something is answered before the thread is joined.
+    if (!WaitCycleEnd(std::chrono::milliseconds(5000)))
+        TraceMsg("#261226_0531 ClearUpSimulation: the current scan did not end in time");
     FTimer.Stop();
     FTerminate = true;
     SimGlobals().TimerEvent->Set();
@@ -347,6 +356,10 @@ void TSimulation::Call(const std::function<void()>& f, TSimAction a) {
 }
 
 void TSimulation::DoEinSimuScan() {
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        FCycleActive = true;
+    }
     try {
         if (!FFirstCycle) {
             Call(Hooks.ReceiveAllChannels, saSim);
@@ -365,7 +378,7 @@ void TSimulation::DoEinSimuScan() {
         Call(Hooks.RunOB2, saOB2);
         Call(Hooks.SendAllChannels, saSim);
         Call(Hooks.RunOB1, saOB1);
-    } catch (const EAbort&) {
+    } catch (const korvex::EAbort&) {
         // Abort ends the scan silently.
     } catch (const std::exception& e) {
         ErrorBox(e.what());
@@ -374,6 +387,7 @@ void TSimulation::DoEinSimuScan() {
     {
         std::lock_guard<std::mutex> lock(FLock);
         ++FScanCount;
+        FCycleActive = false;
     }
     FChanged.notify_all();
     if (!PostRefreshPending.exchange(true)) PostMsg(korvex::msg::CmVisuRefreshGrafik);
@@ -385,7 +399,7 @@ bool TSimulation::ElementScanActive() const {
 }
 
 bool TSimulation::BeginEditorWork(std::chrono::milliseconds bound) {
-    if (IsSimThread()) return true;  // a tick's own request: the lists are ours already
+    if (korvex::IsSimThread()) return true;  // a tick's own request: the lists are ours already
     const auto deadline = std::chrono::steady_clock::now() + bound;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -401,7 +415,7 @@ bool TSimulation::BeginEditorWork(std::chrono::milliseconds bound) {
 }
 
 void TSimulation::EndEditorWork() {
-    if (IsSimThread()) return;
+    if (korvex::IsSimThread()) return;
     {
         std::lock_guard<std::mutex> lock(FLock);
         if (FEditorHolds > 0 && --FEditorHolds == 0) SimGlobals().EditorBusyEvent->Set();
@@ -462,7 +476,7 @@ void TSimulation::ElementScan() {
                 korvex::ProductSearch().Finish();
             }
         }
-    } catch (const EAbort&) {
+    } catch (const korvex::EAbort&) {
     } catch (const ELocationError& e) {
         ReportTicError(phase, AnlageGlob().FCurrentTicElement.load(), e.what(), e.Location());
     } catch (const std::exception& e) {

@@ -148,8 +148,10 @@ private:
     void RunTicList(TTicNum t);
     void ReportTicError(TTicNum t, TEl* el, const std::string& text, std::shared_ptr<TLocation> loc);
     void EndOfStepLoop();
-    // Waits until no scan (and with wholeStepLoop, no step loop of the thread) runs.
-    bool WaitScanEnd(std::chrono::milliseconds bound, bool wholeStepLoop = false);
+    bool WaitScanEnd(std::chrono::milliseconds bound);      // the element scan
+    bool WaitCycleEnd(std::chrono::milliseconds bound);     // the whole scan cycle, OBs included
+    bool WaitStepLoopEnd(std::chrono::milliseconds bound);  // the thread's whole wake-up
+    bool WaitWhileActive(const bool& active, std::chrono::milliseconds bound);
     // The element lists for the scan thread: waits while the editor holds them. False when
     // the editor still holds them after a stop (the caller then leaves the lists alone).
     bool BeginListWork();
@@ -162,7 +164,8 @@ private:
     mutable std::mutex FLock;
     mutable std::condition_variable FChanged;
     bool FScanActive = false;      // the scan or the end of the step loop uses the element lists
-    bool FStepLoopActive = false;  // the thread works on a wake-up (commands, steps, scans)
+    bool FCycleActive = false;     // a scan cycle runs (a clean-up waits for its end)
+    bool FStepLoopActive = false;  // the thread works on a wake-up: commands, steps, scans (a stop waits)
     int32_t FEditorHolds = 0;
 
     std::atomic<bool> FResetRequest{false};

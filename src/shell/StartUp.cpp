@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/MessageBoxes.h"
+#include "core/platform/MessageQueue.h"
 #include "core/RunModes.h"
 #include "elements/material/ElFBand.h"
 #include "elements/process/ProcessRegister.h"
@@ -17,6 +18,7 @@
 #include "signals/CpuImage.h"
 #include "signals/Schnittstelle.h"
 #include "signals/SimChannels.h"
+#include "shell/SimulationPart.h"
 #include "views/SimShape4Cont.h"
 
 namespace korvex::shell {
@@ -31,6 +33,11 @@ void StartUpModel() {
     ConnectProcessImageToCpu();
     blocks::InstallDbSysFuncHost();
     ReadSharedMappingName();
+    RegisterSimulationPart();
+    // Compiles that the CPU thread asks for are carried out when the main loop drains.
+    CompileManager().OnRequest = [] {
+        platform::MainFormQueue().PostCall([] { CompileManager().ServiceRequests(); });
+    };
 }
 
 // The CPU sees the simulation's virtual time and halts the plant on a runtime error.

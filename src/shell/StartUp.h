@@ -13,7 +13,8 @@ namespace korvex::shell {
 // The model part, once at program start from the main thread, before a project opens:
 // registers the classes of all libraries, makes this thread the main thread, connects the
 // process image to the CPU, installs the data-block system functions and the compiler,
-// and reads the name of the shared mapping. Repeating it changes nothing.
+// reads the name of the shared mapping, gives every project a simulation part and lets
+// the main loop serve the CPU thread's compile requests. Repeating it changes nothing.
 void StartUpModel();
 
 // The simulation part: while it lives, the emulated CPU runs in `sim`. The CPU sees the

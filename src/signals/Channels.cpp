@@ -8,6 +8,8 @@
 #include "core/platform/MessageQueue.h"
 #include "plant/AnlageGlob.h"
 
+using korvex::mrYes;
+
 namespace {
 
 korvex::TChannelHaltHooks& Hooks() {
@@ -111,7 +113,7 @@ bool CreateChannel(int32_t index, const std::string& typName) {
 }
 
 void LoadChannels() {
-    TZqIniFile* ini = ZqIniFile();
+    TZqIniFile* ini = korvex::ZqIniFile();
     if (ini == nullptr) return;
     int32_t n = ini->ReadInteger(korvex::ChannelSection, "IntfCount", ChannelCount);
     if (n > ChannelCount) {
@@ -136,7 +138,7 @@ void LoadChannels() {
 }
 
 void StoreChannels() {
-    TZqIniFile* ini = ZqIniFile();
+    TZqIniFile* ini = korvex::ZqIniFile();
     if (ini == nullptr) return;
     {
         TZqIniFile::TUpdateScope batch(*ini);
@@ -209,7 +211,8 @@ bool SwitchChannel(int32_t index, bool on) {
 
 bool RemoveChannel(int32_t index) {
     if (SchnittstellenList().GetIntf(index) == nullptr) return false;
-    if (MessageDlgNearCursor("Schnittstelle wirklich entfernen?", mtConfirmation, mbYesNo, mrYes) != mrYes)
+    if (MessageDlgNearCursor("Schnittstelle wirklich entfernen?", korvex::mtConfirmation, korvex::mbYesNo, mrYes) !=
+        mrYes)
         return false;
     SchnittstellenList().SetIntf(index, nullptr);
     return true;
@@ -221,7 +224,7 @@ bool EditChannel(int32_t index, const std::string& chosenType) {
         if (!chosenType.empty() && chosenType != c->TypName()) {
             const std::string q = korvex::FormatText("Vorhandene Schnittstelle vom Typ %s wirklich verwerfen?",
                                                      {c->TypName()});
-            if (MessageDlgNearCursor(q, mtConfirmation, mbYesNo, mrYes) != mrYes) return false;
+            if (MessageDlgNearCursor(q, korvex::mtConfirmation, korvex::mbYesNo, mrYes) != mrYes) return false;
             SchnittstellenList().SetIntf(index, nullptr);
             if (!CreateChannel(index, chosenType)) return false;
         }

@@ -17,6 +17,8 @@
 #include "signals/AmorphType.h"
 #include "signals/Schnittstelle.h"
 
+using korvex::NullObject;
+
 namespace {
 
 korvex::TSimDeklaResolver GSimDekla;

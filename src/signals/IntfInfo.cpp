@@ -20,7 +20,7 @@ namespace {
 
 bool GSaveAbsolut = false;
 
-TAdrs AdrsFromStream(const TStreamAdrs& s) {
+TAdrs AdrsFromStream(const korvex::TStreamAdrs& s) {
     TAdrs a;
     a.BitNr = s.BitNr;
     a.ByteNr = s.ByteNr;
@@ -201,7 +201,7 @@ void TIntfInfo::LoadIntfInfo(TZStream& s) {
 
 void TIntfInfo::LoadIntfInfoV32(TZStream& s) {
     FV32Loaded = true;
-    const TStreamIntfInfoA rec = s.ReadIA();
+    const korvex::TStreamIntfInfoA rec = s.ReadIA();
     if (rec.AmorphType != 0) {
         if (FAmorphType != atANY) FAmorphType = AmorphFromByte(rec.AmorphType);
     } else {
@@ -220,7 +220,7 @@ void TIntfInfo::LoadIntfInfoV32(TZStream& s) {
 
 void TIntfInfo::ReadA(TZStream& s) {
     FV32Loaded = true;
-    const TStreamOperand o = s.ReadA();
+    const korvex::TStreamOperand o = s.ReadA();
     FAdrs = AdrsFromStream(o.Adr);
     FSyms.FSym = o.Sym;
     FSyms.FKom = o.Kom;
@@ -335,7 +335,7 @@ std::shared_ptr<TLocation> TIntfInfo::MyLocation() const {
     return std::make_shared<TLocationModul>(FOwnerModul, static_cast<const void*>(this));
 }
 
-void TIntfInfo::MyLocation(TLocationList& list, const std::string& sym) const {
+void TIntfInfo::MyLocation(korvex::TLocationList& list, const std::string& sym) const {
     (void)sym;
     list.push_back(MyLocation());
 }

@@ -254,7 +254,7 @@ public:
     void RefreshKnownOk();
 
     virtual std::shared_ptr<TLocation> MyLocation() const;
-    virtual void MyLocation(TLocationList& list, const std::string& sym) const;
+    virtual void MyLocation(korvex::TLocationList& list, const std::string& sym) const;
 
     // ---- the typed accessors (called by the scan) ----
     TSetBoolProc SX, SXX;

@@ -122,10 +122,10 @@ void SearchReplace(TIntfInfo& s, TIntfSearchRequest& r) {
     if (!hit) return;
     if (!r.ReplaceAll) {
         const auto loc = s.MyLocation();
-        switch (loc->DialogResult("Ersetzen?", mrCancel)) {
-            case mrCancel: throw EAbbruchDurchBenutzer("Ersetzen abgebrochen");
-            case mrNo: return;
-            case mrAll:
+        switch (loc->DialogResult("Ersetzen?", korvex::mrCancel)) {
+            case korvex::mrCancel: throw EAbbruchDurchBenutzer("Ersetzen abgebrochen");
+            case korvex::mrNo: return;
+            case korvex::mrAll:
                 r.ReplaceAll = true;
                 if (r.CloseAllEditForms)
                     r.CloseAllEditForms();

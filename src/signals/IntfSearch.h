@@ -27,7 +27,7 @@ struct TIntfSearchRequest {
     bool ErrorsOnly = false;
     bool NurAbsolut = false;
     bool NurSymbole = false;
-    TLocationList* LocationList = nullptr;  // the places found
+    korvex::TLocationList* LocationList = nullptr;  // the places found
     TUnDoEditColl* UnDoColl = nullptr;      // the replace run's undo collection
     // Closes all property, script and drive forms after an "All" answer (none: the plant
     // editor's CloseAllEditForms).

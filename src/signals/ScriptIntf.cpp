@@ -50,7 +50,7 @@ std::shared_ptr<TLocation> TS7LineIntf::MyLocation() const {
     return std::make_shared<TLocationScript>(FLineNr, 0, FOwnerModul);
 }
 
-void TS7LineIntf::MyLocation(TLocationList& list, const std::string& sym) const {
+void TS7LineIntf::MyLocation(korvex::TLocationList& list, const std::string& sym) const {
     (void)sym;
     list.push_back(MyLocation());
 }

@@ -16,7 +16,7 @@ public:
     void ArguChanged(int32_t errCode) override;
     bool IsScriptIntf() const override { return true; }
     std::shared_ptr<TLocation> MyLocation() const override;
-    void MyLocation(TLocationList& list, const std::string& sym) const override;
+    void MyLocation(korvex::TLocationList& list, const std::string& sym) const override;
 
     TS7Line* S7Line() const noexcept { return FS7Line; }
     int32_t LineNr() const noexcept { return FLineNr; }

@@ -79,7 +79,7 @@ uint32_t MappedTimeStep() { return GTimeStep; }
 
 void TSchnittstelle::MappingFailed(const std::string& text) {
     FLastMappingError = text;
-    MessageDlgNearCursor(text, mtError, mbOKOnly, mrOk);
+    MessageDlgNearCursor(text, korvex::mtError, korvex::mbOKOnly, korvex::mrOk);
 }
 
 bool TSchnittstelle::CreateMappedFile() {

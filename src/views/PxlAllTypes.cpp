@@ -6,6 +6,8 @@
 #include "core/MakroException.h"
 #include "core/NumText.h"
 
+using korvex::RaiseAbstractError;
+
 void TPxlAllTypes::CalcOnDraw(const TVect&, const TSimShape*, TImageTypeRec, int32_t, int32_t, int32_t,
                               const TMatrixx&) {
     RaiseAbstractError("#140807_2153 ");
@@ -89,11 +91,6 @@ private:
     TVec2 FPos;
 };
 
-int32_t ToInt32(double v) noexcept {
-    const int64_t r = RoundHalfEven(std::clamp(v, -2147483648.0, 2147483647.0));
-    return static_cast<int32_t>(r);
-}
-
 // Zoom as micrometres per pixel; a window never has less than one.
 double ZoomOf(int32_t zoom) noexcept { return zoom < 1 ? 1.0 : static_cast<double>(zoom); }
 
@@ -167,13 +164,17 @@ TViewDir ViewDirOf(const TViewAxes& view, const TAxisDir& dir) noexcept {
     return dir.Sign > 0 ? TViewDir::Up : TViewDir::Down;
 }
 
-int32_t HalfPixels(int32_t size_my, int32_t zoom) noexcept { return ToInt32(size_my / (2.0 * ZoomOf(zoom))); }
+int32_t HalfPixels(int32_t size_my, int32_t zoom) noexcept {
+    return RoundHalfEvenInt32(size_my / (2.0 * ZoomOf(zoom)));
+}
 
 int32_t TruncPixels(int32_t size_my, int32_t zoom) noexcept {
     return static_cast<int32_t>(std::trunc(size_my / ZoomOf(zoom)));
 }
 
-TVect VScale(const TVect& v, double f) noexcept { return {ToInt32(v.kx * f), ToInt32(v.ky * f), ToInt32(v.kz * f)}; }
+TVect VScale(const TVect& v, double f) noexcept {
+    return {RoundHalfEvenInt32(v.kx * f), RoundHalfEvenInt32(v.ky * f), RoundHalfEvenInt32(v.kz * f)};
+}
 
 TurnFrame::TurnFrame(const TVect& realSize, int32_t zoom, const TMatrixx& m, const TViewAxes& view, int32_t xc,
                      int32_t yc, const std::array<TAxisDir, 3>& axes) noexcept
@@ -184,7 +185,8 @@ TurnFrame::TurnFrame(const TVect& realSize, int32_t zoom, const TMatrixx& m, con
         const int a = axes[i].Axis;
         const double h = axes[i].Sign * static_cast<double>(HalfPixels(size[static_cast<std::size_t>(a)], zoom));
         for (int r = 0; r < 3; ++r) col[i][static_cast<std::size_t>(r)] = axes[i].Sign * m.At(r, a);
-        FEdge[i] = {ToInt32(h * m.At(0, a)), ToInt32(h * m.At(1, a)), ToInt32(h * m.At(2, a))};
+        FEdge[i] = {RoundHalfEvenInt32(h * m.At(0, a)), RoundHalfEvenInt32(h * m.At(1, a)),
+                    RoundHalfEvenInt32(h * m.At(2, a))};
     }
     const double det = col[0][0] * (col[1][1] * col[2][2] - col[1][2] * col[2][1]) -
                        col[1][0] * (col[0][1] * col[2][2] - col[0][2] * col[2][1]) +

@@ -13,8 +13,6 @@ constexpr double kOktoCorner = 0.29289;
 constexpr double kOktoK = 0.41421356;
 constexpr double kStumpfTop = 2.0 / 3.0;
 
-int32_t RoundPx(double v) { return static_cast<int32_t>(korvex::RoundHalfEven(v)); }
-
 }  // namespace
 
 // ---- eight-sided prism ----------------------------------------------------------------
@@ -24,7 +22,8 @@ void TPxlCartOkto::CalcOnDraw(const TVect&, const TSimShape*, TImageTypeRec AIma
     korvex::TViewAxes va;
     int axis = 0;
     if (!korvex::ViewAxesOf(BlickRicht, va) || !korvex::AxisOfSubType1(AImageRec.ISubType1, axis)) return;
-    const int32_t W = Xpxl, H = Ypxl, d = RoundPx(W * kOktoCorner), c = RoundPx(H * kOktoCorner);
+    const int32_t W = Xpxl, H = Ypxl, d = korvex::RoundHalfEvenInt32(W * kOktoCorner),
+                  c = korvex::RoundHalfEvenInt32(H * kOktoCorner);
     if (axis == va.D) {
         OktoViewType = ovtOktogon;
         P100 = Pt(d, H), P200 = Pt(W - d, H), P310 = Pt(W, H - c), P320 = Pt(W, c);

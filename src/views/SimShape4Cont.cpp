@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/MakroException.h"
+#include "core/ScopeGuard.h"
 #include "plant/ModulFactory.h"
 #include "views/PxlAllTypes.h"
 
@@ -128,13 +129,8 @@ namespace {
 // record again whatever happens.
 void FlipAs(TImageTypeRec& orient, uint8_t asType, const TMatrixx& m) {
     orient.IType = asType;
-    try {
-        korvex::FlipImageTypeRec(orient, m);
-    } catch (...) {
-        orient.IType = itSimShape;
-        throw;
-    }
-    orient.IType = itSimShape;
+    const korvex::ScopeExit back([&orient] { orient.IType = itSimShape; });
+    korvex::FlipImageTypeRec(orient, m);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "core/BoundedReaderErrors.h"
 #include "core/SetIoKonfigRec.h"
 
+using korvex::S7AlignOrder;
+
 namespace {
 
 struct ProfileCase {
@@ -25,14 +27,14 @@ TEST(AlignOrder, ProfilesTheirBytesAndTexts) {
         TAlignOrder o = S7AlignOrder;
         (o.*c.set)();
         korvex::ByteWriter w;
-        WriteAlignOrder(w, o);
+        korvex::WriteAlignOrder(w, o);
         EXPECT_EQ(w.Data(), c.bytes) << c.name;
         EXPECT_EQ(AlignText(o) + " " + ByteOrderText(o) + " " + BitBaseText(o) + " " + BoolSizeText(o) + " " +
                       QuadAlignText(o),
                   c.texts)
             << c.name;
         korvex::BoundedReader r(w.Data());
-        EXPECT_EQ(ReadAlignOrder(r), o) << c.name;
+        EXPECT_EQ(korvex::ReadAlignOrder(r), o) << c.name;
     }
 }
 
@@ -60,14 +62,14 @@ TEST(AlignOrder, RefusesBytesOutsideTheEnumerations) {
     const std::vector<uint8_t> bad = {1, 0, 0, 5, 0, 0};
     korvex::BoundedReader r(bad, "OB1.S7");
     try {
-        ReadAlignOrder(r);
+        korvex::ReadAlignOrder(r);
         ADD_FAILURE() << "accepted bit base 5";
     } catch (const korvex::EBoundedRead& e) {
         EXPECT_EQ(std::string(e.what()), "OB1.S7: layout profile: bit base 5 is no valid value at position 3");
     }
     const std::vector<uint8_t> shortData = {1, 0, 0};
     korvex::BoundedReader rs(shortData);
-    EXPECT_THROW(ReadAlignOrder(rs), korvex::EBoundedRead);
+    EXPECT_THROW(korvex::ReadAlignOrder(rs), korvex::EBoundedRead);
 }
 
 TEST(SetIoKonfigRec, SizeComesBeforeStart) {

@@ -46,7 +46,7 @@ TEST(ErrorNumberText, NumbersWithoutEntryGiveEmptyText) {
         std::string text = "alt";
         ErrorNumberText(nr, text);
         EXPECT_EQ(text, "") << nr;
-        EXPECT_FALSE(HasErrorNumberText(nr)) << nr;
+        EXPECT_FALSE(korvex::HasErrorNumberText(nr)) << nr;
     }
 }
 

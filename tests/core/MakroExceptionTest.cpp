@@ -25,7 +25,7 @@ TEST(MakroException, FamilyIsCaughtByItsBases) {
     EXPECT_THROW(throw EUpdateAdr("x"), EIntfInfoError);
     EXPECT_THROW(throw EIntfInfo("x"), EMakroException);
     EXPECT_STREQ(EAbbruchDurchBenutzer().what(), "Ersetzen abgebrochen");
-    EXPECT_THROW(RaiseAbstractError("#140826_0936\r\nTCompiler.CompileGenauEinBau"), EAbstractError);
+    EXPECT_THROW(korvex::RaiseAbstractError("#140826_0936\r\nTCompiler.CompileGenauEinBau"), EAbstractError);
 }
 
 TEST(MakroException, SilentAbortPassesErrorHandlers) {
@@ -36,7 +36,7 @@ TEST(MakroException, SilentAbortPassesErrorHandlers) {
         } catch (const EMakroException&) {
             reportedAsError = true;
         }
-    } catch (const EAbort&) {
+    } catch (const korvex::EAbort&) {
     }
     EXPECT_FALSE(reportedAsError);
 }

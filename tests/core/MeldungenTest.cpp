@@ -9,6 +9,8 @@
 #include "core/MakroException.h"
 #include "core/Projekt.h"
 
+using korvex::MeldungenSnapshot;
+
 namespace {
 
 class Meldungen : public korvex::test::CoreFixture {};
@@ -38,7 +40,7 @@ TEST_F(Meldungen, LocationErrorsArePrefixedByTheirPlace) {
 
 TEST_F(Meldungen, NothingWhileSuppressedOrClosing) {
     {
-        TMessageSuppressScope suppress;
+        korvex::TMessageSuppressScope suppress;
         AddMeldung("beim Einfügen");
     }
     {
@@ -63,7 +65,7 @@ TEST(Location, UnattendedDialogResultAndOptionsPage) {
     korvex::test::RecordingMainForm mainForm;
     TestMode = true;
     TLocationSymList row(1, 7);
-    EXPECT_EQ(row.DialogResult("Hier ersetzen?", mrAll), mrAll);
+    EXPECT_EQ(row.DialogResult("Hier ersetzen?", korvex::mrAll), korvex::mrAll);
     TLocationOptions options(korvex::msg::CmHptOptions, "Extras|Options|Edit PLC", 5, 3169);
     options.ShowLocation();
     auto posted = mainForm.Posted();

@@ -8,6 +8,13 @@
 #include "core/platform/MainFormMessages.h"
 #include "core/Location.h"
 
+using korvex::TScreenPoint;
+using korvex::mbOKOnly;
+using korvex::mbYesNo;
+using korvex::mrNo;
+using korvex::mtConfirmation;
+using korvex::mtError;
+
 namespace {
 
 using namespace korvex::test;
@@ -16,7 +23,7 @@ class MessageBoxes : public CoreFixture {};
 
 TEST_F(MessageBoxes, TestModeLogsEachTextOnce) {
     TestMode = true;
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(ShowMessageBox("Hallo"), mrOk);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(ShowMessageBox("Hallo"), korvex::mrOk);
     ShowMessageBox("Hallo.");  // the same text after the full stop rule
     WarningBox("Andere Warnung");
     EXPECT_EQ(korvex::TestLogLines(), (std::vector<std::string>{"Hallo.", "Andere Warnung."}));
@@ -35,7 +42,7 @@ TEST_F(MessageBoxes, TextIsTrimmedAndEndsInPunctuation) {
         {"#130808_1028 Error closing MPI-Interface", "#130808_1028 Error closing MPI-Interface."},
         {"   ", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(MessageBoxText(c.In), c.Out) << c.In;
+    for (const auto& c : cases) EXPECT_EQ(korvex::MessageBoxText(c.In), c.Out) << c.In;
 }
 
 TEST_F(MessageBoxes, HelpContextAddsTheHelpButton) {
@@ -44,10 +51,10 @@ TEST_F(MessageBoxes, HelpContextAddsTheHelpButton) {
     WarningBox("Mit Hilfe", 1265);
     ASSERT_EQ(service.Shown.size(), 2u);
     EXPECT_EQ(service.Shown[0].RButtons, mbOKOnly);
-    EXPECT_EQ(service.Shown[0].RType, mtInformation);
-    EXPECT_EQ(service.Shown[1].RButtons, mbOKOnly | Btn(mbHelp));
+    EXPECT_EQ(service.Shown[0].RType, korvex::mtInformation);
+    EXPECT_EQ(service.Shown[1].RButtons, mbOKOnly | korvex::Btn(korvex::mbHelp));
     EXPECT_EQ(service.Shown[1].RHelpCtx, 1265);
-    EXPECT_EQ(service.Shown[1].RType, mtWarning);
+    EXPECT_EQ(service.Shown[1].RType, korvex::mtWarning);
 }
 
 TEST_F(MessageBoxes, ErrorBoxHaltsBeforeAndStopsAfterTheBox) {
@@ -94,7 +101,7 @@ TEST_F(MessageBoxes, PlainMessageFromAnotherThreadIsPostedAsText) {
     EXPECT_TRUE(korvex::HandleCoreMessage(posted[0]));
     ASSERT_EQ(service.Shown.size(), 1u);
     EXPECT_EQ(service.Shown[0].RMessage, "Teleport verbunden.");
-    EXPECT_EQ(service.Shown[0].RType, mtCustom);
+    EXPECT_EQ(service.Shown[0].RType, korvex::mtCustom);
     EXPECT_FALSE(korvex::HandleCoreMessage({korvex::msg::CmStartAnlage, 3, 0, nullptr}));
 }
 
@@ -120,7 +127,7 @@ TEST_F(MessageBoxes, UnattendedQuestionsReturnTheCallersAnswer) {
     EXPECT_EQ(MessageDlgNearCursor("Speichern?", mtConfirmation, mbYesNo, mrNo), mrNo);
     TraceMode = false;
     TestMode = true;
-    EXPECT_EQ(MessageDlgAtControl("Hier", mtInformation, mbOKCancel, {5, 5}), mrOk);
+    EXPECT_EQ(MessageDlgAtControl("Hier", korvex::mtInformation, korvex::mbOKCancel, {5, 5}), korvex::mrOk);
     EXPECT_EQ(ChoiceDialog("Sprache", "Welche Sprache", {"AWL", "FUP", "KOP"}, 0, 2), 2);
     EXPECT_TRUE(service.Shown.empty());
     EXPECT_EQ(korvex::TestLogLines(), (std::vector<std::string>{"Speichern?", "Hier.", "Welche Sprache."}));
@@ -128,9 +135,9 @@ TEST_F(MessageBoxes, UnattendedQuestionsReturnTheCallersAnswer) {
 
 TEST_F(MessageBoxes, NearCursorDialogIsPlacedByTheRules) {
     RecordingMessages service;
-    service.Answer = mrYes;
+    service.Answer = korvex::mrYes;
     service.Cursor = {100, 100};
-    EXPECT_EQ(MessageDlgNearCursor("Frage 1?", mtConfirmation, mbYesNo, mrNo), mrYes);
+    EXPECT_EQ(MessageDlgNearCursor("Frage 1?", mtConfirmation, mbYesNo, mrNo), korvex::mrYes);
     service.Cursor = {1400, 120};  // far away: placed anew, clamped to width - 550
     MessageDlgNearCursor("Frage 2?", mtConfirmation, mbYesNo, mrNo);
     service.Cursor = {1500, 200};  // within 250 px of the last one: same place
@@ -144,7 +151,7 @@ TEST_F(MessageBoxes, NearCursorDialogIsPlacedByTheRules) {
 TEST(MessageBoxPlacement, NearCursorAndAtControlRules) {
     struct Case {
         TScreenPoint In;
-        TScreenRect Form;
+        korvex::TScreenRect Form;
         TScreenPoint Out;
         const char* Shows;
     } nearCursor[] = {
@@ -161,14 +168,14 @@ TEST(MessageBoxPlacement, NearCursorAndAtControlRules) {
     }
     std::optional<TScreenPoint> last;
     EXPECT_EQ(korvex::NearCursorPosition({100, 100}, std::nullopt, last), std::nullopt);
-    EXPECT_EQ(korvex::AtControlPosition({10, 10}, TScreenRect{0, 0, 1600, 1000}), (TScreenPoint{30, 30}));
-    EXPECT_EQ(korvex::AtControlPosition({1500, 900}, TScreenRect{0, 0, 1600, 1000}), (TScreenPoint{1300, 700}));
+    EXPECT_EQ(korvex::AtControlPosition({10, 10}, korvex::TScreenRect{0, 0, 1600, 1000}), (TScreenPoint{30, 30}));
+    EXPECT_EQ(korvex::AtControlPosition({1500, 900}, korvex::TScreenRect{0, 0, 1600, 1000}), (TScreenPoint{1300, 700}));
 }
 
-class RecordingNavigator : public ILocationNavigator {
+class RecordingNavigator : public korvex::ILocationNavigator {
 public:
-    RecordingNavigator() { SetLocationNavigator(this); }
-    ~RecordingNavigator() override { SetLocationNavigator(nullptr); }
+    RecordingNavigator() { korvex::SetLocationNavigator(this); }
+    ~RecordingNavigator() override { korvex::SetLocationNavigator(nullptr); }
     void Show(TLocation& l) override { Shown.push_back(&l); }
     void CloseOk(TLocation&) override {}
     void CloseCancel(TLocation&) override {}
@@ -179,15 +186,15 @@ TEST_F(MessageBoxes, LocationDialogGoesToTheLocationOrStaysSilent) {
     RecordingMessages service;
     RecordingNavigator navigator;
     auto loc = std::make_shared<TLocationBau>(TBauLocInfo{"FC 12", 0, 12, ""});
-    service.Answer = mrGotoLocation;
-    EXPECT_EQ(LocationMessageDlgKey("Fehler im Baustein", mtError, mbOKOnly, loc), mrGotoLocation);
+    service.Answer = korvex::mrGotoLocation;
+    EXPECT_EQ(LocationMessageDlgKey("Fehler im Baustein", mtError, mbOKOnly, loc), korvex::mrGotoLocation);
     ASSERT_EQ(navigator.Shown.size(), 1u);
     EXPECT_EQ(navigator.Shown[0], loc.get());
     EXPECT_EQ(service.Shown[0].MessageKey, "#141120_0644");
     EXPECT_EQ(service.Shown[0].Width, 200);
     {
-        TMessageSuppressScope suppress;
-        EXPECT_EQ(LocationMessageDlgKey("Beim Einfügen", mtError, mbOKOnly, loc), mrNone);
+        korvex::TMessageSuppressScope suppress;
+        EXPECT_EQ(LocationMessageDlgKey("Beim Einfügen", mtError, mbOKOnly, loc), korvex::mrNone);
     }
     EXPECT_EQ(service.Shown.size(), 1u);
 }

@@ -62,7 +62,7 @@ TEST(Notification, BlockScopeUnblocksWhenAnExceptionLeaves) {
     CountingSink sink;
     Attach(source, sink);
     try {
-        TNotificationBlock block;
+        korvex::TNotificationBlock block;
         source.NotifyTs({naChangedKom});
         throw std::runtime_error("raus");
     } catch (const std::runtime_error&) {
@@ -92,7 +92,7 @@ TEST(Notification, DeadSinksAreNeverCalled) {
     Attach(source, *doomed);
     Attach(source, survivor);
     {
-        TNotificationBlock block;
+        korvex::TNotificationBlock block;
         source.NotifyTs({naChanged});
         doomed.reset();  // pending and registered: both forgotten
     }
@@ -158,7 +158,7 @@ TEST(Notification, SinkListHearsTheEndOfEachRoundOnce) {
     // A handler that notifies again joins the same round.
     s1->OnNotify = [&] { b.NotifyTs({naChangedKom}); };
     {
-        TNotificationBlock block;
+        korvex::TNotificationBlock block;
         a.NotifyTs({naChanged});
     }
     EXPECT_EQ(s1->Calls, 1);

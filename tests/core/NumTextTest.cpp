@@ -150,7 +150,7 @@ TEST(FloatTexts, KeepsGeneralFormatWithAPoint) {
         {123456789.0f, "1.234568e+08"}, {0.0f, "0.0"}, {1e20f, "1.0e+20"},
     };
     for (const auto& [v, text] : cases) EXPECT_EQ(SingleText(v), text) << v;
-    EXPECT_EQ(SingleTextFromBits(0x3F800000), "1.0");
+    EXPECT_EQ(korvex::SingleTextFromBits(0x3F800000), "1.0");
     EXPECT_EQ(SingleText(std::numeric_limits<float>::infinity()), "inf");
     EXPECT_EQ(DoubleText(0.1), "0.1");
 }
@@ -176,6 +176,19 @@ TEST(Rounding, HalvesToEvenAndTruncTowardZero) {
     EXPECT_EQ(korvex::TruncTowardZero(-2.7), -2);
     EXPECT_EQ(korvex::RoundHalfEven(std::nan("")), 0);
     EXPECT_EQ(korvex::RoundHalfEven(1e300), std::numeric_limits<int64_t>::max());
+}
+
+TEST(Rounding, Into32BitsSaturatesAtTheNearerBound) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+    const struct {
+        double in;
+        int32_t out;
+    } cases[] = {
+        {2.5, 2},          {-3.5, -4},    {2147483646.5, 2147483646}, {2147483647.4, kMax},  {2147483647.5, kMax},
+        {4e9, kMax},       {1e300, kMax}, {-2147483648.5, kMin},      {-2147483649.0, kMin}, {-1e300, kMin},
+        {std::nan(""), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(korvex::RoundHalfEvenInt32(c.in), c.out) << c.in;
 }
 
 TEST(TimeTexts, FieldsAndEdges) {
@@ -210,12 +223,12 @@ TEST(AddressTexts, FractionsAndDeclarationAddresses) {
 }
 
 TEST(SmallConversions, SizesAgAndBooleans) {
-    EXPECT_EQ(TypeSizeFromText("dint"), tsDWord);
-    EXPECT_EQ(TypeSizeFromText("WORD"), tsWord);
-    EXPECT_EQ(TypeSizeFromText("int"), tsWord);
-    EXPECT_EQ(TypeSizeFromText("Real"), tsReal);
-    EXPECT_EQ(TypeSizeFromText(""), tsByte);
-    EXPECT_EQ(TypeSizeName(tsDWord), "DWORD/DINT");
+    EXPECT_EQ(TypeSizeFromText("dint"), korvex::tsDWord);
+    EXPECT_EQ(TypeSizeFromText("WORD"), korvex::tsWord);
+    EXPECT_EQ(TypeSizeFromText("int"), korvex::tsWord);
+    EXPECT_EQ(TypeSizeFromText("Real"), korvex::tsReal);
+    EXPECT_EQ(TypeSizeFromText(""), korvex::tsByte);
+    EXPECT_EQ(TypeSizeName(korvex::tsDWord), "DWORD/DINT");
     EXPECT_EQ(MicronToMeterText(1234567), "1.234");
     EXPECT_EQ(MicronToMeterText(-2500), "-0.002");
     EXPECT_EQ(RoundDownToMultiple(-17, 5), -15);

@@ -6,7 +6,7 @@
 
 namespace {
 
-class RecordingProgress : public IProgressView {
+class RecordingProgress : public korvex::IProgressView {
 public:
     void ShowNames(const std::string& caption, const std::string& action) override {
         Events.push_back("show " + caption + "/" + action);
@@ -23,10 +23,10 @@ TEST(ProgressMeldung, NestedActionsGiveTheOuterOnesBack) {
     RecordingProgress view;
     p.SetView(&view);
     try {
-        TProgressScope outer("Compiling", "Block");
+        korvex::TProgressScope outer("Compiling", "Block");
         p.AktBau("OB1");
         {
-            TProgressScope inner("Loading: FC1.S7", "Line");
+            korvex::TProgressScope inner("Loading: FC1.S7", "Line");
             p.AktBau("12");
         }
         EXPECT_EQ(p.Caption(), "Compiling");

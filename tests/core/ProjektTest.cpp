@@ -11,6 +11,10 @@
 #include "core/MakroException.h"
 #include "core/Settings.h"
 
+using korvex::IProjectPartWindow;
+using korvex::TProjektLoadStep;
+using korvex::TProjektSaveStep;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -56,17 +60,18 @@ protected:
         Trace().clear();
         TracingPart::FailLoad = false;
         TracingPart::AutoStart = false;
-        auto reg = [](TProjektPartKind kind, const char* name, TProjektLoadStep l, TProjektSaveStep s) {
+        auto reg = [](korvex::TProjektPartKind kind, const char* name, TProjektLoadStep l, TProjektSaveStep s) {
             TProjekt::RegisterPart(kind, [=](TProjekt&) { return std::make_unique<TracingPart>(name, l, s); });
         };
-        reg(ppSimulation, "Simulation", plSimSettings, psChannels);
-        reg(ppAnlageEdit, "AnlageEdit", plAnlage, psAnlage);
-        reg(ppAnlageVisu, "AnlageVisu", plVisu, psVisu);
-        reg(ppSPSProg, "SPSProg", plSpsProg, psSpsProg);
-        reg(ppSymList, "SymList", plSymList, psSymList);
+        reg(korvex::ppSimulation, "Simulation", korvex::plSimSettings, korvex::psChannels);
+        reg(korvex::ppAnlageEdit, "AnlageEdit", korvex::plAnlage, korvex::psAnlage);
+        reg(korvex::ppAnlageVisu, "AnlageVisu", korvex::plVisu, korvex::psVisu);
+        reg(korvex::ppSPSProg, "SPSProg", korvex::plSpsProg, korvex::psSpsProg);
+        reg(korvex::ppSymList, "SymList", korvex::plSymList, korvex::psSymList);
     }
     void TearDown() override {
-        for (size_t k = 0; k < ProjektPartCount; ++k) TProjekt::RegisterPart(static_cast<TProjektPartKind>(k), nullptr);
+        for (size_t k = 0; k < korvex::ProjektPartCount; ++k)
+            TProjekt::RegisterPart(static_cast<korvex::TProjektPartKind>(k), nullptr);
         CoreFixture::TearDown();
     }
     korvex::test::TempFolder FFolder{"korvex-projekt-"};
@@ -82,13 +87,13 @@ TEST_F(ProjektFixture, CreatesLoadsAndSavesThePartsInOrder) {
     ASSERT_EQ(projekt.QuickLoad(FDir.string(), true), 0);
     EXPECT_EQ(ProjectFolder(), fs::canonical(FDir).string());
     EXPECT_EQ(projekt.KommentarFile(), (fs::canonical(FDir) / "PrjKom.rtf").string());
-    ASSERT_NE(ZqIniFile(), nullptr) << "the project ini is open while the project is";
-    projekt.Part(ppAnlageEdit).SetModified(true);
+    ASSERT_NE(korvex::ZqIniFile(), nullptr) << "the project ini is open while the project is";
+    projekt.Part(korvex::ppAnlageEdit).SetModified(true);
     EXPECT_TRUE(projekt.MustBeSaved());
     projekt.QuickSave();
     EXPECT_FALSE(projekt.Modified());
     projekt.ClearUp();
-    EXPECT_EQ(ZqIniFile(), nullptr);
+    EXPECT_EQ(korvex::ZqIniFile(), nullptr);
     EXPECT_EQ(Trace(), (std::vector<std::string>{
                            "create Simulation", "create AnlageEdit", "create AnlageVisu", "create SPSProg", "create SymList",
                            "load SymList", "load SPSProg", "load AnlageEdit", "load AnlageVisu", "load Simulation",

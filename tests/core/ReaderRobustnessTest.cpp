@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <random>
 #include <string>
 
 #include "core/AlignOrder.h"
+#include "core/AsciiText.h"
 #include "core/FileStrings.h"
 #include "core/MakroException.h"
 #include "core/NumText.h"
@@ -74,10 +74,8 @@ TEST(ReaderRobustness, TextReadersReturnOrRaiseTheirError) {
         StrToFloatLocal(text, 0);
         const std::string ident = MakeIdentifierNoQuotes(text);
         EXPECT_LE(ident.size(), 24u) << text;
-        EXPECT_TRUE(std::all_of(ident.begin(), ident.end(),
-                                [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }))
-            << text;
-        EXPECT_FALSE(!ident.empty() && std::isdigit(static_cast<unsigned char>(ident[0]))) << text;
+        EXPECT_TRUE(std::all_of(ident.begin(), ident.end(), [](char c) { return korvex::IsIdentChar(c); })) << text;
+        EXPECT_FALSE(!ident.empty() && korvex::IsDigit(ident[0])) << text;
         for (const std::string& unquoted : {UnquoteIfPlain(text), UnquoteIdentifier(text)}) {
             // At most the one pair of quotes goes.
             EXPECT_LE(unquoted.size(), text.size()) << text;
@@ -105,7 +103,7 @@ TEST(ReaderRobustness, ByteReadersRefuseWhatTheyCannotRead) {
                 std::vector<std::string> list;
                 ReadFileStrings(r, list);
             },
-            [](korvex::BoundedReader& r) { ReadAlignOrder(r); },
+            [](korvex::BoundedReader& r) { korvex::ReadAlignOrder(r); },
         };
         for (const auto& read : readers) {
             korvex::BoundedReader r(data);

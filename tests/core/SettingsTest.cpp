@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+using korvex::ZqIniFile;
+
 namespace fs = std::filesystem;
 using korvex::test::TempFolder;
 
@@ -145,12 +147,12 @@ TEST(ZqIniFile, WindowSectionsAreErasedByClassNumber) {
 
     TempFolder dir;
     dir.Write("Projekt.ini", "[101_1]\nx=1\n[101_2]\nx=1\n[203_1]\nx=1\n[Options]\nx=1\n");
-    OpenZqIniFile(dir.Path());
+    korvex::OpenZqIniFile(dir.Path());
     ASSERT_NE(ZqIniFile(), nullptr);
     EraseIniSections({101});
     DeleteIniKey("203_1", "x");
     EXPECT_EQ(dir.Read("Projekt.ini"), "[203_1]\n\n[Options]\nx=1\n");
-    CloseZqIniFile();
+    korvex::CloseZqIniFile();
     EXPECT_EQ(ZqIniFile(), nullptr);
     DeleteIniKey("Options", "x");  // no project: nothing happens
     EXPECT_EQ(dir.Read("Projekt.ini"), "[203_1]\n\n[Options]\nx=1\n");
@@ -183,19 +185,19 @@ TEST_F(RegIniFile, KeysBelowTheRootAreNestedSections) {
 
 TEST_F(RegIniFile, FormPositionsAndBoundsRoundTrip) {
     EXPECT_FALSE(ReadFormPos("TFormHaupt").Valid);
-    TFormPosRec pos;
+    korvex::TFormPosRec pos;
     WriteFormPos(pos, "TFormHaupt");  // nothing stored yet: nothing written
     EXPECT_FALSE(fs::exists(FDir / "Vendrake" / "Korvex.ini"));
 
     pos = {10, 20, 640, 480, 2, true};
     WriteFormPos(pos, "TFormHaupt");
     EXPECT_EQ(File(), "[FormPos]\nTFormHauptLeft=10\nTFormHauptTop=20\nTFormHauptWidth=640\nTFormHauptHeight=480\n");
-    const TFormPosRec back = ReadFormPos("TFormHaupt");
+    const korvex::TFormPosRec back = ReadFormPos("TFormHaupt");
     EXPECT_TRUE(back.Valid);
     EXPECT_EQ(back.Left, 10);
     EXPECT_EQ(back.Height, 480);
 
-    TFormBounds bounds{1, 2, 3, 4}, loaded;
+    korvex::TFormBounds bounds{1, 2, 3, 4}, loaded;
     EXPECT_FALSE(LoadFormBounds(loaded, "AdrTabelle"));
     SaveFormBounds(bounds, "AdrTabelle");
     EXPECT_TRUE(LoadFormBounds(loaded, "AdrTabelle"));

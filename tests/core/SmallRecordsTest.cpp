@@ -24,7 +24,7 @@ TEST(HintInfo, TextsAreHeldLikeShortStrings) {
     EXPECT_EQ(h.AdrName, std::string(254, 'a'));  // the umlaut would not fit whole
     EXPECT_EQ(h.AdrText, "E 1.0");
     uint32_t v = 7;
-    NullObject.NopPokeProc(v);
+    korvex::NullObject.NopPokeProc(v);
     EXPECT_EQ(v, 7u);
 }
 

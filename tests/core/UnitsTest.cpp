@@ -94,7 +94,7 @@ TEST_F(DisplayUnitsFixture, ConvertibleUnitsShareTheVariableOfTheirGroup) {
 
 TEST(Units, EveryUnitButTheMarkersBelongsToANamedSet) {
     const TUnitSet noGroup{u_None, u_empty, u_bool, u_RGB, u_Pack};
-    for (int i = 0; i < kUnitCount; ++i) {
+    for (int i = 0; i < korvex::kUnitCount; ++i) {
         const TUnit u = static_cast<TUnit>(i);
         if (noGroup.Contains(u)) {
             EXPECT_THROW(UnitSetOfUnit(u), EMakroException) << UnitText(u);
@@ -119,7 +119,7 @@ TEST(Units, RefusalsCarryTheirKeyedTexts) {
         {[] { DisplayUnitOfSet(usNone); }, "#110711_0953\r\nFalscher UnitSetType"},
         {[] { DisplayUnitOfSet(usImpSet); }, "#110711_0953\r\nFalscher UnitSetType"},
         {[] { UnitSetOfUnit(u_Pack); }, "#091104_1545\r\nFehlende Unit"},
-        {[] { SiToUnitValue(u_ZahlHex, 1); }, "Unit \"hex\" has no conversion to SI values"},
+        {[] { korvex::SiToUnitValue(u_ZahlHex, 1); }, "Unit \"hex\" has no conversion to SI values"},
     };
     for (const ErrorCase& c : cases) {
         try {
@@ -169,22 +169,22 @@ TEST(Units, ConversionToAndFromSi) {
         {u_my_Imp, 1e6, 1},       {u_Imp_mm, 1000, 1},    {u_kg_dm3, 1000, 1},
     };
     for (const ConvCase& c : cases) {
-        EXPECT_NEAR(SiToUnitValue(c.unit, c.si), c.shown, 1e-9 * std::max(1.0, std::fabs(c.shown)))
+        EXPECT_NEAR(korvex::SiToUnitValue(c.unit, c.si), c.shown, 1e-9 * std::max(1.0, std::fabs(c.shown)))
             << UnitText(c.unit);
-        EXPECT_NEAR(UnitValueToSi(c.unit, c.shown), c.si, 1e-9 * std::max(1.0, std::fabs(c.si)))
+        EXPECT_NEAR(korvex::UnitValueToSi(c.unit, c.shown), c.si, 1e-9 * std::max(1.0, std::fabs(c.si)))
             << UnitText(c.unit);
     }
 }
 
 TEST(Units, EveryConversionReadsBackWhatItShows) {
-    for (int i = 0; i < kUnitCount; ++i) {
+    for (int i = 0; i < korvex::kUnitCount; ++i) {
         const TUnit u = static_cast<TUnit>(i);
-        if (!UnitHasSiConversion(u)) {
-            EXPECT_THROW(UnitValueToSi(u, 1), EMakroException) << UnitText(u);
+        if (!korvex::UnitHasSiConversion(u)) {
+            EXPECT_THROW(korvex::UnitValueToSi(u, 1), EMakroException) << UnitText(u);
             continue;
         }
         for (double si : {0.37, 12.5, 4000.0}) {
-            const double back = UnitValueToSi(u, SiToUnitValue(u, si));
+            const double back = korvex::UnitValueToSi(u, korvex::SiToUnitValue(u, si));
             EXPECT_NEAR(back, si, 1e-9 * si) << UnitText(u);
         }
     }

@@ -23,7 +23,7 @@ void ExpectMatrixNear(const TMatrixx& m, std::initializer_list<double> e) {
 TEST(Matrixx, StartsAsIdentityWithZeroPivot) {
     TMatrixx m;
     ExpectMatrixNear(m, {1, 0, 0, 0, 1, 0, 0, 0, 1});
-    EXPECT_EQ(m.Vref, NullVect);
+    EXPECT_EQ(m.Vref, korvex::NullVect);
     EXPECT_EQ(m.Mul({1, -2, 3}), (TVect{1, -2, 3}));
 }
 
@@ -94,7 +94,7 @@ TEST(Vect, ComponentHelpers) {
     EXPECT_EQ(VectNeg({1, -2, std::numeric_limits<int32_t>::min()}),
               (TVect{-1, 2, std::numeric_limits<int32_t>::max()}));
     EXPECT_EQ(VectShr({-7, 8, 1}, 1), (TVect{-4, 4, 0}));
-    EXPECT_EQ(VectShl({-7, 8, 1}, 1), (TVect{-14, 16, 2}));
+    EXPECT_EQ(korvex::VectShl({-7, 8, 1}, 1), (TVect{-14, 16, 2}));
     EXPECT_TRUE(VectInBox({0, 5, 10}, {0, 0, 0}, {10, 10, 10}));
     EXPECT_FALSE(VectInBox({0, 11, 10}, {0, 0, 0}, {10, 10, 10}));
     EXPECT_EQ(VectToGrid({-17, 17, 20}, 5), (TVect{-15, 15, 20}));

@@ -14,6 +14,8 @@
 #include "support/CoreState.h"
 #include "support/TempFolder.h"
 
+using korvex::EStreamCorrupt;
+
 namespace {
 
 struct Vect {
@@ -188,7 +190,7 @@ TEST_F(ZStreamTest, RoundTripsEveryPrimitive) {
     EXPECT_TRUE(s.ReadStringList().empty());
     EXPECT_EQ(s.ReadShortString(40), "Förder");
     EXPECT_EQ(s.ReadQuarkN(), "#150204_1443");
-    const TStreamOperand op = s.ReadA();
+    const korvex::TStreamOperand op = s.ReadA();
     EXPECT_EQ(op.Sym, "\"Band1\".Start");
     EXPECT_EQ(op.Kom, "Kommentar");
     EXPECT_EQ(op.Adr.Opt, korvex::kOptNewOpt);
@@ -329,7 +331,7 @@ std::vector<std::string> ReadSample(TZStream& s, std::vector<std::unique_ptr<TQu
         keep.push_back(s.Get());
         log.push_back(s.LastRecordName());
     }
-    const TStreamOperand op = s.ReadA();
+    const korvex::TStreamOperand op = s.ReadA();
     log.push_back(op.Sym + "/" + op.Kom);
     s.Close();
     auto* a = dynamic_cast<TElTestAtom*>(keep[1].get());
@@ -596,7 +598,7 @@ TEST_F(ZStreamTest, ReadAFollowsTheFileVersion) {
         StreamFileVersion = c.version;
         TZStream s;
         s.ReadOpenMemory(bytes);
-        const TStreamOperand op = s.ReadA();
+        const korvex::TStreamOperand op = s.ReadA();
         if (c.hasAdr) {
             EXPECT_EQ(op.Adr.BitNr, 3);
             EXPECT_EQ(op.Adr.ByteNr, 12);
@@ -629,7 +631,7 @@ TEST_F(ZStreamTest, ReadIAReadsTheOldSignalRecord) {
         StreamFileVersion = version;
         TZStream s;
         s.ReadOpenMemory(bytes);
-        const TStreamIntfInfoA r = s.ReadIA();
+        const korvex::TStreamIntfInfoA r = s.ReadIA();
         EXPECT_EQ(r.Oper.Adr.ByteNr, 2);
         EXPECT_EQ(r.Oper.Adr.Params, 8);
         EXPECT_EQ(r.Oper.Sym, version >= 'P' ? "S" : "");
@@ -660,7 +662,7 @@ TEST_F(ZStreamTest, FileVersionOutsideRangeIsRefused) {
             try {
                 s.ReadStreamFileVersion();
                 ADD_FAILURE() << c.version;
-            } catch (const EStreamFileVersion& e) {
+            } catch (const korvex::EStreamFileVersion& e) {
                 EXPECT_EQ(e.TooNew(), c.tooNew);
                 EXPECT_EQ(e.Version(), c.version);
                 const std::string expect = c.tooNew ? "Die Dateiversion der Datei ist: 84\r\n"

@@ -213,7 +213,7 @@ TEST_F(DriveTest, StartRefreshesTheRampsOfEveryDrivenElementForTheScanInterval) 
     for (int32_t scanMs : {50, 20, 100}) {
         SimGlobals().PutScanTime(scanMs);
         sim.PrepareStartSimulation();
-        const double dT = scanMs / 1000.0;
+        const double dT = korvex::MsToSi(scanMs);
         for (TAntrSpeedBit* d : drives) {
             EXPECT_DOUBLE_EQ(d->StartRampe.Fp_A_x_dT, 2.0 * dT) << scanMs;
             EXPECT_DOUBLE_EQ(d->StopRampe.Fp_A_x_dT, 4.0 * dT) << scanMs;

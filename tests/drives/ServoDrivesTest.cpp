@@ -9,6 +9,7 @@
 #include "drives/AntrSpeedWord.h"
 #include "plant/ElUrsprung.h"
 #include "plant/ModulFactory.h"
+#include "support/PlantStream.h"
 
 using drives_test::DriveTypeTest;
 
@@ -400,7 +401,7 @@ TEST_F(ServoTest, ServoRecordsKeepTableOptionsAndSelection) {
     TZStream in;
     in.ReadOpenMemory(broken);
     auto probe = korvex::CreateAntrieb("TAntrServoLin", dynamic_cast<TEl*>(s->OwnerEl));
-    EXPECT_THROW(probe->Load(in), EStreamCorrupt);
+    EXPECT_THROW(probe->Load(in), korvex::EStreamCorrupt);
 }
 
 TEST_F(ServoTest, BaseServoOperationsAreAbstract) {
@@ -425,15 +426,7 @@ TEST_F(ServoTest, OldAbsoluteDriveBecomesARotaryServoAfterLoading) {
     Bind(old->IntfDWord, "AD 20");
     const std::string operand = old->IntfDWord->ArguText();
 
-    TZStream out;
-    out.WriteOpenMemory("plant");
-    Origin->SpeichereEl(out, true);
-    out.Close();
-    auto bytes = out.TakeBytes();
-    korvex::ClearPlant();
-    TZStream in;
-    in.ReadOpenMemory(std::move(bytes), "plant");
-    std::vector<TEl*> read = korvex::ReadElementRecords(in);
+    std::vector<TEl*> read = korvex::test::StoreClearRead();
     for (TEl* e : read) e->EdiDoAfterLoad();
     Origin = Ursprung();
     EXPECT_EQ(korvex::ConvertOldDrives(), 1);

@@ -15,6 +15,7 @@
 #include "plant/PlantLists.h"
 #include "plant/UnDo.h"
 #include "support/PlantState.h"
+#include "support/PlantStream.h"
 
 namespace plant_test {
 
@@ -102,20 +103,13 @@ protected:
 
     // Writes the origin's tree into memory, empties the plant and reads it back.
     void StoreClearLoad() {
-        TZStream out;
-        out.WriteOpenMemory("plant");
-        Ursprung()->SpeichereEl(out, true);
-        ClearAndLoad(out);
+        korvex::test::StoreClearRead();
+        Origin = Ursprung();
     }
 
     // Closes the written stream, empties the plant and reads the records back.
     void ClearAndLoad(TZStream& out) {
-        out.Close();
-        auto bytes = out.TakeBytes();
-        korvex::ClearPlant();
-        TZStream in;
-        in.ReadOpenMemory(std::move(bytes), "plant");
-        korvex::ReadElementRecords(in);
+        korvex::test::ClearAndRead(out);
         Origin = Ursprung();
     }
 

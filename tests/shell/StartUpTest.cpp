@@ -56,7 +56,7 @@ protected:
 TEST_F(StartUp, EveryLibraryHasRegisteredItsClasses) {
     for (const auto& c : kRegistered) {
         SCOPED_TRACE(std::string(c.name) + " of " + c.library);
-        const TZStreamClass* cls = TZStreamRegister::Instance().Find(c.name);
+        const korvex::TZStreamClass* cls = TZStreamRegister::Instance().Find(c.name);
         ASSERT_NE(cls, nullptr);
         const TModulTypeInfo* info = TModulTypeRegistry::Instance().Find(c.name);
         if (c.kind == Kind::StreamClass) {

@@ -16,11 +16,11 @@ namespace {
 // A project folder with its Projekt.ini open while it lives.
 class ProjectFolder {
 public:
-    ProjectFolder() { OpenZqIniFile(FFolder.Path()); }
-    ~ProjectFolder() { CloseZqIniFile(); }
+    ProjectFolder() { korvex::OpenZqIniFile(FFolder.Path()); }
+    ~ProjectFolder() { korvex::CloseZqIniFile(); }
     ProjectFolder(const ProjectFolder&) = delete;
     ProjectFolder& operator=(const ProjectFolder&) = delete;
-    TZqIniFile& Ini() { return *ZqIniFile(); }
+    TZqIniFile& Ini() { return *korvex::ZqIniFile(); }
 
 private:
     korvex::test::TempFolder FFolder{"korvex-signals-"};
@@ -233,11 +233,11 @@ TEST_F(Channels, DialogSwitchRemoveAndEdit) {
     EXPECT_EQ(ChannelStateText(0, aktiv), "TCP#0");
 
     // Another type: replaced only after Yes.
-    Messages.Answer = mrNo;
+    Messages.Answer = korvex::mrNo;
     EXPECT_FALSE(EditChannel(0, "ModbusTCP"));
     EXPECT_EQ(Fake(0)->TypName(), "TCP");
     EXPECT_EQ(Messages.CountStarting("Vorhandene Schnittstelle vom Typ TCP wirklich verwerfen?"), 1);
-    Messages.Answer = mrYes;
+    Messages.Answer = korvex::mrYes;
     EXPECT_TRUE(EditChannel(0, "ModbusTCP"));
     EXPECT_EQ(Fake(0)->TypName(), "ModbusTCP");
     // "---" keeps the coupling; an empty channel is created and loaded first.
@@ -247,10 +247,10 @@ TEST_F(Channels, DialogSwitchRemoveAndEdit) {
     EXPECT_FALSE(EditChannel(2, ""));
     EXPECT_EQ(Log, (std::vector<std::string>{"Edit 0", "Load 1", "Edit 1"}));
 
-    Messages.Answer = mrNo;
+    Messages.Answer = korvex::mrNo;
     EXPECT_FALSE(RemoveChannel(1));
     EXPECT_NE(Fake(1), nullptr);
-    Messages.Answer = mrYes;
+    Messages.Answer = korvex::mrYes;
     EXPECT_TRUE(RemoveChannel(1));
     EXPECT_EQ(SchnittstellenList().GetIntf(1), nullptr);
 }

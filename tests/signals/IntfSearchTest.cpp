@@ -30,7 +30,7 @@ protected:
         return static_cast<TIntfInfo*>(List.Add(korvex::test::BoundSignal(Owner, type, operand)));
     }
     int Found(TIntfSearchRequest& r) {
-        TLocationList places;
+        korvex::TLocationList places;
         r.LocationList = &places;
         SearchReplace(List, r);
         return static_cast<int>(places.size());
@@ -96,7 +96,7 @@ TEST_F(IntfSearch, ReplaceSetsValidTextsAndKeepsRejectedOnes) {
 
 TEST_F(IntfSearch, CancelEndsTheRun) {
     Add(atUWord, "MW 10");
-    Messages.Answer = mrCancel;
+    Messages.Answer = korvex::mrCancel;
     TIntfSearchRequest r;
     r.Text = "MW";
     r.Replace = "MD";

@@ -37,6 +37,13 @@ public:
     void Write(std::string_view name, std::string_view bytes) const {
         std::ofstream(FPath / name, std::ios::binary) << bytes;
     }
+    static void WriteTo(const std::filesystem::path& file, std::string_view bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    static std::string ReadFrom(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
     std::string Read(std::string_view name) const {
         std::ifstream in(FPath / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -169,7 +169,7 @@ TEST_F(ContainerStream, ContainerRoundTripsAndRefusesANegativeCut) {
     bytes[4 + 13 + 73] = 0xFF, bytes[4 + 13 + 73 + 3] = 0xFF;  // a = -1
     TZStream bad;
     bad.ReadOpenMemory(bytes);
-    EXPECT_THROW(korvex::LoadSimShape(bad), EStreamCorrupt);
+    EXPECT_THROW(korvex::LoadSimShape(bad), korvex::EStreamCorrupt);
 }
 
 TEST_F(ContainerStream, ElementInsideTestAsksItsShape) {

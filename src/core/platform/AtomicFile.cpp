@@ -104,8 +104,8 @@ std::string ReadWholeFile(const fs::path& file, const FileLimit& limit) {
         throw FileError("Cannot read '" + file.string() + "': " + reason, file, EINVAL, reason);
     }
     const auto tooLarge = [&](uint64_t size) {
-        const std::string reason = std::to_string(size) + " bytes, more than a " + std::string(limit.Kind) +
-                                   " may hold (" + std::to_string(limit.MaxBytes) + ")";
+        const std::string reason = "Not " + std::string(limit.Kind) + " (" + std::to_string(size) +
+                                   " bytes, at most " + std::to_string(limit.MaxBytes) + ")";
         return FileError("Cannot read '" + file.string() + "': " + reason, file, EFBIG, reason);
     };
     if (static_cast<uint64_t>(st.st_size) > limit.MaxBytes) throw tooLarge(static_cast<uint64_t>(st.st_size));

@@ -24,7 +24,7 @@ bool SaveFileIfChanged(const std::filesystem::path& target, std::string_view byt
 // wrong file (a device, a huge file under a known name) is refused before it is read.
 struct FileLimit {
     size_t MaxBytes;
-    std::string_view Kind;  // "ini file", "block file" ... for the message
+    std::string_view Kind;  // "an ini file", "a block file" ... for the message
 };
 
 // The whole file. Only regular files are read (a link is followed): a folder, a device or

@@ -31,7 +31,7 @@
 namespace korvex::platform {
 
 // Projekt.ini and the settings store hold a few KiB.
-inline constexpr FileLimit IniFileLimit{size_t{16} << 20, "ini file"};
+inline constexpr FileLimit IniFileLimit{size_t{16} << 20, "an ini file"};
 
 class IniFile {
 public:

@@ -19,9 +19,19 @@ inline constexpr uint32_t CmAnlageStopZuEdit = 3232;
 inline constexpr uint32_t CmAnlageStopZuVisu = 3233;
 inline constexpr uint32_t CmVisuRefreshGrafik = 3220;  // redraw after a scan; at most one waits in the queue
 inline constexpr uint32_t CmTreeRebuildElementBaum = 3154;
+inline constexpr uint32_t CmPauseAnlage = 3071;
+inline constexpr uint32_t CmAnlRefreshStopTicks = 3094;
+inline constexpr uint32_t CmALangsamer = 3102;        // WParam: sender
+inline constexpr uint32_t CmASchneller = 3103;        // WParam: sender
+inline constexpr uint32_t CmAEchteZeit = 3104;        // WParam: sender
+inline constexpr uint32_t CmHptEraseDyns = 3190;      // delete the normal products
+inline constexpr uint32_t CmAnlgGetPublicMaxVt = 3219;  // payload: std::atomic<int32_t> written with MaxVT
+inline constexpr uint32_t CmRun = 3288;               // start command; result 1
+inline constexpr uint32_t CmStop = 3289;              // stop command; result 1
 
 // Plant editor.
 inline constexpr uint32_t CmAnlageClearSelected = 3068;  // WParam: with-refresh flag
+inline constexpr uint32_t CmEdithLocation = 3061;        // payload: a location to show
 inline constexpr uint32_t CmEdithSelected = 3088;        // payload: a location or none
 inline constexpr uint32_t CmAnlShowSelected = 3090;
 inline constexpr uint32_t CmAnlDeleteFromGroups = 3092;  // WParam: element (sent)
@@ -47,6 +57,26 @@ inline constexpr uint32_t CmHptOptionsFluids = 3172;
 inline constexpr uint32_t CmHptOptionsSymbole = 3173;
 inline constexpr uint32_t CmHptOptionsAutoSave = 3177;
 inline constexpr uint32_t CmMiAllesSpeichernClick = 3259;  // WParam: sender
+inline constexpr uint32_t CmAnlWasModidfied = 3066;        // the plant was modified
+inline constexpr uint32_t CmKorvexBeenden = 3067;          // close the main form
+inline constexpr uint32_t CmSetOriginText = 3082;          // payload: the text (second status bar, field 0)
+inline constexpr uint32_t CmHptCloseProjektComment = 3181;
+inline constexpr uint32_t CmHptDeleteTempFiles = 3182;
+inline constexpr uint32_t CmHptMsgBar1Text = 3229;         // WParam: field; payload: the text
+inline constexpr uint32_t CmHptMsgBar2Text = 3230;         // WParam: field; payload: the text
+inline constexpr uint32_t CmHptFormHauptSaveIni = 3243;
+inline constexpr uint32_t CmHptTestClick = 3245;
+inline constexpr uint32_t CmHptCsDestroying = 3258;        // result 1 while the main form is destroyed
+inline constexpr uint32_t CmHptDeaktivateTimers = 3260;    // WParam: not 0 off, 0 on again
+inline constexpr uint32_t CmAllesSpeichern = 3290;         // result 1
+inline constexpr uint32_t CmFormHauptClose = 3291;         // result 1
+inline constexpr uint32_t CmHalt = 3292;                   // WParam: exit code
+inline constexpr uint32_t CmOpenPrjKommentar = 3308;       // WParam low byte 0: close the comment editor
+inline constexpr uint32_t CMAskTopDockVisible = 3145;      // result -1 when visible, else 0
+inline constexpr uint32_t CMAskHauptStatusBarVisible = 3146;
+inline constexpr uint32_t CmISymbolleisteClick = 3147;
+inline constexpr uint32_t CmMIStatusleisteClick = 3148;
+inline constexpr uint32_t SchnittstellenStatusAenderung = 3135;  // repaint the coupling field
 
 // Messages, dialogs and logs from any thread.
 inline constexpr uint32_t CmHptMsgDialog = 3179;  // payload: RMessageDialogPack

@@ -41,9 +41,13 @@ public:
         }
         FTimer.Start(FInterval, [shared = FShared, generation] {
             MainFormQueue().PostCall([shared, generation] {
-                std::lock_guard<std::mutex> guard(shared->Lock);
-                if (shared->Alive && shared->Enabled && shared->Generation == generation && shared->OnTick)
-                    shared->OnTick();
+                std::function<void()> tick;
+                {
+                    std::lock_guard<std::mutex> guard(shared->Lock);
+                    if (shared->Alive && shared->Enabled && shared->Generation == generation) tick = shared->OnTick;
+                }
+                // Called unlocked: a tick may switch its own timer off or on again.
+                if (tick) tick();
             });
         });
     }

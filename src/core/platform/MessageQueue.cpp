@@ -3,8 +3,9 @@
 namespace korvex::platform {
 
 namespace {
-// The number of a posted call; it never reaches the handler.
+// The numbers of posted and sent calls; they never reach the handler.
 constexpr uint32_t PlatformCallMessage = 0xFFFF0001;
+constexpr uint32_t PlatformSendCallMessage = 0xFFFF0002;
 }  // namespace
 
 MessageQueue::~MessageQueue() { Close(); }
@@ -17,19 +18,42 @@ void MessageQueue::SetHandler(Handler handler) {
 
 bool MessageQueue::IsOwnerThread() const { return FOwner == std::this_thread::get_id(); }
 
+void MessageQueue::SetWakeUp(std::function<void()> wakeUp) {
+    std::lock_guard<std::mutex> guard(FLock);
+    FWakeUp = wakeUp ? std::make_shared<const std::function<void()>>(std::move(wakeUp)) : nullptr;
+}
+
+void MessageQueue::WakeUp(std::shared_ptr<const std::function<void()>> wakeUp) const {
+    if (wakeUp) (*wakeUp)();
+}
+
 bool MessageQueue::Post(MainFormMessage message) {
+    std::shared_ptr<const std::function<void()>> wakeUp;
     {
         std::lock_guard<std::mutex> guard(FLock);
         if (FClosed) return false;
         FItems.push_back({std::move(message), nullptr});
+        wakeUp = FWakeUp;
     }
     FArrived.notify_all();
+    WakeUp(std::move(wakeUp));
     return true;
 }
 
 bool MessageQueue::PostCall(std::function<void()> call) {
     if (!call) return false;
     return Post({PlatformCallMessage, 0, 0, std::make_shared<const std::function<void()>>(std::move(call))});
+}
+
+int64_t MessageQueue::SendCall(std::function<int64_t()> call) {
+    if (!call) return 0;
+    bool owner;
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        owner = IsOwnerThread();
+    }
+    if (owner) return call();
+    return Send({PlatformSendCallMessage, 0, 0, std::make_shared<const std::function<int64_t()>>(std::move(call))});
 }
 
 int64_t MessageQueue::Send(MainFormMessage message) {
@@ -42,7 +66,11 @@ int64_t MessageQueue::Send(MainFormMessage message) {
     }
     auto state = std::make_shared<SendState>();
     FItems.push_back({std::move(message), state});
+    auto wakeUp = FWakeUp;
+    lock.unlock();
     FArrived.notify_all();
+    WakeUp(std::move(wakeUp));
+    lock.lock();
     FAnswered.wait(lock, [&] { return state->done; });
     if (state->error) std::rethrow_exception(state->error);
     return state->result;
@@ -62,6 +90,8 @@ size_t MessageQueue::Drain() {
         try {
             if (item.message.Msg == PlatformCallMessage && item.message.Payload)
                 (*std::static_pointer_cast<const std::function<void()>>(item.message.Payload))();
+            else if (item.message.Msg == PlatformSendCallMessage && item.message.Payload)
+                result = (*std::static_pointer_cast<const std::function<int64_t()>>(item.message.Payload))();
             else if (handler)
                 result = (*handler)(item.message);
         } catch (...) {

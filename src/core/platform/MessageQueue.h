@@ -42,6 +42,9 @@ public:
     // Runs `call` in the owner thread when it drains the queue (before the handler sees
     // anything posted later), whatever handler is installed. False when the queue is closed.
     bool PostCall(std::function<void()> call);
+    // Runs `call` in the owner thread and waits for its result, as Send does (at once from
+    // the owner thread). A question asked by another thread is shown this way.
+    int64_t SendCall(std::function<int64_t()> call);
     // Posts and waits for the result. From the owner thread the handler runs at once (as a
     // window procedure called from its own thread). An exception of the handler reaches
     // the sender. A closed queue returns 0 at once; closing it releases waiting senders
@@ -55,6 +58,11 @@ public:
     // Waits until a message waits (true) or the timeout passes (false).
     bool WaitForMessage(std::chrono::nanoseconds timeout) const;
     size_t PendingCount() const;
+
+    // Called (outside the queue's lock, in the posting thread) after every post and send,
+    // so that an event loop that sleeps on its own wakes and drains. Set it before other
+    // threads post; empty: none.
+    void SetWakeUp(std::function<void()> wakeUp);
 
     // Refuses further messages and releases waiting senders; queued posts are dropped.
     void Close();
@@ -73,12 +81,14 @@ private:
     };
 
     bool IsOwnerThread() const;
+    void WakeUp(std::shared_ptr<const std::function<void()>> wakeUp) const;
 
     mutable std::mutex FLock;
     mutable std::condition_variable FArrived;  // the main loop waits here
     std::condition_variable FAnswered;         // senders wait here
     std::deque<Item> FItems;
     std::shared_ptr<const Handler> FHandler;
+    std::shared_ptr<const std::function<void()>> FWakeUp;
     std::thread::id FOwner;
     bool FClosed = false;
 };

@@ -2,7 +2,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+
+#include "core/platform/PlatformError.h"
 
 namespace korvex::platform {
 
@@ -12,6 +18,45 @@ bool ProcessExists(uint32_t pid) noexcept {
     if (pid == 0 || pid > static_cast<uint32_t>(INT32_MAX)) return false;
     // Signal 0 only checks; EPERM means it exists but belongs to someone else.
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+std::filesystem::path ProgramFolder() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return std::filesystem::current_path(ec);
+    return exe.parent_path();
+}
+
+uint32_t StartProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                      const std::filesystem::path& workDir) {
+    if (workDir.empty()) throw FileError("#110718_0827\r\nCreateProcess : WorkDir darf nicht leer sein", program);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(program, ec) || ::access(program.c_str(), X_OK) != 0)
+        throw FileError("Programm '" + program.string() + "' kann nicht gestartet werden: nicht vorhanden oder nicht ausführbar", program);
+    std::vector<std::string> argStore;
+    argStore.reserve(args.size() + 1);
+    argStore.push_back(program.string());
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The child changes into its working folder before exec (glibc 2.29 and later).
+    posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        throw FileError("Programm '" + program.string() + "' kann nicht gestartet werden: " + std::strerror(rc), program, rc);
+    // Reaped when it ends, so that a started program leaves no zombie behind.
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+    return static_cast<uint32_t>(pid);
 }
 
 }  // namespace korvex::platform

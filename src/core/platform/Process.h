@@ -3,11 +3,25 @@
 // a process id where the original kept a window handle).
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace korvex::platform {
 
 uint32_t CurrentProcessId() noexcept;
 // True while a process of that id exists (also one of another user); false for 0.
 bool ProcessExists(uint32_t pid) noexcept;
+
+// The folder of the running program file (the working folder of every program Korvex
+// starts); the current folder when it cannot be found.
+std::filesystem::path ProgramFolder();
+
+// Starts `program` (a path; no shell is involved, so the arguments reach it as they are)
+// with `workDir` as its working folder and does not wait for it. Gives the new process's
+// id. Raises FileError with the program's path when it cannot be started, and for an
+// empty working folder.
+uint32_t StartProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                      const std::filesystem::path& workDir);
 
 }  // namespace korvex::platform

@@ -100,7 +100,7 @@ void TElFBand::Load(TZStream& s) {
     const int64_t ax = std::abs(int64_t{FEckRVect.kx}), ay = std::abs(int64_t{FEckRVect.ky}),
                   az = std::abs(int64_t{FEckRVect.kz});
     if (ax + ay + az != 1)
-        throw EStreamCorrupt("Datei ist beschädigt: Richtung (" + std::to_string(FEckRVect.kx) + ", " +
+        throw korvex::EStreamCorrupt("Datei ist beschädigt: Richtung (" + std::to_string(FEckRVect.kx) + ", " +
                              std::to_string(FEckRVect.ky) + ", " + std::to_string(FEckRVect.kz) + ") von '" +
                              GetElName() + "'");
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "core/Units.h"
 #include "drives/AntriebClassList.h"
 #include "plant/ElDyn.h"
 #include "plant/ElGetrieben.h"
@@ -68,7 +69,7 @@ public:
     void SetDirection_III(int32_t v);
     double EdiMonitorAktPosition_SI() const override;
     void SetPositionToS_mm(double mm) override;
-    double GetPositionIstS_mm() const override { return EdiMonitorAktPosition_SI() * 1000; }
+    double GetPositionIstS_mm() const override { return korvex::SiToMm(EdiMonitorAktPosition_SI()); }
     bool PeekLaeuftB() const { return OldSpeed_SI_s != 0; }
     uint32_t GetVisColor3D() const;
 

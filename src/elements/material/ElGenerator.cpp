@@ -24,7 +24,7 @@ std::optional<uint32_t>& SeedOverride() {
 
 TBuendig2 ReadBuendig(TZStream& s) {
     const uint8_t b = s.ReadOrdinal();
-    if (b > tb2Rec) throw EStreamCorrupt("Datei ist beschädigt: Ausrichtung " + std::to_string(b));
+    if (b > tb2Rec) throw korvex::EStreamCorrupt("Datei ist beschädigt: Ausrichtung " + std::to_string(b));
     return static_cast<TBuendig2>(b);
 }
 
@@ -106,7 +106,8 @@ void TElGenerator::Store(TZStream& s) {
 void TElGenerator::Load(TZStream& s) {
     TElBit::Load(s);
     if (StreamFileVersion < 'S')
-        throw EStreamCorrupt("Generator '" + GetElName() + "': Generatoren von Dateien vor Version 'S' werden nicht gelesen");
+        throw korvex::EStreamCorrupt("Generator '" + GetElName() +
+                                     "': Generatoren von Dateien vor Version 'S' werden nicht gelesen");
     FDelay_SI = s.ReadReal();
     s.ReadVect(FFDynSize);
     s.ReadVect(FSizeChange);

@@ -57,10 +57,10 @@ double TElDiode::Druck_vs_Fluss_SI(double q) const {
 }
 
 void TElDiode::BerechneNeuenFluss(int32_t, double statDruck_SI, double& fluss_SI_tic) {
-    const double start = fluss_SI_tic / ScanSeconds();
+    const double start = fluss_SI_tic / SimGlobals().ScanTimeSeconds();
     double x = Solve(start, DiodeSuchBereich_SI_s, statDruck_SI);
     if (std::fabs(x) > DiodeNochmal_SI_s) x = Solve(start, DiodeSuchBereich_SI_s, statDruck_SI);
-    fluss_SI_tic = x * ScanSeconds();
+    fluss_SI_tic = x * SimGlobals().ScanTimeSeconds();
 }
 
 // ---- relief valve -------------------------------------------------------------------------
@@ -145,32 +145,24 @@ double TElBypass::Druck_vs_Fluss_SI(double q) const {
 
 void TElBypass::BerechneNeuenFluss(int32_t neuFlussCount, double statDruck_SI, double& fluss_SI_tic) {
     const double x = Solve(Fluss_vs_Druck_SI(statDruck_SI), BypassSuchBereich_SI_s, statDruck_SI);
-    fluss_SI_tic = x * ScanSeconds();
+    fluss_SI_tic = x * SimGlobals().ScanTimeSeconds();
     LastFlussCount = neuFlussCount;
 }
 
 void TElBypass::SetMaxDruck_SI(double value) {
-    if (value == FMaxDruck_SI) return;
-    RecordEdit(*this, value, FMaxDruck_SI, KORVEX_UNDO_SETTER(TElBypass, SetMaxDruck_SI));
-    FMaxDruck_SI = value;
+    SetWithUnDo(*this, FMaxDruck_SI, value, KORVEX_UNDO_SETTER(TElBypass, SetMaxDruck_SI));
 }
 
 void TElBypass::SetBemessungsFluss_SI_s(double value) {
-    if (value == FBemessungsFluss_SI_s) return;
-    RecordEdit(*this, value, FBemessungsFluss_SI_s, KORVEX_UNDO_SETTER(TElBypass, SetBemessungsFluss_SI_s));
-    FBemessungsFluss_SI_s = value;
+    SetWithUnDo(*this, FBemessungsFluss_SI_s, value, KORVEX_UNDO_SETTER(TElBypass, SetBemessungsFluss_SI_s));
 }
 
 void TElBypass::SetDiode(bool value) {
-    if (value == FDiode) return;
-    RecordEdit(*this, value, FDiode, KORVEX_UNDO_SETTER(TElBypass, SetDiode));
-    FDiode = value;
+    SetWithUnDo(*this, FDiode, value, KORVEX_UNDO_SETTER(TElBypass, SetDiode));
 }
 
 void TElBypass::SetExp(int32_t value) {
-    if (value == FExp) return;
-    RecordEdit(*this, value, FExp, KORVEX_UNDO_SETTER(TElBypass, SetExp));
-    FExp = value;
+    SetWithUnDo(*this, FExp, value, KORVEX_UNDO_SETTER(TElBypass, SetExp));
 }
 
 void TElBypass::PokeMaxDruck(uint32_t bits) {

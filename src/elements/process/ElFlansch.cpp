@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/ScopeGuard.h"
 #include "core/ZStream.h"
 #include "elements/process/FluidMath.h"
 #include "plant/ElUrsprung.h"
@@ -100,37 +101,33 @@ void TElFlansch::FluidTicInit() {
 
 void TElFlansch::DoDruck(int32_t level) {
     if (level < 1 || level > 9) return;
-    try {
-        double t = FFlanschDruck_SI;
-        const int32_t n = FQ_vs_p_List.Count();
-        if (n == 1) {
-            if (FStepFlussSum > 0)
-                t = FFlanschDruck_SI + FStepDeltaP;
-            else if (FStepFlussSum < 0)
-                t = FFlanschDruck_SI - FStepDeltaP;
-        } else if (n >= 2) {
-            Q_n = FStepFlussSum;
-            const double q1 = FQ_vs_p_List.GetQ(n - 1);
-            const double p1 = FQ_vs_p_List.Getp(n - 1);
-            const double p0 = FQ_vs_p_List.Getp(n - 2);
-            if (Q_n != q1) {
-                try {
-                    t = p1 - korvex::fluid::Finite((p1 - p0) * korvex::fluid::Div(Q_n, Q_n - q1), "Überlauf");
-                } catch (const EFluidMath&) {
-                    t = FFlanschDruck_SI;
-                }
-            } else if (std::fabs(Q_n) > 1e-8) {
-                t = t + FStepDeltaP / 100000;  // a small push upwards
+    // The pass's net inflow is used up, also when the step fails.
+    const korvex::ScopeExit reset([this] { FStepFlussSum = 0; });
+    double t = FFlanschDruck_SI;
+    const int32_t n = FQ_vs_p_List.Count();
+    if (n == 1) {
+        if (FStepFlussSum > 0)
+            t = FFlanschDruck_SI + FStepDeltaP;
+        else if (FStepFlussSum < 0)
+            t = FFlanschDruck_SI - FStepDeltaP;
+    } else if (n >= 2) {
+        Q_n = FStepFlussSum;
+        const double q1 = FQ_vs_p_List.GetQ(n - 1);
+        const double p1 = FQ_vs_p_List.Getp(n - 1);
+        const double p0 = FQ_vs_p_List.Getp(n - 2);
+        if (Q_n != q1) {
+            try {
+                t = p1 - korvex::fluid::Finite((p1 - p0) * korvex::fluid::Div(Q_n, Q_n - q1), "Überlauf");
+            } catch (const EFluidMath&) {
+                t = FFlanschDruck_SI;
             }
+        } else if (std::fabs(Q_n) > 1e-8) {
+            t = t + FStepDeltaP / 100000;  // a small push upwards
         }
-        StepTo(t);
-        // The new pressure with the net inflow the pass found at the old one.
-        FQ_vs_p_List.Add_p_Q(FFlanschDruck_SI, FStepFlussSum);
-    } catch (...) {
-        FStepFlussSum = 0;
-        throw;
     }
-    FStepFlussSum = 0;
+    StepTo(t);
+    // The new pressure with the net inflow the pass found at the old one.
+    FQ_vs_p_List.Add_p_Q(FFlanschDruck_SI, FStepFlussSum);
 }
 
 void TElFlansch::ZuFluss_Topf_SI(TMischung& transit, double menge_SI) {
@@ -152,9 +149,7 @@ double TElFlansch::AktDruck_SI(int32_t) const {
 }
 
 void TElFlansch::SetFlanschVolumen_SI(double value) {
-    if (value == FFlanschVolumen_SI) return;
-    RecordEdit(*this, value, FFlanschVolumen_SI, KORVEX_UNDO_SETTER(TElFlansch, SetFlanschVolumen_SI));
-    FFlanschVolumen_SI = value;
+    SetWithUnDo(*this, FFlanschVolumen_SI, value, KORVEX_UNDO_SETTER(TElFlansch, SetFlanschVolumen_SI));
 }
 
 std::vector<std::string> TElFlansch::FillDruckMonitor() const {

@@ -67,15 +67,13 @@ double TElPumpe::Druck_vs_Fluss_SI(double q) const {
 }
 
 void TElPumpe::BerechneNeuenFluss(int32_t neuFlussCount, double statDruck_SI, double& fluss_SI_tic) {
-    const double x = Solve(fluss_SI_tic / ScanSeconds(), PumpenSuchBereich_SI_s, statDruck_SI);
-    fluss_SI_tic = x * ScanSeconds();
+    const double x = Solve(fluss_SI_tic / SimGlobals().ScanTimeSeconds(), PumpenSuchBereich_SI_s, statDruck_SI);
+    fluss_SI_tic = x * SimGlobals().ScanTimeSeconds();
     LastFlussCount = neuFlussCount;
 }
 
 void TElPumpe::SetMaxDruck_SI(double value) {
-    if (value == FMaxDruck_SI) return;
-    RecordEdit(*this, value, FMaxDruck_SI, KORVEX_UNDO_SETTER(TElPumpe, SetMaxDruck_SI));
-    FMaxDruck_SI = value;
+    SetWithUnDo(*this, FMaxDruck_SI, value, KORVEX_UNDO_SETTER(TElPumpe, SetMaxDruck_SI));
 }
 
 void TElPumpe::PokeMaxDruck(uint32_t value) { FMaxDruck_SI = static_cast<uint32_t>(value * 1000u); }
@@ -122,12 +120,10 @@ double TElVentil::Druck_vs_Fluss_SI(double q) const {
 }
 
 void TElVentil::BerechneNeuenFluss(int32_t, double statDruck_SI, double& fluss_SI_tic) {
-    const double x = Solve(fluss_SI_tic / ScanSeconds(), PumpenSuchBereich_SI_s, statDruck_SI);
-    fluss_SI_tic = x * ScanSeconds();
+    const double x = Solve(fluss_SI_tic / SimGlobals().ScanTimeSeconds(), PumpenSuchBereich_SI_s, statDruck_SI);
+    fluss_SI_tic = x * SimGlobals().ScanTimeSeconds();
 }
 
 void TElVentil::SetDruckAbhaengig(bool value) {
-    if (value == FDruckAbhaengig) return;
-    RecordEdit(*this, value, FDruckAbhaengig, KORVEX_UNDO_SETTER(TElVentil, SetDruckAbhaengig));
-    FDruckAbhaengig = value;
+    SetWithUnDo(*this, FDruckAbhaengig, value, KORVEX_UNDO_SETTER(TElVentil, SetDruckAbhaengig));
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/MessageBoxes.h"
+#include "core/ScopeGuard.h"
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "elements/process/FluidMath.h"
 #include "plant/ElUrsprung.h"
@@ -24,16 +26,12 @@ constexpr int32_t MaxSegmente = 100000;
 // Set while the pipe moves or resizes all its segments: their reports are ignored.
 bool GPipeWideChange = false;
 
-class TPipeWideChange {
-public:
-    TPipeWideChange() : FWasSet(GPipeWideChange) { GPipeWideChange = true; }
-    ~TPipeWideChange() { GPipeWideChange = FWasSet; }
-    TPipeWideChange(const TPipeWideChange&) = delete;
-    TPipeWideChange& operator=(const TPipeWideChange&) = delete;
-
-private:
-    bool FWasSet;
-};
+// Sets the flag until the returned guard ends, which gives back the value before.
+[[nodiscard]] auto PipeWideChange() {
+    const bool wasSet = GPipeWideChange;
+    GPipeWideChange = true;
+    return korvex::ScopeExit([wasSet] { GPipeWideChange = wasSet; });
+}
 
 TVect Minus(const TVect& a, const TVect& b) { return {a.kx - b.kx, a.ky - b.ky, a.kz - b.kz}; }
 
@@ -76,7 +74,7 @@ void TElRohr::InitDefaults() {
     InitRegister();
     TElRohrSeg* seg = NewSegment();
     {
-        TPipeWideChange guard;
+        const auto guard = PipeWideChange();
         seg->ResizeLin(NewPipeStart, TVect{NewPipeStart.kx + DefaultLinLaenge_my, NewPipeStart.ky, NewPipeStart.kz});
     }
     FCreateAktiv = true;
@@ -132,7 +130,7 @@ void TElRohr::Load(TZStream& s) {
     FWiderstand = 1.0;
     if (LinList.empty()) {
         TElRohrSeg* seg = NewSegment();
-        TPipeWideChange guard;
+        const auto guard = PipeWideChange();
         seg->ResizeLin(FAbsPos, DiaEckeFunc());
     }
     try {
@@ -167,7 +165,7 @@ void TElRohr::WurdeResized(TElRohrSeg* lin) {
     const int32_t i = IndexOf(lin);
     if (i < 0) return;
     {
-        TPipeWideChange guard;
+        const auto guard = PipeWideChange();
         if (i > 0) {
             TElRohrSeg* prev = LinList[static_cast<std::size_t>(i - 1)].get();
             prev->ResizeLin(prev->AbsStartPoint(), lin->AbsStartPoint());
@@ -197,12 +195,12 @@ void TElRohr::TeileStrecke(TElRohrSeg* lin) {
 
 void TElRohr::ResizeLin(const TVect&, const TVect&) {
     if (LinList.empty()) return;
-    TPipeWideChange guard;
+    const auto guard = PipeWideChange();
     lbLength_SI = 0;
     TVect lo = LinList.front()->FAbsPos;
     TVect hi = LinList.front()->DiaEckeFunc();
     for (auto& seg : LinList) {
-        seg->StartHVal = lbLength_SI * 1e6;
+        seg->StartHVal = korvex::SiToMy(lbLength_SI);
         lbLength_SI += seg->lbLength_SI;
         seg->FEdiFixed = FEdiFixed;
         VectMin(lo, seg->FAbsPos);
@@ -224,7 +222,7 @@ void TElRohr::BoxChanged() {
     if (GPipeWideChange || LinList.empty() || FAbsPos == FBoxPos) return;
     const TVect offset = Minus(FAbsPos, FBoxPos);
     {
-        TPipeWideChange guard;
+        const auto guard = PipeWideChange();
         for (auto& seg : LinList) {
             TVect p = seg->FAbsPos;
             VectAdd(p, offset);
@@ -237,7 +235,7 @@ void TElRohr::BoxChanged() {
 
 void TElRohr::RunMoveRelativOhneBrueder(const TVect& v) {
     {
-        TPipeWideChange guard;
+        const auto guard = PipeWideChange();
         TElStatik::RunMoveRelativOhneBrueder(v);
         for (auto& seg : LinList) seg->TEl::RunMoveRelativOhneBrueder(v);
     }
@@ -311,9 +309,7 @@ void TElRohr::Tic1() {
 }
 
 void TElRohr::SetMarkRotBei_SI(double value) {
-    if (value == FMarkRotBei_SI) return;
-    RecordEdit(*this, value, FMarkRotBei_SI, KORVEX_UNDO_SETTER(TElRohr, SetMarkRotBei_SI));
-    FMarkRotBei_SI = value;
+    SetWithUnDo(*this, FMarkRotBei_SI, value, KORVEX_UNDO_SETTER(TElRohr, SetMarkRotBei_SI));
 }
 
 // ---- deletion -----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/ScopeGuard.h"
 #include "core/ZStream.h"
 #include "elements/process/ElRohr.h"
 
@@ -21,7 +22,7 @@ void TElRohrSeg::InitDefaults() {
     StartPoint = {};
     EndPoint = {FSize.kx, 0, 0};
     lbType = lbSimpX;
-    lbLength_SI = FSize.kx / 1e6;
+    lbLength_SI = korvex::MyToSi(FSize.kx);
     SetVisColorRun(SegmentColor);
     EdiNotSizeable();
     FVisIsLabel = false;
@@ -72,24 +73,21 @@ void TElRohrSeg::DefineLength() {
     const double dx = double(EndPoint.kx) - StartPoint.kx, dy = double(EndPoint.ky) - StartPoint.ky,
                  dz = double(EndPoint.kz) - StartPoint.kz;
     switch (lbType) {
-        case lbSimpX: lbLength_SI = std::fabs(dx) / 1e6; break;
-        case lbSimpY: lbLength_SI = std::fabs(dy) / 1e6; break;
-        case lbSimpZ: lbLength_SI = std::fabs(dz) / 1e6; break;
-        case lbDiff: lbLength_SI = std::sqrt(dx * dx + dy * dy + dz * dz) / 1e6; break;
+        case lbSimpX: lbLength_SI = korvex::MyToSi(std::fabs(dx)); break;
+        case lbSimpY: lbLength_SI = korvex::MyToSi(std::fabs(dy)); break;
+        case lbSimpZ: lbLength_SI = korvex::MyToSi(std::fabs(dz)); break;
+        case lbDiff: lbLength_SI = korvex::MyToSi(std::sqrt(dx * dx + dy * dy + dz * dz)); break;
     }
     lbLength_SI = std::max(lbLength_SI, MinLength_SI);
 }
 
 void TElRohrSeg::ResizeLin(const TVect& p1, const TVect& p2) {
-    FResizeAktiv = true;
-    try {
+    {
+        FResizeAktiv = true;
+        const korvex::ScopeExit done([this] { FResizeAktiv = false; });
         TElStatik::ResizeLin(p1, p2);
         DefineAll();
-    } catch (...) {
-        FResizeAktiv = false;
-        throw;
     }
-    FResizeAktiv = false;
     if (Rohr) Rohr->WurdeResized(this);
 }
 

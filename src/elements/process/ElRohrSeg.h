@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/Units.h"
 #include "plant/ElStatik.h"
 
 class TElRohr;
@@ -24,7 +25,7 @@ public:
     uint32_t ElRohrSegReserve1 = 0;
     uint32_t ElRohrSegReserve2 = 0;
     TLineType lbType = lbSimpX;
-    double lbLength_SI = DefaultLinLaenge_my / 1e6;
+    double lbLength_SI = korvex::MyToSi(DefaultLinLaenge_my);
     TElRohr* Rohr = nullptr;
     double StartHVal = 0;  // distance of the start from the pipe's end 0, micrometres
 
@@ -55,5 +56,5 @@ public:
     void RunMoveRelativOhneBrueder(const TVect& v) override;
     // A segment goes only with its pipe.
     void MacheModulUnTot() override;
-    int32_t LengthRounded_my() const { return static_cast<int32_t>(std::nearbyint(lbLength_SI * 1e6)); }
+    int32_t LengthRounded_my() const { return static_cast<int32_t>(std::nearbyint(korvex::SiToMy(lbLength_SI))); }
 };

@@ -1,8 +1,10 @@
 #include "elements/process/ElTopf.h"
 
 #include <cmath>
-#include <cstring>
 
+#include "core/FloatCell.h"
+#include "core/NumText.h"
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "elements/material/ElSpiegel.h"
 #include "elements/process/FluidMath.h"
@@ -20,8 +22,6 @@ constexpr double DefaultFaktor = 100000.0;
 constexpr double PaProBar = 100000.0;
 // The default box of a new tank: 50 grid steps of 10 mm on each axis.
 constexpr int32_t DefaultKante_my = 500000;
-
-int32_t RoundEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
 }  // namespace
 
@@ -130,15 +130,16 @@ void TElTopf::EdiOnStart() {
 // ---- geometry and level -------------------------------------------------------------------
 
 void TElTopf::BerechneVolumen_m3() {
-    FVolumen_SI = (FSize.kx / 1000000.0) * (FSize.ky / 1000000.0) * (FSize.kz / 1000000.0);
+    FVolumen_SI = korvex::MyToSi(FSize.kx) * korvex::MyToSi(FSize.ky) * korvex::MyToSi(FSize.kz);
 }
 
 int32_t TElTopf::LevelHeight_my() const {
-    return RoundEven(korvex::fluid::Div(FSize.kz * Mischung.FMenge_m3, FVolumen_SI));
+    return korvex::RoundHalfEvenInt32(korvex::fluid::Div(FSize.kz * Mischung.FMenge_m3, FVolumen_SI));
 }
 
 double TElTopf::LevelHeight_SI() const {
-    return korvex::fluid::Div(korvex::fluid::Div(Mischung.FMenge_m3, FSize.kx / 1000000.0), FSize.ky / 1000000.0);
+    return korvex::fluid::Div(korvex::fluid::Div(Mischung.FMenge_m3, korvex::MyToSi(FSize.kx)),
+                              korvex::MyToSi(FSize.ky));
 }
 
 double TElTopf::SurfaceZ_my() const {
@@ -189,7 +190,7 @@ double TElTopf::Vordruck_SI() const {
 }
 
 double TElTopf::AktDruck_SI(int32_t z_my) const {
-    const double h = (LevelHeight_my() + double(FAbsPos.kz) - z_my) / 1000000.0 * Gravitation * Mischung.V32Dichte_SI;
+    const double h = korvex::MyToSi(LevelHeight_my() + double(FAbsPos.kz) - z_my) * Gravitation * Mischung.V32Dichte_SI;
     return h > 0 ? Vordruck_SI() + h : Vordruck_SI();
 }
 
@@ -270,31 +271,14 @@ void TElTopf::SetIsSenke(bool value) {
 }
 
 void TElTopf::SetFaktor_pa_digit(double value) {
-    if (value == FFaktor_pa_digit) return;
-    RecordEdit(*this, value, FFaktor_pa_digit, KORVEX_UNDO_SETTER(TElTopf, SetFaktor_pa_digit));
-    FFaktor_pa_digit = value;
+    SetWithUnDo(*this, FFaktor_pa_digit, value, KORVEX_UNDO_SETTER(TElTopf, SetFaktor_pa_digit));
 }
 
 void TElTopf::SetFestWert_SI(double value) {
-    if (value == FFestWert_SI) return;
-    RecordEdit(*this, value, FFestWert_SI, KORVEX_UNDO_SETTER(TElTopf, SetFestWert_SI));
-    FFestWert_SI = value;
+    SetWithUnDo(*this, FFestWert_SI, value, KORVEX_UNDO_SETTER(TElTopf, SetFestWert_SI));
 }
 
 // ---- numbered property --------------------------------------------------------------------
-
-namespace {
-uint32_t FloatBits(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-float BitsFloat(uint32_t u) {
-    float f;
-    std::memcpy(&f, &u, sizeof f);
-    return f;
-}
-}  // namespace
 
 std::unique_ptr<TPokeList> TElTopf::PokeProcList() {
     auto list = TElAmorphAdr::PokeProcList();
@@ -309,14 +293,15 @@ std::unique_ptr<TPokeList> TElTopf::PeekProcList() {
 }
 
 TPokeProc TElTopf::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
-    if (num == pnFuellung) return [this](uint32_t& v) { v = FloatBits(static_cast<float>(Mischung.FMenge_m3)); };
+    if (num == pnFuellung)
+        return [this](uint32_t& v) { v = korvex::FloatCell(static_cast<float>(Mischung.FMenge_m3)); };
     return TElAmorphAdr::EdiElemNumGetMethod(num, subNr);
 }
 
 TPokeProc TElTopf::EdiElemNumSetMethod(TPokeNum num, int32_t subNr) {
     if (num == pnFuellung)
         return [this](uint32_t& v) {
-            const float f = BitsFloat(v);
+            const float f = korvex::CellFloat(v);
             if (!std::isfinite(f)) return;  // a written NaN must not become the content
             Mischung.UserNeueFuellung(f);
             SpiegelHasChanged();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/ZStream.h"
+#include "core/Units.h"
 #include "elements/process/ElRohrSeg.h"
 #include "elements/process/RohrSchiebeReg.h"
 #include "plant/ElStatik.h"
@@ -28,7 +29,7 @@ public:
     virtual double Druck_vs_Fluss_SI(double fluss_SI) const = 0;
     virtual void BerechneNeuenFluss(int32_t neuFlussCount, double statDruck_SI, double& fluss_SI_tic) = 0;
 
-    double Laenge_SI() const { return VectDistance(this->StartPoint, this->EndPoint) / 1000000.0; }
+    double Laenge_SI() const { return korvex::MyToSi(VectDistance(this->StartPoint, this->EndPoint)); }
     // The register learns the ends, the length and the flow computation again.
     void RefreshSchiebeReg() {
         if (!SchiebeReg) return;
@@ -106,5 +107,4 @@ protected:
     double Solve(double startX, double maxX, double statDruck_SI) const {
         return SchiebeReg->NullStellenFinder.NullStelle(startX, maxX, KennlinienSkala, statDruck_SI, &SternData());
     }
-    static double ScanSeconds() { return SimGlobals().ScanTimeSeconds(); }
 };

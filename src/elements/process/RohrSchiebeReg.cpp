@@ -7,6 +7,8 @@
 #include "core/Location.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
+#include "core/ScopeGuard.h"
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "drives/AntrRecords.h"
 #include "elements/process/ElRohr.h"
@@ -106,10 +108,10 @@ void TRohrSchiebeReg::Load(TZStream& s) {
     (void)s.ReadInteger();  // the owner: it sets itself after loading
     const bool alt = StreamFileVersion < 82;
     double width = s.ReadReal();
-    if (alt) width = std::max(width, 1.0) / 1000.0;  // millimetres
+    if (alt) width = korvex::MmToSi(std::max(width, 1.0));  // millimetres
     FOptions = s.ReadByte();
     double length = s.ReadReal();
-    if (alt) length /= 1000.0;
+    if (alt) length = korvex::MmToSi(length);
     const std::size_t at = s.FilePos();
     const int32_t n = s.ReadCount(alt ? 136 : 128);
     if (n < 2 || n > MaxZellen) s.Corrupt("pipe register with " + std::to_string(n) + " cells", at);
@@ -210,7 +212,7 @@ double TRohrSchiebeReg::GesamtMeanDichte_SI() {
 }
 
 double TRohrSchiebeReg::GravitationDruck_SI() {
-    return (FEnde1Z_my - FEnde0Z_my) / 1000000.0 * GesamtMeanDichte_SI() * Gravitation;
+    return korvex::MyToSi(FEnde1Z_my - FEnde0Z_my) * GesamtMeanDichte_SI() * Gravitation;
 }
 
 TMischung TRohrSchiebeReg::Inhalt() const {
@@ -231,7 +233,7 @@ double TRohrSchiebeReg::Analyse(double posIdxOff, int32_t nr) const {
 }
 
 double TRohrSchiebeReg::DruckImRohr_SI(int32_t pos_my) const {
-    const double rel = pos_my / (FLaenge_SI * 1000000.0);
+    const double rel = pos_my / korvex::SiToMy(FLaenge_SI);
     auto druck = [](const TEl* p, int32_t z) { return p ? p->AktDruck_SI(z) : FehlenderPartnerDruck; };
     if (dynamic_cast<const TElRohr*>(FFElement)) {
         const double p0 = druck(FFEnde0, FEnde0Z_my);
@@ -398,17 +400,15 @@ void TRohrSchiebeReg::DoDurchFluss_SI(int32_t neuFlussCount, double& flussDiff_S
     } else if (neuFlussCount == 10) {
         if (std::fabs(Fluss_SI_tick) < NullFluss_tic) Fluss_SI_tick = 0;
         const double fluss = Fluss_SI_tick;
-        try {
+        {
+            // The receiver's rest is discarded in every case.
+            const korvex::ScopeExit clear([this] { Misch_SI.AllesNull(); });
             Output_Rohr_SI(fluss, Misch_SI);
             if (fluss > 0)
                 FFEnde1->ZuFluss_Topf_SI(Misch_SI, fluss);
             else if (fluss < 0)
                 FFEnde0->ZuFluss_Topf_SI(Misch_SI, -fluss);
-        } catch (...) {
-            Misch_SI.AllesNull();  // the receiver's rest is discarded in every case
-            throw;
         }
-        Misch_SI.AllesNull();
         Fluss_SI_s = fluss / scanSeconds;
     } else if (neuFlussCount == 11) {
         const double fluss = Fluss_SI_tick;

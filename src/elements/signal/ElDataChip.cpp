@@ -103,8 +103,9 @@ void TElAntenne::Load(TZStream& s) {
     FGroesse = s.ReadInteger();
     // A block size outside the chip would move bytes beyond the chip's memory.
     if (FGroesse < 1 || FGroesse > ChipDatenSize)
-        throw EStreamCorrupt("Datei ist beschädigt: '" + GetElName() + "' block size " + std::to_string(FGroesse) +
-                             " outside 1..10000 (position " + std::to_string(at) + ")");
+        throw korvex::EStreamCorrupt("Datei ist beschädigt: '" + GetElName() + "' block size " +
+                                     std::to_string(FGroesse) + " outside 1..10000 (position " + std::to_string(at) +
+                                     ")");
     FSiehtDyns = s.ReadBoolean();
     (void)s.ReadByte();
     (void)s.ReadByte();

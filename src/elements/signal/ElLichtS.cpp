@@ -102,10 +102,11 @@ void TElLichtS::Load(TZStream& s) {
     }
     // The sense-point table has 19 places.
     if (FSensitive < 0 || FSensitive > MaxSensePoints)
-        throw EStreamCorrupt("Datei ist beschädigt: '" + GetElName() + "' Realitätsgrad " + std::to_string(FSensitive) +
-                             " outside 1..19 (position " + std::to_string(at) + ")");
+        throw korvex::EStreamCorrupt("Datei ist beschädigt: '" + GetElName() + "' Realitätsgrad " +
+                                     std::to_string(FSensitive) + " outside 1..19 (position " + std::to_string(at) +
+                                     ")");
     if (v >= 82 && FVisLineDicke3D == 1) FVisLineDicke3D = 5;
-    if (StreamWriterVersion < VersionSensClasses) {
+    if (korvex::StreamWriterVersion < VersionSensClasses) {
         const bool marksOnly = (flags & 1) != 0;
         FSensClassRec.FSensNormDyn = FSensClassRec.FSensDrehDyn = FSensClassRec.FSensKontDyn = !marksOnly;
         FSensClassRec.FSensMark = true;
@@ -173,7 +174,7 @@ void TElLichtS::RunMoveTurn(const TMatrixx& r, const TVect& c) {
     FSize = {std::abs(s2.kx - e2.kx), std::abs(s2.ky - e2.ky), std::abs(s2.kz - e2.kz)};
     StartPoint = {s2.kx - FAbsPos.kx, s2.ky - FAbsPos.ky, s2.kz - FAbsPos.kz};
     EndPoint = {e2.kx - FAbsPos.kx, e2.ky - FAbsPos.ky, e2.kz - FAbsPos.kz};
-    if (StartPoint == NullVect && EndPoint == NullVect) EndPoint = {MinBeamLength, 0, 0};
+    if (StartPoint == korvex::NullVect && EndPoint == korvex::NullVect) EndPoint = {MinBeamLength, 0, 0};
     BerechneSensePoints();
 }
 

@@ -100,7 +100,7 @@ const uint8_t* AreaStart(const TIntfInfo& s, const uint8_t* v) {
 class TEditorWorkScope {
 public:
     TEditorWorkScope() {
-        if (SimGlobals().Status() == Run && !IsSimThread() && (FSim = Simulation()) && !FSim->BeginEditorWork())
+        if (SimGlobals().Status() == Run && !korvex::IsSimThread() && (FSim = Simulation()) && !FSim->BeginEditorWork())
             FSim = nullptr;
     }
     ~TEditorWorkScope() {
@@ -203,7 +203,7 @@ void TElPoke2::SetPoke2(std::unique_ptr<TPoke> value) {
     FLastVal += 37621;  // the next comparison sees a change
     // From the main thread while the plant runs, the next tick pokes: the value goes into
     // the father and the reset value into the PLC image only in the simulation thread.
-    if (SimGlobals().Status() != Run || IsSimThread()) PokeTick();
+    if (SimGlobals().Status() != Run || korvex::IsSimThread()) PokeTick();
 }
 
 void TElPoke2::Tic1() {

@@ -26,7 +26,7 @@ namespace {
 // Files of program versions before 5.1 of 2015, build 276, chose their classes otherwise.
 constexpr uint32_t VersionSensClasses = 0x510F0114;
 
-bool OldSensClasses() { return StreamWriterVersion < VersionSensClasses; }
+bool OldSensClasses() { return korvex::StreamWriterVersion < VersionSensClasses; }
 
 bool TurnableMark(const TEl& o) { return korvex::SensorLists().MarkListe.Contains(&o) && o.FRunTurnable; }
 
@@ -268,7 +268,7 @@ void TElBarCode::Tic6() {
     if (BedecktVon && !korvex::Removed(BedecktVon)) {
         try {
             IstBedeckt = BedecktVon->FRunTurnable ? TurnedTest(*BedecktVon) : BoxTest(*BedecktVon);
-        } catch (const EAbort&) {
+        } catch (const korvex::EAbort&) {
             throw;
         } catch (const std::exception& e) {
             BedecktVon = nullptr;
@@ -281,7 +281,7 @@ void TElBarCode::Tic6() {
         auto guarded = [this](auto search) {
             try {
                 if (!BedecktVon) BedecktVon = search();
-            } catch (const EAbort&) {
+            } catch (const korvex::EAbort&) {
                 throw;
             } catch (const std::exception& e) {
                 ReportScanError(this, e);
@@ -548,8 +548,8 @@ void TElLaufrad::Load(TZStream& s) {
     // Digits per micrometre to metres per digit: a zero, infinite or NaN factor has no scale.
     const double skal = 1.0 / (digitsPerMy * korvex::kMyPerM);
     if (!std::isfinite(skal) || skal == 0.0)
-        throw EStreamCorrupt("Datei ist beschädigt: '" + GetElName() + "' scale factor " + std::to_string(digitsPerMy) +
-                             " (position " + std::to_string(at) + ")");
+        throw korvex::EStreamCorrupt("Datei ist beschädigt: '" + GetElName() + "' scale factor " +
+                                     std::to_string(digitsPerMy) + " (position " + std::to_string(at) + ")");
     FSkal_SI_digit = skal;
     FZImpuls = s.ReadBoolean();
     FImpProU = s.ReadInteger();

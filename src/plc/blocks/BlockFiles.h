@@ -16,7 +16,7 @@ class FileError;
 namespace korvex::blocks {
 
 // Real blocks stay far below this (a 64 KiB data block with comments takes a few MiB).
-inline constexpr korvex::platform::FileLimit BlockFileLimit{size_t{64} << 20, "block file"};
+inline constexpr korvex::platform::FileLimit BlockFileLimit{size_t{64} << 20, "a block file"};
 
 // The bytes of a block file. A file that does not exist raises EFileNotFound with
 // `missingText` (a dangling link names its target too); any other failure (a folder, a

@@ -102,7 +102,7 @@ std::string TCustomDataStore::SymName() const {
     return s.FSym.empty() ? AbsBauName() : s.FSym;
 }
 
-TAlignOrder TCustomDataStore::BauAlignOrder() const { return FDekloB ? FDekloB->FAlignOrder : S7AlignOrder; }
+TAlignOrder TCustomDataStore::BauAlignOrder() const { return FDekloB ? FDekloB->FAlignOrder : korvex::S7AlignOrder; }
 
 void TCustomDataStore::SetBauAlignOrder(const TAlignOrder& order) {
     if (!FDekloB || FDekloB->FAlignOrder.IstGleich(order)) return;
@@ -197,4 +197,4 @@ void TCustomDataStore::QuelleGenerieren(const std::string& quellName, bool udtAs
     }
 }
 
-TOpt TCustomDataStore::RawBauTyp() const { RaiseAbstractError("#140826_0917\r\nTCustomDataStore.RawBauTyp"); }
+TOpt TCustomDataStore::RawBauTyp() const { korvex::RaiseAbstractError("#140826_0917\r\nTCustomDataStore.RawBauTyp"); }

@@ -58,7 +58,7 @@ std::vector<std::string> SplitLines(const std::string& s) {
 
 void ReportLoadMessages(const TLoadMessages& messages, const std::string& shortName, std::shared_ptr<TLocation> loc) {
     if (messages.empty()) return;
-    std::vector<TMeldung> entries;
+    std::vector<korvex::TMeldung> entries;
     for (const auto& m : messages) entries.push_back({m.Text, m.Location});
     AddMeldungWithList("Beim Laden der Deklaration von " + shortName + " sind folgende Ereignisse aufgetreten:",
                        entries, std::move(loc));
@@ -320,7 +320,7 @@ void TCustomBaustein::AddCallFcNetworkToBau(uint16_t) {
 
 int32_t TCustomBaustein::SaveQuery() {
     return MessageDlgNearCursor("Der Baustein '" + GetFileNameStr() + "' wurde geändert. Möchten Sie ihn speichern?",
-                                mtConfirmation, mbYesNoCancel, mrYes);
+                                korvex::mtConfirmation, korvex::mbYesNoCancel, korvex::mrYes);
 }
 
 bool TCustomBaustein::SaveToFileAs(const std::string& fileName) {
@@ -335,7 +335,7 @@ bool TCustomBaustein::ConfirmSaveOfErroneous() {
     if (!FDeklaB->IsErroneous()) return true;
     return MessageDlgNearCursor("Der Baustein " + GetBauName() +
                                     " enthält nicht gültige Anweisungen. Möchten Sie fortfahren?",
-                                mtWarning, mbYesNo, mrYes) == mrYes;
+                                korvex::mtWarning, korvex::mbYesNo, korvex::mrYes) == korvex::mrYes;
 }
 
 void TCustomBaustein::SetBauModified(bool value) {

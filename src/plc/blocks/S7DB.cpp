@@ -143,7 +143,7 @@ TS7DB::TS7DB(TOpt bauTyp, const TNrSym& nrSym, TS7DeklaB* fbDekla) {
         }
     }
     {
-        TNotificationBlock block;
+        korvex::TNotificationBlock block;
         BauKopf.BauSyms.FSym = nrSym.NoSym;
         BauKopf.KopfUdtInstName = dekla->FUdtInstName;
         SetDekla(std::move(dekla));
@@ -644,7 +644,7 @@ void TS7DBList::Loesche_Ohne_File(TOpt typ, const TNrSym& nrSym) {
     if (i < 0) return;
     TS7DB* db = FItems[static_cast<std::size_t>(i)].get();
     CloseItem(DB_Opt, db->GetBauNr());
-    TNotificationBlock block;
+    korvex::TNotificationBlock block;
     std::unique_ptr<TS7DB> gone = std::move(FItems[static_cast<std::size_t>(i)]);
     FItems.erase(FItems.begin() + i);
 }

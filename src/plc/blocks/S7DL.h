@@ -147,7 +147,7 @@ public:
     TS7List(const TS7List&) = delete;
     TS7List& operator=(const TS7List&) = delete;
 
-    TAlignOrder FAlignOrder = S7AlignOrder;
+    TAlignOrder FAlignOrder = korvex::S7AlignOrder;
     int32_t FLast = 0;
     std::string FDebugName;
     TExpanded FExpanded = etExpanded;

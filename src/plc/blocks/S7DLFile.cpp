@@ -225,9 +225,9 @@ void LoadS7DLFromFileV33(BoundedReader& in, TS7List& list, TLoadMessages& messag
     korvex::TDeklaLoadBudget budget;
     int32_t count = in.I32();
     CheckCount(in, count, MinV33RecordBytes, "declaration lines");
-    std::unique_ptr<TProgressScope> progress;
+    std::unique_ptr<korvex::TProgressScope> progress;
     if (count > 500)
-        progress = std::make_unique<TProgressScope>(
+        progress = std::make_unique<korvex::TProgressScope>(
             "Loading: " + (loadOwner ? loadOwner->GetBauLocInfo().LBauName : std::string()), "Line");
     for (int32_t i = 0; i < count; ++i) {
         auto line = LoadFromFileV33(in, messages, loadOwner);

@@ -275,7 +275,7 @@ int32_t TS7DL::SizeOfS7Type() {
 
 TAlignOrder TS7DL::AlignOrder() const {
     if (IsStructured() && StruDekluB) return StruDekluB->FAlignOrder;
-    return S7AlignOrder;
+    return korvex::S7AlignOrder;
 }
 
 void TS7DL::SetAlignOrderBrutal(const TAlignOrder& order) {

@@ -152,10 +152,10 @@ bool SearchField(TS7DL& line, TSearchDaten& data, const TBauLocInfo& info, int32
         return false;
     }
     if (!Has(data, foReplaceAll)) {
-        switch (place->DialogResult("Ersetzen ?", mrCancel)) {
-        case mrCancel: throw EAbbruchDurchBenutzer("Ersetzen abgebrochen");
-        case mrNo: return false;
-        case mrAll: data.FindOptions |= FindOpt(foReplaceAll); break;
+        switch (place->DialogResult("Ersetzen ?", korvex::mrCancel)) {
+        case korvex::mrCancel: throw EAbbruchDurchBenutzer("Ersetzen abgebrochen");
+        case korvex::mrNo: return false;
+        case korvex::mrAll: data.FindOptions |= FindOpt(foReplaceAll); break;
         default: break;
         }
     }

@@ -117,7 +117,7 @@ std::string ValText(const TValueEx& val, const TParaTyp& typ, bool quelle) {
     case S5TimeTyp: return "S5T#" + S5TimeText(Val16(val, 0));
     case DWordTyp: return "DW#16#" + (quelle ? HexDigits(v32) : HexDWord(v32));
     case DIntTyp: case SUBDINTtyp: return "L#" + std::to_string(static_cast<int32_t>(v32));
-    case RealTyp: return SingleTextFromBits(v32);
+    case RealTyp: return korvex::SingleTextFromBits(v32);
     case TODTyp: return "TOD#" + TimeOfDayText(v32);
     case S7TimeTyp: return "T#" + TimeMsText(static_cast<int32_t>(v32));
     case TimerTyp: return "T " + std::to_string(Val16(val, 0));

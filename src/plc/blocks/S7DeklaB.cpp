@@ -61,7 +61,7 @@ TS7DeklaB::TS7DeklaB(TS7DL* ownerDL, void* bauZumDekla, TOpt bauTyp, uint16_t ba
 
 TS7DeklaB::~TS7DeklaB() {
     {
-        TNotificationBlock block;
+        korvex::TNotificationBlock block;
         ClearLines();
     }
     if (!DeklaListGone) DeklaList().RemoveSicherOhneFree(this);
@@ -534,7 +534,7 @@ void TS7DeklaList::Loesche(TOpt typ, uint16_t nr) {
 }
 
 void TS7DeklaList::ClearUpDeklaList() {
-    TNotificationBlock block;
+    korvex::TNotificationBlock block;
     while (!FItems.empty()) {
         Entry e = FItems.front();
         FItems.erase(FItems.begin());
@@ -551,7 +551,7 @@ void TS7DeklaList::RemoveSicherOhneFree(const TS7DeklaB* item) noexcept {
 }
 
 void TS7DeklaList::UpdateAllDeklaAdrs() {
-    TNotificationBlock block;
+    korvex::TNotificationBlock block;
     for (std::size_t i = 0; i < FItems.size(); ++i) {
         TS7DeklaB* d = FItems[i].Dekla;
         try {

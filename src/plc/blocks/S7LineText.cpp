@@ -327,7 +327,7 @@ bool Direct(TS7Line& l, TS7List* list, int32_t knownSize, TNotifyTreaty* treaty)
     case DWoOpt: Constant(l, "DW#16#" + HexDWord(l.DWort()), "constant DWORD (hex)"); return true;
     case KonOpt: case In_Opt: Constant(l, std::to_string(static_cast<int16_t>(l.By())), "constant INT"); return true;
     case Lo_Opt: Constant(l, "L#" + std::to_string(static_cast<int32_t>(l.DWort())), "constant DINT"); return true;
-    case Re_Opt: Constant(l, SingleTextFromBits(l.DWort()), "constant REAL"); return true;
+    case Re_Opt: Constant(l, korvex::SingleTextFromBits(l.DWort()), "constant REAL"); return true;
     case LReOpt: Constant(l, "LR#" + DoubleText(l.LReal()), "constant LREAL"); return true;
     case OktOpt: {
         uint64_t v = l.Okto();
@@ -470,7 +470,7 @@ void AnySubLineText(TS7Line* sub, TS7List* list, std::string& text) {
         if (t.size() >= 4 && t.compare(2, 2, "DB") == 0)
             while (t.size() > 4 && t[4] == ' ') t.erase(4, 1);
         t += AnyTypeToStr(static_cast<uint8_t>(lbl[1]), count);
-        text = CollapseBlanks(t);
+        text = korvex::CollapseBlanks(t);
         return;
     }
     LineOperToStr(*sub, list, -1, nullptr);

@@ -24,7 +24,7 @@ bool IecFlagInverse = true;
 namespace {
 constexpr uint8_t kAccuDarMax = 9;  // OktA
 // The settings record takes a few hundred bytes.
-constexpr korvex::platform::FileLimit CpuPropsFileLimit{size_t{1} << 20, "CPU settings file"};
+constexpr korvex::platform::FileLimit CpuPropsFileLimit{size_t{1} << 20, "a CPU settings file"};
 }
 
 uint8_t TCpuProps::DarFromText(const std::string& text) {

@@ -132,6 +132,24 @@ inline long double RealOp(T a, T b) {
     else return x / y;
 }
 
+// a op b rounded to T. For REAL operands that are numbers the double result rounds to
+// the same REAL as the extended one (a double holds more than twice a REAL's digits, so
+// rounding twice cannot differ from rounding once) and needs no x87 code; NaN operands
+// take the extended path, which decides which payload comes through.
+template <TRealOp O, class T>
+inline T RealRounded(T a, T b) {
+    if constexpr (std::is_same_v<T, float>) {
+        if (!std::isnan(a) && !std::isnan(b)) {
+            const double x = a, y = b;
+            if constexpr (O == TRealOp::Add) return static_cast<float>(x + y);
+            else if constexpr (O == TRealOp::Sub) return static_cast<float>(x - y);
+            else if constexpr (O == TRealOp::Mul) return static_cast<float>(x * y);
+            else return static_cast<float>(x / y);
+        }
+    }
+    return static_cast<T>(RealOp<O>(a, b));
+}
+
 // RealOp with an invalid operation (a signaling NaN operand, inf - inf, 0 * inf, 0 / 0,
 // inf / inf) raised. A division of a finite value by zero is the caller's to handle first.
 template <TRealOp O, class T>

@@ -10,6 +10,7 @@
 #include "plc/cpu/CpuHost.h"
 #include "plc/cpu/S7CpuRegs.h"
 #include "plc/cpu/S7CpuU.h"
+#include "plc/cpu/S7FastCode.h"
 
 using namespace korvex::cpu;
 
@@ -186,6 +187,7 @@ void ReplaceBreakEntry(int32_t i, TBreakData* data) {
         return;
     }
     TBreakData* old = S7BreakTable[i].exchange(data, std::memory_order_acq_rel);
+    if (static_cast<bool>(old) != static_cast<bool>(data)) FastCodeBreakChanged(i);
     if (!old) return;
     std::lock_guard<std::mutex> lock(gRetiredMutex);
     gRetired.push_back(old);
@@ -235,7 +237,7 @@ TBreakDialogValues TBreakPoint::DialogValues() const {
     v.VergleichIndex = d.VergleichsTyp;
     v.DarIndex = d.AccuDar == accLongA ? 1 : d.AccuDar == accReA ? 2 : 0;
     if (d.AccuDar == accLongA) v.Vergleichswert = std::to_string(d.BreakAkku1);
-    else if (d.AccuDar == accReA) v.Vergleichswert = SingleTextFromBits(static_cast<uint32_t>(d.BreakAkku1));
+    else if (d.AccuDar == accReA) v.Vergleichswert = korvex::SingleTextFromBits(static_cast<uint32_t>(d.BreakAkku1));
     else v.Vergleichswert = std::to_string(static_cast<int16_t>(d.BreakAkku1 & 0xFFFF));
     return v;
 }

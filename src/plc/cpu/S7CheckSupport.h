@@ -22,18 +22,23 @@ inline bool CheckDecided() {
     else return false;
 }
 
+// The RLO after a check of operand value v (all three 0 or 1 as the procedures keep them).
+template <TCheckOp Op>
+constexpr uint8_t CheckResult(uint8_t rlo, uint8_t f, uint8_t v) {
+    const uint8_t keep = rlo & static_cast<uint8_t>(f ^ 1);  // RLO unless a string starts
+    if constexpr (Op == TCheckOp::e) return v;
+    else if constexpr (Op == TCheckOp::eN) return v ^ 1;
+    else if constexpr (Op == TCheckOp::U) return (rlo | f) & v;
+    else if constexpr (Op == TCheckOp::UN) return (rlo | f) & (v ^ 1);
+    else if constexpr (Op == TCheckOp::O) return keep | v;
+    else if constexpr (Op == TCheckOp::ON) return keep | (v ^ 1);
+    else if constexpr (Op == TCheckOp::X) return keep ^ v;
+    else return keep ^ (v ^ 1);
+}
+
 template <TCheckOp Op>
 inline void CombineCheck(uint8_t v) {
-    const uint8_t rlo = Cpu.RLO, f = Cpu.FirstCheck;
-    const uint8_t keep = rlo & static_cast<uint8_t>(f ^ 1);  // RLO unless a string starts
-    if constexpr (Op == TCheckOp::e) Cpu.RLO = v;
-    else if constexpr (Op == TCheckOp::eN) Cpu.RLO = v ^ 1;
-    else if constexpr (Op == TCheckOp::U) Cpu.RLO = (rlo | f) & v;
-    else if constexpr (Op == TCheckOp::UN) Cpu.RLO = (rlo | f) & (v ^ 1);
-    else if constexpr (Op == TCheckOp::O) Cpu.RLO = keep | v;
-    else if constexpr (Op == TCheckOp::ON) Cpu.RLO = keep | (v ^ 1);
-    else if constexpr (Op == TCheckOp::X) Cpu.RLO = keep ^ v;
-    else Cpu.RLO = keep ^ (v ^ 1);
+    Cpu.RLO = CheckResult<Op>(Cpu.RLO, Cpu.FirstCheck, v);
     Cpu.FirstCheck = 0;
 }
 

@@ -14,6 +14,7 @@
 #include "plc/cpu/CpuHost.h"
 #include "plc/cpu/S7BreakU.h"
 #include "plc/cpu/S7CpuErrors.h"
+#include "plc/cpu/S7FastCode.h"
 #include "plc/cpu/S7MemU.h"
 #include "plc/cpu/S7ProcSupport.h"
 #include "plc/cpu/S7ProcTable.h"
@@ -100,6 +101,7 @@ void ResetCpu() {
     Cpu.ConstFalse = 0;
     S7Code[0] = IntCell(4);
     S7Code[1] = ProcCell(&ErrorBauNichtVorhanden);
+    BuildFastCode(0, 2);
     ClearBreak();
     ClearCallStack();
     CpuState.store(csRunFree);
@@ -287,20 +289,11 @@ inline void Exec() { S7Code[Cpu.IP].proc(); }
 inline TProcRole RoleAt() { return ProcRole(S7Code[Cpu.IP].proc); }
 inline uint8_t State() { return CpuState.load(std::memory_order_relaxed); }
 
-// One statement with its breakpoint, as the free-running mode executes it.
-inline void StepWithBreak() {
-    TBreakData* b = S7BreakTable[Cpu.IP].load(std::memory_order_acquire);
-    if (b) [[unlikely]] {
-        b->Execute();
-        if (BreakRequest.load(std::memory_order_relaxed)) HaltCpuAtStatement();
-    }
-    Exec();
-}
-
 // Every way out of this state changes the state: the program end, the watchdog, a reported
 // runtime error (EndRunAfterError) and the debugger while the CPU is halted.
+// The free-running view calls the statements (fused sequences, breakpoint traps).
 void RunFree() {
-    while (State() == csRunFree) StepWithBreak();
+    while (State() == csRunFree) FastStep();
 }
 
 void RunToEnd() {
@@ -308,7 +301,7 @@ void RunToEnd() {
 }
 
 void RunCalledBlockToEnd() {
-    while (!ProgramEnd && CallDepth > TargetDepth.load(std::memory_order_relaxed)) StepWithBreak();
+    while (!ProgramEnd && CallDepth > TargetDepth.load(std::memory_order_relaxed)) FastStep();
 }
 
 // One pass of the skips of the stepping modes; true when it moved.
@@ -500,7 +493,7 @@ void RunBlock(TOpt kind, const TNrSym& nrSym) {
     } catch (const ES7CpuLmError&) {
         BlockRunning.store(false);
         throw;
-    } catch (const EAbort&) {
+    } catch (const korvex::EAbort&) {
         // The silent end of a script halted at a breakpoint: no message.
         BlockRunning.store(false);
         throw;

@@ -14,17 +14,21 @@ inline constexpr uint64_t kHigh32 = 0xFFFFFFFF00000000ull;
 
 // ACCU2 := ACCU1: the low 32 bits for values of up to 4 bytes, all 64 for 8.
 template <unsigned N>
-inline void PushAccu() {
-    if constexpr (N == 8) Cpu.Accu2 = Cpu.Accu1;
-    else Cpu.Accu2 = (Cpu.Accu2 & kHigh32) | (Cpu.Accu1 & kLow32);
+inline void PushAccu(uint64_t accu1, uint64_t& accu2) {
+    if constexpr (N == 8) accu2 = accu1;
+    else accu2 = (accu2 & kHigh32) | (accu1 & kLow32);
 }
+template <unsigned N>
+inline void PushAccu() { PushAccu<N>(Cpu.Accu1, Cpu.Accu2); }
 
 // ACCU1 := v, zero-extended into the low 32 bits (the high half kept) or all 64 bits.
 template <unsigned N>
-inline void SetAccu1(uint64_t v) {
-    if constexpr (N == 8) Cpu.Accu1 = v;
-    else Cpu.Accu1 = (Cpu.Accu1 & kHigh32) | (v & kLow32);
+inline void SetAccu1(uint64_t& accu1, uint64_t v) {
+    if constexpr (N == 8) accu1 = v;
+    else accu1 = (accu1 & kHigh32) | (v & kLow32);
 }
+template <unsigned N>
+inline void SetAccu1(uint64_t v) { SetAccu1<N>(Cpu.Accu1, v); }
 
 template <unsigned N>
 inline uint64_t ReadValue(const uint8_t* p) {

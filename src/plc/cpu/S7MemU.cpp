@@ -7,6 +7,7 @@
 #include "plc/cpu/CpuHost.h"
 #include "plc/cpu/S7BreakU.h"
 #include "plc/cpu/S7CpuU.h"
+#include "plc/cpu/S7FastCode.h"
 
 using namespace korvex::cpu;
 
@@ -81,10 +82,12 @@ void TS7MemManager::StoreCells(RCodeMemAddr& rec, int32_t s, int32_t alen, const
                                TBreakData* const* breakTable) {
     // The cells are written before the record points at them, so a caller that reads the
     // new start finds complete code.
+    ForgetFastCode(s, alen);
     for (int32_t i = 0; i < alen; ++i) {
         S7Code[s + i] = cells[i];
         ReplaceBreakEntry(s + i, breakTable ? breakTable[i] : nullptr);
     }
+    BuildFastCode(s, alen);
     rec.Len = alen;
     rec.Start.store(s, std::memory_order_release);
     if (std::find(UsedCodeList.begin(), UsedCodeList.end(), &rec) == UsedCodeList.end())

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "plc/cpu/S7AccuOps.h"
+#include "plc/cpu/S7ArithBodies.h"
 
 using namespace korvex::cpu;
 
@@ -30,83 +31,6 @@ void WordLogic() {
     Cpu.CC0 = 0;
     Cpu.OV = 0;
     Cpu.IP += Konst ? 2 : 1;
-}
-
-// ---- integer arithmetic -------------------------------------------------------------
-
-enum class IOp { Add, Sub, Mul, Div, Mod };
-
-// INT and DINT: T is the signed type of the width. CC1 CC0 follow the sign of the stored
-// (wrapped) sum or difference, and of the true product and quotient.
-template <IOp O, class T>
-void IntArith() {
-    using U = std::make_unsigned_t<T>;
-    constexpr int64_t kMin = std::numeric_limits<T>::min(), kMax = std::numeric_limits<T>::max();
-    const T a = AccuAs<T>(Cpu.Accu2), b = AccuAs<T>(Cpu.Accu1);
-    const int64_t wa = a, wb = b;
-    Cpu.IP += 1;
-    if constexpr (O == IOp::Div || O == IOp::Mod) {
-        if (b == 0) {
-            // Reported through the status bits; the CPU goes on with 0.
-            SetLoDWord(Cpu.Accu1, 0);
-            SetUnordered();
-            return;
-        }
-        const int64_t q = wa / wb, rem = wa % wb;
-        if constexpr (O == IOp::Mod) {
-            SetLoDWord(Cpu.Accu1, static_cast<uint32_t>(rem));
-            SetCcOfSign(rem);
-            SetOverflow(false);
-        } else {
-            // -32768 / -1 and -2147483648 / -1: the quotient wraps and overflows.
-            if constexpr (sizeof(T) == 2)
-                // Quotient in bits 0..15, remainder in bits 16..31.
-                SetLoDWord(Cpu.Accu1, (static_cast<uint32_t>(static_cast<uint16_t>(rem)) << 16) |
-                                          static_cast<uint16_t>(q));
-            else
-                SetLoDWord(Cpu.Accu1, static_cast<uint32_t>(static_cast<uint64_t>(q)));
-            SetCcOfSign(q);
-            SetOverflow(q > kMax);
-        }
-        return;
-    } else {
-        int64_t r;
-        if constexpr (O == IOp::Add) r = wa + wb;
-        else if constexpr (O == IOp::Sub) r = wa - wb;
-        else r = wa * wb;
-        const bool overflow = r < kMin || r > kMax;
-        if constexpr (O == IOp::Mul) {
-            // *I keeps the whole 32-bit product; *D wraps. The sign is the product's.
-            if constexpr (sizeof(T) == 2) SetLoDWord(Cpu.Accu1, static_cast<uint32_t>(r));
-            else SetAccuAs<T>(Cpu.Accu1, static_cast<T>(static_cast<U>(r)));
-            SetCcOfSign(r);
-        } else {
-            const T res = static_cast<T>(static_cast<U>(r));
-            SetAccuAs<T>(Cpu.Accu1, res);
-            SetCcOfSign(res);
-        }
-        SetOverflow(overflow);
-    }
-}
-
-// ---- REAL and LREAL arithmetic ------------------------------------------------------
-// Computed in extended precision and rounded to nearest on storing; every result,
-// infinities and NaNs included, goes to ACCU1 and shows in the status bits.
-
-template <TRealOp O, class T>
-void RealArith() {
-    const T a = AccuAs<T>(Cpu.Accu2), b = AccuAs<T>(Cpu.Accu1);
-    T res;
-    if (O == TRealOp::Div && b == 0 && std::isfinite(a)) {
-        // Division by zero: infinity with the dividend's sign; 0 / 0 the all-ones NaN.
-        res = a == 0 ? AllOnesNaN<T>()
-                     : (a > 0 ? std::numeric_limits<T>::infinity() : -std::numeric_limits<T>::infinity());
-    } else {
-        res = static_cast<T>(RealOp<O>(a, b));
-    }
-    SetAccuAs<T>(Cpu.Accu1, res);
-    SetRealStatus(res);
-    Cpu.IP += 1;
 }
 
 // ---- math functions -----------------------------------------------------------------
@@ -153,9 +77,9 @@ void MathFn() {
 #define KORVEX_DEFINE_WORD_LOGIC(name, op, bits, konst) \
     void name() { WordLogic<LOp::op, bits, konst>(); }
 #define KORVEX_DEFINE_INT_ARITH(name, op, type) \
-    void name() { IntArith<IOp::op, type>(); }
+    void name() { IntArith<IOp::op, type>(Cpu.Accu1, Cpu.Accu2); Cpu.IP += 1; }
 #define KORVEX_DEFINE_REAL_ARITH(name, op, type) \
-    void name() { RealArith<TRealOp::op, type>(); }
+    void name() { RealArith<TRealOp::op, type>(Cpu.Accu1, Cpu.Accu2); Cpu.IP += 1; }
 #define KORVEX_DEFINE_MATH(name, fn, type) \
     void name() { MathFn<Fn::fn, type>(); }
 

@@ -17,7 +17,7 @@ std::string AccuText(uint32_t v, uint8_t format) {
     switch (format) {
     case accIntA: return std::to_string(static_cast<int16_t>(v & 0xFFFF));
     case accLongA: return std::to_string(static_cast<int32_t>(v));
-    case accReA: return SingleTextFromBits(v);
+    case accReA: return korvex::SingleTextFromBits(v);
     case accDuaA: return v <= 4095 ? BinDigitsGrouped(v, true) : HexDWordText(v);
     case accChrA: return CharConstText(v);
     case accPoiA: return BitPointerToStr(v);

@@ -167,7 +167,7 @@ std::string AdrsToOperandText(const TAdrs& a) {
     case CH_Opt: return CharLiteralText(Value32(a));
     case KonOpt: case In_Opt: return std::to_string(static_cast<int16_t>(a.ByteNr));
     case Lo_Opt: return "L#" + std::to_string(static_cast<int32_t>(Value32(a)));
-    case Re_Opt: return SingleTextFromBits(Value32(a));
+    case Re_Opt: return korvex::SingleTextFromBits(Value32(a));
     case S5TOpt: return "S5T#" + S5TimeText(a.ByteNr);
     case S7TOpt: return "T#" + TimeMsText(static_cast<int32_t>(Value32(a)));
     case TODOpt: return "TOD#" + TimeOfDayText(Value32(a));

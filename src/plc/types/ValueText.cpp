@@ -125,7 +125,7 @@ std::string CompWatchStr(std::size_t index, std::size_t lastIndex, std::vector<T
     switch (format) {
     case 1: s = std::to_string(static_cast<int16_t>(e.Value & 0xFFFF)); break;
     case 2: s = std::to_string(static_cast<int32_t>(e.Value)); break;
-    case 3: s = SingleTextFromBits(e.Value); break;
+    case 3: s = korvex::SingleTextFromBits(e.Value); break;
     case 5: s = e.Value <= 4095 ? BinDigitsGrouped(e.Value, true) : HexDWord(e.Value); break;
     case 6: s = CharConstText(e.Value); break;
     default: s = HexDWord(e.Value); break;

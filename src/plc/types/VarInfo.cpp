@@ -222,10 +222,10 @@ void TVarInfo::Search(TVarSearch& search) {
             search.Found.push_back(place);
             return;
         }
-        int32_t answer = search.Ask ? search.Ask("Ersetzen?", place) : mrNo;
-        if (answer == mrCancel) throw EAbbruchDurchBenutzer("Ersetzen abgebrochen");
-        if (answer == mrAll) search.Options |= FindOpt(foReplaceAll);
-        if (answer == mrYes || answer == mrAll) {
+        int32_t answer = search.Ask ? search.Ask("Ersetzen?", place) : korvex::mrNo;
+        if (answer == korvex::mrCancel) throw EAbbruchDurchBenutzer("Ersetzen abgebrochen");
+        if (answer == korvex::mrAll) search.Options |= FindOpt(foReplaceAll);
+        if (answer == korvex::mrYes || answer == korvex::mrAll) {
             replace();
             search.Found.push_back(place);
         }

@@ -143,7 +143,7 @@ TEST(AtomicFile, ReadWholeFileReadsRegularFilesWithinTheLimitOnly) {
     ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
     fs::create_symlink(dir / "small.ini", dir / "link.ini");
     fs::create_symlink(dir / "gone.ini", dir / "dangling.ini");
-    const korvex::platform::FileLimit limit{100, "test file"};
+    const korvex::platform::FileLimit limit{100, "a test file"};
     struct Case {
         fs::path file;
         int errorNumber;     // 0: read
@@ -156,7 +156,7 @@ TEST(AtomicFile, ReadWholeFileReadsRegularFilesWithinTheLimitOnly) {
         {dir / "folder.ini", EISDIR, "directory"},
         {dir / "fifo.ini", EINVAL, "not a regular file"},  // no writer: must not wait for one
         {"/dev/zero", EINVAL, "not a regular file"},       // would never end
-        {dir / "large.ini", EFBIG, "101 bytes, more than a test file may hold (100)"},
+        {dir / "large.ini", EFBIG, "Not a test file (101 bytes, at most 100)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.string());

@@ -122,3 +122,38 @@ TEST(MessageQueue, CloseReleasesWaitingSendersAndRefusesPosts) {
     queue.Reopen();
     EXPECT_TRUE(queue.Post({msg::CmStartAnlage, 3, 0, nullptr}));
 }
+
+TEST(MessageQueue, ASentCallRunsInTheOwnerThreadWhateverTheHandler) {
+    MessageQueue queue;
+    queue.SetHandler(nullptr);  // the owner thread is this one; no handler at all
+    const auto owner = std::this_thread::get_id();
+    std::atomic<int64_t> result{0};
+    std::atomic<bool> ranInOwner{false};
+    std::thread asker([&] {
+        result = queue.SendCall([&]() -> int64_t {
+            ranInOwner = std::this_thread::get_id() == owner;
+            return 7;
+        });
+    });
+    EXPECT_TRUE(DrainUntil(queue, [&] { return result != 0; }));
+    asker.join();
+    EXPECT_EQ(result, 7);
+    EXPECT_TRUE(ranInOwner);
+    EXPECT_EQ(queue.SendCall([] { return int64_t{3}; }), 3);  // from the owner: at once
+}
+
+TEST(MessageQueue, EveryPostAndSendWakesTheEventLoop) {
+    MessageQueue queue;
+    queue.SetHandler([](const MainFormMessage&) { return 0; });
+    std::atomic<int> wakeUps{0};
+    queue.SetWakeUp([&] { ++wakeUps; });
+    queue.Post({msg::CmVisuRefreshGrafik, 0, 0, nullptr});
+    queue.PostCall([] {});
+    EXPECT_EQ(wakeUps, 2);
+    std::thread sender([&] { queue.Send({msg::CmStopAnlage, 0, 0, nullptr}); });
+    EXPECT_TRUE(DrainUntil(queue, [&] { return wakeUps == 3 && queue.PendingCount() == 0; }));
+    sender.join();
+    queue.SetWakeUp(nullptr);
+    queue.Post({msg::CmVisuRefreshGrafik, 0, 0, nullptr});
+    EXPECT_EQ(wakeUps, 3);
+}

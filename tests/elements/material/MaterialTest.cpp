@@ -157,7 +157,7 @@ TEST_F(MaterialTest, BeltWithAPositioningDriveMovesByItsStep) {
     EXPECT_DOUBLE_EQ(belt->OldSpeed_SI_s, 0.2);
     Poke(*belt, "Blockiere Bewegung", 1);
     belt->Tic3();  // the step is taken back: the position stays
-    EXPECT_EQ(belt->EckBeweger->FNextMove, NullVect);
+    EXPECT_EQ(belt->EckBeweger->FNextMove, korvex::NullVect);
     EXPECT_DOUBLE_EQ(servo->FPosition.Ist_SI, 0.02);
     Poke(*belt, "Blockiere Bewegung rückwärts", 1);
     belt->Tic3();

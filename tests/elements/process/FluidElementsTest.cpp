@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/ZStreamErrors.h"
+#include "support/PlantStream.h"
 
 using process_test::ProcessTest;
 
@@ -167,7 +168,7 @@ TEST_F(RegisterLaw, ARegisterOfFewerThanTwoCellsIsRefusedAsCorrupt) {
     bytes[at] = 1;
     TZStream in;
     in.ReadOpenMemory(bytes);
-    EXPECT_THROW((void)in.GetAs<TRohrSchiebeReg>(), EStreamCorrupt);
+    EXPECT_THROW((void)in.GetAs<TRohrSchiebeReg>(), korvex::EStreamCorrupt);
 }
 
 // ---- pipe ---------------------------------------------------------------------------------
@@ -227,15 +228,7 @@ TEST_F(ProcessTest, PipesRoundTripWithSegmentsRegisterAndMark) {
     r->TeileStrecke(r->LinList[0].get());
     r->SetMarkRotBei_SI(0.0003);
     r->SchiebeReg->GetMischung(1)->AddEinenAnteil(2, 1e-5);
-    TZStream out;
-    out.WriteOpenMemory("plant");
-    Origin->SpeichereEl(out, true);
-    out.Close();
-    auto bytes = out.TakeBytes();
-    korvex::ClearPlant();
-    TZStream in;
-    in.ReadOpenMemory(std::move(bytes), "plant");
-    std::vector<TEl*> read = korvex::ReadElementRecords(in);
+    const std::vector<TEl*> read = korvex::test::StoreClearRead();
     TElRohr* back = nullptr;
     for (TEl* el : read)
         if (auto* p = dynamic_cast<TElRohr*>(el)) back = p;

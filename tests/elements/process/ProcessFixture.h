@@ -38,16 +38,16 @@
 
 namespace process_test {
 
-class TRecordingMessages : public IMessageService {
+class TRecordingMessages : public korvex::IMessageService {
 public:
-    TRecordingMessages() { SetMessageService(this); }
-    ~TRecordingMessages() override { SetMessageService(nullptr); }
+    TRecordingMessages() { korvex::SetMessageService(this); }
+    ~TRecordingMessages() override { korvex::SetMessageService(nullptr); }
     int32_t ShowDialog(const RMessageDialogPack& pack) override {
         Texts.push_back(pack.RMessage);
-        return mrOk;
+        return korvex::mrOk;
     }
-    std::optional<TScreenRect> MainFormRect() override { return std::nullopt; }
-    TScreenPoint CursorPos() override { return {}; }
+    std::optional<korvex::TScreenRect> MainFormRect() override { return std::nullopt; }
+    korvex::TScreenPoint CursorPos() override { return {}; }
     bool Has(const std::string& part) const {
         for (const auto& t : Texts)
             if (t.find(part) != std::string::npos) return true;

@@ -182,7 +182,7 @@ TEST_F(BarrierTest, StoredBarrierKeepsItsBeamCountAndType) {
 TEST_F(BarrierTest, OlderProgramVersionWithFlagBitIsAMarkerBarrier) {
     auto* ls = Barrier();
     (void)ls;
-    StreamWriterVersion = korvex::kStreamWriterVersionUnnamed;
+    korvex::StreamWriterVersion = korvex::kStreamWriterVersionUnnamed;
     StoreClearLoad();
     auto* r = Find<TElLichtS>("LS");
     ASSERT_NE(r, nullptr);
@@ -287,7 +287,7 @@ TEST_F(GridTest, RoundTripAndOldProgramVersions) {
     EXPECT_FALSE(r->FNurAnzeige);
     EXPECT_FALSE(r->FSensClassRec.FSensMark);
     EXPECT_EQ(r->FLGReserve[8], 99);
-    StreamWriterVersion = korvex::kStreamWriterVersionUnnamed;
+    korvex::StreamWriterVersion = korvex::kStreamWriterVersionUnnamed;
     StoreClearLoad();
     r = Find<TElLichtGitter>("LG");
     ASSERT_NE(r, nullptr);
@@ -402,7 +402,7 @@ TEST_F(OldBarriers, FlagBitOfAnOldProgramMakesAMarkerBarrier) {
         w->FSensitive = 2;
         w->Version = c.version;
         w->Flags = c.flags;
-        StreamWriterVersion = korvex::kStreamWriterVersionUnnamed;
+        korvex::StreamWriterVersion = korvex::kStreamWriterVersionUnnamed;
         StoreClearLoad(c.version);
         auto* r = Find<TElLichtS>("Alt");
         ASSERT_NE(r, nullptr) << c.version;

@@ -126,14 +126,14 @@ private:
     std::shared_ptr<TJoystickState> FState;
 };
 
-class TRecordedBoxes : public IMessageService {
+class TRecordedBoxes : public korvex::IMessageService {
 public:
     int32_t ShowDialog(const RMessageDialogPack& pack) override {
         Texts.push_back(pack.RMessage);
-        return mrOk;
+        return korvex::mrOk;
     }
-    std::optional<TScreenRect> MainFormRect() override { return std::nullopt; }
-    TScreenPoint CursorPos() override { return {}; }
+    std::optional<korvex::TScreenRect> MainFormRect() override { return std::nullopt; }
+    korvex::TScreenPoint CursorPos() override { return {}; }
     bool Contains(const std::string& part) const {
         return std::any_of(Texts.begin(), Texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
     }
@@ -148,11 +148,11 @@ protected:
         korvex::platform::SetMainThreadTimerMaker(
             [this](uint32_t interval, std::function<void()> onTick) { return Clock.Make(interval, std::move(onTick)); });
         korvex::platform::SetMediaPlayerMaker([log = Players] { return std::make_unique<TFakePlayer>(log); });
-        SetMessageService(&Boxes);
+        korvex::SetMessageService(&Boxes);
         SimGlobals().PutStatus(TSimulationStatus::Run);  // user actions count while the plant runs
     }
     void TearDown() override {
-        SetMessageService(nullptr);
+        korvex::SetMessageService(nullptr);
         korvex::platform::SetMediaPlayerMaker({});
         korvex::platform::SetMainThreadTimerMaker({});
         SensorTest::TearDown();
@@ -178,11 +178,11 @@ protected:
     }
 
     static bool MeldungGiven(const std::string& text) {
-        for (const auto& m : MeldungenSnapshot())
+        for (const auto& m : korvex::MeldungenSnapshot())
             if (m.Text == text) return true;
         return false;
     }
-    static size_t MeldungCount() { return MeldungenSnapshot().size(); }
+    static size_t MeldungCount() { return korvex::MeldungenSnapshot().size(); }
 
     TFakeClock Clock;
     std::shared_ptr<TPlayerLog> Players = std::make_shared<TPlayerLog>();

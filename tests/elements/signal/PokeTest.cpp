@@ -147,7 +147,7 @@ TEST_F(PokeTest, UnknownNumberClearsThePokeAndIsReported) {
     PutOut(3);
     p->Tic1();
     EXPECT_TRUE(Target->Poked.empty());
-    ClearAndCloseMeldungen();
+    korvex::ClearAndCloseMeldungen();
     p->EdiOnStart();
     EXPECT_TRUE(MeldungGiven("Undefined Poke")) << "again at every start";
 }

@@ -104,7 +104,7 @@ TEST_F(ReaderTest, InsensitiveProductsAreNeitherReadNorWritten) {
 // fail. Each failure is reported at the reader, the same text once, and the scan goes on:
 // the reader ends its step, and after a failing list the next one (the cams) is searched.
 TEST_F(ReaderTest, FailingCoverTestsAreReportedAndTheSearchGoesOn) {
-    ClearAndCloseMeldungen();
+    korvex::ClearAndCloseMeldungen();
     auto* bc = Reader(btRead, "EW 10");
     auto* mark = Make<TElLichtS>("Mark");
     auto* cam = Make<TElLichtS>("Cam");
@@ -116,15 +116,15 @@ TEST_F(ReaderTest, FailingCoverTestsAreReportedAndTheSearchGoesOn) {
     korvex::SensorLists().NasenListe.Add(cam);
     bc->Tic6();
     ASSERT_EQ(bc->BedecktVonFunc(), mark);
-    ASSERT_TRUE(MeldungenSnapshot().empty());
+    ASSERT_TRUE(korvex::MeldungenSnapshot().empty());
 
     auto expectReported = [bc](const char* step) {
-        const auto list = MeldungenSnapshot();
+        const auto list = korvex::MeldungenSnapshot();
         ASSERT_EQ(list.size(), 1u) << step;
         EXPECT_EQ(list[0].Text, "BC: #140826_0816 TEl.InsideTurned") << step;
         ASSERT_NE(list[0].Location, nullptr) << step;
         EXPECT_EQ(list[0].Location->GetModul(), bc) << step;
-        ClearAndCloseMeldungen();
+        korvex::ClearAndCloseMeldungen();
     };
     mark->FRunTurnable = true;
     NextScan();
@@ -542,14 +542,14 @@ TEST_F(OldWheels, OlderProgramsGetTheBottomFaceAndAMessage) {
     lr->FSize = {10000, 20000, 30000};
     lr->FMesspunkt = XPlus;
     lr->FSensClassRec.FSensMark = true;
-    StreamWriterVersion = korvex::kStreamWriterVersionUnnamed;
+    korvex::StreamWriterVersion = korvex::kStreamWriterVersionUnnamed;
     StoreClearLoad();
     auto* r = Find<TElLaufrad>("LR");
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->FMesspunkt, ZMinus);
     EXPECT_EQ(r->FHotSpot, (TVect{5000, 10000, 0}));
     EXPECT_FALSE(r->FSensClassRec.FSensMark);
-    const auto list = MeldungenSnapshot();
+    const auto list = korvex::MeldungenSnapshot();
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].Text, "#150128_0619 MeasurePoint changed");
 }

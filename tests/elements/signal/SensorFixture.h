@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         SensorReset::Reset();
         RegisterOnce();
-        StreamWriterVersion = NewWriter;
+        korvex::StreamWriterVersion = NewWriter;
         Origin = NewElUrsprung();
     }
     void TearDown() override { SensorReset::Reset(); }

@@ -349,7 +349,7 @@ TEST(CodeBlock, ANotifiedChangeCompilesTheBlockOnceAfterTheRound) {
         TNotifyTreaty treaty{b.FNotifyCBauSinkList->NeedSink(), nullptr};
         source.AcceptNotifyTreaty(treaty);
         {
-            TNotificationBlock round;
+            korvex::TNotificationBlock round;
             source.NotifyTs({naChanged});
             source.NotifyTs({naChanged});
         }

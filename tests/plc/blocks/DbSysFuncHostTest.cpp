@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(DbList().SetBlock(std::move(db))->SaveToFile());
     }
     static bool Reported(const std::string& part) {
-        for (const auto& m : MeldungenSnapshot())
+        for (const auto& m : korvex::MeldungenSnapshot())
             if (m.Text.find(part) != std::string::npos) return true;
         return false;
     }

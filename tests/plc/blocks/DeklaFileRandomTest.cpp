@@ -44,7 +44,7 @@ TEST(DeklaSectionDamage, EveryDamagedCopyLoadsOrIsRefused) {
         } catch (const EMakroException&) {
             ++refused;
             EXPECT_EQ(target.Count(), 0u);
-        } catch (const EAbort&) {
+        } catch (const korvex::EAbort&) {
             ++refused;
         }
     }

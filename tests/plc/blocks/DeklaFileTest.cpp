@@ -86,7 +86,7 @@ TEST(DeklaSection, NewerVersionIsRefusedWithItsDialogAndNothingLoaded) {
     AddDecl(target, "keep", StatDekla, "INT");
     TLoadMessages messages;
     BoundedReader r = Reader(b);
-    EXPECT_THROW(target.DeklaLoadFromFile(r, messages), EAbort);
+    EXPECT_THROW(target.DeklaLoadFromFile(r, messages), korvex::EAbort);
     EXPECT_TRUE(boxes.Saw("Dieser Baustein ist neuer als Ihre Version von"));
     ASSERT_EQ(target.Count(), 1u);
     EXPECT_EQ(target.GetLine(0)->FDeklaName, "keep");

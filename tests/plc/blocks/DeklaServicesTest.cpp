@@ -130,7 +130,7 @@ public:
     int32_t ShowDialog(const RMessageDialogPack& pack) override {
         RecordedBoxes::ShowDialog(pack);
         ++Asked;
-        if (FAnswers.empty()) return mrCancel;
+        if (FAnswers.empty()) return korvex::mrCancel;
         int32_t r = FAnswers.front();
         FAnswers.erase(FAnswers.begin());
         return r;
@@ -167,7 +167,7 @@ TEST(DeklaSearch, FindsNamesAtAnyDepthWithoutChangingThem) {
 
 TEST(DeklaSearch, YesToAllReplacesTheRestWithoutAskingAndCancelStops) {
     {
-        Answers boxes({mrYes, mrAll});
+        Answers boxes({korvex::mrYes, korvex::mrAll});
         SearchFixture f;
         TSearchDaten d;
         d.text = "Motor";
@@ -180,7 +180,7 @@ TEST(DeklaSearch, YesToAllReplacesTheRestWithoutAskingAndCancelStops) {
         EXPECT_EQ(f.inner->FDeklaName, "Drive4");
     }
     {
-        Answers boxes({mrNo, mrCancel});
+        Answers boxes({korvex::mrNo, korvex::mrCancel});
         SearchFixture f;
         TSearchDaten d;
         d.text = "Motor";

@@ -147,7 +147,7 @@ TEST_F(BreakTest, BreakInAScriptEndsTheRunSilently) {
     Block sib(SIBOpt, 3);
     sib.Net(1).P("BREAKpr").P("PE_pr");
     sib.Store();
-    EXPECT_THROW(RunBlock(SIBOpt, 3), EAbort);
+    EXPECT_THROW(RunBlock(SIBOpt, 3), korvex::EAbort);
     EXPECT_TRUE(host.Errors.empty());
     ASSERT_EQ(host.Posted.size(), 1u);
     EXPECT_EQ(host.Posted[0], CmAnlOeffneScript);

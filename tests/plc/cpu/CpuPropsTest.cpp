@@ -31,7 +31,7 @@ TEST_F(CpuPropsTest, FileIs83BytesAndStartsWithVersion40) {
     p.OB35Zeit_ms = 250;
     p.RemZeiten = 17;
     p.SaveToFile(File());
-    const std::string bytes = korvex::platform::ReadWholeFile(File(), {1 << 20, "test file"});
+    const std::string bytes = korvex::platform::ReadWholeFile(File(), {1 << 20, "a test file"});
     ASSERT_EQ(bytes.size(), 83u);
     EXPECT_EQ(bytes.substr(0, 4), std::string("\x28\0\0\0", 4));
     TCpuProps q;
@@ -60,11 +60,11 @@ TEST_F(CpuPropsTest, UnchangedSaveLeavesTheFileAlone) {
 TEST_F(CpuPropsTest, FailedSaveKeepsTheOldFileAndSaysSo) {
     TCpuProps p;
     p.SaveToFile(File());
-    const std::string before = korvex::platform::ReadWholeFile(File(), {1 << 20, "test file"});
+    const std::string before = korvex::platform::ReadWholeFile(File(), {1 << 20, "a test file"});
     fs::permissions(File(), fs::perms::owner_read);  // write-protected
     p.RemMerker = 5;
     p.SaveToFile(File());
-    EXPECT_EQ(korvex::platform::ReadWholeFile(File(), {1 << 20, "test file"}), before);
+    EXPECT_EQ(korvex::platform::ReadWholeFile(File(), {1 << 20, "a test file"}), before);
     ASSERT_FALSE(host.Errors.empty());
     EXPECT_EQ(host.Errors.back().rfind("#110718_0607\r\nDatei " + File() + " kann nicht gespeichert werden\r\n", 0), 0u)
         << host.Errors.back();
@@ -77,7 +77,7 @@ TEST_F(CpuPropsTest, ALinkNamedLikeTheTemporaryFileIsNotFollowed) {
     fs::create_symlink(other, dir / "cpu.tmp");
     TCpuProps p;
     p.SaveToFile(File());
-    EXPECT_EQ(korvex::platform::ReadWholeFile(other, {1 << 20, "test file"}), "keep");
+    EXPECT_EQ(korvex::platform::ReadWholeFile(other, {1 << 20, "a test file"}), "keep");
     EXPECT_EQ(fs::file_size(File()), 83u);
 }
 

@@ -170,14 +170,16 @@ TEST(VarInfoSearch, FindReplaceAndCancel) {
     s.ReplaceText = "PUMP";
     s.Options = FindOpt(foReplace) | FindOpt(foKommentare) | FindOpt(foMatchCase);
     int asked = 0;
-    s.Ask = [&](const std::string&, const std::shared_ptr<TLocation>&) { return ++asked == 1 ? mrAll : mrNo; };
+    s.Ask = [&](const std::string&, const std::shared_ptr<TLocation>&) {
+        return ++asked == 1 ? korvex::mrAll : korvex::mrNo;
+    };
     v.Search(s);
     EXPECT_EQ(v.FSymStr(), "PUMP_1");
     EXPECT_EQ(v.GetKom(), "PUMP links");  // All: the rest without asking
     EXPECT_EQ(asked, 1);
     s.Options = FindOpt(foReplace) | FindOpt(foMatchCase);
     s.SearchText = "PUMP";
-    s.Ask = [](const std::string&, const std::shared_ptr<TLocation>&) { return mrCancel; };
+    s.Ask = [](const std::string&, const std::shared_ptr<TLocation>&) { return korvex::mrCancel; };
     EXPECT_THROW(v.Search(s), EAbbruchDurchBenutzer);
 }
 

@@ -154,7 +154,7 @@ bool TCompileManager::CompileNow(TOpt kind, uint16_t nr) {
 }
 
 bool TCompileManager::CompileOnDemand(TOpt kind, uint16_t nr) {
-    if (IsVclThread()) {
+    if (korvex::IsVclThread()) {
         try {
             return CompileNow(kind, nr);
         } catch (const std::exception&) {

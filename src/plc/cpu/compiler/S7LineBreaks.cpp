@@ -1,6 +1,7 @@
 #include "plc/cpu/compiler/S7LineBreaks.h"
 
 #include "plc/cpu/S7BreakU.h"
+#include "plc/cpu/S7FastCode.h"
 #include "plc/cpu/S7MemU.h"
 #include "plc/cpu/S7ProcsCall.h"
 #include "plc/cpu/S7ProcsWatch.h"
@@ -45,7 +46,7 @@ void korvex::cpu::InstallBreakData(const TLineBreakPoint& bp, int32_t pos, uint3
             if (static_cast<uint32_t>(S7Code[i + 1].i) != locCode) return;
             continue;
         }
-        if (p == &AktivateWatch) std::atomic_ref<TS7Step>(S7Code[i].proc).store(&AktivateWatchPermanent);
+        if (p == &AktivateWatch) PatchCodeProc(i, &AktivateWatchPermanent);
     }
 }
 

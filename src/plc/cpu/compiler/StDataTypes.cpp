@@ -30,7 +30,8 @@ TDataType::TDataType(std::string aName, int32_t aSize, TParaTypI aParaTypI)
     : FName(std::move(aName)), FSize(aSize), FParaTypI(aParaTypI) {}
 
 void TDataType::Abstract(const char* op) const {
-    RaiseAbstractError(std::string("#140826_0934\r\nAbstract Fehler in ") + ClassName() + "." + ClassName() + op);
+    korvex::RaiseAbstractError(std::string("#140826_0934\r\nAbstract Fehler in ") + ClassName() + "." + ClassName() +
+                               op);
 }
 
 bool TDataType::CanAssignedTo(const TDataType& aDest) const {

@@ -59,7 +59,7 @@ TSTunit::~TSTunit() {
 }
 
 void TSTunit::Abstract(const char* op) const {
-    RaiseAbstractError(std::string("#140826_0933\r\n Abstract in ") + ClassName() + "." + op);
+    korvex::RaiseAbstractError(std::string("#140826_0933\r\n Abstract in ") + ClassName() + "." + op);
 }
 
 TS7Cell* TSTunit::CodeCells() {

@@ -21,6 +21,8 @@
 #include "plc/cpu/S7ProcsCall.h"
 #include "plc/cpu/S7ProcsJump.h"
 #include "plc/cpu/S7ProcsWatch.h"
+#include "plc/cpu/S7FastCode.h"
+#include "core/ScopeGuard.h"
 
 namespace fs = std::filesystem;
 
@@ -425,7 +427,7 @@ TEST_F(CompilerTest, NewerBlockFileIsRefused) {
     std::string bytes = korvex::platform::ReadWholeFile(FDir / "OB1.S7", korvex::blocks::BlockFileLimit);
     bytes[0] = 24;  // the version opens the declaration section
     korvex::platform::SaveFileIfChanged(FDir / "OB1.S7", bytes);
-    EXPECT_THROW(CodeBausteinList().GetCodeBaustein(OB_Opt, 1), EAbort);
+    EXPECT_THROW(CodeBausteinList().GetCodeBaustein(OB_Opt, 1), korvex::EAbort);
     EXPECT_EQ(CodeBausteinList().IndexOfCodeBaustein(OB_Opt, 1), -1);
 }
 
@@ -629,6 +631,81 @@ TEST_F(CompilerTest, BlockOnTheRunningCallStackIsQueued) {
     CompileManager().DownloadQueued();
     EXPECT_FALSE(korvex::cpu::IsAngemeldet(*b));
     EXPECT_NE(Code(OB_Opt, 1)->Start.load(), 0);
+}
+
+
+// The status of every line of a watched block, for each network shown, compiled with and
+// without fused sequences: the networks not shown run fused, the shown one as before, and
+// the watch shows the same.
+TEST_F(CompilerTest, WatchShowsTheSameWithFusedSequences) {
+    TS7Bau* b = NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}, {un_tok, "E 0.1"}, {o__tok, "M 1.0"}, {gl_tok, "A 0.0"}});
+    TS7Netz* n2 = b->AddNewNetz();
+    for (const auto& [c, text] : std::vector<std::pair<TCom, std::string>>{
+             {l__tok, "MW 2"}, {l__tok, "MW 4"}, {pI_tok, ""}, {t__tok, "MW 6"}, {u__tok, "E 0.2"}, {gl_tok, "A 0.1"}})
+        n2->Add(TextLine(c, text));
+    TS7Netz* n3 = b->AddNewNetz();
+    for (const auto& [c, text] : std::vector<std::pair<TCom, std::string>>{
+             {u__tok, "E 0.3"}, {x__tok, "E 0.4"}, {s__tok, "M 2.0"}, {l__tok, "MD 8"}, {l__tok, "MD 8"}, {gR_tok, ""},
+             {gl_tok, "A 0.2"}})
+        n3->Add(TextLine(c, text));
+    korvex::ScopeExit back([b] {
+        SetCodeFusion(true);
+        b->WatchBauNw = -1;
+    });
+    const auto run = [&](bool fused, int32_t shown) {
+        SetCodeFusion(fused);
+        b->WatchBauNw = 0;
+        b->SetNetzNr_0(shown);
+        EXPECT_EQ(Compile(b), 0);
+        const int32_t s = Code(OB_Opt, 1)->Start.load();
+        for (int32_t k = 0; k < 3; ++k) {
+            const int32_t marker = s + b->an(k)->an(0)->CPULn - 5;
+            EXPECT_EQ(S7Code[marker].proc, &SetNetzNrPr);
+            EXPECT_EQ(FastProcAt(marker) == &FusedRun_pr, fused) << "network " << k;
+        }
+        std::vector<TWatch> shots;
+        for (uint8_t in : {0x05, 0x1A, 0x00}) {
+            *image.E(0) = in;
+            *image.M(1) = static_cast<uint8_t>(in >> 1);
+            *image.M(3) = in;
+            *image.M(5) = 7;
+            const uint32_t r = 0x3FC00000;  // 1.5
+            std::memcpy(image.M(11), &r, 4);
+            // Registers as the run before left them would differ between the two compiles.
+            Cpu.Accu1 = Cpu.Accu2 = 0;
+            SetStatusWord(0);
+            RunBlock(OB_Opt, 1);
+            for (int32_t i = 0; i < 8; ++i) shots.push_back(WatchSnapshot(b->WatchArr[i]));
+            shots.push_back(TWatch{});
+            shots.back().Ac1 = *image.A(0);
+            shots.back().Ac2 = *image.M(2);
+        }
+        return shots;
+    };
+    const auto same = [](const std::vector<TWatch>& x, const std::vector<TWatch>& y) {
+        ASSERT_EQ(x.size(), y.size());
+        for (size_t i = 0; i < x.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(x[i].VKE, y[i].VKE);
+            EXPECT_EQ(x[i].Val, y[i].Val);
+            EXPECT_EQ(x[i].StackV, y[i].StackV);
+            EXPECT_EQ(x[i].Ac1, y[i].Ac1);
+            EXPECT_EQ(x[i].Ac2, y[i].Ac2);
+            EXPECT_EQ(x[i].AcD, y[i].AcD);
+            EXPECT_EQ(x[i].TZVal, y[i].TZVal);
+            EXPECT_EQ(x[i].WatchNeu, y[i].WatchNeu);
+        }
+    };
+    for (int32_t shown : {0, 1, 2}) {
+        SCOPED_TRACE(shown);
+        const std::vector<TWatch> plain = run(false, shown);
+        const std::vector<TWatch> fused = run(true, shown);
+        same(plain, fused);
+        // The shown network's lines did record (a run from a clean array sets VKE or Val).
+        bool recorded = false;
+        for (const TWatch& w : fused) recorded = recorded || w.Val != vNone;
+        EXPECT_TRUE(recorded);
+    }
 }
 
 }  // namespace

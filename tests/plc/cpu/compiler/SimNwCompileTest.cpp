@@ -167,7 +167,7 @@ protected:
         return p ? p->Name : "?";
     }
     bool Listed(const std::string& part, int32_t* line = nullptr) {
-        for (const auto& m : MeldungenSnapshot()) {
+        for (const auto& m : korvex::MeldungenSnapshot()) {
             if (m.Text.find(part) == std::string::npos) continue;
             if (line) {
                 auto* where = dynamic_cast<TLocationScript*>(m.Location.get());

@@ -53,7 +53,7 @@ TEST_F(StUnitTest, SkipSpaceOverBlanksCommentsAndLineBreaks) {
 
     TestRoot open("  (* never closed");
     TSTunit n2(&open);
-    EXPECT_THROW(n2.SkipSpace(), EAbort);
+    EXPECT_THROW(n2.SkipSpace(), korvex::EAbort);
     ASSERT_EQ(StErrList().Count(), 1u);
     EXPECT_EQ(StErrList()[0].FText, "#110713_1105\r\nNicht abgeschlossener Kommentar");
     EXPECT_EQ(StErrList()[0].FCharPos, 3) << "at the comment's start";

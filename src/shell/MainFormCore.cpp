@@ -1,0 +1,547 @@
+#include "shell/MainFormCore.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "core/AsciiText.h"
+#include "core/FormatText.h"
+#include "core/Location.h"
+#include "core/MakroException.h"
+#include "core/MessageBoxes.h"
+#include "core/RunModes.h"
+#include "core/ScopeGuard.h"
+#include "core/Settings.h"
+#include "core/platform/AtomicFile.h"
+#include "core/platform/FileLookup.h"
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MainThreadTimer.h"
+#include "core/platform/MessageQueue.h"
+#include "core/platform/PlatformError.h"
+#include "core/platform/Process.h"
+#include "plant/AnlageGlob.h"
+#include "plant/SimGlobals.h"
+#include "plant/SimulationU.h"
+#include "plc/cpu/compiler/CompileManager.h"
+#include "shell/CommandLine.h"
+#include "shell/ExternalProgram.h"
+#include "shell/History.h"
+#include "shell/MdiChildPlacement.h"
+#include "shell/SimulationPart.h"
+
+namespace fs = std::filesystem;
+using korvex::platform::MainFormMessage;
+using korvex::platform::MainFormQueue;
+
+namespace korvex::shell {
+
+namespace {
+
+constexpr uint32_t IdleErsatzAltMs = 10;
+constexpr uint32_t IdleUpdateMs = 25;
+constexpr uint32_t FirstRefreshMs = 2000;
+constexpr uint32_t SaveTimerBeforeSettingsMs = 60000;
+// The comment editor, a program of its own in the program folder.
+constexpr const char* CommentEditorProgram = "Mirtane";
+// Files added to a project are block, plant and settings files: the largest kind bounds them.
+constexpr platform::FileLimit kAddedFileLimit{size_t{512} << 20, "a project file"};
+
+std::string PayloadText(const MainFormMessage& m) {
+    return m.Payload ? *std::static_pointer_cast<const std::string>(m.Payload) : std::string();
+}
+
+}  // namespace
+
+void HandleApplicationException(const std::exception& e) {
+    LogTestText(std::string(typeid(e).name()) + " " + e.what());
+}
+
+TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
+    : FView(view),
+      FProgramFolder(programFolder.empty() ? platform::ProgramFolder() : std::move(programFolder)),
+      FCommands([] { return ProjektSimulation(); }) {
+    Halt = [](int32_t code) { std::_Exit(code); };
+    FProjekt = std::make_unique<TProjekt>();
+    FProjekt->SetShell(this);
+    FCommands.StartsDeferred = [this] { return FFirstActivation || FReadingLocalIni; };
+    FCommands.BeforeStart = [] { return CompileOb1ForStart(); };
+    FillHandlers();
+    MakeTimers();
+}
+
+TMainFormCore::~TMainFormCore() {
+    FDestroying = true;
+    DeAktivateTimers();
+    FTimerIdleErsatzAlt.reset();
+    FTimerIdleUpdate.reset();
+    FTimerRefreshMontiorVals.reset();
+    FTimerSave.reset();
+    if (FInstalled) MainFormQueue().SetHandler(nullptr);
+    FProjekt->SetShell(nullptr);
+    FProjekt->CloseAll();
+    FProjekt.reset();
+}
+
+// ---- the window procedure ------------------------------------------------------------------
+
+void TMainFormCore::SetHandler(uint32_t msg, Handler handler) { FHandlers[msg] = std::move(handler); }
+
+int64_t TMainFormCore::Dispatch(const MainFormMessage& m) {
+    auto it = FHandlers.find(m.Msg);
+    if (it == FHandlers.end()) return 0;
+    try {
+        return it->second(m);
+    } catch (const std::exception& e) {
+        HandleApplicationException(e);
+        return 0;
+    }
+}
+
+void TMainFormCore::Install() {
+    auto& queue = MainFormQueue();
+    queue.Reopen();
+    queue.SetHandler([this](const MainFormMessage& m) { return Dispatch(m); });
+    FInstalled = true;
+    ReAktivateTimers();
+    FTimerIdleErsatzAlt->SetEnabled(true);
+    FTimerSave->SetEnabled(true);
+}
+
+void TMainFormCore::FillHandlers() {
+    auto sim = [] { return ProjektSimulation(); };
+    auto on = [this](uint32_t msg, std::function<void(const MainFormMessage&)> f, int64_t result = 0) {
+        SetHandler(msg, [f = std::move(f), result](const MainFormMessage& m) {
+            f(m);
+            return result;
+        });
+    };
+    // Simulation control.
+    on(msg::CmStartAnlage, [this](const MainFormMessage&) { FCommands.CmStartAnlage(); });
+    on(msg::CmRun, [this](const MainFormMessage&) { FCommands.AStartExecute(); }, 1);
+    on(msg::CmStopAnlage, [this](const MainFormMessage&) { FCommands.AStopExecute(); });
+    on(msg::CmStop, [this](const MainFormMessage&) { FCommands.AStopExecute(); }, 1);
+    on(msg::CmStopSimuUnbedingt, [sim](const MainFormMessage&) {
+        if (TSimulation* s = sim(); s && s->ThreadExists()) s->StopSimulation();
+    });
+    on(msg::CmSchnellHalt, [sim](const MainFormMessage&) {
+        if (TSimulation* s = sim()) s->SchnellHalt();
+    });
+    on(msg::CmPauseAnlage, [sim](const MainFormMessage&) {
+        if (TSimulation* s = sim()) s->PauseSimulation();
+    });
+    on(msg::CmAnlRefreshStopTicks, [sim](const MainFormMessage&) {
+        if (TSimulation* s = sim()) s->RefreshStopTicks();
+    });
+    on(msg::CmAnlEinScanPlusEinsIcon, [this](const MainFormMessage&) { FCommands.A1ScanPlusEinsIconExecute(); });
+    on(msg::CmALangsamer, [this](const MainFormMessage&) { FCommands.ALangsamerExecute(); });
+    on(msg::CmASchneller, [this](const MainFormMessage&) { FCommands.ASchnellerExecute(); });
+    on(msg::CmAEchteZeit, [this](const MainFormMessage&) { FCommands.AEchteZeitExecute(); });
+    on(msg::CmAnlgSetRvRatio, [sim](const MainFormMessage& m) {
+        if (TSimulation* s = sim()) s->CmAnlgSetRvRatio(m);
+    });
+    on(msg::CmHptEraseDyns, [this](const MainFormMessage&) { FCommands.DeleteProducts(TProductKind::Normal); });
+    on(msg::CmDownloadBausteine, [](const MainFormMessage&) { CompileManager().DownloadQueued(); });
+    on(msg::CmVisShowErrorSimulate, [this](const MainFormMessage& m) { ShowSimulateError(m); });
+    SetHandler(msg::CmVisuRefreshGrafik, [this, sim](const MainFormMessage&) -> int64_t {
+        // The flag is cleared also when the redraw fails, so that the next scan asks again.
+        ScopeExit clear([sim] {
+            if (TSimulation* s = sim()) s->PostRefreshPending = false;
+        });
+        FView.RefreshGrafik();
+        return 0;
+    });
+    auto runDisplay = [this](const MainFormMessage&) {
+        FView.ShowRunDisplay(FCommands.RunDisplay());
+        FView.RepaintStatusBar();
+    };
+    on(msg::CmHptTbStartStopToStart, runDisplay);
+    on(msg::CmHptTbStartStopToStop, runDisplay);
+    on(msg::CmHptStatusBarPaint, runDisplay);
+    on(msg::SchnittstellenStatusAenderung, [this](const MainFormMessage&) { FView.RepaintStatusBar(); });
+    // The plant editor and the plant views take these over when they exist.
+    on(msg::CmAnlageStopZuEdit, [](const MainFormMessage&) {});
+    on(msg::CmAnlageStopZuVisu, [](const MainFormMessage&) {});
+    on(msg::CmTreeRebuildElementBaum, [](const MainFormMessage&) {});
+    on(msg::CmAnlWasModidfied, [sim](const MainFormMessage&) {
+        if (sim()) AnlageGlob().FModified = true;
+    });
+    on(msg::CmEdithLocation, [](const MainFormMessage& m) {
+        try {
+            if (m.Payload) std::const_pointer_cast<TLocation>(std::static_pointer_cast<const TLocation>(m.Payload))->ShowLocation();
+        } catch (const std::exception&) {
+            // A location that cannot be shown any more is passed over.
+        }
+    });
+
+    // Messages, dialogs and the test log.
+    for (uint32_t n : {msg::CmHptMsgDialog, msg::CmShowMessage, msg::CmException})
+        on(n, [](const MainFormMessage& m) { HandleCoreMessage(m); });
+
+    // Status bars and tool bars.
+    on(msg::CmHptMsgBar1Text, [this](const MainFormMessage& m) {
+        const int64_t field = m.WParam;
+        if (field == 1 || field == 2 || (field >= 4 && field <= 6))
+            FView.SetStatusText(1, static_cast<int32_t>(field), PayloadText(m));
+    });
+    on(msg::CmHptMsgBar2Text, [this](const MainFormMessage& m) {
+        if (m.WParam == 0 || m.WParam == 1) FView.SetStatusText(2, static_cast<int32_t>(m.WParam), PayloadText(m));
+    });
+    on(msg::CmSetOriginText, [this](const MainFormMessage& m) { FView.SetStatusText(2, 0, PayloadText(m)); });
+    SetHandler(msg::CMAskTopDockVisible, [this](const MainFormMessage&) -> int64_t { return FView.ToolbarVisible() ? -1 : 0; });
+    SetHandler(msg::CMAskHauptStatusBarVisible,
+               [this](const MainFormMessage&) -> int64_t { return FView.StatusBarVisible() ? -1 : 0; });
+    on(msg::CmISymbolleisteClick, [this](const MainFormMessage&) { FView.SetToolbarVisible(!FView.ToolbarVisible()); });
+    on(msg::CmMIStatusleisteClick,
+       [this](const MainFormMessage&) { FView.SetStatusBarVisible(!FView.StatusBarVisible()); });
+    on(msg::CmHptDeaktivateTimers, [this](const MainFormMessage& m) {
+        if (m.WParam != 0)
+            DeAktivateTimers();
+        else
+            ReAktivateTimers();
+    });
+
+    // Project and program.
+    on(msg::CmHptSaveIni, [this](const MainFormMessage&) { FormHauptSaveIni(); });
+    on(msg::CmHptFormHauptSaveIni, [this](const MainFormMessage&) { FormHauptSaveIni(); });
+    on(msg::CmMiAllesSpeichernClick, [this](const MainFormMessage&) { AllesSpeichern(); });
+    on(msg::CmAllesSpeichern, [this](const MainFormMessage&) { AllesSpeichern(); }, 1);
+    on(msg::CmKorvexBeenden, [this](const MainFormMessage&) { FView.CloseMainForm(); });
+    on(msg::CmFormHauptClose, [this](const MainFormMessage&) { FView.CloseMainForm(); }, 1);
+    on(msg::CmHalt, [this](const MainFormMessage& m) { Halt(static_cast<int32_t>(m.WParam)); });
+    on(msg::CmHptCloseProjektComment, [this](const MainFormMessage&) { CloseProjektKomment(); });
+    on(msg::CmHptDeleteTempFiles, [this](const MainFormMessage&) { DeleteTempFiles(); });
+    on(msg::CmOpenPrjKommentar, [this](const MainFormMessage& m) {
+        if ((m.WParam & 0xFF) == 0) CloseProjektKomment();
+    });
+    SetHandler(msg::CmHptCsDestroying, [this](const MainFormMessage&) -> int64_t { return FDestroying ? 1 : 0; });
+    on(msg::CmHptTestClick, [](const MainFormMessage&) {});
+}
+
+void TMainFormCore::ShowSimulateError(const MainFormMessage& m) {
+    if (!m.Payload) return;
+    const auto pack = std::static_pointer_cast<const RSimulateErrorPack>(m.Payload);
+    // The box halts the plant first and stops it when closed.
+    ErrorBox(SimulateErrorText(*pack));
+    if (pack->RErrorLocation)
+        MainFormQueue().Post({msg::CmEdithLocation, 0, 0, pack->RErrorLocation});
+}
+
+// ---- start-up ------------------------------------------------------------------------------
+
+TMainFormCore::TFirstActivation TMainFormCore::FirstActivate(const std::vector<std::string>& args,
+                                                             bool newProjectOnFailure) {
+    TFirstActivation result;
+    if (FFirstActivationDone) return result;
+    FFirstActivationDone = true;
+    FFirstActivation = true;
+    ScopeExit done([this] { FFirstActivation = false; });
+
+    const TCommandLine cl = ParseCommandLine(args);
+    FNoIni = cl.NoIni;
+    FProjekt->NoAutoStart = cl.NoAutoStart;
+    TRegIniFile& reg = GetRegIniFile();
+    FFolders.Read(reg, FProgramFolder);
+    if (FFolders.FirstStart) {
+        // The first project a new user sees is the first sample.
+        const fs::path sample = fs::path(FFolders.OwnFilesDirV40) / "Beispiele" / "Beispiel1";
+        std::error_code ec;
+        if (!FFolders.OwnFilesDirV40.empty() && fs::is_directory(sample, ec)) {
+            FFolders.ProjectOpenV50 = sample.string();
+            reg.WriteString("MainWindow", "ProjectOpenV50", FFolders.ProjectOpenV50);
+        }
+        reg.WriteBool("MainWindow", "FirstStart", false);
+        FFolders.FirstStart = false;
+    }
+    if (!FNoIni) {
+        result.Folder = CommandLineFolder(cl);
+        if (result.Folder.empty()) result.Folder = FFolders.ProjectOpenV50;
+    }
+    if (!result.Folder.empty()) {
+        std::error_code ec;
+        const std::string folder = fs::absolute(result.Folder, ec).lexically_normal().string();
+        result.Loaded = FProjekt->QuickLoad(folder.empty() ? result.Folder : folder, true) == 0;
+    }
+    if (!result.Loaded && newProjectOnFailure) ProjektNeu();
+    return result;
+}
+
+// ---- settings ------------------------------------------------------------------------------
+
+void TMainFormCore::ReadGlobalIni() {
+    if (FFirstActivation) {
+        FOptions.Read(GetRegIniFile());
+        FTimerSave = platform::CreateMainThreadTimer(
+            static_cast<uint32_t>(std::max(1, FOptions.AutoSaveTime)) * 1000u, [this] { ShowSaveWarnung(); });
+        if (FInstalled) FTimerSave->SetEnabled(true);
+    }
+    if (TZqIniFile* ini = ZqIniFile()) {
+        FMainWindowIni.Read(*ini, FView.MainWindowDefaults());
+        FView.ApplyMainWindowIni(FMainWindowIni);
+    }
+}
+
+void TMainFormCore::ReadLocalIni() {
+    FReadingLocalIni = true;
+    ScopeExit done([this] {
+        FReadingLocalIni = false;
+        MdiWindowNumber() = 0;
+        LoadedPlantVersion = 83;
+    });
+    TZqIniFile* ini = ZqIniFile();
+    if (ini) {
+        std::vector<std::string> sections = ini->ReadSections();
+        if (FNoIni) sections.clear();
+        if (LoadedPlantVersion < 60) ConvertOldGrafSections(*ini, sections);
+        for (auto it = sections.rbegin(); it != sections.rend(); ++it) {
+            if (SameTextAscii(*it, "MainWindow")) continue;
+            const int32_t classId = IniSectionNumber(*it);
+            if (classId < 2 || classId > 11) continue;
+            MdiWindowNumber() = IniSectionNumberRight(*it);
+            FView.ReopenWindow(classId, *it);
+        }
+        MdiWindowNumber() = 0;
+        if (!FNoIni && ini->ReadBool("PrjKom", "ToOpen", false)) Kommentar();
+        FLocal.Read(*ini, FFolders.ProjectsDirV50, FOptions);
+    } else {
+        FLocal = TProjectLocalSettings{};
+        FLocal.S7ImportDir = FLocal.RslImportDir = FFolders.ProjectsDirV50;
+    }
+    FLocal.Apply();
+    FCommands.EigenerTreiber = FLocal.EigenerTreiber;
+    if (FLocal.EigenerTreiber && ini)
+        StartExternalProgram(FProjekt->ProjektDir(), FLocal.ExternesProgramm, FProgramFolder);
+}
+
+void TMainFormCore::SaveLocalIni() {
+    TZqIniFile* ini = ZqIniFile();
+    if (!ini) return;
+    TZqIniFile::TUpdateScope scope(*ini);
+    EraseIniSections({mcS7Editor, mcDBEditor, mcUDTEditor, mcSTEditor});
+    if (auto current = FView.CurrentMainWindowIni()) FMainWindowIni = *current;
+    FMainWindowIni.Write(*ini);
+    FView.SaveMdiChildren();
+    MdiWindowNumber() = 0;
+    ini->WriteBool("PrjKom", "ToOpen", CommentEditorRunning());
+    FLocal.Collect();
+    FLocal.Write(*ini);
+    scope.Save();
+    SaveGlobalIni();
+}
+
+void TMainFormCore::SaveGlobalIni() {
+    const std::string& dir = FProjekt->ProjektDir();
+    if (dir.empty()) return;
+    AddProjectHistory(dir);
+    FFolders.ProjectOpenV50 = dir;
+    FFolders.WriteFolders(GetRegIniFile());
+}
+
+void TMainFormCore::FormHauptSaveIni() {
+    if (FProjekt->MustBeSaved()) SaveLocalIni();
+    MdiWindowNumber() = 0;
+}
+
+void TMainFormCore::AddProjectHistory(const std::string& folder) { ProjectHistory().Add(folder); }
+
+// ---- project commands ----------------------------------------------------------------------
+
+bool TMainFormCore::ProjektNeu() {
+    if (!FProjekt->SaveQuery()) return false;
+    const fs::path base = FFolders.ProjectsDirV50.empty() ? FProgramFolder : fs::path(FFolders.ProjectsDirV50);
+    std::error_code ec;
+    fs::path folder;
+    for (int32_t n = 1;; ++n) {
+        folder = base / ("Projekt" + std::to_string(n));
+        if (!fs::exists(folder, ec)) break;
+    }
+    FMainWindowIni.Toolbars = DefaultToolbars;
+    return FProjekt->NewProjekt(folder.string());
+}
+
+bool TMainFormCore::ProjektOeffnen(const std::string& folder) { return FProjekt->LoadProjekt(folder); }
+
+bool TMainFormCore::OpenHistoryEntry(const std::string& folder) {
+    if (!FProjekt->SaveQuery()) return false;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        ErrorBox("#110717_1000\r\nUngültiger Projektname");
+        ProjectHistory().Remove(folder);
+        return false;
+    }
+    return FProjekt->LoadProjekt(folder);
+}
+
+void TMainFormCore::AllesSpeichern() {
+    FTimerSave->SetEnabled(false);
+    ScopeExit again([this] { FTimerSave->SetEnabled(true); });
+    try {
+        FProjekt->Save();
+    } catch (const std::exception& e) {
+        ErrorBox(e.what());
+    }
+}
+
+std::vector<std::string> TMainFormCore::DateienHinzufuegen(const std::vector<std::string>& files) {
+    std::vector<std::string> copied;
+    const std::string& dir = FProjekt->ProjektDir();
+    if (dir.empty()) return copied;
+    bool all = false;
+    for (const std::string& file : files) {
+        const std::string name = fs::path(file).filename().string();
+        const fs::path target = platform::ResolveFileNoCase(dir, name);
+        std::error_code ec;
+        if (fs::equivalent(file, target, ec)) continue;
+        if (fs::exists(target, ec) && !all) {
+            const int32_t answer =
+                MessageDlgNearCursor(FormatText("Datei '%s' existiert bereits. Vorhandene Datei ersetzen?", {name}),
+                                     mtConfirmation, static_cast<TMsgDlgButtons>(mbYesNo | Btn(mbAll)), mrNo);
+            if (answer == mrAll) all = true;
+            if (answer != mrYes && answer != mrAll) continue;
+        }
+        try {
+            const std::string bytes = platform::ReadWholeFile(file, kAddedFileLimit);
+            // The copy is not read-only, whatever the original or the replaced file was.
+            if (fs::exists(target, ec)) fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ec);
+            platform::SaveFileIfChanged(target, bytes);
+            fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ec);
+            copied.push_back(name);
+        } catch (const platform::PlatformError& e) {
+            ErrorBox(e.what());
+        }
+    }
+    return copied;
+}
+
+bool TMainFormCore::CommentEditorRunning() const {
+    return FCommentEditorPid != 0 && platform::ProcessExists(FCommentEditorPid);
+}
+
+void TMainFormCore::Kommentar() {
+    if (TraceMode.load() || CommentEditorRunning()) return;
+    const fs::path program = FProgramFolder / CommentEditorProgram;
+    std::error_code ec;
+    if (!fs::is_regular_file(program, ec)) {
+        InfoBox(FormatText("Der Kommentar-Editor '%s' ist nicht installiert", {program.string()}));
+        return;
+    }
+    try {
+        FCommentEditorPid = platform::StartProcess(program, {FProjekt->KommentarFile()}, FProgramFolder);
+    } catch (const platform::PlatformError& e) {
+        ErrorBox(e.what());
+    }
+}
+
+void TMainFormCore::CloseProjektKomment() {
+    // The editor asks to save and closes itself when its window is closed; until it
+    // speaks the close protocol it stays open.
+    FCommentEditorPid = CommentEditorRunning() ? FCommentEditorPid : 0;
+}
+
+void TMainFormCore::DeleteTempFiles() {
+    const std::string& dir = FProjekt->ProjektDir();
+    if (dir.empty()) return;
+    std::error_code ec;
+    if (fs::exists(platform::ResolveFileNoCase(dir, "Projekt.ini"), ec))
+        fs::remove(platform::ResolveFileNoCase(dir, "PrTemp.ini"), ec);
+    fs::remove(platform::ResolveFileNoCase(dir, "Temp.San"), ec);
+}
+
+// ---- closing -------------------------------------------------------------------------------
+
+bool TMainFormCore::CloseQuery() {
+    bool canClose = false;
+    try {
+        canClose = FProjekt->SaveQuery();
+    } catch (const std::exception& e) {
+        canClose = MessageDlgNearCursor(std::string(e.what()) + "\r\nFehler beim Schreiben von Datei,\r\ntrotzdem beenden ?",
+                                        mtConfirmation, mbYesNo, mrYes) == mrYes;
+    }
+    // The plant is stopped only once closing is decided: a cancelled close leaves it running.
+    if (canClose) SimGlobals().RequestStop();
+    return canClose;
+}
+
+void TMainFormCore::Close() {
+    FDestroying = true;
+    if (TSimulation* s = ProjektSimulation()) s->SchnellHalt();
+    DeAktivateTimers();
+    FTimerIdleErsatzAlt->SetEnabled(false);
+    FTimerSave->SetEnabled(false);
+    try {
+        FormHauptSaveIni();
+    } catch (const std::exception& e) {
+        HandleApplicationException(e);
+    }
+    FProjekt->CloseAllWindows();
+    if (TSimulation* s = ProjektSimulation()) {
+        if (s->Status() != Stop) s->StopSimulation();
+        s->ClearUpSimulation();
+    }
+    CloseProjektKomment();
+    DeleteTempFiles();
+}
+
+// ---- timers --------------------------------------------------------------------------------
+
+void TMainFormCore::MakeTimers() {
+    FTimerIdleErsatzAlt = platform::CreateMainThreadTimer(IdleErsatzAltMs, [this] {
+        // Bit 0 of the real-time options keeps the main loop waking every 10 ms.
+        if ((FLocal.EchtzeitOptionen & 1) == 0) FTimerIdleErsatzAlt->SetEnabled(false);
+    });
+    FTimerIdleUpdate = platform::CreateMainThreadTimer(IdleUpdateMs, [this] { IdleUpdateTick(); });
+    SetRefreshInterval(FirstRefreshMs);
+    FTimerSave = platform::CreateMainThreadTimer(SaveTimerBeforeSettingsMs, [this] { ShowSaveWarnung(); });
+}
+
+void TMainFormCore::SetRefreshInterval(uint32_t ms) {
+    const bool enabled = !FTimerRefreshMontiorVals || FTimerRefreshMontiorVals->Enabled();
+    FTimerRefreshMontiorVals = platform::CreateMainThreadTimer(ms, [this] {
+        const int32_t next = RefreshMonitorValsList ? RefreshMonitorValsList() : 500;
+        if (next > 0 && static_cast<uint32_t>(next) != FTimerRefreshMontiorVals->IntervalMs())
+            SetRefreshInterval(static_cast<uint32_t>(next));
+    });
+    if (enabled && FInstalled) FTimerRefreshMontiorVals->SetEnabled(true);
+}
+
+void TMainFormCore::IdleUpdateTick() {
+    if (FIdleBusy) return;
+    FIdleBusy = true;
+    ScopeExit done([this] { FIdleBusy = false; });
+    AnlageGlob().ProcessUndeadElements();
+    // The deferred start of a project that starts by itself runs from here.
+    FCommands.DeferredStartTick();
+}
+
+void TMainFormCore::DeAktivateTimers() {
+    FTimerRefreshMontiorVals->SetEnabled(false);
+    FTimerIdleUpdate->SetEnabled(false);
+}
+
+void TMainFormCore::ReAktivateTimers() {
+    if (FDestroying) return;
+    FTimerRefreshMontiorVals->SetEnabled(true);
+    FTimerIdleUpdate->SetEnabled(true);
+}
+
+void TMainFormCore::ShowSaveWarnung() {
+    FTimerSave->SetEnabled(false);
+    ScopeExit again([this] { FTimerSave->SetEnabled(true); });
+    const auto minutes = static_cast<int32_t>(std::nearbyint(FOptions.AutoSaveTime / 60.0));
+    if (FOptions.AutoSaveOhneFrage ||
+        MessageDlgNearCursor(FormatText("Sie haben %d min nicht gespeichert. Jetzt speichern?", {minutes}),
+                             mtConfirmation, mbYesNo, mrNo) == mrYes)
+        MainFormQueue().Post({msg::CmMiAllesSpeichernClick, 0, 0, nullptr});
+}
+
+uint32_t TMainFormCore::SaveTimerIntervalMs() const { return FTimerSave->IntervalMs(); }
+
+bool TMainFormCore::TimerEnabled(const char* name) const {
+    const std::string n = name;
+    if (n == "IdleErsatzAlt") return FTimerIdleErsatzAlt->Enabled();
+    if (n == "IdleUpdate") return FTimerIdleUpdate->Enabled();
+    if (n == "RefreshMonitorVals") return FTimerRefreshMontiorVals->Enabled();
+    if (n == "Save") return FTimerSave->Enabled();
+    return false;
+}
+
+}  // namespace korvex::shell

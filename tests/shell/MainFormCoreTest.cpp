@@ -1,0 +1,312 @@
+#include "shell/MainFormCore.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "ShellFixture.h"
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MainThreadTimer.h"
+#include "core/platform/MessageQueue.h"
+#include "plant/SimGlobals.h"
+#include "plant/SimulationU.h"
+#include "shell/History.h"
+#include "shell/SimulationPart.h"
+#include "support/Wait.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using korvex::platform::MainFormMessage;
+using korvex::platform::MainFormQueue;
+using shell_test::ShellFixture;
+
+// The status bars and the run display as a window would show them.
+class RecordingView : public korvex::shell::IMainFormView {
+public:
+    void SetStatusText(int32_t bar, int32_t field, const std::string& text) override { Texts[{bar, field}] = text; }
+    void ShowRunDisplay(const korvex::shell::TRunDisplay& d) override { Display = d; }
+    std::map<std::pair<int32_t, int32_t>, std::string> Texts;
+    korvex::shell::TRunDisplay Display;
+};
+
+class MainFormCore : public ShellFixture {
+protected:
+    TSimulation& Sim() { return *korvex::shell::ProjektSimulation(); }
+    // Drains until the plant has the status (the main loop's work), bounded.
+    bool PumpUntil(TSimulationStatus s) {
+        return korvex::test::WaitFor([&] {
+            Pump();
+            return SimGlobals().Status() == s;
+        });
+    }
+};
+
+TEST_F(MainFormCore, DashNLoadsWithoutStartingAProjectThatStartsByItself) {
+    const auto dir = MakeProject("Auto");
+    AnlageGlob().FStartAutomatisch = true;  // as the plant file says
+    auto& core = MakeCore();
+    const auto r = core.FirstActivate({"-n", dir.string()});
+    EXPECT_TRUE(r.Loaded);
+    EXPECT_EQ(core.Projekt().ProjektDir(), dir.string());
+    for (int i = 0; i < 20; ++i) Pump();
+    EXPECT_EQ(SimGlobals().Status(), TSimulationStatus::Stop);
+}
+
+TEST_F(MainFormCore, WithoutDashNTheProjectStartsByItself) {
+    const auto dir = MakeProject("Auto");
+    AnlageGlob().FStartAutomatisch = true;
+    auto& core = MakeCore();
+    ASSERT_TRUE(core.FirstActivate({dir.string()}).Loaded);
+    EXPECT_TRUE(PumpUntil(TSimulationStatus::Run));
+    core.Commands().AStopExecute();
+    EXPECT_EQ(SimGlobals().Status(), TSimulationStatus::Stop);
+}
+
+TEST_F(MainFormCore, APlantFileOpensItsFolderAndTheLastProjectOpensWithoutArguments) {
+    const auto dir = MakeProject("Plant");
+    korvex::test::TempFolder::WriteTo(dir / "Anlage.san", "S");
+    {
+        auto& core = MakeCore();
+        EXPECT_TRUE(core.FirstActivate({(dir / "Anlage.san").string()}).Loaded);
+        EXPECT_EQ(core.Projekt().ProjektDir(), dir.string());
+        EXPECT_EQ(korvex::shell::ProjectHistory().Read().front(), dir.string());
+        core.FormHauptSaveIni();  // unmodified: nothing written
+        core.SaveLocalIni();      // what a save writes: the last project
+    }
+    Core.reset();
+    auto& core = MakeCore();
+    const auto r = core.FirstActivate({});
+    EXPECT_TRUE(r.Loaded);
+    EXPECT_EQ(r.Folder, dir.string());
+}
+
+TEST_F(MainFormCore, DashIStartsANewProjectAndLoadsNothing) {
+    const auto dir = MakeProject("Last");
+    GetRegIniFile().WriteString("MainWindow", "ProjectOpenV50", dir.string());
+    auto& core = MakeCore();
+    const auto r = core.FirstActivate({"-i", dir.string()});
+    EXPECT_FALSE(r.Loaded);
+    EXPECT_TRUE(r.Folder.empty());
+    EXPECT_TRUE(core.NoIni());
+    EXPECT_EQ(core.Projekt().ProjektDir(), (Projects() / "Projekt1").string());
+    EXPECT_TRUE(core.Projekt().NewProjektFlag());
+}
+
+TEST_F(MainFormCore, AFolderThatIsNoProjectIsRefusedWithItsPathAndLeftAlone) {
+    struct Case {
+        std::string name;
+        std::function<void(const fs::path&)> make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing", [](const fs::path&) {}, "existiert nicht"},
+        {"foreign", [](const fs::path& d) {
+             fs::create_directories(d);
+             korvex::test::TempFolder::WriteTo(d / "notes.txt", "mine");
+         }, "kein Korvex-Projekt"},
+        {"huge-ini", [](const fs::path& d) {
+             fs::create_directories(d);
+             korvex::test::TempFolder::WriteTo(d / "Projekt.ini", "[Options]\r\n");
+             fs::resize_file(d / "Projekt.ini", 17u * 1024u * 1024u);
+         }, "Not an ini file"},
+        {"-x", [](const fs::path&) {}, "existiert nicht"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = c.name == "-x" ? fs::path("-x") : Projects() / c.name;
+        c.make(dir);
+        std::error_code ec;
+        const auto sizeBefore = fs::is_directory(dir, ec) ? std::distance(fs::directory_iterator(dir), {}) : -1;
+        Messages->Texts.clear();
+        auto& core = MakeCore();
+        const auto r = core.FirstActivate({dir.string()}, false);
+        EXPECT_FALSE(r.Loaded);
+        ASSERT_EQ(Messages->Texts.size(), 1u);
+        EXPECT_NE(Messages->Texts[0].find(c.message), std::string::npos) << Messages->Texts[0];
+        EXPECT_NE(Messages->Texts[0].find(c.name), std::string::npos) << Messages->Texts[0];
+        EXPECT_TRUE(core.Projekt().ProjektDir().empty());
+        core.FormHauptSaveIni();
+        core.SaveLocalIni();
+        const auto sizeAfter = fs::is_directory(dir, ec) ? std::distance(fs::directory_iterator(dir), {}) : -1;
+        EXPECT_EQ(sizeAfter, sizeBefore);
+        if (c.name == "huge-ini") {
+            EXPECT_EQ(fs::file_size(dir / "Projekt.ini"), 17u * 1024u * 1024u);
+        }
+        EXPECT_TRUE(korvex::shell::ProjectHistory().Read().empty());
+        Core.reset();
+        fs::current_path(Config.Path());
+    }
+}
+
+TEST_F(MainFormCore, ScansWhileTheMainThreadIsBusyLeaveOneRedraw) {
+    auto& core = MakeCore();
+    ASSERT_TRUE(core.FirstActivate({MakeProject("Busy").string()}).Loaded);
+    int redraws = 0;
+    auto redraw = core.Handles(korvex::msg::CmVisuRefreshGrafik);
+    ASSERT_TRUE(redraw);
+    core.SetHandler(korvex::msg::CmVisuRefreshGrafik, [&](const MainFormMessage&) -> int64_t {
+        ++redraws;
+        Sim().PostRefreshPending = false;
+        return 0;
+    });
+    core.Commands().AStartExecute();
+    ASSERT_EQ(SimGlobals().Status(), TSimulationStatus::Run);
+    Pump();
+    redraws = 0;
+    const int64_t scans = Sim().ScanCount();
+    // The main thread does not drain meanwhile.
+    ASSERT_TRUE(Sim().WaitForScanCount(scans + 5, std::chrono::seconds(30)));
+    Pump();
+    EXPECT_EQ(redraws, 1);
+    ASSERT_TRUE(Sim().WaitForScanCount(Sim().ScanCount() + 2, std::chrono::seconds(30)));
+    Pump();
+    EXPECT_EQ(redraws, 2);  // the flag was cleared: the next scans ask again
+    core.Commands().AStopExecute();
+}
+
+TEST_F(MainFormCore, AnErrorBoxOfTheSimulationThreadIsShownByTheMainThreadAndStopsThePlant) {
+    RecordingView view;
+    Core = std::make_unique<korvex::shell::TMainFormCore>(view, Config.Path());
+    Core->Install();
+    ASSERT_TRUE(Core->FirstActivate({MakeProject("Err").string()}).Loaded);
+    Core->Commands().AStartExecute();
+    Pump();
+    ASSERT_TRUE(view.Display.StartStopDown);
+    std::thread([] { ErrorBox("Fehler im Takt"); }).join();
+    EXPECT_TRUE(Messages->Texts.empty());  // posted: the main thread shows it
+    EXPECT_TRUE(PumpUntil(TSimulationStatus::Stop));
+    EXPECT_EQ(Messages->Count("Fehler im Takt."), 1);
+    Pump();
+    EXPECT_FALSE(view.Display.StartStopDown);
+    EXPECT_EQ(view.Display.StatusImage, 1);
+
+    // A failed tick phase reports through 3206; unattended it is logged.
+    TestMode = true;
+    Core->Commands().AStartExecute();
+    ASSERT_EQ(SimGlobals().Status(), TSimulationStatus::Run);
+    auto pack = std::make_shared<RSimulateErrorPack>();
+    pack->RErrorString = "Division durch null";
+    std::thread([pack] { MainFormQueue().Post({korvex::msg::CmVisShowErrorSimulate, 0, 0, pack}); }).join();
+    EXPECT_TRUE(PumpUntil(TSimulationStatus::Stop));
+    bool logged = false;
+    for (const auto& l : korvex::TestLogLines()) logged |= l.find("Division durch null") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(MainFormCore, StatusBarTextsGoOnlyToTheTextFields) {
+    RecordingView view;
+    Core = std::make_unique<korvex::shell::TMainFormCore>(view, Config.Path());
+    for (int32_t field = 0; field <= 7; ++field)
+        Core->Dispatch({korvex::msg::CmHptMsgBar1Text, field, 0, std::make_shared<const std::string>("t")});
+    for (int32_t field = 0; field <= 2; ++field)
+        Core->Dispatch({korvex::msg::CmHptMsgBar2Text, field, 0, std::make_shared<const std::string>("u")});
+    std::vector<std::pair<int32_t, int32_t>> set;
+    for (const auto& [key, text] : view.Texts) set.push_back(key);
+    EXPECT_EQ(set, (std::vector<std::pair<int32_t, int32_t>>{{1, 1}, {1, 2}, {1, 4}, {1, 5}, {1, 6}, {2, 0}, {2, 1}}));
+    EXPECT_EQ(Core->Dispatch({korvex::msg::CmHptCsDestroying, 0, 0, nullptr}), 0);
+    EXPECT_EQ(Core->Dispatch({korvex::msg::CmRun, 0, 0, nullptr}), 1);
+    int32_t halted = -1;
+    Core->Halt = [&](int32_t code) { halted = code; };
+    Core->Dispatch({korvex::msg::CmHalt, 7, 0, nullptr});
+    EXPECT_EQ(halted, 7);
+    EXPECT_TRUE(Messages->Texts.empty());  // no save question
+}
+
+TEST_F(MainFormCore, TheAutoSaveWarningComesAfterTheSetTimeAndSaves) {
+    GetRegIniFile().WriteInteger("Options", "AutoSaveTime", 600);
+    auto& core = MakeCore();
+    EXPECT_EQ(core.SaveTimerIntervalMs(), 60000u);  // until the settings are read
+    const auto dir = MakeProject("Save");
+    ASSERT_TRUE(core.FirstActivate({dir.string()}).Loaded);
+    EXPECT_EQ(core.SaveTimerIntervalMs(), 600000u);
+    EXPECT_TRUE(core.TimerEnabled("Save"));
+    Messages->Answer = korvex::mrYes;
+    core.ShowSaveWarnung();
+    EXPECT_EQ(Messages->Count("Sie haben 10 min nicht gespeichert. Jetzt speichern?"), 1);
+    Pump();  // Alles speichern
+    const std::string ini = korvex::test::TempFolder::ReadFrom(dir / "Projekt.ini");
+    EXPECT_NE(ini.find("[MainWindow]"), std::string::npos);
+    EXPECT_TRUE(core.TimerEnabled("Save"));
+}
+
+TEST_F(MainFormCore, ACancelledCloseLeavesThePlantRunning) {
+    auto& core = MakeCore();
+    ASSERT_TRUE(core.FirstActivate({MakeProject("Close").string()}).Loaded);
+    core.Commands().AStartExecute();
+    core.Projekt().SetModified(true);
+    Messages->Answer = korvex::mrCancel;
+    EXPECT_FALSE(core.CloseQuery());
+    EXPECT_EQ(SimGlobals().Status(), TSimulationStatus::Run);
+    EXPECT_FALSE(SimGlobals().FStopRequest.load());
+    Messages->Answer = korvex::mrNo;
+    EXPECT_TRUE(core.CloseQuery());
+    core.Close();
+    EXPECT_EQ(SimGlobals().Status(), TSimulationStatus::Stop);
+    EXPECT_FALSE(core.TimerEnabled("IdleUpdate"));
+}
+
+TEST_F(MainFormCore, AddingFilesAsksForExistingNamesUntilAllIsAnswered) {
+    const auto dir = MakeProject("Add");
+    korvex::test::TempFolder::WriteTo(dir / "OB1.S7", "old1");
+    korvex::test::TempFolder::WriteTo(dir / "fc1.s7", "old2");
+    korvex::test::TempFolder source;
+    for (const char* n : {"OB1.S7", "FC1.S7", "DB1.S7"}) source.Write(n, std::string("new ") + n);
+    fs::permissions(source / "DB1.S7", fs::perms::owner_read);
+    auto& core = MakeCore();
+    ASSERT_TRUE(core.FirstActivate({dir.string()}).Loaded);
+    Messages->Answer = korvex::mrAll;
+    const auto copied = core.DateienHinzufuegen(
+        {(source / "OB1.S7").string(), (source / "FC1.S7").string(), (source / "DB1.S7").string()});
+    EXPECT_EQ(copied.size(), 3u);
+    EXPECT_EQ(Messages->Count("existiert bereits"), 1);
+    EXPECT_EQ(korvex::test::TempFolder::ReadFrom(dir / "fc1.s7"), "new FC1.S7");  // found whatever its case
+    EXPECT_NE(fs::status(dir / "DB1.S7").permissions() & fs::perms::owner_write, fs::perms::none);
+
+    Messages->Answer = korvex::mrNo;
+    source.Write("OB1.S7", "newer");
+    EXPECT_TRUE(core.DateienHinzufuegen({(source / "OB1.S7").string()}).empty());
+    EXPECT_EQ(korvex::test::TempFolder::ReadFrom(dir / "OB1.S7"), "new OB1.S7");
+}
+
+// Timers whose ticks the test gives.
+class FakeTimer : public korvex::platform::MainThreadTimer {
+public:
+    FakeTimer(uint32_t ms, std::function<void()> tick) : Ms(ms), Tick(std::move(tick)) {}
+    void SetEnabled(bool on) override { On = on; }
+    bool Enabled() const override { return On; }
+    uint32_t IntervalMs() const override { return Ms; }
+    uint32_t Ms;
+    std::function<void()> Tick;
+    bool On = false;
+};
+
+TEST_F(MainFormCore, TheTenMillisecondTimerRunsOnlyWithBitZeroOfTheRealTimeOptions) {
+    for (const bool bit0 : {false, true}) {
+        SCOPED_TRACE(bit0 ? "bit 0 set" : "bit 0 clear");
+        std::vector<FakeTimer*> timers;
+        korvex::platform::SetMainThreadTimerMaker([&](uint32_t ms, std::function<void()> tick) {
+            auto t = std::make_unique<FakeTimer>(ms, std::move(tick));
+            timers.push_back(t.get());
+            return t;
+        });
+        const auto dir = MakeProject(bit0 ? "Rt1" : "Rt0", bit0 ? "[Anlage]\r\nEchtzeitOptionen=1\r\n" : "");
+        auto& core = MakeCore();
+        ASSERT_TRUE(core.FirstActivate({dir.string()}).Loaded);
+        // The first timer the main form makes; it lives as long as the main form.
+        ASSERT_FALSE(timers.empty());
+        FakeTimer* idle = timers.front();
+        ASSERT_EQ(idle->Ms, 10u);
+        ASSERT_TRUE(idle->On);
+        for (int i = 0; i < 3; ++i)
+            if (idle->On) idle->Tick();
+        EXPECT_EQ(idle->On, bit0);
+        Core.reset();
+        korvex::platform::SetMainThreadTimerMaker({});
+    }
+}
+
+}  // namespace
