@@ -95,6 +95,8 @@ bool IsSectionLine(std::string_view line) {
 }
 
 bool IsKeyLine(std::string_view line) {
+    // The parser takes any line that begins with "[" as a section header.
+    if (line.starts_with('[')) return false;
     const size_t eq = line.find('=');
     return eq != std::string_view::npos && !Trim(line.substr(0, eq)).empty();
 }

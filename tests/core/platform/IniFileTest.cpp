@@ -168,6 +168,7 @@ TEST(IniFile, UnreadableLinesStayWhereTheyStandAndTheFileDoesNotGrow) {
         const char* saved;  // nullptr: as the file
     } cases[] = {
         {"header without ]", "[A]\nx=1\n[Broken\ny=2\n", nullptr},
+        {"header without ] holding =", "[A]\nx=1\n[Broken=1\ny=2\n", nullptr},
         {"header without ] at the end", "[A]\ny=2\n[Broken\n", "[A]\ny=2\n\n[Broken\n"},
         {"empty section name", "[A]\ny=2\n[]\nz=3\n", nullptr},
         {"empty key", "[A]\n=lost\ny=2\n", nullptr},
