@@ -122,6 +122,31 @@ TMatrixx ReverseMatrix(const TMatrixx& source) {
     return m;
 }
 
+TMatrixx MatrixMul(const TMatrixx& a, const TMatrixx& b) noexcept {
+    TMatrixx r = b;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            double sum = 0;
+            for (int k = 0; k < 3; ++k) sum += a.E[3 * i + k] * b.E[3 * k + j];
+            r.E[3 * i + j] = sum;
+        }
+    return r;
+}
+
+double MatrixDeterminant(const TMatrixx& m) noexcept {
+    const double* e = m.E;
+    return e[0] * (e[4] * e[8] - e[5] * e[7]) - e[1] * (e[3] * e[8] - e[5] * e[6]) + e[2] * (e[3] * e[7] - e[4] * e[6]);
+}
+
+TVect TurnAboutPivot(const TMatrixx& m, const TVect& p) noexcept {
+    TVect d{p.kx - m.Vref.kx, p.ky - m.Vref.ky, p.kz - m.Vref.kz};
+    TVect t = m.Mul(d);
+    VectAdd(t, m.Vref);
+    return t;
+}
+
+int32_t korvex::RoundMy(double x) noexcept { return RoundHalfEvenInt32(x); }
+
 bool MatrixChanged(const TMatrixx& a, const TMatrixx& b) noexcept {
     for (int i = 0; i < 9; ++i)
         if (a.E[i] != b.E[i]) return true;
@@ -147,6 +172,16 @@ void VectAdd(TVect& a, const TVect& b) noexcept {
     a.kx = static_cast<int32_t>(static_cast<uint32_t>(a.kx) + static_cast<uint32_t>(b.kx));
     a.ky = static_cast<int32_t>(static_cast<uint32_t>(a.ky) + static_cast<uint32_t>(b.ky));
     a.kz = static_cast<int32_t>(static_cast<uint32_t>(a.kz) + static_cast<uint32_t>(b.kz));
+}
+
+TVect VectPlus(TVect a, const TVect& b) noexcept {
+    VectAdd(a, b);
+    return a;
+}
+
+TVect VectMinus(TVect a, const TVect& b) noexcept {
+    VectAdd(a, VectNeg(b));
+    return a;
 }
 
 TVect VectNeg(const TVect& v) noexcept {

@@ -86,12 +86,24 @@ TMatrixx RechtMatrix(const TMatrixx& source);
 TMatrixx RechtMatrixSigned(const TMatrixx& source);
 TMatrixx ReverseMatrix(const TMatrixx& source);  // the transposed copy
 bool MatrixChanged(const TMatrixx& a, const TMatrixx& b) noexcept;  // any of the nine entries differs
+// The product a * b of the 3 x 3 parts; the pivot is b's.
+TMatrixx MatrixMul(const TMatrixx& a, const TMatrixx& b) noexcept;
+double MatrixDeterminant(const TMatrixx& m) noexcept;  // negative for a mirror
+// The point turned about the matrix's pivot: M * (p - Vref) + Vref, rounded.
+TVect TurnAboutPivot(const TMatrixx& m, const TVect& p) noexcept;
 
 // --- integer vectors --------------------------------------------------------------------
+
+namespace korvex {
+// A length in whole micrometres: rounded halves to even, saturated to 32 bits.
+int32_t RoundMy(double x) noexcept;
+}  // namespace korvex
 
 void VectMin(TVect& a, const TVect& b) noexcept;  // a becomes the component-wise minimum
 void VectMax(TVect& a, const TVect& b) noexcept;
 void VectAdd(TVect& a, const TVect& b) noexcept;  // adds b into a
+TVect VectPlus(TVect a, const TVect& b) noexcept;   // a + b
+TVect VectMinus(TVect a, const TVect& b) noexcept;  // a - b
 TVect VectNeg(const TVect& v) noexcept;           // -INT32_MIN stays INT32_MAX
 TVect VectShr(const TVect& v, int n) noexcept;    // arithmetic shift right of each component
 

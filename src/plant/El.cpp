@@ -14,20 +14,6 @@
 
 namespace {
 
-TVect VPlus(TVect a, const TVect& b) {
-    VectAdd(a, b);
-    return a;
-}
-
-TVect VMinus(TVect a, const TVect& b) {
-    VectAdd(a, VectNeg(b));
-    return a;
-}
-
-}  // namespace
-
-namespace {
-
 // Closed interval overlap on one axis.
 bool AxisOverlaps(int32_t aMin, int32_t aMax, int32_t bMin, int32_t bMax) { return aMin <= bMax && bMin <= aMax; }
 
@@ -164,7 +150,7 @@ void TEl::Load(TZStream& s) {
 // ---- geometry ------------------------------------------------------------------------
 
 void TEl::SetAbsPos(const TVect& p) {
-    LastMove = VPlus(LastMove, VMinus(p, FAbsPos));
+    LastMove = VectPlus(LastMove, VectMinus(p, FAbsPos));
     FAbsPos = p;
 }
 
@@ -189,7 +175,7 @@ struct TBox {
 
 void TEl::EdiMouseResize(const TVect& sizeChange, const TVect& posChange) {
     const TVect oldPos = FAbsPos, oldSize = FSize;
-    const TVect newPos = VPlus(FAbsPos, posChange), newSize = VPlus(FSize, sizeChange);
+    const TVect newPos = VectPlus(FAbsPos, posChange), newSize = VectPlus(FSize, sizeChange);
     if (TUnDoEditColl* coll = (newPos == oldPos && newSize == oldSize) ? nullptr : NeedUnDoEditColl())
         TUnDoEditGen<TBox>::Create(
             coll, TBox{newPos, newSize}, TBox{oldPos, oldSize},
@@ -208,6 +194,51 @@ void TEl::EdiMouseResize(const TVect& sizeChange, const TVect& posChange) {
 bool TEl::InsideTurned(const TVect&) const { korvex::RaiseAbstractError("#140826_0816 TEl.InsideTurned"); }
 
 void TEl::EdiMediumGeloescht(int32_t) { korvex::RaiseAbstractError("#140826_0817 TEl.EdiMediumGeloescht"); }
+
+// ---- turns, flips, overlap tests of turnable elements ---------------------------------------------
+
+void TEl::RunTurnSelf(const TMatrixx& d) {
+    const TVect c = Mitte();
+    const TVect moved = VectMinus(TurnAboutPivot(d, c), c);
+    // Only this element: a static element's sons get the turn themselves.
+    FAbsPos = VectPlus(FAbsPos, moved);
+    LastMove = VectPlus(LastMove, moved);
+    BoxChanged();
+}
+
+void TEl::EdiFlip(const TMatrixx& flip) {
+    const TVect d = DiaEckeFunc();
+    const TVect s = TurnAboutPivot(flip, AbsStartPoint()), e = TurnAboutPivot(flip, AbsEndPoint());
+    TVect lo{INT32_MAX, INT32_MAX, INT32_MAX}, hi{INT32_MIN, INT32_MIN, INT32_MIN};
+    for (int32_t x : {FAbsPos.kx, d.kx})
+        for (int32_t y : {FAbsPos.ky, d.ky})
+            for (int32_t z : {FAbsPos.kz, d.kz}) {
+                const TVect t = TurnAboutPivot(flip, {x, y, z});
+                VectMin(lo, t);
+                VectMax(hi, t);
+            }
+    FSize = VectMinus(hi, lo);
+    StartPoint = VectMinus(s, lo);
+    EndPoint = VectMinus(e, lo);
+    SetAbsPosOhneLastMove(lo);
+    SetVisTurned2D(true);
+    SetVisChanged3D(true);
+}
+
+TVect TEl::KubeGetE(int32_t ix, int32_t iy, int32_t iz) const {
+    const TVect c = Mitte(), d = DiaEckeFunc();
+    auto at = [](int32_t i, int32_t lo, int32_t mid, int32_t hi) { return (i < 0 ? lo : i > 0 ? hi : mid) - mid; };
+    return {at(ix, FAbsPos.kx, c.kx, d.kx), at(iy, FAbsPos.ky, c.ky, d.ky), at(iz, FAbsPos.kz, c.kz, d.kz)};
+}
+
+bool TEl::OverLapp1(const TEl& other) const { return Overlapp(other); }
+bool TEl::OverLapp2(const TEl& other) const { return Overlapp(other); }
+
+bool TEl::OverlappTurned(const TEl& other) const {
+    if (FRunTurnable) return OverLapp1(other) || OverLapp2(other);
+    if (other.FRunTurnable) return other.OverLapp1(*this) || other.OverLapp2(*this);
+    return Overlapp(other);
+}
 
 bool TEl::EdiFindVariables(std::vector<std::string>& sortedList) const {
     bool any = false;
@@ -236,7 +267,7 @@ void TEl::EdiExchangeVars(const std::vector<std::string>& vars, const std::vecto
     SetElNameDirect(n);
 }
 
-TVect TEl::DiaEckeFunc() const { return VPlus(FAbsPos, FSize); }
+TVect TEl::DiaEckeFunc() const { return VectPlus(FAbsPos, FSize); }
 
 TVect TEl::Mitte() const {
     // In 64 bits: a product pushed far out must not wrap around to the other end.
@@ -244,8 +275,8 @@ TVect TEl::Mitte() const {
     return {mid(FAbsPos.kx, FSize.kx), mid(FAbsPos.ky, FSize.ky), mid(FAbsPos.kz, FSize.kz)};
 }
 
-TVect TEl::AbsStartPoint() const { return VPlus(FAbsPos, StartPoint); }
-TVect TEl::AbsEndPoint() const { return VPlus(FAbsPos, EndPoint); }
+TVect TEl::AbsStartPoint() const { return VectPlus(FAbsPos, StartPoint); }
+TVect TEl::AbsEndPoint() const { return VectPlus(FAbsPos, EndPoint); }
 
 void TEl::AbsPosAusCenter(const TVect& centre) {
     TVect p{};
@@ -280,19 +311,19 @@ bool TEl::QuickOverLapp(const TEl& other) const {
 
 bool TEl::Inside(const TVect& p) const {
     if (!Inside_2(p.kx, p.ky, p.kz)) return false;
-    return FSimShape->SimShapeOrd() == ssNormQuader || FSimShape->Inside(VMinus(p, Mitte()));
+    return FSimShape->SimShapeOrd() == ssNormQuader || FSimShape->Inside(VectMinus(p, Mitte()));
 }
 
 bool TEl::InsideShapeLtX(const TEl& a) const {
-    return FSimShape->SimShapeOrd() == ssNormQuader || FSimShape->InsideLtX(VMinus(a.FAbsPos, Mitte()), a.FSize.kx);
+    return FSimShape->SimShapeOrd() == ssNormQuader || FSimShape->InsideLtX(VectMinus(a.FAbsPos, Mitte()), a.FSize.kx);
 }
 
 bool TEl::InsideShapeLtY(const TEl& a) const {
-    return FSimShape->SimShapeOrd() == ssNormQuader || FSimShape->InsideLtY(VMinus(a.FAbsPos, Mitte()), a.FSize.ky);
+    return FSimShape->SimShapeOrd() == ssNormQuader || FSimShape->InsideLtY(VectMinus(a.FAbsPos, Mitte()), a.FSize.ky);
 }
 
 bool TEl::InsideShapeLtZ(const TEl& a) const {
-    return FSimShape->SimShapeOrd() == ssNormQuader || FSimShape->InsideLtZ(VMinus(a.FAbsPos, Mitte()), a.FSize.kz);
+    return FSimShape->SimShapeOrd() == ssNormQuader || FSimShape->InsideLtZ(VectMinus(a.FAbsPos, Mitte()), a.FSize.kz);
 }
 
 bool TEl::Inside_2(int32_t x, int32_t y, int32_t z) const {
@@ -305,11 +336,11 @@ bool TEl::Inside_2(int32_t x, int32_t y, int32_t z) const {
 void TEl::RunMoveRelativ(const TVect& v) { RunMoveRelativOhneBrueder(v); }
 
 void TEl::RunMoveRelativOhneBrueder(const TVect& v) {
-    FAbsPos = VPlus(FAbsPos, v);
-    LastMove = VPlus(LastMove, v);
+    FAbsPos = VectPlus(FAbsPos, v);
+    LastMove = VectPlus(LastMove, v);
 }
 
-void TEl::RunMoveOhneBrueder(const TVect& target) { RunMoveRelativOhneBrueder(VMinus(target, FAbsPos)); }
+void TEl::RunMoveOhneBrueder(const TVect& target) { RunMoveRelativOhneBrueder(VectMinus(target, FAbsPos)); }
 
 namespace {
 // Undo of an editor move: the element (with its descendants) goes back to the component.

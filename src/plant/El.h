@@ -72,7 +72,7 @@ public:
     virtual void BoxChanged() {}
     const TVect& GetSize() const noexcept { return FSize; }
     // Editor resize to an absolute size, with undo.
-    void EdiResizeAbsolute(const TVect& s);
+    virtual void EdiResizeAbsolute(const TVect& s);
     // A handle drag: the size and the position change by the given amounts, with undo.
     void EdiMouseResize(const TVect& sizeChange, const TVect& posChange);
     TVect DiaEckeFunc() const;  // position plus size
@@ -106,6 +106,25 @@ public:
     // Editor move of one axis with undo (the element and its descendants).
     void EdiMoveOhneBruederK(TKoord axis, int32_t value);
     virtual void Tic1();
+
+    // ---- turns, flips and the overlap tests of turnable elements ----
+    // Turns the element about the matrix's pivot; static elements pass the turn on to
+    // their first son and their younger brother (so a subtree turns as a whole).
+    virtual void RunMoveTurn(const TMatrixx& d) { RunTurnSelf(d); }
+    // The element's own part of a turn: its centre goes round the pivot.
+    virtual void RunTurnSelf(const TMatrixx& d);
+    // Editor mirror or turn by a matrix about its pivot: position and size follow (the
+    // box of the mirrored corners); kinds with directions turn them too.
+    virtual void EdiFlip(const TMatrixx& flip);
+    // The reference point (ix, iy, iz each -1, 0, 1: minimum, middle, maximum) of the
+    // element's turned box, relative to its centre.
+    virtual TVect KubeGetE(int32_t ix, int32_t iy, int32_t iz) const;
+    // The overlap tests of turnable elements: one of this element's corners lies in the
+    // other (1), one of the other's corners lies in this element (2). Boxes otherwise.
+    virtual bool OverLapp1(const TEl& other) const;
+    virtual bool OverLapp2(const TEl& other) const;
+    // Either test, or the boxes when neither element is turnable.
+    bool OverlappTurned(const TEl& other) const;
 
     // ---- tick phases ----
     // The phases whose lists the element joins (every element phase 1; classes add theirs
@@ -168,6 +187,23 @@ public:
     virtual bool RunAreYouMyHook(TElDyn* /*dyn*/) { return false; }
     virtual TVect RunHakenMove(TElDyn* /*dyn*/) { return LastMove; }
     virtual bool IsAutoHaken() const { return false; }
+    // A hook or turnable belt that holds this rotatable product now.
+    virtual bool RunAreYouMyHookTurned(TElDyn* /*dyn*/) { return false; }
+    // Pushers: the edge flags (a thin edge pusher pushes only across its thin axis).
+    virtual void GetSchieberRand(bool& nurXRand, bool& nurYRand) const { nurXRand = nurYRand = false; }
+    // Wedges: the direction and the slopes size.y / size.x and size.x / size.y.
+    virtual TKeilRichtung GetKeilRichtung(double& mx, double& my) const {
+        mx = my = 0;
+        return krNone;
+    }
+    // Stickers: the element held (nil: none), told when it leaves the plant (the sticker
+    // lets go and jumps back) or is replaced by another (it holds the new one).
+    virtual TEl* GetSticked() const { return nullptr; }
+    virtual void Abmelden(TEl* /*removed*/) {}
+    virtual void ChangeSticked(TEl* /*replacement*/) {}
+    // Product movers: told when a rotatable product goes.
+    virtual void DynMeldetSichAb(TEl* /*dyn*/) {}
+    virtual bool IsFBandDreh() const { return false; }
     virtual bool DynKannAbstellbarSein() const { return false; }
     // Continuous-material processors run after the other elements of tick phase 3, in the
     // order of KontProcessOrder.
@@ -176,6 +212,8 @@ public:
     // Terminators: deletion active, and the claim of a product.
     virtual bool IsTerminator() const { return false; }
     virtual bool TerminateThis(TElDyn* /*dyn*/) { return false; }
+    // Rotatable products ask it: points inside the element are being deleted now.
+    virtual bool VernichtungAktiv() const { return false; }
 
     // ---- fluid protocol (tanks, flanges and fillable products answer it) ----
     // The fluid iteration calls these in every scan (plant/AnlageFluids.h). A transit

@@ -208,10 +208,24 @@ void TDynBaseData::ReceiveData(TXStream& x) {
 
 void TMarkerList::AddMarker_I(TEl* owner, TEl* marker) {
     if (!korvex::MarkerAddErlaubt || !owner || !marker) return;
-    const TVect ref = owner->FRunTurnable ? owner->GetCenter() : owner->FAbsPos;
-    TVect rel = marker->FAbsPos;
-    VectAdd(rel, VectNeg(ref));
+    TVect rel{};
+    if (const auto* turned = dynamic_cast<const TElDreh*>(owner); turned && owner->FRunTurnable) {
+        // Centre to centre, in the owner's unturned frame (the owner turns it back out).
+        rel = marker->GetCenter();
+        VectAdd(rel, VectNeg(owner->GetCenter()));
+        VectAdd(rel, VectNeg(turned->Matrix.Vref));
+        rel = ReverseMatrix(turned->Matrix).Mul(rel);
+        VectAdd(rel, turned->Matrix.Vref);
+    } else {
+        rel = marker->FAbsPos;
+        VectAdd(rel, VectNeg(owner->FAbsPos));
+    }
     FItems.push_back({marker, rel});
+}
+
+void TMarkerList::AddMarker_II(TEl* marker, const TVect& relPos) {
+    if (!korvex::MarkerAddErlaubt || !marker) return;
+    FItems.push_back({marker, relPos});
 }
 
 void TMarkerList::RemoveOneMarker(TEl* marker) {
@@ -242,6 +256,9 @@ void TElDyn::Load(TZStream& s) {
 
 void TElDyn::RunMoveRelativOhneBrueder(const TVect& v) {
     TElVis::RunMoveRelativOhneBrueder(v);
+    // Marks travel with their carrier.
+    for (int32_t i = 0; i < FMarkerList.Count(); ++i)
+        if (TEl* m = FMarkerList.GetMarker(i); m && !m->FModulIsUnTot) m->RunMoveRelativOhneBrueder(v);
     korvex::ProductSearch().Moved(this);
 }
 
@@ -258,6 +275,7 @@ void TElDyn::BoxChanged() {
 void TElDyn::MacheModulUnTot() {
     if (FModulIsUnTot) return;
     BecomeUndeadQuietly();
+    korvex::StickerAbmelden(this);
     SimGlobals().DynAbmeldeListe.RemoveAusLokalenListen(this);
 }
 
@@ -305,6 +323,7 @@ void TElDynamik::Rebuild() {
         for (int32_t iy : {-1, 1})
             for (int32_t ix : {-1, 1}) {
                 TEcke& e = FEcken[i++];
+                e.Owner = this;
                 // The far corner keeps the odd micrometre of an odd size. In 64 bits, so
                 // that a box at the end of the range cannot wrap around.
                 const auto corner = [](int sign, int32_t pos, int32_t size, int32_t centre) {
@@ -334,19 +353,7 @@ bool Over(const korvex::TFloorBox& b, const TVect& p) {
 // small weight; within one step it settles with a tenth of its height; below the floor it
 // is pushed up and held horizontally.
 void TElDynamik::EinsinkFunk(TEcke& e, int32_t fallZ) const {
-    const int32_t az = e.Abs.kz;
-    if (az > fallZ) {
-        e.vz -= fallZ;
-        e.fz = 5;
-    } else if (az >= 0) {
-        e.vz = (-az) / 10;
-        e.fz = 500;
-    } else {
-        e.vz = -az;
-        e.fz = 500;
-        e.fx = 100;
-        e.fy = 100;
-    }
+    korvex::EinsinkFunk(e.Abs.kz, fallZ, e.vz, e.fx, e.fy, e.fz);
 }
 
 void TElDynamik::Tic4() {
@@ -368,13 +375,14 @@ void TElDynamik::Tic4() {
                 break;
             }
         }
+    // A turnable hook may have put a rotatable product in this one's place.
+    if (FModulIsUnTot) return;
     NormalHooked = false;
-    Locked = false;
     TVect hookMove{};
     if (FHook) {
         hookMove = FHook->RunHakenMove(this);
         Falling = false;
-        Locked = FHook->IsAutoHaken();
+        // Locked belongs to the automatic hook: it latches the product in and out.
         NormalHooked = !(FHook->IsAutoHaken() || (FHook->DynKannAbstellbarSein() && hookMove.kz < 0));
         if (NormalHooked) {
             RunMoveRelativ(hookMove);
@@ -386,40 +394,33 @@ void TElDynamik::Tic4() {
     const TVect c = Mitte();
     const korvex::TFloorBox region{FAbsPos.kx, FAbsPos.ky, FAbsPos.kx + FSize.kx, FAbsPos.ky + FSize.ky};
     thread_local std::vector<TEl*> geber, plattformen, terminatoren, dyns;
-    search.Candidates(korvex::TProductSearch::lkGeber, region, geber);
-    if (search.PlattformIsGeber())
-        plattformen = geber;
-    else
-        search.Candidates(korvex::TProductSearch::lkPlattform, region, plattformen);
-    search.Candidates(korvex::TProductSearch::lkTerminator, region, terminatoren);
-    search.Candidates(korvex::TProductSearch::lkDyn, region, dyns);
-    const int32_t einsink = DynBaseData.DynEinsinkTiefe_my;
     thread_local std::vector<korvex::TFloorBox> geberBoxes, dynBoxes;
+    if (search.PlattformIsGeber()) {
+        search.Candidates(korvex::TProductSearch::lkGeber, region, geber);
+        plattformen = geber;
+    } else {
+        search.Candidates(korvex::TProductSearch::lkPlattform, region, plattformen);
+    }
+    search.Candidates(korvex::TProductSearch::lkTerminator, region, terminatoren);
+    const int32_t einsink = DynBaseData.DynEinsinkTiefe_my;
     auto meets = [&region](const korvex::TFloorBox& b) {
         return b.X0 <= region.X1 && region.X0 <= b.X1 && b.Y0 <= region.Y1 && region.Y0 <= b.Y1;
     };
-    auto boxesOf = [&](std::vector<TEl*>& els, std::vector<korvex::TFloorBox>& boxes, bool products) {
-        // Drops what must not be asked or lies beside the product, and notes the floor box
-        // of the rest.
-        std::size_t n = 0;
-        boxes.clear();
-        for (TEl* el : els) {
-            if (el == this || el->FModulIsUnTot) continue;
-            if (products && static_cast<TElDyn*>(el)->DynInTunnel) continue;
-            const int32_t r = el->GiveBewegungRand();
-            const korvex::TFloorBox b{el->FAbsPos.kx - r, el->FAbsPos.ky - r, el->FAbsPos.kx + el->FSize.kx + r,
-                                      el->FAbsPos.ky + el->FSize.ky + r};
-            if (!meets(b)) continue;
-            boxes.push_back(b);
-            els[n++] = el;
-        }
-        els.resize(n);
-    };
-    if (const TDynGenRec& gen = DynBaseData.DynGenRec; gen.ListAktiv && gen.GenDynList)
+    // What must not be asked or lies beside the product is dropped; the rest keeps the
+    // floor box it answers for.
+    korvex::NearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes);
+    korvex::NearProducts(korvex::TProductSearch::lkDyn, *this, region, dyns, dynBoxes);
+    if (const TDynGenRec& gen = DynBaseData.DynGenRec; gen.ListAktiv && gen.GenDynList) {
         // Products of an active generator record meet only the products of its list.
-        std::erase_if(dyns, [&](TEl* d) { return !gen.GenDynList->Contains(d); });
-    boxesOf(geber, geberBoxes, false);
-    boxesOf(dyns, dynBoxes, true);
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < dyns.size(); ++i)
+            if (gen.GenDynList->Contains(dyns[i])) {
+                dyns[n] = dyns[i];
+                dynBoxes[n++] = dynBoxes[i];
+            }
+        dyns.resize(n);
+        dynBoxes.resize(n);
+    }
     // Platforms are asked only for corners over their boxes of this and the last scan.
     thread_local std::vector<korvex::TFloorBox> plattformBoxes;
     plattformBoxes.clear();
@@ -442,7 +443,8 @@ void TElDynamik::Tic4() {
         e.fx = e.fy = e.fz = 0;
         e.FMover = nullptr;
         e.StehtAufTerminator = false;
-        if (Falling) EinsinkFunk(e, fallZ);
+        // The floor holds a hooked product too.
+        if (Falling || e.Abs.kz < 0) EinsinkFunk(e, fallZ);
         // An element answers only for corners over its box (widened by its margin): the
         // others are not asked.
         for (std::size_t i = 0; i < geber.size(); ++i)
@@ -455,7 +457,10 @@ void TElDynamik::Tic4() {
             if (!Over(plattformBoxes[i], e.Abs)) continue;
             TEl* p = plattformen[i];
             bool ownerUnTot = false;
-            if (p->RunAreYouMyPlattform(e, ownerUnTot) && !ownerUnTot) {
+            const bool mine = p->RunAreYouMyPlattform(e, ownerUnTot);
+            // The platform may have put a rotatable product in this one's place.
+            if (FModulIsUnTot) return;
+            if (mine && !ownerUnTot) {
                 e.FMover = p->EckBewegerFunc();
                 e.StehtAufTerminator = p->IsTerminator();
                 if (!support) support = p;
@@ -491,6 +496,144 @@ void TElDynamik::Tic4() {
         SetSimChanged(true);
         Rebuild();
     }
+}
+
+// ---- contact elements --------------------------------------------------------------------------
+
+void TElDynamik::MoveBy(const TVect& d) {
+    if (d == korvex::NullVect) return;
+    RunMoveRelativ(d);
+    SetSimChanged(true);
+    Rebuild();
+}
+
+void TElDynamik::Tic4b(bool& changed) {
+    TSimGlobals& sg = SimGlobals();
+    if (FNoGlideMoved != ngmNone && FNoGlideMoved != ngmStop) NoGlidePush(changed);
+    for (TEl* p : sg.AktivSchieberListe)
+        if (!p->FModulIsUnTot && korvex::BoxesIntersect(*this, *p)) {
+            SchiebRaus(*p);
+            changed = true;
+        }
+    for (TEl* k : sg.KeilListe)
+        if (!k->FModulIsUnTot && korvex::BoxesIntersect(*this, *k)) {
+            SchiebAusKeil(*k);
+            changed = true;
+        }
+}
+
+void TElDynamik::NoGlidePush(bool& changed) {
+    // Only the products ahead of this one (their centre beyond its centre along the push)
+    // are pushed: one behind it is not thrown through it.
+    thread_local std::vector<TEl*> others;
+    korvex::ProductSearch().OverlappingDyns(*this, others);
+    const TVect c = Mitte(), lo = FAbsPos, hi = DiaEckeFunc();
+    for (TEl* el : others) {
+        auto* o = dynamic_cast<TElDynamik*>(el);
+        if (!o || o == this || o->DynInTunnel || !korvex::BoxesIntersect(*this, *o)) continue;
+        const TVect oc = o->Mitte();
+        TVect d{};
+        switch (FNoGlideMoved) {
+            case ngmXp: if (oc.kx > c.kx) d.kx = hi.kx + 1 - o->FAbsPos.kx; break;
+            case ngmXm: if (oc.kx < c.kx) d.kx = lo.kx - 1 - o->DiaEckeFunc().kx; break;
+            case ngmYp: if (oc.ky > c.ky) d.ky = hi.ky + 1 - o->FAbsPos.ky; break;
+            case ngmYm: if (oc.ky < c.ky) d.ky = lo.ky - 1 - o->DiaEckeFunc().ky; break;
+            default: break;
+        }
+        if (d == korvex::NullVect) continue;
+        o->MoveBy(d);
+        changed = true;
+    }
+}
+
+void TElDynamik::SchiebRaus(TEl& pusher) {
+    if (!korvex::BoxesIntersect(*this, pusher)) return;
+    bool nurX = false, nurY = false;
+    pusher.GetSchieberRand(nurX, nurY);
+    const TVect p0 = pusher.FAbsPos, p1 = pusher.DiaEckeFunc(), b0 = FAbsPos, b1 = DiaEckeFunc();
+    // The shortest way out through a side face; an edge pusher allows only its thin axis.
+    struct Way {
+        bool allowed;
+        TVect move;
+    } ways[] = {
+        {!nurY, {p0.kx - b1.kx, 0, 0}},
+        {!nurY, {p1.kx - b0.kx, 0, 0}},
+        {!nurX, {0, p0.ky - b1.ky, 0}},
+        {!nurX, {0, p1.ky - b0.ky, 0}},
+    };
+    const Way* best = nullptr;
+    auto len = [](const TVect& v) { return std::abs(int64_t(v.kx)) + std::abs(int64_t(v.ky)); };
+    for (const Way& w : ways)
+        if (w.allowed && (!best || len(w.move) < len(best->move))) best = &w;
+    if (best) MoveBy(best->move);
+}
+
+void TElDynamik::SchiebAusKeil(TEl& keil) {
+    if (!korvex::BoxesIntersect(*this, keil)) return;
+    double mx = 0, my = 0;
+    const TKeilRichtung r = keil.GetKeilRichtung(mx, my);
+    const TVect k0 = keil.FAbsPos, k1 = keil.DiaEckeFunc(), b0 = FAbsPos, b1 = DiaEckeFunc();
+    auto cx = [&](int32_t x) { return double(std::clamp(x, k0.kx, k1.kx)); };
+    auto cy = [&](int32_t y) { return double(std::clamp(y, k0.ky, k1.ky)); };
+    // The sloped face runs across the wedge's box; the corner of the product that leads
+    // into it is pushed onto the face along the slope's axis.
+    auto up = [](double face, int32_t edge) { return face > edge ? korvex::RoundMy(face - edge) : 0; };
+    auto down = [](double face, int32_t edge) { return face < edge ? -korvex::RoundMy(edge - face) : 0; };
+    TVect d{};
+    switch (r) {
+        case krX: d.ky = int64_t(b0.ky) + b1.ky >= int64_t(k0.ky) + k1.ky ? k1.ky - b0.ky : k0.ky - b1.ky; break;
+        case krY: d.kx = int64_t(b0.kx) + b1.kx >= int64_t(k0.kx) + k1.kx ? k1.kx - b0.kx : k0.kx - b1.kx; break;
+        case krXpYp: d.ky = up(k0.ky + mx * (cx(b1.kx) - k0.kx), b0.ky); break;
+        case krXpYm: d.ky = down(k1.ky - mx * (cx(b1.kx) - k0.kx), b1.ky); break;
+        case krXmYp: d.ky = up(k0.ky + mx * (k1.kx - cx(b0.kx)), b0.ky); break;
+        case krXmYm: d.ky = down(k1.ky - mx * (k1.kx - cx(b0.kx)), b1.ky); break;
+        case krYpXp: d.kx = up(k0.kx + my * (cy(b1.ky) - k0.ky), b0.kx); break;
+        case krYpXm: d.kx = down(k1.kx - my * (cy(b1.ky) - k0.ky), b1.kx); break;
+        case krYmXp: d.kx = up(k0.kx + my * (k1.ky - cy(b0.ky)), b0.kx); break;
+        case krYmXm: d.kx = down(k1.kx - my * (k1.ky - cy(b0.ky)), b1.kx); break;
+        case krNone: break;
+    }
+    MoveBy(d);
+}
+
+void TElDynamik::PressZusammen(TEl& press) {
+    TVect lo = FAbsPos, hi = DiaEckeFunc();
+    bool changed = false;
+    for (int32_t i = 0; i < 8; ++i) {
+        const bool px = i & 1, py = i & 2, pz = i & 4;
+        const TVect a{px ? hi.kx : lo.kx, py ? hi.ky : lo.ky, pz ? hi.kz : lo.kz};
+        if (!press.Inside(a)) continue;
+        const TVect s = korvex::PressShift(a, press);
+        // The corner's face moves by twice the shift: the centre by the shift, the half
+        // size the other way.
+        for (TKoord k : {TKoord::kx, TKoord::ky, TKoord::kz}) {
+            if (s[k] == 0) continue;
+            const bool plus = k == TKoord::kx ? px : k == TKoord::ky ? py : pz;
+            if (plus)
+                hi[k] = std::max(lo[k], hi[k] + 2 * s[k]);
+            else
+                lo[k] = std::min(hi[k], lo[k] + 2 * s[k]);
+            changed = true;
+        }
+    }
+    if (!changed) return;
+    FSize = {hi.kx - lo.kx, hi.ky - lo.ky, hi.kz - lo.kz};
+    SetAbsPosOhneLastMove(lo);
+    FCenter = Mitte();
+    SetSimChanged(true);
+    Rebuild();
+}
+
+namespace {
+korvex::TDynDrehMaker& DynDrehMaker() {
+    static korvex::TDynDrehMaker maker = nullptr;
+    return maker;
+}
+}  // namespace
+
+TElDyn* TElDynamik::ConvertToDynDreh() {
+    if (FModulIsUnTot || !DynDrehMaker()) return nullptr;
+    return DynDrehMaker()(*this);
 }
 
 void TElDynamik::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz,
@@ -552,14 +695,89 @@ void CarryOnTop(int32_t top, const TVect& surfaceMove, int32_t cz, int32_t& vx, 
     fy = 100;
 }
 
-void CarryOnBox(const TEl& el, const TVect& surfaceMove, int32_t cx, int32_t cy, int32_t cz, int32_t& vx,
+bool CarryOnBox(const TEl& el, const TVect& surfaceMove, int32_t cx, int32_t cy, int32_t cz, int32_t& vx,
                 int32_t& vy, int32_t& vz, int32_t& fx, int32_t& fy, int32_t& fz) {
     const TVect& p = el.FAbsPos;
     const TVect& s = el.FSize;
     const int32_t top = p.kz + s.kz;
-    if (cx < p.kx || cx > p.kx + s.kx || cy < p.ky || cy > p.ky + s.ky) return;
-    if (cz < p.kz || int64_t(cz) + vz > top) return;
+    if (cx < p.kx || cx > p.kx + s.kx || cy < p.ky || cy > p.ky + s.ky) return false;
+    if (cz < p.kz || int64_t(cz) + vz > top) return false;
     CarryOnTop(top, surfaceMove, cz, vx, vy, vz, fx, fy, fz);
+    return true;
+}
+
+void SetDynDrehMaker(TDynDrehMaker maker) { DynDrehMaker() = maker; }
+
+void EinsinkFunk(int32_t az, int32_t fallZ, int32_t& vz, int32_t& fx, int32_t& fy, int32_t& fz) {
+    if (az > fallZ) {
+        vz -= fallZ;
+        fz = 5;
+    } else if (az >= 0) {
+        vz = (-az) / 10;
+        fz = 500;
+    } else {
+        vz = -az;
+        fz = 500;
+        fx = 100;
+        fy = 100;
+    }
+}
+
+void NearProducts(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region, std::vector<TEl*>& els,
+                  std::vector<TFloorBox>& boxes) {
+    ProductSearch().Candidates(kind, region, els);
+    std::size_t n = 0;
+    boxes.clear();
+    for (TEl* el : els) {
+        if (el == &self || el->FModulIsUnTot) continue;
+        if (kind == TProductSearch::lkDyn && static_cast<TElDyn*>(el)->DynInTunnel) continue;
+        const int32_t r = el->GiveBewegungRand();
+        const TFloorBox b{el->FAbsPos.kx - r, el->FAbsPos.ky - r, el->FAbsPos.kx + el->FSize.kx + r,
+                          el->FAbsPos.ky + el->FSize.ky + r};
+        if (b.X0 > region.X1 || region.X0 > b.X1 || b.Y0 > region.Y1 || region.Y0 > b.Y1) continue;
+        boxes.push_back(b);
+        els[n++] = el;
+    }
+    els.resize(n);
+}
+
+TVect PressShift(const TVect& a, const TEl& press) {
+    const TVect p0 = press.FAbsPos, p1 = press.DiaEckeFunc();
+    int32_t depth[3], shift[3];
+    for (int k = 0; k < 3; ++k) {
+        const TKoord ax = static_cast<TKoord>(k);
+        const int32_t d1 = a[ax] - p0[ax], d2 = p1[ax] - a[ax];
+        depth[k] = std::min(d1, d2);
+        shift[k] = d1 < d2 ? -(d1 / 2) : d2 / 2;
+    }
+    int keep = 2;
+    if (depth[1] < depth[keep]) keep = 1;
+    if (depth[0] < depth[keep]) keep = 0;
+    TVect s{};
+    s[static_cast<TKoord>(keep)] = shift[keep];
+    return s;
+}
+
+bool BoxesIntersect(const TEl& a, const TEl& b) {
+    const TVect a1 = a.DiaEckeFunc(), b1 = b.DiaEckeFunc();
+    return a.FAbsPos.kx < b1.kx && b.FAbsPos.kx < a1.kx && a.FAbsPos.ky < b1.ky && b.FAbsPos.ky < a1.ky &&
+           a.FAbsPos.kz < b1.kz && b.FAbsPos.kz < a1.kz;
+}
+
+void StickerAbmelden(TEl* removed) {
+    const std::vector<TEl*> stickers = SimGlobals().StickerListe.Items();
+    for (TEl* s : stickers)
+        if (!s->FModulIsUnTot && s->GetSticked() == removed) s->Abmelden(removed);
+}
+
+void StickerChangeSticked(TEl* oldEl, TEl* newEl) {
+    for (TEl* s : SimGlobals().StickerListe)
+        if (!s->FModulIsUnTot && s->GetSticked() == oldEl) s->ChangeSticked(newEl);
+}
+
+void DynMoverAbmelden(TEl* dyn) {
+    const std::vector<TEl*> movers = SimGlobals().DynMoverListe.Items();
+    for (TEl* m : movers) m->DynMeldetSichAb(dyn);
 }
 
 TElDynamik* CreateDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base) {

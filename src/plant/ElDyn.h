@@ -12,6 +12,7 @@
 #include "plant/SpatialGrid.h"
 
 class TElDyn;
+class TElDynamik;
 class TZStream;
 class TXStream;
 
@@ -127,6 +128,7 @@ private:
 // A product corner: its place relative to the product's centre, its absolute place in the
 // current tick, the mover it stands on and the move and weights collected for it.
 struct TEcke {
+    TElDynamik* Owner = nullptr;  // the product of the corner
     TVect Coord{};
     TVect Abs{};
     TBeweger* FMover = nullptr;
@@ -145,6 +147,8 @@ public:
     // Adds a mark (only while adding is permitted) and records its offset: from the centre
     // for a turnable owner, else from the position.
     void AddMarker_I(TEl* owner, TEl* marker);
+    // Adds a mark with the offset it brings (a mark handed over from another carrier).
+    void AddMarker_II(TEl* marker, const TVect& relPos);
     TEl* GetMarker(int32_t i) const { return FItems.at(static_cast<std::size_t>(i)).Marker; }
     void SetMarker(int32_t i, TEl* marker) { FItems.at(static_cast<std::size_t>(i)).Marker = marker; }
     const Entry& GetEntry(int32_t i) const { return FItems.at(static_cast<std::size_t>(i)); }
@@ -185,6 +189,11 @@ public:
     virtual void Tic4b(bool& /*changed*/) {}
     virtual void Tic4bTunnel(bool& /*changed*/) {}
     virtual void SetKennung(int32_t k) { DynBaseData.DynKennung = k; }
+    // Contact elements: out of an active pusher (an edge pusher pushes only across its
+    // thin axis), out of a wedge along its direction and slope, squeezed by a press.
+    virtual void SchiebRaus(TEl& /*pusher*/) {}
+    virtual void SchiebAusKeil(TEl& /*keil*/) {}
+    virtual void PressZusammen(TEl& /*press*/) {}
     TVect ConstVect() const { return {FSize.kx / 2, FSize.ky / 2, FSize.kz / 2}; }
 
     TDynBaseData DynBaseData;
@@ -205,7 +214,18 @@ public:
     void Load(TZStream& s) override;
     void Tic1() override;
     void Tic4() override;
+    // After the moves of the scan: a product on a non-sliding pushing platform pushes the
+    // products ahead of it out of its way; products leave active pushers and wedges.
+    void Tic4b(bool& changed) override;
     void Tic5() override;
+    void SchiebRaus(TEl& pusher) override;
+    void SchiebAusKeil(TEl& keil) override;
+    // Each corner inside the press moves its face back along the axis of its smallest
+    // depth; the opposite face stays.
+    void PressZusammen(TEl& press) override;
+    // A rotatable product made from this one (nil when this one is dead or no maker is
+    // installed); the caller makes this one undead.
+    TElDyn* ConvertToDynDreh();
     // Another product standing on this one: the top carries it.
     void GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,
                       int32_t& fy, int32_t& fz, TEl* dyn) override;
@@ -233,6 +253,9 @@ private:
     void EinsinkFunk(TEcke& e, int32_t fallZ) const;
     // The move that sets a product that fell over the aligner's edge flush beyond it.
     TVect AusrichtMove() const;
+    void NoGlidePush(bool& changed);
+    // Moves the product by d (the corners and the search follow).
+    void MoveBy(const TVect& d);
     std::array<TEcke, 8> FEcken{};
     bool FMoverStopped = false;
 };
@@ -252,13 +275,35 @@ namespace korvex {
 void CarryOnTop(int32_t top, const TVect& surfaceMove, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz,
                 int32_t& fx, int32_t& fy, int32_t& fz);
 // The same for a corner over the element's box (bounds included), not below its bottom and,
-// after its move so far, not above its top; other corners are left alone.
-void CarryOnBox(const TEl& el, const TVect& surfaceMove, int32_t cx, int32_t cy, int32_t cz, int32_t& vx,
+// after its move so far, not above its top; other corners are left alone (false).
+bool CarryOnBox(const TEl& el, const TVect& surfaceMove, int32_t cx, int32_t cy, int32_t cz, int32_t& vx,
                 int32_t& vy, int32_t& vz, int32_t& fx, int32_t& fy, int32_t& fz);
 
 // Creates a product (the plant owns it) at a centre with a size and base data; a storable
 // one is a TElSemiDynamik.
 TElDynamik* CreateDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base);
+
+// Fall and floor of one point of a product (the floor is z = 0): high above, it falls by
+// the fall step with a small weight; within one step it settles by a tenth of its height;
+// below the floor it is pushed up and held horizontally.
+void EinsinkFunk(int32_t az, int32_t fallZ, int32_t& vz, int32_t& fx, int32_t& fy, int32_t& fz);
+
+// The maker of rotatable products from ordinary ones (the material library installs it).
+using TDynDrehMaker = TElDyn* (*)(TElDynamik& old);
+void SetDynDrehMaker(TDynDrehMaker maker);
+
+// The shift a corner inside a press gets: along the axis of its smallest depth (ties go to
+// z, then y), toward the nearer face of the press by half that depth; zero on the others.
+TVect PressShift(const TVect& corner, const TEl& press);
+// The boxes overlap with some depth on every axis (touching does not count).
+bool BoxesIntersect(const TEl& a, const TEl& b);
+
+// The stickers of the plant: an element left the plant (the one holding it lets go and
+// jumps back), or an element was replaced by another (the one holding it holds that).
+void StickerAbmelden(TEl* removed);
+void StickerChangeSticked(TEl* oldEl, TEl* newEl);
+// The product movers: a rotatable product goes.
+void DynMoverAbmelden(TEl* dyn);
 
 // The search of the product physics: which elements of a list a product must ask. With
 // the index on it asks a floor grid; off, it walks the whole list. Both see the same
@@ -305,4 +350,10 @@ private:
     void FileDyns(bool refreshBoxes);
 };
 TProductSearch& ProductSearch();
+
+// The members of one list that a product's points must ask: near its region, live, not the
+// product itself (nor products in a tunnel), each with the floor box it answers for (its
+// box widened by its margin).
+void NearProducts(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region, std::vector<TEl*>& els,
+                  std::vector<TFloorBox>& boxes);
 }  // namespace korvex

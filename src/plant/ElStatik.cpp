@@ -309,6 +309,19 @@ void TElStatik::RunMoveRelativOhneBrueder(const TVect& v) {
     for (TElStatik* s = FSohn; s; s = s->SmaBro) s->RunMoveRelativOhneBrueder(v);
 }
 
+void TElStatik::RunMoveTurn(const TMatrixx& d) {
+    // Along the brothers by a loop, down the tree by recursion.
+    for (TElStatik* b = this; b; b = b->SmaBro) {
+        b->RunTurnSelf(d);
+        if (b->FSohn) b->FSohn->RunMoveTurn(d);
+    }
+}
+
+void TElStatik::MoveHotspotRelativ(const TVect& v) {
+    VectAdd(FHotSpot, v);
+    for (TElStatik* s = FSohn; s; s = s->SmaBro) s->RunMoveRelativOhneBrueder(v);
+}
+
 // ---- line geometry, exchange, paste names -------------------------------------------------------------
 
 void TElStatik::ResizeLin(const TVect& p1, const TVect& p2) {

@@ -109,6 +109,10 @@ public:
     // Moves with the sons (and the younger brothers for RunMoveRelativ).
     void RunMoveRelativ(const TVect& v) override;
     void RunMoveRelativOhneBrueder(const TVect& v) override;
+    // The turn goes on to the first son and to the younger brother.
+    void RunMoveTurn(const TMatrixx& d) override;
+    // Moves the hot spot; the sons move with it.
+    virtual void MoveHotspotRelativ(const TVect& v);
 
     // Line elements: the box spans the two absolute points (moved to their smaller corner,
     // size the absolute differences), the points are kept relative as start and end.

@@ -50,6 +50,21 @@ struct TImageTypeRec {
 
 inline bool Differs(const TImageTypeRec& a, const TImageTypeRec& b) { return !(a == b); }
 
+// The sub types that elements set on their own pictures (stored numbers).
+enum TImageSubType1 : uint8_t {
+    st1None = 0, st1XAchse = 1, st1YAchse = 2, st1ZAchse = 3, st1Bogen4 = 4, st1Bogen8 = 5,
+    st1Xp = 8, st1Xm = 9, st1Yp = 10, st1Ym = 11, st1Zm = 12, st1Zp = 13
+};
+enum TImageSubType2 : uint8_t {
+    st2None = 0, st2XAchse = 9, st2YAchse = 10, st2ZAchse = 11, st2_NO = 12, st2_SO = 13, st2_SW = 14, st2_NW = 15,
+    st2Bog00 = 16, st2Bog10 = 17, st2Bog11 = 18, st2Bog01 = 19,
+    st2Bow000 = 20, st2Bow045, st2Bow090, st2Bow135, st2Bow180, st2Bow225, st2Bow270, st2Bow315
+};
+
+// The direction of a wedge: a straight wedge across x or y, or a main axis (p plus, m
+// minus) with the sense of its slope on the other axis.
+enum TKeilRichtung : uint8_t { krNone, krX, krXpYp, krXpYm, krXmYp, krXmYm, krY, krYpXp, krYpXm, krYmXp, krYmXm };
+
 // Kinds of objects a sensor reacts to.
 enum TSensClass : uint8_t {
     tscNormDyn, tscDrehDyn, tscKontDyn, tscMark, tscFluid, tscStatik, tscSensRes6, tscSensRes7

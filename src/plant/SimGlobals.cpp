@@ -29,7 +29,8 @@ void TSimGlobals::RemoveFromTicList(TTicNum t, TEl* el) {
 void TSimGlobals::ClearLists() {
     for (TElemList& l : FTicLists) l.Clear();
     for (TElemList* l : {&PlattformListe, &BewegungGeberListe, &TerminatorListe, &HakenListe, &TunnelListe,
-                         &DynAbmeldeListe, &StopTicListe})
+                         &DynAbmeldeListe, &StopTicListe, &DrehDynListe, &BogenListe, &FBandDrehListe, &SchieberListe,
+                         &AktivSchieberListe, &KeilListe, &StickerListe, &DynMoverListe, &MarkListe})
         l->Clear();
 }
 

@@ -98,6 +98,15 @@ public:
     TElemList TunnelListe;
     TElemList DynAbmeldeListe;      // told when a product leaves the plant
     TElemList StopTicListe;         // StopTick while the plant does not run
+    TElemList DrehDynListe;         // rotatable products (they are not in the product list)
+    TElemList BogenListe;           // belt curves (rotatable products ask them)
+    TElemList FBandDrehListe;       // turnable belts (rotatable products ask them)
+    TElemList SchieberListe;        // pushers
+    TElemList AktivSchieberListe;   // pushers that push products out this scan
+    TElemList KeilListe;            // wedges
+    TElemList StickerListe;         // told when an element leaves the plant or is replaced
+    TElemList DynMoverListe;        // told when a rotatable product goes
+    TElemList MarkListe;            // marks on products (sensors see them)
 
     // Empties every list (a new plant).
     void ClearLists();

@@ -19,16 +19,6 @@
 
 class TSimShape;
 
-// Orientation subtypes of the image-type record, with their stored values.
-enum TImageSubType1 : uint8_t {
-    st1XAchse = 1, st1YAchse = 2, st1ZAchse = 3, st1Xp = 8, st1Xm = 9, st1Yp = 10, st1Ym = 11, st1Zm = 12, st1Zp = 13
-};
-enum TImageSubType2 : uint8_t {
-    st2XAchse = 9, st2YAchse = 10, st2ZAchse = 11, st2_NO = 12, st2_SO = 13, st2_SW = 14, st2_NW = 15,
-    st2Bow000 = 20, st2Bow045 = 21, st2Bow090 = 22, st2Bow135 = 23, st2Bow180 = 24, st2Bow225 = 25,
-    st2Bow270 = 26, st2Bow315 = 27
-};
-
 // The root of the painters. Its own drawing operations raise: every painter implements them.
 class TPxlAllTypes {
 public:

@@ -96,51 +96,58 @@ void TElFBand::Load(TZStream& s) {
     }
     // A direction must be one unit step along one axis: anything else would move products
     // by a multiple of the belt's move.
-    // In 64 bits: the absolute value of the smallest Int32 does not fit in one.
-    const int64_t ax = std::abs(int64_t{FEckRVect.kx}), ay = std::abs(int64_t{FEckRVect.ky}),
-                  az = std::abs(int64_t{FEckRVect.kz});
-    if (ax + ay + az != 1)
+    if (!DirectionOk(FEckRVect))
         throw korvex::EStreamCorrupt("Datei ist beschädigt: Richtung (" + std::to_string(FEckRVect.kx) + ", " +
                              std::to_string(FEckRVect.ky) + ", " + std::to_string(FEckRVect.kz) + ") von '" +
                              GetElName() + "'");
 }
 
+bool TElFBand::DirectionOk(const TVect& v) const {
+    // In 64 bits: the absolute value of the smallest Int32 does not fit in one.
+    return std::abs(int64_t{v.kx}) + std::abs(int64_t{v.ky}) + std::abs(int64_t{v.kz}) == 1;
+}
+
 // ---- the scan ----
 
-void TElFBand::Tic3() {
-    if (!ScriptIsRun) RunScript();
-    TAntr* antr = RunAntrieb();
+int32_t korvex::SurfaceMove(TElGetrieben& el, const char* wrongDrive) {
+    TAntr* antr = dynamic_cast<TAntr*>(el.FRunAntrieb1.get());
     if (!antr) {
-        RNextMove_my = 0;
+        el.RNextMove_my = 0;
     } else if (antr->AntriebTyp() == atIntLinSpeed) {
         const double v = antr->GetCalcSpeed_SI_s();
-        if (FBlock) {
-            RNextMove_my = 0;
+        if (el.FBlock) {
+            el.RNextMove_my = 0;
         } else {
             int32_t m = RoundEven(korvex::SiToMy(SimGlobals().ScanTimeSeconds() * v));
-            if (FBlockVor && m > 0)
+            if (el.FBlockVor && m > 0)
                 m = 0;
-            else if (FBlockZur && m < 0)
+            else if (el.FBlockZur && m < 0)
                 m = 0;
-            RNextMove_my = m;
+            el.RNextMove_my = m;
         }
-        if (OldSpeed_SI_s != v) {
-            SetSimChanged(true);
-            OldSpeed_SI_s = v;
+        if (el.OldSpeed_SI_s != v) {
+            el.SetSimChanged(true);
+            el.OldSpeed_SI_s = v;
         }
-        antr->FPosition.Ist_SI += korvex::MyToSi(RNextMove_my);
+        antr->FPosition.Ist_SI += korvex::MyToSi(el.RNextMove_my);
     } else if (antr->AntriebTyp() == atSinLinMove) {
         double step = antr->Servo_SI(antr->FPosition.Ist_SI);
-        if (FBlock || (FBlockVor && step > 0) || (FBlockZur && step < 0)) {
+        if (el.FBlock || (el.FBlockVor && step > 0) || (el.FBlockZur && step < 0)) {
             antr->FPosition.Ist_SI -= step;
             step = 0;
         }
-        RNextMove_my = RoundEven(korvex::SiToMy(step));
-        if (OldSpeed_SI_s != antr->FSpeed.Ist_SI_s) SetSimChanged(true);
-        OldSpeed_SI_s = antr->FSpeed.Ist_SI_s;
+        el.RNextMove_my = RoundEven(korvex::SiToMy(step));
+        if (el.OldSpeed_SI_s != antr->FSpeed.Ist_SI_s) el.SetSimChanged(true);
+        el.OldSpeed_SI_s = antr->FSpeed.Ist_SI_s;
     } else {
-        throw EMakroException("#080901_0819 Förderband mit falschem Antriebs-Typ");
+        throw EMakroException(wrongDrive);
     }
+    return el.RNextMove_my;
+}
+
+void TElFBand::Tic3() {
+    if (!ScriptIsRun) RunScript();
+    korvex::SurfaceMove(*this, "#080901_0819 Förderband mit falschem Antriebs-Typ");
     EckBeweger->FNextMove = {RoundEven(double(FEckRVect.kx) * RNextMove_my),
                              RoundEven(double(FEckRVect.ky) * RNextMove_my),
                              RoundEven(double(FEckRVect.kz) * RNextMove_my)};
@@ -162,6 +169,17 @@ void TElFBand::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int
     TVect move = EckBeweger->GetNextMove();
     VectAdd(move, LastMove);
     korvex::CarryOnBox(*this, move, cx, cy, cz, vx, vy, vz, fx, fy, fz);
+}
+
+void TElFBand::MoveHotspotRelativ(const TVect& v) {
+    // While the plant runs or pauses the hot spot stays.
+    if (SimGlobals().Status() == ::Stop) TElGetrieben::MoveHotspotRelativ(v);
+}
+
+void TElFBand::EdiFlip(const TMatrixx& flip) {
+    TElGetrieben::EdiFlip(flip);
+    const TVect d = flip.Mul(FEckRVect);
+    SetEckRVect(d);
 }
 
 void TElFBand::GetAusrichtung(TVect& kante, TVect& richt) const {

@@ -58,8 +58,15 @@ public:
     void GetAusrichtung(TVect& kante, TVect& richt) const override;
     TNoGlideMoved GetNoGlideMoved() const override { return FNoGlideMoved; }
 
+    // The hot spot moves only while the plant is stopped.
+    void MoveHotspotRelativ(const TVect& v) override;
+    // The element is flipped; the direction turns with the same matrix.
+    void EdiFlip(const TMatrixx& flip) override;
+
     // ---- properties ----
     virtual void KorrBandSizeZ();
+    // A direction the belt may have: one unit step along one axis.
+    virtual bool DirectionOk(const TVect& v) const;
     void SetEckRVect(const TVect& v);
     void SetFlug(bool v);
     void SetSchnellerFall(bool v);
@@ -90,7 +97,11 @@ protected:
 };
 
 namespace korvex {
-// The register function of the material-flow elements; it registers the drives first.
-// Repeating it does nothing.
+// The surface move of a driven element in this scan from its run drive (speed drives and
+// linear positioning drives, with the blocking flags): sets RNextMove_my and OldSpeed_SI_s
+// and keeps the drive position. Another kind of drive raises `wrongDrive`.
+int32_t SurfaceMove(TElGetrieben& el, const char* wrongDrive);
+// The register function of the material-flow elements; it registers the drives and the
+// signal elements first. Repeating it does nothing.
 void RegisterMaterialClasses();
 }  // namespace korvex

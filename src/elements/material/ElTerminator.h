@@ -26,7 +26,7 @@ public:
     bool IsTerminator() const override { return true; }
     bool TerminateThis(TElDyn* dyn) override;
     // Rotatable products ask it: deletion is active in normal mode or while the belt moves.
-    bool VernichtungAktiv() const { return !FNurVernichterFkt || OldSpeed_SI_s != 0; }
+    bool VernichtungAktiv() const override { return !FNurVernichterFkt || OldSpeed_SI_s != 0; }
 
     void SetNurVernichterFkt(bool v);
     void SetAuchSpeicherbare(bool v);

@@ -211,7 +211,7 @@ void TElLichtS::Tic6d() {
         auto test = [this](const TEl& o) { return Covers(o); };
         const korvex::TFloorBox beam = korvex::FloorBoxOf(AbsStartPoint(), AbsEndPoint());
         if (FSensClassRec.FSensNormDyn) BedecktVon = korvex::FirstProduct(beam, Tic6dN, false, test);
-        if (!BedecktVon && FSensClassRec.FSensDrehDyn) BedecktVon = korvex::FirstIn(lists.DrehDynListe, true, test);
+        if (!BedecktVon && FSensClassRec.FSensDrehDyn) BedecktVon = korvex::FirstDrehDyn(beam, Tic6dN, test);
         if (!BedecktVon && FSensClassRec.FSensKontDyn) BedecktVon = korvex::FirstIn(lists.KontDynListe, false, test);
         if (!BedecktVon && FSensClassRec.FSensMark) BedecktVon = korvex::FirstIn(lists.MarkListe, false, test);
         covered = BedecktVon != nullptr;

@@ -34,6 +34,9 @@ public:
     virtual void ResizeBeam(TVect p1, TVect p2);
     // Turning during the run about the point c.
     void RunMoveTurn(const TMatrixx& r, const TVect& c);
+    using TElBitBase::RunMoveTurn;
+    // A turn handed down the plant tree turns the beam about the matrix's pivot.
+    void RunTurnSelf(const TMatrixx& d) override { RunMoveTurn(d, d.Vref); }
     void SetSensitive(int32_t n);  // undoable
     // After the first drop in a view: a barrier standing on the floor is raised to 0.3 m.
     void EdiDoAfterFirstDrop();

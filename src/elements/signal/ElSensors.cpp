@@ -292,7 +292,8 @@ void TElBarCode::Tic6() {
                 return korvex::FirstProduct(korvex::FloorBoxOf(*this), Tn6, false,
                                             [this](const TEl& o) { return BoxTest(o); });
             });
-        if (FSensClassRec.FSensDrehDyn) guarded([&] { return korvex::FirstIn(lists.DrehDynListe, true, turned); });
+        if (FSensClassRec.FSensDrehDyn)
+            guarded([&] { return korvex::FirstDrehDyn(korvex::FloorBoxOf(*this), Tn6, turned); });
         if (FSensClassRec.FSensMark) guarded([&] { return korvex::FirstIn(lists.MarkListe, false, markTest); });
         if (FSensClassRec.FSensStatik) guarded([&] { return korvex::FirstIn(lists.NasenListe, false, markTest); });
         IstBedeckt = BedecktVon != nullptr;
@@ -618,7 +619,8 @@ void TElLaufrad::Tic6b() {
         auto test = [&](const TEl& o) { return Contains(o, m); };
         if (FSensClassRec.FSensNormDyn)
             BedecktVon = korvex::FirstProduct(korvex::FloorBoxOf(m, m), Tic6bN, false, test);
-        if (!BedecktVon && FSensClassRec.FSensDrehDyn) BedecktVon = korvex::FirstIn(lists.DrehDynListe, true, test);
+        if (!BedecktVon && FSensClassRec.FSensDrehDyn)
+            BedecktVon = korvex::FirstDrehDyn(korvex::FloorBoxOf(m, m), Tic6bN, test);
         if (!BedecktVon && FSensClassRec.FSensKontDyn) BedecktVon = korvex::FirstIn(lists.KontDynListe, false, test);
         if (!BedecktVon && FSensClassRec.FSensMark) BedecktVon = korvex::FirstIn(lists.MarkListe, false, test);
     }
@@ -737,9 +739,12 @@ void TElBewegungsmelder::Tic6() {
         for (TEl* o : cands)
             if (!korvex::Removed(o) && !korvex::IsDrehDyn(o) && QuickOverLapp(*o)) sum += VectLength(o->LastMove);
     }
-    if (FSensClassRec.FSensDrehDyn)
-        for (TEl* o : lists.DrehDynListe)
+    if (FSensClassRec.FSensDrehDyn) {
+        thread_local std::vector<TEl*> cands;
+        korvex::DrehDynIndex().Candidates(korvex::FloorBoxOf(*this), Tn6, cands);
+        for (TEl* o : cands)
             if (!korvex::Removed(o) && !korvex::DynInSensitiv(o) && cubeInside(*o)) sum += VectLength(o->LastMove);
+    }
     if (FSensClassRec.FSensMark)
         for (TEl* o : lists.MarkListe)
             if (!korvex::Removed(o) && (o->FRunTurnable ? cubeInside(*o) : QuickOverLapp(*o)))

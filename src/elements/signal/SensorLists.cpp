@@ -12,6 +12,8 @@
 
 namespace korvex {
 
+TSensorLists::TSensorLists() : DrehDynListe(SimGlobals().DrehDynListe), MarkListe(SimGlobals().MarkListe) {}
+
 void TSensorLists::Clear() {
     DrehDynListe.Clear();
     KontDynListe.Clear();
@@ -42,7 +44,7 @@ TFloorBox FloorBoxOf(const TVect& a, const TVect& b) noexcept {
 TFloorBox FloorBoxOf(const TEl& el) noexcept { return FloorBoxOf(el.FAbsPos, el.DiaEckeFunc()); }
 
 void TSensorIndex::Refresh(const TStamp& now) {
-    const std::vector<TEl*>& items = PlantLists().NormDynListe.Items();
+    const std::vector<TEl*>& items = FList->Items();
     // Within one stamp only a change of the members (seen cheaply at the count and the
     // ends) forces work: the editor changes the plant only between element scans.
     if (FValid && now == FStamp && items.size() == FItems.size() &&
@@ -66,7 +68,7 @@ void TSensorIndex::Refresh(const TStamp& now) {
 void TSensorIndex::Candidates(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out) {
     out.clear();
     if (!UseIndex) {
-        const auto& items = PlantLists().NormDynListe.Items();
+        const auto& items = FList->Items();
         out.assign(items.begin(), items.end());
         return;
     }
@@ -78,7 +80,12 @@ void TSensorIndex::Candidates(const TFloorBox& region, TTicNum phase, std::vecto
 }
 
 TSensorIndex& SensorIndex() {
-    static TSensorIndex index;
+    static TSensorIndex index(PlantLists().NormDynListe);
+    return index;
+}
+
+TSensorIndex& DrehDynIndex() {
+    static TSensorIndex index(SimGlobals().DrehDynListe);
     return index;
 }
 

@@ -21,11 +21,13 @@ class TZStream;
 namespace korvex {
 
 // The object classes that sensors search after the products. Their elements join and leave
-// them themselves (turnable products, continuous material, markers, lugs, RFID chips).
+// them themselves (turnable products, continuous material, markers, lugs, RFID chips). The
+// rotatable products and the marks are the plant's own lists.
 struct TSensorLists {
-    TElemList DrehDynListe;
+    TSensorLists();
+    TElemList& DrehDynListe;
     TElemList KontDynListe;
-    TElemList MarkListe;
+    TElemList& MarkListe;
     TElemList NasenListe;
     TElemList DatenChipListe;
     // Elements told when a piece of continuous material leaves the plant.
@@ -49,6 +51,7 @@ bool IsDrehDyn(const TEl* el) noexcept;
 // result.
 class TSensorIndex {
 public:
+    explicit TSensorIndex(const TElemList& list) : FList(&list) {}
     void Candidates(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out);
     // Forces a rebuild at the next query (products moved outside the product phases).
     void Invalidate() noexcept { FValid = false; }
@@ -62,6 +65,7 @@ private:
         bool operator==(const TStamp&) const = default;
     };
     void Refresh(const TStamp& now);
+    const TElemList* FList;
     std::vector<TEl*> FItems;
     TSpatialGrid FGrid;
     std::vector<int32_t> FScratch;
@@ -69,6 +73,8 @@ private:
     bool FValid = false;
 };
 TSensorIndex& SensorIndex();
+// The same over the rotatable products.
+TSensorIndex& DrehDynIndex();
 
 // The first product near the region that passes the test, in list order: removed ones,
 // insensitive ones unless `withInsensitive`, and turnable ones (their own class) skipped.
@@ -78,6 +84,17 @@ TEl* FirstProduct(const TFloorBox& region, TTicNum phase, bool withInsensitive, 
     SensorIndex().Candidates(region, phase, cands);
     for (TEl* o : cands)
         if (!Removed(o) && (withInsensitive || !DynInSensitiv(o)) && !IsDrehDyn(o) && test(*o)) return o;
+    return nullptr;
+}
+
+// The first rotatable product near the region that passes the test, in list order (removed
+// and insensitive ones skipped).
+template <class Test>
+TEl* FirstDrehDyn(const TFloorBox& region, TTicNum phase, Test test) {
+    thread_local std::vector<TEl*> cands;
+    DrehDynIndex().Candidates(region, phase, cands);
+    for (TEl* o : cands)
+        if (!Removed(o) && !DynInSensitiv(o) && test(*o)) return o;
     return nullptr;
 }
 

@@ -48,7 +48,7 @@ protected:
     }
 
     // A belt's bit motor running forward at its full speed from the first scan on.
-    TAntrSpeedBit* RunForward(TElFBand* belt, uint32_t byte, double speed = 0.5) {
+    TAntrSpeedBit* RunForward(TElGetrieben* belt, uint32_t byte, double speed = 0.5) {
         auto* d = dynamic_cast<TAntrSpeedBit*>(belt->GetRunAntrieb1());
         d->SetMaxSpeed_SI_s(speed);
         d->StartRampe.SetA_SI(1000);
@@ -57,6 +57,10 @@ protected:
         korvex::test::SetImageBit(AAdr, byte, 0, true);
         return d;
     }
+
+    // PLC values of the process image.
+    static void SetOutputBit(uint32_t byte, uint32_t bit, bool on) { korvex::test::SetImageBit(AAdr, byte, bit, on); }
+    static bool InputBit(uint32_t byte, uint32_t bit) { return korvex::test::ImageBit(EAdr, byte, bit); }
 
     // One scan with the deletions at its end; the virtual time goes on by one interval.
     void Scan() {

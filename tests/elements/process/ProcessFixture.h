@@ -57,12 +57,7 @@ public:
 };
 
 inline void RegisterOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    korvex::RegisterCoreStreamClasses();
-    korvex::RegisterPlantClasses();
-    korvex::RegisterSignals();
+    // Registers the libraries below it as well; repeating it changes nothing.
     korvex::RegisterProcessElements();
 }
 

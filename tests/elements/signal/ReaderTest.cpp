@@ -100,13 +100,19 @@ TEST_F(ReaderTest, InsensitiveProductsAreNeitherReadNorWritten) {
     EXPECT_EQ(ImageWord(EAdr, 10), 0);
 }
 
-// A mark that cannot take the turned test (its class has none) makes the reader's tests
-// fail. Each failure is reported at the reader, the same text once, and the scan goes on:
-// the reader ends its step, and after a failing list the next one (the cams) is searched.
+// A mark whose turned test fails (here: the plain element's, which has none) makes the
+// reader's tests fail. Each failure is reported at the reader, the same text once, and the
+// scan goes on: the reader ends its step, and after a failing list the next one (the cams)
+// is searched.
+class TMarkWithoutTurnedTest : public TElLichtS {
+public:
+    bool InsideTurned(const TVect& p) const override { return TEl::InsideTurned(p); }
+};
+
 TEST_F(ReaderTest, FailingCoverTestsAreReportedAndTheSearchGoesOn) {
     korvex::ClearAndCloseMeldungen();
     auto* bc = Reader(btRead, "EW 10");
-    auto* mark = Make<TElLichtS>("Mark");
+    auto* mark = Make<TMarkWithoutTurnedTest>("Mark");
     auto* cam = Make<TElLichtS>("Cam");
     for (TEl* el : {static_cast<TEl*>(mark), static_cast<TEl*>(cam)}) {
         el->FAbsPos = {0, 0, 0};

@@ -1,0 +1,190 @@
+#pragma once
+// Rotatable products: a product that can take any orientation. It carries a grid of 3 x 3 x
+// 3 reference points from which its turned corners follow, and it works out its own
+// translation and rotation each tick from the moves and weights that other elements give
+// those points. Turning elements (curves, turnable belts, hooks) make one from an ordinary
+// product when they take it over and turn it back into an ordinary one when they let go.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/VectU.h"
+#include "plant/ElDyn.h"
+
+class TZStream;
+class TElDynDreh;
+
+// One point of the grid: the move and the weights collected in this tick, the position
+// relative to the product's centre (turned) and absolute, and the unturned base.
+struct TDynDrecke {
+    int32_t vx = 0, vy = 0, vz = 0;
+    int32_t fx = 0, fy = 0, fz = 0;
+    int32_t cx = 0, cy = 0, cz = 0;
+    int32_t ax = 0, ay = 0, az = 0;
+    TVect Base{};
+    TVect PositionAbsolut() const { return {ax, ay, az}; }
+    TVect C() const { return {cx, cy, cz}; }
+};
+
+// The classes of grid points: the centre, the face centres, the edge middles, the corners.
+enum TCubePoints : uint8_t { cpNone, cpCenters, cpKanten, cpEcken };
+
+class TBigCube {
+public:
+    using BcIdx = int32_t;  // -1 .. 1
+    explicit TBigCube(const TVect& size = {});
+
+    // Bases and relative positions of every point from the half size (grid unturned).
+    void Inflate(const TVect& size);
+    // The active points, ix outer, iy, iz inner.
+    void RefreshList();
+    TVect GetE(BcIdx ix, BcIdx iy, BcIdx iz) const { return At(ix, iy, iz).C(); }
+    void SetE(BcIdx ix, BcIdx iy, BcIdx iz, const TVect& c);
+    void SetEckenBases(const TVect& base111);
+    void SetEckenCxCyCz(const TVect& base111, const TMatrixx& m);
+    void SetEckenAxAyAz(const TVect& centre);
+    // The relative positions from corner [1,1,1]'s base turned by the matrix (the centre
+    // keeps 0; face centres and edge middles only when active).
+    void Turn(const TMatrixx& m);
+    void Store(TZStream& s) const;
+    void Load(TZStream& s);
+
+    TDynDrecke& At(BcIdx ix, BcIdx iy, BcIdx iz) { return FE[Index(ix, iy, iz)]; }
+    const TDynDrecke& At(BcIdx ix, BcIdx iy, BcIdx iz) const { return FE[Index(ix, iy, iz)]; }
+    bool HasPoints(TCubePoints c) const noexcept { return (FPointSet >> c) & 1u; }
+    void SetPoints(TCubePoints c, bool on);
+    uint8_t PointSet() const noexcept { return FPointSet; }
+
+    std::vector<TDynDrecke*> List;
+    double BaseLen = 0;  // the half diagonal at the last inflation
+
+private:
+    static std::size_t Index(BcIdx ix, BcIdx iy, BcIdx iz) {
+        return static_cast<std::size_t>((ix + 1) * 9 + (iy + 1) * 3 + (iz + 1));
+    }
+    std::array<TDynDrecke, 27> FE{};
+    uint8_t FPointSet = 1u << cpEcken;
+};
+
+// What a product mover keeps of a product it moves.
+struct TMoverData {
+    double FScalarPos_SI = 0;  // metres along the mover's path
+    TVect FStoredOffVect{}, FLastOffVect{}, FLastPos{};
+    std::unique_ptr<TMatrixx> FStoredMatrix;  // nil until first stored
+    TEl* FMyMover = nullptr;
+    double IncScalar_SI(double step) {
+        FScalarPos_SI += step;
+        return FScalarPos_SI;
+    }
+};
+
+class TElDynDreh : public TElDynamik {
+public:
+    std::string EdiElemName() const override { return "Drehbares Dynamik"; }
+    // Not in the product list: in the list of rotatable products.
+    void JoinGlobalLists() override;
+    void ModulWerdeUnTot() override;
+
+    // The product at a centre with a size and base data (after the factory made it).
+    void InitDynDreh(const TVect& centre, const TVect& size, const TDynBaseData& base);
+
+    // ---- the scan ----
+    void Tic4() override;
+    void Tic4b(bool&) override {}
+    void Tic5() override { Processed = false; }
+    // No motion for other products.
+    void GiveBewegung(int32_t, int32_t, int32_t, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&,
+                      TEl*) override {}
+
+    // ---- turns and geometry ----
+    void RunMoveTurn(const TMatrixx& d) override;
+    void RunTurnSelf(const TMatrixx& d) override { RunMoveTurn(d); }
+    void EdiFlip(const TMatrixx& flip) override { RunMoveTurn(flip); }
+    // The cube of the real size's length holds the product in every orientation.
+    void SetSize(const TVect& s) override;
+    void RunBuild();
+    // Turns by the rotation vector (direction the axis, length the angle) divided by mult.
+    void Turn(double ax, double ay, double az, double mult);
+    // Turns from the stored matrix (a product mover's turn).
+    virtual void TurnStoredMatrix(double ax, double ay, double az);
+    virtual void TurnStoredMatrix_X_Y_Z(double wx, double wy, double wz);
+    void StoreMatrix();
+    bool InsideTurned(const TVect& p) const override;
+    bool OverLapp1(const TEl& other) const override;
+    bool OverLapp2(const TEl& other) const override;
+    TVect KubeGetE(int32_t ix, int32_t iy, int32_t iz) const override { return FCube.GetE(ix, iy, iz); }
+    TVect WirklicheSize() const override;
+    TRealVect GlWirklicheSizeHalbe() const;
+    TVect GetUnturnedBase(int32_t ix, int32_t iy, int32_t iz) const { return FCube.At(ix, iy, iz).Base; }
+    // The highest and the lowest point of the turned product (absolute z).
+    int32_t HighestPoint() const;
+    int32_t LowestPoint() const;
+    TVect MaxVect() const;
+    TBigCube& GetBigCube() noexcept { return FCube; }
+    const TBigCube& GetBigCube() const noexcept { return FCube; }
+    void SetCenterPoints(bool v);
+    void SetEdgePoints(bool v);
+
+    // ---- contact elements ----
+    void SchiebRaus(TEl&) override {}
+    void SchiebAusKeil(TEl&) override {}
+    // Each corner inside the press moves its face back along the axis of its smallest depth.
+    void PressZusammen(TEl& press) override;
+    void AfterMelted(const TVect& newPos, const TVect& newSize);
+
+    // ---- conversions ----
+    // Takes over an ordinary product (made at its centre with its data and size; its
+    // marks and stickers move over). The caller makes the old one undead.
+    void ConvertFromDynamik(TElDynamik& old);
+    // An ordinary product in this one's place, snapped to the nearest right angles; its
+    // marks and stickers move over. The caller makes this one undead.
+    TElDynamik* ConvertToDynamik();
+    // Snaps the orientation to the nearest right angles.
+    void Ausrichten();
+    TVect AusgerichteteBase111() const;
+
+    double LastLambda = 0;
+    double LAX = 0, LAY = 0, LAZ = 0;  // the smoothed rotation vector of the last tick
+    bool builted = false;
+    int32_t FallZ_my = 0;
+    double DrehSumX = 0, DrehSumY = 0, DrehSumZ = 0;
+    TMoverData FMoverData;
+
+protected:
+    // Points inside active terminators counted in this tick; the third deletes.
+    int32_t FTerminatorHits = 0;
+    TBigCube FCube;
+    // Whether terminators may delete the product.
+    virtual bool TerminatorsDelete() const { return true; }
+    void Physics();
+};
+
+// The stored variant: it is written into the plant file and survives a reload.
+class TElSemiDynDreh : public TElDynDreh {
+public:
+    std::string EdiElemName() const override { return "Drehbares Semidynamik"; }
+    bool IsSemiDynamik() const override { return true; }
+    int32_t AktElemVer() const override { return 1; }
+    bool EdiNoDeleteQuestion() const override { return false; }
+    TSelClass EdiSelectionClass() const override { return scStatik; }
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+
+    uint32_t ElSemiDynDrehReserve2 = 0, ElSemiDynDrehReserve3 = 0, ElSemiDynDrehReserve4 = 0;
+
+protected:
+    bool TerminatorsDelete() const override;
+};
+
+namespace korvex {
+// A rotatable product (the plant owns it); a storable one is a TElSemiDynDreh.
+TElDynDreh* CreateDynDreh(const TVect& centre, const TVect& size, const TDynBaseData& base, bool semi);
+// A rotatable product in an ordinary one's place (nil when the old one is dead); the
+// caller makes the old one undead.
+TElDynDreh* ConvertToDynDreh(TElDynamik& old);
+// Terminators delete storable products only with this project option.
+extern std::atomic<bool> VernichterSemis;
+}  // namespace korvex

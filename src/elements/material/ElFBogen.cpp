@@ -1,0 +1,341 @@
+#include "elements/material/ElFBogen.h"
+
+#include <cmath>
+
+#include "core/MakroException.h"
+#include "core/ZStream.h"
+#include "core/ZStreamErrors.h"
+#include "drives/Antr.h"
+#include "drives/AntriebClassList.h"
+#include "elements/material/ElDynDreh.h"
+#include "elements/material/ElFBand.h"
+#include "elements/signal/SensorLists.h"
+#include "signals/IntfInfoList.h"
+#include "plant/SimGlobals.h"
+#include "plant/UnDoEdit.h"
+
+namespace {
+constexpr const char* UnknownDirection = "#140826_0336Fehler: unbekannte Bogen-Richtung";
+constexpr double Sqrt2 = 1.4142135623730950;
+
+bool Is90(TFBDirection d) { return d >= fdBog00 && d <= fdBog01; }
+bool Is45(TFBDirection d) { return d >= fdBow000 && d <= fdBow315; }
+// The 45-degree directions whose box is at least as long in y as in x.
+bool LongInY(TFBDirection d) { return d == fdBow045 || d == fdBow090 || d == fdBow225 || d == fdBow270; }
+}  // namespace
+
+// ---- base --------------------------------------------------------------------------------------
+
+void TElFBogenX::InitDefaults() {
+    TElGetrieben::InitDefaults();
+    FVisActiveColor = 255;
+    const int32_t minZ = korvex::RoundMy(1.25 * SimGlobals().PlattFormDicke);
+    if (FSize.kz < minZ) FSize.kz = minZ;
+    FDrehWandeln = true;
+}
+
+void TElFBogenX::JoinGlobalLists() {
+    TElGetrieben::JoinGlobalLists();
+    if (GroupDummy) return;
+    AddToList(SimGlobals().PlattformListe);
+    AddToList(SimGlobals().BogenListe);
+}
+
+bool TElFBogenX::AntrOk(const TAntriebClassInfo& cls) { return TElFBand::AntrOk(cls); }
+
+void TElFBogenX::Store(TZStream& s) {
+    TElGetrieben::Store(s);
+    s.WriteVect(FTurnPoint);
+    s.WriteWordFlags({FFRevers, FDrehWandeln});
+    s.WriteOrdinalOf(FBogenRichtung);
+    for (const TVect* v : {&ElBogenV1Res, &ElBogenV2Res, &ElBogenV3Res, &ElBogenV4Res}) s.WriteVect(*v);
+    s.WriteDWord(ElBogenReserve1);
+    s.WriteWord(ElBogenReserveW);
+    s.WriteByte(ElBogenReserveB);
+}
+
+void TElFBogenX::Load(TZStream& s) {
+    TElGetrieben::Load(s);
+    const int32_t v = StreamFileVersion;
+    TVect ignored{};
+    auto tail = [&] {
+        const uint8_t d = s.ReadByte();
+        if (d > fdBow315) throw korvex::EStreamCorrupt("Datei ist beschädigt: Bogen-Richtung " + std::to_string(d));
+        FBogenRichtung = static_cast<TFBDirection>(d);
+        for (TVect* r : {&ElBogenV1Res, &ElBogenV2Res, &ElBogenV3Res, &ElBogenV4Res}) s.ReadVect(*r);
+        ElBogenReserve1 = s.ReadDWord();
+        ElBogenReserveW = s.ReadWord();
+        ElBogenReserveB = s.ReadByte();
+    };
+    auto options = [&] {
+        FOptions = s.ReadWord();
+        FFRevers = FOptions & 1u;
+        FDrehWandeln = FOptions & 2u;
+    };
+    if (v >= 'S') {
+        s.ReadVect(FTurnPoint);
+        s.ReadWordFlags({&FFRevers, &FDrehWandeln});
+        tail();
+    } else if (v == 'R') {
+        s.ReadVect(ignored);
+        (void)s.ReadByte();
+        (void)s.ReadWord();
+        (void)s.ReadDWord();
+        s.ReadVect(FTurnPoint);
+        options();
+        tail();
+    } else if (v >= 'E') {
+        s.ReadVect(ignored);
+        (void)s.ReadDWord();
+        (void)s.ReadDWord();
+        (void)s.ReadColor();
+        FVisActiveColor = 255;
+        (void)s.ReadByte();
+        (void)s.ReadByte();
+        (void)s.ReadWord();
+        (void)s.ReadDWord();
+        s.ReadVect(FTurnPoint);
+        options();
+        tail();
+    } else {
+        s.ReadVect(ignored);
+        (void)s.ReadColor();
+        s.ReadVect(FTurnPoint);
+        options();
+    }
+}
+
+void TElFBogenX::EdiDoAfterLoad() {
+    TElGetrieben::EdiDoAfterLoad();
+    IntfInfosDoAfterLoad(FIntfInfos);
+}
+
+void TElFBogenX::RefreshTurnPoint() {
+    const TVect p = FAbsPos, s = FSize;
+    switch (FBogenRichtung) {
+        case fdBog10:
+        case fdBow090:
+        case fdBow135: FTurnPoint = {p.kx + s.kx, p.ky, p.kz}; break;
+        case fdBog11:
+        case fdBow180:
+        case fdBow225: FTurnPoint = {p.kx + s.kx, p.ky + s.ky, p.kz}; break;
+        case fdBog01:
+        case fdBow270:
+        case fdBow315: FTurnPoint = {p.kx, p.ky + s.ky, p.kz}; break;
+        default: FTurnPoint = p; break;
+    }
+}
+
+void TElFBogenX::RefreshPhiConst() {
+    PhiConst = (double(FSize.kx) + FSize.ky) / 2;
+    if (FFRevers) PhiConst = -PhiConst;
+}
+
+void TElFBogenX::BoxChanged() {
+    TElGetrieben::BoxChanged();
+    RefreshTurnPoint();
+    RefreshPhiConst();
+}
+
+void TElFBogenX::SetAbsPos(const TVect& p) {
+    TElGetrieben::SetAbsPos(p);
+    RefreshTurnPoint();
+}
+
+void TElFBogenX::RunMoveRelativOhneBrueder(const TVect& v) {
+    TElGetrieben::RunMoveRelativOhneBrueder(v);
+    VectAdd(FTurnPoint, v);
+}
+
+bool TElFBogenX::AreYouMyBogen(const TVect& m, const TVect& minPos) const {
+    const TVect d = DiaEckeFunc();
+    if (m.kx < FAbsPos.kx || m.kx > d.kx || m.ky < FAbsPos.ky || m.ky > d.ky) return false;
+    return std::abs(int64_t(minPos.kz) - d.kz) <= SimGlobals().PlattFormDicke;
+}
+
+void TElFBogenX::GiveBogenBewegung(const TVect& mitteXY, TVect& move, TMatrixx& turn) const {
+    turn.SetIdentity();
+    turn.TurnZ(Phi);
+    turn.Vref = {FTurnPoint.kx, FTurnPoint.ky, 0};
+    const TVect p{mitteXY.kx, mitteXY.ky, 0};
+    const TVect t = TurnAboutPivot(turn, p);
+    move = {t.kx - p.kx, t.ky - p.ky, t.kz - p.kz};
+}
+
+void TElFBogenX::Tic3() {
+    if (!ScriptIsRun) RunScript();
+    korvex::SurfaceMove(*this, "#080901_0819\r\nFörderband mit falschem Antriebs-Typ");
+    Phi = RNextMove_my / PhiConst;
+}
+
+bool TElFBogenX::RunAreYouMyPlattform(const TEcke& corner, bool& ownerUnTot) {
+    const bool mine = TElGetrieben::RunAreYouMyPlattform(corner, ownerUnTot);
+    TElDynamik* dyn = corner.Owner;
+    if (!mine || !FDrehWandeln || !dyn || dyn->FModulIsUnTot) return mine;
+    if (!MayConvert(*dyn)) return false;
+    dyn->DynBaseData.DynOnlyZ = true;
+    if (korvex::ConvertToDynDreh(*dyn)) {
+        dyn->MacheModulUnTot();
+        ownerUnTot = true;
+    }
+    return mine;
+}
+
+double TElFBogenX::EdiMonitorAktPosition_SI() const {
+    const auto* a = dynamic_cast<const TAntr*>(FRunAntrieb1.get());
+    return a ? a->FPosition.Ist_SI : 0.0;
+}
+
+void TElFBogenX::SetBogenRichtung(TFBDirection d) {
+    if (d == FBogenRichtung) return;
+    RecordEdit(*this, d, FBogenRichtung, KORVEX_UNDO_SETTER(TElFBogenX, SetBogenRichtung));
+    FBogenRichtung = d;
+    SetBogenImageType();
+    RefreshTurnPoint();
+    KorrBogenSize();
+}
+
+void TElFBogenX::SetRevers(bool v) {
+    SetWithUnDo(*this, FFRevers, v, KORVEX_UNDO_SETTER(TElFBogenX, SetRevers));
+    RefreshPhiConst();
+}
+
+void TElFBogenX::SetReversRun(bool v) {
+    FFRevers = v;
+    RefreshPhiConst();
+}
+
+void TElFBogenX::SetDrehWandeln(bool v) {
+    SetWithUnDo(*this, FDrehWandeln, v, KORVEX_UNDO_SETTER(TElFBogenX, SetDrehWandeln));
+}
+
+void TElFBogenX::SetBogenImageType() {
+    TImageTypeRec r = TImageTypeRec::OfType(itBogen);
+    if (Is90(FBogenRichtung)) {
+        r.ISubType1 = st1Bogen4;
+        r.ISubType2 = static_cast<uint8_t>(st2Bog00 + (FBogenRichtung - fdBog00));
+    } else if (Is45(FBogenRichtung)) {
+        r.ISubType1 = st1Bogen8;
+        r.ISubType2 = static_cast<uint8_t>(st2Bow000 + (FBogenRichtung - fdBow000));
+    } else if (FBogenRichtung != fdNone) {
+        throw EMakroException(UnknownDirection);
+    }
+    FVisImageRec = r;
+    SetVisChanged3D(true);
+}
+
+// ---- 90 degrees --------------------------------------------------------------------------------
+
+void TElFBogen::InitDefaults() {
+    TElFBogenX::InitDefaults();
+    FBogenRichtung = fdBog00;
+    RefreshTurnPoint();
+    FDrehWandeln = true;
+    RefreshPhiConst();
+    SetBogenImageType();
+}
+
+void TElFBogen::Load(TZStream& s) {
+    TElFBogenX::Load(s);
+    if (!Is90(FBogenRichtung)) FBogenRichtung = DirectionFromTurnPoint();
+    RefreshPhiConst();
+    SetBogenImageType();
+}
+
+TFBDirection TElFBogen::DirectionFromTurnPoint() const {
+    const int64_t dx = int64_t(FTurnPoint.kx) - FAbsPos.kx, dy = int64_t(FTurnPoint.ky) - FAbsPos.ky;
+    const bool lowX = 2 * dx < FSize.kx, lowY = 2 * dy < FSize.ky;
+    if (lowX && lowY) return fdBog00;
+    if (lowX) return fdBog01;
+    if (lowY) return fdBog10;
+    return fdBog11;
+}
+
+void TElFBogen::EdiFlip(const TMatrixx& flip) {
+    TMatrixx aboutCentre = flip;
+    aboutCentre.Vref = Mitte();
+    const TVect tp = TurnAboutPivot(aboutCentre, FTurnPoint);
+    const TVect oldCentre = Mitte();
+    TElFBogenX::EdiFlip(flip);
+    // The turn point keeps its place relative to the flipped element.
+    FTurnPoint = {tp.kx - oldCentre.kx + Mitte().kx, tp.ky - oldCentre.ky + Mitte().ky, FAbsPos.kz};
+    FBogenRichtung = DirectionFromTurnPoint();
+    RefreshTurnPoint();
+    if (MatrixDeterminant(flip) < 0) SetReversRun(!FFRevers);
+    SetBogenImageType();
+}
+
+bool TElFBogen::MayConvert(const TElDynamik& dyn) const {
+    const TVect c = dyn.Mitte(), d = DiaEckeFunc();
+    if (c.kx < FAbsPos.kx || c.kx > d.kx || c.ky < FAbsPos.ky || c.ky > d.ky) return false;
+    return std::abs(int64_t(dyn.FAbsPos.kz) - d.kz) < SimGlobals().PlattFormDicke;
+}
+
+// ---- 45 degrees --------------------------------------------------------------------------------
+
+void TElFBogen45::InitDefaults() {
+    TElFBogenX::InitDefaults();
+    RefreshPhiConst();
+    FTurnPoint = FAbsPos;
+    FBogenRichtung = fdBow000;
+    FDrehWandeln = true;
+    RefreshPhiConst();
+    SetBogenImageType();
+}
+
+void TElFBogen45::Load(TZStream& s) {
+    TElFBogenX::Load(s);
+    RefreshPhiConst();
+    SetBogenImageType();
+}
+
+bool TElFBogen45::AreYouMyBogen(const TVect& m, const TVect& minPos) const {
+    if (!TElFBogenX::AreYouMyBogen(m, minPos)) return false;
+    const int64_t dx = int64_t(m.kx) - FTurnPoint.kx, dy = int64_t(m.ky) - FTurnPoint.ky;
+    switch (FBogenRichtung) {
+        case fdBow000: return dy <= dx;
+        case fdBow045: return dy > dx;
+        case fdBow090: return -dx <= dy;
+        case fdBow135: return -dx > dy;
+        case fdBow180: return dy >= dx;
+        case fdBow225: return dy < dx;
+        case fdBow270: return -dx >= dy;
+        case fdBow315: return -dx < dy;
+        default: return false;
+    }
+}
+
+void TElFBogen45::KorrBogenSize() {
+    if (!Is45(FBogenRichtung)) return;
+    const bool wrong = LongInY(FBogenRichtung) ? FSize.ky < FSize.kx : FSize.kx < FSize.ky;
+    if (wrong) TElFBogenX::EdiResizeAbsolute({FSize.ky, FSize.kx, FSize.kz});
+}
+
+void TElFBogen45::EdiResizeAbsolute(const TVect& s) {
+    if (!Is45(FBogenRichtung)) throw EMakroException("Fehler: unbekannte Bogen-Richtung");
+    TVect n = s;
+    const bool yLonger = LongInY(FBogenRichtung);
+    if (s.kx != FSize.kx)
+        n.ky = korvex::RoundMy(yLonger ? s.kx * Sqrt2 : s.kx / Sqrt2);
+    else if (s.ky != FSize.ky)
+        n.kx = korvex::RoundMy(yLonger ? s.ky / Sqrt2 : s.ky * Sqrt2);
+    TElFBogenX::EdiResizeAbsolute(n);
+}
+
+void TElFBogen45::EdiFlip(const TMatrixx& flip) {
+    static constexpr int32_t bisector[8][2] = {{9239, 3827},   {3827, 9239},   {-3827, 9239}, {-9239, 3827},
+                                               {-9239, -3827}, {-3827, -9239}, {3827, -9239}, {9239, -3827}};
+    TElFBogenX::EdiFlip(flip);
+    if (Is45(FBogenRichtung)) {
+        const int32_t* b = bisector[FBogenRichtung - fdBow000];
+        const int32_t x = korvex::RoundMy(flip.E[0] * b[0] + flip.E[1] * b[1]);
+        const int32_t y = korvex::RoundMy(flip.E[3] * b[0] + flip.E[4] * b[1]);
+        for (int i = 0; i < 8; ++i)
+            if (bisector[i][0] == x && bisector[i][1] == y) FBogenRichtung = static_cast<TFBDirection>(fdBow000 + i);
+    }
+    if (MatrixDeterminant(flip) < 0) SetReversRun(!FFRevers);
+    RefreshTurnPoint();
+    SetBogenImageType();
+}
+
+bool TElFBogen45::MayConvert(const TElDynamik& dyn) const { return AreYouMyBogen(dyn.Mitte(), dyn.FAbsPos); }

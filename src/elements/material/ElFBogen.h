@@ -1,0 +1,111 @@
+#pragma once
+// Belt curves: driven elements that turn the rotatable products on them about a vertical
+// axis through their turn point while they travel, by 90 or 45 degrees over the curve. The
+// angle of one scan is the surface move over PhiConst. Products stand on a curve (it is a
+// platform) but get no straight move from it; ordinary products that land on it can be
+// turned into rotatable ones.
+
+#include <cstdint>
+
+#include "plant/ElGetrieben.h"
+
+struct TAntriebClassInfo;
+class TElDynamik;
+
+// Directions of belts and curves (stored as one byte).
+enum TFBDirection : uint8_t {
+    fdNone, fdRight, fdRightDown, fdDown, fdLeftDown, fdLeft, fdLeftUp, fdUp, fdRightUp,
+    fdBog00, fdBog10, fdBog11, fdBog01,
+    fdBow000, fdBow045, fdBow090, fdBow135, fdBow180, fdBow225, fdBow270, fdBow315
+};
+
+class TElFBogenX : public TElGetrieben {
+public:
+    bool FFRevers = false;
+    bool FDrehWandeln = true;
+    TFBDirection FBogenRichtung = fdNone;
+    TVect FTurnPoint{};
+    double PhiConst = 1;
+    uint16_t FOptions = 0;
+    TVect ElBogenV1Res{}, ElBogenV2Res{}, ElBogenV3Res{}, ElBogenV4Res{};
+    uint32_t ElBogenReserve1 = 0;
+    uint16_t ElBogenReserveW = 0;
+    uint8_t ElBogenReserveB = 0;
+    double Phi = 0;
+
+    std::string EdiDefaultAntrieb() const override { return "TAntrSpeedBit"; }
+    void InitDefaults() override;
+    void JoinGlobalLists() override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    void EdiDoAfterLoad() override;
+    static bool AntrOk(const TAntriebClassInfo& cls);
+
+    // The turn point is the corner of the box that the direction names.
+    virtual void RefreshTurnPoint();
+    virtual void RefreshPhiConst();
+    // Fits the box to the direction.
+    virtual void KorrBogenSize() {}
+    // The product's centre over the curve, its lowest point at the surface.
+    virtual bool AreYouMyBogen(const TVect& mitte, const TVect& minPos) const;
+    // The turn of this scan about the vertical axis, and the displacement it gives the
+    // point (taken at height 0) about the turn point.
+    void GiveBogenBewegung(const TVect& mitteXY, TVect& move, TMatrixx& turn) const;
+
+    void Tic3() override;
+    // Corners get no straight move from a curve.
+    void GiveBewegung(int32_t, int32_t, int32_t, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&,
+                      TEl*) override {}
+    bool RunAreYouMyPlattform(const TEcke& corner, bool& ownerUnTot) override;
+    double EdiMonitorAktPosition_SI() const override;
+
+    void SetBogenRichtung(TFBDirection d);
+    void SetRevers(bool v);
+    void SetReversRun(bool v);
+    void SetDrehWandeln(bool v);
+    // The picture of the direction.
+    void SetBogenImageType();
+
+    // The turn point follows the box.
+    void BoxChanged() override;
+    void SetAbsPos(const TVect& p) override;
+    void RunMoveRelativOhneBrueder(const TVect& v) override;
+
+protected:
+    // The ordinary product of the corner stands where this curve may take it over.
+    virtual bool MayConvert(const TElDynamik& dyn) const = 0;
+};
+
+class TElFBogen : public TElFBogenX {
+public:
+    std::string EdiElemName() const override { return "Bogenförderband"; }
+    std::string EdiExplanation() const override { return "Transportiert Dreh-Dyns mit Drehung um 90 Grad."; }
+    int32_t EdiHelpContext() const override { return 1192; }
+    void InitDefaults() override;
+    void Load(TZStream& s) override;
+    // The turn point turns with the element; the direction follows from its quadrant, and a
+    // mirror reverses the sense of rotation.
+    void EdiFlip(const TMatrixx& flip) override;
+    // The direction of the quadrant in which the turn point lies.
+    TFBDirection DirectionFromTurnPoint() const;
+
+protected:
+    bool MayConvert(const TElDynamik& dyn) const override;
+};
+
+class TElFBogen45 : public TElFBogenX {
+public:
+    std::string EdiElemName() const override { return "Bogenband 45 grd"; }
+    std::string EdiExplanation() const override { return "Transportiert Dreh-Dyns mit Drehung um 45 Grad."; }
+    int32_t EdiHelpContext() const override { return 1198; }
+    void InitDefaults() override;
+    void Load(TZStream& s) override;
+    bool AreYouMyBogen(const TVect& mitte, const TVect& minPos) const override;
+    void KorrBogenSize() override;
+    // The sides keep the ratio of the square root of 2.
+    void EdiResizeAbsolute(const TVect& s) override;
+    void EdiFlip(const TMatrixx& flip) override;
+
+protected:
+    bool MayConvert(const TElDynamik& dyn) const override;
+};

@@ -1,0 +1,324 @@
+#include "elements/material/ElHaken.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/ZStream.h"
+#include "elements/material/ElDynDreh.h"
+#include "elements/signal/SensorLists.h"
+#include "plant/ElUrsprung.h"
+#include "plant/Poke.h"
+#include "plant/SimGlobals.h"
+#include "plant/UnDoEdit.h"
+#include "signals/IntfInfo.h"
+
+namespace {
+constexpr double DefaultMaxWinkel = std::numbers::pi / 4;
+
+bool IsDreh(const TElDyn* dyn) { return dynamic_cast<const TElDynDreh*>(dyn) != nullptr; }
+int32_t Top(const TEl& el) { return el.FAbsPos.kz + el.FSize.kz; }
+// The two ranges lie apart on the axis (touching is not apart).
+bool Apart(int32_t a0, int32_t a1, int32_t b0, int32_t b1) { return a1 < b0 || b1 < a0; }
+}  // namespace
+
+bool korvex::IsImWinkel(const TMatrixx& m, double tolerance) {
+    for (int r = 0; r < 3; ++r) {
+        bool any = false;
+        for (int c = 0; c < 3; ++c) any = any || std::abs(m.E[3 * r + c]) > tolerance;
+        if (!any) return false;
+    }
+    return true;
+}
+
+// ---- hook --------------------------------------------------------------------------------------
+
+int32_t TElHaken::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 17; }
+
+void TElHaken::IntfInfoNames(TIntfInfoPhase phase) {
+    TElBitBase::IntfInfoNames(phase);
+    auto name = korvex::Caption4("Greifen", "Grab", "Saisir", "Agarrar");
+    if (phase == iiCreate) IntfBit()->InitUsed(name, atBit, mbAusg);
+    if (phase == iiInit) IntfBit()->InitBlind(name, atBit, mbAusg);
+}
+
+void TElHaken::InitDefaults() {
+    TElBitBase::InitDefaults();
+    SetVisColorRun(128);
+    FVisColor = 128;
+    FMaxWinkel_SI = DefaultMaxWinkel;
+}
+
+void TElHaken::JoinGlobalLists() {
+    TElBitBase::JoinGlobalLists();
+    if (GroupDummy) return;
+    AddToList(SimGlobals().HakenListe);
+    AddToList(SimGlobals().DynAbmeldeListe);
+}
+
+void TElHaken::Store(TZStream& s) {
+    TElBitBase::Store(s);
+    s.WriteWordFlags({FDrehDyn, false, false, false, false, FFlaecheZPlus});
+    s.WriteByteFlags({FIgnoreX, FIgnoreY, FIgnoreZ});
+    FMaxWinkel_Grd = static_cast<uint8_t>(korvex::RoundMy(FMaxWinkel_SI * 180 / std::numbers::pi));
+    s.WriteByte(FMaxWinkel_Grd);
+    s.WriteDWord(ElHakenReserve2);
+}
+
+void TElHaken::Load(TZStream& s) {
+    TElBitBase::Load(s);
+    FMaxWinkel_SI = DefaultMaxWinkel;
+    if (StreamFileVersion < 'E') return;
+    bool unused[4];
+    s.ReadWordFlags({&FDrehDyn, &unused[0], &unused[1], &unused[2], &unused[3], &FFlaecheZPlus});
+    s.ReadByteFlags({&FIgnoreX, &FIgnoreY, &FIgnoreZ});
+    FMaxWinkel_Grd = s.ReadByte();
+    FMaxWinkel_SI = FMaxWinkel_Grd == 0 ? DefaultMaxWinkel : FMaxWinkel_Grd * std::numbers::pi / 180;
+    ElHakenReserve2 = s.ReadDWord();
+}
+
+bool TElHaken::Bit() const {
+    const TIntfInfo* b = IntfBit();
+    return b && b->GX();
+}
+
+void TElHaken::Grip(TElDyn* dyn) {
+    if (IsDreh(dyn))
+        DrehHoList.Add(dyn);
+    else
+        HookedList.Add(dyn);
+    FTempHookedDyn = dyn;
+}
+
+bool TElHaken::RunAreYouMyHook(TElDyn* dyn) {
+    if (!Bit()) return false;
+    if (HookedList.Contains(dyn)) return true;
+    TElDyn* target = dyn;
+    if (FRunTurnable) {
+        if (!OverLapp1(*dyn) && !OverLapp2(*dyn)) return false;
+        auto* plain = dynamic_cast<TElDynamik*>(dyn);
+        if (FDrehDyn && plain && !IsDreh(dyn))
+            if (TElDynDreh* neu = korvex::ConvertToDynDreh(*plain)) {
+                plain->MacheModulUnTot();
+                target = neu;
+            }
+    } else {
+        if (!Overlapp(*dyn)) return false;
+        if (FFlaecheZPlus && Top(*dyn) >= Top(*this)) return false;
+    }
+    Grip(target);
+    return true;
+}
+
+bool TElHaken::RunAreYouMyHookTurned(TElDyn* dyn) {
+    if (!Bit()) return false;
+    if (DrehHoList.Contains(dyn)) return true;
+    if (!dyn->OverLapp1(*this) && !dyn->OverLapp2(*this)) return false;
+    Grip(dyn);
+    return true;
+}
+
+bool TElHaken::RunAreYouActive1(TElDyn* dyn) {
+    bool active = Bit();
+    if (active && !FRunTurnable) {
+        auto drop = [&] {
+            HookedList.Remove(dyn);
+            active = false;
+        };
+        if (FFlaecheZPlus && Top(*this) < Top(*dyn)) drop();
+        const TVect h1 = DiaEckeFunc(), d1 = dyn->DiaEckeFunc();
+        if (active && FIgnoreX && Apart(FAbsPos.kx, h1.kx, dyn->FAbsPos.kx, d1.kx)) drop();
+        if (active && FIgnoreY && Apart(FAbsPos.ky, h1.ky, dyn->FAbsPos.ky, d1.ky)) drop();
+        if (active && FIgnoreZ && Apart(FAbsPos.kz, h1.kz, dyn->FAbsPos.kz, d1.kz)) drop();
+    }
+    if (active && !(IsDreh(dyn) ? DrehHoList.Contains(dyn) : HookedList.Contains(dyn))) Grip(dyn);
+    return active;
+}
+
+TVect TElHaken::RunHakenMove(TElDyn*) {
+    TVect m = LastMove;
+    if (FIgnoreX) m.kx = 0;
+    if (FIgnoreY) m.ky = 0;
+    if (FIgnoreZ) m.kz = 0;
+    return m;
+}
+
+void TElHaken::Tic6e() {
+    if (Bit()) return;
+    try {
+        if (FDrehDyn) {
+            const double tolerance = std::cos(FMaxWinkel_SI);
+            const std::vector<TEl*> held = DrehHoList.Items();
+            for (TEl* el : held) {
+                auto* dreh = dynamic_cast<TElDynDreh*>(el);
+                if (!dreh || dreh->FModulIsUnTot || !korvex::IsImWinkel(dreh->Matrix, tolerance)) continue;
+                dreh->ConvertToDynamik();
+                dreh->MacheModulUnTot();
+            }
+        }
+    } catch (const std::exception&) {
+        // A product that cannot be turned back stays rotatable.
+    }
+    HookedList.Clear();
+    DrehHoList.Clear();
+}
+
+void TElHaken::RemoveAusLokalenListen(TModul* removed) {
+    if (auto* el = dynamic_cast<TEl*>(removed)) {
+        HookedList.Remove(el);
+        DrehHoList.Remove(el);
+    }
+    if (FTempHookedDyn == removed) FTempHookedDyn = nullptr;
+    TElBitBase::RemoveAusLokalenListen(removed);
+}
+
+void TElHaken::SetDrehDyn(bool v) { SetWithUnDo(*this, FDrehDyn, v, KORVEX_UNDO_SETTER(TElHaken, SetDrehDyn)); }
+void TElHaken::SetFlaecheZPlus(bool v) {
+    SetWithUnDo(*this, FFlaecheZPlus, v, KORVEX_UNDO_SETTER(TElHaken, SetFlaecheZPlus));
+}
+void TElHaken::SetIgnoreX(bool v) { SetWithUnDo(*this, FIgnoreX, v, KORVEX_UNDO_SETTER(TElHaken, SetIgnoreX)); }
+void TElHaken::SetIgnoreY(bool v) { SetWithUnDo(*this, FIgnoreY, v, KORVEX_UNDO_SETTER(TElHaken, SetIgnoreY)); }
+void TElHaken::SetIgnoreZ(bool v) { SetWithUnDo(*this, FIgnoreZ, v, KORVEX_UNDO_SETTER(TElHaken, SetIgnoreZ)); }
+
+void TElHaken::SetMaxWinkel_SI(double v) {
+    const double degrees = std::clamp(std::round(v * 180 / std::numbers::pi), 1.0, 90.0);
+    SetWithUnDo(*this, FMaxWinkel_SI, degrees * std::numbers::pi / 180,
+                        KORVEX_UNDO_SETTER(TElHaken, SetMaxWinkel_SI));
+}
+
+std::unique_ptr<TPokeList> TElHaken::PeekProcList() {
+    auto list = TElBitBase::PeekProcList();
+    list->Add("Gegriffen", [this](uint32_t& v) { v = Gegriffen() ? 1 : 0; }, pnGegriffen, ptBit);
+    return list;
+}
+
+TPokeProc TElHaken::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
+    if (num == pnGegriffen) return [this](uint32_t& v) { v = Gegriffen() ? 1 : 0; };
+    return TElBitBase::EdiElemNumGetMethod(num, subNr);
+}
+
+// ---- automatic hook ----------------------------------------------------------------------------
+
+void TElAHaken::IntfInfoNames(TIntfInfoPhase phase) {
+    TElBitBase::IntfInfoNames(phase);
+    auto schlaff = korvex::Caption4("Seil ist schlaff", "Rope is flabby", "Corde est avachi", "La cuerda está floja");
+    auto last = korvex::Caption4("Last am Haken", "Load on hook", "Fardeau tient au crochet", "Carga en el gancho");
+    if (phase == iiCreate) {
+        IntfLastAmHaken = static_cast<TIntfInfo*>(NewIntfInfo(last));
+        IntfBit()->InitUsed(schlaff, atBit, mbEing);
+        IntfLastAmHaken->InitUsed(last, atBit, mbEing);
+    } else if (phase == iiInit) {
+        IntfBit()->InitBlind(schlaff, atBit, mbEing);
+        IntfLastAmHaken->InitBlind(last, atBit, mbEing);
+    }
+}
+
+void TElAHaken::InitDefaults() {
+    TElBitBase::InitDefaults();
+    SetVisColorRun(128);
+    FVisColor = 128;
+    FVisImageRec = TImageTypeRec::OfType(itStumpf);
+    FVisImageRec.ISubType1 = st1Zm;
+}
+
+void TElAHaken::JoinGlobalLists() {
+    TElBitBase::JoinGlobalLists();
+    if (GroupDummy) return;
+    AddToList(SimGlobals().HakenListe);
+    AddToList(SimGlobals().DynAbmeldeListe);
+}
+
+void TElAHaken::Store(TZStream& s) {
+    TElBitBase::Store(s);
+    for (uint32_t r : ElAHakenReserve) s.WriteDWord(r);
+}
+
+void TElAHaken::Load(TZStream& s) {
+    TElBitBase::Load(s);
+    const int32_t v = StreamFileVersion;
+    if (v >= 'R') {
+        for (uint32_t& r : ElAHakenReserve) r = s.ReadDWord();
+        return;
+    }
+    if (v >= '3') korvex::ReadIntfInfoOld(s, IntfLastAmHaken);
+    if (v >= 'E')
+        for (uint32_t& r : ElAHakenReserve) r = s.ReadDWord();
+    if (v >= 'F') (void)s.ReadA();
+}
+
+void TElAHaken::Tic1() {
+    if (LastMove.kz != 0) MovedUp = LastMove.kz > 0;
+    TElBitBase::Tic1();
+    HookedList.Clear();
+    ProcessedList.Clear();
+}
+
+void TElAHaken::AddDyn(TElDyn* dyn) {
+    auto* d = dynamic_cast<TElDynamik*>(dyn);
+    if (!d) return;
+    if (!MovedUp && LastMove.kz > 0) d->Locked = !d->Locked;
+    if (d->Locked)
+        HookedList.Add(dyn);
+    else
+        ProcessedList.Add(dyn);
+}
+
+bool TElAHaken::Carries(int32_t top) const {
+    return FAbsPos.kz >= top - korvex::RoundMy(0.2 * FSize.kz) && top >= FAbsPos.kz;
+}
+
+bool TElAHaken::RunAreYouMyHook(TElDyn* dyn) {
+    if (!HookedList.Contains(dyn) && !ProcessedList.Contains(dyn)) {
+        bool touches;
+        if (FRunTurnable) {
+            touches = OverLapp1(*dyn) || OverLapp2(*dyn);
+        } else {
+            const TVect h1 = DiaEckeFunc(), d1 = dyn->DiaEckeFunc();
+            touches = !Apart(FAbsPos.kx, h1.kx, dyn->FAbsPos.kx, d1.kx) &&
+                      !Apart(FAbsPos.ky, h1.ky, dyn->FAbsPos.ky, d1.ky) && Top(*dyn) >= FAbsPos.kz &&
+                      h1.kz >= dyn->FAbsPos.kz;
+        }
+        if (touches) AddDyn(dyn);
+    }
+    return HookedList.Contains(dyn) && Carries(Top(*dyn));
+}
+
+bool TElAHaken::RunAreYouMyHookTurned(TElDyn* dyn) {
+    auto* dreh = dynamic_cast<TElDynDreh*>(dyn);
+    if (!dreh) return false;
+    if (!HookedList.Contains(dyn) && !ProcessedList.Contains(dyn) && (dyn->OverLapp1(*this) || dyn->OverLapp2(*this)))
+        AddDyn(dyn);
+    return HookedList.Contains(dyn) && Carries(dreh->HighestPoint());
+}
+
+bool TElAHaken::RunAreYouActive1(TElDyn* dyn) {
+    if (!HookedList.Contains(dyn)) AddDyn(dyn);
+    return FLast;
+}
+
+void TElAHaken::Tic6() {
+    TIntfInfo* slack = IntfBit();
+    if (HookedList.Count() == 0 && ProcessedList.Count() == 0) {
+        FSchlaff = false;
+        if (slack) slack->SX(false);
+        return;
+    }
+    TEl* p = HookedList.Count() > 0 ? HookedList.Items().front() : ProcessedList.Items().front();
+    const int32_t h = FSize.kz;
+    const int32_t z = FAbsPos.kz + std::abs(LastMove.kz);
+    if (auto* dreh = dynamic_cast<TElDynDreh*>(p))
+        FSchlaff = z < dreh->HighestPoint() - korvex::RoundMy(0.2 * h);
+    else if (z < Top(*p) - korvex::RoundMy(0.2 * h))
+        FSchlaff = true;
+    if (z > Top(*p) - korvex::RoundMy(0.3 * h)) FSchlaff = false;
+    if (slack) slack->SX(FSchlaff);
+    FLast = HookedList.Count() > 0 && !FSchlaff;
+    if (IntfLastAmHaken) IntfLastAmHaken->SX(FLast);
+}
+
+void TElAHaken::RemoveAusLokalenListen(TModul* removed) {
+    if (auto* el = dynamic_cast<TEl*>(removed)) {
+        HookedList.Remove(el);
+        ProcessedList.Remove(el);
+    }
+    TElBitBase::RemoveAusLokalenListen(removed);
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Marks on products: a mark (TMarker) is a small box that sticks to its carrier and travels
+// with it; the marking element (TElMarker) puts one on the product it overlaps when its
+// trigger rises or when its father, a generator, creates a product.
+
+#include <cstdint>
+
+#include "plant/ElAmorphAdr.h"
+#include "plant/ElVis.h"
+
+class TIntfInfo;
+class TXStream;
+
+class TMarker : public TElVis {
+public:
+    std::string EdiElemName() const override { return "Mark"; }
+    bool IsMark() const override { return true; }
+    TSelClass EdiSelectionClass() const override { return scMarker; }
+    bool EdiNoDeleteQuestion() const override { return true; }
+    // In the plant's list of marks, which the sensors search.
+    void JoinGlobalLists() override;
+    // The carrier drops it, then it leaves the plant.
+    void ModulWerdeUnTot() override;
+
+    // A mark of the creator (its real size and centre) on the carrier; the plant owns it.
+    static TMarker* Create(TEl* creator, TEl* carrier);
+    // The mark moves to another carrier (added to its marks).
+    void ChangeMarkedDyn(TEl* newDyn);
+    // The carrier became an unturned product: the mark's size follows the snap turn, and
+    // the mark is no longer turnable.
+    void AdaptToNormDyn(const TMatrixx& m);
+    // Moves the mark so that its centre lies at c.
+    void PlaceAtCenter(const TVect& c);
+    void SendMarkerData(TXStream& s) const;
+    void ReceMarkerData(TXStream& s);
+
+    TEl* FMarkedDyn = nullptr;
+    TEl* FErzeugerElMarker = nullptr;
+    int32_t MarkerLenPos_my = 0;
+    TVect SavePos{};
+};
+
+enum TMarkerShiftDir : uint8_t { msdNone, msdX, msdY, msdZ };
+
+class TElMarker : public TElAmorphAdr {
+public:
+    TElMarker() { Tics.Include(Tn3b); }
+    bool FLastAktiv = false;
+    bool FCorrDistance = false;
+    bool FGenVaterStartet = false;
+    TMarkerShiftDir FMarkerShiftDir = msdNone;
+    uint8_t ElMarkerReserve = 0;
+    uint32_t ElMarkerReserve2[5]{};
+    TEl* FKontDyn = nullptr;
+    TEl* FNormDyn = nullptr;
+    TEl* FDrehDyn = nullptr;
+    TIntfInfo* IntfAktiv = nullptr;
+    TIntfInfo* IntfDistance = nullptr;
+    TIntfInfo* IntfShift = nullptr;
+
+    std::string EdiElemName() const override { return "Marker"; }
+    std::string EdiExplanation() const override { return "Setzt Markierungen auf kont. Dyns."; }
+    TElemCategory EdiElemCategory() const override { return ecActor; }
+    int32_t EdiHelpContext() const override { return 1201; }
+    int32_t FixedIntfInfos() const override { return 3; }
+    void IntfInfoNames(TIntfInfoPhase phase) override;
+    void InitDefaults() override;
+    void JoinGlobalLists() override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    void Tic3b() override;
+    void RemoveAusLokalenListen(TModul* removed) override;
+
+    void SetCorrDistance(bool v);
+    void SetGenVaterStartet(bool v);
+    void SetMarkerShiftDir(TMarkerShiftDir v);
+
+private:
+    bool Trigger() const;
+    void PlaceMark(TEl* target);
+};

@@ -1,0 +1,323 @@
+#include "elements/material/ElSchieber.h"
+
+#include <cmath>
+
+#include "core/ZStream.h"
+#include "elements/signal/SensorLists.h"
+#include "plant/ElDyn.h"
+#include "plant/ElUrsprung.h"
+#include "plant/PlantLists.h"
+#include "plant/SimGlobals.h"
+#include "plant/UnDoEdit.h"
+#include "signals/IntfInfo.h"
+
+// ---- pusher ------------------------------------------------------------------------------------
+
+int32_t TElSchieber::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 16; }
+
+void TElSchieber::IntfInfoNames(TIntfInfoPhase phase) {
+    TElBitBase::IntfInfoNames(phase);
+    auto name = korvex::Caption4("Aktiv", "Active", "Actif", "Activo");
+    if (phase == iiCreate || phase == iiInit) IntfBit()->InitBlind(name, atBit, mbAusg);
+}
+
+void TElSchieber::InitDefaults() {
+    TElBitBase::InitDefaults();
+    SetVisColorRun(128);
+    FVisColor = 128;
+    // A new pusher is always active: its signal is off.
+    if (TIntfInfo* b = IntfBit()) b->SetUsed(false);
+    FStark = false;
+    RefreshRand();
+}
+
+void TElSchieber::JoinGlobalLists() {
+    TElBitBase::JoinGlobalLists();
+    if (!GroupDummy) AddToList(SimGlobals().SchieberListe);
+}
+
+void TElSchieber::Store(TZStream& s) {
+    TElBitBase::Store(s);
+    s.WriteWordFlags({FNurAmRand, FNurXRicht, FNurYRicht, FStark, FStarkX, FStarkp});
+    s.WriteWord(ElSchieberReserve);
+    s.WriteDWord(ElSchieberReserve2);
+}
+
+void TElSchieber::Load(TZStream& s) {
+    TElBitBase::Load(s);
+    if (StreamFileVersion >= 'E') {
+        s.ReadWordFlags({&FNurAmRand, &FNurXRicht, &FNurYRicht, &FStark, &FStarkX, &FStarkp});
+        ElSchieberReserve = s.ReadWord();
+        ElSchieberReserve2 = s.ReadDWord();
+    }
+    if (FLoadedElemVer == 0)
+        if (TIntfInfo* b = IntfBit()) b->SetUsed(false);
+    RefreshRand();
+}
+
+void TElSchieber::BoxChanged() {
+    TElBitBase::BoxChanged();
+    RefreshRand();
+}
+
+void TElSchieber::RefreshRand() {
+    FNurXRand = FNurAmRand && FSize.kx < FSize.ky;
+    FNurYRand = FNurAmRand && FSize.ky < FSize.kx;
+}
+
+void TElSchieber::EdiFlip(const TMatrixx& flip) {
+    TElBitBase::EdiFlip(flip);
+    const int32_t sign = FStarkp ? 1 : -1;
+    const TVect d = flip.Mul(FStarkX ? TVect{sign, 0, 0} : TVect{0, sign, 0});
+    if (d.kx != 0) {
+        FStarkX = true;
+        FStarkp = d.kx > 0;
+    } else if (d.ky != 0) {
+        FStarkX = false;
+        FStarkp = d.ky > 0;
+    } else {
+        FStark = false;
+    }
+    RefreshRand();
+}
+
+void TElSchieber::SetSchieberAktiv(bool value) {
+    if (value == FFSchieberAktiv) return;
+    FFSchieberAktiv = value;
+    if (value)
+        AddToList(SimGlobals().AktivSchieberListe);
+    else
+        RemoveFromList(SimGlobals().AktivSchieberListe);
+}
+
+void TElSchieber::Tic3b() {
+    if (!ScriptIsRun) RunScript();
+    const TIntfInfo* b = IntfBit();
+    const bool active = !b || !b->Used() || b->GX();
+    SetSchieberAktiv(active);
+    if (FStark && active) SchnellSchieben();
+}
+
+void TElSchieber::SchnellSchieben() {
+    // Each product that the current element touches is set 1 µm beyond its far face in the
+    // fast direction, and pushes on in its turn: a touching row moves as a whole.
+    std::vector<TEl*> stack{this}, moved, touching;
+    while (!stack.empty()) {
+        TEl* cur = stack.back();
+        stack.pop_back();
+        korvex::ProductSearch().OverlappingDyns(*cur, touching);
+        for (TEl* el : touching) {
+            auto* d = dynamic_cast<TElDynamik*>(el);
+            if (!d || d == cur || std::find(moved.begin(), moved.end(), el) != moved.end()) continue;
+            TVect m{};
+            const TVect c1 = cur->DiaEckeFunc();
+            if (FStarkX)
+                m.kx = FStarkp ? c1.kx - d->FAbsPos.kx + 1 : cur->FAbsPos.kx - d->FAbsPos.kx - d->FSize.kx - 1;
+            else
+                m.ky = FStarkp ? c1.ky - d->FAbsPos.ky + 1 : cur->FAbsPos.ky - d->FAbsPos.ky - d->FSize.ky - 1;
+            d->RunMoveRelativ(m);
+            d->Rebuild();
+            moved.push_back(el);
+            stack.push_back(el);
+        }
+    }
+}
+
+void TElSchieber::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz,
+                               int32_t& fx, int32_t& fy, int32_t&, TEl*) {
+    const int32_t x = cx + vx, y = cy + vy, z = cz + vz;
+    if (!Inside_2(x, y, z)) return;
+    const TVect d = DiaEckeFunc();
+    const int64_t dL = int64_t(x) - FAbsPos.kx, dR = int64_t(d.kx) - x, dB = int64_t(y) - FAbsPos.ky,
+                  dT = int64_t(d.ky) - y;
+    // Ties: right over left, a y face over an x face, back over front.
+    const int64_t bestX = std::min(dL, dR), bestY = std::min(dB, dT);
+    if (bestY <= bestX) {
+        const int32_t face = dT <= dB ? d.ky : FAbsPos.ky;
+        vy = face - cy + LastMove.ky;
+        fy = 1000;
+    } else {
+        const int32_t face = dR <= dL ? d.kx : FAbsPos.kx;
+        vx = face - cx + LastMove.kx;
+        fx = 1000;
+    }
+}
+
+void TElSchieber::SetNurAmRand(bool v) {
+    SetWithUnDo(*this, FNurAmRand, v, KORVEX_UNDO_SETTER(TElSchieber, SetNurAmRand));
+    RefreshRand();
+}
+void TElSchieber::SetStark(bool v) { SetWithUnDo(*this, FStark, v, KORVEX_UNDO_SETTER(TElSchieber, SetStark)); }
+void TElSchieber::SetStarkX(bool v) { SetWithUnDo(*this, FStarkX, v, KORVEX_UNDO_SETTER(TElSchieber, SetStarkX)); }
+void TElSchieber::SetStarkp(bool v) { SetWithUnDo(*this, FStarkp, v, KORVEX_UNDO_SETTER(TElSchieber, SetStarkp)); }
+
+// ---- wedge -------------------------------------------------------------------------------------
+
+void TElKeil::InitDefaults() {
+    TElBitBase::InitDefaults();
+    SetVisColorRun(128);
+    FVisColor = 128;
+    FKeilRichtung = krX;
+    SetKeilImageType();
+    RefreshSlopes();
+}
+
+void TElKeil::JoinGlobalLists() {
+    TElBitBase::JoinGlobalLists();
+    if (!GroupDummy) AddToList(SimGlobals().KeilListe);
+}
+
+uint16_t TElKeil::RichtungCode(TKeilRichtung r) {
+    switch (r) {
+        case krX: return 1;
+        case krXpYp: return 2;
+        case krXpYm: return 4;
+        case krXmYp: return 8;
+        case krXmYm: return 16;
+        case krY: return 256;
+        case krYpXp: return 512;
+        case krYpXm: return 1024;
+        case krYmXp: return 2048;
+        case krYmXm: return 4096;
+        case krNone: return 0;
+    }
+    return 0;
+}
+
+TKeilRichtung TElKeil::RichtungVonCode(uint16_t code) {
+    for (TKeilRichtung r : {krX, krXpYp, krXpYm, krXmYp, krXmYm, krY, krYpXp, krYpXm, krYmXp, krYmXm})
+        if (RichtungCode(r) == code) return r;
+    return krNone;
+}
+
+void TElKeil::Store(TZStream& s) {
+    TElBitBase::Store(s);
+    s.WriteDWord(0);
+    s.WriteDWord(0);
+    ElKeilRichtung = RichtungCode(FKeilRichtung);
+    s.WriteWord(ElKeilRichtung);
+    s.WriteWord(ElKeilReserveW1);
+    s.WriteDWord(ElKeilReserve2);
+}
+
+void TElKeil::Load(TZStream& s) {
+    TElBitBase::Load(s);
+    FKeilRichtung = krNone;
+    if (StreamFileVersion >= 'E') {
+        (void)s.ReadDWord();
+        (void)s.ReadDWord();
+        ElKeilRichtung = s.ReadWord();
+        FKeilRichtung = RichtungVonCode(ElKeilRichtung);
+        ElKeilReserveW1 = s.ReadWord();
+        ElKeilReserve2 = s.ReadDWord();
+    }
+    if (FKeilRichtung == krNone && StreamFileVersion <= 'S') FKeilRichtung = FSize.kx < FSize.ky ? krY : krX;
+    SetKeilImageType();
+    RefreshSlopes();
+}
+
+void TElKeil::BoxChanged() {
+    TElBitBase::BoxChanged();
+    RefreshSlopes();
+}
+
+void TElKeil::RefreshSlopes() {
+    // A flat box has no slope (no division by zero).
+    mx = FSize.kx != 0 ? double(FSize.ky) / FSize.kx : 0;
+    my = FSize.ky != 0 ? double(FSize.kx) / FSize.ky : 0;
+}
+
+void TElKeil::SetKeilImageType() {
+    TImageTypeRec r;
+    switch (FKeilRichtung) {
+        case krX: r = {itShip, st1ZAchse, st2XAchse, 0}; break;
+        case krY: r = {itShip, st1ZAchse, st2YAchse, 0}; break;
+        case krXpYp:
+        case krYmXm: r = {itKeil, st1ZAchse, st2_SO, 0}; break;
+        case krXpYm:
+        case krYpXm: r = {itKeil, st1ZAchse, st2_NO, 0}; break;
+        case krXmYp:
+        case krYmXp: r = {itKeil, st1ZAchse, st2_SW, 0}; break;
+        case krXmYm:
+        case krYpXp: r = {itKeil, st1ZAchse, st2_NW, 0}; break;
+        case krNone: r = TImageTypeRec::OfType(itQuad); break;
+    }
+    FVisImageRec = r;
+    SetVisChanged3D(true);
+}
+
+void TElKeil::SetKeilRichtung(TKeilRichtung r) {
+    SetWithUnDo(*this, FKeilRichtung, r, KORVEX_UNDO_SETTER(TElKeil, SetKeilRichtung));
+    SetKeilImageType();
+}
+
+void TElKeil::EdiFlip(const TMatrixx& flip) {
+    TElBitBase::EdiFlip(flip);
+    struct TAxes {
+        TKeilRichtung r;
+        int32_t mainX, mainY, secX, secY;
+    };
+    static constexpr TAxes axes[] = {
+        {krX, 1, 0, 0, 0},     {krXpYp, 1, 0, 0, 1},  {krXpYm, 1, 0, 0, -1}, {krXmYp, -1, 0, 0, 1},
+        {krXmYm, -1, 0, 0, -1}, {krY, 0, 1, 0, 0},     {krYpXp, 0, 1, 1, 0},  {krYpXm, 0, 1, -1, 0},
+        {krYmXp, 0, -1, 1, 0},  {krYmXm, 0, -1, -1, 0},
+    };
+    auto turn = [&](int32_t x, int32_t y, int32_t& ox, int32_t& oy) {
+        ox = korvex::RoundMy(flip.E[0] * x + flip.E[1] * y);
+        oy = korvex::RoundMy(flip.E[3] * x + flip.E[4] * y);
+    };
+    for (const TAxes& a : axes) {
+        if (a.r != FKeilRichtung) continue;
+        int32_t mx2, my2, sx, sy;
+        turn(a.mainX, a.mainY, mx2, my2);
+        turn(a.secX, a.secY, sx, sy);
+        TKeilRichtung n = FKeilRichtung;
+        if (my2 == 0 && std::abs(mx2) == 1 && sx == 0 && std::abs(sy) <= 1)
+            n = mx2 < 0 ? (sy < 0 ? krXmYm : sy == 0 ? krX : krXmYp) : (sy < 0 ? krXpYm : sy == 0 ? krX : krXpYp);
+        else if (mx2 == 0 && std::abs(my2) == 1 && sy == 0 && std::abs(sx) <= 1)
+            n = my2 < 0 ? (sx < 0 ? krYmXm : sx == 0 ? krY : krYmXp) : (sx < 0 ? krYpXm : sx == 0 ? krY : krYpXp);
+        FKeilRichtung = n;
+        break;
+    }
+    SetKeilImageType();
+    RefreshSlopes();
+}
+
+// ---- press -------------------------------------------------------------------------------------
+
+void TElPresse::InitDefaults() {
+    TElStatik::InitDefaults();
+    SetVisColorRun(128);
+    FVisColor = 128;
+}
+
+void TElPresse::Store(TZStream& s) {
+    TElStatik::Store(s);
+    s.WriteVect(ElPresseVectRes1);
+    s.WriteVect(ElPresseVectRes2);
+    s.WriteDWord(ElPresseReserve1);
+    s.WriteDWord(ElPresseReserve2);
+}
+
+void TElPresse::Load(TZStream& s) {
+    TElStatik::Load(s);
+    if (StreamFileVersion < 'E') return;
+    s.ReadVect(ElPresseVectRes1);
+    s.ReadVect(ElPresseVectRes2);
+    ElPresseReserve1 = s.ReadDWord();
+    ElPresseReserve2 = s.ReadDWord();
+}
+
+void TElPresse::Tic3() {
+    if (!ScriptIsRun) RunScript();
+    std::vector<TEl*> dyns;
+    korvex::ProductSearch().OverlappingDyns(*this, dyns);
+    for (TEl* el : dyns)
+        if (auto* d = dynamic_cast<TElDyn*>(el)) d->PressZusammen(*this);
+    InitQuickOverlapp();
+    std::vector<TEl*> dreh;
+    korvex::DrehDynIndex().Candidates(korvex::FloorBoxOf(*this), Tn3, dreh);
+    for (TEl* el : dreh)
+        if (!el->FModulIsUnTot && QuickOverLapp(*el))
+            if (auto* d = dynamic_cast<TElDyn*>(el)) d->PressZusammen(*this);
+}

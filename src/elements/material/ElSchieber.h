@@ -1,0 +1,107 @@
+#pragma once
+// Contact elements: the pusher is a solid block that products cannot enter (a fast pusher
+// moves everything in front of it out of its way at once), the wedge separates products
+// along a straight or sloped face, the press squeezes the products it overlaps.
+
+#include <cstdint>
+
+#include "elements/signal/ElBitBase.h"
+
+class TElSchieber : public TElBitBase {
+public:
+    TElSchieber() { Tics.Include(Tn3b); }
+    bool FFSchieberAktiv = false;
+    bool FNurAmRand = false;
+    bool FNurXRicht = false, FNurYRicht = false;
+    bool FStark = false;
+    bool FStarkX = true;
+    bool FStarkp = true;
+    uint16_t ElSchieberOpts = 0, ElSchieberReserve = 0;
+    uint32_t ElSchieberReserve2 = 0;
+    bool FNurXRand = false, FNurYRand = false;
+
+    std::string EdiElemName() const override { return "Schieber"; }
+    std::string EdiExplanation() const override { return "Schiebt, stoppt Dyns."; }
+    TElemCategory EdiElemCategory() const override { return ecMisc; }
+    int32_t EdiHelpContext() const override { return 1247; }
+    int32_t EdiElemTreeImageIndex() const override;
+    int32_t AktElemVer() const override { return 1; }
+    void IntfInfoNames(TIntfInfoPhase phase) override;
+    void InitDefaults() override;
+    void JoinGlobalLists() override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    void BoxChanged() override;
+    void EdiFlip(const TMatrixx& flip) override;
+
+    void Tic3b() override;
+    // A corner whose next place lies inside leaves through the nearest side face.
+    void GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,
+                      int32_t& fy, int32_t& fz, TEl* dyn) override;
+    void GetSchieberRand(bool& nurXRand, bool& nurYRand) const override {
+        nurXRand = FNurXRand;
+        nurYRand = FNurYRand;
+    }
+    virtual void SetSchieberAktiv(bool value);
+    void RefreshRand();
+
+    void SetNurAmRand(bool v);
+    void SetStark(bool v);
+    void SetStarkX(bool v);
+    void SetStarkp(bool v);
+
+private:
+    // Moves the row of products in front of the pusher out of its way.
+    void SchnellSchieben();
+};
+
+class TElKeil : public TElBitBase {
+public:
+    TElKeil() { Tics.Include(Tn3b); }
+    uint16_t ElKeilRichtung = 0;
+    uint16_t ElKeilReserveW1 = 0;
+    uint32_t ElKeilReserve2 = 0;
+    double mx = 1, my = 1;
+    TKeilRichtung FKeilRichtung = krX;
+
+    std::string EdiElemName() const override { return "Keil"; }
+    std::string EdiExplanation() const override { return "Zur Trennung von Dyns."; }
+    TElemCategory EdiElemCategory() const override { return ecMisc; }
+    int32_t EdiHelpContext() const override { return 1123; }
+    int32_t AktElemVer() const override { return 1; }
+    void InitDefaults() override;
+    void JoinGlobalLists() override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    void BoxChanged() override;
+    void EdiFlip(const TMatrixx& flip) override;
+    TKeilRichtung GetKeilRichtung(double& outMx, double& outMy) const override {
+        outMx = mx;
+        outMy = my;
+        return FKeilRichtung;
+    }
+    void SetKeilRichtung(TKeilRichtung r);
+    // The picture of the direction.
+    void SetKeilImageType();
+    void RefreshSlopes();
+    // The stored code of a direction, and back (krNone for any other code).
+    static uint16_t RichtungCode(TKeilRichtung r);
+    static TKeilRichtung RichtungVonCode(uint16_t code);
+};
+
+class TElPresse : public TElStatik {
+public:
+    TElPresse() { Tics.Include(Tn3); }
+    TVect ElPresseVectRes1{}, ElPresseVectRes2{};
+    uint32_t ElPresseReserve1 = 0, ElPresseReserve2 = 0;
+
+    std::string EdiElemName() const override { return "Presse"; }
+    std::string EdiExplanation() const override { return "Verkleinert Dyns."; }
+    TElemCategory EdiElemCategory() const override { return ecMisc; }
+    int32_t EdiHelpContext() const override { return 1124; }
+    void InitDefaults() override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    // Squeezes every ordinary and rotatable product it overlaps.
+    void Tic3() override;
+};

@@ -1,0 +1,229 @@
+#include "elements/material/ElSticker.h"
+
+#include "core/Location.h"
+#include "core/MakroException.h"
+#include "core/ZStream.h"
+#include "elements/signal/SensorLists.h"
+#include "plant/ElDyn.h"
+#include "plant/ElUrsprung.h"
+#include "plant/PlantLists.h"
+#include "plant/SimGlobals.h"
+#include "plant/UnDoEdit.h"
+#include "signals/IntfInfo.h"
+
+namespace {
+// For each axis the ranges meet (touching counts).
+bool Touches(const TEl& a, const TEl& b) { return a.Overlapp(b); }
+}  // namespace
+
+// ---- sticker -----------------------------------------------------------------------------------
+
+void TElSticker::IntfInfoNames(TIntfInfoPhase phase) {
+    TElBitBase::IntfInfoNames(phase);
+    auto name = korvex::Caption4("Kleben", "Stick", "Adhérer", "Pegado");
+    if (phase == iiCreate) IntfBit()->InitUsed(name, atBit, mbAusg);
+    if (phase == iiInit) IntfBit()->InitBlind(name, atBit, mbAusg);
+}
+
+void TElSticker::InitDefaults() {
+    TElBitBase::InitDefaults();
+    SetVisColorRun(0x008080);
+    FVisColor = 0x008080;
+    StickSet = TStickSet{};
+}
+
+void TElSticker::JoinGlobalLists() {
+    TElBitBase::JoinGlobalLists();
+    if (!GroupDummy) AddToList(SimGlobals().StickerListe);
+}
+
+void TElSticker::Store(TZStream& s) {
+    TElBitBase::Store(s);
+    s.WriteByte(StickSet.Bits);
+    s.WriteBoolean(FJumpBack);
+    s.WriteDWord(ElStickerReserve1);
+    s.WriteDWord(ElStickerReserve2);
+    s.WriteVect(StickPos);
+    s.WriteInt64(ElStickerReserve3);
+    s.WriteInt64(ElStickerReserve4);
+    s.WriteInt64(ElStickerReserve5);
+}
+
+void TElSticker::Load(TZStream& s) {
+    TElBitBase::Load(s);
+    const int32_t v = StreamFileVersion;
+    if (v < '=') korvex::ReadIntfInfoOld(s, IntfBit());
+    StickSet.Bits = static_cast<uint8_t>(s.ReadByte() & 0x07);
+    FJumpBack = s.ReadBoolean();
+    if (v >= 'E') {
+        ElStickerReserve1 = s.ReadDWord();
+        ElStickerReserve2 = s.ReadDWord();
+    }
+    if (v >= 'I') {
+        s.ReadVect(StickPos);
+        ElStickerReserve3 = s.ReadInt64();
+        ElStickerReserve4 = s.ReadInt64();
+        ElStickerReserve5 = s.ReadInt64();
+    }
+}
+
+bool TElSticker::Active() const {
+    const TIntfInfo* b = IntfBit();
+    return !b || !b->Used() || b->GX();
+}
+
+void TElSticker::JumpBack() {
+    TVect d = StickPos;
+    VectAdd(d, VectNeg(FAbsPos));
+    RunMoveRelativOhneBrueder(d);
+}
+
+void TElSticker::ToOrigin() {
+    if (TElStatik* o = Ursprung(); o && FVater != o) RunChangeVater(o);
+}
+
+void TElSticker::Tic6() {
+    const bool active = Active();
+    if (Sticked) {
+        if (!active) {
+            if (Sticked->IsStatik()) ToOrigin();
+            Sticked = nullptr;
+            if (FJumpBack) JumpBack();
+            return;
+        }
+        if (dynamic_cast<TElDynamik*>(Sticked)) {
+            TVect d = Sticked->FAbsPos;
+            VectAdd(d, VectNeg(LastDynPos));
+            if (!(d == korvex::NullVect)) RunMoveRelativOhneBrueder(d);
+            LastDynPos = Sticked->FAbsPos;
+        }
+        return;
+    }
+    if (!active) return;
+    auto grab = [this](TEl* el) {
+        Sticked = el;
+        StickPos = FAbsPos;
+        LastDynPos = el->FAbsPos;
+    };
+    if (StickSet.Has(stDynamiks) || StickSet.Has(stSemiDynamiks)) {
+        auto fits = [this](const TEl& el) {
+            return el.IsSemiDynamik() ? StickSet.Has(stSemiDynamiks) : StickSet.Has(stDynamiks);
+        };
+        for (TEl* el : PlantLists().NormDynListe)
+            if (!el->FModulIsUnTot && fits(*el) && Touches(*this, *el)) {
+                grab(el);
+                return;
+            }
+        std::vector<TEl*> dreh;
+        korvex::DrehDynIndex().Candidates(korvex::FloorBoxOf(FAbsPos, FAbsPos), Tn6, dreh);
+        for (TEl* el : dreh)
+            if (!el->FModulIsUnTot && fits(*el) && el->InsideTurned(FAbsPos)) {
+                grab(el);
+                return;
+            }
+    }
+    if (!StickSet.Has(stStatiks)) return;
+    for (TEl* el : PlantLists().AlleElemente) {
+        // The plant's root is no element to stick to.
+        if (el == this || el == Ursprung() || el->FModulIsUnTot || !el->IsStatik() || el->IsSohnVon(this) ||
+            !Touches(*this, *el))
+            continue;
+        grab(el);
+        RunChangeVater(static_cast<TElStatik*>(el));
+        return;
+    }
+}
+
+void TElSticker::Abmelden(TEl* removed) {
+    if (removed != Sticked) return;
+    ToOrigin();
+    Sticked = nullptr;
+    JumpBack();
+}
+
+void TElSticker::ChangeSticked(TEl* replacement) {
+    if (Sticked && replacement) {
+        VectAdd(LastDynPos, replacement->FAbsPos);
+        VectAdd(LastDynPos, VectNeg(Sticked->FAbsPos));
+    }
+    Sticked = replacement;
+}
+
+void TElSticker::RemoveAusLokalenListen(TModul* removed) {
+    if (Sticked == removed) Sticked = nullptr;
+    TElBitBase::RemoveAusLokalenListen(removed);
+}
+
+void TElSticker::SetJumpBack(bool v) {
+    SetWithUnDo(*this, FJumpBack, v, KORVEX_UNDO_SETTER(TElSticker, SetJumpBack));
+}
+
+void TElSticker::EdiFrei() {
+    Sticked = nullptr;
+    if (TElStatik* o = Ursprung(); o && FVater != o) EdiChangeVater(o);
+}
+
+// ---- latch -------------------------------------------------------------------------------------
+
+void TElKlinke::IntfInfoNames(TIntfInfoPhase phase) {
+    TElBitBase::IntfInfoNames(phase);
+    auto name = korvex::Caption4("Wert zum Übertragen", "Value to transfer", "Valeur à transférer", "Valor a transferir");
+    if (phase == iiCreate) IntfBit()->InitUsed(name, atBit, mbAusg);
+    if (phase == iiInit) IntfBit()->InitBlind(name, atBit, mbAusg);
+}
+
+void TElKlinke::InitDefaults() {
+    TElBitBase::InitDefaults();
+    SetVisColorRun(0x008080);
+    FVisColor = 0x008080;
+    FKlinkeHaken = FKlinkeSchieber = FKlinkeKeile = FKlinkeSticker = false;
+}
+
+void TElKlinke::Store(TZStream& s) {
+    TElBitBase::Store(s);
+    s.WriteDworFlags({FKlinkeHaken, FKlinkeSchieber, FKlinkeKeile, FKlinkeSticker});
+    s.WriteDWord(ElKlinkeReserve2);
+}
+
+void TElKlinke::Load(TZStream& s) {
+    TElBitBase::Load(s);
+    if (StreamFileVersion >= 'E') {
+        s.ReadDWorFlags({&FKlinkeHaken, &FKlinkeSchieber, &FKlinkeKeile, &FKlinkeSticker});
+        ElKlinkeReserve2 = s.ReadDWord();
+    }
+    // Latches of the first element version acted on every kind.
+    if (FLoadedElemVer == 0) FKlinkeHaken = FKlinkeSchieber = FKlinkeKeile = FKlinkeSticker = true;
+}
+
+void TElKlinke::Tic1() {
+    TElBitBase::Tic1();
+    const TIntfInfo* own = IntfBit();
+    const bool value = own && own->GX();
+    TSimGlobals& sg = SimGlobals();
+    auto transfer = [&](const TElemList& list, bool skipAuto) {
+        for (TEl* e : list) {
+            if (e->FModulIsUnTot || (skipAuto && e->IsAutoHaken()) || !e->OverlappTurned(*this)) continue;
+            TIntfInfo* bit = korvex::SignalAt(*e, 0);
+            if (!bit || !bit->G_IstGueltig())
+                throw ELocationError("Ziel Bit ist deaktiviert", e->MyLocation());
+            bit->SX(value);
+        }
+    };
+    if (FKlinkeHaken) transfer(sg.HakenListe, true);
+    if (FKlinkeSchieber) transfer(sg.SchieberListe, false);
+    if (FKlinkeKeile) transfer(sg.KeilListe, false);
+    if (FKlinkeSticker) transfer(sg.StickerListe, false);
+}
+
+void TElKlinke::SetKlinkeHaken(bool v) {
+    SetWithUnDo(*this, FKlinkeHaken, v, KORVEX_UNDO_SETTER(TElKlinke, SetKlinkeHaken));
+}
+void TElKlinke::SetKlinkeSchieber(bool v) {
+    SetWithUnDo(*this, FKlinkeSchieber, v, KORVEX_UNDO_SETTER(TElKlinke, SetKlinkeSchieber));
+}
+void TElKlinke::SetKlinkeKeile(bool v) {
+    SetWithUnDo(*this, FKlinkeKeile, v, KORVEX_UNDO_SETTER(TElKlinke, SetKlinkeKeile));
+}
+void TElKlinke::SetKlinkeSticker(bool v) {
+    SetWithUnDo(*this, FKlinkeSticker, v, KORVEX_UNDO_SETTER(TElKlinke, SetKlinkeSticker));
+}

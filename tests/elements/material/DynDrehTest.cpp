@@ -1,0 +1,236 @@
+// Rotatable products: fall, terminators, squeeze, carrying, conversions with their marks and
+// stickers, the stored variant, and the sensors that see them.
+
+#include "MaterialFixture.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "core/MakroException.h"
+#include "elements/material/ElDynDreh.h"
+#include "elements/material/ElMarker.h"
+#include "elements/material/ElSticker.h"
+#include "elements/signal/ElLichtS.h"
+#include "signals/BitList.h"
+
+using material_test::MaterialTest;
+
+namespace {
+
+constexpr int32_t Edge = 100000;
+
+class DynDrehTest : public MaterialTest {
+protected:
+    static TElDynDreh* Dreh(TVect centre, TVect size = {Edge, Edge, Edge}, bool semi = false) {
+        TDynBaseData base;
+        base.Init(nullptr, 0);
+        return korvex::CreateDynDreh(centre, size, base, semi);
+    }
+    static TMatrixx TurnZAbout(double angle, TVect pivot) {
+        TMatrixx m;
+        m.TurnZ(angle);
+        m.Vref = pivot;
+        return m;
+    }
+    static int32_t LiveDreh() {
+        int32_t n = 0;
+        for (TEl* el : SimGlobals().DrehDynListe) n += !el->FModulIsUnTot;
+        return n;
+    }
+    static int32_t LiveNorm() {
+        int32_t n = 0;
+        for (TEl* el : PlantLists().NormDynListe) n += !el->FModulIsUnTot;
+        return n;
+    }
+};
+
+TEST_F(DynDrehTest, JoinsTheListOfRotatableProductsOnly) {
+    TElDynDreh* d = Dreh({0, 0, 500000});
+    EXPECT_TRUE(SimGlobals().DrehDynListe.Contains(d));
+    EXPECT_FALSE(PlantLists().NormDynListe.Contains(d));
+    // The box is the cube of the diagonal around the centre.
+    EXPECT_EQ(d->FSize, (TVect{173205, 173205, 173205}));
+    EXPECT_EQ(d->GetCenter(), (TVect{0, 0, 500000}));
+    EXPECT_EQ(d->WirklicheSize(), (TVect{Edge, Edge, Edge}));
+    d->MacheModulUnTot();
+    EXPECT_FALSE(SimGlobals().DrehDynListe.Contains(d));
+}
+
+TEST_F(DynDrehTest, FallsByTheFallStepOfTheTickAndSettlesOnTheFloor) {
+    TElDynDreh* d = Dreh({0, 0, 1000000});
+    Scan();
+    EXPECT_EQ(d->FallZ_my, 40000) << "400,000 µm/s over 100 ms";
+    EXPECT_EQ(d->GetCenter().kz, 960000);
+    Scan();
+    EXPECT_EQ(d->GetCenter().kz, 920000);
+    for (int i = 0; i < 60; ++i) Scan();
+    EXPECT_NEAR(d->GetCenter().kz, Edge / 2, 1000) << "on the floor";
+    EXPECT_FALSE(MatrixChanged(d->Matrix, TMatrixx{})) << "a straight fall turns nothing";
+}
+
+TEST_F(DynDrehTest, ThreePointsInsideActiveTerminatorsDeleteTheProductTwoDoNot) {
+    for (int32_t hits : {2, 3}) {
+        TElDynDreh* d = Dreh({0, 0, 1000000});
+        std::vector<TElTerminator*> terms;
+        // One small terminator around each of `hits` lower corners.
+        const TVect corners[] = {{-50000, -50000, 950000}, {50000, -50000, 950000}, {-50000, 50000, 950000}};
+        for (int32_t i = 0; i < hits; ++i) {
+            TVect lo = corners[i];
+            VectAdd(lo, {-10000, -10000, -50000});
+            terms.push_back(Make<TElTerminator>("V", lo, {20000, 20000, 60000}));
+        }
+        Scan();
+        EXPECT_EQ(d->FModulIsUnTot, hits == 3) << hits << " points";
+        if (!d->FModulIsUnTot) d->MacheModulUnTot();
+        for (auto* t : terms) t->MacheModulUnTot();
+    }
+}
+
+TEST_F(DynDrehTest, PressWithEqualDepthsSqueezesAlongZ) {
+    TElDynDreh* d = Dreh({50000, 50000, 50000});
+    auto* press = Make<TElStatik>("Presse", {-20000, -20000, -20000}, {40000, 40000, 40000});
+    d->PressZusammen(*press);
+    EXPECT_EQ(d->WirklicheSize(), (TVect{Edge, Edge, 80000}));
+    EXPECT_EQ(d->GetCenter(), (TVect{50000, 50000, 60000})) << "the lower face moved up, the upper one stayed";
+    EXPECT_EQ(d->GetBigCube().At(1, 1, 1).az, 100000);
+    EXPECT_EQ(d->GetBigCube().At(-1, -1, -1).az, 20000);
+}
+
+TEST_F(DynDrehTest, ProductOnABeltMovesWithItWithoutTurning) {
+    auto* belt = Make<TElFBand>("Band", {-500000, -200000, 0}, {3000000, 400000, 50000});
+    RunForward(belt, 0);
+    TElDynDreh* d = Dreh({0, 0, 50000 + Edge / 2});
+    for (int i = 0; i < 5; ++i) Scan();
+    const TVect c = d->GetCenter();
+    Scan();
+    EXPECT_EQ(d->GetCenter().kx - c.kx, 50000) << "the belt's move of one scan";
+    EXPECT_EQ(d->GetCenter().ky, c.ky);
+    EXPECT_NEAR(d->GetCenter().kz, 50000 + Edge / 2, 1000);
+    EXPECT_LT(std::abs(d->Matrix.E[1]), 1e-9) << "no torque beyond the half diagonal";
+}
+
+TEST_F(DynDrehTest, ConversionCarriesMarksAndStickersBothWays) {
+    TElDynamik* plain = MakeProduct({0, 0, 25000}, {200000, 100000, 50000});
+    plain->DynBaseData.DynImageTypeRec = TImageTypeRec::OfType(itKeil);
+    // A mark at the product's +x end and a sticker holding the product.
+    auto* marker = Make<TElMarker>("Marker", {80000, -10000, 40000}, {20000, 20000, 20000});
+    TMarker* mark = TMarker::Create(marker, plain);
+    korvex::MarkerAddErlaubt = true;
+    plain->FMarkerList.AddMarker_I(plain, mark);
+    korvex::MarkerAddErlaubt = false;
+    auto* sticker = Make<TElSticker>("Sticker", {-10000, -10000, 40000}, {20000, 20000, 20000});
+    sticker->IntfBit()->SetUsed(false);  // always sticking
+    sticker->Tic6();
+    ASSERT_EQ(sticker->Sticked, plain);
+    const TVect stickerPos = sticker->FAbsPos;
+
+    TElDynDreh* dreh = korvex::ConvertToDynDreh(*plain);
+    ASSERT_NE(dreh, nullptr);
+    plain->MacheModulUnTot();
+    EXPECT_EQ(dreh->FVisImageRec.IType, itQuad) << "a wedge picture is drawn as a box";
+    EXPECT_EQ(dreh->WirklicheSize(), (TVect{200000, 100000, 50000}));
+    ASSERT_EQ(dreh->FMarkerList.Count(), 1);
+    EXPECT_EQ(mark->FMarkedDyn, dreh);
+    EXPECT_FALSE(mark->FModulIsUnTot) << "the mark survives its old carrier";
+    EXPECT_EQ(sticker->Sticked, dreh);
+    sticker->Tic6();
+    EXPECT_EQ(sticker->FAbsPos, stickerPos) << "no jump when the product changes kind";
+
+    // A quarter turn about the centre: the mark goes round with it.
+    dreh->RunMoveTurn(TurnZAbout(std::numbers::pi / 2, dreh->GetCenter()));
+    EXPECT_EQ(mark->GetCenter(), (TVect{0, 90000, 50000}));
+    TElDynamik* back = dreh->ConvertToDynamik();
+    dreh->MacheModulUnTot();
+    EXPECT_EQ(back->FSize, (TVect{100000, 200000, 50000})) << "aligned to the turn";
+    EXPECT_EQ(back->GetCenter(), (TVect{0, 0, 25000}));
+    ASSERT_EQ(back->FMarkerList.Count(), 1);
+    EXPECT_EQ(mark->FMarkedDyn, back);
+    EXPECT_FALSE(mark->FRunTurnable);
+    EXPECT_EQ(sticker->Sticked, back);
+    // The mark travels with its new carrier.
+    back->RunMoveRelativ({1000, 0, 0});
+    EXPECT_EQ(mark->GetCenter(), (TVect{1000, 90000, 50000}));
+    EXPECT_EQ(LiveDreh() + LiveNorm(), 1);
+}
+
+TEST_F(DynDrehTest, ConvertingBackAnUnknownClassFailsAndKeepsTheMarks) {
+    TElDynDreh* d = Dreh({0, 0, 50000});
+    d->DynBaseData.DynClass = "TElKiste";
+    auto* marker = Make<TElMarker>("Marker", {-10000, -10000, 40000}, {20000, 20000, 20000});
+    TMarker* mark = TMarker::Create(marker, d);
+    korvex::MarkerAddErlaubt = true;
+    d->FMarkerList.AddMarker_I(d, mark);
+    korvex::MarkerAddErlaubt = false;
+    try {
+        d->ConvertToDynamik();
+        FAIL() << "no exception";
+    } catch (const EMakroException& e) {
+        EXPECT_EQ(std::string(e.what()), "#110715_0958\r\nUnbekannte DynamikClass : TElKiste");
+    }
+    EXPECT_EQ(d->FMarkerList.Count(), 1);
+    EXPECT_EQ(mark->FMarkedDyn, d);
+    EXPECT_EQ(LiveNorm(), 0);
+}
+
+TEST_F(DynDrehTest, StoredVariantComesBackWithItsGridAndOrientation) {
+    TElDynDreh* d = Dreh({100000, 200000, 300000}, {200000, 100000, 50000}, true);
+    d->GetBigCube().SetPoints(cpCenters, true);
+    d->RunMoveTurn(TurnZAbout(0.3, d->GetCenter()));
+    d->LAZ = 0.25;
+    d->DynBaseData.DynKennung = 4711;
+    TZStream out;
+    out.WriteOpenMemory("dreh");
+    out.Put(*d);
+    out.Close();
+    auto bytes = out.TakeBytes();
+    TZStream in;
+    in.ReadOpenMemory(std::move(bytes), "dreh");
+    std::unique_ptr<TQuark> q = in.Get();
+    in.Close();
+    auto* r = dynamic_cast<TElSemiDynDreh*>(q.get());
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->GetBigCube().PointSet(), d->GetBigCube().PointSet());
+    EXPECT_EQ(r->GetBigCube().List.size(), 14u) << "corners and face centres";
+    for (int32_t i : {-1, 1})
+        for (int32_t j : {-1, 1})
+            for (int32_t k : {-1, 1}) {
+                EXPECT_EQ(r->GetUnturnedBase(i, j, k), d->GetUnturnedBase(i, j, k));
+                EXPECT_EQ(r->KubeGetE(i, j, k), d->KubeGetE(i, j, k)) << "relative positions recomputed";
+            }
+    EXPECT_EQ(r->GetCenter(), d->GetCenter());
+    EXPECT_DOUBLE_EQ(r->LAZ, 0.25);
+    EXPECT_EQ(r->DynBaseData.DynKennung, 4711);
+    EXPECT_TRUE(r->IsSemiDynamik());
+}
+
+TEST_F(DynDrehTest, BrokenGridIsRefused) {
+    TElDynDreh* d = Dreh({0, 0, 50000}, {Edge, Edge, Edge}, true);
+    TZStream out;
+    out.WriteOpenMemory("dreh");
+    out.Put(*d);
+    out.Close();
+    auto bytes = out.TakeBytes();
+    // The first point's base x (after the 41-byte name and nine integers) far out of range.
+    const std::size_t at = 41 + 9 * 4;
+    bytes[at + 3] = 0x7F;
+    TZStream in;
+    in.ReadOpenMemory(std::move(bytes), "dreh");
+    EXPECT_THROW((void)in.Get(), EMakroException);
+}
+
+TEST_F(DynDrehTest, LightBarrierSeesARotatableProductByItsTurnedBox) {
+    auto* ls = korvex::CreateElement<TElLichtS>();
+    ls->ResizeBeam({-500000, 80000, 50000}, {500000, 80000, 50000});
+    korvex::test::Bind(ls->IntfBit(), "E 0.0");
+    ls->FSensClassRec.FSensNormDyn = false;
+    ls->FSensClassRec.FSensDrehDyn = true;
+    // A product 200 mm long in x: its box does not reach y 80 mm, turned by 90 degrees it does.
+    TElDynDreh* d = Dreh({0, 0, 50000}, {200000, 100000, 100000});
+    ls->Tic6d();
+    EXPECT_FALSE(InputBit(0, 0));
+    d->RunMoveTurn(TurnZAbout(std::numbers::pi / 2, d->GetCenter()));
+    ls->Tic6d();
+    EXPECT_TRUE(InputBit(0, 0));
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+// Curves, turnable and diagonal belts and the turntable: their moves and turns per scan, the
+// products they turn and convert, flipping and sizing.
+
+#include "MaterialFixture.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "elements/material/ElDynDreh.h"
+#include "elements/material/ElFBandDreh.h"
+#include "elements/material/ElFBogen.h"
+
+using material_test::MaterialTest;
+
+namespace {
+
+constexpr int32_t Edge = 100000;
+
+class TurningTest : public MaterialTest {
+protected:
+    static TElDynDreh* Dreh(TVect centre, TVect size = {Edge, Edge, Edge}) {
+        TDynBaseData base;
+        base.Init(nullptr, 0);
+        return korvex::CreateDynDreh(centre, size, base, false);
+    }
+    // The angle about z of a turn matrix.
+    static double AngleZ(const TMatrixx& m) { return std::atan2(m.E[3], m.E[0]); }
+    static double AngleAbout(const TVect& p, const TVect& pivot) {
+        return std::atan2(double(p.ky) - pivot.ky, double(p.kx) - pivot.kx);
+    }
+};
+
+TEST_F(TurningTest, QuarterCurveTurnsItsProductsAboutTheTurnPointByMoveOverPhiConst) {
+    for (bool revers : {false, true}) {
+        auto* bogen = Make<TElFBogen>("Bogen", {0, 0, 0}, {1000000, 1000000, 50000});
+        bogen->SetReversRun(revers);
+        EXPECT_DOUBLE_EQ(bogen->PhiConst, revers ? -1000000 : 1000000);
+        EXPECT_EQ(bogen->FTurnPoint, TVect{}) << "fdBog00 turns about the lowest corner";
+        RunForward(bogen, 0);
+        TElDynDreh* d = Dreh({500000, 300000, 50000 + Edge / 2});
+        const TVect c0 = d->GetCenter();
+        Scan();
+        const double phi = revers ? -0.05 : 0.05;
+        EXPECT_DOUBLE_EQ(bogen->Phi, phi) << "50,000 µm of surface move";
+        EXPECT_NEAR(AngleZ(d->Matrix), phi, 1e-9);
+        EXPECT_NEAR(AngleAbout(d->GetCenter(), bogen->FTurnPoint) - AngleAbout(c0, bogen->FTurnPoint), phi, 1e-5);
+        EXPECT_EQ(d->GetCenter().kz, c0.kz) << "held at the surface";
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+    }
+}
+
+TEST_F(TurningTest, MirroringAQuarterCurveAtYMovesItsTurnPointAndReversesIt) {
+    auto* bogen = Make<TElFBogen>("Bogen", {0, 0, 0}, {1000000, 1000000, 50000});
+    ASSERT_EQ(bogen->FBogenRichtung, fdBog00);
+    TMatrixx mirror;
+    mirror.E[0] = -1;
+    mirror.Vref = bogen->Mitte();
+    bogen->EdiFlip(mirror);
+    EXPECT_EQ(bogen->FBogenRichtung, fdBog10);
+    EXPECT_TRUE(bogen->FFRevers);
+    EXPECT_EQ(bogen->FTurnPoint, (TVect{1000000, 0, 0}));
+    EXPECT_EQ(bogen->FVisImageRec.ISubType2, st2Bog10);
+    bogen->EdiFlip(mirror);
+    EXPECT_EQ(bogen->FBogenRichtung, fdBog00);
+    EXPECT_FALSE(bogen->FFRevers);
+}
+
+TEST_F(TurningTest, EighthCurveKeepsTheRatioOfItsSidesAndTakesOnlyItsSide) {
+    auto* bogen = Make<TElFBogen45>("Bogen45", {0, 0, 0}, {1000000, 1000000, 50000});
+    ASSERT_EQ(bogen->FBogenRichtung, fdBow000);
+    bogen->EdiResizeAbsolute({707107, 1000000, 50000});
+    EXPECT_EQ(bogen->FSize.ky, 500000);
+    struct Case {
+        TFBDirection dir;
+        TVect centre;
+        bool mine;
+    } cases[] = {
+        {fdBow000, {400000, 100000, 0}, true},   // below the diagonal (dy <= dx)
+        {fdBow045, {400000, 100000, 0}, false},  // the neighbour shares the turn point
+        {fdBow045, {100000, 400000, 0}, true},
+        {fdBow000, {100000, 400000, 0}, false},
+    };
+    auto* probe = Make<TElFBogen45>("Probe", {0, 0, 0}, {1000000, 1000000, 50000});
+    for (const Case& c : cases) {
+        probe->FBogenRichtung = c.dir;
+        probe->RefreshTurnPoint();
+        EXPECT_EQ(probe->AreYouMyBogen(c.centre, {0, 0, 50000}), c.mine) << int(c.dir);
+    }
+    EXPECT_FALSE(probe->AreYouMyBogen({400000, 100000, 0}, {0, 0, 100000})) << "too far above the surface";
+}
+
+TEST_F(TurningTest, OrdinaryProductLandingOnACurveBecomesRotatableOnlyWithTheOption) {
+    for (bool wandeln : {true, false}) {
+        auto* bogen = Make<TElFBogen>("Bogen", {0, 0, 0}, {1000000, 1000000, 50000});
+        bogen->FDrehWandeln = wandeln;
+        TElDynamik* d = MakeProduct({500000, 300000, 50000 + Edge / 2});
+        Scan();
+        EXPECT_EQ(d->FModulIsUnTot, wandeln);
+        int32_t rotatable = 0;
+        for (TEl* el : SimGlobals().DrehDynListe)
+            if (!el->FModulIsUnTot) {
+                ++rotatable;
+                EXPECT_TRUE(static_cast<TElDynDreh*>(el)->DynBaseData.DynOnlyZ) << "turns about z only";
+                EXPECT_EQ(el->GetCenter(), (TVect{500000, 300000, 50000 + Edge / 2}));
+            }
+        EXPECT_EQ(rotatable, wandeln ? 1 : 0);
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+    }
+}
+
+TEST_F(TurningTest, CurveRefusesOtherDriveKinds) {
+    auto* bogen = Make<TElFBogen>("Bogen", {0, 0, 0}, {1000000, 1000000, 50000});
+    TAntriebClassInfo kurbel;
+    kurbel.AntriebTyp = atKurbel;
+    TAntriebClassInfo servo;
+    servo.AntriebTyp = atSinLinMove;
+    EXPECT_FALSE(TElFBogenX::AntrOk(kurbel));
+    EXPECT_TRUE(TElFBogenX::AntrOk(servo));
+    bogen->Tic3();  // the default bit motor is fine
+}
+
+TEST_F(TurningTest, TurnableBeltPublishesItsMoveTurnedIntoThePlant) {
+    struct Case {
+        TMatrixx turn;
+        TVect move;
+        const char* what;
+    } cases[3];
+    cases[0].move = {50000, 0, 0};
+    cases[0].what = "unturned";
+    cases[1].turn.TurnZ(std::numbers::pi / 2);
+    cases[1].move = {0, 50000, 0};
+    cases[1].what = "level, turned by 90 degrees about z: along y";
+    cases[2].turn.TurnY(10 * std::numbers::pi / 180);
+    cases[2].move = {49240, 0, 8682};
+    cases[2].what = "tilted by 10 degrees about y: a z component";
+    for (const Case& c : cases) {
+        auto* belt = Make<TElFBandDreh>("Drehband", {0, 0, 0}, {1000000, 200000, 50000});
+        RunForward(belt, 0);
+        TMatrixx t = c.turn;
+        t.Vref = belt->GetCenter();
+        belt->RunMoveTurn(t);
+        belt->Tic3();
+        EXPECT_EQ(belt->EckBeweger->FNextMove, c.move) << c.what;
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+    }
+}
+
+TEST_F(TurningTest, TiltedTurnableBeltMakesLandingProductsRotatableAndGivesThemBackWhenLevel) {
+    auto* belt = Make<TElFBandDreh>("Drehband", {0, 0, 0}, {1000000, 200000, 50000});
+    belt->FDrehWandeln = true;
+    TMatrixx tilt;
+    tilt.TurnY(-5 * std::numbers::pi / 180);
+    tilt.Vref = belt->GetCenter();
+    belt->RunMoveTurn(tilt);
+    ASSERT_FALSE(belt->Ausgerichtet());
+    // A product whose lowest corner lies just inside the belt's top face.
+    TElDynamik* d = MakeProduct({500000, 100000, 49000 + Edge / 2});
+    const TEcke& corner = d->Ecken()[0];
+    bool unTot = false;
+    EXPECT_TRUE(belt->RunAreYouMyPlattform(corner, unTot));
+    EXPECT_TRUE(unTot);
+    EXPECT_TRUE(d->FModulIsUnTot);
+    ASSERT_EQ(belt->DrehHoList.Count(), 1);
+    auto* dreh = static_cast<TElDynDreh*>(belt->DrehHoList.Items().front());
+    EXPECT_TRUE(dreh->OverLapp1(*belt)) << "set down onto the belt";
+    EXPECT_TRUE(belt->RunAreYouMyHookTurned(dreh));
+    // Turned back level in a later scan; once it has stood still for a scan the product is
+    // ordinary again.
+    belt->Tic1();
+    TMatrixx back;
+    back.TurnY(5 * std::numbers::pi / 180);
+    back.Vref = belt->GetCenter();
+    belt->RunMoveTurn(back);
+    belt->Matrix.RoundToMinus9();
+    belt->Tic6();
+    EXPECT_FALSE(dreh->FModulIsUnTot) << "it turned in this scan";
+    belt->Tic1();
+    belt->Tic6();
+    EXPECT_TRUE(dreh->FModulIsUnTot);
+    EXPECT_EQ(belt->DrehHoList.Count(), 0);
+    int32_t ordinary = 0;
+    for (TEl* el : PlantLists().NormDynListe) ordinary += !el->FModulIsUnTot;
+    EXPECT_EQ(ordinary, 1);
+}
+
+TEST_F(TurningTest, DiagonalBeltMovesProductsAlongXAndYAtOnce) {
+    auto* belt = Make<TElFBandArc>("Diagonal", {0, 0, 0}, {2000000, 2000000, 50000});
+    RunForward(belt, 0, 0.1);
+    belt->Tic3();
+    EXPECT_EQ(belt->EckBeweger->FNextMove, (TVect{10000, 10000, 0}));
+    TElDynamik* d = MakeProduct({500000, 500000, 50000 + Edge / 2});
+    for (int i = 0; i < 3; ++i) Scan();
+    const TVect p = d->FAbsPos;
+    Scan();
+    EXPECT_EQ(d->FAbsPos.kx - p.kx, 10000);
+    EXPECT_EQ(d->FAbsPos.ky - p.ky, 10000);
+    belt->FEckRVect = {-1, 1, 0};
+    StoreClearLoad();
+    TElFBandArc* loaded = nullptr;
+    for (TEl* el : PlantLists().AlleElemente)
+        if (auto* a = dynamic_cast<TElFBandArc*>(el)) loaded = a;
+    ASSERT_NE(loaded, nullptr) << "a diagonal direction is a belt direction of its own";
+    EXPECT_EQ(loaded->FEckRVect, (TVect{-1, 1, 0}));
+}
+
+TEST_F(TurningTest, TurntableTurnsCornersAboutItsCentre) {
+    auto* tisch = Make<TElDrehTisch>("Tisch", {0, 0, 0}, {1000000, 1000000, 50000});
+    EXPECT_DOUBLE_EQ(tisch->PhiConst, 500000);
+    RunForward(tisch, 0);
+    tisch->Tic3();
+    EXPECT_DOUBLE_EQ(tisch->Phi, 0.1);
+    struct Case {
+        TVect corner;
+        int32_t vx, vy;
+    } cases[] = {
+        {{600000, 500000, 50000}, korvex::RoundMy(std::cos(0.1) * 100000) - 100000, korvex::RoundMy(std::sin(0.1) * 100000)},
+        {{500000, 400000, 50000}, korvex::RoundMy(std::sin(0.1) * 100000), korvex::RoundMy(-std::cos(0.1) * 100000) + 100000},
+        {{500000, 500000, 50000}, 0, 0},  // the centre: only the table's own move
+    };
+    for (const Case& c : cases) {
+        int32_t vx = 0, vy = 0, vz = 0, fx = 0, fy = 0, fz = 0;
+        tisch->GiveBewegung(c.corner.kx, c.corner.ky, c.corner.kz, vx, vy, vz, fx, fy, fz, nullptr);
+        EXPECT_EQ(vx, c.vx);
+        EXPECT_EQ(vy, c.vy);
+        EXPECT_EQ(fx, 100);
+    }
+    TAntriebClassInfo servo;
+    servo.AntriebTyp = atSinLinMove;
+    EXPECT_FALSE(TElDrehTisch::AntrOk(servo)) << "no positioning drive";
+    // A rotatable product on the table turns with it.
+    TElDynDreh* d = Dreh({700000, 500000, 50000 + Edge / 2});
+    for (int i = 0; i < 10; ++i) Scan();
+    EXPECT_GT(AngleZ(d->Matrix), 0.5);
+    EXPECT_GT(AngleAbout(d->GetCenter(), {500000, 500000, 0}), 0.5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TurningTest, BeltFlipsItsDirectionAndMovesItsHotSpotOnlyWhileStopped) {
+    auto* belt = Make<TElFBand>("Band", {0, 0, 0}, {1000000, 200000, 50000});
+    TMatrixx mirror;
+    mirror.E[0] = -1;
+    belt->EdiFlip(mirror);
+    EXPECT_EQ(belt->FEckRVect, (TVect{-1, 0, 0}));
+    EXPECT_EQ(belt->FAbsPos, (TVect{-1000000, 0, 0}));
+    SimGlobals().PutStatus(::Run);
+    belt->MoveHotspotRelativ({1000, 0, 0});
+    EXPECT_EQ(belt->GetHotSpot_Vmy(), TVect{}) << "ignored while running";
+    SimGlobals().PutStatus(::Stop);
+    belt->MoveHotspotRelativ({1000, 0, 0});
+    EXPECT_EQ(belt->GetHotSpot_Vmy(), (TVect{1000, 0, 0}));
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+// What the plant model does for contact elements: products pushed out of pushers and
+// wedges, squeezed by presses, pushed ahead by products on non-sliding pushing platforms;
+// turns handed down the plant tree, flips and hot-spot moves.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "SimFixture.h"
+
+namespace plant_test {
+namespace {
+
+constexpr int32_t Edge = 100000;
+
+// A pusher of the tests: active while it exists, optionally an edge pusher.
+class TTestSchieber : public TElStatik {
+public:
+    std::string EdiElemName() const override { return "Testschieber"; }
+    void JoinGlobalLists() override {
+        TElStatik::JoinGlobalLists();
+        AddToList(SimGlobals().AktivSchieberListe);
+    }
+    void GetSchieberRand(bool& x, bool& y) const override {
+        x = NurX;
+        y = NurY;
+    }
+    bool NurX = false, NurY = false;
+};
+
+class TTestKeil : public TElStatik {
+public:
+    std::string EdiElemName() const override { return "Testkeil"; }
+    void JoinGlobalLists() override {
+        TElStatik::JoinGlobalLists();
+        AddToList(SimGlobals().KeilListe);
+    }
+    TKeilRichtung GetKeilRichtung(double& mx, double& my) const override {
+        mx = double(FSize.ky) / FSize.kx;
+        my = double(FSize.kx) / FSize.ky;
+        return Richtung;
+    }
+    TKeilRichtung Richtung = krX;
+};
+
+// A non-sliding pushing platform: products on it push what lies ahead.
+class TTestSchiebePlatte : public TTestPlattform {
+public:
+    TNoGlideMoved GetNoGlideMoved() const override { return Push; }
+    TNoGlideMoved Push = ngmXp;
+};
+
+class ContactTest : public SimTest {
+protected:
+    template <class T>
+    T* Place(TVect pos, TVect size) {
+        auto* el = korvex::CreateElement<T>();
+        el->SetAbsPosOhneLastMove(pos);
+        el->SetSize(size);
+        el->Tic1();
+        return el;
+    }
+    // A product with its lowest corner at pos.
+    static TElDynamik* At(TVect pos, TVect size = {Edge, Edge, Edge}) {
+        return MakeProduct({pos.kx + size.kx / 2, pos.ky + size.ky / 2, pos.kz + size.kz / 2}, size);
+    }
+};
+
+TEST_F(ContactTest, PressShiftTakesTheAxisOfTheSmallestDepthWithTiesToZThenY) {
+    auto* press = Place<TElStatik>({0, 0, 0}, {100000, 100000, 100000});
+    struct Case {
+        TVect corner;
+        TVect shift;
+        const char* what;
+    } cases[] = {
+        {{10000, 50000, 50000}, {-5000, 0, 0}, "near the low x face: back by half the depth"},
+        {{90000, 50000, 50000}, {5000, 0, 0}, "near the high x face"},
+        {{50000, 20000, 50000}, {0, -10000, 0}, "y smallest"},
+        {{50000, 50000, 97000}, {0, 0, 1500}, "z smallest"},
+        {{10000, 10000, 10000}, {0, 0, -5000}, "equal depths: z"},
+        {{10000, 10000, 50000}, {0, -5000, 0}, "x and y equal: y"},
+        {{50000, 50000, 50000}, {0, 0, 25000}, "the middle: equal halves go up along z"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(korvex::PressShift(c.corner, *press), c.shift) << c.what;
+}
+
+TEST_F(ContactTest, PressMovesTheFaceInsideItBackByTheDepthAndKeepsTheOtherFace) {
+    struct Case {
+        TVect pressPos, pressSize;
+        TVect lo, hi;  // the product's box afterwards
+        const char* what;
+    } cases[] = {
+        // The product occupies 0 .. 100,000 on every axis.
+        {{-50000, -50000, 80000}, {200000, 200000, 100000}, {0, 0, 0}, {100000, 100000, 80000}, "from above"},
+        {{90000, -50000, -50000}, {100000, 200000, 200000}, {0, 0, 0}, {90000, 100000, 100000}, "from +x"},
+        {{-50000, -100000, -50000}, {200000, 130000, 200000}, {0, 30000, 0}, {100000, 100000, 100000}, "from -y"},
+        {{-20000, -20000, -20000}, {40000, 40000, 40000}, {0, 0, 20000}, {100000, 100000, 100000},
+         "equal depths at a corner: along z"},
+        {{200000, 0, 0}, {100000, 100000, 100000}, {0, 0, 0}, {100000, 100000, 100000}, "apart: nothing"},
+    };
+    for (const Case& c : cases) {
+        auto* press = Place<TElStatik>(c.pressPos, c.pressSize);
+        TElDynamik* d = At({0, 0, 0});
+        d->PressZusammen(*press);
+        EXPECT_EQ(d->FAbsPos, c.lo) << c.what;
+        EXPECT_EQ(d->DiaEckeFunc(), c.hi) << c.what;
+        // The corners follow the new box.
+        EXPECT_EQ(d->Ecken()[7].Abs, c.hi) << c.what;
+        d->MacheModulUnTot();
+        press->MacheModulUnTot();
+    }
+}
+
+TEST_F(ContactTest, ProductLeavesAnActivePusherTheShortestWayAndAnEdgePusherOnlyAcrossItsThinAxis) {
+    struct Case {
+        TVect productPos;
+        bool nurX, nurY;
+        TVect moved;
+        const char* what;
+    } cases[] = {
+        // Pusher 0 .. 100,000 in x and y.
+        {{-80000, 30000, 0}, false, false, {-20000, 0, 0}, "entered 20 mm from the left"},
+        {{30000, 95000, 0}, false, false, {0, 5000, 0}, "5 mm into the back"},
+        {{30000, -90000, 0}, false, false, {0, -10000, 0}, "10 mm into the front"},
+        {{30000, -90000, 0}, true, false, {70000, 0, 0}, "an edge pusher thin in x pushes only along x"},
+        {{-80000, 30000, 0}, false, true, {0, 70000, 0}, "an edge pusher thin in y pushes only along y"},
+    };
+    for (const Case& c : cases) {
+        auto* p = Place<TTestSchieber>({0, 0, 0}, {100000, 100000, 100000});
+        p->NurX = c.nurX;
+        p->NurY = c.nurY;
+        TElDynamik* d = At(c.productPos);
+        bool changed = false;
+        d->Tic4b(changed);
+        EXPECT_TRUE(changed) << c.what;
+        EXPECT_EQ(d->FAbsPos, VectPlus(c.productPos, c.moved)) << c.what;
+        EXPECT_FALSE(korvex::BoxesIntersect(*d, *p)) << c.what;
+        d->MacheModulUnTot();
+        p->MacheModulUnTot();
+    }
+}
+
+TEST_F(ContactTest, WedgePushesProductsOutAlongItsDirectionAndSlope) {
+    // Wedge 0 .. 200,000 in x, 0 .. 100,000 in y: slope mx 0.5, my 2.
+    struct Case {
+        TKeilRichtung r;
+        TVect productPos;
+        TVect moved;
+        const char* what;
+    } cases[] = {
+        {krX, {50000, 60000, 0}, {0, 40000, 0}, "straight across x, centre above the middle: out to +y"},
+        {krX, {50000, -60000, 0}, {0, -40000, 0}, "centre below the middle: out to -y"},
+        {krY, {-60000, 20000, 0}, {-40000, 0, 0}, "straight across y: out to -x"},
+        {krXpYp, {-60000, -80000, 0}, {0, 100000, 0}, "leading corner at x 40 mm: the face at y 20 mm"},
+        {krXpYp, {100000, 90000, 0}, {0, 10000, 0}, "leading corner beyond the end: the full height"},
+        {krXpYm, {-60000, 80000, 0}, {0, -100000, 0}, "toward -y: face at y 80 mm"},
+        {krXmYp, {160000, -80000, 0}, {0, 100000, 0}, "main -x: leading corner 40 mm before the end"},
+        {krYpXp, {-90000, -60000, 0}, {170000, 0, 0}, "main +y toward +x: face at x 80 mm"},
+        {krYmXm, {190000, 70000, 0}, {-150000, 0, 0}, "main -y toward -x: face at x 140 mm"},
+    };
+    for (const Case& c : cases) {
+        auto* k = Place<TTestKeil>({0, 0, 0}, {200000, 100000, 100000});
+        k->Richtung = c.r;
+        TElDynamik* d = At(c.productPos);
+        bool changed = false;
+        d->Tic4b(changed);
+        EXPECT_EQ(d->FAbsPos, VectPlus(c.productPos, c.moved)) << c.what;
+        d->MacheModulUnTot();
+        k->MacheModulUnTot();
+    }
+}
+
+TEST_F(ContactTest, ProductPushedByANonSlidingPlatformPushesTheProductsAheadOfIt) {
+    struct Case {
+        TNoGlideMoved push;
+        TVect moved;  // of the product ahead (or aside) in that direction
+    } cases[] = {
+        {ngmXp, {50001, 0, 0}},
+        {ngmXm, {-50001, 0, 0}},
+        {ngmYp, {0, 50001, 0}},
+        {ngmYm, {0, -50001, 0}},
+        {ngmStop, {0, 0, 0}},
+        {ngmNone, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        TElDynamik* pusher = At({0, 0, 0});
+        // One product overlapping it by half toward the push, one toward the opposite side.
+        TVect aheadPos{}, behindPos{};
+        switch (c.push) {
+            case ngmXm: aheadPos = {-50000, 0, 0}; behindPos = {50000, 0, 0}; break;
+            case ngmYp: aheadPos = {0, 50000, 0}; behindPos = {0, -50000, 0}; break;
+            case ngmYm: aheadPos = {0, -50000, 0}; behindPos = {0, 50000, 0}; break;
+            default: aheadPos = {50000, 0, 0}; behindPos = {-50000, 0, 0}; break;
+        }
+        TElDynamik* ahead = At(aheadPos);
+        TElDynamik* behind = At(behindPos);
+        pusher->FNoGlideMoved = c.push;
+        bool changed = false;
+        pusher->Tic4b(changed);
+        EXPECT_EQ(ahead->FAbsPos, VectPlus(aheadPos, c.moved)) << int(c.push);
+        EXPECT_EQ(behind->FAbsPos, behindPos) << "one behind is not thrown through it";
+        EXPECT_EQ(changed, !(c.moved == korvex::NullVect));
+        for (TElDynamik* d : {pusher, ahead, behind}) d->MacheModulUnTot();
+    }
+}
+
+TEST_F(ContactTest, ProductTakesTheNonSlidingPushOfThePlatformItLiesOn) {
+    auto* plate = Place<TTestSchiebePlatte>({0, 0, 0}, {2000000, 400000, 100000});
+    TElDynamik* d = At({300000, 0, 100000});
+    Scans(1);
+    EXPECT_EQ(d->FNoGlideMoved, ngmXp);
+    plate->Push = ngmYm;
+    Scans(1);
+    EXPECT_EQ(d->FNoGlideMoved, ngmYm);
+    d->RunMoveRelativ({0, 0, 1000000});
+    d->Rebuild();
+    Scans(1);
+    EXPECT_EQ(d->FNoGlideMoved, ngmNone) << "nothing below it";
+}
+
+TEST_F(ContactTest, TurnGoesDownTheTreeAndAlongTheYoungerBrothers) {
+    auto* elder = Make<TElStatik>("Elder");
+    auto* a = Make<TElStatik>("A");
+    auto* son = Make<TElStatik>("Sohn", a);
+    auto* grandson = Make<TElStatik>("Enkel", son);
+    auto* younger = Make<TElStatik>("Younger");
+    for (TElStatik* e : {elder, a, son, grandson, younger}) {
+        e->SetAbsPosOhneLastMove({100000, 0, 0});
+        e->SetSize({20000, 20000, 20000});
+    }
+    TMatrixx quarter;
+    quarter.TurnZ(std::numbers::pi / 2);
+    a->RunMoveTurn(quarter);
+    // The centre (110,000, 10,000) goes to (-10,000, 110,000) about the origin.
+    for (TElStatik* e : {a, son, grandson, younger})
+        EXPECT_EQ(e->Mitte(), (TVect{-10000, 110000, 10000})) << e->GetElName();
+    EXPECT_EQ(elder->Mitte(), (TVect{110000, 10000, 10000})) << "an elder brother keeps its place";
+    EXPECT_EQ(son->LastMove, (TVect{-120000, 100000, 0}));
+}
+
+TEST_F(ContactTest, FlipMirrorsTheBoxAndTheLineEnds) {
+    auto* el = Make<TElStatik>("Linie");
+    el->ResizeLin({100000, 10000, 0}, {300000, 50000, 0});
+    TMatrixx mirrorX;
+    mirrorX.E[0] = -1;
+    el->EdiFlip(mirrorX);
+    EXPECT_EQ(el->FAbsPos, (TVect{-300000, 10000, 0}));
+    EXPECT_EQ(el->FSize, (TVect{200000, 40000, 0}));
+    EXPECT_EQ(el->AbsStartPoint(), (TVect{-100000, 10000, 0}));
+    EXPECT_EQ(el->AbsEndPoint(), (TVect{-300000, 50000, 0}));
+}
+
+TEST_F(ContactTest, HotSpotMovesWithTheSons) {
+    auto* a = Make<TElStatik>("A");
+    auto* son = Make<TElStatik>("Sohn", a);
+    son->SetAbsPosOhneLastMove({1000, 0, 0});
+    a->MoveHotspotRelativ({0, 500, 0});
+    EXPECT_EQ(a->GetHotSpot_Vmy(), (TVect{0, 500, 0}));
+    EXPECT_EQ(son->FAbsPos, (TVect{1000, 500, 0}));
+    EXPECT_EQ(a->FAbsPos, TVect{}) << "the element itself stays";
+}
+
+}  // namespace
+}  // namespace plant_test
