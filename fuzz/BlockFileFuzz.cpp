@@ -43,6 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } catch (const std::exception& e) {
             Finding(std::string("a block file written by the program does not load: ") + e.what());
         }
-        if (again.FileBytes() != saved) Finding("a block file written by the program changes when loaded and saved");
+        SameBytes(saved, again.FileBytes(), "a block file written by the program changes when loaded and saved");
     });
 }

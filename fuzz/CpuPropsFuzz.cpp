@@ -22,6 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } catch (const std::exception& e) {
             Finding(std::string("a settings file written by the program does not load: ") + e.what());
         }
-        if (again.FileBytes() != saved) Finding("a settings file written by the program changes when loaded and saved");
+        SameBytes(saved, again.FileBytes(), "a settings file written by the program changes when loaded and saved");
     });
 }

@@ -50,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } catch (const std::exception& e) {
             Finding(std::string("a declaration section written by the program does not load: ") + e.what());
         }
-        if (Saved(again) != saved) Finding("a declaration section written by the program changes when loaded and saved");
+        SameBytes(saved, Saved(again), "a declaration section written by the program changes when loaded and saved");
     });
 }

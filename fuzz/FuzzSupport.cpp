@@ -8,6 +8,7 @@
 #include "support/PlantState.h"
 #include "support/SignalState.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +52,23 @@ void ResetAfterInput() {
     test::ResetCpuState();
     test::ResetCoreState();
     Unattended();
+}
+
+void SameBytes(std::span<const uint8_t> first, std::span<const uint8_t> second, const std::string& text) {
+    if (std::equal(first.begin(), first.end(), second.begin(), second.end())) return;
+    size_t at = 0;
+    while (at < first.size() && at < second.size() && first[at] == second[at]) ++at;
+    const auto around = [at](std::span<const uint8_t> b) {
+        std::string hex;
+        char buf[4];
+        for (size_t i = at; i < b.size() && i < at + 16; ++i) {
+            std::snprintf(buf, sizeof buf, "%02X ", b[i]);
+            hex += buf;
+        }
+        return hex;
+    };
+    Finding(text + ": " + std::to_string(first.size()) + " and " + std::to_string(second.size()) +
+            " bytes, apart from offset " + std::to_string(at) + ": " + around(first) + "| " + around(second));
 }
 
 void Finding(const std::string& text) {

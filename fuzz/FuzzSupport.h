@@ -30,6 +30,13 @@ void ResetAfterInput();
 // Ends the process with the text: what the target checks does not hold.
 [[noreturn]] void Finding(const std::string& text);
 
+// Ends the process when the two writes differ, with the text and where they part.
+void SameBytes(std::span<const uint8_t> first, std::span<const uint8_t> second, const std::string& text);
+inline void SameBytes(std::string_view first, std::string_view second, const std::string& text) {
+    SameBytes({reinterpret_cast<const uint8_t*>(first.data()), first.size()},
+              {reinterpret_cast<const uint8_t*>(second.data()), second.size()}, text);
+}
+
 inline std::span<const uint8_t> Bytes(const uint8_t* data, size_t size) { return {data, size}; }
 inline std::string_view Text(const uint8_t* data, size_t size) {
     return {reinterpret_cast<const char*>(data), size};

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string once = first.SaveToString();
         IniFile second;
         second.LoadFromString(once);
-        if (second.SaveToString() != once) Finding("an ini file changes with every save");
+        SameBytes(once, second.SaveToString(), "an ini file changes with every save");
         if (second.ReadSections() != first.ReadSections()) Finding("the sections of an ini file change with a save");
         for (const std::string& section : first.ReadSections()) {
             if (second.ReadSection(section) != first.ReadSection(section))

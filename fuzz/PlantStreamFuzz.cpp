@@ -14,16 +14,19 @@
 
 namespace {
 
-// The records of a stream with its version in front; false when the program refuses it.
-bool Load(std::vector<uint8_t> bytes) {
+// The records of a stream with its version in front; false when the program refuses it,
+// with its reason in `why`.
+bool Load(std::vector<uint8_t> bytes, std::string& why) {
     TZStream in;
     in.ReadOpenMemory(std::move(bytes), "Anlage.SAN");
     try {
         in.ReadStreamFileVersion();
         for (TEl* el : korvex::ReadElementRecords(in)) el->EdiDoAfterLoad();
-    } catch (const EMakroException&) {
+    } catch (const EMakroException& e) {
+        why = e.what();
         return false;
     } catch (const korvex::EAbort&) {
+        why = "aborted";
         return false;
     }
     return true;
@@ -34,7 +37,8 @@ bool Load(std::vector<uint8_t> bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korvex::fuzz;
     return Run([&] {
-        if (!Load(std::vector<uint8_t>(data, data + size)) || !Ursprung()) return;
+        std::string why;
+        if (!Load(std::vector<uint8_t>(data, data + size), why) || !Ursprung()) return;
         TZStream out;
         out.WriteOpenMemory("Anlage.SAN");
         out.WriteStreamFileVersion();
@@ -42,6 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.Close();
         std::vector<uint8_t> saved = out.TakeBytes();
         korvex::ClearPlant();
-        if (!Load(std::move(saved))) Finding("a plant written by the program does not load");
+        if (!Load(std::move(saved), why)) Finding("a plant written by the program does not load: " + why);
     });
 }

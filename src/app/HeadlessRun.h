@@ -4,13 +4,20 @@
 // second; message boxes are logged.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace korvex::app {
 
+// The run's length in virtual seconds from KORVEX_HEADLESS_SECONDS: unset or "0" runs until
+// SIGINT/SIGTERM. Anything but a whole number from 0 to the largest virtual time (2147483 s)
+// gives nullopt and the reason in `error`.
+std::optional<int32_t> ParseHeadlessSeconds(const char* text, std::string& error);
+
 // `args` without the program name; runs until `seconds` of virtual time have passed (0:
-// until SIGINT/SIGTERM). Gives the process exit code.
+// until SIGINT/SIGTERM). Gives the process exit code: 0 after a run, 1 when the project
+// cannot be loaded or started, 2 for a command line without a project to run.
 int RunHeadless(const std::vector<std::string>& args, int32_t seconds);
 
 }  // namespace korvex::app

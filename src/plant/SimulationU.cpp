@@ -384,6 +384,7 @@ void TSimulation::DoEinSimuScan() {
         ErrorBox(e.what());
     }
     FSimAction = saSim;
+    if (Hooks.CycleEnd) Hooks.CycleEnd();
     {
         std::lock_guard<std::mutex> lock(FLock);
         ++FScanCount;

@@ -58,6 +58,8 @@ struct TSimHooks {
     std::function<void(int32_t)> TimeWentBack;  // ms by which a reset set the time back
     std::function<void(TSimulationStatus)> StatusChanged;  // after a start (Run) and a stop (Stop)
     std::function<void()> ClearBreak;          // a CPU halted at a breakpoint runs on
+    // After each scan cycle, in the thread that ran it: what the cycle wrote may be read here.
+    std::function<void()> CycleEnd;
 };
 
 // Phase of the scan cycle as the PLC editors show it.

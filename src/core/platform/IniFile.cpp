@@ -118,8 +118,9 @@ std::string MarkLinesToKeep(std::string_view text) {
     out.reserve(text.size());
     ForEachLine(text, [&](std::string_view line) {
         const std::string_view t = Trim(line);
-        const bool kept = t.empty() || (IsCommentLine(t) && !t.starts_with(kKeptLineMark)) || IsSectionLine(t) ||
-                          IsKeyLine(t);
+        // A comment is one whatever it holds ("=" or "[" included).
+        const bool kept =
+            t.empty() || (IsCommentLine(t) ? !t.starts_with(kKeptLineMark) : IsSectionLine(t) || IsKeyLine(t));
         if (!kept) out += kKeptLineMark;
         out += line;
     });
@@ -196,6 +197,10 @@ void IniFile::LoadFromString(std::string_view bytes) {
     }
     // A stray NUL would end the parse and lose the rest of the file on the next save.
     std::replace(text.begin(), text.end(), '\0', ' ');
+    // The parser ends a line at a CR of its own as well: such a CR becomes a line break here,
+    // so that the line after it is seen (and kept) by the same rules.
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) text[i] = '\n';
     if (const size_t nl = text.find('\n'); nl != std::string::npos)
         impl->lineBreak = (nl > 0 && text[nl - 1] == '\r') ? "\r\n" : "\n";
     text = MarkLinesToKeep(text);
