@@ -90,8 +90,11 @@ void RefreshTypeCopy(TS7DL& line, TLoadMessages& messages, TS7DeklaB* loadOwner)
     std::string what;
     try {
         if (line.Code() == UdtTyp) {
-            if (GetParaTypName(line.FParaTyp).empty())
+            if (GetParaTypName(line.FParaTyp).empty()) {
                 SetParaTypName(line.FParaTyp, "UDT" + std::to_string(line.FParaTyp.BauNr));
+                // As a named UDT reads: found by its name from now on, the number unused.
+                line.FParaTyp.BauNr = 65535;
+            }
             type = korvex::BlockNeighbours().UdtDeklaByName(GetParaTypName(line.FParaTyp));
             what = "UDT " + GetParaTypName(line.FParaTyp);
         } else {
