@@ -108,23 +108,24 @@ void TEl::Store(TZStream& s) {
     korvex::StoreSimShape(s, *FSimShape);
 }
 
+void TEl::ReadGeometry(TZStream& s, TVect& v, const char* what) {
+    const std::size_t at = s.FilePos();
+    s.ReadVect(v);
+    for (const int32_t c : {v.kx, v.ky, v.kz})
+        if (c < -MaxPlantCoord || c > MaxPlantCoord)
+            s.Corrupt(std::string(what) + " (" + std::to_string(v.kx) + ", " + std::to_string(v.ky) + ", " +
+                          std::to_string(v.kz) + ") von '" + GetElName() + "' liegt außerhalb von ±" +
+                          std::to_string(MaxPlantCoord) + " µm",
+                      at);
+}
+
 void TEl::Load(TZStream& s) {
     TModul::Load(s);
     FLoadedElemVer = s.ReadInteger();
-    const auto readGeometry = [&](TVect& v, const char* what) {
-        const std::size_t at = s.FilePos();
-        s.ReadVect(v);
-        for (const int32_t c : {v.kx, v.ky, v.kz})
-            if (c < -MaxPlantCoord || c > MaxPlantCoord)
-                s.Corrupt(std::string(what) + " (" + std::to_string(v.kx) + ", " + std::to_string(v.ky) + ", " +
-                              std::to_string(v.kz) + ") von '" + GetElName() + "' liegt außerhalb von ±" +
-                              std::to_string(MaxPlantCoord) + " µm",
-                          at);
-    };
-    readGeometry(FAbsPos, "Position");
-    readGeometry(FSize, "Größe");
-    readGeometry(StartPoint, "Startpunkt");
-    readGeometry(EndPoint, "Endpunkt");
+    ReadGeometry(s, FAbsPos, "Position");
+    ReadGeometry(s, FSize, "Größe");
+    ReadGeometry(s, StartPoint, "Startpunkt");
+    ReadGeometry(s, EndPoint, "Endpunkt");
     FAnker.XFix = s.ReadOrdinalAs(ftGray);
     FAnker.YFix = s.ReadOrdinalAs(ftGray);
     FAnker.ZFix = s.ReadOrdinalAs(ftGray);

@@ -361,6 +361,8 @@ public:
     virtual void EdiProcessCreateOpts(const TElCreateOpts& /*opts*/) {}
 
 protected:
+    // A position, size or point of the stream, refused as damaged beyond ±MaxPlantCoord.
+    void ReadGeometry(TZStream& s, TVect& v, const char* what);
     TAnkerRec FAnker;
     TVect FQuickDia{};  // far corner cached by InitQuickOverlapp
 };

@@ -95,8 +95,9 @@ bool IsSectionLine(std::string_view line) {
 }
 
 bool IsKeyLine(std::string_view line) {
-    // The parser takes any line that begins with "[" as a section header.
-    if (line.starts_with('[')) return false;
+    // The parser takes any line that begins with "[" as a section header, and skips a byte
+    // order mark at the start of its text (a key whose name begins with one would vanish).
+    if (line.starts_with('[') || line.starts_with(kUtf8Bom)) return false;
     const size_t eq = line.find('=');
     return eq != std::string_view::npos && !Trim(line.substr(0, eq)).empty();
 }

@@ -83,6 +83,13 @@ std::shared_ptr<TLocation> LineLocation(TS7DeklaB* owner, TS7DL* line) {
     return owner->LocationDeklaB(line, 3, {});
 }
 
+// A name may not begin with a digit: "_" goes in front. True when it did.
+bool PrefixNumberFirstName(TS7DL& line) {
+    if (line.FDeklaName.empty() || !korvex::IsDigit(line.FDeklaName[0])) return false;
+    line.FDeklaName = "_" + line.FDeklaName;
+    return true;
+}
+
 // A type copy read from the file is checked against the type as it is now; a changed type
 // replaces the copy and says so.
 void RefreshTypeCopy(TS7DL& line, TLoadMessages& messages, TS7DeklaB* loadOwner) {
@@ -216,8 +223,7 @@ std::unique_ptr<TS7DL> LoadFromFileV33(BoundedReader& in, TLoadMessages& message
     line->FNameChange = false;
     if (messages.size() > before)
         AddMessage(messages, "Lade " + line->FDeklaName + " //" + line->FKommentar, LineLocation(loadOwner, line.get()));
-    if (!line->FDeklaName.empty() && korvex::IsDigit(line->FDeklaName[0])) {
-        line->FDeklaName = "_" + line->FDeklaName;
+    if (PrefixNumberFirstName(*line)) {
         if (messages.empty() || messages.back().Text != NumberFirstMessage)
             AddMessage(messages, NumberFirstMessage, LineLocation(loadOwner, line.get()));
     }
@@ -327,6 +333,7 @@ struct V32Reader {
         }
         l->FParaChange = false;
         l->FNameChange = false;
+        PrefixNumberFirstName(*l);  // as the current records read
         return l;
     }
 

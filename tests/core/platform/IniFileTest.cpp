@@ -175,6 +175,7 @@ TEST(IniFile, UnreadableLinesStayWhereTheyStandAndTheFileDoesNotGrow) {
         {"blank key", "[A]\n  = lost\ny=2\n", nullptr},
         {"word alone", "[A]\nnoequals\ny=2\n", nullptr},
         {"our own mark in a comment", "[A]\n;\x01 note\ny=2\n", nullptr},
+        {"a key that begins with a byte order mark", "\xEF\xBB\xBF\xEF\xBB\xBF=1\n[A]\ny=2\n", nullptr},
         {"a CR alone ends a line", "[A]\nx=1\r\x01 /s]\ny=2\n", "[A]\nx=1\n\x01 /s]\ny=2\n"},
         {"our own mark in a comment holding =", "[A]\n;\x01 a=b\ny=2\n", nullptr},
         {"before the first section", "stray\n[A]\ny=2\n", nullptr},
