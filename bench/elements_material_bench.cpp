@@ -1,5 +1,6 @@
 // The scan cycle with products on curves and turntables: rotatable products against ordinary
-// ones in the same plant, over plant size.
+// ones in the same plant, over plant size; and machine parts riding on linear movers that
+// cranks drive from turning joints.
 
 #include <benchmark/benchmark.h>
 
@@ -7,11 +8,15 @@
 
 #include "core/Atom.h"
 #include "core/platform/MessageQueue.h"
+#include "drives/AntrGelenk.h"
 #include "drives/AntrSpeedBit.h"
+#include "drives/AntrTurnBit.h"
 #include "elements/material/ElDynDreh.h"
 #include "elements/material/ElFBand.h"
 #include "elements/material/ElFBandDreh.h"
 #include "elements/material/ElFBogen.h"
+#include "elements/material/ElGelenk2.h"
+#include "elements/material/ElLinear.h"
 #include "plant/ElUrsprung.h"
 #include "plant/ModulFactory.h"
 #include "plant/PlantLists.h"
@@ -79,23 +84,29 @@ void BuildPlant(int products, bool rotatable) {
     }
 }
 
-void ScanPlant(benchmark::State& state, bool rotatable) {
-    Register();
-    const int products = static_cast<int>(state.range(0));
-    BuildPlant(products, rotatable);
+// Scans of the built plant (after 20 that settle it), then the plant is cleared; the time
+// per counted object is reported under `per`.
+void ScanBuilt(benchmark::State& state, int count, const char* what, const char* per) {
     {
         TSimulation sim;
         SimGlobals().PutStatus(::Run);
-        for (int i = 0; i < 20; ++i) sim.DoEinSimuScan();  // settled
+        for (int i = 0; i < 20; ++i) sim.DoEinSimuScan();
         for (auto _ : state) sim.DoEinSimuScan();
         SimGlobals().PutStatus(::Stop);
         korvex::platform::MainFormQueue().Drain();
     }
     korvex::ClearPlant();
-    state.SetComplexityN(products);
-    state.counters["products"] = products;
-    state.counters["per_product"] =
-        benchmark::Counter(double(products), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetComplexityN(count);
+    state.counters[what] = count;
+    state.counters[per] =
+        benchmark::Counter(double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void ScanPlant(benchmark::State& state, bool rotatable) {
+    Register();
+    const int products = static_cast<int>(state.range(0));
+    BuildPlant(products, rotatable);
+    ScanBuilt(state, products, "products", "per_product");
 }
 
 // Rotatable products turning on curves and turntables.
@@ -105,5 +116,46 @@ BENCHMARK(BM_ScanRotatable)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::k
 // Ordinary products on the same elements (the curves do not convert them).
 void BM_ScanPlain(benchmark::State& state) { ScanPlant(state, false); }
 BENCHMARK(BM_ScanPlain)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// Each cell: a joint turning all the time, a linear mover whose crank follows it (so it moves
+// in every scan) and five machine parts riding on the mover.
+constexpr int SonsPerMover = 5;
+
+void BuildMovers(int movers) {
+    korvex::ClearPlant();
+    NewElUrsprung();
+    Schnittstelle().ResetMem(0);
+    *ImageByte(AAdr, 0, 1) = 1;
+    for (int c = 0; c < movers; ++c) {
+        const TVect pos{(c % 100) * Cell, (c / 100) * Cell, 0};
+        auto* joint = korvex::CreateElement<TElGelenk2>();
+        joint->ResizeLin(pos, VectPlus(pos, {0, 0, 100000}));
+        auto* turn = dynamic_cast<TAntrTurnBit*>(joint->GetRunAntrieb1());
+        turn->StartRampe.SetA_SI(1000);
+        turn->StopRampe.AssignSlaveRampe(turn->StartRampe);
+        turn->Intf0->SetUsed(true);
+        turn->Intf0->SetArgu("A 0.0");
+        auto* mover = korvex::CreateElement<TElLinearEndS>();
+        mover->ResizeLin(VectPlus(pos, {0, 200000, 0}), VectPlus(pos, {800000, 200000, 0}));
+        std::unique_ptr<TAntr> crank = korvex::CreateAntrieb("TAntrGelenk", mover);
+        dynamic_cast<TAntrGelenk&>(*crank).SetGelenk(joint);
+        mover->SetRunAntrieb1(std::unique_ptr<TModul>(crank.release()));
+        for (int k = 0; k < SonsPerMover; ++k) {
+            auto* son = korvex::CreateElement<TElStatik>();
+            son->SetAbsPosOhneLastMove(VectPlus(pos, {k * 20000, 190000, 0}));
+            son->SetSize({10000, 20000, 10000});
+            son->UnlinkFromVater();
+            mover->NewSohn(son);
+        }
+    }
+}
+
+void BM_ScanMovers(benchmark::State& state) {
+    Register();
+    const int movers = static_cast<int>(state.range(0));
+    BuildMovers(movers);
+    ScanBuilt(state, movers, "movers", "per_mover");
+}
+BENCHMARK(BM_ScanMovers)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace

@@ -9,6 +9,7 @@ packages=(
   libpugixml-dev libsimpleini-dev
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
   dbus xvfb xauth
+  libmodbus-dev tshark python3
 )
 
 missing=()

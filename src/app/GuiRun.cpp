@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <clocale>
 
+#include "controls/ui/Buttons.h"
 #include "core/RunModes.h"
+#include "couplings/net/QtTransports.h"
 #include "shell/StartUp.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/QtMainLoop.h"
@@ -18,12 +20,15 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
     // program expects "." as the decimal separator.
     std::setlocale(LC_NUMERIC, "C");
     shell::StartUpModel();
+    couplings::net::InstallQtTransports();
     shell::ui::TQtMessageService messages;
-    shell::ui::TQtProgressView progress;
     int rc = 0;
     {
         shell::ui::TFormHaupt mainForm(args);
         messages.SetMainWindow(&mainForm);
+        // Before the core is installed: loading the project already reports progress.
+        TProgressMeldungForm progress(&mainForm);
+        progress.Install();
         mainForm.Core().Install();
         shell::ui::InstallQtMainLoop();
         mainForm.show();

@@ -91,7 +91,8 @@ std::optional<int32_t> ParseHeadlessSeconds(const char* text, std::string& error
     return value;
 }
 
-int RunHeadless(const std::vector<std::string>& args, int32_t seconds) {
+int RunHeadless(const std::vector<std::string>& args, int32_t seconds,
+                const std::function<void(std::chrono::milliseconds)>& waitEvents) {
     TestMode = true;  // message boxes are logged, questions take their unattended answer
     korvex::SetTestLogSink([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
     if (const std::string why = NothingToRun(args); !why.empty()) {
@@ -129,7 +130,13 @@ int RunHeadless(const std::vector<std::string>& args, int32_t seconds) {
     std::printf("Simulation started (Ctrl-C stops it)\n");
     int32_t nextReport = 1000;
     while (!gInterrupted) {
-        queue.WaitForMessage(std::chrono::milliseconds(20));
+        if (waitEvents)
+            waitEvents(std::chrono::milliseconds(20));
+        else
+            if (waitEvents)
+            waitEvents(std::chrono::milliseconds(20));
+        else
+            queue.WaitForMessage(std::chrono::milliseconds(20));
         queue.Drain();
         const int32_t vt = SimGlobals().VirtualTime();
         if (vt >= nextReport) {

@@ -3,7 +3,9 @@
 // loaded and started, and the plant runs in virtual time with a status line per virtual
 // second; message boxes are logged.
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,9 @@ std::optional<int32_t> ParseHeadlessSeconds(const char* text, std::string& error
 // `args` without the program name; runs until `seconds` of virtual time have passed (0:
 // until SIGINT/SIGTERM). Gives the process exit code: 0 after a run, 1 when the project
 // cannot be loaded or started, 2 for a command line without a project to run.
-int RunHeadless(const std::vector<std::string>& args, int32_t seconds);
+// `waitEvents` waits at most the given time for the main thread's events and handles them
+// (the socket events of the couplings); without it the loop waits on the message queue only.
+int RunHeadless(const std::vector<std::string>& args, int32_t seconds,
+                const std::function<void(std::chrono::milliseconds)>& waitEvents = {});
 
 }  // namespace korvex::app

@@ -6,7 +6,13 @@
 #include <vector>
 
 #ifdef KORVEX_WITH_GUI
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
 #include "app/GuiRun.h"
+#include "couplings/net/QtTransports.h"
+#include "shell/ui/QtMainLoop.h"
 #endif
 #include "app/HeadlessRun.h"
 
@@ -32,10 +38,25 @@ int main(int argc, char** argv) {
 #endif
     // KORVEX_HEADLESS_SECONDS bounds a headless run in virtual seconds (scripts, smoke tests).
     std::string error;
-    const auto seconds = korvex::app::ParseHeadlessSeconds(std::getenv("KORVEX_HEADLESS_SECONDS"), error);
-    if (!seconds) {
+    const auto parsed = korvex::app::ParseHeadlessSeconds(std::getenv("KORVEX_HEADLESS_SECONDS"), error);
+    if (!parsed) {
         std::fprintf(stderr, "Korvex (headless): %s\n", error.c_str());
         return 2;
     }
-    return korvex::app::RunHeadless(args, *seconds);
+    const int32_t seconds = *parsed;
+#ifdef KORVEX_WITH_GUI
+    // The couplings' sockets need Qt's event loop also without a display.
+    QCoreApplication app(argc, argv);
+    korvex::couplings::net::InstallQtTransports();
+    korvex::shell::ui::InstallQtMainLoop();
+    const int rc = korvex::app::RunHeadless(args, seconds, [](std::chrono::milliseconds bound) {
+        QEventLoop loop;
+        QTimer::singleShot(bound, &loop, &QEventLoop::quit);
+        loop.exec();
+    });
+    korvex::shell::ui::UninstallQtMainLoop();
+    return rc;
+#else
+    return korvex::app::RunHeadless(args, seconds);
+#endif
 }

@@ -1,9 +1,10 @@
 #pragma once
-// The progress display of long operations, with a stack of nested actions: an inner
-// operation shows its own caption and action and gives the outer ones back when it ends.
-// The GUI shows it (IProgressView); the model keeps the texts, the count and the time.
+// The progress display of long operations, with a stack of nested steps: an inner step
+// shows its own caption and action and gives the outer texts back when it ends. The GUI
+// shows it (IProgressView); the model keeps the texts, the count and the time.
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,11 @@ namespace korvex {
 class IProgressView {
 public:
     virtual ~IProgressView() = default;
-    virtual void ShowNames(const std::string& caption, const std::string& action) = 0;
+    // A step began or ended: the texts in force (the window is shown).
+    virtual void ShowNames(const std::string& caption, const std::string& action, const std::string& unit) = 0;
+    // The unit being worked on, the count of units before it and the whole seconds of the step.
     virtual void ShowAktBau(const std::string& unit, int32_t count, int64_t elapsedSeconds) = 0;
+    virtual void ShowItemBlind(const std::string& text) = 0;
     virtual void HideProgress() = 0;
 };
 
@@ -22,33 +26,38 @@ public:
 class TProgressMeldung {
 public:
     static TProgressMeldung& Instance();
-    void SetView(korvex::IProgressView* view) { FView = view; }
+    // Main thread; the view must outlive its registration.
+    void SetView(korvex::IProgressView* view);
 
-    // Pushes the current caption and action and shows the new ones; count and start time
-    // start again. Every call is matched by HideNames (see TProgressScope).
+    // Saves the texts in force and shows the new ones; the count and the start time begin
+    // again. Every call is matched by HideNames (see TProgressScope).
     void SetNames_finally_HideNames(const std::string& caption, const std::string& action);
     void SetNames(const std::string& first, const std::string& second) { SetNames_finally_HideNames(first, second); }
-    // Gives the previous caption and action back; hides the display when none is left.
+    // Gives the outer caption, action and unit text back; hides the display when no step is
+    // left open. The count and start time stay those of the inner step.
     void HideNames();
-    // The unit being worked on, with the call count and the seconds since SetNames.
+    // The unit being worked on, shown with the count of units before it and the seconds
+    // since the step began; nothing while no step is open.
     void AktBau(const std::string& unit);
+    // A free counter text beside the count.
+    void ItemBlind(const std::string& text);
 
-    bool Visible() const { return FVisible; }
-    const std::string& Caption() const { return FCaption; }
-    const std::string& Action() const { return FAction; }
-    int32_t Count() const { return FCount; }
-    size_t Depth() const { return FStack.size(); }
+    bool Visible() const;
+    std::string Caption() const;
+    std::string Action() const;
+    std::string AktEinheit() const;
+    int32_t Count() const;
+    size_t Depth() const;
 
 private:
     struct Level {
-        std::string Caption, Action;
-        int32_t Count;
-        int64_t StartMs;
+        std::string Caption, Action, Unit;
     };
+    void CheckThread(const char* key) const;
+    mutable std::mutex FLock;  // long operations of other threads report here too
     korvex::IProgressView* FView = nullptr;
-    std::vector<Level> FStack;  // the levels below the current one
-    bool FVisible = false;
-    std::string FCaption, FAction;
+    std::vector<Level> FStack;  // the texts in force before each open step
+    std::string FCaption = "Bearbeite", FAction, FUnit;
     int32_t FCount = 0;
     int64_t FStartMs = 0;
 };

@@ -52,7 +52,7 @@ public:
     virtual double GetCalcSpeed_SI_s() { return 0; }
     virtual double GetMaxSpeed_SI_s() const { return 0; }
     virtual void MoveToZero(double& /*move*/, double /*pos*/) {}
-    virtual float GetRPos_SI() const { return 0; }
+    virtual double GetRPos_SI() { return 0; }
     virtual void SetRPos_SI(float) {}
     virtual int32_t GetMaxBei() const { return 0; }
     virtual void SetMaxBei(int32_t) {}

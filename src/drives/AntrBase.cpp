@@ -90,9 +90,7 @@ void TAntrBase::DeklaNames(std::vector<TAntrDeklaName>& names) const {
 std::optional<TAntrDeklaName> TAntrBase::FindDeklaName(const std::string& nameUpper) const {
     std::vector<TAntrDeklaName> names;
     DeklaNames(names);
-    for (const TAntrDeklaName& n : names)
-        if (n.Matches(nameUpper)) return n;
-    return std::nullopt;
+    return korvex::FindDeklaNameIn(names, nameUpper);
 }
 
 void TAntrBase::WriteBit(TIntfInfo* s, bool v) {

@@ -29,6 +29,16 @@ struct TAntrDeklaName {
     bool Matches(const std::string& nameUpper) const;
 };
 
+namespace korvex {
+// The entry of a name (upper case) in a table of script names, if it has one.
+template <class Names>
+std::optional<TAntrDeklaName> FindDeklaNameIn(const Names& names, const std::string& nameUpper) {
+    for (const TAntrDeklaName& n : names)
+        if (n.Matches(nameUpper)) return n;
+    return std::nullopt;
+}
+}  // namespace korvex
+
 class TAntrBase : public TAntr {
 public:
     TAntrBase();
@@ -89,7 +99,7 @@ public:
         move = -pos;
         FSpeed.Ist_SI_s = 0;
     }
-    float GetRPos_SI() const override { return FRPos; }
+    double GetRPos_SI() override { return FRPos; }
     void SetRPos_SI(float v) override { FRPos = v; }
     int32_t GetMaxBei() const override;
     void SetMaxBei(int32_t v) override;

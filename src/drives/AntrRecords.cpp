@@ -169,6 +169,10 @@ void TPosition::WriteScaledIstPosToPlcMod360(TIntfInfo& s) const {
     if (!WriteSignal(s, FAmorphType, Mod360(Ist_SI) / Skal_SI_digit, true)) Unknown("#100112_1930", FAmorphType);
 }
 
+void TPosition::WriteScaledIstPosToPlcOffset(TIntfInfo& s) const {
+    if (!WriteSignal(s, FAmorphType, (Ist_SI + Offset_SI) / Skal_SI_digit, true)) Unknown("#100112_1930", FAmorphType);
+}
+
 void TPosition::ReadScaledSetPosFromPlc(TIntfInfo& s) {
     double v = 0;
     if (!SignalValue(s, FAmorphType, v, true)) {
@@ -534,6 +538,7 @@ void TRampe::MakeDefaults(TUnit unit) {
 void TRampList::Add(TRampe* r) {
     std::lock_guard<std::mutex> lock(FLock);
     if (r->FListed) return;
+    r->FListIndex = FItems.size();
     FItems.push_back(r);
     r->FListed = true;
 }
@@ -541,18 +546,25 @@ void TRampList::Add(TRampe* r) {
 void TRampList::Remove(TRampe* r) {
     std::lock_guard<std::mutex> lock(FLock);
     if (!r->FListed) return;
-    FItems.erase(std::remove(FItems.begin(), FItems.end(), r), FItems.end());
+    FItems[r->FListIndex] = nullptr;
     r->FListed = false;
+    if (++FEmpty > 64 && FEmpty * 2 > FItems.size()) CompactLocked();
+}
+
+void TRampList::CompactLocked() {
+    std::erase(FItems, nullptr);
+    for (std::size_t i = 0; i < FItems.size(); ++i) FItems[i]->FListIndex = i;
+    FEmpty = 0;
 }
 
 bool TRampList::Contains(const TRampe* r) const {
     std::lock_guard<std::mutex> lock(FLock);
-    return std::find(FItems.begin(), FItems.end(), r) != FItems.end();
+    return r->FListed && r->FListIndex < FItems.size() && FItems[r->FListIndex] == r;
 }
 
 int32_t TRampList::Count() const {
     std::lock_guard<std::mutex> lock(FLock);
-    return static_cast<int32_t>(FItems.size());
+    return static_cast<int32_t>(FItems.size() - FEmpty);
 }
 
 void TRampList::RefreshAll(double ticTime) {
@@ -562,6 +574,7 @@ void TRampList::RefreshAll(double ticTime) {
     {
         std::lock_guard<std::mutex> lock(FLock);
         for (TRampe* r : FItems) {
+            if (!r) continue;
             try {
                 r->RefreshHilfsWerte(ticTime);
             } catch (const korvex::EAbort&) {
@@ -578,14 +591,16 @@ std::vector<std::string> TRampList::Listing() const {
     std::lock_guard<std::mutex> lock(FLock);
     std::vector<std::string> out;
     for (const TRampe* r : FItems)
-        out.push_back(r->AntrClassName + " " + (r->FOwnerEl ? r->FOwnerEl->GetElName() : std::string()));
+        if (r) out.push_back(r->AntrClassName + " " + (r->FOwnerEl ? r->FOwnerEl->GetElName() : std::string()));
     return out;
 }
 
 void TRampList::Clear() {
     std::lock_guard<std::mutex> lock(FLock);
-    for (TRampe* r : FItems) r->FListed = false;
+    for (TRampe* r : FItems)
+        if (r) r->FListed = false;
     FItems.clear();
+    FEmpty = 0;
 }
 
 TRampList& RampList() {

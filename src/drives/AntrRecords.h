@@ -38,6 +38,7 @@ struct TPosition {
     // The same through a bound signal's typed accessors (also method-bound signals).
     void WriteScaledIstPosToPlc(TIntfInfo& s) const;
     void WriteScaledIstPosToPlcMod360(TIntfInfo& s) const;
+    void WriteScaledIstPosToPlcOffset(TIntfInfo& s) const;
     void ReadScaledSetPosFromPlc(TIntfInfo& s);
     void IncScaledSetPosFromPlc(TIntfInfo& s);
     double BerechneNeuenOffset_SI(double anzeige) const { return anzeige * Skal_SI_digit - Ist_SI; }
@@ -174,6 +175,7 @@ private:
         if (!FIsCreate) create(nullptr, "UnKnownClassName");
     }
     bool FListed = false;
+    std::size_t FListIndex = 0;  // the slot in the ramp list while listed
 };
 
 // The live ramp records, so that a start refreshes them all for the scan interval then in
@@ -191,8 +193,12 @@ public:
     void Clear();
 
 private:
+    void CompactLocked();
     mutable std::mutex FLock;
+    // In the order they were listed; a removed record leaves an empty slot until the list
+    // closes up, so that removing many records does not shift the list every time.
     std::vector<TRampe*> FItems;
+    std::size_t FEmpty = 0;
 };
 
 TRampList& RampList();

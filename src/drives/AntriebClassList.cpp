@@ -6,6 +6,8 @@
 #include "core/TextUtils.h"
 #include "core/ZStreamRegister.h"
 #include "drives/AntrBase.h"
+#include "drives/AntrGelenk.h"
+#include "drives/AntrLinear.h"
 #include "drives/AntrPumpHeiz.h"
 #include "drives/AntrServo.h"
 #include "drives/AntrSimpleFRQ.h"
@@ -14,6 +16,7 @@
 #include "drives/AntrSpeedWord.h"
 #include "drives/AntrSynchron.h"
 #include "drives/AntrTurnBit.h"
+#include "drives/AntriebSewIPos.h"
 #include "plant/ElGetrieben.h"
 #include "signals/IntfInfo.h"
 
@@ -93,6 +96,12 @@ void RegisterDriveClasses() {
     list.RegisterDriveClass<TAntrSpeedB4>("TAntrSpeedB4");
     list.RegisterDriveClass<TAntrSpeedDriveRoll>("TAntrSpeedDriveRoll");
     list.RegisterDriveClass<TAntrPumpWord>("TAntrPumpWord");
+    list.RegisterDriveClass<TAntriebSewIPos>("TAntriebSewIPos", {"TAntrSEWBus"});
+    list.RegisterDriveClass<TAntriebSewTurn>("TAntriebSewTurn");
+    list.RegisterDriveClass<TAntrGelenk>("TAntrGelenk");
+    list.RegisterDriveClass<TAntrRealLinear>("TAntrRealLinear");
+    list.RegisterDriveClass<TAntrHeizLinear>("TAntrHeizLinear");
+    list.RegisterDriveClass<TAntrPumpLinear>("TAntrPumpLinear");
     // Kept for plant files only: never offered.
     TModulTypeRegistry& types = TModulTypeRegistry::Instance();
     if (!types.Find("TAntrServo")) types.RegisterDriveType<TAntrServo>("TAntrServo");

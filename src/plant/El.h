@@ -214,6 +214,10 @@ public:
     virtual bool TerminateThis(TElDyn* /*dyn*/) { return false; }
     // Rotatable products ask it: points inside the element are being deleted now.
     virtual bool VernichtungAktiv() const { return false; }
+    // The identifier of a machine part that bar-code readers read and write (cams); 0 and
+    // ignored for the others.
+    virtual uint32_t GetElKennung() const { return 0; }
+    virtual void SetElKennung(uint32_t) {}
 
     // ---- fluid protocol (tanks, flanges and fillable products answer it) ----
     // The fluid iteration calls these in every scan (plant/AnlageFluids.h). A transit

@@ -932,6 +932,10 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
         if (b.X0 <= region.X1 && region.X0 <= b.X1 && b.Y0 <= region.Y1 && region.Y0 <= b.Y1)
             out.push_back(part.Items[static_cast<std::size_t>(id)]);
     }
+    ++Stats.Queries;
+    Stats.Filed += part.Scratch.size();
+    Stats.Candidates += out.size();
+    Stats.MaxCandidates = std::max<uint64_t>(Stats.MaxCandidates, out.size());
 }
 
 void TProductSearch::Moved(TElDyn* dyn) {

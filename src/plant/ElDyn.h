@@ -327,6 +327,12 @@ public:
     // product phase.
     void OverlappingDyns(TEl& el, std::vector<TEl*>& out);
     bool UseIndex = true;
+    // What the indexed searches cost: the members filed in the cells asked and the
+    // candidates answered (the benchmark shows them per query).
+    struct TStats {
+        uint64_t Queries = 0, Filed = 0, Candidates = 0, MaxCandidates = 0;
+    };
+    TStats Stats;
     // The floor box the search files an element under: its boxes of this and the last
     // scan, widened by the margin.
     static TFloorBox SearchBox(const TEl& el, int32_t margin);

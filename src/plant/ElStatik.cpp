@@ -96,7 +96,24 @@ int32_t TElStatik::SohnIndex(const TElStatik* el) const {
     return -1;
 }
 
-void TElStatik::NewSohn(TElStatik* el) { InsertSohnAt(el, SohnCount()); }
+void TElStatik::NewSohn(TElStatik* el) {
+    if (!el || el == this) return;
+    el->UnlinkFromVater();
+    TElStatik* last = FLastSohn;
+    if (!last || last->FVater != this || last->SmaBro) {
+        // The hint is gone (a freed son): find the youngest once.
+        last = FSohn;
+        while (last && last->SmaBro) last = last->SmaBro;
+    }
+    el->FVater = this;
+    el->BigBro = last;
+    el->SmaBro = nullptr;
+    if (last)
+        last->SmaBro = el;
+    else
+        FSohn = el;
+    FLastSohn = el;
+}
 
 void TElStatik::InsertSohnAt(TElStatik* el, int32_t index) {
     if (!el || el == this) return;
@@ -114,10 +131,14 @@ void TElStatik::InsertSohnAt(TElStatik* el, int32_t index) {
         prev->SmaBro = el;
     else
         FSohn = el;
-    if (next) next->BigBro = el;
+    if (next)
+        next->BigBro = el;
+    else
+        FLastSohn = el;
 }
 
 void TElStatik::UnlinkFromVater() {
+    if (FVater && FVater->FLastSohn == this) FVater->FLastSohn = BigBro;
     if (FVater && FVater->FSohn == this) FVater->FSohn = SmaBro;
     if (BigBro) BigBro->SmaBro = SmaBro;
     if (SmaBro) SmaBro->BigBro = BigBro;
@@ -569,6 +590,7 @@ void TElStatik::ForgetFreed(TModul* freed) {
     if (FMaster == removed) FMaster = nullptr;
     if (FVater == removed) FVater = nullptr;
     if (FSohn == removed) FSohn = FSohn->SmaBro;
+    if (FLastSohn == removed) FLastSohn = nullptr;
     if (BigBro == removed) BigBro = nullptr;
     if (SmaBro == removed) SmaBro = nullptr;
     if (FLoadVater == removed) FLoadVater = nullptr;

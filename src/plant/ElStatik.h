@@ -35,6 +35,8 @@ public:
     TElStatik* FSohn = nullptr;
     TElStatik* BigBro = nullptr;
     TElStatik* SmaBro = nullptr;
+    // The youngest son, so that a new son is appended without walking his brothers.
+    TElStatik* FLastSohn = nullptr;
     TElStatik* FMaster = nullptr;
     TElStatik* FFriend = nullptr;
     TElemList FSlaves;  // elements that have this one as master

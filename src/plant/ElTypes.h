@@ -97,6 +97,17 @@ std::string SensClassName(TSensClass c, bool staticAsNose);
 // Palette category of an element class.
 enum TElemCategory : uint8_t { ecNone, ecSensor, ecActor, ecControl, ecFluid, ecMisc, ecDynamik };
 
+// Contact behaviour of a bit element (stored as one byte); the property forms choose it too.
+enum TSchalterTypV33 : uint8_t {
+    stSchliesser = 0,  // normally open: actuated gives TRUE
+    stOeffner = 1,     // normally closed: actuated gives FALSE
+    stSchalter = 2,    // latching: each actuation toggles
+    stKeiner = 3       // no contact behaviour
+};
+
+// Direction of continuous material along an axis (one byte).
+enum TKontRichtung : uint8_t { XYZNone, XPlus, XMinus, YPlus, YMinus, ZPlus, ZMinus, XCenter, YCenter, ZCenter };
+
 // View plane of a 2D window.
 enum TBlickRichtung : uint8_t { brNone, brXY, brYZ, brXZ };
 

@@ -118,6 +118,15 @@ void FreeElement(TEl* el) {
     victim.reset();
 }
 
+namespace {
+std::vector<void (*)()>& ClearHooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
+}  // namespace
+
+void AddPlantClearHook(void (*hook)()) { ClearHooks().push_back(hook); }
+
 void ClearPlant() {
     UnDoList().Clear();
     auto& store = Store();
@@ -132,6 +141,7 @@ void ClearPlant() {
     lists.FuellbareDynListe.Clear();
     RohrSchiebeRegListe().Clear();
     SimGlobals().ClearLists();
+    for (auto hook : ClearHooks()) hook();
     UnToteListe().Clear();
     ClearAltZuNeuListe();
     ClearPendingLinks();  // elements of a load that did not finish: they go with the plant

@@ -60,5 +60,8 @@ void FreeElement(TEl* el);
 void ClearPlant();
 // True while ClearPlant tears the plant down (destructors skip their bookkeeping).
 bool PlantTearingDown();
+// Lists of other libraries that refer to elements are emptied with the plant's own (their
+// members are freed without bookkeeping). Adding the same function twice adds it twice.
+void AddPlantClearHook(void (*hook)());
 
 }  // namespace korvex

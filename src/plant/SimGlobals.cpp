@@ -52,6 +52,7 @@ void TSimGlobals::ResetToDefaults() noexcept {
     FOb35Interval = DefaultOb35Interval;
     FOb35External = false;
     PlattFormDicke = DefaultPlattFormDicke;
+    MaxTic4b = DefaultMaxTic4b;
 }
 
 TSimGlobals& SimGlobals() {

@@ -85,6 +85,10 @@ public:
 
     // Platform thickness ("PlattFormDicke", section "Anlage"), micrometres.
     int32_t PlattFormDicke = DefaultPlattFormDicke;
+    // The product-on-product phase runs at most this many passes plus one while a pass
+    // still changes something; negative: it does not run ("MaxTic4b", section "Anlage").
+    static constexpr int32_t DefaultMaxTic4b = 6;
+    int32_t MaxTic4b = DefaultMaxTic4b;
 
     // ---- tick lists ----
     TElemList& TicList(TTicNum t) { return FTicLists[t]; }

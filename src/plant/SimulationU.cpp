@@ -249,6 +249,9 @@ void TSimulation::ClearUpSimulation() {
     SimGlobals().TimerEvent->Set();
     FChanged.notify_all();
     if (FThread.joinable()) FThread.join();
+    // The thread is gone: the next start makes a new one, and a wake-up called directly
+    // (a test, the single step) runs again instead of stopping at once.
+    FTerminate = false;
     TSimGlobals& sg = SimGlobals();
     sg.ResetTiming();
     MaxVT = 0;
@@ -298,11 +301,7 @@ void TSimulation::HandleCommands() {
 }
 
 void TSimulation::EinScan_PlusEinsIcon_von_VCL() {
-    if (!ThreadExists()) {
-        DoEinSimuScan();
-        EndOfStepLoop();
-        return;
-    }
+    if (StepOneScan()) return;
     FSingleScanRequest = true;
     FCommand = true;
     SimGlobals().TimerEvent->Set();
@@ -323,14 +322,7 @@ void TSimulation::DoWakeUp() {
     FStepRest = steps - double(n);
     const int32_t ob35 = sg.FOb35Interval.load();
     for (int64_t i = 0; i < n && Status() == Run && !FTerminate; ++i) {
-        const int32_t vt = sg.FVirtualTime.fetch_add(1) + 1;
-        if (vt % 50 == 0 && Hooks.ClockMemoryStep) Hooks.ClockMemoryStep();
-        if (ob35 > 0 && ++FOb35Ms >= ob35) {
-            FOb35Ms = 0;
-            if (!sg.FOb35External && Hooks.RunOB35) Hooks.RunOB35();
-        }
-        if (++FScanMs >= sg.ScanTime()) {
-            FScanMs = 0;
+        if (StepMillisecond(ob35)) {
             DoEinSimuScan();
             // Sleep the rest of the real time that this wake-up's steps stand for.
             const double dueNs = double(n) / ratio * 1e6;
@@ -347,6 +339,29 @@ void TSimulation::DoWakeUp() {
         }
     }
     EndOfStepLoop();
+}
+
+bool TSimulation::StepMillisecond(int32_t ob35) {
+    TSimGlobals& sg = SimGlobals();
+    const int32_t vt = sg.FVirtualTime.fetch_add(1) + 1;
+    if (vt % 50 == 0 && Hooks.ClockMemoryStep) Hooks.ClockMemoryStep();
+    if (ob35 > 0 && ++FOb35Ms >= ob35) {
+        FOb35Ms = 0;
+        if (!sg.FOb35External && Hooks.RunOB35) Hooks.RunOB35();
+    }
+    if (++FScanMs < sg.ScanTime()) return false;
+    FScanMs = 0;
+    return true;
+}
+
+bool TSimulation::StepOneScan() {
+    if (ThreadExists()) return false;
+    const int32_t ob35 = SimGlobals().FOb35Interval.load();
+    while (!StepMillisecond(ob35)) {
+    }
+    DoEinSimuScan();
+    EndOfStepLoop();
+    return true;
 }
 
 void TSimulation::Call(const std::function<void()>& f, TSimAction a) {
@@ -462,17 +477,26 @@ void TSimulation::ElementScan() {
                 if (Hooks.FluidIteration) Hooks.FluidIteration();
             }
             if (t == Tn4a) {
-                // The product phases that have no lists of their own.
-                bool changed = false;
+                // The product phases that have no lists of their own: products in a tunnel
+                // run the tunnel's variant once; the others push each other apart in passes
+                // repeated while a pass still changes something, at most MaxTic4b + 1.
                 const std::vector<TEl*> dyns = korvex::ProductSearch().DynSnapshot();
+                bool changed = false;
                 for (TEl* el : dyns) {
-                    if (el->FModulIsUnTot) continue;
-                    auto* dyn = static_cast<TElDyn*>(el);
+                    if (el->FModulIsUnTot || !static_cast<TElDyn*>(el)->DynInTunnel) continue;
                     AnlageGlob().SetCurrentTicElement(el);
-                    if (dyn->DynInTunnel)
-                        dyn->Tic4bTunnel(changed);
-                    else
+                    static_cast<TElDyn*>(el)->Tic4bTunnel(changed);
+                }
+                const int32_t passes = sg.MaxTic4b < 0 ? 0 : sg.MaxTic4b + 1;
+                for (int32_t pass = 0; pass < passes; ++pass) {
+                    changed = false;
+                    for (TEl* el : dyns) {
+                        auto* dyn = static_cast<TElDyn*>(el);
+                        if (el->FModulIsUnTot || dyn->DynInTunnel) continue;
+                        AnlageGlob().SetCurrentTicElement(el);
                         dyn->Tic4b(changed);
+                    }
+                    if (!changed) break;
                 }
                 korvex::ProductSearch().Finish();
             }

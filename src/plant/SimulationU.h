@@ -114,6 +114,11 @@ public:
     void DoWakeUp();
     // One scan cycle.
     void DoEinSimuScan();
+    // One scan in the calling thread as the timer thread runs it: the virtual time goes on
+    // by one scan interval (clock memory and OB 35 on the way), the scan cycle runs and the
+    // end of the step loop follows. For tests, macros and the single-scan command; refused
+    // (false) while the simulation thread lives, which would run scans at the same time.
+    bool StepOneScan();
     // One scan requested from a form while the plant is not running.
     void EinScan_PlusEinsIcon_von_VCL();
     int64_t ScanCount() const noexcept { return FScanCount.load(); }
@@ -150,6 +155,8 @@ private:
     void RunTicList(TTicNum t);
     void ReportTicError(TTicNum t, TEl* el, const std::string& text, std::shared_ptr<TLocation> loc);
     void EndOfStepLoop();
+    // One millisecond of virtual time: clock memory and OB 35; true when a scan is due.
+    bool StepMillisecond(int32_t ob35);
     bool WaitScanEnd(std::chrono::milliseconds bound);      // the element scan
     bool WaitCycleEnd(std::chrono::milliseconds bound);     // the whole scan cycle, OBs included
     bool WaitStepLoopEnd(std::chrono::milliseconds bound);  // the thread's whole wake-up

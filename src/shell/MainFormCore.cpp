@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "controls/MonitorList.h"
 #include "core/AsciiText.h"
 #include "core/FormatText.h"
 #include "core/Location.h"
@@ -28,6 +29,7 @@
 #include "shell/History.h"
 #include "shell/MdiChildPlacement.h"
 #include "shell/SimulationPart.h"
+#include "signals/Channels.h"
 
 namespace fs = std::filesystem;
 using korvex::platform::MainFormMessage;
@@ -65,6 +67,8 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
     FProjekt->SetShell(this);
     FCommands.StartsDeferred = [this] { return FFirstActivation || FReadingLocalIni; };
     FCommands.BeforeStart = [] { return CompileOb1ForStart(); };
+    // The live values of the open property forms.
+    RefreshMonitorValsList = [] { return EditedIntfsList().RefreshMonitorValsList(); };
     FillHandlers();
     MakeTimers();
 }
@@ -477,6 +481,8 @@ void TMainFormCore::Close() {
         if (s->Status() != Stop) s->StopSimulation();
         s->ClearUpSimulation();
     }
+    // The couplings release what must not outlive the program (sockets, mappings).
+    ShutDownChannels();
     CloseProjektKomment();
     DeleteTempFiles();
 }

@@ -2,6 +2,7 @@
 
 #include "core/FormatText.h"
 #include "core/Settings.h"
+#include "elements/material/ElDynDreh.h"
 #include "plant/AnlageFluids.h"
 #include "plant/AnlageGlob.h"
 #include "plant/SimGlobals.h"
@@ -214,6 +215,8 @@ void TProjectLocalSettings::Apply() const {
     ag.FEinfuegenVersatz = EinfuegenVersatz;
     ag.FLoescheOhneFrage = LoescheOhneFrage;
     SimGlobals().PlattFormDicke = PlattFormDicke;
+    SimGlobals().MaxTic4b = MaxTic4b;
+    korvex::VernichterSemis.store(VernichterSemis);
     TSchnittstelle& s = Schnittstelle();
     s.ExterneEingaenge = ExterneEingaenge;
     s.ExterneAusgaenge = ExterneAusgaenge;
@@ -228,6 +231,8 @@ void TProjectLocalSettings::Collect() {
     EinfuegenVersatz = ag.FEinfuegenVersatz;
     LoescheOhneFrage = ag.FLoescheOhneFrage;
     PlattFormDicke = SimGlobals().PlattFormDicke;
+    MaxTic4b = SimGlobals().MaxTic4b;
+    VernichterSemis = korvex::VernichterSemis.load();
     const TSchnittstelle& s = Schnittstelle();
     ExterneEingaenge = s.ExterneEingaenge;
     ExterneAusgaenge = s.ExterneAusgaenge;

@@ -5,6 +5,7 @@
 #include "core/RunModes.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/cpu/compiler/CompileManager.h"
+#include "signals/Channels.h"
 #include "shell/StartUp.h"
 
 namespace korvex::shell {
@@ -14,21 +15,35 @@ TSimulationPart::TSimulationPart()
       FConnection(std::make_unique<TSimulationConnection>(*FSimulation)) {}
 
 TSimulationPart::~TSimulationPart() {
-    // The thread ends before the CPU loses its host.
+    // The thread ends before the CPU loses its host; no scan uses the couplings after it.
     FSimulation->ClearUpSimulation();
+    DeactivateChannels();
+    FreeChannels();
     FConnection.reset();
     FSimulation.reset();
 }
 
 void TSimulationPart::LoadStep(TProjektLoadStep step, TProjekt& projekt) {
+    if (step == plChannels) {
+        // The couplings of the four channels ("SchnittstellenV2" and their sections).
+        FreeChannels();
+        LoadChannels();
+        return;
+    }
     if (step != plSimSettings) return;
     FSimulation->CreateThread();
     projekt.FAutoStart = AnlageGlob().FStartAutomatisch;
 }
 
+void TSimulationPart::SaveStep(TProjektSaveStep step, TProjekt&) {
+    if (step == psChannels) StoreChannels();
+}
+
 void TSimulationPart::ClearUpPart() {
     if (FSimulation->Status() != Stop) FSimulation->StopSimulation();
     FSimulation->ClearUpSimulation();
+    DeactivateChannels();
+    FreeChannels();
 }
 
 void RegisterSimulationPart() {

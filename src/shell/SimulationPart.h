@@ -21,8 +21,11 @@ public:
 
     // The simulation settings: the idle simulation thread is created; the project starts
     // by itself when the loaded plant says so.
+    // The coupling channels load with the project and are stored with it.
     void LoadStep(TProjektLoadStep step, TProjekt& projekt) override;
-    // A cleared project stands: the plant is stopped and its thread ended.
+    void SaveStep(TProjektSaveStep step, TProjekt& projekt) override;
+    // A cleared project stands: the plant is stopped and its thread ended, the couplings
+    // are switched off and freed.
     void ClearUpPart() override;
 
 private:

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "controls/StartStop.h"
 #include "core/MessageBoxes.h"
 #include "core/platform/MessageQueue.h"
 #include "core/RunModes.h"
+#include "couplings/CouplingsRegister.h"
 #include "elements/material/ElFBand.h"
 #include "elements/process/ProcessRegister.h"
 #include "elements/signal/SensorLists.h"
@@ -19,6 +21,7 @@
 #include "signals/Schnittstelle.h"
 #include "signals/SimChannels.h"
 #include "shell/SimulationPart.h"
+#include "symbols/SymbolsRegister.h"
 #include "views/SimShape4Cont.h"
 
 namespace korvex::shell {
@@ -30,9 +33,11 @@ void StartUpModel() {
     RegisterSignalElements();
     RegisterViewClasses();
     compiler::RegisterCompiler();
+    symbols::RegisterSymbols();
     ConnectProcessImageToCpu();
     blocks::InstallDbSysFuncHost();
     ReadSharedMappingName();
+    couplings::RegisterCouplings();
     RegisterSimulationPart();
     // Compiles that the CPU thread asks for are carried out when the main loop drains.
     CompileManager().OnRequest = [] {
@@ -71,6 +76,7 @@ TSimulationConnection::TSimulationConnection(TSimulation& sim) : FHost(std::make
     sim.Hooks.RunOB1 = [] { RunOb(OB_Opt, 1); };
     sim.Hooks.RunOB100 = [] { RunOb(OB_Opt, 100); };
     ConnectChannelsToSimulation(sim);
+    controls::ConnectStartStopButtons(sim);
 }
 
 TSimulationConnection::~TSimulationConnection() { cpu::SetCpuHost(nullptr); }

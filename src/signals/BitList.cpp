@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/AsciiText.h"
 #include "core/TextUtils.h"
@@ -73,18 +75,83 @@ TOpt AreaKind(TOpt o) {
 
 }  // namespace
 
+namespace {
+
+// The addresses in use for the default search: how many signals of the address tables
+// stand on each. Kept as signals join and leave the tables and change their addresses, so
+// that a search asks a hash instead of walking both tables for every address it tries.
+// Below the address where the last search of a kind ended every address is in use, until
+// one is freed: creating many elements does not start each search at the first address.
+struct TDefaultSearch {
+    struct Key {
+        uint64_t Adr = 0;
+        uint8_t Params = 0;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const noexcept { return std::hash<uint64_t>()(k.Adr * 31u + k.Params); }
+    };
+    static Key KeyOf(const TAdrs& a) { return {AdrsToKey(a), a.Params}; }
+
+    std::unordered_map<Key, int32_t, KeyHash> Held;
+    std::unordered_map<uint64_t, TAdrs> From;  // by kind
+
+    bool IsHeld(const TAdrs& a) const { return Held.contains(KeyOf(a)); }
+    void Add(const TAdrs& a, int32_t n) {
+        if (n == 0) return;
+        const Key k = KeyOf(a);
+        auto it = Held.find(k);
+        if (it == Held.end()) it = Held.emplace(k, 0).first;
+        it->second += n;
+        if (it->second > 0) return;
+        Held.erase(it);
+        // Freed: a search of its kind starts no later than here.
+        auto f = From.find(static_cast<uint64_t>(a.Opt));
+        if (f != From.end() && AdrsToKey(a) < AdrsToKey(f->second)) f->second = a;
+    }
+};
+
+TDefaultSearch& DefaultSearch() {
+    static auto* search = new TDefaultSearch;  // lives as long as the tables
+    return *search;
+}
+
+}  // namespace
+
 namespace korvex {
+void NoteSignalAddressChanged(const TIntfInfo& s, const TAdrs& old) {
+    if (s.FAdrTableRefs == 0) return;
+    const TAdrs& now = s.Adrs();
+    if (AdrsToKey(now) == AdrsToKey(old) && now.Params == old.Params) return;
+    DefaultSearch().Add(old, -s.FAdrTableRefs);
+    DefaultSearch().Add(now, s.FAdrTableRefs);
+}
+
 void SetAdrTableHooks(TAdrTableHooks hooks) { GHooks = std::move(hooks); }
 const TAdrTableHooks& AdrTableHooks() { return GHooks; }
 }  // namespace korvex
 
 int32_t TBitListEntryList::IndexOf(const TIntfInfo* info) const {
-    for (std::size_t i = 0; i < FEntries.size(); ++i)
-        if (FEntries[i]->IntfInfo == info) return static_cast<int32_t>(i);
-    return -1;
+    Compact();
+    auto it = FPos.find(info);
+    return it == FPos.end() ? -1 : static_cast<int32_t>(it->second);
 }
 
-bool TBitListEntryList::Contains(const TIntfInfo* info) const { return IndexOf(info) >= 0; }
+void TBitListEntryList::Compact() const {
+    if (FDead == 0) return;
+    std::erase_if(FEntries, [](const std::unique_ptr<TBitListEntry>& e) { return e == nullptr; });
+    FDead = 0;
+    FPos.clear();
+    for (std::size_t i = 0; i < FEntries.size(); ++i) FPos.emplace(FEntries[i]->IntfInfo, i);
+}
+
+void TBitListEntryList::CountHeld(TIntfInfo* info, int32_t n) {
+    if (!FHeldForDefaults || info == nullptr) return;
+    info->FAdrTableRefs = static_cast<uint8_t>(info->FAdrTableRefs + n);
+    DefaultSearch().Add(info->Adrs(), n);
+}
+
+bool TBitListEntryList::Contains(const TIntfInfo* info) const { return FPos.contains(info); }
 
 void TBitListEntryList::AddBitListEntry(TIntfInfo* info, int32_t sartNum) {
     if (info == nullptr) return;
@@ -103,20 +170,35 @@ void TBitListEntryList::AddDefaultBitListEntry(TIntfInfo* info, int32_t sartNum)
     e->IntfInfo = info;
     e->SartNum = sartNum;
     FEntries.push_back(std::move(e));
+    FPos.emplace(info, FEntries.size() - 1);
+    CountHeld(info, +1);
 }
 
 void TBitListEntryList::DeleteIntfInfo(const TIntfInfo* info) {
-    const int32_t i = IndexOf(info);
-    if (i < 0) return;
-    FEntries.erase(FEntries.begin() + i);
+    // The entry is dropped at once and the list closed up when it is next read, so that
+    // a plant's signals leave the table in linear time.
+    auto it = FPos.find(info);
+    if (it == FPos.end()) return;
+    std::unique_ptr<TBitListEntry>& e = FEntries[it->second];
+    CountHeld(e->IntfInfo, -1);
+    e.reset();
+    ++FDead;
+    FPos.erase(it);
     Rebuild();
 }
 
-void TBitListEntryList::DeleteAll() { FEntries.clear(); }
+void TBitListEntryList::DeleteAll() {
+    for (auto& e : FEntries)
+        if (e) CountHeld(e->IntfInfo, -1);
+    FEntries.clear();
+    FPos.clear();
+    FDead = 0;
+}
 
 int32_t TBitListEntryList::CountBitListEntrys(const TModul* modul, TBitListEntry*& last) {
     int32_t n = 0;
     last = nullptr;
+    Compact();
     for (auto& e : FEntries)
         if (e->IntfInfo && e->IntfInfo->Modul() == modul) {
             ++n;
@@ -130,7 +212,13 @@ TBitListEntry* TBitListEntryList::GetBitListEntry(int32_t index) {
 }
 
 void TBitListEntryList::SetBitListEntry(int32_t index, const TBitListEntry& entry) {
-    if (index >= 0 && index < Count()) *FEntries[static_cast<std::size_t>(index)] = entry;
+    if (index < 0 || index >= Count()) return;
+    TBitListEntry& e = *FEntries[static_cast<std::size_t>(index)];
+    CountHeld(e.IntfInfo, -1);
+    if (auto it = FPos.find(e.IntfInfo); it != FPos.end() && it->second == static_cast<std::size_t>(index)) FPos.erase(it);
+    e = entry;
+    FPos[e.IntfInfo] = static_cast<std::size_t>(index);
+    CountHeld(e.IntfInfo, +1);
 }
 
 bool TBitListEntryList::IsInFilter(int32_t index) const {
@@ -171,7 +259,12 @@ TBitListEntry* TBitListEntryList::GetBitListFilterEntry(int32_t filteredIndex) {
 }
 
 void TBitListEntryList::SetBitListFilterEntry(int32_t filteredIndex, const TBitListEntry& entry) {
-    if (TBitListEntry* e = GetBitListFilterEntry(filteredIndex)) *e = entry;
+    int32_t n = 0;
+    for (int32_t i = 0; i < Count(); ++i)
+        if (IsInFilter(i) && n++ == filteredIndex) {
+            SetBitListEntry(i, entry);
+            return;
+        }
 }
 
 std::vector<TModul*> TBitListEntryList::GefilterteElemente() const {
@@ -192,6 +285,7 @@ void TBitListEntryList::GefilterteMarkieren() const {
 
 void TBitListEntryList::OperandHatSymbolBekommen(const TAdrs& adr, const TSyms& syms, TNotifyClass* source) {
     const std::string sym = Unquote(syms.FSym);
+    Compact();
     for (auto& e : FEntries) {
         TIntfInfo* s = e->IntfInfo;
         if (s == nullptr) continue;
@@ -206,6 +300,7 @@ void TBitListEntryList::OperandHatSymbolBekommen(TVarInfo& var) {
 }
 
 bool TBitListEntryList::AdrExistsForDefaultSuche(const TAdrs& adr) const {
+    Compact();
     for (const auto& e : FEntries) {
         if (e->IntfInfo == nullptr) continue;
         const TAdrs& a = e->IntfInfo->Adrs();
@@ -219,12 +314,12 @@ bool TBitListEntryList::AdrExistsForDefaultSuche(const TAdrs& adr) const {
 // Both lists live to the very end: signals of static plant objects leave them while the
 // program's statics are destroyed.
 TBitListEntryList& AdrTable() {
-    static auto* list = new TBitListEntryList;
+    static auto* list = new TBitListEntryList(true);
     return *list;
 }
 
 TBitListEntryList& DefaultAdrTable() {
-    static auto* list = new TBitListEntryList;
+    static auto* list = new TBitListEntryList(true);
     return *list;
 }
 
@@ -241,15 +336,20 @@ TOper NewDefaultOper(TOpt kind) {
         case 64: a.ByteNr = 2048; break;
         default: break;
     }
+    TDefaultSearch& search = DefaultSearch();
+    const uint64_t kindKey = static_cast<uint64_t>(kind);
+    if (auto it = search.From.find(kindKey); it != search.From.end() && AdrsToKey(it->second) > AdrsToKey(a))
+        a = it->second;
+    const auto& inSymbols = korvex::AdrTableHooks().InSymbolTable;
     // A full area or a kind that does not step ends the search instead of looping.
     for (int32_t steps = 0; steps < 0x80000; ++steps) {
-        const bool held = AdrTable().AdrExistsForDefaultSuche(a) || DefaultAdrTable().AdrExistsForDefaultSuche(a) ||
-                          (korvex::AdrTableHooks().InSymbolTable && korvex::AdrTableHooks().InSymbolTable(a));
+        const bool held = search.IsHeld(a) || (inSymbols && inSymbols(a));
         if (!held) break;
         const TAdrs before = a;
         IncAdrs(a);
         if (AdrsToKey(a) <= AdrsToKey(before)) break;
     }
+    search.From[kindKey] = a;
     o.A = a;
     SetSyms(o.S, OperandText(a), "", "Tag created by Korvex");
     return o;

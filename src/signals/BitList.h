@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Notification.h"
@@ -34,6 +35,8 @@ struct TBitListFilterRec {
 
 class TBitListEntryList {
 public:
+    // The two address tables count their signals' addresses for the default search.
+    explicit TBitListEntryList(bool heldForDefaults = false) : FHeldForDefaults(heldForDefaults) {}
     // Registers the signal unless its kind is excluded (then its entry is removed) or it is
     // listed already; the address-table window is told.
     void AddBitListEntry(TIntfInfo* info, int32_t sartNum);
@@ -41,7 +44,10 @@ public:
     void AddDefaultBitListEntry(TIntfInfo* info, int32_t sartNum);
     void DeleteIntfInfo(const TIntfInfo* info);
     void DeleteAll();
-    int32_t Count() const { return static_cast<int32_t>(FEntries.size()); }
+    int32_t Count() const {
+        Compact();
+        return static_cast<int32_t>(FEntries.size());
+    }
     bool Contains(const TIntfInfo* info) const;
     int32_t CountBitListEntrys(const TModul* modul, TBitListEntry*& last);
     TBitListEntry* GetBitListEntry(int32_t index);
@@ -67,7 +73,14 @@ public:
 
 private:
     int32_t IndexOf(const TIntfInfo* info) const;
-    std::vector<std::unique_ptr<TBitListEntry>> FEntries;
+    void CountHeld(TIntfInfo* info, int32_t n);
+    // Drops the entries of deleted signals (and renumbers the positions).
+    void Compact() const;
+    bool FHeldForDefaults = false;
+    // Entries in the order they came; a deleted signal's entry is empty until Compact.
+    mutable std::vector<std::unique_ptr<TBitListEntry>> FEntries;
+    mutable std::unordered_map<const TIntfInfo*, std::size_t> FPos;  // entry of each signal
+    mutable int32_t FDead = 0;
 };
 
 TBitListEntryList& AdrTable();        // the address table
@@ -76,6 +89,7 @@ TBitListEntryList& DefaultAdrTable();  // the given default addresses
 // An operand on the first free address of the kind (not in either list, not in the symbol
 // table), named after its address, comment "Tag created by Korvex".
 TOper NewDefaultOper(TOpt kind);
+
 
 TOper BitListEntryOper(const TBitListEntry& e);
 void BitListEntrySetOper(TBitListEntry& e, const TOper& o);

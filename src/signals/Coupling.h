@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/SetIoKonfigRec.h"
+#include "plc/types/OperandModel.h"
 
 class TExternSchnittstelle_Raw {
 public:
@@ -19,20 +20,32 @@ public:
     TExternSchnittstelle_Raw(const TExternSchnittstelle_Raw&) = delete;
     TExternSchnittstelle_Raw& operator=(const TExternSchnittstelle_Raw&) = delete;
 
-    virtual void SetAktiv(bool value) = 0;
-    virtual bool GetAktiv() const = 0;
-    // The type name stored in "SchnittstellenV2".
-    virtual std::string TypName() const = 0;
-    // Once per scan in the write phase; arms WaitForReceive.
-    virtual void Send() = 0;
-    // Once per scan in the read phase; clears WaitForReceive when the partner answered.
-    virtual void Receive() = 0;
-    // The coupling's own section "Schnittstelle" + channel number of the project ini.
-    virtual void Load() = 0;
-    virtual void Store() = 0;
-    virtual void Verbinden() = 0;
-    virtual void Trennen() = 0;
+    // Base: tells the main form that the set of active channels may have changed (3135).
+    virtual void SetAktiv(bool value);
+    virtual bool GetAktiv() const { return false; }
+    // The type name stored in "SchnittstellenV2"; "Unused" for the base.
+    virtual std::string TypName() const { return "Unused"; }
+    // Once per scan in the write phase. Base: arms the answer check from Check_Receive; a
+    // type that uses the check calls it only after a send that went out completely.
+    virtual void Send() { WaitForReceive = Check_Receive; }
+    // Once per scan in the read phase; a type clears WaitForReceive when the partner answered.
+    virtual void Receive() {}
+    // The common keys of the coupling's section (InternerName) of the project ini; types
+    // call these first and then read or write their own keys.
+    virtual void Load();
+    virtual void Store();
+    // Base: the abstract-method errors "#140826_0919 ..." and "#140826_0920 ...".
+    virtual void Verbinden();
+    virtual void Trennen();
     virtual void Edit() {}
+    // Page data: settings into the page and back (the forms override them).
+    virtual void SetData() {}
+    virtual void GetData() {}
+    // The warning "#110714_1556 ..." of a coupling that could not be switched on.
+    virtual void WarumNichtAktivierbarMeldung();
+    // Loads the send and receive data blocks into the CPU when the images are data blocks;
+    // errors are swallowed (the scan reports a missing block).
+    virtual void EnsureDbsSindDa();
     // Simulation status ordinal (Stop 0, Pause 1, Run 2).
     virtual void OnAnlageStatusChange(uint8_t status) { (void)status; }
     virtual void SetDataFromMakro(const TSetIoKonfigRec& rec) { (void)rec; }
@@ -40,20 +53,73 @@ public:
     // Its settings form.
     virtual void CloseForm() {}
     virtual bool FormVisible() const { return false; }
-    virtual void MoveFormTo(int32_t left, int32_t top) { (void)left; (void)top; }
+    virtual void MoveFormTo(int32_t left, int32_t top) {
+        FormLeft = left;
+        FormTop = top;
+    }
     // A coupling that is switched on its own page (CoDeSys V2.3): the dialog's box is off.
     virtual bool SwitchedOnOwnPage() const { return false; }
     // A coupling that saves its settings itself (RSLinx) is not stored by the manager.
     virtual bool StoresItself() const { return false; }
 
+    // "Schnittstelle" + channel number: the coupling's ini section.
+    std::string InternerName() const { return "Schnittstelle" + std::to_string(FChannel); }
+    // The "Active" box was clicked; `checked` is its state after the click. Returns what
+    // the box shows afterwards (GetAktiv).
+    bool CbActiveClick(bool checked);
+
     int32_t Channel() const noexcept { return FChannel; }
 
+    // The answer to the last send is still awaited; set by the send phase, cleared by the
+    // answer side, possibly in another thread.
     std::atomic<bool> WaitForReceive{false};
     std::string EdName;  // the name on its settings page
+
+    // ---- the common settings ----
+    bool InterneSPSAbschalten = false;  // "InternOff": stored, no coupling acts on it
+    bool BytesDrehen = false;           // stored, no coupling acts on it
+    bool Check_Receive = false;         // a missing answer stops the simulation
+    bool UeberS7_CP = false;            // the answer may arrive in pieces (S7 CP)
+    bool SendShrink = false;            // stored, no coupling acts on it
+    TOpt Send_Bereich = E__Opt;
+    std::string Send_DbSymbol;  // set by the interface generator; not stored
+    int32_t Send_DbNr_Raw = 0;
+    int32_t Send_Start = 0;
+    int32_t Send_Groesse = 20;
+    TOpt Receive_Bereich = A__Opt;
+    std::string Receive_DbSymbol;
+    int32_t Receive_DbNr_Raw = 0;
+    int32_t Receive_Start = 0;
+    int32_t Receive_Groesse = 20;
+    int32_t DestinMbNr = 0;
+    int32_t SourceMbNr = 100;
+    bool ValuesByMakro = false;
+    int32_t FormLeft = 100;
+    int32_t FormTop = 100;
 
 private:
     int32_t FChannel;
 };
+
+// The timing of a coupling's sends: start and end tick (ms) and the moving mean of the
+// durations below 200 ms.
+struct TExternTimeRec {
+    int32_t FStartSendHTickCount = 0;
+    int32_t FEndeSendHTickCount = 0;
+    double FSendMean10 = 0;
+
+    void StartSend();
+    void EndeSend();
+    // End minus start in decimal, "---" below 1 ms; a duration below 200 ms enters the mean.
+    std::string SendDurationStr();
+    // The mean rounded to a whole number.
+    std::string SendMean10Str() const;
+};
+
+namespace korvex {
+// "--", or the byte length of data block `nr` when it has memory (the "DB-Length" fields).
+std::string ShowDbLength(int32_t nr);
+}  // namespace korvex
 
 using TCouplingMaker = std::function<std::unique_ptr<TExternSchnittstelle_Raw>(int32_t channel)>;
 

@@ -116,7 +116,9 @@ void TIntfInfo::SetArgu(const std::string& arguTok) {
     RCorrName corr;
     ClearCorrName(corr);
     int32_t err = 0;
+    const TAdrs oldAdrs = FAdrs;
     InterpreteArgu(arguTok, FAdrs, err, &treaty, corr, FParaTyp, FSyms);
+    korvex::NoteSignalAddressChanged(*this, oldAdrs);
     ApplyCorrName(corr, FSyms.FSym);
     if (FNotifySinkIntf) {
         FNotifySinkIntf->SetDatenUrsprung(treaty.NotifySource);
@@ -200,7 +202,9 @@ void TIntfInfo::GiveDefaultAdr() {
         }
     }
     const TOper o = NewDefaultOper(kind);
+    const TAdrs oldAdrs = FAdrs;
     FAdrs = o.A;
+    korvex::NoteSignalAddressChanged(*this, oldAdrs);
     FSyms = o.S;
     RefreshArguOk();
     DefaultAdrTable().AddDefaultBitListEntry(this, 0);
@@ -230,6 +234,7 @@ void TIntfInfo::DoAfterLoadAktiviereArgu() {
         FitAmorphType();
         if (FSyms.FSym.empty()) {
             const uint8_t p = FAdrs.Params;
+            const TAdrs oldAdrs = FAdrs;
             if ((p & 4) != 0)
                 SetUsed(false);
             else if ((p & 2) != 0)
@@ -238,6 +243,7 @@ void TIntfInfo::DoAfterLoadAktiviereArgu() {
                 FAdrs.Opt = TRUOpt;
             else if (FAdrs.Opt == O__Opt)
                 SetUsed(false);
+            korvex::NoteSignalAddressChanged(*this, oldAdrs);
             if ((p & 8) != 0) FInvertiert = true;
             FSyms.FSym = OperandText(FAdrs);
         }

@@ -250,8 +250,13 @@ void TIntfInfo::BindMethodAccessors(bool okto) {
     }
 }
 
+void TIntfInfo::UpdateIntfIfImageMoved() {
+    if (FUsed && FArguState == asOK && FImageGeneration != korvex::ImageAreasGeneration()) UpdateIntf();
+}
+
 void TIntfInfo::UpdateIntf() {
     if (MessageSuppressCount > 0) return;
+    FImageGeneration = korvex::ImageAreasGeneration();
     FIntfStates.Exclude(isIntfOk);
     int32_t err = 0;
     if (FArguState == asOK) {

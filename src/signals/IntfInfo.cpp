@@ -89,7 +89,9 @@ TIntfInfo* TIntfInfo::InitUsed(TLAN_Func name, TAmorphType type, TMemBereich mem
 void TIntfInfo::AllesNull() {
     FAmorphType = atNone;
     FSyms = TSyms{};
+    const TAdrs oldAdrs = FAdrs;
     FAdrs = TAdrs{};
+    korvex::NoteSignalAddressChanged(*this, oldAdrs);
     FIntfName = {};
     FInvertiert = false;
 }
@@ -208,7 +210,9 @@ void TIntfInfo::LoadIntfInfoV32(TZStream& s) {
         static const TAmorphType bySize[] = {atBit, atUByte, atSWord, atSDWord, atSingle};
         FAmorphType = rec.IntfType < 5 ? bySize[rec.IntfType] : atNone;
     }
+    const TAdrs oldAdrs = FAdrs;
     FAdrs = AdrsFromStream(rec.Oper.Adr);
+    korvex::NoteSignalAddressChanged(*this, oldAdrs);
     FSyms.FSym = rec.Oper.Sym;
     FSyms.FKom = rec.Oper.Kom;
     FSyms.FAbs.clear();
@@ -221,7 +225,9 @@ void TIntfInfo::LoadIntfInfoV32(TZStream& s) {
 void TIntfInfo::ReadA(TZStream& s) {
     FV32Loaded = true;
     const korvex::TStreamOperand o = s.ReadA();
+    const TAdrs oldAdrs = FAdrs;
     FAdrs = AdrsFromStream(o.Adr);
+    korvex::NoteSignalAddressChanged(*this, oldAdrs);
     FSyms.FSym = o.Sym;
     FSyms.FKom = o.Kom;
     if ((FAdrs.Params & 4) == 0 && FAdrs.Opt != O__Opt) FUsed = true;
@@ -248,13 +254,17 @@ void TIntfInfo::SetzeFalse() {
 }
 
 void TIntfInfo::SetV32Adr(const TAdrs& a, TAmorphType t) {
+    const TAdrs oldAdrs = FAdrs;
     FAdrs = a;
+    korvex::NoteSignalAddressChanged(*this, oldAdrs);
     FAmorphType = t;
     FV32Loaded = true;
 }
 
 void TIntfInfo::SetSewIposAdr(const TAdrs& a, TAmorphType t) {
+    const TAdrs oldAdrs = FAdrs;
     FAdrs = a;
+    korvex::NoteSignalAddressChanged(*this, oldAdrs);
     FAmorphType = t;
     FSyms.FSym.clear();
     FSyms.FAbs = OperandText(a);
@@ -267,7 +277,9 @@ void TIntfInfo::AssignIntf(const TIntfInfo& o) {
     FIntfName = o.FIntfName;
     FSyms = o.FSyms;
     FAmorphType = o.FAmorphType;
+    const TAdrs oldAdrs = FAdrs;
     FAdrs = o.FAdrs;
+    korvex::NoteSignalAddressChanged(*this, oldAdrs);
     FIntfPtr = o.FIntfPtr;
     FScale_SI_digit = o.FScale_SI_digit;
     FSpsOffset = o.FSpsOffset;
@@ -282,7 +294,11 @@ void TIntfInfo::AssignFromDummy(const TIntfInfo& d) {
     if (!d.GetIntfName().empty()) FIntfName = d.FIntfName;
     if (!SymsIsEmpty(d.FSyms)) FSyms = d.FSyms;
     if (d.FAmorphType != atNone) FAmorphType = d.FAmorphType;
-    if (!AdrsIsEmpty(d.FAdrs)) FAdrs = d.FAdrs;
+    if (!AdrsIsEmpty(d.FAdrs)) {
+        const TAdrs oldAdrs = FAdrs;
+        FAdrs = d.FAdrs;
+        korvex::NoteSignalAddressChanged(*this, oldAdrs);
+    }
     if (d.FIntfPtr.V != nullptr) FIntfPtr = d.FIntfPtr;
     if (!std::isnan(d.FScale_SI_digit)) SetScale_SI_digit(d.FScale_SI_digit);
     if (!std::isnan(d.FSpsOffset)) FSpsOffset = d.FSpsOffset;

@@ -19,6 +19,13 @@
 #include "plc/types/ParaTyp.h"
 #include "signals/IntfPtr.h"
 
+class TIntfInfo;
+namespace korvex {
+// Every change of a signal's address tells the default-address search, which counts the
+// addresses of the signals in the address tables (signals/BitList.cpp).
+void NoteSignalAddressChanged(const TIntfInfo& s, const TAdrs& old);
+}  // namespace korvex
+
 class TModul;
 class TZStream;
 class TIntfInfo;
@@ -124,15 +131,19 @@ public:
     TOper GetOpr() const { return {FSyms, FAdrs}; }
     void SetOpr(const TOper& o) {
         FSyms = o.S;
+        const TAdrs oldAdrs = FAdrs;
         FAdrs = o.A;
+        korvex::NoteSignalAddressChanged(*this, oldAdrs);
     }
     const TAdrs& Adrs() const noexcept { return FAdrs; }
     const TSyms& Syms() const noexcept { return FSyms; }
     // The argument text: the symbol text, else the absolute text.
     std::string ArguText() const;
     void PATCH_SetAdrsOpt_ParamNull(TOpt opt) {
+        const TAdrs oldAdrs = FAdrs;
         FAdrs.Opt = opt;
         FAdrs.Params = 0;
+        korvex::NoteSignalAddressChanged(*this, oldAdrs);
     }
     bool AdrDiffers(const TIntfInfo& o) const { return !AdrsEqual(FAdrs, o.FAdrs); }
     bool TypDiffers(const TIntfInfo& o) const { return FAmorphType != o.FAmorphType; }
@@ -208,6 +219,9 @@ public:
 
     // ---- binding and value access ----
     void UpdateIntf();
+    // Resolves the operand again when the image areas moved since it was resolved (the
+    // shared image opened or closed): the plant's start calls it for every used signal.
+    void UpdateIntfIfImageMoved();
     void RefreshIntfOk();
     bool G_IstGueltig() const;
     void ResetAccessors();
@@ -295,6 +309,15 @@ protected:
     TAmorphType FAmorphType = atNone;
     TSyms FSyms;
     TAdrs FAdrs;
+
+public:
+    // In how many of the address tables the signal stands (the tables keep it).
+    uint8_t FAdrTableRefs = 0;
+
+private:
+    uint32_t FImageGeneration = 0;  // the areas the operand was resolved in
+
+protected:
     TParaTyp FParaTyp;
     std::unique_ptr<TNotiIntfSink> FNotifySinkIntf;
     bool FV32Loaded = false;

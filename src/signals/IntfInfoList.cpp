@@ -36,6 +36,7 @@ static void ForEach(const TIntfInfoList& list, F f) {
 
 void IntfInfosOnStart(const TIntfInfoList& list, TReadyToRunNeeds needs) {
     ForEach(list, [needs](TIntfInfo& s) {
+        s.UpdateIntfIfImageMoved();
         if (!s.ReadyToRun(needs))
             throw ENotReadyToRunIntfInfo("Anlage kann nicht gestartet werden. Operand nicht OK", s.MyLocation());
     });

@@ -145,7 +145,14 @@ void SetImageAreasListener(TImageAreasListener listener) {
 }
 
 // Keeps the tops equal to the bases and tells the listener.
+namespace {
+uint32_t GAreasGeneration = 0;
+}  // namespace
+
+uint32_t ImageAreasGeneration() noexcept { return GAreasGeneration; }
+
 void ImageAreasChanged() {
+    ++GAreasGeneration;
     EAdrTop = EAdr + (ImageAreaSize - 1);
     AAdrTop = AAdr + (ImageAreaSize - 1);
     MAdrTop = MAdr + (ImageAreaSize - 1);
@@ -160,7 +167,9 @@ TSchnittstelle::~TSchnittstelle() {
     if (SaveEAdr != nullptr) EAdr = SaveEAdr;
     if (SaveAAdr != nullptr) AAdr = SaveAAdr;
     if (SaveMAdr != nullptr) MAdr = SaveMAdr;
-    // The tops follow; the listener is not told (at program end it may be gone already).
+    // The tops follow; the listener is not told (at program end it may be gone already),
+    // but signals resolved into the views resolve again at the next start.
+    ++korvex::GAreasGeneration;
     EAdrTop = EAdr + (ImageAreaSize - 1);
     AAdrTop = AAdr + (ImageAreaSize - 1);
     MAdrTop = MAdr + (ImageAreaSize - 1);

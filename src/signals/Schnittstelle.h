@@ -185,6 +185,9 @@ using TImageAreasListener = std::function<void(uint8_t* eTop, uint8_t* aTop, uin
 void SetImageAreasListener(TImageAreasListener listener);
 // Sets the tops from the bases and tells the listener (after the bases changed).
 void ImageAreasChanged();
+// Counts the changes of the areas' bases, so that a signal resolved into the old areas can
+// tell that it must resolve again.
+uint32_t ImageAreasGeneration() noexcept;
 
 // Name of the shared mapping (per-user "Eigen"/"lpName", default "KORVEX_SCHNITTSTELLE").
 std::string& SharedMappingName();

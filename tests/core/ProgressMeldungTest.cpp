@@ -3,41 +3,90 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
 class RecordingProgress : public korvex::IProgressView {
 public:
-    void ShowNames(const std::string& caption, const std::string& action) override {
-        Events.push_back("show " + caption + "/" + action);
+    void ShowNames(const std::string& caption, const std::string& action, const std::string& unit) override {
+        Events.push_back("show " + caption + "/" + action + "/" + unit);
     }
-    void ShowAktBau(const std::string& unit, int32_t count, int64_t) override {
+    void ShowAktBau(const std::string& unit, int32_t count, int64_t seconds) override {
         Events.push_back("unit " + unit + " " + std::to_string(count));
+        Seconds.push_back(seconds);
     }
+    void ShowItemBlind(const std::string& text) override { Events.push_back("blind " + text); }
     void HideProgress() override { Events.push_back("hide"); }
     std::vector<std::string> Events;
+    std::vector<int64_t> Seconds;
 };
 
-TEST(ProgressMeldung, NestedActionsGiveTheOuterOnesBack) {
+class ProgressMeldungTest : public ::testing::Test {
+protected:
+    void SetUp() override { TProgressMeldung::Instance().SetView(&View); }
+    void TearDown() override { TProgressMeldung::Instance().SetView(nullptr); }
+    RecordingProgress View;
+};
+
+TEST_F(ProgressMeldungTest, CountsShowTheUnitsBeforeEachCall) {
     auto& p = TProgressMeldung::Instance();
-    RecordingProgress view;
-    p.SetView(&view);
+    {
+        korvex::TProgressScope step("Compiliere", "Baustein");
+        p.AktBau("OB1");
+        p.AktBau("FC1");
+        p.AktBau("FC2");
+        EXPECT_EQ(p.AktEinheit(), "FC2");
+    }
+    EXPECT_EQ(View.Events, (std::vector<std::string>{"show Compiliere/Baustein/", "unit OB1 0", "unit FC1 1",
+                                                     "unit FC2 2", "hide"}));
+    for (int64_t s : View.Seconds) EXPECT_GE(s, 0);
+}
+
+TEST_F(ProgressMeldungTest, NestedStepsGiveTheOuterTextsBackAlsoOnAnException) {
+    auto& p = TProgressMeldung::Instance();
     try {
-        korvex::TProgressScope outer("Compiling", "Block");
+        korvex::TProgressScope outer("A", "Block");
         p.AktBau("OB1");
         {
-            korvex::TProgressScope inner("Loading: FC1.S7", "Line");
+            korvex::TProgressScope inner("B", "Line");
             p.AktBau("12");
+            EXPECT_EQ(p.Depth(), 2u);
         }
-        EXPECT_EQ(p.Caption(), "Compiling");
+        EXPECT_TRUE(p.Visible());
+        EXPECT_EQ(p.Caption(), "A");
+        EXPECT_EQ(p.Action(), "Block");
+        EXPECT_EQ(p.AktEinheit(), "OB1");
+        // The count belongs to the inner step and is not given back.
         p.AktBau("FC1");
         throw std::runtime_error("Abbruch");
     } catch (const std::runtime_error&) {
     }
-    p.SetView(nullptr);
     EXPECT_FALSE(p.Visible());
-    EXPECT_EQ(view.Events, (std::vector<std::string>{"show Compiling/Block", "unit OB1 1", "show Loading: FC1.S7/Line",
-                                                     "unit 12 1", "show Compiling/Block", "unit FC1 2", "hide"}));
+    EXPECT_EQ(View.Events, (std::vector<std::string>{"show A/Block/", "unit OB1 0", "show B/Line/", "unit 12 0",
+                                                     "show A/Block/OB1", "unit FC1 1", "hide"}));
+}
+
+TEST_F(ProgressMeldungTest, WithoutAnOpenStepAktBauDoesNothingAndHideNamesHides) {
+    auto& p = TProgressMeldung::Instance();
+    p.AktBau("OB1");
+    p.HideNames();
+    EXPECT_EQ(View.Events, (std::vector<std::string>{"hide"}));
+    EXPECT_FALSE(p.Visible());
+}
+
+TEST_F(ProgressMeldungTest, ReportsOfSeveralThreadsAreEachCountedOnce) {
+    auto& p = TProgressMeldung::Instance();
+    korvex::TProgressScope step("Importiere", "Symbol");
+    constexpr int kPerThread = 200;
+    auto report = [&p] {
+        for (int i = 0; i < kPerThread; ++i) p.AktBau("S");
+    };
+    std::thread a(report), b(report);
+    a.join();
+    b.join();
+    EXPECT_EQ(p.Count(), 2 * kPerThread);
+    EXPECT_EQ(View.Events.size(), 1u + 2 * kPerThread);
 }
 
 }  // namespace

@@ -487,6 +487,12 @@ TEST_F(DriveTest, RegistryListsTheDriveTypesWithTheirKinds) {
         {"TAntrSpeedB4", "Vor/Zur/Schnell/Langsam", atIntLinSpeed, 1023},
         {"TAntrSpeedDriveRoll", "DriveRoll", atIntLinSpeed, 1020},
         {"TAntrPumpWord", "Word-Pumpe", atSinPump, 1179},
+        {"TAntriebSewIPos", "SEW-Buspositionierung", atSinLinMove, 1039},
+        {"TAntriebSewTurn", "SEW-Buspositionierung (RundAchse)", atSinTurMove, 1039},
+        {"TAntrGelenk", "Kurbel", atKurbel, 1031},
+        {"TAntrRealLinear", "Linear-Antrieb für Gelenk", atSinTurAbs, 1024},
+        {"TAntrHeizLinear", "Linear-Antrieb für Heizung", atSinHeiz, 1025},
+        {"TAntrPumpLinear", "Linearbeweger", atSinPump, 1181},
     };
     ASSERT_EQ(list.Items().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -495,7 +501,7 @@ TEST_F(DriveTest, RegistryListsTheDriveTypesWithTheirKinds) {
         EXPECT_EQ(list.Items()[i].AntriebTyp, expected[i].kind) << expected[i].stream;
         EXPECT_EQ(list.Items()[i].HelpContext, expected[i].help) << expected[i].stream;
     }
-    for (const char* alias : {"TEl42Wegeventil", "AntrSpeedWord", "TElWordMotor", "TElFastSlowMotor"})
+    for (const char* alias : {"TEl42Wegeventil", "AntrSpeedWord", "TElWordMotor", "TElFastSlowMotor", "TAntrSEWBus"})
         EXPECT_NE(list.Find(alias), nullptr) << alias;
     // Kept for files only: readable, never offered.
     for (const char* hidden : {"TAntrServo", "TAntrAbsReal"}) {

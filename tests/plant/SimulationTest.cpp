@@ -21,6 +21,7 @@
 #include "core/RunModes.h"
 #include "core/platform/MainFormMessages.h"
 #include "plant/AnlageGlob.h"
+#include "plant/PlantLists.h"
 #include "plant/TicNum.h"
 
 namespace plant_test {
@@ -130,6 +131,54 @@ TEST_F(SimTest, ClockMemoryEvery50MsAndOb35AtItsInterval) {
     EXPECT_EQ(ob35, 50);
 }
 
+// The single step runs one whole scan interval in the calling thread: the virtual time,
+// the clock memory and OB 35 on the way, one scan, the deletions at the end of the loop.
+TEST_F(SimTest, SingleStepRunsOneScanIntervalInTheCallingThread) {
+    int clock = 0, ob35 = 0;
+    Sim->Hooks.ClockMemoryStep = [&] { ++clock; };
+    Sim->Hooks.RunOB35 = [&] { ++ob35; };
+    SimGlobals().FOb35Interval = 20;
+    struct Case {
+        int32_t ScanMs;
+        int Steps;
+    } cases[] = {{100, 3}, {30, 5}, {1, 7}};
+    for (const Case& c : cases) {
+        SimGlobals().PutScanTime(c.ScanMs);
+        const int32_t vt0 = SimGlobals().VirtualTime();
+        const int64_t scans0 = Sim->ScanCount();
+        clock = ob35 = 0;
+        for (int i = 0; i < c.Steps; ++i) ASSERT_TRUE(Sim->StepOneScan());
+        const int32_t ms = c.ScanMs * c.Steps;
+        EXPECT_EQ(SimGlobals().VirtualTime() - vt0, ms) << c.ScanMs << " ms";
+        EXPECT_EQ(Sim->ScanCount() - scans0, c.Steps) << c.ScanMs << " ms";
+        EXPECT_NEAR(clock, ms / 50, 1) << c.ScanMs << " ms";
+        EXPECT_NEAR(ob35, ms / 20, 1) << c.ScanMs << " ms";
+    }
+    // Products marked for deletion go at the end of the step.
+    TDynBaseData base;
+    base.Init(nullptr, 0);
+    TElDynamik* d = korvex::CreateDynamik({0, 0, 50000}, {10000, 10000, 10000}, base);
+    d->MacheModulUnTot();
+    ASSERT_TRUE(Sim->StepOneScan());
+    EXPECT_FALSE(PlantLists().NormDynListe.Contains(d));
+}
+
+// While the thread runs its scans a single step would run beside them: it is refused. Once
+// the thread is cleared up, a wake-up called directly runs scans again.
+TEST_F(SimTest, SingleStepIsRefusedWhileTheThreadLivesAndWakeUpsRunAfterTheClearUp) {
+    ASSERT_TRUE(Sim->StartSimulation());
+    EXPECT_FALSE(Sim->StepOneScan());
+    Sim->StopSimulation();
+    Sim->ClearUpSimulation();
+    EXPECT_FALSE(Sim->ThreadExists());
+    const int64_t n = Sim->ScanCount();
+    SimGlobals().PutStatus(::Run);
+    for (int i = 0; i < 100; ++i) Sim->DoWakeUp();
+    EXPECT_EQ(Sim->ScanCount(), n + 1) << "100 ms after the clear-up";
+    EXPECT_TRUE(Sim->StepOneScan());
+    EXPECT_EQ(Sim->ScanCount(), n + 2);
+}
+
 TEST_F(SimTest, ResetTimeTellsHowFarTheTimeWentBack) {
     int32_t back = -1;
     Sim->Hooks.TimeWentBack = [&](int32_t ms) { back = ms; };
@@ -226,11 +275,50 @@ TEST_F(SimTest, TickPhasesRunInTheirFixedOrder) {
     std::vector<std::string> log;
     el->Sink = &log;
     Sim->DoEinSimuScan();
-    std::vector<std::string> expected;
-    for (TTicNum t : TicRunOrder) expected.push_back(TicNumName(t));
+    // The order users' plants rely on, written out: the belts move in 3 before the
+    // products fall in 4 and push each other in 4a, the sensors see them in 6.
+    const std::vector<std::string> expected{"Tn10",   "Tn1",    "Tn2",    "Tn2b",   "Tn3",  "Tn3b", "Tn3c",
+                                            "Tn4",    "Tn4a",   "Tn5",    "Tn5b",   "Tn6",  "Tic6bN", "Tic6cN",
+                                            "Tic6dN", "Tic6eN", "Tic6fN", "Tn7",    "Tn8",  "Tn8b"};
     EXPECT_EQ(log, expected);
-    EXPECT_EQ(expected.front(), "Tn10");
-    EXPECT_EQ(expected.back(), "Tn8b");
+}
+
+// A product that keeps changing for a number of its product-on-product passes.
+class TPassCountingDyn : public TElDynamik {
+public:
+    void Tic4b(bool& changed) override {
+        ++Passes;
+        if (Passes <= ChangingPasses) changed = true;
+    }
+    int ChangingPasses = 0;
+    int Passes = 0;
+};
+
+// The products push each other apart in passes repeated while one still changes
+// something, at most MaxTic4b + 1 of them; a negative setting leaves the phase out.
+TEST_F(SimTest, ProductPassesRepeatWhileSomethingChangesUpToTheLimit) {
+    struct Case {
+        int32_t MaxTic4b;
+        int Changing;
+        int Passes;
+    } cases[] = {{6, 0, 1}, {6, 2, 3}, {6, 50, 7}, {0, 5, 1}, {-1, 5, 0}};
+    for (const Case& c : cases) {
+        korvex::ClearPlant();
+        NewElUrsprung();
+        SimGlobals().MaxTic4b = c.MaxTic4b;
+        auto made = korvex::NewQuark<TPassCountingDyn>();
+        TPassCountingDyn* a = made.get();
+        korvex::AdoptElement(std::move(made));
+        TDynBaseData base;
+        base.Init(nullptr, 0);
+        a->InitDynamik({0, 0, 50000}, {10000, 10000, 10000}, base);
+        a->ChangingPasses = c.Changing;
+        TElDynamik* b = korvex::CreateDynamik({500000, 0, 50000}, {10000, 10000, 10000}, base);
+        Sim->DoEinSimuScan();
+        EXPECT_EQ(a->Passes, c.Passes) << "MaxTic4b " << c.MaxTic4b << ", changing " << c.Changing;
+        b->MacheModulUnTot();
+    }
+    SimGlobals().MaxTic4b = TSimGlobals::DefaultMaxTic4b;
 }
 
 // An element of tick phase 3 that may process continuous material.

@@ -9,6 +9,7 @@
 
 #include "ShellFixture.h"
 #include "core/platform/MainFormMessages.h"
+#include "controls/MonitorList.h"
 #include "core/platform/MainThreadTimer.h"
 #include "core/platform/MessageQueue.h"
 #include "plant/SimGlobals.h"
@@ -276,12 +277,17 @@ TEST_F(MainFormCore, AddingFilesAsksForExistingNamesUntilAllIsAnswered) {
 class FakeTimer : public korvex::platform::MainThreadTimer {
 public:
     FakeTimer(uint32_t ms, std::function<void()> tick) : Ms(ms), Tick(std::move(tick)) {}
+    // A timer made anew leaves the test's list of live timers.
+    ~FakeTimer() override {
+        if (Live) std::erase(*Live, this);
+    }
     void SetEnabled(bool on) override { On = on; }
     bool Enabled() const override { return On; }
     uint32_t IntervalMs() const override { return Ms; }
     uint32_t Ms;
     std::function<void()> Tick;
     bool On = false;
+    std::vector<FakeTimer*>* Live = nullptr;
 };
 
 TEST_F(MainFormCore, TheTenMillisecondTimerRunsOnlyWithBitZeroOfTheRealTimeOptions) {
@@ -307,6 +313,44 @@ TEST_F(MainFormCore, TheTenMillisecondTimerRunsOnlyWithBitZeroOfTheRealTimeOptio
         Core.reset();
         korvex::platform::SetMainThreadTimerMaker({});
     }
+}
+
+TEST_F(MainFormCore, TheRefreshTimerShowsTheLiveValuesOfOpenFormsAndSlowsDownWithoutThem) {
+    std::vector<FakeTimer*> timers;
+    korvex::platform::SetMainThreadTimerMaker([&](uint32_t ms, std::function<void()> tick) {
+        auto t = std::make_unique<FakeTimer>(ms, std::move(tick));
+        t->Live = &timers;
+        timers.push_back(t.get());
+        return t;
+    });
+    struct Probe final : korvex::IMonitorVals {
+        void RefreshMonitorVals() override { ++Refreshes; }
+        int Refreshes = 0;
+    } probe;
+    auto& core = MakeCore();
+    ASSERT_TRUE(core.FirstActivate({MakeProject("Live", "").string()}).Loaded);
+    // The refresh timer is made anew whenever its interval changes.
+    auto refresh = [&] {
+        for (auto it = timers.rbegin(); it != timers.rend(); ++it)
+            if ((*it)->Ms == 2000 || (*it)->Ms == 100 || (*it)->Ms == 500) return *it;
+        return static_cast<FakeTimer*>(nullptr);
+    };
+    ASSERT_NE(refresh(), nullptr);
+    // A tick that changes the interval frees its own timer: run a copy of it.
+    auto tick = [&] {
+        auto copy = refresh()->Tick;
+        copy();
+    };
+    EditedIntfsList().Add(&probe);
+    tick();
+    EXPECT_EQ(probe.Refreshes, 1);
+    EXPECT_EQ(refresh()->Ms, 100u);
+    EditedIntfsList().Remove(&probe);
+    tick();
+    EXPECT_EQ(probe.Refreshes, 1);
+    EXPECT_EQ(refresh()->Ms, 500u);
+    Core.reset();
+    korvex::platform::SetMainThreadTimerMaker({});
 }
 
 }  // namespace

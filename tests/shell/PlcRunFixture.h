@@ -13,6 +13,7 @@
 #include "shell/StartUp.h"
 #include "support/BlockState.h"
 #include "support/CpuState.h"
+#include "support/StlBlock.h"
 #include "support/TempFolder.h"
 
 namespace shell_test {
@@ -34,14 +35,28 @@ protected:
         PlantFixture::TearDown();
     }
 
+    // A statement with its operand and, where jumps go to it, its label.
+    struct StlLine {
+        TCom C;
+        std::string Operand;
+        std::string Label = {};
+    };
     // OB 1 of statement lines, saved to the project folder and compiled.
     static bool CompileOb1(const std::vector<std::pair<TCom, std::string>>& lines) {
+        TS7Bau* ob1 = korvex::test::NewStlBlock(OB_Opt, 1, lines);
+        int32_t err = -1;
+        CompileManager().CompileEinBau(*ob1, err);
+        return err == 0;
+    }
+    // The same with labels where jumps go.
+    static bool CompileOb1Lines(const std::vector<StlLine>& lines) {
         auto* ob1 = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(OB_Opt, 1));
         ob1->FDeklaB->UpdateMainDekla();
-        for (const auto& [c, text] : lines) {
+        for (const StlLine& line : lines) {
             auto l = std::make_unique<TS7Line>();
-            l->C = c;
-            l->Arga.FSym = text;
+            l->C = line.C;
+            l->Lbl = line.Label;
+            l->Arga.FSym = line.Operand;
             ob1->an(0)->Add(std::move(l));
         }
         if (!ob1->SaveToFile()) return false;

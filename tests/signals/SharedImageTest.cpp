@@ -1,5 +1,10 @@
 #include "signals/MapViewHeader.h"
 #include "signals/Schnittstelle.h"
+#include "signals/IntfInfoList.h"
+
+#include "plant/Modul.h"
+#include "support/SignalState.h"
+#include "support/Signals.h"
 
 #include "core/platform/Process.h"
 #include "core/platform/SharedMemory.h"
@@ -85,6 +90,39 @@ TEST_F(SharedImage, FirstProcessIsMasterAndPeerSharesTheAreas) {
         EXPECT_NE(h.Teilnehmer[1].Handle, 0u);
     }
     EXPECT_EQ(EAdr, FHeapE);  // heap areas back
+}
+
+class TImageOwner : public TModul {
+public:
+    TImageOwner() { SetElNameDirect("Sensor"); }
+    std::string EdiElemName() const override { return "Testelement"; }
+};
+
+// A signal bound while the image was still the program's own keeps writing there unless
+// the plant's start resolves it again: after the start its bit reaches the shared areas,
+// and after the mapping closed it writes the program's own areas again.
+TEST_F(SharedImage, SignalsBoundBeforeTheMappingReachItAfterTheStart) {
+    korvex::test::SignalReset::Reset();
+    TImageOwner owner;
+    TIntfInfoList list;
+    TIntfInfo* s = static_cast<TIntfInfo*>(list.Add(korvex::test::BoundSignal(owner, atBit, "E 3.2")));
+    uint8_t* heapE = EAdr;
+    {
+        TSchnittstelle image;
+        ASSERT_TRUE(image.CreateMappedFile()) << image.LastMappingError();
+        ASSERT_NE(EAdr, heapE);
+        IntfInfosOnStart(list, rrWarningsAllowed);
+        s->PokeValue(1);
+        EXPECT_TRUE(korvex::test::ImageBit(EAdr, 3, 2)) << "the shared input area";
+        EXPECT_FALSE(korvex::test::ImageBit(heapE, 3, 2)) << "not the program's own";
+    }
+    ASSERT_EQ(EAdr, heapE);
+    IntfInfosOnStart(list, rrWarningsAllowed);
+    s->PokeValue(0);
+    s->PokeValue(1);
+    EXPECT_TRUE(korvex::test::ImageBit(EAdr, 3, 2)) << "the program's own areas again";
+    korvex::test::SetImageBit(EAdr, 3, 2, false);
+    korvex::test::SignalReset::Reset();
 }
 
 TEST_F(SharedImage, VirtualTimeWaitsForLiveParticipantsOnly) {

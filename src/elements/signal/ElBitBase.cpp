@@ -99,10 +99,9 @@ void TElBitBase::EdiDragDropDL(const std::string& vollQualSym) {
     EdiModulStart(nullptr);
 }
 
-void TElBitBase::WriteContact(bool actuated, bool fresh) {
-    TIntfInfo* bit = IntfBit();
+void korvex::WriteContact(TIntfInfo* bit, TSchalterTypV33 typ, bool actuated, bool fresh) {
     if (!bit) return;
-    switch (FTyp) {
+    switch (typ) {
         case stSchliesser: bit->SXX(actuated); break;
         case stOeffner: bit->SXX(!actuated); break;
         case stSchalter:
@@ -111,3 +110,5 @@ void TElBitBase::WriteContact(bool actuated, bool fresh) {
         case stKeiner: break;
     }
 }
+
+void TElBitBase::WriteContact(bool actuated, bool fresh) { korvex::WriteContact(IntfBit(), FTyp, actuated, fresh); }

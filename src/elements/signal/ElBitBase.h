@@ -5,16 +5,15 @@
 #include <string>
 
 #include "plant/ElBit.h"
+#include "plant/ElTypes.h"
 
 class TIntfInfo;
 
-// Contact type (one byte).
-enum TSchalterTypV33 : uint8_t {
-    stSchliesser = 0,  // normally open: actuated gives TRUE
-    stOeffner = 1,     // normally closed: actuated gives FALSE
-    stSchalter = 2,    // latching: each actuation toggles
-    stKeiner = 3       // no contact behaviour
-};
+namespace korvex {
+// A contact's bit from the sensed state by the contact type (nothing for stKeiner); `fresh`
+// tells a new actuation (the latching type toggles then).
+void WriteContact(TIntfInfo* bit, TSchalterTypV33 typ, bool actuated, bool fresh);
+}  // namespace korvex
 
 class TElBitBase : public TElBit {
 public:

@@ -239,7 +239,7 @@ bool TElBarCode::BoxTest(const TEl& o) { return Overlapp(o); }
 
 uint32_t TElBarCode::Kennung(const TEl& o) const {
     if (const auto* dyn = dynamic_cast<const TElDyn*>(&o)) return static_cast<uint32_t>(dyn->DynBaseData.DynKennung);
-    return 0;  // lugs and markers carry no identification in this plant model yet
+    return o.GetElKennung();
 }
 
 uint32_t TElBarCode::Farbe(const TEl& o) const {
@@ -248,7 +248,10 @@ uint32_t TElBarCode::Farbe(const TEl& o) const {
 }
 
 void TElBarCode::SetzeKennung(TEl& o, uint32_t k) {
-    if (auto* dyn = dynamic_cast<TElDyn*>(&o)) dyn->SetKennung(static_cast<int32_t>(k));
+    if (auto* dyn = dynamic_cast<TElDyn*>(&o))
+        dyn->SetKennung(static_cast<int32_t>(k));
+    else
+        o.SetElKennung(k);
 }
 
 void TElBarCode::SetzeFarbe(TEl& o, uint32_t c) {

@@ -1,5 +1,4 @@
 #pragma once
-// Directions of continuous material along an axis (one byte).
-#include <cstdint>
-
-enum TKontRichtung : uint8_t { XYZNone, XPlus, XMinus, YPlus, YMinus, ZPlus, ZMinus, XCenter, YCenter, ZCenter };
+// Directions of continuous material along an axis; defined with the plant's one-byte
+// enumerations, which the property-form controls choose as well.
+#include "plant/ElTypes.h"

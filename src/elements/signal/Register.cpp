@@ -14,6 +14,7 @@
 #include "elements/signal/ElStufen.h"
 #include "elements/signal/ElTaster.h"
 #include "elements/signal/SensorLists.h"
+#include "plant/PlantLists.h"
 #include "plant/ModulFactory.h"
 #include "signals/IntfInfo.h"
 
@@ -24,6 +25,8 @@ void RegisterSignalElements() {
     static bool done = false;
     if (done) return;
     done = true;
+    // Cams, chips and continuous material must not outlive a cleared plant in these lists.
+    AddPlantClearHook([] { SensorLists().Clear(); });
     auto& reg = TModulTypeRegistry::Instance();
     RegisterZStreamClass<TElBitBase>("TElBitBase");
     reg.RegisterElementType<TElLichtS>("TElLichtS");

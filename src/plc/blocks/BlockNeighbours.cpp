@@ -7,7 +7,11 @@ namespace korvex {
 namespace {
 IBlockNeighbours DefaultNeighbours;
 std::atomic<IBlockNeighbours*> Installed{nullptr};
+std::atomic<ISymbolLookup*> InstalledSymbols{nullptr};
 }  // namespace
+
+ISymbolLookup* SymbolLookup() noexcept { return InstalledSymbols.load(std::memory_order_acquire); }
+void SetSymbolLookup(ISymbolLookup* lookup) noexcept { InstalledSymbols.store(lookup, std::memory_order_release); }
 
 IBlockNeighbours& BlockNeighbours() {
     IBlockNeighbours* n = Installed.load(std::memory_order_acquire);

@@ -9,13 +9,38 @@
 #include "plc/types/ParaTyp.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 struct TNotifyTreaty;
 class TS7DeklaB;
+class TVarInfo;
 
 namespace korvex {
+
+// The questions that declarations, the operand reader and the compiler put to the symbol
+// table. The symbol library installs its answers at start-up, so that none of these
+// libraries links it; without them every look-up fails.
+class ISymbolLookup {
+public:
+    virtual ~ISymbolLookup() = default;
+    virtual bool GiveSyms(const TAdrs& adr, TSyms& syms, TNotifyTreaty* treaty) = 0;
+    virtual bool GiveAdr(std::string_view symbol, TNotifyTreaty* treaty, TAdrs& adr, TParaTyp& typ) = 0;
+    // The type the table declares for an absolute address; false when no row has it.
+    virtual bool GiveTyp(const TAdrs& adr, TParaTyp& typ) = 0;
+    virtual bool AskUdtNumber(std::string_view name) = 0;
+    // Makes `symbol` a symbol of `kind` with the next free number (a row without address
+    // is replaced); false when the table cannot.
+    virtual bool EnterSymbolOfKind(std::string_view symbol, TOpt kind, std::string_view comment) = 0;
+    // Adds a row by its texts or a prepared row, replacing clashing rows when asked.
+    virtual void AddSymbol(std::string_view symbol, std::string_view absAdr, std::string_view kom, bool replace) = 0;
+    virtual void AddVarInfo(std::unique_ptr<TVarInfo> row, bool replace) = 0;
+};
+
+ISymbolLookup* SymbolLookup() noexcept;
+// nullptr: no symbol table. The caller keeps ownership.
+void SetSymbolLookup(ISymbolLookup* lookup) noexcept;
 
 class IBlockNeighbours {
 public:
@@ -23,15 +48,22 @@ public:
 
     // Symbol table: the quoted symbol and comment of an address; FB and SFB addresses are
     // asked without DB number. The absolute text of `syms` stays.
-    virtual bool GiveSyms(const TAdrs& /*adr*/, TSyms& /*syms*/, TNotifyTreaty* /*treaty*/) { return false; }
+    // The three symbol-table questions go to the installed symbol lookup by default.
+    virtual bool GiveSyms(const TAdrs& adr, TSyms& syms, TNotifyTreaty* treaty) {
+        ISymbolLookup* l = SymbolLookup();
+        return l && l->GiveSyms(adr, syms, treaty);
+    }
     // Symbol table: the address and type of a global symbol (given without quotes).
-    virtual bool GiveAdr(std::string_view /*symbol*/, TNotifyTreaty* /*treaty*/, TAdrs& /*adr*/,
-                         TParaTyp& /*typ*/) {
-        return false;
+    virtual bool GiveAdr(std::string_view symbol, TNotifyTreaty* treaty, TAdrs& adr, TParaTyp& typ) {
+        ISymbolLookup* l = SymbolLookup();
+        return l && l->GiveAdr(symbol, treaty, adr, typ);
     }
     // Symbol table: asks the user to give the user-defined type `name` a number (the question
     // "#120325_1736" and the number dialog); true when a number was given.
-    virtual bool AskUdtNumber(std::string_view /*name*/) { return false; }
+    virtual bool AskUdtNumber(std::string_view name) {
+        ISymbolLookup* l = SymbolLookup();
+        return l && l->AskUdtNumber(name);
+    }
     // User-defined types; the declarations stay owned by the type list.
     virtual TS7DeklaB* UdtDeklaByName(std::string_view /*name*/) { return nullptr; }
     virtual TS7DeklaB* UdtDeklaByNr(int32_t /*nr*/) { return nullptr; }

@@ -826,10 +826,15 @@ int32_t TS7DBList::ByteSizeOfDB(const std::string& symName) {
 TS7DB* TS7DBList::NeedDb(const TSyms& syms) {
     const std::string name = syms.FSym.empty() ? syms.FAbs : syms.FSym;
     if (TS7DB* db = GiveDBlock(name)) return db;
-    // Entering unknown symbols is the symbol table's; without an entry there is no number.
+    // An unknown symbol becomes a data-block symbol with the next free number.
     TAdrs adr;
     TParaTyp typ;
-    if (!korvex::BlockNeighbours().GiveAdr(Unquote(name), nullptr, adr, typ)) return nullptr;
+    if (!korvex::BlockNeighbours().GiveAdr(Unquote(name), nullptr, adr, typ)) {
+        korvex::ISymbolLookup* symbols = korvex::SymbolLookup();
+        if (!symbols || !symbols->EnterSymbolOfKind(Unquote(name), DB_Opt, "Von Korvex erzeugter Symboltabelleneintrag") ||
+            !korvex::BlockNeighbours().GiveAdr(Unquote(name), nullptr, adr, typ))
+            return nullptr;
+    }
     if (adr.Opt != DB_Opt)
         throw EMakroException("#110712_0852\r\nSymbol " + name + " ist kein DatenBaustein-name");
     if (IndexVon(adr.DBNr) >= 0) return nullptr;
@@ -852,6 +857,13 @@ TS7DB* TS7DBList::GiveDBlock(const std::string& symName) {
     TAdrs adr;
     TParaTyp typ;
     if (!korvex::BlockNeighbours().GiveAdr(Unquote(symName), nullptr, adr, typ)) return nullptr;
+    if (adr.Opt == O__Opt) {
+        // A symbol without address becomes a data-block symbol; the table picks the number.
+        korvex::ISymbolLookup* symbols = korvex::SymbolLookup();
+        if (!symbols || !symbols->EnterSymbolOfKind(Unquote(symName), DB_Opt, "Von Korvex erzeugter Symboltabelleneintrag") ||
+            !korvex::BlockNeighbours().GiveAdr(Unquote(symName), nullptr, adr, typ))
+            return nullptr;
+    }
     if (adr.Opt != DB_Opt)
         throw EMakroException("Symbol " + symName + " ist in der Symboltabelle kein DatenBlock-Name.");
     return GiveDBlock(adr.DBNr);

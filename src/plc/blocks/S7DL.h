@@ -198,6 +198,9 @@ public:
     void LowerLineHasNameChanged();
     void MakeArrayClones();
     bool IsErroneous() const;
+    // Symbol-table rows for the lines with AT addresses of inputs and outputs (global
+    // variable lists of the couplings), replacing rows that clash.
+    void ConvertToSymTab() const;
 
     // Sizes and addresses. Lengths are in bytes.
     void UpdateDeklaAdrs(int32_t& unTempLaenge, int32_t& isTempLaenge);

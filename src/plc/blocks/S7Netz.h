@@ -59,6 +59,10 @@ public:
     int32_t SIBNr = 0;
     bool NetzModified = false;
     bool Editiert = false;
+    // The FBD/LAD cursor cell, kept while the network is shown as STL (not saved).
+    struct {
+        int32_t X = 0, Y = 0;
+    } CurSave;
 
     // Lines.
     int32_t Count() const noexcept { return static_cast<int32_t>(FLines.size()); }

@@ -24,6 +24,7 @@
 #include "core/MessageBoxes.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
+#include "couplings/ui/TCPIPServerForm.h"
 #include "plant/SimGlobals.h"
 #include "shell/History.h"
 #include "shell/MdiChildPlacement.h"
@@ -185,6 +186,7 @@ void TFormHaupt::MakeMenus() {
 
     QMenu* extras = bar->addMenu(Q("Extras"));
     for (const char* c : {"Quick Anker", "Quick Kom/Script", "Quick Selected", "Stopuhr", "Optionen"}) Act(extras, Q(c));
+    Act(extras, Q("TCP/IP-Server"), [this] { couplings::ui::ShowTcpIpServerForm(this); });
 
     FWindowMenu = bar->addMenu(Q("&Fenster"));
     connect(FWindowMenu, &QMenu::aboutToShow, this, [this] { FillWindowMenu(); });

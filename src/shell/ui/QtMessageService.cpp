@@ -147,38 +147,4 @@ int32_t TQtMessageService::ShowChoiceDialog(const std::string& caption, const st
     return static_cast<int32_t>(platform::MainFormQueue().SendCall(run));
 }
 
-// ---- progress ------------------------------------------------------------------------------
-
-TQtProgressView::TQtProgressView(QWidget* parent) {
-    FDialog = new QDialog(parent, Qt::Tool | Qt::WindowTitleHint);
-    FDialog->setWindowTitle(QStringLiteral("Bitte warten"));
-    auto* layout = new QVBoxLayout(FDialog);
-    FCaption = new QLabel(FDialog);
-    FAction = new QLabel(FDialog);
-    layout->addWidget(FCaption);
-    layout->addWidget(FAction);
-    FDialog->setMinimumWidth(320);
-    TProgressMeldung::Instance().SetView(this);
-}
-
-TQtProgressView::~TQtProgressView() {
-    TProgressMeldung::Instance().SetView(nullptr);
-    delete FDialog;
-}
-
-void TQtProgressView::ShowNames(const std::string& caption, const std::string& action) {
-    FCaption->setText(DialogText(caption));
-    FAction->setText(DialogText(action));
-    FDialog->show();
-    // Painted now: the work that follows keeps the event loop busy.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void TQtProgressView::ShowAktBau(const std::string& unit, int32_t count, int64_t elapsedSeconds) {
-    FAction->setText(QStringLiteral("%1 (%2, %3 s)").arg(DialogText(unit)).arg(count).arg(elapsedSeconds));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void TQtProgressView::HideProgress() { FDialog->hide(); }
-
 }  // namespace korvex::shell::ui

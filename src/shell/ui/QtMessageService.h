@@ -1,5 +1,5 @@
 #pragma once
-// The message boxes of model code as Qt dialogs, and the progress display. A dialog asked
+// The message boxes of model code as Qt dialogs. A dialog asked
 // for by another thread is shown by the main thread while the asking thread waits for the
 // answer (the main thread serves it also while it waits for a scan to end).
 
@@ -8,10 +8,6 @@
 #include <functional>
 
 #include "core/MessageBoxes.h"
-#include "core/ProgressMeldung.h"
-
-class QDialog;
-class QLabel;
 
 namespace korvex::shell::ui {
 
@@ -37,21 +33,6 @@ private:
     int32_t RunDialog(const RMessageDialogPack& pack);
 
     QPointer<QWidget> FMainWindow;
-};
-
-// "Bitte warten": caption and action of long operations in a small window.
-class TQtProgressView : public IProgressView {
-public:
-    explicit TQtProgressView(QWidget* parent = nullptr);
-    ~TQtProgressView() override;
-    void ShowNames(const std::string& caption, const std::string& action) override;
-    void ShowAktBau(const std::string& unit, int32_t count, int64_t elapsedSeconds) override;
-    void HideProgress() override;
-
-private:
-    QDialog* FDialog = nullptr;
-    QLabel* FCaption = nullptr;
-    QLabel* FAction = nullptr;
 };
 
 // Dialog text: the model's "\r\n" line breaks as Qt's.

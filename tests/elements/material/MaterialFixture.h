@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "drives/AntrSpeedBit.h"
 #include "elements/material/ElFBand.h"
@@ -68,8 +69,9 @@ protected:
         Sim->DoWakeUp();
     }
 
-    // Writes the plant into memory, empties it and reads it back with the after-load steps.
-    void StoreClearLoad() {
+    // Writes the plant into memory, empties it and reads it back with the after-load steps;
+    // the elements read.
+    std::vector<TEl*> StoreClearLoad() {
         TZStream out;
         out.WriteOpenMemory("plant");
         Origin->SpeichereEl(out, true);
@@ -78,8 +80,10 @@ protected:
         korvex::ClearPlant();
         TZStream in;
         in.ReadOpenMemory(std::move(bytes), "plant");
-        for (TEl* el : korvex::ReadElementRecords(in)) el->EdiDoAfterLoad();
+        std::vector<TEl*> loaded = korvex::ReadElementRecords(in);
+        for (TEl* el : loaded) el->EdiDoAfterLoad();
         Origin = Ursprung();
+        return loaded;
     }
 
     static TElDynamik* MakeProduct(TVect centre, TVect size = {100000, 100000, 100000}) {

@@ -143,6 +143,33 @@ TEST_F(MaterialTest, ProductOnABeltTakesItsPushAndFallsAlignedOverItsEnd) {
         }
 }
 
+// A belt carries at its speed whatever the scan interval: after one virtual second at
+// 0.5 m/s the product has gone 0.5 m, each scan by speed times interval, and the belt
+// itself stays where it is.
+TEST_F(MaterialTest, BeltCarriesAtItsSpeedAtEveryScanInterval) {
+    for (int32_t ms : {20, 50, 100, 250}) {
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+        SimGlobals().PutScanTime(ms);
+        SimGlobals().FSBase = ms;  // one wake-up is one scan
+        auto* belt = Make<TElFBand>("Band", {0, 0, 0}, {3000000, 400000, 50000});
+        RunForward(belt, 0, 0.5);
+        TElDynamik* d = MakeProduct({500000, 200000, 100000});
+        for (int i = 0; i < 3; ++i) Scan();  // settled on the belt and up to speed
+        const int32_t x0 = d->FAbsPos.kx;
+        const int scans = 1000 / ms;
+        for (int i = 0; i < scans; ++i) {
+            Scan();
+            EXPECT_EQ(d->LastMove.kx, 500 * ms) << ms << " ms, scan " << i;
+            EXPECT_EQ(belt->LastMove, (TVect{0, 0, 0})) << ms << " ms";
+        }
+        EXPECT_EQ(d->FAbsPos.kx - x0, 500000) << ms << " ms";
+        EXPECT_EQ(belt->FAbsPos, (TVect{0, 0, 0})) << ms << " ms";
+    }
+    SimGlobals().PutScanTime(TSimGlobals::DefaultScanTime);
+    SimGlobals().FSBase = 100;
+}
+
 TEST_F(MaterialTest, BeltWithAPositioningDriveMovesByItsStep) {
     static bool registered = false;
     if (!registered) {

@@ -4,7 +4,6 @@
 // that the test expects.
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -14,18 +13,12 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "support/QtApp.h"
 
 namespace shell_test {
 
-inline QApplication& TestApplication() {
-    if (!QApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "korvex_shell_ui_tests";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-    }
-    return *static_cast<QApplication*>(QApplication::instance());
-}
+using korvex::test::ProcessUntil;
+using korvex::test::TestApplication;
 
 // Clicks `button` of every message box that becomes modal while it lives, and keeps their texts.
 class DialogClicker {
@@ -48,18 +41,5 @@ private:
     QMessageBox::StandardButton FButton;
     QTimer FTimer;
 };
-
-// Runs Qt's event loop until `cond` holds, bounded.
-inline bool ProcessUntil(const std::function<bool()>& cond, int boundMs = 20000) {
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > boundMs) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        // Windows closed meanwhile are freed as the program's own loop would.
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
-}
 
 }  // namespace shell_test

@@ -1,5 +1,7 @@
 #include "plc/cpu/compiler/S7CompileDump.h"
 
+#include "plc/blocks/BlockNeighbours.h"
+
 #include <atomic>
 
 namespace {
@@ -76,6 +78,14 @@ TAccuDarCode ByOperand(const TS7Line& line, TS7DeklaB* dekla) {
         return accLastA;
     }
     switch (line.O) {
+    case EB_Opt: case EW_Opt: case ED_Opt: case EO_Opt: case AB_Opt: case AW_Opt: case AD_Opt: case AO_Opt:
+    case MB_Opt: case MW_Opt: case MD_Opt: case MO_Opt: {
+        // Process-image and flag operands show as the symbol table types them.
+        TParaTyp t;
+        korvex::ISymbolLookup* symbols = korvex::SymbolLookup();
+        if (symbols && symbols->GiveTyp(TAdrs{0, line.By(), 0, line.O, 0}, t)) return ByDeclaredType(t.ParaTypI);
+        return accLastA;
+    }
     case DY_Opt: return accHexA;
     case DW_Opt: return accIntA;
     case DD_Opt: return accLongA;

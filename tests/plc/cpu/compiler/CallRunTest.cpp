@@ -7,6 +7,7 @@
 
 #include "ProjectFolderFixture.h"
 #include "StmtLines.h"
+#include "support/StlBlock.h"
 
 #include "plc/blocks/S7DB.h"
 #include "plc/cpu/S7ProcsFunc.h"
@@ -167,17 +168,7 @@ protected:
     // A block whose first network holds the statement lines, saved as the list does.
     TS7Bau* NewBlock(TOpt kind, uint16_t nr, const std::vector<std::pair<TCom, std::string>>& lines,
                      const std::vector<std::tuple<const char*, TDeklaTyp, const char*>>& interface = {}) {
-        auto* b = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(kind, nr));
-        for (const auto& [name, d, type] : interface) b->FDeklaB->AddNewLine(name, d, type);
-        b->FDeklaB->UpdateMainDekla();
-        for (const auto& [c, text] : lines) {
-            auto l = std::make_unique<TS7Line>();
-            l->C = c;
-            l->Arga.FSym = text;
-            b->an(0)->Add(std::move(l));
-        }
-        EXPECT_TRUE(b->SaveToFile());
-        return b;
+        return korvex::test::NewStlBlock(kind, nr, lines, interface);
     }
 };
 

@@ -1,0 +1,46 @@
+#pragma once
+// The two base containers of the property-form controls and small helpers of the widget
+// half: UTF-8 texts, the light-red marker colour, radio buttons that can all be unchecked.
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QGroupBox>
+#include <QString>
+#include <functional>
+#include <string>
+
+namespace korvex::ui {
+
+inline QString Qs(const std::string& utf8) { return QString::fromStdString(utf8); }
+inline std::string Ss(const QString& text) { return text.toStdString(); }
+// A Windows colour value (0x00BBGGRR) as the widget's background.
+void SetBackground(QWidget* w, uint32_t bgr);
+void ClearBackground(QWidget* w);
+// Checks or unchecks a radio button of an exclusive group without clicks, also when the
+// result is that none is checked.
+void SetRadioChecked(QAbstractButton* button, bool checked);
+// Groups that place their buttons at fixed pixel positions were laid out for an 8-point
+// form font; the larger default font of the desktop would cut their captions.
+void UseFormFont(QWidget* w);
+// The GUI thread runs `work` (at once when the caller is the GUI thread).
+void InGuiThread(QObject* context, std::function<void()> work);
+
+}  // namespace korvex::ui
+
+class TCustomPanelKorvex : public QFrame {
+public:
+    explicit TCustomPanelKorvex(QWidget* parent = nullptr);
+    void CheckObDefaultNotwendig() {}
+};
+
+// A group box whose direct radio-button children report their clicks to ButtonClick.
+class TCustomGroupBoxKorvex : public QGroupBox {
+public:
+    explicit TCustomGroupBoxKorvex(QWidget* parent = nullptr);
+    // Connects the radio-button children that exist now (after the descendant made them).
+    void AfterConstruction();
+    std::function<void(QObject* sender)> OnButtonClick;
+
+protected:
+    virtual void ButtonClick(QObject* sender);
+};

@@ -1,0 +1,26 @@
+#include "couplings/CouplingsRegister.h"
+
+#include <memory>
+
+#include "couplings/ExternSchnittstelleEtherNetIp.h"
+#include "couplings/ExternSchnittstelleMemory.h"
+#include "couplings/ExternSchnittstelleModbusTcp.h"
+#include "couplings/ExternSchnittstelleTcp.h"
+
+namespace korvex::couplings {
+
+namespace {
+template <class T>
+void Register(const char* name) {
+    RegisterCouplingType(name, [](int32_t channel) { return std::make_unique<T>(channel); });
+}
+}  // namespace
+
+void RegisterCouplings() {
+    Register<TExternSchnittstelleTcp>("TCP");
+    Register<TExternSchnittstelleEtherNetIp>("EtherNet/IP");
+    Register<TExternSchnittstelleMemory>("Memory");
+    Register<TExternSchnittstelleModbusTcp>("ModbusTCP");
+}
+
+}  // namespace korvex::couplings

@@ -1,0 +1,139 @@
+#pragma once
+// The EtherNet/IP adapter coupling ("EtherNet/IP"): a scanner opens one class-1 connection
+// over TCP 44818 and exchanges cyclic I/O over UDP 2222. Its output data (O->T) go into the
+// receive block, the send block goes back as input data (T->O), both in the RSLogix
+// layout. One server (TEtherNetIpServer) owns the sockets for all channels and hands each
+// message to the coupling whose remote address matches the sender.
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/platform/Event.h"
+#include "couplings/EtherNetIpRecords.h"
+#include "couplings/Transports.h"
+#include "signals/Coupling.h"
+
+class TExternSchnittstelleEtherNetIp;
+
+// The state of the next T->O packet.
+struct TSendObject {
+    std::string FIpSps;
+    TUdpReply FUdpReply;
+    int32_t FSend_Groesse = 0;
+    uint32_t FTO_NetworkID = 0;
+    uint32_t FSequenceAdrCounter = 0;
+    uint16_t FSequenceDataCounter = 0;
+    bool PTagsIn = false;  // an O->T packet has come: T->O packets may go out
+    int32_t FUdpReceiveCounter = 0;
+};
+
+// The model of the server window: the listener, the UDP socket and the registered
+// couplings (by remote address). One for the program, made on first use.
+class TEtherNetIpServer {
+public:
+    // Ports of a server made later (tests take free ports with 0).
+    static uint16_t TcpPort;
+    static uint16_t UdpPort;
+    // Where T->O packets go.
+    static uint16_t ScannerUdpPort;
+
+    static TEtherNetIpServer& Instance();
+    static TEtherNetIpServer* Existing();
+    // Frees the one server (program end, tests).
+    static void Destroy();
+
+    ~TEtherNetIpServer();
+
+    void Anmelden(TExternSchnittstelleEtherNetIp* coupling);
+    void Abmelden(TExternSchnittstelleEtherNetIp* coupling);
+    bool GetAktiv(const TExternSchnittstelleEtherNetIp* coupling) const;
+    // "Activate" / "Deactivate" of the listener.
+    void Activate();
+    void Deactivate();
+    bool TcpActive() const;
+    uint16_t BoundTcpPort() const;
+    uint16_t BoundUdpPort() const;
+    std::vector<std::string> RegisteredInterfaces() const;
+    std::vector<std::string> AcceptedClients() const;
+    // The local address of the last accepted scanner connection ("Local Address").
+    std::string LocalAddress() const;
+    bool SendUdp(const std::vector<uint8_t>& bytes, const std::string& address);
+
+    // The check boxes of the window.
+    std::atomic<bool> TcpListen{false}, TcpAccept{false}, TcpConnect{false}, TcpDisconnect{false}, TcpError{false};
+    // Datagrams the listener has dispatched or ignored (lets a caller know one was handled).
+    std::atomic<uint32_t> DatagramsSeen{0};
+
+private:
+    TEtherNetIpServer();
+    TExternSchnittstelleEtherNetIp* Find(const std::string& address) const;
+    void ClientRead(korvex::couplings::ITcpConnection& conn);
+
+    mutable std::mutex FLock;  // the list; the UDP thread dispatches under it
+    std::vector<std::pair<std::string, TExternSchnittstelleEtherNetIp*>> FRegistered;
+    std::vector<std::string> FAccepted;
+    std::string FLocalAddress;
+    std::map<korvex::couplings::ITcpConnection*, std::vector<uint8_t>> FStreams;
+    std::unique_ptr<korvex::couplings::ITcpServer> FTcp;
+    std::unique_ptr<korvex::couplings::IUdpSocket> FUdp;
+};
+
+class TExternSchnittstelleEtherNetIp : public TExternSchnittstelle_Raw {
+public:
+    explicit TExternSchnittstelleEtherNetIp(int32_t channel);
+    ~TExternSchnittstelleEtherNetIp() override;
+
+    std::string TypName() const override { return "EtherNet/IP"; }
+    void Load() override;
+    void Store() override;
+    void GetData() override;
+    void SetAktiv(bool value) override;
+    bool GetAktiv() const override;
+    void Verbinden() override;
+    void Trennen() override;
+    void ShutDown() override { Trennen(); }
+    void Send() override;
+    void Receive() override;
+    // "Send 1 Tele".
+    void SendOneTele();
+
+    // One whole encapsulation message from the scanner (main thread).
+    void TcpMessage(const uint8_t* msg, size_t size, korvex::couplings::ITcpConnection& conn);
+    // One datagram from the scanner (listener thread).
+    void UdpRead(const uint8_t* data, size_t size);
+
+    std::string EdRemoteAddress = "0.0.0.0";
+    bool CbSyncOnReceive = true;
+    // The wait of a synchronised receive phase ends after this (real ms) at the latest.
+    int32_t SyncTimeoutMs = 1000;
+
+    uint32_t SessionHandle = 0;
+    std::atomic<uint32_t> TO_NetworkID{0};
+    std::atomic<int32_t> UdpReceiveCounter{0};
+    std::atomic<int32_t> TcpRefused{0};  // requests refused for a wrong session
+    std::atomic<bool> TestSendAktiv{false};
+    int64_t MeanBuffReceive_mys = 0, StartTimeReceive_mys = 0, MeanBuffSync_mys = 0;
+
+    // Copies for the page and the tests.
+    TSendObject SendObjectSnapshot() const;
+    TTags TagsOutSnapshot() const;
+
+private:
+    bool SendBlockToTags();
+    void SendTo(const TSendObject& so);
+
+    mutable std::mutex FLock;  // images and SendObject: the listener and the scan meet here
+    TTags TagsIn{};
+    TTags TagsOut{};
+    TSendObject SendObject;
+    uint32_t SequenceAdrCounter = 0;
+    uint16_t SequenceDataCounter = 0;
+    uint32_t FOtNetworkId = 0;
+    bool FOtKnown = false;
+    std::shared_ptr<korvex::platform::Event> EvSend, EvReceive;
+};

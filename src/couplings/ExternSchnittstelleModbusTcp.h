@@ -1,0 +1,89 @@
+#pragma once
+// The Modbus TCP coupling ("ModbusTCP"): the simulation is a Modbus TCP client. The input
+// block goes to holding registers (function 16) in every send phase, the output block is
+// read from holding registers (function 3) in every receive phase. Register i is the
+// little-endian word at bytes 2i, 2i+1 of the block's RSLogix layout, sent big-endian.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "couplings/Modbus_TCP_TypesU.h"
+#include "couplings/Transports.h"
+#include "signals/Coupling.h"
+
+class TS7DB;
+
+class TExternSchnittstelleModbusTcp : public TExternSchnittstelle_Raw {
+public:
+    // Function 3 reads at most 125 registers, function 16 writes at most 123.
+    static constexpr int32_t MaxReadRegisters = 125;
+
+    explicit TExternSchnittstelleModbusTcp(int32_t channel);
+    ~TExternSchnittstelleModbusTcp() override;
+
+    std::string TypName() const override { return "ModbusTCP"; }
+    void Load() override;
+    void Store() override;
+    void SetAktiv(bool value) override;
+    bool GetAktiv() const override { return CbConnected; }
+    void Verbinden() override;
+    void Trennen() override;
+    void Send() override;
+    void Receive() override;
+    void ShutDown() override { Trennen(); }
+
+    // The read event (main thread): takes over every complete response that waits.
+    void SocketRead();
+    void SocketError(korvex::couplings::TSocketErrorKind kind, int32_t code);
+    // Writes the two logs as Client_Send_<stamp>.txt and Client_Receive_<stamp>.txt into
+    // the current folder.
+    void BSaveLogsClick(const std::string& stamp);
+    void BResetCounterClick();
+
+    std::string Tcp_FremdeAdr = "0.0.0.0";
+    int32_t Tcp_Port = 502;
+    int32_t Unit_ID = 0;
+    int32_t StartRegsInput = 0;  // NpInputStartRegisterDez
+    int32_t StartRegOutput = 0;  // NpOutputStartRegisterDez
+    bool VerbindungSteht = false;
+    bool FehlerVerbindungsAufbau = false;
+    std::atomic<bool> CbConnected{false};
+    bool CbLookUp = false, CbConnecting = false;
+    bool CbLogsActive = false;
+    std::string MaskEditIpAdrEigen;
+
+    std::atomic<int32_t> LiGesendet{0}, LiEmpfangen{0}, LiUntypical1{0}, LiUntypical2{0};
+    std::atomic<int32_t> LiInputByteSize{0}, LiOutputByteSize{0};
+    std::atomic<int32_t> LiTimeToAnswerInputs{0}, LiTimeToAnswerOutputs{0};
+    // The bits of the first two registers read (the two output modules of the page).
+    std::atomic<uint16_t> OutputModul1{0}, OutputModul2{0};
+
+    // Logs; read them with the lock of Logs().
+    std::vector<std::string> Memo, MemoSend, MemoReceive;
+    std::mutex& Logs() { return FLock; }
+    TMbap HeaderSnapshot();
+
+private:
+    bool CheckBlock(int32_t nr, TS7DB*& db, std::atomic<int32_t>& sizeField, int32_t maxRegisters);
+    void SendRequest(TRequest& req);
+    // Under FLock. False when no complete frame waits.
+    bool TakeOverOneResponse();
+    void ApplyRegisters(const std::vector<uint16_t>& regs);
+    void ApplyPending();
+    void Refuse(const std::string& why);
+
+    std::unique_ptr<korvex::couplings::ITcpClient> FSocket;
+    // The header, the logs and the response buffer are shared by the simulation thread
+    // (requests) and the main thread (responses).
+    std::mutex FLock;
+    TMbap Header;
+    TSendBuff FReceBuff;
+    int64_t StartTimeInputs = 0, StartTimeOutputs = 0;
+    std::mutex FPendingLock;
+    std::vector<uint16_t> FPending;
+    bool FHasPending = false;
+};

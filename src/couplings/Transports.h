@@ -1,0 +1,112 @@
+#pragma once
+// The sockets of the couplings as the model sees them. The Qt side (couplings/net) gives
+// the real ones; tests of the coupling logic give fakes. Events of TCP sockets arrive in
+// the main thread, as the couplings expect; writes may come from the simulation thread.
+// Received bytes wait in the socket's own buffer until a reader takes them, so that a
+// reader in any thread sees one ordered stream.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace korvex::couplings {
+
+// The kinds of socket errors, named as the coupling messages name them.
+enum class TSocketErrorKind : uint8_t { eeGeneral, eeSend, eeReceive, eeConnect, eeDisconnect, eeAccept, eeUnknown };
+
+const char* SocketErrorKindName(TSocketErrorKind kind);
+
+struct TTcpClientEvents {
+    std::function<void()> OnLookup;
+    std::function<void()> OnConnecting;
+    std::function<void()> OnConnect;
+    std::function<void()> OnDisconnect;
+    std::function<void(TSocketErrorKind, int32_t)> OnError;
+    // Bytes arrived (they wait in the buffer until read).
+    std::function<void()> OnRead;
+};
+
+// One TCP connection, as client or accepted by a server.
+class ITcpConnection {
+public:
+    virtual ~ITcpConnection() = default;
+    // Any thread.
+    virtual bool IsConnected() const = 0;
+    // Queues all bytes for sending; the count taken (0 when not connected). Any thread.
+    virtual int64_t Write(const uint8_t* data, size_t size) = 0;
+    // What waits in the receive buffer; Read takes at most `size` of it, Peek leaves it.
+    virtual size_t BytesAvailable() const = 0;
+    virtual size_t Read(uint8_t* data, size_t size) = 0;
+    virtual size_t Peek(uint8_t* data, size_t size) const = 0;
+    virtual void Close() = 0;
+    virtual std::string LocalAddress() const = 0;
+    virtual std::string RemoteAddress() const = 0;
+    virtual uint16_t RemotePort() const = 0;
+    virtual std::string LocalHostName() const { return "localhost"; }
+    virtual std::string RemoteHostName() const { return RemoteAddress(); }
+};
+
+class ITcpClient : public ITcpConnection {
+public:
+    virtual void SetEvents(TTcpClientEvents events) = 0;
+    // Starts to connect and returns; the events follow in the main thread.
+    virtual void Connect(const std::string& host, uint16_t port) = 0;
+    // Main thread: handles the socket events that arrive within `ms` milliseconds and
+    // returns early once one came (the connect wait of the couplings).
+    virtual void ProcessEvents(int32_t ms) = 0;
+};
+
+// A listener; each accepted connection is handed over in the main thread.
+struct TTcpServerEvents {
+    // Return false to close the connection at once.
+    std::function<bool(ITcpConnection&)> OnClientConnect;
+    std::function<void(ITcpConnection&)> OnClientRead;
+    std::function<void(ITcpConnection&)> OnClientDisconnect;
+    std::function<void(TSocketErrorKind, int32_t)> OnError;
+};
+
+class ITcpServer {
+public:
+    virtual ~ITcpServer() = default;
+    virtual void SetEvents(TTcpServerEvents events) = 0;
+    // Port 0 takes a free port (Port() tells which). False when it cannot listen.
+    virtual bool Listen(const std::string& address, uint16_t port) = 0;
+    virtual void Close() = 0;
+    virtual bool IsListening() const = 0;
+    virtual uint16_t Port() const = 0;
+};
+
+// A UDP socket whose datagrams are handed over in a listener thread of its own.
+class IUdpSocket {
+public:
+    virtual ~IUdpSocket() = default;
+    using TDatagramHandler =
+        std::function<void(const uint8_t* data, size_t size, const std::string& fromAddress, uint16_t fromPort)>;
+    virtual void SetHandler(TDatagramHandler handler) = 0;
+    virtual bool Bind(const std::string& address, uint16_t port) = 0;
+    virtual void Close() = 0;
+    virtual uint16_t Port() const = 0;
+    // Any thread; errors are the caller's to ignore (false).
+    virtual bool SendTo(const uint8_t* data, size_t size, const std::string& address, uint16_t port) = 0;
+};
+
+// Makes the sockets; installed by the Qt side (or a test). Without one, no coupling can
+// connect.
+class ITransportFactory {
+public:
+    virtual ~ITransportFactory() = default;
+    virtual std::unique_ptr<ITcpClient> MakeTcpClient() = 0;
+    virtual std::unique_ptr<ITcpServer> MakeTcpServer() = 0;
+    virtual std::unique_ptr<IUdpSocket> MakeUdpSocket() = 0;
+};
+
+void SetTransportFactory(ITransportFactory* factory);  // nullptr: none
+ITransportFactory* TransportFactory();
+
+// The address listeners bind to: loopback unless the user set one (per-user setting
+// "Couplings"/"ListenAddress").
+std::string ListenAddress();
+
+}  // namespace korvex::couplings

@@ -1,0 +1,88 @@
+#include "drives/AntrGelenk.h"
+
+#include "core/MessageBoxes.h"
+#include "core/ZStream.h"
+#include "drives/AntrFollow.h"
+#include "plant/El.h"
+#include "plant/UnDoEdit.h"
+
+void TAntrGelenk::InitDefaults() {
+    TAntrBase::InitDefaults();
+    FPosition.MakeDefaults(u_rad);
+    FUebersetzung = 1.0;
+    ElGelenk2 = nullptr;
+}
+
+void TAntrGelenk::Store(TZStream& s) {
+    TAntrBase::Store(s);
+    s.PutPtr(ElGelenk2);
+    s.WriteDWord(FAntrGelenkOpts);
+    s.WriteReal(FUebersetzung);
+    s.WriteDWord(AntrGelenkReserve1);
+    s.WriteDWord(AntrGelenkReserve2);
+}
+
+void TAntrGelenk::Load(TZStream& s) {
+    TAntrBase::Load(s);
+    ElGelenk2 = nullptr;
+    s.GetPtr(ElGelenk2);
+    if (StreamFileVersion >= 'A') FAntrGelenkOpts = s.ReadDWord();
+    FUebersetzung = StreamFileVersion >= 'B' ? s.ReadReal() : 1.0;
+    if (StreamFileVersion >= 'E') {
+        AntrGelenkReserve1 = s.ReadDWord();
+        AntrGelenkReserve2 = s.ReadDWord();
+    }
+}
+
+void TAntrGelenk::AssignAntr(const TAntr& other) {
+    TAntrBase::AssignAntr(other);
+    if (const auto* o = dynamic_cast<const TAntrGelenk*>(&other)) {
+        ElGelenk2 = o->ElGelenk2;
+        FAntrGelenkOpts = o->FAntrGelenkOpts;
+        FUebersetzung = o->FUebersetzung;
+    }
+}
+
+double TAntrGelenk::JointAngle() const {
+    const auto* j = dynamic_cast<const korvex::TJointAngle*>(ElGelenk2);
+    return j ? j->JointAngle_SI() : 0.0;
+}
+
+double TAntrGelenk::Stellung_SI() { return ElGelenk2 ? JointAngle() * FUebersetzung : 0.0; }
+
+double TAntrGelenk::Servo_SI(double istPos_SI) {
+    FPosition.Ist_SI = istPos_SI;
+    return Servo_SI();
+}
+
+double TAntrGelenk::Servo_SI() {
+    double travel = ElGelenk2 ? JointAngle() * FUebersetzung - FPosition.Ist_SI : 0.0;
+    LimitMove_SI(travel, FPosition.Ist_SI);
+    return travel;
+}
+
+double TAntrGelenk::MonitorAktPosition_SI() const { return OwnerEl ? OwnerEl->EdiMonitorAktPosition_SI() : 0; }
+
+bool TAntrGelenk::DoYouHavePointerTo(const TModul* m) const { return m && m == ElGelenk2; }
+
+void TAntrGelenk::ChangeLoadPointert(TModul* oldM, TModul* newM) {
+    if (!oldM || oldM != ElGelenk2) return;
+    auto* el = dynamic_cast<TEl*>(newM);
+    if (el && dynamic_cast<korvex::TJointAngle*>(el)) {
+        ElGelenk2 = el;
+        return;
+    }
+    ElGelenk2 = nullptr;
+    WarningBox("#141120_0856 Is not TElGelenk2 ");
+}
+
+void TAntrGelenk::ForgetFreed(TModul* freed) {
+    TAntrBase::ForgetFreed(freed);
+    if (freed == ElGelenk2) ElGelenk2 = nullptr;
+}
+
+std::string TAntrGelenk::VisGetHint() const { return ElGelenk2 ? ElGelenk2->GetElName() : std::string(); }
+
+void TAntrGelenk::SetUebersetzung(double v) {
+    SetWithUnDo(*this, FUebersetzung, v, KORVEX_UNDO_SETTER(TAntrGelenk, SetUebersetzung));
+}

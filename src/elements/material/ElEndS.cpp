@@ -1,0 +1,187 @@
+#include "elements/material/ElEndS.h"
+
+#include "core/ZStream.h"
+#include "elements/signal/SensorLists.h"
+#include "plant/ElStatik.h"
+#include "plant/ElUrsprung.h"
+#include "plant/SimGlobals.h"
+#include "plant/UnDoEdit.h"
+#include "signals/IntfInfo.h"
+#include "signals/IntfInfoList.h"
+
+// ---- end switch ----
+
+int32_t TElEndS::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 12; }
+
+void TElEndS::InitDefaults() {
+    TElBitBase::InitDefaults();
+    SetVisColorRun(255);
+    EdiNotSizeable();
+}
+
+void TElEndS::IntfInfoNames(TIntfInfoPhase phase) {
+    TElBitBase::IntfInfoNames(phase);
+    if (phase != iiInit) return;
+    TIntfInfo* bit = IntfBit();
+    if (!bit) return;
+    bit->InitUsed(korvex::Caption4("ausgelöst", "tripped", "déclenché", "se ha disparado"), atBit, mbEing);
+    // A normally closed contact starts closed.
+    if (FTyp == stOeffner && bit->Used()) bit->SXX(true);
+}
+
+void TElEndS::Store(TZStream& s) {
+    TElBitBase::Store(s);
+    s.WriteDworFlags({FNaseWieIch});
+    s.WriteVect(FReserveVect);
+    s.WriteDWord(ElEndSReserve1);
+    s.WriteDWord(ElEndSReserve2);
+}
+
+void TElEndS::Load(TZStream& s) {
+    TElBitBase::Load(s);
+    const int32_t v = StreamFileVersion;
+    if (v >= 'S') {
+        s.ReadDWorFlags({&FNaseWieIch});
+        s.ReadVect(FReserveVect);
+    } else if (v < 'R') {
+        if (v >= '!') FTyp = s.ReadOrdinalAs(stKeiner);
+        if (v < 'E') return;
+    }
+    ElEndSReserve1 = s.ReadDWord();
+    ElEndSReserve2 = s.ReadDWord();
+}
+
+void TElEndS::EdiDoAfterLoad() {
+    TElBitBase::EdiDoAfterLoad();
+    IntfInfosDoAfterLoad(FIntfInfos);
+}
+
+void TElEndS::EdiOnStart() {
+    TElBitBase::EdiOnStart();
+    const TEl* m = GetMaster();
+    if (m == Ursprung()) m = nullptr;
+    KettenMaster = m && m->ZStreamName() == "TElKette";
+    DrehMaster = m && m->FRunTurnable;
+    ReiterBMaster = m && m->ZStreamName() == "TElReiterBahn";
+}
+
+bool TElEndS::Betaetigt() const {
+    const auto* master = dynamic_cast<const TElStatik*>(GetMaster());
+    // The origin is the master of elements that have none.
+    if (master == Ursprung()) master = nullptr;
+    const TElemList& cams = korvex::SensorLists().NasenListe;
+    auto anyCam = [&](auto&& test) {
+        for (int32_t i = 0; i < cams.Count(); ++i) {
+            const TEl* c = cams.Get(i);
+            if (!c->FModulIsUnTot && test(*c)) return true;
+        }
+        return false;
+    };
+    auto turnedTest = [this](const TEl& c) { return c.OverLapp1(*this) || c.OverLapp2(*this); };
+    if (master && KettenMaster) {
+        const TElemList& slaves = master->EdiSlavesFunc();
+        for (int32_t i = 0; i < slaves.Count(); ++i)
+            if (slaves.Get(i)->ZStreamName() == "TElKnoten" && slaves.Get(i)->Overlapp(*this)) return true;
+        return anyCam([&](const TEl& c) { return &c != master && c.Overlapp(*this); });
+    }
+    if (master && DrehMaster) return turnedTest(*master) || anyCam(turnedTest);
+    if (master && ReiterBMaster) {
+        for (const TElStatik* s = master->FSohn; s; s = s->SmaBro)
+            if (s->ZStreamName() == "TElReiter" && s->Overlapp(*this)) return true;
+        return false;
+    }
+    // The master, then every cam. A switch without master still sees the cams.
+    auto candidate = [&](const TEl& c) {
+        if (FRunTurnable) return OverLapp1(c) || OverLapp2(c);
+        if (c.FRunTurnable) return turnedTest(c);
+        return c.Overlapp(*this);
+    };
+    if (master && candidate(*master)) return true;
+    return anyCam(candidate);
+}
+
+void TElEndS::Tic6c() {
+    const bool a = Betaetigt();
+    WriteContact(a, !FlipFlop);
+    FlipFlop = a;
+}
+
+uint32_t TElEndS::GetVisColor3D() const {
+    const TIntfInfo* bit = IntfBit();
+    return bit && bit->GXX() ? FVisColor : 0xC0C0C0;
+}
+
+// ---- cam ----
+
+int32_t TElNase2::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 25; }
+
+void TElNase2::InitDefaults() {
+    TElAmorphAdr::InitDefaults();
+    SetVisColorRun(0x008000);
+}
+
+void TElNase2::IntfInfoNames(TIntfInfoPhase phase) {
+    TElAmorphAdr::IntfInfoNames(phase);
+    if (phase == iiCreate) NewIntfInfoDefault();
+    if (phase != iiCreate && phase != iiInit) return;
+    IntfKennung = korvex::SignalAt(*this, 0);
+    // Declared for the form only: the cam never reads or writes it.
+    if (IntfKennung) IntfKennung->InitBlind(korvex::Caption4("Kennung", "ID", "ID", "ID"), atSWord, mbAusg);
+}
+
+void TElNase2::Store(TZStream& s) {
+    TElAmorphAdr::Store(s);
+    s.WriteOrdinalOf(FAmorphType);
+    s.WriteVect(FAutoCreateSize);
+    s.WriteDWord(ElNaseReserve1);
+    s.WriteDWord(ElNaseReserve2);
+}
+
+void TElNase2::Load(TZStream& s) {
+    TElAmorphAdr::Load(s);
+    FAmorphType = s.ReadOrdinalAs(atOkto);
+    s.ReadVect(FAutoCreateSize);
+    ElNaseReserve1 = s.ReadDWord();
+    ElNaseReserve2 = s.ReadDWord();
+}
+
+void TElNase2::JoinGlobalLists() {
+    TElAmorphAdr::JoinGlobalLists();
+    if (GroupDummy) return;
+    AddToList(korvex::SensorLists().NasenListe);
+    RemoveFromList(SimGlobals().PlattformListe);
+}
+
+std::optional<TAntrDeklaName> TElNase2::FindDeklaName(const std::string& nameUpper) {
+    static const TAntrDeklaName names[] = {
+        {"BARCODE_W", "BARCODE_W", nullptr, pnDynBarCodeW, ptWord, u_None, rwRW},
+        {"BARCODE", "BARCODE", nullptr, pnDynBarCodeD, ptDWord, u_None, rwRW},
+    };
+    return korvex::FindDeklaNameIn(names, nameUpper);
+}
+
+TPokeProc TElNase2::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
+    switch (num) {
+        case pnDynBarCodeW: return [this](uint32_t& v) { v = ElKennung & 0xFFFFu; };
+        case pnDynBarCodeD: return [this](uint32_t& v) { v = ElKennung; };
+        default: return TElAmorphAdr::EdiElemNumGetMethod(num, subNr);
+    }
+}
+
+TPokeProc TElNase2::EdiElemNumSetMethod(TPokeNum num, int32_t subNr) {
+    switch (num) {
+        case pnDynBarCodeW:
+            return [this](uint32_t& v) {
+                if ((v & 0xFFFFu) != 0) ElKennung = v & 0xFFFFu;
+            };
+        case pnDynBarCodeD:
+            return [this](uint32_t& v) {
+                if (v != 0) ElKennung = v;
+            };
+        default: return TElAmorphAdr::EdiElemNumSetMethod(num, subNr);
+    }
+}
+
+void TElNase2::SetAmorphTypeEdit(TAmorphType t) {
+    SetWithUnDo(*this, FAmorphType, t, KORVEX_UNDO_SETTER(TElNase2, SetAmorphTypeEdit));
+}

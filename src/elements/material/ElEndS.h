@@ -1,0 +1,72 @@
+#pragma once
+// The end switch reports to the PLC whether a machine part touches it: its master, or any
+// cam of the plant (never a product). The cam is a fixed element placed on a moving part to
+// actuate end switches; it carries an identifier that bar-code readers read.
+
+#include <cstdint>
+#include <optional>
+
+#include "drives/AntrBase.h"
+#include "elements/signal/ElBitBase.h"
+#include "plant/ElAmorphAdr.h"
+
+class TElEndS : public TElBitBase {
+public:
+    TElEndS() { Tics.Include(Tic6cN); }
+    bool FlipFlop = false;
+    bool KettenMaster = false;
+    bool DrehMaster = false;
+    bool ReiterBMaster = false;
+    bool FNaseWieIch = false;
+    TVect FReserveVect{};
+    uint32_t ElEndSReserve1 = 0;
+    uint32_t ElEndSReserve2 = 0;
+
+    std::string EdiElemName() const override { return "Endschalter"; }
+    std::string EdiExplanation() const override { return "Erfasst Maschinenteile (keine Dyns)."; }
+    TElemCategory EdiElemCategory() const override { return ecSensor; }
+    int32_t EdiHelpContext() const override { return 1130; }
+    int32_t EdiElemTreeImageIndex() const override;
+    bool NeedMaster() const override { return true; }
+    void InitDefaults() override;
+    void IntfInfoNames(TIntfInfoPhase phase) override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    void EdiDoAfterLoad() override;
+    void EdiOnStart() override;
+    void Tic6c() override;
+    // Whether a machine part actuates the switch now.
+    bool Betaetigt() const;
+    uint32_t GetVisColor3D() const;
+};
+
+class TElNase2 : public TElAmorphAdr {
+public:
+    TAmorphType FAmorphType = atUDWord;
+    uint32_t ElNaseReserve1 = 0;
+    uint32_t ElNaseReserve2 = 0;
+    TVect FAutoCreateSize{};
+    TIntfInfo* IntfKennung = nullptr;
+    uint32_t ElKennung = 0;  // the identifier
+
+    std::string EdiElemName() const override { return "Endschalternase"; }
+    std::string EdiExplanation() const override { return "Zur Betätigung von Endschaltern."; }
+    TElemCategory EdiElemCategory() const override { return ecSensor; }
+    int32_t EdiHelpContext() const override { return 1135; }
+    int32_t EdiElemTreeImageIndex() const override;
+    int32_t FixedIntfInfos() const override { return 1; }
+    void InitDefaults() override;
+    void IntfInfoNames(TIntfInfoPhase phase) override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    // Cams join the cam list and never carry products.
+    void JoinGlobalLists() override;
+    uint32_t GetElKennung() const override { return ElKennung; }
+    void SetElKennung(uint32_t k) override { ElKennung = k; }
+
+    // "BARCODE_W" and "BARCODE": reading gives the identifier, writing 0 changes nothing.
+    static std::optional<TAntrDeklaName> FindDeklaName(const std::string& nameUpper);
+    TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
+    TPokeProc EdiElemNumSetMethod(TPokeNum num, int32_t subNr) override;
+    void SetAmorphTypeEdit(TAmorphType t);
+};

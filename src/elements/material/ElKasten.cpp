@@ -1,0 +1,157 @@
+#include "elements/material/ElKasten.h"
+
+#include "core/ZStream.h"
+#include "plant/ElDyn.h"
+#include "plant/ElUrsprung.h"
+#include "plant/SimGlobals.h"
+#include "plant/UnDoEdit.h"
+
+// ---- plate ----
+
+int32_t TElKasten::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 3; }
+
+void TElKasten::InitDefaults() {
+    TElStatik::InitDefaults();
+    const int32_t minZ = korvex::RoundEvenInt32(1.25 * SimGlobals().PlattFormDicke);
+    if (FSize.kz < minZ) FSize.kz = minZ;
+    SetVisColorRun(0xC00000);
+}
+
+void TElKasten::JoinGlobalLists() {
+    TElStatik::JoinGlobalLists();
+    if (GroupDummy) return;
+    TSimGlobals& sg = SimGlobals();
+    if (GivesMotion()) {
+        AddToList(sg.PlattformListe);
+        AddToList(sg.BewegungGeberListe);
+    } else {
+        RemoveFromList(sg.PlattformListe);
+        RemoveFromList(sg.BewegungGeberListe);
+    }
+}
+
+void TElKasten::Store(TZStream& s) {
+    TElStatik::Store(s);
+    s.WriteDWord(KastReserveD2);
+    s.WriteDWord(KastReserveD3);
+}
+
+void TElKasten::Load(TZStream& s) {
+    TElStatik::Load(s);
+    const int32_t v = StreamFileVersion;
+    if (v >= 'R') {
+        KastReserveD2 = s.ReadDWord();
+        KastReserveD3 = s.ReadDWord();
+        return;
+    }
+    if (v > 'D') {
+        (void)s.ReadDWord();
+        KastReserveD2 = s.ReadDWord();
+        KastReserveD3 = s.ReadDWord();
+    }
+    FVisIsOrgGr = false;
+}
+
+void TElKasten::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,
+                             int32_t& fy, int32_t& fz, TEl*) {
+    if (!FRunTurnable) {
+        korvex::CarryOnBox(*this, LastMove, cx, cy, cz, vx, vy, vz, fx, fy, fz);
+        return;
+    }
+    // Turned: the point with its fall so far must lie in the turned plate; it is lifted
+    // onto the turned top face and follows the plate's move and turn of the scan.
+    const TVect p{cx, cy, cz};
+    int32_t lift = 0;
+    if (!InsideTurned2({cx, cy, static_cast<int32_t>(int64_t(cz) + vz > INT32_MAX ? INT32_MAX : cz + vz)}, lift))
+        return;
+    const int32_t mz = vz + lift;
+    if (mz >= 1) {
+        vz = mz;
+        fz = 1000;
+    } else {
+        vz = mz / 10;
+        fz = 500;
+    }
+    TVect r{};
+    if (RunWasTurned) {
+        const TVect c0 = VectMinus(FCenter, LastMove);
+        TMatrixx t = LastTurn;
+        t.Vref = c0;
+        r = VectMinus(TurnAboutPivot(t, p), p);
+    }
+    vx = LastMove.kx + r.kx;
+    vy = LastMove.ky + r.ky;
+    fx = fy = 100;
+}
+
+std::optional<TAntrDeklaName> TElKasten::FindDeklaName(const std::string& nameUpper) {
+    static const TAntrDeklaName names[] = {
+        {"SIZE_X_R", "SIZE_X_R", nullptr, pnSizeX_R, ptReal, u_mm, rwRW},
+        {"SIZE_Y_R", "SIZE_Y_R", nullptr, pnSizeY_R, ptReal, u_mm, rwRW},
+        {"SIZE_Z_T", "SIZE_Z_T", nullptr, pnSizeZ_T, ptReal, u_mm, rwRW},
+    };
+    return korvex::FindDeklaNameIn(names, nameUpper);
+}
+
+TPokeProc TElKasten::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
+    switch (num) {
+        case pnSizeX_R: return [this](uint32_t& v) { v = korvex::FloatCell(PeekSizeX_mm()); };
+        case pnSizeY_R: return [this](uint32_t& v) { v = korvex::FloatCell(PeekSizeY_mm()); };
+        case pnSizeZ_T: return [this](uint32_t& v) { v = korvex::FloatCell(PeekSizeZ_mm()); };
+        default: return TElStatik::EdiElemNumGetMethod(num, subNr);
+    }
+}
+
+TPokeProc TElKasten::EdiElemNumSetMethod(TPokeNum num, int32_t subNr) {
+    switch (num) {
+        case pnSizeX_R: return [this](uint32_t& v) { PokeSizeX_R_mm(korvex::CellFloat(v)); };
+        case pnSizeY_R: return [this](uint32_t& v) { PokeSizeY_R_mm(korvex::CellFloat(v)); };
+        case pnSizeZ_T: return [this](uint32_t& v) { PokeSizeZ_T_mm(korvex::CellFloat(v)); };
+        default: return TElStatik::EdiElemNumSetMethod(num, subNr);
+    }
+}
+
+// ---- box ----
+
+int32_t TElKastTransp::EdiElemTreeImageIndex() const {
+    if (this == ActiveOrigin()) return 11;
+    if (FIstUnklar) return 33;
+    if (FVisImageRec.IType != itQuad) return 8;
+    if (FIstHalterung) return 23;
+    if (FIstPult) return 10;
+    if (FIstFundament) return 7;
+    return 3;
+}
+
+void TElKastTransp::InitDefaults() {
+    TElKasten::InitDefaults();
+    SetVisColorRun(0xFF0000);
+}
+
+void TElKastTransp::Store(TZStream& s) {
+    TElKasten::Store(s);
+    s.WriteWordFlags({FIstPult, FIstFundament, FIstHalterung, FIstUnklar, FIstSpielStein});
+    s.WriteWord(KastTranspReserveW1);
+    s.WriteDWord(KastTranspReserveD2);
+    s.WriteDWord(KastTranspReserveD3);
+}
+
+void TElKastTransp::Load(TZStream& s) {
+    TElKasten::Load(s);
+    if (StreamFileVersion <= 'D') return;
+    s.ReadWordFlags({&FIstPult, &FIstFundament, &FIstHalterung, &FIstUnklar, &FIstSpielStein});
+    KastTranspReserveW1 = s.ReadWord();
+    KastTranspReserveD2 = s.ReadDWord();
+    KastTranspReserveD3 = s.ReadDWord();
+}
+
+void TElKastTransp::SetIstPult(bool v) { SetWithUnDo(*this, FIstPult, v, KORVEX_UNDO_SETTER(TElKastTransp, SetIstPult)); }
+void TElKastTransp::SetIstFundament(bool v) {
+    SetWithUnDo(*this, FIstFundament, v, KORVEX_UNDO_SETTER(TElKastTransp, SetIstFundament));
+}
+void TElKastTransp::SetIstHalterung(bool v) {
+    SetWithUnDo(*this, FIstHalterung, v, KORVEX_UNDO_SETTER(TElKastTransp, SetIstHalterung));
+}
+void TElKastTransp::SetIstUnklar(bool v) {
+    SetWithUnDo(*this, FIstUnklar, v, KORVEX_UNDO_SETTER(TElKastTransp, SetIstUnklar));
+}

@@ -1,0 +1,246 @@
+// The Modbus TCP coupling against a scripted socket: the frames it sends, how registers map
+// onto the blocks, and how it treats responses, good and hostile.
+
+#include "couplings/ExternSchnittstelleModbusTcp.h"
+
+#include "CouplingsTestSupport.h"
+#include "FakeTransport.h"
+#include "core/MakroException.h"
+#include "support/Messages.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace korvex::test;
+
+namespace {
+
+std::vector<uint8_t> Response(uint16_t tid, uint8_t function, std::vector<uint8_t> pdu) {
+    std::vector<uint8_t> f = {static_cast<uint8_t>(tid >> 8), static_cast<uint8_t>(tid), 0, 0,
+                              static_cast<uint8_t>((pdu.size() + 2) >> 8), static_cast<uint8_t>(pdu.size() + 2), 1,
+                              function};
+    f.insert(f.end(), pdu.begin(), pdu.end());
+    return f;
+}
+
+class ModbusTcp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CouplingReset::Reset();
+        Coupling = std::make_unique<TExternSchnittstelleModbusTcp>(0);
+        Socket = Transports.Clients.at(0);
+        Coupling->Tcp_FremdeAdr = "127.0.0.1";
+        Coupling->Verbinden();
+        ASSERT_TRUE(Coupling->GetAktiv());
+    }
+    void TearDown() override {
+        Coupling.reset();
+        CouplingReset::Reset();
+    }
+
+    FakeTransports Transports;
+    RecordingMessages Messages;
+    std::unique_ptr<TExternSchnittstelleModbusTcp> Coupling;
+    FakeTcpClient* Socket = nullptr;
+};
+
+TEST_F(ModbusTcp, WriteRequestFramesTheInputBlock) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> lines;
+        uint16_t qty;
+        size_t frame;
+    } cases[] = {
+        {"10 bytes", {{"a", "DINT"}, {"b", "DINT"}, {"c", "INT"}}, 5, 23},
+        {"one INT", {{"a", "INT"}}, 1, 15},
+    };
+    uint16_t nr = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeDataBlock(nr, c.lines);
+        Coupling->Send_DbNr_Raw = nr++;
+        Coupling->StartRegsInput = 300;
+        Coupling->Send();
+        auto w = Socket->TakeWritten();
+        ASSERT_EQ(w.size(), 1u);
+        const auto& f = w[0];
+        ASSERT_EQ(f.size(), c.frame);
+        EXPECT_EQ(f[7], 16);
+        EXPECT_EQ((f[8] << 8 | f[9]), 300) << "starting register";
+        EXPECT_EQ((f[10] << 8 | f[11]), c.qty);
+        EXPECT_EQ(f[12], 2 * c.qty) << "byte count";
+        EXPECT_EQ((f[4] << 8 | f[5]), 7 + 2 * c.qty) << "length field";
+    }
+}
+
+TEST_F(ModbusTcp, RegistersAreTheLittleEndianWordsOfTheLayoutSentBigEndian) {
+    TS7DB* db = MakeDataBlock(5, {{"d", "DINT"}, {"b0", "BYTE"}, {"b1", "BYTE"}, {"w", "WORD"}});
+    const uint8_t plc[] = {0x11, 0x22, 0x33, 0x44, 0xA1, 0xB2, 0x12, 0x34};
+    for (int i = 0; i < 8; ++i) db->SetByteAtPos(i, plc[i]);
+    Coupling->Send_DbNr_Raw = 5;
+    Coupling->Send();
+    auto w = Socket->TakeWritten();
+    ASSERT_EQ(w.size(), 1u);
+    const std::vector<uint8_t> values(w[0].begin() + 13, w[0].end());
+    // The DINT low word first; two BYTEs as (byte 2i+1) * 256 + byte 2i; the WORD as it is.
+    EXPECT_EQ(values, (std::vector<uint8_t>{0x33, 0x44, 0x11, 0x22, 0xB2, 0xA1, 0x12, 0x34}));
+}
+
+TEST_F(ModbusTcp, ReadResponseFillsTheOutputBlockAndTransactionIdsWrap) {
+    TS7DB* out = MakeDataBlock(6, {{"d", "DINT"}, {"w", "WORD"}});
+    Coupling->Receive_DbNr_Raw = 6;
+    Coupling->StartRegOutput = 40;
+    Coupling->Receive();
+    auto w = Socket->TakeWritten();
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0].size(), 12u);
+    EXPECT_EQ((w[0][0] << 8 | w[0][1]), 1) << "the first request after creation";
+    EXPECT_EQ(w[0][7], 3);
+    EXPECT_EQ((w[0][10] << 8 | w[0][11]), 3);
+
+    Socket->Arrive(Response(0x7FFF, 3, {6, 0x33, 0x44, 0x11, 0x22, 0xBE, 0xEF}));
+    EXPECT_EQ(Coupling->LiEmpfangen, 1);
+    const uint8_t expect[] = {0x11, 0x22, 0x33, 0x44, 0xBE, 0xEF};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(out->GetByteAtPos(i), expect[i]) << i;
+    EXPECT_EQ(Coupling->OutputModul1, 0x3344);
+    EXPECT_EQ(Coupling->OutputModul2, 0x1122);
+
+    Coupling->Receive();
+    w = Socket->TakeWritten();
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ((w[0][0] << 8 | w[0][1]), 0) << "after 32767 comes 0";
+}
+
+TEST_F(ModbusTcp, WhileThePlantRunsTheResponseWaitsForTheNextReceivePhase) {
+    TS7DB* out = MakeDataBlock(6, {{"w", "WORD"}});
+    Coupling->Receive_DbNr_Raw = 6;
+    SetPlantStatus(TSimulationStatus::Run);
+    Coupling->Receive();
+    Socket->Arrive(Response(1, 3, {2, 0x12, 0x34}));
+    EXPECT_EQ(out->GetByteAtPos(0), 0) << "the main thread does not write PLC memory while the scan runs";
+    Coupling->Receive();
+    EXPECT_EQ(out->GetByteAtPos(0), 0x12);
+    EXPECT_EQ(out->GetByteAtPos(1), 0x34);
+}
+
+TEST_F(ModbusTcp, AnExceptionResponseRaisesTheUnknownFunctionCode) {
+    MakeDataBlock(6, {{"w", "WORD"}});
+    Coupling->Receive_DbNr_Raw = 6;
+    Coupling->Receive();
+    try {
+        Socket->Arrive(Response(1, 0x83, {2}));
+        ADD_FAILURE() << "function 0x83 must raise";
+    } catch (const EMakroException& e) {
+        EXPECT_STREQ(e.what(), "#110714_0841\r\nUnknown function code in response: 83");
+    }
+    EXPECT_EQ(Socket->BytesAvailable(), 0u) << "the frame is taken off the stream";
+}
+
+TEST_F(ModbusTcp, BrokenOrHostileResponsesAreRefusedAndNothingIsWritten) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool refused;  // message and connection closed
+    } cases[] = {
+        {"more registers than asked", Response(1, 3, {4, 1, 2, 3, 4}), true},
+        {"byte count beyond the frame", Response(1, 3, {200, 1, 2}), true},
+        {"odd byte count", Response(1, 3, {1, 9}), true},
+        {"length field beyond the frame buffer", {0, 1, 0, 0, 0x10, 0x00, 1, 3, 2, 0, 0}, true},
+        {"length field too small", {0, 1, 0, 0, 0, 1, 1}, true},
+        {"not the Modbus protocol", {0, 1, 0, 7, 0, 5, 1, 3, 2, 0xAA, 0xBB}, true},
+        {"half a frame waits for the rest", {0, 1, 0, 0, 0, 5, 1, 3, 2}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TS7DB* out = MakeDataBlock(6, {{"w", "WORD"}});
+        Coupling->Receive_DbNr_Raw = 6;
+        if (!Coupling->GetAktiv()) Coupling->Verbinden();
+        Coupling->Receive();
+        Socket->TakeWritten();
+        Messages.Texts.clear();
+        const int32_t before = Coupling->LiEmpfangen;
+        Socket->Arrive(c.bytes);
+        EXPECT_EQ(out->GetByteAtPos(0), 0);
+        EXPECT_EQ(out->GetByteAtPos(1), 0);
+        EXPECT_EQ(Coupling->LiEmpfangen, before);
+        EXPECT_EQ(Messages.Count("Antwort verworfen"), c.refused ? 1 : 0);
+        EXPECT_EQ(Coupling->GetAktiv(), !c.refused);
+        Socket->Close();
+        Coupling->Trennen();
+        Socket->Read(std::vector<uint8_t>(64).data(), 64);
+    }
+}
+
+TEST_F(ModbusTcp, MissingBlocksAndBlocksTooLargeForOneRequestDisconnect) {
+    struct Case {
+        const char* what;
+        int32_t dbNr;
+        bool withMemory;
+        const char* text;
+    } cases[] = {
+        {"no block", 44, false, "DB 44 does not exisist"},
+        {"more than 123 registers", 45, true, "DB 45: 250 Bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.withMemory) {
+            std::vector<std::pair<std::string, std::string>> words;
+            for (int i = 0; i < 125; ++i) words.emplace_back("w" + std::to_string(i), "WORD");
+            MakeDataBlock(45, words);
+        }
+        if (!Coupling->GetAktiv()) Coupling->Verbinden();
+        Messages.Texts.clear();
+        Coupling->Send_DbNr_Raw = c.dbNr;
+        Coupling->Send();
+        EXPECT_TRUE(Socket->TakeWritten().empty());
+        EXPECT_FALSE(Coupling->GetAktiv());
+        ASSERT_EQ(Messages.Texts.size(), 1u);
+        EXPECT_EQ(Messages.Texts[0].rfind(c.text, 0), 0u) << Messages.Texts[0];
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModbusTcp, ResponsesThatComeTogetherOrLateCountAsUntypical) {
+    TS7DB* out = MakeDataBlock(6, {{"w", "WORD"}});
+    Coupling->Receive_DbNr_Raw = 6;
+    Coupling->Receive();
+    Coupling->Receive();
+    // Two responses in one read event: each counts as received, the second as untypical.
+    auto two = Response(1, 3, {2, 0x00, 0x01});
+    const auto second = Response(2, 3, {2, 0x00, 0x02});
+    two.insert(two.end(), second.begin(), second.end());
+    Socket->Arrive(two);
+    EXPECT_EQ(Coupling->LiEmpfangen, 2);
+    EXPECT_EQ(Coupling->LiUntypical2, 1);
+    EXPECT_EQ(out->GetByteAtPos(1), 0x02);
+    // A response still waiting when the next request is due is taken over first.
+    Socket->Arrive(Response(3, 3, {2, 0x00, 0x03}), false);
+    Coupling->Receive();
+    EXPECT_EQ(Coupling->LiUntypical1, 1);
+    EXPECT_EQ(Coupling->LiEmpfangen, 3);
+    EXPECT_EQ(out->GetByteAtPos(1), 0x03);
+    const auto w = Socket->TakeWritten();
+    EXPECT_EQ((w.back()[0] << 8 | w.back()[1]), 4) << "the next id follows the last response's";
+}
+
+TEST_F(ModbusTcp, SavedLogsAreNamedByTheirStampAndHoldTheDumps) {
+    korvex::test::TempFolder folder("korvex-modbus-logs-");
+    korvex::test::CurrentFolderScope in(folder.Path());
+    MakeDataBlock(6, {{"w", "WORD"}});
+    Coupling->Receive_DbNr_Raw = 6;
+    Coupling->CbLogsActive = true;
+    Coupling->Receive();
+    Socket->Arrive(Response(1, 3, {2, 0xAB, 0xCD}));
+    Coupling->BSaveLogsClick("240131_0915");
+    const std::string sent = korvex::test::TempFolder::ReadFrom(folder / "Client_Send_240131_0915.txt");
+    const std::string received = korvex::test::TempFolder::ReadFrom(folder / "Client_Receive_240131_0915.txt");
+    EXPECT_NE(sent.find("Sended : 12 bytes"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("Tr 00 01 Pr 00 00 By 00 06 U 00"), std::string::npos) << sent;
+    EXPECT_NE(received.find("Received : 11 bytes"), std::string::npos) << received;
+    EXPECT_NE(received.find("03 02 ab cd"), std::string::npos) << received;
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#pragma once
+// Networks of STL text for the FBD/LAD tests: OB 1 in a project folder of its own, its first
+// network built from statement texts ("LBL: U E 1.0 //comment"), the control that converts
+// it, and the network's lines as text again.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../cpu/compiler/CompileFixture.h"
+#include "plc/editors/FupControlU.h"
+#include "plc/operands/S7OperandReader.h"
+#include "plc/types/StlCommand.h"
+
+namespace fuptest {
+
+inline std::string Trimmed(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// One STL line as the editor's STL view reads it.
+inline std::unique_ptr<TS7Line> ParseLine(TS7Netz& netz, std::string text) {
+    auto l = std::make_unique<TS7Line>();
+    if (auto c = text.find("//"); c != std::string::npos) {
+        l->K = text.substr(c + 2);
+        text = text.substr(0, c);
+    }
+    if (auto colon = text.find(": "); colon != std::string::npos && colon <= 4) {
+        l->Lbl = text.substr(0, colon);
+        text = text.substr(colon + 2);
+    }
+    text = Trimmed(text);
+    int32_t pos = 1;
+    l->C = ScanStlCommand(text, pos);
+    const std::string operand = pos - 1 < static_cast<int32_t>(text.size()) ? Trimmed(text.substr(pos - 1)) : "";
+    if (!operand.empty()) {
+        RCorrName corr;
+        TParaTyp typ;
+        ReadOperand(operand, *l, netz.FDeklaB, nullptr, corr, typ, SymbolsFirst);
+    }
+    return l;
+}
+
+// The lines as text, the network end left out.
+inline std::vector<std::string> LinesText(const TS7Netz& netz) {
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < netz.Count(); ++i) {
+        const TS7Line& l = *netz.an(i);
+        if (l.C == ssstok) continue;
+        std::string t = l.Lbl.empty() ? "" : l.Lbl + ": ";
+        t += Trimmed(ComToStr(l.C));
+        const std::string& op = l.Arga.FSym.empty() ? l.Arga.FAbs : l.Arga.FSym;
+        if (l.C != lertok && !op.empty()) t += " " + op;
+        if (!l.K.empty()) t += " //" + l.K;
+        out.push_back(t);
+    }
+    return out;
+}
+
+inline std::string Joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\n";
+    return s;
+}
+
+// Records what the control asks of its block editor window.
+class RecordingOwner : public IFupOwner {
+public:
+    std::vector<int32_t> Messages;
+    void CMChangeToFup() override { Messages.push_back(3030); }
+    void CMChangeToAwl() override { Messages.push_back(3031); }
+    void CMChangeToKop() override { Messages.push_back(3032); }
+};
+
+class FupTest : public cputest::CompileFixture {
+protected:
+    void SetUp() override {
+        CompileFixture::SetUp();
+        FBlock = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(OB_Opt, 1));
+        FBlock->FDeklaB->UpdateMainDekla();
+        control = std::make_unique<TFupControl>(&owner);
+        control->SetBau(FBlock);
+    }
+    void TearDown() override {
+        control.reset();
+        CompileFixture::TearDown();
+    }
+
+    TS7Netz& Netz() { return *FBlock->an(0); }
+    // Replaces the network's lines; a loaded network ends with the network end line.
+    void SetLines(const std::vector<std::string>& lines) {
+        Netz().ClearLines();
+        for (const auto& t : lines) Netz().Add(ParseLine(Netz(), t));
+        Netz().AddSSS();
+    }
+    bool Convert(TDar dar, int32_t& err) {
+        err = 0;
+        return control->CheckZeigen(&Netz(), dar, err);
+    }
+    std::string Screen() {
+        control->Redraw();
+        return ScreenText(control->Screeen);
+    }
+    std::vector<std::string> WrittenBack() {
+        control->GetFupData();
+        return LinesText(Netz());
+    }
+
+    RecordingOwner owner;
+    std::unique_ptr<TFupControl> control;
+};
+
+}  // namespace fuptest

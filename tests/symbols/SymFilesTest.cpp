@@ -1,0 +1,207 @@
+// Symbol files: the two ".ASC" record kinds, ".SYM" records, the ";" and tab formats,
+// appending, Windows-1252 on disk, and broken files that leave the table as it was.
+
+#include "SymbolsTestSupport.h"
+
+#include "core/platform/AtomicFile.h"
+#include "core/platform/TextCodec.h"
+
+#include <chrono>
+
+
+namespace {
+
+using symtest::Rows;
+using Files = symtest::SymbolTest;
+
+std::vector<std::string> Lines(const std::string& bytes) {
+    std::vector<std::string> out;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        std::size_t end = bytes.find("\r\n", pos);
+        if (end == std::string::npos) end = bytes.size();
+        out.push_back(bytes.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return out;
+}
+
+TEST_F(Files, AscRecordKindFollowsSymbolAndCommentLengthAndReadsBack) {
+    struct Case {
+        std::size_t Sym, Kom;
+        const char* Tag;
+        std::size_t Length;
+    };
+    const Case cases[] = {{24, 80, "126,", 130}, {25, 80, "182,", 186}, {24, 81, "182,", 186}, {3, 0, "126,", 130}};
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        Add(std::string(cases[i].Sym, static_cast<char>('A' + i)), "M " + std::to_string(i) + ".0", std::string(cases[i].Kom, 'k'));
+    ASSERT_TRUE(Table().SaveSymFile(Folder / "t.ASC"));
+    const std::vector<std::string> lines = Lines(korvex::platform::ReadWholeFile(Folder / "t.ASC", {1 << 20, "a test file"}));
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].substr(0, 4), cases[i].Tag) << i;
+        EXPECT_EQ(lines[i].size(), cases[i].Length) << i;
+    }
+    const auto before = Rows(Table().DataSet());
+    TImportOptionsRec all;
+    Table().LoadSymFile(Folder / "t.ASC", true, all);
+    EXPECT_EQ(Rows(Table().DataSet()), before);
+}
+
+TEST_F(Files, AscKeepsUmlautsAsWindows1252AndCutsLongSymbolsToForty) {
+    Add("Förderband_" + std::string(40, 'x'), "E 1.2", "Lichtschranke für Ölwanne");
+    ASSERT_TRUE(Table().SaveSymFile(Folder / "u.ASC"));
+    const std::string bytes = korvex::platform::ReadWholeFile(Folder / "u.ASC", {1 << 20, "a test file"});
+    EXPECT_NE(bytes.find("F\xF6rderband"), std::string::npos) << "one byte per character on disk";
+    EXPECT_NE(bytes.find("f\xFCr \xD6lwanne"), std::string::npos);
+    TImportOptionsRec all;
+    Table().LoadSymFile(Folder / "u.ASC", true, all);
+    ASSERT_EQ(Table().Count(), 1);
+    EXPECT_EQ(Table().DataSet().GetCells(1, 0), "Förderband_" + std::string(29, 'x'));
+    EXPECT_EQ(Table().DataSet().GetCells(4, 0), "Lichtschranke für Ölwanne");
+    EXPECT_EQ(Table().DataSet().GetData(0)->FTyp.ParaTypI, BoolTyp);
+}
+
+TEST_F(Files, SymRecordsKeepHighAddressesAndRefuseForeignHeaders) {
+    // V memory comes only from these files; the table takes it as it reads it.
+    std::vector<std::unique_ptr<TVarInfo>> v;
+    v.push_back(std::make_unique<TVarInfo>());
+    v.back()->SetSymStr("Vwort");
+    v.back()->FAdres = TAdrs{0, 300, 0, VW_Opt, 0};
+    v.back()->FTyp.ParaTypI = WordTyp;
+    v.back()->SetKom("über 255");
+    Table().DataSet().AppendRows(std::move(v));
+    Add("Merker", "M 40.7", "über 31");
+    Add("Ein", "E 0.0");
+    Add("Zeit", "T 5");
+    const auto before = Rows(Table().DataSet());
+    ASSERT_TRUE(Table().SaveSymFile(Folder / "s.SYM"));
+    EXPECT_EQ(std::filesystem::file_size(Folder / "s.SYM"), 11u + 4 * 140);
+    TImportOptionsRec all;
+    Table().LoadSymFile(Folder / "s.SYM", true, all);
+    EXPECT_EQ(Rows(Table().DataSet()), before);
+
+    Folder.Write("x.SYM", std::string("GJK\x06\x00R02.01", 11) + std::string(140, '\0'));
+    try {
+        Table().LoadSymFile(Folder / "x.SYM", true, all);
+        FAIL() << "a foreign header was read";
+    } catch (const ESymFileError& e) {
+        EXPECT_STREQ(e.what(), "#110716_0846\r\n'x.SYM' ist keine gültige SYM - Datei");
+    }
+    EXPECT_EQ(Rows(Table().DataSet()), before);
+    EXPECT_THROW(Table().LoadSymFile(Folder / "s.SYM", false, all), ESymFileError) << "append is not offered";
+}
+
+TEST_F(Files, SymRefusesBitAddressesItsRecordCannotHold) {
+    Add("Hoch", "M 9000.1");
+    EXPECT_FALSE(Table().SaveSymFile(Folder / "h.SYM"));
+    EXPECT_FALSE(std::filesystem::exists(Folder / "h.SYM"));
+    ASSERT_FALSE(Boxes.Texts.empty());
+    EXPECT_NE(Boxes.Texts.back().find("Hoch"), std::string::npos);
+    EXPECT_TRUE(Table().Modified()) << "the rows were not saved";
+}
+
+TEST_F(Files, TextFormatsReadTheirColumns) {
+    struct Case {
+        const char* File;
+        std::string Text;
+        std::vector<symtest::RowText> Expected;
+    };
+    const Case cases[] = {
+        {"c.CSV", "126;S;E 1.0;BOOL;a;b\r\nM2;MW 2;INT;Zähler\r\n",
+         {{"S", "E 1.0", "BOOL", "a;b"}, {"M2", "MW  2", "INT", "Zähler"}}},
+        {"d.SDF", "\"Motor                   \",\"A 4.0       \",\"BOOL      \",\"Antrieb" + std::string(73, ' ') + "\"\r\n",
+         {{"Motor", "A 4.0", "BOOL", "Antrieb"}}},
+        {"e.SEQ", "Vorne\tE 0.1\tTaster\tlinks\tunten\r\nleer\t\tNichts\tx\r\n",
+         {{"Taster", "E 0.1", "BOOL", "Vornelinksunten"}}},
+    };
+    for (const Case& c : cases) {
+        Folder.Write(c.File, korvex::platform::Utf8ToWin1252(c.Text));
+        TImportOptionsRec all;
+        Table().LoadSymFile(Folder / c.File, true, all);
+        EXPECT_EQ(Rows(Table().DataSet()), c.Expected) << c.File;
+    }
+}
+
+TEST_F(Files, AppendingTheSameAscTwiceChangesNothingAndAnotherAddressIsFlagged) {
+    Add("Start", "E 0.0", "Taster");
+    Add("Motor", "A 0.0", "Schütz");
+    ASSERT_TRUE(Table().SaveSymFile(Folder / "a.ASC"));
+    TImportOptionsRec all;
+    Table().LoadSymFile(Folder / "a.ASC", false, all);
+    EXPECT_EQ(Table().Count(), 2);
+    Folder.Write("b.ASC", "126,Start                   E 0.1\r\n");
+    Table().LoadSymFile(Folder / "b.ASC", false, all);
+    ASSERT_EQ(Table().Count(), 3);
+    EXPECT_TRUE(Table().DataSet().GetData(0)->Error);
+    EXPECT_TRUE(Table().DataSet().GetData(2)->Error);
+    EXPECT_FALSE(Table().DataSet().GetData(1)->Error);
+}
+
+TEST_F(Files, ImportOptionsShiftAndFilterAscRows) {
+    Folder.Write("o.ASC", "126,Ein                     E 0.0\r\n126,Merk                    M 1.0\r\n");
+    TImportOptionsRec o;
+    SetToZeroAndInOut(o);
+    o.E_Offset = 100;
+    o.SymPrefix = "P_";
+    o.ApplyPreSel = true;  // only where the name is taken
+    Table().LoadSymFile(Folder / "o.ASC", true, o);
+    ASSERT_EQ(Table().Count(), 1) << "flags are off in the default set";
+    EXPECT_EQ(Table().DataSet().GetCells(1, 0), "Ein");
+    EXPECT_EQ(Table().DataSet().GetCells(2, 0), "E 100.0");
+}
+
+TEST_F(Files, BrokenFilesNameFileAndLineAndLeaveTheTable) {
+    Add("Bleibt", "M 0.0");
+    const auto before = Rows(Table().DataSet());
+    struct Case {
+        const char* File;
+        std::string Bytes;
+        const char* Expected;
+    };
+    const std::string good = "126,A                       E 0.0       BOOL\r\n";
+    const Case cases[] = {
+        {"long.ASC", good + "126,B" + std::string(130, 'x') + "\r\n", "'long.ASC' Zeile 2: Datensatz länger als 130"},
+        {"cut.ASC", good + "126,Abgeschnitten", "'cut.ASC' Zeile 2: Datensatz unvollständig"},
+        {"area.ASC", good + good + "126,C                       E 70000.0\r\n", "'area.ASC' Zeile 3: Die Adresse ist ungültig"},
+        {"type.ASC", "126,D                       MW 2        ARRAY [1.\r\n", "'type.ASC' Zeile 1: Der Typ ist ungültig"},
+        {"cut.SYM", std::string("GJK\x06\x00R02.00", 11) + std::string(139, 'a'), "'cut.SYM' Datensatz 1: unvollständig"},
+        {"utf16.ASC", "\xFF\xFE" "1\0" "2\0", "'utf16.ASC' ist in UTF-16"},
+        {"x.TXT", "", "#110716_0847 Unbekanntes Dateiformat: '.TXT'"},
+    };
+    for (const Case& c : cases) {
+        Folder.Write(c.File, c.Bytes);
+        TImportOptionsRec all;
+        try {
+            Table().LoadSymFile(Folder / c.File, true, all);
+            ADD_FAILURE() << c.File << " was read";
+        } catch (const ESymFileError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.Expected), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Rows(Table().DataSet()), before) << c.File;
+    }
+}
+
+TEST_F(Files, DuplicatesAreLoadedFlaggedAndNamedWithTheirLines) {
+    Folder.Write("Symliste.ASC", "126,A                       E 0.0\r\n126,A                       E 0.1\r\n");
+    ASSERT_TRUE(Table().LoadSymList(Folder.Path()));
+    ASSERT_EQ(Table().Count(), 2);
+    EXPECT_TRUE(Table().DataSet().GetData(0)->Error);
+    EXPECT_TRUE(Table().DataSet().GetData(1)->Error);
+    ASSERT_EQ(Table().LoadWarnings().size(), 1u);
+    EXPECT_NE(Table().LoadWarnings()[0].find("'Symliste.ASC' Zeile 2: Der Name 'A' ist bereits vorhanden (Zeile 1)"),
+              std::string::npos);
+    EXPECT_FALSE(Table().Modified());
+}
+
+TEST_F(Files, AnUnchangedTableDoesNotRewriteItsFile) {
+    Add("A", "E 0.0");
+    ASSERT_TRUE(Table().SaveSymList(Folder.Path()));
+    const auto file = Folder / "Symliste.ASC";
+    const auto t0 = std::filesystem::last_write_time(file);
+    std::filesystem::last_write_time(file, t0 - std::chrono::hours(1));
+    ASSERT_TRUE(Table().SaveSymList(Folder.Path()));
+    EXPECT_EQ(std::filesystem::last_write_time(file), t0 - std::chrono::hours(1));
+}
+
+}  // namespace
