@@ -24,9 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return Run([&] {
         if (size < 1) return;
         const Target& t = kTargets[data[0] % std::size(kTargets)];
-        korvex::TDeklaLoadBudget budget(DeklaLinesPerInput);
         std::vector<uint8_t> saved;
         {
+            // Each load has a budget of its own: the second reads as many lines again.
+            korvex::TDeklaLoadBudget budget(DeklaLinesPerInput);
             TS7Bau block(t.Kind, t.Nr);
             try {
                 block.LoadCodeFromBytes(Bytes(data + 1, size - 1), t.FileName);
@@ -37,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             saved = block.FileBytes();
         }
+        korvex::TDeklaLoadBudget budget(DeklaLinesPerInput);
         TS7Bau again(t.Kind, t.Nr);
         try {
             again.LoadCodeFromBytes(saved, t.FileName);

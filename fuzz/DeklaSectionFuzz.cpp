@@ -26,9 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return Run([&] {
         if (size < 1) return;
         const TOpt kind = kKinds[data[0] % std::size(kKinds)];
-        korvex::TDeklaLoadBudget budget(DeklaLinesPerInput);
         std::vector<uint8_t> saved;
         {
+            // Each load has a budget of its own: the second reads as many lines again.
+            korvex::TDeklaLoadBudget budget(DeklaLinesPerInput);
             TS7DeklaB d(nullptr, nullptr, kind, 1, nullptr, "X1");
             TLoadMessages messages;
             korvex::BoundedReader in(Bytes(data + 1, size - 1), "X1.S7");
@@ -42,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             d.UpdateMainDekla();
             saved = Saved(d);
         }
+        korvex::TDeklaLoadBudget budget(DeklaLinesPerInput);
         TS7DeklaB again(nullptr, nullptr, kind, 1, nullptr, "X1");
         TLoadMessages messages;
         korvex::BoundedReader in(saved, "X1.S7");
