@@ -2,8 +2,11 @@
 
 # -Wrestrict is off because g++ 12 reports std::string copies inside libstdc++ at -O2 and above
 # (false positives that change with inlining); -Wnull-dereference is left out for the same reason.
-set(KORVEX_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
-    -Wcast-align -Wunused -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough -Wno-restrict)
+set(KORVEX_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
+    -Wcast-align -Wunused -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND KORVEX_WARNINGS -Wshadow=local -Wno-restrict)
+endif()
 if(KORVEX_WERROR)
   list(APPEND KORVEX_WARNINGS -Werror)
 endif()
@@ -15,8 +18,16 @@ if(KORVEX_SANITIZE)
   # The sanitizers' instrumentation makes g++ 12 report libstdc++ internals (std::function inside
   # std::regex) as maybe-uninitialized; the unsanitized builds keep that warning.
   target_compile_options(korvex_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-      -fno-sanitize-recover=undefined -Wno-maybe-uninitialized)
+      -fno-sanitize-recover=undefined $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
   target_link_options(korvex_options INTERFACE -fsanitize=address,undefined)
+endif()
+# The libFuzzer build (clang): all code carries the coverage the fuzzer steers by; the fuzz
+# programs link the fuzzer itself (fuzz/CMakeLists.txt).
+if(KORVEX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "KORVEX_FUZZ needs clang (the preset \"fuzz\" selects it)")
+  endif()
+  target_compile_options(korvex_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
 # The sanitized optimised build (ci) compiles at -O1: at -O2 the instrumented test tables take

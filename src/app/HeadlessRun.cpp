@@ -1,9 +1,14 @@
 #include "app/HeadlessRun.h"
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <limits>
+#include <string_view>
 
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
@@ -11,6 +16,7 @@
 #include "core/platform/MessageQueue.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
+#include "shell/CommandLine.h"
 #include "shell/MainFormCore.h"
 #include "shell/SimulationPart.h"
 #include "shell/StartUp.h"
@@ -22,39 +28,112 @@ namespace {
 
 std::atomic<bool> gInterrupted{false};
 
-extern "C" void OnSignal(int) { gInterrupted = true; }
+// The first signal asks the run to stop; a second one ends the process as it would without
+// this handler, so that a run that no longer reacts can still be stopped.
+extern "C" void OnSignal(int sig) {
+    if (gInterrupted.exchange(true)) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
+}
+
+// Only once the project runs: while it loads, SIGINT and SIGTERM end the program at once.
+void InstallStopSignals() {
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+}
+
+// What the command line leaves to run: without a window a new, empty project or a folder
+// that holds nothing gives nothing to run. Empty when there is a project to load.
+std::string NothingToRun(const std::vector<std::string>& args) {
+    const shell::TCommandLine cl = shell::ParseCommandLine(args);
+    if (cl.NoIni) return "-i starts a new, empty project, which has nothing to run without a window";
+    if (cl.Path.empty()) return {};
+    const std::string folder = shell::CommandLineFolder(cl);
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec) && std::filesystem::is_empty(folder, ec))
+        return "the folder '" + folder + "' is empty: it holds no project to run";
+    return {};
+}
+
+// A project or block that cannot be loaded or started: its file and the reason, then the
+// exit code of a failed run.
+int ReportLoadError(const std::string& what) {
+    std::fprintf(stderr, "Korvex (headless): %s\n", what.c_str());
+    std::fflush(stderr);
+    return 1;
+}
+
+// EB 0 and AB 0 as the last scan cycle left them, taken by the simulation thread at the
+// end of each cycle (the CPU writes the image while the cycle runs).
+struct TStatusBytes {
+    std::atomic<uint8_t> Eb0{0}, Ab0{0};
+    void Take() {
+        Eb0.store(*ImageByte(EAdr, 0), std::memory_order_relaxed);
+        Ab0.store(*ImageByte(AAdr, 0), std::memory_order_relaxed);
+    }
+};
 
 }  // namespace
+
+std::optional<int32_t> ParseHeadlessSeconds(const char* text, std::string& error) {
+    if (!text) return 0;
+    // Virtual time counts milliseconds in 32 bits.
+    constexpr int32_t maxSeconds = std::numeric_limits<int32_t>::max() / 1000;
+    const std::string_view s(text);
+    int32_t value = -1;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || value < 0 || value > maxSeconds) {
+        error = "KORVEX_HEADLESS_SECONDS='" + std::string(s) + "' is not a number of virtual seconds from 0 to " +
+                std::to_string(maxSeconds) + " (0: until stopped)";
+        return std::nullopt;
+    }
+    return value;
+}
 
 int RunHeadless(const std::vector<std::string>& args, int32_t seconds,
                 const std::function<void(std::chrono::milliseconds)>& waitEvents) {
     TestMode = true;  // message boxes are logged, questions take their unattended answer
     korvex::SetTestLogSink([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    if (const std::string why = NothingToRun(args); !why.empty()) {
+        std::fprintf(stderr, "Korvex (headless): %s\n", why.c_str());
+        return 2;
+    }
     shell::StartUpModel();
 
     shell::IMainFormView noWindow;
     shell::TMainFormCore mainForm(noWindow);
     mainForm.Install();
     auto& queue = platform::MainFormQueue();
-    const auto first = mainForm.FirstActivate(args, false);
-    queue.Drain();
-    if (first.Folder.empty()) {
-        std::printf("Korvex (headless): new project\n");
-    } else {
+    TSimulation* sim = nullptr;
+    static TStatusBytes status;  // outlives the simulation thread that fills it
+    try {
+        const auto first = mainForm.FirstActivate(args, false);
+        queue.Drain();
+        if (first.Folder.empty()) {
+            std::fprintf(stderr, "Korvex (headless): no project given and none opened before\n");
+            return 2;
+        }
         std::printf("Korvex (headless): project %s %s\n", first.Folder.c_str(), first.Loaded ? "loaded" : "not loaded");
         if (!first.Loaded) return 1;
+        sim = shell::ProjektSimulation();
+        if (!sim) return ReportLoadError("the project has no simulation");
+        // Set before the start: the thread calls it only while the simulation runs.
+        sim->Hooks.CycleEnd = [] { status.Take(); };
+        mainForm.Commands().AStartExecute();
+        queue.Drain();
+    } catch (const std::exception& e) {
+        return ReportLoadError(e.what());
     }
-
-    TSimulation* sim = shell::ProjektSimulation();
-    mainForm.Commands().AStartExecute();
-    queue.Drain();
-    if (!sim || sim->Status() != TSimulationStatus::Run) return 1;
+    if (sim->Status() != TSimulationStatus::Run) return ReportLoadError("the simulation did not start");
+    InstallStopSignals();
     std::printf("Simulation started (Ctrl-C stops it)\n");
     int32_t nextReport = 1000;
     while (!gInterrupted) {
         if (waitEvents)
+            waitEvents(std::chrono::milliseconds(20));
+        else
+            if (waitEvents)
             waitEvents(std::chrono::milliseconds(20));
         else
             queue.WaitForMessage(std::chrono::milliseconds(20));
@@ -62,11 +141,12 @@ int RunHeadless(const std::vector<std::string>& args, int32_t seconds,
         const int32_t vt = SimGlobals().VirtualTime();
         if (vt >= nextReport) {
             std::printf("virtual time %6.1f s, scans %lld, EB0 %02X, AB0 %02X\n", korvex::MsToSi(vt),
-                        static_cast<long long>(sim->ScanCount()), *ImageByte(EAdr, 0), *ImageByte(AAdr, 0));
+                        static_cast<long long>(sim->ScanCount()), status.Eb0.load(std::memory_order_relaxed),
+                        status.Ab0.load(std::memory_order_relaxed));
             std::fflush(stdout);
             nextReport = vt - vt % 1000 + 1000;
         }
-        if (seconds > 0 && vt >= seconds * 1000) break;
+        if (seconds > 0 && int64_t{vt} >= int64_t{seconds} * 1000) break;
         if (SimGlobals().Status() != TSimulationStatus::Run) break;
     }
     sim->StopSimulation();

@@ -6,13 +6,20 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace korvex::app {
 
+// The run's length in virtual seconds from KORVEX_HEADLESS_SECONDS: unset or "0" runs until
+// SIGINT/SIGTERM. Anything but a whole number from 0 to the largest virtual time (2147483 s)
+// gives nullopt and the reason in `error`.
+std::optional<int32_t> ParseHeadlessSeconds(const char* text, std::string& error);
+
 // `args` without the program name; runs until `seconds` of virtual time have passed (0:
-// until SIGINT/SIGTERM). Gives the process exit code.
+// until SIGINT/SIGTERM). Gives the process exit code: 0 after a run, 1 when the project
+// cannot be loaded or started, 2 for a command line without a project to run.
 // `waitEvents` waits at most the given time for the main thread's events and handles them
 // (the socket events of the couplings); without it the loop waits on the message queue only.
 int RunHeadless(const std::vector<std::string>& args, int32_t seconds,

@@ -1,5 +1,6 @@
 // Entry of the Korvex program: the main window when there is a display, else the same
 // program headless (as on a build server or over ssh).
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -36,8 +37,13 @@ int main(int argc, char** argv) {
     if (HasDisplay()) return korvex::app::RunGui(argc, argv, args);
 #endif
     // KORVEX_HEADLESS_SECONDS bounds a headless run in virtual seconds (scripts, smoke tests).
-    int32_t seconds = 0;
-    if (const char* s = std::getenv("KORVEX_HEADLESS_SECONDS")) seconds = std::atoi(s);
+    std::string error;
+    const auto parsed = korvex::app::ParseHeadlessSeconds(std::getenv("KORVEX_HEADLESS_SECONDS"), error);
+    if (!parsed) {
+        std::fprintf(stderr, "Korvex (headless): %s\n", error.c_str());
+        return 2;
+    }
+    const int32_t seconds = *parsed;
 #ifdef KORVEX_WITH_GUI
     // The couplings' sockets need Qt's event loop also without a display.
     QCoreApplication app(argc, argv);

@@ -24,6 +24,13 @@ namespace korvex {
 inline constexpr TVect NullVect{0, 0, 0};
 }  // namespace korvex
 
+namespace korvex {
+// A coordinate computed in 64 bits, held to the range of TVect.
+constexpr int32_t ClampToInt32(int64_t v) noexcept {
+    return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);
+}
+}  // namespace korvex
+
 // One flag per coordinate.
 using TBoolVector = std::array<bool, 3>;
 

@@ -123,15 +123,13 @@ void TZStream::WriteOpen(const std::string& fileName) {
 }
 
 void TZStream::ReadOpen(const std::string& fileName) {
-    namespace fs = std::filesystem;
     Reset();
-    std::error_code ec;
-    if (!fs::is_regular_file(fileName, ec)) throw EFileNotFound("Datei " + fileName + " exisitiert nicht");
     std::string text;
     try {
-        text = korvex::platform::ReadWholeFile(fileName);
-    } catch (const korvex::platform::PlatformError& e) {
-        throw EInOutError(e.what());
+        text = korvex::platform::ReadWholeFile(fileName, korvex::PlantFileLimit);
+    } catch (const korvex::platform::FileError& e) {
+        if (e.NotFound()) throw EFileNotFound("Datei " + fileName + " exisitiert nicht");
+        throw EInOutError("Datei " + fileName + " kann nicht gelesen werden: " + e.Reason());
     }
     ReadOpenMemory(std::vector<uint8_t>(text.begin(), text.end()), fileName);
 }

@@ -12,6 +12,7 @@
 #include "core/BoundedReader.h"
 #include "core/ByteWriter.h"
 #include "core/ZStreamRegister.h"
+#include "core/platform/AtomicFile.h"
 
 #include <array>
 #include <atomic>
@@ -28,6 +29,8 @@ class TZStream;
 
 namespace korvex {
 class EBoundedRead;
+// Plant files and element libraries; the largest real plants stay far below.
+inline constexpr korvex::platform::FileLimit PlantFileLimit{size_t{512} << 20, "a plant file"};
 }
 
 // The version of the object-stream file being read; element loaders compare it with
@@ -135,7 +138,8 @@ public:
     // Opens a file for writing (missing folders are created); the bytes are written when
     // the stream is closed. A read-only target raises "Datei %s ist schreibgeschützt.".
     void WriteOpen(const std::string& fileName);
-    // Reads a whole file; a missing one raises EFileNotFound "Datei %s exisitiert nicht".
+    // Reads a whole file; a missing one raises EFileNotFound "Datei %s exisitiert nicht", one
+    // that cannot be read (a folder, a device, too large) EInOutError with the reason.
     void ReadOpen(const std::string& fileName);
     // Streams in memory (undo steps, clipboard copies). `name` appears in error texts.
     void WriteOpenMemory(std::string name = "<memory>");

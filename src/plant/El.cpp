@@ -108,13 +108,24 @@ void TEl::Store(TZStream& s) {
     korvex::StoreSimShape(s, *FSimShape);
 }
 
+void TEl::ReadGeometry(TZStream& s, TVect& v, const char* what) {
+    const std::size_t at = s.FilePos();
+    s.ReadVect(v);
+    for (const int32_t c : {v.kx, v.ky, v.kz})
+        if (c < -MaxPlantCoord || c > MaxPlantCoord)
+            s.Corrupt(std::string(what) + " (" + std::to_string(v.kx) + ", " + std::to_string(v.ky) + ", " +
+                          std::to_string(v.kz) + ") von '" + GetElName() + "' liegt außerhalb von ±" +
+                          std::to_string(MaxPlantCoord) + " µm",
+                      at);
+}
+
 void TEl::Load(TZStream& s) {
     TModul::Load(s);
     FLoadedElemVer = s.ReadInteger();
-    s.ReadVect(FAbsPos);
-    s.ReadVect(FSize);
-    s.ReadVect(StartPoint);
-    s.ReadVect(EndPoint);
+    ReadGeometry(s, FAbsPos, "Position");
+    ReadGeometry(s, FSize, "Größe");
+    ReadGeometry(s, StartPoint, "Startpunkt");
+    ReadGeometry(s, EndPoint, "Endpunkt");
     FAnker.XFix = s.ReadOrdinalAs(ftGray);
     FAnker.YFix = s.ReadOrdinalAs(ftGray);
     FAnker.ZFix = s.ReadOrdinalAs(ftGray);
@@ -260,11 +271,9 @@ void TEl::EdiExchangeVars(const std::vector<std::string>& vars, const std::vecto
 TVect TEl::DiaEckeFunc() const { return VectPlus(FAbsPos, FSize); }
 
 TVect TEl::Mitte() const {
-    TVect r{};
-    r.kx = FAbsPos.kx + FSize.kx / 2;
-    r.ky = FAbsPos.ky + FSize.ky / 2;
-    r.kz = FAbsPos.kz + FSize.kz / 2;
-    return r;
+    // In 64 bits: a product pushed far out must not wrap around to the other end.
+    const auto mid = [](int32_t pos, int32_t size) { return korvex::ClampToInt32(int64_t{pos} + size / 2); };
+    return {mid(FAbsPos.kx, FSize.kx), mid(FAbsPos.ky, FSize.ky), mid(FAbsPos.kz, FSize.kz)};
 }
 
 TVect TEl::AbsStartPoint() const { return VectPlus(FAbsPos, StartPoint); }

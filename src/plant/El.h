@@ -28,6 +28,11 @@ class TSimShape;
 // take it over).
 enum TNoGlideMoved : uint8_t { ngmNone, ngmStop, ngmXm, ngmXp, ngmYm, ngmYp };
 
+// Positions, sizes and the start and end points of an element stay within this many
+// micrometres of the origin (a plant of 2 km across): any two of them add up without leaving
+// the 32 bits of a coordinate. A file that holds more is damaged.
+inline constexpr int32_t MaxPlantCoord = 1'000'000'000;
+
 class TEl : public TModul {
 public:
     TEl();
@@ -360,6 +365,8 @@ public:
     virtual void EdiProcessCreateOpts(const TElCreateOpts& /*opts*/) {}
 
 protected:
+    // A position, size or point of the stream, refused as damaged beyond ±MaxPlantCoord.
+    void ReadGeometry(TZStream& s, TVect& v, const char* what);
     TAnkerRec FAnker;
     TVect FQuickDia{};  // far corner cached by InitQuickOverlapp
 };

@@ -324,12 +324,15 @@ void TElDynamik::Rebuild() {
             for (int32_t ix : {-1, 1}) {
                 TEcke& e = FEcken[i++];
                 e.Owner = this;
-                // The far corner keeps the odd micrometre of an odd size.
-                e.Coord = {ix < 0 ? FAbsPos.kx - c.kx : FAbsPos.kx + FSize.kx - c.kx,
-                           iy < 0 ? FAbsPos.ky - c.ky : FAbsPos.ky + FSize.ky - c.ky,
-                           iz < 0 ? FAbsPos.kz - c.kz : FAbsPos.kz + FSize.kz - c.kz};
-                e.Abs = c;
-                VectAdd(e.Abs, e.Coord);
+                // The far corner keeps the odd micrometre of an odd size. In 64 bits, so
+                // that a box at the end of the range cannot wrap around.
+                const auto corner = [](int sign, int32_t pos, int32_t size, int32_t centre) {
+                    return korvex::ClampToInt32(int64_t{pos} + (sign < 0 ? 0 : int64_t{size}) - centre);
+                };
+                e.Coord = {corner(ix, FAbsPos.kx, FSize.kx, c.kx), corner(iy, FAbsPos.ky, FSize.ky, c.ky),
+                           corner(iz, FAbsPos.kz, FSize.kz, c.kz)};
+                e.Abs = {korvex::ClampToInt32(int64_t{c.kx} + e.Coord.kx), korvex::ClampToInt32(int64_t{c.ky} + e.Coord.ky),
+                         korvex::ClampToInt32(int64_t{c.kz} + e.Coord.kz)};
             }
 }
 

@@ -6,6 +6,7 @@
 #include "plant/AltZuNeu.h"
 #include "plant/AnlageFluids.h"
 #include "plant/El.h"
+#include "plant/ElStatik.h"
 #include "plant/ElUrsprung.h"
 #include "plant/SimGlobals.h"
 #include "plant/AnlageGlob.h"
@@ -193,6 +194,7 @@ void ClearPlant() {
     for (auto hook : ClearHooks()) hook();
     UnToteListe().Clear();
     ClearAltZuNeuListe();
+    ClearPendingLinks();  // elements of a load that did not finish: they go with the plant
     AnlageGlob().Selected.Clear();
     GroupEditList().Clear();
     ForgetUrsprung();

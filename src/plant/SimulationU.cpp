@@ -8,6 +8,7 @@
 #include "core/MakroException.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
+#include "core/ScopeGuard.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Event.h"
 #include "core/platform/MainFormMessages.h"
@@ -145,6 +146,8 @@ bool TSimulation::WaitScanEnd(std::chrono::milliseconds bound) { return WaitWhil
 
 bool TSimulation::WaitCycleEnd(std::chrono::milliseconds bound) { return WaitWhileActive(FCycleActive, bound); }
 
+bool TSimulation::WaitStepLoopEnd(std::chrono::milliseconds bound) { return WaitWhileActive(FStepLoopActive, bound); }
+
 bool TSimulation::WaitWhileActive(const bool& active, std::chrono::milliseconds bound) {
     if (korvex::IsSimThread()) return true;  // from inside a tick: the scan ends after us
     const auto deadline = std::chrono::steady_clock::now() + bound;
@@ -165,8 +168,9 @@ bool TSimulation::WaitWhileActive(const bool& active, std::chrono::milliseconds 
 
 void TSimulation::StopSimulation() {
     SchnellHalt();
-    // The whole cycle: OB 1 may be asking the main thread something.
-    if (!WaitCycleEnd(std::chrono::milliseconds(5000)))
+    // The whole step loop: OB 1 may be asking the main thread something, and the stop steps
+    // below walk the element lists, which the end of the step loop changes.
+    if (!WaitStepLoopEnd(std::chrono::milliseconds(5000)))
         TraceMsg("#261226_0530 StopSimulation: the current scan did not end in time");
     FTimer.Stop();
     if (Hooks.StatusChanged) Hooks.StatusChanged(Stop);
@@ -264,6 +268,18 @@ void TSimulation::ThreadMain() {
         sg.TimerEvent->WaitFor(std::chrono::milliseconds(100));
         sg.TimerEvent->Reset();
         if (FTerminate) break;
+        // Marked before the status is read: a stop that sees no step loop is seen by it.
+        {
+            std::lock_guard<std::mutex> lock(FLock);
+            FStepLoopActive = true;
+        }
+        korvex::ScopeExit stepLoopEnds([this] {
+            {
+                std::lock_guard<std::mutex> lock(FLock);
+                FStepLoopActive = false;
+            }
+            FChanged.notify_all();
+        });
         HandleCommands();
         if (sg.FErrorFlag.exchange(false)) {
             SchnellHalt();
@@ -383,6 +399,7 @@ void TSimulation::DoEinSimuScan() {
         ErrorBox(e.what());
     }
     FSimAction = saSim;
+    if (Hooks.CycleEnd) Hooks.CycleEnd();
     {
         std::lock_guard<std::mutex> lock(FLock);
         ++FScanCount;
@@ -448,16 +465,7 @@ void TSimulation::ReportTicError(TTicNum t, TEl* el, const std::string& text, st
 
 void TSimulation::ElementScan() {
     TSimGlobals& sg = SimGlobals();
-    {
-        std::unique_lock<std::mutex> lock(FLock);
-        // The editor walks the element lists: the scan waits (a stop or the end of the
-        // thread ends the wait).
-        while (FEditorHolds > 0 && !FTerminate && Status() == Run) FChanged.wait_for(lock, std::chrono::milliseconds(10));
-        if (FEditorHolds > 0) return;
-        FScanActive = true;
-        sg.ScanIdleEvent->Reset();
-        sg.ScanRunningEvent->Set();
-    }
+    if (!BeginListWork()) return;
     TTicNum phase = Tn10;
     try {
         for (TTicNum t : TicRunOrder) {
@@ -501,20 +509,40 @@ void TSimulation::ElementScan() {
     }
     korvex::ProductSearch().Finish();
     AnlageGlob().SetCurrentTicElement(nullptr);
-    {
-        std::lock_guard<std::mutex> lock(FLock);
-        FScanActive = false;
-        sg.ScanRunningEvent->Reset();
-        sg.ScanIdleEvent->Set();
-    }
-    FChanged.notify_all();
+    EndListWork();
     if (sg.FStopRequest.exchange(false) && Status() != Stop) {
         SchnellHalt();
         PostMsg(korvex::msg::CmStopSimuUnbedingt);
     }
 }
 
+bool TSimulation::BeginListWork() {
+    std::unique_lock<std::mutex> lock(FLock);
+    // The editor walks the element lists: the scan waits (a stop or the end of the thread
+    // ends the wait).
+    while (FEditorHolds > 0 && !FTerminate && Status() == Run) FChanged.wait_for(lock, std::chrono::milliseconds(10));
+    if (FEditorHolds > 0) return false;
+    FScanActive = true;
+    SimGlobals().ScanIdleEvent->Reset();
+    SimGlobals().ScanRunningEvent->Set();
+    return true;
+}
+
+void TSimulation::EndListWork() {
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        FScanActive = false;
+        SimGlobals().ScanRunningEvent->Reset();
+        SimGlobals().ScanIdleEvent->Set();
+    }
+    FChanged.notify_all();
+}
+
 void TSimulation::EndOfStepLoop() {
+    // Removing products changes the element lists: under the same exclusion as the scan.
+    // While the editor still holds them the requests stay for the next step loop.
+    if (!BeginListWork()) return;
+    korvex::ScopeExit done([this] { EndListWork(); });
     // Products claimed by terminators, and the deletions asked for meanwhile.
     const bool nicht = FDeleteNichtSpeicherbar.exchange(false);
     const bool speicherbar = FDeleteSpeicherbar.exchange(false);

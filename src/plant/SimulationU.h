@@ -58,6 +58,8 @@ struct TSimHooks {
     std::function<void(int32_t)> TimeWentBack;  // ms by which a reset set the time back
     std::function<void(TSimulationStatus)> StatusChanged;  // after a start (Run) and a stop (Stop)
     std::function<void()> ClearBreak;          // a CPU halted at a breakpoint runs on
+    // After each scan cycle, in the thread that ran it: what the cycle wrote may be read here.
+    std::function<void()> CycleEnd;
 };
 
 // Phase of the scan cycle as the PLC editors show it.
@@ -83,9 +85,9 @@ public:
     // of an element's start step stops the start (error box) and gives false.
     bool StartSimulation();
     void PrepareStartSimulation();
-    // Quick halt, then (after the current scan) the elements' stop steps and the messages
-    // to the main form. Waits for the current scan with a bound, handling the main form's
-    // queue meanwhile.
+    // Quick halt, then (after the simulation thread's current step loop, its scan and the
+    // deletions at its end) the elements' stop steps and the messages to the main form.
+    // Waits with a bound, handling the main form's queue meanwhile.
     void StopSimulation();
     void PauseSimulation();
     // No further scan cycles: status Stop (any thread).
@@ -155,9 +157,14 @@ private:
     void EndOfStepLoop();
     // One millisecond of virtual time: clock memory and OB 35; true when a scan is due.
     bool StepMillisecond(int32_t ob35);
-    bool WaitScanEnd(std::chrono::milliseconds bound);  // the element scan
-    bool WaitCycleEnd(std::chrono::milliseconds bound);  // the whole scan cycle, OBs included
+    bool WaitScanEnd(std::chrono::milliseconds bound);      // the element scan
+    bool WaitCycleEnd(std::chrono::milliseconds bound);     // the whole scan cycle, OBs included
+    bool WaitStepLoopEnd(std::chrono::milliseconds bound);  // the thread's whole wake-up
     bool WaitWhileActive(const bool& active, std::chrono::milliseconds bound);
+    // The element lists for the scan thread: waits while the editor holds them. False when
+    // the editor still holds them after a stop (the caller then leaves the lists alone).
+    bool BeginListWork();
+    void EndListWork();
     void Call(const std::function<void()>& f, TSimAction a);
 
     korvex::platform::PeriodicTimer FTimer;
@@ -165,8 +172,9 @@ private:
     std::atomic<bool> FTerminate{false};
     mutable std::mutex FLock;
     mutable std::condition_variable FChanged;
-    bool FScanActive = false;   // the element scan runs (the editor waits for its end)
-    bool FCycleActive = false;  // a scan cycle runs (a stop waits for its end)
+    bool FScanActive = false;      // the scan or the end of the step loop uses the element lists
+    bool FCycleActive = false;     // a scan cycle runs (a clean-up waits for its end)
+    bool FStepLoopActive = false;  // the thread works on a wake-up: commands, steps, scans (a stop waits)
     int32_t FEditorHolds = 0;
 
     std::atomic<bool> FResetRequest{false};

@@ -49,6 +49,8 @@ constexpr uint32_t FirstRefreshMs = 2000;
 constexpr uint32_t SaveTimerBeforeSettingsMs = 60000;
 // The comment editor, a program of its own in the program folder.
 constexpr const char* CommentEditorProgram = "Mirtane";
+// Files added to a project are block, plant and settings files: the largest kind bounds them.
+constexpr platform::FileLimit kAddedFileLimit{size_t{512} << 20, "a project file"};
 
 std::string PayloadText(const MainFormMessage& m) {
     return m.Payload ? *std::static_pointer_cast<const std::string>(m.Payload) : std::string();
@@ -472,7 +474,7 @@ std::vector<std::string> TMainFormCore::DateienHinzufuegen(const std::vector<std
             if (answer != mrYes && answer != mrAll) continue;
         }
         try {
-            const std::string bytes = platform::ReadWholeFile(file);
+            const std::string bytes = platform::ReadWholeFile(file, kAddedFileLimit);
             // The copy is not read-only, whatever the original or the replaced file was.
             if (fs::exists(target, ec)) fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ec);
             platform::SaveFileIfChanged(target, bytes);

@@ -129,7 +129,10 @@ public:
     void CloseMappedFile();
     void MapViews();
     // The common virtual time; the master advances it once every participant reached it.
+    // When another process has cut the mapping down, says so once (error dialog) and gives 0.
     uint32_t GetNewVT();
+    // Another process cut the mapping down: its views hold zeros and exchange nothing.
+    bool MappingTruncated() const;
     // Reports the virtual time this participant has reached.
     void UpdateRemoteVT(uint32_t avt);
 
@@ -161,6 +164,9 @@ private:
     // Mappings whose views are in force; kept until the object ends.
     std::vector<std::unique_ptr<korvex::platform::SharedMemory>> FViews;
     uint8_t* FViewBase = nullptr;  // the mapping whose areas are in force
+    // The area offsets as checked on opening: the header in the mapping may change later.
+    uint32_t FViewOffsets[3] = {};
+    bool FTruncationReported = false;
     std::string FLastMappingError;
 };
 

@@ -98,13 +98,17 @@ bool TSchnittstelle::CreateMappedFile() {
         return false;
     }
     auto* header = static_cast<TMapViewHeader*>(shm->Data());
+    // Checked and used on a copy: another process can change the header after the check.
+    TMapViewHeader copy;
+    std::memcpy(&copy, header, sizeof copy);
     if (!shm->Created()) {
-        const std::string why = CheckHeader(*header);
+        const std::string why = CheckHeader(copy);
         if (!why.empty()) {
             MappingFailed("Das File-mapping Objekt \"" + name + "\" ist kein Prozessabbild von Korvex: " + why);
             return false;
         }
     }
+    for (int32_t d = 0; d < 3; ++d) FViewOffsets[d] = copy.Views[d].Offset;
     Master = shm->Created();
     FViewBase = static_cast<uint8_t*>(shm->Data());
     MappedHeader = header;
@@ -158,8 +162,7 @@ void TSchnittstelle::MapViews() {
 }
 
 void TSchnittstelle::MapView(int32_t descriptor) {
-    const TMapViewDescriptor& v = MappedHeader->Views[descriptor];
-    uint8_t* view = FViewBase + v.Offset;  // checked against the mapping's size on opening
+    uint8_t* view = FViewBase + FViewOffsets[descriptor];  // checked against the mapping's size on opening
     uint8_t** area = descriptor == 0 ? &EAdr : descriptor == 1 ? &AAdr : &MAdr;
     uint8_t** save = descriptor == 0 ? &SaveEAdr : descriptor == 1 ? &SaveAAdr : &SaveMAdr;
     if (*save == nullptr) *save = *area;
@@ -168,8 +171,18 @@ void TSchnittstelle::MapView(int32_t descriptor) {
 
 void TSchnittstelle::CloseMappedFile() { MappedHandle = false; }
 
+bool TSchnittstelle::MappingTruncated() const { return !FViews.empty() && FViews.back()->Truncated(); }
+
 uint32_t TSchnittstelle::GetNewVT() {
     if (MappedHeader == nullptr) return 0;
+    if (MappingTruncated()) {
+        if (!FTruncationReported) {
+            FTruncationReported = true;
+            MappingFailed("Das File-mapping Objekt \"" + GMappingName +
+                          "\" wurde von einem anderen Programm verkleinert: kein Austausch mehr darüber");
+        }
+        return 0;
+    }
     uint32_t vt = Load(MappedHeader->VirtualTime);
     if (!Master) return vt;
     for (TMapTeilnehmer& t : MappedHeader->Teilnehmer) {

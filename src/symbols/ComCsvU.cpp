@@ -97,7 +97,7 @@ void TCsvList::ReadFromFile(const std::filesystem::path& file) {
     const auto size = std::filesystem::file_size(file, ec);
     if (ec) throw EMakroException("'" + file.string() + "' kann nicht gelesen werden: " + ec.message());
     if (size > MaxCsvBytes) throw EMakroException("'" + file.string() + "' ist zu groß");
-    const std::string text = korvex::platform::Win1252ToUtf8(korvex::platform::ReadWholeFile(file));
+    const std::string text = korvex::platform::Win1252ToUtf8(korvex::platform::ReadWholeFile(file, {MaxCsvBytes, "a CSV file"}));
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);

@@ -50,7 +50,7 @@ std::string ReadBounded(const std::filesystem::path& file) {
     const auto size = std::filesystem::file_size(file, ec);
     if (ec) throw ESymFileError(FileLabel(file) + " kann nicht gelesen werden: " + ec.message());
     if (size > MaxFileBytes) throw ESymFileError(FileLabel(file) + " ist zu groß für eine Symboltabelle");
-    return korvex::platform::ReadWholeFile(file);
+    return korvex::platform::ReadWholeFile(file, {MaxFileBytes, "a symbol table"});
 }
 
 // The lines of a text file as Windows-1252 bytes (CR LF or LF ends).

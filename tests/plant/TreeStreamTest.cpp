@@ -185,6 +185,51 @@ TEST_F(TreeStreamTest, FatherLinksInACircleEndUnderTheOrigin) {
     EXPECT_TRUE(a2->IsSohnVon(Origin));
 }
 
+TEST_F(TreeStreamTest, GeometryBeyondThePlantsRangeIsRefusedAsDamaged) {
+    struct Case {
+        const char* what;
+        void (*damage)(TEl&);
+    } cases[] = {
+        {"Position", [](TEl& e) { e.FAbsPos.kx = INT32_MAX; }},
+        {"Größe", [](TEl& e) { e.FSize.kz = -MaxPlantCoord - 1; }},
+        {"Startpunkt", [](TEl& e) { e.StartPoint.ky = INT32_MIN; }},
+        {"Endpunkt", [](TEl& e) { e.EndPoint.kx = MaxPlantCoord + 1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+        c.damage(*Make("Weit"));
+        TZStream out;
+        out.WriteOpenMemory("plant");
+        Ursprung()->SpeichereEl(out, true);
+        out.Close();
+        korvex::ClearPlant();
+        TZStream in;
+        in.ReadOpenMemory(out.TakeBytes(), "plant");
+        try {
+            korvex::ReadElementRecords(in);
+            ADD_FAILURE() << "loaded";
+        } catch (const EMakroException& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(std::string(c.what) + " ("), std::string::npos) << text;
+            EXPECT_NE(text.find("von 'Weit' liegt außerhalb von ±1000000000 µm"), std::string::npos) << text;
+        }
+        EXPECT_EQ(Find("Weit"), nullptr);
+        Origin = Ursprung();
+    }
+}
+
+TEST_F(TreeStreamTest, CentreOfABoxAtTheEndOfTheRangeDoesNotWrapAround) {
+    auto* a = Make("A");
+    a->FAbsPos = {INT32_MAX - 10, INT32_MIN, 0};
+    a->FSize = {1000, -1000, 2000};
+    const TVect m = a->Mitte();
+    EXPECT_EQ(m.kx, INT32_MAX);
+    EXPECT_EQ(m.ky, INT32_MIN);
+    EXPECT_EQ(m.kz, 1000);
+}
+
 TEST_F(TreeStreamTest, SecondOriginInAStreamIsRefused) {
     TZStream out;
     out.WriteOpenMemory("plant");

@@ -21,7 +21,7 @@ TEST_F(SymListPart, TheTableIsLoadedAndSavedWithTheProject) {
     GlobalSymList().AddSymbol("Motor", "A 0.0", "Schütz", false);
     EXPECT_TRUE(core.Projekt().Modified());
     core.Projekt().Save();
-    const std::string saved = korvex::platform::ReadWholeFile(dir / "symliste.asc");
+    const std::string saved = korvex::platform::ReadWholeFile(dir / "symliste.asc", {1 << 20, "a test file"});
     EXPECT_NE(saved.find("126,Motor"), std::string::npos);
     EXPECT_NE(saved.find("Sch\xFCtz"), std::string::npos);
     EXPECT_FALSE(core.Projekt().Modified());
@@ -36,7 +36,7 @@ TEST_F(SymListPart, ABrokenTableStopsTheLoadWithFileAndLine) {
     auto& core = MakeCore();
     EXPECT_FALSE(core.Projekt().LoadProjekt(dir.string()));
     EXPECT_TRUE(Messages->Saw("'Symliste.ASC' Zeile 1: Die Adresse ist ungültig")) << (Messages->Texts.empty() ? "" : Messages->Texts.back());
-    EXPECT_EQ(korvex::platform::ReadWholeFile(dir / "Symliste.ASC"), "126,Start                   E 99999.0\r\n")
+    EXPECT_EQ(korvex::platform::ReadWholeFile(dir / "Symliste.ASC", {1 << 20, "a test file"}), "126,Start                   E 99999.0\r\n")
         << "the file stays as it was";
 }
 

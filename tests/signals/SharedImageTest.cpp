@@ -8,11 +8,15 @@
 
 #include "core/platform/Process.h"
 #include "core/platform/SharedMemory.h"
+#include "support/Messages.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <random>
 #include <string>
 
@@ -190,6 +194,42 @@ TEST_F(SharedImage, ForeignMappingsAreRefused) {
         EXPECT_EQ(EAdr, FHeapE);
         EXPECT_FALSE(image.MappedHandle);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SharedImage, AreasStayWhereTheCheckedHeaderPutThemAndACutMappingIsReported) {
+    korvex::test::RecordingMessages boxes;
+    auto master = korvex::platform::SharedMemory::Create(korvex::SharedMappingName(), MappedFileSize, [](void* d, size_t) {
+        auto* h = static_cast<TMapViewHeader*>(d);
+        h->Kennung = MapViewKennung;
+        h->Version = MapViewVersion;
+        h->GesamtLen = MapViewGesamtLen;
+        h->Views[0] = {MapOffsetE, 0x10000, {}};
+        h->Views[1] = {MapOffsetA, 0x10000, {}};
+        h->Views[2] = {MapOffsetM, 0x10000, {}};
+    });
+    TSchnittstelle image;
+    ASSERT_TRUE(image.CreateMappedFile());
+    ASSERT_FALSE(image.Master);
+    uint8_t* const base = reinterpret_cast<uint8_t*>(image.MappedHeader);
+    EXPECT_EQ(EAdr, base + MapOffsetE);
+    // The other side rewrites the header after our check: the areas must not follow it.
+    static_cast<TMapViewHeader*>(master.Data())->Views[0].Offset = 0x7FFFFFF0;
+    image.MapViews();
+    EXPECT_EQ(EAdr, base + MapOffsetE);
+
+    const int fd = ::shm_open(("/" + korvex::SharedMappingName()).c_str(), O_RDWR, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 4096), 0);
+    ::close(fd);
+    EXPECT_EQ(*ImageByte(EAdr, 0), 0) << "no SIGBUS";
+    EXPECT_TRUE(image.MappingTruncated());
+    EXPECT_EQ(image.GetNewVT(), 0u);
+    EXPECT_EQ(image.GetNewVT(), 0u);
+    EXPECT_EQ(boxes.Count("wurde von einem anderen Programm verkleinert"), 1) << "said once";
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST_F(Files, AscRecordKindFollowsSymbolAndCommentLengthAndReadsBack) {
     for (std::size_t i = 0; i < std::size(cases); ++i)
         Add(std::string(cases[i].Sym, static_cast<char>('A' + i)), "M " + std::to_string(i) + ".0", std::string(cases[i].Kom, 'k'));
     ASSERT_TRUE(Table().SaveSymFile(Folder / "t.ASC"));
-    const std::vector<std::string> lines = Lines(korvex::platform::ReadWholeFile(Folder / "t.ASC"));
+    const std::vector<std::string> lines = Lines(korvex::platform::ReadWholeFile(Folder / "t.ASC", {1 << 20, "a test file"}));
     ASSERT_EQ(lines.size(), std::size(cases));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].substr(0, 4), cases[i].Tag) << i;
@@ -51,7 +51,7 @@ TEST_F(Files, AscRecordKindFollowsSymbolAndCommentLengthAndReadsBack) {
 TEST_F(Files, AscKeepsUmlautsAsWindows1252AndCutsLongSymbolsToForty) {
     Add("Förderband_" + std::string(40, 'x'), "E 1.2", "Lichtschranke für Ölwanne");
     ASSERT_TRUE(Table().SaveSymFile(Folder / "u.ASC"));
-    const std::string bytes = korvex::platform::ReadWholeFile(Folder / "u.ASC");
+    const std::string bytes = korvex::platform::ReadWholeFile(Folder / "u.ASC", {1 << 20, "a test file"});
     EXPECT_NE(bytes.find("F\xF6rderband"), std::string::npos) << "one byte per character on disk";
     EXPECT_NE(bytes.find("f\xFCr \xD6lwanne"), std::string::npos);
     TImportOptionsRec all;

@@ -21,6 +21,12 @@ FileError MakeFileError(const std::string& action, const fs::path& path, int err
     return FileError(text, path, errorNumber);
 }
 
+std::string FileError::Reason() const {
+    if (!FReason.empty()) return FReason;
+    if (ErrorNumber() != 0) return std::strerror(ErrorNumber());
+    return what();
+}
+
 namespace {
 
 class Fd {
@@ -38,25 +44,32 @@ private:
     int FFd;
 };
 
-// Reads the file; nullopt when it does not exist. Other errors raise.
-std::optional<std::string> ReadIfExists(const fs::path& file) {
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0) {
-        if (errno == ENOENT) return std::nullopt;
-        throw MakeFileError("Cannot open", file, errno);
-    }
+// Reads fd to its end; nullopt when it holds more than maxBytes.
+std::optional<std::string> ReadToEnd(int fd, const fs::path& file, size_t maxBytes) {
     std::string data;
     char buffer[65536];
     for (;;) {
-        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
             throw MakeFileError("Cannot read", file, errno);
         }
         if (n == 0) break;
+        if (data.size() + static_cast<size_t>(n) > maxBytes) return std::nullopt;
         data.append(buffer, static_cast<size_t>(n));
     }
     return data;
+}
+
+// Reads a file that should hold `bytes` (the caller saw a regular file of that size);
+// nullopt when it does not exist or has grown beyond. Other errors raise.
+std::optional<std::string> ReadIfExists(const fs::path& file, size_t bytes) {
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.Get() < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        throw MakeFileError("Cannot open", file, errno);
+    }
+    return ReadToEnd(fd.Get(), file, bytes);
 }
 
 void WriteAll(int fd, std::string_view bytes, const fs::path& file) {
@@ -79,10 +92,27 @@ mode_t CurrentUmask() {
 
 }  // namespace
 
-std::string ReadWholeFile(const fs::path& file) {
-    auto data = ReadIfExists(file);
-    if (!data) throw MakeFileError("Cannot open", file, ENOENT);
-    return *data;
+std::string ReadWholeFile(const fs::path& file, const FileLimit& limit) {
+    // O_NONBLOCK: opening a pipe must not wait for a writer; it is refused below.
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.Get() < 0) throw MakeFileError("Cannot open", file, errno);
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0) throw MakeFileError("Cannot read", file, errno);
+    if (S_ISDIR(st.st_mode)) throw MakeFileError("Cannot read", file, EISDIR);
+    if (!S_ISREG(st.st_mode)) {
+        const std::string reason = "not a regular file (a device, pipe or socket)";
+        throw FileError("Cannot read '" + file.string() + "': " + reason, file, EINVAL, reason);
+    }
+    const auto tooLarge = [&](uint64_t size) {
+        const std::string reason = "Not " + std::string(limit.Kind) + " (" + std::to_string(size) +
+                                   " bytes, at most " + std::to_string(limit.MaxBytes) + ")";
+        return FileError("Cannot read '" + file.string() + "': " + reason, file, EFBIG, reason);
+    };
+    if (static_cast<uint64_t>(st.st_size) > limit.MaxBytes) throw tooLarge(static_cast<uint64_t>(st.st_size));
+    // A file that grows while it is read is held to the same limit.
+    auto data = ReadToEnd(fd.Get(), file, limit.MaxBytes);
+    if (!data) throw tooLarge(limit.MaxBytes + 1);
+    return std::move(*data);
 }
 
 bool SaveFileIfChanged(const fs::path& requested, std::string_view bytes, mode_t newFileMode) {
@@ -101,7 +131,7 @@ bool SaveFileIfChanged(const fs::path& requested, std::string_view bytes, mode_t
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0)
             throw MakeFileError("File is write-protected", target, EACCES);
         if (static_cast<size_t>(old.st_size) == bytes.size()) {
-            const auto current = ReadIfExists(target);
+            const auto current = ReadIfExists(target, bytes.size());
             if (current && *current == bytes) return false;
         }
     }
@@ -133,8 +163,9 @@ bool SameFileContent(const fs::path& a, const fs::path& b) noexcept {
         std::error_code ec;
         if (!fs::is_regular_file(a, ec) || !fs::is_regular_file(b, ec)) return false;
         if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
-        const auto da = ReadIfExists(a);
-        const auto db = ReadIfExists(b);
+        const auto size = static_cast<size_t>(fs::file_size(a, ec));
+        const auto da = ReadIfExists(a, size);
+        const auto db = ReadIfExists(b, size);
         return da && db && *da == *db;
     } catch (...) {
         return false;

@@ -20,8 +20,17 @@ namespace korvex::platform {
 bool SaveFileIfChanged(const std::filesystem::path& target, std::string_view bytes,
                        mode_t newFileMode = 0666);
 
-// The whole file; FileError when it cannot be read.
-std::string ReadWholeFile(const std::filesystem::path& file);
+// What a kind of file may hold at most: far beyond real files of that kind, so that a
+// wrong file (a device, a huge file under a known name) is refused before it is read.
+struct FileLimit {
+    size_t MaxBytes;
+    std::string_view Kind;  // "an ini file", "a block file" ... for the message
+};
+
+// The whole file. Only regular files are read (a link is followed): a folder, a device or
+// a pipe is refused without waiting for a writer, and so is a file above the limit.
+// FileError names the path and the reason (NotFound() when it does not exist).
+std::string ReadWholeFile(const std::filesystem::path& file, const FileLimit& limit);
 
 // True when both files exist and hold the same bytes; false otherwise, also on any error.
 bool SameFileContent(const std::filesystem::path& a, const std::filesystem::path& b) noexcept;

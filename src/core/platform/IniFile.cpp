@@ -10,7 +10,6 @@
 #include <SimpleIni.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -82,6 +81,64 @@ std::string SplitOffTrailer(std::string& text) {
     return trailer + "\n";
 }
 
+// A line that is neither blank, a comment, a section header nor "key=value" with a key (a
+// header without "]", "=value", a word alone) would be dropped or misread by the parser and
+// lost on the next save. It is handed to the parser as a comment with this mark in front
+// and written back as it stood; a comment that happens to begin with the mark is marked
+// too, so that every line comes back exactly.
+constexpr std::string_view kKeptLineMark = ";\x01";
+
+bool IsSectionLine(std::string_view line) {
+    if (line.empty() || line.front() != '[') return false;
+    const size_t close = line.find(']');
+    return close != std::string_view::npos && !Trim(line.substr(1, close - 1)).empty();
+}
+
+bool IsKeyLine(std::string_view line) {
+    // The parser takes any line that begins with "[" as a section header, and skips a byte
+    // order mark at the start of its text (a key whose name begins with one would vanish).
+    if (line.starts_with('[') || line.starts_with(kUtf8Bom)) return false;
+    const size_t eq = line.find('=');
+    return eq != std::string_view::npos && !Trim(line.substr(0, eq)).empty();
+}
+
+// Calls f with every line of text, its '\n' included.
+template <class F>
+void ForEachLine(std::string_view text, const F& f) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        end = end == std::string_view::npos ? text.size() : end + 1;
+        f(text.substr(pos, end - pos));
+        pos = end;
+    }
+}
+
+std::string MarkLinesToKeep(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    ForEachLine(text, [&](std::string_view line) {
+        const std::string_view t = Trim(line);
+        // A comment is one whatever it holds ("=" or "[" included).
+        const bool kept =
+            t.empty() || (IsCommentLine(t) ? !t.starts_with(kKeptLineMark) : IsSectionLine(t) || IsKeyLine(t));
+        if (!kept) out += kKeptLineMark;
+        out += line;
+    });
+    return out;
+}
+
+// The inverse of MarkLinesToKeep on the written text ('\n' line ends).
+void UnmarkKeptLines(std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    ForEachLine(text, [&](std::string_view line) {
+        if (line.starts_with(kKeptLineMark)) line.remove_prefix(kKeptLineMark.size());
+        out += line;
+    });
+    text.swap(out);
+}
+
 void SortByLoadOrder(Names& names) { names.sort(Ini::Entry::LoadOrder()); }
 
 void CheckName(std::string_view what, std::string_view name, std::string_view forbidden) {
@@ -126,13 +183,7 @@ void IniFile::LoadFromFile(const std::filesystem::path& file) {
         LoadFromString({});
         return;
     }
-    // Settings files are a few kilobytes; anything this large is not one.
-    const auto size = std::filesystem::file_size(file, ec);
-    if (!ec && size > kMaxIniFileBytes)
-        throw FileError("Not an ini file (" + std::to_string(size) + " bytes, at most " +
-                            std::to_string(kMaxIniFileBytes) + "): '" + file.string() + "'",
-                        file, EFBIG);
-    LoadFromString(ReadWholeFile(file));
+    LoadFromString(ReadWholeFile(file, IniFileLimit));
 }
 
 void IniFile::LoadFromString(std::string_view bytes) {
@@ -147,8 +198,13 @@ void IniFile::LoadFromString(std::string_view bytes) {
     }
     // A stray NUL would end the parse and lose the rest of the file on the next save.
     std::replace(text.begin(), text.end(), '\0', ' ');
+    // The parser ends a line at a CR of its own as well: such a CR becomes a line break here,
+    // so that the line after it is seen (and kept) by the same rules.
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) text[i] = '\n';
     if (const size_t nl = text.find('\n'); nl != std::string::npos)
         impl->lineBreak = (nl > 0 && text[nl - 1] == '\r') ? "\r\n" : "\n";
+    text = MarkLinesToKeep(text);
     impl->header = SplitOffHeader(text);
     impl->trailer = SplitOffTrailer(text);
     if (impl->ini.LoadData(text.data(), text.size()) < 0) throw PlatformError("Cannot parse ini data (out of memory)");
@@ -188,6 +244,7 @@ std::string IniFile::SaveToString() const {
         if (!first) out += '\n';
         out += FImpl->trailer;
     }
+    UnmarkKeptLines(out);
     if (FImpl->lineBreak != "\n") {
         std::string converted;
         converted.reserve(out.size() + out.size() / 16);
@@ -200,7 +257,11 @@ std::string IniFile::SaveToString() const {
         out.swap(converted);
     }
     if (FImpl->utf8) return std::string(kUtf8Bom) + out;
-    return Utf8ToWin1252(out);
+    std::string bytes = Utf8ToWin1252(out);
+    // Text that begins with the three characters of a UTF-8 byte order mark would be read
+    // back as UTF-8: a blank line in front keeps the file Windows-1252.
+    if (bytes.starts_with(kUtf8Bom)) bytes.insert(0, FImpl->lineBreak);
+    return bytes;
 }
 
 bool IniFile::SaveToFile(const std::filesystem::path& file, unsigned newFileMode) const {

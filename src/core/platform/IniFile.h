@@ -11,9 +11,15 @@
 // - The file is Windows-1252 (UTF-8 when it starts with a UTF-8 byte order mark); the
 //   values are UTF-8 inside. Line ends are written as the file had them (CRLF for files
 //   that come from Windows), CRLF for a new file unless SetLineBreak says otherwise.
+// - Lines the rules cannot read (a section header without "]", a line with an empty key or
+//   without "=") are kept where they stand and written back unchanged; they hold no value.
+// - A Windows-1252 file stays one: text that begins like a UTF-8 byte order mark is written
+//   after a blank line.
 // - A missing file is an empty ini; a missing or unreadable value gives the default.
 //
 // Not thread-safe: one thread at a time, or a lock around it (the settings store has one).
+
+#include "core/platform/AtomicFile.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -24,8 +30,8 @@
 
 namespace korvex::platform {
 
-// The largest ini file that is read; a larger one is refused.
-inline constexpr uint64_t kMaxIniFileBytes = 16u * 1024u * 1024u;
+// Projekt.ini and the settings store hold a few KiB.
+inline constexpr FileLimit IniFileLimit{size_t{16} << 20, "an ini file"};
 
 class IniFile {
 public:

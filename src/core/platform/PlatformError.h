@@ -2,6 +2,7 @@
 // Errors of the platform layer. Core sits above this layer and turns them into its own
 // exception family where a caller of core expects one; the text already says what failed.
 
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -22,12 +23,17 @@ private:
 // A file operation failed; the text names the path and the reason.
 class FileError : public PlatformError {
 public:
-    FileError(const std::string& what, std::filesystem::path path, int errorNumber = 0)
-        : PlatformError(what, errorNumber), FPath(std::move(path)) {}
+    FileError(const std::string& what, std::filesystem::path path, int errorNumber = 0, std::string reason = {})
+        : PlatformError(what, errorNumber), FPath(std::move(path)), FReason(std::move(reason)) {}
     const std::filesystem::path& Path() const noexcept { return FPath; }
+    // Why it failed, without the path (the system's text of the error number, or ours).
+    std::string Reason() const;
+    // The file (or the link's target) does not exist.
+    bool NotFound() const noexcept { return ErrorNumber() == ENOENT; }
 
 private:
     std::filesystem::path FPath;
+    std::string FReason;
 };
 
 // "<action> '<path>': <strerror(errorNumber)>"

@@ -2,9 +2,14 @@
 
 #include "core/platform/PlatformError.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,6 +57,100 @@ void* Map(int fd, size_t size, const std::string& name) {
     return data;
 }
 
+// ---- the bus-error guard ----
+// A view whose object another process cut down faults with SIGBUS on the vanished pages.
+// The handler finds the view in this table (lock-free: it runs inside the fault), maps
+// private zero pages over all of it and marks it, so that the access completes.
+
+struct GuardedView {
+    std::atomic<uintptr_t> Begin{0};
+    std::atomic<size_t> Size{0};
+    std::atomic<bool> Truncated{false};
+};
+
+constexpr int kGuardedViews = 64;
+GuardedView gViews[kGuardedViews];
+struct sigaction gPreviousBusAction {};
+
+void OnBusError(int sig, siginfo_t* info, void* context) {
+    const auto address = reinterpret_cast<uintptr_t>(info->si_addr);
+    for (GuardedView& v : gViews) {
+        const uintptr_t begin = v.Begin.load(std::memory_order_acquire);
+        const size_t size = v.Size.load(std::memory_order_acquire);
+        if (begin == 0 || address < begin || address - begin >= size) continue;
+        void* zero = ::mmap(reinterpret_cast<void*>(begin), size, PROT_READ | PROT_WRITE,
+                            MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+        if (zero == MAP_FAILED) break;
+        v.Truncated.store(true, std::memory_order_release);
+        return;
+    }
+    // Not one of ours: whatever handled it before does so now.
+    if ((gPreviousBusAction.sa_flags & SA_SIGINFO) && gPreviousBusAction.sa_sigaction) {
+        gPreviousBusAction.sa_sigaction(sig, info, context);
+        return;
+    }
+    if (gPreviousBusAction.sa_handler != SIG_DFL && gPreviousBusAction.sa_handler != SIG_IGN) {
+        gPreviousBusAction.sa_handler(sig);
+        return;
+    }
+    // The default: the fault repeats on return and ends the process as it would have.
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    ::sigaction(SIGBUS, &dfl, nullptr);
+}
+
+void InstallBusHandler() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction action {};
+        action.sa_sigaction = OnBusError;
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGBUS, &action, &gPreviousBusAction);
+    });
+}
+
+// The guard's slot for a new view; -1 when all are taken (the view then goes unguarded).
+int Guard(void* data, size_t size) {
+    InstallBusHandler();
+    for (int i = 0; i < kGuardedViews; ++i) {
+        uintptr_t free = 0;
+        if (!gViews[i].Begin.compare_exchange_strong(free, reinterpret_cast<uintptr_t>(data))) continue;
+        gViews[i].Truncated.store(false);
+        gViews[i].Size.store(size, std::memory_order_release);
+        return i;
+    }
+    return -1;
+}
+
+void Unguard(int slot) {
+    if (slot < 0) return;
+    gViews[slot].Size.store(0, std::memory_order_release);
+    gViews[slot].Begin.store(0, std::memory_order_release);
+}
+
+// An object of another user, or (withMode) one that others may open, is not ours to trust.
+// Closes fd when it raises.
+void CheckOwnerAndMode(int fd, const std::string& name, bool withMode) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        throw OsError("Cannot inspect", name, err);
+    }
+    if (st.st_uid != ::geteuid()) {
+        ::close(fd);
+        throw PlatformError("Shared memory '" + name + "' belongs to another user (uid " + std::to_string(st.st_uid) + ")",
+                            EACCES);
+    }
+    if (withMode && (st.st_mode & 077) != 0) {
+        ::close(fd);
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        throw PlatformError("Shared memory '" + name + "' is open to other users (mode " + mode + ")", EACCES);
+    }
+}
+
 // With the exclusive lock held: size, zero, initialise, then let others in.
 void* Prepare(int fd, size_t size, const std::string& name, const SharedMemory::Initializer& init) {
     if (::fchmod(fd, 0600) != 0 || ::ftruncate(fd, 0) != 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0)
@@ -90,6 +189,9 @@ SharedMemory SharedMemory::Create(std::string_view plainName, size_t size, const
                 if (errno == ENOENT) continue;  // removed meanwhile: try again
                 throw OsError("Cannot open", name, errno);
             }
+            // Another user's object is neither used nor taken over (one of ours, left with
+            // other modes, gets 0600 when it is taken over).
+            CheckOwnerAndMode(fd, name, false);
             haveLock = Lock(fd, F_WRLCK, false);  // only when nobody holds it: stale
             if (!haveLock) {
                 ::close(fd);
@@ -102,7 +204,7 @@ SharedMemory SharedMemory::Create(std::string_view plainName, size_t size, const
         }
         try {
             void* data = Prepare(fd, size, name, init);
-            return SharedMemory(name, fd, data, size, true);
+            return SharedMemory(name, fd, data, size, true, Guard(data, size));
         } catch (...) {
             ::shm_unlink(name.c_str());
             ::close(fd);
@@ -120,6 +222,7 @@ std::optional<SharedMemory> SharedMemory::Open(std::string_view plainName, size_
             if (errno == ENOENT) return std::nullopt;
             throw OsError("Cannot open", name, errno);
         }
+        CheckOwnerAndMode(fd, name, false);
         if (Lock(fd, F_WRLCK, false)) {
             // Nobody holds it: its processes are gone.
             if (NameRefersTo(name, fd)) ::shm_unlink(name.c_str());
@@ -131,6 +234,8 @@ std::optional<SharedMemory> SharedMemory::Open(std::string_view plainName, size_
             ::close(fd);
             continue;
         }
+        // A live one that others may open can be changed behind our back by anyone.
+        CheckOwnerAndMode(fd, name, true);
         struct stat st {};
         if (::fstat(fd, &st) != 0) {
             const int err = errno;
@@ -146,7 +251,7 @@ std::optional<SharedMemory> SharedMemory::Open(std::string_view plainName, size_
         }
         try {
             void* data = Map(fd, size, name);
-            return SharedMemory(name, fd, data, size, false);
+            return SharedMemory(name, fd, data, size, false, Guard(data, size));
         } catch (...) {
             ::close(fd);
             throw;
@@ -172,7 +277,8 @@ SharedMemory::SharedMemory(SharedMemory&& other) noexcept
       FFd(std::exchange(other.FFd, -1)),
       FData(std::exchange(other.FData, nullptr)),
       FSize(std::exchange(other.FSize, 0)),
-      FCreated(other.FCreated) {}
+      FCreated(other.FCreated),
+      FGuard(std::exchange(other.FGuard, -1)) {}
 
 SharedMemory& SharedMemory::operator=(SharedMemory&& other) noexcept {
     if (this != &other) {
@@ -182,13 +288,19 @@ SharedMemory& SharedMemory::operator=(SharedMemory&& other) noexcept {
         FData = std::exchange(other.FData, nullptr);
         FSize = std::exchange(other.FSize, 0);
         FCreated = other.FCreated;
+        FGuard = std::exchange(other.FGuard, -1);
     }
     return *this;
 }
 
 SharedMemory::~SharedMemory() { Release(); }
 
+bool SharedMemory::Truncated() const noexcept {
+    return FGuard >= 0 && gViews[FGuard].Truncated.load(std::memory_order_acquire);
+}
+
 void SharedMemory::Release() noexcept {
+    Unguard(std::exchange(FGuard, -1));
     if (FData) ::munmap(FData, FSize);
     FData = nullptr;
     if (FFd >= 0) {

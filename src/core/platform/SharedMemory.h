@@ -6,7 +6,14 @@
 // dies with the process. So a mapping that nobody holds is stale (its processes are gone)
 // and the next creator takes it over, and the last process to let go removes the name,
 // as Windows drops a mapping with its last handle. The layout inside is the caller's: it
-// checks magic, version and the like after Open; this class checks the size.
+// checks magic, version and the like after Open (on a copy: another process may change the
+// bytes meanwhile); this class checks the size, and that the mapping belongs to this user
+// and is closed to all others.
+//
+// The size of a mapping is fixed for its life. Should another process cut the object down
+// anyway, the pages that vanished would end this process with a bus error; instead the
+// whole view is replaced by private zero pages on the first such access and Truncated()
+// tells the owner that the exchange through it has ended.
 
 #include <cstddef>
 #include <functional>
@@ -25,7 +32,8 @@ public:
     // PlatformError when a live mapping of that name exists or the OS refuses.
     static SharedMemory Create(std::string_view name, size_t size, const Initializer& init = {});
     // The live mapping of that name; nullopt when there is none (a stale one is removed).
-    // Raises PlatformError when its size is not expectedSize (0 accepts any size).
+    // Raises PlatformError when its size is not expectedSize (0 accepts any size), when it
+    // belongs to another user or when others may read or write it.
     static std::optional<SharedMemory> Open(std::string_view name, size_t expectedSize);
     // Open, else Create (the first process that needs the mapping creates it).
     static SharedMemory OpenOrCreate(std::string_view name, size_t size, const Initializer& init = {});
@@ -39,14 +47,16 @@ public:
     void* Data() const noexcept { return FData; }
     size_t Size() const noexcept { return FSize; }
     bool Created() const noexcept { return FCreated; }  // this process created or took it over
+    // Another process cut the object down under the view (see above).
+    bool Truncated() const noexcept;
     const std::string& Name() const noexcept { return FName; }
 
     // "/" + name; raises PlatformError for an empty name, one with "/" or NUL, or too long.
     static std::string PosixName(std::string_view name);
 
 private:
-    SharedMemory(std::string name, int fd, void* data, size_t size, bool created) noexcept
-        : FName(std::move(name)), FFd(fd), FData(data), FSize(size), FCreated(created) {}
+    SharedMemory(std::string name, int fd, void* data, size_t size, bool created, int guard) noexcept
+        : FName(std::move(name)), FFd(fd), FData(data), FSize(size), FCreated(created), FGuard(guard) {}
     void Release() noexcept;
 
     std::string FName;  // the POSIX name
@@ -54,6 +64,7 @@ private:
     void* FData = nullptr;
     size_t FSize = 0;
     bool FCreated = false;
+    int FGuard = -1;  // the slot of the bus-error guard that watches the view
 };
 
 }  // namespace korvex::platform

@@ -103,8 +103,8 @@ void TElFBand::Load(TZStream& s) {
 }
 
 bool TElFBand::DirectionOk(const TVect& v) const {
-    const int32_t n = std::abs(v.kx) + std::abs(v.ky) + std::abs(v.kz);
-    return n == 1 && std::abs(v.kx) <= 1 && std::abs(v.ky) <= 1 && std::abs(v.kz) <= 1;
+    // In 64 bits: the absolute value of the smallest Int32 does not fit in one.
+    return std::abs(int64_t{v.kx}) + std::abs(int64_t{v.ky}) + std::abs(int64_t{v.kz}) == 1;
 }
 
 // ---- the scan ----

@@ -182,7 +182,8 @@ void TElFBandArc::InitDefaults() {
 }
 
 bool TElFBandArc::DirectionOk(const TVect& v) const {
-    return std::abs(v.kx) == 1 && std::abs(v.ky) == 1 && v.kz == 0;
+    const auto unit = [](int32_t k) { return k == 1 || k == -1; };  // no abs: it overflows for INT32_MIN
+    return unit(v.kx) && unit(v.ky) && v.kz == 0;
 }
 
 void TElFBandArc::Store(TZStream& s) {

@@ -52,8 +52,8 @@ void TElLinear::Load(TZStream& s) {
     TElGetrieben::Load(s);
     FVisImageRec = TImageTypeRec::OfType(itLine);
     if (StreamFileVersion >= 'R') {
-        s.ReadVect(StartPoint);
-        s.ReadVect(EndPoint);
+        ReadGeometry(s, StartPoint, "Startpunkt");
+        ReadGeometry(s, EndPoint, "Endpunkt");
         HPoint_SI = s.ReadReal();
     } else {
         TVect ignored{};
@@ -62,8 +62,8 @@ void TElLinear::Load(TZStream& s) {
             (void)s.ReadDWord();
             (void)s.ReadDWord();
         }
-        s.ReadVect(StartPoint);
-        s.ReadVect(EndPoint);
+        ReadGeometry(s, StartPoint, "Startpunkt");
+        ReadGeometry(s, EndPoint, "Endpunkt");
         HPoint_SI = s.ReadInteger() / 1e6;
         if (StreamFileVersion >= 'E') {
             (void)s.ReadReal();

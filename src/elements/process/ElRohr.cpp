@@ -1,6 +1,7 @@
 #include "elements/process/ElRohr.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "core/MessageBoxes.h"
@@ -101,6 +102,33 @@ void TElRohr::Store(TZStream& s) {
     s.WriteDWord(ElRohrReserve4);
 }
 
+// The pipe's box, start and end point are computed from its segments: segments that lie
+// farther apart than a coordinate may reach (a damaged file) are refused, so that the box
+// cannot overflow and what is saved loads again.
+void TElRohr::CheckSegmentSpan(TZStream& s, std::size_t at) const {
+    if (LinList.empty()) return;
+    std::array<int64_t, 3> lo{INT64_MAX, INT64_MAX, INT64_MAX}, hi{INT64_MIN, INT64_MIN, INT64_MIN};
+    const auto take = [&](int64_t x, int64_t y, int64_t z) {
+        const int64_t c[3] = {x, y, z};
+        for (int i = 0; i < 3; ++i) {
+            lo[i] = std::min(lo[i], c[i]);
+            hi[i] = std::max(hi[i], c[i]);
+        }
+    };
+    for (const auto& seg : LinList) {
+        const TVect& p = seg->FAbsPos;
+        take(p.kx, p.ky, p.kz);
+        take(int64_t{p.kx} + seg->FSize.kx, int64_t{p.ky} + seg->FSize.ky, int64_t{p.kz} + seg->FSize.kz);
+        take(int64_t{p.kx} + seg->StartPoint.kx, int64_t{p.ky} + seg->StartPoint.ky, int64_t{p.kz} + seg->StartPoint.kz);
+        take(int64_t{p.kx} + seg->EndPoint.kx, int64_t{p.ky} + seg->EndPoint.ky, int64_t{p.kz} + seg->EndPoint.kz);
+    }
+    for (int i = 0; i < 3; ++i)
+        if (lo[i] < -MaxPlantCoord || hi[i] > MaxPlantCoord || hi[i] - lo[i] > MaxPlantCoord)
+            s.Corrupt("die Segmente von '" + GetElName() + "' liegen außerhalb von ±" + std::to_string(MaxPlantCoord) +
+                          " µm oder weiter als " + std::to_string(MaxPlantCoord) + " µm auseinander",
+                      at);
+}
+
 void TElRohr::Load(TZStream& s) {
     TElStatik::Load(s);
     const std::size_t at = s.FilePos();
@@ -115,6 +143,7 @@ void TElRohr::Load(TZStream& s) {
         AttachSegment(*seg);
         LinList.push_back(std::move(seg));
     }
+    CheckSegmentSpan(s, at);
     SchiebeReg = s.GetAs<TRohrSchiebeReg>();
     InitRegister();
     const int32_t v = StreamFileVersion;

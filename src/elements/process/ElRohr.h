@@ -43,6 +43,7 @@ public:
     void JoinGlobalLists() override;
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
+    void CheckSegmentSpan(TZStream& s, std::size_t at) const;
     void EdiDoAfterLoad() override;
 
     // ---- segments ----

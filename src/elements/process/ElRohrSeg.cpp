@@ -45,8 +45,8 @@ void TElRohrSeg::Store(TZStream& s) {
 
 void TElRohrSeg::Load(TZStream& s) {
     TElStatik::Load(s);
-    s.ReadVect(StartPoint);
-    s.ReadVect(EndPoint);
+    ReadGeometry(s, StartPoint, "Startpunkt");
+    ReadGeometry(s, EndPoint, "Endpunkt");
     if (StreamFileVersion >= 69) {
         ElRohrSegReserve1 = s.ReadDWord();
         ElRohrSegReserve2 = s.ReadDWord();

@@ -1,5 +1,6 @@
 #include "elements/process/ElTopf.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/FloatCell.h"
@@ -144,7 +145,11 @@ double TElTopf::LevelHeight_SI() const {
 
 double TElTopf::SurfaceZ_my() const {
     if (!(FVolumen_SI > 0)) return FAbsPos.kz;
-    return FAbsPos.kz + std::nearbyint(FSize.kz * Mischung.FMenge_m3 / FVolumen_SI);
+    // An amount that a damaged file gave (NaN, beyond all measure) must still give a height
+    // that fits a coordinate; an overfilled tank keeps its surface above the box.
+    const double filled = Mischung.FMenge_m3 / FVolumen_SI;
+    if (!std::isfinite(filled)) return FAbsPos.kz;
+    return std::clamp(FAbsPos.kz + std::nearbyint(FSize.kz * filled), double(INT32_MIN), double(INT32_MAX));
 }
 
 void TElTopf::SpiegelHasChanged() {

@@ -96,8 +96,8 @@ protected:
     }
     void LoadLinFluid(TZStream& s) {
         this->FVisImageRec = TImageTypeRec::OfType(itLine);
-        s.ReadVect(this->StartPoint);
-        s.ReadVect(this->EndPoint);
+        this->ReadGeometry(s, this->StartPoint, "Startpunkt");
+        this->ReadGeometry(s, this->EndPoint, "Endpunkt");
         SchiebeReg = s.template GetAs<TRohrSchiebeReg>();
         this->EdiNotSizeable();
         RefreshSchiebeReg();

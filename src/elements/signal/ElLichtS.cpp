@@ -87,8 +87,8 @@ void TElLichtS::Load(TZStream& s) {
     FVisImageRec = TImageTypeRec::OfType(itLine);
     const int32_t v = StreamFileVersion;
     uint32_t flags = 0;
-    s.ReadVect(StartPoint);
-    s.ReadVect(EndPoint);
+    ReadGeometry(s, StartPoint, "Startpunkt");
+    ReadGeometry(s, EndPoint, "Endpunkt");
     const std::size_t at = s.FilePos();
     FSensitive = s.ReadInteger();
     if (v <= 81) FTyp = s.ReadOrdinalAs(stKeiner);

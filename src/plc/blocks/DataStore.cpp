@@ -7,7 +7,9 @@
 #include "core/ScopeGuard.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/FileLookup.h"
+#include "core/platform/PlatformError.h"
 #include "core/platform/TextCodec.h"
+#include "plc/blocks/BlockFiles.h"
 #include "plc/blocks/DataBlockErrors.h"
 #include "plc/types/BlockNames.h"
 #include "plc/types/OperandText.h"
@@ -15,7 +17,6 @@
 
 
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -24,34 +25,6 @@ namespace korvex::blocks {
 std::string FolderOfFile(const std::string& fileName) {
     const fs::path p(fileName);
     return p.has_parent_path() ? p.parent_path().string() : BlockFolder();
-}
-
-bool SaveThroughTmp(const std::string& fileName, const std::string& tmpName, const std::string& bytes,
-                    const std::string& refusedText) {
-    const fs::path folder = FolderOfFile(fileName);
-    const fs::path tmp = folder / tmpName;
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (f) f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!f || !f.good()) {
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            throw ECannotSaveError(refusedText);
-        }
-    }
-    const fs::path target = korvex::platform::ResolveFileNoCase(folder, fs::path(fileName).filename().string());
-    if (korvex::platform::SameFileContent(tmp, target)) {
-        std::error_code ec;
-        fs::remove(tmp, ec);
-        return true;
-    }
-    // One rename replaces the old file, so that some file always holds the block; when it
-    // fails the old file is still there and the new bytes stay in the temporary file.
-    std::error_code ec;
-    fs::rename(tmp, target, ec);
-    if (ec)
-        throw ECannotSaveError(refusedText + "\r\n" + target.string() + ": " + ec.message() + "\r\n" + tmp.string());
-    return true;
 }
 
 std::string BauKopfQuellText(const TS7BauKopf& kopf) {
@@ -181,8 +154,15 @@ bool TCustomDataStore::SaveToFileAs(const std::string& fileName) {
         FDekloB->FModified = wasModified;
     });
     const std::string bytes = FileBytes();
-    korvex::blocks::SaveThroughTmp(fileName, DataStoreTmpName, bytes,
-                                   "#110716_0845\r\nSpeichern nicht möglich. Zugriff verweigert. ");
+    const fs::path target =
+        korvex::platform::ResolveFileNoCase(korvex::blocks::FolderOfFile(fileName), fs::path(fileName).filename().string());
+    try {
+        korvex::platform::SaveFileIfChanged(target, bytes);
+    } catch (const korvex::platform::FileError& e) {
+        if (korvex::blocks::AccessDenied(e))
+            throw ECannotSaveError("#110716_0845\r\nSpeichern nicht möglich. Zugriff verweigert. ");
+        throw ECannotSaveError("#110716_0845\r\nSpeichern nicht möglich. " + target.string() + ": " + e.Reason());
+    }
     keep.Dismiss();
     FModified = false;
     return true;
@@ -210,10 +190,11 @@ void TCustomDataStore::QuelleGenerieren(const std::string& quellName, bool udtAs
     const std::string text = QuelleText(udtAsNum, fuerSie);
     if (text.empty()) return;
     const fs::path path = quellName.empty() ? fs::path(korvex::blocks::BlockFolder()) / GetQuellName() : fs::path(quellName);
-    std::ofstream f(path, std::ios::binary | (quellName.empty() ? std::ios::trunc : std::ios::app));
-    const std::string ansi = korvex::platform::Utf8ToWin1252(text);
-    f.write(ansi.data(), static_cast<std::streamsize>(ansi.size()));
-    if (!f) throw ECannotSaveError("#110716_0845\r\nSpeichern nicht möglich. Zugriff verweigert. " + path.string());
+    try {
+        korvex::blocks::WriteSourceFile(path, korvex::platform::Utf8ToWin1252(text), !quellName.empty());
+    } catch (const korvex::platform::FileError& e) {
+        throw ECannotSaveError("#110716_0845\r\nSpeichern nicht möglich. " + path.string() + ": " + e.Reason());
+    }
 }
 
 TOpt TCustomDataStore::RawBauTyp() const { korvex::RaiseAbstractError("#140826_0917\r\nTCustomDataStore.RawBauTyp"); }

@@ -2,7 +2,7 @@
 // A block that holds data instead of code: the common base of data blocks and of the
 // global-variable blocks of the couplings. It pairs the block's declaration with its header
 // and the two window-property records of its editor, names its files, and writes the
-// data-block file through "db.tmp".
+// data-block file.
 //
 // Data-block file: declaration section, block header, WindProp, WindPro2 (the second only
 // from section version 23 on).
@@ -13,8 +13,6 @@
 
 #include <memory>
 #include <string>
-
-inline constexpr const char* DataStoreTmpName = "db.tmp";
 
 class TCustomDataStore : public TNotifyClass {
 public:
@@ -51,10 +49,10 @@ public:
     int32_t ByteSize();
     void ClearLines();
 
-    // Writes the file through "db.tmp" in the file's folder. A file name of another block kind
-    // saves nothing and gives false; a file name of another number renumbers the store. An
-    // unchanged file is left untouched. A temporary file that cannot be written or a replace
-    // that fails raises ECannotSaveError; the old file stays as it was.
+    // Writes the file by the atomic save. A file name of another block kind saves nothing
+    // and gives false; a file name of another number renumbers the store. An unchanged file
+    // is left untouched. A save that fails (write-protected, disk full) raises
+    // ECannotSaveError; the old file stays as it was.
     virtual bool SaveToFileAs(const std::string& fileName);
     bool SaveToFile() { return SaveToFileAs(GetFileNameStr()); }
     void LoadWindProps(korvex::BoundedReader& in, int32_t version);
@@ -83,12 +81,6 @@ private:
 namespace korvex::blocks {
 // The folder a file name names, or the block folder for a bare name.
 std::string FolderOfFile(const std::string& fileName);
-// Writes `bytes` to the file through `tmpName` in the same folder: an unchanged file is left
-// untouched (true, nothing written); otherwise the temporary file replaces the target in one
-// rename. Raises ECannotSaveError with `refusedText` when the temporary file cannot be
-// written and with the cause when the replace fails (the old file then stays).
-bool SaveThroughTmp(const std::string& fileName, const std::string& tmpName, const std::string& bytes,
-                    const std::string& refusedText);
 // The header lines of a block's source text.
 std::string BauKopfQuellText(const TS7BauKopf& kopf);
 }  // namespace korvex::blocks

@@ -28,3 +28,9 @@ class EFirstCharNumberForbidden : public EMakroException {
 public:
     using EMakroException::EMakroException;
 };
+
+// A declaration that would make more lines than any real block holds (MaxDeklaLoadLines).
+class EDeklaTooLarge : public EMakroException {
+public:
+    using EMakroException::EMakroException;
+};

@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 #include "core/TextUtils.h"
 #include "plc/blocks/BlockNeighbours.h"
+#include "plc/blocks/DeklaErrors.h"
 #include "plc/blocks/S7DLQueries.h"
 #include "plc/blocks/S7DLValues.h"
 #include "plc/types/DataTypes.h"
@@ -178,6 +179,7 @@ void LoadFromCoDeSysXml(const std::shared_ptr<pugi::xml_node_struct>& variableRe
     auto line = std::make_unique<TS7DL>();
     line->FDeklaTyp = StatDekla;
     line->FDeklaName = variableNode.attribute("name").value();
+    const std::string where = "PLCopen-Variable \"" + line->FDeklaName + "\" in " + listName + ": ";
 
     std::string at = variableNode.attribute("address").value();
     if (!at.empty()) at.insert(1, cdsGvlPrefix + ".");
@@ -186,8 +188,7 @@ void LoadFromCoDeSysXml(const std::shared_ptr<pugi::xml_node_struct>& variableRe
     const pugi::xml_node typeNode = variableNode.child("type");
     const pugi::xml_node kind = typeNode.first_child();
     if (!typeNode || !kind)
-        throw EMakroException("PLCopen-Variable \"" + line->FDeklaName + "\" in " + listName +
-                              ": Knoten \"type\" fehlt oder ist leer");
+        throw EMakroException(where + "Knoten \"type\" fehlt oder ist leer");
     std::string typeText;
     std::string elementText;
     const std::string kindName = kind.name();
@@ -195,8 +196,7 @@ void LoadFromCoDeSysXml(const std::shared_ptr<pugi::xml_node_struct>& variableRe
         const pugi::xml_node dim = kind.child("dimension");
         const pugi::xml_node base = kind.child("baseType").first_child();
         if (!dim || !base)
-            throw EMakroException("PLCopen-Variable \"" + line->FDeklaName + "\" in " + listName +
-                                  ": ARRAY ohne \"dimension\" oder \"baseType\"");
+            throw EMakroException(where + "ARRAY ohne \"dimension\" oder \"baseType\"");
         typeText = "array[" + std::string(dim.attribute("lower").value()) + ".." + dim.attribute("upper").value() + "]";
         elementText = base.name();
         if (elementText == "derived") elementText = base.attribute("name").value();
@@ -210,7 +210,17 @@ void LoadFromCoDeSysXml(const std::shared_ptr<pugi::xml_node_struct>& variableRe
     if (doc && doc.first_child()) line->FKommentar = korvex::TrimBlanksAndEol(doc.first_child().text().get());
     if (doc && doc.first_child() && line->FKommentar.empty()) line->FKommentar = korvex::TrimBlanksAndEol(doc.child_value());
 
-    line->StrToPara(typeText, true);
+    // Bounds and types come from a foreign file: what they would make is held to the limits
+    // of a declaration before it takes the memory.
+    korvex::TDeklaLoadBudget budget;
+    const auto refuse = [&](const std::string& why) { return EMakroException(where + why); };
+    try {
+        line->StrToPara(typeText, true);
+    } catch (const EDeklaTooLarge& e) {
+        throw refuse(e.what());
+    }
+    if (korvex::ArrayElementCount(line->FParaTyp) > korvex::MaxArrayElements)
+        throw refuse("ARRAY mit mehr als " + std::to_string(korvex::MaxArrayElements) + " Elementen (" + typeText + ")");
     line->CdsNode = variableRef;
     TS7DL* added = line.get();
     list.AddS7DlBeforeEndStruct(std::move(line));
@@ -225,6 +235,14 @@ void LoadFromCoDeSysXml(const std::shared_ptr<pugi::xml_node_struct>& variableRe
     if (added->Code() == Arr1Typ) {
         try {
             added->SetArrayPara(StrToParaTyp(elementText));
+        } catch (const EDeklaTooLarge& e) {
+            // The half-made array leaves the list again.
+            for (std::size_t i = 0; i < list.Count(); ++i)
+                if (list.GetLine(i) == added) {
+                    list.Extract(i);
+                    break;
+                }
+            throw refuse(e.what());
         } catch (const std::exception&) {
             korvex::PlcErrorBox("#110717_1712\r\nUnbekannter Fehler bei ArrayTyp: " + elementText);
         }

@@ -12,6 +12,8 @@
 #include "core/TextUtils.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/FileLookup.h"
+#include "core/platform/PlatformError.h"
+#include "plc/blocks/BlockFiles.h"
 #include "plc/blocks/S7DLCompare.h"
 #include "plc/cpu/S7MemU.h"
 #include "plc/types/BlockNames.h"
@@ -19,7 +21,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -63,8 +64,8 @@ void ReportLoadMessages(const TLoadMessages& messages, const std::string& shortN
                        entries, std::move(loc));
 }
 
-std::vector<uint8_t> ReadFileBytes(const fs::path& p) {
-    const std::string s = korvex::platform::ReadWholeFile(p);
+std::vector<uint8_t> ReadFileBytes(const fs::path& p, const std::string& missingText, const std::string& unreadablePrefix) {
+    const std::string s = korvex::blocks::ReadBlockFile(p, missingText, unreadablePrefix);
     return std::vector<uint8_t>(s.begin(), s.end());
 }
 
@@ -750,17 +751,18 @@ bool TS7Bau::OperExists(const TAdrs& adr) const {
 
 void TS7Bau::LoadCodeFromFile(const std::string& fileName) {
     if (fileName.empty()) throw EMakroException("#110716_0841\r\nEmpty filename. Can not load");
+    LoadCodeFromBytes(ReadFileBytes(korvex::platform::ResolveFileNoCase(FolderOf(fileName), BareName(fileName)),
+                                    "#110711_1511\r\nDatei " + fileName + " exisitiert nicht",
+                                    "#110711_1511\r\nDatei " + fileName + " kann nicht gelesen werden: "),
+                      fileName);
+}
+
+void TS7Bau::LoadCodeFromBytes(std::span<const uint8_t> bytes, const std::string& fileName) {
     AlleNetzeEntfernen();
     FDeklaB->ClearLines();
     TOpt kind;
     int16_t nr;
     FileNameToBauTypNr(BareName(fileName), kind, nr);
-    std::vector<uint8_t> bytes;
-    try {
-        bytes = ReadFileBytes(korvex::platform::ResolveFileNoCase(FolderOf(fileName), BareName(fileName)));
-    } catch (const std::exception&) {
-        throw EFileNotFound("#110711_1511\r\nDatei " + fileName + " exisitiert nicht");
-    }
     korvex::BoundedReader in(bytes, fileName);
     TLoadMessages messages;
     FDeklaB->DeklaLoadFromFile(in, messages);
@@ -833,7 +835,6 @@ bool TS7Bau::SaveToFileAs(const std::string& fileName) {
     const uint16_t oldNr = GetBauNr();
     SetBauNr(static_cast<uint16_t>(nr));
     const fs::path folder = FolderOf(fileName);
-    const fs::path tmp = folder / "s7.tmp";
     const bool declWasModified = FDeklaB->FModified;
     std::vector<uint8_t> bytes;
     try {
@@ -844,36 +845,23 @@ bool TS7Bau::SaveToFileAs(const std::string& fileName) {
         ErrorBox(std::string(e.what()));
         return false;
     }
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (f) f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!f || !f.good()) {
-            FDeklaB->FModified = declWasModified;
-            ErrorBox("#110708_1937\r\n" + BareName(fileName) +
-                     " kann nicht gespeichert werden.\r\nSchreibschutz entfernen, oder\r\n"
-                     "Extras|Optionen|SPS-Editor|\"Automatisch speichern\"\r\nabwählen");
-            return false;
-        }
-    }
-    DeklaSave = TS7DeklaB::DoubleDeklaB(*FDeklaB, moMitTemps, nullptr);
     const fs::path target = korvex::platform::ResolveFileNoCase(folder, BareName(fileName));
-    if (korvex::platform::SameFileContent(tmp, target)) {
-        std::error_code ec;
-        fs::remove(tmp, ec);
-        FBauModified = false;
-        return true;
-    }
-    // rename() replaces the old file in one step, so that no moment exists in which
-    // neither file holds the block; when it fails the old file is still there.
-    std::error_code ec;
-    fs::rename(tmp, target, ec);
-    if (ec) {
+    try {
+        korvex::platform::SaveFileIfChanged(
+            target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const korvex::platform::FileError& e) {
+        // The old file is as it was; the block stays modified so that it is saved again.
         FDeklaB->FModified = true;
         FBauModified = true;
-        ErrorBox("#110708_1937\r\n" + BareName(fileName) + " kann nicht gespeichert werden.\r\n" + ec.message() +
-                 "\r\nDer neue Inhalt steht in " + tmp.string());
+        std::string text = "#110708_1937\r\n" + BareName(fileName) + " kann nicht gespeichert werden.\r\n";
+        if (korvex::blocks::AccessDenied(e))
+            text += "Schreibschutz entfernen, oder\r\nExtras|Optionen|SPS-Editor|\"Automatisch speichern\"\r\nabwählen";
+        else
+            text += e.Reason();
+        ErrorBox(text);
         return false;
     }
+    DeklaSave = TS7DeklaB::DoubleDeklaB(*FDeklaB, moMitTemps, nullptr);
     FBauModified = false;
     return true;
 }
@@ -934,12 +922,10 @@ bool TSTBau::OperExists(const TAdrs&) const {
 
 void TSTBau::LoadCodeFromFile(const std::string& fileName) {
     if (!FDeklaB) throw EMakroException("#110326_0842\r\nHier muss schon ein DeklaB vorhanden sein. ");
-    std::vector<uint8_t> bytes;
-    try {
-        bytes = ReadFileBytes(korvex::platform::ResolveFileNoCase(FolderOf(fileName), BareName(fileName)));
-    } catch (const std::exception&) {
-        throw EMakroException("#110326_0843\r\nFehler beim Laden der Datei " + fileName);
-    }
+    const std::vector<uint8_t> bytes =
+        ReadFileBytes(korvex::platform::ResolveFileNoCase(FolderOf(fileName), BareName(fileName)),
+                      "#110326_0843\r\nFehler beim Laden der Datei " + fileName,
+                      "#110326_0843\r\nFehler beim Laden der Datei " + fileName + ": ");
     korvex::BoundedReader in(bytes, fileName);
     TLoadMessages messages;
     FDeklaB->DeklaLoadFromFile(in, messages);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,9 @@ public:
     void UmverdrahtenOperListe(const TOperObjList& pairs, int32_t& counter);
 
     void LoadCodeFromFile(const std::string& fileName) override;
+    // The same for the bytes of a block file; `fileName` gives kind and number and names the
+    // file in messages.
+    void LoadCodeFromBytes(std::span<const uint8_t> bytes, const std::string& fileName);
     bool SaveToFileAs(const std::string& fileName) override;
     // The whole block file as saved now (used by the save and by tests).
     std::vector<uint8_t> FileBytes();

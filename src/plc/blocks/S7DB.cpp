@@ -10,8 +10,8 @@
 #include "core/MessageBoxes.h"
 #include "core/Notification.h"
 #include "core/TextUtils.h"
-#include "core/platform/AtomicFile.h"
 #include "core/platform/FileLookup.h"
+#include "plc/blocks/BlockFiles.h"
 #include "plc/blocks/BlockNeighbours.h"
 #include "plc/blocks/DataBlockErrors.h"
 #include "plc/blocks/DeklaQuelle.h"
@@ -411,7 +411,14 @@ void TS7DB::DataBlockLoadFromFile(const std::string& fileName, int32_t& errCode)
     const fs::path folder = korvex::blocks::FolderOfFile(fileName);
     auto path = korvex::platform::FindFileNoCase(folder, fs::path(fileName).filename().string());
     if (!path) throw EFileNotFound("#110711_0554\r\nDatei " + fileName + " existiert nicht.");
-    std::string bytes = korvex::platform::ReadWholeFile(*path);
+    DataBlockLoadFromBytes(korvex::blocks::ReadBlockFile(*path, "#110711_0554\r\nDatei " + fileName + " existiert nicht.",
+                                                         "#110711_0554\r\nDatei " + fileName +
+                                                             " kann nicht gelesen werden: "),
+                           fileName, errCode);
+}
+
+void TS7DB::DataBlockLoadFromBytes(std::string bytes, const std::string& fileName, int32_t& errCode) {
+    errCode = 0;
     if (IsOldDbLayout(bytes)) bytes = ConvertOldDbFile(bytes, fileName);
 
     // Everything is read into fresh objects first; the block changes only when all of the

@@ -44,9 +44,12 @@ public:
     RDBRec* StartPoi = nullptr;  // the CPU's record of this block; not owned
     bool DBWatch = false;
 
-    // Raises for an empty name and EFileNotFound for a missing file; a damaged file raises
-    // and leaves nothing half-applied.
+    // Raises for an empty name, EFileNotFound for a missing file and EInOutError for one
+    // that cannot be read (with the reason); a damaged file raises and leaves nothing
+    // half-applied.
     void DataBlockLoadFromFile(const std::string& fileName, int32_t& errCode);
+    // The same for the bytes of such a file; `fileName` names it in messages.
+    void DataBlockLoadFromBytes(std::string bytes, const std::string& fileName, int32_t& errCode);
     bool SaveToFileAs(const std::string& fileName) override;
     TOpt RawBauTyp() const override { return DB_Opt; }
     std::string QuelleText(bool udtAsNum, bool fuerSie) override;

@@ -3,6 +3,7 @@
 #include "core/MakroException.h"
 #include "core/TextUtils.h"
 #include "plc/blocks/BlockNeighbours.h"
+#include "plc/blocks/DeklaErrors.h"
 #include "plc/blocks/S7DeklaB.h"
 
 #include <algorithm>
@@ -37,7 +38,43 @@ std::string TypeBlockName(const TParaTyp& t) {
 
 }  // namespace
 
+// --- load budget ------------------------------------------------------------------------
+
+namespace {
+thread_local korvex::TDeklaLoadBudget* CurrentBudget = nullptr;
+}
+
+korvex::TDeklaLoadBudget::TDeklaLoadBudget(int64_t limit) : FLimit(limit), FOuter(CurrentBudget) {
+    if (!FOuter) CurrentBudget = this;
+}
+
+korvex::TDeklaLoadBudget::~TDeklaLoadBudget() {
+    if (!FOuter) CurrentBudget = nullptr;
+}
+
+void korvex::TDeklaLoadBudget::CountLine() {
+    TDeklaLoadBudget* b = CurrentBudget;
+    if (!b || ++b->FLines <= b->FLimit) return;
+    throw EDeklaTooLarge("declaration with more than " + std::to_string(b->FLimit) +
+                         " lines and ARRAY elements, refused as damaged");
+}
+
+int64_t korvex::ArrayElementCount(const TParaTyp& t) noexcept {
+    if (t.ParaTypI != Arr1Typ) return 0;
+    int64_t elements = 1;
+    for (int32_t i = 0; i < t.ArrDim && i < MaxArrDim; ++i) {
+        const int64_t n = int64_t{t.ArrBis[static_cast<std::size_t>(i)]} - t.ArrVon[static_cast<std::size_t>(i)] + 1;
+        if (n < 1) return 0;
+        // Saturates well above any limit, so that eight dimensions cannot overflow.
+        constexpr int64_t cap = int64_t{1} << 40;
+        elements = n > cap / elements ? cap : elements * n;
+    }
+    return elements;
+}
+
 // --- lines ------------------------------------------------------------------------------
+
+TS7DL::TS7DL() { korvex::TDeklaLoadBudget::CountLine(); }
 
 TS7DL::~TS7DL() { Loeschen(NullDekla, nullptr, false); }
 

@@ -57,7 +57,7 @@ public:
 
 class TS7DL : public TBaseDL {
 public:
-    TS7DL() = default;
+    TS7DL();  // counted against the budget of a declaration being loaded
     ~TS7DL() override;
 
     int32_t FArrSizeAlt = 0;
@@ -256,6 +256,34 @@ TS7DL* ByteBitTypToLine(TS7List& list, int32_t byteNr, int32_t bitNr, TParaTypI 
 // The first difference of two declarations' definitions (names, types and nesting of every
 // line, at every level) as text; empty when they agree.
 std::string DefiDifference(const TS7List& neu, const TS7List& alt);
+
+// Lines a declaration may make while it is read from a file or an import: its own lines,
+// the elements of its arrays and the copies of the types it uses, all together. A 64 KiB
+// data block of BOOL elements makes half of it; a crafted file that asks for more (an
+// array of arrays of big types) is refused before it takes the memory.
+inline constexpr int64_t MaxDeklaLoadLines = int64_t{1} << 20;
+
+// While one lives, every declaration line made on this thread counts; the line beyond the
+// limit raises EDeklaTooLarge. Scopes nest: the outermost one counts.
+class TDeklaLoadBudget {
+public:
+    explicit TDeklaLoadBudget(int64_t limit = MaxDeklaLoadLines);
+    ~TDeklaLoadBudget();
+    TDeklaLoadBudget(const TDeklaLoadBudget&) = delete;
+    TDeklaLoadBudget& operator=(const TDeklaLoadBudget&) = delete;
+    static void CountLine();
+
+private:
+    int64_t FLines = 0;
+    int64_t FLimit;
+    TDeklaLoadBudget* FOuter = nullptr;
+};
+
+// ARRAY element counts above this are refused (positions are 16-bit byte numbers).
+inline constexpr int64_t MaxArrayElements = 65536;
+// The elements of an ARRAY type (the product of its dimensions); 0 for other types and
+// impossible bounds.
+int64_t ArrayElementCount(const TParaTyp& t) noexcept;
 
 // The type name a line of an unresolved type keeps, cut to the type-name length.
 inline constexpr std::size_t DeklaTypeNameMax = 79;

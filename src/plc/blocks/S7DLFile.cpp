@@ -8,6 +8,7 @@
 #include "core/MessageBoxes.h"
 #include "core/ProgressMeldung.h"
 #include "core/platform/AtomicFile.h"
+#include "plc/blocks/BlockFiles.h"
 #include "plc/blocks/BlockNeighbours.h"
 #include "plc/types/S7Line.h"
 
@@ -67,13 +68,9 @@ void CheckTypeLimits(const BoundedReader& in, const TParaTyp& t) {
     if (t.ParaTypI == StringTyp && (t.StrMax < 0 || t.StrMax > korvex::MaxStringLength))
         in.Fail("impossible STRING length " + std::to_string(t.StrMax));
     if (t.ParaTypI == Arr1Typ) {
-        int64_t elements = 1;
-        for (int32_t i = 0; i < t.ArrDim; ++i) {
-            int64_t n = static_cast<int64_t>(t.ArrBis[static_cast<std::size_t>(i)]) - t.ArrVon[static_cast<std::size_t>(i)] + 1;
-            if (n < 1 || n > korvex::MaxArrayElements) in.Fail("impossible ARRAY bounds");
-            elements *= n;
-            if (elements > korvex::MaxArrayElements) in.Fail("ARRAY with too many elements");
-        }
+        const int64_t elements = korvex::ArrayElementCount(t);
+        if (elements < 1) in.Fail("impossible ARRAY bounds");
+        if (elements > korvex::MaxArrayElements) in.Fail("ARRAY with too many elements");
     }
 }
 
@@ -86,6 +83,13 @@ std::shared_ptr<TLocation> LineLocation(TS7DeklaB* owner, TS7DL* line) {
     return owner->LocationDeklaB(line, 3, {});
 }
 
+// A name may not begin with a digit: "_" goes in front. True when it did.
+bool PrefixNumberFirstName(TS7DL& line) {
+    if (line.FDeklaName.empty() || !korvex::IsDigit(line.FDeklaName[0])) return false;
+    line.FDeklaName = "_" + line.FDeklaName;
+    return true;
+}
+
 // A type copy read from the file is checked against the type as it is now; a changed type
 // replaces the copy and says so.
 void RefreshTypeCopy(TS7DL& line, TLoadMessages& messages, TS7DeklaB* loadOwner) {
@@ -93,8 +97,11 @@ void RefreshTypeCopy(TS7DL& line, TLoadMessages& messages, TS7DeklaB* loadOwner)
     std::string what;
     try {
         if (line.Code() == UdtTyp) {
-            if (GetParaTypName(line.FParaTyp).empty())
+            if (GetParaTypName(line.FParaTyp).empty()) {
                 SetParaTypName(line.FParaTyp, "UDT" + std::to_string(line.FParaTyp.BauNr));
+                // As a named UDT reads: found by its name from now on, the number unused.
+                line.FParaTyp.BauNr = 65535;
+            }
             type = korvex::BlockNeighbours().UdtDeklaByName(GetParaTypName(line.FParaTyp));
             what = "UDT " + GetParaTypName(line.FParaTyp);
         } else {
@@ -171,6 +178,7 @@ void SaveS7DLToFileV33(ByteWriter& out, const TS7List& list) {
 
 std::unique_ptr<TS7DL> LoadFromFileV33(BoundedReader& in, TLoadMessages& messages, TS7DeklaB* loadOwner) {
     FileDepthGuard depth(in);
+    korvex::TDeklaLoadBudget budget;
     std::size_t before = messages.size();
     auto line = std::make_unique<TS7DL>();
     line->FKommentar = ReadFileString(in);
@@ -215,8 +223,7 @@ std::unique_ptr<TS7DL> LoadFromFileV33(BoundedReader& in, TLoadMessages& message
     line->FNameChange = false;
     if (messages.size() > before)
         AddMessage(messages, "Lade " + line->FDeklaName + " //" + line->FKommentar, LineLocation(loadOwner, line.get()));
-    if (!line->FDeklaName.empty() && korvex::IsDigit(line->FDeklaName[0])) {
-        line->FDeklaName = "_" + line->FDeklaName;
+    if (PrefixNumberFirstName(*line)) {
         if (messages.empty() || messages.back().Text != NumberFirstMessage)
             AddMessage(messages, NumberFirstMessage, LineLocation(loadOwner, line.get()));
     }
@@ -224,6 +231,7 @@ std::unique_ptr<TS7DL> LoadFromFileV33(BoundedReader& in, TLoadMessages& message
 }
 
 void LoadS7DLFromFileV33(BoundedReader& in, TS7List& list, TLoadMessages& messages, TS7DeklaB* loadOwner) {
+    korvex::TDeklaLoadBudget budget;
     int32_t count = in.I32();
     CheckCount(in, count, MinV33RecordBytes, "declaration lines");
     std::unique_ptr<korvex::TProgressScope> progress;
@@ -325,6 +333,7 @@ struct V32Reader {
         }
         l->FParaChange = false;
         l->FNameChange = false;
+        PrefixNumberFirstName(*l);  // as the current records read
         return l;
     }
 
@@ -429,6 +438,8 @@ struct V32Reader {
 }  // namespace
 
 void LoadS7DLFromFileV32(BoundedReader& in, TS7List& list, bool inFunction) {
+    // Each ARRAY line of this layout makes its element lines itself.
+    korvex::TDeklaLoadBudget budget;
     int32_t n = in.I32();
     CheckCount(in, n, MinV32RecordBytes, "declaration lines");
     V32Reader r{in, inFunction};
@@ -447,7 +458,9 @@ void SaveToClipFile(const std::filesystem::path& folder, const TS7DL& line) {
 }
 
 std::unique_ptr<TS7DL> LoadFromClipFile(const std::filesystem::path& folder) {
-    std::string bytes = korvex::platform::ReadWholeFile(folder / DeklaClipFileName);
+    const std::filesystem::path file = folder / DeklaClipFileName;
+    std::string bytes = korvex::blocks::ReadBlockFile(file, "Datei " + file.string() + " exisitiert nicht",
+                                                      "Datei " + file.string() + " kann nicht gelesen werden: ");
     BoundedReader in(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
                      DeklaClipFileName);
     if (in.I32() != 1) throw EMakroException("#110715_1845\r\nFalsches Format in der Zwischenablage");

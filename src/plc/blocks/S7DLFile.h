@@ -2,7 +2,8 @@
 // Declaration lines in block files: the V33 record that the program writes, the older V32
 // record that it still reads, and the one-line clipboard file "~dl.tmp".
 // Every count and size read from a file is checked against what the file still holds
-// before it is used; a broken record raises EBoundedRead with its position.
+// before it is used; a broken record raises EBoundedRead with its position. The lines a
+// read makes (element clones and type copies included) are held to MaxDeklaLoadLines.
 
 #include "core/BoundedReader.h"
 #include "core/ByteWriter.h"
@@ -32,6 +33,4 @@ std::unique_ptr<TS7DL> LoadFromClipFile(const std::filesystem::path& folder);
 namespace korvex {
 // Nested declarations in one file deeper than this are refused as damaged.
 inline constexpr int MaxDeklaFileDepth = 32;
-// ARRAY element counts above this are refused (positions are 16-bit byte numbers).
-inline constexpr int64_t MaxArrayElements = 65536;
 }  // namespace korvex

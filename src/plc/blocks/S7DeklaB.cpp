@@ -9,6 +9,7 @@
 #include "core/TimeStamp.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/FileLookup.h"
+#include "plc/blocks/BlockFiles.h"
 #include "plc/blocks/BlockNeighbours.h"
 #include "plc/blocks/DeklaErrors.h"
 #include "plc/blocks/S7DLFile.h"
@@ -136,6 +137,7 @@ void TS7DeklaB::DeklaLoadFromFile(BoundedReader& in, TLoadMessages& messages) {
     tmp.FAlignOrder = FAlignOrder;
     tmp.Version = static_cast<int32_t>(first);
     try {
+        korvex::TDeklaLoadBudget budget;  // one total for the whole section
         uint8_t dar = in.U8();
         if (dar > adSymX) in.Fail("unknown operand display " + std::to_string(dar));
         tmp.FSymbDar = static_cast<TAdrDar>(dar);
@@ -460,7 +462,7 @@ std::unique_ptr<TS7DeklaB> TS7DeklaList::GiveBlockCopy(TOpt typ, uint16_t nr, TM
     try {
         auto path = korvex::platform::FindFileNoCase(folder, name + ".S7");
         if (!path) return nullptr;
-        std::string bytes = korvex::platform::ReadWholeFile(*path);
+        std::string bytes = korvex::platform::ReadWholeFile(*path, korvex::blocks::BlockFileLimit);
         BoundedReader in(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
                          name + ".S7");
         TS7DeklaB tmp(nullptr, nullptr, typ, nr, nullptr, name);

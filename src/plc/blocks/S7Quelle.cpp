@@ -1,13 +1,14 @@
 #include "plc/blocks/S7Quelle.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "core/AsciiText.h"
 #include "core/MakroException.h"
 #include "core/ScopeGuard.h"
 #include "core/TextUtils.h"
+#include "core/platform/PlatformError.h"
 #include "core/platform/TextCodec.h"
+#include "plc/blocks/BlockFiles.h"
 #include "plc/blocks/DataStore.h"
 #include "plc/blocks/DeklaQuelle.h"
 #include "plc/blocks/S7DLQueries.h"
@@ -61,24 +62,17 @@ std::string EndKeyword(TOpt kind) {
     }
 }
 
-std::ofstream OpenQuellDatei(const TS7Bau& bau, const std::string& quellName) {
-    std::ofstream f;
-    if (!quellName.empty()) {
-        if (!fs::exists(quellName)) throw EFileNotFound("Quelldatei " + quellName + " nicht gefunden");
-        f.open(quellName, std::ios::binary | std::ios::app);
-    } else {
-        f.open(fs::path(korvex::blocks::BlockFolder()) / bau.GetQuellName(), std::ios::binary | std::ios::trunc);
+// The source is written as a whole: into the block's own source file in the block folder,
+// or appended to the named one, which must exist.
+void WriteQuellDatei(const TS7Bau& bau, const std::string& quellName, const std::string& text) {
+    if (!quellName.empty() && !fs::exists(quellName)) throw EFileNotFound("Quelldatei " + quellName + " nicht gefunden");
+    const fs::path path = quellName.empty() ? fs::path(korvex::blocks::BlockFolder()) / bau.GetQuellName() : fs::path(quellName);
+    try {
+        korvex::blocks::WriteSourceFile(path, korvex::platform::Utf8ToWin1252(text), !quellName.empty());
+    } catch (const korvex::platform::FileError& e) {
+        throw EMakroException("Quelldatei " + (quellName.empty() ? bau.GetQuellName() : quellName) +
+                              " kann nicht geschrieben werden: " + e.Reason());
     }
-    if (!f) throw EMakroException("Quelldatei " + (quellName.empty() ? bau.GetQuellName() : quellName) +
-                                  " kann nicht geschrieben werden");
-    return f;
-}
-
-void WriteAnsi(std::ofstream& f, const std::string& text) {
-    const std::string bytes = korvex::platform::Utf8ToWin1252(text);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    f.flush();
-    if (!f) throw EMakroException("Fehler beim Schreiben der Quelldatei");
 }
 
 }  // namespace
@@ -213,13 +207,9 @@ std::string MicroQuelleText(const std::vector<const TS7Netz*>& microNetze) {
 }
 
 void QuelleGenerieren(TS7Bau& bau, const std::string& quellName, bool fuerSie) {
-    const std::string text = QuelleText(bau, fuerSie);
-    std::ofstream f = OpenQuellDatei(bau, quellName);
-    WriteAnsi(f, text);
+    WriteQuellDatei(bau, quellName, QuelleText(bau, fuerSie));
 }
 
 void QuelleGenerierenMicro(TS7Bau& bau, const std::vector<const TS7Netz*>& microNetze) {
-    const std::string text = MicroQuelleText(microNetze);
-    std::ofstream f = OpenQuellDatei(bau, {});
-    WriteAnsi(f, text);
+    WriteQuellDatei(bau, {}, MicroQuelleText(microNetze));
 }

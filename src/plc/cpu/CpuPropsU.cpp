@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
-#include <fstream>
 
 #include "core/AsciiText.h"
 #include "core/BoundedReader.h"
@@ -25,6 +23,8 @@ bool IecFlagInverse = true;
 
 namespace {
 constexpr uint8_t kAccuDarMax = 9;  // OktA
+// The settings record takes a few hundred bytes.
+constexpr korvex::platform::FileLimit CpuPropsFileLimit{size_t{1} << 20, "a CPU settings file"};
 }
 
 uint8_t TCpuProps::DarFromText(const std::string& text) {
@@ -140,7 +140,7 @@ void TCpuProps::LoadFromFile(const std::string& aFileName) {
     std::string data;
     bool opened = true;
     try {
-        data = korvex::platform::ReadWholeFile(FFileName);
+        data = korvex::platform::ReadWholeFile(FFileName, CpuPropsFileLimit);
     } catch (const korvex::platform::FileError&) {
         opened = false;
     }
@@ -165,32 +165,12 @@ void TCpuProps::SaveToFile(const std::string& aFileName) {
     h.RegWriteBool("PlcEditor", "ProgressBar", Progress);
     h.RegWriteBool("PlcEditor", "WatchDog", WatchDog);
     const std::vector<uint8_t> bytes = FileBytes();
-    // Through "cpu.tmp" beside the file: replaced only when the bytes differ, so that an
-    // unchanged save leaves the file and its date alone; a failure keeps the old file.
-    namespace fs = std::filesystem;
-    const fs::path target(aFileName);
-    const fs::path tmp = target.parent_path() / "cpu.tmp";
-    std::error_code ec;
-    bool ok = false;
-    // A link left under that name must not redirect the write to another file.
-    if (fs::is_symlink(fs::symlink_status(tmp, ec))) fs::remove(tmp, ec);
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        f.close();
-        ok = !f.fail();
-    }
-    if (ok && korvex::platform::SameFileContent(tmp, target)) {
-        fs::remove(tmp, ec);
-        return;
-    }
-    if (ok) {
-        fs::rename(tmp, target, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        if (fs::is_regular_file(fs::symlink_status(tmp, ec))) fs::remove(tmp, ec);
-        h.ErrorBox("#110718_0607\r\nDatei " + aFileName + " kann nicht gespeichert werden", 0);
+    // An unchanged save leaves the file and its date alone; a failure keeps the old file.
+    try {
+        korvex::platform::SaveFileIfChanged(aFileName,
+                                            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const korvex::platform::FileError& e) {
+        h.ErrorBox("#110718_0607\r\nDatei " + aFileName + " kann nicht gespeichert werden\r\n" + e.Reason(), 0);
     }
 }
 

@@ -31,7 +31,8 @@ public:
     // A missing file keeps the fields (the per-user defaults are read); a short or damaged
     // file raises and changes nothing.
     void LoadFromFile(const std::string& aFileName);
-    // Writes through "cpu.tmp" beside the file; an unchanged save leaves the file alone.
+    // The atomic save: an unchanged save leaves the file alone; a failure keeps the old file
+    // and is shown with its reason.
     void SaveToFile(const std::string& aFileName);
     void SetTaktPointer();
 

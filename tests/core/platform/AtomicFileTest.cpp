@@ -1,10 +1,12 @@
 #include "core/platform/AtomicFile.h"
 
 #include "core/platform/PlatformError.h"
+#include "support/DiskFull.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -103,4 +105,69 @@ TEST(AtomicFile, SameFileContentComparesBytes) {
     EXPECT_TRUE(SameFileContent(dir / "a", dir / "b"));
     EXPECT_FALSE(SameFileContent(dir / "a", dir / "c"));
     EXPECT_FALSE(SameFileContent(dir / "a", dir / "missing"));
+}
+
+TEST(AtomicFile, FullDiskKeepsTheOldFileAndLeavesNoTemporary) {
+    TempFolder dir;
+    dir.Write("OB1.S7", "old contents");
+    fs::permissions(dir / "OB1.S7", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    try {
+        korvex::test::DiskFullScope full;
+        SaveFileIfChanged(dir / "OB1.S7", std::string(4096, 'x'));
+        FAIL() << "a write that does not fit must fail";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.ErrorNumber(), EFBIG) << e.what();
+        EXPECT_NE(std::string(e.what()).find("OB1.S7"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(dir.Read("OB1.S7"), "old contents");
+    EXPECT_EQ(EntryCount(dir.Path()), 1u) << "the temporary file is removed";
+    EXPECT_EQ(fs::status(dir / "OB1.S7").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(AtomicFile, ALinkInTheFolderCannotRedirectTheSave) {
+    // Whatever the temporary file is called, a link lying in wait is never written through.
+    TempFolder dir;
+    dir.Write("victim", "keep");
+    for (const char* name : {"s7.tmp", "db.tmp", "cpu.tmp", ".OB1.S7.tmp"}) fs::create_symlink(dir / "victim", dir / name);
+    EXPECT_TRUE(SaveFileIfChanged(dir / "OB1.S7", "new block"));
+    EXPECT_EQ(dir.Read("victim"), "keep");
+    EXPECT_EQ(dir.Read("OB1.S7"), "new block");
+}
+
+TEST(AtomicFile, ReadWholeFileReadsRegularFilesWithinTheLimitOnly) {
+    TempFolder dir;
+    dir.Write("small.ini", "[A]\n");
+    dir.Write("large.ini", std::string(101, 'x'));
+    fs::create_directory(dir / "folder.ini");
+    ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
+    fs::create_symlink(dir / "small.ini", dir / "link.ini");
+    fs::create_symlink(dir / "gone.ini", dir / "dangling.ini");
+    const korvex::platform::FileLimit limit{100, "a test file"};
+    struct Case {
+        fs::path file;
+        int errorNumber;     // 0: read
+        const char* reason;  // part of the reason
+    } cases[] = {
+        {dir / "small.ini", 0, ""},
+        {dir / "link.ini", 0, ""},
+        {dir / "missing.ini", ENOENT, "No such file"},
+        {dir / "dangling.ini", ENOENT, "No such file"},
+        {dir / "folder.ini", EISDIR, "directory"},
+        {dir / "fifo.ini", EINVAL, "not a regular file"},  // no writer: must not wait for one
+        {"/dev/zero", EINVAL, "not a regular file"},       // would never end
+        {dir / "large.ini", EFBIG, "Not a test file (101 bytes, at most 100)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        try {
+            EXPECT_EQ(korvex::platform::ReadWholeFile(c.file, limit), "[A]\n");
+            EXPECT_EQ(c.errorNumber, 0);
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.ErrorNumber(), c.errorNumber) << e.what();
+            EXPECT_EQ(e.NotFound(), c.errorNumber == ENOENT);
+            EXPECT_NE(e.Reason().find(c.reason), std::string::npos) << e.Reason();
+            EXPECT_NE(std::string(e.what()).find(c.file.string()), std::string::npos) << e.what();
+        }
+    }
 }

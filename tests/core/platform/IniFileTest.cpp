@@ -160,3 +160,52 @@ TEST(IniFile, SavedTwiceUnchangedIsWrittenOnce) {
     again.LoadFromFile(dir / "Projekt.ini");
     EXPECT_FALSE(again.SaveToFile(dir / "Projekt.ini")) << "load and save of our own output changes nothing";
 }
+
+TEST(IniFile, UnreadableLinesStayWhereTheyStandAndTheFileDoesNotGrow) {
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* saved;  // nullptr: as the file
+    } cases[] = {
+        {"header without ]", "[A]\nx=1\n[Broken\ny=2\n", nullptr},
+        {"header without ] holding =", "[A]\nx=1\n[Broken=1\ny=2\n", nullptr},
+        {"header without ] at the end", "[A]\ny=2\n[Broken\n", "[A]\ny=2\n\n[Broken\n"},
+        {"empty section name", "[A]\ny=2\n[]\nz=3\n", nullptr},
+        {"empty key", "[A]\n=lost\ny=2\n", nullptr},
+        {"blank key", "[A]\n  = lost\ny=2\n", nullptr},
+        {"word alone", "[A]\nnoequals\ny=2\n", nullptr},
+        {"our own mark in a comment", "[A]\n;\x01 note\ny=2\n", nullptr},
+        {"a key that begins with a byte order mark", "\xEF\xBB\xBF\xEF\xBB\xBF=1\n[A]\ny=2\n", nullptr},
+        {"a CR alone ends a line", "[A]\nx=1\r\x01 /s]\ny=2\n", "[A]\nx=1\n\x01 /s]\ny=2\n"},
+        {"our own mark in a comment holding =", "[A]\n;\x01 a=b\ny=2\n", nullptr},
+        {"before the first section", "stray\n[A]\ny=2\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        IniFile ini;
+        ini.LoadFromString(c.file);
+        EXPECT_EQ(ini.ReadString("A", "y", ""), "2") << "the key after the line stays in its section";
+        const std::string once = ini.SaveToString();
+        EXPECT_EQ(once, c.saved ? c.saved : c.file) << "every line comes back as it stood";
+        EXPECT_EQ(Load(once).SaveToString(), once) << "and stays so";
+    }
+}
+
+TEST(IniFile, UnreadableLinesSurviveAChangeNearThem) {
+    IniFile ini = Load("[A]\r\nx=1\r\n[Broken\r\n=v\r\ny=2\r\n");
+    ini.WriteInteger("A", "y", 3);
+    ini.WriteInteger("B", "z", 4);
+    EXPECT_EQ(ini.SaveToString(), "[A]\r\nx=1\r\n[Broken\r\n=v\r\ny=3\r\n\r\n[B]\r\nz=4\r\n");
+}
+
+TEST(IniFile, Windows1252TextThatLooksLikeAByteOrderMarkStaysWindows1252) {
+    korvex::test::TempFolder dir;
+    IniFile ini;
+    ini.WriteString("\xC3\xAF\xC2\xBB\xC2\xBF" "Abschnitt", "Name", "Z\xC3\xA4hler");  // "ï»¿Abschnitt", "Zähler"
+    ASSERT_TRUE(ini.SaveToFile(dir / "Projekt.ini"));
+    IniFile back;
+    back.LoadFromFile(dir / "Projekt.ini");
+    EXPECT_EQ(back.ReadString("\xC3\xAF\xC2\xBB\xC2\xBF" "Abschnitt", "Name", ""), "Z\xC3\xA4hler");
+    EXPECT_NE(dir.Read("Projekt.ini").find("Name=Z\xE4hler"), std::string::npos) << "still Windows-1252";
+    EXPECT_FALSE(back.SaveToFile(dir / "Projekt.ini")) << "and the next save changes nothing";
+}

@@ -94,3 +94,51 @@ TEST(SharedMemory, BadNamesAndSizesAreRefused) {
     EXPECT_EQ(SharedMemory::PosixName("KORVEX_SCHNITTSTELLE"), "/KORVEX_SCHNITTSTELLE");
     EXPECT_THROW(SharedMemory::Create(UniqueName("zero"), 0), PlatformError);
 }
+
+TEST(SharedMemory, AMappingOthersMayOpenOrOfAnotherUserIsRefused) {
+    struct Case {
+        const char* what;
+        bool (*spoil)(int fd);  // false: cannot be done here
+        const char* error;
+    } cases[] = {
+        {"mode 0666", [](int fd) { return ::fchmod(fd, 0666) == 0; }, "is open to other users (mode 0666)"},
+        {"mode 0640", [](int fd) { return ::fchmod(fd, 0640) == 0; }, "(mode 0640)"},
+        {"another owner", [](int fd) { return ::geteuid() == 0 && ::fchown(fd, 4242, static_cast<gid_t>(-1)) == 0; },
+         "belongs to another user (uid 4242)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto name = UniqueName("foreign");
+        auto live = SharedMemory::Create(name, 4096);
+        const int fd = ::shm_open(("/" + name).c_str(), O_RDWR, 0);
+        ASSERT_GE(fd, 0);
+        const bool spoiled = c.spoil(fd);
+        ::close(fd);
+        if (!spoiled) continue;  // changing the owner takes the rights of root
+        try {
+            SharedMemory::Open(name, 4096);
+            ADD_FAILURE() << "opened";
+        } catch (const PlatformError& e) {
+            EXPECT_EQ(e.ErrorNumber(), EACCES);
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+        EXPECT_THROW(SharedMemory::OpenOrCreate(name, 4096), PlatformError) << "and not taken for absent";
+    }
+}
+
+TEST(SharedMemory, AMappingCutDownUnderTheViewEndsTheExchangeInsteadOfTheProcess) {
+    const auto name = UniqueName("cut");
+    auto creator = SharedMemory::Create(name, 3 * 4096, [](void* data, size_t) { static_cast<char*>(data)[8192] = 'x'; });
+    EXPECT_FALSE(creator.Truncated());
+    const int fd = ::shm_open(("/" + name).c_str(), O_RDWR, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, 4096), 0);  // what a faulty peer might do
+    ::close(fd);
+    volatile char* bytes = static_cast<char*>(creator.Data());
+    EXPECT_EQ(bytes[8192], 0) << "the vanished page reads as zero instead of raising SIGBUS";
+    bytes[8193] = 'y';
+    EXPECT_EQ(bytes[8193], 'y');
+    EXPECT_TRUE(creator.Truncated());
+    auto other = SharedMemory::Create(UniqueName("cut-other"), 4096);
+    EXPECT_FALSE(other.Truncated()) << "only the view that was cut is marked";
+}

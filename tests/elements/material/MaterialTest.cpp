@@ -240,6 +240,24 @@ TEST_F(MaterialTest, BeltRefusesOtherDriveKinds) {
     }
 }
 
+TEST_F(MaterialTest, BeltDirectionOtherThanOneUnitStepIsRefusedAsDamaged) {
+    for (const TVect bad : {TVect{INT32_MIN, 0, 0}, TVect{0, INT32_MIN, 1}, TVect{1, 1, 0}, TVect{0, 0, 0},
+                            TVect{0, 0, -2}}) {
+        SCOPED_TRACE(std::to_string(bad.kx) + "," + std::to_string(bad.ky) + "," + std::to_string(bad.kz));
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+        auto* belt = Make<TElFBand>("Band", {0, 0, 0}, {1000000, 200000, 50000});
+        belt->FEckRVect = bad;  // as a damaged file holds it
+        try {
+            StoreClearLoad();
+            ADD_FAILURE() << "loaded";
+        } catch (const EMakroException& e) {
+            EXPECT_NE(std::string(e.what()).find("Richtung (" + std::to_string(bad.kx)), std::string::npos) << e.what();
+        }
+        Origin = Ursprung();
+    }
+}
+
 TEST_F(MaterialTest, BeltAndTerminatorRecordsRoundTripWithTheirDrives) {
     auto* belt = Make<TElFBand>("Band", {0, 0, 0}, {1000000, 200000, 50000});
     belt->SetEckRVect({0, -1, 0});

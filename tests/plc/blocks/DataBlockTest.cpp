@@ -4,6 +4,7 @@
 
 #include "core/FileStrings.h"
 #include "core/platform/AtomicFile.h"
+#include "plc/blocks/BlockFiles.h"
 #include "plc/blocks/BlockNeighbours.h"
 #include "plc/blocks/DataBlockErrors.h"
 #include "plc/blocks/S7DB.h"
@@ -51,7 +52,7 @@ TEST_F(DataBlocks, SaveLoadRoundTripPutsTheValuesIntoMemory) {
     EXPECT_FALSE(fs::exists(dir / "db.tmp"));
     EXPECT_EQ(db->GetByteAtPos(4), 0xFF);
     EXPECT_EQ(db->GetByteAtPos(5), 0xFE);
-    const std::string first = korvex::platform::ReadWholeFile(dir / "DB5.S7");
+    const std::string first = korvex::platform::ReadWholeFile(dir / "DB5.S7", korvex::blocks::BlockFileLimit);
 
     DbList().ClearUpDbList();
     EXPECT_EQ(S7Mem().GiveDBLen(DB_Opt, 5), -1) << "a removed DB has no memory, not memory of length 0";
@@ -63,7 +64,7 @@ TEST_F(DataBlocks, SaveLoadRoundTripPutsTheValuesIntoMemory) {
     EXPECT_EQ(back->GetByteAtPos(4), 0xFF);
     EXPECT_EQ(back->GetByteAtPos(5), 0xFE);
     back->SaveToFile();
-    EXPECT_EQ(korvex::platform::ReadWholeFile(dir / "DB5.S7"), first) << "the file comes back byte for byte";
+    EXPECT_EQ(korvex::platform::ReadWholeFile(dir / "DB5.S7", korvex::blocks::BlockFileLimit), first) << "the file comes back byte for byte";
 }
 
 TEST_F(DataBlocks, UnchangedSaveLeavesTheFileAndItsDateAlone) {
@@ -116,7 +117,7 @@ TEST_F(DataBlocks, OlderWindowRecordWithoutColumnsGetsTheDefaults) {
 
 TEST_F(DataBlocks, DamagedFileIsRefusedAndNothingIsListed) {
     MakeDb(5, 1)->SaveToFile();
-    std::string bytes = korvex::platform::ReadWholeFile(dir / "DB5.S7");
+    std::string bytes = korvex::platform::ReadWholeFile(dir / "DB5.S7", korvex::blocks::BlockFileLimit);
     bytes.resize(bytes.size() / 2);
     korvex::platform::SaveFileIfChanged(dir / "DB5.S7", bytes);
     DbList().ClearUpDbList();
@@ -196,7 +197,7 @@ TEST_F(DataBlocks, EveryTruncatedOrFlippedFileLoadsOrIsRefused) {
     AddMember(*s, "x", "DINT");
     db->DekloB()->UpdateMainDekla();
     ASSERT_TRUE(db->SaveToFile());
-    const std::string good = korvex::platform::ReadWholeFile(dir / "DB5.S7");
+    const std::string good = korvex::platform::ReadWholeFile(dir / "DB5.S7", korvex::blocks::BlockFileLimit);
     DbList().ClearUpDbList();
     MakeDb(6, 1234)->SetDataFromDlToMem();
     const std::vector<ListedDb> before = ListedExcept(0);

@@ -5,6 +5,7 @@
 
 #include "core/BoundedReaderErrors.h"
 #include "core/FileStrings.h"
+#include "plc/blocks/DeklaErrors.h"
 #include "plc/blocks/S7DLFile.h"
 
 #include <span>
@@ -263,3 +264,89 @@ TEST(DeklaLines, EightBitTextsComeBackByteForByte) {
 }
 
 }  // namespace
+
+namespace {
+
+// A V32 list of `arrays` lines ARRAY[0..hi] OF INT.
+std::vector<uint8_t> OldArrays(int32_t arrays, int32_t hi) {
+    ByteWriter w;
+    w.I32(2 * arrays);  // an array line counts twice
+    for (int32_t i = 0; i < arrays; ++i) {
+        w.U8(StatDekla);
+        WriteFileString(w, "arr" + std::to_string(i));
+        w.U8(Arr1Typ);
+        w.Zeros(3);
+        w.I32(0);
+        w.I32(hi);
+        w.I32(0);
+        w.U8(0);
+        WriteFileString(w, "");
+        w.U8(StatDekla);
+        WriteFileString(w, "");
+        w.U8(Arr2Typ);
+        w.Zeros(3);
+        w.I32(IntTyp);
+        w.U8(0);
+        WriteFileString(w, "");
+    }
+    return w.Take();
+}
+
+}  // namespace
+
+TEST(DeklaLines, ArrayClonesCountAgainstOneTotalPerDeclaration) {
+    RecordedBoxes boxes;
+    const std::vector<uint8_t> bytes = OldArrays(3, 999);  // 3 x (array, pattern, 1000 elements)
+    {
+        TS7List list(nullptr, "t");
+        BoundedReader r(std::span<const uint8_t>(bytes), "DB1.S7");
+        LoadS7DLFromFileV32(r, list, false);
+        ASSERT_EQ(list.Count(), 3u);
+        EXPECT_EQ(list.GetLine(2)->StruDekluB->Count(), 1000u);
+    }
+    // Each array alone is fine; together they pass the total a declaration may make.
+    korvex::TDeklaLoadBudget budget(2500);
+    TS7List list(nullptr, "t");
+    BoundedReader r(std::span<const uint8_t>(bytes), "DB1.S7");
+    EXPECT_THROW(LoadS7DLFromFileV32(r, list, false), EDeklaTooLarge);
+}
+
+TEST(DeklaLines, ATooLargeSectionNamesTheBlockAndKeepsTheOldLines) {
+    RecordedBoxes boxes;
+    auto d = SampleFb();
+    const std::vector<uint8_t> b = Section(*d);
+    TS7DeklaB target(nullptr, nullptr, FB_Opt, 1, nullptr, "FB1");
+    AddDecl(target, "keep", StatDekla, "INT");
+    korvex::TDeklaLoadBudget budget(5);  // the sample makes more lines than that
+    TLoadMessages messages;
+    BoundedReader r = Reader(b);
+    try {
+        target.DeklaLoadFromFile(r, messages);
+        FAIL() << "loaded";
+    } catch (const EMakroException& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("more than 5 lines and ARRAY elements"), std::string::npos) << text;
+        EXPECT_NE(text.find("In Baustein: FB1.S7"), std::string::npos) << text;
+    }
+    ASSERT_EQ(target.Count(), 1u);
+    EXPECT_EQ(target.GetLine(0)->FDeklaName, "keep");
+}
+
+TEST(DeklaLines, ArrayElementCountSaturatesInsteadOfOverflowing) {
+    TParaTyp t;
+    t.ParaTypI = Arr1Typ;
+    t.ArrDim = MaxArrDim;
+    for (int i = 0; i < MaxArrDim; ++i) {
+        t.ArrVon[static_cast<std::size_t>(i)] = INT32_MIN;
+        t.ArrBis[static_cast<std::size_t>(i)] = INT32_MAX;
+    }
+    EXPECT_GT(korvex::ArrayElementCount(t), korvex::MaxArrayElements);
+    t.ArrDim = 2;
+    t.ArrVon[0] = 1;
+    t.ArrBis[0] = 3;
+    t.ArrVon[1] = 0;
+    t.ArrBis[1] = 9;
+    EXPECT_EQ(korvex::ArrayElementCount(t), 30);
+    t.ArrBis[1] = -1;
+    EXPECT_EQ(korvex::ArrayElementCount(t), 0) << "impossible bounds";
+}

@@ -8,6 +8,8 @@
 #include "plc/blocks/S7DB.h"
 #include "plc/types/DataTypes.h"
 
+#include <optional>
+
 using namespace korvex::test;
 
 namespace {
@@ -246,3 +248,36 @@ TEST_F(DeklaQuelle, MalformedNodesRaiseWithTheVariableName) {
 }
 
 }  // namespace
+
+TEST_F(DeklaQuelle, PlcOpenArraysBeyondTheLimitsAreRefusedBeforeTheyTakeMemory) {
+    struct Case {
+        const char* what;
+        const char* xml;
+        int64_t budget;  // 0: the default
+        const char* reason;
+    } cases[] = {
+        {"bounds of a hundred million elements",
+         R"(<variable name="x"><type><array><dimension lower="0" upper="100000000"/>)"
+         R"(<baseType><INT/></baseType></array></type></variable>)",
+         0, "ARRAY mit mehr als 65536 Elementen"},
+        {"elements beyond the declaration's total",
+         R"(<variable name="x"><type><array><dimension lower="1" upper="2000"/>)"
+         R"(<baseType><INT/></baseType></array></type></variable>)",
+         1000, "more than 1000 lines"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<korvex::TDeklaLoadBudget> budget;
+        if (c.budget) budget.emplace(c.budget);
+        auto doc = Doc(c.xml);
+        std::vector<std::string> unresolved, fehler;
+        try {
+            LoadFromCoDeSysXml(Variable(doc), list, "GVL_Main", "GVL", unresolved, fehler);
+            ADD_FAILURE() << "loaded";
+        } catch (const EMakroException& e) {
+            EXPECT_NE(std::string(e.what()).find("\"x\" in GVL_Main: "), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(list.Empty()) << "no half-made line stays";
+    }
+}

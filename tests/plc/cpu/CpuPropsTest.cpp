@@ -31,7 +31,7 @@ TEST_F(CpuPropsTest, FileIs83BytesAndStartsWithVersion40) {
     p.OB35Zeit_ms = 250;
     p.RemZeiten = 17;
     p.SaveToFile(File());
-    const std::string bytes = korvex::platform::ReadWholeFile(File());
+    const std::string bytes = korvex::platform::ReadWholeFile(File(), {1 << 20, "a test file"});
     ASSERT_EQ(bytes.size(), 83u);
     EXPECT_EQ(bytes.substr(0, 4), std::string("\x28\0\0\0", 4));
     TCpuProps q;
@@ -60,14 +60,15 @@ TEST_F(CpuPropsTest, UnchangedSaveLeavesTheFileAlone) {
 TEST_F(CpuPropsTest, FailedSaveKeepsTheOldFileAndSaysSo) {
     TCpuProps p;
     p.SaveToFile(File());
-    const std::string before = korvex::platform::ReadWholeFile(File());
-    fs::create_directory(dir / "cpu.tmp");  // the temporary file cannot be written
+    const std::string before = korvex::platform::ReadWholeFile(File(), {1 << 20, "a test file"});
+    fs::permissions(File(), fs::perms::owner_read);  // write-protected
     p.RemMerker = 5;
     p.SaveToFile(File());
-    EXPECT_EQ(korvex::platform::ReadWholeFile(File()), before);
+    EXPECT_EQ(korvex::platform::ReadWholeFile(File(), {1 << 20, "a test file"}), before);
     ASSERT_FALSE(host.Errors.empty());
-    EXPECT_EQ(host.Errors.back(), "#110718_0607\r\nDatei " + File() + " kann nicht gespeichert werden");
-    EXPECT_TRUE(fs::is_directory(dir / "cpu.tmp"));  // what was there is left alone
+    EXPECT_EQ(host.Errors.back().rfind("#110718_0607\r\nDatei " + File() + " kann nicht gespeichert werden\r\n", 0), 0u)
+        << host.Errors.back();
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);  // no temporary left
 }
 
 TEST_F(CpuPropsTest, ALinkNamedLikeTheTemporaryFileIsNotFollowed) {
@@ -76,7 +77,7 @@ TEST_F(CpuPropsTest, ALinkNamedLikeTheTemporaryFileIsNotFollowed) {
     fs::create_symlink(other, dir / "cpu.tmp");
     TCpuProps p;
     p.SaveToFile(File());
-    EXPECT_EQ(korvex::platform::ReadWholeFile(other), "keep");
+    EXPECT_EQ(korvex::platform::ReadWholeFile(other, {1 << 20, "a test file"}), "keep");
     EXPECT_EQ(fs::file_size(File()), 83u);
 }
 

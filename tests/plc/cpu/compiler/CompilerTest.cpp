@@ -12,6 +12,7 @@
 #include "StmtLines.h"
 #include "core/ErrorNumbers.h"
 #include "core/platform/AtomicFile.h"
+#include "plc/blocks/BlockFiles.h"
 #include "plc/blocks/SPSProgU.h"
 #include "plc/cpu/compiler/S7CompileQueue.h"
 #include "plc/cpu/compiler/S7Compiler.h"
@@ -378,12 +379,12 @@ TEST_F(CompilerTest, WatchedLoadDumpsInTheFormatOfItsOperand) {
 TEST_F(CompilerTest, UnchangedSaveLeavesTheFileAndItsDateAlone) {
     TS7Bau* b = NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}, {gl_tok, "A 0.0"}});
     const fs::path f = FDir / "OB1.S7";
-    const std::string before = korvex::platform::ReadWholeFile(f);
+    const std::string before = korvex::platform::ReadWholeFile(f, korvex::blocks::BlockFileLimit);
     fs::last_write_time(f, fs::last_write_time(f) - std::chrono::hours(1));
     const auto stamp = fs::last_write_time(f);
     EXPECT_TRUE(b->SaveToFile());
     EXPECT_TRUE(b->SaveToFile());
-    EXPECT_EQ(korvex::platform::ReadWholeFile(f), before);
+    EXPECT_EQ(korvex::platform::ReadWholeFile(f, korvex::blocks::BlockFileLimit), before);
     EXPECT_EQ(fs::last_write_time(f), stamp);
     EXPECT_FALSE(fs::exists(FDir / "s7.tmp"));
 
@@ -397,12 +398,12 @@ TEST_F(CompilerTest, UnchangedSaveLeavesTheFileAndItsDateAlone) {
 
 TEST_F(CompilerTest, SavingUnderAnotherBlockTypesNameShows220AndWritesNothing) {
     TS7Bau* b = NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}});
-    const std::string before = korvex::platform::ReadWholeFile(FDir / "OB1.S7");
+    const std::string before = korvex::platform::ReadWholeFile(FDir / "OB1.S7", korvex::blocks::BlockFileLimit);
     EXPECT_FALSE(b->SaveToFileAs("FB1.S7"));
     EXPECT_TRUE(boxes.Saw(ErrorNumberText(220)));
     EXPECT_FALSE(fs::exists(FDir / "FB1.S7"));
     EXPECT_FALSE(fs::exists(FDir / "s7.tmp"));
-    EXPECT_EQ(korvex::platform::ReadWholeFile(FDir / "OB1.S7"), before);
+    EXPECT_EQ(korvex::platform::ReadWholeFile(FDir / "OB1.S7", korvex::blocks::BlockFileLimit), before);
 }
 
 TEST_F(CompilerTest, FailedReplaceKeepsTheOldFileAndTheModifiedMarks) {
@@ -424,7 +425,7 @@ TEST_F(CompilerTest, FailedReplaceKeepsTheOldFileAndTheModifiedMarks) {
 TEST_F(CompilerTest, NewerBlockFileIsRefused) {
     NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}});
     CodeBausteinList().ClearUpCodeBausteinList();
-    std::string bytes = korvex::platform::ReadWholeFile(FDir / "OB1.S7");
+    std::string bytes = korvex::platform::ReadWholeFile(FDir / "OB1.S7", korvex::blocks::BlockFileLimit);
     bytes[0] = 24;  // the version opens the declaration section
     korvex::platform::SaveFileIfChanged(FDir / "OB1.S7", bytes);
     EXPECT_THROW(CodeBausteinList().GetCodeBaustein(OB_Opt, 1), korvex::EAbort);
@@ -531,7 +532,7 @@ TEST_F(CompilerTest, BreakpointsOfLinesAndNetworksComeBackFromTheFile) {
     fup->BP.BreakData->BreakCounter = 3;
     b->an(0)->FupBreak = std::move(fup);
     ASSERT_TRUE(b->SaveToFile());
-    const std::string saved = korvex::platform::ReadWholeFile(FDir / "FC3.S7");
+    const std::string saved = korvex::platform::ReadWholeFile(FDir / "FC3.S7", korvex::blocks::BlockFileLimit);
     CodeBausteinList().ClearUpCodeBausteinList();
     auto* again = static_cast<TS7Bau*>(CodeBausteinList().GetCodeBaustein(FC_Opt, 3));
     ASSERT_NE(again, nullptr);
