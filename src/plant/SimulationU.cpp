@@ -86,6 +86,10 @@ void TSimulation::SetStatus(TSimulationStatus s) {
 // ---- start and stop --------------------------------------------------------------------------
 
 void TSimulation::PrepareStartSimulation() {
+    // A stop from inside the thread (an error box) may leave its wake-up still stepping: the
+    // counters below are its own until it ends.
+    if (ThreadExists() && !WaitStepLoopEnd(std::chrono::milliseconds(5000)))
+        TraceMsg("#261227_0546 PrepareStartSimulation: the last wake-up did not end in time");
     UnToteListe().ProcessList_UnTote();
     FFirstCycle = true;  // OB100 runs in the first cycle
     FStepRest = 0;

@@ -143,7 +143,7 @@ void TAnlageEdit::PasteFromBibByFileName(const std::string& fileName) {
     SimGlobals().PutStatus(Stop);
     const fs::path copy = fs::current_path() / "~copy.tmp";
     try {
-        platform::SaveFileIfChanged(copy, platform::ReadWholeFile(fileName));
+        platform::SaveFileIfChanged(copy, platform::ReadWholeFile(fileName, PlantFileLimit));
     } catch (const std::exception& e) {
         ErrorBox(std::string(e.what()) + "\r\n" + fileName + "   oder\r\n" + copy.string() + "\r\n" +
                  "ist evtl. schreibgeschützt." + "\r\n" + ": \r\n");
@@ -161,7 +161,7 @@ void TAnlageEdit::Paste(const std::string& fileName, bool fromLibrary, const std
         for (auto& n : CreateNameList(Ursprung())) plantNames.insert(std::move(n));
     const TElemList selBefore = ag.Selected.CopySelf();
 
-    const std::string raw = platform::ReadWholeFile(fileName);
+    const std::string raw = platform::ReadWholeFile(fileName, PlantFileLimit);
     TZStream s;
     s.ReadOpenMemory(std::vector<uint8_t>(raw.begin(), raw.end()), fs::path(fileName).filename().string());
     const int32_t oldVersion = StreamFileVersion;

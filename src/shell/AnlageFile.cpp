@@ -88,7 +88,7 @@ TSuccess TAnlageEdit::LoadAnlageEdit() {
 void TAnlageEdit::ReadAnlageFile(const std::string& fileName) {
     std::string raw;
     try {
-        raw = platform::ReadWholeFile(fileName);
+        raw = platform::ReadWholeFile(fileName, PlantFileLimit);
     } catch (const std::exception& e) {
         throw EInOutError(FormatText("#110705_1728\r\nEin Fehler ist beim Laden der Datei '%s' aufgetreten: %s",
                                      {fileName, std::string(e.what())}));
@@ -402,7 +402,7 @@ std::string TAnlageEdit::BackupAnlageFile() {
     if (!CreateSanBackups) return {};
     const fs::path plant = fs::current_path() / (LastPlantFile.empty() ? AnlgDefaultName : LastPlantFile);
     if (!fs::exists(plant)) return {};
-    const std::string bytes = platform::ReadWholeFile(plant);
+    const std::string bytes = platform::ReadWholeFile(plant, PlantFileLimit);
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);

@@ -12,6 +12,7 @@
 #include "ShellFixture.h"
 #include "core/platform/AtomicFile.h"
 #include "plant/SimGlobals.h"
+#include "plc/blocks/BlockFiles.h"
 #include "plc/cpu/compiler/StmtLines.h"
 #include "plant/SimulationU.h"
 #include "plc/blocks/S7Bau.h"
@@ -268,13 +269,13 @@ TEST_F(PlcProgramRun, ProgramStartsWithOb100AndIsSavedBackForTheNextLoad) {
     Projekt()->QuickSave();
     EXPECT_TRUE(fs::exists(Folder / "DB1.S7"));
     EXPECT_TRUE(fs::exists(Folder / "Props.Cpu"));
-    const auto ob1Saved = korvex::platform::ReadWholeFile(Folder / "OB1.S7");
-    const auto db1Saved = korvex::platform::ReadWholeFile(Folder / "DB1.S7");
+    const auto ob1Saved = korvex::platform::ReadWholeFile(Folder / "OB1.S7", korvex::blocks::BlockFileLimit);
+    const auto db1Saved = korvex::platform::ReadWholeFile(Folder / "DB1.S7", korvex::blocks::BlockFileLimit);
     ASSERT_TRUE(Projekt()->LoadProjekt(Folder.string()));
     ASSERT_NE(CodeBausteinList().GetCodeBaustein(OB_Opt, 1), nullptr);
     Projekt()->QuickSave();
-    EXPECT_EQ(korvex::platform::ReadWholeFile(Folder / "OB1.S7"), ob1Saved);
-    EXPECT_EQ(korvex::platform::ReadWholeFile(Folder / "DB1.S7"), db1Saved);
+    EXPECT_EQ(korvex::platform::ReadWholeFile(Folder / "OB1.S7", korvex::blocks::BlockFileLimit), ob1Saved);
+    EXPECT_EQ(korvex::platform::ReadWholeFile(Folder / "DB1.S7", korvex::blocks::BlockFileLimit), db1Saved);
     TCustomBaustein* fb1 = CodeBausteinList().GetCodeBaustein(FB_Opt, 1);
     ASSERT_NE(fb1, nullptr);
     EXPECT_EQ(fb1->FDeklaB->Count(), 2u);

@@ -20,6 +20,7 @@
 #include "core/platform/FileLookup.h"
 #include "core/platform/MessageQueue.h"
 #include "core/platform/PlatformError.h"
+#include "plc/blocks/BlockFiles.h"
 #include "plc/blocks/BlockNeighbours.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DB.h"
@@ -281,7 +282,7 @@ std::string TSPSProg::Backup_S7() {
     for (const char* mask : {".S7", ".sym"})
         for (const fs::path& f : FilesMatching("", mask)) {
             const fs::path target = folder / name / f.filename();
-            if (!fs::exists(target)) korvex::platform::SaveFileIfChanged(target, korvex::platform::ReadWholeFile(f));
+            if (!fs::exists(target)) korvex::platform::SaveFileIfChanged(target, korvex::platform::ReadWholeFile(f, korvex::blocks::BlockFileLimit));
         }
     return (folder / name).string();
 }
@@ -597,7 +598,7 @@ void TSPSProg::QuellBausteinList(const std::vector<std::string>& names, const st
     const fs::path file = fs::path(quellFileName).has_parent_path() ? fs::path(quellFileName)
                                                                     : fs::path(BlockFolder()) / quellFileName;
     std::string out;
-    if (append && fs::exists(file)) out = korvex::platform::ReadWholeFile(file);
+    if (append && fs::exists(file)) out = korvex::platform::ReadWholeFile(file, korvex::blocks::BlockFileLimit);
     if (!append) out = korvex::platform::Utf8ToWin1252(GeneratedByLine(kProgramVersion) + "\r\n");
     // What was written before a name failed stays in the file.
     auto flush = [&] { korvex::platform::SaveFileIfChanged(file, out); };

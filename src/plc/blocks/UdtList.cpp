@@ -11,6 +11,7 @@
 #include "core/TextUtils.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/FileLookup.h"
+#include "plc/blocks/BlockFiles.h"
 #include "plc/blocks/BlockNeighbours.h"
 #include "plc/blocks/DataBlockErrors.h"
 #include "plc/blocks/DeklaQuelle.h"
@@ -60,7 +61,7 @@ void TUdt::UdtLoadFromFile(const std::string& fileName) {
     const fs::path folder = korvex::blocks::FolderOfFile(fileName);
     const auto path = korvex::platform::FindFileNoCase(folder, fs::path(fileName).filename().string());
     if (!path) throw EFileNotFound("#110711_0554\r\nDatei " + fileName + " existiert nicht.");
-    const std::string bytes = korvex::platform::ReadWholeFile(*path);
+    const std::string bytes = korvex::platform::ReadWholeFile(*path, korvex::blocks::BlockFileLimit);
     // Read into fresh objects: the type changes only when the whole file is sound.
     auto dekla = std::make_unique<TS7DeklaB>(nullptr, this, UDTOpt, DekloB()->FBauNr, nullptr, "UDT");
     dekla->FOwnerIsUdt = true;

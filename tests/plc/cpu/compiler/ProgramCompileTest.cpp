@@ -8,6 +8,7 @@
 #include "ProjectFolderFixture.h"
 #include "StmtLines.h"
 #include "core/platform/AtomicFile.h"
+#include "plc/blocks/BlockFiles.h"
 #include "plc/blocks/SPSProgU.h"
 #include "plc/cpu/ZwischenList.h"
 #include "plc/cpu/compiler/S7CompileQueue.h"
@@ -69,7 +70,7 @@ TEST_F(ProgramCompile, AMissingOrganisationBlockIsMadeAndAnExistingOneLeftAlone)
     ASSERT_TRUE(fs::exists(FDir / "OB1.S7"));
     korvex::test::TempFolder::WriteTo(FDir / "ob35.s7", "kept");
     Prog->CreateOBx_if_not_exists(35);
-    EXPECT_EQ(korvex::platform::ReadWholeFile(FDir / "ob35.s7"), "kept");
+    EXPECT_EQ(korvex::platform::ReadWholeFile(FDir / "ob35.s7", korvex::blocks::BlockFileLimit), "kept");
     TCustomBaustein* ob1 = CodeBausteinList().GetCodeBaustein(OB_Opt, 1);
     ASSERT_NE(ob1, nullptr);
     EXPECT_EQ(static_cast<TS7Bau*>(ob1)->Count(), 1);
