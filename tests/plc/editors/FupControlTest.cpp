@@ -5,6 +5,8 @@
 
 #include "FupTestSupport.h"
 #include "core/ErrorNumbers.h"
+#include "plc/blocks/BlockNeighbours.h"
+#include "plc/types/VarInfo.h"
 #include "plc/editors/FupVerbU.h"
 
 namespace {
@@ -117,6 +119,42 @@ TEST_F(FupTest, LeavesShowTheSymbolOfAnAbsoluteOperand) {
     EXPECT_NE(screen.find("E 0.1     ───┤"), std::string::npos) << screen;
     // The lines keep the operand they had.
     EXPECT_EQ(WrittenBack(), (std::vector<std::string>{"U E 0.0", "U E 0.1", "= A 0.0"}));
+}
+
+// Without a lookup of its own the editor asks the project's symbol table (installed by the
+// symbol library at start-up; here a stand-in).
+class TTableWithStart : public korvex::ISymbolLookup {
+public:
+    bool GiveSyms(const TAdrs& adr, TSyms& syms, TNotifyTreaty*) override {
+        if (adr.Opt != E__Opt || adr.ByteNr != 0 || adr.BitNr != 0) return false;
+        syms.FSym = "\"Start\"";
+        return true;
+    }
+    bool GiveAdr(std::string_view symbol, TNotifyTreaty*, TAdrs& adr, TParaTyp&) override {
+        if (symbol != "Start") return false;
+        adr = TAdrs{};
+        adr.Opt = E__Opt;
+        return true;
+    }
+    bool GiveTyp(const TAdrs&, TParaTyp&) override { return false; }
+    bool AskUdtNumber(std::string_view) override { return false; }
+    bool EnterSymbolOfKind(std::string_view, TOpt, std::string_view) override { return false; }
+    void AddSymbol(std::string_view, std::string_view, std::string_view, bool) override {}
+    void AddVarInfo(std::unique_ptr<TVarInfo>, bool) override {}
+};
+
+TEST_F(FupTest, LeavesAskTheProjectsSymbolTableByDefault) {
+    TTableWithStart table;
+    korvex::ISymbolLookup* before = korvex::SymbolLookup();
+    korvex::SetSymbolLookup(&table);
+    SetLines({"U E 0.0", "U E 0.1", "= A 0.0"});
+    int32_t err = 0;
+    const bool shown = Convert(ndFUP, err);
+    const std::string screen = Screen();
+    korvex::SetSymbolLookup(before);
+    ASSERT_TRUE(shown);
+    EXPECT_NE(screen.find("\"Start\"   ───┤ & │"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("E 0.1     ───┤"), std::string::npos) << screen;
 }
 
 TEST_F(FupTest, ConnectionsOfEditingLeaveNoLine) {
