@@ -549,9 +549,10 @@ void TElLaufrad::Load(TZStream& s) {
     FFormat = s.ReadOrdinalAs(lfLReal);
     const std::size_t at = s.FilePos();
     const double digitsPerMy = s.ReadReal();
-    // Digits per micrometre to metres per digit: a zero, infinite or NaN factor has no scale.
+    // Digits per micrometre to metres per digit: a zero, infinite or NaN factor has no scale,
+    // and neither has one so small that its store would write zero.
     const double skal = 1.0 / (digitsPerMy * korvex::kMyPerM);
-    if (!std::isfinite(skal) || skal == 0.0)
+    if (!std::isfinite(skal) || skal == 0.0 || !std::isfinite(korvex::SiToMy(skal)))
         throw korvex::EStreamCorrupt("Datei ist beschädigt: '" + GetElName() + "' scale factor " +
                                      std::to_string(digitsPerMy) + " (position " + std::to_string(at) + ")");
     FSkal_SI_digit = skal;
