@@ -299,18 +299,6 @@ void TBitListEntryList::OperandHatSymbolBekommen(TVarInfo& var) {
     OperandHatSymbolBekommen(var.FAdres, syms, &var);
 }
 
-bool TBitListEntryList::AdrExistsForDefaultSuche(const TAdrs& adr) const {
-    Compact();
-    for (const auto& e : FEntries) {
-        if (e->IntfInfo == nullptr) continue;
-        const TAdrs& a = e->IntfInfo->Adrs();
-        if (a.Opt == adr.Opt && a.ByteNr == adr.ByteNr && a.BitNr == adr.BitNr && a.DBNr == adr.DBNr &&
-            a.Params == adr.Params)
-            return true;
-    }
-    return false;
-}
-
 // Both lists live to the very end: signals of static plant objects leave them while the
 // program's statics are destroyed.
 TBitListEntryList& AdrTable() {

@@ -67,7 +67,6 @@ public:
     // address, or with that symbol (quotes and letter case aside), takes it.
     void OperandHatSymbolBekommen(const TAdrs& adr, const TSyms& syms, TNotifyClass* source = nullptr);
     void OperandHatSymbolBekommen(TVarInfo& var);
-    bool AdrExistsForDefaultSuche(const TAdrs& adr) const;
 
     TBitListFilterRec BitListFilter;
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "core/ZStream.h"
@@ -41,6 +42,21 @@ protected:
         UnDoList().Clear();
         return el;
     }
+
+    // PLC values of the process image (PLC byte order).
+    static void Bind(TIntfInfo* s, const std::string& operand) { korvex::test::Bind(s, operand); }
+    static void SetOutputBit(uint32_t byte, uint32_t bit, bool on) { korvex::test::SetImageBit(AAdr, byte, bit, on); }
+    static void SetOutputWord(uint32_t byte, int16_t v) {
+        korvex::test::SetImageWord(AAdr, byte, static_cast<uint16_t>(v));
+    }
+    static void SetOutputDWord(uint32_t byte, uint32_t v) { korvex::test::SetImageDWord(AAdr, byte, v); }
+    static void SetOutputReal(uint32_t byte, float f) {
+        uint32_t v;
+        std::memcpy(&v, &f, sizeof v);
+        SetOutputDWord(byte, v);
+    }
+    static bool InputBit(uint32_t byte, uint32_t bit) { return korvex::test::ImageBit(EAdr, byte, bit); }
+    static int16_t InputWord(uint32_t byte) { return korvex::test::ImageWord(EAdr, byte); }
 
     korvex::test::RecordingMessages Messages;
     TElUrsprung* Origin = nullptr;

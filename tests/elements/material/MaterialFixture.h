@@ -59,10 +59,6 @@ protected:
         return d;
     }
 
-    // PLC values of the process image.
-    static void SetOutputBit(uint32_t byte, uint32_t bit, bool on) { korvex::test::SetImageBit(AAdr, byte, bit, on); }
-    static bool InputBit(uint32_t byte, uint32_t bit) { return korvex::test::ImageBit(EAdr, byte, bit); }
-
     // One scan with the deletions at its end; the virtual time goes on by one interval.
     void Scan() {
         SimGlobals().PutStatus(::Run);
