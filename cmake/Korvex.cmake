@@ -32,9 +32,13 @@ endif()
 
 # The sanitized optimised build (ci) compiles at -O1: at -O2 the instrumented test tables take
 # close to a minute per file, at -O1 seconds, and the sanitizers find the same faults.
+# Its debug information is line tables only (-g1): enough for the sanitizers' stack traces, and a
+# full build takes about half the disk space of one with full debug information.
 if(KORVEX_SANITIZE)
-  string(REGEX REPLACE "(^| )-O[0-9s]( |$)" "\\1-O1\\2" CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
-  string(REGEX REPLACE "(^| )-O[0-9s]( |$)" "\\1-O1\\2" CMAKE_C_FLAGS_RELWITHDEBINFO "${CMAKE_C_FLAGS_RELWITHDEBINFO}")
+  foreach(var CMAKE_CXX_FLAGS_RELWITHDEBINFO CMAKE_C_FLAGS_RELWITHDEBINFO)
+    string(REGEX REPLACE "(^| )-O[0-9s]( |$)" "\\1-O1\\2" ${var} "${${var}}")
+    string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" ${var} "${${var}}")
+  endforeach()
 endif()
 
 # korvex_library(<name> [PUBLIC_DEPS targets...] [PRIVATE_DEPS targets...]
