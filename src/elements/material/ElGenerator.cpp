@@ -22,30 +22,12 @@ std::optional<uint32_t>& SeedOverride() {
     return seed;
 }
 
-TBuendig2 ReadBuendig(TZStream& s) {
-    const uint8_t b = s.ReadOrdinal();
-    if (b > tb2Rec) throw korvex::EStreamCorrupt("Datei ist beschädigt: Ausrichtung " + std::to_string(b));
-    return static_cast<TBuendig2>(b);
-}
-
 int32_t RoundEven(double v) { return korvex::RoundEvenInt32(v); }
 }  // namespace
 
 namespace korvex {
 void SetGeneratorRandomSeed(std::optional<uint32_t> seed) { SeedOverride() = seed; }
 }  // namespace korvex
-
-void TFeatureBuendig::Store(TZStream& s) const {
-    s.WriteOrdinal(FBuendigX);
-    s.WriteOrdinal(FBuendigY);
-    s.WriteOrdinal(FBuendigZ);
-}
-
-void TFeatureBuendig::Load(TZStream& s) {
-    FBuendigX = ReadBuendig(s);
-    FBuendigY = ReadBuendig(s);
-    FBuendigZ = ReadBuendig(s);
-}
 
 TElGenerator::TElGenerator() { Tics.Include(Tn3); }
 TElGenerator::~TElGenerator() = default;
@@ -98,7 +80,7 @@ void TElGenerator::Store(TZStream& s) {
     s.WriteVect(FFDynSize);
     s.WriteVect(FSizeChange);
     s.WriteByteFlags({FEqualDynSize});
-    FBuendig.Store(s);
+    FBuendig.StoreFeature(s);
     FGenBaseData.Store(s);
     for (uint32_t r : ElGeneratorReserve) s.WriteDWord(r);
 }
@@ -112,7 +94,7 @@ void TElGenerator::Load(TZStream& s) {
     s.ReadVect(FFDynSize);
     s.ReadVect(FSizeChange);
     s.ReadByteFlags({&FEqualDynSize});
-    FBuendig.Load(s);
+    FBuendig.LoadFeature(s);
     FGenBaseData.Load(s);
     for (uint32_t& r : ElGeneratorReserve) r = s.ReadDWord();
     // A negative or undefined repeat time would create products at every scan.
@@ -120,6 +102,11 @@ void TElGenerator::Load(TZStream& s) {
     FGenBaseData.OwnerGenOdDyn = this;
     FGenBaseData.DynGenRec.GenDynList = &FGenDynList;
     Reseed();
+}
+
+void TElGenerator::EdiFlip(const TMatrixx& flip) {
+    TElBit::EdiFlip(flip);
+    FBuendig.FlipEdit(flip);
 }
 
 void TElGenerator::EdiDoAfterLoad() {
