@@ -448,6 +448,21 @@ TEST_F(MaterialTest, EraseDynsErasesOncePerRisingValueAtTheEndOfTheScan) {
 
 // ---- together ----
 
+TEST_F(MaterialTest, GeneratorAlignmentIsUndoneAndFlippedThroughTheGenerator) {
+    auto* gen = Make<TElGenerator>("Gen", {0, 0, 300000}, {100000, 100000, 100000});
+    gen->FBuendig.SetBuendigX(tb2Lks, korvex::WithUnDo);
+    gen->FBuendig.SetBuendigZ(tb2Rec, korvex::WithUnDo);
+    UnDoGlobal();
+    EXPECT_EQ(gen->FBuendig.FBuendigZ, tb2None);
+    EXPECT_EQ(gen->FBuendig.FBuendigX, tb2Lks);
+
+    TMatrixx mirrorX;
+    mirrorX.E[0] = -1;
+    gen->EdiFlip(mirrorX);
+    EXPECT_EQ(gen->FBuendig.FBuendigX, tb2Rec);
+    EXPECT_EQ(gen->FBuendig.FBuendigY, tb2None);
+}
+
 TEST_F(MaterialTest, GeneratorBeltTerminatorForSixtyVirtualSeconds) {
     auto* gen = Make<TElGenerator>("Gen", {0, 0, 60000}, {100000, 100000, 100000});
     gen->FDelay_SI = 1.0;
@@ -498,6 +513,7 @@ TEST_F(MaterialTest, GeneratorRecordRoundTrips) {
     gen->SetSizeChange(1, 3000);
     gen->SetEqualDynSize(false);
     gen->FBuendig.FBuendigZ = tb2Rec;
+    gen->FBuendig.FBuendigRes[6] = 77;
     gen->FGenBaseData.DynStorable = true;
     gen->FGenBaseData.DynNormalColor = 0x123456;
     gen->ElGeneratorReserve[5] = 99;
@@ -512,6 +528,7 @@ TEST_F(MaterialTest, GeneratorRecordRoundTrips) {
     EXPECT_EQ(g->GetSizeChange(1), 3000);
     EXPECT_FALSE(g->FEqualDynSize);
     EXPECT_EQ(g->FBuendig.FBuendigZ, tb2Rec);
+    EXPECT_EQ(g->FBuendig.FBuendigRes[6], 77u);
     EXPECT_TRUE(g->FGenBaseData.DynStorable);
     EXPECT_EQ(g->FGenBaseData.DynNormalColor, 0x123456u);
     EXPECT_EQ(g->ElGeneratorReserve[5], 99u);
