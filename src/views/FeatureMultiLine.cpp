@@ -436,18 +436,24 @@ void TFeatureVectPointList::Store(TZStream& s) const {
 }
 
 void TFeatureVectPointList::Load(TZStream& s) {
-    // Read into a fresh list first: a damaged record leaves this one as it was.
     TFeatureVectPointList in(FFeatureMultiLine, FFeaSubOffset);
-    s.ReadDWorFlags({&in.FGeschlosseneLine, &in.FHatSeitenTeil, &in.FHatBodenTeil, &in.FKanteXY, &in.FKanteYZ,
-                     &in.FKanteZX, &in.FBowWithAngle});
-    s.ReadVect(in.FLineToKante);
-    s.ReadVect(in.FKanteToSeite);
-    s.ReadVect(in.FKanteToBoden);
-    for (uint32_t& r : in.FVectListRes) r = s.ReadDWord();
+    in.ReadInto(s);
+    TakeFrom(in);
+}
+
+void TFeatureVectPointList::ReadInto(TZStream& s) {
+    s.ReadDWorFlags({&FGeschlosseneLine, &FHatSeitenTeil, &FHatBodenTeil, &FKanteXY, &FKanteYZ, &FKanteZX,
+                     &FBowWithAngle});
+    s.ReadVect(FLineToKante);
+    s.ReadVect(FKanteToSeite);
+    s.ReadVect(FKanteToBoden);
+    for (uint32_t& r : FVectListRes) r = s.ReadDWord();
     const size_t countAt = s.FilePos();
     // Per point: three Int32, a text of at least two bytes, three Int32, three doubles.
     const int32_t n = s.ReadCount(12 + 2 + 12 + 24);
     if (n < 2) s.Corrupt("a poly-line of " + std::to_string(n) + " points (at least 2)", countAt);
+    FItems.clear();
+    FLfdNr = 0;
     for (int32_t i = 0; i < n; ++i) {
         auto p = std::make_unique<TFeatureOneVectPoint>();
         const size_t at = s.FilePos();
@@ -460,16 +466,19 @@ void TFeatureVectPointList::Load(TZStream& s) {
         p->FResRealVect.x = s.ReadReal();
         p->FResRealVect.y = s.ReadReal();
         p->FResRealVect.z = s.ReadReal();
-        p->FNr = in.FLfdNr;
-        ++in.FLfdNr;
-        in.FItems.push_back(std::move(p));
+        p->FNr = FLfdNr;
+        ++FLfdNr;
+        FItems.push_back(std::move(p));
     }
     const size_t derivedAt = s.FilePos();
     try {
-        in.RelVectToAbsPoint(false);
+        RelVectToAbsPoint(false);
     } catch (const EVectPointList& e) {
         s.Corrupt(e.what(), derivedAt);
     }
+}
+
+void TFeatureVectPointList::TakeFrom(TFeatureVectPointList& in) {
     FItems = std::move(in.FItems);
     FLfdNr = in.FLfdNr;
     FGeschlosseneLine = in.FGeschlosseneLine;
@@ -507,10 +516,18 @@ TFeatureSub* TFeatureMultiLine::FeatureSubAt(int32_t feaSubOffset) {
 }
 
 void TFeatureMultiLine::LoadData(TZStream& s) {
-    TFeature::LoadData(s);
-    FVectPoints->Load(s);
+    // All of the record is read before any of it is taken: a damaged one changes nothing.
+    TFeature base(nullptr, 0);
+    base.LoadData(s);
+    TFeatureVectPointList points(this, kFeaSubVectPoints);
+    points.ReadInto(s);
     (void)s.ReadDWord();  // a flag word without flags
-    for (uint32_t& r : FMultiLineRes) r = s.ReadDWord();
+    std::array<uint32_t, 6> res{};
+    for (uint32_t& r : res) r = s.ReadDWord();
+    FFeatureVersion = base.FFeatureVersion;
+    FFeatureRes = base.FFeatureRes;
+    FVectPoints->TakeFrom(points);
+    FMultiLineRes = res;
 }
 
 void TFeatureMultiLine::StoreFeature(TZStream& s) const {

@@ -111,8 +111,12 @@ public:
     // multi-selection.
     void SetRelIdxVect(int32_t idx, const TVect& v);
 
+    // A damaged record is refused (EStreamCorrupt) and changes nothing.
     void Load(TZStream& s);
     void Store(TZStream& s) const;
+    // The two halves of Load: read into a list of its own, then take that list over.
+    void ReadInto(TZStream& s);
+    void TakeFrom(TFeatureVectPointList& in);
 
     int32_t FLfdNr = 0;
     double FOverAllLength_SI = 0;

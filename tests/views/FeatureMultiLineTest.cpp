@@ -280,7 +280,9 @@ TEST_F(MultiLineTest, StoredFormRoundTripsWithThePlant) {
 
 TEST_F(MultiLineTest, DamagedPathsAreRefusedAndChangeNothing) {
     TFeatureTestEl* el = Make();
+    el->FMultiLine.FFeatureVersion = 3;
     const auto good = StoredForm(el->FMultiLine);
+    el->FMultiLine.FFeatureVersion = 0;
     // Offsets into the stored form: base 32, flags 4, offsets 36, reserves 12, count 4.
     constexpr size_t flagsAt = 32, countAt = 32 + 4 + 36 + 12, firstPointAt = countAt + 4;
     auto put32 = [](std::vector<uint8_t> b, size_t at, uint32_t v) {
@@ -309,6 +311,7 @@ TEST_F(MultiLineTest, DamagedPathsAreRefusedAndChangeNothing) {
             EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << c.what << ": " << e.what();
         }
         EXPECT_EQ(Rel(el->Points()), (std::vector<TVect>{{1000000, 0, 0}, {0, 500000, 0}})) << c.what;
+        EXPECT_EQ(el->FMultiLine.FFeatureVersion, 0) << c.what;
     }
 }
 
