@@ -109,6 +109,18 @@ TEST_F(FeatureTest, DeletingALineWorksWithAndWithoutUndo) {
     }
 }
 
+TEST_F(FeatureTest, DeleteStepIsNotMadeWhileRecordingIsBlocked) {
+    TFeatureTestEl* el = Make();
+    el->Points().AddPoint({0, 0, 300000});
+    UnDoList().Clear();
+    {
+        TUnDoBlockScope blocked;
+        EXPECT_EQ(TUnDoFeaSubIdxDel::Create(el->NeedUnDoEditColl(), el->Points(), 2), nullptr);
+    }
+    EXPECT_EQ(el->Points().Count(), 4);
+    EXPECT_EQ(UnDoList().Count(), 0u);
+}
+
 TEST_F(FeatureTest, StepsDescribeThemselves) {
     TFeatureTestEl* el = Make();
     TFeatureVectPointList& p = el->Points();
