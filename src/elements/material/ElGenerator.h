@@ -83,6 +83,10 @@ public:
     void RemoveAusLokalenListen(TModul* removed) override;
     void ForgetFreed(TModul* freed) override;
 
+    // The generator's own part of a record of version 'R' (the alignment in its older
+    // one-word form); Load calls it after the bit element's part.
+    void LoadVersionR(TZStream& s);
+
 private:
     uint32_t Random(uint32_t n);  // uniform in 0 .. n-1; 0 for n = 0
     void Reseed();

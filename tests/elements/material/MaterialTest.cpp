@@ -463,6 +463,46 @@ TEST_F(MaterialTest, GeneratorAlignmentIsUndoneAndFlippedThroughTheGenerator) {
     EXPECT_EQ(gen->FBuendig.FBuendigY, tb2None);
 }
 
+TEST_F(MaterialTest, GeneratorReadsTheRecordOfVersionR) {
+    auto* gen = Make<TElGenerator>("Gen", {0, 0, 300000}, {100000, 100000, 100000});
+    TZStream out;
+    out.WriteOpenMemory("R");
+    out.WriteInteger(2500);  // repeat time, ms
+    out.WriteVect(TVect{120000, 80000, 60000});
+    out.WriteVect(TVect{0, 3000, 0});
+    out.WriteInteger(300000);  // fall speed
+    out.WriteBoolean(false);   // equal size
+    out.WriteBoolean(true);    // random colour
+    out.WriteColor(0x123456);
+    out.WriteInteger(4);      // sink-in depth, mm
+    out.WriteByte(1 | 32);    // storable, fillable
+    out.WriteWord(1 | 16 | (1 << 13));  // visible like the generator, own list, solid
+    out.WriteWord(0x0088);    // alignment: x none, y left, z centre
+    out.WriteBuffer("\0\0\0\0", 4);  // image type itNull
+    for (uint32_t r = 1; r <= 6; ++r) out.WriteDWord(r);
+    out.Close();
+    TZStream in;
+    in.ReadOpenMemory(out.TakeBytes(), "R");
+    gen->LoadVersionR(in);
+    EXPECT_TRUE(in.EOS());
+    EXPECT_DOUBLE_EQ(gen->FDelay_SI, 2.5);
+    EXPECT_EQ(gen->GetSizeChange(1), 3000);
+    EXPECT_FALSE(gen->FEqualDynSize);
+    const TDynBaseData& d = gen->FGenBaseData;
+    EXPECT_EQ(d.DynVSpeed_my_s, 300000);
+    EXPECT_TRUE(d.DynRandomColor);
+    EXPECT_EQ(d.DynNormalColor, 0x123456u);
+    EXPECT_EQ(d.DynEinsinkTiefe_my, 4000);
+    EXPECT_TRUE(d.DynStorable && d.DynFillable && !d.DynTurnable);
+    EXPECT_TRUE(d.DynSichtBarWieGen && d.DynGenRec.ListAktiv && d.DynSolid3D && !d.DynLines3D && !d.DynInaktivDyn);
+    // An axis the older form left free is centred.
+    EXPECT_EQ(gen->FBuendig.FBuendigX, tb2Mit);
+    EXPECT_EQ(gen->FBuendig.FBuendigY, tb2Lks);
+    EXPECT_EQ(gen->FBuendig.FBuendigZ, tb2Mit);
+    EXPECT_EQ(d.DynImageTypeRec.IType, itQuad);
+    EXPECT_EQ(gen->ElGeneratorReserve[5], 6u);
+}
+
 TEST_F(MaterialTest, GeneratorBeltTerminatorForSixtyVirtualSeconds) {
     auto* gen = Make<TElGenerator>("Gen", {0, 0, 60000}, {100000, 100000, 100000});
     gen->FDelay_SI = 1.0;
