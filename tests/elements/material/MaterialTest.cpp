@@ -3,6 +3,7 @@
 #include "MaterialFixture.h"
 
 #include "core/MakroException.h"
+#include "core/ZStreamErrors.h"
 #include "drives/AntrChange.h"
 #include "support/Wait.h"
 
@@ -465,24 +466,33 @@ TEST_F(MaterialTest, GeneratorAlignmentIsUndoneAndFlippedThroughTheGenerator) {
 
 TEST_F(MaterialTest, GeneratorReadsTheRecordOfVersionR) {
     auto* gen = Make<TElGenerator>("Gen", {0, 0, 300000}, {100000, 100000, 100000});
-    TZStream out;
-    out.WriteOpenMemory("R");
-    out.WriteInteger(2500);  // repeat time, ms
-    out.WriteVect(TVect{120000, 80000, 60000});
-    out.WriteVect(TVect{0, 3000, 0});
-    out.WriteInteger(300000);  // fall speed
-    out.WriteBoolean(false);   // equal size
-    out.WriteBoolean(true);    // random colour
-    out.WriteColor(0x123456);
-    out.WriteInteger(4);      // sink-in depth, mm
-    out.WriteByte(1 | 32);    // storable, fillable
-    out.WriteWord(1 | 16 | (1 << 13));  // visible like the generator, own list, solid
-    out.WriteWord(0x0088);    // alignment: x none, y left, z centre
-    out.WriteBuffer("\0\0\0\0", 4);  // image type itNull
-    for (uint32_t r = 1; r <= 6; ++r) out.WriteDWord(r);
-    out.Close();
+    auto record = [](int32_t depth_mm) {
+        TZStream out;
+        out.WriteOpenMemory("R");
+        out.WriteInteger(2500);  // repeat time, ms
+        out.WriteVect(TVect{120000, 80000, 60000});
+        out.WriteVect(TVect{0, 3000, 0});
+        out.WriteInteger(300000);  // fall speed
+        out.WriteBoolean(false);   // equal size
+        out.WriteBoolean(true);    // random colour
+        out.WriteColor(0x123456);
+        out.WriteInteger(depth_mm);
+        out.WriteByte(1 | 32);              // storable, fillable
+        out.WriteWord(1 | 16 | (1 << 13));  // visible like the generator, own list, solid
+        out.WriteWord(0x0088);              // alignment: x none, y left, z centre
+        out.WriteBuffer("\0\0\0\0", 4);      // image type itNull
+        for (uint32_t r = 1; r <= 6; ++r) out.WriteDWord(r);
+        out.Close();
+        return out.TakeBytes();
+    };
+    {
+        // A depth beyond the plant in micrometres is damage.
+        TZStream in;
+        in.ReadOpenMemory(record(3000000), "R");
+        EXPECT_THROW(gen->LoadVersionR(in), korvex::EStreamCorrupt);
+    }
     TZStream in;
-    in.ReadOpenMemory(out.TakeBytes(), "R");
+    in.ReadOpenMemory(record(4), "R");
     gen->LoadVersionR(in);
     EXPECT_TRUE(in.EOS());
     EXPECT_DOUBLE_EQ(gen->FDelay_SI, 2.5);
