@@ -19,6 +19,8 @@
 #include "plc/blocks/S7Quelle.h"
 #include "plc/cpu/CpuPropsU.h"
 #include "plc/types/StlCommand.h"
+#include "views/FeatureBuendig.h"
+#include "views/FeatureMultiLine.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -164,6 +166,28 @@ void CpuSettings() {
     Put("CpuProps", "changed", changed.FileBytes());
 }
 
+template <class F>
+std::vector<uint8_t> StoredFeature(const F& f) {
+    TZStream out;
+    out.WriteOpenMemory("feature");
+    f.StoreFeature(out);
+    out.Close();
+    return out.TakeBytes();
+}
+
+void Features() {
+    TFeatureMultiLine path(nullptr, 0, {1000000, 500000, 0});
+    Put("Feature", "multiline-new", StoredFeature(path), 0);
+    path.FVectPoints->AddPoint({0, -300000, 200000});
+    path.FVectPoints->FHatSeitenTeil = path.FVectPoints->FHatBodenTeil = true;
+    path.FVectPoints->FLineToKante = {0, 50000, 0};
+    Put("Feature", "multiline-edges", StoredFeature(path), 0);
+    TFeatureBuendig buendig(nullptr, 0);
+    buendig.SetBuendigY(tb2Rec);
+    Put("Feature", "buendig", StoredFeature(buendig), 1);
+    Put("Feature", "buendig-v40", std::vector<uint8_t>{0x88, 0x00}, 2);
+}
+
 void ProductTelegrams() {
     TDynBaseData plain;
     TXStream a;
@@ -246,6 +270,7 @@ int main(int argc, char** argv) {
     BlockFiles();
     DataBlocks();
     CpuSettings();
+    Features();
     ProductTelegrams();
     IniFiles();
     PlcOpenXml();

@@ -22,30 +22,12 @@ std::optional<uint32_t>& SeedOverride() {
     return seed;
 }
 
-TBuendig2 ReadBuendig(TZStream& s) {
-    const uint8_t b = s.ReadOrdinal();
-    if (b > tb2Rec) throw korvex::EStreamCorrupt("Datei ist beschädigt: Ausrichtung " + std::to_string(b));
-    return static_cast<TBuendig2>(b);
-}
-
 int32_t RoundEven(double v) { return korvex::RoundEvenInt32(v); }
 }  // namespace
 
 namespace korvex {
 void SetGeneratorRandomSeed(std::optional<uint32_t> seed) { SeedOverride() = seed; }
 }  // namespace korvex
-
-void TFeatureBuendig::Store(TZStream& s) const {
-    s.WriteOrdinal(FBuendigX);
-    s.WriteOrdinal(FBuendigY);
-    s.WriteOrdinal(FBuendigZ);
-}
-
-void TFeatureBuendig::Load(TZStream& s) {
-    FBuendigX = ReadBuendig(s);
-    FBuendigY = ReadBuendig(s);
-    FBuendigZ = ReadBuendig(s);
-}
 
 TElGenerator::TElGenerator() { Tics.Include(Tn3); }
 TElGenerator::~TElGenerator() = default;
@@ -98,28 +80,73 @@ void TElGenerator::Store(TZStream& s) {
     s.WriteVect(FFDynSize);
     s.WriteVect(FSizeChange);
     s.WriteByteFlags({FEqualDynSize});
-    FBuendig.Store(s);
+    FBuendig.StoreFeature(s);
     FGenBaseData.Store(s);
     for (uint32_t r : ElGeneratorReserve) s.WriteDWord(r);
 }
 
 void TElGenerator::Load(TZStream& s) {
     TElBit::Load(s);
-    if (StreamFileVersion < 'S')
+    if (StreamFileVersion < 'R')
         throw korvex::EStreamCorrupt("Generator '" + GetElName() +
-                                     "': Generatoren von Dateien vor Version 'S' werden nicht gelesen");
-    FDelay_SI = s.ReadReal();
-    s.ReadVect(FFDynSize);
-    s.ReadVect(FSizeChange);
-    s.ReadByteFlags({&FEqualDynSize});
-    FBuendig.Load(s);
-    FGenBaseData.Load(s);
-    for (uint32_t& r : ElGeneratorReserve) r = s.ReadDWord();
+                                     "': Generatoren von Dateien vor Version 'R' werden nicht gelesen");
+    if (StreamFileVersion == 'R') {
+        LoadVersionR(s);
+    } else {
+        FDelay_SI = s.ReadReal();
+        s.ReadVect(FFDynSize);
+        s.ReadVect(FSizeChange);
+        s.ReadByteFlags({&FEqualDynSize});
+        FBuendig.LoadFeature(s);
+        FGenBaseData.Load(s);
+        for (uint32_t& r : ElGeneratorReserve) r = s.ReadDWord();
+    }
     // A negative or undefined repeat time would create products at every scan.
     if (!(FDelay_SI >= 0) || !std::isfinite(FDelay_SI)) FDelay_SI = 5.0;
     FGenBaseData.OwnerGenOdDyn = this;
     FGenBaseData.DynGenRec.GenDynList = &FGenDynList;
     Reseed();
+}
+
+void TElGenerator::LoadVersionR(TZStream& s) {
+    TDynBaseData& d = FGenBaseData;
+    FDelay_SI = s.ReadInteger() / 1000.0;
+    s.ReadVect(FFDynSize);
+    s.ReadVect(FSizeChange);
+    d.DynVSpeed_my_s = s.ReadInteger();
+    FEqualDynSize = s.ReadBoolean();
+    d.DynRandomColor = s.ReadBoolean();
+    d.DynNormalColor = static_cast<uint32_t>(s.ReadColor());
+    const size_t depthAt = s.FilePos();
+    const int32_t depth_mm = s.ReadInteger();
+    // Millimetres then; micrometres now, within the plant's coordinate range.
+    if (depth_mm < -MaxPlantCoord / 1000 || depth_mm > MaxPlantCoord / 1000)
+        s.Corrupt("sink-in depth of " + std::to_string(depth_mm) + " mm", depthAt);
+    d.DynEinsinkTiefe_my = depth_mm * 1000;
+    FFGenOpts = s.ReadByte();
+    d.DynStorable = FFGenOpts & 1;
+    d.DynTurnable = FFGenOpts & 2;
+    d.DynCenterPoints = FFGenOpts & 4;
+    d.DynEdgePoints = FFGenOpts & 8;
+    d.DynOnlyZ = FFGenOpts & 16;
+    d.DynFillable = FFGenOpts & 32;
+    bool unused = false;
+    s.ReadWordFlags({&d.DynSichtBarWieGen, &d.DynInaktivDyn, &d.DynMitLabel, &d.DynBarCodeLabel,
+                     &d.DynGenRec.ListAktiv, &unused, &d.DynKeineInnenEcken, &d.DynNurX_Kolli, &d.DynNurY_Kolli,
+                     &d.DynNurZ_Kolli, &d.DynNurIdLabel, &d.DynRfidLabel, &d.DynLines3D, &d.DynSolid3D});
+    FBuendig.LoadV40(s);
+    // The older form had no "none": such an axis was centred.
+    for (int32_t axis = 0; axis < 3; ++axis)
+        if (FBuendig.Axis(axis) == tb2None) FBuendig.SetBuendig(axis, tb2Mit);
+    s.ReadImgType(d.DynImageTypeRec);
+    if (d.DynImageTypeRec.IType == itNull) d.DynImageTypeRec = TImageTypeRec::OfType(itQuad);
+    for (uint32_t& r : ElGeneratorReserve) r = s.ReadDWord();
+    if (IntfKennung && IntfKennung->AmorphType() == atUWord) IntfKennung->SetAmorphType(atSWord);
+}
+
+void TElGenerator::EdiFlip(const TMatrixx& flip) {
+    TElBit::EdiFlip(flip);
+    FBuendig.FlipEdit(flip);
 }
 
 void TElGenerator::EdiDoAfterLoad() {

@@ -11,22 +11,9 @@
 #include "plant/ElBit.h"
 #include "plant/ElDyn.h"
 #include "plant/ElemList.h"
+#include "views/FeatureBuendig.h"
 
 class TIntfInfo;
-
-// Flush alignment of a product inside its generator, per axis.
-enum TBuendig2 : uint8_t { tb2None, tb2Lks, tb2Mit, tb2Rec };
-
-struct TFeatureBuendig {
-    TBuendig2 FBuendigX = tb2None;
-    TBuendig2 FBuendigY = tb2None;
-    TBuendig2 FBuendigZ = tb2None;
-    TBuendig2 Axis(int32_t i) const { return i == 0 ? FBuendigX : (i == 1 ? FBuendigY : FBuendigZ); }
-    // Three bytes, x, y, z.
-    void Store(TZStream& s) const;
-    void Load(TZStream& s);
-    bool operator==(const TFeatureBuendig&) const = default;
-};
 
 namespace korvex {
 // The seed of the generators' random sizes and colours: fixed while set (tests), else taken
@@ -34,7 +21,7 @@ namespace korvex {
 void SetGeneratorRandomSeed(std::optional<uint32_t> seed);
 }  // namespace korvex
 
-class TElGenerator : public TElBit {
+class TElGenerator : public TElBit, public korvex::IFeatureOwner {
 public:
     TElGenerator();
     ~TElGenerator() override;
@@ -46,7 +33,9 @@ public:
     TDynBaseData FGenBaseData;
     bool FEqualDynSize = true;
     bool FGenerateDyn = false;
-    TFeatureBuendig FBuendig;
+    // Where a product of another size than the generator sits in it, per axis.
+    TFeatureBuendig FBuendig{this, kFeaBuendig};
+    static constexpr int32_t kFeaBuendig = 0;
     bool FLastIntf = false;
     uint32_t ElGeneratorReserve[6]{};
     TIntfInfo* IntfKennung = nullptr;
@@ -65,6 +54,10 @@ public:
     void EdiDoAfterLoad() override;
     TEl* GenDynBaseData() const override { return const_cast<TElGenerator*>(this); }
     TDynBaseData* GetGenBaseData() override { return &FGenBaseData; }
+
+    TFeature* FeatureAt(int32_t feaOffset) override { return feaOffset == kFeaBuendig ? &FBuendig : nullptr; }
+    // Mirrors and turns the alignment with the element.
+    void EdiFlip(const TMatrixx& flip) override;
 
     TIntfInfo* IntfBit() const;
     void Tic3() override;
@@ -89,6 +82,10 @@ public:
     // Products that leave the plant leave the generator's list.
     void RemoveAusLokalenListen(TModul* removed) override;
     void ForgetFreed(TModul* freed) override;
+
+    // The generator's own part of a record of version 'R' (the alignment in its older
+    // one-word form); Load calls it after the bit element's part.
+    void LoadVersionR(TZStream& s);
 
 private:
     uint32_t Random(uint32_t n);  // uniform in 0 .. n-1; 0 for n = 0

@@ -3,6 +3,7 @@
 #include "MaterialFixture.h"
 
 #include "core/MakroException.h"
+#include "core/ZStreamErrors.h"
 #include "drives/AntrChange.h"
 #include "support/Wait.h"
 
@@ -448,6 +449,70 @@ TEST_F(MaterialTest, EraseDynsErasesOncePerRisingValueAtTheEndOfTheScan) {
 
 // ---- together ----
 
+TEST_F(MaterialTest, GeneratorAlignmentIsUndoneAndFlippedThroughTheGenerator) {
+    auto* gen = Make<TElGenerator>("Gen", {0, 0, 300000}, {100000, 100000, 100000});
+    gen->FBuendig.SetBuendigX(tb2Lks, korvex::WithUnDo);
+    gen->FBuendig.SetBuendigZ(tb2Rec, korvex::WithUnDo);
+    UnDoGlobal();
+    EXPECT_EQ(gen->FBuendig.FBuendigZ, tb2None);
+    EXPECT_EQ(gen->FBuendig.FBuendigX, tb2Lks);
+
+    TMatrixx mirrorX;
+    mirrorX.E[0] = -1;
+    gen->EdiFlip(mirrorX);
+    EXPECT_EQ(gen->FBuendig.FBuendigX, tb2Rec);
+    EXPECT_EQ(gen->FBuendig.FBuendigY, tb2None);
+}
+
+TEST_F(MaterialTest, GeneratorReadsTheRecordOfVersionR) {
+    auto* gen = Make<TElGenerator>("Gen", {0, 0, 300000}, {100000, 100000, 100000});
+    auto record = [](int32_t depth_mm) {
+        TZStream out;
+        out.WriteOpenMemory("R");
+        out.WriteInteger(2500);  // repeat time, ms
+        out.WriteVect(TVect{120000, 80000, 60000});
+        out.WriteVect(TVect{0, 3000, 0});
+        out.WriteInteger(300000);  // fall speed
+        out.WriteBoolean(false);   // equal size
+        out.WriteBoolean(true);    // random colour
+        out.WriteColor(0x123456);
+        out.WriteInteger(depth_mm);
+        out.WriteByte(1 | 32);              // storable, fillable
+        out.WriteWord(1 | 16 | (1 << 13));  // visible like the generator, own list, solid
+        out.WriteWord(0x0088);              // alignment: x none, y left, z centre
+        out.WriteBuffer("\0\0\0\0", 4);      // image type itNull
+        for (uint32_t r = 1; r <= 6; ++r) out.WriteDWord(r);
+        out.Close();
+        return out.TakeBytes();
+    };
+    {
+        // A depth beyond the plant in micrometres is damage.
+        TZStream in;
+        in.ReadOpenMemory(record(3000000), "R");
+        EXPECT_THROW(gen->LoadVersionR(in), korvex::EStreamCorrupt);
+    }
+    TZStream in;
+    in.ReadOpenMemory(record(4), "R");
+    gen->LoadVersionR(in);
+    EXPECT_TRUE(in.EOS());
+    EXPECT_DOUBLE_EQ(gen->FDelay_SI, 2.5);
+    EXPECT_EQ(gen->GetSizeChange(1), 3000);
+    EXPECT_FALSE(gen->FEqualDynSize);
+    const TDynBaseData& d = gen->FGenBaseData;
+    EXPECT_EQ(d.DynVSpeed_my_s, 300000);
+    EXPECT_TRUE(d.DynRandomColor);
+    EXPECT_EQ(d.DynNormalColor, 0x123456u);
+    EXPECT_EQ(d.DynEinsinkTiefe_my, 4000);
+    EXPECT_TRUE(d.DynStorable && d.DynFillable && !d.DynTurnable);
+    EXPECT_TRUE(d.DynSichtBarWieGen && d.DynGenRec.ListAktiv && d.DynSolid3D && !d.DynLines3D && !d.DynInaktivDyn);
+    // An axis the older form left free is centred.
+    EXPECT_EQ(gen->FBuendig.FBuendigX, tb2Mit);
+    EXPECT_EQ(gen->FBuendig.FBuendigY, tb2Lks);
+    EXPECT_EQ(gen->FBuendig.FBuendigZ, tb2Mit);
+    EXPECT_EQ(d.DynImageTypeRec.IType, itQuad);
+    EXPECT_EQ(gen->ElGeneratorReserve[5], 6u);
+}
+
 TEST_F(MaterialTest, GeneratorBeltTerminatorForSixtyVirtualSeconds) {
     auto* gen = Make<TElGenerator>("Gen", {0, 0, 60000}, {100000, 100000, 100000});
     gen->FDelay_SI = 1.0;
@@ -498,6 +563,7 @@ TEST_F(MaterialTest, GeneratorRecordRoundTrips) {
     gen->SetSizeChange(1, 3000);
     gen->SetEqualDynSize(false);
     gen->FBuendig.FBuendigZ = tb2Rec;
+    gen->FBuendig.FBuendigRes[6] = 77;
     gen->FGenBaseData.DynStorable = true;
     gen->FGenBaseData.DynNormalColor = 0x123456;
     gen->ElGeneratorReserve[5] = 99;
@@ -512,6 +578,7 @@ TEST_F(MaterialTest, GeneratorRecordRoundTrips) {
     EXPECT_EQ(g->GetSizeChange(1), 3000);
     EXPECT_FALSE(g->FEqualDynSize);
     EXPECT_EQ(g->FBuendig.FBuendigZ, tb2Rec);
+    EXPECT_EQ(g->FBuendig.FBuendigRes[6], 77u);
     EXPECT_TRUE(g->FGenBaseData.DynStorable);
     EXPECT_EQ(g->FGenBaseData.DynNormalColor, 0x123456u);
     EXPECT_EQ(g->ElGeneratorReserve[5], 99u);
