@@ -6,8 +6,8 @@
 
 #include "core/MakroException.h"
 #include "core/ZStream.h"
-#include "views/FeatureBuendig.h"
-#include "views/FeatureMultiLine.h"
+#include "views/features/FeatureBuendig.h"
+#include "views/features/FeatureMultiLine.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "plc/blocks/S7Quelle.h"
 #include "plc/cpu/CpuPropsU.h"
 #include "plc/types/StlCommand.h"
-#include "views/FeatureBuendig.h"
-#include "views/FeatureMultiLine.h"
+#include "views/features/FeatureBuendig.h"
+#include "views/features/FeatureMultiLine.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -11,7 +11,7 @@
 #include "plant/ElBit.h"
 #include "plant/ElDyn.h"
 #include "plant/ElemList.h"
-#include "views/FeatureBuendig.h"
+#include "views/features/FeatureBuendig.h"
 
 class TIntfInfo;
 

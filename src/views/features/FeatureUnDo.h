@@ -14,7 +14,7 @@
 
 #include "core/VectU.h"
 #include "plant/UnDoEdit.h"
-#include "views/Feature.h"
+#include "views/features/Feature.h"
 
 // A step on a feature of the owner.
 class TUnDoFeature : public TUnDoEdit {

@@ -1,9 +1,9 @@
-#include "views/FeatureBuendig.h"
+#include "views/features/FeatureBuendig.h"
 
 #include <cmath>
 
 #include "core/ZStream.h"
-#include "views/FeatureUnDo.h"
+#include "views/features/FeatureUnDo.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "views/FeatureMultiLine.h"
+#include "views/features/FeatureMultiLine.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "core/ZStream.h"
 #include "core/ZStreamErrors.h"
 #include "plant/El.h"
-#include "views/FeatureUnDo.h"
+#include "views/features/FeatureUnDo.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "controls/ControlModel.h"
 #include "controls/RadioGroups.h"
-#include "views/Feature.h"
+#include "views/features/Feature.h"
 
 enum TBuendig2 : uint8_t { tb2None, tb2Lks, tb2Mit, tb2Rec };
 

@@ -1,4 +1,4 @@
-#include "views/Feature.h"
+#include "views/features/Feature.h"
 
 #include <filesystem>
 #include <string>
@@ -11,7 +11,7 @@
 #include "drives/AntrBase.h"
 #include "plant/El.h"
 #include "plant/UnDoEdit.h"
-#include "views/FeatureUnDo.h"
+#include "views/features/FeatureUnDo.h"
 
 namespace korvex {
 

@@ -12,7 +12,7 @@
 
 #include "core/MakroException.h"
 #include "core/VectU.h"
-#include "views/Feature.h"
+#include "views/features/Feature.h"
 
 class EVectPointList : public EMakroException {
 public:

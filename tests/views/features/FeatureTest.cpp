@@ -8,7 +8,7 @@
 #include "plant/ElemList.h"
 #include "plant/UnDoElem.h"
 #include "support/TempFolder.h"
-#include "views/FeatureUnDo.h"
+#include "views/features/FeatureUnDo.h"
 
 using namespace views_test;
 

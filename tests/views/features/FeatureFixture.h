@@ -15,8 +15,8 @@
 #include "plant/UnDo.h"
 #include "support/PlantState.h"
 #include "support/PlantStream.h"
-#include "views/FeatureBuendig.h"
-#include "views/FeatureMultiLine.h"
+#include "views/features/FeatureBuendig.h"
+#include "views/features/FeatureMultiLine.h"
 
 namespace views_test {
 
