@@ -58,8 +58,9 @@ double ProcessCpuSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// Runs the sample at `ratio` until `done` (given the real seconds since the start) holds.
-void RunConveyorSample(benchmark::State& state, float ratio, const std::function<bool(double)>& done) {
+// Runs the sample at `ratio` with the timer's base period `baseMs` until `done` (given the
+// real seconds since the start) holds.
+void RunConveyorSample(benchmark::State& state, float ratio, int32_t baseMs, const std::function<bool(double)>& done) {
     TestMode = true;  // boxes are logged, never shown
     korvex::shell::StartUpModel();
     TBenchFolder folder;
@@ -80,6 +81,7 @@ void RunConveyorSample(benchmark::State& state, float ratio, const std::function
         }
         TSimulation* sim = korvex::shell::ProjektSimulation();
         sim->SetRVRatio(ratio);
+        sim->ChangeSBase(baseMs);
         const auto wall0 = std::chrono::steady_clock::now();
         const double cpu0 = ProcessCpuSeconds();
         double real = 0;
@@ -96,19 +98,21 @@ void RunConveyorSample(benchmark::State& state, float ratio, const std::function
         state.counters["virtual_s_per_real_s"] = virt / real;
         state.counters["core_share_percent"] = 100.0 * cpu / real;
         state.counters["scans"] = double(sim->ScanCount());
+        sim->ChangeSBase(1);
         core.Close();
     }
     korvex::platform::SetUserSettingsFile(korvex::platform::UserSettings::DefaultFile());
 }
 
 void BM_ConveyorSampleRatio512(benchmark::State& state) {
-    RunConveyorSample(state, MaxRVRatio, [](double) { return SimGlobals().VirtualTime() >= 120000; });
+    RunConveyorSample(state, MaxRVRatio, 1, [](double) { return SimGlobals().VirtualTime() >= 120000; });
 }
 BENCHMARK(BM_ConveyorSampleRatio512)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Argument: the timer's base period in ms (1 is the default; the wake-ups cost most at 1x).
 void BM_ConveyorSampleRealTime(benchmark::State& state) {
-    RunConveyorSample(state, 1.0f, [](double real) { return real >= 10.0; });
+    RunConveyorSample(state, 1.0f, static_cast<int32_t>(state.range(0)), [](double real) { return real >= 10.0; });
 }
-BENCHMARK(BM_ConveyorSampleRealTime)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConveyorSampleRealTime)->Arg(1)->Arg(10)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

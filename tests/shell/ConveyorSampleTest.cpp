@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "core/MakroException.h"
 #include "app/sample/ConveyorSample.h"
 #include "elements/material/ElFBand.h"
 #include "elements/signal/ElTaster.h"
@@ -139,12 +140,14 @@ TEST_F(ConveyorSample, TheCommittedFolderIsWhatTheBuilderWrites) {
     const std::set<std::string> made = FileNames(out);
     for (const char* part : {"Anlage.SAN", "Projekt.ini", "Props.Cpu", "Symliste.ASC", "OB1.S7", "FB1.S7", "DB1.S7"})
         EXPECT_TRUE(made.count(part)) << part << " not written";
-    EXPECT_EQ(FileNames(Committed), made) << "regenerate with korvex_make_sample samples/Conveyor";
+    EXPECT_EQ(FileNames(Committed), made) << "regenerate: rm -r samples/Conveyor && korvex_make_sample samples/Conveyor";
     for (const std::string& name : made) {
         if (!fs::exists(Committed / name)) continue;
         EXPECT_EQ(korvex::test::TempFolder::ReadFrom(out / name), korvex::test::TempFolder::ReadFrom(Committed / name))
             << name << " differs from the committed file";
     }
+    // Made again over itself it would take the settings of the folder's old project file.
+    EXPECT_THROW(korvex::app::BuildConveyorSample(*Core, out), EMakroException);
 }
 
 TEST_F(ConveyorSample, RunsTwoVirtualMinutesAtRatio512UnderThePlc) {

@@ -71,10 +71,10 @@ void BuildPlant() {
     motor->StopRampe.AssignSlaveRampe(motor->StartRampe);
     BindSignal(motor->IntfVor, Bit("A", OutputByte, BeltBit));
 
-    // The generator stands just above the head of the belt, so that its boxes drop on it.
+    // The generator stands just above the head of the belt, so that its boxes (of its own
+    // size) drop on it.
     auto* gen = Place<TElGenerator>(GeneratorName, {100000, (BeltWidth - Box) / 2, BeltHeight + 10000},
                                     {Box, Box, Box});
-    gen->SetDynSize({Box, Box, Box});
     gen->SetDelay_SI(3.0);
     BindSignal(gen->IntfBit(), Bit("A", OutputByte, GeneratorBit));
 
@@ -201,6 +201,11 @@ void BuildProgram() {
 }  // namespace
 
 void BuildConveyorSample(shell::TMainFormCore& core, const std::filesystem::path& folder) {
+    // A new project still reads the settings of a "Projekt.ini" it finds; what the sample
+    // holds must not depend on what the folder held before.
+    std::error_code ec;
+    if (std::filesystem::exists(folder, ec) && !std::filesystem::is_empty(folder, ec))
+        throw EMakroException("the folder '" + folder.string() + "' is not empty: the sample is made in a new one");
     TProjekt& projekt = core.Projekt();
     if (!projekt.NewProjekt(folder.string()))
         throw EMakroException("the project folder '" + folder.string() + "' cannot be made");

@@ -36,9 +36,9 @@ inline constexpr int32_t PauseMs = 2000;
 inline constexpr int32_t BeamX = 3700000;
 }  // namespace conveyor
 
-// Makes `folder` the project of `core` (a new one; files of the same names are replaced),
-// builds the plant, the PLC program, its symbols and CPU settings and saves the project.
-// Raises with the reason when a block does not compile or a part cannot be saved.
+// Makes `folder` (new or empty) the project of `core`, builds the plant, the PLC program,
+// its symbols and CPU settings and saves the project. Raises with the reason when the
+// folder holds files, a block does not compile or a part cannot be saved.
 void BuildConveyorSample(shell::TMainFormCore& core, const std::filesystem::path& folder);
 
 }  // namespace korvex::app

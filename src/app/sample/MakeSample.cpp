@@ -1,5 +1,5 @@
-// Writes the conveyor sample project into a folder (samples/Conveyor of the source tree is
-// made by it): korvex_make_sample <folder>. The per-user settings of the run are kept in a
+// Writes the conveyor sample project into a new or empty folder (samples/Conveyor of the
+// source tree is made by it): korvex_make_sample <folder>. The per-user settings of the run are kept in a
 // folder of its own, so that making the sample changes nothing of the user's.
 #include <cstdio>
 #include <cstdlib>
