@@ -19,11 +19,9 @@ struct ManagerState {
     std::deque<TNotificationSink*> Pending;
 };
 
-// Never destroyed: elements and blocks that static stores free at exit still unregister
-// their sinks, after every function-local static made later than them is gone.
 ManagerState& M() {
-    static ManagerState* state = new ManagerState;
-    return *state;
+    static ManagerState state;
+    return state;
 }
 
 template <class V, class T>
