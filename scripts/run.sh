@@ -6,5 +6,5 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset release
 cmake --build --preset release -j "$(nproc)"
-project="${1:-samples/Demo}"
+project="${1:-samples/Conveyor}"
 exec build/release/src/app/korvex "$project"

@@ -109,6 +109,10 @@ int RunHeadless(const std::vector<std::string>& args, int32_t seconds,
     static TStatusBytes status;  // outlives the simulation thread that fills it
     try {
         const auto first = mainForm.FirstActivate(args, false);
+        // Set before the queue is handled: a project that starts by itself does so there,
+        // and the thread calls the hook only while the simulation runs.
+        sim = shell::ProjektSimulation();
+        if (first.Loaded && sim) sim->Hooks.CycleEnd = [] { status.Take(); };
         queue.Drain();
         if (first.Folder.empty()) {
             std::fprintf(stderr, "Korvex (headless): no project given and none opened before\n");
@@ -116,11 +120,8 @@ int RunHeadless(const std::vector<std::string>& args, int32_t seconds,
         }
         std::printf("Korvex (headless): project %s %s\n", first.Folder.c_str(), first.Loaded ? "loaded" : "not loaded");
         if (!first.Loaded) return 1;
-        sim = shell::ProjektSimulation();
         if (!sim) return ReportLoadError("the project has no simulation");
-        // Set before the start: the thread calls it only while the simulation runs.
-        sim->Hooks.CycleEnd = [] { status.Take(); };
-        mainForm.Commands().AStartExecute();
+        mainForm.Commands().AStartExecute();  // nothing when it started by itself
         queue.Drain();
     } catch (const std::exception& e) {
         return ReportLoadError(e.what());
@@ -131,9 +132,6 @@ int RunHeadless(const std::vector<std::string>& args, int32_t seconds,
     int32_t nextReport = 1000;
     while (!gInterrupted) {
         if (waitEvents)
-            waitEvents(std::chrono::milliseconds(20));
-        else
-            if (waitEvents)
             waitEvents(std::chrono::milliseconds(20));
         else
             queue.WaitForMessage(std::chrono::milliseconds(20));

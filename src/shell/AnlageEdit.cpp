@@ -54,6 +54,9 @@ TAnlageEdit::TAnlageEdit() {
 TAnlageEdit::~TAnlageEdit() {
     if (GAnlageEdit == this) GAnlageEdit = nullptr;
     GroupList().ClearUpGroupList();
+    // The plant goes with its project: left to the exit, its signals would outlive the
+    // symbol table and the blocks that they refer to.
+    korvex::ClearPlant();
     FreeIdManager();
 }
 

@@ -76,7 +76,16 @@ bool SymTypFits(TOpt kind, const TParaTyp& typ) {
     return OptFitsParaTyp(kind, typ.ParaTypI);
 }
 
-TSymDataSet::~TSymDataSet() = default;
+TSymDataSet::~TSymDataSet() { DropRows(); }
+
+void TSymDataSet::DropRows() {
+    // A row that goes tells its signals, which look their operand up again: they must find
+    // a list without the rows that are being freed, never one half destroyed.
+    std::vector<std::unique_ptr<TVarInfo>> rows = std::move(FData);
+    FData.clear();
+    IndexStale();
+    rows.clear();
+}
 
 TComStringFieldMode TSymDataSet::FieldMode(int32_t col, int32_t row) const {
     if (col == 0) return fmGrayed;
@@ -273,7 +282,7 @@ void TSymDataSet::DeleteEintragBrutal(std::string_view symbol, const TAdrs& adr)
 
 void TSymDataSet::ClearRows() {
     Cancel();
-    FData.clear();
+    DropRows();
     FCurRec = -1;
     FClipAssigned = false;
     IndexStale();

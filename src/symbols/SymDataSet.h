@@ -129,6 +129,8 @@ private:
     std::unique_ptr<TVarInfo> BufferToRow(const TBuffer& b) const;
     TBuffer RowToBuffer(int32_t row) const;
     void IndexStale() noexcept { FToIndex = true; }
+    // Empties the rows so that a row's going never meets a half-destroyed list.
+    void DropRows();
     void BuildIndex() const;
     bool ExistingRowEdited(int32_t ownIndex) const noexcept;
 
