@@ -133,3 +133,35 @@ TVect PixelToPlant(const TBildView& v, int32_t x, int32_t y) noexcept {
 }
 
 }  // namespace korvex::views
+
+#include <charconv>
+#include <cmath>
+
+namespace korvex::views {
+
+int32_t ZoomFromText(const std::string& text, int32_t current) noexcept {
+    std::string t;
+    for (char c : text)
+        if (c != ' ') t += c == ',' ? '.' : c;
+    double mm = 0;
+    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), mm);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(mm)) return current;
+    const double my = std::nearbyint(mm * 1000.0);
+    if (my < 1 || my > 1000000) return current;
+    return static_cast<int32_t>(my);
+}
+
+std::string ZoomText(int32_t zoom_my_pxl) {
+    std::string s = std::to_string(zoom_my_pxl / 1000);
+    int32_t frac = std::abs(zoom_my_pxl % 1000);
+    if (frac != 0) {
+        std::string f = std::to_string(1000 + frac).substr(1);
+        while (!f.empty() && f.back() == '0') f.pop_back();
+        s += "," + f;
+    }
+    return s;
+}
+
+std::string ShortKeyNum(int32_t grafNum) { return grafNum >= 0 && grafNum <= 8 ? std::to_string(grafNum + 1) : ""; }
+
+}  // namespace korvex::views

@@ -8,6 +8,7 @@
 // toward zero.
 
 #include <cstdint>
+#include <string>
 
 #include "core/VectU.h"
 #include "plant/ElTypes.h"
@@ -96,5 +97,19 @@ int32_t SnapDragDelta(int32_t d, int32_t p, int32_t raster, bool turnable) noexc
 
 // The plant point under client pixel (x, y); the axis not drawn is 0.
 TVect PixelToPlant(const TBildView& v, int32_t x, int32_t y) noexcept;
+
+}  // namespace korvex::views
+
+namespace korvex::views {
+
+// The zoom field of the view properties dialog: millimetres per pixel with a comma or a
+// point ("2,5" and "2.5" give 2500 µm/px). Text that is no number, or a zoom below
+// 0.001 mm per pixel or beyond the window's largest, keeps `current`.
+int32_t ZoomFromText(const std::string& text, int32_t current) noexcept;
+// The text the dialog shows for a zoom: Z / 1000 as a decimal number with a comma.
+std::string ZoomText(int32_t zoom_my_pxl);
+// The short-key number beside "ShortKey : ALT+": window number + 1 for windows 0 to 8,
+// "" for the others (they have no key).
+std::string ShortKeyNum(int32_t grafNum);
 
 }  // namespace korvex::views

@@ -32,7 +32,7 @@ protected:
         FList = std::make_unique<TAvailElemTypesList>(std::move(items));
     }
     static TModulTypeInfo Info(const char* name, const char* caption, TElemCategory cat) {
-        return TModulTypeInfo{name, typeid(void), false, caption, cat, 0};
+        return TModulTypeInfo{name, typeid(void), false, caption, cat, 0, ""};
     }
     std::vector<std::string> Captions(int32_t tab) const {
         std::vector<std::string> out;

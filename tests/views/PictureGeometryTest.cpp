@@ -138,3 +138,26 @@ TEST(PixelToPlant, InvertsTheLayout) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ViewPropertiesFields, ZoomTextInBothNumberFormats) {
+    struct Case {
+        const char* text;
+        int32_t expect;
+    };
+    const Case cases[] = {{"2,5", 2500}, {"2.5", 2500}, {" 10 ", 10000}, {"0,001", 1},   {"abc", 7000},
+                          {"", 7000},    {"0,0001", 7000}, {"-3", 7000},  {"2,5x", 7000}, {"2000", 7000}};
+    for (const Case& c : cases) EXPECT_EQ(ZoomFromText(c.text, 7000), c.expect) << c.text;
+    EXPECT_EQ(ZoomText(2500), "2,5");
+    EXPECT_EQ(ZoomText(10000), "10");
+    EXPECT_EQ(ZoomText(1), "0,001");
+}
+
+TEST(ViewPropertiesFields, OnlyTheFirstNineWindowsHaveAShortKey) {
+    EXPECT_EQ(ShortKeyNum(0), "1");
+    EXPECT_EQ(ShortKeyNum(8), "9");
+    EXPECT_EQ(ShortKeyNum(9), "");
+}
+
+}  // namespace
