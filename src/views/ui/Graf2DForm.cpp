@@ -13,6 +13,9 @@
 
 #include "core/MakroException.h"
 #include "core/MessageBoxes.h"
+#include "core/NumText.h"
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
 #include "plant/ElDreh.h"
@@ -323,6 +326,14 @@ QPoint TGraf2DForm::HandlePos(const TElBild& b, TDragZone zone) const {
     return {};
 }
 
+void TGraf2DForm::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (FShownOnce) return;
+    FShownOnce = true;
+    // A new window looks at the plant's zero, at the bottom left of the play space.
+    SetScrollPos(0, WeissHoehe_pxl() - height() + 8);
+}
+
 // ---- painting --------------------------------------------------------------------------------
 
 void TGraf2DForm::paintEvent(QPaintEvent* e) {
@@ -458,6 +469,7 @@ void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
 
 void TGraf2DForm::mouseMoveEvent(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
+    ShowMousePos(pos);
     if (FPanAktiv) {
         const QPoint g = e->globalPosition().toPoint();
         const QPoint d = g - FPanPos;
@@ -513,6 +525,22 @@ void TGraf2DForm::mouseMoveEvent(QMouseEvent* e) {
         FBandEnd = pos;
         update();
     }
+}
+
+std::string TGraf2DForm::MousePosText(QPoint pos) const {
+    // The active origin is the plant's zero until origins of their own come with the views.
+    const TVect p = PixelToPlant(View(), pos.x(), pos.y());
+    return "x: " + MicronToMeterText(p.kx) + " y: " + MicronToMeterText(p.ky) + " z: " + MicronToMeterText(p.kz);
+}
+
+void TGraf2DForm::ShowMousePos(QPoint pos) {
+    using platform::MainFormMessage;
+    if (!Stopped() || Selection().Count() > 0) {
+        platform::MainFormQueue().Post(MainFormMessage{msg::CmAnlShowSelectedPos, 0, 0, {}});
+        return;
+    }
+    auto text = std::make_shared<const std::string>(rect().contains(pos) ? MousePosText(pos) : std::string());
+    platform::MainFormQueue().Post(MainFormMessage{msg::CmHptMsgBar1Text, 5, 0, text});
 }
 
 void TGraf2DForm::EndPictureDrag() {

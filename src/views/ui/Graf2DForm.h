@@ -83,6 +83,10 @@ public:
     // The drop of a palette type at a client point: the new element, one undo step.
     TEl* DropElemClass(const std::string& streamName, QPoint pos, TEl* target = nullptr);
 
+    // Status-bar field 5 while the plant stands and nothing is selected: the plant point
+    // under the mouse in metres ("x: 1.234 y: 0.500 z: 0.000").
+    std::string MousePosText(QPoint pos) const;
+
     // The background's context menu (built on first use).
     QMenu* ElStatikPopupMenu();
 
@@ -91,6 +95,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -107,6 +112,7 @@ private:
     void EndPictureDrag();
     void OnTimerBlinken();
     void ShowPopupAt(QPoint global);
+    void ShowMousePos(QPoint pos);
 
     int32_t FGrafNum_0;
     TBlickRichtung FRichtung = brXY;
@@ -132,6 +138,7 @@ private:
     TEl* FBlinkEl = nullptr;
     int32_t FBlinkCount = 0;
     QMenu* FPopup = nullptr;
+    bool FShownOnce = false;
 };
 
 // The open 2D windows, in the order they were made.

@@ -178,6 +178,12 @@ TEST_F(Graf2DWindow, RubberBandSelectsWhatItCutsButNotTheBigPictureAroundIt) {
     EXPECT_EQ(AnlageGlob().Selected.Count(), 0);
 }
 
+TEST_F(Graf2DWindow, MousePositionInMetresWithZeroForTheAxisNotDrawn) {
+    EXPECT_EQ(Form().MousePosText({100, 250}), "x: 0.100 y: 0.250 z: 0.000");
+    Form().BlickRichtungSetzen(brYZ);
+    EXPECT_EQ(Form().MousePosText({100, 250}), "x: 0.000 y: 0.100 z: 0.250");
+}
+
 TEST_F(Graf2DWindow, ArrowKeysStepByTheRasterAndDoNothingWhileRunning) {
     TEl* el = Place("E", {100000, 100000, 0}, {10000, 10000, 10000});
     Edit->AddSelected(el);
