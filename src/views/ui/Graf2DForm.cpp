@@ -18,7 +18,10 @@
 #include "core/platform/MessageQueue.h"
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
+#include "drives/Antr.h"
 #include "plant/ElDreh.h"
+#include "plant/ElGetrieben.h"
+#include "plant/ElStatik.h"
 #include "plant/ElUrsprung.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
@@ -104,6 +107,28 @@ void DropAllPictures() {
 }  // namespace
 
 const std::vector<TGraf2DForm*>& Graf2DForms() { return OpenForms(); }
+
+TColor BildPenColor(const TElBild& b) {
+    constexpr TColor kRed = 255;
+    const TEl& el = *b.FMutterEl;
+    const std::string& c = b.BildClass;
+    auto driveTurns = [&el] {
+        const auto* g = dynamic_cast<const TElGetrieben*>(&el);
+        const auto* a = g ? dynamic_cast<const TAntr*>(g->GetRunAntrieb1()) : nullptr;
+        return a && a->GetAktSpeed_SI_s() != 0;
+    };
+    auto antrLaeuft = [&el] {
+        const auto* st = dynamic_cast<const TElStatik*>(&el);
+        return st && st->AntrLaeuft();
+    };
+    if (c == "TFBandBild") return driveTurns() ? kRed : el.FVisColor;
+    if (c == "TFBandDrehBild") return driveTurns() ? el.FVisActiveColor : el.FVisColor;
+    if (c == "TElPumpeBild" || c == "TElVentilBild" || c == "TElDiodeBild")
+        return antrLaeuft() ? el.FVisActiveColor : el.FVisColor;
+    if (c == "TElBypassBild") return antrLaeuft() ? kRed : el.FVisColor;
+    if (c == "TElLichtSBild" || c == "TElUltraSensBild") return el.FVisPaintColor;
+    return el.FVisColor;
+}
 
 TGraf2DForm::TGraf2DForm(int32_t grafNum, QWidget* parent) : QWidget(parent), FGrafNum_0(grafNum) {
     static const bool hooked = [] {
@@ -243,7 +268,8 @@ void TGraf2DForm::GrafikRefreshGrafik() {
 
 void TGraf2DForm::LayoutBild(TElBild& b, bool force) {
     TEl& el = *b.FMutterEl;
-    if (el.FModulIsUnTot || !el.FVisDirects[FRichtung]) return;
+    b.FVisible = !el.FModulIsUnTot && el.FVisDirects[FRichtung];
+    if (!b.FVisible) return;
     const TBildView v = View();
     const TBildAxes a = AxesOf(FRichtung);
     const TVect pos = el.GetAbsPos(), size = el.GetSize();
@@ -268,6 +294,12 @@ void TGraf2DForm::LayoutBild(TElBild& b, bool force) {
         b.LastAbsPos = pos;
         b.LastSize = size;
         b.LastEZoom = FZoom_my_pxl;
+    }
+    b.PenColor = BildPenColor(b);
+    if (b.Base == TBildBase::Line) {
+        const int32_t z = FZoom_my_pxl;
+        b.LineP1 = {el.StartPoint[a.K1] / z, b.Bounds.Height() - 1 - el.StartPoint[a.K2] / z};
+        b.LineP2 = {el.EndPoint[a.K1] / z, b.Bounds.Height() - 1 - el.EndPoint[a.K2] / z};
     }
     SyncFrame(b, Selection().Count());
 }
@@ -303,11 +335,7 @@ TElBild* TGraf2DForm::BildAt(QPoint p) const {
             if (b.Painter->HitTestInternal(local) != 0) return it->get();
             continue;
         }
-        const TEl& el = *b.FMutterEl;
-        const TBildAxes a = AxesOf(FRichtung);
-        const int32_t z = FZoom_my_pxl;
-        const QPointF s(el.StartPoint[a.K1] / z, r.Height() - 1 - el.StartPoint[a.K2] / z);
-        const QPointF e(el.EndPoint[a.K1] / z, r.Height() - 1 - el.EndPoint[a.K2] / z);
+        const QPointF s(b.LineP1.x, b.LineP1.y), e(b.LineP2.x, b.LineP2.y);
         const QPointF d = e - s, q = QPointF(local.x, local.y) - s;
         const double len2 = QPointF::dotProduct(d, d);
         const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(q, d) / len2, 0.0, 1.0) : 0.0;
@@ -349,24 +377,21 @@ void TGraf2DForm::paintEvent(QPaintEvent* e) {
     p.drawLine(white.right() + 1, white.top(), white.right() + 1, white.bottom() + 1);
 
     const TBildView v = View();
-    const TBildAxes a = AxesOf(FRichtung);
     for (const auto& bp : FBilder) {
         const TElBild& b = *bp;
-        const TEl& el = *b.FMutterEl;
-        if (!b.FVisible || !b.FImageVisible || el.FModulIsUnTot) continue;
+        if (!b.FVisible || !b.FImageVisible) continue;
         const QRect r(b.Bounds.Left, b.Bounds.Top, std::max(1, b.Bounds.Width()), std::max(1, b.Bounds.Height()));
         if (!r.adjusted(-3, -3, 3, 3).intersects(clip)) continue;
         if (b.Base == TBildBase::Line) {
-            const int32_t z = FZoom_my_pxl;
-            p.setPen(QPen(ToQColor(el.FVisColor), 1));
-            p.drawLine(b.Bounds.Left + el.StartPoint[a.K1] / z, b.Bounds.Bottom - 1 - el.StartPoint[a.K2] / z,
-                       b.Bounds.Left + el.EndPoint[a.K1] / z, b.Bounds.Bottom - 1 - el.EndPoint[a.K2] / z);
+            p.setPen(QPen(ToQColor(b.PenColor), 1));
+            p.drawLine(b.Bounds.Left + b.LineP1.x, b.Bounds.Top + b.LineP1.y, b.Bounds.Left + b.LineP2.x,
+                       b.Bounds.Top + b.LineP2.y);
         } else if (b.Painter) {
             p.save();
             p.translate(b.Bounds.Left, b.Bounds.Top);
             p.setClipRect(0, 0, r.width(), r.height());
             QtCanvas2D canvas(p);
-            canvas.SetPenColor(el.FVisColor);
+            canvas.SetPenColor(b.PenColor);
             canvas.SetBrushStyle(bsClear);
             try {
                 b.Painter->PaintLines(canvas);

@@ -37,7 +37,17 @@ struct TElBild {
     bool FImageVisible = true;  // toggled while the picture blinks
     std::unique_ptr<TElemFrame> Frame;
     int32_t FrameSelCount = 0;  // the selection size the frame was made for
+    // Taken from the element while the scan is held, so that painting never reads an
+    // element the simulation writes: the pen by the picture class's colour rule, and a
+    // line picture's ends in image pixels.
+    TColor PenColor = 0;
+    TVec2 LineP1{}, LineP2{};
 };
+
+// The pen of a picture by its class's colour rule: belts red while their drive turns,
+// drive-state pictures in the active colour while running, light sensors in the paint
+// colour, every other picture in the element's colour.
+TColor BildPenColor(const TElBild& b);
 
 class TGraf2DForm : public QWidget {
     Q_OBJECT

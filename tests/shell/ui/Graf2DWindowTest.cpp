@@ -2,6 +2,9 @@
 // rubber bands, arrow keys and the right click of a running plant, each undoable; the
 // view properties dialog and the palette.
 
+// The drives name a parameter "signals", which Qt defines: they come first.
+#include "drives/AntrBase.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -18,6 +21,7 @@
 
 #include "QtShellFixture.h"
 #include "core/platform/MainFormMessages.h"
+#include "plant/ElGetrieben.h"
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
 #include "plant/ModulFactory.h"
@@ -182,6 +186,21 @@ TEST_F(Graf2DWindow, MousePositionInMetresWithZeroForTheAxisNotDrawn) {
     EXPECT_EQ(Form().MousePosText({100, 250}), "x: 0.100 y: 0.250 z: 0.000");
     Form().BlickRichtungSetzen(brYZ);
     EXPECT_EQ(Form().MousePosText({100, 250}), "x: 0.000 y: 0.100 z: 0.250");
+}
+
+TEST_F(Graf2DWindow, ABeltIsRedWhileItsDriveTurns) {
+    TEl* band = korvex::CreateElementByName("TElFBand");
+    band->FSize = {400000, 100000, 50000};
+    Form().GrafikRefreshGrafik();
+    const TElBild* b = Form().BildMitMutterElSchonDa(band);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->BildClass, "TFBandBild");
+    EXPECT_EQ(b->PenColor, band->FVisColor);
+    auto* drive = dynamic_cast<TAntrBase*>(dynamic_cast<TElGetrieben*>(band)->GetRunAntrieb1());
+    ASSERT_NE(drive, nullptr);
+    drive->FSpeed.Ist_SI_s = 0.3;
+    Form().GrafikRefreshGrafik();
+    EXPECT_EQ(b->PenColor, 255u);
 }
 
 TEST_F(Graf2DWindow, ArrowKeysStepByTheRasterAndDoNothingWhileRunning) {
