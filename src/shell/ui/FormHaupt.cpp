@@ -95,7 +95,12 @@ QAction* TFormHaupt::Act(QMenu* menu, const QString& caption, std::function<void
     QAction* a = menu->addAction(caption);
     if (!shortcut.isEmpty()) a->setShortcut(shortcut);
     if (onClick)
-        connect(a, &QAction::triggered, this, [onClick = std::move(onClick)] { onClick(); });
+        connect(a, &QAction::triggered, this, [onClick = std::move(onClick)] {
+            onClick();
+            // A command may have changed the plant (undo, paste, delete ...): the 2D
+            // windows show it at once, not only at the next redraw of a running plant.
+            for (views::ui::TGraf2DForm* f : views::ui::Graf2DForms()) f->GrafikRefreshGrafik();
+        });
     else
         a->setEnabled(false);  // its window or command comes with a later part of the program
     return a;
