@@ -215,6 +215,20 @@ void TFormHaupt::MakeMenus() {
     FShowStatusbar = Act(ansicht, Q("S&tatusleiste"), [this] { SetStatusBarVisible(!StatusBarVisible()); });
     FShowToolbar->setCheckable(true);
     FShowStatusbar->setCheckable(true);
+    ansicht->addSeparator();
+    // The view of the active 2D window.
+    auto graf = [this](std::function<void(views::ui::TGraf2DForm&)> f) {
+        return [this, f = std::move(f)] {
+            if (auto* g = qobject_cast<TGraf2DWindow*>(FMdiArea->activeSubWindow())) f(g->Form());
+        };
+    };
+    QMenu* dimension = ansicht->addMenu(Q("&Dimension"));
+    Act(dimension, Q("&X - Y"), graf([](views::ui::TGraf2DForm& f) { f.BlickRichtungSetzen(brXY); }));
+    Act(dimension, Q("&Y - Z"), graf([](views::ui::TGraf2DForm& f) { f.BlickRichtungSetzen(brYZ); }));
+    Act(dimension, Q("X - &Z"), graf([](views::ui::TGraf2DForm& f) { f.BlickRichtungSetzen(brXZ); }));
+    Act(ansicht, Q("Stark Verkleinern"), graf([](views::ui::TGraf2DForm& f) { f.ZoomMinus(4); }));
+    Act(ansicht, Q("Ver&grössern"), graf([](views::ui::TGraf2DForm& f) { f.ZoomPlus(); }));
+    Act(ansicht, Q("Ver&kleinern"), graf([](views::ui::TGraf2DForm& f) { f.ZoomMinus(0.2); }));
     connect(ansicht, &QMenu::aboutToShow, this, [this] {
         FShowToolbar->setChecked(ToolbarVisible());
         FShowStatusbar->setChecked(StatusBarVisible());

@@ -88,6 +88,7 @@ public:
 
     // ---- blinking: the picture of the element toggles BlinkAnzahl times ----
     void StartBlinken(TEl* el);
+    bool Blinkt() const { return TimerBlinken.isActive(); }
     int32_t BlinkAnzahl = 3;
 
     // The drop of a palette type at a client point: the new element, one undo step.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <cmath>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -106,6 +107,16 @@ TEST_F(FormHaupt, AProjectOpensItsFirst2DWindowWhoseProductsMoveWhileThePlantRun
     form.FindAction("Grafik 1")->trigger();
     EXPECT_EQ(form.MdiArea()->subWindowList().size(), 2);
     EXPECT_EQ(form.MdiArea()->activeSubWindow(), g1);
+
+    // The view menu acts on the active window.
+    const int32_t zoom = g1->Form().Zoom_my_pxl();
+    form.FindAction("Ver&kleinern")->trigger();
+    EXPECT_EQ(g1->Form().Zoom_my_pxl(), static_cast<int32_t>(std::nearbyint(zoom * 1.2)));
+    form.FindAction("Ver&grössern")->trigger();
+    EXPECT_EQ(g1->Form().Zoom_my_pxl(), zoom);
+    form.FindAction("X - &Z")->trigger();
+    EXPECT_EQ(g1->Form().Richtung(), brXZ);
+    form.FindAction("&X - Y")->trigger();
 
     auto productAt = [&]() -> int32_t {
         for (const auto& b : g1->Form().GrafikBildList())

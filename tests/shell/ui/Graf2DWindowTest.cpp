@@ -188,6 +188,20 @@ TEST_F(Graf2DWindow, MousePositionInMetresWithZeroForTheAxisNotDrawn) {
     EXPECT_EQ(Form().MousePosText({100, 250}), "x: 0.000 y: 0.100 z: 0.250");
 }
 
+TEST_F(Graf2DWindow, BlinkingTogglesTwiceTheCountAndEndsVisible) {
+    TEl* el = Place("E", {100000, 100000, 0}, {10000, 10000, 10000});
+    const TElBild* b = Form().BildMitMutterElSchonDa(el);
+    ASSERT_NE(b, nullptr);
+    Form().BlinkAnzahl = 2;
+    Form().StartBlinken(el);
+    std::vector<bool> seen{b->FImageVisible};
+    ASSERT_TRUE(shell_test::ProcessUntil([&] {
+        if (b->FImageVisible != seen.back()) seen.push_back(b->FImageVisible);
+        return !Form().Blinkt();
+    }));
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false, true}));
+}
+
 TEST_F(Graf2DWindow, ABeltIsRedWhileItsDriveTurns) {
     TEl* band = korvex::CreateElementByName("TElFBand");
     band->FSize = {400000, 100000, 50000};
