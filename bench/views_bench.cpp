@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "views/Canvas2D.h"
+#include "views/ElBildLayout.h"
 #include "views/PxlCapri.h"
 #include "views/PxlOkto.h"
 #include "views/PxlQuad.h"
@@ -102,5 +103,21 @@ void BM_HitTest(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kElements);
 }
 BENCHMARK(BM_HitTest)->Unit(benchmark::kMillisecond);
+
+// The layout of a window's pictures: 10,000 elements and 10,000 products placed for the
+// window's zoom and scroll position at 1000 µm per pixel (the 2D window's refresh runs this
+// for every picture whose element moved; the Qt repaint itself is in ui/views_ui_bench).
+void BM_PictureLayout(benchmark::State& state) {
+    const korvex::views::TBildView view{brXY, 1000, 0, 19200, 20000};
+    std::vector<TVect> pos;
+    for (int i = 0; i < 2 * kElements; ++i) pos.push_back({(i % 100) * 10000, 19200000 + (i / 200) * 8000, 0});
+    int64_t sum = 0;
+    for (auto _ : state) {
+        for (const TVect& p : pos) sum += korvex::views::CartBildBounds(view, p, {9000, 7000, 5000}, false).Top;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * kElements);
+}
+BENCHMARK(BM_PictureLayout)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -28,6 +28,7 @@ struct TModulTypeInfo {
     std::string DisplayName;  // EdiElemName
     TElemCategory Category = ecMisc;
     int32_t HelpContext = 0;
+    std::string Explanation;  // EdiExplanation: the palette's status line
 };
 
 class TModulTypeRegistry {
@@ -40,14 +41,14 @@ public:
         RegisterZStreamClass<T>(streamName);
         T probe;  // a bare object answers the class questions; it joins nothing
         Add(TModulTypeInfo{std::string(streamName), typeid(T), false, probe.EdiElemName(), probe.EdiElemCategory(),
-                           probe.EdiHelpContext()});
+                           probe.EdiHelpContext(), probe.EdiExplanation()});
     }
     template <class T>
     void RegisterDriveType(std::string_view streamName) {
         RegisterZStreamClass<T>(streamName);
         T probe;
         Add(TModulTypeInfo{std::string(streamName), typeid(T), true, probe.EdiElemName(), ecNone,
-                           probe.EdiHelpContext()});
+                           probe.EdiHelpContext(), probe.EdiExplanation()});
     }
 
     // Case-insensitive, aliases included; nullptr when unknown.

@@ -52,24 +52,7 @@ void Distribute(const TElemList& roots, TKoord axis) {
             ->EdiMoveOhneBruederK(axis, static_cast<int32_t>(first + step * i));
 }
 
-}  // namespace
-
-void AlignSelection(TAlignH horizontal, TAlignV vertical, TKoord h, TKoord v) {
-    std::unique_ptr<TUnDoColl> coll = TUnDoColl::CreateDetached(&UnDoList());
-    TRootList roots(AnlageGlob().Selected);
-    // Every root records its moves in a collector of its own under the one step.
-    std::vector<TEl*> bound;
-    ScopeExit end([&bound, &coll] {
-        for (TEl* el : bound) el->SetUnDoEditColl(nullptr);
-        TUnDoColl::EndRecording(std::move(coll));
-    });
-    if (coll)
-        for (TEl* el : roots) {
-            auto each = std::make_unique<TUnDoEditColl>(coll.get(), el);
-            el->SetUnDoEditColl(each.get());
-            bound.push_back(el);
-            coll->AttachStep(std::move(each));
-        }
+void AlignRoots(TRootList& roots, TAlignH horizontal, TAlignV vertical, TKoord h, TKoord v) {
     if (roots.Count() <= 1) return;
     switch (horizontal) {
         case ahLinks: AlignTo(roots, h, tMin); break;
@@ -86,6 +69,45 @@ void AlignSelection(TAlignH horizontal, TAlignV vertical, TKoord h, TKoord v) {
         case avKeine: break;
     }
     AnlageGlob().FModified = true;
+}
+
+// Runs `body` on the selection's roots with every root recording its moves in a collector
+// of its own under one undo step.
+template <class F>
+void WithRootsRecorded(F body) {
+    std::unique_ptr<TUnDoColl> coll = TUnDoColl::CreateDetached(&UnDoList());
+    TRootList roots(AnlageGlob().Selected);
+    std::vector<TEl*> bound;
+    ScopeExit end([&bound, &coll] {
+        for (TEl* el : bound) el->SetUnDoEditColl(nullptr);
+        TUnDoColl::EndRecording(std::move(coll));
+    });
+    if (coll)
+        for (TEl* el : roots) {
+            auto each = std::make_unique<TUnDoEditColl>(coll.get(), el);
+            el->SetUnDoEditColl(each.get());
+            bound.push_back(el);
+            coll->AttachStep(std::move(each));
+        }
+    body(roots);
+}
+
+}  // namespace
+
+void MoveSelectionRelative(const TVect& v) {
+    if (v == korvex::NullVect) return;
+    WithRootsRecorded([&v](TRootList& roots) {
+        for (TEl* el : roots) {
+            const TVect p = el->GetAbsPos();
+            for (TKoord k : {TKoord::kx, TKoord::ky, TKoord::kz})
+                if (v[k] != 0) el->EdiMoveOhneBruederK(k, korvex::ClampToInt32(int64_t{p[k]} + v[k]));
+        }
+        if (roots.Count() > 0) AnlageGlob().FModified = true;
+    });
+}
+
+void AlignSelection(TAlignH horizontal, TAlignV vertical, TKoord h, TKoord v) {
+    WithRootsRecorded([&](TRootList& roots) { AlignRoots(roots, horizontal, vertical, h, v); });
 }
 
 }  // namespace korvex::shell

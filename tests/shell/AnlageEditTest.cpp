@@ -375,6 +375,22 @@ TEST_F(AnlageEditTest, AnAncestorAndItsDescendantAreOneRootAndNothingMoves) {
     EXPECT_EQ(enkel->FAbsPos.kx, 500);
 }
 
+TEST_F(AnlageEditTest, MovingTheSelectionTakesDescendantsOnceAndIsOneUndoStep) {
+    TElStatik* vater = Make("Vater", {0, 0, 0});
+    TElStatik* kind = Make("Kind", {200, 0, 0}, {1, 1, 1}, vater);
+    TElStatik* anderer = Make("Anderer", {1000, 50, 0});
+    Select({vater, kind, anderer});
+    UnDoList().Clear();
+    korvex::shell::MoveSelectionRelative({500000, 0, -20});
+    EXPECT_EQ(vater->FAbsPos, (TVect{500000, 0, -20}));
+    EXPECT_EQ(kind->FAbsPos, (TVect{500200, 0, -20})) << "a selected son moves with its father, not twice";
+    EXPECT_EQ(anderer->FAbsPos, (TVect{501000, 50, -20}));
+    ASSERT_EQ(UnDoList().Count(), 1u);
+    UnDoGlobal();
+    EXPECT_EQ(kind->FAbsPos, (TVect{200, 0, 0}));
+    EXPECT_EQ(anderer->FAbsPos, (TVect{1000, 50, 0}));
+}
+
 TEST_F(AnlageEditTest, GroupsTakeFixedElementsWithTheirChildrenButNotTheOriginNorProducts) {
     TElStatik* vater = Make("Vater", {0, 0, 0});
     TElStatik* kind = Make("Kind", {0, 0, 0}, {1, 1, 1}, vater);

@@ -32,8 +32,11 @@
 #include "shell/MdiChildPlacement.h"
 #include "shell/ui/AusrichtenForm.h"
 #include "shell/ui/ElemCopyForms.h"
+#include "shell/ui/Graf2DWindow.h"
 #include "shell/ui/MdiChildWindow.h"
 #include "shell/ui/QtMessageService.h"
+#include "views/ui/Graf2DForm.h"
+#include "views/ui/SelectNewElemForm.h"
 
 namespace korvex::shell::ui {
 
@@ -92,7 +95,12 @@ QAction* TFormHaupt::Act(QMenu* menu, const QString& caption, std::function<void
     QAction* a = menu->addAction(caption);
     if (!shortcut.isEmpty()) a->setShortcut(shortcut);
     if (onClick)
-        connect(a, &QAction::triggered, this, [onClick = std::move(onClick)] { onClick(); });
+        connect(a, &QAction::triggered, this, [onClick = std::move(onClick)] {
+            onClick();
+            // A command may have changed the plant (undo, paste, delete ...): the 2D
+            // windows show it at once, not only at the next redraw of a running plant.
+            for (views::ui::TGraf2DForm* f : views::ui::Graf2DForms()) f->GrafikRefreshGrafik();
+        });
     else
         a->setEnabled(false);  // its window or command comes with a later part of the program
     return a;
@@ -163,6 +171,7 @@ void TFormHaupt::MakeMenus() {
     Act(andere, Q("Zeitraffer 1:10"), [&cmd] { cmd.AZeitraffer10Execute(); });
     Act(andere, Q("Zeitraffer 1:100"), [&cmd] { cmd.AZeitraffer100Execute(); });
     anlage->addSeparator();
+    Act(anlage, Q("Neues E&lement"), [this] { views::ui::ShowSelectNewElemForm(this); });
     Act(anlage, Q("&Elementbaum"), {}, QKeySequence(Qt::CTRL | Qt::Key_D));
     for (const char* c : {"Gruppen", "Medien", "Fluids", "Adressen&tabelle"}) Act(anlage, Q(c));
     QMenu* dyns = anlage->addMenu(Q("&Dynamiks"));
@@ -179,10 +188,12 @@ void TFormHaupt::MakeMenus() {
     addAction(stop);
 
     QMenu* grafik = bar->addMenu(Q("&Grafik"));
-    Act(grafik, Q("Eigenschaften"));
+    Act(grafik, Q("Eigenschaften"), [this] {
+        if (auto* g = qobject_cast<TGraf2DWindow*>(FMdiArea->activeSubWindow())) g->GrafikPropsClick();
+    });
     Act(grafik, Q("3D-Ansicht"));
     for (int i = 0; i < 16; ++i)
-        Act(grafik, QStringLiteral("Grafik %1").arg(i + 1), {},
+        Act(grafik, QStringLiteral("Grafik %1").arg(i + 1), [this, i] { ShowGrafik(FMdiArea, i); },
             i < 9 ? QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i)) : QKeySequence());
 
     QMenu* sps = bar->addMenu(Q("&SPS"));
@@ -204,6 +215,20 @@ void TFormHaupt::MakeMenus() {
     FShowStatusbar = Act(ansicht, Q("S&tatusleiste"), [this] { SetStatusBarVisible(!StatusBarVisible()); });
     FShowToolbar->setCheckable(true);
     FShowStatusbar->setCheckable(true);
+    ansicht->addSeparator();
+    // The view of the active 2D window.
+    auto graf = [this](std::function<void(views::ui::TGraf2DForm&)> f) {
+        return [this, f = std::move(f)] {
+            if (auto* g = qobject_cast<TGraf2DWindow*>(FMdiArea->activeSubWindow())) f(g->Form());
+        };
+    };
+    QMenu* dimension = ansicht->addMenu(Q("&Dimension"));
+    Act(dimension, Q("&X - Y"), graf([](views::ui::TGraf2DForm& f) { f.BlickRichtungSetzen(brXY); }));
+    Act(dimension, Q("&Y - Z"), graf([](views::ui::TGraf2DForm& f) { f.BlickRichtungSetzen(brYZ); }));
+    Act(dimension, Q("X - &Z"), graf([](views::ui::TGraf2DForm& f) { f.BlickRichtungSetzen(brXZ); }));
+    Act(ansicht, Q("Stark Verkleinern"), graf([](views::ui::TGraf2DForm& f) { f.ZoomMinus(4); }));
+    Act(ansicht, Q("Ver&grössern"), graf([](views::ui::TGraf2DForm& f) { f.ZoomPlus(); }));
+    Act(ansicht, Q("Ver&kleinern"), graf([](views::ui::TGraf2DForm& f) { f.ZoomMinus(0.2); }));
     connect(ansicht, &QMenu::aboutToShow, this, [this] {
         FShowToolbar->setChecked(ToolbarVisible());
         FShowStatusbar->setChecked(StatusBarVisible());
@@ -357,6 +382,7 @@ QString TFormHaupt::StatusText(int32_t bar, int32_t field) const {
 void TFormHaupt::RepaintStatusBar() { statusBar()->update(); }
 
 void TFormHaupt::RefreshGrafik() {
+    for (views::ui::TGraf2DForm* f : views::ui::Graf2DForms()) f->GrafikRefreshGrafik();
     // The time display: the virtual time, and the set ratio while the plant runs.
     const int32_t vt = SimGlobals().VirtualTime();
     char text[32];
@@ -445,6 +471,14 @@ void TFormHaupt::FormHauptFirstActivate() {
     if (FFirstActivateDone) return;
     FFirstActivateDone = true;
     FCore->FirstActivate(FArgs);
+    AfterProjectOpened();
+}
+
+void TFormHaupt::AfterProjectOpened() {
+    // The plant is new: every 2D window takes its pictures again, and a project opens with
+    // at least its first one.
+    for (views::ui::TGraf2DForm* f : views::ui::Graf2DForms()) f->GrafikReRegisterBilder();
+    if (views::ui::Graf2DForms().empty()) ShowGrafik(FMdiArea, 0);
 }
 
 void TFormHaupt::closeEvent(QCloseEvent* event) {
@@ -468,7 +502,9 @@ void TFormHaupt::FillProjectHistoryMenu() {
             a->setEnabled(false);
             continue;
         }
-        connect(a, &QAction::triggered, this, [this, c] { FCore->OpenHistoryEntry(HistoryEntryOfCaption(c)); });
+        connect(a, &QAction::triggered, this, [this, c] {
+            if (FCore->OpenHistoryEntry(HistoryEntryOfCaption(c))) AfterProjectOpened();
+        });
     }
 }
 
@@ -486,7 +522,7 @@ void TFormHaupt::ProjektOeffnenClick() {
     if (!FCore->Projekt().SaveQuery()) return;
     const QString dir = QFileDialog::getExistingDirectory(this, Q("Projekt laden"),
                                                           QString::fromStdString(FCore->Folders().ProjectsDirV50));
-    if (!dir.isEmpty()) FCore->ProjektOeffnen(dir.toStdString());
+    if (!dir.isEmpty() && FCore->ProjektOeffnen(dir.toStdString())) AfterProjectOpened();
 }
 
 void TFormHaupt::SpeichernUnterClick() {

@@ -69,6 +69,7 @@ private:
     void DateienHinzufuegenClick();
     void DruckenClick();
     void BeideBildschirmeClick();
+    void AfterProjectOpened();
 
     std::unique_ptr<TMainFormCore> FCore;
     std::vector<std::string> FArgs;

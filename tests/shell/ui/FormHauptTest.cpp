@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <cmath>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
 
 #include "QtShellFixture.h"
+#include "plant/El.h"
+#include "shell/ui/Graf2DWindow.h"
+#include "views/ui/Graf2DForm.h"
 #include "core/platform/MainFormMessages.h"
 #include "plant/SimGlobals.h"
 #include "shell/ui/QtMainLoop.h"
@@ -85,6 +89,46 @@ TEST_F(FormHaupt, StartStopRunsThePlantAndTheFrameShowsIt) {
     form.FindAction("St&art / Stop")->trigger();
     EXPECT_EQ(SimGlobals().Status(), TSimulationStatus::Stop);
     EXPECT_TRUE(shell_test::ProcessUntil([&] { return form.StatusImage() == 1; }));
+}
+
+TEST_F(FormHaupt, AProjectOpensItsFirst2DWindowWhoseProductsMoveWhileThePlantRuns) {
+    const auto dir = Projects() / "Band2D";
+    std::filesystem::copy(std::filesystem::path(KORVEX_SAMPLES_DIR) / "Band2D", dir);
+    TFormHaupt& form = Open({dir.string()});
+    using korvex::shell::ui::FindGrafik;
+    auto* g1 = FindGrafik(form.MdiArea(), 0);
+    ASSERT_NE(g1, nullptr);
+    EXPECT_EQ(form.MdiArea()->subWindowList().size(), 1);
+    // Generator, belt, light barrier and terminator each have their picture.
+    EXPECT_EQ(g1->Form().GrafikBildList().size(), 4u);
+
+    form.FindAction("Grafik 3")->trigger();
+    ASSERT_NE(FindGrafik(form.MdiArea(), 2), nullptr);
+    form.FindAction("Grafik 1")->trigger();
+    EXPECT_EQ(form.MdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(form.MdiArea()->activeSubWindow(), g1);
+
+    // The view menu acts on the active window.
+    const int32_t zoom = g1->Form().Zoom_my_pxl();
+    form.FindAction("Ver&kleinern")->trigger();
+    EXPECT_EQ(g1->Form().Zoom_my_pxl(), static_cast<int32_t>(std::nearbyint(zoom * 1.2)));
+    form.FindAction("Ver&grössern")->trigger();
+    EXPECT_EQ(g1->Form().Zoom_my_pxl(), zoom);
+    form.FindAction("X - &Z")->trigger();
+    EXPECT_EQ(g1->Form().Richtung(), brXZ);
+    form.FindAction("&X - Y")->trigger();
+
+    auto productAt = [&]() -> int32_t {
+        for (const auto& b : g1->Form().GrafikBildList())
+            if (b->FMutterEl->IsDynamik()) return b->Bounds.Left;
+        return -1;
+    };
+    form.FindAction("St&art / Stop")->trigger();
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return productAt() >= 0; }));
+    const int32_t first = productAt();
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return productAt() > first + 5; })) << "the product rides the belt";
+    form.FindAction("St&art / Stop")->trigger();
+    EXPECT_EQ(SimGlobals().Status(), TSimulationStatus::Stop);
 }
 
 TEST_F(FormHaupt, TheProjectPlacesTheWindowAndASaveWritesItsPlaceBack) {

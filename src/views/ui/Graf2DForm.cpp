@@ -1,0 +1,790 @@
+#include "views/ui/Graf2DForm.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "core/MakroException.h"
+#include "core/MessageBoxes.h"
+#include "core/NumText.h"
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
+#include "plant/AnlageGlob.h"
+#include "plant/El.h"
+#include "drives/Antr.h"
+#include "plant/ElDreh.h"
+#include "plant/ElGetrieben.h"
+#include "plant/ElStatik.h"
+#include "plant/ElUrsprung.h"
+#include "plant/PlantLists.h"
+#include "plant/SimGlobals.h"
+#include "plant/SimulationU.h"
+#include "plant/UnDo.h"
+#include "shell/AnlageEdit.h"
+#include "shell/Ausrichten.h"
+#include "shell/SimulationPart.h"
+#include "views/ElImagePainters.h"
+#include "views/ui/QtCanvas2D.h"
+
+namespace korvex::views::ui {
+
+int32_t& ViewRaster() {
+    static int32_t raster = 50000;
+    return raster;
+}
+
+namespace {
+
+constexpr int32_t kMaxZoom = 1000000;
+constexpr TColor kGrey = 12632256;  // silver: the border of the white area
+
+TVect PlaySpace() {
+    if (shell::TAnlageEdit* e = shell::AnlageEdit()) return e->Settings.WorkingSpace;
+    return shell::TAnlageSettings{}.WorkingSpace;
+}
+
+int32_t PlaneIndex(TBlickRichtung r) { return r == brYZ ? 1 : r == brXZ ? 2 : 0; }
+
+bool Stopped() { return SimGlobals().Status() == Stop; }
+
+TElemList& Selection() { return AnlageGlob().Selected; }
+
+void ClearSelection() {
+    if (shell::TAnlageEdit* e = shell::AnlageEdit()) e->ClearSelected(false);
+}
+void Select(TEl* el) {
+    if (shell::TAnlageEdit* e = shell::AnlageEdit()) e->AddSelected(el);
+}
+void Deselect(TEl* el) {
+    if (shell::TAnlageEdit* e = shell::AnlageEdit()) e->DelMarkierung(el, false);
+}
+
+// Holds the scan while the main thread walks the plant's lists; always granted while the
+// plant stands.
+class TListWalk {
+public:
+    TListWalk() {
+        FSim = shell::ProjektSimulation();
+        if (FSim && SimGlobals().Status() != Stop) FHeld = FSim->BeginEditorWork(std::chrono::milliseconds(200));
+        else FSim = nullptr;
+    }
+    ~TListWalk() {
+        if (FSim && FHeld) FSim->EndEditorWork();
+    }
+    bool Granted() const { return !FSim || FHeld; }
+
+private:
+    TSimulation* FSim = nullptr;
+    bool FHeld = false;
+};
+
+bool Shown(const TEl& el, TBlickRichtung r, int32_t grafNum) {
+    if (el.FModulIsUnTot) return false;
+    if (((el.FVisFilter >> grafNum) & 1) == 0) return false;
+    return el.FVisDirects[r];
+}
+
+std::vector<TGraf2DForm*>& OpenForms() {
+    static std::vector<TGraf2DForm*> forms;
+    return forms;
+}
+
+// An emptied plant frees every element: no picture may keep one.
+void DropAllPictures() {
+    for (TGraf2DForm* f : OpenForms()) {
+        f->GrafikDeRegisterAndFreeBilder();
+        f->update();
+    }
+}
+
+}  // namespace
+
+const std::vector<TGraf2DForm*>& Graf2DForms() { return OpenForms(); }
+
+TColor BildPenColor(const TElBild& b) {
+    constexpr TColor kRed = 255;
+    const TEl& el = *b.FMutterEl;
+    const std::string& c = b.BildClass;
+    auto driveTurns = [&el] {
+        const auto* g = dynamic_cast<const TElGetrieben*>(&el);
+        const auto* a = g ? dynamic_cast<const TAntr*>(g->GetRunAntrieb1()) : nullptr;
+        return a && a->GetAktSpeed_SI_s() != 0;
+    };
+    auto antrLaeuft = [&el] {
+        const auto* st = dynamic_cast<const TElStatik*>(&el);
+        return st && st->AntrLaeuft();
+    };
+    if (c == "TFBandBild") return driveTurns() ? kRed : el.FVisColor;
+    if (c == "TFBandDrehBild") return driveTurns() ? el.FVisActiveColor : el.FVisColor;
+    if (c == "TElPumpeBild" || c == "TElVentilBild" || c == "TElDiodeBild")
+        return antrLaeuft() ? el.FVisActiveColor : el.FVisColor;
+    if (c == "TElBypassBild") return antrLaeuft() ? kRed : el.FVisColor;
+    if (c == "TElLichtSBild" || c == "TElUltraSensBild") return el.FVisPaintColor;
+    return el.FVisColor;
+}
+
+TGraf2DForm::TGraf2DForm(int32_t grafNum, QWidget* parent) : QWidget(parent), FGrafNum_0(grafNum) {
+    static const bool hooked = [] {
+        AddPlantClearHook(&DropAllPictures);
+        return true;
+    }();
+    (void)hooked;
+    OpenForms().push_back(this);
+    setAttribute(Qt::WA_OpaquePaintEvent);  // the paint covers everything: no erase, no flicker
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    if (shell::TAnlageEdit* e = shell::AnlageEdit())
+        FZoom_my_pxl = std::clamp(e->Settings.DefaultZoom, 1, kMaxZoom);
+    FBilder.reserve(4000);
+    TimerBlinken.setInterval(300);
+    connect(&TimerBlinken, &QTimer::timeout, this, [this] { OnTimerBlinken(); });
+}
+
+TGraf2DForm::~TGraf2DForm() { std::erase(OpenForms(), this); }
+
+// ---- geometry --------------------------------------------------------------------------------
+
+int32_t TGraf2DForm::WeissBreite_pxl() const noexcept { return PlaySpace()[AxesOf(FRichtung).K1] / FZoom_my_pxl; }
+int32_t TGraf2DForm::WeissHoehe_pxl() const noexcept { return PlaySpace()[AxesOf(FRichtung).K2] / FZoom_my_pxl; }
+
+TBildView TGraf2DForm::View() const noexcept {
+    return TBildView{FRichtung, FZoom_my_pxl, FHorzScrollPos, FVertScrollPos, WeissHoehe_pxl()};
+}
+
+void TGraf2DForm::BlickRichtungSetzen(TBlickRichtung r) {
+    if (r == FRichtung || r == brNone) return;
+    FRichtung = r;
+    FHorzScrollPos = FVertScrollPos = 0;
+    GrafikReRegisterBilder();
+    update();
+}
+
+void TGraf2DForm::SetZoom_my_pxl(int32_t z) {
+    z = std::clamp(z, 1, kMaxZoom);
+    if (z == FZoom_my_pxl) return;
+    // Keep the plant point in the middle of the window where it was.
+    const TVect mid = PixelToPlant(View(), width() / 2, height() / 2);
+    FZoom_my_pxl = z;
+    const TBildAxes a = AxesOf(FRichtung);
+    SetScrollPos(mid[a.K1] / z - width() / 2, WeissHoehe_pxl() - mid[a.K2] / z - height() / 2);
+    for (auto& b : FBilder) LayoutBild(*b, true);
+    update();
+}
+
+void TGraf2DForm::ZoomPlus() {
+    if (FZoom_my_pxl >= 2) SetZoom_my_pxl(static_cast<int32_t>(std::nearbyint(FZoom_my_pxl / 1.2)));
+}
+
+void TGraf2DForm::ZoomMinus(double f) {
+    if (FZoom_my_pxl <= 1073741822)
+        SetZoom_my_pxl(static_cast<int32_t>(std::min<double>(kMaxZoom, std::nearbyint((f + 1) * FZoom_my_pxl))));
+}
+
+void TGraf2DForm::SetScrollPos(int32_t h, int32_t v) {
+    h = std::clamp(h, 0, std::max(0, WeissBreite_pxl()));
+    v = std::clamp(v, 0, std::max(0, WeissHoehe_pxl()));
+    if (h == FHorzScrollPos && v == FVertScrollPos) return;
+    FHorzScrollPos = h;
+    FVertScrollPos = v;
+    for (auto& b : FBilder) LayoutBild(*b, true);
+    update();
+}
+
+// ---- pictures --------------------------------------------------------------------------------
+
+TElBild* TGraf2DForm::BildMitMutterElSchonDa(const TEl* el) const {
+    for (const auto& b : FBilder)
+        if (b->FMutterEl == el) return b.get();
+    return nullptr;
+}
+
+void TGraf2DForm::GrafikRegisterBilder() {
+    TListWalk walk;
+    if (!walk.Granted()) return;
+    // Elements that left the plant (or this window) lose their pictures first.
+    std::vector<TEl*> alive;
+    for (TEl* el : PlantLists().StatikListe) alive.push_back(el);
+    for (TEl* el : PlantLists().NormDynListe) alive.push_back(el);
+    std::sort(alive.begin(), alive.end());
+    std::erase_if(FBilder, [&](const std::unique_ptr<TElBild>& b) {
+        return !std::binary_search(alive.begin(), alive.end(), b->FMutterEl) ||
+               !Shown(*b->FMutterEl, FRichtung, FGrafNum_0);
+    });
+    std::vector<const TEl*> have;
+    for (const auto& b : FBilder) have.push_back(b->FMutterEl);
+    std::sort(have.begin(), have.end());
+    auto add = [&](TEl* el) {
+        if (el == Ursprung() || !Shown(*el, FRichtung, FGrafNum_0)) return;
+        if (std::binary_search(have.begin(), have.end(), el)) return;
+        auto b = std::make_unique<TElBild>();
+        b->FMutterEl = el;
+        b->BildClass = ElBildClassOf(*el);
+        if (b->BildClass.empty()) return;
+        b->Base = BildBaseOf(b->BildClass);
+        if (b->Base == TBildBase::None) b->Base = TBildBase::Cart;
+        if (IsLineImage(el->FVisImageRec)) b->Base = TBildBase::Line;
+        if (b->Base != TBildBase::Line) {
+            try {
+                b->Painter = NewBildPainter(FRichtung, el->FVisImageRec, b->Base == TBildBase::Dreh);
+            } catch (const std::exception&) {
+                // A picture always has an image: the plain box stands in.
+                b->Painter = NewBildPainter(FRichtung, TImageTypeRec::OfType(itQuad), b->Base == TBildBase::Dreh);
+            }
+        }
+        LayoutBild(*b, true);
+        FBilder.push_back(std::move(b));
+    };
+    for (TEl* el : PlantLists().StatikListe) add(el);
+    for (TEl* el : PlantLists().NormDynListe) add(el);
+}
+
+void TGraf2DForm::GrafikDeRegisterAndFreeBilder() {
+    FDragBild = FFrameBild = nullptr;
+    FBilder.clear();
+}
+
+void TGraf2DForm::GrafikReRegisterBilder() {
+    GrafikDeRegisterAndFreeBilder();
+    GrafikRegisterBilder();
+}
+
+void TGraf2DForm::GrafikRefreshGrafik() {
+    GrafikRegisterBilder();
+    {
+        TListWalk walk;
+        if (walk.Granted())
+            for (auto& b : FBilder) LayoutBild(*b, false);
+    }
+    update();
+}
+
+void TGraf2DForm::LayoutBild(TElBild& b, bool force) {
+    TEl& el = *b.FMutterEl;
+    b.FVisible = !el.FModulIsUnTot && el.FVisDirects[FRichtung];
+    if (!b.FVisible) return;
+    const TBildView v = View();
+    const TBildAxes a = AxesOf(FRichtung);
+    const TVect pos = el.GetAbsPos(), size = el.GetSize();
+    const bool posChanged = pos[a.K1] != b.LastAbsPos[a.K1] || pos[a.K2] != b.LastAbsPos[a.K2];
+    const bool sizeChanged = size[a.K1] != b.LastSize[a.K1] || size[a.K2] != b.LastSize[a.K2];
+    const bool zoomChanged = b.LastEZoom != FZoom_my_pxl;
+    const bool turned = b.Base == TBildBase::Dreh;
+    if (force || posChanged || sizeChanged || zoomChanged || turned) {
+        b.Bounds = turned ? DrehBildBounds(v, pos, size)
+                          : CartBildBounds(v, pos, size, el.FVisIsOrgGr || el.FVisSmallLed);
+        if (b.Painter && (force || sizeChanged || zoomChanged || turned)) {
+            if (turned) {
+                const auto* dreh = dynamic_cast<const TElDreh*>(&el);
+                b.Painter->CalcOnDraw(el.WirklicheSize(), el.FSimShape.get(), el.FVisImageRec, FZoom_my_pxl,
+                                      b.Bounds.Width() / 2, (b.Bounds.Height() - 1) / 2,
+                                      dreh ? dreh->Matrix : TMatrixx());
+            } else {
+                b.Painter->CalcOnDraw(size, el.FSimShape.get(), el.FVisImageRec, FZoom_my_pxl, b.Bounds.Width() - 1,
+                                      b.Bounds.Height() - 1, TMatrixx());
+            }
+        }
+        b.LastAbsPos = pos;
+        b.LastSize = size;
+        b.LastEZoom = FZoom_my_pxl;
+    }
+    b.PenColor = BildPenColor(b);
+    if (b.Base == TBildBase::Line) {
+        const int32_t z = FZoom_my_pxl;
+        b.LineP1 = {el.StartPoint[a.K1] / z, b.Bounds.Height() - 1 - el.StartPoint[a.K2] / z};
+        b.LineP2 = {el.EndPoint[a.K1] / z, b.Bounds.Height() - 1 - el.EndPoint[a.K2] / z};
+    }
+    SyncFrame(b, Selection().Count());
+}
+
+void TGraf2DForm::SyncFrame(TElBild& b, int32_t selCount) {
+    const bool want = b.FMutterEl->FEdiSelected && selCount < 100;
+    // The handles change where the selection crosses one and ten elements.
+    auto band = [](int32_t n) { return n <= 1 ? 0 : n <= 10 ? 1 : 2; };
+    if (!want) {
+        if (b.Frame && !b.Frame->DragFrame()) b.Frame.reset();
+        return;
+    }
+    if (b.Frame && band(b.FrameSelCount) == band(selCount)) return;
+    if (b.Frame && b.Frame->DragFrame()) return;
+    const bool sizeable = b.FMutterEl->EdiSizeable[static_cast<std::size_t>(PlaneIndex(FRichtung))];
+    TFrameKind kind = FrameKindOf(b.BildClass);
+    if (b.Base == TBildBase::Line && kind == TFrameKind::Elem) kind = TFrameKind::Line;
+    b.Frame = std::make_unique<TElemFrame>(*b.FMutterEl, kind, selCount, sizeable);
+    b.FrameSelCount = selCount;
+}
+
+TElBild* TGraf2DForm::BildAt(QPoint p) const {
+    for (auto it = FBilder.rbegin(); it != FBilder.rend(); ++it) {
+        const TElBild& b = **it;
+        if (!b.FVisible || b.FMutterEl->FModulIsUnTot) continue;
+        const TPxlRect& r = b.Bounds;
+        const int32_t tol = korvex::kPxlHitTolerance;
+        if (p.x() < r.Left - tol || p.x() > r.Right + tol || p.y() < r.Top - tol || p.y() > r.Bottom + tol) continue;
+        // Only the drawn outline takes the click: inside a large picture the background is
+        // reached (a rubber band can begin there).
+        const TVec2 local{p.x() - r.Left, p.y() - r.Top};
+        if (b.Painter) {
+            if (b.Painter->HitTestInternal(local) != 0) return it->get();
+            continue;
+        }
+        const QPointF s(b.LineP1.x, b.LineP1.y), e(b.LineP2.x, b.LineP2.y);
+        const QPointF d = e - s, q = QPointF(local.x, local.y) - s;
+        const double len2 = QPointF::dotProduct(d, d);
+        const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(q, d) / len2, 0.0, 1.0) : 0.0;
+        const QPointF near = s + t * d - QPointF(local.x, local.y);
+        if (std::hypot(near.x(), near.y()) <= tol) return it->get();
+    }
+    return nullptr;
+}
+
+QPoint TGraf2DForm::HandlePos(const TElBild& b, TDragZone zone) const {
+    if (!b.Frame) return {};
+    const auto pos = b.Frame->Draw(b.Bounds, View());
+    const auto& hs = b.Frame->Handles();
+    for (std::size_t i = 0; i < hs.size(); ++i)
+        if (hs[i].Zone == zone) return {pos[i].x, pos[i].y};
+    return {};
+}
+
+void TGraf2DForm::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (FShownOnce) return;
+    FShownOnce = true;
+    // A new window looks at the plant's zero, at the bottom left of the play space.
+    SetScrollPos(0, WeissHoehe_pxl() - height() + 8);
+}
+
+// ---- painting --------------------------------------------------------------------------------
+
+void TGraf2DForm::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    const QRect clip = e->rect();
+    const QRect white(-FHorzScrollPos, -FVertScrollPos, WeissBreite_pxl(), WeissHoehe_pxl());
+    // Outside the play space: hatched in the window colour.
+    p.fillRect(clip, palette().window());
+    p.fillRect(clip, QBrush(palette().mid().color(), Qt::BDiagPattern));
+    p.fillRect(white.intersected(clip), Qt::white);
+    p.setPen(ToQColor(kGrey));
+    p.drawLine(white.left(), white.bottom() + 1, white.right() + 1, white.bottom() + 1);
+    p.drawLine(white.right() + 1, white.top(), white.right() + 1, white.bottom() + 1);
+
+    const TBildView v = View();
+    for (const auto& bp : FBilder) {
+        const TElBild& b = *bp;
+        if (!b.FVisible || !b.FImageVisible) continue;
+        const QRect r(b.Bounds.Left, b.Bounds.Top, std::max(1, b.Bounds.Width()), std::max(1, b.Bounds.Height()));
+        if (!r.adjusted(-3, -3, 3, 3).intersects(clip)) continue;
+        if (b.Base == TBildBase::Line) {
+            p.setPen(QPen(ToQColor(b.PenColor), 1));
+            p.drawLine(b.Bounds.Left + b.LineP1.x, b.Bounds.Top + b.LineP1.y, b.Bounds.Left + b.LineP2.x,
+                       b.Bounds.Top + b.LineP2.y);
+        } else if (b.Painter) {
+            p.save();
+            p.translate(b.Bounds.Left, b.Bounds.Top);
+            p.setClipRect(0, 0, r.width(), r.height());
+            QtCanvas2D canvas(p);
+            canvas.SetPenColor(b.PenColor);
+            canvas.SetBrushStyle(bsClear);
+            try {
+                b.Painter->PaintLines(canvas);
+            } catch (const std::exception&) {
+                p.drawRect(0, 0, r.width() - 1, r.height() - 1);
+            }
+            p.restore();
+        }
+    }
+    // Frames over every picture.
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    for (const auto& bp : FBilder) {
+        if (!bp->Frame || !bp->Frame->Visible() || !bp->FVisible) continue;
+        for (const TVec2& h : bp->Frame->Draw(bp->Bounds, v)) p.drawRect(h.x, h.y, kHandleSize, kHandleSize);
+    }
+    if (MacheMausKasten) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.drawRect(QRect(FBandStart, FBandEnd).normalized());
+    }
+}
+
+// ---- mouse -----------------------------------------------------------------------------------
+
+void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    if (e->button() == Qt::MiddleButton) {
+        FPanAktiv = !FPanAktiv;
+        FPanPos = e->globalPosition().toPoint();
+        return;
+    }
+    FPanAktiv = false;
+    setFocus();
+    const TSimulationStatus status = SimGlobals().Status();
+    if (status == Run) {
+        if (e->button() == Qt::RightButton) TAnlageGlob::StopAnlage();
+        return;
+    }
+    if (status != Stop) return;
+    const bool shiftCtrl = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    if (e->button() == Qt::LeftButton) {
+        // Handles of a single selection resize; they stand over the picture's edges.
+        for (auto& b : FBilder) {
+            if (!b->Frame) continue;
+            const auto hp = b->Frame->Draw(b->Bounds, View());
+            const auto& hs = b->Frame->Handles();
+            for (std::size_t i = 0; i < hs.size(); ++i) {
+                const QRect r(hp[i].x, hp[i].y, kHandleSize, kHandleSize);
+                if (!r.adjusted(-1, -1, 1, 1).contains(pos)) continue;
+                if (hs[i].ResizeDir == dzM) break;  // moves like the picture
+                FFrameBild = b.get();
+                FFrameZone = hs[i].ResizeDir;
+                b->Frame->FrameMouseDown(pos.x(), pos.y());
+                return;
+            }
+        }
+    }
+    TElBild* bild = BildAt(pos);
+    if (bild && e->button() == Qt::LeftButton) {
+        TEl* el = bild->FMutterEl;
+        if (shiftCtrl) {
+            if (el->FEdiSelected) Deselect(el);
+            else Select(el);
+        } else {
+            if (!el->FEdiSelected) {
+                ClearSelection();
+                Select(el);
+            }
+            FDragBild = bild;
+            FBildPress = pos;
+            FDragApplied = {};
+        }
+        for (auto& b : FBilder) SyncFrame(*b, Selection().Count());
+        update();
+        return;
+    }
+    if (bild && e->button() == Qt::RightButton) {
+        if (!bild->FMutterEl->FEdiSelected) {
+            ClearSelection();
+            Select(bild->FMutterEl);
+            for (auto& b : FBilder) SyncFrame(*b, Selection().Count());
+            update();
+        }
+        ShowPopupAt(e->globalPosition().toPoint());
+        return;
+    }
+    if (e->button() == Qt::LeftButton) {
+        if (!shiftCtrl) {
+            ClearSelection();
+            for (auto& b : FBilder) SyncFrame(*b, 0);
+            update();
+        }
+        StopClickLeft = true;
+        FBandStart = FBandEnd = pos;
+    } else if (e->button() == Qt::RightButton) {
+        ShowPopupAt(e->globalPosition().toPoint());
+    }
+}
+
+void TGraf2DForm::mouseMoveEvent(QMouseEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    ShowMousePos(pos);
+    if (FPanAktiv) {
+        const QPoint g = e->globalPosition().toPoint();
+        const QPoint d = g - FPanPos;
+        FPanPos = g;
+        const TVect space = PlaySpace();
+        const TBildAxes a = AxesOf(FRichtung);
+        // A client of 16 pixels or less would divide by zero: it does not pan.
+        const int32_t hc = height() - 16, wc = width() - 16;
+        const int32_t dv = hc > 0 ? (space[a.K2] / FZoom_my_pxl) / hc : 0;
+        const int32_t dh = wc > 0 ? (space[a.K1] / FZoom_my_pxl) / wc : 0;
+        SetScrollPos(FHorzScrollPos - dh * d.x() * 2, FVertScrollPos - dv * d.y() * 2);
+        return;
+    }
+    if (!Stopped()) return;
+    const TBildView v = View();
+    if (FFrameBild && FFrameBild->Frame) {
+        FFrameBild->Frame->FrameMouseMove(FFrameZone, pos.x(), pos.y(), v, AnlageGlob().FUseGrid,
+                                          shell::AnlageEdit() ? shell::AnlageEdit()->Settings.GridSize : 0);
+        for (auto& b : FBilder) LayoutBild(*b, false);
+        update();
+        return;
+    }
+    if (FDragBild && (e->buttons() & Qt::LeftButton)) {
+        int32_t dx = ClampToInt32(int64_t{pos.x() - FBildPress.x()} * FZoom_my_pxl);
+        int32_t dy = ClampToInt32(int64_t{FBildPress.y() - pos.y()} * FZoom_my_pxl);
+        const TBildAxes a = AxesOf(FRichtung);
+        if (AnlageGlob().FUseGrid) {
+            const TEl& el = *FDragBild->FMutterEl;
+            // The reference point is where the element stood at the press.
+            const TVect ref = VectMinus(el.GetAbsPos(), FDragApplied);
+            dx = SnapDragDelta(dx, ref[a.K1], ViewRaster(), el.FRunTurnable);
+            dy = SnapDragDelta(dy, ref[a.K2], ViewRaster(), el.FRunTurnable);
+        }
+        if (e->modifiers() & Qt::ShiftModifier) dx = 0;
+        if (e->modifiers() & Qt::AltModifier) dy = 0;
+        const TVect total = PlaneVector(FRichtung, dx, dy);
+        const TVect step = VectMinus(total, FDragApplied);
+        if (step == NullVect) return;
+        {
+            TUnDoBlockScope quiet;  // the release records the whole drag once
+            shell::MoveSelectionRelative(step);
+        }
+        FDragApplied = total;
+        for (auto& b : FBilder) LayoutBild(*b, false);
+        update();
+        return;
+    }
+    if (StopClickLeft && (std::abs(pos.x() - FBandStart.x()) > 5 || std::abs(pos.y() - FBandStart.y()) > 5)) {
+        if (!MacheMausKasten && !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) ClearSelection();
+        MacheMausKasten = true;
+    }
+    if (MacheMausKasten) {
+        FBandEnd = pos;
+        update();
+    }
+}
+
+std::string TGraf2DForm::MousePosText(QPoint pos) const {
+    // The active origin is the plant's zero until origins of their own come with the views.
+    const TVect p = PixelToPlant(View(), pos.x(), pos.y());
+    return "x: " + MicronToMeterText(p.kx) + " y: " + MicronToMeterText(p.ky) + " z: " + MicronToMeterText(p.kz);
+}
+
+void TGraf2DForm::ShowMousePos(QPoint pos) {
+    using platform::MainFormMessage;
+    if (!Stopped() || Selection().Count() > 0) {
+        platform::MainFormQueue().Post(MainFormMessage{msg::CmAnlShowSelectedPos, 0, 0, {}});
+        return;
+    }
+    auto text = std::make_shared<const std::string>(rect().contains(pos) ? MousePosText(pos) : std::string());
+    platform::MainFormQueue().Post(MainFormMessage{msg::CmHptMsgBar1Text, 5, 0, text});
+}
+
+void TGraf2DForm::EndPictureDrag() {
+    if (!FDragBild) return;
+    FDragBild = nullptr;
+    if (FDragApplied == NullVect) return;
+    const TVect total = FDragApplied;
+    FDragApplied = {};
+    {
+        TUnDoBlockScope quiet;
+        shell::MoveSelectionRelative(VectMinus(NullVect, total));
+    }
+    shell::MoveSelectionRelative(total);
+}
+
+void TGraf2DForm::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    if (FFrameBild) {
+        if (FFrameBild->Frame) FFrameBild->Frame->FrameMouseUp();
+        FFrameBild = nullptr;
+        for (auto& b : FBilder) LayoutBild(*b, false);
+        update();
+        return;
+    }
+    EndPictureDrag();
+    StopClickLeft = false;
+    if (!MacheMausKasten) {
+        update();
+        return;
+    }
+    MacheMausKasten = false;
+    FBandEnd = e->position().toPoint();
+    const TPxlRect box = BoxOf({FBandStart.x(), FBandStart.y()}, {FBandEnd.x(), FBandEnd.y()});
+    for (auto& b : FBilder)
+        if (b->FVisible && RubberBandSelects(b->Bounds, box)) Select(b->FMutterEl);
+    for (auto& b : FBilder) SyncFrame(*b, Selection().Count());
+    update();
+}
+
+void TGraf2DForm::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (Stopped() && BildAt(e->position().toPoint())) AnlageGlob().EditSelected(nullptr);
+}
+
+void TGraf2DForm::wheelEvent(QWheelEvent* e) {
+    FPanAktiv = false;
+    const int32_t delta = e->angleDelta().y();
+    if (e->modifiers() & Qt::ControlModifier) {
+        if (delta < 0) ZoomPlus();
+        else if (delta > 0) ZoomMinus(0.2);
+    } else {
+        SetScrollPos(FHorzScrollPos, FVertScrollPos - delta);
+    }
+    e->accept();
+}
+
+// ---- keys ------------------------------------------------------------------------------------
+
+void TGraf2DForm::keyPressEvent(QKeyEvent* e) {
+    const Qt::KeyboardModifiers m = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool shift = m & Qt::ShiftModifier, ctrl = m & Qt::ControlModifier;
+    const std::string clip = shell::AnlageEdit() ? shell::AnlageEdit()->ClipboardFile() : std::string();
+    auto arrow = [&](TArrowKey k) {
+        if (!Stopped()) return;
+        shell::MoveSelectionRelative(ArrowMove(FRichtung, k, ViewRaster(), shift, ctrl));
+        GrafikRefreshGrafik();
+    };
+    try {
+        switch (e->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (m == Qt::NoModifier || ctrl) AnlageGlob().EditSelected(nullptr);
+                break;
+            case Qt::Key_Escape: emit CloseRequested(); break;
+            case Qt::Key_Left: arrow(TArrowKey::Left); break;
+            case Qt::Key_Right: arrow(TArrowKey::Right); break;
+            case Qt::Key_Up: arrow(TArrowKey::Up); break;
+            case Qt::Key_Down: arrow(TArrowKey::Down); break;
+            case Qt::Key_Insert:
+                if (m == Qt::ControlModifier) TAnlageGlob::CopySelected(clip);
+                else if (m == Qt::ShiftModifier) TAnlageGlob::PasteElements();
+                break;
+            case Qt::Key_Delete:
+                if (m == Qt::NoModifier) {
+                    AnlageGlob().DeleteSelected();
+                    GrafikRefreshGrafik();
+                }
+                break;
+            case Qt::Key_A:
+                if (m == Qt::NoModifier && Selection().Count() == 1) AnlageGlob().EditSelectedDrive();
+                break;
+            case Qt::Key_C:
+                if (ctrl) TAnlageGlob::CopySelected(clip);
+                break;
+            case Qt::Key_V:
+                if (ctrl) TAnlageGlob::PasteElements();
+                break;
+            case Qt::Key_X:
+                if (ctrl) TAnlageGlob::CutSelected(clip);
+                break;
+            default: QWidget::keyPressEvent(e); return;
+        }
+    } catch (const std::exception& ex) {
+        ErrorBox(ex.what());
+    }
+    e->accept();
+}
+
+// ---- drop ------------------------------------------------------------------------------------
+
+void TGraf2DForm::dragEnterEvent(QDragEnterEvent* e) {
+    if (!e->mimeData()->hasFormat(kElClassMime)) return;
+    if (!Stopped()) TAnlageGlob::StopAnlage();
+    ClearSelection();
+    e->acceptProposedAction();
+}
+
+void TGraf2DForm::dragMoveEvent(QDragMoveEvent* e) {
+    if (e->mimeData()->hasFormat(kElClassMime)) e->acceptProposedAction();
+}
+
+void TGraf2DForm::dropEvent(QDropEvent* e) {
+    if (!e->mimeData()->hasFormat(kElClassMime)) return;
+    const std::string type = e->mimeData()->data(kElClassMime).toStdString();
+    const QPoint pos = e->position().toPoint();
+    TElBild* target = BildAt(pos);
+    try {
+        DropElemClass(type, pos, target && target->FMutterEl->IsStatik() ? target->FMutterEl : nullptr);
+    } catch (const std::exception& ex) {
+        ErrorBox(ex.what());
+    }
+    e->acceptProposedAction();
+}
+
+TEl* TGraf2DForm::DropElemClass(const std::string& streamName, QPoint pos, TEl* target) {
+    shell::TAnlageEdit* edit = shell::AnlageEdit();
+    if (!edit) return nullptr;
+    const TVect p = DropPosition(View(), pos.x(), pos.y(), AnlageGlob().FUseGrid, ViewRaster());
+    TEl* el = edit->NewElemClass(p, FRichtung, target, streamName, nullptr, PlaneIndex(FRichtung), FGrafNum_0);
+    GrafikRefreshGrafik();
+    return el;
+}
+
+// ---- blinking --------------------------------------------------------------------------------
+
+void TGraf2DForm::StartBlinken(TEl* el) {
+    FBlinkEl = el;
+    FBlinkCount = 0;
+    TimerBlinken.start();
+}
+
+void TGraf2DForm::OnTimerBlinken() {
+    TElBild* b = FBlinkEl ? BildMitMutterElSchonDa(FBlinkEl) : nullptr;
+    if (!b) {
+        TimerBlinken.stop();
+        FBlinkEl = nullptr;
+        return;
+    }
+    b->FImageVisible = !b->FImageVisible;
+    if (b->Frame && FBlinkCount > 0) b->Frame->SetVisible(!b->Frame->Visible());
+    ++FBlinkCount;
+    if (FBlinkCount > BlinkAnzahl * 2 - 1) {
+        FBlinkCount = 0;
+        b->FImageVisible = true;
+        if (b->Frame) b->Frame->SetVisible(true);
+        TimerBlinken.stop();
+        FBlinkEl = nullptr;
+    }
+    update();
+}
+
+// ---- context menu ----------------------------------------------------------------------------
+
+QMenu* TGraf2DForm::ElStatikPopupMenu() {
+    if (FPopup) return FPopup;
+    FPopup = new QMenu(this);
+    auto act = [this](const QString& caption, std::function<void()> f) {
+        QAction* a = FPopup->addAction(caption);
+        a->setObjectName(caption);
+        connect(a, &QAction::triggered, this, [this, f = std::move(f)] {
+            try {
+                f();
+            } catch (const std::exception& ex) {
+                ErrorBox(ex.what());
+            }
+            GrafikRefreshGrafik();
+        });
+        return a;
+    };
+    auto clip = [] { return shell::AnlageEdit() ? shell::AnlageEdit()->ClipboardFile() : std::string(); };
+    act(QStringLiteral("Start"), [] {
+        if (SimGlobals().Status() == Stop) TAnlageGlob::StartAnlage();
+        else if (SimGlobals().Status() == Run) TAnlageGlob::StopAnlage();
+    });
+    act(QStringLiteral("&Kopieren"), [clip] { TAnlageGlob::CopySelected(clip()); });
+    act(QStringLiteral("&Einfügen"), [] { TAnlageGlob::PasteElements(); });
+    act(QStringLiteral("&Löschen"), [] { AnlageGlob().DeleteSelected(); });
+    FPopup->addSeparator();
+    act(QStringLiteral("Antrieb"), [] { AnlageGlob().EditSelectedDrive(); });
+    act(QStringLiteral("&Eigenschaften"), [] { AnlageGlob().EditSelected(nullptr); });
+    connect(FPopup, &QMenu::aboutToShow, this, [this, clip] {
+        const TElemList& sel = Selection();
+        bool statik = false, semi = false;
+        for (TEl* el : sel) (el->IsStatik() ? statik : semi) = true;
+        for (QAction* a : FPopup->actions()) {
+            const QString n = a->objectName();
+            if (n == QStringLiteral("&Eigenschaften")) a->setEnabled(statik && !semi);
+            else if (n == QStringLiteral("&Löschen")) a->setEnabled(sel.Count() > 0);
+            else if (n == QStringLiteral("&Kopieren")) a->setEnabled(statik || semi);
+            else if (n == QStringLiteral("&Einfügen")) {
+                const std::string f = clip();
+                a->setEnabled(!f.empty() && std::filesystem::exists(f));
+            } else if (n == QStringLiteral("Antrieb")) {
+                a->setVisible(AnlageGlob().SelectedHasDrivePopup());
+            }
+        }
+    });
+    return FPopup;
+}
+
+void TGraf2DForm::ShowPopupAt(QPoint global) { ElStatikPopupMenu()->popup(global); }
+
+}  // namespace korvex::views::ui

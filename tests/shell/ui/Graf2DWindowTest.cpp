@@ -1,0 +1,314 @@
+// The 2D plant window driven as a user would: palette drops, picture drags, handle resizes,
+// rubber bands, arrow keys and the right click of a running plant, each undoable; the
+// view properties dialog and the palette.
+
+// The drives name a parameter "signals", which Qt defines: they come first.
+#include "drives/AntrBase.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMdiArea>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QtTest/QTest>
+
+#include "QtShellFixture.h"
+#include "core/platform/MainFormMessages.h"
+#include "plant/ElGetrieben.h"
+#include "plant/AnlageGlob.h"
+#include "plant/El.h"
+#include "plant/ModulFactory.h"
+#include "plant/PlantLists.h"
+#include "plant/SimGlobals.h"
+#include "plant/UnDo.h"
+#include "shell/AnlageEdit.h"
+#include "shell/ui/Graf2DWindow.h"
+#include "views/ui/Graf2DForm.h"
+#include "views/ui/GrafPropForm.h"
+#include "views/ui/SelectNewElemForm.h"
+
+namespace {
+
+using korvex::shell::ui::ShowGrafik;
+using korvex::shell::ui::TGraf2DWindow;
+using korvex::views::ui::TElBild;
+using korvex::views::ui::TGraf2DForm;
+
+// A window 0 of 600 x 600 pixels over a play space of 500 x 500 x 500 mm at 1 mm per pixel:
+// plant y 0 is pixel row 500.
+class Graf2DWindow : public shell_test::ShellFixture {
+protected:
+    void SetUp() override {
+        shell_test::TestApplication();
+        ShellFixture::SetUp();
+        MakeCore();
+        Edit = korvex::shell::AnlageEdit();
+        ASSERT_NE(Edit, nullptr);
+        Edit->NewAnlageEdit();
+        Edit->Settings.WorkingSpace = {500000, 500000, 500000};
+        AnlageGlob().FUseGrid = false;  // snapping has tests of its own
+        UnDoList().Clear();
+        FArea = std::make_unique<QMdiArea>();
+        Win = ShowGrafik(FArea.get(), 0);
+        ASSERT_NE(Win, nullptr);
+        FArea->resize(800, 800);
+        FArea->show();
+        Win->resize(640, 660);
+        Form().SetZoom_my_pxl(1000);
+        Form().SetScrollPos(0, 0);
+    }
+    void TearDown() override {
+        SimGlobals().PutStatus(TSimulationStatus::Stop);
+        FArea.reset();
+        ShellFixture::TearDown();
+    }
+    TGraf2DForm& Form() { return Win->Form(); }
+
+    TEl* Place(const char* name, TVect pos, TVect size) {
+        TEl* el = korvex::CreateElementByName("TElStatik");
+        {
+            TUnDoBlockScope quiet;
+            el->SetEdiElName(name);
+        }
+        el->FAbsPos = pos;
+        el->FSize = size;
+        UnDoList().Clear();
+        Form().GrafikRefreshGrafik();
+        return el;
+    }
+    void Mouse(QEvent::Type t, QPoint p, Qt::MouseButton b, Qt::MouseButtons held,
+               Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QMouseEvent e(t, QPointF(p), QPointF(Form().mapToGlobal(p)), b, held, m);
+        QApplication::sendEvent(&Form(), &e);
+    }
+    void LeftDrag(QPoint from, QPoint to) {
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    }
+    void Key(int key, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(&Form(), Qt::Key(key), m); }
+    static std::vector<std::string> LiveStatiks() {
+        std::vector<std::string> names;
+        for (TEl* el : PlantLists().StatikListe)
+            if (!el->FModulIsUnTot) names.push_back(el->GetElName());
+        return names;
+    }
+
+    korvex::shell::TAnlageEdit* Edit = nullptr;
+    std::unique_ptr<QMdiArea> FArea;
+    TGraf2DWindow* Win = nullptr;
+};
+
+TEST_F(Graf2DWindow, DropDragResizeAndThreeUndosGiveThePlantBack) {
+    const auto before = LiveStatiks();
+    QMimeData mime;
+    mime.setData(korvex::views::ui::kElClassMime, "TElFBand");
+    QDragEnterEvent enter(QPoint(100, 400), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Form(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 400), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&Form(), &drop);
+
+    ASSERT_EQ(AnlageGlob().Selected.Count(), 1);
+    TEl* band = AnlageGlob().Selected.GetElement(0);
+    EXPECT_EQ(band->ZStreamName(), "TElFBand");
+    EXPECT_EQ(band->FAbsPos.kx, 100000);
+    EXPECT_EQ(band->FAbsPos.ky, 100000);
+    {
+        // A new belt has no length yet; its property form would give it one.
+        TUnDoBlockScope quiet;
+        band->SetSize({400000, 100000, band->FSize.kz});
+    }
+    Form().GrafikRefreshGrafik();
+    const TVect size = band->FSize;
+    TElBild* bild = Form().BildMitMutterElSchonDa(band);
+    ASSERT_NE(bild, nullptr);
+    ASSERT_NE(bild->Frame, nullptr) << "the new element is selected";
+
+    const QPoint inside(bild->Bounds.Left + 3, bild->Bounds.Bottom - 3);
+    LeftDrag(inside, inside + QPoint(20, -10));
+    EXPECT_EQ(band->FAbsPos.kx, 120000);
+    EXPECT_EQ(band->FAbsPos.ky, 110000);
+
+    const QPoint right = Form().HandlePos(*bild, dzR) + QPoint(1, 1);
+    LeftDrag(right, right + QPoint(10, 0));
+    EXPECT_EQ(band->FSize.kx, size.kx + 10000);
+    EXPECT_EQ(band->FAbsPos.kx, 120000);
+
+    for (int i = 0; i < 3; ++i) UnDoGlobal();
+    EXPECT_EQ(LiveStatiks(), before);
+    Form().GrafikRefreshGrafik();
+    EXPECT_EQ(Form().BildMitMutterElSchonDa(band), nullptr);
+}
+
+TEST_F(Graf2DWindow, LeftHandleOfAMetreWideElementAndUndo) {
+    TEl* el = Place("Breit", {100000, 100000, 0}, {1000000, 50000, 50000});
+    Form().SetZoom_my_pxl(1000);
+    Edit->AddSelected(el);
+    Form().GrafikRefreshGrafik();
+    TElBild* b = Form().BildMitMutterElSchonDa(el);
+    ASSERT_NE(b->Frame, nullptr);
+    EXPECT_EQ(b->Frame->Handles().size(), 8u);
+    const QPoint left = Form().HandlePos(*b, dzL) + QPoint(1, 1);
+    LeftDrag(left, left - QPoint(10, 0));
+    EXPECT_EQ(el->FSize.kx, 1010000);
+    EXPECT_EQ(el->FAbsPos.kx, 90000);
+    UnDoGlobal();
+    EXPECT_EQ(el->FSize.kx, 1000000);
+    EXPECT_EQ(el->FAbsPos.kx, 100000);
+}
+
+TEST_F(Graf2DWindow, RubberBandSelectsWhatItCutsButNotTheBigPictureAroundIt) {
+    TEl* klein = Place("Klein", {100000, 100000, 0}, {40000, 40000, 10000});
+    TEl* gross = Place("Gross", {250000, 50000, 0}, {200000, 200000, 10000});
+    // Rows: plant y 140 mm is row 360; the band covers the small picture's right half.
+    LeftDrag({120, 350}, {200, 420});
+    EXPECT_TRUE(klein->FEdiSelected);
+    EXPECT_FALSE(gross->FEdiSelected);
+    // Wholly inside the big one: nothing.
+    LeftDrag({300, 300}, {350, 350});
+    EXPECT_EQ(AnlageGlob().Selected.Count(), 0);
+    // A click without movement clears the selection and selects nothing.
+    Edit->AddSelected(klein);
+    LeftDrag({20, 20}, {20, 20});
+    EXPECT_EQ(AnlageGlob().Selected.Count(), 0);
+}
+
+TEST_F(Graf2DWindow, MousePositionInMetresWithZeroForTheAxisNotDrawn) {
+    EXPECT_EQ(Form().MousePosText({100, 250}), "x: 0.100 y: 0.250 z: 0.000");
+    Form().BlickRichtungSetzen(brYZ);
+    EXPECT_EQ(Form().MousePosText({100, 250}), "x: 0.000 y: 0.100 z: 0.250");
+}
+
+TEST_F(Graf2DWindow, BlinkingTogglesTwiceTheCountAndEndsVisible) {
+    TEl* el = Place("E", {100000, 100000, 0}, {10000, 10000, 10000});
+    const TElBild* b = Form().BildMitMutterElSchonDa(el);
+    ASSERT_NE(b, nullptr);
+    Form().BlinkAnzahl = 2;
+    Form().StartBlinken(el);
+    std::vector<bool> seen{b->FImageVisible};
+    ASSERT_TRUE(shell_test::ProcessUntil([&] {
+        if (b->FImageVisible != seen.back()) seen.push_back(b->FImageVisible);
+        return !Form().Blinkt();
+    }));
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false, true}));
+}
+
+TEST_F(Graf2DWindow, ABeltIsRedWhileItsDriveTurns) {
+    TEl* band = korvex::CreateElementByName("TElFBand");
+    band->FSize = {400000, 100000, 50000};
+    Form().GrafikRefreshGrafik();
+    const TElBild* b = Form().BildMitMutterElSchonDa(band);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->BildClass, "TFBandBild");
+    EXPECT_EQ(b->PenColor, band->FVisColor);
+    auto* drive = dynamic_cast<TAntrBase*>(dynamic_cast<TElGetrieben*>(band)->GetRunAntrieb1());
+    ASSERT_NE(drive, nullptr);
+    drive->FSpeed.Ist_SI_s = 0.3;
+    Form().GrafikRefreshGrafik();
+    EXPECT_EQ(b->PenColor, 255u);
+}
+
+TEST_F(Graf2DWindow, ArrowKeysStepByTheRasterAndDoNothingWhileRunning) {
+    TEl* el = Place("E", {100000, 100000, 0}, {10000, 10000, 10000});
+    Edit->AddSelected(el);
+    korvex::views::ui::ViewRaster() = 50000;
+    Key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(el->FAbsPos.kx, 600000);
+    Key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(el->FAbsPos.ky, 95000);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(el->FAbsPos.kx, 550000);
+    EXPECT_EQ(UnDoList().Count(), 3u);
+    UnDoGlobal();
+    EXPECT_EQ(el->FAbsPos.kx, 600000);
+
+    SimGlobals().PutStatus(TSimulationStatus::Run);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(el->FAbsPos.kx, 600000);
+}
+
+TEST_F(Graf2DWindow, ARightClickWhileRunningStopsThePlantAndOpensNoMenu) {
+    korvex::test::RecordingMainForm main;
+    SimGlobals().PutStatus(TSimulationStatus::Run);
+    Mouse(QEvent::MouseButtonPress, {50, 50}, Qt::RightButton, Qt::RightButton);
+    const auto posted = main.Posted();
+    ASSERT_FALSE(posted.empty());
+    EXPECT_EQ(posted.back().Msg, korvex::msg::CmStopAnlage);
+    EXPECT_FALSE(Form().ElStatikPopupMenu()->isVisible());
+}
+
+TEST_F(Graf2DWindow, DropsLandOnMillimetresOrTheRaster) {
+    Form().SetZoom_my_pxl(1);  // 1 µm per pixel: the white area is 500000 pixels high
+    const int32_t h = Form().WeissHoehe_pxl();
+    Form().SetScrollPos(0, h - 600);
+    // 12.345 mm right of and above the plant's zero.
+    TEl* a = Form().DropElemClass("TElStatik", {12345, (h - Form().VertScrollPos()) - 12345});
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->FAbsPos.kx, 12000);
+    EXPECT_EQ(a->FAbsPos.ky, 12000);
+    AnlageGlob().FUseGrid = true;
+    korvex::views::ui::ViewRaster() = 5000;
+    TEl* b = Form().DropElemClass("TElStatik", {12345, (h - Form().VertScrollPos()) - 12345});
+    AnlageGlob().FUseGrid = false;
+    korvex::views::ui::ViewRaster() = 50000;
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->FAbsPos.kx, 10000);
+    EXPECT_EQ(b->FAbsPos.ky, 10000);
+}
+
+TEST_F(Graf2DWindow, PropertiesDialogZoomShortKeyAndFixing) {
+    korvex::views::ui::TGrafPropForm dlg;
+    dlg.SetData(Form(), "Halle");
+    EXPECT_EQ(dlg.LShortKeyBeschr->text(), QStringLiteral("ShortKey : ALT+"));
+    EXPECT_EQ(dlg.LShortKeyNum->text(), QStringLiteral("1"));
+    dlg.EditZoom->setText(QStringLiteral("2,5"));
+    dlg.GetData();
+    EXPECT_EQ(Form().Zoom_my_pxl(), 2500);
+    EXPECT_FALSE(dlg.UserGrafName);
+    dlg.EditZoom->setText(QStringLiteral("viel"));
+    dlg.EditName->setText(QStringLiteral("Halle 2"));
+    dlg.GetData();
+    EXPECT_EQ(Form().Zoom_my_pxl(), 2500);
+    EXPECT_TRUE(dlg.UserGrafName);
+
+    dlg.cbAttraktor->setChecked(true);
+    dlg.CbFixHorzScroll->click();
+    EXPECT_TRUE(dlg.CbFreezeDim->isChecked());
+    EXPECT_FALSE(dlg.EditZoom->isEnabled());
+    EXPECT_FALSE(dlg.cbAttraktor->isChecked());
+    EXPECT_FALSE(dlg.cbAttraktor->isEnabled());
+
+    TGraf2DWindow* nine = ShowGrafik(FArea.get(), 9);
+    korvex::views::ui::TGrafPropForm dlg9;
+    dlg9.SetData(nine->Form(), "Grafik 10");
+    EXPECT_TRUE(dlg9.LShortKeyBeschr->text().isEmpty());
+    EXPECT_TRUE(dlg9.LShortKeyNum->text().isEmpty());
+}
+
+TEST_F(Graf2DWindow, PaletteListsTheRegisteredTypesAndDragsTheirStreamName) {
+    auto* pal = korvex::views::ui::ShowSelectNewElemForm(nullptr);
+    ASSERT_NE(pal, nullptr);
+    pal->SetTab(korvex::views::kTabAlle);
+    const auto listed = pal->ListedClasses();
+    EXPECT_EQ(listed.size(), TModulTypeRegistry::Instance().ElementTypes().size());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "TElFBand"), listed.end());
+    pal->AddFavourite("TElFBand");
+    EXPECT_EQ(pal->Tab(), korvex::views::kTabFavoriten);
+    EXPECT_EQ(pal->ListedClasses(), (std::vector<std::string>{"TElFBand"}));
+    pal->SetShowMode(korvex::views::smText);
+    EXPECT_EQ(pal->ListBox()->item(0)->icon().isNull(), true);
+    pal->RemoveFavourite("TElFBand");
+    EXPECT_TRUE(pal->ListedClasses().empty());
+    pal->hide();
+}
+
+}  // namespace
