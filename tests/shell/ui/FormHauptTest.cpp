@@ -92,15 +92,15 @@ TEST_F(FormHaupt, StartStopRunsThePlantAndTheFrameShowsIt) {
 }
 
 TEST_F(FormHaupt, AProjectOpensItsFirst2DWindowWhoseProductsMoveWhileThePlantRuns) {
-    const auto dir = Projects() / "Band2D";
-    std::filesystem::copy(std::filesystem::path(KORVEX_SAMPLES_DIR) / "Band2D", dir);
+    const auto dir = Projects() / "Conveyor";
+    std::filesystem::copy(std::filesystem::path(KORVEX_SAMPLES_DIR) / "Conveyor", dir);
     TFormHaupt& form = Open({dir.string()});
     using korvex::shell::ui::FindGrafik;
     auto* g1 = FindGrafik(form.MdiArea(), 0);
     ASSERT_NE(g1, nullptr);
     EXPECT_EQ(form.MdiArea()->subWindowList().size(), 1);
-    // Generator, belt, light barrier and terminator each have their picture.
-    EXPECT_EQ(g1->Form().GrafikBildList().size(), 4u);
+    // Generator, belt, light barrier, terminator, push button and LED each have their picture.
+    EXPECT_EQ(g1->Form().GrafikBildList().size(), 6u);
 
     form.FindAction("Grafik 3")->trigger();
     ASSERT_NE(FindGrafik(form.MdiArea(), 2), nullptr);
