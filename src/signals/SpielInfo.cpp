@@ -107,8 +107,14 @@ TIntfEditState TIntfInfo::EditState() const {
 }
 
 void TIntfInfo::RebindAfterEdit() {
-    if (FUsed && FAmorphType != atNone && FAdrs.Opt != ErrOpt && CheckTypeMatch(FAdrs) == tmOK)
+    if (FUsed && FAmorphType != atNone && FAdrs.Opt != ErrOpt && CheckTypeMatch(FAdrs) == tmOK) {
         SetArgu(ArguText());
+    } else if (FArguState == asChanged) {
+        // The scan must not reach an operand that no longer fits the format.
+        RegisterInAdrTable();
+        ResetAccessors();
+        FIntfStates.Exclude(isIntfOk);
+    }
 }
 
 void TIntfInfo::TakeEditState(const TIntfEditState& st) {
