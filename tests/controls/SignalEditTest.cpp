@@ -106,7 +106,12 @@ protected:
         s.GetPanelData();
         m.SchliesseUnDoEditCollAb();
     }
-    static uint16_t MW(uint32_t n) { return ImageValue<uint16_t>(MAdr, n); }
+    // The signal on the operand, shown in the panel as a form that opens.
+    static void Open(TIntfInfo& s, IntfPanelModel& p, const std::string& operand) {
+        korvex::test::Bind(&s, operand);
+        s.RogisterPanel(&p);
+        s.SetPanelData();
+    }
 
     korvex::test::SensorReset Reset;
 };
@@ -170,10 +175,8 @@ TEST_F(SignalEdit, ValueEditOfMDWordTakesNoEntryAndBitsAreHidden) {
 TEST_F(SignalEdit, TypedOperandIsColouredAndExplainedByItsWidth) {
     TElPoke2* j = NewPoke("J");
     TIntfInfo& x = *j->IntfPoke();
-    korvex::test::Bind(&x, "MW 2");
     IntfPanelModel p;
-    x.RogisterPanel(&p);
-    x.SetPanelData();
+    Open(x, p, "MW 2");
     EXPECT_EQ(p.LIntfName, "Poke-Wert");
     EXPECT_EQ(p.EdSym.FontColor, clBlack);
 
@@ -202,10 +205,8 @@ TEST_F(SignalEdit, TypedOperandIsColouredAndExplainedByItsWidth) {
 TEST_F(SignalEdit, PanelShowsTheLiveValueOfTheOperandBeingTyped) {
     TElPoke2* j = NewPoke("J");
     TIntfInfo& x = *j->IntfPoke();
-    korvex::test::Bind(&x, "MW 2");
     IntfPanelModel p;
-    x.RogisterPanel(&p);
-    x.SetPanelData();
+    Open(x, p, "MW 2");
     korvex::test::SetImageWord(MAdr, 10, 1234);
     p.SymEditExit("MW 10");
     p.EdVal().RefreshMonitorVals();
@@ -255,10 +256,8 @@ TEST_F(SignalEdit, ConfirmingWithoutChangesOrWithOnlyPlainQuotesRecordsNothing) 
     } forget;
     TElPoke2* j = NewPoke("J");
     TIntfInfo& x = *j->IntfPoke();
-    korvex::test::Bind(&x, "\"Speed\"");
     IntfPanelModel p;
-    x.RogisterPanel(&p);
-    x.SetPanelData();
+    Open(x, p, "\"Speed\"");
     Confirm(*j, x);
     EXPECT_FALSE(UnDoList().UnDoPossible());
 
@@ -274,11 +273,9 @@ TEST_F(SignalEdit, ConfirmingWithoutChangesOrWithOnlyPlainQuotesRecordsNothing) 
 TEST_F(SignalEdit, AChangedOperandIsOneUndoStepThatRestoresTheSignal) {
     TElPoke2* j = NewPoke("J");
     TIntfInfo& x = *j->IntfPoke();
-    korvex::test::Bind(&x, "MW 2");
-    const std::string before = x.ArguText();
     IntfPanelModel p;
-    x.RogisterPanel(&p);
-    x.SetPanelData();
+    Open(x, p, "MW 2");
+    const std::string before = x.ArguText();
     p.SymEditExit("MW 20");
     p.InvertClick(true);
     Confirm(*j, x);
@@ -296,10 +293,8 @@ TEST_F(SignalEdit, AChangedOperandIsOneUndoStepThatRestoresTheSignal) {
 TEST_F(SignalEdit, AWrongWidthIsTakenButLeftUnboundAndOutsideTheAddressTable) {
     TElPoke2* j = NewPoke("J");
     TIntfInfo& x = *j->IntfPoke();
-    korvex::test::Bind(&x, "MW 2");
     IntfPanelModel p;
-    x.RogisterPanel(&p);
-    x.SetPanelData();
+    Open(x, p, "MW 2");
     p.SymEditExit("MB 3");
     Confirm(*j, x);
     EXPECT_EQ(x.ArguState(), asChanged);
