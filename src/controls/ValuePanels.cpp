@@ -1,5 +1,8 @@
 #include "controls/ValuePanels.h"
 
+#include "controls/StringGrid.h"
+#include "core/AsciiText.h"
+#include "core/MakroException.h"
 #include "core/NumText.h"
 #include "core/Units.h"
 #include "plant/IntfInfo.h"
@@ -300,6 +303,45 @@ TIntfInfo* ComboIntfInfosModel::GetSelected() const {
     return ItemIndex >= 0 && ItemIndex < static_cast<int32_t>(FItems.size())
                ? FItems[static_cast<size_t>(ItemIndex)].Signal
                : nullptr;
+}
+
+// ---- watch list ----
+
+void IntfInfoValueList::ReadSymsFromGrid(const TSimDeklaIntf* dekliB) {
+    if (FGrid == nullptr) throw EMakroException("#110328_1816\r\nNo grid konfigured.");
+    FItems.clear();
+    for (int32_t r = FGrid->FixedRows(); r < FGrid->RowCount(); ++r) {
+        const std::string text = TrimBlanks(FGrid->Cell(0, r));
+        if (text.empty()) continue;
+        auto s = std::make_unique<TIntfInfo>(nullptr, [] { return std::string("Watch"); });
+        s->SetDekliB(dekliB);
+        try {
+            s->SetUsed(true);
+            s->SetArgu(text);
+        } catch (...) {
+            continue;  // not an operand: the row is left out
+        }
+        auto d = std::make_unique<EdComValModel>();
+        d->SetValPtrAndType(s.get());
+        d->FGridLine = r;
+        FItems.push_back({std::move(s), std::move(d)});
+    }
+}
+
+void IntfInfoValueList::DoAfterLoadIntfInfos() {
+    for (Item& it : FItems) it.Display->SetValPtrAndType(it.Signal.get());
+}
+
+void IntfInfoValueList::DoAfterLoadIntfInfosForWatch() {
+    for (Item& it : FItems) it.Display->SetValPtrAndTypeForWatch(it.Signal.get());
+}
+
+void IntfInfoValueList::RefreshVals() {
+    if (FGrid == nullptr) return;
+    for (Item& it : FItems) {
+        it.Display->RefreshMonitorVals();
+        FGrid->SetCell(1, it.Display->FGridLine, it.Display->Text());
+    }
 }
 
 }  // namespace korvex::controls

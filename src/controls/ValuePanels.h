@@ -165,4 +165,29 @@ private:
     std::string FText;
 };
 
+class TavuStringGridModel;
+
+// A watch list: signals made from the operands typed into column 0 of a grid, their values
+// written into column 1.
+class IntfInfoValueList {
+public:
+    void SetGrid(TavuStringGridModel* grid) noexcept { FGrid = grid; }
+    // Rows whose text is no valid operand are left out without a message; without a grid
+    // "#110328_1816\r\nNo grid konfigured." is raised.
+    void ReadSymsFromGrid(const TSimDeklaIntf* dekliB);
+    void DoAfterLoadIntfInfos();
+    void DoAfterLoadIntfInfosForWatch();
+    void RefreshVals();
+    int32_t Count() const noexcept { return static_cast<int32_t>(FItems.size()); }
+    TIntfInfo& Signal(int32_t i) { return *FItems[static_cast<size_t>(i)].Signal; }
+
+private:
+    struct Item {
+        std::unique_ptr<TIntfInfo> Signal;
+        std::unique_ptr<EdComValModel> Display;
+    };
+    TavuStringGridModel* FGrid = nullptr;
+    std::vector<Item> FItems;
+};
+
 }  // namespace korvex::controls

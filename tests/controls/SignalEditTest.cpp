@@ -8,6 +8,7 @@
 
 #include "controls/AmorphText.h"
 #include "controls/IntfPanel.h"
+#include "controls/StringGrid.h"
 #include "controls/ValueEdit.h"
 #include "controls/ValuePanels.h"
 #include "core/MakroException.h"
@@ -456,6 +457,22 @@ TEST_F(SignalEdit, SignalPickerListsUsedSignalsOfTheFormatsOnce) {
     none.SetIntfInfos(j->FIntfInfos, TAmorphTypeSet{atReal});
     EXPECT_EQ(none.Text(), "-- no interfaces --");
     EXPECT_EQ(none.GetSelected(), nullptr);
+}
+
+TEST_F(SignalEdit, WatchListTakesTheValidRowsOfTheGridAndWritesTheirValues) {
+    IntfInfoValueList watch;
+    EXPECT_THROW(watch.ReadSymsFromGrid(nullptr), EMakroException);
+    TavuStringGridModel grid(2, 4);
+    grid.SetRowCount(4);
+    grid.SetCell(0, 1, "MW 6");
+    grid.SetCell(0, 3, "no operand ))");
+    watch.SetGrid(&grid);
+    watch.ReadSymsFromGrid(nullptr);
+    ASSERT_EQ(watch.Count(), 1);
+    korvex::test::SetImageWord(MAdr, 6, 42);
+    watch.RefreshVals();
+    EXPECT_EQ(grid.Cell(1, 1), "42");
+    EXPECT_EQ(grid.Cell(1, 3), "");
 }
 
 }  // namespace
