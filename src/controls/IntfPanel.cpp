@@ -75,8 +75,8 @@ IntfPanelModel::IntfPanelModel(EdComValModel* valueEdit)
 IntfPanelModel::~IntfPanelModel() {
     EditedIntfsList().Remove(this);
     if (FIntfInfo != nullptr) FIntfInfo->DeRegisterPanel(this);
-    // The value display may refer to the copy.
-    FEdVal->SetValPtrAndType(nullptr);
+    // A value display of the widget half is gone with its widgets by now.
+    if (FOwnEdVal) FOwnEdVal->SetValPtrAndType(nullptr);
 }
 
 std::string IntfPanelModel::TypeMatchText(TTypeMatch m) {
