@@ -20,7 +20,8 @@ ValuePanelModel::ValuePanelModel()
 
 ValuePanelModel::~ValuePanelModel() {
     EditedIntfsList().Remove(this);
-    FFormatGroup->FAbhaengigList = nullptr;
+    // A group of the widget half is gone with its widgets by now.
+    if (FOwnGroup) FOwnGroup->FAbhaengigList = nullptr;
 }
 
 void ValuePanelModel::AttachParts(ComPanelModel* scale, ValueFormatGroupModel* group) {

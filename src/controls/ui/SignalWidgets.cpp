@@ -276,6 +276,7 @@ TValuePanel::~TValuePanel() {
     FDying = true;
     // The signal panels are child widgets owned by the model's list; they go first.
     FPanels.clear();
+    FormatGroupW->FAbhaengigList = nullptr;
 }
 
 std::unique_ptr<IntfPanelModel> TValuePanel::MakeIntfPanel(int32_t) { return std::make_unique<TIntfPanel>(this); }

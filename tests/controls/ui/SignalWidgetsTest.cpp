@@ -1,0 +1,174 @@
+// The signal editing widgets offscreen: the signal panel colours a typed operand, the value
+// edit takes Enter from the form's default button, the signal form confirms one undo step,
+// the grid's table follows its cells and the address filter dialog fills its filter.
+#include <QApplication>
+#include <QFocusEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "ControlsUiFixture.h"
+#include "controls/ui/AdrFilterForm.h"
+#include "controls/ui/GridWidgets.h"
+#include "controls/ui/SignalForm.h"
+#include "controls/ui/SignalWidgets.h"
+#include "core/MakroException.h"
+#include "elements/signal/ElPoke2.h"
+#include "elements/signal/SensorLists.h"
+#include "plant/ModulFactory.h"
+#include "plant/UnDo.h"
+#include "signals/BitList.h"
+#include "signals/Schnittstelle.h"
+#include "support/SensorState.h"
+#include "support/Signals.h"
+
+using namespace controls_ui_test;
+using korvex::ui::Qs;
+
+namespace {
+
+class SignalWidgets : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        Reset.Reset();
+        static const bool registered = [] {
+            korvex::RegisterSignalElements();
+            return true;
+        }();
+        (void)registered;
+    }
+    void TearDown() override {
+        Reset.Reset();
+        WidgetTest::TearDown();
+    }
+    TElPoke2* NewPoke(const std::string& name, const std::string& operand) {
+        TElCreateOpts opts;
+        auto* el = korvex::CreateElement<TElPoke2>(&opts);
+        el->SetElName(name);
+        korvex::test::Bind(el->IntfPoke(), operand);
+        UnDoList().Clear();
+        return el;
+    }
+    static QColor TextColour(const QLineEdit* e) { return e->palette().color(QPalette::Text); }
+    korvex::test::SensorReset Reset;
+};
+
+TEST_F(SignalWidgets, PanelColoursAWrongWidthAndExplainsIt) {
+    TElPoke2* el = NewPoke("P", "MW 2");
+    TIntfPanel panel;
+    el->IntfPoke()->RogisterPanel(&panel);
+    el->IntfPoke()->SetPanelData();
+    panel.show();
+    EXPECT_EQ(panel.LIntfNameW->text(), QString::fromUtf8("Poke-Wert"));
+    panel.EdSymW->setText(QStringLiteral("MB 3"));
+    QFocusEvent leave(QEvent::FocusOut);  // leaving the symbol edit evaluates it
+    QApplication::sendEvent(panel.EdSymW, &leave);
+    EXPECT_EQ(TextColour(panel.EdSymW), QColor(0x80, 0x00, 0x80));
+    EXPECT_EQ(panel.EdAbsW->palette().color(QPalette::Base), QColor(0xFF, 0xA0, 0xA0));
+    EXPECT_EQ(panel.EdKomW->text(), QStringLiteral("Erwarte WORD-Operanden"));
+}
+
+TEST_F(SignalWidgets, EnterInTheValueEditWritesAndLeavesTheOkButtonAlone) {
+    TElPoke2* el = NewPoke("P", "MW 4");
+    QDialog form;
+    auto* ok = new QPushButton(QStringLiteral("OK"), &form);
+    ok->setDefault(true);
+    QSignalSpy okClicks(ok, &QPushButton::clicked);
+    auto* ed = new TEdPanelVal(&form);
+    ed->move(0, 40);
+    ed->SetValPtrAndType(el->IntfPoke());
+    form.show();
+    QTest::mouseClick(ed, Qt::LeftButton);
+    EXPECT_FALSE(ed->isReadOnly());
+    EXPECT_FALSE(ok->isDefault());
+    ed->selectAll();
+    QTest::keyClicks(ed, QStringLiteral("77"));
+    QTest::keyClick(ed, Qt::Key_Return);
+    EXPECT_EQ(okClicks.count(), 0);
+    EXPECT_TRUE(ed->isReadOnly());
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_EQ(korvex::test::ImageWord(MAdr, 4), 77);
+}
+
+TEST_F(SignalWidgets, SignalFormConfirmsOneUndoStepAndCancelLeavesTheSignal) {
+    TElPoke2* el = NewPoke("P", "MW 2");
+    {
+        TSignalForm form(*el);
+        ASSERT_EQ(form.Panels().size(), 1u);
+        TIntfPanel& p = *form.Panels()[0];
+        EXPECT_EQ(p.EdSymW->text().trimmed().toStdString(), el->IntfPoke()->ArguText());
+        p.SymEditExit("MW 8");
+        // Closing without OK: the signal is untouched.
+    }
+    EXPECT_EQ(el->IntfPoke()->Adrs().ByteNr, 2);
+    EXPECT_FALSE(UnDoList().UnDoPossible());
+
+    auto* form = new TSignalForm(*el);
+    form->Panels()[0]->SymEditExit("MW 8");
+    EXPECT_TRUE(form->Confirm());
+    delete form;
+    EXPECT_EQ(el->IntfPoke()->Adrs().ByteNr, 8);
+    UnDoList().UnDo();
+    EXPECT_EQ(el->IntfPoke()->Adrs().ByteNr, 2);
+    EXPECT_FALSE(UnDoList().UnDoPossible());
+}
+
+TEST_F(SignalWidgets, FormRefusesToCloseOnAnInvalidOperand) {
+    TElPoke2* el = NewPoke("P", "MW 2");
+    TSignalForm form(*el);
+    form.Panels()[0]->SymEditExit("kein Operand ))");
+    EXPECT_FALSE(form.Confirm());
+    EXPECT_EQ(el->IntfPoke()->Adrs().ByteNr, 2);
+}
+
+TEST_F(SignalWidgets, ValuePanelPlacesItsSignalPanels) {
+    TValuePanel vp;
+    vp.SetIntfCount(3);
+    EXPECT_EQ(vp.height(), 262);
+    auto* second = vp.findChild<TIntfPanel*>(QStringLiteral("IntfPanel1"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->y(), 114);
+}
+
+TEST_F(SignalWidgets, GridTableFollowsTheCellsAndWritesEdits) {
+    TTavuStringGrid grid(3, 2);
+    grid.SetCell(1, 1, "A");
+    grid.AppendRecord({"", "B"});
+    EXPECT_EQ(grid.TableModel()->rowCount(), grid.RowCount());
+    EXPECT_EQ(grid.TableModel()->data(grid.TableModel()->index(2, 1), Qt::DisplayRole).toString(), QStringLiteral("B"));
+    EXPECT_FALSE(grid.TableModel()->flags(grid.TableModel()->index(0, 1)) & Qt::ItemIsEditable);
+    ASSERT_TRUE(grid.TableModel()->setData(grid.TableModel()->index(1, 2), QStringLiteral("x"), Qt::EditRole));
+    EXPECT_EQ(grid.Cell(2, 1), "x");
+}
+
+TEST_F(SignalWidgets, FilterDialogTakesRootsAndClasses) {
+    TElPoke2* el = NewPoke("P", "MW 2");
+    TBitListFilterRec filter;
+    int changes = 0;
+    TAdrFilterForm form;
+    form.SetFilterData(&filter, [&] { ++changes; });
+    form.SelectedElements = [el] { return std::vector<TModul*>{el}; };
+    form.show();
+    EXPECT_EQ(form.ComboElemTyp->itemText(0), QStringLiteral("- alle -"));
+    form.SetWurzelElement();
+    EXPECT_TRUE(filter.FilterAktiv);
+    ASSERT_EQ(filter.BitListWurzeln.size(), 1u);
+    EXPECT_EQ(form.LWurzelelement->text(), QStringLiteral("P ist Wurzelelement"));
+    EXPECT_FALSE(filter.ElemTypFilter.has_value());
+    const int poke = form.ComboElemTyp->findText(Qs(el->EdiElemName()));
+    ASSERT_GT(poke, 0);
+    form.ComboElemTyp->setCurrentIndex(poke);
+    form.Apply();
+    ASSERT_TRUE(filter.ElemTypFilter.has_value());
+    EXPECT_EQ(*filter.ElemTypFilter, std::type_index(typeid(TElPoke2)));
+    EXPECT_GE(changes, 2);
+
+    form.SelectedElements = [] { return std::vector<TModul*>{}; };
+    form.Origin = [] { return nullptr; };
+    form.SetWurzelElement();
+    EXPECT_EQ(form.LWurzelelement->text(), QString());
+    EXPECT_THROW(form.SetFilterData(nullptr, {}), EMakroException);
+}
+
+}  // namespace
