@@ -156,7 +156,7 @@ TIntfPanel::TIntfPanel(QWidget* parent) : IntfPanelModel(new TEdPanelVal()), TCu
     LIntfNameW = new QLabel(this);
     LIntfNameW->setGeometry(2, 3, 140, 13);
     LTypeW = new QLabel(this);
-    LTypeW->setGeometry(148, 3, 36, 13);
+    LTypeW->setGeometry(148, 3, 48, 13);
     LTypeW->installEventFilter(this);
     LAnyCountW = new QLabel(this);
     LAnyCountW->setGeometry(184, 3, 40, 13);
@@ -229,7 +229,7 @@ void TIntfPanel::Show() {
     setEnabled(true);  // the lamp, value and use button stay usable when the panel is disabled
     LIntfNameW->setText(Qs(LIntfName));
     LTypeW->setText(Qs(LType));
-    LTypeW->setVisible(LTypeVisible && !LedVisible);
+    LTypeW->setVisible(LTypeVisible && !LedVisible);  // a bit signal shows its lamp there
     LAnyCountW->setText(Qs(LAnyCount));
     LAnyCountW->setVisible(LAnyCountVisible);
     LedPanelW->setVisible(LedVisible);

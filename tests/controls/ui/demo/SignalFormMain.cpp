@@ -6,10 +6,12 @@
 #include <clocale>
 
 #include "controls/ui/SignalWidgets.h"
+#include "controls/MonitorList.h"
 #include "controls/ui/SignalForm.h"
 #include "elements/signal/ElLichtS.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ModulFactory.h"
+#include "plant/PlantLists.h"
 #include "signals/IntfInfo.h"
 #include "signals/Schnittstelle.h"
 
@@ -45,13 +47,23 @@ int main(int argc, char** argv) {
     b.SetArgu("ED 8");
     b.RogisterPanel(value.GetIntfPanel(1));
     b.SetPanelData();
-    // The third typed with a byte operand: purple, light red, "Erwarte DWORD-Operanden".
+    TIntfInfo c(nullptr, [] { return std::string("Toleranz"); });
+    c.SetAmorphType(atSDWord);
+    c.SetUsed(true);
+    c.SetArgu("MD 12");
+    c.RogisterPanel(value.GetIntfPanel(2));
+    c.SetPanelData();
+    // Typed with a byte operand: purple, light red, "Erwarte DWORD-Operanden".
     value.GetIntfPanel(2)->SymEditExit("MB 3");
     value.move(460, 10);
     value.show();
 
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* f = dynamic_cast<TSignalForm*>(w)) f->move(10, 10);
+    // The main form's monitor timer.
+    QTimer monitor;
+    QObject::connect(&monitor, &QTimer::timeout, [] { EditedIntfsList().RefreshMonitorValsList(); });
+    monitor.start(100);
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 0;
     const QString shot = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     if (seconds > 0) {
@@ -60,5 +72,8 @@ int main(int argc, char** argv) {
             QApplication::quit();
         });
     }
-    return app.exec();
+    const int rc = app.exec();
+    ls->EdiModulCancel();
+    korvex::ClearPlant();
+    return rc;
 }
