@@ -6,12 +6,15 @@
 #include "core/AsciiText.h"
 #include "core/MessageBoxes.h"
 #include "core/TextUtils.h"
+#include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "plant/Modul.h"
 #include "plc/types/OperandText.h"
 #include "plc/types/SymbolRecords.h"
 
 namespace korvex::controls {
+
+using namespace korvex::msg;
 
 namespace {
 
@@ -435,7 +438,7 @@ void IntfPanelModel::LedClick() {
 
 void IntfPanelModel::SendJump(uint32_t msg) {
     auto& q = korvex::platform::MainFormQueue();
-    q.Send({CmCloseIfModal, 0, 0, nullptr});
+    q.Send({CMCloseIfModal, 0, 0, nullptr});
     q.Send({msg, 0, 0, std::make_shared<const TOperObj>(FSpielInfo.GetOpr())});
 }
 
@@ -451,7 +454,7 @@ void IntfPanelModel::SymDoubleClick() {
         o == EO_Opt || o == MO_Opt) {
         SendJump(CmShowSymbolTabelle);
     } else if (alias) {
-        q.Send({CmCloseIfModal, 0, 0, nullptr});
+        q.Send({CMCloseIfModal, 0, 0, nullptr});
         q.Send({CmShowAliasTable, 0, 0, std::make_shared<const std::string>(sym)});
     } else if (InRange(o, CiXOpt, PmAOpt)) {
         ShowMessageBox("#110303_2136\r\n%-Operanden können noch nicht über Doppelklick angezeigt werden.",

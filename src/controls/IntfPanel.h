@@ -38,16 +38,6 @@ struct IntfPanelDrag {
     TModul* Parent = nullptr;
 };
 
-// The main-form commands the panel sends (jumps to other windows).
-enum : uint32_t {
-    CmCloseIfModal = 3036,
-    CmShowAdressenTabelle = 3083,
-    CmShowQuerverweise = 3084,
-    CmShowSymbolTabelle = 3085,
-    CmShowAliasTable = 3086,
-    CmAskIsRslAlias = 3268,
-};
-
 class IntfPanelModel : public AmorphPanelModel, public IMonitorVals, public TIntfPanelLink {
 public:
     // Enters the live-value list; `valueEdit` is the value display (the widget half passes

@@ -17,6 +17,8 @@
 #include "plant/ModulFactory.h"
 #include "plant/UnDo.h"
 #include "plc/blocks/BlockNeighbours.h"
+#include "core/platform/MessageQueue.h"
+#include "plc/types/SymbolRecords.h"
 #include "signals/BitList.h"
 #include "signals/Schnittstelle.h"
 #include "support/SensorState.h"
@@ -231,6 +233,29 @@ TEST_F(SignalEdit, UnusedPanelClosesWhateverItsTextAndAPanelWithoutSignalIsDisab
     p.SetPanelUsed(true);
     p.SymEditExit("garbage ))");
     EXPECT_FALSE(p.CloseQuery());
+}
+
+TEST_F(SignalEdit, JumpsCloseModalFormsThenAskTheMainFormForTheOperandsWindow) {
+    std::vector<uint32_t> sent;
+    TOper operand;
+    auto& q = korvex::platform::MainFormQueue();
+    q.SetHandler([&](const korvex::platform::MainFormMessage& m) -> int64_t {
+        sent.push_back(m.Msg);
+        if (m.Msg == 3084 || m.Msg == 3085) operand = static_cast<const TOperObj*>(m.Payload.get())->Oper;
+        return 0;
+    });
+    struct Off {
+        ~Off() { korvex::platform::MainFormQueue().SetHandler({}); }
+    } off;
+    TElPoke2* j = NewPoke("J");
+    IntfPanelModel p;
+    Open(*j->IntfPoke(), p, "MW 2");
+    p.QlClick();
+    EXPECT_EQ(sent, (std::vector<uint32_t>{3036, 3084}));
+    EXPECT_EQ(operand.A.Opt, MW_Opt);
+    sent.clear();
+    p.SymDoubleClick();
+    EXPECT_EQ(sent, (std::vector<uint32_t>{3268, 3036, 3085}));
 }
 
 // ---- taking the copy back ----

@@ -86,6 +86,12 @@ TSignalForm::TSignalForm(TModul& modul, QWidget* parent) : QDialog(parent), FMod
 TSignalForm::~TSignalForm() = default;
 
 void TSignalForm::Fill() {
+    if (FModul != nullptr && FModul->GroupDummy && korvex::GroupEditList().Count() > 0) {
+        // The group dummy's signals start as the first selected element's.
+        auto* first = static_cast<TModul*>(korvex::GroupEditList().GetElement(0));
+        for (size_t i = 0; i < FSignals.size(); ++i)
+            if (TIntfInfo* s = SignalOf(*first, static_cast<int32_t>(i))) FSignals[i]->AssignIntf(*s);
+    }
     for (size_t i = 0; i < FSignals.size(); ++i) {
         FSignals[i]->RogisterPanel(FPanels[i]);
         FSignals[i]->SetPanelData();
@@ -127,6 +133,8 @@ void TSignalForm::TakeGroup() {
 bool TSignalForm::Confirm() {
     if (FModul == nullptr) return false;
     for (TIntfPanel* p : FPanels) {
+        // A panel left empty by a multi-selection changes nobody's operand.
+        if (FModul->GroupDummy && p->GetEmpty()) continue;
         if (!p->CloseQuery()) {
             ShowMessageBox("#100325_1840 \r\nOperand nicht OK\r\n" + p->Argu(), korvex::mtError);
             p->EdSymW->setFocus();

@@ -15,6 +15,7 @@
 #include "core/MakroException.h"
 #include "elements/signal/ElPoke2.h"
 #include "elements/signal/SensorLists.h"
+#include "plant/AnlageGlob.h"
 #include "plant/ModulFactory.h"
 #include "plant/UnDo.h"
 #include "signals/BitList.h"
@@ -112,6 +113,54 @@ TEST_F(SignalWidgets, SignalFormConfirmsOneUndoStepAndCancelLeavesTheSignal) {
     UnDoList().UnDo();
     EXPECT_EQ(el->IntfPoke()->Adrs().ByteNr, 2);
     EXPECT_FALSE(UnDoList().UnDoPossible());
+}
+
+// The plant editor's multi-selection opens one form for the group.
+TSignalForm* OpenGroupForm(const std::vector<TElPoke2*>& els) {
+    korvex::ui::InstallSignalPropertyForms(nullptr);
+    for (TElPoke2* e : els) AnlageGlob().Selected.AddModul(e);
+    AnlageGlob().EditSelected(nullptr);
+    TSignalForm* form = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = dynamic_cast<TSignalForm*>(w); f && f->isVisible()) form = f;
+    return form;
+}
+
+struct GroupEnd {
+    ~GroupEnd() {
+        AnlageGlob().ReleaseGroupDummy();
+        AnlageGlob().Selected.Clear();
+        korvex::SetModulFormMaker({});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_F(SignalWidgets, GroupWithDifferentAddressesShowsAnEmptyPanelAndKeepsBoth) {
+    TElPoke2* a = NewPoke("A", "MW 2");
+    TElPoke2* b = NewPoke("B", "MW 4");
+    GroupEnd end;
+    TSignalForm* form = OpenGroupForm({a, b});
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->Panels()[0]->GetEmpty());
+    EXPECT_TRUE(form->Confirm());
+    EXPECT_EQ(a->IntfPoke()->Adrs().ByteNr, 2);
+    EXPECT_EQ(b->IntfPoke()->Adrs().ByteNr, 4);
+}
+
+TEST_F(SignalWidgets, GroupWithEqualAddressesTakesATypedOperandInOneUndoStep) {
+    TElPoke2* a = NewPoke("A", "MW 2");
+    TElPoke2* b = NewPoke("B", "MW 2");
+    GroupEnd end;
+    TSignalForm* form = OpenGroupForm({a, b});
+    ASSERT_NE(form, nullptr);
+    ASSERT_FALSE(form->Panels()[0]->GetEmpty());
+    form->Panels()[0]->SymEditExit("MW 10");
+    EXPECT_TRUE(form->Confirm());
+    EXPECT_EQ(a->IntfPoke()->Adrs().ByteNr, 10);
+    EXPECT_EQ(b->IntfPoke()->Adrs().ByteNr, 10);
+    UnDoList().UnDo();
+    EXPECT_EQ(a->IntfPoke()->Adrs().ByteNr, 2);
+    EXPECT_EQ(b->IntfPoke()->Adrs().ByteNr, 2);
 }
 
 TEST_F(SignalWidgets, FormRefusesToCloseOnAnInvalidOperand) {
