@@ -186,4 +186,105 @@ void FeatureVectPanelModel::GetVectDummyData(const TVect& e, const std::function
     if (differs && setter) setter(v);
 }
 
+// ---- indexed sub-vectors ----
+
+bool FeaSubVectPanelModel::IsDummy(int32_t idx, TKoord k) const {
+    return idx >= 0 && idx < static_cast<int32_t>(FKoordIsDummy.size()) &&
+           FKoordIsDummy[static_cast<size_t>(idx)][static_cast<size_t>(k)];
+}
+
+void FeaSubVectPanelModel::SetVectDummyDataIdx(const TVect& e, const TVect& a, int32_t idx) {
+    if (idx < 0) return;
+    if (idx >= static_cast<int32_t>(FKoordIsDummy.size())) SetDataInitForDummy(idx + 1);
+    for (TKoord k : kKoords)
+        if (e[k] != a[k]) FKoordIsDummy[static_cast<size_t>(idx)][static_cast<size_t>(k)] = true;
+}
+
+void FeaSubVectPanelModel::SetVectDataIdx(const TVect& a, int32_t idx) {
+    SetPosData_my(a, NullVector);
+    for (TKoord k : kKoords)
+        if (IsDummy(idx, k)) SetDummyVect(k);
+}
+
+void FeaSubVectPanelModel::GetVectDataIdx(const TVect& a, int32_t idx) {
+    TVect v = a;
+    GetData_my(v);
+    for (TKoord k : kKoords)
+        if (v[k] != a[k] && IsDummy(idx, k)) FKoordIsDummy[static_cast<size_t>(idx)][static_cast<size_t>(k)] = false;
+}
+
+void FeaSubVectPanelModel::GetVectDummyDataIdx(const std::function<void(int32_t, const TVect&)>& setter, const TVect& e,
+                                               const TVect& a, int32_t idx) const {
+    TVect v = e;
+    bool any = false;
+    for (TKoord k : kKoords) {
+        if (IsDummy(idx, k)) continue;
+        v[k] = a[k];
+        any = true;
+    }
+    if (any && setter) setter(idx, v);
+}
+
+// ---- from and to ----
+
+namespace {
+TVect Plus(const TVect& a, const TVect& b) {
+    return {korvex::ClampToInt32(int64_t{a.kx} + b.kx), korvex::ClampToInt32(int64_t{a.ky} + b.ky),
+            korvex::ClampToInt32(int64_t{a.kz} + b.kz)};
+}
+}  // namespace
+
+VectVonNachPanelModel::VectVonNachPanelModel() {
+    SetGlobalVar(&VectDisplayUnit());
+    FVpVon.SetPanelName("Von");
+    FVpNach.SetPanelName("Nach");
+    // The from-point reports no user change of its own: it locks the to-coordinate.
+    FVpVon.OnVectPanelUserChange = [this](TKoord k) { LockToCoordinate(k); };
+}
+
+void VectVonNachPanelModel::SetVonNachData(const TVect& absPos, const TVect& startPoint, const TVect& endPoint,
+                                           const TVectFunction& originFunc) {
+    FVpVon.SetPosData_my(Plus(startPoint, absPos), originFunc);
+    FVpNach.SetPosData_my(Plus(endPoint, absPos), originFunc);
+}
+
+void VectVonNachPanelModel::NewOriginFunc(const TVectFunction& originFunc) {
+    FVpVon.NewOriginFunc(originFunc);
+    FVpNach.NewOriginFunc(originFunc);
+}
+
+void VectVonNachPanelModel::SetVonNachDummyData(const TVect& eAbsPos, const TVect& aAbsPos, const TVect& eStart,
+                                                const TVect& aStart, const TVect& eEnd, const TVect& aEnd) {
+    FVpVon.SetVectDummyData(Plus(eStart, eAbsPos), Plus(aStart, aAbsPos));
+    FVpNach.SetVectDummyData(Plus(eEnd, eAbsPos), Plus(aEnd, aAbsPos));
+}
+
+void VectVonNachPanelModel::GetVonNachDummyData(bool& changed, TBoolVector& vonChange, TVect& newVon,
+                                                TBoolVector& nachChange, TVect& newNach, bool& shifted,
+                                                TVect& shift) const {
+    bool vonChanged = false, nachChanged = false, nachShifted = false;
+    TVect nachShift;
+    FVpVon.GetDummyDataMitShift(vonChanged, vonChange, newVon, shifted, shift);
+    // A shift typed into the to-point is not reported.
+    FVpNach.GetDummyDataMitShift(nachChanged, nachChange, newNach, nachShifted, nachShift);
+    changed = vonChanged || nachChanged;
+}
+
+void VectVonNachPanelModel::SetNachKomma(TNachKomma v) {
+    FVpVon.SetNachKomma(v);
+    FVpNach.SetNachKomma(v);
+}
+
+void VectVonNachPanelModel::SetUserChangedBeiButtonGetFirstData() {
+    FVpVon.SetUserChangedBeiButtonGetFirstData();
+    FVpNach.SetUserChangedBeiButtonGetFirstData();
+}
+
+void VectVonNachPanelModel::LockToCoordinate(TKoord k) {
+    VectEditModel& to = FVpNach.Edit(k);
+    to.Locked = FVpVon.Edit(k).IsShift();
+    if (to.Locked) FVpNach.SetDummyVect(k);
+    FVpNach.Show();
+}
+
 }  // namespace korvex::controls

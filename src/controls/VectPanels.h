@@ -5,6 +5,7 @@
 // types a shift, and in a multi-selection a coordinate in which the objects differ stays
 // empty and is left alone when saving.
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
@@ -36,6 +37,8 @@ public:
     void SetUserChangedBeiButtonGetFirstData() noexcept { FEditUserChanged = true; }
     void ApplyText() override;
     TKoord Koord() const noexcept { return FKoord; }
+    // A to-coordinate is read-only while its from-coordinate holds a shift.
+    bool Locked = false;
 
 private:
     int32_t Origin() const { return FOriginFunc ? FOriginFunc()[FKoord] : 0; }
@@ -95,6 +98,44 @@ public:
 private:
     TVect FOriVect, FChgVect;
     TBoolVector FKoordIsDummy{};
+};
+
+// Indexed sub-vectors (the points of a feature) with a mixed mark per index and coordinate.
+class FeaSubVectPanelModel : public ComVectPanelModel {
+public:
+    void SetDataInitForDummy(int32_t count) { FKoordIsDummy.resize(static_cast<size_t>(std::max(count, 0))); }
+    void SetVectDummyDataIdx(const TVect& e, const TVect& a, int32_t idx);
+    void SetVectDataIdx(const TVect& a, int32_t idx);
+    void GetVectDataIdx(const TVect& a, int32_t idx);
+    void GetVectDummyDataIdx(const std::function<void(int32_t, const TVect&)>& setter, const TVect& e, const TVect& a,
+                             int32_t idx) const;
+    bool IsDummy(int32_t idx, TKoord k) const;
+
+private:
+    std::vector<TBoolVector> FKoordIsDummy;
+};
+
+// A from-point and a to-point; a shift typed into a from-coordinate locks the same
+// to-coordinate, and only the from-point's shift is reported.
+class VectVonNachPanelModel : public TavuPanelModel {
+public:
+    VectVonNachPanelModel();
+    ComVectPanelModel& Von() noexcept { return FVpVon; }
+    ComVectPanelModel& Nach() noexcept { return FVpNach; }
+    void SetVonNachData(const TVect& absPos, const TVect& startPoint, const TVect& endPoint,
+                        const TVectFunction& originFunc);
+    void NewOriginFunc(const TVectFunction& originFunc);
+    void SetVonNachDummyData(const TVect& eAbsPos, const TVect& aAbsPos, const TVect& eStart, const TVect& aStart,
+                             const TVect& eEnd, const TVect& aEnd);
+    void GetVonNachDummyData(bool& changed, TBoolVector& vonChange, TVect& newVon, TBoolVector& nachChange,
+                             TVect& newNach, bool& shifted, TVect& shift) const;
+    void SetNachKomma(TNachKomma v);
+    void SetUserChangedBeiButtonGetFirstData();
+    void LockToCoordinate(TKoord k);
+
+private:
+    ComVectPanelModel FVpVon{TVectPanelKind::Pos};
+    ComVectPanelModel FVpNach{TVectPanelKind::Pos};
 };
 
 inline constexpr std::array<TKoord, 3> kKoords{TKoord::kx, TKoord::ky, TKoord::kz};

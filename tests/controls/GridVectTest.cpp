@@ -277,6 +277,37 @@ TEST_F(VectPanels, FeatureVectorWritesOthersOnlyWhereTheyWereNotMixed) {
     EXPECT_EQ(written, (TVect{1000, 5000, 0}));
 }
 
+TEST_F(VectPanels, AFromShiftLocksTheToCoordinateAndOnlyTheFromShiftIsReported) {
+    VectVonNachPanelModel p;
+    p.SetVonNachData(TVect{1000000, 0, 0}, TVect{0, 0, 0}, TVect{2000000, 0, 0}, NullVector);
+    EXPECT_EQ(p.Nach().Edit(TKoord::kx).Text(), "3000");
+    Type(p.Von(), TKoord::kx, "+5");
+    EXPECT_TRUE(p.Nach().Edit(TKoord::kx).Locked);
+    EXPECT_FALSE(p.Nach().NoDummyVect(TKoord::kx));
+    Type(p.Nach(), TKoord::ky, "+7");
+    bool changed = false, shifted = false;
+    TBoolVector vonC{}, nachC{};
+    TVect von, nach, shift;
+    p.GetVonNachDummyData(changed, vonC, von, nachC, nach, shifted, shift);
+    EXPECT_TRUE(shifted);
+    EXPECT_EQ(shift, (TVect{5000, 0, 0}));
+    Type(p.Von(), TKoord::kx, "4");
+    EXPECT_FALSE(p.Nach().Edit(TKoord::kx).Locked);
+}
+
+TEST_F(VectPanels, SubVectorsKeepTheirMixedMarksPerIndex) {
+    FeaSubVectPanelModel p;
+    p.SetDataInitForDummy(2);
+    p.SetVectDummyDataIdx(TVect{0, 1, 0}, TVect{0, 0, 0}, 1);
+    p.SetVectDataIdx(TVect{0, 0, 0}, 1);
+    EXPECT_FALSE(p.NoDummyVect(TKoord::ky));
+    std::vector<std::pair<int32_t, TVect>> writes;
+    p.GetVectDummyDataIdx([&](int32_t i, const TVect& v) { writes.push_back({i, v}); }, TVect{9, 9, 9},
+                          TVect{1, 2, 3}, 1);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].second, (TVect{1, 9, 3})) << "the mixed Y keeps the further object's value";
+}
+
 // ---- sensor group ----
 
 TEST(SensorGroup, BoxesArePlacedByColumnsAndOnlyTheirClassesAreWritten) {

@@ -141,7 +141,7 @@ TEST_F(SignalWidgets, GroupWithDifferentAddressesShowsAnEmptyPanelAndKeepsBoth) 
     GroupEnd end;
     TSignalForm* form = OpenGroupForm({a, b});
     ASSERT_NE(form, nullptr);
-    EXPECT_TRUE(form->Panels()[0]->GetEmpty());
+    ASSERT_TRUE(form->Panels()[0]->GetEmpty());
     EXPECT_TRUE(form->Confirm());
     EXPECT_EQ(a->IntfPoke()->Adrs().ByteNr, 2);
     EXPECT_EQ(b->IntfPoke()->Adrs().ByteNr, 4);
@@ -152,8 +152,7 @@ TEST_F(SignalWidgets, GroupWithEqualAddressesTakesATypedOperandInOneUndoStep) {
     TElPoke2* b = NewPoke("B", "MW 2");
     GroupEnd end;
     TSignalForm* form = OpenGroupForm({a, b});
-    ASSERT_NE(form, nullptr);
-    ASSERT_FALSE(form->Panels()[0]->GetEmpty());
+    ASSERT_TRUE(form != nullptr && !form->Panels()[0]->GetEmpty());
     form->Panels()[0]->SymEditExit("MW 10");
     EXPECT_TRUE(form->Confirm());
     EXPECT_EQ(a->IntfPoke()->Adrs().ByteNr, 10);
