@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -13,6 +14,7 @@
 #include "plant/El.h"
 #include "plant/ElemList.h"
 #include "plant/Modul.h"
+#include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
 #include "signals/IntfInfo.h"
 
@@ -80,6 +82,23 @@ TSignalForm::TSignalForm(TModul& modul, QWidget* parent) : QDialog(parent), FMod
     connect(cancel, &QPushButton::clicked, this, [this] { Abbrechen(); });
     layout->addWidget(buttons);
     Fill();
+    auto* runWatch = new QTimer(this);
+    connect(runWatch, &QTimer::timeout, this, [this] { FollowRun(SimGlobals().Status() == Run); });
+    runWatch->start(250);
+    FollowRun(SimGlobals().Status() == Run);
+}
+
+void TSignalForm::FollowRun(bool running) {
+    if (running == FRunning) return;
+    FRunning = running;
+    for (TIntfPanel* p : FPanels) {
+        if (running) {
+            p->DisableForRun_MitAusnahmen();
+        } else {
+            p->BUseEnabled = true;
+            p->SetEnabled(p->GetPanelUsed());
+        }
+    }
 }
 
 // Each panel leaves its signal when it is destroyed with the form.

@@ -22,6 +22,9 @@ public:
     const std::vector<TIntfPanel*>& Panels() const noexcept { return FPanels; }
     // The object is being destroyed with the form.
     void ForgetModul() noexcept { FModul = nullptr; }
+    // While the plant runs the operands stay as they are (the lamps and values stay live);
+    // after the stop they can be edited again. The form checks the state on a timer.
+    void FollowRun(bool running);
 
 private:
     void Fill();
@@ -29,6 +32,7 @@ private:
     TModul* FModul;
     std::vector<TIntfInfo*> FSignals;
     std::vector<TIntfPanel*> FPanels;
+    bool FRunning = false;
 };
 
 namespace korvex::ui {

@@ -162,6 +162,21 @@ TEST_F(SignalWidgets, GroupWithEqualAddressesTakesATypedOperandInOneUndoStep) {
     EXPECT_EQ(b->IntfPoke()->Adrs().ByteNr, 2);
 }
 
+TEST_F(SignalWidgets, WhileThePlantRunsOperandsAreLockedButJumpsAndLampsStay) {
+    TElPoke2* el = NewPoke("P", "MW 2");
+    TSignalForm form(*el);
+    TIntfPanel& p = *form.Panels()[0];
+    form.FollowRun(true);
+    p.Show();
+    EXPECT_FALSE(p.EdSymW->isEnabled());
+    EXPECT_FALSE(p.BUseW->isEnabled());
+    EXPECT_TRUE(p.BQlW->isEnabled());
+    form.FollowRun(false);
+    p.Show();
+    EXPECT_TRUE(p.EdSymW->isEnabled());
+    EXPECT_TRUE(p.BUseW->isEnabled());
+}
+
 TEST_F(SignalWidgets, FormRefusesToCloseOnAnInvalidOperand) {
     TElPoke2* el = NewPoke("P", "MW 2");
     TSignalForm form(*el);
