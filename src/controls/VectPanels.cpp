@@ -284,7 +284,7 @@ void VectVonNachPanelModel::LockToCoordinate(TKoord k) {
     VectEditModel& to = FVpNach.Edit(k);
     to.Locked = FVpVon.Edit(k).IsShift();
     if (to.Locked) FVpNach.SetDummyVect(k);
-    FVpNach.Show();
+    Show();
 }
 
 }  // namespace korvex::controls

@@ -12,6 +12,7 @@
 #include "controls/ui/GridWidgets.h"
 #include "controls/ui/SignalForm.h"
 #include "controls/ui/SignalWidgets.h"
+#include "controls/ui/VectWidgets.h"
 #include "core/MakroException.h"
 #include "elements/signal/ElPoke2.h"
 #include "elements/signal/SensorLists.h"
@@ -175,6 +176,33 @@ TEST_F(SignalWidgets, WhileThePlantRunsOperandsAreLockedButJumpsAndLampsStay) {
     p.Show();
     EXPECT_TRUE(p.EdSymW->isEnabled());
     EXPECT_TRUE(p.BUseW->isEnabled());
+}
+
+TEST_F(SignalWidgets, VectorPanelTogglesItsUnitByTheLabelAndTakesAShift) {
+    korvex::controls::VectDisplayUnit() = u_mm;
+    TComVectPanel p;
+    p.SetData_my(2000000, 0, 0);
+    EXPECT_EQ(p.EditWidget(TKoord::kx)->text(), QStringLiteral("2000"));
+    QTest::mouseClick(p.UnitLabel(), Qt::LeftButton);
+    EXPECT_EQ(p.EditWidget(TKoord::kx)->text(), QStringLiteral("2.000"));
+    QTest::mouseClick(p.UnitLabel(), Qt::LeftButton);
+    EXPECT_EQ(korvex::controls::VectDisplayUnit(), u_mm);
+    p.EditWidget(TKoord::kx)->setText(QString());
+    QTest::keyClicks(p.EditWidget(TKoord::kx), QStringLiteral("+10"));
+    p.ApplyChanges();
+    TVect v;
+    p.GetData_my(v);
+    EXPECT_EQ(v.kx, 2010000);
+}
+
+TEST_F(SignalWidgets, AFromShiftMakesTheToCoordinateReadOnly) {
+    TVectVonNachPanel p;
+    p.SetVonNachData(TVect{}, TVect{}, TVect{1000000, 0, 0}, korvex::controls::NullVector);
+    QTest::keyClicks(p.VonEdit(TKoord::kx), QStringLiteral("+5"));
+    p.Von().ApplyChanges();
+    EXPECT_TRUE(p.NachEdit(TKoord::kx)->isReadOnly());
+    EXPECT_TRUE(p.NachEdit(TKoord::kx)->text().isEmpty());
+    EXPECT_FALSE(p.NachEdit(TKoord::ky)->isReadOnly());
 }
 
 TEST_F(SignalWidgets, FormRefusesToCloseOnAnInvalidOperand) {
