@@ -253,9 +253,11 @@ void TIntfPanel::Show() {
     FShowing = false;
 }
 
+namespace korvex::ui {
 // ---- value panel ----
 
-TValuePanel::TValuePanel(QWidget* parent) : TCustomPanelKorvex(parent) {
+template <class Model>
+ValuePanelWidget<Model>::ValuePanelWidget(QWidget* parent) : TCustomPanelKorvex(parent) {
     UseFormFont(this);
     FormatGroupW = new TValueFormatGroup(this);
     FormatGroupW->setGeometry(4, 1, 189, 33);
@@ -267,41 +269,68 @@ TValuePanel::TValuePanel(QWidget* parent) : TCustomPanelKorvex(parent) {
     BUsePanelW->setGeometry(196 + 204 + 4, 6, 65, 27);
     BUsePanelW->setToolTip(QStringLiteral("Soll dieses InterfacePanel benutzt werden?"));
     BUsePanelW->hide();
-    QObject::connect(BUsePanelW, &QToolButton::clicked, this, [this](bool down) { UsePanelClick(down); });
-    AttachParts(ScaleW, FormatGroupW);
-    resize(Width(), Height());
+    QObject::connect(BUsePanelW, &QToolButton::clicked, this, [this](bool down) { this->UsePanelClick(down); });
+    this->AttachParts(ScaleW, FormatGroupW);
+    resize(this->Width(), this->Height());
 }
 
-TValuePanel::~TValuePanel() {
+template <class Model>
+ValuePanelWidget<Model>::~ValuePanelWidget() {
     FDying = true;
     // The signal panels are child widgets owned by the model's list; they go first.
-    FPanels.clear();
+    this->FPanels.clear();
     FormatGroupW->FAbhaengigList = nullptr;
 }
 
-std::unique_ptr<IntfPanelModel> TValuePanel::MakeIntfPanel(int32_t) { return std::make_unique<TIntfPanel>(this); }
-
-std::unique_ptr<ComPanelModel> TValuePanel::MakeValueField(int32_t) { return std::make_unique<TComPanelHoch>(this); }
-
-void TValuePanel::PanelsRebuilt() {
-    for (int32_t i = 0; i < IntfCount(); ++i) {
-        auto* p = static_cast<TIntfPanel*>(GetIntfPanel(i));
-        p->setObjectName(Qs(p->ObjectName));
-        p->move(4, PanelTop(i));
-        p->show();
-        auto* v = dynamic_cast<QWidget*>(GetValueField(i));
-        if (v != nullptr) {
-            v->move(400, PanelTop(i));
-            v->setVisible(GetValueField(i)->Visible());
-        }
-    }
-    resize(Width(), Height());
+template <class Model>
+std::unique_ptr<IntfPanelModel> ValuePanelWidget<Model>::MakeIntfPanel(int32_t) {
+    return std::make_unique<TIntfPanel>(this);
 }
 
-void TValuePanel::Show() {
+template <class Model>
+std::unique_ptr<ComPanelModel> ValuePanelWidget<Model>::MakeValueField(int32_t) {
+    return std::make_unique<TComPanelHoch>(this);
+}
+
+template <class Model>
+void ValuePanelWidget<Model>::PanelsRebuilt() {
+    for (int32_t i = 0; i < this->IntfCount(); ++i) {
+        auto* p = static_cast<TIntfPanel*>(this->GetIntfPanel(i));
+        p->setObjectName(Qs(p->ObjectName));
+        p->move(4, this->PanelTop(i));
+        p->show();
+        auto* v = dynamic_cast<QWidget*>(this->GetValueField(i));
+        if (v != nullptr) {
+            v->move(400, this->PanelTop(i));
+            v->setVisible(this->GetValueField(i)->Visible());
+        }
+    }
+    resize(this->Width(), this->Height());
+}
+
+template <class Model>
+void ValuePanelWidget<Model>::Show() {
     if (FDying) return;
-    BUsePanelW->setVisible(UsePanelVis());
-    BUsePanelW->setChecked(UsePanelDown());
-    ScaleW->setVisible(ScalingVisible());
-    resize(Width(), Height());
+    BUsePanelW->setVisible(this->UsePanelVis());
+    BUsePanelW->setChecked(this->UsePanelDown());
+    ScaleW->setVisible(this->ScalingVisible());
+    resize(this->Width(), this->Height());
+}
+
+}  // namespace korvex::ui
+
+namespace korvex::ui {
+template class ValuePanelWidget<ValuePanelModel>;
+template class ValuePanelWidget<ValuePanelSpsOffsetModel>;
+}  // namespace korvex::ui
+
+TValuePanelSpsOffset::TValuePanelSpsOffset(QWidget* parent) : ValuePanelWidget(parent) {
+    OffsetW = new TNumPanel(this);
+    OffsetW->setGeometry(4, OffsetTop(), 210, 27);
+    AttachOffset(OffsetW);
+}
+
+void TValuePanelSpsOffset::Show() {
+    ValuePanelWidget::Show();
+    if (OffsetW != nullptr) OffsetW->move(4, OffsetTop());
 }

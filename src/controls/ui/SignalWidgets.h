@@ -86,10 +86,14 @@ private:
     bool FShowing = false;
 };
 
-class TValuePanel : public korvex::controls::ValuePanelModel, public TCustomPanelKorvex {
+namespace korvex::ui {
+
+// The value panel's widgets over either value panel model.
+template <class Model>
+class ValuePanelWidget : public Model, public TCustomPanelKorvex {
 public:
-    explicit TValuePanel(QWidget* parent = nullptr);
-    ~TValuePanel() override;
+    explicit ValuePanelWidget(QWidget* parent = nullptr);
+    ~ValuePanelWidget() override;
     void Show() override;
     TValueFormatGroup* FormatGroupW;
     TComPanel* ScaleW;
@@ -100,4 +104,22 @@ protected:
     std::unique_ptr<korvex::controls::ComPanelModel> MakeValueField(int32_t index) override;
     void PanelsRebuilt() override;
     bool FDying = false;
+};
+
+extern template class ValuePanelWidget<korvex::controls::ValuePanelModel>;
+extern template class ValuePanelWidget<korvex::controls::ValuePanelSpsOffsetModel>;
+
+}  // namespace korvex::ui
+
+class TValuePanel : public korvex::ui::ValuePanelWidget<korvex::controls::ValuePanelModel> {
+public:
+    using ValuePanelWidget::ValuePanelWidget;
+};
+
+// With the field of the PLC value that stands for the SI value 0 under the signal panels.
+class TValuePanelSpsOffset : public korvex::ui::ValuePanelWidget<korvex::controls::ValuePanelSpsOffsetModel> {
+public:
+    explicit TValuePanelSpsOffset(QWidget* parent = nullptr);
+    void Show() override;
+    TNumPanel* OffsetW = nullptr;
 };

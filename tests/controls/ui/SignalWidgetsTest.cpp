@@ -220,6 +220,11 @@ TEST_F(SignalWidgets, ValuePanelPlacesItsSignalPanels) {
     auto* second = vp.findChild<TIntfPanel*>(QStringLiteral("IntfPanel1"));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->y(), 114);
+
+    TValuePanelSpsOffset withOffset;
+    withOffset.SetIntfCount(3);
+    EXPECT_EQ(withOffset.height(), 293);
+    EXPECT_EQ(withOffset.OffsetW->y(), 262);
 }
 
 TEST_F(SignalWidgets, GridTableFollowsTheCellsAndWritesEdits) {
