@@ -11,6 +11,7 @@
 #include "controls/ui/AdrFilterForm.h"
 #include "controls/ui/GridWidgets.h"
 #include "controls/ui/SignalForm.h"
+#include "controls/ui/PictureWidgets.h"
 #include "controls/ui/SignalWidgets.h"
 #include "controls/ui/VectWidgets.h"
 #include "core/MakroException.h"
@@ -23,6 +24,9 @@
 #include "signals/Schnittstelle.h"
 #include "support/SensorState.h"
 #include "support/Signals.h"
+#include "support/TempFolder.h"
+
+#include <filesystem>
 
 using namespace controls_ui_test;
 using korvex::ui::Qs;
@@ -203,6 +207,52 @@ TEST_F(SignalWidgets, AFromShiftMakesTheToCoordinateReadOnly) {
     EXPECT_TRUE(p.NachEdit(TKoord::kx)->isReadOnly());
     EXPECT_TRUE(p.NachEdit(TKoord::kx)->text().isEmpty());
     EXPECT_FALSE(p.NachEdit(TKoord::ky)->isReadOnly());
+}
+
+// ---- pictures ----
+
+std::string WriteBmp(const std::filesystem::path& file, int w, int h, QRgb colour) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(colour);
+    EXPECT_TRUE(img.save(QString::fromStdString(file.string()), "BMP"));
+    return file.string();
+}
+
+TEST_F(SignalWidgets, PicturesAreCopiedIntoTheProjectByBareNameWithoutOverwritingAnother) {
+    korvex::test::TempFolder tmp;
+    const auto project = tmp.Path() / "Projekt";
+    std::filesystem::create_directories(project / "a");
+    std::filesystem::create_directories(project / "b");
+    std::vector<std::string> names{WriteBmp(project / "a" / "lamp.bmp", 5, 3, qRgb(255, 0, 0))};
+    TPictureZwei pics(names);
+    pics.ProjectFolder = [project] { return project.string(); };
+    pics.LoadBitMaps();
+    EXPECT_EQ(names, (std::vector<std::string>{"lamp.bmp"}));
+    ASSERT_NE(pics.OwnBitMap(), nullptr);
+    EXPECT_EQ(*pics.GetOrgSizeWithBorder(), QSize(9, 7));
+    const QImage* veil = pics.GrayedOwnBitMap();
+    ASSERT_NE(veil, nullptr);
+    EXPECT_EQ(veil->size(), QSize(5, 3));
+    EXPECT_EQ(veil->pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(veil->pixel(1, 0), qRgb(255, 0, 0));
+
+    // Another lamp.bmp from another folder gets a name of its own.
+    std::vector<std::string> other{WriteBmp(project / "b" / "lamp.bmp", 2, 2, qRgb(0, 0, 255))};
+    TPictureZwei second(other);
+    second.ProjectFolder = pics.ProjectFolder;
+    second.LoadBitMaps();
+    EXPECT_EQ(other[0], "lamp_1.bmp");
+    QImage kept(QString::fromStdString((project / "lamp.bmp").string()));
+    EXPECT_EQ(kept.size(), QSize(5, 3));
+
+    std::vector<std::string> missing{(project / "none.bmp").string()};
+    TPictureZwei absent(missing);
+    absent.ProjectFolder = pics.ProjectFolder;
+    absent.LoadBitMaps();
+    EXPECT_EQ(absent.OwnBitMap(), nullptr);
+    TImagePanel preview;
+    preview.SetBitMap(absent.OwnBitMap());
+    EXPECT_EQ(preview.SizeLabel()->text(), QStringLiteral("(empty)"));
 }
 
 TEST_F(SignalWidgets, FormRefusesToCloseOnAnInvalidOperand) {
