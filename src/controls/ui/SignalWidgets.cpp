@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QRadioButton>
 
 using namespace korvex::controls;
 
@@ -206,6 +207,8 @@ void TIntfPanel::SymExit() {
     // Leaving through a Cancel button does not evaluate the text.
     if (QWidget* f = QApplication::focusWidget()) {
         if (auto* b = qobject_cast<QPushButton*>(f); b && b->text().contains(QStringLiteral("Abbrechen"))) return;
+        // A click into a format group: the format changes first, the text stays as typed.
+        if (qobject_cast<QRadioButton*>(f) != nullptr) return;
     }
     SymEditExit(Ss(EdSymW->text()));
 }
