@@ -9,6 +9,7 @@
 
 #include "ControlsUiFixture.h"
 #include "controls/ui/AdrFilterForm.h"
+#include "controls/ui/AmorphWidgets.h"
 #include "controls/ui/GridWidgets.h"
 #include "controls/ui/SignalForm.h"
 #include "controls/ui/PictureWidgets.h"
@@ -207,6 +208,41 @@ TEST_F(SignalWidgets, AFromShiftMakesTheToCoordinateReadOnly) {
     EXPECT_TRUE(p.NachEdit(TKoord::kx)->isReadOnly());
     EXPECT_TRUE(p.NachEdit(TKoord::kx)->text().isEmpty());
     EXPECT_FALSE(p.NachEdit(TKoord::ky)->isReadOnly());
+}
+
+TEST_F(SignalWidgets, SensorGroupBoxesShowGrayedAndTakeClicks) {
+    TTavuSensorGroup g;
+    g.ColCount = 2;
+    for (TSensClass c : {tscNormDyn, tscMark, tscStatik}) g.CheckBoxIndex(c);
+    TSensClassRec shown;
+    shown.FSensMark = true;
+    g.SetSensData(shown);
+    TSensClassRec further = shown;
+    further.FSensNormDyn = true;
+    g.SetDummy(further);
+    g.Show();
+    ASSERT_NE(g.Box(2), nullptr);
+    EXPECT_EQ(g.Box(2)->pos(), QPoint(8, 32));
+    EXPECT_EQ(g.Box(0)->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(g.Box(1)->checkState(), Qt::Checked);
+    g.show();
+    QTest::mouseClick(g.Box(0), Qt::LeftButton, {}, QPoint(4, g.Box(0)->height() / 2));
+    TSensClassRec got;
+    g.GetSensData([&](const TSensClassRec& r) { got = r; });
+    EXPECT_TRUE(got.FSensNormDyn) << "the click ends the mixed state";
+}
+
+TEST_F(SignalWidgets, AmorphPanelShowsItsCellAndRefusesABadByte) {
+    uint32_t cell = 0x3F800000;
+    TEdAmorphPanel p;
+    p.Edit().AmorphType = atSingle;
+    p.RegisterMonitor(&cell, nullptr);
+    EXPECT_EQ(p.EditWidget()->text(), QStringLiteral("       1.000"));
+    p.Edit().AmorphType = atUByte;
+    p.EditWidget()->setText(QStringLiteral("300"));
+    QTest::keyClick(p.EditWidget(), Qt::Key_Return);
+    EXPECT_EQ(cell, 0x3F800000u);
+    EXPECT_EQ(p.EditWidget()->toolTip(), QStringLiteral("BYTE has to be between 0 and +255"));
 }
 
 // ---- pictures ----
