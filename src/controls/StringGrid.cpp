@@ -44,6 +44,19 @@ std::string LowerText(const std::string& s) {
 
 // ---- data objects and sets ----
 
+void TNotiDatenSink::HandleNotification(TNotifyActionSet actions) {
+    struct Clear {
+        TNotifyActionSet& A;
+        ~Clear() { A = {}; }
+    } clear{FNotifyActions};
+    if (actions.Contains(naDestroyed)) ClearDatenUrsprung();
+    Owner()->OnNotification(DatenUrsprung());
+}
+
+void TDatenObjekt::OnNotification(TNotifyClass*) {
+    RaiseAbstractError("#140826_0903\r\nTDatenObjekt.OnNotification");
+}
+
 void TDatenObjekt::ReadField(int32_t, const std::string&) {
     RaiseAbstractError("#140826_0902\r\nTDatenObjekt.ReadField");
 }
@@ -314,6 +327,19 @@ void TavuStringGridModel::Replace(int32_t col, const std::string& from, const st
     }
     ExperimentalShowDaten();
     Changed();
+}
+
+void TavuStringGridModel::SetComboCol(int32_t col, std::vector<std::string> items) {
+    if (col < 0 || col >= 10) return;
+    FComboColSet = static_cast<uint16_t>(FComboColSet | (1u << col));
+    if (FComboItems.size() < 10) FComboItems.resize(10);
+    FComboItems[static_cast<size_t>(col)] = std::move(items);
+}
+
+const std::vector<std::string>& TavuStringGridModel::ComboItems(int32_t col) const {
+    static const std::vector<std::string> none;
+    return IsComboCol(col) && static_cast<size_t>(col) < FComboItems.size() ? FComboItems[static_cast<size_t>(col)]
+                                                                            : none;
 }
 
 void TavuStringGridModel::Sort(int32_t) { RaiseAbstractError("#140826_0901\r\nTTavuStringGrid.Sort"); }

@@ -15,17 +15,34 @@
 
 #include "controls/ControlModel.h"
 #include "controls/Setters.h"
+#include "core/Notification.h"
 
 namespace korvex::controls {
 
 class TTavuDatenSet;
+class TDatenObjekt;
 using TRow = std::vector<std::string>;
+
+// The observer of a data object: tells the object what its source did.
+class TNotiDatenSink : public TNotificationSink {
+public:
+    explicit TNotiDatenSink(TDatenObjekt* owner) : TNotificationSink(owner) {}
+    TDatenObjekt* Owner() const { return static_cast<TDatenObjekt*>(FOwner); }
+    // A destroyed source is forgotten first; the pending actions are cleared in any case.
+    void HandleNotification(TNotifyActionSet actions) override;
+};
 
 // One row of a data set.
 class TDatenObjekt {
 public:
-    explicit TDatenObjekt(TTavuDatenSet* owner) : FOwnerDatenSet(owner) {}
+    explicit TDatenObjekt(TTavuDatenSet* owner)
+        : FNotifySink(std::make_unique<TNotiDatenSink>(this)), FOwnerDatenSet(owner) {}
     virtual ~TDatenObjekt() = default;
+    TDatenObjekt(const TDatenObjekt&) = delete;
+    TDatenObjekt& operator=(const TDatenObjekt&) = delete;
+    TNotiDatenSink& NotifySink() noexcept { return *FNotifySink; }
+    // Raises the abstract-method error in the base.
+    virtual void OnNotification(TNotifyClass* source);
     virtual void LoadDatenObjektXML(const pugi::xml_node&) {}
     virtual void StoreDatenObjektXML(pugi::xml_node&) const {}
     virtual std::string WriteField(int32_t) const { return {}; }
@@ -39,6 +56,7 @@ public:
     TTavuDatenSet* OwnerDatenSet() const noexcept { return FOwnerDatenSet; }
 
 private:
+    std::unique_ptr<TNotiDatenSink> FNotifySink;
     TTavuDatenSet* FOwnerDatenSet;
 };
 
@@ -157,6 +175,11 @@ public:
     void FinishEdit();
     TDatenSetStatus Status() const noexcept { return FStatus; }
 
+    // Columns 0 to 9 that edit through a drop-down list of these texts.
+    void SetComboCol(int32_t col, std::vector<std::string> items);
+    bool IsComboCol(int32_t col) const { return col >= 0 && col < 10 && ((FComboColSet >> col) & 1u) != 0; }
+    const std::vector<std::string>& ComboItems(int32_t col) const;
+
     int32_t CurrentRow = 1;
     int32_t CurrentCol = 1;
     Notify TavuCellExit;
@@ -176,6 +199,8 @@ private:
     TDatenSetStatus FStatus = dssBrowse;
     int32_t FEditCol = 0, FEditRow = 0;
     TTavuDatenSet* FDatenSet = nullptr;
+    uint16_t FComboColSet = 0;
+    std::vector<std::vector<std::string>> FComboItems;
 };
 
 // The grid of the interface wizard: names added once, sorted by name with their two

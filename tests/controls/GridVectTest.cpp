@@ -184,6 +184,35 @@ TEST(Grid, EditsOfADataSetGoIntoItsObjectsAndTheGridFollows) {
     EXPECT_EQ(Column(g, 1), (std::vector<std::string>{"y", ""}));
 }
 
+// A row that follows its source's comment.
+struct Watched : TDatenObjekt {
+    using TDatenObjekt::TDatenObjekt;
+    int Calls = 0;
+    TNotifyClass* Last = reinterpret_cast<TNotifyClass*>(1);
+    void OnNotification(TNotifyClass* source) override {
+        ++Calls;
+        Last = source;
+    }
+};
+
+TEST(Grid, ADataObjectForgetsADestroyedSource) {
+    Watched row(nullptr);
+    {
+        TNotifyClass source;
+        TNotifyTreaty treaty{&row.NotifySink(), nullptr};
+        source.AcceptNotifyTreaty(treaty);
+        row.NotifySink().SetDatenUrsprung(&source);
+    }
+    row.NotifySink().FNotifyActions = TNotifyActionSet{naDestroyed};
+    row.NotifySink().HandleNotification(TNotifyActionSet{naDestroyed});
+    EXPECT_GE(row.Calls, 1);
+    EXPECT_EQ(row.Last, nullptr) << "the destroyed source is not handed on";
+    EXPECT_EQ(row.NotifySink().DatenUrsprung(), nullptr);
+    EXPECT_TRUE(row.NotifySink().FNotifyActions.Empty());
+    TDatenObjekt plain(nullptr);
+    EXPECT_THROW(plain.OnNotification(nullptr), EMakroException);
+}
+
 // ---- vector panels ----
 
 class VectPanels : public ::testing::Test {

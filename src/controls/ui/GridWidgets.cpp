@@ -1,6 +1,8 @@
 #include "controls/ui/GridWidgets.h"
 
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QMenu>
 
@@ -48,10 +50,45 @@ void TavuGridTableModel::Refresh() {
     endResetModel();
 }
 
+namespace {
+
+// The drop-down list of the grid's combo columns; other columns edit as text.
+class ComboColumnDelegate : public QStyledItemDelegate {
+public:
+    ComboColumnDelegate(const korvex::controls::TavuStringGridModel& grid, QObject* parent)
+        : QStyledItemDelegate(parent), FGrid(grid) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!FGrid.IsComboCol(index.column())) return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* box = new QComboBox(parent);
+        for (const std::string& t : FGrid.ComboItems(index.column())) box->addItem(Qs(t));
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            box->setCurrentText(index.data(Qt::EditRole).toString());
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (auto* box = qobject_cast<QComboBox*>(editor)) {
+            model->setData(index, box->currentText(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    const korvex::controls::TavuStringGridModel& FGrid;
+};
+
+}  // namespace
+
 TTavuStringGrid::TTavuStringGrid(int32_t colCount, int32_t rowCount, QWidget* parent)
     : TavuStringGridModel(colCount, rowCount), QTableView(parent) {
     FTable = new TavuGridTableModel(*this, this);
     setModel(FTable);
+    setItemDelegate(new ComboColumnDelegate(*this, this));
     horizontalHeader()->hide();
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(16);

@@ -2,6 +2,8 @@
 // edit takes Enter from the form's default button, the signal form confirms one undo step,
 // the grid's table follows its cells and the address filter dialog fills its filter.
 #include <QApplication>
+#include <QComboBox>
+#include <QStyleOptionViewItem>
 #include <QFocusEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -322,6 +324,18 @@ TEST_F(SignalWidgets, GridTableFollowsTheCellsAndWritesEdits) {
     EXPECT_FALSE(grid.TableModel()->flags(grid.TableModel()->index(0, 1)) & Qt::ItemIsEditable);
     ASSERT_TRUE(grid.TableModel()->setData(grid.TableModel()->index(1, 2), QStringLiteral("x"), Qt::EditRole));
     EXPECT_EQ(grid.Cell(2, 1), "x");
+
+    // A combo column edits through a list of its texts.
+    grid.SetComboCol(1, {"E", "A", "M"});
+    QStyleOptionViewItem option;
+    QWidget* editor = grid.itemDelegate()->createEditor(&grid, option, grid.TableModel()->index(1, 1));
+    auto* box = qobject_cast<QComboBox*>(editor);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->count(), 3);
+    box->setCurrentIndex(2);
+    grid.itemDelegate()->setModelData(box, grid.TableModel(), grid.TableModel()->index(1, 1));
+    EXPECT_EQ(grid.Cell(1, 1), "M");
+    delete editor;
 }
 
 TEST_F(SignalWidgets, FilterDialogTakesRootsAndClasses) {
