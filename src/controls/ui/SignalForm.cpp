@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "controls/ui/SignalWidgets.h"
@@ -23,6 +24,14 @@ using korvex::ui::Qs;
 namespace {
 
 TIntfInfo* SignalOf(const TModul& m, int32_t i) { return dynamic_cast<TIntfInfo*>(m.GetIntfInfo(i)); }
+
+// Formats that a value panel shows with scale and value; bits, blocks and texts stand alone.
+bool HasValueFormat(const TIntfInfo& s) {
+    switch (s.AmorphType()) {
+        case atNone: case atBit: case atANY: case atASCII: case atString: case atS7String: return false;
+        default: return true;
+    }
+}
 
 // What the plant object sees of its open form.
 class TSignalFormMask : public TModulEditMask {
@@ -56,13 +65,26 @@ TSignalForm::TSignalForm(TModul& modul, QWidget* parent) : QDialog(parent), FMod
     auto* inner = new QWidget;
     auto* innerLayout = new QVBoxLayout(inner);
     innerLayout->setSpacing(4);
+    int width = 397;
     for (int32_t i = 0; i < modul.FIntfInfos.Count(); ++i) {
         TIntfInfo* s = SignalOf(modul, i);
         if (s == nullptr) continue;
-        auto* p = new TIntfPanel(inner);
-        p->setFixedSize(397, 70);
+        TIntfPanel* p = nullptr;
+        if (HasValueFormat(*s)) {
+            // A value: its format, scale and live or fixed value beside the operand.
+            auto* vp = new TValuePanel(inner);
+            vp->SetUnitsSetType(usZahlDigitSet);
+            vp->SetIntfCount(1);
+            vp->setFixedSize(vp->Width(), vp->Height());
+            innerLayout->addWidget(vp);
+            p = static_cast<TIntfPanel*>(vp->GetIntfPanel(0));
+            width = std::max(width, vp->Width());
+        } else {
+            p = new TIntfPanel(inner);
+            p->setFixedSize(397, 70);
+            innerLayout->addWidget(p);
+        }
         p->setObjectName(QStringLiteral("IntfPanel%1").arg(i));
-        innerLayout->addWidget(p);
         FSignals.push_back(s);
         FPanels.push_back(p);
     }
@@ -71,8 +93,8 @@ TSignalForm::TSignalForm(TModul& modul, QWidget* parent) : QDialog(parent), FMod
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(inner);
     scroll->setWidgetResizable(true);
-    scroll->setMinimumWidth(397 + 30);
-    scroll->setMinimumHeight(std::min<int>(static_cast<int>(FPanels.size()), 6) * 74 + 20);
+    scroll->setMinimumWidth(width + 30);
+    scroll->setMinimumHeight(std::min(inner->sizeHint().height(), 520) + 4);
     layout->addWidget(scroll);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("  OK"), QDialogButtonBox::AcceptRole);

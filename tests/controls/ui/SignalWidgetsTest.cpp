@@ -115,7 +115,14 @@ TEST_F(SignalWidgets, SignalFormConfirmsOneUndoStepAndCancelLeavesTheSignal) {
 
     auto* form = new TSignalForm(*el);
     form->Panels()[0]->SymEditExit("MW 8");
+    // The word signal sits in a value panel: its scale field goes with the operand.
+    TValuePanel* vp = nullptr;
+    for (QWidget* w : form->findChildren<QWidget*>())
+        if (auto* v = dynamic_cast<TValuePanel*>(w)) vp = v;
+    ASSERT_NE(vp, nullptr);
+    vp->ScaleW->SetWert_SI(0.5);
     EXPECT_TRUE(form->Confirm());
+    EXPECT_EQ(el->IntfPoke()->Scale_SI_digit(), 0.5);
     delete form;
     EXPECT_EQ(el->IntfPoke()->Adrs().ByteNr, 8);
     UnDoList().UnDo();

@@ -9,6 +9,7 @@
 #include "controls/MonitorList.h"
 #include "controls/ui/SignalForm.h"
 #include "elements/signal/ElLichtS.h"
+#include "elements/signal/ElPoke2.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ModulFactory.h"
 #include "plant/PlantLists.h"
@@ -31,6 +32,10 @@ int main(int argc, char** argv) {
         s->SXX(true);
     }
     ls->EdiModulStart(nullptr);
+    auto* poke = korvex::CreateElement<TElPoke2>(&opts);
+    poke->SetElName("Sollwert");
+    if (auto* s = dynamic_cast<TIntfInfo*>(poke->GetIntfInfo(0))) s->SetArgu("AW 10");
+    poke->EdiModulStart(nullptr);
 
     TValuePanel value;
     value.setWindowTitle(QStringLiteral("TValuePanel"));
@@ -55,11 +60,16 @@ int main(int argc, char** argv) {
     c.SetPanelData();
     // Typed with a byte operand: purple, light red, "Erwarte DWORD-Operanden".
     value.GetIntfPanel(2)->SymEditExit("MB 3");
-    value.move(460, 10);
+    value.move(540, 10);
     value.show();
 
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = dynamic_cast<TSignalForm*>(w)) f->move(10, 10);
+    int top = 10;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* f = dynamic_cast<TSignalForm*>(w)) {
+            f->move(10, top);
+            top += f->sizeHint().height() + 40;
+        }
+    }
     // The main form's monitor timer.
     QTimer monitor;
     QObject::connect(&monitor, &QTimer::timeout, [] { EditedIntfsList().RefreshMonitorValsList(); });
@@ -74,6 +84,7 @@ int main(int argc, char** argv) {
     }
     const int rc = app.exec();
     ls->EdiModulCancel();
+    poke->EdiModulCancel();
     korvex::ClearPlant();
     return rc;
 }
