@@ -4,8 +4,10 @@
 #include <clocale>
 
 #include "controls/ui/Buttons.h"
+#include "controls/ui/SignalForm.h"
 #include "core/RunModes.h"
 #include "couplings/net/QtTransports.h"
+#include "plant/Modul.h"
 #include "shell/StartUp.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/QtMainLoop.h"
@@ -30,10 +32,13 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         TProgressMeldungForm progress(&mainForm);
         progress.Install();
         mainForm.Core().Install();
+        // Plant objects open the form of their signals.
+        ui::InstallSignalPropertyForms(&mainForm);
         shell::ui::InstallQtMainLoop();
         mainForm.show();
         rc = QApplication::exec();
         shell::ui::UninstallQtMainLoop();
+        SetModulFormMaker({});
     }
     return rc;
 }

@@ -231,13 +231,13 @@ bool TBitListEntryList::IsInFilter(int32_t index) const {
     if (!inRoots && BitListFilter.MitKindern)
         inRoots = std::any_of(roots.begin(), roots.end(), [el](TModul* r) { return el->IsSohnVon(r); });
     if (!inRoots) return false;
-    if (BitListFilter.ElemTypFilter != nullptr && typeid(*el) != *BitListFilter.ElemTypFilter) return false;
-    if (BitListFilter.AntrTypFilter != nullptr) {
+    if (BitListFilter.ElemTypFilter && std::type_index(typeid(*el)) != *BitListFilter.ElemTypFilter) return false;
+    if (BitListFilter.AntrTypFilter) {
         try {
             auto* driven = dynamic_cast<TElGetrieben*>(el);
             if (driven == nullptr || driven->GroupDummy || driven->GetRunAntrieb1() == nullptr) return false;
             TModul* drive = driven->GetRunAntrieb1();
-            if (typeid(*drive) != *BitListFilter.AntrTypFilter) return false;
+            if (std::type_index(typeid(*drive)) != *BitListFilter.AntrTypFilter) return false;
         } catch (...) {
             return false;
         }

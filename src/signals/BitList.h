@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <optional>
+#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -29,8 +31,9 @@ struct TBitListFilterRec {
     std::vector<TModul*> BitListWurzeln;  // the root elements
     bool MitKindern = false;
     bool FilterAktiv = false;
-    const std::type_info* ElemTypFilter = nullptr;  // only elements of exactly this class
-    const std::type_info* AntrTypFilter = nullptr;  // only driven elements whose first drive is of this class
+    // The classes as the type registry names them (the filter dialog's combo boxes).
+    std::optional<std::type_index> ElemTypFilter;  // only elements of exactly this class
+    std::optional<std::type_index> AntrTypFilter;  // only driven elements whose first drive is of this class
 };
 
 class TBitListEntryList {

@@ -152,6 +152,7 @@ void TIntfInfo::SetArgu(const std::string& arguTok) {
     }
     // Queued rather than sent: the plant is marked modified when the main loop runs.
     korvex::platform::MainFormQueue().Post({CmAnlWasModidfied, 0, 0, nullptr});
+    RefreshSpielInfo_o_Panel();
 }
 
 void TIntfInfo::SetArguState(TArguState state) {

@@ -1,4 +1,5 @@
 #include "signals/IntfInfo.h"
+#include "signals/SpielInfo.h"
 
 #include <cmath>
 
@@ -47,6 +48,7 @@ TIntfInfo::TIntfInfo(TModul* owner, TLAN_Func virginName)
 }
 
 TIntfInfo::~TIntfInfo() {
+    if (FIntfPanel != nullptr) FIntfPanel->SignalGone(*this);
     try {
         AdrTable().DeleteIntfInfo(this);
     } catch (...) {

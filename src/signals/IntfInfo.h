@@ -33,6 +33,8 @@ class TSimDeklaIntf;
 class TNotiIntfSink;
 class TVarInfo;
 struct RCorrName;
+class TIntfPanelLink;
+class TSpielInfo;
 
 enum TIntfState : uint8_t { isArguOk, isAdrsOk, isTypeOk, isIntfOk, isKnownOk };
 
@@ -186,6 +188,8 @@ public:
     // undo step. A NaN is never stored as a scale.
     double Scale_SI_digit() const noexcept { return FScale_SI_digit; }
     double FixedValue() const noexcept { return FFixedValue; }
+    // The fixed-value field of a property form writes a new fixed value straight into it.
+    double& FixedValueRef() noexcept { return FFixedValue; }
     double SpsOffset() const noexcept { return FSpsOffset; }
     void SetScale_SI_digit(double value);
     void SetFixedValue(double value);
@@ -270,6 +274,28 @@ public:
     virtual std::shared_ptr<TLocation> MyLocation() const;
     virtual void MyLocation(korvex::TLocationList& list, const std::string& sym) const;
 
+    // ---- editing on a property form (signals/SpielInfo.h) ----
+    void RogisterPanel(TIntfPanelLink* panel);
+    void DeRegisterPanel(const TIntfPanelLink* panel);
+    TIntfPanelLink* IntfPanel() const noexcept { return FIntfPanel; }
+    // Shows the signal in its panel; owners call it when the form is filled.
+    void SetPanelData();
+    // Takes the panel's editing copy back; owners call it when the form is confirmed.
+    void GetPanelData();
+    // Takes an editing copy into the signal, recording at most one undo step. Exceptions of
+    // the final interpretation pass to the caller; what was taken before stays (undoable).
+    void GetIntfData(TSpielInfo& copy);
+    // After every change of the operand elsewhere: the open panel shows the signal again.
+    void RefreshSpielInfo_o_Panel() noexcept;
+    // Multi-selection transfer of scale and fixed value into / out of a dummy's panel.
+    void SetPanelDummyData(TIntfPanelLink* panel) const noexcept;
+    void GetPanelDummyData(TIntfPanelLink* panel) noexcept;
+    void SetPanelToDummy();
+    bool PanelNoDummy() const;
+    // The editable state (undo of a confirmation restores it through TakeEditState).
+    struct TIntfEditState EditState() const;
+    void TakeEditState(const struct TIntfEditState& st);
+
     // ---- the typed accessors (called by the scan) ----
     TSetBoolProc SX, SXX;
     TSetByteProc SB;
@@ -340,6 +366,10 @@ protected:
     friend struct TIntfBodies;
 
 private:
+    // Interprets and binds again after an edit when the operand fits the format; else the
+    // signal stays changed, unbound and outside the address table until its next SetArgu.
+    void RebindAfterEdit();
+    TIntfPanelLink* FIntfPanel = nullptr;
     void BindDirectAccessors();
     void BindMethodAccessors(bool okto);
     void RebindTo(TIntfInfo& self);

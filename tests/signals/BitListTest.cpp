@@ -51,10 +51,10 @@ TEST_F(BitList, FilterByRootsChildrenAndClass) {
     } cases[] = {{false, nullptr, 1}, {true, nullptr, 2}, {true, &typeid(TOtherModul), 1}, {true, &typeid(TTestModul), 1}};
     for (const Case& k : cases) {
         f.MitKindern = k.mitKindern;
-        f.ElemTypFilter = k.typ;
+        f.ElemTypFilter = k.typ ? std::optional<std::type_index>(*k.typ) : std::nullopt;
         EXPECT_EQ(AdrTable().FilterCount(), k.count);
     }
-    f.ElemTypFilter = &typeid(TOtherModul);
+    f.ElemTypFilter = typeid(TOtherModul);
     ASSERT_NE(AdrTable().GetBitListFilterEntry(0), nullptr);
     EXPECT_EQ(AdrTable().GetBitListFilterEntry(0)->IntfInfo, b.get());
     EXPECT_EQ(AdrTable().GefilterteElemente(), std::vector<TModul*>{&sensor});

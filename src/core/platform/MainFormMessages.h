@@ -86,4 +86,12 @@ inline constexpr uint32_t CmShowMessage = 3279;   // payload: the text
 // Not to the main form: to every form (a property form closes itself when shown modally).
 inline constexpr uint32_t CMCloseIfModal = 3036;
 
+// Jumps from a signal panel to the windows of an operand; payload: TOperObj (3083 to 3085)
+// or the symbol text (3086, 3268).
+inline constexpr uint32_t CmShowAdressenTabelle = 3083;
+inline constexpr uint32_t CmShowQuerverweise = 3084;
+inline constexpr uint32_t CmShowSymbolTabelle = 3085;
+inline constexpr uint32_t CmShowAliasTable = 3086;
+inline constexpr uint32_t CmAskIsRslAlias = 3268;  // result not 0: an alias of an imported tag list
+
 }  // namespace korvex::msg

@@ -1,6 +1,7 @@
 #include "shell/ui/FormHaupt.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -76,6 +77,11 @@ TFormHaupt::TFormHaupt(std::vector<std::string> args, QWidget* parent)
     MakeStatusBars();
     layout->addWidget(FStatusBar2);
     FCore = std::make_unique<TMainFormCore>(*this);
+    // A jump from a property form to another window first closes a form shown modally.
+    FCore->SetHandler(korvex::msg::CMCloseIfModal, [](const korvex::platform::MainFormMessage&) -> int64_t {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+        return 0;
+    });
     InstallElemCopyDialogs(this);
     MakeMenus();
     MakeToolBar();

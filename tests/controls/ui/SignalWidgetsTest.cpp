@@ -1,0 +1,377 @@
+// The signal editing widgets offscreen: the signal panel colours a typed operand, the value
+// edit takes Enter from the form's default button, the signal form confirms one undo step,
+// the grid's table follows its cells and the address filter dialog fills its filter.
+#include <QApplication>
+#include <QComboBox>
+#include <QStyleOptionViewItem>
+#include <QFocusEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "ControlsUiFixture.h"
+#include "controls/ui/AdrFilterForm.h"
+#include "controls/ui/AmorphWidgets.h"
+#include "controls/ui/GridWidgets.h"
+#include "controls/ui/SignalForm.h"
+#include "controls/ui/PictureWidgets.h"
+#include "controls/ui/SignalWidgets.h"
+#include "controls/ui/VectWidgets.h"
+#include "core/MakroException.h"
+#include "elements/signal/ElPoke2.h"
+#include "elements/signal/SensorLists.h"
+#include "plant/AnlageGlob.h"
+#include "plant/ModulFactory.h"
+#include "plant/UnDo.h"
+#include "signals/BitList.h"
+#include "signals/Schnittstelle.h"
+#include "support/SensorState.h"
+#include "support/Signals.h"
+#include "support/TempFolder.h"
+
+#include <filesystem>
+
+using namespace controls_ui_test;
+using korvex::ui::Qs;
+
+namespace {
+
+class SignalWidgets : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        Reset.Reset();
+        static const bool registered = [] {
+            korvex::RegisterSignalElements();
+            return true;
+        }();
+        (void)registered;
+    }
+    void TearDown() override {
+        Reset.Reset();
+        WidgetTest::TearDown();
+    }
+    TElPoke2* NewPoke(const std::string& name, const std::string& operand) {
+        TElCreateOpts opts;
+        auto* el = korvex::CreateElement<TElPoke2>(&opts);
+        el->SetElName(name);
+        korvex::test::Bind(el->IntfPoke(), operand);
+        UnDoList().Clear();
+        return el;
+    }
+    static QColor TextColour(const QLineEdit* e) { return e->palette().color(QPalette::Text); }
+    korvex::test::SensorReset Reset;
+};
+
+TEST_F(SignalWidgets, PanelColoursAWrongWidthAndExplainsIt) {
+    TElPoke2* el = NewPoke("P", "MW 2");
+    TIntfPanel panel;
+    el->IntfPoke()->RogisterPanel(&panel);
+    el->IntfPoke()->SetPanelData();
+    panel.show();
+    EXPECT_EQ(panel.LIntfNameW->text(), QString::fromUtf8("Poke-Wert"));
+    panel.EdSymW->setText(QStringLiteral("MB 3"));
+    QFocusEvent leave(QEvent::FocusOut);  // leaving the symbol edit evaluates it
+    QApplication::sendEvent(panel.EdSymW, &leave);
+    EXPECT_EQ(TextColour(panel.EdSymW), QColor(0x80, 0x00, 0x80));
+    EXPECT_EQ(panel.EdAbsW->palette().color(QPalette::Base), QColor(0xFF, 0xA0, 0xA0));
+    EXPECT_EQ(panel.EdKomW->text(), QStringLiteral("Erwarte WORD-Operanden"));
+}
+
+TEST_F(SignalWidgets, EnterInTheValueEditWritesAndLeavesTheOkButtonAlone) {
+    TElPoke2* el = NewPoke("P", "MW 4");
+    QDialog form;
+    auto* ok = new QPushButton(QStringLiteral("OK"), &form);
+    ok->setDefault(true);
+    QSignalSpy okClicks(ok, &QPushButton::clicked);
+    auto* ed = new TEdPanelVal(&form);
+    ed->move(0, 40);
+    ed->SetValPtrAndType(el->IntfPoke());
+    form.show();
+    QTest::mouseClick(ed, Qt::LeftButton);
+    EXPECT_FALSE(ed->isReadOnly());
+    EXPECT_FALSE(ok->isDefault());
+    ed->selectAll();
+    QTest::keyClicks(ed, QStringLiteral("77"));
+    QTest::keyClick(ed, Qt::Key_Return);
+    EXPECT_EQ(okClicks.count(), 0);
+    EXPECT_TRUE(ed->isReadOnly());
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_EQ(korvex::test::ImageWord(MAdr, 4), 77);
+}
+
+TEST_F(SignalWidgets, SignalFormConfirmsOneUndoStepAndCancelLeavesTheSignal) {
+    TElPoke2* el = NewPoke("P", "MW 2");
+    {
+        TSignalForm form(*el);
+        ASSERT_EQ(form.Panels().size(), 1u);
+        TIntfPanel& p = *form.Panels()[0];
+        EXPECT_EQ(p.EdSymW->text().trimmed().toStdString(), el->IntfPoke()->ArguText());
+        p.SymEditExit("MW 8");
+        // Closing without OK: the signal is untouched.
+    }
+    EXPECT_EQ(el->IntfPoke()->Adrs().ByteNr, 2);
+    EXPECT_FALSE(UnDoList().UnDoPossible());
+
+    auto* form = new TSignalForm(*el);
+    form->Panels()[0]->SymEditExit("MW 8");
+    // The word signal sits in a value panel: its scale field goes with the operand.
+    TValuePanel* vp = nullptr;
+    for (QWidget* w : form->findChildren<QWidget*>())
+        if (auto* v = dynamic_cast<TValuePanel*>(w)) vp = v;
+    ASSERT_NE(vp, nullptr);
+    vp->ScaleW->SetWert_SI(0.5);
+    EXPECT_TRUE(form->Confirm());
+    EXPECT_EQ(el->IntfPoke()->Scale_SI_digit(), 0.5);
+    delete form;
+    EXPECT_EQ(el->IntfPoke()->Adrs().ByteNr, 8);
+    UnDoList().UnDo();
+    EXPECT_EQ(el->IntfPoke()->Adrs().ByteNr, 2);
+    EXPECT_FALSE(UnDoList().UnDoPossible());
+}
+
+// The plant editor's multi-selection opens one form for the group.
+TSignalForm* OpenGroupForm(const std::vector<TElPoke2*>& els) {
+    korvex::ui::InstallSignalPropertyForms(nullptr);
+    for (TElPoke2* e : els) AnlageGlob().Selected.AddModul(e);
+    AnlageGlob().EditSelected(nullptr);
+    TSignalForm* form = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = dynamic_cast<TSignalForm*>(w); f && f->isVisible()) form = f;
+    return form;
+}
+
+struct GroupEnd {
+    ~GroupEnd() {
+        AnlageGlob().ReleaseGroupDummy();
+        AnlageGlob().Selected.Clear();
+        korvex::SetModulFormMaker({});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_F(SignalWidgets, GroupWithDifferentAddressesShowsAnEmptyPanelAndKeepsBoth) {
+    TElPoke2* a = NewPoke("A", "MW 2");
+    TElPoke2* b = NewPoke("B", "MW 4");
+    GroupEnd end;
+    TSignalForm* form = OpenGroupForm({a, b});
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->Panels()[0]->GetEmpty());
+    EXPECT_TRUE(form->Confirm());
+    EXPECT_EQ(a->IntfPoke()->Adrs().ByteNr, 2);
+    EXPECT_EQ(b->IntfPoke()->Adrs().ByteNr, 4);
+}
+
+TEST_F(SignalWidgets, GroupWithEqualAddressesTakesATypedOperandInOneUndoStep) {
+    TElPoke2* a = NewPoke("A", "MW 2");
+    TElPoke2* b = NewPoke("B", "MW 2");
+    GroupEnd end;
+    TSignalForm* form = OpenGroupForm({a, b});
+    ASSERT_TRUE(form != nullptr && !form->Panels()[0]->GetEmpty());
+    form->Panels()[0]->SymEditExit("MW 10");
+    EXPECT_TRUE(form->Confirm());
+    EXPECT_EQ(a->IntfPoke()->Adrs().ByteNr, 10);
+    EXPECT_EQ(b->IntfPoke()->Adrs().ByteNr, 10);
+    UnDoList().UnDo();
+    EXPECT_EQ(a->IntfPoke()->Adrs().ByteNr, 2);
+    EXPECT_EQ(b->IntfPoke()->Adrs().ByteNr, 2);
+}
+
+TEST_F(SignalWidgets, WhileThePlantRunsOperandsAreLockedButJumpsAndLampsStay) {
+    TElPoke2* el = NewPoke("P", "MW 2");
+    TSignalForm form(*el);
+    TIntfPanel& p = *form.Panels()[0];
+    form.FollowRun(true);
+    p.Show();
+    EXPECT_FALSE(p.EdSymW->isEnabled());
+    EXPECT_FALSE(p.BUseW->isEnabled());
+    EXPECT_TRUE(p.BQlW->isEnabled());
+    form.FollowRun(false);
+    p.Show();
+    EXPECT_TRUE(p.EdSymW->isEnabled());
+    EXPECT_TRUE(p.BUseW->isEnabled());
+}
+
+TEST_F(SignalWidgets, VectorPanelTogglesItsUnitByTheLabelAndTakesAShift) {
+    korvex::controls::VectDisplayUnit() = u_mm;
+    TComVectPanel p;
+    p.SetData_my(2000000, 0, 0);
+    EXPECT_EQ(p.EditWidget(TKoord::kx)->text(), QStringLiteral("2000"));
+    QTest::mouseClick(p.UnitLabel(), Qt::LeftButton);
+    EXPECT_EQ(p.EditWidget(TKoord::kx)->text(), QStringLiteral("2.000"));
+    QTest::mouseClick(p.UnitLabel(), Qt::LeftButton);
+    EXPECT_EQ(korvex::controls::VectDisplayUnit(), u_mm);
+    p.EditWidget(TKoord::kx)->setText(QString());
+    QTest::keyClicks(p.EditWidget(TKoord::kx), QStringLiteral("+10"));
+    p.ApplyChanges();
+    TVect v;
+    p.GetData_my(v);
+    EXPECT_EQ(v.kx, 2010000);
+}
+
+TEST_F(SignalWidgets, AFromShiftMakesTheToCoordinateReadOnly) {
+    TVectVonNachPanel p;
+    p.SetVonNachData(TVect{}, TVect{}, TVect{1000000, 0, 0}, korvex::controls::NullVector);
+    QTest::keyClicks(p.VonEdit(TKoord::kx), QStringLiteral("+5"));
+    p.Von().ApplyChanges();
+    EXPECT_TRUE(p.NachEdit(TKoord::kx)->isReadOnly());
+    EXPECT_TRUE(p.NachEdit(TKoord::kx)->text().isEmpty());
+    EXPECT_FALSE(p.NachEdit(TKoord::ky)->isReadOnly());
+}
+
+TEST_F(SignalWidgets, SensorGroupBoxesShowGrayedAndTakeClicks) {
+    TTavuSensorGroup g;
+    g.ColCount = 2;
+    for (TSensClass c : {tscNormDyn, tscMark, tscStatik}) g.CheckBoxIndex(c);
+    TSensClassRec shown;
+    shown.FSensMark = true;
+    g.SetSensData(shown);
+    TSensClassRec further = shown;
+    further.FSensNormDyn = true;
+    g.SetDummy(further);
+    g.Show();
+    ASSERT_NE(g.Box(2), nullptr);
+    EXPECT_EQ(g.Box(2)->pos(), QPoint(8, 32));
+    EXPECT_EQ(g.Box(0)->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(g.Box(1)->checkState(), Qt::Checked);
+    g.show();
+    QTest::mouseClick(g.Box(0), Qt::LeftButton, {}, QPoint(4, g.Box(0)->height() / 2));
+    TSensClassRec got;
+    g.GetSensData([&](const TSensClassRec& r) { got = r; });
+    EXPECT_TRUE(got.FSensNormDyn) << "the click ends the mixed state";
+}
+
+TEST_F(SignalWidgets, AmorphPanelShowsItsCellAndRefusesABadByte) {
+    uint32_t cell = 0x3F800000;
+    TEdAmorphPanel p;
+    p.Edit().AmorphType = atSingle;
+    p.RegisterMonitor(&cell, nullptr);
+    EXPECT_EQ(p.EditWidget()->text(), QStringLiteral("       1.000"));
+    p.Edit().AmorphType = atUByte;
+    p.EditWidget()->setText(QStringLiteral("300"));
+    QTest::keyClick(p.EditWidget(), Qt::Key_Return);
+    EXPECT_EQ(cell, 0x3F800000u);
+    EXPECT_EQ(p.EditWidget()->toolTip(), QStringLiteral("BYTE has to be between 0 and +255"));
+}
+
+// ---- pictures ----
+
+std::string WriteBmp(const std::filesystem::path& file, int w, int h, QRgb colour) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(colour);
+    EXPECT_TRUE(img.save(QString::fromStdString(file.string()), "BMP"));
+    return file.string();
+}
+
+TEST_F(SignalWidgets, PicturesAreCopiedIntoTheProjectByBareNameWithoutOverwritingAnother) {
+    korvex::test::TempFolder tmp;
+    const auto project = tmp.Path() / "Projekt";
+    std::filesystem::create_directories(project / "a");
+    std::filesystem::create_directories(project / "b");
+    std::vector<std::string> names{WriteBmp(project / "a" / "lamp.bmp", 5, 3, qRgb(255, 0, 0))};
+    TPictureZwei pics(names);
+    pics.ProjectFolder = [project] { return project.string(); };
+    pics.LoadBitMaps();
+    EXPECT_EQ(names, (std::vector<std::string>{"lamp.bmp"}));
+    ASSERT_NE(pics.OwnBitMap(), nullptr);
+    EXPECT_EQ(*pics.GetOrgSizeWithBorder(), QSize(9, 7));
+    const QImage* veil = pics.GrayedOwnBitMap();
+    ASSERT_NE(veil, nullptr);
+    EXPECT_EQ(veil->size(), QSize(5, 3));
+    EXPECT_EQ(veil->pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(veil->pixel(1, 0), qRgb(255, 0, 0));
+
+    // Another lamp.bmp from another folder gets a name of its own.
+    std::vector<std::string> other{WriteBmp(project / "b" / "lamp.bmp", 2, 2, qRgb(0, 0, 255))};
+    TPictureZwei second(other);
+    second.ProjectFolder = pics.ProjectFolder;
+    second.LoadBitMaps();
+    EXPECT_EQ(other[0], "lamp_1.bmp");
+    QImage kept(QString::fromStdString((project / "lamp.bmp").string()));
+    EXPECT_EQ(kept.size(), QSize(5, 3));
+
+    std::vector<std::string> missing{(project / "none.bmp").string()};
+    TPictureZwei absent(missing);
+    absent.ProjectFolder = pics.ProjectFolder;
+    absent.LoadBitMaps();
+    EXPECT_EQ(absent.OwnBitMap(), nullptr);
+    TImagePanel preview;
+    preview.SetBitMap(absent.OwnBitMap());
+    EXPECT_EQ(preview.SizeLabel()->text(), QStringLiteral("(empty)"));
+}
+
+TEST_F(SignalWidgets, FormRefusesToCloseOnAnInvalidOperand) {
+    TElPoke2* el = NewPoke("P", "MW 2");
+    TSignalForm form(*el);
+    form.Panels()[0]->SymEditExit("kein Operand ))");
+    EXPECT_FALSE(form.Confirm());
+    EXPECT_EQ(el->IntfPoke()->Adrs().ByteNr, 2);
+}
+
+TEST_F(SignalWidgets, ValuePanelPlacesItsSignalPanels) {
+    TValuePanel vp;
+    vp.SetIntfCount(3);
+    EXPECT_EQ(vp.height(), 262);
+    auto* second = vp.findChild<TIntfPanel*>(QStringLiteral("IntfPanel1"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->y(), 114);
+
+    TValuePanelSpsOffset withOffset;
+    withOffset.SetIntfCount(3);
+    EXPECT_EQ(withOffset.height(), 293);
+    EXPECT_EQ(withOffset.OffsetW->y(), 262);
+}
+
+TEST_F(SignalWidgets, GridTableFollowsTheCellsAndWritesEdits) {
+    TTavuStringGrid grid(3, 2);
+    grid.SetCell(1, 1, "A");
+    grid.AppendRecord({"", "B"});
+    EXPECT_EQ(grid.TableModel()->rowCount(), grid.RowCount());
+    EXPECT_EQ(grid.TableModel()->data(grid.TableModel()->index(2, 1), Qt::DisplayRole).toString(), QStringLiteral("B"));
+    EXPECT_FALSE(grid.TableModel()->flags(grid.TableModel()->index(0, 1)) & Qt::ItemIsEditable);
+    ASSERT_TRUE(grid.TableModel()->setData(grid.TableModel()->index(1, 2), QStringLiteral("x"), Qt::EditRole));
+    EXPECT_EQ(grid.Cell(2, 1), "x");
+
+    // A combo column edits through a list of its texts.
+    grid.SetComboCol(1, {"E", "A", "M"});
+    QStyleOptionViewItem option;
+    QWidget* editor = grid.itemDelegate()->createEditor(&grid, option, grid.TableModel()->index(1, 1));
+    auto* box = qobject_cast<QComboBox*>(editor);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->count(), 3);
+    box->setCurrentIndex(2);
+    grid.itemDelegate()->setModelData(box, grid.TableModel(), grid.TableModel()->index(1, 1));
+    EXPECT_EQ(grid.Cell(1, 1), "M");
+    delete editor;
+}
+
+TEST_F(SignalWidgets, FilterDialogTakesRootsAndClasses) {
+    TElPoke2* el = NewPoke("P", "MW 2");
+    TBitListFilterRec filter;
+    int changes = 0;
+    TAdrFilterForm form;
+    form.SetFilterData(&filter, [&] { ++changes; });
+    form.SelectedElements = [el] { return std::vector<TModul*>{el}; };
+    form.show();
+    EXPECT_EQ(form.ComboElemTyp->itemText(0), QStringLiteral("- alle -"));
+    form.SetWurzelElement();
+    EXPECT_TRUE(filter.FilterAktiv);
+    ASSERT_EQ(filter.BitListWurzeln.size(), 1u);
+    EXPECT_EQ(form.LWurzelelement->text(), QStringLiteral("P ist Wurzelelement"));
+    EXPECT_FALSE(filter.ElemTypFilter.has_value());
+    const int poke = form.ComboElemTyp->findText(Qs(el->EdiElemName()));
+    ASSERT_GT(poke, 0);
+    form.ComboElemTyp->setCurrentIndex(poke);
+    form.Apply();
+    ASSERT_TRUE(filter.ElemTypFilter.has_value());
+    EXPECT_EQ(*filter.ElemTypFilter, std::type_index(typeid(TElPoke2)));
+    EXPECT_GE(changes, 2);
+
+    form.SelectedElements = [] { return std::vector<TModul*>{}; };
+    form.Origin = [] { return nullptr; };
+    form.SetWurzelElement();
+    EXPECT_EQ(form.LWurzelelement->text(), QString());
+    EXPECT_THROW(form.SetFilterData(nullptr, {}), EMakroException);
+}
+
+}  // namespace
