@@ -132,6 +132,13 @@ public:
     bool BeginEditorWork(std::chrono::milliseconds bound = std::chrono::milliseconds(10000));
     void EndEditorWork();
     bool ElementScanActive() const;
+    // Runs `f` in the calling thread while the simulation thread is between two wake-ups and
+    // cannot begin the next one, so that another thread (a macro) may touch what the scan
+    // touches (process image, data blocks) without a data race. `f` must be short and must
+    // not wait for the simulation. From the simulation thread, or without one, `f` runs at
+    // once. False (and `f` not run) when the bound passed first.
+    bool RunBetweenWakeUps(const std::function<void()>& f,
+                           std::chrono::milliseconds bound = std::chrono::milliseconds(5000));
 
     // ---- requests for the end of the step loop ----
     void NichtSpeicherbareDynsLoeschen() { FDeleteNichtSpeicherbar = true; }
@@ -161,6 +168,7 @@ private:
     bool WaitCycleEnd(std::chrono::milliseconds bound);     // the whole scan cycle, OBs included
     bool WaitStepLoopEnd(std::chrono::milliseconds bound);  // the thread's whole wake-up
     bool WaitWhileActive(const bool& active, std::chrono::milliseconds bound);
+    bool WaitWhileActive(std::unique_lock<std::mutex>& lock, const bool& active, std::chrono::milliseconds bound);
     // The element lists for the scan thread: waits while the editor holds them. False when
     // the editor still holds them after a stop (the caller then leaves the lists alone).
     bool BeginListWork();
