@@ -397,6 +397,7 @@ void TSimulation::DoEinSimuScan() {
         FCycleActive = true;
     }
     try {
+        Call(Hooks.BeforeCycle, saSim);
         if (!FFirstCycle) {
             Call(Hooks.ReceiveAllChannels, saSim);
             Call(Hooks.RunOB3, saOB3);
@@ -414,6 +415,7 @@ void TSimulation::DoEinSimuScan() {
         Call(Hooks.RunOB2, saOB2);
         Call(Hooks.SendAllChannels, saSim);
         Call(Hooks.RunOB1, saOB1);
+        Call(Hooks.AfterCycle, saSim);
     } catch (const korvex::EAbort&) {
         // Abort ends the scan silently.
     } catch (const std::exception& e) {

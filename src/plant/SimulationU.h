@@ -58,6 +58,9 @@ struct TSimHooks {
     std::function<void(int32_t)> TimeWentBack;  // ms by which a reset set the time back
     std::function<void(TSimulationStatus)> StatusChanged;  // after a start (Run) and a stop (Stop)
     std::function<void()> ClearBreak;          // a CPU halted at a breakpoint runs on
+    // Around each scan cycle, in the thread that runs it: work queued for "before the next
+    // scan" and "after it" (the macro pulses). Exceptions halt the plant as those of a scan.
+    std::function<void()> BeforeCycle, AfterCycle;
     // After each scan cycle, in the thread that ran it: what the cycle wrote may be read here.
     std::function<void()> CycleEnd;
 };
@@ -98,6 +101,8 @@ public:
     // Sets the virtual time back to 0 (the thread does it after its next wait when it runs).
     void ResetTime();
     void RequestResetTime();
+    // A requested reset that the simulation thread has not carried out yet.
+    bool ResetTimePending() const noexcept { return FResetRequest.load(); }
     void SetRVRatio(float ratio);  // clamped to 1/512 .. 512
     void CmAnlgSetRvRatio(const korvex::platform::MainFormMessage& m);
     void ChangeSBase(int32_t ms);  // the timer base period (restarts a running timer)

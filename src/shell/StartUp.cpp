@@ -13,6 +13,8 @@
 #include "elements/material/ElFBand.h"
 #include "elements/process/ProcessRegister.h"
 #include "elements/signal/SensorLists.h"
+#include "macros/MacrosRegister.h"
+#include "macros/QmActions.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "plc/blocks/DbSysFuncHost.h"
@@ -48,6 +50,7 @@ void StartUpModel() {
     blocks::InstallDbSysFuncHost();
     ReadSharedMappingName();
     couplings::RegisterCouplings();
+    macros::RegisterMacros();
     RegisterSimulationPart();
     blocks::RegisterSpsProg();
     auto& hooks = blocks::SpsProgHooks();
@@ -198,6 +201,9 @@ TSimulationConnection::TSimulationConnection(TSimulation& sim) : FHost(std::make
         ShiftCycleStamp(back);
     };
     sim.Hooks.ClearBreak = [] { ClearBreak(); };
+    // Pulses that macros queued: the bit's first state before the scan, the second after it.
+    sim.Hooks.BeforeCycle = [] { QmMakroSim().DoBeforeSim(); };
+    sim.Hooks.AfterCycle = [] { QmMakroSim().DoAfterSim(); };
     sim.Hooks.DownloadBausteine = [] { DownloadStep(); };
     // Changes that waited for the CPU to pause are made once the plant stands.
     sim.Hooks.StatusChanged = [before = sim.Hooks.StatusChanged](TSimulationStatus s) {
