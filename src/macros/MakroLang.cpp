@@ -178,7 +178,11 @@ void TMakroList::Terminate() {
 // ---- registries ----
 
 void RegisterMakroKeyword(const std::string& keyword, TMakroFactory factory) {
-    if (!Statements().Add(keyword, std::move(factory))) throw EMakroException("#140714_0934\r\nInternalError");
+    // A statement's CommandStr is its registered keyword, whatever case the line wrote.
+    TMakroFactory bound = [keyword, factory = std::move(factory)](TMakroList* owner, const std::string&) {
+        return factory(owner, keyword);
+    };
+    if (!Statements().Add(keyword, std::move(bound))) throw EMakroException("#140714_0934\r\nInternalError");
 }
 
 void RegisterMakroBlockKeyword(const std::string& keyword, TMakroFactory factory) {
