@@ -17,6 +17,7 @@
 #include "plant/ElUrsprung.h"
 #include "plant/Modul.h"
 #include "plant/PlantLists.h"
+#include "plant/SimulationU.h"
 
 using korvex::platform::MainFormQueue;
 namespace msg = korvex::msg;
@@ -67,6 +68,14 @@ std::string MakroAktModulName() {
 void SetMakroAktModulName(const std::string& name) {
     std::lock_guard<std::mutex> g(gAktLock);
     gAktModulName = name;
+}
+
+void InPlantContext(const std::function<void()>& f) {
+    MainFormQueue().SendCall([&] {
+        TSimulation* sim = Simulation();
+        if (!sim || !sim->RunBetweenWakeUps(f)) f();
+        return int64_t{0};
+    });
 }
 
 }  // namespace korvex::macros
@@ -315,21 +324,29 @@ public:
     void Run() override {
         if (FList == List::None) throw std::invalid_argument("ALLMODUL without STATIKS or DRIVES");
         std::vector<TAtomRef> snapshot;
-        if (FList == List::Statiks) {
-            for (TEl* el : PlantLists().StatikListe) snapshot.emplace_back(el);
-        } else {
-            for (TModul* m : PlantLists().AntrList) snapshot.emplace_back(m);
-        }
+        InPlantContext([&] {
+            if (FList == List::Statiks) {
+                for (TEl* el : PlantLists().StatikListe) snapshot.emplace_back(el);
+            } else {
+                for (TModul* m : PlantLists().AntrList) snapshot.emplace_back(m);
+            }
+        });
         for (size_t i = 0; i < snapshot.size(); ++i) {
             MainFormQueue().Post({msg::CmShowMakroIndex, static_cast<int64_t>(i), 0, {}});
-            TModul* m = snapshot[i].Resolve();
+            TModul* m = nullptr;
+            bool unTot = false;
+            InPlantContext([&] {
+                m = snapshot[i].Resolve();
+                if (!m) return;
+                unTot = m->FModulIsUnTot;
+                try {
+                    SetMakroAktModulName(m->EdiElemName() + ": " + m->ElName());
+                } catch (const std::exception&) {
+                }
+            });
             if (!m) continue;
             SetMakroAktModul(m);
-            try {
-                SetMakroAktModulName(m->EdiElemName() + ": " + m->ElName());
-            } catch (const std::exception&) {
-            }
-            if (m->FModulIsUnTot) {
+            if (unTot) {
                 try {
                     throw EAtomRefUnTot("#141108_1041 Warum ist ein UnTotes in AtomRefList?");
                 } catch (const EAtomRefUnTot&) {

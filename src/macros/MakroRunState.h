@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,11 @@ TModul* MakroAktModul();
 void SetMakroAktModul(TModul* m);
 std::string MakroAktModulName();
 void SetMakroAktModulName(const std::string& name);
+
+// Runs `f` in the main thread while the simulation thread is between two wake-ups: the
+// plant's lists belong to the main thread, and the scan adds and removes products. The
+// macro thread waits for it.
+void InPlantContext(const std::function<void()>& f);
 
 // Stops every statement list of every macro thread at its next check (the Abort).
 void SetStopAll(bool stop);

@@ -92,20 +92,30 @@ const std::vector<TMkFunctionDef>& SysFunctions() {
          [](TMkSysFkt&) {
              TModul* m = MakroAktModul();
              if (!m) throw std::logic_error("ElName: no module is visited");
-             return m->ElName();
+             std::string name;
+             InPlantContext([&] { name = m->ElName(); });
+             return name;
          }},
         {"ProcError", {}, V::None, [](TMkSysFkt&) { return MakroProcError.load() != 0; }, {}, {}},
         {"FupColor", {}, V::String, {}, {}, [](TMkSysFkt&) { return FupColor(); }},
         {"ProjectName", {}, V::String, {}, {},
          [](TMkSysFkt&) { return Projekt() ? Projekt()->ProjektDir() : std::string(); }},
-        {"UnDoIndex", {}, V::SDWord, {}, [](TMkSysFkt&) { return UnDoList().UnDoIndex(); }, {}},
+        {"UnDoIndex", {}, V::SDWord, {},
+         [](TMkSysFkt&) {
+             int32_t index = 0;
+             InPlantContext([&] { index = UnDoList().UnDoIndex(); });
+             return index;
+         }, {}},
         {"COUNT", {K::Str}, V::None, {},
          [](TMkSysFkt& f) {
              const std::string list = f.Arg(0).StringResult();
-             if (SameMakroText(list, "STATIKS")) return PlantLists().StatikListe.Count();
-             if (SameMakroText(list, "DRIVES")) return PlantLists().AntrList.Count();
-             if (SameMakroText(list, "DYNAMIKS")) return PlantLists().NormDynListe.Count();
-             return 0;
+             int32_t count = 0;
+             InPlantContext([&] {
+                 if (SameMakroText(list, "STATIKS")) count = PlantLists().StatikListe.Count();
+                 if (SameMakroText(list, "DRIVES")) count = PlantLists().AntrList.Count();
+                 if (SameMakroText(list, "DYNAMIKS")) count = PlantLists().NormDynListe.Count();
+             });
+             return count;
          }, {}},
         {"ReadPlcInt", {K::Str}, V::None, {},
          [](TMkSysFkt& f) { return static_cast<int32_t>(ReadPlcWordByName(f.Arg(0).StringResult())); }, {}},

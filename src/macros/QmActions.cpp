@@ -8,6 +8,7 @@
 #include "macros/MakroRunState.h"
 #include "macros/OperandText.h"
 #include "plant/SimGlobals.h"
+#include "plant/SimulationU.h"
 
 void TQmAction::DoQmAction() { korvex::RaiseAbstractError("#141229_1446 "); }
 
@@ -123,7 +124,8 @@ void TQmMakroSim::Pulse(const std::string& operand, bool first) {
     }
     if (!stopped) return;
     bool takenBack = false;
-    {
+    // The scan writes the bits too: the end state is given between two of its wake-ups.
+    auto takeBack = [&] {
         std::lock_guard<std::mutex> g(FLock);
         takenBack = FBeforeSimList.Remove(queued);
         // Half done (on but not yet off): the bit gets its end state at once.
@@ -135,7 +137,9 @@ void TQmMakroSim::Pulse(const std::string& operand, bool first) {
                     takenBack = true;
                     break;
                 }
-    }
+    };
+    TSimulation* sim = Simulation();
+    if (!sim || !sim->RunBetweenWakeUps(takeBack)) takeBack();
     if (takenBack)
         LogTestText("#261227_0720 " + std::string(first ? "BitOnOff " : "BitOffOn ") + operand +
                     ": no scan ran the pulse");

@@ -16,6 +16,7 @@
 #include "macros/MakroRunState.h"
 #include "macros/QmLog.h"
 #include "plant/ModulFactory.h"
+#include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "plant/UnDo.h"
@@ -140,6 +141,29 @@ TEST_F(MacroPlantRun, TheMacroStartsChecksAndStopsThePlantAndItsReportDecides) {
     const auto failed = korvex::macros::RunMakro(Lines(MacroText("NOT")), options);
     EXPECT_FALSE(failed.Passed());
     EXPECT_EQ(korvex::TestLogLines().front(), "output wrong   ");
+}
+
+TEST_F(MacroPlantRun, AllModulVisitsTheElementsButTheOriginAndTheMainFormDeletesAndUndoes) {
+    WriteProject();
+    ASSERT_TRUE(Core->FirstActivate({Folder.Path().string()}).Loaded);
+    Pump();
+    const int32_t statiks = PlantLists().StatikListe.Count();
+    korvex::macros::TMakroRunOptions options;
+    options.StartDelay = std::chrono::milliseconds(0);
+    options.Bound = std::chrono::seconds(60);
+    const auto o = korvex::macros::RunMakro(
+        {"MAKROPRG", "VAR n INTEGER",
+         "ALLMODUL STATIKS", "REPORT_NORM ElName", "DeleteElem", "ALLMODUL_END",
+         "IF ProcError", "REPORT <delete failed>", "IF_END",
+         "Assign_I %n COUNT <statiks>", "REPORT_NORM %n",
+         "UNDO", "Assign_I %n COUNT <STATIKS>", "REPORT_NORM %n",
+         "ALLMODUL DRIVES", "REPORT <a drive>", "ALLMODUL_END",
+         "MAKROPRG_END"},
+        options);
+    ASSERT_TRUE(o.Parsed) << o.ParseError;
+    EXPECT_EQ(korvex::TestLogLines(), (std::vector<std::string>{"Band   ", std::to_string(statiks - 1) + "   ",
+                                                                 std::to_string(statiks) + "   "}));
+    EXPECT_TRUE(o.Passed());
 }
 
 TEST_F(MacroPlantRun, TheCommandLineRunGivesTheVerdictAsExitCode) {
