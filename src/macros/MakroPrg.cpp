@@ -274,8 +274,8 @@ class TMakroExternal final : public TMakroSimple {
 public:
     using TMakroSimple::TMakroSimple;
     void DoAfterParseAtom() override {
-        FStringExpression = MakeStrExpr(FParas, 1);
         if (MkToken(FParas, 1).rfind('<', 0) != 0) throw EMakroException("#140715_1421\r\n \"<\" expected");
+        FStringExpression = MakeStrExpr(FParas, 1);
         const std::string name = FStringExpression->StringResult();
         // A unit lies in the project folder; a path elsewhere is refused as such.
         if (!korvex::platform::IsPlainFileName(name))

@@ -5,6 +5,7 @@
 
 #include "core/platform/MainFormMessages.h"
 #include "macros/MakroVars.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ TEST_F(MakroRun, TheReportCountDecidesAndCheckReportCountEndsTheRun) {
          true},
         {"INC without value", {"VAR n INTEGER", "Assign_I %n <41>", "INC %n", "REPORT_NORM %n"}, {"41   "}, true},
         {"wait on a standing plant", {"WAIT_VT <1000>"}, {"#261227_0705 WAIT_VT: the simulation is stopped"}, false},
+        {"pulse on a standing plant", {"BitOnOff <M 0.0>"}, {"#261227_0720 BitOnOff M 0.0: no scan ran the pulse"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -76,6 +78,28 @@ TEST_F(MakroRun, CallRunsAProcedureBeforeATaskOfTheSameNameAndNotesUnknownNames)
     ASSERT_TRUE(o.Parsed) << o.ParseError;
     EXPECT_EQ(Report(), std::vector<std::string>{"1   "});
     EXPECT_TRUE(Noted("#141208_1906 Procedure or Task not found: nobody"));
+}
+
+TEST_F(MakroRun, ExternalLoadsTheProceduresOfAUnitInTheProjectFolderOnly) {
+    korvex::test::TempFolder folder;
+    korvex::test::CurrentFolderScope in(folder.Path());
+    korvex::test::TempFolder::WriteTo(folder.Path() / "Tools.QMU",
+                                      "PROCEDURE hello // a unit holds blocks only\r\n"
+                                      "  REPORT_NORM <hello>\r\n"
+                                      "PROCEDURE_END\r\n"
+                                      "  indented lines begin no block\r\n");
+    const auto o = Run({"EXTERNAL <tools.qmu>", "CALL Hello"});
+    ASSERT_TRUE(o.Parsed) << o.ParseError;
+    EXPECT_EQ(Report(), std::vector<std::string>{"hello   "});
+    EXPECT_EQ(ParseError({"MAKROPRG", "EXTERNAL <../tools.qmu>", "MAKROPRG_END"}),
+              "#261227_0650\r\nEXTERNAL: not a file name of the project folder: ../tools.qmu");
+    EXPECT_EQ(ParseError({"MAKROPRG", "EXTERNAL tools", "MAKROPRG_END"}), "#140715_1421\r\n \"<\" expected");
+    // In a test series a missing unit and the CALLs it would have served pass silently.
+    QmTestSeriesMode = true;
+    const auto missing = Run({"EXTERNAL <none.qmu>", "CALL hello"});
+    QmTestSeriesMode = false;
+    EXPECT_TRUE(missing.Passed());
+    EXPECT_TRUE(Report().empty());
 }
 
 TEST_F(MakroRun, ATaskRepeatsItsBodyUntilTheProgramEnds) {
