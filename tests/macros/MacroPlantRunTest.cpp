@@ -62,6 +62,12 @@ std::string MacroText(const char* outputCheck) {
            "    REPORT <pulses:> %pulses\r\n"
            "  IF_END\r\n"
            "  STOP\r\n"
+           "  RESET_TIME\r\n"
+           "  IF EQUALINT VT <0>\r\n"
+           "    REPORT_NORM <time reset>\r\n"
+           "  ELSE\r\n"
+           "    REPORT <time:> VT\r\n"
+           "  IF_END\r\n"
            "  CheckReportCount <end>\r\n"
            "MAKROPRG_END\r\n";
 }
@@ -131,10 +137,10 @@ TEST_F(MacroPlantRun, TheMacroStartsChecksAndStopsThePlantAndItsReportDecides) {
     ASSERT_TRUE(passed.Parsed) << passed.ParseError;
     EXPECT_TRUE(passed.Ended);
     EXPECT_EQ(korvex::TestLogLines(),
-              (std::vector<std::string>{"output as expected   ", "scans counted   ", "two pulses of one scan each   "}));
+              (std::vector<std::string>{"output as expected   ", "scans counted   ", "two pulses of one scan each   ",
+                                        "time reset   "}));
     EXPECT_TRUE(passed.Passed());
     EXPECT_EQ(SimGlobals().Status(), TSimulationStatus::Stop) << "STOP waits for the plant to stand";
-    EXPECT_GE(SimGlobals().VirtualTime(), 10000);
     EXPECT_FALSE(*ImageByte(MAdr, 0) & 1) << "the pulse ends after its scan";
 
     // The output is not off: the check writes its line, the count differs, the run fails.
