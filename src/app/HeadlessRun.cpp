@@ -184,6 +184,15 @@ int RunMacroHeadless(const std::vector<std::string>& args, int32_t boundSeconds,
     shell::StartUpModel();
     shell::IMainFormView noWindow;
     shell::TMainFormCore mainForm(noWindow);
+    // HALT ends the process at once; here its exit code is still the report's verdict, so
+    // that a halted macro cannot pass a test that its report fails.
+    mainForm.Halt = [](int32_t) {
+        const int32_t reported = korvex::TestLogLineCount(), norm = QmNormalReportLines;
+        std::printf("Macro halted: report lines %d, expected %d\n", reported, norm);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(reported == norm ? 0 : 1);
+    };
     mainForm.Install();
     auto& queue = platform::MainFormQueue();
     try {

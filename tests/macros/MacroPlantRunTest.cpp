@@ -178,19 +178,22 @@ TEST_F(MacroPlantRun, TheCommandLineRunGivesTheVerdictAsExitCode) {
         const char* name;
         std::string text;
         int exitCode;
+        bool logsStop;  // the run's macro log in the project folder holds STOP
     } cases[] = {
-        {"broken.qmm", "MAKROPRG\r\n  FROBNICATE\r\nMAKROPRG_END\r\n", 2},
-        {"fail.qmm", MacroText("NOT"), 1},
-        {"pass.qmm", MacroText("<>"), 0},
+        {"broken.qmm", "MAKROPRG\r\n  FROBNICATE\r\nMAKROPRG_END\r\n", 2, false},
+        {"fail.qmm", MacroText("NOT"), 1, true},
+        {"pass.qmm", MacroText("<>"), 0, true},
+        {"halt.qmm", "MAKROPRG\r\n  REPORT <unexpected>\r\n  HALT <0>\r\n  REPORT_NORM <never>\r\nMAKROPRG_END\r\n", 1,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = Config.Path() / c.name;
         TempFolder::WriteTo(file, c.text);
         EXPECT_EQ(RunProgram(file), c.exitCode) << TempFolder::ReadFrom(Config.Path() / "cli.txt");
+        // Every run that loaded the project opens the log anew.
+        EXPECT_EQ(korvex::macros::QmLogText(Folder.Path()).find("#141202_0814 STOP") != std::string::npos, c.logsStop);
     }
-    // The run keeps a macro log in the project folder.
-    EXPECT_NE(korvex::macros::QmLogText(Folder.Path()).find("#141202_0814 STOP"), std::string::npos);
     EXPECT_EQ(RunProgram(Config.Path() / "missing.qmm"), 2);
 }
 
