@@ -23,6 +23,29 @@ TEST_F(MakroLanguage, AnIndentedLowerCaseLineWithACommentParsesAsItsStatement) {
     EXPECT_EQ(wait->FParas[2], "");
 }
 
+TEST_F(MakroLanguage, EveryKeywordIsRegisteredInItsOrder) {
+    const std::vector<std::string> functions{
+        "MessageNew", "TRUE", "FALSE", "NOT", "FileSize", "VT", "GetTickCount", "MessageCount", "LastMemoInfo",
+        "ElName", "ProcError", "FupColor", "ProjectName", "UnDoIndex", "COUNT", "ReadPlcInt", "ReadPlcBit", "ADD_I",
+        "SUB_I", "MUL_I", "DIV_I", "MOD_I", "EQUALSTR", "EQUALINT", "EQUALREAL", "VT_IN_RANGE"};
+    EXPECT_EQ(MkExpressionKeywords(), functions);
+    const std::vector<std::string> statements{
+        "MAKROPRG", "PROCEDURE", "TASK", "CALL", "EXTERNAL", "ALLMODUL", "IF", "REPORT", "REPORT_NORM",
+        "REPORT_MELDUNGEN", "VAR", "ASSIGN_S", "Assign_I", "INC",
+        "FINISH", "HALT", "TERMINATE", "NormalReportLines", "EditModul", "EditModulOk", "SELECT", "DeleteElem", "UNDO",
+        "REDO", "RUN", "STOP", "WAIT_FOR", "WAIT_VT", "WAIT_RT", "WAIT_UNTIL_VT", "SAVE", "BreakPoint",
+        "BreakPoint_Off", "MessageInit", "MessageClear", "OpenS7", "GoToNw", "Watch", "EigenerTreiber", "GoToFupCur",
+        "WritePlcInt", "BitOn", "BitOff", "BitOnOff", "BitOffOn", "CLOSE", "OPEN", "FUP", "KOP", "AWL",
+        "REFRESH_GRAFIK", "DELETE_DYNS", "CLOSE_MASKS", "ScrollDownUp", "ExpandCollaps", "CheckReportCount",
+        "INC_REPORTLINES", "RESET_TIME", "CONTINUE", "RvRatio", "PASTE_ZQE"};
+    EXPECT_EQ(MakroKeywords(), statements);
+    for (const char* end : {"MAKROPRG_END", "procedure_end", "TASK_END", "ALLMODUL_END", "IF_END"})
+        EXPECT_TRUE(IsMakroEndKeyword(end)) << end;
+    EXPECT_FALSE(IsMakroEndKeyword("REPORT_END"));
+    EXPECT_THROW(RegisterMakroKeyword("call", {}), EMakroException);
+    EXPECT_THROW(RegisterMkExpression("vt", {}), EMakroException);
+}
+
 TEST_F(MakroLanguage, TokensEndAtCharactersOutsideTheSetUnlessBracketed) {
     struct Case {
         const char* line;

@@ -4,6 +4,7 @@
 #include "MakroFixture.h"
 
 #include "core/platform/MainFormMessages.h"
+#include "core/Meldungen.h"
 #include "macros/MakroVars.h"
 #include "support/TempFolder.h"
 
@@ -100,6 +101,17 @@ TEST_F(MakroRun, ExternalLoadsTheProceduresOfAUnitInTheProjectFolderOnly) {
     QmTestSeriesMode = false;
     EXPECT_TRUE(missing.Passed());
     EXPECT_TRUE(Report().empty());
+}
+
+TEST_F(MakroRun, TheMessageListIsCountedMarkedAndCleared) {
+    AddMeldung("first");
+    AddMeldung("second");
+    const auto o = Run({"REPORT_NORM MessageCount LastMemoInfo", "MessageInit", "IF MessageNew", "REPORT <new>", "IF_END",
+                        "REPORT_MELDUNGEN", "NormalReportLines <5>", "MessageClear", "REPORT_NORM MessageCount LastMemoInfo"});
+    ASSERT_TRUE(o.Parsed) << o.ParseError;
+    EXPECT_EQ(Report(), (std::vector<std::string>{"2 second  ", "........  Meldungen .......", "first", "second",
+                                                  "...........................", "0 No Line in MemoInfo  "}));
+    EXPECT_TRUE(o.Passed());
 }
 
 TEST_F(MakroRun, ATaskRepeatsItsBodyUntilTheProgramEnds) {
