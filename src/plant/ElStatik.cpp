@@ -25,12 +25,44 @@ std::vector<TElStatik*>& PendingLinks() {
 TElStatik::TElStatik() { Tics.Include(Tn8); }
 
 TElStatik::~TElStatik() {
+    // The script state goes first: it removes the compiled script block of this number.
+    FScriptState.reset();
+    ElemScriptNums().DeleteEl(this);
     if (korvex::PlantTearingDown()) return;
     auto& pending = PendingLinks();
     pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
 }
 
 void TElStatik::InitDefaults() { TElVis::InitDefaults(); }
+
+void TElStatik::AfterCreateOrLoad() {
+    TElVis::AfterCreateOrLoad();
+    if (GroupDummy) return;
+    FElSibNum = ElemScriptNums().GetSibNum(this);
+    RenewScriptState();
+}
+
+void TElStatik::RenewScriptState() {
+    FScriptState.reset();
+    if (const auto& factory = korvex::ElemScriptFactory()) FScriptState = factory(*this);
+}
+
+bool TElStatik::EdiCompileElemNetz(bool silent) { return !FScriptState || FScriptState->Compile(silent); }
+
+void TElStatik::EdiOnStart() {
+    TElVis::EdiOnStart();
+    if (!EdiCompileElemNetz(false))
+        throw ELocationError("#261227_0705 Element script with errors: " + GetElName(), MyLocation());
+}
+
+void TElStatik::RunScript() {
+    ScriptIsRun = true;
+    if (FScriptState && FScriptState->Compiled()) FScriptState->Run();
+}
+
+TScriptDeklaB* TElStatik::GetSimDekla() const { return FScriptState ? FScriptState->DeklaB() : nullptr; }
+
+TScriptDeklaB* TElStatik::NeedSimDekla(const std::string&, const std::string&) { return GetSimDekla(); }
 
 void TElStatik::JoinGlobalLists() {
     TElVis::JoinGlobalLists();
@@ -47,6 +79,8 @@ void TElStatik::Store(TZStream& s) {
                       FSensClassRec.FSensMark, FSensClassRec.FSynsFluid, FSensClassRec.FSensStatik,
                       FSensClassRec.FSensRes6, FSensClassRec.FSensRes7});
     s.WriteStringList(FScriptLines);
+    // The plant file holds the declarations as VAR text.
+    if (FScriptState) FScriptState->WriteVarText(FVarText);
     s.WriteStringList(FVarText);
 }
 
@@ -454,7 +488,9 @@ void TElStatik::EdiTauscheDiesesElementGegenMich(TElStatik& old) {
     SetRunMaster(old.FMaster);
     SetRunFriend(old.FFriend);
     FScriptLines = old.FScriptLines;
+    if (old.FScriptState) old.FScriptState->WriteVarText(old.FVarText);
     FVarText = old.FVarText;
+    RenewScriptState();
     FEdiFixed = old.FEdiFixed;
 }
 
