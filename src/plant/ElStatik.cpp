@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/AsciiText.h"
+#include "core/FloatCell.h"
 #include "core/FormatText.h"
 #include "core/MakroException.h"
 #include "core/Meldungen.h"
@@ -528,6 +529,50 @@ int32_t FromMm(uint32_t mm, bool word) {
 }
 
 }  // namespace
+
+bool TElStatik::EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) {
+    const auto& names = korvex::StatikDeklaNames();
+    return names && names(*this, nameUpper, rec, list);
+}
+
+namespace {
+// The axis of a script position or size number.
+bool ScriptAxis(TPokeNum num, TPokeNum first, TKoord& axis) {
+    if (num < first || num > first + 2) return false;
+    const TKoord axes[] = {TKoord::kx, TKoord::ky, TKoord::kz};
+    axis = axes[num - first];
+    return true;
+}
+}  // namespace
+
+TPokeProc TElStatik::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
+    TKoord k{};
+    if (ScriptAxis(num, pnXPosS, k))
+        return [this, k](uint32_t& v) { v = korvex::FloatCell(static_cast<float>(korvex::MyToMm(FAbsPos[k]))); };
+    if (ScriptAxis(num, pnXSizeS, k))
+        return [this, k](uint32_t& v) { v = korvex::FloatCell(static_cast<float>(korvex::MyToMm(FSize[k]))); };
+    if (num == pnElemColor) return [this](uint32_t& v) { v = FVisColor; };
+    return TElVis::EdiElemNumGetMethod(num, subNr);
+}
+
+TPokeProc TElStatik::EdiElemNumSetMethod(TPokeNum num, int32_t subNr) {
+    TKoord k{};
+    if (ScriptAxis(num, pnXPosS, k))
+        return [this, k](uint32_t& v) {
+            const float mm = korvex::CellFloat(v);
+            if (!std::isfinite(mm)) return;
+            TVect d{};
+            d[k] = static_cast<int32_t>(std::nearbyint(mm * 1000.0)) - FAbsPos[k];
+            RunMoveRelativOhneBrueder(d);
+        };
+    if (ScriptAxis(num, pnXSizeS, k))
+        return [this, k](uint32_t& v) {
+            const float mm = korvex::CellFloat(v);
+            if (std::isfinite(mm)) PokeSizeAxis(k, mm);
+        };
+    if (num == pnElemColor) return [this](uint32_t& v) { FVisColor = v; };
+    return TElVis::EdiElemNumSetMethod(num, subNr);
+}
 
 std::unique_ptr<TPokeList> TElStatik::PeekProcList() {
     auto list = TElVis::PeekProcList();

@@ -199,6 +199,10 @@ public:
 
     // Peeks and pokes of position, size and colour.
     std::unique_ptr<TPokeList> PokeProcList() override;
+    // Scripts reach position, size (millimetres as REAL) and colour by name and number.
+    bool EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) override;
+    TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
+    TPokeProc EdiElemNumSetMethod(TPokeNum num, int32_t subNr) override;
     std::unique_ptr<TPokeList> PeekProcList() override;
 
     // ---- deletion ----

@@ -62,8 +62,14 @@ TElemScriptFactory& Factory() {
     static TElemScriptFactory factory;
     return factory;
 }
+TStatikDeklaNames& Names() {
+    static TStatikDeklaNames names;
+    return names;
+}
 }  // namespace
 
 void SetElemScriptFactory(TElemScriptFactory factory) { Factory() = std::move(factory); }
 const TElemScriptFactory& ElemScriptFactory() { return Factory(); }
+void SetStatikDeklaNames(TStatikDeklaNames names) { Names() = std::move(names); }
+const TStatikDeklaNames& StatikDeklaNames() { return Names(); }
 }  // namespace korvex

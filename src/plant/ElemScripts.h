@@ -60,7 +60,17 @@ public:
     virtual void Run() = 0;
 };
 
+struct TMethRec;
+class TMethInfoList;
+
 namespace korvex {
+// Matches the script names every static element has (position, size, colour); installed
+// with the keyword vocabulary, which lives above the plant. See TModul::EdiElemDeklaNameToOper.
+using TStatikDeklaNames =
+    std::function<bool(const TElStatik& el, const std::string& nameUpper, TMethRec& rec, TMethInfoList* list)>;
+void SetStatikDeklaNames(TStatikDeklaNames names);
+const TStatikDeklaNames& StatikDeklaNames();
+
 // Makes the state of an element's script from its VAR text, script lines and number.
 // Without a factory (the plant's own tests) elements carry their texts only.
 using TElemScriptFactory = std::function<std::unique_ptr<TElemScriptState>(TElStatik&)>;

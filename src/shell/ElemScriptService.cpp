@@ -16,6 +16,8 @@
 #include "plc/cpu/compiler/CompileManager.h"
 #include "plc/types/StlCommand.h"
 #include "signals/IntfInfo.h"
+#include "signals/MethInfo.h"
+#include "signals/MethKeywords.h"
 
 namespace korvex::shell {
 
@@ -109,6 +111,15 @@ void RegisterElemScripts() {
     done = true;
     SetElemScriptFactory([](TElStatik& el) -> std::unique_ptr<TElemScriptState> {
         return std::make_unique<TElemScript>(el);
+    });
+    SetStatikDeklaNames([](const TElStatik& el, const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) {
+        static const TAntrDeklaName names[] = {
+            {kw::PosX, pnXPosS, ptReal, u_mm, rwRW},   {kw::PosY, pnYPosS, ptReal, u_mm, rwRW},
+            {kw::PosZ, pnZPosS, ptReal, u_mm, rwRW},   {kw::SizeX, pnXSizeS, ptReal, u_mm, rwRW},
+            {kw::SizeY, pnYSizeS, ptReal, u_mm, rwRW}, {kw::SizeZ, pnZSizeS, ptReal, u_mm, rwRW},
+            {kw::Color, pnElemColor, ptDWord, u_RGB, rwRW},
+        };
+        return MatchDeklaNamesIn(el, names, nameUpper, rec, list);
     });
     // The signals of an element resolve its script's instance operands in its block.
     SetSimDeklaResolver([](TModul& owner, bool) -> const TSimDeklaIntf* {

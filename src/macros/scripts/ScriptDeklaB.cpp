@@ -188,8 +188,9 @@ void TScriptDeklaB::WriteDeklaDataToStrings(std::vector<std::string>& vars) cons
             case OktoTyp: adr = "L" + b; break;
             default: adr = "?" + b; break;
         }
+        // "  Start : BOOL = %DIX0.1 ; //Taster": the comment mark follows the blank after ";".
         std::string line = "  " + l->FDeklaName + " : " + l->ParaTypStr() + " = %DI" + adr + " ; ";
-        if (!l->FKommentar.empty()) line += " //" + l->FKommentar;
+        if (!l->FKommentar.empty()) line += "//" + l->FKommentar;
         vars.push_back(std::move(line));
     }
     vars.emplace_back("END_VAR");
