@@ -12,6 +12,21 @@ namespace {
 
 class ElemScriptNumbers : public PlantTest {};
 
+TEST_F(ElemScriptNumbers, NumbersStartAtOneAndAFreedOneIsGivenFirst) {
+    TElStatik* a = Make("A");
+    TElStatik* b = Make("B");
+    TElStatik* c = Make("C");
+    TElemScriptNums nums;
+    EXPECT_EQ(nums.GetSibNum(a), 1);
+    EXPECT_EQ(nums.GetSibNum(b), 2);
+    nums.DeleteEl(a);
+    EXPECT_EQ(nums.GetSibNum(c), 1);
+    EXPECT_EQ(nums.Count(), 3);
+    nums.ClearUpElemScriptNums();
+    EXPECT_EQ(nums.Count(), 1);
+    EXPECT_EQ(nums.GetSibNum(b), 1);
+}
+
 TEST_F(ElemScriptNumbers, FreedNumbersAreGivenAgainAndListedElementsKeepTheirs) {
     TElStatik* a = Make("A");
     TElStatik* b = Make("B");

@@ -326,6 +326,13 @@ TIntfPtr TScriptDeklaB::GiveCpuIntf(const TAdrs& adr, int32_t& errCode) const {
 
 // ---- names ---------------------------------------------------------------------------------
 
+void TScriptDeklaB::DeklaOperToSym(const TAdrs& adr, TParaTypI typ, bool isTemp, TSyms& syms) {
+    switch (OptToMemBereich(adr.Opt)) {
+        case mbVater: case mbFriend: case mbElem: return;
+        default: TS7DeklaB::DeklaOperToSym(adr, typ, isTemp, syms);
+    }
+}
+
 TS7DL* TScriptDeklaB::OperToDeklaL(const TAdrs& adr, int32_t& /*errCode*/) {
     int32_t bits = 0;
     switch (adr.Opt) {

@@ -72,6 +72,9 @@ public:
     bool PlacesOwnLines() const override { return true; }
     bool SimDeklaNameToOper(std::string_view argu, TAdrs& adr, TParaTyp& typ, TDeklaTyp& dek, TSyms& syms,
                             RCorrName& corr, TNotifyTreaty* treaty) override;
+    // Operands of the neighbours and element methods keep the prefixed name they were read
+    // under (this block's lines say nothing about them); the script's own data is named here.
+    void DeklaOperToSym(const TAdrs& adr, TParaTypI typ, bool isTemp, TSyms& syms) override;
     // The line at an own instance address whose size fits the operand kind.
     TS7DL* OperToDeklaL(const TAdrs& adr, int32_t& errCode) override;
 

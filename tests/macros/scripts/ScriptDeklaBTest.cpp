@@ -184,6 +184,9 @@ protected:
         Freund->FVarText = {"VAR", "  flag : BOOL = %DIX2.5 ;", "END_VAR"};
         Freund->RenewScriptState();
         Kind = Make<TNamedElement>("Kind", Papa);
+        // An own variable where the father's lies: names must not be mixed up.
+        Kind->FVarText = {"VAR", "  mine : INT = %DIW6 ;", "END_VAR"};
+        Kind->RenewScriptState();
         Kind->SetRunFriend(Freund);
     }
     struct Resolved {
@@ -257,6 +260,12 @@ TEST_F(ScriptNames, TheOperandReaderResolvesPrefixedLocalNamesThroughTheScriptsB
     ASSERT_TRUE(ReadOperand("#Vater.speed", line, Kind->GetSimDekla(), nullptr, corr, typ, SymbolsFirst));
     EXPECT_EQ(line.O, ViWOpt);
     EXPECT_EQ(line.By(), 6);
+    EXPECT_EQ(line.Arga.FSym, "#Vater.speed") << "not the name of an own variable at byte 6";
+    TS7Line method;
+    method.C = l__tok;
+    ASSERT_TRUE(ReadOperand("#Element.POS_X", method, Kind->GetSimDekla(), nullptr, corr, typ, SymbolsFirst));
+    EXPECT_EQ(method.O, ElDOpt);
+    EXPECT_EQ(method.Arga.FSym, "#Element.POS_X");
     TS7Line plain;
     plain.C = u__tok;
     EXPECT_FALSE(ReadOperand("Vater.speed", plain, Kind->GetSimDekla(), nullptr, corr, typ, SymbolsFirst))
