@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "DriveTestSupport.h"
+#include "core/AsciiText.h"
 #include "core/FloatCell.h"
+#include "core/TextUtils.h"
 #include "core/RunModes.h"
 #include "drives/AntrServo.h"
 #include "drives/AntrSpeedBit.h"
+#include "signals/IntfInfo.h"
 #include "signals/MethInfo.h"
 #include "signals/MethKeywords.h"
 
@@ -105,6 +108,35 @@ TEST_F(ScriptKeywords, ADrivenElementPassesItsDrivesPropertiesOn) {
     el->EdiElemNumGetMethod(static_cast<TPokeNum>(rec->Adrs.ByteNr), 0)(v);
     EXPECT_FLOAT_EQ(korvex::CellFloat(v), 400.0f);
     EXPECT_FALSE(Resolve(*el, 1, "SETPOINT_SPEED").has_value());
+}
+
+// A drive's bound signals are offered under their captions (poke number 90, the signal's
+// index as sub number); unbound ones are not.
+TEST_F(ScriptKeywords, BoundSignalsAreReachedUnderTheirNames) {
+    auto* d = Drive<TAntrSpeedBit>("TAntrSpeedBit");
+    ASSERT_GE(d->FIntfInfos.Count(), 2);
+    auto* bound = dynamic_cast<TIntfInfo*>(d->GetIntfInfo(1));
+    auto* free = dynamic_cast<TIntfInfo*>(d->GetIntfInfo(0));
+    ASSERT_NE(bound, nullptr);
+    ASSERT_NE(free, nullptr);
+    Bind(bound, "A 0.0");
+    UiLanguage = 1;
+    TMethRec rec;
+    const std::string name = korvex::UpperAscii(ReplaceUmlauts(bound->GetIntfName()));
+    ASSERT_TRUE(MatchIntfDeklaNames(*d, name, nullptr, rec)) << name;
+    EXPECT_EQ(rec.Adrs.ByteNr, pnIntfAntrieb);
+    EXPECT_EQ(rec.Adrs.BitNr, 1);
+    EXPECT_EQ(rec.Adrs.Opt, ElemMethOpt(bound->AmorphType()));
+    EXPECT_FALSE(MatchIntfDeklaNames(*d, korvex::UpperAscii(ReplaceUmlauts(free->GetIntfName())), nullptr, rec));
+    TMethInfoList list;
+    MatchIntfDeklaNames(*d, "", &list, rec);
+    bool listed = false;
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        EXPECT_NE(list.Get(i).FMethKeyWord, ReplaceUmlauts(free->GetIntfName()));
+        EXPECT_EQ(list.Get(i).FMethSource, msAntrIntf);
+        listed = listed || list.Get(i).FMethKeyWord == ReplaceUmlauts(bound->GetIntfName());
+    }
+    EXPECT_TRUE(listed);
 }
 
 }  // namespace
