@@ -32,6 +32,7 @@
 #include "signals/Schnittstelle.h"
 #include "signals/SimChannels.h"
 #include "shell/AnlageEdit.h"
+#include "shell/ElemScriptService.h"
 #include "shell/SimulationPart.h"
 #include "symbols/SymbolsRegister.h"
 #include "views/SimShape4Cont.h"
@@ -66,6 +67,7 @@ void StartUpModel() {
     hooks.StartPlant = [] {
         if (TSimulation* sim = ProjektSimulation()) sim->StartSimulation();
     };
+    RegisterElemScripts();
     RegisterAnlageEditPart();
     // Compiles that the CPU thread asks for are carried out when the main loop drains
     // (the request wakes it, as message 3281 does).
