@@ -258,6 +258,24 @@ void PlantStreams() {
     }
 }
 
+// Macros of every kind of statement: blocks, procedures and tasks, conditions, functions in
+// their positions, constants and variables of each type.
+void MacroTexts() {
+    Put("MacroParse", "plant",
+        "MAKROPRG\r\n  VAR n INTEGER\r\n  VAR s STRING\r\n  VAR r REAL\r\n  VAR b BOOLEAN\r\n  RUN\r\n"
+        "  WAIT_VT <10000> // ten seconds\r\n  BitOnOff <M 0.0>\r\n  IF ReadPlcBit <A 0.0> NOT\r\n"
+        "    REPORT <off>\r\n  ELSE\r\n    REPORT_NORM <on> VT\r\n  IF_END\r\n"
+        "  Assign_I %n ADD_I ReadPlcInt <DB1.DBW 0> MUL_I <2> <3>\r\n  ASSIGN_S %r <1.5>\r\n"
+        "  ASSIGN_S %b <TRUE>\r\n  ASSIGN_S %s <a, b>\r\n  INC %n <$10>\r\n"
+        "  IF EQUALINT <1> DIV_I %n <100>\r\n    REPORT_NORM <ok>\r\n  IF_END\r\n"
+        "  WAIT_FOR VT_IN_RANGE <5000> <100> NOT\r\n  STOP\r\n  CheckReportCount <end>\r\nMAKROPRG_END\r\n");
+    Put("MacroParse", "blocks",
+        "MAKROPRG\r\n  VAR n INTEGER\r\n  EXTERNAL <unit.qmu>\r\n  PROCEDURE p\r\n    ALLMODUL STATIKS\r\n      REPORT ElName\r\n"
+        "      CONTINUE\r\n    ALLMODUL_END\r\n  PROCEDURE_END\r\n  TASK t\r\n    INC %n\r\n    TERMINATE\r\n"
+        "  TASK_END\r\n  CALL p\r\n  CALL t\r\n  OPEN <SymTabelle>\r\n  ScrollDownUp\r\n  CLOSE <GRAFIKS>\r\n"
+        "MAKROPRG_END\r\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -274,6 +292,7 @@ int main(int argc, char** argv) {
     ProductTelegrams();
     IniFiles();
     PlcOpenXml();
+    MacroTexts();
     korvex::fuzz::ResetAfterInput();
     PlantStreams();
     korvex::fuzz::ResetAfterInput();

@@ -14,6 +14,9 @@
 #include "core/RunModes.h"
 #include "core/Units.h"
 #include "core/platform/MessageQueue.h"
+#include "core/platform/PlatformError.h"
+#include "macros/MakroRun.h"
+#include "macros/QmLog.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "shell/CommandLine.h"
@@ -56,6 +59,18 @@ std::string NothingToRun(const std::vector<std::string>& args) {
     return {};
 }
 
+// Message boxes are logged (to stderr), questions take their unattended answer. False (and
+// the reason printed) when the command line leaves nothing to run.
+bool BeginUnattended(const std::vector<std::string>& args) {
+    TestMode = true;
+    korvex::SetTestLogSink([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    if (const std::string why = NothingToRun(args); !why.empty()) {
+        std::fprintf(stderr, "Korvex (headless): %s\n", why.c_str());
+        return false;
+    }
+    return true;
+}
+
 // A project or block that cannot be loaded or started: its file and the reason, then the
 // exit code of a failed run.
 int ReportLoadError(const std::string& what) {
@@ -93,12 +108,7 @@ std::optional<int32_t> ParseHeadlessSeconds(const char* text, std::string& error
 
 int RunHeadless(const std::vector<std::string>& args, int32_t seconds,
                 const std::function<void(std::chrono::milliseconds)>& waitEvents) {
-    TestMode = true;  // message boxes are logged, questions take their unattended answer
-    korvex::SetTestLogSink([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
-    if (const std::string why = NothingToRun(args); !why.empty()) {
-        std::fprintf(stderr, "Korvex (headless): %s\n", why.c_str());
-        return 2;
-    }
+    if (!BeginUnattended(args)) return 2;
     shell::StartUpModel();
 
     shell::IMainFormView noWindow;
@@ -151,6 +161,77 @@ int RunHeadless(const std::vector<std::string>& args, int32_t seconds,
     queue.Drain();
     std::printf("Simulation stopped\n");
     return 0;
+}
+
+bool IsMacroCommandLine(const std::vector<std::string>& args) { return !args.empty() && args[0] == "--macro"; }
+
+int RunMacroHeadless(const std::vector<std::string>& args, int32_t boundSeconds,
+                     const std::function<void(std::chrono::milliseconds)>& waitEvents) {
+    if (!IsMacroCommandLine(args) || args.size() < 2 || args.size() > 3) {
+        std::fprintf(stderr, "Korvex (headless): usage: korvex --macro <macro file> [project folder]\n");
+        return 2;
+    }
+    // Before the project makes its folder current.
+    const std::filesystem::path macroFile = std::filesystem::absolute(args[1]);
+    const std::vector<std::string> projectArgs(args.begin() + 2, args.end());
+    if (!BeginUnattended(projectArgs)) return 2;
+    TMakroLines lines;
+    try {
+        lines = macros::ReadMakroFile(macroFile);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Korvex (headless): macro file: %s\n", e.what());
+        return 2;
+    }
+    shell::StartUpModel();
+    shell::IMainFormView noWindow;
+    shell::TMainFormCore mainForm(noWindow);
+    // HALT ends the process at once; here its exit code is still the report's verdict, so
+    // that a halted macro cannot pass a test that its report fails.
+    mainForm.Halt = [](int32_t) {
+        const int32_t reported = korvex::TestLogLineCount(), norm = QmNormalReportLines;
+        std::printf("Macro halted: report lines %d, expected %d\n", reported, norm);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(reported == norm ? 0 : 1);
+    };
+    mainForm.Install();
+    auto& queue = platform::MainFormQueue();
+    try {
+        const auto first = mainForm.FirstActivate(projectArgs, false);
+        queue.Drain();
+        if (first.Folder.empty() || !first.Loaded) {
+            std::fprintf(stderr, "Korvex (headless): project %s not loaded\n", first.Folder.c_str());
+            return 2;
+        }
+        std::printf("Korvex (headless): project %s loaded, macro %s\n", first.Folder.c_str(), macroFile.c_str());
+        std::fflush(stdout);
+        macros::QmLogOpen(std::filesystem::current_path());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Korvex (headless): %s\n", e.what());
+        return 2;
+    }
+    macros::TMakroRunOptions options;
+    options.Bound = std::chrono::seconds(boundSeconds);
+    options.Serve = [&](std::chrono::milliseconds bound) {
+        if (waitEvents)
+            waitEvents(bound);
+        else
+            queue.WaitForMessage(bound);
+        queue.Drain();
+    };
+    const macros::TMakroOutcome outcome = macros::RunMakro(lines, options);
+    if (TSimulation* sim = shell::ProjektSimulation(); sim && sim->Status() != TSimulationStatus::Stop) {
+        sim->StopSimulation();
+        queue.Drain();
+    }
+    if (!outcome.Parsed) {
+        std::fprintf(stderr, "Korvex (headless): the macro does not parse: %s\n", outcome.ParseError.c_str());
+        return 2;
+    }
+    std::printf("Macro %s: report lines %d, expected %d%s\n", outcome.Passed() ? "passed" : "failed",
+                outcome.ReportLines, outcome.NormalReportLines, outcome.Ended ? "" : " (aborted at its time bound)");
+    std::fflush(stdout);
+    return outcome.Passed() ? 0 : 1;
 }
 
 }  // namespace korvex::app

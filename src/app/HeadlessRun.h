@@ -25,4 +25,14 @@ std::optional<int32_t> ParseHeadlessSeconds(const char* text, std::string& error
 int RunHeadless(const std::vector<std::string>& args, int32_t seconds,
                 const std::function<void(std::chrono::milliseconds)>& waitEvents = {});
 
+// "--macro <file> [project]": loads the project as RunHeadless does, runs the macro file
+// against it (its report lines go to stderr) and gives the verdict as exit code: 0 the
+// report holds exactly the expected lines, 1 it does not (or the run hit its bound of
+// `boundSeconds` real seconds), 2 nothing could run (command line, project, macro file or
+// its text). `args` is the command line without the program name.
+int RunMacroHeadless(const std::vector<std::string>& args, int32_t boundSeconds,
+                     const std::function<void(std::chrono::milliseconds)>& waitEvents = {});
+// True when the command line asks for a macro run.
+bool IsMacroCommandLine(const std::vector<std::string>& args);
+
 }  // namespace korvex::app

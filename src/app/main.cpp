@@ -1,7 +1,9 @@
 // Entry of the Korvex program: the main window when there is a display, else the same
 // program headless (as on a build server or over ssh).
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,14 +30,48 @@ bool HasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
+// The couplings' sockets need Qt's event loop also without a display: the headless loops
+// wait in it.
+void WaitQtEvents(std::chrono::milliseconds bound) {
+    QEventLoop loop;
+    QTimer::singleShot(bound, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Runs a headless loop with Qt's event loop and transports installed.
+int WithQtLoop(int argc, char** argv, const std::function<int()>& run) {
+    QCoreApplication app(argc, argv);
+    korvex::couplings::net::InstallQtTransports();
+    korvex::shell::ui::InstallQtMainLoop();
+    const int rc = run();
+    korvex::shell::ui::UninstallQtMainLoop();
+    return rc;
+}
+
 }  // namespace
 #endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const bool macroRun = korvex::app::IsMacroCommandLine(args);
 #ifdef KORVEX_WITH_GUI
-    if (HasDisplay()) return korvex::app::RunGui(argc, argv, args);
+    if (HasDisplay() && !macroRun) return korvex::app::RunGui(argc, argv, args);
 #endif
+    if (macroRun) {
+        // KORVEX_MACRO_SECONDS bounds a macro run in real seconds (default 600).
+        std::string error;
+        const auto bound = korvex::app::ParseHeadlessSeconds(std::getenv("KORVEX_MACRO_SECONDS"), error);
+        if (!bound) {
+            std::fprintf(stderr, "Korvex (headless): KORVEX_MACRO_SECONDS: %s\n", error.c_str());
+            return 2;
+        }
+        const int32_t macroSeconds = *bound > 0 ? *bound : 600;
+#ifdef KORVEX_WITH_GUI
+        return WithQtLoop(argc, argv, [&] { return korvex::app::RunMacroHeadless(args, macroSeconds, WaitQtEvents); });
+#else
+        return korvex::app::RunMacroHeadless(args, macroSeconds);
+#endif
+    }
     // KORVEX_HEADLESS_SECONDS bounds a headless run in virtual seconds (scripts, smoke tests).
     std::string error;
     const auto parsed = korvex::app::ParseHeadlessSeconds(std::getenv("KORVEX_HEADLESS_SECONDS"), error);
@@ -45,17 +81,7 @@ int main(int argc, char** argv) {
     }
     const int32_t seconds = *parsed;
 #ifdef KORVEX_WITH_GUI
-    // The couplings' sockets need Qt's event loop also without a display.
-    QCoreApplication app(argc, argv);
-    korvex::couplings::net::InstallQtTransports();
-    korvex::shell::ui::InstallQtMainLoop();
-    const int rc = korvex::app::RunHeadless(args, seconds, [](std::chrono::milliseconds bound) {
-        QEventLoop loop;
-        QTimer::singleShot(bound, &loop, &QEventLoop::quit);
-        loop.exec();
-    });
-    korvex::shell::ui::UninstallQtMainLoop();
-    return rc;
+    return WithQtLoop(argc, argv, [&] { return korvex::app::RunHeadless(args, seconds, WaitQtEvents); });
 #else
     return korvex::app::RunHeadless(args, seconds);
 #endif

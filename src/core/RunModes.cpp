@@ -9,6 +9,9 @@ std::atomic<bool> TraceMode{false};
 std::atomic<bool> TestMode{false};
 std::atomic<int32_t> MessageSuppressCount{0};
 std::atomic<uint8_t> UiLanguage{1};
+std::atomic<bool> QmMakroRunning{false};
+std::atomic<bool> QmTestSeriesMode{false};
+std::atomic<int32_t> QmNormalReportLines{0};
 
 namespace {
 
@@ -55,7 +58,9 @@ TestLog& Log() {
 
 }  // namespace
 
-bool UnattendedMode() noexcept { return TraceMode.load() || TestMode.load(); }
+bool UnattendedMode() noexcept {
+    return TraceMode.load() || TestMode.load() || QmMakroRunning.load() || QmTestSeriesMode.load();
+}
 
 void RegisterVclThread() { VclThread().Register(); }
 bool korvex::IsVclThread() noexcept { return VclThread().IsCurrent(true); }
@@ -73,6 +78,11 @@ void CheckVclThread(const std::string& key) {
 
 void LogTestText(const std::string& text) {
     if (UnattendedMode()) korvex::WriteLogLine(text);
+}
+
+void LogTestTextCounted(const std::string& text) {
+    LogTestText(text);
+    ++QmNormalReportLines;
 }
 
 void TraceMsg(const std::string& text) {
@@ -113,6 +123,12 @@ void ClearTestLog() {
     auto& log = Log();
     std::lock_guard<std::mutex> guard(log.Lock);
     log.Lines.clear();
+}
+
+int32_t TestLogLineCount() {
+    auto& log = Log();
+    std::lock_guard<std::mutex> guard(log.Lock);
+    return static_cast<int32_t>(log.Lines.size());
 }
 
 }  // namespace korvex

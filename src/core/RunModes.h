@@ -22,7 +22,14 @@ extern std::atomic<int32_t> MessageSuppressCount;
 // The user-interface language: 1 German, 2 English, 3 French, 4 Spanish.
 extern std::atomic<uint8_t> UiLanguage;
 
-bool UnattendedMode() noexcept;  // TraceMode or TestMode
+// A macro program thread exists / the test runner works through project folders: both
+// make message boxes log their texts, as test mode does.
+extern std::atomic<bool> QmMakroRunning;
+extern std::atomic<bool> QmTestSeriesMode;
+// Report lines a clean run of the macro writes (compared with the report's line count).
+extern std::atomic<int32_t> QmNormalReportLines;
+
+bool UnattendedMode() noexcept;  // TraceMode, TestMode, QmMakroRunning or QmTestSeriesMode
 
 namespace korvex {
 
@@ -59,6 +66,8 @@ void CheckVclThread(const std::string& key);
 
 // The test log of unattended runs. LogTestText appends when test or trace mode is on.
 void LogTestText(const std::string& text);
+// LogTestText that also counts the line as expected (QmNormalReportLines + 1).
+void LogTestTextCounted(const std::string& text);
 // Internal warnings without visible effect; they reach the log in trace mode only.
 void TraceMsg(const std::string& text);
 // TraceMsg of a formatted text (korvex::FormatText); a broken format is traced as such.
@@ -74,5 +83,7 @@ void WriteLogLine(const std::string& line);
 // The lines logged so far (for tests and the headless runner), and clearing them.
 std::vector<std::string> TestLogLines();
 void ClearTestLog();
+// The number of lines logged so far (the report's line count).
+int32_t TestLogLineCount();
 
 }  // namespace korvex

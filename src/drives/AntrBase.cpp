@@ -15,6 +15,8 @@
 #include "plant/UnDoEdit.h"
 #include "signals/IntfInfo.h"
 #include "signals/IntfInfoList.h"
+#include "signals/MethInfo.h"
+#include "signals/MethKeywords.h"
 
 namespace {
 constexpr double ZweiPi = 6.283185307179586;
@@ -72,18 +74,20 @@ void TAntrBase::PrependNames(std::vector<TAntrDeklaName>& names, std::initialize
     names.insert(names.begin(), own.begin(), own.end());
 }
 
-bool TAntrDeklaName::Matches(const std::string& nameUpper) const {
-    return nameUpper == De || nameUpper == En || (Es && nameUpper == Es);
+bool TAntrBase::EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) {
+    std::vector<TAntrDeklaName> names;
+    DeklaNames(names);
+    return korvex::MatchDeklaNamesIn(*this, names, nameUpper, rec, list);
 }
 
 void TAntrBase::DeklaNames(std::vector<TAntrDeklaName>& names) const {
     names.insert(names.end(), {
-        {"SPEED_SOLL", "SETPOINT_SPEED", nullptr, pnSpeedSollS, ptReal, u_mm_s, rwRW},
-        {"RAMPE", "RAMP", "RAMPA", pnRampeS, ptReal, u_s, rwRW},
-        {"STARTRAMPE", "RAMP_UP", nullptr, pnRampUpS, ptReal, u_s, rwRW},
-        {"STOPRAMPE", "RAMP_DOWN", nullptr, pnRampDownS, ptReal, u_s, rwRW},
-        {"SPEED_IST", "CURRENT_SPEED", nullptr, pnSpeedIstS, ptReal, u_mm_s, rwR},
-        {"POSITION_IST", "CURRENT_POSITION", nullptr, pnAntrPos_SI_s, ptReal, u_m, rwR},
+        {korvex::kw::SetpointSpeed, pnSpeedSollS, ptReal, u_mm_s, rwRW},
+        {korvex::kw::Ramp, pnRampeS, ptReal, u_s, rwRW},
+        {korvex::kw::RampUp, pnRampUpS, ptReal, u_s, rwRW},
+        {korvex::kw::RampDown, pnRampDownS, ptReal, u_s, rwRW},
+        {korvex::kw::CurrentSpeed, pnSpeedIstS, ptReal, u_mm_s, rwR},
+        {korvex::kw::CurrentPosition, pnAntrPos_SI_s, ptReal, u_m, rwR},
     });
 }
 

@@ -11,33 +11,9 @@
 #include "core/FloatCell.h"
 #include "core/Units.h"
 #include "drives/Antr.h"
+#include "signals/MethInfo.h"
 #include "plant/UnDoEdit.h"
 
-// A name under which scripts and declarations reach a property of a drive: a 32-bit value
-// behind a peek or poke number. The German name, the name of the other languages, and the
-// Spanish one where it differs.
-struct TAntrDeklaName {
-    const char* De;
-    const char* En;
-    const char* Es;  // nullptr: as En
-    TPokeNum Num;
-    TPokeType Type;
-    TUnit Unit;
-    TReadWrite Access;
-    // Declaration names take their help context from their number.
-    int32_t HelpContext() const { return 31000 + Num; }
-    bool Matches(const std::string& nameUpper) const;
-};
-
-namespace korvex {
-// The entry of a name (upper case) in a table of script names, if it has one.
-template <class Names>
-std::optional<TAntrDeklaName> FindDeklaNameIn(const Names& names, const std::string& nameUpper) {
-    for (const TAntrDeklaName& n : names)
-        if (n.Matches(nameUpper)) return n;
-    return std::nullopt;
-}
-}  // namespace korvex
 
 class TAntrBase : public TAntr {
 public:
@@ -170,6 +146,7 @@ public:
     // The entry of a name (upper case), if the drive has it; its number reaches the value
     // through EdiElemNumGetMethod / EdiElemNumSetMethod.
     std::optional<TAntrDeklaName> FindDeklaName(const std::string& nameUpper) const;
+    bool EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) override;
 
     // Number of signals this class declares (the stored ones beyond it become "Dummy").
     int32_t DeclaredSignals() const noexcept { return FDeclaredSignals; }

@@ -9,6 +9,7 @@
 #include "plant/SimGlobals.h"
 #include "signals/AmorphType.h"
 #include "signals/IntfInfo.h"
+#include "signals/MethKeywords.h"
 
 namespace {
 
@@ -235,14 +236,14 @@ void TAntrServoGelenk::PeekServoSpeedW(uint32_t& v) {
 void TAntrServoGelenk::DeklaNames(std::vector<TAntrDeklaName>& names) const {
     TAntrServo::DeklaNames(names);
     PrependNames(names, {
-        {"RESETPOSITION", "RESETPOSITION", nullptr, pnServoResetBit, ptBit, u_bool, rwRW},
-        {"SPEED_SOLL", "SETPOINT_SPEED", nullptr, pnSpeedSollS, ptReal, u_grd_s, rwRW},
-        {"SPEED_IST_GRD_S", "CURR_SPEED_GRD_S", nullptr, pnSpeedIst_grd_s, ptReal, u_grd_s, rwR},
-        {"RAMPE", "RAMP", "RAMPA", pnServoRampeS, ptReal, u_grd, rwRW},
-        {"POSITION_IST", "CURRENT_POSITION", nullptr, pnServoPosIstS, ptReal, u_grd, rwR},
-        {"POS_IST_MOD_360", "CUR_POS_MOD_360", nullptr, pnPosIstMod360, ptReal, u_grd, rwR},
-        {"POS_IST_UMDR", "CUR_POS_TURNS", nullptr, pnPosIstUmdr, ptDInt, u_zahl, rwR},
-        {"POSITION_ERREICHT", "POSITION_REACHED", nullptr, pnServoPosOk, ptBit, u_bool, rwR},
+        {korvex::kw::ResetPosition, pnServoResetBit, ptBit, u_bool, rwRW},
+        {korvex::kw::SetpointSpeed, pnSpeedSollS, ptReal, u_grd_s, rwRW},
+        {korvex::kw::CurrSpeedGrdS, pnSpeedIst_grd_s, ptReal, u_grd_s, rwR},
+        {korvex::kw::Ramp, pnServoRampeS, ptReal, u_grd, rwRW},
+        {korvex::kw::CurrentPosition, pnServoPosIstS, ptReal, u_grd, rwR},
+        {korvex::kw::CurPosMod360, pnPosIstMod360, ptReal, u_grd, rwR},
+        {korvex::kw::CurPosTurns, pnPosIstUmdr, ptDInt, u_zahl, rwR},
+        {korvex::kw::PositionReached, pnServoPosOk, ptBit, u_bool, rwR},
     });
 }
 

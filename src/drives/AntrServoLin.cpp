@@ -3,6 +3,7 @@
 #include "plant/El.h"
 #include "plant/SimGlobals.h"
 #include "signals/IntfInfo.h"
+#include "signals/MethKeywords.h"
 
 void TAntrServoLin::InitDefaults() {
     TAntrServo::InitDefaults();
@@ -69,11 +70,11 @@ void TAntrServoLin::PokeServoPosIstS(uint32_t& v) {
 void TAntrServoLin::DeklaNames(std::vector<TAntrDeklaName>& names) const {
     TAntrServo::DeklaNames(names);
     PrependNames(names, {
-        {"RESETPOSITION", "RESETPOSITION", nullptr, pnServoResetBit, ptBit, u_bool, rwRW},
-        {"SPEED_SOLL", "SETPOINT_SPEED", nullptr, pnSpeedSollS, ptReal, u_mm_s, rwRW},
-        {"RAMPE", "RAMP", "RAMPA", pnServoRampeS, ptReal, u_mm, rwRW},
-        {"POSITION_IST", "CURRENT_POSITION", nullptr, pnServoPosIstS, ptReal, u_mm, rwRW},
-        {"POSITION_ERREICHT", "POSITION_REACHED", nullptr, pnServoPosOk, ptBit, u_bool, rwR},
+        {korvex::kw::ResetPosition, pnServoResetBit, ptBit, u_bool, rwRW},
+        {korvex::kw::SetpointSpeed, pnSpeedSollS, ptReal, u_mm_s, rwRW},
+        {korvex::kw::Ramp, pnServoRampeS, ptReal, u_mm, rwRW},
+        {korvex::kw::CurrentPosition, pnServoPosIstS, ptReal, u_mm, rwRW},
+        {korvex::kw::PositionReached, pnServoPosOk, ptBit, u_bool, rwR},
     });
 }
 

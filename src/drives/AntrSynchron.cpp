@@ -3,6 +3,7 @@
 #include "core/MessageBoxes.h"
 #include "core/ZStream.h"
 #include "plant/ElGetrieben.h"
+#include "signals/MethKeywords.h"
 
 void TAntrSynchron::Store(TZStream& s) {
     TAntrBase::Store(s);
@@ -57,7 +58,7 @@ void TAntrSynchron::ForgetFreed(TModul* freed) {
 
 void TAntrSynchron::DeklaNames(std::vector<TAntrDeklaName>& names) const {
     TAntrBase::DeklaNames(names);
-    PrependNames(names, {{"SYNCHRON", "SYNCHRON", nullptr, pnSynchronBit, ptBit, u_bool, rwRW}});
+    PrependNames(names, {{korvex::kw::Synchron, pnSynchronBit, ptBit, u_bool, rwRW}});
 }
 
 void TAntrSynchron::PeekSynchronBit(uint32_t& v) { v = Gekoppelt ? 0xFFFFFFFFu : 0u; }

@@ -81,6 +81,21 @@ std::unique_ptr<TPokeList> TElGetrieben::PokeProcList() {
 
 std::unique_ptr<TPokeList> TElGetrieben::PeekProcList() { return TElAmorphAdr::PeekProcList(); }
 
+bool TElGetrieben::EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) {
+    const bool own = TElAmorphAdr::EdiElemDeklaNameToOper(nameUpper, rec, list);
+    return own || (FRunAntrieb1 && FRunAntrieb1->EdiElemDeklaNameToOper(nameUpper, rec, list));
+}
+
+TPokeProc TElGetrieben::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
+    if (FRunAntrieb1 && IsAntriebPokeNum(num)) return FRunAntrieb1->EdiElemNumGetMethod(num, subNr);
+    return TElAmorphAdr::EdiElemNumGetMethod(num, subNr);
+}
+
+TPokeProc TElGetrieben::EdiElemNumSetMethod(TPokeNum num, int32_t subNr) {
+    if (FRunAntrieb1 && IsAntriebPokeNum(num)) return FRunAntrieb1->EdiElemNumSetMethod(num, subNr);
+    return TElAmorphAdr::EdiElemNumSetMethod(num, subNr);
+}
+
 void TElGetrieben::PeekPokeChange(bool anMeld, TPokeNum num, uint32_t& param) {
     TElAmorphAdr::PeekPokeChange(anMeld, num, param);
     if (num == pnBlock || num == pnBlockVor || num == pnBlockZur) {

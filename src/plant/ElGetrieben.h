@@ -38,6 +38,10 @@ public:
 
     std::unique_ptr<TPokeList> PokeProcList() override;
     std::unique_ptr<TPokeList> PeekProcList() override;
+    // Scripts of the element reach its first drive's names and numbered properties too.
+    bool EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) override;
+    TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
+    TPokeProc EdiElemNumSetMethod(TPokeNum num, int32_t subNr) override;
     void PeekPokeChange(bool anMeld, TPokeNum num, uint32_t& param) override;
 
     // The after-load steps of the drives (their signals are bound).

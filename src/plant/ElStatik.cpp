@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/AsciiText.h"
+#include "core/FloatCell.h"
 #include "core/FormatText.h"
 #include "core/MakroException.h"
 #include "core/Meldungen.h"
@@ -25,12 +26,44 @@ std::vector<TElStatik*>& PendingLinks() {
 TElStatik::TElStatik() { Tics.Include(Tn8); }
 
 TElStatik::~TElStatik() {
+    // The script state goes first: it removes the compiled script block of this number.
+    FScriptState.reset();
+    ElemScriptNums().DeleteEl(this);
     if (korvex::PlantTearingDown()) return;
     auto& pending = PendingLinks();
     pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
 }
 
 void TElStatik::InitDefaults() { TElVis::InitDefaults(); }
+
+void TElStatik::AfterCreateOrLoad() {
+    TElVis::AfterCreateOrLoad();
+    if (GroupDummy) return;
+    FElSibNum = ElemScriptNums().GetSibNum(this);
+    RenewScriptState();
+}
+
+void TElStatik::RenewScriptState() {
+    FScriptState.reset();
+    if (const auto& factory = korvex::ElemScriptFactory()) FScriptState = factory(*this);
+}
+
+bool TElStatik::EdiCompileElemNetz(bool silent) { return !FScriptState || FScriptState->Compile(silent); }
+
+void TElStatik::EdiOnStart() {
+    TElVis::EdiOnStart();
+    if (!EdiCompileElemNetz(false))
+        throw ELocationError("#261227_0705 Element script with errors: " + GetElName(), MyLocation());
+}
+
+void TElStatik::RunScript() {
+    ScriptIsRun = true;
+    if (FScriptState && FScriptState->Compiled()) FScriptState->Run();
+}
+
+TScriptDeklaB* TElStatik::GetSimDekla() const { return FScriptState ? FScriptState->DeklaB() : nullptr; }
+
+TScriptDeklaB* TElStatik::NeedSimDekla(const std::string&, const std::string&) { return GetSimDekla(); }
 
 void TElStatik::JoinGlobalLists() {
     TElVis::JoinGlobalLists();
@@ -47,6 +80,8 @@ void TElStatik::Store(TZStream& s) {
                       FSensClassRec.FSensMark, FSensClassRec.FSynsFluid, FSensClassRec.FSensStatik,
                       FSensClassRec.FSensRes6, FSensClassRec.FSensRes7});
     s.WriteStringList(FScriptLines);
+    // The plant file holds the declarations as VAR text.
+    if (FScriptState) FScriptState->WriteVarText(FVarText);
     s.WriteStringList(FVarText);
 }
 
@@ -454,7 +489,9 @@ void TElStatik::EdiTauscheDiesesElementGegenMich(TElStatik& old) {
     SetRunMaster(old.FMaster);
     SetRunFriend(old.FFriend);
     FScriptLines = old.FScriptLines;
+    if (old.FScriptState) old.FScriptState->WriteVarText(old.FVarText);
     FVarText = old.FVarText;
+    RenewScriptState();
     FEdiFixed = old.FEdiFixed;
 }
 
@@ -492,6 +529,50 @@ int32_t FromMm(uint32_t mm, bool word) {
 }
 
 }  // namespace
+
+bool TElStatik::EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) {
+    const auto& names = korvex::StatikDeklaNames();
+    return names && names(*this, nameUpper, rec, list);
+}
+
+namespace {
+// The axis of a script position or size number.
+bool ScriptAxis(TPokeNum num, TPokeNum first, TKoord& axis) {
+    if (num < first || num > first + 2) return false;
+    const TKoord axes[] = {TKoord::kx, TKoord::ky, TKoord::kz};
+    axis = axes[num - first];
+    return true;
+}
+}  // namespace
+
+TPokeProc TElStatik::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
+    TKoord k{};
+    if (ScriptAxis(num, pnXPosS, k))
+        return [this, k](uint32_t& v) { v = korvex::FloatCell(static_cast<float>(korvex::MyToMm(FAbsPos[k]))); };
+    if (ScriptAxis(num, pnXSizeS, k))
+        return [this, k](uint32_t& v) { v = korvex::FloatCell(static_cast<float>(korvex::MyToMm(FSize[k]))); };
+    if (num == pnElemColor) return [this](uint32_t& v) { v = FVisColor; };
+    return TElVis::EdiElemNumGetMethod(num, subNr);
+}
+
+TPokeProc TElStatik::EdiElemNumSetMethod(TPokeNum num, int32_t subNr) {
+    TKoord k{};
+    if (ScriptAxis(num, pnXPosS, k))
+        return [this, k](uint32_t& v) {
+            const float mm = korvex::CellFloat(v);
+            if (!std::isfinite(mm)) return;
+            TVect d{};
+            d[k] = static_cast<int32_t>(std::nearbyint(mm * 1000.0)) - FAbsPos[k];
+            RunMoveRelativOhneBrueder(d);
+        };
+    if (ScriptAxis(num, pnXSizeS, k))
+        return [this, k](uint32_t& v) {
+            const float mm = korvex::CellFloat(v);
+            if (std::isfinite(mm)) PokeSizeAxis(k, mm);
+        };
+    if (num == pnElemColor) return [this](uint32_t& v) { FVisColor = v; };
+    return TElVis::EdiElemNumSetMethod(num, subNr);
+}
 
 std::unique_ptr<TPokeList> TElStatik::PeekProcList() {
     auto list = TElVis::PeekProcList();

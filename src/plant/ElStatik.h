@@ -11,6 +11,7 @@
 #include "plant/AtomRef.h"
 #include "plant/ElVis.h"
 #include "plant/ElemList.h"
+#include "plant/ElemScripts.h"
 
 class TElStatik : public TElVis {
 public:
@@ -21,6 +22,9 @@ public:
     bool IsStatik() const override { return true; }
     bool CanBePointert() const override { return true; }
     void InitDefaults() override;
+    // After creation and after loading: the element takes its script number and its script
+    // state is made from the VAR text and the script lines.
+    void AfterCreateOrLoad() override;
     void JoinGlobalLists() override;
     // The element part, then father, master and friend as references, hot spot, sensor
     // classes, script lines and VAR text. The links are made after the stream is closed
@@ -167,8 +171,8 @@ public:
     TSensClassRec FSensClassRec;
     void SetSensClassRec(const TSensClassRec& r);  // undoable
     bool ScriptIsRun = false;
-    // Runs the element script once per scan (the scripts library compiles it; none here).
-    virtual void RunScript() { ScriptIsRun = true; }
+    // Runs the compiled element script once per scan (nothing while none is compiled).
+    virtual void RunScript();
     // Runs the script when the element's own tick has not, then clears the flag for the
     // next scan.
     void Tic8() override {
@@ -178,9 +182,27 @@ public:
     std::vector<std::string> FScriptLines;  // the element script
     std::vector<std::string> FVarText;      // the script's declarations
     const std::vector<std::string>& GetScript() const { return FScriptLines; }
+    // The element's script number (-1 until it has one).
+    int32_t FElSibNum = -1;
+    // What the script service made of the texts; nil without a service.
+    TElemScriptState* ScriptState() const noexcept { return FScriptState.get(); }
+    // The state made again from the current texts (after they were replaced).
+    void RenewScriptState();
+    // Compiles the element's script lines into its script block; true when there are none
+    // or they were compiled and stored.
+    bool EdiCompileElemNetz(bool silent);
+    // Compiles the script (loudly): a script with errors stops the start.
+    void EdiOnStart() override;
+    TScriptDeklaB* GetSimDekla() const override;
+    // The script's declaration block (the name and type are not used by static elements).
+    TScriptDeklaB* NeedSimDekla(const std::string& name, const std::string& type) override;
 
     // Peeks and pokes of position, size and colour.
     std::unique_ptr<TPokeList> PokeProcList() override;
+    // Scripts reach position, size (millimetres as REAL) and colour by name and number.
+    bool EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) override;
+    TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
+    TPokeProc EdiElemNumSetMethod(TPokeNum num, int32_t subNr) override;
     std::unique_ptr<TPokeList> PeekProcList() override;
 
     // ---- deletion ----
@@ -197,6 +219,9 @@ public:
     TElStatik* FLoadVater = nullptr;
     TElStatik* FLoadMaster = nullptr;
     TElStatik* FLoadFriend = nullptr;
+
+private:
+    std::unique_ptr<TElemScriptState> FScriptState;
 
 private:
     struct TLinGeometry {

@@ -9,6 +9,7 @@
 #include "plant/ElGetrieben.h"
 #include "plant/ElStatik.h"
 #include "plant/ElUrsprung.h"
+#include "plant/ElemScripts.h"
 #include "plant/PlantLists.h"
 #include "plant/SimShape.h"
 
@@ -143,6 +144,8 @@ void RegisterPlantClasses() {
     if (done) return;
     done = true;
     RegisterZStreamClass<TSimShape>("#150204_1443");
+    // A cleared plant numbers its element scripts from 1 again.
+    AddPlantClearHook([] { ElemScriptNums().ClearUpElemScriptNums(); });
     auto& reg = TModulTypeRegistry::Instance();
     reg.RegisterElementType<TElUrsprung>("TElUrsprung");
     reg.RegisterElementType<TElStatik>("TElStatik");

@@ -151,6 +151,22 @@ enum TPokeNum : uint8_t {
     pnBedeckt = 139,
 };
 
+// The numbers that drives serve (a driven element passes them on to its drive unless it
+// serves them itself).
+constexpr bool IsAntriebPokeNum(TPokeNum n) noexcept {
+    switch (n) {
+        case pnServoPosWord: case pnServoPosDWord: case pnServoSpeedWord: case pnServoRampeWord:
+        case pnTurnSpeedNormalWord: case pnTurnSpeedLangsamWord: case pnTurnRampeStartWord: case pnTurnRampeStopWord:
+        case pnServoSollPosList: case pnServoResetBit: case pnServoPosIstS: case pnSpeedIstS: case pnSpeedSollS:
+        case pnServoRampeS: case pnRampeS: case pnRampUpS: case pnRampDownS: case pnSpeedSoll2S: case pnServoPosOk:
+        case pnSynchronBit: case pnAntrPos_SI_s: case pnSpeedIst_grd_s: case pnPosIstMod360: case pnPosIstUmdr:
+        case pnIntfAntrieb:
+            return true;
+        default:
+            return false;
+    }
+}
+
 enum TPokeType : uint8_t {
     ptByte, ptWord, ptInt, ptDWord, ptDInt, ptReal, ptBit, ptBitList, ptByteList, ptWordList,
     ptIntList, ptDWordList, ptDIntList, ptRealList

@@ -154,8 +154,25 @@ bool TSimulation::WaitStepLoopEnd(std::chrono::milliseconds bound) { return Wait
 
 bool TSimulation::WaitWhileActive(const bool& active, std::chrono::milliseconds bound) {
     if (korvex::IsSimThread()) return true;  // from inside a tick: the scan ends after us
-    const auto deadline = std::chrono::steady_clock::now() + bound;
     std::unique_lock<std::mutex> lock(FLock);
+    return WaitWhileActive(lock, active, bound);
+}
+
+bool TSimulation::RunBetweenWakeUps(const std::function<void()>& f, std::chrono::milliseconds bound) {
+    if (korvex::IsSimThread() || !ThreadExists()) {
+        f();
+        return true;
+    }
+    std::unique_lock<std::mutex> lock(FLock);
+    // The thread marks a wake-up under this lock: while we hold it, none begins.
+    if (!WaitWhileActive(lock, FStepLoopActive, bound)) return false;
+    f();
+    return true;
+}
+
+bool TSimulation::WaitWhileActive(std::unique_lock<std::mutex>& lock, const bool& active,
+                                  std::chrono::milliseconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
     while (active) {
         if (korvex::IsVclThread()) {
             // Requests the simulation thread sends while it scans are answered here.
@@ -380,6 +397,7 @@ void TSimulation::DoEinSimuScan() {
         FCycleActive = true;
     }
     try {
+        Call(Hooks.BeforeCycle, saSim);
         if (!FFirstCycle) {
             Call(Hooks.ReceiveAllChannels, saSim);
             Call(Hooks.RunOB3, saOB3);
@@ -397,6 +415,7 @@ void TSimulation::DoEinSimuScan() {
         Call(Hooks.RunOB2, saOB2);
         Call(Hooks.SendAllChannels, saSim);
         Call(Hooks.RunOB1, saOB1);
+        Call(Hooks.AfterCycle, saSim);
     } catch (const korvex::EAbort&) {
         // Abort ends the scan silently.
     } catch (const std::exception& e) {

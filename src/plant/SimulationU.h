@@ -58,6 +58,9 @@ struct TSimHooks {
     std::function<void(int32_t)> TimeWentBack;  // ms by which a reset set the time back
     std::function<void(TSimulationStatus)> StatusChanged;  // after a start (Run) and a stop (Stop)
     std::function<void()> ClearBreak;          // a CPU halted at a breakpoint runs on
+    // Around each scan cycle, in the thread that runs it: work queued for "before the next
+    // scan" and "after it" (the macro pulses). Exceptions halt the plant as those of a scan.
+    std::function<void()> BeforeCycle, AfterCycle;
     // After each scan cycle, in the thread that ran it: what the cycle wrote may be read here.
     std::function<void()> CycleEnd;
 };
@@ -98,6 +101,8 @@ public:
     // Sets the virtual time back to 0 (the thread does it after its next wait when it runs).
     void ResetTime();
     void RequestResetTime();
+    // A requested reset that the simulation thread has not carried out yet.
+    bool ResetTimePending() const noexcept { return FResetRequest.load(); }
     void SetRVRatio(float ratio);  // clamped to 1/512 .. 512
     void CmAnlgSetRvRatio(const korvex::platform::MainFormMessage& m);
     void ChangeSBase(int32_t ms);  // the timer base period (restarts a running timer)
@@ -132,6 +137,13 @@ public:
     bool BeginEditorWork(std::chrono::milliseconds bound = std::chrono::milliseconds(10000));
     void EndEditorWork();
     bool ElementScanActive() const;
+    // Runs `f` in the calling thread while the simulation thread is between two wake-ups and
+    // cannot begin the next one, so that another thread (a macro) may touch what the scan
+    // touches (process image, data blocks) without a data race. `f` must be short and must
+    // not wait for the simulation. From the simulation thread, or without one, `f` runs at
+    // once. False (and `f` not run) when the bound passed first.
+    bool RunBetweenWakeUps(const std::function<void()>& f,
+                           std::chrono::milliseconds bound = std::chrono::milliseconds(5000));
 
     // ---- requests for the end of the step loop ----
     void NichtSpeicherbareDynsLoeschen() { FDeleteNichtSpeicherbar = true; }
@@ -161,6 +173,7 @@ private:
     bool WaitCycleEnd(std::chrono::milliseconds bound);     // the whole scan cycle, OBs included
     bool WaitStepLoopEnd(std::chrono::milliseconds bound);  // the thread's whole wake-up
     bool WaitWhileActive(const bool& active, std::chrono::milliseconds bound);
+    bool WaitWhileActive(std::unique_lock<std::mutex>& lock, const bool& active, std::chrono::milliseconds bound);
     // The element lists for the scan thread: waits while the editor holds them. False when
     // the editor still holds them after a stop (the caller then leaves the lists alone).
     bool BeginListWork();

@@ -100,6 +100,7 @@ public:
     void UnDo();
     void ReDo();
     bool UnDoPossible() const noexcept { return FUnDoIndex > 0; }
+    int32_t UnDoIndex() const noexcept { return FUnDoIndex; }
     bool ReDoPossible() const noexcept { return FUnDoIndex < static_cast<int32_t>(FSteps.size()); }
 
     // Forgets every step (newest first, so that steps of created elements go before the

@@ -32,6 +32,7 @@
 #include "plant/TicNum.h"
 #include "plant/UnDo.h"
 #include "shell/AnlageEdit.h"
+#include "shell/ElemScriptService.h"
 #include "shell/Gruppen.h"
 #include "shell/SimulationPart.h"
 
@@ -292,6 +293,8 @@ void TAnlageEdit::AfterRead(std::vector<TEl*>& loaded, int32_t /*version*/) {
     TElemList all;
     for (TEl* el : loaded) all.Add(el);
     DoAfterLoad(all, true, false);
+    // The element scripts are compiled once their fathers and friends are linked.
+    CompileElemScripts(PlantLists().StatikListe);
     SetActiveOrigin(Ursprung());
     // Classes kept only to read old plants are replaced now; old absolute drives become
     // rotary servos.

@@ -20,7 +20,9 @@
 #include "core/platform/MessageQueue.h"
 #include "core/platform/PlatformError.h"
 #include "core/platform/Process.h"
+#include "macros/MakroRunState.h"
 #include "plant/AnlageGlob.h"
+#include "plant/UnDo.h"
 #include "shell/AnlageEdit.h"
 #include "shell/EditLines.h"
 #include "plant/SimGlobals.h"
@@ -240,6 +242,37 @@ void TMainFormCore::FillHandlers() {
         if (TAnlageEdit* e = AnlageEdit()) e->Einfuegen();
     });
 
+    // What macros ask of the plant editor.
+    SetHandler(msg::CmDeleteList, [](const MainFormMessage& m) -> int64_t {
+        TAnlageEdit* e = AnlageEdit();
+        if (!e || !m.Payload) return 1;
+        // A macro's delete asks no question; the option is the user's again afterwards.
+        bool& noQuestion = AnlageGlob().FLoescheOhneFrage;
+        const bool before = noQuestion;
+        noQuestion = true;
+        korvex::ScopeExit restore([&] { noQuestion = before; });
+        try {
+            e->DeleteList(*std::static_pointer_cast<const TElemList>(m.Payload));
+            return 0;
+        } catch (const std::exception& ex) {
+            HandleApplicationException(ex);
+            return 1;
+        }
+    });
+    SetHandler(msg::CmUnDo, [](const MainFormMessage&) -> int64_t {
+        try {
+            UnDoList().UnDo();
+            return 0;
+        } catch (const std::exception& ex) {
+            HandleApplicationException(ex);
+            return 1;
+        }
+    });
+    on(msg::CmReDo, [](const MainFormMessage&) { UnDoList().ReDo(); }, 1);
+    on(msg::CmPasteFromBibByName, [text](const MainFormMessage& m) {
+        if (TAnlageEdit* e = AnlageEdit()) e->PasteFromBibByFileName(text(m));
+    });
+
     // Messages, dialogs and the test log.
     for (uint32_t n : {msg::CmHptMsgDialog, msg::CmShowMessage, msg::CmException})
         on(n, [](const MainFormMessage& m) { HandleCoreMessage(m); });
@@ -271,7 +304,10 @@ void TMainFormCore::FillHandlers() {
     on(msg::CmHptSaveIni, [this](const MainFormMessage&) { FormHauptSaveIni(); });
     on(msg::CmHptFormHauptSaveIni, [this](const MainFormMessage&) { FormHauptSaveIni(); });
     on(msg::CmMiAllesSpeichernClick, [this](const MainFormMessage&) { AllesSpeichern(); });
-    on(msg::CmAllesSpeichern, [this](const MainFormMessage&) { AllesSpeichern(); }, 1);
+    on(msg::CmAllesSpeichern, [this](const MainFormMessage&) {
+        AllesSpeichern();
+        QmEvents().QmSaveDoneEvent.Set();
+    }, 1);
     on(msg::CmKorvexBeenden, [this](const MainFormMessage&) { FView.CloseMainForm(); });
     on(msg::CmFormHauptClose, [this](const MainFormMessage&) { FView.CloseMainForm(); }, 1);
     on(msg::CmHalt, [this](const MainFormMessage& m) { Halt(static_cast<int32_t>(m.WParam)); });

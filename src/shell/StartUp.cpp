@@ -13,6 +13,8 @@
 #include "elements/material/ElFBand.h"
 #include "elements/process/ProcessRegister.h"
 #include "elements/signal/SensorLists.h"
+#include "macros/MacrosRegister.h"
+#include "macros/QmActions.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "plc/blocks/DbSysFuncHost.h"
@@ -30,6 +32,7 @@
 #include "signals/Schnittstelle.h"
 #include "signals/SimChannels.h"
 #include "shell/AnlageEdit.h"
+#include "shell/ElemScriptService.h"
 #include "shell/SimulationPart.h"
 #include "symbols/SymbolsRegister.h"
 #include "views/SimShape4Cont.h"
@@ -48,6 +51,7 @@ void StartUpModel() {
     blocks::InstallDbSysFuncHost();
     ReadSharedMappingName();
     couplings::RegisterCouplings();
+    macros::RegisterMacros();
     RegisterSimulationPart();
     blocks::RegisterSpsProg();
     auto& hooks = blocks::SpsProgHooks();
@@ -63,6 +67,7 @@ void StartUpModel() {
     hooks.StartPlant = [] {
         if (TSimulation* sim = ProjektSimulation()) sim->StartSimulation();
     };
+    RegisterElemScripts();
     RegisterAnlageEditPart();
     // Compiles that the CPU thread asks for are carried out when the main loop drains
     // (the request wakes it, as message 3281 does).
@@ -198,6 +203,9 @@ TSimulationConnection::TSimulationConnection(TSimulation& sim) : FHost(std::make
         ShiftCycleStamp(back);
     };
     sim.Hooks.ClearBreak = [] { ClearBreak(); };
+    // Pulses that macros queued: the bit's first state before the scan, the second after it.
+    sim.Hooks.BeforeCycle = [] { QmMakroSim().DoBeforeSim(); };
+    sim.Hooks.AfterCycle = [] { QmMakroSim().DoAfterSim(); };
     sim.Hooks.DownloadBausteine = [] { DownloadStep(); };
     // Changes that waited for the CPU to pause are made once the plant stands.
     sim.Hooks.StatusChanged = [before = sim.Hooks.StatusChanged](TSimulationStatus s) {

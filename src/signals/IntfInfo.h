@@ -118,6 +118,7 @@ public:
     TModul* Modul() const noexcept { return FOwnerModul; }
     std::string GetIntfName() const;
     void SetIntfName(TLAN_Func name) { FIntfName = std::move(name); }
+    const TLAN_Func& IntfNameFunc() const noexcept { return FIntfName; }
     std::string LEN_INTFNAME() const;
     TPrivId GetPrivId() const;
     void WillBeDestroyed() { FDestroying = true; }

@@ -4,6 +4,7 @@
 // compiler against the declarations of the signal's declaration block (symbols through the
 // symbol table the blocks library is given).
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,7 +22,10 @@ inline constexpr int32_t OperOk = 0;
 inline constexpr int32_t OperNoOperand = 101;
 inline constexpr int32_t OperRegisterIndirect = 102;
 
-// An empty text gives O__Opt with result 0; a text that is no operand gives ErrOpt and 101.
+inline constexpr std::size_t OperandTextMaxChars = 255;
+
+// Reads at most the first 255 characters. An empty text gives O__Opt with result 0; a text
+// that is no operand gives ErrOpt and 101.
 // An empty resulting symbol takes the text as typed.
 int32_t ParseOperandAdrs(std::string_view text, const TSimDeklaIntf* dekla, TAdrs& adr, int32_t& resultCode,
                          TNotifyTreaty* treaty, RCorrName& corr, TParaTyp& typ, TSyms& syms);

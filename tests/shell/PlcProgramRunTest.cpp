@@ -14,7 +14,11 @@
 #include "plant/SimGlobals.h"
 #include "plc/blocks/BlockFiles.h"
 #include "plc/cpu/compiler/StmtLines.h"
+#include "plant/ElStatik.h"
+#include "plant/ModulFactory.h"
+#include "plant/PlantLists.h"
 #include "plant/SimulationU.h"
+#include "plant/UnDo.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DB.h"
 #include "plc/blocks/SPSProgU.h"
@@ -282,6 +286,47 @@ TEST_F(PlcProgramRun, ProgramStartsWithOb100AndIsSavedBackForTheNextLoad) {
     TS7DB* db1 = DbList().GiveDBlock(1);
     ASSERT_NE(db1, nullptr);
     EXPECT_TRUE(db1->IsInstanzDB());
+}
+
+}  // namespace
+
+namespace {
+
+// An element script stored in the plant file: loading the project compiles it into its
+// script block, and the scan runs it with its own variable.
+TEST_F(PlcProgramRun, AnElementScriptInThePlantFileIsCompiledOnLoadAndRunsInTheScan) {
+    WriteBlock(OB_Opt, 1, {{l__tok, "0"}});
+    {
+        korvex::test::CurrentFolderScope in(Folder);
+        MakeCore();
+        korvex::shell::TAnlageEdit* edit = korvex::shell::AnlageEdit();
+        ASSERT_NE(edit, nullptr);
+        edit->NewAnlageEdit();
+        auto* el = static_cast<TElStatik*>(korvex::CreateElementByName("TElStatik"));
+        {
+            TUnDoBlockScope quiet;
+            el->SetEdiElName("Skript");
+        }
+        el->FVarText = {"VAR", "  Start : BOOL = %DIX0.1 ; //Taster", "END_VAR"};
+        el->FScriptLines = {"      U     E 0.0", "      =     #Start   // merken", "      U     #Start", "      =     A 1.0"};
+        el->RenewScriptState();
+        edit->WriteAnlageFile((Folder / "Anlage.SAN").string());
+        edit->NewAnlageEdit();
+    }
+    OpenAndStart();
+    TElStatik* loaded = nullptr;
+    for (TEl* e : PlantLists().StatikListe)
+        if (e->GetElName() == "Skript") loaded = static_cast<TElStatik*>(e);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->ScriptState(), nullptr);
+    EXPECT_TRUE(loaded->ScriptState()->Compiled()) << Boxes();
+    std::vector<std::string> vars;
+    loaded->ScriptState()->WriteVarText(vars);
+    EXPECT_NE(std::find(vars.begin(), vars.end(), "  Start : BOOL = %DIX0.1 ; //Taster"), vars.end());
+    AtCpuPause([] { *ImageByte(EAdr, 0) = 0x01; });
+    EXPECT_TRUE(RunUntil([] { return (Out(1) & 0x01) != 0; })) << Boxes();
+    AtCpuPause([] { *ImageByte(EAdr, 0) = 0x00; });
+    EXPECT_TRUE(RunUntil([] { return (Out(1) & 0x01) == 0; })) << Boxes();
 }
 
 }  // namespace

@@ -22,6 +22,9 @@ inline void ResetCoreState() {
     StreamWriterVersion = kStreamWriterVersionUnnamed;
     TestMode = false;
     TraceMode = false;
+    QmMakroRunning = false;
+    QmTestSeriesMode = false;
+    QmNormalReportLines = 0;
     MessageSuppressCount = 0;
     ResetDisplayUnits();
     ClearTestLog();

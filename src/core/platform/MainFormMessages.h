@@ -83,6 +83,33 @@ inline constexpr uint32_t CmHptMsgDialog = 3179;  // payload: RMessageDialogPack
 inline constexpr uint32_t CmException = 3277;     // payload: the text; LParam: the exception object
 inline constexpr uint32_t CmShowMessage = 3279;   // payload: the text
 
+// Macros (a macro thread sends or posts them; the macro window and the editor shell serve them).
+inline constexpr uint32_t CmShowMakroReport = 3270;  // WParam 2 (sent): the program has ended
+inline constexpr uint32_t CmMakroThreadEnd = 3271;   // sent when the program thread ends
+inline constexpr uint32_t CmShowMakroIndex = 3278;   // WParam: index of the module ALLMODUL visits
+inline constexpr uint32_t CmEigenerTeiber = 3280;    // WParam low byte: open (not 0) or close the mapped memory
+inline constexpr uint32_t CmCloseMasks = 3282;
+inline constexpr uint32_t CmEdiModulStart = 3283;    // payload: TModul*; result 1
+inline constexpr uint32_t CmEdiModulOk = 3284;       // payload: TModul*; result 1
+inline constexpr uint32_t CmDeleteList = 3285;       // payload: TElemList; result 0 deleted, 1 failed
+inline constexpr uint32_t CmUnDo = 3286;             // result 0 done, 1 failed
+inline constexpr uint32_t CmReDo = 3287;             // result 1
+inline constexpr uint32_t CmCloseGrafiks = 3293;
+inline constexpr uint32_t CmOpenGrafiks = 3294;
+inline constexpr uint32_t CmOpenBauDialog = 3295;    // WParam: show (not 0) or close
+inline constexpr uint32_t CmOpenAdrTabelle = 3296;   // WParam: show (not 0) or close
+inline constexpr uint32_t CmOpenSymTabelle = 3297;
+inline constexpr uint32_t CmOpenElemTree = 3298;
+inline constexpr uint32_t CmQmScrollDownUp = 3299;   // to a list window
+inline constexpr uint32_t CmQmExpandCollaps = 3300;  // to a list window
+inline constexpr uint32_t CmOpenAllUdts = 3301;      // 3302 DBs, 3303 FCs, 3304 FBs, 3305 OBs
+inline constexpr uint32_t CmOpenGrafik_3D = 3306;
+inline constexpr uint32_t CmPasteFromBibByName = 3307;  // payload: the file name
+// To the active PLC editor window.
+inline constexpr uint32_t CmEditorFup = 3030, CmEditorAwl = 3031, CmEditorKop = 3032;
+inline constexpr uint32_t CmEditorGoToNw = 3272, CmEditorWatchOn = 3273, CmEditorWatchOff = 3041;
+inline constexpr uint32_t CmFupGoToCur = 3274;  // to the FBD/LAD control: WParam x, LParam y
+
 // Not to the main form: to every form (a property form closes itself when shown modally).
 inline constexpr uint32_t CMCloseIfModal = 3036;
 

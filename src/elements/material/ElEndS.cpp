@@ -8,6 +8,8 @@
 #include "plant/UnDoEdit.h"
 #include "signals/IntfInfo.h"
 #include "signals/IntfInfoList.h"
+#include "signals/MethKeywords.h"
+#include "signals/MethInfo.h"
 
 // ---- end switch ----
 
@@ -152,12 +154,20 @@ void TElNase2::JoinGlobalLists() {
     RemoveFromList(SimGlobals().PlattformListe);
 }
 
-std::optional<TAntrDeklaName> TElNase2::FindDeklaName(const std::string& nameUpper) {
-    static const TAntrDeklaName names[] = {
-        {"BARCODE_W", "BARCODE_W", nullptr, pnDynBarCodeW, ptWord, u_None, rwRW},
-        {"BARCODE", "BARCODE", nullptr, pnDynBarCodeD, ptDWord, u_None, rwRW},
+namespace {
+const TAntrDeklaName Nase2Names[] = {
+        {korvex::kw::BarCodeW, pnDynBarCodeW, ptWord, u_None, rwRW},
+        {korvex::kw::BarCode, pnDynBarCodeD, ptDWord, u_None, rwRW},
     };
-    return korvex::FindDeklaNameIn(names, nameUpper);
+}  // namespace
+
+std::optional<TAntrDeklaName> TElNase2::FindDeklaName(const std::string& nameUpper) {
+    return korvex::FindDeklaNameIn(Nase2Names, nameUpper);
+}
+
+bool TElNase2::EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) {
+    return korvex::MatchDeklaNamesIn(*this, Nase2Names, nameUpper, rec, list) ||
+           TElAmorphAdr::EdiElemDeklaNameToOper(nameUpper, rec, list);
 }
 
 TPokeProc TElNase2::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {

@@ -66,6 +66,7 @@ public:
 
     // "BARCODE_W" and "BARCODE": reading gives the identifier, writing 0 changes nothing.
     static std::optional<TAntrDeklaName> FindDeklaName(const std::string& nameUpper);
+    bool EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) override;
     TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
     TPokeProc EdiElemNumSetMethod(TPokeNum num, int32_t subNr) override;
     void SetAmorphTypeEdit(TAmorphType t);

@@ -10,6 +10,8 @@
 #include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
 #include "signals/IntfInfoList.h"
+#include "signals/MethInfo.h"
+#include "signals/MethKeywords.h"
 
 namespace {
 int32_t RoundEven(double v) { return korvex::RoundEvenInt32(v); }
@@ -262,6 +264,19 @@ std::unique_ptr<TPokeList> TElFBand::PeekProcList() {
     list->Add("Speed-INT [0.1 mm/s]", [this](uint32_t& v) { PeekSpeedBewegerW(v); }, pnSpeedW, ptWord);
     list->Add("Speed-DINT [0.1 mm/s]", [this](uint32_t& v) { PeekSpeedBewegerD(v); }, pnSpeedDW, ptDWord);
     return list;
+}
+
+namespace {
+const TAntrDeklaName FBandNames[] = {
+    {korvex::kw::CurrentSpeed, pnSpeedIstS, ptReal, u_mm_s, rwR},
+    {korvex::kw::Direction, pnDirection, ptInt, u_None, rwW},
+    {korvex::kw::Position, pnFBandPosS, ptReal, u_mm, rwRW},
+};
+}  // namespace
+
+bool TElFBand::EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) {
+    return korvex::MatchDeklaNamesIn(*this, FBandNames, nameUpper, rec, list) ||
+           TElGetrieben::EdiElemDeklaNameToOper(nameUpper, rec, list);
 }
 
 TPokeProc TElFBand::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {

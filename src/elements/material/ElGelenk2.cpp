@@ -10,6 +10,8 @@
 #include "plant/SimGlobals.h"
 #include "signals/IntfInfo.h"
 #include "signals/IntfInfoList.h"
+#include "signals/MethKeywords.h"
+#include "signals/MethInfo.h"
 
 namespace {
 constexpr double Pi = std::numbers::pi;
@@ -196,10 +198,18 @@ int32_t TElGelenk2::Winkel_01grd() const {
     return w;
 }
 
+namespace {
+const TAntrDeklaName Gelenk2Names[] = {
+        {korvex::kw::CurrentAngle, pnWinkelGradS, ptReal, u_grd, rwR}};
+}  // namespace
+
 std::optional<TAntrDeklaName> TElGelenk2::FindDeklaName(const std::string& nameUpper) {
-    static const TAntrDeklaName names[] = {
-        {"WINKEL_IST", "CURRENT_ANGLE", nullptr, pnWinkelGradS, ptReal, u_None, rwR}};
-    return korvex::FindDeklaNameIn(names, nameUpper);
+    return korvex::FindDeklaNameIn(Gelenk2Names, nameUpper);
+}
+
+bool TElGelenk2::EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) {
+    return korvex::MatchDeklaNamesIn(*this, Gelenk2Names, nameUpper, rec, list) ||
+           TElLinear::EdiElemDeklaNameToOper(nameUpper, rec, list);
 }
 
 TPokeProc TElGelenk2::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {

@@ -62,6 +62,7 @@ public:
     // "Winkel [0.1 Grad]": tenths of degrees, into [0, 3600) with the modulo.
     int32_t Winkel_01grd() const;
     static std::optional<TAntrDeklaName> FindDeklaName(const std::string& nameUpper);
+    bool EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) override;
     TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
     std::unique_ptr<TPokeList> PeekProcList() override;
 };

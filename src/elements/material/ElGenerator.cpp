@@ -15,6 +15,8 @@
 #include "plant/UnDoEdit.h"
 #include "signals/IntfInfo.h"
 #include "signals/IntfInfoList.h"
+#include "signals/MethInfo.h"
+#include "signals/MethKeywords.h"
 
 namespace {
 std::optional<uint32_t>& SeedOverride() {
@@ -300,6 +302,24 @@ std::unique_ptr<TPokeList> TElGenerator::PokeProcList() {
     list->Add("Dynamik Size Z", EdiElemNumSetMethod(pnDynSizeZ, 0), pnDynSizeZ, ptWord);
     list->Add("Dynamik Color", EdiElemNumSetMethod(pnDynColor, 0), pnDynColor, ptDWord);
     return list;
+}
+
+namespace {
+const TAntrDeklaName GeneratorNames[] = {
+    {korvex::kw::RepeatRate, pnWiederholRate, ptReal, u_s, rwRW},
+    {korvex::kw::DynSizeX, pnDynSizeX, ptInt, u_mm, rwRW},
+    {korvex::kw::DynSizeY, pnDynSizeY, ptInt, u_mm, rwRW},
+    {korvex::kw::DynSizeZ, pnDynSizeZ, ptInt, u_mm, rwRW},
+    {korvex::kw::DynColor, pnDynColor, ptDWord, u_RGB, rwRW},
+    {korvex::kw::DynLines3D, pnDynLines3D, ptBit, u_bool, rwRW},
+    {korvex::kw::DynSolid3D, pnDynSolid3D, ptBit, u_bool, rwRW},
+    {korvex::kw::GenerateDyn, pnGenerateDyn, ptBit, u_bool, rwR},
+};
+}  // namespace
+
+bool TElGenerator::EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) {
+    return korvex::MatchDeklaNamesIn(*this, GeneratorNames, nameUpper, rec, list) ||
+           TElBit::EdiElemDeklaNameToOper(nameUpper, rec, list);
 }
 
 TPokeProc TElGenerator::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {

@@ -76,6 +76,7 @@ public:
 
     // ---- peeks and pokes ----
     std::unique_ptr<TPokeList> PokeProcList() override;
+    bool EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) override;
     TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
     TPokeProc EdiElemNumSetMethod(TPokeNum num, int32_t subNr) override;
 

@@ -11,6 +11,8 @@
 #include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
 #include "signals/IntfInfo.h"
+#include "signals/MethInfo.h"
+#include "signals/MethKeywords.h"
 
 namespace {
 constexpr double DefaultMaxWinkel = std::numbers::pi / 4;
@@ -189,6 +191,17 @@ std::unique_ptr<TPokeList> TElHaken::PeekProcList() {
     auto list = TElBitBase::PeekProcList();
     list->Add("Gegriffen", [this](uint32_t& v) { v = Gegriffen() ? 1 : 0; }, pnGegriffen, ptBit);
     return list;
+}
+
+namespace {
+const TAntrDeklaName HakenNames[] = {
+    {korvex::kw::Hooked, pnGegriffen, ptBit, u_bool, rwR},
+};
+}  // namespace
+
+bool TElHaken::EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) {
+    return korvex::MatchDeklaNamesIn(*this, HakenNames, nameUpper, rec, list) ||
+           TElBitBase::EdiElemDeklaNameToOper(nameUpper, rec, list);
 }
 
 TPokeProc TElHaken::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {

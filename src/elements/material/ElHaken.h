@@ -54,6 +54,7 @@ public:
     // Kept within 1 to 90 degrees: the file holds whole degrees in one byte.
     void SetMaxWinkel_SI(double v);
     std::unique_ptr<TPokeList> PeekProcList() override;
+    bool EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) override;
     TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
 
 private:

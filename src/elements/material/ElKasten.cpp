@@ -5,6 +5,8 @@
 #include "plant/ElUrsprung.h"
 #include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
+#include "signals/MethKeywords.h"
+#include "signals/MethInfo.h"
 
 // ---- plate ----
 
@@ -84,13 +86,21 @@ void TElKasten::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, in
     fx = fy = 100;
 }
 
-std::optional<TAntrDeklaName> TElKasten::FindDeklaName(const std::string& nameUpper) {
-    static const TAntrDeklaName names[] = {
-        {"SIZE_X_R", "SIZE_X_R", nullptr, pnSizeX_R, ptReal, u_mm, rwRW},
-        {"SIZE_Y_R", "SIZE_Y_R", nullptr, pnSizeY_R, ptReal, u_mm, rwRW},
-        {"SIZE_Z_T", "SIZE_Z_T", nullptr, pnSizeZ_T, ptReal, u_mm, rwRW},
+namespace {
+const TAntrDeklaName KastenNames[] = {
+        {korvex::kw::SizeXR, pnSizeX_R, ptReal, u_mm, rwRW},
+        {korvex::kw::SizeYR, pnSizeY_R, ptReal, u_mm, rwRW},
+        {korvex::kw::SizeZT, pnSizeZ_T, ptReal, u_mm, rwRW},
     };
-    return korvex::FindDeklaNameIn(names, nameUpper);
+}  // namespace
+
+std::optional<TAntrDeklaName> TElKasten::FindDeklaName(const std::string& nameUpper) {
+    return korvex::FindDeklaNameIn(KastenNames, nameUpper);
+}
+
+bool TElKasten::EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) {
+    return korvex::MatchDeklaNamesIn(*this, KastenNames, nameUpper, rec, list) ||
+           TElStatik::EdiElemDeklaNameToOper(nameUpper, rec, list);
 }
 
 TPokeProc TElKasten::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {

@@ -28,6 +28,7 @@ public:
 
     // "SIZE_X_R", "SIZE_Y_R", "SIZE_Z_T": the size of an axis in millimetres.
     static std::optional<TAntrDeklaName> FindDeklaName(const std::string& nameUpper);
+    bool EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) override;
     TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
     TPokeProc EdiElemNumSetMethod(TPokeNum num, int32_t subNr) override;
 

@@ -15,6 +15,8 @@
 #include "plant/UnDoEdit.h"
 #include "signals/IntfInfo.h"
 #include "signals/IntfInfoList.h"
+#include "signals/MethKeywords.h"
+#include "signals/MethInfo.h"
 
 namespace {
 int32_t RoundEven(double v) { return korvex::RoundEvenInt32(v); }
@@ -473,16 +475,21 @@ TPrivObject* TElLinearEndS::EdiPrivIdToObj(const TPrivId& id) const {
 
 const std::array<TAntrDeklaName, 4>& TElLinearEndS::DeklaNames() {
     static const std::array<TAntrDeklaName, 4> names{{
-        {"OFFSET", "OFFSET", nullptr, pnLinearOffset, ptReal, u_mm, rwRW},
-        {"LAENGE", "LENGTH", nullptr, pnLinearLength, ptReal, u_mm, rwR},
-        {"DIST_MITTE", "DIST_TO_MID", nullptr, pnLinDistMitte, ptReal, u_mm, rwR},
-        {"GEKLAMMERT", "CLAMPED", nullptr, pnKlammer, ptBit, u_bool, rwR},
+        {korvex::kw::Offset, pnLinearOffset, ptReal, u_mm, rwRW},
+        {korvex::kw::Length, pnLinearLength, ptReal, u_mm, rwR},
+        {korvex::kw::DistToMid, pnLinDistMitte, ptReal, u_mm, rwR},
+        {korvex::kw::Clamped, pnKlammer, ptBit, u_bool, rwR},
     }};
     return names;
 }
 
 std::optional<TAntrDeklaName> TElLinearEndS::FindDeklaName(const std::string& nameUpper) {
     return korvex::FindDeklaNameIn(DeklaNames(), nameUpper);
+}
+
+bool TElLinearEndS::EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) {
+    return korvex::MatchDeklaNamesIn(*this, DeklaNames(), nameUpper, rec, list) ||
+           TElLinear::EdiElemDeklaNameToOper(nameUpper, rec, list);
 }
 
 TPokeProc TElLinearEndS::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {

@@ -175,6 +175,7 @@ public:
     // ---- script values ----
     static const std::array<TAntrDeklaName, 4>& DeklaNames();
     static std::optional<TAntrDeklaName> FindDeklaName(const std::string& nameUpper);
+    bool EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) override;
     TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
     TPokeProc EdiElemNumSetMethod(TPokeNum num, int32_t subNr) override;
 

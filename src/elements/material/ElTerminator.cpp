@@ -5,6 +5,8 @@
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "plant/UnDoEdit.h"
+#include "signals/MethInfo.h"
+#include "signals/MethKeywords.h"
 
 void TElTerminator::InitDefaults() {
     TElFBand::InitDefaults();
@@ -64,6 +66,17 @@ void TElTerminator::PokeEraseDyns(uint32_t& v) {
         }
     }
     FmEraseDyns = v != 0;
+}
+
+namespace {
+const TAntrDeklaName TerminatorNames[] = {
+    {korvex::kw::EraseDyns, pnEraseDyns, ptBit, u_bool, rwW},
+};
+}  // namespace
+
+bool TElTerminator::EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) {
+    return korvex::MatchDeklaNamesIn(*this, TerminatorNames, nameUpper, rec, list) ||
+           TElFBand::EdiElemDeklaNameToOper(nameUpper, rec, list);
 }
 
 TPokeProc TElTerminator::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {

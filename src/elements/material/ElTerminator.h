@@ -34,6 +34,7 @@ public:
     // out at the end of the current scan by the simulation (no wait for the main thread).
     virtual void PokeEraseDyns(uint32_t& v);
     virtual void PeekEraseDyns(uint32_t& v) { v = 0; }
+    bool EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) override;
     TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
     TPokeProc EdiElemNumSetMethod(TPokeNum num, int32_t subNr) override;
 

@@ -15,6 +15,8 @@
 #include "plant/PlantLists.h"
 #include "plant/UnDoEdit.h"
 #include "signals/IntfInfo.h"
+#include "signals/MethInfo.h"
+#include "signals/MethKeywords.h"
 
 namespace {
 
@@ -295,6 +297,17 @@ std::unique_ptr<TPokeList> TElTopf::PeekProcList() {
     auto list = TElAmorphAdr::PeekProcList();
     list->Add("Fuellung", EdiElemNumGetMethod(pnFuellung, 0), pnFuellung, ptReal);
     return list;
+}
+
+namespace {
+const TAntrDeklaName TopfNames[] = {
+    {korvex::kw::Filling, pnFuellung, ptReal, u_m3, rwRW},
+};
+}  // namespace
+
+bool TElTopf::EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) {
+    return korvex::MatchDeklaNamesIn(*this, TopfNames, nameUpper, rec, list) ||
+           TElAmorphAdr::EdiElemDeklaNameToOper(nameUpper, rec, list);
 }
 
 TPokeProc TElTopf::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {

@@ -91,6 +91,7 @@ public:
     // ---- numbered property 'n': the content in m³ ----
     std::unique_ptr<TPokeList> PokeProcList() override;
     std::unique_ptr<TPokeList> PeekProcList() override;
+    bool EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) override;
     TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
     TPokeProc EdiElemNumSetMethod(TPokeNum num, int32_t subNr) override;
 

@@ -20,6 +20,8 @@
 #include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
 #include "signals/IntfInfo.h"
+#include "signals/MethInfo.h"
+#include "signals/MethKeywords.h"
 
 namespace {
 
@@ -413,6 +415,21 @@ uint32_t TElBarCode::PeekNum(int32_t num) const {
         case 139: return IstBedeckt ? 0xFFFFFFFF : 0;
         default: return 0;
     }
+}
+
+namespace {
+const TAntrDeklaName BarCodeNames[] = {
+    {korvex::kw::DynColor, pnDynColorD, ptDWord, u_RGB, rwRW},
+    {korvex::kw::Covered, pnBedeckt, ptBit, u_bool, rwR},
+    {korvex::kw::DynColorW, pnDynColorW, ptWord, u_Pack, rwRW},
+    {korvex::kw::DynBarCodeW, pnDynBarCodeW, ptWord, u_empty, rwRW},
+    {korvex::kw::DynBarCode, pnDynBarCodeD, ptDWord, u_empty, rwRW},
+};
+}  // namespace
+
+bool TElBarCode::EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) {
+    return korvex::MatchDeklaNamesIn(*this, BarCodeNames, nameUpper, rec, list) ||
+           TElAmorphAdr::EdiElemDeklaNameToOper(nameUpper, rec, list);
 }
 
 TPokeProc TElBarCode::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {

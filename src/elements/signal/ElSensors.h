@@ -76,6 +76,7 @@ public:
     // The numbered properties 59 .. 62 and 139 (colour word, colour, identification as
     // word and double word, covered).
     uint32_t PeekNum(int32_t num) const;
+    bool EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) override;
     TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
     TPokeProc EdiElemNumSetMethod(TPokeNum num, int32_t subNr) override;
     void PokeNum(int32_t num, uint32_t value);

@@ -18,6 +18,7 @@
 
 class TS7List;
 class TS7DeklaB;
+struct RCorrName;
 namespace pugi {
 struct xml_node_struct;
 }
@@ -226,6 +227,19 @@ public:
     TS7List* TopList();
     // The declaration of the block this list belongs to, or nullptr.
     virtual TS7DeklaB* AsDeklaB() noexcept { return nullptr; }
+
+    // ---- hooks of element-script declarations ----
+    // The lines carry the byte and bit numbers their owner gave them; the layout leaves them.
+    virtual bool PlacesOwnLines() const { return false; }
+    // A name (after the local mark "#") that no line of the list carries, resolved by the
+    // list itself (the prefixed names of element scripts); false when it has none.
+    virtual bool SimDeklaNameToOper(std::string_view /*argu*/, TAdrs& /*adr*/, TParaTyp& /*typ*/,
+                                    TDeklaTyp& /*dek*/, TSyms& /*syms*/, RCorrName& /*corr*/,
+                                    TNotifyTreaty* /*treaty*/) {
+        return false;
+    }
+    // The line at an instance address; nil when none (or for lists that do not know).
+    virtual TS7DL* OperToDeklaL(const TAdrs& /*adr*/, int32_t& /*errCode*/) { return nullptr; }
 
     auto begin() const { return FLines.begin(); }
     auto end() const { return FLines.end(); }

@@ -299,7 +299,7 @@ void TS7DL::SetAlignOrderBrutal(const TAlignOrder& order) {
 void TS7List::UpdateDeklaAdrs(int32_t& unTempLaenge, int32_t& isTempLaenge) {
     unTempLaenge = 0;
     isTempLaenge = 0;
-    if (FLines.empty()) return;
+    if (FLines.empty() || PlacesOwnLines()) return;
     const TAlignOrder& ao = FAlignOrder;
     Pos pos;
     int64_t unTempEnd = 0, tempEnd = 0;

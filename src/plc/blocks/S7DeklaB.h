@@ -101,7 +101,7 @@ public:
 
     // The declared name of an operand of this block's data (parameters, statics, locals);
     // `syms` is left alone when no line is there.
-    void DeklaOperToSym(const TAdrs& adr, TParaTypI typ, bool isTemp, TSyms& syms);
+    virtual void DeklaOperToSym(const TAdrs& adr, TParaTypI typ, bool isTemp, TSyms& syms);
 };
 
 // Raises EDeklaIsNil for a missing declaration.

@@ -405,15 +405,20 @@ Outcome Resolve(TOperandRead& r) {
 
 }  // namespace
 
-bool ScanDeklaSym(TS7List* list, std::string_view text, TAdrs& adr, TNotifyTreaty* /*treaty*/, RCorrName& /*corr*/,
+bool ScanDeklaSym(TS7List* list, std::string_view text, TAdrs& adr, TNotifyTreaty* treaty, RCorrName& corr,
                   TSyms& syms, TDeklaTyp& deklaTyp, TParaTyp& typ) {
     if (!list) return false;
     std::string t = korvex::TrimBlanks(text);
     if (t.empty() || t[0] == '"') return false;
-    if (t[0] == '#') t.erase(0, 1);
+    const bool local = t[0] == '#';
+    if (local) t.erase(0, 1);
     if (t.empty()) return false;
     TDeklaHit hit;
-    if (!korvex::SymToDeklaHit(*list, t, hit)) return false;
+    if (!korvex::SymToDeklaHit(*list, t, hit)) {
+        // Element scripts reach further data by prefixed local names ("#Vater.x").
+        TS7List* top = local ? list->TopList() : nullptr;
+        return top != nullptr && top->SimDeklaNameToOper(t, adr, typ, deklaTyp, syms, corr, treaty);
+    }
     TMemBereich area;
     switch (hit.DeklaT) {
     case InDekla: case OutDekla: case InOutDekla: case StatDekla: area = mbInst; break;

@@ -1,0 +1,20 @@
+#pragma once
+// The system procedures of the macro language: simulation control and waits, the report and
+// break points, PLC operands, elements and editing, windows and PLC editors.
+
+#include <cstdint>
+#include <functional>
+
+namespace korvex::macros {
+
+// Registers the procedures in their order; program start, once.
+void RegisterMakroSysProcs();
+
+// Windows that procedures reach without the main form: the active PLC editor (FUP, KOP, AWL,
+// GoToNw, Watch, GoToFupCur) and the list window chosen by OPEN (ScrollDownUp,
+// ExpandCollaps). The window side installs the delivery (it runs in the main thread); false:
+// there is no such window.
+enum class TMakroWindow : uint8_t { ActiveEditor, ActiveFupControl, QmWindow };
+extern std::function<bool(TMakroWindow target, uint32_t msg, int64_t wParam, int64_t lParam)> MakroWindowHook;
+
+}  // namespace korvex::macros

@@ -1,0 +1,75 @@
+#include "plant/ElemScripts.h"
+
+#include <algorithm>
+
+#include "core/FormatText.h"
+#include "plant/ElStatik.h"
+
+int32_t TElemScriptNums::GetSibNum(TElStatik* el) {
+    std::lock_guard<std::mutex> lock(FLock);
+    const auto begin = FItems.begin() + 1;
+    if (auto it = std::find(begin, FItems.end(), el); it != FItems.end())
+        return static_cast<int32_t>(it - FItems.begin());
+    if (auto it = std::find(begin, FItems.end(), nullptr); it != FItems.end()) {
+        *it = el;
+        return static_cast<int32_t>(it - FItems.begin());
+    }
+    FItems.push_back(el);
+    return static_cast<int32_t>(FItems.size() - 1);
+}
+
+TElStatik* TElemScriptNums::GetElFromSibNum(int32_t nr) const {
+    std::lock_guard<std::mutex> lock(FLock);
+    if (nr <= 0 || nr >= static_cast<int32_t>(FItems.size())) return nullptr;
+    return FItems[static_cast<std::size_t>(nr)];
+}
+
+void TElemScriptNums::DeleteEl(const TElStatik* el) {
+    if (el == nullptr) return;
+    std::lock_guard<std::mutex> lock(FLock);
+    std::replace(FItems.begin() + 1, FItems.end(), const_cast<TElStatik*>(el), static_cast<TElStatik*>(nullptr));
+}
+
+void TElemScriptNums::FillList(std::vector<std::string>& lines,
+                               const std::function<bool(int32_t, uint32_t&)>& codeStart) const {
+    std::lock_guard<std::mutex> lock(FLock);
+    for (std::size_t n = 1; n < FItems.size(); ++n) {
+        const TElStatik* el = FItems[n];
+        uint32_t start = 0;
+        if (el == nullptr || !codeStart(static_cast<int32_t>(n), start)) continue;
+        lines.push_back(korvex::FormatText("%-5x %-20s ", {start, el->GetElName()}));
+    }
+}
+
+void TElemScriptNums::ClearUpElemScriptNums() {
+    std::lock_guard<std::mutex> lock(FLock);
+    FItems.assign(1, nullptr);
+}
+
+int32_t TElemScriptNums::Count() const {
+    std::lock_guard<std::mutex> lock(FLock);
+    return static_cast<int32_t>(FItems.size());
+}
+
+TElemScriptNums& ElemScriptNums() {
+    static TElemScriptNums nums;
+    return nums;
+}
+
+namespace korvex {
+namespace {
+TElemScriptFactory& Factory() {
+    static TElemScriptFactory factory;
+    return factory;
+}
+TStatikDeklaNames& Names() {
+    static TStatikDeklaNames names;
+    return names;
+}
+}  // namespace
+
+void SetElemScriptFactory(TElemScriptFactory factory) { Factory() = std::move(factory); }
+const TElemScriptFactory& ElemScriptFactory() { return Factory(); }
+void SetStatikDeklaNames(TStatikDeklaNames names) { Names() = std::move(names); }
+const TStatikDeklaNames& StatikDeklaNames() { return Names(); }
+}  // namespace korvex

@@ -1,0 +1,79 @@
+#pragma once
+// Element scripts as the plant carries them: the program-wide numbering of script blocks,
+// and the service through which the libraries above the plant (declarations, compiler, CPU)
+// serve a static element's script. The element owns its script lines and VAR text (stored
+// in the plant file) and, while a service is installed, the state the service made of them.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class TElStatik;
+class TScriptDeklaB;
+
+// The CPU memory holds script blocks with numbers below this; a higher number can be
+// handed out, but its script cannot be compiled.
+inline constexpr int32_t ElemScriptNumLimit = 4096;
+
+// Entry n is the element whose script number is n, nil while n is free; entry 0 is never
+// handed out, so that scripts are numbered from 1. Any thread may ask (the CPU maps the
+// number of a failing script block back to its element).
+class TElemScriptNums {
+public:
+    TElemScriptNums() { ClearUpElemScriptNums(); }
+    // The element's number: its entry when listed, else the first free entry, else a new one.
+    int32_t GetSibNum(TElStatik* el);
+    // Nil for 0, for a free entry and at or above the count.
+    TElStatik* GetElFromSibNum(int32_t nr) const;
+    void DeleteEl(const TElStatik* el);
+    // One line "%-5x %-20s " (code start in hex, element name) per numbered element whose
+    // code start `codeStart` can give (it answers false for the others).
+    void FillList(std::vector<std::string>& lines,
+                  const std::function<bool(int32_t nr, uint32_t& start)>& codeStart) const;
+    // Empty again: the next element gets number 1.
+    void ClearUpElemScriptNums();
+    int32_t Count() const;
+
+private:
+    mutable std::mutex FLock;
+    std::vector<TElStatik*> FItems;
+};
+
+TElemScriptNums& ElemScriptNums();
+
+// What the service keeps of one element's script (its declaration block, its network).
+class TElemScriptState {
+public:
+    virtual ~TElemScriptState() = default;
+    virtual TScriptDeklaB* DeklaB() = 0;
+    // The declarations back into the element's VAR text (before the element is stored).
+    virtual void WriteVarText(std::vector<std::string>& varText) = 0;
+    // Compiles the element's script lines into its script block; false when the script has
+    // errors (reported to the user, loudly unless `silent`) or cannot be stored.
+    virtual bool Compile(bool silent) = 0;
+    // True while a compiled script block of the element is in the CPU memory.
+    virtual bool Compiled() const = 0;
+    // Runs the compiled script block once (simulation thread).
+    virtual void Run() = 0;
+};
+
+struct TMethRec;
+class TMethInfoList;
+
+namespace korvex {
+// Matches the script names every static element has (position, size, colour); installed
+// with the keyword vocabulary, which lives above the plant. See TModul::EdiElemDeklaNameToOper.
+using TStatikDeklaNames =
+    std::function<bool(const TElStatik& el, const std::string& nameUpper, TMethRec& rec, TMethInfoList* list)>;
+void SetStatikDeklaNames(TStatikDeklaNames names);
+const TStatikDeklaNames& StatikDeklaNames();
+
+// Makes the state of an element's script from its VAR text, script lines and number.
+// Without a factory (the plant's own tests) elements carry their texts only.
+using TElemScriptFactory = std::function<std::unique_ptr<TElemScriptState>(TElStatik&)>;
+void SetElemScriptFactory(TElemScriptFactory factory);
+const TElemScriptFactory& ElemScriptFactory();
+}  // namespace korvex
