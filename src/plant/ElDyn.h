@@ -362,4 +362,7 @@ TProductSearch& ProductSearch();
 // box widened by its margin).
 void NearProducts(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region, std::vector<TEl*>& els,
                   std::vector<TFloorBox>& boxes);
+// The same for candidates already asked of the search (one query serves two lists).
+void KeepNearProducts(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region,
+                      std::vector<TEl*>& els, std::vector<TFloorBox>& boxes);
 }  // namespace korvex
