@@ -141,6 +141,10 @@ public:
     virtual void Tic3c() {}
     virtual void Tic4() {}
     virtual void Tic4a() {}
+    // The tunnel phase: every element of the tunnel list pushes its queue apart, after the
+    // products' passes; then the products in a tunnel run their variant of 4b (one name
+    // for both, as the products' variant is their part of the tunnel's work).
+    virtual void Tic4bTunnel(bool& /*changed*/) {}
     virtual void Tic5() {}
     virtual void Tic5b() {}
     virtual void Tic6() {}
