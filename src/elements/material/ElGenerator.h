@@ -1,5 +1,6 @@
 #pragma once
-// The product generator: a bit element that, while its bit is on, creates a product at its
+// The product generator: a bit element (the sensors' one, so that its stored record holds
+// the bit part as every bit element's does) that, while its bit is on, creates a product at its
 // own place whenever its repeat time has run out and the place is free (with repeat time 0,
 // one per rising edge). Every product copies the generator's base data and gets a size, a
 // colour and an identification read from a second signal.
@@ -8,7 +9,7 @@
 #include <optional>
 #include <random>
 
-#include "plant/ElBit.h"
+#include "elements/signal/ElBitBase.h"
 #include "plant/ElDyn.h"
 #include "plant/ElemList.h"
 
@@ -34,7 +35,7 @@ namespace korvex {
 void SetGeneratorRandomSeed(std::optional<uint32_t> seed);
 }  // namespace korvex
 
-class TElGenerator : public TElBit {
+class TElGenerator : public TElBitBase {
 public:
     TElGenerator();
     ~TElGenerator() override;
@@ -66,7 +67,6 @@ public:
     TEl* GenDynBaseData() const override { return const_cast<TElGenerator*>(this); }
     TDynBaseData* GetGenBaseData() override { return &FGenBaseData; }
 
-    TIntfInfo* IntfBit() const;
     void Tic3() override;
 
     // ---- properties ----
