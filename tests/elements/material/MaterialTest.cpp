@@ -563,23 +563,12 @@ TEST_F(MaterialTest, GeneratorRecordIsTheBitElementsRecordThenItsOwnFields) {
 // is refused with the generator's name instead of a generator made from misread fields.
 TEST_F(MaterialTest, GeneratorOfAFileBeforeVersionSIsRefusedByName) {
     Make<TElGenerator>("Gen", {0, 0, 300000}, {100000, 100000, 100000});
-    TZStream out;
-    out.WriteOpenMemory("plant");
-    Origin->SpeichereEl(out, true);
-    out.Close();
-    auto bytes = out.TakeBytes();
-    korvex::ClearPlant();
-    TZStream in;
-    in.ReadOpenMemory(std::move(bytes), "plant");
-    const int32_t old = StreamFileVersion;
-    StreamFileVersion = 'R';
     std::string what;
     try {
-        korvex::ReadElementRecords(in);
+        StoreClearLoad('R');
     } catch (const std::exception& e) {
         what = e.what();
     }
-    StreamFileVersion = old;
     EXPECT_NE(what.find("Generator 'Gen'"), std::string::npos) << what;
     EXPECT_NE(what.find("vor Version 'S'"), std::string::npos) << what;
     korvex::ClearPlant();
