@@ -450,10 +450,11 @@ void TSimulation::RunTicList(TTicNum t) {
     const auto& items = SimGlobals().TicList(t).Items();
     FSnapshot.assign(items.begin(), items.end());
     TAnlageGlob& ag = AnlageGlob();
+    const TEl::TTicMethod tick = TEl::TicMethod(t);
     for (TEl* el : FSnapshot) {
         if (el->FModulIsUnTot) continue;
         ag.SetCurrentTicElement(el);
-        el->RunTic(t);
+        (el->*tick)();
     }
 }
 
