@@ -360,6 +360,14 @@ void TElDynamik::Tic4() {
     if (Processed) return;
     Processed = true;
     if (FMoverStopped) return;
+    // The fields used below lie apart in a large object, and a plant has thousands of
+    // products: their cache lines are asked for now and arrive while the searches run.
+    for (std::size_t at = 0; at < sizeof FEcken; at += 64)
+        __builtin_prefetch(reinterpret_cast<const char*>(FEcken.data()) + at, 1);
+    __builtin_prefetch(&DynBaseData.DynGenRec);
+    __builtin_prefetch(&DynBaseData.DynVSpeed_my_s);
+    __builtin_prefetch(&DynInTunnel);
+    __builtin_prefetch(&FHook);
     TSimGlobals& sg = SimGlobals();
     korvex::TProductSearch& search = korvex::ProductSearch();
     const int32_t fallZ = static_cast<int32_t>(int64_t(DynBaseData.DynVSpeed_my_s) * sg.ScanTime() / 1000);

@@ -451,7 +451,12 @@ void TSimulation::RunTicList(TTicNum t) {
     FSnapshot.assign(items.begin(), items.end());
     TAnlageGlob& ag = AnlageGlob();
     const TEl::TTicMethod tick = TEl::TicMethod(t);
-    for (TEl* el : FSnapshot) {
+    const std::size_t n = FSnapshot.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // Long lists of elements that lie apart in memory: the next ones are asked for
+        // while this one ticks.
+        if (i + 2 < n) __builtin_prefetch(FSnapshot[i + 2]);
+        TEl* el = FSnapshot[i];
         if (el->FModulIsUnTot) continue;
         ag.SetCurrentTicElement(el);
         (el->*tick)();
