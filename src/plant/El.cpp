@@ -46,29 +46,13 @@ void TEl::RegisterTics() {
     }
 }
 
-void TEl::RunTic(TTicNum t) {
-    switch (t) {
-        case Tn1: Tic1(); break;
-        case Tn2: Tic2(); break;
-        case Tn2b: Tic2b(); break;
-        case Tn3: Tic3(); break;
-        case Tn3b: Tic3b(); break;
-        case Tn3c: Tic3c(); break;
-        case Tn4: Tic4(); break;
-        case Tn4a: Tic4a(); break;
-        case Tn5: Tic5(); break;
-        case Tn5b: Tic5b(); break;
-        case Tn6: Tic6(); break;
-        case Tic6bN: Tic6b(); break;
-        case Tic6cN: Tic6c(); break;
-        case Tic6dN: Tic6d(); break;
-        case Tic6eN: Tic6e(); break;
-        case Tic6fN: Tic6f(); break;
-        case Tn7: Tic7(); break;
-        case Tn8: Tic8(); break;
-        case Tn8b: Tic8b(); break;
-        case Tn10: Tic10(); break;
-    }
+TEl::TTicMethod TEl::TicMethod(TTicNum t) noexcept {
+    // In the enumeration's order.
+    static constexpr std::array<TTicMethod, TicNumCount> methods{
+        &TEl::Tic1,  &TEl::Tic2,  &TEl::Tic2b, &TEl::Tic3,  &TEl::Tic3b, &TEl::Tic3c, &TEl::Tic4,
+        &TEl::Tic4a, &TEl::Tic5,  &TEl::Tic5b, &TEl::Tic6,  &TEl::Tic6b, &TEl::Tic6c, &TEl::Tic6d,
+        &TEl::Tic6e, &TEl::Tic6f, &TEl::Tic7,  &TEl::Tic8,  &TEl::Tic8b, &TEl::Tic10};
+    return methods[static_cast<std::size_t>(t)];
 }
 
 bool TEl::RunAreYouMyPlattform(const TEcke& corner, bool& ownerUnTot) {
@@ -266,14 +250,6 @@ void TEl::EdiExchangeVars(const std::vector<std::string>& vars, const std::vecto
             n.replace(at, vars[i].size(), values[i]);
     }
     SetElNameDirect(n);
-}
-
-TVect TEl::DiaEckeFunc() const { return VectPlus(FAbsPos, FSize); }
-
-TVect TEl::Mitte() const {
-    // In 64 bits: a product pushed far out must not wrap around to the other end.
-    const auto mid = [](int32_t pos, int32_t size) { return korvex::ClampToInt32(int64_t{pos} + size / 2); };
-    return {mid(FAbsPos.kx, FSize.kx), mid(FAbsPos.ky, FSize.ky), mid(FAbsPos.kz, FSize.kz)};
 }
 
 TVect TEl::AbsStartPoint() const { return VectPlus(FAbsPos, StartPoint); }

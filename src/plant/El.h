@@ -75,8 +75,20 @@ public:
     virtual void EdiResizeAbsolute(const TVect& s);
     // A handle drag: the size and the position change by the given amounts, with undo.
     void EdiMouseResize(const TVect& sizeChange, const TVect& posChange);
-    TVect DiaEckeFunc() const;  // position plus size
-    TVect Mitte() const;        // centre of the box
+    // Position plus size, wrapping as the 32-bit sums it replaces. Both are asked for every
+    // product corner and candidate in every scan: here, so that they inline.
+    TVect DiaEckeFunc() const noexcept {
+        auto sum = [](int32_t a, int32_t b) {
+            return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+        };
+        return {sum(FAbsPos.kx, FSize.kx), sum(FAbsPos.ky, FSize.ky), sum(FAbsPos.kz, FSize.kz)};
+    }
+    // The centre of the box, in 64 bits: a product pushed far out must not wrap around to
+    // the other end.
+    TVect Mitte() const noexcept {
+        auto mid = [](int32_t pos, int32_t size) { return korvex::ClampToInt32(int64_t{pos} + size / 2); };
+        return {mid(FAbsPos.kx, FSize.kx), mid(FAbsPos.ky, FSize.ky), mid(FAbsPos.kz, FSize.kz)};
+    }
     virtual TVect GetCenter() const { return Mitte(); }
     TVect GetMidPos() const { return Mitte(); }
     TVect MinPos() const { return FAbsPos; }
@@ -133,7 +145,11 @@ public:
     // Joins the tick lists of Tics (again, after Tics changed).
     void RegisterTics();
     // Runs the tick method of one phase.
-    void RunTic(TTicNum t);
+    void RunTic(TTicNum t) { (this->*TicMethod(t))(); }
+    // The tick method of a phase (a virtual call through it): the scan picks it once per
+    // phase, not once per element.
+    using TTicMethod = void (TEl::*)();
+    static TTicMethod TicMethod(TTicNum t) noexcept;
     virtual void Tic2() {}
     virtual void Tic2b() {}
     virtual void Tic3() {}
@@ -141,6 +157,10 @@ public:
     virtual void Tic3c() {}
     virtual void Tic4() {}
     virtual void Tic4a() {}
+    // The tunnel phase: every element of the tunnel list pushes its queue apart, after the
+    // products' passes; then the products in a tunnel run their variant of 4b (one name
+    // for both, as the products' variant is their part of the tunnel's work).
+    virtual void Tic4bTunnel(bool& /*changed*/) {}
     virtual void Tic5() {}
     virtual void Tic5b() {}
     virtual void Tic6() {}

@@ -360,6 +360,14 @@ void TElDynamik::Tic4() {
     if (Processed) return;
     Processed = true;
     if (FMoverStopped) return;
+    // The fields used below lie apart in a large object, and a plant has thousands of
+    // products: their cache lines are asked for now and arrive while the searches run.
+    for (std::size_t at = 0; at < sizeof FEcken; at += 64)
+        __builtin_prefetch(reinterpret_cast<const char*>(FEcken.data()) + at, 1);
+    __builtin_prefetch(&DynBaseData.DynGenRec);
+    __builtin_prefetch(&DynBaseData.DynVSpeed_my_s);
+    __builtin_prefetch(&DynInTunnel);
+    __builtin_prefetch(&FHook);
     TSimGlobals& sg = SimGlobals();
     korvex::TProductSearch& search = korvex::ProductSearch();
     const int32_t fallZ = static_cast<int32_t>(int64_t(DynBaseData.DynVSpeed_my_s) * sg.ScanTime() / 1000);
@@ -395,7 +403,8 @@ void TElDynamik::Tic4() {
     const korvex::TFloorBox region{FAbsPos.kx, FAbsPos.ky, FAbsPos.kx + FSize.kx, FAbsPos.ky + FSize.ky};
     thread_local std::vector<TEl*> geber, plattformen, terminatoren, dyns;
     thread_local std::vector<korvex::TFloorBox> geberBoxes, dynBoxes;
-    if (search.PlattformIsGeber()) {
+    const bool oneQuery = search.PlattformIsGeber();
+    if (oneQuery) {
         search.Candidates(korvex::TProductSearch::lkGeber, region, geber);
         plattformen = geber;
     } else {
@@ -408,7 +417,10 @@ void TElDynamik::Tic4() {
     };
     // What must not be asked or lies beside the product is dropped; the rest keeps the
     // floor box it answers for.
-    korvex::NearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes);
+    if (oneQuery)
+        korvex::KeepNearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes);
+    else
+        korvex::NearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes);
     korvex::NearProducts(korvex::TProductSearch::lkDyn, *this, region, dyns, dynBoxes);
     if (const TDynGenRec& gen = DynBaseData.DynGenRec; gen.ListAktiv && gen.GenDynList) {
         // Products of an active generator record meet only the products of its list.
@@ -726,6 +738,11 @@ void EinsinkFunk(int32_t az, int32_t fallZ, int32_t& vz, int32_t& fx, int32_t& f
 void NearProducts(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region, std::vector<TEl*>& els,
                   std::vector<TFloorBox>& boxes) {
     ProductSearch().Candidates(kind, region, els);
+    KeepNearProducts(kind, self, region, els, boxes);
+}
+
+void KeepNearProducts(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region,
+                      std::vector<TEl*>& els, std::vector<TFloorBox>& boxes) {
     std::size_t n = 0;
     boxes.clear();
     for (TEl* el : els) {

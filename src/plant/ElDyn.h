@@ -186,8 +186,11 @@ public:
     void RunMoveRelativOhneBrueder(const TVect& v) override;
     void SetAbsPos(const TVect& p) override;
     void BoxChanged() override;
+    // The product phases after Tn4a: the passes (4aII) of those outside a tunnel, the
+    // variant of those in a tunnel (4b), then 4c and 4d for all of them.
     virtual void Tic4b(bool& /*changed*/) {}
-    virtual void Tic4bTunnel(bool& /*changed*/) {}
+    virtual void Tic4c() {}
+    virtual void Tic4d() {}
     virtual void SetKennung(int32_t k) { DynBaseData.DynKennung = k; }
     // Contact elements: out of an active pusher (an edge pusher pushes only across its
     // thin axis), out of a wedge along its direction and slope, squeezed by a press.
@@ -362,4 +365,7 @@ TProductSearch& ProductSearch();
 // box widened by its margin).
 void NearProducts(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region, std::vector<TEl*>& els,
                   std::vector<TFloorBox>& boxes);
+// The same for candidates already asked of the search (one query serves two lists).
+void KeepNearProducts(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region,
+                      std::vector<TEl*>& els, std::vector<TFloorBox>& boxes);
 }  // namespace korvex

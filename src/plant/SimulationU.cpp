@@ -469,11 +469,55 @@ void TSimulation::RunTicList(TTicNum t) {
     const auto& items = SimGlobals().TicList(t).Items();
     FSnapshot.assign(items.begin(), items.end());
     TAnlageGlob& ag = AnlageGlob();
+    const TEl::TTicMethod tick = TEl::TicMethod(t);
+    const std::size_t n = FSnapshot.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // Long lists of elements that lie apart in memory: the next ones are asked for
+        // while this one ticks.
+        if (i + 2 < n) __builtin_prefetch(FSnapshot[i + 2]);
+        TEl* el = FSnapshot[i];
+        if (el->FModulIsUnTot) continue;
+        ag.SetCurrentTicElement(el);
+        (el->*tick)();
+    }
+}
+
+void TSimulation::RunProductPhases() {
+    // The phases without lists of their own walk the products as the product phase began
+    // (or the tunnels). 4aII: the products outside a tunnel push each other apart in passes
+    // repeated while a pass still changes something, at most MaxTic4b + 1.
+    TSimGlobals& sg = SimGlobals();
+    TAnlageGlob& ag = AnlageGlob();
+    // A tick may create products: the walk keeps to a copy.
+    FDynSnapshot = korvex::ProductSearch().DynSnapshot();
+    enum TWhich { wOutside, wInside, wAll };
+    auto eachDyn = [&](TWhich which, auto&& tick) {
+        for (TEl* el : FDynSnapshot) {
+            auto* dyn = static_cast<TElDyn*>(el);
+            if (el->FModulIsUnTot || (which != wAll && dyn->DynInTunnel != (which == wInside))) continue;
+            ag.SetCurrentTicElement(el);
+            tick(*dyn);
+        }
+    };
+    bool changed = false;
+    const int32_t passes = sg.MaxTic4b < 0 ? 0 : sg.MaxTic4b + 1;
+    for (int32_t pass = 0; pass < passes; ++pass) {
+        changed = false;
+        eachDyn(wOutside, [&](TElDyn& d) { d.Tic4b(changed); });
+        if (!changed) break;
+    }
+    // The tunnel phase: each tunnel pushes its queue apart.
+    changed = false;
+    FSnapshot.assign(sg.TunnelListe.begin(), sg.TunnelListe.end());
     for (TEl* el : FSnapshot) {
         if (el->FModulIsUnTot) continue;
         ag.SetCurrentTicElement(el);
-        el->RunTic(t);
+        el->Tic4bTunnel(changed);
     }
+    // 4b: the products in a tunnel run the tunnel's variant instead of the passes.
+    eachDyn(wInside, [&](TElDyn& d) { d.Tic4bTunnel(changed); });
+    eachDyn(wAll, [](TElDyn& d) { d.Tic4c(); });
+    eachDyn(wAll, [](TElDyn& d) { d.Tic4d(); });
 }
 
 void TSimulation::ReportTicError(TTicNum t, TEl* el, const std::string& text, std::shared_ptr<TLocation> loc) {
@@ -500,27 +544,7 @@ void TSimulation::ElementScan() {
                 if (Hooks.FluidIteration) Hooks.FluidIteration();
             }
             if (t == Tn4a) {
-                // The product phases that have no lists of their own: products in a tunnel
-                // run the tunnel's variant once; the others push each other apart in passes
-                // repeated while a pass still changes something, at most MaxTic4b + 1.
-                const std::vector<TEl*> dyns = korvex::ProductSearch().DynSnapshot();
-                bool changed = false;
-                for (TEl* el : dyns) {
-                    if (el->FModulIsUnTot || !static_cast<TElDyn*>(el)->DynInTunnel) continue;
-                    AnlageGlob().SetCurrentTicElement(el);
-                    static_cast<TElDyn*>(el)->Tic4bTunnel(changed);
-                }
-                const int32_t passes = sg.MaxTic4b < 0 ? 0 : sg.MaxTic4b + 1;
-                for (int32_t pass = 0; pass < passes; ++pass) {
-                    changed = false;
-                    for (TEl* el : dyns) {
-                        auto* dyn = static_cast<TElDyn*>(el);
-                        if (el->FModulIsUnTot || dyn->DynInTunnel) continue;
-                        AnlageGlob().SetCurrentTicElement(el);
-                        dyn->Tic4b(changed);
-                    }
-                    if (!changed) break;
-                }
+                RunProductPhases();
                 korvex::ProductSearch().Finish();
             }
         }

@@ -165,6 +165,8 @@ private:
     void HandleCommands();
     void ElementScan();
     void RunTicList(TTicNum t);
+    // The product phases after Tn4a: 4aII, the tunnel phase, 4b, 4c, 4d.
+    void RunProductPhases();
     void ReportTicError(TTicNum t, TEl* el, const std::string& text, std::shared_ptr<TLocation> loc);
     void EndOfStepLoop();
     // One millisecond of virtual time: clock memory and OB 35; true when a scan is due.
@@ -203,6 +205,7 @@ private:
     int32_t FScanMs = 0;
     int32_t FOb35Ms = 0;
     std::vector<TEl*> FSnapshot;
+    std::vector<TEl*> FDynSnapshot;
 };
 
 // The project's simulation (nil when none).

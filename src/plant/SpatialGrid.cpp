@@ -8,12 +8,6 @@ namespace {
 // A member covering more cells than this is kept in the list of big members.
 constexpr int64_t MaxCellsPerMember = 64;
 
-int32_t FloorDiv(int32_t a, int32_t b) {
-    int32_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
-
 void InsertSorted(std::vector<int32_t>& v, int32_t id) {
     if (v.empty() || v.back() < id) {
         v.push_back(id);
@@ -27,10 +21,106 @@ void EraseSorted(std::vector<int32_t>& v, int32_t id) {
     auto it = std::lower_bound(v.begin(), v.end(), id);
     if (it != v.end() && *it == id) v.erase(it);
 }
+
+std::size_t SlotOf(uint64_t key, std::size_t mask) noexcept {
+    // Eight cells side by side in x share a run of slots: products in a row along a belt
+    // ask neighbouring cells one after another, and find them in the same cache lines.
+    // The runs themselves are spread by a mix of all the other bits.
+    constexpr uint64_t RunBits = uint64_t{7} << 32;
+    uint64_t h = key & ~RunBits;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    return (static_cast<std::size_t>(h << 3) | static_cast<std::size_t>((key & RunBits) >> 32)) & mask;
+}
 }  // namespace
 
+std::ptrdiff_t TSpatialGrid::FindCell(uint64_t key) const {
+    if (FSlots.empty()) return -1;
+    const std::size_t mask = FSlots.size() - 1;
+    for (std::size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+        const Slot& s = FSlots[i];
+        if (s.Count < 0) return -1;
+        if (s.Key == key) return static_cast<std::ptrdiff_t>(i);
+    }
+}
+
+TSpatialGrid::Slot& TSpatialGrid::NeedCell(uint64_t key) {
+    if ((static_cast<std::size_t>(FUsed) + 1) * 2 > FSlots.size()) Grow();
+    const std::size_t mask = FSlots.size() - 1;
+    for (std::size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+        Slot& s = FSlots[i];
+        if (s.Count < 0) {
+            s.Key = key;
+            s.Count = 0;
+            ++FUsed;
+            return s;
+        }
+        if (s.Key == key) return s;
+    }
+}
+
+void TSpatialGrid::Grow() {
+    std::vector<Slot> old = std::move(FSlots);
+    FSlots.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+    const std::size_t mask = FSlots.size() - 1;
+    for (const Slot& o : old) {
+        if (o.Count < 0) continue;
+        std::size_t i = SlotOf(o.Key, mask);
+        while (FSlots[i].Count >= 0) i = (i + 1) & mask;
+        FSlots[i] = o;
+    }
+}
+
+void TSpatialGrid::AddToCell(Slot& cell, int32_t id) {
+    if (cell.Overflow >= 0) {
+        InsertSorted(FOverflow[static_cast<std::size_t>(cell.Overflow)], id);
+        return;
+    }
+    int32_t* begin = cell.Inline;
+    int32_t* end = begin + cell.Count;
+    int32_t* at = std::lower_bound(begin, end, id);
+    if (at != end && *at == id) return;
+    if (cell.Count < InlineMembers) {
+        std::copy_backward(at, end, end + 1);
+        *at = id;
+        ++cell.Count;
+        return;
+    }
+    // A fourth member: the cell moves to a list of its own for good.
+    std::vector<int32_t> list(begin, end);
+    list.insert(list.begin() + (at - begin), id);
+    cell.Overflow = static_cast<int32_t>(FOverflow.size());
+    cell.Count = 0;
+    FOverflow.push_back(std::move(list));
+}
+
+void TSpatialGrid::RemoveFromCell(Slot& cell, int32_t id) {
+    if (cell.Overflow >= 0) {
+        EraseSorted(FOverflow[static_cast<std::size_t>(cell.Overflow)], id);
+        return;
+    }
+    int32_t* begin = cell.Inline;
+    int32_t* end = begin + cell.Count;
+    int32_t* at = std::lower_bound(begin, end, id);
+    if (at == end || *at != id) return;
+    std::copy(at + 1, end, at);
+    --cell.Count;
+}
+
+void TSpatialGrid::AppendCell(const Slot& cell, std::vector<int32_t>& out) const {
+    if (cell.Overflow >= 0) {
+        const std::vector<int32_t>& list = FOverflow[static_cast<std::size_t>(cell.Overflow)];
+        out.insert(out.end(), list.begin(), list.end());
+    } else {
+        out.insert(out.end(), cell.Inline, cell.Inline + cell.Count);
+    }
+}
+
 void TSpatialGrid::Reset(const std::vector<TFloorBox>& boxes) {
-    FCells.clear();
+    FSlots.clear();
+    FUsed = 0;
+    FOverflow.clear();
     FBig.clear();
     FRanges.clear();
     if (boxes.empty()) return;
@@ -40,16 +130,21 @@ void TSpatialGrid::Reset(const std::vector<TFloorBox>& boxes) {
         ext.push_back(std::max<int64_t>(int64_t(b.X1) - b.X0, int64_t(b.Y1) - b.Y0));
     auto mid = ext.begin() + static_cast<std::ptrdiff_t>(ext.size() / 2);
     std::nth_element(ext.begin(), mid, ext.end());
-    FCell = static_cast<int32_t>(std::clamp<int64_t>(2 * *mid, 10000, 100000000));
-    FCells.reserve(boxes.size() * 2);
+    // The power of two nearest to twice the median: the cell of a coordinate is a shift,
+    // not a division.
+    const int64_t want = std::clamp<int64_t>(2 * *mid, 1 << 13, 1 << 27);
+    FShift = 13;
+    while (FShift < 27 && (int64_t{3} << FShift) < 2 * want) ++FShift;
 }
 
 TSpatialGrid::Range TSpatialGrid::CellsOf(const TFloorBox& box) const {
     Range r;
-    r.CX0 = FloorDiv(box.X0, FCell);
-    r.CY0 = FloorDiv(box.Y0, FCell);
-    r.CX1 = FloorDiv(box.X1, FCell);
-    r.CY1 = FloorDiv(box.Y1, FCell);
+    // An arithmetic shift rounds toward minus infinity, as the cells of negative
+    // coordinates need.
+    r.CX0 = box.X0 >> FShift;
+    r.CY0 = box.Y0 >> FShift;
+    r.CX1 = box.X1 >> FShift;
+    r.CY1 = box.Y1 >> FShift;
     r.Big = (int64_t(r.CX1) - r.CX0 + 1) * (int64_t(r.CY1) - r.CY0 + 1) > MaxCellsPerMember;
     return r;
 }
@@ -60,7 +155,7 @@ void TSpatialGrid::AddTo(int32_t id, const Range& r) {
         return;
     }
     for (int32_t cx = r.CX0; cx <= r.CX1; ++cx)
-        for (int32_t cy = r.CY0; cy <= r.CY1; ++cy) InsertSorted(FCells[Key(cx, cy)], id);
+        for (int32_t cy = r.CY0; cy <= r.CY1; ++cy) AddToCell(NeedCell(Key(cx, cy)), id);
 }
 
 void TSpatialGrid::RemoveFrom(int32_t id, const Range& r) {
@@ -69,10 +164,9 @@ void TSpatialGrid::RemoveFrom(int32_t id, const Range& r) {
         return;
     }
     for (int32_t cx = r.CX0; cx <= r.CX1; ++cx)
-        for (int32_t cy = r.CY0; cy <= r.CY1; ++cy) {
-            auto it = FCells.find(Key(cx, cy));
-            if (it != FCells.end()) EraseSorted(it->second, id);
-        }
+        for (int32_t cy = r.CY0; cy <= r.CY1; ++cy)
+            if (const std::ptrdiff_t at = FindCell(Key(cx, cy)); at >= 0)
+                RemoveFromCell(FSlots[static_cast<std::size_t>(at)], id);
 }
 
 void TSpatialGrid::Insert(int32_t id, const TFloorBox& box) {
@@ -109,10 +203,11 @@ void TSpatialGrid::Query(const TFloorBox& box, std::vector<int32_t>& out) const 
     int32_t parts = 0;
     for (int32_t cx = r.CX0; cx <= r.CX1; ++cx)
         for (int32_t cy = r.CY0; cy <= r.CY1; ++cy) {
-            auto it = FCells.find(Key(cx, cy));
-            if (it == FCells.end() || it->second.empty()) continue;
-            out.insert(out.end(), it->second.begin(), it->second.end());
-            ++parts;
+            const std::ptrdiff_t at = FindCell(Key(cx, cy));
+            if (at < 0) continue;
+            const std::size_t before = out.size();
+            AppendCell(FSlots[static_cast<std::size_t>(at)], out);
+            parts += out.size() > before;
         }
     if (!FBig.empty()) {
         out.insert(out.end(), FBig.begin(), FBig.end());

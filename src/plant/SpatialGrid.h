@@ -4,8 +4,8 @@
 // Members are numbered by their position in the list; a query answers the numbers in
 // ascending order, so that callers walk the candidates in list order, exactly as a walk
 // over the whole list would.
+#include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace korvex {
@@ -17,7 +17,7 @@ struct TFloorBox {
 class TSpatialGrid {
 public:
     // Empties the grid and chooses the cell size from the boxes that will be inserted
-    // (about twice their median extent, within 10 mm .. 100 m).
+    // (the power of two nearest to twice their median extent, within 8 mm .. 134 m).
     void Reset(const std::vector<TFloorBox>& boxes);
     // Inserts member id (ids grow from 0; inserting in ascending order keeps cells sorted
     // without extra work).
@@ -26,7 +26,7 @@ public:
     void Update(int32_t id, const TFloorBox& box);
     // The members whose cells meet the box, ascending, without duplicates.
     void Query(const TFloorBox& box, std::vector<int32_t>& out) const;
-    int32_t CellSize() const noexcept { return FCell; }
+    int32_t CellSize() const noexcept { return int32_t{1} << FShift; }
 
 private:
     struct Range {
@@ -34,15 +34,34 @@ private:
         bool Big = false;
         bool operator==(const Range&) const = default;
     };
+    // The cells: an open-addressed table (linear probing, a power of two, at most half
+    // full). A product asks a few cells many times per scan, so a cell of up to three
+    // members keeps them in its slot: one memory access per cell, where a map reached the
+    // members through a node, a vector and its buffer.
+    static constexpr int32_t InlineMembers = 3;
+    struct Slot {
+        uint64_t Key = 0;
+        int32_t Count = -1;     // members held inline; -1: a free slot
+        int32_t Overflow = -1;  // else the members are in FOverflow[Overflow]
+        int32_t Inline[InlineMembers]{};
+    };
     Range CellsOf(const TFloorBox& box) const;
     static uint64_t Key(int32_t cx, int32_t cy) noexcept {
         return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
     }
     void AddTo(int32_t id, const Range& r);
     void RemoveFrom(int32_t id, const Range& r);
+    std::ptrdiff_t FindCell(uint64_t key) const;  // the cell's slot, -1 when it has none
+    Slot& NeedCell(uint64_t key);
+    void Grow();
+    void AddToCell(Slot& cell, int32_t id);
+    void RemoveFromCell(Slot& cell, int32_t id);
+    void AppendCell(const Slot& cell, std::vector<int32_t>& out) const;
 
-    int32_t FCell = 1000000;
-    std::unordered_map<uint64_t, std::vector<int32_t>> FCells;
+    int32_t FShift = 20;  // cells of 2^FShift micrometres
+    std::vector<Slot> FSlots;
+    int32_t FUsed = 0;
+    std::vector<std::vector<int32_t>> FOverflow;
     std::vector<int32_t> FBig;  // members that cover too many cells: always candidates
     std::vector<Range> FRanges;  // by id
 };

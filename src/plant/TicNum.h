@@ -7,7 +7,7 @@
 //   Tn10 Tn1 Tn2 Tn2b Tn3 (fluid iteration) Tn3b Tn3c Tn4 Tn4a (product phases 4aII, tunnel,
 //   4b, 4c, 4d) Tn5 Tn5b Tn6 Tic6bN .. Tic6fN Tn7 Tn8 Tn8b, then the drawing tick.
 // The product phases between Tn4a and Tn5 have no lists of their own: they walk the product
-// list. Tn7 (markers) keeps its enumeration place, after the sixth phases.
+// list (the tunnel phase the tunnel list). Tn7 (markers) keeps its enumeration place, after the sixth phases.
 #include <array>
 #include <cstdint>
 #include <initializer_list>

@@ -289,6 +289,7 @@ TEST(SpatialGrid, QueryFindsEveryBoxThatMeetsTheRegionInAscendingOrder) {
         const korvex::TFloorBox r{x, y, x + uni(0, 200000), y + uni(0, 200000)};
         grid.Query(r, found);
         ASSERT_TRUE(std::is_sorted(found.begin(), found.end()));
+        ASSERT_EQ(std::adjacent_find(found.begin(), found.end()), found.end()) << "query " << q;
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             const auto& b = boxes[i];
             const bool meets = b.X0 <= r.X1 && r.X0 <= b.X1 && b.Y0 <= r.Y1 && r.Y0 <= b.Y1;
@@ -300,6 +301,44 @@ TEST(SpatialGrid, QueryFindsEveryBoxThatMeetsTheRegionInAscendingOrder) {
 }
 
 // ---- base data ---------------------------------------------------------------------------
+
+// Members crowd into one cell and leave it again, on both sides of the origin: a query
+// inside the cell answers exactly those still there, however many the cell held.
+TEST(SpatialGrid, CrowdedCellAnswersExactlyItsMembersAsTheyComeAndGo) {
+    for (const int32_t base : {-5000000, -1000, 0, 7000000}) {
+        constexpr int32_t Side = 100000;
+        std::vector<korvex::TFloorBox> boxes;
+        for (int32_t i = 0; i < 8; ++i) boxes.push_back({base + i, base, base + i + Side, base + Side});
+        korvex::TSpatialGrid grid;
+        grid.Reset(boxes);
+        // Everything inside the one cell that holds `base`.
+        const int32_t cell = grid.CellSize();
+        ASSERT_GE(cell, 2 * Side);
+        const int32_t x0 = static_cast<int32_t>((int64_t{base} - (((base % cell) + cell) % cell)));
+        const korvex::TFloorBox far{x0 + 50 * cell, x0, x0 + 50 * cell + Side, x0 + Side};
+        std::vector<int32_t> inCell;
+        for (int32_t i = 0; i < 8; ++i) {
+            const korvex::TFloorBox b{x0 + 1000 + i, x0 + 1000, x0 + 1000 + i + Side, x0 + 1000 + Side};
+            grid.Insert(i, b);
+            inCell.push_back(i);
+        }
+        const korvex::TFloorBox probe{x0 + 2000, x0 + 2000, x0 + 3000, x0 + 3000};
+        std::vector<int32_t> found;
+        // Out of the crowded cell in an order that leaves gaps, then back in.
+        for (const int32_t leaver : {3, 0, 7, 5, 1, 6, 2, 4}) {
+            grid.Update(leaver, far);
+            std::erase(inCell, leaver);
+            grid.Query(probe, found);
+            ASSERT_EQ(found, inCell) << "base " << base << " after " << leaver << " left";
+        }
+        for (const int32_t comer : {6, 2, 4, 0, 7}) {
+            grid.Update(comer, {x0 + 1000, x0 + 1000, x0 + 1000 + Side, x0 + 1000 + Side});
+            inCell.insert(std::lower_bound(inCell.begin(), inCell.end(), comer), comer);
+            grid.Query(probe, found);
+            ASSERT_EQ(found, inCell) << "base " << base << " after " << comer << " came back";
+        }
+    }
+}
 
 TEST_F(SimTest, BaseDataAndProductComeBackFromTheStream) {
     TDynBaseData base;

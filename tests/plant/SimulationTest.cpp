@@ -321,6 +321,65 @@ TEST_F(SimTest, ProductPassesRepeatWhileSomethingChangesUpToTheLimit) {
     SimGlobals().MaxTic4b = TSimGlobals::DefaultMaxTic4b;
 }
 
+// A product that records the product phases it runs in.
+class TPhaseDyn : public TElDynamik {
+public:
+    void Tic4b(bool&) override { Log("4b"); }
+    void Tic4bTunnel(bool&) override { Log("4bTunnel"); }
+    void Tic4c() override { Log("4c"); }
+    void Tic4d() override { Log("4d"); }
+    void Log(const char* phase) { Sink->push_back(GetElName() + " " + phase); }
+    std::vector<std::string>* Sink = nullptr;
+};
+
+// A tunnel that records its phase.
+class TPhaseTunnel : public TRecordingEl {
+public:
+    void JoinGlobalLists() override {
+        TRecordingEl::JoinGlobalLists();
+        AddToList(SimGlobals().TunnelListe);
+    }
+    void Tic4bTunnel(bool&) override { Log("Tunnel"); }
+};
+
+// Between Tn4a and Tn5: the passes of the products outside a tunnel, then every tunnel,
+// then the products in a tunnel run their variant, then 4c and 4d for all in list order;
+// products and tunnels that left the plant take no part.
+TEST_F(SimTest, ProductPhasesAfterTn4aRunPassesTunnelsThenTheTunnelVariantThen4cAnd4d) {
+    std::vector<std::string> log;
+    auto* before = Make<TRecordingEl>("R");
+    before->Tics = TTics{Tn1, Tn4a, Tn5};
+    before->RegisterTics();
+    before->Sink = &log;
+    auto* tunnel = Make<TPhaseTunnel>("T");
+    tunnel->Sink = &log;
+    auto* gone = Make<TPhaseTunnel>("Gone");
+    gone->Sink = &log;
+    TDynBaseData base;
+    base.Init(nullptr, 0);
+    auto product = [&](const char* name, bool inTunnel, int32_t x) {
+        auto made = korvex::NewQuark<TPhaseDyn>();
+        TPhaseDyn* d = made.get();
+        korvex::AdoptElement(std::move(made));
+        d->InitDynamik({x, 0, 50000}, {10000, 10000, 10000}, base);
+        d->SetElName(name);
+        d->DynInTunnel = inTunnel;
+        d->Sink = &log;
+        return d;
+    };
+    product("A", false, 0);
+    product("In", true, 100000);
+    product("B", false, 200000);
+    product("Dead", false, 300000)->MacheModulUnTot();
+    gone->MacheModulUnTot();
+    Sim->DoEinSimuScan();
+    std::erase(log, "Tn1");
+    std::erase(log, "Tn8");
+    const std::vector<std::string> expected{"Tn4a", "A 4b",  "B 4b",  "Tunnel", "In 4bTunnel", "A 4c", "In 4c",
+                                            "B 4c", "A 4d", "In 4d", "B 4d",   "Tn5"};
+    EXPECT_EQ(log, expected);
+}
+
 // An element of tick phase 3 that may process continuous material.
 class TProcessorEl : public TElStatik {
 public:

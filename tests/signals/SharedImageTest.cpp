@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <random>
 #include <string>
@@ -149,6 +150,54 @@ TEST_F(SharedImage, VirtualTimeWaitsForLiveParticipantsOnly) {
     EXPECT_EQ(h.Teilnehmer[2].ReachedVT, 150u);
     EXPECT_EQ(image.GetNewVT(), 300u);
     EXPECT_EQ(h.Teilnehmer[2].Handle, 0u);
+}
+
+// A slot still naming a process that ended is free: the next one to open the image claims
+// the first slot that is free or dead, and leaves the slots of live processes alone; with
+// every slot held by a live process it gets none, and no exchange areas.
+TEST_F(SharedImage, SlotOfAnEndedProcessIsClaimedAgain) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const uint32_t dead = static_cast<uint32_t>(child);
+    ASSERT_FALSE(korvex::platform::ProcessExists(dead));
+    const uint32_t me = korvex::platform::CurrentProcessId();
+    struct Case {
+        const char* what;
+        int deadSlot, freeSlot, claimed;
+    } cases[] = {
+        {"dead slot among live ones", 9, -1, 9},
+        {"dead last slot", 15, -1, 15},
+        {"dead slot before a free one", 3, 7, 3},
+        {"free slot before a dead one", 12, 5, 5},
+        {"all live", -1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        korvex::SharedMappingName() = UniqueName();
+        TSchnittstelle first;
+        ASSERT_TRUE(first.CreateMappedFile()) << first.LastMappingError();
+        TMapViewHeader& h = *first.MappedHeader;
+        for (int i = 1; i < MapTeilnehmerCount; ++i)
+            h.Teilnehmer[i].Handle = i == c.deadSlot ? dead : i == c.freeSlot ? 0 : me;
+        TSchnittstelle next;
+        ASSERT_TRUE(next.CreateMappedFile()) << next.LastMappingError();
+        EXPECT_FALSE(next.Master);
+        EXPECT_EQ(next.SelfTeilNehmerNummer, c.claimed);
+        for (int i = 0; i < MapTeilnehmerCount; ++i) {
+            // A dead slot behind the claimed one is left for the next.
+            const uint32_t want = i == c.claimed ? me : i == c.deadSlot ? dead : i == c.freeSlot ? 0 : me;
+            EXPECT_EQ(h.Teilnehmer[i].Handle, want) << "slot " << i;
+        }
+        if (c.claimed >= 0) {
+            EXPECT_EQ(std::u16string(h.Teilnehmer[c.claimed].Ident), u"Korvex V 4.0");
+            EXPECT_EQ(CommonSend, next.MappedHeader->Common2) << "the exchange area of a participant";
+        } else {
+            EXPECT_EQ(CommonSend, nullptr);
+            EXPECT_EQ(CommonReceive, nullptr);
+        }
+    }
 }
 
 TEST_F(SharedImage, SecondOpenInTheSameProcessIsNoMaster) {

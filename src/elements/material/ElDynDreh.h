@@ -93,7 +93,10 @@ public:
 
     // ---- the scan ----
     void Tic4() override;
+    // The ordinary product's later phases do not run for a rotatable one.
     void Tic4b(bool&) override {}
+    void Tic4c() override {}
+    void Tic4d() override {}
     void Tic5() override { Processed = false; }
     // No motion for other products.
     void GiveBewegung(int32_t, int32_t, int32_t, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&,

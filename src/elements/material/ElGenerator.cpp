@@ -34,10 +34,8 @@ void SetGeneratorRandomSeed(std::optional<uint32_t> seed) { SeedOverride() = see
 TElGenerator::TElGenerator() { Tics.Include(Tn3); }
 TElGenerator::~TElGenerator() = default;
 
-TIntfInfo* TElGenerator::IntfBit() const { return static_cast<TIntfInfo*>(GetIntfInfo(0)); }
-
 void TElGenerator::IntfInfoNames(TIntfInfoPhase phase) {
-    TElBit::IntfInfoNames(phase);
+    TElBitBase::IntfInfoNames(phase);
     auto aktiv = korvex::Caption4("Aktiv", "Active", "Actif", "Activo");
     auto id = korvex::Caption4("Kennung", "ID", "ID", "ID");
     if (phase == iiCreate) IntfKennung = static_cast<TIntfInfo*>(NewIntfInfo(id));
@@ -59,8 +57,8 @@ uint32_t TElGenerator::Random(uint32_t n) {
 }
 
 void TElGenerator::InitDefaults() {
-    TElBit::InitDefaults();
-    FVisColor = 0x800080;
+    TElBitBase::InitDefaults();
+    SetVisColorRun(0x800080);
     FDelay_SI = 5.0;
     FFDynSize = {250000, 250000, 250000};
     FGenBaseData.Init(this, 0);
@@ -70,14 +68,14 @@ void TElGenerator::InitDefaults() {
 }
 
 void TElGenerator::JoinGlobalLists() {
-    TElBit::JoinGlobalLists();
+    TElBitBase::JoinGlobalLists();
     // Told when a product leaves the plant (its generator list must forget it).
     AddToList(SimGlobals().DynAbmeldeListe);
     FGenBaseData.DynGenRec.GenDynList = &FGenDynList;
 }
 
 void TElGenerator::Store(TZStream& s) {
-    TElBit::Store(s);
+    TElBitBase::Store(s);
     s.WriteReal(FDelay_SI);
     s.WriteVect(FFDynSize);
     s.WriteVect(FSizeChange);
@@ -88,7 +86,7 @@ void TElGenerator::Store(TZStream& s) {
 }
 
 void TElGenerator::Load(TZStream& s) {
-    TElBit::Load(s);
+    TElBitBase::Load(s);
     if (StreamFileVersion < 'R')
         throw korvex::EStreamCorrupt("Generator '" + GetElName() +
                                      "': Generatoren von Dateien vor Version 'R' werden nicht gelesen");
@@ -147,12 +145,12 @@ void TElGenerator::LoadVersionR(TZStream& s) {
 }
 
 void TElGenerator::EdiFlip(const TMatrixx& flip) {
-    TElBit::EdiFlip(flip);
+    TElBitBase::EdiFlip(flip);
     FBuendig.FlipEdit(flip);
 }
 
 void TElGenerator::EdiDoAfterLoad() {
-    TElBit::EdiDoAfterLoad();
+    TElBitBase::EdiDoAfterLoad();
     IntfInfosDoAfterLoad(FIntfInfos);
 }
 
@@ -296,7 +294,7 @@ void TElGenerator::SetEqualDynSize(bool v) {
 // ---- peeks and pokes ----
 
 std::unique_ptr<TPokeList> TElGenerator::PokeProcList() {
-    auto list = TElBit::PokeProcList();
+    auto list = TElBitBase::PokeProcList();
     list->Add("Dynamik Size X", EdiElemNumSetMethod(pnDynSizeX, 0), pnDynSizeX, ptWord);
     list->Add("Dynamik Size Y", EdiElemNumSetMethod(pnDynSizeY, 0), pnDynSizeY, ptWord);
     list->Add("Dynamik Size Z", EdiElemNumSetMethod(pnDynSizeZ, 0), pnDynSizeZ, ptWord);
@@ -319,7 +317,7 @@ const TAntrDeklaName GeneratorNames[] = {
 
 bool TElGenerator::EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) {
     return korvex::MatchDeklaNamesIn(*this, GeneratorNames, nameUpper, rec, list) ||
-           TElBit::EdiElemDeklaNameToOper(nameUpper, rec, list);
+           TElBitBase::EdiElemDeklaNameToOper(nameUpper, rec, list);
 }
 
 TPokeProc TElGenerator::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
@@ -338,7 +336,7 @@ TPokeProc TElGenerator::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
         case pnDynSolid3D: return flag(FGenBaseData.DynSolid3D);
         case pnGenerateDyn: return flag(FGenerateDyn);
         case pnWiederholRate: return [this](uint32_t& v) { v = korvex::FloatCell(static_cast<float>(FDelay_SI)); };
-        default: return TElBit::EdiElemNumGetMethod(num, subNr);
+        default: return TElBitBase::EdiElemNumGetMethod(num, subNr);
     }
 }
 
@@ -358,16 +356,16 @@ TPokeProc TElGenerator::EdiElemNumSetMethod(TPokeNum num, int32_t subNr) {
                 const double d = korvex::CellFloat(v);
                 if (d >= 0 && std::isfinite(d)) FDelay_SI = d;
             };
-        default: return TElBit::EdiElemNumSetMethod(num, subNr);
+        default: return TElBitBase::EdiElemNumSetMethod(num, subNr);
     }
 }
 
 void TElGenerator::RemoveAusLokalenListen(TModul* removed) {
-    TElBit::RemoveAusLokalenListen(removed);
+    TElBitBase::RemoveAusLokalenListen(removed);
     if (auto* el = dynamic_cast<TEl*>(removed)) FGenDynList.Remove(el);
 }
 
 void TElGenerator::ForgetFreed(TModul* freed) {
-    TElBit::ForgetFreed(freed);
+    TElBitBase::ForgetFreed(freed);
     if (auto* el = dynamic_cast<TEl*>(freed)) FGenDynList.Remove(el);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The product generator: a bit element that, while its bit is on, creates a product at its
+// The product generator: a bit element (the sensors' one, so that its stored record holds
+// the bit part as every bit element's does) that, while its bit is on, creates a product at its
 // own place whenever its repeat time has run out and the place is free (with repeat time 0,
 // one per rising edge). Every product copies the generator's base data and gets a size, a
 // colour and an identification read from a second signal.
@@ -8,7 +9,7 @@
 #include <optional>
 #include <random>
 
-#include "plant/ElBit.h"
+#include "elements/signal/ElBitBase.h"
 #include "plant/ElDyn.h"
 #include "plant/ElemList.h"
 #include "views/features/FeatureBuendig.h"
@@ -21,7 +22,7 @@ namespace korvex {
 void SetGeneratorRandomSeed(std::optional<uint32_t> seed);
 }  // namespace korvex
 
-class TElGenerator : public TElBit, public korvex::IFeatureOwner {
+class TElGenerator : public TElBitBase, public korvex::IFeatureOwner {
 public:
     TElGenerator();
     ~TElGenerator() override;
@@ -58,8 +59,6 @@ public:
     TFeature* FeatureAt(int32_t feaOffset) override { return feaOffset == kFeaBuendig ? &FBuendig : nullptr; }
     // Mirrors and turns the alignment with the element.
     void EdiFlip(const TMatrixx& flip) override;
-
-    TIntfInfo* IntfBit() const;
     void Tic3() override;
 
     // ---- properties ----

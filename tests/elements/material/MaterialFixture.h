@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/ScopeGuard.h"
+#include "core/ZStream.h"
 #include "drives/AntrSpeedBit.h"
 #include "elements/material/ElFBand.h"
 #include "elements/material/ElGenerator.h"
@@ -65,9 +67,9 @@ protected:
         Sim->DoWakeUp();
     }
 
-    // Writes the plant into memory, empties it and reads it back with the after-load steps;
-    // the elements read.
-    std::vector<TEl*> StoreClearLoad() {
+    // Writes the plant into memory, empties it and reads it back (as a file of `version`)
+    // with the after-load steps; the elements read.
+    std::vector<TEl*> StoreClearLoad(int32_t version = korvex::kStreamFileVersionCurrent) {
         TZStream out;
         out.WriteOpenMemory("plant");
         Origin->SpeichereEl(out, true);
@@ -76,6 +78,9 @@ protected:
         korvex::ClearPlant();
         TZStream in;
         in.ReadOpenMemory(std::move(bytes), "plant");
+        const int32_t old = StreamFileVersion;
+        korvex::ScopeExit back([old] { StreamFileVersion = old; });
+        StreamFileVersion = version;
         std::vector<TEl*> loaded = korvex::ReadElementRecords(in);
         for (TEl* el : loaded) el->EdiDoAfterLoad();
         Origin = Ursprung();

@@ -8,6 +8,7 @@
 #include "support/Wait.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 using material_test::MaterialTest;
@@ -567,6 +568,9 @@ TEST_F(MaterialTest, GeneratorRecordRoundTrips) {
     gen->FGenBaseData.DynStorable = true;
     gen->FGenBaseData.DynNormalColor = 0x123456;
     gen->ElGeneratorReserve[5] = 99;
+    // The bit part of every bit element.
+    gen->SetTyp(stOeffner);
+    gen->SetChangeColor(0x445566);
 
     StoreClearLoad();
     TElGenerator* g = nullptr;
@@ -584,6 +588,8 @@ TEST_F(MaterialTest, GeneratorRecordRoundTrips) {
     EXPECT_EQ(g->ElGeneratorReserve[5], 99u);
     EXPECT_EQ(g->IntfBit()->ArguText(), "A 0.0");
     EXPECT_EQ(g->FGenBaseData.DynGenRec.GenDynList, &g->GetGenDynList());
+    EXPECT_EQ(g->FTyp, stOeffner);
+    EXPECT_EQ(g->FChangeColor, 0x445566u);
 
     // Storable products come out as such, and erasing the normal ones leaves them.
     SetImageBit(AAdr, 0, 0, true);
@@ -596,6 +602,44 @@ TEST_F(MaterialTest, GeneratorRecordRoundTrips) {
     term->EdiElemNumSetMethod(pnEraseDyns, 0)(one);
     Scan();
     EXPECT_FALSE(stored->FModulIsUnTot);
+}
+
+// The generator's record is a bit element's record (free-address part, then the bit part)
+// followed by its own fields, the repeat time first.
+TEST_F(MaterialTest, GeneratorRecordIsTheBitElementsRecordThenItsOwnFields) {
+    auto* gen = Make<TElGenerator>("Gen", {0, 0, 300000}, {100000, 100000, 100000});
+    gen->SetDelay_SI(2.5);
+    gen->SetTyp(stOeffner);
+    auto bytesOf = [](auto&& store) {
+        TZStream s;
+        s.WriteOpenMemory("record");
+        store(s);
+        s.Close();
+        return s.TakeBytes();
+    };
+    const std::vector<uint8_t> bitPart = bytesOf([&](TZStream& s) { gen->TElBitBase::Store(s); });
+    const std::vector<uint8_t> whole = bytesOf([&](TZStream& s) { gen->Store(s); });
+    ASSERT_GT(whole.size(), bitPart.size() + sizeof(double));
+    EXPECT_TRUE(std::equal(bitPart.begin(), bitPart.end(), whole.begin()));
+    double delay = 0;
+    std::memcpy(&delay, whole.data() + bitPart.size(), sizeof delay);
+    EXPECT_DOUBLE_EQ(delay, 2.5);
+}
+
+// A plant file older than version 'S' has generator layouts that are not read: the load
+// is refused with the generator's name instead of a generator made from misread fields.
+TEST_F(MaterialTest, GeneratorOfAFileBeforeVersionSIsRefusedByName) {
+    Make<TElGenerator>("Gen", {0, 0, 300000}, {100000, 100000, 100000});
+    std::string what;
+    try {
+        StoreClearLoad('R');
+    } catch (const std::exception& e) {
+        what = e.what();
+    }
+    EXPECT_NE(what.find("Generator 'Gen'"), std::string::npos) << what;
+    EXPECT_NE(what.find("vor Version 'S'"), std::string::npos) << what;
+    korvex::ClearPlant();
+    Origin = NewElUrsprung();
 }
 
 namespace {
