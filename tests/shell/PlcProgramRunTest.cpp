@@ -310,7 +310,8 @@ TEST_F(PlcProgramRun, AnElementScriptInThePlantFileIsCompiledOnLoadAndRunsInTheS
         }
         el->FVarText = {"VAR", "  Start : BOOL = %DIX0.1 ; //Taster", "END_VAR"};
         el->FScriptLines = {"      U     E 0.0", "      =     #Start   // merken", "      U     #Start", "      =     A 1.0",
-                            "      L     #Element.POS_X", "      T     MD 20"};
+                            "      L     #Element.POS_X", "      T     MD 20", "      L     MD 24",
+                            "      T     #Element.POS_Y"};
         el->FAbsPos = TVect{12000, 0, 0};
         el->RenewScriptState();
         edit->WriteAnlageFile((Folder / "Anlage.SAN").string());
@@ -332,6 +333,9 @@ TEST_F(PlcProgramRun, AnElementScriptInThePlantFileIsCompiledOnLoadAndRunsInTheS
     EXPECT_TRUE(RunUntil([] { return (Out(1) & 0x01) == 0; })) << Boxes();
     // The element's own property, read by name through its number.
     EXPECT_TRUE(RunUntil([] { return korvex::CellFloat(korvex::test::ImageDWord(MAdr, 20)) == 12.0f; })) << Boxes();
+    // A property written through its set method: 2.5 mm from the flags.
+    AtCpuPause([] { korvex::test::SetImageDWord(MAdr, 24, korvex::FloatCell(2.5f)); });
+    EXPECT_TRUE(RunUntil([&] { return loaded->FAbsPos.ky == 2500; })) << Boxes();
 }
 
 }  // namespace

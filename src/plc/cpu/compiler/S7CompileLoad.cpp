@@ -509,22 +509,6 @@ bool TLoadTransferCompiler::Argument(TS7Line& line) {
     case BpBPtr:
         Emit(IntCell(static_cast<intptr_t>((AreaCode(line.O) << 24) | ((line.By() * 8u + line.Bi()) & 0xFFFFFF))));
         return true;
-    case GetPtr: case SetPtr: {
-        // An element method: the script's declaration binds the element's accessor.
-        void* fn = nullptr;
-        void* obj = nullptr;
-        const TAdrs adr{line.Bi(), line.By(), line.P3(), line.O, 0};
-        const bool okto = line.O == ElOOpt;
-        if (!c.AktDeklaB || !c.AktDeklaB->ElemMethodCells(adr, PtrTyp == SetPtr, okto, fn, obj)) {
-            FehlerMelden(638, OptName(line.O));
-            Emit(IntCell(0));
-            Emit(IntCell(0));
-        } else {
-            Emit(PtrCell(fn));
-            Emit(PtrCell(obj));
-        }
-        return true;
-    }
     case DB_Ptr: {
         // A DB that is not in memory yet is taken when the data-block list knows it; the
         // CPU reads the slot when the statement runs.
