@@ -88,11 +88,18 @@ bool TElGetrieben::EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec
 
 TPokeProc TElGetrieben::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
     if (FRunAntrieb1 && IsAntriebPokeNum(num)) return FRunAntrieb1->EdiElemNumGetMethod(num, subNr);
-    return TElAmorphAdr::EdiElemNumGetMethod(num, subNr);
+    switch (num) {
+        case pnBlock: return [this](uint32_t& v) { v = FBlock ? 1 : 0; };
+        case pnBlockVor: return [this](uint32_t& v) { v = FBlockVor ? 1 : 0; };
+        case pnBlockZur: return [this](uint32_t& v) { v = FBlockZur ? 1 : 0; };
+        default: return TElAmorphAdr::EdiElemNumGetMethod(num, subNr);
+    }
 }
 
 TPokeProc TElGetrieben::EdiElemNumSetMethod(TPokeNum num, int32_t subNr) {
     if (FRunAntrieb1 && IsAntriebPokeNum(num)) return FRunAntrieb1->EdiElemNumSetMethod(num, subNr);
+    if (num == pnBlock || num == pnBlockVor || num == pnBlockZur)
+        return [this, num](uint32_t& v) { SetBlockFlag(num, v != 0); };
     return TElAmorphAdr::EdiElemNumSetMethod(num, subNr);
 }
 

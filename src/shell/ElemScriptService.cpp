@@ -62,6 +62,7 @@ public:
 
     bool Compile(bool silent) override {
         Remove();
+        FDekla->ClearBoundMethods();
         FDekla->SIBNr = FEl.FElSibNum;
         FNetz->ClearLines();
         FNetz->SIBNr = FEl.FElSibNum;
@@ -74,11 +75,12 @@ public:
                        std::to_string(FEl.FElSibNum) + " is beyond the script blocks of the CPU (1 .. 4095)");
             return false;
         }
-        const TPlcArea own{FDekla->SimDiStart(), ScriptDataBytes};
-        const TPlcArea vater{FDekla->VaterDiStart(), FDekla->VaterDiStart() ? uint32_t{ScriptDataBytes} : 0u};
-        const TPlcArea freund{FDekla->FriendDiStart(), FDekla->FriendDiStart() ? uint32_t{ScriptDataBytes} : 0u};
-        const bool stored = CompileManager().CompileEinSimNw(*FNetz, &own, silent ? slSilent : slLoud, &vater,
-                                                             &freund, &FEl);
+        // The compiled code opens these areas by their address: they live with the script.
+        FOwn = TPlcArea{FDekla->SimDiStart(), ScriptDataBytes};
+        FVater = TPlcArea{FDekla->VaterDiStart(), FDekla->VaterDiStart() ? uint32_t{ScriptDataBytes} : 0u};
+        FFreund = TPlcArea{FDekla->FriendDiStart(), FDekla->FriendDiStart() ? uint32_t{ScriptDataBytes} : 0u};
+        const bool stored = CompileManager().CompileEinSimNw(*FNetz, &FOwn, silent ? slSilent : slLoud, &FVater,
+                                                             &FFreund, &FEl);
         FCompiled = stored;
         FNumber = stored ? FEl.FElSibNum : 0;
         return stored;
@@ -99,6 +101,7 @@ private:
     TElStatik& FEl;
     std::unique_ptr<TScriptDeklaB> FDekla;
     std::unique_ptr<TS7Netz> FNetz;
+    TPlcArea FOwn, FVater, FFreund;
     std::atomic<bool> FCompiled{false};
     int32_t FNumber = 0;
 };
@@ -119,7 +122,14 @@ void RegisterElemScripts() {
             {kw::SizeY, pnYSizeS, ptReal, u_mm, rwRW}, {kw::SizeZ, pnZSizeS, ptReal, u_mm, rwRW},
             {kw::Color, pnElemColor, ptDWord, u_RGB, rwRW},
         };
-        return MatchDeklaNamesIn(el, names, nameUpper, rec, list);
+        // Driven elements can be blocked in both or one direction.
+        static const TAntrDeklaName driven[] = {
+            {kw::Block, pnBlock, ptBit, u_bool, rwRW},
+            {kw::BlockForw, pnBlockVor, ptBit, u_bool, rwRW},
+            {kw::BlockBack, pnBlockZur, ptBit, u_bool, rwRW},
+        };
+        const bool own = MatchDeklaNamesIn(el, names, nameUpper, rec, list);
+        return own || (el.IsGetrieben() && MatchDeklaNamesIn(el, driven, nameUpper, rec, list));
     });
     // The signals of an element resolve its script's instance operands in its block.
     SetSimDeklaResolver([](TModul& owner, bool) -> const TSimDeklaIntf* {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "core/FloatCell.h"
 #include "core/platform/AtomicFile.h"
 #include "plant/SimGlobals.h"
 #include "plc/blocks/BlockFiles.h"
@@ -308,7 +309,10 @@ TEST_F(PlcProgramRun, AnElementScriptInThePlantFileIsCompiledOnLoadAndRunsInTheS
             el->SetEdiElName("Skript");
         }
         el->FVarText = {"VAR", "  Start : BOOL = %DIX0.1 ; //Taster", "END_VAR"};
-        el->FScriptLines = {"      U     E 0.0", "      =     #Start   // merken", "      U     #Start", "      =     A 1.0"};
+        el->FScriptLines = {"      U     E 0.0", "      =     #Start   // merken", "      U     #Start", "      =     A 1.0",
+                            "      L     #Element.POS_X", "      T     MD 20", "      L     MD 24",
+                            "      T     #Element.POS_Y"};
+        el->FAbsPos = TVect{12000, 0, 0};
         el->RenewScriptState();
         edit->WriteAnlageFile((Folder / "Anlage.SAN").string());
         edit->NewAnlageEdit();
@@ -327,6 +331,11 @@ TEST_F(PlcProgramRun, AnElementScriptInThePlantFileIsCompiledOnLoadAndRunsInTheS
     EXPECT_TRUE(RunUntil([] { return (Out(1) & 0x01) != 0; })) << Boxes();
     AtCpuPause([] { *ImageByte(EAdr, 0) = 0x00; });
     EXPECT_TRUE(RunUntil([] { return (Out(1) & 0x01) == 0; })) << Boxes();
+    // The element's own property, read by name through its number.
+    EXPECT_TRUE(RunUntil([] { return korvex::CellFloat(korvex::test::ImageDWord(MAdr, 20)) == 12.0f; })) << Boxes();
+    // A property written through its set method: 2.5 mm from the flags.
+    AtCpuPause([] { korvex::test::SetImageDWord(MAdr, 24, korvex::FloatCell(2.5f)); });
+    EXPECT_TRUE(RunUntil([&] { return loaded->FAbsPos.ky == 2500; })) << Boxes();
 }
 
 }  // namespace

@@ -268,6 +268,7 @@ std::unique_ptr<TPokeList> TElFBand::PeekProcList() {
 
 namespace {
 const TAntrDeklaName FBandNames[] = {
+    {korvex::kw::Runs, pnLaeuftBit, ptBit, u_bool, rwR},
     {korvex::kw::CurrentSpeed, pnSpeedIstS, ptReal, u_mm_s, rwR},
     {korvex::kw::Direction, pnDirection, ptInt, u_None, rwW},
     {korvex::kw::Position, pnFBandPosS, ptReal, u_mm, rwRW},

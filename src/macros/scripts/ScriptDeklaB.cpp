@@ -312,6 +312,49 @@ bool TScriptDeklaB::ElemNumMethodsOkto(uint16_t area, uint16_t num, uint16_t sub
     return true;
 }
 
+namespace {
+// The accessor forms the CPU calls: obj is the bound method, value its 32 or 64 bits.
+void CallPoke(void* obj, int32_t* value) {
+    auto v = static_cast<uint32_t>(*value);
+    (*static_cast<TPokeProc*>(obj))(v);
+    *value = static_cast<int32_t>(v);
+}
+void CallPokeOkto(void* obj, int64_t* value) {
+    auto v = static_cast<uint64_t>(*value);
+    (*static_cast<TPokeOktoProc*>(obj))(v);
+    *value = static_cast<int64_t>(v);
+}
+}  // namespace
+
+namespace {
+// Keeps the method where the compiled code can reach it and hands out its accessor cells.
+template <class Proc, class Value>
+bool BindMethod(std::deque<Proc>& store, Proc m, void (*call)(void*, Value*), void*& fn, void*& obj) {
+    if (!m) return false;
+    store.push_back(std::move(m));
+    fn = reinterpret_cast<void*>(call);
+    obj = &store.back();
+    return true;
+}
+}  // namespace
+
+bool TScriptDeklaB::ElemMethodCells(const TAdrs& adr, bool set, bool okto, void*& fn, void*& obj) {
+    const auto num = static_cast<TPokeNum>(adr.ByteNr);
+    if (okto) {
+        TPokeOktoProc m;
+        set ? ElemNumSetMethod(adr.DBNr, num, adr.BitNr, m) : ElemNumGetMethod(adr.DBNr, num, adr.BitNr, m);
+        return BindMethod(FBoundOkto, std::move(m), &CallPokeOkto, fn, obj);
+    }
+    TPokeProc m;
+    set ? ElemNumSetMethod(adr.DBNr, num, adr.BitNr, m) : ElemNumGetMethod(adr.DBNr, num, adr.BitNr, m);
+    return BindMethod(FBound, std::move(m), &CallPoke, fn, obj);
+}
+
+void TScriptDeklaB::ClearBoundMethods() {
+    FBound.clear();
+    FBoundOkto.clear();
+}
+
 TIntfPtr TScriptDeklaB::GiveCpuIntf(const TAdrs& adr, int32_t& errCode) const {
     errCode = 0;
     TModul* cpu = EignerElem ? EignerElem->GetCPU() : nullptr;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -75,11 +76,18 @@ public:
     // Operands of the neighbours and element methods keep the prefixed name they were read
     // under (this block's lines say nothing about them); the script's own data is named here.
     void DeklaOperToSym(const TAdrs& adr, TParaTypI typ, bool isTemp, TSyms& syms) override;
+    // Binds an element-method operand for the compiled script; the accessor lives until
+    // ClearBoundMethods (the compiled block that calls it must be gone by then).
+    bool ElemMethodCells(const TAdrs& adr, bool set, bool okto, void*& fn, void*& obj) override;
+    void ClearBoundMethods();
     // The line at an own instance address whose size fits the operand kind.
     TS7DL* OperToDeklaL(const TAdrs& adr, int32_t& errCode) override;
 
 private:
     TModul* Selected(uint16_t ber) const;
+    // Stable addresses: the compiled code holds pointers to them.
+    std::deque<TPokeProc> FBound;
+    std::deque<TPokeOktoProc> FBoundOkto;
     bool ResolveOnce(std::string_view argu, TAdrs& adr, TParaTyp& typ, TDeklaTyp& dek, TSyms& syms, RCorrName& corr,
                      TNotifyTreaty* treaty);
 };

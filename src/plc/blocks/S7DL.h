@@ -238,6 +238,11 @@ public:
                                     TNotifyTreaty* /*treaty*/) {
         return false;
     }
+    // The accessor cells of an element-method operand (the CPU calls fn(obj, &value) with a
+    // 32-bit value, or a 64-bit one when `okto`); false when the list binds none.
+    virtual bool ElemMethodCells(const TAdrs& /*adr*/, bool /*set*/, bool /*okto*/, void*& /*fn*/, void*& /*obj*/) {
+        return false;
+    }
     // The line at an instance address; nil when none (or for lists that do not know).
     virtual TS7DL* OperToDeklaL(const TAdrs& /*adr*/, int32_t& /*errCode*/) { return nullptr; }
 

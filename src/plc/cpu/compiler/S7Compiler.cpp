@@ -702,9 +702,24 @@ void TS7Compiler::CompileEinBefehl(TS7Line& line, TUnfertige& unfertige) {
     Unbekannt(line);
 }
 
+void TS7Compiler::EmitElemMethodCells(const TS7Line& line, bool set) {
+    void* fn = nullptr;
+    void* obj = nullptr;
+    const TAdrs adr{line.Bi(), line.By(), line.P3(), line.O, 0};
+    if (!AktDeklaB || !AktDeklaB->ElemMethodCells(adr, set, line.O == ElOOpt, fn, obj)) {
+        FehlerMelden(638, OptText(line.O));
+        Emit(IntCell(0));
+        Emit(IntCell(0));
+        return;
+    }
+    Emit(PtrCell(fn));
+    Emit(PtrCell(obj));
+}
+
 void TS7Compiler::CompileEinArgument(TS7Line& line) {
     if (Abbruch) return;
     switch (PtrTyp) {
+    case GetPtr: case SetPtr: EmitElemMethodCells(line, PtrTyp == SetPtr); break;
     case BooPtr: {
         const TPlcArea* area = ImageArea(line.O);
         uint8_t* p = area ? DownAddr(*area, line.By(), 1) : nullptr;

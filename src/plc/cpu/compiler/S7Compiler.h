@@ -134,6 +134,8 @@ private:
     void EmitMarkerPair();
     void CompileEinBefehl(TS7Line& line, TUnfertige& unfertige);
     void CompileEinArgument(TS7Line& line);
+    // The accessor cells of an element-method operand, bound by the script's declaration.
+    void EmitElemMethodCells(const TS7Line& line, bool set);
     void CompileWatchDump(TS7Line& line);
     void CompileAufDB(TS7Line& line);
     void Emit(TS7Cell cell);
