@@ -13,6 +13,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <string>
 
 namespace korvex::platform {
 
@@ -114,14 +116,27 @@ void ForEachLine(std::string_view text, const F& f) {
     }
 }
 
+std::string SectionKey(std::string_view sectionLine) {
+    std::string name(Trim(sectionLine.substr(1, sectionLine.find(']') - 1)));
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
 std::string MarkLinesToKeep(std::string_view text) {
     std::string out;
     out.reserve(text.size());
+    // A section that appears a second time holds no values (Windows reads the first one only):
+    // its header and lines are kept as they stand instead of being merged into the first.
+    std::set<std::string> seen;
+    bool inRepeated = false;
     ForEachLine(text, [&](std::string_view line) {
         const std::string_view t = Trim(line);
+        if (IsSectionLine(t)) inRepeated = !seen.insert(SectionKey(t)).second;
         // A comment is one whatever it holds ("=" or "[" included).
         const bool kept =
-            t.empty() || (IsCommentLine(t) ? !t.starts_with(kKeptLineMark) : IsSectionLine(t) || IsKeyLine(t));
+            t.empty() || (IsCommentLine(t) ? !t.starts_with(kKeptLineMark)
+                                            : !inRepeated && (IsSectionLine(t) || IsKeyLine(t)));
         if (!kept) out += kKeptLineMark;
         out += line;
     });

@@ -12,7 +12,8 @@
 //   values are UTF-8 inside. Line ends are written as the file had them (CRLF for files
 //   that come from Windows), CRLF for a new file unless SetLineBreak says otherwise.
 // - Lines the rules cannot read (a section header without "]", a line with an empty key or
-//   without "=") are kept where they stand and written back unchanged; they hold no value.
+//   without "=", a section that appears a second time with all its lines) are kept where
+//   they stand and written back unchanged; they hold no value.
 // - A Windows-1252 file stays one: text that begins like a UTF-8 byte order mark is written
 //   after a blank line.
 // - A missing file is an empty ini; a missing or unreadable value gives the default.

@@ -179,6 +179,9 @@ TEST(IniFile, UnreadableLinesStayWhereTheyStandAndTheFileDoesNotGrow) {
         {"a CR alone ends a line", "[A]\nx=1\r\x01 /s]\ny=2\n", "[A]\nx=1\n\x01 /s]\ny=2\n"},
         {"our own mark in a comment holding =", "[A]\n;\x01 a=b\ny=2\n", nullptr},
         {"before the first section", "stray\n[A]\ny=2\n", nullptr},
+        // The writer's blank line between two sections is the only change.
+        {"a section a second time", "[A]\ny=2\n[B]\nz=3\n[a]\ny=9\nw=1\n", "[A]\ny=2\n\n[B]\nz=3\n\n[a]\ny=9\nw=1\n"},
+        {"a section a second time in the middle", "[A]\ny=2\n[A]\ny=9\n[B]\nz=3\n", "[A]\ny=2\n\n[A]\ny=9\n[B]\nz=3\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
