@@ -184,9 +184,14 @@ public:
 
 THandingSysFuncHost gSysFuncHost;
 
+// The connection whose host the CPU uses: a project opened after another makes its own before
+// the old one goes, and the old one must not take the CPU's host away from it.
+const TSimulationConnection* gCurrentConnection = nullptr;
+
 }  // namespace
 
 TSimulationConnection::TSimulationConnection(TSimulation& sim) : FHost(std::make_unique<THost>(sim)) {
+    gCurrentConnection = this;
     cpu::SetCpuHost(FHost.get());
     cpu::SetSysFuncHost(&gSysFuncHost);
     sim.Hooks.RunOB1 = [] { RunOb(OB_Opt, 1); };
@@ -217,6 +222,8 @@ TSimulationConnection::TSimulationConnection(TSimulation& sim) : FHost(std::make
 }
 
 TSimulationConnection::~TSimulationConnection() {
+    if (gCurrentConnection != this) return;
+    gCurrentConnection = nullptr;
     blocks::InstallDbSysFuncHost();
     cpu::SetCpuHost(nullptr);
 }

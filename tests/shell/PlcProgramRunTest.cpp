@@ -23,6 +23,7 @@
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DB.h"
 #include "plc/blocks/SPSProgU.h"
+#include "plc/cpu/CpuHost.h"
 #include "plc/cpu/CpuIdleJobs.h"
 #include "plc/cpu/S7MemU.h"
 #include "plc/cpu/ZwischenList.h"
@@ -174,6 +175,15 @@ TEST_F(PlcProgramRun, ANewProjectGetsAnEmptyOb1AndRuns) {
     EXPECT_EQ(SimGlobals().Status(), TSimulationStatus::Run) << Boxes();
     EXPECT_TRUE(RunUntil([] { return S7Mem().Exists(OB_Opt, 1); }));
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
+TEST_F(PlcProgramRun, AProjectOpenedAfterAnotherKeepsTheCpuConnectedToItsPlant) {
+    WriteBlock(OB_Opt, 1, {{l__tok, "0"}});
+    MakeCore().FirstActivate({"-i"});
+    // The second core is made before the first goes, as opening another project does.
+    OpenAndStart();
+    EXPECT_TRUE(korvex::cpu::CpuHost().PlantRunning()) << "the old project's end took the CPU's host away";
+    EXPECT_FALSE(korvex::cpu::CpuMemoryFree()) << "the main thread would touch the CPU's memory during a scan";
 }
 
 TEST_F(PlcProgramRun, ABlockChangedWhileThePlantRunsIsDownloadedByTheScan) {
