@@ -29,7 +29,10 @@ TEl::~TEl() {
     korvex::GroupEditList().Remove(this);
 }
 
-void TEl::InitDefaults() { TModul::InitDefaults(); }
+void TEl::InitDefaults() {
+    TModul::InitDefaults();
+    if (auto* q = korvex::VisuQueues()) FVisFilter = q->NewElementFilter(EdiElemCategory(), IsDynamik());
+}
 
 void TEl::JoinGlobalLists() {
     TModul::JoinGlobalLists();

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "plant/ElTypes.h"
+
 class TEl;
 class TModul;
 
@@ -22,6 +24,9 @@ public:
     virtual int32_t OrderReRegister(TModul& m) = 0;
     // Any thread: the object became undead.
     virtual void ModulUnTot(TModul& m) = 0;
+    // Any thread: the view filter of a new element of the category (products have their
+    // own bits): the windows whose recording code takes it always, or when open and open.
+    virtual uint16_t NewElementFilter(TElemCategory category, bool product) = 0;
     // Main thread: the element is freed now; nothing may refer to it afterwards.
     virtual void ElementFreed(TEl& el) = 0;
 };

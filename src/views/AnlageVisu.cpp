@@ -20,7 +20,7 @@ using korvex::IProjectPartWindow;
 
 namespace {
 
-TAnlageVisu* GAnlageVisu = nullptr;
+std::atomic<TAnlageVisu*> GAnlageVisu{nullptr};
 
 std::string OldSection(int32_t n) {
     char s[16];
@@ -30,7 +30,7 @@ std::string OldSection(int32_t n) {
 
 }  // namespace
 
-TAnlageVisu* AnlageVisu() { return GAnlageVisu; }
+TAnlageVisu* AnlageVisu() { return GAnlageVisu.load(std::memory_order_acquire); }
 
 TAufnahmeBits AufnahmeBitsOf(TElemCategory category, bool product) {
     if (product || category == ecDynamik) return {0x100000, 0x200000};
@@ -45,6 +45,7 @@ TAufnahmeBits AufnahmeBitsOf(TElemCategory category, bool product) {
 
 TAnlageVisu::TAnlageVisu() {
     Aufnahmen.fill(DefaultAufnahme);
+    AufnahmenChanged();
     if (!VisuGlobals().ReRegisterList) CreateVisuGlobals();
     TickCount = [] { return static_cast<uint32_t>(korvex::platform::MonotonicMilliseconds()); };
     TickMs = [] { return korvex::platform::MonotonicMilliseconds(); };
@@ -52,7 +53,8 @@ TAnlageVisu::TAnlageVisu() {
 }
 
 TAnlageVisu::~TAnlageVisu() {
-    if (GAnlageVisu == this) GAnlageVisu = nullptr;
+    TAnlageVisu* self = this;
+    GAnlageVisu.compare_exchange_strong(self, nullptr);
 }
 
 // ---- project part ----------------------------------------------------------------------------
@@ -69,6 +71,7 @@ void TAnlageVisu::SaveStep(korvex::TProjektSaveStep step, TProjekt&) {
 void TAnlageVisu::NewPart(TProjekt&) {
     ResetVisuGlobals();
     Aufnahmen.fill(DefaultAufnahme);
+    AufnahmenChanged();
     if (RefreshGrafikMenu) RefreshGrafikMenu();
     NewAnlageVisu();
 }
@@ -83,6 +86,7 @@ void TAnlageVisu::CloseAll() {
     TProjectPart::CloseAll();
     F3DForm = nullptr;
     F3DWindow = nullptr;
+    UpdateZoomOfGlobals();
 }
 
 void TAnlageVisu::NewAnlageVisu() {
@@ -114,6 +118,7 @@ void TAnlageVisu::ReadAnlageVisuIni(int32_t plantVersion) {
                 ini->ReadInteger("Visu", "Aufnahme" + std::to_string(n), static_cast<int32_t>(DefaultAufnahme)));
         }
     }
+    AufnahmenChanged();
     if (RefreshGrafikMenu) RefreshGrafikMenu();
 }
 
@@ -155,7 +160,29 @@ TGrafxDForm* TAnlageVisu::NewWindow(int32_t grafNum) {
     return dynamic_cast<TGrafxDForm*>(w);
 }
 
-void TAnlageVisu::UpdateZoomOfGlobals() { VisuGlobals().Zoom_my_pxl = std::min(GetZoom_my_pxl(), MaxZoom_my_pxl); }
+void TAnlageVisu::UpdateZoomOfGlobals() {
+    VisuGlobals().Zoom_my_pxl = std::min(GetZoom_my_pxl(), MaxZoom_my_pxl);
+    uint16_t mask = 0;
+    for (TGrafxDForm* g : Grafs())
+        if (g->IsGraf2D() && g->GrafNum() >= 0 && g->GrafNum() < GrafCount)
+            mask = static_cast<uint16_t>(mask | (1u << g->GrafNum()));
+    FOpenGrafMask.store(mask, std::memory_order_release);
+}
+
+void TAnlageVisu::AufnahmenChanged() {
+    for (std::size_t i = 0; i < Aufnahmen.size(); ++i) FAufnahmenShared[i].store(Aufnahmen[i], std::memory_order_release);
+}
+
+uint16_t TAnlageVisu::NewElementFilter(uint32_t EverCode, uint32_t OpenCode) const {
+    const uint16_t open = FOpenGrafMask.load(std::memory_order_acquire);
+    uint16_t result = 0;
+    for (int32_t i = 0; i < GrafCount; ++i) {
+        const uint32_t code = FAufnahmenShared[static_cast<std::size_t>(i)].load(std::memory_order_acquire);
+        if ((code & EverCode) != 0 || ((code & OpenCode) != 0 && (open & (1u << i)) != 0))
+            result = static_cast<uint16_t>(result | (1u << i));
+    }
+    return result;
+}
 
 void TAnlageVisu::FormAdd(int32_t Param) {
     if (Param < 0) {
@@ -233,7 +260,10 @@ void TAnlageVisu::GrafikPropsClick() {
     }
 }
 
-void TAnlageVisu::ClearUpAufnahmen() { Aufnahmen.fill(DefaultAufnahme); }
+void TAnlageVisu::ClearUpAufnahmen() {
+    Aufnahmen.fill(DefaultAufnahme);
+    AufnahmenChanged();
+}
 
 TGraf2DForm* TAnlageVisu::ActiveGraf2DForm() const {
     for (std::size_t i = 0; i < FProjektPartForms.size(); ++i)

@@ -6,6 +6,7 @@
 // hide and show, focusing and blinking). Main thread.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -85,7 +86,12 @@ public:
     void GrafXClick(int32_t AGrafNum);
     void GrafikPropsClick();
     void ClearUpAufnahmen();
+    // Recording codes, index = window number. Who changes them calls AufnahmenChanged, so
+    // that elements made in other threads see the new codes.
     std::array<uint32_t, GrafCount> Aufnahmen{};
+    void AufnahmenChanged();
+    // ElCreateGrafFilter for any thread (from the codes and windows last published).
+    uint16_t NewElementFilter(uint32_t EverCode, uint32_t OpenCode) const;
 
     TGrafxDForm* Graf(int32_t index) const;  // nil when the entry is no graphic window
     int32_t Grafik2D3DCount() const { return static_cast<int32_t>(FProjektPartForms.size()); }
@@ -184,7 +190,7 @@ public:
 private:
     void ShowHide(int32_t op, TGrafxDForm* form);
     TGrafxDForm* NewWindow(int32_t grafNum);
-    void UpdateZoomOfGlobals();
+    void UpdateZoomOfGlobals();  // also publishes the open window numbers
     void DrawElements();
     // The graphic windows of the list, in list order (a copy: a call may change the list).
     std::vector<TGrafxDForm*> Grafs() const;
@@ -194,6 +200,8 @@ private:
     }
 
     TWindowMaker FWindowMaker;
+    std::array<std::atomic<uint32_t>, GrafCount> FAufnahmenShared{};
+    std::atomic<uint16_t> FOpenGrafMask{0};
     TGrafxDForm* F3DForm = nullptr;
     korvex::IProjectPartWindow* F3DWindow = nullptr;
 

@@ -225,35 +225,39 @@ void TGraf2DForm::CenterOn_mm(const TVect& p) {
         VertScrollPosSetzen(int64_t{WeissHoehe_pxl} - RoundToInt32(p[k2] * 1000.0 / z) - FClientHeight / 2);
 }
 
+namespace {
+
+// The bar shows while it is set (and stays visible unless its direction is fixed); the
+// position is limited to the range.
+void SetBar(TScrollBarState& bar, int32_t range, bool fix, int32_t& pos, int64_t value) {
+    bar.Visible = true;
+    bar.Range = range;
+    bar.Position = static_cast<int32_t>(std::clamp<int64_t>(value, 0, std::max(range, 0)));
+    pos = bar.Position;
+    bar.Visible = !fix;
+}
+
+}  // namespace
+
 void TGraf2DForm::HorzScrollPosSetzen(int64_t Value) {
-    HorzBar.Visible = true;
-    HorzBar.Range = WeissBreite_pxl;
-    HorzBar.Position = static_cast<int32_t>(std::clamp<int64_t>(Value, 0, std::max(HorzBar.Range, 0)));
-    FHorzScrollPos = HorzBar.Position;
-    HorzBar.Visible = !HorzFix;
+    SetBar(HorzBar, WeissBreite_pxl, HorzFix, FHorzScrollPos, Value);
     ScrollBarsChanged();
 }
 
 void TGraf2DForm::VertScrollPosSetzen(int64_t Value) {
-    VertBar.Visible = true;
-    VertBar.Range = WeissHoehe_pxl;
-    VertBar.Position = static_cast<int32_t>(std::clamp<int64_t>(Value, 0, std::max(VertBar.Range, 0)));
-    FVertScrollPos = VertBar.Position;
-    VertBar.Visible = !VertFix;
+    SetBar(VertBar, WeissHoehe_pxl, VertFix, FVertScrollPos, Value);
     ScrollBarsChanged();
 }
 
 void TGraf2DForm::HorzScrolled(int32_t position) {
     if (HorzFix) return;
-    HorzBar.Position = std::clamp(position, 0, std::max(HorzBar.Range, 0));
-    FHorzScrollPos = HorzBar.Position;
+    SetBar(HorzBar, HorzBar.Range, false, FHorzScrollPos, position);
     InvalidateWindow();
 }
 
 void TGraf2DForm::VertScrolled(int32_t position) {
     if (VertFix) return;
-    VertBar.Position = std::clamp(position, 0, std::max(VertBar.Range, 0));
-    FVertScrollPos = VertBar.Position;
+    SetBar(VertBar, VertBar.Range, false, FVertScrollPos, position);
     InvalidateWindow();
 }
 

@@ -187,6 +187,12 @@ public:
     void ModulUnTot(TModul& m) override {
         if (TVisuReRegisterList* list = VisuGlobals().ReRegisterList) list->ElIsUnTot(&m);
     }
+    uint16_t NewElementFilter(TElemCategory category, bool product) override {
+        const TAufnahmeBits bits = AufnahmeBitsOf(category, product);
+        // Without the part (a model run without project) every window takes the element.
+        TAnlageVisu* visu = AnlageVisu();
+        return visu ? visu->NewElementFilter(bits.Immer, bits.WennOffen) : uint16_t{0xFFFF};
+    }
     void ElementFreed(TEl& el) override {
         VisuElemList().Forget(&el);
         if (TVisuReRegisterList* list = VisuGlobals().ReRegisterList) list->Forget(&el);

@@ -356,20 +356,8 @@ QString TFormHaupt::StatusText(int32_t bar, int32_t field) const {
 
 void TFormHaupt::RepaintStatusBar() { statusBar()->update(); }
 
-void TFormHaupt::RefreshGrafik() {
-    // The time display: the virtual time, and the set ratio while the plant runs.
-    const int32_t vt = SimGlobals().VirtualTime();
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2d:%.2d:%.2d,%.3d", vt / 3600000, vt / 60000 % 60, vt / 1000 % 60, vt % 1000);
-    FFields[1]->setText(QString::fromLatin1(text));
-    if (SimGlobals().Status() == Run) {
-        const double r = ClampRVRatio(SimGlobals().RVRatio());
-        std::snprintf(text, sizeof text, std::abs(r - 1.0) <= 0.05 ? "%6.1f" : "%6.3f", r);
-        FFields[2]->setText(QString::fromLatin1(text));
-    } else {
-        FFields[2]->setText(QStringLiteral("-------"));
-    }
-}
+// The views redraw their windows themselves and send the time display (message 3229).
+void TFormHaupt::RefreshGrafik() {}
 
 bool TFormHaupt::ToolbarVisible() const { return FToolBarBasic && FToolBarBasic->isVisibleTo(this); }
 void TFormHaupt::SetToolbarVisible(bool visible) { FToolBarBasic->setVisible(visible); }
