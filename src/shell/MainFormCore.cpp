@@ -328,7 +328,7 @@ void TMainFormCore::FillVisuHandlers() {
     visuDo(msg::CmVisuDrehen, [](TAnlageVisu& v, const MainFormMessage&) { v.Drehen(); });
     visuDo(msg::CmVisStreifenDblClick, [](TAnlageVisu& v, const MainFormMessage&) { v.DoAfterStreifenDblClick(); });
     visuDo(msg::CmEnsureDragHandVisible, [](TAnlageVisu& v, const MainFormMessage& m) {
-        if (TGraf2DForm* g = v.ActiveGraf2DForm())
+        if (TGraf2DForm* g = v.ActiveGraf2DForm(); g && g->ShowsDragHand())
             g->CmEnsureDragHandVisible(static_cast<int32_t>(m.WParam), static_cast<int32_t>(m.LParam));
     });
     SetHandler(msg::CmVisuIsOpenGrafForm, [](const MainFormMessage& m) -> int64_t {

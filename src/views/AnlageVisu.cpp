@@ -331,7 +331,7 @@ void TAnlageVisu::ElCreateGrafFilter(uint32_t EverCode, uint32_t OpenCode, uint1
 
 void TAnlageVisu::SetCursorMode(TCursorMode Value) {
     VisuGlobals().CursorMode = Value;
-    if (Value == cmNormal) ForEachGraf([](TGrafxDForm& g) { g.InvalidateWindow(); });
+    if (Value == cmNormal) ForEachGraf([](TGrafxDForm& g) { g.SetNormalCursor(); });
 }
 
 void TAnlageVisu::PiBlickRichtungClick(TBlickRichtung r) {

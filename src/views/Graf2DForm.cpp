@@ -16,6 +16,7 @@
 #include "plant/El.h"
 #include "views/AnlageVisu.h"
 #include "views/ElBildxD.h"
+#include "views/VisuElemList.h"
 #include "views/VisuGlobals.h"
 
 namespace {
@@ -309,6 +310,22 @@ void TGraf2DForm::GrafXdRegisterBild(TEl* AEl) {
     if (!bild) return;
     AddBildZuGraf2D(bild);
     AEl->VisBilder2D.push_back(bild);
+}
+
+void TGraf2DForm::GrafikRegisterBilder() {
+    for (TEl* el : std::vector<TEl*>(VisuElemList().Elements())) GrafXdRegisterBild(el);
+}
+
+void TGraf2DForm::GrafikDeRegisterAndFreeBilder() {
+    for (TElBildxD* b : GrafikBildList()) {
+        b->UnlinkFromElement();
+        RemoveBild(b);
+    }
+}
+
+void TGraf2DForm::GrafikReRegisterBilder() {
+    GrafikDeRegisterAndFreeBilder();
+    GrafikRegisterBilder();
 }
 
 bool TGraf2DForm::ElHatBildAufDiesemFenster(TEl* AEl) {

@@ -39,6 +39,10 @@ public:
     void GrafXdRegisterBild(TEl* AEl) override;
     void DiesElInBildMitteAnzeigen(TEl* AEl, bool Meldung) override;
     bool ElHatBildAufDiesemFenster(TEl* AEl) override;
+    // Over the visual element list: register every element; free every picture; both.
+    void GrafikRegisterBilder() override;
+    void GrafikDeRegisterAndFreeBilder() override;
+    void GrafikReRegisterBilder() override;
 
     // ---- view plane ----
     void InitBlickDirect(int32_t Value);
@@ -76,6 +80,9 @@ public:
     void VertScrolled(int32_t position);
     void FixUnFixScrollBars(bool VerValue, bool HorValue);
     bool FensterIstFixiert() const noexcept { return VertFix || HorzFix; }
+    // The window shows the hand cursor of a drag (only then the plant views pass on the
+    // scrolling of message 3185).
+    virtual bool ShowsDragHand() const { return false; }
     // Scrolls while something is dragged past the edge; mouse in client coordinates.
     void CmEnsureDragHandVisible(int32_t X, int32_t Y);
     void SetClientSize(int32_t w, int32_t h) {

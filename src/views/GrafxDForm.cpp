@@ -81,6 +81,11 @@ void TGrafxDForm::CheckStreifen() {
     GrafxDApplyStreifen(changed);
 }
 
+void TGrafxDForm::UnlinkAllBilder() {
+    for (TElBildxD* b : GrafikBildList()) b->UnlinkFromElement();
+    FToRedrawList.clear();
+}
+
 TBildXdList TGrafxDForm::TakeToRedraw() {
     TBildXdList out;
     out.swap(FToRedrawList);

@@ -101,6 +101,11 @@ public:
     virtual bool HasPropsDialog() const { return false; }
     // The picture of the element of the blink list blinks.
     virtual void StartBlinken() {}
+    // The cursor mode went back to normal.
+    virtual void SetNormalCursor() {}
+    // The elements forget every picture of the window (the widget calls it before it frees
+    // them, at the latest in its destructor).
+    void UnlinkAllBilder();
 
     // ---- strips ----
     // Called by the 2D window at every refresh: re-applies the strips to the pictures that

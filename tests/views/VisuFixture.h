@@ -49,7 +49,7 @@ public:
         part->AddWindow(this);
     }
     ~TTestGraf2D() override {
-        for (auto& b : FBilder) b->UnlinkFromElement();
+        UnlinkAllBilder();
         if (Part) Part->WindowDestroyed(this);
     }
     TBildXdList GrafikBildList() const override {
@@ -60,7 +60,10 @@ public:
     void RemoveBild(TElBildxD* bild) override {
         std::erase_if(FBilder, [bild](const std::unique_ptr<TElBildxD>& b) { return b.get() == bild; });
     }
-    void GrafikReRegisterBilder() override { ++ReRegistered; }
+    void GrafikReRegisterBilder() override {
+        ++ReRegistered;
+        TGraf2DForm::GrafikReRegisterBilder();
+    }
     void GrafikDrawGesamt() override { ++DrawnWhole; }
     void GrafikRefreshGrafik() override { Repainted.push_back(TakeToRedraw().size()); }
     void StartBlinken() override { ++Blinks; }

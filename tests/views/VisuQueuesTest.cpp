@@ -122,6 +122,19 @@ TEST_F(VisuTest, AChangedFilterMakesThePicturesAnewAtTheNextRedraw) {
     EXPECT_EQ(el->VisBilder2D.size(), 1u);
 }
 
+TEST_F(VisuTest, ANewPlaneRebuildsThePicturesOfTheElementsThatFollowIt) {
+    TTestGraf2D& w = Open2D(0);
+    TTestEl* flat = NewEl();
+    TTestEl* tall = NewEl();
+    flat->FVisDirects.YZ = false;
+    Redraw();
+    ASSERT_EQ(w.GrafikBildList().size(), 2u);
+    w.BlickRichtungSetzen(brYZ);
+    EXPECT_TRUE(flat->VisBilder2D.empty());
+    EXPECT_EQ(tall->VisBilder2D.size(), 1u);
+    EXPECT_EQ(w.GrafikBildList().size(), 1u);
+}
+
 TEST_F(VisuTest, AfterClearUpNothingIsRegistered) {
     TTestGraf2D& w = Open2D(0);
     NewEl();
