@@ -65,8 +65,9 @@ void FixedWarning(const char* key, const char* what, int32_t helpContext) {
 
 }  // namespace
 
+// The plane, caption and name come with ReadGrafXdIni (the window's section may hold a
+// name of the user's that must not be overwritten first).
 TGraf2DForm::TGraf2DForm() : FGrafNum_0(VisuGlobals().NextGrafNum), FZoom_my_pxl(VisuGlobals().DefaultZoom_my_pxl) {
-    InitBlickDirect(brXY);
     CalcWeissFlaeche();
 }
 

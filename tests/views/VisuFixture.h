@@ -44,9 +44,11 @@ public:
 
 class TTestGraf2D : public TTestWindowBase, public TGraf2DForm {
 public:
+    // As the widget does at the end of its creation: the window's section is read.
     explicit TTestGraf2D(TProjectPart* part) {
         Part = part;
         part->AddWindow(this);
+        ReadGrafXdIni();
     }
     ~TTestGraf2D() override {
         UnlinkAllBilder();
