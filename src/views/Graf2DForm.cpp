@@ -13,7 +13,9 @@
 #include "core/platform/Clock.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
+#include "plant/AnlageGlob.h"
 #include "plant/El.h"
+#include "plant/ElemList.h"
 #include "views/AnlageVisu.h"
 #include "views/ElBildxD.h"
 #include "views/VisuElemList.h"
@@ -340,11 +342,46 @@ void TGraf2DForm::DiesElInBildMitteAnzeigen(TEl* AEl, bool Meldung) {
     }
     AEl->EdiSelectGenauMich();
     if (!FensterIstFixiert()) {
-        const TVect m = AEl->GetMidPos();
-        CenterOn_mm({m.kx / 1000, m.ky / 1000, m.kz / 1000});
+        CenterOnEl(*AEl);
         BringToFront();
     }
     if (TAnlageVisu* visu = AnlageVisu()) visu->LassBlinken(AEl, false);
+}
+
+// The element's middle in whole millimetres (cut toward zero).
+void TGraf2DForm::CenterOnEl(const TEl& el) {
+    const TVect m = el.GetMidPos();
+    CenterOn_mm({m.kx / 1000, m.ky / 1000, m.kz / 1000});
+}
+
+void TGraf2DForm::InBildMitteAnzeigen(bool Meldung) {
+    if (Meldung && FensterIstFixiert()) {
+        WarningBox("#110716_0600\r\nFocusieren nicht erlaubt, Fenster ist fixiert", 11051);
+        return;
+    }
+    TAnlageVisu* visu = AnlageVisu();
+    const TElemList& sel = AnlageGlob().Selected;
+    if (sel.Count() == 0 || FensterIstFixiert()) {
+        TModul* last = visu && visu->LastEditedModul ? visu->LastEditedModul() : nullptr;
+        auto* el = last ? dynamic_cast<TEl*>(last->EdiEdithElem()) : nullptr;
+        if (el && el->IsStatik()) {
+            if (visu) visu->VisEinblenden(*el, *this);
+            CenterOnEl(*el);
+        } else if (Meldung) {
+            WarningBox("#110716_0601\r\nKein Element oder zu viele Elemente markiert");
+        }
+    } else {
+        CenterOnEl(*sel.GetElement(0));
+    }
+    if (sel.Count() > 0 && visu) visu->LassBlinken(sel.GetElement(0), false);
+}
+
+void TGraf2DForm::Resized(int32_t w, int32_t h) {
+    SetClientSize(w, h);
+    if (FDoNotGrafikDrawGesamt) return;
+    if (!HorzFix) FHorzScrollPos = HorzBar.Position;
+    if (!VertFix) FVertScrollPos = VertBar.Position;
+    GrafikDrawGesamt();
 }
 
 // ---- caption and ini -------------------------------------------------------------------------

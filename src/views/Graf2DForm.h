@@ -38,6 +38,9 @@ public:
     // bit of its view filter are set (not for zombies and invisible products).
     void GrafXdRegisterBild(TEl* AEl) override;
     void DiesElInBildMitteAnzeigen(TEl* AEl, bool Meldung) override;
+    // Menu item "In Bildmitte anzeigen": the first selected element in the middle (or the
+    // element of the property form opened last, shown here).
+    void InBildMitteAnzeigen(bool Meldung);
     bool ElHatBildAufDiesemFenster(TEl* AEl) override;
     // Over the visual element list: register every element; free every picture; both.
     void GrafikRegisterBilder() override;
@@ -85,6 +88,9 @@ public:
     virtual bool ShowsDragHand() const { return false; }
     // Scrolls while something is dragged past the edge; mouse in client coordinates.
     void CmEnsureDragHandVisible(int32_t X, int32_t Y);
+    // The widget was resized: the scroll positions are taken from the bars of the
+    // directions that are not fixed, and the window is redrawn.
+    void Resized(int32_t w, int32_t h);
     void SetClientSize(int32_t w, int32_t h) {
         FClientWidth = w;
         FClientHeight = h;
@@ -134,6 +140,7 @@ protected:
 
 private:
     bool ZoomAllowed(const char* key) const;
+    void CenterOnEl(const TEl& el);
     int32_t FClientWidth = 400, FClientHeight = 394;
     std::string FCaption = "Graphik";
 };

@@ -202,3 +202,28 @@ TEST_F(VisuTest, FocusingOpensTheFirstClosedWindowOfTheFilterOrReportsNone) {
     Visu->FocusiereErstesFensterAufDiesesElement(el, true);
     EXPECT_TRUE(Messages.Saw("#140403_1425\r\nElement is not displayed on any window Testelement: Lichtschranke"));
 }
+
+TEST_F(VisuTest, CentringOnTheSelectionScrollsUnlessTheWindowIsFixed) {
+    TTestGraf2D& w = Open2D(0);
+    w.SetClientSize(400, 300);
+    w.SetZoom_my_pxl(5000, false);
+    w.HorzScrollPosSetzen(0);
+    w.VertScrollPosSetzen(0);
+    TTestEl* el = NewEl({1950000, 950000, 0});  // middle at (2000, 1000) mm
+    AnlageGlob().Selected.Add(el);
+
+    w.FixUnFixScrollBars(true, true);
+    w.InBildMitteAnzeigen(false);
+    EXPECT_EQ(Messages.Texts.size(), 0u) << "the menu asks without messages";
+    w.InBildMitteAnzeigen(true);
+    EXPECT_TRUE(Messages.Saw("#110716_0600\r\nFocusieren nicht erlaubt, Fenster ist fixiert"));
+    EXPECT_EQ(w.FHorzScrollPos, 0);
+
+    w.FixUnFixScrollBars(false, false);
+    w.InBildMitteAnzeigen(false);
+    const TVect centre = w.BildMitte_mm();
+    EXPECT_EQ(centre.kx, 2000);
+    EXPECT_EQ(centre.ky, 1000);
+    EXPECT_EQ(w.Blinks, 2) << "a selected element blinks, in a fixed window too";
+    AnlageGlob().Selected.Clear();
+}
