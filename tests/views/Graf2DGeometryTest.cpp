@@ -106,11 +106,7 @@ TEST_F(VisuTest, AFixedWindowWarnsAndKeepsZoomAndScrolling) {
 }
 
 TEST_F(VisuTest, ZoomKeepsTheCentreAndAChangeOfPlaneKeepsTheSharedAxis) {
-    TTestGraf2D& w = Open2D(0);
-    w.SetClientSize(400, 300);
-    w.SetZoom_my_pxl(10000, false);
-    w.HorzScrollPosSetzen(0);
-    w.VertScrollPosSetzen(0);
+    TTestGraf2D& w = Scrollable(0, 10000);
     w.CenterOn_mm({5000, 4000, 0});
     const TVect before = w.BildMitte_mm();
     EXPECT_EQ(before.kx, 5000);

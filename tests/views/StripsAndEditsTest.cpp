@@ -204,11 +204,7 @@ TEST_F(VisuTest, FocusingOpensTheFirstClosedWindowOfTheFilterOrReportsNone) {
 }
 
 TEST_F(VisuTest, CentringOnTheSelectionScrollsUnlessTheWindowIsFixed) {
-    TTestGraf2D& w = Open2D(0);
-    w.SetClientSize(400, 300);
-    w.SetZoom_my_pxl(5000, false);
-    w.HorzScrollPosSetzen(0);
-    w.VertScrollPosSetzen(0);
+    TTestGraf2D& w = Scrollable(0, 5000);
     TTestEl* el = NewEl({1950000, 950000, 0});  // middle at (2000, 1000) mm
     AnlageGlob().Selected.Add(el);
 

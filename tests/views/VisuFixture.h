@@ -143,6 +143,15 @@ protected:
         Visu->FormAdd(n);
         return *static_cast<TTestGraf2D*>(Visu->Graf(Visu->GrafNumToGrafIdx(n))->AsGraf2D());
     }
+    // A 400 x 300 window at the zoom, both bars shown at 0.
+    TTestGraf2D& Scrollable(int32_t n, int32_t zoom) {
+        TTestGraf2D& w = Open2D(n);
+        w.SetClientSize(400, 300);
+        w.SetZoom_my_pxl(zoom, false);
+        w.HorzScrollPosSetzen(0);
+        w.VertScrollPosSetzen(0);
+        return w;
+    }
     // A redraw that passes the interval test.
     void Redraw() {
         Tick += 1000;
