@@ -80,11 +80,13 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
         TAnlageEdit* edit = AnlageEdit();
         if (!edit) return true;
         try {
-            return edit->CheckBeforeStart();
+            if (!edit->CheckBeforeStart()) return false;
         } catch (const std::exception& e) {
             ErrorBox(e.what());
             return false;
         }
+        if (TAnlageVisu* visu = AnlageVisu()) visu->AnlageStartZuVisu();
+        return true;
     };
     FCommands.DeleteProductsNow = [](TProductKind kind) {
         TAnlageEdit* edit = AnlageEdit();
@@ -200,7 +202,11 @@ void TMainFormCore::FillHandlers() {
         FView.ShowRunDisplay(FCommands.RunDisplay());
         FView.RepaintStatusBar();
     };
-    on(msg::CmHptTbStartStopToStart, runDisplay);
+    on(msg::CmHptTbStartStopToStart, [runDisplay](const MainFormMessage& m) {
+        // The plant runs: the windows' hints go off.
+        if (TAnlageVisu* visu = AnlageVisu()) visu->ShowHintDeaktivieren();
+        runDisplay(m);
+    });
     on(msg::CmHptTbStartStopToStop, runDisplay);
     on(msg::CmHptStatusBarPaint, runDisplay);
     on(msg::SchnittstellenStatusAenderung, [this](const MainFormMessage&) { FView.RepaintStatusBar(); });

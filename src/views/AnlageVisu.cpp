@@ -400,11 +400,11 @@ void TAnlageVisu::DoAfterStreifenDblClick() {
     RefreshGrafik();
 }
 
-void TAnlageVisu::AdjustHelpKontext(TEl* AEl) {
+// The element tree and the fluid table mark the element themselves when they are open.
+void TAnlageVisu::AdjustHelpKontext(TEl* /*AEl*/) {
     const TElemList& sel = AnlageGlob().Selected;
     if (sel.Count() == 1) {
         SetGraphikHelpKontext(sel.GetElement(0)->EdiHelpContext());
-        (void)AEl;
     } else if (sel.Count() == 2) {
         SetGraphikHelpKontext(20);
     }

@@ -146,6 +146,10 @@ void TAnlageVisu::RefreshGrafik() {
 void TAnlageVisu::DrawElements() {
     TAnlageGlob& glob = AnlageGlob();
     TEl* current = nullptr;
+    // The element drawing is the current one for error locations while it draws; the
+    // editor's own current element comes back afterwards.
+    TEl* const before = glob.FCurrentEdiElement;
+    korvex::ScopeExit restore([&glob, before] { glob.SetCurrentEdiElement(before); });
     try {
         for (TEl* el : VisuElemList().Elements()) {
             current = el;
@@ -156,7 +160,6 @@ void TAnlageVisu::DrawElements() {
             for (TElBildxD* b : el->VisBilder2D) b->TicDraw(invalid);
             if (el->VisBild3D) el->VisBild3D->TicDraw(invalid);
         }
-        glob.SetCurrentEdiElement(nullptr);
     } catch (const std::exception&) {
         TAnlageGlob::SchnellHalt();
         if (current) {
@@ -166,7 +169,6 @@ void TAnlageVisu::DrawElements() {
         } else {
             ErrorBox("#070712_1132\r\nNicht identifizierbare Fehler während des Zeichnens");
         }
-        glob.SetCurrentEdiElement(nullptr);
         if (TSimulation* sim = Simulation()) sim->NoRedrawOnStop = true;
         TAnlageGlob::StopAnlage();
         throw;

@@ -7,6 +7,7 @@
 #include "core/MsgDlgTypes.h"
 #include "core/RunModes.h"
 #include "core/ScopeGuard.h"
+#include "core/Location.h"
 #include "core/Meldungen.h"
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
@@ -279,7 +280,8 @@ void TAnlageVisu::FocusiereErstesFensterAufDiesesElement(TEl* AEl, bool Meldung)
         if (Meldung)
             InfoBox("#140403_1425\r\nElement is not displayed on any window " + names);
         else
-            AddMeldung("#140403_1426 Element is not displayed on any window " + names, AEl->MyLocation());
+            AddMeldung("#140403_1426 Element is not displayed on any window " + names,
+                       std::make_shared<TLocationModul>(AEl, nullptr, "TbDarstellung"));
     } catch (const std::exception&) {
         // Focusing is a convenience: a failure leaves the windows as they are.
     }
