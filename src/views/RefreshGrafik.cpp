@@ -151,7 +151,10 @@ void TAnlageVisu::DrawElements() {
     TEl* const before = glob.FCurrentEdiElement;
     korvex::ScopeExit restore([&glob, before] { glob.SetCurrentEdiElement(before); });
     try {
-        for (TEl* el : VisuElemList().Elements()) {
+        // By index: a removal in the main thread applies the queues at once.
+        const std::vector<TEl*>& list = VisuElemList().Elements();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            TEl* el = list[i];
             current = el;
             glob.SetCurrentEdiElement(el);
             el->TicDraw();

@@ -62,6 +62,7 @@ TEST_F(VisuTest, ARedrawRepaintsOnlyThePicturesWhoseElementsAskedForIt) {
 
 TEST_F(VisuTest, AnElementThatFailsToDrawStopsThePlantOnceAndNamesItself) {
     korvex::test::RecordingMainForm main;
+    TSimulation sim;
     Open2D(0);
     auto* bad = korvex::CreateElement<TFailingEl>();
     bad->SetEdiElName("Band7");
@@ -72,6 +73,7 @@ TEST_F(VisuTest, AnElementThatFailsToDrawStopsThePlantOnceAndNamesItself) {
     EXPECT_EQ(Messages.Count("Schwerer Fehler in Element"), 1);
     EXPECT_TRUE(Messages.Saw("Testelement : Band7"));
     EXPECT_EQ(main.Posted(korvex::msg::CmStopAnlage).size(), 1u);
+    EXPECT_TRUE(sim.NoRedrawOnStop) << "the stop posts no further redraw";
     // The next redraw runs again (and fails again: the element is still there).
     Tick += 1000;
     EXPECT_THROW(Visu->RefreshGrafik(), std::runtime_error);
