@@ -193,7 +193,9 @@ void TAnlageVisu::FormAdd(int32_t Param) {
             }
         }
         if (F3DWindow) F3DWindow->ShowWindow();
-    } else {
+    } else if (Param < GrafCount) {
+        // Window numbers are bits of the view filter: a section of a damaged ini with a
+        // larger number opens nothing.
         VisuGlobals().NextGrafNum = Param;
         if (NewWindow(Param)) FProjektPartForms.front()->ShowWindow();
     }
@@ -222,6 +224,7 @@ void TAnlageVisu::OpenAll() {
 }
 
 void TAnlageVisu::ShowGrafik(int32_t GrafNr) {
+    if (GrafNr < 0 || GrafNr >= GrafCount) return;
     if (int32_t i = GrafNumToGrafIdx(GrafNr); i >= 0 && Graf(i) && Graf(i)->IsGraf2D()) {
         FProjektPartForms[static_cast<std::size_t>(i)]->ShowWindow();
         return;

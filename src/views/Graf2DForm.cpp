@@ -306,7 +306,7 @@ void TGraf2DForm::SpielRaumChanged() {
 // ---- pictures and focusing -------------------------------------------------------------------
 
 void TGraf2DForm::GrafXdRegisterBild(TEl* AEl) {
-    if (!AEl || Closing() || AEl->FZombie) return;
+    if (!AEl || Closing() || AEl->FZombie || FGrafNum_0 < 0 || FGrafNum_0 >= GrafCount) return;
     if (!AEl->FVisDirects[FBlickDirect] || (AEl->FVisFilter & (1u << FGrafNum_0)) == 0) return;
     if (TBild2DList::GetMyBildOnGraf(*AEl, this)) return;  // one picture per window
     TElBildxD* bild = CreateBild(*AEl);

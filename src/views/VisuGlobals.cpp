@@ -1,5 +1,6 @@
 #include "views/VisuGlobals.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -73,7 +74,8 @@ void SetSpielRaum(const TVect& value) {
     TVisuGlobals& g = VisuGlobals();
     g.SpielRaum = value;
     const double q = std::max({value.kx / 1024.0, value.ky / 768.0, value.kz / 768.0});
-    g.DefaultZoom_my_pxl = static_cast<int32_t>(std::nearbyint(q));
+    // A play space that small would give a zoom of 0 (the white area divides by it).
+    g.DefaultZoom_my_pxl = std::max(1, static_cast<int32_t>(std::nearbyint(q)));
 }
 
 void SetVisuAttraktor(TEl* el) {

@@ -62,6 +62,7 @@ TEST_F(VisuTest, PlaySpaceGivesTheDefaultZoomAndTheGridIsAtLeastOne) {
         {{10240000, 1000000, 7680000}, 10000},  // the larger of the x and z quotients
         {{10000000, 8000000, 3000000}, 10417},  // 8000000 / 768 = 10416.7
         {{1024, 768, 768}, 1},
+        {{0, 0, 0}, 1},  // never 0: the white area divides by it
     };
     for (const Case& c : cases) {
         SetSpielRaum(c.Space);
@@ -105,6 +106,9 @@ TEST_F(VisuTest, WindowsComeFirstWhenMadeAndOpenAllMakesSeventeen) {
     EXPECT_EQ(Visu->GrafNumToGrafIdx(-1), 16);
     Visu->FormAdd(-1);
     EXPECT_EQ(Visu->Grafik2D3DCount(), 19) << "one 3D window at most";
+    Visu->FormAdd(16);
+    Visu->ShowGrafik(99);
+    EXPECT_EQ(Visu->Grafik2D3DCount(), 19) << "numbers beyond 15 are no windows";
 }
 
 TEST_F(VisuTest, MenuEntryOfTheActiveWindowOpensItsPropertiesAnotherOnlyBringsItToTheFront) {
