@@ -213,8 +213,6 @@ void TAnlageVisu::FormDel(int32_t Index) {
     UpdateZoomOfGlobals();
 }
 
-void TAnlageVisu::ShowNext(IProjectPartWindow* activeWindow) { TProjectPart::ShowNext(activeWindow); }
-
 void TAnlageVisu::ItemAddWennLeer() {
     if (FProjektPartForms.empty()) FormAdd(0);
 }

@@ -69,7 +69,6 @@ public:
     void CloseAll() override;
     void FormAdd(int32_t Param) override;
     void FormDel(int32_t Index) override;
-    void ShowNext(korvex::IProjectPartWindow* activeWindow) override;
 
     void NewAnlageVisu();
     void QuickLoadAnlageVisu();
