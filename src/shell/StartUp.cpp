@@ -32,7 +32,7 @@
 #include "shell/AnlageEdit.h"
 #include "shell/SimulationPart.h"
 #include "symbols/SymbolsRegister.h"
-#include "views/SimShape4Cont.h"
+#include "views/AnlageVisu.h"
 
 namespace korvex::shell {
 
@@ -41,7 +41,7 @@ void StartUpModel() {
     RegisterMaterialClasses();
     RegisterProcessElements();
     RegisterSignalElements();
-    RegisterViewClasses();
+    views::RegisterViews();
     compiler::RegisterCompiler();
     symbols::RegisterSymbols();
     ConnectProcessImageToCpu();

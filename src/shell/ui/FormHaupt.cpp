@@ -381,20 +381,9 @@ QString TFormHaupt::StatusText(int32_t bar, int32_t field) const {
 
 void TFormHaupt::RepaintStatusBar() { statusBar()->update(); }
 
+// The views send the time display themselves (message 3229); the 2D windows repaint here.
 void TFormHaupt::RefreshGrafik() {
     for (views::ui::TGraf2DForm* f : views::ui::Graf2DForms()) f->GrafikRefreshGrafik();
-    // The time display: the virtual time, and the set ratio while the plant runs.
-    const int32_t vt = SimGlobals().VirtualTime();
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2d:%.2d:%.2d,%.3d", vt / 3600000, vt / 60000 % 60, vt / 1000 % 60, vt % 1000);
-    FFields[1]->setText(QString::fromLatin1(text));
-    if (SimGlobals().Status() == Run) {
-        const double r = ClampRVRatio(SimGlobals().RVRatio());
-        std::snprintf(text, sizeof text, std::abs(r - 1.0) <= 0.05 ? "%6.1f" : "%6.3f", r);
-        FFields[2]->setText(QString::fromLatin1(text));
-    } else {
-        FFields[2]->setText(QStringLiteral("-------"));
-    }
 }
 
 bool TFormHaupt::ToolbarVisible() const { return FToolBarBasic && FToolBarBasic->isVisibleTo(this); }

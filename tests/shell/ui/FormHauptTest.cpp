@@ -85,7 +85,11 @@ TEST_F(FormHaupt, StartStopRunsThePlantAndTheFrameShowsIt) {
     EXPECT_EQ(form.MdiArea()->background().color(), QColor(0xC0, 0xC0, 0xC0));
     // The redraw after the scans shows the virtual time.
     EXPECT_TRUE(shell_test::ProcessUntil([&] { return form.StatusText(1, 1) != "00:00:00,000"; }));
-    EXPECT_EQ(form.StatusText(1, 2).trimmed(), "1.0");
+    // The measured ratio shows from the second display update of the run.
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return form.StatusText(1, 2) != "-------"; }));
+    bool number = false;
+    form.StatusText(1, 2).trimmed().toDouble(&number);
+    EXPECT_TRUE(number) << form.StatusText(1, 2).toStdString();
     form.FindAction("St&art / Stop")->trigger();
     EXPECT_EQ(SimGlobals().Status(), TSimulationStatus::Stop);
     EXPECT_TRUE(shell_test::ProcessUntil([&] { return form.StatusImage() == 1; }));

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QLabel>
@@ -241,8 +243,9 @@ TEST_F(Graf2DWindow, ARightClickWhileRunningStopsThePlantAndOpensNoMenu) {
     SimGlobals().PutStatus(TSimulationStatus::Run);
     Mouse(QEvent::MouseButtonPress, {50, 50}, Qt::RightButton, Qt::RightButton);
     const auto posted = main.Posted();
-    ASSERT_FALSE(posted.empty());
-    EXPECT_EQ(posted.back().Msg, korvex::msg::CmStopAnlage);
+    // The status bar's texts may follow the stop request.
+    EXPECT_TRUE(std::any_of(posted.begin(), posted.end(),
+                            [](const auto& m) { return m.Msg == korvex::msg::CmStopAnlage; }));
     EXPECT_FALSE(Form().ElStatikPopupMenu()->isVisible());
 }
 
