@@ -143,13 +143,13 @@ std::vector<TGrafxDForm*> TAnlageVisu::Grafs() const {
     std::vector<TGrafxDForm*> out;
     out.reserve(FProjektPartForms.size());
     for (IProjectPartWindow* w : FProjektPartForms)
-        if (auto* g = dynamic_cast<TGrafxDForm*>(w)) out.push_back(g);
+        if (TGrafxDForm* g = GrafOfWindow(w)) out.push_back(g);
     return out;
 }
 
 TGrafxDForm* TAnlageVisu::Graf(int32_t index) const {
     if (index < 0 || index >= static_cast<int32_t>(FProjektPartForms.size())) return nullptr;
-    return dynamic_cast<TGrafxDForm*>(FProjektPartForms[static_cast<std::size_t>(index)]);
+    return GrafOfWindow(FProjektPartForms[static_cast<std::size_t>(index)]);
 }
 
 TGrafxDForm* TAnlageVisu::NewWindow(int32_t grafNum) {
@@ -157,7 +157,7 @@ TGrafxDForm* TAnlageVisu::NewWindow(int32_t grafNum) {
     IProjectPartWindow* w = FWindowMaker(grafNum);
     if (!w) return nullptr;
     AddWindow(w);
-    return dynamic_cast<TGrafxDForm*>(w);
+    return GrafOfWindow(w);
 }
 
 void TAnlageVisu::UpdateZoomOfGlobals() {
@@ -244,7 +244,7 @@ void TAnlageVisu::GrafXClick(int32_t AGrafNum) {
         TGrafxDForm* first = Graf(0);
         IProjectPartWindow* active = ActiveChild ? ActiveChild() : nullptr;
         inFront = first && first->IsGraf2D() && first->GrafNum() == AGrafNum && active &&
-                  dynamic_cast<TGraf2DForm*>(active) != nullptr;
+                  Graf2DOfWindow(active) != nullptr;
     }
     ShowGrafik(AGrafNum);
     if (inFront) GrafikPropsClick();
@@ -252,9 +252,9 @@ void TAnlageVisu::GrafXClick(int32_t AGrafNum) {
 
 void TAnlageVisu::GrafikPropsClick() {
     IProjectPartWindow* active = ActiveChild ? ActiveChild() : nullptr;
-    if (auto* g2 = dynamic_cast<TGraf2DForm*>(active)) {
+    if (TGraf2DForm* g2 = Graf2DOfWindow(active)) {
         if (ShowGraf2DProps) ShowGraf2DProps(*g2);
-    } else if (auto* g3 = dynamic_cast<TGrafxDForm*>(active)) {
+    } else if (TGrafxDForm* g3 = GrafOfWindow(active)) {
         if (!g3->HasPropsDialog() && ShowGraf3DProps) ShowGraf3DProps(*g3);
     } else {
         ErrorBox("Kein Grafik-Fenster aktiv", 11026);
@@ -268,7 +268,7 @@ void TAnlageVisu::ClearUpAufnahmen() {
 
 TGraf2DForm* TAnlageVisu::ActiveGraf2DForm() const {
     for (std::size_t i = 0; i < FProjektPartForms.size(); ++i)
-        if (auto* g = dynamic_cast<TGraf2DForm*>(FProjektPartForms[i])) return g;
+        if (TGraf2DForm* g = Graf2DOfWindow(FProjektPartForms[i])) return g;
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/MakroException.h"
+#include "core/Projekt.h"
 #include "core/ScopeGuard.h"
 #include "plant/El.h"
 #include "views/AnlageVisu.h"
@@ -33,6 +34,17 @@ void TWirkList::RefreshWirkList() {
 
 TGrafxDForm::TGrafxDForm() : StreifenWirkList(this) {}
 TGrafxDForm::~TGrafxDForm() = default;
+
+TGrafxDForm* GrafOfWindow(korvex::IProjectPartWindow* w) {
+    if (auto* g = dynamic_cast<TGrafxDForm*>(w)) return g;
+    if (auto* f = dynamic_cast<IGrafxDFrame*>(w)) return &f->FramedGraf();
+    return nullptr;
+}
+
+TGraf2DForm* Graf2DOfWindow(korvex::IProjectPartWindow* w) {
+    TGrafxDForm* g = GrafOfWindow(w);
+    return g ? g->AsGraf2D() : nullptr;
+}
 
 TGraf2DForm* TGrafxDForm::AsGraf2D() { return IsGraf2D() ? static_cast<TGraf2DForm*>(this) : nullptr; }
 

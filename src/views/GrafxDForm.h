@@ -21,6 +21,9 @@ class TEl;
 class TElBildxD;
 class TGrafxDForm;
 class TGraf2DForm;
+namespace korvex {
+class IProjectPartWindow;
+}
 
 // What a strip element offers the windows. The strip element joins VisuStreifenListe()
 // while it lives.
@@ -127,6 +130,19 @@ public:
 private:
     TBildXdList FToRedrawList;
 };
+
+// A window of the part that frames a graphic window model (the GUI's MDI child around the
+// drawing area that derives from the model).
+class IGrafxDFrame {
+public:
+    virtual ~IGrafxDFrame() = default;
+    virtual TGrafxDForm& FramedGraf() = 0;
+};
+
+// The graphic window model of a part window: the window itself or the one it frames; nil
+// for other windows.
+TGrafxDForm* GrafOfWindow(korvex::IProjectPartWindow* w);
+TGraf2DForm* Graf2DOfWindow(korvex::IProjectPartWindow* w);
 
 // The in-effect flags of strips, one per view plane, are undone by the indexed edit step of
 // the plant (TUnDoEditIdx<TBlickRichtung, bool>).

@@ -255,7 +255,7 @@ void TAnlageVisu::FocusiereErstesFensterAufDiesesElement(TEl* AEl, bool Meldung)
     if (!AEl) return;
     try {
         for (korvex::IProjectPartWindow* w : std::vector<korvex::IProjectPartWindow*>(FLastUsedForms)) {
-            auto* g = dynamic_cast<TGrafxDForm*>(w);
+            TGrafxDForm* g = GrafOfWindow(w);
             if (!g) continue;
             bool has = false;
             try {

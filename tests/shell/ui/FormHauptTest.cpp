@@ -103,8 +103,10 @@ TEST_F(FormHaupt, AProjectOpensItsFirst2DWindowWhoseProductsMoveWhileThePlantRun
     auto* g1 = FindGrafik(form.MdiArea(), 0);
     ASSERT_NE(g1, nullptr);
     EXPECT_EQ(form.MdiArea()->subWindowList().size(), 1);
-    // Generator, belt, light barrier, terminator, push button and LED each have their picture.
-    EXPECT_EQ(g1->Form().GrafikBildList().size(), 6u);
+    // Generator, belt, light barrier, terminator, push button and LED each have their picture
+    // from the first redraw on.
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return g1->Form().GrafikBildList().size() == 6u; }))
+        << g1->Form().GrafikBildList().size();
 
     form.FindAction("Grafik 3")->trigger();
     ASSERT_NE(FindGrafik(form.MdiArea(), 2), nullptr);
@@ -113,21 +115,22 @@ TEST_F(FormHaupt, AProjectOpensItsFirst2DWindowWhoseProductsMoveWhileThePlantRun
     EXPECT_EQ(form.MdiArea()->activeSubWindow(), g1);
 
     // The view menu acts on the active window.
-    const int32_t zoom = g1->Form().Zoom_my_pxl();
+    const int32_t zoom = g1->Form().Zoom();
     form.FindAction("Ver&kleinern")->trigger();
-    EXPECT_EQ(g1->Form().Zoom_my_pxl(), static_cast<int32_t>(std::nearbyint(zoom * 1.2)));
+    EXPECT_EQ(g1->Form().Zoom(), static_cast<int32_t>(std::nearbyint(zoom * 1.2)));
     form.FindAction("Ver&grössern")->trigger();
-    EXPECT_EQ(g1->Form().Zoom_my_pxl(), zoom);
+    EXPECT_EQ(g1->Form().Zoom(), zoom);
     form.FindAction("X - &Z")->trigger();
-    EXPECT_EQ(g1->Form().Richtung(), brXZ);
+    EXPECT_EQ(g1->Form().BlickDirect(), brXZ);
     form.FindAction("&X - Y")->trigger();
 
     auto productAt = [&]() -> int32_t {
-        for (const auto& b : g1->Form().GrafikBildList())
+        for (const auto& b : g1->Form().Bilder())
             if (b->FMutterEl->IsDynamik()) return b->Bounds.Left;
         return -1;
     };
-    form.FindAction("St&art / Stop")->trigger();
+    // The sample starts by itself once it is open; else the menu starts it.
+    if (SimGlobals().Status() != TSimulationStatus::Run) form.FindAction("St&art / Stop")->trigger();
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return productAt() >= 0; }));
     const int32_t first = productAt();
     EXPECT_TRUE(shell_test::ProcessUntil([&] { return productAt() > first + 5; })) << "the product rides the belt";
