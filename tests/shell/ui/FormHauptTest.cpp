@@ -4,12 +4,15 @@
 
 #include <QAction>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
 
 #include "QtShellFixture.h"
+#include "core/Settings.h"
 #include "plant/El.h"
 #include "shell/ui/Graf2DWindow.h"
 #include "views/ui/Graf2DForm.h"
@@ -136,6 +139,28 @@ TEST_F(FormHaupt, AProjectOpensItsFirst2DWindowWhoseProductsMoveWhileThePlantRun
     EXPECT_TRUE(shell_test::ProcessUntil([&] { return productAt() > first + 5; })) << "the product rides the belt";
     form.FindAction("St&art / Stop")->trigger();
     EXPECT_EQ(SimGlobals().Status(), TSimulationStatus::Stop);
+}
+
+TEST_F(FormHaupt, AWindowSectionReopensItsWindowAndAWindowTheUserClosesStaysClosed) {
+    const auto dir = Projects() / "Fenster";
+    std::filesystem::copy(std::filesystem::path(KORVEX_SAMPLES_DIR) / "Conveyor", dir);
+    {
+        std::ofstream ini(dir / "Projekt.ini", std::ios::binary | std::ios::app);
+        ini << "\r\n[011_003]\r\nToOpen=1\r\nZoom=2500\r\nDimension=2\r\n";
+    }
+    TFormHaupt& form = Open({"-n", dir.string()});
+    using korvex::shell::ui::FindGrafik;
+    auto* g = FindGrafik(form.MdiArea(), 3);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->Form().Zoom(), 2500);
+    EXPECT_EQ(g->Form().BlickDirect(), brYZ);
+    EXPECT_EQ(g->windowTitle().toStdString(), "Grafik4 -  YZ Seitenansicht");
+    EXPECT_EQ(form.MdiArea()->subWindowList().size(), 1) << "window 0 only opens for a project without sections";
+
+    g->close();
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return FindGrafik(form.MdiArea(), 3) == nullptr; }));
+    ASSERT_NE(korvex::ZqIniFile(), nullptr);
+    EXPECT_FALSE(korvex::ZqIniFile()->ReadBool("011_003", "ToOpen", true));
 }
 
 TEST_F(FormHaupt, TheProjectPlacesTheWindowAndASaveWritesItsPlaceBack) {
