@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -136,6 +137,20 @@ TGraf2DForm::TGraf2DForm(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAcceptDrops(true);
+    FHorzBar = new QScrollBar(Qt::Horizontal, this);
+    FVertBar = new QScrollBar(Qt::Vertical, this);
+    FHorzBar->hide();
+    FVertBar->hide();
+    connect(FHorzBar, &QScrollBar::valueChanged, this, [this](int v) {
+        if (FSyncingBars) return;
+        HorzScrolled(v);
+        LayoutAll(true);
+    });
+    connect(FVertBar, &QScrollBar::valueChanged, this, [this](int v) {
+        if (FSyncingBars) return;
+        VertScrolled(v);
+        LayoutAll(true);
+    });
     FBilder.reserve(4000);
     TimerBlinken.setInterval(300);
     connect(&TimerBlinken, &QTimer::timeout, this, [this] { OnTimerBlinken(); });
@@ -174,8 +189,30 @@ void TGraf2DForm::GrafikDrawGesamt() {
 }
 
 void TGraf2DForm::ScrollBarsChanged() {
+    FSyncingBars = true;
+    FHorzBar->setRange(0, std::max(HorzBar.Range, 0));
+    FHorzBar->setValue(HorzBar.Position);
+    FVertBar->setRange(0, std::max(VertBar.Range, 0));
+    FVertBar->setValue(VertBar.Position);
+    FSyncingBars = false;
+    if (FHorzBar->isVisibleTo(this) != HorzBar.Visible || FVertBar->isVisibleTo(this) != VertBar.Visible) {
+        FHorzBar->setVisible(HorzBar.Visible);
+        FVertBar->setVisible(VertBar.Visible);
+        PlaceScrollBars();
+    }
     LayoutAll(true);
     update();
+}
+
+void TGraf2DForm::PlaceScrollBars() {
+    const int32_t vw = FVertBar->isVisibleTo(this) ? FVertBar->sizeHint().width() : 0;
+    const int32_t hh = FHorzBar->isVisibleTo(this) ? FHorzBar->sizeHint().height() : 0;
+    const int32_t w = std::max(width() - vw, 0), h = std::max(height() - hh, 0);
+    FVertBar->setGeometry(w, 0, vw, h);
+    FHorzBar->setGeometry(0, h, w, hh);
+    FHorzBar->setPageStep(std::max(w, 1));
+    FVertBar->setPageStep(std::max(h, 1));
+    SetClientSize(w, h);
 }
 
 void TGraf2DForm::SetCaption(const std::string& caption) {
@@ -378,18 +415,19 @@ void TGraf2DForm::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (FShownOnce) return;
     FShownOnce = true;
-    SetClientSize(width(), height());
+    PlaceScrollBars();
     // A window without scroll positions of its own looks at the plant's zero, at the bottom
     // left of the play space.
     if (!FHadScrollPos) {
         HorzScrollPosSetzen(0);
-        VertScrollPosSetzen(int64_t{WeissHoehe_pxl} - height() + 8);
+        VertScrollPosSetzen(int64_t{WeissHoehe_pxl} - ClientHeight() + 8);
     }
 }
 
 void TGraf2DForm::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    Resized(width(), height());
+    PlaceScrollBars();
+    Resized(ClientWidth(), ClientHeight());
 }
 
 // ---- painting --------------------------------------------------------------------------------
@@ -531,7 +569,7 @@ void TGraf2DForm::mouseMoveEvent(QMouseEvent* e) {
         FPanPos = g;
         const TVect& space = VisuGlobals().SpielRaum;
         // A client of 16 pixels or less would divide by zero: it does not pan.
-        const int32_t hc = height() - 16, wc = width() - 16;
+        const int32_t hc = ClientHeight() - 16, wc = ClientWidth() - 16;
         const int32_t dv = hc > 0 ? (space[k2] / FZoom_my_pxl) / hc : 0;
         const int32_t dh = wc > 0 ? (space[k1] / FZoom_my_pxl) / wc : 0;
         ScrollBy(-int64_t{dh} * d.x() * 2, -int64_t{dv} * d.y() * 2);

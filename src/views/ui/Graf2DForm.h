@@ -22,6 +22,7 @@
 
 class TEl;
 class QMenu;
+class QScrollBar;
 
 namespace korvex::views::ui {
 
@@ -154,6 +155,13 @@ private:
     void ShowPopupAt(QPoint global);
     void ShowMousePos(QPoint pos);
     void ScrollBy(int64_t dh, int64_t dv);
+
+    // The model's scroll bars at the right and bottom edges; the client area is what they
+    // leave.
+    void PlaceScrollBars();
+    QScrollBar* FHorzBar = nullptr;
+    QScrollBar* FVertBar = nullptr;
+    bool FSyncingBars = false;
 
     std::vector<std::unique_ptr<TElBild>> FBilder;
     bool FClosing = false;

@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QtTest/QTest>
 
@@ -198,6 +199,27 @@ TEST_F(Graf2DWindow, RubberBandSelectsWhatItCutsButNotTheBigPictureAroundIt) {
     Edit->AddSelected(klein);
     LeftDrag({20, 20}, {20, 20});
     EXPECT_EQ(AnlageGlob().Selected.Count(), 0);
+}
+
+TEST_F(Graf2DWindow, ScrollBarsShowTheViewScrollItAndLeaveTheClientArea) {
+    QScrollBar* h = nullptr;
+    QScrollBar* v = nullptr;
+    for (QScrollBar* b : Form().findChildren<QScrollBar*>()) (b->orientation() == Qt::Horizontal ? h : v) = b;
+    ASSERT_TRUE(h && v);
+    Form().SetZoom_my_pxl(100, true);  // a white area of 5000 x 5000 pixels
+    Form().HorzScrollPosSetzen(1200);
+    EXPECT_TRUE(h->isVisible());
+    EXPECT_EQ(h->maximum(), 5000);
+    EXPECT_EQ(h->value(), 1200);
+    EXPECT_EQ(Form().ClientWidth(), Form().width() - v->width());
+    EXPECT_EQ(Form().ClientHeight(), Form().height() - h->height());
+    v->setValue(300);
+    EXPECT_EQ(Form().FVertScrollPos, 300);
+    // A fixed direction hides its bar and keeps its position.
+    Form().FixUnFixScrollBars(false, true);
+    EXPECT_FALSE(h->isVisible());
+    EXPECT_EQ(Form().FHorzScrollPos, 1200);
+    EXPECT_EQ(Form().ClientHeight(), Form().height());
 }
 
 TEST_F(Graf2DWindow, MousePositionInMetresWithZeroForTheAxisNotDrawn) {
