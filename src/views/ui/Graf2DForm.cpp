@@ -784,7 +784,9 @@ TEl* TGraf2DForm::DropElemClass(const std::string& streamName, QPoint pos, TEl* 
 
 void TGraf2DForm::StartBlinken() {
     const std::vector<TEl*>& list = VisuGlobals().BlinkList;
-    if (!list.empty()) StartBlinken(list.front());
+    if (list.empty()) return;
+    BlinkAnzahl = VisuGlobals().BlinkAnzahl;
+    StartBlinken(list.front());
 }
 
 void TGraf2DForm::StartBlinken(TEl* el) {

@@ -23,6 +23,7 @@
 #include <QtTest/QTest>
 
 #include "QtShellFixture.h"
+#include "core/ScopeGuard.h"
 #include "core/platform/MainFormMessages.h"
 #include "plant/ElGetrieben.h"
 #include "plant/AnlageGlob.h"
@@ -234,8 +235,10 @@ TEST_F(Graf2DWindow, BlinkingTogglesTwiceTheCountAndEndsVisible) {
     TEl* el = Place("E", {100000, 100000, 0}, {10000, 10000, 10000});
     const TElBild* b = Form().BildMitMutterElSchonDa(el);
     ASSERT_NE(b, nullptr);
-    Form().BlinkAnzahl = 2;
-    Form().StartBlinken(el);
+    // The views let the element's picture in the first window blink.
+    VisuGlobals().BlinkAnzahl = 2;
+    korvex::ScopeExit count([] { VisuGlobals().BlinkAnzahl = 3; });
+    Visu->LassBlinken(el, false);
     std::vector<bool> seen{b->FImageVisible};
     ASSERT_TRUE(shell_test::ProcessUntil([&] {
         if (b->FImageVisible != seen.back()) seen.push_back(b->FImageVisible);
