@@ -96,8 +96,6 @@ void DropAllPictures() {
 
 }  // namespace
 
-const std::vector<TGraf2DForm*>& Graf2DForms() { return OpenForms(); }
-
 TColor BildPenColor(const TElBild& b) {
     constexpr TColor kRed = 255;
     const TEl& el = *b.FMutterEl;

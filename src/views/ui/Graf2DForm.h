@@ -188,7 +188,4 @@ private:
     QMenu* FPopup = nullptr;
 };
 
-// The open 2D windows, in the order they were made.
-const std::vector<TGraf2DForm*>& Graf2DForms();
-
 }  // namespace korvex::views::ui
