@@ -1,12 +1,23 @@
 // Painter work of a full 2D repaint: 10,000 element outlines computed and painted, and the
-// mouse hit test over the same 10,000 (the goal: a repaint under 16 ms).
+// mouse hit test over the same 10,000 (the goal: a repaint under 16 ms). The redraw
+// decision: which pictures of 10,000 elements a redraw repaints when some of them changed
+// (the goal: under 1 ms with 1,000 changed).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "core/Projekt.h"
+#include "plant/ElStatik.h"
+#include "plant/ElUrsprung.h"
+#include "plant/ModulFactory.h"
+#include "plant/PlantLists.h"
+#include "views/AnlageVisu.h"
 #include "views/Canvas2D.h"
 #include "views/ElBildLayout.h"
+#include "views/ElBildxD.h"
+#include "views/Graf2DForm.h"
+#include "views/VisuElemList.h"
 #include "views/PxlCapri.h"
 #include "views/PxlOkto.h"
 #include "views/PxlQuad.h"
@@ -119,5 +130,80 @@ void BM_PictureLayout(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2 * kElements);
 }
 BENCHMARK(BM_PictureLayout)->Unit(benchmark::kMicrosecond);
+// ---- the redraw decision ---------------------------------------------------------------------
+
+class BenchEl : public TElStatik {
+public:
+    std::string EdiElemName() const override { return "Element"; }
+};
+
+// A headless 2D window that keeps its pictures and takes what is to be repainted.
+class BenchWindow : public korvex::IProjectPartWindow, public TGraf2DForm {
+public:
+    explicit BenchWindow(TProjectPart* part) : FPart(part) { part->AddWindow(this); }
+    ~BenchWindow() override {
+        for (auto& b : FBilder) b->UnlinkFromElement();
+        if (FPart) FPart->WindowDestroyed(this);
+    }
+    void ShowWindow() override {}
+    void CloseWindow() override { delete this; }
+    void MoveWindowTo(int32_t, int32_t) override {}
+    void ClearPartLink() override { FPart = nullptr; }
+    void RemoveBild(TElBildxD* bild) override {
+        std::erase_if(FBilder, [bild](const std::unique_ptr<TElBildxD>& b) { return b.get() == bild; });
+    }
+    // The window's repaint: the pictures that changed, their marks taken.
+    void GrafikRefreshGrafik() override {
+        for (TElBildxD* b : TakeToRedraw()) b->ClearToRedraw();
+    }
+
+protected:
+    TElBildxD* CreateBild(TEl& el) override {
+        FBilder.push_back(std::make_unique<TElBildxD>(&el, this));
+        return FBilder.back().get();
+    }
+
+private:
+    TProjectPart* FPart;
+    std::vector<std::unique_ptr<TElBildxD>> FBilder;
+};
+
+void BM_RedrawDecision(benchmark::State& state) {
+    const auto elements = static_cast<int>(state.range(0));
+    const auto changed = static_cast<int>(state.range(1));
+    korvex::views::RegisterViews();
+    CreateVisuGlobals();
+    korvex::ClearPlant();
+    NewElUrsprung();
+    TAnlageVisu visu;
+    uint32_t tick = 0;
+    visu.TickCount = [&tick] { return tick; };
+    visu.SetWindowMaker([&visu](int32_t) -> korvex::IProjectPartWindow* { return new BenchWindow(&visu); });
+    visu.FormAdd(0);
+    std::vector<TEl*> els;
+    els.reserve(static_cast<std::size_t>(elements));
+    for (int i = 0; i < elements; ++i) els.push_back(korvex::CreateElement<BenchEl>());
+    tick += 1000;
+    visu.RefreshGrafik();  // the pictures are made
+    std::size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < changed; ++i) els[next++ % els.size()]->VisZQInvalidate();
+        tick += 1000;
+        state.ResumeTiming();
+        visu.RefreshGrafik();
+    }
+    state.counters["elements"] = elements;
+    state.counters["changed"] = changed;
+    visu.CloseAll();
+    korvex::ClearPlant();
+    ClearUpVisuGlobals();
+}
+BENCHMARK(BM_RedrawDecision)
+    ->Args({10000, 1000})
+    ->Args({10000, 100})
+    ->Args({10000, 0})
+    ->Args({1000, 1000})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

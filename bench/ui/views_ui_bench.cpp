@@ -12,6 +12,9 @@
 #include "plant/ModulFactory.h"
 #include "plant/PlantLists.h"
 #include "plant/UnDo.h"
+#include "views/AnlageVisu.h"
+#include "views/VisuElemList.h"
+#include "views/VisuGlobals.h"
 #include "views/ui/Graf2DForm.h"
 
 namespace {
@@ -35,27 +38,35 @@ void MakePlant() {
     if (made) return;
     made = true;
     korvex::RegisterPlantClasses();
+    korvex::views::RegisterViews();
+    CreateVisuGlobals();
+    SetSpielRaum({20000000, 20000000, 5000000});
     TUnDoBlockScope quiet;
     for (int i = 0; i < kElements; ++i) {
         TEl* el = korvex::CreateElementByName("TElStatik");
         el->FAbsPos = {(i % 100) * 10000, 20000000 - 800000 + (i / 100) * 8000, 0};
         el->FSize = {9000, 7000, 5000};
+        el->FVisFilter = 0xFFFF;
     }
     for (int i = 0; i < kProducts; ++i) {
         auto* p = korvex::CreateElement<TElDynamik>();
         p->FAbsPos = {(i % 100) * 10000 + 2000, 20000000 - 800000 + (i / 100) * 8000 + 2000, 0};
         p->FSize = {4000, 3000, 3000};
+        p->FVisFilter = 0xFFFF;
     }
+    // The views take the new elements as their redraw would.
+    VisuElemList().ProcessAddRemoveLists();
 }
 
 korvex::views::ui::TGraf2DForm& Window() {
     App();
     MakePlant();
-    static korvex::views::ui::TGraf2DForm form(0);
+    static korvex::views::ui::TGraf2DForm form;
     static bool ready = [] {
         form.resize(1000, 800);
-        form.SetZoom_my_pxl(1000);
-        form.SetScrollPos(0, form.WeissHoehe_pxl() - 800);
+        form.SetZoom_my_pxl(1000, false);
+        form.HorzScrollPosSetzen(0);
+        form.VertScrollPosSetzen(form.WeissHoehe_pxl - 800);
         form.GrafikRegisterBilder();
         return true;
     }();

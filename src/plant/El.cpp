@@ -11,6 +11,7 @@
 #include "plant/SimShape.h"
 #include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
+#include "plant/VisuHooks.h"
 
 namespace {
 
@@ -22,17 +23,39 @@ bool AxisOverlaps(int32_t aMin, int32_t aMax, int32_t bMin, int32_t bMax) { retu
 TEl::TEl() : FSimShape(NewSimShape<TSimShape>()) {}
 TEl::~TEl() {
     if (korvex::PlantTearingDown()) return;
+    if (auto* q = korvex::VisuQueues()) q->ElementFreed(*this);
     // Selections only refer: a freed element leaves them.
     AnlageGlob().Selected.Remove(this);
     korvex::GroupEditList().Remove(this);
 }
 
-void TEl::InitDefaults() { TModul::InitDefaults(); }
+void TEl::InitDefaults() {
+    TModul::InitDefaults();
+    if (auto* q = korvex::VisuQueues()) FVisFilter = q->NewElementFilter(EdiElemCategory(), IsDynamik());
+}
 
 void TEl::JoinGlobalLists() {
     TModul::JoinGlobalLists();
     AddToList(PlantLists().AlleElemente);
     RegisterTics();
+    if (auto* q = korvex::VisuQueues()) q->ElementAdded(*this);
+}
+
+void TEl::ModulWerdeUnTot() {
+    TModul::ModulWerdeUnTot();
+    if (auto* q = korvex::VisuQueues()) q->ElementRemoved(*this);
+}
+
+void TEl::ModulWerdeLebendig() {
+    const bool wasUnTot = FModulIsUnTot;
+    TModul::ModulWerdeLebendig();
+    if (wasUnTot)
+        if (auto* q = korvex::VisuQueues()) q->ElementAdded(*this);
+}
+
+void TEl::VisOrderReRegister() {
+    if (GroupDummy) return;
+    if (auto* q = korvex::VisuQueues()) q->OrderReRegister(*this);
 }
 
 void TEl::RegisterTics() {
@@ -419,7 +442,9 @@ void TEl::SetPaintColorRun(uint32_t c) {
 }
 
 void TEl::SetVisGrafFilter(uint16_t filter) {
+    if (filter == FVisFilter) return;
     SetWithUnDo(*this, FVisFilter, filter, KORVEX_UNDO_SETTER(TEl, SetVisGrafFilter));
+    VisOrderReRegister();
 }
 
 void TEl::SetVisShow3D(bool v) {
@@ -433,6 +458,7 @@ void TEl::SetVisIsOrgGr(bool v) {
 
 void TEl::SetVisImageRec(const TImageTypeRec& r) {
     SetWithUnDo(*this, FVisImageRec, r, KORVEX_UNDO_SETTER(TEl, SetVisImageRec));
+    VisOrderReRegister();
     SetVisTurned2D(true);
     SetVisChanged3D(true);
 }

@@ -23,6 +23,7 @@ class TRohrSchiebeRegBase;
 struct TEcke;
 struct TDynBaseData;
 class TSimShape;
+class TElBildxD;
 
 // The direction a non-sliding pushing platform moved in this scan (products lying on it
 // take it over).
@@ -115,6 +116,8 @@ public:
     virtual void RunMoveRelativ(const TVect& v);
     virtual void RunMoveRelativOhneBrueder(const TVect& v);
     void RunMoveOhneBrueder(const TVect& target);
+    // After a mouse or keyboard move of the element (without its brothers) in the editor.
+    virtual void EdiDoAfterMouseMoveOhneBrueder() {}
     // Editor move of one axis with undo (the element and its descendants).
     void EdiMoveOhneBruederK(TKoord axis, int32_t value);
     virtual void Tic1();
@@ -363,7 +366,7 @@ public:
     void SetVisColor(uint32_t c);  // undoable
     virtual void SetVisColorRun(uint32_t c);
     void SetPaintColorRun(uint32_t c);
-    void SetVisGrafFilter(uint16_t filter);  // undoable
+    void SetVisGrafFilter(uint16_t filter);  // undoable; the pictures are made anew
     void SetVisGrafFilterRun(uint16_t filter) { FVisFilter = filter; }
     void VisAusblendMask(uint16_t mask) { FVisFilter = static_cast<uint16_t>(FVisFilter & mask); }
     void SetVisShow3D(bool v);  // undoable
@@ -376,9 +379,19 @@ public:
     virtual void SetSimChanged(bool v) { FSimChanged = v; }
     void SimChangedProp() override { SetSimChanged(true); }
     std::string VisLblName() const;
+    // Queues the element for new pictures (any thread; not for a group dummy).
+    void VisOrderReRegister();
+    // The element's pictures: the 2D ones (one per window at most) and the 3D one. They
+    // belong to their windows; the element only refers to them (main thread).
+    std::vector<TElBildxD*> VisBilder2D;
+    TElBildxD* VisBild3D = nullptr;
     // Asks the views to redraw the element's pictures (any thread); the views clear the mark.
     void VisZQInvalidate() noexcept { FVisInvalid.store(true, std::memory_order_relaxed); }
     std::atomic<bool> FVisInvalid{false};
+
+    // The views drop and take up the element with its undead state.
+    void ModulWerdeUnTot() override;
+    void ModulWerdeLebendig() override;
 
     // Options of an element that a program action created (an interface panel dragged into
     // the plant ...), applied after it was placed.

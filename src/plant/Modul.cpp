@@ -12,6 +12,7 @@
 #include "plant/AtomRef.h"
 #include "plant/PlantLists.h"
 #include "plant/UnDoEdit.h"
+#include "plant/VisuHooks.h"
 
 using korvex::RaiseAbstractError;
 
@@ -153,6 +154,7 @@ void TModul::BecomeUndeadQuietly() {
     ModulWerdeUnTot();
     FModulIsUnTot = true;
     UnToteListe().Add(this);
+    if (auto* q = korvex::VisuQueues()) q->ModulUnTot(*this);
 }
 
 void TModul::ModulWerdeUnTot() {

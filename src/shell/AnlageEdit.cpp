@@ -31,6 +31,7 @@
 #include "shell/Gruppen.h"
 #include "shell/SimulationPart.h"
 #include "signals/IntfInfoList.h"
+#include "views/AnlageVisu.h"
 
 namespace korvex::shell {
 
@@ -147,6 +148,8 @@ void TAnlageEdit::AddSelected(TEl* el) {
     if (sel.Count() == 11)
         for (int32_t i = 0; i < 10; ++i) sel.GetElement(i)->FEdiSelected = true;
     EditLinesSetSelected(el);
+    // The 2D windows take the help context of the selected element's class.
+    if (TAnlageVisu* visu = AnlageVisu()) visu->AdjustHelpKontext(el);
 }
 
 void TAnlageEdit::DelMarkierung(TEl* el, bool nurDerKinder) {

@@ -35,6 +35,8 @@
 #include "shell/ElemScriptService.h"
 #include "shell/Gruppen.h"
 #include "shell/SimulationPart.h"
+#include "views/AnlageVisu.h"
+#include "views/VisuGlobals.h"
 
 namespace fs = std::filesystem;
 
@@ -51,6 +53,23 @@ constexpr std::size_t kLengthDigits = 10;
 std::string LengthLine(std::size_t length) {
     std::string digits = std::to_string(length);
     return std::string(kLengthLine) + std::string(kLengthDigits - digits.size(), '0') + digits;
+}
+
+// The view settings of the plant header belong to the views: the play space and the default
+// zoom are taken from a plant that is read (values that cannot be right are passed over);
+// the redraw interval and the snap grid are written only.
+void TakeViewSettings(const TAnlageSettings& h) {
+    const TVect& sp = h.WorkingSpace;
+    if (sp.kx > 0 && sp.ky > 0 && sp.kz > 0) VisuGlobals().SpielRaum = sp;
+    if (h.DefaultZoom >= 1) VisuGlobals().DefaultZoom_my_pxl = h.DefaultZoom;
+}
+
+void GiveViewSettings(TAnlageSettings& h) {
+    const TVisuGlobals& g = VisuGlobals();
+    h.WorkingSpace = g.SpielRaum;
+    h.DefaultZoom = g.DefaultZoom_my_pxl;
+    h.RedrawInterval = static_cast<int32_t>(g.GrafRefresh_ms);
+    h.GridSize = g.Raster;
 }
 
 struct THeaderFlags {
@@ -204,6 +223,7 @@ void TAnlageEdit::ReadAnlageBytes(std::vector<uint8_t> bytes, const std::string&
 
     std::string lastRecord;
     try {
+        if (TAnlageVisu* visu = AnlageVisu()) visu->QuickLoadAnlageVisu();
         ClearUpAnlageEdit();
         SimGlobals().PutStatus(Stop);
         std::vector<TEl*> loaded;
@@ -228,6 +248,7 @@ void TAnlageEdit::ReadAnlageBytes(std::vector<uint8_t> bytes, const std::string&
         for (auto& g : GroupList().Items()) std::erase(g->Members, nullptr);
         Settings = header;
         Settings.ProgramVersion = header.ProgramVersion;
+        TakeViewSettings(header);
         VersionFromText(StreamWriterVersion, header.ProgramVersion, version);
         UiLanguage = header.Language;
         TAnlageGlob& glob = AnlageGlob();
@@ -331,6 +352,7 @@ std::vector<uint8_t> TAnlageEdit::WriteAnlageBytes() {
     s.WriteInteger(Settings.ReserveI1);
     s.WriteReal(Settings.ReserveR1);
     s.WriteVect(Settings.ReserveV1);
+    GiveViewSettings(Settings);
     s.WriteVect(Settings.WorkingSpace);
     s.WriteInteger(Settings.DefaultZoom);
     s.WriteInteger(Settings.RedrawInterval);

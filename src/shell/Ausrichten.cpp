@@ -94,18 +94,6 @@ void WithRootsRecorded(F body) {
 
 }  // namespace
 
-void MoveSelectionRelative(const TVect& v) {
-    if (v == korvex::NullVect) return;
-    WithRootsRecorded([&v](TRootList& roots) {
-        for (TEl* el : roots) {
-            const TVect p = el->GetAbsPos();
-            for (TKoord k : {TKoord::kx, TKoord::ky, TKoord::kz})
-                if (v[k] != 0) el->EdiMoveOhneBruederK(k, korvex::ClampToInt32(int64_t{p[k]} + v[k]));
-        }
-        if (roots.Count() > 0) AnlageGlob().FModified = true;
-    });
-}
-
 void AlignSelection(TAlignH horizontal, TAlignV vertical, TKoord h, TKoord v) {
     WithRootsRecorded([&](TRootList& roots) { AlignRoots(roots, horizontal, vertical, h, v); });
 }

@@ -17,8 +17,4 @@ enum TAlignV : uint8_t { avKeine, avOben, avZentriert, avUnten, avGleicherAbstan
 // (drawn vertically), each with its descendants; the whole alignment is one undo step.
 void AlignSelection(TAlignH horizontal, TAlignV vertical, TKoord h = TKoord::kx, TKoord v = TKoord::ky);
 
-// Moves the root elements of the selection by `v`, each with its descendants, as one undo
-// step (the arrow keys and picture drags of the plant views).
-void MoveSelectionRelative(const TVect& v);
-
 }  // namespace korvex::shell

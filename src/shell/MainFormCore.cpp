@@ -36,6 +36,9 @@
 #include "shell/MdiChildPlacement.h"
 #include "shell/SimulationPart.h"
 #include "signals/Channels.h"
+#include "views/AnlageVisu.h"
+#include "views/GrafxDForm.h"
+#include "views/Graf2DForm.h"
 
 namespace fs = std::filesystem;
 using korvex::platform::MainFormMessage;
@@ -79,11 +82,13 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
         TAnlageEdit* edit = AnlageEdit();
         if (!edit) return true;
         try {
-            return edit->CheckBeforeStart();
+            if (!edit->CheckBeforeStart()) return false;
         } catch (const std::exception& e) {
             ErrorBox(e.what());
             return false;
         }
+        if (TAnlageVisu* visu = AnlageVisu()) visu->AnlageStartZuVisu();
+        return true;
     };
     FCommands.DeleteProductsNow = [](TProductKind kind) {
         TAnlageEdit* edit = AnlageEdit();
@@ -95,6 +100,18 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
     // The live values of the open property forms.
     RefreshMonitorValsList = [] { return AnlageEdit() ? AnlageEdit()->RefreshMonitorValsList() : 500; };
     if (TAnlageEdit* edit = AnlageEdit()) edit->OnPlantLoaded = [this](int32_t version) { LoadedPlantVersion = version; };
+    // The steps of the plant editor that the views' redraw and edits run.
+    if (TAnlageVisu* visu = AnlageVisu()) {
+        visu->ProcessUndeadElements = [] { AnlageGlob().ProcessUndeadElements(); };
+        visu->RefreshEditLines = [] { RefreshEditLines(); };
+        visu->EditorBereinigeSelected = [] {
+            if (TAnlageEdit* edit = AnlageEdit()) edit->BereinigeSelected();
+        };
+        visu->SelectionCentre = [] {
+            TAnlageEdit* edit = AnlageEdit();
+            return edit ? edit->SelectionCentre() : TVect{};
+        };
+    }
     FillHandlers();
     MakeTimers();
 }
@@ -179,6 +196,7 @@ void TMainFormCore::FillHandlers() {
         ScopeExit clear([sim] {
             if (TSimulation* s = sim()) s->PostRefreshPending = false;
         });
+        if (TAnlageVisu* visu = AnlageVisu()) visu->RefreshGrafik();
         FView.RefreshGrafik();
         return 0;
     });
@@ -186,13 +204,19 @@ void TMainFormCore::FillHandlers() {
         FView.ShowRunDisplay(FCommands.RunDisplay());
         FView.RepaintStatusBar();
     };
-    on(msg::CmHptTbStartStopToStart, runDisplay);
+    on(msg::CmHptTbStartStopToStart, [runDisplay](const MainFormMessage& m) {
+        // The plant runs: the windows' hints go off.
+        if (TAnlageVisu* visu = AnlageVisu()) visu->ShowHintDeaktivieren();
+        runDisplay(m);
+    });
     on(msg::CmHptTbStartStopToStop, runDisplay);
     on(msg::CmHptStatusBarPaint, runDisplay);
     on(msg::SchnittstellenStatusAenderung, [this](const MainFormMessage&) { FView.RepaintStatusBar(); });
     // The plant editor and the plant views take these over when they exist.
     on(msg::CmAnlageStopZuEdit, [](const MainFormMessage&) {});
-    on(msg::CmAnlageStopZuVisu, [](const MainFormMessage&) {});
+    on(msg::CmAnlageStopZuVisu, [](const MainFormMessage&) {
+        if (TAnlageVisu* visu = AnlageVisu()) visu->AnlageStopZuVisu();
+    });
     on(msg::CmTreeRebuildElementBaum, [](const MainFormMessage&) {});
     on(msg::CmAnlWasModidfied, [sim](const MainFormMessage&) {
         if (sim()) AnlageGlob().FModified = true;
@@ -273,6 +297,8 @@ void TMainFormCore::FillHandlers() {
         if (TAnlageEdit* e = AnlageEdit()) e->PasteFromBibByFileName(text(m));
     });
 
+    FillVisuHandlers();
+
     // Messages, dialogs and the test log.
     for (uint32_t n : {msg::CmHptMsgDialog, msg::CmShowMessage, msg::CmException})
         on(n, [](const MainFormMessage& m) { HandleCoreMessage(m); });
@@ -320,9 +346,50 @@ void TMainFormCore::FillHandlers() {
     on(msg::CmHptTestClick, [](const MainFormMessage&) {});
 }
 
+// The plant views' messages (the part exists for the life of the project).
+void TMainFormCore::FillVisuHandlers() {
+    auto visuDo = [this](uint32_t msg, std::function<void(TAnlageVisu&, const MainFormMessage&)> f) {
+        SetHandler(msg, [f = std::move(f)](const MainFormMessage& m) -> int64_t {
+            if (TAnlageVisu* visu = AnlageVisu()) f(*visu, m);
+            return 0;
+        });
+    };
+    // WParam of the hide and show messages: the window (0: the first of the list).
+    const auto graf = [](const MainFormMessage& m) { return reinterpret_cast<TGrafxDForm*>(static_cast<intptr_t>(m.WParam)); };
+    visuDo(msg::CmVisSetCursorMode,
+           [](TAnlageVisu& v, const MainFormMessage& m) { v.SetCursorMode(static_cast<TCursorMode>(m.WParam)); });
+    visuDo(msg::CmAnlFocusiere,
+           [](TAnlageVisu& v, const MainFormMessage& m) { v.FocusiereErstesFensterAufSelectiertesElement(m.WParam != 0); });
+    visuDo(msg::CmVisuRefreshAll, [](TAnlageVisu& v, const MainFormMessage&) { v.RefreshAll(); });
+    visuDo(msg::CmVisuOpenAll, [](TAnlageVisu& v, const MainFormMessage&) { v.OpenAll(); });
+    visuDo(msg::CmVisuLoadAnlageVisu, [](TAnlageVisu&, const MainFormMessage&) {});
+    visuDo(msg::CmVisuAusblenden, [graf](TAnlageVisu& v, const MainFormMessage& m) { v.Ausblenden(graf(m)); });
+    visuDo(msg::CmVisuEinblenden, [graf](TAnlageVisu& v, const MainFormMessage& m) { v.Einblenden(graf(m)); });
+    visuDo(msg::CmVisuKinderAusblenden, [graf](TAnlageVisu& v, const MainFormMessage& m) { v.KinderAusblenden(graf(m)); });
+    visuDo(msg::CmVisuKinderEinblenden, [graf](TAnlageVisu& v, const MainFormMessage& m) { v.KinderEinblenden(graf(m)); });
+    visuDo(msg::CmVisuDrehen, [](TAnlageVisu& v, const MainFormMessage&) { v.Drehen(); });
+    visuDo(msg::CmVisStreifenDblClick, [](TAnlageVisu& v, const MainFormMessage&) { v.DoAfterStreifenDblClick(); });
+    visuDo(msg::CmEnsureDragHandVisible, [](TAnlageVisu& v, const MainFormMessage& m) {
+        if (TGraf2DForm* g = v.ActiveGraf2DForm(); g && g->ShowsDragHand())
+            g->CmEnsureDragHandVisible(static_cast<int32_t>(m.WParam), static_cast<int32_t>(m.LParam));
+    });
+    SetHandler(msg::CmVisuIsOpenGrafForm, [](const MainFormMessage& m) -> int64_t {
+        TAnlageVisu* v = AnlageVisu();
+        return v && v->IsOpenGrafForm(static_cast<int32_t>(m.WParam)) ? -1 : 0;
+    });
+    SetHandler(msg::CmVisuFirstRichtung, [](const MainFormMessage&) -> int64_t {
+        TAnlageVisu* v = AnlageVisu();
+        return v ? v->FirstRichtung() : brNone;
+    });
+}
+
 void TMainFormCore::ShowSimulateError(const MainFormMessage& m) {
     if (!m.Payload) return;
     const auto pack = std::static_pointer_cast<const RSimulateErrorPack>(m.Payload);
+    if (TAnlageVisu* visu = AnlageVisu()) {
+        visu->ShowErrorOnSimulate(pack->RTicDebugNo, pack->RErrorString, pack->RErrorLocation);
+        return;
+    }
     // The box halts the plant first and stops it when closed.
     ErrorBox(SimulateErrorText(*pack));
     if (pack->RErrorLocation)
@@ -401,14 +468,27 @@ void TMainFormCore::ReadLocalIni() {
         std::vector<std::string> sections = ini->ReadSections();
         if (FNoIni) sections.clear();
         if (LoadedPlantVersion < 60) ConvertOldGrafSections(*ini, sections);
+        TAnlageVisu* visu = AnlageVisu();
+        if (visu) visu->ReadAnlageVisuIni(LoadedPlantVersion);
         for (auto it = sections.rbegin(); it != sections.rend(); ++it) {
             if (SameTextAscii(*it, "MainWindow")) continue;
             const int32_t classId = IniSectionNumber(*it);
             if (classId < 2 || classId > 11) continue;
             MdiWindowNumber() = IniSectionNumberRight(*it);
+            // The graphic windows are the plant views' own: a 2D section opens unless it
+            // says otherwise, the 3D section only when it says so.
+            if (visu && classId == mcNewGrafForm && it->size() == 7) {
+                if (ini->ReadBool(*it, "ToOpen", true)) visu->FormAdd(IniSectionNumberRight(*it));
+                continue;
+            }
+            if (visu && classId == mcGLGrafForm) {
+                if (ini->ReadBool(*it, "ToOpen", false)) visu->FormAdd(-1);
+                continue;
+            }
             FView.ReopenWindow(classId, *it);
         }
         MdiWindowNumber() = 0;
+        if (visu) visu->ItemAddWennLeer();
         if (!FNoIni && ini->ReadBool("PrjKom", "ToOpen", false)) Kommentar();
         FLocal.Read(*ini, FFolders.ProjectsDirV50, FOptions);
     } else {
@@ -621,6 +701,9 @@ void TMainFormCore::IdleUpdateTick() {
     FIdleBusy = true;
     ScopeExit done([this] { FIdleBusy = false; });
     AnlageGlob().ProcessUndeadElements();
+    // The views apply what other threads queued and redraw (at most every redraw interval;
+    // a plant that runs asks between its scans as well).
+    if (TAnlageVisu* visu = AnlageVisu()) visu->RefreshGrafik();
     // The deferred start of a project that starts by itself runs from here.
     FCommands.DeferredStartTick();
 }

@@ -148,6 +148,7 @@ public:
 
 private:
     void FillHandlers();
+    void FillVisuHandlers();
     void MakeTimers();
     void SetRefreshInterval(uint32_t ms);
     void IdleUpdateTick();

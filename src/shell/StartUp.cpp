@@ -35,7 +35,7 @@
 #include "shell/ElemScriptService.h"
 #include "shell/SimulationPart.h"
 #include "symbols/SymbolsRegister.h"
-#include "views/SimShape4Cont.h"
+#include "views/AnlageVisu.h"
 
 namespace korvex::shell {
 
@@ -44,7 +44,7 @@ void StartUpModel() {
     RegisterMaterialClasses();
     RegisterProcessElements();
     RegisterSignalElements();
-    RegisterViewClasses();
+    views::RegisterViews();
     compiler::RegisterCompiler();
     symbols::RegisterSymbols();
     ConnectProcessImageToCpu();

@@ -20,6 +20,7 @@
 #include "plant/PlantLists.h"
 #include "plant/UnDo.h"
 #include "shell/AnlageEdit.h"
+#include "views/AnlageVisu.h"
 #include "shell/Ausrichten.h"
 #include "shell/EditLines.h"
 #include "shell/Gruppen.h"
@@ -381,7 +382,8 @@ TEST_F(AnlageEditTest, MovingTheSelectionTakesDescendantsOnceAndIsOneUndoStep) {
     TElStatik* anderer = Make("Anderer", {1000, 50, 0});
     Select({vater, kind, anderer});
     UnDoList().Clear();
-    korvex::shell::MoveSelectionRelative({500000, 0, -20});
+    TAnlageVisu visu;  // the 2D window's keyboard move is the views' edit
+    visu.MoveRelativSelected({500000, 0, -20});
     EXPECT_EQ(vater->FAbsPos, (TVect{500000, 0, -20}));
     EXPECT_EQ(kind->FAbsPos, (TVect{500200, 0, -20})) << "a selected son moves with its father, not twice";
     EXPECT_EQ(anderer->FAbsPos, (TVect{501000, 50, -20}));

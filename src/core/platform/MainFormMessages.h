@@ -43,6 +43,23 @@ inline constexpr uint32_t CmAnlPaste = 3106;             // payload: file name; 
 inline constexpr uint32_t CmAnlEinfuegen = 3111;
 inline constexpr uint32_t CmAnlCutSelected = 3125;       // payload: file name
 
+// Plant views.
+inline constexpr uint32_t CmVisSetCursorMode = 3098;      // WParam: the cursor mode (sent)
+inline constexpr uint32_t CmAnlFocusiere = 3101;          // WParam: -1 with messages, else 0 (sent)
+inline constexpr uint32_t CmVisuRefreshAll = 3072;
+inline constexpr uint32_t CmVisuOpenAll = 3294;
+inline constexpr uint32_t CmVisuLoadAnlageVisu = 3204;
+inline constexpr uint32_t CmVisuAusblenden = 3117;        // WParam: the window (0: the first)
+inline constexpr uint32_t CmVisuEinblenden = 3118;
+inline constexpr uint32_t CmVisuKinderAusblenden = 3119;
+inline constexpr uint32_t CmVisuKinderEinblenden = 3120;
+inline constexpr uint32_t CmVisuDrehen = 3113;
+inline constexpr uint32_t CmVisuIsOpenGrafForm = 3069;    // WParam: window number; result -1 when open
+inline constexpr uint32_t CmVisuFirstRichtung = 3075;     // result: the view plane of window 0
+inline constexpr uint32_t CmVisStreifenDblClick = 3275;
+inline constexpr uint32_t CmEnsureDragHandVisible = 3185; // WParam, LParam: mouse x, y in the window
+inline constexpr uint32_t CmTbDim = 3180;                 // WParam: the view plane
+
 // Project and main window.
 inline constexpr uint32_t CmHptSaveIni = 3136;             // save the project-local settings
 inline constexpr uint32_t CmHptOptions = 3164;             // WParam: page message below

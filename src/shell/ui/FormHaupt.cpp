@@ -36,7 +36,9 @@
 #include "shell/ui/Graf2DWindow.h"
 #include "shell/ui/MdiChildWindow.h"
 #include "shell/ui/QtMessageService.h"
-#include "views/ui/Graf2DForm.h"
+#include "views/AnlageVisu.h"
+#include "views/Graf2DForm.h"
+#include "views/VisuGlobals.h"
 #include "views/ui/SelectNewElemForm.h"
 
 namespace korvex::shell::ui {
@@ -85,6 +87,12 @@ TFormHaupt::TFormHaupt(std::vector<std::string> args, QWidget* parent)
     InstallElemCopyDialogs(this);
     MakeMenus();
     MakeToolBar();
+    // The views make their 2D windows here; the menu entries take the windows' names.
+    if (TAnlageVisu* visu = AnlageVisu()) {
+        InstallGraf2DWindows(*visu, FMdiArea);
+        visu->RefreshGrafikMenu = [this] { RefreshGrafikMenu(); };
+    }
+    RefreshGrafikMenu();
     ShowRunDisplay(FCore->Commands().RunDisplay());
     resize(1024, 700);
 }
@@ -103,9 +111,9 @@ QAction* TFormHaupt::Act(QMenu* menu, const QString& caption, std::function<void
     if (onClick)
         connect(a, &QAction::triggered, this, [onClick = std::move(onClick)] {
             onClick();
-            // A command may have changed the plant (undo, paste, delete ...): the 2D
-            // windows show it at once, not only at the next redraw of a running plant.
-            for (views::ui::TGraf2DForm* f : views::ui::Graf2DForms()) f->GrafikRefreshGrafik();
+            // A command may have changed the plant (undo, paste, delete ...): the views
+            // redraw at once, not only at the next redraw of a running plant.
+            if (TAnlageVisu* visu = AnlageVisu()) visu->RefreshGrafik();
         });
     else
         a->setEnabled(false);  // its window or command comes with a later part of the program
@@ -194,12 +202,16 @@ void TFormHaupt::MakeMenus() {
     addAction(stop);
 
     QMenu* grafik = bar->addMenu(Q("&Grafik"));
-    Act(grafik, Q("Eigenschaften"), [this] {
-        if (auto* g = qobject_cast<TGraf2DWindow*>(FMdiArea->activeSubWindow())) g->GrafikPropsClick();
+    Act(grafik, Q("Eigenschaften"), [] {
+        if (TAnlageVisu* visu = AnlageVisu()) visu->GrafikPropsClick();
     });
     Act(grafik, Q("3D-Ansicht"));
-    for (int i = 0; i < 16; ++i)
-        Act(grafik, QStringLiteral("Grafik %1").arg(i + 1), [this, i] { ShowGrafik(FMdiArea, i); },
+    for (int i = 0; i < GrafCount; ++i)
+        FGrafikItems[static_cast<std::size_t>(i)] = Act(
+            grafik, QStringLiteral("Grafik %1").arg(i + 1),
+            [i] {
+                if (TAnlageVisu* visu = AnlageVisu()) visu->GrafXClick(i);
+            },
             i < 9 ? QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i)) : QKeySequence());
 
     QMenu* sps = bar->addMenu(Q("&SPS"));
@@ -223,18 +235,20 @@ void TFormHaupt::MakeMenus() {
     FShowStatusbar->setCheckable(true);
     ansicht->addSeparator();
     // The view of the active 2D window.
-    auto graf = [this](std::function<void(views::ui::TGraf2DForm&)> f) {
-        return [this, f = std::move(f)] {
-            if (auto* g = qobject_cast<TGraf2DWindow*>(FMdiArea->activeSubWindow())) f(g->Form());
+    auto visu = [](std::function<void(TAnlageVisu&)> f) {
+        return [f = std::move(f)] {
+            if (TAnlageVisu* v = AnlageVisu()) f(*v);
         };
     };
     QMenu* dimension = ansicht->addMenu(Q("&Dimension"));
-    Act(dimension, Q("&X - Y"), graf([](views::ui::TGraf2DForm& f) { f.BlickRichtungSetzen(brXY); }));
-    Act(dimension, Q("&Y - Z"), graf([](views::ui::TGraf2DForm& f) { f.BlickRichtungSetzen(brYZ); }));
-    Act(dimension, Q("X - &Z"), graf([](views::ui::TGraf2DForm& f) { f.BlickRichtungSetzen(brXZ); }));
-    Act(ansicht, Q("Stark Verkleinern"), graf([](views::ui::TGraf2DForm& f) { f.ZoomMinus(4); }));
-    Act(ansicht, Q("Ver&grössern"), graf([](views::ui::TGraf2DForm& f) { f.ZoomPlus(); }));
-    Act(ansicht, Q("Ver&kleinern"), graf([](views::ui::TGraf2DForm& f) { f.ZoomMinus(0.2); }));
+    Act(dimension, Q("&X - Y"), visu([](TAnlageVisu& v) { v.PiBlickRichtungClick(brXY); }));
+    Act(dimension, Q("&Y - Z"), visu([](TAnlageVisu& v) { v.PiBlickRichtungClick(brYZ); }));
+    Act(dimension, Q("X - &Z"), visu([](TAnlageVisu& v) { v.PiBlickRichtungClick(brXZ); }));
+    Act(ansicht, Q("Stark Verkleinern"), visu([](TAnlageVisu& v) {
+            if (::TGraf2DForm* g = v.ActiveGraf2DForm()) g->ZoomMinus(4);
+        }));
+    Act(ansicht, Q("Ver&grössern"), visu([](TAnlageVisu& v) { v.TbZoomPlusClick(); }));
+    Act(ansicht, Q("Ver&kleinern"), visu([](TAnlageVisu& v) { v.TbZoomMinusClick(); }));
     connect(ansicht, &QMenu::aboutToShow, this, [this] {
         FShowToolbar->setChecked(ToolbarVisible());
         FShowStatusbar->setChecked(StatusBarVisible());
@@ -387,20 +401,12 @@ QString TFormHaupt::StatusText(int32_t bar, int32_t field) const {
 
 void TFormHaupt::RepaintStatusBar() { statusBar()->update(); }
 
-void TFormHaupt::RefreshGrafik() {
-    for (views::ui::TGraf2DForm* f : views::ui::Graf2DForms()) f->GrafikRefreshGrafik();
-    // The time display: the virtual time, and the set ratio while the plant runs.
-    const int32_t vt = SimGlobals().VirtualTime();
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2d:%.2d:%.2d,%.3d", vt / 3600000, vt / 60000 % 60, vt / 1000 % 60, vt % 1000);
-    FFields[1]->setText(QString::fromLatin1(text));
-    if (SimGlobals().Status() == Run) {
-        const double r = ClampRVRatio(SimGlobals().RVRatio());
-        std::snprintf(text, sizeof text, std::abs(r - 1.0) <= 0.05 ? "%6.1f" : "%6.3f", r);
-        FFields[2]->setText(QString::fromLatin1(text));
-    } else {
-        FFields[2]->setText(QStringLiteral("-------"));
-    }
+// The views redraw their windows themselves and send the time display (message 3229).
+void TFormHaupt::RefreshGrafik() {}
+
+void TFormHaupt::RefreshGrafikMenu() {
+    for (std::size_t i = 0; i < FGrafikItems.size(); ++i)
+        if (FGrafikItems[i]) FGrafikItems[i]->setText(QString::fromLocal8Bit(GrafNames()[i]));
 }
 
 bool TFormHaupt::ToolbarVisible() const { return FToolBarBasic && FToolBarBasic->isVisibleTo(this); }
@@ -477,14 +483,6 @@ void TFormHaupt::FormHauptFirstActivate() {
     if (FFirstActivateDone) return;
     FFirstActivateDone = true;
     FCore->FirstActivate(FArgs);
-    AfterProjectOpened();
-}
-
-void TFormHaupt::AfterProjectOpened() {
-    // The plant is new: every 2D window takes its pictures again, and a project opens with
-    // at least its first one.
-    for (views::ui::TGraf2DForm* f : views::ui::Graf2DForms()) f->GrafikReRegisterBilder();
-    if (views::ui::Graf2DForms().empty()) ShowGrafik(FMdiArea, 0);
 }
 
 void TFormHaupt::closeEvent(QCloseEvent* event) {
@@ -509,7 +507,7 @@ void TFormHaupt::FillProjectHistoryMenu() {
             continue;
         }
         connect(a, &QAction::triggered, this, [this, c] {
-            if (FCore->OpenHistoryEntry(HistoryEntryOfCaption(c))) AfterProjectOpened();
+            FCore->OpenHistoryEntry(HistoryEntryOfCaption(c));
         });
     }
 }
@@ -528,7 +526,7 @@ void TFormHaupt::ProjektOeffnenClick() {
     if (!FCore->Projekt().SaveQuery()) return;
     const QString dir = QFileDialog::getExistingDirectory(this, Q("Projekt laden"),
                                                           QString::fromStdString(FCore->Folders().ProjectsDirV50));
-    if (!dir.isEmpty() && FCore->ProjektOeffnen(dir.toStdString())) AfterProjectOpened();
+    if (!dir.isEmpty()) FCore->ProjektOeffnen(dir.toStdString());
 }
 
 void TFormHaupt::SpeichernUnterClick() {

@@ -69,7 +69,8 @@ private:
     void DateienHinzufuegenClick();
     void DruckenClick();
     void BeideBildschirmeClick();
-    void AfterProjectOpened();
+    // The graphics menu's window entries take the names of the windows.
+    void RefreshGrafikMenu();
 
     std::unique_ptr<TMainFormCore> FCore;
     std::vector<std::string> FArgs;
@@ -86,6 +87,7 @@ private:
     QAction* FStartStopButton = nullptr;
     QAction* FShowToolbar = nullptr;
     QAction* FShowStatusbar = nullptr;
+    std::array<QAction*, 16> FGrafikItems{};
     int32_t FStatusImage = 1;
 };
 

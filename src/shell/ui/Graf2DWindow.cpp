@@ -1,39 +1,78 @@
 #include "shell/ui/Graf2DWindow.h"
 
+#include <QCloseEvent>
 #include <QMdiArea>
 
+#include "views/AnlageVisu.h"
 #include "views/ui/Graf2DForm.h"
 #include "views/ui/GrafPropForm.h"
 
-#include <QLineEdit>
-
 namespace korvex::shell::ui {
 
-namespace {
-QString DefaultName(int32_t grafNum) { return QStringLiteral("Grafik %1").arg(grafNum + 1); }
-}  // namespace
-
-TGraf2DWindow::TGraf2DWindow(QMdiArea* area, int32_t grafNum)
-    : TMDIChildWindow(area, nullptr), FForm(new views::ui::TGraf2DForm(grafNum)) {
+TGraf2DWindow::TGraf2DWindow(QMdiArea* area, TAnlageVisu* part)
+    : TMDIChildWindow(area, part), FForm(new views::ui::TGraf2DForm()) {
     setWidget(FForm);
-    setWindowTitle(DefaultName(grafNum));
-    resize(640, 420);
+    setWindowTitle(QString::fromStdString(FForm->Caption()));
+    FForm->OnCaption = [this](const std::string& c) { setWindowTitle(QString::fromStdString(c)); };
+    FForm->OnWindowBounds = [this](int32_t l, int32_t t, int32_t w, int32_t h) {
+        if (!isMaximized()) setGeometry(l, t, w, h);
+    };
+    FForm->OnClientSizeOfWindow = [this](int32_t w, int32_t h) {
+        if (isMaximized()) showNormal();
+        resize(size() - FForm->size() + QSize(w, h));
+    };
+    FForm->OnBringToFront = [this] { ShowWindow(); };
+    setGeometry(FForm->FLeft, FForm->FTop, FForm->FWidth, FForm->FHeight);
     connect(FForm, &views::ui::TGraf2DForm::CloseRequested, this, [this] { close(); });
     FormCreate();
-    FForm->GrafikRegisterBilder();
 }
 
 TGraf2DWindow::~TGraf2DWindow() = default;
 
+TGrafxDForm& TGraf2DWindow::FramedGraf() { return *FForm; }
+
 int32_t TGraf2DWindow::GrafNum() const { return FForm->GrafNum(); }
+
+void TGraf2DWindow::ShowWindow() {
+    TMDIChildWindow::ShowWindow();
+    FForm->setFocus();
+}
+
+void TGraf2DWindow::CloseWindow() {
+    FForm->BeginClose();
+    TMDIChildWindow::CloseWindow();
+}
+
+std::string TGraf2DWindow::IniSection() const { return FForm->IniSectionName(); }
+
+void TGraf2DWindow::KeepBounds() {
+    if (isMaximized() || isMinimized()) return;
+    FForm->FLeft = x();
+    FForm->FTop = y();
+    FForm->FWidth = width();
+    FForm->FHeight = height();
+}
+
+void TGraf2DWindow::moveEvent(QMoveEvent* e) {
+    TMDIChildWindow::moveEvent(e);
+    KeepBounds();
+}
+
+void TGraf2DWindow::resizeEvent(QResizeEvent* e) {
+    TMDIChildWindow::resizeEvent(e);
+    KeepBounds();
+}
+
+void TGraf2DWindow::closeEvent(QCloseEvent* e) {
+    // A window the user closes does not reopen with the project.
+    if (Linked()) FForm->ClosedByUser();
+    TMDIChildWindow::closeEvent(e);
+}
 
 void TGraf2DWindow::GrafikPropsClick() {
     views::ui::TGrafPropForm dlg(this);
-    dlg.SetData(*FForm, windowTitle().toStdString());
-    if (dlg.exec() == QDialog::Accepted) {
-        const std::string name = dlg.EditName->text().trimmed().toStdString();
-        setWindowTitle(name.empty() ? DefaultName(GrafNum()) : QString::fromStdString(name));
-    }
+    dlg.SetData(*FForm);
+    if (dlg.exec() == QDialog::Accepted) dlg.GetData();
 }
 
 TGraf2DWindow* FindGrafik(QMdiArea* area, int32_t grafNum) {
@@ -43,14 +82,19 @@ TGraf2DWindow* FindGrafik(QMdiArea* area, int32_t grafNum) {
     return nullptr;
 }
 
-TGraf2DWindow* ShowGrafik(QMdiArea* area, int32_t grafNum) {
-    if (grafNum < 0 || grafNum > 15 || !area) return nullptr;
-    TGraf2DWindow* g = FindGrafik(area, grafNum);
-    if (!g) g = new TGraf2DWindow(area, grafNum);
-    g->show();
-    area->setActiveSubWindow(g);
-    g->Form().setFocus();
-    return g;
+void InstallGraf2DWindows(TAnlageVisu& visu, QMdiArea* area) {
+    TAnlageVisu* part = &visu;
+    visu.SetWindowMaker([part, area](int32_t grafNum) -> IProjectPartWindow* {
+        if (grafNum < 0) return nullptr;  // the 3D window comes with its own piece
+        return new TGraf2DWindow(area, part);
+    });
+    visu.ActiveChild = [area]() -> IProjectPartWindow* {
+        return dynamic_cast<TMDIChildWindow*>(area ? area->activeSubWindow() : nullptr);
+    };
+    visu.ShowGraf2DProps = [area](TGraf2DForm& f) {
+        for (QMdiSubWindow* w : area->subWindowList())
+            if (auto* g = qobject_cast<TGraf2DWindow*>(w); g && g->FramedGraf().AsGraf2D() == &f) g->GrafikPropsClick();
+    };
 }
 
 }  // namespace korvex::shell::ui

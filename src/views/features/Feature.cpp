@@ -15,6 +15,10 @@
 
 namespace korvex {
 
+void IFeatureOwner::FeatureReRegisterBilder() {
+    if (auto* el = dynamic_cast<TEl*>(this)) el->VisOrderReRegister();
+}
+
 TFeature* FeatureOf(TModul& owner, int32_t feaOffset) {
     auto* holder = dynamic_cast<IFeatureOwner*>(&owner);
     return holder ? holder->FeatureAt(feaOffset) : nullptr;

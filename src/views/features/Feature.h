@@ -38,8 +38,9 @@ public:
     virtual TFeature* FeatureAt(int32_t feaOffset) = 0;
     // The selected sub-item of a feature changed (-1: none); the pictures highlight it.
     virtual void FeatureIndexChanged(int32_t /*newIndex*/) {}
-    // A feature changed what the element looks like: its pictures are set up again.
-    virtual void FeatureReRegisterBilder() {}
+    // A feature changed what the element looks like: its pictures are set up again (the
+    // views' re-register queue takes the element that holds the feature).
+    virtual void FeatureReRegisterBilder();
 
 protected:
     ~IFeatureOwner() = default;

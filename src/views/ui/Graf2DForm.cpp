@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "core/MakroException.h"
 #include "core/MessageBoxes.h"
 #include "core/NumText.h"
+#include "core/Settings.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "plant/AnlageGlob.h"
@@ -28,27 +30,17 @@
 #include "plant/SimulationU.h"
 #include "plant/UnDo.h"
 #include "shell/AnlageEdit.h"
-#include "shell/Ausrichten.h"
 #include "shell/SimulationPart.h"
+#include "views/AnlageVisu.h"
 #include "views/ElImagePainters.h"
+#include "views/VisuGlobals.h"
 #include "views/ui/QtCanvas2D.h"
 
 namespace korvex::views::ui {
 
-int32_t& ViewRaster() {
-    static int32_t raster = 50000;
-    return raster;
-}
-
 namespace {
 
-constexpr int32_t kMaxZoom = 1000000;
 constexpr TColor kGrey = 12632256;  // silver: the border of the white area
-
-TVect PlaySpace() {
-    if (shell::TAnlageEdit* e = shell::AnlageEdit()) return e->Settings.WorkingSpace;
-    return shell::TAnlageSettings{}.WorkingSpace;
-}
 
 int32_t PlaneIndex(TBlickRichtung r) { return r == brYZ ? 1 : r == brXZ ? 2 : 0; }
 
@@ -85,10 +77,10 @@ private:
     bool FHeld = false;
 };
 
-bool Shown(const TEl& el, TBlickRichtung r, int32_t grafNum) {
-    if (el.FModulIsUnTot) return false;
-    if (((el.FVisFilter >> grafNum) & 1) == 0) return false;
-    return el.FVisDirects[r];
+// A user's edit shows at once: the views apply their queues and redraw (a request within
+// the redraw interval is left to the main form's timer).
+void RefreshViews() {
+    if (TAnlageVisu* visu = AnlageVisu()) visu->RefreshGrafik();
 }
 
 std::vector<TGraf2DForm*>& OpenForms() {
@@ -96,17 +88,13 @@ std::vector<TGraf2DForm*>& OpenForms() {
     return forms;
 }
 
-// An emptied plant frees every element: no picture may keep one.
+// An emptied plant frees every element: no picture may keep one, also when the views part
+// has gone before the plant.
 void DropAllPictures() {
-    for (TGraf2DForm* f : OpenForms()) {
-        f->GrafikDeRegisterAndFreeBilder();
-        f->update();
-    }
+    for (TGraf2DForm* f : OpenForms()) f->GrafikDeRegisterAndFreeBilder();
 }
 
 }  // namespace
-
-const std::vector<TGraf2DForm*>& Graf2DForms() { return OpenForms(); }
 
 TColor BildPenColor(const TElBild& b) {
     constexpr TColor kRed = 255;
@@ -130,7 +118,13 @@ TColor BildPenColor(const TElBild& b) {
     return el.FVisColor;
 }
 
-TGraf2DForm::TGraf2DForm(int32_t grafNum, QWidget* parent) : QWidget(parent), FGrafNum_0(grafNum) {
+TElBild::TElBild(TEl* el, TGraf2DForm* form) : TElBildxD(el, form), FForm(form) {}
+
+void TElBild::Draw() {
+    if (FMutterEl) FForm->LayoutBild(*this, false);
+}
+
+TGraf2DForm::TGraf2DForm(QWidget* parent) : QWidget(parent) {
     static const bool hooked = [] {
         AddPlantClearHook(&DropAllPictures);
         return true;
@@ -141,61 +135,109 @@ TGraf2DForm::TGraf2DForm(int32_t grafNum, QWidget* parent) : QWidget(parent), FG
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAcceptDrops(true);
-    if (shell::TAnlageEdit* e = shell::AnlageEdit())
-        FZoom_my_pxl = std::clamp(e->Settings.DefaultZoom, 1, kMaxZoom);
+    FHorzBar = new QScrollBar(Qt::Horizontal, this);
+    FVertBar = new QScrollBar(Qt::Vertical, this);
+    FHorzBar->hide();
+    FVertBar->hide();
+    connect(FHorzBar, &QScrollBar::valueChanged, this, [this](int v) {
+        if (FSyncingBars) return;
+        HorzScrolled(v);
+        LayoutAll(true);
+    });
+    connect(FVertBar, &QScrollBar::valueChanged, this, [this](int v) {
+        if (FSyncingBars) return;
+        VertScrolled(v);
+        LayoutAll(true);
+    });
     FBilder.reserve(4000);
     TimerBlinken.setInterval(300);
     connect(&TimerBlinken, &QTimer::timeout, this, [this] { OnTimerBlinken(); });
+    SetClientSize(width(), height());
+    const TZqIniFile* ini = ZqIniFile();
+    FHadScrollPos = ini && ini->ValueExists(IniSectionName(), "VScrollPos");
+    ReadGrafXdIni();
+    GrafikRegisterBilder();
 }
 
-TGraf2DForm::~TGraf2DForm() { std::erase(OpenForms(), this); }
+TGraf2DForm::~TGraf2DForm() {
+    BeginClose();
+    std::erase(OpenForms(), this);
+}
+
+void TGraf2DForm::BeginClose() {
+    FClosing = true;
+    TimerBlinken.stop();
+    FBlinkEl = nullptr;
+    GrafikDeRegisterAndFreeBilder();
+}
 
 // ---- geometry --------------------------------------------------------------------------------
 
-int32_t TGraf2DForm::WeissBreite_pxl() const noexcept { return PlaySpace()[AxesOf(FRichtung).K1] / FZoom_my_pxl; }
-int32_t TGraf2DForm::WeissHoehe_pxl() const noexcept { return PlaySpace()[AxesOf(FRichtung).K2] / FZoom_my_pxl; }
-
 TBildView TGraf2DForm::View() const noexcept {
-    return TBildView{FRichtung, FZoom_my_pxl, FHorzScrollPos, FVertScrollPos, WeissHoehe_pxl()};
+    return TBildView{FBlickDirect, FZoom_my_pxl, FHorzScrollPos, FVertScrollPos, WeissHoehe_pxl};
 }
 
-void TGraf2DForm::BlickRichtungSetzen(TBlickRichtung r) {
-    if (r == FRichtung || r == brNone) return;
-    FRichtung = r;
-    FHorzScrollPos = FVertScrollPos = 0;
-    GrafikReRegisterBilder();
+void TGraf2DForm::LayoutAll(bool force) {
+    for (auto& b : FBilder) LayoutBild(*b, force);
+}
+
+void TGraf2DForm::GrafikDrawGesamt() {
+    LayoutAll(true);
     update();
 }
 
-void TGraf2DForm::SetZoom_my_pxl(int32_t z) {
-    z = std::clamp(z, 1, kMaxZoom);
-    if (z == FZoom_my_pxl) return;
-    // Keep the plant point in the middle of the window where it was.
-    const TVect mid = PixelToPlant(View(), width() / 2, height() / 2);
-    FZoom_my_pxl = z;
-    const TBildAxes a = AxesOf(FRichtung);
-    SetScrollPos(mid[a.K1] / z - width() / 2, WeissHoehe_pxl() - mid[a.K2] / z - height() / 2);
-    for (auto& b : FBilder) LayoutBild(*b, true);
+void TGraf2DForm::ScrollBarsChanged() {
+    FSyncingBars = true;
+    FHorzBar->setRange(0, std::max(HorzBar.Range, 0));
+    FHorzBar->setValue(HorzBar.Position);
+    FVertBar->setRange(0, std::max(VertBar.Range, 0));
+    FVertBar->setValue(VertBar.Position);
+    FSyncingBars = false;
+    if (FHorzBar->isVisibleTo(this) != HorzBar.Visible || FVertBar->isVisibleTo(this) != VertBar.Visible) {
+        FHorzBar->setVisible(HorzBar.Visible);
+        FVertBar->setVisible(VertBar.Visible);
+        PlaceScrollBars();
+    }
+    LayoutAll(true);
     update();
 }
 
-void TGraf2DForm::ZoomPlus() {
-    if (FZoom_my_pxl >= 2) SetZoom_my_pxl(static_cast<int32_t>(std::nearbyint(FZoom_my_pxl / 1.2)));
+void TGraf2DForm::PlaceScrollBars() {
+    const int32_t vw = FVertBar->isVisibleTo(this) ? FVertBar->sizeHint().width() : 0;
+    const int32_t hh = FHorzBar->isVisibleTo(this) ? FHorzBar->sizeHint().height() : 0;
+    const int32_t w = std::max(width() - vw, 0), h = std::max(height() - hh, 0);
+    FVertBar->setGeometry(w, 0, vw, h);
+    FHorzBar->setGeometry(0, h, w, hh);
+    FHorzBar->setPageStep(std::max(w, 1));
+    FVertBar->setPageStep(std::max(h, 1));
+    SetClientSize(w, h);
 }
 
-void TGraf2DForm::ZoomMinus(double f) {
-    if (FZoom_my_pxl <= 1073741822)
-        SetZoom_my_pxl(static_cast<int32_t>(std::min<double>(kMaxZoom, std::nearbyint((f + 1) * FZoom_my_pxl))));
+void TGraf2DForm::SetCaption(const std::string& caption) {
+    if (OnCaption) OnCaption(caption);
 }
 
-void TGraf2DForm::SetScrollPos(int32_t h, int32_t v) {
-    h = std::clamp(h, 0, std::max(0, WeissBreite_pxl()));
-    v = std::clamp(v, 0, std::max(0, WeissHoehe_pxl()));
-    if (h == FHorzScrollPos && v == FVertScrollPos) return;
-    FHorzScrollPos = h;
-    FVertScrollPos = v;
-    for (auto& b : FBilder) LayoutBild(*b, true);
+void TGraf2DForm::SetWindowBounds(int32_t left, int32_t top, int32_t w, int32_t h) {
+    if (OnWindowBounds) OnWindowBounds(left, top, w, h);
+}
+
+void TGraf2DForm::SetClientSizeOfWindow(int32_t w, int32_t h) {
+    if (OnClientSizeOfWindow) OnClientSizeOfWindow(w, h);
+    else ::TGraf2DForm::SetClientSizeOfWindow(w, h);
+}
+
+void TGraf2DForm::BringToFront() {
+    if (OnBringToFront) OnBringToFront();
+}
+
+void TGraf2DForm::SetBackColor(int32_t color) {
+    ::TGraf2DForm::SetBackColor(color);
     update();
+}
+
+void TGraf2DForm::ScrollBy(int64_t dh, int64_t dv) {
+    if (dh != 0 && !HorzFix) HorzScrollPosSetzen(int64_t{FHorzScrollPos} + dh);
+    if (dv != 0 && !VertFix) VertScrollPosSetzen(int64_t{FVertScrollPos} + dv);
 }
 
 // ---- pictures --------------------------------------------------------------------------------
@@ -206,72 +248,85 @@ TElBild* TGraf2DForm::BildMitMutterElSchonDa(const TEl* el) const {
     return nullptr;
 }
 
-void TGraf2DForm::GrafikRegisterBilder() {
-    TListWalk walk;
-    if (!walk.Granted()) return;
-    // Elements that left the plant (or this window) lose their pictures first.
-    std::vector<TEl*> alive;
-    for (TEl* el : PlantLists().StatikListe) alive.push_back(el);
-    for (TEl* el : PlantLists().NormDynListe) alive.push_back(el);
-    std::sort(alive.begin(), alive.end());
-    std::erase_if(FBilder, [&](const std::unique_ptr<TElBild>& b) {
-        return !std::binary_search(alive.begin(), alive.end(), b->FMutterEl) ||
-               !Shown(*b->FMutterEl, FRichtung, FGrafNum_0);
-    });
-    std::vector<const TEl*> have;
-    for (const auto& b : FBilder) have.push_back(b->FMutterEl);
-    std::sort(have.begin(), have.end());
-    auto add = [&](TEl* el) {
-        if (el == Ursprung() || !Shown(*el, FRichtung, FGrafNum_0)) return;
-        if (std::binary_search(have.begin(), have.end(), el)) return;
-        auto b = std::make_unique<TElBild>();
-        b->FMutterEl = el;
-        b->BildClass = ElBildClassOf(*el);
-        if (b->BildClass.empty()) return;
-        b->Base = BildBaseOf(b->BildClass);
-        if (b->Base == TBildBase::None) b->Base = TBildBase::Cart;
-        if (IsLineImage(el->FVisImageRec)) b->Base = TBildBase::Line;
-        if (b->Base != TBildBase::Line) {
-            try {
-                b->Painter = NewBildPainter(FRichtung, el->FVisImageRec, b->Base == TBildBase::Dreh);
-            } catch (const std::exception&) {
-                // A picture always has an image: the plain box stands in.
-                b->Painter = NewBildPainter(FRichtung, TImageTypeRec::OfType(itQuad), b->Base == TBildBase::Dreh);
-            }
+TBildXdList TGraf2DForm::GrafikBildList() const {
+    TBildXdList out;
+    out.reserve(FBilder.size());
+    for (const auto& b : FBilder) out.push_back(b.get());
+    return out;
+}
+
+TElBildxD* TGraf2DForm::CreateBild(TEl& el) {
+    // The origin has no picture of its own in the 2D window.
+    if (&el == Ursprung()) return nullptr;
+    const std::string cls = ElBildClassOf(el);
+    if (cls.empty()) return nullptr;
+    auto b = std::make_unique<TElBild>(&el, this);
+    b->BildClass = cls;
+    b->Base = BildBaseOf(cls);
+    if (b->Base == TBildBase::None) b->Base = TBildBase::Cart;
+    if (IsLineImage(el.FVisImageRec)) b->Base = TBildBase::Line;
+    if (b->Base != TBildBase::Line) {
+        try {
+            b->Painter = NewBildPainter(FBlickDirect, el.FVisImageRec, b->Base == TBildBase::Dreh);
+        } catch (const std::exception&) {
+            // A picture always has an image: the plain box stands in.
+            b->Painter = NewBildPainter(FBlickDirect, TImageTypeRec::OfType(itQuad), b->Base == TBildBase::Dreh);
         }
-        LayoutBild(*b, true);
-        FBilder.push_back(std::move(b));
-    };
-    for (TEl* el : PlantLists().StatikListe) add(el);
-    for (TEl* el : PlantLists().NormDynListe) add(el);
+    }
+    return b.release();
+}
+
+void TGraf2DForm::AddBildZuGraf2D(TElBildxD* bild) {
+    auto* b = static_cast<TElBild*>(bild);
+    FBilder.emplace_back(b);
+    LayoutBild(*b, true);
+    update();
+}
+
+void TGraf2DForm::RemoveBild(TElBildxD* bild) {
+    if (FDragBild == bild) FDragBild = nullptr;
+    if (FFrameBild == bild) FFrameBild = nullptr;
+    std::erase_if(FBilder, [bild](const std::unique_ptr<TElBild>& b) { return b.get() == bild; });
+    update();
 }
 
 void TGraf2DForm::GrafikDeRegisterAndFreeBilder() {
     FDragBild = FFrameBild = nullptr;
-    FBilder.clear();
-}
-
-void TGraf2DForm::GrafikReRegisterBilder() {
-    GrafikDeRegisterAndFreeBilder();
-    GrafikRegisterBilder();
+    ::TGraf2DForm::GrafikDeRegisterAndFreeBilder();
 }
 
 void TGraf2DForm::GrafikRefreshGrafik() {
-    GrafikRegisterBilder();
+    CheckStreifen();
+    TBildXdList marked = TakeToRedraw();
     {
         TListWalk walk;
-        if (walk.Granted())
-            for (auto& b : FBilder) LayoutBild(*b, false);
+        if (walk.Granted()) {
+            for (TElBildxD* b : marked) {
+                static_cast<TElBild*>(b)->FForce = true;
+                b->ClearToRedraw();
+            }
+            // Products and moved elements need no mark of their own: a layout compares the
+            // position and size it was made for.
+            LayoutAll(false);
+        } else {
+            // The scan kept the plant: the marks wait for the next repaint.
+            for (TElBildxD* b : marked) {
+                b->ClearToRedraw();
+                b->SetToRedraw();
+            }
+        }
     }
     update();
 }
 
 void TGraf2DForm::LayoutBild(TElBild& b, bool force) {
     TEl& el = *b.FMutterEl;
-    b.FVisible = !el.FModulIsUnTot && el.FVisDirects[FRichtung];
+    force = force || b.FForce;
+    b.FForce = false;
+    b.FVisible = !el.FModulIsUnTot && el.FVisDirects[FBlickDirect];
     if (!b.FVisible) return;
     const TBildView v = View();
-    const TBildAxes a = AxesOf(FRichtung);
+    const TBildAxes a = AxesOf(FBlickDirect);
     const TVect pos = el.GetAbsPos(), size = el.GetSize();
     const bool posChanged = pos[a.K1] != b.LastAbsPos[a.K1] || pos[a.K2] != b.LastAbsPos[a.K2];
     const bool sizeChanged = size[a.K1] != b.LastSize[a.K1] || size[a.K2] != b.LastSize[a.K2];
@@ -314,7 +369,7 @@ void TGraf2DForm::SyncFrame(TElBild& b, int32_t selCount) {
     }
     if (b.Frame && band(b.FrameSelCount) == band(selCount)) return;
     if (b.Frame && b.Frame->DragFrame()) return;
-    const bool sizeable = b.FMutterEl->EdiSizeable[static_cast<std::size_t>(PlaneIndex(FRichtung))];
+    const bool sizeable = b.FMutterEl->EdiSizeable[static_cast<std::size_t>(PlaneIndex(FBlickDirect))];
     TFrameKind kind = FrameKindOf(b.BildClass);
     if (b.Base == TBildBase::Line && kind == TFrameKind::Elem) kind = TFrameKind::Line;
     b.Frame = std::make_unique<TElemFrame>(*b.FMutterEl, kind, selCount, sizeable);
@@ -324,7 +379,7 @@ void TGraf2DForm::SyncFrame(TElBild& b, int32_t selCount) {
 TElBild* TGraf2DForm::BildAt(QPoint p) const {
     for (auto it = FBilder.rbegin(); it != FBilder.rend(); ++it) {
         const TElBild& b = **it;
-        if (!b.FVisible || b.FMutterEl->FModulIsUnTot) continue;
+        if (!b.VisibleOnCanvas() || b.FMutterEl->FModulIsUnTot) continue;
         const TPxlRect& r = b.Bounds;
         const int32_t tol = korvex::kPxlHitTolerance;
         if (p.x() < r.Left - tol || p.x() > r.Right + tol || p.y() < r.Top - tol || p.y() > r.Bottom + tol) continue;
@@ -358,8 +413,19 @@ void TGraf2DForm::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (FShownOnce) return;
     FShownOnce = true;
-    // A new window looks at the plant's zero, at the bottom left of the play space.
-    SetScrollPos(0, WeissHoehe_pxl() - height() + 8);
+    PlaceScrollBars();
+    // A window without scroll positions of its own looks at the plant's zero, at the bottom
+    // left of the play space.
+    if (!FHadScrollPos) {
+        HorzScrollPosSetzen(0);
+        VertScrollPosSetzen(int64_t{WeissHoehe_pxl} - ClientHeight() + 8);
+    }
+}
+
+void TGraf2DForm::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    PlaceScrollBars();
+    Resized(ClientWidth(), ClientHeight());
 }
 
 // ---- painting --------------------------------------------------------------------------------
@@ -367,11 +433,11 @@ void TGraf2DForm::showEvent(QShowEvent* e) {
 void TGraf2DForm::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     const QRect clip = e->rect();
-    const QRect white(-FHorzScrollPos, -FVertScrollPos, WeissBreite_pxl(), WeissHoehe_pxl());
+    const QRect white(-FHorzScrollPos, -FVertScrollPos, WeissBreite_pxl, WeissHoehe_pxl);
     // Outside the play space: hatched in the window colour.
     p.fillRect(clip, palette().window());
     p.fillRect(clip, QBrush(palette().mid().color(), Qt::BDiagPattern));
-    p.fillRect(white.intersected(clip), Qt::white);
+    p.fillRect(white.intersected(clip), ToQColor(static_cast<TColor>(FColor)));
     p.setPen(ToQColor(kGrey));
     p.drawLine(white.left(), white.bottom() + 1, white.right() + 1, white.bottom() + 1);
     p.drawLine(white.right() + 1, white.top(), white.right() + 1, white.bottom() + 1);
@@ -379,7 +445,7 @@ void TGraf2DForm::paintEvent(QPaintEvent* e) {
     const TBildView v = View();
     for (const auto& bp : FBilder) {
         const TElBild& b = *bp;
-        if (!b.FVisible || !b.FImageVisible) continue;
+        if (!b.VisibleOnCanvas() || !b.FImageVisible) continue;
         const QRect r(b.Bounds.Left, b.Bounds.Top, std::max(1, b.Bounds.Width()), std::max(1, b.Bounds.Height()));
         if (!r.adjusted(-3, -3, 3, 3).intersects(clip)) continue;
         if (b.Base == TBildBase::Line) {
@@ -405,7 +471,7 @@ void TGraf2DForm::paintEvent(QPaintEvent* e) {
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
     for (const auto& bp : FBilder) {
-        if (!bp->Frame || !bp->Frame->Visible() || !bp->FVisible) continue;
+        if (!bp->Frame || !bp->Frame->Visible() || !bp->VisibleOnCanvas()) continue;
         for (const TVec2& h : bp->Frame->Draw(bp->Bounds, v)) p.drawRect(h.x, h.y, kHandleSize, kHandleSize);
     }
     if (MacheMausKasten) {
@@ -499,20 +565,19 @@ void TGraf2DForm::mouseMoveEvent(QMouseEvent* e) {
         const QPoint g = e->globalPosition().toPoint();
         const QPoint d = g - FPanPos;
         FPanPos = g;
-        const TVect space = PlaySpace();
-        const TBildAxes a = AxesOf(FRichtung);
+        const TVect& space = VisuGlobals().SpielRaum;
         // A client of 16 pixels or less would divide by zero: it does not pan.
-        const int32_t hc = height() - 16, wc = width() - 16;
-        const int32_t dv = hc > 0 ? (space[a.K2] / FZoom_my_pxl) / hc : 0;
-        const int32_t dh = wc > 0 ? (space[a.K1] / FZoom_my_pxl) / wc : 0;
-        SetScrollPos(FHorzScrollPos - dh * d.x() * 2, FVertScrollPos - dv * d.y() * 2);
+        const int32_t hc = ClientHeight() - 16, wc = ClientWidth() - 16;
+        const int32_t dv = hc > 0 ? (space[k2] / FZoom_my_pxl) / hc : 0;
+        const int32_t dh = wc > 0 ? (space[k1] / FZoom_my_pxl) / wc : 0;
+        ScrollBy(-int64_t{dh} * d.x() * 2, -int64_t{dv} * d.y() * 2);
         return;
     }
     if (!Stopped()) return;
     const TBildView v = View();
     if (FFrameBild && FFrameBild->Frame) {
         FFrameBild->Frame->FrameMouseMove(FFrameZone, pos.x(), pos.y(), v, AnlageGlob().FUseGrid,
-                                          shell::AnlageEdit() ? shell::AnlageEdit()->Settings.GridSize : 0);
+                                          VisuGlobals().Raster);
         for (auto& b : FBilder) LayoutBild(*b, false);
         update();
         return;
@@ -520,25 +585,29 @@ void TGraf2DForm::mouseMoveEvent(QMouseEvent* e) {
     if (FDragBild && (e->buttons() & Qt::LeftButton)) {
         int32_t dx = ClampToInt32(int64_t{pos.x() - FBildPress.x()} * FZoom_my_pxl);
         int32_t dy = ClampToInt32(int64_t{FBildPress.y() - pos.y()} * FZoom_my_pxl);
-        const TBildAxes a = AxesOf(FRichtung);
+        const TBildAxes a = AxesOf(FBlickDirect);
         if (AnlageGlob().FUseGrid) {
             const TEl& el = *FDragBild->FMutterEl;
             // The reference point is where the element stood at the press.
             const TVect ref = VectMinus(el.GetAbsPos(), FDragApplied);
-            dx = SnapDragDelta(dx, ref[a.K1], ViewRaster(), el.FRunTurnable);
-            dy = SnapDragDelta(dy, ref[a.K2], ViewRaster(), el.FRunTurnable);
+            dx = SnapDragDelta(dx, ref[a.K1], VisuGlobals().Raster, el.FRunTurnable);
+            dy = SnapDragDelta(dy, ref[a.K2], VisuGlobals().Raster, el.FRunTurnable);
         }
         if (e->modifiers() & Qt::ShiftModifier) dx = 0;
         if (e->modifiers() & Qt::AltModifier) dy = 0;
-        const TVect total = PlaneVector(FRichtung, dx, dy);
+        const TVect total = PlaneVector(FBlickDirect, dx, dy);
         const TVect step = VectMinus(total, FDragApplied);
-        if (step == NullVect) return;
-        {
-            TUnDoBlockScope quiet;  // the release records the whole drag once
-            shell::MoveSelectionRelative(step);
+        TAnlageVisu* visu = AnlageVisu();
+        if (step == NullVect || !visu) return;
+        // The drag begins with its first step, so that a click records nothing.
+        if (!visu->DragRunning()) visu->DragRelativSelected(NullVect, dmStartDrag);
+        if (!visu->DragRunning()) {
+            FDragBild = nullptr;  // refused: a fixed element among several
+            return;
         }
+        visu->DragRelativSelected(step, dmDragging);
         FDragApplied = total;
-        for (auto& b : FBilder) LayoutBild(*b, false);
+        LayoutAll(false);
         update();
         return;
     }
@@ -571,14 +640,13 @@ void TGraf2DForm::ShowMousePos(QPoint pos) {
 void TGraf2DForm::EndPictureDrag() {
     if (!FDragBild) return;
     FDragBild = nullptr;
-    if (FDragApplied == NullVect) return;
-    const TVect total = FDragApplied;
     FDragApplied = {};
-    {
-        TUnDoBlockScope quiet;
-        shell::MoveSelectionRelative(VectMinus(NullVect, total));
-    }
-    shell::MoveSelectionRelative(total);
+    TAnlageVisu* visu = AnlageVisu();
+    if (!visu || !visu->DragRunning()) return;
+    // One undo step for the whole drag; a fixed element may be put back here.
+    visu->DragRelativSelected(NullVect, dmEndDrag);
+    AnlageGlob().FModified = true;
+    LayoutAll(false);
 }
 
 void TGraf2DForm::mouseReleaseEvent(QMouseEvent* e) {
@@ -600,7 +668,7 @@ void TGraf2DForm::mouseReleaseEvent(QMouseEvent* e) {
     FBandEnd = e->position().toPoint();
     const TPxlRect box = BoxOf({FBandStart.x(), FBandStart.y()}, {FBandEnd.x(), FBandEnd.y()});
     for (auto& b : FBilder)
-        if (b->FVisible && RubberBandSelects(b->Bounds, box)) Select(b->FMutterEl);
+        if (b->VisibleOnCanvas() && RubberBandSelects(b->Bounds, box)) Select(b->FMutterEl);
     for (auto& b : FBilder) SyncFrame(*b, Selection().Count());
     update();
 }
@@ -616,7 +684,7 @@ void TGraf2DForm::wheelEvent(QWheelEvent* e) {
         if (delta < 0) ZoomPlus();
         else if (delta > 0) ZoomMinus(0.2);
     } else {
-        SetScrollPos(FHorzScrollPos, FVertScrollPos - delta);
+        ScrollBy(0, -delta);
     }
     e->accept();
 }
@@ -628,9 +696,11 @@ void TGraf2DForm::keyPressEvent(QKeyEvent* e) {
     const bool shift = m & Qt::ShiftModifier, ctrl = m & Qt::ControlModifier;
     const std::string clip = shell::AnlageEdit() ? shell::AnlageEdit()->ClipboardFile() : std::string();
     auto arrow = [&](TArrowKey k) {
-        if (!Stopped()) return;
-        shell::MoveSelectionRelative(ArrowMove(FRichtung, k, ViewRaster(), shift, ctrl));
-        GrafikRefreshGrafik();
+        TAnlageVisu* visu = AnlageVisu();
+        if (!Stopped() || !visu || Selection().Count() == 0) return;
+        visu->MoveRelativSelected(ArrowMove(FBlickDirect, k, VisuGlobals().Raster, shift, ctrl));
+        AnlageGlob().FModified = true;
+        RefreshViews();
     };
     try {
         switch (e->key()) {
@@ -650,7 +720,7 @@ void TGraf2DForm::keyPressEvent(QKeyEvent* e) {
             case Qt::Key_Delete:
                 if (m == Qt::NoModifier) {
                     AnlageGlob().DeleteSelected();
-                    GrafikRefreshGrafik();
+                    RefreshViews();
                 }
                 break;
             case Qt::Key_A:
@@ -702,13 +772,20 @@ void TGraf2DForm::dropEvent(QDropEvent* e) {
 TEl* TGraf2DForm::DropElemClass(const std::string& streamName, QPoint pos, TEl* target) {
     shell::TAnlageEdit* edit = shell::AnlageEdit();
     if (!edit) return nullptr;
-    const TVect p = DropPosition(View(), pos.x(), pos.y(), AnlageGlob().FUseGrid, ViewRaster());
-    TEl* el = edit->NewElemClass(p, FRichtung, target, streamName, nullptr, PlaneIndex(FRichtung), FGrafNum_0);
-    GrafikRefreshGrafik();
+    const TVect p = DropPosition(View(), pos.x(), pos.y(), AnlageGlob().FUseGrid, VisuGlobals().Raster);
+    TEl* el = edit->NewElemClass(p, FBlickDirect, target, streamName, nullptr, PlaneIndex(FBlickDirect), FGrafNum_0);
+    RefreshViews();
     return el;
 }
 
 // ---- blinking --------------------------------------------------------------------------------
+
+void TGraf2DForm::StartBlinken() {
+    const std::vector<TEl*>& list = VisuGlobals().BlinkList;
+    if (list.empty()) return;
+    BlinkAnzahl = VisuGlobals().BlinkAnzahl;
+    StartBlinken(list.front());
+}
 
 void TGraf2DForm::StartBlinken(TEl* el) {
     FBlinkEl = el;
@@ -750,7 +827,7 @@ QMenu* TGraf2DForm::ElStatikPopupMenu() {
             } catch (const std::exception& ex) {
                 ErrorBox(ex.what());
             }
-            GrafikRefreshGrafik();
+            RefreshViews();
         });
         return a;
     };

@@ -1,39 +1,51 @@
 #pragma once
-// The 2D plant window's drawing area: it holds one picture per element shown in its view
-// plane, lays them out for its zoom and scroll position, paints them through their
+// The 2D plant window's drawing area over the window model (::TGraf2DForm): the model
+// keeps view plane, zoom, scroll positions and the ini section and makes the pictures over
+// the visual element list; this widget lays the pictures out, paints them through their
 // painters (Qt's backing store double-buffers every paint), and handles the mouse, the
 // keyboard and element types dropped from the palette. The MDI child that frames it
 // lives with the main window.
 
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "views/ElBildClasses.h"
 #include "views/ElBildLayout.h"
+#include "views/ElBildxD.h"
 #include "views/ElFrame.h"
+#include "views/Graf2DForm.h"
 #include "views/PxlAllTypes.h"
 
 class TEl;
 class QMenu;
+class QScrollBar;
 
 namespace korvex::views::ui {
+
+class TGraf2DForm;
 
 // The palette's drag carries the element type's stream name under this MIME type.
 inline constexpr const char* kElClassMime = "application/x-korvex-elclass";
 
-// One element's picture in one window.
-struct TElBild {
-    TEl* FMutterEl = nullptr;
+// One element's picture in one window. Its Draw lays it out for the window's zoom and
+// scroll position.
+class TElBild : public TElBildxD {
+public:
+    TElBild(TEl* el, TGraf2DForm* form);
+    void Draw() override;
+    void InvalidateImage() override { FForce = true; }
+
     std::string BildClass;
     TBildBase Base = TBildBase::Cart;
     std::unique_ptr<TPxlAllTypes> Painter;
     TPxlRect Bounds;
     TVect LastAbsPos{}, LastSize{};
     int32_t LastEZoom = 0;
-    bool FVisible = true;
+    bool FForce = true;         // the next layout recomputes bounds and painter
     bool FImageVisible = true;  // toggled while the picture blinks
     std::unique_ptr<TElemFrame> Frame;
     int32_t FrameSelCount = 0;  // the selection size the frame was made for
@@ -42,6 +54,9 @@ struct TElBild {
     // line picture's ends in image pixels.
     TColor PenColor = 0;
     TVec2 LineP1{}, LineP2{};
+
+private:
+    TGraf2DForm* FForm;
 };
 
 // The pen of a picture by its class's colour rule: belts red while their drive turns,
@@ -49,44 +64,35 @@ struct TElBild {
 // colour, every other picture in the element's colour.
 TColor BildPenColor(const TElBild& b);
 
-class TGraf2DForm : public QWidget {
+class TGraf2DForm : public QWidget, public ::TGraf2DForm {
     Q_OBJECT
 public:
-    explicit TGraf2DForm(int32_t grafNum, QWidget* parent = nullptr);
+    // The window number comes from VisuGlobals().NextGrafNum; the window's ini section is
+    // read at the end of the creation.
+    explicit TGraf2DForm(QWidget* parent = nullptr);
     ~TGraf2DForm() override;
 
-    // ---- geometry ----
-    int32_t GrafNum() const noexcept { return FGrafNum_0; }
-    TBlickRichtung Richtung() const noexcept { return FRichtung; }
-    void BlickRichtungSetzen(TBlickRichtung r);
-    int32_t Zoom_my_pxl() const noexcept { return FZoom_my_pxl; }
-    // A zoom below 1 µm per pixel is raised to 1, one above 1000000 capped.
-    void SetZoom_my_pxl(int32_t z);
-    void ZoomPlus();
-    void ZoomMinus(double f);
-    void SetScrollPos(int32_t h, int32_t v);
-    int32_t HorzScrollPos() const noexcept { return FHorzScrollPos; }
-    int32_t VertScrollPos() const noexcept { return FVertScrollPos; }
-    int32_t WeissBreite_pxl() const noexcept;
-    int32_t WeissHoehe_pxl() const noexcept;
+    // What a layout needs of the model's geometry.
     TBildView View() const noexcept;
 
-    // ---- pictures ----
-    // Every shown element gets its picture (existing ones stay).
-    void GrafikRegisterBilder();
-    void GrafikDeRegisterAndFreeBilder();
-    void GrafikReRegisterBilder();
-    // The redraw cycle: pictures come and go with their elements, changed ones are laid out
-    // again and the window repaints. While the plant runs the scan is held for the walk.
-    void GrafikRefreshGrafik();
-    const std::vector<std::unique_ptr<TElBild>>& GrafikBildList() const noexcept { return FBilder; }
+    // ---- pictures (the model registers them over the visual element list) ----
+    TBildXdList GrafikBildList() const override;
+    void RemoveBild(TElBildxD* bild) override;
+    void GrafikDeRegisterAndFreeBilder() override;
+    // The repaint of the redraw cycle: the pictures marked since the last one are laid out
+    // again, every other one as far as its element moved; while the plant runs the scan is
+    // held for the walk.
+    void GrafikRefreshGrafik() override;
+    const std::vector<std::unique_ptr<TElBild>>& Bilder() const noexcept { return FBilder; }
     TElBild* BildMitMutterElSchonDa(const TEl* el) const;
     // The topmost picture under a client point (nullptr over the background).
     TElBild* BildAt(QPoint p) const;
     // The client point of a frame handle of a picture (its top-left corner).
     QPoint HandlePos(const TElBild& b, TDragZone zone) const;
+    void LayoutBild(TElBild& b, bool force);
 
     // ---- blinking: the picture of the element toggles BlinkAnzahl times ----
+    void StartBlinken() override;
     void StartBlinken(TEl* el);
     bool Blinkt() const { return TimerBlinken.isActive(); }
     int32_t BlinkAnzahl = 3;
@@ -101,12 +107,36 @@ public:
     // The background's context menu (built on first use).
     QMenu* ElStatikPopupMenu();
 
+    void InvalidateWindow() override { update(); }
+    // The window goes: its pictures are freed and no new ones are made.
+    void BeginClose();
+    bool ShowsDragHand() const override { return FDragBild != nullptr; }
+
+    // What the frame does for the model's window hooks.
+    std::function<void(const std::string&)> OnCaption;
+    std::function<void(int32_t, int32_t, int32_t, int32_t)> OnWindowBounds;
+    std::function<void(int32_t, int32_t)> OnClientSizeOfWindow;
+    std::function<void()> OnBringToFront;
+
 signals:
     void CloseRequested();
 
 protected:
+    // ---- hooks of the window model ----
+    void GrafikDrawGesamt() override;
+    void ScrollBarsChanged() override;
+    void SetCaption(const std::string& caption) override;
+    void SetWindowBounds(int32_t left, int32_t top, int32_t width, int32_t height) override;
+    void SetClientSizeOfWindow(int32_t w, int32_t h) override;
+    void BringToFront() override;
+    void SetBackColor(int32_t color) override;
+    TElBildxD* CreateBild(TEl& el) override;
+    void AddBildZuGraf2D(TElBildxD* bild) override;
+    bool Closing() const override { return FClosing; }
+
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -118,18 +148,25 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
-    void LayoutBild(TElBild& b, bool force);
+    void LayoutAll(bool force);
     void SyncFrame(TElBild& b, int32_t selCount);
     void EndPictureDrag();
     void OnTimerBlinken();
     void ShowPopupAt(QPoint global);
     void ShowMousePos(QPoint pos);
+    void ScrollBy(int64_t dh, int64_t dv);
 
-    int32_t FGrafNum_0;
-    TBlickRichtung FRichtung = brXY;
-    int32_t FZoom_my_pxl = 10000;
-    int32_t FHorzScrollPos = 0, FVertScrollPos = 0;
+    // The model's scroll bars at the right and bottom edges; the client area is what they
+    // leave.
+    void PlaceScrollBars();
+    QScrollBar* FHorzBar = nullptr;
+    QScrollBar* FVertBar = nullptr;
+    bool FSyncingBars = false;
+
     std::vector<std::unique_ptr<TElBild>> FBilder;
+    bool FClosing = false;
+    bool FShownOnce = false;
+    bool FHadScrollPos = false;  // the window's section gave its scroll positions
 
     // mouse state
     bool StopClickLeft = false;
@@ -149,13 +186,6 @@ private:
     TEl* FBlinkEl = nullptr;
     int32_t FBlinkCount = 0;
     QMenu* FPopup = nullptr;
-    bool FShownOnce = false;
 };
-
-// The open 2D windows, in the order they were made.
-const std::vector<TGraf2DForm*>& Graf2DForms();
-
-// The raster the arrow keys and picture drags snap to (micrometres).
-int32_t& ViewRaster();
 
 }  // namespace korvex::views::ui

@@ -9,10 +9,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/MessageBoxes.h"
 #include "views/ElBildLayout.h"
-#include "views/ui/Graf2DForm.h"
+#include "views/AnlageVisu.h"
+#include "views/Graf2DForm.h"
+#include "views/VisuGlobals.h"
 
 namespace korvex::views::ui {
 
@@ -68,26 +71,43 @@ TGrafPropForm::TGrafPropForm(QWidget* parent) : QDialog(parent) {
     lay->addWidget(buttons);
 }
 
-void TGrafPropForm::SetData(TGraf2DForm& f, const std::string& name) {
+void TGrafPropForm::SetData(::TGraf2DForm& f) {
     GrafikForm = &f;
-    NameSave = name;
-    EditName->setText(QString::fromStdString(name));
+    NameSave = GrafNames()[static_cast<std::size_t>(std::clamp(f.GrafNum(), 0, GrafCount - 1))];
+    UserGrafName = f.UserGrafName;
+    EditName->setText(QString::fromStdString(NameSave));
     const std::string key = ShortKeyNum(f.GrafNum());
     LShortKeyBeschr->setText(key.empty() ? QString() : QStringLiteral("ShortKey : ALT+"));
     LShortKeyNum->setText(QString::fromStdString(key));
-    for (int i = 0; i < 3; ++i) RBDim[i]->setChecked(kPlanes[i] == f.Richtung());
-    EditZoom->setText(QString::fromStdString(ZoomText(f.Zoom_my_pxl())));
-    RGDimension->setEnabled(!CbFreezeDim->isChecked());
+    for (int i = 0; i < 3; ++i) RBDim[i]->setChecked(kPlanes[i] == f.BlickDirect());
+    EditZoom->setText(QString::fromStdString(ZoomText(f.Zoom())));
+    CbFixVertScroll->setChecked(f.VertFix);
+    CbFixHorzScroll->setChecked(f.HorzFix);
+    CbFreezeDim->setChecked(f.FreezeDim);
+    cbAttraktor->setChecked(f.FAttraktorEnabled);
+    FixClicked();
 }
 
 std::string TGrafPropForm::GetData() {
     const std::string name = EditName->text().trimmed().toStdString();
     if (name != NameSave) UserGrafName = true;
     if (!GrafikForm) return name;
-    for (int i = 0; i < 3; ++i)
-        if (RBDim[i]->isChecked()) GrafikForm->BlickRichtungSetzen(kPlanes[i]);
-    if (EditZoom->isEnabled())
-        GrafikForm->SetZoom_my_pxl(ZoomFromText(EditZoom->text().toStdString(), GrafikForm->Zoom_my_pxl()));
+    ::TGraf2DForm& f = *GrafikForm;
+    // Zoom and plane before the fixing, which forbids them.
+    if (EditZoom->isEnabled()) f.SetZoom_my_pxl(ZoomFromText(EditZoom->text().toStdString(), f.Zoom()), true);
+    if (RGDimension->isEnabled())
+        for (int i = 0; i < 3; ++i)
+            if (RBDim[i]->isChecked()) f.BlickRichtungSetzen(kPlanes[i]);
+    f.FreezeDim = CbFreezeDim->isChecked();
+    f.FixUnFixScrollBars(CbFixVertScroll->isChecked(), CbFixHorzScroll->isChecked());
+    f.FAttraktorEnabled = cbAttraktor->isChecked();
+    f.AttraktorFolgen(f.FAttraktorEnabled);
+    if (UserGrafName) {
+        f.UserGrafName = !name.empty();
+        GrafNames()[static_cast<std::size_t>(std::clamp(f.GrafNum(), 0, GrafCount - 1))] = name;
+        f.AdaptGrafName();
+        if (TAnlageVisu* visu = AnlageVisu(); visu && visu->RefreshGrafikMenu) visu->RefreshGrafikMenu();
+    }
     return name;
 }
 

@@ -10,17 +10,17 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QGroupBox;
+class TGraf2DForm;
 
 namespace korvex::views::ui {
-
-class TGraf2DForm;
 
 class TGrafPropForm : public QDialog {
     Q_OBJECT
 public:
     explicit TGrafPropForm(QWidget* parent = nullptr);
 
-    void SetData(TGraf2DForm& form, const std::string& name);
+    // The window's name, plane, zoom, fixing and attractor.
+    void SetData(::TGraf2DForm& form);
     // Applies the dialog to the window; the trimmed name is the result.
     std::string GetData();
 
@@ -41,7 +41,7 @@ private:
     void FixClicked();
     void UpdateAttraktor();
 
-    TGraf2DForm* GrafikForm = nullptr;
+    ::TGraf2DForm* GrafikForm = nullptr;
     std::string NameSave;
 };
 

@@ -4,12 +4,15 @@
 
 #include <QAction>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
 
 #include "QtShellFixture.h"
+#include "core/Settings.h"
 #include "plant/El.h"
 #include "shell/ui/Graf2DWindow.h"
 #include "views/ui/Graf2DForm.h"
@@ -85,7 +88,11 @@ TEST_F(FormHaupt, StartStopRunsThePlantAndTheFrameShowsIt) {
     EXPECT_EQ(form.MdiArea()->background().color(), QColor(0xC0, 0xC0, 0xC0));
     // The redraw after the scans shows the virtual time.
     EXPECT_TRUE(shell_test::ProcessUntil([&] { return form.StatusText(1, 1) != "00:00:00,000"; }));
-    EXPECT_EQ(form.StatusText(1, 2).trimmed(), "1.0");
+    // The measured ratio shows from the second display update of the run.
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return form.StatusText(1, 2) != "-------"; }));
+    bool number = false;
+    form.StatusText(1, 2).trimmed().toDouble(&number);
+    EXPECT_TRUE(number) << form.StatusText(1, 2).toStdString();
     form.FindAction("St&art / Stop")->trigger();
     EXPECT_EQ(SimGlobals().Status(), TSimulationStatus::Stop);
     EXPECT_TRUE(shell_test::ProcessUntil([&] { return form.StatusImage() == 1; }));
@@ -99,8 +106,10 @@ TEST_F(FormHaupt, AProjectOpensItsFirst2DWindowWhoseProductsMoveWhileThePlantRun
     auto* g1 = FindGrafik(form.MdiArea(), 0);
     ASSERT_NE(g1, nullptr);
     EXPECT_EQ(form.MdiArea()->subWindowList().size(), 1);
-    // Generator, belt, light barrier, terminator, push button and LED each have their picture.
-    EXPECT_EQ(g1->Form().GrafikBildList().size(), 6u);
+    // Generator, belt, light barrier, terminator, push button and LED each have their picture
+    // from the first redraw on.
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return g1->Form().GrafikBildList().size() == 6u; }))
+        << g1->Form().GrafikBildList().size();
 
     form.FindAction("Grafik 3")->trigger();
     ASSERT_NE(FindGrafik(form.MdiArea(), 2), nullptr);
@@ -109,26 +118,49 @@ TEST_F(FormHaupt, AProjectOpensItsFirst2DWindowWhoseProductsMoveWhileThePlantRun
     EXPECT_EQ(form.MdiArea()->activeSubWindow(), g1);
 
     // The view menu acts on the active window.
-    const int32_t zoom = g1->Form().Zoom_my_pxl();
+    const int32_t zoom = g1->Form().Zoom();
     form.FindAction("Ver&kleinern")->trigger();
-    EXPECT_EQ(g1->Form().Zoom_my_pxl(), static_cast<int32_t>(std::nearbyint(zoom * 1.2)));
+    EXPECT_EQ(g1->Form().Zoom(), static_cast<int32_t>(std::nearbyint(zoom * 1.2)));
     form.FindAction("Ver&grössern")->trigger();
-    EXPECT_EQ(g1->Form().Zoom_my_pxl(), zoom);
+    EXPECT_EQ(g1->Form().Zoom(), zoom);
     form.FindAction("X - &Z")->trigger();
-    EXPECT_EQ(g1->Form().Richtung(), brXZ);
+    EXPECT_EQ(g1->Form().BlickDirect(), brXZ);
     form.FindAction("&X - Y")->trigger();
 
     auto productAt = [&]() -> int32_t {
-        for (const auto& b : g1->Form().GrafikBildList())
+        for (const auto& b : g1->Form().Bilder())
             if (b->FMutterEl->IsDynamik()) return b->Bounds.Left;
         return -1;
     };
-    form.FindAction("St&art / Stop")->trigger();
+    // The sample starts by itself once it is open; else the menu starts it.
+    if (SimGlobals().Status() != TSimulationStatus::Run) form.FindAction("St&art / Stop")->trigger();
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return productAt() >= 0; }));
     const int32_t first = productAt();
     EXPECT_TRUE(shell_test::ProcessUntil([&] { return productAt() > first + 5; })) << "the product rides the belt";
     form.FindAction("St&art / Stop")->trigger();
     EXPECT_EQ(SimGlobals().Status(), TSimulationStatus::Stop);
+}
+
+TEST_F(FormHaupt, AWindowSectionReopensItsWindowAndAWindowTheUserClosesStaysClosed) {
+    const auto dir = Projects() / "Fenster";
+    std::filesystem::copy(std::filesystem::path(KORVEX_SAMPLES_DIR) / "Conveyor", dir);
+    {
+        std::ofstream ini(dir / "Projekt.ini", std::ios::binary | std::ios::app);
+        ini << "\r\n[011_003]\r\nToOpen=1\r\nZoom=2500\r\nDimension=2\r\n";
+    }
+    TFormHaupt& form = Open({"-n", dir.string()});
+    using korvex::shell::ui::FindGrafik;
+    auto* g = FindGrafik(form.MdiArea(), 3);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->Form().Zoom(), 2500);
+    EXPECT_EQ(g->Form().BlickDirect(), brYZ);
+    EXPECT_EQ(g->windowTitle().toStdString(), "Grafik4 -  YZ Seitenansicht");
+    EXPECT_EQ(form.MdiArea()->subWindowList().size(), 1) << "window 0 only opens for a project without sections";
+
+    g->close();
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return FindGrafik(form.MdiArea(), 3) == nullptr; }));
+    ASSERT_NE(korvex::ZqIniFile(), nullptr);
+    EXPECT_FALSE(korvex::ZqIniFile()->ReadBool("011_003", "ToOpen", true));
 }
 
 TEST_F(FormHaupt, TheProjectPlacesTheWindowAndASaveWritesItsPlaceBack) {

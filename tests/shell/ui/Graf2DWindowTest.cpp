@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QLabel>
@@ -16,10 +18,12 @@
 #include <QMdiArea>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QtTest/QTest>
 
 #include "QtShellFixture.h"
+#include "core/ScopeGuard.h"
 #include "core/platform/MainFormMessages.h"
 #include "plant/ElGetrieben.h"
 #include "plant/AnlageGlob.h"
@@ -30,13 +34,15 @@
 #include "plant/UnDo.h"
 #include "shell/AnlageEdit.h"
 #include "shell/ui/Graf2DWindow.h"
+#include "views/AnlageVisu.h"
+#include "views/VisuGlobals.h"
 #include "views/ui/Graf2DForm.h"
 #include "views/ui/GrafPropForm.h"
 #include "views/ui/SelectNewElemForm.h"
 
 namespace {
 
-using korvex::shell::ui::ShowGrafik;
+using korvex::shell::ui::FindGrafik;
 using korvex::shell::ui::TGraf2DWindow;
 using korvex::views::ui::TElBild;
 using korvex::views::ui::TGraf2DForm;
@@ -52,24 +58,38 @@ protected:
         Edit = korvex::shell::AnlageEdit();
         ASSERT_NE(Edit, nullptr);
         Edit->NewAnlageEdit();
-        Edit->Settings.WorkingSpace = {500000, 500000, 500000};
+        VisuGlobals().SpielRaum = {500000, 500000, 500000};
         AnlageGlob().FUseGrid = false;  // snapping has tests of its own
         UnDoList().Clear();
         FArea = std::make_unique<QMdiArea>();
-        Win = ShowGrafik(FArea.get(), 0);
+        Visu = AnlageVisu();
+        ASSERT_NE(Visu, nullptr);
+        korvex::shell::ui::InstallGraf2DWindows(*Visu, FArea.get());
+        // Every redraw passes the interval test.
+        Visu->TickCount = [t = uint32_t{0}]() mutable { return t += 1000; };
+        Win = ShowWin(0);
         ASSERT_NE(Win, nullptr);
         FArea->resize(800, 800);
         FArea->show();
         Win->resize(640, 660);
-        Form().SetZoom_my_pxl(1000);
-        Form().SetScrollPos(0, 0);
+        Form().SetZoom_my_pxl(1000, true);
+        Form().HorzScrollPosSetzen(0);
+        Form().VertScrollPosSetzen(0);
     }
     void TearDown() override {
         SimGlobals().PutStatus(TSimulationStatus::Stop);
+        if (Visu) Visu->SetWindowMaker({});
         FArea.reset();
         ShellFixture::TearDown();
     }
     TGraf2DForm& Form() { return Win->Form(); }
+    // The window as the graphics menu opens it.
+    TGraf2DWindow* ShowWin(int32_t n) {
+        Visu->ShowGrafik(n);
+        return FindGrafik(FArea.get(), n);
+    }
+    // The views' redraw: queued elements get their pictures, moved ones are laid out.
+    void Redraw() { Visu->RefreshGrafik(); }
 
     TEl* Place(const char* name, TVect pos, TVect size) {
         TEl* el = korvex::CreateElementByName("TElStatik");
@@ -80,7 +100,7 @@ protected:
         el->FAbsPos = pos;
         el->FSize = size;
         UnDoList().Clear();
-        Form().GrafikRefreshGrafik();
+        Redraw();
         return el;
     }
     void Mouse(QEvent::Type t, QPoint p, Qt::MouseButton b, Qt::MouseButtons held,
@@ -103,6 +123,7 @@ protected:
     }
 
     korvex::shell::TAnlageEdit* Edit = nullptr;
+    TAnlageVisu* Visu = nullptr;
     std::unique_ptr<QMdiArea> FArea;
     TGraf2DWindow* Win = nullptr;
 };
@@ -127,7 +148,7 @@ TEST_F(Graf2DWindow, DropDragResizeAndThreeUndosGiveThePlantBack) {
         TUnDoBlockScope quiet;
         band->SetSize({400000, 100000, band->FSize.kz});
     }
-    Form().GrafikRefreshGrafik();
+    Redraw();
     const TVect size = band->FSize;
     TElBild* bild = Form().BildMitMutterElSchonDa(band);
     ASSERT_NE(bild, nullptr);
@@ -145,15 +166,14 @@ TEST_F(Graf2DWindow, DropDragResizeAndThreeUndosGiveThePlantBack) {
 
     for (int i = 0; i < 3; ++i) UnDoGlobal();
     EXPECT_EQ(LiveStatiks(), before);
-    Form().GrafikRefreshGrafik();
+    Redraw();
     EXPECT_EQ(Form().BildMitMutterElSchonDa(band), nullptr);
 }
 
 TEST_F(Graf2DWindow, LeftHandleOfAMetreWideElementAndUndo) {
     TEl* el = Place("Breit", {100000, 100000, 0}, {1000000, 50000, 50000});
-    Form().SetZoom_my_pxl(1000);
     Edit->AddSelected(el);
-    Form().GrafikRefreshGrafik();
+    Redraw();
     TElBild* b = Form().BildMitMutterElSchonDa(el);
     ASSERT_NE(b->Frame, nullptr);
     EXPECT_EQ(b->Frame->Handles().size(), 8u);
@@ -182,9 +202,32 @@ TEST_F(Graf2DWindow, RubberBandSelectsWhatItCutsButNotTheBigPictureAroundIt) {
     EXPECT_EQ(AnlageGlob().Selected.Count(), 0);
 }
 
+TEST_F(Graf2DWindow, ScrollBarsShowTheViewScrollItAndLeaveTheClientArea) {
+    QScrollBar* h = nullptr;
+    QScrollBar* v = nullptr;
+    for (QScrollBar* b : Form().findChildren<QScrollBar*>()) (b->orientation() == Qt::Horizontal ? h : v) = b;
+    ASSERT_TRUE(h && v);
+    Form().SetZoom_my_pxl(100, true);  // a white area of 5000 x 5000 pixels
+    Form().HorzScrollPosSetzen(1200);
+    EXPECT_TRUE(h->isVisible());
+    EXPECT_EQ(h->maximum(), 5000);
+    EXPECT_EQ(h->value(), 1200);
+    EXPECT_EQ(Form().ClientWidth(), Form().width() - v->width());
+    EXPECT_EQ(Form().ClientHeight(), Form().height() - h->height());
+    v->setValue(300);
+    EXPECT_EQ(Form().FVertScrollPos, 300);
+    // A fixed direction hides its bar and keeps its position.
+    Form().FixUnFixScrollBars(false, true);
+    EXPECT_FALSE(h->isVisible());
+    EXPECT_EQ(Form().FHorzScrollPos, 1200);
+    EXPECT_EQ(Form().ClientHeight(), Form().height());
+}
+
 TEST_F(Graf2DWindow, MousePositionInMetresWithZeroForTheAxisNotDrawn) {
     EXPECT_EQ(Form().MousePosText({100, 250}), "x: 0.100 y: 0.250 z: 0.000");
     Form().BlickRichtungSetzen(brYZ);
+    Form().HorzScrollPosSetzen(0);
+    Form().VertScrollPosSetzen(0);
     EXPECT_EQ(Form().MousePosText({100, 250}), "x: 0.000 y: 0.100 z: 0.250");
 }
 
@@ -192,8 +235,10 @@ TEST_F(Graf2DWindow, BlinkingTogglesTwiceTheCountAndEndsVisible) {
     TEl* el = Place("E", {100000, 100000, 0}, {10000, 10000, 10000});
     const TElBild* b = Form().BildMitMutterElSchonDa(el);
     ASSERT_NE(b, nullptr);
-    Form().BlinkAnzahl = 2;
-    Form().StartBlinken(el);
+    // The views let the element's picture in the first window blink.
+    VisuGlobals().BlinkAnzahl = 2;
+    korvex::ScopeExit count([] { VisuGlobals().BlinkAnzahl = 3; });
+    Visu->LassBlinken(el, false);
     std::vector<bool> seen{b->FImageVisible};
     ASSERT_TRUE(shell_test::ProcessUntil([&] {
         if (b->FImageVisible != seen.back()) seen.push_back(b->FImageVisible);
@@ -205,7 +250,7 @@ TEST_F(Graf2DWindow, BlinkingTogglesTwiceTheCountAndEndsVisible) {
 TEST_F(Graf2DWindow, ABeltIsRedWhileItsDriveTurns) {
     TEl* band = korvex::CreateElementByName("TElFBand");
     band->FSize = {400000, 100000, 50000};
-    Form().GrafikRefreshGrafik();
+    Redraw();
     const TElBild* b = Form().BildMitMutterElSchonDa(band);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->BildClass, "TFBandBild");
@@ -213,14 +258,14 @@ TEST_F(Graf2DWindow, ABeltIsRedWhileItsDriveTurns) {
     auto* drive = dynamic_cast<TAntrBase*>(dynamic_cast<TElGetrieben*>(band)->GetRunAntrieb1());
     ASSERT_NE(drive, nullptr);
     drive->FSpeed.Ist_SI_s = 0.3;
-    Form().GrafikRefreshGrafik();
+    Redraw();
     EXPECT_EQ(b->PenColor, 255u);
 }
 
 TEST_F(Graf2DWindow, ArrowKeysStepByTheRasterAndDoNothingWhileRunning) {
     TEl* el = Place("E", {100000, 100000, 0}, {10000, 10000, 10000});
     Edit->AddSelected(el);
-    korvex::views::ui::ViewRaster() = 50000;
+    SetRaster(50000);
     Key(Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_EQ(el->FAbsPos.kx, 600000);
     Key(Qt::Key_Down, Qt::ControlModifier);
@@ -241,25 +286,26 @@ TEST_F(Graf2DWindow, ARightClickWhileRunningStopsThePlantAndOpensNoMenu) {
     SimGlobals().PutStatus(TSimulationStatus::Run);
     Mouse(QEvent::MouseButtonPress, {50, 50}, Qt::RightButton, Qt::RightButton);
     const auto posted = main.Posted();
-    ASSERT_FALSE(posted.empty());
-    EXPECT_EQ(posted.back().Msg, korvex::msg::CmStopAnlage);
+    // The status bar's texts may follow the stop request.
+    EXPECT_TRUE(std::any_of(posted.begin(), posted.end(),
+                            [](const auto& m) { return m.Msg == korvex::msg::CmStopAnlage; }));
     EXPECT_FALSE(Form().ElStatikPopupMenu()->isVisible());
 }
 
 TEST_F(Graf2DWindow, DropsLandOnMillimetresOrTheRaster) {
-    Form().SetZoom_my_pxl(1);  // 1 µm per pixel: the white area is 500000 pixels high
-    const int32_t h = Form().WeissHoehe_pxl();
-    Form().SetScrollPos(0, h - 600);
+    Form().SetZoom_my_pxl(1, true);  // 1 µm per pixel: the white area is 500000 pixels high
+    const int32_t h = Form().WeissHoehe_pxl;
+    Form().VertScrollPosSetzen(h - 600);
     // 12.345 mm right of and above the plant's zero.
-    TEl* a = Form().DropElemClass("TElStatik", {12345, (h - Form().VertScrollPos()) - 12345});
+    TEl* a = Form().DropElemClass("TElStatik", {12345, (h - Form().FVertScrollPos) - 12345});
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->FAbsPos.kx, 12000);
     EXPECT_EQ(a->FAbsPos.ky, 12000);
     AnlageGlob().FUseGrid = true;
-    korvex::views::ui::ViewRaster() = 5000;
-    TEl* b = Form().DropElemClass("TElStatik", {12345, (h - Form().VertScrollPos()) - 12345});
+    SetRaster(5000);
+    TEl* b = Form().DropElemClass("TElStatik", {12345, (h - Form().FVertScrollPos) - 12345});
     AnlageGlob().FUseGrid = false;
-    korvex::views::ui::ViewRaster() = 50000;
+    SetRaster(50000);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->FAbsPos.kx, 10000);
     EXPECT_EQ(b->FAbsPos.ky, 10000);
@@ -267,18 +313,21 @@ TEST_F(Graf2DWindow, DropsLandOnMillimetresOrTheRaster) {
 
 TEST_F(Graf2DWindow, PropertiesDialogZoomShortKeyAndFixing) {
     korvex::views::ui::TGrafPropForm dlg;
-    dlg.SetData(Form(), "Halle");
+    dlg.SetData(Form());
+    EXPECT_EQ(dlg.EditName->text().toStdString(), Form().Caption()) << "the name the window shows";
     EXPECT_EQ(dlg.LShortKeyBeschr->text(), QStringLiteral("ShortKey : ALT+"));
     EXPECT_EQ(dlg.LShortKeyNum->text(), QStringLiteral("1"));
     dlg.EditZoom->setText(QStringLiteral("2,5"));
     dlg.GetData();
-    EXPECT_EQ(Form().Zoom_my_pxl(), 2500);
+    EXPECT_EQ(Form().Zoom(), 2500);
     EXPECT_FALSE(dlg.UserGrafName);
     dlg.EditZoom->setText(QStringLiteral("viel"));
     dlg.EditName->setText(QStringLiteral("Halle 2"));
     dlg.GetData();
-    EXPECT_EQ(Form().Zoom_my_pxl(), 2500);
+    EXPECT_EQ(Form().Zoom(), 2500);
     EXPECT_TRUE(dlg.UserGrafName);
+    EXPECT_EQ(GrafNames()[0], "Halle 2");
+    EXPECT_EQ(Win->windowTitle(), QStringLiteral("Halle 2"));
 
     dlg.cbAttraktor->setChecked(true);
     dlg.CbFixHorzScroll->click();
@@ -286,10 +335,15 @@ TEST_F(Graf2DWindow, PropertiesDialogZoomShortKeyAndFixing) {
     EXPECT_FALSE(dlg.EditZoom->isEnabled());
     EXPECT_FALSE(dlg.cbAttraktor->isChecked());
     EXPECT_FALSE(dlg.cbAttraktor->isEnabled());
+    dlg.GetData();
+    EXPECT_TRUE(Form().HorzFix);
+    EXPECT_TRUE(Form().FreezeDim);
+    EXPECT_FALSE(Form().FAttraktorEnabled);
 
-    TGraf2DWindow* nine = ShowGrafik(FArea.get(), 9);
+    TGraf2DWindow* nine = ShowWin(9);
+    ASSERT_NE(nine, nullptr);
     korvex::views::ui::TGrafPropForm dlg9;
-    dlg9.SetData(nine->Form(), "Grafik 10");
+    dlg9.SetData(nine->Form());
     EXPECT_TRUE(dlg9.LShortKeyBeschr->text().isEmpty());
     EXPECT_TRUE(dlg9.LShortKeyNum->text().isEmpty());
 }

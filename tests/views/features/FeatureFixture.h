@@ -49,7 +49,10 @@ public:
         return nullptr;
     }
     void FeatureIndexChanged(int32_t newIndex) override { LastIndex = newIndex; }
-    void FeatureReRegisterBilder() override { ++ReRegistered; }
+    void FeatureReRegisterBilder() override {
+        ++ReRegistered;
+        IFeatureOwner::FeatureReRegisterBilder();
+    }
 
     TFeatureVectPointList& Points() { return *FMultiLine.FVectPoints; }
     int32_t LastIndex = -2;

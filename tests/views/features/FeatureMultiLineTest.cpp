@@ -6,8 +6,10 @@
 #include <cmath>
 
 #include "core/Meldungen.h"
+#include "core/ScopeGuard.h"
 #include "core/ZStreamErrors.h"
 #include "plant/UnDoEdit.h"
+#include "plant/VisuHooks.h"
 
 using namespace views_test;
 
@@ -26,6 +28,34 @@ protected:
         return el;
     }
 };
+
+// The views' queues as far as a feature reaches them: the elements whose pictures are
+// ordered anew.
+class TOrderedReRegister : public korvex::IVisuQueues {
+public:
+    void ElementAdded(TEl&) override {}
+    void ElementRemoved(TEl&) override {}
+    int32_t OrderReRegister(TModul& m) override {
+        Ordered.push_back(&m);
+        return 0;
+    }
+    void ModulUnTot(TModul&) override {}
+    uint16_t NewElementFilter(TElemCategory, bool) override { return 0xFFFF; }
+    void ElementFreed(TEl&) override {}
+    std::vector<TModul*> Ordered;
+};
+
+TEST_F(MultiLineTest, AChangedPathOrdersTheHoldersPicturesAnew) {
+    TFeatureTestEl* el = MakePath({{1000000, 0, 0}, {0, 500000, 0}});
+    TOrderedReRegister queues;
+    korvex::IVisuQueues* before = korvex::VisuQueues();
+    korvex::SetVisuQueues(&queues);
+    korvex::ScopeExit restore([before] { korvex::SetVisuQueues(before); });
+    el->Points().SetRelIdxVect(2, {0, 800000, 0});
+    EXPECT_GE(el->ReRegistered, 1);
+    ASSERT_FALSE(queues.Ordered.empty());
+    EXPECT_EQ(queues.Ordered.back(), el);
+}
 
 TEST_F(MultiLineTest, NewPathHasTwoLinesAndSizesItsElement) {
     TFeatureTestEl* el = Make();

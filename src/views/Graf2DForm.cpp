@@ -1,0 +1,465 @@
+#include "views/Graf2DForm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "core/AsciiText.h"
+#include "core/MessageBoxes.h"
+#include "core/Projekt.h"
+#include "core/ScopeGuard.h"
+#include "core/Settings.h"
+#include "core/platform/Clock.h"
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
+#include "plant/AnlageGlob.h"
+#include "plant/El.h"
+#include "plant/ElemList.h"
+#include "views/AnlageVisu.h"
+#include "views/ElBildxD.h"
+#include "views/VisuElemList.h"
+#include "views/VisuGlobals.h"
+
+namespace {
+
+constexpr int32_t ZoomHelpContext = 11042;
+constexpr int32_t Int32Max = std::numeric_limits<int32_t>::max();
+
+int32_t ClampToInt32(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), Int32Max));
+}
+
+// Rounds to the nearest integer, ties to even, kept within 32 bits.
+int32_t RoundToInt32(double v) {
+    const double r = std::nearbyint(v);
+    if (!(r < 2147483647.0)) return Int32Max;
+    if (!(r > -2147483648.0)) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(r);
+}
+
+const char* RichtungBez(TBlickRichtung r) {
+    switch (r) {
+        case brYZ: return "YZ Seitenansicht";
+        case brXZ: return "XZ Vorderansicht";
+        default: return "XY Draufsicht";
+    }
+}
+
+// Every occurrence of `what`, compared without case, replaced by `with`.
+std::string ReplaceAllNoCase(const std::string& text, const std::string& what, const std::string& with) {
+    if (what.empty()) return text;
+    const std::string upper = korvex::UpperAscii(text), key = korvex::UpperAscii(what);
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = upper.find(key); at != std::string::npos; at = upper.find(key, from)) {
+        out.append(text, from, at - from);
+        out += with;
+        from = at + what.size();
+    }
+    out.append(text, from, std::string::npos);
+    return out;
+}
+
+void FixedWarning(const char* key, const char* what, int32_t helpContext) {
+    WarningBox(std::string(key) + "\r\n" + what, helpContext);
+}
+
+}  // namespace
+
+// The plane, caption and name come with ReadGrafXdIni (the window's section may hold a
+// name of the user's that must not be overwritten first).
+TGraf2DForm::TGraf2DForm() : FGrafNum_0(VisuGlobals().NextGrafNum), FZoom_my_pxl(VisuGlobals().DefaultZoom_my_pxl) {
+    CalcWeissFlaeche();
+}
+
+// ---- view plane ------------------------------------------------------------------------------
+
+void TGraf2DForm::InitBlickDirect(int32_t Value) {
+    FBlickDirect = Value >= 1 && Value <= 3 ? static_cast<TBlickRichtung>(Value) : brXY;
+    switch (FBlickDirect) {
+        case brYZ: k1 = TKoord::ky, k2 = TKoord::kz; break;
+        case brXZ: k1 = TKoord::kx, k2 = TKoord::kz; break;
+        default: k1 = TKoord::kx, k2 = TKoord::ky; break;
+    }
+    FRichtungBez = RichtungBez(FBlickDirect);
+    korvex::platform::MainFormQueue().Post({korvex::msg::CmTbDim, FBlickDirect, 0, nullptr});
+    DimensionMenuChecked(FBlickDirect);
+    AdaptGrafName();
+}
+
+void TGraf2DForm::BlickRichtungSetzen(TBlickRichtung Value) {
+    if (Value == FBlickDirect) return;
+    const TVect centre = BildMitte_mm();
+    InitBlickDirect(Value);
+    if (FZoom_my_pxl == 0) FZoom_my_pxl = 10000;
+    CalcWeissFlaeche();
+    SetScrollRanges();
+    FHorzScrollPos = HorzBar.Position;
+    FVertScrollPos = VertBar.Position;
+    CenterOn_mm(centre);
+    GrafikReRegisterBilder();
+    GrafikDrawGesamt();
+}
+
+void TGraf2DForm::NextDimension() {
+    if (FreezeDim) {
+        LocationMessageDlgKey("#110716_0623\r\nRichtungsänderung nicht erlaubt, Fenster ist fixiert", korvex::mtWarning,
+                              korvex::mbOKOnly, std::make_shared<TLocationGraf2DProp>(this), 18490);
+        return;
+    }
+    BlickRichtungSetzen(FBlickDirect == brXY ? brYZ : FBlickDirect == brYZ ? brXZ : brXY);
+}
+
+// ---- zoom ------------------------------------------------------------------------------------
+
+bool TGraf2DForm::ZoomAllowed(const char* key) const {
+    if (!FensterIstFixiert()) return true;
+    FixedWarning(key, "Zoom nicht erlaubt, Fenster ist fixiert", ZoomHelpContext);
+    return false;
+}
+
+void TGraf2DForm::SetZoom_my_pxl(int32_t value, bool MitDrawGesamt) {
+    // The white area divides by the zoom: below 1 micrometre per pixel it is raised to 1.
+    value = std::max(value, 1);
+    if (FensterIstFixiert() || value == FZoom_my_pxl) return;
+    FZoom_my_pxl = value;
+    CalcWeissFlaeche();
+    SetScrollRanges();
+    if (MitDrawGesamt) GrafikDrawGesamt();
+}
+
+void TGraf2DForm::ZoomPlus() {
+    if (!ZoomAllowed("#110716_0607") || FZoom_my_pxl < 2) return;
+    const TVect centre = BildMitte_mm();
+    SetZoom_my_pxl(RoundToInt32(FZoom_my_pxl / 1.2), false);
+    korvex::ScopeExit draw([this] { GrafikDrawGesamt(); });
+    CenterOn_mm(centre);
+}
+
+void TGraf2DForm::ZoomMinus(double F) {
+    if (!ZoomAllowed("#110716_0608") || FZoom_my_pxl > 1073741822) return;
+    const TVect centre = BildMitte_mm();
+    SetZoom_my_pxl(RoundToInt32((F + 1) * FZoom_my_pxl), false);
+    korvex::ScopeExit draw([this] { GrafikDrawGesamt(); });
+    CenterOn_mm(centre);
+}
+
+void TGraf2DForm::ZoomStark(int32_t X, int32_t Y) {
+    if (!ZoomAllowed("#110716_0606")) return;
+    TVect centre = BildMitte_mm();
+    const int64_t z = FZoom_my_pxl;
+    centre[k1] = ClampToInt32((int64_t{X} + FHorzScrollPos) * z / 1000);
+    centre[k2] = ClampToInt32(z * (int64_t{WeissHoehe_pxl} - Y - FVertScrollPos) / 1000);
+    SetZoom_my_pxl(std::max(FZoom_my_pxl / 4, 1), false);
+    CenterOn_mm(centre);
+    GrafikDrawGesamt();
+}
+
+void TGraf2DForm::ZoomAnpassen() {
+    if (!ZoomAllowed("#110716_0609")) return;
+    // A client of 16 pixels or less would divide by zero or give a negative zoom: at least
+    // one pixel is taken.
+    const int32_t w = std::max(FClientWidth - 16, 1), h = std::max(FClientHeight - 16, 1);
+    const TVect& sp = VisuGlobals().SpielRaum;
+    SetZoom_my_pxl(std::max(sp[k1] / w, sp[k2] / h), false);
+    CalcWeissFlaeche();
+    HorzScrollPosSetzen(0);
+    VertScrollPosSetzen(0);
+    FensterAnpassen();
+    GrafikDrawGesamt();
+}
+
+void TGraf2DForm::FensterAnpassen() {
+    if (FensterIstFixiert()) {
+        FixedWarning("#110716_0610", "Zoom nicht erlaubt, Fenster ist fixiert", ZoomHelpContext);
+        return;
+    }
+    HorzBar.Visible = VertBar.Visible = false;
+    ScrollBarsChanged();
+    SetClientSizeOfWindow(WeissBreite_pxl + 20, WeissHoehe_pxl + 20);
+    HorzBar.Visible = VertBar.Visible = true;
+    ScrollBarsChanged();
+}
+
+// ---- geometry --------------------------------------------------------------------------------
+
+void TGraf2DForm::CalcWeissFlaeche() {
+    const TVect& sp = VisuGlobals().SpielRaum;
+    const int32_t z = std::max(FZoom_my_pxl, 1);
+    WeissBreite_pxl = sp[k1] / z;
+    WeissHoehe_pxl = sp[k2] / z;
+}
+
+void TGraf2DForm::SetScrollRanges() {
+    VertBar.Range = WeissHoehe_pxl;
+    HorzBar.Range = WeissBreite_pxl;
+    VertBar.Position = std::clamp(VertBar.Position, 0, std::max(VertBar.Range, 0));
+    HorzBar.Position = std::clamp(HorzBar.Position, 0, std::max(HorzBar.Range, 0));
+    ScrollBarsChanged();
+}
+
+int64_t TGraf2DForm::PixelToPlantK1(int32_t X) const { return (int64_t{X} + FHorzScrollPos) * FZoom_my_pxl; }
+int64_t TGraf2DForm::PixelToPlantK2(int32_t Y) const {
+    return (int64_t{WeissHoehe_pxl} - Y - FVertScrollPos) * FZoom_my_pxl;
+}
+int64_t TGraf2DForm::PlantToPixelX(int32_t c1) const { return c1 / std::max(FZoom_my_pxl, 1) - int64_t{FHorzScrollPos}; }
+int64_t TGraf2DForm::PlantToPixelY(int32_t c2) const {
+    return int64_t{WeissHoehe_pxl} - c2 / std::max(FZoom_my_pxl, 1) - FVertScrollPos;
+}
+
+TVect TGraf2DForm::BildMitte_mm() {
+    const double z = FZoom_my_pxl;
+    FCenterPos_mm[k1] = RoundToInt32((FClientWidth / 2 + double{static_cast<double>(FHorzScrollPos)}) * z / 1000);
+    FCenterPos_mm[k2] =
+        RoundToInt32(z * (double{static_cast<double>(WeissHoehe_pxl)} - FClientHeight / 2 - FVertScrollPos) / 1000);
+    return FCenterPos_mm;
+}
+
+void TGraf2DForm::ScrollToCenter_mm(const TVect& p) {
+    if (p == FCenterPos_mm) return;
+    CenterOn_mm(p);
+}
+
+void TGraf2DForm::CenterOn_mm(const TVect& p) {
+    FCenterPos_mm = p;
+    const double z = std::max(FZoom_my_pxl, 1);
+    if (HorzBar.Visible) HorzScrollPosSetzen(int64_t{RoundToInt32(p[k1] * 1000.0 / z)} - FClientWidth / 2);
+    if (VertBar.Visible)
+        VertScrollPosSetzen(int64_t{WeissHoehe_pxl} - RoundToInt32(p[k2] * 1000.0 / z) - FClientHeight / 2);
+}
+
+namespace {
+
+// The bar shows while it is set (and stays visible unless its direction is fixed); the
+// position is limited to the range.
+void SetBar(TScrollBarState& bar, int32_t range, bool fix, int32_t& pos, int64_t value) {
+    bar.Visible = true;
+    bar.Range = range;
+    bar.Position = static_cast<int32_t>(std::clamp<int64_t>(value, 0, std::max(range, 0)));
+    pos = bar.Position;
+    bar.Visible = !fix;
+}
+
+}  // namespace
+
+void TGraf2DForm::HorzScrollPosSetzen(int64_t Value) {
+    SetBar(HorzBar, WeissBreite_pxl, HorzFix, FHorzScrollPos, Value);
+    ScrollBarsChanged();
+}
+
+void TGraf2DForm::VertScrollPosSetzen(int64_t Value) {
+    SetBar(VertBar, WeissHoehe_pxl, VertFix, FVertScrollPos, Value);
+    ScrollBarsChanged();
+}
+
+void TGraf2DForm::HorzScrolled(int32_t position) {
+    if (HorzFix) return;
+    SetBar(HorzBar, HorzBar.Range, false, FHorzScrollPos, position);
+    InvalidateWindow();
+}
+
+void TGraf2DForm::VertScrolled(int32_t position) {
+    if (VertFix) return;
+    SetBar(VertBar, VertBar.Range, false, FVertScrollPos, position);
+    InvalidateWindow();
+}
+
+void TGraf2DForm::FixUnFixScrollBars(bool VerValue, bool HorValue) {
+    bool changed = false;
+    auto apply = [&](bool& fix, bool value, TScrollBarState& bar, int32_t stored) {
+        if (fix == value) return;
+        changed = true;
+        if (value) {
+            bar.Visible = false;
+            FAttraktorEnabled = false;
+            AttraktorFolgen(false);
+        } else {
+            bar.Visible = true;
+            bar.Position = stored;
+        }
+        fix = value;
+    };
+    apply(VertFix, VerValue, VertBar, FVertScrollPos);
+    apply(HorzFix, HorValue, HorzBar, FHorzScrollPos);
+    if (changed) {
+        ScrollBarsChanged();
+        GrafikDrawGesamt();
+    }
+}
+
+void TGraf2DForm::CmEnsureDragHandVisible(int32_t X, int32_t Y) {
+    if (X > FClientWidth)
+        HorzScrollPosSetzen(std::min<int64_t>(int64_t{FHorzScrollPos} + std::max(X - FClientWidth, 100), HorzBar.Range));
+    if (X < 0) HorzScrollPosSetzen(std::max<int64_t>(int64_t{FHorzScrollPos} + std::min(X, -100), 0));
+    if (Y > FClientHeight)
+        VertScrollPosSetzen(std::min<int64_t>(int64_t{FVertScrollPos} + std::max(Y - FClientHeight, 100), VertBar.Range));
+    if (Y < 0) VertScrollPosSetzen(std::max<int64_t>(int64_t{FVertScrollPos} + std::min(Y, -100), 0));
+}
+
+void TGraf2DForm::SpielRaumChanged() {
+    CalcWeissFlaeche();
+    SetScrollRanges();
+    GrafikDrawGesamt();
+}
+
+// ---- pictures and focusing -------------------------------------------------------------------
+
+void TGraf2DForm::GrafXdRegisterBild(TEl* AEl) {
+    if (!AEl || Closing() || AEl->FZombie || FGrafNum_0 < 0 || FGrafNum_0 >= GrafCount) return;
+    if (!AEl->FVisDirects[FBlickDirect] || (AEl->FVisFilter & (1u << FGrafNum_0)) == 0) return;
+    if (TBild2DList::GetMyBildOnGraf(*AEl, this)) return;  // one picture per window
+    TElBildxD* bild = CreateBild(*AEl);
+    if (!bild) return;
+    AddBildZuGraf2D(bild);
+    AEl->VisBilder2D.push_back(bild);
+}
+
+void TGraf2DForm::GrafikRegisterBilder() {
+    for (TEl* el : std::vector<TEl*>(VisuElemList().Elements())) GrafXdRegisterBild(el);
+}
+
+void TGraf2DForm::GrafikDeRegisterAndFreeBilder() {
+    for (TElBildxD* b : GrafikBildList()) {
+        b->UnlinkFromElement();
+        RemoveBild(b);
+    }
+}
+
+void TGraf2DForm::GrafikReRegisterBilder() {
+    GrafikDeRegisterAndFreeBilder();
+    GrafikRegisterBilder();
+}
+
+bool TGraf2DForm::ElHatBildAufDiesemFenster(TEl* AEl) {
+    return AEl && TBild2DList::GetMyBildOnGraf(*AEl, this) != nullptr;
+}
+
+void TGraf2DForm::DiesElInBildMitteAnzeigen(TEl* AEl, bool Meldung) {
+    if (Meldung && FensterIstFixiert()) {
+        WarningBox("#140116_0624\r\nFocusieren nicht erlaubt, Fenster ist fixiert", 11051);
+        return;
+    }
+    AEl->EdiSelectGenauMich();
+    if (!FensterIstFixiert()) {
+        CenterOnEl(*AEl);
+        BringToFront();
+    }
+    if (TAnlageVisu* visu = AnlageVisu()) visu->LassBlinken(AEl, false);
+}
+
+// The element's middle in whole millimetres (cut toward zero).
+void TGraf2DForm::CenterOnEl(const TEl& el) {
+    const TVect m = el.GetMidPos();
+    CenterOn_mm({m.kx / 1000, m.ky / 1000, m.kz / 1000});
+}
+
+void TGraf2DForm::InBildMitteAnzeigen(bool Meldung) {
+    if (Meldung && FensterIstFixiert()) {
+        WarningBox("#110716_0600\r\nFocusieren nicht erlaubt, Fenster ist fixiert", 11051);
+        return;
+    }
+    TAnlageVisu* visu = AnlageVisu();
+    const TElemList& sel = AnlageGlob().Selected;
+    if (sel.Count() == 0 || FensterIstFixiert()) {
+        TModul* last = visu && visu->LastEditedModul ? visu->LastEditedModul() : nullptr;
+        auto* el = last ? dynamic_cast<TEl*>(last->EdiEdithElem()) : nullptr;
+        if (el && el->IsStatik()) {
+            if (visu) visu->VisEinblenden(*el, *this);
+            CenterOnEl(*el);
+        } else if (Meldung) {
+            WarningBox("#110716_0601\r\nKein Element oder zu viele Elemente markiert");
+        }
+    } else {
+        CenterOnEl(*sel.GetElement(0));
+    }
+    if (sel.Count() > 0 && visu) visu->LassBlinken(sel.GetElement(0), false);
+}
+
+void TGraf2DForm::Resized(int32_t w, int32_t h) {
+    SetClientSize(w, h);
+    if (FDoNotGrafikDrawGesamt) return;
+    if (!HorzFix) FHorzScrollPos = HorzBar.Position;
+    if (!VertFix) FVertScrollPos = VertBar.Position;
+    GrafikDrawGesamt();
+}
+
+// ---- caption and ini -------------------------------------------------------------------------
+
+void TGraf2DForm::AdaptGrafName() {
+    std::string& name = GrafNames()[static_cast<std::size_t>(std::clamp(FGrafNum_0, 0, GrafCount - 1))];
+    if (name.empty()) UserGrafName = false;
+    if (!UserGrafName) {
+        FCaption = "Grafik" + std::to_string(FGrafNum_0 + 1) + " -  " + FRichtungBez;
+        name = FCaption;
+    } else {
+        std::string c = name;
+        for (const char* bez : {"XY Draufsicht", "YZ Seitenansicht", "XZ Vorderansicht"})
+            c = ReplaceAllNoCase(c, bez, FRichtungBez);
+        FCaption = c;
+    }
+    SetCaption(FCaption);
+}
+
+std::string TGraf2DForm::IniSectionName() const {
+    char s[16];
+    std::snprintf(s, sizeof s, "%.3d_%.3d", 11, FGrafNum_0);
+    return s;
+}
+
+void TGraf2DForm::ReadGrafXdIni() {
+    const TZqIniFile* ini = korvex::ZqIniFile();
+    const std::string sec = IniSectionName();
+    auto readInt = [&](const char* key, int32_t def) { return ini ? ini->ReadInteger(sec, key, def) : def; };
+    auto readBool = [&](const char* key, bool def) { return ini ? ini->ReadBool(sec, key, def) : def; };
+    FLeft = readInt("Left", 0);
+    FTop = readInt("Top", 0);
+    FWidth = readInt("width", 600);
+    FHeight = readInt("height", 400);
+    SetWindowBounds(FLeft, FTop, FWidth, FHeight);
+    UserGrafName = readBool("UserName", false);
+    InitBlickDirect(readInt("Dimension", 1));
+    FZoom_my_pxl = std::clamp(readInt("Zoom", VisuGlobals().DefaultZoom_my_pxl), 1, MaxZoom_my_pxl);
+    CalcWeissFlaeche();
+    HorzFix = readBool("HorzFix", false);
+    VertFix = readBool("VertFix", false);
+    HorzScrollPosSetzen(readInt("HScrollPos", 0));
+    VertScrollPosSetzen(readInt("VScrollPos", 0));
+    FreezeDim = readBool("FreezeDim", false);
+    FAttraktorEnabled = readBool("Attraktor", false);
+    SetBackColor(ini ? ini->ReadColor(sec, "Color", 16777215) : 16777215);
+    if (HorzFix || VertFix) {
+        FreezeDim = true;
+        FAttraktorEnabled = false;
+    }
+}
+
+void TGraf2DForm::SaveGrafXdIni(bool ASaveToOpen) {
+    TZqIniFile* ini = korvex::ZqIniFile();
+    if (!ini) return;
+    const std::string sec = IniSectionName();
+    ini->WriteInteger(sec, "Left", FLeft);
+    ini->WriteInteger(sec, "Top", FTop);
+    ini->WriteInteger(sec, "width", FWidth);
+    ini->WriteInteger(sec, "height", FHeight);
+    ini->WriteInteger(sec, "Dimension", FBlickDirect);
+    ini->WriteBool(sec, "FreezeDim", FreezeDim);
+    ini->WriteInteger(sec, "GrafNum", FGrafNum_0);
+    ini->WriteBool(sec, "UserName", UserGrafName);
+    ini->WriteInteger(sec, "Zoom", FZoom_my_pxl);
+    ini->WriteBool(sec, "HorzFix", HorzFix);
+    ini->WriteBool(sec, "VertFix", VertFix);
+    ini->WriteInteger(sec, "HScrollPos", FHorzScrollPos);
+    ini->WriteInteger(sec, "VScrollPos", FVertScrollPos);
+    ini->WriteBool(sec, "Attraktor", FAttraktorEnabled);
+    ini->WriteColor(sec, "Color", FColor);
+    ini->WriteInteger(sec, "RefreshRate_ms", RefreshRate_ms);
+    if (ASaveToOpen) ini->WriteBool(sec, "ToOpen", true);
+}
+
+void TGraf2DForm::ClosedByUser() {
+    // A window the user closes is not reopened with the project; the windows of a project
+    // being closed keep what the last save wrote.
+    if (korvex::ProjektIsClosing()) return;
+    if (TZqIniFile* ini = korvex::ZqIniFile()) ini->WriteBool(IniSectionName(), "ToOpen", false);
+}

@@ -1,0 +1,146 @@
+#pragma once
+// The 2D window's model: view plane, zoom in micrometres per pixel, the white area that
+// stands for the play space, the scroll positions, fixing, centring, fitting, the caption
+// and the window's section of the project ini. Integer arithmetic throughout.
+//
+// The widget (GUI) derives from it: it reports its client size (SetClientSize), mirrors
+// the scroll bars (HorzBar, VertBar, told by ScrollBarsChanged) and implements the hooks
+// that touch the screen. Headless, the hooks do nothing and the model keeps the state.
+
+#include <cstdint>
+#include <string>
+
+#include "core/VectU.h"
+#include "views/GrafxDForm.h"
+
+class TZqIniFile;
+
+// One scroll bar as the model keeps it.
+struct TScrollBarState {
+    bool Visible = false;
+    int32_t Range = 1000;
+    int32_t Position = 0;
+};
+
+class TGraf2DForm : public TGrafxDForm {
+public:
+    // Takes its number from VisuGlobals().NextGrafNum; reads its ini section when the
+    // widget calls ReadGrafXdIni (at the end of its creation).
+    TGraf2DForm();
+
+    // ---- TGrafxDForm ----
+    int32_t GrafNum() const override { return FGrafNum_0; }
+    bool IsGraf2D() const override { return true; }
+    void ReadGrafXdIni() override;
+    void SaveGrafXdIni(bool ASaveToOpen) override;
+    void SpielRaumChanged() override;
+    // Registers the element's picture when its follow flag for the plane and the window's
+    // bit of its view filter are set (not for zombies and invisible products).
+    void GrafXdRegisterBild(TEl* AEl) override;
+    void DiesElInBildMitteAnzeigen(TEl* AEl, bool Meldung) override;
+    // Menu item "In Bildmitte anzeigen": the first selected element in the middle (or the
+    // element of the property form opened last, shown here).
+    void InBildMitteAnzeigen(bool Meldung);
+    bool ElHatBildAufDiesemFenster(TEl* AEl) override;
+    // Over the visual element list: register every element; free every picture; both.
+    void GrafikRegisterBilder() override;
+    void GrafikDeRegisterAndFreeBilder() override;
+    void GrafikReRegisterBilder() override;
+
+    // ---- view plane ----
+    void InitBlickDirect(int32_t Value);
+    void BlickRichtungSetzen(TBlickRichtung Value);
+    void NextDimension();
+    TBlickRichtung BlickDirect() const noexcept { return FBlickDirect; }
+    TKoord k1 = TKoord::kx, k2 = TKoord::ky;
+    std::string FRichtungBez = "XY Draufsicht";
+    bool FreezeDim = false;
+
+    // ---- zoom ----
+    int32_t Zoom() const noexcept { return FZoom_my_pxl; }
+    void SetZoom_my_pxl(int32_t value, bool MitDrawGesamt);
+    void ZoomPlus();
+    void ZoomMinus(double F);
+    void ZoomStark(int32_t X, int32_t Y);
+    void ZoomAnpassen();
+    void FensterAnpassen();
+
+    // ---- geometry ----
+    void CalcWeissFlaeche();
+    void SetScrollRanges();
+    // Client pixel <-> plant micrometres on the two drawn axes (k1, k2).
+    int64_t PixelToPlantK1(int32_t X) const;
+    int64_t PixelToPlantK2(int32_t Y) const;
+    int64_t PlantToPixelX(int32_t c1) const;
+    int64_t PlantToPixelY(int32_t c2) const;
+    TVect BildMitte_mm();
+    void ScrollToCenter_mm(const TVect& p);
+    void CenterOn_mm(const TVect& p);
+    void HorzScrollPosSetzen(int64_t Value);
+    void VertScrollPosSetzen(int64_t Value);
+    // The widget's own scroll bar moved (ignored while that direction is fixed).
+    void HorzScrolled(int32_t position);
+    void VertScrolled(int32_t position);
+    void FixUnFixScrollBars(bool VerValue, bool HorValue);
+    bool FensterIstFixiert() const noexcept { return VertFix || HorzFix; }
+    // The window shows the hand cursor of a drag (only then the plant views pass on the
+    // scrolling of message 3185).
+    virtual bool ShowsDragHand() const { return false; }
+    // Scrolls while something is dragged past the edge; mouse in client coordinates.
+    void CmEnsureDragHandVisible(int32_t X, int32_t Y);
+    // The widget was resized: the scroll positions are taken from the bars of the
+    // directions that are not fixed, and the window is redrawn.
+    void Resized(int32_t w, int32_t h);
+    void SetClientSize(int32_t w, int32_t h) {
+        FClientWidth = w;
+        FClientHeight = h;
+    }
+    int32_t ClientWidth() const noexcept { return FClientWidth; }
+    int32_t ClientHeight() const noexcept { return FClientHeight; }
+
+    // ---- caption and ini ----
+    void AdaptGrafName();
+    std::string IniSectionName() const;
+    // The widget is destroyed while the main form lives: "ToOpen" false in its section.
+    void ClosedByUser();
+    const std::string& Caption() const noexcept { return FCaption; }
+
+    int32_t FGrafNum_0 = 0;
+    TBlickRichtung FBlickDirect = brXY;
+    int32_t FZoom_my_pxl = 10000;
+    int32_t WeissBreite_pxl = 0, WeissHoehe_pxl = 0;
+    int32_t FHorzScrollPos = 0, FVertScrollPos = 0;
+    TVect FCenterPos_mm{};
+    bool HorzFix = false, VertFix = false;
+    bool UserGrafName = false;
+    int32_t RefreshRate_ms = 0;
+    bool FDoNotGrafikDrawGesamt = false;
+    int32_t FLeft = 0, FTop = 0, FWidth = 600, FHeight = 400;
+    int32_t FColor = 16777215;
+    TScrollBarState HorzBar, VertBar;
+
+protected:
+    // ---- hooks of the widget (headless: nothing) ----
+    virtual void GrafikDrawGesamt() {}
+    virtual void ScrollBarsChanged() {}
+    virtual void SetCaption(const std::string& /*caption*/) {}
+    virtual void SetWindowBounds(int32_t /*left*/, int32_t /*top*/, int32_t /*width*/, int32_t /*height*/) {}
+    // The client size the window should get (FensterAnpassen); a maximised one turns normal.
+    virtual void SetClientSizeOfWindow(int32_t w, int32_t h) { SetClientSize(w, h); }
+    virtual void BringToFront() {}
+    virtual void DimensionMenuChecked(TBlickRichtung /*r*/) {}
+    virtual void SetBackColor(int32_t color) { FColor = color; }
+    // The window's picture for the element, nil for kinds that have none (the picture
+    // classes of the GUI answer it).
+    virtual TElBildxD* CreateBild(TEl& /*el*/) { return nullptr; }
+    // The picture joins the window's list (the window owns it from now on).
+    virtual void AddBildZuGraf2D(TElBildxD* /*bild*/) {}
+    // False while the window closes.
+    virtual bool Closing() const { return false; }
+
+private:
+    bool ZoomAllowed(const char* key) const;
+    void CenterOnEl(const TEl& el);
+    int32_t FClientWidth = 400, FClientHeight = 394;
+    std::string FCaption = "Graphik";
+};

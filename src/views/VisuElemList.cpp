@@ -1,0 +1,222 @@
+#include "views/VisuElemList.h"
+
+#include <algorithm>
+
+#include "core/RunModes.h"
+#include "core/ScopeGuard.h"
+#include "plant/El.h"
+#include "plant/PlantLists.h"
+#include "plant/VisuHooks.h"
+#include "views/AnlageVisu.h"
+#include "views/VisuGlobals.h"
+
+namespace {
+
+template <class T>
+bool EraseFirst(std::vector<T*>& v, const T* x) {
+    auto it = std::find(v.begin(), v.end(), x);
+    if (it == v.end()) return false;
+    v.erase(it);
+    return true;
+}
+
+void DoRegister(TEl* el) {
+    if (TAnlageVisu* visu = AnlageVisu()) visu->VisuDoRegisterElemBilder(el);
+}
+void DoDeRegister(TEl* el) {
+    if (TAnlageVisu* visu = AnlageVisu()) visu->VisuDeRegisterElemBilder(el);
+}
+
+}  // namespace
+
+TVisuElemList& VisuElemList() {
+    static TVisuElemList list;
+    return list;
+}
+
+// ---- TVisuElemList ---------------------------------------------------------------------------
+
+void TVisuElemList::AddElem(TEl* AElem) {
+    std::lock_guard<std::mutex> g(FAddLock);
+    FAddList.push_back(AElem);
+}
+
+void TVisuElemList::RemoveElem(TEl* AElem) {
+    if (!korvex::IsVclThread()) {
+        // Pictures belong to the main thread: a pending addition is taken back and the
+        // removal waits for the next pass there.
+        {
+            std::lock_guard<std::mutex> g(FAddLock);
+            EraseFirst(FAddList, AElem);
+        }
+        std::lock_guard<std::mutex> g(FRemoveLock);
+        FRemoveList.push_back(AElem);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> g(FRemoveLock);
+        FRemoveList.push_back(AElem);
+    }
+    ProcessAddRemoveLists();
+}
+
+void TVisuElemList::ProcessAddRemoveLists() {
+    {
+        std::lock_guard<std::mutex> g(FAddLock);
+        for (TEl* el : FAddList) {
+            FRegList.push_back(el);
+            FElemList.push_back(el);
+            FMembers.insert(el);
+        }
+        FAddList.clear();
+    }
+    {
+        std::lock_guard<std::mutex> g(FRemoveLock);
+        for (TEl* el : FRemoveList) {
+            FDeRegList.push_back(el);
+            EraseFirst(FRegList, el);
+            if (FMembers.count(el) && EraseFirst(FElemList, el) &&
+                std::find(FElemList.begin(), FElemList.end(), el) == FElemList.end())
+                FMembers.erase(el);
+        }
+        FRemoveList.clear();
+    }
+    // The private lists are the main thread's own: no lock is held while pictures change.
+    std::vector<TEl*> reg, dereg;
+    reg.swap(FRegList);
+    dereg.swap(FDeRegList);
+    for (TEl* el : reg) DoRegister(el);
+    for (TEl* el : dereg) DoDeRegister(el);
+}
+
+void TVisuElemList::ClearUp() {
+    FElemList.clear();
+    FMembers.clear();
+    {
+        std::lock_guard<std::mutex> g(FAddLock);
+        FAddList.clear();
+    }
+    {
+        std::lock_guard<std::mutex> g(FRemoveLock);
+        FRemoveList.clear();
+    }
+    FRegList.clear();
+    FDeRegList.clear();
+}
+
+void TVisuElemList::Forget(TEl* AElem) {
+    {
+        std::lock_guard<std::mutex> g(FAddLock);
+        std::erase(FAddList, AElem);
+    }
+    {
+        std::lock_guard<std::mutex> g(FRemoveLock);
+        std::erase(FRemoveList, AElem);
+    }
+    std::erase(FRegList, AElem);
+    std::erase(FDeRegList, AElem);
+    if (FMembers.erase(AElem)) std::erase(FElemList, AElem);
+    DoDeRegister(AElem);
+}
+
+// ---- TVisuReRegisterList ---------------------------------------------------------------------
+
+int32_t TVisuReRegisterList::Add(TModul* AEl) {
+    if (!AEl || AEl->GroupDummy || !dynamic_cast<TEl*>(AEl)) return -1;
+    std::lock_guard<std::mutex> g(FLock);
+    FList.push_back(AEl);
+    return static_cast<int32_t>(FList.size()) - 1;
+}
+
+void TVisuReRegisterList::ElIsUnTot(TModul* AEl) {
+    std::lock_guard<std::mutex> g(FLock);
+    FUnToteList.push_back(AEl);
+}
+
+void TVisuReRegisterList::ProcessList_ReRegister() {
+    {
+        std::lock_guard<std::mutex> g(FLock);
+        FTempList.swap(FList);
+        FList.clear();
+    }
+    korvex::ScopeExit clear([this] { FTempList.clear(); });
+    TAnlageVisu* visu = AnlageVisu();
+    for (TModul* m : FTempList)
+        if (visu) visu->VisuReRegisterElemBilder(static_cast<TEl*>(m));
+}
+
+void TVisuReRegisterList::ClearUnTote() {
+    std::lock_guard<std::mutex> g(FLock);
+    for (TModul* m : FUnToteList) EraseFirst(FList, m);
+    FUnToteList.clear();
+    std::erase_if(FList, [](const TModul* m) { return m->FModulIsUnTot; });
+}
+
+void TVisuReRegisterList::ClearUp() {
+    std::lock_guard<std::mutex> g(FLock);
+    FList.clear();
+    FTempList.clear();
+    FUnToteList.clear();
+}
+
+void TVisuReRegisterList::Forget(const TModul* AEl) {
+    std::lock_guard<std::mutex> g(FLock);
+    std::erase(FList, AEl);
+    std::erase(FUnToteList, AEl);
+}
+
+int32_t TVisuReRegisterList::Count() const {
+    std::lock_guard<std::mutex> g(FLock);
+    return static_cast<int32_t>(FList.size());
+}
+
+// ---- the plant's hook --------------------------------------------------------------------------
+
+namespace korvex::views {
+
+namespace {
+
+class TVisuQueues final : public IVisuQueues {
+public:
+    void ElementAdded(TEl& el) override { VisuElemList().AddElem(&el); }
+    void ElementRemoved(TEl& el) override { VisuElemList().RemoveElem(&el); }
+    int32_t OrderReRegister(TModul& m) override {
+        TVisuReRegisterList* list = VisuGlobals().ReRegisterList;
+        return list ? list->Add(&m) : -1;
+    }
+    void ModulUnTot(TModul& m) override {
+        if (TVisuReRegisterList* list = VisuGlobals().ReRegisterList) list->ElIsUnTot(&m);
+    }
+    uint16_t NewElementFilter(TElemCategory category, bool product) override {
+        const TAufnahmeBits bits = AufnahmeBitsOf(category, product);
+        // Without the part (a model run without project) every window takes the element.
+        TAnlageVisu* visu = AnlageVisu();
+        return visu ? visu->NewElementFilter(bits.Immer, bits.WennOffen) : uint16_t{0xFFFF};
+    }
+    void ElementFreed(TEl& el) override {
+        VisuElemList().Forget(&el);
+        if (TVisuReRegisterList* list = VisuGlobals().ReRegisterList) list->Forget(&el);
+        std::erase(VisuGlobals().BlinkList, &el);
+        if (VisuGlobals().Attraktor == &el) SetVisuAttraktor(nullptr);
+    }
+};
+
+// The plant is emptied: every picture goes with the elements, the queues are emptied.
+void ClearWithPlant() {
+    for (TEl* el : std::vector<TEl*>(VisuElemList().Elements())) DoDeRegister(el);
+    ClearUpVisuGlobals();
+}
+
+}  // namespace
+
+void InstallVisuQueues() {
+    static TVisuQueues queues;
+    static bool done = false;
+    if (done) return;
+    done = true;
+    if (!VisuGlobals().ReRegisterList) CreateVisuGlobals();
+    SetVisuQueues(&queues);
+    AddPlantClearHook(&ClearWithPlant);
+}
+
+}  // namespace korvex::views
