@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -150,6 +151,13 @@ void TAnlageVisu::DrawElements() {
     // editor's own current element comes back afterwards.
     TEl* const before = glob.FCurrentEdiElement;
     korvex::ScopeExit restore([&glob, before] { glob.SetCurrentEdiElement(before); });
+    // An element's draw step reads what the scan writes: it runs between two scans. The hold
+    // lasts the walk only; when no gap comes in time this redraw is left to the next one.
+    TSimulation* const scan = SimGlobals().Status() != TSimulationStatus::Stop ? Simulation() : nullptr;
+    if (scan && !scan->BeginEditorWork(std::chrono::milliseconds(200))) return;
+    korvex::ScopeExit release([scan] {
+        if (scan) scan->EndEditorWork();
+    });
     try {
         // By index: a removal in the main thread applies the queues at once.
         const std::vector<TEl*>& list = VisuElemList().Elements();
