@@ -13,6 +13,7 @@
 #include "plant/PlantLists.h"
 #include "shell/AnlageEdit.h"
 #include "shell/StartUp.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -31,16 +32,8 @@ void BuildPlant(korvex::shell::TAnlageEdit& edit, int n) {
 }
 
 struct TBenchFolder {
-    TBenchFolder() : Dir(fs::temp_directory_path() / "korvex-shell-bench"), Old(fs::current_path()) {
-        fs::create_directories(Dir);
-        fs::current_path(Dir);
-    }
-    ~TBenchFolder() {
-        fs::current_path(Old);
-        std::error_code ec;
-        fs::remove_all(Dir, ec);
-    }
-    fs::path Dir, Old;
+    korvex::test::TempFolder Dir{"korvex-shell-bench-"};
+    korvex::test::CurrentFolderScope In{Dir.Path()};
 };
 
 void BM_SavePlantFile(benchmark::State& state) {
@@ -51,7 +44,7 @@ void BM_SavePlantFile(benchmark::State& state) {
     for (auto _ : state) {
         // A changed byte each time, so that the file is really written.
         edit.Settings.ReserveI1 += 1;
-        edit.WriteAnlageFile((folder.Dir / "Anlage.SAN").string());
+        edit.WriteAnlageFile((folder.Dir.Path() / "Anlage.SAN").string());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -62,7 +55,7 @@ void BM_LoadPlantFile(benchmark::State& state) {
     TBenchFolder folder;
     korvex::shell::TAnlageEdit edit;
     BuildPlant(edit, static_cast<int>(state.range(0)));
-    edit.WriteAnlageFile((folder.Dir / "Anlage.SAN").string());
+    edit.WriteAnlageFile((folder.Dir.Path() / "Anlage.SAN").string());
     for (auto _ : state) {
         if (edit.LoadAnlageEdit() != korvex::shell::tsSuccess) state.SkipWithError("load failed");
     }

@@ -5,10 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -29,6 +27,7 @@
 #include "plc/cpu/compiler/CompileManager.h"
 #include "shell/StartUp.h"
 #include "signals/IntfInfo.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -38,24 +37,9 @@ constexpr int32_t RowPitch = 1500000;   // belts side by side, 1 m apart
 constexpr int32_t ColPitch = 22000000;  // room for the longest belt
 
 // A folder of its own for OB 1, the current folder while the benchmark runs.
-class TBenchFolder {
-public:
-    TBenchFolder() {
-        char tmpl[] = "/tmp/korvex-bench-XXXXXX";
-        const char* made = mkdtemp(tmpl);
-        if (!made) std::abort();
-        FPath = made;
-        FOld = std::filesystem::current_path();
-        std::filesystem::current_path(FPath);
-    }
-    ~TBenchFolder() {
-        std::error_code ec;
-        std::filesystem::current_path(FOld, ec);
-        std::filesystem::remove_all(FPath, ec);
-    }
-
-private:
-    std::filesystem::path FPath, FOld;
+struct TBenchFolder {
+    korvex::test::TempFolder Dir{"korvex-bench-"};
+    korvex::test::CurrentFolderScope In{Dir.Path()};
 };
 
 // Lengths between 1 and 20 m, the same sequence in every run.

@@ -8,10 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <time.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -24,6 +22,7 @@
 #include "shell/MainFormCore.h"
 #include "shell/SimulationPart.h"
 #include "shell/StartUp.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -31,25 +30,10 @@ namespace fs = std::filesystem;
 
 // A folder of its own for the project and the per-user settings, the current folder while
 // the benchmark runs.
-class TBenchFolder {
-public:
-    TBenchFolder() {
-        char tmpl[] = "/tmp/korvex-sample-bench-XXXXXX";
-        const char* made = mkdtemp(tmpl);
-        if (!made) std::abort();
-        FPath = made;
-        FOld = fs::current_path();
-        fs::current_path(FPath);
-    }
-    ~TBenchFolder() {
-        std::error_code ec;
-        fs::current_path(FOld, ec);
-        fs::remove_all(FPath, ec);
-    }
-    const fs::path& Path() const { return FPath; }
-
-private:
-    fs::path FPath, FOld;
+struct TBenchFolder {
+    korvex::test::TempFolder Dir{"korvex-sample-bench-"};
+    korvex::test::CurrentFolderScope In{Dir.Path()};
+    const fs::path& Path() const { return Dir.Path(); }
 };
 
 double ProcessCpuSeconds() {
