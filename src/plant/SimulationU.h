@@ -136,6 +136,23 @@ public:
     // that the simulation thread sends cannot deadlock. False when the bound passed.
     bool BeginEditorWork(std::chrono::milliseconds bound = std::chrono::milliseconds(10000));
     void EndEditorWork();
+    // BeginEditorWork for a scope: nothing is held for a null simulation (the caller's
+    // "the plant stands"); Granted() is false only when the bound passed.
+    class THold {
+    public:
+        explicit THold(TSimulation* sim, std::chrono::milliseconds bound = std::chrono::milliseconds(10000))
+            : FSim(sim && sim->BeginEditorWork(bound) ? sim : nullptr), FGranted(!sim || FSim) {}
+        ~THold() {
+            if (FSim) FSim->EndEditorWork();
+        }
+        THold(const THold&) = delete;
+        THold& operator=(const THold&) = delete;
+        bool Granted() const { return FGranted; }
+
+    private:
+        TSimulation* FSim;
+        bool FGranted;
+    };
     bool ElementScanActive() const;
     // Runs `f` in the calling thread while the simulation thread is between two wake-ups and
     // cannot begin the next one, so that another thread (a macro) may touch what the scan

@@ -153,11 +153,9 @@ void TAnlageVisu::DrawElements() {
     korvex::ScopeExit restore([&glob, before] { glob.SetCurrentEdiElement(before); });
     // An element's draw step reads what the scan writes: it runs between two scans. The hold
     // lasts the walk only; when no gap comes in time this redraw is left to the next one.
-    TSimulation* const scan = SimGlobals().Status() != TSimulationStatus::Stop ? Simulation() : nullptr;
-    if (scan && !scan->BeginEditorWork(std::chrono::milliseconds(200))) return;
-    korvex::ScopeExit release([scan] {
-        if (scan) scan->EndEditorWork();
-    });
+    const TSimulation::THold hold(SimGlobals().Status() != TSimulationStatus::Stop ? Simulation() : nullptr,
+                                  std::chrono::milliseconds(200));
+    if (!hold.Granted()) return;
     try {
         // By index: a removal in the main thread applies the queues at once.
         const std::vector<TEl*>& list = VisuElemList().Elements();

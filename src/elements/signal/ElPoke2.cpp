@@ -97,20 +97,8 @@ const uint8_t* AreaStart(const TIntfInfo& s, const uint8_t* v) {
 }
 
 // Holds the element scan off while the main thread changes what the scan reads.
-class TEditorWorkScope {
-public:
-    TEditorWorkScope() {
-        if (SimGlobals().Status() == Run && !korvex::IsSimThread() && (FSim = Simulation()) && !FSim->BeginEditorWork())
-            FSim = nullptr;
-    }
-    ~TEditorWorkScope() {
-        if (FSim) FSim->EndEditorWork();
-    }
-    TEditorWorkScope(const TEditorWorkScope&) = delete;
-    TEditorWorkScope& operator=(const TEditorWorkScope&) = delete;
-
-private:
-    TSimulation* FSim = nullptr;
+struct TEditorWorkScope : TSimulation::THold {
+    TEditorWorkScope() : THold(SimGlobals().Status() == Run ? Simulation() : nullptr) {}
 };
 
 }  // namespace

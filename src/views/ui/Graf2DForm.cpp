@@ -60,21 +60,9 @@ void Deselect(TEl* el) {
 
 // Holds the scan while the main thread walks the plant's lists; always granted while the
 // plant stands.
-class TListWalk {
-public:
-    TListWalk() {
-        FSim = shell::ProjektSimulation();
-        if (FSim && SimGlobals().Status() != Stop) FHeld = FSim->BeginEditorWork(std::chrono::milliseconds(200));
-        else FSim = nullptr;
-    }
-    ~TListWalk() {
-        if (FSim && FHeld) FSim->EndEditorWork();
-    }
-    bool Granted() const { return !FSim || FHeld; }
-
-private:
-    TSimulation* FSim = nullptr;
-    bool FHeld = false;
+struct TListWalk : TSimulation::THold {
+    TListWalk()
+        : THold(SimGlobals().Status() != Stop ? shell::ProjektSimulation() : nullptr, std::chrono::milliseconds(200)) {}
 };
 
 // A user's edit shows at once: the views apply their queues and redraw (a request within
