@@ -21,6 +21,14 @@ if(KORVEX_SANITIZE)
       -fno-sanitize-recover=undefined $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
   target_link_options(korvex_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(KORVEX_TSAN)
+  if(KORVEX_SANITIZE)
+    message(FATAL_ERROR "KORVEX_TSAN and KORVEX_SANITIZE exclude each other")
+  endif()
+  target_compile_options(korvex_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer
+      $<$<CXX_COMPILER_ID:GNU>:-Wno-tsan>)
+  target_link_options(korvex_options INTERFACE -fsanitize=thread)
+endif()
 # The libFuzzer build (clang): all code carries the coverage the fuzzer steers by; the fuzz
 # programs link the fuzzer itself (fuzz/CMakeLists.txt).
 if(KORVEX_FUZZ)
@@ -34,7 +42,7 @@ endif()
 # close to a minute per file, at -O1 seconds, and the sanitizers find the same faults.
 # Its debug information is line tables only (-g1): enough for the sanitizers' stack traces, and a
 # full build takes about half the disk space of one with full debug information.
-if(KORVEX_SANITIZE)
+if(KORVEX_SANITIZE OR KORVEX_TSAN)
   foreach(var CMAKE_CXX_FLAGS_RELWITHDEBINFO CMAKE_C_FLAGS_RELWITHDEBINFO)
     string(REGEX REPLACE "(^| )-O[0-9s]( |$)" "\\1-O1\\2" ${var} "${${var}}")
     string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" ${var} "${${var}}")
