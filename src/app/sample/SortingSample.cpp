@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "app/sample/SampleBuild.h"
 #include "app/sample/SortingTank.h"
@@ -167,23 +168,27 @@ T* PanelElement(const char* name, TEl* desk, int32_t x, int32_t y, int32_t w, in
 
 void BuildPanel() {
     // The desk stands below the end of the line, free of the products' ways.
-    auto* desk = Place<TElKastTransp>("Bedienpult", {5600000, 200000, 0}, {3800000, 1500000, 800000});
+    auto* desk = Place<TElKastTransp>("Bedienpult", {5800000, 200000, 0}, {3000000, 1500000, 800000});
     desk->SetIstPult(true);
     constexpr int32_t B = 400000;  // buttons and lamps of 0.4 m
     constexpr int32_t Row1 = 900000, Row2 = 200000;
     PanelElement<TElSchliesser>(StartButtonName, desk, 200000, Row1, B, B, Lime, io::Start);
     PanelElement<TElOeffner>(StopButtonName, desk, 800000, Row1, B, B, Red, io::Stop);
-    // The selector: the first position is the group's root, the others below it.
-    auto* mixed = PanelElement<TElStufenSchalter>(MixedName, desk, 1700000, Row1, B, B, Yellow, io::Mixed);
-    PanelElement<TElStufenSchalter>(OnlySmallName, desk, 2300000, Row1, B, B, Yellow, io::OnlySmall, mixed);
-    PanelElement<TElStufenSchalter>(OnlyLargeName, desk, 2900000, Row1, B, B, Yellow, io::OnlyLarge, mixed);
-    PanelElement<TElLED>(RunsLedName, desk, 200000, Row2, B, B, Lime, io::LedRuns);
-    PanelElement<TElLED>(PumpLedName, desk, 800000, Row2, B, B, Aqua, io::LedPump);
-    PanelElement<TElLED>(SortsLedName, desk, 1400000, Row2, B, B, Yellow, io::LedSorts);
+    // The selector, its three positions side by side: the first is the group's root, the
+    // others below it.
+    auto* mixed = PanelElement<TElStufenSchalter>(MixedName, desk, 1500000, Row1, B, B, Yellow, io::Mixed);
+    PanelElement<TElStufenSchalter>(OnlySmallName, desk, 1500000 + B, Row1, B, B, Yellow, io::OnlySmall, mixed);
+    PanelElement<TElStufenSchalter>(OnlyLargeName, desk, 1500000 + 2 * B, Row1, B, B, Yellow, io::OnlyLarge, mixed);
+    // The lamps are round, below the buttons.
+    for (auto [name, x, colour, operand] : {std::tuple{RunsLedName, 200000, Lime, io::LedRuns},
+                                            std::tuple{PumpLedName, 800000, Aqua, io::LedPump},
+                                            std::tuple{SortsLedName, 1400000, Yellow, io::LedSorts}})
+        PanelElement<TElLED>(name, desk, x, Row2, B, B, colour, operand)
+            ->SetVisImageRec(TImageTypeRec::OfType(itZylinder, st1ZAchse));
     // The counter shows the boxes that reached a terminator (an INT of the PLC).
     const TVect corner = desk->GetAbsPos();
-    auto* counter = Place<TElCounter>(CounterName, {corner.kx + 2300000, corner.ky + Row2, corner.kz + 800000},
-                                      {1000000, B, 50000}, desk);
+    auto* counter = Place<TElCounter>(CounterName, {corner.kx + 2000000, corner.ky + Row2, corner.kz + 800000},
+                                      {2 * B, B, 50000}, desk);
     counter->SetVisColor(Blue);
     counter->IntfTriggerValue()->SetAmorphType(atSWord);
     BindSignal(counter->IntfTriggerValue(), "MW " + std::to_string(DoneWord));
@@ -195,7 +200,7 @@ void BuildPlant() {
     BuildSortingTank();
     BuildPanel();
     // The first window shows all of it, the panel's buttons at 33 pixels.
-    sample::SetFirstWindow({0, 0, 840, 500, 12000, {10000000, 5200000, 3000000}});
+    sample::SetFirstWindow({0, 0, 870, 500, 12000, {10000000, 5200000, 3000000}});
     // Opened, the sample runs at once.
     AnlageGlob().FStartAutomatisch = true;
     AnlageGlob().FModified = true;
