@@ -111,7 +111,7 @@ TEST_F(ConveyorSample, TheCommittedFolderIsWhatTheBuilderWrites) {
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
     shell_test::ExpectCommittedAsMade(Committed, out,
                                       {"Anlage.SAN", "Projekt.ini", "Props.Cpu", "Symliste.ASC", "OB1.S7", "FB1.S7", "DB1.S7"},
-                                      {}, "rm -r samples/Conveyor && korvex_make_sample samples/Conveyor");
+                                      "rm -r samples/Conveyor && korvex_make_sample samples/Conveyor");
     // Made again over itself it would take the settings of the folder's old project file.
     EXPECT_THROW(korvex::app::BuildConveyorSample(*Core, out), EMakroException);
 }

@@ -30,17 +30,14 @@ inline TEl* Named(const std::string& name) {
 }
 
 // `made` (a folder the builder wrote) holds the files `parts` and exactly the files of
-// `committed` but `handWritten`, with the same bytes.
+// `committed`, with the same bytes.
 inline void ExpectCommittedAsMade(const std::filesystem::path& committed, const std::filesystem::path& made,
-                                  const std::set<std::string>& parts, const std::set<std::string>& handWritten,
-                                  const std::string& regenerate) {
+                                  const std::set<std::string>& parts, const std::string& regenerate) {
     const std::set<std::string> written = FileNames(made);
     for (const std::string& part : parts) EXPECT_TRUE(written.count(part)) << part << " not written";
-    std::set<std::string> kept = FileNames(committed);
-    for (const std::string& name : handWritten) EXPECT_EQ(kept.erase(name), 1u) << name << " is committed beside it";
-    EXPECT_EQ(kept, written) << "regenerate: " << regenerate;
+    EXPECT_EQ(FileNames(committed), written) << "regenerate: " << regenerate;
     for (const std::string& name : written) {
-        if (!kept.count(name)) continue;
+        if (!std::filesystem::exists(committed / name)) continue;
         EXPECT_EQ(korvex::test::TempFolder::ReadFrom(made / name), korvex::test::TempFolder::ReadFrom(committed / name))
             << name << " differs from the committed file; regenerate: " << regenerate;
     }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -103,6 +104,8 @@ public:
         FCountX = FSmallEnd.X0 - 300000;
         FTank = dynamic_cast<TElTopf*>(Named(sorting::TankName));
         EXPECT_NE(FTank, nullptr);
+        FCounter = dynamic_cast<TElCounter*>(Named(sorting::CounterName));
+        EXPECT_NE(FCounter, nullptr);
     }
 
     void Take() {
@@ -186,8 +189,7 @@ private:
             AtEnd.Db[at] = Counter(at);
         AtEnd.Done = PlcInt("MW " + std::to_string(sorting::DoneWord));
         AtEnd.Litres = PlcInt("MW " + std::to_string(sorting::LevelWord));
-        auto* counter = dynamic_cast<TElCounter*>(Named(sorting::CounterName));
-        AtEnd.Shown = counter ? counter->CurrentValue() : -1;
+        AtEnd.Shown = FCounter ? FCounter->CurrentValue() : -1;
         AtEnd.Content = content;
     }
 
@@ -209,16 +211,26 @@ private:
     TArea FSmallEnd, FLargeEnd, FCurve, FFeed;
     int32_t FBarrierX = 0, FCountX = 0;
     TElTopf* FTank = nullptr;
+    TElCounter* FCounter = nullptr;
     bool FPump = false;
 };
 
 class SortingSample : public shell_test::SampleFixture {
 protected:
-    // The sample starts by itself; it runs at the highest pace.
+    // The sample as the program opens it, its recorder made from its elements while it
+    // still stands (the scan changes the lists of elements once it runs).
     void OpenCopy() {
         SampleFixture::OpenCopy(Committed);
         ASSERT_NE(korvex::shell::ProjektSimulation(), nullptr);
-        korvex::shell::ProjektSimulation()->SetRVRatio(512.0f);
+        Rec = std::make_unique<TSortRecorder>();
+    }
+    // It starts by itself once the main form handles its queue; it runs at the highest pace
+    // and the recorder sees every scan up to `until`.
+    void Run(int32_t until) {
+        TSimulation* sim = korvex::shell::ProjektSimulation();
+        Rec->Until = until;
+        sim->SetRVRatio(512.0f);
+        sim->Hooks.CycleEnd = [rec = Rec.get()] { rec->Take(); };
         ASSERT_TRUE(Until([] { return SimGlobals().Status() == TSimulationStatus::Run; })) << Boxes();
     }
     static bool Until(const std::function<bool()>& cond, std::chrono::milliseconds bound = std::chrono::seconds(60)) {
@@ -239,35 +251,45 @@ protected:
         Pump();
     }
     // A click on a button as its picture gives it: pressed and released between two ticks.
-    static void Click(const char* name) {
-        auto* button = dynamic_cast<TElTaster*>(Named(name));
-        ASSERT_NE(button, nullptr) << name;
-        button->EdiRunMouseDownLeft();
-        button->EdiRunMouseUpLeft();
+    static void Click(TElTaster& button) {
+        button.EdiRunMouseDownLeft();
+        button.EdiRunMouseUpLeft();
     }
+    template <class T>
+    static T& Element(const char* name) {
+        auto* el = dynamic_cast<T*>(Named(name));
+        if (!el) throw EMakroException(std::string("no element ") + name);
+        return *el;
+    }
+
+    std::unique_ptr<TSortRecorder> Rec;
 };
 
 TEST_F(SortingSample, TheCommittedFolderIsWhatTheBuilderWrites) {
+    // Made as the folder is made again: beside its test macro, which the builder leaves.
     const fs::path out = Config / "regenerated";
+    fs::create_directories(out);
+    fs::copy_file(Committed / MacroFile, out / MacroFile);
     korvex::app::BuildSortingSample(MakeCore(), out);
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
-    shell_test::ExpectCommittedAsMade(Committed, out,
-                                      {"Anlage.SAN", "Projekt.ini", "Props.Cpu", "Symliste.ASC", "OB1.S7", "OB35.S7",
-                                       "OB100.S7", "FB1.S7", "FC1.S7", "DB1.S7", "DB2.S7"},
-                                      {MacroFile}, "rm -r samples/Sorting/*[^m] && korvex_make_sample --sorting samples/Sorting");
+    shell_test::ExpectCommittedAsMade(
+        Committed, out,
+        {"Anlage.SAN", "Projekt.ini", "Props.Cpu", "Symliste.ASC", "OB1.S7", "OB35.S7", "OB100.S7", "FB1.S7", "FC1.S7",
+         "DB1.S7", "DB2.S7", MacroFile},
+        "find samples/Sorting -type f ! -name '*.qmm' -delete && korvex_make_sample --sorting samples/Sorting");
+    // Made again over itself it would take the settings of the folder's old project file.
+    EXPECT_THROW(korvex::app::BuildSortingSample(*Core, out), EMakroException);
 }
 
 TEST_F(SortingSample, SortsTwoVirtualMinutesOfBoxesByTheirSizeUnderThePlc) {
     constexpr int32_t RunMs = 120000;
     OpenCopy();
-    TSortRecorder rec;
-    rec.Until = RunMs;
-    TSimulation* sim = korvex::shell::ProjektSimulation();
-    sim->Hooks.CycleEnd = [&rec] { rec.Take(); };
+    Run(RunMs);
     ASSERT_TRUE(RunUntil(RunMs)) << "virtual time " << SimGlobals().VirtualTime();
     Stop();
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 
+    TSortRecorder& rec = *Rec;
     std::lock_guard lock(rec.FLock);
     ASSERT_EQ(rec.LastVt, RunMs);
     // When boxes reached the sorting barrier and the counting beams, by size.
@@ -352,24 +374,23 @@ class SortingSelector : public SortingSample, public ::testing::WithParamInterfa
 TEST_P(SortingSelector, APositionOfTheSelectorFeedsBoxesOfItsSizeOnly) {
     const TSelectorCase& c = GetParam();
     OpenCopy();
-    TSortRecorder rec;
-    rec.Until = 60000;
-    korvex::shell::ProjektSimulation()->Hooks.CycleEnd = [&rec] { rec.Take(); };
+    auto& position = Element<TElStufenSchalter>(c.Position);
+    Run(60000);
     ASSERT_TRUE(RunUntil(10000));
-    auto* position = dynamic_cast<TElStufenSchalter*>(Named(c.Position));
-    ASSERT_NE(position, nullptr);
-    position->Klicked();
+    position.Klicked();
     ASSERT_TRUE(RunUntil(40000));
     Stop();
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 
+    TSortRecorder& rec = *Rec;
     std::lock_guard lock(rec.FLock);
     const auto* switched = rec.First(10000, [&c](const auto& s) { return (s.E0 & c.Bit) != 0; });
     ASSERT_NE(switched, nullptr) << "the position is active";
     EXPECT_EQ(switched->E0 & 0x1C, c.Bit) << "the other positions are off";
     int32_t after = 0;
     for (const auto& [key, b] : rec.Boxes) {
-        if (key.first || b.Born <= switched->Vt) continue;
+        // A box the PLC decided on in the scan that saw the switch may be born a scan later.
+        if (key.first || b.Born <= switched->Vt + 300) continue;
         ++after;
         EXPECT_EQ(b.Large, c.Large) << "box born at " << b.Born;
     }
@@ -384,17 +405,18 @@ INSTANTIATE_TEST_SUITE_P(Positions, SortingSelector,
 TEST_F(SortingSample, StopRunsTheLineEmptyAndStartRunsItAgain) {
     constexpr int32_t RunDownMs = 25000;
     OpenCopy();
-    TSortRecorder rec;
-    rec.Until = 90000;
-    korvex::shell::ProjektSimulation()->Hooks.CycleEnd = [&rec] { rec.Take(); };
+    auto& stop = Element<TElTaster>(sorting::StopButtonName);
+    auto& start = Element<TElTaster>(sorting::StartButtonName);
+    Run(90000);
     ASSERT_TRUE(RunUntil(20000));
-    Click(sorting::StopButtonName);
+    Click(stop);
     ASSERT_TRUE(RunUntil(50000));
-    Click(sorting::StartButtonName);
+    Click(start);
     ASSERT_TRUE(RunUntil(60000));
     Stop();
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 
+    TSortRecorder& rec = *Rec;
     std::lock_guard lock(rec.FLock);
     const auto* pressed = rec.First(20000, [](const auto& s) { return (s.E0 & StopBit) == 0; });
     ASSERT_NE(pressed, nullptr) << "the stop button opened its contact";
@@ -403,18 +425,18 @@ TEST_F(SortingSample, StopRunsTheLineEmptyAndStartRunsItAgain) {
     EXPECT_LE(released->Vt - pressed->Vt, 200) << "a click is one scan";
     // No box is fed after the press; the belts run on for the run-down and then stand.
     for (const auto& [key, b] : rec.Boxes)
-        if (!key.first && b.Born > pressed->Vt + 100 && b.Born < 50000)
+        if (!key.first && b.Born > pressed->Vt + 300 && b.Born < 50000)
             ADD_FAILURE() << "a box fed at " << b.Born << " ms after the stop at " << pressed->Vt;
     const auto* off = rec.First(pressed->Vt, [](const auto& s) { return (s.A1 & RunsLedBit) == 0; });
     ASSERT_NE(off, nullptr) << "the line stops";
     EXPECT_NEAR(off->Vt - pressed->Vt, RunDownMs, 200);
     EXPECT_EQ(off->A0 & (FeedBeltBit | LargeBeltsBit), 0) << "the belts stand with the lamp off";
     EXPECT_EQ(off->Alive, 0) << "every box has reached its terminator";
-    const auto* start = rec.First(off->Vt, [](const auto& s) { return (s.E0 & StartBit) != 0; });
-    ASSERT_NE(start, nullptr) << "the start button closed its contact";
+    const auto* started = rec.First(off->Vt, [](const auto& s) { return (s.E0 & StartBit) != 0; });
+    ASSERT_NE(started, nullptr) << "the start button closed its contact";
     const auto* on = rec.First(off->Vt, [](const auto& s) { return (s.A1 & RunsLedBit) != 0; });
     ASSERT_NE(on, nullptr) << "the start button switches the line on again";
-    EXPECT_EQ(on->Vt, start->Vt) << "in the scan that saw the button";
+    EXPECT_EQ(on->Vt, started->Vt) << "in the scan that saw the button";
     EXPECT_NE(on->A0 & FeedBeltBit, 0);
     EXPECT_NE(rec.First(on->Vt, [](const auto& s) { return (s.A0 & GeneratorBits) != 0; }), nullptr)
         << "the feed begins again";

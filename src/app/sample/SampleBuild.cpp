@@ -3,6 +3,7 @@
 #include <memory>
 #include <system_error>
 
+#include "core/AsciiText.h"
 #include "core/MakroException.h"
 #include "core/Projekt.h"
 #include "core/ScopeGuard.h"
@@ -75,10 +76,13 @@ void SetFirstWindow(const TFirstWindow& w) {
 
 void MakeProject(shell::TMainFormCore& core, const std::filesystem::path& folder, const std::function<void()>& build) {
     // A new project still reads the settings of a "Projekt.ini" it finds; what the sample
-    // holds must not depend on what the folder held before.
+    // holds must not depend on what the folder held before. Test macros, written by hand
+    // beside the project, may stay.
     std::error_code ec;
-    if (std::filesystem::exists(folder, ec) && !std::filesystem::is_empty(folder, ec))
-        throw EMakroException("the folder '" + folder.string() + "' is not empty: the sample is made in a new one");
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (korvex::UpperAscii(e.path().extension().string()) != ".QMM")
+            throw EMakroException("the folder '" + folder.string() +
+                                  "' holds more than test macros: the sample is made in a new one");
     TProjekt& projekt = core.Projekt();
     if (!projekt.NewProjekt(folder.string()))
         throw EMakroException("the project folder '" + folder.string() + "' cannot be made");

@@ -49,7 +49,6 @@ constexpr uint32_t SmallBoxColour = 0x00A5FF, LargeBoxColour = 0x8B0000;
 
 // Sizes and places in micrometres. The belts stand 0.1 m high and run at 0.5 m/s; the line
 // lies above the operator's desk, the tank beside the line.
-constexpr int32_t M = 1000000;
 constexpr int32_t BeltHeight = 100000;
 constexpr double BeltSpeed = 0.5;
 constexpr int32_t LineY = 2000000;                    // the feed belt's near edge
@@ -63,10 +62,10 @@ constexpr int32_t CountX = 5700000;                   // the counting barriers i
 // size sensor a little before it is only reached by large boxes.
 constexpr int32_t BarrierX = PusherX + LargeBox / 2, SizeX = BarrierX - 20000;
 constexpr int32_t LowBeamZ = BeltHeight + 100000, HighBeamZ = BeltHeight + 250000;
-// The pusher: 0.2 m thick, so that its move of a scan (50 mm) never passes a corner; it
-// waits beside the feed belt and pushes a box fully onto the second belt.
+// The pusher: 0.2 m thick, so that its move of a scan (50 mm) never passes a corner; its
+// face waits 20 mm beside the feed belt and goes 20 mm beyond it, so that the box it pushes
+// stands on the second belt alone.
 constexpr int32_t PusherDepth = 200000, PusherStroke = FeedWidth + 20000 + 20000;
-
 
 // The element's bit motor runs forward on `operand` at the belt speed; with a brake: full
 // speed and standstill within one scan.
@@ -151,7 +150,7 @@ void BuildLine() {
 }
 
 // On the desk's top at (x, y) from its corner, below `father` in the tree (the desk when
-// nil), at a size that reads in the window (the own small size is off).
+// nil), drawn at its size, which reads in the window (not at the small own size).
 template <class T>
 T* PanelElement(const char* name, TEl* desk, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour,
                 const char* operand, TEl* father = nullptr) {
