@@ -51,8 +51,11 @@ public:
     bool FehlerVerbindungsAufbau = false;
     int32_t OverAllCount = 0;
 
-    // The read event of the socket (main thread): takes over what arrived.
+    // The read event of the socket (main thread): takes over what arrived, answer by answer.
     void SocketRead();
+    // Why the settings' image sizes cannot be used (the key and its value); empty when they
+    // can. A size is 1 .. 65536 bytes and ends inside its process-image area.
+    std::string SizeProblem() const;
     void SocketError(korvex::couplings::TSocketErrorKind kind, int32_t code);
 
 private:
