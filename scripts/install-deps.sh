@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
   dbus xvfb xauth
   libmodbus-dev tshark python3
+  clang libclang-rt-14-dev
 )
 
 missing=()
