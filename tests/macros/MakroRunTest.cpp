@@ -179,6 +179,12 @@ TEST_F(MakroRun, BlocksNestedBeyondTheDepthLimitAreRefusedWhenParsed) {
               "#261228_0901\r\nBlocks nested deeper than " + std::to_string(MaxMakroDepth) + ": REPORT_NORM <deep>");
     // Far deeper than any stack would take, were the blocks parsed without the limit.
     EXPECT_NE(ParseError(nested(200000)).find("#261228_0901"), std::string::npos);
+    // A unit whose procedure loads the unit again nests without end while it is parsed.
+    korvex::test::TempFolder folder;
+    korvex::test::CurrentFolderScope in(folder.Path());
+    korvex::test::TempFolder::WriteTo(folder.Path() / "Self.QMU",
+                                      "PROCEDURE again\r\n  EXTERNAL <self.qmu>\r\nPROCEDURE_END\r\n");
+    EXPECT_NE(ParseError({"MAKROPRG", "EXTERNAL <self.qmu>", "MAKROPRG_END"}).find("#261228_0901"), std::string::npos);
 }
 
 TEST_F(MakroRun, AWaitWithoutLimitEndsAtTheRunsBound) {

@@ -252,7 +252,7 @@ TCpuPropsDialogValues TCpuProps::DialogValues() const {
 }
 
 void TCpuProps::ApplyDialog(const TCpuPropsDialogValues& v) {
-    korvex::ScopeExit clockOff([this] {
+    korvex::ScopeExit clockOff([] {
         TaktMerkerAktiv = false;
         TaktPointer = nullptr;
     });
