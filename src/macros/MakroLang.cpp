@@ -88,6 +88,7 @@ std::string ListOwnerText(const TMakroList& list) {
             return a->CommandStr() + " " + a->FParas[1];
     return first ? first->CommandStr() : std::string("MAKROPRG");
 }
+
 std::atomic<int64_t> gLastProgressMs{0};
 
 }  // namespace
@@ -155,8 +156,8 @@ void TMakroList::ParseList(const TMakroLines& lines, int32_t& lidx) {
     // Blocks parse by recursion: a text of blocks in blocks without end must not take the stack.
     DepthScope depth(tParseDepth);
     if (depth.Exceeded() && static_cast<size_t>(lidx) < lines.size())
-        throw EMakroException("#261228_0901\r\nBlocks nested deeper than " + std::to_string(korvex::macros::MaxMakroDepth) + ": " +
-                              lines[static_cast<size_t>(lidx)]);
+        throw EMakroException("#261228_0901\r\nBlocks nested deeper than " +
+                              std::to_string(korvex::macros::MaxMakroDepth) + ": " + lines[static_cast<size_t>(lidx)]);
     while (static_cast<size_t>(lidx) < lines.size()) {
         const std::string keyword = PeekMakroKeyword(lines, lidx);
         if (IsMakroEndKeyword(keyword) || SameMakroText(keyword, "ELSE")) return;
