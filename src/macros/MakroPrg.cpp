@@ -116,9 +116,10 @@ void TMakroPrg::Run() {
 
 void TMakroProcedure::DoAfterParseAtom() { ProcedureList().RegisterProcedure(FParas[1], this); }
 
-TMakroTaskThread::TMakroTaskThread(TMakroList& commands) : FCommands(commands) {
-    FThread = std::thread([this] {
+TMakroTaskThread::TMakroTaskThread(TMakroList& commands, int32_t startDepth) : FCommands(commands) {
+    FThread = std::thread([this, startDepth] {
         SetThreadStopFlag(&FTerminated);
+        SetMakroRunDepth(startDepth);
         try {
             while (!FTerminated) {
                 FCommands.Run();
@@ -143,12 +144,12 @@ TMakroTask::~TMakroTask() {
 
 void TMakroTask::DoAfterParseAtom() { TaskList().RegisterTask(FParas[1], this); }
 
-void TMakroTask::RunTask() {
+void TMakroTask::RunTask(int32_t callerDepth) {
     std::lock_guard<std::mutex> g(FLock);
     // Only the newest thread is the task's: older ones are stopped and, once ended, freed.
     for (auto& t : FMakroTaskThreads) t->Terminate();
     std::erase_if(FMakroTaskThreads, [](const auto& t) { return t->Finished(); });
-    FMakroTaskThreads.push_back(std::make_unique<TMakroTaskThread>(*FCommands1));
+    FMakroTaskThreads.push_back(std::make_unique<TMakroTaskThread>(*FCommands1, callerDepth));
 }
 
 bool TMakroTask::Running() {
@@ -256,7 +257,7 @@ public:
         if (TMakroProcedure* p = ProcedureList().GiveProcedure(name)) {
             p->RunProcedure();
         } else if (TMakroTask* t = TaskList().GiveTask(name)) {
-            t->RunTask();
+            t->RunTask(MakroRunDepth());
         } else if (!QmTestSeriesMode) {
             try {
                 throw EQmProcedureNotFound("#141208_1906 Procedure or Task not found: " + name);
@@ -571,12 +572,17 @@ TMakroThread::~TMakroThread() {
     QmMakroRunning = false;
 }
 
-void AbortMakro() {
+void StopMakroThreads() {
     SetStopAll(true);
-    LogTestText("#141112_1101 Makro Aborted by User");
     QmEvents().QmProjectLoadedEvent.Set();
     QmEvents().MakroBreakPointEvent.Set();
     QmEvents().QmMakroEndEvent.Set();
+}
+
+void AbortMakro() {
+    SetStopAll(true);
+    LogTestText("#141112_1101 Makro Aborted by User");
+    StopMakroThreads();
 }
 
 void ResetMakroAbort() {

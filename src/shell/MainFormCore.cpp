@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <typeinfo>
 
 #include "controls/MonitorList.h"
 #include "core/AsciiText.h"
@@ -63,9 +62,8 @@ std::string PayloadText(const MainFormMessage& m) {
 
 }  // namespace
 
-void HandleApplicationException(const std::exception& e) {
-    LogTestText(std::string(typeid(e).name()) + " " + e.what());
-}
+// The text alone: the exception's C++ type says nothing to the user.
+void HandleApplicationException(const std::exception& e) { LogTestText(e.what()); }
 
 TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
     : FView(view),

@@ -128,8 +128,14 @@ bool SaveFileIfChanged(const fs::path& requested, std::string_view bytes, mode_t
     if (!exists && errno != ENOENT) throw MakeFileError("Cannot open", target, errno);
     if (exists) {
         if (!S_ISREG(old.st_mode)) throw MakeFileError("Not a file, cannot replace", target, EISDIR);
-        if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0)
-            throw MakeFileError("File is write-protected", target, EACCES);
+        if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) throw MakeFileError("File is write-protected", target, EACCES);
+        // The file's bits allow writing, the system does not: a read-only file system says
+        // so (EROFS), no write permission for this user is the file's protection.
+        if (::access(target.c_str(), W_OK) != 0) {
+            const int why = errno;
+            if (why == EACCES) throw MakeFileError("File is write-protected", target, EACCES);
+            throw MakeFileError("Cannot write", target, why);
+        }
         if (static_cast<size_t>(old.st_size) == bytes.size()) {
             const auto current = ReadIfExists(target, bytes.size());
             if (current && *current == bytes) return false;
