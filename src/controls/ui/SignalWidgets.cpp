@@ -51,6 +51,12 @@ void ShowEdit(QLineEdit* e, const PanelEditState& s) {
     e->setFocusPolicy(s.TabStop ? Qt::StrongFocus : Qt::ClickFocus);
     SetModelBackground(e, s.Color);
     SetFontColour(e, s.FontColor);
+    // A locked field (while the plant runs) looks locked: grey text on the form's colour.
+    QPalette p = e->palette();
+    const QPalette app = QApplication::palette(e);
+    p.setColor(QPalette::Disabled, QPalette::Text, app.color(QPalette::Disabled, QPalette::Text));
+    p.setColor(QPalette::Disabled, QPalette::Base, app.color(QPalette::Disabled, QPalette::Window));
+    e->setPalette(p);
 }
 
 // After the panel took a field's text, the field shows the result (and is no longer

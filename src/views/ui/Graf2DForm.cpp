@@ -138,8 +138,8 @@ QSize OwnPxlSize(const TElBild& b, const TEl& el) {
     return {kOrgPxlSize, kOrgPxlSize};
 }
 
-// Pictures that act as controls while the plant runs: a click anywhere on them counts.
-bool IsRunControl(const TElBild& b) { return b.Look.Kind == TRunLook::Button || b.Look.Kind == TRunLook::Slider; }
+// The operator's pictures are controls: a click anywhere on them counts.
+bool IsControlPicture(const TElBild& b) { return b.Look.Kind != TRunLook::None; }
 
 }  // namespace
 
@@ -440,6 +440,10 @@ TElBild* TGraf2DForm::BildAt(QPoint p) const {
         const TPxlRect& r = b.Bounds;
         const int32_t tol = korvex::kPxlHitTolerance;
         if (p.x() < r.Left - tol || p.x() > r.Right + tol || p.y() < r.Top - tol || p.y() > r.Bottom + tol) continue;
+        if (IsControlPicture(b)) {
+            if (p.x() >= r.Left && p.x() <= r.Right && p.y() >= r.Top && p.y() <= r.Bottom) return it->get();
+            continue;
+        }
         // Only the drawn outline takes the click: inside a large picture the background is
         // reached (a rubber band can begin there).
         const TVec2 local{p.x() - r.Left, p.y() - r.Top};
@@ -586,16 +590,6 @@ void TGraf2DForm::PaintRunLook(QPainter& p, const TElBild& b, const QRect& r) {
 
 // ---- mouse -----------------------------------------------------------------------------------
 
-TElBild* TGraf2DForm::RunBildAt(QPoint p) const {
-    for (auto it = FBilder.rbegin(); it != FBilder.rend(); ++it) {
-        const TElBild& b = **it;
-        if (!IsRunControl(b) || !b.VisibleOnCanvas() || b.FMutterEl->FModulIsUnTot) continue;
-        const TPxlRect& r = b.Bounds;
-        if (p.x() >= r.Left && p.x() <= r.Right && p.y() >= r.Top && p.y() <= r.Bottom) return it->get();
-    }
-    return BildAt(p);
-}
-
 void TGraf2DForm::RunMouseDown(TElBild& b, QPoint pos) {
     FRunBild = &b;
     TEl* el = b.FMutterEl;
@@ -643,7 +637,7 @@ void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
     const TSimulationStatus status = SimGlobals().Status();
     if (status == Run) {
         if (e->button() == Qt::LeftButton) {
-            if (TElBild* b = RunBildAt(pos)) RunMouseDown(*b, pos);
+            if (TElBild* b = BildAt(pos)) RunMouseDown(*b, pos);
         } else if (e->button() == Qt::RightButton) {
             TAnlageGlob::StopAnlage();
         }

@@ -98,7 +98,8 @@ public:
     void GrafikRefreshGrafik() override;
     const std::vector<std::unique_ptr<TElBild>>& Bilder() const noexcept { return FBilder; }
     TElBild* BildMitMutterElSchonDa(const TEl* el) const;
-    // The topmost picture under a client point (nullptr over the background).
+    // The topmost picture under a client point (nullptr over the background): operator
+    // pictures (buttons, lamps, sliders) anywhere on them, other pictures on their outline.
     TElBild* BildAt(QPoint p) const;
     // The client point of a frame handle of a picture (its top-left corner).
     QPoint HandlePos(const TElBild& b, TDragZone zone) const;
@@ -183,9 +184,6 @@ private:
     bool FHadScrollPos = false;  // the window's section gave its scroll positions
 
     // ---- the running plant's mouse: operator pictures take it ----
-    // The operator picture under a client point: a button, switch or slider takes a
-    // click anywhere on it, other pictures on their outline.
-    TElBild* RunBildAt(QPoint p) const;
     void RunMouseDown(TElBild& b, QPoint pos);
     void RunSlide(TElBild& b, QPoint pos);
     void RunMouseUp();
