@@ -143,8 +143,17 @@ TEST_F(ConveyorWindows, HoldingTheButtonInTheRunning2DWindowPressesItAndTheLedFo
     ASSERT_NE(g, nullptr);
     korvex::views::ui::TGraf2DForm& view = g->Form();
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return view.GrafikBildList().size() >= 6u; }));
-    TEl* button = Named(conveyor::ButtonName);
-    TEl* led = Named(conveyor::LedName);
+    TSimulation* sim = korvex::shell::ProjektSimulation();
+    ASSERT_NE(sim, nullptr);
+    TEl* button = nullptr;
+    TEl* led = nullptr;
+    {
+        // The sample runs already: its lists are walked between two scans.
+        TSimulation::THold hold(sim);
+        ASSERT_TRUE(hold.Granted());
+        button = Named(conveyor::ButtonName);
+        led = Named(conveyor::LedName);
+    }
     ASSERT_TRUE(button && led);
     const TElBild* buttonBild = view.BildMitMutterElSchonDa(button);
     const TElBild* ledBild = view.BildMitMutterElSchonDa(led);
@@ -154,8 +163,6 @@ TEST_F(ConveyorWindows, HoldingTheButtonInTheRunning2DWindowPressesItAndTheLedFo
         std::atomic<bool> Button{false}, Led{false};
         std::atomic<int32_t> Vt{0};
     } seen;
-    TSimulation* sim = korvex::shell::ProjektSimulation();
-    ASSERT_NE(sim, nullptr);
     sim->Hooks.CycleEnd = [&seen] {
         seen.Button = korvex::test::ImageBit(EAdr, conveyor::InputByte, conveyor::ButtonBit);
         seen.Led = korvex::test::ImageBit(AAdr, conveyor::OutputByte, conveyor::LedBit);
