@@ -1,9 +1,12 @@
 #include "app/GuiRun.h"
 
 #include <QApplication>
+#include <QTranslator>
 #include <clocale>
 
+#include "app/QtTranslations.h"
 #include "controls/ui/Buttons.h"
+#include "controls/ui/ScreenFit.h"
 #include "controls/ui/SignalForm.h"
 #include "core/RunModes.h"
 #include "couplings/net/QtTransports.h"
@@ -21,6 +24,11 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
     // Qt takes the user's locale; every conversion of numbers to text and back in the
     // program expects "." as the decimal separator.
     std::setlocale(LC_NUMERIC, "C");
+    // Qt's own buttons and dialogs speak the program's language.
+    QTranslator qtTexts;
+    InstallQtTranslations(qtTexts, UiLanguage.load());
+    // Every window and dialog opens inside the screen's available area.
+    ui::TScreenKeeper screenKeeper;
     shell::StartUpModel();
     couplings::net::InstallQtTransports();
     shell::ui::TQtMessageService messages;

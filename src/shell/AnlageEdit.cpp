@@ -30,6 +30,8 @@
 #include "shell/EditLines.h"
 #include "shell/Gruppen.h"
 #include "shell/SimulationPart.h"
+#include "views/AnlageVisu.h"
+#include "views/VisuGlobals.h"
 #include "signals/IntfInfoList.h"
 #include "views/AnlageVisu.h"
 
@@ -245,6 +247,17 @@ TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t /*richtung*/, TEl* v
     TUnDoColl::EndRecording(std::move(coll));
 
     el->SetVisGrafFilterRun(static_cast<uint16_t>(el->FVisFilter | (1u << (window & 15))));
+    // The size at creation, in the zoom of the active 2D window, along every axis that the
+    // element has not sized itself (a plate its thickness, a line its length).
+    {
+        TAnlageVisu* visu = AnlageVisu();
+        const TVect created =
+            TEl::EdiDefaultSize(el->EdiCreatePxlSize(), visu ? visu->GetZoom_my_pxl() : VisuGlobals().DefaultZoom_my_pxl);
+        TVect size = el->FSize;
+        for (TKoord a : {TKoord::kx, TKoord::ky, TKoord::kz})
+            if (size[a] == 0) size[a] = created[a];
+        el->SetSize(size);
+    }
     TVect pos = mausMy;
     // The coordinate along the view's normal.
     const TKoord normal = plane == 1 ? TKoord::kx : (plane == 2 ? TKoord::ky : TKoord::kz);

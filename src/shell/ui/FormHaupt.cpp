@@ -429,7 +429,9 @@ void TFormHaupt::ApplyMainWindowIni(const TMainWindowIni& ini) {
         showMaximized();
     } else {
         if (ini.WState == 1) showMinimized();
-        setGeometry(ini.Left, ini.Top, std::max(200, ini.Width), std::max(150, ini.Height));
+        // Left and Top place the frame (its title bar), not the client area below it.
+        move(ini.Left, ini.Top);
+        resize(std::max(200, ini.Width), std::max(150, ini.Height));
         // Restored onto a visible screen: a position stored on a monitor that is gone.
         std::vector<TRect> monitors;
         for (QScreen* s : QGuiApplication::screens()) {
@@ -451,8 +453,8 @@ std::optional<TMainWindowIni> TFormHaupt::CurrentMainWindowIni() {
     TMainWindowIni ini;
     ini.WState = isMaximized() ? 2 : isMinimized() ? 1 : 0;
     const QRect g = ini.WState == 0 ? geometry() : normalGeometry();
-    ini.Left = g.left();
-    ini.Top = g.top();
+    ini.Left = ini.WState == 0 ? x() : g.left();
+    ini.Top = ini.WState == 0 ? y() : g.top();
     ini.Width = g.width();
     ini.Height = g.height();
     ini.ShowToolbar = ToolbarVisible();

@@ -37,11 +37,7 @@ protected:
         ShellFixture::TearDown();
     }
     TFormHaupt& Open(std::vector<std::string> args) {
-        Form = std::make_unique<TFormHaupt>(std::move(args));
-        Form->Core().Install();
-        korvex::shell::ui::InstallQtMainLoop();
-        Form->show();
-        Form->FormHauptFirstActivate();
+        Form = shell_test::StartMainForm(std::move(args));
         return *Form;
     }
     std::unique_ptr<TFormHaupt> Form;
