@@ -5,6 +5,7 @@
 
 #include "core/FormatText.h"
 #include "core/MakroException.h"
+#include "core/Projekt.h"
 #include "core/MessageBoxes.h"
 #include "core/Settings.h"
 #include "core/TextUtils.h"
@@ -343,7 +344,8 @@ void TExternSchnittstelleModbusTcp::BSaveLogsClick(const std::string& stamp) {
         send = JoinLines(MemoSend);
         receive = JoinLines(MemoReceive);
     }
-    const auto dir = std::filesystem::current_path();
+    const std::filesystem::path dir = ProjectFolder();
+    if (dir.empty()) throw EMakroException("Protokoll nicht gespeichert: das Projekt hat keinen Ordner");
     korvex::platform::SaveFileIfChanged(dir / ("Client_Send_" + stamp + ".txt"), send);
     korvex::platform::SaveFileIfChanged(dir / ("Client_Receive_" + stamp + ".txt"), receive);
 }

@@ -447,6 +447,7 @@ void TMainFormCore::ReadGlobalIni() {
     if (TAnlageEdit* edit = AnlageEdit()) {
         edit->LibraryFolder = FFolders.BibliothekDirV50;
         edit->CreateSanBackups = FOptions.CreateSanBackups;
+        edit->MaxSanBackups = FOptions.MaxSanBackups;
         edit->CopyOpts = FOptions.CopyOpts;
     }
     EditLineOptions() = {FOptions.Anker, FOptions.FriendLine, FOptions.FrandsLine, FOptions.MasterLine};
@@ -532,22 +533,23 @@ void TMainFormCore::FormHauptSaveIni() {
 
 void TMainFormCore::AddProjectHistory(const std::string& folder) { ProjectHistory().Add(folder); }
 
+std::optional<std::string> TMainFormCore::AskProjectFolder() { return FView.AskProjectFolder(FFolders.ProjectsDirV50); }
+
+void TMainFormCore::ProjectFolderChanged() { FView.ShowProjectName(FProjekt ? FProjekt->ProjektDir() : std::string()); }
+
 // ---- project commands ----------------------------------------------------------------------
 
 bool TMainFormCore::ProjektNeu() {
     if (!FProjekt->SaveQuery()) return false;
-    const fs::path base = FFolders.ProjectsDirV50.empty() ? FProgramFolder : fs::path(FFolders.ProjectsDirV50);
-    std::error_code ec;
-    fs::path folder;
-    for (int32_t n = 1;; ++n) {
-        folder = base / ("Projekt" + std::to_string(n));
-        if (!fs::exists(folder, ec)) break;
-    }
     FMainWindowIni.Toolbars = DefaultToolbars;
-    return FProjekt->NewProjekt(folder.string());
+    FProjekt->NewProjekt();
+    ProjectFolderChanged();
+    return true;
 }
 
-bool TMainFormCore::ProjektOeffnen(const std::string& folder) { return FProjekt->LoadProjekt(folder); }
+bool TMainFormCore::ProjektOeffnen(const std::string& folder, bool askToSave) {
+    return FProjekt->LoadProjekt(folder, askToSave);
+}
 
 bool TMainFormCore::OpenHistoryEntry(const std::string& folder) {
     if (!FProjekt->SaveQuery()) return false;
@@ -557,7 +559,7 @@ bool TMainFormCore::OpenHistoryEntry(const std::string& folder) {
         ProjectHistory().Remove(folder);
         return false;
     }
-    return FProjekt->LoadProjekt(folder);
+    return FProjekt->LoadProjekt(folder, false);
 }
 
 void TMainFormCore::AllesSpeichern() {
