@@ -180,6 +180,7 @@ TProjekt::~TProjekt() {
     // The parts go in reverse order: later parts refer to earlier ones.
     for (size_t k = ProjektPartCount; k-- > 0;) FParts[k].reset();
     korvex::CloseZqIniFile();
+    DropScratchFolder();
 }
 
 std::string TProjekt::KommentarFile() const {
@@ -232,7 +233,15 @@ void TProjekt::SetProjektDir(std::string dir) {
     }
     const bool changed = dir != FProjektDir;
     FProjektDir = std::move(dir);
+    if (FProjektDir != FScratchDir) DropScratchFolder();
     if (changed && FShell) FShell->ProjectFolderChanged();
+}
+
+void TProjekt::DropScratchFolder() noexcept {
+    if (FScratchDir.empty()) return;
+    std::error_code ec;
+    fs::remove_all(FScratchDir, ec);
+    FScratchDir.clear();
 }
 
 std::string TProjekt::ProjektDirCopy() const {
@@ -264,6 +273,17 @@ void TProjekt::ReadShellSettings() {
 void TProjekt::NewProjekt() {
     ClearUp();
     ForgetFolder();
+    // Until its first save the project lives in a scratch folder of its own, so that the
+    // parts that write while they work (a new OB 1, a created block) have a folder; nothing
+    // goes into the working folder. The first save asks for the real one.
+    try {
+        FScratchDir = korvex::platform::MakeScratchFolder("korvex-neu-").string();
+        SetProjektDir(FScratchDir);
+        korvex::OpenZqIniFile(FProjektDir);
+    } catch (const std::exception& e) {
+        ForgetFolder();
+        ErrorBox(e.what());
+    }
     StartNewParts();
     ReadShellSettings();
 }
@@ -342,7 +362,7 @@ void TProjekt::QuickSave() {
 }
 
 void TProjekt::Save() {
-    if (!FProjektDir.empty()) {
+    if (HasOwnFolder()) {
         QuickSave();
         return;
     }
@@ -374,6 +394,7 @@ void TProjekt::SaveAs(const std::string& folder) {
                                                 {target.string()}),
                              korvex::mtConfirmation, korvex::mbYesNo, korvex::mrNo) != korvex::mrYes)
         throw korvex::EAbort();
+    // A new project's scratch folder is copied as well: its parts wrote there.
     if (!FProjektDir.empty() && fs::is_directory(FProjektDir) && !sameFolder) {
         for (const auto& entry : fs::directory_iterator(FProjektDir)) {
             // A new folder inside the old one is not copied into itself.
@@ -398,7 +419,7 @@ bool TProjekt::SaveQuery() {
         if (!part->SaveQuery()) return false;
     if (!Modified()) return true;
     // A new project has no folder yet: the question names it as what it is.
-    const std::string name = FProjektDir.empty() ? std::string("Neues Projekt") : FProjektDir;
+    const std::string name = HasOwnFolder() ? FProjektDir : std::string("Neues Projekt");
     int32_t answer = MessageDlgNearCursor(korvex::FormatText("Änderungen in '%s' speichern?", {name}),
                                           korvex::mtConfirmation, korvex::mbYesNoCancel, korvex::mrNo);
     if (answer == korvex::mrCancel) return false;

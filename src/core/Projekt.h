@@ -120,8 +120,11 @@ public:
     TProjectPart& Part(korvex::TProjektPartKind kind) const { return *FParts.at(kind); }
     void SetShell(korvex::IProjektShell* shell) { FShell = shell; }
 
-    // The project folder (main thread); empty for a new project before its first save.
+    // The project folder (main thread). A new project works in a scratch folder until its
+    // first save; empty when no folder could be opened.
     const std::string& ProjektDir() const { return FProjektDir; }
+    // False for a new project before its first save (and without any folder).
+    bool HasOwnFolder() const { return !FProjektDir.empty() && FScratchDir.empty(); }
     // The same, copied under a lock for other threads.
     std::string ProjektDirCopy() const;
     std::string KommentarFile() const;  // "PrjKom.rtf" in the folder
@@ -136,8 +139,9 @@ public:
     // and the folder quick-loaded; a failed load leaves a new project. `askToSave` false:
     // the caller has asked already (one question per command).
     bool LoadProjekt(const std::string& folder, bool askToSave = true);
-    // Clears (closing the windows) and starts a new project without a folder: its first
-    // save asks for one, so nothing is ever written into a folder nobody chose.
+    // Clears (closing the windows) and starts a new project in a scratch folder (removed
+    // when the project goes): its first save asks for the folder, so nothing is ever
+    // written into a folder nobody chose.
     void NewProjekt();
     // Clears and starts a new project in the folder (created when missing).
     bool NewProjekt(const std::string& folder);
@@ -146,8 +150,8 @@ public:
     // error names it. The parts saved before stay saved; the failed part and the project
     // stay modified, so that the close question asks.
     void QuickSave();
-    // QuickSave; a new project without a folder first asks for one (EAbort when none is
-    // chosen, the project unsaved).
+    // QuickSave; a new project first asks for its folder (EAbort when none is chosen, the
+    // project unsaved) and is saved there.
     void Save();
     // Saves into a new folder: the project's files are copied there (backups excepted),
     // then every part saves into it. A folder that holds another project is only written
@@ -176,11 +180,13 @@ private:
     void SetProjektDir(std::string dir);
     void StartNewParts();
     void ReadShellSettings();
+    void DropScratchFolder() noexcept;
 
     std::string FProjektDir;
     // ProjectFolder() is asked from other threads (macros, the scan): a copy under a lock.
     mutable std::mutex FDirLock;
     std::string FSharedDir;
+    std::string FScratchDir;  // the folder of a new project before its first save
     std::array<std::unique_ptr<TProjectPart>, korvex::ProjektPartCount> FParts;
     korvex::IProjektShell* FShell = nullptr;
     bool FModified = false;
@@ -189,8 +195,8 @@ private:
 
 // The open project (nullptr before it is created).
 TProjekt* Projekt();
-// The folder of the open project; empty without one (a new project before its first
-// save). Safe from any thread.
+// The folder of the open project (a new one's scratch folder); empty without one. Safe from
+// any thread.
 std::string ProjectFolder();
 
 namespace korvex {

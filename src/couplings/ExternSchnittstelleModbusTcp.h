@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,8 +41,8 @@ public:
     void SocketRead();
     void SocketError(korvex::couplings::TSocketErrorKind kind, int32_t code);
     // Writes the two logs as Client_Send_<stamp>.txt and Client_Receive_<stamp>.txt into
-    // the current folder.
-    void BSaveLogsClick(const std::string& stamp);
+    // the project folder `dir`.
+    void BSaveLogsClick(const std::filesystem::path& dir, const std::string& stamp);
     void BResetCounterClick();
 
     std::string Tcp_FremdeAdr = "0.0.0.0";

@@ -519,8 +519,9 @@ void TMainFormCore::SaveLocalIni() {
 }
 
 void TMainFormCore::SaveGlobalIni() {
+    // Neither the history nor the next start may name a new project's scratch folder.
+    if (!FProjekt->HasOwnFolder()) return;
     const std::string& dir = FProjekt->ProjektDir();
-    if (dir.empty()) return;
     AddProjectHistory(dir);
     FFolders.ProjectOpenV50 = dir;
     FFolders.WriteFolders(GetRegIniFile());
@@ -535,7 +536,10 @@ void TMainFormCore::AddProjectHistory(const std::string& folder) { ProjectHistor
 
 std::optional<std::string> TMainFormCore::AskProjectFolder() { return FView.AskProjectFolder(FFolders.ProjectsDirV50); }
 
-void TMainFormCore::ProjectFolderChanged() { FView.ShowProjectName(FProjekt ? FProjekt->ProjektDir() : std::string()); }
+void TMainFormCore::ProjectFolderChanged() {
+    // A new project's scratch folder is no name to show.
+    FView.ShowProjectName(FProjekt && FProjekt->HasOwnFolder() ? FProjekt->ProjektDir() : std::string());
+}
 
 // ---- project commands ----------------------------------------------------------------------
 

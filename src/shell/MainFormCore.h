@@ -56,7 +56,7 @@ public:
     // The folder for a new project's first save, chosen by the user in a folder dialog
     // that starts in `startFolder`; nothing when cancelled (no window: nobody to ask).
     virtual std::optional<std::string> AskProjectFolder(const std::string& /*startFolder*/) { return std::nullopt; }
-    // The title shows the project: its folder's name, or that it is new (empty folder).
+    // The title shows the project: its folder's name, or that it is new (empty).
     virtual void ShowProjectName(const std::string& /*folder*/) {}
 };
 
@@ -112,8 +112,8 @@ public:
     void FormHauptSaveIni();
 
     // ---- project commands ----
-    // "Neu": asks to save, then a new project without a folder; its first save asks for
-    // one (starting in the projects folder).
+    // "Neu": asks to save, then a new project (in a scratch folder); its first save asks
+    // for the folder (starting in the projects folder).
     bool ProjektNeu();
     // "Öffnen" of a chosen folder: the save question (unless the caller asked it before
     // choosing the folder), the old windows closed, the folder loaded.

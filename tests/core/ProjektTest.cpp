@@ -55,7 +55,11 @@ public:
         FModified = false;
         Trace().push_back("save " + FName);
     }
-    void NewPart(TProjekt&) override { Trace().push_back("new " + FName); }
+    // A new part may write at once (as a new OB 1 does): into the folder it is given.
+    void NewPart(TProjekt& p) override {
+        if (!p.ProjektDir().empty()) std::ofstream(fs::path(p.ProjektDir()) / (FName + ".neu")) << "new";
+        Trace().push_back("new " + FName);
+    }
     static fs::path& StartFolder() {
         static fs::path folder;
         return folder;
@@ -285,26 +289,31 @@ TEST_F(ProjektFixture, ASaveStopsAtTheFirstPartThatFailsAndKeepsTheMarksOfWhatIs
     }
 }
 
-TEST_F(ProjektFixture, ANewProjectHasNoFolderUntilItsFirstSaveAsksForOne) {
+TEST_F(ProjektFixture, ANewProjectWorksInAScratchFolderUntilItsFirstSaveAsksForItsOwn) {
     FolderShell shell;
     TProjekt projekt;
     projekt.SetShell(&shell);
     ASSERT_EQ(projekt.QuickLoad(FDir.string(), true), 0);
     const int changes = shell.Changed;
     projekt.NewProjekt();
-    EXPECT_TRUE(projekt.ProjektDir().empty());
-    EXPECT_TRUE(ProjectFolder().empty());
+    EXPECT_FALSE(projekt.HasOwnFolder());
     EXPECT_TRUE(projekt.NewProjektFlag());
     EXPECT_GT(shell.Changed, changes) << "the title learns that the project is new";
-    EXPECT_EQ(korvex::ZqIniFile(), nullptr);
+    const fs::path scratch = projekt.ProjektDir();
+    ASSERT_TRUE(fs::is_directory(scratch));
+    EXPECT_EQ(ProjectFolder(), scratch.string());
+    EXPECT_TRUE(fs::exists(scratch / "SPSProg.neu")) << "the parts write into the scratch folder";
     projekt.Part(korvex::ppAnlageEdit).SetModified(true);
-    const auto nothingIn = [](const fs::path& dir) { return !fs::exists(dir / "AnlageEdit.txt"); };
+    const auto nothingIn = [](const fs::path& dir) {
+        return !fs::exists(dir / "AnlageEdit.txt") && !fs::exists(dir / "SPSProg.neu");
+    };
+    EXPECT_TRUE(nothingIn(fs::current_path()));
 
-    // Cancelled: nothing is written anywhere, and the changes stay.
+    // Cancelled: nothing is saved, and the changes stay.
     EXPECT_THROW(projekt.Save(), korvex::EAbort);
     EXPECT_EQ(shell.Asked, 1);
     EXPECT_TRUE(projekt.Modified());
-    EXPECT_TRUE(nothingIn(fs::current_path()));
+    EXPECT_FALSE(projekt.HasOwnFolder());
 
     // A folder of another project is not written over unless the user says so (unattended: No).
     const fs::path other = FDir / "anderes";
@@ -313,21 +322,31 @@ TEST_F(ProjektFixture, ANewProjectHasNoFolderUntilItsFirstSaveAsksForOne) {
     shell.Answer = other.string();
     EXPECT_THROW(projekt.Save(), korvex::EAbort);
     EXPECT_TRUE(nothingIn(other));
-    EXPECT_TRUE(projekt.ProjektDir().empty());
+    EXPECT_FALSE(projekt.HasOwnFolder());
 
-    // A folder of its own: the project is saved there and has it from now on.
+    // A folder of its own: what the parts wrote and what they save goes there, the scratch
+    // folder goes, and the project keeps the new folder.
     shell.Answer = (FDir / "neu").string();
     projekt.Save();
     EXPECT_EQ(projekt.ProjektDir(), (FDir / "neu").string());
+    EXPECT_TRUE(projekt.HasOwnFolder());
     EXPECT_EQ(ProjectFolder(), projekt.ProjektDir());
-    EXPECT_FALSE(nothingIn(FDir / "neu"));
+    EXPECT_TRUE(fs::exists(FDir / "neu" / "AnlageEdit.txt"));
+    EXPECT_TRUE(fs::exists(FDir / "neu" / "SPSProg.neu"));
+    EXPECT_FALSE(fs::exists(scratch));
     EXPECT_FALSE(projekt.Modified());
     EXPECT_FALSE(projekt.NewProjektFlag());
-    EXPECT_NE(korvex::ZqIniFile(), nullptr);
     projekt.Part(korvex::ppAnlageEdit).SetModified(true);
     projekt.Save();
-    EXPECT_EQ(shell.Asked, 3) << "a project with a folder is saved without a question";
+    EXPECT_EQ(shell.Asked, 3) << "a project with its folder is saved without a question";
     EXPECT_TRUE(nothingIn(fs::current_path()));
+
+    // A new project that is never saved leaves nothing behind.
+    projekt.NewProjekt();
+    const fs::path second = projekt.ProjektDir();
+    ASSERT_TRUE(fs::is_directory(second));
+    ASSERT_TRUE(projekt.LoadProjekt(FDir.string(), false));
+    EXPECT_FALSE(fs::exists(second));
     projekt.SetShell(nullptr);
 }
 

@@ -112,10 +112,11 @@ TEST_F(MainFormCore, DashIStartsANewProjectThatIsSavedOnlyWhereTheUserSays) {
     EXPECT_FALSE(r.Loaded);
     EXPECT_TRUE(r.Folder.empty());
     EXPECT_TRUE(core.NoIni());
-    EXPECT_TRUE(core.Projekt().ProjektDir().empty());
+    EXPECT_FALSE(core.Projekt().HasOwnFolder());
     EXPECT_TRUE(core.Projekt().NewProjektFlag());
     EXPECT_EQ(view.Title, "(neu)");
     EXPECT_EQ(std::distance(fs::directory_iterator(Projects()), {}), 1) << "no folder made for it";
+    const fs::path scratch = core.Projekt().ProjektDir();
 
     korvex::shell::AnlageEdit()->NewElemClass({0, 0, 0}, 0, nullptr, "TElStatik", nullptr, 0, 0);
     ASSERT_TRUE(core.Projekt().Modified());
@@ -133,7 +134,9 @@ TEST_F(MainFormCore, DashIStartsANewProjectThatIsSavedOnlyWhereTheUserSays) {
     for (const char* file : {"Anlage.SAN", "OB1.s7", "Props.Cpu", "Projekt.ini"})
         EXPECT_TRUE(korvex::platform::FindFileNoCase(*view.Chosen, file)) << file;
     EXPECT_TRUE(fs::is_empty(work)) << "nothing is written into the working folder";
+    EXPECT_FALSE(fs::exists(scratch));
     EXPECT_EQ(korvex::shell::ProjectHistory().Read().front(), *view.Chosen);
+    EXPECT_EQ(GetRegIniFile().ReadString("MainWindow", "ProjectOpenV50", ""), *view.Chosen);
 }
 
 TEST_F(MainFormCore, ARecentProjectIsOpenedAfterOneSaveQuestion) {

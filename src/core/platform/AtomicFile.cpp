@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -179,6 +180,15 @@ bool IsTemporaryOfSave(const std::string& name) {
 }
 
 }  // namespace
+
+fs::path MakeScratchFolder(const std::string& prefix) {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / (prefix + "XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw MakeFileError("Cannot create a folder in", base, errno);
+    return pattern;
+}
 
 std::vector<std::string> RemoveInterruptedSaves(const fs::path& folder) noexcept {
     std::vector<std::string> removed;

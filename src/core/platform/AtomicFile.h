@@ -27,6 +27,10 @@ bool SaveFileIfChanged(const std::filesystem::path& target, std::string_view byt
 // returns their names. Errors are ignored: a file that cannot be removed stays.
 std::vector<std::string> RemoveInterruptedSaves(const std::filesystem::path& folder) noexcept;
 
+// A new, empty folder of this user's own in the system's temporary folder, named prefix and
+// six letters or digits; FileError when none can be made.
+std::filesystem::path MakeScratchFolder(const std::string& prefix);
+
 // What a kind of file may hold at most: far beyond real files of that kind, so that a
 // wrong file (a device, a huge file under a known name) is refused before it is read.
 struct FileLimit {

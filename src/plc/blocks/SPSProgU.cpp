@@ -154,7 +154,6 @@ TCpuProps& ProgCpuProps() {
 }
 
 void TSPSProg::ClearUpSpsProg() {
-    FOb1WithFirstSave = false;
     // A cleared program watches nothing: the next load starts the watchdog it asks for.
     FWatchDog.Stop();
     FWatchDogAktiv = false;
@@ -177,10 +176,7 @@ void TSPSProg::ClearUpSpsProg() {
 
 void TSPSProg::NewSpsProg() {
     SpsUrloeschenClick();
-    // A new project without a folder gets its OB 1 with its first save: a block file is
-    // never written into a folder nobody chose.
-    FOb1WithFirstSave = ProjectFolder().empty();
-    if (!FOb1WithFirstSave) CreateOBx_if_not_exists(1);
+    CreateOBx_if_not_exists(1);
 }
 
 void TSPSProg::LoadCpuProps() {
@@ -249,7 +245,7 @@ bool StoreModified(const TCustomDataStore& store) {
 }  // namespace
 
 bool TSPSProg::GetModified() const {
-    if (FModified || FOb1WithFirstSave || EditorsModified()) return true;
+    if (FModified || EditorsModified()) return true;
     // Blocks changed in memory (by a macro, a conversion, a new instance DB) are unsaved
     // changes as much as those of an open editor.
     for (int32_t i = 0; i < CodeBausteinList().Count(); ++i)
@@ -286,7 +282,6 @@ bool TSPSProg::SaveSpsProg() {
 }
 
 void TSPSProg::QuickSave(const std::string& fileName) {
-    if (ProjectFolder().empty()) throw EMakroException("Das SPS-Programm hat keinen Projektordner");
     // Block by block; the first that cannot be saved ends the save (those before it stay
     // saved, it and those after it stay modified).
     // A data block's message may not name its file: the save says which one it was.
@@ -313,10 +308,6 @@ void TSPSProg::QuickSave(const std::string& fileName) {
     }
     for (int32_t i = 0; i < CodeBausteinList().Count(); ++i)
         if (!CodeBausteinList().Item(i)->SaveToFile()) throw korvex::EAbort();  // it said why
-    if (FOb1WithFirstSave) {
-        CreateOBx_if_not_exists(1);
-        FOb1WithFirstSave = false;
-    }
     if (auto* editors = korvex::blocks::BlockEditors()) editors->SaveAll();
     FCpuProps->SaveToFile(korvex::platform::ResolveFileNoCase(BlockFolder(), fileName).string());
     FModified = false;

@@ -108,8 +108,7 @@ public:
     void SaveStep(korvex::TProjektSaveStep step, TProjekt& projekt) override;
     void NewPart(TProjekt& /*projekt*/) override { NewSpsProg(); }
     void ClearUpPart() override { ClearUpSpsProg(); }
-    // Modified: a block in memory or in an editor differs from its file (or the new
-    // project's OB 1 waits for its first save).
+    // Modified: a block in memory or in an editor differs from its file.
     bool GetModified() const override;
     // The question of the open block editors only.
     bool SaveQuery() override;
@@ -179,7 +178,6 @@ public:
 
 private:
     std::unique_ptr<TCpuProps> FCpuProps;
-    bool FOb1WithFirstSave = false;
     TCpuWatchDog FWatchDog;
     bool FWatchDogAktiv = false;
 };
