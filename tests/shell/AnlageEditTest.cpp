@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "core/Atom.h"
@@ -215,6 +216,31 @@ TEST_F(AnlageEditTest, AnUnchangedSaveKeepsTheFileAndBackupsGetANumberWithinAMin
         return;
     }
     FAIL() << "no two backups within one minute";
+}
+
+TEST_F(AnlageEditTest, EverySaveKeepsTheFileItReplacesAndOnlyTheNewestBackups) {
+    Edit->CreateSanBackups = true;
+    Edit->MaxSanBackups = 3;
+    Folder.Write("ANL_200101_0000.bak", "very old");
+    Folder.Write("ANL_meine.bak", "the user's own file: no backup name of ours");
+    std::vector<std::string> replaced;  // in the order of the saves
+    for (int i = 0; i < 6; ++i) {
+        Make("E" + std::to_string(i), {i * 1000, 0, 0});
+        AnlageGlob().FModified = true;
+        const bool existed = fs::exists(PlantFile());
+        const std::string before = existed ? Folder.Read("Anlage.SAN") : std::string();
+        ASSERT_TRUE(Edit->SaveAnlageEdit(Folder.Path()));
+        if (existed) replaced.push_back(before);
+    }
+    std::multiset<std::string> backups;
+    for (const auto& e : fs::directory_iterator(Folder.Path())) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("ANL_", 0) == 0 && name != "ANL_meine.bak") backups.insert(Folder.Read(name));
+    }
+    // The newest three: the files the last three saves replaced; older ones went.
+    EXPECT_EQ(backups, std::multiset<std::string>(replaced.end() - 3, replaced.end()));
+    EXPECT_EQ(backups.count(Folder.Read("Anlage.SAN")), 0u) << "no backup is a copy of the new file";
+    EXPECT_TRUE(fs::exists(Folder / "ANL_meine.bak"));
 }
 
 TEST_F(AnlageEditTest, AFailedSaveKeepsTheModifiedMarkAndSaysWhy) {
