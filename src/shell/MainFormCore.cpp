@@ -543,8 +543,18 @@ void TMainFormCore::ProjectFolderChanged() {
 
 // ---- project commands ----------------------------------------------------------------------
 
+bool TMainFormCore::AskToSave() {
+    try {
+        return FProjekt->SaveQuery();
+    } catch (const std::exception& e) {
+        // The save failed and said so: the project stays open with its changes.
+        ErrorBox(e.what());
+        return false;
+    }
+}
+
 bool TMainFormCore::ProjektNeu() {
-    if (!FProjekt->SaveQuery()) return false;
+    if (!AskToSave()) return false;
     FMainWindowIni.Toolbars = DefaultToolbars;
     FProjekt->NewProjekt();
     ProjectFolderChanged();
@@ -552,11 +562,12 @@ bool TMainFormCore::ProjektNeu() {
 }
 
 bool TMainFormCore::ProjektOeffnen(const std::string& folder, bool askToSave) {
-    return FProjekt->LoadProjekt(folder, askToSave);
+    if (askToSave && !AskToSave()) return false;
+    return FProjekt->LoadProjekt(folder, false);
 }
 
 bool TMainFormCore::OpenHistoryEntry(const std::string& folder) {
-    if (!FProjekt->SaveQuery()) return false;
+    if (!AskToSave()) return false;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         ErrorBox("#110717_1000\r\nUngültiger Projektname");

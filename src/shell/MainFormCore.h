@@ -112,6 +112,9 @@ public:
     void FormHauptSaveIni();
 
     // ---- project commands ----
+    // The save question before another project replaces this one: false when the user
+    // cancels or the save fails (its error shown; the project stays as it is).
+    bool AskToSave();
     // "Neu": asks to save, then a new project (in a scratch folder); its first save asks
     // for the folder (starting in the projects folder).
     bool ProjektNeu();

@@ -139,18 +139,38 @@ TEST_F(MainFormCore, DashIStartsANewProjectThatIsSavedOnlyWhereTheUserSays) {
     EXPECT_EQ(GetRegIniFile().ReadString("MainWindow", "ProjectOpenV50", ""), *view.Chosen);
 }
 
-TEST_F(MainFormCore, ARecentProjectIsOpenedAfterOneSaveQuestion) {
-    const auto first = MakeProject("Eins");
-    const auto second = MakeProject("Zwei");
-    auto& core = MakeCore();
-    ASSERT_TRUE(core.FirstActivate({first.string()}).Loaded);
-    korvex::shell::AnlageEdit()->NewElemClass({0, 0, 0}, 0, nullptr, "TElStatik", nullptr, 0, 0);
-    Messages->Texts.clear();
-    Messages->Answer = korvex::mrNo;
-    ASSERT_TRUE(core.OpenHistoryEntry(second.string()));
-    EXPECT_EQ(Messages->Count("speichern?"), 1);
-    EXPECT_EQ(core.Projekt().ProjektDir(), second.string());
-    EXPECT_FALSE(core.Projekt().Modified());
+TEST_F(MainFormCore, ARecentProjectIsOpenedAfterOneSaveQuestionUnlessTheSaveFails) {
+    struct Case {
+        const char* what;
+        int32_t answer;
+        bool protectIni;  // the save fails at the project's own settings file
+        bool opened;
+    } cases[] = {
+        {"not saved", korvex::mrNo, false, true},
+        {"saved", korvex::mrYes, false, true},
+        {"the save fails", korvex::mrYes, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto first = MakeProject(std::string("Eins-") + c.what);
+        const auto second = MakeProject(std::string("Zwei-") + c.what);
+        auto& core = MakeCore();
+        ASSERT_TRUE(core.FirstActivate({first.string()}).Loaded);
+        korvex::shell::AnlageEdit()->NewElemClass({0, 0, 0}, 0, nullptr, "TElStatik", nullptr, 0, 0);
+        if (c.protectIni) fs::permissions(first / "Projekt.ini", fs::perms::owner_read);
+        Messages->Texts.clear();
+        Messages->Answer = c.answer;
+        EXPECT_EQ(core.OpenHistoryEntry(second.string()), c.opened);
+        EXPECT_EQ(Messages->Count("speichern?"), 1);
+        EXPECT_EQ(core.Projekt().ProjektDir(), (c.opened ? second : first).string());
+        EXPECT_EQ(core.Projekt().Modified(), !c.opened) << "a failed save keeps the changes";
+        if (c.protectIni) {
+            ASSERT_EQ(Messages->Texts.size(), 2u);
+            EXPECT_NE(Messages->Texts[1].find("Projekt.ini"), std::string::npos) << Messages->Texts[1];
+            fs::permissions(first / "Projekt.ini", fs::perms::owner_write, fs::perm_options::add);
+        }
+        Core.reset();
+    }
 }
 
 TEST_F(MainFormCore, AFolderThatIsNoProjectIsRefusedWithItsPathAndLeftAlone) {

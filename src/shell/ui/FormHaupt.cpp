@@ -524,7 +524,7 @@ void TFormHaupt::FillBlockHistoryMenu() {
 }
 
 void TFormHaupt::ProjektOeffnenClick() {
-    if (!FCore->Projekt().SaveQuery()) return;
+    if (!FCore->AskToSave()) return;
     const QString dir = QFileDialog::getExistingDirectory(this, Q("Projekt laden"),
                                                           QString::fromStdString(FCore->Folders().ProjectsDirV50));
     // Asked once, before the dialog.
