@@ -195,6 +195,7 @@ TEST_F(ProjectSave, FiftyKillsDuringSavesLeaveAProjectThatLoadsWithoutTemporarie
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> moment(0, 25000);  // microseconds into the saves
     int killedWhileSaving = 0;
+    int mostBackups = 0;
     for (int kill = 0; kill < 50; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         // The child loads the project itself: the parent holds no simulation thread at the fork.
@@ -225,6 +226,7 @@ TEST_F(ProjectSave, FiftyKillsDuringSavesLeaveAProjectThatLoadsWithoutTemporarie
         ASSERT_TRUE(core.ProjektOeffnen(dir.string(), false));
         EXPECT_TRUE(DotFiles(dir).empty()) << DotFiles(dir).front();
         EXPECT_LE(BackupCount(dir), kBackups);
+        mostBackups = std::max(mostBackups, BackupCount(dir));
         ASSERT_NE(CodeBausteinList().GetCodeBaustein(OB_Opt, 1), nullptr);
         ASSERT_NE(CodeBausteinList().GetCodeBaustein(FB_Opt, 1), nullptr);
         ASSERT_NE(DbList().GiveDBlock(1), nullptr);
@@ -232,7 +234,8 @@ TEST_F(ProjectSave, FiftyKillsDuringSavesLeaveAProjectThatLoadsWithoutTemporarie
         EXPECT_GT(PlantLists().StatikListe.Count(), 1);
         EXPECT_TRUE(Messages->Texts.empty()) << Messages->Texts.front();
     }
-    EXPECT_EQ(BackupCount(dir), kBackups) << "the saves ran long enough to fill the bound";
+    // A kill between removing the oldest backup and writing the new one leaves one less.
+    EXPECT_EQ(mostBackups, kBackups) << "the saves ran long enough to reach the bound";
     std::printf("kills that left a temporary file: %d of 50\n", killedWhileSaving);
 }
 
