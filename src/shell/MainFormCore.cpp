@@ -445,6 +445,7 @@ void TMainFormCore::ReadGlobalIni() {
     if (TAnlageEdit* edit = AnlageEdit()) {
         edit->LibraryFolder = FFolders.BibliothekDirV50;
         edit->CreateSanBackups = FOptions.CreateSanBackups;
+        edit->MaxSanBackups = FOptions.MaxSanBackups;
         edit->CopyOpts = FOptions.CopyOpts;
     }
     EditLineOptions() = {FOptions.Anker, FOptions.FriendLine, FOptions.FrandsLine, FOptions.MasterLine};
@@ -516,8 +517,9 @@ void TMainFormCore::SaveLocalIni() {
 }
 
 void TMainFormCore::SaveGlobalIni() {
+    // Neither the history nor the next start may name a new project's scratch folder.
+    if (!FProjekt->HasOwnFolder()) return;
     const std::string& dir = FProjekt->ProjektDir();
-    if (dir.empty()) return;
     AddProjectHistory(dir);
     FFolders.ProjectOpenV50 = dir;
     FFolders.WriteFolders(GetRegIniFile());
@@ -530,32 +532,47 @@ void TMainFormCore::FormHauptSaveIni() {
 
 void TMainFormCore::AddProjectHistory(const std::string& folder) { ProjectHistory().Add(folder); }
 
-// ---- project commands ----------------------------------------------------------------------
+std::optional<std::string> TMainFormCore::AskProjectFolder() { return FView.AskProjectFolder(FFolders.ProjectsDirV50); }
 
-bool TMainFormCore::ProjektNeu() {
-    if (!FProjekt->SaveQuery()) return false;
-    const fs::path base = FFolders.ProjectsDirV50.empty() ? FProgramFolder : fs::path(FFolders.ProjectsDirV50);
-    std::error_code ec;
-    fs::path folder;
-    for (int32_t n = 1;; ++n) {
-        folder = base / ("Projekt" + std::to_string(n));
-        if (!fs::exists(folder, ec)) break;
-    }
-    FMainWindowIni.Toolbars = DefaultToolbars;
-    return FProjekt->NewProjekt(folder.string());
+void TMainFormCore::ProjectFolderChanged() {
+    // A new project's scratch folder is no name to show.
+    FView.ShowProjectName(FProjekt && FProjekt->HasOwnFolder() ? FProjekt->ProjektDir() : std::string());
 }
 
-bool TMainFormCore::ProjektOeffnen(const std::string& folder) { return FProjekt->LoadProjekt(folder); }
+// ---- project commands ----------------------------------------------------------------------
+
+bool TMainFormCore::AskToSave() {
+    try {
+        return FProjekt->SaveQuery();
+    } catch (const std::exception& e) {
+        // The save failed and said so: the project stays open with its changes.
+        ErrorBox(e.what());
+        return false;
+    }
+}
+
+bool TMainFormCore::ProjektNeu() {
+    if (!AskToSave()) return false;
+    FMainWindowIni.Toolbars = DefaultToolbars;
+    FProjekt->NewProjekt();
+    ProjectFolderChanged();
+    return true;
+}
+
+bool TMainFormCore::ProjektOeffnen(const std::string& folder, bool askToSave) {
+    if (askToSave && !AskToSave()) return false;
+    return FProjekt->LoadProjekt(folder, false);
+}
 
 bool TMainFormCore::OpenHistoryEntry(const std::string& folder) {
-    if (!FProjekt->SaveQuery()) return false;
+    if (!AskToSave()) return false;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         ErrorBox("#110717_1000\r\nUngültiger Projektname");
         ProjectHistory().Remove(folder);
         return false;
     }
-    return FProjekt->LoadProjekt(folder);
+    return FProjekt->LoadProjekt(folder, false);
 }
 
 void TMainFormCore::AllesSpeichern() {

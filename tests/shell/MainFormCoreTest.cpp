@@ -5,9 +5,12 @@
 #include <atomic>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "ShellFixture.h"
+#include "core/MsgDlgTypes.h"
+#include "core/platform/FileLookup.h"
 #include "core/platform/MainFormMessages.h"
 #include "controls/MonitorList.h"
 #include "core/platform/MainThreadTimer.h"
@@ -30,8 +33,17 @@ class RecordingView : public korvex::shell::IMainFormView {
 public:
     void SetStatusText(int32_t bar, int32_t field, const std::string& text) override { Texts[{bar, field}] = text; }
     void ShowRunDisplay(const korvex::shell::TRunDisplay& d) override { Display = d; }
+    // The folder dialog: where it started, and what the user chooses.
+    std::optional<std::string> AskProjectFolder(const std::string& startFolder) override {
+        DialogStarts.push_back(startFolder);
+        return Chosen;
+    }
+    void ShowProjectName(const std::string& folder) override { Title = folder.empty() ? "(neu)" : folder; }
     std::map<std::pair<int32_t, int32_t>, std::string> Texts;
     korvex::shell::TRunDisplay Display;
+    std::vector<std::string> DialogStarts;
+    std::optional<std::string> Chosen;
+    std::string Title;
 };
 
 class MainFormCore : public ShellFixture {
@@ -85,16 +97,80 @@ TEST_F(MainFormCore, APlantFileOpensItsFolderAndTheLastProjectOpensWithoutArgume
     EXPECT_EQ(r.Folder, dir.string());
 }
 
-TEST_F(MainFormCore, DashIStartsANewProjectAndLoadsNothing) {
+TEST_F(MainFormCore, DashIStartsANewProjectThatIsSavedOnlyWhereTheUserSays) {
     const auto dir = MakeProject("Last");
     GetRegIniFile().WriteString("MainWindow", "ProjectOpenV50", dir.string());
-    auto& core = MakeCore();
+    // The process runs in a folder of its own, as a build tree would be.
+    const fs::path work = Config / "work";
+    fs::create_directories(work);
+    korvex::test::CurrentFolderScope inWork(work);
+    RecordingView view;
+    Core = std::make_unique<korvex::shell::TMainFormCore>(view, Config.Path());
+    Core->Install();
+    auto& core = *Core;
     const auto r = core.FirstActivate({"-i", dir.string()});
     EXPECT_FALSE(r.Loaded);
     EXPECT_TRUE(r.Folder.empty());
     EXPECT_TRUE(core.NoIni());
-    EXPECT_EQ(core.Projekt().ProjektDir(), (Projects() / "Projekt1").string());
+    EXPECT_FALSE(core.Projekt().HasOwnFolder());
     EXPECT_TRUE(core.Projekt().NewProjektFlag());
+    EXPECT_EQ(view.Title, "(neu)");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Projects()), {}), 1) << "no folder made for it";
+    const fs::path scratch = core.Projekt().ProjektDir();
+
+    korvex::shell::AnlageEdit()->NewElemClass({0, 0, 0}, 0, nullptr, "TElStatik", nullptr, 0, 0);
+    ASSERT_TRUE(core.Projekt().Modified());
+    // The dialog cancelled: nothing saved, the changes kept.
+    core.AllesSpeichern();
+    ASSERT_EQ(view.DialogStarts.size(), 1u);
+    EXPECT_EQ(view.DialogStarts[0], Projects().string()) << "the dialog starts in the projects folder";
+    EXPECT_TRUE(core.Projekt().Modified());
+    // A folder chosen: the project is saved there, the title shows it.
+    view.Chosen = (Projects() / "Neu").string();
+    core.AllesSpeichern();
+    EXPECT_FALSE(core.Projekt().Modified());
+    EXPECT_EQ(core.Projekt().ProjektDir(), *view.Chosen);
+    EXPECT_EQ(view.Title, *view.Chosen);
+    for (const char* file : {"Anlage.SAN", "OB1.s7", "Props.Cpu", "Projekt.ini"})
+        EXPECT_TRUE(korvex::platform::FindFileNoCase(*view.Chosen, file)) << file;
+    EXPECT_TRUE(fs::is_empty(work)) << "nothing is written into the working folder";
+    EXPECT_FALSE(fs::exists(scratch));
+    EXPECT_EQ(korvex::shell::ProjectHistory().Read().front(), *view.Chosen);
+    EXPECT_EQ(GetRegIniFile().ReadString("MainWindow", "ProjectOpenV50", ""), *view.Chosen);
+}
+
+TEST_F(MainFormCore, ARecentProjectIsOpenedAfterOneSaveQuestionUnlessTheSaveFails) {
+    struct Case {
+        const char* what;
+        int32_t answer;
+        bool protectIni;  // the save fails at the project's own settings file
+        bool opened;
+    } cases[] = {
+        {"not saved", korvex::mrNo, false, true},
+        {"saved", korvex::mrYes, false, true},
+        {"the save fails", korvex::mrYes, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto first = MakeProject(std::string("Eins-") + c.what);
+        const auto second = MakeProject(std::string("Zwei-") + c.what);
+        auto& core = MakeCore();
+        ASSERT_TRUE(core.FirstActivate({first.string()}).Loaded);
+        korvex::shell::AnlageEdit()->NewElemClass({0, 0, 0}, 0, nullptr, "TElStatik", nullptr, 0, 0);
+        if (c.protectIni) fs::permissions(first / "Projekt.ini", fs::perms::owner_read);
+        Messages->Texts.clear();
+        Messages->Answer = c.answer;
+        EXPECT_EQ(core.OpenHistoryEntry(second.string()), c.opened);
+        EXPECT_EQ(Messages->Count("speichern?"), 1);
+        EXPECT_EQ(core.Projekt().ProjektDir(), (c.opened ? second : first).string());
+        EXPECT_EQ(core.Projekt().Modified(), !c.opened) << "a failed save keeps the changes";
+        if (c.protectIni) {
+            ASSERT_EQ(Messages->Texts.size(), 2u);
+            EXPECT_NE(Messages->Texts[1].find("Projekt.ini"), std::string::npos) << Messages->Texts[1];
+            fs::permissions(first / "Projekt.ini", fs::perms::owner_write, fs::perm_options::add);
+        }
+        Core.reset();
+    }
 }
 
 TEST_F(MainFormCore, AFolderThatIsNoProjectIsRefusedWithItsPathAndLeftAlone) {
@@ -139,7 +215,6 @@ TEST_F(MainFormCore, AFolderThatIsNoProjectIsRefusedWithItsPathAndLeftAlone) {
         }
         EXPECT_TRUE(korvex::shell::ProjectHistory().Read().empty());
         Core.reset();
-        fs::current_path(Config.Path());
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <filesystem>
 
 #include "core/Atom.h"
 #include "core/ErrorNumbers.h"
@@ -525,10 +526,22 @@ void TFormHaupt::FillBlockHistoryMenu() {
 }
 
 void TFormHaupt::ProjektOeffnenClick() {
-    if (!FCore->Projekt().SaveQuery()) return;
+    if (!FCore->AskToSave()) return;
     const QString dir = QFileDialog::getExistingDirectory(this, Q("Projekt laden"),
                                                           QString::fromStdString(FCore->Folders().ProjectsDirV50));
-    if (!dir.isEmpty()) FCore->ProjektOeffnen(dir.toStdString());
+    // Asked once, before the dialog.
+    if (!dir.isEmpty()) FCore->ProjektOeffnen(dir.toStdString(), false);
+}
+
+std::optional<std::string> TFormHaupt::AskProjectFolder(const std::string& startFolder) {
+    const QString dir = QFileDialog::getExistingDirectory(this, Q("Speichern unter"), QString::fromStdString(startFolder));
+    if (dir.isEmpty()) return std::nullopt;
+    return dir.toStdString();
+}
+
+void TFormHaupt::ShowProjectName(const std::string& folder) {
+    const std::string name = folder.empty() ? std::string("Neues Projekt") : std::filesystem::path(folder).filename().string();
+    setWindowTitle(Q("Korvex - ") + QString::fromStdString(name));
 }
 
 void TFormHaupt::SpeichernUnterClick() {

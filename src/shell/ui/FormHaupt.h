@@ -50,6 +50,8 @@ public:
     void ApplyMainWindowIni(const TMainWindowIni& ini) override;
     std::optional<TMainWindowIni> CurrentMainWindowIni() override;
     void SaveMdiChildren() override;
+    std::optional<std::string> AskProjectFolder(const std::string& startFolder) override;
+    void ShowProjectName(const std::string& folder) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
