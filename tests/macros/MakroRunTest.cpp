@@ -185,7 +185,9 @@ TEST_F(MakroRun, BlocksNestedBeyondTheDepthLimitAreRefusedWhenParsed) {
     EXPECT_NE(ParseError(nested(200000)).find("#261228_0901"), std::string::npos);
     // A unit whose procedure loads the unit again nests without end while it is parsed.
     korvex::test::TempFolder folder;
-    korvex::test::CurrentFolderScope in(folder.Path());
+    korvex::test::TempFolder::WriteTo(folder.Path() / "Projekt.ini", "[Options]\r\n");
+    TProjekt projekt;
+    ASSERT_EQ(projekt.QuickLoad(folder.Path().string(), true), 0);
     korvex::test::TempFolder::WriteTo(folder.Path() / "Self.QMU",
                                       "PROCEDURE again\r\n  EXTERNAL <self.qmu>\r\nPROCEDURE_END\r\n");
     EXPECT_NE(ParseError({"MAKROPRG", "EXTERNAL <self.qmu>", "MAKROPRG_END"}).find("#261228_0901"), std::string::npos);
