@@ -102,6 +102,7 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
     if (TAnlageEdit* edit = AnlageEdit()) edit->OnPlantLoaded = [this](int32_t version) { LoadedPlantVersion = version; };
     // The steps of the plant editor that the views' redraw and edits run.
     if (TAnlageVisu* visu = AnlageVisu()) {
+        visu->RedrawDeferred = [this] { WakeIdleUpdate(); };
         visu->ProcessUndeadElements = [] { AnlageGlob().ProcessUndeadElements(); };
         visu->RefreshEditLines = [] { RefreshEditLines(); };
         visu->EditorBereinigeSelected = [] {
@@ -163,7 +164,10 @@ void TMainFormCore::FillHandlers() {
         });
     };
     // Simulation control.
-    on(msg::CmStartAnlage, [this](const MainFormMessage&) { FCommands.CmStartAnlage(); });
+    on(msg::CmStartAnlage, [this](const MainFormMessage&) {
+        FCommands.CmStartAnlage();
+        WakeIdleUpdate();  // a deferred start counts down on its ticks
+    });
     on(msg::CmRun, [this](const MainFormMessage&) { FCommands.AStartExecute(); }, 1);
     on(msg::CmStopAnlage, [this](const MainFormMessage&) { FCommands.AStopExecute(); });
     on(msg::CmStop, [this](const MainFormMessage&) { FCommands.AStopExecute(); }, 1);
@@ -204,9 +208,10 @@ void TMainFormCore::FillHandlers() {
         FView.ShowRunDisplay(FCommands.RunDisplay());
         FView.RepaintStatusBar();
     };
-    on(msg::CmHptTbStartStopToStart, [runDisplay](const MainFormMessage& m) {
-        // The plant runs: the windows' hints go off.
+    on(msg::CmHptTbStartStopToStart, [this, runDisplay](const MainFormMessage& m) {
+        // The plant runs: the windows' hints go off, the views redraw on the idle ticks.
         if (TAnlageVisu* visu = AnlageVisu()) visu->ShowHintDeaktivieren();
+        WakeIdleUpdate();
         runDisplay(m);
     });
     on(msg::CmHptTbStartStopToStop, runDisplay);
@@ -497,6 +502,9 @@ void TMainFormCore::ReadLocalIni() {
     }
     FLocal.Apply();
     FCommands.EigenerTreiber = FLocal.EigenerTreiber;
+    // Bit 0 keeps the 10 ms timer running, also when its first tick came before the
+    // project's settings were read and switched it off.
+    if ((FLocal.EchtzeitOptionen & 1) != 0 && FInstalled && !FDestroying) FTimerIdleErsatzAlt->SetEnabled(true);
     if (FLocal.EigenerTreiber && ini)
         StartExternalProgram(FProjekt->ProjektDir(), FLocal.ExternesProgramm, FProgramFolder);
 }
@@ -701,20 +709,39 @@ void TMainFormCore::IdleUpdateTick() {
     FIdleBusy = true;
     ScopeExit done([this] { FIdleBusy = false; });
     AnlageGlob().ProcessUndeadElements();
-    // The views apply what other threads queued and redraw (at most every redraw interval;
-    // a plant that runs asks between its scans as well).
-    if (TAnlageVisu* visu = AnlageVisu()) visu->RefreshGrafik();
+    // The views apply what other threads queued and redraw (at most every redraw interval).
+    // A running plant changes only in its scans, each of which asks for a redraw: between
+    // them only the time display goes on.
+    if (TAnlageVisu* visu = AnlageVisu()) {
+        if (SimGlobals().Status() == TSimulationStatus::Stop || visu->RedrawPending())
+            visu->RefreshGrafik();
+        else
+            visu->RefreshTimeDisplay();
+    }
     // The deferred start of a project that starts by itself runs from here.
     FCommands.DeferredStartTick();
+    if (!IdleUpdateNeeded()) FTimerIdleUpdate->SetEnabled(false);
+}
+
+bool TMainFormCore::IdleUpdateNeeded() const {
+    if (SimGlobals().Status() != TSimulationStatus::Stop || FCommands.DeferredStartCounter() > 0) return true;
+    const TAnlageVisu* visu = AnlageVisu();
+    return visu && visu->RedrawPending();
+}
+
+void TMainFormCore::WakeIdleUpdate() {
+    if (FTimersActive && FTimerIdleUpdate) FTimerIdleUpdate->SetEnabled(true);
 }
 
 void TMainFormCore::DeAktivateTimers() {
+    FTimersActive = false;
     FTimerRefreshMontiorVals->SetEnabled(false);
     FTimerIdleUpdate->SetEnabled(false);
 }
 
 void TMainFormCore::ReAktivateTimers() {
     if (FDestroying) return;
+    FTimersActive = true;
     FTimerRefreshMontiorVals->SetEnabled(true);
     FTimerIdleUpdate->SetEnabled(true);
 }

@@ -152,6 +152,10 @@ private:
     void MakeTimers();
     void SetRefreshInterval(uint32_t ms);
     void IdleUpdateTick();
+    // The 25 ms timer has work while the plant runs, a redraw waits or a start is deferred;
+    // otherwise it sleeps until one of these wakes it.
+    bool IdleUpdateNeeded() const;
+    void WakeIdleUpdate();
     void ShowSimulateError(const platform::MainFormMessage& m);
     void SaveGlobalIni();
 
@@ -171,6 +175,7 @@ private:
     bool FDestroying = false;
     bool FInstalled = false;
     bool FIdleBusy = false;
+    bool FTimersActive = false;  // between ReAktivateTimers and DeAktivateTimers
     uint32_t FCommentEditorPid = 0;
 
     std::unique_ptr<platform::MainThreadTimer> FTimerIdleErsatzAlt;
