@@ -361,9 +361,15 @@ int64_t TSimulation::WaitForWakeUps() {
     event.Reset();
     ++FThreadWakeUps;
     if (FTimerStarts.load() != starts) return 0;  // stopped and started again meanwhile
-    const auto due = static_cast<int64_t>(std::min<uint64_t>(FGrid.Due(Clock::now()), static_cast<uint64_t>(quiet) + 1));
-    FGrid.Take(static_cast<uint64_t>(due));
-    return due;
+    // A wake-up that comes late (a loaded machine) takes the periods passed meanwhile: the
+    // thread slept through them. One later than the longest sleep counts as a stall, and the
+    // periods beyond the planned one collapse into one, as do those that pass while the
+    // thread works (the next plan drops them).
+    const auto planned = static_cast<uint64_t>(quiet) + 1;
+    uint64_t due = FGrid.Due(Clock::now());
+    if (due > planned + static_cast<uint64_t>(limit) + 1) due = planned;
+    FGrid.Take(due);
+    return static_cast<int64_t>(due);
 }
 
 void TSimulation::HandleCommands() {
