@@ -39,6 +39,7 @@
 #include "views/AnlageVisu.h"
 #include "views/GrafxDForm.h"
 #include "views/Graf2DForm.h"
+#include "views/VisuElemList.h"
 
 namespace fs = std::filesystem;
 using korvex::platform::MainFormMessage;
@@ -50,6 +51,9 @@ namespace {
 
 constexpr uint32_t IdleErsatzAltMs = 10;
 constexpr uint32_t IdleUpdateMs = 25;
+// After a key or mouse button the redraw ticks go on for a second: forms, dialogs and the
+// windows change the plant in many places without asking for a redraw.
+constexpr int32_t InputRedrawTicks = 40;
 constexpr uint32_t FirstRefreshMs = 2000;
 constexpr uint32_t SaveTimerBeforeSettingsMs = 60000;
 // The comment editor, a program of its own in the program folder.
@@ -115,9 +119,16 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
     }
     FillHandlers();
     MakeTimers();
+    // Pictures changed by any thread (elements made or removed, a blinker's tick) are drawn
+    // by the redraw timer.
+    views::SetRedrawWantedHook([this] {
+        FRedrawWanted = true;
+        WakeIdleUpdate();
+    });
 }
 
 TMainFormCore::~TMainFormCore() {
+    views::SetRedrawWantedHook({});
     FDestroying = true;
     DeAktivateTimers();
     FTimerIdleErsatzAlt.reset();
@@ -200,6 +211,7 @@ void TMainFormCore::FillHandlers() {
         ScopeExit clear([sim] {
             if (TSimulation* s = sim()) s->PostRefreshPending = false;
         });
+        FRedrawWanted = false;
         if (TAnlageVisu* visu = AnlageVisu()) visu->RefreshGrafik();
         FView.RefreshGrafik();
         return 0;
@@ -709,28 +721,40 @@ void TMainFormCore::IdleUpdateTick() {
     FIdleBusy = true;
     ScopeExit done([this] { FIdleBusy = false; });
     AnlageGlob().ProcessUndeadElements();
+    if (FInputTicks > 0) --FInputTicks;
     // The views apply what other threads queued and redraw (at most every redraw interval).
-    // A running plant changes only in its scans, each of which asks for a redraw: between
-    // them only the time display goes on.
+    // A running plant changes in its scans, each of which asks for a redraw, and where the
+    // views are told of a change: otherwise only the time display goes on.
     if (TAnlageVisu* visu = AnlageVisu()) {
-        if (SimGlobals().Status() == TSimulationStatus::Stop || visu->RedrawPending())
+        const bool wanted = FRedrawWanted.exchange(false);
+        if (wanted || visu->RedrawPending() || SimGlobals().Status() == TSimulationStatus::Stop)
             visu->RefreshGrafik();
         else
             visu->RefreshTimeDisplay();
     }
     // The deferred start of a project that starts by itself runs from here.
     FCommands.DeferredStartTick();
-    if (!IdleUpdateNeeded()) FTimerIdleUpdate->SetEnabled(false);
+    if (!IdleUpdateNeeded()) {
+        FTimerIdleUpdate->SetEnabled(false);
+        // Another thread may have wanted a redraw while the timer was still on.
+        if (IdleUpdateNeeded()) FTimerIdleUpdate->SetEnabled(true);
+    }
 }
 
 bool TMainFormCore::IdleUpdateNeeded() const {
     if (SimGlobals().Status() != TSimulationStatus::Stop || FCommands.DeferredStartCounter() > 0) return true;
+    if (FRedrawWanted || FInputTicks > 0) return true;
     const TAnlageVisu* visu = AnlageVisu();
     return visu && visu->RedrawPending();
 }
 
 void TMainFormCore::WakeIdleUpdate() {
     if (FTimersActive && FTimerIdleUpdate) FTimerIdleUpdate->SetEnabled(true);
+}
+
+void TMainFormCore::UserInput() {
+    FInputTicks = InputRedrawTicks;
+    WakeIdleUpdate();
 }
 
 void TMainFormCore::DeAktivateTimers() {

@@ -18,6 +18,8 @@
 #include "shell/History.h"
 #include "shell/SimulationPart.h"
 #include "views/AnlageVisu.h"
+#include "views/VisuElemList.h"
+#include "plant/ModulFactory.h"
 #include "support/Wait.h"
 
 namespace {
@@ -371,6 +373,26 @@ TEST_F(MainFormCore, TheRedrawTimerSleepsUntilThePlantRunsOrARedrawWaits) {
     EXPECT_EQ(visu.DrawCount(), draws + 1);
     EXPECT_FALSE(visu.RedrawPending());
     EXPECT_FALSE(redraw->On);
+
+    // An element made by another thread waits in the views' queue: the timer draws it.
+    TEl* made = nullptr;
+    std::thread([&] { made = korvex::CreateElementByName("TElStatik"); }).join();
+    EXPECT_TRUE(redraw->On);
+    EXPECT_FALSE(VisuElemList().Contains(made));
+    tick();
+    EXPECT_TRUE(VisuElemList().Contains(made));
+    EXPECT_FALSE(redraw->On);
+    // So does an element that marks its pictures from another thread (a blinker's tick).
+    std::thread([&] { made->VisZQInvalidate(); }).join();
+    EXPECT_TRUE(redraw->On);
+    tick();
+    EXPECT_FALSE(redraw->On);
+
+    // After a key or a mouse button it draws for a second, whatever the input changed.
+    core.UserInput();
+    int inputTicks = 0;
+    for (; redraw->On && inputTicks < 100; ++inputTicks) tick();
+    EXPECT_EQ(inputTicks, 40);
 
     // A running plant keeps it on; the stop's redraw is its last work.
     core.Commands().AStartExecute();
