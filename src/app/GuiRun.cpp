@@ -32,6 +32,8 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
     shell::StartUpModel();
     couplings::net::InstallQtTransports();
     shell::ui::TQtMessageService messages;
+    // Before the main form: its timers are timers of Qt's event loop.
+    shell::ui::InstallQtMainLoop();
     int rc = 0;
     {
         shell::ui::TFormHaupt mainForm(args);
@@ -42,7 +44,6 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         mainForm.Core().Install();
         // Plant objects open the form of their signals.
         ui::InstallSignalPropertyForms(&mainForm);
-        shell::ui::InstallQtMainLoop();
         mainForm.show();
         rc = QApplication::exec();
         shell::ui::UninstallQtMainLoop();

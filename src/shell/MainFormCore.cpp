@@ -38,6 +38,7 @@
 #include "views/AnlageVisu.h"
 #include "views/GrafxDForm.h"
 #include "views/Graf2DForm.h"
+#include "views/VisuElemList.h"
 
 namespace fs = std::filesystem;
 using korvex::platform::MainFormMessage;
@@ -49,6 +50,9 @@ namespace {
 
 constexpr uint32_t IdleErsatzAltMs = 10;
 constexpr uint32_t IdleUpdateMs = 25;
+// After a key or mouse button the redraw ticks go on for a second: forms, dialogs and the
+// windows change the plant in many places without asking for a redraw.
+constexpr int32_t InputRedrawTicks = 40;
 constexpr uint32_t FirstRefreshMs = 2000;
 constexpr uint32_t SaveTimerBeforeSettingsMs = 60000;
 // The comment editor, a program of its own in the program folder.
@@ -100,6 +104,7 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
     if (TAnlageEdit* edit = AnlageEdit()) edit->OnPlantLoaded = [this](int32_t version) { LoadedPlantVersion = version; };
     // The steps of the plant editor that the views' redraw and edits run.
     if (TAnlageVisu* visu = AnlageVisu()) {
+        visu->RedrawDeferred = [this] { WakeIdleUpdate(); };
         visu->ProcessUndeadElements = [] { AnlageGlob().ProcessUndeadElements(); };
         visu->RefreshEditLines = [] { RefreshEditLines(); };
         visu->EditorBereinigeSelected = [] {
@@ -112,9 +117,16 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
     }
     FillHandlers();
     MakeTimers();
+    // Pictures changed by any thread (elements made or removed, a blinker's tick) are drawn
+    // by the redraw timer.
+    views::SetRedrawWantedHook([this] {
+        FRedrawWanted = true;
+        WakeIdleUpdate();
+    });
 }
 
 TMainFormCore::~TMainFormCore() {
+    views::SetRedrawWantedHook({});
     FDestroying = true;
     DeAktivateTimers();
     FTimerIdleErsatzAlt.reset();
@@ -161,7 +173,10 @@ void TMainFormCore::FillHandlers() {
         });
     };
     // Simulation control.
-    on(msg::CmStartAnlage, [this](const MainFormMessage&) { FCommands.CmStartAnlage(); });
+    on(msg::CmStartAnlage, [this](const MainFormMessage&) {
+        FCommands.CmStartAnlage();
+        WakeIdleUpdate();  // a deferred start counts down on its ticks
+    });
     on(msg::CmRun, [this](const MainFormMessage&) { FCommands.AStartExecute(); }, 1);
     on(msg::CmStopAnlage, [this](const MainFormMessage&) { FCommands.AStopExecute(); });
     on(msg::CmStop, [this](const MainFormMessage&) { FCommands.AStopExecute(); }, 1);
@@ -194,6 +209,7 @@ void TMainFormCore::FillHandlers() {
         ScopeExit clear([sim] {
             if (TSimulation* s = sim()) s->PostRefreshPending = false;
         });
+        FRedrawWanted = false;
         if (TAnlageVisu* visu = AnlageVisu()) visu->RefreshGrafik();
         FView.RefreshGrafik();
         return 0;
@@ -202,9 +218,10 @@ void TMainFormCore::FillHandlers() {
         FView.ShowRunDisplay(FCommands.RunDisplay());
         FView.RepaintStatusBar();
     };
-    on(msg::CmHptTbStartStopToStart, [runDisplay](const MainFormMessage& m) {
-        // The plant runs: the windows' hints go off.
+    on(msg::CmHptTbStartStopToStart, [this, runDisplay](const MainFormMessage& m) {
+        // The plant runs: the windows' hints go off, the views redraw on the idle ticks.
         if (TAnlageVisu* visu = AnlageVisu()) visu->ShowHintDeaktivieren();
+        WakeIdleUpdate();
         runDisplay(m);
     });
     on(msg::CmHptTbStartStopToStop, runDisplay);
@@ -496,6 +513,9 @@ void TMainFormCore::ReadLocalIni() {
     }
     FLocal.Apply();
     FCommands.EigenerTreiber = FLocal.EigenerTreiber;
+    // Bit 0 keeps the 10 ms timer running, also when its first tick came before the
+    // project's settings were read and switched it off.
+    if ((FLocal.EchtzeitOptionen & 1) != 0 && FInstalled && !FDestroying) FTimerIdleErsatzAlt->SetEnabled(true);
     if (FLocal.EigenerTreiber && ini)
         StartExternalProgram(FProjekt->ProjektDir(), FLocal.ExternesProgramm, FProgramFolder);
 }
@@ -716,20 +736,51 @@ void TMainFormCore::IdleUpdateTick() {
     FIdleBusy = true;
     ScopeExit done([this] { FIdleBusy = false; });
     AnlageGlob().ProcessUndeadElements();
-    // The views apply what other threads queued and redraw (at most every redraw interval;
-    // a plant that runs asks between its scans as well).
-    if (TAnlageVisu* visu = AnlageVisu()) visu->RefreshGrafik();
+    if (FInputTicks > 0) --FInputTicks;
+    // The views apply what other threads queued and redraw (at most every redraw interval).
+    // A running plant changes in its scans, each of which asks for a redraw, and where the
+    // views are told of a change: otherwise only the time display goes on.
+    if (TAnlageVisu* visu = AnlageVisu()) {
+        const bool wanted = FRedrawWanted.exchange(false);
+        if (wanted || visu->RedrawPending() || SimGlobals().Status() == TSimulationStatus::Stop)
+            visu->RefreshGrafik();
+        else
+            visu->RefreshTimeDisplay();
+    }
     // The deferred start of a project that starts by itself runs from here.
     FCommands.DeferredStartTick();
+    if (!IdleUpdateNeeded()) {
+        FTimerIdleUpdate->SetEnabled(false);
+        // Another thread may have wanted a redraw while the timer was still on.
+        if (IdleUpdateNeeded()) FTimerIdleUpdate->SetEnabled(true);
+    }
+}
+
+bool TMainFormCore::IdleUpdateNeeded() const {
+    if (SimGlobals().Status() != TSimulationStatus::Stop || FCommands.DeferredStartCounter() > 0) return true;
+    if (FRedrawWanted || FInputTicks > 0) return true;
+    const TAnlageVisu* visu = AnlageVisu();
+    return visu && visu->RedrawPending();
+}
+
+void TMainFormCore::WakeIdleUpdate() {
+    if (FTimersActive && FTimerIdleUpdate) FTimerIdleUpdate->SetEnabled(true);
+}
+
+void TMainFormCore::UserInput() {
+    FInputTicks = InputRedrawTicks;
+    WakeIdleUpdate();
 }
 
 void TMainFormCore::DeAktivateTimers() {
+    FTimersActive = false;
     FTimerRefreshMontiorVals->SetEnabled(false);
     FTimerIdleUpdate->SetEnabled(false);
 }
 
 void TMainFormCore::ReAktivateTimers() {
     if (FDestroying) return;
+    FTimersActive = true;
     FTimerRefreshMontiorVals->SetEnabled(true);
     FTimerIdleUpdate->SetEnabled(true);
 }

@@ -6,6 +6,7 @@
 // number) in the main thread. The Qt main window and the headless run both drive it; the
 // window side is reached through IMainFormView.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -147,6 +148,9 @@ public:
     // ---- timers ----
     void DeAktivateTimers();
     void ReAktivateTimers();
+    // The user pressed a key or a mouse button (the window's event filter): what that does
+    // to the plant is drawn on the next redraw ticks, as on a running plant.
+    void UserInput();
     // The plant editor's refresh of watched values; returns the next interval in ms.
     std::function<int32_t()> RefreshMonitorValsList;
     // The auto-save warning (a tick of the save timer).
@@ -164,6 +168,10 @@ private:
     void MakeTimers();
     void SetRefreshInterval(uint32_t ms);
     void IdleUpdateTick();
+    // The 25 ms timer has work while the plant runs, a redraw waits or a start is deferred;
+    // otherwise it sleeps until one of these wakes it.
+    bool IdleUpdateNeeded() const;
+    void WakeIdleUpdate();
     void ShowSimulateError(const platform::MainFormMessage& m);
     void SaveGlobalIni();
 
@@ -183,6 +191,9 @@ private:
     bool FDestroying = false;
     bool FInstalled = false;
     bool FIdleBusy = false;
+    std::atomic<bool> FTimersActive{false};  // between ReAktivateTimers and DeAktivateTimers
+    std::atomic<bool> FRedrawWanted{false};  // the views want a redraw (any thread)
+    int32_t FInputTicks = 0;                 // redraw ticks left after the last input
     uint32_t FCommentEditorPid = 0;
 
     std::unique_ptr<platform::MainThreadTimer> FTimerIdleErsatzAlt;

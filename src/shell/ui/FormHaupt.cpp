@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
@@ -96,11 +97,33 @@ TFormHaupt::TFormHaupt(std::vector<std::string> args, QWidget* parent)
     RefreshGrafikMenu();
     ShowRunDisplay(FCore->Commands().RunDisplay());
     resize(1024, 700);
+    qApp->installEventFilter(this);
 }
 
 TFormHaupt::~TFormHaupt() {
+    qApp->removeEventFilter(this);
     // The project closes its windows while the MDI area still exists.
     FCore.reset();
+}
+
+bool TFormHaupt::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::Drop:
+            if (FCore) FCore->UserInput();
+            break;
+        case QEvent::MouseMove:
+            if (FCore && static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton) FCore->UserInput();
+            break;
+        default:
+            break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // ---- building ------------------------------------------------------------------------------

@@ -55,6 +55,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Keys and mouse buttons anywhere in the program keep the redraw timer going a while.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

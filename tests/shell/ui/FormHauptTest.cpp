@@ -11,6 +11,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 
 #include "QtShellFixture.h"
@@ -103,6 +104,22 @@ TEST_F(FormHaupt, StartStopRunsThePlantAndTheFrameShowsIt) {
     form.FindAction("St&art / Stop")->trigger();
     EXPECT_EQ(SimGlobals().Status(), TSimulationStatus::Stop);
     EXPECT_TRUE(shell_test::ProcessUntil([&] { return form.StatusImage() == 1; }));
+}
+
+// While the plant stands the redraw timer sleeps; a key or a mouse button anywhere in the
+// program wakes it for a while, a mouse that only moves does not.
+TEST_F(FormHaupt, AKeyOrAMouseButtonWakesTheRedrawTimerOfAStandingPlant) {
+    TFormHaupt& form = Open({"-n", MakeProject("Input").string()});
+    auto asleep = [&] { return !form.Core().TimerEnabled("IdleUpdate"); };
+    ASSERT_TRUE(shell_test::ProcessUntil(asleep));
+    QTest::mouseMove(form.MdiArea()->viewport(), QPoint(40, 40));
+    QTest::mouseMove(form.MdiArea()->viewport(), QPoint(60, 50));
+    EXPECT_TRUE(asleep());
+    QTest::keyClick(form.MdiArea(), Qt::Key_Shift);
+    EXPECT_FALSE(asleep());
+    ASSERT_TRUE(shell_test::ProcessUntil(asleep)) << "it sleeps again a second later";
+    QTest::mouseClick(form.MdiArea()->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(asleep());
 }
 
 TEST_F(FormHaupt, AProjectOpensItsFirst2DWindowWhoseProductsMoveWhileThePlantRuns) {
