@@ -192,7 +192,7 @@ TEST_P(CallFrameTest, CalleeHeaderLiesBelowTheCallersLocalData) {
     Block ob1(OB_Opt, 1, 20);
     ob1.Net(1).P(c.call).Ptr(callee).P("PE_pr");
     ob1.Store();
-    ASSERT_TRUE(RunOb1()) << LastRuntimeError.Text;
+    ASSERT_TRUE(RunOb1BothWays()) << LastRuntimeError.Text;
     const uint8_t* callerByte19 = LocalStartTop() - 19;
     // The header (8 bytes) sits right above the callee's LP.
     EXPECT_EQ(callerByte19 - (seenLp + 8), c.belowCallerByte19 + 1) << c.what;
