@@ -429,13 +429,16 @@ protected:
 
     // Runs OB 1 `cycles` times over the unfused view of every stored block, puts back what
     // the runs changed, and runs them again over the fused view, which stays. Both must
-    // leave the same registers, flags, error and memory. True when the last run ended
-    // without a reported runtime error.
-    bool RunOb1BothWays(int cycles = 1, std::vector<std::span<uint8_t>> extra = {}) {
-        const TCpuSnapshot before(host, std::move(extra));
+    // leave the same registers, flags, error and memory. beforeCycle(i) sets the inputs of
+    // cycle i. True when the last run ended without a reported runtime error.
+    bool RunOb1BothWays(int cycles = 1, const std::function<void(int)>& beforeCycle = {}) {
+        const TCpuSnapshot before(host);
         bool ended = true;
         const auto run = [&] {
-            for (int i = 0; i < cycles; ++i) ended = RunOb1();
+            for (int i = 0; i < cycles; ++i) {
+                if (beforeCycle) beforeCycle(i);
+                ended = RunOb1();
+            }
         };
         SetCodeFusion(false);
         S7Mem().RebuildFastCode();
