@@ -148,7 +148,8 @@ enum class TFill : uint8_t {
     Address,   // host address
     Constant,  // the value of cell 1
     Marker,    // location code
-    Disp,      // a value's displacement below its area's top (cell 1, signed)
+    Disp,      // a value's displacement below its area's top (cell 1): its lowest byte
+    LocalDisp, // the same in the local data, where it may reach above the top
     NegDisp,   // the parameter offset above the local top (cell 1, signed)
     BitOff,    // bit offset below the area's top (cell 1, unsigned)
     BitOffL,   // the same with a signed 16-bit byte (the local data)
@@ -161,6 +162,7 @@ struct TForm {
     TFuseKind Kind;
     TFill Fill;
     uint16_t Aux;
+    uint8_t Width;  // Disp: the value's bytes
 };
 
 // The statements a sequence runs itself, and the simple statements it calls.
@@ -168,7 +170,7 @@ struct TFusible {
     std::unordered_map<TS7Step, TForm> Inline;
     std::unordered_set<TS7Step> Callable;
 
-    void Add(TS7Step p, TFuseKind k, TFill f, uint16_t aux = 0) { Inline[p] = {k, f, aux}; }
+    void Add(TS7Step p, TFuseKind k, TFill f, uint16_t aux = 0, uint8_t width = 1) { Inline[p] = {k, f, aux, width}; }
 
     TFusible() {
         using K = TFuseKind;
@@ -216,14 +218,14 @@ struct TFusible {
 #define KORVEX_LT_FORMS(w, n)                                                    \
         Add(&L##w##Ppr, K::Load##n, F::Address);                                 \
         Add(&T##w##Ppr, K::Trans##n, F::Address);                                \
-        Add(&L##w##Dpr, K::ALoad##n##_DB, F::Disp);                              \
-        Add(&L##w##Ipr, K::ALoad##n##_DI, F::Disp);                              \
-        Add(&L##w##Lpr, K::ALoad##n##_L, F::Disp);                               \
-        Add(&L##w##Cpr, K::ALoad##n##_Call, F::Disp);                            \
-        Add(&T##w##Dpr, K::ATrans##n##_DB, F::Disp);                             \
-        Add(&T##w##Ipr, K::ATrans##n##_DI, F::Disp);                             \
-        Add(&T##w##Lpr, K::ATrans##n##_L, F::Disp);                              \
-        Add(&T##w##Cpr, K::ATrans##n##_Call, F::Disp);                           \
+        Add(&L##w##Dpr, K::ALoad##n##_DB, F::Disp, 0, n);                        \
+        Add(&L##w##Ipr, K::ALoad##n##_DI, F::Disp, 0, n);                        \
+        Add(&L##w##Lpr, K::ALoad##n##_L, F::LocalDisp);                          \
+        Add(&L##w##Cpr, K::ALoad##n##_Call, F::Disp, 0, n);                      \
+        Add(&T##w##Dpr, K::ATrans##n##_DB, F::Disp, 0, n);                       \
+        Add(&T##w##Ipr, K::ATrans##n##_DI, F::Disp, 0, n);                       \
+        Add(&T##w##Lpr, K::ATrans##n##_L, F::LocalDisp);                         \
+        Add(&T##w##Cpr, K::ATrans##n##_Call, F::Disp, 0, n);                     \
         Add(&T##w##Fpr, K::ATrans##n##_L, F::NegDisp);                           \
         Add(&L##w##_ar, K::RLoad##n, F::None);                                   \
         Add(&T##w##_ar, K::RTrans##n, F::None);
@@ -297,9 +299,13 @@ bool FillItem(TFuseItem& item, const TForm& form, int32_t pos, int32_t cells, in
         break;
     case TFill::Marker: item.Value = static_cast<uint32_t>(c1.i); break;
     case TFill::Disp:
+    case TFill::LocalDisp:
     case TFill::NegDisp: {
-        const int64_t d = form.Fill == TFill::Disp ? static_cast<int64_t>(c1.i) : -static_cast<int64_t>(c1.i);
+        const int64_t d = form.Fill == TFill::NegDisp ? -static_cast<int64_t>(c1.i) : static_cast<int64_t>(c1.i);
         if (d < INT32_MIN || d > INT32_MAX) return false;
+        // Below the top of the DB, the instance and the call area only (their top is their
+        // highest byte): a value that would reach above it is the statement's to report.
+        if (form.Fill == TFill::Disp && d < form.Width - 1) return false;
         item.Value = static_cast<uint32_t>(static_cast<int32_t>(d));
         break;
     }
@@ -464,17 +470,26 @@ void korvex::cpu::PatchCodeProc(int32_t i, TS7Step proc) {
 // ---- the procedures -------------------------------------------------------------------
 
 namespace {
-// The byte of an A bit form; nullptr when outside the area.
-template <TArea A>
-inline uint8_t* AreaByte(uint32_t byte) {
-    return DownAddr(AreaOf<A>::Top(), AreaOf<A>::Low(), AreaOf<A>::High(), static_cast<int32_t>(byte), 1);
-}
-// The N-byte value of an A load or transfer at its displacement; nullptr when outside.
+// The N bytes of an A form whose lowest byte lies d bytes below the area's top; nullptr
+// when they are not all inside the area (the checks of DownAddr, for a d the builder
+// took: at least N - 1 in the areas whose top is their highest byte).
 template <TArea A, unsigned N>
-inline uint8_t* AreaValue(uint32_t disp) {
-    return DownAddr(AreaOf<A>::Top(), AreaOf<A>::Low(), AreaOf<A>::High(),
-                    static_cast<int64_t>(static_cast<int32_t>(disp)) - static_cast<int64_t>(N - 1), N);
+inline uint8_t* AreaValue(uint32_t value) {
+    const int64_t d = static_cast<int32_t>(value);
+    if constexpr (A == TArea::L) {
+        const uintptr_t lp = reinterpret_cast<uintptr_t>(Cpu.LP);
+        const uintptr_t a = lp - static_cast<uintptr_t>(d);
+        if (lp == 0 || a - reinterpret_cast<uintptr_t>(S7LocalStack) > kLocalStackSize - N) return nullptr;
+        return reinterpret_cast<uint8_t*>(a);
+    } else {
+        const uintptr_t top = reinterpret_cast<uintptr_t>(AreaOf<A>::Top());
+        const uintptr_t low = reinterpret_cast<uintptr_t>(AreaOf<A>::Low());
+        if (top == 0 || low == 0 || static_cast<intptr_t>(top - low) < d) return nullptr;
+        return reinterpret_cast<uint8_t*>(top - static_cast<uintptr_t>(d));
+    }
 }
+template <TArea A>
+inline uint8_t* AreaByte(uint32_t value) { return AreaValue<A, 1>(value); }
 }  // namespace
 
 // Runs the sequence at the current position. The RLO, first check, status bit and the
@@ -545,10 +560,25 @@ Check: {
     s = (static_cast<unsigned>(it->Aux) >> (s + v)) & 4u;
     KORVEX_NEXT;
 }
+    // = of the bit at p: the RLO stays, a new logic string starts. Every handler has its
+    // own copy, so that each dispatches its successor itself.
+#define KORVEX_WRITE_BIT()                                                              \
+    *p = static_cast<uint8_t>((*p & ~it->Mask) | (it->Mask & -KORVEX_RLO));             \
+    s = (s & 4u) | 2u;                                                                  \
+    KORVEX_NEXT
+    // FP (kRising) or FN of the bit at p.
+#define KORVEX_EDGE(kRising)                                                            \
+    do {                                                                                \
+        const uint8_t r = KORVEX_RLO;                                                   \
+        const uint8_t m = (*p & it->Mask) != 0;                                         \
+        *p = static_cast<uint8_t>((*p & ~it->Mask) | (it->Mask & -r));                  \
+        s = EdgeResult<kRising>(r, m) * 4u;                                             \
+        KORVEX_NEXT;                                                                    \
+    } while (0)
 Assign:
     p = it->Ptr;
     sta = KORVEX_RLO;
-    goto write_bit;
+    KORVEX_WRITE_BIT();
 Set:
     sta = KORVEX_RLO;
     p = sta ? it->Ptr : &dummy;
@@ -561,31 +591,12 @@ Reset:
     *p = static_cast<uint8_t>(*p & ~it->Mask);
     s = (s & 4u) | 2u;
     KORVEX_NEXT;
-write_bit:
-    // = of the bit at p: the RLO stays, a new logic string starts.
-    *p = static_cast<uint8_t>((*p & ~it->Mask) | (it->Mask & -KORVEX_RLO));
-    s = (s & 4u) | 2u;
-    KORVEX_NEXT;
 EdgeP:
     p = it->Ptr;
-    goto edge_p;
+    KORVEX_EDGE(true);
 EdgeN:
     p = it->Ptr;
-    goto edge_n;
-edge_p: {
-    const uint8_t r = KORVEX_RLO;
-    const uint8_t m = (*p & it->Mask) != 0;
-    *p = static_cast<uint8_t>((*p & ~it->Mask) | (it->Mask & -r));
-    s = EdgeResult<true>(r, m) * 4u;
-    KORVEX_NEXT;
-}
-edge_n: {
-    const uint8_t r = KORVEX_RLO;
-    const uint8_t m = (*p & it->Mask) != 0;
-    *p = static_cast<uint8_t>((*p & ~it->Mask) | (it->Mask & -r));
-    s = EdgeResult<false>(r, m) * 4u;
-    KORVEX_NEXT;
-}
+    KORVEX_EDGE(false);
 #define KORVEX_AREA_BIT_FORMS(a)                                                                 \
     ACheck_##a : p = AreaByte<TArea::a>(it->Value);                                              \
     if (!p) goto call;                                                                           \
@@ -593,7 +604,7 @@ edge_n: {
     KORVEX_NEXT;                                                                                 \
     AAssign_##a : p = AreaByte<TArea::a>(it->Value);                                             \
     if (!p) goto call;                                                                           \
-    goto write_bit;                                                                              \
+    KORVEX_WRITE_BIT();                                                                          \
     /* S and R in an area touch the bit only with RLO 1, except that the DB form checks */       \
     /* its address in every case. */                                                             \
     ASet_##a : if (KORVEX_RLO || TArea::a == TArea::DB) {                                        \
@@ -612,15 +623,17 @@ edge_n: {
     KORVEX_NEXT;                                                                                 \
     AEdgeP_##a : p = AreaByte<TArea::a>(it->Value);                                              \
     if (!p) goto call;                                                                           \
-    goto edge_p;                                                                                 \
+    KORVEX_EDGE(true);                                                                           \
     AEdgeN_##a : p = AreaByte<TArea::a>(it->Value);                                              \
     if (!p) goto call;                                                                           \
-    goto edge_n;
+    KORVEX_EDGE(false);
     KORVEX_AREA_BIT_FORMS(DB)
     KORVEX_AREA_BIT_FORMS(DI)
     KORVEX_AREA_BIT_FORMS(L)
     KORVEX_AREA_BIT_FORMS(Call)
 #undef KORVEX_AREA_BIT_FORMS
+#undef KORVEX_WRITE_BIT
+#undef KORVEX_EDGE
 RCheck:
     p = KORVEX_REG_BYTE();
     if (!p) goto call;
@@ -724,26 +737,20 @@ LoadK:
 #undef KORVEX_AREA_LOAD_TRANSFER
 
     // ---- data blocks and parameters ----
-OpenDB:
-OpenDI:
-OpenCall: {
-    auto* rec = reinterpret_cast<RDBRec*>(it->Ptr);
-    uint8_t* top = rec->S7Start.load(std::memory_order_acquire);
     // A DB not in memory yet: the statement asks the host for it.
-    if (!top) goto call;
-    uint8_t* low = rec->IntelStart.load(std::memory_order_acquire);
-    if (it->Kind == TFuseKind::OpenDB) {
-        Cpu.DBReg = top;
-        Cpu.DBLow = low;
-    } else if (it->Kind == TFuseKind::OpenDI) {
-        Cpu.DIReg = top;
-        Cpu.DILow = low;
-    } else {
-        Cpu.CallArea = top;
-        Cpu.CallAreaLow = low;
+#define KORVEX_OPEN(label, top_, low_)                                                    \
+    label : {                                                                             \
+        auto* rec = reinterpret_cast<RDBRec*>(it->Ptr);                                   \
+        uint8_t* top = rec->S7Start.load(std::memory_order_acquire);                      \
+        if (!top) goto call;                                                              \
+        Cpu.top_ = top;                                                                   \
+        Cpu.low_ = rec->IntelStart.load(std::memory_order_acquire);                       \
+        KORVEX_NEXT;                                                                      \
     }
-    KORVEX_NEXT;
-}
+    KORVEX_OPEN(OpenDB, DBReg, DBLow)
+    KORVEX_OPEN(OpenDI, DIReg, DILow)
+    KORVEX_OPEN(OpenCall, CallArea, CallAreaLow)
+#undef KORVEX_OPEN
 SwapDB:
     std::swap(Cpu.DBReg, Cpu.DIReg);
     std::swap(Cpu.DBLow, Cpu.DILow);
