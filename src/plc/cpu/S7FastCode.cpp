@@ -109,12 +109,25 @@ struct TFuseItem {
     TFuseKind Kind;
     uint8_t Mask;         // bit mask of the bit forms; End: 1 when the next sequence follows
     // Checks: bit 2 + rlo * 4 + first check * 2 + value holds the RLO after the check.
-    // RegAddr: bit 0 AR1 (else AR2), bit 1 a bit access follows.
+    // RegAddr: bit 0 AR1 (else AR2), bit 1 a bit access follows. Jumps: see kFarTarget.
     uint16_t Aux;
 };
 static_assert(sizeof(TFuseItem) == 16);
 
 alignas(64) TFuseItem S7FuseItems[kCodeCells];
+
+// A jump's Aux: its target's first item relative to its own, or this when too far.
+constexpr int16_t kFarTarget = INT16_MIN;
+
+constexpr bool IsJump(TFuseKind k) {
+    switch (k) {
+#define KORVEX_JUMP_CASE(name, cond) case TFuseKind::name##_run:
+    KORVEX_JUMP_PROCS(KORVEX_JUMP_CASE)
+#undef KORVEX_JUMP_CASE
+    case TFuseKind::Loop: return true;
+    default: return false;
+    }
+}
 
 // Start of the sequence that covers each cell (0: none; blocks never lie in cells 0..99).
 // Only the thread that stores code and breakpoints reads and writes it.
@@ -446,6 +459,15 @@ void korvex::cpu::BuildFastCode(int32_t start, int32_t len) {
         pos += e->Cells;
     }
     CloseRun(run, pack);
+    // The jumps find their target's first item from their own, where the target starts a
+    // sequence (whether it runs fused is decided when they jump).
+    for (int32_t k = start; k < pack.Next; ++k) {
+        TFuseItem& j = S7FuseItems[k];
+        if (!IsJump(j.Kind)) continue;
+        const auto to = static_cast<int32_t>(j.Value);
+        const int64_t off = gOwner[to] == to ? static_cast<int64_t>(gSeqItem[to]) - k : 0;
+        j.Aux = off > kFarTarget && off <= INT16_MAX ? static_cast<uint16_t>(off) : static_cast<uint16_t>(kFarTarget);
+    }
 }
 
 void korvex::cpu::FastCodeBreakChanged(int32_t i) {
@@ -795,7 +817,15 @@ jump:
         KORVEX_FLUSH(next);
         return;
     }
-    it = &S7FuseItems[gSeqItem[next]];
+    {
+        const auto off = static_cast<int16_t>(it->Aux);
+        it = off != kFarTarget ? it + off : &S7FuseItems[gSeqItem[next]];
+    }
+    // A label's line starts with its network's marker: no dispatch for it.
+    if (it->Kind == TFuseKind::Marker) {
+        Cpu.LocCode = it->Value;
+        ++it;
+    }
     KORVEX_DISPATCH;
 
     // ---- accumulator operations ----
