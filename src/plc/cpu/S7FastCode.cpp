@@ -519,10 +519,11 @@ inline uint8_t* AreaByte(uint32_t value) { return AreaValue<A, 1>(value); }
 // and at the end; a called statement that leaves the position, the state or the program
 // end other than a plain statement would ends the sequence there.
 // Each handler dispatches the next item itself (computed goto), so that the host predicts
-// every handler's successor on its own.
+// every handler's successor on its own. The accumulators stay two scalar registers (not
+// one vector, which the many handlers would spill), and the handlers start aligned.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
-__attribute__((optimize("no-tree-slp-vectorize"))) void FusedRun_pr() {
+__attribute__((optimize("no-tree-slp-vectorize", "align-labels=16"))) void FusedRun_pr() {
     // s = RLO * 4 + first check * 2: a check is then two dependent operations.
     unsigned s = Cpu.RLO * 4u + Cpu.FirstCheck * 2u;
     uint8_t sta = Cpu.STA;
@@ -575,6 +576,24 @@ __attribute__((optimize("no-tree-slp-vectorize"))) void FusedRun_pr() {
 #define KORVEX_DISPATCH goto *kHandlers[static_cast<uint8_t>(it->Kind)]
 #define KORVEX_NEXT goto *kHandlers[static_cast<uint8_t>((++it)->Kind)]
     KORVEX_DISPATCH;
+
+    // ---- the end of a sequence (first: it runs as often as the bit logic) ----
+End: {
+    // Straight on into the next network's sequence while that one is on (no breakpoint):
+    // a block's sequences follow each other without a jump back, so this ends.
+    next = it->Pos;
+    if (it->Mask && LoadFast(next) == &FusedRun_pr) {
+        ++it;
+        // Most sequences start with their network's marker: no dispatch for it.
+        if (it->Kind == TFuseKind::Marker) {
+            Cpu.LocCode = it->Value;
+            ++it;
+        }
+        KORVEX_DISPATCH;
+    }
+    KORVEX_FLUSH(next);
+    return;
+}
 
     // ---- bit logic ----
 Check: {
@@ -873,21 +892,6 @@ Go: {
     if (next <= 0 || next >= kCodeCells || LoadFast(next) != &FusedRun_pr) return;
     it = &S7FuseItems[gSeqItem[next]];
     KORVEX_DISPATCH;
-}
-End: {
-    // Straight on into the next network's sequence while that one is on (no breakpoint):
-    // a block's sequences follow each other without a jump back, so this ends.
-    next = it->Pos;
-    if (it->Mask && LoadFast(next) == &FusedRun_pr) {
-        ++it;
-        // Most sequences start with their network's marker: no dispatch for it.
-        if (it->Kind == TFuseKind::Marker) {
-            Cpu.LocCode = it->Value;
-            ++it;
-        }
-        KORVEX_DISPATCH;
-    }
-    KORVEX_FLUSH(next);
 }
 #undef KORVEX_NEXT
 #undef KORVEX_DISPATCH
