@@ -512,6 +512,20 @@ inline uint8_t* AreaValue(uint32_t value) {
 }
 template <TArea A>
 inline uint8_t* AreaByte(uint32_t value) { return AreaValue<A, 1>(value); }
+
+// PushAccu and SetAccu1 on accumulators in halves.
+template <unsigned N>
+inline void PushHalves(uint32_t l1, uint32_t h1, uint32_t& l2, uint32_t& h2) {
+    l2 = l1;
+    if constexpr (N == 8) h2 = h1;
+    else (void)h1, (void)h2;
+}
+template <unsigned N>
+inline void SetHalves(uint32_t& l1, uint32_t& h1, uint64_t v) {
+    l1 = static_cast<uint32_t>(v);
+    if constexpr (N == 8) h1 = static_cast<uint32_t>(v >> 32);
+    else (void)h1;
+}
 }  // namespace
 
 // Runs the sequence at the current position. The RLO, first check, status bit and the
@@ -548,15 +562,35 @@ __attribute__((optimize("no-tree-slp-vectorize", "align-labels=16"))) void Fused
     const uint8_t state = CpuState.load(std::memory_order_relaxed);
     uint8_t dummy = 0;  // the target of an S or R with RLO 0, which writes nothing
     const TFuseItem* it = &S7FuseItems[gSeqItem[Cpu.IP]];
-    uint64_t a1 = Cpu.Accu1, a2 = Cpu.Accu2;
+    // The accumulators in halves: a load or transfer of up to four bytes (most of them)
+    // touches only the low ones.
+    uint32_t l1 = static_cast<uint32_t>(Cpu.Accu1), h1 = static_cast<uint32_t>(Cpu.Accu1 >> 32);
+    uint32_t l2 = static_cast<uint32_t>(Cpu.Accu2), h2 = static_cast<uint32_t>(Cpu.Accu2 >> 32);
     int32_t next = 0;  // a jump's target
     uint8_t* p = nullptr;
+#define KORVEX_A1 ((static_cast<uint64_t>(h1) << 32) | l1)
+#define KORVEX_A2 ((static_cast<uint64_t>(h2) << 32) | l2)
+#define KORVEX_SET_HALVES(l, h, x)                     \
+    do {                                               \
+        const uint64_t x_ = (x);                       \
+        l = static_cast<uint32_t>(x_);                 \
+        h = static_cast<uint32_t>(x_ >> 32);           \
+    } while (0)
+    // An operation on the accumulators a1 and a2 that reads and writes their low halves only
+    // (every operation a sequence runs in place is one of 32 bits or less).
+#define KORVEX_ON_LOW_HALVES(body)                     \
+    do {                                               \
+        uint64_t a1 = l1, a2 = l2;                     \
+        body;                                          \
+        l1 = static_cast<uint32_t>(a1);                \
+        l2 = static_cast<uint32_t>(a2);                \
+    } while (0)
     // The registers back from the locals, the position at pos (macros rather than lambdas:
     // a closure over the locals keeps them out of the host's registers).
 #define KORVEX_FLUSH(pos)                                        \
     do {                                                         \
-        Cpu.Accu1 = a1;                                          \
-        Cpu.Accu2 = a2;                                          \
+        Cpu.Accu1 = KORVEX_A1;                                   \
+        Cpu.Accu2 = KORVEX_A2;                                   \
         Cpu.RLO = static_cast<uint8_t>(s >> 2);                  \
         Cpu.FirstCheck = static_cast<uint8_t>((s >> 1) & 1);     \
         Cpu.STA = sta;                                           \
@@ -565,8 +599,8 @@ __attribute__((optimize("no-tree-slp-vectorize", "align-labels=16"))) void Fused
     // After a called statement: the registers it left.
 #define KORVEX_RELOAD()                                          \
     do {                                                         \
-        a1 = Cpu.Accu1;                                          \
-        a2 = Cpu.Accu2;                                          \
+        KORVEX_SET_HALVES(l1, h1, Cpu.Accu1);                    \
+        KORVEX_SET_HALVES(l2, h2, Cpu.Accu2);                    \
         s = Cpu.RLO * 4u + Cpu.FirstCheck * 2u;                  \
         sta = Cpu.STA;                                           \
     } while (0)
@@ -740,35 +774,35 @@ Marker:
     Cpu.LocCode = it->Value;
     KORVEX_NEXT;
 LoadK:
-    PushAccu<4>(a1, a2);
-    SetAccu1<4>(a1, it->Value);
+    PushHalves<4>(l1, h1, l2, h2);
+    SetHalves<4>(l1, h1, it->Value);
     KORVEX_NEXT;
 #define KORVEX_AREA_LOAD_TRANSFER(n, a)                                                           \
     ALoad##n##_##a : p = AreaValue<TArea::a, n>(it->Value);                                       \
     if (!p) goto call;                                                                            \
     /* the loads of the call area fill ACCU1 only */                                              \
-    if (TArea::a != TArea::Call) PushAccu<n>(a1, a2);                                             \
-    SetAccu1<n>(a1, ReadValue<n>(p));                                                             \
+    if (TArea::a != TArea::Call) PushHalves<n>(l1, h1, l2, h2);                                   \
+    SetHalves<n>(l1, h1, ReadValue<n>(p));                                                        \
     KORVEX_NEXT;                                                                                  \
     ATrans##n##_##a : p = AreaValue<TArea::a, n>(it->Value);                                      \
     if (!p) goto call;                                                                            \
-    WriteValue<n>(p, a1);                                                                         \
+    WriteValue<n>(p, KORVEX_A1);                                                                  \
     KORVEX_NEXT;
 #define KORVEX_LOAD_TRANSFER(n)                                                                   \
-    Load##n : PushAccu<n>(a1, a2);                                                                \
-    SetAccu1<n>(a1, ReadValue<n>(it->Ptr));                                                       \
+    Load##n : PushHalves<n>(l1, h1, l2, h2);                                                      \
+    SetHalves<n>(l1, h1, ReadValue<n>(it->Ptr));                                                  \
     KORVEX_NEXT;                                                                                  \
-    Trans##n : WriteValue<n>(it->Ptr, a1);                                                        \
+    Trans##n : WriteValue<n>(it->Ptr, KORVEX_A1);                                                 \
     KORVEX_NEXT;                                                                                  \
     KORVEX_FUSE_AREAS(KORVEX_AREA_LOAD_TRANSFER, n)                                               \
     RLoad##n : p = DownAddr(Cpu.RegIndByte, Cpu.RegIndLow, Cpu.RegIndHigh, 0, n);                 \
     if (!p) goto call;                                                                            \
-    PushAccu<n>(a1, a2);                                                                          \
-    SetAccu1<n>(a1, ReadValue<n>(p));                                                             \
+    PushHalves<n>(l1, h1, l2, h2);                                                                \
+    SetHalves<n>(l1, h1, ReadValue<n>(p));                                                        \
     KORVEX_NEXT;                                                                                  \
     RTrans##n : p = DownAddr(Cpu.RegIndByte, Cpu.RegIndLow, Cpu.RegIndHigh, 0, n);                \
     if (!p) goto call;                                                                            \
-    WriteValue<n>(p, a1);                                                                         \
+    WriteValue<n>(p, KORVEX_A1);                                                                  \
     KORVEX_NEXT;
     KORVEX_LOAD_TRANSFER(1)
     KORVEX_LOAD_TRANSFER(2)
@@ -797,8 +831,9 @@ SwapDB:
     std::swap(Cpu.DBLow, Cpu.DILow);
     KORVEX_NEXT;
 SaveAccus:
-    a1 = SavedHalves(a1);
-    a2 = SavedHalves(a2);
+    // The low halves wait in the high ones (SavedHalves).
+    h1 = l1;
+    h2 = l2;
     Cpu.SavedRLO = KORVEX_RLO;
     s &= 4u;
     Cpu.SavedDBReg = Cpu.DBReg;
@@ -806,8 +841,9 @@ SaveAccus:
     KORVEX_NEXT;
 RestoreAccus:
     if (Cpu.SavedRLO > 1) goto call;
-    a1 = RestoredHalves(a1);
-    a2 = RestoredHalves(a2);
+    // And come back from there (RestoredHalves).
+    l1 = h1;
+    l2 = h2;
     s = Cpu.SavedRLO * 4u + 2u;
     Cpu.DBReg = Cpu.SavedDBReg;
     Cpu.DBLow = Cpu.SavedDBLow;
@@ -826,7 +862,12 @@ RestoreAccus:
     KORVEX_JUMP_PROCS(KORVEX_JUMP_RUN)
 #undef KORVEX_JUMP_RUN
 Loop:
-    if (!LoopTaken(a1)) KORVEX_NEXT;
+    {
+        uint64_t a1 = l1;  // LOOP counts in the low word
+        const bool taken = LoopTaken(a1);
+        l1 = static_cast<uint32_t>(a1);
+        if (!taken) KORVEX_NEXT;
+    }
     next = static_cast<int32_t>(it->Value);
     goto jump;
 jump:
@@ -848,16 +889,16 @@ jump:
     KORVEX_DISPATCH;
 
     // ---- accumulator operations ----
-#define KORVEX_ARITH_RUN(name, body) \
-    name##_run : {                     \
-        [[maybe_unused]] const uint32_t v = it->Value; \
-        body;                          \
-        KORVEX_NEXT;                   \
+#define KORVEX_ARITH_RUN(name, body)                     \
+    name##_run : {                                         \
+        [[maybe_unused]] const uint32_t v = it->Value;     \
+        KORVEX_ON_LOW_HALVES(body);                        \
+        KORVEX_NEXT;                                       \
     }
     KORVEX_FUSED_ARITH(KORVEX_ARITH_RUN)
 #undef KORVEX_ARITH_RUN
 #define KORVEX_COMPARE_RUN(name, rel, T)                \
-    name##_run : CompareAccus<TCmpRel::rel, T>(a1, a2); \
+    name##_run : CompareAccus<TCmpRel::rel, T>(l1, l2);   \
     s = Cpu.RLO * 4u;                                   \
     KORVEX_NEXT;
     KORVEX_FUSED_COMPARE(KORVEX_COMPARE_RUN)
@@ -898,6 +939,10 @@ Go: {
 #undef KORVEX_FLUSH
 #undef KORVEX_RELOAD
 #undef KORVEX_RLO
+#undef KORVEX_A1
+#undef KORVEX_A2
+#undef KORVEX_SET_HALVES
+#undef KORVEX_ON_LOW_HALVES
 #undef KORVEX_REG_BYTE
 }
 #pragma GCC diagnostic pop
