@@ -65,7 +65,9 @@ namespace {
     M(End)   /* the position after the sequence */
 
 // The accumulator operations a sequence runs in place: procedure, what it does on the
-// accumulators a1 and a2 (v: the statement's constant cell).
+// accumulators a1 and a2 (v: the statement's constant cell). Each reads and writes only
+// the low 32 bits of the accumulators, which the sequence keeps apart from the high ones:
+// an operation on more (LREAL, eight-byte values) is called instead.
 #define KORVEX_FUSED_ARITH(M)                                                                              \
     M(pI_pr, (IntArith<IOp::Add, int16_t>(a1, a2))) M(mI_pr, (IntArith<IOp::Sub, int16_t>(a1, a2)))        \
     M(xI_pr, (IntArith<IOp::Mul, int16_t>(a1, a2))) M(pD_pr, (IntArith<IOp::Add, int32_t>(a1, a2)))        \
@@ -533,8 +535,8 @@ inline void SetHalves(uint32_t& l1, uint32_t& h1, uint64_t v) {
 // and at the end; a called statement that leaves the position, the state or the program
 // end other than a plain statement would ends the sequence there.
 // Each handler dispatches the next item itself (computed goto), so that the host predicts
-// every handler's successor on its own. The accumulators stay two scalar registers (not
-// one vector, which the many handlers would spill), and the handlers start aligned.
+// every handler's successor on its own. The accumulators stay scalar registers (not a
+// vector, which the many handlers would spill), and the handlers start aligned.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
 __attribute__((optimize("no-tree-slp-vectorize", "align-labels=16"))) void FusedRun_pr() {
