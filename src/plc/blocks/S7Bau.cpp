@@ -865,8 +865,10 @@ bool TS7Bau::SaveToFileAs(const std::string& fileName) {
         return false;
     }
     DeklaSave = TS7DeklaB::DoubleDeklaB(*FDeklaB, moMitTemps, nullptr);
-    // What the file now holds is no change any more, network marks included.
+    // What the file now holds is no change any more, network marks and the current
+    // network's edits included.
     for (auto& n : FNetze) n->NetzModified = false;
+    SaveNetzCopy();
     FBauModified = false;
     return true;
 }

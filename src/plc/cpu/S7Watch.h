@@ -79,6 +79,16 @@ inline void CopyWatchEntries(TWatch* entries, int32_t n, TWatch* copy, bool mark
     }
 }
 
+// Clears n entries (a block opened anew at a place shows no old status).
+inline void ClearWatchEntries(TWatch* entries, int32_t n) noexcept {
+    std::lock_guard<TWatchLock> g(WatchLock());
+    for (int32_t i = 0; i < n; ++i) {
+        WatchPut(entries[i].VKE, false);
+        WatchPut(entries[i].Val, vNone);
+        WatchPut(entries[i].WatchNeu, wnAlt);
+    }
+}
+
 inline constexpr int kWatchEntries = 1201;
 using TWatchArr = TWatch[kWatchEntries];
 

@@ -366,7 +366,6 @@ bool TAwlMemoCore::KeyDown(const TMemoKeyEvent& key) {
         case TBackspaceKind::Pass: break;
         }
         break;
-    case TMemoKey::Enter: drop = true; break;  // KeyPress handles it
     case TMemoKey::Up: case TMemoKey::Down: {
         const int32_t line = c.Line;
         GetAwlNetzData(true);

@@ -33,7 +33,9 @@ void TS7StatusBar::RefreshSymbolErrPanel(const TOper& oper, int32_t errNo, const
             if (errNo == 285) text += arg;
             SetPanel(2, text);
         } else {
-            const std::string sym = FSym.FSym.empty() ? FSym.FAbs : FSym.FSym;
+            // An absolute operand's text as typed is no symbol.
+            const bool symbol = !FSym.FSym.empty() && RemoveBlanks(FSym.FSym) != RemoveBlanks(FSym.FAbs);
+            const std::string sym = symbol ? FSym.FSym : FSym.FAbs;
             SetPanel(2, PadRight(sym, 25) + " = " + PadRight(FSym.FAbs, 20) + FSym.FKom);
         }
     } catch (const std::exception&) {
