@@ -204,40 +204,31 @@ void TS7EditorCore::ShowPrevNetz() {
     SetDaten();
 }
 
-void TS7EditorCore::MINWNeuClick() {
+void TS7EditorCore::NetworkOp(const std::function<void(TS7Bau&)>& op, bool modifies) {
     if (!FBau) return;
     EndWatchForNetworkOp();
     GetDaten();
-    FBau->InsertNetz();
-    FBau->SetBauModified(true);
+    op(*FBau);
+    if (modifies) FBau->SetBauModified(true);
     SetDaten();
+}
+
+void TS7EditorCore::MINWNeuClick() {
+    NetworkOp([](TS7Bau& b) { b.InsertNetz(); }, true);
 }
 
 void TS7EditorCore::MiNwIEinfuegenClick() {
-    if (!FBau) return;
-    EndWatchForNetworkOp();
-    GetDaten();
-    FBau->InsertFromClipBoard();
-    FBau->SetBauModified(true);
-    SetDaten();
+    NetworkOp([](TS7Bau& b) { b.InsertFromClipBoard(); }, true);
 }
 
 void TS7EditorCore::MINwKopierenClick() {
-    if (!FBau) return;
-    EndWatchForNetworkOp();
-    GetDaten();
-    FBau->CopyToClipBoard();
-    SetDaten();
+    NetworkOp([](TS7Bau& b) { b.CopyToClipBoard(); }, false);
 }
 
 void TS7EditorCore::MiNwLoeschenClick() {
     if (!FBau) return;
     if (MessageDlgNearCursor("Netzwerk wirklich löschen?", mtConfirmation, mbOKCancel, mrOk) != mrOk) return;
-    EndWatchForNetworkOp();
-    GetDaten();
-    FBau->DeleteNetz(FBau->NetzNr_0());
-    FBau->SetBauModified(true);
-    SetDaten();
+    NetworkOp([](TS7Bau& b) { b.DeleteNetz(b.NetzNr_0()); }, true);
 }
 
 void TS7EditorCore::MIRueckGaenigClick() {

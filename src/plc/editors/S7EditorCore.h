@@ -169,6 +169,8 @@ private:
     int32_t CompileWithProgress();
     // The status display ends before network operations; in a running plant paging keeps it.
     void EndWatchForNetworkOp();
+    // A network operation: the status display ends and the shown network is taken over first.
+    void NetworkOp(const std::function<void(TS7Bau&)>& op, bool modifies);
 
     IS7EditorView& FView;
     TS7StatusBar FStatusBar;
