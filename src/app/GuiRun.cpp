@@ -11,6 +11,7 @@
 #include "core/RunModes.h"
 #include "couplings/net/QtTransports.h"
 #include "plant/Modul.h"
+#include "plc/editors/ui/S7Editors.h"
 #include "shell/StartUp.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/QtMainLoop.h"
@@ -44,8 +45,11 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         mainForm.Core().Install();
         // Plant objects open the form of their signals.
         ui::InstallSignalPropertyForms(&mainForm);
+        // The PLC program opens its blocks in editor windows.
+        editors::ui::InstallBlockEditors(mainForm);
         mainForm.show();
         rc = QApplication::exec();
+        editors::ui::UninstallBlockEditors();
         shell::ui::UninstallQtMainLoop();
         SetModulFormMaker({});
     }

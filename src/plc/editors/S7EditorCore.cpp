@@ -91,7 +91,7 @@ void TS7EditorCore::SetBau(TS7Bau* bau) {
     bau->SetNetzNr_0(0);
     FMemo.SetBau(bau);
     FStatusBar.SetPanel(1, bau->ShortName());
-    FView.ShowDeclaration();
+    FView.ShowDeclaration(*bau);
     SetDaten();
     const TAdrDar dar = bau->FDeklaB->FSymbDar;
     FView.SetSymbolicChecked(dar == adSym || dar == adSymX);
@@ -419,6 +419,7 @@ void TS7EditorCore::S7EditorRefreshWatch() {
     if (Watching() != FView.MemoText().ReadOnly() && !FShowWithComs) {
         SetWatchKnopf(Watching());
         SetDaten();
+        FView.ShowProgressBar(Watching() && ProgCpuProps().Progress);
     }
     if (!Watching()) return;
     ++FWatchCounter;
@@ -493,7 +494,7 @@ bool TS7EditorCore::FormKeyDown(const TMemoKeyEvent& key, char letter) {
             return true;
         }
         if (first) {
-            FView.CloseWindow();
+            FView.CloseEditorWindow();
             return true;
         }
         return false;
@@ -522,7 +523,7 @@ bool TS7EditorCore::Suche(const std::string& text, bool down) {
     GetDaten();
     int32_t netz = FBau->NetzNr_0(), zeile = FMemo.CurLine();
     if (FBau->SucheAlt(text, netz, zeile, down)) {
-        FView.ShowWindow();
+        FView.ShowEditorWindow();
         SetNetzNr_0(netz);
         SetZNr(zeile);
         FMemo.MarkZeile(zeile);
@@ -542,7 +543,7 @@ void TS7EditorCore::MarkLocation(TLocation& location) {
         }
         FMemo.MarkZeile(FMemo.CurLine());
     }
-    FView.ShowWindow();
+    FView.ShowEditorWindow();
 }
 
 }  // namespace korvex::editors

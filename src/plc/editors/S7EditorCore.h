@@ -36,17 +36,17 @@ public:
     virtual bool CommentModified() const = 0;
     virtual void SetCaption(const std::string& caption) = 0;
     // The declaration grid shows the block's interface.
-    virtual void ShowDeclaration() = 0;
+    virtual void ShowDeclaration(TS7Bau& bau) = 0;
     // "&Beobachten" checked and the main form's status-display buttons down.
     virtual void SetWatchButtons(bool on) = 0;
     virtual void ShowProgressBar(bool visible) = 0;
     // "Symbolische &Darstellung" checked.
     virtual void SetSymbolicChecked(bool on) = 0;
     // Brings the window to the front / closes it (its close query decides).
-    virtual void ShowWindow() = 0;
-    virtual void CloseWindow() = 0;
+    virtual void ShowEditorWindow() = 0;
+    virtual void CloseEditorWindow() = 0;
     // Frees the window without its close query (the program closes every editor).
-    virtual void FreeWindow() = 0;
+    virtual void FreeEditorWindow() = 0;
     // The condition editor of a breakpoint; false when cancelled.
     virtual bool EditBreakCondition(TS7Bau& /*bau*/, int32_t /*netz*/, int32_t /*line*/) { return false; }
     // The file the block is saved under ("Speichern &unter..."); empty when cancelled.

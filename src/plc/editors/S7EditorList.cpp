@@ -82,11 +82,11 @@ int32_t TS7EditorList::OpenEditor(TOpt kind, uint16_t nr, const std::string& /*f
 }
 
 void TS7EditorList::ShowEditor(int32_t index) {
-    if (index >= 0 && index < Count()) Item(index)->View().ShowWindow();
+    if (index >= 0 && index < Count()) Item(index)->View().ShowEditorWindow();
 }
 
 void TS7EditorList::CloseItem(int32_t index) {
-    if (index >= 0 && index < Count()) Item(index)->View().CloseWindow();
+    if (index >= 0 && index < Count()) Item(index)->View().CloseEditorWindow();
 }
 
 void TS7EditorList::MarkLocation(int32_t index, TLocation& location) {
@@ -125,7 +125,7 @@ void TS7EditorList::CloseAll() {
     // Closing a window takes it out of the list.
     while (!FEditors.empty()) {
         TS7EditorCore* e = FEditors.front();
-        e->View().FreeWindow();
+        e->View().FreeEditorWindow();
         Remove(e);
     }
 }

@@ -28,13 +28,13 @@ public:
     }
     bool CommentModified() const override { return CommentChanged; }
     void SetCaption(const std::string& c) override { Caption = c; }
-    void ShowDeclaration() override {}
+    void ShowDeclaration(TS7Bau&) override {}
     void SetWatchButtons(bool on) override { WatchButtons = on; }
     void ShowProgressBar(bool v) override { ProgressVisible = v; }
     void SetSymbolicChecked(bool on) override { Symbolic = on; }
-    void ShowWindow() override { ++Shown; }
-    void CloseWindow() override { ++CloseRequests; }
-    void FreeWindow() override { ++Freed; }
+    void ShowEditorWindow() override { ++Shown; }
+    void CloseEditorWindow() override { ++CloseRequests; }
+    void FreeEditorWindow() override { ++Freed; }
 
     TAwlMemoText Text;
     std::vector<std::string> Comment;
