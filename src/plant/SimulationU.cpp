@@ -218,7 +218,7 @@ void TSimulation::RefreshStopTicks() {
 
 void TSimulation::ResetTime() {
     TSimGlobals& sg = SimGlobals();
-    const int32_t back = sg.FVirtualTime.exchange(0);
+    const int64_t back = sg.FVirtualTime.exchange(0);
     MaxVT = 0;
     if (Hooks.TimeWentBack) Hooks.TimeWentBack(back);
 }
@@ -364,7 +364,7 @@ void TSimulation::DoWakeUp() {
 
 bool TSimulation::StepMillisecond(int32_t ob35) {
     TSimGlobals& sg = SimGlobals();
-    const int32_t vt = sg.FVirtualTime.fetch_add(1) + 1;
+    const int64_t vt = sg.FVirtualTime.fetch_add(1) + 1;
     if (vt % 50 == 0 && Hooks.ClockMemoryStep) Hooks.ClockMemoryStep();
     if (ob35 > 0 && ++FOb35Ms >= ob35) {
         FOb35Ms = 0;
