@@ -490,6 +490,7 @@ void TSimulation::RunProductPhases() {
     TAnlageGlob& ag = AnlageGlob();
     // A tick may create products: the walk keeps to a copy.
     FDynSnapshot = korvex::ProductSearch().DynSnapshot();
+    korvex::ProductSearch().RefileDyns();
     enum TWhich { wOutside, wInside, wAll };
     auto eachDyn = [&](TWhich which, auto&& tick) {
         for (TEl* el : FDynSnapshot) {

@@ -586,9 +586,13 @@ TEST_F(MaterialTest, GeneratorMakesOneProductPerPeriodAcrossTheDaysOfTheClock) {
         Sim->Hooks.CycleEnd = [&] {
             if (gen->FGenerateDyn) times.push_back(SimGlobals().VirtualTime() - c.start);
         };
+        // The timer's own base period: a wake-up steps 512 virtual ms (5 scans and the
+        // deletions at the end of its step loop).
+        SimGlobals().FSBase = TSimGlobals::DefaultSBase;
         Sim->SetRVRatio(MaxRVRatio);
-        for (int32_t w = 0; w < 2; ++w) Scan();  // 2 × 512 × 100 ms
+        for (int32_t w = 0; w < 200; ++w) Scan();  // 200 × 512 ms
         Sim->Hooks.CycleEnd = nullptr;
+        SimGlobals().FSBase = 100;
         ASSERT_EQ(SimGlobals().VirtualTime() - c.start, 102400) << c.what;
         std::vector<int64_t> expected;
         for (int64_t t = 100; t <= 102400; t += 2000) expected.push_back(t);
