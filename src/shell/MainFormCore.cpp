@@ -34,6 +34,7 @@
 #include "shell/ExternalProgram.h"
 #include "shell/History.h"
 #include "shell/MdiChildPlacement.h"
+#include "shell/MessageHandlers.h"
 #include "shell/SimulationPart.h"
 #include "signals/Channels.h"
 #include "views/AnlageVisu.h"
@@ -113,6 +114,8 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
         };
     }
     FillHandlers();
+    InstallMessageHandlers(*this);
+    InstallCoreMenuActions(*this);
     MakeTimers();
 }
 
@@ -123,9 +126,10 @@ TMainFormCore::~TMainFormCore() {
     FTimerIdleUpdate.reset();
     FTimerRefreshMontiorVals.reset();
     FTimerSave.reset();
-    if (FInstalled) MainFormQueue().SetHandler(nullptr);
     FProjekt->SetShell(nullptr);
+    // The windows closed here still reach the main form (3258 tells them it is going).
     FProjekt->CloseAll();
+    if (FInstalled) MainFormQueue().SetHandler(nullptr);
     FProjekt.reset();
 }
 

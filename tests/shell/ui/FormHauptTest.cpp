@@ -75,7 +75,10 @@ TEST_F(FormHaupt, TheFrameHasTheMenusToolBarAndStatusBars) {
     EXPECT_EQ(form.StatusText(1, 1), "00:00:00,000");
     EXPECT_EQ(form.StatusText(1, 2), "-------");
     EXPECT_EQ(form.StatusImage(), 1);
-    EXPECT_EQ(form.findChildren<QToolBar*>().size(), 1);
+    // Twelve tool bars in the dock; without a child only the basic one shows.
+    const auto bars = form.findChildren<QToolBar*>();
+    EXPECT_EQ(bars.size(), 12);
+    for (QToolBar* b : bars) EXPECT_EQ(b->isVisibleTo(&form), b->objectName() == "ToolBarBasic") << b->objectName().toStdString();
     EXPECT_EQ(form.MdiArea()->background().color(), QColor(0xAB, 0xAB, 0xAB));
 }
 
