@@ -324,8 +324,10 @@ void InstallMessageHandlers(TMainFormCore& core) {
     on(msg::CmAnlKopieren, edit(&TAnlageEdit::Kopieren));
     on(msg::CmAnlLoeschen, edit(&TAnlageEdit::Loeschen));
     on(msg::CmAnlAlleMarkieren, edit(&TAnlageEdit::AlleMarkieren));
-    on(msg::CmAnlSave, [](const MainFormMessage&) {
-        if (TAnlageEdit* e = AnlageEdit()) e->SaveAnlageEdit();
+    on(msg::CmAnlSave, [&core](const MainFormMessage&) {
+        // The plant of the open project into its folder.
+        const std::string& dir = core.Projekt().ProjektDir();
+        if (TAnlageEdit* e = AnlageEdit(); e && !dir.empty()) e->SaveAnlageEdit(dir);
     });
     on(msg::CmAnlSelectGroup, [](const MainFormMessage& m) {
         if (TAnlageEdit* e = AnlageEdit()) e->SelectGroup(WParamAs<TGruppe>(m));

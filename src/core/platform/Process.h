@@ -15,7 +15,7 @@ uint32_t CurrentProcessId() noexcept;
 bool ProcessExists(uint32_t pid) noexcept;
 
 // The folder of the running program file (the working folder of every program Korvex
-// starts); the current folder when it cannot be found.
+// starts); empty when it cannot be found.
 std::filesystem::path ProgramFolder();
 // The running program file itself (empty when it cannot be found).
 std::filesystem::path ProgramFile();

@@ -70,9 +70,13 @@ public:
     void MdiChildActivated(TMDIChildWindow& child) override;
     void MdiChildDeactivated(TMDIChildWindow& child) override;
     void MdiChildDestroying(TMDIChildWindow& child) override;
+    std::optional<std::string> AskProjectFolder(const std::string& startFolder) override;
+    void ShowProjectName(const std::string& folder) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Keys and mouse buttons anywhere in the program keep the redraw timer going a while.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
