@@ -158,9 +158,24 @@ void TToolBarLayout::UpdateToolBar(IToolBarDock& dock, uint32_t request, bool de
     dock.SetAutoSize(true);
 }
 
+bool TToolBarLayout::ChoiceAllows(uint8_t bit) const {
+    const TToolBarInfo* bar = ToolBarOfBit(bit);
+    return (Choice & (bar ? bar->Mask : Bit(bit))) != 0;
+}
+
 void TToolBarLayout::ToggleChoice(uint8_t bit) {
     if (bit > 31) return;
-    Choice ^= Bit(bit);
+    // The graphic bar answers to its old bit 1 and to 11, which a stored choice has in place
+    // of 1: its item takes both away, and gives the bar's own bit back.
+    const TToolBarInfo* bar = ToolBarOfBit(bit);
+    if (!bar) {
+        Choice ^= Bit(bit);
+        return;
+    }
+    if (ChoiceAllows(bit))
+        Choice &= ~bar->Mask;
+    else
+        Choice |= Bit(bar->Bit);
 }
 
 void TToolBarLayout::PlaceToolbar(IToolBarDock& dock, const TToolBarInfo& bar) {

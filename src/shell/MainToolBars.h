@@ -99,7 +99,10 @@ public:
     // Shows the bars a child asks for and the user allows, hides the others; a child that is
     // being destroyed leaves the basic bar alone.
     void UpdateToolBar(IToolBarDock& dock, uint32_t request, bool destroying);
-    // The popup item of `bit`: clears a set bit, sets a clear one.
+    // Whether the popup item of `bit` is ticked: the choice allows the bar of the bit.
+    bool ChoiceAllows(uint8_t bit) const;
+    // The popup item of `bit`: a ticked one takes the bar out of the choice, an unticked one
+    // puts it in.
     void ToggleChoice(uint8_t bit);
     // Where a bar that is shown goes: its group's point, moved right beside a bar lying there
     // (tested twice); the group keeps the new x.

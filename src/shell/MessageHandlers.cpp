@@ -317,7 +317,15 @@ void InstallMessageHandlers(TMainFormCore& core) {
             // A place whose form is gone already has nothing to close.
         }
     });
-    on(msg::CmKonsistenzCheck, [&core](const MainFormMessage&) { core.Projekt().KonsistenzPruefen(); });
+    on(msg::CmKonsistenzCheck, [&core](const MainFormMessage& m) {
+        // Asked for while a project loads (its symbol list): the check looks at the whole
+        // project once the load is done.
+        if (ProjektIsClearingOrLoading()) {
+            platform::MainFormQueue().Post(m);
+            return;
+        }
+        core.Projekt().KonsistenzPruefen();
+    });
     on(msg::CmKillCurElForm, [](const MainFormMessage&) { CloseAllEditForms(); });
     on(msg::CmCloseMasks, [](const MainFormMessage&) { CloseAllEditForms(); });
     on(msg::CmEdithSelected, [](const MainFormMessage& m) { AnlageGlob().EditSelected(PayloadAs<TLocation>(m)); });

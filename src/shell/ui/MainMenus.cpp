@@ -104,10 +104,10 @@ void TMainMenuBar::UpdateItem(const TMenuEntry& e, QAction* a, bool menuOpen) {
     if (e.Kind == TMenuItemKind::Check) a->setChecked(FMenu.Checked(e.Name));
     // An item that waits for its window says which hook brings it.
     const bool waits = *e.Hook && !FMenu.HasAction(e.Name) && !platform::WindowHookInstalled(e.Hook);
-    a->setToolTip(waits ? QStringLiteral("%1 (%2)").arg(QString::fromStdString(FMenu.Caption(e.Name)).remove(QLatin1Char('&')),
-                                                        QString::fromStdString(LaterWindowText(e.Hook)))
-                        : QString());
-    a->setStatusTip(a->toolTip());
+    const QString plain = QString::fromStdString(FMenu.Caption(e.Name)).remove(QLatin1Char('&'));
+    a->setToolTip(waits ? QStringLiteral("%1 (%2)").arg(plain, QString::fromStdString(LaterWindowText(e.Hook))) : plain);
+    // The main status bar keeps its fields: no status tips over them.
+    a->setStatusTip(QString());
 }
 
 void TMainMenuBar::UpdateMenu(std::string_view menuName) {

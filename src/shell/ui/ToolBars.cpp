@@ -213,7 +213,7 @@ TMainToolBars::TMainToolBars(TMainMenu& menu, QWidget* parent) : QWidget(parent)
         const auto& items = ToolBarMenuItems();
         const QList<QAction*> actions = FPopup->actions();
         for (qsizetype i = 0; i < actions.size() && i < static_cast<qsizetype>(items.size()); ++i)
-            actions[i]->setChecked((FLayout.Choice >> items[static_cast<size_t>(i)].Bit) & 1u);
+            actions[i]->setChecked(FLayout.ChoiceAllows(items[static_cast<size_t>(i)].Bit));
     });
     // The basic bar shows from the start, the others with their children.
     FLayout.Points[1] = {BarWidth(tbBasic), 0};

@@ -287,6 +287,21 @@ TEST_F(MainWindow, The2DWindowShowsTheGraphicBarWhoseDragButtonsDropTheirElement
     ASSERT_NE(g, nullptr);
     Form->MdiArea()->setActiveSubWindow(g);
     EXPECT_TRUE(BarShown(korvex::shell::tbGrafik));
+    // The sample keeps the choice with bit 1, read as bit 11: "&Grafikeditor" is ticked and
+    // takes the bar away and back.
+    EXPECT_EQ(Form->ToolBars().Layout().Choice & 0x802u, 0x800u);
+    QMenu* popup = Form->ToolBars().PopupMenu();
+    QAction* grafik = popup->actions().value(0);
+    ASSERT_NE(grafik, nullptr);
+    EXPECT_EQ(grafik->text(), "&Grafikeditor");
+    emit popup->aboutToShow();
+    EXPECT_TRUE(grafik->isChecked());
+    grafik->trigger();
+    EXPECT_FALSE(BarShown(korvex::shell::tbGrafik));
+    emit popup->aboutToShow();
+    EXPECT_FALSE(grafik->isChecked());
+    grafik->trigger();
+    EXPECT_TRUE(BarShown(korvex::shell::tbGrafik));
     for (const char* b : {"TbLED", "TbSchalter", "TbSchliesser", "TbOeffner", "TbDigiAnz", "TbKasten", "TbLichttaster",
                           "TbEndschalter"}) {
         SCOPED_TRACE(b);
