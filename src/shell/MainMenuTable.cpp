@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <stdexcept>
 
 #include "core/RunModes.h"
 #include "core/platform/MessageQueue.h"
@@ -232,6 +233,8 @@ std::vector<const TMenuEntry*> MenuChildren(std::string_view parent) {
 // ---- TMainMenu ---------------------------------------------------------------------------
 
 void TMainMenu::SetAction(std::string_view name, Action action) {
+    // A command for an item the table does not have is a mistake of the program.
+    if (!FindMenuEntry(name)) throw std::logic_error("menu item '" + std::string(name) + "' is not in the menu table");
     if (action)
         FActions[std::string(name)] = std::move(action);
     else

@@ -19,8 +19,9 @@ struct TMainFormMessageInfo {
     uint32_t Msg;
     const char* Name;
     const char* Hook = nullptr;  // a later window's hook that serves the number alone
-    // The number comes in every run of its sender (the macro thread's report and end): a
-    // missing window is no news for the test log.
+    // The number only tells the window of something when it is open (the macro thread's
+    // report and end, a changed selection or element tree): a missing window is no news for
+    // the test log.
     bool Quiet = false;
 };
 

@@ -5,18 +5,14 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
-#include <QToolBar>
 #include <QVBoxLayout>
 #include <cstdio>
 #include <filesystem>
@@ -390,12 +386,12 @@ void TFormHaupt::closeEvent(QCloseEvent* event) {
 // ---- commands ------------------------------------------------------------------------------
 
 void TFormHaupt::FillProjectHistoryMenu() {
-    QMenu* FHistoryMenu = FMenus->Menu("MIProjektNeuoeffnen");
-    FHistoryMenu->clear();
+    QMenu* history = FMenus->Menu("MIProjektNeuoeffnen");
+    history->clear();
     const auto entries = ProjectHistory().Read();
     const auto captions = HistoryMenuCaptions(entries);
     for (const auto& c : captions) {
-        QAction* a = FHistoryMenu->addAction(QString::fromStdString(c));
+        QAction* a = history->addAction(QString::fromStdString(c));
         if (entries.empty()) {
             a->setEnabled(false);
             continue;

@@ -4,7 +4,6 @@
 // is the main form's core (TMainFormCore); this class is its window.
 
 #include <QMainWindow>
-#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,10 +13,8 @@
 #include "shell/ui/MdiChildWindow.h"
 
 class QAction;
-class QLabel;
 class QMdiArea;
 class QMenu;
-class QToolBar;
 
 namespace korvex::shell::ui {
 

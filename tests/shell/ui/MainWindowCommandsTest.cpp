@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QFileDialog>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -455,6 +457,34 @@ TEST_F(MainWindow, TheStopwatchOpensBesideThePointerAndMeasures) {
     Item("Stopuhr1")->trigger();
     EXPECT_EQ(form.findChildren<korvex::shell::ui::TStopUhrForm*>().size(), 1);
     EXPECT_EQ(watch->pos(), QPoint(300, 200));
+}
+
+TEST_F(MainWindow, FilesToAddAreChosenInTheSharedOpenDialogWithItsFilters) {
+    Open();
+    const fs::path source = Config / "Quelle";
+    fs::create_directories(source);
+    korvex::test::TempFolder::WriteTo(source / "FC7.S7", "FUNCTION FC 7\r\n");
+    QStringList filters;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    QString name;
+    // The dialog is modal: looked at and answered from the event loop, as a user would.
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        name = dlg->objectName();
+        filters = dlg->nameFilters();
+        mode = dlg->fileMode();
+        dlg->setDirectory(QString::fromStdString(source.string()));
+        dlg->selectFile(QStringLiteral("FC7.S7"));
+        QMetaObject::invokeMethod(dlg, "accept");
+    });
+    Item("MIDateienHinzufuegen")->trigger();
+    EXPECT_EQ(name, "OpenDialogHauptBase");
+    EXPECT_EQ(mode, QFileDialog::ExistingFiles);
+    ASSERT_EQ(filters.size(), 9);
+    EXPECT_EQ(filters[0], "Korvex-Dateien (*.SAN,*.ASC,*.S7) (*.SAN *.ASC *.S7)");
+    EXPECT_EQ(filters[8], "Alle Dateien (*.*) (*)");
+    EXPECT_TRUE(fs::exists(Projects() / "Fenster" / "FC7.S7"));
 }
 
 }  // namespace
