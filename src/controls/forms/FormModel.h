@@ -35,7 +35,7 @@ public:
     template <class M>
     M& Control(const std::string& name) const {
         auto* m = dynamic_cast<M*>(Model(name));
-        if (!m) throw EFormControlMissing(name);
+        if (!m) EFormControlMissing(name);
         return *m;
     }
     virtual void SetCaption(const std::string& name, const std::string& caption) = 0;
