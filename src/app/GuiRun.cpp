@@ -4,7 +4,7 @@
 #include <clocale>
 
 #include "controls/ui/Buttons.h"
-#include "controls/ui/SignalForm.h"
+#include "controls/forms/ui/ModulForm.h"
 #include "core/RunModes.h"
 #include "couplings/net/QtTransports.h"
 #include "plant/Modul.h"
@@ -32,8 +32,8 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         TProgressMeldungForm progress(&mainForm);
         progress.Install();
         mainForm.Core().Install();
-        // Plant objects open the form of their signals.
-        ui::InstallSignalPropertyForms(&mainForm);
+        // Plant objects open their declared property forms.
+        forms::ui::InstallPropertyForms(&mainForm);
         shell::ui::InstallQtMainLoop();
         mainForm.show();
         rc = QApplication::exec();

@@ -1,5 +1,8 @@
 #include "controls/IntfPanel.h"
 
+#include "plant/El.h"
+#include "plant/ModulFactory.h"
+
 #include <exception>
 
 #include "controls/ValuePanels.h"
@@ -469,14 +472,25 @@ void IntfPanelModel::SymDoubleClick() {
 IntfPanelDrag IntfPanelModel::StartDrag(bool fromLed) const {
     IntfPanelDrag d;
     const bool output = IsOutputArea(FSpielInfo.DefaultMemBereich());
+    // The push button of the palette is the normally open one.
     if (fromLed)
-        d.ElemClass = output ? "TElTaster" : "TElLED";
+        d.ElemClass = output ? "TElSchliesser" : "TElLED";
     else
         d.ElemClass = output ? "TElRegler2" : "TElDigiAnz";
     d.IntfName = "IntfPanel." + UpperAscii(ReplaceUmlauts(FSpielInfo.GetIntfName()));
     d.AmorphType = FSpielInfo.AmorphType();
     d.Parent = FSpielInfo.Modul();
     return d;
+}
+
+TElClassDragObject IntfPanelModel::DragObject(bool fromLed) const {
+    const IntfPanelDrag d = StartDrag(fromLed);
+    TElCreateOpts opts;
+    opts.FVater = d.Parent ? dynamic_cast<TEl*>(d.Parent->EdiEdithElem()) : nullptr;
+    opts.FPreFix = "Vater";
+    opts.FIntfName = d.IntfName;
+    opts.FAmorphType = d.AmorphType;
+    return TElClassDragObject(d.ElemClass, opts);
 }
 
 }  // namespace korvex::controls

@@ -17,6 +17,9 @@
 #include "controls/ui/UnitPanels.h"
 
 namespace korvex::ui {
+// Starts the drag of a new element (what a plant window creates where it is dropped); the
+// options wait beside the drag until the drop or the drag's end.
+void StartElementDrag(const TElClassDragObject& drag, std::shared_ptr<TLocation> source, QWidget* from);
 // A colour of the models (0x00BBGGRR or one of the two system colours) for a widget.
 QColor ModelColour(uint32_t c, const QWidget* w);
 void SetModelBackground(QWidget* w, uint32_t c);
@@ -82,8 +85,12 @@ protected:
 
 private:
     void SymExit();
+    // A press on the lamp or the value display that may become an element drag.
+    bool DragFrom(QObject* watched, QEvent* event);
     bool FDying = false;
     bool FShowing = false;
+    QPoint FPressAt;
+    QObject* FPressOn = nullptr;
 };
 
 namespace korvex::ui {
