@@ -274,6 +274,8 @@ TEST_F(ModulFormTest, TheFormClassKeepsItsPositionAndPage) {
     auto* st = korvex::CreateElement<TElStatik>();
     TModulForm* form = Open(*st);
     form->show();
+    // Small enough that no screen keeps the platform from placing it there.
+    form->resize(400, 300);
     form->move(123, 87);
     form->PageControl1->setCurrentIndex(2);
     ASSERT_TRUE(korvex::test::ProcessUntil([&] { return form->pos() == QPoint(123, 87); }, 5000));
@@ -284,7 +286,7 @@ TEST_F(ModulFormTest, TheFormClassKeepsItsPositionAndPage) {
     EXPECT_EQ(pos.Top, 87);
     TModulForm* again = Open(*st);
     again->show();
-    EXPECT_EQ(again->pos(), QPoint(123, 87));
+    EXPECT_TRUE(korvex::test::ProcessUntil([&] { return again->pos() == QPoint(123, 87); }, 5000)) << again->y();
     EXPECT_EQ(again->PageControl1->currentIndex(), 2);
 }
 
