@@ -12,6 +12,7 @@
 #include "elements/signal/ElLichtS.h"
 #include "plant/AnlageGlob.h"
 #include "plant/ModulFactory.h"
+#include "plant/PlantLists.h"
 #include "plant/UnDo.h"
 #include "shell/StartUp.h"
 #include "signals/IntfInfo.h"
@@ -28,9 +29,6 @@ QApplication& App() {
 }
 
 void MakeSelection(int count) {
-    static bool made = false;
-    if (made) return;
-    made = true;
     korvex::shell::StartUpModel();
     korvex::forms::ui::InstallPropertyForms(nullptr);
     TUnDoBlockScope quiet;
@@ -59,6 +57,10 @@ void BM_OpenStatikFormFor100Selected(benchmark::State& state) {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
+    // The plant goes before the program's statics (the signals' sinks outlive nothing).
+    AnlageGlob().Selected.Clear();
+    korvex::SetModulFormMaker({});
+    korvex::ClearPlant();
 }
 BENCHMARK(BM_OpenStatikFormFor100Selected)->Unit(benchmark::kMillisecond);
 

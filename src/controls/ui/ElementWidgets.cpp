@@ -249,6 +249,20 @@ QFrame* TImageTypePanel::PanelFrame(const SubTypePanelModel& p) const {
 
 void TImageTypePanel::Show() {
     if (FDying) return;
+    if (!isVisible() && Shown()) {
+        FStale = true;
+        return;
+    }
+    Refresh();
+}
+
+void TImageTypePanel::showEvent(QShowEvent* event) {
+    TCustomPanelKorvex::showEvent(event);
+    if (FStale) Refresh();
+}
+
+void TImageTypePanel::Refresh() {
+    FStale = false;
     for (const auto& [p, frame] : FFrames) {
         frame->setGeometry(p->Left, p->Top, p->Width, p->Height);
         frame->setVisible(p->Shown());
@@ -412,6 +426,20 @@ TFilterPanel::TFilterPanel(QWidget* parent) : TCustomGroupBoxKorvex(parent) {
 }
 
 void TFilterPanel::Show() {
+    if (!isVisible()) {
+        FStale = true;
+        return;
+    }
+    Refresh();
+}
+
+void TFilterPanel::showEvent(QShowEvent* event) {
+    TCustomGroupBoxKorvex::showEvent(event);
+    if (FStale) Refresh();
+}
+
+void TFilterPanel::Refresh() {
+    FStale = false;
     for (int i = 0; i < kBoxes; ++i) {
         QCheckBox* b = FBoxes[static_cast<size_t>(i)];
         const auto& m = FilterPanelModel::Box(i);

@@ -123,8 +123,15 @@ public:
     korvex::ui::TDirectionGroupView* View(const korvex::controls::DirectionRadioGroupModel& g) const;
     QFrame* PanelFrame(const korvex::controls::SubTypePanelModel& p) const;
 
+protected:
+    // A panel not on screen (a page behind others, a form being filled) shows its state when
+    // it comes up: comparing a hundred selected objects then refreshes it once.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void Refresh();
     bool FDying = false;
+    bool FStale = false;
     std::vector<std::pair<const korvex::controls::DirectionRadioGroupModel*, korvex::ui::TDirectionGroupView*>> FViews;
     std::vector<std::pair<const korvex::controls::SubTypePanelModel*, QFrame*>> FFrames;
 };
@@ -186,7 +193,12 @@ public:
     QCheckBox* Box(int i) const { return FBoxes[static_cast<size_t>(i)]; }
     QPushButton *FBAlleAn, *FBAlleAus, *FBOffeneAn;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void Refresh();
+    bool FStale = false;
     std::array<QCheckBox*, kBoxes> FBoxes{};
 };
 

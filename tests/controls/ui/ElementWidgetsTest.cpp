@@ -68,6 +68,7 @@ TEST_F(ElementWidgets, TheFilterPanelsBoxesAndOpenWindowsButton) {
         return m.Msg == korvex::msg::CmVisuIsOpenGrafForm && m.WParam == 3 ? -1 : 0;
     });
     TFilterPanel f;
+    f.show();
     f.SetFilterData(0x0001, 0, false);
     EXPECT_EQ(f.Box(0)->checkState(), Qt::Checked);
     f.Box(5)->click();
