@@ -231,7 +231,12 @@ void TFormModel::FollowRun(bool running) {
     FRunning = running;
     for (size_t i = 0; i < FControls.size(); ++i) {
         TFormControl& c = FControls[i];
-        if (!c.Model || c.Decl->RunEnabled) continue;
+        if (c.Decl->RunEnabled) continue;
+        if (!c.Model) {
+            c.Enabled = !running;
+            FFactory.ControlChanged(i, c);
+            continue;
+        }
         auto* panel = dynamic_cast<controls::IntfPanelModel*>(c.Model);
         if (running) {
             c.SavedEnabled = c.Model->Enabled();

@@ -54,6 +54,7 @@ struct TFormControl {
     TBindContext Ctx;
     std::string Caption;
     bool Shown = true;
+    bool Enabled = true;        // controls without a model (buttons): usable now
     bool Bound = false;         // the load ran for it
     bool SavedEnabled = true;   // the state before the plant started
     std::string Error;          // what the load raised

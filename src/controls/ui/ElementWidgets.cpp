@@ -263,11 +263,27 @@ void TImageTypePanel::showEvent(QShowEvent* event) {
 
 void TImageTypePanel::Refresh() {
     FStale = false;
-    for (const auto& [p, frame] : FFrames) {
-        frame->setGeometry(p->Left, p->Top, p->Width, p->Height);
-        frame->setVisible(p->Shown());
-    }
     for (const auto& [g, view] : FViews) view->Refresh();
+    // The style draws group titles above the frame line the positions count from: the groups
+    // of a sub-panel move down as far as that takes, in their order; two groups at one place
+    // take turns there.
+    int right = width();
+    for (const auto& [p, frame] : FFrames) {
+        int bottom = 0, lastTop = -1, lastY = 0, w = p->Width;
+        for (DirectionRadioGroupModel* g : p->Groups()) {
+            TDirectionGroupView* v = View(*g);
+            const int y = g->Top == lastTop ? lastY : std::max(g->Top, bottom + 2);
+            lastTop = g->Top;
+            lastY = y;
+            v->move(v->x(), y);
+            if (g->Shown()) bottom = std::max(bottom, y + v->height());
+            w = std::max(w, v->x() + v->width() + 6);
+        }
+        frame->setGeometry(p->Left, p->Top, w, std::max(p->Height, bottom + 6));
+        frame->setVisible(p->Shown());
+        if (p->Shown()) right = std::max(right, p->Left + w + 4);
+    }
+    if (right > width()) setFixedWidth(right);
     setEnabled(Enabled());
     setVisible(Shown() || isVisible());
     if (!Shown()) hide();

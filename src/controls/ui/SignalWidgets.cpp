@@ -159,9 +159,10 @@ TLedPanel::TLedPanel(QWidget* parent) : QFrame(parent) {
     setAutoFillBackground(true);
 }
 
-void TLedPanel::mousePressEvent(QMouseEvent* event) {
-    QFrame::mousePressEvent(event);
-    if (OnClick) OnClick();
+// A click is a press and a release on the lamp; a press that became a drag is none.
+void TLedPanel::mouseReleaseEvent(QMouseEvent* event) {
+    QFrame::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick) OnClick();
 }
 
 // ---- signal panel ----

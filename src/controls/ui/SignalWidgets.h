@@ -58,7 +58,7 @@ public:
     std::function<void()> OnClick;
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 class TIntfPanel : public korvex::controls::IntfPanelModel, public TCustomPanelKorvex {

@@ -234,7 +234,7 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
         case TControlKind::String: put(new TStringPanel(parent)); break;
         case TControlKind::Memo: {
             auto* w = new TKommMemo(parent);
-            w->resize(380, 60);
+            w->setFixedSize(320, 52);
             model = w;
             control = w;
             shown = wrap(w, d.Caption);
@@ -354,7 +354,7 @@ void TModulForm::ControlChanged(size_t index, const TFormControl& c) {
     if (auto* f = dynamic_cast<TColorField*>(p.Control)) f->SetCaption(caption);
     if (auto* f = dynamic_cast<TElemChoice*>(p.Control)) f->SetCaption(caption);
     // Signal panels keep their lamp, value and use button usable on their own.
-    if (c.Model && c.Decl->Kind != TControlKind::Signal) p.Control->setEnabled(c.Model->Enabled());
+    if (c.Decl->Kind != TControlKind::Signal) p.Control->setEnabled(c.Model ? c.Model->Enabled() : c.Enabled);
     if (c.Model) c.Model->Show();
 }
 

@@ -16,6 +16,7 @@
 #include "elements/signal/ElLichtS.h"
 #include "plant/AnlageGlob.h"
 #include "plant/ModulFactory.h"
+#include "plant/PlantLists.h"
 #include "shell/StartUp.h"
 #include "signals/IntfInfo.h"
 
@@ -104,6 +105,11 @@ int main(int argc, char** argv) {
     }
     const int rc = app.exec();
     AnlageGlob().ReleaseGroupDummy();
+    AnlageGlob().Selected.Clear();
+    for (TElLichtS* b : barriers) b->EdiModulCancel();
     korvex::SetModulFormMaker({});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The plant goes before the program's statics.
+    korvex::ClearPlant();
     return rc;
 }
