@@ -59,9 +59,11 @@ void BuildPlant() {
     // Level with the belt: a box is gone as soon as it runs onto it.
     Place<TElTerminator>(TerminatorName, {BeltLength, 0, 0}, {400000, BeltWidth, BeltHeight});
 
-    auto* button = Place<TElSchliesser>(ButtonName, {0, -400000, 0}, {100000, 100000, 100000});
+    // The operator's button and lamp beside each other behind the belt, inside the play
+    // space, where the first 2D window shows them.
+    auto* button = Place<TElSchliesser>(ButtonName, {0, BeltWidth + 300000, 0}, {100000, 100000, 100000});
     BindSignal(button->IntfBit(), Bit("E", InputByte, ButtonBit));
-    auto* led = Place<TElLED>(LedName, {200000, -400000, 0}, {100000, 100000, 100000});
+    auto* led = Place<TElLED>(LedName, {400000, BeltWidth + 300000, 0}, {100000, 100000, 100000});
     BindSignal(led->IntfBit(), Bit("A", OutputByte, LedBit));
 
     // Opened, the sample runs at once.

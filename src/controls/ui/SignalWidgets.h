@@ -84,7 +84,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Leaving a field: the panel takes its text and the field shows the result.
     void SymExit();
+    void AbsExit();
+    void KomExit();
     // A press on the lamp or the value display that may become an element drag.
     bool DragFrom(QObject* watched, QEvent* event);
     bool FDying = false;

@@ -34,6 +34,7 @@ public:
     std::string EdiElemName() const override { return "Förderband"; }
     std::string EdiExplanation() const override { return "Förderband, rechtwinklig ausgerichtet."; }
     int32_t EdiHelpContext() const override { return 1190; }
+    TVect EdiCreatePxlSize() const override { return {80, 30, 10}; }
     int32_t EdiElemTreeImageIndex() const override;
     std::string EdiDefaultAntrieb() const override { return "TAntrSpeedBit"; }
     void InitDefaults() override;

@@ -18,6 +18,7 @@ public:
     std::string EdiElemName() const override { return "Platte"; }
     std::string EdiExplanation() const override { return "Zum Abstellen von Dyns."; }
     int32_t EdiHelpContext() const override { return 18120; }
+    TVect EdiCreatePxlSize() const override { return {80, 30, 10}; }
     int32_t EdiElemTreeImageIndex() const override;
     void InitDefaults() override;
     void JoinGlobalLists() override;
@@ -50,6 +51,7 @@ public:
     std::string EdiElemName() const override { return "Kasten"; }
     std::string EdiExplanation() const override { return "Zur Strukturierung der Anlage und Darstellungshilfe."; }
     int32_t EdiHelpContext() const override { return 1060; }
+    TVect EdiCreatePxlSize() const override { return {50, 50, 50}; }
     int32_t EdiElemTreeImageIndex() const override;
     void InitDefaults() override;
     void Store(TZStream& s) override;

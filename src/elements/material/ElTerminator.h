@@ -18,6 +18,7 @@ public:
     std::string EdiElemName() const override { return "Vernichter"; }
     std::string EdiExplanation() const override { return "Vernichtet Dyns."; }
     int32_t EdiHelpContext() const override { return 1210; }
+    TVect EdiCreatePxlSize() const override { return {40, 40, 10}; }
     void InitDefaults() override;
     void JoinGlobalLists() override;
     void Store(TZStream& s) override;

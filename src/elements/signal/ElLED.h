@@ -28,6 +28,7 @@ public:
     std::string EdiExplanation() const override { return "Leuchtmelder"; }
     TElemCategory EdiElemCategory() const override { return ecControl; }
     int32_t EdiHelpContext() const override { return 1090; }
+    TVect EdiCreatePxlSize() const override { return {20, 20, 20}; }
     void InitDefaults() override;
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
