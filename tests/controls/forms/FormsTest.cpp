@@ -21,6 +21,7 @@
 #include "signals/IntfInfo.h"
 #include "elements/signal/SensorLists.h"
 #include "support/Messages.h"
+#include "support/RegisteredClasses.h"
 #include "support/PlantState.h"
 
 using namespace korvex::forms;
@@ -74,24 +75,7 @@ TEST_F(FormsTest, EveryRegisteredClassOpensASoundDeclaration) {
         for (const std::string& p : ValidateDecl(d, m)) ADD_FAILURE() << stream << ": " << p;
         EXPECT_EQ(&d, m.IsStatik() && !TFormRegistry::Instance().Find(stream) ? &StatikFormDecl() : &d);
     };
-    int objects = 0;
-    for (const auto& info : TModulTypeRegistry::Instance().ElementTypes()) {
-        if (info.StreamName == "TElUrsprung") continue;
-        TEl* el = nullptr;
-        try {
-            el = korvex::CreateElementByName(info.StreamName);
-        } catch (const std::exception&) {
-            continue;  // a part of another element cannot stand alone
-        }
-        check(*el, info.StreamName);
-        ++objects;
-    }
-    for (const auto& info : TModulTypeRegistry::Instance().DriveTypes()) {
-        std::unique_ptr<TModul> drive = korvex::CreateDriveByName(info.StreamName);
-        ASSERT_TRUE(drive) << info.StreamName;
-        check(*drive, info.StreamName);
-        ++objects;
-    }
+    const int objects = korvex::test::ForEachRegisteredClass(check);
     EXPECT_GT(objects, 40);
 }
 

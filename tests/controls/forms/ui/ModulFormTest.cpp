@@ -25,11 +25,13 @@
 #include "plant/ElStatik.h"
 #include "plant/ModulFactory.h"
 #include "plant/SimGlobals.h"
+#include "plant/SimulationU.h"
 #include "plant/UnDo.h"
 #include "shell/StartUp.h"
 #include "signals/IntfInfo.h"
 #include "signals/Schnittstelle.h"
 #include "support/Messages.h"
+#include "support/RegisteredClasses.h"
 #include "support/QtApp.h"
 #include "support/SensorState.h"
 #include "support/Signals.h"
@@ -78,7 +80,6 @@ protected:
 };
 
 TEST_F(ModulFormTest, EveryRegisteredElementAndDriveOpensItsFormWithEveryControlBound) {
-    int opened = 0;
     auto check = [&](TModul& m, const std::string& stream) {
         const size_t boxes = messages.Texts.size();
         TModulForm* form = Open(m);
@@ -88,22 +89,8 @@ TEST_F(ModulFormTest, EveryRegisteredElementAndDriveOpensItsFormWithEveryControl
         const bool statik = TFormRegistry::Instance().FormFor(m).Base == TBaseForm::Statik;
         EXPECT_EQ(dynamic_cast<TStatikForm*>(form) != nullptr, statik) << stream;
         m.EdiModulCancel();
-        ++opened;
     };
-    for (const auto& info : TModulTypeRegistry::Instance().ElementTypes()) {
-        if (info.StreamName == "TElUrsprung") continue;
-        TEl* el = nullptr;
-        try {
-            el = korvex::CreateElementByName(info.StreamName);
-        } catch (const std::exception&) {
-            continue;  // a part of another element cannot stand alone
-        }
-        check(*el, info.StreamName);
-    }
-    for (const auto& info : TModulTypeRegistry::Instance().DriveTypes()) {
-        std::unique_ptr<TModul> drive = korvex::CreateDriveByName(info.StreamName);
-        check(*drive, info.StreamName);
-    }
+    const int opened = korvex::test::ForEachRegisteredClass(check);
     EXPECT_GT(opened, 40);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -206,6 +193,35 @@ TEST_F(ModulFormTest, StartDisablesTheControlsAndStopEnablesThemLampsAndJumpsSta
     EXPECT_TRUE(p.EdSymW->isEnabled());
     EXPECT_TRUE(p.BUseW->isEnabled());
     EXPECT_TRUE(name->isEnabled());
+}
+
+// The scan writes the button's bit in the simulation thread while the open form's lamp shows
+// it from the live list in this one, and the form follows the run.
+TEST_F(ModulFormTest, TheLampFollowsTheScanWhileTheFormIsOpen) {
+    SimGlobals().PutStatus(Stop);
+    SimGlobals().PutScanTime(2);
+    auto* button = korvex::CreateElement<TElSchliesser>();
+    korvex::test::Bind(button->IntfBit(), "E 0.0");
+    TModulForm* form = Open(*button);
+    TIntfPanel& p = *Panel(*form, 0);
+    const uint32_t lit = p.LedLitColor;
+    auto lampIs = [&](bool on) {
+        return korvex::test::ProcessUntil([&] {
+            EditedIntfsList().RefreshMonitorValsList();
+            return (p.LedColor == lit) == on;
+        });
+    };
+    auto sim = std::make_unique<TSimulation>();
+    ASSERT_TRUE(sim->StartSimulation());
+    ASSERT_TRUE(korvex::test::ProcessUntil([&] { return !p.EdSymW->isEnabled(); })) << "the run locks the operand";
+    button->EdiRunMouseDownLeft();
+    EXPECT_TRUE(lampIs(true));
+    button->EdiRunMouseUpLeft();
+    EXPECT_TRUE(lampIs(false));
+    sim->StopSimulation();
+    ASSERT_TRUE(korvex::test::ProcessUntil([&] { return p.EdSymW->isEnabled(); })) << "the stop gives it back";
+    sim.reset();
+    form->BCancel->click();
 }
 
 // ---- image type ---------------------------------------------------------------------------------
