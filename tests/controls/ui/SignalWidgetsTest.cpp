@@ -273,4 +273,17 @@ TEST_F(SignalWidgets, FilterDialogTakesRootsAndClasses) {
     EXPECT_THROW(form.SetFilterData(nullptr, {}), EMakroException);
 }
 
+TEST_F(SignalWidgets, FilterDialogOpensWhereItWasClosed) {
+    {
+        TAdrFilterForm form;
+        form.show();
+        form.move(211, 93);
+        ASSERT_TRUE(ProcessUntil([&] { return form.pos() == QPoint(211, 93); }, 5000));
+        form.hide();
+    }
+    TAdrFilterForm again;
+    again.show();
+    EXPECT_TRUE(ProcessUntil([&] { return again.pos() == QPoint(211, 93); }, 5000)) << again.x() << "," << again.y();
+}
+
 }  // namespace

@@ -518,23 +518,13 @@ void TModulForm::showEvent(QShowEvent* event) {
     FPositionRestored = true;
     const auto page = LastPages().find(FDecl.FormClass);
     if (page != LastPages().end() && page->second < PageControl1->count()) PageControl1->setCurrentIndex(page->second);
-    const korvex::TFormPosRec pos = ReadFormPos(FDecl.FormClass);
-    if (!pos.Valid) return;
-    if (pos.Width > 0 && pos.Height > 0) resize(pos.Width, pos.Height);
-    move(pos.Left, pos.Top);
+    korvex::ui::RestoreFormPosition(this, FDecl.FormClass, true);
 }
 
 void TModulForm::hideEvent(QHideEvent* event) {
     qApp->removeEventFilter(this);
-    korvex::TFormPosRec pos;
-    pos.Left = x();
-    pos.Top = y();
-    pos.Width = width();
-    pos.Height = height();
-    pos.ActivePage = PageControl1->currentIndex();
-    pos.Valid = true;
-    WriteFormPos(pos, FDecl.FormClass);
-    LastPages()[FDecl.FormClass] = pos.ActivePage;
+    korvex::ui::SaveFormPosition(this, FDecl.FormClass);
+    LastPages()[FDecl.FormClass] = PageControl1->currentIndex();
     QDialog::hideEvent(event);
 }
 
