@@ -439,9 +439,10 @@ void IntfPanelModel::UseButtonClick() { SetPanelUsed(!FSpielInfo.Used()); }
 
 void IntfPanelModel::LedClick() {
     if (FSpielInfo.AmorphType() != atBit || Immer1() || Immer0()) return;
-    FSpielInfo.SXX(!FSpielInfo.GXX());
+    // The bit is the scan's as well: it changes between two scans.
+    RunBetweenScans([this] { FSpielInfo.SXX(!FSpielInfo.GXX()); });
     if (OnUserLedClick) OnUserLedClick();
-    RefreshMonitorVals();
+    RunBetweenScans([this] { RefreshMonitorVals(); });
 }
 
 // ---- jumps ----
