@@ -224,7 +224,7 @@ public:
     const std::vector<std::string>& GetEdiModulKom() const noexcept { return FEdiModulKom; }
     void SetEdiModulKom(const std::vector<std::string>& lines);  // undoable
     bool GroupDummy = false;                         // stands for a multi-selection
-    int32_t LastVT = 0;                              // virtual ms of the last tick call
+    int64_t LastVT = 0;                              // virtual ms of the last tick call
     bool SetDataActive = false;                      // the form is being filled
     bool FDoAfterGetDataWirdAufgerufenWerden = false;
 

@@ -272,7 +272,7 @@ TEST_F(SimTest, SingleStepIsRefusedWhileTheThreadLivesAndWakeUpsRunAfterTheClear
 
 TEST_F(SimTest, ResetTimeTellsHowFarTheTimeWentBack) {
     int32_t back = -1;
-    Sim->Hooks.TimeWentBack = [&](int32_t ms) { back = ms; };
+    Sim->Hooks.TimeWentBack = [&](int64_t ms) { back = ms; };
     SimGlobals().PutStatus(::Run);
     for (int i = 0; i < 250; ++i) Sim->DoWakeUp();
     Sim->RequestResetTime();  // no thread: at once
