@@ -6,8 +6,8 @@
 
 #include "app/QtTranslations.h"
 #include "controls/ui/Buttons.h"
+#include "controls/forms/ui/ModulForm.h"
 #include "controls/ui/ScreenFit.h"
-#include "controls/ui/SignalForm.h"
 #include "core/RunModes.h"
 #include "couplings/net/QtTransports.h"
 #include "plant/Modul.h"
@@ -43,8 +43,8 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         TProgressMeldungForm progress(&mainForm);
         progress.Install();
         mainForm.Core().Install();
-        // Plant objects open the form of their signals.
-        ui::InstallSignalPropertyForms(&mainForm);
+        // Plant objects open their declared property forms.
+        forms::ui::InstallPropertyForms(&mainForm);
         // The PLC program opens its blocks in editor windows.
         editors::ui::InstallBlockEditors(mainForm);
         mainForm.show();
