@@ -216,7 +216,7 @@ std::vector<std::string> TAnlageEdit::CreateNameList(TElStatik* root) const {
 
 // ---------------------------------------------------------------- creating
 
-TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t /*richtung*/, TEl* vater, const std::string& type,
+TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t richtung, TEl* vater, const std::string& type,
                                const TElCreateOpts* opts, int32_t plane, int32_t window) {
     TElCreateOpts o = opts ? *opts : TElCreateOpts{};
     if (!o.FIntfName.empty() && o.FFriend) {
@@ -272,6 +272,7 @@ TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t /*richtung*/, TEl* v
         for (TKoord a : {TKoord::kx, TKoord::ky, TKoord::kz}) pos[a] -= (el->FSize[a] - real[a]) / 2;
     }
     el->SetAbsPosOhneLastMove(pos);
+    if (richtung >= brXY && richtung <= brXZ) el->EdiDoAfterFirstDrop(static_cast<TBlickRichtung>(richtung));
     try {
         el->EdiDoAfterLoadIntfInfos();
     } catch (const std::exception&) {

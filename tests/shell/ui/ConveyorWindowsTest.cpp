@@ -32,6 +32,7 @@
 #include "shell/ui/QtMainLoop.h"
 #include "signals/Schnittstelle.h"
 #include "support/Signals.h"
+#include "views/ElBildKinds.h"
 #include "views/ui/Graf2DForm.h"
 
 namespace {
@@ -39,7 +40,13 @@ namespace {
 namespace fs = std::filesystem;
 namespace conveyor = korvex::app::conveyor;
 using korvex::shell::ui::TFormHaupt;
-using korvex::views::ui::TElBild;
+using korvex::views::TElBild;
+
+bool LedLit(const TElBild& b) {
+    const auto& img = static_cast<const korvex::views::TElLedBild&>(b).LedImage();
+    return img.ActualBitmap != nullptr && img.ActualBitmap == img.ActiveBitmap;
+}
+bool ButtonDown(const TElBild& b) { return static_cast<const korvex::views::TElTasterBild&>(b).TasterImage().Down(); }
 
 TEl* Named(const std::string& name) {
     for (TEl* el : PlantLists().AlleElemente)
@@ -169,9 +176,9 @@ TEST_F(ConveyorWindows, HoldingTheButtonInTheRunning2DWindowPressesItAndTheLedFo
         seen.Vt = SimGlobals().VirtualTime();
     };
     // The sample starts by itself; its line runs and the LED shows it.
-    ASSERT_TRUE(shell_test::ProcessUntil([&] { return seen.Led && ledBild->Look.On; })) << Boxes();
-    const QPoint middle((buttonBild->Bounds.Left + buttonBild->Bounds.Right) / 2,
-                        (buttonBild->Bounds.Top + buttonBild->Bounds.Bottom) / 2);
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return seen.Led && LedLit(*ledBild); })) << Boxes();
+    const QPoint middle((buttonBild->Bounds().Left + buttonBild->Bounds().Right) / 2,
+                        (buttonBild->Bounds().Top + buttonBild->Bounds().Bottom) / 2);
     QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, middle);
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return seen.Button.load(); })) << "E 0.0 while held";
     // Held for half a virtual second: it stays pressed, the picture shows it, and the PLC
@@ -179,16 +186,16 @@ TEST_F(ConveyorWindows, HoldingTheButtonInTheRunning2DWindowPressesItAndTheLedFo
     const int32_t pressedAt = seen.Vt;
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return seen.Vt >= pressedAt + 500; }));
     EXPECT_TRUE(seen.Button);
-    EXPECT_TRUE(buttonBild->Look.On);
-    EXPECT_TRUE(shell_test::ProcessUntil([&] { return !seen.Led && !ledBild->Look.On; })) << "the LED goes out";
+    EXPECT_TRUE(ButtonDown(*buttonBild));
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return !seen.Led && !LedLit(*ledBild); })) << "the LED goes out";
     QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, middle);
-    EXPECT_TRUE(shell_test::ProcessUntil([&] { return !seen.Button && !buttonBild->Look.On; })) << "E 0.0 released";
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return !seen.Button && !ButtonDown(*buttonBild); })) << "E 0.0 released";
     const int32_t releasedAt = seen.Vt;
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return seen.Vt >= releasedAt + 500; }));
-    EXPECT_FALSE(seen.Led || ledBild->Look.On) << "the line stays off";
+    EXPECT_FALSE(seen.Led || LedLit(*ledBild)) << "the line stays off";
     // A second click switches it on again.
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, middle);
-    EXPECT_TRUE(shell_test::ProcessUntil([&] { return seen.Led && ledBild->Look.On; })) << "the LED lights again";
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return seen.Led && LedLit(*ledBild); })) << "the LED lights again";
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 }
 

@@ -125,7 +125,7 @@ TEST_F(FormHaupt, AProjectOpensItsFirst2DWindowWhoseProductsMoveWhileThePlantRun
 
     auto productAt = [&]() -> int32_t {
         for (const auto& b : g1->Form().Bilder())
-            if (b->FMutterEl->IsDynamik()) return b->Bounds.Left;
+            if (b->FMutterEl->IsDynamik()) return b->Bounds().Left;
         return -1;
     };
     // The sample starts by itself once it is open; else the menu starts it.
