@@ -15,6 +15,7 @@
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/QtMainLoop.h"
 #include "shell/ui/QtMessageService.h"
+#include "views/ui/QtCanvas2D.h"
 
 namespace korvex::app {
 
@@ -31,6 +32,7 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
     ui::TScreenKeeper screenKeeper;
     shell::StartUpModel();
     couplings::net::InstallQtTransports();
+    views::ui::InstallQtPictures();
     shell::ui::TQtMessageService messages;
     int rc = 0;
     {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "elements/signal/ElOriginKreuz.h"
 #include "core/Atom.h"
 #include "core/FormatText.h"
 #include "core/MakroException.h"
@@ -106,6 +107,7 @@ void TAnlageEdit::NewAnlageEdit() {
     TAllAtomIds::SetIdManager(FIdManager.get());
     NewElUrsprung();
     SetActiveOrigin(Ursprung());
+    NewElOriginKreuz();
     AnlageGlob().FStartAutomatisch = false;
     Settings.ResStringList1.clear();
     Settings.ResStringList2.clear();

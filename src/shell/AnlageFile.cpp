@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "elements/signal/ElOriginKreuz.h"
 #include "core/Atom.h"
 #include "core/FormatText.h"
 #include "core/MakroException.h"
@@ -262,6 +263,7 @@ void TAnlageEdit::ReadAnlageBytes(std::vector<uint8_t> bytes, const std::string&
         }
         Ursprung()->FSize = TVect{};
         AfterRead(loaded, version);
+        NewElOriginKreuz();
     } catch (const std::exception& e) {
         std::string text = e.what();
         if (dynamic_cast<const EStreamFileVersion*>(&e) == nullptr)
@@ -292,6 +294,7 @@ void TAnlageEdit::ReadAnlageBytes(std::vector<uint8_t> bytes, const std::string&
                     ReadElementRecords(back, [this](std::unique_ptr<TQuark> q) { TakePlantRecord(q); });
                 Settings = keep;
                 AfterRead(again, kStreamFileVersionCurrent);
+                NewElOriginKreuz();
                 restored = true;
             } catch (const std::exception&) {
                 // The copy was written by this program a moment ago; should it fail all the

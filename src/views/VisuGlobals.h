@@ -42,11 +42,10 @@ struct TVisuGlobals {
 
     // The user's options that change how pictures look (per-user settings "Options"):
     // circles with 4, 8 or 12 corners ("AnzahlGon" 0, 1, 2), the first pixel of light
-    // beams, buttons without border and legend, the reference-point lines.
+    // beams, buttons without border and legend.
     int32_t AnzahlGon = 2;
     bool LichtOhneBlock = false;
     bool TasterOhneRand = false;
-    bool OriginKreuz = true;
 };
 
 TVisuGlobals& VisuGlobals();

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "core/Atom.h"
+#include "core/ScopeGuard.h"
 #include "plant/ModulFactory.h"
 
 namespace {
@@ -28,6 +30,12 @@ TElOriginKreuz* NewElOriginKreuz() {
         GOriginKreuz = nullptr;
         old->MacheModulUnTot();  // freed with the plant's undead objects
     }
+    // The cross is never stored: its id comes from a source of its own, so that the plant's
+    // ids (and with them its file) stay as they are.
+    static TIDManager ownIds;
+    TIDManager& plantIds = TAllAtomIds::IdManager();
+    TAllAtomIds::SetIdManager(&ownIds);
+    korvex::ScopeExit back([&plantIds] { TAllAtomIds::SetIdManager(&plantIds); });
     GOriginKreuz = korvex::CreateElement<TElOriginKreuz>();
     return GOriginKreuz;
 }

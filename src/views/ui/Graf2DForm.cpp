@@ -117,6 +117,7 @@ TGraf2DForm::TGraf2DForm(QWidget* parent) : QWidget(parent) {
     }();
     (void)hooked;
     OpenForms().push_back(this);
+    InstallQtPictures();
     setAttribute(Qt::WA_OpaquePaintEvent);  // the paint covers everything: no erase, no flicker
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);

@@ -103,8 +103,8 @@ TEST_F(FormHaupt, AProjectOpensItsFirst2DWindowWhoseProductsMoveWhileThePlantRun
     ASSERT_NE(g1, nullptr);
     EXPECT_EQ(form.MdiArea()->subWindowList().size(), 1);
     // Generator, belt, light barrier, terminator, push button and LED each have their picture
-    // from the first redraw on.
-    EXPECT_TRUE(shell_test::ProcessUntil([&] { return g1->Form().GrafikBildList().size() == 6u; }))
+    // from the first redraw on, and so has the origin cross.
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return g1->Form().GrafikBildList().size() == 7u; }))
         << g1->Form().GrafikBildList().size();
 
     form.FindAction("Grafik 3")->trigger();
