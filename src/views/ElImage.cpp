@@ -188,6 +188,14 @@ int32_t TStangeImage::CmHitTestInternal(int32_t x, int32_t y) {
 
 // ---- belt curves and marks -------------------------------------------------------------------
 
+TFBogenImage::TFBogenImage(TBlickRichtung r, const TImageTypeRec& rec) : TElImage(r, rec) {
+    try {
+        PxlAllTypes = CartPainterOf(r, rec);
+    } catch (const std::exception&) {
+        // A curve of an unknown type shows its rectangle.
+    }
+}
+
 void TFBogenImage::Paint(Canvas2D& c) {
     if (ImageRichtung == brXY && RoundCircles()) {
         const TVec2 pts[] = {{Px[0], Py[0]}, {Px[1], Py[1]}, {Px[2], Py[2]}};

@@ -259,7 +259,8 @@ protected:
 // ellipse; otherwise the painter.
 class TFBogenImage : public TElImage {
 public:
-    using TElImage::TElImage;
+    // The painter of the curve's image type draws it where no arc is drawn.
+    TFBogenImage(TBlickRichtung r, const TImageTypeRec& rec);
 
 protected:
     void Paint(Canvas2D& c) override;

@@ -75,7 +75,7 @@ TPictureManager& PictureManager() {
 void TElLedImage::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
     TElImage::SetBounds(ALeft, ATop, AWidth, AHeight);
     const bool small = AWidth < 16 || AHeight < 16;
-    if (small == Small && ActiveBitmap) return;
+    if (small == Small && ActiveBitmap && InactiveBitmap) return;
     const bool wasActual = ActualBitmap == ActiveBitmap && ActualBitmap;
     Small = small;
     ChooseBitmaps();

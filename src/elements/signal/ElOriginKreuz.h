@@ -14,6 +14,8 @@ class TElOriginKreuz : public TElVis {
 public:
     ~TElOriginKreuz() override;
     std::string EdiElemName() const override { return "Orign Cross"; }
+    // Its class name (the cross is registered nowhere: it is never stored).
+    std::string ZStreamName() const override { return "TElOriginKreuz"; }
     // Visible in every view (filter 255), not in 3D.
     void InitDefaults() override;
     // The plain position setter: no tree, undo or picture work of its own.
