@@ -8,6 +8,7 @@
 #include "controls/ui/Buttons.h"
 #include "controls/ui/ScreenFit.h"
 #include "controls/ui/SignalForm.h"
+#include "elements/signal/ui/BackGroundForm.h"
 #include "core/RunModes.h"
 #include "couplings/net/QtTransports.h"
 #include "plant/Modul.h"
@@ -34,6 +35,8 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
     couplings::net::InstallQtTransports();
     views::ui::InstallQtPictures();
     shell::ui::TQtMessageService messages;
+    // Before the main form: its timers are timers of Qt's event loop.
+    shell::ui::InstallQtMainLoop();
     int rc = 0;
     {
         shell::ui::TFormHaupt mainForm(args);
@@ -44,7 +47,7 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         mainForm.Core().Install();
         // Plant objects open the form of their signals.
         ui::InstallSignalPropertyForms(&mainForm);
-        shell::ui::InstallQtMainLoop();
+        ui::InstallBackGroundForm(&mainForm);
         mainForm.show();
         rc = QApplication::exec();
         shell::ui::UninstallQtMainLoop();

@@ -268,7 +268,7 @@ int RunMacroHeadless(const std::vector<std::string>& args, int32_t boundSeconds,
         }
         std::printf("Korvex (headless): project %s loaded, macro %s\n", first.Folder.c_str(), macroFile.c_str());
         std::fflush(stdout);
-        macros::QmLogOpen(std::filesystem::current_path());
+        macros::QmLogOpen(mainForm.Projekt().ProjektDir());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Korvex (headless): %s\n", TerminalText(e.what()).c_str());
         return 2;

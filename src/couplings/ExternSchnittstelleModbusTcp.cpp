@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/FormatText.h"
+#include "core/MakroException.h"
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/Settings.h"
@@ -369,14 +370,14 @@ void TExternSchnittstelleModbusTcp::ApplyRegisters(const std::vector<uint16_t>& 
     CopyDataFromRsl(*db->DekloB(), db->DataArea(), up);
 }
 
-void TExternSchnittstelleModbusTcp::BSaveLogsClick(const std::string& stamp) {
+void TExternSchnittstelleModbusTcp::BSaveLogsClick(const std::filesystem::path& dir, const std::string& stamp) {
     std::string send, receive;
     {
         std::lock_guard lock(FLock);
         send = JoinLines(MemoSend);
         receive = JoinLines(MemoReceive);
     }
-    const auto dir = std::filesystem::current_path();
+    if (dir.empty()) throw EMakroException("Protokoll nicht gespeichert: das Projekt hat keinen Ordner");
     korvex::platform::SaveFileIfChanged(dir / ("Client_Send_" + stamp + ".txt"), send);
     korvex::platform::SaveFileIfChanged(dir / ("Client_Receive_" + stamp + ".txt"), receive);
 }

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -47,8 +48,8 @@ public:
     bool Reconnecting() const { return FRetry; }
     void SocketError(korvex::couplings::TSocketErrorKind kind, int32_t code);
     // Writes the two logs as Client_Send_<stamp>.txt and Client_Receive_<stamp>.txt into
-    // the current folder.
-    void BSaveLogsClick(const std::string& stamp);
+    // the project folder `dir`.
+    void BSaveLogsClick(const std::filesystem::path& dir, const std::string& stamp);
     void BResetCounterClick();
 
     // Between two connect attempts after a refused response (real time).

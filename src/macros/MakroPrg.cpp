@@ -4,6 +4,7 @@
 
 #include "core/MakroException.h"
 #include "core/Meldungen.h"
+#include "core/Projekt.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/platform/AtomicFile.h"
@@ -281,7 +282,7 @@ public:
         // A unit lies in the project folder; a path elsewhere is refused as such.
         if (!korvex::platform::IsPlainFileName(name))
             throw EMakroException("#261227_0650\r\nEXTERNAL: not a file name of the project folder: " + name);
-        const std::filesystem::path file = korvex::platform::ResolveFileNoCase(std::filesystem::current_path(), name);
+        const std::filesystem::path file = korvex::platform::ResolveFileNoCase(ProjectFolder(), name);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec)) {
             if (!QmTestSeriesMode) ErrorBox("File \"" + name + "\" does not exist");

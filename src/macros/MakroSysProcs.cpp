@@ -10,6 +10,7 @@
 
 #include "core/MakroException.h"
 #include "core/Meldungen.h"
+#include "core/Projekt.h"
 #include "core/RunModes.h"
 #include "core/platform/FileLookup.h"
 #include "core/platform/MainFormMessages.h"
@@ -315,7 +316,7 @@ const std::vector<TMakroProcDef>& Procedures() {
          [](P& p) {
              const std::string name = p.Str(0);
              if (!korvex::platform::IsPlainFileName(name) ||
-                 !korvex::platform::FindFileNoCase(std::filesystem::current_path(), name))
+                 !korvex::platform::FindFileNoCase(ProjectFolder(), name))
                  throw EMakroException("140721_1251\r\n S7-Block not found : " + name);
          }},
         {"GoToNw", {K::Int},

@@ -58,7 +58,7 @@ std::string FupColor() {
 }
 
 int32_t AnlageFileSize() {
-    const std::filesystem::path folder = std::filesystem::current_path();
+    const std::filesystem::path folder = ProjectFolder();
     std::error_code ec;
     if (const auto file = korvex::platform::FindFileNoCase(folder, "anlage.san")) {
         const auto size = std::filesystem::file_size(*file, ec);

@@ -54,6 +54,11 @@ void TEl::ModulWerdeLebendig() {
         if (auto* q = korvex::VisuQueues()) q->ElementAdded(*this);
 }
 
+void TEl::VisZQInvalidate() {
+    FVisInvalid.store(true, std::memory_order_relaxed);
+    if (auto* q = korvex::VisuQueues()) q->PicturesInvalid(*this);
+}
+
 void TEl::VisOrderReRegister() {
     if (GroupDummy) return;
     if (auto* q = korvex::VisuQueues()) q->OrderReRegister(*this);

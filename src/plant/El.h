@@ -398,7 +398,7 @@ public:
     std::vector<TElBildxD*> VisBilder2D;
     TElBildxD* VisBild3D = nullptr;
     // Asks the views to redraw the element's pictures (any thread); the views clear the mark.
-    void VisZQInvalidate() noexcept { FVisInvalid.store(true, std::memory_order_relaxed); }
+    void VisZQInvalidate();
     std::atomic<bool> FVisInvalid{false};
 
     // The views drop and take up the element with its undead state.

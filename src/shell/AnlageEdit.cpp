@@ -67,9 +67,9 @@ TAnlageEdit::~TAnlageEdit() {
 bool TAnlageEdit::GetModified() const { return AnlageGlob().FModified; }
 void TAnlageEdit::SetModified(bool value) { AnlageGlob().FModified = value; }
 
-void TAnlageEdit::LoadStep(TProjektLoadStep step, TProjekt& /*projekt*/) {
+void TAnlageEdit::LoadStep(TProjektLoadStep step, TProjekt& projekt) {
     if (step != plAnlage) return;
-    const auto file = platform::FindFileNoCase(std::filesystem::current_path(), AnlgDefaultName);
+    const auto file = platform::FindFileNoCase(projekt.ProjektDir(), AnlgDefaultName);
     if (!file) {
         // A folder without a plant starts with an empty one.
         if (!Ursprung()) NewAnlageEdit();
@@ -77,12 +77,12 @@ void TAnlageEdit::LoadStep(TProjektLoadStep step, TProjekt& /*projekt*/) {
     }
     // A plant file that cannot be read fails the project: its folder is not kept, so that
     // nothing overwrites the file.
-    if (LoadAnlageEdit() != tsSuccess) throw EAbort();
+    if (LoadAnlageEdit(projekt.ProjektDir()) != tsSuccess) throw EAbort();
 }
 
-void TAnlageEdit::SaveStep(TProjektSaveStep step, TProjekt& /*projekt*/) {
+void TAnlageEdit::SaveStep(TProjektSaveStep step, TProjekt& projekt) {
     if (step != psAnlage) return;
-    if (!SaveAnlageEdit()) throw EAbort();
+    if (!SaveAnlageEdit(projekt.ProjektDir())) throw EAbort();
 }
 
 bool TAnlageEdit::SaveQueryAnlage() {
@@ -91,7 +91,7 @@ bool TAnlageEdit::SaveQueryAnlage() {
     const int32_t answer = MessageDlgNearCursor(FormatText("Änderungen in '%s' speichern?", {name}), mtConfirmation,
                                                 mbYesNoCancel, mrYes);
     if (answer == mrCancel) return false;
-    if (answer == mrYes) return SaveAnlageEdit();
+    if (answer == mrYes) return SaveAnlageEdit(ProjectFolder());
     return true;
 }
 

@@ -99,8 +99,6 @@ public:
     TImageTypeRec ImageRec;
     bool FForce = true;         // the next layout recomputes bounds and painter
     bool FImageVisible = true;  // toggled while the picture blinks
-    // A line picture's ends in window pixels (relative to the image, rows downwards).
-    TVec2 LineP1{}, LineP2{};
 
     // The image's rectangle in window pixels.
     TPxlRect Bounds() const noexcept {

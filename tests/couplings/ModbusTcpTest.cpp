@@ -280,13 +280,12 @@ TEST_F(ModbusTcp, ResponsesThatComeTogetherOrLateCountAsUntypical) {
 
 TEST_F(ModbusTcp, SavedLogsAreNamedByTheirStampAndHoldTheDumps) {
     korvex::test::TempFolder folder("korvex-modbus-logs-");
-    korvex::test::CurrentFolderScope in(folder.Path());
     MakeDataBlock(6, {{"w", "WORD"}});
     Coupling->Receive_DbNr_Raw = 6;
     Coupling->CbLogsActive = true;
     Coupling->Receive();
     Socket->Arrive(Response(1, 3, {2, 0xAB, 0xCD}));
-    Coupling->BSaveLogsClick("240131_0915");
+    Coupling->BSaveLogsClick(folder.Path(), "240131_0915");
     const std::string sent = korvex::test::TempFolder::ReadFrom(folder / "Client_Send_240131_0915.txt");
     const std::string received = korvex::test::TempFolder::ReadFrom(folder / "Client_Receive_240131_0915.txt");
     EXPECT_NE(sent.find("Sended : 12 bytes"), std::string::npos) << sent;

@@ -1,6 +1,7 @@
 // A macro run in its own thread: the report it writes, the messages it sends, procedures and
 // tasks, the abort by CheckReportCount and by the run's bound.
 
+#include "core/Projekt.h"
 #include "MakroFixture.h"
 
 #include "core/platform/MainFormMessages.h"
@@ -82,8 +83,11 @@ TEST_F(MakroRun, CallRunsAProcedureBeforeATaskOfTheSameNameAndNotesUnknownNames)
 }
 
 TEST_F(MakroRun, ExternalLoadsTheProceduresOfAUnitInTheProjectFolderOnly) {
+    // The unit lies in the folder of the open project.
     korvex::test::TempFolder folder;
-    korvex::test::CurrentFolderScope in(folder.Path());
+    korvex::test::TempFolder::WriteTo(folder.Path() / "Projekt.ini", "[Options]\r\n");
+    TProjekt projekt;
+    ASSERT_EQ(projekt.QuickLoad(folder.Path().string(), true), 0);
     korvex::test::TempFolder::WriteTo(folder.Path() / "Tools.QMU",
                                       "PROCEDURE hello // a unit holds blocks only\r\n"
                                       "  REPORT_NORM <hello>\r\n"
@@ -181,7 +185,9 @@ TEST_F(MakroRun, BlocksNestedBeyondTheDepthLimitAreRefusedWhenParsed) {
     EXPECT_NE(ParseError(nested(200000)).find("#261228_0901"), std::string::npos);
     // A unit whose procedure loads the unit again nests without end while it is parsed.
     korvex::test::TempFolder folder;
-    korvex::test::CurrentFolderScope in(folder.Path());
+    korvex::test::TempFolder::WriteTo(folder.Path() / "Projekt.ini", "[Options]\r\n");
+    TProjekt projekt;
+    ASSERT_EQ(projekt.QuickLoad(folder.Path().string(), true), 0);
     korvex::test::TempFolder::WriteTo(folder.Path() / "Self.QMU",
                                       "PROCEDURE again\r\n  EXTERNAL <self.qmu>\r\nPROCEDURE_END\r\n");
     EXPECT_NE(ParseError({"MAKROPRG", "EXTERNAL <self.qmu>", "MAKROPRG_END"}).find("#261228_0901"), std::string::npos);

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
@@ -18,6 +19,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <filesystem>
 
 #include "core/Atom.h"
 #include "core/ErrorNumbers.h"
@@ -95,11 +97,33 @@ TFormHaupt::TFormHaupt(std::vector<std::string> args, QWidget* parent)
     RefreshGrafikMenu();
     ShowRunDisplay(FCore->Commands().RunDisplay());
     resize(1024, 700);
+    qApp->installEventFilter(this);
 }
 
 TFormHaupt::~TFormHaupt() {
+    qApp->removeEventFilter(this);
     // The project closes its windows while the MDI area still exists.
     FCore.reset();
+}
+
+bool TFormHaupt::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::Drop:
+            if (FCore) FCore->UserInput();
+            break;
+        case QEvent::MouseMove:
+            if (FCore && static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton) FCore->UserInput();
+            break;
+        default:
+            break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // ---- building ------------------------------------------------------------------------------
@@ -525,10 +549,22 @@ void TFormHaupt::FillBlockHistoryMenu() {
 }
 
 void TFormHaupt::ProjektOeffnenClick() {
-    if (!FCore->Projekt().SaveQuery()) return;
+    if (!FCore->AskToSave()) return;
     const QString dir = QFileDialog::getExistingDirectory(this, Q("Projekt laden"),
                                                           QString::fromStdString(FCore->Folders().ProjectsDirV50));
-    if (!dir.isEmpty()) FCore->ProjektOeffnen(dir.toStdString());
+    // Asked once, before the dialog.
+    if (!dir.isEmpty()) FCore->ProjektOeffnen(dir.toStdString(), false);
+}
+
+std::optional<std::string> TFormHaupt::AskProjectFolder(const std::string& startFolder) {
+    const QString dir = QFileDialog::getExistingDirectory(this, Q("Speichern unter"), QString::fromStdString(startFolder));
+    if (dir.isEmpty()) return std::nullopt;
+    return dir.toStdString();
+}
+
+void TFormHaupt::ShowProjectName(const std::string& folder) {
+    const std::string name = folder.empty() ? std::string("Neues Projekt") : std::filesystem::path(folder).filename().string();
+    setWindowTitle(Q("Korvex - ") + QString::fromStdString(name));
 }
 
 void TFormHaupt::SpeichernUnterClick() {

@@ -136,14 +136,32 @@ void QtCanvas2D::Ellipse(const TPxlRect& r) {
 
 void QtCanvas2D::SetPixel(int32_t x, int32_t y, TColor c) { FPainter.fillRect(x, y, 1, 1, ToQColor(c)); }
 
+// A text drawn once in its font and colour (the legends of buttons repeat thousands of
+// times in a window): kept as a picture and copied. Main thread only.
+static const QImage& TextImage(const TCanvasFont& f, const QString& s) {
+    static QHash<QString, QImage> cache;
+    const QString key = QStringLiteral("%1|%2|%3|").arg(QString::fromStdString(f.Name)).arg(f.Size).arg(f.Color) + s;
+    auto it = cache.find(key);
+    if (it != cache.end()) return it.value();
+    if (cache.size() > 512) cache.clear();
+    const QFont font = ToQFont(f);
+    const QFontMetrics m(font);
+    QImage img(std::max(1, m.horizontalAdvance(s)), std::max(1, m.height()), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setFont(font);
+    p.setPen(ToQColor(f.Color));
+    p.drawText(img.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
+    p.end();
+    return cache.insert(key, img).value();
+}
+
 void QtCanvas2D::TextOut(int32_t x, int32_t y, std::string_view text) {
     const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    FPainter.setFont(ToQFont(Font()));
-    const QFontMetrics m(FPainter.font());
-    const QRect box(x, y, m.horizontalAdvance(s), m.height());
-    if (BrushStyle() != bsClear) FPainter.fillRect(box, ToQColor(BrushColor()));
-    FPainter.setPen(ToQColor(Font().Color));
-    FPainter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
+    if (s.isEmpty()) return;
+    const QImage& img = TextImage(Font(), s);
+    if (BrushStyle() != bsClear) FPainter.fillRect(QRect(x, y, img.width(), img.height()), ToQColor(BrushColor()));
+    FPainter.drawImage(x, y, img);
 }
 
 TVec2 QtCanvas2D::TextExtent(std::string_view text) {

@@ -199,4 +199,59 @@ TEST_F(ConveyorWindows, HoldingTheButtonInTheRunning2DWindowPressesItAndTheLedFo
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 }
 
+TEST_F(ConveyorWindows, AtEveryZoomTheLampAndTheButtonKeepTheirSizeAndAPressStopsTheLineWithinTwoScans) {
+    TFormHaupt& main = Open({});
+    auto* g = korvex::shell::ui::FindGrafik(main.MdiArea(), 0);
+    ASSERT_NE(g, nullptr);
+    korvex::views::ui::TGraf2DForm& view = g->Form();
+    TSimulation* sim = korvex::shell::ProjektSimulation();
+    ASSERT_NE(sim, nullptr);
+    TEl* button = nullptr;
+    TEl* led = nullptr;
+    ASSERT_TRUE(shell_test::ProcessUntil([&] {
+        TSimulation::THold hold(sim);
+        if (!hold.Granted()) return false;
+        button = Named(conveyor::ButtonName);
+        led = Named(conveyor::LedName);
+        return button && led && view.BildMitMutterElSchonDa(button) && view.BildMitMutterElSchonDa(led);
+    }));
+    struct TSeen {
+        std::atomic<bool> Led{false};
+        std::atomic<int32_t> Scans{0};
+    } seen;
+    sim->Hooks.CycleEnd = [&seen] {
+        seen.Led = korvex::test::ImageBit(AAdr, conveyor::OutputByte, conveyor::LedBit);
+        ++seen.Scans;
+    };
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return seen.Led.load(); })) << "the line runs";
+    for (int32_t zoom : {4000, 10000, 40000}) {
+        SCOPED_TRACE(zoom);
+        view.SetZoom_my_pxl(zoom, true);
+        const TElBild* ledBild = view.BildMitMutterElSchonDa(led);
+        const TElBild* buttonBild = view.BildMitMutterElSchonDa(button);
+        ASSERT_TRUE(ledBild && buttonBild);
+        EXPECT_EQ(ledBild->Bounds().Width(), 16);
+        EXPECT_EQ(ledBild->Bounds().Height(), 16);
+        EXPECT_EQ(buttonBild->Bounds().Width(), 28);
+        EXPECT_EQ(buttonBild->Bounds().Height(), 18);
+        // Where they lie in the window, the lamp is round in its colour on the white area.
+        const korvex::TPxlRect l = ledBild->Bounds();
+        if (l.Left >= 0 && l.Top >= 0 && l.Right <= view.ClientWidth() && l.Bottom <= view.ClientHeight()) {
+            ASSERT_TRUE(shell_test::ProcessUntil([&] { return LedLit(*ledBild); }));
+            const QImage shot = view.grab().toImage();
+            EXPECT_EQ(shot.pixelColor(l.Left, l.Top), QColor(Qt::white)) << "a transparent corner";
+            const QColor mid = shot.pixelColor(l.Left + 9, l.Top + 9);
+            EXPECT_GT(mid.green(), mid.red() + 60) << "lime";
+        }
+    }
+    view.SetZoom_my_pxl(10000, true);
+    const korvex::TPxlRect b = view.BildMitMutterElSchonDa(button)->Bounds();
+    const QPoint middle((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+    const int32_t before = seen.Scans;
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, middle);
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return !seen.Led; })) << "A 0.1 cleared";
+    EXPECT_LE(seen.Scans - before, 2) << "within two scans";
+    sim->Hooks.CycleEnd = nullptr;
+}
+
 }  // namespace

@@ -385,7 +385,8 @@ TEST_F(Graf2DWindow, ABeltDroppedFromThePaletteIsDrawnAtItsSizeAtCreation) {
         const char* type;
         TVect pixels;  // at 1 mm per pixel
     };
-    const Case cases[] = {{"TElFBand", {80, 30, 0}}, {"TElKastTransp", {50, 50, 0}}, {"TElStatik", {30, 30, 0}}};
+    const Case cases[] = {
+        {"TElFBand", {80, 30, 0}}, {"TElKastTransp", {50, 50, 0}}, {"TElStatik", {30, 30, 0}}, {"TElEndS", {30, 30, 0}}};
     int32_t x = 40;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
