@@ -6,8 +6,8 @@
 
 #include "core/MakroException.h"
 #include "core/ZStream.h"
-#include "views/features/FeatureBuendig.h"
-#include "views/features/FeatureMultiLine.h"
+#include "elements/features/FeatureBuendig.h"
+#include "elements/features/FeatureMultiLine.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "plant/SimulationU.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/SPSProgU.h"
-#include "plc/cpu/compiler/CompileManager.h"
+#include "plc/compiler/CompileManager.h"
 #include "shell/CommandLine.h"
 #include "shell/ExternalProgram.h"
 #include "shell/History.h"

@@ -23,7 +23,7 @@
 #include "plc/blocks/S7DB.h"
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/blocks/S7Netz.h"
-#include "plc/cpu/compiler/CompileManager.h"
+#include "plc/compiler/CompileManager.h"
 #include "plc/types/DeklaTyp.h"
 #include "plc/types/S7Line.h"
 #include "plc/types/StlCommand.h"

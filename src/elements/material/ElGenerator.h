@@ -9,10 +9,10 @@
 #include <optional>
 #include <random>
 
+#include "elements/features/FeatureBuendig.h"
 #include "elements/signal/ElBitBase.h"
 #include "plant/ElDyn.h"
 #include "plant/ElemList.h"
-#include "views/features/FeatureBuendig.h"
 
 class TIntfInfo;
 
