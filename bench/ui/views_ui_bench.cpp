@@ -12,6 +12,7 @@
 #include "plant/ModulFactory.h"
 #include "plant/PlantLists.h"
 #include "plant/UnDo.h"
+#include "shell/Graf2DEditorHost.h"
 #include "views/AnlageVisu.h"
 #include "views/VisuElemList.h"
 #include "views/VisuGlobals.h"
@@ -61,7 +62,7 @@ void MakePlant() {
 korvex::views::ui::TGraf2DForm& Window() {
     App();
     MakePlant();
-    static korvex::views::ui::TGraf2DForm form;
+    static korvex::views::ui::TGraf2DForm form(korvex::shell::ProjectGraf2DHost());
     static bool ready = [] {
         form.resize(1000, 800);
         form.SetZoom_my_pxl(1000, false);

@@ -29,8 +29,6 @@
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "plant/UnDo.h"
-#include "shell/AnlageEdit.h"
-#include "shell/SimulationPart.h"
 #include "views/AnlageVisu.h"
 #include "views/ElImagePainters.h"
 #include "views/VisuGlobals.h"
@@ -48,21 +46,11 @@ bool Stopped() { return SimGlobals().Status() == Stop; }
 
 TElemList& Selection() { return AnlageGlob().Selected; }
 
-void ClearSelection() {
-    if (shell::TAnlageEdit* e = shell::AnlageEdit()) e->ClearSelected(false);
-}
-void Select(TEl* el) {
-    if (shell::TAnlageEdit* e = shell::AnlageEdit()) e->AddSelected(el);
-}
-void Deselect(TEl* el) {
-    if (shell::TAnlageEdit* e = shell::AnlageEdit()) e->DelMarkierung(el, false);
-}
-
 // Holds the scan while the main thread walks the plant's lists; always granted while the
 // plant stands.
 struct TListWalk : TSimulation::THold {
-    TListWalk()
-        : THold(SimGlobals().Status() != Stop ? shell::ProjektSimulation() : nullptr, std::chrono::milliseconds(200)) {}
+    explicit TListWalk(const TGraf2DHost& host)
+        : THold(SimGlobals().Status() != Stop ? host.Simulation() : nullptr, std::chrono::milliseconds(200)) {}
 };
 
 // A user's edit shows at once: the views apply their queues and redraw (a request within
@@ -112,7 +100,7 @@ void TElBild::Draw() {
     if (FMutterEl) FForm->LayoutBild(*this, false);
 }
 
-TGraf2DForm::TGraf2DForm(QWidget* parent) : QWidget(parent) {
+TGraf2DForm::TGraf2DForm(TGraf2DHost& host, QWidget* parent) : QWidget(parent), FHost(host) {
     static const bool hooked = [] {
         AddPlantClearHook(&DropAllPictures);
         return true;
@@ -287,7 +275,7 @@ void TGraf2DForm::GrafikRefreshGrafik() {
     CheckStreifen();
     TBildXdList marked = TakeToRedraw();
     {
-        TListWalk walk;
+        TListWalk walk(FHost);
         if (walk.Granted()) {
             for (TElBildxD* b : marked) {
                 static_cast<TElBild*>(b)->FForce = true;
@@ -508,12 +496,12 @@ void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
     if (bild && e->button() == Qt::LeftButton) {
         TEl* el = bild->FMutterEl;
         if (shiftCtrl) {
-            if (el->FEdiSelected) Deselect(el);
-            else Select(el);
+            if (el->FEdiSelected) FHost.Deselect(el);
+            else FHost.AddSelected(el);
         } else {
             if (!el->FEdiSelected) {
-                ClearSelection();
-                Select(el);
+                FHost.ClearSelected();
+                FHost.AddSelected(el);
             }
             FDragBild = bild;
             FBildPress = pos;
@@ -525,8 +513,8 @@ void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
     }
     if (bild && e->button() == Qt::RightButton) {
         if (!bild->FMutterEl->FEdiSelected) {
-            ClearSelection();
-            Select(bild->FMutterEl);
+            FHost.ClearSelected();
+            FHost.AddSelected(bild->FMutterEl);
             for (auto& b : FBilder) SyncFrame(*b, Selection().Count());
             update();
         }
@@ -535,7 +523,7 @@ void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
     }
     if (e->button() == Qt::LeftButton) {
         if (!shiftCtrl) {
-            ClearSelection();
+            FHost.ClearSelected();
             for (auto& b : FBilder) SyncFrame(*b, 0);
             update();
         }
@@ -600,7 +588,7 @@ void TGraf2DForm::mouseMoveEvent(QMouseEvent* e) {
         return;
     }
     if (StopClickLeft && (std::abs(pos.x() - FBandStart.x()) > 5 || std::abs(pos.y() - FBandStart.y()) > 5)) {
-        if (!MacheMausKasten && !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) ClearSelection();
+        if (!MacheMausKasten && !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) FHost.ClearSelected();
         MacheMausKasten = true;
     }
     if (MacheMausKasten) {
@@ -656,7 +644,7 @@ void TGraf2DForm::mouseReleaseEvent(QMouseEvent* e) {
     FBandEnd = e->position().toPoint();
     const TPxlRect box = BoxOf({FBandStart.x(), FBandStart.y()}, {FBandEnd.x(), FBandEnd.y()});
     for (auto& b : FBilder)
-        if (b->VisibleOnCanvas() && RubberBandSelects(b->Bounds, box)) Select(b->FMutterEl);
+        if (b->VisibleOnCanvas() && RubberBandSelects(b->Bounds, box)) FHost.AddSelected(b->FMutterEl);
     for (auto& b : FBilder) SyncFrame(*b, Selection().Count());
     update();
 }
@@ -682,7 +670,7 @@ void TGraf2DForm::wheelEvent(QWheelEvent* e) {
 void TGraf2DForm::keyPressEvent(QKeyEvent* e) {
     const Qt::KeyboardModifiers m = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const bool shift = m & Qt::ShiftModifier, ctrl = m & Qt::ControlModifier;
-    const std::string clip = shell::AnlageEdit() ? shell::AnlageEdit()->ClipboardFile() : std::string();
+    const std::string clip = FHost.ClipboardFile();
     auto arrow = [&](TArrowKey k) {
         TAnlageVisu* visu = AnlageVisu();
         if (!Stopped() || !visu || Selection().Count() == 0) return;
@@ -736,7 +724,7 @@ void TGraf2DForm::keyPressEvent(QKeyEvent* e) {
 void TGraf2DForm::dragEnterEvent(QDragEnterEvent* e) {
     if (!e->mimeData()->hasFormat(kElClassMime)) return;
     if (!Stopped()) TAnlageGlob::StopAnlage();
-    ClearSelection();
+    FHost.ClearSelected();
     e->acceptProposedAction();
 }
 
@@ -758,10 +746,8 @@ void TGraf2DForm::dropEvent(QDropEvent* e) {
 }
 
 TEl* TGraf2DForm::DropElemClass(const std::string& streamName, QPoint pos, TEl* target) {
-    shell::TAnlageEdit* edit = shell::AnlageEdit();
-    if (!edit) return nullptr;
     const TVect p = DropPosition(View(), pos.x(), pos.y(), AnlageGlob().FUseGrid, VisuGlobals().Raster);
-    TEl* el = edit->NewElemClass(p, FBlickDirect, target, streamName, nullptr, PlaneIndex(FBlickDirect), FGrafNum_0);
+    TEl* el = FHost.NewElemClass(p, FBlickDirect, target, streamName, PlaneIndex(FBlickDirect), FGrafNum_0);
     RefreshViews();
     return el;
 }
@@ -819,7 +805,7 @@ QMenu* TGraf2DForm::ElStatikPopupMenu() {
         });
         return a;
     };
-    auto clip = [] { return shell::AnlageEdit() ? shell::AnlageEdit()->ClipboardFile() : std::string(); };
+    auto clip = [this] { return FHost.ClipboardFile(); };
     act(QStringLiteral("Start"), [] {
         if (SimGlobals().Status() == Stop) TAnlageGlob::StartAnlage();
         else if (SimGlobals().Status() == Run) TAnlageGlob::StopAnlage();
