@@ -44,8 +44,6 @@ public:
     void Load(TZStream& s) override;
 
     // ---- names and owner ----
-    std::string EdiElemName() const override { return "Motor"; }
-    int32_t EdiHelpContext() const override { return 1020; }
     TModul* EdiEdithElem() override;
     std::string Debug_Name() const override;
     TModul* GetCPU() const override;

@@ -2,6 +2,9 @@
 
 #include "core/MakroException.h"
 #include "core/ZStreamErrors.h"
+#include "plant/ModulDescriptor.h"
+
+int32_t TElAmorphAdr::FixedIntfInfos() const { return korvex::DescriptorOf(*this).FixedSignals; }
 
 void TElAmorphAdr::Store(TZStream& s) {
     TElStatik::Store(s);

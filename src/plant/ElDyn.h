@@ -172,7 +172,6 @@ extern bool MarkerMassenLoeschung;
 class TElDyn : public TElVis {
 public:
     TElDyn();
-    std::string EdiElemName() const override { return "Dynamisches Element"; }
     bool IsDynamik() const override { return true; }
     TSelClass EdiSelectionClass() const override { return scDynamik; }
     void JoinGlobalLists() override;
@@ -211,7 +210,6 @@ public:
 class TElDynamik : public TElDyn {
 public:
     TElDynamik();
-    std::string EdiElemName() const override { return "Dynamik"; }
     // The product at a centre with a size and base data (after the factory made it).
     void InitDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base);
     void Load(TZStream& s) override;
@@ -266,7 +264,6 @@ private:
 // The product variant that is kept with the plant (stored in the plant file).
 class TElSemiDynamik : public TElDynamik {
 public:
-    std::string EdiElemName() const override { return "Semi-Dynamik"; }
     bool IsSemiDynamik() const override { return true; }
     TSelClass EdiSelectionClass() const override { return scStatik; }
 };

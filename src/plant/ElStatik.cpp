@@ -210,7 +210,7 @@ void TElStatik::EdiBestimmeBaumTiefe() {
     SetEdiBaumTiefe(depth);
 }
 
-int32_t TElStatik::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 0; }
+int32_t TElStatik::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : TEl::EdiElemTreeImageIndex(); }
 
 namespace {
 

@@ -18,7 +18,6 @@ public:
     TElStatik();
     ~TElStatik() override;
 
-    std::string EdiElemName() const override { return "Statisches Element"; }
     bool IsStatik() const override { return true; }
     bool CanBePointert() const override { return true; }
     void InitDefaults() override;

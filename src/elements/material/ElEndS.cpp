@@ -13,8 +13,6 @@
 
 // ---- end switch ----
 
-int32_t TElEndS::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 12; }
-
 void TElEndS::InitDefaults() {
     TElBitBase::InitDefaults();
     SetVisColorRun(255);
@@ -114,8 +112,6 @@ uint32_t TElEndS::GetVisColor3D() const {
 }
 
 // ---- cam ----
-
-int32_t TElNase2::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 25; }
 
 void TElNase2::InitDefaults() {
     TElAmorphAdr::InitDefaults();

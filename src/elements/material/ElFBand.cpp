@@ -20,8 +20,6 @@ int32_t RoundEven(double v) { return korvex::RoundEvenInt32(v); }
 TElFBand::TElFBand() : EckBeweger(std::make_unique<TBeweger>(this)) {}
 TElFBand::~TElFBand() = default;
 
-int32_t TElFBand::EdiElemTreeImageIndex() const { return TElGetrieben::EdiElemTreeImageIndex() == 11 ? 11 : 14; }
-
 void TElFBand::InitDefaults() {
     TElGetrieben::InitDefaults();
     KorrBandSizeZ();

@@ -31,10 +31,6 @@ public:
     TVect FEckRVect{1, 0, 0};
     std::unique_ptr<TBeweger> EckBeweger;
 
-    std::string EdiElemName() const override { return "Förderband"; }
-    std::string EdiExplanation() const override { return "Förderband, rechtwinklig ausgerichtet."; }
-    int32_t EdiHelpContext() const override { return 1190; }
-    int32_t EdiElemTreeImageIndex() const override;
     std::string EdiDefaultAntrieb() const override { return "TAntrSpeedBit"; }
     void InitDefaults() override;
     void JoinGlobalLists() override;

@@ -42,11 +42,6 @@ public:
     TIntfInfo* IntfKennung = nullptr;
     int32_t EndTime = 0;
 
-    std::string EdiElemName() const override { return "Generator"; }
-    std::string EdiExplanation() const override { return "Erzeugt Dyns."; }
-    TElemCategory EdiElemCategory() const override { return ecActor; }
-    int32_t EdiHelpContext() const override { return 1120; }
-    int32_t FixedIntfInfos() const override { return 2; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
     void JoinGlobalLists() override;

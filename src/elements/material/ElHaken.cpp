@@ -34,8 +34,6 @@ bool korvex::IsImWinkel(const TMatrixx& m, double tolerance) {
 
 // ---- hook --------------------------------------------------------------------------------------
 
-int32_t TElHaken::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 17; }
-
 void TElHaken::IntfInfoNames(TIntfInfoPhase phase) {
     TElBitBase::IntfInfoNames(phase);
     auto name = korvex::Caption4("Greifen", "Grab", "Saisir", "Agarrar");

@@ -10,8 +10,6 @@
 
 // ---- plate ----
 
-int32_t TElKasten::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 3; }
-
 void TElKasten::InitDefaults() {
     TElStatik::InitDefaults();
     const int32_t minZ = korvex::RoundEvenInt32(1.25 * SimGlobals().PlattFormDicke);

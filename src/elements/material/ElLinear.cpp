@@ -25,8 +25,6 @@ constexpr int32_t DefaultLength_my = 500000;
 
 // ---- TElLinear: the line ----
 
-int32_t TElLinear::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 15; }
-
 TAntr* TElLinear::RunAntrieb() const { return dynamic_cast<TAntr*>(FRunAntrieb1.get()); }
 
 void TElLinear::InitDefaults() {

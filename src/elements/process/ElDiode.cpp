@@ -65,8 +65,6 @@ void TElDiode::BerechneNeuenFluss(int32_t, double statDruck_SI, double& fluss_SI
 
 // ---- relief valve -------------------------------------------------------------------------
 
-int32_t TElBypass::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 35; }
-
 void TElBypass::InitDefaults() {
     TLinFluidElement<TElStatik>::InitDefaults();
     FMaxDruck_SI = 1000000;

@@ -22,8 +22,6 @@ constexpr int32_t DefaultKante_my = 100000;
 
 TElFlansch::TElFlansch() : Mischung(this) {}
 
-int32_t TElFlansch::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 38; }
-
 void TElFlansch::InitDefaults() {
     TElStatik::InitDefaults();
     FSize = {DefaultKante_my, DefaultKante_my, DefaultKante_my};

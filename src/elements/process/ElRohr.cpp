@@ -46,8 +46,6 @@ TElRohr::~TElRohr() {
     SchiebeReg.reset();
 }
 
-int32_t TElRohr::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 37; }
-
 TElRohrSeg* TElRohr::NewSegment() {
     std::unique_ptr<TElRohrSeg> seg = korvex::NewQuark<TElRohrSeg>();
     TElRohrSeg* raw = seg.get();

@@ -38,8 +38,6 @@ TElTopf::~TElTopf() {
     if (FSpiegel && !korvex::PlantTearingDown() && !FSpiegel->FModulIsUnTot) FSpiegel->MacheModulUnTot();
 }
 
-int32_t TElTopf::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 27; }
-
 void TElTopf::IntfInfoNames(TIntfInfoPhase phase) {
     TElAmorphAdr::IntfInfoNames(phase);
     if (phase == iiCreate) IntfVordruck = dynamic_cast<TIntfInfo*>(NewIntfInfoDefault());

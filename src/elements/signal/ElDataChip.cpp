@@ -60,8 +60,6 @@ TIntfInfo* TElAntenne::IntfSchreiben() const { return korvex::SignalAt(*this, 1)
 TIntfInfo* TElAntenne::IntfAdrLesen() const { return korvex::SignalAt(*this, 2); }
 TIntfInfo* TElAntenne::IntfAdrSchreiben() const { return korvex::SignalAt(*this, 3); }
 
-int32_t TElAntenne::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 40; }
-
 void TElAntenne::IntfInfoNames(TIntfInfoPhase phase) {
     TElAmorphAdr::IntfInfoNames(phase);
     if (phase == iiCreate) {

@@ -51,8 +51,6 @@ TElJoyStick::TElJoyStick() { Tics.Include(Tn6); }
 TIntfInfo* TElJoyStick::IntfX() const { return korvex::SignalAt(*this, 0); }
 TIntfInfo* TElJoyStick::IntfY() const { return korvex::SignalAt(*this, 1); }
 
-int32_t TElJoyStick::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 3; }
-
 void TElJoyStick::InitDefaults() {
     TElAmorphAdr::InitDefaults();
     SetVisColorRun(0xC00000);

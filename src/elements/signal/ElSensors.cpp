@@ -38,8 +38,6 @@ bool TurnableMark(const TEl& o) { return korvex::SensorLists().MarkListe.Contain
 
 TElLichtGitter::TElLichtGitter() { Tics.Include(Tn6); }
 
-int32_t TElLichtGitter::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 34; }
-
 TIntfInfo* TElLichtGitter::IntfTripped() const { return korvex::SignalAt(*this, 0); }
 
 void TElLichtGitter::InitDefaults() {
@@ -138,8 +136,6 @@ uint32_t WordToColor(uint16_t word) noexcept {
 }
 
 TElBarCode::TElBarCode() { Tics.Include(Tn6); }
-
-int32_t TElBarCode::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 42; }
 
 TIntfInfo* TElBarCode::IntfCode() const { return korvex::SignalAt(*this, 0); }
 

@@ -28,7 +28,6 @@ public:
     TFeatureMultiLine FMultiLine{this, kFeaMultiLine, {1000000, 500000, 0}};
     TFeatureBuendig FBuendig{this, kFeaBuendig};
 
-    std::string EdiElemName() const override { return "FeatureTestEl"; }
     void InitDefaults() override {
         TElStatik::InitDefaults();
         FMultiLine.FVectPoints->RelVectToAbsPoint();
@@ -67,7 +66,8 @@ protected:
         if (!registered) {
             registered = true;
             korvex::RegisterPlantClasses();
-            TModulTypeRegistry::Instance().RegisterElementType<TFeatureTestEl>("TFeatureTestEl");
+            TModulTypeRegistry::Instance().RegisterElementType<TFeatureTestEl>(
+                {.StreamName = "TFeatureTestEl", .Name = "FeatureTestEl"});
         }
         NewElUrsprung();
     }
