@@ -12,7 +12,7 @@
 
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
-#include "core/Units.h"
+#include "core/SiUnits.h"
 #include "core/platform/MessageQueue.h"
 #include "core/platform/PlatformError.h"
 #include "macros/MakroRun.h"

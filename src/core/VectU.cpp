@@ -2,7 +2,7 @@
 
 #include "core/MakroException.h"
 #include "core/NumText.h"
-#include "core/Units.h"
+#include "core/SiUnits.h"
 
 #include <algorithm>
 #include <cmath>

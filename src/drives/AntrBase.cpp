@@ -5,6 +5,7 @@
 #include "core/MakroException.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
+#include "core/SiUnits.h"
 #include "core/ZStream.h"
 #include "core/ZStreamErrors.h"
 #include "core/platform/MainFormMessages.h"

@@ -8,6 +8,7 @@
 
 #include "core/MakroException.h"
 #include "core/Meldungen.h"
+#include "core/SiUnits.h"
 #include "core/ZStream.h"
 #include "plant/El.h"
 #include "plant/ScanErrors.h"

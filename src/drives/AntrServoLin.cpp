@@ -1,3 +1,4 @@
+#include "core/SiUnits.h"
 #include "core/ZStream.h"
 #include "drives/AntrServo.h"
 #include "plant/El.h"

@@ -9,7 +9,7 @@
 #include "core/MakroException.h"
 #include "core/Meldungen.h"
 #include "core/RunModes.h"
-#include "core/Units.h"
+#include "core/SiUnits.h"
 #include "plant/ElUrsprung.h"
 #include "plant/PlantLists.h"
 #include "plant/UnDoEdit.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Units.h"
+#include "core/SiUnits.h"
 #include "plant/AtomRef.h"
 #include "plant/ElVis.h"
 #include "plant/ElemList.h"

@@ -1,3 +1,4 @@
+#include "core/SiUnits.h"
 #include "core/Units.h"
 
 #include <gtest/gtest.h>

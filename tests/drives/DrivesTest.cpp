@@ -1,5 +1,6 @@
 // Drive records and ramps, the common drive base and the bit-controlled speed drives.
 
+#include "core/SiUnits.h"
 #include "DrivesFixture.h"
 #include "DriveTestSupport.h"
 

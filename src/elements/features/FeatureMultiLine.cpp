@@ -7,6 +7,7 @@
 
 #include "core/Meldungen.h"
 #include "core/ScopeGuard.h"
+#include "core/SiUnits.h"
 #include "core/ZStream.h"
 #include "core/ZStreamErrors.h"
 #include "elements/features/FeatureUnDo.h"
@@ -181,7 +182,7 @@ double TFeatureVectPointList::ThisLength_SI(int32_t l) const {
 double TFeatureVectPointList::CalcOverallLength_SI() {
     double sum_my = 0;
     for (int32_t i = 1; i < Count(); ++i) sum_my += Length_my(GetPoint(i)->FRelVect);
-    FOverAllLength_SI = sum_my / 1000000.0;
+    FOverAllLength_SI = korvex::MyToSi(sum_my);
     return FOverAllLength_SI;
 }
 
@@ -250,7 +251,7 @@ void TFeatureVectPointList::RefreshVectPointList(const TVect& size) {
             p->FEinhVect_my = {};
         } else {
             const double len_my = Length_my(p->FRelVect);
-            const double len = len_my / 1000000.0;
+            const double len = korvex::MyToSi(len_my);
             sum_my += len_my;
             p->FOffset_SI = GetPoint(i - 1)->FOffset_SI + len;
             p->FEinhVect_my = len > 0 ? TRealVect{p->FRelVect.kx / len, p->FRelVect.ky / len, p->FRelVect.kz / len}
@@ -260,7 +261,7 @@ void TFeatureVectPointList::RefreshVectPointList(const TVect& size) {
         p->FVectFaktor = {factor(p->FAbsPoint.kx, size.kx), factor(p->FAbsPoint.ky, size.ky),
                           factor(p->FAbsPoint.kz, size.kz)};
     }
-    FOverAllLength_SI = sum_my / 1000000.0;
+    FOverAllLength_SI = korvex::MyToSi(sum_my);
 }
 
 TVect TFeatureVectPointList::ScalarToVect(double s, double& drehRelevant) const {

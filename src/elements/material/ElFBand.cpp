@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/MakroException.h"
+#include "core/SiUnits.h"
 #include "core/Units.h"
 #include "core/ZStream.h"
 #include "core/ZStreamErrors.h"

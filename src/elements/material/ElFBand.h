@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "core/Units.h"
+#include "core/SiUnits.h"
 #include "drives/AntriebClassList.h"
 #include "plant/ElDyn.h"
 #include "plant/ElGetrieben.h"

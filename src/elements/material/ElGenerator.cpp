@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/MakroException.h"
+#include "core/SiUnits.h"
 #include "core/Units.h"
 #include "core/ScopeGuard.h"
 #include "core/ZStream.h"

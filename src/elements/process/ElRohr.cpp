@@ -6,7 +6,7 @@
 
 #include "core/MessageBoxes.h"
 #include "core/ScopeGuard.h"
-#include "core/Units.h"
+#include "core/SiUnits.h"
 #include "core/ZStream.h"
 #include "elements/process/FluidMath.h"
 #include "plant/ElUrsprung.h"

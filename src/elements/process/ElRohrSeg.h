@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/Units.h"
+#include "core/SiUnits.h"
 #include "plant/ElStatik.h"
 
 class TElRohr;

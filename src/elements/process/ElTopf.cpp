@@ -5,6 +5,7 @@
 
 #include "core/FloatCell.h"
 #include "core/NumText.h"
+#include "core/SiUnits.h"
 #include "core/Units.h"
 #include "core/ZStream.h"
 #include "elements/material/ElSpiegel.h"

@@ -8,7 +8,7 @@
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/ScopeGuard.h"
-#include "core/Units.h"
+#include "core/SiUnits.h"
 #include "core/ZStream.h"
 #include "drives/AntrRecords.h"
 #include "elements/process/ElRohr.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/Units.h"
+#include "core/SiUnits.h"
 #include "core/ZStream.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ElUrsprung.h"

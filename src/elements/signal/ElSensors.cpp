@@ -9,6 +9,7 @@
 #include "core/MakroException.h"
 #include "core/Meldungen.h"
 #include "core/RunModes.h"
+#include "core/SiUnits.h"
 #include "core/Units.h"
 #include "core/ZStream.h"
 #include "core/ZStreamErrors.h"
