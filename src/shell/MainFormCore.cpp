@@ -591,7 +591,7 @@ std::vector<std::string> TMainFormCore::DateienHinzufuegen(const std::vector<std
         }
         try {
             const std::string bytes = platform::ReadWholeFile(file, kAddedFileLimit);
-            // The copy is not read-only, whatever the original or the replaced file was.
+            // The copy is not read-only, whatever the copied or the replaced file was.
             if (fs::exists(target, ec)) fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ec);
             platform::SaveFileIfChanged(target, bytes);
             fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ec);

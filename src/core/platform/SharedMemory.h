@@ -1,5 +1,5 @@
 #pragma once
-// Named shared memory between processes (the named file mappings of the original):
+// Named shared memory between processes, the partner programs' way to the process image:
 // POSIX shared memory "/" + name, mode 0600 (the same user only).
 //
 // Every process that maps it holds a shared lock on it for as long as it does; the lock
