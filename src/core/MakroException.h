@@ -20,8 +20,30 @@ public:
     int32_t HelpContext() const noexcept { return FHelpContext; }
     std::string Message() const { return what(); }
 
+protected:
+    // Not noted in the exception log (EPlainError).
+    struct TUnnoted {};
+    EMakroException(const std::string& msg, int32_t helpContext, TUnnoted)
+        : std::runtime_error(msg), FHelpContext(helpContext) {}
+
 private:
     int32_t FHelpContext;
+};
+
+// The plain error of a text, for the program's own checks whose handler reports them (a
+// macro's wrong number or division by zero, a call a class does not answer): one of the
+// family, so that every handler of EMakroException takes it, but not noted in the exception
+// log of unattended runs.
+class EPlainError : public EMakroException {
+public:
+    explicit EPlainError(const std::string& msg, int32_t helpContext = 0)
+        : EMakroException(msg, helpContext, TUnnoted{}) {}
+};
+
+// A text that is not the number it should be ("'%s' is not a valid integer value").
+class EConvertError : public EPlainError {
+public:
+    using EPlainError::EPlainError;
 };
 
 // A user cancelled a search and replace (or another searched operation).
@@ -101,6 +123,10 @@ public:
 };
 
 namespace korvex {
+
+// Notes the text in the exception log of unattended runs as a raise does, without raising:
+// for a state that should not occur and that the caller steps over.
+void NoteInExceptionLog(const std::string& text);
 
 [[noreturn]] inline void RaiseAbstractError(const std::string& keyedText) { throw EAbstractError(keyedText); }
 

@@ -209,6 +209,7 @@ void TZqIniFile::Changed() {
         try {
             FIni.LoadFromFile(FFileName);
         } catch (const PlatformError&) {
+            // unreadable as well: the values stay, and the write's error is the one raised
         }
         throw;
     }

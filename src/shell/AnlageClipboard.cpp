@@ -99,6 +99,7 @@ bool TAnlageEdit::CopyList(const std::string& fileName, const TElemList& list) {
                     st->EdiDoBeforeStoreSelf();
                     st->EdiCheckVerwaisteSelf(copy);
                 } catch (const std::exception&) {
+                    // the element is copied as it stands
                 }
             }
             s.Put(*el);
@@ -126,6 +127,7 @@ bool TAnlageEdit::CopyList(const std::string& fileName, const TElemList& list) {
                     st->EdiCheckVerwaisteOhneBrueder(subtree);
                     st->EdiDoBeforeStoreOhneBrueder();
                 } catch (const std::exception&) {
+                    // a failing check must not stop the copy: the element is copied as it stands
                 }
                 st->SpeichereEl(s, true);
             } else {

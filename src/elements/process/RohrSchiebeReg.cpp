@@ -76,6 +76,7 @@ TRohrSchiebeReg::~TRohrSchiebeReg() {
             try {
                 p->RohrMeldetSichAb(this);
             } catch (const std::exception&) {
+                // the register goes all the same; the partner's state is its own
             }
         }
     }

@@ -567,6 +567,7 @@ TS7DBList::~TS7DBList() {
     try {
         ClearUpDbList();
     } catch (...) {
+        // at the end of the program: nothing is left to tell
     }
 }
 
@@ -724,12 +725,14 @@ void TS7DBList::ClearUpDbList() {
         try {
             CloseItem(DB_Opt, FItems.front()->GetBauNr());
         } catch (...) {
+            // the list is cleared in any case: a block that cannot close still goes
         }
         std::unique_ptr<TS7DB> gone = std::move(FItems.front());
         FItems.erase(FItems.begin());
         try {
             gone.reset();
         } catch (...) {
+            // the list is cleared in any case: a block that cannot close still goes
         }
     }
     IsolierterDB.reset();
