@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/ZStream.h"
 #include "elements/features/FeatureBuendig.h"
 #include "elements/features/FeatureMultiLine.h"

@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/blocks/DeklaQuelle.h"
 
 #include <pugixml.hpp>

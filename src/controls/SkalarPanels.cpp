@@ -2,9 +2,10 @@
 
 #include "core/SiUnits.h"
 #include "controls/UnitTypeCtrl.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/AsciiText.h"
 #include "core/NumText.h"
+#include "core/Units.h"
 
 #include <cmath>
 #include <exception>

@@ -2,6 +2,7 @@
 
 #include "controls/UnitTypeCtrl.h"
 #include "core/MakroException.h"
+#include "core/Units.h"
 
 #include <stdexcept>
 

@@ -4,9 +4,10 @@
 #include <stdexcept>
 
 #include "core/AsciiText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/NumText.h"
 #include "core/SiUnits.h"
+#include "core/Units.h"
 
 namespace korvex::controls {
 

@@ -1,5 +1,8 @@
 #include "core/AlignOrder.h"
 
+#include "core/BoundedReader.h"
+#include "core/ByteWriter.h"
+
 namespace {
 
 // The profiles of the PLC families: record alignment, byte order, bit base, BOOL size and

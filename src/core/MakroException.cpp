@@ -1,4 +1,4 @@
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"

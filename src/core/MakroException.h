@@ -1,34 +1,15 @@
 #pragma once
-// Base of the program's exception classes and the family every subsystem shares.
-// Texts are UTF-8 and shown as they stand (including a leading message key such as
-// "#130808_1028").
+// The program's exception family that every subsystem shares, on the root in
+// MakroExceptionBase.h: errors with a place in the plant, plain errors, conversions,
+// abstract calls, a user's cancel.
 
 #include <cstdint>
-#include <exception>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
+#include "core/MakroExceptionBase.h"
+
 class TLocation;
-
-class EMakroException : public std::runtime_error {
-public:
-    // In trace or test mode the text also goes to the exception log of the main form
-    // (message 3277; the test log when there is no main form), so that unattended runs
-    // see every raise.
-    explicit EMakroException(const std::string& msg, int32_t helpContext = 0);
-    int32_t HelpContext() const noexcept { return FHelpContext; }
-    std::string Message() const { return what(); }
-
-protected:
-    // Not noted in the exception log (EPlainError).
-    struct TUnnoted {};
-    EMakroException(const std::string& msg, int32_t helpContext, TUnnoted)
-        : std::runtime_error(msg), FHelpContext(helpContext) {}
-
-private:
-    int32_t FHelpContext;
-};
 
 // The plain error of a text, for the program's own checks whose handler reports them (a
 // macro's wrong number or division by zero, a call a class does not answer): one of the
@@ -124,21 +105,7 @@ public:
 
 namespace korvex {
 
-// Notes the text in the exception log of unattended runs as a raise does, without raising:
-// for a state that should not occur and that the caller steps over.
-void NoteInExceptionLog(const std::string& text);
-
 [[noreturn]] inline void RaiseAbstractError(const std::string& keyedText) { throw EAbstractError(keyedText); }
-
-// Silent abort: ends an operation without any message. Deliberately not an
-// EMakroException, so that handlers that report errors let it pass; only the loop that
-// started the operation catches it.
-class EAbort : public std::exception {
-public:
-    EAbort() = default;
-    const char* what() const noexcept override { return "Operation aborted"; }
-};
 
 }  // namespace korvex
 
-[[noreturn]] inline void Abort() { throw korvex::EAbort(); }

@@ -8,7 +8,7 @@
 #include "core/FormatText.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/ProgressMeldung.h"

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <thread>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 
 std::atomic<bool> TraceMode{false};
 std::atomic<bool> TestMode{false};

@@ -1,7 +1,7 @@
 #include "core/Settings.h"
 
 #include "core/AsciiText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/MessageBoxes.h"
 #include "core/platform/FileLookup.h"
 #include "core/platform/PlatformError.h"

@@ -1,6 +1,6 @@
 #include "core/Units.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/SiUnits.h"
 
 #include <cmath>

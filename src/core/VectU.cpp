@@ -1,6 +1,6 @@
 #include "core/VectU.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/NumText.h"
 #include "core/SiUnits.h"
 

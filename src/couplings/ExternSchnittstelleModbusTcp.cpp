@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "core/FormatText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/MessageBoxes.h"
 #include "core/Settings.h"
 #include "core/TextUtils.h"

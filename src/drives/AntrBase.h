@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/FloatCell.h"
-#include "core/Units.h"
 #include "drives/Antr.h"
 #include "signals/MethInfo.h"
 #include "plant/UnDoEdit.h"

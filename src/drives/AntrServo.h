@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Units.h"
 #include "drives/AntrBase.h"
 
 enum TZielWahl : uint8_t { zwDirekt, zwTabelle };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/TextUtils.h"
 #include "core/ZStreamRegister.h"
 #include "drives/AntrBase.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "core/MakroException.h"
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"

@@ -1,6 +1,5 @@
 #include "plant/ElAmorphAdr.h"
 
-#include "core/MakroException.h"
 #include "core/ZStreamErrors.h"
 #include "plant/ModulDescriptor.h"
 

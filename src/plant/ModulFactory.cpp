@@ -1,7 +1,7 @@
 #include "plant/ModulFactory.h"
 
 #include "core/Atom.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/ScopeGuard.h"
 #include "plant/ElAmorphAdr.h"
 #include "plant/ElBit.h"

@@ -9,7 +9,7 @@
 
 #include "core/Atom.h"
 #include "core/FormatText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/ScopeGuard.h"

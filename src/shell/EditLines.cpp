@@ -1,7 +1,7 @@
 #include "shell/EditLines.h"
 
 #include "core/Atom.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plant/AnlageGlob.h"
 #include "plant/ElStatik.h"
 #include "plant/ElUrsprung.h"

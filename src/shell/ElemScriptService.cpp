@@ -5,6 +5,7 @@
 #include "core/AsciiText.h"
 #include "core/Meldungen.h"
 #include "core/TextUtils.h"
+#include "core/Units.h"
 #include "macros/scripts/ScriptDeklaB.h"
 #include "plant/ElStatik.h"
 #include "plant/ElemList.h"

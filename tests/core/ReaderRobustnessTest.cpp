@@ -11,8 +11,9 @@
 
 #include "core/AlignOrder.h"
 #include "core/AsciiText.h"
+#include "core/BoundedReader.h"
 #include "core/FileStrings.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/NumText.h"
 #include "core/TextUtils.h"
 

@@ -9,7 +9,7 @@
 #include <numbers>
 
 #include "CoreTestSupport.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "CouplingsTestSupport.h"
 #include "FakeTransport.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "support/Messages.h"
 #include "support/TempFolder.h"
 

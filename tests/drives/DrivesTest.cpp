@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "drives/AntrBase.h"
 #include "drives/AntrChange.h"
 #include "drives/AntrRecords.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "PlantFixture.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plant/ElAmorphAdr.h"
 #include "plant/ElGetrieben.h"
 

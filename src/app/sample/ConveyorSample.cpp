@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/ScopeGuard.h"
 #include "core/Projekt.h"
 #include "drives/AntrSpeedBit.h"

@@ -12,6 +12,7 @@
 
 #include "controls/ui/SignalWidgets.h"
 #include "core/MessageBoxes.h"
+#include "core/Units.h"
 #include "plant/El.h"
 #include "plant/ElemList.h"
 #include "plant/Modul.h"

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <typeinfo>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/ScopeGuard.h"
 #include "core/ZStream.h"
 #include "drives/AntrBase.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/VectU.h"
 #include "elements/features/Feature.h"
 

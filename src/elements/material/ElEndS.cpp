@@ -1,5 +1,6 @@
 #include "elements/material/ElEndS.h"
 
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ElStatik.h"

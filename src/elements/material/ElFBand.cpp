@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/SiUnits.h"
 #include "core/Units.h"
 #include "core/ZStream.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "drives/AntrServo.h"
 #include "plant/ElUrsprung.h"

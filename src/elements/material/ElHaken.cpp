@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "elements/material/ElDynDreh.h"
 #include "elements/signal/SensorLists.h"

@@ -1,5 +1,6 @@
 #include "elements/material/ElKasten.h"
 
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "plant/ElDyn.h"
 #include "plant/ElUrsprung.h"

@@ -5,6 +5,7 @@
 
 #include "core/SiUnits.h"
 #include "core/RunModes.h"
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "core/ZStreamErrors.h"
 #include "drives/AntrSpeedBit.h"

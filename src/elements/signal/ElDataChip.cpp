@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/MakroException.h"
 #include "core/ZStream.h"
 #include "core/ZStreamErrors.h"
 #include "elements/signal/SensorLists.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "plant/ElAmorphAdr.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 class TIntfInfo;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/RunModes.h"
 #include "core/platform/Joystick.h"
 #include "elements/signal/OperatorSupport.h"

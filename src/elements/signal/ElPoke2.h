@@ -11,7 +11,7 @@
 
 #include "plant/ElAmorphAdr.h"
 #include "plant/Poke.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 class TIntfInfo;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "plant/ElAmorphAdr.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 class TIntfInfo;
 struct TAdrs;

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/Meldungen.h"
 #include "core/RunModes.h"
 #include "core/SiUnits.h"

@@ -1,6 +1,8 @@
 #include "plc/blocks/S7Bau.h"
 
 #include "core/AsciiText.h"
+#include "core/BoundedReader.h"
+#include "core/ByteWriter.h"
 #include "core/ErrorNumbers.h"
 #include "core/FileStrings.h"
 #include "core/Location.h"

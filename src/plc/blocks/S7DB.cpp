@@ -1,6 +1,9 @@
 // Data blocks, instance data blocks and the data-block list.
 
 #include "plc/blocks/S7DB.h"
+#include "core/BoundedReader.h"
+#include "core/ByteWriter.h"
+#include "core/MakroException.h"
 #include "plc/cpu/CpuIdleJobs.h"
 
 #include "core/AsciiText.h"

@@ -1,7 +1,9 @@
 #include "plc/blocks/S7DeklaB.h"
 
 #include "core/AsciiText.h"
+#include "core/BoundedReader.h"
 #include "core/BoundedReaderErrors.h"
+#include "core/ByteWriter.h"
 #include "core/FormatText.h"
 #include "core/Location.h"
 #include "core/MessageBoxes.h"

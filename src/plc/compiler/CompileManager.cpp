@@ -1,6 +1,6 @@
 #include "plc/compiler/CompileManager.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "plc/compiler/S7CompileQueue.h"

@@ -2,7 +2,7 @@
 
 #include "plc/compiler/DeklaDataType.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/blocks/S7DL.h"
 
 namespace {

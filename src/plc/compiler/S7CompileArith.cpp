@@ -5,12 +5,13 @@
 #include <string>
 
 #include "core/AsciiText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/compiler/S7CompileArith.h"
 #include "plc/cpu/S7BreakU.h"
 #include "plc/cpu/S7ProcTable.h"
 #include "plc/cpu/S7ProcsAccu.h"
 #include "plc/cpu/S7ProcsWatch.h"
+#include "plc/types/OperandModel.h"
 #include "plc/types/StlCommand.h"
 
 using namespace korvex::cpu;

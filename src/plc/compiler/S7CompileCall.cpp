@@ -3,13 +3,14 @@
 #include <cstdio>
 
 #include "core/AsciiText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DB.h"
 #include "plc/blocks/S7DLQueries.h"
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/cpu/S7MemU.h"
 #include "plc/types/DataTypes.h"
+#include "plc/types/OperandModel.h"
 #include "plc/types/ParaTyp.h"
 
 using namespace korvex::cpu;

@@ -17,6 +17,7 @@
 #include "plc/cpu/S7ProcsAccu.h"
 #include "plc/compiler/S7CompileLoad.h"
 #include "plc/compiler/S7Compiler.h"
+#include "plc/types/OperandModel.h"
 #include "plc/types/StlCommand.h"
 
 using namespace korvex::cpu;

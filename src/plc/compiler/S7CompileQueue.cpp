@@ -1,5 +1,7 @@
 #include "plc/compiler/S7CompileQueue.h"
 
+#include "core/BoundedReader.h"
+#include "core/ByteWriter.h"
 #include "plc/blocks/BreakPointCodec.h"
 #include "plc/cpu/ZwischenList.h"
 

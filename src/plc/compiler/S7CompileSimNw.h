@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/compiler/S7Compiler.h"
 #include "plc/cpu/PlcArea.h"
 #include "plc/cpu/S7Step.h"

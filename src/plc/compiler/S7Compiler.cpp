@@ -3,6 +3,7 @@
 #include "core/AsciiText.h"
 #include "core/Location.h"
 #include "plc/compiler/CompileManager.h"
+#include "plc/types/OperandModel.h"
 
 #include "core/ErrorNumbers.h"
 #include "core/FormatText.h"

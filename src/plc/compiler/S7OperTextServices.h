@@ -6,7 +6,7 @@
 // scanner.
 
 #include "core/Notification.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 #include "plc/types/S7Line.h"
 
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 class TSTunit;
 

@@ -2,7 +2,7 @@
 
 #include <QMdiArea>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/Settings.h"
 
 namespace korvex::shell::ui {

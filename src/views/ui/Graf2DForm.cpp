@@ -12,7 +12,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/MakroException.h"
 #include "core/MessageBoxes.h"
 #include "core/NumText.h"
 #include "core/Settings.h"

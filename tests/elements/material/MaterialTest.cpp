@@ -2,7 +2,7 @@
 
 #include "MaterialFixture.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/ZStreamErrors.h"
 #include "drives/AntrChange.h"
 #include "support/Wait.h"

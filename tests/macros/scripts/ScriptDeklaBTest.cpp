@@ -2,6 +2,7 @@
 // variables, and the prefixed names that reach the father's and friend's data and the
 // element's own properties.
 
+#include "core/Units.h"
 #include "macros/scripts/ScriptDeklaB.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "CompileFixture.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/compiler/S7Compiler.h"
 #include "plc/cpu/PlcArea.h"
 #include "plc/cpu/S7ProcsAccu.h"

@@ -3,6 +3,7 @@
 
 #include "ProjectFolderFixture.h"
 #include "StmtLines.h"
+#include "plc/types/OperandModel.h"
 
 #include "plc/blocks/S7DB.h"
 #include "plc/compiler/S7CompileCall.h"

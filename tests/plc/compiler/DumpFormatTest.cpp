@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "plc/compiler/S7CompileDump.h"
+#include "plc/types/OperandModel.h"
 
 namespace {
 
