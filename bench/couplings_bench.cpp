@@ -40,6 +40,8 @@ public:
         std::copy_n(FIn.begin(), n, d);
         return n;
     }
+    bool MoreArrived() const override { return false; }
+    void SetReceiveLimit(size_t) override {}
     void Close() override { FConnected = false; }
     std::string LocalAddress() const override { return "127.0.0.1"; }
     std::string RemoteAddress() const override { return "127.0.0.1"; }

@@ -10,12 +10,22 @@
 #include <cstdlib>
 #include <new>
 #include <random>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "core/RunModes.h"
+#include "plc/blocks/S7Bau.h"
+#include "plc/blocks/S7DB.h"
+#include "plc/blocks/S7DeklaB.h"
 #include "plc/cpu/CpuHost.h"
 #include "plc/cpu/S7CpuU.h"
 #include "plc/cpu/S7MemU.h"
 #include "plc/cpu/S7ProcTable.h"
+#include "plc/compiler/CompileManager.h"
+#include "support/BlockState.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -89,7 +99,8 @@ Asm BitLogicOb1(int statements, std::mt19937& rng, bool randomOps) {
     return a;
 }
 
-void RunOb1Bench(benchmark::State& state, const Asm& a) {
+// Runs OB 1 once per iteration; statements: what one run executes.
+void RunCycles(benchmark::State& state, int64_t statements) {
     const long before = gAllocs.load();
     for (auto _ : state) {
         RunBlock(OB_Opt, 1);
@@ -98,8 +109,10 @@ void RunOb1Bench(benchmark::State& state, const Asm& a) {
     state.counters["allocs"] = static_cast<double>(gAllocs.load() - before);
     // A run that stopped early would measure nothing.
     if (CpuStopped() || LastRuntimeError.Nr != 0) state.SkipWithError(LastRuntimeError.Text.c_str());
-    state.SetItemsProcessed(state.iterations() * a.statements);
+    state.SetItemsProcessed(state.iterations() * statements);
 }
+
+void RunOb1Bench(benchmark::State& state, const Asm& a) { RunCycles(state, a.statements); }
 
 void BM_BitLogic(benchmark::State& state) {
     BindImage();
@@ -240,5 +253,218 @@ void BM_Ob1Mix(benchmark::State& state) {
     RunOb1Bench(state, a);
 }
 BENCHMARK(BM_Ob1Mix);
+
+
+// ---- compiled STL programs ------------------------------------------------------------
+// The programs below are written as STL lines and compiled by the compile manager in a
+// project folder of their own, as a project's blocks are; their figures count the STL
+// statements run (a CALL with its parameter lines counts one per line).
+
+using TLines = std::vector<std::pair<TCom, std::string>>;
+using TInterface = std::vector<std::tuple<const char*, TDeklaTyp, const char*>>;
+
+struct TStlBench {
+    korvex::test::TempFolder Dir{"korvex-cpu-bench-"};
+    korvex::test::CurrentFolderScope In{Dir.Path()};
+
+    TStlBench() {
+        RegisterVclThread();
+        korvex::compiler::RegisterCompiler();
+        korvex::test::ResetBlockState();
+        BindImage();
+        S7Mem().ClearUpMemManager();
+        ResetCpu();
+    }
+    ~TStlBench() {
+        korvex::test::ResetBlockState();
+        S7Mem().ClearUpMemManager();
+    }
+    // A block of one network per entry of nets, with its interface; saved to the folder.
+    static TS7Bau* Block(TOpt kind, uint16_t nr, const std::vector<TLines>& nets, const TInterface& interface = {}) {
+        auto* b = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(kind, nr));
+        for (const auto& [name, d, type] : interface) b->FDeklaB->AddNewLine(name, d, type);
+        b->FDeklaB->UpdateMainDekla();
+        for (size_t n = 0; n < nets.size(); ++n) {
+            if (n > 0) b->AddNewNetz();
+            for (const auto& [c, text] : nets[n]) {
+                auto l = std::make_unique<TS7Line>();
+                l->C = c;
+                l->Arga.FSym = text;
+                b->an(static_cast<int32_t>(n))->Add(std::move(l));
+            }
+        }
+        b->SaveToFile();
+        return b;
+    }
+    static bool Compile(TS7Bau* b) {
+        int32_t err = -1;
+        CompileManager().CompileEinBau(*b, err);
+        return err == 0;
+    }
+};
+
+
+std::string Bit(const char* area, int n) { return std::string(area) + " " + std::to_string(n / 8) + "." + std::to_string(n % 8); }
+std::string Word(const char* area, int byte) { return std::string(area) + " " + std::to_string(byte); }
+
+// OB 1 calls FB 1 eighty times, each with an instance DB of its own and IN, OUT and
+// IN_OUT parameters; the FB starts a timer, edges, brackets and word logic on them.
+void BM_FbCalls(benchmark::State& state) {
+    TStlBench b;
+    std::mt19937 rng(3);
+    for (auto& v : gE) v = static_cast<uint8_t>(rng());
+    const TInterface fbIf = {
+        {"start", InDekla, "BOOL"},  {"setp", InDekla, "INT"},   {"mask", InDekla, "WORD"},
+        {"run", OutDekla, "BOOL"},   {"val", OutDekla, "INT"},   {"count", InOutDekla, "INT"},
+        {"edge", StatDekla, "BOOL"}, {"hold", StatDekla, "BOOL"}, {"last", StatDekla, "WORD"},
+    };
+    const std::vector<TLines> fbNets = {
+        {{u__tok, "#start"}, {l__tok, "S5T#2S"}, {SE_tok, "T 1"}, {u__tok, "T 1"}, {gl_tok, "#run"}},
+        {{u__tok, "#start"}, {FP_tok, "#edge"}, {uk_tok, ""}, {o__tok, "#hold"}, {on_tok, "#run"}, {k__tok, ""},
+         {gl_tok, "#hold"}},
+        {{l__tok, "#setp"}, {l__tok, "#mask"}, {UW_tok, ""}, {l__tok, "#last"}, {XOWtok, ""}, {t__tok, "#last"},
+         {l__tok, "#count"}, {l__tok, "#setp"}, {pI_tok, ""}, {t__tok, "#val"}, {l__tok, "#count"}, {l__tok, "1"},
+         {pI_tok, ""}, {t__tok, "#count"}},
+    };
+    int64_t fbStatements = 0;
+    for (const auto& n : fbNets) fbStatements += static_cast<int64_t>(n.size());
+    TS7Bau* fb = TStlBench::Block(FB_Opt, 1, fbNets, fbIf);
+    (void)fb;
+    TLines ob;
+    for (int i = 0; i < 80; ++i) {
+        ob.push_back({caltok, "FB 1, DB " + std::to_string(100 + i)});
+        ob.push_back({partok, Bit("E", i)});
+        ob.push_back({partok, Word("MW", 2 * i)});
+        ob.push_back({partok, Word("MW", 160 + 2 * i)});
+        ob.push_back({partok, Bit("A", i)});
+        ob.push_back({partok, Word("MW", 320 + 2 * i)});
+        ob.push_back({partok, Word("MW", 480 + 2 * i)});
+    }
+    TS7Bau* ob1 = TStlBench::Block(OB_Opt, 1, {ob});
+    if (!TStlBench::Compile(ob1)) {
+        state.SkipWithError("the FB calls do not compile");
+        return;
+    }
+    RunCycles(state, static_cast<int64_t>(ob.size()) + 80 * fbStatements);
+}
+BENCHMARK(BM_FbCalls);
+
+// Two nested LOOPs around DINT and INT arithmetic on flag words: 20 x 50 inner passes.
+void BM_NestedLoops(benchmark::State& state) {
+    TStlBench b;
+    const TLines ob = {
+        {l__tok, "20"},
+        {t__tok, "MW 0"},
+        {l__tok, "L#0"},
+        {t__tok, "MD 10"},
+        {l__tok, "MW 0"},
+        {t__tok, "MW 0"},  // the outer label's line
+        {l__tok, "50"},
+        {t__tok, "MW 2"},  // the inner label's line
+        {l__tok, "MD 10"},
+        {l__tok, "MW 2"},
+        {ITD__tok, ""},
+        {pD_tok, ""},
+        {t__tok, "MD 10"},
+        {l__tok, "MW 2"},
+        {l__tok, "3"},
+        {xI_tok, ""},
+        {l__tok, "MW 0"},
+        {pI_tok, ""},
+        {t__tok, "MW 4"},
+        {l__tok, "MW 2"},
+        {LOOP_tok, "IN"},
+        {l__tok, "MW 0"},
+        {LOOP_tok, "OUT"},
+    };
+    TS7Bau* ob1 = TStlBench::Block(OB_Opt, 1, {ob});
+    ob1->an(0)->an(5)->Lbl = "OUT";
+    ob1->an(0)->an(7)->Lbl = "IN";
+    ob1->SaveToFile();
+    if (!TStlBench::Compile(ob1)) {
+        state.SkipWithError("the loops do not compile");
+        return;
+    }
+    // 5 statements before the loops; per outer pass 4 and 50 inner passes of 14.
+    RunCycles(state, 5 + 20 * (4 + 50 * 14));
+}
+BENCHMARK(BM_NestedLoops);
+
+// A global DB of 800 bytes walked through AR1 in a LOOP: per record of 8 bytes two words
+// added into a third, a double word counted up, a bit copied; direct DBX/DBW/DBD accesses
+// after the walk.
+void BM_DbWalk(benchmark::State& state) {
+    TStlBench b;
+    int32_t err = 0;
+    S7Mem().MakeDB(10, 810, err);
+    if (err != 0) {
+        state.SkipWithError("no DB 10");
+        return;
+    }
+    const TLines ob = {
+        {auftok, "DB 10"},
+        {LAR1tok, "P#DBX 0.0"},
+        {l__tok, "100"},
+        {t__tok, "MW 0"},  // the label's line
+        {l__tok, "DBW [AR1,P#0.0]"},
+        {l__tok, "DBW [AR1,P#2.0]"},
+        {pI_tok, ""},
+        {t__tok, "DBW [AR1,P#4.0]"},
+        {u__tok, "DBX [AR1,P#6.0]"},
+        {gl_tok, "DBX [AR1,P#6.1]"},
+        {l__tok, "DBD [AR1,P#4.0]"},
+        {l__tok, "L#1"},
+        {pD_tok, ""},
+        {t__tok, "DBD 800"},
+        {pAR1tok, "P#8.0"},
+        {l__tok, "MW 0"},
+        {LOOP_tok, "W"},
+        {l__tok, "DBW 800"},
+        {l__tok, "DBW 802"},
+        {pI_tok, ""},
+        {t__tok, "DBW 804"},
+        {u__tok, "DBX 806.0"},
+        {un_tok, "DBX 806.1"},
+        {gl_tok, "DBX 806.2"},
+        {l__tok, "DBD 800"},
+        {t__tok, "MD 20"},
+    };
+    TS7Bau* ob1 = TStlBench::Block(OB_Opt, 1, {ob});
+    ob1->an(0)->an(3)->Lbl = "W";
+    ob1->SaveToFile();
+    if (!TStlBench::Compile(ob1)) {
+        state.SkipWithError("the walk does not compile");
+        return;
+    }
+    RunCycles(state, 3 + 100 * 14 + 9);
+}
+BENCHMARK(BM_DbWalk);
+
+// Compiling an OB 1 of 8,000 lines (bit logic, loads, transfers, arithmetic, edges,
+// brackets and timers in networks of 20 lines) into block memory.
+void BM_Compile8000Lines(benchmark::State& state) {
+    TStlBench b;
+    std::vector<TLines> nets;
+    for (int n = 0; n < 400; ++n) {
+        const int m = 2 * n;
+        nets.push_back({
+            {u__tok, Bit("E", m)}, {un_tok, Bit("E", m + 1)}, {ok_tok, ""}, {u__tok, Bit("M", m)},
+            {u__tok, Bit("M", m + 3)}, {k__tok, ""}, {FP_tok, Bit("M", 4000 + m)}, {gl_tok, Bit("A", m)},
+            {l__tok, Word("MW", m)}, {l__tok, Word("MW", m + 2)}, {pI_tok, ""}, {t__tok, Word("MW", 1000 + m)},
+            {u__tok, Bit("E", m + 2)}, {l__tok, "S5T#1S"}, {SE_tok, "T " + std::to_string(n % 256)},
+            {u__tok, "T " + std::to_string(n % 256)}, {s__tok, Bit("M", 2000 + m)}, {l__tok, Word("MD", m)},
+            {l__tok, "L#7"}, {pD_tok, ""},
+        });
+    }
+    TS7Bau* ob1 = TStlBench::Block(OB_Opt, 1, nets);
+    for (auto _ : state) {
+        if (!TStlBench::Compile(ob1)) {
+            state.SkipWithError("the block does not compile");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 8000);
+}
+BENCHMARK(BM_Compile8000Lines)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -57,7 +57,7 @@ void BM_LoadPlantFile(benchmark::State& state) {
     BuildPlant(edit, static_cast<int>(state.range(0)));
     edit.WriteAnlageFile((folder.Dir.Path() / "Anlage.SAN").string());
     for (auto _ : state) {
-        if (edit.LoadAnlageEdit() != korvex::shell::tsSuccess) state.SkipWithError("load failed");
+        if (edit.LoadAnlageEdit(folder.Dir.Path()) != korvex::shell::tsSuccess) state.SkipWithError("load failed");
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

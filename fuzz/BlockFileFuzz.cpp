@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<uint8_t> saved;
         {
             // Each load has a budget of its own: the second reads as many lines again.
-            korvex::TDeklaLoadBudget budget(DeklaLinesPerInput);
+            korvex::TDeklaLoadBudget budget(DeklaLinesPerInput * korvex::DeklaLineBytes);
             TS7Bau block(t.Kind, t.Nr);
             try {
                 block.LoadCodeFromBytes(Bytes(data + 1, size - 1), t.FileName);
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             saved = block.FileBytes();
         }
-        korvex::TDeklaLoadBudget budget(DeklaLinesPerInput);
+        korvex::TDeklaLoadBudget budget(DeklaLinesPerInput * korvex::DeklaLineBytes);
         TS7Bau again(t.Kind, t.Nr);
         try {
             again.LoadCodeFromBytes(saved, t.FileName);

@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace korvex::fuzz;
     return Run([&] {
-        korvex::TDeklaLoadBudget budget(DeklaLinesPerInput);
+        korvex::TDeklaLoadBudget budget(DeklaLinesPerInput * korvex::DeklaLineBytes);
         TS7DB db(DB_Opt, NrSym(1), nullptr);
         int32_t err = 0;
         try {

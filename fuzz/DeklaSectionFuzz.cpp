@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<uint8_t> saved;
         {
             // Each load has a budget of its own: the second reads as many lines again.
-            korvex::TDeklaLoadBudget budget(DeklaLinesPerInput);
+            korvex::TDeklaLoadBudget budget(DeklaLinesPerInput * korvex::DeklaLineBytes);
             TS7DeklaB d(nullptr, nullptr, kind, 1, nullptr, "X1");
             TLoadMessages messages;
             korvex::BoundedReader in(Bytes(data + 1, size - 1), "X1.S7");
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             d.UpdateMainDekla();
             saved = Saved(d);
         }
-        korvex::TDeklaLoadBudget budget(DeklaLinesPerInput);
+        korvex::TDeklaLoadBudget budget(DeklaLinesPerInput * korvex::DeklaLineBytes);
         TS7DeklaB again(nullptr, nullptr, kind, 1, nullptr, "X1");
         TLoadMessages messages;
         korvex::BoundedReader in(saved, "X1.S7");

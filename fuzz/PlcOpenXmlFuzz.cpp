@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto doc = std::make_shared<pugi::xml_document>();
         if (!doc->load_buffer(data, size)) return;
         const std::shared_ptr<const pugi::xml_document> shared = doc;
-        korvex::TDeklaLoadBudget budget(DeklaLinesPerInput);
+        korvex::TDeklaLoadBudget budget(DeklaLinesPerInput * korvex::DeklaLineBytes);
         TS7DeklaB dekla(nullptr, nullptr, DB_Opt, 1, nullptr, "GVL");
         std::vector<std::string> unresolved, fehler;
         int read = 0;

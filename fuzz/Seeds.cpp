@@ -1,6 +1,7 @@
 // Writes the seed corpora of the fuzz targets, each file made by the program's own writers:
 // korvex_fuzz_seeds <folder> fills <folder>/<target>/ for every target.
 
+#include "CouplingSeeds.h"
 #include "FuzzSupport.h"
 
 #include "core/ByteWriter.h"
@@ -293,6 +294,7 @@ int main(int argc, char** argv) {
     IniFiles();
     PlcOpenXml();
     MacroTexts();
+    korvex::fuzz::CouplingTelegrams([](const std::string& t, const std::string& n, const std::vector<uint8_t>& b) { Put(t, n, b); });
     korvex::fuzz::ResetAfterInput();
     PlantStreams();
     korvex::fuzz::ResetAfterInput();

@@ -4,7 +4,8 @@
 # grows in build/fuzz/corpus/<target>, findings land in build/fuzz/findings/<target>.
 #
 #   scripts/fuzz.sh [seconds per target, default 600] [targets ...]
-#   KORVEX_FUZZ_JOBS=N  how many targets run at the same time (default 3)
+#   KORVEX_FUZZ_JOBS=N   how many targets run at the same time (default 3)
+#   KORVEX_BUILD_JOBS=N  parallel compile jobs of the fuzz build (default 4)
 #
 # Ends non-zero when a target found something; the last line of each log says how many
 # inputs it ran.
@@ -14,12 +15,13 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 jobs=${KORVEX_FUZZ_JOBS:-3}
-all=(BlockFile DeklaSection DataBlock StlRun PlantStream IniRoundTrip CpuProps ProductTelegram PlcOpenXml Feature MacroParse)
+all=(BlockFile DeklaSection DataBlock StlRun PlantStream IniRoundTrip CpuProps ProductTelegram PlcOpenXml Feature MacroParse
+  RawTcp ModbusTcp EtherNetIp)
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then targets=("${all[@]}"); fi
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j 4
+cmake --build --preset fuzz -j "${KORVEX_BUILD_JOBS:-4}"
 build="$PWD/build/fuzz"  # absolute: every target works in a folder of its own
 rm -rf "$build/fuzz-seeds"
 KORVEX_CONFIG_HOME="$build/fuzz-config" "$build/fuzz/korvex_fuzz_seeds" "$build/fuzz-seeds" >/dev/null
@@ -37,6 +39,7 @@ run() {
     echo "$t: $(grep -m1 -E '^Done [0-9]+ runs' "$log" || echo 'no summary') "
   else
     echo "$t: FINDING, see $log and $findings/"
+    tail -n 60 "$log" | sed "s/^/  $t| /"
     return 1
   fi
 }

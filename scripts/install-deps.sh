@@ -8,8 +8,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev libsimpleini-dev
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
+  qt6-translations-l10n
   dbus xvfb xauth
   libmodbus-dev tshark python3
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,5 +1,6 @@
 // The Modbus TCP coupling per scan against a server thread over loopback: the whole round
-// trip of one read and one write request through Qt's sockets.
+// trip of one read and one write request through Qt's sockets. And the memory a listener
+// keeps while a peer floods it: the TCP/IP test server's second connection sending 64 MiB.
 
 #include <benchmark/benchmark.h>
 
@@ -12,9 +13,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "ModbusBench.h"
+#include "couplings/TcpIpTestServer.h"
 #include "couplings/net/QtTransports.h"
 #include "plant/SimGlobals.h"
 
@@ -71,12 +77,41 @@ private:
     std::thread FThread;
 };
 
-void BM_ModbusScanLoopbackRoundTrip(benchmark::State& state) {
+void EnsureQtApp() {
     static int argc = 1;
     static char name[] = "couplings_bench";
     static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
     korvex::couplings::net::InstallQtTransports();
+}
+
+// The resident size of this process in KiB.
+long ResidentKiB() {
+    long kib = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::strncmp(line, "VmRSS:", 6) == 0) kib = std::atol(line + 6);
+        std::fclose(f);
+    }
+    return kib;
+}
+
+int ConnectLoopback(uint16_t port) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(s);
+        return -1;
+    }
+    return s;
+}
+
+void BM_ModbusScanLoopbackRoundTrip(benchmark::State& state) {
+    EnsureQtApp();
     Blocks();
     LoopbackServer server;
     {
@@ -100,5 +135,47 @@ void BM_ModbusScanLoopbackRoundTrip(benchmark::State& state) {
     korvex::couplings::SetTransportFactory(nullptr);
 }
 BENCHMARK(BM_ModbusScanLoopbackRoundTrip)->Unit(benchmark::kMicrosecond);
+
+// A second connection to the test server sends 64 MiB unserved: the growth of the resident
+// size while it does (the server closes it once its telegram buffer is full).
+void BM_TestServerFloodedBySecondConnection(benchmark::State& state) {
+    EnsureQtApp();
+    TTcpIpTestServer server;
+    server.Port = 0;
+    server.Verzoegerung = 0;
+    if (!server.Aktivieren()) {
+        state.SkipWithError("the test server does not listen");
+        return;
+    }
+    const int first = ConnectLoopback(server.BoundPort());
+    while (first >= 0 && !server.Connected) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    long growth = 0;
+    double sentMiB = 0;
+    for (auto _ : state) {
+        const long before = ResidentKiB();
+        std::atomic<bool> done{false};
+        size_t sent = 0;
+        std::thread flood([&] {
+            const int s = ConnectLoopback(server.BoundPort());
+            const std::vector<char> chunk(65536, 0x55);
+            while (s >= 0 && sent < (size_t{64} << 20)) {
+                const ssize_t n = ::send(s, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+                if (n <= 0) break;
+                sent += static_cast<size_t>(n);
+            }
+            if (s >= 0) ::close(s);
+            done = true;
+        });
+        while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        flood.join();
+        growth = std::max(growth, ResidentKiB() - before);
+        sentMiB = static_cast<double>(sent) / (1 << 20);
+    }
+    state.counters["rss_growth_kib"] = static_cast<double>(growth);
+    state.counters["sent_before_close_mib"] = sentMiB;
+    if (first >= 0) ::close(first);
+    server.Deaktivieren();
+}
+BENCHMARK(BM_TestServerFloodedBySecondConnection)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "app/GuiRun.h"
 
 #include <QApplication>
+#include <QTranslator>
 #include <clocale>
 
+#include "app/QtTranslations.h"
 #include "controls/ui/Buttons.h"
+#include "controls/ui/ScreenFit.h"
 #include "controls/ui/SignalForm.h"
 #include "core/RunModes.h"
 #include "couplings/net/QtTransports.h"
@@ -21,9 +24,16 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
     // Qt takes the user's locale; every conversion of numbers to text and back in the
     // program expects "." as the decimal separator.
     std::setlocale(LC_NUMERIC, "C");
+    // Qt's own buttons and dialogs speak the program's language.
+    QTranslator qtTexts;
+    InstallQtTranslations(qtTexts, UiLanguage.load());
+    // Every window and dialog opens inside the screen's available area.
+    ui::TScreenKeeper screenKeeper;
     shell::StartUpModel();
     couplings::net::InstallQtTransports();
     shell::ui::TQtMessageService messages;
+    // Before the main form: its timers are timers of Qt's event loop.
+    shell::ui::InstallQtMainLoop();
     int rc = 0;
     {
         shell::ui::TFormHaupt mainForm(args);
@@ -34,7 +44,6 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         mainForm.Core().Install();
         // Plant objects open the form of their signals.
         ui::InstallSignalPropertyForms(&mainForm);
-        shell::ui::InstallQtMainLoop();
         mainForm.show();
         rc = QApplication::exec();
         shell::ui::UninstallQtMainLoop();

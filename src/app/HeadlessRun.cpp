@@ -8,11 +8,15 @@
 #include <exception>
 #include <filesystem>
 #include <limits>
+#include <mutex>
+#include <set>
 #include <string_view>
 
+#include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/SiUnits.h"
+#include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "core/platform/PlatformError.h"
 #include "macros/MakroRun.h"
@@ -59,11 +63,65 @@ std::string NothingToRun(const std::vector<std::string>& args) {
     return {};
 }
 
+// What the run printed to stderr, so that a plain run prints every error once: the box of a
+// failed start and the run's own report of it are the same text.
+struct TPrinted {
+    std::mutex Lock;
+    std::set<std::string> Texts;
+    bool Once = false;  // a macro's report keeps every line, repeated ones too
+};
+TPrinted& Printed() {
+    static TPrinted p;
+    return p;
+}
+
+// Windows line ends inside a text become the terminal's.
+std::string TerminalText(std::string text) {
+    for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
+    return text;
+}
+
+// Prints a text to stderr; in a plain run a text printed before is left out. False then.
+bool PrintError(const std::string& text) {
+    auto& p = Printed();
+    std::lock_guard<std::mutex> g(p.Lock);
+    if (p.Once && !p.Texts.insert(text).second) return false;
+    std::fprintf(stderr, "%s\n", TerminalText(text).c_str());
+    return true;
+}
+
+bool WasPrinted(const std::string& text) {
+    auto& p = Printed();
+    std::lock_guard<std::mutex> g(p.Lock);
+    return p.Texts.count(text) != 0;
+}
+
+// The message list without its window: every new entry is printed (a block that could not
+// be loaded for a compile says why there).
+class TPrintedMeldungen final : public korvex::IMeldungView {
+public:
+    void ShowMeldungen() override {
+        const std::vector<korvex::TMeldung> all = korvex::MeldungenSnapshot();
+        std::lock_guard<std::mutex> g(FLock);
+        if (all.size() < FShown) FShown = 0;  // the list was emptied meanwhile
+        for (; FShown < all.size(); ++FShown) PrintError(all[FShown].Text);
+    }
+    void CloseMeldungen() override {}
+
+private:
+    std::mutex FLock;
+    size_t FShown = 0;
+};
+
 // Message boxes are logged (to stderr), questions take their unattended answer. False (and
-// the reason printed) when the command line leaves nothing to run.
-bool BeginUnattended(const std::vector<std::string>& args) {
+// the reason printed) when the command line leaves nothing to run. `once`: each text is
+// printed once.
+bool BeginUnattended(const std::vector<std::string>& args, bool once) {
     TestMode = true;
-    korvex::SetTestLogSink([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+    Printed().Once = once;
+    static TPrintedMeldungen meldungen;
+    korvex::SetMeldungView(&meldungen);
+    korvex::SetTestLogSink([](const std::string& line) { PrintError(line); });
     if (const std::string why = NothingToRun(args); !why.empty()) {
         std::fprintf(stderr, "Korvex (headless): %s\n", why.c_str());
         return false;
@@ -74,7 +132,9 @@ bool BeginUnattended(const std::vector<std::string>& args) {
 // A project or block that cannot be loaded or started: its file and the reason, then the
 // exit code of a failed run.
 int ReportLoadError(const std::string& what) {
-    std::fprintf(stderr, "Korvex (headless): %s\n", what.c_str());
+    // A box said it already (an automatic start that failed the same way).
+    if (!WasPrinted(what) && !WasPrinted(korvex::MessageBoxText(what)))
+        std::fprintf(stderr, "Korvex (headless): %s\n", TerminalText(what).c_str());
     std::fflush(stderr);
     return 1;
 }
@@ -108,12 +168,15 @@ std::optional<int32_t> ParseHeadlessSeconds(const char* text, std::string& error
 
 int RunHeadless(const std::vector<std::string>& args, int32_t seconds,
                 const std::function<void(std::chrono::milliseconds)>& waitEvents) {
-    if (!BeginUnattended(args)) return 2;
+    if (!BeginUnattended(args, true)) return 2;
     shell::StartUpModel();
 
     shell::IMainFormView noWindow;
     shell::TMainFormCore mainForm(noWindow);
     mainForm.Install();
+    // Notes of raised exceptions belong to a macro's report; without a macro every error
+    // that reaches the user comes as its box or the run's own line.
+    mainForm.SetHandler(msg::CmException, [](const platform::MainFormMessage&) -> int64_t { return 0; });
     auto& queue = platform::MainFormQueue();
     TSimulation* sim = nullptr;
     static TStatusBytes status;  // outlives the simulation thread that fills it
@@ -139,14 +202,14 @@ int RunHeadless(const std::vector<std::string>& args, int32_t seconds,
     if (sim->Status() != TSimulationStatus::Run) return ReportLoadError("the simulation did not start");
     InstallStopSignals();
     std::printf("Simulation started (Ctrl-C stops it)\n");
-    int32_t nextReport = 1000;
+    int64_t nextReport = 1000;
     while (!gInterrupted) {
         if (waitEvents)
             waitEvents(std::chrono::milliseconds(20));
         else
             queue.WaitForMessage(std::chrono::milliseconds(20));
         queue.Drain();
-        const int32_t vt = SimGlobals().VirtualTime();
+        const int64_t vt = SimGlobals().VirtualTime();
         if (vt >= nextReport) {
             std::printf("virtual time %6.1f s, scans %lld, EB0 %02X, AB0 %02X\n", korvex::MsToSi(vt),
                         static_cast<long long>(sim->ScanCount()), status.Eb0.load(std::memory_order_relaxed),
@@ -174,12 +237,12 @@ int RunMacroHeadless(const std::vector<std::string>& args, int32_t boundSeconds,
     // Before the project makes its folder current.
     const std::filesystem::path macroFile = std::filesystem::absolute(args[1]);
     const std::vector<std::string> projectArgs(args.begin() + 2, args.end());
-    if (!BeginUnattended(projectArgs)) return 2;
+    if (!BeginUnattended(projectArgs, false)) return 2;
     TMakroLines lines;
     try {
         lines = macros::ReadMakroFile(macroFile);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Korvex (headless): macro file: %s\n", e.what());
+        std::fprintf(stderr, "Korvex (headless): macro file: %s\n", TerminalText(e.what()).c_str());
         return 2;
     }
     shell::StartUpModel();
@@ -205,9 +268,9 @@ int RunMacroHeadless(const std::vector<std::string>& args, int32_t boundSeconds,
         }
         std::printf("Korvex (headless): project %s loaded, macro %s\n", first.Folder.c_str(), macroFile.c_str());
         std::fflush(stdout);
-        macros::QmLogOpen(std::filesystem::current_path());
+        macros::QmLogOpen(mainForm.Projekt().ProjektDir());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Korvex (headless): %s\n", e.what());
+        std::fprintf(stderr, "Korvex (headless): %s\n", TerminalText(e.what()).c_str());
         return 2;
     }
     macros::TMakroRunOptions options;
@@ -225,7 +288,8 @@ int RunMacroHeadless(const std::vector<std::string>& args, int32_t boundSeconds,
         queue.Drain();
     }
     if (!outcome.Parsed) {
-        std::fprintf(stderr, "Korvex (headless): the macro does not parse: %s\n", outcome.ParseError.c_str());
+        std::fprintf(stderr, "Korvex (headless): the macro does not parse: %s\n",
+                     TerminalText(outcome.ParseError).c_str());
         return 2;
     }
     std::printf("Macro %s: report lines %d, expected %d%s\n", outcome.Passed() ? "passed" : "failed",

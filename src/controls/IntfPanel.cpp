@@ -415,6 +415,13 @@ void IntfPanelModel::AbsEditExit(const std::string& typed) {
     ShowEvaluation();
 }
 
+void IntfPanelModel::KomEditExit(const std::string& text) {
+    if (EdKom.ReadOnly || !EdKom.Enabled || text == EdKom.Text) return;
+    FSpielInfo.SymsRef().FKom = text;
+    EdKom.Text = text;
+    Show();
+}
+
 void IntfPanelModel::DropDeclarationLine(const std::string& vollQualSym) {
     EdSym.Text = vollQualSym;
     SymEditExit(vollQualSym);

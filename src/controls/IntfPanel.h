@@ -102,6 +102,8 @@ public:
     // Leaving the symbol edit (not through a Cancel button or into a radio group).
     void SymEditExit(const std::string& text);
     void AbsEditExit(const std::string& text);
+    // Leaving the comment edit: an editable comment becomes the copy's comment.
+    void KomEditExit(const std::string& text);
     void InvertClick(bool checked);
     void UseButtonClick();
     // The lamp or the type label: toggles a bit that is not a constant.

@@ -6,6 +6,7 @@
 
 #include "core/AsciiText.h"
 #include "core/FormatText.h"
+#include "core/platform/AtomicFile.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "core/MakroExceptionBase.h"
@@ -46,12 +47,12 @@ void EraseValue(V& v, const T& value) {
     v.erase(std::remove(v.begin(), v.end(), value), v.end());
 }
 
-// Parts load and save relative to the project folder, as project files name each other
-// by plain file names.
-void MakeCurrent(const std::string& folder) {
-    std::error_code ec;
-    fs::current_path(folder, ec);
-    if (ec) throw EMakroException("Projektordner '" + folder + "' kann nicht geöffnet werden: " + ec.message());
+bool IsProjectFileName(const std::string& name) {
+    for (const char* known : {"Projekt.ini", "Anlage.SAN", "Props.Cpu", "Symliste.ASC", "PrjKom.rtf"})
+        if (korvex::SameTextAscii(name, known)) return true;
+    for (const char* ext : {".S7", ".UDT", ".AWL", ".ZQE"})
+        if (korvex::EndsWithTextAscii(name, ext)) return true;
+    return false;
 }
 
 // A folder that holds files but none of a project's is not opened as one: saving would
@@ -64,14 +65,17 @@ void CheckProjectFolder(const std::string& dir) {
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
         empty = false;
-        const std::string name = it->path().filename().string();
-        for (const char* known : {"Projekt.ini", "Anlage.SAN", "Props.Cpu", "Symliste.ASC", "PrjKom.rtf"})
-            if (korvex::SameTextAscii(name, known)) return;
-        for (const char* ext : {".S7", ".UDT", ".AWL", ".ZQE"})
-            if (korvex::EndsWithTextAscii(name, ext)) return;
+        if (IsProjectFileName(it->path().filename().string())) return;
     }
     if (ec) throw EMakroException("Projektordner '" + dir + "' kann nicht gelesen werden: " + ec.message());
     if (!empty) throw EMakroException("Ordner '" + dir + "' enthält kein Korvex-Projekt");
+}
+
+bool HoldsProjectFiles(const fs::path& dir) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (IsProjectFileName(it->path().filename().string())) return true;
+    return false;
 }
 
 }  // namespace
@@ -176,6 +180,7 @@ TProjekt::~TProjekt() {
     // The parts go in reverse order: later parts refer to earlier ones.
     for (size_t k = ProjektPartCount; k-- > 0;) FParts[k].reset();
     korvex::CloseZqIniFile();
+    DropScratchFolder();
 }
 
 std::string TProjekt::KommentarFile() const {
@@ -190,8 +195,9 @@ int32_t TProjekt::QuickLoad(const std::string& folder, bool /*replace*/) {
         std::string dir = fs::absolute(folder).lexically_normal().string();
         if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
         CheckProjectFolder(dir);
-        MakeCurrent(dir);
-        FProjektDir = dir;
+        // What a killed save left behind goes before anything reads the folder.
+        korvex::platform::RemoveInterruptedSaves(dir);
+        SetProjektDir(dir);
         korvex::OpenZqIniFile(dir);  // the parts read their settings from it
         FNewProjekt = false;
         FAutoStart = false;
@@ -210,27 +216,76 @@ int32_t TProjekt::QuickLoad(const std::string& folder, bool /*replace*/) {
         return tsError;
     }
     if (FAutoStart && !NoAutoStart) korvex::platform::MainFormQueue().Post({korvex::msg::CmStartAnlage, 3, 0, nullptr});
-    if (FShell) {
-        FShell->ReadGlobalIni();
-        FShell->ReadLocalIni();
-    }
+    ReadShellSettings();
     return 0;
 }
 
 // A folder that did not load is not the project's: nothing is ever saved into it.
 void TProjekt::ForgetFolder() {
-    FProjektDir.clear();
+    SetProjektDir({});
     korvex::CloseZqIniFile();
 }
 
-bool TProjekt::LoadProjekt(const std::string& folder) {
-    if (!SaveQuery()) return false;
+void TProjekt::SetProjektDir(std::string dir) {
+    {
+        std::lock_guard<std::mutex> guard(FDirLock);
+        FSharedDir = dir;
+    }
+    const bool changed = dir != FProjektDir;
+    FProjektDir = std::move(dir);
+    if (FProjektDir != FScratchDir) DropScratchFolder();
+    if (changed && FShell) FShell->ProjectFolderChanged();
+}
+
+void TProjekt::DropScratchFolder() noexcept {
+    if (FScratchDir.empty()) return;
+    std::error_code ec;
+    fs::remove_all(FScratchDir, ec);
+    FScratchDir.clear();
+}
+
+std::string TProjekt::ProjektDirCopy() const {
+    std::lock_guard<std::mutex> guard(FDirLock);
+    return FSharedDir;
+}
+
+bool TProjekt::LoadProjekt(const std::string& folder, bool askToSave) {
+    if (askToSave && !SaveQuery()) return false;
     ClearUp();
     if (QuickLoad(folder, true) == 0) return true;
     ClearUp();
+    StartNewParts();
+    return false;
+}
+
+void TProjekt::StartNewParts() {
     for (auto& part : FParts) part->NewPart(*this);
     FNewProjekt = true;
-    return false;
+    FModified = false;
+}
+
+void TProjekt::ReadShellSettings() {
+    if (!FShell) return;
+    FShell->ReadGlobalIni();
+    FShell->ReadLocalIni();
+}
+
+void TProjekt::NewProjekt() {
+    ClearUp();
+    ForgetFolder();
+    // Until its first save the project lives in a scratch folder of its own, so that the
+    // parts that write while they work (a new OB 1, a created block) have a folder; nothing
+    // goes into the working folder. The first save asks for the real one.
+    try {
+        FScratchDir = korvex::platform::MakeScratchFolder("korvex-neu-").string();
+        SetProjektDir(FScratchDir);
+        korvex::OpenZqIniFile(FProjektDir);
+    } catch (const std::exception& e) {
+        ForgetFolder();
+        ErrorBox(e.what());
+    }
+    StartNewParts();
+    ReadShellSettings();
 }
 
 bool TProjekt::NewProjekt(const std::string& folder) {
@@ -239,41 +294,83 @@ bool TProjekt::NewProjekt(const std::string& folder) {
     fs::create_directories(folder, ec);
     bool ok = !ec && fs::is_directory(folder);
     if (ok) {
-        FProjektDir = fs::absolute(folder).lexically_normal().string();
+        SetProjektDir(fs::absolute(folder).lexically_normal().string());
         try {
-            MakeCurrent(FProjektDir);
             korvex::OpenZqIniFile(FProjektDir);
-        } catch (const EMakroException&) {
+        } catch (const std::exception&) {
             ok = false;
+            ForgetFolder();
         }
     }
-    if (!ok) {
+    if (!ok)
         ErrorBoxFmt("#110718_0623\r\nProjekt '%s' kann nicht erzeugt werden", {folder});
-    } else {
-        for (auto& part : FParts) part->NewPart(*this);
-        FNewProjekt = true;
-        FModified = false;
-    }
-    if (FShell) {
-        FShell->ReadGlobalIni();
-        FShell->ReadLocalIni();
-    }
+    else
+        StartNewParts();
+    ReadShellSettings();
     return ok;
 }
 
+namespace {
+
+const char* PartName(korvex::TProjektPartKind kind) {
+    switch (kind) {
+        case korvex::ppSimulation: return "Schnittstellen";
+        case korvex::ppAnlageEdit: return "Anlage";
+        case korvex::ppAnlageVisu: return "Grafikfenster";
+        case korvex::ppSPSProg: return "SPS-Programm";
+        case korvex::ppSymList: return "Symboltabelle";
+    }
+    return "?";
+}
+
+}  // namespace
+
 void TProjekt::QuickSave() {
-    if (FProjektDir.empty()) throw EMakroException("Projekt hat keinen Ordner");
+    if (FProjektDir.empty()) throw EMakroException("Das Projekt hat noch keinen Ordner und wurde nicht gespeichert");
     korvex::TProgressScope progress("Projekt wird gespeichert", "");
-    MakeCurrent(FProjektDir);
+    // The marks go only when everything was written: a part that failed, and those after
+    // it, keep theirs, and the project keeps its own.
+    FModified = true;
     for (korvex::TProjektSaveStep step : SaveOrder)
-        for (auto& part : FParts) part->SaveStep(step, *this);
-    if (FShell) FShell->SaveLocalIni();
+        for (size_t k = 0; k < ProjektPartCount; ++k) {
+            TProjectPart& part = *FParts[k];
+            try {
+                part.SaveStep(step, *this);
+            } catch (const korvex::EAbort&) {
+                part.SetModified(true);
+                throw;
+            } catch (const std::exception& e) {
+                part.SetModified(true);
+                throw EMakroException(korvex::FormatText("Projekt '%s' nicht gespeichert: %s: %s",
+                                                         {FProjektDir, PartName(static_cast<korvex::TProjektPartKind>(k)),
+                                                          std::string(e.what())}));
+            }
+        }
+    if (FShell) {
+        try {
+            FShell->SaveLocalIni();
+        } catch (const korvex::EAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw EMakroException(korvex::FormatText("Projekt '%s' nicht gespeichert: Projekt.ini: %s",
+                                                     {FProjektDir, std::string(e.what())}));
+        }
+    }
     FNewProjekt = false;
     FModified = false;
     for (auto& part : FParts) part->SetModified(false);
 }
 
-void TProjekt::Save() { QuickSave(); }
+void TProjekt::Save() {
+    if (HasOwnFolder()) {
+        QuickSave();
+        return;
+    }
+    // A new project is saved where the user says, never into a folder nobody chose.
+    const std::optional<std::string> folder = FShell ? FShell->AskProjectFolder() : std::nullopt;
+    if (!folder || folder->empty()) throw korvex::EAbort();
+    SaveAs(*folder);
+}
 
 namespace {
 
@@ -291,7 +388,14 @@ void TProjekt::SaveAs(const std::string& folder) {
     fs::create_directories(target, ec);
     if (ec || !fs::is_directory(target))
         throw EMakroException(korvex::FormatText("#110718_0623\r\nProjekt '%s' kann nicht erzeugt werden", {folder}));
-    if (!FProjektDir.empty() && fs::is_directory(FProjektDir) && !fs::equivalent(FProjektDir, target)) {
+    const bool sameFolder = !FProjektDir.empty() && fs::equivalent(FProjektDir, target, ec);
+    if (!sameFolder && HoldsProjectFiles(target) &&
+        MessageDlgNearCursor(korvex::FormatText("Der Ordner '%s' enthält bereits ein Projekt. Überschreiben?",
+                                                {target.string()}),
+                             korvex::mtConfirmation, korvex::mbYesNo, korvex::mrNo) != korvex::mrYes)
+        throw korvex::EAbort();
+    // A new project's scratch folder is copied as well: its parts wrote there.
+    if (!FProjektDir.empty() && fs::is_directory(FProjektDir) && !sameFolder) {
         for (const auto& entry : fs::directory_iterator(FProjektDir)) {
             // A new folder inside the old one is not copied into itself.
             if (IsBackup(entry.path()) || fs::equivalent(entry.path(), target)) continue;
@@ -304,7 +408,7 @@ void TProjekt::SaveAs(const std::string& folder) {
     }
     std::string dir = target.string();
     if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    FProjektDir = dir;
+    SetProjektDir(dir);
     korvex::OpenZqIniFile(dir);
     QuickSave();
     if (FShell) FShell->AddProjectHistory(dir);
@@ -314,7 +418,9 @@ bool TProjekt::SaveQuery() {
     for (auto& part : FParts)
         if (!part->SaveQuery()) return false;
     if (!Modified()) return true;
-    int32_t answer = MessageDlgNearCursor(korvex::FormatText("Änderungen in '%s' speichern?", {FProjektDir}),
+    // A new project has no folder yet: the question names it as what it is.
+    const std::string name = HasOwnFolder() ? FProjektDir : std::string("Neues Projekt");
+    int32_t answer = MessageDlgNearCursor(korvex::FormatText("Änderungen in '%s' speichern?", {name}),
                                           korvex::mtConfirmation, korvex::mbYesNoCancel, korvex::mrNo);
     if (answer == korvex::mrCancel) return false;
     if (answer == korvex::mrYes) {
@@ -329,6 +435,9 @@ bool TProjekt::SaveQuery() {
 }
 
 void TProjekt::ClearUp() {
+    // The windows show the project that goes: they go with it, and the next project opens
+    // its own from its sections.
+    CloseAllWindows();
     korvex::ProjektStateScope clearing(korvex::ProjektStateScope::ClearingOrLoading);
     for (auto& part : FParts) part->ClearUpPart();
     korvex::CloseZqIniFile();
@@ -367,7 +476,7 @@ TProjekt* Projekt() { return TheProjekt.load(); }
 
 std::string ProjectFolder() {
     TProjekt* p = TheProjekt.load();
-    return p ? p->ProjektDir() : std::string();
+    return p ? p->ProjektDirCopy() : std::string();
 }
 
 bool korvex::ProjektIsClosing() { return ClosingCount.load() > 0; }

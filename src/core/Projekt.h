@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,11 @@ public:
     virtual void ReadLocalIni() = 0;   // FormHauptReadLocalIni
     virtual void SaveLocalIni() = 0;   // message 3136
     virtual void AddProjectHistory(const std::string& folder) = 0;  // registry "History"
+    // The folder for the first save of a new project, as the user chooses it; nothing when
+    // the user cancels or nobody can be asked (then the project stays unsaved).
+    virtual std::optional<std::string> AskProjectFolder() { return std::nullopt; }
+    // The project's folder changed: loaded, new, or saved into a new folder.
+    virtual void ProjectFolderChanged() {}
 };
 
 }  // namespace korvex
@@ -113,22 +120,42 @@ public:
     TProjectPart& Part(korvex::TProjektPartKind kind) const { return *FParts.at(kind); }
     void SetShell(korvex::IProjektShell* shell) { FShell = shell; }
 
+    // The project folder (main thread). A new project works in a scratch folder until its
+    // first save; empty when no folder could be opened.
     const std::string& ProjektDir() const { return FProjektDir; }
+    // False for a new project before its first save (and without any folder).
+    bool HasOwnFolder() const { return !FProjektDir.empty() && FScratchDir.empty(); }
+    // The same, copied under a lock for other threads.
+    std::string ProjektDirCopy() const;
     std::string KommentarFile() const;  // "PrjKom.rtf" in the folder
 
-    // 0 when loaded; 1 (tsError) when the folder cannot be made current or a step raised
-    // (the error is shown). Posts the automatic start (3040, WParam 3) when the project
-    // asks for it and the command line did not forbid it.
+    // 0 when loaded; 1 (tsError) when the folder is no project folder or a step raised
+    // (the error is shown). The parts find the folder in the project they are given; the
+    // process's working folder is never changed. Temporary files that interrupted saves
+    // left in the folder are removed first. Posts the automatic start (3040, WParam 3)
+    // when the project asks for it and the command line did not forbid it.
     int32_t QuickLoad(const std::string& folder, bool replace);
-    // Save question (cancel: false), clear, quick-load; a failed load leaves a new project.
-    bool LoadProjekt(const std::string& folder);
+    // Save question (cancel: false), then the old project's windows close, it is cleared
+    // and the folder quick-loaded; a failed load leaves a new project. `askToSave` false:
+    // the caller has asked already (one question per command).
+    bool LoadProjekt(const std::string& folder, bool askToSave = true);
+    // Clears (closing the windows) and starts a new project in a scratch folder (removed
+    // when the project goes): its first save asks for the folder, so nothing is ever
+    // written into a folder nobody chose.
+    void NewProjekt();
     // Clears and starts a new project in the folder (created when missing).
     bool NewProjekt(const std::string& folder);
-    // Saves every part into the project folder (shows "Projekt wird gespeichert").
+    // Saves every part into the project folder (shows "Projekt wird gespeichert"). The
+    // save stops at the first part that fails; that part has said why (EAbort) or the
+    // error names it. The parts saved before stay saved; the failed part and the project
+    // stay modified, so that the close question asks.
     void QuickSave();
+    // QuickSave; a new project first asks for its folder (EAbort when none is chosen, the
+    // project unsaved) and is saved there.
     void Save();
     // Saves into a new folder: the project's files are copied there (backups excepted),
-    // then every part saves into it.
+    // then every part saves into it. A folder that holds another project is only written
+    // over when the user says so (EAbort otherwise).
     void SaveAs(const std::string& folder);
     bool SaveQuery();
     bool MustBeSaved() const { return Modified(); }
@@ -150,8 +177,16 @@ public:
 
 private:
     void ForgetFolder();
+    void SetProjektDir(std::string dir);
+    void StartNewParts();
+    void ReadShellSettings();
+    void DropScratchFolder() noexcept;
 
     std::string FProjektDir;
+    // ProjectFolder() is asked from other threads (macros, the scan): a copy under a lock.
+    mutable std::mutex FDirLock;
+    std::string FSharedDir;
+    std::string FScratchDir;  // the folder of a new project before its first save
     std::array<std::unique_ptr<TProjectPart>, korvex::ProjektPartCount> FParts;
     korvex::IProjektShell* FShell = nullptr;
     bool FModified = false;
@@ -160,7 +195,8 @@ private:
 
 // The open project (nullptr before it is created).
 TProjekt* Projekt();
-// The folder of the open project; empty without one.
+// The folder of the open project (a new one's scratch folder); empty without one. Safe from
+// any thread.
 std::string ProjectFolder();
 
 namespace korvex {

@@ -123,6 +123,24 @@ std::optional<TEncapsulationHeader> TEncapsulationHeader::Read(const uint8_t* da
     return h;
 }
 
+TEncapsSplit SplitEncapsulationStream(const uint8_t* data, size_t size,
+                                      const std::function<void(const uint8_t* msg, size_t size)>& onMessage) {
+    TEncapsSplit r;
+    while (size - r.Taken >= TEncapsulationHeader::Size) {
+        const auto h = TEncapsulationHeader::Read(data + r.Taken, size - r.Taken);
+        const size_t total = TEncapsulationHeader::Size + h->Length;
+        if (total > MaxEncapsMessage) {
+            r.TooLong = true;
+            r.BadLength = h->Length;
+            return r;
+        }
+        if (size - r.Taken < total) break;
+        onMessage(data + r.Taken, total);
+        r.Taken += total;
+    }
+    return r;
+}
+
 void TForward_Open_Reply::InitData(const uint8_t* msg, uint32_t otId) {
     O_T_Network_Connection_ID = otId;
     T_O_Network_Connection_ID = Le32(msg + 52);

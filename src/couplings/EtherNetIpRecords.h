@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,15 @@ inline constexpr uint8_t CipForwardClose = 0x4E;
 inline constexpr uint32_t EncStatusInvalidSession = 0x0064;
 // The largest message (header included) the adapter takes.
 inline constexpr size_t MaxEncapsMessage = 65536;
+
+// The messages at the front of a TCP stream, framed by their headers' length fields.
+struct TEncapsSplit {
+    size_t Taken = 0;         // bytes of the whole messages handed over; the rest waits for more
+    bool TooLong = false;     // a header announced more than MaxEncapsMessage: the stream ends there
+    uint16_t BadLength = 0;   // that header's length field
+};
+TEncapsSplit SplitEncapsulationStream(const uint8_t* data, size_t size,
+                                      const std::function<void(const uint8_t* msg, size_t size)>& onMessage);
 
 struct TForward_Open_Reply {
     uint32_t O_T_Network_Connection_ID = 0;

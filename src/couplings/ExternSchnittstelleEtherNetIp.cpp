@@ -57,6 +57,7 @@ TEtherNetIpServer::TEtherNetIpServer() {
     if (!FTcp || !FUdp) return;
     korvex::couplings::TTcpServerEvents ev;
     ev.OnClientConnect = [this](ITcpConnection& c) {
+        c.SetReceiveLimit(MaxEncapsMessage);  // the largest message
         TcpAccept = true;
         if (Find(c.RemoteAddress()) == nullptr) return false;
         std::lock_guard lock(FLock);
@@ -167,20 +168,15 @@ void TEtherNetIpServer::ClientRead(ITcpConnection& conn) {
     const size_t have = buf.size();
     buf.resize(have + conn.BytesAvailable());
     buf.resize(have + conn.Read(buf.data() + have, buf.size() - have));
-    size_t at = 0;
-    while (buf.size() - at >= TEncapsulationHeader::Size) {
-        const auto h = TEncapsulationHeader::Read(buf.data() + at, buf.size() - at);
-        const size_t total = TEncapsulationHeader::Size + h->Length;
-        if (total > MaxEncapsMessage) {
-            AddMeldung("EtherNet/IP: Nachricht von " + conn.RemoteAddress() + " mit Länge " + std::to_string(h->Length) +
-                       " verworfen, Verbindung getrennt");
-            conn.Close();
-            return;
-        }
-        if (buf.size() - at < total) break;
-        c->TcpMessage(buf.data() + at, total, conn);
-        at += total;
+    const TEncapsSplit split = SplitEncapsulationStream(
+        buf.data(), buf.size(), [&](const uint8_t* msg, size_t size) { c->TcpMessage(msg, size, conn); });
+    if (split.TooLong) {
+        AddMeldung("EtherNet/IP: Nachricht von " + conn.RemoteAddress() + " mit Länge " +
+                   std::to_string(split.BadLength) + " verworfen, Verbindung getrennt");
+        conn.Close();
+        return;
     }
+    const size_t at = split.Taken;
     buf.erase(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(at));
     std::lock_guard lock(FLock);
     FStreams[&conn] = std::move(buf);

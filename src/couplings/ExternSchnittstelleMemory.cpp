@@ -1,6 +1,7 @@
 #include "couplings/ExternSchnittstelleMemory.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -59,15 +60,32 @@ void TExternSchnittstelleMemory::SetAktiv(bool value) {
 }
 
 void TExternSchnittstelleMemory::Verbinden() {
+    using korvex::couplings::MemoryIntfMark;
     if (FMapping) return;
+    const std::string& name = korvex::couplings::MemoryIntfName();
     try {
-        FMapping.emplace(korvex::platform::SharedMemory::OpenOrCreate(korvex::couplings::MemoryIntfName(),
-                                                                       korvex::couplings::MemoryIntfSize));
+        FMapping.emplace(korvex::platform::SharedMemory::OpenOrCreate(
+            name, korvex::couplings::MemoryIntfSize,
+            [](void* data, size_t) { std::memcpy(data, MemoryIntfMark, sizeof MemoryIntfMark); }));
     } catch (const std::exception& e) {
         FMapping.reset();
         MessageDlgNearCursor(std::string("#110712_0931\r\nFile-mapping Objekt konnte nicht erzeugt werden. ") + e.what(),
                              korvex::mtError, korvex::mbOKOnly, korvex::mrOk);
+        return;
     }
+    if (FMapping->Created()) return;
+    // Another program made it: its size was checked on opening, its mark is checked here.
+    char mark[sizeof MemoryIntfMark];
+    std::memcpy(mark, SAdrSpace(), sizeof mark);
+    if (std::memcmp(mark, MemoryIntfMark, sizeof mark) == 0) return;
+    FMapping.reset();
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%02X %02X %02X %02X", static_cast<uint8_t>(mark[0]), static_cast<uint8_t>(mark[1]),
+                  static_cast<uint8_t>(mark[2]), static_cast<uint8_t>(mark[3]));
+    MessageDlgNearCursor("Das File-mapping Objekt \"" + name +
+                             "\" ist keine Speicherschnittstelle von Korvex: Kennung " + hex +
+                             " statt 4B 56 58 4D (\"KVXM\")",
+                         korvex::mtError, korvex::mbOKOnly, korvex::mrOk);
 }
 
 void TExternSchnittstelleMemory::Trennen() { FMapping.reset(); }

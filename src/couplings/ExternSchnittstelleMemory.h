@@ -4,6 +4,10 @@
 // input area I, output area Q of 64 KiB each). The send phase writes the send block into I
 // and stamps S with the virtual time; the next receive phase waits until the partner has
 // echoed the stamp and then reads the receive block from Q.
+//
+// Bytes 0..3 of S hold the mark "KVXM" of the layout: whoever creates the mapping writes it
+// before the name exists (see SharedMemory), and whoever opens one checks its size and the
+// mark before using it. A mapping that fails either is refused with a message naming it.
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +20,7 @@
 namespace korvex::couplings {
 inline constexpr size_t MemoryIntfSize = 0x30000;
 inline constexpr size_t MemoryAreaSize = 0x10000;
+inline constexpr char MemoryIntfMark[4] = {'K', 'V', 'X', 'M'};
 // The name of the mapping (tests give each run a name of its own).
 std::string& MemoryIntfName();
 }  // namespace korvex::couplings

@@ -5,11 +5,14 @@
 
 #include "core/FormatText.h"
 #include "core/MakroExceptionBase.h"
+#include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/Settings.h"
 #include "core/TextUtils.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/Clock.h"
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
 #include "couplings/ExternSchnittstelleTcp.h"
 #include "plant/AnlageGlob.h"
 #include "plant/SimGlobals.h"
@@ -45,6 +48,7 @@ void AddLines(std::vector<std::string>& memo, const std::string& text) {
 TExternSchnittstelleModbusTcp::TExternSchnittstelleModbusTcp(int32_t channel) : TExternSchnittstelle_Raw(channel) {
     if (auto* f = korvex::couplings::TransportFactory()) {
         FSocket = f->MakeTcpClient();
+        FSocket->SetReceiveLimit(TSendBuff::Size);  // the largest frame
         korvex::couplings::TTcpClientEvents ev;
         ev.OnLookup = [this] {
             CbLookUp = true;
@@ -118,6 +122,7 @@ void TExternSchnittstelleModbusTcp::SetAktiv(bool value) {
 }
 
 void TExternSchnittstelleModbusTcp::Verbinden() {
+    FRetry = false;
     if (CbConnected || !FSocket) return;
     TAnlageGlob::StopAnlage();
     {
@@ -141,6 +146,7 @@ void TExternSchnittstelleModbusTcp::Verbinden() {
 }
 
 void TExternSchnittstelleModbusTcp::Trennen() {
+    FRetry = false;
     if (FSocket) FSocket->Close();
     CbLookUp = CbConnecting = false;
     CbConnected = false;
@@ -154,6 +160,8 @@ void TExternSchnittstelleModbusTcp::BResetCounterClick() {
 }
 
 void TExternSchnittstelleModbusTcp::SocketError(TSocketErrorKind kind, int32_t code) {
+    // A connect attempt after a refusal that fails: the next one follows, the plant goes on.
+    if (FRetry && !CbConnected) return;
     if (kind == TSocketErrorKind::eeConnect) {
         CbLookUp = CbConnecting = false;
         FehlerVerbindungsAufbau = true;
@@ -191,6 +199,7 @@ bool TExternSchnittstelleModbusTcp::CheckBlock(int32_t nr, TS7DB*& db, std::atom
 }
 
 void TExternSchnittstelleModbusTcp::Send() {
+    RetryAfterRefusal();
     if (!CbConnected) return;
     TS7DB* db = nullptr;
     if (!CheckBlock(Send_DbNr_Raw, db, LiInputByteSize, TRequestOutput::MaxRegisters)) return;
@@ -209,6 +218,7 @@ void TExternSchnittstelleModbusTcp::Send() {
 
 void TExternSchnittstelleModbusTcp::Receive() {
     ApplyPending();
+    RetryAfterRefusal();
     if (!CbConnected) return;
     TS7DB* db = nullptr;
     if (!CheckBlock(Receive_DbNr_Raw, db, LiOutputByteSize, MaxReadRegisters)) return;
@@ -220,13 +230,21 @@ void TExternSchnittstelleModbusTcp::Receive() {
     SendRequest(req);
 }
 
+void TExternSchnittstelleModbusTcp::RetryAfterRefusal() {
+    if (!FRetry || CbConnected || !FSocket) return;
+    const int64_t now = NowMs();
+    if (now - FLastRetryMs < RetryIntervalMs) return;
+    FLastRetryMs = now;
+    if (Tcp_Port < 0 || Tcp_Port > 0xFFFF) return;
+    FSocket->Connect(Tcp_FremdeAdr, static_cast<uint16_t>(Tcp_Port));
+}
+
 void TExternSchnittstelleModbusTcp::SendRequest(TRequest& req) {
-    std::lock_guard lock(FLock);
     if (FSocket->BytesAvailable() > 0) {
         ++LiUntypical1;
-        while (TakeOverOneResponse()) {
-        }
+        if (!TakeOverWaiting(false)) return;
     }
+    std::lock_guard lock(FLock);
     Header.TransactionId = Header.TransactionId == 0x7FFF ? 0 : static_cast<uint16_t>(Header.TransactionId + 1);
     Header.ProtocolId = 0;
     Header.UnitId = static_cast<uint8_t>(Unit_ID);
@@ -238,33 +256,47 @@ void TExternSchnittstelleModbusTcp::SendRequest(TRequest& req) {
     ++LiGesendet;
 }
 
-void TExternSchnittstelleModbusTcp::SocketRead() {
-    std::lock_guard lock(FLock);
-    bool first = true;
-    while (TakeOverOneResponse()) {
-        if (!first) ++LiUntypical2;
-        first = false;
+void TExternSchnittstelleModbusTcp::SocketRead() { TakeOverWaiting(true); }
+
+bool TExternSchnittstelleModbusTcp::TakeOverWaiting(bool countUntypical) {
+    std::string why;
+    TTakeOver r;
+    {
+        std::lock_guard lock(FLock);
+        bool first = true;
+        while ((r = TakeOverOneResponse(why)) == TTakeOver::Taken) {
+            if (!first && countUntypical) ++LiUntypical2;
+            first = false;
+        }
     }
+    if (r != TTakeOver::Refused) return true;
+    Refuse(why);
+    return false;
 }
 
 void TExternSchnittstelleModbusTcp::Refuse(const std::string& why) {
-    // What follows cannot be framed any more: the connection goes.
-    FSocket->Close();
+    // What follows cannot be framed any more: the connection goes, and the scan connects
+    // again (RetryAfterRefusal).
+    FLastRetryMs = NowMs();
+    FRetry = true;
     CbConnected = false;
-    ErrorBox("Modbus TCP: Antwort verworfen, Verbindung getrennt.\r\n" + why);
+    FSocket->Close();
+    AddMeldung("Modbus TCP" + (EdName.empty() ? "" : " " + EdName) +
+               ": Antwort verworfen, Verbindung getrennt und neu aufgebaut.\r\n" + why);
+    korvex::platform::MainFormQueue().Post({korvex::msg::SchnittstellenStatusAenderung, 0, 0, nullptr});
 }
 
-bool TExternSchnittstelleModbusTcp::TakeOverOneResponse() {
-    if (!FSocket || FSocket->BytesAvailable() < 7) return false;
+TExternSchnittstelleModbusTcp::TTakeOver TExternSchnittstelleModbusTcp::TakeOverOneResponse(std::string& why) {
+    if (!FSocket || FSocket->BytesAvailable() < 7) return TTakeOver::Nothing;
     TSendBuff& b = FReceBuff;
     FSocket->Peek(b.Buff.data(), 7);
     const int32_t len = b.GetModbusSize();
     if (b.Word(2) != 0 || len < 2 || len + 6 > TSendBuff::Size) {
-        Refuse(korvex::FormatText("Protokoll %d, Länge %d", {static_cast<int32_t>(b.Word(2)), len}));
-        return false;
+        why = korvex::FormatText("Protokoll %d, Länge %d", {static_cast<int32_t>(b.Word(2)), len});
+        return TTakeOver::Refused;
     }
     const auto total = static_cast<size_t>(len + 6);
-    if (FSocket->BytesAvailable() < total) return false;  // the rest follows
+    if (FSocket->BytesAvailable() < total) return TTakeOver::Nothing;  // the rest follows
     FSocket->Read(b.Buff.data(), total);
     if (CbLogsActive) AddLines(MemoReceive, b.DumpReceived(static_cast<int32_t>(total)));
     Header.ReadFromArr(b);
@@ -274,9 +306,8 @@ bool TExternSchnittstelleModbusTcp::TakeOverOneResponse() {
             const int32_t byteCount = len >= 3 ? b.Buff[8] : -1;
             const int32_t expected = LiOutputByteSize / 2;
             if (byteCount < 0 || byteCount + 3 != len || byteCount % 2 != 0 || byteCount / 2 > expected) {
-                Refuse(korvex::FormatText("Funktion 3 mit %d Bytes, erwartet %d Register",
-                                          {byteCount, expected}));
-                return false;
+                why = korvex::FormatText("Funktion 3 mit %d Bytes, erwartet %d Register", {byteCount, expected});
+                return TTakeOver::Refused;
             }
             std::vector<uint16_t> regs(static_cast<size_t>(byteCount / 2));
             for (size_t i = 0; i < regs.size(); ++i) regs[i] = b.GetWordByWordNr(static_cast<int32_t>(i) + 1);
@@ -294,18 +325,21 @@ bool TExternSchnittstelleModbusTcp::TakeOverOneResponse() {
         }
         case 16: LiTimeToAnswerInputs = static_cast<int32_t>(now - StartTimeInputs); break;
         default: {
+            // An exception response (bit 7 set) or a function never asked for.
             char hex[4];
             std::snprintf(hex, sizeof hex, "%.2X", b.FunctionCode());
-            throw EMakroException(std::string("#110714_0841\r\nUnknown function code in response: ") + hex);
+            why = std::string("#110714_0841\r\nUnknown function code in response: ") + hex;
+            return TTakeOver::Refused;
         }
     }
     ++LiEmpfangen;
+    FRetry = false;  // the server answers properly again
     if (CbLogsActive)
         Memo.insert(Memo.end(), {"", "Read: ", "LocalHost " + FSocket->LocalHostName(),
                                  "LocalAddress " + FSocket->LocalAddress(), "RemoteHost " + FSocket->RemoteHostName(),
                                  "RemoteAddress " + FSocket->RemoteAddress(),
                                  "RemotePort " + std::to_string(FSocket->RemotePort())});
-    return true;
+    return TTakeOver::Taken;
 }
 
 void TExternSchnittstelleModbusTcp::ApplyPending() {
@@ -336,14 +370,14 @@ void TExternSchnittstelleModbusTcp::ApplyRegisters(const std::vector<uint16_t>& 
     CopyDataFromRsl(*db->DekloB(), db->DataArea(), up);
 }
 
-void TExternSchnittstelleModbusTcp::BSaveLogsClick(const std::string& stamp) {
+void TExternSchnittstelleModbusTcp::BSaveLogsClick(const std::filesystem::path& dir, const std::string& stamp) {
     std::string send, receive;
     {
         std::lock_guard lock(FLock);
         send = JoinLines(MemoSend);
         receive = JoinLines(MemoReceive);
     }
-    const auto dir = std::filesystem::current_path();
+    if (dir.empty()) throw EMakroException("Protokoll nicht gespeichert: das Projekt hat keinen Ordner");
     korvex::platform::SaveFileIfChanged(dir / ("Client_Send_" + stamp + ".txt"), send);
     korvex::platform::SaveFileIfChanged(dir / ("Client_Receive_" + stamp + ".txt"), receive);
 }

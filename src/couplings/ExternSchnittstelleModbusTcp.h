@@ -3,9 +3,15 @@
 // block goes to holding registers (function 16) in every send phase, the output block is
 // read from holding registers (function 3) in every receive phase. Register i is the
 // little-endian word at bytes 2i, 2i+1 of the block's RSLogix layout, sent big-endian.
+//
+// A response that cannot be framed or used (another protocol id, a length field outside
+// 2..1002, a byte count that does not fit, an exception response) is refused: one entry in
+// the message list, the connection is closed, and the scan connects again every
+// RetryIntervalMs until the server answers properly; the plant goes on meanwhile.
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -38,12 +44,16 @@ public:
 
     // The read event (main thread): takes over every complete response that waits.
     void SocketRead();
+    // A refused response closed the connection; the scan connects again.
+    bool Reconnecting() const { return FRetry; }
     void SocketError(korvex::couplings::TSocketErrorKind kind, int32_t code);
     // Writes the two logs as Client_Send_<stamp>.txt and Client_Receive_<stamp>.txt into
-    // the current folder.
-    void BSaveLogsClick(const std::string& stamp);
+    // the project folder `dir`.
+    void BSaveLogsClick(const std::filesystem::path& dir, const std::string& stamp);
     void BResetCounterClick();
 
+    // Between two connect attempts after a refused response (real time).
+    int32_t RetryIntervalMs = 500;
     std::string Tcp_FremdeAdr = "0.0.0.0";
     int32_t Tcp_Port = 502;
     int32_t Unit_ID = 0;
@@ -68,13 +78,21 @@ public:
     TMbap HeaderSnapshot();
 
 private:
+    enum class TTakeOver : uint8_t { Nothing, Taken, Refused };
+
     bool CheckBlock(int32_t nr, TS7DB*& db, std::atomic<int32_t>& sizeField, int32_t maxRegisters);
     void SendRequest(TRequest& req);
-    // Under FLock. False when no complete frame waits.
-    bool TakeOverOneResponse();
+    // Takes over the complete responses that wait; false when one was refused (the
+    // connection is closed then).
+    bool TakeOverWaiting(bool countUntypical);
+    // Under FLock. `why` tells a refusal.
+    TTakeOver TakeOverOneResponse(std::string& why);
     void ApplyRegisters(const std::vector<uint16_t>& regs);
     void ApplyPending();
+    // Outside FLock: the close fires the disconnect event, whose handler takes it.
     void Refuse(const std::string& why);
+    // Scan: connects again after a refusal, at most every RetryIntervalMs.
+    void RetryAfterRefusal();
 
     std::unique_ptr<korvex::couplings::ITcpClient> FSocket;
     // The header, the logs and the response buffer are shared by the simulation thread
@@ -86,4 +104,8 @@ private:
     std::mutex FPendingLock;
     std::vector<uint16_t> FPending;
     bool FHasPending = false;
+    // Set by a refusal, cleared by the next response taken over or by the user's
+    // connect or disconnect.
+    std::atomic<bool> FRetry{false};
+    std::atomic<int64_t> FLastRetryMs{0};
 };

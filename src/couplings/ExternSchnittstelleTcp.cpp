@@ -1,11 +1,15 @@
 #include "couplings/ExternSchnittstelleTcp.h"
 
+#include "core/AsciiText.h"
+#include "core/FormatText.h"
 #include "core/MessageBoxes.h"
 #include "core/Settings.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "plant/SimGlobals.h"
 #include "plc/blocks/BlockNeighbours.h"
+#include "plc/types/OperandText.h"
+#include "signals/Schnittstelle.h"
 
 using korvex::couplings::TImageState;
 using korvex::couplings::TSocketErrorKind;
@@ -52,6 +56,7 @@ std::string SocketErrorText(const std::string& head, TSocketErrorKind kind, int3
 TExternSchnittstelleTcp::TExternSchnittstelleTcp(int32_t channel) : TExternSchnittstelle_Raw(channel) {
     if (auto* f = korvex::couplings::TransportFactory()) {
         ClientSocket = f->MakeTcpClient();
+        ClientSocket->SetReceiveLimit(ReadBuff.size());  // the largest answer
         korvex::couplings::TTcpClientEvents ev;
         ev.OnLookup = [this] { cpLookUp = true; };
         ev.OnConnecting = [this] { CpConnecting = true; };
@@ -74,6 +79,32 @@ void TExternSchnittstelleTcp::Load() {
     Tcp_FremdeAdr = ini->ReadString(InternerName(), "FremdeAdr", "000.000.000.000");
     Tcp_Port = ini->ReadInteger(InternerName(), "Port", 2000);
     Tcp_Passiv = ini->ReadBool(InternerName(), "Passiv", false);
+    // The values stay as they are (the page shows them for correction); the coupling does
+    // not connect with them.
+    if (const std::string why = SizeProblem(); !why.empty()) ErrorBox(why, HelpTcp);
+}
+
+std::string TExternSchnittstelleTcp::SizeProblem() const {
+    struct Side {
+        const char* sizeKey;
+        const char* startKey;
+        TOpt area;
+        int32_t start, size;
+    } sides[] = {{"Send_Groesse", "Send_Start", Send_Bereich, Send_Start, Send_Groesse},
+                 {"Receive_Groesse", "Receive_Start", Receive_Bereich, Receive_Start, Receive_Groesse}};
+    const auto maxSize = static_cast<int32_t>(ReadBuff.size());
+    for (const Side& s : sides) {
+        const std::string head = "Schnittstelle " + EdName + " [" + InternerName() + "]: ";
+        if (s.start < 0 || s.start >= static_cast<int32_t>(ImageAreaSize))
+            return korvex::FormatText("%s\"%s\" = %d liegt nicht im Bereich 0 bis %d", 
+                                      {head, s.startKey, s.start, static_cast<int32_t>(ImageAreaSize) - 1});
+        // A data block's length is known when the coupling connects; an area's is fixed.
+        const int32_t most = s.area == DB_Opt ? maxSize : static_cast<int32_t>(ImageAreaSize) - s.start;
+        if (s.size < 1 || s.size > most)
+            return korvex::FormatText("%s\"%s\" = %d wird nicht angenommen: erlaubt sind 1 bis %d Bytes (Bereich %s, Start %d)",
+                                      {head, s.sizeKey, s.size, most, korvex::TrimBlanks(OptToStr(s.area)), s.start});
+    }
+    return {};
 }
 
 void TExternSchnittstelleTcp::Store() {
@@ -102,6 +133,10 @@ void TExternSchnittstelleTcp::Verbinden() {
     cpLookUp = CpConnecting = CpConnected = false;
     EnsureDbsSindDa();
     OverAllCount = 0;
+    if (const std::string why = SizeProblem(); !why.empty()) {
+        ErrorBox(why, HelpTcp);
+        return;
+    }
     if (!ClientSocket) return;  // no sockets: stays inactive, the box tells why
     ClientSocket->Close();
     VerbindungSteht = false;
@@ -184,7 +219,7 @@ void TExternSchnittstelleTcp::Send() {
 void TExternSchnittstelleTcp::SocketRead() {
     if (!ClientSocket) return;
     const auto want = static_cast<size_t>(Receive_Groesse < 0 ? 0 : Receive_Groesse);
-    if (want > ReadBuff.size()) {
+    if (want == 0 || want > ReadBuff.size()) {
         // No area holds such an answer: it is dropped before a byte lands past the buffer.
         std::vector<uint8_t> drop(ClientSocket->BytesAvailable());
         ClientSocket->Read(drop.data(), drop.size());
@@ -192,32 +227,38 @@ void TExternSchnittstelleTcp::SocketRead() {
                  HelpDbMissing);
         return;
     }
-    if (!UeberS7_CP) {
-        const size_t n = ClientSocket->Read(ReadBuff.data(), want);
-        if (n == 0 && want > 0) return;
-        if (n != want) {
-            ErrorBox(korvex::FormatText("#081031_1815\r\nFehler beim Empfangen.\r\n"
-                                        "Erwartete Grösse:  %d Bytes\r\nEmpfangene Grösse: %d Bytes",
-                                        {Receive_Groesse, static_cast<int32_t>(n)}));
-            return;
+    // Answer after answer, as long as whole ones wait (a loop: a burst of any length takes
+    // the same stack).
+    while (ClientSocket->BytesAvailable() > 0) {
+        if (!UeberS7_CP) {
+            // The rest of a short answer that has arrived already, or arrives within a moment
+            // (a sender that streams a burst resumes after its reader made room), comes with the
+            // next read event; only an answer that stays short is one of the wrong length.
+            if (ClientSocket->BytesAvailable() < want && ClientSocket->AwaitMore(ShortAnswerWaitMs)) return;
+            const size_t n = ClientSocket->Read(ReadBuff.data(), want);
+            if (n != want) {
+                ErrorBox(korvex::FormatText("#081031_1815\r\nFehler beim Empfangen.\r\n"
+                                            "Erwartete Grösse:  %d Bytes\r\nEmpfangene Grösse: %d Bytes",
+                                            {Receive_Groesse, static_cast<int32_t>(n)}));
+                return;
+            }
+        } else {
+            const size_t n =
+                ClientSocket->Read(ReadBuff.data() + OverAllCount, want - static_cast<size_t>(OverAllCount));
+            OverAllCount += static_cast<int32_t>(n);
+            if (static_cast<size_t>(OverAllCount) < want) return;
+            OverAllCount = 0;
         }
-    } else {
-        const size_t n = ClientSocket->Read(ReadBuff.data() + OverAllCount, want - static_cast<size_t>(OverAllCount));
-        OverAllCount += static_cast<int32_t>(n);
-        if (static_cast<size_t>(OverAllCount) < want) return;
-        OverAllCount = 0;
+        WaitForReceive = false;
+        ++LiEmpfangen;
+        if (PlantRuns()) {
+            std::lock_guard lock(FPendingLock);
+            FPending.assign(ReadBuff.begin(), ReadBuff.begin() + static_cast<std::ptrdiff_t>(want));
+            FHasPending = true;
+        } else {
+            ApplyAnswer(ReadBuff.data());
+        }
     }
-    WaitForReceive = false;
-    ++LiEmpfangen;
-    if (PlantRuns()) {
-        std::lock_guard lock(FPendingLock);
-        FPending.assign(ReadBuff.begin(), ReadBuff.begin() + static_cast<std::ptrdiff_t>(want));
-        FHasPending = true;
-    } else {
-        ApplyAnswer(ReadBuff.data());
-    }
-    // What is left belongs to the next answer (the next read event takes it).
-    if (ClientSocket->BytesAvailable() > 0) SocketRead();
 }
 
 void TExternSchnittstelleTcp::Receive() { ApplyPending(); }

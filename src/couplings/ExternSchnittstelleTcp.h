@@ -21,6 +21,9 @@ std::string SocketErrorText(const std::string& head, korvex::couplings::TSocketE
 
 class TExternSchnittstelleTcp : public TExternSchnittstelle_Raw {
 public:
+    // How long a short answer waits for its rest before it counts as one of the wrong length.
+    static constexpr int32_t ShortAnswerWaitMs = 500;
+
     explicit TExternSchnittstelleTcp(int32_t channel);
     ~TExternSchnittstelleTcp() override;
 
@@ -51,8 +54,11 @@ public:
     bool FehlerVerbindungsAufbau = false;
     int32_t OverAllCount = 0;
 
-    // The read event of the socket (main thread): takes over what arrived.
+    // The read event of the socket (main thread): takes over what arrived, answer by answer.
     void SocketRead();
+    // Why the settings' image sizes cannot be used (the key and its value); empty when they
+    // can. A size is 1 .. 65536 bytes and ends inside its process-image area.
+    std::string SizeProblem() const;
     void SocketError(korvex::couplings::TSocketErrorKind kind, int32_t code);
 
 private:

@@ -56,6 +56,9 @@ bool TTcpIpTestServer::Aktivieren() {
     ServerSocket = f->MakeTcpServer();
     korvex::couplings::TTcpServerEvents ev;
     ev.OnClientConnect = [this](korvex::couplings::ITcpConnection& c) {
+        // A telegram at most; a connection that is not served (all but the first) is
+        // closed once it has sent that much.
+        c.SetReceiveLimit(BufferSize);
         Accepted = true;
         Connected = true;
         if (FFirst == nullptr) {

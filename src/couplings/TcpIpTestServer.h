@@ -1,7 +1,8 @@
 #pragma once
 // The TCP/IP test server: answers each telegram a client sends with a telegram of fixed
 // length after a delay, to test a TCP client (the raw TCP coupling, a PLC's TCP block)
-// without a real partner. Only the first connection is served. The window
+// without a real partner. Only the first connection is served; the others are read into a
+// buffer of one telegram and closed when they send more. The window
 // (TTCPIPServerForm) shows and edits it.
 
 #include <atomic>

@@ -4,6 +4,15 @@
 // the main thread, as the couplings expect; writes may come from the simulation thread.
 // Received bytes wait in the socket's own buffer until a reader takes them, so that a
 // reader in any thread sees one ordered stream.
+//
+// The receive buffer is bounded: it takes at most the receive limit (the largest frame its
+// owner reads). What arrives beyond it is handed over in pieces, one read event each, as
+// the owner takes frames off the buffer; a peer that fills the buffer while the owner takes
+// nothing is disconnected, so that no peer makes the program's memory grow.
+//
+// Closing a connection fires its disconnect event at once when it is closed in the main
+// thread (as a socket does): a handler of that event must not take a lock that the closing
+// code holds.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +40,8 @@ struct TTcpClientEvents {
 // One TCP connection, as client or accepted by a server.
 class ITcpConnection {
 public:
+    static constexpr size_t DefaultReceiveLimit = 65536;
+
     virtual ~ITcpConnection() = default;
     // Any thread.
     virtual bool IsConnected() const = 0;
@@ -40,6 +51,16 @@ public:
     virtual size_t BytesAvailable() const = 0;
     virtual size_t Read(uint8_t* data, size_t size) = 0;
     virtual size_t Peek(uint8_t* data, size_t size) const = 0;
+    // More bytes have arrived than the buffer holds yet: they follow with the next read
+    // event (a reader that finds its frame short waits for them). Main thread.
+    virtual bool MoreArrived() const = 0;
+    // As MoreArrived, but waits up to `ms` for the next bytes of a partner that is still
+    // sending (a stream cuts a burst anywhere; the sender may resume a moment later). It
+    // handles no events, so no read event runs inside it. Main thread.
+    virtual bool AwaitMore(int32_t ms) { (void)ms; return MoreArrived(); }
+    // The most the receive buffer holds (at least 1; DefaultReceiveLimit until set). Main
+    // thread.
+    virtual void SetReceiveLimit(size_t bytes) = 0;
     virtual void Close() = 0;
     virtual std::string LocalAddress() const = 0;
     virtual std::string RemoteAddress() const = 0;
@@ -51,7 +72,7 @@ public:
 class ITcpClient : public ITcpConnection {
 public:
     virtual void SetEvents(TTcpClientEvents events) = 0;
-    // Starts to connect and returns; the events follow in the main thread.
+    // Starts to connect and returns; the events follow in the main thread. Any thread.
     virtual void Connect(const std::string& host, uint16_t port) = 0;
     // Main thread: handles the socket events that arrive within `ms` milliseconds and
     // returns early once one came (the connect wait of the couplings).

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/MakroExceptionBase.h"
+#include "core/RunModes.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "macros/MakroRunState.h"
@@ -61,6 +62,33 @@ void SkipBlanks(const std::string& line, size_t& pos) {
 
 std::atomic<bool> gStopAll{false};
 thread_local const std::atomic<bool>* tThreadStop = nullptr;
+thread_local int32_t tRunDepth = 0;
+thread_local int32_t tParseDepth = 0;
+std::mutex gFailureLock;
+std::string gFailure;
+
+// One more level of nested lists for the calling thread while it lives.
+class DepthScope {
+public:
+    explicit DepthScope(int32_t& depth) : FDepth(depth) { ++FDepth; }
+    ~DepthScope() { --FDepth; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+    bool Exceeded() const { return FDepth > korvex::macros::MaxMakroDepth; }
+
+private:
+    int32_t& FDepth;
+};
+
+// The procedure or task a list belongs to ("PROCEDURE P"), else the block's keyword.
+std::string ListOwnerText(const TMakroList& list) {
+    const TMakroAtom* first = list.FMakroOwner;
+    for (const TMakroAtom* a = first; a; a = a->FOwnerList ? a->FOwnerList->FMakroOwner : nullptr)
+        if (SameMakroText(a->CommandStr(), "PROCEDURE") || SameMakroText(a->CommandStr(), "TASK"))
+            return a->CommandStr() + " " + a->FParas[1];
+    return first ? first->CommandStr() : std::string("MAKROPRG");
+}
+
 std::atomic<int64_t> gLastProgressMs{0};
 
 }  // namespace
@@ -125,6 +153,11 @@ void TMakroBlock::Run() { FCommands1->Run(); }
 // ---- lists ----
 
 void TMakroList::ParseList(const TMakroLines& lines, int32_t& lidx) {
+    // Blocks parse by recursion: a text of blocks in blocks without end must not take the stack.
+    DepthScope depth(tParseDepth);
+    if (depth.Exceeded() && static_cast<size_t>(lidx) < lines.size())
+        throw EMakroException("#261228_0901\r\nBlocks nested deeper than " +
+                              std::to_string(korvex::macros::MaxMakroDepth) + ": " + lines[static_cast<size_t>(lidx)]);
     while (static_cast<size_t>(lidx) < lines.size()) {
         const std::string keyword = PeekMakroKeyword(lines, lidx);
         if (IsMakroEndKeyword(keyword) || SameMakroText(keyword, "ELSE")) return;
@@ -142,6 +175,10 @@ void TMakroList::ParseList(const TMakroLines& lines, int32_t& lidx) {
 
 void TMakroList::Run() {
     using namespace korvex::macros;
+    DepthScope depth(tRunDepth);
+    if (depth.Exceeded())
+        FailMakroRun("#261228_0900 Call depth " + std::to_string(MaxMakroDepth) + " exceeded in " + ListOwnerText(*this) +
+                     ": the macro stops");
     FEntryOrdersContinue = false;
     const size_t count = FItems.size();
     for (size_t i = 0; i < count; ++i) {
@@ -282,7 +319,32 @@ void MakroSleep(int32_t ms) {
 
 void SetThreadStopFlag(const std::atomic<bool>* flag) { tThreadStop = flag; }
 
-void SetStopAll(bool stop) { gStopAll = stop; }
+int32_t MakroRunDepth() { return tRunDepth; }
+void SetMakroRunDepth(int32_t depth) { tRunDepth = depth; }
+
+void SetStopAll(bool stop) {
+    gStopAll = stop;
+    if (stop) return;
+    std::lock_guard<std::mutex> g(gFailureLock);
+    gFailure.clear();
+}
+
+void FailMakroRun(const std::string& reportLine) {
+    {
+        std::lock_guard<std::mutex> g(gFailureLock);
+        // The first failure is the run's; threads that fail after it only stop.
+        if (!gFailure.empty()) throw EMakroStopped{};
+        gFailure = reportLine;
+    }
+    LogTestText(reportLine);
+    StopMakroThreads();
+    throw EMakroStopped{};
+}
+
+std::string MakroRunFailure() {
+    std::lock_guard<std::mutex> g(gFailureLock);
+    return gFailure;
+}
 
 void MaybePostProgress() {
     const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -145,6 +145,22 @@ struct EMakroStopped {};
 // The stop request of the thread that runs statements (program or task thread).
 void SetThreadStopFlag(const std::atomic<bool>* flag);
 
+// Statement lists nest (blocks in blocks, a CALL runs the procedure's list): the text may
+// nest its blocks this deep at most, and a run stops when its lists, calls included, go
+// deeper; a procedure that calls itself ends there instead of overflowing the stack.
+inline constexpr int32_t MaxMakroDepth = 256;
+// How deep the calling thread's statement lists run now (0: at the program's top level).
+int32_t MakroRunDepth();
+// A task thread starts at the depth of the CALL that started it.
+void SetMakroRunDepth(int32_t depth);
+
+// Stops the whole run as failed: the line goes to the report, every macro thread stops at
+// its next check (this one at once, by EMakroStopped) and the run's verdict is "failed"
+// whatever the report counts.
+[[noreturn]] void FailMakroRun(const std::string& reportLine);
+// Why the current run failed; empty while it has not.
+std::string MakroRunFailure();
+
 // The last progress message (ms of the steady clock), shared by all running lists.
 void MaybePostProgress();
 

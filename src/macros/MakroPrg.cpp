@@ -4,6 +4,7 @@
 
 #include "core/MakroException.h"
 #include "core/Meldungen.h"
+#include "core/Projekt.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/platform/AtomicFile.h"
@@ -105,9 +106,10 @@ void TMakroPrg::Run() {
 
 void TMakroProcedure::DoAfterParseAtom() { ProcedureList().RegisterProcedure(FParas[1], this); }
 
-TMakroTaskThread::TMakroTaskThread(TMakroList& commands) : FCommands(commands) {
-    FThread = std::thread([this] {
+TMakroTaskThread::TMakroTaskThread(TMakroList& commands, int32_t startDepth) : FCommands(commands) {
+    FThread = std::thread([this, startDepth] {
         SetThreadStopFlag(&FTerminated);
+        SetMakroRunDepth(startDepth);
         try {
             while (!FTerminated) {
                 FCommands.Run();
@@ -134,12 +136,12 @@ TMakroTask::~TMakroTask() {
 
 void TMakroTask::DoAfterParseAtom() { TaskList().RegisterTask(FParas[1], this); }
 
-void TMakroTask::RunTask() {
+void TMakroTask::RunTask(int32_t callerDepth) {
     std::lock_guard<std::mutex> g(FLock);
     // Only the newest thread is the task's: older ones are stopped and, once ended, freed.
     for (auto& t : FMakroTaskThreads) t->Terminate();
     std::erase_if(FMakroTaskThreads, [](const auto& t) { return t->Finished(); });
-    FMakroTaskThreads.push_back(std::make_unique<TMakroTaskThread>(*FCommands1));
+    FMakroTaskThreads.push_back(std::make_unique<TMakroTaskThread>(*FCommands1, callerDepth));
 }
 
 bool TMakroTask::Running() {
@@ -247,7 +249,7 @@ public:
         if (TMakroProcedure* p = ProcedureList().GiveProcedure(name)) {
             p->RunProcedure();
         } else if (TMakroTask* t = TaskList().GiveTask(name)) {
-            t->RunTask();
+            t->RunTask(MakroRunDepth());
         } else if (!QmTestSeriesMode) {
             // Noted in the report only: the macro goes on.
             korvex::NoteInExceptionLog("#141208_1906 Procedure or Task not found: " + name);
@@ -268,7 +270,7 @@ public:
         // A unit lies in the project folder; a path elsewhere is refused as such.
         if (!korvex::platform::IsPlainFileName(name))
             throw EMakroException("#261227_0650\r\nEXTERNAL: not a file name of the project folder: " + name);
-        const std::filesystem::path file = korvex::platform::ResolveFileNoCase(std::filesystem::current_path(), name);
+        const std::filesystem::path file = korvex::platform::ResolveFileNoCase(ProjectFolder(), name);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec)) {
             if (!QmTestSeriesMode) ErrorBox("File \"" + name + "\" does not exist");
@@ -559,12 +561,17 @@ TMakroThread::~TMakroThread() {
     QmMakroRunning = false;
 }
 
-void AbortMakro() {
+void StopMakroThreads() {
     SetStopAll(true);
-    LogTestText("#141112_1101 Makro Aborted by User");
     QmEvents().QmProjectLoadedEvent.Set();
     QmEvents().MakroBreakPointEvent.Set();
     QmEvents().QmMakroEndEvent.Set();
+}
+
+void AbortMakro() {
+    SetStopAll(true);
+    LogTestText("#141112_1101 Makro Aborted by User");
+    StopMakroThreads();
 }
 
 void ResetMakroAbort() {

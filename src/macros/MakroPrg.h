@@ -31,10 +31,12 @@ public:
     void RunProcedure() { FCommands1->Run(); }
 };
 
-// Repeats the task body in a thread of its own, 5 ms apart, until told to stop.
+// Repeats the task body in a thread of its own, 5 ms apart, until told to stop. The body
+// runs one level below `startDepth`, the depth of the CALL that started it, so that tasks
+// starting each other without end stop at the depth limit as procedures do.
 class TMakroTaskThread {
 public:
-    explicit TMakroTaskThread(TMakroList& commands);
+    TMakroTaskThread(TMakroList& commands, int32_t startDepth);
     ~TMakroTaskThread();  // stops the thread and waits for its end
     TMakroTaskThread(const TMakroTaskThread&) = delete;
     TMakroTaskThread& operator=(const TMakroTaskThread&) = delete;
@@ -56,8 +58,9 @@ public:
     void Run() override {}
     bool TakesTerminate() const override { return true; }
     void TerminateTask() override { Terminate(); }
-    // Starts a new thread on the body (an older one of this task is stopped first).
-    void RunTask();
+    // Starts a new thread on the body (an older one of this task is stopped first) below the
+    // depth of the calling CALL.
+    void RunTask(int32_t callerDepth);
     void Terminate();
     bool Running();  // a thread of the task has not ended yet
 

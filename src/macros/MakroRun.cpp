@@ -53,6 +53,7 @@ TMakroOutcome RunMakro(const TMakroLines& lines, const TMakroRunOptions& options
     serve(std::chrono::milliseconds(0));  // what the end posted (exception notes)
     outcome.ReportLines = korvex::TestLogLineCount();
     outcome.NormalReportLines = QmNormalReportLines;
+    outcome.Failure = MakroRunFailure();
     // The tasks end with the program they belong to.
     TaskList().Clear();
     ProcedureList().Clear();

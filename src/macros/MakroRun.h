@@ -27,7 +27,8 @@ struct TMakroOutcome {
     bool Ended = false;      // the program came to its end (not aborted at the bound)
     int32_t ReportLines = 0;
     int32_t NormalReportLines = 0;
-    bool Passed() const { return Parsed && Ended && ReportLines == NormalReportLines; }
+    std::string Failure;  // the report line of a run stopped as failed (the call depth)
+    bool Passed() const { return Parsed && Ended && Failure.empty() && ReportLines == NormalReportLines; }
 };
 
 struct TMakroRunOptions {

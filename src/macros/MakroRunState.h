@@ -40,8 +40,12 @@ void SetMakroAktModulName(const std::string& name);
 // macro thread waits for it.
 void InPlantContext(const std::function<void()>& f);
 
-// Stops every statement list of every macro thread at its next check (the Abort).
+// Stops every statement list of every macro thread at its next check (the Abort); false
+// again also forgets the failure of the last run.
 void SetStopAll(bool stop);
+// SetStopAll(true), and the events that a macro or its watcher may wait on are set, so that
+// no wait outlasts the stop.
+void StopMakroThreads();
 
 // 32-bit counters of the system functions and procedures.
 extern std::atomic<int32_t> MakroMessageMark;

@@ -10,6 +10,7 @@
 
 #include "core/MakroException.h"
 #include "core/Meldungen.h"
+#include "core/Projekt.h"
 #include "core/RunModes.h"
 #include "core/platform/FileLookup.h"
 #include "core/platform/MainFormMessages.h"
@@ -219,7 +220,7 @@ void PasteZqe(const std::string& name) {
     MakroSleep(1);
 }
 
-int32_t VirtualTime() { return SimGlobals().VirtualTime(); }
+int32_t VirtualTime() { return SimGlobals().VirtualTime32(); }
 
 const std::vector<TMakroProcDef>& Procedures() {
     using P = TMakroSysProc;
@@ -283,7 +284,9 @@ const std::vector<TMakroProcDef>& Procedures() {
         {"WAIT_UNTIL_VT", {K::Int},
          [](P& p) {
              const int32_t t = p.Int(0);
-             WaitPolling([&] { return VirtualTime() >= t; }, true, "WAIT_UNTIL_VT");
+             // The macro's times are 32 bits: compared modulo 2^32.
+             WaitPolling([&] { return static_cast<int32_t>(static_cast<uint32_t>(VirtualTime()) - static_cast<uint32_t>(t)) >= 0; },
+                         true, "WAIT_UNTIL_VT");
          }},
         {"SAVE", {},
          [](P&) {
@@ -307,7 +310,7 @@ const std::vector<TMakroProcDef>& Procedures() {
          [](P& p) {
              const std::string name = p.Str(0);
              if (!korvex::platform::IsPlainFileName(name) ||
-                 !korvex::platform::FindFileNoCase(std::filesystem::current_path(), name))
+                 !korvex::platform::FindFileNoCase(ProjectFolder(), name))
                  throw EMakroException("140721_1251\r\n S7-Block not found : " + name);
          }},
         {"GoToNw", {K::Int},

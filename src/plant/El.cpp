@@ -1,6 +1,7 @@
 #include "plant/El.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/MakroException.h"
 #include "core/platform/MainFormMessages.h"
@@ -52,6 +53,11 @@ void TEl::ModulWerdeLebendig() {
     TModul::ModulWerdeLebendig();
     if (wasUnTot)
         if (auto* q = korvex::VisuQueues()) q->ElementAdded(*this);
+}
+
+void TEl::VisZQInvalidate() {
+    FVisInvalid.store(true, std::memory_order_relaxed);
+    if (auto* q = korvex::VisuQueues()) q->PicturesInvalid(*this);
 }
 
 void TEl::VisOrderReRegister() {
@@ -161,6 +167,15 @@ void TEl::Load(TZStream& s) {
 void TEl::SetAbsPos(const TVect& p) {
     LastMove = VectPlus(LastMove, VectMinus(p, FAbsPos));
     FAbsPos = p;
+}
+
+TVect TEl::EdiDefaultSize(const TVect& pxl, int32_t zoom_my_pxl) noexcept {
+    int64_t step = 1;
+    for (int64_t decade = 1; decade <= 1'000'000'000; decade *= 10)
+        for (int64_t m : {1, 2, 5})
+            if (std::llabs(m * decade - zoom_my_pxl) < std::llabs(step - zoom_my_pxl)) step = m * decade;
+    auto one = [step](int32_t n) { return korvex::ClampToInt32(int64_t{n} * step / 10000 * 10000); };
+    return {one(pxl.kx), one(pxl.ky), one(pxl.kz)};
 }
 
 void TEl::SetSize(const TVect& s) {

@@ -118,6 +118,15 @@ public:
     void RunMoveOhneBrueder(const TVect& target);
     // After a mouse or keyboard move of the element (without its brothers) in the editor.
     virtual void EdiDoAfterMouseMoveOhneBrueder() {}
+    // The size in pixels (x, y, z) that a new element dropped into a 2D view gets.
+    virtual TVect EdiCreatePxlSize() const { return {30, 30, 30}; }
+    // A size of so many pixels of a view at that zoom (micrometres per pixel): each count
+    // times the 1-2-5 step nearest to the zoom, cut toward zero to whole centimetres.
+    static TVect EdiDefaultSize(const TVect& pxl, int32_t zoom_my_pxl) noexcept;
+    // The left mouse button pressed and released on the element's picture while the plant
+    // runs (main thread): operator elements act on them, the others ignore them.
+    virtual void EdiRunMouseDownLeft() {}
+    virtual void EdiRunMouseUpLeft() {}
     // Editor move of one axis with undo (the element and its descendants).
     void EdiMoveOhneBruederK(TKoord axis, int32_t value);
     virtual void Tic1();
@@ -387,7 +396,7 @@ public:
     std::vector<TElBildxD*> VisBilder2D;
     TElBildxD* VisBild3D = nullptr;
     // Asks the views to redraw the element's pictures (any thread); the views clear the mark.
-    void VisZQInvalidate() noexcept { FVisInvalid.store(true, std::memory_order_relaxed); }
+    void VisZQInvalidate();
     std::atomic<bool> FVisInvalid{false};
 
     // The views drop and take up the element with its undead state.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "core/Location.h"
 #include "core/MakroException.h"
@@ -31,6 +32,14 @@ void PostMsg(uint32_t msg, std::shared_ptr<const void> payload = {}) {
 }  // namespace
 
 TSimulation* Simulation() { return TheSimulation.load(); }
+
+namespace {
+// The PLC's clock memory steps every 50 ms of virtual time.
+constexpr int32_t ClockMemoryStepMs = 50;
+// The thread sleeps through quiet wake-ups for at most this long: the views redraw at most
+// every 25 ms and show the virtual time then.
+constexpr int64_t MaxQuietSleepMs = 25;
+}  // namespace
 
 MainFormMessage RVRatioMessage(float ratio) {
     uint32_t bits;
@@ -130,7 +139,9 @@ bool TSimulation::StartSimulation() {
     TSimGlobals& sg = SimGlobals();
     sg.PutStatus(Run);
     if (!ThreadExists()) CreateThread();
-    FTimer.Start(static_cast<uint32_t>(std::max(1, sg.SBase())), sg.TimerEvent);
+    ++FTimerStarts;
+    FTimerOn = true;
+    sg.TimerEvent->Set();
     sg.RunEvent->Set();
     if (Hooks.StatusChanged) Hooks.StatusChanged(Run);
     PostMsg(korvex::msg::CmHptTbStartStopToStart);
@@ -193,7 +204,7 @@ void TSimulation::StopSimulation() {
     // below walk the element lists, which the end of the step loop changes.
     if (!WaitStepLoopEnd(std::chrono::milliseconds(5000)))
         TraceMsg("#261226_0530 StopSimulation: the current scan did not end in time");
-    FTimer.Stop();
+    FTimerOn = false;
     if (Hooks.StatusChanged) Hooks.StatusChanged(Stop);
     const TElemList all = PlantLists().AlleElemente.CopySelf();
     for (TEl* el : all)
@@ -218,7 +229,7 @@ void TSimulation::RefreshStopTicks() {
 
 void TSimulation::ResetTime() {
     TSimGlobals& sg = SimGlobals();
-    const int32_t back = sg.FVirtualTime.exchange(0);
+    const int64_t back = sg.FVirtualTime.exchange(0);
     MaxVT = 0;
     if (Hooks.TimeWentBack) Hooks.TimeWentBack(back);
 }
@@ -236,6 +247,8 @@ void TSimulation::RequestResetTime() {
 void TSimulation::SetRVRatio(float ratio) {
     SimGlobals().PutRVRatio(ClampRVRatio(ratio));
     FRVRatioChange = true;
+    // The thread sleeps through the wake-ups planned with the old ratio: it plans anew.
+    SimGlobals().TimerEvent->Set();
 }
 
 void TSimulation::CmAnlgSetRvRatio(const MainFormMessage& m) {
@@ -248,8 +261,10 @@ void TSimulation::CmAnlgSetRvRatio(const MainFormMessage& m) {
 void TSimulation::ChangeSBase(int32_t ms) {
     ms = std::max(1, ms);
     TSimGlobals& sg = SimGlobals();
-    if (sg.FSBase.exchange(ms) != ms && FTimer.Running())
-        FTimer.Start(static_cast<uint32_t>(ms), sg.TimerEvent);
+    if (sg.FSBase.exchange(ms) != ms && FTimerOn) {
+        FTimerRestart = true;
+        sg.TimerEvent->Set();
+    }
 }
 
 // ---- the thread ------------------------------------------------------------------------------
@@ -265,7 +280,7 @@ void TSimulation::ClearUpSimulation() {
     // A scan that asks the main thread something is answered before the thread is joined.
     if (!WaitCycleEnd(std::chrono::milliseconds(5000)))
         TraceMsg("#261226_0531 ClearUpSimulation: the current scan did not end in time");
-    FTimer.Stop();
+    FTimerOn = false;
     FTerminate = true;
     SimGlobals().TimerEvent->Set();
     FChanged.notify_all();
@@ -286,21 +301,11 @@ void TSimulation::ThreadMain() {
     RegisterSimThread();
     TSimGlobals& sg = SimGlobals();
     while (!FTerminate) {
-        sg.TimerEvent->WaitFor(std::chrono::milliseconds(100));
-        sg.TimerEvent->Reset();
+        const int64_t due = WaitForWakeUps();
         if (FTerminate) break;
         // Marked before the status is read: a stop that sees no step loop is seen by it.
-        {
-            std::lock_guard<std::mutex> lock(FLock);
-            FStepLoopActive = true;
-        }
-        korvex::ScopeExit stepLoopEnds([this] {
-            {
-                std::lock_guard<std::mutex> lock(FLock);
-                FStepLoopActive = false;
-            }
-            FChanged.notify_all();
-        });
+        MarkStepLoop(true);
+        korvex::ScopeExit stepLoopEnds([this] { MarkStepLoop(false); });
         HandleCommands();
         if (sg.FErrorFlag.exchange(false)) {
             SchnellHalt();
@@ -308,8 +313,63 @@ void TSimulation::ThreadMain() {
             continue;
         }
         if (Status() != Run) continue;
-        DoWakeUp();
+        DoWakeUps(due, FGridBaseMs, FGridRatio);
     }
+}
+
+void TSimulation::MarkStepLoop(bool active) {
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        FStepLoopActive = active;
+    }
+    if (!active) FChanged.notify_all();
+}
+
+int64_t TSimulation::WaitForWakeUps() {
+    using Clock = korvex::platform::DeadlineGrid::Clock;
+    TSimGlobals& sg = SimGlobals();
+    korvex::platform::Event& event = *sg.TimerEvent;
+    const uint64_t starts = FTimerStarts.load();
+    const bool restart = FTimerRestart.exchange(false);
+    if (!FTimerOn) {
+        // The plant stands: nothing to do until a command, a start or the end.
+        event.Wait();
+        event.Reset();
+        ++FThreadWakeUps;
+        return 0;
+    }
+    if (restart || starts != FGridStart) {
+        FGridStart = starts;
+        FGrid.Start(Clock::now(), std::chrono::milliseconds(std::max(1, sg.SBase())));
+    }
+    FGrid.DropMissed(Clock::now());
+    // The plan holds for the base period and ratio in force now; a new ratio or base period
+    // wakes the thread to plan again.
+    FGridBaseMs = std::max(1, sg.SBase());
+    FGridRatio = ClampRVRatio(sg.RVRatio());
+    const int64_t limit = std::max<int64_t>(0, MaxQuietSleepMs / FGridBaseMs - 1);
+    int64_t quiet = limit;
+    {
+        // The plan reads the step counters, which a start resets while no step loop runs
+        // and the plant does not run. The wake-ups check again what is due when they run:
+        // a plan made for a plant that does not run only sets how long the thread sleeps.
+        MarkStepLoop(true);
+        korvex::ScopeExit planned([this] { MarkStepLoop(false); });
+        if (Status() == Run) quiet = QuietWakeUps(limit, FGridBaseMs, FGridRatio);
+    }
+    event.WaitUntil(FGrid.Ahead(static_cast<uint64_t>(quiet)));
+    event.Reset();
+    ++FThreadWakeUps;
+    if (FTimerStarts.load() != starts) return 0;  // stopped and started again meanwhile
+    // A wake-up that comes late (a loaded machine) takes the periods passed meanwhile: the
+    // thread slept through them. One later than the longest sleep counts as a stall, and the
+    // periods beyond the planned one collapse into one, as do those that pass while the
+    // thread works (the next plan drops them).
+    const auto planned = static_cast<uint64_t>(quiet) + 1;
+    uint64_t due = FGrid.Due(Clock::now());
+    if (due > planned + static_cast<uint64_t>(limit) + 1) due = planned;
+    FGrid.Take(due);
+    return static_cast<int64_t>(due);
 }
 
 void TSimulation::HandleCommands() {
@@ -333,15 +393,75 @@ bool TSimulation::WaitForScanCount(int64_t count, std::chrono::milliseconds boun
     return FChanged.wait_for(lock, bound, [&] { return FScanCount.load() >= count; });
 }
 
+int64_t TSimulation::TakeWakeUpSteps(int32_t baseMs, float ratio, double& rest) const {
+    // The fraction of a step that a wake-up leaves is carried to the next one.
+    const double steps = double(std::max(1, baseMs)) * ratio + rest;
+    const auto n = static_cast<int64_t>(std::floor(steps));
+    rest = steps - double(n);
+    return n;
+}
+
+int64_t TSimulation::StepsToNextDue() const {
+    const TSimGlobals& sg = SimGlobals();
+    const int64_t vt = sg.VirtualTime();
+    if (vt < 0) return 1;
+    int64_t due = std::max<int64_t>(1, int64_t{sg.ScanTime()} - FScanMs);
+    due = std::min<int64_t>(due, ClockMemoryStepMs - vt % ClockMemoryStepMs);
+    const int32_t ob35 = sg.FOb35Interval.load();
+    if (ob35 > 0) due = std::min<int64_t>(due, std::max<int64_t>(1, int64_t{ob35} - FOb35Ms));
+    return due;
+}
+
+int64_t TSimulation::QuietWakeUps(int64_t limit) const {
+    return QuietWakeUps(limit, std::max(1, SimGlobals().SBase()), ClampRVRatio(SimGlobals().RVRatio()));
+}
+
+int64_t TSimulation::QuietWakeUps(int64_t limit, int32_t baseMs, float ratio) const {
+    const int64_t due = StepsToNextDue();
+    double rest = FStepRest;
+    int64_t steps = 0;
+    for (int64_t k = 0; k < limit; ++k) {
+        steps += TakeWakeUpSteps(baseMs, ratio, rest);
+        if (steps >= due) return k;
+    }
+    return limit;
+}
+
 void TSimulation::DoWakeUp() {
     TSimGlobals& sg = SimGlobals();
     const int64_t startNs = korvex::platform::MonotonicNanoseconds();
     const float ratio = ClampRVRatio(sg.RVRatio());
-    // The fraction of a step that a wake-up leaves is carried to the next one.
-    const double steps = double(std::max(1, sg.SBase())) * ratio + FStepRest;
-    const auto n = static_cast<int64_t>(std::floor(steps));
-    FStepRest = steps - double(n);
-    const int32_t ob35 = sg.FOb35Interval.load();
+    RunSteps(TakeWakeUpSteps(sg.SBase(), ratio, FStepRest), ratio, startNs);
+    EndOfStepLoop();
+}
+
+void TSimulation::DoWakeUps(int64_t count) {
+    DoWakeUps(count, std::max(1, SimGlobals().SBase()), ClampRVRatio(SimGlobals().RVRatio()));
+}
+
+void TSimulation::DoWakeUps(int64_t count, int32_t baseMs, float ratio) {
+    TSimGlobals& sg = SimGlobals();
+    bool quietLast = false;
+    for (int64_t k = 0; k < count && Status() == Run && !FTerminate; ++k) {
+        const int64_t startNs = korvex::platform::MonotonicNanoseconds();
+        const int64_t n = TakeWakeUpSteps(baseMs, ratio, FStepRest);
+        quietLast = n < StepsToNextDue();
+        if (quietLast) {
+            // Nothing is due on the way: the counters move as n single steps move them.
+            sg.FVirtualTime.fetch_add(n);
+            FScanMs += static_cast<int32_t>(n);
+            if (sg.FOb35Interval.load() > 0) FOb35Ms += static_cast<int32_t>(n);
+            continue;
+        }
+        RunSteps(n, ratio, startNs);
+        EndOfStepLoop();
+    }
+    // The quiet wake-ups change no element list: one end of the step loop serves them all.
+    if (quietLast) EndOfStepLoop();
+}
+
+void TSimulation::RunSteps(int64_t n, float ratio, int64_t startNs) {
+    const int32_t ob35 = SimGlobals().FOb35Interval.load();
     for (int64_t i = 0; i < n && Status() == Run && !FTerminate; ++i) {
         if (StepMillisecond(ob35)) {
             DoEinSimuScan();
@@ -359,13 +479,12 @@ void TSimulation::DoWakeUp() {
             }
         }
     }
-    EndOfStepLoop();
 }
 
 bool TSimulation::StepMillisecond(int32_t ob35) {
     TSimGlobals& sg = SimGlobals();
-    const int32_t vt = sg.FVirtualTime.fetch_add(1) + 1;
-    if (vt % 50 == 0 && Hooks.ClockMemoryStep) Hooks.ClockMemoryStep();
+    const int64_t vt = sg.FVirtualTime.fetch_add(1) + 1;
+    if (vt % ClockMemoryStepMs == 0 && Hooks.ClockMemoryStep) Hooks.ClockMemoryStep();
     if (ob35 > 0 && ++FOb35Ms >= ob35) {
         FOb35Ms = 0;
         if (!sg.FOb35External && Hooks.RunOB35) Hooks.RunOB35();
@@ -490,6 +609,7 @@ void TSimulation::RunProductPhases() {
     TAnlageGlob& ag = AnlageGlob();
     // A tick may create products: the walk keeps to a copy.
     FDynSnapshot = korvex::ProductSearch().DynSnapshot();
+    korvex::ProductSearch().RefileDyns();
     enum TWhich { wOutside, wInside, wAll };
     auto eachDyn = [&](TWhich which, auto&& tick) {
         for (TEl* el : FDynSnapshot) {

@@ -1,6 +1,6 @@
 #pragma once
 // The simulation: the thread that advances virtual time in 1 ms steps on the base-period
-// timer, the scan cycle (channels, organisation blocks, the element scan over the tick
+// timer (sleeping through the periods in which no step does anything), the scan cycle (channels, organisation blocks, the element scan over the tick
 // lists, block download), start, stop, pause, quick halt, time reset, and the exclusion
 // between the element scan and the editor's walks over the element lists.
 //
@@ -55,7 +55,7 @@ struct TSimHooks {
     // Blocks compiled meanwhile; without a hook the main form is asked (3238) when a
     // download was requested.
     std::function<void()> DownloadBausteine;
-    std::function<void(int32_t)> TimeWentBack;  // ms by which a reset set the time back
+    std::function<void(int64_t)> TimeWentBack;  // ms by which a reset set the time back
     std::function<void(TSimulationStatus)> StatusChanged;  // after a start (Run) and a stop (Stop)
     std::function<void()> ClearBreak;          // a CPU halted at a breakpoint runs on
     // Around each scan cycle, in the thread that runs it: work queued for "before the next
@@ -114,9 +114,18 @@ public:
     // ratio 1 and the virtual times.
     void ClearUpSimulation();
     bool ThreadExists() const noexcept { return FThread.joinable(); }
-    // One wake-up of the timer: virtual-time steps, clock memory, OB35, scans. The thread
-    // calls it; tests call it directly.
+    // One wake-up of the timer: virtual-time steps one millisecond at a time, with the clock
+    // memory, OB35 and the scans on the way. Tests call it directly.
     void DoWakeUp();
+    // `count` wake-ups in a row, as the thread runs them after sleeping through them: one in
+    // which no step does anything advances the virtual time at once, the others step as
+    // DoWakeUp does. The virtual time, the scans and what runs on the way are the same.
+    void DoWakeUps(int64_t count);
+    // How many of the next wake-ups (at most `limit`) have no step that does anything: no
+    // scan, no clock-memory step, OB35 not due. The thread sleeps through them.
+    int64_t QuietWakeUps(int64_t limit) const;
+    // How often the thread has woken (the timer, a command, a start or stop).
+    int64_t ThreadWakeUps() const noexcept { return FThreadWakeUps.load(); }
     // One scan cycle.
     void DoEinSimuScan();
     // One scan in the calling thread as the timer thread runs it: the virtual time goes on
@@ -172,7 +181,7 @@ public:
     std::atomic<bool> PostRefreshPending{false};
     std::atomic<bool> NoRedrawOnStop{false};
     std::atomic<bool> FRVRatioChange{false};
-    std::atomic<int32_t> MaxVT{0};
+    std::atomic<int64_t> MaxVT{0};
     std::atomic<uint8_t> FSimAction{saSim};
     // Sleeps the rest of a wake-up's real time (replaceable so that tests never sleep).
     std::function<void(std::chrono::nanoseconds)> SleepFor;
@@ -188,6 +197,20 @@ private:
     void EndOfStepLoop();
     // One millisecond of virtual time: clock memory and OB 35; true when a scan is due.
     bool StepMillisecond(int32_t ob35);
+    // The steps of one wake-up: the base period times the ratio plus the rest carried from
+    // the last wake-up, whose new rest it keeps.
+    int64_t TakeWakeUpSteps(int32_t baseMs, float ratio, double& rest) const;
+    // Steps up to and including the first one that does anything.
+    int64_t StepsToNextDue() const;
+    // The steps of one wake-up one at a time, the scans on the way, the sleep after a scan.
+    void RunSteps(int64_t n, float ratio, int64_t startNs);
+    void DoWakeUps(int64_t count, int32_t baseMs, float ratio);
+    int64_t QuietWakeUps(int64_t limit, int32_t baseMs, float ratio) const;
+    // Sleeps until the wake-up after the quiet ones, or until the timer event (a command, a
+    // start, a new ratio); returns the number of wake-ups due.
+    int64_t WaitForWakeUps();
+    // FStepLoopActive, which a stop and RunBetweenWakeUps wait for.
+    void MarkStepLoop(bool active);
     bool WaitScanEnd(std::chrono::milliseconds bound);      // the element scan
     bool WaitCycleEnd(std::chrono::milliseconds bound);     // the whole scan cycle, OBs included
     bool WaitStepLoopEnd(std::chrono::milliseconds bound);  // the thread's whole wake-up
@@ -199,7 +222,12 @@ private:
     void EndListWork();
     void Call(const std::function<void()>& f, TSimAction a);
 
-    korvex::platform::PeriodicTimer FTimer;
+    // The base-period timer of the thread: on while the plant runs. Each start begins a new
+    // grid of deadlines, as does a new base period.
+    std::atomic<bool> FTimerOn{false};
+    std::atomic<uint64_t> FTimerStarts{0};
+    std::atomic<bool> FTimerRestart{false};
+    std::atomic<int64_t> FThreadWakeUps{0};
     std::thread FThread;
     std::atomic<bool> FTerminate{false};
     mutable std::mutex FLock;
@@ -216,6 +244,11 @@ private:
     std::atomic<bool> FDeleteNichtSpeicherbar{false}, FDeleteSpeicherbar{false}, FDeleteKontinuierlich{false};
     std::atomic<int64_t> FScanCount{0};
 
+    // Touched by the simulation thread only.
+    korvex::platform::DeadlineGrid FGrid;
+    uint64_t FGridStart = 0;  // the timer start the grid belongs to
+    int32_t FGridBaseMs = 1;  // the base period and ratio the wake-ups were planned with
+    float FGridRatio = 1;
     // Touched by the stepping thread only.
     bool FFirstCycle = true;
     double FStepRest = 0;

@@ -24,6 +24,8 @@ public:
     virtual int32_t OrderReRegister(TModul& m) = 0;
     // Any thread: the object became undead.
     virtual void ModulUnTot(TModul& m) = 0;
+    // Any thread: the element marked its pictures to be drawn anew.
+    virtual void PicturesInvalid(TEl&) {}
     // Any thread: the view filter of a new element of the category (products have their
     // own bits): the windows whose recording code takes it always, or when open and open.
     virtual uint16_t NewElementFilter(TElemCategory category, bool product) = 0;

@@ -33,6 +33,18 @@ namespace fs = std::filesystem;
 
 namespace korvex::shell {
 
+namespace {
+
+// A clipboard or library file named without a folder lies in the project folder (a new
+// project without one has none: the name then stays as given and is not found).
+fs::path InProjectFolder(const std::string& fileName) {
+    const fs::path p(fileName);
+    const std::string folder = ProjectFolder();
+    return p.is_relative() && !folder.empty() ? fs::path(folder) / p : p;
+}
+
+}  // namespace
+
 std::string TAnlageEdit::ClipboardFile() const { return (fs::path(LibraryFolder) / "~copy.tmp").string(); }
 
 void TAnlageEdit::Kopieren() {
@@ -64,7 +76,8 @@ bool TAnlageEdit::CutSelected(const std::string& fileName) {
 }
 
 bool TAnlageEdit::CopyList(const std::string& fileName, const TElemList& list) {
-    const fs::path folder = fs::path(fileName).parent_path().empty() ? fs::current_path() : fs::path(fileName).parent_path();
+    const fs::path file = InProjectFolder(fileName);
+    const fs::path folder = file.parent_path();
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder) || access(folder.c_str(), W_OK) != 0) {
@@ -137,15 +150,23 @@ bool TAnlageEdit::CopyList(const std::string& fileName, const TElemList& list) {
     }
     s.Close();
     const std::vector<uint8_t>& bytes = s.Bytes();
-    platform::SaveFileIfChanged(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    platform::SaveFileIfChanged(file,
+                                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return true;
 }
 
 void TAnlageEdit::PasteFromBibByFileName(const std::string& fileName) {
     SimGlobals().PutStatus(Stop);
-    const fs::path copy = fs::current_path() / "~copy.tmp";
+    // The library file is pasted from a copy in the project folder; a new project without
+    // a folder pastes the file itself.
+    const std::string folder = ProjectFolder();
+    if (folder.empty()) {
+        Paste(fileName, true);
+        return;
+    }
+    const fs::path copy = fs::path(folder) / "~copy.tmp";
     try {
-        platform::SaveFileIfChanged(copy, platform::ReadWholeFile(fileName, PlantFileLimit));
+        platform::SaveFileIfChanged(copy, platform::ReadWholeFile(InProjectFolder(fileName), PlantFileLimit));
     } catch (const std::exception& e) {
         ErrorBox(std::string(e.what()) + "\r\n" + fileName + "   oder\r\n" + copy.string() + "\r\n" +
                  "ist evtl. schreibgeschützt." + "\r\n" + ": \r\n");
@@ -163,7 +184,7 @@ void TAnlageEdit::Paste(const std::string& fileName, bool fromLibrary, const std
         for (auto& n : CreateNameList(Ursprung())) plantNames.insert(std::move(n));
     const TElemList selBefore = ag.Selected.CopySelf();
 
-    const std::string raw = platform::ReadWholeFile(fileName, PlantFileLimit);
+    const std::string raw = platform::ReadWholeFile(InProjectFolder(fileName), PlantFileLimit);
     TZStream s;
     s.ReadOpenMemory(std::vector<uint8_t>(raw.begin(), raw.end()), fs::path(fileName).filename().string());
     const int32_t oldVersion = StreamFileVersion;

@@ -30,6 +30,8 @@
 #include "shell/EditLines.h"
 #include "shell/Gruppen.h"
 #include "shell/SimulationPart.h"
+#include "views/AnlageVisu.h"
+#include "views/VisuGlobals.h"
 #include "signals/IntfInfoList.h"
 #include "views/AnlageVisu.h"
 
@@ -64,9 +66,9 @@ TAnlageEdit::~TAnlageEdit() {
 bool TAnlageEdit::GetModified() const { return AnlageGlob().FModified; }
 void TAnlageEdit::SetModified(bool value) { AnlageGlob().FModified = value; }
 
-void TAnlageEdit::LoadStep(TProjektLoadStep step, TProjekt& /*projekt*/) {
+void TAnlageEdit::LoadStep(TProjektLoadStep step, TProjekt& projekt) {
     if (step != plAnlage) return;
-    const auto file = platform::FindFileNoCase(std::filesystem::current_path(), AnlgDefaultName);
+    const auto file = platform::FindFileNoCase(projekt.ProjektDir(), AnlgDefaultName);
     if (!file) {
         // A folder without a plant starts with an empty one.
         if (!Ursprung()) NewAnlageEdit();
@@ -74,12 +76,12 @@ void TAnlageEdit::LoadStep(TProjektLoadStep step, TProjekt& /*projekt*/) {
     }
     // A plant file that cannot be read fails the project: its folder is not kept, so that
     // nothing overwrites the file.
-    if (LoadAnlageEdit() != tsSuccess) throw EAbort();
+    if (LoadAnlageEdit(projekt.ProjektDir()) != tsSuccess) throw EAbort();
 }
 
-void TAnlageEdit::SaveStep(TProjektSaveStep step, TProjekt& /*projekt*/) {
+void TAnlageEdit::SaveStep(TProjektSaveStep step, TProjekt& projekt) {
     if (step != psAnlage) return;
-    if (!SaveAnlageEdit()) throw EAbort();
+    if (!SaveAnlageEdit(projekt.ProjektDir())) throw EAbort();
 }
 
 bool TAnlageEdit::SaveQueryAnlage() {
@@ -88,7 +90,7 @@ bool TAnlageEdit::SaveQueryAnlage() {
     const int32_t answer = MessageDlgNearCursor(FormatText("Änderungen in '%s' speichern?", {name}), mtConfirmation,
                                                 mbYesNoCancel, mrYes);
     if (answer == mrCancel) return false;
-    if (answer == mrYes) return SaveAnlageEdit();
+    if (answer == mrYes) return SaveAnlageEdit(ProjectFolder());
     return true;
 }
 
@@ -245,6 +247,17 @@ TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t /*richtung*/, TEl* v
     TUnDoColl::EndRecording(std::move(coll));
 
     el->SetVisGrafFilterRun(static_cast<uint16_t>(el->FVisFilter | (1u << (window & 15))));
+    // The size at creation, in the zoom of the active 2D window, along every axis that the
+    // element has not sized itself (a plate its thickness, a line its length).
+    {
+        TAnlageVisu* visu = AnlageVisu();
+        const TVect created =
+            TEl::EdiDefaultSize(el->EdiCreatePxlSize(), visu ? visu->GetZoom_my_pxl() : VisuGlobals().DefaultZoom_my_pxl);
+        TVect size = el->FSize;
+        for (TKoord a : {TKoord::kx, TKoord::ky, TKoord::kz})
+            if (size[a] == 0) size[a] = created[a];
+        el->SetSize(size);
+    }
     TVect pos = mausMy;
     // The coordinate along the view's normal.
     const TKoord normal = plane == 1 ? TKoord::kx : (plane == 2 ? TKoord::ky : TKoord::kz);

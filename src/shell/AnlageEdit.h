@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,11 +71,13 @@ public:
 
     // New empty plant: origin, id manager, empty reserve lists, not modified.
     void NewAnlageEdit();
-    // "Anlage.SAN" of the current folder. A missing file gives tsError and leaves the plant;
+    // "Anlage.SAN" of the project folder. A missing file gives tsError and leaves the plant;
     // a refused or damaged one shows why and leaves the plant that was loaded.
-    TSuccess LoadAnlageEdit();
-    // Writes the plant file; false (the reason shown, the modified mark kept) on failure.
-    bool SaveAnlageEdit();
+    TSuccess LoadAnlageEdit(const std::filesystem::path& folder);
+    // Writes the plant file into the project folder, after the backup of the file it
+    // replaces; false (the reason shown, the modified mark kept) on failure, also for a
+    // project without a folder.
+    bool SaveAnlageEdit(const std::filesystem::path& folder);
     // Frees the whole plant.
     void ClearUpAnlageEdit();
 
@@ -87,8 +90,11 @@ public:
     std::vector<uint8_t> WriteAnlageBytes();
     // Writes the file through the atomic save; true when its bytes changed.
     bool WriteAnlageFile(const std::string& fileName);
-    // "ANL_yymmdd_hhnn.bak" (or "..._n.bak") in the current folder; "" when none was made.
-    std::string BackupAnlageFile();
+    // A copy of the plant file as it is on disk, "ANL_yymmdd_hhnn.bak" (or "..._n.bak",
+    // n above every number of that minute) beside it; older backups go so that at most
+    // MaxSanBackups remain, the new one counted. "" when none was made (backups off, no
+    // file yet).
+    std::string BackupAnlageFile(const std::filesystem::path& plantFile);
 
     // The watched panels refresh their live values; the next interval of the main form's
     // timer in ms: 100 while panels are watched, else 500.
@@ -167,6 +173,9 @@ public:
     std::string AnlgDefaultName = "Anlage.SAN";
     std::string LastPlantFile;
     bool CreateSanBackups = true;
+    // The plant backups kept in the project folder, the newest (per-user "Options" /
+    // "MaxSanBackups").
+    int32_t MaxSanBackups = 20;
     // The version of the plant file loaded last.
     int32_t LoadedVersion = 83;
     // Told after a plant was read (the main form converts old window sections).

@@ -1,12 +1,16 @@
 // The plant file "Anlage.SAN": header, id manager, the tree under the origin, the kept
 // products, the groups and the media, as one object stream.
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
+#include "core/AsciiText.h"
 #include "core/Atom.h"
 #include "core/FormatText.h"
 #include "core/MakroExceptionBase.h"
@@ -89,8 +93,9 @@ std::array<uint8_t, 20> AnlageTicNumIds() {
 
 // ---------------------------------------------------------------- loading
 
-TSuccess TAnlageEdit::LoadAnlageEdit() {
-    const auto file = platform::FindFileNoCase(fs::current_path(), AnlgDefaultName);
+TSuccess TAnlageEdit::LoadAnlageEdit(const fs::path& folder) {
+    if (folder.empty()) return tsError;
+    const auto file = platform::FindFileNoCase(folder, AnlgDefaultName);
     if (!file) return tsError;
     try {
         ReadAnlageFile(file->string());
@@ -404,8 +409,20 @@ bool TAnlageEdit::WriteAnlageFile(const std::string& fileName) {
     return changed;
 }
 
-bool TAnlageEdit::SaveAnlageEdit() {
-    const fs::path file = fs::current_path() / (LastPlantFile.empty() ? AnlgDefaultName : LastPlantFile);
+bool TAnlageEdit::SaveAnlageEdit(const fs::path& folder) {
+    const std::string name = LastPlantFile.empty() ? AnlgDefaultName : LastPlantFile;
+    if (folder.empty()) {
+        ErrorBox(FormatText("Die Anlage '%s' wurde nicht gespeichert: %s", {name, "das Projekt hat keinen Ordner"}));
+        return false;
+    }
+    const fs::path file = platform::ResolveFileNoCase(folder, name);
+    // The backup keeps the file that this save replaces; one that cannot be made does not
+    // stop the save.
+    try {
+        BackupAnlageFile(file);
+    } catch (const std::exception& e) {
+        WriteLogLine(std::string("No backup of the plant file: ") + e.what());
+    }
     try {
         WriteAnlageFile(file.string());
     } catch (const std::exception& e) {
@@ -415,18 +432,55 @@ bool TAnlageEdit::SaveAnlageEdit() {
         return false;
     }
     LastPlantFile = file.filename().string();
-    try {
-        BackupAnlageFile();
-    } catch (const std::exception&) {
-        // A backup that cannot be made does not make the save fail.
-    }
     return true;
 }
 
-std::string TAnlageEdit::BackupAnlageFile() {
+namespace {
+
+// A backup name "ANL_yymmdd_hhnn.bak" or "ANL_yymmdd_hhnn_<n>.bak" split into its stamp and
+// number (0 without one); nothing for other names, which are no backups of ours and stay.
+struct TBackupName {
+    std::string Stamp;
+    int32_t Number = 0;
+    fs::path Path;
+    bool operator<(const TBackupName& o) const { return Stamp != o.Stamp ? Stamp < o.Stamp : Number < o.Number; }
+};
+
+std::optional<TBackupName> ParseBackupName(const fs::path& path) {
+    const std::string name = path.filename().string();
+    constexpr std::size_t kStamp = 11;  // yymmdd_hhnn
+    if (name.size() < 4 + kStamp + 4 || !StartsWithTextAscii(name, "ANL_") || !EndsWithTextAscii(name, ".bak"))
+        return std::nullopt;
+    const std::string stamp = name.substr(4, kStamp);
+    for (std::size_t i = 0; i < kStamp; ++i)
+        if (i == 6 ? stamp[i] != '_' : !std::isdigit(static_cast<unsigned char>(stamp[i]))) return std::nullopt;
+    const std::string rest = name.substr(4 + kStamp, name.size() - 4 - kStamp - 4);
+    int32_t number = 0;
+    if (!rest.empty()) {
+        if (rest.size() < 2 || rest.size() > 7 || rest[0] != '_') return std::nullopt;
+        for (std::size_t i = 1; i < rest.size(); ++i) {
+            if (!std::isdigit(static_cast<unsigned char>(rest[i]))) return std::nullopt;
+            number = number * 10 + (rest[i] - '0');
+        }
+    }
+    return TBackupName{stamp, number, path};
+}
+
+std::vector<TBackupName> BackupsIn(const fs::path& folder) {
+    std::vector<TBackupName> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (auto b = ParseBackupName(it->path()); b && it->is_regular_file(ec)) found.push_back(std::move(*b));
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+}  // namespace
+
+std::string TAnlageEdit::BackupAnlageFile(const fs::path& plant) {
     if (!CreateSanBackups) return {};
-    const fs::path plant = fs::current_path() / (LastPlantFile.empty() ? AnlgDefaultName : LastPlantFile);
-    if (!fs::exists(plant)) return {};
+    std::error_code ec;
+    if (!fs::is_regular_file(plant, ec)) return {};
     const std::string bytes = platform::ReadWholeFile(plant, PlantFileLimit);
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
@@ -434,13 +488,24 @@ std::string TAnlageEdit::BackupAnlageFile() {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%02d%02d%02d_%02d%02d", local.tm_year % 100, local.tm_mon + 1, local.tm_mday,
                   local.tm_hour, local.tm_min);
-    // A name that is taken gets the next number; a folder that refuses the copy ends the
-    // attempts (another name would not help).
-    for (int32_t n = 0; n < 1000; ++n) {
+    const fs::path folder = plant.parent_path();
+    std::vector<TBackupName> backups = BackupsIn(folder);
+    // Old ones go first, so that the folder never holds more than the bound, not even when
+    // the program dies between the two steps.
+    const auto keep = static_cast<std::size_t>(std::max(1, MaxSanBackups) - 1);
+    while (backups.size() > keep) {
+        fs::remove(backups.front().Path, ec);
+        backups.erase(backups.begin());
+    }
+    // The new backup sorts after every one of its minute, also after removed numbers.
+    int32_t number = 0;
+    for (const TBackupName& b : backups)
+        if (b.Stamp == stamp) number = std::max(number, b.Number + 1);
+    for (; number < 1000000; ++number) {
         const std::string name =
-            std::string("ANL_") + stamp + (n == 0 ? std::string() : "_" + std::to_string(n)) + ".bak";
-        const fs::path target = plant.parent_path() / name;
-        if (fs::exists(target)) continue;
+            std::string("ANL_") + stamp + (number == 0 ? std::string() : "_" + std::to_string(number)) + ".bak";
+        const fs::path target = folder / name;
+        if (fs::exists(target, ec)) continue;
         platform::SaveFileIfChanged(target, bytes);
         return name;
     }

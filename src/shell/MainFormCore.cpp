@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <typeinfo>
 
 #include "controls/MonitorList.h"
 #include "core/AsciiText.h"
@@ -39,6 +38,7 @@
 #include "views/AnlageVisu.h"
 #include "views/GrafxDForm.h"
 #include "views/Graf2DForm.h"
+#include "views/VisuElemList.h"
 
 namespace fs = std::filesystem;
 using korvex::platform::MainFormMessage;
@@ -50,6 +50,9 @@ namespace {
 
 constexpr uint32_t IdleErsatzAltMs = 10;
 constexpr uint32_t IdleUpdateMs = 25;
+// After a key or mouse button the redraw ticks go on for a second: forms, dialogs and the
+// windows change the plant in many places without asking for a redraw.
+constexpr int32_t InputRedrawTicks = 40;
 constexpr uint32_t FirstRefreshMs = 2000;
 constexpr uint32_t SaveTimerBeforeSettingsMs = 60000;
 // The comment editor, a program of its own in the program folder.
@@ -63,9 +66,8 @@ std::string PayloadText(const MainFormMessage& m) {
 
 }  // namespace
 
-void HandleApplicationException(const std::exception& e) {
-    LogTestText(std::string(typeid(e).name()) + " " + e.what());
-}
+// The text alone: the exception's C++ type says nothing to the user.
+void HandleApplicationException(const std::exception& e) { LogTestText(e.what()); }
 
 TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
     : FView(view),
@@ -102,6 +104,7 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
     if (TAnlageEdit* edit = AnlageEdit()) edit->OnPlantLoaded = [this](int32_t version) { LoadedPlantVersion = version; };
     // The steps of the plant editor that the views' redraw and edits run.
     if (TAnlageVisu* visu = AnlageVisu()) {
+        visu->RedrawDeferred = [this] { WakeIdleUpdate(); };
         visu->ProcessUndeadElements = [] { AnlageGlob().ProcessUndeadElements(); };
         visu->RefreshEditLines = [] { RefreshEditLines(); };
         visu->EditorBereinigeSelected = [] {
@@ -114,9 +117,16 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
     }
     FillHandlers();
     MakeTimers();
+    // Pictures changed by any thread (elements made or removed, a blinker's tick) are drawn
+    // by the redraw timer.
+    views::SetRedrawWantedHook([this] {
+        FRedrawWanted = true;
+        WakeIdleUpdate();
+    });
 }
 
 TMainFormCore::~TMainFormCore() {
+    views::SetRedrawWantedHook({});
     FDestroying = true;
     DeAktivateTimers();
     FTimerIdleErsatzAlt.reset();
@@ -163,7 +173,10 @@ void TMainFormCore::FillHandlers() {
         });
     };
     // Simulation control.
-    on(msg::CmStartAnlage, [this](const MainFormMessage&) { FCommands.CmStartAnlage(); });
+    on(msg::CmStartAnlage, [this](const MainFormMessage&) {
+        FCommands.CmStartAnlage();
+        WakeIdleUpdate();  // a deferred start counts down on its ticks
+    });
     on(msg::CmRun, [this](const MainFormMessage&) { FCommands.AStartExecute(); }, 1);
     on(msg::CmStopAnlage, [this](const MainFormMessage&) { FCommands.AStopExecute(); });
     on(msg::CmStop, [this](const MainFormMessage&) { FCommands.AStopExecute(); }, 1);
@@ -196,6 +209,7 @@ void TMainFormCore::FillHandlers() {
         ScopeExit clear([sim] {
             if (TSimulation* s = sim()) s->PostRefreshPending = false;
         });
+        FRedrawWanted = false;
         if (TAnlageVisu* visu = AnlageVisu()) visu->RefreshGrafik();
         FView.RefreshGrafik();
         return 0;
@@ -204,9 +218,10 @@ void TMainFormCore::FillHandlers() {
         FView.ShowRunDisplay(FCommands.RunDisplay());
         FView.RepaintStatusBar();
     };
-    on(msg::CmHptTbStartStopToStart, [runDisplay](const MainFormMessage& m) {
-        // The plant runs: the windows' hints go off.
+    on(msg::CmHptTbStartStopToStart, [this, runDisplay](const MainFormMessage& m) {
+        // The plant runs: the windows' hints go off, the views redraw on the idle ticks.
         if (TAnlageVisu* visu = AnlageVisu()) visu->ShowHintDeaktivieren();
+        WakeIdleUpdate();
         runDisplay(m);
     });
     on(msg::CmHptTbStartStopToStop, runDisplay);
@@ -447,6 +462,7 @@ void TMainFormCore::ReadGlobalIni() {
     if (TAnlageEdit* edit = AnlageEdit()) {
         edit->LibraryFolder = FFolders.BibliothekDirV50;
         edit->CreateSanBackups = FOptions.CreateSanBackups;
+        edit->MaxSanBackups = FOptions.MaxSanBackups;
         edit->CopyOpts = FOptions.CopyOpts;
     }
     EditLineOptions() = {FOptions.Anker, FOptions.FriendLine, FOptions.FrandsLine, FOptions.MasterLine};
@@ -497,6 +513,9 @@ void TMainFormCore::ReadLocalIni() {
     }
     FLocal.Apply();
     FCommands.EigenerTreiber = FLocal.EigenerTreiber;
+    // Bit 0 keeps the 10 ms timer running, also when its first tick came before the
+    // project's settings were read and switched it off.
+    if ((FLocal.EchtzeitOptionen & 1) != 0 && FInstalled && !FDestroying) FTimerIdleErsatzAlt->SetEnabled(true);
     if (FLocal.EigenerTreiber && ini)
         StartExternalProgram(FProjekt->ProjektDir(), FLocal.ExternesProgramm, FProgramFolder);
 }
@@ -518,8 +537,9 @@ void TMainFormCore::SaveLocalIni() {
 }
 
 void TMainFormCore::SaveGlobalIni() {
+    // Neither the history nor the next start may name a new project's scratch folder.
+    if (!FProjekt->HasOwnFolder()) return;
     const std::string& dir = FProjekt->ProjektDir();
-    if (dir.empty()) return;
     AddProjectHistory(dir);
     FFolders.ProjectOpenV50 = dir;
     FFolders.WriteFolders(GetRegIniFile());
@@ -532,32 +552,47 @@ void TMainFormCore::FormHauptSaveIni() {
 
 void TMainFormCore::AddProjectHistory(const std::string& folder) { ProjectHistory().Add(folder); }
 
-// ---- project commands ----------------------------------------------------------------------
+std::optional<std::string> TMainFormCore::AskProjectFolder() { return FView.AskProjectFolder(FFolders.ProjectsDirV50); }
 
-bool TMainFormCore::ProjektNeu() {
-    if (!FProjekt->SaveQuery()) return false;
-    const fs::path base = FFolders.ProjectsDirV50.empty() ? FProgramFolder : fs::path(FFolders.ProjectsDirV50);
-    std::error_code ec;
-    fs::path folder;
-    for (int32_t n = 1;; ++n) {
-        folder = base / ("Projekt" + std::to_string(n));
-        if (!fs::exists(folder, ec)) break;
-    }
-    FMainWindowIni.Toolbars = DefaultToolbars;
-    return FProjekt->NewProjekt(folder.string());
+void TMainFormCore::ProjectFolderChanged() {
+    // A new project's scratch folder is no name to show.
+    FView.ShowProjectName(FProjekt && FProjekt->HasOwnFolder() ? FProjekt->ProjektDir() : std::string());
 }
 
-bool TMainFormCore::ProjektOeffnen(const std::string& folder) { return FProjekt->LoadProjekt(folder); }
+// ---- project commands ----------------------------------------------------------------------
+
+bool TMainFormCore::AskToSave() {
+    try {
+        return FProjekt->SaveQuery();
+    } catch (const std::exception& e) {
+        // The save failed and said so: the project stays open with its changes.
+        ErrorBox(e.what());
+        return false;
+    }
+}
+
+bool TMainFormCore::ProjektNeu() {
+    if (!AskToSave()) return false;
+    FMainWindowIni.Toolbars = DefaultToolbars;
+    FProjekt->NewProjekt();
+    ProjectFolderChanged();
+    return true;
+}
+
+bool TMainFormCore::ProjektOeffnen(const std::string& folder, bool askToSave) {
+    if (askToSave && !AskToSave()) return false;
+    return FProjekt->LoadProjekt(folder, false);
+}
 
 bool TMainFormCore::OpenHistoryEntry(const std::string& folder) {
-    if (!FProjekt->SaveQuery()) return false;
+    if (!AskToSave()) return false;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         ErrorBox("#110717_1000\r\nUngültiger Projektname");
         ProjectHistory().Remove(folder);
         return false;
     }
-    return FProjekt->LoadProjekt(folder);
+    return FProjekt->LoadProjekt(folder, false);
 }
 
 void TMainFormCore::AllesSpeichern() {
@@ -701,20 +736,51 @@ void TMainFormCore::IdleUpdateTick() {
     FIdleBusy = true;
     ScopeExit done([this] { FIdleBusy = false; });
     AnlageGlob().ProcessUndeadElements();
-    // The views apply what other threads queued and redraw (at most every redraw interval;
-    // a plant that runs asks between its scans as well).
-    if (TAnlageVisu* visu = AnlageVisu()) visu->RefreshGrafik();
+    if (FInputTicks > 0) --FInputTicks;
+    // The views apply what other threads queued and redraw (at most every redraw interval).
+    // A running plant changes in its scans, each of which asks for a redraw, and where the
+    // views are told of a change: otherwise only the time display goes on.
+    if (TAnlageVisu* visu = AnlageVisu()) {
+        const bool wanted = FRedrawWanted.exchange(false);
+        if (wanted || visu->RedrawPending() || SimGlobals().Status() == TSimulationStatus::Stop)
+            visu->RefreshGrafik();
+        else
+            visu->RefreshTimeDisplay();
+    }
     // The deferred start of a project that starts by itself runs from here.
     FCommands.DeferredStartTick();
+    if (!IdleUpdateNeeded()) {
+        FTimerIdleUpdate->SetEnabled(false);
+        // Another thread may have wanted a redraw while the timer was still on.
+        if (IdleUpdateNeeded()) FTimerIdleUpdate->SetEnabled(true);
+    }
+}
+
+bool TMainFormCore::IdleUpdateNeeded() const {
+    if (SimGlobals().Status() != TSimulationStatus::Stop || FCommands.DeferredStartCounter() > 0) return true;
+    if (FRedrawWanted || FInputTicks > 0) return true;
+    const TAnlageVisu* visu = AnlageVisu();
+    return visu && visu->RedrawPending();
+}
+
+void TMainFormCore::WakeIdleUpdate() {
+    if (FTimersActive && FTimerIdleUpdate) FTimerIdleUpdate->SetEnabled(true);
+}
+
+void TMainFormCore::UserInput() {
+    FInputTicks = InputRedrawTicks;
+    WakeIdleUpdate();
 }
 
 void TMainFormCore::DeAktivateTimers() {
+    FTimersActive = false;
     FTimerRefreshMontiorVals->SetEnabled(false);
     FTimerIdleUpdate->SetEnabled(false);
 }
 
 void TMainFormCore::ReAktivateTimers() {
     if (FDestroying) return;
+    FTimersActive = true;
     FTimerRefreshMontiorVals->SetEnabled(true);
     FTimerIdleUpdate->SetEnabled(true);
 }

@@ -6,6 +6,7 @@
 // number) in the main thread. The Qt main window and the headless run both drive it; the
 // window side is reached through IMainFormView.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -53,6 +54,11 @@ public:
     // A window section of the project ini naming a window to re-open (class ids 2 to 11);
     // MdiWindowNumber() holds the section's window number.
     virtual void ReopenWindow(int32_t /*classId*/, const std::string& /*section*/) {}
+    // The folder for a new project's first save, chosen by the user in a folder dialog
+    // that starts in `startFolder`; nothing when cancelled (no window: nobody to ask).
+    virtual std::optional<std::string> AskProjectFolder(const std::string& /*startFolder*/) { return std::nullopt; }
+    // The title shows the project: its folder's name, or that it is new (empty).
+    virtual void ShowProjectName(const std::string& /*folder*/) {}
 };
 
 class TMainFormCore : public IProjektShell {
@@ -100,17 +106,24 @@ public:
     void ReadLocalIni() override;
     void SaveLocalIni() override;
     void AddProjectHistory(const std::string& folder) override;
+    std::optional<std::string> AskProjectFolder() override;
+    void ProjectFolderChanged() override;
     // Messages 3136 and 3243 and the close: the settings are written when the project
     // must be saved.
     void FormHauptSaveIni();
 
     // ---- project commands ----
-    // "Neu": asks to save, then a new project in the next free folder "Projekt<n>" of the
-    // projects folder.
+    // The save question before another project replaces this one: false when the user
+    // cancels or the save fails (its error shown; the project stays as it is).
+    bool AskToSave();
+    // "Neu": asks to save, then a new project (in a scratch folder); its first save asks
+    // for the folder (starting in the projects folder).
     bool ProjektNeu();
-    // "Öffnen" of a chosen folder.
-    bool ProjektOeffnen(const std::string& folder);
-    // A recent project: opened when its folder exists, else reported and removed.
+    // "Öffnen" of a chosen folder: the save question (unless the caller asked it before
+    // choosing the folder), the old windows closed, the folder loaded.
+    bool ProjektOeffnen(const std::string& folder, bool askToSave = true);
+    // A recent project: the save question once, then opened when its folder exists, else
+    // reported and removed.
     bool OpenHistoryEntry(const std::string& folder);
     // "Alles speichern": the auto-save warning starts a full interval later.
     void AllesSpeichern();
@@ -135,6 +148,9 @@ public:
     // ---- timers ----
     void DeAktivateTimers();
     void ReAktivateTimers();
+    // The user pressed a key or a mouse button (the window's event filter): what that does
+    // to the plant is drawn on the next redraw ticks, as on a running plant.
+    void UserInput();
     // The plant editor's refresh of watched values; returns the next interval in ms.
     std::function<int32_t()> RefreshMonitorValsList;
     // The auto-save warning (a tick of the save timer).
@@ -152,6 +168,10 @@ private:
     void MakeTimers();
     void SetRefreshInterval(uint32_t ms);
     void IdleUpdateTick();
+    // The 25 ms timer has work while the plant runs, a redraw waits or a start is deferred;
+    // otherwise it sleeps until one of these wakes it.
+    bool IdleUpdateNeeded() const;
+    void WakeIdleUpdate();
     void ShowSimulateError(const platform::MainFormMessage& m);
     void SaveGlobalIni();
 
@@ -171,6 +191,9 @@ private:
     bool FDestroying = false;
     bool FInstalled = false;
     bool FIdleBusy = false;
+    std::atomic<bool> FTimersActive{false};  // between ReAktivateTimers and DeAktivateTimers
+    std::atomic<bool> FRedrawWanted{false};  // the views want a redraw (any thread)
+    int32_t FInputTicks = 0;                 // redraw ticks left after the last input
     uint32_t FCommentEditorPid = 0;
 
     std::unique_ptr<platform::MainThreadTimer> FTimerIdleErsatzAlt;

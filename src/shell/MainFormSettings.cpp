@@ -1,5 +1,7 @@
 #include "shell/MainFormSettings.h"
 
+#include <algorithm>
+
 #include "core/FormatText.h"
 #include "core/Settings.h"
 #include "elements/material/ElDynDreh.h"
@@ -56,6 +58,7 @@ void TMainFormOptions::Read(const TRegIniFile& reg) {
     AutoSaveTime = reg.ReadInteger(Options, "AutoSaveTime", 3600);
     AutoSaveOhneFrage = reg.ReadBool(Options, "AutoSaveOhneFrage", false);
     CreateSanBackups = reg.ReadBool(Options, "CreateSanBackups", true);
+    MaxSanBackups = std::max(1, reg.ReadInteger(Options, "MaxSanBackups", 20));
     BlinkAnzahl = reg.ReadInteger(Options, "BlinkAnzahl", 2);
     NewAddrsPaste = reg.ReadBool(Options, "NewAddrsPaste", false);
     NieAddrsPaste = reg.ReadBool(Options, "NieAddrsPaste", false);

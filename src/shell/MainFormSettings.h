@@ -42,6 +42,7 @@ struct TMainFormOptions {
     int32_t AutoSaveTime = 3600;  // seconds
     bool AutoSaveOhneFrage = false;
     bool CreateSanBackups = true;
+    int32_t MaxSanBackups = 20;  // plant backups kept per project, at least 1
     int32_t BlinkAnzahl = 2;
     bool NewAddrsPaste = false, NieAddrsPaste = false;
     int32_t HauptLeft = 0, HauptTop = 0, HauptWidth = 2560, HauptHeight = 1024;

@@ -50,6 +50,13 @@ std::string CheckHeader(const TMapViewHeader& h) {
     return {};
 }
 
+bool AnyLiveParticipant(const TMapViewHeader& h) {
+    const uint32_t me = korvex::platform::CurrentProcessId();
+    for (const TMapTeilnehmer& t : h.Teilnehmer)
+        if (t.Handle != 0 && t.Handle != me && korvex::platform::ProcessExists(t.Handle)) return true;
+    return false;
+}
+
 void InitHeaderFields(TMapViewHeader& h) {
     h.Kennung = MapViewKennung;
     h.Version = MapViewVersion;
@@ -109,7 +116,9 @@ bool TSchnittstelle::CreateMappedFile() {
         }
     }
     for (int32_t d = 0; d < 3; ++d) FViewOffsets[d] = copy.Views[d].Offset;
-    Master = shm->Created();
+    // One that nobody held (its maker takes no lock, or ended without removing it) is used
+    // as it stands; it has no master while no participant of its slots lives.
+    Master = shm->Created() || (shm->FoundUnheld() && !AnyLiveParticipant(copy));
     FViewBase = static_cast<uint8_t*>(shm->Data());
     MappedHeader = header;
     FViews.push_back(std::move(shm));

@@ -7,6 +7,7 @@
 
 #include "core/AsciiText.h"
 #include "core/platform/AtomicFile.h"
+#include "core/platform/PlatformError.h"
 #include "core/platform/TextCodec.h"
 #include "plc/types/DataTypes.h"
 
@@ -45,12 +46,14 @@ std::string Field(std::string_view line, std::size_t start, std::size_t width) {
     return std::string(line.substr(start, width));
 }
 
+// The one reader refuses what is no regular file (a device, a pipe: without waiting on it)
+// and what is larger than a symbol table gets.
 std::string ReadBounded(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) throw ESymFileError(FileLabel(file) + " kann nicht gelesen werden: " + ec.message());
-    if (size > MaxFileBytes) throw ESymFileError(FileLabel(file) + " ist zu groß für eine Symboltabelle");
-    return korvex::platform::ReadWholeFile(file, {MaxFileBytes, "a symbol table"});
+    try {
+        return korvex::platform::ReadWholeFile(file, {MaxFileBytes, "a symbol table"});
+    } catch (const korvex::platform::FileError& e) {
+        throw ESymFileError(FileLabel(file) + " kann nicht gelesen werden: " + e.Reason());
+    }
 }
 
 // The lines of a text file as Windows-1252 bytes (CR LF or LF ends).

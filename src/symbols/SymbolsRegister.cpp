@@ -76,7 +76,8 @@ public:
         if (step == plSymList) GlobalSymList().LoadSymList(projekt.ProjektDir());
     }
     void SaveStep(TProjektSaveStep step, TProjekt& projekt) override {
-        if (step == psSymList) GlobalSymList().SaveSymList(projekt.ProjektDir());
+        // A list that could not be written has said why; the project's save stops there.
+        if (step == psSymList && !GlobalSymList().SaveSymList(projekt.ProjektDir())) throw EAbort();
     }
     void NewPart(TProjekt&) override { GlobalSymList().NewSymList(); }
     void ClearUpPart() override { GlobalSymList().ClearUpSymlist(); }

@@ -135,6 +135,11 @@ public:
 
     // ---- redraw cycle ----
     void RefreshGrafik();
+    // A redraw asked for while redraws are blocked, the project loads or the last one is
+    // less than the redraw interval ago waits for the next one (the main form's redraw
+    // timer runs while one waits); RedrawDeferred is told when one begins to wait.
+    bool RedrawPending() const noexcept { return FRedrawPending; }
+    std::function<void()> RedrawDeferred;
     void BlockRefreshGrafik_NurMitFinally() { ++FBlockRefreshGrafik; }
     void UnBlockRefreshGrafik();
     void RefreshGrafikWennGestoppt();
@@ -209,6 +214,8 @@ private:
     int32_t FBlockRefreshGrafik = 0;
     uint32_t LastDraw_Ems = 0;
     bool FDrawnOnce = false;
+    bool FRedrawPending = false;
+    void DeferRedraw();
     uint32_t LastEchteMs = 0;
     bool FTimeShownOnce = false;
     uint32_t LastTimeVT = 0;

@@ -17,7 +17,7 @@ struct TKindBild {
 };
 
 // Element kinds with a picture class of their own.
-constexpr std::array<TKindBild, 48> kKindBilder{{
+constexpr std::array<TKindBild, 52> kKindBilder{{
     {"TElNiveau", "TElCartBinSensorBild"},
     {"TElThermostat", "TElCartBinSensorBild"},
     {"TElDynDreh", "TElDrehDynBild"},
@@ -59,8 +59,12 @@ constexpr std::array<TKindBild, 48> kKindBilder{{
     {"TElDigiAnz", "TElDigiAnzBild"},
     {"TElString", "TElStringBild"},
     {"TElLED", "TElLedBild"},
+    {"TElBlinker", "TElLedBild"},
     {"TElSchrift", "TElSchriftBild"},
     {"TElTaster", "TElTasterBild"},
+    {"TElSchliesser", "TElTasterBild"},
+    {"TElOeffner", "TElTasterBild"},
+    {"TElSchalter", "TElTasterBild"},
     {"TElStufenSchalter", "TElStufenSchalterBild"},
     {"TElText", "TElTextBild"},
     {"TElStreifen", "TElStreifenBild"},

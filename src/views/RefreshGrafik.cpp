@@ -103,13 +103,20 @@ void TAnlageVisu::RefreshAll() {
     refresh(SimGlobals().DrehDynListe);
 }
 
+void TAnlageVisu::DeferRedraw() {
+    if (FRedrawPending) return;
+    FRedrawPending = true;
+    if (RedrawDeferred) RedrawDeferred();
+}
+
 void TAnlageVisu::RefreshGrafik() {
-    if (korvex::ProjektIsClearingOrLoading() || FBlockRefreshGrafik >= 1) return;
-    // Requests within the interval are dropped, not deferred (unsigned: the tick wraps).
+    if (korvex::ProjektIsClearingOrLoading() || FBlockRefreshGrafik >= 1) return DeferRedraw();
+    // Requests within the interval are not drawn now (unsigned: the tick wraps).
     const uint32_t now = TickCount();
-    if (FDrawnOnce && now - LastDraw_Ems < VisuGlobals().GrafRefresh_ms) return;
+    if (FDrawnOnce && now - LastDraw_Ems < VisuGlobals().GrafRefresh_ms) return DeferRedraw();
     FDrawnOnce = true;
     LastDraw_Ems = now;
+    FRedrawPending = false;
     if (FRefreshGrafikAktiv) return;
     FRefreshGrafikAktiv = true;
     korvex::ScopeExit notActive([this] { FRefreshGrafikAktiv = false; });
@@ -190,7 +197,7 @@ void TAnlageVisu::RefreshTimeDisplay() {
     FTimeShownOnce = true;
     LastEchteMs = tick;
     const bool running = SimGlobals().Status() == TSimulationStatus::Run;
-    const int32_t vt = SimGlobals().VirtualTime();
+    const int32_t vt = SimGlobals().VirtualTime32();
     double R = 1.0;
     try {
         const int32_t dVT = static_cast<int32_t>(static_cast<uint32_t>(vt) - LastTimeVT);

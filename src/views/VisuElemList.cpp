@@ -176,14 +176,32 @@ namespace korvex::views {
 
 namespace {
 
+std::mutex GRedrawWantedLock;
+std::function<void()> GRedrawWanted;
+
+// Under the lock: a hook being replaced is not called any more once the setter returns.
+void RedrawWanted() {
+    std::lock_guard<std::mutex> g(GRedrawWantedLock);
+    if (GRedrawWanted) GRedrawWanted();
+}
+
 class TVisuQueues final : public IVisuQueues {
 public:
-    void ElementAdded(TEl& el) override { VisuElemList().AddElem(&el); }
-    void ElementRemoved(TEl& el) override { VisuElemList().RemoveElem(&el); }
+    void ElementAdded(TEl& el) override {
+        VisuElemList().AddElem(&el);
+        RedrawWanted();
+    }
+    void ElementRemoved(TEl& el) override {
+        VisuElemList().RemoveElem(&el);
+        RedrawWanted();
+    }
     int32_t OrderReRegister(TModul& m) override {
         TVisuReRegisterList* list = VisuGlobals().ReRegisterList;
-        return list ? list->Add(&m) : -1;
+        const int32_t index = list ? list->Add(&m) : -1;
+        if (index >= 0) RedrawWanted();
+        return index;
     }
+    void PicturesInvalid(TEl&) override { RedrawWanted(); }
     void ModulUnTot(TModul& m) override {
         if (TVisuReRegisterList* list = VisuGlobals().ReRegisterList) list->ElIsUnTot(&m);
     }
@@ -208,6 +226,11 @@ void ClearWithPlant() {
 }
 
 }  // namespace
+
+void SetRedrawWantedHook(std::function<void()> hook) {
+    std::lock_guard<std::mutex> g(GRedrawWantedLock);
+    GRedrawWanted = std::move(hook);
+}
 
 void InstallVisuQueues() {
     static TVisuQueues queues;

@@ -5,6 +5,7 @@
 // only the main thread applies the queues, before it draws.
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <unordered_set>
 #include <vector>
@@ -79,4 +80,9 @@ TVisuElemList& VisuElemList();
 namespace korvex::views {
 // Installs the queues as the plant's hook and empties them with the plant. Idempotent.
 void InstallVisuQueues();
+// Called, in the thread that caused it, whenever a change of the pictures waits for the
+// main thread's next redraw: an element came or went, its pictures are to be made anew, or
+// it marked them to be drawn. Empty: nobody. Setting it waits for a call in progress, so
+// that the old hook is not called afterwards.
+void SetRedrawWantedHook(std::function<void()> hook);
 }  // namespace korvex::views

@@ -155,6 +155,8 @@ TEST_F(EtherNetIpAdapter, AfterAForwardOpenOnlyItsConnectionFeedsTheImage) {
         size_t BytesAvailable() const override { return 0; }
         size_t Read(uint8_t*, size_t) override { return 0; }
         size_t Peek(uint8_t*, size_t) const override { return 0; }
+        bool MoreArrived() const override { return false; }
+        void SetReceiveLimit(size_t) override {}
         void Close() override {}
         std::string LocalAddress() const override { return "127.0.0.1"; }
         std::string RemoteAddress() const override { return "127.0.0.1"; }

@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -26,15 +31,21 @@ int64_t Stamp(const uint8_t* at) {
     return v;
 }
 
+std::string OwnName() {
+    return "KORVEX_MEMOROY_INTF_test" + std::to_string(korvex::platform::CurrentProcessId()) + "_" +
+           std::to_string(std::random_device{}());
+}
+
+std::string Path() { return "/dev/shm/" + korvex::couplings::MemoryIntfName(); }
+
 class MemoryCoupling : public ::testing::Test {
 protected:
     void SetUp() override {
         CouplingReset::Reset();
-        korvex::couplings::MemoryIntfName() =
-            "KORVEX_MEMOROY_INTF_test" + std::to_string(korvex::platform::CurrentProcessId()) + "_" +
-            std::to_string(std::random_device{}());
+        korvex::couplings::MemoryIntfName() = OwnName();
         Coupling.Send_DbNr_Raw = 3;
         Coupling.Receive_DbNr_Raw = 4;
+        if (!ConnectInSetUp) return;
         Coupling.Verbinden();
         ASSERT_TRUE(Coupling.GetAktiv());
     }
@@ -45,6 +56,13 @@ protected:
     }
     RecordingMessages Messages;
     TExternSchnittstelleMemory Coupling{0};
+    bool ConnectInSetUp = true;
+};
+
+// The coupling meets the segment of a partner (or makes it) itself.
+class MemoryCouplingAndPartner : public MemoryCoupling {
+protected:
+    MemoryCouplingAndPartner() { ConnectInSetUp = false; }
 };
 
 TEST_F(MemoryCoupling, SendPacksTheBlockAndStampsTheVirtualTime) {
@@ -108,6 +126,93 @@ TEST_F(MemoryCoupling, WithoutAPartnerTheReceiveEndsWhenThePlantLeavesRun) {
     EXPECT_TRUE(stopped);
     stopper.join();
     EXPECT_NE(Stamp(Coupling.SAdrSpace() + 12), 100);
+}
+
+// A partner that opens the name the moment it appears finds the segment whole: its full
+// size and the mark, round after round (mapping a short one would end it with SIGBUS).
+TEST_F(MemoryCouplingAndPartner, APartnerOpeningTheNameAtOnceFindsTheSegmentComplete) {
+    struct Seen {
+        std::string mark;
+        std::atomic<off_t> size{-1};  // set last
+    };
+    for (int round = 0; round < 100; ++round) {
+        std::atomic<bool> stop{false};
+        Seen seen;
+        std::thread partner([&] {
+            int fd = -1;
+            while (!stop && (fd = ::open(Path().c_str(), O_RDWR)) < 0) {
+            }
+            if (fd < 0) return;
+            struct stat st {};
+            ::fstat(fd, &st);
+            if (st.st_size == static_cast<off_t>(korvex::couplings::MemoryIntfSize)) {
+                void* m = ::mmap(nullptr, korvex::couplings::MemoryIntfSize, PROT_READ, MAP_SHARED, fd, 0);
+                if (m != MAP_FAILED) {
+                    seen.mark.assign(static_cast<const char*>(m), 4);
+                    ::munmap(m, korvex::couplings::MemoryIntfSize);
+                }
+            }
+            seen.size = st.st_size;
+            ::close(fd);
+        });
+        Coupling.Verbinden();
+        ASSERT_TRUE(Coupling.GetAktiv());
+        ASSERT_TRUE(korvex::test::WaitFor([&] { return seen.size >= 0 || stop; }));
+        Coupling.Trennen();
+        stop = true;
+        partner.join();
+        ASSERT_EQ(seen.size.load(), static_cast<off_t>(korvex::couplings::MemoryIntfSize)) << "round " << round;
+        ASSERT_EQ(seen.mark, "KVXM") << "round " << round;
+    }
+    EXPECT_TRUE(Messages.Texts.empty());
+}
+
+// A segment that a partner made first and holds no lock on: used when it is one of this
+// layout, refused with its name otherwise; removed in neither case.
+TEST_F(MemoryCouplingAndPartner, ASegmentThePartnerMadeIsUsedOrRefusedButNeverRemoved) {
+    struct Case {
+        const char* what;
+        off_t size;
+        const char* mark;
+        mode_t mode;
+        bool used;
+        const char* text;
+    } cases[] = {
+        {"the partner's segment", 0x30000, "KVXM", 0600, true, ""},
+        {"without the mark", 0x30000, "\0\0\0\0", 0600, false, "Kennung 00 00 00 00 statt 4B 56 58 4D"},
+        {"a short one", 0x1000, "KVXM", 0600, false, "has 4096 bytes, expected 196608"},
+        {"not sized yet", 0, "", 0600, false, "has 0 bytes"},
+        {"open to others", 0x30000, "KVXM", 0644, false, "is open to other users (mode 0644)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        korvex::couplings::MemoryIntfName() = OwnName();
+        Messages.Texts.clear();
+        const int fd = ::open(Path().c_str(), O_RDWR | O_CREAT | O_EXCL, c.mode);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::fchmod(fd, c.mode), 0);
+        ASSERT_EQ(::ftruncate(fd, c.size), 0);
+        if (c.size > 0) {
+            ASSERT_EQ(::pwrite(fd, c.mark, 4, 0), 4);
+        }
+        Coupling.Verbinden();
+        EXPECT_EQ(Coupling.GetAktiv(), c.used);
+        if (c.used) {
+            MakeDataBlock(3, {{"x", "INT"}})->SetByteAtPos(1, 0x42);
+            Coupling.Send();
+            uint8_t seen = 0;
+            ASSERT_EQ(::pread(fd, &seen, 1, 0x10000), 1);
+            EXPECT_EQ(seen, 0x42) << "the exchange goes through the partner's segment";
+            EXPECT_TRUE(Messages.Texts.empty());
+        } else {
+            ASSERT_EQ(Messages.Texts.size(), 1u);
+            EXPECT_NE(Messages.Texts[0].find(korvex::couplings::MemoryIntfName()), std::string::npos) << Messages.Texts[0];
+            EXPECT_NE(Messages.Texts[0].find(c.text), std::string::npos) << Messages.Texts[0];
+        }
+        Coupling.Trennen();
+        ::close(fd);
+        EXPECT_EQ(::unlink(Path().c_str()), 0) << "left to the partner";
+    }
 }
 
 }  // namespace

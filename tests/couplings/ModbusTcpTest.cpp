@@ -6,6 +6,7 @@
 #include "CouplingsTestSupport.h"
 #include "FakeTransport.h"
 #include "core/MakroExceptionBase.h"
+#include "core/Meldungen.h"
 #include "support/Messages.h"
 #include "support/TempFolder.h"
 
@@ -123,52 +124,104 @@ TEST_F(ModbusTcp, WhileThePlantRunsTheResponseWaitsForTheNextReceivePhase) {
     EXPECT_EQ(out->GetByteAtPos(1), 0x34);
 }
 
-TEST_F(ModbusTcp, AnExceptionResponseRaisesTheUnknownFunctionCode) {
-    MakeDataBlock(6, {{"w", "WORD"}});
-    Coupling->Receive_DbNr_Raw = 6;
-    Coupling->Receive();
-    try {
-        Socket->Arrive(Response(1, 0x83, {2}));
-        ADD_FAILURE() << "function 0x83 must raise";
-    } catch (const EMakroException& e) {
-        EXPECT_STREQ(e.what(), "#110714_0841\r\nUnknown function code in response: 83");
-    }
-    EXPECT_EQ(Socket->BytesAvailable(), 0u) << "the frame is taken off the stream";
+std::vector<uint8_t> Joined(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
-TEST_F(ModbusTcp, BrokenOrHostileResponsesAreRefusedAndNothingIsWritten) {
+// A response that cannot be framed or used is refused: one message, nothing written, the
+// connection closed (its disconnect event fires inside the read event that refused, as a
+// socket's does). The scans go on and connect again once the interval has passed.
+TEST_F(ModbusTcp, HostileResponsesAreRefusedOnceAndTheScanConnectsAgain) {
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
-        bool refused;  // message and connection closed
+        const char* text;
     } cases[] = {
-        {"more registers than asked", Response(1, 3, {4, 1, 2, 3, 4}), true},
-        {"byte count beyond the frame", Response(1, 3, {200, 1, 2}), true},
-        {"odd byte count", Response(1, 3, {1, 9}), true},
-        {"length field beyond the frame buffer", {0, 1, 0, 0, 0x10, 0x00, 1, 3, 2, 0, 0}, true},
-        {"length field too small", {0, 1, 0, 0, 0, 1, 1}, true},
-        {"not the Modbus protocol", {0, 1, 0, 7, 0, 5, 1, 3, 2, 0xAA, 0xBB}, true},
-        {"half a frame waits for the rest", {0, 1, 0, 0, 0, 5, 1, 3, 2}, false},
+        {"protocol id 1", {0, 1, 0, 1, 0, 5, 1, 3, 2, 0xAA, 0xBB}, "Protokoll 1, Länge 5"},
+        {"length field 0", {0, 1, 0, 0, 0, 0, 1}, "Protokoll 0, Länge 0"},
+        {"length field 1", {0, 1, 0, 0, 0, 1, 1}, "Protokoll 0, Länge 1"},
+        {"length field beyond the frame buffer", {0, 1, 0, 0, 0x03, 0xEB, 1, 3}, "Protokoll 0, Länge 1003"},
+        {"more registers than asked", Response(1, 3, {4, 1, 2, 3, 4}), "Funktion 3 mit 4 Bytes, erwartet 1 Register"},
+        {"byte count beyond the frame", Response(1, 3, {200, 1, 2}), "Funktion 3 mit 200 Bytes"},
+        {"byte count off by one", Response(1, 3, {3, 1, 2}), "Funktion 3 mit 3 Bytes"},
+        {"exception 0x83", Response(1, 0x83, {2}), "#110714_0841\r\nUnknown function code in response: 83"},
+        {"garbage before a response", Joined({0x5A, 0xC3, 0x0F}, Response(1, 3, {2, 0, 1})), "Protokoll 3840, Länge 256"},
     };
+    TS7DB* out = MakeDataBlock(6, {{"w", "WORD"}});
+    Coupling->Receive_DbNr_Raw = 6;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TS7DB* out = MakeDataBlock(6, {{"w", "WORD"}});
-        Coupling->Receive_DbNr_Raw = 6;
-        if (!Coupling->GetAktiv()) Coupling->Verbinden();
+        ASSERT_TRUE(Coupling->GetAktiv());
+        korvex::ClearAndCloseMeldungen();
+        out->SetByteAtPos(0, 0);
+        out->SetByteAtPos(1, 0);
         Coupling->Receive();
         Socket->TakeWritten();
-        Messages.Texts.clear();
         const int32_t before = Coupling->LiEmpfangen;
+        const int connects = Socket->Connects;
+        Coupling->RetryIntervalMs = 3600 * 1000;
         Socket->Arrive(c.bytes);
         EXPECT_EQ(out->GetByteAtPos(0), 0);
         EXPECT_EQ(out->GetByteAtPos(1), 0);
         EXPECT_EQ(Coupling->LiEmpfangen, before);
-        EXPECT_EQ(Messages.Count("Antwort verworfen"), c.refused ? 1 : 0);
-        EXPECT_EQ(Coupling->GetAktiv(), !c.refused);
-        Socket->Close();
-        Coupling->Trennen();
-        Socket->Read(std::vector<uint8_t>(64).data(), 64);
+        EXPECT_FALSE(Socket->Connected) << "closed";
+        EXPECT_FALSE(Coupling->GetAktiv());
+        EXPECT_TRUE(Coupling->Reconnecting());
+        {
+            std::lock_guard lock(Coupling->Logs());
+            EXPECT_EQ(Coupling->Memo.back(), "Disconnect: ") << "the close fired the disconnect event";
+        }
+        for (int scan = 0; scan < 5; ++scan) {
+            Coupling->Send();
+            Coupling->Receive();
+        }
+        EXPECT_EQ(Socket->Connects, connects) << "not before the interval";
+        Coupling->RetryIntervalMs = 0;
+        Coupling->Receive();
+        EXPECT_EQ(Socket->Connects, connects + 1);
+        ASSERT_TRUE(Coupling->GetAktiv());
+        EXPECT_TRUE(Coupling->Reconnecting()) << "until a response is taken over";
+        Socket->Arrive(Response(2, 3, {2, 0x12, 0x34}));
+        EXPECT_FALSE(Coupling->Reconnecting());
+        EXPECT_EQ(out->GetByteAtPos(0), 0x12);
+        EXPECT_EQ(out->GetByteAtPos(1), 0x34);
+        const auto list = korvex::MeldungenSnapshot();
+        ASSERT_EQ(list.size(), 1u) << "one message, not one per scan";
+        EXPECT_EQ(list[0].Text.rfind("Modbus TCP: Antwort verworfen, Verbindung getrennt und neu aufgebaut.\r\n", 0), 0u)
+            << list[0].Text;
+        EXPECT_NE(list[0].Text.find(c.text), std::string::npos) << list[0].Text;
+        EXPECT_TRUE(Messages.Texts.empty()) << "no box halts the plant: " << Messages.Texts.front();
     }
+}
+
+TEST_F(ModbusTcp, HalfAFrameWaitsForTheRest) {
+    TS7DB* out = MakeDataBlock(6, {{"w", "WORD"}});
+    Coupling->Receive_DbNr_Raw = 6;
+    Coupling->Receive();
+    const auto whole = Response(1, 3, {2, 0xAB, 0xCD});
+    Socket->Arrive({whole.begin(), whole.begin() + 9});
+    EXPECT_EQ(Coupling->LiEmpfangen, 0);
+    EXPECT_TRUE(Coupling->GetAktiv());
+    Socket->Arrive({whole.begin() + 9, whole.end()});
+    EXPECT_EQ(Coupling->LiEmpfangen, 1);
+    EXPECT_EQ(out->GetByteAtPos(0), 0xAB);
+    EXPECT_TRUE(korvex::MeldungenSnapshot().empty());
+}
+
+// A user's disconnect ends the reconnecting.
+TEST_F(ModbusTcp, DisconnectingEndsTheReconnectingAfterARefusal) {
+    MakeDataBlock(6, {{"w", "WORD"}});
+    Coupling->Receive_DbNr_Raw = 6;
+    Coupling->RetryIntervalMs = 0;
+    Coupling->Receive();
+    Socket->Arrive(Response(1, 0x83, {2}));
+    ASSERT_TRUE(Coupling->Reconnecting());
+    Coupling->Trennen();
+    const int connects = Socket->Connects;
+    Coupling->Receive();
+    EXPECT_EQ(Socket->Connects, connects);
+    EXPECT_FALSE(Coupling->GetAktiv());
 }
 
 TEST_F(ModbusTcp, MissingBlocksAndBlocksTooLargeForOneRequestDisconnect) {
@@ -228,13 +281,12 @@ TEST_F(ModbusTcp, ResponsesThatComeTogetherOrLateCountAsUntypical) {
 
 TEST_F(ModbusTcp, SavedLogsAreNamedByTheirStampAndHoldTheDumps) {
     korvex::test::TempFolder folder("korvex-modbus-logs-");
-    korvex::test::CurrentFolderScope in(folder.Path());
     MakeDataBlock(6, {{"w", "WORD"}});
     Coupling->Receive_DbNr_Raw = 6;
     Coupling->CbLogsActive = true;
     Coupling->Receive();
     Socket->Arrive(Response(1, 3, {2, 0xAB, 0xCD}));
-    Coupling->BSaveLogsClick("240131_0915");
+    Coupling->BSaveLogsClick(folder.Path(), "240131_0915");
     const std::string sent = korvex::test::TempFolder::ReadFrom(folder / "Client_Send_240131_0915.txt");
     const std::string received = korvex::test::TempFolder::ReadFrom(folder / "Client_Receive_240131_0915.txt");
     EXPECT_NE(sent.find("Sended : 12 bytes"), std::string::npos) << sent;

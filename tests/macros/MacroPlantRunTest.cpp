@@ -178,19 +178,25 @@ TEST_F(MacroPlantRun, TheCommandLineRunGivesTheVerdictAsExitCode) {
         const char* name;
         std::string text;
         int exitCode;
-        bool logsStop;  // the run's macro log in the project folder holds STOP
+        bool logsStop;      // the run's macro log in the project folder holds STOP
+        const char* says = "";  // what the program's output holds
     } cases[] = {
         {"broken.qmm", "MAKROPRG\r\n  FROBNICATE\r\nMAKROPRG_END\r\n", 2, false},
         {"fail.qmm", MacroText("NOT"), 1, true},
         {"pass.qmm", MacroText("<>"), 0, true},
         {"halt.qmm", "MAKROPRG\r\n  REPORT <unexpected>\r\n  HALT <0>\r\n  REPORT_NORM <never>\r\nMAKROPRG_END\r\n", 1,
          false},
+        {"recursive.qmm",
+         "MAKROPRG\r\n  PROCEDURE again\r\n    CALL again\r\n  PROCEDURE_END\r\n  CALL again\r\nMAKROPRG_END\r\n", 1, false,
+         "#261228_0900 Call depth 256 exceeded in PROCEDURE again: the macro stops\nMacro failed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = Config.Path() / c.name;
         TempFolder::WriteTo(file, c.text);
         EXPECT_EQ(RunProgram(file), c.exitCode) << TempFolder::ReadFrom(Config.Path() / "cli.txt");
+        EXPECT_NE(TempFolder::ReadFrom(Config.Path() / "cli.txt").find(c.says), std::string::npos)
+            << TempFolder::ReadFrom(Config.Path() / "cli.txt");
         // Every run that loaded the project opens the log anew.
         EXPECT_EQ(korvex::macros::QmLogText(Folder.Path()).find("#141202_0814 STOP") != std::string::npos, c.logsStop);
     }

@@ -1,6 +1,7 @@
 // A macro run in its own thread: the report it writes, the messages it sends, procedures and
 // tasks, the abort by CheckReportCount and by the run's bound.
 
+#include "core/Projekt.h"
 #include "MakroFixture.h"
 
 #include "core/platform/MainFormMessages.h"
@@ -82,8 +83,11 @@ TEST_F(MakroRun, CallRunsAProcedureBeforeATaskOfTheSameNameAndNotesUnknownNames)
 }
 
 TEST_F(MakroRun, ExternalLoadsTheProceduresOfAUnitInTheProjectFolderOnly) {
+    // The unit lies in the folder of the open project.
     korvex::test::TempFolder folder;
-    korvex::test::CurrentFolderScope in(folder.Path());
+    korvex::test::TempFolder::WriteTo(folder.Path() / "Projekt.ini", "[Options]\r\n");
+    TProjekt projekt;
+    ASSERT_EQ(projekt.QuickLoad(folder.Path().string(), true), 0);
     korvex::test::TempFolder::WriteTo(folder.Path() / "Tools.QMU",
                                       "PROCEDURE hello // a unit holds blocks only\r\n"
                                       "  REPORT_NORM <hello>\r\n"
@@ -120,6 +124,73 @@ TEST_F(MakroRun, ATaskRepeatsItsBodyUntilTheProgramEnds) {
     ASSERT_TRUE(o.Parsed) << o.ParseError;
     EXPECT_TRUE(o.Passed());
     EXPECT_GE(MakroVars().GiveVar("n").IntVal(), 5);
+}
+
+TEST_F(MakroRun, CallsWithoutEndStopAtTheDepthLimitAndFailTheRun) {
+    using korvex::macros::MaxMakroDepth;
+    const std::string depth = std::to_string(MaxMakroDepth);
+    struct Case {
+        const char* what;
+        std::vector<std::string> body;
+        const char* stoppedIn;  // where the limit was met
+    } cases[] = {
+        {"a procedure calling itself", {"PROCEDURE p", "CALL p", "PROCEDURE_END", "CALL p"}, "PROCEDURE p"},
+        {"two procedures calling each other",
+         {"PROCEDURE a", "CALL b", "PROCEDURE_END", "PROCEDURE b", "CALL a", "PROCEDURE_END", "CALL a"}, "PROCEDURE a"},
+        // Twice per level: without the stop the calls would double at every level.
+        {"a procedure calling itself in a block, twice",
+         {"VAR n INTEGER", "PROCEDURE p", "INC %n <1>", "IF TRUE", "CALL p", "CALL p", "IF_END", "PROCEDURE_END", "CALL p",
+          "REPORT_NORM <after>"},
+         "PROCEDURE p"},
+        {"a task starting itself", {"TASK t", "CALL t", "TASK_END", "CALL t", "WAIT_FOR FALSE"}, "TASK t"},
+        {"a task calling a procedure that starts the task",
+         {"PROCEDURE p", "CALL t", "PROCEDURE_END", "TASK t", "CALL p", "TASK_END", "CALL t", "WAIT_FOR FALSE"},
+         "TASK t"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto o = Run(c.body);
+        ASSERT_TRUE(o.Parsed) << o.ParseError;
+        EXPECT_TRUE(o.Ended) << "stopped by the limit, not by the run's bound";
+        EXPECT_FALSE(o.Passed());
+        const std::vector<std::string> report = Report();
+        ASSERT_EQ(report.size(), 1u) << "one line, and nothing of the program after it runs";
+        EXPECT_EQ(report[0].rfind("#261228_0900 Call depth " + depth + " exceeded in " + c.stoppedIn, 0), 0u) << report[0];
+        EXPECT_EQ(o.Failure, report[0]);
+    }
+    // A deep but finite recursion passes (each level runs two lists: the procedure and its
+    // IF), and the next run starts without the old failure.
+    const std::string levels = std::to_string(MaxMakroDepth / 2 - 1);
+    const auto finite = Run({"VAR n INTEGER", "PROCEDURE p", "INC %n <1>", "IF EQUALINT %n <" + levels + ">", "ELSE",
+                             "CALL p", "IF_END", "PROCEDURE_END", "CALL p", "REPORT_NORM %n"});
+    ASSERT_TRUE(finite.Parsed) << finite.ParseError;
+    EXPECT_EQ(Report(), std::vector<std::string>{levels + "   "});
+    EXPECT_TRUE(finite.Passed()) << finite.Failure;
+}
+
+TEST_F(MakroRun, BlocksNestedBeyondTheDepthLimitAreRefusedWhenParsed) {
+    using korvex::macros::MaxMakroDepth;
+    const auto nested = [](int levels) {
+        std::vector<std::string> lines{"MAKROPRG"};
+        for (int i = 0; i < levels; ++i) lines.push_back("IF TRUE");
+        lines.push_back("REPORT_NORM <deep>");
+        for (int i = 0; i < levels; ++i) lines.push_back("IF_END");
+        lines.push_back("MAKROPRG_END");
+        return lines;
+    };
+    EXPECT_EQ(ParseError(nested(MaxMakroDepth - 1)), "");
+    EXPECT_EQ(ParseError(nested(MaxMakroDepth)),
+              "#261228_0901\r\nBlocks nested deeper than " + std::to_string(MaxMakroDepth) + ": REPORT_NORM <deep>");
+    // Far deeper than any stack would take, were the blocks parsed without the limit.
+    EXPECT_NE(ParseError(nested(200000)).find("#261228_0901"), std::string::npos);
+    // A unit whose procedure loads the unit again nests without end while it is parsed.
+    korvex::test::TempFolder folder;
+    korvex::test::TempFolder::WriteTo(folder.Path() / "Projekt.ini", "[Options]\r\n");
+    TProjekt projekt;
+    ASSERT_EQ(projekt.QuickLoad(folder.Path().string(), true), 0);
+    korvex::test::TempFolder::WriteTo(folder.Path() / "Self.QMU",
+                                      "PROCEDURE again\r\n  EXTERNAL <self.qmu>\r\nPROCEDURE_END\r\n");
+    EXPECT_NE(ParseError({"MAKROPRG", "EXTERNAL <self.qmu>", "MAKROPRG_END"}).find("#261228_0901"), std::string::npos);
 }
 
 TEST_F(MakroRun, AWaitWithoutLimitEndsAtTheRunsBound) {

@@ -131,6 +131,97 @@ TEST_F(SimTest, ClockMemoryEvery50MsAndOb35AtItsInterval) {
     EXPECT_EQ(ob35, 50);
 }
 
+// Sleeping through the wake-ups in which no step does anything, and running them at once
+// when the thread wakes, gives what waking for each of them gives: the same virtual time at
+// every clock-memory step, OB 35 and scan, and the same time at the end.
+struct CoalesceCase {
+    float Ratio;
+    int32_t BaseMs;
+    int32_t ScanMs;
+    int32_t Ob35Ms;  // 0: no OB 35
+    int32_t WakeUps;
+    bool Sleeps;  // some wake-ups have nothing due and may be slept through
+    const char* What;
+};
+
+class SimCoalesceTest : public SimTest, public ::testing::WithParamInterface<CoalesceCase> {};
+
+TEST_P(SimCoalesceTest, SleepingThroughQuietWakeUpsGivesWhatSteppingEachOneGives) {
+    const CoalesceCase& c = GetParam();
+    std::vector<std::pair<char, int64_t>> events;
+    const auto vt = [] { return SimGlobals().VirtualTime(); };
+    Sim->Hooks.ClockMemoryStep = [&] { events.emplace_back('C', vt()); };
+    Sim->Hooks.RunOB35 = [&] { events.emplace_back('O', vt()); };
+    Sim->Hooks.CycleEnd = [&] { events.emplace_back('S', vt()); };
+    struct Result {
+        std::vector<std::pair<char, int64_t>> Events;
+        int64_t Time;
+        int32_t Batches;
+    };
+    const auto run = [&](bool coalesce) {
+        events.clear();
+        SimGlobals().FVirtualTime = 0;
+        Sim->PrepareStartSimulation();  // no rest carried, the counters at 0
+        SimGlobals().PutScanTime(c.ScanMs);
+        SimGlobals().FOb35Interval = c.Ob35Ms;
+        SimGlobals().FSBase = c.BaseMs;
+        Sim->SetRVRatio(c.Ratio);
+        SimGlobals().PutStatus(::Run);
+        int32_t batches = 0;
+        for (int32_t done = 0; done < c.WakeUps; ++batches) {
+            if (!coalesce) {
+                Sim->DoWakeUp();
+                ++done;
+                continue;
+            }
+            // As the thread: the quiet wake-ups it may sleep through (at most 24), then the next.
+            const int64_t n = Sim->QuietWakeUps(std::min(24, c.WakeUps - done - 1)) + 1;
+            Sim->DoWakeUps(n);
+            done += static_cast<int32_t>(n);
+        }
+        return Result{events, vt(), batches};
+    };
+    const Result single = run(false);
+    const Result coalesced = run(true);
+    ASSERT_FALSE(single.Events.empty()) << c.What;
+    EXPECT_EQ(coalesced.Events, single.Events) << c.What;
+    EXPECT_EQ(coalesced.Time, single.Time) << c.What;
+    if (c.Sleeps)
+        EXPECT_LT(coalesced.Batches, single.Batches) << c.What;
+    else
+        EXPECT_EQ(coalesced.Batches, single.Batches) << c.What;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ratios, SimCoalesceTest,
+    ::testing::Values(CoalesceCase{1, 1, 100, 100, 2000, true, "real time, 1 ms base period"},
+                      CoalesceCase{1, 1, 37, 13, 2000, true, "scan and OB 35 apart from the clock memory"},
+                      CoalesceCase{0.3f, 1, 100, 0, 3000, true, "slower: the rest carried over"},
+                      CoalesceCase{1.0f / 512, 1, 100, 35, 60000, true, "the slowest pace"},
+                      CoalesceCase{2.7f, 3, 100, 35, 2000, true, "faster, a 3 ms base period"},
+                      CoalesceCase{0.7f, 10, 20, 0, 500, true, "a 10 ms base period"},
+                      CoalesceCase{1, 30, 100, 100, 100, true, "a 30 ms base period"},
+                      CoalesceCase{512, 1, 100, 100, 50, false, "the fastest pace: scans in every wake-up"},
+                      CoalesceCase{1, 1, 1, 100, 500, false, "a scan every millisecond"},
+                      CoalesceCase{0.7f, 1, 1, 100, 500, true, "a scan every millisecond, some wake-ups without a step"}));
+
+// The thread sleeps through the quiet wake-ups of a running plant and does not wake at all
+// while the plant stands.
+TEST_F(SimTest, TheThreadWakesForWhatIsDueAndNotAtAllWhileThePlantStands) {
+    ASSERT_TRUE(Sim->StartSimulation());
+    ASSERT_TRUE(Sim->WaitForScanCount(3, std::chrono::seconds(20)));
+    Sim->StopSimulation();
+    // At 1 ms a base period, a wake-up for each would be one per millisecond of virtual time.
+    const int64_t woken = Sim->ThreadWakeUps();
+    EXPECT_LT(woken * 4, SimGlobals().VirtualTime()) << woken << " wake-ups";
+    // The last planned wake-up may still come; then none.
+    EXPECT_FALSE(WaitFor([&] { return Sim->ThreadWakeUps() > woken + 1; }, std::chrono::milliseconds(300)));
+    // A command wakes it.
+    const int64_t scans = Sim->ScanCount();
+    Sim->EinScan_PlusEinsIcon_von_VCL();
+    EXPECT_TRUE(Sim->WaitForScanCount(scans + 1, std::chrono::seconds(20)));
+}
+
 // The single step runs one whole scan interval in the calling thread: the virtual time,
 // the clock memory and OB 35 on the way, one scan, the deletions at the end of the loop.
 TEST_F(SimTest, SingleStepRunsOneScanIntervalInTheCallingThread) {
@@ -181,7 +272,7 @@ TEST_F(SimTest, SingleStepIsRefusedWhileTheThreadLivesAndWakeUpsRunAfterTheClear
 
 TEST_F(SimTest, ResetTimeTellsHowFarTheTimeWentBack) {
     int32_t back = -1;
-    Sim->Hooks.TimeWentBack = [&](int32_t ms) { back = ms; };
+    Sim->Hooks.TimeWentBack = [&](int64_t ms) { back = ms; };
     SimGlobals().PutStatus(::Run);
     for (int i = 0; i < 250; ++i) Sim->DoWakeUp();
     Sim->RequestResetTime();  // no thread: at once

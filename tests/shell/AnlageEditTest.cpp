@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "core/Atom.h"
@@ -118,7 +119,7 @@ protected:
 TEST_F(AnlageEditTest, APlantComesBackIdenticalWithTheTickIdsInItsHeader) {
     MakeSmallPlant();
     const std::string first = Saved();
-    ASSERT_EQ(Edit->LoadAnlageEdit(), korvex::shell::tsSuccess);
+    ASSERT_EQ(Edit->LoadAnlageEdit(Folder.Path()), korvex::shell::tsSuccess);
     EXPECT_TRUE(Saved() == first);
 
     ASSERT_NE(Named("Sensor"), nullptr);
@@ -156,9 +157,9 @@ TEST_F(AnlageEditTest, EveryRegisteredElementTypeSurvivesTheRoundTrip) {
         // The first load may complete defaults (signal comments, ids of parts); from then on
         // every save reads back to the same bytes.
         Saved();
-        ASSERT_EQ(Edit->LoadAnlageEdit(), korvex::shell::tsSuccess) << Messages->Texts.back();
+        ASSERT_EQ(Edit->LoadAnlageEdit(Folder.Path()), korvex::shell::tsSuccess) << Messages->Texts.back();
         const std::string first = Saved();
-        ASSERT_EQ(Edit->LoadAnlageEdit(), korvex::shell::tsSuccess) << Messages->Texts.back();
+        ASSERT_EQ(Edit->LoadAnlageEdit(Folder.Path()), korvex::shell::tsSuccess) << Messages->Texts.back();
         bool found = false;
         for (TEl* e : PlantLists().AlleElemente) found = found || std::type_index(typeid(*e)) == type;
         EXPECT_TRUE(found);
@@ -187,7 +188,7 @@ TEST_F(AnlageEditTest, VersionsOutsideTheKnownOnesAreRefusedWithTheirText) {
         bytes[0] = static_cast<char>(c.version);
         Folder.Write("Anlage.SAN", bytes);
         Messages->Texts.clear();
-        EXPECT_EQ(Edit->LoadAnlageEdit(), korvex::shell::tsError);
+        EXPECT_EQ(Edit->LoadAnlageEdit(Folder.Path()), korvex::shell::tsError);
         ASSERT_FALSE(Messages->Texts.empty());
         EXPECT_NE(Messages->Texts.front().find(c.text), std::string::npos) << Messages->Texts.front();
         EXPECT_NE(Named("Taster"), nullptr);
@@ -206,8 +207,8 @@ TEST_F(AnlageEditTest, AnUnchangedSaveKeepsTheFileAndBackupsGetANumberWithinAMin
     Edit->CreateSanBackups = true;
     // Both backups must fall into one minute: a minute that turns meanwhile is tried again.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const std::string first = Edit->BackupAnlageFile();
-        const std::string second = Edit->BackupAnlageFile();
+        const std::string first = Edit->BackupAnlageFile(PlantFile());
+        const std::string second = Edit->BackupAnlageFile(PlantFile());
         ASSERT_EQ(first.size(), std::string("ANL_yymmdd_hhnn.bak").size()) << first;
         if (second.substr(0, 15) != first.substr(0, 15)) continue;
         EXPECT_EQ(second, first.substr(0, 15) + "_1.bak");
@@ -217,11 +218,36 @@ TEST_F(AnlageEditTest, AnUnchangedSaveKeepsTheFileAndBackupsGetANumberWithinAMin
     FAIL() << "no two backups within one minute";
 }
 
+TEST_F(AnlageEditTest, EverySaveKeepsTheFileItReplacesAndOnlyTheNewestBackups) {
+    Edit->CreateSanBackups = true;
+    Edit->MaxSanBackups = 3;
+    Folder.Write("ANL_200101_0000.bak", "very old");
+    Folder.Write("ANL_meine.bak", "the user's own file: no backup name of ours");
+    std::vector<std::string> replaced;  // in the order of the saves
+    for (int i = 0; i < 6; ++i) {
+        Make("E" + std::to_string(i), {i * 1000, 0, 0});
+        AnlageGlob().FModified = true;
+        const bool existed = fs::exists(PlantFile());
+        const std::string before = existed ? Folder.Read("Anlage.SAN") : std::string();
+        ASSERT_TRUE(Edit->SaveAnlageEdit(Folder.Path()));
+        if (existed) replaced.push_back(before);
+    }
+    std::multiset<std::string> backups;
+    for (const auto& e : fs::directory_iterator(Folder.Path())) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("ANL_", 0) == 0 && name != "ANL_meine.bak") backups.insert(Folder.Read(name));
+    }
+    // The newest three: the files the last three saves replaced; older ones went.
+    EXPECT_EQ(backups, std::multiset<std::string>(replaced.end() - 3, replaced.end()));
+    EXPECT_EQ(backups.count(Folder.Read("Anlage.SAN")), 0u) << "no backup is a copy of the new file";
+    EXPECT_TRUE(fs::exists(Folder / "ANL_meine.bak"));
+}
+
 TEST_F(AnlageEditTest, AFailedSaveKeepsTheModifiedMarkAndSaysWhy) {
     MakeSmallPlant();
     AnlageGlob().FModified = true;
     fs::create_directories(Folder / "Anlage.SAN");  // a folder where the file should be
-    EXPECT_FALSE(Edit->SaveAnlageEdit());
+    EXPECT_FALSE(Edit->SaveAnlageEdit(Folder.Path()));
     EXPECT_TRUE(AnlageGlob().FModified);
     ASSERT_FALSE(Messages->Texts.empty());
     EXPECT_NE(Messages->Texts.back().find("nicht gespeichert"), std::string::npos);
@@ -235,7 +261,7 @@ TEST_F(AnlageEditTest, AFileCutAtAnyByteIsRefusedAndThePlantStays) {
     Make("Alt", {5, 5, 5});
     for (std::size_t cut = 0; cut < good.size(); ++cut) {
         Folder.Write("Anlage.SAN", good.substr(0, cut));
-        ASSERT_EQ(Edit->LoadAnlageEdit(), korvex::shell::tsError) << "cut at " << cut;
+        ASSERT_EQ(Edit->LoadAnlageEdit(Folder.Path()), korvex::shell::tsError) << "cut at " << cut;
         ASSERT_NE(Named("Alt"), nullptr) << "cut at " << cut;
         ASSERT_EQ(Named("Band"), nullptr) << "cut at " << cut;
     }
@@ -262,7 +288,7 @@ TEST_F(AnlageEditTest, DamagedRecordsAreRefusedWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Folder.Write("Anlage.SAN", c.bytes);
-        EXPECT_EQ(Edit->LoadAnlageEdit(), korvex::shell::tsError);
+        EXPECT_EQ(Edit->LoadAnlageEdit(Folder.Path()), korvex::shell::tsError);
         EXPECT_NE(Named("Alt"), nullptr);
         EXPECT_EQ(Named("Band"), nullptr);
     }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellFixture.h"
+#include "SampleFixture.h"
 #include "core/MakroExceptionBase.h"
 #include "app/sample/ConveyorSample.h"
 #include "elements/material/ElFBand.h"
@@ -35,17 +35,7 @@ namespace {
 
 const fs::path Committed = fs::path(KORVEX_SAMPLES_DIR) / korvex::app::ConveyorSampleName;
 
-std::set<std::string> FileNames(const fs::path& dir) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-    return names;
-}
-
-TEl* Named(const std::string& name) {
-    for (TEl* el : PlantLists().AlleElemente)
-        if (!el->FModulIsUnTot && el->GetElName() == name) return el;
-    return nullptr;
-}
+using shell_test::Named;
 
 // What the end of each scan cycle shows, taken in the simulation thread.
 struct TCycle {
@@ -110,42 +100,18 @@ private:
     int32_t FUntil;
 };
 
-class ConveyorSample : public shell_test::ShellFixture {
+class ConveyorSample : public shell_test::SampleFixture {
 protected:
-    void TearDown() override {
-        if (Core)
-            if (TSimulation* sim = korvex::shell::ProjektSimulation()) {
-                sim->StopSimulation();
-                sim->Hooks.CycleEnd = nullptr;
-            }
-        ShellFixture::TearDown();
-    }
-    // A copy of the committed folder, opened by the first activation as the program does.
-    void OpenCopy() {
-        const fs::path dir = Projects() / korvex::app::ConveyorSampleName;
-        fs::copy(Committed, dir, fs::copy_options::recursive);
-        ASSERT_TRUE(MakeCore().FirstActivate({dir.string()}).Loaded) << Boxes();
-    }
-    std::string Boxes() const {
-        std::string s;
-        for (const auto& t : Messages->Texts) s += t + " | ";
-        return s;
-    }
+    void OpenCopy() { SampleFixture::OpenCopy(Committed); }
 };
 
 TEST_F(ConveyorSample, TheCommittedFolderIsWhatTheBuilderWrites) {
     const fs::path out = Config / "regenerated";
     korvex::app::BuildConveyorSample(MakeCore(), out);
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
-    const std::set<std::string> made = FileNames(out);
-    for (const char* part : {"Anlage.SAN", "Projekt.ini", "Props.Cpu", "Symliste.ASC", "OB1.S7", "FB1.S7", "DB1.S7"})
-        EXPECT_TRUE(made.count(part)) << part << " not written";
-    EXPECT_EQ(FileNames(Committed), made) << "regenerate: rm -r samples/Conveyor && korvex_make_sample samples/Conveyor";
-    for (const std::string& name : made) {
-        if (!fs::exists(Committed / name)) continue;
-        EXPECT_EQ(korvex::test::TempFolder::ReadFrom(out / name), korvex::test::TempFolder::ReadFrom(Committed / name))
-            << name << " differs from the committed file";
-    }
+    shell_test::ExpectCommittedAsMade(Committed, out,
+                                      {"Anlage.SAN", "Projekt.ini", "Props.Cpu", "Symliste.ASC", "OB1.S7", "FB1.S7", "DB1.S7"},
+                                      "rm -r samples/Conveyor && korvex_make_sample samples/Conveyor");
     // Made again over itself it would take the settings of the folder's old project file.
     EXPECT_THROW(korvex::app::BuildConveyorSample(*Core, out), EMakroException);
 }

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -28,8 +29,10 @@ constexpr const char* ChannelIni =
     "[Schnittstelle0]\r\nName=Presse\r\nSend_Bereich=8\r\nSend_DbNr=5\r\nSend_Groesse=2\r\n"
     "Receive_Bereich=8\r\nReceive_DbNr=6\r\nReceive_Groesse=2\r\n";
 
-// The partner program of the memory coupling: for every new stamp it answers input + 1 in
-// its output area, then echoes the stamp.
+// The partner program of the memory coupling, as the partner protocol has it: it opens the
+// segment when its name appears, holds a shared lock on byte 0 while it uses it, maps it only
+// once its size and mark are right, and the last one to let go removes the name. For every
+// new stamp it answers input + 1 in its output area, then echoes the stamp.
 class IncrementingPartner {
 public:
     explicit IncrementingPartner(std::string path) : FThread([this, path] { Run(path); }) {}
@@ -38,16 +41,46 @@ public:
         FThread.join();
     }
     std::atomic<int> Answers{0};
+    std::atomic<int> ShortOrUnmarked{0};  // opened before the segment was complete
 
 private:
+    static bool Lock(int fd, short type, bool wait) {
+        struct flock fl {};
+        fl.l_type = type;
+        fl.l_whence = SEEK_SET;
+        fl.l_len = 1;
+        return ::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0;
+    }
+    // The segment, locked and checked; -1 once stopped.
+    int OpenComplete(const std::string& path) {
+        while (!FStop) {
+            const int fd = ::open(path.c_str(), O_RDWR);
+            if (fd < 0) {
+                std::this_thread::yield();
+                continue;
+            }
+            struct stat st {};
+            char mark[4] = {};
+            if (Lock(fd, F_RDLCK, true) && ::fstat(fd, &st) == 0 && st.st_size == 0x30000 &&
+                ::pread(fd, mark, 4, 0) == 4 && std::memcmp(mark, "KVXM", 4) == 0)
+                return fd;
+            ++ShortOrUnmarked;
+            ::close(fd);
+        }
+        return -1;
+    }
     void Run(const std::string& path) {
-        int fd = -1;
-        while (!FStop && (fd = ::open(path.c_str(), O_RDWR)) < 0) std::this_thread::yield();
+        const int fd = OpenComplete(path);
         if (fd < 0) return;
         void* map = ::mmap(nullptr, 0x30000, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (map != MAP_FAILED) {
+            Exchange(static_cast<std::atomic<uint8_t>*>(map));
+            ::munmap(map, 0x30000);
+        }
+        if (Lock(fd, F_WRLCK, false)) ::unlink(path.c_str());
         ::close(fd);
-        if (map == MAP_FAILED) return;
-        auto* m = static_cast<std::atomic<uint8_t>*>(map);
+    }
+    void Exchange(std::atomic<uint8_t>* m) {
         auto stamp = [&](size_t at) {
             uint64_t v = 0;
             for (size_t i = 0; i < 8; ++i) v |= static_cast<uint64_t>(m[at + i].load()) << (8 * i);
@@ -65,7 +98,6 @@ private:
             for (size_t i = 0; i < 8; ++i) m[12 + i] = static_cast<uint8_t>(s >> (8 * i));
             ++Answers;
         }
-        ::munmap(map, 0x30000);
     }
     std::atomic<bool> FStop{false};
     std::thread FThread;
@@ -121,7 +153,49 @@ TEST_F(CouplingChannels, TheScanExchangesTheImagesWithThePartnerEveryCycle) {
     core.Commands().AStopExecute();
     EXPECT_EQ(in->GetByteAtPos(0), 0x01);
     EXPECT_EQ(in->GetByteAtPos(1), 0x2A) << "the partner's answer, 298, in the receive block";
+    EXPECT_EQ(partner.ShortOrUnmarked, 0) << "the name appeared before the segment was complete";
     EXPECT_TRUE(Messages->Texts.empty()) << Messages->Texts.front();
+}
+
+// Image sizes of a raw TCP channel that no answer can have are refused when the project
+// loads, naming the key and its value; the values stay for the page, the channel does not
+// connect with them.
+TEST_F(CouplingChannels, RawTcpImageSizesOutsideTheirAreaAreRefusedAtLoad) {
+    struct Case {
+        const char* what;
+        const char* keys;
+        const char* text;  // empty: accepted
+    } cases[] = {
+        {"send size 0", "Send_Groesse=0\r\n", "\"Send_Groesse\" = 0 wird nicht angenommen: erlaubt sind 1 bis 65536"},
+        {"receive size 0", "Receive_Groesse=0\r\n", "\"Receive_Groesse\" = 0 wird nicht angenommen"},
+        {"beyond the outputs", "Receive_Start=2\r\nReceive_Groesse=65535\r\n",
+         "\"Receive_Groesse\" = 65535 wird nicht angenommen: erlaubt sind 1 bis 65534 Bytes (Bereich A, Start 2)"},
+        {"larger than any block", "Send_Bereich=8\r\nSend_DbNr=3\r\nSend_Groesse=65537\r\n",
+         "\"Send_Groesse\" = 65537 wird nicht angenommen: erlaubt sind 1 bis 65536 Bytes (Bereich DB"},
+        {"start beyond the area", "Send_Start=70000\r\n", "\"Send_Start\" = 70000 liegt nicht im Bereich 0 bis 65535"},
+        {"the extremes", "Send_Groesse=1\r\nReceive_Groesse=65536\r\n", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string ini = std::string("[SchnittstellenV2]\r\nIntfCount=1\r\nIntfType0=TCP\r\n[Schnittstelle0]\r\n") +
+                                "Name=Presse\r\nFremdeAdr=127.0.0.1\r\n" + c.keys;
+        const auto dir = MakeProject("Tcp" + std::to_string(n++), ini);
+        auto& core = MakeCore();
+        Messages->Texts.clear();
+        ASSERT_TRUE(core.FirstActivate({"-n", dir.string()}).Loaded);
+        if (*c.text == '\0') {
+            EXPECT_TRUE(Messages->Texts.empty()) << Messages->Texts.front();
+        } else {
+            ASSERT_EQ(Messages->Texts.size(), 1u);
+            EXPECT_EQ(Messages->Texts[0].rfind("Schnittstelle Presse [Schnittstelle0]: ", 0), 0u) << Messages->Texts[0];
+            EXPECT_NE(Messages->Texts[0].find(c.text), std::string::npos) << Messages->Texts[0];
+            EXPECT_FALSE(SwitchChannel(0, true));
+            ASSERT_EQ(Messages->Texts.size(), 2u) << "connecting says it again";
+            EXPECT_EQ(Messages->Texts[1], Messages->Texts[0]);
+        }
+        Core.reset();
+    }
 }
 
 }  // namespace

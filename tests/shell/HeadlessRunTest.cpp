@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,6 +155,55 @@ TEST_F(HeadlessRun, ABrokenOb1EndsTheRunWithItsFileAndReason) {
         EXPECT_EQ(o.ExitCode, 1) << o.Output;
         EXPECT_NE(o.Output.find("OB1"), std::string::npos) << o.Output;
         EXPECT_NE(o.Output.find(c.reason), std::string::npos) << o.Output;
+        EXPECT_EQ(o.Output.find("Simulation started"), std::string::npos) << o.Output;
+    }
+}
+
+// A project file that cannot be read: the run ends with exit code 1 and says once which
+// file and why, in words (no C++ type, no exception note beside its box).
+TEST_F(HeadlessRun, AFileOfTheProjectThatCannotBeReadIsReportedOnceWithItsReason) {
+    const auto random = [](const fs::path& f) {
+        std::string bytes(3000, '\0');
+        uint32_t x = 4711;
+        for (char& c : bytes) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+        TempFolder::WriteTo(f, bytes);
+    };
+    const auto device = [](const fs::path& f) { fs::create_symlink("/dev/zero", f); };
+    const auto fifo = [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); };
+    struct Case {
+        const char* file;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"OB1.S7", random, "not a block file that can be read (it begins with 0x"},
+        {"FB1.S7", random, "not a block file that can be read (it begins with 0x"},
+        {"DB1.S7", random, "not a block file that can be read (nor a data block of the old layout"},
+        {"Symliste.ASC", device, "'Symliste.ASC' kann nicht gelesen werden: not a regular file"},
+        {"Symliste.ASC", fifo, "'Symliste.ASC' kann nicht gelesen werden: not a regular file"},
+        {"Props.Cpu", device, "Props.Cpu': not a regular file"},
+        {"Props.Cpu", fifo, "Props.Cpu': not a regular file"},
+        {"Props.Cpu", random, "Props.Cpu: no CPU settings file (version"},
+        {"Props.Cpu", [](const fs::path& f) { TempFolder::WriteTo(f, std::string(size_t{1} << 20, '\x28')); },
+         "Props.Cpu': Not a CPU settings file (1048576 bytes"},
+        {"Props.Cpu", [](const fs::path& f) { TempFolder::WriteTo(f, ""); }, "Props.Cpu: unexpected end of data"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.reason);
+        const fs::path dir = Folder / ("p" + std::to_string(++n));
+        fs::copy(fs::path(KORVEX_SAMPLES_DIR) / "Conveyor", dir, fs::copy_options::recursive);
+        fs::remove(dir / c.file);
+        c.make(dir / c.file);
+        const Outcome o = Run({dir.string()});
+        EXPECT_EQ(o.Signal, 0) << o.Output;
+        EXPECT_EQ(o.ExitCode, 1) << o.Output;
+        const size_t at = o.Output.find(c.reason);
+        EXPECT_NE(at, std::string::npos) << o.Output;
+        EXPECT_EQ(o.Output.find(c.reason, at + 1), std::string::npos) << "said twice:\n" << o.Output;
+        EXPECT_NE(o.Output.find(c.file), std::string::npos) << o.Output;
+        for (const char* noise : {"Exception", "N6korvex", " El unbekannt", "\r"})
+            EXPECT_EQ(o.Output.find(noise), std::string::npos) << noise << " in\n" << o.Output;
         EXPECT_EQ(o.Output.find("Simulation started"), std::string::npos) << o.Output;
     }
 }

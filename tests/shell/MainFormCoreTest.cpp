@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "ShellFixture.h"
+#include "core/MsgDlgTypes.h"
+#include "core/platform/FileLookup.h"
 #include "core/platform/MainFormMessages.h"
 #include "controls/MonitorList.h"
 #include "core/platform/MainThreadTimer.h"
@@ -16,6 +20,9 @@
 #include "plant/SimulationU.h"
 #include "shell/History.h"
 #include "shell/SimulationPart.h"
+#include "views/AnlageVisu.h"
+#include "views/VisuElemList.h"
+#include "plant/ModulFactory.h"
 #include "support/Wait.h"
 
 namespace {
@@ -30,8 +37,17 @@ class RecordingView : public korvex::shell::IMainFormView {
 public:
     void SetStatusText(int32_t bar, int32_t field, const std::string& text) override { Texts[{bar, field}] = text; }
     void ShowRunDisplay(const korvex::shell::TRunDisplay& d) override { Display = d; }
+    // The folder dialog: where it started, and what the user chooses.
+    std::optional<std::string> AskProjectFolder(const std::string& startFolder) override {
+        DialogStarts.push_back(startFolder);
+        return Chosen;
+    }
+    void ShowProjectName(const std::string& folder) override { Title = folder.empty() ? "(neu)" : folder; }
     std::map<std::pair<int32_t, int32_t>, std::string> Texts;
     korvex::shell::TRunDisplay Display;
+    std::vector<std::string> DialogStarts;
+    std::optional<std::string> Chosen;
+    std::string Title;
 };
 
 class MainFormCore : public ShellFixture {
@@ -85,16 +101,80 @@ TEST_F(MainFormCore, APlantFileOpensItsFolderAndTheLastProjectOpensWithoutArgume
     EXPECT_EQ(r.Folder, dir.string());
 }
 
-TEST_F(MainFormCore, DashIStartsANewProjectAndLoadsNothing) {
+TEST_F(MainFormCore, DashIStartsANewProjectThatIsSavedOnlyWhereTheUserSays) {
     const auto dir = MakeProject("Last");
     GetRegIniFile().WriteString("MainWindow", "ProjectOpenV50", dir.string());
-    auto& core = MakeCore();
+    // The process runs in a folder of its own, as a build tree would be.
+    const fs::path work = Config / "work";
+    fs::create_directories(work);
+    korvex::test::CurrentFolderScope inWork(work);
+    RecordingView view;
+    Core = std::make_unique<korvex::shell::TMainFormCore>(view, Config.Path());
+    Core->Install();
+    auto& core = *Core;
     const auto r = core.FirstActivate({"-i", dir.string()});
     EXPECT_FALSE(r.Loaded);
     EXPECT_TRUE(r.Folder.empty());
     EXPECT_TRUE(core.NoIni());
-    EXPECT_EQ(core.Projekt().ProjektDir(), (Projects() / "Projekt1").string());
+    EXPECT_FALSE(core.Projekt().HasOwnFolder());
     EXPECT_TRUE(core.Projekt().NewProjektFlag());
+    EXPECT_EQ(view.Title, "(neu)");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Projects()), {}), 1) << "no folder made for it";
+    const fs::path scratch = core.Projekt().ProjektDir();
+
+    korvex::shell::AnlageEdit()->NewElemClass({0, 0, 0}, 0, nullptr, "TElStatik", nullptr, 0, 0);
+    ASSERT_TRUE(core.Projekt().Modified());
+    // The dialog cancelled: nothing saved, the changes kept.
+    core.AllesSpeichern();
+    ASSERT_EQ(view.DialogStarts.size(), 1u);
+    EXPECT_EQ(view.DialogStarts[0], Projects().string()) << "the dialog starts in the projects folder";
+    EXPECT_TRUE(core.Projekt().Modified());
+    // A folder chosen: the project is saved there, the title shows it.
+    view.Chosen = (Projects() / "Neu").string();
+    core.AllesSpeichern();
+    EXPECT_FALSE(core.Projekt().Modified());
+    EXPECT_EQ(core.Projekt().ProjektDir(), *view.Chosen);
+    EXPECT_EQ(view.Title, *view.Chosen);
+    for (const char* file : {"Anlage.SAN", "OB1.s7", "Props.Cpu", "Projekt.ini"})
+        EXPECT_TRUE(korvex::platform::FindFileNoCase(*view.Chosen, file)) << file;
+    EXPECT_TRUE(fs::is_empty(work)) << "nothing is written into the working folder";
+    EXPECT_FALSE(fs::exists(scratch));
+    EXPECT_EQ(korvex::shell::ProjectHistory().Read().front(), *view.Chosen);
+    EXPECT_EQ(GetRegIniFile().ReadString("MainWindow", "ProjectOpenV50", ""), *view.Chosen);
+}
+
+TEST_F(MainFormCore, ARecentProjectIsOpenedAfterOneSaveQuestionUnlessTheSaveFails) {
+    struct Case {
+        const char* what;
+        int32_t answer;
+        bool protectIni;  // the save fails at the project's own settings file
+        bool opened;
+    } cases[] = {
+        {"not saved", korvex::mrNo, false, true},
+        {"saved", korvex::mrYes, false, true},
+        {"the save fails", korvex::mrYes, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto first = MakeProject(std::string("Eins-") + c.what);
+        const auto second = MakeProject(std::string("Zwei-") + c.what);
+        auto& core = MakeCore();
+        ASSERT_TRUE(core.FirstActivate({first.string()}).Loaded);
+        korvex::shell::AnlageEdit()->NewElemClass({0, 0, 0}, 0, nullptr, "TElStatik", nullptr, 0, 0);
+        if (c.protectIni) fs::permissions(first / "Projekt.ini", fs::perms::owner_read);
+        Messages->Texts.clear();
+        Messages->Answer = c.answer;
+        EXPECT_EQ(core.OpenHistoryEntry(second.string()), c.opened);
+        EXPECT_EQ(Messages->Count("speichern?"), 1);
+        EXPECT_EQ(core.Projekt().ProjektDir(), (c.opened ? second : first).string());
+        EXPECT_EQ(core.Projekt().Modified(), !c.opened) << "a failed save keeps the changes";
+        if (c.protectIni) {
+            ASSERT_EQ(Messages->Texts.size(), 2u);
+            EXPECT_NE(Messages->Texts[1].find("Projekt.ini"), std::string::npos) << Messages->Texts[1];
+            fs::permissions(first / "Projekt.ini", fs::perms::owner_write, fs::perm_options::add);
+        }
+        Core.reset();
+    }
 }
 
 TEST_F(MainFormCore, AFolderThatIsNoProjectIsRefusedWithItsPathAndLeftAlone) {
@@ -139,7 +219,6 @@ TEST_F(MainFormCore, AFolderThatIsNoProjectIsRefusedWithItsPathAndLeftAlone) {
         }
         EXPECT_TRUE(korvex::shell::ProjectHistory().Read().empty());
         Core.reset();
-        fs::current_path(Config.Path());
     }
 }
 
@@ -290,39 +369,130 @@ public:
     std::vector<FakeTimer*>* Live = nullptr;
 };
 
+// The main form's timers are fake ones while it lives; Timers lists those alive, oldest first.
+class FakeTimers {
+public:
+    FakeTimers() {
+        korvex::platform::SetMainThreadTimerMaker([this](uint32_t ms, std::function<void()> tick) {
+            auto t = std::make_unique<FakeTimer>(ms, std::move(tick));
+            t->Live = &Timers;
+            Timers.push_back(t.get());
+            return t;
+        });
+    }
+    ~FakeTimers() {
+        for (FakeTimer* t : Timers) t->Live = nullptr;  // a main form that outlives us
+        korvex::platform::SetMainThreadTimerMaker({});
+    }
+    // The newest timer of one of the intervals.
+    FakeTimer* Find(std::initializer_list<uint32_t> ms) const {
+        for (auto it = Timers.rbegin(); it != Timers.rend(); ++it)
+            if (std::find(ms.begin(), ms.end(), (*it)->Ms) != ms.end()) return *it;
+        return nullptr;
+    }
+    std::vector<FakeTimer*> Timers;
+};
+
 TEST_F(MainFormCore, TheTenMillisecondTimerRunsOnlyWithBitZeroOfTheRealTimeOptions) {
     for (const bool bit0 : {false, true}) {
         SCOPED_TRACE(bit0 ? "bit 0 set" : "bit 0 clear");
-        std::vector<FakeTimer*> timers;
-        korvex::platform::SetMainThreadTimerMaker([&](uint32_t ms, std::function<void()> tick) {
-            auto t = std::make_unique<FakeTimer>(ms, std::move(tick));
-            timers.push_back(t.get());
-            return t;
-        });
+        FakeTimers fake;
         const auto dir = MakeProject(bit0 ? "Rt1" : "Rt0", bit0 ? "[Anlage]\r\nEchtzeitOptionen=1\r\n" : "");
         auto& core = MakeCore();
-        ASSERT_TRUE(core.FirstActivate({dir.string()}).Loaded);
         // The first timer the main form makes; it lives as long as the main form.
-        ASSERT_FALSE(timers.empty());
-        FakeTimer* idle = timers.front();
+        ASSERT_FALSE(fake.Timers.empty());
+        FakeTimer* idle = fake.Timers.front();
         ASSERT_EQ(idle->Ms, 10u);
         ASSERT_TRUE(idle->On);
+        // Its first tick may come before the project's settings are read.
+        idle->Tick();
+        EXPECT_FALSE(idle->On);
+        ASSERT_TRUE(core.FirstActivate({dir.string()}).Loaded);
         for (int i = 0; i < 3; ++i)
             if (idle->On) idle->Tick();
         EXPECT_EQ(idle->On, bit0);
         Core.reset();
-        korvex::platform::SetMainThreadTimerMaker({});
     }
 }
 
+// The 25 ms timer redraws a running plant and a redraw that had to wait; with nothing of
+// that it sleeps, and what needs it wakes it.
+TEST_F(MainFormCore, TheRedrawTimerSleepsUntilThePlantRunsOrARedrawWaits) {
+    FakeTimers fake;
+    auto& core = MakeCore();
+    ASSERT_TRUE(core.FirstActivate({MakeProject("Idle").string()}).Loaded);
+    Pump();
+    FakeTimer* redraw = fake.Find({25});
+    ASSERT_NE(redraw, nullptr);
+    TAnlageVisu& visu = *AnlageVisu();
+    uint32_t now = 100000;
+    visu.TickCount = [&] { return now; };
+    auto tick = [&] {
+        now += 30;
+        redraw->Tick();
+    };
+    ASSERT_TRUE(redraw->On) << "on with the main form";
+    tick();
+    EXPECT_FALSE(redraw->On) << "a standing plant with nothing to redraw";
+
+    // A redraw asked for within the interval of the last one waits for the timer.
+    now += 30;
+    visu.RefreshGrafik();
+    EXPECT_FALSE(redraw->On);
+    const int64_t draws = visu.DrawCount();
+    visu.RefreshGrafik();
+    EXPECT_EQ(visu.DrawCount(), draws);
+    EXPECT_TRUE(visu.RedrawPending());
+    EXPECT_TRUE(redraw->On);
+    tick();
+    EXPECT_EQ(visu.DrawCount(), draws + 1);
+    EXPECT_FALSE(visu.RedrawPending());
+    EXPECT_FALSE(redraw->On);
+
+    // An element made by another thread waits in the views' queue: the timer draws it.
+    TEl* made = nullptr;
+    std::thread([&] { made = korvex::CreateElementByName("TElStatik"); }).join();
+    EXPECT_TRUE(redraw->On);
+    EXPECT_FALSE(VisuElemList().Contains(made));
+    tick();
+    EXPECT_TRUE(VisuElemList().Contains(made));
+    EXPECT_FALSE(redraw->On);
+    // So does an element that marks its pictures from another thread (a blinker's tick).
+    std::thread([&] { made->VisZQInvalidate(); }).join();
+    EXPECT_TRUE(redraw->On);
+    tick();
+    EXPECT_FALSE(redraw->On);
+
+    // After a key or a mouse button it draws for a second, whatever the input changed.
+    core.UserInput();
+    int inputTicks = 0;
+    for (; redraw->On && inputTicks < 100; ++inputTicks) tick();
+    EXPECT_EQ(inputTicks, 40);
+
+    // A running plant keeps it on; the stop's redraw is its last work.
+    core.Commands().AStartExecute();
+    Pump();
+    EXPECT_TRUE(redraw->On);
+    tick();
+    EXPECT_TRUE(redraw->On);
+    core.Commands().AStopExecute();
+    Pump();
+    for (int i = 0; i < 5 && redraw->On; ++i) tick();
+    EXPECT_FALSE(redraw->On);
+
+    // Switched off by message 3260, nothing wakes it until it is switched on again.
+    core.Dispatch({korvex::msg::CmHptDeaktivateTimers, 1, 0, nullptr});
+    visu.RefreshGrafik();
+    visu.RefreshGrafik();
+    EXPECT_TRUE(visu.RedrawPending());
+    EXPECT_FALSE(redraw->On);
+    core.Dispatch({korvex::msg::CmHptDeaktivateTimers, 0, 0, nullptr});
+    EXPECT_TRUE(redraw->On);
+    Core.reset();
+}
+
 TEST_F(MainFormCore, TheRefreshTimerShowsTheLiveValuesOfOpenFormsAndSlowsDownWithoutThem) {
-    std::vector<FakeTimer*> timers;
-    korvex::platform::SetMainThreadTimerMaker([&](uint32_t ms, std::function<void()> tick) {
-        auto t = std::make_unique<FakeTimer>(ms, std::move(tick));
-        t->Live = &timers;
-        timers.push_back(t.get());
-        return t;
-    });
+    FakeTimers fake;
     struct Probe final : korvex::IMonitorVals {
         void RefreshMonitorVals() override { ++Refreshes; }
         int Refreshes = 0;
@@ -330,11 +500,7 @@ TEST_F(MainFormCore, TheRefreshTimerShowsTheLiveValuesOfOpenFormsAndSlowsDownWit
     auto& core = MakeCore();
     ASSERT_TRUE(core.FirstActivate({MakeProject("Live", "").string()}).Loaded);
     // The refresh timer is made anew whenever its interval changes.
-    auto refresh = [&] {
-        for (auto it = timers.rbegin(); it != timers.rend(); ++it)
-            if ((*it)->Ms == 2000 || (*it)->Ms == 100 || (*it)->Ms == 500) return *it;
-        return static_cast<FakeTimer*>(nullptr);
-    };
+    auto refresh = [&] { return fake.Find({2000, 100, 500}); };
     ASSERT_NE(refresh(), nullptr);
     // A tick that changes the interval frees its own timer: run a copy of it.
     auto tick = [&] {
@@ -350,7 +516,6 @@ TEST_F(MainFormCore, TheRefreshTimerShowsTheLiveValuesOfOpenFormsAndSlowsDownWit
     EXPECT_EQ(probe.Refreshes, 1);
     EXPECT_EQ(refresh()->Ms, 500u);
     Core.reset();
-    korvex::platform::SetMainThreadTimerMaker({});
 }
 
 }  // namespace

@@ -79,6 +79,26 @@ protected:
         p.SaveToFile((Folder / "Props.Cpu").string());
         TaktMerkerAktiv = false;
     }
+    // A plant file of one static element with this script, written by the plant editor.
+    void WriteScriptPlant(const char* name, const std::vector<std::string>& vars, const std::vector<std::string>& script,
+                          TVect pos = {}) {
+        korvex::test::CurrentFolderScope in(Folder);
+        MakeCore();
+        korvex::shell::TAnlageEdit* edit = korvex::shell::AnlageEdit();
+        ASSERT_NE(edit, nullptr);
+        edit->NewAnlageEdit();
+        auto* el = static_cast<TElStatik*>(korvex::CreateElementByName("TElStatik"));
+        {
+            TUnDoBlockScope quiet;
+            el->SetEdiElName(name);
+        }
+        el->FVarText = vars;
+        el->FScriptLines = script;
+        el->FAbsPos = pos;
+        el->RenewScriptState();
+        edit->WriteAnlageFile((Folder / "Anlage.SAN").string());
+        edit->NewAnlageEdit();
+    }
     void OpenAndStart() {
         korvex::test::ResetBlockState();
         korvex::test::ResetCpuState();
@@ -307,26 +327,10 @@ namespace {
 // script block, and the scan runs it with its own variable.
 TEST_F(PlcProgramRun, AnElementScriptInThePlantFileIsCompiledOnLoadAndRunsInTheScan) {
     WriteBlock(OB_Opt, 1, {{l__tok, "0"}});
-    {
-        korvex::test::CurrentFolderScope in(Folder);
-        MakeCore();
-        korvex::shell::TAnlageEdit* edit = korvex::shell::AnlageEdit();
-        ASSERT_NE(edit, nullptr);
-        edit->NewAnlageEdit();
-        auto* el = static_cast<TElStatik*>(korvex::CreateElementByName("TElStatik"));
-        {
-            TUnDoBlockScope quiet;
-            el->SetEdiElName("Skript");
-        }
-        el->FVarText = {"VAR", "  Start : BOOL = %DIX0.1 ; //Taster", "END_VAR"};
-        el->FScriptLines = {"      U     E 0.0", "      =     #Start   // merken", "      U     #Start", "      =     A 1.0",
-                            "      L     #Element.POS_X", "      T     MD 20", "      L     MD 24",
-                            "      T     #Element.POS_Y"};
-        el->FAbsPos = TVect{12000, 0, 0};
-        el->RenewScriptState();
-        edit->WriteAnlageFile((Folder / "Anlage.SAN").string());
-        edit->NewAnlageEdit();
-    }
+    WriteScriptPlant("Skript", {"VAR", "  Start : BOOL = %DIX0.1 ; //Taster", "END_VAR"},
+                     {"      U     E 0.0", "      =     #Start   // merken", "      U     #Start", "      =     A 1.0",
+                      "      L     #Element.POS_X", "      T     MD 20", "      L     MD 24", "      T     #Element.POS_Y"},
+                     TVect{12000, 0, 0});
     OpenAndStart();
     TElStatik* loaded = nullptr;
     for (TEl* e : PlantLists().StatikListe)
@@ -346,6 +350,23 @@ TEST_F(PlcProgramRun, AnElementScriptInThePlantFileIsCompiledOnLoadAndRunsInTheS
     // A property written through its set method: 2.5 mm from the flags.
     AtCpuPause([] { korvex::test::SetImageDWord(MAdr, 24, korvex::FloatCell(2.5f)); });
     EXPECT_TRUE(RunUntil([&] { return loaded->FAbsPos.ky == 2500; })) << Boxes();
+}
+
+// A script that calls a block which calls itself: the emulated CPU calls blocks in its own
+// loop, not on the program's stack, and stops at its own call depth with its runtime error.
+TEST_F(PlcProgramRun, AnElementScriptCallingABlockThatCallsItselfStopsAtTheCpusCallDepth) {
+    WriteBlock(FC_Opt, 5, {{UC_tok, "FC 5"}});
+    WriteBlock(OB_Opt, 1, {{l__tok, "0"}});
+    WriteScriptPlant("Rekursiv", {}, {"      UC    FC 5"});
+    OpenAndStart();
+    EXPECT_TRUE(korvex::test::WaitFor([&] {
+        Pump();
+        return Messages->Saw("Aufruftiefe > 64");
+    })) << Boxes();
+    EXPECT_TRUE(korvex::test::WaitFor([] {
+        Pump();
+        return SimGlobals().Status() != TSimulationStatus::Run;
+    }));
 }
 
 }  // namespace

@@ -249,6 +249,60 @@ TEST_F(SharedImage, ForeignMappingsAreRefused) {
 
 namespace {
 
+// What a partner that takes no lock leaves in place of a mapping: the object with the header
+// it wrote, nobody holding it. Korvex uses it when the header is valid, refuses it naming it
+// otherwise, and removes it in neither case.
+TEST_F(SharedImage, AnImageThatNobodyHoldsIsUsedAsItStandsAndLeftToItsMaker) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    struct Case {
+        const char* what;
+        uint32_t magic;
+        uint32_t participant;  // slot 1
+        bool used, master;
+    } cases[] = {
+        {"a live participant", MapViewKennung, static_cast<uint32_t>(::getppid()), true, false},
+        {"its participants gone", MapViewKennung, static_cast<uint32_t>(child), true, true},
+        {"no participant", MapViewKennung, 0, true, true},
+        {"another layout", 0x0BADF00D, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        korvex::test::RecordingMessages boxes;
+        korvex::SharedMappingName() = UniqueName();
+        const std::string path = "/" + korvex::SharedMappingName();
+        const int fd = ::shm_open(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, MappedFileSize), 0);
+        void* map = ::mmap(nullptr, MappedFileSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        ASSERT_NE(map, MAP_FAILED);
+        ::close(fd);
+        auto* h = static_cast<TMapViewHeader*>(map);
+        h->Kennung = c.magic;
+        h->Version = MapViewVersion;
+        h->GesamtLen = MapViewGesamtLen;
+        h->Views[0] = {MapOffsetE, 0x10000, {}};
+        h->Views[1] = {MapOffsetA, 0x10000, {}};
+        h->Views[2] = {MapOffsetM, 0x10000, {}};
+        h->Teilnehmer[1].Handle = c.participant;
+        {
+            TSchnittstelle image;
+            EXPECT_EQ(image.CreateMappedFile(), c.used) << image.LastMappingError();
+            if (c.used) {
+                EXPECT_EQ(image.Master, c.master);
+                *ImageByte(MAdr, 7) = 0x3C;
+                EXPECT_EQ(static_cast<uint8_t*>(map)[MapOffsetM + 0xFFFF - 7], 0x3C) << "the partner's own areas";
+            } else {
+                EXPECT_EQ(boxes.Count("\"" + korvex::SharedMappingName() + "\" ist kein Prozessabbild"), 1);
+            }
+        }
+        EXPECT_EQ(::shm_unlink(path.c_str()), 0) << "still there for its maker";
+        ::munmap(map, MappedFileSize);
+    }
+}
+
 TEST_F(SharedImage, AreasStayWhereTheCheckedHeaderPutThemAndACutMappingIsReported) {
     korvex::test::RecordingMessages boxes;
     auto master = korvex::platform::SharedMemory::Create(korvex::SharedMappingName(), MappedFileSize, [](void* d, size_t) {

@@ -6,7 +6,10 @@
 #include "core/platform/AtomicFile.h"
 #include "core/platform/TextCodec.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <filesystem>
 
 
 namespace {
@@ -158,6 +161,7 @@ TEST_F(Files, BrokenFilesNameFileAndLineAndLeaveTheTable) {
         const char* File;
         std::string Bytes;
         const char* Expected;
+        void (*Make)(const std::filesystem::path& file) = nullptr;  // instead of writing Bytes
     };
     const std::string good = "126,A                       E 0.0       BOOL\r\n";
     const Case cases[] = {
@@ -168,9 +172,18 @@ TEST_F(Files, BrokenFilesNameFileAndLineAndLeaveTheTable) {
         {"cut.SYM", std::string("GJK\x06\x00R02.00", 11) + std::string(139, 'a'), "'cut.SYM' Datensatz 1: unvollständig"},
         {"utf16.ASC", "\xFF\xFE" "1\0" "2\0", "'utf16.ASC' ist in UTF-16"},
         {"x.TXT", "", "#110716_0847 Unbekanntes Dateiformat: '.TXT'"},
+        {"fifo.ASC", "", "'fifo.ASC' kann nicht gelesen werden: not a regular file",
+         [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+        {"zero.ASC", "", "'zero.ASC' kann nicht gelesen werden: not a regular file",
+         [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+        {"folder.ASC", "", "'folder.ASC' kann nicht gelesen werden: Is a directory",
+         [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }},
     };
     for (const Case& c : cases) {
-        Folder.Write(c.File, c.Bytes);
+        if (c.Make)
+            c.Make(Folder / c.File);
+        else
+            Folder.Write(c.File, c.Bytes);
         TImportOptionsRec all;
         try {
             Table().LoadSymFile(Folder / c.File, true, all);

@@ -1,14 +1,9 @@
 #include "app/sample/ConveyorSample.h"
 
-#include <memory>
 #include <string>
-#include <tuple>
-#include <utility>
-#include <vector>
 
-#include "core/MakroExceptionBase.h"
-#include "core/ScopeGuard.h"
-#include "core/Projekt.h"
+#include "app/sample/SampleBuild.h"
+#include "core/MakroException.h"
 #include "drives/AntrSpeedBit.h"
 #include "elements/material/ElFBand.h"
 #include "elements/material/ElGenerator.h"
@@ -17,18 +12,9 @@
 #include "elements/signal/ElLichtS.h"
 #include "elements/signal/ElTaster.h"
 #include "plant/AnlageGlob.h"
-#include "plant/ModulFactory.h"
 #include "plant/UnDo.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DB.h"
-#include "plc/blocks/S7DeklaB.h"
-#include "plc/blocks/S7Netz.h"
-#include "plc/compiler/CompileManager.h"
-#include "plc/types/DeklaTyp.h"
-#include "plc/types/S7Line.h"
-#include "plc/types/StlCommand.h"
-#include "shell/AnlageEdit.h"
-#include "shell/MainFormCore.h"
 #include "signals/IntfInfo.h"
 #include "symbols/SymList.h"
 
@@ -37,25 +23,12 @@ namespace korvex::app {
 namespace {
 
 using namespace conveyor;
-
-std::string Bit(const char* area, uint32_t byte, uint32_t bit) {
-    return std::string(area) + " " + std::to_string(byte) + "." + std::to_string(bit);
-}
-
-void BindSignal(TIntfInfo* signal, const std::string& operand) {
-    signal->SetUsed(true);
-    signal->SetArgu(operand);
-}
-
-template <class T>
-T* Place(const char* name, TVect pos, TVect size) {
-    auto* el = korvex::CreateElement<T>();
-    el->SetElName(name);
-    el->SetAbsPosOhneLastMove(pos);
-    el->SetSize(size);
-    el->Tic1();  // the box it starts from is its own
-    return el;
-}
+using sample::Bit;
+using sample::BindSignal;
+using sample::Place;
+using sample::TStl;
+using sample::CodeBlock;
+using sample::Compile;
 
 // Sizes in micrometres: a belt of 4 m x 0.4 m, 0.1 m high; boxes of 0.2 m.
 constexpr int32_t BeltLength = 4000000, BeltWidth = 400000, BeltHeight = 100000, Box = 200000;
@@ -86,45 +59,16 @@ void BuildPlant() {
     // Level with the belt: a box is gone as soon as it runs onto it.
     Place<TElTerminator>(TerminatorName, {BeltLength, 0, 0}, {400000, BeltWidth, BeltHeight});
 
-    auto* button = Place<TElSchliesser>(ButtonName, {0, -400000, 0}, {100000, 100000, 100000});
+    // The operator's button and lamp beside each other behind the belt, inside the play
+    // space, where the first 2D window shows them.
+    auto* button = Place<TElSchliesser>(ButtonName, {0, BeltWidth + 300000, 0}, {100000, 100000, 100000});
     BindSignal(button->IntfBit(), Bit("E", InputByte, ButtonBit));
-    auto* led = Place<TElLED>(LedName, {200000, -400000, 0}, {100000, 100000, 100000});
+    auto* led = Place<TElLED>(LedName, {400000, BeltWidth + 300000, 0}, {100000, 100000, 100000});
     BindSignal(led->IntfBit(), Bit("A", OutputByte, LedBit));
 
     // Opened, the sample runs at once.
     AnlageGlob().FStartAutomatisch = true;
     AnlageGlob().FModified = true;
-}
-
-struct TStl {
-    TCom C;
-    std::string Operand = {};
-    std::string Label = {};
-};
-
-TS7Bau* CodeBlock(TOpt kind, uint16_t nr, const std::string& title,
-                  const std::vector<std::tuple<const char*, TDeklaTyp, const char*>>& interface,
-                  const std::vector<TStl>& lines) {
-    auto* b = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(kind, nr));
-    b->BauKopf.Titel_o_UdtName = title;
-    for (const auto& [name, d, type] : interface) b->FDeklaB->AddNewLine(name, d, type);
-    b->FDeklaB->UpdateMainDekla();
-    for (const TStl& s : lines) {
-        auto l = std::make_unique<TS7Line>();
-        l->C = s.C;
-        l->Lbl = s.Label;
-        l->Arga.FSym = s.Operand;
-        b->an(0)->Add(std::move(l));
-    }
-    b->SetBauModified(true);
-    return b;
-}
-
-void Compile(TS7Bau& b) {
-    int32_t err = -1;
-    CompileManager().CompileEinBau(b, err);
-    if (err != 0)
-        throw EMakroException(b.ShortName() + " does not compile (error " + std::to_string(err) + ")");
 }
 
 void BuildProgram() {
@@ -201,21 +145,10 @@ void BuildProgram() {
 }  // namespace
 
 void BuildConveyorSample(shell::TMainFormCore& core, const std::filesystem::path& folder) {
-    // A new project still reads the settings of a "Projekt.ini" it finds; what the sample
-    // holds must not depend on what the folder held before.
-    std::error_code ec;
-    if (std::filesystem::exists(folder, ec) && !std::filesystem::is_empty(folder, ec))
-        throw EMakroException("the folder '" + folder.string() + "' is not empty: the sample is made in a new one");
-    TProjekt& projekt = core.Projekt();
-    if (!projekt.NewProjekt(folder.string()))
-        throw EMakroException("the project folder '" + folder.string() + "' cannot be made");
-    BuildPlant();
-    BuildProgram();
-    // A sample folder holds the project and no backups of it.
-    shell::TAnlageEdit* edit = shell::AnlageEdit();
-    korvex::ScopeExit restore([edit, backups = edit->CreateSanBackups] { edit->CreateSanBackups = backups; });
-    edit->CreateSanBackups = false;
-    projekt.Save();
+    sample::MakeProject(core, folder, [] {
+        BuildPlant();
+        BuildProgram();
+    });
 }
 
 }  // namespace korvex::app

@@ -1,6 +1,7 @@
-// Writes the conveyor sample project into a new or empty folder (samples/Conveyor of the
-// source tree is made by it): korvex_make_sample <folder>. The per-user settings of the run are kept in a
-// folder of its own, so that making the sample changes nothing of the user's.
+// Writes a sample project into a new or empty folder (samples/Conveyor and samples/Sorting
+// of the source tree are made by it): korvex_make_sample [--sorting] <folder>, the conveyor
+// without the option. The per-user settings of the run are kept in a folder of its own, so
+// that making the sample changes nothing of the user's.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/sample/ConveyorSample.h"
+#include "app/sample/SortingSample.h"
 #include "core/RunModes.h"
 #include "core/platform/UserSettings.h"
 #include "shell/MainFormCore.h"
@@ -17,10 +19,12 @@
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <project folder>\n", argc > 0 ? argv[0] : "korvex_make_sample");
+    const bool sorting = argc == 3 && std::string(argv[1]) == "--sorting";
+    if (argc != 2 && !sorting) {
+        std::fprintf(stderr, "usage: %s [--sorting] <project folder>\n", argc > 0 ? argv[0] : "korvex_make_sample");
         return 2;
     }
+    const char* folder = argv[argc - 1];
     char tmpl[] = "/tmp/korvex-make-sample-XXXXXX";
     if (!mkdtemp(tmpl)) {
         std::perror("korvex_make_sample: settings folder");
@@ -39,7 +43,10 @@ int main(int argc, char** argv) {
         korvex::shell::StartUpModel();
         korvex::shell::IMainFormView noWindow;
         korvex::shell::TMainFormCore core(noWindow, settings);
-        korvex::app::BuildConveyorSample(core, fs::absolute(argv[1]));
+        if (sorting)
+            korvex::app::BuildSortingSample(core, fs::absolute(folder));
+        else
+            korvex::app::BuildConveyorSample(core, fs::absolute(folder));
         core.Close();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "korvex_make_sample: %s\n", e.what());
@@ -48,6 +55,6 @@ int main(int argc, char** argv) {
     if (rc == 0 && !boxes.empty()) rc = 1;
     std::error_code ec;
     fs::remove_all(settings, ec);
-    if (rc == 0) std::printf("%s written\n", argv[1]);
+    if (rc == 0) std::printf("%s written\n", folder);
     return rc;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "controls/ui/ControlsKorvex.h"
+#include "core/Projekt.h"
 #include "core/platform/AtomicFile.h"
 
 using korvex::ui::Qs;
@@ -74,12 +75,19 @@ std::string TPictureSelectPanel::Text() const { return Ss(FEdit->text()); }
 bool TPictureZwei::LoadOne(size_t index, QImage& into) {
     into = QImage();
     try {
-        const std::filesystem::path source(FStrings[index]);
+        // A picture named without a folder is one of the project folder's.
+        const std::filesystem::path folder(ProjectFolder ? ProjectFolder() : ::ProjectFolder());
+        std::filesystem::path source(FStrings[index]);
+        if (source.is_relative() && !folder.empty()) source = folder / source;
         const std::string bytes = korvex::platform::ReadWholeFile(source, PictureFileLimit);
         QImage image;
         if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
             return false;
-        const std::filesystem::path folder(ProjectFolder ? ProjectFolder() : std::filesystem::current_path().string());
+        if (folder.empty()) {
+            // A new project without a folder keeps the picture where it is until it has one.
+            into = image;
+            return true;
+        }
         // Two pictures of one name from different folders must not overwrite each other:
         // a name held by another picture gets a number.
         std::filesystem::path target = folder / source.filename();
@@ -155,7 +163,7 @@ void TPictureZwei::ChangeBitmap(int index) {
     if (ChooseFile) {
         chosen = ChooseFile(start);
     } else {
-        const QString folder = Qs(ProjectFolder ? ProjectFolder() : std::filesystem::current_path().string());
+        const QString folder = Qs(ProjectFolder ? ProjectFolder() : ::ProjectFolder());
         const QString f = QFileDialog::getOpenFileName(nullptr, QString(), start.empty() ? folder : Qs(start),
                                                        QStringLiteral("Bitmaps (*.bmp);;Alle Dateien (*.*)"));
         if (!f.isEmpty()) chosen = Ss(f);

@@ -39,13 +39,34 @@ void SetFontColour(QWidget* w, uint32_t c) {
     w->setPalette(p);
 }
 
+// A field the user is editing keeps what it shows: it has the keyboard focus or holds
+// typed text that the panel has not taken yet. The live refresh shows the panel every
+// monitor tick and must not overwrite it.
+bool UserEdits(const QLineEdit* e) { return e->hasFocus() || e->isModified(); }
+
 void ShowEdit(QLineEdit* e, const PanelEditState& s) {
-    if (e->text() != Qs(s.Text)) e->setText(Qs(s.Text));
+    if (!UserEdits(e) && e->text() != Qs(s.Text)) e->setText(Qs(s.Text));
     e->setEnabled(s.Enabled);
     e->setReadOnly(s.ReadOnly);
     e->setFocusPolicy(s.TabStop ? Qt::StrongFocus : Qt::ClickFocus);
     SetModelBackground(e, s.Color);
     SetFontColour(e, s.FontColor);
+    // A locked field (while the plant runs) looks locked: grey text on the form's colour.
+    QPalette p = e->palette();
+    const QPalette app = QApplication::palette(e);
+    p.setColor(QPalette::Disabled, QPalette::Text, app.color(QPalette::Disabled, QPalette::Text));
+    p.setColor(QPalette::Disabled, QPalette::Base, app.color(QPalette::Disabled, QPalette::Window));
+    e->setPalette(p);
+}
+
+// After the panel took a field's text, the field shows the result (and is no longer
+// being edited).
+void ShowTaken(QLineEdit* e, const PanelEditState& s) { e->setText(Qs(s.Text)); }
+
+bool IsEnter(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 // The first dialog up the parent chain: the form that holds the control.
@@ -179,6 +200,7 @@ TIntfPanel::TIntfPanel(QWidget* parent) : IntfPanelModel(new TEdPanelVal()), TCu
     EdKomW = new QLineEdit(this);
     EdKomW->setObjectName(QStringLiteral("EdKom"));
     EdKomW->setGeometry(0, 45, 392, 21);
+    EdKomW->installEventFilter(this);
     BUseW = new QToolButton(this);
     BUseW->setText(QStringLiteral("Use"));
     BUseW->setCheckable(true);
@@ -211,16 +233,26 @@ void TIntfPanel::SymExit() {
         if (qobject_cast<QRadioButton*>(f) != nullptr) return;
     }
     SymEditExit(Ss(EdSymW->text()));
+    ShowTaken(EdSymW, EdSym);
+}
+
+void TIntfPanel::AbsExit() {
+    AbsEditExit(Ss(EdAbsW->text()));
+    ShowTaken(EdAbsW, EdAbs);
+}
+
+void TIntfPanel::KomExit() {
+    KomEditExit(Ss(EdKomW->text()));
+    ShowTaken(EdKomW, EdKom);
 }
 
 bool TIntfPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == EdSymW && event->type() == QEvent::FocusOut) SymExit();
-    if (watched == EdAbsW && event->type() == QEvent::FocusOut) AbsEditExit(Ss(EdAbsW->text()));
+    // Leaving a field or Enter in it takes its text; Enter then goes on to the form.
+    const bool taken = event->type() == QEvent::FocusOut || IsEnter(event);
+    if (watched == EdSymW && taken) SymExit();
+    if (watched == EdAbsW && taken) AbsExit();
+    if (watched == EdKomW && taken) KomExit();
     if (watched == EdSymW && event->type() == QEvent::MouseButtonDblClick) SymDoubleClick();
-    if (watched == EdSymW && event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) SymExit();
-    }
     if (watched == LTypeW && event->type() == QEvent::MouseButtonPress) LedClick();
     return TCustomPanelKorvex::eventFilter(watched, event);
 }
@@ -242,7 +274,6 @@ void TIntfPanel::Show() {
     CbInwertW->setEnabled(CbInwertEnabled);
     ShowEdit(EdSymW, EdSym);
     ShowEdit(EdAbsW, EdAbs);
-    EdAbsW->setReadOnly(true);
     ShowEdit(EdKomW, EdKom);
     BUseW->setVisible(BUseVisible);
     BUseW->setChecked(BUseDown);

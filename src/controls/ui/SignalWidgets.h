@@ -81,7 +81,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Leaving a field: the panel takes its text and the field shows the result.
     void SymExit();
+    void AbsExit();
+    void KomExit();
     bool FDying = false;
     bool FShowing = false;
 };

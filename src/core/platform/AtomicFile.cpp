@@ -2,8 +2,10 @@
 
 #include "core/platform/PlatformError.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
@@ -128,8 +130,14 @@ bool SaveFileIfChanged(const fs::path& requested, std::string_view bytes, mode_t
     if (!exists && errno != ENOENT) throw MakeFileError("Cannot open", target, errno);
     if (exists) {
         if (!S_ISREG(old.st_mode)) throw MakeFileError("Not a file, cannot replace", target, EISDIR);
-        if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0)
-            throw MakeFileError("File is write-protected", target, EACCES);
+        if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) throw MakeFileError("File is write-protected", target, EACCES);
+        // The file's bits allow writing, the system does not: a read-only file system says
+        // so (EROFS), no write permission for this user is the file's protection.
+        if (::access(target.c_str(), W_OK) != 0) {
+            const int why = errno;
+            if (why == EACCES) throw MakeFileError("File is write-protected", target, EACCES);
+            throw MakeFileError("Cannot write", target, why);
+        }
         if (static_cast<size_t>(old.st_size) == bytes.size()) {
             const auto current = ReadIfExists(target, bytes.size());
             if (current && *current == bytes) return false;
@@ -156,6 +164,51 @@ bool SaveFileIfChanged(const fs::path& requested, std::string_view bytes, mode_t
     Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Get() >= 0) ::fsync(dir.Get());
     return true;
+}
+
+namespace {
+
+// ".<stem>.<ext>.XXXXXX": the temporary name SaveFileIfChanged gives (mkstemp fills the six
+// places with letters and digits). A target without an extension is not asked for: no file of
+// a project lacks one, and a dot file of the user's such as ".notes.backup" must not match.
+bool IsTemporaryOfSave(const std::string& name) {
+    constexpr size_t kRandom = 6;
+    if (name.size() < 1 + 1 + 1 + 1 + 1 + kRandom || name[0] != '.') return false;
+    const size_t lastDot = name.size() - kRandom - 1;
+    if (name[lastDot] != '.') return false;
+    for (size_t i = lastDot + 1; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (!std::isalnum(c)) return false;
+    }
+    const std::string target = name.substr(1, lastDot - 1);
+    const size_t extDot = target.rfind('.');
+    return extDot != std::string::npos && extDot > 0 && extDot + 1 < target.size();
+}
+
+}  // namespace
+
+fs::path MakeScratchFolder(const std::string& prefix) {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / (prefix + "XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw MakeFileError("Cannot create a folder in", base, errno);
+    return pattern;
+}
+
+std::vector<std::string> RemoveInterruptedSaves(const fs::path& folder) noexcept {
+    std::vector<std::string> removed;
+    try {
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (!IsTemporaryOfSave(name) || !it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+            if (fs::remove(it->path(), ec)) removed.push_back(name);
+        }
+    } catch (const std::exception&) {
+        // Only allocation can throw here; what was removed so far stays removed.
+    }
+    return removed;
 }
 
 bool SameFileContent(const fs::path& a, const fs::path& b) noexcept {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <sys/types.h>
 
 namespace korvex::platform {
@@ -19,6 +20,16 @@ namespace korvex::platform {
 // existing file keeps its mode.
 bool SaveFileIfChanged(const std::filesystem::path& target, std::string_view bytes,
                        mode_t newFileMode = 0666);
+
+// Removes what saves that were interrupted (the program killed, the machine off) left in
+// the folder: the temporary files ".<name>.<ext>.XXXXXX" (six letters or digits) that
+// SaveFileIfChanged writes next to a target. Only regular files of that form are removed;
+// returns their names. Errors are ignored: a file that cannot be removed stays.
+std::vector<std::string> RemoveInterruptedSaves(const std::filesystem::path& folder) noexcept;
+
+// A new, empty folder of this user's own in the system's temporary folder, named prefix and
+// six letters or digits; FileError when none can be made.
+std::filesystem::path MakeScratchFolder(const std::string& prefix);
 
 // What a kind of file may hold at most: far beyond real files of that kind, so that a
 // wrong file (a device, a huge file under a known name) is refused before it is read.

@@ -11,62 +11,28 @@ namespace {
 
 // A timer thread posts each tick to the main form's queue; the tick checks, when the main
 // thread runs it, that it still belongs to the timer's current enabled period.
-class QueueTimer : public MainThreadTimer {
+class QueueTimer : public MainThreadTimerBase {
 public:
-    QueueTimer(uint32_t intervalMs, std::function<void()> onTick)
-        : FInterval(intervalMs < 1 ? 1 : intervalMs), FShared(std::make_shared<Shared>()) {
-        FShared->OnTick = std::move(onTick);
-    }
+    QueueTimer(uint32_t intervalMs, std::function<void()> onTick) : MainThreadTimerBase(intervalMs, std::move(onTick)) {}
     ~QueueTimer() override {
-        {
-            std::lock_guard<std::mutex> guard(FShared->Lock);
-            FShared->Alive = false;
-        }
+        FState->Kill();
         std::lock_guard<std::mutex> control(FControl);
         FTimer.Stop();
     }
 
     void SetEnabled(bool on) override {
         std::lock_guard<std::mutex> control(FControl);
-        uint64_t generation;
-        {
-            std::lock_guard<std::mutex> guard(FShared->Lock);
-            if (FShared->Enabled == on) return;
-            FShared->Enabled = on;
-            generation = ++FShared->Generation;
-        }
+        if (!FState->Switch(on)) return;
         if (!on) {
             FTimer.Stop();
             return;
         }
-        FTimer.Start(FInterval, [shared = FShared, generation] {
-            MainFormQueue().PostCall([shared, generation] {
-                std::function<void()> tick;
-                {
-                    std::lock_guard<std::mutex> guard(shared->Lock);
-                    if (shared->Alive && shared->Enabled && shared->Generation == generation) tick = shared->OnTick;
-                }
-                // Called unlocked: a tick may switch its own timer off or on again.
-                if (tick) tick();
-            });
+        FTimer.Start(FInterval, [state = FState, generation = FState->Generation()] {
+            MainFormQueue().PostCall([state, generation] { state->Tick(generation); });
         });
     }
-    bool Enabled() const override {
-        std::lock_guard<std::mutex> guard(FShared->Lock);
-        return FShared->Enabled;
-    }
-    uint32_t IntervalMs() const override { return FInterval; }
 
 private:
-    struct Shared {
-        std::mutex Lock;
-        bool Alive = true;
-        bool Enabled = false;
-        uint64_t Generation = 0;
-        std::function<void()> OnTick;
-    };
-    const uint32_t FInterval;
-    std::shared_ptr<Shared> FShared;
     std::mutex FControl;  // orders starting and stopping the timer thread
     PeriodicTimer FTimer;
 };
@@ -75,6 +41,37 @@ std::mutex GMakerLock;
 MainThreadTimerMaker GMaker;
 
 }  // namespace
+
+bool MainThreadTimerState::Switch(bool on) {
+    std::lock_guard<std::mutex> guard(FLock);
+    if (FEnabled == on) return false;
+    FEnabled = on;
+    ++FGeneration;
+    return true;
+}
+
+uint64_t MainThreadTimerState::Generation() const {
+    std::lock_guard<std::mutex> guard(FLock);
+    return FGeneration;
+}
+
+bool MainThreadTimerState::Enabled() const {
+    std::lock_guard<std::mutex> guard(FLock);
+    return FEnabled;
+}
+
+void MainThreadTimerState::Kill() {
+    std::lock_guard<std::mutex> guard(FLock);
+    FAlive = false;
+}
+
+void MainThreadTimerState::Tick(uint64_t generation) const {
+    {
+        std::lock_guard<std::mutex> guard(FLock);
+        if (!FAlive || !FEnabled || (generation != 0 && generation != FGeneration)) return;
+    }
+    if (FOnTick) FOnTick();
+}
 
 std::unique_ptr<MainThreadTimer> CreateMainThreadTimer(uint32_t intervalMs, std::function<void()> onTick) {
     MainThreadTimerMaker maker;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace korvex::platform {
 
@@ -16,6 +17,42 @@ public:
     virtual void SetEnabled(bool on) = 0;
     virtual bool Enabled() const = 0;
     virtual uint32_t IntervalMs() const = 0;
+};
+
+// The part of a main-thread timer that its ticks share and that may outlive the timer: on
+// or off, alive or freed, and the tick. Thread-safe.
+class MainThreadTimerState {
+public:
+    explicit MainThreadTimerState(std::function<void()> onTick) : FOnTick(std::move(onTick)) {}
+    // Switches on or off; false when it was so already. Each switch begins a generation.
+    bool Switch(bool on);
+    uint64_t Generation() const;
+    bool Enabled() const;
+    // The timer is freed: no tick runs from now on.
+    void Kill();
+    // Runs the tick while the timer is alive and on and, unless `generation` is 0, still in
+    // that generation. Unlocked: a tick may switch its own timer off or on again.
+    void Tick(uint64_t generation = 0) const;
+
+private:
+    mutable std::mutex FLock;
+    bool FAlive = true;
+    bool FEnabled = false;
+    uint64_t FGeneration = 0;
+    const std::function<void()> FOnTick;
+};
+
+// What the implementations share: the interval and the state.
+class MainThreadTimerBase : public MainThreadTimer {
+public:
+    bool Enabled() const override { return FState->Enabled(); }
+    uint32_t IntervalMs() const override { return FInterval; }
+
+protected:
+    MainThreadTimerBase(uint32_t intervalMs, std::function<void()> onTick)
+        : FInterval(intervalMs < 1 ? 1 : intervalMs), FState(std::make_shared<MainThreadTimerState>(std::move(onTick))) {}
+    const uint32_t FInterval;
+    const std::shared_ptr<MainThreadTimerState> FState;
 };
 
 using MainThreadTimerMaker =

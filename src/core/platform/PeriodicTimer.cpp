@@ -7,6 +7,23 @@
 
 namespace korvex::platform {
 
+void DeadlineGrid::Start(Clock::time_point start, Clock::duration period) {
+    FPeriod = std::max<Clock::duration>(period, Clock::duration(1));
+    FNext = start + FPeriod;
+}
+
+uint64_t DeadlineGrid::Due(Clock::time_point now) const {
+    if (now < FNext) return 0;
+    return static_cast<uint64_t>((now - FNext) / FPeriod) + 1;
+}
+
+uint64_t DeadlineGrid::DropMissed(Clock::time_point now) {
+    if (now < FNext + FPeriod) return 0;
+    const auto behind = static_cast<uint64_t>((now - FNext) / FPeriod);
+    Take(behind);
+    return behind;
+}
+
 PeriodicTimer::~PeriodicTimer() { Stop(); }
 
 void PeriodicTimer::Start(uint32_t periodMs, std::shared_ptr<Event> event) {
@@ -51,21 +68,16 @@ bool PeriodicTimer::Running() const {
 void PeriodicTimer::Run(std::chrono::nanoseconds period, std::function<void()> callback) {
     // std::chrono::steady_clock is CLOCK_MONOTONIC, and the condition variable waits on it
     // with an absolute deadline.
-    using Clock = std::chrono::steady_clock;
-    auto deadline = Clock::now() + period;
+    DeadlineGrid grid;
+    grid.Start(DeadlineGrid::Clock::now(), period);
     std::unique_lock<std::mutex> lock(FLock);
     for (;;) {
-        if (FWake.wait_until(lock, deadline, [this] { return FStopRequested; })) return;
+        if (FWake.wait_until(lock, grid.Next(), [this] { return FStopRequested; })) return;
         lock.unlock();
         callback();
         ++FTicks;
-        deadline += period;
-        const auto now = Clock::now();
-        if (now >= deadline + period) {
-            const auto behind = (now - deadline) / period;
-            deadline += behind * period;
-            FMissed += static_cast<uint64_t>(behind);
-        }
+        grid.Take(1);
+        FMissed += grid.DropMissed(DeadlineGrid::Clock::now());
         lock.lock();
     }
 }

@@ -18,6 +18,32 @@ namespace korvex::platform {
 
 class Event;
 
+// The deadlines of a period on the monotonic clock: point k lies k periods after the start,
+// so no deadline drifts by the time the work between two points takes. Points passed by
+// more than a period when the owner looks again (the machine stalled, the work took longer)
+// collapse into the latest of them, which is due at once. Not thread-safe: one thread owns it.
+class DeadlineGrid {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // The first point one period after `start` (a period of at least 1 ns).
+    void Start(Clock::time_point start, Clock::duration period);
+    Clock::duration Period() const { return FPeriod; }
+    // The next point not yet taken, and the one `ahead` periods after it.
+    Clock::time_point Next() const { return FNext; }
+    Clock::time_point Ahead(uint64_t ahead) const { return FNext + FPeriod * static_cast<int64_t>(ahead); }
+    // How many points from Next() on lie at or before `now`.
+    uint64_t Due(Clock::time_point now) const;
+    // Next() moves on by `count` points.
+    void Take(uint64_t count) { FNext += FPeriod * static_cast<int64_t>(count); }
+    // The collapse above; returns how many points were dropped.
+    uint64_t DropMissed(Clock::time_point now);
+
+private:
+    Clock::time_point FNext{};
+    Clock::duration FPeriod{std::chrono::milliseconds(1)};
+};
+
 class PeriodicTimer {
 public:
     PeriodicTimer() = default;

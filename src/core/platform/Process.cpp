@@ -23,7 +23,8 @@ bool ProcessExists(uint32_t pid) noexcept {
 std::filesystem::path ProgramFolder() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return std::filesystem::current_path(ec);
+    // Without /proc the program knows no folder of its own (and looks for nothing there).
+    if (ec || exe.empty()) return {};
     return exe.parent_path();
 }
 

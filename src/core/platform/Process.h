@@ -14,7 +14,7 @@ uint32_t CurrentProcessId() noexcept;
 bool ProcessExists(uint32_t pid) noexcept;
 
 // The folder of the running program file (the working folder of every program Korvex
-// starts); the current folder when it cannot be found.
+// starts); empty when it cannot be found.
 std::filesystem::path ProgramFolder();
 
 // Starts `program` (a path; no shell is involved, so the arguments reach it as they are)

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +22,37 @@ namespace korvex::platform {
 namespace {
 
 constexpr int kAttempts = 16;  // races with other processes are retried this often
+
+// Where the C library keeps the objects of shm_open: the folder in which a private name is
+// linked to the public one.
+constexpr const char* kShmFolder = "/dev/shm";
+constexpr const char* kPrivateTag = ".new.";
+std::atomic<uint32_t> gPrivateNames{0};
+
+// "<name>.new.<pid>.<n>": no other process makes this name.
+std::string PrivateName(const std::string& name) {
+    return name + kPrivateTag + std::to_string(::getpid()) + "." + std::to_string(++gPrivateNames);
+}
+
+// A creator that ended between making its object and naming it left the private name
+// behind: removed once its process is gone.
+void RemoveLeftovers(const std::string& name) {
+    DIR* folder = ::opendir(kShmFolder);
+    if (folder == nullptr) return;
+    const std::string prefix = name.substr(1) + kPrivateTag;
+    while (const dirent* e = ::readdir(folder)) {
+        const std::string_view entry = e->d_name;
+        if (entry.substr(0, prefix.size()) != prefix) continue;
+        const std::string_view rest = entry.substr(prefix.size());
+        long pid = 0;
+        size_t digits = 0;
+        while (digits < rest.size() && digits < 9 && rest[digits] >= '0' && rest[digits] <= '9')
+            pid = pid * 10 + (rest[digits++] - '0');
+        if (digits == 0 || digits == rest.size() || rest[digits] != '.' || pid <= 0) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) ::shm_unlink(("/" + std::string(entry)).c_str());
+    }
+    ::closedir(folder);
+}
 
 PlatformError OsError(const std::string& what, const std::string& name, int err) {
     return PlatformError(what + " shared memory '" + name + "': " + std::strerror(err), err);
@@ -129,9 +162,9 @@ void Unguard(int slot) {
     gViews[slot].Begin.store(0, std::memory_order_release);
 }
 
-// An object of another user, or (withMode) one that others may open, is not ours to trust.
-// Closes fd when it raises.
-void CheckOwnerAndMode(int fd, const std::string& name, bool withMode) {
+// An object of another user, or one that others may open, is not ours to trust. Closes fd
+// when it raises.
+void CheckOwnerAndMode(int fd, const std::string& name) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
@@ -143,7 +176,7 @@ void CheckOwnerAndMode(int fd, const std::string& name, bool withMode) {
         throw PlatformError("Shared memory '" + name + "' belongs to another user (uid " + std::to_string(st.st_uid) + ")",
                             EACCES);
     }
-    if (withMode && (st.st_mode & 077) != 0) {
+    if ((st.st_mode & 077) != 0) {
         ::close(fd);
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
@@ -151,25 +184,10 @@ void CheckOwnerAndMode(int fd, const std::string& name, bool withMode) {
     }
 }
 
-// With the exclusive lock held: size, zero, initialise, then let others in.
-void* Prepare(int fd, size_t size, const std::string& name, const SharedMemory::Initializer& init) {
-    if (::fchmod(fd, 0600) != 0 || ::ftruncate(fd, 0) != 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0)
-        throw OsError("Cannot size", name, errno);
-    void* data = Map(fd, size, name);
-    try {
-        if (init) init(data, size);
-    } catch (...) {
-        ::munmap(data, size);
-        throw;
-    }
-    Lock(fd, F_RDLCK, true);
-    return data;
-}
-
 }  // namespace
 
 std::string SharedMemory::PosixName(std::string_view name) {
-    if (name.empty() || name.size() > 250 || name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos)
+    if (name.empty() || name.size() > 200 || name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos)
         throw PlatformError("Invalid shared memory name '" + std::string(name) + "'", EINVAL);
     return "/" + std::string(name);
 }
@@ -177,41 +195,32 @@ std::string SharedMemory::PosixName(std::string_view name) {
 SharedMemory SharedMemory::Create(std::string_view plainName, size_t size, const Initializer& init) {
     const std::string name = PosixName(plainName);
     if (size == 0) throw PlatformError("Shared memory '" + name + "' needs a size", EINVAL);
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        int fd = ::shm_open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        bool haveLock = false;
-        if (fd >= 0) {
-            haveLock = Lock(fd, F_WRLCK, true);
-        } else {
-            if (errno != EEXIST) throw OsError("Cannot create", name, errno);
-            fd = ::shm_open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
-            if (fd < 0) {
-                if (errno == ENOENT) continue;  // removed meanwhile: try again
-                throw OsError("Cannot open", name, errno);
-            }
-            // Another user's object is neither used nor taken over (one of ours, left with
-            // other modes, gets 0600 when it is taken over).
-            CheckOwnerAndMode(fd, name, false);
-            haveLock = Lock(fd, F_WRLCK, false);  // only when nobody holds it: stale
-            if (!haveLock) {
-                ::close(fd);
-                throw PlatformError("Shared memory '" + name + "' exists and is in use", EEXIST);
-            }
+    RemoveLeftovers(name);
+    const std::string hidden = PrivateName(name);
+    const int fd = ::shm_open(hidden.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) throw OsError("Cannot create", name, errno);
+    void* data = nullptr;
+    try {
+        // 0600 whatever the umask left; the size before any byte is touched.
+        if (::fchmod(fd, 0600) != 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0)
+            throw OsError("Cannot size", name, errno);
+        data = Map(fd, size, name);
+        if (init) init(data, size);
+        // Held from the moment the name exists, so that nobody takes it for unheld.
+        if (!Lock(fd, F_RDLCK, true)) throw OsError("Cannot lock", name, errno);
+        const std::string from = std::string(kShmFolder) + hidden, to = std::string(kShmFolder) + name;
+        if (::link(from.c_str(), to.c_str()) != 0) {
+            if (errno == EEXIST) throw PlatformError("Shared memory '" + name + "' exists", EEXIST);
+            throw OsError("Cannot name", name, errno);
         }
-        if (!haveLock || !NameRefersTo(name, fd)) {  // removed by someone who thought it stale
-            ::close(fd);
-            continue;
-        }
-        try {
-            void* data = Prepare(fd, size, name, init);
-            return SharedMemory(name, fd, data, size, true, Guard(data, size));
-        } catch (...) {
-            ::shm_unlink(name.c_str());
-            ::close(fd);
-            throw;
-        }
+    } catch (...) {
+        if (data != nullptr) ::munmap(data, size);
+        ::shm_unlink(hidden.c_str());
+        ::close(fd);
+        throw;
     }
-    throw PlatformError("Cannot create shared memory '" + name + "': other processes keep changing it", EBUSY);
+    ::shm_unlink(hidden.c_str());
+    return SharedMemory(name, fd, data, size, true, true, Guard(data, size));
 }
 
 std::optional<SharedMemory> SharedMemory::Open(std::string_view plainName, size_t expectedSize) {
@@ -222,20 +231,15 @@ std::optional<SharedMemory> SharedMemory::Open(std::string_view plainName, size_
             if (errno == ENOENT) return std::nullopt;
             throw OsError("Cannot open", name, errno);
         }
-        CheckOwnerAndMode(fd, name, false);
-        if (Lock(fd, F_WRLCK, false)) {
-            // Nobody holds it: its processes are gone.
-            if (NameRefersTo(name, fd)) ::shm_unlink(name.c_str());
-            ::close(fd);
-            return std::nullopt;
-        }
-        // Waits while a creator initialises it.
-        if (!Lock(fd, F_RDLCK, true) || !NameRefersTo(name, fd)) {
+        // One that others may open can be changed behind our back by anyone.
+        CheckOwnerAndMode(fd, name);
+        // Nobody holds it when the exclusive lock is free; then it becomes a shared one
+        // (atomically). Otherwise the shared lock waits while the last user removes it.
+        const bool unheld = Lock(fd, F_WRLCK, false);
+        if (!Lock(fd, F_RDLCK, true) || !NameRefersTo(name, fd)) {  // removed or replaced meanwhile
             ::close(fd);
             continue;
         }
-        // A live one that others may open can be changed behind our back by anyone.
-        CheckOwnerAndMode(fd, name, true);
         struct stat st {};
         if (::fstat(fd, &st) != 0) {
             const int err = errno;
@@ -251,7 +255,7 @@ std::optional<SharedMemory> SharedMemory::Open(std::string_view plainName, size_
         }
         try {
             void* data = Map(fd, size, name);
-            return SharedMemory(name, fd, data, size, false, Guard(data, size));
+            return SharedMemory(name, fd, data, size, false, !unheld, Guard(data, size));
         } catch (...) {
             ::close(fd);
             throw;
@@ -278,6 +282,7 @@ SharedMemory::SharedMemory(SharedMemory&& other) noexcept
       FData(std::exchange(other.FData, nullptr)),
       FSize(std::exchange(other.FSize, 0)),
       FCreated(other.FCreated),
+      FRemoveWhenLast(other.FRemoveWhenLast),
       FGuard(std::exchange(other.FGuard, -1)) {}
 
 SharedMemory& SharedMemory::operator=(SharedMemory&& other) noexcept {
@@ -288,6 +293,7 @@ SharedMemory& SharedMemory::operator=(SharedMemory&& other) noexcept {
         FData = std::exchange(other.FData, nullptr);
         FSize = std::exchange(other.FSize, 0);
         FCreated = other.FCreated;
+        FRemoveWhenLast = other.FRemoveWhenLast;
         FGuard = std::exchange(other.FGuard, -1);
     }
     return *this;
@@ -304,8 +310,8 @@ void SharedMemory::Release() noexcept {
     if (FData) ::munmap(FData, FSize);
     FData = nullptr;
     if (FFd >= 0) {
-        // The last user (no other lock) removes the name.
-        if (Lock(FFd, F_WRLCK, false) && NameRefersTo(FName, FFd)) ::shm_unlink(FName.c_str());
+        // The last user (no other lock) removes the name, unless it found the mapping unheld.
+        if (FRemoveWhenLast && Lock(FFd, F_WRLCK, false) && NameRefersTo(FName, FFd)) ::shm_unlink(FName.c_str());
         ::close(FFd);
     }
     FFd = -1;

@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QNetworkProxy>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -15,6 +16,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -64,6 +66,8 @@ public:
     explicit QtConnection(QTcpSocket* socket)
         : FSocket(socket), FWakeFd(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
         FSocket->setProxy(QNetworkProxy::NoProxy);  // a coupling talks to its partner directly
+        // Qt's own buffer is bounded too: beyond it the peer waits (TCP flow control).
+        FSocket->setReadBufferSize(static_cast<qint64>(FLimit));
         if (FWakeFd >= 0) {
             FWakeNotifier = new QSocketNotifier(FWakeFd, QSocketNotifier::Read, FSocket);
             QObject::connect(FWakeNotifier, &QSocketNotifier::activated, [this] {
@@ -74,7 +78,7 @@ public:
         }
     }
     ~QtConnection() override {
-        delete FWakeNotifier;
+        delete FWakeNotifier.data();  // gone already when the socket went first
         if (FWakeFd >= 0) ::close(FWakeFd);
     }
     QtConnection(const QtConnection&) = delete;
@@ -111,6 +115,27 @@ public:
         const size_t n = std::min(size, FBuffer.size());
         std::copy_n(FBuffer.begin(), n, data);
         return n;
+    }
+    bool MoreArrived() const override {
+        if (FSocket->bytesAvailable() > 0) return true;
+        // What the system holds for the socket and Qt has not read yet.
+        int pending = 0;
+        const auto fd = FSocket->socketDescriptor();
+        return fd >= 0 && ::ioctl(static_cast<int>(fd), FIONREAD, &pending) == 0 && pending > 0;
+    }
+    bool AwaitMore(int32_t ms) override {
+        if (MoreArrived()) return true;
+        const auto fd = FSocket->socketDescriptor();
+        if (fd < 0) return false;
+        pollfd p{static_cast<int>(fd), POLLIN, 0};
+        return ::poll(&p, 1, std::max(0, ms)) > 0 && (p.revents & POLLIN) != 0;
+    }
+    void SetReceiveLimit(size_t bytes) override {
+        {
+            std::lock_guard lock(FLock);
+            FLimit = std::max<size_t>(bytes, 1);
+        }
+        FSocket->setReadBufferSize(static_cast<qint64>(FLimit));
     }
     void Close() override {
         FConnected = false;
@@ -150,12 +175,27 @@ public:
         }
         FConnected = true;
     }
-    void Fill() {
-        const QByteArray bytes = FSocket->readAll();
-        std::lock_guard lock(FLock);
-        FBuffer.insert(FBuffer.end(), bytes.begin(), bytes.end());
+    // Main thread, at the socket's read signal: hands what arrived to `handler` piece by
+    // piece, each piece at most what the buffer has room for. A peer that keeps the buffer
+    // full while the handler takes nothing is disconnected.
+    template <class F>
+    void Deliver(F&& handler) {
+        for (;;) {
+            Fill();
+            handler();
+            if (!FConnected || FSocket->state() != QAbstractSocket::ConnectedState) return;  // closed meanwhile
+            if (FSocket->bytesAvailable() == 0) return;
+            if (BytesAvailable() >= Limit()) {
+                FSocket->abort();  // fires the disconnect event
+                return;
+            }
+        }
     }
     void Lost() { FConnected = false; }
+    size_t Limit() const {
+        std::lock_guard lock(FLock);
+        return FLimit;
+    }
     // Main thread, before a new connection: what other threads left for the old one goes.
     void DropPending() {
         std::lock_guard lock(FOutLock);
@@ -187,6 +227,17 @@ private:
         if (!out.empty() && FConnected)
             FSocket->write(reinterpret_cast<const char*>(out.data()), static_cast<qint64>(out.size()));
     }
+    void Fill() {
+        size_t room = 0;
+        {
+            std::lock_guard lock(FLock);
+            room = FLimit > FBuffer.size() ? FLimit - FBuffer.size() : 0;
+        }
+        if (room == 0) return;
+        const QByteArray bytes = FSocket->read(static_cast<qint64>(room));
+        std::lock_guard lock(FLock);
+        FBuffer.insert(FBuffer.end(), bytes.begin(), bytes.end());
+    }
     std::string Text(const std::string& s) const {
         std::lock_guard lock(FLock);
         // IPv4 peers of a dual-stack socket show as "::ffff:a.b.c.d".
@@ -195,13 +246,14 @@ private:
 
     QTcpSocket* FSocket;
     int FWakeFd;
-    QSocketNotifier* FWakeNotifier = nullptr;
+    QPointer<QSocketNotifier> FWakeNotifier;
     std::mutex FOutLock;
     std::vector<uint8_t> FOut;
     bool FAbort = false;
     std::atomic<bool> FConnected{false};
     mutable std::mutex FLock;
     std::deque<uint8_t> FBuffer;
+    size_t FLimit = DefaultReceiveLimit;
     std::string FLocal, FRemote;
     uint16_t FRemotePort = 0;
 };
@@ -232,8 +284,9 @@ public:
             if (FEvents.OnError) Guarded([&] { FEvents.OnError(kind, static_cast<int32_t>(e)); });
         });
         QObject::connect(FSocket.get(), &QIODevice::readyRead, [this] {
-            FConn.Fill();
-            if (FEvents.OnRead) Guarded(FEvents.OnRead);
+            FConn.Deliver([this] {
+                if (FEvents.OnRead) Guarded(FEvents.OnRead);
+            });
         });
     }
     ~QtTcpClient() override {
@@ -244,9 +297,13 @@ public:
 
     void SetEvents(TTcpClientEvents events) override { FEvents = std::move(events); }
     void Connect(const std::string& host, uint16_t port) override {
-        FConn.DropPending();
-        FSocket->abort();
-        FSocket->connectToHost(QString::fromStdString(host), port);
+        if (QThread::currentThread() != FSocket->thread()) {
+            // Dropped when the socket goes first.
+            QMetaObject::invokeMethod(
+                FSocket.get(), [this, host, port] { StartConnect(host, port); }, Qt::QueuedConnection);
+            return;
+        }
+        StartConnect(host, port);
     }
     void ProcessEvents(int32_t ms) override {
         QEventLoop loop;
@@ -261,6 +318,9 @@ public:
     size_t BytesAvailable() const override { return FConn.BytesAvailable(); }
     size_t Read(uint8_t* d, size_t n) override { return FConn.Read(d, n); }
     size_t Peek(uint8_t* d, size_t n) const override { return FConn.Peek(d, n); }
+    bool MoreArrived() const override { return FConn.MoreArrived(); }
+    bool AwaitMore(int32_t ms) override { return FConn.AwaitMore(ms); }
+    void SetReceiveLimit(size_t bytes) override { FConn.SetReceiveLimit(bytes); }
     void Close() override { FConn.Close(); }
     std::string LocalAddress() const override { return FConn.LocalAddress(); }
     std::string RemoteAddress() const override { return FConn.RemoteAddress(); }
@@ -268,6 +328,11 @@ public:
     std::string LocalHostName() const override { return FConn.LocalHostName(); }
 
 private:
+    void StartConnect(const std::string& host, uint16_t port) {
+        FConn.DropPending();
+        FSocket->abort();
+        FSocket->connectToHost(QString::fromStdString(host), port);
+    }
     void Poke() {
         if (FLoop) FLoop->quit();
     }
@@ -302,6 +367,7 @@ public:
             s->disconnect();
             s->abort();
             s->deleteLater();
+            Bury(std::move(c));
         }
     }
     bool IsListening() const override { return FServer.isListening(); }
@@ -320,22 +386,31 @@ private:
         FConns[s] = std::move(conn);
         QObject::connect(s, &QIODevice::readyRead, [this, s, c] {
             if (!FConns.count(s)) return;
-            c->Fill();
-            if (FEvents.OnClientRead) Guarded([&] { FEvents.OnClientRead(*c); });
+            c->Deliver([&] {
+                if (FEvents.OnClientRead && FConns.count(s)) Guarded([&] { FEvents.OnClientRead(*c); });
+            });
         });
         QObject::connect(s, &QAbstractSocket::disconnected, [this, s] {
             auto it = FConns.find(s);
             if (it == FConns.end()) return;
             it->second->Lost();
             if (FEvents.OnClientDisconnect) Guarded([&] { FEvents.OnClientDisconnect(*it->second); });
-            FConns.erase(s);
+            Bury(std::move(it->second));
+            FConns.erase(it);
             s->deleteLater();
         });
+    }
+    // A connection closed inside one of its own events lives on until that event is over.
+    void Bury(std::unique_ptr<QtConnection> conn) {
+        FGone.push_back(std::move(conn));
+        QMetaObject::invokeMethod(
+            &FServer, [this] { FGone.clear(); }, Qt::QueuedConnection);
     }
 
     QTcpServer FServer;
     TTcpServerEvents FEvents;
     std::map<QTcpSocket*, std::unique_ptr<QtConnection>> FConns;
+    std::vector<std::unique_ptr<QtConnection>> FGone;
 };
 
 // UDP on a POSIX socket: datagrams are handed over in the listener thread.

@@ -31,6 +31,7 @@ public:
     TVect FEckRVect{1, 0, 0};
     std::unique_ptr<TBeweger> EckBeweger;
 
+    TVect EdiCreatePxlSize() const override { return {80, 30, 10}; }
     std::string EdiDefaultAntrieb() const override { return "TAntrSpeedBit"; }
     void InitDefaults() override;
     void JoinGlobalLists() override;

@@ -40,7 +40,7 @@ public:
     bool FLastIntf = false;
     uint32_t ElGeneratorReserve[6]{};
     TIntfInfo* IntfKennung = nullptr;
-    int32_t EndTime = 0;
+    int64_t EndTime = 0;  // virtual ms, as the clock
 
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;

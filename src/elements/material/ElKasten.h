@@ -15,6 +15,7 @@ public:
     uint32_t KastReserveD2 = 0;
     uint32_t KastReserveD3 = 0;
 
+    TVect EdiCreatePxlSize() const override { return {80, 30, 10}; }
     void InitDefaults() override;
     void JoinGlobalLists() override;
     void Store(TZStream& s) override;
@@ -43,6 +44,7 @@ public:
     uint32_t KastTranspReserveD2 = 0;
     uint32_t KastTranspReserveD3 = 0;
 
+    TVect EdiCreatePxlSize() const override { return {50, 50, 50}; }
     int32_t EdiElemTreeImageIndex() const override;
     void InitDefaults() override;
     void Store(TZStream& s) override;

@@ -348,7 +348,7 @@ std::unique_ptr<TAntr> TElLinearEndS::CreateAntrieb(std::string_view streamName,
 
 int32_t TElLinearEndS::DriveMove(TAntr& antr) {
     switch (antr.AntriebTyp()) {
-        case atIntLinSpeed: return RoundEven(korvex::SiToMy(SimGlobals().ScanTimeSeconds() * antr.GetCalcSpeed_SI_s()));
+        case atIntLinSpeed: return TakeMove_my(korvex::SiToMy(SimGlobals().ScanTimeSeconds() * antr.GetCalcSpeed_SI_s()));
         case atSinLinMove: return RoundEven(korvex::SiToMy(antr.Servo_SI(HPoint_SI)));
         case atKurbel:
             return RoundEven(korvex::SiToMy((std::sin(antr.Stellung_SI()) + 1) / 2 * Length_SI - HPoint_SI));
@@ -361,7 +361,10 @@ void TElLinearEndS::Tic3() {
     if (TAntr* antr = RunAntrieb()) {
         const bool handlesBlocking = antr->Blocked(FBlock, FBlockVor, FBlockZur);
         int32_t n = DriveMove(*antr);
-        if (!handlesBlocking && (FBlock || (FBlockVor && n > 0) || (FBlockZur && n < 0))) n = 0;
+        if (!handlesBlocking && (FBlock || (FBlockVor && n > 0) || (FBlockZur && n < 0))) {
+            n = 0;
+            DropMoveRest();
+        }
         MoveHotspotRelativLin(this, n);
         antr->FPosition.Ist_SI = HPoint_SI;
         const double dT = SimGlobals().ScanTimeSeconds();

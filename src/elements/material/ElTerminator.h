@@ -15,6 +15,7 @@ public:
     uint32_t ElTerminatorReserve2 = 0;
     bool FmEraseDyns = false;
 
+    TVect EdiCreatePxlSize() const override { return {40, 40, 10}; }
     void InitDefaults() override;
     void JoinGlobalLists() override;
     void Store(TZStream& s) override;

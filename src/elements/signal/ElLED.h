@@ -24,6 +24,7 @@ int32_t PureColorIndex(uint32_t color) noexcept;
 
 class TElLED : public TElBitBase {
 public:
+    TVect EdiCreatePxlSize() const override { return {20, 20, 20}; }
     void InitDefaults() override;
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;

@@ -2,6 +2,7 @@
 // Light barrier (a beam between two points that products interrupt) and light scanner
 // (the beam along one axis, tested against the whole segment).
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -22,8 +23,9 @@ public:
     void RunMoveRelativ(const TVect& v) override;
     void RemoveAusLokalenListen(TModul* removed) override;
     void EdiOnStop() override;
-    void EdiRunMouseDownLeft() { Disturb = FButterflyOn; }
-    void EdiRunMouseUpLeft() { Disturb = false; }
+    // A butterfly barrier is interrupted while the user holds the mouse on it.
+    void EdiRunMouseDownLeft() override { Disturb = FButterflyOn; }
+    void EdiRunMouseUpLeft() override { Disturb = false; }
 
     // The beam between two absolute points (the scanner straightens them first).
     virtual void ResizeBeam(TVect p1, TVect p2);
@@ -49,7 +51,8 @@ public:
     uint32_t ElLichtSReserve2 = 0, ElLichtSReserve3 = 0, ElLichtSReserve4 = 0;
     int32_t FSensitive = 1;
     bool FlipFlop = false;
-    bool Disturb = false;
+    // Set by the picture in the main thread, read by the scan.
+    std::atomic<bool> Disturb{false};
     bool FButterflyOn = false;  // the user may interrupt the beam with the mouse
 
 protected:

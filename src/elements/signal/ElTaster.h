@@ -32,8 +32,9 @@ public:
 
     // The picture's requests (main thread): the left button pressed or released on the
     // picture while the plant runs. Nothing in another plant status, nor for step switches.
-    void EdiRunMouseDownLeft();
-    void EdiRunMouseUpLeft();
+    void EdiRunMouseDownLeft() override;
+    void EdiRunMouseUpLeft() override;
+    TVect EdiCreatePxlSize() const override { return {30, 20, 10}; }
     // The user clicked the LED of the bit panel in the open form (the panel toggled the bit).
     void UserLedClick();
     // "Schließer", "Öffner", "Schalter" by type; "Taster" for stKeiner.

@@ -866,6 +866,8 @@ bool TS7Bau::SaveToFileAs(const std::string& fileName) {
         return false;
     }
     DeklaSave = TS7DeklaB::DoubleDeklaB(*FDeklaB, moMitTemps, nullptr);
+    // What the file now holds is no change any more, network marks included.
+    for (auto& n : FNetze) n->NetzModified = false;
     FBauModified = false;
     return true;
 }

@@ -422,7 +422,16 @@ void TS7DB::DataBlockLoadFromFile(const std::string& fileName, int32_t& errCode)
 
 void TS7DB::DataBlockLoadFromBytes(std::string bytes, const std::string& fileName, int32_t& errCode) {
     errCode = 0;
-    if (IsOldDbLayout(bytes)) bytes = ConvertOldDbFile(bytes, fileName);
+    if (IsOldDbLayout(bytes)) {
+        // Any file whose first bytes are no section version lands here: when it does not
+        // read as the old layout either, it is no data block at all.
+        try {
+            bytes = ConvertOldDbFile(bytes, fileName);
+        } catch (const EMakroException& e) {
+            throw EMakroException("not a block file that can be read (nor a data block of the old layout: " +
+                                  std::string(e.what()) + ")\r\nIn Baustein: " + fs::path(fileName).filename().string());
+        }
+    }
 
     // Everything is read into fresh objects first; the block changes only when all of the
     // file is sound.
@@ -757,7 +766,8 @@ bool TS7DBList::CompilerNeedsIDB(uint16_t idbNr, TS7DeklaB* fbDekla) {
         int32_t err = 0;
         try {
             return LoadDbFromFile(idbNr, err) != nullptr && err == 0;
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
+            AddMeldung(e.what());  // the compiler names the call; this says what is wrong with the file
             return false;
         }
     }

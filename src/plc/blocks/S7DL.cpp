@@ -44,7 +44,7 @@ namespace {
 thread_local korvex::TDeklaLoadBudget* CurrentBudget = nullptr;
 }
 
-korvex::TDeklaLoadBudget::TDeklaLoadBudget(int64_t limit) : FLimit(limit), FOuter(CurrentBudget) {
+korvex::TDeklaLoadBudget::TDeklaLoadBudget(int64_t limitBytes) : FLimit(limitBytes), FOuter(CurrentBudget) {
     if (!FOuter) CurrentBudget = this;
 }
 
@@ -52,11 +52,37 @@ korvex::TDeklaLoadBudget::~TDeklaLoadBudget() {
     if (!FOuter) CurrentBudget = nullptr;
 }
 
+namespace {
+[[noreturn]] void RefuseTooLarge(int64_t limit) {
+    throw EDeklaTooLarge("declaration taking more than " + std::to_string(limit) +
+                         " bytes for its lines, ARRAY elements and type copies, refused as damaged");
+}
+
+// The lines of a list and of everything below its lines; saturates above any budget.
+int64_t LinesBelow(const TS7List* list) {
+    constexpr int64_t cap = int64_t{1} << 40;
+    if (!list) return 0;
+    int64_t n = 0;
+    for (const auto& l : *list) {
+        n += 1 + LinesBelow(l->StruDekluB.get()) + LinesBelow(l->ArraDeklaB.get());
+        if (n > cap) return cap;
+    }
+    return n;
+}
+}  // namespace
+
 void korvex::TDeklaLoadBudget::CountLine() {
     TDeklaLoadBudget* b = CurrentBudget;
-    if (!b || ++b->FLines <= b->FLimit) return;
-    throw EDeklaTooLarge("declaration with more than " + std::to_string(b->FLimit) +
-                         " lines and ARRAY elements, refused as damaged");
+    if (!b) return;
+    b->FBytes += DeklaLineBytes;
+    if (b->FBytes > b->FLimit) RefuseTooLarge(b->FLimit);
+}
+
+void korvex::TDeklaLoadBudget::Expect(int64_t count, int64_t lines) {
+    TDeklaLoadBudget* b = CurrentBudget;
+    if (!b || count <= 0 || lines <= 0) return;
+    const int64_t room = (b->FLimit - b->FBytes) / DeklaLineBytes;
+    if (count > room / lines) RefuseTooLarge(b->FLimit);
 }
 
 int64_t korvex::ArrayElementCount(const TParaTyp& t) noexcept {
@@ -409,6 +435,10 @@ void TS7DL::MakeArrayClones() {
         StruDekluB->ClearLines();
         if (ArraDeklaB && !ArraDeklaB->Empty()) {
             const TS7DL& pattern = *ArraDeklaB->GetLine(0);
+            // An array line of a few bytes makes all its elements here: what they take is
+            // known before the first is made.
+            korvex::TDeklaLoadBudget::Expect(korvex::ArrayElementCount(FParaTyp),
+                                             1 + LinesBelow(pattern.StruDekluB.get()) + LinesBelow(pattern.ArraDeklaB.get()));
             auto clone = [&](const std::string& name) {
                 auto c = pattern.Double();
                 c->FNurMuster = false;
@@ -511,6 +541,7 @@ std::unique_ptr<TS7List> TS7List::DoubleS7List(const TS7List& ori, TS7DL* ownerD
 }
 
 void TS7List::CopyLines(const TS7List& ori, TMitOhneTemps mitOhneTemps) {
+    korvex::TDeklaLoadBudget::Expect(1, LinesBelow(&ori));
     for (const auto& line : ori) {
         if (mitOhneTemps == moOhneTemps && line->FDeklaTyp == TempDekla) break;
         AddS7DL(line->Double());

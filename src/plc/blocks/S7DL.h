@@ -276,24 +276,30 @@ TS7DL* ByteBitTypToLine(TS7List& list, int32_t byteNr, int32_t bitNr, TParaTypI 
 // line, at every level) as text; empty when they agree.
 std::string DefiDifference(const TS7List& neu, const TS7List& alt);
 
-// Lines a declaration may make while it is read from a file or an import: its own lines,
-// the elements of its arrays and the copies of the types it uses, all together. A 64 KiB
-// data block of BOOL elements makes half of it; a crafted file that asks for more (an
-// array of arrays of big types) is refused before it takes the memory.
-inline constexpr int64_t MaxDeklaLoadLines = int64_t{1} << 20;
+// What a declaration may take in memory while it is read from a file or an import: its own
+// lines, the elements of its arrays and the copies of the types it uses, all together, each
+// line counted with its size. A data block of 64 KiB of BYTE elements takes about 40 MB; a
+// crafted file of a few bytes that asks for more (arrays of arrays, big types copied often)
+// is refused before it takes the memory.
+inline constexpr int64_t MaxDeklaLoadBytes = int64_t{64} << 20;
+// What one declaration line counts: the line and its place in its list.
+inline constexpr int64_t DeklaLineBytes = sizeof(TS7DL) + sizeof(std::unique_ptr<TS7DL>);
 
 // While one lives, every declaration line made on this thread counts; the line beyond the
 // limit raises EDeklaTooLarge. Scopes nest: the outermost one counts.
 class TDeklaLoadBudget {
 public:
-    explicit TDeklaLoadBudget(int64_t limit = MaxDeklaLoadLines);
+    explicit TDeklaLoadBudget(int64_t limitBytes = MaxDeklaLoadBytes);
     ~TDeklaLoadBudget();
     TDeklaLoadBudget(const TDeklaLoadBudget&) = delete;
     TDeklaLoadBudget& operator=(const TDeklaLoadBudget&) = delete;
     static void CountLine();
+    // Before `count` times `lines` lines are made at once (the elements of an array, a
+    // type's copy): raises EDeklaTooLarge when they would not fit, before any is made.
+    static void Expect(int64_t count, int64_t lines);
 
 private:
-    int64_t FLines = 0;
+    int64_t FBytes = 0;
     int64_t FLimit;
     TDeklaLoadBudget* FOuter = nullptr;
 };

@@ -1,11 +1,14 @@
 #include "plc/blocks/S7DeklaB.h"
 
+#include <cstdio>
+
 #include "core/AsciiText.h"
 #include "core/BoundedReader.h"
 #include "core/BoundedReaderErrors.h"
 #include "core/ByteWriter.h"
 #include "core/FormatText.h"
 #include "core/Location.h"
+#include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/Notification.h"
 #include "core/TimeStamp.h"
@@ -123,9 +126,14 @@ void TS7DeklaB::DeklaLoadFromFile(BoundedReader& in, TLoadMessages& messages) {
     } onExit{*this, messages, before};
 
     uint32_t first = in.U32();
-    if (first & 0xFFFFFF00u)
-        throw EMakroException("Datenbaustein in der alten Dateiform kann hier nicht gelesen werden\r\nIn Baustein: " +
-                              FileNameStr());
+    // A block file begins with the version of its declaration section (below 256); the old
+    // layout of data blocks is converted before it comes here. Anything else is no block file.
+    if (first & 0xFFFFFF00u) {
+        char head[16];
+        std::snprintf(head, sizeof head, "0x%08X", static_cast<unsigned>(first));
+        throw EMakroException(std::string("not a block file that can be read (it begins with ") + head +
+                              ")\r\nIn Baustein: " + FileNameStr());
+    }
     if (first > static_cast<uint32_t>(DeklaSectionVersion)) {
         ErrorBox(TooNewText);
         Abort();
@@ -442,7 +450,9 @@ TS7DeklaB* TS7DeklaList::GiveDekla(TOpt bauTyp, uint16_t bauNr) {
         case SDBOpt: return nullptr;
         default: ErrorBox("#131211_1018 Unbekannter Typ " + OptToStr(bauTyp)); return nullptr;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The caller sees a missing block; why it is missing goes to the message list (once).
+        AddMeldung(e.what());
         return nullptr;
     }
 }
@@ -471,7 +481,8 @@ std::unique_ptr<TS7DeklaB> TS7DeklaList::GiveBlockCopy(TOpt typ, uint16_t nr, TM
         TLoadMessages scratch;
         tmp.DeklaLoadFromFile(in, scratch);
         return TS7DeklaB::DoubleDeklaB(tmp, mitOhneTemps, newOwner);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        AddMeldung(e.what());
         return nullptr;
     }
 }

@@ -155,6 +155,9 @@ TCpuProps& ProgCpuProps() {
 }
 
 void TSPSProg::ClearUpSpsProg() {
+    // A cleared program watches nothing: the next load starts the watchdog it asks for.
+    FWatchDog.Stop();
+    FWatchDogAktiv = false;
     ZwischenList().Clear();
     korvex::cpu::ClearIdleJobs();
     Ob100IstGelaufen = false;
@@ -224,16 +227,41 @@ void TSPSProg::LoadStep(korvex::TProjektLoadStep step, TProjekt& /*projekt*/) {
 }
 
 void TSPSProg::SaveStep(korvex::TProjektSaveStep step, TProjekt& /*projekt*/) {
-    if (step == korvex::psSpsProg) SaveSpsProg();
+    if (step != korvex::psSpsProg) return;
+    // The part that failed has said why.
+    if (!SaveSpsProg()) throw korvex::EAbort();
 }
 
-bool TSPSProg::GetModified() const {
+namespace {
+
+bool EditorsModified() {
     auto* editors = korvex::blocks::BlockEditors();
     return editors && editors->AnyModified();
 }
 
+bool StoreModified(const TCustomDataStore& store) {
+    return store.FModified || (store.DekloB() && store.DekloB()->FModified);
+}
+
+}  // namespace
+
+bool TSPSProg::GetModified() const {
+    if (FModified || EditorsModified()) return true;
+    // Blocks changed in memory (by a macro, a conversion, a new instance DB) are unsaved
+    // changes as much as those of an open editor.
+    for (int32_t i = 0; i < CodeBausteinList().Count(); ++i)
+        if (CodeBausteinList().Item(i)->GetBauModified()) return true;
+    for (std::size_t i = 0; i < DbList().Count(); ++i)
+        if (StoreModified(*DbList().Item(i))) return true;
+    for (int32_t i = 0; i < UdtList().Count(); ++i)
+        if (StoreModified(*UdtList().Item(i))) return true;
+    return false;
+}
+
 bool TSPSProg::SaveQuery() {
-    if (!GetModified()) return true;
+    // The open editors ask for their blocks; the rest of the program is the project's
+    // question.
+    if (!EditorsModified()) return true;
     const int32_t r = MessageDlgNearCursor("Änderungen in '" + DefaultName + "' speichern?", korvex::mtConfirmation,
                                            korvex::mbYesNoCancel, korvex::mrYes);
     if (r == korvex::mrCancel) return false;
@@ -255,17 +283,35 @@ bool TSPSProg::SaveSpsProg() {
 }
 
 void TSPSProg::QuickSave(const std::string& fileName) {
-    DbList().SaveAllDataBlocks();
-    UdtList().SaveAllUdts();
-    CodeBausteinList().SaveAllCodeBausteine();
-    if (auto* editors = korvex::blocks::BlockEditors()) {
+    // Block by block; the first that cannot be saved ends the save (those before it stay
+    // saved, it and those after it stay modified).
+    // A data block's message may not name its file: the save says which one it was.
+    const auto saveStore = [](const std::string& name, const std::function<void()>& save) {
         try {
-            editors->SaveAll();
+            save();
+        } catch (const korvex::EAbort&) {
+            throw;
         } catch (const std::exception& e) {
-            ErrorBox(e.what());
+            const std::string text = e.what();
+            throw EMakroException(text.find(name) == std::string::npos ? text + "\r\n" + name : text);
         }
+    };
+    for (std::size_t i = 0; i < DbList().Count(); ++i) {
+        TS7DB* db = DbList().Item(i);
+        saveStore(db->GetFileNameStr(), [db] {
+            db->GetDataFromMemToDl();
+            db->SaveToFile();
+        });
     }
+    for (int32_t i = 0; i < UdtList().Count(); ++i) {
+        TUdt* udt = UdtList().Item(i);
+        saveStore(udt->FileNameStr(), [udt] { udt->UdtSaveToFile(); });
+    }
+    for (int32_t i = 0; i < CodeBausteinList().Count(); ++i)
+        if (!CodeBausteinList().Item(i)->SaveToFile()) throw korvex::EAbort();  // it said why
+    if (auto* editors = korvex::blocks::BlockEditors()) editors->SaveAll();
     FCpuProps->SaveToFile(korvex::platform::ResolveFileNoCase(BlockFolder(), fileName).string());
+    FModified = false;
 }
 
 // ---- old UDT files -------------------------------------------------------------------

@@ -108,7 +108,9 @@ public:
     void SaveStep(korvex::TProjektSaveStep step, TProjekt& projekt) override;
     void NewPart(TProjekt& /*projekt*/) override { NewSpsProg(); }
     void ClearUpPart() override { ClearUpSpsProg(); }
+    // Modified: a block in memory or in an editor differs from its file.
     bool GetModified() const override;
+    // The question of the open block editors only.
     bool SaveQuery() override;
 
     // ---- lifecycle and files (all names relative to the project folder) ----
@@ -125,6 +127,8 @@ public:
     void ConvertAllOldUdtUses();
     // Saves the program; false when a part of it could not be saved (the error is shown).
     bool SaveSpsProg();
+    // Data blocks, UDTs, code blocks, editors, then the CPU properties into fileName; the
+    // first that fails raises (EAbort when it has said why itself).
     void QuickSave(const std::string& fileName);
 
     // ---- reset ----

@@ -23,8 +23,12 @@ bool IecFlagInverse = true;
 
 namespace {
 constexpr uint8_t kAccuDarMax = 9;  // OktA
-// The settings record takes a few hundred bytes.
-constexpr korvex::platform::FileLimit CpuPropsFileLimit{size_t{1} << 20, "a CPU settings file"};
+// The settings record takes 83 bytes.
+constexpr korvex::platform::FileLimit CpuPropsFileLimit{size_t{4} << 10, "a CPU settings file"};
+// Versions of the record this program reads: it writes 40, a new object holds 50. Any
+// other first field is no CPU settings file (random bytes read as fields would be taken
+// for settings, as the enumerations and counts are brought into range).
+constexpr int32_t kPropsVersionMin = 1, kPropsVersionMax = 50;
 }
 
 uint8_t TCpuProps::DarFromText(const std::string& text) {
@@ -99,6 +103,10 @@ void TCpuProps::ReadBytes(const std::vector<uint8_t>& bytes) {
     TCpuProps n = *this;
     bool takt, iec;
     n.PropsVersion = r.I32();
+    if (n.PropsVersion < kPropsVersionMin || n.PropsVersion > kPropsVersionMax)
+        throw EMakroException("#261228_0910\r\n" + FFileName + ": no CPU settings file (version " +
+                              std::to_string(n.PropsVersion) + ", known are " + std::to_string(kPropsVersionMin) +
+                              " to " + std::to_string(kPropsVersionMax) + ")");
     n.Dummy2 = r.I32();
     n.Dummy3 = r.I32();
     n.Dummy4 = r.I32();
@@ -141,7 +149,10 @@ void TCpuProps::LoadFromFile(const std::string& aFileName) {
     bool opened = true;
     try {
         data = korvex::platform::ReadWholeFile(FFileName, CpuPropsFileLimit);
-    } catch (const korvex::platform::FileError&) {
+    } catch (const korvex::platform::FileError& e) {
+        // Only a missing file means "no settings yet"; one that is there but cannot be read
+        // (a folder, a device, a pipe, no permission, too large) is an error of the project.
+        if (!e.NotFound()) throw;
         opened = false;
     }
     if (!opened) ReadRegistryDefaults();
@@ -241,7 +252,7 @@ TCpuPropsDialogValues TCpuProps::DialogValues() const {
 }
 
 void TCpuProps::ApplyDialog(const TCpuPropsDialogValues& v) {
-    korvex::ScopeExit clockOff([this] {
+    korvex::ScopeExit clockOff([] {
         TaktMerkerAktiv = false;
         TaktPointer = nullptr;
     });

@@ -28,8 +28,9 @@ public:
     TCpuProps() { ClearUpCpuProps(); }
 
     void ClearUpCpuProps();
-    // A missing file keeps the fields (the per-user defaults are read); a short or damaged
-    // file raises and changes nothing.
+    // A missing file keeps the fields (the per-user defaults are read); a file that cannot be
+    // read (not a regular file, too large, no permission) or is short or damaged raises and
+    // changes nothing.
     void LoadFromFile(const std::string& aFileName);
     // The atomic save: an unchanged save leaves the file alone; a failure keeps the old file
     // and is shown with its reason.

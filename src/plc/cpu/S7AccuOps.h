@@ -56,6 +56,21 @@ inline void SetAccuAs(uint64_t& a, T v) {
     else SetLoDWord(a, static_cast<uint32_t>(v));
 }
 
+// ---- simple accumulator steps -------------------------------------------------------
+// Shared by their procedures and the fused sequences; k is the statement's constant.
+
+inline void IntToDInt(uint64_t& a1) { SetLoDWord(a1, static_cast<uint32_t>(static_cast<int32_t>(AccuAs<int16_t>(a1)))); }
+inline void DIntToReal(uint64_t& a1) { SetAccuAs<float>(a1, static_cast<float>(AccuAs<int32_t>(a1))); }
+inline void SwapAccus(uint64_t& a1, uint64_t& a2) {
+    const uint32_t v = LoDWord(a1);
+    SetLoDWord(a1, LoDWord(a2));
+    SetLoDWord(a2, v);
+}
+inline void IncByte(uint64_t& a1, uint32_t k) { SetLoByte(a1, static_cast<uint8_t>(LoByte(a1) + static_cast<uint8_t>(k))); }
+inline void DecByte(uint64_t& a1, uint32_t k) { SetLoByte(a1, static_cast<uint8_t>(LoByte(a1) - static_cast<uint8_t>(k))); }
+// + constant: the whole cell is added, modulo 2^32, without an overflow report.
+inline void AddConstant(uint64_t& a1, uint32_t k) { SetLoDWord(a1, LoDWord(a1) + k); }
+
 // ---- result bits ----------------------------------------------------------------------
 // CC1, CC0, OV and OS as an S7 CPU leaves them; see TS7CpuRegs.
 

@@ -88,6 +88,27 @@ inline void RealArith(uint64_t& accu1, uint64_t accu2) {
     SetRealStatus(res);
 }
 
+// ---- word logic ------------------------------------------------------------------------
+
+enum class LOp { And, Or, Xor };
+
+// ACCU1 op b in the low 16 or 32 bits of ACCU1; CC1 tells a result other than 0.
+template <LOp O, unsigned Bits>
+inline void WordLogic(uint64_t& accu1, uint32_t b) {
+    constexpr uint32_t kMask = Bits == 16 ? 0xFFFFu : 0xFFFFFFFFu;
+    const uint32_t a = LoDWord(accu1) & kMask;
+    b &= kMask;
+    uint32_t r;
+    if constexpr (O == LOp::And) r = a & b;
+    else if constexpr (O == LOp::Or) r = a | b;
+    else r = a ^ b;
+    if constexpr (Bits == 16) SetLoWord(accu1, static_cast<uint16_t>(r));
+    else SetLoDWord(accu1, r);
+    Cpu.CC1 = r != 0;
+    Cpu.CC0 = 0;
+    Cpu.OV = 0;
+}
+
 // ---- comparisons ---------------------------------------------------------------------
 
 enum class TCmpRel { g, gg, k, kg, gl, ug };

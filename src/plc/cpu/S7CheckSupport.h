@@ -36,6 +36,30 @@ constexpr uint8_t CheckResult(uint8_t rlo, uint8_t f, uint8_t v) {
     else return keep ^ (v ^ 1);
 }
 
+// The value an opening bracket saves: the neutral value of its operation when it starts a
+// logic string, so that the closing bracket needs no knowledge of the first check.
+inline uint8_t OpenAndSaves(uint8_t rlo, uint8_t f) { return rlo | f; }
+inline uint8_t OpenOrXorSaves(uint8_t rlo, uint8_t f) { return rlo & static_cast<uint8_t>(f ^ 1); }
+
+// The RLO after a closing bracket of the operation Op (U, UN, O, ON, X, XN) that saved
+// `saved`, where the RLO inside was r; the status bit takes the inner RLO except after O
+// and ON.
+template <TCheckOp Op>
+inline uint8_t CloseResult(uint8_t saved, uint8_t r, uint8_t& sta) {
+    if constexpr (Op == TCheckOp::U) { sta = r; return saved & r; }
+    else if constexpr (Op == TCheckOp::UN) { sta = r; return saved & (r ^ 1); }
+    else if constexpr (Op == TCheckOp::O) return saved | r;
+    else if constexpr (Op == TCheckOp::ON) return saved | (r ^ 1);
+    else if constexpr (Op == TCheckOp::X) { sta = r; return r ^ saved; }
+    else { sta = r; return r ^ (saved ^ 1); }
+}
+
+// The RLO after FP (kRising) or FN, where the edge flag held m.
+template <bool kRising>
+constexpr uint8_t EdgeResult(uint8_t rlo, uint8_t m) {
+    return kRising ? (rlo & (m ^ 1)) : ((rlo ^ 1) & m);
+}
+
 template <TCheckOp Op>
 inline void CombineCheck(uint8_t v) {
     Cpu.RLO = CheckResult<Op>(Cpu.RLO, Cpu.FirstCheck, v);

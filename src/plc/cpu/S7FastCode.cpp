@@ -5,13 +5,16 @@
 #include <iterator>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "plc/cpu/S7ArithBodies.h"
 #include "plc/cpu/S7BreakU.h"
 #include "plc/cpu/S7CheckSupport.h"
 #include "plc/cpu/S7CpuU.h"
+#include "plc/cpu/S7JumpBodies.h"
 #include "plc/cpu/S7LoadSupport.h"
+#include "plc/cpu/S7MemU.h"
 #include "plc/cpu/S7ProcTable.h"
 #include "plc/cpu/S7ProcsAccu.h"
 #include "plc/cpu/S7ProcsAddr.h"
@@ -21,16 +24,112 @@
 #include "plc/cpu/S7ProcsCompare.h"
 #include "plc/cpu/S7ProcsCondLoad.h"
 #include "plc/cpu/S7ProcsConvert.h"
+#include "plc/cpu/S7ProcsCounter.h"
+#include "plc/cpu/S7ProcsJump.h"
 #include "plc/cpu/S7ProcsLoad.h"
 #include "plc/cpu/S7ProcsShift.h"
+#include "plc/cpu/S7ProcsTimer.h"
 #include "plc/cpu/S7ProcsWatch.h"
 
 using namespace korvex::cpu;
 
 alignas(64) TS7Step S7FastCode[kCodeCells];
-alignas(64) TFuseItem S7FuseItems[kCodeCells];
 
 namespace {
+
+// ---- what a sequence does -------------------------------------------------------------
+
+// The areas of the A forms, and the kinds of each (one per area, so that a handler knows
+// its area's registers without a look-up).
+#define KORVEX_FUSE_AREAS(X, M) X(M, DB) X(M, DI) X(M, L) X(M, Call)
+#define KORVEX_AREA_KINDS(M, a)                                                               \
+    M(ACheck_##a) M(AAssign_##a) M(ASet_##a) M(AReset_##a) M(AEdgeP_##a) M(AEdgeN_##a)        \
+    M(ALoad1_##a) M(ALoad2_##a) M(ALoad4_##a) M(ALoad8_##a)                                   \
+    M(ATrans1_##a) M(ATrans2_##a) M(ATrans4_##a) M(ATrans8_##a)
+
+// The kinds of statements a sequence runs itself. "A" forms address a bit or value below
+// the top of an area (the open DB, the instance DB, the local data, the call area), "R"
+// forms the register-indirect address that a RegAddr statement before them formed.
+#define KORVEX_FUSE_KINDS(M)                                                                  \
+    M(Check) M(Assign) M(Set) M(Reset) M(EdgeP) M(EdgeN) M(Marker) M(LoadK)                   \
+    M(Load1) M(Load2) M(Load4) M(Load8) M(Trans1) M(Trans2) M(Trans4) M(Trans8)               \
+    KORVEX_FUSE_AREAS(KORVEX_AREA_KINDS, M)                                                   \
+    M(RegAddr_E) M(RegAddr_A) M(RegAddr_M) M(RegAddr_DB) M(RegAddr_DI) M(RegAddr_L)           \
+    M(RCheck) M(RAssign) M(RSet) M(RReset)                                                    \
+    M(RLoad1) M(RLoad2) M(RLoad4) M(RLoad8) M(RTrans1) M(RTrans2) M(RTrans4) M(RTrans8)       \
+    M(OpenAnd) M(OpenOr) M(CloseU) M(CloseUN) M(CloseO) M(CloseON) M(CloseX) M(CloseXN)       \
+    M(OpenDB) M(OpenDI) M(OpenCall) M(SwapDB) M(SaveAccus) M(RestoreAccus) M(Loop)            \
+    M(Dump)  /* a watch dump: passes while the watch is off, else the sequence ends */       \
+    M(Call)  /* any other simple statement: its own procedure is called */                   \
+    M(Go)    /* a block call, block end or computed jump: called, then on where it went */   \
+    M(End)   /* the position after the sequence */
+
+// The accumulator operations a sequence runs in place: procedure, what it does on the
+// accumulators a1 and a2 (v: the statement's constant cell). Each reads and writes only
+// the low 32 bits of the accumulators, which the sequence keeps apart from the high ones:
+// an operation on more (LREAL, eight-byte values) is called instead.
+#define KORVEX_FUSED_ARITH(M)                                                                              \
+    M(pI_pr, (IntArith<IOp::Add, int16_t>(a1, a2))) M(mI_pr, (IntArith<IOp::Sub, int16_t>(a1, a2)))        \
+    M(xI_pr, (IntArith<IOp::Mul, int16_t>(a1, a2))) M(pD_pr, (IntArith<IOp::Add, int32_t>(a1, a2)))        \
+    M(mD_pr, (IntArith<IOp::Sub, int32_t>(a1, a2))) M(xD_pr, (IntArith<IOp::Mul, int32_t>(a1, a2)))        \
+    M(pR_pr, (RealArith<TRealOp::Add, float>(a1, a2))) M(mR_pr, (RealArith<TRealOp::Sub, float>(a1, a2)))  \
+    M(xR_pr, (RealArith<TRealOp::Mul, float>(a1, a2))) M(dR_pr, (RealArith<TRealOp::Div, float>(a1, a2)))  \
+    M(UW___pr, (WordLogic<LOp::And, 16>(a1, LoDWord(a2)))) M(OW___pr, (WordLogic<LOp::Or, 16>(a1, LoDWord(a2)))) \
+    M(XOW__pr, (WordLogic<LOp::Xor, 16>(a1, LoDWord(a2)))) M(UD___pr, (WordLogic<LOp::And, 32>(a1, LoDWord(a2)))) \
+    M(OD___pr, (WordLogic<LOp::Or, 32>(a1, LoDWord(a2)))) M(XOD__pr, (WordLogic<LOp::Xor, 32>(a1, LoDWord(a2)))) \
+    M(UWK__pr, (WordLogic<LOp::And, 16>(a1, v))) M(OWK__pr, (WordLogic<LOp::Or, 16>(a1, v)))               \
+    M(XOWK_pr, (WordLogic<LOp::Xor, 16>(a1, v))) M(UDK__pr, (WordLogic<LOp::And, 32>(a1, v)))              \
+    M(ODK__pr, (WordLogic<LOp::Or, 32>(a1, v))) M(XODK_pr, (WordLogic<LOp::Xor, 32>(a1, v)))               \
+    M(ITD__pr, (IntToDInt(a1))) M(DTR__pr, (DIntToReal(a1))) M(TAK_pr, (SwapAccus(a1, a2)))                \
+    M(INC_pr, (IncByte(a1, v))) M(DEC_pr, (DecByte(a1, v))) M(p__pr, (AddConstant(a1, v)))
+// The comparisons that start a new logic string (first check 0).
+#define KORVEX_FUSED_COMPARE(M) \
+    KORVEX_COMPARE_TYPE(M, I, int16_t) KORVEX_COMPARE_TYPE(M, D, int32_t) KORVEX_COMPARE_TYPE(M, R, float)
+
+enum class TFuseKind : uint8_t {
+#define KORVEX_KIND_ENUM(name) name,
+#define KORVEX_JUMP_ENUM(name, cond) name##_run,
+#define KORVEX_ACCU_ENUM(name, ...) name##_run,
+    KORVEX_FUSE_KINDS(KORVEX_KIND_ENUM)
+    KORVEX_JUMP_PROCS(KORVEX_JUMP_ENUM)
+    KORVEX_FUSED_ARITH(KORVEX_ACCU_ENUM)
+    KORVEX_FUSED_COMPARE(KORVEX_ACCU_ENUM)
+#undef KORVEX_KIND_ENUM
+#undef KORVEX_JUMP_ENUM
+#undef KORVEX_ACCU_ENUM
+    Count
+};
+static_assert(static_cast<unsigned>(TFuseKind::Count) <= 256);
+
+struct TFuseItem {
+    union {
+        uint8_t* Ptr;    // the operand's host address; OpenDB, OpenDI, OpenCall: the DB's record
+        uint32_t Value;  // Marker: location code; LoadK, word logic: the constant; jumps: the
+                         // target cell; A forms: displacement (bits: byte); RegAddr: offset
+    };
+    int32_t Pos;          // the statement's cell (End: the position after the sequence)
+    TFuseKind Kind;
+    uint8_t Mask;         // bit mask of the bit forms; End: 1 when the next sequence follows
+    // Checks: bit 2 + rlo * 4 + first check * 2 + value holds the RLO after the check.
+    // RegAddr: bit 0 AR1 (else AR2), bit 1 a bit access follows. Jumps: see kFarTarget.
+    uint16_t Aux;
+};
+static_assert(sizeof(TFuseItem) == 16);
+
+alignas(64) TFuseItem S7FuseItems[kCodeCells];
+
+// A jump's Aux: its target's first item relative to its own, or this when too far.
+constexpr int16_t kFarTarget = INT16_MIN;
+
+constexpr bool IsJump(TFuseKind k) {
+    switch (k) {
+#define KORVEX_JUMP_CASE(name, cond) case TFuseKind::name##_run:
+    KORVEX_JUMP_PROCS(KORVEX_JUMP_CASE)
+#undef KORVEX_JUMP_CASE
+    case TFuseKind::Loop: return true;
+    default: return false;
+    }
+}
 
 // Start of the sequence that covers each cell (0: none; blocks never lie in cells 0..99).
 // Only the thread that stores code and breakpoints reads and writes it.
@@ -56,69 +155,197 @@ constexpr uint8_t TruthOf() {
     return t;
 }
 
-// The accumulator operations a sequence runs in place: procedure, what it does.
-#define KORVEX_FUSED_ARITH(M) \
-    M(pI_pr, (IntArith<IOp::Add, int16_t>(a1, a2))) M(mI_pr, (IntArith<IOp::Sub, int16_t>(a1, a2))) \
-    M(xI_pr, (IntArith<IOp::Mul, int16_t>(a1, a2))) M(pD_pr, (IntArith<IOp::Add, int32_t>(a1, a2))) \
-    M(mD_pr, (IntArith<IOp::Sub, int32_t>(a1, a2))) M(xD_pr, (IntArith<IOp::Mul, int32_t>(a1, a2))) \
-    M(pR_pr, (RealArith<TRealOp::Add, float>(a1, a2))) M(mR_pr, (RealArith<TRealOp::Sub, float>(a1, a2))) \
-    M(xR_pr, (RealArith<TRealOp::Mul, float>(a1, a2))) M(dR_pr, (RealArith<TRealOp::Div, float>(a1, a2)))
-// The comparisons that start a new logic string (first check 0).
-#define KORVEX_FUSED_COMPARE(M) \
-    KORVEX_COMPARE_TYPE(M, I, int16_t) KORVEX_COMPARE_TYPE(M, D, int32_t) KORVEX_COMPARE_TYPE(M, R, float)
 
-struct TInlineForm {
+// How the builder fills an item from the statement's cells.
+enum class TFill : uint8_t {
+    None,      // nothing
+    Bit,       // host address and mask
+    Address,   // host address
+    Constant,  // the value of cell 1
+    Marker,    // location code
+    Disp,      // a value's displacement below its area's top (cell 1): its lowest byte
+    LocalDisp, // the same in the local data, where it may reach above the top
+    NegDisp,   // the parameter offset above the local top (cell 1, signed)
+    BitOff,    // bit offset below the area's top (cell 1, unsigned)
+    BitOffL,   // the same with a signed 16-bit byte (the local data)
+    RegAddr,   // the offset of a register-indirect address
+    Jump,      // a jump's target
+    Record,    // a DB's record (never null)
+};
+
+struct TForm {
     TFuseKind Kind;
-    uint8_t Truth;
+    TFill Fill;
+    uint16_t Aux;
+    uint8_t Width;  // Disp: the value's bytes
 };
 
 // The statements a sequence runs itself, and the simple statements it calls.
 struct TFusible {
-    std::unordered_map<TS7Step, TInlineForm> Inline;
+    std::unordered_map<TS7Step, TForm> Inline;
     std::unordered_set<TS7Step> Callable;
 
+    void Add(TS7Step p, TFuseKind k, TFill f, uint16_t aux = 0, uint8_t width = 1) { Inline[p] = {k, f, aux, width}; }
+
     TFusible() {
-        Inline = {
-            {&e___pr, {TFuseKind::Check, TruthOf<TCheckOp::e>()}},
-            {&eN__pr, {TFuseKind::Check, TruthOf<TCheckOp::eN>()}},
-            {&U___pr, {TFuseKind::Check, TruthOf<TCheckOp::U>()}},
-            {&UN__pr, {TFuseKind::Check, TruthOf<TCheckOp::UN>()}},
-            {&O___pr, {TFuseKind::Check, TruthOf<TCheckOp::O>()}},
-            {&ON__pr, {TFuseKind::Check, TruthOf<TCheckOp::ON>()}},
-            {&X___pr, {TFuseKind::Check, TruthOf<TCheckOp::X>()}},
-            {&XN__pr, {TFuseKind::Check, TruthOf<TCheckOp::XN>()}},
-            {&gl__pr, {TFuseKind::Assign, 0}},
-            {&S___pr, {TFuseKind::Set, 0}},
-            {&R___pr, {TFuseKind::Reset, 0}},
-            {&SetNetzNrPr, {TFuseKind::Marker, 0}},
-            {&LBPpr, {TFuseKind::Load1, 0}},
-            {&LWPpr, {TFuseKind::Load2, 0}},
-            {&LDPpr, {TFuseKind::Load4, 0}},
-            {&LOPpr, {TFuseKind::Load8, 0}},
-            {&TBPpr, {TFuseKind::Trans1, 0}},
-            {&TWPpr, {TFuseKind::Trans2, 0}},
-            {&TDPpr, {TFuseKind::Trans4, 0}},
-            {&TOPpr, {TFuseKind::Trans8, 0}},
-        };
-        uint8_t k = static_cast<uint8_t>(TFuseKind::AccuOps);
-#define KORVEX_ACCU_FORM(name, ...) Inline[&name] = {static_cast<TFuseKind>(k++), 0};
+        using K = TFuseKind;
+        using F = TFill;
+        // Bit logic at a fixed address, in an area and through AR.
+#define KORVEX_CHECK_FORMS(proc, op)                                                            \
+        Add(&proc##pr, K::Check, F::Bit, TruthOf<TCheckOp::op>() << 2);                         \
+        Add(&proc##dr, K::ACheck_DB, F::BitOff, TruthOf<TCheckOp::op>() << 2);                 \
+        Add(&proc##ir, K::ACheck_DI, F::BitOff, TruthOf<TCheckOp::op>() << 2);                 \
+        Add(&proc##lr, K::ACheck_L, F::BitOffL, TruthOf<TCheckOp::op>() << 2);                 \
+        Add(&proc##ar, K::RCheck, F::None, TruthOf<TCheckOp::op>() << 2);
+        KORVEX_CHECK_FORMS(e___, e) KORVEX_CHECK_FORMS(U___, U) KORVEX_CHECK_FORMS(UN__, UN)
+        KORVEX_CHECK_FORMS(O___, O) KORVEX_CHECK_FORMS(ON__, ON) KORVEX_CHECK_FORMS(X___, X)
+        KORVEX_CHECK_FORMS(XN__, XN)
+#undef KORVEX_CHECK_FORMS
+        Add(&eN__pr, K::Check, F::Bit, TruthOf<TCheckOp::eN>() << 2);
+        Add(&eN__dr, K::ACheck_DB, F::BitOff, TruthOf<TCheckOp::eN>() << 2);
+        Add(&eN__ir, K::ACheck_DI, F::BitOff, TruthOf<TCheckOp::eN>() << 2);
+        Add(&eN__lr, K::ACheck_L, F::BitOffL, TruthOf<TCheckOp::eN>() << 2);
+        Add(&e___cr, K::ACheck_Call, F::BitOff, TruthOf<TCheckOp::e>() << 2);
+#define KORVEX_WRITE_FORMS(proc, kind)                                           \
+        Add(&proc##pr, K::kind, F::Bit);                                         \
+        Add(&proc##dr, K::A##kind##_DB, F::BitOff);                              \
+        Add(&proc##ir, K::A##kind##_DI, F::BitOff);                              \
+        Add(&proc##lr, K::A##kind##_L, F::BitOffL);
+        KORVEX_WRITE_FORMS(gl__, Assign) KORVEX_WRITE_FORMS(S___, Set) KORVEX_WRITE_FORMS(R___, Reset)
+        KORVEX_WRITE_FORMS(FP__, EdgeP) KORVEX_WRITE_FORMS(FN__, EdgeN)
+#undef KORVEX_WRITE_FORMS
+        Add(&gl__cr, K::AAssign_Call, F::BitOff);
+        Add(&FP__cr, K::AEdgeP_Call, F::BitOff);
+        Add(&FN__cr, K::AEdgeN_Call, F::BitOff);
+        Add(&gl__ar, K::RAssign, F::None);
+        Add(&S___ar, K::RSet, F::None);
+        Add(&R___ar, K::RReset, F::None);
+        // Brackets.
+        Add(&Uk__pr, K::OpenAnd, F::None);
+        for (TS7Step p : {&Ok__pr, &ONk_pr, &Xk__pr, &XNk_pr}) Add(p, K::OpenOr, F::None);
+        Add(&kU__pr, K::CloseU, F::None);
+        Add(&kUN_pr, K::CloseUN, F::None);
+        Add(&kO__pr, K::CloseO, F::None);
+        Add(&kON_pr, K::CloseON, F::None);
+        Add(&kX__pr, K::CloseX, F::None);
+        Add(&kXN_pr, K::CloseXN, F::None);
+        // Loads and transfers.
+#define KORVEX_LT_FORMS(w, n)                                                    \
+        Add(&L##w##Ppr, K::Load##n, F::Address);                                 \
+        Add(&T##w##Ppr, K::Trans##n, F::Address);                                \
+        Add(&L##w##Dpr, K::ALoad##n##_DB, F::Disp, 0, n);                        \
+        Add(&L##w##Ipr, K::ALoad##n##_DI, F::Disp, 0, n);                        \
+        Add(&L##w##Lpr, K::ALoad##n##_L, F::LocalDisp);                          \
+        Add(&L##w##Cpr, K::ALoad##n##_Call, F::Disp, 0, n);                      \
+        Add(&T##w##Dpr, K::ATrans##n##_DB, F::Disp, 0, n);                       \
+        Add(&T##w##Ipr, K::ATrans##n##_DI, F::Disp, 0, n);                       \
+        Add(&T##w##Lpr, K::ATrans##n##_L, F::LocalDisp);                         \
+        Add(&T##w##Cpr, K::ATrans##n##_Call, F::Disp, 0, n);                     \
+        Add(&T##w##Fpr, K::ATrans##n##_L, F::NegDisp);                           \
+        Add(&L##w##_ar, K::RLoad##n, F::None);                                   \
+        Add(&T##w##_ar, K::RTrans##n, F::None);
+        KORVEX_LT_FORMS(B, 1) KORVEX_LT_FORMS(W, 2) KORVEX_LT_FORMS(D, 4) KORVEX_LT_FORMS(O, 8)
+#undef KORVEX_LT_FORMS
+        Add(&LK_pr, K::LoadK, F::Constant);
+        // Register-indirect addresses within an area (the previous local data are called).
+        const K regAddr[] = {K::RegAddr_E, K::RegAddr_A, K::RegAddr_M, K::RegAddr_DB, K::RegAddr_DI, K::RegAddr_L};
+#define KORVEX_REG_ADDR(r_, s_, a_)                                                               \
+        if (#a_[0] != 'V')                                                                        \
+            Add(&AR##r_##exp##s_, regAddr[static_cast<int>(AreaOfLetter(#a_[0]))], F::RegAddr,     \
+                static_cast<uint16_t>((r_ == 1 ? 1 : 0) | (#s_[1] == 'X' ? 2 : 0)));
+#define KORVEX_REG_ADDR_ROW(r_) KORVEX_ADDR_REG_AREAS(KORVEX_REG_ADDR, r_)
+        KORVEX_ADDR_REGS(KORVEX_REG_ADDR_ROW)
+#undef KORVEX_REG_ADDR_ROW
+#undef KORVEX_REG_ADDR
+        // Data blocks, and the accumulators around the parameters of a call.
+        Add(&AufDB_pr, K::OpenDB, F::Record);
+        Add(&AufDI_pr, K::OpenDI, F::Record);
+        Add(&AufCB_pr, K::OpenCall, F::Record);
+        Add(&TDB_pr, K::SwapDB, F::None);
+        Add(&SaveAc_pr, K::SaveAccus, F::None);
+        Add(&RecaAc_pr, K::RestoreAccus, F::None);
+        Add(&SetNetzNrPr, K::Marker, F::Marker);
+        // Jumps inside the block.
+#define KORVEX_JUMP_FORM(name, cond) Add(&name, K::name##_run, F::Jump);
+        KORVEX_JUMP_PROCS(KORVEX_JUMP_FORM)
+#undef KORVEX_JUMP_FORM
+        Add(&Loop_pr, K::Loop, F::Jump);
+        // Calls, block ends and the jump list: called, and on where they went.
+        for (TS7Step p : {&CallFB_pr, &CallFC_pr, &UC__FB_pr, &UC__FC_pr, &CC__FB_pr, &CC__FC_pr, &UC__Fx_ar,
+                          &CC__Fx_ar, &BE_pr, &BEBpr, &SPL__pr})
+            Add(p, K::Go, F::None);
+#define KORVEX_ACCU_FORM(name, ...) Add(&name, K::name##_run, F::Constant);
         KORVEX_FUSED_ARITH(KORVEX_ACCU_FORM)
         KORVEX_FUSED_COMPARE(KORVEX_ACCU_FORM)
 #undef KORVEX_ACCU_FORM
         // Families whose plain procedures neither jump nor call: a call item checks the
         // position they leave all the same and ends the sequence on anything unexpected.
+        // The watch activations stay called: the breakpoint installation exchanges them
+        // in the code array while the CPU runs.
         for (auto table : {BitProcTable(), LoadProcTable(), ArithProcTable(), CompareProcTable(), ShiftProcTable(),
-                           AccuProcTable(), ConvertProcTable(), AddrProcTable(), CondLoadProcTable()})
+                           AccuProcTable(), ConvertProcTable(), AddrProcTable(), CondLoadProcTable(),
+                           TimerProcTable(), CounterProcTable()})
             for (const TProcEntry& e : table)
                 if (e.Role == TProcRole::Plain && e.Cells >= 1) Callable.insert(e.Proc);
-        Callable.insert(&AktivateWatch);
-        Callable.insert(&AktivateWatchPermanent);
+        for (TS7Step p : {&AktivateWatch, &AktivateWatchPermanent, &AufBDBpr, &AufCDBpr, &AUFDBxpr, &AUFDIxpr,
+                          &AufLokalCB_pr, &AufSTCB_pr, &AufSimDI_pr})
+            Callable.insert(p);
     }
 };
 
 const TFusible& Fusible() {
     static const TFusible f;
     return f;
+}
+
+// Fills item from the statement at pos (cells [pos, pos + cells) of the block that ends
+// at end); false when the statement is to be called instead.
+bool FillItem(TFuseItem& item, const TForm& form, int32_t pos, int32_t cells, int32_t start, int32_t end) {
+    const TS7Cell& c1 = S7Code[pos + 1];
+    switch (form.Fill) {
+    case TFill::None: break;
+    case TFill::Bit:
+        item.Ptr = static_cast<uint8_t*>(c1.p);
+        item.Mask = static_cast<uint8_t>(S7Code[pos + 2].i);
+        break;
+    case TFill::Address: item.Ptr = static_cast<uint8_t*>(c1.p); break;
+    case TFill::Constant:
+        if (cells >= 2) item.Value = static_cast<uint32_t>(c1.i);
+        break;
+    case TFill::Marker: item.Value = static_cast<uint32_t>(c1.i); break;
+    case TFill::Disp:
+    case TFill::LocalDisp:
+    case TFill::NegDisp: {
+        const int64_t d = form.Fill == TFill::NegDisp ? -static_cast<int64_t>(c1.i) : static_cast<int64_t>(c1.i);
+        if (d < INT32_MIN || d > INT32_MAX) return false;
+        // Below the top of the DB, the instance and the call area only (their top is their
+        // highest byte): a value that would reach above it is the statement's to report.
+        if (form.Fill == TFill::Disp && d < form.Width - 1) return false;
+        item.Value = static_cast<uint32_t>(static_cast<int32_t>(d));
+        break;
+    }
+    case TFill::BitOff:
+    case TFill::BitOffL: {
+        const uint32_t off = static_cast<uint32_t>(c1.i);
+        const int32_t byte = form.Fill == TFill::BitOffL ? static_cast<int16_t>(off >> 3) : static_cast<int32_t>(off >> 3);
+        item.Value = static_cast<uint32_t>(byte);
+        item.Mask = static_cast<uint8_t>(1u << (off & 7));
+        break;
+    }
+    case TFill::RegAddr: item.Value = static_cast<uint32_t>(c1.i); break;
+    case TFill::Jump: {
+        // Only a target inside the block: the sequences of other cells belong to others.
+        const int64_t to = pos + static_cast<int64_t>(static_cast<int32_t>(c1.i));
+        if (to < start + 2 || to >= end) return false;
+        item.Value = static_cast<uint32_t>(to);
+        break;
+    }
+    case TFill::Record:
+        if (!c1.p) return false;
+        item.Ptr = static_cast<uint8_t*>(c1.p);
+        break;
+    }
+    return true;
 }
 
 // One sequence being collected, and where the block's sequences go: one after the other
@@ -156,7 +383,7 @@ void CloseRun(TRun& r, TPacking& pack) {
         for (int32_t i = r.Start; i < r.End; ++i) brk = brk || HasBreak(i);
         if (!brk) StoreFast(r.Start, &FusedRun_pr);
     }
-    r = TRun{};
+    r.Items.clear();
 }
 
 bool GroupHasBreak(int32_t g) {
@@ -170,6 +397,11 @@ bool GroupHasBreak(int32_t g) {
 void korvex::cpu::SetCodeFusion(bool on) { gFusion.store(on); }
 bool korvex::cpu::CodeFusion() { return gFusion.load(); }
 TS7Step korvex::cpu::FastProcAt(int32_t i) { return LoadFast(i); }
+
+bool korvex::cpu::RunsInPlace(TS7Step proc) {
+    const auto it = Fusible().Inline.find(proc);
+    return it != Fusible().Inline.end() && it->second.Kind != TFuseKind::Go;
+}
 
 void korvex::cpu::ForgetFastCode(int32_t start, int32_t len) {
     for (int32_t i = start; i < start + len && i < kCodeCells; ++i) gOwner[i] = 0;
@@ -196,16 +428,14 @@ void korvex::cpu::BuildFastCode(int32_t start, int32_t len) {
         if (!e || e->Cells == 0 || pos + e->Cells > end) break;
         TFuseItem item{};
         item.Pos = pos;
-        item.Aux = e->Cells;
         bool fusible = true;
         if (auto it = f.Inline.find(p); it != f.Inline.end()) {
             item.Kind = it->second.Kind;
-            if (item.Kind == TFuseKind::Check) item.Aux = static_cast<uint16_t>(it->second.Truth << 2);
-            if (item.Kind == TFuseKind::Marker) {
-                item.Value = static_cast<uint32_t>(S7Code[pos + 1].i);
-            } else if (e->Cells >= 2) {
-                item.Ptr = static_cast<uint8_t*>(S7Code[pos + 1].p);
-                if (e->Cells >= 3) item.Mask = static_cast<uint8_t>(S7Code[pos + 2].i);
+            item.Aux = it->second.Aux;
+            if (!FillItem(item, it->second, pos, e->Cells, start, end)) {
+                item = TFuseItem{};
+                item.Pos = pos;
+                item.Kind = TFuseKind::Call;
             }
         } else if (e->Role == TProcRole::WatchDump) {
             item.Kind = TFuseKind::Dump;
@@ -225,10 +455,21 @@ void korvex::cpu::BuildFastCode(int32_t start, int32_t len) {
             }
             run.Items.push_back(item);
             run.End = pos + e->Cells;
+            // Where a call returns (or a block end went on) a sequence must start.
+            if (item.Kind == TFuseKind::Go) CloseRun(run, pack);
         }
         pos += e->Cells;
     }
     CloseRun(run, pack);
+    // The jumps find their target's first item from their own, where the target starts a
+    // sequence (whether it runs fused is decided when they jump).
+    for (int32_t k = start; k < pack.Next; ++k) {
+        TFuseItem& j = S7FuseItems[k];
+        if (!IsJump(j.Kind)) continue;
+        const auto to = static_cast<int32_t>(j.Value);
+        const int64_t off = gOwner[to] == to ? static_cast<int64_t>(gSeqItem[to]) - k : 0;
+        j.Aux = off > kFarTarget && off <= INT16_MAX ? static_cast<uint16_t>(off) : static_cast<uint16_t>(kFarTarget);
+    }
 }
 
 void korvex::cpu::FastCodeBreakChanged(int32_t i) {
@@ -252,15 +493,53 @@ void korvex::cpu::PatchCodeProc(int32_t i, TS7Step proc) {
 
 // ---- the procedures -------------------------------------------------------------------
 
-// Runs the sequence at the current position. The RLO, first check and status bit live in
-// locals and go back to the registers before any called statement and at the end; a called
-// statement that leaves the position, the state or the program end other than a plain
-// statement would ends the sequence there.
+namespace {
+// The N bytes of an A form whose lowest byte lies d bytes below the area's top; nullptr
+// when they are not all inside the area (the checks of DownAddr, for a d the builder
+// took: at least N - 1 in the areas whose top is their highest byte).
+template <TArea A, unsigned N>
+inline uint8_t* AreaValue(uint32_t value) {
+    const int64_t d = static_cast<int32_t>(value);
+    if constexpr (A == TArea::L) {
+        const uintptr_t lp = reinterpret_cast<uintptr_t>(Cpu.LP);
+        const uintptr_t a = lp - static_cast<uintptr_t>(d);
+        if (lp == 0 || a - reinterpret_cast<uintptr_t>(S7LocalStack) > kLocalStackSize - N) return nullptr;
+        return reinterpret_cast<uint8_t*>(a);
+    } else {
+        const uintptr_t top = reinterpret_cast<uintptr_t>(AreaOf<A>::Top());
+        const uintptr_t low = reinterpret_cast<uintptr_t>(AreaOf<A>::Low());
+        if (top == 0 || low == 0 || static_cast<intptr_t>(top - low) < d) return nullptr;
+        return reinterpret_cast<uint8_t*>(top - static_cast<uintptr_t>(d));
+    }
+}
+template <TArea A>
+inline uint8_t* AreaByte(uint32_t value) { return AreaValue<A, 1>(value); }
+
+// PushAccu and SetAccu1 on accumulators in halves.
+template <unsigned N>
+inline void PushHalves(uint32_t l1, uint32_t h1, uint32_t& l2, uint32_t& h2) {
+    l2 = l1;
+    if constexpr (N == 8) h2 = h1;
+    else (void)h1, (void)h2;
+}
+template <unsigned N>
+inline void SetHalves(uint32_t& l1, uint32_t& h1, uint64_t v) {
+    l1 = static_cast<uint32_t>(v);
+    if constexpr (N == 8) h1 = static_cast<uint32_t>(v >> 32);
+    else (void)h1;
+}
+}  // namespace
+
+// Runs the sequence at the current position. The RLO, first check, status bit and the
+// accumulators live in locals and go back to the registers before any called statement
+// and at the end; a called statement that leaves the position, the state or the program
+// end other than a plain statement would ends the sequence there.
 // Each handler dispatches the next item itself (computed goto), so that the host predicts
-// every handler's successor on its own.
+// every handler's successor on its own. The accumulators stay scalar registers (not a
+// vector, which the many handlers would spill), and the handlers start aligned.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
-void FusedRun_pr() {
+__attribute__((optimize("no-tree-slp-vectorize", "align-labels=16"))) void FusedRun_pr() {
     // s = RLO * 4 + first check * 2: a check is then two dependent operations.
     unsigned s = Cpu.RLO * 4u + Cpu.FirstCheck * 2u;
     uint8_t sta = Cpu.STA;
@@ -270,99 +549,75 @@ void FusedRun_pr() {
         return;
     }
     static constexpr void* kHandlers[] = {
-        &&check, &&assign, &&set, &&reset, &&marker, &&load1, &&load2, &&load4, &&load8,
-        &&trans1, &&trans2, &&trans4, &&trans8, &&dump, &&call, &&end,
+#define KORVEX_KIND_LABEL(name) &&name,
+#define KORVEX_JUMP_LABEL(name, cond) &&name##_run,
 #define KORVEX_ACCU_LABEL(name, ...) &&name##_run,
-        KORVEX_FUSED_ARITH(KORVEX_ACCU_LABEL) KORVEX_FUSED_COMPARE(KORVEX_ACCU_LABEL)
+        KORVEX_FUSE_KINDS(KORVEX_KIND_LABEL)
+        KORVEX_JUMP_PROCS(KORVEX_JUMP_LABEL)
+        KORVEX_FUSED_ARITH(KORVEX_ACCU_LABEL)
+        KORVEX_FUSED_COMPARE(KORVEX_ACCU_LABEL)
+#undef KORVEX_KIND_LABEL
+#undef KORVEX_JUMP_LABEL
 #undef KORVEX_ACCU_LABEL
     };
-    static_assert(static_cast<size_t>(TFuseKind::AccuOps) == static_cast<size_t>(TFuseKind::End) + 1);
+    static_assert(std::size(kHandlers) == static_cast<size_t>(TFuseKind::Count));
     const uint8_t state = CpuState.load(std::memory_order_relaxed);
     uint8_t dummy = 0;  // the target of an S or R with RLO 0, which writes nothing
     const TFuseItem* it = &S7FuseItems[gSeqItem[Cpu.IP]];
-    uint64_t a1 = Cpu.Accu1, a2 = Cpu.Accu2;
-    const auto flush = [&](int32_t pos) {
-        Cpu.Accu1 = a1;
-        Cpu.Accu2 = a2;
-        Cpu.RLO = static_cast<uint8_t>(s >> 2);
-        Cpu.FirstCheck = static_cast<uint8_t>((s >> 1) & 1);
-        Cpu.STA = sta;
-        Cpu.IP = pos;
-    };
+    // The accumulators in halves: a load or transfer of up to four bytes (most of them)
+    // touches only the low ones.
+    uint32_t l1 = static_cast<uint32_t>(Cpu.Accu1), h1 = static_cast<uint32_t>(Cpu.Accu1 >> 32);
+    uint32_t l2 = static_cast<uint32_t>(Cpu.Accu2), h2 = static_cast<uint32_t>(Cpu.Accu2 >> 32);
+    int32_t next = 0;  // a jump's target
+    uint8_t* p = nullptr;
+#define KORVEX_A1 ((static_cast<uint64_t>(h1) << 32) | l1)
+#define KORVEX_A2 ((static_cast<uint64_t>(h2) << 32) | l2)
+#define KORVEX_SET_HALVES(l, h, x)                     \
+    do {                                               \
+        const uint64_t x_ = (x);                       \
+        l = static_cast<uint32_t>(x_);                 \
+        h = static_cast<uint32_t>(x_ >> 32);           \
+    } while (0)
+    // An operation on the accumulators a1 and a2 that reads and writes their low halves only
+    // (every operation a sequence runs in place is one of 32 bits or less).
+#define KORVEX_ON_LOW_HALVES(body)                     \
+    do {                                               \
+        uint64_t a1 = l1, a2 = l2;                     \
+        body;                                          \
+        l1 = static_cast<uint32_t>(a1);                \
+        l2 = static_cast<uint32_t>(a2);                \
+    } while (0)
+    // The registers back from the locals, the position at pos (macros rather than lambdas:
+    // a closure over the locals keeps them out of the host's registers).
+#define KORVEX_FLUSH(pos)                                        \
+    do {                                                         \
+        Cpu.Accu1 = KORVEX_A1;                                   \
+        Cpu.Accu2 = KORVEX_A2;                                   \
+        Cpu.RLO = static_cast<uint8_t>(s >> 2);                  \
+        Cpu.FirstCheck = static_cast<uint8_t>((s >> 1) & 1);     \
+        Cpu.STA = sta;                                           \
+        Cpu.IP = (pos);                                          \
+    } while (0)
+    // After a called statement: the registers it left.
+#define KORVEX_RELOAD()                                          \
+    do {                                                         \
+        KORVEX_SET_HALVES(l1, h1, Cpu.Accu1);                    \
+        KORVEX_SET_HALVES(l2, h2, Cpu.Accu2);                    \
+        s = Cpu.RLO * 4u + Cpu.FirstCheck * 2u;                  \
+        sta = Cpu.STA;                                           \
+    } while (0)
+#define KORVEX_RLO static_cast<uint8_t>(s >> 2)
+    // The byte of an R bit form; nullptr when it lies outside (the statement reports).
+#define KORVEX_REG_BYTE() DownAddr(Cpu.RegIndByte, Cpu.RegIndLow, Cpu.RegIndHigh, 0, 1)
+#define KORVEX_DISPATCH goto *kHandlers[static_cast<uint8_t>(it->Kind)]
 #define KORVEX_NEXT goto *kHandlers[static_cast<uint8_t>((++it)->Kind)]
-    goto *kHandlers[static_cast<uint8_t>(it->Kind)];
-check: {
-    const unsigned v = (*it->Ptr & it->Mask) != 0;
-    s = (static_cast<unsigned>(it->Aux) >> (s + v)) & 4u;
-    KORVEX_NEXT;
-}
-assign: {
-    uint8_t* p = it->Ptr;
-    sta = static_cast<uint8_t>(s >> 2);
-    *p = static_cast<uint8_t>((*p & ~it->Mask) | (it->Mask & -sta));
-    s = (s & 4u) | 2u;
-    KORVEX_NEXT;
-}
-set: {
-    sta = static_cast<uint8_t>(s >> 2);
-    uint8_t* p = sta ? it->Ptr : &dummy;
-    *p = static_cast<uint8_t>(*p | it->Mask);
-    s = (s & 4u) | 2u;
-    KORVEX_NEXT;
-}
-reset: {
-    sta = static_cast<uint8_t>(s >> 2);
-    uint8_t* p = sta ? it->Ptr : &dummy;
-    *p = static_cast<uint8_t>(*p & ~it->Mask);
-    s = (s & 4u) | 2u;
-    KORVEX_NEXT;
-}
-marker:
-    Cpu.LocCode = it->Value;
-    KORVEX_NEXT;
-#define KORVEX_LOAD_TRANSFER(n)                 \
-    load##n : PushAccu<n>(a1, a2);              \
-    SetAccu1<n>(a1, ReadValue<n>(it->Ptr));     \
-    KORVEX_NEXT;                                \
-    trans##n : WriteValue<n>(it->Ptr, a1);      \
-    KORVEX_NEXT;
-    KORVEX_LOAD_TRANSFER(1)
-    KORVEX_LOAD_TRANSFER(2)
-    KORVEX_LOAD_TRANSFER(4)
-    KORVEX_LOAD_TRANSFER(8)
-#undef KORVEX_LOAD_TRANSFER
-dump:
-    // The watched network runs its dumps unfused.
-    if (Cpu.WatchOff == 1) KORVEX_NEXT;
-    flush(it->Pos);
-    return;
-call: {
-    const int32_t pos = it->Pos;
-    flush(pos);
-    S7Code[pos].proc();
-    if (Cpu.IP != pos + it->Aux || ProgramEnd || CpuState.load(std::memory_order_relaxed) != state) return;
-    a1 = Cpu.Accu1;
-    a2 = Cpu.Accu2;
-    s = Cpu.RLO * 4u + Cpu.FirstCheck * 2u;
-    sta = Cpu.STA;
-    if (s > 6) return;
-    KORVEX_NEXT;
-}
-#define KORVEX_ARITH_RUN(name, body) \
-    name##_run : body;                 \
-    KORVEX_NEXT;
-    KORVEX_FUSED_ARITH(KORVEX_ARITH_RUN)
-#undef KORVEX_ARITH_RUN
-#define KORVEX_COMPARE_RUN(name, rel, T)     \
-    name##_run : CompareAccus<TCmpRel::rel, T>(a1, a2); \
-    s = Cpu.RLO * 4u;                          \
-    KORVEX_NEXT;
-    KORVEX_FUSED_COMPARE(KORVEX_COMPARE_RUN)
-#undef KORVEX_COMPARE_RUN
-end: {
+    KORVEX_DISPATCH;
+
+    // ---- the end of a sequence (first: it runs as often as the bit logic) ----
+End: {
     // Straight on into the next network's sequence while that one is on (no breakpoint):
     // a block's sequences follow each other without a jump back, so this ends.
-    const int32_t next = it->Pos;
+    next = it->Pos;
     if (it->Mask && LoadFast(next) == &FusedRun_pr) {
         ++it;
         // Most sequences start with their network's marker: no dispatch for it.
@@ -370,11 +625,327 @@ end: {
             Cpu.LocCode = it->Value;
             ++it;
         }
-        goto *kHandlers[static_cast<uint8_t>(it->Kind)];
+        KORVEX_DISPATCH;
     }
-    flush(next);
+    KORVEX_FLUSH(next);
+    return;
+}
+
+    // ---- bit logic ----
+Check: {
+    const unsigned v = (*it->Ptr & it->Mask) != 0;
+    s = (static_cast<unsigned>(it->Aux) >> (s + v)) & 4u;
+    KORVEX_NEXT;
+}
+    // = of the bit at p: the RLO stays, a new logic string starts. Every handler has its
+    // own copy, so that each dispatches its successor itself.
+#define KORVEX_WRITE_BIT()                                                              \
+    *p = static_cast<uint8_t>((*p & ~it->Mask) | (it->Mask & -KORVEX_RLO));             \
+    s = (s & 4u) | 2u;                                                                  \
+    KORVEX_NEXT
+    // FP (kRising) or FN of the bit at p.
+#define KORVEX_EDGE(kRising)                                                            \
+    do {                                                                                \
+        const uint8_t r = KORVEX_RLO;                                                   \
+        const uint8_t m = (*p & it->Mask) != 0;                                         \
+        *p = static_cast<uint8_t>((*p & ~it->Mask) | (it->Mask & -r));                  \
+        s = EdgeResult<kRising>(r, m) * 4u;                                             \
+        KORVEX_NEXT;                                                                    \
+    } while (0)
+Assign:
+    p = it->Ptr;
+    sta = KORVEX_RLO;
+    KORVEX_WRITE_BIT();
+Set:
+    sta = KORVEX_RLO;
+    p = sta ? it->Ptr : &dummy;
+    *p = static_cast<uint8_t>(*p | it->Mask);
+    s = (s & 4u) | 2u;
+    KORVEX_NEXT;
+Reset:
+    sta = KORVEX_RLO;
+    p = sta ? it->Ptr : &dummy;
+    *p = static_cast<uint8_t>(*p & ~it->Mask);
+    s = (s & 4u) | 2u;
+    KORVEX_NEXT;
+EdgeP:
+    p = it->Ptr;
+    KORVEX_EDGE(true);
+EdgeN:
+    p = it->Ptr;
+    KORVEX_EDGE(false);
+#define KORVEX_AREA_BIT_FORMS(a)                                                                 \
+    ACheck_##a : p = AreaByte<TArea::a>(it->Value);                                              \
+    if (!p) goto call;                                                                           \
+    s = (static_cast<unsigned>(it->Aux) >> (s + ((*p & it->Mask) != 0))) & 4u;                  \
+    KORVEX_NEXT;                                                                                 \
+    AAssign_##a : p = AreaByte<TArea::a>(it->Value);                                             \
+    if (!p) goto call;                                                                           \
+    KORVEX_WRITE_BIT();                                                                          \
+    /* S and R in an area touch the bit only with RLO 1, except that the DB form checks */       \
+    /* its address in every case. */                                                             \
+    ASet_##a : if (KORVEX_RLO || TArea::a == TArea::DB) {                                        \
+        p = AreaByte<TArea::a>(it->Value);                                                       \
+        if (!p) goto call;                                                                       \
+        if (KORVEX_RLO) *p = static_cast<uint8_t>(*p | it->Mask);                                \
+    }                                                                                            \
+    s = (s & 4u) | 2u;                                                                           \
+    KORVEX_NEXT;                                                                                 \
+    AReset_##a : if (KORVEX_RLO || TArea::a == TArea::DB) {                                      \
+        p = AreaByte<TArea::a>(it->Value);                                                       \
+        if (!p) goto call;                                                                       \
+        if (KORVEX_RLO) *p = static_cast<uint8_t>(*p & ~it->Mask);                               \
+    }                                                                                            \
+    s = (s & 4u) | 2u;                                                                           \
+    KORVEX_NEXT;                                                                                 \
+    AEdgeP_##a : p = AreaByte<TArea::a>(it->Value);                                              \
+    if (!p) goto call;                                                                           \
+    KORVEX_EDGE(true);                                                                           \
+    AEdgeN_##a : p = AreaByte<TArea::a>(it->Value);                                              \
+    if (!p) goto call;                                                                           \
+    KORVEX_EDGE(false);
+    KORVEX_AREA_BIT_FORMS(DB)
+    KORVEX_AREA_BIT_FORMS(DI)
+    KORVEX_AREA_BIT_FORMS(L)
+    KORVEX_AREA_BIT_FORMS(Call)
+#undef KORVEX_AREA_BIT_FORMS
+#undef KORVEX_WRITE_BIT
+#undef KORVEX_EDGE
+RCheck:
+    p = KORVEX_REG_BYTE();
+    if (!p) goto call;
+    s = (static_cast<unsigned>(it->Aux) >> (s + ((*p & Cpu.RegIndMask) != 0))) & 4u;
+    KORVEX_NEXT;
+RAssign:
+    p = KORVEX_REG_BYTE();
+    if (!p) goto call;
+    *p = static_cast<uint8_t>((*p & ~Cpu.RegIndMask) | (Cpu.RegIndMask & -KORVEX_RLO));
+    s = (s & 4u) | 2u;
+    KORVEX_NEXT;
+RSet:
+RReset:
+    if (KORVEX_RLO) {
+        p = KORVEX_REG_BYTE();
+        if (!p) goto call;
+        *p = it->Kind == TFuseKind::RSet ? (*p | Cpu.RegIndMask) : static_cast<uint8_t>(*p & ~Cpu.RegIndMask);
+    }
+    s = (s & 4u) | 2u;
+    KORVEX_NEXT;
+#define KORVEX_REG_ADDR_RUN(a)                                                                   \
+    RegAddr_##a : SetRegIndAddress(BoundsOfArea<TArea::a>(),                                     \
+                                   static_cast<int64_t>(it->Value) +                             \
+                                       (((it->Aux & 1) ? Cpu.AR1 : Cpu.AR2) & 0xFFFFFF),         \
+                                   (it->Aux & 2) != 0);                                          \
+    KORVEX_NEXT;
+    KORVEX_REG_ADDR_RUN(E)
+    KORVEX_REG_ADDR_RUN(A)
+    KORVEX_REG_ADDR_RUN(M)
+    KORVEX_REG_ADDR_RUN(DB)
+    KORVEX_REG_ADDR_RUN(DI)
+    KORVEX_REG_ADDR_RUN(L)
+#undef KORVEX_REG_ADDR_RUN
+
+    // ---- brackets ----
+OpenAnd:
+    if (Cpu.NestingTopIx >= kStackDepth - 1) goto call;
+    Cpu.Nesting[++Cpu.NestingTopIx] = OpenAndSaves(KORVEX_RLO, (s >> 1) & 1);
+    s |= 2u;
+    KORVEX_NEXT;
+OpenOr:
+    if (Cpu.NestingTopIx >= kStackDepth - 1) goto call;
+    Cpu.Nesting[++Cpu.NestingTopIx] = OpenOrXorSaves(KORVEX_RLO, (s >> 1) & 1);
+    s |= 2u;
+    KORVEX_NEXT;
+#define KORVEX_CLOSE(label, op)                                        \
+    label : {                                                          \
+        uint8_t saved = 0;                                             \
+        if (Cpu.NestingTopIx >= 0) saved = Cpu.Nesting[Cpu.NestingTopIx--]; \
+        s = CloseResult<TCheckOp::op>(saved, KORVEX_RLO, sta) * 4u;         \
+        KORVEX_NEXT;                                                   \
+    }
+    KORVEX_CLOSE(CloseU, U)
+    KORVEX_CLOSE(CloseUN, UN)
+    KORVEX_CLOSE(CloseO, O)
+    KORVEX_CLOSE(CloseON, ON)
+    KORVEX_CLOSE(CloseX, X)
+    KORVEX_CLOSE(CloseXN, XN)
+#undef KORVEX_CLOSE
+
+    // ---- loads and transfers ----
+Marker:
+    Cpu.LocCode = it->Value;
+    KORVEX_NEXT;
+LoadK:
+    PushHalves<4>(l1, h1, l2, h2);
+    SetHalves<4>(l1, h1, it->Value);
+    KORVEX_NEXT;
+#define KORVEX_AREA_LOAD_TRANSFER(n, a)                                                           \
+    ALoad##n##_##a : p = AreaValue<TArea::a, n>(it->Value);                                       \
+    if (!p) goto call;                                                                            \
+    /* the loads of the call area fill ACCU1 only */                                              \
+    if (TArea::a != TArea::Call) PushHalves<n>(l1, h1, l2, h2);                                   \
+    SetHalves<n>(l1, h1, ReadValue<n>(p));                                                        \
+    KORVEX_NEXT;                                                                                  \
+    ATrans##n##_##a : p = AreaValue<TArea::a, n>(it->Value);                                      \
+    if (!p) goto call;                                                                            \
+    WriteValue<n>(p, KORVEX_A1);                                                                  \
+    KORVEX_NEXT;
+#define KORVEX_LOAD_TRANSFER(n)                                                                   \
+    Load##n : PushHalves<n>(l1, h1, l2, h2);                                                      \
+    SetHalves<n>(l1, h1, ReadValue<n>(it->Ptr));                                                  \
+    KORVEX_NEXT;                                                                                  \
+    Trans##n : WriteValue<n>(it->Ptr, KORVEX_A1);                                                 \
+    KORVEX_NEXT;                                                                                  \
+    KORVEX_FUSE_AREAS(KORVEX_AREA_LOAD_TRANSFER, n)                                               \
+    RLoad##n : p = DownAddr(Cpu.RegIndByte, Cpu.RegIndLow, Cpu.RegIndHigh, 0, n);                 \
+    if (!p) goto call;                                                                            \
+    PushHalves<n>(l1, h1, l2, h2);                                                                \
+    SetHalves<n>(l1, h1, ReadValue<n>(p));                                                        \
+    KORVEX_NEXT;                                                                                  \
+    RTrans##n : p = DownAddr(Cpu.RegIndByte, Cpu.RegIndLow, Cpu.RegIndHigh, 0, n);                \
+    if (!p) goto call;                                                                            \
+    WriteValue<n>(p, KORVEX_A1);                                                                  \
+    KORVEX_NEXT;
+    KORVEX_LOAD_TRANSFER(1)
+    KORVEX_LOAD_TRANSFER(2)
+    KORVEX_LOAD_TRANSFER(4)
+    KORVEX_LOAD_TRANSFER(8)
+#undef KORVEX_LOAD_TRANSFER
+#undef KORVEX_AREA_LOAD_TRANSFER
+
+    // ---- data blocks and parameters ----
+    // A DB not in memory yet: the statement asks the host for it.
+#define KORVEX_OPEN(label, top_, low_)                                                    \
+    label : {                                                                             \
+        auto* rec = reinterpret_cast<RDBRec*>(it->Ptr);                                   \
+        uint8_t* top = rec->S7Start.load(std::memory_order_acquire);                      \
+        if (!top) goto call;                                                              \
+        Cpu.top_ = top;                                                                   \
+        Cpu.low_ = rec->IntelStart.load(std::memory_order_acquire);                       \
+        KORVEX_NEXT;                                                                      \
+    }
+    KORVEX_OPEN(OpenDB, DBReg, DBLow)
+    KORVEX_OPEN(OpenDI, DIReg, DILow)
+    KORVEX_OPEN(OpenCall, CallArea, CallAreaLow)
+#undef KORVEX_OPEN
+SwapDB:
+    std::swap(Cpu.DBReg, Cpu.DIReg);
+    std::swap(Cpu.DBLow, Cpu.DILow);
+    KORVEX_NEXT;
+SaveAccus:
+    // The low halves wait in the high ones (SavedHalves).
+    h1 = l1;
+    h2 = l2;
+    Cpu.SavedRLO = KORVEX_RLO;
+    s &= 4u;
+    Cpu.SavedDBReg = Cpu.DBReg;
+    Cpu.SavedDBLow = Cpu.DBLow;
+    KORVEX_NEXT;
+RestoreAccus:
+    if (Cpu.SavedRLO > 1) goto call;
+    // And come back from there (RestoredHalves).
+    l1 = h1;
+    l2 = h2;
+    s = Cpu.SavedRLO * 4u + 2u;
+    Cpu.DBReg = Cpu.SavedDBReg;
+    Cpu.DBLow = Cpu.SavedDBLow;
+    KORVEX_NEXT;
+
+    // ---- jumps ----
+#define KORVEX_JUMP_RUN(name, cond)                                     \
+    name##_run : {                                                      \
+        uint8_t r = KORVEX_RLO, fc = static_cast<uint8_t>((s >> 1) & 1);     \
+        const bool taken = JumpTaken<TJumpCond::cond>(r, fc);           \
+        s = r * 4u + fc * 2u;                                           \
+        if (!taken) KORVEX_NEXT;                                        \
+        next = static_cast<int32_t>(it->Value);                         \
+        goto jump;                                                      \
+    }
+    KORVEX_JUMP_PROCS(KORVEX_JUMP_RUN)
+#undef KORVEX_JUMP_RUN
+Loop:
+    {
+        uint64_t a1 = l1;  // LOOP counts in the low word
+        const bool taken = LoopTaken(a1);
+        l1 = static_cast<uint32_t>(a1);
+        if (!taken) KORVEX_NEXT;
+    }
+    next = static_cast<int32_t>(it->Value);
+    goto jump;
+jump:
+    // On in the target's sequence; the loop decides when the state changed (the watchdog
+    // ends an endless loop there) or when the target runs unfused.
+    if (LoadFast(next) != &FusedRun_pr || CpuState.load(std::memory_order_relaxed) != state) {
+        KORVEX_FLUSH(next);
+        return;
+    }
+    {
+        const auto off = static_cast<int16_t>(it->Aux);
+        it = off != kFarTarget ? it + off : &S7FuseItems[gSeqItem[next]];
+    }
+    // A label's line starts with its network's marker: no dispatch for it.
+    if (it->Kind == TFuseKind::Marker) {
+        Cpu.LocCode = it->Value;
+        ++it;
+    }
+    KORVEX_DISPATCH;
+
+    // ---- accumulator operations ----
+#define KORVEX_ARITH_RUN(name, body)                     \
+    name##_run : {                                         \
+        [[maybe_unused]] const uint32_t v = it->Value;     \
+        KORVEX_ON_LOW_HALVES(body);                        \
+        KORVEX_NEXT;                                       \
+    }
+    KORVEX_FUSED_ARITH(KORVEX_ARITH_RUN)
+#undef KORVEX_ARITH_RUN
+#define KORVEX_COMPARE_RUN(name, rel, T)                \
+    name##_run : CompareAccus<TCmpRel::rel, T>(l1, l2);   \
+    s = Cpu.RLO * 4u;                                   \
+    KORVEX_NEXT;
+    KORVEX_FUSED_COMPARE(KORVEX_COMPARE_RUN)
+#undef KORVEX_COMPARE_RUN
+
+    // ---- called statements ----
+Dump:
+    // The watched network runs its dumps unfused.
+    if (Cpu.WatchOff == 1) KORVEX_NEXT;
+    KORVEX_FLUSH(it->Pos);
+    return;
+Call: call: {
+    const int32_t pos = it->Pos;
+    KORVEX_FLUSH(pos);
+    S7Code[pos].proc();
+    if (Cpu.IP != (it + 1)->Pos || ProgramEnd || CpuState.load(std::memory_order_relaxed) != state) return;
+    KORVEX_RELOAD();
+    if (s > 6) return;
+    KORVEX_NEXT;
+}
+Go: {
+    const int32_t pos = it->Pos;
+    KORVEX_FLUSH(pos);
+    S7Code[pos].proc();
+    if (ProgramEnd || CpuState.load(std::memory_order_relaxed) != state) return;
+    KORVEX_RELOAD();
+    if (s > 6) return;
+    next = Cpu.IP;
+    if (next == (it + 1)->Pos) KORVEX_NEXT;
+    // A stepping mode runs a called block to its end: it decides once the block ended.
+    if (state != csRunFree && CallDepth <= TargetDepth.load(std::memory_order_relaxed)) return;
+    if (next <= 0 || next >= kCodeCells || LoadFast(next) != &FusedRun_pr) return;
+    it = &S7FuseItems[gSeqItem[next]];
+    KORVEX_DISPATCH;
 }
 #undef KORVEX_NEXT
+#undef KORVEX_DISPATCH
+#undef KORVEX_FLUSH
+#undef KORVEX_RELOAD
+#undef KORVEX_RLO
+#undef KORVEX_A1
+#undef KORVEX_A2
+#undef KORVEX_SET_HALVES
+#undef KORVEX_ON_LOW_HALVES
+#undef KORVEX_REG_BYTE
 }
 #pragma GCC diagnostic pop
 

@@ -30,6 +30,11 @@ inline void SetAccu1(uint64_t& accu1, uint64_t v) {
 template <unsigned N>
 inline void SetAccu1(uint64_t v) { SetAccu1<N>(Cpu.Accu1, v); }
 
+// Around the parameter passing of a call the low halves of the accumulators wait in their
+// high halves (SaveAc), and come back from there (RecaAc).
+inline uint64_t SavedHalves(uint64_t a) { return (a & kLow32) | (a << 32); }
+inline uint64_t RestoredHalves(uint64_t a) { return (a & kHigh32) | (a >> 32); }
+
 template <unsigned N>
 inline uint64_t ReadValue(const uint8_t* p) {
     if constexpr (N == 1) return *p;
@@ -54,6 +59,19 @@ inline uint8_t* LocateBelowTop(int64_t disp, bool write) {
     uint8_t* p = AreaOf<A>::Addr(n, N);
     if (!p) ReportOutside<A>(n, write);
     return p;
+}
+
+// The register-indirect address of bit address `bit` below the top of an area (top nullptr:
+// the area does not exist); the byte address is kept as a number until an access checks
+// it against the bounds. withMask: a bit access follows.
+inline void SetRegIndAddress(const TAreaBounds& b, int64_t bit, bool withMask) {
+    const int64_t byte = bit >> 3;
+    Cpu.RegIndByte = b.Top ? reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(b.Top) -
+                                                       static_cast<uintptr_t>(byte))
+                           : nullptr;
+    Cpu.RegIndLow = b.Low;
+    Cpu.RegIndHigh = b.High;
+    if (withMask) Cpu.RegIndMask = static_cast<uint8_t>(1u << (bit & 7));
 }
 
 // The N-byte value at the register-indirect byte address; nullptr when outside the area

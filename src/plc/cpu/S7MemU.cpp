@@ -78,6 +78,13 @@ int32_t TS7MemManager::FindFreeStart(int32_t alen) const {
     return 0;
 }
 
+void TS7MemManager::RebuildFastCode() {
+    for (const RCodeMemAddr* r : UsedCodeList) {
+        const int32_t s = r->Start.load(std::memory_order_relaxed);
+        if (s != 0) BuildFastCode(s, r->Len);
+    }
+}
+
 void TS7MemManager::StoreCells(RCodeMemAddr& rec, int32_t s, int32_t alen, const TS7Cell* cells,
                                TBreakData* const* breakTable) {
     // The cells are written before the record points at them, so a caller that reads the

@@ -70,6 +70,10 @@ public:
     // SFC 1-127, SIB 1-4095, DB 1-8191, each block in memory once.
     std::vector<std::string> BlockListing();
 
+    // Builds the free-running view of every stored block again, after the fusion was
+    // switched on or off (SetCodeFusion); the CPU must not run meanwhile.
+    void RebuildFastCode();
+
     // Frees data-block buffers that were replaced while the CPU was running.
     void FreeRetiredBuffers();
 

@@ -54,6 +54,26 @@ struct AreaOf {
     }
 };
 
+// Top and host bounds of an area chosen at run time.
+struct TAreaBounds {
+    uint8_t* Top;
+    uint8_t* Low;
+    uint8_t* High;
+};
+template <TArea A>
+inline TAreaBounds BoundsOfArea() { return {AreaOf<A>::Top(), AreaOf<A>::Low(), AreaOf<A>::High()}; }
+inline TAreaBounds BoundsOfArea(TArea a) {
+    switch (a) {
+    case TArea::E: return BoundsOfArea<TArea::E>();
+    case TArea::A: return BoundsOfArea<TArea::A>();
+    case TArea::M: return BoundsOfArea<TArea::M>();
+    case TArea::DB: return BoundsOfArea<TArea::DB>();
+    case TArea::DI: return BoundsOfArea<TArea::DI>();
+    case TArea::L: return BoundsOfArea<TArea::L>();
+    default: return BoundsOfArea<TArea::Call>();
+    }
+}
+
 // A read (or a write through any area but the open DB) outside its area: runtime error
 // 808 (read) or 807 (write), with area and byte. Returns only when errors are skipped
 // (StartWithError); the instruction position then stands on the next statement.

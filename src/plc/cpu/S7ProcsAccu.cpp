@@ -20,9 +20,7 @@ void TAD_pr() {
 }
 
 void TAK_pr() {
-    const uint32_t a1 = LoDWord(Cpu.Accu1);
-    SetLoDWord(Cpu.Accu1, LoDWord(Cpu.Accu2));
-    SetLoDWord(Cpu.Accu2, a1);
+    SwapAccus(Cpu.Accu1, Cpu.Accu2);
     Cpu.IP += 1;
 }
 
@@ -53,18 +51,17 @@ void POP_pr() {
 }
 
 void INC_pr() {
-    SetLoByte(Cpu.Accu1, static_cast<uint8_t>(LoByte(Cpu.Accu1) + static_cast<uint8_t>(CellU32(1))));
+    IncByte(Cpu.Accu1, CellU32(1));
     Cpu.IP += 2;
 }
 
 void DEC_pr() {
-    SetLoByte(Cpu.Accu1, static_cast<uint8_t>(LoByte(Cpu.Accu1) - static_cast<uint8_t>(CellU32(1))));
+    DecByte(Cpu.Accu1, CellU32(1));
     Cpu.IP += 2;
 }
 
-// The whole cell is added, modulo 2^32, without an overflow report.
 void p__pr() {
-    SetLoDWord(Cpu.Accu1, LoDWord(Cpu.Accu1) + CellU32(1));
+    AddConstant(Cpu.Accu1, CellU32(1));
     Cpu.IP += 2;
 }
 

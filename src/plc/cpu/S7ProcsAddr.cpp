@@ -61,45 +61,28 @@ inline int32_t CallerLocalSize() {
 
 // Top and host bounds of the area of a register-indirect access; top nullptr when the
 // area does not exist (no DB open, no calling block).
-struct TBounds {
-    uint8_t* top = nullptr;
-    uint8_t* low = nullptr;
-    uint8_t* high = nullptr;
-};
-
 template <char Area>
-inline TBounds BoundsOf() {
-    TBounds b;
+inline TAreaBounds BoundsOf() {
     if constexpr (Area == 'V') {
-        if (CallerTop(b.top)) {
-            b.low = LocalLow();
-            b.high = LocalHigh();
+        TAreaBounds b{nullptr, nullptr, nullptr};
+        if (CallerTop(b.Top)) {
+            b.Low = LocalLow();
+            b.High = LocalHigh();
         }
+        return b;
     } else {
-        constexpr TArea A = AreaOfLetter(Area);
-        b.top = AreaOf<A>::Top();
-        b.low = AreaOf<A>::Low();
-        b.high = AreaOf<A>::High();
+        return BoundsOfArea<AreaOfLetter(Area)>();
     }
-    return b;
 }
 
 inline uint32_t& Ar(int r) { return r == 1 ? Cpu.AR1 : Cpu.AR2; }
 
-// Bit address := offset cell + the bit address of AR (one byte lower for V); the byte
-// address is kept as a number until an access checks it against the bounds.
+// Bit address := offset cell + the bit address of AR (one byte lower for V).
 template <int R, char Area, bool kBit>
 inline void RegInd() {
     int64_t bit = static_cast<int64_t>(CellU32(1)) + (Ar(R) & 0xFFFFFF);
     if constexpr (Area == 'V') bit -= 8;
-    const TBounds b = BoundsOf<Area>();
-    const int64_t byte = bit >> 3;
-    Cpu.RegIndByte = b.top ? reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(b.top) -
-                                                        static_cast<uintptr_t>(byte))
-                           : nullptr;
-    Cpu.RegIndLow = b.low;
-    Cpu.RegIndHigh = b.high;
-    if constexpr (kBit) Cpu.RegIndMask = static_cast<uint8_t>(1u << (bit & 7));
+    SetRegIndAddress(BoundsOf<Area>(), bit, kBit);
     Cpu.IP += 2;
 }
 

@@ -14,22 +14,9 @@ namespace {
 
 // ---- word logic ---------------------------------------------------------------------
 
-enum class LOp { And, Or, Xor };
-
 template <LOp O, unsigned Bits, bool Konst>
-void WordLogic() {
-    const uint32_t mask = Bits == 16 ? 0xFFFFu : 0xFFFFFFFFu;
-    const uint32_t a = LoDWord(Cpu.Accu1) & mask;
-    const uint32_t b = (Konst ? CellU32(1) : LoDWord(Cpu.Accu2)) & mask;
-    uint32_t r;
-    if constexpr (O == LOp::And) r = a & b;
-    else if constexpr (O == LOp::Or) r = a | b;
-    else r = a ^ b;
-    if constexpr (Bits == 16) SetLoWord(Cpu.Accu1, static_cast<uint16_t>(r));
-    else SetLoDWord(Cpu.Accu1, r);
-    Cpu.CC1 = r != 0;
-    Cpu.CC0 = 0;
-    Cpu.OV = 0;
+void WordLogicProc() {
+    WordLogic<O, Bits>(Cpu.Accu1, Konst ? CellU32(1) : LoDWord(Cpu.Accu2));
     Cpu.IP += Konst ? 2 : 1;
 }
 
@@ -75,7 +62,7 @@ void MathFn() {
 // ---- the procedures -----------------------------------------------------------------
 
 #define KORVEX_DEFINE_WORD_LOGIC(name, op, bits, konst) \
-    void name() { WordLogic<LOp::op, bits, konst>(); }
+    void name() { WordLogicProc<LOp::op, bits, konst>(); }
 #define KORVEX_DEFINE_INT_ARITH(name, op, type) \
     void name() { IntArith<IOp::op, type>(Cpu.Accu1, Cpu.Accu2); Cpu.IP += 1; }
 #define KORVEX_DEFINE_REAL_ARITH(name, op, type) \

@@ -178,7 +178,7 @@ inline void Write() {
                 if (r) *p &= static_cast<uint8_t>(~mask);
             } else {
                 const uint8_t m = (*p & mask) != 0;
-                Cpu.RLO = W == WOp::FP ? (r & (m ^ 1)) : ((r ^ 1) & m);
+                Cpu.RLO = EdgeResult<W == WOp::FP>(r, m);
                 *p = r ? (*p | mask) : (*p & ~mask);
             }
         }
@@ -217,28 +217,19 @@ void e___sy() { Check<TCheckOp::e, Form_sy>(); }
 KORVEX_WRITE_FULL_FORMS(KORVEX_DEFINE_WRITE_ROW)
 KORVEX_WRITE_EXTRAS(KORVEX_DEFINE_WRITE)
 
-// Brackets. An opening bracket pushes the neutral value of its operation when it starts a
-// logic string, so the closing bracket needs no knowledge of the first check.
+// Brackets.
 namespace {
-inline void OpenAnd() {
-    if (!PushNesting(Cpu.RLO | Cpu.FirstCheck)) return;
+inline void Open(uint8_t saved) {
+    if (!PushNesting(saved)) return;
     Cpu.FirstCheck = 1;
     Cpu.IP += 1;
 }
-inline void OpenOrXor() {
-    if (!PushNesting(Cpu.RLO & static_cast<uint8_t>(Cpu.FirstCheck ^ 1))) return;
-    Cpu.FirstCheck = 1;
-    Cpu.IP += 1;
-}
+inline void OpenAnd() { Open(OpenAndSaves(Cpu.RLO, Cpu.FirstCheck)); }
+inline void OpenOrXor() { Open(OpenOrXorSaves(Cpu.RLO, Cpu.FirstCheck)); }
 template <TCheckOp O>
 inline void Close() {
-    const uint8_t popped = PopNesting(), r = Cpu.RLO;
-    if constexpr (O == TCheckOp::U) { Cpu.STA = r; Cpu.RLO = popped & r; }
-    else if constexpr (O == TCheckOp::UN) { Cpu.STA = r; Cpu.RLO = popped & (r ^ 1); }
-    else if constexpr (O == TCheckOp::O) Cpu.RLO = popped | r;
-    else if constexpr (O == TCheckOp::ON) Cpu.RLO = popped | (r ^ 1);
-    else if constexpr (O == TCheckOp::X) { Cpu.STA = r; Cpu.RLO = r ^ popped; }
-    else { Cpu.STA = r; Cpu.RLO = r ^ (popped ^ 1); }
+    const uint8_t popped = PopNesting();
+    Cpu.RLO = CloseResult<O>(popped, Cpu.RLO, Cpu.STA);
     Cpu.FirstCheck = 0;
     Cpu.IP += 1;
 }

@@ -10,7 +10,7 @@
 #include "plc/cpu/S7BreakU.h"
 #include "plc/cpu/S7CpuU.h"
 #include "plc/cpu/S7MemU.h"
-#include "plc/cpu/S7ProcSupport.h"
+#include "plc/cpu/S7LoadSupport.h"
 
 using namespace korvex::cpu;
 
@@ -308,8 +308,8 @@ void TDB_pr() {
 }
 
 void SaveAc_pr() {
-    Cpu.Accu1 = (Cpu.Accu1 & 0xFFFFFFFFull) | (Cpu.Accu1 << 32);
-    Cpu.Accu2 = (Cpu.Accu2 & 0xFFFFFFFFull) | (Cpu.Accu2 << 32);
+    Cpu.Accu1 = SavedHalves(Cpu.Accu1);
+    Cpu.Accu2 = SavedHalves(Cpu.Accu2);
     Cpu.SavedRLO = Cpu.RLO;
     Cpu.FirstCheck = 0;
     Cpu.SavedDBReg = Cpu.DBReg;
@@ -318,8 +318,8 @@ void SaveAc_pr() {
 }
 
 void RecaAc_pr() {
-    Cpu.Accu1 = (Cpu.Accu1 & 0xFFFFFFFF00000000ull) | (Cpu.Accu1 >> 32);
-    Cpu.Accu2 = (Cpu.Accu2 & 0xFFFFFFFF00000000ull) | (Cpu.Accu2 >> 32);
+    Cpu.Accu1 = RestoredHalves(Cpu.Accu1);
+    Cpu.Accu2 = RestoredHalves(Cpu.Accu2);
     Cpu.RLO = Cpu.SavedRLO;
     Cpu.DBReg = Cpu.SavedDBReg;
     Cpu.DBLow = Cpu.SavedDBLow;

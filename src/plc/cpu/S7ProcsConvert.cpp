@@ -128,12 +128,12 @@ void ITB__pr() { IntToBcd<int16_t, 3, 999>(); }
 void DTB__pr() { IntToBcd<int32_t, 7, 9999999>(); }
 
 void ITD__pr() {
-    SetLoDWord(Cpu.Accu1, static_cast<uint32_t>(static_cast<int32_t>(AccuAs<int16_t>(Cpu.Accu1))));
+    IntToDInt(Cpu.Accu1);
     Cpu.IP += 1;
 }
 
 void DTR__pr() {
-    SetAccuAs<float>(Cpu.Accu1, static_cast<float>(AccuAs<int32_t>(Cpu.Accu1)));
+    DIntToReal(Cpu.Accu1);
     Cpu.IP += 1;
 }
 

@@ -2,52 +2,21 @@
 
 #include "plc/cpu/S7ProcsJump.h"
 
-#include "plc/cpu/S7AccuOps.h"
+#include "plc/cpu/S7JumpBodies.h"
 
 using namespace korvex::cpu;
 
 namespace {
 
-enum class J {
-    Always, Rlo1, Rlo0, Rlo1Br, Rlo0Br, Br1, Br0, Zero, NotZero, Plus, Minus, MinusZero, PlusZero,
-    Overflow, Os, Unordered
-};
-
-template <J C>
+template <TJumpCond C>
 void Jump() {
-    const uint8_t cc1 = Cpu.CC1, cc0 = Cpu.CC0;
-    bool taken;
-    if constexpr (C == J::Always) taken = true;
-    else if constexpr (C == J::Rlo1 || C == J::Rlo1Br) taken = Cpu.RLO;
-    else if constexpr (C == J::Rlo0 || C == J::Rlo0Br) taken = !Cpu.RLO;
-    else if constexpr (C == J::Br1) taken = Cpu.BR;
-    else if constexpr (C == J::Br0) taken = !Cpu.BR;
-    else if constexpr (C == J::Zero) taken = !cc1 && !cc0;
-    else if constexpr (C == J::NotZero) taken = cc1 != cc0;
-    else if constexpr (C == J::Plus) taken = cc1 && !cc0;
-    else if constexpr (C == J::Minus) taken = !cc1 && cc0;
-    else if constexpr (C == J::MinusZero) taken = !cc1;
-    else if constexpr (C == J::PlusZero) taken = !cc0;
-    else if constexpr (C == J::Overflow) taken = Cpu.OV;
-    else if constexpr (C == J::Os) taken = Cpu.OS;
-    else taken = cc1 && cc0;  // unordered
-
-    // Registers changed on both paths.
-    if constexpr (C == J::Rlo1Br || C == J::Rlo0Br) Cpu.BR = Cpu.RLO;
-    if constexpr (C == J::Rlo1 || C == J::Rlo0 || C == J::Rlo1Br || C == J::Rlo0Br) {
-        Cpu.RLO = 1;
-        Cpu.FirstCheck = 1;
-    }
-    if constexpr (C == J::Br1 || C == J::Br0) Cpu.FirstCheck = 1;
-    if constexpr (C == J::Os) Cpu.OS = 0;
-
-    Cpu.IP += taken ? static_cast<int32_t>(Cell(1).i) : 2;
+    Cpu.IP += JumpTaken<C>(Cpu.RLO, Cpu.FirstCheck) ? static_cast<int32_t>(Cell(1).i) : 2;
 }
 
 }  // namespace
 
 #define KORVEX_DEFINE_JUMP(name, cond) \
-    void name() { Jump<J::cond>(); }
+    void name() { Jump<TJumpCond::cond>(); }
 KORVEX_JUMP_PROCS(KORVEX_DEFINE_JUMP)
 
 // Jump list: entry n (whole ACCU1, signed) begins (n + 1) * s + 1 cells after the
@@ -65,13 +34,7 @@ void SPL__pr() {
     Cpu.IP += static_cast<int32_t>(to);
 }
 
-// LOOP: the low word counts down to 0, never below; it jumps while it is not 0.
-void Loop_pr() {
-    uint16_t w = LoWord(Cpu.Accu1);
-    if (w) --w;
-    SetLoWord(Cpu.Accu1, w);
-    Cpu.IP += w ? static_cast<int32_t>(Cell(1).i) : 2;
-}
+void Loop_pr() { Cpu.IP += LoopTaken(Cpu.Accu1) ? static_cast<int32_t>(Cell(1).i) : 2; }
 
 namespace {
 #define KORVEX_JUMP_ENTRY(name, cond) {#name, &name, 2, TProcRole::Plain},

@@ -7,6 +7,7 @@
 
 #include "plc/cpu/S7ProcTable.h"
 
+// M(procedure, condition of S7JumpBodies.h).
 #define KORVEX_JUMP_PROCS(M) \
     M(SPA__pr, Always) M(SPB__pr, Rlo1) M(SPBN_pr, Rlo0) M(SPBB_pr, Rlo1Br) M(SPBNBpr, Rlo0Br) \
     M(SPBI_pr, Br1) M(SPBINpr, Br0) M(SPZ__pr, Zero) M(SPN__pr, NotZero) M(SPP__pr, Plus) \

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
@@ -18,6 +19,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <filesystem>
 
 #include "core/Atom.h"
 #include "core/ErrorNumbers.h"
@@ -95,11 +97,33 @@ TFormHaupt::TFormHaupt(std::vector<std::string> args, QWidget* parent)
     RefreshGrafikMenu();
     ShowRunDisplay(FCore->Commands().RunDisplay());
     resize(1024, 700);
+    qApp->installEventFilter(this);
 }
 
 TFormHaupt::~TFormHaupt() {
+    qApp->removeEventFilter(this);
     // The project closes its windows while the MDI area still exists.
     FCore.reset();
+}
+
+bool TFormHaupt::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::Drop:
+            if (FCore) FCore->UserInput();
+            break;
+        case QEvent::MouseMove:
+            if (FCore && static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton) FCore->UserInput();
+            break;
+        default:
+            break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // ---- building ------------------------------------------------------------------------------
@@ -429,7 +453,9 @@ void TFormHaupt::ApplyMainWindowIni(const TMainWindowIni& ini) {
         showMaximized();
     } else {
         if (ini.WState == 1) showMinimized();
-        setGeometry(ini.Left, ini.Top, std::max(200, ini.Width), std::max(150, ini.Height));
+        // Left and Top place the frame (its title bar), not the client area below it.
+        move(ini.Left, ini.Top);
+        resize(std::max(200, ini.Width), std::max(150, ini.Height));
         // Restored onto a visible screen: a position stored on a monitor that is gone.
         std::vector<TRect> monitors;
         for (QScreen* s : QGuiApplication::screens()) {
@@ -451,8 +477,8 @@ std::optional<TMainWindowIni> TFormHaupt::CurrentMainWindowIni() {
     TMainWindowIni ini;
     ini.WState = isMaximized() ? 2 : isMinimized() ? 1 : 0;
     const QRect g = ini.WState == 0 ? geometry() : normalGeometry();
-    ini.Left = g.left();
-    ini.Top = g.top();
+    ini.Left = ini.WState == 0 ? x() : g.left();
+    ini.Top = ini.WState == 0 ? y() : g.top();
     ini.Width = g.width();
     ini.Height = g.height();
     ini.ShowToolbar = ToolbarVisible();
@@ -523,10 +549,22 @@ void TFormHaupt::FillBlockHistoryMenu() {
 }
 
 void TFormHaupt::ProjektOeffnenClick() {
-    if (!FCore->Projekt().SaveQuery()) return;
+    if (!FCore->AskToSave()) return;
     const QString dir = QFileDialog::getExistingDirectory(this, Q("Projekt laden"),
                                                           QString::fromStdString(FCore->Folders().ProjectsDirV50));
-    if (!dir.isEmpty()) FCore->ProjektOeffnen(dir.toStdString());
+    // Asked once, before the dialog.
+    if (!dir.isEmpty()) FCore->ProjektOeffnen(dir.toStdString(), false);
+}
+
+std::optional<std::string> TFormHaupt::AskProjectFolder(const std::string& startFolder) {
+    const QString dir = QFileDialog::getExistingDirectory(this, Q("Speichern unter"), QString::fromStdString(startFolder));
+    if (dir.isEmpty()) return std::nullopt;
+    return dir.toStdString();
+}
+
+void TFormHaupt::ShowProjectName(const std::string& folder) {
+    const std::string name = folder.empty() ? std::string("Neues Projekt") : std::filesystem::path(folder).filename().string();
+    setWindowTitle(Q("Korvex - ") + QString::fromStdString(name));
 }
 
 void TFormHaupt::SpeichernUnterClick() {

@@ -50,9 +50,13 @@ public:
     void ApplyMainWindowIni(const TMainWindowIni& ini) override;
     std::optional<TMainWindowIni> CurrentMainWindowIni() override;
     void SaveMdiChildren() override;
+    std::optional<std::string> AskProjectFolder(const std::string& startFolder) override;
+    void ShowProjectName(const std::string& folder) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Keys and mouse buttons anywhere in the program keep the redraw timer going a while.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

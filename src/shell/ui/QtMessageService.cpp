@@ -92,6 +92,9 @@ int32_t TQtMessageService::RunDialog(const RMessageDialogPack& pack) {
     if (added.empty()) added.emplace_back(box.addButton(QMessageBox::Ok), mrOk);
     if (pack.FixedPitchFont) box.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     if (pack.Position) box.move(pack.Position->X, pack.Position->Y);
+    // The progress window of a running job (a save, a compile) stays on top; a box that the
+    // job shows must not be hidden beneath it.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.exec();
     if (gotoButton && box.clickedButton() == gotoButton) return mrGotoLocation;
     for (const auto& [button, result] : added)

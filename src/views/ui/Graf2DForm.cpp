@@ -20,6 +20,9 @@
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
 #include "drives/Antr.h"
+#include "elements/signal/ElLED.h"
+#include "elements/signal/ElRegler2.h"
+#include "elements/signal/ElTaster.h"
 #include "plant/ElDreh.h"
 #include "plant/ElGetrieben.h"
 #include "plant/ElStatik.h"
@@ -28,6 +31,7 @@
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "plant/UnDo.h"
+#include "signals/IntfInfo.h"
 #include "views/AnlageVisu.h"
 #include "views/ElImagePainters.h"
 #include "views/VisuGlobals.h"
@@ -68,6 +72,61 @@ std::vector<TGraf2DForm*>& OpenForms() {
 void DropAllPictures() {
     for (TGraf2DForm* f : OpenForms()) f->GrafikDeRegisterAndFreeBilder();
 }
+
+// What an operator element's picture shows while it is drawn: read while the scan is held.
+TRunLook RunLookOf(const TEl& el) {
+    TRunLook look;
+    try {
+        if (const auto* led = dynamic_cast<const TElLED*>(&el)) {
+            look.Kind = TRunLook::Lamp;
+            look.On = led->GetState();
+            look.Color = el.FVisColor;
+        } else if (const auto* t = dynamic_cast<const TElTaster*>(&el)) {
+            look.Kind = TRunLook::Button;
+            const TIntfInfo* bit = t->IntfBit();
+            look.On = bit != nullptr && bit->GX();
+            look.Color = el.FVisColor;
+        } else if (const auto* r = dynamic_cast<const TElRegler2*>(&el)) {
+            look.Kind = TRunLook::Slider;
+            look.Vertical = r->FOrientation == trVertical;
+            look.Min = r->TrackMin();
+            look.Max = r->TrackMax();
+            const int64_t v = r->PlcValToPosition();
+            look.Pos = look.Vertical ? look.Max + look.Min - v : v;
+        }
+    } catch (const std::exception&) {
+        // A signal that cannot be read shows the resting look.
+    }
+    return look;
+}
+
+// The thumb of a track bar of that size: 20 pixels long, shorter on a small bar.
+int32_t ThumbLength(const TRunLook& look, int32_t width, int32_t height) {
+    if (width < 22 || height < 12) return 5;
+    return std::max(1, std::min(20, look.Vertical ? height - 7 : width - 7));
+}
+
+// The track position under a point of a slider's picture (picture pixels): the thumb's
+// centre runs from half a thumb inside one end to half a thumb inside the other; a
+// vertical track grows downwards, as the track bar does.
+int64_t SliderTrackPos(const TRunLook& look, int32_t width, int32_t height, QPoint p) {
+    const int32_t len = look.Vertical ? height : width;
+    const int32_t thumb = ThumbLength(look, width, height);
+    const int32_t run = std::max(1, len - thumb);
+    const double at = std::clamp((look.Vertical ? p.y() : p.x()) - thumb / 2.0, 0.0, double(run));
+    return look.Min + std::llround(at / run * double(look.Max - look.Min));
+}
+
+// The pixel size of a picture drawn at its own size: a button 28 x 18, an LED 16 x 16 (a
+// small one 8 x 8), other pictures the views' fixed size.
+QSize OwnPxlSize(const TElBild& b, const TEl& el) {
+    if (b.Look.Kind == TRunLook::Button) return {28, 18};
+    if (b.Look.Kind == TRunLook::Lamp) return el.FVisIsOrgGr ? QSize(16, 16) : QSize(8, 8);
+    return {kOrgPxlSize, kOrgPxlSize};
+}
+
+// The operator's pictures are controls: a click anywhere on them counts.
+bool IsControlPicture(const TElBild& b) { return b.Look.Kind != TRunLook::None; }
 
 }  // namespace
 
@@ -259,6 +318,7 @@ void TGraf2DForm::AddBildZuGraf2D(TElBildxD* bild) {
 }
 
 void TGraf2DForm::RemoveBild(TElBildxD* bild) {
+    if (FRunBild == bild) FRunBild = nullptr;
     if (FDragBild == bild) FDragBild = nullptr;
     if (FFrameBild == bild) FFrameBild = nullptr;
     std::erase_if(FBilder, [bild](const std::unique_ptr<TElBild>& b) { return b.get() == bild; });
@@ -266,7 +326,7 @@ void TGraf2DForm::RemoveBild(TElBildxD* bild) {
 }
 
 void TGraf2DForm::GrafikDeRegisterAndFreeBilder() {
-    FDragBild = FFrameBild = nullptr;
+    FDragBild = FFrameBild = FRunBild = nullptr;
     ::TGraf2DForm::GrafikDeRegisterAndFreeBilder();
 }
 
@@ -307,9 +367,18 @@ void TGraf2DForm::LayoutBild(TElBild& b, bool force) {
     const bool sizeChanged = size[a.K1] != b.LastSize[a.K1] || size[a.K2] != b.LastSize[a.K2];
     const bool zoomChanged = b.LastEZoom != FZoom_my_pxl;
     const bool turned = b.Base == TBildBase::Dreh;
+    b.Look = RunLookOf(el);
     if (force || posChanged || sizeChanged || zoomChanged || turned) {
-        b.Bounds = turned ? DrehBildBounds(v, pos, size)
-                          : CartBildBounds(v, pos, size, el.FVisIsOrgGr || el.FVisSmallLed);
+        if (turned) {
+            b.Bounds = DrehBildBounds(v, pos, size);
+        } else if (el.FVisIsOrgGr || el.FVisSmallLed) {
+            // Own size: the picture's bottom left stands on the element's position.
+            const QSize own = OwnPxlSize(b, el);
+            b.Bounds = CartBildBounds(v, pos, size, true, own.height());
+            b.Bounds.Right = b.Bounds.Left + own.width();
+        } else {
+            b.Bounds = CartBildBounds(v, pos, size, false);
+        }
         if (b.Painter && (force || sizeChanged || zoomChanged || turned)) {
             if (turned) {
                 const auto* dreh = dynamic_cast<const TElDreh*>(&el);
@@ -358,6 +427,10 @@ TElBild* TGraf2DForm::BildAt(QPoint p) const {
         const TPxlRect& r = b.Bounds;
         const int32_t tol = korvex::kPxlHitTolerance;
         if (p.x() < r.Left - tol || p.x() > r.Right + tol || p.y() < r.Top - tol || p.y() > r.Bottom + tol) continue;
+        if (IsControlPicture(b)) {
+            if (p.x() >= r.Left && p.x() <= r.Right && p.y() >= r.Top && p.y() <= r.Bottom) return it->get();
+            continue;
+        }
         // Only the drawn outline takes the click: inside a large picture the background is
         // reached (a rubber band can begin there).
         const TVec2 local{p.x() - r.Left, p.y() - r.Top};
@@ -431,6 +504,7 @@ void TGraf2DForm::paintEvent(QPaintEvent* e) {
             p.save();
             p.translate(b.Bounds.Left, b.Bounds.Top);
             p.setClipRect(0, 0, r.width(), r.height());
+            PaintRunLook(p, b, QRect(0, 0, r.width(), r.height()));
             QtCanvas2D canvas(p);
             canvas.SetPenColor(b.PenColor);
             canvas.SetBrushStyle(bsClear);
@@ -456,7 +530,87 @@ void TGraf2DForm::paintEvent(QPaintEvent* e) {
     }
 }
 
+void TGraf2DForm::PaintRunLook(QPainter& p, const TElBild& b, const QRect& r) {
+    const TRunLook& look = b.Look;
+    if (look.Kind == TRunLook::None || r.width() < 2 || r.height() < 2) return;
+    p.save();
+    const QRect in = r.adjusted(0, 0, -1, -1);
+    if (look.Kind == TRunLook::Lamp) {
+        // Lit in its colour, dark grey.
+        p.setPen(Qt::NoPen);
+        p.setBrush(look.On ? ToQColor(look.Color) : QColor(0x80, 0x80, 0x80));
+        p.drawEllipse(in);
+    } else if (look.Kind == TRunLook::Button) {
+        // Pressed: the plain colour, sunken; released: the colour lightened, raised.
+        const QColor c = ToQColor(look.Color);
+        p.fillRect(in, look.On ? c : c.lighter(150));
+        const QColor light = look.On ? c.darker(200) : Qt::white;
+        const QColor dark = look.On ? Qt::white : c.darker(200);
+        p.setPen(light);
+        p.drawLine(in.topLeft(), in.topRight());
+        p.drawLine(in.topLeft(), in.bottomLeft());
+        p.setPen(dark);
+        p.drawLine(in.bottomLeft(), in.bottomRight());
+        p.drawLine(in.topRight(), in.bottomRight());
+    } else if (look.Kind == TRunLook::Slider) {
+        // The channel along the middle and the thumb at the track position.
+        const int32_t thumb = ThumbLength(look, r.width(), r.height());
+        const int32_t len = look.Vertical ? r.height() : r.width();
+        const int64_t span = std::max<int64_t>(1, look.Max - look.Min);
+        const double f = std::clamp(double(look.Pos - look.Min) / double(span), 0.0, 1.0);
+        const int32_t at = static_cast<int32_t>(std::lround(f * std::max(0, len - thumb)));
+        p.setPen(QColor(0x80, 0x80, 0x80));
+        QRect knob;
+        if (look.Vertical) {
+            p.drawLine(r.center().x(), 2, r.center().x(), r.height() - 3);
+            knob = QRect(2, at, r.width() - 4, thumb);
+        } else {
+            p.drawLine(2, r.center().y(), r.width() - 3, r.center().y());
+            knob = QRect(at, 2, thumb, r.height() - 4);
+        }
+        p.setPen(Qt::black);
+        p.setBrush(QColor(0xC0, 0xC0, 0xC0));
+        p.drawRect(knob.adjusted(0, 0, -1, -1));
+    }
+    p.restore();
+}
+
 // ---- mouse -----------------------------------------------------------------------------------
+
+void TGraf2DForm::RunMouseDown(TElBild& b, QPoint pos) {
+    FRunBild = &b;
+    TEl* el = b.FMutterEl;
+    el->EdiRunMouseDownLeft();
+    if (b.Look.Kind == TRunLook::Button) {
+        // The button shows what the press makes of its bit; the next redraws show the bit.
+        if (const auto* t = dynamic_cast<const TElTaster*>(el); t && !t->IsStufenSchalter()) {
+            if (t->FTyp == stSchliesser) b.Look.On = true;
+            else if (t->FTyp == stOeffner) b.Look.On = false;
+            else if (t->FTyp == stSchalter) b.Look.On = !b.Look.On;
+        }
+    }
+    RunSlide(b, pos);
+    update();
+}
+
+void TGraf2DForm::RunSlide(TElBild& b, QPoint pos) {
+    auto* r = dynamic_cast<TElRegler2*>(b.FMutterEl);
+    if (!r || b.Look.Kind != TRunLook::Slider || r->FNurAnzeige) return;
+    const int64_t track = SliderTrackPos(b.Look, b.Bounds.Width(), b.Bounds.Height(),
+                                         pos - QPoint(b.Bounds.Left, b.Bounds.Top));
+    // The track position; the scan writes the value it stands for.
+    r->ReglerChange(track);
+    b.Look.Pos = track;
+    update();
+}
+
+void TGraf2DForm::RunMouseUp() {
+    TElBild* b = FRunBild;
+    FRunBild = nullptr;
+    if (!b) return;
+    platform::MainFormQueue().Post(platform::MainFormMessage{msg::CmAnlageClearSelected, 0, 0, {}});
+    b->FMutterEl->EdiRunMouseUpLeft();
+}
 
 void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
@@ -469,7 +623,11 @@ void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
     setFocus();
     const TSimulationStatus status = SimGlobals().Status();
     if (status == Run) {
-        if (e->button() == Qt::RightButton) TAnlageGlob::StopAnlage();
+        if (e->button() == Qt::LeftButton) {
+            if (TElBild* b = BildAt(pos)) RunMouseDown(*b, pos);
+        } else if (e->button() == Qt::RightButton) {
+            TAnlageGlob::StopAnlage();
+        }
         return;
     }
     if (status != Stop) return;
@@ -546,6 +704,10 @@ void TGraf2DForm::mouseMoveEvent(QMouseEvent* e) {
         const int32_t dv = hc > 0 ? (space[k2] / FZoom_my_pxl) / hc : 0;
         const int32_t dh = wc > 0 ? (space[k1] / FZoom_my_pxl) / wc : 0;
         ScrollBy(-int64_t{dh} * d.x() * 2, -int64_t{dv} * d.y() * 2);
+        return;
+    }
+    if (FRunBild) {
+        if (e->buttons() & Qt::LeftButton) RunSlide(*FRunBild, pos);
         return;
     }
     if (!Stopped()) return;
@@ -625,6 +787,11 @@ void TGraf2DForm::EndPictureDrag() {
 }
 
 void TGraf2DForm::mouseReleaseEvent(QMouseEvent* e) {
+    // The release of any button ends a press on an operator picture.
+    if (FRunBild) {
+        RunMouseUp();
+        return;
+    }
     if (e->button() != Qt::LeftButton) return;
     if (FFrameBild) {
         if (FFrameBild->Frame) FFrameBild->Frame->FrameMouseUp();

@@ -23,6 +23,7 @@
 
 class TEl;
 class QMenu;
+class QPainter;
 class QScrollBar;
 
 namespace korvex::views::ui {
@@ -31,6 +32,15 @@ class TGraf2DForm;
 
 // The palette's drag carries the element type's stream name under this MIME type.
 inline constexpr const char* kElClassMime = "application/x-korvex-elclass";
+
+// What an operator picture shows besides its outline.
+struct TRunLook {
+    enum TKind : uint8_t { None, Button, Lamp, Slider } Kind = None;
+    bool On = false;         // a button pressed, a lamp lit
+    TColor Color = 0;        // the button's or the lamp's colour
+    bool Vertical = false;   // a slider's orientation
+    int64_t Pos = 0, Min = 0, Max = 0;  // a slider's track: the thumb and the bounds
+};
 
 // One element's picture in one window. Its Draw lays it out for the window's zoom and
 // scroll position.
@@ -55,6 +65,9 @@ public:
     // line picture's ends in image pixels.
     TColor PenColor = 0;
     TVec2 LineP1{}, LineP2{};
+    // The run-time look of operator pictures, taken with the pen: a button shows its bit
+    // (pressed while TRUE), a lamp its state, a slider its thumb on the track.
+    TRunLook Look;
 
 private:
     TGraf2DForm* FForm;
@@ -86,7 +99,8 @@ public:
     void GrafikRefreshGrafik() override;
     const std::vector<std::unique_ptr<TElBild>>& Bilder() const noexcept { return FBilder; }
     TElBild* BildMitMutterElSchonDa(const TEl* el) const;
-    // The topmost picture under a client point (nullptr over the background).
+    // The topmost picture under a client point (nullptr over the background): operator
+    // pictures (buttons, lamps, sliders) anywhere on them, other pictures on their outline.
     TElBild* BildAt(QPoint p) const;
     // The client point of a frame handle of a picture (its top-left corner).
     QPoint HandlePos(const TElBild& b, TDragZone zone) const;
@@ -150,6 +164,7 @@ protected:
 
 private:
     void LayoutAll(bool force);
+    static void PaintRunLook(QPainter& p, const TElBild& b, const QRect& r);
     void SyncFrame(TElBild& b, int32_t selCount);
     void EndPictureDrag();
     void OnTimerBlinken();
@@ -170,6 +185,14 @@ private:
     bool FClosing = false;
     bool FShownOnce = false;
     bool FHadScrollPos = false;  // the window's section gave its scroll positions
+
+    // ---- the running plant's mouse: operator pictures take it ----
+    void RunMouseDown(TElBild& b, QPoint pos);
+    void RunSlide(TElBild& b, QPoint pos);
+    void RunMouseUp();
+    // The picture the left button went down on while the plant ran: it gets the release
+    // wherever the mouse is then.
+    TElBild* FRunBild = nullptr;
 
     // mouse state
     bool StopClickLeft = false;

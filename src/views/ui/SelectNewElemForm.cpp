@@ -12,8 +12,10 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "controls/ui/ScreenFit.h"
 #include "core/Settings.h"
 #include "plant/ModulFactory.h"
+#include "views/AnlageVisu.h"
 #include "views/ui/Graf2DForm.h"
 
 namespace korvex::views::ui {
@@ -48,6 +50,15 @@ QPixmap DefaultElemPicture() {
     p.setPen(Qt::black);
     p.drawLine(3, 17, 20, 17);
     return pm;
+}
+
+// The frame of the active 2D window on the screen (its MDI child's), empty without one.
+QRect Active2DWindowFrame() {
+    TAnlageVisu* visu = AnlageVisu();
+    auto* form = visu ? dynamic_cast<TGraf2DForm*>(visu->ActiveGraf2DForm()) : nullptr;
+    if (!form || !form->isVisible()) return {};
+    const QWidget* frame = form->parentWidget() ? form->parentWidget() : form;
+    return {frame->mapToGlobal(QPoint(0, 0)), frame->size()};
 }
 
 QPointer<TSelectNewElemForm>& Instance() {
@@ -195,13 +206,25 @@ void TSelectNewElemForm::TakeBounds() {
 void TSelectNewElemForm::SaveIni() {
     TakeBounds();
     FSettings.SaveIni(GetRegIniFile());
+    FStoredBounds = true;
 }
 
 void TSelectNewElemForm::ReadIni() {
     TakeBounds();  // what the settings lack stays as it is
+    FStoredBounds = GetRegIniFile().ValueExists("SelectElemWindow", "Width");
     FSettings.ReadIni(GetRegIniFile());
     if (FSettings.Width > 50 && FSettings.Height > 50)
         setGeometry(FSettings.Left, FSettings.Top, FSettings.Width, FSettings.Height);
+}
+
+void TSelectNewElemForm::PlaceBeside(const QRect& window) {
+    const QRect area = korvex::ui::AvailableAreaOf(this);
+    const QSize size = frameGeometry().size();
+    int x = window.right() + 1;
+    if (x + size.width() > area.right() + 1) x = window.left() - size.width();
+    if (x < area.left()) x = area.right() + 1 - size.width();
+    const QRect placed = korvex::ui::FitFrameInto(QRect(QPoint(x, window.top()), size), area);
+    move(placed.topLeft());
 }
 
 void TSelectNewElemForm::PositionNewElemToNull(int32_t& counter) {
@@ -241,6 +264,9 @@ void TSelectNewElemForm::keyPressEvent(QKeyEvent* e) {
 TSelectNewElemForm* ShowSelectNewElemForm(QWidget* owner) {
     auto& form = Instance();
     if (!form) form = new TSelectNewElemForm(owner);
+    // The first time it opens beside the 2D window where its elements are dropped.
+    if (!form->isVisible() && !form->HasStoredBounds())
+        if (const QRect graf = Active2DWindowFrame(); !graf.isEmpty()) form->PlaceBeside(graf);
     form->show();
     form->raise();
     return form;

@@ -37,6 +37,11 @@ public:
 
     void SaveIni();
     void ReadIni();
+    // The settings held a place of the window (it opens there again).
+    bool HasStoredBounds() const noexcept { return FStoredBounds; }
+    // Opens beside a window (its frame in screen coordinates): to its right when there is
+    // room on the screen, else to its left, top edges level, inside the screen.
+    void PlaceBeside(const QRect& window);
     // The window's place among the tool windows of the main window's reset command.
     void PositionNewElemToNull(int32_t& counter);
 
@@ -59,6 +64,7 @@ private:
     QLabel* FStatus = nullptr;
     int32_t LongestElemName = 0;
     bool FFilling = false;
+    bool FStoredBounds = false;
 };
 
 // Shows the palette, created on first use with `owner` as its owner.

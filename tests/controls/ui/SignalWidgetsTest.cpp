@@ -185,6 +185,9 @@ TEST_F(SignalWidgets, WhileThePlantRunsOperandsAreLockedButJumpsAndLampsStay) {
     form.FollowRun(true);
     p.Show();
     EXPECT_FALSE(p.EdSymW->isEnabled());
+    const QPalette& looks = p.EdSymW->palette();
+    EXPECT_NE(looks.color(QPalette::Disabled, QPalette::Text), looks.color(QPalette::Active, QPalette::Text))
+        << "a locked field looks locked";
     EXPECT_FALSE(p.BUseW->isEnabled());
     EXPECT_TRUE(p.BQlW->isEnabled());
     form.FollowRun(false);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using korvex::platform::FileError;
@@ -170,4 +171,40 @@ TEST(AtomicFile, ReadWholeFileReadsRegularFilesWithinTheLimitOnly) {
             EXPECT_NE(std::string(e.what()).find(c.file.string()), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(AtomicFile, RemovesTheTemporariesOfInterruptedSavesAndNothingElse) {
+    TempFolder dir;
+    struct Case {
+        const char* name;
+        bool removed;
+        const char* why;
+    } cases[] = {
+        {".Anlage.SAN.a1B2c3", true, "the plant's temporary"},
+        {".OB1.S7.ZZZZZZ", true, "a block's"},
+        {".ANL_261227_1149_3.bak.0aB9zY", true, "a backup's"},
+        {"Anlage.SAN", false, "the file itself"},
+        {".notes.backup", false, "a dot file whose target has no extension"},
+        {".config.abcdef", false, "the same with six letters"},
+        {".Anlage.SAN.abcde", false, "five places"},
+        {".Anlage.SAN.abc-ef", false, "not letters and digits"},
+        {"Anlage.SAN.a1B2c3", false, "no leading dot"},
+        {"..SAN.a1B2c3", false, "no name before the extension"},
+    };
+    for (const auto& c : cases) dir.Write(c.name, "x");
+    // What mkstemp really makes for a target, as a killed save leaves it.
+    std::string pattern = (dir / ".Symliste.ASC.XXXXXX").string();
+    const int fd = ::mkstemp(pattern.data());
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    fs::create_directory(dir / ".Folder.S7.abcdef");
+    fs::create_symlink(dir / "Anlage.SAN", dir / ".Link.S7.abcdef");
+
+    const auto removed = korvex::platform::RemoveInterruptedSaves(dir.Path());
+    EXPECT_EQ(removed.size(), 4u);
+    EXPECT_FALSE(fs::exists(pattern));
+    for (const auto& c : cases) EXPECT_EQ(!fs::exists(dir / c.name), c.removed) << c.name << ": " << c.why;
+    EXPECT_TRUE(fs::is_directory(dir / ".Folder.S7.abcdef"));
+    EXPECT_TRUE(fs::is_symlink(dir / ".Link.S7.abcdef"));
+    EXPECT_TRUE(korvex::platform::RemoveInterruptedSaves(dir / "missing").empty());
 }

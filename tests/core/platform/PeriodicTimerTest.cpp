@@ -69,3 +69,37 @@ TEST(PeriodicTimer, StopFromTheCallbackAndRestartWithAnotherPeriod) {
     EXPECT_TRUE(event->WaitFor(60s));
     timer.Stop();
 }
+
+// The deadlines at 1 ms from a start at 0: which points are due at a time, and which the
+// collapse keeps when the owner looks again late.
+TEST(DeadlineGrid, PointsStayOnTheGridAndLatePointsCollapseIntoOne) {
+    using korvex::platform::DeadlineGrid;
+    using Us = std::chrono::microseconds;
+    struct Case {
+        int64_t TakenBefore;  // points taken before the look
+        int64_t NowUs;
+        uint64_t Due;
+        uint64_t Dropped;
+        int64_t NextUsAfter;  // Next() after the drop
+        const char* What;
+    } cases[] = {
+        {0, 0, 0, 0, 1000, "at the start nothing is due"},
+        {0, 999, 0, 0, 1000, "just before the first point"},
+        {0, 1000, 1, 0, 1000, "the first point itself"},
+        {0, 1999, 1, 0, 1000, "less than a period late: kept, due at once"},
+        {0, 3500, 3, 2, 3000, "three points passed: the latest is kept"},
+        {2, 3200, 1, 0, 3000, "the points taken are not due again"},
+        {2, 10000, 8, 7, 10000, "a long stall: one point is due, on the grid"},
+    };
+    for (const Case& c : cases) {
+        DeadlineGrid grid;
+        const DeadlineGrid::Clock::time_point t0{};
+        grid.Start(t0, std::chrono::milliseconds(1));
+        grid.Take(static_cast<uint64_t>(c.TakenBefore));
+        const auto now = t0 + Us(c.NowUs);
+        EXPECT_EQ(grid.Due(now), c.Due) << c.What;
+        EXPECT_EQ(grid.DropMissed(now), c.Dropped) << c.What;
+        EXPECT_EQ(std::chrono::duration_cast<Us>(grid.Next() - t0).count(), c.NextUsAfter) << c.What;
+        EXPECT_EQ(std::chrono::duration_cast<Us>(grid.Ahead(4) - grid.Next()).count(), 4000) << c.What;
+    }
+}

@@ -9,7 +9,11 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 using korvex::platform::PlatformError;
 using korvex::platform::SharedMemory;
@@ -57,26 +61,92 @@ TEST(SharedMemory, CreatorAndOpenerShareBytesAndTheLastOneRemovesTheName) {
     EXPECT_FALSE(SharedMemory::Open(name, 4096));
 }
 
-TEST(SharedMemory, StaleMappingOfAGoneProcessIsTakenOver) {
-    const auto name = UniqueName("stale");
-    // What a crashed process leaves behind: the object, no process holding it.
-    const int fd = ::shm_open(("/" + name).c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
-    ASSERT_GE(fd, 0) << std::strerror(errno);
-    ASSERT_EQ(::ftruncate(fd, 64), 0);
-    ASSERT_EQ(::write(fd, "old", 3), 3);
-    ::close(fd);
+// What a partner that takes no lock makes, or a crashed process leaves behind: the object,
+// nobody holding it.
+int MakeUnheld(const std::string& name, size_t size, const char* bytes, mode_t mode = 0600) {
+    const int fd = ::shm_open(("/" + name).c_str(), O_RDWR | O_CREAT | O_EXCL, mode);
+    if (fd < 0) return -1;
+    ::fchmod(fd, mode);
+    if (::ftruncate(fd, static_cast<off_t>(size)) != 0 || ::write(fd, bytes, std::strlen(bytes)) < 0) return -1;
+    return fd;
+}
 
-    EXPECT_FALSE(SharedMemory::Open(name, 64)) << "nobody serves it: treated as absent";
-    EXPECT_FALSE(NameExists(name));
+TEST(SharedMemory, AMappingNobodyHoldsIsUsedAsItStandsAndLeftToItsMaker) {
+    const auto name = UniqueName("unheld");
+    const int partner = MakeUnheld(name, 64, "old");
+    ASSERT_GE(partner, 0) << std::strerror(errno);
+    {
+        auto found = SharedMemory::OpenOrCreate(name, 64);
+        EXPECT_FALSE(found.Created());
+        EXPECT_TRUE(found.FoundUnheld());
+        EXPECT_EQ(std::memcmp(found.Data(), "old", 3), 0) << "not zero-filled, not replaced";
+        static_cast<char*>(found.Data())[10] = 'k';
+        char seen = 0;
+        ASSERT_EQ(::pread(partner, &seen, 1, 10), 1);
+        EXPECT_EQ(seen, 'k') << "the partner's own object";
+        auto second = SharedMemory::Open(name, 64);
+        ASSERT_TRUE(second);
+        EXPECT_FALSE(second->FoundUnheld()) << "held by the first one now";
+    }
+    EXPECT_TRUE(NameExists(name)) << "not removed by those who found it";
+    ::close(partner);
+    ::shm_unlink(("/" + name).c_str());
 
-    const int again = ::shm_open(("/" + name).c_str(), O_RDWR | O_CREAT | O_EXCL, 0644);
-    ASSERT_GE(again, 0);
-    ASSERT_EQ(::write(again, "old", 3), 3);
-    ::close(again);
-    auto taken = SharedMemory::OpenOrCreate(name, 256);
-    EXPECT_TRUE(taken.Created());
-    EXPECT_EQ(taken.Size(), 256u);
-    EXPECT_EQ(static_cast<const char*>(taken.Data())[0], 0) << "zero-filled again";
+    const auto open = UniqueName("unheld-0644");
+    ASSERT_GE(MakeUnheld(open, 64, "x", 0644), 0);
+    EXPECT_THROW(SharedMemory::OpenOrCreate(open, 64), PlatformError) << "others may change it";
+    EXPECT_TRUE(NameExists(open));
+    ::shm_unlink(("/" + open).c_str());
+}
+
+TEST(SharedMemory, TheNameAppearsOnlyWithTheWholeSizeAndTheInitialisedBytes) {
+    const auto name = UniqueName("whole");
+    struct Seen {
+        char mark = 0;
+        std::atomic<off_t> size{-1};  // set last
+    };
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<bool> stop{false};
+        Seen seen;
+        std::thread partner([&] {
+            int fd = -1;
+            while (!stop && (fd = ::shm_open(("/" + name).c_str(), O_RDONLY, 0)) < 0) {
+            }
+            if (fd < 0) return;
+            struct stat st {};
+            ::fstat(fd, &st);
+            if (st.st_size > 0 && ::pread(fd, &seen.mark, 1, 0) != 1) seen.mark = '?';
+            seen.size = st.st_size;
+            ::close(fd);
+        });
+        {
+            auto made = SharedMemory::Create(name, 3 * 4096, [](void* d, size_t) { static_cast<char*>(d)[0] = 'M'; });
+            while (seen.size < 0 && !stop) std::this_thread::yield();
+        }
+        stop = true;
+        partner.join();
+        EXPECT_EQ(seen.size.load(), 3 * 4096) << "round " << round;
+        EXPECT_EQ(seen.mark, 'M') << "round " << round;
+    }
+}
+
+TEST(SharedMemory, APrivateNameOfACreatorThatDiedIsRemoved) {
+    const auto name = UniqueName("leftover");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string left = name + ".new." + std::to_string(child) + ".1";
+    const std::string mine = name + ".new." + std::to_string(::getpid()) + ".999999";
+    for (const auto& n : {left, mine}) {
+        const int fd = ::shm_open(("/" + n).c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    auto made = SharedMemory::Create(name, 4096);
+    EXPECT_FALSE(NameExists(left)) << "its creator is gone";
+    EXPECT_TRUE(NameExists(mine)) << "a live creator's is left alone";
+    ::shm_unlink(("/" + mine).c_str());
 }
 
 TEST(SharedMemory, OpenOrCreateMakesOneMappingForAll) {

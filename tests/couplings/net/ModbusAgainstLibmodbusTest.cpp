@@ -6,6 +6,7 @@
 
 #include "../CouplingsTestSupport.h"
 #include "NetTestSupport.h"
+#include "core/Meldungen.h"
 #include "support/Messages.h"
 #include "support/Wait.h"
 
@@ -104,12 +105,25 @@ TEST_F(ModbusAgainstLibmodbus, RegistersRoundTripOverAThousandScansWithoutLostOr
     EXPECT_TRUE(Messages.Texts.empty()) << Messages.Texts.front();
 }
 
-TEST_F(ModbusAgainstLibmodbus, AnExceptionResponseOfTheServerIsReported) {
-    // Register 999 + 3 lies beyond the server's 1000 registers: it answers 0x83.
+TEST_F(ModbusAgainstLibmodbus, AnExceptionResponseIsReportedOnceWhileTheCouplingKeepsConnectingAgain) {
+    // Register 999 + 3 lies beyond the server's 1000 registers: it answers 0x83, each time.
     Coupling->StartRegOutput = 999;
     Coupling->Receive();
-    ASSERT_TRUE(PumpUntil([&] { return !Messages.Texts.empty(); }));
-    EXPECT_EQ(Messages.Texts[0].rfind("#110714_0841\r\nUnknown function code in response: 83", 0), 0u);
+    ASSERT_TRUE(PumpUntil([&] { return Coupling->Reconnecting(); }));
+    EXPECT_FALSE(Coupling->GetAktiv()) << "the connection is closed";
+    // The scans connect again and meet the same answer.
+    int phase = 0;  // 1: connected again, 2: refused again
+    ASSERT_TRUE(PumpUntil([&] {
+        Coupling->Receive();
+        if (phase == 0 && Coupling->GetAktiv()) phase = 1;
+        if (phase == 1 && !Coupling->GetAktiv()) phase = 2;
+        return phase == 2;
+    }));
+    EXPECT_TRUE(Messages.Texts.empty()) << "no box halts the plant: " << Messages.Texts.front();
+    const auto list = korvex::MeldungenSnapshot();
+    ASSERT_EQ(list.size(), 1u) << "one message, not one per refusal of the same answer";
+    EXPECT_NE(list[0].Text.find("#110714_0841\r\nUnknown function code in response: 83"), std::string::npos)
+        << list[0].Text;
 }
 
 }  // namespace

@@ -5,8 +5,19 @@
 #include <QEventLoop>
 #include <QNetworkProxy>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "couplings/net/QtTransports.h"
 
@@ -32,5 +43,88 @@ inline bool PumpUntil(const std::function<bool()>& cond, std::chrono::millisecon
     }
     return true;
 }
+
+// A TCP peer of plain sockets on a free loopback port, in a thread of its own: it accepts
+// one connection after the other and hands each to `serve` (the socket, the connection's
+// number from 0) until the peer goes. Bytes it writes that the program must refuse need no
+// Qt on this side.
+class LoopbackPeer {
+public:
+    using Serve = std::function<void(int socket, int connection)>;
+    explicit LoopbackPeer(Serve serve) : FServe(std::move(serve)) {
+        FListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (FListen < 0 || ::bind(FListen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(FListen, 4) != 0)
+            return;
+        socklen_t len = sizeof a;
+        ::getsockname(FListen, reinterpret_cast<sockaddr*>(&a), &len);
+        Port = ntohs(a.sin_port);
+        FThread = std::thread([this] { Run(); });
+    }
+    ~LoopbackPeer() {
+        FStop = true;
+        if (FThread.joinable()) FThread.join();
+        if (FListen >= 0) ::close(FListen);
+    }
+    LoopbackPeer(const LoopbackPeer&) = delete;
+    LoopbackPeer& operator=(const LoopbackPeer&) = delete;
+
+    // Inside `serve`: the peer is going (the test ends).
+    bool Stopping() const { return FStop; }
+    // Inside `serve`: waits for up to `size` bytes (false when the connection or the peer went).
+    bool Receive(int s, std::vector<uint8_t>& into, size_t size) const {
+        into.resize(size);
+        size_t have = 0;
+        while (have < size) {
+            if (!Readable(s)) return false;
+            const ssize_t n = ::recv(s, into.data() + have, size - have, 0);
+            if (n <= 0) return false;
+            have += static_cast<size_t>(n);
+        }
+        return true;
+    }
+    // Whether `s` has bytes (or its end) within a short poll; false once stopping.
+    bool Readable(int s) const {
+        while (!FStop) {
+            pollfd p{s, POLLIN, 0};
+            if (::poll(&p, 1, 20) > 0) return true;
+        }
+        return false;
+    }
+    static bool SendAll(int s, const std::vector<uint8_t>& bytes) {
+        size_t at = 0;
+        while (at < bytes.size()) {
+            const ssize_t n = ::send(s, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            at += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    uint16_t Port = 0;
+    std::atomic<int> Connections{0};
+
+private:
+    void Run() {
+        while (!FStop) {
+            pollfd p{FListen, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0) continue;
+            const int s = ::accept4(FListen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (s < 0) continue;
+            int one = 1;
+            ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            const int number = Connections++;
+            FServe(s, number);
+            ::close(s);
+        }
+    }
+
+    Serve FServe;
+    int FListen = -1;
+    std::atomic<bool> FStop{false};
+    std::thread FThread;
+};
 
 }  // namespace korvex::test

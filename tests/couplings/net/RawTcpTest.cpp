@@ -14,6 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
 using namespace korvex::test;
 
 namespace {
@@ -36,6 +41,18 @@ protected:
     void TearDown() override {
         Coupling.reset();
         CouplingReset::Reset();
+    }
+    // The test server on a free port, answering telegrams of 10 bytes with 20 at once; the
+    // coupling connected to it.
+    bool ConnectToTestServer(TTcpIpTestServer& server) {
+        server.Port = 0;
+        server.Verzoegerung = 0;
+        server.ReceiveSize = 10;
+        server.AnswerSize = 20;
+        if (!server.Aktivieren()) return false;
+        Coupling->Tcp_Port = server.BoundPort();
+        Coupling->Verbinden();
+        return Coupling->GetAktiv();
     }
     RecordingMessages Messages;
     std::unique_ptr<TExternSchnittstelleTcp> Coupling;
@@ -114,14 +131,23 @@ TEST_F(RawTcp, ImagesOutsideTheirAreaAreRefusedBeforeAnythingIsSent) {
     EXPECT_EQ(Coupling->LiGesendet, 0);
 }
 
-TEST_F(RawTcp, AnAnswerLargerThanAnyAreaIsDroppedWithItsMessage) {
+TEST_F(RawTcp, AnAnswerLargerThanAnyAreaIsRefusedAtConnectAndDroppedWhenSetLater) {
     QTcpServer partner;
     ASSERT_TRUE(partner.listen(QHostAddress::LocalHost, 0));
     Coupling->Tcp_Port = partner.serverPort();
     Coupling->Receive_Start = 0;
     Coupling->Receive_Groesse = 70000;
     Coupling->Verbinden();
+    EXPECT_FALSE(Coupling->GetAktiv());
+    ASSERT_EQ(Messages.Texts.size(), 1u);
+    EXPECT_NE(Messages.Texts[0].find("\"Receive_Groesse\" = 70000 wird nicht angenommen"), std::string::npos)
+        << Messages.Texts[0];
+    // A size set while connected (a macro's setting) drops what arrives.
+    Messages.Texts.clear();
+    Coupling->Receive_Groesse = 20;
+    Coupling->Verbinden();
     ASSERT_TRUE(Coupling->GetAktiv());
+    Coupling->Receive_Groesse = 70000;
     ASSERT_TRUE(PumpUntil([&] { return partner.hasPendingConnections(); }));
     std::unique_ptr<QTcpSocket> peer(partner.nextPendingConnection());
     peer->write(QByteArray(100, 'x'));
@@ -154,15 +180,8 @@ TEST_F(RawTcp, APartnerThatRefusesTheConnectionIsReportedWithThePossibleCauses) 
 
 TEST_F(RawTcp, TheTestServerAnswersEveryTelegram) {
     TTcpIpTestServer server;
-    server.Port = 0;
-    server.Verzoegerung = 0;
-    server.ReceiveSize = 10;
-    server.AnswerSize = 20;
-    ASSERT_TRUE(server.Aktivieren());
-    Coupling->Tcp_Port = server.BoundPort();
     Coupling->Check_Receive = true;
-    Coupling->Verbinden();
-    ASSERT_TRUE(Coupling->GetAktiv());
+    ASSERT_TRUE(ConnectToTestServer(server));
     for (int scan = 1; scan <= 3; ++scan) {
         for (int i = 0; i < 10; ++i) *ImageByte(EAdr, static_cast<uint32_t>(i)) = static_cast<uint8_t>(10 * scan + i);
         Coupling->Send();
@@ -176,6 +195,83 @@ TEST_F(RawTcp, TheTestServerAnswersEveryTelegram) {
     }
     EXPECT_EQ(server.ReceiveCount, 3);
     EXPECT_TRUE(Messages.Texts.empty());
+}
+
+// A partner that sends 4 MiB of answers at once: they are taken answer by answer (a loop,
+// not a call per answer), however the stream is cut into reads, none reported short.
+TEST_F(RawTcp, AFourMebibyteBurstIsTakenAnswerByAnswer) {
+    for (const int32_t size : {1, 20}) {
+        SCOPED_TRACE(size);
+        const size_t answers = (size_t{4} << 20) / static_cast<size_t>(size);
+        std::vector<uint8_t> burst(answers * static_cast<size_t>(size));
+        for (size_t i = 0; i < burst.size(); ++i) burst[i] = static_cast<uint8_t>(i / static_cast<size_t>(size) + i);
+        LoopbackPeer partner([&](int s, int) {
+            LoopbackPeer::SendAll(s, burst);
+            std::vector<uint8_t> rest;
+            partner.Receive(s, rest, 1);  // until the coupling goes
+        });
+        Coupling->Tcp_Port = partner.Port;
+        Coupling->Receive_Start = 0;
+        Coupling->Receive_Groesse = size;
+        Coupling->Verbinden();
+        ASSERT_TRUE(Coupling->GetAktiv());
+        ASSERT_TRUE(PumpUntil([&] { return static_cast<size_t>(Coupling->LiEmpfangen.load()) == answers || !Messages.Texts.empty(); },
+                              std::chrono::seconds(120)));
+        EXPECT_TRUE(Messages.Texts.empty()) << Messages.Texts.front();
+        for (int32_t j = 0; j < size; ++j)
+            EXPECT_EQ(*ImageByte(AAdr, static_cast<uint32_t>(j)), burst[burst.size() - static_cast<size_t>(size) + static_cast<size_t>(j)])
+                << "the last answer, byte " << j;
+        Coupling->Trennen();
+        Messages.Texts.clear();
+        Coupling->LiEmpfangen = 0;
+    }
+}
+
+// The test server serves its first connection only; a second one that sends and sends is
+// read into one telegram's buffer and closed, and the first one goes on being served.
+TEST_F(RawTcp, ASecondConnectionFloodingTheTestServerIsClosed) {
+    TTcpIpTestServer server;
+    ASSERT_TRUE(ConnectToTestServer(server));
+    ASSERT_TRUE(PumpUntil([&] { return server.Connected; }));
+
+    constexpr size_t Flood = size_t{64} << 20;
+    std::atomic<bool> done{false};
+    size_t sent = 0;
+    int error = 0;
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(s, 0);
+    std::thread flood([&, port = server.BoundPort()] {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+            const std::vector<uint8_t> chunk(65536, 0x55);
+            while (sent < Flood) {
+                const ssize_t n = ::send(s, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+                if (n <= 0) {
+                    error = errno;
+                    break;
+                }
+                sent += static_cast<size_t>(n);
+            }
+        } else {
+            error = errno;
+        }
+        done = true;
+    });
+    const bool ended = PumpUntil([&] { return done.load(); }, std::chrono::seconds(120));
+    if (!ended) ::shutdown(s, SHUT_RDWR);  // the test fails instead of hanging
+    flood.join();
+    ::close(s);
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(error == ECONNRESET || error == EPIPE) << std::strerror(error);
+    EXPECT_LT(sent, Flood / 4) << "the server stopped reading it long before";
+
+    Coupling->Send();
+    ASSERT_TRUE(PumpUntil([&] { return Coupling->LiEmpfangen == 1; })) << "the first connection is still served";
+    EXPECT_EQ(server.ReceiveCount, 1);
+    EXPECT_TRUE(Messages.Texts.empty()) << Messages.Texts.front();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "plc/blocks/DeklaErrors.h"
 #include "plc/blocks/S7DLFile.h"
 
+#include <optional>
 #include <span>
 
 #include "core/platform/AtomicFile.h"
@@ -307,31 +308,64 @@ TEST(DeklaLines, ArrayClonesCountAgainstOneTotalPerDeclaration) {
         EXPECT_EQ(list.GetLine(2)->StruDekluB->Count(), 1000u);
     }
     // Each array alone is fine; together they pass the total a declaration may make.
-    korvex::TDeklaLoadBudget budget(2500);
+    korvex::TDeklaLoadBudget budget(2500 * korvex::DeklaLineBytes);
     TS7List list(nullptr, "t");
     BoundedReader r(std::span<const uint8_t>(bytes), "DB1.S7");
     EXPECT_THROW(LoadS7DLFromFileV32(r, list, false), EDeklaTooLarge);
 }
 
+// An FB section of the old layout (version 22) whose V32 list is `lines`.
+std::vector<uint8_t> OldFbSection(const std::vector<uint8_t>& lines) {
+    ByteWriter w;
+    w.I32(22);
+    w.U8(adSym);
+    w.U8(0);
+    w.I32(0);
+    w.U8(FB_Opt);
+    w.U16(0);
+    w.U8(XB_Opt);
+    w.Zeros(12);
+    w.Bytes(lines);
+    w.U8(0x59);
+    return w.Take();
+}
+
 TEST(DeklaLines, ATooLargeSectionNamesTheBlockAndKeepsTheOldLines) {
     RecordedBoxes boxes;
-    auto d = SampleFb();
-    const std::vector<uint8_t> b = Section(*d);
-    TS7DeklaB target(nullptr, nullptr, FB_Opt, 1, nullptr, "FB1");
-    AddDecl(target, "keep", StatDekla, "INT");
-    korvex::TDeklaLoadBudget budget(5);  // the sample makes more lines than that
-    TLoadMessages messages;
-    BoundedReader r = Reader(b);
-    try {
-        target.DeklaLoadFromFile(r, messages);
-        FAIL() << "loaded";
-    } catch (const EMakroException& e) {
-        const std::string text = e.what();
-        EXPECT_NE(text.find("more than 5 lines and ARRAY elements"), std::string::npos) << text;
-        EXPECT_NE(text.find("In Baustein: FB1.S7"), std::string::npos) << text;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> section;
+        int64_t budget;  // 0: the program's own
+    } cases[] = {
+        {"lines beyond a small budget", Section(*SampleFb()), 5 * korvex::DeklaLineBytes},
+        // Each old ARRAY line makes its 65536 elements when read: a file of a few kilobytes
+        // asks for gigabytes, and is refused at the line whose elements would not fit.
+        {"a few kilobytes of old arrays", OldFbSection(OldArrays(190, 65535)), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TS7DeklaB target(nullptr, nullptr, FB_Opt, 1, nullptr, "FB1");
+        AddDecl(target, "keep", StatDekla, "INT");
+        std::optional<korvex::TDeklaLoadBudget> budget;
+        if (c.budget) budget.emplace(c.budget);
+        TLoadMessages messages;
+        BoundedReader r = Reader(c.section);
+        try {
+            target.DeklaLoadFromFile(r, messages);
+            ADD_FAILURE() << "loaded";
+        } catch (const EMakroException& e) {
+            const std::string text = e.what();
+            const int64_t limit = c.budget ? c.budget : korvex::MaxDeklaLoadBytes;
+            EXPECT_NE(text.find("declaration taking more than " + std::to_string(limit) +
+                                " bytes for its lines, ARRAY elements and type copies, refused as damaged"),
+                      std::string::npos)
+                << text;
+            EXPECT_NE(text.find("In Baustein: FB1.S7"), std::string::npos) << text;
+        }
+        ASSERT_EQ(target.Count(), 1u);
+        EXPECT_EQ(target.GetLine(0)->FDeklaName, "keep");
     }
-    ASSERT_EQ(target.Count(), 1u);
-    EXPECT_EQ(target.GetLine(0)->FDeklaName, "keep");
+    EXPECT_LT(cases[1].section.size(), 8u << 10);
 }
 
 TEST(DeklaLines, ArrayElementCountSaturatesInsteadOfOverflowing) {

@@ -253,7 +253,7 @@ TEST_F(DeklaQuelle, PlcOpenArraysBeyondTheLimitsAreRefusedBeforeTheyTakeMemory) 
     struct Case {
         const char* what;
         const char* xml;
-        int64_t budget;  // 0: the default
+        int64_t budget;  // lines, 0: the default
         const char* reason;
     } cases[] = {
         {"bounds of a hundred million elements",
@@ -263,12 +263,12 @@ TEST_F(DeklaQuelle, PlcOpenArraysBeyondTheLimitsAreRefusedBeforeTheyTakeMemory) 
         {"elements beyond the declaration's total",
          R"(<variable name="x"><type><array><dimension lower="1" upper="2000"/>)"
          R"(<baseType><INT/></baseType></array></type></variable>)",
-         1000, "more than 1000 lines"},
+         1000, "bytes for its lines, ARRAY elements and type copies"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::optional<korvex::TDeklaLoadBudget> budget;
-        if (c.budget) budget.emplace(c.budget);
+        if (c.budget) budget.emplace(c.budget * korvex::DeklaLineBytes);
         auto doc = Doc(c.xml);
         std::vector<std::string> unresolved, fehler;
         try {

@@ -206,7 +206,7 @@ class CompiledFault : public ArithCompileTest,
 
 TEST_P(CompiledFault, IsRuntimeError808) {
     ASSERT_EQ(CompileOb1(GetParam()), 0);
-    EXPECT_FALSE(RunOb1());
+    EXPECT_FALSE(RunOb1BothWays());
     EXPECT_EQ(LastRuntimeError.Nr, 808);
 }
 

@@ -10,6 +10,7 @@
 
 #include "ProjectFolderFixture.h"
 #include "StmtLines.h"
+#include "support/StlBlock.h"
 #include "core/ErrorNumbers.h"
 #include "core/platform/AtomicFile.h"
 #include "plc/blocks/BlockFiles.h"
@@ -639,18 +640,26 @@ TEST_F(CompilerTest, BlockOnTheRunningCallStackIsQueued) {
 
 // The status of every line of a watched block, for each network shown, compiled with and
 // without fused sequences: the networks not shown run fused, the shown one as before, and
-// the watch shows the same.
-TEST_F(CompilerTest, WatchShowsTheSameWithFusedSequences) {
-    TS7Bau* b = NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}, {un_tok, "E 0.1"}, {o__tok, "M 1.0"}, {gl_tok, "A 0.0"}});
-    TS7Netz* n2 = b->AddNewNetz();
-    for (const auto& [c, text] : std::vector<std::pair<TCom, std::string>>{
-             {l__tok, "MW 2"}, {l__tok, "MW 4"}, {pI_tok, ""}, {t__tok, "MW 6"}, {u__tok, "E 0.2"}, {gl_tok, "A 0.1"}})
-        n2->Add(TextLine(c, text));
-    TS7Netz* n3 = b->AddNewNetz();
-    for (const auto& [c, text] : std::vector<std::pair<TCom, std::string>>{
-             {u__tok, "E 0.3"}, {x__tok, "E 0.4"}, {s__tok, "M 2.0"}, {l__tok, "MD 8"}, {l__tok, "MD 8"}, {gR_tok, ""},
-             {gl_tok, "A 0.2"}})
-        n3->Add(TextLine(c, text));
+// the watch shows the same. The programs: three networks of bit logic, arithmetic and a
+// comparison; a LOOP, an FB call with its parameters and brackets with an edge.
+using TNetworks = std::vector<std::vector<std::pair<TCom, std::string>>>;
+struct WatchProgram {
+    const char* what;
+    TNetworks nets;
+};
+
+class WatchedPrograms : public CompilerTest, public ::testing::WithParamInterface<WatchProgram> {};
+
+TEST_P(WatchedPrograms, WatchShowsTheSameWithFusedSequences) {
+    korvex::test::NewStlBlock(FB_Opt, 1, {{u__tok, "#in"}, {l__tok, "#x"}, {l__tok, "#x"}, {pI_tok, ""}, {t__tok, "#y"}},
+                              {{"in", InDekla, "BOOL"}, {"x", InDekla, "INT"}, {"y", OutDekla, "INT"}});
+    const TNetworks& nets = GetParam().nets;
+    TS7Bau* b = NewBlock(OB_Opt, 1, nets[0]);
+    for (size_t k = 1; k < nets.size(); ++k) {
+        TS7Netz* n = b->AddNewNetz();
+        for (const auto& [c, text] : nets[k]) n->Add(TextLine(c, text));
+    }
+    EXPECT_TRUE(b->SaveToFile());
     korvex::ScopeExit back([b] {
         SetCodeFusion(true);
         b->WatchBauNw = -1;
@@ -660,11 +669,14 @@ TEST_F(CompilerTest, WatchShowsTheSameWithFusedSequences) {
         b->WatchBauNw = 0;
         b->SetNetzNr_0(shown);
         EXPECT_EQ(Compile(b), 0);
-        const int32_t s = Code(OB_Opt, 1)->Start.load();
-        for (int32_t k = 0; k < 3; ++k) {
-            const int32_t marker = s + b->an(k)->an(0)->CPULn - 5;
-            EXPECT_EQ(S7Code[marker].proc, &SetNetzNrPr);
-            EXPECT_EQ(FastProcAt(marker) == &FusedRun_pr, fused) << "network " << k;
+        const int32_t s = Code(OB_Opt, 1)->Start.load(), end = s + Code(OB_Opt, 1)->Len;
+        // Each network's first marker starts a sequence when fused.
+        for (int32_t k = 0, i = s + 2; k < b->Count(); ++k) {
+            while (i < end && (S7Code[i].proc != &SetNetzNrPr ||
+                               (static_cast<uint32_t>(S7Code[i + 1].i) >> 16) != static_cast<uint32_t>(k + 1)))
+                ++i;
+            EXPECT_LT(i, end) << "network " << k;
+            EXPECT_EQ(i < end && FastProcAt(i) == &FusedRun_pr, fused) << "network " << k;
         }
         std::vector<TWatch> shots;
         for (uint8_t in : {0x05, 0x1A, 0x00}) {
@@ -678,7 +690,7 @@ TEST_F(CompilerTest, WatchShowsTheSameWithFusedSequences) {
             Cpu.Accu1 = Cpu.Accu2 = 0;
             SetStatusWord(0);
             RunBlock(OB_Opt, 1);
-            for (int32_t i = 0; i < 8; ++i) shots.push_back(WatchSnapshot(b->WatchArr[i]));
+            for (int32_t i = 0; i < 16; ++i) shots.push_back(WatchSnapshot(b->WatchArr[i]));
             shots.push_back(TWatch{});
             shots.back().Ac1 = *image.A(0);
             shots.back().Ac2 = *image.M(2);
@@ -699,7 +711,7 @@ TEST_F(CompilerTest, WatchShowsTheSameWithFusedSequences) {
             EXPECT_EQ(x[i].WatchNeu, y[i].WatchNeu);
         }
     };
-    for (int32_t shown : {0, 1, 2}) {
+    for (int32_t shown = 0; shown < b->Count(); ++shown) {
         SCOPED_TRACE(shown);
         const std::vector<TWatch> plain = run(false, shown);
         const std::vector<TWatch> fused = run(true, shown);
@@ -710,5 +722,22 @@ TEST_F(CompilerTest, WatchShowsTheSameWithFusedSequences) {
         EXPECT_TRUE(recorded);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, WatchedPrograms,
+    ::testing::Values(
+        WatchProgram{"bit logic, arithmetic, a comparison",
+                     {{{u__tok, "E 0.0"}, {un_tok, "E 0.1"}, {o__tok, "M 1.0"}, {gl_tok, "A 0.0"}},
+                      {{l__tok, "MW 2"}, {l__tok, "MW 4"}, {pI_tok, ""}, {t__tok, "MW 6"}, {u__tok, "E 0.2"},
+                       {gl_tok, "A 0.1"}},
+                      {{u__tok, "E 0.3"}, {x__tok, "E 0.4"}, {s__tok, "M 2.0"}, {l__tok, "MD 8"}, {l__tok, "MD 8"},
+                       {gR_tok, ""}, {gl_tok, "A 0.2"}}}},
+        WatchProgram{"a LOOP, an FB call, brackets with an edge",
+                     {{{l__tok, "3"}, {t__tok, "NXT: MW 10"}, {l__tok, "MW 2"}, {l__tok, "1"}, {pI_tok, ""},
+                       {t__tok, "MW 2"}, {l__tok, "MW 10"}, {LOOP_tok, "NXT"}, {u__tok, "E 0.0"}, {gl_tok, "A 0.0"}},
+                      {{caltok, "FB 1, DB 5"}, {partok, "E 0.1"}, {partok, "MW 2"}, {partok, "MW 14"},
+                       {l__tok, "MW 14"}, {t__tok, "MW 16"}},
+                      {{u__tok, "E 0.2"}, {FP_tok, "M 3.0"}, {uk_tok, ""}, {o__tok, "E 0.3"}, {on_tok, "M 1.1"},
+                       {k__tok, ""}, {gl_tok, "A 0.3"}}}}));
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST_P(StlStatusTable, GivesTheS7ResultAndStatus) {
                         {l__tok, "STW"},    {t__tok, "MW 106"}};
     lines.insert(lines.end(), tail.begin(), tail.end());
     ASSERT_EQ(CompileOb1(lines), 0);
-    ASSERT_TRUE(RunOb1()) << LastRuntimeError.Text;
+    ASSERT_TRUE(RunOb1BothWays()) << LastRuntimeError.Text;
 
     const uint32_t accu1 = FlagDWord(120);
     if (c.nan) EXPECT_TRUE(std::isnan(std::bit_cast<float>(accu1))) << std::hex << accu1;

@@ -8,7 +8,8 @@ using namespace cputest;
 
 namespace {
 
-// Runs one statement at a scratch place of the code array.
+// Runs one statement at a scratch place of the code array (fused and unfused, which must
+// agree).
 class BitProcTest : public CpuTest {
 protected:
     static constexpr int32_t kAt = 400000;
@@ -16,7 +17,7 @@ protected:
         int32_t i = kAt;
         for (const TS7Cell& c : cells) S7Code[i++] = c;
         Cpu.IP = kAt;
-        ExecCurrentOp();
+        ExecBothWays(kAt);
     }
     void ExecName(std::string_view name, std::initializer_list<TS7Cell> operands) {
         const TProcEntry* e = FindProcByName(name);
@@ -25,7 +26,7 @@ protected:
         int32_t i = kAt + 1;
         for (const TS7Cell& c : operands) S7Code[i++] = c;
         Cpu.IP = kAt;
-        ExecCurrentOp();
+        ExecBothWays(kAt);
     }
 };
 

@@ -247,6 +247,54 @@ TEST_F(SteppingTest, SingleStepRunsACalledBlockAsOneStep) {
     EXPECT_FALSE(halts.empty());
 }
 
+// The stepping modes halt at the same statements whether the blocks run fused or not:
+// a called block that the step runs to its end hands back at its block end, also when it
+// calls another block itself and the statements around every call run fused.
+class SteppingAlike : public SteppingTest, public ::testing::WithParamInterface<uint8_t> {
+protected:
+    void NestedProgram() {
+        int32_t err = 0;
+        S7Mem().MakeDB(9, 4, err);
+        RCodeMemAddr* fc5 = S7Mem().GiveCodeStart(FC_Opt, 5, err);
+        RCodeMemAddr* fb2 = S7Mem().GiveCodeStart(FB_Opt, 2, err);
+        Block fc(FC_Opt, 5);
+        fc.Net(1).P("U___pr").Bit(image.E(0), 0).P("gl__pr").Bit(image.M(2), 0).P("BE_pr");
+        fc.Store();
+        Block fb(FB_Opt, 2);
+        fb.Net(1).P("U___pr").Bit(&Cpu.ConstTrue, 0).P("gl__pr").Bit(image.M(1), 0).P("CallFC_pr").Ptr(fc5);
+        fb.P("U___pr").Bit(image.M(2), 0).P("gl__pr").Bit(image.M(1), 1).P("O___pr").Bit(image.M(1), 1);
+        fb.P("gl__pr").Bit(image.M(1), 2).P("BE_pr");
+        fb.Store();
+        Block ob1(OB_Opt, 1);
+        ob1.Net(1).P("AufCB_pr").Ptr(S7Mem().GiveDbStart(NrSym(9), err)).P("CallFB_pr").Ptr(fb2);
+        ob1.P("U___pr").Bit(image.M(1), 1).P("gl__pr").Bit(image.A(1), 0).P("O___pr").Bit(image.A(1), 0);
+        ob1.P("gl__pr").Bit(image.A(1), 1);
+        ob1.Net(2).P("U___pr").Bit(&Cpu.ConstTrue, 0).P("gl__pr").Bit(image.A(1), 2).P("PE_pr");
+        ob1.Store();
+    }
+};
+
+TEST_P(SteppingAlike, HaltsAtTheSameStatementsFusedAndUnfused) {
+    NestedProgram();
+    *image.E(0) = 1;
+    std::vector<int32_t> halts[2];
+    uint8_t out[2] = {};
+    for (bool fused : {false, true}) {
+        *image.A(1) = *image.M(1) = *image.M(2) = 0;
+        SetCodeFusion(fused);
+        S7Mem().RebuildFastCode();
+        halts[fused] = RunAndRecordHalts(GetParam());
+        out[fused] = *image.A(1);
+    }
+    SetCodeFusion(true);
+    EXPECT_FALSE(halts[0].empty());
+    EXPECT_EQ(halts[1], halts[0]);
+    EXPECT_EQ(out[0], 0x07);
+    EXPECT_EQ(out[1], out[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, SteppingAlike, ::testing::Values(csEndedNetwork, csEndedStep, csEndedTrace));
+
 TEST_F(SteppingTest, TraceHaltsInsideTheCalledBlock) {
     Program();
     const auto halts = RunAndRecordHalts(csEndedTrace);

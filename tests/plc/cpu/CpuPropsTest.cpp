@@ -2,8 +2,11 @@
 
 #include "CpuTestSupport.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/platform/AtomicFile.h"
 #include "plc/cpu/CpuPropsU.h"
@@ -114,16 +117,55 @@ TEST_F(CpuPropsTest, LoadCorrectsFactorIntervalAndRanges) {
     }
 }
 
-TEST_F(CpuPropsTest, ShortFileIsRefusedAndChangesNothing) {
+TEST_F(CpuPropsTest, AFileThatCannotBeReadIsRefusedAndChangesNothing) {
     TCpuProps p;
     p.RemMerker = 9;
-    auto bytes = p.FileBytes();
-    bytes.resize(50);
-    WriteBytes(bytes);
-    TCpuProps q;
-    q.RemMerker = 4;
-    EXPECT_THROW(q.LoadFromFile(File()), EMakroException);
-    EXPECT_EQ(q.RemMerker, 4);
+    const std::vector<uint8_t> good = p.FileBytes();
+    struct Case {
+        const char* what;
+        std::function<std::string()> make;  // makes the file, gives its name
+        const char* reason;
+    } cases[] = {
+        {"short", [&] { WriteBytes({good.begin(), good.begin() + 50}); return File(); }, "unexpected end of data"},
+        {"empty", [&] { WriteBytes({}); return File(); }, "unexpected end of data"},
+        {"random bytes", [&] {
+             std::vector<uint8_t> bytes(good.size());
+             uint32_t x = 4711;
+             for (uint8_t& b : bytes) b = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+             WriteBytes(bytes);
+             return File();
+         }, "no CPU settings file (version"},
+        {"huge", [&] {
+             std::vector<uint8_t> bytes = good;
+             bytes.resize(size_t{8} << 20);
+             WriteBytes(bytes);
+             return File();
+         }, "Not a CPU settings file"},
+        {"a folder", [&] {
+             fs::create_directory(dir / "folder.cpu");
+             return (dir / "folder.cpu").string();
+         }, "Is a directory"},
+        {"a fifo", [&] {
+             EXPECT_EQ(::mkfifo((dir / "fifo.cpu").c_str(), 0600), 0);
+             return (dir / "fifo.cpu").string();
+         }, "not a regular file"},
+        {"a device", [] { return std::string("/dev/zero"); }, "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = c.make();
+        TCpuProps q;
+        q.RemMerker = 4;
+        try {
+            q.LoadFromFile(file);
+            ADD_FAILURE() << "loaded";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(q.RemMerker, 4);
+        fs::remove(File());
+    }
 }
 
 TEST_F(CpuPropsTest, MissingFileKeepsTheFields) {

@@ -221,12 +221,12 @@ const SequenceCase kSequences[] = {
          static TWatch w;
          ob.P("U___pr").IN(0, 0).P("DumpWatch5").Ptr(&w).P("e___pr").IN(0, 0).P("gl__pr").OUT(5, 0);
      }},
-    {"a jump ends the sequence before it",
+    {"a jump inside the block goes on in the sequence at its target",
      [](Block& ob, ProcessImage& img) {
          ob.P("U___pr").IN(0, 0).P("gl__pr").OUT(6, 0).P("SPA__pr").I(2).P("U___pr").IN(0, 1).P("gl__pr").OUT(6, 1);
      }},
-    {"a marker alone before a jump stays unfused",
-     [](Block& ob, ProcessImage& img) { ob.P("SPA__pr").I(2).P("U___pr").IN(0, 0); }, 0, false, false},
+    {"a marker alone before a statement that is never fused stays unfused",
+     [](Block& ob, ProcessImage& img) { ob.P("PushV_pr").P("U___pr").IN(0, 0); }, 0, false, false},
 };
 
 #undef IN

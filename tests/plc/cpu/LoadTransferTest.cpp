@@ -74,7 +74,7 @@ protected:
         S7Code[kAt] = ProcCell(Proc(name));
         for (size_t i = 0; i < ops.size(); ++i) S7Code[kAt + 1 + i] = ops[i];
         Cpu.IP = kAt;
-        ExecCurrentOp();
+        ExecBothWays(kAt, {db, di, call});
     }
 };
 

@@ -46,13 +46,14 @@ protected:
         EXPECT_NE(e, nullptr) << name;
         return e ? e->Proc : nullptr;
     }
-    // Runs one statement; the procedure's operand cells follow it.
+    // Runs one statement (fused and unfused, which must agree); the procedure's operand
+    // cells follow it.
     void Exec(TS7Step proc, std::initializer_list<TS7Cell> operands = {}) {
         S7Code[kAt] = ProcCell(proc);
         int32_t i = kAt + 1;
         for (const TS7Cell& c : operands) S7Code[i++] = c;
         Cpu.IP = kAt;
-        ExecCurrentOp();
+        ExecBothWays(kAt, {db, di, call});
     }
     void Exec(std::string_view name, std::initializer_list<TS7Cell> operands = {}) { Exec(Proc(name), operands); }
     // Cells the last statement advanced over.

@@ -3,6 +3,7 @@
 #include "CpuTestSupport.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "core/ErrorNumbers.h"
@@ -192,7 +193,7 @@ TEST_P(CallFrameTest, CalleeHeaderLiesBelowTheCallersLocalData) {
     Block ob1(OB_Opt, 1, 20);
     ob1.Net(1).P(c.call).Ptr(callee).P("PE_pr");
     ob1.Store();
-    ASSERT_TRUE(RunOb1()) << LastRuntimeError.Text;
+    ASSERT_TRUE(RunOb1BothWays()) << LastRuntimeError.Text;
     const uint8_t* callerByte19 = LocalStartTop() - 19;
     // The header (8 bytes) sits right above the callee's LP.
     EXPECT_EQ(callerByte19 - (seenLp + 8), c.belowCallerByte19 + 1) << c.what;
@@ -314,9 +315,21 @@ TEST_F(RunBlockTest, BlockRunningThroughTwoWatchdogTicksEndsWith808) {
     EXPECT_TRUE(WatchDogFired.load());
 }
 
-TEST_F(RunBlockTest, WatchdogThreadEndsAnEndlessLoop) {
+// Endless loops: a statement that never advances, a jump back inside the network (which
+// the fused sequence runs in place) and a loop through a block call.
+struct EndlessCase {
+    const char* what;
+    std::function<void(Block&, ProcessImage&)> ob1;
+};
+
+class WatchdogEndsLoops : public CpuTest, public ::testing::WithParamInterface<EndlessCase> {};
+
+TEST_P(WatchdogEndsLoops, TheWatchdogThreadEndsTheLoop) {
+    Block fc(FC_Opt, 4);
+    fc.Net(1).P("U___pr").Bit(image.E(0), 1).P("gl__pr").Bit(image.A(0), 1).P("BE_pr");
+    fc.Store();
     Block ob1(OB_Opt, 1);
-    ob1.Net(1).P(+[] {}).P("PE_pr");  // never advances: an endless loop
+    GetParam().ob1(ob1, image);
     ob1.Store();
     TCpuWatchDog dog;
     dog.Start(10);
@@ -325,7 +338,28 @@ TEST_F(RunBlockTest, WatchdogThreadEndsAnEndlessLoop) {
     dog.Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(60));
     EXPECT_EQ(LastRuntimeError.Nr, 808);
+    EXPECT_NE(LastRuntimeError.Text.find("endless loop"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Loops, WatchdogEndsLoops,
+    ::testing::Values(
+        EndlessCase{"a statement that never advances",
+                    [](Block& b, ProcessImage&) { b.Net(1).P(+[] {}).P("PE_pr"); }},
+        EndlessCase{"a jump back to the network's marker",
+                    [](Block& b, ProcessImage& img) {
+                        const int32_t marker = b.Here();
+                        b.Net(1).P("U___pr").Bit(img.E(0), 0).P("gl__pr").Bit(img.A(0), 0);
+                        b.P("SPA__pr").I(marker - b.Here() + 1).P("PE_pr");
+                    }},
+        EndlessCase{"a jump back over a call",
+                    [](Block& b, ProcessImage& img) {
+                        int32_t err = 0;
+                        const int32_t marker = b.Here();
+                        b.Net(1).P("CallFC_pr").Ptr(S7Mem().GiveCodeStart(FC_Opt, 4, err));
+                        b.P("U___pr").Bit(img.E(0), 0).P("gl__pr").Bit(img.A(0), 0);
+                        b.P("SPA__pr").I(marker - b.Here() + 1).P("PE_pr");
+                    }}));
 
 TEST_F(RunBlockTest, ABlockThatEndsBetweenTicksIsNotStopped) {
     // One tick per run: it only arms the watchdog, and every block start disarms it.

@@ -3,21 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFileDialog>
+#include <QTimer>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 
 #include "QtShellFixture.h"
+#include "core/MsgDlgTypes.h"
 #include "core/Settings.h"
 #include "plant/El.h"
 #include "shell/ui/Graf2DWindow.h"
 #include "views/ui/Graf2DForm.h"
 #include "core/platform/MainFormMessages.h"
 #include "plant/SimGlobals.h"
+#include "shell/AnlageEdit.h"
 #include "shell/ui/QtMainLoop.h"
 #include "shell/ui/QtMessageService.h"
 
@@ -37,12 +42,15 @@ protected:
         ShellFixture::TearDown();
     }
     TFormHaupt& Open(std::vector<std::string> args) {
-        Form = std::make_unique<TFormHaupt>(std::move(args));
-        Form->Core().Install();
-        korvex::shell::ui::InstallQtMainLoop();
-        Form->show();
-        Form->FormHauptFirstActivate();
+        Form = shell_test::StartMainForm(std::move(args));
         return *Form;
+    }
+    // A copy of the conveyor sample whose "Projekt.ini" ends with `iniTail`.
+    std::filesystem::path CopySample(const std::string& name, const std::string& iniTail = {}) {
+        const auto dir = Projects() / name;
+        std::filesystem::copy(std::filesystem::path(KORVEX_SAMPLES_DIR) / "Conveyor", dir);
+        std::ofstream(dir / "Projekt.ini", std::ios::binary | std::ios::app) << iniTail;
+        return dir;
     }
     std::unique_ptr<TFormHaupt> Form;
 };
@@ -98,6 +106,22 @@ TEST_F(FormHaupt, StartStopRunsThePlantAndTheFrameShowsIt) {
     EXPECT_TRUE(shell_test::ProcessUntil([&] { return form.StatusImage() == 1; }));
 }
 
+// While the plant stands the redraw timer sleeps; a key or a mouse button anywhere in the
+// program wakes it for a while, a mouse that only moves does not.
+TEST_F(FormHaupt, AKeyOrAMouseButtonWakesTheRedrawTimerOfAStandingPlant) {
+    TFormHaupt& form = Open({"-n", MakeProject("Input").string()});
+    auto asleep = [&] { return !form.Core().TimerEnabled("IdleUpdate"); };
+    ASSERT_TRUE(shell_test::ProcessUntil(asleep));
+    QTest::mouseMove(form.MdiArea()->viewport(), QPoint(40, 40));
+    QTest::mouseMove(form.MdiArea()->viewport(), QPoint(60, 50));
+    EXPECT_TRUE(asleep());
+    QTest::keyClick(form.MdiArea(), Qt::Key_Shift);
+    EXPECT_FALSE(asleep());
+    ASSERT_TRUE(shell_test::ProcessUntil(asleep)) << "it sleeps again a second later";
+    QTest::mouseClick(form.MdiArea()->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(asleep());
+}
+
 TEST_F(FormHaupt, AProjectOpensItsFirst2DWindowWhoseProductsMoveWhileThePlantRuns) {
     const auto dir = Projects() / "Conveyor";
     std::filesystem::copy(std::filesystem::path(KORVEX_SAMPLES_DIR) / "Conveyor", dir);
@@ -142,12 +166,7 @@ TEST_F(FormHaupt, AProjectOpensItsFirst2DWindowWhoseProductsMoveWhileThePlantRun
 }
 
 TEST_F(FormHaupt, AWindowSectionReopensItsWindowAndAWindowTheUserClosesStaysClosed) {
-    const auto dir = Projects() / "Fenster";
-    std::filesystem::copy(std::filesystem::path(KORVEX_SAMPLES_DIR) / "Conveyor", dir);
-    {
-        std::ofstream ini(dir / "Projekt.ini", std::ios::binary | std::ios::app);
-        ini << "\r\n[011_003]\r\nToOpen=1\r\nZoom=2500\r\nDimension=2\r\n";
-    }
+    const auto dir = CopySample("Fenster", "\r\n[011_003]\r\nToOpen=1\r\nZoom=2500\r\nDimension=2\r\n");
     TFormHaupt& form = Open({"-n", dir.string()});
     using korvex::shell::ui::FindGrafik;
     auto* g = FindGrafik(form.MdiArea(), 3);
@@ -181,6 +200,76 @@ TEST_F(FormHaupt, TheProjectPlacesTheWindowAndASaveWritesItsPlaceBack) {
     EXPECT_EQ(form.Core().Dispatch({korvex::msg::CMAskHauptStatusBarVisible, 0, 0, nullptr}), 0);
     form.Core().Dispatch({korvex::msg::CmMIStatusleisteClick, 0, 0, nullptr});
     EXPECT_EQ(form.Core().Dispatch({korvex::msg::CMAskHauptStatusBarVisible, 0, 0, nullptr}), -1);
+}
+
+// Answers the folder dialog that becomes modal while it lives with `folder` (nothing:
+// cancel), and keeps the folder each dialog started in.
+class FolderDialogAnswer {
+public:
+    explicit FolderDialogAnswer(QString folder) : FFolder(std::move(folder)) {
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            Starts.push_back(dialog->directory().absolutePath());
+            if (FFolder.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->setDirectory(FFolder);
+            dialog->selectFile(FFolder);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        FTimer.start(10);
+    }
+    std::vector<QString> Starts;
+
+private:
+    QString FFolder;
+    QTimer FTimer;
+};
+
+TEST_F(FormHaupt, OpeningAnotherProjectAsksOnceAndShowsOnlyItsOwnWindows) {
+    const auto conveyor = CopySample("Conveyor");
+    // The second project opens its fourth 2D window from its section, not the first.
+    const auto other = CopySample("Zweites", "\r\n[011_003]\r\nToOpen=1\r\n");
+    TFormHaupt& form = Open({"-n", conveyor.string()});
+    using korvex::shell::ui::FindGrafik;
+    ASSERT_NE(FindGrafik(form.MdiArea(), 0), nullptr);
+    EXPECT_EQ(form.windowTitle(), "Korvex - Conveyor");
+    korvex::shell::AnlageEdit()->NewElemClass({0, 0, 0}, 0, nullptr, "TElStatik", nullptr, 0, 0);
+    ASSERT_TRUE(form.Core().Projekt().Modified());
+
+    Messages->Texts.clear();
+    Messages->Answer = korvex::mrNo;
+    FolderDialogAnswer choose(QString::fromStdString(other.string()));
+    form.FindAction("Ö&ffnen")->trigger();
+    ASSERT_EQ(form.Core().Projekt().ProjektDir(), other.string());
+    ASSERT_EQ(Messages->Texts.size(), 1u) << "one save question";
+    EXPECT_NE(Messages->Texts.front().find("speichern?"), std::string::npos) << Messages->Texts.front();
+    EXPECT_EQ(choose.Starts.size(), 1u);
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return form.MdiArea()->subWindowList().size() == 1; }))
+        << form.MdiArea()->subWindowList().size() << " windows";
+    EXPECT_NE(FindGrafik(form.MdiArea(), 3), nullptr) << "the new project's window from its section";
+    EXPECT_EQ(FindGrafik(form.MdiArea(), 0), nullptr) << "the old project's window is closed";
+    EXPECT_EQ(form.windowTitle(), "Korvex - Zweites");
+}
+
+TEST_F(FormHaupt, ANewProjectsFirstSaveAsksForItsFolderAndTheTitleThenShowsItsName) {
+    TFormHaupt& form = Open({"-i"});
+    EXPECT_EQ(form.windowTitle(), "Korvex - Neues Projekt");
+    korvex::shell::AnlageEdit()->NewElemClass({0, 0, 0}, 0, nullptr, "TElStatik", nullptr, 0, 0);
+    const auto folder = Projects() / "Meins";
+    std::filesystem::create_directories(folder);
+    {
+        FolderDialogAnswer choose(QString::fromStdString(folder.string()));
+        form.FindAction("&Alles speichern")->trigger();
+        ASSERT_EQ(choose.Starts.size(), 1u);
+        EXPECT_EQ(choose.Starts[0].toStdString(), Projects().string()) << "the dialog starts in the projects folder";
+    }
+    EXPECT_EQ(form.Core().Projekt().ProjektDir(), folder.string());
+    EXPECT_FALSE(form.Core().Projekt().Modified());
+    EXPECT_TRUE(std::filesystem::exists(folder / "Anlage.SAN"));
+    EXPECT_EQ(form.windowTitle(), "Korvex - Meins");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <QImage>
 
 #include <QCheckBox>
 #include <QDropEvent>
@@ -23,6 +24,7 @@
 #include <QtTest/QTest>
 
 #include "QtShellFixture.h"
+#include "controls/ui/ScreenFit.h"
 #include "core/ScopeGuard.h"
 #include "core/platform/MainFormMessages.h"
 #include "plant/ElGetrieben.h"
@@ -32,13 +34,18 @@
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
 #include "plant/UnDo.h"
+#include "elements/signal/ElRegler2.h"
+#include "elements/signal/ElTaster.h"
 #include "shell/AnlageEdit.h"
 #include "shell/ui/Graf2DWindow.h"
 #include "views/AnlageVisu.h"
 #include "views/VisuGlobals.h"
 #include "views/ui/Graf2DForm.h"
 #include "views/ui/GrafPropForm.h"
+#include "views/ui/QtCanvas2D.h"
 #include "views/ui/SelectNewElemForm.h"
+#include "signals/Schnittstelle.h"
+#include "support/Signals.h"
 
 namespace {
 
@@ -143,11 +150,6 @@ TEST_F(Graf2DWindow, DropDragResizeAndThreeUndosGiveThePlantBack) {
     EXPECT_EQ(band->ZStreamName(), "TElFBand");
     EXPECT_EQ(band->FAbsPos.kx, 100000);
     EXPECT_EQ(band->FAbsPos.ky, 100000);
-    {
-        // A new belt has no length yet; its property form would give it one.
-        TUnDoBlockScope quiet;
-        band->SetSize({400000, 100000, band->FSize.kz});
-    }
     Redraw();
     const TVect size = band->FSize;
     TElBild* bild = Form().BildMitMutterElSchonDa(band);
@@ -363,6 +365,169 @@ TEST_F(Graf2DWindow, PaletteListsTheRegisteredTypesAndDragsTheirStreamName) {
     pal->RemoveFavourite("TElFBand");
     EXPECT_TRUE(pal->ListedClasses().empty());
     pal->hide();
+}
+
+// What the palette's list puts into a drag of one of its entries.
+std::unique_ptr<QMimeData> PaletteDrag(korvex::views::ui::TSelectNewElemForm& pal, const std::string& type) {
+    const auto listed = pal.ListedClasses();
+    const auto at = std::find(listed.begin(), listed.end(), type);
+    if (at == listed.end()) return nullptr;
+    QListWidget* list = pal.ListBox();
+    const QModelIndex index = list->model()->index(static_cast<int>(at - listed.begin()), 0);
+    return std::unique_ptr<QMimeData>(list->model()->mimeData({index}));
+}
+
+TEST_F(Graf2DWindow, ABeltDroppedFromThePaletteIsDrawnAtItsSizeAtCreation) {
+    auto* pal = korvex::views::ui::ShowSelectNewElemForm(nullptr);
+    pal->SetTab(korvex::views::kTabAlle);
+    struct Case {
+        const char* type;
+        TVect pixels;  // at 1 mm per pixel
+    };
+    const Case cases[] = {{"TElFBand", {80, 30, 0}}, {"TElKastTransp", {50, 50, 0}}, {"TElStatik", {30, 30, 0}}};
+    int32_t x = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::unique_ptr<QMimeData> mime = PaletteDrag(*pal, c.type);
+        ASSERT_NE(mime, nullptr);
+        const QPoint at(x, 300);
+        QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Form(), &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&Form(), &drop);
+        ASSERT_EQ(AnlageGlob().Selected.Count(), 1);
+        TEl* el = AnlageGlob().Selected.GetElement(0);
+        EXPECT_EQ(el->FSize.kx, c.pixels.kx * 1000);
+        EXPECT_EQ(el->FSize.ky, c.pixels.ky * 1000);
+        const TElBild* b = Form().BildMitMutterElSchonDa(el);
+        ASSERT_NE(b, nullptr);
+        // Its outline is painted in its pen along the picture's edges, not only the handles.
+        const QImage shot = Form().grab().toImage();
+        const QRgb pen = korvex::ToQColor(b->PenColor).rgb();
+        int32_t painted = 0;
+        for (int32_t px = b->Bounds.Left + 6; px < b->Bounds.Right - 6; ++px)
+            painted += shot.pixel(px, b->Bounds.Bottom - 1) == pen ? 1 : 0;
+        EXPECT_GT(painted, (b->Bounds.Width() - 12) * 3 / 4) << "the bottom edge of " << b->Bounds.Width() << " px";
+        x += 120;
+    }
+    pal->hide();
+}
+
+TEST_F(Graf2DWindow, ThePaletteOpensBesideThe2DWindowInsideTheScreen) {
+    delete korvex::views::ui::SelectNewElemForm();
+    Win->resize(300, 300);
+    Win->move(10, 10);
+    auto* pal = korvex::views::ui::ShowSelectNewElemForm(nullptr);
+    ASSERT_NE(pal, nullptr);
+    const QRect graf(Win->mapToGlobal(QPoint(0, 0)), Win->size());
+    const QRect at = pal->frameGeometry();
+    EXPECT_EQ(at.top(), graf.top());
+    EXPECT_GT(at.left(), graf.right()) << "right of the window";
+    EXPECT_TRUE(korvex::ui::AvailableAreaOf(pal).contains(at)) << "inside the screen";
+    // Closed and opened again it keeps the place the user gave it.
+    pal->move(at.topLeft() + QPoint(7, 5));
+    pal->hide();
+    const QPoint kept = pal->pos();
+    korvex::views::ui::ShowSelectNewElemForm(nullptr);
+    EXPECT_EQ(pal->pos(), kept);
+    pal->hide();
+}
+
+// Operator elements in the running window: what the mouse does to their bits, each step
+// followed by the scan's tick that turns the picture's requests into the bit.
+TEST_F(Graf2DWindow, ButtonsAndSwitchesActOnTheMouseWhileThePlantRuns) {
+    enum Act { Press, Release, Click };
+    struct Step {
+        Act act;
+        bool bit;  // E 0.n after the tick
+    };
+    struct Case {
+        const char* type;
+        uint32_t bit;
+        std::vector<Step> steps;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"TElSchliesser", 1, {{Press, true}, {Press, true}, {Release, false}}, "a push button is 1 while held"},
+        {"TElOeffner", 2, {{Press, false}, {Release, true}}, "a normally closed button opens while held"},
+        {"TElSchalter", 3, {{Click, true}, {Click, false}, {Click, true}}, "a switch toggles on each click"},
+    };
+    std::vector<TElTaster*> buttons;
+    int32_t x = 50000;
+    for (const Case& c : cases) {
+        auto* t = dynamic_cast<TElTaster*>(korvex::CreateElementByName(c.type));
+        ASSERT_NE(t, nullptr);
+        korvex::test::Bind(t->IntfBit(), "E 0." + std::to_string(c.bit));
+        t->FAbsPos = {x, 100000, 0};
+        t->EdiDoAfterLoadIntfInfos();
+        x += 100000;
+        buttons.push_back(t);
+    }
+    Redraw();
+    SimGlobals().PutStatus(TSimulationStatus::Run);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        TElTaster* t = buttons[i];
+        const TElBild* b = Form().BildMitMutterElSchonDa(t);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->Bounds.Width(), 28);
+        // Anywhere on the button, not only on its outline.
+        const QPoint middle((b->Bounds.Left + b->Bounds.Right) / 2, (b->Bounds.Top + b->Bounds.Bottom) / 2);
+        for (const Step& s : c.steps) {
+            if (s.act != Release) Mouse(QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
+            if (s.act != Press) Mouse(QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
+            t->Tic2b();
+            if (s.act == Click) t->Tic2b();  // a click within one tick holds the press for one scan
+            EXPECT_EQ(korvex::test::ImageBit(EAdr, 0, c.bit), s.bit);
+            Redraw();
+            EXPECT_EQ(b->Look.On, s.bit) << "the picture shows the bit";
+        }
+    }
+}
+
+TEST_F(Graf2DWindow, ASliderFollowsADragWhileThePlantRuns) {
+    struct Case {
+        TTrackBarOrientation orientation;
+        double from, to, middle;  // the values at the drag's start, its end and its middle
+    };
+    int32_t x = 50000;
+    for (const Case& c : {Case{trHorizontal, 0, 100, 50}, Case{trVertical, 100, 0, 50}}) {
+        SCOPED_TRACE(c.orientation == trVertical ? "vertical" : "horizontal");
+        auto* r = dynamic_cast<TElRegler2*>(korvex::CreateElementByName("TElRegler2"));
+        ASSERT_NE(r, nullptr);
+        korvex::test::Bind(r->IntfRegler(), "EW 4");
+        r->FReglerMax = 100;
+        r->FOrientation = c.orientation;
+        r->FAbsPos = {x, 100000, 0};
+        x += 250000;
+        r->FSize = c.orientation == trHorizontal ? TVect{200000, 30000, 10000} : TVect{30000, 200000, 10000};
+        Redraw();
+        const TElBild* b = Form().BildMitMutterElSchonDa(r);
+        ASSERT_NE(b, nullptr);
+        auto value = [r] {
+            r->Tic6();
+            return korvex::test::ImageWord(EAdr, 4);
+        };
+        // From one end of the track to the other, and back to the middle, the button held.
+        const bool h = c.orientation == trHorizontal;
+        const QPoint start = h ? QPoint(b->Bounds.Left + 2, b->Bounds.Top + 10) : QPoint(b->Bounds.Left + 10, b->Bounds.Top + 2);
+        const QPoint end = h ? QPoint(b->Bounds.Right - 2, start.y()) : QPoint(start.x(), b->Bounds.Bottom - 2);
+        SimGlobals().PutStatus(TSimulationStatus::Run);
+        Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+        EXPECT_EQ(value(), c.from);
+        Mouse(QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+        EXPECT_EQ(value(), c.to);
+        Mouse(QEvent::MouseMove, (start + end) / 2, Qt::NoButton, Qt::LeftButton);
+        EXPECT_NEAR(value(), c.middle, 1);
+        Mouse(QEvent::MouseButtonRelease, (start + end) / 2, Qt::LeftButton, Qt::NoButton);
+        // Moves after the release leave it.
+        Mouse(QEvent::MouseMove, end, Qt::NoButton, Qt::NoButton);
+        EXPECT_NEAR(value(), c.middle, 1);
+        Redraw();
+        EXPECT_NEAR(static_cast<double>(b->Look.Pos), h ? c.middle : 100 - c.middle, 1) << "the thumb shows the value";
+        SimGlobals().PutStatus(TSimulationStatus::Stop);
+    }
 }
 
 }  // namespace

@@ -9,10 +9,13 @@
 #include <QTimer>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ShellFixture.h"
+#include "shell/ui/FormHaupt.h"
+#include "shell/ui/QtMainLoop.h"
 #include "support/QtApp.h"
 
 namespace shell_test {
@@ -41,5 +44,16 @@ private:
     QMessageBox::StandardButton FButton;
     QTimer FTimer;
 };
+
+// The main window on the command line's arguments, started as the program starts it: its
+// core installed, the Qt main loop serving the main form's queue, shown and activated.
+inline std::unique_ptr<korvex::shell::ui::TFormHaupt> StartMainForm(std::vector<std::string> args) {
+    auto form = std::make_unique<korvex::shell::ui::TFormHaupt>(std::move(args));
+    form->Core().Install();
+    korvex::shell::ui::InstallQtMainLoop();
+    form->show();
+    form->FormHauptFirstActivate();
+    return form;
+}
 
 }  // namespace shell_test

@@ -1,10 +1,12 @@
 /* A Modbus TCP server for the coupling tests, on libmodbus: listens on a free loopback port,
- * prints the port on stdout, serves one client until it goes, and ends by itself after 120 s. */
+ * prints the port on stdout, serves one client after the other until the test closes its
+ * end of stdout, and ends by itself after 120 s. */
 #include <modbus.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <stdio.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,18 +23,27 @@ int main(void) {
     getsockname(s, (struct sockaddr*)&a, &len);
     printf("%d\n", ntohs(a.sin_port));
     fflush(stdout);
-    if (modbus_tcp_accept(ctx, &s) < 0) return 3;
-    /* Two replies in a row must not wait for the client's delayed acknowledgement. */
-    int one = 1;
-    setsockopt(modbus_get_socket(ctx), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     uint8_t query[MODBUS_TCP_MAX_ADU_LENGTH];
     for (;;) {
-        int rc = modbus_receive(ctx, query);
-        if (rc > 0)
-            modbus_reply(ctx, query, rc, map);
-        else if (rc == -1)
-            break;
+        struct pollfd p[2] = {{s, POLLIN, 0}, {1, 0, 0}};
+        if (poll(p, 2, -1) < 0) break;
+        if (p[1].revents & (POLLERR | POLLHUP)) break; /* the test has gone */
+        if (!(p[0].revents & POLLIN)) continue;
+        if (modbus_tcp_accept(ctx, &s) < 0) return 3;
+        /* Two replies in a row must not wait for the client's delayed acknowledgement. */
+        int one = 1;
+        setsockopt(modbus_get_socket(ctx), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        for (;;) {
+            int rc = modbus_receive(ctx, query);
+            if (rc > 0)
+                modbus_reply(ctx, query, rc, map);
+            else if (rc == -1)
+                break;
+        }
+        close(modbus_get_socket(ctx));
+        modbus_set_socket(ctx, -1);
     }
+    close(s);
     modbus_mapping_free(map);
     modbus_close(ctx);
     modbus_free(ctx);

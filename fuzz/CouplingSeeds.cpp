@@ -1,0 +1,66 @@
+// Telegrams of the couplings' partners: Modbus TCP responses framed with the coupling's own
+// frame types, EtherNet/IP requests and O->T packets as a scanner sends them, raw answers.
+
+#include "CouplingSeeds.h"
+
+#include "couplings/EnipMessages.h"
+#include "couplings/Modbus_TCP_TypesU.h"
+
+namespace korvex::fuzz {
+
+namespace {
+
+// A response as a server answers: the header, the function code, the bytes.
+std::vector<uint8_t> ModbusResponse(uint16_t tid, uint8_t function, const std::vector<uint8_t>& pdu) {
+    TSendBuff b;
+    TMbap h;
+    h.TransactionId = tid;
+    h.UnitId = 1;
+    h.AddToArr(b);
+    b.AddByte(function);  // byte 7, then the bytes behind it; the length field follows
+    for (uint8_t x : pdu) b.AddByte(x);
+    return {b.Buff.begin(), b.Buff.begin() + b.GetSendSize()};
+}
+
+std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts, std::vector<uint8_t> head = {}) {
+    for (const auto& p : parts) head.insert(head.end(), p.begin(), p.end());
+    return head;
+}
+
+std::vector<uint8_t> Datagram(const std::vector<uint8_t>& d) {
+    return Cat({d}, {static_cast<uint8_t>(d.size()), static_cast<uint8_t>(d.size() >> 8)});
+}
+
+}  // namespace
+
+void CouplingTelegrams(const TSeedSink& put) {
+    // Byte 0: the pieces (0 all at once, else their size).
+    const auto registers = ModbusResponse(1, 3, {8, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88});
+    const auto written = ModbusResponse(2, 16, {0, 0, 0, 4});
+    put("ModbusTcp", "read-and-write", Cat({registers, written}, {0}));
+    put("ModbusTcp", "in-pieces", Cat({registers, registers, written}, {5}));
+    put("ModbusTcp", "exception", Cat({ModbusResponse(3, 0x83, {2}), registers}, {0}));
+    put("ModbusTcp", "short-read", Cat({ModbusResponse(4, 3, {2, 0xAB, 0xCD})}, {1}));
+
+    // Byte 0: answer size - 1, byte 1: flags and piece size.
+    std::vector<uint8_t> answers(60);
+    for (size_t i = 0; i < answers.size(); ++i) answers[i] = static_cast<uint8_t>(i);
+    put("RawTcp", "three-answers", Cat({answers}, {19, 0}));
+    put("RawTcp", "through-a-cp-in-pieces", Cat({answers}, {19, 1 | 6 << 2}));
+    put("RawTcp", "while-running", Cat({answers}, {0, 2 | 3 << 2}));
+
+    // Byte 0 even: a TCP stream (byte 1: pieces); odd: datagrams.
+    using namespace korvex::test;
+    constexpr uint32_t session = 7;
+    put("EtherNetIp", "session",
+        Cat({ListServicesRequest(), RegisterSessionRequest(), ForwardOpenRequest(session, 0x99), ForwardCloseRequest(session)},
+            {0, 63}));
+    put("EtherNetIp", "session-in-pieces", Cat({RegisterSessionRequest(), ForwardOpenRequest(session, 0x42)}, {0, 6}));
+    put("EtherNetIp", "foreign-session", Cat({ForwardOpenRequest(session + 1, 0x99)}, {0, 63}));
+    put("EtherNetIp", "datagrams",
+        Cat({Datagram(OtPacket(5, 1, 1, std::vector<uint8_t>(8, 0x22))),
+             Datagram(OtPacket(5, 2, 2, std::vector<uint8_t>(8, 0x33))), Datagram(OtPacket(5, 3, 3, {}, 40))},
+            {1}));
+}
+
+}  // namespace korvex::fuzz

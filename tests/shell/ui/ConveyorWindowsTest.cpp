@@ -1,0 +1,195 @@
+// The conveyor sample as a new user meets it in the program's windows: typing an operand
+// into the signal form while the live refresh runs, and holding the push button in the
+// running 2D window while the PLC answers on the LED.
+
+// The drives name a parameter "signals", which Qt defines: they come first.
+#include "drives/AntrBase.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QtTest/QTest>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include "QtShellFixture.h"
+#include "app/sample/ConveyorSample.h"
+#include "controls/MonitorList.h"
+#include "controls/ui/SignalForm.h"
+#include "controls/ui/SignalWidgets.h"
+#include "elements/signal/ElLED.h"
+#include "elements/signal/ElTaster.h"
+#include "plant/PlantLists.h"
+#include "plant/SimGlobals.h"
+#include "plant/SimulationU.h"
+#include "shell/SimulationPart.h"
+#include "shell/ui/FormHaupt.h"
+#include "shell/ui/Graf2DWindow.h"
+#include "shell/ui/QtMainLoop.h"
+#include "signals/Schnittstelle.h"
+#include "support/Signals.h"
+#include "views/ui/Graf2DForm.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace conveyor = korvex::app::conveyor;
+using korvex::shell::ui::TFormHaupt;
+using korvex::views::ui::TElBild;
+
+TEl* Named(const std::string& name) {
+    for (TEl* el : PlantLists().AlleElemente)
+        if (!el->FModulIsUnTot && el->GetElName() == name) return el;
+    return nullptr;
+}
+
+// Counts the ticks of the main form's live refresh: an entry of the list it walks.
+class TRefreshCounter final : public korvex::IMonitorVals {
+public:
+    TRefreshCounter() { EditedIntfsList().Add(this); }
+    virtual ~TRefreshCounter() { EditedIntfsList().Remove(this); }
+    void RefreshMonitorVals() override { ++Ticks; }
+    int32_t Ticks = 0;
+};
+
+class ConveyorWindows : public shell_test::ShellFixture {
+protected:
+    void SetUp() override {
+        shell_test::TestApplication();
+        ShellFixture::SetUp();
+    }
+    void TearDown() override {
+        if (TSimulation* sim = korvex::shell::ProjektSimulation()) {
+            sim->StopSimulation();
+            sim->Hooks.CycleEnd = nullptr;
+        }
+        Form.reset();
+        korvex::shell::ui::UninstallQtMainLoop();
+        ShellFixture::TearDown();
+    }
+    // The sample copied into the projects folder (with a further symbol), opened by the
+    // main window as the program does.
+    TFormHaupt& Open(std::vector<std::string> args) {
+        const fs::path dir = Projects() / korvex::app::ConveyorSampleName;
+        fs::copy(fs::path(KORVEX_SAMPLES_DIR) / korvex::app::ConveyorSampleName, dir);
+        {
+            std::ofstream sym(dir / "Symliste.ASC", std::ios::binary | std::ios::app);
+            sym << "126,Motor_Ein               E 0.2       BOOL      Motor ein" << std::string(68, ' ') << "\r\n";
+        }
+        args.push_back(dir.string());
+        Form = shell_test::StartMainForm(std::move(args));
+        return *Form;
+    }
+    std::string Boxes() const {
+        std::string s;
+        for (const auto& t : Messages->Texts) s += t + " | ";
+        return s;
+    }
+    std::unique_ptr<TFormHaupt> Form;
+};
+
+TEST_F(ConveyorWindows, TypedOperandStaysWhileTheLiveRefreshRunsAndEnterTakesIt) {
+    Open({"-n"});
+    auto* button = dynamic_cast<TElTaster*>(Named(conveyor::ButtonName));
+    ASSERT_NE(button, nullptr);
+    struct Case {
+        const char* typed;
+        bool operand;  // the symbol table knows it
+    };
+    for (const Case& c : {Case{"Motor_Aus", false}, Case{"Motor_Ein", true}}) {
+        SCOPED_TRACE(c.typed);
+        auto* form = new TSignalForm(*button, Form.get());
+        form->setWindowFlag(Qt::Window);
+        form->show();
+        QApplication::setActiveWindow(form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        TIntfPanel& p = *form->Panels().at(0);
+        ASSERT_TRUE(p.EdSymW->isEnabled());
+        p.EdSymW->setFocus();
+        p.EdSymW->selectAll();
+        QTest::keyClicks(p.EdSymW, QString::fromUtf8(c.typed));
+        // Two seconds of the program's own live refresh, which shows the panel every tick.
+        TRefreshCounter refresh;
+        QElapsedTimer t;
+        t.start();
+        ASSERT_TRUE(shell_test::ProcessUntil([&] { return t.elapsed() >= 2000 && refresh.Ticks >= 4; }, 30000));
+        EXPECT_EQ(p.EdSymW->text().toStdString(), c.typed) << refresh.Ticks << " refreshes";
+        // Enter takes it; the form's OK follows.
+        Messages->Texts.clear();
+        QTest::keyClick(p.EdSymW, Qt::Key_Return);
+        EXPECT_EQ(p.Argu(), c.typed);
+        if (c.operand) {
+            EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+            EXPECT_EQ(button->IntfBit()->ArguText(), "\"" + std::string(c.typed) + "\"") << "the button's signal took it";
+            EXPECT_EQ(button->IntfBit()->Adrs().BitNr, 2);
+        } else {
+            // Refused: the reader's message in the comment field, the field red, the signal kept.
+            EXPECT_FALSE(p.EdKomW->text().isEmpty());
+            EXPECT_EQ(p.EdSymW->palette().color(QPalette::Text), QColor(0xFF, 0, 0));
+            EXPECT_EQ(button->IntfBit()->ArguText(), "\"Taster\"");
+            EXPECT_EQ(Messages->Count("Operand nicht OK"), 1) << "the form refuses to close: " << Boxes();
+        }
+        delete form;
+    }
+}
+
+TEST_F(ConveyorWindows, HoldingTheButtonInTheRunning2DWindowPressesItAndTheLedFollowsThePlc) {
+    TFormHaupt& main = Open({});
+    auto* g = korvex::shell::ui::FindGrafik(main.MdiArea(), 0);
+    ASSERT_NE(g, nullptr);
+    korvex::views::ui::TGraf2DForm& view = g->Form();
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return view.GrafikBildList().size() >= 6u; }));
+    TSimulation* sim = korvex::shell::ProjektSimulation();
+    ASSERT_NE(sim, nullptr);
+    TEl* button = nullptr;
+    TEl* led = nullptr;
+    {
+        // The sample runs already: its lists are walked between two scans.
+        TSimulation::THold hold(sim);
+        ASSERT_TRUE(hold.Granted());
+        button = Named(conveyor::ButtonName);
+        led = Named(conveyor::LedName);
+    }
+    ASSERT_TRUE(button && led);
+    const TElBild* buttonBild = view.BildMitMutterElSchonDa(button);
+    const TElBild* ledBild = view.BildMitMutterElSchonDa(led);
+    ASSERT_TRUE(buttonBild && ledBild);
+    // What the end of each scan shows (simulation thread).
+    struct TSeen {
+        std::atomic<bool> Button{false}, Led{false};
+        std::atomic<int32_t> Vt{0};
+    } seen;
+    sim->Hooks.CycleEnd = [&seen] {
+        seen.Button = korvex::test::ImageBit(EAdr, conveyor::InputByte, conveyor::ButtonBit);
+        seen.Led = korvex::test::ImageBit(AAdr, conveyor::OutputByte, conveyor::LedBit);
+        seen.Vt = SimGlobals().VirtualTime();
+    };
+    // The sample starts by itself; its line runs and the LED shows it.
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return seen.Led && ledBild->Look.On; })) << Boxes();
+    const QPoint middle((buttonBild->Bounds.Left + buttonBild->Bounds.Right) / 2,
+                        (buttonBild->Bounds.Top + buttonBild->Bounds.Bottom) / 2);
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, middle);
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return seen.Button.load(); })) << "E 0.0 while held";
+    // Held for half a virtual second: it stays pressed, the picture shows it, and the PLC
+    // has switched the line off.
+    const int32_t pressedAt = seen.Vt;
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return seen.Vt >= pressedAt + 500; }));
+    EXPECT_TRUE(seen.Button);
+    EXPECT_TRUE(buttonBild->Look.On);
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return !seen.Led && !ledBild->Look.On; })) << "the LED goes out";
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, middle);
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return !seen.Button && !buttonBild->Look.On; })) << "E 0.0 released";
+    const int32_t releasedAt = seen.Vt;
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return seen.Vt >= releasedAt + 500; }));
+    EXPECT_FALSE(seen.Led || ledBild->Look.On) << "the line stays off";
+    // A second click switches it on again.
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, middle);
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return seen.Led && ledBild->Look.On; })) << "the LED lights again";
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
+}  // namespace

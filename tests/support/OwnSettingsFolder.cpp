@@ -1,0 +1,35 @@
+// Part of every test program: its per-user settings live in a folder of its own process
+// under the one that CTest names (KORVEX_CONFIG_HOME), so that test programs running side
+// by side never read or overwrite each other's settings. Programs it starts inherit the
+// folder; it goes when the test program ends.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+class OwnSettingsFolder {
+public:
+    OwnSettingsFolder() {
+        const char* base = std::getenv("KORVEX_CONFIG_HOME");
+        if (base == nullptr || *base == '\0') return;
+        FFolder = std::filesystem::path(base) / ("process-" + std::to_string(::getpid()));
+        ::setenv("KORVEX_CONFIG_HOME", FFolder.c_str(), 1);
+    }
+    ~OwnSettingsFolder() {
+        std::error_code ec;
+        if (!FFolder.empty()) std::filesystem::remove_all(FFolder, ec);
+    }
+    OwnSettingsFolder(const OwnSettingsFolder&) = delete;
+    OwnSettingsFolder& operator=(const OwnSettingsFolder&) = delete;
+
+private:
+    std::filesystem::path FFolder;
+};
+
+const OwnSettingsFolder gOwnSettingsFolder;
+
+}  // namespace
