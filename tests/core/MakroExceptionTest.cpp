@@ -39,6 +39,7 @@ TEST(MakroException, SilentAbortPassesErrorHandlers) {
             reportedAsError = true;
         }
     } catch (const korvex::EAbort&) {
+        // The abort reached the loop that started the operation, as it should.
     }
     EXPECT_FALSE(reportedAsError);
 }

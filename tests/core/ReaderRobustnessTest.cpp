@@ -112,6 +112,7 @@ TEST(ReaderRobustness, ByteReadersRefuseWhatTheyCannotRead) {
                 read(r);
                 EXPECT_LE(r.Position(), data.size());
             } catch (const EMakroException&) {
+                // Refusing the input is a right answer; reading past its end is not.
             }
         }
     }
