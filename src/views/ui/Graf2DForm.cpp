@@ -154,7 +154,7 @@ TBildView TGraf2DForm::View() const noexcept {
 }
 
 void TGraf2DForm::LayoutAllHeld(bool force) {
-    TListWalk walk;
+    TListWalk walk(FHost);
     if (walk.Granted()) LayoutAll(force);
     else
         // The scan kept the plant: the next repaint lays them out.
@@ -414,7 +414,7 @@ void TGraf2DForm::TakeInplaceEdit() {
     const std::string text = FInplaceEditor->text().toStdString();
     CancelInplaceEditor(bild);
     try {
-        TListWalk walk;
+        TListWalk walk(FHost);
         bild->CmSetValue(text);
     } catch (const std::exception& ex) {
         ErrorBox(ex.what());
