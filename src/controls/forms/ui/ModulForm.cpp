@@ -521,10 +521,18 @@ void TModulForm::showEvent(QShowEvent* event) {
     korvex::ui::RestoreFormPosition(this, FDecl.FormClass, true);
 }
 
+void TModulForm::setVisible(bool visible) {
+    // The place is read while the window is still mapped: once it is gone the window
+    // manager's frame is no longer known and the place would creep by the frame's width.
+    if (!visible && isVisible()) {
+        korvex::ui::SaveFormPosition(this, FDecl.FormClass);
+        LastPages()[FDecl.FormClass] = PageControl1->currentIndex();
+    }
+    QDialog::setVisible(visible);
+}
+
 void TModulForm::hideEvent(QHideEvent* event) {
     qApp->removeEventFilter(this);
-    korvex::ui::SaveFormPosition(this, FDecl.FormClass);
-    LastPages()[FDecl.FormClass] = PageControl1->currentIndex();
     QDialog::hideEvent(event);
 }
 

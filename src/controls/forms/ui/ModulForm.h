@@ -37,6 +37,7 @@ public:
     void CMCloseIfModal();
     // The plant runs / stopped.
     void FollowRun(bool running);
+    void setVisible(bool visible) override;
 
     // The widget of a declared control, and its page.
     QWidget* ControlWidget(const std::string& name) const;
