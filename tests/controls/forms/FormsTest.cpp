@@ -197,6 +197,37 @@ TEST_F(FormsTest, ASingleObjectTakesItsFieldsAndPositionMovesPerAxis) {
     EXPECT_FALSE(a->ModulEditMask);  // OK closed the form
 }
 
+// A parent and its child edited together, the child first: a typed position holds for both,
+// a shift moves each once (the child goes along with its parent only).
+TEST_F(FormsTest, APositionTypedForAParentAndItsChildHoldsForBothAShiftMovesEachOnce) {
+    struct Case {
+        const char* what;
+        const char* text;  // typed into Z, in millimetres
+        int32_t parentZ, childZ;
+    };
+    for (const Case& c : {Case{"absolute", "300", 300000, 300000}, Case{"shift", "+100", 300000, 500000}}) {
+        SCOPED_TRACE(c.what);
+        TElStatik* parent = NewStatik("Vater", 1);
+        TElStatik* child = NewStatik("Sohn", 1);
+        {
+            TUnDoBlockScope quiet;
+            parent->SetAbsPosOhneLastMove({0, 0, 200000});
+            child->SetAbsPosOhneLastMove({0, 0, 400000});
+            child->EdiChangeVater(parent);
+        }
+        ASSERT_TRUE(child->IsSohnVon(parent));
+        TModul& m = Open({child, parent});
+        auto& z = Ctl<ComVectPanelModel>(m, "VpPosition").Edit(TKoord::kz);
+        EXPECT_TRUE(z.Text().empty());  // mixed
+        z.SetText(c.text);
+        z.ApplyText();
+        m.EdiModulOk();
+        EXPECT_EQ(parent->GetAbsPos()[TKoord::kz], c.parentZ);
+        EXPECT_EQ(child->GetAbsPos()[TKoord::kz], c.childZ);
+        AnlageGlob().ReleaseGroupDummy();
+    }
+}
+
 // A take that fails half-way: what was written before the failure is taken back, the form
 // stays open, and the key of the refusal reaches the caller.
 TEST_F(FormsTest, AFailedTakeChangesNothing) {
