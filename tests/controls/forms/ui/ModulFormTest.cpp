@@ -294,10 +294,10 @@ TEST_F(ModulFormTest, TheFormClassKeepsItsPositionAndPage) {
     TModulForm* form = Open(*st);
     form->show();
     // Small enough that no screen keeps the platform from placing it there.
-    form->resize(400, 300);
-    form->move(123, 87);
+    // The stored place is the window's inside, which keeps it free of the frame.
+    form->setGeometry(123, 87, 400, 300);
     form->PageControl1->setCurrentIndex(2);
-    ASSERT_TRUE(korvex::test::ProcessUntil([&] { return form->pos() == QPoint(123, 87); }, 5000));
+    ASSERT_TRUE(korvex::test::ProcessUntil([&] { return form->geometry().topLeft() == QPoint(123, 87); }, 5000));
     form->BCancel->click();
     const korvex::TFormPosRec pos = ReadFormPos("TStatikForm");
     ASSERT_TRUE(pos.Valid);
@@ -305,7 +305,8 @@ TEST_F(ModulFormTest, TheFormClassKeepsItsPositionAndPage) {
     EXPECT_EQ(pos.Top, 87);
     TModulForm* again = Open(*st);
     again->show();
-    EXPECT_TRUE(korvex::test::ProcessUntil([&] { return again->pos() == QPoint(123, 87); }, 5000)) << again->y();
+    EXPECT_TRUE(korvex::test::ProcessUntil([&] { return again->geometry().topLeft() == QPoint(123, 87); }, 5000))
+        << again->geometry().y();
     EXPECT_EQ(again->PageControl1->currentIndex(), 2);
 }
 
