@@ -3,6 +3,7 @@
 // refusals of the image type reach the user and change nothing; Page Down, message 3036,
 // the stored position, the script button, run/stop, the script lamps and the element drag
 // of a signal's lamp.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMimeData>
@@ -178,8 +179,22 @@ TEST_F(ModulFormTest, StartDisablesTheControlsAndStopEnablesThemLampsAndJumpsSta
     TIntfPanel& p = *Panel(*form, 0);
     auto* name = form->ControlWidget("ComboElName");
     ASSERT_NE(name, nullptr);
+    // The word signal's format group and scale stand in its value panel.
+    TValuePanel* vp = nullptr;
+    for (QWidget* w : form->findChildren<QWidget*>())
+        if (auto* v = dynamic_cast<TValuePanel*>(w)) vp = v;
+    ASSERT_NE(vp, nullptr);
     form->FollowRun(true);
     p.Show();
+    // What the user can reach in a part of the form: an edit or a button that is enabled.
+    auto usable = [](QWidget* part) {
+        for (QWidget* w : part->findChildren<QWidget*>())
+            if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w)) && w->isEnabledTo(part->window()))
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(usable(vp->ScaleW));
+    EXPECT_FALSE(usable(vp->FormatGroupW));
     EXPECT_FALSE(p.EdSymW->isEnabled());
     const QPalette& looks = p.EdSymW->palette();
     EXPECT_NE(looks.color(QPalette::Disabled, QPalette::Text), looks.color(QPalette::Active, QPalette::Text))
@@ -190,6 +205,8 @@ TEST_F(ModulFormTest, StartDisablesTheControlsAndStopEnablesThemLampsAndJumpsSta
     EXPECT_TRUE(form->ControlWidget("BBaum")->isEnabled());  // kept usable while running
     form->FollowRun(false);
     p.Show();
+    EXPECT_TRUE(usable(vp->ScaleW));
+    EXPECT_TRUE(usable(vp->FormatGroupW));
     EXPECT_TRUE(p.EdSymW->isEnabled());
     EXPECT_TRUE(p.BUseW->isEnabled());
     EXPECT_TRUE(name->isEnabled());
