@@ -266,8 +266,10 @@ void TFormModel::FollowRun(bool running) {
             else
                 c.Model->SetEnabled(false);
         } else if (panel) {
+            // As filled: enabled, an unused signal with its emptied, locked edits.
             panel->BUseEnabled = true;
-            panel->SetEnabled(panel->GetPanelUsed());
+            panel->SetEnabled(true);
+            if (!panel->GetPanelUsed()) panel->PanelUnUsedView();
         } else {
             c.Model->SetEnabled(c.SavedEnabled);
         }

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "controls/IntfPanel.h"
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormMask.h"
 #include "controls/forms/FormRegistry.h"
@@ -22,6 +23,7 @@
 #include "elements/signal/SensorLists.h"
 #include "support/Messages.h"
 #include "support/RegisteredClasses.h"
+#include "support/Signals.h"
 #include "support/PlantState.h"
 
 using namespace korvex::forms;
@@ -290,6 +292,35 @@ TEST_F(FormsTest, RulesBehaviourAndRunEnabling) {
     EXPECT_TRUE(color.Enabled());
     EXPECT_TRUE(size.Enabled());
     TFormRegistry::Instance().Register("TElStatik", StatikFormDecl());
+}
+
+// A start and a stop give every signal panel the state it was filled with, used or not
+// (an unused one keeps its buttons; a used one its edits).
+TEST_F(FormsTest, StartAndStopGiveASignalPanelItsFilledStateBack) {
+    korvex::RegisterSignalElements();
+    for (const bool used : {true, false}) {
+        SCOPED_TRACE(used ? "used" : "unused");
+        TEl* led = korvex::CreateElementByName("TElLED");
+        auto* signal = dynamic_cast<TIntfInfo*>(led->GetIntfInfo(0));
+        ASSERT_NE(signal, nullptr);
+        if (used)
+            korvex::test::Bind(signal, "A 0.1");
+        else
+            signal->SetUsed(false);
+        TModul& m = Open({led});
+        auto& panel = Ctl<IntfPanelModel>(m, "IntfPanel0");
+        auto state = [&] {
+            return std::vector<bool>{panel.Enabled(), panel.EdSym.Enabled, panel.BQlVisible, panel.CbInwertEnabled,
+                                     panel.BUseEnabled};
+        };
+        const std::vector<bool> filled = state();
+        Form(m).FollowRun(true);
+        EXPECT_FALSE(panel.BUseEnabled);
+        EXPECT_FALSE(panel.EdSym.Enabled);
+        Form(m).FollowRun(false);
+        EXPECT_EQ(state(), filled);
+        m.EdiModulCancel();
+    }
 }
 
 TEST_F(FormsTest, PageKeysAndTheFocusOfALocation) {
