@@ -213,7 +213,8 @@ TEST_F(ModulFormTest, StartDisablesTheControlsAndStopEnablesThemLampsAndJumpsSta
 }
 
 // The scan writes the button's bit in the simulation thread while the open form's lamp shows
-// it from the live list in this one, and the form follows the run.
+// it from the live list in this one, and the form follows the run; a lamp clicked in this
+// thread writes its bit between two scans.
 TEST_F(ModulFormTest, TheLampFollowsTheScanWhileTheFormIsOpen) {
     SimGlobals().PutStatus(Stop);
     SimGlobals().PutScanTime(2);
@@ -222,6 +223,10 @@ TEST_F(ModulFormTest, TheLampFollowsTheScanWhileTheFormIsOpen) {
     TModulForm* form = Open(*button);
     TIntfPanel& p = *Panel(*form, 0);
     const uint32_t lit = p.LedLitColor;
+    TEl* led = korvex::CreateElementByName("TElLED");
+    korvex::test::Bind(dynamic_cast<TIntfInfo*>(led->GetIntfInfo(0)), "M 0.1");
+    TModulForm* ledForm = Open(*led);
+    ASSERT_NE(ledForm, nullptr);
     auto lampIs = [&](bool on) {
         return korvex::test::ProcessUntil([&] {
             EditedIntfsList().RefreshMonitorValsList();
@@ -235,10 +240,14 @@ TEST_F(ModulFormTest, TheLampFollowsTheScanWhileTheFormIsOpen) {
     EXPECT_TRUE(lampIs(true));
     button->EdiRunMouseUpLeft();
     EXPECT_TRUE(lampIs(false));
+    // A click on the lamp of a flag writes it between two scans.
+    QTest::mouseClick(Panel(*ledForm, 0)->LedPanelW, Qt::LeftButton);
+    EXPECT_TRUE(korvex::test::ProcessUntil([] { return korvex::test::ImageBit(MAdr, 0, 1); }));
     sim->StopSimulation();
     ASSERT_TRUE(korvex::test::ProcessUntil([&] { return p.EdSymW->isEnabled(); })) << "the stop gives it back";
     sim.reset();
     form->BCancel->click();
+    ledForm->BCancel->click();
 }
 
 // ---- image type ---------------------------------------------------------------------------------
