@@ -42,6 +42,7 @@ TModulFormMaker& FormMaker() {
 }  // namespace
 
 void SetModulFormMaker(TModulFormMaker maker) { FormMaker() = std::move(maker); }
+TModulFormMaker ModulFormMaker() { return FormMaker(); }
 
 TElemList& GroupEditList() { return AnlageGlob().FGroupEditList; }
 

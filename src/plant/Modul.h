@@ -268,6 +268,8 @@ namespace korvex {
 using TModulFormMaker = std::function<std::unique_ptr<TModulEditMask>(TModul&)>;
 // The GUI installs the maker of property forms; without one EdiModulStart does nothing.
 void SetModulFormMaker(TModulFormMaker maker);
+// The maker installed now (a form of a kind of its own hands the others on to it).
+TModulFormMaker ModulFormMaker();
 
 // Set by the plant editor while it loads the group dummy of a multi-selection.
 extern bool GroupEditingActive;
