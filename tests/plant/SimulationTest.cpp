@@ -148,14 +148,14 @@ class SimCoalesceTest : public SimTest, public ::testing::WithParamInterface<Coa
 
 TEST_P(SimCoalesceTest, SleepingThroughQuietWakeUpsGivesWhatSteppingEachOneGives) {
     const CoalesceCase& c = GetParam();
-    std::vector<std::pair<char, int32_t>> events;
+    std::vector<std::pair<char, int64_t>> events;
     const auto vt = [] { return SimGlobals().VirtualTime(); };
     Sim->Hooks.ClockMemoryStep = [&] { events.emplace_back('C', vt()); };
     Sim->Hooks.RunOB35 = [&] { events.emplace_back('O', vt()); };
     Sim->Hooks.CycleEnd = [&] { events.emplace_back('S', vt()); };
     struct Result {
-        std::vector<std::pair<char, int32_t>> Events;
-        int32_t Time;
+        std::vector<std::pair<char, int64_t>> Events;
+        int64_t Time;
         int32_t Batches;
     };
     const auto run = [&](bool coalesce) {
