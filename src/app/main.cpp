@@ -15,6 +15,7 @@
 #include "app/GuiRun.h"
 #include "couplings/net/QtTransports.h"
 #include "shell/ui/QtMainLoop.h"
+#include "views/ui/QtCanvas2D.h"
 #endif
 #include "app/HeadlessRun.h"
 #include "core/platform/PlatformError.h"
@@ -46,6 +47,8 @@ int WithQtLoop(int argc, char** argv, const std::function<int()>& run) {
     QCoreApplication app(argc, argv);
     korvex::couplings::net::InstallQtTransports();
     korvex::shell::ui::InstallQtMainLoop();
+    // Background pictures in PNG and JPEG are read by Qt's image readers.
+    korvex::views::ui::InstallQtPictures();
     const int rc = run();
     korvex::shell::ui::UninstallQtMainLoop();
     return rc;

@@ -19,6 +19,7 @@
 #include "core/platform/MessageQueue.h"
 #include "core/platform/PlatformError.h"
 #include "core/platform/Process.h"
+#include "elements/signal/ElOriginKreuz.h"
 #include "macros/MakroRunState.h"
 #include "plant/AnlageGlob.h"
 #include "plant/UnDo.h"
@@ -40,6 +41,7 @@
 #include "views/GrafxDForm.h"
 #include "views/Graf2DForm.h"
 #include "views/VisuElemList.h"
+#include "views/VisuGlobals.h"
 
 namespace fs = std::filesystem;
 using korvex::platform::MainFormMessage;
@@ -470,6 +472,11 @@ void TMainFormCore::ReadGlobalIni() {
         edit->CopyOpts = FOptions.CopyOpts;
     }
     EditLineOptions() = {FOptions.Anker, FOptions.FriendLine, FOptions.FrandsLine, FOptions.MasterLine};
+    // What the pictures of the 2D views take from the options.
+    VisuGlobals().AnzahlGon = FOptions.AnzahlGon;
+    VisuGlobals().LichtOhneBlock = FOptions.LichtOhneBlock;
+    VisuGlobals().TasterOhneRand = FOptions.TasterOhneRand;
+    SetBezugspunktLinien(FOptions.OriginKreuz);
     if (TZqIniFile* ini = ZqIniFile()) {
         FMainWindowIni.Read(*ini, FView.MainWindowDefaults());
         FView.ApplyMainWindowIni(FMainWindowIni);

@@ -9,6 +9,7 @@
 #include "core/MessageBoxes.h"
 #include "core/platform/MessageQueue.h"
 #include "core/RunModes.h"
+#include "controls/forms/FormRegistry.h"
 #include "couplings/CouplingsRegister.h"
 #include "elements/material/ElFBand.h"
 #include "elements/process/ProcessRegister.h"
@@ -44,6 +45,7 @@ void StartUpModel() {
     RegisterMaterialClasses();
     RegisterProcessElements();
     RegisterSignalElements();
+    forms::RegisterBaseForms();
     views::RegisterViews();
     compiler::RegisterCompiler();
     symbols::RegisterSymbols();
