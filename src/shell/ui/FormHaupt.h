@@ -22,6 +22,7 @@ class THauptBaseForm;
 class TMainMenuBar;
 class TMainStatusBars;
 class TMainToolBars;
+class TMeldungenView;
 
 class TFormHaupt : public QMainWindow, public IMainFormView, public IMdiMainForm {
     Q_OBJECT
@@ -35,6 +36,8 @@ public:
     TMainMenuBar& Menus() const { return *FMenus; }
     TMainToolBars& ToolBars() const { return *FToolBars; }
     TMainStatusBars& StatusBars() const { return *FStatus; }
+    // The message list window "Meldungen / Fehler" (made with the first message).
+    TMeldungenView& Meldungen() const { return *FMeldungen; }
     // The first activation (also run on the first show); once.
     void FormHauptFirstActivate();
     // The action or menu of a caption (as the menus show it, with "&"), for tests.
@@ -91,6 +94,8 @@ private:
     // The graphics menu's window entries take the names of the windows.
     void RefreshGrafikMenu();
 
+    // Declared first: the project may still add or close messages while the core goes.
+    std::unique_ptr<TMeldungenView> FMeldungen;
     std::unique_ptr<TMainFormCore> FCore;
     std::unique_ptr<THauptBaseForm> FHauptBase;
     std::vector<std::string> FArgs;
