@@ -28,6 +28,7 @@
 #include "plant/UnDo.h"
 #include "shell/AnlageEdit.h"
 #include "shell/History.h"
+#include "shell/LocationNavigator.h"
 #include "shell/MdiChildPlacement.h"
 #include "core/platform/FileDialogs.h"
 #include "core/platform/MainFormSenders.h"
@@ -83,6 +84,7 @@ TFormHaupt::TFormHaupt(std::vector<std::string> args, QWidget* parent)
     setCentralWidget(central);
     FStatus = new TMainStatusBars(this);
     FMeldungen = std::make_unique<TMeldungenView>(this);
+    FNavigator = std::make_unique<TShellLocationNavigator>();
     FCore = std::make_unique<TMainFormCore>(*this);
     FHauptBase = std::make_unique<THauptBaseForm>(this);
     // A jump from a property form to another window first closes a form shown modally.

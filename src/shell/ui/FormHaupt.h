@@ -16,6 +16,10 @@ class QAction;
 class QMdiArea;
 class QMenu;
 
+namespace korvex::shell {
+class TShellLocationNavigator;
+}
+
 namespace korvex::shell::ui {
 
 class THauptBaseForm;
@@ -96,6 +100,8 @@ private:
 
     // Declared first: the project may still add or close messages while the core goes.
     std::unique_ptr<TMeldungenView> FMeldungen;
+    // The jump to a message's place.
+    std::unique_ptr<TShellLocationNavigator> FNavigator;
     std::unique_ptr<TMainFormCore> FCore;
     std::unique_ptr<THauptBaseForm> FHauptBase;
     std::vector<std::string> FArgs;
