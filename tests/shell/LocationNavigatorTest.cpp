@@ -11,36 +11,11 @@
 #include "plant/Modul.h"
 #include "plant/ModulFactory.h"
 #include "plc/blocks/SPSProgU.h"
+#include "support/BlockEditors.h"
 
 namespace {
 
-// The block editors as the program has them: they record what they are asked to open.
-class RecordingEditors : public korvex::blocks::IBlockEditors {
-public:
-    RecordingEditors() { korvex::blocks::SetBlockEditors(this); }
-    ~RecordingEditors() override { korvex::blocks::SetBlockEditors(nullptr); }
-    RecordingEditors(const RecordingEditors&) = delete;
-    RecordingEditors& operator=(const RecordingEditors&) = delete;
-
-    struct Opened {
-        TOpt Kind;
-        uint16_t Nr;
-        int32_t Network, Line;
-    };
-    int32_t IndexOfBau(const std::string&, TOpt, uint16_t) override { return -1; }
-    int32_t OpenEditor(TOpt kind, uint16_t nr, const std::string&, int32_t nw, int32_t line) override {
-        Open.push_back({kind, nr, nw, line});
-        return static_cast<int32_t>(Open.size()) - 1;
-    }
-    void ShowEditor(int32_t) override {}
-    void CloseItem(int32_t) override {}
-    void MarkLocation(int32_t, TLocation&) override {}
-    TCustomBaustein* GiveOpenBau(TOpt, uint16_t) override { return nullptr; }
-    bool AnyModified() override { return false; }
-    void SaveAll() override {}
-    void CloseAll() override {}
-    std::vector<Opened> Open;
-};
+using korvex::test::RecordingEditors;
 
 // A property form that tells what was asked of it.
 struct TFormLog {
