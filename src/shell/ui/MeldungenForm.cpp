@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "core/Location.h"
@@ -24,7 +25,13 @@ TMeldungenForm::TMeldungenForm(QWidget* owner) : QDialog(owner) {
 }
 
 void TMeldungenForm::Refresh() {
-    FShown = MeldungenSnapshot();
+    std::vector<TMeldung> now = MeldungenSnapshot();
+    const bool same = now.size() == FShown.size() &&
+                      std::equal(now.begin(), now.end(), FShown.begin(), [](const TMeldung& a, const TMeldung& b) {
+                          return a.Text == b.Text && a.Location == b.Location;
+                      });
+    if (same) return;
+    FShown = std::move(now);
     FList->clear();
     for (const TMeldung& m : FShown) {
         auto* item = new QListWidgetItem(QString::fromStdString(m.Text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")), FList);
@@ -66,12 +73,23 @@ void TMeldungenView::InMainThread(std::function<void()> f) {
         QMetaObject::invokeMethod(FOwner.data(), std::move(f), Qt::QueuedConnection);
 }
 
+void TMeldungenView::ShowNow() {
+    if (!FForm) FForm = new TMeldungenForm(FOwner);
+    FForm->Refresh();
+    FForm->show();
+}
+
 void TMeldungenView::ShowMeldungen() {
-    InMainThread([this] {
-        if (!FForm) FForm = new TMeldungenForm(FOwner);
-        FForm->Refresh();
-        FForm->show();
-    });
+    if (!FOwner) return;
+    if (QThread::currentThread() == FOwner->thread()) {
+        ShowNow();
+        return;
+    }
+    if (FRefreshQueued.exchange(true)) return;
+    QMetaObject::invokeMethod(FOwner.data(), [this] {
+        FRefreshQueued = false;
+        ShowNow();
+    }, Qt::QueuedConnection);
 }
 
 void TMeldungenView::CloseMeldungen() {

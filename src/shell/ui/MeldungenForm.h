@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <atomic>
 #include <functional>
 
 #include "core/Meldungen.h"
@@ -45,8 +46,12 @@ public:
 
 private:
     void InMainThread(std::function<void()> f);
+    void ShowNow();
 
     QPointer<QWidget> FOwner;
+    // A refresh asked for by another thread waits in the main thread's queue: a thread
+    // that reports every scan queues no more than one.
+    std::atomic<bool> FRefreshQueued{false};
     QPointer<TMeldungenForm> FForm;
 };
 

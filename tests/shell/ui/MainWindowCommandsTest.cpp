@@ -507,12 +507,16 @@ TEST_F(MainWindow, TheMessageListShowsWhatAnyThreadAddsAndLeadsToItsPlaces) {
     EXPECT_EQ(form.Meldungen().Form(), nullptr) << "made on first use";
     auto place = std::make_shared<TCountingLocation>();
     AddMeldung("Band 1: kein Antrieb", place);
-    // The simulation thread adds one too: the window refreshes in the main thread.
-    std::thread scan([] { AddMeldung("Taster 2: Adresse fehlt"); });
+    // The simulation thread reports one scan after the other: the window refreshes in the
+    // main thread and loses none of them.
+    std::thread scan([] {
+        for (int i = 0; i < 200; ++i) AddMeldung("Taster " + std::to_string(i) + ": Adresse fehlt");
+    });
     scan.join();
     auto* memo = form.Meldungen().Form();
     ASSERT_NE(memo, nullptr);
-    ASSERT_TRUE(shell_test::ProcessUntil([&] { return memo->List()->count() == 2; }));
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return memo->List()->count() == 201; })) << memo->List()->count();
+    EXPECT_EQ(memo->List()->item(200)->text(), "Taster 199: Adresse fehlt");
     EXPECT_TRUE(memo->isVisible());
     EXPECT_EQ(memo->windowTitle(), "Meldungen / Fehler");
     EXPECT_EQ(memo->List()->item(0)->text(), "Band 1: kein Antrieb");
@@ -537,7 +541,7 @@ TEST_F(MainWindow, TheMessageListShowsWhatAnyThreadAddsAndLeadsToItsPlaces) {
     // 3176 closes the window and keeps the list; clearing the project empties it.
     form.Core().Dispatch({korvex::msg::CmHptCloseMemoInfo, 0, 0, nullptr});
     EXPECT_FALSE(memo->isVisible());
-    EXPECT_EQ(korvex::MeldungenSnapshot().size(), 2u);
+    EXPECT_EQ(korvex::MeldungenSnapshot().size(), 201u);
     korvex::ClearAndCloseMeldungen();
     AddMeldung("neu");
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return memo->isVisible(); }));
