@@ -27,6 +27,8 @@
 
 #include "core/MessageBoxes.h"
 #include "core/Projekt.h"
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
 #include "core/Settings.h"
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
@@ -383,6 +385,13 @@ void TS7Editor::SaveIni() {
 
 uint32_t TS7Editor::GetNativeToolbar() const { return TMDIChildWindow::GetNativeToolbar() | (1u << 31); }
 
+bool TS7Editor::MainToolButtonClick(std::string_view button) {
+    if (button != "TbWatchAwl") return false;
+    // As the tool bar's button: a status display that starts also starts the plant.
+    FCore->MIWatchClick(false);
+    return true;
+}
+
 IAwlMemoText& TS7Editor::MemoText() { return *FMemo; }
 
 std::vector<std::string> TS7Editor::CommentLines() const {
@@ -426,6 +435,8 @@ void TS7Editor::ShowDeclaration(TS7Bau& bau) {
 
 void TS7Editor::SetWatchButtons(bool on) {
     if (FWatchAction) FWatchAction->setChecked(on);
+    // The main window's STL bar shows the same state.
+    korvex::platform::MainFormQueue().Send({korvex::msg::CmHptTBWatchAwlDown, on ? 1 : 0, 0, nullptr});
 }
 
 void TS7Editor::ShowProgressBar(bool visible) { FProgress->setVisible(visible); }

@@ -54,6 +54,8 @@ public:
     void SaveSpsProg() override { FCore->SaveSpsProg(); }
     void SaveIni() override;
     uint32_t GetNativeToolbar() const override;
+    // "Baustein beobachten" of the main window's STL bar switches the status display.
+    bool MainToolButtonClick(std::string_view button) override;
     shell::TMDIChildTypes MDITypeToEnum() const override { return shell::mcS7Editor; }
 
     // IS7EditorView
