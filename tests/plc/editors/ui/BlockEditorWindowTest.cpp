@@ -124,8 +124,10 @@ TEST_F(BlockEditorWindow, Ob1OpensFromTheHistoryAndItsCallOpensTheFb) {
     ASSERT_GE(call, 0);
     EXPECT_TRUE(Lines(*ob1)[call].contains(QStringLiteral("\"Linie\""))) << Lines(*ob1).join('\n').toStdString();
     EXPECT_GE(LineOf(*ob1, QStringLiteral("Taster")), call + 1) << "the parameters under the CALL";
-    // On the CALL line the status bar names the called block's symbol.
+    // On the CALL line the status bar names the called block.
+    QTest::mouseClick(ob1->Memo()->viewport(), Qt::LeftButton, {}, PointOfLine(*ob1, call, 10));
     EXPECT_TRUE(ob1->StatusText(2).startsWith(QStringLiteral("\"Linie\""))) << ob1->StatusText(2).toStdString();
+    EXPECT_TRUE(ob1->StatusText(2).contains(QStringLiteral("= FB 1, DB 1"))) << ob1->StatusText(2).toStdString();
     // A double click on it opens the called FB in a window of its own.
     QTest::mouseDClick(ob1->Memo()->viewport(), Qt::LeftButton, {}, PointOfLine(*ob1, call, 10));
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return Active() && Active() != ob1; })) << Boxes();
@@ -231,6 +233,12 @@ TEST_F(BlockEditorWindow, StatusDisplayStandsBesideTheLinesAndABreakpointHaltsTh
     EXPECT_NE(fb1->Memo()->Colour(se), korvex::editors::acBlue);
     sim->StopSimulation();
     EXPECT_FALSE(CpuInBreak()) << "stopping releases the CPU";
+    // Started again, the plant runs on without halting.
+    ASSERT_TRUE(sim->StartSimulation());
+    const int32_t from = SimGlobals().VirtualTime();
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return SimGlobals().VirtualTime() >= from + 3000; }, 60000))
+        << "halted: " << CpuInBreak();
+    EXPECT_FALSE(CpuInBreak());
 }
 
 TEST_F(BlockEditorWindow, BlockPrintsOnAPrinterPageAsPdf) {
