@@ -6,8 +6,9 @@
 
 #include "app/QtTranslations.h"
 #include "controls/ui/Buttons.h"
+#include "controls/forms/ui/ModulForm.h"
 #include "controls/ui/ScreenFit.h"
-#include "controls/ui/SignalForm.h"
+#include "elements/signal/ui/BackGroundForm.h"
 #include "core/RunModes.h"
 #include "couplings/net/QtTransports.h"
 #include "plant/Modul.h"
@@ -16,6 +17,7 @@
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/QtMainLoop.h"
 #include "shell/ui/QtMessageService.h"
+#include "views/ui/QtCanvas2D.h"
 
 namespace korvex::app {
 
@@ -32,6 +34,7 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
     ui::TScreenKeeper screenKeeper;
     shell::StartUpModel();
     couplings::net::InstallQtTransports();
+    views::ui::InstallQtPictures();
     shell::ui::TQtMessageService messages;
     // Before the main form: its timers are timers of Qt's event loop.
     shell::ui::InstallQtMainLoop();
@@ -43,8 +46,9 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         TProgressMeldungForm progress(&mainForm);
         progress.Install();
         mainForm.Core().Install();
-        // Plant objects open the form of their signals.
-        ui::InstallSignalPropertyForms(&mainForm);
+        // Plant objects open their declared property forms.
+        forms::ui::InstallPropertyForms(&mainForm);
+        ui::InstallBackGroundForm(&mainForm);
         // The PLC program opens its blocks in editor windows.
         editors::ui::InstallBlockEditors(mainForm);
         mainForm.show();
