@@ -8,15 +8,20 @@
 #include <QTimer>
 
 #include "core/Projekt.h"
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
+#include "core/platform/WindowHooks.h"
 #include "plant/SimulationU.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/SPSProgU.h"
+#include "plc/cpu/CpuHost.h"
 #include "plc/editors/S7EditorList.h"
 #include "plc/editors/ui/S7Editor.h"
 #include "shell/History.h"
 #include "shell/MainFormCore.h"
 #include "shell/SimulationPart.h"
 #include "shell/ui/FormHaupt.h"
+#include "shell/ui/MainMenus.h"
 
 namespace korvex::editors::ui {
 
@@ -25,8 +30,6 @@ namespace {
 struct TInstalled {
     QPointer<shell::ui::TFormHaupt> Main;
     QPointer<QTimer> Refresh;
-    std::vector<QMetaObject::Connection> Connections;
-    std::vector<QPointer<QAction>> Added;
 };
 
 TInstalled& Installed() {
@@ -130,43 +133,36 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
     });
     inst.Refresh = timer;
 
-    // Until the main form's menus take windows that come later, the block commands are
-    // wired here.
-    QMenu* baustein = mainForm.FindMenu(QStringLiteral("Baustein"));
-    auto inBaustein = [baustein](const QString& caption) -> QAction* {
-        if (baustein)
-            for (QAction* a : baustein->actions())
-                if (a->text() == caption) return a;
-        return nullptr;
-    };
-    if (QAction* open = inBaustein(QStringLiteral("Ö&ffnen"))) {
-        open->setEnabled(true);
-        inst.Connections.push_back(QObject::connect(open, &QAction::triggered, open, [] { OpenBlockDialog(); }));
-    }
-    if (QMenu* recent = mainForm.FindMenu(QStringLiteral("Zuletzt verwendet")))
-        inst.Connections.push_back(QObject::connect(recent, &QMenu::aboutToShow, recent, [recent] { FillBlockHistoryMenu(*recent); }));
-    if (baustein && !inBaustein(QStringLiteral("Über&tragen"))) {
-        QAction* download = baustein->addAction(QStringLiteral("Über&tragen"));
-        QObject::connect(download, &QAction::triggered, download, [] {
-            if (TS7Editor* e = ActiveEditor()) e->Core().Compile();
-        });
-        inst.Added.push_back(download);
-    }
-    if (baustein && !inBaustein(QStringLiteral("Drucken"))) {
-        QAction* print = baustein->addAction(QStringLiteral("Drucken"));
-        QObject::connect(print, &QAction::triggered, print, [] {
+    // The main form's items and messages meant for the block editor reach it through its
+    // hook: "Über&tragen" (F11, its tool button), SPS > "Drucken", and the CPU's request to
+    // show the running block at a breakpoint.
+    korvex::platform::InstallWindowHook("BlockEditor", [](const korvex::platform::MainFormMessage& m) -> int64_t {
+        const auto* name = static_cast<const std::string*>(m.Payload.get());
+        if (m.Msg == 0 && name && *name == "ADownload") {
+            if (TS7Editor* e = ActiveEditor()) return e->Core().Compile();
+            return 0;
+        }
+        if (m.Msg == korvex::msg::CmHptMiSpsDruckenClick) {
             if (TS7Editor* e = ActiveEditor()) e->PrintDoc();
-        });
-        inst.Added.push_back(print);
-    }
+            return 0;
+        }
+        if (m.Msg == korvex::msg::CmSpsProgAddFileName) {
+            const auto* pack = static_cast<const korvex::cpu::TOpenBauPack*>(m.Payload.get());
+            TSPSProg* prog = SPSProg();
+            if (pack && prog) return prog->ItemAddFileName(pack->FFileName, O__Opt, 0, pack->FNetzNr, pack->FLineNr);
+        }
+        return 0;
+    });
+    // "Ö&ffnen" (F3) chooses block files until the block dialogs come; the recent blocks
+    // open through the program, whose editors are these.
+    mainForm.Core().Menu().SetAction("MIBausteinOeffnen", [] { OpenBlockDialog(); });
+    mainForm.Menus().UpdateStates();
 }
 
 void UninstallBlockEditors() {
     TInstalled& inst = Installed();
-    for (auto& c : inst.Connections) QObject::disconnect(c);
-    inst.Connections.clear();
-    for (auto& a : inst.Added) delete a.data();
-    inst.Added.clear();
+    korvex::platform::InstallWindowHook("BlockEditor", {});
+    if (inst.Main) inst.Main->Core().Menu().SetAction("MIBausteinOeffnen", {});
     if (inst.Refresh) inst.Refresh->stop();
     if (korvex::blocks::BlockEditors() == &BlockEditorList()) korvex::blocks::SetBlockEditors(nullptr);
     BlockEditorList().MakeEditor = nullptr;

@@ -36,6 +36,7 @@
 #include "shell/History.h"
 #include "shell/SimulationPart.h"
 #include "shell/ui/FormHaupt.h"
+#include "shell/ui/MainMenus.h"
 #include "shell/ui/QtMainLoop.h"
 #include "shell/ui/QtPlainPrinter.h"
 #include "support/Signals.h"
@@ -98,11 +99,12 @@ protected:
     }
     // Opens a block of the project as the Baustein menu's history does.
     TS7Editor* OpenFromHistory(const std::string& block) {
-        TFormHaupt& main = *Form;
-        QMenu* recent = main.FindMenu(QStringLiteral("Zuletzt verwendet"));
-        if (!recent) return nullptr;
+        korvex::shell::ui::TMainMenuBar& menus = Form->Menus();
+        QMenu* baustein = menus.Menu("Baustein2");
+        QMenu* recent = menus.Menu("MIBausteinNeuOeffnen");
+        if (!baustein || !recent) return nullptr;
         korvex::shell::BlockHistory()->Add(block);
-        emit recent->aboutToShow();
+        emit baustein->aboutToShow();
         for (QAction* a : recent->actions())
             if (a->text().contains(QString::fromStdString(block))) a->trigger();
         shell_test::ProcessUntil([&] { return Active() != nullptr; });
@@ -173,9 +175,11 @@ TEST_F(BlockEditorWindow, ChangedConstantGoesIntoTheRunningCpuAndTheBeltPausesAf
         seen.Barrier = barrier;
         seen.Belt = belt;
     };
-    // "Über&tragen": the running CPU takes the block as soon as it can.
-    QAction* download = fb1->FindAction(QStringLiteral("Über&tragen"));
+    // The main form's "Über&tragen" (F11) compiles the active editor's block: the running
+    // CPU takes it as soon as it can.
+    QAction* download = Form->Menus().Action("ADownload");
     ASSERT_NE(download, nullptr);
+    ASSERT_TRUE(download->isEnabled());
     download->trigger();
     EXPECT_EQ(Messages->Count("sobald dies möglich ist"), 1) << Boxes();
     ASSERT_TRUE(shell_test::ProcessUntil(
