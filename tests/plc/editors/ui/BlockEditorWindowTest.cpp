@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPrinter>
 #include <QTableWidget>
 #include <QTextBlock>
@@ -126,6 +127,13 @@ TEST_F(BlockEditorWindow, Ob1OpensFromTheHistoryAndItsCallOpensTheFb) {
     ASSERT_GE(call, 0);
     EXPECT_TRUE(Lines(*ob1)[call].contains(QStringLiteral("\"Linie\""))) << Lines(*ob1).join('\n').toStdString();
     EXPECT_GE(LineOf(*ob1, QStringLiteral("Taster")), call + 1) << "the parameters under the CALL";
+    // Its menus stand in the main window's menu bar in place of the main window's own.
+    QMenu* own = nullptr;
+    for (QMenu* m : Form->Menus().TopMenus())
+        for (QAction* a : m->actions())
+            if (a->text() == QStringLiteral("Su&chen")) own = m;
+    EXPECT_NE(own, nullptr) << "the editor's Baustein menu in the main menu bar";
+    EXPECT_FALSE(ob1->MenuBar()->isVisible());
     // On the CALL line the status bar names the called block.
     QTest::mouseClick(ob1->Memo()->viewport(), Qt::LeftButton, {}, PointOfLine(*ob1, call, 10));
     EXPECT_TRUE(ob1->StatusText(2).startsWith(QStringLiteral("\"Linie\""))) << ob1->StatusText(2).toStdString();
