@@ -253,6 +253,17 @@ void TS7Editor::MakeMenus() {
         FSymbolInfo->setChecked(c.ShowWithComs());
     });
     FSymbolInfo->setCheckable(true);
+    // The main window's tool bar and status bar, asked each time the menu opens.
+    ansicht->addSeparator();
+    auto send = [](uint32_t msg) { return korvex::platform::MainFormQueue().Send({msg, 0, 0, {}}); };
+    QAction* toolbar = Act(ansicht, QStringLiteral("S&ymbolleiste"), [send] { send(korvex::msg::CmISymbolleisteClick); });
+    QAction* statusbar = Act(ansicht, QStringLiteral("S&tatusleiste"), [send] { send(korvex::msg::CmMIStatusleisteClick); });
+    toolbar->setCheckable(true);
+    statusbar->setCheckable(true);
+    connect(ansicht, &QMenu::aboutToShow, this, [toolbar, statusbar, send] {
+        toolbar->setChecked(send(korvex::msg::CMAskTopDockVisible) != 0);
+        statusbar->setChecked(send(korvex::msg::CMAskHauptStatusBarVisible) != 0);
+    });
     SetSymbolicChecked(FCore->Bau() && (FCore->Bau()->FDeklaB->FSymbDar == adSym || FCore->Bau()->FDeklaB->FSymbDar == adSymX));
 }
 

@@ -134,6 +134,15 @@ TEST_F(BlockEditorWindow, Ob1OpensFromTheHistoryAndItsCallOpensTheFb) {
             if (a->text() == QStringLiteral("Su&chen")) own = m;
     EXPECT_NE(own, nullptr) << "the editor's Baustein menu in the main menu bar";
     EXPECT_FALSE(ob1->MenuBar()->isVisible());
+    // Its "A&nsicht" still switches the main window's tool bar.
+    QAction* toolbar = ob1->FindAction(QStringLiteral("S&ymbolleiste"));
+    ASSERT_NE(toolbar, nullptr);
+    emit qobject_cast<QMenu*>(toolbar->parent())->aboutToShow();
+    EXPECT_TRUE(toolbar->isChecked());
+    toolbar->trigger();
+    EXPECT_FALSE(Form->ToolbarVisible());
+    toolbar->trigger();
+    EXPECT_TRUE(Form->ToolbarVisible());
     // On the CALL line the status bar names the called block.
     QTest::mouseClick(ob1->Memo()->viewport(), Qt::LeftButton, {}, PointOfLine(*ob1, call, 10));
     EXPECT_TRUE(ob1->StatusText(2).startsWith(QStringLiteral("\"Linie\""))) << ob1->StatusText(2).toStdString();
