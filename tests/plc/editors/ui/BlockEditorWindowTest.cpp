@@ -238,7 +238,7 @@ TEST_F(BlockEditorWindow, StatusDisplayStandsBesideTheLinesAndABreakpointHaltsTh
     ASSERT_NE(hex, nullptr);
     hex->trigger();
     // A breakpoint on the timer start: the line is blue, the CPU halts on it.
-    const int se = LineOf(*fb1, QStringLiteral("SE"));
+    const int se = LineOf(*fb1, QStringLiteral("SE \"Pause\""));
     ASSERT_GE(se, 0);
     QTextCursor c(fb1->Memo()->document()->findBlockByNumber(se));
     fb1->Memo()->setTextCursor(c);
@@ -247,6 +247,11 @@ TEST_F(BlockEditorWindow, StatusDisplayStandsBesideTheLinesAndABreakpointHaltsTh
     menu->actions().at(0)->trigger();
     EXPECT_EQ(fb1->Memo()->Colour(se), korvex::editors::acBlue);
     EXPECT_TRUE(shell_test::ProcessUntil([] { return CpuInBreak(); }, 60000)) << "the CPU halts at the breakpoint";
+    // Stopped and started again, it halts there again.
+    sim->StopSimulation();
+    EXPECT_FALSE(CpuInBreak());
+    ASSERT_TRUE(sim->StartSimulation());
+    EXPECT_TRUE(shell_test::ProcessUntil([] { return CpuInBreak(); }, 60000)) << "the CPU halts at the breakpoint again";
     // A second time: the breakpoint goes, the line is plain again.
     menu = fb1->PrepareContextMenu();
     EXPECT_TRUE(menu->actions().at(0)->isChecked());
