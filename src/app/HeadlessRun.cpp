@@ -202,14 +202,14 @@ int RunHeadless(const std::vector<std::string>& args, int32_t seconds,
     if (sim->Status() != TSimulationStatus::Run) return ReportLoadError("the simulation did not start");
     InstallStopSignals();
     std::printf("Simulation started (Ctrl-C stops it)\n");
-    int32_t nextReport = 1000;
+    int64_t nextReport = 1000;
     while (!gInterrupted) {
         if (waitEvents)
             waitEvents(std::chrono::milliseconds(20));
         else
             queue.WaitForMessage(std::chrono::milliseconds(20));
         queue.Drain();
-        const int32_t vt = SimGlobals().VirtualTime();
+        const int64_t vt = SimGlobals().VirtualTime();
         if (vt >= nextReport) {
             std::printf("virtual time %6.1f s, scans %lld, EB0 %02X, AB0 %02X\n", korvex::MsToSi(vt),
                         static_cast<long long>(sim->ScanCount()), status.Eb0.load(std::memory_order_relaxed),

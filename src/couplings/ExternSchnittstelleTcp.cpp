@@ -231,9 +231,10 @@ void TExternSchnittstelleTcp::SocketRead() {
     // the same stack).
     while (ClientSocket->BytesAvailable() > 0) {
         if (!UeberS7_CP) {
-            // The rest of a short answer that has arrived already comes with the next read
-            // event; only an answer that stays short is one of the wrong length.
-            if (ClientSocket->BytesAvailable() < want && ClientSocket->MoreArrived()) return;
+            // The rest of a short answer that has arrived already, or arrives within a moment
+            // (a sender that streams a burst resumes after its reader made room), comes with the
+            // next read event; only an answer that stays short is one of the wrong length.
+            if (ClientSocket->BytesAvailable() < want && ClientSocket->AwaitMore(ShortAnswerWaitMs)) return;
             const size_t n = ClientSocket->Read(ReadBuff.data(), want);
             if (n != want) {
                 ErrorBox(korvex::FormatText("#081031_1815\r\nFehler beim Empfangen.\r\n"

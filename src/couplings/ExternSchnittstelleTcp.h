@@ -21,6 +21,9 @@ std::string SocketErrorText(const std::string& head, korvex::couplings::TSocketE
 
 class TExternSchnittstelleTcp : public TExternSchnittstelle_Raw {
 public:
+    // How long a short answer waits for its rest before it counts as one of the wrong length.
+    static constexpr int32_t ShortAnswerWaitMs = 500;
+
     explicit TExternSchnittstelleTcp(int32_t channel);
     ~TExternSchnittstelleTcp() override;
 

@@ -54,6 +54,10 @@ public:
     // More bytes have arrived than the buffer holds yet: they follow with the next read
     // event (a reader that finds its frame short waits for them). Main thread.
     virtual bool MoreArrived() const = 0;
+    // As MoreArrived, but waits up to `ms` for the next bytes of a partner that is still
+    // sending (a stream cuts a burst anywhere; the sender may resume a moment later). It
+    // handles no events, so no read event runs inside it. Main thread.
+    virtual bool AwaitMore(int32_t ms) { (void)ms; return MoreArrived(); }
     // The most the receive buffer holds (at least 1; DefaultReceiveLimit until set). Main
     // thread.
     virtual void SetReceiveLimit(size_t bytes) = 0;

@@ -415,7 +415,7 @@ void TAntrBase::RampeToSollSpeed() {
     double& v = FSpeed.Ist_SI_s;
     const double s = FSpeed.Soll_SI_s;
     const double up = StartRampe.Fp_A_x_dT;
-    const double down = StopRampe.Fp_A_x_dT;
+    const double down = BremsRampe().Fp_A_x_dT;
     if (v == s) return;
     if (v > 0) {
         if (v < s) {
@@ -449,13 +449,14 @@ void TAntrBase::ServoToSollPos() {
     const double d = q - p;
     const double dT = SimGlobals().ScanTimeSeconds();
     const double vmax = GetMaxSpeed_SI_s();
-    const double w = StopRampe.FRampWay_SI;
+    const TRampe& stop = BremsRampe();
+    const double w = stop.FRampWay_SI;
     if (!FStartServo || d == 0) {
         if (v > 0) {
-            v -= StopRampe.Fp_A_x_dT;
+            v -= stop.Fp_A_x_dT;
             if (v < 0) v = 0;
         } else if (v < 0) {
-            v += StopRampe.Fp_A_x_dT;
+            v += stop.Fp_A_x_dT;
             if (v > 0) v = 0;
         }
         return;
@@ -466,11 +467,11 @@ void TAntrBase::ServoToSollPos() {
             if (v > vmax) v = vmax;
             if (dT * v > d) v = d / dT;
         } else {
-            const double r = std::sqrt(d * StopRampe.FA_x_2);
-            const double wanted = r > StopRampe.Fp_A_x_dT ? r - StopRampe.FA_2_x_dT : d / dT;
+            const double r = std::sqrt(d * stop.FA_x_2);
+            const double wanted = r > stop.Fp_A_x_dT ? r - stop.FA_2_x_dT : d / dT;
             double change = wanted - v;
             if (change > StartRampe.Fp_A_x_dT) change = StartRampe.Fp_A_x_dT;
-            if (change < StopRampe.Fm_A_x_dT_x_1k1) change = StopRampe.Fm_A_x_dT_x_1k1;
+            if (change < stop.Fm_A_x_dT_x_1k1) change = stop.Fm_A_x_dT_x_1k1;
             v += change;
         }
     } else {
@@ -479,11 +480,11 @@ void TAntrBase::ServoToSollPos() {
             if (v < -vmax) v = -vmax;
             if (dT * v < d) v = d / dT;
         } else {
-            const double r = -std::sqrt(-d * StopRampe.FA_x_2);
-            const double wanted = r >= StopRampe.Fm_A_x_dT ? d / dT : r + StopRampe.FA_2_x_dT;
+            const double r = -std::sqrt(-d * stop.FA_x_2);
+            const double wanted = r >= stop.Fm_A_x_dT ? d / dT : r + stop.FA_2_x_dT;
             double change = wanted - v;
             if (change < StartRampe.Fm_A_x_dT) change = StartRampe.Fm_A_x_dT;
-            if (change > StopRampe.Fp_A_x_dT_x_1k1) change = StopRampe.Fp_A_x_dT_x_1k1;
+            if (change > stop.Fp_A_x_dT_x_1k1) change = stop.Fp_A_x_dT_x_1k1;
             v += change;
         }
     }
@@ -513,8 +514,11 @@ void TAntrBase::LimitMove_SI(double& move, double pos) {
 void TAntrBase::RampsFromSignals(TIntfInfo* startIntf, TIntfInfo* stopIntf) {
     const bool startBound = startIntf && startIntf->Used();
     if (startBound) StartRampe.GetRampeDataFromIntf(*startIntf);
-    if (stopIntf && stopIntf->Used())
+    if (stopIntf && stopIntf->Used()) {
+        // A stop ramp that the PLC gives has values of its own.
         StopRampe.GetRampeDataFromIntf(*stopIntf);
+        StopRampe.SetRampUse(true);
+    }
     else if (startBound && !StopRampe.RampUse())
         StopRampe.AssignSlaveRampe(StartRampe);
 }

@@ -108,8 +108,11 @@ public:
 
     // ---- shared per-tick algorithms ----
     // Steps the current speed toward the target: the start ramp while its magnitude grows,
-    // the stop ramp while it falls, never past the target.
+    // the braking ramp while it falls, never past the target.
     void RampeToSollSpeed();
+    // The ramp that brakes: the stop ramp when it has values of its own, else the start
+    // ramp (a stop ramp that is not used on its own follows the start ramp).
+    const TRampe& BremsRampe() const { return StopRampe.RampUse() ? StopRampe : StartRampe; }
     // One positioning step toward FPosition.Soll_SI (the speed; the caller moves).
     void ServoToSollPos();
     // Holds the move inside the travel range and sets the end switches.

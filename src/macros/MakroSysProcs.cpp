@@ -226,7 +226,7 @@ void PasteZqe(const std::string& name) {
     MakroSleep(1);
 }
 
-int32_t VirtualTime() { return SimGlobals().VirtualTime(); }
+int32_t VirtualTime() { return SimGlobals().VirtualTime32(); }
 
 const std::vector<TMakroProcDef>& Procedures() {
     using P = TMakroSysProc;
@@ -292,7 +292,9 @@ const std::vector<TMakroProcDef>& Procedures() {
         {"WAIT_UNTIL_VT", {K::Int},
          [](P& p) {
              const int32_t t = p.Int(0);
-             WaitPolling([&] { return VirtualTime() >= t; }, true, "WAIT_UNTIL_VT");
+             // The macro's times are 32 bits: compared modulo 2^32.
+             WaitPolling([&] { return static_cast<int32_t>(static_cast<uint32_t>(VirtualTime()) - static_cast<uint32_t>(t)) >= 0; },
+                         true, "WAIT_UNTIL_VT");
          }},
         {"SAVE", {},
          [](P&) {

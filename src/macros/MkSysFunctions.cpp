@@ -79,7 +79,7 @@ const std::vector<TMkFunctionDef>& SysFunctions() {
         {"FALSE", {}, V::Bit, [](TMkSysFkt&) { return false; }, {}, {}},
         {"NOT", {}, V::Bit, [](TMkSysFkt&) { return true; }, {}, [](TMkSysFkt&) { return std::string("NOT"); }},
         {"FileSize", {}, V::SDWord, {}, [](TMkSysFkt&) { return AnlageFileSize(); }, {}},
-        {"VT", {}, V::SDWord, {}, [](TMkSysFkt&) { return SimGlobals().VirtualTime(); }, {}},
+        {"VT", {}, V::SDWord, {}, [](TMkSysFkt&) { return SimGlobals().VirtualTime32(); }, {}},
         {"GetTickCount", {}, V::SDWord, {}, [](TMkSysFkt&) { return TickMs(); }, {}},
         {"MessageCount", {}, V::SDWord, {},
          [](TMkSysFkt&) { return static_cast<int32_t>(korvex::MeldungenSnapshot().size()); }, {}},
@@ -161,7 +161,7 @@ const std::vector<TMkFunctionDef>& VtInRange() {
         {"VT_IN_RANGE", {K::Int, K::Int, K::Str}, V::None,
          [](TMkSysFkt& f) {
              const int32_t at = f.Arg(0).IntegerResult();
-             const int32_t vt = SimGlobals().VirtualTime();
+             const int32_t vt = SimGlobals().VirtualTime32();
              const int32_t tolerance = f.Arg(1).IntegerResult();
              const bool invert = IsNot(f.Arg(2));
              const int64_t distance = std::abs(int64_t{Wrap(int64_t{vt} - at)});

@@ -256,6 +256,7 @@ void TElDyn::Load(TZStream& s) {
 
 void TElDyn::RunMoveRelativOhneBrueder(const TVect& v) {
     TElVis::RunMoveRelativOhneBrueder(v);
+    if (!(v == korvex::NullVect)) FPaarTest = true;
     // Marks travel with their carrier.
     for (int32_t i = 0; i < FMarkerList.Count(); ++i)
         if (TEl* m = FMarkerList.GetMarker(i); m && !m->FModulIsUnTot) m->RunMoveRelativOhneBrueder(v);
@@ -264,11 +265,13 @@ void TElDyn::RunMoveRelativOhneBrueder(const TVect& v) {
 
 void TElDyn::SetAbsPos(const TVect& p) {
     TElVis::SetAbsPos(p);
+    FPaarTest = true;
     korvex::ProductSearch().Moved(this);
 }
 
 void TElDyn::BoxChanged() {
     TElVis::BoxChanged();
+    FPaarTest = true;
     korvex::ProductSearch().Moved(this);
 }
 
@@ -339,6 +342,8 @@ void TElDynamik::Rebuild() {
 void TElDynamik::Tic1() {
     TElDyn::Tic1();
     Processed = false;
+    FKontaktGehalten = false;
+    FTic4bGelaufen = false;
 }
 
 void TElDynamik::Tic5() { SetPaintColorRun(Alarm ? DynBaseData.DynAlarmColor : DynBaseData.DynNormalColor); }
@@ -520,18 +525,88 @@ void TElDynamik::MoveBy(const TVect& d) {
 }
 
 void TElDynamik::Tic4b(bool& changed) {
+    // After its first pass a product has nothing new to do unless it was moved since: the
+    // passes repeat for the products that the pushing moved, not for the whole plant.
+    if (FTic4bGelaufen && !FPaarTest) return;
+    FTic4bGelaufen = true;
     TSimGlobals& sg = SimGlobals();
     if (FNoGlideMoved != ngmNone && FNoGlideMoved != ngmStop) NoGlidePush(changed);
     for (TEl* p : sg.AktivSchieberListe)
         if (!p->FModulIsUnTot && korvex::BoxesIntersect(*this, *p)) {
             SchiebRaus(*p);
+            FKontaktGehalten = true;
             changed = true;
         }
     for (TEl* k : sg.KeilListe)
         if (!k->FModulIsUnTot && korvex::BoxesIntersect(*this, *k)) {
             SchiebAusKeil(*k);
+            FKontaktGehalten = true;
             changed = true;
         }
+    if (FPaarTest) {
+        FPaarTest = false;
+        PushApart(changed);
+    }
+}
+
+namespace {
+// Whether a product takes part in the pushing with another: a product whose generator
+// record is active meets only the products of that record's list.
+bool MeetsInPairs(const TElDyn& a, const TElDyn& b) {
+    const TDynGenRec& g = a.DynBaseData.DynGenRec;
+    return !g.ListAktiv || !g.GenDynList || g.GenDynList->Contains(&b);
+}
+}  // namespace
+
+void TElDynamik::PushApart(bool& changed) {
+    thread_local std::vector<TEl*> others;
+    korvex::ProductSearch().OverlappingDyns(*this, others);
+    for (TEl* el : others) {
+        if (el == this || FModulIsUnTot) continue;
+        auto* o = dynamic_cast<TElDynamik*>(el);
+        if (!o || o->FModulIsUnTot || o->DynInTunnel || DynInTunnel) continue;
+        if (!MeetsInPairs(*this, *o) || !MeetsInPairs(*o, *this) || !korvex::BoxesIntersect(*this, *o)) continue;
+        const TVect a0 = FAbsPos, a1 = DiaEckeFunc(), b0 = o->FAbsPos, b1 = o->DiaEckeFunc();
+        // The depths in 64 bits: boxes at the ends of the range.
+        int64_t depth[3];
+        for (TKoord k : {TKoord::kx, TKoord::ky, TKoord::kz})
+            depth[static_cast<int>(k)] = std::min<int64_t>(a1[k], b1[k]) - std::max<int64_t>(a0[k], b0[k]);
+        const bool nurX = DynBaseData.DynNurX_Kolli || o->DynBaseData.DynNurX_Kolli;
+        const bool nurY = DynBaseData.DynNurY_Kolli || o->DynBaseData.DynNurY_Kolli;
+        TKoord axis = depth[0] <= depth[1] ? TKoord::kx : TKoord::ky;
+        if (nurX != nurY) axis = nurX ? TKoord::kx : TKoord::ky;
+        const int64_t d = depth[static_cast<int>(axis)];
+        // Less deep in z than along the axis: one lies on the other, which the stacking handles.
+        if (d >= depth[2]) continue;
+        const bool aHeld = Gehalten(), bHeld = o->Gehalten();
+        if (aHeld && bHeld) continue;
+        // This one on the low side of the axis: its move toward the other is +, the other's -.
+        const bool low = int64_t(a0[axis]) + a1[axis] <= int64_t(b0[axis]) + b1[axis];
+        const int64_t towardA = low ? LastMove[axis] : -int64_t(LastMove[axis]);
+        const int64_t towardB = low ? -int64_t(o->LastMove[axis]) : o->LastMove[axis];
+        int64_t giveA;  // how much of the depth this one gives way
+        if (aHeld)
+            giveA = 0;
+        else if (bHeld)
+            giveA = d;
+        else if (towardA != towardB)
+            giveA = towardA > towardB ? d : 0;
+        else
+            giveA = d / 2;
+        const int64_t giveB = d - giveA;
+        const int32_t sign = low ? -1 : 1;  // this one's way out
+        if (giveA != 0) {
+            TVect m{};
+            m[axis] = static_cast<int32_t>(sign * giveA);
+            MoveBy(m);
+        }
+        if (giveB != 0) {
+            TVect m{};
+            m[axis] = static_cast<int32_t>(-sign * giveB);
+            o->MoveBy(m);
+        }
+        changed = true;
+    }
 }
 
 void TElDynamik::NoGlidePush(bool& changed) {

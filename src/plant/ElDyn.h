@@ -222,6 +222,10 @@ public:
     // The cuts of the product in the order they were made (written in the scan; the
     // pictures draw the open ones between two scans).
     std::vector<TSchnitt> Schnitte;
+    // Moved or resized since its last test against the products beside it: only such a
+    // product looks for overlaps in the product passes (two that stood still cannot have
+    // come into each other).
+    bool FPaarTest = false;
 };
 
 // An ordinary product with eight corners.
@@ -235,8 +239,16 @@ public:
     void Tic1() override;
     void Tic4() override;
     // After the moves of the scan: a product on a non-sliding pushing platform pushes the
-    // products ahead of it out of its way; products leave active pushers and wedges.
+    // products ahead of it out of its way; products leave active pushers and wedges; a
+    // product that moved pushes the products it came into apart from it (PushApart).
     void Tic4b(bool& changed) override;
+    // The pairwise pushing: every product whose box it entered (outside tunnels, only those
+    // of its generator's list while that record is active) and it are set apart along the
+    // horizontal axis of the smaller depth, so that their faces touch. The product that came
+    // in yields: the one that moved more toward the other in this scan, never one that is
+    // held (stopped, hooked, or just pushed out of a pusher or wedge); equal moves share
+    // the depth. A depth smallest along z is left to the stacking (GiveBewegung).
+    void PushApart(bool& changed);
     void Tic5() override;
     void SchiebRaus(TEl& pusher) override;
     void SchiebAusKeil(TEl& keil) override;
@@ -266,6 +278,8 @@ public:
     bool Locked = false;
     bool NormalHooked = false;
     TEl* FHook = nullptr;  // the hook that holds the product
+    bool FKontaktGehalten = false;  // pushed out of a pusher or wedge in this scan
+    bool FTic4bGelaufen = false;    // its passes of this scan began
 
     void RemoveAusLokalenListen(TModul* removed) override;
 
@@ -276,6 +290,8 @@ private:
     void NoGlidePush(bool& changed);
     // Moves the product by d (the corners and the search follow).
     void MoveBy(const TVect& d);
+    // The product cannot give way in the pairwise pushing.
+    bool Gehalten() const noexcept { return FMoverStopped || FHook || Locked || FKontaktGehalten; }
     std::array<TEcke, 8> FEcken{};
     bool FMoverStopped = false;
 };
@@ -335,6 +351,11 @@ public:
     // Takes the snapshots and builds the grids (the simulation calls it before tick 4).
     void Prepare();
     void Finish() { FPrepared = false; }
+    // Products came or went during the product phase (a conversion): the product grid is
+    // filed anew, so that the searches of the passes ask it instead of the whole list.
+    void RefileDyns() {
+        if (FPrepared && UseIndex) FileDyns(false);
+    }
     bool Prepared() const noexcept { return FPrepared; }
     // The candidates of one list for a region, in list order.
     void Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out);

@@ -1,5 +1,8 @@
 #include "plant/ElGetrieben.h"
 
+#include <cmath>
+
+#include "core/VectU.h"
 #include "core/ZStreamErrors.h"
 #include "plant/ModulFactory.h"
 
@@ -118,8 +121,17 @@ void TElGetrieben::EdiDoAfterLoad() {
         if (d) d->EdiDoAfterLoad();
 }
 
+int32_t TElGetrieben::TakeMove_my(double exact_my) {
+    const double want = exact_my + FMoveRest_my;
+    const int32_t m = korvex::RoundMy(want);
+    // A move beyond the range (clamped) or no number carries nothing.
+    FMoveRest_my = std::isfinite(want) && std::fabs(want - m) <= 0.5 ? want - m : 0;
+    return m;
+}
+
 void TElGetrieben::EdiOnStart() {
     TElAmorphAdr::EdiOnStart();
+    FMoveRest_my = 0;
     for (TModul* d : {FRunAntrieb1.get(), FRunAntrieb2.get()})
         if (d && !d->FModulIsUnTot) d->EdiOnStart();
 }

@@ -35,6 +35,12 @@ public:
     bool FBlockZur = false;  // blocked backward
     int32_t RNextMove_my = 0;
     double OldSpeed_SI_s = 0;
+    // The move of this scan in whole micrometres from its exact value. What the rounding
+    // leaves is carried to the next scan, so that a drive slower than a micrometre per scan
+    // still moves at its speed on average; a blocked move drops it (DropMoveRest).
+    int32_t TakeMove_my(double exact_my);
+    void DropMoveRest() noexcept { FMoveRest_my = 0; }
+    double MoveRest_my() const noexcept { return FMoveRest_my; }
 
     std::unique_ptr<TPokeList> PokeProcList() override;
     std::unique_ptr<TPokeList> PeekProcList() override;
@@ -55,6 +61,7 @@ public:
 
 private:
     void SetBlockFlag(TPokeNum which, bool value);
+    double FMoveRest_my = 0;  // |rest| <= 0.5 µm; run time only
 };
 
 namespace korvex {

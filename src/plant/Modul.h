@@ -218,7 +218,7 @@ public:
     std::unique_ptr<TModulEditMask> ModulEditMask;  // the open property form
     std::vector<std::string> FEdiModulKom;           // comment lines
     bool GroupDummy = false;                         // stands for a multi-selection
-    int32_t LastVT = 0;                              // virtual ms of the last tick call
+    int64_t LastVT = 0;                              // virtual ms of the last tick call
     bool SetDataActive = false;                      // the form is being filled
     bool FDoAfterGetDataWirdAufgerufenWerden = false;
 

@@ -16,6 +16,11 @@ class Event;
 
 enum TSimulationStatus : uint8_t { Stop = 0, Pause = 1, Run = 2 };
 
+namespace korvex {
+// The low 32 bits of a 64-bit time, as the signed 32-bit value that 32-bit clocks keep.
+constexpr int32_t Low32(int64_t v) noexcept { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+}  // namespace korvex
+
 // Names of the simulation's named events (NamedEvents()).
 namespace korvex::simevents {
 inline constexpr const char* Timer = "Korvex.Simulation.Timer";          // set by the base-period timer
@@ -49,8 +54,12 @@ public:
     TSimulationStatus Status() const noexcept { return static_cast<TSimulationStatus>(FStatus.load()); }
     void PutStatus(TSimulationStatus s) noexcept { FStatus.store(s); }
 
-    std::atomic<int32_t> FVirtualTime{0};  // virtual milliseconds
-    int32_t VirtualTime() const noexcept { return FVirtualTime.load(std::memory_order_relaxed); }
+    // Virtual milliseconds: 64 bits, so that a plant may run any number of virtual days. The
+    // PLC, macros and the 32-bit fields of files and images take the low 32 bits
+    // (VirtualTime32) and compare them modulo 2^32.
+    std::atomic<int64_t> FVirtualTime{0};
+    int64_t VirtualTime() const noexcept { return FVirtualTime.load(std::memory_order_relaxed); }
+    int32_t VirtualTime32() const noexcept { return korvex::Low32(VirtualTime()); }
 
     std::atomic<int32_t> FScanTime{DefaultScanTime};  // virtual milliseconds between two scans
     int32_t ScanTime() const noexcept { return FScanTime.load(std::memory_order_relaxed); }

@@ -229,7 +229,7 @@ void TSimulation::RefreshStopTicks() {
 
 void TSimulation::ResetTime() {
     TSimGlobals& sg = SimGlobals();
-    const int32_t back = sg.FVirtualTime.exchange(0);
+    const int64_t back = sg.FVirtualTime.exchange(0);
     MaxVT = 0;
     if (Hooks.TimeWentBack) Hooks.TimeWentBack(back);
 }
@@ -403,9 +403,8 @@ int64_t TSimulation::TakeWakeUpSteps(int32_t baseMs, float ratio, double& rest) 
 
 int64_t TSimulation::StepsToNextDue() const {
     const TSimGlobals& sg = SimGlobals();
-    const int32_t vt = sg.VirtualTime();
-    // Near the end of the time's range the millisecond steps take over.
-    if (vt < 0 || vt > std::numeric_limits<int32_t>::max() - 100) return 1;
+    const int64_t vt = sg.VirtualTime();
+    if (vt < 0) return 1;
     int64_t due = std::max<int64_t>(1, int64_t{sg.ScanTime()} - FScanMs);
     due = std::min<int64_t>(due, ClockMemoryStepMs - vt % ClockMemoryStepMs);
     const int32_t ob35 = sg.FOb35Interval.load();
@@ -449,7 +448,7 @@ void TSimulation::DoWakeUps(int64_t count, int32_t baseMs, float ratio) {
         quietLast = n < StepsToNextDue();
         if (quietLast) {
             // Nothing is due on the way: the counters move as n single steps move them.
-            sg.FVirtualTime.fetch_add(static_cast<int32_t>(n));
+            sg.FVirtualTime.fetch_add(n);
             FScanMs += static_cast<int32_t>(n);
             if (sg.FOb35Interval.load() > 0) FOb35Ms += static_cast<int32_t>(n);
             continue;
@@ -484,7 +483,7 @@ void TSimulation::RunSteps(int64_t n, float ratio, int64_t startNs) {
 
 bool TSimulation::StepMillisecond(int32_t ob35) {
     TSimGlobals& sg = SimGlobals();
-    const int32_t vt = sg.FVirtualTime.fetch_add(1) + 1;
+    const int64_t vt = sg.FVirtualTime.fetch_add(1) + 1;
     if (vt % ClockMemoryStepMs == 0 && Hooks.ClockMemoryStep) Hooks.ClockMemoryStep();
     if (ob35 > 0 && ++FOb35Ms >= ob35) {
         FOb35Ms = 0;
@@ -610,6 +609,7 @@ void TSimulation::RunProductPhases() {
     TAnlageGlob& ag = AnlageGlob();
     // A tick may create products: the walk keeps to a copy.
     FDynSnapshot = korvex::ProductSearch().DynSnapshot();
+    korvex::ProductSearch().RefileDyns();
     enum TWhich { wOutside, wInside, wAll };
     auto eachDyn = [&](TWhich which, auto&& tick) {
         for (TEl* el : FDynSnapshot) {

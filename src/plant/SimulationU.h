@@ -55,7 +55,7 @@ struct TSimHooks {
     // Blocks compiled meanwhile; without a hook the main form is asked (3238) when a
     // download was requested.
     std::function<void()> DownloadBausteine;
-    std::function<void(int32_t)> TimeWentBack;  // ms by which a reset set the time back
+    std::function<void(int64_t)> TimeWentBack;  // ms by which a reset set the time back
     std::function<void(TSimulationStatus)> StatusChanged;  // after a start (Run) and a stop (Stop)
     std::function<void()> ClearBreak;          // a CPU halted at a breakpoint runs on
     // Around each scan cycle, in the thread that runs it: work queued for "before the next
@@ -181,7 +181,7 @@ public:
     std::atomic<bool> PostRefreshPending{false};
     std::atomic<bool> NoRedrawOnStop{false};
     std::atomic<bool> FRVRatioChange{false};
-    std::atomic<int32_t> MaxVT{0};
+    std::atomic<int64_t> MaxVT{0};
     std::atomic<uint8_t> FSimAction{saSim};
     // Sleeps the rest of a wake-up's real time (replaceable so that tests never sleep).
     std::function<void(std::chrono::nanoseconds)> SleepFor;

@@ -137,7 +137,8 @@ void DownloadStep() {
 class TSimulationConnection::THost : public cpu::TCpuHost {
 public:
     explicit THost(TSimulation& sim) : FSim(sim) {}
-    int32_t VirtualTimeMs() override { return SimGlobals().VirtualTime(); }
+    int32_t VirtualTimeMs() override { return SimGlobals().VirtualTime32(); }
+    int64_t VirtualTimeMs64() override { return SimGlobals().VirtualTime(); }
     bool PlantRunning() override { return SimGlobals().Status() == TSimulationStatus::Run; }
     void SchnellHalt() override { FSim.SchnellHalt(); }
     void ErrorBox(const std::string& text, int32_t helpContext) override { ::ErrorBox(text, helpContext); }
@@ -203,9 +204,10 @@ TSimulationConnection::TSimulationConnection(TSimulation& sim) : FHost(std::make
         if (TSPSProg* prog = SPSProg(); prog && !CpuStopped()) prog->Ob100IstGelaufen = true;
     };
     sim.Hooks.ClockMemoryStep = [] { StepTaktMerker(); };
-    sim.Hooks.TimeWentBack = [](int32_t back) {
-        ShiftTimers(back);
-        ShiftCycleStamp(back);
+    sim.Hooks.TimeWentBack = [](int64_t back) {
+        // The CPU's clock is the low 32 bits of the virtual time: shifted modulo 2^32.
+        ShiftTimers(korvex::Low32(back));
+        ShiftCycleStamp(korvex::Low32(back));
     };
     sim.Hooks.ClearBreak = [] { ClearBreak(); };
     // Pulses that macros queued: the bit's first state before the scan, the second after it.

@@ -197,7 +197,7 @@ void TAnlageVisu::RefreshTimeDisplay() {
     FTimeShownOnce = true;
     LastEchteMs = tick;
     const bool running = SimGlobals().Status() == TSimulationStatus::Run;
-    const int32_t vt = SimGlobals().VirtualTime();
+    const int32_t vt = SimGlobals().VirtualTime32();
     double R = 1.0;
     try {
         const int32_t dVT = static_cast<int32_t>(static_cast<uint32_t>(vt) - LastTimeVT);

@@ -247,12 +247,58 @@ TEST_F(DriveTest, RampeToSollSpeedSteps) {
     for (const Case& c : cases) {
         d->StartRampe.Fp_A_x_dT = 0.25;
         d->StopRampe.Fp_A_x_dT = 0.125;
+        d->StopRampe.SetRampUse(true);  // a stop ramp with values of its own
         d->FSpeed.Ist_SI_s = c.from;
         d->FSpeed.Soll_SI_s = c.to;
         for (std::size_t i = 0; i < c.speeds.size(); ++i) {
             d->RampeToSollSpeed();
             EXPECT_DOUBLE_EQ(d->FSpeed.Ist_SI_s, c.speeds[i]) << c.from << " -> " << c.to << " step " << i;
         }
+    }
+}
+
+// A bit motor switched off brakes along the ramp the user gave it: the 'Rampe' value (start
+// ramp time vmax / a) when the stop ramp follows the start ramp, else the stop ramp's own.
+// It comes to rest after t = vmax / a_brake, whatever the scan interval.
+TEST_F(DriveTest, BitMotorStopsInTheRampTimeTheUserSet) {
+    struct Case {
+        int32_t scanMs;
+        float rampe_s;      // poked as "Rampe"
+        double ownStop_s;   // a stop ramp of its own (0: it follows the start ramp)
+        double stopTime_s;  // vmax / a_brake
+    } cases[] = {
+        {100, 2.0f, 0, 2.0},    // a = 0.5 / 2 = 0.25 m/s²
+        {10, 2.0f, 0, 2.0},
+        {100, 0.5f, 0, 0.5},    // a = 1 m/s²
+        {20, 5.0f, 0, 5.0},     // a = 0.1 m/s²
+        {100, 2.0f, 1.0, 1.0},  // own stop ramp: a = 0.5 / 1
+        {50, 0.5f, 4.0, 4.0},
+    };
+    for (const Case& c : cases) {
+        SimGlobals().PutScanTime(c.scanMs);
+        TAntrSpeedBit* d = Drive1(MakeGetrieben());
+        Bind(d->IntfVor, "A 0.0");
+        d->SetMaxSpeed_SI_s(0.5);
+        uint32_t cell = korvex::FloatCell(c.rampe_s);
+        d->EdiElemNumSetMethod(pnRampeS, 0)(cell);
+        if (c.ownStop_s > 0) {
+            d->StopRampe.SetVmax_SI(0.5);
+            d->StopRampe.SetT_SI(c.ownStop_s);
+            d->StopRampe.SetRampUse(true);
+        }
+        d->EdiOnStart();
+        const double dT = korvex::MsToSi(c.scanMs);
+        SetImageBit(AAdr, 0, 0, true);
+        int32_t ticks = 0;  // scans until the speed is reached
+        do ASSERT_LT(++ticks, 100000);
+        while (d->GetCalcSpeed_SI_s() < 0.5);
+        EXPECT_NEAR(ticks * dT, c.rampe_s, dT * 1.01) << "the start takes the start ramp's time";
+        SetImageBit(AAdr, 0, 0, false);
+        ticks = 0;
+        do ASSERT_LT(++ticks, 100000);
+        while (d->GetCalcSpeed_SI_s() > 0);
+        EXPECT_NEAR(ticks * dT, c.stopTime_s, dT * 1.01)
+            << c.scanMs << " ms, Rampe " << c.rampe_s << " s, own stop ramp " << c.ownStop_s << " s";
     }
 }
 

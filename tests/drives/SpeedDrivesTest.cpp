@@ -497,6 +497,7 @@ TEST_F(DriveTypeTest, PumpsRampAndHeatersSwitchAtOnce) {
     Bind(p->IntfPumpe, "A 0.0");
     p->StartRampe.SetA_SI(0.004);
     p->StopRampe.SetA_SI(0.005);
+    p->StopRampe.SetRampUse(true);  // its own values, not those of the start ramp
     p->StartRampe.RefreshHilfsWerte(0.1);
     p->StopRampe.RefreshHilfsWerte(0.1);
     SetOutputBit(0, 0, true);

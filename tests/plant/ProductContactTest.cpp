@@ -196,12 +196,72 @@ TEST_F(ContactTest, ProductPushedByANonSlidingPlatformPushesTheProductsAheadOfIt
         TElDynamik* ahead = At(aheadPos);
         TElDynamik* behind = At(behindPos);
         pusher->FNoGlideMoved = c.push;
+        pusher->FPaarTest = false;  // only the platform's push here, not the pairwise pushing
         bool changed = false;
         pusher->Tic4b(changed);
         EXPECT_EQ(ahead->FAbsPos, VectPlus(aheadPos, c.moved)) << int(c.push);
         EXPECT_EQ(behind->FAbsPos, behindPos) << "one behind is not thrown through it";
         EXPECT_EQ(changed, !(c.moved == korvex::NullVect));
         for (TElDynamik* d : {pusher, ahead, behind}) d->MacheModulUnTot();
+    }
+}
+
+// Two products whose boxes overlap are set apart along the horizontal axis of the smaller
+// depth d = min(a1, b1) - max(a0, b0), so that their faces touch: the one that moved more
+// toward the other in this scan gives way by d, a held one never, equal moves give d / 2
+// each. A depth smallest in z is stacking; tunnels and foreign generator lists keep out.
+TEST_F(ContactTest, OverlappingProductsArePushedApartByTheOneThatCameIn) {
+    enum TRule : uint8_t { rNone, rStopB, rStopBoth, rTunnelB, rListAOnly, rListBoth, rNurYA };
+    struct Case {
+        TVect b;              // lowest corner of b (a's is the origin; both 100 mm cubes)
+        TVect moveA, moveB;   // their moves of this scan
+        TRule rule;
+        TVect a2, b2;         // the lowest corners afterwards
+        const char* what;
+    } cases[] = {
+        {{70000, 0, 0}, {}, {-50000, 0, 0}, rNone, {0, 0, 0}, {100000, 0, 0}, "b came in from +x: b gives d = 30 mm"},
+        {{70000, 0, 0}, {50000, 0, 0}, {}, rNone, {-30000, 0, 0}, {70000, 0, 0}, "a came in: a gives d"},
+        {{70000, 0, 0}, {}, {}, rNone, {-15000, 0, 0}, {85000, 0, 0}, "neither: d / 2 each"},
+        {{70000, 0, 0}, {20000, 0, 0}, {20000, 0, 0}, rNone, {-30000, 0, 0}, {70000, 0, 0}, "both along +x: a behind came in"},
+        {{70000, 0, 0}, {20000, 0, 0}, {-20000, 0, 0}, rNone, {-15000, 0, 0}, {85000, 0, 0}, "toward each other alike"},
+        {{-60000, 0, 0}, {}, {40000, 0, 0}, rNone, {0, 0, 0}, {-100000, 0, 0}, "b from -x gives 40 mm"},
+        {{70000, 0, 0}, {}, {-50000, 0, 0}, rStopB, {-30000, 0, 0}, {70000, 0, 0}, "a stopped b: a gives d"},
+        {{70000, 0, 0}, {}, {-50000, 0, 0}, rStopBoth, {0, 0, 0}, {70000, 0, 0}, "both held: nothing"},
+        {{80000, 90000, 0}, {}, {0, -20000, 0}, rNone, {0, 0, 0}, {80000, 100000, 0}, "y shallower: along y"},
+        {{80000, 90000, 0}, {}, {}, rNurYA, {0, -5000, 0}, {80000, 95000, 0}, "y only: d = 10 mm shared"},
+        {{20000, 0, 0}, {}, {}, rNurYA, {0, 0, 0}, {20000, 0, 0}, "y only, no depth along y to speak of: the stacking's"},
+        {{0, 0, 95000}, {}, {}, rNone, {0, 0, 0}, {0, 0, 95000}, "5 mm in z: one lies on the other"},
+        {{100000, 0, 0}, {}, {-50000, 0, 0}, rNone, {0, 0, 0}, {100000, 0, 0}, "touching: no depth"},
+        {{70000, 0, 0}, {}, {-50000, 0, 0}, rTunnelB, {0, 0, 0}, {70000, 0, 0}, "b in a tunnel"},
+        {{70000, 0, 0}, {}, {-50000, 0, 0}, rListAOnly, {0, 0, 0}, {70000, 0, 0}, "a's list holds only a"},
+        {{70000, 0, 0}, {}, {-50000, 0, 0}, rListBoth, {0, 0, 0}, {100000, 0, 0}, "both in a's list"},
+    };
+    for (const Case& c : cases) {
+        TElDynamik* a = At({0, 0, 0});
+        TElDynamik* b = At(c.b);
+        TElemList list;
+        list.Add(a);
+        switch (c.rule) {
+            case rStopB: b->SetMoverStopped(true); break;
+            case rStopBoth: a->SetMoverStopped(true); b->SetMoverStopped(true); break;
+            case rTunnelB: b->DynInTunnel = true; break;
+            case rListBoth: list.Add(b); [[fallthrough]];
+            case rListAOnly:
+                for (TElDynamik* d : {a, b}) d->DynBaseData.DynGenRec.Put(true, &list);
+                break;
+            case rNurYA: a->DynBaseData.DynNurY_Kolli = true; break;
+            case rNone: break;
+        }
+        a->LastMove = c.moveA;
+        b->LastMove = c.moveB;
+        a->FPaarTest = true;
+        bool changed = false;
+        a->Tic4b(changed);
+        EXPECT_EQ(a->FAbsPos, c.a2) << c.what;
+        EXPECT_EQ(b->FAbsPos, c.b2) << c.what;
+        EXPECT_EQ(changed, !(a->FAbsPos == TVect{} && b->FAbsPos == c.b)) << c.what;
+        EXPECT_FALSE(a->FPaarTest && a->FAbsPos == TVect{}) << c.what << ": a tested once";
+        for (TElDynamik* d : {a, b}) d->MacheModulUnTot();
     }
 }
 

@@ -148,14 +148,14 @@ class SimCoalesceTest : public SimTest, public ::testing::WithParamInterface<Coa
 
 TEST_P(SimCoalesceTest, SleepingThroughQuietWakeUpsGivesWhatSteppingEachOneGives) {
     const CoalesceCase& c = GetParam();
-    std::vector<std::pair<char, int32_t>> events;
+    std::vector<std::pair<char, int64_t>> events;
     const auto vt = [] { return SimGlobals().VirtualTime(); };
     Sim->Hooks.ClockMemoryStep = [&] { events.emplace_back('C', vt()); };
     Sim->Hooks.RunOB35 = [&] { events.emplace_back('O', vt()); };
     Sim->Hooks.CycleEnd = [&] { events.emplace_back('S', vt()); };
     struct Result {
-        std::vector<std::pair<char, int32_t>> Events;
-        int32_t Time;
+        std::vector<std::pair<char, int64_t>> Events;
+        int64_t Time;
         int32_t Batches;
     };
     const auto run = [&](bool coalesce) {
@@ -272,7 +272,7 @@ TEST_F(SimTest, SingleStepIsRefusedWhileTheThreadLivesAndWakeUpsRunAfterTheClear
 
 TEST_F(SimTest, ResetTimeTellsHowFarTheTimeWentBack) {
     int32_t back = -1;
-    Sim->Hooks.TimeWentBack = [&](int32_t ms) { back = ms; };
+    Sim->Hooks.TimeWentBack = [&](int64_t ms) { back = ms; };
     SimGlobals().PutStatus(::Run);
     for (int i = 0; i < 250; ++i) Sim->DoWakeUp();
     Sim->RequestResetTime();  // no thread: at once

@@ -120,8 +120,21 @@ TEST_F(StartUp, ASimulationConnectionLendsTheCpuTheSimulationUntilItEnds) {
         EXPECT_TRUE(sim.Hooks.RunOB100);
         EXPECT_TRUE(sim.Hooks.ReceiveAllChannels);
         EXPECT_TRUE(sim.Hooks.SendAllChannels);
-        sg.FVirtualTime = 4321;
-        EXPECT_EQ(korvex::cpu::CpuHost().VirtualTimeMs(), 4321);
+        // The CPU's timers take the low 32 bits, its clock of day the whole time.
+        struct Case {
+            int64_t vt;
+            int32_t low32;
+        } cases[] = {
+            {4321, 4321},
+            {(int64_t{1} << 31) + 5, INT32_MIN + 5},        // day 24.86
+            {(int64_t{1} << 32) + 7, 7},                    // day 49.7
+            {30 * int64_t{86400000}, -1702967296},          // day 30: 2,592,000,000 - 2^32
+        };
+        for (const Case& c : cases) {
+            sg.FVirtualTime = c.vt;
+            EXPECT_EQ(korvex::cpu::CpuHost().VirtualTimeMs(), c.low32) << c.vt;
+            EXPECT_EQ(korvex::cpu::CpuHost().VirtualTimeMs64(), c.vt);
+        }
         sg.PutStatus(TSimulationStatus::Run);
         EXPECT_TRUE(korvex::cpu::CpuHost().PlantRunning());
         korvex::cpu::CpuHost().SchnellHalt();  // a runtime error halts the plant

@@ -123,6 +123,13 @@ public:
         const auto fd = FSocket->socketDescriptor();
         return fd >= 0 && ::ioctl(static_cast<int>(fd), FIONREAD, &pending) == 0 && pending > 0;
     }
+    bool AwaitMore(int32_t ms) override {
+        if (MoreArrived()) return true;
+        const auto fd = FSocket->socketDescriptor();
+        if (fd < 0) return false;
+        pollfd p{static_cast<int>(fd), POLLIN, 0};
+        return ::poll(&p, 1, std::max(0, ms)) > 0 && (p.revents & POLLIN) != 0;
+    }
     void SetReceiveLimit(size_t bytes) override {
         {
             std::lock_guard lock(FLock);
@@ -312,6 +319,7 @@ public:
     size_t Read(uint8_t* d, size_t n) override { return FConn.Read(d, n); }
     size_t Peek(uint8_t* d, size_t n) const override { return FConn.Peek(d, n); }
     bool MoreArrived() const override { return FConn.MoreArrived(); }
+    bool AwaitMore(int32_t ms) override { return FConn.AwaitMore(ms); }
     void SetReceiveLimit(size_t bytes) override { FConn.SetReceiveLimit(bytes); }
     void Close() override { FConn.Close(); }
     std::string LocalAddress() const override { return FConn.LocalAddress(); }

@@ -491,9 +491,12 @@ void TElDynDreh::Physics() {
     // 7. Rotation: the torque of what is left of the moves, per weight.
     double tau[3] = {0, 0, 0}, W = 0;
     for (TDynDrecke* p : FCube.List) {
-        p->vx -= t.kx;
-        p->vy -= t.ky;
-        p->vz -= t.kz;
+        // A point that nothing holds along an axis has no move of its own there: what the
+        // translation leaves of it is no force (a falling top corner would otherwise drag
+        // against every carried move and tilt the product).
+        p->vx = p->fx != 0 ? p->vx - t.kx : 0;
+        p->vy = p->fy != 0 ? p->vy - t.ky : 0;
+        p->vz = p->fz != 0 ? p->vz - t.kz : 0;
         if (p->vx == 0 && p->vy == 0 && p->vz == 0) continue;
         const double k = double(p->fx) + p->fy + p->fz;
         tau[0] += k * (double(p->cy) * p->vz - double(p->cz) * p->vy);

@@ -119,12 +119,13 @@ int32_t korvex::SurfaceMove(TElGetrieben& el, const char* wrongDrive) {
         const double v = antr->GetCalcSpeed_SI_s();
         if (el.FBlock) {
             el.RNextMove_my = 0;
+            el.DropMoveRest();
         } else {
-            int32_t m = RoundEven(korvex::SiToMy(SimGlobals().ScanTimeSeconds() * v));
-            if (el.FBlockVor && m > 0)
+            int32_t m = el.TakeMove_my(korvex::SiToMy(SimGlobals().ScanTimeSeconds() * v));
+            if ((el.FBlockVor && m > 0) || (el.FBlockZur && m < 0)) {
                 m = 0;
-            else if (el.FBlockZur && m < 0)
-                m = 0;
+                el.DropMoveRest();
+            }
             el.RNextMove_my = m;
         }
         if (el.OldSpeed_SI_s != v) {
@@ -137,8 +138,10 @@ int32_t korvex::SurfaceMove(TElGetrieben& el, const char* wrongDrive) {
         if (el.FBlock || (el.FBlockVor && step > 0) || (el.FBlockZur && step < 0)) {
             antr->FPosition.Ist_SI -= step;
             step = 0;
+            el.DropMoveRest();
         }
-        el.RNextMove_my = RoundEven(korvex::SiToMy(step));
+        // The drive keeps its exact position: the surface follows it without a rounding drift.
+        el.RNextMove_my = el.TakeMove_my(korvex::SiToMy(step));
         if (el.OldSpeed_SI_s != antr->FSpeed.Ist_SI_s) el.SetSimChanged(true);
         el.OldSpeed_SI_s = antr->FSpeed.Ist_SI_s;
     } else {

@@ -91,7 +91,7 @@ void TElGelenk2::Tic3() {
     }
     if (!handlesBlocking && (FBlock || (FBlockVor && t > alfa) || (FBlockZur && t < alfa))) t = alfa;
     Laeuft = std::fabs(t - alfa) > 1e-15;
-    const int32_t vt = SimGlobals().VirtualTime();
+    const int64_t vt = SimGlobals().VirtualTime();
     if (Laeuft) {
         LastLaeuftVT = vt;
         DreheMitSoehnen(t - alfa);

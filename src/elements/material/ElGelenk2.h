@@ -14,7 +14,7 @@ public:
     TRealVect LastEVect1Mio{1.23456789, 0, 0};
     TMatrixx M;
     TBetaTetaGammaTurner BeTeGaTurner;
-    int32_t LastLaeuftVT = 0;
+    int64_t LastLaeuftVT = 0;
     double EditAlfa = 0;
     double DeltaAlfa = 0;
     double DeltaSave = 0;

@@ -191,7 +191,7 @@ void TElGenerator::Tic3() {
     const bool b = bit->Used() && bit->GX();
     const bool rising = b && !FLastIntf;
     FLastIntf = b;
-    const int32_t vt = SimGlobals().VirtualTime();
+    const int64_t vt = SimGlobals().VirtualTime();
     if (!b) {
         EndTime = vt;
         return;

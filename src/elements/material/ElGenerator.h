@@ -40,7 +40,7 @@ public:
     bool FLastIntf = false;
     uint32_t ElGeneratorReserve[6]{};
     TIntfInfo* IntfKennung = nullptr;
-    int32_t EndTime = 0;
+    int64_t EndTime = 0;  // virtual ms, as the clock
 
     std::string EdiElemName() const override { return "Generator"; }
     std::string EdiExplanation() const override { return "Erzeugt Dyns."; }

@@ -348,7 +348,7 @@ std::unique_ptr<TAntr> TElLinearEndS::CreateAntrieb(std::string_view streamName,
 
 int32_t TElLinearEndS::DriveMove(TAntr& antr) {
     switch (antr.AntriebTyp()) {
-        case atIntLinSpeed: return RoundEven(SimGlobals().ScanTimeSeconds() * antr.GetCalcSpeed_SI_s() * 1e6);
+        case atIntLinSpeed: return TakeMove_my(SimGlobals().ScanTimeSeconds() * antr.GetCalcSpeed_SI_s() * 1e6);
         case atSinLinMove: return RoundEven(antr.Servo_SI(HPoint_SI) * 1e6);
         case atKurbel: return RoundEven(((std::sin(antr.Stellung_SI()) + 1) / 2 * Length_SI - HPoint_SI) * 1e6);
         default: return 0;
@@ -360,7 +360,10 @@ void TElLinearEndS::Tic3() {
     if (TAntr* antr = RunAntrieb()) {
         const bool handlesBlocking = antr->Blocked(FBlock, FBlockVor, FBlockZur);
         int32_t n = DriveMove(*antr);
-        if (!handlesBlocking && (FBlock || (FBlockVor && n > 0) || (FBlockZur && n < 0))) n = 0;
+        if (!handlesBlocking && (FBlock || (FBlockVor && n > 0) || (FBlockZur && n < 0))) {
+            n = 0;
+            DropMoveRest();
+        }
         MoveHotspotRelativLin(this, n);
         antr->FPosition.Ist_SI = HPoint_SI;
         const double dT = SimGlobals().ScanTimeSeconds();

@@ -385,7 +385,11 @@ void TRohrSchiebeReg::DoDurchFluss_SI(int32_t neuFlussCount, double& flussDiff_S
         StatDruck_SI = Druck0_SI - Druck1_SI - FGravDruck_SI;
         if (StatDruck_SI != FStatDruckLastPhase) {
             FStatDruckLastPhase = StatDruck_SI;
-            const TEl* upstream = Fluss_SI_tick > 0 ? FFEnde0 : FFEnde1;
+            // Upstream is where the pressure drives the flow from (the old flow's direction
+            // only when there is no difference): a flow that starts or turns gets the
+            // velocity head of the tank it leaves in its first computation already.
+            const bool vonEnde0 = StatDruck_SI != 0 ? StatDruck_SI > 0 : Fluss_SI_tick > 0;
+            const TEl* upstream = vonEnde0 ? FFEnde0 : FFEnde1;
             MitBernoulli = dynamic_cast<const TElTopf*>(upstream) || dynamic_cast<const TElDynamik*>(upstream);
             if (BerechneNeuenFluss) {
                 double neu = Fluss_SI_tick;
@@ -418,20 +422,49 @@ void TRohrSchiebeReg::DoDurchFluss_SI(int32_t neuFlussCount, double& flussDiff_S
         else if (fluss < 0)
             FFEnde1->AbFluss_Topf_SI(FEnde1Z_my, Misch_SI, -fluss);
         InPut_Rohr_SI(Misch_SI);
+        // A full pipe passes on in the same scan what entered beyond its volume: the plug
+        // pushes it out at the outlet end. So the register never holds more than its volume,
+        // also when the flow of a scan is larger than the pipe or has just turned.
+        if (const double ueber = Inhalt_SI() - FRohrVolumen_SI; fluss != 0 && ueber > RestInput_m3) {
+            const korvex::ScopeExit clear([this] { Misch_SI.AllesNull(); });
+            Misch_SI.AllesNull();
+            AmAusgang(fluss > 0, ueber, Misch_SI);
+            FMonitorOutPut_SI += Misch_SI.MonitorMenge_m3();
+            TEl* downstream = fluss > 0 ? FFEnde1 : FFEnde0;
+            downstream->ZuFluss_Topf_SI(Misch_SI, Misch_SI.FMenge_m3);
+        }
         Widerstand_SI = std::fabs(fluss) <= NullFluss_SI_s ? 0 : StatDruck_SI / (fluss / scanSeconds);
     }
     flussDiff_SI_tic /= 1.5;
 }
 
+double TRohrSchiebeReg::Inhalt_SI() const {
+    double v = 0;
+    for (const auto& cell : FRegister) v += cell->FMenge_m3;
+    return v;
+}
+
+void TRohrSchiebeReg::AmAusgang(bool zuEnde1, double menge, TMischung& output) {
+    const std::size_t n = FRegister.size();
+    for (std::size_t k = 0; k < n && menge > 0; ++k) output.MoveOutMenge(*FRegister[zuEnde1 ? n - 1 - k : k], menge);
+}
+
 void TRohrSchiebeReg::Output_Rohr_SI(double menge_SI, TMischung& output) {
     FTransferMenge_SI = menge_SI;
     output.AllesNull();
-    // At most the outlet cell's content leaves in one scan; the rest of the request is dropped.
-    double m = std::fabs(menge_SI);
-    if (menge_SI > 0)
-        output.MoveOutMenge(*FRegister.back(), m);
-    else if (menge_SI < 0)
-        output.MoveOutMenge(*FRegister.front(), m);
+    if (menge_SI != 0 && !FRegister.empty()) {
+        // The plug moves: the request leaves from the outlet end on, as far as the fluid
+        // reaches the outlet without a gap (the front of a filling pipe may not have arrived
+        // yet). What it cannot give now leaves after the input, when the inflow fills the pipe.
+        const std::size_t n = FRegister.size();
+        double saeule = 0;
+        for (std::size_t k = 0; k < n; ++k) {
+            const TMischung& cell = *FRegister[menge_SI > 0 ? n - 1 - k : k];
+            if (cell.FMenge_m3 <= 0) break;
+            saeule += cell.FMenge_m3;
+        }
+        AmAusgang(menge_SI > 0, std::min(std::fabs(menge_SI), saeule), output);
+    }
     FMonitorOutPut_SI = output.MonitorMenge_m3();
     Monitor_V_SI = menge_SI / SimGlobals().ScanTimeSeconds() / FQuerschnitt_SI;
 }

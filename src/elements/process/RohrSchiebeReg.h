@@ -136,8 +136,13 @@ public:
     int32_t GibPosAufRohr_my(const TVect& point);
 
     // ---- the transfers of phases 10 and 11 ----
+    // The register gives the requested volume from its outlet end on, cell after cell, as
+    // far as its fluid reaches the outlet without a gap; after the input it passes on what
+    // the inflow put beyond its volume.
     void Output_Rohr_SI(double menge_SI, TMischung& output);
     void InPut_Rohr_SI(TMischung& input);
+    // What the cells hold (m³); never more than FRohrVolumen_SI once the scan's input ran.
+    double Inhalt_SI() const;
 
     // ---- the pipe's law ----
     // The pressure difference (Pa) that the flow (m³/s) needs.
@@ -146,6 +151,8 @@ public:
 
 private:
     void SchiebeZuEnde1();
+    // Moves up to `menge` out of the cells nearest the outlet (end 1 or end 0) into output.
+    void AmAusgang(bool zuEnde1, double menge, TMischung& output);
     void SchiebeZuEnde0();
     // One end at the start: its partner among the tanks and flanges, the warning for an
     // open end; false when the user chose to connect (the caller looks again).

@@ -770,8 +770,8 @@ void TElBewegungsmelder::Tic6() {
         for (TEl* o : lists.MarkListe)
             if (!korvex::Removed(o) && (o->FRunTurnable ? cubeInside(*o) : QuickOverLapp(*o)))
                 sum += VectLength(o->LastMove);
-    const int32_t now = SimGlobals().VirtualTime();
-    const int32_t dt = now - LastVT;
+    const int64_t now = SimGlobals().VirtualTime();
+    const int64_t dt = now - LastVT;
     // No time elapsed: the speed of the previous evaluation stands.
     if (dt > 0) MoveSpeed_SI = korvex::MyToSi(static_cast<double>(sum) / dt) * korvex::kMsPerS;
     LastVT = now;

@@ -65,7 +65,7 @@ void TElSound::Tic3() {
             break;
         }
         case soPFlanke: {
-            const int32_t vt = SimGlobals().VirtualTime();
+            const int64_t vt = SimGlobals().VirtualTime();
             if (b && !FLastBit) {
                 FPlayer->Play();
                 FStartVT = vt;

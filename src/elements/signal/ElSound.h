@@ -40,7 +40,7 @@ public:
     korvex::platform::MediaPlayer* MediaPlayer() const { return FPlayer.get(); }
 
     bool FLastBit = false;
-    int32_t FStartVT = 0;
+    int64_t FStartVT = 0;
     bool FMussAnSein = false;
     std::string FFileName;
     int32_t FDuration = 0;  // virtual ms after an edge

@@ -60,7 +60,7 @@ public:
 private:
     struct TStamp {
         int64_t Scan = -1;
-        int32_t Time = 0;
+        int64_t Time = 0;
         TTicNum Phase = Tn1;
         bool operator==(const TStamp&) const = default;
     };

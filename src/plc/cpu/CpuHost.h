@@ -31,8 +31,11 @@ class TCpuHost {
 public:
     virtual ~TCpuHost() = default;
 
-    // Virtual time of the simulation in ms (+1 per 1 ms emulation step).
+    // Virtual time of the simulation in ms (+1 per 1 ms emulation step): the low 32 bits,
+    // which the timers compare modulo 2^32.
     virtual int32_t VirtualTimeMs() { return 0; }
+    // The whole virtual time, for the clock of day that must not jump back after 2^31 ms.
+    virtual int64_t VirtualTimeMs64() { return VirtualTimeMs(); }
     // The simulation runs (its run status is not "stopped").
     virtual bool PlantRunning() { return false; }
     // Quick halt of the running plant before a runtime error is shown.

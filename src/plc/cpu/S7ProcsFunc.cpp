@@ -81,7 +81,7 @@ double AccusToDateTime(uint32_t hi, uint32_t lo) {
     return days + kDelphiTo1990 + MsOfDay(hi & 0xFF, lo) / kMsPerDay;
 }
 
-double CpuClockNow() { return SysFuncHost().ClockBase() + CpuHost().VirtualTimeMs() / kMsPerDay; }
+double CpuClockNow() { return SysFuncHost().ClockBase() + double(CpuHost().VirtualTimeMs64()) / kMsPerDay; }
 
 // ---- random numbers ---------------------------------------------------------------
 
@@ -489,7 +489,7 @@ bool RunFunc(int32_t n) {
     }
     case 6: {
         const double given = AccusToDateTime(a1, LoDWord(Cpu.Accu2));
-        SysFuncHost().SetClockBase(given - CpuHost().VirtualTimeMs() / kMsPerDay);
+        SysFuncHost().SetClockBase(given - double(CpuHost().VirtualTimeMs64()) / kMsPerDay);
         ShiftBothAccus();
         return true;
     }

@@ -70,6 +70,56 @@ TEST_F(LinearMover, SpeedDriveMovesTheHotPointEachScanAndStopsMechanicallyAtTheE
     EXPECT_EQ(d->Stops, 3);
 }
 
+// A belt or a mover slower than a micrometre per scan moves at its speed on average: what
+// the rounding of one scan leaves goes into the next. After n scans of dT the product on the
+// belt, or the mover's hot point, has gone v × n × dT (to within the last micrometre).
+TEST_F(LinearMover, SlowDrivesMoveAtTheirSpeedOnAverage) {
+    struct Case {
+        bool belt;       // else a mover
+        double speed;    // m/s
+        int32_t scanMs;
+        int32_t scans;
+    } cases[] = {
+        {true, 0.0004, 1, 5000},     // 0.4 µm per scan: 2000 µm
+        {true, 0.0007, 1, 5000},     // 0.7 µm per scan: 3500 µm
+        {true, -0.0003, 1, 5000},    // backwards: -1500 µm
+        {true, 0.00000123, 100, 1000},  // 0.123 µm per scan: 123 µm
+        {true, 0.0527, 100, 100},    // 5270.0 µm per scan, no rest at all
+        {false, 0.0004, 1, 5000},
+        {false, 0.00049, 100, 1000},   // 49 µm per scan
+        {false, 0.0000025, 10, 4000},  // 0.025 µm per scan: 100 µm
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.belt ? "belt " : "mover ") + std::to_string(c.speed) + " m/s at " +
+                                 std::to_string(c.scanMs) + " ms";
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+        SimGlobals().PutScanTime(c.scanMs);
+        SimGlobals().FSBase = c.scanMs;  // one wake-up is one scan
+        const double expected_my = c.speed * c.scans * c.scanMs * 1000;  // v × n × dT in µm
+        if (c.belt) {
+            auto* belt = Make<TElFBand>("Band", {0, 0, 0}, {3000000, 400000, 50000});
+            auto* d = UseDrive<TestSpeedDrive>(belt, "TTestSpeedDrive");
+            TElDynamik* p = MakeProduct({1500000, 200000, 100000});
+            Scan();  // lying on the belt
+            const int32_t x0 = p->FAbsPos.kx;
+            d->Speed = c.speed;
+            for (int32_t i = 0; i < c.scans; ++i) Scan();
+            EXPECT_NEAR(p->FAbsPos.kx - x0, expected_my, 1.0) << what;
+        } else {
+            TElLinearEndS* m = MakeMover({0, 0, 0}, {1000000, 0, 0});
+            auto* d = UseDrive<TestSpeedDrive>(m, "TTestSpeedDrive");
+            m->SetHPointEdit(0.5);
+            d->Speed = c.speed;
+            for (int32_t i = 0; i < c.scans; ++i) Scan();
+            EXPECT_NEAR((m->HPoint_SI - 0.5) * 1e6, expected_my, 1.0) << what;
+            EXPECT_NEAR(m->FHotSpot.kx - 500000, expected_my, 1.0) << what;
+        }
+    }
+    SimGlobals().PutScanTime(TSimGlobals::DefaultScanTime);
+    SimGlobals().FSBase = 100;
+}
+
 TEST_F(LinearMover, BlockingFlagsHoldOnlyTheirDirection) {
     TElLinearEndS* m = MakeMover({0, 0, 0}, {500000, 0, 0});
     auto* d = UseDrive<TestSpeedDrive>(m, "TTestSpeedDrive");

@@ -556,6 +556,51 @@ TEST_F(MaterialTest, GeneratorBeltTerminatorForSixtyVirtualSeconds) {
     EXPECT_LE(live.size(), 3u);
 }
 
+// The virtual clock counts milliseconds in 64 bits: a plant that runs for days at ratio 512
+// makes exactly one product per period of its generator, also where a 32-bit clock would
+// have wrapped (2^31 ms = day 24.86, 2^32 ms = day 49.7). With the bit on from the start the
+// products come at t0 + 100 + k × 2000 ms (the first scan of the run, then every period).
+TEST_F(MaterialTest, GeneratorMakesOneProductPerPeriodAcrossTheDaysOfTheClock) {
+    constexpr int64_t Day = 86400000;
+    struct Case {
+        int64_t start;  // the virtual time when the run begins
+        const char* what;
+    } cases[] = {
+        {0, "day 0"},
+        {(int64_t{1} << 31) - 30000, "across day 24.86"},
+        {(int64_t{1} << 32) - 30000, "across day 49.7"},
+        {30 * Day, "day 30"},
+    };
+    for (const Case& c : cases) {
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+        auto* belt = Make<TElFBand>("Band", {0, -50000, 0}, {1000000, 200000, 50000});
+        RunForward(belt, 0);
+        auto* gen = Make<TElGenerator>("Gen", {0, 0, 50000}, {100000, 100000, 100000});
+        gen->FDelay_SI = 2.0;
+        Bind(gen->IntfBit(), "A 1.0");
+        SetImageBit(AAdr, 1, 0, true);
+        Make<TElTerminator>("Ende", {1000000, -50000, 0}, {200000, 200000, 50000});
+        SimGlobals().FVirtualTime = c.start;
+        std::vector<int64_t> times;
+        Sim->Hooks.CycleEnd = [&] {
+            if (gen->FGenerateDyn) times.push_back(SimGlobals().VirtualTime() - c.start);
+        };
+        // The timer's own base period: a wake-up steps 512 virtual ms (5 scans and the
+        // deletions at the end of its step loop).
+        SimGlobals().FSBase = TSimGlobals::DefaultSBase;
+        Sim->SetRVRatio(MaxRVRatio);
+        for (int32_t w = 0; w < 200; ++w) Scan();  // 200 × 512 ms
+        Sim->Hooks.CycleEnd = nullptr;
+        SimGlobals().FSBase = 100;
+        ASSERT_EQ(SimGlobals().VirtualTime() - c.start, 102400) << c.what;
+        std::vector<int64_t> expected;
+        for (int64_t t = 100; t <= 102400; t += 2000) expected.push_back(t);
+        EXPECT_EQ(times, expected) << c.what;
+    }
+    Sim->SetRVRatio(1.0f);
+}
+
 TEST_F(MaterialTest, GeneratorRecordRoundTrips) {
     auto* gen = Make<TElGenerator>("Gen", {0, 0, 300000}, {100000, 100000, 100000});
     Bind(gen->IntfBit(), "A 0.0");

@@ -257,3 +257,56 @@ TEST_F(TurningTest, BeltFlipsItsDirectionAndMovesItsHotSpotOnlyWhileStopped) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rotatable product carried on a turntable goes round the table's centre at the radius it
+// was put at: every scan turns it by Phi = v × dT / PhiConst about the centre, and after 50
+// turns it is less than a millimetre off its radius and has turned with the table.
+TEST_F(TurningTest, ProductOnATurntableKeepsItsRadius) {
+    struct Case {
+        int32_t radius;   // µm from the table's centre
+        double speed;     // the drive's speed, m/s (negative: backwards)
+        int32_t scanMs;
+        int32_t table;    // the table's side, µm
+    } cases[] = {
+        {300000, 0.5, 100, 1000000},   // Phi = 0.05 m / 0.5 m = 0.1 rad
+        {200000, -0.3, 50, 1000000},   // Phi = -0.015 / 0.5 = -0.03 rad
+        {450000, 1.0, 100, 1200000},   // Phi = 0.1 / 0.6 = 0.1667 rad
+        {120000, 0.25, 100, 600000},   // Phi = 0.025 / 0.3 = 0.0833 rad
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.radius) + " µm at " + std::to_string(c.speed) + " m/s";
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+        SimGlobals().PutScanTime(c.scanMs);
+        SimGlobals().FSBase = c.scanMs;  // one wake-up is one scan
+        auto* tisch = Make<TElDrehTisch>("Tisch", {0, 0, 0}, {c.table, c.table, 50000});
+        TAntrSpeedBit* drive = RunForward(tisch, 0, std::fabs(c.speed));
+        if (c.speed < 0) drive->SetMode(amBackW);
+        const TVect mitte{c.table / 2, c.table / 2, 0};
+        TElDynDreh* d = Dreh({mitte.kx + c.radius, mitte.ky, 50000 + Edge / 2});
+        auto radius = [&] { return std::hypot(double(d->GetCenter().kx) - mitte.kx, double(d->GetCenter().ky) - mitte.ky); };
+        const double phi = c.speed * korvex::MsToSi(c.scanMs) / tisch->PhiConst * 1e6;
+        double turned = 0, last = AngleAbout(d->GetCenter(), mitte), own = 0, lastOwn = AngleZ(d->Matrix);
+        auto step = [](double now, double before) {
+            return std::remainder(now - before, 2 * std::numbers::pi);
+        };
+        int32_t scans = 0;
+        while (std::fabs(turned) < 50 * 2 * std::numbers::pi) {
+            Scan();
+            turned += step(AngleAbout(d->GetCenter(), mitte), last);
+            last = AngleAbout(d->GetCenter(), mitte);
+            own += step(AngleZ(d->Matrix), lastOwn);
+            lastOwn = AngleZ(d->Matrix);
+            ASSERT_LT(++scans, 1000000) << what;
+        }
+        EXPECT_NEAR(radius(), c.radius, 1000) << what;
+        EXPECT_NEAR(turned / scans, phi, std::fabs(phi) * 0.01) << what << ": Phi per scan";
+        EXPECT_NEAR(own, turned, std::fabs(turned) * 0.005) << what << ": the product turns with the table";
+    }
+    SimGlobals().PutScanTime(TSimGlobals::DefaultScanTime);
+    SimGlobals().FSBase = 100;
+}
+
+}  // namespace

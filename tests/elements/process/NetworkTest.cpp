@@ -236,3 +236,142 @@ TEST_F(ProcessTest, TheSimulationThreadRunsTheFluidIteration) {
 }
 
 }  // namespace
+
+// ---- registers that turn ----------------------------------------------------------------
+
+// A line between two tanks whose flow turns again and again never holds more than its own
+// volume V = L × π(D/2)², and what it takes in equals what it gives out plus what it holds:
+// Σ in − Σ out = held(end) − held(start), and the tanks lose exactly what the line gained.
+TEST_F(ProcessTest, ARegisterThatTurnsHoldsAtMostItsVolumeAndBalancesItsTransfers) {
+    struct Case {
+        bool pump;        // a pump line, else a valve line
+        double flow;      // m³/s of the drive; per scan flow × 0.1 s
+        int32_t zellen;   // cells N
+        int32_t laenge;   // µm of the line
+        int32_t turnEvery;  // scans between two turns of the flow
+    } cases[] = {
+        {true, 0.004, 3, 4 * M, 20},    // 0.4 l per scan, V = 1.26 l
+        {true, 0.004, 3, M, 7},         // 0.4 l per scan, V = 0.31 l: more than the pipe per scan
+        {true, 0.001, 11, 3 * M, 13},
+        {true, 0.02, 5, 2 * M, 3},      // 2 l per scan through 0.63 l
+        {false, 0.004, 3, 3 * M, 9},    // a valve between a high and a low tank
+    };
+    for (const Case& c : cases) {
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+        MedienTabelle().FreeMedien();
+        Medium(1000, "Wasser");
+        const std::string what = std::string(c.pump ? "pump " : "valve ") + std::to_string(c.flow) + " m³/s, " +
+                                 std::to_string(c.zellen) + " cells, " + std::to_string(c.laenge) + " µm";
+        TElTopf* A = Tank("A", {0, 0, 0}, {M, M, 4 * M}, 2.0, 0);
+        TElTopf* B = Tank("B", {M + c.laenge, 0, 0}, {M, M, 4 * M}, c.pump ? 2.0 : 0.5, 0);
+        TElPumpe* line = c.pump ? Line<TElPumpe>("Linie", {M / 2, M / 2, M / 10}, {M / 2 + c.laenge + M, M / 2, M / 10})
+                                : Line<TElVentil>("Linie", {M / 2, M / 2, M / 10}, {M / 2 + c.laenge + M, M / 2, M / 10});
+        TRohrSchiebeReg& reg = *line->SchiebeReg;
+        reg.SetAnzahl(c.zellen);
+        TAntrPumpBit1* d = PumpDrive(line, c.flow, "A 0.0");
+        SetOutputBit(0, 0, true);
+        Prepare();
+        const double V = reg.FRohrVolumen_SI;
+        const double tanks0 = A->Mischung.FMenge_m3 + B->Mischung.FMenge_m3;
+        const double held0 = reg.Inhalt_SI();
+        double in = 0, out = 0;
+        int32_t turns = 0;
+        for (int32_t scan = 0; scan < 400; ++scan) {
+            if (scan % c.turnEvery == 0) {
+                ++turns;
+                if (c.pump) {
+                    d->SetMaxSpeed_SI_s(turns % 2 ? c.flow : -c.flow);
+                } else {
+                    // The valve's flow turns with the head: the tanks swap their contents.
+                    const double a = A->Mischung.FMenge_m3, b = B->Mischung.FMenge_m3;
+                    A->AddEinenAnteil(0, b - a);
+                    B->AddEinenAnteil(0, a - b);
+                }
+            }
+            const double tanksVorher = A->Mischung.FMenge_m3 + B->Mischung.FMenge_m3;
+            Scan();
+            in += reg.FMonitorInput_SI;
+            out += reg.FMonitorOutPut_SI;
+            ASSERT_LE(reg.Inhalt_SI(), V * (1 + 1e-9)) << what << ", scan " << scan;
+            if (scan % c.turnEvery != 0 || c.pump) {
+                ASSERT_NEAR(tanksVorher - (A->Mischung.FMenge_m3 + B->Mischung.FMenge_m3),
+                            reg.FMonitorInput_SI - reg.FMonitorOutPut_SI, 1e-12)
+                    << what << ", scan " << scan << ": the tanks lose what the line gains";
+            }
+        }
+        EXPECT_NEAR(in - out, reg.Inhalt_SI() - held0, 1e-12) << what;
+        EXPECT_GT(out, 5 * V) << what << ": fluid went through";
+        if (c.pump) {
+            EXPECT_NEAR(A->Mischung.FMenge_m3 + B->Mischung.FMenge_m3 + reg.Inhalt_SI(), tanks0 + held0, 1e-12) << what;
+        }
+        EXPECT_TRUE(Messages.Texts.empty()) << what << ": " << Messages.Texts.front();
+    }
+}
+
+namespace {
+// The flow (m³/s) that the register's law gives for a pressure difference: the root of
+// FliessDruck_SI(Q) = Δp, found by bisection (the law rises strictly through zero).
+double FlowOfTheLaw(const TRohrSchiebeReg& reg, double dp, bool mitBernoulli) {
+    double lo = -10, hi = 10;
+    for (int i = 0; i < 200; ++i) {
+        const double mid = (lo + hi) / 2;
+        (reg.FliessDruck_SI(mid, mitBernoulli) < dp ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
+}
+}  // namespace
+
+// A flow that starts from rest or turns is in its first scan never larger than the steady
+// flow of the same head: Q solves Δp = λ(Re)·L/D·ρv²/2 + 1000·|v|·L + ρv²/2 (ρ = 1000 kg/m³;
+// the last term, the velocity head, whenever the fluid leaves a tank), and so does every
+// later scan's flow for that scan's pressure difference.
+TEST_F(ProcessTest, AFlowThatStartsOrTurnsIsNeverAboveTheSteadyFlowOfItsHead) {
+    enum TEnd : uint8_t { eTank, eOpen, eFlange };
+    struct Case {
+        TEnd end0, end1;
+        double a, b;       // m³ in the tank at end 0 / 1
+        bool turn;         // after 10 scans the tanks swap their contents
+        const char* what;
+    } cases[] = {
+        {eTank, eOpen, 200, 0, false, "a tank into the open"},
+        {eOpen, eTank, 0, 200, false, "the open at end 0, the tank at end 1"},
+        {eTank, eTank, 200, 100, false, "tank to tank"},
+        {eTank, eTank, 200, 100, true, "tank to tank, turned"},
+        {eFlange, eTank, 200, 100, true, "through a flange, turned"},
+    };
+    for (const Case& c : cases) {
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+        MedienTabelle().FreeMedien();
+        Medium(1000, "Wasser");
+        TElTopf* A = Tank("A", {-10 * M, 0, 0}, {10 * M, 10 * M, 4 * M}, c.a, 0);
+        TElTopf* B = Tank("B", {20 * M, 0, 0}, {10 * M, 10 * M, 4 * M}, c.b, 0);
+        const TVect p0{c.end0 == eOpen ? 2 * M : -5 * M, 5 * M, M / 10}, p1{c.end1 == eOpen ? 15 * M : 25 * M, 5 * M, M / 10};
+        TElRohr* pipe = nullptr;
+        if (c.end0 == eFlange) {
+            Flange("F", {5 * M, 5 * M - 50000, M / 10 - 50000});
+            Pipe("Zulauf", {-5 * M, 5 * M, M / 10}, {5 * M + 50000, 5 * M, M / 10});
+            pipe = Pipe("R", {5 * M + 50000, 5 * M, M / 10}, p1);
+        } else {
+            pipe = Pipe("R", p0, p1);
+        }
+        TRohrSchiebeReg& reg = *pipe->SchiebeReg;
+        Prepare();
+        for (int32_t scan = 0; scan < 20; ++scan) {
+            if (c.turn && scan == 10) {
+                const double a = A->Mischung.FMenge_m3, b = B->Mischung.FMenge_m3;
+                A->AddEinenAnteil(0, b - a);
+                B->AddEinenAnteil(0, a - b);
+            }
+            Scan();
+            const double dp = reg.StatDruck_SI;
+            const TEl* upstream = dp > 0 ? reg.FFEnde0 : reg.FFEnde1;
+            const double steady = FlowOfTheLaw(reg, dp, dynamic_cast<const TElTopf*>(upstream) != nullptr);
+            ASSERT_NE(steady, 0) << c.what;
+            EXPECT_GE(reg.Fluss_SI_s / steady, 0) << c.what << ", scan " << scan << ": along the pressure";
+            EXPECT_LE(std::fabs(reg.Fluss_SI_s), std::fabs(steady) * (1 + 1e-5))
+                << c.what << ", scan " << scan << ": " << reg.Fluss_SI_s << " against " << steady;
+        }
+    }
+}

@@ -1,0 +1,112 @@
+// Products that meet queue one behind the other: boxes that a running belt brings to a
+// stopped belt, a stopper or an active pusher touch without entering each other, and a light
+// barrier in front of the queue sees each box that passes it.
+
+#include "MaterialFixture.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "elements/material/ElSchieber.h"
+#include "elements/signal/ElLichtS.h"
+
+using material_test::MaterialTest;
+using namespace korvex::test;
+
+namespace {
+
+constexpr int32_t Edge = 100000;  // the boxes are 100 mm cubes
+
+std::vector<TElDynamik*> Boxes() {
+    std::vector<TElDynamik*> out;
+    for (TEl* el : PlantLists().NormDynListe)
+        if (auto* d = dynamic_cast<TElDynamik*>(el); d && !d->FModulIsUnTot) out.push_back(d);
+    // Front of the queue first.
+    std::sort(out.begin(), out.end(), [](const TElDynamik* a, const TElDynamik* b) { return a->FAbsPos.kx > b->FAbsPos.kx; });
+    return out;
+}
+
+// The first two boxes that are inside each other, or an empty text.
+std::string Overlap(const std::vector<TElDynamik*>& boxes) {
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            if (korvex::BoxesIntersect(*boxes[i], *boxes[j]))
+                return "boxes at x " + std::to_string(boxes[i]->FAbsPos.kx) + " and " + std::to_string(boxes[j]->FAbsPos.kx);
+    return {};
+}
+
+// A feed belt along +x at 0.5 m/s with a generator of 100 mm boxes every 0.4 s at its
+// start (200 mm apart on the belt), and something that stops them.
+TEST_F(MaterialTest, BoxesQueueOneBehindTheOtherAndTheBarrierSeesThemOneByOne) {
+    enum TStop : uint8_t { sBelt, sStopper, sPusher };
+    struct Case {
+        TStop stop;
+        const char* what;
+    } cases[] = {
+        {sBelt, "at a stopped belt"},
+        {sStopper, "at a stopper (a pusher without signal)"},
+        {sPusher, "at a pusher its bit made active"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+        constexpr int32_t StopX = 1600000;  // the face the queue ends at (the stopped belt: its start)
+        auto* feed = Make<TElFBand>("Zufuhr", {0, 0, 0}, {c.stop == sBelt ? StopX : 3000000, 400000, 50000});
+        RunForward(feed, 0);
+        if (c.stop == sBelt) {
+            auto* still = Make<TElFBand>("Halt", {StopX, 0, 0}, {1000000, 400000, 50000});
+            RunForward(still, 1);
+            SetImageBit(AAdr, 1, 0, false);  // its motor is off
+        } else {
+            auto* stopper = Make<TElSchieber>("Stopper", {StopX, -50000, 50000}, {100000, 500000, 200000});
+            if (c.stop == sPusher) {
+                Bind(stopper->IntfBit(), "A 2.0");
+                SetImageBit(AAdr, 2, 0, true);
+            }
+        }
+        auto* gen = Make<TElGenerator>("Gen", {0, 150000, 50000}, {Edge, Edge, Edge});
+        gen->FDelay_SI = 0.4;
+        Bind(gen->IntfBit(), "A 3.0");
+        SetImageBit(AAdr, 3, 0, true);
+        // A barrier across the belt, 3.5 box lengths before the stop face, at half height.
+        const int32_t barrierX = StopX - 350000;
+        auto* ls = Make<TElLichtS>("LS", {0, 0, 0}, {1000, 1000, 1000});
+        ls->ResizeBeam({barrierX, -100000, 100000}, {barrierX, 500000, 100000});
+        Bind(ls->IntfBit(), "E 1.0");
+
+        int32_t edges = 0;
+        bool was = false;
+        for (int32_t scan = 0; scan < 300; ++scan) {
+            Scan();
+            const std::string overlap = Overlap(Boxes());
+            ASSERT_TRUE(overlap.empty()) << "after scan " << scan << ": " << overlap;
+            const bool covered = ImageBit(EAdr, 1, 0);
+            edges += covered && !was;
+            was = covered;
+        }
+        const std::vector<TElDynamik*> q = Boxes();
+        ASSERT_GE(q.size(), 14u) << "the queue reaches back to the generator";
+        // The first box at the stop face (on the stopped belt: wholly on it), each next one
+        // against the one before: x1(k) = x0(k - 1), so x0(k) = x0(0) - k × 100 mm.
+        if (c.stop == sBelt) {
+            EXPECT_GE(q[0]->FAbsPos.kx, StopX);
+            EXPECT_LE(q[0]->FAbsPos.kx, StopX + 25000) << "within the half step it crept on the stopped belt";
+        } else {
+            EXPECT_EQ(q[0]->DiaEckeFunc().kx, StopX);
+        }
+        for (std::size_t k = 0; k < q.size(); ++k) {
+            EXPECT_EQ(q[k]->FAbsPos.kx, q[0]->FAbsPos.kx - int32_t(k) * Edge) << "box " << k;
+            EXPECT_EQ(q[k]->FAbsPos.ky, 150000) << "box " << k << " not pushed aside";
+            EXPECT_NEAR(q[k]->FAbsPos.kz, gen->FAbsPos.kz, 1000) << "box " << k << " on the belt, not on another";
+        }
+        // One edge for every box that went past the beam, one for the box that stopped on it.
+        const auto past = std::count_if(q.begin(), q.end(), [&](const TElDynamik* d) { return d->FAbsPos.kx > barrierX; });
+        EXPECT_EQ(past, c.stop == sBelt ? 4 : 3) << "the boxes between the beam and the stop face";
+        EXPECT_EQ(edges, past + 1);
+        EXPECT_TRUE(ImageBit(EAdr, 1, 0)) << "the full buffer covers the beam";
+    }
+}
+
+}  // namespace
