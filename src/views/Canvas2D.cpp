@@ -1,6 +1,8 @@
 #include "views/Canvas2D.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "core/Bitmap.h"
 
@@ -84,11 +86,10 @@ std::vector<RecordingCanvas2D::Shape> RecordingCanvas2D::Of(TOp op) const {
 // ---- HashingCanvas2D ----
 
 void HashingCanvas2D::Add(uint64_t v) noexcept {
-    // FNV-1a over the value's eight bytes.
-    for (int i = 0; i < 8; ++i) {
-        FValue ^= (v >> (8 * i)) & 0xFFu;
-        FValue *= 0x100000001b3ull;
-    }
+    // A multiply and a shift per value: every bit of v reaches the high half, the shift
+    // brings it back to the low one (the window folds thousands of pictures per redraw).
+    FValue = (FValue ^ v) * 0x9E3779B97F4A7C15ull;
+    FValue ^= FValue >> 32;
 }
 
 void HashingCanvas2D::AddState() {
@@ -98,9 +99,11 @@ void HashingCanvas2D::AddState() {
 
 void HashingCanvas2D::AddText(std::string_view text) {
     Add(text.size());
-    for (char ch : text) {
-        FValue ^= static_cast<unsigned char>(ch);
-        FValue *= 0x100000001b3ull;
+    // Eight characters at a time.
+    for (std::size_t i = 0; i < text.size(); i += 8) {
+        uint64_t chunk = 0;
+        std::memcpy(&chunk, text.data() + i, std::min<std::size_t>(8, text.size() - i));
+        Add(chunk);
     }
 }
 
