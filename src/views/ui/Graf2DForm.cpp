@@ -402,8 +402,10 @@ void TGraf2DForm::paintEvent(QPaintEvent* e) {
         b.PaintImages([&](TElImage& img) {
             const QRect r(img.Left(), img.Top(), img.Width(), img.Height());
             if (r.width() <= 0 || r.height() <= 0 || !area.intersects(r)) return;
-            p.save();
-            p.translate(r.left(), r.top());
+            // Every operation of the canvas sets its pen and brush and puts back its
+            // composition mode: the images need no saved painter state, only their origin
+            // and clip (a saved state per image costs more than most images' drawing).
+            p.setTransform(QTransform::fromTranslate(r.left(), r.top()));
             p.setClipRect(0, 0, r.width(), r.height());
             try {
                 img.PaintOn(canvas);
@@ -413,9 +415,10 @@ void TGraf2DForm::paintEvent(QPaintEvent* e) {
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(0, 0, r.width() - 1, r.height() - 1);
             }
-            p.restore();
         });
     }
+    p.setClipping(false);
+    p.resetTransform();
     // Frames over every picture.
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
