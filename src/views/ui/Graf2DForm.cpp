@@ -276,11 +276,14 @@ void TGraf2DForm::GrafikRefreshGrafik() {
             // The frames' handles of lines read their element.
             areas = TakeChangedAreas();
         } else {
-            // The scan kept the plant: the marks wait for the next repaint.
+            // The scan kept the plant: the marks wait for the next repaint; what went is
+            // cleared now.
             for (TElBildxD* b : marked) {
                 b->ClearToRedraw();
                 b->SetToRedraw();
             }
+            areas = std::move(FGoneAreas);
+            FGoneAreas.clear();
         }
     }
     RepaintAreas(areas);
