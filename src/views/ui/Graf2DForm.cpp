@@ -417,6 +417,7 @@ void TGraf2DForm::paintEvent(QPaintEvent* e) {
                 p.setPen(ToQColor(img.PenColor));
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(0, 0, r.width() - 1, r.height() - 1);
+                canvas.ForgetState();
             }
         });
     }
