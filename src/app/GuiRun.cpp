@@ -6,12 +6,13 @@
 
 #include "app/QtTranslations.h"
 #include "controls/ui/Buttons.h"
+#include "controls/forms/ui/ModulForm.h"
 #include "controls/ui/ScreenFit.h"
-#include "controls/ui/SignalForm.h"
 #include "elements/signal/ui/BackGroundForm.h"
 #include "core/RunModes.h"
 #include "couplings/net/QtTransports.h"
 #include "plant/Modul.h"
+#include "plc/editors/ui/S7Editors.h"
 #include "shell/StartUp.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/QtMainLoop.h"
@@ -45,11 +46,14 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         TProgressMeldungForm progress(&mainForm);
         progress.Install();
         mainForm.Core().Install();
-        // Plant objects open the form of their signals.
-        ui::InstallSignalPropertyForms(&mainForm);
+        // Plant objects open their declared property forms.
+        forms::ui::InstallPropertyForms(&mainForm);
         ui::InstallBackGroundForm(&mainForm);
+        // The PLC program opens its blocks in editor windows.
+        editors::ui::InstallBlockEditors(mainForm);
         mainForm.show();
         rc = QApplication::exec();
+        editors::ui::UninstallBlockEditors();
         shell::ui::UninstallQtMainLoop();
         SetModulFormMaker({});
     }

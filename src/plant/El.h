@@ -382,6 +382,7 @@ public:
     void SetVisGrafFilterRun(uint16_t filter) { FVisFilter = filter; }
     void VisAusblendMask(uint16_t mask) { FVisFilter = static_cast<uint16_t>(FVisFilter & mask); }
     void SetVisShow3D(bool v);  // undoable
+    void SetVisDirects(const TRichtungen& r);  // undoable: the view planes the element shows in
     void SetVisShow3dRun(bool v) { FVisShow3d = v; }
     virtual void SetVisIsOrgGr(bool v);  // undoable
     void SetVisIsOrgGrRun(bool v) { FVisIsOrgGr = v; }

@@ -219,13 +219,13 @@ public:
     bool Gemangelt = false;
     TEl* UmlenkIn = nullptr;
     int32_t FSearchId = -1;  // place in the product search's snapshot
-    // The cuts of the product in the order they were made (written in the scan; the
-    // pictures draw the open ones between two scans).
-    std::vector<TSchnitt> Schnitte;
     // Moved or resized since its last test against the products beside it: only such a
     // product looks for overlaps in the product passes (two that stood still cannot have
     // come into each other).
     bool FPaarTest = false;
+    // The cuts of the product in the order they were made (written in the scan; the
+    // pictures draw the open ones between two scans).
+    std::vector<TSchnitt> Schnitte;
 };
 
 // An ordinary product with eight corners.

@@ -34,6 +34,7 @@
 #include "shell/ExternalProgram.h"
 #include "shell/History.h"
 #include "shell/MdiChildPlacement.h"
+#include "shell/MessageHandlers.h"
 #include "shell/SimulationPart.h"
 #include "signals/Channels.h"
 #include "views/AnlageVisu.h"
@@ -118,6 +119,8 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
         };
     }
     FillHandlers();
+    InstallMessageHandlers(*this);
+    InstallCoreMenuActions(*this);
     MakeTimers();
     // Pictures changed by any thread (elements made or removed, a blinker's tick) are drawn
     // by the redraw timer.
@@ -135,9 +138,10 @@ TMainFormCore::~TMainFormCore() {
     FTimerIdleUpdate.reset();
     FTimerRefreshMontiorVals.reset();
     FTimerSave.reset();
-    if (FInstalled) MainFormQueue().SetHandler(nullptr);
     FProjekt->SetShell(nullptr);
+    // The windows closed here still reach the main form (3258 tells them it is going).
     FProjekt->CloseAll();
+    if (FInstalled) MainFormQueue().SetHandler(nullptr);
     FProjekt.reset();
 }
 

@@ -835,20 +835,24 @@ void TGraf2DForm::dropEvent(QDropEvent* e) {
     const std::string type = e->mimeData()->data(kElClassMime).toStdString();
     const QPoint pos = e->position().toPoint();
     TElBild* target = BildAt(pos);
+    // A drag that a form's control started brings its creation options (the element it
+    // wires the new one to).
+    const std::optional<TElCreateOpts> opts = korvex::TakePendingElClassDrag(type);
     try {
         DropElemClass(type, pos,
-                      target && target->AcceptsDrops() && target->FMutterEl->IsStatik() ? target->FMutterEl : nullptr);
+                      target && target->AcceptsDrops() && target->FMutterEl->IsStatik() ? target->FMutterEl : nullptr,
+                      opts ? &*opts : nullptr);
     } catch (const std::exception& ex) {
         ErrorBox(ex.what());
     }
     e->acceptProposedAction();
 }
 
-TEl* TGraf2DForm::DropElemClass(const std::string& streamName, QPoint pos, TEl* target) {
+TEl* TGraf2DForm::DropElemClass(const std::string& streamName, QPoint pos, TEl* target, const TElCreateOpts* opts) {
     shell::TAnlageEdit* edit = shell::AnlageEdit();
     if (!edit) return nullptr;
     const TVect p = DropPosition(View(), pos.x(), pos.y(), AnlageGlob().FUseGrid, VisuGlobals().Raster);
-    TEl* el = edit->NewElemClass(p, FBlickDirect, target, streamName, nullptr, PlaneIndex(FBlickDirect), FGrafNum_0);
+    TEl* el = edit->NewElemClass(p, FBlickDirect, target, streamName, opts, PlaneIndex(FBlickDirect), FGrafNum_0);
     // The new element's picture is made and laid out now, not at the redraw's next turn.
     VisuElemList().ProcessAddRemoveLists();
     RefreshViews();

@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "plant/ModulFactory.h"
 #include "views/ElBild.h"
+#include "views/ElBildClasses.h"
 #include "views/ElBildLayout.h"
 #include "views/ElFrame.h"
 #include "views/Graf2DForm.h"
@@ -31,7 +33,7 @@ namespace korvex::views::ui {
 class TGraf2DForm;
 
 // The palette's drag carries the element type's stream name under this MIME type.
-inline constexpr const char* kElClassMime = "application/x-korvex-elclass";
+inline constexpr const char* kElClassMime = korvex::kElClassDragMime;
 
 class TGraf2DForm : public QWidget, public ::TGraf2DForm {
     Q_OBJECT
@@ -79,7 +81,8 @@ public:
     int32_t BlinkAnzahl = 3;
 
     // The drop of a palette type at a client point: the new element, one undo step.
-    TEl* DropElemClass(const std::string& streamName, QPoint pos, TEl* target = nullptr);
+    TEl* DropElemClass(const std::string& streamName, QPoint pos, TEl* target = nullptr,
+                       const TElCreateOpts* opts = nullptr);
 
     // Status-bar field 5 while the plant stands and nothing is selected: the plant point
     // under the mouse in metres ("x: 1.234 y: 0.500 z: 0.000").

@@ -19,7 +19,7 @@
 #include "QtShellFixture.h"
 #include "app/sample/ConveyorSample.h"
 #include "controls/MonitorList.h"
-#include "controls/ui/SignalForm.h"
+#include "controls/forms/ui/ModulForm.h"
 #include "controls/ui/SignalWidgets.h"
 #include "elements/signal/ElLED.h"
 #include "elements/signal/ElTaster.h"
@@ -107,14 +107,18 @@ TEST_F(ConveyorWindows, TypedOperandStaysWhileTheLiveRefreshRunsAndEnterTakesIt)
         const char* typed;
         bool operand;  // the symbol table knows it
     };
+    // The program's property forms, as the main program installs them.
+    korvex::forms::ui::InstallPropertyForms(Form.get());
     for (const Case& c : {Case{"Motor_Aus", false}, Case{"Motor_Ein", true}}) {
         SCOPED_TRACE(c.typed);
-        auto* form = new TSignalForm(*button, Form.get());
-        form->setWindowFlag(Qt::Window);
-        form->show();
+        button->EdiModulStart(nullptr);
+        TModulForm* form = korvex::forms::ui::OpenForm(*button);
+        ASSERT_NE(form, nullptr);
         QApplication::setActiveWindow(form);
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-        TIntfPanel& p = *form->Panels().at(0);
+        auto* panel = dynamic_cast<TIntfPanel*>(form->ControlWidget("IntfPanel0"));
+        ASSERT_NE(panel, nullptr);
+        TIntfPanel& p = *panel;
         ASSERT_TRUE(p.EdSymW->isEnabled());
         p.EdSymW->setFocus();
         p.EdSymW->selectAll();
@@ -139,9 +143,12 @@ TEST_F(ConveyorWindows, TypedOperandStaysWhileTheLiveRefreshRunsAndEnterTakesIt)
             EXPECT_EQ(p.EdSymW->palette().color(QPalette::Text), QColor(0xFF, 0, 0));
             EXPECT_EQ(button->IntfBit()->ArguText(), "\"Taster\"");
             EXPECT_EQ(Messages->Count("Operand nicht OK"), 1) << "the form refuses to close: " << Boxes();
+            EXPECT_TRUE(button->ModulEditMask);
         }
-        delete form;
+        if (button->ModulEditMask) button->EdiModulCancel();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    korvex::SetModulFormMaker({});
 }
 
 TEST_F(ConveyorWindows, HoldingTheButtonInTheRunning2DWindowPressesItAndTheLedFollowsThePlc) {
