@@ -20,6 +20,7 @@
 #include "plant/ElUrsprung.h"
 #include "plant/ModulFactory.h"
 #include "plant/UnDo.h"
+#include "support/NoEditorHost.h"
 #include "support/PlantState.h"
 #include "support/QtApp.h"
 #include "support/Signals.h"
@@ -50,7 +51,7 @@ protected:
         ResetVisuGlobals();
         VisuGlobals().SpielRaum = {400000, 400000, 400000};
         NewElUrsprung();
-        Form = std::make_unique<TGraf2DForm>();
+        Form = std::make_unique<TGraf2DForm>(Host);
         Form->resize(500, 460);
         Form->show();
         Form->SetZoom_my_pxl(1000, false);
@@ -83,6 +84,7 @@ protected:
             for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
         return n;
     }
+    korvex::test::TNoEditorHost Host;
     std::unique_ptr<TGraf2DForm> Form;
 };
 
