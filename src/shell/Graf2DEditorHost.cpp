@@ -24,10 +24,10 @@ public:
         const TAnlageEdit* e = AnlageEdit();
         return e ? e->ClipboardFile() : std::string();
     }
-    TEl* NewElemClass(const TVect& pos, int32_t richtung, TEl* vater, const std::string& type, int32_t plane,
-                      int32_t window) override {
+    TEl* NewElemClass(const TVect& pos, int32_t richtung, TEl* vater, const std::string& type,
+                      const TElCreateOpts* opts, int32_t plane, int32_t window) override {
         TAnlageEdit* e = AnlageEdit();
-        return e ? e->NewElemClass(pos, richtung, vater, type, nullptr, plane, window) : nullptr;
+        return e ? e->NewElemClass(pos, richtung, vater, type, opts, plane, window) : nullptr;
     }
     TSimulation* Simulation() const override { return ProjektSimulation(); }
 };

@@ -11,6 +11,7 @@
 #include "core/VectU.h"
 
 class TEl;
+struct TElCreateOpts;
 class TSimulation;
 
 namespace korvex::views {
@@ -29,9 +30,10 @@ public:
 
     // A new element of the registered class `type` dropped at `pos` (micrometres) into the
     // window `window` of the view plane `richtung` (`plane`: 0 XY, 1 YZ, 2 XZ), a son of
-    // `vater` when given; one undo step. nullptr when nothing was made.
+    // `vater` when given, made as `opts` says (nullptr: the class's defaults); one undo
+    // step. nullptr when nothing was made.
     virtual TEl* NewElemClass(const TVect& pos, int32_t richtung, TEl* vater, const std::string& type,
-                              int32_t plane, int32_t window) = 0;
+                              const TElCreateOpts* opts, int32_t plane, int32_t window) = 0;
 
     // The simulation of the open project (nullptr without one).
     virtual TSimulation* Simulation() const = 0;

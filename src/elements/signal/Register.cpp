@@ -1,3 +1,4 @@
+#include "elements/signal/ElBackGround.h"
 #include "elements/signal/ElBitBase.h"
 #include "elements/signal/ElCounter.h"
 #include "elements/signal/ElDataChip.h"
@@ -116,6 +117,11 @@ void RegisterSignalElements() {
     reg.RegisterStoredType<TElPeek>({.StreamName = "TElPeek", .Name = "Peek",
                                      .Explanation = "Alt, Elementfunktionen verwenden.", .HelpContext = 1147,
                                      .FixedSignals = 1});
+    // The floor plan under the plant.
+    reg.RegisterElementType<TElBackGround>({.StreamName = "TElBackGround", .Name = "Hintergrund",
+                                            .Explanation = "Erleichtert das Konstruieren von Anlagen.",
+                                            .HelpContext = 1232});
+    AddPlantClearHook([] { BackgroundList().clear(); });
     // Old classes, replaced after loading.
     reg.RegisterStoredType<TElRegler>({.StreamName = "TElRegler", .Name = "Regler (alt)", .HelpContext = 1085,
                                        .FixedSignals = 1});
