@@ -30,8 +30,8 @@ public:
 
     // A new element of the registered class `type` dropped at `pos` (micrometres) into the
     // window `window` of the view plane `richtung` (`plane`: 0 XY, 1 YZ, 2 XZ), a son of
-    // `vater` when given, made as `opts` says (nullptr: the class's defaults); one undo
-    // step. nullptr when nothing was made.
+    // `vater` when given, with the creation options a form's drag brought (or nullptr); one
+    // undo step. nullptr when nothing was made.
     virtual TEl* NewElemClass(const TVect& pos, int32_t richtung, TEl* vater, const std::string& type,
                               const TElCreateOpts* opts, int32_t plane, int32_t window) = 0;
 

@@ -333,7 +333,8 @@ int32_t TAwlCodec::ParaLenAbove(int32_t i, int32_t fallback) const {
             return fallback;
         }
     } catch (const std::exception&) {
-        // A called block that cannot be read gives no length of its own: the fallback stands.
+        // A callee whose declaration cannot be read has no parameters to measure: the
+        // line keeps the fallback length.
     }
     return fallback;
 }
@@ -572,7 +573,7 @@ void TAwlCodec::ReadLine(std::vector<std::string>& memo, std::size_t& mi, TAwlPa
         try {
             fbDekla = DeklaList().GiveDekla(line.O, line.By());
         } catch (const std::exception&) {
-            // A block that cannot be read is a misfit like a missing one: the check says so.
+            // An FB that cannot be read stays nullptr: the check below calls the CALL a misfit.
         }
         // A misfit is renewed by the check; the CALL says so until it is read again.
         const bool fits = InstanceFits(fbDekla, line.P3());

@@ -239,7 +239,8 @@ void TAwlMemoCore::RefreshSymbolPanel() {
             StatusBar->RefreshSymbolErrPanel({}, 0);
         }
     } catch (const std::exception&) {
-        // The status bar's symbol panel is a hint: a line that cannot be read leaves it as it was.
+        // A line that cannot be read leaves the panel as it was; the caret's next move
+        // refreshes it again.
     }
 }
 

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/MakroException.h"
 #include "core/MessageBoxes.h"
 #include "core/NumText.h"
 #include "core/Settings.h"
@@ -27,6 +26,7 @@
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "plant/UnDo.h"
+#include "signals/IntfInfo.h"
 #include "views/AnlageVisu.h"
 #include "views/ElBildKinds.h"
 #include "views/VisuElemList.h"

@@ -21,7 +21,6 @@
 #include "views/ElFrame.h"
 #include "views/Graf2DForm.h"
 #include "views/Graf2DHost.h"
-#include "views/PxlAllTypes.h"
 
 class TEl;
 class QLineEdit;

@@ -29,21 +29,6 @@ using namespace korvex::views;
 
 namespace {
 
-// The 2D window's host as the shell gives it while no project is open: no editor to select
-// in, make elements or copy through, and no simulation to hold.
-class TNoEditorHost final : public korvex::views::TGraf2DHost {
-public:
-    void ClearSelected() override {}
-    void AddSelected(TEl*) override {}
-    void Deselect(TEl*) override {}
-    std::string ClipboardFile() const override { return {}; }
-    TEl* NewElemClass(const TVect&, int32_t, TEl*, const std::string&, const TElCreateOpts*, int32_t,
-                      int32_t) override {
-        return nullptr;
-    }
-    TSimulation* Simulation() const override { return nullptr; }
-};
-
 constexpr QRgb kRed = 0xFFFF0000u;
 
 QImage Background(int w, int h, QRgb c = kRed) {
@@ -155,6 +140,19 @@ public:
     uint64_t DigiRawValue() const override { return Value; }
     void DigiWrite(const TDigiAnzWrite& w) override { Value = w.Value; }
     uint64_t Value = 1234;
+};
+
+// A window without a plant editor around it: nothing is selected or made, no scan runs.
+struct TNoEditorHost : korvex::views::TGraf2DHost {
+    void ClearSelected() override {}
+    void AddSelected(TEl*) override {}
+    void Deselect(TEl*) override {}
+    std::string ClipboardFile() const override { return {}; }
+    TEl* NewElemClass(const TVect&, int32_t, TEl*, const std::string&, const TElCreateOpts*, int32_t,
+                      int32_t) override {
+        return nullptr;
+    }
+    TSimulation* Simulation() const override { return nullptr; }
 };
 
 TEST_F(QtImages, ADoubleClickOnADisplayOpensTheWindowsOneEditorAndEnterWritesIt) {
