@@ -12,7 +12,7 @@
 #include "core/RunModes.h"
 #include "couplings/net/QtTransports.h"
 #include "plant/Modul.h"
-#include "plc/editors/ui/S7Editors.h"
+#include "shell/editors/ui/S7Editors.h"
 #include "shell/StartUp.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/QtMainLoop.h"

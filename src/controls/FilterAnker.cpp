@@ -2,8 +2,8 @@
 
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
+#include "plant/GrafNames.h"
 #include "plant/Modul.h"
-#include "views/VisuGlobals.h"
 
 namespace korvex::controls {
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "core/VectU.h"
+#include "plant/GrafNames.h"
 
 class TEl;
 class TVisuReRegisterList;
 
 enum TCursorMode : uint8_t { cmNormal, cmFindFather, cmFindMaster, cmFindFriend, cmZoomIn, cmZoomOut };
 
-inline constexpr int32_t GrafCount = 16;          // 2D windows are numbered 0 to 15
 inline constexpr int32_t MaxZoom_my_pxl = 1000000;  // the zoom a window keeps at most
 
 struct TAttraktorMoved {
@@ -49,9 +49,6 @@ struct TVisuGlobals {
 };
 
 TVisuGlobals& VisuGlobals();
-// The window names (8-bit texts of the plant's ini), index = window number.
-std::array<std::string, GrafCount>& GrafNames();
-std::string DefaultGrafName(int32_t n);  // "Grafik " and n + 1
 
 // Creates the queues of the record (once) and sets the defaults.
 void CreateVisuGlobals();

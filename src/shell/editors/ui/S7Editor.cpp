@@ -1,4 +1,4 @@
-#include "plc/editors/ui/S7Editor.h"
+#include "shell/editors/ui/S7Editor.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -37,8 +37,8 @@
 #include "plc/blocks/S7Netz.h"
 #include "plc/blocks/SPSProgU.h"
 #include "plc/editors/S7EditorList.h"
-#include "plc/editors/ui/AwlMemo.h"
-#include "plc/editors/ui/S7Editors.h"
+#include "shell/editors/ui/AwlMemo.h"
+#include "shell/editors/ui/S7Editors.h"
 #include "shell/History.h"
 #include "shell/ui/QtPlainPrinter.h"
 #include "signals/IntfInfo.h"

@@ -1,4 +1,4 @@
-#include "plc/editors/ui/S7Editors.h"
+#include "shell/editors/ui/S7Editors.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,7 +16,7 @@
 #include "plc/blocks/SPSProgU.h"
 #include "plc/cpu/CpuHost.h"
 #include "plc/editors/S7EditorList.h"
-#include "plc/editors/ui/S7Editor.h"
+#include "shell/editors/ui/S7Editor.h"
 #include "shell/History.h"
 #include "shell/MainFormCore.h"
 #include "shell/SimulationPart.h"

@@ -1,4 +1,4 @@
-#include "plc/editors/ui/AwlMemo.h"
+#include "shell/editors/ui/AwlMemo.h"
 
 #include <QApplication>
 #include <QClipboard>
