@@ -951,11 +951,12 @@ void TProductSearch::Prepare() {
 void TProductSearch::FileDyns(bool refreshBoxes) {
     Part& part = FParts[lkDyn];
     const TElemList& list = PlantLists().NormDynListe;
-    if (UseIndex && part.Indexed && FDynVersion == list.Version()) {
+    if (UseIndex && part.Indexed && (FDynVersion == list.Version() || FileDynChanges())) {
         // The same members: moves between the phases were followed (Moved); the product
         // phase refreshes every box once more.
         if (refreshBoxes)
             for (std::size_t i = 0; i < part.Items.size(); ++i) {
+                if (!part.Items[i]) continue;
                 part.Boxes[i] = SearchBox(*part.Items[i], 0);
                 part.Grid.Update(static_cast<int32_t>(i), part.Boxes[i]);
             }
@@ -966,6 +967,8 @@ void TProductSearch::FileDyns(bool refreshBoxes) {
     std::erase_if(part.Items, [](TEl* el) { return dynamic_cast<TElDyn*>(el) == nullptr; });
     part.Indexed = UseIndex;
     FDynVersion = UseIndex ? list.Version() : UINT64_MAX;
+    FDynListSize = list.Items().size();
+    FDynGone = 0;
     if (!UseIndex) return;
     part.Boxes.clear();
     part.Boxes.reserve(part.Items.size());
@@ -975,6 +978,73 @@ void TProductSearch::FileDyns(bool refreshBoxes) {
         part.Grid.Insert(static_cast<int32_t>(i), part.Boxes[i]);
         static_cast<TElDyn*>(part.Items[i])->FSearchId = static_cast<int32_t>(i);
     }
+}
+
+bool TProductSearch::FileDynChanges() {
+    Part& part = FParts[lkDyn];
+    const TElemList& list = PlantLists().NormDynListe;
+    const auto& items = list.Items();
+    auto add = [&](TEl* el) {
+        auto* dyn = dynamic_cast<TElDyn*>(el);
+        if (!dyn) return;
+        const auto id = static_cast<int32_t>(part.Items.size());
+        part.Items.push_back(el);
+        part.Boxes.push_back(SearchBox(*el, 0));
+        part.Grid.Insert(id, part.Boxes.back());
+        dyn->FSearchId = id;
+    };
+    auto synced = [&] {
+        FDynVersion = list.Version();
+        FDynListSize = items.size();
+        return true;
+    };
+    // Products only came (a generator made one): the list grew at its end by as many
+    // members as its version moved, and its last old member is where it was.
+    const uint64_t moved = list.Version() - FDynVersion;
+    if (items.size() > FDynListSize && items.size() - FDynListSize == moved &&
+        (FDynListSize == 0 || (!part.Items.empty() && items[FDynListSize - 1] == part.Items.back()))) {
+        for (std::size_t i = FDynListSize; i < items.size(); ++i) add(items[i]);
+        return synced();
+    }
+    // Products went (and maybe came): those still filed must keep their order, the new ones
+    // follow them.
+    thread_local std::vector<uint8_t> kept;
+    thread_local std::vector<TEl*> added;
+    kept.assign(part.Items.size(), 0);
+    added.clear();
+    int32_t last = -1;
+    for (TEl* el : items) {
+        if (!list.Contains(el)) continue;  // removed while removals were deferred
+        auto* dyn = dynamic_cast<TElDyn*>(el);
+        if (!dyn) continue;
+        const int32_t id = dyn->FSearchId;
+        if (id >= 0 && static_cast<std::size_t>(id) < part.Items.size() && part.Items[static_cast<std::size_t>(id)] == el) {
+            if (!added.empty() || id <= last) return false;  // another order
+            last = id;
+            kept[static_cast<std::size_t>(id)] = 1;
+        } else {
+            added.push_back(el);
+        }
+    }
+    for (std::size_t i = 0; i < part.Items.size(); ++i)
+        if (part.Items[i] && !kept[i]) {
+            part.Grid.Remove(static_cast<int32_t>(i));
+            part.Items[i] = nullptr;
+            ++FDynGone;
+        }
+    const std::size_t live = part.Items.size() - static_cast<std::size_t>(FDynGone) + added.size();
+    if (static_cast<std::size_t>(FDynGone) > 64 && static_cast<std::size_t>(FDynGone) > live) return false;
+    for (TEl* el : added) add(el);
+    return synced();
+}
+
+std::vector<TEl*> TProductSearch::DynSnapshot() const {
+    const Part& part = FParts[lkDyn];
+    std::vector<TEl*> out;
+    out.reserve(part.Items.size() - static_cast<std::size_t>(FDynGone));
+    for (TEl* el : part.Items)
+        if (el) out.push_back(el);
+    return out;
 }
 
 void TProductSearch::OverlappingDyns(TEl& el, std::vector<TEl*>& out) {
@@ -995,7 +1065,7 @@ void TProductSearch::OverlappingDyns(TEl& el, std::vector<TEl*>& out) {
     part.Grid.Query(region, part.Scratch);
     for (int32_t id : part.Scratch) {
         TEl* d = part.Items[static_cast<std::size_t>(id)];
-        if (overlaps(d)) out.push_back(d);
+        if (d && overlaps(d)) out.push_back(d);
     }
 }
 
@@ -1021,8 +1091,8 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
     // The filed boxes hold the elements' boxes: those beside the region are not candidates.
     for (int32_t id : part.Scratch) {
         const TFloorBox& b = part.Boxes[static_cast<std::size_t>(id)];
-        if (b.X0 <= region.X1 && region.X0 <= b.X1 && b.Y0 <= region.Y1 && region.Y0 <= b.Y1)
-            out.push_back(part.Items[static_cast<std::size_t>(id)]);
+        TEl* el = part.Items[static_cast<std::size_t>(id)];
+        if (el && b.X0 <= region.X1 && region.X0 <= b.X1 && b.Y0 <= region.Y1 && region.Y0 <= b.Y1) out.push_back(el);
     }
     ++Stats.Queries;
     Stats.Filed += part.Scratch.size();

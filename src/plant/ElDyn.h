@@ -360,8 +360,8 @@ public:
     // The floor box the search files an element under: its boxes of this and the last
     // scan, widened by the margin.
     static TFloorBox SearchBox(const TEl& el, int32_t margin);
-    // The products as the phase began.
-    const std::vector<TEl*>& DynSnapshot() const noexcept { return FParts[lkDyn].Items; }
+    // The products as the phase began, in list order.
+    std::vector<TEl*> DynSnapshot() const;
 
 private:
     struct Part {
@@ -376,8 +376,13 @@ private:
     bool FGeberHasMargin = false;
     bool FPlattformIsGeber = false;  // the platform list searches the givers' grid
     uint64_t FDynVersion = UINT64_MAX;  // the product list's version the product grid holds
-    // Files the live products in the product grid (the whole list anew when it changed).
+    std::size_t FDynListSize = 0;       // and the length of the list then
+    int32_t FDynGone = 0;               // places of products that left the list (nil in Items)
+    // Files the live products in the product grid. The products the list gained at its end
+    // are added and those it lost are taken out; only a list in another order (or one that
+    // lost more than it keeps) is filed anew.
     void FileDyns(bool refreshBoxes);
+    bool FileDynChanges();
 };
 TProductSearch& ProductSearch();
 
