@@ -211,6 +211,7 @@ void BM_LineScan(benchmark::State& state) {
             AnlageGlob().ProcessUndeadElements();  // the main thread frees what the scan removed
         };
         for (int i = 0; i < 100; ++i) oneScan();  // settled and flowing
+        korvex::ProductSearch().Stats = {};
         int64_t freedTotal = 0, createdTotal = 0;
         std::vector<double> ms;
         ms.reserve(1024);
@@ -236,6 +237,11 @@ void BM_LineScan(benchmark::State& state) {
         state.counters["p99_ms"] = pct(0.99);
         state.counters["made_per_scan"] = double(createdTotal) / scans;
         state.counters["removed_per_scan"] = double(freedTotal) / scans;
+        const auto& st = korvex::ProductSearch().Stats;
+        const double queries = double(std::max<uint64_t>(1, st.Queries));
+        state.counters["queries_per_scan"] = double(st.Queries) / scans;
+        state.counters["candidates_per_query"] = double(st.Candidates) / queries;
+        state.counters["max_candidates"] = double(st.MaxCandidates);
         state.counters["rss_MB"] = ResidentMegabytes() - rss0;
         SimGlobals().PutStatus(::Stop);
         korvex::platform::MainFormQueue().Drain();

@@ -81,10 +81,7 @@ int32_t TAnlEditUntoteList::ProcessList_UnTote() {
         if (auto* el = dynamic_cast<TEl*>(m); el && korvex::OwnsElement(el)) (el->IsDynamik() ? products : others).push_back(el);
     }
     RemoveAll(gone);
-    if (!products.empty()) {
-        const std::vector<TEl*> holders = korvex::ProductHolders();
-        for (TEl* p : products) korvex::FreeProduct(p, holders);
-    }
+    if (!products.empty()) korvex::FreeProducts(products, korvex::ProductHolders());
     for (TEl* el : others) korvex::FreeElement(el);
     return static_cast<int32_t>(products.size() + others.size());
 }
@@ -177,7 +174,7 @@ void SetElementFreedListener(std::function<void(TEl*)> listener) { FreedListener
 
 void FreeElement(TEl* el) {
     if (el && el->IsDynamik() && OwnsElement(el)) {
-        FreeProduct(el, ProductHolders());
+        FreeProducts({el}, ProductHolders());
         return;
     }
     auto& owned = Store().Owned;
@@ -204,18 +201,27 @@ std::vector<TEl*> ProductHolders() {
     return holders;
 }
 
-void FreeProduct(TEl* product, const std::vector<TEl*>& holders) {
+void FreeProducts(const std::vector<TEl*>& products, const std::vector<TEl*>& holders) {
     auto& owned = Store().Owned;
-    auto it = owned.find(product);
-    if (it == owned.end()) return;
-    std::unique_ptr<TEl> victim = std::move(it->second);
-    owned.erase(it);
-    for (TEl* h : holders) h->ForgetFreed(victim.get());
-    // A pipe's open end may be filling the product.
-    RohrSchiebeRegListe().TopfFlanschMeldetSichAb(victim.get());
-    UnToteListe().Remove(victim.get());
-    if (FreedListener()) FreedListener()(victim.get());
-    victim.reset();
+    std::vector<std::unique_ptr<TEl>> victims;
+    victims.reserve(products.size());
+    for (TEl* p : products)
+        if (auto it = owned.find(p); it != owned.end()) {
+            victims.push_back(std::move(it->second));
+            owned.erase(it);
+        }
+    // Each holder forgets all the products at once.
+    std::vector<TModul*> gone;
+    gone.reserve(victims.size());
+    for (const auto& v : victims) gone.push_back(v.get());
+    for (TEl* h : holders) h->ProductsGone(gone, true);
+    for (const auto& v : victims) {
+        // A pipe's open end may be filling the product.
+        RohrSchiebeRegListe().TopfFlanschMeldetSichAb(v.get());
+        UnToteListe().Remove(v.get());
+        if (FreedListener()) FreedListener()(v.get());
+    }
+    victims.clear();
 }
 
 namespace {

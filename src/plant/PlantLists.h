@@ -66,10 +66,10 @@ void FreeElement(TEl* el);
 // element class that keeps products joins it), the stickers, the product movers, and the
 // undead elements kept for undo. Products refer to no product, and the links of the plant
 // tree (father, master, friend) name static elements only; the pipe registers, which may
-// fill a product, are told by FreeProduct.
+// fill a product, are told by FreeProducts.
 std::vector<TEl*> ProductHolders();
-// Frees a product that the holders (ProductHolders, gathered once for many) forget first.
-void FreeProduct(TEl* product, const std::vector<TEl*>& holders);
+// Frees products that the holders (ProductHolders, gathered once for many) forget first.
+void FreeProducts(const std::vector<TEl*>& products, const std::vector<TEl*>& holders);
 // Empties the plant: the undo list first (its steps hold elements), then every element,
 // the lists, the undead list and the id index.
 void ClearPlant();
