@@ -12,6 +12,7 @@ packages=(
   dbus xvfb xauth
   libmodbus-dev tshark python3
   clang libclang-rt-14-dev
+  xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin
 )
 
 missing=()

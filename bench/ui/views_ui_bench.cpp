@@ -1,12 +1,19 @@
-// The 2D window's repaint: a plant of 10,000 elements and 10,000 products at 1000 µm per
+// The 2D window's repaint: plants of 10,000 elements and 10,000 products at 1000 µm per
 // pixel painted whole into the window's backing image (the goal: under 16 ms, 60 frames
 // per second), and the redraw cycle's walk that lays out the products after they moved.
+// Two plants: fixed elements drawn as outlines only, and fixed elements of the kinds that
+// fill their pictures (end switches with their filled figure, lamps with their bitmaps,
+// push buttons with their frame, face and legend) beside boxes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <cstdlib>
+#include <memory>
 
+#include "elements/material/ElFBand.h"
+#include "elements/process/ProcessRegister.h"
+#include "elements/signal/SensorLists.h"
 #include "plant/El.h"
 #include "plant/ElDyn.h"
 #include "plant/ModulFactory.h"
@@ -31,62 +38,76 @@ QApplication& App() {
     return app;
 }
 
-// The elements stand in a grid over the window's 1000 x 800 pixels (1 m x 0.8 m), the
-// products over the same area.
-void MakePlant() {
+// The elements stand in a grid over a window's 1000 x 800 pixels (1 m x 0.8 m), the
+// products over the same area; each plant is shown in its own window only (view filter).
+void MakePlant(int window, bool filled) {
+    const uint16_t filter = static_cast<uint16_t>(1u << window);
+    const int32_t x0 = window * 2000000;
+    for (int i = 0; i < kElements; ++i) {
+        static const char* const kinds[] = {"TElStatik", "TElEndS", "TElLED", "TElSchliesser"};
+        TEl* el = korvex::CreateElementByName(filled ? kinds[i % 4] : "TElStatik");
+        el->FAbsPos = {x0 + (i % 100) * 10000, 20000000 - 800000 + (i / 100) * 8000, 0};
+        el->FSize = {9000, 7000, 5000};
+        el->FVisFilter = filter;
+    }
+    for (int i = 0; i < kProducts; ++i) {
+        auto* p = korvex::CreateElement<TElDynamik>();
+        p->FAbsPos = {x0 + (i % 100) * 10000 + 2000, 20000000 - 800000 + (i / 100) * 8000 + 2000, 0};
+        p->FSize = {4000, 3000, 3000};
+        p->FVisFilter = filter;
+    }
+}
+
+void MakePlants() {
     static bool made = false;
     if (made) return;
     made = true;
     korvex::RegisterPlantClasses();
+    korvex::RegisterSignalElements();
+    korvex::RegisterMaterialClasses();
+    korvex::RegisterProcessElements();
     korvex::views::RegisterViews();
     CreateVisuGlobals();
     SetSpielRaum({20000000, 20000000, 5000000});
     TUnDoBlockScope quiet;
-    for (int i = 0; i < kElements; ++i) {
-        TEl* el = korvex::CreateElementByName("TElStatik");
-        el->FAbsPos = {(i % 100) * 10000, 20000000 - 800000 + (i / 100) * 8000, 0};
-        el->FSize = {9000, 7000, 5000};
-        el->FVisFilter = 0xFFFF;
-    }
-    for (int i = 0; i < kProducts; ++i) {
-        auto* p = korvex::CreateElement<TElDynamik>();
-        p->FAbsPos = {(i % 100) * 10000 + 2000, 20000000 - 800000 + (i / 100) * 8000 + 2000, 0};
-        p->FSize = {4000, 3000, 3000};
-        p->FVisFilter = 0xFFFF;
-    }
+    MakePlant(0, false);
+    MakePlant(1, true);
     // The views take the new elements as their redraw would.
     VisuElemList().ProcessAddRemoveLists();
 }
 
-korvex::views::ui::TGraf2DForm& Window() {
+// Window 0 shows the outlines, window 1 the filled pictures.
+korvex::views::ui::TGraf2DForm& Window(int n) {
     App();
-    MakePlant();
-    static korvex::views::ui::TGraf2DForm form;
-    static bool ready = [] {
+    MakePlants();
+    static std::unique_ptr<korvex::views::ui::TGraf2DForm> forms[2];
+    if (!forms[n]) {
+        VisuGlobals().NextGrafNum = n;
+        forms[n] = std::make_unique<korvex::views::ui::TGraf2DForm>();
+        auto& form = *forms[n];
         form.resize(1000, 800);
         form.SetZoom_my_pxl(1000, false);
-        form.HorzScrollPosSetzen(0);
+        form.HorzScrollPosSetzen(n * 2000);
         form.VertScrollPosSetzen(form.WeissHoehe_pxl - 800);
         form.GrafikRegisterBilder();
-        return true;
-    }();
-    (void)ready;
-    return form;
+    }
+    return *forms[n];
 }
 
 void BM_Graf2DRepaintWhole(benchmark::State& state) {
-    auto& form = Window();
+    auto& form = Window(static_cast<int>(state.range(0)));
     QImage image(form.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         form.render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["pictures"] = static_cast<double>(form.GrafikBildList().size());
+    state.SetLabel(state.range(0) == 0 ? "outlines" : "filled, bitmaps, buttons");
 }
-BENCHMARK(BM_Graf2DRepaintWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Graf2DRepaintWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Graf2DRefreshMovedProducts(benchmark::State& state) {
-    auto& form = Window();
+    auto& form = Window(1);
     int32_t step = 1000;
     for (auto _ : state) {
         for (TEl* p : PlantLists().NormDynListe) p->FAbsPos.kx += step;

@@ -6,15 +6,18 @@
 
 #include "app/QtTranslations.h"
 #include "controls/ui/Buttons.h"
+#include "controls/forms/ui/ModulForm.h"
 #include "controls/ui/ScreenFit.h"
-#include "controls/ui/SignalForm.h"
+#include "elements/signal/ui/BackGroundForm.h"
 #include "core/RunModes.h"
 #include "couplings/net/QtTransports.h"
 #include "plant/Modul.h"
+#include "plc/editors/ui/S7Editors.h"
 #include "shell/StartUp.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/QtMainLoop.h"
 #include "shell/ui/QtMessageService.h"
+#include "views/ui/QtCanvas2D.h"
 
 namespace korvex::app {
 
@@ -31,6 +34,7 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
     ui::TScreenKeeper screenKeeper;
     shell::StartUpModel();
     couplings::net::InstallQtTransports();
+    views::ui::InstallQtPictures();
     shell::ui::TQtMessageService messages;
     // Before the main form: its timers are timers of Qt's event loop.
     shell::ui::InstallQtMainLoop();
@@ -42,10 +46,14 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         TProgressMeldungForm progress(&mainForm);
         progress.Install();
         mainForm.Core().Install();
-        // Plant objects open the form of their signals.
-        ui::InstallSignalPropertyForms(&mainForm);
+        // Plant objects open their declared property forms.
+        forms::ui::InstallPropertyForms(&mainForm);
+        ui::InstallBackGroundForm(&mainForm);
+        // The PLC program opens its blocks in editor windows.
+        editors::ui::InstallBlockEditors(mainForm);
         mainForm.show();
         rc = QApplication::exec();
+        editors::ui::UninstallBlockEditors();
         shell::ui::UninstallQtMainLoop();
         SetModulFormMaker({});
     }

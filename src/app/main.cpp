@@ -15,8 +15,12 @@
 #include "app/GuiRun.h"
 #include "couplings/net/QtTransports.h"
 #include "shell/ui/QtMainLoop.h"
+#include "views/ui/QtCanvas2D.h"
 #endif
 #include "app/HeadlessRun.h"
+#include "core/platform/PlatformError.h"
+#include "core/platform/Process.h"
+#include "shell/DesktopIntegration.h"
 
 #ifdef KORVEX_WITH_GUI
 namespace {
@@ -43,6 +47,8 @@ int WithQtLoop(int argc, char** argv, const std::function<int()>& run) {
     QCoreApplication app(argc, argv);
     korvex::couplings::net::InstallQtTransports();
     korvex::shell::ui::InstallQtMainLoop();
+    // Background pictures in PNG and JPEG are read by Qt's image readers.
+    korvex::views::ui::InstallQtPictures();
     const int rc = run();
     korvex::shell::ui::UninstallQtMainLoop();
     return rc;
@@ -51,8 +57,27 @@ int WithQtLoop(int argc, char** argv, const std::function<int()>& run) {
 }  // namespace
 #endif
 
+namespace {
+
+// "korvex --install-desktop": the plant file type for the user's desktop (no root needed).
+int InstallDesktop() {
+    try {
+        const auto r = korvex::shell::InstallDesktopIntegration(korvex::platform::ProgramFile(),
+                                                                korvex::shell::XdgDataHome());
+        std::printf("Korvex: %s\nKorvex: %s\n", r.DesktopFile.c_str(), r.MimeFile.c_str());
+        for (const auto& note : r.Notes) std::printf("Korvex: %s\n", note.c_str());
+        return 0;
+    } catch (const korvex::platform::PlatformError& e) {
+        std::fprintf(stderr, "Korvex: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (args.size() == 1 && args[0] == "--install-desktop") return InstallDesktop();
     const bool macroRun = korvex::app::IsMacroCommandLine(args);
 #ifdef KORVEX_WITH_GUI
     if (HasDisplay() && !macroRun) return korvex::app::RunGui(argc, argv, args);

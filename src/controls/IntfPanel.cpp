@@ -1,5 +1,8 @@
 #include "controls/IntfPanel.h"
 
+#include "plant/El.h"
+#include "plant/ModulFactory.h"
+
 #include <exception>
 
 #include "controls/ValuePanels.h"
@@ -436,9 +439,10 @@ void IntfPanelModel::UseButtonClick() { SetPanelUsed(!FSpielInfo.Used()); }
 
 void IntfPanelModel::LedClick() {
     if (FSpielInfo.AmorphType() != atBit || Immer1() || Immer0()) return;
-    FSpielInfo.SXX(!FSpielInfo.GXX());
+    // The bit is the scan's as well: it changes between two scans.
+    RunBetweenScans([this] { FSpielInfo.SXX(!FSpielInfo.GXX()); });
     if (OnUserLedClick) OnUserLedClick();
-    RefreshMonitorVals();
+    RunBetweenScans([this] { RefreshMonitorVals(); });
 }
 
 // ---- jumps ----
@@ -476,14 +480,25 @@ void IntfPanelModel::SymDoubleClick() {
 IntfPanelDrag IntfPanelModel::StartDrag(bool fromLed) const {
     IntfPanelDrag d;
     const bool output = IsOutputArea(FSpielInfo.DefaultMemBereich());
+    // The push button of the palette is the normally open one.
     if (fromLed)
-        d.ElemClass = output ? "TElTaster" : "TElLED";
+        d.ElemClass = output ? "TElSchliesser" : "TElLED";
     else
         d.ElemClass = output ? "TElRegler2" : "TElDigiAnz";
     d.IntfName = "IntfPanel." + UpperAscii(ReplaceUmlauts(FSpielInfo.GetIntfName()));
     d.AmorphType = FSpielInfo.AmorphType();
     d.Parent = FSpielInfo.Modul();
     return d;
+}
+
+TElClassDragObject IntfPanelModel::DragObject(bool fromLed) const {
+    const IntfPanelDrag d = StartDrag(fromLed);
+    TElCreateOpts opts;
+    opts.FVater = d.Parent ? dynamic_cast<TEl*>(d.Parent->EdiEdithElem()) : nullptr;
+    opts.FPreFix = "Vater";
+    opts.FIntfName = d.IntfName;
+    opts.FAmorphType = d.AmorphType;
+    return TElClassDragObject(d.ElemClass, opts);
 }
 
 }  // namespace korvex::controls

@@ -14,6 +14,7 @@
 #include "controls/SkalarPanels.h"
 #include "controls/StatePanels.h"
 #include "controls/ValueEdit.h"
+#include "plant/ModulFactory.h"
 #include "signals/SpielInfo.h"
 
 namespace korvex::controls {
@@ -32,7 +33,7 @@ struct PanelEditState {
 
 // A new element wired to the signal, started by dragging the lamp or the value display.
 struct IntfPanelDrag {
-    std::string ElemClass;  // "TElTaster", "TElLED", "TElRegler2", "TElDigiAnz"
+    std::string ElemClass;  // "TElSchliesser", "TElLED", "TElRegler2", "TElDigiAnz"
     std::string IntfName;   // "IntfPanel." + the caption without umlauts, upper case
     TAmorphType AmorphType = atNone;
     TModul* Parent = nullptr;
@@ -114,6 +115,9 @@ public:
     // A declaration line dropped on the symbol edit.
     void DropDeclarationLine(const std::string& vollQualSym);
     IntfPanelDrag StartDrag(bool fromLed) const;
+    // The drag's element class with its creation options: a son of the signal's element
+    // whose signal refers to this one ("#Vater.IntfPanel.<name>").
+    TElClassDragObject DragObject(bool fromLed) const;
 
     // ---- fields of the owning value panel ----
     ComPanelModel* FCpValue = nullptr;

@@ -1,6 +1,8 @@
 #include "controls/MonitorList.h"
 
 #include "core/RunModes.h"
+#include "core/ScopeGuard.h"
+#include "plant/SimulationU.h"
 
 #include <algorithm>
 #include <exception>
@@ -20,18 +22,45 @@ bool TEditedIntfsList::Contains(const korvex::IMonitorVals* entry) const {
 }
 
 int32_t TEditedIntfsList::RefreshMonitorValsList() {
-    // By index: a refresh may add entries (a panel that registers another one).
-    for (size_t i = 0; i < FEntries.size(); ++i) {
-        korvex::IMonitorVals* entry = FEntries[i];
-        try {
-            entry->RefreshMonitorVals();
-        } catch (const std::exception& e) {
-            TraceMsg(std::string("#261227_0910 live value dropped: ") + e.what());
-            Remove(entry);
-            return 100;
-        }
-    }
+    // The live values are read between two scans; a scan that does not pause soon leaves
+    // this tick out.
+    korvex::controls::RunBetweenScans(
+        [this] {
+            // By index: a refresh may add entries (a panel that registers another one).
+            for (size_t i = 0; i < FEntries.size(); ++i) {
+                korvex::IMonitorVals* entry = FEntries[i];
+                try {
+                    entry->RefreshMonitorVals();
+                } catch (const std::exception& e) {
+                    TraceMsg(std::string("#261227_0910 live value dropped: ") + e.what());
+                    Remove(entry);
+                    return;
+                }
+            }
+        },
+        50);
     return FEntries.empty() ? 500 : 100;
+}
+
+namespace {
+// Set while this thread runs between two wake-ups: a nested request runs at once (the pause
+// is held already).
+thread_local bool BetweenScans = false;
+}  // namespace
+
+bool korvex::controls::RunBetweenScans(const std::function<void()>& f, int32_t boundMs) {
+    TSimulation* sim = Simulation();
+    if (!sim || BetweenScans) {
+        f();
+        return true;
+    }
+    return sim->RunBetweenWakeUps(
+        [&] {
+            BetweenScans = true;
+            korvex::ScopeExit reset([] { BetweenScans = false; });
+            f();
+        },
+        std::chrono::milliseconds(boundMs));
 }
 
 TEditedIntfsList& EditedIntfsList() {

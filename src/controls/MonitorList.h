@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace korvex {
@@ -41,3 +42,11 @@ private:
 
 // The one global list of live-value panels.
 TEditedIntfsList& EditedIntfsList();
+
+namespace korvex::controls {
+// Runs `f` between two wake-ups of the running simulation (at once when none runs): what
+// the scan writes (the process image, element fields) is then read and written from this
+// thread without a data race. False, and `f` not run, when the scan did not pause within
+// the bound.
+bool RunBetweenScans(const std::function<void()>& f, int32_t boundMs = 2000);
+}  // namespace korvex::controls

@@ -103,7 +103,7 @@ void EdComValModel::DoExit() {
     if (FIntfInfo != nullptr) {
         const TAmorphType t = FIntfInfo->AmorphType();
         if (auto bits = AmorphTextToBits(t, FText))
-            WriteBits(*FIntfInfo, t, *bits);
+            RunBetweenScans([&] { WriteBits(*FIntfInfo, t, *bits); });  // the scan's value as well
         else
             FText = kNotReady;
     }
@@ -124,17 +124,19 @@ void ScriptLedModel::ConnectBitToIntf(TIntfInfo* signal) {
 
 void ScriptLedModel::Toggle() {
     if (FIntfInfo == nullptr) return;
-    FIntfInfo->Toggle();
+    RunBetweenScans([this] { FIntfInfo->Toggle(); });
     RefreshLed();
 }
 
 void ScriptLedModel::RefreshLed() {
     if (FIntfInfo == nullptr) return;
-    try {
-        FColor = FIntfInfo->GX() ? clLime : clBtnFace;
-    } catch (...) {
-        // A lamp that cannot read its bit keeps its colour.
-    }
+    RunBetweenScans([this] {
+        try {
+            FColor = FIntfInfo->GX() ? clLime : clBtnFace;
+        } catch (...) {
+            // A lamp that cannot read its bit keeps its colour.
+        }
+    });
     Show();
 }
 

@@ -90,6 +90,7 @@ private:
 // A feature vector with a mixed mark per coordinate.
 class FeatureVectPanelModel : public ComVectPanelModel {
 public:
+    using ComVectPanelModel::ComVectPanelModel;
     void SetVectData(const TVect& v);
     void SetVectDummyData(const TVect& e);
     void GetVectData(const std::function<void(const TVect&)>& setter);
@@ -103,6 +104,7 @@ private:
 // Indexed sub-vectors (the points of a feature) with a mixed mark per index and coordinate.
 class FeaSubVectPanelModel : public ComVectPanelModel {
 public:
+    using ComVectPanelModel::ComVectPanelModel;
     void SetDataInitForDummy(int32_t count) { FKoordIsDummy.resize(static_cast<size_t>(std::max(count, 0))); }
     void SetVectDummyDataIdx(const TVect& e, const TVect& a, int32_t idx);
     void SetVectDataIdx(const TVect& a, int32_t idx);

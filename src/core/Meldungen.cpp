@@ -106,3 +106,13 @@ void korvex::ClearAndCloseMeldungen() {
     }
     if (view) view->CloseMeldungen();
 }
+
+void korvex::CloseMeldungenWindow() {
+    IMeldungView* view;
+    {
+        auto& s = State();
+        std::lock_guard<std::mutex> guard(s.Lock);
+        view = s.View;
+    }
+    if (view) view->CloseMeldungen();
+}

@@ -45,5 +45,7 @@ namespace korvex {
 std::vector<TMeldung> MeldungenSnapshot();
 // Empties the list and closes its window (TMemoInfo.ClearAndClose).
 void ClearAndCloseMeldungen();
+// Closes the window and keeps the list.
+void CloseMeldungenWindow();
 
 }  // namespace korvex

@@ -18,45 +18,76 @@ void TProgressMeldung::SetView(korvex::IProgressView* view) {
     FView = view;
 }
 
+// The view is called outside the state's lock, under a lock of its own that the same thread
+// may take again: the window processes events while it shows, and a message handled
+// meanwhile may open a step of its own; the calls of other threads still come one by one.
+
 void TProgressMeldung::SetNames_finally_HideNames(const std::string& caption, const std::string& action) {
     CheckThread("#261227_1001 TProgressMeldung.SetNames_finally_HideNames");
-    std::lock_guard<std::mutex> lock(FLock);
-    FStack.push_back({FCaption, FAction, FUnit});
-    FCaption = caption;
-    FAction = action;
-    FUnit.clear();
-    FCount = 0;
-    FStartMs = korvex::platform::MonotonicMilliseconds();
-    if (FView) FView->ShowNames(FCaption, FAction, FUnit);
+    korvex::IProgressView* view;
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        FStack.push_back({FCaption, FAction, FUnit});
+        FCaption = caption;
+        FAction = action;
+        FUnit.clear();
+        FCount = 0;
+        FStartMs = korvex::platform::MonotonicMilliseconds();
+        view = FView;
+    }
+    std::lock_guard<std::recursive_mutex> calls(FViewCalls);
+    if (view) view->ShowNames(caption, action, {});
 }
 
 void TProgressMeldung::HideNames() {
     CheckThread("#261227_1002 TProgressMeldung.HideNames");
-    std::lock_guard<std::mutex> lock(FLock);
-    if (!FStack.empty()) {
-        const Level up = FStack.back();
-        FStack.pop_back();
-        FCaption = up.Caption;
-        FAction = up.Action;
-        FUnit = up.Unit;
+    korvex::IProgressView* view;
+    Level shown;
+    bool last;
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        if (!FStack.empty()) {
+            const Level up = FStack.back();
+            FStack.pop_back();
+            FCaption = up.Caption;
+            FAction = up.Action;
+            FUnit = up.Unit;
+        }
+        view = FView;
+        shown = {FCaption, FAction, FUnit};
+        last = FStack.empty();
     }
-    if (!FView) return;
-    if (FStack.empty()) FView->HideProgress();
-    else FView->ShowNames(FCaption, FAction, FUnit);
+    if (!view) return;
+    std::lock_guard<std::recursive_mutex> calls(FViewCalls);
+    if (last) view->HideProgress();
+    else view->ShowNames(shown.Caption, shown.Action, shown.Unit);
 }
 
 void TProgressMeldung::AktBau(const std::string& unit) {
     CheckThread("#261227_1003 TProgressMeldung.AktBau");
-    std::lock_guard<std::mutex> lock(FLock);
-    if (FStack.empty()) return;
-    FUnit = unit;
-    const int32_t shown = FCount++;
-    if (FView) FView->ShowAktBau(FUnit, shown, (korvex::platform::MonotonicMilliseconds() - FStartMs) / 1000);
+    korvex::IProgressView* view;
+    int32_t count;
+    int64_t seconds;
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        if (FStack.empty()) return;
+        FUnit = unit;
+        count = FCount++;
+        seconds = (korvex::platform::MonotonicMilliseconds() - FStartMs) / 1000;
+        view = FView;
+    }
+    std::lock_guard<std::recursive_mutex> calls(FViewCalls);
+    if (view) view->ShowAktBau(unit, count, seconds);
 }
 
 void TProgressMeldung::ItemBlind(const std::string& text) {
-    std::lock_guard<std::mutex> lock(FLock);
-    if (FView) FView->ShowItemBlind(text);
+    korvex::IProgressView* view;
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        view = FView;
+    }
+    std::lock_guard<std::recursive_mutex> calls(FViewCalls);
+    if (view) view->ShowItemBlind(text);
 }
 
 bool TProgressMeldung::Visible() const {

@@ -55,6 +55,7 @@ private:
     };
     void CheckThread(const char* key) const;
     mutable std::mutex FLock;  // long operations of other threads report here too
+    std::recursive_mutex FViewCalls;  // the view's calls, one at a time
     korvex::IProgressView* FView = nullptr;
     std::vector<Level> FStack;  // the texts in force before each open step
     std::string FCaption = "Bearbeite", FAction, FUnit;

@@ -467,6 +467,12 @@ void TEl::SetVisShow3D(bool v) {
     SetVisChanged3D(true);
 }
 
+void TEl::SetVisDirects(const TRichtungen& r) {
+    if (r == FVisDirects) return;
+    SetWithUnDo(*this, FVisDirects, r, KORVEX_UNDO_SETTER(TEl, SetVisDirects));
+    VisOrderReRegister();
+}
+
 void TEl::SetVisIsOrgGr(bool v) {
     SetWithUnDo(*this, FVisIsOrgGr, v, KORVEX_UNDO_SETTER(TEl, SetVisIsOrgGr));
 }

@@ -123,6 +123,9 @@ public:
     // A size of so many pixels of a view at that zoom (micrometres per pixel): each count
     // times the 1-2-5 step nearest to the zoom, cut toward zero to whole centimetres.
     static TVect EdiDefaultSize(const TVect& pxl, int32_t zoom_my_pxl) noexcept;
+    // The element was dropped from the palette into a 2D view of that plane and placed
+    // there (its size at creation given): kinds finish their placement here.
+    virtual void EdiDoAfterFirstDrop(TBlickRichtung /*Richtung*/) {}
     // The left mouse button pressed and released on the element's picture while the plant
     // runs (main thread): operator elements act on them, the others ignore them.
     virtual void EdiRunMouseDownLeft() {}
@@ -379,6 +382,7 @@ public:
     void SetVisGrafFilterRun(uint16_t filter) { FVisFilter = filter; }
     void VisAusblendMask(uint16_t mask) { FVisFilter = static_cast<uint16_t>(FVisFilter & mask); }
     void SetVisShow3D(bool v);  // undoable
+    void SetVisDirects(const TRichtungen& r);  // undoable: the view planes the element shows in
     void SetVisShow3dRun(bool v) { FVisShow3d = v; }
     virtual void SetVisIsOrgGr(bool v);  // undoable
     void SetVisIsOrgGrRun(bool v) { FVisIsOrgGr = v; }

@@ -169,6 +169,20 @@ extern bool MarkerMassenLoeschung;
 }  // namespace korvex
 
 // The base of moving products.
+// The direction of a saw's cut: the first axis is the one the cut runs along (P plus,
+// M minus), the second the plane it lies in.
+enum TSchnittRichtung : uint8_t {
+    srNone, srPXY, srMXY, srPXZ, srMXZ, srPYZ, srMYZ, srPYX, srMYX, srPZX, srMZX, srPZY, srMZY
+};
+
+// A cut a saw leaves on a product: its points relative to the product (micrometres), and
+// whether it went through.
+struct TSchnitt {
+    std::vector<TVect> SchnittPosi;
+    bool Geschnitten = false;
+    TSchnittRichtung SchnittRichtung = srNone;
+};
+
 class TElDyn : public TElVis {
 public:
     TElDyn();
@@ -209,6 +223,9 @@ public:
     // product looks for overlaps in the product passes (two that stood still cannot have
     // come into each other).
     bool FPaarTest = false;
+    // The cuts of the product in the order they were made (written in the scan; the
+    // pictures draw the open ones between two scans).
+    std::vector<TSchnitt> Schnitte;
 };
 
 // An ordinary product with eight corners.

@@ -65,6 +65,24 @@ enum TImageSubType2 : uint8_t {
 // minus) with the sense of its slope on the other axis.
 enum TKeilRichtung : uint8_t { krNone, krX, krXpYp, krXpYm, krXmYp, krXmYm, krY, krYpXp, krYpXm, krYmXp, krYmXm };
 
+// Directions of belts and curves (stored as one byte): eight compass directions, four
+// 90-degree bends and eight bows.
+enum TFBDirection : uint8_t {
+    fdNone, fdRight, fdRightDown, fdDown, fdLeftDown, fdLeft, fdLeftUp, fdUp, fdRightUp,
+    fdBog00, fdBog10, fdBog11, fdBog01,
+    fdBow000, fdBow045, fdBow090, fdBow135, fdBow180, fdBow225, fdBow270, fdBow315
+};
+
+// The curve type of a monorail: a base type and three sub types, one byte each.
+struct TEhbType {
+    uint8_t BaseType = 0;
+    uint8_t SubType1 = 0;
+    uint8_t SubType2 = 0;
+    uint8_t SubType3 = 0;
+    bool Equal(const TEhbType& other) const noexcept { return *this == other; }
+    bool operator==(const TEhbType&) const = default;
+};
+
 // Kinds of objects a sensor reacts to.
 enum TSensClass : uint8_t {
     tscNormDyn, tscDrehDyn, tscKontDyn, tscMark, tscFluid, tscStatik, tscSensRes6, tscSensRes7

@@ -42,6 +42,7 @@ TModulFormMaker& FormMaker() {
 }  // namespace
 
 void SetModulFormMaker(TModulFormMaker maker) { FormMaker() = std::move(maker); }
+TModulFormMaker ModulFormMaker() { return FormMaker(); }
 
 TElemList& GroupEditList() { return AnlageGlob().FGroupEditList; }
 
@@ -242,6 +243,14 @@ void TModul::SchliesseUnDoEditCollAb() {
     }
 }
 
+void TModul::DiscardUnDoEditColl() {
+    FUnDoEditColl = nullptr;
+    if (!FOwnUnDoEditColl) return;
+    std::unique_ptr<TUnDoEditColl> coll = std::move(FOwnUnDoEditColl);
+    TUnDoBlockScope quiet;  // the setters that undo the steps record nothing new
+    coll->UnDo();
+}
+
 void TModul::SetUnDoEditColl(TUnDoEditColl* coll) {
     if (FOwnUnDoEditColl) SchliesseUnDoEditCollAb();
     FUnDoEditColl = coll;
@@ -281,9 +290,11 @@ void TModul::EdiModulCancel() {
 
 void TModul::EdiModulGetData() {
     if (GroupDummy) {
-        EdiGetDummyData();
         // The selected elements' collecting steps belong to this one and end with it.
-        for (TEl* el : korvex::GroupEditList()) static_cast<TModul*>(el)->SetUnDoEditColl(nullptr);
+        korvex::ScopeExit release([] {
+            for (TEl* el : korvex::GroupEditList()) static_cast<TModul*>(el)->SetUnDoEditColl(nullptr);
+        });
+        EdiGetDummyData();
     } else {
         EdiGetData();
     }
@@ -291,23 +302,42 @@ void TModul::EdiModulGetData() {
 
 void TModul::EdiModulOk() {
     MakeSammelndeUnDoEditColl();
-    {
-        korvex::ScopeExit close([this] { SchliesseUnDoEditCollAb(); });
+    try {
         EdiModulGetData();
+    } catch (...) {
+        // Nothing of a take that failed half-way stays: the form stays open as it was.
+        DiscardUnDoEditColl();
+        throw;
     }
+    SchliesseUnDoEditCollAb();
     EdiDoAfterGetData();
     EdiModulCancel();
 }
 
-void TModul::EdiSetDummyData() { EdiSetData(); }
+void TModul::EdiSetData() {
+    if (ModulEditMask) ModulEditMask->SetData();
+}
+
+void TModul::EdiGetData() {
+    if (ModulEditMask) ModulEditMask->GetData();
+}
+
+void TModul::EdiSetDummyData() {
+    if (ModulEditMask) ModulEditMask->SetDummyData();
+}
 
 void TModul::EdiGetDummyData() {
-    EdiGetData();
-    if (!FUnDoEditColl) return;
-    for (TEl* el : korvex::GroupEditList()) {
-        auto* m = static_cast<TModul*>(el);
-        m->SetUnDoEditColl(TUnDoBase::Create<TUnDoEditColl>(FUnDoEditColl, FUnDoEditColl, m));
-    }
+    // Every selected element records into its own step inside this one.
+    if (FUnDoEditColl)
+        for (TEl* el : korvex::GroupEditList()) {
+            auto* m = static_cast<TModul*>(el);
+            m->SetUnDoEditColl(TUnDoBase::Create<TUnDoEditColl>(FUnDoEditColl, FUnDoEditColl, m));
+        }
+    if (ModulEditMask) ModulEditMask->GetDummyData();
+}
+
+void TModul::SetEdiModulKom(const std::vector<std::string>& lines) {
+    SetWithUnDo(*this, FEdiModulKom, lines, KORVEX_UNDO_SETTER(TModul, SetEdiModulKom));
 }
 
 std::shared_ptr<TLocation> TModul::MyLocation() { return std::make_shared<TLocationModul>(this); }

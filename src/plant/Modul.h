@@ -185,6 +185,9 @@ public:
     void MakeSammelndeUnDoEditColl();
     // Closes the open collecting step; an empty one leaves no undo step.
     void SchliesseUnDoEditCollAb();
+    // Takes back what the open collecting step recorded and drops it (a take that failed
+    // half-way changes nothing).
+    void DiscardUnDoEditColl();
     // Later edits are recorded in the given collector (owned elsewhere; nil to stop).
     void SetUnDoEditColl(TUnDoEditColl* coll);
     TUnDoEditColl* UnDoEditColl() const noexcept { return FUnDoEditColl; }
@@ -203,9 +206,10 @@ public:
     virtual void EdiModulOk();
     virtual void EdiModulGetData();
     virtual void EdiDoAfterGetData() {}
-    // Fill the form / take its values; the dummy variants serve a multi-selection.
-    virtual void EdiSetData() {}
-    virtual void EdiGetData() {}
+    // Fill the form / take its values; the dummy variants serve a multi-selection. The
+    // base hands each step to the open form, which runs its declared controls.
+    virtual void EdiSetData();
+    virtual void EdiGetData();
     virtual void EdiSetDummyData();
     virtual void EdiGetDummyData();
     // Hooks of loading, start and stop.
@@ -222,6 +226,8 @@ public:
 
     std::unique_ptr<TModulEditMask> ModulEditMask;  // the open property form
     std::vector<std::string> FEdiModulKom;           // comment lines
+    const std::vector<std::string>& GetEdiModulKom() const noexcept { return FEdiModulKom; }
+    void SetEdiModulKom(const std::vector<std::string>& lines);  // undoable
     bool GroupDummy = false;                         // stands for a multi-selection
     int64_t LastVT = 0;                              // virtual ms of the last tick call
     bool SetDataActive = false;                      // the form is being filled
@@ -255,6 +261,11 @@ public:
     virtual void ShowStayOnTop() = 0;
     virtual void FocusLocation(const TLocation*) {}
     virtual void CloseForm() = 0;
+    // The steps of the editor protocol, run by the object's Edi...Data operations.
+    virtual void SetData() {}
+    virtual void SetDummyData() {}
+    virtual void GetData() {}
+    virtual void GetDummyData() {}
 };
 
 namespace korvex {
@@ -262,6 +273,8 @@ namespace korvex {
 using TModulFormMaker = std::function<std::unique_ptr<TModulEditMask>(TModul&)>;
 // The GUI installs the maker of property forms; without one EdiModulStart does nothing.
 void SetModulFormMaker(TModulFormMaker maker);
+// The maker installed now (a form of a kind of its own hands the others on to it).
+TModulFormMaker ModulFormMaker();
 
 // Set by the plant editor while it loads the group dummy of a multi-selection.
 extern bool GroupEditingActive;

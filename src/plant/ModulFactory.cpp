@@ -53,6 +53,37 @@ std::unique_ptr<TQuark> NewRegistered(std::string_view streamName, bool drive) {
 
 }  // namespace
 
+namespace {
+
+struct TPendingDrag {
+    std::optional<TElClassDragObject> Drag;
+    std::shared_ptr<TLocation> Source;
+};
+
+TPendingDrag& PendingDrag() {
+    static TPendingDrag pending;
+    return pending;
+}
+
+}  // namespace
+
+void SetPendingElClassDrag(const TElClassDragObject& drag, std::shared_ptr<TLocation> source) {
+    PendingDrag().Drag = drag;
+    PendingDrag().Source = std::move(source);
+    PendingDrag().Drag->FElCreateOpts.FSourceLocation = PendingDrag().Source.get();
+}
+
+void ClearPendingElClassDrag() { PendingDrag() = {}; }
+
+std::optional<TElCreateOpts> TakePendingElClassDrag(std::string_view elClass) {
+    auto& p = PendingDrag();
+    if (!p.Drag || p.Drag->ElClass != elClass) return std::nullopt;
+    // The location stays until the drag is cleared: the new element may still refer to it.
+    std::optional<TElCreateOpts> opts = p.Drag->FElCreateOpts;
+    p.Drag.reset();
+    return opts;
+}
+
 TEl* CreateElementByName(std::string_view streamName, const TElCreateOpts* opts) {
     std::unique_ptr<TQuark> q = NewRegistered(streamName, false);
     auto* el = dynamic_cast<TEl*>(q.get());

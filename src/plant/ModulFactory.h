@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -19,6 +20,7 @@
 
 class TModul;
 class TEl;
+class TLocation;
 
 // One registered type for the palette or the drive list.
 struct TModulTypeInfo {
@@ -75,6 +77,16 @@ struct TElClassDragObject {
 };
 
 namespace korvex {
+
+// The element drag a control started: a drop sees only the class name, so the options (the
+// parent, the signal to wire to) wait here for the drop that creates the element. The
+// location the options name is kept alive with them.
+void SetPendingElClassDrag(const TElClassDragObject& drag, std::shared_ptr<TLocation> source = {});
+// The drag's data format: the element class's stream name.
+inline constexpr const char* kElClassDragMime = "application/x-korvex-elclass";
+void ClearPendingElClassDrag();
+// The waiting drag's options when it is of this class (and then no longer waiting).
+std::optional<TElCreateOpts> TakePendingElClassDrag(std::string_view elClass);
 
 // A new element of a registered class; the plant owns it. Raises for an unknown name.
 TEl* CreateElementByName(std::string_view streamName, const TElCreateOpts* opts = nullptr);

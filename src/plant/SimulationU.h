@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 #include "core/platform/PeriodicTimer.h"
+#include "core/platform/MainFormMessages.h"
 #include "plant/SimGlobals.h"
 #include "plant/TicNum.h"
 
@@ -27,12 +28,6 @@ namespace korvex::platform {
 struct MainFormMessage;
 }
 
-namespace korvex::msg {
-inline constexpr uint32_t CmAnlEinScanPlusEinsIcon = 3100;  // one single scan
-inline constexpr uint32_t CmVisShowErrorSimulate = 3206;    // payload: RSimulateErrorPack
-inline constexpr uint32_t CmAnlgSetRvRatio = 3217;          // WParam: the ratio's float bits
-inline constexpr uint32_t CmDownloadBausteine = 3238;       // download blocks compiled meanwhile
-}  // namespace korvex::msg
 
 // What the simulation thread posts when a tick phase fails (message 3206).
 struct RSimulateErrorPack {

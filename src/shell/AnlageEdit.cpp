@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "elements/signal/ElOriginKreuz.h"
 #include "core/Atom.h"
 #include "core/FormatText.h"
 #include "core/MakroException.h"
@@ -106,6 +107,7 @@ void TAnlageEdit::NewAnlageEdit() {
     TAllAtomIds::SetIdManager(FIdManager.get());
     NewElUrsprung();
     SetActiveOrigin(Ursprung());
+    NewElOriginKreuz();
     AnlageGlob().FStartAutomatisch = false;
     Settings.ResStringList1.clear();
     Settings.ResStringList2.clear();
@@ -216,7 +218,7 @@ std::vector<std::string> TAnlageEdit::CreateNameList(TElStatik* root) const {
 
 // ---------------------------------------------------------------- creating
 
-TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t /*richtung*/, TEl* vater, const std::string& type,
+TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t richtung, TEl* vater, const std::string& type,
                                const TElCreateOpts* opts, int32_t plane, int32_t window) {
     TElCreateOpts o = opts ? *opts : TElCreateOpts{};
     if (!o.FIntfName.empty() && o.FFriend) {
@@ -272,6 +274,7 @@ TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t /*richtung*/, TEl* v
         for (TKoord a : {TKoord::kx, TKoord::ky, TKoord::kz}) pos[a] -= (el->FSize[a] - real[a]) / 2;
     }
     el->SetAbsPosOhneLastMove(pos);
+    if (richtung >= brXY && richtung <= brXZ) el->EdiDoAfterFirstDrop(static_cast<TBlickRichtung>(richtung));
     try {
         el->EdiDoAfterLoadIntfInfos();
     } catch (const std::exception&) {

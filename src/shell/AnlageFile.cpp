@@ -25,6 +25,7 @@
 #include "drives/AntrSpeedWord.h"
 #include "elements/process/Medium.h"
 #include "elements/signal/SensorLists.h"
+#include "elements/signal/ElOriginKreuz.h"
 #include "plant/AltZuNeu.h"
 #include "plant/AnlageGlob.h"
 #include "plant/ElDyn.h"
@@ -267,6 +268,7 @@ void TAnlageEdit::ReadAnlageBytes(std::vector<uint8_t> bytes, const std::string&
         }
         Ursprung()->FSize = TVect{};
         AfterRead(loaded, version);
+        NewElOriginKreuz();
     } catch (const std::exception& e) {
         std::string text = e.what();
         if (dynamic_cast<const EStreamFileVersion*>(&e) == nullptr)
@@ -297,6 +299,7 @@ void TAnlageEdit::ReadAnlageBytes(std::vector<uint8_t> bytes, const std::string&
                     ReadElementRecords(back, [this](std::unique_ptr<TQuark> q) { TakePlantRecord(q); });
                 Settings = keep;
                 AfterRead(again, kStreamFileVersionCurrent);
+                NewElOriginKreuz();
                 restored = true;
             } catch (const std::exception&) {
                 // The copy was written by this program a moment ago; should it fail all the

@@ -19,6 +19,7 @@
 #include "core/platform/MessageQueue.h"
 #include "core/platform/PlatformError.h"
 #include "core/platform/Process.h"
+#include "elements/signal/ElOriginKreuz.h"
 #include "macros/MakroRunState.h"
 #include "plant/AnlageGlob.h"
 #include "plant/UnDo.h"
@@ -33,12 +34,14 @@
 #include "shell/ExternalProgram.h"
 #include "shell/History.h"
 #include "shell/MdiChildPlacement.h"
+#include "shell/MessageHandlers.h"
 #include "shell/SimulationPart.h"
 #include "signals/Channels.h"
 #include "views/AnlageVisu.h"
 #include "views/GrafxDForm.h"
 #include "views/Graf2DForm.h"
 #include "views/VisuElemList.h"
+#include "views/VisuGlobals.h"
 
 namespace fs = std::filesystem;
 using korvex::platform::MainFormMessage;
@@ -116,6 +119,8 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
         };
     }
     FillHandlers();
+    InstallMessageHandlers(*this);
+    InstallCoreMenuActions(*this);
     MakeTimers();
     // Pictures changed by any thread (elements made or removed, a blinker's tick) are drawn
     // by the redraw timer.
@@ -133,9 +138,10 @@ TMainFormCore::~TMainFormCore() {
     FTimerIdleUpdate.reset();
     FTimerRefreshMontiorVals.reset();
     FTimerSave.reset();
-    if (FInstalled) MainFormQueue().SetHandler(nullptr);
     FProjekt->SetShell(nullptr);
+    // The windows closed here still reach the main form (3258 tells them it is going).
     FProjekt->CloseAll();
+    if (FInstalled) MainFormQueue().SetHandler(nullptr);
     FProjekt.reset();
 }
 
@@ -466,6 +472,11 @@ void TMainFormCore::ReadGlobalIni() {
         edit->CopyOpts = FOptions.CopyOpts;
     }
     EditLineOptions() = {FOptions.Anker, FOptions.FriendLine, FOptions.FrandsLine, FOptions.MasterLine};
+    // What the pictures of the 2D views take from the options.
+    VisuGlobals().AnzahlGon = FOptions.AnzahlGon;
+    VisuGlobals().LichtOhneBlock = FOptions.LichtOhneBlock;
+    VisuGlobals().TasterOhneRand = FOptions.TasterOhneRand;
+    SetBezugspunktLinien(FOptions.OriginKreuz);
     if (TZqIniFile* ini = ZqIniFile()) {
         FMainWindowIni.Read(*ini, FView.MainWindowDefaults());
         FView.ApplyMainWindowIni(FMainWindowIni);

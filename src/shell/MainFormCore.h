@@ -18,6 +18,7 @@
 
 #include "core/Projekt.h"
 #include "shell/MainFormSettings.h"
+#include "shell/MainMenuTable.h"
 #include "shell/SimCommands.h"
 
 namespace korvex::platform {
@@ -26,6 +27,8 @@ class MainThreadTimer;
 }  // namespace korvex::platform
 
 namespace korvex::shell {
+
+class IToolButtons;
 
 // What the main window does for the core. The headless run has no window: every
 // operation of this base does nothing.
@@ -54,6 +57,8 @@ public:
     // A window section of the project ini naming a window to re-open (class ids 2 to 11);
     // MdiWindowNumber() holds the section's window number.
     virtual void ReopenWindow(int32_t /*classId*/, const std::string& /*section*/) {}
+    // The tool buttons that main-form messages set and ask (none: no window).
+    virtual IToolButtons* ToolButtons() { return nullptr; }
     // The folder for a new project's first save, chosen by the user in a folder dialog
     // that starts in `startFolder`; nothing when cancelled (no window: nobody to ask).
     virtual std::optional<std::string> AskProjectFolder(const std::string& /*startFolder*/) { return std::nullopt; }
@@ -71,6 +76,9 @@ public:
 
     TProjekt& Projekt() { return *FProjekt; }
     TSimCommands& Commands() { return FCommands; }
+    // The main menu's commands (the window builds its menus on it).
+    TMainMenu& Menu() { return FMenu; }
+    IMainFormView& View() { return FView; }
     const TMainFormOptions& Options() const { return FOptions; }
     const TMainWindowRegistry& Folders() const { return FFolders; }
     const TProjectLocalSettings& LocalSettings() const { return FLocal; }
@@ -179,6 +187,7 @@ private:
     std::filesystem::path FProgramFolder;
     std::unique_ptr<TProjekt> FProjekt;
     TSimCommands FCommands;
+    TMainMenu FMenu;
     TMainFormOptions FOptions;
     TMainWindowRegistry FFolders;
     TMainWindowIni FMainWindowIni;

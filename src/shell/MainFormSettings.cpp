@@ -9,6 +9,7 @@
 #include "plant/AnlageGlob.h"
 #include "plant/SimGlobals.h"
 #include "signals/Schnittstelle.h"
+#include "views/VisuGlobals.h"
 
 namespace korvex::shell {
 
@@ -219,6 +220,7 @@ void TProjectLocalSettings::Apply() const {
     ag.FLoescheOhneFrage = LoescheOhneFrage;
     SimGlobals().PlattFormDicke = PlattFormDicke;
     SimGlobals().MaxTic4b = MaxTic4b;
+    VisuGlobals().EckenNachInnen_my = EckenNachInnen;
     korvex::VernichterSemis.store(VernichterSemis);
     TSchnittstelle& s = Schnittstelle();
     s.ExterneEingaenge = ExterneEingaenge;
@@ -235,6 +237,7 @@ void TProjectLocalSettings::Collect() {
     LoescheOhneFrage = ag.FLoescheOhneFrage;
     PlattFormDicke = SimGlobals().PlattFormDicke;
     MaxTic4b = SimGlobals().MaxTic4b;
+    EckenNachInnen = VisuGlobals().EckenNachInnen_my;
     VernichterSemis = korvex::VernichterSemis.load();
     const TSchnittstelle& s = Schnittstelle();
     ExterneEingaenge = s.ExterneEingaenge;

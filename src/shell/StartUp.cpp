@@ -9,6 +9,7 @@
 #include "core/MessageBoxes.h"
 #include "core/platform/MessageQueue.h"
 #include "core/RunModes.h"
+#include "controls/forms/FormRegistry.h"
 #include "couplings/CouplingsRegister.h"
 #include "elements/material/ElFBand.h"
 #include "elements/process/ProcessRegister.h"
@@ -44,6 +45,7 @@ void StartUpModel() {
     RegisterMaterialClasses();
     RegisterProcessElements();
     RegisterSignalElements();
+    forms::RegisterBaseForms();
     views::RegisterViews();
     compiler::RegisterCompiler();
     symbols::RegisterSymbols();
@@ -150,6 +152,14 @@ public:
     }
     bool CompileBlockOnDemand(uint8_t kind, uint16_t nr) override {
         return CompileManager().CompileOnDemandCoded(kind, nr);
+    }
+    // The CPU's requests to the windows (3070, 3234, 3236) and the running block at a
+    // breakpoint (3235) go to the main form.
+    void PostMainMessage(int32_t nr, intptr_t wParam, intptr_t lParam) override {
+        platform::MainFormQueue().Post({static_cast<uint32_t>(nr), wParam, lParam, {}});
+    }
+    void PostOpenBlock(const cpu::TOpenBauPack& pack) override {
+        platform::MainFormQueue().Post({msg::CmSpsProgAddFileName, 0, 0, std::make_shared<const cpu::TOpenBauPack>(pack)});
     }
 
 private:

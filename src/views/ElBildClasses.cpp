@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "plant/El.h"
+#include "elements/material/ElKasten.h"
 #include "plant/ElDyn.h"
 
 namespace korvex::views {
@@ -17,7 +18,7 @@ struct TKindBild {
 };
 
 // Element kinds with a picture class of their own.
-constexpr std::array<TKindBild, 52> kKindBilder{{
+constexpr std::array<TKindBild, 55> kKindBilder{{
     {"TElNiveau", "TElCartBinSensorBild"},
     {"TElThermostat", "TElCartBinSensorBild"},
     {"TElDynDreh", "TElDrehDynBild"},
@@ -70,6 +71,9 @@ constexpr std::array<TKindBild, 52> kKindBilder{{
     {"TElStreifen", "TElStreifenBild"},
     {"TElDynMover", "TFeatureMultiLineBild"},
     {"TElSpiegel", ""},
+    {"TElRegler2", "TElRegler2Bild"},
+    {"TElBackGround", "TElBackGroundBild"},
+    {"TElOriginKreuz", "TOriginKreuzBild"},
 }};
 
 struct TBildInfo {
@@ -134,6 +138,9 @@ std::string ElBildClassOf(const TEl& el) {
             return "TElCartDynBild";
         }
     }
+    // A box is a game piece only when it says so.
+    if (const auto* box = dynamic_cast<const TElKastTransp*>(&el); box && !box->FIstSpielStein)
+        return el.FRunTurnable ? "TElDrehBild" : "TElCartBild";
     return ElBildClassOfKind(el.ZStreamName(), el.FRunTurnable);
 }
 

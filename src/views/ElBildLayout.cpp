@@ -28,11 +28,11 @@ TVect PlaneVector(TBlickRichtung r, int32_t h, int32_t v) noexcept {
 }
 
 TPxlRect CartBildBounds(const TBildView& v, const TVect& absPos, const TVect& size, bool fixedSize,
-                        int32_t orgPxlSize) noexcept {
+                        TVec2 orgPxlSize) noexcept {
     const TBildAxes a = AxesOf(v.Richtung);
     const int32_t z = SafeZoom(v.Zoom_my_pxl);
-    const int32_t w = fixedSize ? orgPxlSize : size[a.K1] / z + 1;
-    const int32_t h = fixedSize ? orgPxlSize : size[a.K2] / z + 1;
+    const int32_t w = fixedSize ? orgPxlSize.x : size[a.K1] / z + 1;
+    const int32_t h = fixedSize ? orgPxlSize.y : size[a.K2] / z + 1;
     const int32_t left = Px32(int64_t{absPos[a.K1] / z} - v.HorzScrollPos);
     const int32_t top = Px32(-int64_t{absPos[a.K2] / z} + v.WeissHoehe_pxl - v.VertScrollPos - h);
     return {left, top, Px32(int64_t{left} + w), Px32(int64_t{top} + h)};

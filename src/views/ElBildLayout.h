@@ -12,6 +12,7 @@
 
 #include "core/VectU.h"
 #include "plant/ElTypes.h"
+#include "views/Canvas2D.h"
 
 namespace korvex::views {
 
@@ -25,14 +26,8 @@ TBildAxes AxesOf(TBlickRichtung r) noexcept;
 // The vector with h on K1 and v on K2 (the third component 0).
 TVect PlaneVector(TBlickRichtung r, int32_t h, int32_t v) noexcept;
 
-// A rectangle in window pixels: left, top, right and bottom (right and bottom exclusive,
-// as the image's bounds are).
-struct TPxlRect {
-    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
-    int32_t Width() const noexcept { return Right - Left; }
-    int32_t Height() const noexcept { return Bottom - Top; }
-    bool operator==(const TPxlRect&) const noexcept = default;
-};
+// A rectangle in window pixels (right and bottom exclusive, as the image's bounds are).
+using korvex::TPxlRect;
 
 // What a layout needs of the window: zoom (µm per pixel), scroll positions and the height
 // of the white drawing area, all in pixels.
@@ -44,14 +39,14 @@ struct TBildView {
     int32_t WeissHoehe_pxl = 0;
 };
 
-// The fixed pixel size of elements drawn at original size or as a small LED.
+// The fixed pixel size of pictures drawn at their own size whose class knows no better.
 inline constexpr int32_t kOrgPxlSize = 5;
 
 // The image bounds of an axis-aligned picture: size div zoom + 1 along each axis (or the
 // fixed size), left = position div zoom - scroll, top = -(position div zoom) + drawing-area
 // height - scroll - height. A zoom below 1 is taken as 1.
 TPxlRect CartBildBounds(const TBildView& v, const TVect& absPos, const TVect& size, bool fixedSize,
-                        int32_t orgPxlSize = kOrgPxlSize) noexcept;
+                        TVec2 orgPxlSize = {kOrgPxlSize, kOrgPxlSize}) noexcept;
 // The same for a turned picture: the bounding box without the + 1.
 TPxlRect DrehBildBounds(const TBildView& v, const TVect& absPos, const TVect& boxSize) noexcept;
 

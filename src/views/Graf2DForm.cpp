@@ -17,6 +17,7 @@
 #include "plant/El.h"
 #include "plant/ElemList.h"
 #include "views/AnlageVisu.h"
+#include "views/ElBild.h"
 #include "views/ElBildxD.h"
 #include "views/VisuElemList.h"
 #include "views/VisuGlobals.h"
@@ -313,6 +314,66 @@ void TGraf2DForm::GrafXdRegisterBild(TEl* AEl) {
     if (!bild) return;
     AddBildZuGraf2D(bild);
     AEl->VisBilder2D.push_back(bild);
+}
+
+TGraf2DForm::~TGraf2DForm() {
+    for (auto& b : FBilder) b->UnlinkFromElement();
+    FBilder.clear();
+}
+
+TElBildxD* TGraf2DForm::CreateBild(TEl& el) { return korvex::views::NewElBild(el, *this).release(); }
+
+void TGraf2DForm::AddBildZuGraf2D(TElBildxD* bild) {
+    // Windows that make pictures of their own keep them themselves.
+    auto* own = dynamic_cast<korvex::views::TElBild*>(bild);
+    if (!own) return;
+    std::unique_ptr<korvex::views::TElBild> b(own);
+    if (b->IsBackground()) {
+        // Behind every picture, after the backgrounds already there.
+        auto at = std::find_if(FBilder.begin(), FBilder.end(), [](const auto& x) { return !x->IsBackground(); });
+        FBilder.insert(at, std::move(b));
+    } else {
+        FBilder.push_back(std::move(b));
+    }
+    InvalidateWindow();
+}
+
+TBildXdList TGraf2DForm::GrafikBildList() const {
+    TBildXdList out;
+    out.reserve(FBilder.size());
+    for (const auto& b : FBilder) out.push_back(b.get());
+    return out;
+}
+
+void TGraf2DForm::RemoveBild(TElBildxD* bild) {
+    std::erase_if(FBilder, [bild](const std::unique_ptr<korvex::views::TElBild>& b) { return b.get() == bild; });
+    InvalidateWindow();
+}
+
+korvex::views::TElBild* TGraf2DForm::BildMitMutterElSchonDa(const TEl* el) const {
+    for (const auto& b : FBilder)
+        if (b->FMutterEl == el) return b.get();
+    return nullptr;
+}
+
+void TGraf2DForm::LayoutAll(bool force) {
+    for (auto& b : FBilder) {
+        if (force) b->FForce = true;
+        b->Draw();
+    }
+}
+
+korvex::views::TElBild* TGraf2DForm::BildAt(int32_t x, int32_t y, korvex::views::TElImage** image) {
+    for (auto it = FBilder.rbegin(); it != FBilder.rend(); ++it) {
+        korvex::views::TElBild& b = **it;
+        if (!b.VisibleOnCanvas() || !b.FImageVisible || !b.FMutterEl || b.FMutterEl->FModulIsUnTot) continue;
+        if (korvex::views::TElImage* img = b.ImageAt(x, y)) {
+            if (image) *image = img;
+            return &b;
+        }
+    }
+    if (image) *image = nullptr;
+    return nullptr;
 }
 
 void TGraf2DForm::GrafikRegisterBilder() {

@@ -8,12 +8,20 @@
 // that touch the screen. Headless, the hooks do nothing and the model keeps the state.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/VectU.h"
+#include "views/ElImage.h"
 #include "views/GrafxDForm.h"
 
 class TZqIniFile;
+namespace korvex::views {
+class TElBild;
+class TInplaceEditorBild;
+}  // namespace korvex::views
 
 // One scroll bar as the model keeps it.
 struct TScrollBarState {
@@ -27,6 +35,7 @@ public:
     // Takes its number from VisuGlobals().NextGrafNum; reads its ini section when the
     // widget calls ReadGrafXdIni (at the end of its creation).
     TGraf2DForm();
+    ~TGraf2DForm() override;
 
     // ---- TGrafxDForm ----
     int32_t GrafNum() const override { return FGrafNum_0; }
@@ -46,6 +55,23 @@ public:
     void GrafikRegisterBilder() override;
     void GrafikDeRegisterAndFreeBilder() override;
     void GrafikReRegisterBilder() override;
+
+    // ---- the window's pictures (the window's own store; test windows may keep theirs) ----
+    TBildXdList GrafikBildList() const override;
+    void RemoveBild(TElBildxD* bild) override;
+    const std::vector<std::unique_ptr<korvex::views::TElBild>>& Bilder() const noexcept { return FBilder; }
+    korvex::views::TElBild* BildMitMutterElSchonDa(const TEl* el) const;
+    // Lays every picture out again; `force` also those whose element did not change.
+    void LayoutAll(bool force);
+    // The topmost picture whose image takes the mouse at a client point (the image in
+    // `image`); nullptr where the mouse passes to the background.
+    korvex::views::TElBild* BildAt(int32_t x, int32_t y, korvex::views::TElImage** image = nullptr);
+    // What the window's images share: the tool cursor, the mouse-move state, the colour.
+    korvex::views::TImageWindowState ImageWindow;
+    // The window's one in-place editor: a picture asks for it over its image, and cancels
+    // it when it goes (the widget has the editor; headless there is none).
+    virtual void OpenInplaceEditor(korvex::views::TInplaceEditorBild& /*bild*/) {}
+    virtual void CancelInplaceEditor(const korvex::views::TElBild* /*bild*/) {}
 
     // ---- view plane ----
     void InitBlickDirect(int32_t Value);
@@ -129,12 +155,17 @@ protected:
     virtual void SetClientSizeOfWindow(int32_t w, int32_t h) { SetClientSize(w, h); }
     virtual void BringToFront() {}
     virtual void DimensionMenuChecked(TBlickRichtung /*r*/) {}
-    virtual void SetBackColor(int32_t color) { FColor = color; }
-    // The window's picture for the element, nil for kinds that have none (the picture
-    // classes of the GUI answer it).
-    virtual TElBildxD* CreateBild(TEl& /*el*/) { return nullptr; }
-    // The picture joins the window's list (the window owns it from now on).
-    virtual void AddBildZuGraf2D(TElBildxD* /*bild*/) {}
+    virtual void SetBackColor(int32_t color) {
+        FColor = color;
+        ImageWindow.Color = static_cast<uint32_t>(color);
+    }
+    // The window's picture for the element (its kind's picture class), nil for kinds that
+    // have none.
+    virtual TElBildxD* CreateBild(TEl& el);
+    // The picture joins the window's list (the window owns it from now on); background
+    // pictures go behind every other.
+    virtual void AddBildZuGraf2D(TElBildxD* bild);
+    std::vector<std::unique_ptr<korvex::views::TElBild>> FBilder;
     // False while the window closes.
     virtual bool Closing() const { return false; }
 

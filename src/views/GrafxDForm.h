@@ -98,7 +98,9 @@ public:
     virtual void ShowHintDeaktivieren() {}
     // The window's show handler (new project, plant loading).
     virtual void InitGrafik() {}
-    virtual void SetGraphikHelpKontext(int32_t /*helpCtx*/) {}
+    // The help page of the window: the class of the one selected element, 20 for two.
+    virtual void SetGraphikHelpKontext(int32_t helpCtx) { FHelpContext = helpCtx; }
+    int32_t GraphikHelpKontext() const { return FHelpContext; }
     virtual void InvalidateWindow() {}
     // The properties dialog of the window exists (it is then only shown).
     virtual bool HasPropsDialog() const { return false; }
@@ -129,6 +131,7 @@ public:
 
 private:
     TBildXdList FToRedrawList;
+    int32_t FHelpContext = 2;
 };
 
 // A window of the part that frames a graphic window model (the GUI's MDI child around the

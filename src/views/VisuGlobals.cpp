@@ -57,6 +57,7 @@ void ResetVisuGlobals() {
     g.BlinkList.clear();
     g.Raster = 50000;
     g.SpielRaum = {10000000, 8000000, 3000000};
+    g.EckenNachInnen_my = 10000;  // the user's options stay
     for (int32_t i = 0; i < GrafCount; ++i) GrafNames()[static_cast<std::size_t>(i)] = DefaultGrafName(i);
 }
 

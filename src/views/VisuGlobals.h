@@ -37,6 +37,15 @@ struct TVisuGlobals {
     // Plant settings kept with the views.
     int32_t Raster = 50000;  // snap grid, micrometres
     TVect SpielRaum{10000000, 8000000, 3000000};
+    // The inward corners of products, micrometres (project ini "Anlage", "EckenNachInnen").
+    int32_t EckenNachInnen_my = 10000;
+
+    // The user's options that change how pictures look (per-user settings "Options"):
+    // circles with 4, 8 or 12 corners ("AnzahlGon" 0, 1, 2), the first pixel of light
+    // beams, buttons without border and legend.
+    int32_t AnzahlGon = 2;
+    bool LichtOhneBlock = false;
+    bool TasterOhneRand = false;
 };
 
 TVisuGlobals& VisuGlobals();

@@ -89,4 +89,32 @@ TEST_F(ProgressMeldungTest, ReportsOfSeveralThreadsAreEachCountedOnce) {
     EXPECT_EQ(View.Events.size(), 1u + 2 * kPerThread);
 }
 
+// The window handles the program's messages while it shows (as the real one does to stay
+// painted); a message handled then may run a long operation with a step of its own.
+class PumpingProgress : public RecordingProgress {
+public:
+    void ShowNames(const std::string& caption, const std::string& action, const std::string& unit) override {
+        RecordingProgress::ShowNames(caption, action, unit);
+        if (caption != "Laden" || FPumped) return;
+        FPumped = true;  // the one message that waited
+        korvex::TProgressScope check("Prüfe", "Konsistenz");
+        TProgressMeldung::Instance().AktBau("Anlage");
+    }
+
+private:
+    bool FPumped = false;
+};
+
+TEST(ProgressMeldungPump, AStepOpenedWhileTheWindowShowsAnotherDoesNotWaitForIt) {
+    PumpingProgress view;
+    TProgressMeldung::Instance().SetView(&view);
+    {
+        korvex::TProgressScope load("Laden", "Projekt");
+        EXPECT_EQ(TProgressMeldung::Instance().Caption(), "Laden");
+    }
+    TProgressMeldung::Instance().SetView(nullptr);
+    EXPECT_EQ(view.Events, (std::vector<std::string>{"show Laden/Projekt/", "show Prüfe/Konsistenz/", "unit Anlage 0",
+                                                     "show Laden/Projekt/", "hide"}));
+}
+
 }  // namespace

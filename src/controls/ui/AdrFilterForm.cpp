@@ -91,6 +91,13 @@ void TAdrFilterForm::showEvent(QShowEvent* event) {
     FillCombo(ComboElemTyp, FElemTypes, false);
     FillCombo(ComboAntrTyp, FAntrTypes, true);
     QDialog::showEvent(event);
+    if (!FPositionRestored) korvex::ui::RestoreFormPosition(this, "TAdrFilterForm", false);
+    FPositionRestored = true;
+}
+
+void TAdrFilterForm::hideEvent(QHideEvent* event) {
+    korvex::ui::SaveFormPosition(this, "TAdrFilterForm");
+    QDialog::hideEvent(event);
 }
 
 void TAdrFilterForm::Apply() {

@@ -46,9 +46,12 @@ public:
     QPushButton* BHelp;
 
 protected:
+    // The dialog opens where it was last closed.
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    bool FPositionRestored = false;
     void FillCombo(QComboBox* box, korvex::controls::TypComboModel& model, bool drives);
     TBitListFilterRec* FFilter = nullptr;
     std::function<void()> FChanged;

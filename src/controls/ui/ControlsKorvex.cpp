@@ -1,5 +1,7 @@
 #include "controls/ui/ControlsKorvex.h"
 
+#include "core/Settings.h"
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QMetaObject>
@@ -63,3 +65,24 @@ void TCustomGroupBoxKorvex::AfterConstruction() {
 void TCustomGroupBoxKorvex::ButtonClick(QObject* sender) {
     if (OnButtonClick) OnButtonClick(sender);
 }
+
+namespace korvex::ui {
+
+void RestoreFormPosition(QWidget* form, const std::string& formClass, bool withSize) {
+    const korvex::TFormPosRec pos = ReadFormPos(formClass);
+    if (!pos.Valid) return;
+    if (withSize && pos.Width > 0 && pos.Height > 0) form->resize(pos.Width, pos.Height);
+    form->move(pos.Left, pos.Top);
+}
+
+void SaveFormPosition(const QWidget* form, const std::string& formClass) {
+    korvex::TFormPosRec pos;
+    pos.Left = form->x();
+    pos.Top = form->y();
+    pos.Width = form->width();
+    pos.Height = form->height();
+    pos.Valid = true;
+    WriteFormPos(pos, formClass);
+}
+
+}  // namespace korvex::ui

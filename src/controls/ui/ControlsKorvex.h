@@ -24,6 +24,10 @@ void SetRadioChecked(QAbstractButton* button, bool checked);
 void UseFormFont(QWidget* w);
 // The GUI thread runs `work` (at once when the caller is the GUI thread).
 void InGuiThread(QObject* context, std::function<void()> work);
+// The stored place (and size, when `withSize`) of a form class, given to the form when it
+// is first shown; and the form's place stored when it is hidden (section "FormPos").
+void RestoreFormPosition(QWidget* form, const std::string& formClass, bool withSize);
+void SaveFormPosition(const QWidget* form, const std::string& formClass);
 
 }  // namespace korvex::ui
 

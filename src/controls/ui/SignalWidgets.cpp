@@ -3,13 +3,29 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDrag>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QRadioButton>
+
+#include "controls/OperandKeypad.h"
+#include "core/Location.h"
+#include "plant/SimGlobals.h"
 
 using namespace korvex::controls;
 
 namespace korvex::ui {
+
+void StartElementDrag(const TElClassDragObject& drag, std::shared_ptr<TLocation> source, QWidget* from) {
+    SetPendingElClassDrag(drag, std::move(source));
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(kElClassDragMime), QByteArray::fromStdString(drag.ElClass));
+    auto* d = new QDrag(from);
+    d->setMimeData(mime);
+    d->exec(Qt::CopyAction);
+    ClearPendingElClassDrag();
+}
 
 QColor ModelColour(uint32_t c, const QWidget* w) {
     if (c == clWindow) return w->palette().color(QPalette::Base);
@@ -164,9 +180,10 @@ TLedPanel::TLedPanel(QWidget* parent) : QFrame(parent) {
     setAutoFillBackground(true);
 }
 
-void TLedPanel::mousePressEvent(QMouseEvent* event) {
-    QFrame::mousePressEvent(event);
-    if (OnClick) OnClick();
+// A click is a press and a release on the lamp; a press that became a drag is none.
+void TLedPanel::mouseReleaseEvent(QMouseEvent* event) {
+    QFrame::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick) OnClick();
 }
 
 // ---- signal panel ----
@@ -185,6 +202,7 @@ TIntfPanel::TIntfPanel(QWidget* parent) : IntfPanelModel(new TEdPanelVal()), TCu
     LedPanelW = new TLedPanel(this);
     LedPanelW->setGeometry(172, 3, 12, 12);
     LedPanelW->OnClick = [this] { LedClick(); };
+    LedPanelW->installEventFilter(this);
     CbInwertW = new QCheckBox(QStringLiteral("Invertieren"), this);
     CbInwertW->setGeometry(190, 1, 90, 17);
     QObject::connect(CbInwertW, &QCheckBox::clicked, this, [this](bool on) { InvertClick(on); });
@@ -220,6 +238,7 @@ TIntfPanel::TIntfPanel(QWidget* parent) : IntfPanelModel(new TEdPanelVal()), TCu
     EdValW->setParent(this);
     EdValW->setObjectName(QStringLiteral("EdVal"));
     EdValW->setGeometry(186, 0, 96, 19);
+    EdValW->installEventFilter(this);
     Show();
 }
 
@@ -246,7 +265,55 @@ void TIntfPanel::KomExit() {
     ShowTaken(EdKomW, EdKom);
 }
 
+// The lamp and the value display start a new element's drag once the mouse moved 10 pixels
+// with the button down, while the plant is stopped.
+bool TIntfPanel::DragFrom(QObject* watched, QEvent* event) {
+    if (watched != LedPanelW && watched != EdValW) return false;
+    const QEvent::Type t = event->type();
+    if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseMove) return false;
+    auto* m = static_cast<QMouseEvent*>(event);
+    if (event->type() == QEvent::MouseButtonPress && m->button() == Qt::LeftButton) {
+        FPressOn = watched;
+        FPressAt = m->globalPosition().toPoint();
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) FPressOn = nullptr;
+    if (event->type() != QEvent::MouseMove || FPressOn != watched || !(m->buttons() & Qt::LeftButton)) return false;
+    if ((m->globalPosition().toPoint() - FPressAt).manhattanLength() < 10 || SimGlobals().Status() != Stop) return false;
+    if (watched == EdValW && !EdValW->ReadOnly()) return false;
+    FPressOn = nullptr;
+    const TElClassDragObject drag = DragObject(watched == LedPanelW);
+    if (!TModulTypeRegistry::Instance().Find(drag.ElClass)) return false;  // no such element in this program
+    TModul* owner = SpielInfo().Modul();
+    StartElementDrag(drag, owner ? owner->MyLocation() : nullptr, this);
+    return true;
+}
+
 bool TIntfPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (DragFrom(watched, event)) return true;
+    if (watched == EdSymW && event->type() == QEvent::KeyRelease) {
+        // An operand typed on the numeric keypad: "*", "/", "-" become operand letters.
+        auto* k = static_cast<QKeyEvent*>(event);
+        int vk = 0;
+        if (k->modifiers() & Qt::KeypadModifier) switch (k->key()) {
+                case Qt::Key_Asterisk: vk = korvex::controls::VkMultiply; break;
+                case Qt::Key_Minus: vk = korvex::controls::VkSubtract; break;
+                case Qt::Key_Period:
+                case Qt::Key_Comma: vk = korvex::controls::VkDecimal; break;
+                case Qt::Key_Slash: vk = korvex::controls::VkDivide; break;
+                default: break;
+            }
+        if (vk != 0) {
+            std::string text = Ss(EdSymW->text());
+            const int cursor = EdSymW->cursorPosition();
+            const int32_t bytes = static_cast<int32_t>(Ss(EdSymW->text().left(cursor)).size());
+            if (korvex::controls::OperandEditKeypadKey(text, bytes, vk)) {
+                EdSymW->setText(Qs(text));
+                EdSymW->setCursorPosition(cursor);
+                SymEditChange();
+            }
+        }
+    }
     // Leaving a field or Enter in it takes its text; Enter then goes on to the form.
     const bool taken = event->type() == QEvent::FocusOut || IsEnter(event);
     if (watched == EdSymW && taken) SymExit();

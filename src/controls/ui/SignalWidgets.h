@@ -17,6 +17,9 @@
 #include "controls/ui/UnitPanels.h"
 
 namespace korvex::ui {
+// Starts the drag of a new element (what a plant window creates where it is dropped); the
+// options wait beside the drag until the drop or the drag's end.
+void StartElementDrag(const TElClassDragObject& drag, std::shared_ptr<TLocation> source, QWidget* from);
 // A colour of the models (0x00BBGGRR or one of the two system colours) for a widget.
 QColor ModelColour(uint32_t c, const QWidget* w);
 void SetModelBackground(QWidget* w, uint32_t c);
@@ -55,7 +58,7 @@ public:
     std::function<void()> OnClick;
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 class TIntfPanel : public korvex::controls::IntfPanelModel, public TCustomPanelKorvex {
@@ -85,8 +88,12 @@ private:
     void SymExit();
     void AbsExit();
     void KomExit();
+    // A press on the lamp or the value display that may become an element drag.
+    bool DragFrom(QObject* watched, QEvent* event);
     bool FDying = false;
     bool FShowing = false;
+    QPoint FPressAt;
+    QObject* FPressOn = nullptr;
 };
 
 namespace korvex::ui {

@@ -36,10 +36,13 @@ void TakeOver(const std::array<TPanelUnitEdit*, 3>& edits, const ComVectPanelMod
 
 }  // namespace
 
-TComVectPanel::TComVectPanel(QWidget* parent, TVectPanelKind kind) : ComVectPanelModel(kind), QFrame(parent) {
+namespace korvex::ui {
+
+template <class Model>
+VectPanelWidget<Model>::VectPanelWidget(QWidget* parent, TVectPanelKind kind) : Model(kind), QFrame(parent) {
     setObjectName(QStringLiteral("ComVectPanel"));
     resize(306, 25);
-    korvex::ui::UseFormFont(this);
+    UseFormFont(this);
     FCaption = new QLabel(this);
     FCaption->setGeometry(5, 5, 74, 15);
     FEdits = MakeEdits(*this, this, 2, this);
@@ -51,18 +54,26 @@ TComVectPanel::TComVectPanel(QWidget* parent, TVectPanelKind kind) : ComVectPane
     Show();
 }
 
-bool TComVectPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == FUnits && event->type() == QEvent::MouseButtonPress) UnitLabelClick();
+template <class Model>
+bool VectPanelWidget<Model>::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FUnits && event->type() == QEvent::MouseButtonPress) this->UnitLabelClick();
     return QFrame::eventFilter(watched, event);
 }
 
-void TComVectPanel::Show() {
+template <class Model>
+void VectPanelWidget<Model>::Show() {
     if (FDying) return;
-    FCaption->setText(Qs(PanelName() == "ComVectPanel" ? std::string() : PanelName()));
-    FUnits->setText(Qs(UnitCaption()));
+    FCaption->setText(Qs(this->PanelName() == "ComVectPanel" ? std::string() : this->PanelName()));
+    FUnits->setText(Qs(this->UnitCaption()));
     TakeOver(FEdits, *this);
-    setEnabled(Enabled());
+    setEnabled(this->Enabled());
 }
+
+template class VectPanelWidget<ComVectPanelModel>;
+template class VectPanelWidget<FeatureVectPanelModel>;
+template class VectPanelWidget<FeaSubVectPanelModel>;
+
+}  // namespace korvex::ui
 
 TVectVonNachPanel::TVectVonNachPanel(QWidget* parent) : QFrame(parent) {
     resize(306, 55);

@@ -95,6 +95,93 @@ inline constexpr uint32_t CmISymbolleisteClick = 3147;
 inline constexpr uint32_t CmMIStatusleisteClick = 3148;
 inline constexpr uint32_t SchnittstellenStatusAenderung = 3135;  // repaint the coupling field
 
+// The rest of the main form's numbers, by the area they serve.
+// Simulation.
+inline constexpr uint32_t CmAnlEinScanPlusEinsIcon = 3100;  // one single scan
+inline constexpr uint32_t CmVisShowErrorSimulate = 3206;    // payload: RSimulateErrorPack
+inline constexpr uint32_t CmAnlgSetRvRatio = 3217;          // WParam: the ratio's float bits
+inline constexpr uint32_t CmDownloadBausteine = 3238;       // download blocks compiled meanwhile
+// Plant editing.
+inline constexpr uint32_t CmCloseCancel = 3039;           // payload: a location
+inline constexpr uint32_t CmEdithScript = 3043;           // payload: a location
+inline constexpr uint32_t CmKonsistenzCheck = 3048;
+inline constexpr uint32_t CmKillCurElForm = 3049;
+inline constexpr uint32_t CmAusblenden = 3052;            // clicks the menu item of that name
+inline constexpr uint32_t CmKinderAusblenden = 3053;
+inline constexpr uint32_t CmEinblenden = 3054;
+inline constexpr uint32_t CmKinderEinblenden = 3055;
+inline constexpr uint32_t CmAnlOeffneScript = 3070;       // WParam low byte: block kind; LParam: number
+inline constexpr uint32_t CmAnlKopieren = 3110;
+inline constexpr uint32_t CmAnlLoeschen = 3112;
+inline constexpr uint32_t CmAnlAlleKinderMarkieren = 3114;
+inline constexpr uint32_t CmAnlAlleMarkieren = 3115;
+inline constexpr uint32_t CmAnlMarkierungUmkehren = 3116;
+inline constexpr uint32_t CmAnlAusrichten = 3121;
+inline constexpr uint32_t CmAnlSave = 3127;
+inline constexpr uint32_t CmAnlKinderFixieren = 3129;     // WParam: module
+inline constexpr uint32_t CmAnlKinderDefixieren = 3130;   // WParam: module
+inline constexpr uint32_t CmAnlSelectGroup = 3131;        // WParam: group
+inline constexpr uint32_t CmAnlDeleteList = 3132;         // payload: TElemList
+inline constexpr uint32_t CmAnlCutList = 3133;            // payload: file name; LParam: list
+inline constexpr uint32_t CmAnlgElemBecomesZombie = 3214; // WParam: element
+inline constexpr uint32_t CmAnlgChangeBezugsPunkt = 3215;
+inline constexpr uint32_t CmAnlgGetBezugsPunkt = 3216;    // payload: std::atomic<TEl*> written
+inline constexpr uint32_t CmCheckKonsistenz = 3310;
+inline constexpr uint32_t CmAnlNurKinderMarkierern = 13114;
+// PLC program, CPU and couplings.
+inline constexpr uint32_t CmSpsUrloeschen = 3058;
+inline constexpr uint32_t CmSpsReset = 3059;
+inline constexpr uint32_t CmSpsCloseItem = 3150;          // WParam low byte: kind; LParam low word: number
+inline constexpr uint32_t CmSpsItemAddTypNr = 3151;       // WParam low byte: kind; LParam: number
+inline constexpr uint32_t CMSpsQuickLoad = 3189;
+inline constexpr uint32_t CmShowCpuView = 3234;
+inline constexpr uint32_t CmSpsProgAddFileName = 3235;
+inline constexpr uint32_t CmSpsCloseBau = 3236;
+inline constexpr uint32_t CmSpsProgAddUdt = 3237;         // payload: UDT name
+inline constexpr uint32_t CmHptSetDbWatchChecked = 3246;  // WParam: flag
+inline constexpr uint32_t CmHptGetDbWatchChecked = 3247;  // result: not 0 while on
+inline constexpr uint32_t CmSpsItemAddFileName = 3267;    // payload: the request
+inline constexpr uint32_t CmBitListOperandHatSym = 3269;  // payload: the variable information
+// Windows, tables and dialogs.
+inline constexpr uint32_t CmSuchen = 3050;
+inline constexpr uint32_t CmQuerverweise = 3051;
+inline constexpr uint32_t CmAliasTabelle = 3060;
+inline constexpr uint32_t CmOpenGruppen = 3064;
+inline constexpr uint32_t CmShowElemTree = 3080;          // WParam: element; LParam: flag
+inline constexpr uint32_t CmBausteinOeffnen = 3087;       // WParam: sender
+inline constexpr uint32_t CmHptCloseAliasTable = 3152;
+inline constexpr uint32_t CMTreeFocus = 3155;
+inline constexpr uint32_t CmHptKillFsVisible = 3174;      // WParam: a window
+inline constexpr uint32_t CmHptCloseMemoInfo = 3176;
+inline constexpr uint32_t CmHptAdrTabelFilter = 3184;     // payload: TElemList
+inline constexpr uint32_t CmCdsOpenGlobalVar = 3186;
+inline constexpr uint32_t CmOmrOpenGlobalVar = 3187;
+inline constexpr uint32_t CmHptMiAdrTabelleClick = 3231;
+inline constexpr uint32_t CmMiEditScriptClick = 3262;     // WParam: sender
+// Menu forwards (WParam: the sender).
+inline constexpr uint32_t CmHptMiSymboltabelleClick = 3249;
+inline constexpr uint32_t CmHptMiQuerverweiseClick = 3250;
+inline constexpr uint32_t CmHptMiResetSpsClick = 3251;
+inline constexpr uint32_t CmHptMiSpsUrloeschenClick = 3252;
+inline constexpr uint32_t CmMiCpuEigenschaftenClick = 3253;
+inline constexpr uint32_t CmHptBausteinHistoryClick = 3254;  // payload: the entry's caption
+inline constexpr uint32_t CmHptMiSpsDruckenClick = 3255;
+inline constexpr uint32_t CmHptMiBausteineImAsClick = 3256;
+inline constexpr uint32_t CmHptMiBausteinNeuClick = 3257;
+// Tool bars.
+inline constexpr uint32_t CmAskHauptTbOrigin = 3081;      // result: the tool button (not 0)
+inline constexpr uint32_t CmHptTBWatchAwlDown = 3139;     // WParam: flag (also 3140 FBD, 3141 LAD)
+inline constexpr uint32_t CmHptTBWatchFupDown = 3140;
+inline constexpr uint32_t CmHptTBWatchKopDown = 3141;
+inline constexpr uint32_t CmHptAwlDown = 3142;            // WParam: flag (also 3143 FBD, 3144 LAD)
+inline constexpr uint32_t CmHptFupDown = 3143;
+inline constexpr uint32_t CmHptKopDown = 3144;
+inline constexpr uint32_t CmHptAdrFilterDown = 3153;      // WParam: flag
+inline constexpr uint32_t CmHptSetTbDiaOrigin = 3242;     // WParam: down flag; LParam: image
+inline constexpr uint32_t CmHptTbDeklarationEnabled = 3248;  // WParam: flag
+// Test runs: load a project for a test (payload: TQmLoadProjectRequest).
+inline constexpr uint32_t CmQmLoadProject = 3276;
+
 // Messages, dialogs and logs from any thread.
 inline constexpr uint32_t CmHptMsgDialog = 3179;  // payload: RMessageDialogPack
 inline constexpr uint32_t CmException = 3277;     // payload: the text; LParam: the exception object

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <future>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 
@@ -28,8 +30,16 @@ std::filesystem::path ProgramFolder() {
     return exe.parent_path();
 }
 
-uint32_t StartProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
-                      const std::filesystem::path& workDir) {
+std::filesystem::path ProgramFile() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe;
+}
+
+namespace {
+
+pid_t Spawn(const std::filesystem::path& program, const std::vector<std::string>& args,
+            const std::filesystem::path& workDir) {
     if (workDir.empty()) throw FileError("#110718_0827\r\nCreateProcess : WorkDir darf nicht leer sein", program);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(program, ec) || ::access(program.c_str(), X_OK) != 0)
@@ -51,13 +61,41 @@ uint32_t StartProcess(const std::filesystem::path& program, const std::vector<st
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         throw FileError("Programm '" + program.string() + "' kann nicht gestartet werden: " + std::strerror(rc), program, rc);
+    return pid;
+}
+
+int WaitForEnd(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+}  // namespace
+
+uint32_t StartProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                      const std::filesystem::path& workDir) {
+    const pid_t pid = Spawn(program, args, workDir);
     // Reaped when it ends, so that a started program leaves no zombie behind.
-    std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+    std::thread([pid] { WaitForEnd(pid); }).detach();
     return static_cast<uint32_t>(pid);
+}
+
+int32_t RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                   const std::filesystem::path& workDir, std::chrono::milliseconds bound) {
+    const pid_t pid = Spawn(program, args, workDir);
+    auto ended = std::make_shared<std::promise<int>>();
+    std::future<int> status = ended->get_future();
+    std::thread([pid, ended] { ended->set_value(WaitForEnd(pid)); }).detach();
+    if (status.wait_for(bound) != std::future_status::ready) {
+        ::kill(pid, SIGKILL);
+        status.wait();
+        throw FileError("Programm '" + program.string() + "' endete nicht in " + std::to_string(bound.count()) + " ms",
+                        program);
+    }
+    const int s = status.get();
+    if (WIFEXITED(s)) return WEXITSTATUS(s);
+    return WIFSIGNALED(s) ? 128 + WTERMSIG(s) : -1;
 }
 
 }  // namespace korvex::platform

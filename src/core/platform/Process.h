@@ -2,6 +2,7 @@
 // The identity of processes, for participant tables shared between processes (which hold
 // a process id where the original kept a window handle).
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,8 @@ bool ProcessExists(uint32_t pid) noexcept;
 // The folder of the running program file (the working folder of every program Korvex
 // starts); empty when it cannot be found.
 std::filesystem::path ProgramFolder();
+// The running program file itself (empty when it cannot be found).
+std::filesystem::path ProgramFile();
 
 // Starts `program` (a path; no shell is involved, so the arguments reach it as they are)
 // with `workDir` as its working folder and does not wait for it. Gives the new process's
@@ -23,5 +26,10 @@ std::filesystem::path ProgramFolder();
 // empty working folder.
 uint32_t StartProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                       const std::filesystem::path& workDir);
+
+// Starts `program` as StartProcess does and waits for its end, at most `bound` (then it is
+// killed and FileError is raised). Gives its exit code (128 + the signal when one ended it).
+int32_t RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+                   const std::filesystem::path& workDir, std::chrono::milliseconds bound);
 
 }  // namespace korvex::platform

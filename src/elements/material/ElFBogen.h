@@ -12,13 +12,6 @@
 struct TAntriebClassInfo;
 class TElDynamik;
 
-// Directions of belts and curves (stored as one byte).
-enum TFBDirection : uint8_t {
-    fdNone, fdRight, fdRightDown, fdDown, fdLeftDown, fdLeft, fdLeftUp, fdUp, fdRightUp,
-    fdBog00, fdBog10, fdBog11, fdBog01,
-    fdBow000, fdBow045, fdBow090, fdBow135, fdBow180, fdBow225, fdBow270, fdBow315
-};
-
 class TElFBogenX : public TElGetrieben {
 public:
     bool FFRevers = false;

@@ -144,7 +144,7 @@ void TElLichtS::RunMoveRelativ(const TVect& v) {
     TElBitBase::RunMoveRelativ(v);
 }
 
-void TElLichtS::EdiDoAfterFirstDrop() {
+void TElLichtS::EdiDoAfterFirstDrop(TBlickRichtung) {
     if (FAbsPos.kz != 0) return;
     FAbsPos.kz = 300000;
     BerechneSensePoints();

@@ -42,7 +42,7 @@ public:
     void RunTurnSelf(const TMatrixx& d) override { RunMoveTurn(d, d.Vref); }
     void SetSensitive(int32_t n);  // undoable
     // After the first drop in a view: a barrier standing on the floor is raised to 0.3 m.
-    void EdiDoAfterFirstDrop();
+    void EdiDoAfterFirstDrop(TBlickRichtung Richtung) override;
     // The editor's reference point: the absolute start, or the end while the editor's
     // diagonal-origin toggle is on.
     TVect GetEdiOriPos(bool diagonalOrigin) const { return diagonalOrigin ? AbsEndPoint() : AbsStartPoint(); }

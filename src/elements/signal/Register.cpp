@@ -1,3 +1,4 @@
+#include "elements/signal/ElBackGround.h"
 #include "elements/signal/ElBitBase.h"
 #include "elements/signal/ElCounter.h"
 #include "elements/signal/ElDataChip.h"
@@ -57,6 +58,9 @@ void RegisterSignalElements() {
     // PLC access.
     reg.RegisterElementType<TElPoke2>("TElPoke2");
     RegisterZStreamClass<TElPeek>("TElPeek");
+    // The floor plan under the plant.
+    reg.RegisterElementType<TElBackGround>("TElBackGround");
+    AddPlantClearHook([] { BackgroundList().clear(); });
     // Old classes, replaced after loading.
     RegisterZStreamClass<TElRegler>("TElRegler");
     RegisterZStreamClass<TElWordPoke>("TElWordPoke");

@@ -668,14 +668,17 @@ void TS7Bau::SetFirstLocalVar(uint16_t item) {
 }
 
 bool TS7Bau::WatchChange(bool cpuInBreak) {
+    // The CPU writes the entries meanwhile: compared is a copy taken under the watch lock.
+    static thread_local TWatchArr now;
+    CopyWatchEntries(WatchArr, kWatchEntries, now, false);
     bool changed = cpuInBreak;
     for (int32_t i = 0; i < kWatchEntries && !changed; ++i) {
-        const TWatch& a = WatchArr[i];
+        const TWatch& a = now[i];
         const TWatch& b = LastWatch[i];
         changed = a.VKE != b.VKE || a.Val != b.Val || a.Ac1 != b.Ac1 || a.Ac2 != b.Ac2 || a.AcD != b.AcD ||
                   a.TZVal != b.TZVal;
     }
-    if (changed) std::copy(std::begin(WatchArr), std::end(WatchArr), std::begin(LastWatch));
+    if (changed) std::copy(std::begin(now), std::end(now), std::begin(LastWatch));
     return changed;
 }
 
@@ -862,8 +865,10 @@ bool TS7Bau::SaveToFileAs(const std::string& fileName) {
         return false;
     }
     DeklaSave = TS7DeklaB::DoubleDeklaB(*FDeklaB, moMitTemps, nullptr);
-    // What the file now holds is no change any more, network marks included.
+    // What the file now holds is no change any more, network marks and the current
+    // network's edits included.
     for (auto& n : FNetze) n->NetzModified = false;
+    SaveNetzCopy();
     FBauModified = false;
     return true;
 }

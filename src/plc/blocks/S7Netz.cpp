@@ -95,6 +95,7 @@ std::unique_ptr<TS7Line> CopyLine(const TS7Line* l) {
     n->Arga.FKom = l->Arga.FKom;
     n->AdrArt = l->AdrArt;
     n->CPULn = l->CPULn;
+    n->WatchIdx = l->WatchIdx;
     n->ErrNo = l->ErrNo;
     n->O = l->O;
     n->LinePara = l->LinePara;
@@ -244,13 +245,13 @@ bool TS7Netz::CheckFbFcCall(TOpt bauTyp, uint16_t bauNr) const {
 bool TS7Netz::GetWatchNeu() const {
     if (!FWatchArr) return false;
     for (int32_t i = 0; i < Count() && i < kWatchEntries; ++i)
-        if (FWatchArr[i].WatchNeu != wnNeu) return false;
+        if (WatchGet(FWatchArr[i].WatchNeu) != wnNeu) return false;
     return true;
 }
 
 void TS7Netz::SetWatchNeu(bool value) {
     if (!FWatchArr) return;
-    for (int32_t i = 0; i < Count() && i < kWatchEntries; ++i) FWatchArr[i].WatchNeu = value ? wnNeu : wnAlt;
+    for (int32_t i = 0; i < Count() && i < kWatchEntries; ++i) WatchPut(FWatchArr[i].WatchNeu, value ? wnNeu : wnAlt);
 }
 
 void TS7Netz::ShiftLocalVars(uint16_t old, int32_t delta) {

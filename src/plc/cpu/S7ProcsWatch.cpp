@@ -43,16 +43,13 @@ void DumpWatch() {
     }
     const int32_t at = Cpu.IP;
     TWatch& w = *static_cast<TWatch*>(Cell(1).p);
-    WatchPut(w.VKE, Cpu.RLO != 0);
-    WatchPut(w.Ac1, static_cast<int32_t>(LoDWord(Cpu.Accu1)));
-    WatchPut(w.Ac2, static_cast<int32_t>(LoDWord(Cpu.Accu2)));
-    WatchPut(w.StackV, Cpu.STA != 0);
-    WatchPut(w.WatchNeu, wnNeu);
-    if constexpr (AcD >= 0) WatchPut(w.AcD, static_cast<uint8_t>(AcD));
+    const bool vke = Cpu.RLO != 0;
+    const auto ac1 = static_cast<int32_t>(LoDWord(Cpu.Accu1));
+    const auto ac2 = static_cast<int32_t>(LoDWord(Cpu.Accu2));
+    const bool sta = Cpu.STA != 0;
     Cpu.IP = at + 2;
     const uint8_t rlo = Cpu.RLO, first = Cpu.FirstCheck;
     TVal val = vNone;
-    WatchPut(w.Val, val);
     Cpu.RLO = 0;
     RunSubProcedures(at, N);
     if (Cpu.RLO == 1) val = vTrue;
@@ -60,10 +57,20 @@ void DumpWatch() {
     Cpu.IP = at + 2;
     RunSubProcedures(at, N);
     if (Cpu.RLO == 0) val = vFalse;
-    WatchPut(w.Val, val);
     Cpu.RLO = rlo;
     Cpu.FirstCheck = first;
-    WatchPut(w.TZVal, static_cast<uint16_t>(Cpu.WatchValue));
+    {
+        // The entry is written whole, so an editor's copy never mixes two passes.
+        std::lock_guard<TWatchLock> g(WatchLock());
+        WatchPut(w.VKE, vke);
+        WatchPut(w.Ac1, ac1);
+        WatchPut(w.Ac2, ac2);
+        WatchPut(w.StackV, sta);
+        if constexpr (AcD >= 0) WatchPut(w.AcD, static_cast<uint8_t>(AcD));
+        WatchPut(w.Val, val);
+        WatchPut(w.TZVal, static_cast<uint16_t>(Cpu.WatchValue));
+        WatchPut(w.WatchNeu, wnNeu);
+    }
     Cpu.IP = at + N;
 }
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 enum TVal : uint8_t { vNone, vTrue, vFalse };
 enum TWatchNeu : uint8_t { wnNeu, wnAlt };
@@ -47,6 +48,45 @@ inline TWatch WatchSnapshot(const TWatch& w) {
     c.TZVal = WatchGet(w.TZVal);
     c.WatchNeu = WatchGet(w.WatchNeu);
     return c;
+}
+
+// The small lock under which the CPU writes a statement's entry whole and the editors take
+// their copies, so that a shown entry is one pass of its statement. Held for a few stores.
+class TWatchLock {
+public:
+    void lock() noexcept {
+        while (FFlag.test_and_set(std::memory_order_acquire))
+            while (FFlag.test(std::memory_order_relaxed)) {
+            }
+    }
+    void unlock() noexcept { FFlag.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag FFlag = ATOMIC_FLAG_INIT;
+};
+inline TWatchLock& WatchLock() noexcept {
+    static TWatchLock lock;
+    return lock;
+}
+
+// Copies n entries for display under the lock; with markShown the entries count as shown
+// (old) from now on, as the copy is what the editor shows.
+inline void CopyWatchEntries(TWatch* entries, int32_t n, TWatch* copy, bool markShown) noexcept {
+    std::lock_guard<TWatchLock> g(WatchLock());
+    for (int32_t i = 0; i < n; ++i) {
+        copy[i] = WatchSnapshot(entries[i]);
+        if (markShown) WatchPut(entries[i].WatchNeu, wnAlt);
+    }
+}
+
+// Clears n entries (a block opened anew at a place shows no old status).
+inline void ClearWatchEntries(TWatch* entries, int32_t n) noexcept {
+    std::lock_guard<TWatchLock> g(WatchLock());
+    for (int32_t i = 0; i < n; ++i) {
+        WatchPut(entries[i].VKE, false);
+        WatchPut(entries[i].Val, vNone);
+        WatchPut(entries[i].WatchNeu, wnAlt);
+    }
 }
 
 inline constexpr int kWatchEntries = 1201;

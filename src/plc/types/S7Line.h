@@ -43,6 +43,9 @@ struct TS7Line {
     TAdrArt AdrArt = DiAdr;
     TParaTyp LinePara;
     int32_t CPULn = 0;
+    // The line's status entry in the block's watch array as last compiled (the line's index
+    // then); -1 when the line is new or changed since. Not stored.
+    int32_t WatchIdx = -1;
     int32_t ErrNo = 0;
     std::unique_ptr<TS7BreakPoint> BreakP;
     TOpt O = O__Opt;

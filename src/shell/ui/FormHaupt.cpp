@@ -5,18 +5,14 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
-#include <QToolBar>
 #include <QVBoxLayout>
 #include <cstdio>
 #include <filesystem>
@@ -33,7 +29,20 @@
 #include "shell/AnlageEdit.h"
 #include "shell/History.h"
 #include "shell/MdiChildPlacement.h"
+#include "core/platform/FileDialogs.h"
+#include "core/platform/MainFormSenders.h"
+#include "core/platform/Process.h"
+#include "core/platform/WindowHooks.h"
+#include "plc/blocks/SPSProgU.h"
+#include "shell/Help.h"
+#include "shell/MainToolBars.h"
 #include "shell/ui/AusrichtenForm.h"
+#include "shell/ui/HauptBaseForm.h"
+#include "shell/ui/MainMenus.h"
+#include "shell/ui/MainStatusBar.h"
+#include "shell/ui/ProjektEigenschaftenForm.h"
+#include "shell/ui/StopUhrForm.h"
+#include "shell/ui/ToolBars.h"
 #include "shell/ui/ElemCopyForms.h"
 #include "shell/ui/Graf2DWindow.h"
 #include "shell/ui/MdiChildWindow.h"
@@ -54,41 +63,56 @@ QColor ColorOf(uint32_t bgr) {
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-// The status image of field 0: green running, red stopped, yellow halted at a breakpoint.
-QPixmap StatusPixmap(int32_t image) {
-    QPixmap pm(14, 14);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(image == 0 ? QColor(0, 170, 0) : image == 2 ? QColor(230, 190, 0) : QColor(200, 0, 0));
-    p.setPen(Qt::black);
-    p.drawEllipse(1, 1, 12, 12);
-    return pm;
-}
+// The files "Dateien hinzufügen" offers.
+constexpr const char* kAddFilesFilter =
+    "Korvex-Dateien (*.SAN,*.ASC,*.S7)|*.SAN;*.ASC;*.S7|Anlage-Dateien (*.SAN)|*.san|Symboltabellen (*.ASC)|*.asc|"
+    "S7-Dateien (*.S7)|*.S7|OBs (OB*.S7)|OB*.S7|FBs (FB*.S7)|FB*.S7|FCs (FC*.S7)|FC*.S7|DBs (DB*.S7)|DB*.S7|"
+    "Alle Dateien (*.*)|*.*";
 
 }  // namespace
 
 TFormHaupt::TFormHaupt(std::vector<std::string> args, QWidget* parent)
-    : QMainWindow(parent), FArgs(std::move(args)) {
+    : QMainWindow(parent), FArgs(std::move(args)), FHelpRoot(HelpRoot(platform::ProgramFolder())) {
     setWindowTitle(QStringLiteral("Korvex"));
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     FMdiArea = new QMdiArea(central);
-    layout->addWidget(FMdiArea, 1);
     setCentralWidget(central);
-    MakeStatusBars();
-    layout->addWidget(FStatusBar2);
+    FStatus = new TMainStatusBars(this);
     FCore = std::make_unique<TMainFormCore>(*this);
+    FHauptBase = std::make_unique<THauptBaseForm>(this);
     // A jump from a property form to another window first closes a form shown modally.
     FCore->SetHandler(korvex::msg::CMCloseIfModal, [](const korvex::platform::MainFormMessage&) -> int64_t {
         if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
         return 0;
     });
     InstallElemCopyDialogs(this);
-    MakeMenus();
-    MakeToolBar();
+    // The menus first: tests and the probe find an item by its caption before a tool bar's.
+    FMenus = new TMainMenuBar(menuBar(), FCore->Menu(), this);
+    FMenus->OnAboutToShow = [this](std::string_view menu) {
+        if (menu == "MProjekt") FillProjectHistoryMenu();
+        if (menu == "Baustein2") FillBlockHistoryMenu();
+        if (menu == "MFenster") FillWindowMenu();
+    };
+    FToolBars = new TMainToolBars(FCore->Menu(), central);
+    FToolBars->ActiveChild = [this] { return ActiveChild(); };
+    layout->addWidget(FToolBars);
+    layout->addWidget(FMdiArea, 1);
+    layout->addWidget(FStatus->SecondBar());
+    InstallWindowActions();
+    FCore->Menu().WindowCheck = [this](TMenuCheck check) {
+        return check == TMenuCheck::ToolbarVisible ? ToolbarVisible() : StatusBarVisible();
+    };
+    TMDIChildWindow::SetMainForm(this);
+    // Windows of later libraries plug in: their items come alive.
+    platform::SetWindowHooksChanged([this] {
+        FMenus->UpdateStates();
+        FToolBars->UpdateButtonStates();
+    });
+    FMenus->UpdateStates();
+    FToolBars->UpdateButtonStates();
     // The views make their 2D windows here; the menu entries take the windows' names.
     if (TAnlageVisu* visu = AnlageVisu()) {
         InstallGraf2DWindows(*visu, FMdiArea);
@@ -101,9 +125,12 @@ TFormHaupt::TFormHaupt(std::vector<std::string> args, QWidget* parent)
 }
 
 TFormHaupt::~TFormHaupt() {
+    FDestroying = true;
+    platform::SetWindowHooksChanged({});
     qApp->removeEventFilter(this);
     // The project closes its windows while the MDI area still exists.
     FCore.reset();
+    TMDIChildWindow::SetMainForm(nullptr);
 }
 
 bool TFormHaupt::eventFilter(QObject* watched, QEvent* event) {
@@ -126,178 +153,33 @@ bool TFormHaupt::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-// ---- building ------------------------------------------------------------------------------
+// ---- the window's own commands -------------------------------------------------------------
 
-QAction* TFormHaupt::Act(QMenu* menu, const QString& caption, std::function<void()> onClick,
-                         const QKeySequence& shortcut) {
-    QAction* a = menu->addAction(caption);
-    if (!shortcut.isEmpty()) a->setShortcut(shortcut);
-    if (onClick)
-        connect(a, &QAction::triggered, this, [onClick = std::move(onClick)] {
-            onClick();
-            // A command may have changed the plant (undo, paste, delete ...): the views
-            // redraw at once, not only at the next redraw of a running plant.
-            if (TAnlageVisu* visu = AnlageVisu()) visu->RefreshGrafik();
-        });
-    else
-        a->setEnabled(false);  // its window or command comes with a later part of the program
-    return a;
-}
-
-void TFormHaupt::MakeMenus() {
-    TMainFormCore& core = *FCore;
-    TSimCommands& cmd = core.Commands();
-    QMenuBar* bar = menuBar();
-
-    QMenu* projekt = bar->addMenu(Q("&Projekt"));
-    Act(projekt, Q("&Neu"), [&core] { core.ProjektNeu(); });
-    Act(projekt, Q("Ö&ffnen"), [this] { ProjektOeffnenClick(); });
-    FHistoryMenu = projekt->addMenu(Q("N&eu öffnen"));
-    connect(projekt, &QMenu::aboutToShow, this, [this] { FillProjectHistoryMenu(); });
-    Act(projekt, Q("&Alles speichern"), [&core] { core.AllesSpeichern(); }, QKeySequence(Qt::SHIFT | Qt::Key_F2));
-    Act(projekt, Q("Speichern &unter..."), [this] { SpeichernUnterClick(); });
-    Act(projekt, Q("Dateien &hinzufügen"), [this] { DateienHinzufuegenClick(); });
-    Act(projekt, Q("Kommentar"), [&core] { core.Kommentar(); });
-    QMenu* imp = projekt->addMenu(Q("&Importieren"));
-    imp->setEnabled(false);
-    QMenu* exp = projekt->addMenu(Q("E&xportieren"));
-    exp->setEnabled(false);
-    Act(projekt, Q("Konsistenz prüfen"), [&core] { core.Projekt().KonsistenzClick(); });
-    Act(projekt, Q("D&rucken..."), [this] { DruckenClick(); });
-    Act(projekt, Q("Eigenschaften"));
-    projekt->addSeparator();
-    Act(projekt, Q("&Beenden"), [this] { close(); });
-
-    QMenu* bearbeiten = bar->addMenu(Q("&Bearbeiten"));
-    // The plant editor's commands; an error of one is shown, the plant stays as it was.
-    const auto editor = [](void (TAnlageEdit::*command)()) {
-        return [command] {
-            TAnlageEdit* e = AnlageEdit();
-            if (!e) return;
-            try {
-                (e->*command)();
-            } catch (const std::exception& ex) {
-                ErrorBox(ex.what());
-            }
-        };
-    };
-    Act(bearbeiten, Q("UnDo"), [] { if (UnDoList().UnDoPossible()) UnDoList().UnDo(); }, QKeySequence::Undo);
-    Act(bearbeiten, Q("ReDo"), [] { if (UnDoList().ReDoPossible()) UnDoList().ReDo(); }, QKeySequence::Redo);
-    for (const char* c : {"Edit", "Edit Script"}) Act(bearbeiten, Q(c));
-    Act(bearbeiten, Q("Kopieren"), editor(&TAnlageEdit::Kopieren), QKeySequence::Copy);
-    Act(bearbeiten, Q("Einfügen"), editor(&TAnlageEdit::Einfuegen), QKeySequence::Paste);
-    Act(bearbeiten, Q("Löschen"), editor(&TAnlageEdit::Loeschen), QKeySequence::Delete);
-    for (const char* c : {"Alle Kinder markieren", "Nur die Kinder markieren "}) Act(bearbeiten, Q(c));
-    Act(bearbeiten, Q("Alle markieren"), editor(&TAnlageEdit::AlleMarkieren), QKeySequence::SelectAll);
-    for (const char* c : {"Markierung umkehren", "Ausblenden", "Kinder Ausblenden", "Einblenden",
-                          "Mit Kinder Einblenden", "Suchen && Ersetzen"})
-        Act(bearbeiten, Q(c));
-    Act(bearbeiten, Q("Ausrichten"), [this] { GetAusrichtenForm(this).exec(); });
-    Act(bearbeiten, Q("In Bildmitte anzeigen"));
-
-    QMenu* anlage = bar->addMenu(Q("&Anlage"));
-    FStartStop = Act(anlage, Q("St&art / Stop"), [&cmd] { cmd.AStartStopExecute(); }, QKeySequence(Qt::Key_F4));
-    FStartStop->setCheckable(true);
-    connect(anlage, &QMenu::aboutToShow, this, [this] { FStartStop->setChecked(SimGlobals().Status() == Run); });
-    Act(anlage, Q("Langsamer"), [&cmd] { cmd.ALangsamerExecute(); }, QKeySequence(Qt::Key_F6));
-    Act(anlage, Q("Schneller"), [&cmd] { cmd.ASchnellerExecute(); }, QKeySequence(Qt::Key_F7));
-    Act(anlage, Q("Echte Zeit"), [&cmd] { cmd.AEchteZeitExecute(); }, QKeySequence(Qt::Key_F8));
-    QMenu* andere = anlage->addMenu(Q("E&rweitert"));
-    Act(andere, Q("Zeitlupe 100:1"), [&cmd] { cmd.AZeitlupe100Execute(); });
-    Act(andere, Q("Zeitlupe 10:1"), [&cmd] { cmd.AZeitlupe10Execute(); });
-    Act(andere, Q("E&chte Zeit"), [&cmd] { cmd.AEchteZeitExecute(); });
-    Act(andere, Q("Zeitraffer 1:10"), [&cmd] { cmd.AZeitraffer10Execute(); });
-    Act(andere, Q("Zeitraffer 1:100"), [&cmd] { cmd.AZeitraffer100Execute(); });
-    anlage->addSeparator();
-    Act(anlage, Q("Neues E&lement"), [this] { views::ui::ShowSelectNewElemForm(this); });
-    Act(anlage, Q("&Elementbaum"), {}, QKeySequence(Qt::CTRL | Qt::Key_D));
-    for (const char* c : {"Gruppen", "Medien", "Fluids", "Adressen&tabelle"}) Act(anlage, Q(c));
-    QMenu* dyns = anlage->addMenu(Q("&Dynamiks"));
-    Act(dyns, Q("Normale löschen"), [&cmd] { cmd.DeleteProducts(TProductKind::Normal); });
-    Act(dyns, Q("Speicherbare löschen"), [&cmd] { cmd.DeleteProducts(TProductKind::Storable); });
-    Act(dyns, Q("Kontinuierliche Löschen"), [&cmd] { cmd.DeleteProducts(TProductKind::Continuous); });
-    Act(dyns, Q("Alle sichtbar machen"));
-    Act(dyns, Q("Reset IDs"), [] { TAllAtomIds::IdManager().ResetDynamiksID(); });
-    Act(anlage, Q("Reset Ze&it"), [&cmd] { cmd.AResetZeitExecute(); });
-    // Stop has its own key (F5) and no menu item.
-    auto* stop = new QAction(Q("Stop"), this);
-    stop->setShortcut(QKeySequence(Qt::Key_F5));
-    connect(stop, &QAction::triggered, this, [&cmd] { cmd.AStopExecute(); });
-    addAction(stop);
-
-    QMenu* grafik = bar->addMenu(Q("&Grafik"));
-    Act(grafik, Q("Eigenschaften"), [] {
-        if (TAnlageVisu* visu = AnlageVisu()) visu->GrafikPropsClick();
+void TFormHaupt::InstallWindowActions() {
+    TMainMenu& m = FCore->Menu();
+    m.SetAction("MIProjektNeu", [this] {
+        // A new project starts with the default choice of tool bars.
+        if (FCore->ProjektNeu()) FToolBars->Layout().Choice = DefaultToolbars;
     });
-    Act(grafik, Q("3D-Ansicht"));
-    for (int i = 0; i < GrafCount; ++i)
-        FGrafikItems[static_cast<std::size_t>(i)] = Act(
-            grafik, QStringLiteral("Grafik %1").arg(i + 1),
-            [i] {
-                if (TAnlageVisu* visu = AnlageVisu()) visu->GrafXClick(i);
-            },
-            i < 9 ? QKeySequence(Qt::ALT | static_cast<Qt::Key>(Qt::Key_1 + i)) : QKeySequence());
-
-    QMenu* sps = bar->addMenu(Q("&SPS"));
-    for (const char* c : {"S&ymboltabelle", "&Querverweise", "&Umverdrahten", "&Reset SPS", "SPS ur&löschen",
-                          "Drucken", "Bausteine im AS", "&CPU-Eigenschaften"})
-        Act(sps, Q(c));
-    sps->addSeparator();
-    Act(sps, Q("Externe SPS"));
-    Act(sps, Q("Erstell-Makros"));
-
-    QMenu* baustein = bar->addMenu(Q("Baustein"));
-    Act(baustein, Q("&Neu"));
-    Act(baustein, Q("Ö&ffnen"), {}, QKeySequence(Qt::Key_F3));
-    FBlockHistoryMenu = baustein->addMenu(Q("Zuletzt verwendet"));
-    connect(baustein, &QMenu::aboutToShow, this, [this] { FillBlockHistoryMenu(); });
-
-    QMenu* ansicht = bar->addMenu(Q("A&nsicht"));
-    FShowToolbar = Act(ansicht, Q("S&ymbolleiste"), [this] { SetToolbarVisible(!ToolbarVisible()); });
-    FShowStatusbar = Act(ansicht, Q("S&tatusleiste"), [this] { SetStatusBarVisible(!StatusBarVisible()); });
-    FShowToolbar->setCheckable(true);
-    FShowStatusbar->setCheckable(true);
-    ansicht->addSeparator();
-    // The view of the active 2D window.
-    auto visu = [](std::function<void(TAnlageVisu&)> f) {
-        return [f = std::move(f)] {
-            if (TAnlageVisu* v = AnlageVisu()) f(*v);
-        };
-    };
-    QMenu* dimension = ansicht->addMenu(Q("&Dimension"));
-    Act(dimension, Q("&X - Y"), visu([](TAnlageVisu& v) { v.PiBlickRichtungClick(brXY); }));
-    Act(dimension, Q("&Y - Z"), visu([](TAnlageVisu& v) { v.PiBlickRichtungClick(brYZ); }));
-    Act(dimension, Q("X - &Z"), visu([](TAnlageVisu& v) { v.PiBlickRichtungClick(brXZ); }));
-    Act(ansicht, Q("Stark Verkleinern"), visu([](TAnlageVisu& v) {
-            if (::TGraf2DForm* g = v.ActiveGraf2DForm()) g->ZoomMinus(4);
-        }));
-    Act(ansicht, Q("Ver&grössern"), visu([](TAnlageVisu& v) { v.TbZoomPlusClick(); }));
-    Act(ansicht, Q("Ver&kleinern"), visu([](TAnlageVisu& v) { v.TbZoomMinusClick(); }));
-    connect(ansicht, &QMenu::aboutToShow, this, [this] {
-        FShowToolbar->setChecked(ToolbarVisible());
-        FShowStatusbar->setChecked(StatusBarVisible());
+    m.SetAction("MIProjektOeffnen", [this] { ProjektOeffnenClick(); });
+    m.SetAction("MIProjektSpeichernUnter", [this] { SpeichernUnterClick(); });
+    m.SetAction("MIDateienHinzufuegen", [this] { DateienHinzufuegenClick(); });
+    m.SetAction("MIDrucken", [this] { DruckenClick(); });
+    m.SetAction("MiEigenschaften", [this] {
+        TProjektEigenschaftenForm dlg(this);
+        dlg.SetData();
+        dlg.exec();
     });
-
-    QMenu* extras = bar->addMenu(Q("Extras"));
-    for (const char* c : {"Quick Anker", "Quick Kom/Script", "Quick Selected", "Stopuhr", "Optionen"}) Act(extras, Q(c));
-    Act(extras, Q("TCP/IP-Server"), [this] { couplings::ui::ShowTcpIpServerForm(this); });
-
-    FWindowMenu = bar->addMenu(Q("&Fenster"));
-    connect(FWindowMenu, &QMenu::aboutToShow, this, [this] { FillWindowMenu(); });
-    FillWindowMenu();
-
-    QMenu* hilfe = bar->addMenu(Q("&Hilfe"));
-    for (const char* c : {"&Inhalt", "Inde&x", "Kurzanleitung", "&Beispielsitzung", "&Web-Seite"}) Act(hilfe, Q(c));
-    Act(hilfe, Q("In&fo..."), [this] {
-        QMessageBox::about(this, Q("Info über Korvex"),
-                           Q("Korvex\nSimulator von Maschinen und Anlagen für die virtuelle Inbetriebnahme"));
-    });
-}
-
-void TFormHaupt::FillWindowMenu() {
-    FWindowMenu->clear();
-    Act(FWindowMenu, Q("&Nebeneinander"), [this] { FMdiArea->tileSubWindows(); });
-    Act(FWindowMenu, Q("&Untereinander"), [this] {
+    m.SetAction("MIBeenden", [this] { close(); });
+    m.SetAction("MiAusrichten", [this] { GetAusrichtenForm(this).exec(); });
+    m.SetAction("MINeuesElement", [this] { views::ui::ShowSelectNewElemForm(this); });
+    m.SetAction("Stopuhr1", [this] { ShowStopUhr(this); });
+    m.SetAction("MITcpIpServer", [this] { couplings::ui::ShowTcpIpServerForm(this); });
+    m.SetAction("MISymbolleiste", [this] { SetToolbarVisible(!ToolbarVisible()); });
+    m.SetAction("MIStatusleiste", [this] { SetStatusBarVisible(!StatusBarVisible()); });
+    // Fenster
+    m.SetAction("MINebeneinader", [this] { FMdiArea->tileSubWindows(); });
+    m.SetAction("MIUntereinander", [this] {
         // One below the other: each child as wide as the area.
         const auto list = FMdiArea->subWindowList();
         if (list.isEmpty()) return;
@@ -309,132 +191,110 @@ void TFormHaupt::FillWindowMenu() {
             y += h;
         }
     });
-    Act(FWindowMenu, Q("Ü&berlappend"), [this] {
+    m.SetAction("MIUeberlappend", [this] {
         FCore->Projekt().PositionAllToNull();
         FMdiArea->cascadeSubWindows();
     });
-    Act(FWindowMenu, Q("Alle links oben"), [this] { FCore->Projekt().PositionAllToNull(); });
-    Act(FWindowMenu, Q("Aktives links oben"), [this] {
+    m.SetAction("Aktiveslinksoben1", [this] {
         if (QMdiSubWindow* w = FMdiArea->activeSubWindow()) w->move(100, 100);
     });
-    Act(FWindowMenu, Q("Alle schliessen"), [this] { FCore->Projekt().CloseAllWindows(); });
-    Act(FWindowMenu, Q("Beide Bildschirme"), [this] { BeideBildschirmeClick(); });
+    m.SetAction("MIDoppeltGross", [this] { BeideBildschirmeClick(); });
+    // Hilfe
+    m.SetAction("MIInhalt", [this] { ShowHelp(HelpContextMainForm); });
+    m.SetAction("MIIndex", [this] { ShowHelp(HelpContextMainForm, QStringLiteral("stichwoerter")); });
+    m.SetAction("MIKurzanleitung", [this] { ShowHelp(HelpContextKurzanleitung); });
+    m.SetAction("MIBeispielsitzung", [this] { ShowHelp(HelpContextBeispielsitzung); });
+    m.SetAction("AHilfe", [this] { FormHelp(); });
+    m.SetAction("MIInfo", [this] {
+        QMessageBox::about(this, Q("Info über Korvex"),
+                           Q("Korvex\nSimulator von Maschinen und Anlagen für die virtuelle Inbetriebnahme"));
+    });
+}
+
+void TFormHaupt::ShowHelp(int32_t context, const QString& fragment) {
+    const std::filesystem::path page = HelpPage(FHelpRoot, FCore->Options().HelpLanguage, context);
+    if (page.empty()) {
+        ErrorBox("Die Hilfe ist nicht installiert: " + FHelpRoot.string());
+        return;
+    }
+    OpenHelpPage(page, fragment);
+}
+
+void TFormHaupt::FormHelp() {
+    if (TMDIChildWindow* child = ActiveChild())
+        ShowHelp(child->HelpContext());
+    else
+        ShowHelp(HelpContextMainForm);
+}
+
+TMDIChildWindow* TFormHaupt::ActiveChild() const {
+    return dynamic_cast<TMDIChildWindow*>(FMdiArea->activeSubWindow());
+}
+
+void TFormHaupt::FillWindowMenu() {
+    QMenu* menu = FMenus->Menu("MFenster");
+    for (QAction* a : FWindowListActions) delete a;
+    FWindowListActions.clear();
     const auto list = FMdiArea->subWindowList();
-    if (!list.isEmpty()) FWindowMenu->addSeparator();
+    if (list.isEmpty()) return;
+    FWindowListActions.push_back(menu->addSeparator());
     for (QMdiSubWindow* w : list) {
-        QAction* a = FWindowMenu->addAction(w->windowTitle());
+        QAction* a = menu->addAction(w->windowTitle());
         a->setCheckable(true);
         a->setChecked(w == FMdiArea->activeSubWindow());
         connect(a, &QAction::triggered, this, [this, w] { FMdiArea->setActiveSubWindow(w); });
+        FWindowListActions.push_back(a);
     }
 }
 
-void TFormHaupt::MakeToolBar() {
-    FToolBarBasic = addToolBar(Q("Basis"));
-    FToolBarBasic->setObjectName(QStringLiteral("ToolBarBasic"));
-    FToolBarBasic->setMovable(false);
-    TSimCommands& cmd = FCore->Commands();
-    struct TButton {
-        const char* Hint;
-        QStyle::StandardPixmap Icon;
-        std::function<void()> OnClick;
-    };
-    const std::vector<TButton> buttons = {
-        {"Projekt öffnen", QStyle::SP_DialogOpenButton, [this] { ProjektOeffnenClick(); }},
-        {"Alles speichern (Umschalt+F2)", QStyle::SP_DialogSaveButton, [this] { FCore->AllesSpeichern(); }},
-        {"Anlage bearbeiten", QStyle::SP_DesktopIcon, {}},
-        {"Elementbaum", QStyle::SP_FileDialogListView, {}},
-        {"Adressentabelle", QStyle::SP_FileDialogDetailedView, {}},
-        {"SPS-Programm bearbeiten", QStyle::SP_FileIcon, {}},
-        {"Symbole", QStyle::SP_FileDialogInfoView, {}},
-        {"Querverweise", QStyle::SP_FileDialogContentsView, {}},
-        {"Suchen", QStyle::SP_FileDialogStart, {}},
-        {"Start / Stop (F4)", QStyle::SP_MediaPlay, [&cmd] { cmd.AStartStopExecute(); }},
-        {"Langsamer (F6)", QStyle::SP_MediaSeekBackward, [&cmd] { cmd.ALangsamerExecute(); }},
-        {"Schneller (F7)", QStyle::SP_MediaSeekForward, [&cmd] { cmd.ASchnellerExecute(); }},
-        {"In Bildmitte anzeigen", QStyle::SP_ArrowUp, {}},
-        {"Bezugspunkt festlegen", QStyle::SP_ArrowDown, {}},
-        {"Ecke des Bezugspunktes bestimmen", QStyle::SP_ArrowRight, {}},
-        {"Normale löschen", QStyle::SP_TrashIcon, [&cmd] { cmd.DeleteProducts(TProductKind::Normal); }},
-    };
-    for (const auto& b : buttons) {
-        QAction* a = FToolBarBasic->addAction(style()->standardIcon(b.Icon), Q(b.Hint));
-        a->setToolTip(Q(b.Hint));
-        if (b.OnClick)
-            connect(a, &QAction::triggered, this, [f = b.OnClick] { f(); });
-        else
-            a->setEnabled(false);
-        if (std::string(b.Hint).rfind("Start / Stop", 0) == 0) {
-            a->setCheckable(true);
-            FStartStopButton = a;
-        }
-    }
+// ---- MDI children ---------------------------------------------------------------------------
+
+void TFormHaupt::MdiChildActivated(TMDIChildWindow& child) {
+    FToolBars->ShowForRequest(child.GetNativeToolbar());
+    FMenus->Merge(child.ChildMenus());
 }
 
-void TFormHaupt::MakeStatusBars() {
-    // The main status bar: status image, virtual time, ratio, coupling image, element,
-    // coordinates, free text.
-    const std::array<const char*, 7> initial = {"", "00:00:00,000", "-------", "", "ElementName", "Koordinaten", ""};
-    const QFontMetrics fm(font());
-    const std::array<int, 7> widths = {35, fm.horizontalAdvance(QStringLiteral("00:00:00.000")) + 7,
-                                       fm.horizontalAdvance(QStringLiteral("100.000")) + 7, 20, 400, 480, 50};
-    for (size_t i = 0; i < FFields.size(); ++i) {
-        FFields[i] = new QLabel(Q(initial[i]), this);
-        FFields[i]->setMinimumWidth(widths[i]);
-        FFields[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        statusBar()->addWidget(FFields[i], i == 6 ? 1 : 0);
-    }
-    FFields[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    FFields[4]->setText(QString());
-    FFields[5]->setText(QString());
-    // The second status bar, above the main one: reference point text and a free field.
-    FStatusBar2 = new QWidget(this);
-    auto* l2 = new QHBoxLayout(FStatusBar2);
-    l2->setContentsMargins(2, 1, 2, 1);
-    const std::array<int, 2> widths2 = {172, 50};
-    for (size_t i = 0; i < FFields2.size(); ++i) {
-        FFields2[i] = new QLabel(FStatusBar2);
-        FFields2[i]->setMinimumWidth(widths2[i]);
-        FFields2[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        l2->addWidget(FFields2[i]);
-    }
-    l2->addStretch(1);
+void TFormHaupt::MdiChildDeactivated(TMDIChildWindow&) { FMenus->Unmerge(); }
+
+void TFormHaupt::MdiChildDestroying(TMDIChildWindow& child) {
+    if (FDestroying) return;
+    if (FMdiArea->activeSubWindow() == &child) FMenus->Unmerge();
+    // The last child takes its tool bars along (closed or freed, whichever comes first).
+    const auto list = FMdiArea->subWindowList();
+    if (list.size() - (list.contains(&child) ? 1 : 0) == 0) FToolBars->ShowBasicOnly();
 }
+
+IToolButtons* TFormHaupt::ToolButtons() { return FToolBars; }
 
 // ---- the view ------------------------------------------------------------------------------
 
 void TFormHaupt::ShowRunDisplay(const TRunDisplay& d) {
-    FStatusImage = d.StatusImage;
-    FFields[0]->setPixmap(StatusPixmap(d.StatusImage));
+    FStatus->SetStatusImage(d.StatusImage);
     FMdiArea->setBackground(ColorOf(d.ClientColor));
-    if (FStartStopButton) FStartStopButton->setChecked(d.StartStopDown);
+    FToolBars->SetButtonDown("TbStartStop", d.StartStopDown);
+    FToolBars->SetButtonImage("TbStartStop", d.StartStopImage);
 }
 
 void TFormHaupt::SetStatusText(int32_t bar, int32_t field, const std::string& text) {
-    if (bar == 1 && field >= 0 && field < 7)
-        FFields[static_cast<size_t>(field)]->setText(QString::fromStdString(text));
-    else if (bar == 2 && field >= 0 && field < 2)
-        FFields2[static_cast<size_t>(field)]->setText(QString::fromStdString(text));
+    FStatus->SetText(bar, field, QString::fromStdString(text));
 }
 
-QString TFormHaupt::StatusText(int32_t bar, int32_t field) const {
-    if (bar == 1 && field >= 0 && field < 7) return FFields[static_cast<size_t>(field)]->text();
-    if (bar == 2 && field >= 0 && field < 2) return FFields2[static_cast<size_t>(field)]->text();
-    return {};
-}
+QString TFormHaupt::StatusText(int32_t bar, int32_t field) const { return FStatus->Text(bar, field); }
 
-void TFormHaupt::RepaintStatusBar() { statusBar()->update(); }
+int32_t TFormHaupt::StatusImage() const { return FStatus->StatusImage(); }
+
+void TFormHaupt::RepaintStatusBar() {
+    FStatus->RefreshCouplingImage();
+    statusBar()->update();
+}
 
 // The views redraw their windows themselves and send the time display (message 3229).
 void TFormHaupt::RefreshGrafik() {}
 
-void TFormHaupt::RefreshGrafikMenu() {
-    for (std::size_t i = 0; i < FGrafikItems.size(); ++i)
-        if (FGrafikItems[i]) FGrafikItems[i]->setText(QString::fromLocal8Bit(GrafNames()[i]));
-}
+void TFormHaupt::RefreshGrafikMenu() { FMenus->UpdateMenu("MGrafik"); }
 
-bool TFormHaupt::ToolbarVisible() const { return FToolBarBasic && FToolBarBasic->isVisibleTo(this); }
-void TFormHaupt::SetToolbarVisible(bool visible) { FToolBarBasic->setVisible(visible); }
+bool TFormHaupt::ToolbarVisible() const { return FToolBars && FToolBars->isVisibleTo(this); }
+void TFormHaupt::SetToolbarVisible(bool visible) { FToolBars->setVisible(visible); }
 bool TFormHaupt::StatusBarVisible() const { return statusBar()->isVisibleTo(this); }
 void TFormHaupt::SetStatusBarVisible(bool visible) { statusBar()->setVisible(visible); }
 
@@ -444,7 +304,8 @@ TMainWindowIni::Defaults TFormHaupt::MainWindowDefaults() {
         d.WorkAreaWidth = s->availableGeometry().width();
         d.WorkAreaHeight = s->availableGeometry().height();
     }
-    d.BasicToolbarWidth = FToolBarBasic ? FToolBarBasic->sizeHint().width() : 0;
+    d.BasicToolbarWidth = FToolBars->BarWidth(tbBasic);
+    d.S7ToolbarWidth = FToolBars->BarWidth(tbS7);
     return d;
 }
 
@@ -470,6 +331,7 @@ void TFormHaupt::ApplyMainWindowIni(const TMainWindowIni& ini) {
         }
     }
     SetToolbarVisible(ini.ShowToolbar);
+    FToolBars->ApplyIni(ini);
     SetStatusBarVisible(ini.ShowStatusbar);
 }
 
@@ -482,6 +344,7 @@ std::optional<TMainWindowIni> TFormHaupt::CurrentMainWindowIni() {
     ini.Width = g.width();
     ini.Height = g.height();
     ini.ShowToolbar = ToolbarVisible();
+    FToolBars->PutIni(ini);
     ini.ShowStatusbar = StatusBarVisible();
     return ini;
 }
@@ -523,11 +386,12 @@ void TFormHaupt::closeEvent(QCloseEvent* event) {
 // ---- commands ------------------------------------------------------------------------------
 
 void TFormHaupt::FillProjectHistoryMenu() {
-    FHistoryMenu->clear();
+    QMenu* history = FMenus->Menu("MIProjektNeuoeffnen");
+    history->clear();
     const auto entries = ProjectHistory().Read();
     const auto captions = HistoryMenuCaptions(entries);
     for (const auto& c : captions) {
-        QAction* a = FHistoryMenu->addAction(QString::fromStdString(c));
+        QAction* a = history->addAction(QString::fromStdString(c));
         if (entries.empty()) {
             a->setEnabled(false);
             continue;
@@ -539,12 +403,15 @@ void TFormHaupt::FillProjectHistoryMenu() {
 }
 
 void TFormHaupt::FillBlockHistoryMenu() {
-    FBlockHistoryMenu->clear();
+    QMenu* menu = FMenus->Menu("MIBausteinNeuOeffnen");
+    menu->clear();
     const auto history = BlockHistory();
     const auto entries = history ? history->Read() : std::vector<std::string>{};
     for (const auto& c : HistoryMenuCaptions(entries)) {
-        // The block editors come with the PLC program.
-        FBlockHistoryMenu->addAction(QString::fromStdString(c))->setEnabled(false);
+        QAction* a = menu->addAction(QString::fromStdString(c));
+        // An entry opens its block in an editor, once the program has block editors.
+        a->setEnabled(!entries.empty() && blocks::BlockEditors() != nullptr);
+        connect(a, &QAction::triggered, this, [c] { platform::SendCmHptBausteinHistoryClick(c); });
     }
 }
 
@@ -580,17 +447,23 @@ void TFormHaupt::SpeichernUnterClick() {
 }
 
 void TFormHaupt::DateienHinzufuegenClick() {
-    const QStringList files = QFileDialog::getOpenFileNames(
-        this, Q("Dateien hinzufügen"), QString(),
-        Q("Korvex-Dateien (*.SAN *.ASC *.S7);;Anlage-Dateien (*.san);;Symboltabellen (*.asc);;S7-Dateien (*.S7);;"
-          "OBs (OB*.S7);;FBs (FB*.S7);;FCs (FC*.S7);;DBs (DB*.S7);;Alle Dateien (*)"));
-    std::vector<std::string> list;
-    for (const QString& f : files) list.push_back(f.toStdString());
-    FCore->DateienHinzufuegen(list);
+    platform::TFileDialogRequest request;
+    request.Title = "Dateien hinzufügen";
+    request.Filter = kAddFilesFilter;
+    platform::TFileDialogOptions options = platform::FileDialogOptions(platform::TFileDialogId::OpenDialogHauptBase);
+    options.AllowMultiSelect = true;
+    options.NoChangeDir = true;
+    request.Options = options;
+    const std::vector<std::string> files = platform::ExecuteFileDialog(platform::TFileDialogId::OpenDialogHauptBase, request);
+    if (!files.empty()) FCore->DateienHinzufuegen(files);
 }
 
 void TFormHaupt::DruckenClick() {
-    if (auto* child = dynamic_cast<TMDIChildWindow*>(FMdiArea->activeSubWindow()))
+    if (!PrinterAvailable()) {
+        ErrorBox("#110717_1001\r\nDrucken nicht möglich - kein Drucker vorhanden");
+        return;
+    }
+    if (TMDIChildWindow* child = ActiveChild())
         child->PrintDoc();
     else
         ErrorBoxNr("", 11012);
@@ -612,6 +485,9 @@ void TFormHaupt::BeideBildschirmeClick() {
 // ---- lookups for tests ---------------------------------------------------------------------
 
 QAction* TFormHaupt::FindAction(const QString& caption) const {
+    // The menus' items first, then the keys' actions and the tool buttons.
+    for (QAction* a : menuBar()->findChildren<QAction*>())
+        if (a->text() == caption) return a;
     for (QAction* a : findChildren<QAction*>())
         if (a->text() == caption) return a;
     return nullptr;

@@ -1,25 +1,29 @@
 #pragma once
-// The main window of Korvex: the MDI frame with the main menu, the basic tool bar, the two
+// The main window of Korvex: the MDI frame with the main menu, the tool-bar dock, the two
 // status bars and the MDI client area whose colour shows whether the plant runs. Its logic
 // is the main form's core (TMainFormCore); this class is its window.
 
 #include <QMainWindow>
-#include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "shell/MainFormCore.h"
+#include "shell/ui/MdiChildWindow.h"
 
 class QAction;
-class QLabel;
 class QMdiArea;
 class QMenu;
-class QToolBar;
 
 namespace korvex::shell::ui {
 
-class TFormHaupt : public QMainWindow, public IMainFormView {
+class THauptBaseForm;
+class TMainMenuBar;
+class TMainStatusBars;
+class TMainToolBars;
+
+class TFormHaupt : public QMainWindow, public IMainFormView, public IMdiMainForm {
     Q_OBJECT
 public:
     // `args`: the command line without the program name, read at the first activation.
@@ -28,13 +32,20 @@ public:
 
     TMainFormCore& Core() { return *FCore; }
     QMdiArea* MdiArea() const { return FMdiArea; }
+    TMainMenuBar& Menus() const { return *FMenus; }
+    TMainToolBars& ToolBars() const { return *FToolBars; }
+    TMainStatusBars& StatusBars() const { return *FStatus; }
     // The first activation (also run on the first show); once.
     void FormHauptFirstActivate();
     // The action or menu of a caption (as the menus show it, with "&"), for tests.
     QAction* FindAction(const QString& caption) const;
     QMenu* FindMenu(const QString& caption) const;
     QString StatusText(int32_t bar, int32_t field) const;
-    int32_t StatusImage() const { return FStatusImage; }
+    int32_t StatusImage() const;
+    // The folder of the help pages (share/korvex/help of the installation).
+    void SetHelpRoot(std::filesystem::path root) { FHelpRoot = std::move(root); }
+    // F1: the active child's help page, else the table of contents.
+    void FormHelp();
 
     // IMainFormView
     void ShowRunDisplay(const TRunDisplay& display) override;
@@ -50,6 +61,12 @@ public:
     void ApplyMainWindowIni(const TMainWindowIni& ini) override;
     std::optional<TMainWindowIni> CurrentMainWindowIni() override;
     void SaveMdiChildren() override;
+    IToolButtons* ToolButtons() override;
+
+    // IMdiMainForm
+    void MdiChildActivated(TMDIChildWindow& child) override;
+    void MdiChildDeactivated(TMDIChildWindow& child) override;
+    void MdiChildDestroying(TMDIChildWindow& child) override;
     std::optional<std::string> AskProjectFolder(const std::string& startFolder) override;
     void ShowProjectName(const std::string& folder) override;
 
@@ -60,11 +77,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void MakeMenus();
-    void MakeToolBar();
-    void MakeStatusBars();
-    QAction* Act(QMenu* menu, const QString& caption, std::function<void()> onClick = {},
-                 const QKeySequence& shortcut = {});
+    void InstallWindowActions();
     void FillProjectHistoryMenu();
     void FillBlockHistoryMenu();
     void FillWindowMenu();
@@ -73,26 +86,22 @@ private:
     void DateienHinzufuegenClick();
     void DruckenClick();
     void BeideBildschirmeClick();
+    void ShowHelp(int32_t context, const QString& fragment = {});
+    TMDIChildWindow* ActiveChild() const;
     // The graphics menu's window entries take the names of the windows.
     void RefreshGrafikMenu();
 
     std::unique_ptr<TMainFormCore> FCore;
+    std::unique_ptr<THauptBaseForm> FHauptBase;
     std::vector<std::string> FArgs;
+    std::filesystem::path FHelpRoot;
     bool FFirstActivateDone = false;
+    bool FDestroying = false;
     QMdiArea* FMdiArea = nullptr;
-    QToolBar* FToolBarBasic = nullptr;
-    QWidget* FStatusBar2 = nullptr;
-    std::array<QLabel*, 7> FFields{};
-    std::array<QLabel*, 2> FFields2{};
-    QMenu* FHistoryMenu = nullptr;
-    QMenu* FBlockHistoryMenu = nullptr;
-    QMenu* FWindowMenu = nullptr;
-    QAction* FStartStop = nullptr;
-    QAction* FStartStopButton = nullptr;
-    QAction* FShowToolbar = nullptr;
-    QAction* FShowStatusbar = nullptr;
-    std::array<QAction*, 16> FGrafikItems{};
-    int32_t FStatusImage = 1;
+    TMainMenuBar* FMenus = nullptr;
+    TMainToolBars* FToolBars = nullptr;
+    TMainStatusBars* FStatus = nullptr;
+    std::vector<QAction*> FWindowListActions;
 };
 
 }  // namespace korvex::shell::ui

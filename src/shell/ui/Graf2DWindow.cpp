@@ -2,6 +2,13 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QPainter>
+#include <QPrinter>
+
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MainFormSenders.h"
+#include "core/platform/MessageQueue.h"
+#include "shell/ui/HauptBaseForm.h"
 
 #include "views/AnlageVisu.h"
 #include "views/ui/Graf2DForm.h"
@@ -67,6 +74,31 @@ void TGraf2DWindow::closeEvent(QCloseEvent* e) {
     // A window the user closes does not reopen with the project.
     if (Linked()) FForm->ClosedByUser();
     TMDIChildWindow::closeEvent(e);
+}
+
+void TGraf2DWindow::MDIActivate() {
+    TMDIChildWindow::MDIActivate();
+    platform::MainFormQueue().Post({msg::CmAnlShowSelected, 0, 0, nullptr});
+    platform::MainFormQueue().Post({msg::CmTbDim, FForm->BlickDirect(), 0, nullptr});
+}
+
+void TGraf2DWindow::MDIDeactivate() {
+    TMDIChildWindow::MDIDeactivate();
+    platform::SendCmHptMsgBar1Text(4, "");
+    platform::SendCmHptMsgBar1Text(5, "");
+}
+
+int32_t TGraf2DWindow::HelpContext() const { return FForm->GraphikHelpKontext(); }
+
+void TGraf2DWindow::PrintDoc() {
+    QPrinter printer;
+    printer.setDocName(QStringLiteral("Korvex - Anlage"));
+    if (!ExecPrintDialog(this, printer)) return;
+    QPainter p(&printer);
+    const QPixmap shot = FForm->grab();
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QSize fit = shot.size().scaled(page.size(), Qt::KeepAspectRatio);
+    p.drawPixmap(QRect(QPoint(0, 0), fit), shot);
 }
 
 void TGraf2DWindow::GrafikPropsClick() {

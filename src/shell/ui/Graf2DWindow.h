@@ -38,6 +38,14 @@ public:
     void ReadIni() override {}
     // "Grafik-Fenster Eigenschaften" of this window, modal.
     void GrafikPropsClick();
+    // Activation shows the selection and the window's plane on the main window's bars;
+    // deactivation empties the element and coordinate fields.
+    void MDIActivate() override;
+    void MDIDeactivate() override;
+    // The page of the selected element's class (20 for two elements).
+    int32_t HelpContext() const override;
+    // The print dialog, then the window scaled to the page.
+    void PrintDoc() override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

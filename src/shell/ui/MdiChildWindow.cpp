@@ -1,5 +1,6 @@
 #include "shell/ui/MdiChildWindow.h"
 
+#include <QCloseEvent>
 #include <QMdiArea>
 
 #include "core/MakroException.h"
@@ -12,18 +13,39 @@ bool& TMDIChildWindow::ReadingLocalIni() {
     return reading;
 }
 
+namespace {
+IMdiMainForm*& MainFormLink() {
+    static IMdiMainForm* mainForm = nullptr;
+    return mainForm;
+}
+}  // namespace
+
+void TMDIChildWindow::SetMainForm(IMdiMainForm* mainForm) { MainFormLink() = mainForm; }
+IMdiMainForm* TMDIChildWindow::MainForm() { return MainFormLink(); }
+
 TMDIChildWindow::TMDIChildWindow(QMdiArea* area, TProjectPart* linked) : QMdiSubWindow(nullptr), FLinked(linked) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("MDIChildWindow"));
     resize(525, 133);
     if (area) area->addSubWindow(this);
     connect(this, &QMdiSubWindow::aboutToActivate, this, &TMDIChildWindow::OnActivated);
+    connect(this, &QMdiSubWindow::windowStateChanged, this, &TMDIChildWindow::OnStateChanged);
     if (FLinked) FLinked->AddWindow(this);
 }
 
 TMDIChildWindow::~TMDIChildWindow() {
+    // The frame deactivates while it is destroyed: this part of it hears nothing more.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, &TMDIChildWindow::OnStateChanged);
+    disconnect(this, &QMdiSubWindow::aboutToActivate, this, &TMDIChildWindow::OnActivated);
     // The part forgets the window (message 3028).
     if (FLinked) FLinked->WindowDestroyed(this);
+    if (IMdiMainForm* main = MainForm()) main->MdiChildDestroying(*this);
+}
+
+void TMDIChildWindow::closeEvent(QCloseEvent* e) {
+    QMdiSubWindow::closeEvent(e);
+    if (!e->isAccepted()) return;
+    if (IMdiMainForm* main = MainForm()) main->MdiChildDestroying(*this);
 }
 
 void TMDIChildWindow::FormCreate() {
@@ -52,8 +74,15 @@ uint16_t TMDIChildWindow::ChildClassID() const {
 std::string TMDIChildWindow::IniSection() const { return MdiIniSection(ChildClassID(), MdiWindowNumber()); }
 
 void TMDIChildWindow::MDIActivate() {
+    if (IMdiMainForm* main = MainForm()) main->MdiChildActivated(*this);
     // The part puts the window first (message 3027).
     if (FLinked) FLinked->WindowActivated(this);
+}
+
+void TMDIChildWindow::OnStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState) {
+    if (!(oldState & Qt::WindowActive) || (newState & Qt::WindowActive)) return;
+    MDIDeactivate();
+    if (IMdiMainForm* main = MainForm()) main->MdiChildDeactivated(*this);
 }
 
 void TMDIChildWindow::SaveSpsProg() { throw EMakroException("#130816_1343"); }

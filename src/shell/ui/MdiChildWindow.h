@@ -7,13 +7,37 @@
 #include <QMdiSubWindow>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/Projekt.h"
 #include "shell/MdiChildPlacement.h"
 
 class QMdiArea;
+class QMenu;
 
 namespace korvex::shell::ui {
+
+class TMDIChildWindow;
+
+// What a child needs of the main window, without knowing it: the main window installs it.
+class IMdiMainForm {
+public:
+    virtual ~IMdiMainForm() = default;
+    // The child became active: its tool bars and its own menus.
+    virtual void MdiChildActivated(TMDIChildWindow& child) = 0;
+    // It is no longer the active child: the main window's menus again.
+    virtual void MdiChildDeactivated(TMDIChildWindow& child) = 0;
+    // It is closed or destroyed (the last child takes its tool bars along).
+    virtual void MdiChildDestroying(TMDIChildWindow& child) = 0;
+};
+
+// A top-level menu of the child that takes the place of the main menu's menu of the same
+// group index while the child is active (a new group index is put in by its order).
+struct TChildMenu {
+    int32_t GroupIndex;
+    QMenu* Menu;
+};
 
 class TMDIChildWindow : public QMdiSubWindow, public IProjectPartWindow {
     Q_OBJECT
@@ -27,7 +51,9 @@ public:
 
     // ---- slots the subclasses override ----
     virtual std::string IniSection() const;
+    // Shows the window's tool bars and puts it first in its part.
     virtual void MDIActivate();
+    // Called when another window (or none) becomes active.
     virtual void MDIDeactivate() {}
     virtual void SaveSpsProg();
     virtual void SaveAs() {}
@@ -38,6 +64,13 @@ public:
     virtual uint32_t GetNativeToolbar() const { return 1u << ChildClassID(); }
     virtual void PositionToNull(int32_t& formZaehl);
     virtual TMDIChildTypes MDITypeToEnum() const { return mcNone; }
+    // The window's own top-level menus (none: the main window's).
+    virtual std::vector<TChildMenu> ChildMenus() const { return {}; }
+    // The help page F1 shows while the window is active.
+    virtual int32_t HelpContext() const { return 2; }
+    // A button of the main window's tool bars that acts on the active child ("TbAwl",
+    // "TbWatchDb" ...); false when the window has no such command.
+    virtual bool MainToolButtonClick(std::string_view /*button*/) { return false; }
 
     uint16_t ChildClassID() const;
     TProjectPart* Linked() const { return FLinked; }
@@ -56,13 +89,18 @@ public:
     // While set (the main form reads its project-local settings) new windows read their
     // sections when created.
     static bool& ReadingLocalIni();
+    // The main window (none in tests of a child alone).
+    static void SetMainForm(IMdiMainForm* mainForm);
+    static IMdiMainForm* MainForm();
 
 protected:
     void FormCreate();
+    void closeEvent(QCloseEvent* e) override;
     bool ActiveChildMaximised() const;
 
 private:
     void OnActivated();
+    void OnStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
 
     TProjectPart* FLinked;
     mutable uint16_t FClassID = 0;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDragEnterEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -20,23 +21,17 @@
 #include "core/platform/MessageQueue.h"
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
-#include "drives/Antr.h"
-#include "elements/signal/ElLED.h"
-#include "elements/signal/ElRegler2.h"
-#include "elements/signal/ElTaster.h"
-#include "plant/ElDreh.h"
-#include "plant/ElGetrieben.h"
 #include "plant/ElStatik.h"
 #include "plant/ElUrsprung.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "plant/UnDo.h"
-#include "signals/IntfInfo.h"
 #include "shell/AnlageEdit.h"
 #include "shell/SimulationPart.h"
 #include "views/AnlageVisu.h"
-#include "views/ElImagePainters.h"
+#include "views/ElBildKinds.h"
+#include "views/VisuElemList.h"
 #include "views/VisuGlobals.h"
 #include "views/ui/QtCanvas2D.h"
 
@@ -86,90 +81,34 @@ void DropAllPictures() {
     for (TGraf2DForm* f : OpenForms()) f->GrafikDeRegisterAndFreeBilder();
 }
 
-// What an operator element's picture shows while it is drawn: read while the scan is held.
-TRunLook RunLookOf(const TEl& el) {
-    TRunLook look;
-    try {
-        if (const auto* led = dynamic_cast<const TElLED*>(&el)) {
-            look.Kind = TRunLook::Lamp;
-            look.On = led->GetState();
-            look.Color = el.FVisColor;
-        } else if (const auto* t = dynamic_cast<const TElTaster*>(&el)) {
-            look.Kind = TRunLook::Button;
-            const TIntfInfo* bit = t->IntfBit();
-            look.On = bit != nullptr && bit->GX();
-            look.Color = el.FVisColor;
-        } else if (const auto* r = dynamic_cast<const TElRegler2*>(&el)) {
-            look.Kind = TRunLook::Slider;
-            look.Vertical = r->FOrientation == trVertical;
-            look.Min = r->TrackMin();
-            look.Max = r->TrackMax();
-            const int64_t v = r->PlcValToPosition();
-            look.Pos = look.Vertical ? look.Max + look.Min - v : v;
-        }
-    } catch (const std::exception&) {
-        // A signal that cannot be read shows the resting look.
+// The window's tool cursor as the images know it.
+int16_t ToolCursor() {
+    switch (VisuGlobals().CursorMode) {
+        case cmFindFather: return crVCursor;
+        case cmFindMaster: return crMCursor;
+        case cmFindFriend: return crFCursor;
+        default: return crDefault;
     }
-    return look;
 }
 
-// The thumb of a track bar of that size: 20 pixels long, shorter on a small bar.
-int32_t ThumbLength(const TRunLook& look, int32_t width, int32_t height) {
-    if (width < 22 || height < 12) return 5;
-    return std::max(1, std::min(20, look.Vertical ? height - 7 : width - 7));
+Qt::CursorShape QtCursorOf(int16_t c) {
+    switch (c) {
+        case crVCursor:
+        case crMCursor:
+        case crFCursor: return Qt::CrossCursor;
+        case crVCursorFound:
+        case crMCursorFound:
+        case crFCursorFound:
+        case crHandPoint: return Qt::PointingHandCursor;
+        default: return Qt::ArrowCursor;
+    }
 }
 
-// The track position under a point of a slider's picture (picture pixels): the thumb's
-// centre runs from half a thumb inside one end to half a thumb inside the other; a
-// vertical track grows downwards, as the track bar does.
-int64_t SliderTrackPos(const TRunLook& look, int32_t width, int32_t height, QPoint p) {
-    const int32_t len = look.Vertical ? height : width;
-    const int32_t thumb = ThumbLength(look, width, height);
-    const int32_t run = std::max(1, len - thumb);
-    const double at = std::clamp((look.Vertical ? p.y() : p.x()) - thumb / 2.0, 0.0, double(run));
-    return look.Min + std::llround(at / run * double(look.Max - look.Min));
+TShiftState ShiftOf(Qt::KeyboardModifiers m, bool dbl = false) {
+    return {bool(m & Qt::ShiftModifier), bool(m & Qt::ControlModifier), bool(m & Qt::AltModifier), dbl};
 }
-
-// The pixel size of a picture drawn at its own size: a button 28 x 18, an LED 16 x 16 (a
-// small one 8 x 8), other pictures the views' fixed size.
-QSize OwnPxlSize(const TElBild& b, const TEl& el) {
-    if (b.Look.Kind == TRunLook::Button) return {28, 18};
-    if (b.Look.Kind == TRunLook::Lamp) return el.FVisIsOrgGr ? QSize(16, 16) : QSize(8, 8);
-    return {kOrgPxlSize, kOrgPxlSize};
-}
-
-// The operator's pictures are controls: a click anywhere on them counts.
-bool IsControlPicture(const TElBild& b) { return b.Look.Kind != TRunLook::None; }
 
 }  // namespace
-
-TColor BildPenColor(const TElBild& b) {
-    constexpr TColor kRed = 255;
-    const TEl& el = *b.FMutterEl;
-    const std::string& c = b.BildClass;
-    auto driveTurns = [&el] {
-        const auto* g = dynamic_cast<const TElGetrieben*>(&el);
-        const auto* a = g ? dynamic_cast<const TAntr*>(g->GetRunAntrieb1()) : nullptr;
-        return a && a->GetAktSpeed_SI_s() != 0;
-    };
-    auto antrLaeuft = [&el] {
-        const auto* st = dynamic_cast<const TElStatik*>(&el);
-        return st && st->AntrLaeuft();
-    };
-    if (c == "TFBandBild") return driveTurns() ? kRed : el.FVisColor;
-    if (c == "TFBandDrehBild") return driveTurns() ? el.FVisActiveColor : el.FVisColor;
-    if (c == "TElPumpeBild" || c == "TElVentilBild" || c == "TElDiodeBild")
-        return antrLaeuft() ? el.FVisActiveColor : el.FVisColor;
-    if (c == "TElBypassBild") return antrLaeuft() ? kRed : el.FVisColor;
-    if (c == "TElLichtSBild" || c == "TElUltraSensBild") return el.FVisPaintColor;
-    return el.FVisColor;
-}
-
-TElBild::TElBild(TEl* el, TGraf2DForm* form) : TElBildxD(el, form), FForm(form) {}
-
-void TElBild::Draw() {
-    if (FMutterEl) FForm->LayoutBild(*this, false);
-}
 
 TGraf2DForm::TGraf2DForm(QWidget* parent) : QWidget(parent) {
     static const bool hooked = [] {
@@ -178,6 +117,7 @@ TGraf2DForm::TGraf2DForm(QWidget* parent) : QWidget(parent) {
     }();
     (void)hooked;
     OpenForms().push_back(this);
+    InstallQtPictures();
     setAttribute(Qt::WA_OpaquePaintEvent);  // the paint covers everything: no erase, no flicker
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -189,14 +129,15 @@ TGraf2DForm::TGraf2DForm(QWidget* parent) : QWidget(parent) {
     connect(FHorzBar, &QScrollBar::valueChanged, this, [this](int v) {
         if (FSyncingBars) return;
         HorzScrolled(v);
-        LayoutAll(true);
+        LayoutAllHeld(true);
     });
     connect(FVertBar, &QScrollBar::valueChanged, this, [this](int v) {
         if (FSyncingBars) return;
         VertScrolled(v);
-        LayoutAll(true);
+        LayoutAllHeld(true);
     });
     FBilder.reserve(4000);
+    ImageWindow.Color = static_cast<TColor>(FColor);
     TimerBlinken.setInterval(300);
     connect(&TimerBlinken, &QTimer::timeout, this, [this] { OnTimerBlinken(); });
     SetClientSize(width(), height());
@@ -224,12 +165,16 @@ TBildView TGraf2DForm::View() const noexcept {
     return TBildView{FBlickDirect, FZoom_my_pxl, FHorzScrollPos, FVertScrollPos, WeissHoehe_pxl};
 }
 
-void TGraf2DForm::LayoutAll(bool force) {
-    for (auto& b : FBilder) LayoutBild(*b, force);
+void TGraf2DForm::LayoutAllHeld(bool force) {
+    TListWalk walk;
+    if (walk.Granted()) LayoutAll(force);
+    else
+        // The scan kept the plant: the next repaint lays them out.
+        for (auto& b : FBilder) b->FForce = b->FForce || force;
 }
 
 void TGraf2DForm::GrafikDrawGesamt() {
-    LayoutAll(true);
+    LayoutAllHeld(true);
     update();
 }
 
@@ -245,7 +190,7 @@ void TGraf2DForm::ScrollBarsChanged() {
         FVertBar->setVisible(VertBar.Visible);
         PlaceScrollBars();
     }
-    LayoutAll(true);
+    LayoutAllHeld(true);
     update();
 }
 
@@ -289,44 +234,14 @@ void TGraf2DForm::ScrollBy(int64_t dh, int64_t dv) {
 
 // ---- pictures --------------------------------------------------------------------------------
 
-TElBild* TGraf2DForm::BildMitMutterElSchonDa(const TEl* el) const {
-    for (const auto& b : FBilder)
-        if (b->FMutterEl == el) return b.get();
-    return nullptr;
-}
-
-TBildXdList TGraf2DForm::GrafikBildList() const {
-    TBildXdList out;
-    out.reserve(FBilder.size());
-    for (const auto& b : FBilder) out.push_back(b.get());
-    return out;
-}
-
 TElBildxD* TGraf2DForm::CreateBild(TEl& el) {
     // The origin has no picture of its own in the 2D window.
     if (&el == Ursprung()) return nullptr;
-    const std::string cls = ElBildClassOf(el);
-    if (cls.empty()) return nullptr;
-    auto b = std::make_unique<TElBild>(&el, this);
-    b->BildClass = cls;
-    b->Base = BildBaseOf(cls);
-    if (b->Base == TBildBase::None) b->Base = TBildBase::Cart;
-    if (IsLineImage(el.FVisImageRec)) b->Base = TBildBase::Line;
-    if (b->Base != TBildBase::Line) {
-        try {
-            b->Painter = NewBildPainter(FBlickDirect, el.FVisImageRec, b->Base == TBildBase::Dreh);
-        } catch (const std::exception&) {
-            // A picture always has an image: the plain box stands in.
-            b->Painter = NewBildPainter(FBlickDirect, TImageTypeRec::OfType(itQuad), b->Base == TBildBase::Dreh);
-        }
-    }
-    return b.release();
+    return ::TGraf2DForm::CreateBild(el);
 }
 
 void TGraf2DForm::AddBildZuGraf2D(TElBildxD* bild) {
-    auto* b = static_cast<TElBild*>(bild);
-    FBilder.emplace_back(b);
-    LayoutBild(*b, true);
+    ::TGraf2DForm::AddBildZuGraf2D(bild);
     update();
 }
 
@@ -334,7 +249,7 @@ void TGraf2DForm::RemoveBild(TElBildxD* bild) {
     if (FRunBild == bild) FRunBild = nullptr;
     if (FDragBild == bild) FDragBild = nullptr;
     if (FFrameBild == bild) FFrameBild = nullptr;
-    std::erase_if(FBilder, [bild](const std::unique_ptr<TElBild>& b) { return b.get() == bild; });
+    ::TGraf2DForm::RemoveBild(bild);
     update();
 }
 
@@ -368,102 +283,35 @@ void TGraf2DForm::GrafikRefreshGrafik() {
 }
 
 void TGraf2DForm::LayoutBild(TElBild& b, bool force) {
-    TEl& el = *b.FMutterEl;
-    force = force || b.FForce;
-    b.FForce = false;
-    b.FVisible = !el.FModulIsUnTot && el.FVisDirects[FBlickDirect];
-    if (!b.FVisible) return;
-    const TBildView v = View();
-    const TBildAxes a = AxesOf(FBlickDirect);
-    const TVect pos = el.GetAbsPos(), size = el.GetSize();
-    const bool posChanged = pos[a.K1] != b.LastAbsPos[a.K1] || pos[a.K2] != b.LastAbsPos[a.K2];
-    const bool sizeChanged = size[a.K1] != b.LastSize[a.K1] || size[a.K2] != b.LastSize[a.K2];
-    const bool zoomChanged = b.LastEZoom != FZoom_my_pxl;
-    const bool turned = b.Base == TBildBase::Dreh;
-    b.Look = RunLookOf(el);
-    if (force || posChanged || sizeChanged || zoomChanged || turned) {
-        if (turned) {
-            b.Bounds = DrehBildBounds(v, pos, size);
-        } else if (el.FVisIsOrgGr || el.FVisSmallLed) {
-            // Own size: the picture's bottom left stands on the element's position.
-            const QSize own = OwnPxlSize(b, el);
-            b.Bounds = CartBildBounds(v, pos, size, true, own.height());
-            b.Bounds.Right = b.Bounds.Left + own.width();
-        } else {
-            b.Bounds = CartBildBounds(v, pos, size, false);
-        }
-        if (b.Painter && (force || sizeChanged || zoomChanged || turned)) {
-            if (turned) {
-                const auto* dreh = dynamic_cast<const TElDreh*>(&el);
-                b.Painter->CalcOnDraw(el.WirklicheSize(), el.FSimShape.get(), el.FVisImageRec, FZoom_my_pxl,
-                                      b.Bounds.Width() / 2, (b.Bounds.Height() - 1) / 2,
-                                      dreh ? dreh->Matrix : TMatrixx());
-            } else {
-                b.Painter->CalcOnDraw(size, el.FSimShape.get(), el.FVisImageRec, FZoom_my_pxl, b.Bounds.Width() - 1,
-                                      b.Bounds.Height() - 1, TMatrixx());
-            }
-        }
-        b.LastAbsPos = pos;
-        b.LastSize = size;
-        b.LastEZoom = FZoom_my_pxl;
-    }
-    b.PenColor = BildPenColor(b);
-    if (b.Base == TBildBase::Line) {
-        const int32_t z = FZoom_my_pxl;
-        b.LineP1 = {el.StartPoint[a.K1] / z, b.Bounds.Height() - 1 - el.StartPoint[a.K2] / z};
-        b.LineP2 = {el.EndPoint[a.K1] / z, b.Bounds.Height() - 1 - el.EndPoint[a.K2] / z};
-    }
-    SyncFrame(b, Selection().Count());
+    b.FForce = b.FForce || force;
+    b.Draw();
 }
 
-void TGraf2DForm::SyncFrame(TElBild& b, int32_t selCount) {
-    const bool want = b.FMutterEl->FEdiSelected && selCount < 100;
-    // The handles change where the selection crosses one and ten elements.
-    auto band = [](int32_t n) { return n <= 1 ? 0 : n <= 10 ? 1 : 2; };
-    if (!want) {
-        if (b.Frame && !b.Frame->DragFrame()) b.Frame.reset();
-        return;
-    }
-    if (b.Frame && band(b.FrameSelCount) == band(selCount)) return;
-    if (b.Frame && b.Frame->DragFrame()) return;
-    const bool sizeable = b.FMutterEl->EdiSizeable[static_cast<std::size_t>(PlaneIndex(FBlickDirect))];
-    TFrameKind kind = FrameKindOf(b.BildClass);
-    if (b.Base == TBildBase::Line && kind == TFrameKind::Elem) kind = TFrameKind::Line;
-    b.Frame = std::make_unique<TElemFrame>(*b.FMutterEl, kind, selCount, sizeable);
-    b.FrameSelCount = selCount;
+void TGraf2DForm::SyncFrames() {
+    for (auto& b : FBilder) b->SetBildSelected(b->FMutterEl && b->FMutterEl->FEdiSelected);
 }
 
-TElBild* TGraf2DForm::BildAt(QPoint p) const {
-    for (auto it = FBilder.rbegin(); it != FBilder.rend(); ++it) {
-        const TElBild& b = **it;
-        if (!b.VisibleOnCanvas() || b.FMutterEl->FModulIsUnTot) continue;
-        const TPxlRect& r = b.Bounds;
-        const int32_t tol = korvex::kPxlHitTolerance;
-        if (p.x() < r.Left - tol || p.x() > r.Right + tol || p.y() < r.Top - tol || p.y() > r.Bottom + tol) continue;
-        if (IsControlPicture(b)) {
-            if (p.x() >= r.Left && p.x() <= r.Right && p.y() >= r.Top && p.y() <= r.Bottom) return it->get();
-            continue;
-        }
-        // Only the drawn outline takes the click: inside a large picture the background is
-        // reached (a rubber band can begin there).
-        const TVec2 local{p.x() - r.Left, p.y() - r.Top};
-        if (b.Painter) {
-            if (b.Painter->HitTestInternal(local) != 0) return it->get();
-            continue;
-        }
-        const QPointF s(b.LineP1.x, b.LineP1.y), e(b.LineP2.x, b.LineP2.y);
-        const QPointF d = e - s, q = QPointF(local.x, local.y) - s;
-        const double len2 = QPointF::dotProduct(d, d);
-        const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(q, d) / len2, 0.0, 1.0) : 0.0;
-        const QPointF near = s + t * d - QPointF(local.x, local.y);
-        if (std::hypot(near.x(), near.y()) <= tol) return it->get();
-    }
-    return nullptr;
+TElBild* TGraf2DForm::BildAt(QPoint p, TElImage** image) {
+    ImageWindow.DefaultCursor = ToolCursor();
+    ImageWindow.MausSchiebenAktiv = FPanAktiv;
+    return ::TGraf2DForm::BildAt(p.x(), p.y(), image);
+}
+
+QRect TGraf2DForm::ImageRect(const TElBild& b) {
+    if (!b.Image) return {};
+    const TPxlRect& r = b.Image->Bounds();
+    return {r.Left, r.Top, std::max(1, r.Width()), std::max(1, r.Height())};
+}
+
+void TGraf2DForm::UpdateCursor(TElImage* image) {
+    const int16_t c = image ? (ImageWindow.Cursor != crDefault ? ImageWindow.Cursor : image->Cursor) : ToolCursor();
+    ImageWindow.Cursor = crDefault;
+    setCursor(QtCursorOf(c));
 }
 
 QPoint TGraf2DForm::HandlePos(const TElBild& b, TDragZone zone) const {
-    if (!b.Frame) return {};
-    const auto pos = b.Frame->Draw(b.Bounds, View());
+    if (!b.Frame || !b.Image) return {};
+    const auto pos = b.Frame->Draw(b.Image->Bounds(), View());
     const auto& hs = b.Frame->Handles();
     for (std::size_t i = 0; i < hs.size(); ++i)
         if (hs[i].Zone == zone) return {pos[i].x, pos[i].y};
@@ -503,38 +351,35 @@ void TGraf2DForm::paintEvent(QPaintEvent* e) {
     p.drawLine(white.left(), white.bottom() + 1, white.right() + 1, white.bottom() + 1);
     p.drawLine(white.right() + 1, white.top(), white.right() + 1, white.bottom() + 1);
 
-    const TBildView v = View();
+    // Every picture's images in list order: the background tiles stand first.
+    QtCanvas2D canvas(p);
     for (const auto& bp : FBilder) {
-        const TElBild& b = *bp;
+        TElBild& b = *bp;
         if (!b.VisibleOnCanvas() || !b.FImageVisible) continue;
-        const QRect r(b.Bounds.Left, b.Bounds.Top, std::max(1, b.Bounds.Width()), std::max(1, b.Bounds.Height()));
-        if (!r.adjusted(-3, -3, 3, 3).intersects(clip)) continue;
-        if (b.Base == TBildBase::Line) {
-            p.setPen(QPen(ToQColor(b.PenColor), 1));
-            p.drawLine(b.Bounds.Left + b.LineP1.x, b.Bounds.Top + b.LineP1.y, b.Bounds.Left + b.LineP2.x,
-                       b.Bounds.Top + b.LineP2.y);
-        } else if (b.Painter) {
+        b.PaintImages([&](TElImage& img) {
+            const QRect r(img.Left(), img.Top(), img.Width(), img.Height());
+            if (r.width() <= 0 || r.height() <= 0 || !r.adjusted(-1, -1, 1, 1).intersects(clip)) return;
             p.save();
-            p.translate(b.Bounds.Left, b.Bounds.Top);
+            p.translate(r.left(), r.top());
             p.setClipRect(0, 0, r.width(), r.height());
-            PaintRunLook(p, b, QRect(0, 0, r.width(), r.height()));
-            QtCanvas2D canvas(p);
-            canvas.SetPenColor(b.PenColor);
-            canvas.SetBrushStyle(bsClear);
             try {
-                b.Painter->PaintLines(canvas);
+                img.PaintOn(canvas);
             } catch (const std::exception&) {
+                // An image that cannot draw shows its rectangle.
+                p.setPen(ToQColor(img.PenColor));
+                p.setBrush(Qt::NoBrush);
                 p.drawRect(0, 0, r.width() - 1, r.height() - 1);
             }
             p.restore();
-        }
+        });
     }
     // Frames over every picture.
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
+    const TBildView v = View();
     for (const auto& bp : FBilder) {
-        if (!bp->Frame || !bp->Frame->Visible() || !bp->VisibleOnCanvas()) continue;
-        for (const TVec2& h : bp->Frame->Draw(bp->Bounds, v)) p.drawRect(h.x, h.y, kHandleSize, kHandleSize);
+        if (!bp->Frame || !bp->Frame->Visible() || !bp->VisibleOnCanvas() || !bp->Image) continue;
+        for (const TVec2& h : bp->Frame->Draw(bp->Image->Bounds(), v)) p.drawRect(h.x, h.y, kHandleSize, kHandleSize);
     }
     if (MacheMausKasten) {
         p.setBrush(Qt::NoBrush);
@@ -543,86 +388,89 @@ void TGraf2DForm::paintEvent(QPaintEvent* e) {
     }
 }
 
-void TGraf2DForm::PaintRunLook(QPainter& p, const TElBild& b, const QRect& r) {
-    const TRunLook& look = b.Look;
-    if (look.Kind == TRunLook::None || r.width() < 2 || r.height() < 2) return;
-    p.save();
-    const QRect in = r.adjusted(0, 0, -1, -1);
-    if (look.Kind == TRunLook::Lamp) {
-        // Lit in its colour, dark grey.
-        p.setPen(Qt::NoPen);
-        p.setBrush(look.On ? ToQColor(look.Color) : QColor(0x80, 0x80, 0x80));
-        p.drawEllipse(in);
-    } else if (look.Kind == TRunLook::Button) {
-        // Pressed: the plain colour, sunken; released: the colour lightened, raised.
-        const QColor c = ToQColor(look.Color);
-        p.fillRect(in, look.On ? c : c.lighter(150));
-        const QColor light = look.On ? c.darker(200) : Qt::white;
-        const QColor dark = look.On ? Qt::white : c.darker(200);
-        p.setPen(light);
-        p.drawLine(in.topLeft(), in.topRight());
-        p.drawLine(in.topLeft(), in.bottomLeft());
-        p.setPen(dark);
-        p.drawLine(in.bottomLeft(), in.bottomRight());
-        p.drawLine(in.topRight(), in.bottomRight());
-    } else if (look.Kind == TRunLook::Slider) {
-        // The channel along the middle and the thumb at the track position.
-        const int32_t thumb = ThumbLength(look, r.width(), r.height());
-        const int32_t len = look.Vertical ? r.height() : r.width();
-        const int64_t span = std::max<int64_t>(1, look.Max - look.Min);
-        const double f = std::clamp(double(look.Pos - look.Min) / double(span), 0.0, 1.0);
-        const int32_t at = static_cast<int32_t>(std::lround(f * std::max(0, len - thumb)));
-        p.setPen(QColor(0x80, 0x80, 0x80));
-        QRect knob;
-        if (look.Vertical) {
-            p.drawLine(r.center().x(), 2, r.center().x(), r.height() - 3);
-            knob = QRect(2, at, r.width() - 4, thumb);
-        } else {
-            p.drawLine(2, r.center().y(), r.width() - 3, r.center().y());
-            knob = QRect(at, 2, thumb, r.height() - 4);
-        }
-        p.setPen(Qt::black);
-        p.setBrush(QColor(0xC0, 0xC0, 0xC0));
-        p.drawRect(knob.adjusted(0, 0, -1, -1));
+// ---- the in-place editor ---------------------------------------------------------------------
+
+void TGraf2DForm::OpenInplaceEditor(TInplaceEditorBild& bild) {
+    if (!FInplaceEditor) {
+        FInplaceEditor = new QLineEdit(this);
+        FInplaceEditor->setObjectName(QStringLiteral("InplaceEditor"));
+        FInplaceEditor->setFrame(false);
+        FInplaceEditor->hide();
+        connect(FInplaceEditor, &QLineEdit::returnPressed, this, [this] { TakeInplaceEdit(); });
+        connect(FInplaceEditor, &QLineEdit::editingFinished, this, [this] {
+            if (FInplaceEditor->isVisible() && !FInplaceEditor->hasFocus()) CancelInplaceEditor(FEditBild);
+        });
+        FInplaceEditor->installEventFilter(this);
     }
-    p.restore();
+    FEditBild = &bild;
+    const TPxlRect r = bild.EditorRect();
+    FInplaceEditor->setGeometry(r.Left, r.Top, r.Width(), r.Height());
+    FInplaceEditor->setFont(ToQFont(bild.EditorImage().Font));
+    FInplaceEditor->setText(QString::fromStdString(bild.EditorImage().FCaption).trimmed());
+    FInplaceEditor->show();
+    FInplaceEditor->raise();
+    FInplaceEditor->setFocus();
+    FInplaceEditor->selectAll();
+}
+
+void TGraf2DForm::CancelInplaceEditor(const TElBild* bild) {
+    if (!FInplaceEditor || !bild || bild != FEditBild) return;
+    FEditBild = nullptr;
+    FInplaceEditor->hide();
+    setFocus();
+}
+
+void TGraf2DForm::TakeInplaceEdit() {
+    TInplaceEditorBild* bild = FEditBild;
+    if (!bild || !FInplaceEditor) return;
+    const std::string text = FInplaceEditor->text().toStdString();
+    CancelInplaceEditor(bild);
+    try {
+        TListWalk walk;
+        bild->CmSetValue(text);
+    } catch (const std::exception& ex) {
+        ErrorBox(ex.what());
+    }
+    update();
+}
+
+bool TGraf2DForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FInplaceEditor && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        CancelInplaceEditor(FEditBild);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // ---- mouse -----------------------------------------------------------------------------------
 
-void TGraf2DForm::RunMouseDown(TElBild& b, QPoint pos) {
+void TGraf2DForm::RunMouseDown(TElBild& b, TElImage& img, QPoint pos, Qt::KeyboardModifiers m) {
     FRunBild = &b;
-    TEl* el = b.FMutterEl;
-    el->EdiRunMouseDownLeft();
-    if (b.Look.Kind == TRunLook::Button) {
-        // The button shows what the press makes of its bit; the next redraws show the bit.
-        if (const auto* t = dynamic_cast<const TElTaster*>(el); t && !t->IsStufenSchalter()) {
-            if (t->FTyp == stSchliesser) b.Look.On = true;
-            else if (t->FTyp == stOeffner) b.Look.On = false;
-            else if (t->FTyp == stSchalter) b.Look.On = !b.Look.On;
-        }
-    }
+    const QPoint local = pos - QPoint(img.Left(), img.Top());
+    if (!b.DoMouseDown(TMouseButton::Left, ShiftOf(m), local.x(), local.y())) b.FMutterEl->EdiRunMouseDownLeft();
     RunSlide(b, pos);
     update();
 }
 
 void TGraf2DForm::RunSlide(TElBild& b, QPoint pos) {
-    auto* r = dynamic_cast<TElRegler2*>(b.FMutterEl);
-    if (!r || b.Look.Kind != TRunLook::Slider || r->FNurAnzeige) return;
-    const int64_t track = SliderTrackPos(b.Look, b.Bounds.Width(), b.Bounds.Height(),
-                                         pos - QPoint(b.Bounds.Left, b.Bounds.Top));
-    // The track position; the scan writes the value it stands for.
-    r->ReglerChange(track);
-    b.Look.Pos = track;
+    auto* r = dynamic_cast<TElRegler2Bild*>(&b);
+    if (!r || !r->Image) return;
+    r->RunSlide(pos.x() - r->Image->Left(), pos.y() - r->Image->Top());
     update();
 }
 
-void TGraf2DForm::RunMouseUp() {
+void TGraf2DForm::RunMouseUp(QPoint pos) {
     TElBild* b = FRunBild;
     FRunBild = nullptr;
     if (!b) return;
     platform::MainFormQueue().Post(platform::MainFormMessage{msg::CmAnlageClearSelected, 0, 0, {}});
+    const QPoint local = b->Image ? pos - QPoint(b->Image->Left(), b->Image->Top()) : pos;
+    b->DoMouseUp(TMouseButton::Left, {}, local.x(), local.y());
     b->FMutterEl->EdiRunMouseUpLeft();
+    // A click: pressed and released on the same image.
+    if (auto* t = dynamic_cast<TElTasterBild*>(b); t && t->Image && ImageRect(*t).contains(pos)) t->ButtonClick();
+    update();
 }
 
 void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
@@ -636,10 +484,14 @@ void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
     setFocus();
     const TSimulationStatus status = SimGlobals().Status();
     if (status == Run) {
+        TElImage* img = nullptr;
+        TElBild* b = BildAt(pos, &img);
         if (e->button() == Qt::LeftButton) {
-            if (TElBild* b = BildAt(pos)) RunMouseDown(*b, pos);
+            if (b && img) RunMouseDown(*b, *img, pos, e->modifiers());
         } else if (e->button() == Qt::RightButton) {
-            TAnlageGlob::StopAnlage();
+            // On an element its property form; elsewhere the plant stops.
+            if (b) b->FMutterEl->EdiModulStart(nullptr);
+            else TAnlageGlob::StopAnlage();
         }
         return;
     }
@@ -648,8 +500,8 @@ void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) {
         // Handles of a single selection resize; they stand over the picture's edges.
         for (auto& b : FBilder) {
-            if (!b->Frame) continue;
-            const auto hp = b->Frame->Draw(b->Bounds, View());
+            if (!b->Frame || !b->Image) continue;
+            const auto hp = b->Frame->Draw(b->Image->Bounds(), View());
             const auto& hs = b->Frame->Handles();
             for (std::size_t i = 0; i < hs.size(); ++i) {
                 const QRect r(hp[i].x, hp[i].y, kHandleSize, kHandleSize);
@@ -662,8 +514,11 @@ void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
             }
         }
     }
-    TElBild* bild = BildAt(pos);
-    if (bild && e->button() == Qt::LeftButton) {
+    TElImage* img = nullptr;
+    TElBild* bild = BildAt(pos, &img);
+    if (bild && img && e->button() == Qt::LeftButton) {
+        const QPoint local = pos - QPoint(img->Left(), img->Top());
+        if (bild->DoMouseDown(TMouseButton::Left, ShiftOf(e->modifiers()), local.x(), local.y())) return;
         TEl* el = bild->FMutterEl;
         if (shiftCtrl) {
             if (el->FEdiSelected) Deselect(el);
@@ -673,11 +528,13 @@ void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
                 ClearSelection();
                 Select(el);
             }
-            FDragBild = bild;
-            FBildPress = pos;
-            FDragApplied = {};
+            if (bild->DragAllowed()) {
+                FDragBild = bild;
+                FBildPress = pos;
+                FDragApplied = {};
+            }
         }
-        for (auto& b : FBilder) SyncFrame(*b, Selection().Count());
+        SyncFrames();
         update();
         return;
     }
@@ -685,7 +542,7 @@ void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
         if (!bild->FMutterEl->FEdiSelected) {
             ClearSelection();
             Select(bild->FMutterEl);
-            for (auto& b : FBilder) SyncFrame(*b, Selection().Count());
+            SyncFrames();
             update();
         }
         ShowPopupAt(e->globalPosition().toPoint());
@@ -694,7 +551,7 @@ void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) {
         if (!shiftCtrl) {
             ClearSelection();
-            for (auto& b : FBilder) SyncFrame(*b, 0);
+            SyncFrames();
             update();
         }
         StopClickLeft = true;
@@ -722,6 +579,11 @@ void TGraf2DForm::mouseMoveEvent(QMouseEvent* e) {
     if (FRunBild) {
         if (e->buttons() & Qt::LeftButton) RunSlide(*FRunBild, pos);
         return;
+    }
+    if (!(e->buttons() & Qt::LeftButton)) {
+        TElImage* img = nullptr;
+        BildAt(pos, &img);
+        UpdateCursor(img);
     }
     if (!Stopped()) return;
     const TBildView v = View();
@@ -802,7 +664,7 @@ void TGraf2DForm::EndPictureDrag() {
 void TGraf2DForm::mouseReleaseEvent(QMouseEvent* e) {
     // The release of any button ends a press on an operator picture.
     if (FRunBild) {
-        RunMouseUp();
+        RunMouseUp(e->position().toPoint());
         return;
     }
     if (e->button() != Qt::LeftButton) return;
@@ -823,13 +685,20 @@ void TGraf2DForm::mouseReleaseEvent(QMouseEvent* e) {
     FBandEnd = e->position().toPoint();
     const TPxlRect box = BoxOf({FBandStart.x(), FBandStart.y()}, {FBandEnd.x(), FBandEnd.y()});
     for (auto& b : FBilder)
-        if (b->VisibleOnCanvas() && RubberBandSelects(b->Bounds, box)) Select(b->FMutterEl);
-    for (auto& b : FBilder) SyncFrame(*b, Selection().Count());
+        if (b->VisibleOnCanvas() && b->Image && b->MakesFrame() && RubberBandSelects(b->Image->Bounds(), box))
+            Select(b->FMutterEl);
+    SyncFrames();
     update();
 }
 
 void TGraf2DForm::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (Stopped() && BildAt(e->position().toPoint())) AnlageGlob().EditSelected(nullptr);
+    const QPoint pos = e->position().toPoint();
+    TElImage* img = nullptr;
+    TElBild* b = BildAt(pos, &img);
+    if (!b || !img) return;
+    const QPoint local = pos - QPoint(img->Left(), img->Top());
+    if (b->DoMouseDown(TMouseButton::Left, ShiftOf(e->modifiers(), true), local.x(), local.y())) return;
+    if (Stopped() && !b->DoDblClick()) AnlageGlob().EditSelected(nullptr);
 }
 
 void TGraf2DForm::wheelEvent(QWheelEvent* e) {
@@ -916,20 +785,28 @@ void TGraf2DForm::dropEvent(QDropEvent* e) {
     const std::string type = e->mimeData()->data(kElClassMime).toStdString();
     const QPoint pos = e->position().toPoint();
     TElBild* target = BildAt(pos);
+    // A drag that a form's control started brings its creation options (the element it
+    // wires the new one to).
+    const std::optional<TElCreateOpts> opts = korvex::TakePendingElClassDrag(type);
     try {
-        DropElemClass(type, pos, target && target->FMutterEl->IsStatik() ? target->FMutterEl : nullptr);
+        DropElemClass(type, pos,
+                      target && target->AcceptsDrops() && target->FMutterEl->IsStatik() ? target->FMutterEl : nullptr,
+                      opts ? &*opts : nullptr);
     } catch (const std::exception& ex) {
         ErrorBox(ex.what());
     }
     e->acceptProposedAction();
 }
 
-TEl* TGraf2DForm::DropElemClass(const std::string& streamName, QPoint pos, TEl* target) {
+TEl* TGraf2DForm::DropElemClass(const std::string& streamName, QPoint pos, TEl* target, const TElCreateOpts* opts) {
     shell::TAnlageEdit* edit = shell::AnlageEdit();
     if (!edit) return nullptr;
     const TVect p = DropPosition(View(), pos.x(), pos.y(), AnlageGlob().FUseGrid, VisuGlobals().Raster);
-    TEl* el = edit->NewElemClass(p, FBlickDirect, target, streamName, nullptr, PlaneIndex(FBlickDirect), FGrafNum_0);
+    TEl* el = edit->NewElemClass(p, FBlickDirect, target, streamName, opts, PlaneIndex(FBlickDirect), FGrafNum_0);
+    // The new element's picture is made and laid out now, not at the redraw's next turn.
+    VisuElemList().ProcessAddRemoveLists();
     RefreshViews();
+    update();
     return el;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The 2D plant window's drawing area over the window model (::TGraf2DForm): the model
-// keeps view plane, zoom, scroll positions and the ini section and makes the pictures over
-// the visual element list; this widget lays the pictures out, paints them through their
-// painters (Qt's backing store double-buffers every paint), and handles the mouse, the
-// keyboard and element types dropped from the palette. The MDI child that frames it
-// lives with the main window.
+// keeps view plane, zoom, scroll positions and the ini section, makes the pictures over
+// the visual element list and lays them out; this widget is the window's one canvas: it
+// paints every picture's images on it (Qt's backing store double-buffers every paint),
+// asks the images where the mouse is on an element, keeps the window's one in-place
+// editor, and handles the mouse, the keyboard and element types dropped from the palette.
+// The MDI child that frames it lives with the main window.
 
 #include <QTimer>
 #include <QWidget>
@@ -13,14 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "plant/ModulFactory.h"
+#include "views/ElBild.h"
 #include "views/ElBildClasses.h"
 #include "views/ElBildLayout.h"
-#include "views/ElBildxD.h"
 #include "views/ElFrame.h"
 #include "views/Graf2DForm.h"
-#include "views/PxlAllTypes.h"
 
 class TEl;
+class QLineEdit;
 class QMenu;
 class QPainter;
 class QScrollBar;
@@ -30,52 +32,7 @@ namespace korvex::views::ui {
 class TGraf2DForm;
 
 // The palette's drag carries the element type's stream name under this MIME type.
-inline constexpr const char* kElClassMime = "application/x-korvex-elclass";
-
-// What an operator picture shows besides its outline.
-struct TRunLook {
-    enum TKind : uint8_t { None, Button, Lamp, Slider } Kind = None;
-    bool On = false;         // a button pressed, a lamp lit
-    TColor Color = 0;        // the button's or the lamp's colour
-    bool Vertical = false;   // a slider's orientation
-    int64_t Pos = 0, Min = 0, Max = 0;  // a slider's track: the thumb and the bounds
-};
-
-// One element's picture in one window. Its Draw lays it out for the window's zoom and
-// scroll position.
-class TElBild : public TElBildxD {
-public:
-    TElBild(TEl* el, TGraf2DForm* form);
-    void Draw() override;
-    void InvalidateImage() override { FForce = true; }
-
-    std::string BildClass;
-    TBildBase Base = TBildBase::Cart;
-    std::unique_ptr<TPxlAllTypes> Painter;
-    TPxlRect Bounds;
-    TVect LastAbsPos{}, LastSize{};
-    int32_t LastEZoom = 0;
-    bool FForce = true;         // the next layout recomputes bounds and painter
-    bool FImageVisible = true;  // toggled while the picture blinks
-    std::unique_ptr<TElemFrame> Frame;
-    int32_t FrameSelCount = 0;  // the selection size the frame was made for
-    // Taken from the element while the scan is held, so that painting never reads an
-    // element the simulation writes: the pen by the picture class's colour rule, and a
-    // line picture's ends in image pixels.
-    TColor PenColor = 0;
-    TVec2 LineP1{}, LineP2{};
-    // The run-time look of operator pictures, taken with the pen: a button shows its bit
-    // (pressed while TRUE), a lamp its state, a slider its thumb on the track.
-    TRunLook Look;
-
-private:
-    TGraf2DForm* FForm;
-};
-
-// The pen of a picture by its class's colour rule: belts red while their drive turns,
-// drive-state pictures in the active colour while running, light sensors in the paint
-// colour, every other picture in the element's colour.
-TColor BildPenColor(const TElBild& b);
+inline constexpr const char* kElClassMime = korvex::kElClassDragMime;
 
 class TGraf2DForm : public QWidget, public ::TGraf2DForm {
     Q_OBJECT
@@ -89,21 +46,29 @@ public:
     TBildView View() const noexcept;
 
     // ---- pictures (the model registers them over the visual element list) ----
-    TBildXdList GrafikBildList() const override;
     void RemoveBild(TElBildxD* bild) override;
     void GrafikDeRegisterAndFreeBilder() override;
     // The repaint of the redraw cycle: the pictures marked since the last one are laid out
     // again, every other one as far as its element moved; while the plant runs the scan is
     // held for the walk.
     void GrafikRefreshGrafik() override;
-    const std::vector<std::unique_ptr<TElBild>>& Bilder() const noexcept { return FBilder; }
-    TElBild* BildMitMutterElSchonDa(const TEl* el) const;
-    // The topmost picture under a client point (nullptr over the background): operator
-    // pictures (buttons, lamps, sliders) anywhere on them, other pictures on their outline.
-    TElBild* BildAt(QPoint p) const;
+    // The topmost picture whose image takes the mouse at a client point (nullptr where the
+    // mouse passes to the background), and the image.
+    TElBild* BildAt(QPoint p, TElImage** image = nullptr);
     // The client point of a frame handle of a picture (its top-left corner).
     QPoint HandlePos(const TElBild& b, TDragZone zone) const;
     void LayoutBild(TElBild& b, bool force);
+    // Lays every picture out while the scan is held (the redraw reads what the scan writes).
+    void LayoutAllHeld(bool force);
+    // The picture's image rectangle in client pixels.
+    static QRect ImageRect(const TElBild& b);
+
+    // ---- the window's in-place editor ----
+    void OpenInplaceEditor(TInplaceEditorBild& bild) override;
+    void CancelInplaceEditor(const TElBild* bild) override;
+    QLineEdit* InplaceEditor() const noexcept { return FInplaceEditor; }
+    // The edited text goes to the picture; a text its display refuses is reported.
+    void TakeInplaceEdit();
 
     // ---- blinking: the picture of the element toggles BlinkAnzahl times ----
     void StartBlinken() override;
@@ -112,7 +77,8 @@ public:
     int32_t BlinkAnzahl = 3;
 
     // The drop of a palette type at a client point: the new element, one undo step.
-    TEl* DropElemClass(const std::string& streamName, QPoint pos, TEl* target = nullptr);
+    TEl* DropElemClass(const std::string& streamName, QPoint pos, TEl* target = nullptr,
+                       const TElCreateOpts* opts = nullptr);
 
     // Status-bar field 5 while the plant stands and nothing is selected: the plant point
     // under the mouse in metres ("x: 1.234 y: 0.500 z: 0.000").
@@ -149,6 +115,7 @@ protected:
     bool Closing() const override { return FClosing; }
 
     void paintEvent(QPaintEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -162,9 +129,8 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
-    void LayoutAll(bool force);
-    static void PaintRunLook(QPainter& p, const TElBild& b, const QRect& r);
-    void SyncFrame(TElBild& b, int32_t selCount);
+    void SyncFrames();
+    void UpdateCursor(TElImage* image);
     void EndPictureDrag();
     void OnTimerBlinken();
     void ShowPopupAt(QPoint global);
@@ -178,15 +144,16 @@ private:
     QScrollBar* FVertBar = nullptr;
     bool FSyncingBars = false;
 
-    std::vector<std::unique_ptr<TElBild>> FBilder;
     bool FClosing = false;
+    QLineEdit* FInplaceEditor = nullptr;
+    TInplaceEditorBild* FEditBild = nullptr;
     bool FShownOnce = false;
     bool FHadScrollPos = false;  // the window's section gave its scroll positions
 
     // ---- the running plant's mouse: operator pictures take it ----
-    void RunMouseDown(TElBild& b, QPoint pos);
+    void RunMouseDown(TElBild& b, TElImage& img, QPoint pos, Qt::KeyboardModifiers m);
     void RunSlide(TElBild& b, QPoint pos);
-    void RunMouseUp();
+    void RunMouseUp(QPoint pos);
     // The picture the left button went down on while the plant ran: it gets the release
     // wherever the mouse is then.
     TElBild* FRunBild = nullptr;

@@ -1,6 +1,19 @@
 #include "views/ui/QtCanvas2D.h"
 
+#include <QFile>
+#include <QFontMetrics>
+#include <QHash>
+#include <QPalette>
 #include <QVarLengthArray>
+#include <mutex>
+#include <qdrawutil.h>
+
+#include "core/Bitmap.h"
+#include "core/MakroException.h"
+#include "views/ElImageOperator.h"
+
+// The resources of a static library are registered by hand.
+static void InitPictureResources() { Q_INIT_RESOURCE(pictures); }
 
 namespace korvex {
 
@@ -17,7 +30,7 @@ Qt::PenStyle ToQt(TPenStyle s) {
     }
 }
 
-// The painters' outlines are a few points: they stay on the stack.
+// The images' outlines are a few points: they stay on the stack.
 using Points = QVarLengthArray<QPoint, 32>;
 
 Points ToQt(std::span<const TVec2> points) {
@@ -26,14 +39,61 @@ Points ToQt(std::span<const TVec2> points) {
     return q;
 }
 
+QString ResourcePath(const std::string& name) { return QStringLiteral(":/leds/%1.png").arg(QString::fromStdString(name)); }
+
+const QImage& ResourceImage(const std::string& name) {
+    static QHash<QString, QImage> cache;
+    const QString path = ResourcePath(name);
+    auto it = cache.find(path);
+    if (it == cache.end()) it = cache.insert(path, QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    return it.value();
+}
+
+// The bitmap prepared for a raster operation: transparent pixels become what leaves the
+// background alone (white for AND, black for OR and XOR), and MERGECOPY and-s the brush in.
+QImage ForRasterOp(const QImage& src, TCopyMode mode, QColor brush) {
+    QImage img = src.convertToFormat(QImage::Format_ARGB32);
+    const QRgb neutral = mode == TCopyMode::SrcAnd ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+    const QRgb and_ = brush.rgb();
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = line[x];
+            const int a = qAlpha(p);
+            auto over = [a](int c, int n) { return (c * a + n * (255 - a)) / 255; };
+            QRgb o = qRgb(over(qRed(p), qRed(neutral)), over(qGreen(p), qGreen(neutral)), over(qBlue(p), qBlue(neutral)));
+            if (mode == TCopyMode::MergeCopy) o = (o & and_) | 0xFF000000u;
+            line[x] = o;
+        }
+    }
+    return img;
+}
+
 }  // namespace
 
 QColor ToQColor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
+QFont ToQFont(const TCanvasFont& f) {
+    QFont font(QString::fromStdString(f.Name));
+    font.setPointSize(f.Size > 0 ? f.Size : 8);
+    if (f.Name == "Courier") font.setStyleHint(QFont::Monospace);
+    return font;
+}
+
+QImage BitmapImage(const TBitmap& bmp) {
+    if (bmp.HasPixels())
+        return QImage(reinterpret_cast<const uchar*>(bmp.Data()), bmp.Width(), bmp.Height(), bmp.Width() * 4,
+                      QImage::Format_ARGB32);
+    if (!bmp.ResourceName().empty()) return ResourceImage(bmp.ResourceName());
+    return {};
+}
+
+bool HasPictureResource(const std::string& name) { return QFile::exists(ResourcePath(name)); }
+
 void QtCanvas2D::Apply(bool withBrush) {
     QPen pen(ToQColor(PenColor()));
     pen.setStyle(ToQt(PenStyle()));
-    pen.setWidth(0);  // cosmetic: one pixel whatever the transformation
+    pen.setWidth(PenWidth() > 1 ? PenWidth() : 0);  // 0: cosmetic, one pixel
     FPainter.setPen(pen);
     if (withBrush)
         FPainter.setBrush(BrushStyle() == bsClear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(BrushColor())));
@@ -53,4 +113,128 @@ void QtCanvas2D::Polygon(std::span<const TVec2> points) {
     FPainter.drawPolygon(q.constData(), int(q.size()));
 }
 
+void QtCanvas2D::Line(TVec2 a, TVec2 b) {
+    Apply(false);
+    FPainter.drawLine(a.x, a.y, b.x, b.y);
+}
+
+void QtCanvas2D::Rectangle(const TPxlRect& r) {
+    if (r.Width() <= 0 || r.Height() <= 0) return;
+    Apply(true);
+    FPainter.drawRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+}
+
+void QtCanvas2D::FillRect(const TPxlRect& r) {
+    if (r.Width() <= 0 || r.Height() <= 0) return;
+    FPainter.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(BrushColor()));
+}
+
+void QtCanvas2D::Ellipse(const TPxlRect& r) {
+    Apply(true);
+    FPainter.drawEllipse(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+}
+
+void QtCanvas2D::SetPixel(int32_t x, int32_t y, TColor c) { FPainter.fillRect(x, y, 1, 1, ToQColor(c)); }
+
+// A text drawn once in its font and colour (the legends of buttons repeat thousands of
+// times in a window): kept as a picture and copied. Main thread only.
+static const QImage& TextImage(const TCanvasFont& f, const QString& s) {
+    static QHash<QString, QImage> cache;
+    const QString key = QStringLiteral("%1|%2|%3|").arg(QString::fromStdString(f.Name)).arg(f.Size).arg(f.Color) + s;
+    auto it = cache.find(key);
+    if (it != cache.end()) return it.value();
+    if (cache.size() > 512) cache.clear();
+    const QFont font = ToQFont(f);
+    const QFontMetrics m(font);
+    QImage img(std::max(1, m.horizontalAdvance(s)), std::max(1, m.height()), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setFont(font);
+    p.setPen(ToQColor(f.Color));
+    p.drawText(img.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
+    p.end();
+    return cache.insert(key, img).value();
+}
+
+void QtCanvas2D::TextOut(int32_t x, int32_t y, std::string_view text) {
+    const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    if (s.isEmpty()) return;
+    const QImage& img = TextImage(Font(), s);
+    if (BrushStyle() != bsClear) FPainter.fillRect(QRect(x, y, img.width(), img.height()), ToQColor(BrushColor()));
+    FPainter.drawImage(x, y, img);
+}
+
+TVec2 QtCanvas2D::TextExtent(std::string_view text) {
+    const QFontMetrics m(ToQFont(Font()));
+    return {m.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size()))), m.height()};
+}
+
+void QtCanvas2D::StretchDraw(const TPxlRect& r, const TBitmap& bmp, TCopyMode mode) {
+    const QImage img = BitmapImage(bmp);
+    if (img.isNull() || r.Width() <= 0 || r.Height() <= 0) return;
+    const QRect target(r.Left, r.Top, r.Width(), r.Height());
+    if (mode == TCopyMode::SrcCopy) {
+        // Transparent corners show the window beneath.
+        FPainter.drawImage(target, img);
+        return;
+    }
+    const QPainter::CompositionMode before = FPainter.compositionMode();
+    const QImage prepared = ForRasterOp(img, mode, ToQColor(BrushColor()));
+    switch (mode) {
+        case TCopyMode::SrcAnd: FPainter.setCompositionMode(QPainter::RasterOp_SourceAndDestination); break;
+        case TCopyMode::SrcPaint: FPainter.setCompositionMode(QPainter::RasterOp_SourceOrDestination); break;
+        case TCopyMode::SrcInvert: FPainter.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+        default: FPainter.setCompositionMode(QPainter::CompositionMode_Source); break;
+    }
+    FPainter.drawImage(target, prepared);
+    FPainter.setCompositionMode(before);
+}
+
+void QtCanvas2D::PatternFill(const TPxlRect& r, const TBitmap& pattern) {
+    const QImage img = BitmapImage(pattern);
+    if (img.isNull() || r.Width() <= 0 || r.Height() <= 0) return;
+    QBrush brush(img);
+    FPainter.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), brush);
+}
+
+TPxlRect QtCanvas2D::ButtonFrame(const TPxlRect& r, bool down) {
+    QPalette pal;
+    pal.setColor(QPalette::Button, QColor(0xC0, 0xC0, 0xC0));
+    pal.setColor(QPalette::Light, Qt::white);
+    pal.setColor(QPalette::Midlight, QColor(0xDF, 0xDF, 0xDF));
+    pal.setColor(QPalette::Mid, QColor(0x80, 0x80, 0x80));
+    pal.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
+    pal.setColor(QPalette::Shadow, Qt::black);
+    qDrawWinButton(&FPainter, QRect(r.Left, r.Top, r.Width(), r.Height()), pal, down, nullptr);
+    return {r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
+}
+
 }  // namespace korvex
+
+namespace korvex::views::ui {
+
+void InstallQtPictures() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        InitPictureResources();
+        TPictureManager::InstallLoader([](const std::string& name, int32_t side) {
+            if (!HasPictureResource(name)) throw EMakroException("Bild '" + name + "' fehlt unter den Bildern des Programms");
+            return TBitmap::Resource(name, side, side);
+        });
+        InstallPictureDecoder([](std::span<const uint8_t> bytes, TBitmap& into) {
+            QImage img;
+            if (!img.loadFromData(bytes.data(), static_cast<int>(bytes.size()))) return false;
+            if (img.width() > MaxBitmapSide || img.height() > MaxBitmapSide) return false;
+            img = img.convertToFormat(QImage::Format_ARGB32);
+            TBitmap out(img.width(), img.height());
+            for (int y = 0; y < img.height(); ++y)
+                std::memcpy(out.Data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width()),
+                            img.constScanLine(y), static_cast<std::size_t>(img.width()) * 4);
+            out.Touch();
+            into = std::move(out);
+            return true;
+        });
+    });
+}
+
+}  // namespace korvex::views::ui

@@ -1,6 +1,10 @@
 #pragma once
-// The painters' canvas over a QPainter: the 2D window's element images paint through it.
+// The images' canvas over a QPainter: the 2D window's element images paint through it.
+// The bitmaps' raster operations are QPainter composition modes (the copy with the brush,
+// MERGECOPY, is made by and-ing a copy of the bitmap with the brush colour); the program's
+// own bitmaps come from its Qt resources (":/leds/<name>.png").
 
+#include <QImage>
 #include <QPainter>
 
 #include "views/Canvas2D.h"
@@ -8,12 +12,29 @@
 namespace korvex {
 
 QColor ToQColor(TColor c);
+QFont ToQFont(const TCanvasFont& f);
+
+// The QImage that shows a bitmap: its pixels, or the program's resource of its name (a
+// null image when there is none).
+QImage BitmapImage(const TBitmap& bmp);
+// True when the program's resources hold a picture of that name.
+bool HasPictureResource(const std::string& name);
 
 class QtCanvas2D : public Canvas2D {
 public:
     explicit QtCanvas2D(QPainter& painter) : FPainter(painter) {}
     void Polyline(std::span<const TVec2> points) override;
     void Polygon(std::span<const TVec2> points) override;
+    void Line(TVec2 a, TVec2 b) override;
+    void Rectangle(const TPxlRect& r) override;
+    void FillRect(const TPxlRect& r) override;
+    void Ellipse(const TPxlRect& r) override;
+    void SetPixel(int32_t x, int32_t y, TColor c) override;
+    void TextOut(int32_t x, int32_t y, std::string_view text) override;
+    TVec2 TextExtent(std::string_view text) override;
+    void StretchDraw(const TPxlRect& r, const TBitmap& bmp, TCopyMode mode) override;
+    void PatternFill(const TPxlRect& r, const TBitmap& pattern) override;
+    TPxlRect ButtonFrame(const TPxlRect& r, bool down) override;
 
 private:
     void Apply(bool withBrush);
@@ -21,3 +42,9 @@ private:
 };
 
 }  // namespace korvex
+
+namespace korvex::views::ui {
+// The program's LED pictures for the picture manager and PNG, JPEG and other readable
+// pictures for the background element (Qt's image readers). Called once at start.
+void InstallQtPictures();
+}  // namespace korvex::views::ui

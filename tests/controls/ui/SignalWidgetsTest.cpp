@@ -13,7 +13,6 @@
 #include "controls/ui/AdrFilterForm.h"
 #include "controls/ui/AmorphWidgets.h"
 #include "controls/ui/GridWidgets.h"
-#include "controls/ui/SignalForm.h"
 #include "controls/ui/PictureWidgets.h"
 #include "controls/ui/SignalWidgets.h"
 #include "controls/ui/VectWidgets.h"
@@ -98,101 +97,6 @@ TEST_F(SignalWidgets, EnterInTheValueEditWritesAndLeavesTheOkButtonAlone) {
     EXPECT_TRUE(ed->isReadOnly());
     EXPECT_TRUE(ok->isDefault());
     EXPECT_EQ(korvex::test::ImageWord(MAdr, 4), 77);
-}
-
-TEST_F(SignalWidgets, SignalFormConfirmsOneUndoStepAndCancelLeavesTheSignal) {
-    TElPoke2* el = NewPoke("P", "MW 2");
-    {
-        TSignalForm form(*el);
-        ASSERT_EQ(form.Panels().size(), 1u);
-        TIntfPanel& p = *form.Panels()[0];
-        EXPECT_EQ(p.EdSymW->text().trimmed().toStdString(), el->IntfPoke()->ArguText());
-        p.SymEditExit("MW 8");
-        // Closing without OK: the signal is untouched.
-    }
-    EXPECT_EQ(el->IntfPoke()->Adrs().ByteNr, 2);
-    EXPECT_FALSE(UnDoList().UnDoPossible());
-
-    auto* form = new TSignalForm(*el);
-    form->Panels()[0]->SymEditExit("MW 8");
-    // The word signal sits in a value panel: its scale field goes with the operand.
-    TValuePanel* vp = nullptr;
-    for (QWidget* w : form->findChildren<QWidget*>())
-        if (auto* v = dynamic_cast<TValuePanel*>(w)) vp = v;
-    ASSERT_NE(vp, nullptr);
-    vp->ScaleW->SetWert_SI(0.5);
-    EXPECT_TRUE(form->Confirm());
-    EXPECT_EQ(el->IntfPoke()->Scale_SI_digit(), 0.5);
-    delete form;
-    EXPECT_EQ(el->IntfPoke()->Adrs().ByteNr, 8);
-    UnDoList().UnDo();
-    EXPECT_EQ(el->IntfPoke()->Adrs().ByteNr, 2);
-    EXPECT_FALSE(UnDoList().UnDoPossible());
-}
-
-// The plant editor's multi-selection opens one form for the group.
-TSignalForm* OpenGroupForm(const std::vector<TElPoke2*>& els) {
-    korvex::ui::InstallSignalPropertyForms(nullptr);
-    for (TElPoke2* e : els) AnlageGlob().Selected.AddModul(e);
-    AnlageGlob().EditSelected(nullptr);
-    TSignalForm* form = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = dynamic_cast<TSignalForm*>(w); f && f->isVisible()) form = f;
-    return form;
-}
-
-struct GroupEnd {
-    ~GroupEnd() {
-        AnlageGlob().ReleaseGroupDummy();
-        AnlageGlob().Selected.Clear();
-        korvex::SetModulFormMaker({});
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-};
-
-TEST_F(SignalWidgets, GroupWithDifferentAddressesShowsAnEmptyPanelAndKeepsBoth) {
-    TElPoke2* a = NewPoke("A", "MW 2");
-    TElPoke2* b = NewPoke("B", "MW 4");
-    GroupEnd end;
-    TSignalForm* form = OpenGroupForm({a, b});
-    ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(form->Panels()[0]->GetEmpty());
-    EXPECT_TRUE(form->Confirm());
-    EXPECT_EQ(a->IntfPoke()->Adrs().ByteNr, 2);
-    EXPECT_EQ(b->IntfPoke()->Adrs().ByteNr, 4);
-}
-
-TEST_F(SignalWidgets, GroupWithEqualAddressesTakesATypedOperandInOneUndoStep) {
-    TElPoke2* a = NewPoke("A", "MW 2");
-    TElPoke2* b = NewPoke("B", "MW 2");
-    GroupEnd end;
-    TSignalForm* form = OpenGroupForm({a, b});
-    ASSERT_TRUE(form != nullptr && !form->Panels()[0]->GetEmpty());
-    form->Panels()[0]->SymEditExit("MW 10");
-    EXPECT_TRUE(form->Confirm());
-    EXPECT_EQ(a->IntfPoke()->Adrs().ByteNr, 10);
-    EXPECT_EQ(b->IntfPoke()->Adrs().ByteNr, 10);
-    UnDoList().UnDo();
-    EXPECT_EQ(a->IntfPoke()->Adrs().ByteNr, 2);
-    EXPECT_EQ(b->IntfPoke()->Adrs().ByteNr, 2);
-}
-
-TEST_F(SignalWidgets, WhileThePlantRunsOperandsAreLockedButJumpsAndLampsStay) {
-    TElPoke2* el = NewPoke("P", "MW 2");
-    TSignalForm form(*el);
-    TIntfPanel& p = *form.Panels()[0];
-    form.FollowRun(true);
-    p.Show();
-    EXPECT_FALSE(p.EdSymW->isEnabled());
-    const QPalette& looks = p.EdSymW->palette();
-    EXPECT_NE(looks.color(QPalette::Disabled, QPalette::Text), looks.color(QPalette::Active, QPalette::Text))
-        << "a locked field looks locked";
-    EXPECT_FALSE(p.BUseW->isEnabled());
-    EXPECT_TRUE(p.BQlW->isEnabled());
-    form.FollowRun(false);
-    p.Show();
-    EXPECT_TRUE(p.EdSymW->isEnabled());
-    EXPECT_TRUE(p.BUseW->isEnabled());
 }
 
 TEST_F(SignalWidgets, VectorPanelTogglesItsUnitByTheLabelAndTakesAShift) {
@@ -303,14 +207,6 @@ TEST_F(SignalWidgets, PicturesAreCopiedIntoTheProjectByBareNameWithoutOverwritin
     EXPECT_EQ(preview.SizeLabel()->text(), QStringLiteral("(empty)"));
 }
 
-TEST_F(SignalWidgets, FormRefusesToCloseOnAnInvalidOperand) {
-    TElPoke2* el = NewPoke("P", "MW 2");
-    TSignalForm form(*el);
-    form.Panels()[0]->SymEditExit("kein Operand ))");
-    EXPECT_FALSE(form.Confirm());
-    EXPECT_EQ(el->IntfPoke()->Adrs().ByteNr, 2);
-}
-
 TEST_F(SignalWidgets, ValuePanelPlacesItsSignalPanels) {
     TValuePanel vp;
     vp.SetIntfCount(3);
@@ -375,6 +271,19 @@ TEST_F(SignalWidgets, FilterDialogTakesRootsAndClasses) {
     form.SetWurzelElement();
     EXPECT_EQ(form.LWurzelelement->text(), QString());
     EXPECT_THROW(form.SetFilterData(nullptr, {}), EMakroException);
+}
+
+TEST_F(SignalWidgets, FilterDialogOpensWhereItWasClosed) {
+    {
+        TAdrFilterForm form;
+        form.show();
+        form.move(211, 93);
+        ASSERT_TRUE(ProcessUntil([&] { return form.pos() == QPoint(211, 93); }, 5000));
+        form.hide();
+    }
+    TAdrFilterForm again;
+    again.show();
+    EXPECT_TRUE(ProcessUntil([&] { return again.pos() == QPoint(211, 93); }, 5000)) << again.x() << "," << again.y();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/platform/UserSettings.h"
 
 #include "core/platform/PlatformError.h"
+#include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,32 +13,11 @@
 using korvex::platform::FileError;
 using korvex::platform::IniFile;
 using korvex::platform::UserSettings;
+using korvex::test::ScopedEnv;
 using korvex::test::TempFolder;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets an environment variable for the scope of a test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : FName(name) {
-        if (const char* old = std::getenv(name)) FOld = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (FOld)
-            ::setenv(FName, FOld->c_str(), 1);
-        else
-            ::unsetenv(FName);
-    }
-
-private:
-    const char* FName;
-    std::optional<std::string> FOld;
-};
 
 std::string ReadName(const UserSettings& store) {
     std::string value;

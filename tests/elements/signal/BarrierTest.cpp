@@ -373,10 +373,10 @@ TEST_F(BarrierGeometry, TurningDuringTheRunTurnsTheBeamAndItsPoints) {
 TEST_F(BarrierGeometry, FirstDropRaisesAFloorBarrierAndTheOriginFollowsTheToggle) {
     auto* ls = Make<TElLichtS>("LS");
     ls->ResizeBeam({0, 0, 0}, {1000, 0, 0});
-    ls->EdiDoAfterFirstDrop();
+    ls->EdiDoAfterFirstDrop(brXY);
     EXPECT_EQ(ls->FAbsPos.kz, 300000);
     EXPECT_EQ(ls->SensePoints()[0].kz, 300000);
-    ls->EdiDoAfterFirstDrop();
+    ls->EdiDoAfterFirstDrop(brXY);
     EXPECT_EQ(ls->FAbsPos.kz, 300000);
     EXPECT_EQ(ls->GetEdiOriPos(false), ls->AbsStartPoint());
     EXPECT_EQ(ls->GetEdiOriPos(true), ls->AbsEndPoint());

@@ -19,7 +19,7 @@
 #include "QtShellFixture.h"
 #include "app/sample/ConveyorSample.h"
 #include "controls/MonitorList.h"
-#include "controls/ui/SignalForm.h"
+#include "controls/forms/ui/ModulForm.h"
 #include "controls/ui/SignalWidgets.h"
 #include "elements/signal/ElLED.h"
 #include "elements/signal/ElTaster.h"
@@ -32,6 +32,7 @@
 #include "shell/ui/QtMainLoop.h"
 #include "signals/Schnittstelle.h"
 #include "support/Signals.h"
+#include "views/ElBildKinds.h"
 #include "views/ui/Graf2DForm.h"
 
 namespace {
@@ -39,7 +40,13 @@ namespace {
 namespace fs = std::filesystem;
 namespace conveyor = korvex::app::conveyor;
 using korvex::shell::ui::TFormHaupt;
-using korvex::views::ui::TElBild;
+using korvex::views::TElBild;
+
+bool LedLit(const TElBild& b) {
+    const auto& img = static_cast<const korvex::views::TElLedBild&>(b).LedImage();
+    return img.ActualBitmap != nullptr && img.ActualBitmap == img.ActiveBitmap;
+}
+bool ButtonDown(const TElBild& b) { return static_cast<const korvex::views::TElTasterBild&>(b).TasterImage().Down(); }
 
 TEl* Named(const std::string& name) {
     for (TEl* el : PlantLists().AlleElemente)
@@ -100,14 +107,18 @@ TEST_F(ConveyorWindows, TypedOperandStaysWhileTheLiveRefreshRunsAndEnterTakesIt)
         const char* typed;
         bool operand;  // the symbol table knows it
     };
+    // The program's property forms, as the main program installs them.
+    korvex::forms::ui::InstallPropertyForms(Form.get());
     for (const Case& c : {Case{"Motor_Aus", false}, Case{"Motor_Ein", true}}) {
         SCOPED_TRACE(c.typed);
-        auto* form = new TSignalForm(*button, Form.get());
-        form->setWindowFlag(Qt::Window);
-        form->show();
+        button->EdiModulStart(nullptr);
+        TModulForm* form = korvex::forms::ui::OpenForm(*button);
+        ASSERT_NE(form, nullptr);
         QApplication::setActiveWindow(form);
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-        TIntfPanel& p = *form->Panels().at(0);
+        auto* panel = dynamic_cast<TIntfPanel*>(form->ControlWidget("IntfPanel0"));
+        ASSERT_NE(panel, nullptr);
+        TIntfPanel& p = *panel;
         ASSERT_TRUE(p.EdSymW->isEnabled());
         p.EdSymW->setFocus();
         p.EdSymW->selectAll();
@@ -132,9 +143,12 @@ TEST_F(ConveyorWindows, TypedOperandStaysWhileTheLiveRefreshRunsAndEnterTakesIt)
             EXPECT_EQ(p.EdSymW->palette().color(QPalette::Text), QColor(0xFF, 0, 0));
             EXPECT_EQ(button->IntfBit()->ArguText(), "\"Taster\"");
             EXPECT_EQ(Messages->Count("Operand nicht OK"), 1) << "the form refuses to close: " << Boxes();
+            EXPECT_TRUE(button->ModulEditMask);
         }
-        delete form;
+        if (button->ModulEditMask) button->EdiModulCancel();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    korvex::SetModulFormMaker({});
 }
 
 TEST_F(ConveyorWindows, HoldingTheButtonInTheRunning2DWindowPressesItAndTheLedFollowsThePlc) {
@@ -169,9 +183,9 @@ TEST_F(ConveyorWindows, HoldingTheButtonInTheRunning2DWindowPressesItAndTheLedFo
         seen.Vt = SimGlobals().VirtualTime();
     };
     // The sample starts by itself; its line runs and the LED shows it.
-    ASSERT_TRUE(shell_test::ProcessUntil([&] { return seen.Led && ledBild->Look.On; })) << Boxes();
-    const QPoint middle((buttonBild->Bounds.Left + buttonBild->Bounds.Right) / 2,
-                        (buttonBild->Bounds.Top + buttonBild->Bounds.Bottom) / 2);
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return seen.Led && LedLit(*ledBild); })) << Boxes();
+    const QPoint middle((buttonBild->Bounds().Left + buttonBild->Bounds().Right) / 2,
+                        (buttonBild->Bounds().Top + buttonBild->Bounds().Bottom) / 2);
     QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, middle);
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return seen.Button.load(); })) << "E 0.0 while held";
     // Held for half a virtual second: it stays pressed, the picture shows it, and the PLC
@@ -179,17 +193,72 @@ TEST_F(ConveyorWindows, HoldingTheButtonInTheRunning2DWindowPressesItAndTheLedFo
     const int32_t pressedAt = seen.Vt;
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return seen.Vt >= pressedAt + 500; }));
     EXPECT_TRUE(seen.Button);
-    EXPECT_TRUE(buttonBild->Look.On);
-    EXPECT_TRUE(shell_test::ProcessUntil([&] { return !seen.Led && !ledBild->Look.On; })) << "the LED goes out";
+    EXPECT_TRUE(ButtonDown(*buttonBild));
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return !seen.Led && !LedLit(*ledBild); })) << "the LED goes out";
     QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, middle);
-    EXPECT_TRUE(shell_test::ProcessUntil([&] { return !seen.Button && !buttonBild->Look.On; })) << "E 0.0 released";
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return !seen.Button && !ButtonDown(*buttonBild); })) << "E 0.0 released";
     const int32_t releasedAt = seen.Vt;
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return seen.Vt >= releasedAt + 500; }));
-    EXPECT_FALSE(seen.Led || ledBild->Look.On) << "the line stays off";
+    EXPECT_FALSE(seen.Led || LedLit(*ledBild)) << "the line stays off";
     // A second click switches it on again.
     QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, middle);
-    EXPECT_TRUE(shell_test::ProcessUntil([&] { return seen.Led && ledBild->Look.On; })) << "the LED lights again";
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return seen.Led && LedLit(*ledBild); })) << "the LED lights again";
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
+TEST_F(ConveyorWindows, AtEveryZoomTheLampAndTheButtonKeepTheirSizeAndAPressStopsTheLineWithinTwoScans) {
+    TFormHaupt& main = Open({});
+    auto* g = korvex::shell::ui::FindGrafik(main.MdiArea(), 0);
+    ASSERT_NE(g, nullptr);
+    korvex::views::ui::TGraf2DForm& view = g->Form();
+    TSimulation* sim = korvex::shell::ProjektSimulation();
+    ASSERT_NE(sim, nullptr);
+    TEl* button = nullptr;
+    TEl* led = nullptr;
+    ASSERT_TRUE(shell_test::ProcessUntil([&] {
+        TSimulation::THold hold(sim);
+        if (!hold.Granted()) return false;
+        button = Named(conveyor::ButtonName);
+        led = Named(conveyor::LedName);
+        return button && led && view.BildMitMutterElSchonDa(button) && view.BildMitMutterElSchonDa(led);
+    }));
+    struct TSeen {
+        std::atomic<bool> Led{false};
+        std::atomic<int32_t> Scans{0};
+    } seen;
+    sim->Hooks.CycleEnd = [&seen] {
+        seen.Led = korvex::test::ImageBit(AAdr, conveyor::OutputByte, conveyor::LedBit);
+        ++seen.Scans;
+    };
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return seen.Led.load(); })) << "the line runs";
+    for (int32_t zoom : {4000, 10000, 40000}) {
+        SCOPED_TRACE(zoom);
+        view.SetZoom_my_pxl(zoom, true);
+        const TElBild* ledBild = view.BildMitMutterElSchonDa(led);
+        const TElBild* buttonBild = view.BildMitMutterElSchonDa(button);
+        ASSERT_TRUE(ledBild && buttonBild);
+        EXPECT_EQ(ledBild->Bounds().Width(), 16);
+        EXPECT_EQ(ledBild->Bounds().Height(), 16);
+        EXPECT_EQ(buttonBild->Bounds().Width(), 28);
+        EXPECT_EQ(buttonBild->Bounds().Height(), 18);
+        // Where they lie in the window, the lamp is round in its colour on the white area.
+        const korvex::TPxlRect l = ledBild->Bounds();
+        if (l.Left >= 0 && l.Top >= 0 && l.Right <= view.ClientWidth() && l.Bottom <= view.ClientHeight()) {
+            ASSERT_TRUE(shell_test::ProcessUntil([&] { return LedLit(*ledBild); }));
+            const QImage shot = view.grab().toImage();
+            EXPECT_EQ(shot.pixelColor(l.Left, l.Top), QColor(Qt::white)) << "a transparent corner";
+            const QColor mid = shot.pixelColor(l.Left + 9, l.Top + 9);
+            EXPECT_GT(mid.green(), mid.red() + 60) << "lime";
+        }
+    }
+    view.SetZoom_my_pxl(10000, true);
+    const korvex::TPxlRect b = view.BildMitMutterElSchonDa(button)->Bounds();
+    const QPoint middle((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+    const int32_t before = seen.Scans;
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, middle);
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return !seen.Led; })) << "A 0.1 cleared";
+    EXPECT_LE(seen.Scans - before, 2) << "within two scans";
+    sim->Hooks.CycleEnd = nullptr;
 }
 
 }  // namespace

@@ -83,7 +83,10 @@ TEST_F(FormHaupt, TheFrameHasTheMenusToolBarAndStatusBars) {
     EXPECT_EQ(form.StatusText(1, 1), "00:00:00,000");
     EXPECT_EQ(form.StatusText(1, 2), "-------");
     EXPECT_EQ(form.StatusImage(), 1);
-    EXPECT_EQ(form.findChildren<QToolBar*>().size(), 1);
+    // Twelve tool bars in the dock; without a child only the basic one shows.
+    const auto bars = form.findChildren<QToolBar*>();
+    EXPECT_EQ(bars.size(), 12);
+    for (QToolBar* b : bars) EXPECT_EQ(b->isVisibleTo(&form), b->objectName() == "ToolBarBasic") << b->objectName().toStdString();
     EXPECT_EQ(form.MdiArea()->background().color(), QColor(0xAB, 0xAB, 0xAB));
 }
 
@@ -131,9 +134,14 @@ TEST_F(FormHaupt, AProjectOpensItsFirst2DWindowWhoseProductsMoveWhileThePlantRun
     ASSERT_NE(g1, nullptr);
     EXPECT_EQ(form.MdiArea()->subWindowList().size(), 1);
     // Generator, belt, light barrier, terminator, push button and LED each have their picture
-    // from the first redraw on.
-    EXPECT_TRUE(shell_test::ProcessUntil([&] { return g1->Form().GrafikBildList().size() == 6u; }))
-        << g1->Form().GrafikBildList().size();
+    // from the first redraw on, and so has the origin cross.
+    // The plant starts by itself: on a slow machine the first boxes may have pictures already.
+    auto fixedPictures = [&] {
+        size_t n = 0;
+        for (const auto& b : g1->Form().Bilder()) n += b->FMutterEl->IsDynamik() ? 0 : 1;
+        return n;
+    };
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return fixedPictures() == 7u; })) << fixedPictures();
 
     form.FindAction("Grafik 3")->trigger();
     ASSERT_NE(FindGrafik(form.MdiArea(), 2), nullptr);
@@ -153,7 +161,7 @@ TEST_F(FormHaupt, AProjectOpensItsFirst2DWindowWhoseProductsMoveWhileThePlantRun
 
     auto productAt = [&]() -> int32_t {
         for (const auto& b : g1->Form().Bilder())
-            if (b->FMutterEl->IsDynamik()) return b->Bounds.Left;
+            if (b->FMutterEl->IsDynamik()) return b->Bounds().Left;
         return -1;
     };
     // The sample starts by itself once it is open; else the menu starts it.

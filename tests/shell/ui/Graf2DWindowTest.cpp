@@ -40,6 +40,7 @@
 #include "shell/ui/Graf2DWindow.h"
 #include "views/AnlageVisu.h"
 #include "views/VisuGlobals.h"
+#include "views/ElBildKinds.h"
 #include "views/ui/Graf2DForm.h"
 #include "views/ui/GrafPropForm.h"
 #include "views/ui/QtCanvas2D.h"
@@ -51,7 +52,7 @@ namespace {
 
 using korvex::shell::ui::FindGrafik;
 using korvex::shell::ui::TGraf2DWindow;
-using korvex::views::ui::TElBild;
+using korvex::views::TElBild;
 using korvex::views::ui::TGraf2DForm;
 
 // A window 0 of 600 x 600 pixels over a play space of 500 x 500 x 500 mm at 1 mm per pixel:
@@ -156,7 +157,7 @@ TEST_F(Graf2DWindow, DropDragResizeAndThreeUndosGiveThePlantBack) {
     ASSERT_NE(bild, nullptr);
     ASSERT_NE(bild->Frame, nullptr) << "the new element is selected";
 
-    const QPoint inside(bild->Bounds.Left + 3, bild->Bounds.Bottom - 3);
+    const QPoint inside(bild->Bounds().Left + 3, bild->Bounds().Bottom - 3);
     LeftDrag(inside, inside + QPoint(20, -10));
     EXPECT_EQ(band->FAbsPos.kx, 120000);
     EXPECT_EQ(band->FAbsPos.ky, 110000);
@@ -256,12 +257,12 @@ TEST_F(Graf2DWindow, ABeltIsRedWhileItsDriveTurns) {
     const TElBild* b = Form().BildMitMutterElSchonDa(band);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->BildClass, "TFBandBild");
-    EXPECT_EQ(b->PenColor, band->FVisColor);
+    EXPECT_EQ(b->Image->PenColor, band->FVisColor);
     auto* drive = dynamic_cast<TAntrBase*>(dynamic_cast<TElGetrieben*>(band)->GetRunAntrieb1());
     ASSERT_NE(drive, nullptr);
     drive->FSpeed.Ist_SI_s = 0.3;
     Redraw();
-    EXPECT_EQ(b->PenColor, 255u);
+    EXPECT_EQ(b->Image->PenColor, 255u);
 }
 
 TEST_F(Graf2DWindow, ArrowKeysStepByTheRasterAndDoNothingWhileRunning) {
@@ -384,7 +385,8 @@ TEST_F(Graf2DWindow, ABeltDroppedFromThePaletteIsDrawnAtItsSizeAtCreation) {
         const char* type;
         TVect pixels;  // at 1 mm per pixel
     };
-    const Case cases[] = {{"TElFBand", {80, 30, 0}}, {"TElKastTransp", {50, 50, 0}}, {"TElStatik", {30, 30, 0}}};
+    const Case cases[] = {
+        {"TElFBand", {80, 30, 0}}, {"TElKastTransp", {50, 50, 0}}, {"TElStatik", {30, 30, 0}}, {"TElEndS", {30, 30, 0}}};
     int32_t x = 40;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -403,11 +405,11 @@ TEST_F(Graf2DWindow, ABeltDroppedFromThePaletteIsDrawnAtItsSizeAtCreation) {
         ASSERT_NE(b, nullptr);
         // Its outline is painted in its pen along the picture's edges, not only the handles.
         const QImage shot = Form().grab().toImage();
-        const QRgb pen = korvex::ToQColor(b->PenColor).rgb();
+        const QRgb pen = korvex::ToQColor(b->Image->PenColor).rgb();
         int32_t painted = 0;
-        for (int32_t px = b->Bounds.Left + 6; px < b->Bounds.Right - 6; ++px)
-            painted += shot.pixel(px, b->Bounds.Bottom - 1) == pen ? 1 : 0;
-        EXPECT_GT(painted, (b->Bounds.Width() - 12) * 3 / 4) << "the bottom edge of " << b->Bounds.Width() << " px";
+        for (int32_t px = b->Bounds().Left + 6; px < b->Bounds().Right - 6; ++px)
+            painted += shot.pixel(px, b->Bounds().Bottom - 1) == pen ? 1 : 0;
+        EXPECT_GT(painted, (b->Bounds().Width() - 12) * 3 / 4) << "the bottom edge of " << b->Bounds().Width() << " px";
         x += 120;
     }
     pal->hide();
@@ -471,9 +473,9 @@ TEST_F(Graf2DWindow, ButtonsAndSwitchesActOnTheMouseWhileThePlantRuns) {
         TElTaster* t = buttons[i];
         const TElBild* b = Form().BildMitMutterElSchonDa(t);
         ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->Bounds.Width(), 28);
+        EXPECT_EQ(b->Bounds().Width(), 28);
         // Anywhere on the button, not only on its outline.
-        const QPoint middle((b->Bounds.Left + b->Bounds.Right) / 2, (b->Bounds.Top + b->Bounds.Bottom) / 2);
+        const QPoint middle((b->Bounds().Left + b->Bounds().Right) / 2, (b->Bounds().Top + b->Bounds().Bottom) / 2);
         for (const Step& s : c.steps) {
             if (s.act != Release) Mouse(QEvent::MouseButtonPress, middle, Qt::LeftButton, Qt::LeftButton);
             if (s.act != Press) Mouse(QEvent::MouseButtonRelease, middle, Qt::LeftButton, Qt::NoButton);
@@ -481,7 +483,8 @@ TEST_F(Graf2DWindow, ButtonsAndSwitchesActOnTheMouseWhileThePlantRuns) {
             if (s.act == Click) t->Tic2b();  // a click within one tick holds the press for one scan
             EXPECT_EQ(korvex::test::ImageBit(EAdr, 0, c.bit), s.bit);
             Redraw();
-            EXPECT_EQ(b->Look.On, s.bit) << "the picture shows the bit";
+            EXPECT_EQ(static_cast<const korvex::views::TElTasterBild*>(b)->TasterImage().Down(), s.bit)
+                << "the picture shows the bit";
         }
     }
 }
@@ -511,8 +514,8 @@ TEST_F(Graf2DWindow, ASliderFollowsADragWhileThePlantRuns) {
         };
         // From one end of the track to the other, and back to the middle, the button held.
         const bool h = c.orientation == trHorizontal;
-        const QPoint start = h ? QPoint(b->Bounds.Left + 2, b->Bounds.Top + 10) : QPoint(b->Bounds.Left + 10, b->Bounds.Top + 2);
-        const QPoint end = h ? QPoint(b->Bounds.Right - 2, start.y()) : QPoint(start.x(), b->Bounds.Bottom - 2);
+        const QPoint start = h ? QPoint(b->Bounds().Left + 2, b->Bounds().Top + 10) : QPoint(b->Bounds().Left + 10, b->Bounds().Top + 2);
+        const QPoint end = h ? QPoint(b->Bounds().Right - 2, start.y()) : QPoint(start.x(), b->Bounds().Bottom - 2);
         SimGlobals().PutStatus(TSimulationStatus::Run);
         Mouse(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
         EXPECT_EQ(value(), c.from);
@@ -525,7 +528,9 @@ TEST_F(Graf2DWindow, ASliderFollowsADragWhileThePlantRuns) {
         Mouse(QEvent::MouseMove, end, Qt::NoButton, Qt::NoButton);
         EXPECT_NEAR(value(), c.middle, 1);
         Redraw();
-        EXPECT_NEAR(static_cast<double>(b->Look.Pos), h ? c.middle : 100 - c.middle, 1) << "the thumb shows the value";
+        EXPECT_NEAR(static_cast<double>(static_cast<const korvex::views::TElRegler2Bild*>(b)->ReglerImage().Pos),
+                    h ? c.middle : 100 - c.middle, 1)
+            << "the thumb shows the value";
         SimGlobals().PutStatus(TSimulationStatus::Stop);
     }
 }

@@ -338,6 +338,7 @@ void TS7Compiler::CompileEinNetz(TS7Netz& netz, TUnfertige& unfertige) {
         if (line.ErrNo != 0) FehlerMelden(666, "");
         if (Abbruch) break;
         line.CPULn = C;
+        line.WatchIdx = z;
         if (!line.Lbl.empty() && line.O != AnyOpt) {
             int32_t e = line.ErrNo;
             JumpList.AddLabel(line.Lbl, C, NwNr_1, z, e);

@@ -27,9 +27,10 @@ uint32_t LocCodeOf(const TS7Bau& bau, int32_t netzIdx) {
     return (static_cast<uint32_t>(netzIdx + 1) << 16) | bau.GetBauTypNrCoded();
 }
 
+// A line without code of its own yet (new since the last compile) has no table entry.
 void RemoveBreak(TS7Line& line, int32_t start) {
     line.BreakP.reset();
-    if (start != 0) ReplaceBreakEntry(start + line.CPULn, nullptr);
+    if (start != 0 && line.CPULn >= 0) ReplaceBreakEntry(start + line.CPULn, nullptr);
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ bool korvex::cpu::AwlBreakClick(TS7Bau& bau, int32_t netzIdx, int32_t alNr) {
     }
     if (line->C == lertok || line->C == ssstok) return false;
     auto bp = std::make_unique<TLineBreakPoint>();
-    if (start != 0) InstallBreakData(*bp, start + line->CPULn, LocCodeOf(bau, netzIdx));
+    if (start != 0 && line->CPULn >= 0) InstallBreakData(*bp, start + line->CPULn, LocCodeOf(bau, netzIdx));
     line->BreakP = std::move(bp);
     return true;
 }
@@ -76,4 +77,10 @@ bool korvex::cpu::AwlClearBreak(TS7Bau& bau, int32_t netzIdx, int32_t alNr) {
     const bool had = static_cast<bool>(line->BreakP);
     if (had) RemoveBreak(*line, start);
     return !had;
+}
+
+void korvex::cpu::DropLineBreak(const TS7Bau& bau, TS7Line& line) {
+    if (!line.BreakP) return;
+    int32_t err = 0;
+    RemoveBreak(line, CodeStart(bau, err));
 }

@@ -21,5 +21,8 @@ void InstallBreakData(const TLineBreakPoint& bp, int32_t pos, uint32_t locCode);
 bool AwlBreakClick(TS7Bau& bau, int32_t netzIdx, int32_t alNr);
 // Removes the line's breakpoint; true when it had none.
 bool AwlClearBreak(TS7Bau& bau, int32_t netzIdx, int32_t alNr);
+// The breakpoint of a line that has left its network (the editor deleted the statement):
+// freed, and its table entry too, so that the CPU never halts on it.
+void DropLineBreak(const TS7Bau& bau, TS7Line& line);
 
 }  // namespace korvex::cpu

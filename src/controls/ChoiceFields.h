@@ -1,0 +1,112 @@
+#pragma once
+// Small fields of the base property forms: a colour, a choice among plant objects and a
+// read-only text.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls/ControlModel.h"
+
+class TModul;
+
+namespace korvex::controls {
+
+// A colour (0x00BBGGRR); mixed when the selected objects differ.
+class ColorFieldModel : public ControlModel {
+public:
+    void SetColorData(uint32_t c) {
+        FColor = FSetDataVal = c;
+        FMixed = false;
+        Show();
+    }
+    void SetDummy(uint32_t c) {
+        if (c == FSetDataVal) return;
+        FMixed = true;
+        Show();
+    }
+    // The colour, unless it is mixed.
+    void GetColorData(const std::function<void(uint32_t)>& setter) const {
+        if (!FMixed && setter) setter(FColor);
+    }
+    void GetDummy(const std::function<void(uint32_t)>& setter) const { GetColorData(setter); }
+    // The user chose a colour: it counts for every selected object.
+    void UserChoose(uint32_t c) {
+        FColor = c;
+        FMixed = false;
+        Show();
+    }
+    uint32_t Color() const noexcept { return FColor; }
+    bool Mixed() const noexcept { return FMixed; }
+    bool NoDummy() const noexcept { return !FMixed; }
+
+private:
+    uint32_t FColor = 0;
+    uint32_t FSetDataVal = 0;
+    bool FMixed = false;
+};
+
+// A choice of one plant object from a list (a master, a friend); index -1 is none or
+// mixed, and then nothing is written.
+class ElemChoiceModel : public ControlModel {
+public:
+    struct Item {
+        std::string Text;
+        TModul* Object;
+    };
+    void SetItems(std::vector<Item> items) {
+        FItems = std::move(items);
+        Show();
+    }
+    const std::vector<Item>& Items() const noexcept { return FItems; }
+    void SetChoiceData(const TModul* m) {
+        FSetDataVal = m;
+        FItemIndex = IndexOf(m);
+        Show();
+    }
+    void SetDummy(const TModul* m) {
+        if (m == FSetDataVal) return;
+        FItemIndex = -1;
+        Show();
+    }
+    void GetChoiceData(const std::function<void(TModul*)>& setter) const {
+        if (FItemIndex >= 0 && setter) setter(FItems[static_cast<size_t>(FItemIndex)].Object);
+    }
+    void GetDummy(const std::function<void(TModul*)>& setter) const { GetChoiceData(setter); }
+    int32_t ItemIndex() const noexcept { return FItemIndex; }
+    // The user picked an item.
+    void UserSelect(int32_t index) {
+        FItemIndex = index >= 0 && index < static_cast<int32_t>(FItems.size()) ? index : -1;
+        Show();
+        if (OnUserChange) OnUserChange();
+    }
+    TModul* Selected() const { return FItemIndex >= 0 ? FItems[static_cast<size_t>(FItemIndex)].Object : nullptr; }
+    std::function<void()> OnUserChange;
+
+private:
+    int32_t IndexOf(const TModul* m) const {
+        for (size_t i = 0; i < FItems.size(); ++i)
+            if (FItems[i].Object == m) return static_cast<int32_t>(i);
+        return -1;
+    }
+    std::vector<Item> FItems;
+    const TModul* FSetDataVal = nullptr;
+    int32_t FItemIndex = -1;
+};
+
+// A caption and a text that the form shows (the parent's name, a class name).
+class TextLabelModel : public ControlModel {
+public:
+    std::string Caption;
+    void SetText(const std::string& t) {
+        FText = t;
+        Show();
+    }
+    const std::string& Text() const noexcept { return FText; }
+
+private:
+    std::string FText;
+};
+
+}  // namespace korvex::controls

@@ -1,0 +1,153 @@
+// The two base forms every element and drive form derives from: the module form (the
+// object's signals) and the fixed elements' form with the pages "Allgemein", "Parameter"
+// and "Darstellung".
+
+#include <algorithm>
+
+#include "controls/forms/FormControls.h"
+#include "controls/forms/FormModel.h"
+#include "controls/forms/FormRegistry.h"
+#include "core/Location.h"
+#include "core/MessageBoxes.h"
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
+#include "plant/El.h"
+#include "plant/ElStatik.h"
+#include "plant/ElUrsprung.h"
+#include "plant/PlantLists.h"
+
+namespace korvex::forms {
+
+namespace {
+
+using controls::ElemChoiceModel;
+
+// The fixed elements that may be the element's master: the origin first, then every other
+// fixed element of the tree that is not the element itself or one of its descendants, by
+// name.
+std::vector<ElemChoiceModel::Item> MasterCandidates(const TElStatik& el) {
+    std::vector<ElemChoiceModel::Item> items;
+    std::vector<ElemChoiceModel::Item> rest;
+    for (TEl* e : PlantLists().StatikListe) {
+        auto* st = dynamic_cast<TElStatik*>(e);
+        if (!st || st == &el || st->IsSohnVon(&el) || st->FModulIsUnTot) continue;
+        if (st == Ursprung())
+            items.push_back({st->GetElName(), st});
+        else
+            rest.push_back({st->GetElName(), st});
+    }
+    std::stable_sort(rest.begin(), rest.end(), [](const auto& a, const auto& b) { return a.Text < b.Text; });
+    items.insert(items.end(), rest.begin(), rest.end());
+    return items;
+}
+
+std::vector<ElemChoiceModel::Item> FriendCandidates(const TElStatik& el) {
+    std::vector<ElemChoiceModel::Item> items{{"Kein Friend", nullptr}};
+    for (const auto& it : MasterCandidates(el))
+        if (it.Object != Ursprung()) items.push_back(it);
+    return items;
+}
+
+void MoveTo(TEl& e, const TVect& v) {
+    for (TKoord k : controls::kKoords)
+        if (v[k] != e.GetAbsPos()[k]) e.EdiMoveOhneBruederK(k, v[k]);
+}
+
+template <bool TRichtungen::*Plane>
+TProp<TEl, bool> PlaneProp() {
+    return BindFn<TEl>([](const TEl& e) { return e.FVisDirects.*Plane; },
+                       [](TEl& e, bool v) {
+                           TRichtungen r = e.FVisDirects;
+                           r.*Plane = v;
+                           e.SetVisDirects(r);
+                       });
+}
+
+TElStatik* Statik(TFormState& f) { return dynamic_cast<TElStatik*>(&f.Object()); }
+
+TFormDecl MakeModulForm() {
+    TFormDecl d("TModulForm", TBaseForm::Modul);
+    d.Page("TbParameter", "Parameter").Add(Signals());
+    return d;
+}
+
+TFormDecl MakeStatikForm() {
+    TFormDecl d("TStatikForm", TBaseForm::Statik);
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(String("ComboElName", "Name", Bind(&TModul::GetElName, &TEl::SetEdiElName)))
+        .Add(Text<TModul>("LVater", "Vater : ", [](const TModul& m) { return m.EdiVaterElName(); }))
+        .Add(Vect("VpPosition", "Position", 1, BindFn<TEl>([](const TEl& e) { return e.GetAbsPos(); }, MoveTo)))
+        .Add(Vect("VpSize", "Größe", 2, Bind(&TEl::GetSize, &TEl::EdiResizeAbsolute)))
+        .Add(Check("CBOrgSize", "Original", Bind(&TEl::FVisIsOrgGr, &TEl::SetVisIsOrgGr)))
+        .Add(Memo("MemoKommentar", "Kommentar", Bind(&TModul::GetEdiModulKom, &TModul::SetEdiModulKom)))
+        .Add(Choice<TElStatik>("ComboMaster", "Master", MasterCandidates,
+                               BindFn<TElStatik>([](const TElStatik& e) -> TModul* { return e.FMaster; },
+                                                 [](TElStatik& e, TModul* m) {
+                                                     if (auto* st = dynamic_cast<TElStatik*>(m)) e.EdiChangeMaster(st);
+                                                 }))
+                 .InGroup("Baum"))
+        .Add(Button("BMaster", "Master",
+                    [](TFormState& f) {
+                        if (TElStatik* st = Statik(f); st && st->FMaster) st->FMaster->EdiModulStart(nullptr);
+                    })
+                 .InGroup("Baum")
+                 .KeepEnabledWhileRunning())
+        .Add(Choice<TElStatik>("ComboFriend", "Friend", FriendCandidates,
+                               BindFn<TElStatik>([](const TElStatik& e) -> TModul* { return e.FFriend; },
+                                                 [](TElStatik& e, TModul* m) {
+                                                     e.EdiChangeFriend(dynamic_cast<TElStatik*>(m));
+                                                 }))
+                 .InGroup("Baum"))
+        .Add(Button("BFriends", "Friend von",
+                    [](TFormState& f) {
+                        TElStatik* st = Statik(f);
+                        if (!st) return;
+                        std::string names;
+                        for (TEl* e : st->EdiFrandsFunc()) names += "\r\n" + e->GetElName();
+                        InfoBox(st->GetElName() + " ist Friend von :" + (names.empty() ? "\r\n-" : names));
+                    })
+                 .InGroup("Baum")
+                 .KeepEnabledWhileRunning())
+        .Add(Button("BBaum", "Baum",
+                    [](TFormState& f) {
+                        // The element tree opens at the element.
+                        if (auto* e = dynamic_cast<TEl*>(&f.Object())) e->EdiSelectGenauMich();
+                        platform::MainFormQueue().Post({msg::CmOpenElemTree, 1, 0, {}});
+                    })
+                 .InGroup("Baum")
+                 .KeepEnabledWhileRunning())
+        .Add(Button("BGetFirstData", "Get First Data", [](TFormState& f) { f.TakeWithoutClose({}); }));
+    d.Page("TbParameter", "Parameter").Add(Signals());
+    d.Page("TbDarstellung", "Darstellung")
+        .Add(ImageType("StatImageTypePanel", Bind(&TEl::FVisImageRec, &TEl::SetVisImageRec)))
+        .Add(Button("BApplyImageType", "Apply", [](TFormState& f) { f.TakeWithoutClose({"StatImageTypePanel"}); }))
+        .Add(Colour("ShapeColor", "Farbe", Bind(&TEl::FVisColor, &TEl::SetVisColor)).InGroup("Ebenen"))
+        .Add(Check("CbShowXY", "XY", PlaneProp<&TRichtungen::XY>()).InGroup("Ebenen"))
+        .Add(Check("CbShowZY", "YZ", PlaneProp<&TRichtungen::YZ>()).InGroup("Ebenen"))
+        .Add(Check("CbShowXZ", "XZ", PlaneProp<&TRichtungen::XZ>()).InGroup("Ebenen"))
+        .Add(Check("CbShow3D", "3D", Bind(&TEl::FVisShow3d, &TEl::SetVisShow3D)).InGroup("Ebenen"))
+        .Add(Filter("FilterPanel", Bind(&TEl::FVisFilter, &TEl::SetVisGrafFilter)))
+        .Add(Anker("AnkerPunktPanel"));
+    d.PageKeyChain = {"ComboElName", "VpPosition"};
+    return d;
+}
+
+}  // namespace
+
+const TFormDecl& ModulFormDecl() {
+    static const TFormDecl d = MakeModulForm();
+    return d;
+}
+
+const TFormDecl& StatikFormDecl() {
+    static const TFormDecl d = MakeStatikForm();
+    return d;
+}
+
+void RegisterBaseForms() {
+    // The declarations are made on first use; making them here finds a faulty one at start.
+    (void)ModulFormDecl();
+    (void)StatikFormDecl();
+}
+
+}  // namespace korvex::forms

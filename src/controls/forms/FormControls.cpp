@@ -1,0 +1,111 @@
+#include "controls/forms/FormControls.h"
+
+#include "controls/IntfPanel.h"
+#include "core/MakroException.h"
+#include "signals/IntfInfo.h"
+
+namespace korvex::forms {
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) text += '\n';
+        text += lines[i];
+    }
+    return text;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    if (text.empty()) return lines;
+    size_t start = 0;
+    while (true) {
+        const size_t nl = text.find('\n', start);
+        std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+TControlDecl Anker(std::string name) {
+    TControlDecl d = Decl(TControlKind::Anker, std::move(name), "Fixpunkt");
+    d.Binding = MakeBinding<TModul, controls::AnkerPunktPanelModel>(
+        [](auto& m, const TModul& o, auto&) { m.SetAnkerData(o); },
+        [](auto& m, const TModul& o, auto&) { m.SetAnkerDummyData(o); },
+        [](auto& m, TModul& o, const TBindContext& ctx) {
+            if (!ctx.Group) m.GetAnkerData(o);
+        },
+        [](auto& m, TModul& o, auto&) { m.GetAnkerDummyData(o); });
+    return d;
+}
+
+namespace {
+
+TIntfInfo* SignalOf(const TModul& m, int32_t i) { return dynamic_cast<TIntfInfo*>(m.GetIntfInfo(i)); }
+
+}  // namespace
+
+// The signal panels work on their signal's editing copy: the panel is bound to the signal
+// of the form's object (the group's stand-in copies the first object's signals), a further
+// object whose address or format differs leaves the panel empty, and saving hands the copy
+// to each object through its own undoable signal setters.
+TControlDecl Signal(std::string name, int32_t index, std::string caption) {
+    TControlDecl d = Decl(TControlKind::Signal, std::move(name), std::move(caption));
+    d.SignalIndex = index;
+    auto formSignal = [](const TBindContext& ctx) -> TIntfInfo& {
+        TIntfInfo* s = SignalOf(*ctx.FormObject, ctx.SignalIndex);
+        if (!s) throw EMakroException("#signal " + std::to_string(ctx.SignalIndex) + " missing");
+        return *s;
+    };
+    d.Binding = MakeBinding<TModul, controls::IntfPanelModel>(
+        [formSignal](controls::IntfPanelModel& panel, const TModul& first, const TBindContext& ctx) {
+            TIntfInfo& s = formSignal(ctx);
+            if (ctx.Group)
+                if (TIntfInfo* own = SignalOf(first, ctx.SignalIndex)) s.AssignIntf(*own);
+            s.RogisterPanel(&panel);
+            s.SetPanelData();
+        },
+        [formSignal](controls::IntfPanelModel& panel, const TModul& other, const TBindContext& ctx) {
+            TIntfInfo& s = formSignal(ctx);
+            TIntfInfo* o = SignalOf(other, ctx.SignalIndex);
+            if (!o) return;
+            if (s.AdrDiffers(*o) || s.TypDiffers(*o))
+                s.SetPanelToDummy();
+            else
+                o->SetPanelDummyData(&panel);
+        },
+        [formSignal](controls::IntfPanelModel&, TModul&, const TBindContext& ctx) {
+            if (!ctx.Group) formSignal(ctx).GetPanelData();
+        },
+        [formSignal](controls::IntfPanelModel& panel, TModul& other, const TBindContext& ctx) {
+            TIntfInfo& s = formSignal(ctx);
+            TIntfInfo* o = SignalOf(other, ctx.SignalIndex);
+            if (!o) return;
+            if (s.PanelNoDummy()) {
+                panel.DoBeforeGetData();
+                o->GetIntfData(panel.SpielInfo());
+            }
+            o->GetPanelDummyData(&panel);
+        });
+    d.Detail = [](const TModul&, const TBindContext& ctx) -> const void* {
+        return ctx.FormObject ? SignalOf(*ctx.FormObject, ctx.SignalIndex) : nullptr;
+    };
+    return d;
+}
+
+TControlDecl Signals(std::string name) { return Decl(TControlKind::Signals, std::move(name), ""); }
+
+TControlDecl Button(std::string name, std::string caption, std::function<void(TFormState&)> onClick) {
+    TControlDecl d = Decl(TControlKind::Button, std::move(name), std::move(caption));
+    d.OnClick = std::move(onClick);
+    return d;
+}
+
+TControlDecl Label(std::string name, std::string caption) {
+    return Decl(TControlKind::Label, std::move(name), std::move(caption));
+}
+
+}  // namespace korvex::forms

@@ -1,0 +1,460 @@
+#pragma once
+// The controls of form declarations, one function per kind: each makes the control's
+// declaration together with its binding to a getter and a setter of the object's class.
+//
+//   Bind(&TEl::FVisShow3d, &TEl::SetVisShow3D)          field and undoable setter
+//   Bind(&TEl::GetSize, &TEl::EdiResizeAbsolute)        getter and setter
+//   BindFn<TElStatik>(getLambda, setLambda)             anything else
+//
+//   decl.Page("TbDarstellung", "Darstellung")
+//       .Add(Check("CbShow3D", "3D", Bind(&TEl::FVisShow3d, &TEl::SetVisShow3D)))
+//       .Add(Com("CpSpeed", "Geschwindigkeit", usSpeedSet, BindFn<TElFBand>(...)).Range(0, 10));
+//
+// The setter is the object's own (it records the undo step). In a multi-selection the save
+// of the first object only reads the control (its value is then handed to every selected
+// object where it is not mixed), so no setter runs on the group's stand-in object.
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "controls/ChoiceFields.h"
+#include "controls/FBandRichtung.h"
+#include "controls/FilterAnker.h"
+#include "controls/GroupBoxes.h"
+#include "controls/ImageTypePanels.h"
+#include "controls/MatrixPanels.h"
+#include "controls/RadioGroups.h"
+#include "controls/SkalarPanels.h"
+#include "controls/SmallControls.h"
+#include "controls/StatePanels.h"
+#include "controls/VectPanels.h"
+#include "controls/forms/FormDecl.h"
+#include "plant/Modul.h"
+
+namespace korvex::forms {
+
+// A getter and a setter of class T for values of type V.
+template <class T, class V>
+struct TProp {
+    std::function<V(const T&)> Get;
+    std::function<void(T&, const V&)> Set;
+};
+
+namespace detail {
+
+template <class G>
+struct GetterTraits;
+template <class C, class V>
+    requires(!std::is_function_v<V>)
+struct GetterTraits<V C::*> {
+    using Class = C;
+    using Value = std::remove_cvref_t<V>;
+    static Value Call(V C::*g, const C& o) { return o.*g; }
+};
+template <class C, class R>
+struct GetterTraits<R (C::*)() const> {
+    using Class = C;
+    using Value = std::remove_cvref_t<R>;
+    static Value Call(R (C::*g)() const, const C& o) { return (o.*g)(); }
+};
+template <class C, class R>
+struct GetterTraits<R (C::*)() const noexcept> {
+    using Class = C;
+    using Value = std::remove_cvref_t<R>;
+    static Value Call(R (C::*g)() const noexcept, const C& o) { return (o.*g)(); }
+};
+
+template <class S>
+struct SetterTraits;
+template <class C, class A>
+struct SetterTraits<void (C::*)(A)> {
+    using Class = C;
+    template <class V>
+    static void Call(void (C::*s)(A), C& o, const V& v) {
+        (o.*s)(static_cast<std::remove_cvref_t<A>>(v));
+    }
+};
+template <class C, class A>
+struct SetterTraits<void (C::*)(A) noexcept> {
+    using Class = C;
+    template <class V>
+    static void Call(void (C::*s)(A) noexcept, C& o, const V& v) {
+        (o.*s)(static_cast<std::remove_cvref_t<A>>(v));
+    }
+};
+
+// Of two related classes the more derived one.
+template <class A, class B>
+using Derived = std::conditional_t<std::is_base_of_v<A, B>, B, A>;
+
+}  // namespace detail
+
+// A getter (field or const method) and a setter method; the property belongs to the more
+// derived of their two classes.
+template <class G, class S>
+auto Bind(G getter, S setter) {
+    using GT = detail::GetterTraits<G>;
+    using ST = detail::SetterTraits<S>;
+    using T = detail::Derived<typename GT::Class, typename ST::Class>;
+    using V = typename GT::Value;
+    static_assert(std::is_base_of_v<typename GT::Class, T> && std::is_base_of_v<typename ST::Class, T>,
+                  "getter and setter of unrelated classes");
+    TProp<T, V> p;
+    p.Get = [getter](const T& o) -> V { return GT::Call(getter, o); };
+    p.Set = [setter](T& o, const V& v) { ST::Call(setter, o, v); };
+    return p;
+}
+
+// Any callables: get(const T&) -> V, set(T&, V).
+template <class T, class GetF, class SetF>
+auto BindFn(GetF get, SetF set) {
+    using V = std::remove_cvref_t<decltype(get(std::declval<const T&>()))>;
+    TProp<T, V> p;
+    p.Get = [get](const T& o) -> V { return get(o); };
+    p.Set = [set](T& o, const V& v) { set(o, v); };
+    return p;
+}
+
+// The binding of the model class M to objects of class T from four steps; `group` tells
+// the save of the first object that it only reads the control.
+template <class T, class M>
+TBinding MakeBinding(std::function<void(M&, const T&, const TBindContext&)> setData,
+                     std::function<void(M&, const T&, const TBindContext&)> setDummy,
+                     std::function<void(M&, T&, const TBindContext&)> getData,
+                     std::function<void(M&, T&, const TBindContext&)> getDummy) {
+    TBinding b;
+    b.Class = typeid(T);
+    b.Accepts = [](const TModul& m) { return dynamic_cast<const T*>(&m) != nullptr; };
+    b.AcceptsModel = [](const controls::ControlModel& c) { return dynamic_cast<const M*>(&c) != nullptr; };
+    b.SetData = [f = std::move(setData)](controls::ControlModel& c, TModul& m, const TBindContext& ctx) {
+        f(dynamic_cast<M&>(c), dynamic_cast<const T&>(m), ctx);
+    };
+    b.SetDummy = [f = std::move(setDummy)](controls::ControlModel& c, TModul& m, const TBindContext& ctx) {
+        f(dynamic_cast<M&>(c), dynamic_cast<const T&>(m), ctx);
+    };
+    b.GetData = [f = std::move(getData)](controls::ControlModel& c, TModul& m, const TBindContext& ctx) {
+        f(dynamic_cast<M&>(c), dynamic_cast<T&>(m), ctx);
+    };
+    b.GetDummy = [f = std::move(getDummy)](controls::ControlModel& c, TModul& m, const TBindContext& ctx) {
+        f(dynamic_cast<M&>(c), dynamic_cast<T&>(m), ctx);
+    };
+    return b;
+}
+
+// The setter of the first object, or nothing for a multi-selection (see above).
+template <class T, class V>
+std::function<void(V)> FirstSink(const TProp<T, V>& p, T& o, const TBindContext& ctx) {
+    if (ctx.Group) return [](V) {};
+    return [&p, &o](V v) { p.Set(o, v); };
+}
+
+inline TControlDecl Decl(TControlKind kind, std::string name, std::string caption) {
+    TControlDecl d;
+    d.Kind = kind;
+    d.Name = std::move(name);
+    d.Caption = std::move(caption);
+    return d;
+}
+
+// ---- the kinds ---------------------------------------------------------------------------------
+
+template <class T>
+TControlDecl Check(std::string name, std::string caption, TProp<T, bool> p) {
+    TControlDecl d = Decl(TControlKind::Check, std::move(name), std::move(caption));
+    d.Binding = MakeBinding<T, controls::ChickBoxModel>(
+        [p](auto& m, const T& o, auto&) { m.ChickBoolData(p.Get(o)); },
+        [p](auto& m, const T& o, auto&) { m.SetDummy(p.Get(o)); },
+        [p](auto& m, T& o, auto& ctx) { m.GetBoolData(controls::SetBoolProc(FirstSink<T, bool>(p, o, ctx))); },
+        [p](auto& m, T& o, auto&) { m.GetDummy(controls::SetBoolProc([&](bool v) { p.Set(o, v); })); });
+    return d;
+}
+
+// A plain number: integers are rounded when saved; an empty or mixed field saves nothing.
+template <class T, class V>
+TControlDecl Num(std::string name, std::string caption, TProp<T, V> p) {
+    static_assert(std::is_arithmetic_v<V>);
+    TControlDecl d = Decl(TControlKind::Num, std::move(name), std::move(caption));
+    auto put = [](const TProp<T, V>& prop, T& o, double v) {
+        if constexpr (std::is_integral_v<V>)
+            prop.Set(o, static_cast<V>(std::nearbyint(v)));
+        else
+            prop.Set(o, static_cast<V>(v));
+    };
+    d.Binding = MakeBinding<T, controls::NumPanelModel>(
+        [p](auto& m, const T& o, auto&) { m.SetNumData(static_cast<double>(p.Get(o))); },
+        [p](auto& m, const T& o, auto&) { m.SetDummy_SI(static_cast<double>(p.Get(o))); },
+        [p, put](auto& m, T& o, auto& ctx) {
+            if (!ctx.Group) m.GetNumDataReal([&](double v) { put(p, o, v); });
+        },
+        [p, put](auto& m, T& o, auto&) { m.GetDummy_SI(controls::SetRealProc([&](double v) { put(p, o, v); })); });
+    return d;
+}
+
+// A value in SI units shown in a display unit of the unit set.
+template <class T>
+TControlDecl Com(std::string name, std::string caption, TUnitSetType unitSet, TProp<T, double> p) {
+    TControlDecl d = Decl(TControlKind::Com, std::move(name), std::move(caption));
+    d.UnitSet = unitSet;
+    d.Binding = MakeBinding<T, controls::ComPanelModel>(
+        [p, unitSet](auto& m, const T& o, auto&) { m.SetData_SI(p.Get(o), unitSet); },
+        [p](auto& m, const T& o, auto&) { m.SetDummy_SI(p.Get(o)); },
+        [p](auto& m, T& o, auto& ctx) { m.GetWertData_SI(controls::SetRealProc(FirstSink<T, double>(p, o, ctx))); },
+        [p](auto& m, T& o, auto&) { m.GetDummy_SI(controls::SetRealProc([&](double v) { p.Set(o, v); })); });
+    return d;
+}
+
+// A length held in micrometres.
+template <class T>
+TControlDecl ComMy(std::string name, std::string caption, TProp<T, int32_t> p) {
+    auto si = TProp<T, double>{[p](const T& o) { return p.Get(o) / 1e6; },
+                               [p](T& o, const double& v) { p.Set(o, static_cast<int32_t>(std::nearbyint(v * 1e6))); }};
+    return Com<T>(std::move(name), std::move(caption), usWaySet, si);
+}
+
+template <class T>
+TControlDecl String(std::string name, std::string caption, TProp<T, std::string> p) {
+    TControlDecl d = Decl(TControlKind::String, std::move(name), std::move(caption));
+    using Sink = std::function<void(const std::string&)>;
+    d.Binding = MakeBinding<T, controls::StringPanelModel>(
+        [p](auto& m, const T& o, auto&) { m.SetStrData(p.Get(o)); },
+        [p](auto& m, const T& o, auto&) { m.SetDummyStr(p.Get(o)); },
+        [p](auto& m, T& o, auto& ctx) {
+            if (!ctx.Group) m.GetStrData(Sink([&](const std::string& v) { p.Set(o, v); }));
+        },
+        [p](auto& m, T& o, auto&) { m.GetDummyStr(Sink([&](const std::string& v) { p.Set(o, v); })); });
+    return d;
+}
+
+// Lines of text in a memo; a memo emptied by differing objects writes nobody.
+std::string JoinLines(const std::vector<std::string>& lines);
+std::vector<std::string> SplitLines(const std::string& text);
+
+template <class T>
+TControlDecl Memo(std::string name, std::string caption, TProp<T, std::vector<std::string>> p) {
+    TControlDecl d = Decl(TControlKind::Memo, std::move(name), std::move(caption));
+    d.Binding = MakeBinding<T, controls::ComMemoModel>(
+        [p](auto& m, const T& o, auto&) {
+            m.SetKomData(JoinLines(p.Get(o)));
+            m.ClearKommModified();
+        },
+        [p](auto& m, const T& o, auto&) { m.SetDummy(JoinLines(p.Get(o))); },
+        [p](auto& m, T& o, auto& ctx) {
+            if (!ctx.Group) p.Set(o, SplitLines(m.Text()));
+        },
+        [p](auto& m, T& o, auto&) {
+            // A memo that differed shows nothing; it counts once the user typed into it.
+            if (m.NoDummy() || m.KommModified()) p.Set(o, SplitLines(m.Text()));
+        });
+    return d;
+}
+
+// A read-only text from the first object (empty when the selected objects differ).
+template <class T>
+TControlDecl Text(std::string name, std::string caption, std::function<std::string(const T&)> get) {
+    TControlDecl d = Decl(TControlKind::Text, std::move(name), std::move(caption));
+    d.Binding = MakeBinding<T, controls::TextLabelModel>(
+        [get](auto& m, const T& o, auto&) { m.SetText(get(o)); },
+        [get](auto& m, const T& o, auto&) {
+            if (get(o) != m.Text()) m.SetText({});
+        },
+        [](auto&, T&, auto&) {}, [](auto&, T&, auto&) {});
+    return d;
+}
+
+// An enumeration among the items (caption, ordinal); 255 is none.
+template <class T, class E>
+TControlDecl Radio(std::string name, std::string caption, std::vector<TItem> items, TProp<T, E> p) {
+    TControlDecl d = Decl(TControlKind::Radio, std::move(name), std::move(caption));
+    d.Items = std::move(items);
+    d.Binding = MakeBinding<T, controls::ComRadioGroupModel>(
+        [p](auto& m, const T& o, auto&) { m.SetData(static_cast<uint8_t>(p.Get(o))); },
+        [p](auto& m, const T& o, auto&) { m.SetDummyOrd(static_cast<uint8_t>(p.Get(o))); },
+        [p](auto& m, T& o, auto& ctx) { m.template GetData<E>(std::function<void(E)>(FirstSink<T, E>(p, o, ctx))); },
+        [p](auto& m, T& o, auto&) { m.template GetDummyOrd<E>(std::function<void(E)>([&](E v) { p.Set(o, v); })); });
+    return d;
+}
+
+// An ordinal among designer-placed buttons (caption, ordinal, XML text).
+template <class T, class E>
+TControlDecl GroupBox(std::string name, std::string caption, std::vector<TItem> items, TProp<T, E> p) {
+    TControlDecl d = Decl(TControlKind::GroupBox, std::move(name), std::move(caption));
+    d.Items = std::move(items);
+    d.Binding = MakeBinding<T, controls::TavuGroupBoxModel>(
+        [p](auto& m, const T& o, auto&) { m.SetData(static_cast<uint8_t>(p.Get(o))); },
+        [p](auto& m, const T& o, auto&) { m.SetDummyOrd(static_cast<uint8_t>(p.Get(o))); },
+        [p](auto& m, T& o, auto& ctx) { m.template GetData<E>(std::function<void(E)>(FirstSink<T, E>(p, o, ctx))); },
+        [p](auto& m, T& o, auto&) { m.template GetDummyOrd<E>(std::function<void(E)>([&](E v) { p.Set(o, v); })); });
+    return d;
+}
+
+// A vector in micrometres: an absolute position (vectKind 1) or a plain vector such as a
+// size (0). In a multi-selection a coordinate typed as "+n" shifts every object.
+template <class T>
+TControlDecl Vect(std::string name, std::string caption, int32_t vectKind, TProp<T, TVect> p) {
+    TControlDecl d = Decl(TControlKind::Vect, std::move(name), std::move(caption));
+    d.VectKind = vectKind;
+    d.Binding = MakeBinding<T, controls::ComVectPanelModel>(
+        [p, vectKind](auto& m, const T& o, auto&) {
+            if (vectKind == 1)
+                m.SetPosData_my(p.Get(o), controls::NullVector);
+            else
+                m.SetData_my(p.Get(o));
+        },
+        [p](auto& m, const T& o, const TBindContext& ctx) {
+            m.SetVectDummyData(p.Get(dynamic_cast<const T&>(*ctx.First)), p.Get(o));
+        },
+        [p](auto& m, T& o, auto& ctx) {
+            if (ctx.Group) return;
+            TVect v = p.Get(o);
+            m.GetData_my(v);
+            p.Set(o, v);
+        },
+        [p](auto& m, T& o, auto&) {
+            bool changed = false, shifted = false;
+            TBoolVector posChange{};
+            TVect newPos{}, shift{};
+            m.GetDummyDataMitShift(changed, posChange, newPos, shifted, shift);
+            if (!changed && !shifted) return;
+            TVect v = p.Get(o);
+            for (TKoord k : controls::kKoords) {
+                if (posChange[static_cast<size_t>(k)]) v[k] = newPos[k];
+                v[k] += shift[k];
+            }
+            p.Set(o, v);
+        });
+    return d;
+}
+
+template <class T>
+TControlDecl ImageType(std::string name, TProp<T, TImageTypeRec> p) {
+    TControlDecl d = Decl(TControlKind::ImageType, std::move(name), "Form des Bildes");
+    using Sink = std::function<void(const TImageTypeRec&)>;
+    d.Binding = MakeBinding<T, controls::ImageTypePanelModel>(
+        [p](auto& m, const T& o, auto&) { m.SetImageTypeData(p.Get(o)); },
+        [p](auto& m, const T& o, auto&) { m.SetDummy(p.Get(o)); },
+        [p](auto& m, T& o, auto& ctx) {
+            m.GetImageTypeData(Sink([&](const TImageTypeRec& r) {
+                if (!ctx.Group) p.Set(o, r);
+            }));
+        },
+        [p](auto& m, T& o, auto&) { m.GetDummy(p.Get(o), Sink([&](const TImageTypeRec& r) { p.Set(o, r); })); });
+    return d;
+}
+
+template <class T>
+TControlDecl Filter(std::string name, TProp<T, uint16_t> p) {
+    TControlDecl d = Decl(TControlKind::Filter, std::move(name), "Anzeigen in diesen Grafik-Fenstern: ");
+    d.Binding = MakeBinding<T, controls::FilterPanelModel>(
+        [p](auto& m, const T& o, const TBindContext& ctx) { m.SetFilterData(p.Get(o), 0, ctx.Group); },
+        [p](auto& m, const T& o, const TBindContext& ctx) {
+            m.SetDummy(p.Get(o), p.Get(dynamic_cast<const T&>(*ctx.First)));
+        },
+        [p](auto& m, T& o, auto& ctx) {
+            uint16_t gray = 0;
+            const uint16_t w = m.GetFilterData(p.Get(o), gray);
+            if (!ctx.Group) p.Set(o, w);
+        },
+        [p](auto& m, T& o, auto&) { p.Set(o, m.GetDummy(p.Get(o), m.LastFilter())); });
+    return d;
+}
+
+// The anchor point through the objects' own anchor operations.
+TControlDecl Anker(std::string name);
+
+template <class T>
+TControlDecl Direction(std::string name, std::string caption, std::vector<int32_t> allowed, TProp<T, TFBDirection> p) {
+    TControlDecl d = Decl(TControlKind::Direction, std::move(name), std::move(caption));
+    d.Allowed = std::move(allowed);
+    using Sink = std::function<void(TFBDirection)>;
+    d.Binding = MakeBinding<T, controls::FBandRichtungModel>(
+        [p](auto& m, const T& o, auto&) { m.SetDirection(p.Get(o)); },
+        [p](auto& m, const T& o, auto&) { m.SetDummy(p.Get(o)); },
+        [p](auto& m, T& o, auto& ctx) { m.GetDirection(Sink(FirstSink<T, TFBDirection>(p, o, ctx))); },
+        [p](auto& m, T& o, auto&) { m.GetDummy(Sink([&](TFBDirection v) { p.Set(o, v); })); });
+    return d;
+}
+
+template <class T>
+TControlDecl Colour(std::string name, std::string caption, TProp<T, uint32_t> p) {
+    TControlDecl d = Decl(TControlKind::Colour, std::move(name), std::move(caption));
+    using Sink = std::function<void(uint32_t)>;
+    d.Binding = MakeBinding<T, controls::ColorFieldModel>(
+        [p](auto& m, const T& o, auto&) { m.SetColorData(p.Get(o)); },
+        [p](auto& m, const T& o, auto&) { m.SetDummy(p.Get(o)); },
+        [p](auto& m, T& o, auto& ctx) { m.GetColorData(Sink(FirstSink<T, uint32_t>(p, o, ctx))); },
+        [p](auto& m, T& o, auto&) { m.GetDummy(Sink([&](uint32_t v) { p.Set(o, v); })); });
+    return d;
+}
+
+// A plant object among the items the first object offers.
+template <class T>
+TControlDecl Choice(std::string name, std::string caption,
+                    std::function<std::vector<controls::ElemChoiceModel::Item>(const T&)> items, TProp<T, TModul*> p) {
+    TControlDecl d = Decl(TControlKind::Choice, std::move(name), std::move(caption));
+    using Sink = std::function<void(TModul*)>;
+    d.Binding = MakeBinding<T, controls::ElemChoiceModel>(
+        [p, items](auto& m, const T& o, auto&) {
+            m.SetItems(items(o));
+            m.SetChoiceData(p.Get(o));
+        },
+        [p](auto& m, const T& o, auto&) { m.SetDummy(p.Get(o)); },
+        [p](auto& m, T& o, auto& ctx) { m.GetChoiceData(Sink(FirstSink<T, TModul*>(p, o, ctx))); },
+        [p](auto& m, T& o, auto&) { m.GetDummy(Sink([&](TModul* v) { p.Set(o, v); })); });
+    return d;
+}
+
+// A live value of the first object in a display unit of the unit set.
+template <class T>
+TControlDecl Live(std::string name, std::string caption, TUnitSetType unitSet, std::function<double(const T&)> get) {
+    TControlDecl d = Decl(TControlKind::Live, std::move(name), std::move(caption));
+    d.UnitSet = unitSet;
+    d.RunEnabled = true;
+    d.RegisterLive = [get, unitSet](controls::ControlModel& c, TModul& m) {
+        auto& panel = dynamic_cast<controls::LabelPanelModel&>(c);
+        const T* o = dynamic_cast<const T*>(&m);
+        if (!o) return;
+        panel.RegisterMonitorC([o, get] { return get(*o); }, unitSet, &EditedIntfsList());
+    };
+    return d;
+}
+
+template <class T>
+TControlDecl LiveBool(std::string name, std::string captionTrue, std::string captionFalse,
+                      std::function<bool(const T&)> get) {
+    TControlDecl d = Decl(TControlKind::LiveBool, std::move(name), captionTrue);
+    d.RunEnabled = true;
+    d.RegisterLive = [get, captionTrue, captionFalse](controls::ControlModel& c, TModul& m) {
+        auto& panel = dynamic_cast<controls::BooleanPanelModel&>(c);
+        const T* o = dynamic_cast<const T*>(&m);
+        if (!o) return;
+        panel.CaptionTrue = captionTrue;
+        panel.CaptionFalse = captionFalse;
+        panel.RegisterMonitor_B([o, get] { return get(*o); }, &EditedIntfsList());
+    };
+    return d;
+}
+
+template <class T>
+TControlDecl Matrix(std::string name, std::function<const TMatrixx*(const T&)> get) {
+    TControlDecl d = Decl(TControlKind::Matrix, std::move(name), "");
+    d.RunEnabled = true;
+    d.RegisterLive = [get](controls::ControlModel& c, TModul& m) {
+        const T* o = dynamic_cast<const T*>(&m);
+        if (o) dynamic_cast<controls::MatrixPanelModel&>(c).RegisterMonitor(get(*o), &EditedIntfsList());
+    };
+    return d;
+}
+
+// One signal of the object, by its index; the caption replaces the signal's own when set.
+TControlDecl Signal(std::string name, int32_t index, std::string caption = {});
+// The signals of the object that no Signal control shows, one panel each ("IntfPanel<i>").
+TControlDecl Signals(std::string name = "Signals");
+TControlDecl Button(std::string name, std::string caption, std::function<void(TFormState&)> onClick);
+TControlDecl Label(std::string name, std::string caption);
+
+}  // namespace korvex::forms
+

@@ -1,0 +1,210 @@
+#pragma once
+// A property form as a declaration: its base form, caption, help context, pages and, per
+// control, the kind, name, caption, unit set, range, the object's getter and setter and the
+// rules (hidden, enabled-when, allowed values, kept usable while running), plus small
+// behaviour functions attached to one control. A derived declaration hides, adds or
+// re-captions controls of its base by name.
+//
+// The declaration knows nothing of widgets: the form model (FormModel.h) runs it over the
+// control models headless, and the widget half builds the same controls as widgets.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "core/Units.h"
+
+class TModul;
+
+namespace korvex::controls {
+class ControlModel;
+}
+
+namespace korvex::forms {
+
+class TFormState;
+
+// What a control is (each kind is one control family and its model class).
+enum class TControlKind : uint8_t {
+    Check,      // ChickBoxModel: a Boolean
+    Num,        // NumPanelModel: a plain number
+    Com,        // ComPanelModel: a number with a physical unit (SI inside)
+    String,     // StringPanelModel: a short text
+    Memo,       // ComMemoModel: the comment lines
+    Radio,      // ComRadioGroupModel: an ordinal among items
+    GroupBox,   // TavuGroupBoxModel: an ordinal among designer-placed buttons
+    Vect,       // ComVectPanelModel: a vector in micrometres (position, size)
+    ImageType,  // ImageTypePanelModel
+    Filter,     // FilterPanelModel: the graphic-window filter word
+    Anker,      // AnkerPunktPanelModel: the anchor point
+    Direction,  // FBandRichtungModel: a conveyor direction
+    Colour,     // ColorFieldModel
+    Choice,     // ElemChoiceModel: a plant object (master, friend)
+    Text,       // TextLabelModel: a read-only text
+    Live,       // LabelPanelModel: a live value
+    LiveBool,   // BooleanPanelModel: a live Boolean
+    Matrix,     // MatrixPanelModel: a live 3 x 3 matrix
+    Signal,     // IntfPanelModel: one signal of the object
+    Signals,    // stands for every signal not claimed by a Signal control (one panel each)
+    Button,     // a push button that runs its OnClick behaviour
+    Label,      // a caption only
+};
+
+const char* ControlKindName(TControlKind k);
+
+// What the steps of a binding know besides the control and the object.
+struct TBindContext {
+    TModul* FormObject = nullptr;  // the object the form is open for (the group dummy)
+    TModul* First = nullptr;       // the first selected object (the form's object when alone)
+    bool Group = false;            // a multi-selection
+    int32_t SignalIndex = -1;      // Signal controls: the signal's index
+};
+
+// One control's part of the binding protocol, type-erased: load from the first object,
+// compare with each further object, save into the first, save into each further object.
+struct TBinding {
+    using Step = std::function<void(controls::ControlModel&, TModul&, const TBindContext&)>;
+    Step SetData, SetDummy, GetData, GetDummy;
+    // The class the getter and setter belong to, and whether an object is of it.
+    std::type_index Class = typeid(void);
+    std::function<bool(const TModul&)> Accepts;
+    // Whether a control model is of the model class the steps need.
+    std::function<bool(const controls::ControlModel&)> AcceptsModel;
+    bool Bound() const noexcept { return static_cast<bool>(SetData); }
+};
+
+// The enabled rule of a control: the names it reads (checked by the validation) and the
+// predicate over the form's state.
+struct TEnabledRule {
+    std::vector<std::string> Refs;
+    std::function<bool(const TFormState&)> Predicate;
+};
+
+struct TItem {
+    std::string Caption;
+    int32_t Ordinal = 0;
+    std::string XmlValue;
+};
+
+struct TControlDecl {
+    TControlKind Kind = TControlKind::Label;
+    std::string Name;
+    std::string Caption;
+    std::string Page;   // the page's name; set when the control is added
+    std::string Group;  // controls of one group share a group box on their page
+    TUnitSetType UnitSet = usNone;
+    bool HasRange = false;
+    double Min = 0, Max = 0;
+    int32_t SignalIndex = -1;
+    int32_t VectKind = 0;  // Vect: 0 plain, 1 position, 2 size
+    std::vector<TItem> Items;
+    std::vector<int32_t> Allowed;  // allowed ordinals / directions / image types; empty: all
+    bool Hidden = false;
+    bool RunEnabled = false;  // stays usable while the plant runs
+    TEnabledRule EnabledWhen;
+    // Behaviour that is no binding: runs after the user changed the control (and once
+    // after the form was filled, with `filling` set).
+    std::function<void(TFormState&, bool filling)> OnChange;
+    // Buttons: the click.
+    std::function<void(TFormState&)> OnClick;
+    // The object a location names that this control shows (Signal controls: the signal).
+    std::function<const void*(const TModul&, const TBindContext&)> Detail;
+    // The live source of Live, LiveBool and Matrix controls, bound to the first object.
+    std::function<void(controls::ControlModel&, TModul&)> RegisterLive;
+    TBinding Binding;
+
+    // ---- chained settings ----
+    TControlDecl& InGroup(std::string group) {
+        Group = std::move(group);
+        return *this;
+    }
+    TControlDecl& Range(double min, double max) {
+        HasRange = true;
+        Min = min;
+        Max = max;
+        return *this;
+    }
+    TControlDecl& AllowedValues(std::vector<int32_t> values) {
+        Allowed = std::move(values);
+        return *this;
+    }
+    TControlDecl& Hide(bool hidden = true) {
+        Hidden = hidden;
+        return *this;
+    }
+    TControlDecl& KeepEnabledWhileRunning() {
+        RunEnabled = true;
+        return *this;
+    }
+    TControlDecl& EnabledIf(std::vector<std::string> refs, std::function<bool(const TFormState&)> predicate) {
+        EnabledWhen = {std::move(refs), std::move(predicate)};
+        return *this;
+    }
+    TControlDecl& Behaviour(std::function<void(TFormState&, bool filling)> fn) {
+        OnChange = std::move(fn);
+        return *this;
+    }
+};
+
+struct TPageDecl {
+    std::string Name;     // "TbAllgemein"
+    std::string Caption;  // "Allgemein"
+};
+
+// The widget class a declaration is built on.
+enum class TBaseForm : uint8_t { Modul, Statik };
+
+class TFormDecl {
+public:
+    TFormDecl() = default;
+    TFormDecl(std::string formClass, TBaseForm base) : FormClass(std::move(formClass)), Base(base) {}
+
+    std::string FormClass;          // the form's class name (also the key of its stored position)
+    TBaseForm Base = TBaseForm::Modul;
+    std::string Caption;            // empty: the class's display name and the object's name
+    int32_t HelpContext = -1;       // -1: the class's help context from its registration
+    std::vector<TPageDecl> Pages;
+    std::vector<TControlDecl> Controls;
+    // Page Down moves the focus from a control of this chain to the next, Page Up back.
+    std::vector<std::string> PageKeyChain;
+
+    // ---- building ----
+    // Adds the page (or makes an existing one current); later controls go on it.
+    TFormDecl& Page(const std::string& name, const std::string& caption);
+    TFormDecl& Add(TControlDecl control);
+    // Inserts after the named control (on its page); at the end of its page when the name
+    // is unknown (recorded as a problem).
+    TFormDecl& AddAfter(const std::string& after, TControlDecl control);
+
+    // ---- deriving ----
+    // A copy under another class name; the copy is then changed by the operations below.
+    TFormDecl Derive(std::string formClass) const;
+    TFormDecl& Hide(const std::string& name);
+    TFormDecl& Recaption(const std::string& name, const std::string& caption);
+    TFormDecl& Remove(const std::string& name);
+    TFormDecl& HidePage(const std::string& page);
+    // Changes one control in place.
+    TFormDecl& Change(const std::string& name, const std::function<void(TControlDecl&)>& change);
+
+    const TControlDecl* Find(const std::string& name) const;
+    TControlDecl* Find(const std::string& name);
+    const TPageDecl* FindPage(const std::string& name) const;
+
+    // Mistakes found while building (a name that does not exist, a second control of a
+    // name); the validation reports them with its own findings.
+    const std::vector<std::string>& Problems() const noexcept { return FProblems; }
+
+private:
+    void Problem(std::string text) { FProblems.push_back(std::move(text)); }
+    std::string FCurrentPage;
+    std::vector<std::string> FProblems;
+};
+
+// The findings of the validation of a declaration for the object it is registered for:
+// names unique, every reference (rules, page keys, derivations) resolves, every binding's
+// class is a class of the object, every Signal control's signal exists. Empty when sound.
+std::vector<std::string> ValidateDecl(const TFormDecl& decl, const TModul& object);
+
+}  // namespace korvex::forms

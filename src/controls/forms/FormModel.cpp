@@ -1,0 +1,430 @@
+#include "controls/forms/FormModel.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "controls/IntfPanel.h"
+#include "controls/forms/FormControls.h"
+#include "core/MakroException.h"
+#include "core/ScopeGuard.h"
+#include "plant/El.h"
+#include "plant/ElemList.h"
+#include "signals/IntfInfo.h"
+
+namespace korvex::forms {
+
+void TFormState::EFormControlMissing(const std::string& name) {
+    throw EMakroException("#form control '" + name + "' is not declared or of another kind");
+}
+
+TFormModel::TFormModel(const TFormDecl& decl, TModul& formObject, IControlFactory& factory)
+    : FDecl(decl), FFormObject(formObject), FFirst(&formObject), FFactory(factory) {
+    FGroup = formObject.GroupDummy && GroupEditList().Count() > 0;
+    if (FGroup) FFirst = static_cast<TModul*>(GroupEditList().GetElement(0));
+}
+
+TFormModel::~TFormModel() = default;
+
+std::vector<TModul*> TFormModel::Selection() const {
+    std::vector<TModul*> out;
+    if (!FGroup) return out;
+    for (TEl* el : GroupEditList()) out.push_back(el);
+    return out;
+}
+
+void TFormModel::Build() {
+    // Signals that a Signal control of the declaration shows are not shown again.
+    std::vector<bool> claimed(static_cast<size_t>(std::max(0, FFormObject.FIntfInfos.Count())), false);
+    for (const TControlDecl& d : FDecl.Controls)
+        if (d.Kind == TControlKind::Signal && d.SignalIndex >= 0 && d.SignalIndex < static_cast<int32_t>(claimed.size()))
+            claimed[static_cast<size_t>(d.SignalIndex)] = true;
+    auto add = [this](const TControlDecl* d) {
+        TFormControl c;
+        c.Decl = d;
+        c.Caption = d->Caption;
+        c.Shown = !d->Hidden;
+        c.Ctx.FormObject = &FFormObject;
+        c.Ctx.First = FFirst;
+        c.Ctx.Group = FGroup;
+        c.Ctx.SignalIndex = d->SignalIndex;
+        FControls.push_back(std::move(c));
+    };
+    for (const TControlDecl& d : FDecl.Controls) {
+        if (d.Kind != TControlKind::Signals) {
+            add(&d);
+            continue;
+        }
+        bool any = false;
+        for (size_t i = 0; i < claimed.size(); ++i) {
+            if (claimed[i] || !dynamic_cast<TIntfInfo*>(FFormObject.GetIntfInfo(static_cast<int32_t>(i)))) continue;
+            TControlDecl s = Signal("IntfPanel" + std::to_string(i), static_cast<int32_t>(i));
+            s.Page = d.Page;
+            s.Group = d.Group;
+            s.Hidden = d.Hidden;
+            FExpanded.push_back(std::move(s));
+            add(&FExpanded.back());
+            any = true;
+        }
+        if (!any) {
+            TControlDecl l = Label(d.Name, "Keine Signale");
+            l.Page = d.Page;
+            l.Hidden = d.Hidden;
+            FExpanded.push_back(std::move(l));
+            add(&FExpanded.back());
+        }
+    }
+    for (size_t i = 0; i < FControls.size(); ++i) {
+        TFormControl& c = FControls[i];
+        c.Model = FFactory.Make(*c.Decl, i);
+        Configure(c);
+        Hook(i);
+        FFactory.ControlChanged(i, c);
+    }
+}
+
+// What the declaration sets on a control before its first load.
+void TFormModel::Configure(TFormControl& c) {
+    using namespace controls;
+    ControlModel* m = c.Model;
+    const TControlDecl& d = *c.Decl;
+    if (!m) return;
+    if (auto* p = dynamic_cast<TavuPanelModel*>(m)) p->SetPanelName(c.Caption);
+    if (auto* s = dynamic_cast<SkalarPanelModel*>(m); s && d.HasRange) {
+        s->SetMinVal(d.Min);
+        s->SetMaxVal(d.Max);
+    }
+    if (auto* com = dynamic_cast<ComPanelModel*>(m); com && d.UnitSet != usNone && d.Kind == TControlKind::Com)
+        com->SetUnitsSetType(d.UnitSet);
+    if (auto* r = dynamic_cast<ComRadioGroupModel*>(m)) {
+        std::vector<std::string> texts;
+        for (size_t i = 0; i < d.Items.size(); ++i) {
+            texts.push_back(d.Items[i].Caption);
+            r->RadioIndex(d.Items[i].Ordinal, static_cast<int32_t>(i));
+        }
+        r->Items = texts;
+    }
+    if (auto* g = dynamic_cast<TavuGroupBoxModel*>(m)) {
+        g->Caption = c.Caption;
+        if (g->Buttons().empty()) {
+            int32_t top = 16;
+            for (const TItem& it : d.Items) {
+                g->AddButton({it.Caption, it.XmlValue, it.Ordinal, {}, false, true, 8, top, 120, 17});
+                top += 18;
+            }
+        }
+    }
+    if (auto* dir = dynamic_cast<FBandRichtungModel*>(m); dir && !d.Allowed.empty()) {
+        TFBDirections s;
+        for (int32_t v : d.Allowed)
+            if (v >= 0 && v <= fdBow315) s.Include(static_cast<TFBDirection>(v));
+        dir->SetAllowed(s);
+    }
+    if (auto* it = dynamic_cast<ImageTypePanelModel*>(m); it && !d.Allowed.empty()) {
+        TOrdinalSet s;
+        for (int32_t v : d.Allowed) s.Include(static_cast<uint32_t>(v));
+        it->SetAllowedImageTypes(s);
+    }
+    if (auto* t = dynamic_cast<TextLabelModel*>(m)) t->Caption = c.Caption;
+    if (auto* v = dynamic_cast<ComVectPanelModel*>(m)) v->SetPanelName(c.Caption);
+}
+
+void TFormModel::Hook(size_t index) {
+    using namespace controls;
+    ControlModel* m = FControls[index].Model;
+    if (!m) return;
+    auto changed = [this, index] { UserChanged(index); };
+    switch (FControls[index].Decl->Kind) {
+        case TControlKind::Check: dynamic_cast<ChickBoxModel&>(*m).OnClick = changed; break;
+        case TControlKind::Num:
+        case TControlKind::Com: dynamic_cast<SkalarPanelModel&>(*m).OnUserChange = changed; break;
+        case TControlKind::Radio: dynamic_cast<ComRadioGroupModel&>(*m).OnClick = changed; break;
+        case TControlKind::GroupBox: dynamic_cast<TavuGroupBoxModel&>(*m).OnClick = changed; break;
+        case TControlKind::Direction: dynamic_cast<FBandRichtungModel&>(*m).OnChange = [changed](TFBDirection) { changed(); }; break;
+        case TControlKind::Choice: dynamic_cast<ElemChoiceModel&>(*m).OnUserChange = changed; break;
+        case TControlKind::ImageType:
+            dynamic_cast<ImageTypePanelModel&>(*m).RgImageType0.OnButtonClick = [changed](int32_t) { changed(); };
+            break;
+        default: break;
+    }
+}
+
+void TFormModel::RunStep(TFormControl& c, const TBinding::Step& step, TModul& target, bool loading) {
+    try {
+        step(*c.Model, target, c.Ctx);
+        if (loading) c.Bound = true;
+    } catch (const std::exception& e) {
+        // A keyed refusal of one control: the form says so and the other controls go on.
+        if (loading) c.Error = e.what();
+        FFactory.ShowError(e.what());
+    }
+}
+
+void TFormModel::Fill(const std::vector<TModul*>& others) {
+    FFilling = true;
+    for (TFormControl& c : FControls) {
+        if (!c.Model || c.Decl->Hidden) continue;
+        if (c.Decl->RegisterLive) {
+            try {
+                c.Decl->RegisterLive(*c.Model, *FFirst);
+                c.Bound = true;
+            } catch (const std::exception& e) {
+                c.Error = e.what();
+            }
+        }
+        const TBinding& b = c.Decl->Binding;
+        if (!b.Bound()) continue;
+        if (!b.AcceptsModel(*c.Model) || !b.Accepts(*FFirst)) {
+            c.Error = "binding does not fit";
+            continue;
+        }
+        RunStep(c, b.SetData, *FFirst, true);
+        if (c.Decl->Kind == TControlKind::Signal && !c.Caption.empty())
+            if (auto* p = dynamic_cast<controls::IntfPanelModel*>(c.Model)) p->SetIntfName(c.Caption);
+        for (TModul* o : others)
+            if (o != FFirst && b.Accepts(*o)) RunStep(c, b.SetDummy, *o, false);
+    }
+    for (size_t i = 0; i < FControls.size(); ++i)
+        if (FControls[i].Decl->OnChange) try {
+                FControls[i].Decl->OnChange(*this, true);
+            } catch (const std::exception& e) {
+                FFactory.ShowError(e.what());
+            }
+    FFilling = false;
+    EvaluateRules();
+}
+
+void TFormModel::SetData() { Fill({}); }
+
+void TFormModel::SetDummyData() { Fill(Selection()); }
+
+void TFormModel::GetData() {
+    for (TFormControl& c : FControls)
+        if (Taken(c)) c.Decl->Binding.GetData(*c.Model, *FFirst, c.Ctx);
+}
+
+void TFormModel::GetDummyData() {
+    // The first object's save reads the controls (a multi-selection writes nothing there),
+    // then every selected object takes what is not mixed.
+    GetData();
+    for (TModul* o : Selection())
+        for (TFormControl& c : FControls)
+            if (Taken(c) && c.Decl->Binding.Accepts(*o)) c.Decl->Binding.GetDummy(*c.Model, *o, c.Ctx);
+}
+
+bool TFormModel::CloseQuery(std::string& message, size_t& index) {
+    for (size_t i = 0; i < FControls.size(); ++i) {
+        auto* p = dynamic_cast<controls::IntfPanelModel*>(FControls[i].Model);
+        if (!p || !FControls[i].Shown || FControls[i].Decl->Hidden) continue;
+        // A panel left empty by a multi-selection changes nobody's operand.
+        if (FGroup && p->GetEmpty()) continue;
+        if (!p->CloseQuery()) {
+            message = "#100325_1840 \r\nOperand nicht OK\r\n" + p->Argu();
+            index = i;
+            return false;
+        }
+    }
+    return true;
+}
+
+void TFormModel::FollowRun(bool running) {
+    if (running == FRunning) return;
+    FRunning = running;
+    for (size_t i = 0; i < FControls.size(); ++i) {
+        TFormControl& c = FControls[i];
+        if (c.Decl->RunEnabled) continue;
+        if (!c.Model) {
+            c.Enabled = !running;
+            FFactory.ControlChanged(i, c);
+            continue;
+        }
+        auto* panel = dynamic_cast<controls::IntfPanelModel*>(c.Model);
+        if (running) {
+            c.SavedEnabled = c.Model->Enabled();
+            if (panel)
+                panel->DisableForRun_MitAusnahmen();
+            else
+                c.Model->SetEnabled(false);
+        } else if (panel) {
+            panel->BUseEnabled = true;
+            panel->SetEnabled(panel->GetPanelUsed());
+        } else {
+            c.Model->SetEnabled(c.SavedEnabled);
+        }
+        FFactory.ControlChanged(i, c);
+    }
+    if (!running) EvaluateRules();
+}
+
+void TFormModel::EvaluateRules() {
+    if (FRunning) return;
+    for (size_t i = 0; i < FControls.size(); ++i) {
+        TFormControl& c = FControls[i];
+        const auto& rule = c.Decl->EnabledWhen;
+        if (!c.Model || !rule.Predicate) continue;
+        bool on = true;
+        try {
+            on = rule.Predicate(*this);
+        } catch (const std::exception& e) {
+            FFactory.ShowError(e.what());
+        }
+        if (on != c.Model->Enabled()) {
+            c.Model->SetEnabled(on);
+            FFactory.ControlChanged(i, c);
+        }
+    }
+}
+
+void TFormModel::UserChanged(size_t index) {
+    if (FFilling || index >= FControls.size()) return;
+    if (const auto& fn = FControls[index].Decl->OnChange) {
+        try {
+            fn(*this, false);
+        } catch (const std::exception& e) {
+            FFactory.ShowError(e.what());
+        }
+    }
+    EvaluateRules();
+}
+
+void TFormModel::Click(size_t index) {
+    if (index >= FControls.size() || !FControls[index].Decl->OnClick) return;
+    try {
+        FControls[index].Decl->OnClick(*this);
+    } catch (const std::exception& e) {
+        FFactory.ShowError(e.what());
+    }
+    EvaluateRules();
+}
+
+bool TFormModel::FocusDetail(const void* detail) {
+    if (!detail) return false;
+    for (size_t i = 0; i < FControls.size(); ++i) {
+        const TFormControl& c = FControls[i];
+        if (c.Decl->Detail && c.Decl->Detail(*FFirst, c.Ctx) == detail) {
+            FFactory.FocusControl(i, c);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<size_t> TFormModel::PageKeyTarget(size_t from, bool down) const {
+    if (from >= FControls.size()) return std::nullopt;
+    const auto& chain = FDecl.PageKeyChain;
+    const auto it = std::find(chain.begin(), chain.end(), FControls[from].Decl->Name);
+    if (it == chain.end()) return std::nullopt;
+    const auto pos = static_cast<size_t>(it - chain.begin());
+    if (down ? pos + 1 >= chain.size() : pos == 0) return std::nullopt;
+    return IndexOf(chain[down ? pos + 1 : pos - 1]);
+}
+
+std::optional<size_t> TFormModel::IndexOf(const std::string& name) const {
+    for (size_t i = 0; i < FControls.size(); ++i)
+        if (FControls[i].Decl->Name == name) return i;
+    return std::nullopt;
+}
+
+std::vector<std::string> TFormModel::Unbound() const {
+    std::vector<std::string> out;
+    for (const TFormControl& c : FControls) {
+        if (c.Decl->Hidden) continue;
+        const bool needs = c.Decl->Binding.Bound() || static_cast<bool>(c.Decl->RegisterLive);
+        if (!needs) continue;
+        if (!c.Model)
+            out.push_back(c.Decl->Name + ": no control was made");
+        else if (!c.Bound)
+            out.push_back(c.Decl->Name + ": " + (c.Error.empty() ? std::string("not loaded") : c.Error));
+    }
+    return out;
+}
+
+controls::ControlModel* TFormModel::Model(const std::string& name) const {
+    const auto i = IndexOf(name);
+    return i ? FControls[*i].Model : nullptr;
+}
+
+void TFormModel::Changed(size_t index) { FFactory.ControlChanged(index, FControls[index]); }
+
+void TFormModel::SetCaption(const std::string& name, const std::string& caption) {
+    const auto i = IndexOf(name);
+    if (!i) EFormControlMissing(name);
+    TFormControl& c = FControls[*i];
+    c.Caption = caption;
+    if (auto* p = dynamic_cast<controls::IntfPanelModel*>(c.Model)) p->SetIntfName(caption);
+    if (auto* p = dynamic_cast<controls::TavuPanelModel*>(c.Model)) p->SetPanelName(caption);
+    if (auto* g = dynamic_cast<controls::TavuGroupBoxModel*>(c.Model)) g->Caption = caption;
+    if (auto* t = dynamic_cast<controls::TextLabelModel*>(c.Model)) t->Caption = caption;
+    Changed(*i);
+}
+
+void TFormModel::SetShown(const std::string& name, bool shown) {
+    const auto i = IndexOf(name);
+    if (!i) EFormControlMissing(name);
+    FControls[*i].Shown = shown;
+    Changed(*i);
+}
+
+void TFormModel::TakeWithoutClose(const std::vector<std::string>& only) {
+    FOnly = only;
+    ScopeExit all([this] { FOnly.clear(); });
+    FFormObject.MakeSammelndeUnDoEditColl();
+    try {
+        FFormObject.EdiModulGetData();
+    } catch (...) {
+        FFormObject.DiscardUnDoEditColl();
+        throw;
+    }
+    FFormObject.SchliesseUnDoEditCollAb();
+    FFormObject.EdiDoAfterGetData();
+}
+
+bool TFormModel::Taken(const TFormControl& c) const {
+    const TBinding& b = c.Decl->Binding;
+    if (!c.Model || c.Decl->Hidden || !b.Bound() || !c.Bound) return false;
+    return FOnly.empty() || std::find(FOnly.begin(), FOnly.end(), c.Decl->Name) != FOnly.end();
+}
+
+// ---- headless ------------------------------------------------------------------------------------
+
+THeadlessControlFactory::THeadlessControlFactory() = default;
+THeadlessControlFactory::~THeadlessControlFactory() {
+    // The signal panels leave their signals and the live list as they go.
+    while (!FOwned.empty()) FOwned.pop_back();
+}
+
+controls::ControlModel* THeadlessControlFactory::Make(const TControlDecl& decl, size_t) {
+    using namespace controls;
+    std::unique_ptr<ControlModel> m;
+    switch (decl.Kind) {
+        case TControlKind::Check: m = std::make_unique<ChickBoxModel>(); break;
+        case TControlKind::Num: m = std::make_unique<NumPanelModel>(); break;
+        case TControlKind::Com: m = std::make_unique<ComPanelModel>(); break;
+        case TControlKind::String: m = std::make_unique<StringPanelModel>(); break;
+        case TControlKind::Memo: m = std::make_unique<ComMemoModel>(); break;
+        case TControlKind::Radio: m = std::make_unique<ComRadioGroupModel>(); break;
+        case TControlKind::GroupBox: m = std::make_unique<TavuGroupBoxModel>(); break;
+        case TControlKind::Vect:
+            m = std::make_unique<ComVectPanelModel>(decl.VectKind == 1   ? TVectPanelKind::Pos
+                                                    : decl.VectKind == 2 ? TVectPanelKind::Size
+                                                                         : TVectPanelKind::Com);
+            break;
+        case TControlKind::ImageType: m = std::make_unique<ImageTypePanelModel>(); break;
+        case TControlKind::Filter: m = std::make_unique<FilterPanelModel>(); break;
+        case TControlKind::Anker: m = std::make_unique<AnkerPunktPanelModel>(); break;
+        case TControlKind::Direction: m = std::make_unique<FBandRichtungModel>(); break;
+        case TControlKind::Colour: m = std::make_unique<ColorFieldModel>(); break;
+        case TControlKind::Choice: m = std::make_unique<ElemChoiceModel>(); break;
+        case TControlKind::Text: m = std::make_unique<TextLabelModel>(); break;
+        case TControlKind::Live: m = std::make_unique<LabelPanelModel>(); break;
+        case TControlKind::LiveBool: m = std::make_unique<BooleanPanelModel>(); break;
+        case TControlKind::Matrix: m = std::make_unique<MatrixPanelModel>(); break;
+        case TControlKind::Signal: m = std::make_unique<IntfPanelModel>(); break;
+        case TControlKind::Signals:
+        case TControlKind::Button:
+        case TControlKind::Label: return nullptr;
+    }
+    FOwned.push_back(std::move(m));
+    return FOwned.back().get();
+}
+
+}  // namespace korvex::forms

@@ -1,0 +1,159 @@
+#pragma once
+// A property form at run time, without widgets: the controls of a declaration made by a
+// factory (plain models headless, widgets in the widget half), filled from the selected
+// objects and taken back into them, with the rules of the declaration (hidden, enabled-
+// when, kept usable while running), the behaviour functions, the focus of a location's
+// detail and the Page Up / Page Down chain.
+//
+// Fill: SetData with the first object, SetDummy with every further one. Take: GetData
+// (which for a multi-selection only reads the controls), then GetDummy with every selected
+// object; the caller (the object's EdiModulOk) wraps the take into one undo step.
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "controls/forms/FormDecl.h"
+
+namespace korvex::forms {
+
+// What behaviour functions and rules see of a form.
+class TFormState {
+public:
+    virtual ~TFormState() = default;
+    // The first selected object (the form's object when it edits one).
+    virtual TModul& Object() const = 0;
+    // The object the form is open for (the stand-in of a multi-selection).
+    virtual TModul& FormObject() const = 0;
+    virtual bool Group() const = 0;
+    virtual bool Running() const = 0;
+    // The control's model; nullptr for a name that is not declared.
+    virtual controls::ControlModel* Model(const std::string& name) const = 0;
+    // The model as its class; raises for a name that is not declared or of another kind.
+    template <class M>
+    M& Control(const std::string& name) const {
+        auto* m = dynamic_cast<M*>(Model(name));
+        if (!m) EFormControlMissing(name);
+        return *m;
+    }
+    virtual void SetCaption(const std::string& name, const std::string& caption) = 0;
+    virtual void SetShown(const std::string& name, bool shown) = 0;
+    // Takes the form's values (only those of the named controls when names are given) into
+    // the objects without closing the form, as one undo step.
+    virtual void TakeWithoutClose(const std::vector<std::string>& only) = 0;
+
+    [[noreturn]] static void EFormControlMissing(const std::string& name);
+};
+
+// One control of a form at run time.
+struct TFormControl {
+    const TControlDecl* Decl = nullptr;
+    controls::ControlModel* Model = nullptr;  // nullptr for a placeholder (Signals)
+    TBindContext Ctx;
+    std::string Caption;
+    bool Shown = true;
+    bool Enabled = true;        // controls without a model (buttons): usable now
+    bool Bound = false;         // the load ran for it
+    bool SavedEnabled = true;   // the state before the plant started
+    std::string Error;          // what the load raised
+};
+
+// Makes the controls' models; the widget half makes widgets (which are the models) on the
+// pages and follows the state changes.
+class IControlFactory {
+public:
+    virtual ~IControlFactory() = default;
+    // The model of a control (owned by the factory or its widget tree), or nullptr for
+    // kinds that have none (buttons and labels of a headless form).
+    virtual controls::ControlModel* Make(const TControlDecl& decl, size_t index) = 0;
+    // Caption, visibility or enabled state of a control changed.
+    virtual void ControlChanged(size_t /*index*/, const TFormControl& /*c*/) {}
+    virtual void FocusControl(size_t /*index*/, const TFormControl& /*c*/) {}
+    // A text that reached the form from a failed step (a key of a control).
+    virtual void ShowError(const std::string& /*text*/) {}
+};
+
+class TFormModel : public TFormState {
+public:
+    // The caller keeps the declaration, the object and the factory alive.
+    TFormModel(const TFormDecl& decl, TModul& formObject, IControlFactory& factory);
+    ~TFormModel() override;
+    TFormModel(const TFormModel&) = delete;
+    TFormModel& operator=(const TFormModel&) = delete;
+
+    // Makes every control (the Signals placeholder becomes one panel per free signal).
+    void Build();
+    // The four steps of the editor protocol.
+    void SetData();
+    void SetDummyData();
+    void GetData();
+    void GetDummyData();
+    // Every used, shown, enabled signal panel's operand must be valid; false with the
+    // first panel that is not and the message for it.
+    bool CloseQuery(std::string& message, size_t& index);
+
+    // While the plant runs only the controls kept enabled stay usable (signal panels keep
+    // their lamps and values); at the stop every control is as it was.
+    void FollowRun(bool running);
+    bool Running() const override { return FRunning; }
+    // Focuses the control that shows the detail object of a location; false without one.
+    bool FocusDetail(const void* detail);
+    // The control Page Down (or Page Up) moves to from control `from`.
+    std::optional<size_t> PageKeyTarget(size_t from, bool down) const;
+    // The user changed a control: its behaviour, then the rules.
+    void UserChanged(size_t index);
+    void Click(size_t index);
+    void EvaluateRules();
+
+    const std::vector<TFormControl>& Controls() const noexcept { return FControls; }
+    std::optional<size_t> IndexOf(const std::string& name) const;
+    const TFormDecl& Decl() const noexcept { return FDecl; }
+    // Controls with a binding whose load did not run or failed ("name: why").
+    std::vector<std::string> Unbound() const;
+
+    // ---- TFormState ----
+    TModul& Object() const override { return *FFirst; }
+    TModul& FormObject() const override { return FFormObject; }
+    bool Group() const override { return FGroup; }
+    controls::ControlModel* Model(const std::string& name) const override;
+    void SetCaption(const std::string& name, const std::string& caption) override;
+    void SetShown(const std::string& name, bool shown) override;
+    void TakeWithoutClose(const std::vector<std::string>& only) override;
+
+private:
+    void Configure(TFormControl& c);
+    void Hook(size_t index);
+    void Fill(const std::vector<TModul*>& others);
+    void RunStep(TFormControl& c, const TBinding::Step& step, TModul& target, bool loading);
+    void Changed(size_t index);
+    bool Taken(const TFormControl& c) const;
+    std::vector<TModul*> Selection() const;
+
+    const TFormDecl& FDecl;
+    TModul& FFormObject;
+    TModul* FFirst;
+    IControlFactory& FFactory;
+    bool FGroup = false;
+    bool FRunning = false;
+    bool FFilling = false;
+    std::vector<std::string> FOnly;      // a partial take: only these controls
+    std::deque<TControlDecl> FExpanded;  // the panels the Signals placeholder stands for
+    std::vector<TFormControl> FControls;
+};
+
+// Plain models for every kind: the form runs headless (tests, the validation).
+class THeadlessControlFactory : public IControlFactory {
+public:
+    THeadlessControlFactory();
+    ~THeadlessControlFactory() override;
+    controls::ControlModel* Make(const TControlDecl& decl, size_t index) override;
+    void ShowError(const std::string& text) override { Errors.push_back(text); }
+    std::vector<std::string> Errors;
+
+private:
+    std::vector<std::unique_ptr<controls::ControlModel>> FOwned;
+};
+
+}  // namespace korvex::forms

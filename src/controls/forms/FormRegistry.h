@@ -1,0 +1,44 @@
+#pragma once
+// The declared property forms, registered under the stream name of the element or drive
+// class they edit. An object whose class declares none opens the fixed elements' form
+// (TStatikForm) when it is a fixed element, else the module form (TModulForm) with its
+// signals. Caption and help context come from the class's registration unless the
+// declaration gives its own.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "controls/forms/FormDecl.h"
+
+namespace korvex::forms {
+
+class TFormRegistry {
+public:
+    static TFormRegistry& Instance();
+    // A second declaration of a stream name replaces the first.
+    void Register(std::string_view streamName, TFormDecl decl);
+    // The declaration registered for the stream name (case-insensitive); nullptr when none.
+    const TFormDecl* Find(std::string_view streamName) const;
+    // The declaration the object opens.
+    const TFormDecl& FormFor(const TModul& m) const;
+    const std::map<std::string, TFormDecl>& Registered() const noexcept { return FForms; }
+
+private:
+    std::map<std::string, TFormDecl> FForms;  // key: the stream name in upper case
+};
+
+// The two base declarations (made once).
+const TFormDecl& ModulFormDecl();
+const TFormDecl& StatikFormDecl();
+
+// The form's caption: the declared one, else the class's display name with the object's
+// name ("Statisches Element - Band1"); a drive's shows the element it belongs to.
+std::string FormCaption(const TFormDecl& decl, const TModul& m);
+// The declared help context, else the class's registered one.
+int32_t FormHelpContext(const TFormDecl& decl, const TModul& m);
+
+// The register function of the form library: the base forms' declarations.
+void RegisterBaseForms();
+
+}  // namespace korvex::forms

@@ -1,0 +1,549 @@
+#include "controls/forms/ui/ModulForm.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <map>
+
+#include "controls/forms/FormRegistry.h"
+#include "controls/ui/Buttons.h"
+#include "controls/ui/CheckEdits.h"
+#include "controls/ui/ElementWidgets.h"
+#include "controls/ui/RadioGroupWidgets.h"
+#include "controls/ui/SignalWidgets.h"
+#include "controls/ui/StateDisplays.h"
+#include "controls/ui/UnitPanels.h"
+#include "controls/ui/VectWidgets.h"
+#include "core/Location.h"
+#include "core/MessageBoxes.h"
+#include "core/Settings.h"
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
+#include "plant/AnlageGlob.h"
+#include "plant/El.h"
+#include "plant/ElStatik.h"
+#include "plant/SimGlobals.h"
+#include "plant/SimulationU.h"
+#include "signals/IntfInfo.h"
+
+using namespace korvex::forms;
+using korvex::ui::Qs;
+namespace msg = korvex::msg;
+
+namespace {
+
+// Formats that a value panel shows with scale and value; bits, blocks and texts stand alone.
+bool HasValueFormat(const TIntfInfo& s) {
+    switch (s.AmorphType()) {
+        case atNone: case atBit: case atANY: case atASCII: case atString: case atS7String: return false;
+        default: return true;
+    }
+}
+
+// The help page of a help context next to the program ("help/<context>.htm"), if there is one.
+QString HelpPage(int32_t context) {
+    if (context <= 0) return {};
+    const QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/help"));
+    for (const char* ext : {".htm", ".html"}) {
+        const QString f = dir.filePath(QString::number(context) + QString::fromLatin1(ext));
+        if (QFileInfo::exists(f)) return f;
+    }
+    return {};
+}
+
+// The plant object's side of its open form.
+class TModulFormMask : public TModulEditMask {
+public:
+    explicit TModulFormMask(TModulForm* form) : FForm(form) {}
+    ~TModulFormMask() override { CloseForm(); }
+    void ShowStayOnTop() override {
+        if (!FForm) return;
+        FForm->show();
+        FForm->raise();
+        FForm->activateWindow();
+    }
+    void FocusLocation(const TLocation* loc) override {
+        if (!FForm) return;
+        if (const auto* m = dynamic_cast<const TLocationModul*>(loc)) {
+            if (!m->FPageName.empty())
+                if (QWidget* page = FForm->PageOf(m->FPageName)) FForm->PageControl1->setCurrentWidget(page);
+            FForm->Model().FocusDetail(m->FDetail);
+        }
+    }
+    void CloseForm() override {
+        if (!FForm) return;
+        FForm->ForgetModul();
+        FForm->hide();
+        FForm->deleteLater();
+        FForm = nullptr;
+    }
+    void SetData() override {
+        if (FForm) FForm->Model().SetData();
+    }
+    void SetDummyData() override {
+        if (FForm) FForm->Model().SetDummyData();
+    }
+    void GetData() override {
+        if (FForm) FForm->Model().GetData();
+    }
+    void GetDummyData() override {
+        if (FForm) FForm->Model().GetDummyData();
+    }
+    TModulForm* Form() const { return FForm.data(); }
+
+private:
+    QPointer<TModulForm> FForm;
+};
+
+// The first widget that takes the keyboard inside a control's widget.
+QWidget* FocusTarget(QWidget* w) {
+    if (auto* p = dynamic_cast<TIntfPanel*>(w)) return p->EdSymW;
+    if (w->focusPolicy() != Qt::NoFocus && !qobject_cast<QFrame*>(w)) return w;
+    for (QWidget* c : w->findChildren<QWidget*>())
+        if (c->focusPolicy() & Qt::TabFocus && c->isEnabled()) return c;
+    return w;
+}
+
+}  // namespace
+
+TModulForm::TModulForm(const TFormDecl& decl, TModul& modul, QWidget* parent)
+    : QDialog(parent), FDecl(decl), FEditedModul(&modul) {
+    setObjectName(Qs(decl.FormClass));
+    setWindowTitle(Qs(FormCaption(decl, modul)));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    korvex::ui::UseFormFont(this);
+    auto* layout = new QVBoxLayout(this);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    layout->addWidget(PageControl1, 1);
+    for (const TPageDecl& p : decl.Pages) PageWidget(p.Name);
+    MakeButtons();
+    FModel = std::make_unique<TFormModel>(decl, modul, *this);
+    FModel->Build();
+    FinishPages();
+    auto* runWatch = new QTimer(this);
+    connect(runWatch, &QTimer::timeout, this, [this] {
+        FollowRun(SimGlobals().Status() == Run);
+        RefreshScriptButton();
+    });
+    runWatch->start(250);
+    FollowRun(SimGlobals().Status() == Run);
+    RefreshScriptButton();
+}
+
+// The controls leave their signals and the live list as their widgets go with the form.
+TModulForm::~TModulForm() = default;
+
+QWidget* TModulForm::PageWidget(const std::string& pageName) {
+    for (const auto& [n, w] : FPages)
+        if (n == pageName) return w;
+    const TPageDecl* p = FDecl.FindPage(pageName);
+    auto* scroll = new QScrollArea(PageControl1);
+    scroll->setObjectName(Qs(pageName));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* inner = new QWidget(scroll);
+    auto* v = new QVBoxLayout(inner);
+    v->setSpacing(4);
+    v->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    scroll->setWidget(inner);
+    PageControl1->addTab(scroll, Qs(p ? p->Caption : pageName));
+    FPages.emplace_back(pageName, inner);
+    return inner;
+}
+
+QWidget* TModulForm::PageOf(const std::string& name) const {
+    for (int i = 0; i < PageControl1->count(); ++i)
+        if (PageControl1->widget(i)->objectName() == Qs(name)) return PageControl1->widget(i);
+    if (const auto i = FModel ? FModel->IndexOf(name) : std::nullopt; i && *i < FPlaced.size()) return FPlaced[*i].Page;
+    return nullptr;
+}
+
+// The page area or the group box the control goes into.
+QWidget* TModulForm::Container(const TControlDecl& decl) {
+    QWidget* page = PageWidget(decl.Page);
+    if (decl.Group.empty()) return page;
+    const std::string key = decl.Page + "/" + decl.Group;
+    for (const auto& [k, box] : FGroupBoxes)
+        if (k == key) return box;
+    auto* box = new QGroupBox(Qs(decl.Group), page);
+    auto* v = new QVBoxLayout(box);
+    v->setSpacing(2);
+    v->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    static_cast<QVBoxLayout*>(page->layout())->addWidget(box, 0, Qt::AlignLeft);
+    FGroupBoxes.emplace_back(key, box);
+    return box;
+}
+
+void TModulForm::Place(size_t index, QWidget* control, QWidget* shown, const TControlDecl& decl) {
+    QWidget* container = Container(decl);
+    if (shown->parentWidget() != container) shown->setParent(container);
+    // Controls keep the size their fixed layout gives them.
+    if (!qobject_cast<QPushButton*>(shown) && !qobject_cast<QLabel*>(shown) && !qobject_cast<QCheckBox*>(shown))
+        shown->setFixedSize(shown->size().expandedTo(shown->minimumSizeHint()).expandedTo(QSize(20, 18)));
+    static_cast<QVBoxLayout*>(container->layout())->addWidget(shown, 0, Qt::AlignLeft);
+    if (FPlaced.size() <= index) FPlaced.resize(index + 1);
+    QWidget* page = container;
+    while (page && !qobject_cast<QScrollArea*>(page)) page = page->parentWidget();
+    FPlaced[index] = {shown, control, page};
+    control->setObjectName(Qs(decl.Name));
+}
+
+korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t index) {
+    using namespace korvex::controls;
+    QWidget* parent = Container(d);
+    auto wrap = [&](QWidget* w, const std::string& caption) -> QWidget* {
+        auto* frame = new QFrame(parent);
+        auto* h = new QHBoxLayout(frame);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto* l = new QLabel(Qs(caption), frame);
+        l->setObjectName(QStringLiteral("Caption"));
+        h->addWidget(l);
+        w->setParent(frame);
+        h->addWidget(w);
+        h->addStretch();
+        frame->adjustSize();
+        return frame;
+    };
+    ControlModel* model = nullptr;
+    QWidget* control = nullptr;
+    QWidget* shown = nullptr;
+    auto put = [&](auto* w) {
+        model = w;
+        control = shown = w;
+    };
+    switch (d.Kind) {
+        case TControlKind::Check: {
+            auto* w = new TChickBox(parent);
+            w->setText(Qs(d.Caption));
+            put(w);
+            break;
+        }
+        case TControlKind::Num: put(new TNumPanel(parent)); break;
+        case TControlKind::Com: put(new TComPanel(parent)); break;
+        case TControlKind::String: put(new TStringPanel(parent)); break;
+        case TControlKind::Memo: {
+            auto* w = new TKommMemo(parent);
+            w->setFixedSize(320, 52);
+            model = w;
+            control = w;
+            shown = wrap(w, d.Caption);
+            break;
+        }
+        case TControlKind::Radio: {
+            auto* w = new TComRadioGroup(parent);
+            w->setTitle(Qs(d.Caption));
+            std::vector<std::string> items;
+            for (const TItem& it : d.Items) items.push_back(it.Caption);
+            w->SetItems(items);
+            put(w);
+            break;
+        }
+        case TControlKind::GroupBox: {
+            auto* w = new TTavuGroupBox(parent);
+            w->resize(200, static_cast<int>(d.Items.size()) * 18 + 24);
+            put(w);
+            break;
+        }
+        case TControlKind::Vect:
+            if (d.VectKind == 1)
+                put(new TPosVectPanel(parent));
+            else if (d.VectKind == 2)
+                put(new TSizeVectPanel(parent));
+            else
+                put(new TComVectPanel(parent));
+            break;
+        case TControlKind::ImageType: put(new TImageTypePanel(parent)); break;
+        case TControlKind::Filter: put(new TFilterPanel(parent)); break;
+        case TControlKind::Anker: put(new TAnkerPunktPanel(parent)); break;
+        case TControlKind::Direction: {
+            auto* w = new TFBandRichtung(parent);
+            model = w;
+            control = w;
+            shown = wrap(w, d.Caption);
+            break;
+        }
+        case TControlKind::Colour: {
+            auto* w = new TColorField(parent);
+            w->SetCaption(Qs(d.Caption));
+            put(w);
+            break;
+        }
+        case TControlKind::Choice: {
+            auto* w = new TElemChoice(parent);
+            w->SetCaption(Qs(d.Caption));
+            put(w);
+            break;
+        }
+        case TControlKind::Text: put(new TTextLabel(parent)); break;
+        case TControlKind::Live: put(new TLabelPanel(parent)); break;
+        case TControlKind::LiveBool: put(new TBooleanPanel(parent)); break;
+        case TControlKind::Matrix: put(new TMatrixPanel(parent)); break;
+        case TControlKind::Signal: {
+            auto* s = FEditedModul ? dynamic_cast<TIntfInfo*>(FEditedModul->GetIntfInfo(d.SignalIndex)) : nullptr;
+            if (s && HasValueFormat(*s)) {
+                // A value: its format, scale and live or fixed value beside the operand.
+                auto* vp = new TValuePanel(parent);
+                vp->SetUnitsSetType(usZahlDigitSet);
+                vp->SetIntfCount(1);
+                vp->resize(vp->Width(), vp->Height());
+                model = vp->GetIntfPanel(0);
+                control = static_cast<TIntfPanel*>(vp->GetIntfPanel(0));
+                shown = vp;
+            } else {
+                auto* p = new TIntfPanel(parent);
+                p->resize(397, 70);
+                put(p);
+            }
+            break;
+        }
+        case TControlKind::Button: {
+            auto* b = new QPushButton(Qs(d.Caption), parent);
+            b->setAutoDefault(false);
+            connect(b, &QPushButton::clicked, this, [this, index] { FModel->Click(index); });
+            control = shown = b;
+            break;
+        }
+        case TControlKind::Label:
+        case TControlKind::Signals: control = shown = new QLabel(Qs(d.Caption), parent); break;
+    }
+    Place(index, control, shown, d);
+    return model;
+}
+
+void TModulForm::FinishPages() {
+    for (const auto& [name, inner] : FPages) static_cast<QVBoxLayout*>(inner->layout())->addStretch();
+    // A page with nothing shown on it is no page of this form.
+    for (int i = PageControl1->count() - 1; i >= 0; --i) {
+        QWidget* page = PageControl1->widget(i);
+        bool any = false;
+        for (size_t k = 0; k < FPlaced.size(); ++k)
+            if (FPlaced[k].Page == page && FModel->Controls()[k].Shown && !FModel->Controls()[k].Decl->Hidden) any = true;
+        if (!any) PageControl1->removeTab(i);
+    }
+    int w = 420, h = 200;
+    for (const auto& [name, inner] : FPages) {
+        const QSize s = inner->sizeHint();
+        w = std::max(w, s.width() + 30);
+        h = std::max(h, s.height() + 10);
+    }
+    resize(std::min(w, 900), std::min(h + 110, 720));
+}
+
+void TModulForm::ControlChanged(size_t index, const TFormControl& c) {
+    if (index >= FPlaced.size()) return;
+    const TPlaced& p = FPlaced[index];
+    if (!p.Widget) return;
+    p.Widget->setVisible(c.Shown && !c.Decl->Hidden);
+    const QString caption = Qs(c.Caption);
+    if (auto* b = qobject_cast<QAbstractButton*>(p.Control); b && !dynamic_cast<TStartStopButton*>(p.Control)) b->setText(caption);
+    if (auto* g = qobject_cast<QGroupBox*>(p.Control); g && c.Decl->Kind == TControlKind::Radio) g->setTitle(caption);
+    if (auto* l = qobject_cast<QLabel*>(p.Control)) l->setText(caption);
+    if (p.Widget != p.Control)
+        if (auto* l = p.Widget->findChild<QLabel*>(QStringLiteral("Caption"), Qt::FindDirectChildrenOnly)) l->setText(caption);
+    if (auto* f = dynamic_cast<TColorField*>(p.Control)) f->SetCaption(caption);
+    if (auto* f = dynamic_cast<TElemChoice*>(p.Control)) f->SetCaption(caption);
+    // Signal panels keep their lamp, value and use button usable on their own.
+    if (c.Decl->Kind != TControlKind::Signal) p.Control->setEnabled(c.Model ? c.Model->Enabled() : c.Enabled);
+    if (c.Model) c.Model->Show();
+}
+
+void TModulForm::FocusControl(size_t index, const TFormControl&) {
+    if (index >= FPlaced.size() || !FPlaced[index].Control) return;
+    if (FPlaced[index].Page) PageControl1->setCurrentWidget(FPlaced[index].Page);
+    FocusTarget(FPlaced[index].Control)->setFocus(Qt::OtherFocusReason);
+}
+
+void TModulForm::ShowError(const std::string& text) { ShowMessageBox(text, korvex::mtError); }
+
+QWidget* TModulForm::ControlWidget(const std::string& name) const {
+    const auto i = FModel->IndexOf(name);
+    return i && *i < FPlaced.size() ? FPlaced[*i].Control : nullptr;
+}
+
+void TModulForm::MakeButtons() {
+    auto* row = new QHBoxLayout();
+    auto tool = [this, row](const QString& text, const QString& name, const QString& tip) {
+        auto* b = new QToolButton(this);
+        b->setText(text);
+        b->setObjectName(name);
+        b->setToolTip(tip);
+        row->addWidget(b);
+        return b;
+    };
+    auto post = [](uint32_t m, int64_t w = 0) { korvex::platform::MainFormQueue().Post({m, w, 0, {}}); };
+    BSlower = tool(QStringLiteral("<<"), QStringLiteral("BSlower"), QStringLiteral("Langsamer"));
+    connect(BSlower, &QToolButton::clicked, this, [post] { post(msg::CmALangsamer); });
+    BFaster = tool(QStringLiteral(">>"), QStringLiteral("BFaster"), QStringLiteral("Schneller"));
+    connect(BFaster, &QToolButton::clicked, this, [post] { post(msg::CmASchneller); });
+    BStartStop = new TStartStopButton(this);
+    BStartStop->setObjectName(QStringLiteral("BStartStop"));
+    BStartStop->setText(QStringLiteral("Start/Stop"));
+    row->addWidget(BStartStop);
+    connect(BStartStop, &QToolButton::clicked, this, [] {
+        if (SimGlobals().Status() == Run)
+            TAnlageGlob::StopAnlage();
+        else
+            TAnlageGlob::StartAnlage();
+    });
+    BOneScan = tool(QStringLiteral("+1"), QStringLiteral("BOneScan"), QStringLiteral("Ein Scan"));
+    connect(BOneScan, &QToolButton::clicked, this, [post] { post(msg::CmAnlEinScanPlusEinsIcon); });
+    BFocus = tool(QStringLiteral("Fokus"), QStringLiteral("BFocus"), QStringLiteral("Element in den Grafik-Fenstern zeigen"));
+    connect(BFocus, &QToolButton::clicked, this, [this, post] {
+        if (!FEditedModul) return;
+        if (auto* el = dynamic_cast<TEl*>(FEditedModul->GroupDummy ? &FModel->Object() : FEditedModul->EdiEdithElem()))
+            el->EdiSelectGenauMich();
+        post(msg::CmAnlFocusiere, -1);
+    });
+    row->addStretch();
+    BbOk = new QPushButton(QStringLiteral("  OK"), this);
+    BbOk->setObjectName(QStringLiteral("BbOk"));
+    BbOk->setDefault(true);
+    BCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    BCancel->setObjectName(QStringLiteral("BCancel"));
+    BHelp = new QPushButton(QStringLiteral("Hilfe"), this);
+    BHelp->setObjectName(QStringLiteral("BHelp"));
+    BScript = new TScriptButton(this);
+    BScript->setObjectName(QStringLiteral("BScript"));
+    BScript->setText(QStringLiteral("Script"));
+    for (QPushButton* b : {BbOk, BCancel, BHelp, static_cast<QPushButton*>(BScript)}) row->addWidget(b);
+    for (QPushButton* b : {BCancel, BHelp, static_cast<QPushButton*>(BScript)}) b->setAutoDefault(false);
+    connect(BbOk, &QPushButton::clicked, this, [this] {
+        BbOk->setFocus();  // a field being edited applies its text first
+        BbOkClick();
+    });
+    connect(BCancel, &QPushButton::clicked, this, [this] { BCancelClick(); });
+    const QString help = FEditedModul ? HelpPage(FormHelpContext(FDecl, *FEditedModul)) : QString();
+    BHelp->setEnabled(!help.isEmpty());
+    connect(BHelp, &QPushButton::clicked, this, [help] { QDesktopServices::openUrl(QUrl::fromLocalFile(help)); });
+    connect(BScript, &QPushButton::clicked, this, [this] {
+        if (!FEditedModul) return;
+        // The element script of the element (a drive's is its element's).
+        TLocationScript loc(0, 0, FEditedModul->EdiEdithElem());
+        loc.ShowLocation();
+    });
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+void TModulForm::RefreshScriptButton() {
+    const auto* st = FEditedModul ? dynamic_cast<const TElStatik*>(FEditedModul->EdiEdithElem()) : nullptr;
+    const bool script = st && !st->FScriptLines.empty();
+    if (script != BScript->Fett()) BScript->SetFett(script);
+}
+
+void TModulForm::FollowRun(bool running) {
+    if (!FModel || running == FModel->Running()) return;
+    FModel->FollowRun(running);
+}
+
+bool TModulForm::BbOkClick() {
+    if (!FEditedModul) return false;
+    std::string message;
+    size_t index = 0;
+    if (!FModel->CloseQuery(message, index)) {
+        ShowMessageBox(message, korvex::mtError);
+        FocusControl(index, FModel->Controls()[index]);
+        return false;
+    }
+    try {
+        FEditedModul->EdiModulOk();
+    } catch (const std::exception& e) {
+        // Nothing was taken; the form stays open as it was.
+        ShowMessageBox(e.what(), korvex::mtError);
+        return false;
+    }
+    return true;
+}
+
+void TModulForm::BCancelClick() {
+    if (FEditedModul)
+        FEditedModul->EdiModulCancel();
+    else
+        deleteLater();
+}
+
+void TModulForm::reject() { BCancelClick(); }
+
+void TModulForm::CMCloseIfModal() {
+    if (isModal()) BCancelClick();
+}
+
+bool TModulForm::PageKey(bool down) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!FModel || !focus || !isAncestorOf(focus)) return false;
+    for (size_t i = 0; i < FPlaced.size(); ++i) {
+        QWidget* w = FPlaced[i].Control;
+        if (!w || (w != focus && !w->isAncestorOf(focus))) continue;
+        const auto target = FModel->PageKeyTarget(i, down);
+        if (!target) return false;
+        FocusControl(*target, FModel->Controls()[*target]);
+        return true;
+    }
+    return false;
+}
+
+bool TModulForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_PageDown || key == Qt::Key_PageUp) && PageKey(key == Qt::Key_PageDown)) return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+namespace {
+
+// The page each form class showed last: kept while the program runs (the stored position
+// holds the place and size only).
+std::map<std::string, int>& LastPages() {
+    static std::map<std::string, int> pages;
+    return pages;
+}
+
+}  // namespace
+
+void TModulForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    qApp->installEventFilter(this);
+    if (FPositionRestored) return;
+    FPositionRestored = true;
+    const auto page = LastPages().find(FDecl.FormClass);
+    if (page != LastPages().end() && page->second < PageControl1->count()) PageControl1->setCurrentIndex(page->second);
+    korvex::ui::RestoreFormPosition(this, FDecl.FormClass, true);
+}
+
+void TModulForm::hideEvent(QHideEvent* event) {
+    qApp->removeEventFilter(this);
+    korvex::ui::SaveFormPosition(this, FDecl.FormClass);
+    LastPages()[FDecl.FormClass] = PageControl1->currentIndex();
+    QDialog::hideEvent(event);
+}
+
+namespace korvex::forms::ui {
+
+void InstallPropertyForms(QWidget* parent) {
+    QPointer<QWidget> owner(parent);
+    SetModulFormMaker([owner](TModul& m) -> std::unique_ptr<TModulEditMask> {
+        const TFormDecl& decl = TFormRegistry::Instance().FormFor(m);
+        TModulForm* form = decl.Base == TBaseForm::Statik ? new TStatikForm(decl, m, owner.data())
+                                                          : new TModulForm(decl, m, owner.data());
+        form->setWindowFlag(Qt::Window);
+        return std::make_unique<TModulFormMask>(form);
+    });
+}
+
+TModulForm* OpenForm(const TModul& m) {
+    auto* mask = dynamic_cast<TModulFormMask*>(m.ModulEditMask.get());
+    return mask ? mask->Form() : nullptr;
+}
+
+}  // namespace korvex::forms::ui

@@ -1,0 +1,105 @@
+#pragma once
+// The property form of a plant object as a window: the pages and controls of its
+// declaration as widgets, the module buttons (slower, faster, start/stop, one scan, focus,
+// OK, Cancel, Help, Script), the run/stop enabling, Page Up / Page Down, message 3036 and
+// the stored position of the form class.
+
+#include <QDialog>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <memory>
+#include <vector>
+
+#include "controls/forms/FormModel.h"
+#include "plant/Modul.h"
+
+class TScriptButton;
+class TStartStopButton;
+
+class TModulForm : public QDialog, public korvex::forms::IControlFactory {
+public:
+    // Builds the controls of the declaration for the object (the object's form maker).
+    TModulForm(const korvex::forms::TFormDecl& decl, TModul& modul, QWidget* parent = nullptr);
+    ~TModulForm() override;
+
+    korvex::forms::TFormModel& Model() noexcept { return *FModel; }
+    TModul* EditedModul() const noexcept { return FEditedModul; }
+    // The object is being destroyed with the form.
+    void ForgetModul() noexcept { FEditedModul = nullptr; }
+
+    // OK: every signal panel must accept its operand, then the object takes the form (one
+    // undo step) and closes it. A refusal is shown and the form stays open as it was.
+    bool BbOkClick();
+    void BCancelClick();
+    // Message 3036: a form shown modally closes (as Cancel).
+    void CMCloseIfModal();
+    // The plant runs / stopped.
+    void FollowRun(bool running);
+
+    // The widget of a declared control, and its page.
+    QWidget* ControlWidget(const std::string& name) const;
+    QWidget* PageOf(const std::string& name) const;
+
+    QTabWidget* PageControl1;
+    QPushButton* BbOk;
+    QPushButton* BCancel;
+    QPushButton* BHelp;
+    TScriptButton* BScript;
+    QToolButton* BSlower;
+    QToolButton* BFaster;
+    TStartStopButton* BStartStop;
+    QToolButton* BOneScan;
+    QToolButton* BFocus;
+
+    // ---- the factory of the form's controls ----
+    korvex::controls::ControlModel* Make(const korvex::forms::TControlDecl& decl, size_t index) override;
+    void ControlChanged(size_t index, const korvex::forms::TFormControl& c) override;
+    void FocusControl(size_t index, const korvex::forms::TFormControl& c) override;
+    void ShowError(const std::string& text) override;
+
+protected:
+    void reject() override;
+    // Page Down / Page Up between the controls of the declaration's chain: ahead of the
+    // scroll areas of the pages, which would take the keys.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    struct TPlaced {
+        QWidget* Widget = nullptr;  // what stands on the page (a wrapper where the control has none)
+        QWidget* Control = nullptr;  // the control's own widget
+        QWidget* Page = nullptr;
+    };
+    QWidget* PageWidget(const std::string& pageName);
+    QWidget* Container(const korvex::forms::TControlDecl& decl);
+    void Place(size_t index, QWidget* control, QWidget* shown, const korvex::forms::TControlDecl& decl);
+    void MakeButtons();
+    void RefreshScriptButton();
+    void FinishPages();
+    bool PageKey(bool down);
+
+    const korvex::forms::TFormDecl& FDecl;
+    TModul* FEditedModul;
+    std::unique_ptr<korvex::forms::TFormModel> FModel;
+    std::vector<TPlaced> FPlaced;
+    std::vector<std::pair<std::string, QWidget*>> FPages;         // page name, its control area
+    std::vector<std::pair<std::string, QWidget*>> FGroupBoxes;    // page/group, its box
+    QWidget* FLastContainer = nullptr;
+    bool FPositionRestored = false;
+};
+
+// The fixed elements' form: the pages "Allgemein", "Parameter", "Darstellung".
+class TStatikForm : public TModulForm {
+public:
+    using TModulForm::TModulForm;
+};
+
+namespace korvex::forms::ui {
+// Plant objects open their declared form (the main program calls it once).
+void InstallPropertyForms(QWidget* parent);
+// The form window of an object whose form is open; nullptr otherwise.
+TModulForm* OpenForm(const TModul& m);
+}  // namespace korvex::forms::ui

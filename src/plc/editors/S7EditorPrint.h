@@ -1,0 +1,20 @@
+#pragma once
+// The printed form of a code block's parts that other printers share: the declaration
+// table's rows (six fixed columns; a longer text continues in a second row) and the list of
+// the symbols a network uses.
+
+#include <string>
+#include <vector>
+
+class IPlainPrinter;
+class TS7List;
+class TS7Netz;
+
+namespace korvex::editors {
+
+// The rows of the shown declaration lines under the title row "Adresse|Dekla.|Name|...".
+std::vector<std::string> DeclarationRows(TS7List& dekla);
+// "Symbole:" and one line per used operand with a symbol or a comment; "keine" when none.
+void PrintNetzSymbols(IPlainPrinter& printer, const TS7Netz& netz);
+
+}  // namespace korvex::editors

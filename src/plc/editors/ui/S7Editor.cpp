@@ -1,0 +1,494 @@
+#include "plc/editors/ui/S7Editor.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include "core/MessageBoxes.h"
+#include "core/Projekt.h"
+#include "core/Settings.h"
+#include "plant/AnlageGlob.h"
+#include "plant/El.h"
+#include "plc/blocks/S7Bau.h"
+#include "plc/blocks/S7DLValues.h"
+#include "plc/blocks/S7Netz.h"
+#include "plc/blocks/SPSProgU.h"
+#include "plc/editors/S7EditorList.h"
+#include "plc/editors/ui/AwlMemo.h"
+#include "plc/editors/ui/S7Editors.h"
+#include "shell/History.h"
+#include "shell/ui/QtPlainPrinter.h"
+#include "signals/IntfInfo.h"
+
+namespace korvex::editors::ui {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+TS7Editor::TS7Editor(QMdiArea* area, TS7EditorList& list, TOpt kind, uint16_t nr)
+    : TMDIChildWindow(area, SPSProg()), FList(list) {
+    setObjectName(QStringLiteral("S7Editor"));
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    FMenuBar = new QMenuBar(body);
+    layout->addWidget(FMenuBar);
+
+    FSplitter = new QSplitter(Qt::Vertical, body);
+    FGrid = new QTableWidget(0, 6, FSplitter);
+    FGrid->setObjectName(QStringLiteral("FuncGrid"));
+    FGrid->setHorizontalHeaderLabels({QStringLiteral("Adresse"), QStringLiteral("Dekla."), QStringLiteral("Name"),
+                                      QStringLiteral("Typ"), QStringLiteral("Anfangswert"), QStringLiteral("Kommentar")});
+    FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FGrid->verticalHeader()->setVisible(false);
+    FGrid->verticalHeader()->setDefaultSectionSize(19);
+    FGrid->horizontalHeader()->setStretchLastSection(true);
+    QFont gridFont(QStringLiteral("Courier"));
+    gridFont.setStyleHint(QFont::TypeWriter);
+    gridFont.setPixelSize(13);
+    FGrid->setFont(gridFont);
+    FKommMemo = new QPlainTextEdit(FSplitter);
+    FKommMemo->setObjectName(QStringLiteral("KommMemo"));
+    FKommMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    FMemo = new TAwlMemo(FSplitter);
+    FSplitter->addWidget(FGrid);
+    FSplitter->addWidget(FKommMemo);
+    FSplitter->addWidget(FMemo);
+    FSplitter->setSizes({114, 44, 300});
+    FSplitter->setStretchFactor(2, 1);
+    layout->addWidget(FSplitter, 1);
+
+    auto* bar = new QStatusBar(body);
+    bar->setObjectName(QStringLiteral("S7StatusBar"));
+    bar->setSizeGripEnabled(false);
+    for (std::size_t i = 0; i < FPanels.size(); ++i) {
+        FPanels[i] = new QLabel(bar);
+        FPanels[i]->setFrameShape(QFrame::Panel);
+        FPanels[i]->setFrameShadow(QFrame::Sunken);
+    }
+    const QFontMetrics fm(bar->font());
+    FPanels[0]->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("999/999")) + 7);
+    FPanels[1]->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("OB4096")) + 7);
+    FPanels[3]->setFixedWidth(50);
+    bar->addWidget(FPanels[0]);
+    bar->addWidget(FPanels[1]);
+    bar->addWidget(FPanels[2], 1);
+    FProgress = new QProgressBar(bar);
+    FProgress->setRange(0, ProgressMax);
+    FProgress->setTextVisible(false);
+    FProgress->setMaximumWidth(120);
+    FProgress->hide();
+    bar->addPermanentWidget(FProgress);
+    bar->addPermanentWidget(FPanels[3]);
+    layout->addWidget(bar);
+    setWidget(body);
+    resize(760, 560);
+
+    FCore = std::make_unique<TS7EditorCore>(*this, kind, nr);
+    TS7StatusBar& sb = FCore->StatusBar();
+    auto showPanel = [this, &sb](int32_t i) { FPanels.at(static_cast<std::size_t>(i))->setText(Q(sb.Panel(i))); };
+    sb.OnPanelChanged = showPanel;
+    for (int32_t i = 0; i < 4; ++i) showPanel(i);
+    sb.OnProgress = [this](int32_t v) { FProgress->setValue(v); };
+    FMemo->SetCore(&FCore->Memo());
+    FMemo->FormKeyDown = [this](const TMemoKeyEvent& k, char letter) { return FCore->FormKeyDown(k, letter); };
+    FMemo->ContextMenu = [this](const QPoint& at) {
+        if (QMenu* m = PrepareContextMenu()) m->popup(at);
+    };
+    // The comment's first line is the network's title, in the caption at once.
+    connect(FKommMemo, &QPlainTextEdit::textChanged, this, [this] {
+        TS7Netz* n = FCore->Netz();
+        if (!n || n->NetzKommentar.empty() || FKommMemo->document()->blockCount() == 0) return;
+        if (!FKommMemo->document()->isModified()) return;
+        n->NetzKommentar.front() = FKommMemo->document()->firstBlock().text().toStdString();
+        SetCaption(FCore->Caption());
+    });
+    FKommMemo->installEventFilter(this);
+    FGrid->installEventFilter(this);
+    // Ctrl+W is "&Beobachten" here, not the sub-window's "Schließen".
+    if (QMenu* sys = systemMenu())
+        for (QAction* a : sys->actions())
+            if (a->shortcut() == QKeySequence(QKeySequence::Close)) a->setShortcut({});
+    MakeMenus();
+    MakeContextMenus();
+    FList.Add(FCore.get());
+    Place();
+    FormCreate();
+}
+
+void TS7Editor::Place() {
+    QMdiArea* area = mdiArea();
+    if (!area || !FCore->Bau()) return;
+    if (ActiveChildMaximised()) {
+        showMaximized();
+        return;
+    }
+    // The block's stored bounds, kept inside the area; a new block gets a cascade place.
+    const TWindProp& wp = FCore->Bau()->WindProp;
+    const QSize space = area->viewport()->size();
+    const int w = std::min(wp.BauWidth > 0 ? wp.BauWidth : 760, std::max(space.width(), 200));
+    const int h = std::min(wp.BauHeight > 0 ? wp.BauHeight : 560, std::max(space.height(), 150));
+    int x = wp.BauLeft, y = wp.BauTop;
+    if (wp.BauWidth <= 0 || wp.BauHeight <= 0) x = y = 20 * (FList.Count() - 1);
+    x = std::clamp(x, 0, std::max(space.width() - w, 0));
+    y = std::clamp(y, 0, std::max(space.height() - h, 0));
+    setGeometry(x, y, w, h);
+}
+
+TS7Editor::~TS7Editor() {
+    FList.Remove(FCore.get());
+    // The memo's callbacks point into the core, which goes first.
+    FMemo->SetCore(nullptr);
+    FMemo->FormKeyDown = nullptr;
+    FCore->StatusBar().OnPanelChanged = nullptr;
+    FCore->StatusBar().OnProgress = nullptr;
+}
+
+QAction* TS7Editor::Act(QMenu* menu, const QString& caption, std::function<void()> onClick, const QKeySequence& key) {
+    QAction* a = menu->addAction(caption);
+    if (!key.isEmpty()) {
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+    }
+    if (onClick)
+        connect(a, &QAction::triggered, this, [f = std::move(onClick)] { f(); });
+    else
+        a->setEnabled(false);
+    return a;
+}
+
+void TS7Editor::MakeMenus() {
+    TS7EditorCore& c = *FCore;
+    QMenu* bearbeiten = FMenuBar->addMenu(QStringLiteral("&Bearbeiten"));
+    Act(bearbeiten, QStringLiteral("Netzwerk wiederherstellen"), [&c] { c.MIRueckGaenigClick(); });
+    bearbeiten->addSeparator();
+    Act(bearbeiten, QStringLiteral("Ausschneiden"), [this] {
+        if (QWidget* f = QApplication::focusWidget(); f == FKommMemo) FKommMemo->cut(); else FMemo->cut();
+    });
+    Act(bearbeiten, QStringLiteral("Kopieren"), [this] {
+        if (QWidget* f = QApplication::focusWidget(); f == FKommMemo) FKommMemo->copy(); else FMemo->copy();
+    });
+    Act(bearbeiten, QStringLiteral("Einfügen"), [this] {
+        if (QWidget* f = QApplication::focusWidget(); f == FKommMemo) FKommMemo->paste(); else FMemo->paste();
+    });
+    bearbeiten->addSeparator();
+    Act(bearbeiten, QStringLiteral("Neues Netzwerk"), [&c] { c.MINWNeuClick(); });
+    Act(bearbeiten, QStringLiteral("Netzwerk ausschneiden"), [&c] { c.MiNwLoeschenClick(); });
+    Act(bearbeiten, QStringLiteral("Netzwerk kopieren"), [&c] { c.MINwKopierenClick(); });
+    Act(bearbeiten, QStringLiteral("Netzwerk einfügen"), [&c] { c.MiNwIEinfuegenClick(); });
+
+    QMenu* baustein = FMenuBar->addMenu(QStringLiteral("Baustein"));
+    Act(baustein, QStringLiteral("&Neu"), {});
+    // F3 is the main form's key of the same command.
+    Act(baustein, QStringLiteral("Ö&ffnen"), [] { OpenBlockDialog(); });
+    QMenu* history = baustein->addMenu(QStringLiteral("N&eu öffnen"));
+    connect(history, &QMenu::aboutToShow, this, [history] { FillBlockHistoryMenu(*history); });
+    Act(baustein, QStringLiteral("&Speichern"), [&c] { c.SaveSpsProg(); });
+    Act(baustein, QStringLiteral("Speichern &unter..."), [&c] { c.SaveAs(); });
+    Act(baustein, QStringLiteral("Su&chen"), [this] { FindClick(); }, QKeySequence(Qt::CTRL | Qt::Key_F));
+    Act(baustein, QStringLiteral("Über&tragen"), [&c] { c.Compile(); });
+    FWatchAction = Act(baustein, QStringLiteral("&Beobachten"), [&c] { c.MIWatchClick(); }, QKeySequence(Qt::CTRL | Qt::Key_W));
+    FWatchAction->setCheckable(true);
+    Act(baustein, QStringLiteral("Drucken"), [this] { PrintDoc(); });
+    Act(baustein, QStringLiteral("B&austeineigenschaften"), {});
+    QMenu* run = baustein->addMenu(QStringLiteral("run"));
+    run->menuAction()->setVisible(false);
+    Act(run, QStringLiteral("Run"), [&c] { c.TestRun(1); });
+    Act(run, QStringLiteral("Run 100 x"), [&c] { c.TestRun(100); });
+    Act(run, QStringLiteral("Run 10 000 x"), [&c] { c.TestRun(10000); });
+    Act(run, QStringLiteral("Run 1 000 000 x"), [&c] { c.TestRun(1000000); });
+    Act(run, QStringLiteral("GetDaten"), [&c] { c.GetDaten(); });
+    Act(run, QStringLiteral("SetDaten"), [&c] { c.SetDaten(); });
+
+    QMenu* ansicht = FMenuBar->addMenu(QStringLiteral("A&nsicht"));
+    auto* group = new QActionGroup(this);
+    QAction* awl = Act(ansicht, QStringLiteral("&AWL"), [&c] { c.MIAwlClick(); });
+    // FBD and LAD come with the diagram control; their networks show as STL until then.
+    QAction* fup = Act(ansicht, QStringLiteral("&FUP"), {});
+    QAction* kop = Act(ansicht, QStringLiteral("&KOP"), {});
+    for (QAction* a : {awl, fup, kop}) {
+        a->setCheckable(true);
+        group->addAction(a);
+    }
+    awl->setChecked(true);
+    Act(ansicht, QStringLiteral("Darstellung für alle Netzwerke übernehmen"), [&c] { c.MiAlleNetzeDieseDarstellungClick(); });
+    FSymbolisch = Act(ansicht, QStringLiteral("Symbolische &Darstellung"), [&c] { c.MISymbolischeDarstellungClick(); });
+    FSymbolisch->setCheckable(true);
+    FSymbolInfo = Act(ansicht, QStringLiteral("Symbol&information"), [this, &c] {
+        c.MISymbolinformationClick();
+        FSymbolInfo->setChecked(c.ShowWithComs());
+    });
+    FSymbolInfo->setCheckable(true);
+    SetSymbolicChecked(FCore->Bau() && (FCore->Bau()->FDeklaB->FSymbDar == adSym || FCore->Bau()->FDeklaB->FSymbDar == adSymX));
+}
+
+void TS7Editor::MakeContextMenus() {
+    TS7EditorCore& c = *FCore;
+    FPMAwl = new QMenu(this);
+    FPMAwl->setObjectName(QStringLiteral("PMAwl"));
+    QAction* bp = Act(FPMAwl, QStringLiteral("Breakpoint"), [&c] { c.Memo().BreakPoint1Click(); });
+    bp->setCheckable(true);
+    // The condition editor comes with the CPU window's dialogs.
+    Act(FPMAwl, QStringLiteral("Edit BreakPoint"), {});
+    Act(FPMAwl, QStringLiteral("Öffnen"), [&c] { c.Memo().DblClick(); });
+    // Cross references, address and symbol table come with their windows.
+    Act(FPMAwl, QStringLiteral("Querverweise      Alt+Q"), {});
+    Act(FPMAwl, QStringLiteral("Adressentabelle Alt+A"), {});
+    Act(FPMAwl, QStringLiteral("Symboltabelle     Alt+S"), {});
+    Act(FPMAwl, QStringLiteral("Operand aus Anlage"), [this] { OperandAusAnlage(); });
+
+    FPMAwlWatch = new QMenu(this);
+    FPMAwlWatch->setObjectName(QStringLiteral("PMAwlWatch"));
+    QAction* wbp = Act(FPMAwlWatch, QStringLiteral("Breakpoint"), [&c] { c.Memo().BreakPoint1Click(); });
+    wbp->setCheckable(true);
+    FPMAwlWatch->addSeparator();
+    const std::pair<const char*, int32_t> formats[] = {{"Automatisch", 0}, {"Hex", 4},  {"Integer", 1}, {"Long", 2},
+                                                       {"Real", 3},        {"Dual", 5}, {"Char", 6},    {"Pointer", 7}};
+    for (const auto& [caption, code] : formats) {
+        QAction* a = Act(FPMAwlWatch, QString::fromUtf8(caption), [code = code, this] {
+            TS7EditorCore::SetAccuDar(code);
+            FList.RefreshPBWatch();
+        });
+        a->setCheckable(true);
+    }
+}
+
+QMenu* TS7Editor::PrepareContextMenu() {
+    const TAwlMenuState s = FCore->Memo().PrepareContextMenu();
+    QMenu* m = s.Watch ? FPMAwlWatch : FPMAwl;
+    const auto actions = m->actions();
+    actions.at(0)->setChecked(s.BreakChecked);
+    if (s.Watch) {
+        const int32_t dar = ProgCpuProps().AccuDar;
+        for (QAction* a : actions) {
+            static const std::pair<const char*, int32_t> codes[] = {{"Automatisch", 0}, {"Hex", 4},  {"Integer", 1},
+                                                                    {"Long", 2},        {"Real", 3}, {"Dual", 5},
+                                                                    {"Char", 6},        {"Pointer", 7}};
+            for (const auto& [caption, code] : codes)
+                if (a->text() == QString::fromUtf8(caption)) a->setChecked(code == dar);
+        }
+        return m;
+    }
+    actions.at(1)->setText(Q(s.EditBreakCaption));
+    actions.at(2)->setEnabled(s.LineCommands && s.OpenEnabled);
+    const std::string statik = AnlageGlob().SelectedStatikName();
+    actions.at(6)->setEnabled(s.LineCommands);
+    actions.at(6)->setText(statik.empty() ? QStringLiteral("Operand aus Anlage") : Q(statik));
+    return m;
+}
+
+void TS7Editor::OperandAusAnlage() {
+    TAnlageGlob& glob = AnlageGlob();
+    if (glob.Selected.Count() != 1 || !glob.SelectedIsStatik()) {
+        ErrorBoxNr("", 101003);
+        return;
+    }
+    TEl* el = glob.Selected.GetElement(0);
+    std::vector<std::string> operands;
+    for (int32_t i = 0; i < el->FIntfInfos.Count(); ++i)
+        if (auto* s = dynamic_cast<TIntfInfo*>(el->FIntfInfos.GetIntfInfo(i)); s && s->Used() && !s->ArguText().empty())
+            operands.push_back(s->ArguText());
+    if (operands.empty()) {
+        ErrorBoxNr("", 101004);
+        return;
+    }
+    std::string oper = operands.front();
+    if (operands.size() > 1) {
+        const int32_t chosen = ChoiceDialog("Operanden :", el->GetElName(), operands, 0, 0);
+        if (chosen < 1 || chosen > static_cast<int32_t>(operands.size())) return;
+        oper = operands[static_cast<std::size_t>(chosen - 1)];
+    }
+    FCore->Memo().InsertOperand(oper);
+}
+
+void TS7Editor::FindClick() {
+    const std::string find = FCore->StatusBar().FindText();
+    if (!find.empty()) FFindText = find;
+    QDialog dlg(this);
+    dlg.setWindowTitle(QStringLiteral("Suchen"));
+    auto* l = new QVBoxLayout(&dlg);
+    auto* edit = new QLineEdit(Q(FFindText), &dlg);
+    auto* down = new QCheckBox(QStringLiteral("Abwärts"), &dlg);
+    down->setChecked(FFindDown);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, &dlg);
+    buttons->addButton(QStringLiteral("Weitersuchen"), QDialogButtonBox::AcceptRole);
+    l->addWidget(edit);
+    l->addWidget(down);
+    l->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    if (dlg.exec() != QDialog::Accepted) return;
+    FFindText = edit->text().toStdString();
+    FFindDown = down->isChecked();
+    FCore->Suche(FFindText, FFindDown);
+}
+
+void TS7Editor::PrintDoc() {
+    if (!FCore->Bau()) {
+        ErrorBox("#110717_0940\r\nKein Baustein vorhanden");
+        return;
+    }
+    QPrinter printer;
+    QPrintDialog dlg(&printer, this);
+    if (dlg.exec() != QDialog::Accepted) return;
+    shell::ui::TQtPlainPrinter plain(printer);
+    FCore->PrintDocSilent(plain, pdStored, psStored, korvex::blocks::BlockFolder());
+}
+
+void TS7Editor::SaveAs() { FCore->SaveAs(); }
+
+std::string TS7Editor::AskSaveFileName(const std::string& defaultName, int32_t filterIndex) {
+    const QStringList filters = {QStringLiteral("S7-Dateien (*.S7)"), QStringLiteral("OBs (OB*.S7)"),
+                                 QStringLiteral("FBs (FB*.S7)"),      QStringLiteral("FCs (FC*.S7)"),
+                                 QStringLiteral("DBs (DB*.S7)"),      QStringLiteral("Alle Dateien (*)")};
+    const QString pre = filters.value(filterIndex == 3 ? 1 : filterIndex == 4 ? 2 : filterIndex == 5 ? 3 : 0);
+    QString selected = pre;
+    const QString file = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Speichern unter"),
+        Q((std::filesystem::path(korvex::blocks::BlockFolder()) / defaultName).string()), filters.join(QStringLiteral(";;")),
+        &selected);
+    return file.toStdString();
+}
+
+void TS7Editor::SaveIni() {
+    TMDIChildWindow::SaveIni();
+    if (TZqIniFile* ini = ZqIniFile(); ini && FCore->Bau()) ini->WriteString(IniSection(), "Bausteinname", FCore->Bau()->GetFileNameStr());
+}
+
+uint32_t TS7Editor::GetNativeToolbar() const { return TMDIChildWindow::GetNativeToolbar() | (1u << 31); }
+
+IAwlMemoText& TS7Editor::MemoText() { return *FMemo; }
+
+std::vector<std::string> TS7Editor::CommentLines() const {
+    std::vector<std::string> out;
+    for (QTextBlock b = FKommMemo->document()->firstBlock(); b.isValid(); b = b.next()) out.push_back(b.text().toStdString());
+    return out;
+}
+
+void TS7Editor::SetCommentLines(const std::vector<std::string>& lines) {
+    QStringList t;
+    for (const auto& l : lines) t << Q(l);
+    const bool blocked = FKommMemo->blockSignals(true);
+    FKommMemo->setPlainText(t.join(QLatin1Char('\n')));
+    FKommMemo->document()->setModified(false);
+    FKommMemo->blockSignals(blocked);
+}
+
+bool TS7Editor::CommentModified() const { return FKommMemo->document()->isModified(); }
+
+void TS7Editor::SetCaption(const std::string& caption) { setWindowTitle(Q(caption)); }
+
+void TS7Editor::ShowDeclaration(TS7Bau& bau) {
+    FGrid->setRowCount(0);
+    TS7DeklaB& d = *bau.FDeklaB;
+    // Read-only until the grid edits declarations: every line shown.
+    d.AlleExpandieren();
+    const int32_t n = d.ShowCount();
+    FGrid->setRowCount(n);
+    for (int32_t i = 0; i < n; ++i) {
+        TS7DL* l = d.GetShowItems(i);
+        if (!l) continue;
+        const bool named = !l->FDeklaName.empty() && l->Code() != NullTyp;
+        const QStringList cells = {
+            named ? QStringLiteral("%1.%2").arg(l->ByteNr).arg(l->BitNr) : QString(), Q(DeklaTypToStr(l->FDeklaTyp)),
+            QString(std::max(l->Einzug(), 0), QLatin1Char(' ')) + Q(l->FDeklaName), Q(l->ParaTypStr()),
+            Q(DefaultToStr(*l)), Q(l->Kommentar())};
+        for (int col = 0; col < 6; ++col) FGrid->setItem(i, col, new QTableWidgetItem(cells[col]));
+    }
+    FGrid->resizeColumnsToContents();
+}
+
+void TS7Editor::SetWatchButtons(bool on) {
+    if (FWatchAction) FWatchAction->setChecked(on);
+}
+
+void TS7Editor::ShowProgressBar(bool visible) { FProgress->setVisible(visible); }
+
+void TS7Editor::SetSymbolicChecked(bool on) {
+    if (FSymbolisch) FSymbolisch->setChecked(on);
+}
+
+void TS7Editor::ShowEditorWindow() {
+    show();
+    if (QMdiArea* area = mdiArea()) area->setActiveSubWindow(this);
+    raise();
+}
+
+void TS7Editor::CloseEditorWindow() { close(); }
+
+void TS7Editor::FreeEditorWindow() {
+    FFreeing = true;
+    close();
+}
+
+void TS7Editor::closeEvent(QCloseEvent* e) {
+    if (!FFreeing && !FCore->FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    FCore->FormClose();
+    if (TS7Bau* b = FCore->Bau(); b && !isMaximized() && !isMinimized()) {
+        b->WindProp.BauLeft = x();
+        b->WindProp.BauTop = y();
+        b->WindProp.BauWidth = width();
+        b->WindProp.BauHeight = height();
+    }
+    FList.Remove(FCore.get());
+    TMDIChildWindow::closeEvent(e);
+}
+
+void TS7Editor::showEvent(QShowEvent* e) {
+    TMDIChildWindow::showEvent(e);
+    if (FShown || !FCore->Bau()) return;
+    FShown = true;
+    // The block comes first in the project's block history.
+    if (auto history = shell::BlockHistory()) history->Add(FCore->Bau()->ShortName());
+    FMemo->setFocus();
+}
+
+bool TS7Editor::eventFilter(QObject* watched, QEvent* e) {
+    // The form sees the keys of its grid and comment first.
+    if (e->type() == QEvent::KeyPress && (watched == FKommMemo || watched == FGrid)) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (FCore->FormKeyDown(TAwlMemo::KeyEventOf(*k), 0)) return true;
+    }
+    if (e->type() == QEvent::FocusOut && watched == FKommMemo) FCore->GetDaten();
+    return TMDIChildWindow::eventFilter(watched, e);
+}
+
+QAction* TS7Editor::FindAction(const QString& caption) const {
+    for (QMenu* m : findChildren<QMenu*>())
+        for (QAction* a : m->actions())
+            if (a->text() == caption) return a;
+    return nullptr;
+}
+
+QString TS7Editor::StatusText(int32_t panel) const { return FPanels.at(static_cast<std::size_t>(panel))->text(); }
+
+}  // namespace korvex::editors::ui

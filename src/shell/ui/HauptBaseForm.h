@@ -1,0 +1,47 @@
+#pragma once
+// The main window's service: the shared file dialogs (installed as the program's file
+// dialog service), the print dialog with the question whether a printer exists, and the
+// help pages opened in the desktop's browser.
+
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/platform/FileDialogs.h"
+
+class QPrinter;
+class QWidget;
+
+namespace korvex::shell::ui {
+
+class THauptBaseForm : public platform::IFileDialogService {
+public:
+    // Installs itself as the file dialog service until it goes.
+    explicit THauptBaseForm(QWidget* owner);
+    ~THauptBaseForm() override;
+    THauptBaseForm(const THauptBaseForm&) = delete;
+    THauptBaseForm& operator=(const THauptBaseForm&) = delete;
+
+    std::vector<std::string> Execute(platform::TFileDialogId id, const platform::TFileDialogRequest& request,
+                                     const platform::TFileDialogOptions& options) override;
+
+private:
+    QWidget* FOwner;
+};
+
+// Qt's name filters ("Text (*.a *.b)") of a filter in the program's form.
+QStringList QtNameFilters(const std::string& filter);
+
+// Whether the desktop has a printer (tests replace the question; empty: the real one).
+bool PrinterAvailable();
+void SetPrinterProbe(std::function<bool()> probe);
+// The print dialog; true when the user confirmed it (the printer is then set up).
+bool ExecPrintDialog(QWidget* parent, QPrinter& printer);
+
+// Opens a help page from the disk in the desktop's browser, with an anchor when given.
+bool OpenHelpPage(const std::filesystem::path& page, const QString& fragment = {});
+
+}  // namespace korvex::shell::ui

@@ -1,0 +1,28 @@
+# The main form's queue lives in the process: nothing that a peer reaches (the couplings, the
+# socket and D-Bus transports, the companion programs) may hand it the numbers that end the
+# process (3292), open the mapped-memory coupling (3280) or load a folder (3276).
+# Run as: cmake -DKORVEX_SOURCE_DIR=<tree> [-DEXTRA=<file>] -P MessagePathGuard.cmake
+file(GLOB_RECURSE files ${KORVEX_SOURCE_DIR}/src/*.cpp ${KORVEX_SOURCE_DIR}/src/*.h)
+if(EXTRA)
+  list(APPEND files ${EXTRA})
+endif()
+set(found "")
+foreach(f IN LISTS files)
+  file(READ ${f} text)
+  file(RELATIVE_PATH rel ${KORVEX_SOURCE_DIR} ${f})
+  set(peer FALSE)
+  if(rel MATCHES "^src/(couplings|companions)/" OR rel MATCHES "/net/" OR text MATCHES "QDBus")
+    set(peer TRUE)
+  endif()
+  if(EXTRA AND f STREQUAL EXTRA)
+    set(peer TRUE)
+  endif()
+  if(peer AND text MATCHES "(CmHalt|CmEigenerTeiber|CmQmLoadProject|[^0-9](3276|3280|3292)[^0-9])")
+    list(APPEND found "${rel}: ${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+if(found)
+  list(JOIN found "\n  " lines)
+  message(FATAL_ERROR "a peer's path reaches a message that must stay in the process:\n  ${lines}")
+endif()
+message(STATUS "no peer's path reaches 3276, 3280 or 3292")

@@ -1,0 +1,282 @@
+// Declared property forms headless: every registered class's declaration is sound, a
+// derived declaration changes its base by name, and a form filled from one object or from a
+// multi-selection writes back exactly what the user left unmixed, as one undo step.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "controls/forms/FormControls.h"
+#include "controls/forms/FormMask.h"
+#include "controls/forms/FormRegistry.h"
+#include "core/Location.h"
+#include "core/MakroException.h"
+#include "plant/AnlageGlob.h"
+#include "plant/ElGetrieben.h"
+#include "plant/ElStatik.h"
+#include "plant/ModulFactory.h"
+#include "plant/UnDo.h"
+#include "shell/StartUp.h"
+#include "signals/IntfInfo.h"
+#include "elements/signal/SensorLists.h"
+#include "support/Messages.h"
+#include "support/RegisteredClasses.h"
+#include "support/PlantState.h"
+
+using namespace korvex::forms;
+using namespace korvex::controls;
+
+namespace {
+
+class FormsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        korvex::shell::StartUpModel();
+        InstallHeadlessForms();
+    }
+    void TearDown() override {
+        AnlageGlob().ReleaseGroupDummy();
+        korvex::SetModulFormMaker({});
+    }
+    korvex::test::PlantReset reset;
+    korvex::test::RecordingMessages messages;
+
+    // The open form's model (the object's form must be open).
+    static TFormModel& Form(TModul& m) { return dynamic_cast<THeadlessFormMask&>(*m.ModulEditMask).Model(); }
+    template <class M>
+    static M& Ctl(TModul& m, const std::string& name) {
+        return Form(m).Control<M>(name);
+    }
+    // Opens one form for the selection (a group of several, or one object).
+    TModul& Open(const std::vector<TEl*>& selection) {
+        auto& glob = AnlageGlob();
+        glob.Selected.Clear();
+        for (TEl* e : selection) glob.Selected.Add(e);
+        glob.EditSelected(nullptr);
+        TModul* m = selection.size() == 1 ? static_cast<TModul*>(selection[0]) : glob.GroupDummy();
+        EXPECT_TRUE(m && m->ModulEditMask);
+        return *m;
+    }
+    static TElStatik* NewStatik(const std::string& name, uint32_t color) {
+        TUnDoBlockScope quiet;  // made as the test's plant, not by the user
+        auto* st = korvex::CreateElement<TElStatik>();
+        st->SetEdiElName(name);
+        st->SetVisColorRun(color);
+        return st;
+    }
+};
+
+// ---- declarations ---------------------------------------------------------------------------
+
+TEST_F(FormsTest, EveryRegisteredClassOpensASoundDeclaration) {
+    auto check = [](TModul& m, const std::string& stream) {
+        const TFormDecl& d = TFormRegistry::Instance().FormFor(m);
+        for (const std::string& p : ValidateDecl(d, m)) ADD_FAILURE() << stream << ": " << p;
+        EXPECT_EQ(&d, m.IsStatik() && !TFormRegistry::Instance().Find(stream) ? &StatikFormDecl() : &d);
+    };
+    const int objects = korvex::test::ForEachRegisteredClass(check);
+    EXPECT_GT(objects, 40);
+}
+
+TEST_F(FormsTest, TheValidationFindsWhatADeclarationGetsWrong) {
+    TElStatik* st = NewStatik("A", 0);
+    struct Case {
+        const char* what;
+        std::function<void(TFormDecl&)> change;
+        const char* finding;
+    };
+    const std::vector<Case> cases{
+        {"a second control of a name", [](TFormDecl& d) { d.Add(Label("LVater", "x")); }, "second control named 'LVater'"},
+        {"hiding a name that is not there", [](TFormDecl& d) { d.Hide("CbRutschfest"); }, "no control named 'CbRutschfest'"},
+        {"a rule on a name that is not there",
+         [](TFormDecl& d) { d.Change("ShapeColor", [](TControlDecl& c) { c.EnabledIf({"CbX"}, [](auto&) { return true; }); }); },
+         "is enabled by 'CbX'"},
+        {"a binding of another class",
+         [](TFormDecl& d) {
+             d.Add(Check("CbFixed", "Fixiert",
+                         BindFn<TElGetrieben>([](const TElGetrieben& e) { return e.FEdiFixed; },
+                                              [](TElGetrieben& e, bool v) { e.SetEdiFixed(v); })));
+         },
+         "which TElStatik is not"},
+        {"a signal the object does not have", [](TFormDecl& d) { d.Add(Signal("IpBit", 0)); }, "shows signal 0"},
+        {"a page key on a name that is not there", [](TFormDecl& d) { d.PageKeyChain.push_back("EdSym"); },
+         "page key chain names 'EdSym'"},
+    };
+    EXPECT_TRUE(ValidateDecl(StatikFormDecl(), *st).empty());
+    for (const Case& c : cases) {
+        TFormDecl d = StatikFormDecl().Derive("TTestForm");
+        c.change(d);
+        const auto found = ValidateDecl(d, *st);
+        bool hit = false;
+        for (const auto& f : found) hit = hit || f.find(c.finding) != std::string::npos;
+        EXPECT_TRUE(hit) << c.what;
+    }
+}
+
+// The terminator's way: the belt form minus one box, plus two, one box re-captioned.
+TEST_F(FormsTest, ADerivedDeclarationHidesAddsAndRecaptions) {
+    TFormDecl base = StatikFormDecl().Derive("TBandForm");
+    base.Page("TbAllgemein", "Allgemein").Add(Check("CbRutschfest", "Rutschfest", Bind(&TEl::FEdiFixed, &TEl::SetEdiFixed)));
+    TFormDecl derived = base.Derive("TTerminatorForm");
+    derived.Hide("CbRutschfest")
+        .Recaption("CBOrgSize", "Originalgröße")
+        .AddAfter("CBOrgSize", Check("CbNurVernichter", "Nur Vernichter-Funktion", Bind(&TEl::FEdiNoExpand, &TEl::SetEdiNoExpand)))
+        .AddAfter("CbNurVernichter", Check("CbZaehlen", "Zählen", Bind(&TEl::FVisShow3d, &TEl::SetVisShow3D)));
+    TElStatik* st = NewStatik("T", 0);
+    EXPECT_TRUE(ValidateDecl(derived, *st).empty());
+    korvex::forms::TFormRegistry::Instance().Register("TElStatik", derived);
+    TModul& m = Open({st});
+    TFormModel& f = Form(m);
+    const auto& c = f.Controls();
+    EXPECT_FALSE(c[*f.IndexOf("CbRutschfest")].Shown);
+    EXPECT_EQ(c[*f.IndexOf("CBOrgSize")].Caption, "Originalgröße");
+    EXPECT_EQ(*f.IndexOf("CbNurVernichter"), *f.IndexOf("CBOrgSize") + 1);
+    EXPECT_EQ(c[*f.IndexOf("CbZaehlen")].Decl->Page, "TbAllgemein");
+    EXPECT_TRUE(f.Unbound().empty());
+    // The base is unchanged.
+    EXPECT_FALSE(base.Find("CbRutschfest")->Hidden);
+    korvex::forms::TFormRegistry::Instance().Register("TElStatik", StatikFormDecl());
+}
+
+// ---- fill and take ---------------------------------------------------------------------------
+
+TEST_F(FormsTest, ThreeSelectedOnlyTheThirdDiffersTheFieldIsMixedAndNothingIsWritten) {
+    TElStatik* a = NewStatik("A", 0x112233);
+    TElStatik* b = NewStatik("B", 0x112233);
+    TElStatik* c = NewStatik("C", 0x445566);
+    TModul& m = Open({a, b, c});
+    EXPECT_TRUE(Ctl<ColorFieldModel>(m, "ShapeColor").Mixed());
+    EXPECT_FALSE(Ctl<ChickBoxModel>(m, "CbShow3D").State() == TCheckState::Grayed);
+    const int32_t before = UnDoList().UnDoIndex();
+    m.EdiModulOk();
+    EXPECT_EQ(a->FVisColor, 0x112233u);
+    EXPECT_EQ(b->FVisColor, 0x112233u);
+    EXPECT_EQ(c->FVisColor, 0x445566u);
+    EXPECT_EQ(a->GetElName(), "A");
+    EXPECT_EQ(c->GetElName(), "C");
+    EXPECT_EQ(UnDoList().UnDoIndex(), before);  // nothing changed, no undo step
+}
+
+TEST_F(FormsTest, OneOkIsOneUndoStepForEverySelectedObject) {
+    TElStatik* a = NewStatik("A", 1);
+    TElStatik* b = NewStatik("B", 2);
+    TModul& m = Open({a, b});
+    Ctl<ColorFieldModel>(m, "ShapeColor").UserChoose(0x00FF00);
+    auto& cb = Ctl<ChickBoxModel>(m, "CbShow3D");
+    cb.UserSetState(TCheckState::Unchecked);
+    const int32_t before = UnDoList().UnDoIndex();
+    m.EdiModulOk();
+    EXPECT_EQ(a->FVisColor, 0x00FF00u);
+    EXPECT_EQ(b->FVisColor, 0x00FF00u);
+    EXPECT_FALSE(a->FVisShow3d);
+    EXPECT_FALSE(b->FVisShow3d);
+    ASSERT_EQ(UnDoList().UnDoIndex(), before + 1);
+    UnDoList().UnDo();
+    EXPECT_EQ(a->FVisColor, 1u);
+    EXPECT_EQ(b->FVisColor, 2u);
+    EXPECT_TRUE(a->FVisShow3d && b->FVisShow3d);
+}
+
+TEST_F(FormsTest, ASingleObjectTakesItsFieldsAndPositionMovesPerAxis) {
+    TElStatik* a = NewStatik("A", 1);
+    a->SetAbsPosOhneLastMove({1000, 2000, 3000});
+    TModul& m = Open({a});
+    auto& name = Ctl<StringPanelModel>(m, "ComboElName");
+    EXPECT_EQ(name.Text(), "A");
+    name.SetText("Band 7");
+    auto& pos = Ctl<ComVectPanelModel>(m, "VpPosition");
+    EXPECT_EQ(pos.Edit(TKoord::kx).Wert(), 0.001);
+    pos.Edit(TKoord::ky).SetText("5");  // millimetres
+    pos.Edit(TKoord::ky).ApplyText();
+    Ctl<ComMemoModel>(m, "MemoKommentar").SetText("erste\nzweite");
+    m.EdiModulOk();
+    EXPECT_EQ(a->GetElName(), "Band 7");
+    EXPECT_EQ(a->GetAbsPos(), (TVect{1000, 5000, 3000}));
+    EXPECT_EQ(a->FEdiModulKom, (std::vector<std::string>{"erste", "zweite"}));
+    EXPECT_FALSE(a->ModulEditMask);  // OK closed the form
+}
+
+// A take that fails half-way: what was written before the failure is taken back, the form
+// stays open, and the key of the refusal reaches the caller.
+TEST_F(FormsTest, AFailedTakeChangesNothing) {
+    TFormDecl d = StatikFormDecl().Derive("TFailForm");
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Check("CbFails", "Fails", BindFn<TEl>([](const TEl&) { return false; }, [](TEl&, bool) {
+                       throw EMakroException("#150626_0813 Not implemented yet");
+                   })));
+    TFormRegistry::Instance().Register("TElStatik", d);
+    TElStatik* a = NewStatik("A", 1);
+    TModul& m = Open({a});
+    Ctl<ColorFieldModel>(m, "ShapeColor").UserChoose(7);
+    const int32_t before = UnDoList().UnDoIndex();
+    try {
+        m.EdiModulOk();
+        ADD_FAILURE() << "the take did not fail";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "#150626_0813 Not implemented yet");
+    }
+    EXPECT_EQ(a->FVisColor, 1u);
+    EXPECT_EQ(UnDoList().UnDoIndex(), before);
+    EXPECT_TRUE(a->ModulEditMask);
+    TFormRegistry::Instance().Register("TElStatik", StatikFormDecl());
+}
+
+// ---- rules and behaviour ---------------------------------------------------------------------------
+
+TEST_F(FormsTest, RulesBehaviourAndRunEnabling) {
+    TFormDecl d = StatikFormDecl().Derive("TRuleForm");
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Check("CbWieGenerator", "Wie Generator", Bind(&TEl::FEdiNoExpand, &TEl::SetEdiNoExpand))
+                 .Behaviour([](TFormState& f, bool) {
+                     f.SetCaption("VpSize", f.Control<ChickBoxModel>("CbWieGenerator").Checked() ? "Größe (Generator)"
+                                                                                              : "Größe");
+                 }))
+        .Change("VpSize", [](TControlDecl& c) {
+            c.EnabledIf({"CbWieGenerator"}, [](const TFormState& f) {
+                return !f.Control<ChickBoxModel>("CbWieGenerator").Checked();
+            });
+        })
+        .Change("BBaum", [](TControlDecl& c) { c.KeepEnabledWhileRunning(); });
+    TFormRegistry::Instance().Register("TElStatik", d);
+    TElStatik* a = NewStatik("A", 1);
+    TModul& m = Open({a});
+    TFormModel& f = Form(m);
+    auto& wie = Ctl<ChickBoxModel>(m, "CbWieGenerator");
+    auto& size = Ctl<ComVectPanelModel>(m, "VpSize");
+    EXPECT_TRUE(size.Enabled());
+    wie.UserSetState(TCheckState::Checked);
+    EXPECT_FALSE(size.Enabled());
+    EXPECT_EQ(f.Controls()[*f.IndexOf("VpSize")].Caption, "Größe (Generator)");
+    wie.UserSetState(TCheckState::Unchecked);
+    EXPECT_TRUE(size.Enabled());
+    // Start: everything but what stays usable is disabled; stop gives every state back.
+    auto& color = Ctl<ColorFieldModel>(m, "ShapeColor");
+    f.FollowRun(true);
+    EXPECT_FALSE(color.Enabled());
+    EXPECT_FALSE(size.Enabled());
+    f.FollowRun(false);
+    EXPECT_TRUE(color.Enabled());
+    EXPECT_TRUE(size.Enabled());
+    TFormRegistry::Instance().Register("TElStatik", StatikFormDecl());
+}
+
+TEST_F(FormsTest, PageKeysAndTheFocusOfALocation) {
+    korvex::RegisterSignalElements();
+    TEl* led = korvex::CreateElementByName("TElLED");
+    TModul& m = Open({led});
+    TFormModel& f = Form(m);
+    EXPECT_EQ(f.PageKeyTarget(*f.IndexOf("ComboElName"), true), f.IndexOf("VpPosition"));
+    EXPECT_EQ(f.PageKeyTarget(*f.IndexOf("VpPosition"), false), f.IndexOf("ComboElName"));
+    EXPECT_FALSE(f.PageKeyTarget(*f.IndexOf("VpPosition"), true));
+    // The location of the lamp's signal names its panel.
+    auto* signal = led->GetIntfInfo(0);
+    ASSERT_TRUE(signal);
+    const auto panel = f.IndexOf("IntfPanel0");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(f.FocusDetail(signal));
+    EXPECT_FALSE(f.FocusDetail(&f));
+    EXPECT_TRUE(f.Unbound().empty());
+}
+
+}  // namespace
