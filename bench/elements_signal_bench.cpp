@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Atom.h"
-#include "core/Units.h"
+#include "core/SiUnits.h"
 #include "elements/signal/ElLichtS.h"
 #include "elements/signal/ElSensors.h"
 #include "elements/signal/SensorLists.h"

@@ -117,7 +117,6 @@ namespace {
 // A plate that carries products (the rule of a belt that does not move).
 class TBenchPlatte : public TElStatik {
 public:
-    std::string EdiElemName() const override { return "Platte"; }
     void JoinGlobalLists() override {
         TElStatik::JoinGlobalLists();
         AddToList(SimGlobals().PlattformListe);
@@ -135,7 +134,8 @@ void BuildScanPlant(int plates, int products) {
     static bool registered = false;
     if (!registered) {
         registered = true;
-        TModulTypeRegistry::Instance().RegisterElementType<TBenchPlatte>("TBenchPlatte");
+        TModulTypeRegistry::Instance().RegisterElementType<TBenchPlatte>(
+            {.StreamName = "TBenchPlatte", .Name = "Platte"});
     }
     korvex::ClearPlant();
     NewElUrsprung();

@@ -23,7 +23,7 @@
 #include "plc/cpu/S7CpuU.h"
 #include "plc/cpu/S7MemU.h"
 #include "plc/cpu/S7ProcTable.h"
-#include "plc/cpu/compiler/CompileManager.h"
+#include "plc/compiler/CompileManager.h"
 #include "support/BlockState.h"
 #include "support/TempFolder.h"
 

@@ -24,7 +24,7 @@
 #include "plant/SimulationU.h"
 #include "plant/UnDo.h"
 #include "plc/blocks/S7Bau.h"
-#include "plc/cpu/compiler/CompileManager.h"
+#include "plc/compiler/CompileManager.h"
 #include "shell/StartUp.h"
 #include "signals/IntfInfo.h"
 #include "support/TempFolder.h"

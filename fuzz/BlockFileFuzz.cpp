@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/blocks/S7Bau.h"
 
 namespace {

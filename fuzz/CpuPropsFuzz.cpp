@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/cpu/CpuPropsU.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/blocks/S7DB.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (void)db.QuelleText(false, false);
             (void)db.ByteSize();
         } catch (const EMakroException&) {
+            // A refused file is a right answer; the sanitizers judge the rest.
         } catch (const korvex::EAbort&) {
+            // So is an abort of the load.
         }
     });
 }

@@ -6,7 +6,7 @@
 
 #include "core/BoundedReader.h"
 #include "core/ByteWriter.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/blocks/S7DeklaB.h"
 
 namespace {

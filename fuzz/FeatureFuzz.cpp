@@ -4,10 +4,10 @@
 
 #include "FuzzSupport.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/ZStream.h"
-#include "views/features/FeatureBuendig.h"
-#include "views/features/FeatureMultiLine.h"
+#include "elements/features/FeatureBuendig.h"
+#include "elements/features/FeatureMultiLine.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/ZStream.h"
 #include "plant/El.h"
 #include "plant/ElStatik.h"

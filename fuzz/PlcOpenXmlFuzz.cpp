@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/blocks/DeklaQuelle.h"
 
 #include <pugixml.hpp>
@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             try {
                 LoadFromCoDeSysXml(XmlNodeRef(shared, v.node()), dekla, "GVL", "GVL", unresolved, fehler);
             } catch (const EMakroException&) {
+                // A refused list is a right answer; the next one is read all the same.
             }
         }
         try {
@@ -31,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             auto writer = DeklaQuellLines(indent);
             for (const auto& l : dekla) writer(*l, out);
         } catch (const EMakroException&) {
+            // A refused declaration is a right answer; the sanitizers judge the rest.
         }
     });
 }

@@ -9,6 +9,8 @@
 #include "core/ZStream.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/IniFile.h"
+#include "elements/features/FeatureBuendig.h"
+#include "elements/features/FeatureMultiLine.h"
 #include "plant/ElDyn.h"
 #include "plant/ElStatik.h"
 #include "plant/ElUrsprung.h"
@@ -20,8 +22,6 @@
 #include "plc/blocks/S7Quelle.h"
 #include "plc/cpu/CpuPropsU.h"
 #include "plc/types/StlCommand.h"
-#include "views/features/FeatureBuendig.h"
-#include "views/features/FeatureMultiLine.h"
 
 #include <cstdio>
 #include <filesystem>

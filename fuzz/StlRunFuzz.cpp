@@ -6,10 +6,10 @@
 #include "FuzzSupport.h"
 
 #include "core/AsciiText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/blocks/S7Bau.h"
+#include "plc/compiler/CompileManager.h"
 #include "plc/cpu/S7CpuU.h"
-#include "plc/cpu/compiler/CompileManager.h"
 #include "plc/types/StlCommand.h"
 
 #include <chrono>

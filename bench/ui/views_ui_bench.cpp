@@ -19,6 +19,7 @@
 #include "plant/ModulFactory.h"
 #include "plant/PlantLists.h"
 #include "plant/UnDo.h"
+#include "shell/Graf2DEditorHost.h"
 #include "views/AnlageVisu.h"
 #include "views/VisuElemList.h"
 #include "views/VisuGlobals.h"
@@ -83,7 +84,7 @@ korvex::views::ui::TGraf2DForm& Window(int n) {
     static std::unique_ptr<korvex::views::ui::TGraf2DForm> forms[2];
     if (!forms[n]) {
         VisuGlobals().NextGrafNum = n;
-        forms[n] = std::make_unique<korvex::views::ui::TGraf2DForm>();
+        forms[n] = std::make_unique<korvex::views::ui::TGraf2DForm>(korvex::shell::ProjectGraf2DHost());
         auto& form = *forms[n];
         form.resize(1000, 800);
         form.SetZoom_my_pxl(1000, false);

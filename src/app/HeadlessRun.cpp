@@ -15,7 +15,7 @@
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
-#include "core/Units.h"
+#include "core/SiUnits.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "core/platform/PlatformError.h"

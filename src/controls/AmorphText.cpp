@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/NumText.h"
 #include "core/AsciiText.h"
 

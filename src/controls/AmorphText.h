@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 namespace korvex::controls {
 

@@ -3,8 +3,9 @@
 #include "controls/NumberFormat.h"
 #include "controls/TavuPanel.h"
 #include "core/AsciiText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/NumText.h"
+#include "core/Units.h"
 
 #include <charconv>
 #include <cmath>

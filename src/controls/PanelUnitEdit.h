@@ -4,7 +4,7 @@
 // into an SI value when the user leaves the field.
 
 #include "controls/ControlModel.h"
-#include "core/Units.h"
+#include "core/UnitsFwd.h"
 
 #include <cstdint>
 #include <functional>

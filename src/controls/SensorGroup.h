@@ -17,7 +17,7 @@
 #include "controls/SmallControls.h"
 #include "controls/TavuPanel.h"
 #include "plant/ElTypes.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 namespace korvex::controls {
 

@@ -1,9 +1,11 @@
 #include "controls/SkalarPanels.h"
 
+#include "core/SiUnits.h"
 #include "controls/UnitTypeCtrl.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/AsciiText.h"
 #include "core/NumText.h"
+#include "core/Units.h"
 
 #include <cmath>
 #include <exception>
@@ -81,7 +83,7 @@ void SkalarPanelModel::DoUserChange() {
     if (OnUserChange) OnUserChange();
 }
 
-int32_t SkalarPanelModel::GetWert_my() const noexcept { return RoundOr0(GetWert_SI() * 1e6); }
+int32_t SkalarPanelModel::GetWert_my() const noexcept { return RoundOr0(korvex::SiToMy(GetWert_SI())); }
 int32_t SkalarPanelModel::GetInt() const noexcept { return RoundOr0(GetWert_SI()); }
 
 void SkalarPanelModel::SetIsSlave(bool value) {
@@ -282,11 +284,11 @@ void ComPanelModel::GetWayData_GL(const SetSingleProc& setter) const {
     if (setter && HasValue()) setter(static_cast<float>(GetWert_SI()));
 }
 
-void ComPanelModel::GetWayData_my(int32_t& my) const { my = Scaled(1e6); }
+void ComPanelModel::GetWayData_my(int32_t& my) const { my = Scaled(korvex::kMyPerM); }
 void ComPanelModel::GetWayData_my(const SetIntProc& setter) const {
-    if (setter && HasValue()) setter(Scaled(1e6));
+    if (setter && HasValue()) setter(Scaled(korvex::kMyPerM));
 }
-void ComPanelModel::GetWayData_mm(int32_t& mm) const { mm = Scaled(1e3); }
+void ComPanelModel::GetWayData_mm(int32_t& mm) const { mm = Scaled(korvex::kMmPerM); }
 
 void ComPanelModel::SetZahlData(double v, double vMin, double vMax) {
     SetUnitsSetType(usZahlSet);
@@ -315,10 +317,10 @@ void ComPanelModel::GetZahlData(const SetIntProc& setter) const {
 }
 
 void ComPanelModel::SetDummy_my(int32_t my) {
-    if (!HasValue() || RoundHalfEven(GetWert_SI() * 1e6) != my) IsDummy();
+    if (!HasValue() || RoundHalfEven(korvex::SiToMy(GetWert_SI())) != my) IsDummy();
 }
 void ComPanelModel::GetDummy_my(int32_t& my) const {
-    if (!GetEmpty()) my = RoundOr0(GetWert_SI() * 1e6);
+    if (!GetEmpty()) my = RoundOr0(korvex::SiToMy(GetWert_SI()));
 }
 void ComPanelModel::GetDummy_my(int32_t own, const SetIntProc& setter) const {
     GetDummy_my(own);
@@ -333,7 +335,7 @@ void ComPanelModel::SetGroupValue(TUnitSetType group, double v) {
 int32_t ComPanelModel::Scaled(double factor) const noexcept { return RoundOr0(GetWert_SI() * factor); }
 
 void ComPanelModel::GetSpeedData_my_s(const SetIntProc& setter) const {
-    if (setter && HasValue()) setter(Scaled(1e6));
+    if (setter && HasValue()) setter(Scaled(korvex::kMyPerM));
 }
 void ComPanelModel::GetTimeData_ms(const SetIntProc& setter) const {
     if (setter && HasValue()) setter(Scaled(1000));

@@ -6,6 +6,7 @@
 #include "controls/PanelUnitEdit.h"
 #include "controls/Setters.h"
 #include "controls/TavuPanel.h"
+#include "core/SiUnits.h"
 
 #include <cmath>
 #include <string>
@@ -211,8 +212,8 @@ public:
     void GetWayData_my(int32_t& my) const;  // 0 when NaN
     void GetWayData_my(const SetIntProc& setter) const;
     void GetWayData_mm(int32_t& mm) const;
-    void SetImpWayData_my(double valueImpPerMy) { SetQuantityValue(usImpWaySet, valueImpPerMy * 1e6); }
-    void GetImpWayData_my(double& v) const { v = GetWert_SI() / 1e6; }
+    void SetImpWayData_my(double valueImpPerMy) { SetQuantityValue(usImpWaySet, korvex::PerMyToPerSi(valueImpPerMy)); }
+    void GetImpWayData_my(double& v) const { v = korvex::PerSiToPerMy(GetWert_SI()); }
     void SetImpData_int(int32_t v) { SetQuantityValue(usImpSet, v); }
     void GetImpData_int(int32_t& v) const { v = GetInt(); }
     // A count shown with an offset (shown = stored + offset), without unit button.
@@ -228,9 +229,9 @@ public:
     // ---- accessors of a fixed display group (the unit set type stays) ----
     void SetSpeedData_mm_s(double v) { SetGroupValue(usSpeedSet, v); }
     void SetSpeedData_my_10s(int32_t v) { SetGroupValue(usSpeedSet, v / 1e7); }
-    void SetSpeedData_my_s(int32_t v) { SetGroupValue(usSpeedSet, v / 1e6); }
+    void SetSpeedData_my_s(int32_t v) { SetGroupValue(usSpeedSet, korvex::MyToSi(v)); }
     void SetRampeData_s(double v) { SetGroupValue(usTimeSet, v); }
-    void SetTimeData_ms(int32_t v) { SetGroupValue(usTimeSet, v / 1000.0); }
+    void SetTimeData_ms(int32_t v) { SetGroupValue(usTimeSet, korvex::MsToSi(v)); }
     void SetOmegaData_rad_s(double v) { SetGroupValue(usOmegaSet, v); }
     void SetPhiData_SI(double v) { SetGroupValue(usPhiSet, v); }
     void SetDigitData(int32_t v) { SetGroupValue(usDigitSet, v); }
@@ -246,9 +247,9 @@ public:
     void GetTetaData_K(double& v) const { v = GetWert_SI(); }
     void GetTetaData_K(const SetRealProc& setter) const { CallUnlessNaN(setter); }
     void GetSpeedData_my_10s(int32_t& v) const { v = Scaled(1e7); }
-    void GetSpeedData_my_s(int32_t& v) const { v = Scaled(1e6); }
+    void GetSpeedData_my_s(int32_t& v) const { v = Scaled(korvex::kMyPerM); }
     void GetSpeedData_my_s(const SetIntProc& setter) const;
-    void GetTimeData_ms(int32_t& v) const { v = Scaled(1000); }
+    void GetTimeData_ms(int32_t& v) const { v = Scaled(korvex::kMsPerS); }
     void GetTimeData_ms(const SetIntProc& setter) const;
     void GetDigitData(int32_t& v) const { v = GetInt(); }
     void GetDigitData(int16_t& v) const { v = static_cast<int16_t>(GetInt()); }

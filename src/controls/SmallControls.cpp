@@ -1,7 +1,7 @@
 #include "controls/SmallControls.h"
 
 #include "core/AsciiText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/NumText.h"
 
 #include <charconv>

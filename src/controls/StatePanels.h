@@ -6,7 +6,7 @@
 #include "controls/ControlModel.h"
 #include "controls/Setters.h"
 #include "controls/TavuPanel.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include "controls/UnitTypeCtrl.h"
 #include "core/MakroException.h"
+#include "core/Units.h"
 
 #include <stdexcept>
 
@@ -12,8 +13,8 @@ TavuPanelModel::~TavuPanelModel() {
     if (FUnitTypeCtrl) FUnitTypeCtrl->AbMelden(this);
 }
 
-void TavuPanelModel::RefreshShown() { throw std::runtime_error(" Abstract"); }
-void TavuPanelModel::UnitChanged() { throw std::runtime_error(" Abstract"); }
+void TavuPanelModel::RefreshShown() { throw EAbstractError(" Abstract"); }
+void TavuPanelModel::UnitChanged() { throw EAbstractError(" Abstract"); }
 void TavuPanelModel::SetDummy() { RaiseAbstractError("#140619_0802\r\nTTavuPanel.SetDummy"); }
 bool TavuPanelModel::NoDummy() const { RaiseAbstractError("#140619_0803\r\nTTavuPanel.NoDummy :"); }
 void TavuPanelModel::RefreshMonitorVals() { RaiseAbstractError("#140619_0804\r\nTTavuPanel.RefreshMonitorVals"); }

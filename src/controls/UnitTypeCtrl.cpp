@@ -1,6 +1,7 @@
 #include "controls/UnitTypeCtrl.h"
 
 #include "controls/TavuPanel.h"
+#include "core/Units.h"
 
 #include <algorithm>
 

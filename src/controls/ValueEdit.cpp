@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "controls/AmorphText.h"
+#include "plc/types/OperandModel.h"
 #include "signals/IntfInfo.h"
 
 namespace korvex::controls {

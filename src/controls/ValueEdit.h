@@ -9,7 +9,7 @@
 #include "controls/ControlModel.h"
 #include "controls/MonitorList.h"
 #include "controls/Setters.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 class TIntfInfo;
 

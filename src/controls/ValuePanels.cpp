@@ -2,7 +2,7 @@
 
 #include "controls/StringGrid.h"
 #include "core/AsciiText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/NumText.h"
 #include "core/Units.h"
 #include "plant/IntfInfo.h"

@@ -4,8 +4,10 @@
 #include <stdexcept>
 
 #include "core/AsciiText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/NumText.h"
+#include "core/SiUnits.h"
+#include "core/Units.h"
 
 namespace korvex::controls {
 
@@ -24,7 +26,7 @@ VectEditModel::VectEditModel(ComVectPanelModel& owner, TKoord koord)
 void VectEditModel::SetDataMy(int32_t value, TVectFunction originFunc) {
     FOriginFunc = std::move(originFunc);
     FOriginal_my = value;
-    SetWert((static_cast<double>(value) - Origin()) / 1e6);
+    SetWert(korvex::MyToSi(static_cast<double>(value) - Origin()));
 }
 
 void VectEditModel::ApplyText() {
@@ -40,9 +42,9 @@ void VectEditModel::ApplyText() {
 void VectEditModel::GetDataMy(int32_t& value) const {
     if (Empty() || std::isnan(Wert())) return;
     if (IsShift())
-        value = korvex::ClampToInt32(RoundHalfEven(Wert() * 1e6) + FOriginal_my);
+        value = korvex::ClampToInt32(RoundHalfEven(korvex::SiToMy(Wert())) + FOriginal_my);
     else
-        value = korvex::ClampToInt32(RoundHalfEven(Wert() * 1e6 + Origin()));
+        value = korvex::ClampToInt32(RoundHalfEven(korvex::SiToMy(Wert()) + Origin()));
 }
 
 void VectEditModel::GetDummyDataMy(bool& posChange, int32_t& newPos, bool& shifted, int32_t& shift) const {
@@ -51,11 +53,11 @@ void VectEditModel::GetDummyDataMy(bool& posChange, int32_t& newPos, bool& shift
     if (Empty()) return;
     if (IsShift()) {
         shifted = true;
-        shift = korvex::ClampToInt32(RoundHalfEven(Wert() * 1e6));
+        shift = korvex::ClampToInt32(RoundHalfEven(korvex::SiToMy(Wert())));
         return;
     }
     posChange = EditUserChanged();
-    if (posChange) newPos = korvex::ClampToInt32(RoundHalfEven(Wert() * 1e6 + Origin()));
+    if (posChange) newPos = korvex::ClampToInt32(RoundHalfEven(korvex::SiToMy(Wert()) + Origin()));
 }
 
 // ---- three coordinates ----

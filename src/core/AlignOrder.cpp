@@ -1,36 +1,38 @@
 #include "core/AlignOrder.h"
 
-void TAlignOrder::SetFuerS7() noexcept {
-    FRecAlignment = alWord;
-    FByteOrder = boBigEndian;
-    FBitBase = bb8;
-    FBoolSize = bsBit;
-    FQuadAlign = qaMod1;
+#include "core/BoundedReader.h"
+#include "core/ByteWriter.h"
+
+namespace {
+
+// The profiles of the PLC families: record alignment, byte order, bit base, BOOL size and
+// 8-byte alignment (the access width stays as it is).
+struct TAlignProfile {
+    TRecAlignment RecAlignment;
+    TByteOrder ByteOrder;
+    TBitBase BitBase;
+    TBoolSize BoolSize;
+    TQuadAlign QuadAlign;
+};
+constexpr TAlignProfile kS7{alWord, boBigEndian, bb8, bsBit, qaMod1};
+constexpr TAlignProfile kRsl{alDWord, boLittleEndian, bbNa, bsBit, qaMod1};
+constexpr TAlignProfile kCdsV23{alByte, boLittleEndian, bb16, bsByte, qaMod4};
+constexpr TAlignProfile kCdsV35{alWord, boLittleEndian, bb8, bsByte, qaMod4};
+
+void Apply(TAlignOrder& o, const TAlignProfile& p) noexcept {
+    o.FRecAlignment = p.RecAlignment;
+    o.FByteOrder = p.ByteOrder;
+    o.FBitBase = p.BitBase;
+    o.FBoolSize = p.BoolSize;
+    o.FQuadAlign = p.QuadAlign;
 }
 
-void TAlignOrder::SetFuerRSL() noexcept {
-    FRecAlignment = alDWord;
-    FByteOrder = boLittleEndian;
-    FBitBase = bbNa;
-    FBoolSize = bsBit;
-    FQuadAlign = qaMod1;
-}
+}  // namespace
 
-void TAlignOrder::SetFuerCdsV23() noexcept {
-    FRecAlignment = alByte;
-    FByteOrder = boLittleEndian;
-    FBitBase = bb16;
-    FBoolSize = bsByte;
-    FQuadAlign = qaMod4;
-}
-
-void TAlignOrder::SetFuerCdsV35() noexcept {
-    FRecAlignment = alWord;
-    FByteOrder = boLittleEndian;
-    FBitBase = bb8;
-    FBoolSize = bsByte;
-    FQuadAlign = qaMod4;
-}
+void TAlignOrder::SetFuerS7() noexcept { Apply(*this, kS7); }
+void TAlignOrder::SetFuerRSL() noexcept { Apply(*this, kRsl); }
+void TAlignOrder::SetFuerCdsV23() noexcept { Apply(*this, kCdsV23); }
+void TAlignOrder::SetFuerCdsV35() noexcept { Apply(*this, kCdsV35); }
 
 bool TAlignOrder::IstFuerS7() const noexcept { return FRecAlignment == alWord && FByteOrder == boBigEndian; }
 bool TAlignOrder::IstFuerRSL() const noexcept { return FRecAlignment == alDWord && FByteOrder == boLittleEndian; }

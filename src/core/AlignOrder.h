@@ -3,11 +3,10 @@
 // how bits are numbered, how big a BOOL is and how 8-byte values are aligned. Stored as
 // six bytes in this field order.
 
-#include "core/BoundedReader.h"
-#include "core/ByteWriter.h"
-
 #include <cstdint>
 #include <string>
+
+#include "core/BinaryIoFwd.h"
 
 enum TRecAlignment : uint8_t { alByte, alWord, alDWord, alOkto };
 enum TByteOrder : uint8_t { boBigEndian, boLittleEndian, boUndef };

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 
 namespace korvex {
 

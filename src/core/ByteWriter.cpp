@@ -1,10 +1,17 @@
 #include "core/ByteWriter.h"
 
-#include "core/MakroException.h"
+#include "core/BoundedReader.h"
+#include "core/MakroExceptionBase.h"
 
 #include <string>
 
 namespace korvex {
+
+void ByteWriter::Extended(double d) {
+    uint8_t b[10];
+    DoubleToExtended(d, b);
+    Bytes(std::span<const uint8_t>(b, 10));
+}
 
 void ByteWriter::ShortString(std::string_view s) { FixedShortString(s, s.size() > 255 ? 255 : s.size()); }
 

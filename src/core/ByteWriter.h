@@ -1,8 +1,6 @@
 #pragma once
 // The writing counterpart of BoundedReader: appends little-endian values to a byte buffer.
 
-#include "core/BoundedReader.h"
-
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -42,11 +40,8 @@ public:
         std::memcpy(&bits, &d, sizeof bits);
         U64(bits);
     }
-    void Extended(double d) {
-        uint8_t b[10];
-        DoubleToExtended(d, b);
-        Bytes(std::span<const uint8_t>(b, 10));
-    }
+    // The 10-byte x87 form (DoubleToExtended, BoundedReader.h).
+    void Extended(double d);
     void Bytes(std::span<const uint8_t> s) { FData.insert(FData.end(), s.begin(), s.end()); }
     void Write(const void* src, std::size_t n) {
         Bytes(std::span<const uint8_t>(static_cast<const uint8_t*>(src), n));

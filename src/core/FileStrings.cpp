@@ -1,5 +1,7 @@
 #include "core/FileStrings.h"
 
+#include "core/BoundedReader.h"
+#include "core/ByteWriter.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/TextCodec.h"
 

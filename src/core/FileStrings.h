@@ -2,8 +2,7 @@
 // Short strings in the binary files of PLC blocks and symbol data: a count byte holding
 // the text length + 1, then the length byte and the Windows-1252 bytes of the text.
 
-#include "core/BoundedReader.h"
-#include "core/ByteWriter.h"
+#include "core/BinaryIoFwd.h"
 
 #include <string>
 #include <string_view>

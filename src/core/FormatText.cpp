@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/AsciiText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 
 namespace korvex {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
@@ -8,11 +8,15 @@
 
 EMakroException::EMakroException(const std::string& msg, int32_t helpContext)
     : std::runtime_error(msg), FHelpContext(helpContext) {
+    korvex::NoteInExceptionLog(msg);
+}
+
+void korvex::NoteInExceptionLog(const std::string& text) {
     if (!UnattendedMode()) return;
-    // A failing report must never replace the exception being raised.
     try {
         korvex::platform::MainFormQueue().Post(
-            {korvex::msg::CmException, 0, 0, std::make_shared<const std::string>(msg)});
+            {korvex::msg::CmException, 0, 0, std::make_shared<const std::string>(text)});
     } catch (...) {
+        // A note that cannot be posted must never replace the exception being raised.
     }
 }

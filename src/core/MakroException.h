@@ -1,27 +1,30 @@
 #pragma once
-// Base of the program's exception classes and the family every subsystem shares.
-// Texts are UTF-8 and shown as they stand (including a leading message key such as
-// "#130808_1028").
+// The program's exception family that every subsystem shares, on the root in
+// MakroExceptionBase.h: errors with a place in the plant, plain errors, conversions,
+// abstract calls, a user's cancel.
 
 #include <cstdint>
-#include <exception>
 #include <memory>
-#include <stdexcept>
 #include <string>
+
+#include "core/MakroExceptionBase.h"
 
 class TLocation;
 
-class EMakroException : public std::runtime_error {
+// The plain error of a text, for the program's own checks whose handler reports them (a
+// macro's wrong number or division by zero, a call a class does not answer): one of the
+// family, so that every handler of EMakroException takes it, but not noted in the exception
+// log of unattended runs.
+class EPlainError : public EMakroException {
 public:
-    // In trace or test mode the text also goes to the exception log of the main form
-    // (message 3277; the test log when there is no main form), so that unattended runs
-    // see every raise.
-    explicit EMakroException(const std::string& msg, int32_t helpContext = 0);
-    int32_t HelpContext() const noexcept { return FHelpContext; }
-    std::string Message() const { return what(); }
+    explicit EPlainError(const std::string& msg, int32_t helpContext = 0)
+        : EMakroException(msg, helpContext, TUnnoted{}) {}
+};
 
-private:
-    int32_t FHelpContext;
+// A text that is not the number it should be ("'%s' is not a valid integer value").
+class EConvertError : public EPlainError {
+public:
+    using EPlainError::EPlainError;
 };
 
 // A user cancelled a search and replace (or another searched operation).
@@ -104,15 +107,5 @@ namespace korvex {
 
 [[noreturn]] inline void RaiseAbstractError(const std::string& keyedText) { throw EAbstractError(keyedText); }
 
-// Silent abort: ends an operation without any message. Deliberately not an
-// EMakroException, so that handlers that report errors let it pass; only the loop that
-// started the operation catches it.
-class EAbort : public std::exception {
-public:
-    EAbort() = default;
-    const char* what() const noexcept override { return "Operation aborted"; }
-};
-
 }  // namespace korvex
 
-[[noreturn]] inline void Abort() { throw korvex::EAbort(); }

@@ -1,7 +1,7 @@
 #include "core/NumText.h"
 
 #include "core/AsciiText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/platform/TextCodec.h"
 
 #include <algorithm>

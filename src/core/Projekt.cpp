@@ -9,7 +9,7 @@
 #include "core/platform/AtomicFile.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/ProgressMeldung.h"

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <thread>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 
 std::atomic<bool> TraceMode{false};
 std::atomic<bool> TestMode{false};
@@ -69,11 +69,8 @@ bool korvex::IsSimThread() noexcept { return SimThread().IsCurrent(false); }
 
 void CheckVclThread(const std::string& key) {
     if (korvex::IsVclThread()) return;
-    try {
-        throw EMakroException(key + "\r\n" + "Serious Error : Caller is not VclThread");
-    } catch (const EMakroException&) {
-        // Raised only so that the trace and test logs record the caller.
-    }
+    // Noted in the trace and test logs only, so that they record the caller.
+    korvex::NoteInExceptionLog(key + "\r\n" + "Serious Error : Caller is not VclThread");
 }
 
 void LogTestText(const std::string& text) {

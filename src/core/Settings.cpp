@@ -1,7 +1,7 @@
 #include "core/Settings.h"
 
 #include "core/AsciiText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/MessageBoxes.h"
 #include "core/platform/FileLookup.h"
 #include "core/platform/PlatformError.h"
@@ -209,6 +209,7 @@ void TZqIniFile::Changed() {
         try {
             FIni.LoadFromFile(FFileName);
         } catch (const PlatformError&) {
+            // unreadable as well: the values stay, and the write's error is the one raised
         }
         throw;
     }

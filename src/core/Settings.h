@@ -61,9 +61,9 @@ private:
 
 // The per-user settings object, created on first use.
 TRegIniFile& GetRegIniFile();
-// The settings object the original used for floating-point values; the same store here.
+// The settings object of floating-point values: the same store as GetRegIniFile().
 TRegIniFile& GetRegistryIniFile();
-// True when the value exists (as the original, which read it with the default "NichtVorhanden").
+// True when the section holds the value, whatever its text.
 bool RegValueExists(std::string_view section, std::string_view ident);
 // Deletes all values of a section.
 void ClearRegSection(std::string_view section);

@@ -1,7 +1,7 @@
 #pragma once
 // The error of the text helpers (TextUtils.h).
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 
 // Raised by HeadPunktTail for a dotted name with a misplaced quote or dot.
 class EHeadPunktTail : public EMakroException {

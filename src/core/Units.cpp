@@ -1,6 +1,7 @@
 #include "core/Units.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
+#include "core/SiUnits.h"
 
 #include <cmath>
 #include <numbers>
@@ -178,7 +179,7 @@ Conversion ConversionOf(TUnit u) {
         case u_F: return Conv(Mul(1.8), Add(-459.67), Add(459.67), Div(1.8));
         case u_F_digit: return Conv(Mul(1.8), Div(1.8));
         case u_mm_Imp: return {ConvKind::Reciprocal, {Mul(1000), {}}, {Mul(0.001), {}}};
-        case u_my_Imp: return {ConvKind::Reciprocal, {Mul(1e6), {}}, {Mul(1e-6), {}}};
+        case u_my_Imp: return {ConvKind::Reciprocal, {Mul(korvex::kMyPerM), {}}, {Mul(1 / korvex::kMyPerM), {}}};
         default: return {};
     }
 }

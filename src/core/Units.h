@@ -325,24 +325,4 @@ double SiToUnitValue(TUnit unit, double si);
 // A number typed in the unit back to SI (1500 in u_mm is 1.5 m); the same failures.
 double UnitValueToSi(TUnit unit, double value);
 
-// --- the integer units of the model and SI ------------------------------------------------
-// Positions and sizes are micrometres, times are milliseconds; the simulation computes in
-// SI (metres, seconds). Each conversion is one division or multiplication by the exact
-// factor: x / 1e6 and x * 1e-6 differ in the last bit, and stored files and the scan's
-// results depend on the division, so keep these forms.
-
-inline constexpr double kMyPerM = 1e6;   // micrometres per metre
-inline constexpr double kMyPerMm = 1e3;  // micrometres per millimetre
-inline constexpr double kMmPerM = 1e3;   // millimetres per metre
-inline constexpr double kMsPerS = 1e3;   // milliseconds per second
-
-constexpr double MyToSi(double my) noexcept { return my / kMyPerM; }
-constexpr double SiToMy(double m) noexcept { return m * kMyPerM; }
-constexpr double MmToSi(double mm) noexcept { return mm / kMmPerM; }
-constexpr double SiToMm(double m) noexcept { return m * kMmPerM; }
-constexpr double MyToMm(double my) noexcept { return my / kMyPerMm; }
-constexpr double MmToMy(double mm) noexcept { return mm * kMyPerMm; }
-constexpr double MsToSi(double ms) noexcept { return ms / kMsPerS; }
-constexpr double SiToMs(double s) noexcept { return s * kMsPerS; }
-
 }  // namespace korvex

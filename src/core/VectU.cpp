@@ -1,8 +1,8 @@
 #include "core/VectU.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/NumText.h"
-#include "core/Units.h"
+#include "core/SiUnits.h"
 
 #include <algorithm>
 #include <cmath>

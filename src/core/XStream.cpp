@@ -1,6 +1,7 @@
 #include "core/XStream.h"
 
-#include "core/MakroException.h"
+#include "core/BoundedReader.h"
+#include "core/MakroExceptionBase.h"
 #include "core/platform/TextCodec.h"
 
 #include <cstring>

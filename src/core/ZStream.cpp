@@ -1,7 +1,10 @@
 #include "core/ZStream.h"
 
 #include "core/AsciiText.h"
+#include "core/BoundedReader.h"
 #include "core/BoundedReaderErrors.h"
+#include "core/ByteWriter.h"
+#include "core/MakroException.h"
 #include "core/RunModes.h"
 #include "core/ScopeGuard.h"
 #include "core/ZStreamErrors.h"
@@ -11,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_map>
 
 using korvex::EStreamCorrupt;
 using korvex::TZStreamClass;
@@ -82,25 +86,48 @@ std::unique_ptr<TQuark> korvex::NewQuarkByName(std::string_view streamName) {
 
 // ---------------------------------------------------------------- open and close
 
+// The state that only the stream's own operations touch.
+struct TZStream::TState {
+    struct TPendingRef {
+        int32_t Index;
+        std::size_t Pos;
+        std::function<bool(TQuark*)> Resolve;
+    };
+    std::vector<uint8_t> Data;  // a reading stream's bytes
+    korvex::BoundedReader Reader;
+    korvex::ByteWriter Writer;
+    std::unordered_map<const TQuark*, int32_t> WriteIndex;
+    std::vector<bool> WriteDefined;                         // by index
+    std::vector<std::pair<std::size_t, int32_t>> WriteRefs;  // position and index of each reference
+    std::unordered_map<int32_t, TQuark*> ReadIndex;
+    std::vector<int32_t> ReadIndexLog;  // order of registration, to undo a failed record
+    std::vector<TPendingRef> Pending;
+    std::vector<TSkippedRecord> Skipped;
+};
+
+TZStream::TZStream() : FState(std::make_unique<TState>()) {}
 TZStream::~TZStream() = default;
+
+const std::vector<uint8_t>& TZStream::Bytes() const noexcept { return FState->Writer.Data(); }
+const std::vector<TZStream::TSkippedRecord>& TZStream::SkippedRecords() const noexcept { return FState->Skipped; }
 
 void TZStream::Reset() {
     FMode = TMode::Closed;
     FBroken = false;
     FToFile = false;
     FBrokenText.clear();
-    FData.clear();
-    FReader = korvex::BoundedReader();
-    FWriter.Clear();
-    FWriteIndex.clear();
-    FWriteDefined.clear();
-    FWriteRefs.clear();
+    FState->Data.clear();
+    FState->Reader = korvex::BoundedReader();
+    FState->Writer.Clear();
+    FState->WriteIndex.clear();
+    FState->WriteDefined.clear();
+    FState->WriteRefs.clear();
     FDroppedRefs = 0;
-    FReadIndex.clear();
-    FReadIndexLog.clear();
-    FPending.clear();
+    FState->ReadIndex.clear();
+    FState->ReadIndexLog.clear();
+    FState->Pending.clear();
     FLastRecordName.clear();
-    FSkipped.clear();
+    FState->Skipped.clear();
 }
 
 void TZStream::WriteOpen(const std::string& fileName) {
@@ -142,28 +169,28 @@ void TZStream::WriteOpenMemory(std::string name) {
 
 void TZStream::ReadOpenMemory(std::vector<uint8_t> bytes, std::string name) {
     Reset();
-    FData = std::move(bytes);
+    FState->Data = std::move(bytes);
     FFileName = std::move(name);
-    FReader = korvex::BoundedReader(FData, FFileName);
+    FState->Reader = korvex::BoundedReader(FState->Data, FFileName);
     FMode = TMode::Reading;
 }
 
 void TZStream::Close() {
     if (FMode == TMode::Writing) {
         FMode = TMode::Closed;
-        for (const auto& [pos, index] : FWriteRefs) {
-            if (static_cast<std::size_t>(index) < FWriteDefined.size() && FWriteDefined[static_cast<std::size_t>(index)])
+        for (const auto& [pos, index] : FState->WriteRefs) {
+            if (static_cast<std::size_t>(index) < FState->WriteDefined.size() && FState->WriteDefined[static_cast<std::size_t>(index)])
                 continue;
-            FWriter.PatchU32(pos, 0xFFFFFFFFu);
+            FState->Writer.PatchU32(pos, 0xFFFFFFFFu);
             ++FDroppedRefs;
         }
-        FWriteRefs.clear();
+        FState->WriteRefs.clear();
         if (FDroppedRefs)
             TraceMsg("Object stream " + FFileName + ": " + std::to_string(FDroppedRefs) +
                      " references to objects outside the stream written as none");
         if (FToFile) {
             FToFile = false;
-            const auto& d = FWriter.Data();
+            const auto& d = FState->Writer.Data();
             try {
                 korvex::platform::SaveFileIfChanged(
                     FFileName, std::string_view(reinterpret_cast<const char*>(d.data()), d.size()));
@@ -177,13 +204,13 @@ void TZStream::Close() {
     FMode = TMode::Closed;
     // Resolve everything that can be resolved, then report what could not.
     std::size_t bad = 0;
-    const TPendingRef* first = nullptr;
-    for (auto& r : FPending) {
+    const TState::TPendingRef* first = nullptr;
+    for (auto& r : FState->Pending) {
         TQuark* obj = nullptr;
         bool ok = true;
         if (r.Index != -1) {
-            auto it = FReadIndex.find(r.Index);
-            ok = it != FReadIndex.end();
+            auto it = FState->ReadIndex.find(r.Index);
+            ok = it != FState->ReadIndex.end();
             if (ok) obj = it->second;
         }
         if (ok) ok = r.Resolve(obj);
@@ -194,21 +221,21 @@ void TZStream::Close() {
                                 std::to_string(first->Index) + " without object (read at position " +
                                 std::to_string(first->Pos) + ")" +
                                 (bad > 1 ? ", " + std::to_string(bad) + " such references" : std::string());
-        FPending.clear();
+        FState->Pending.clear();
         throw EStreamCorrupt(msg);
     }
-    FPending.clear();
-    FReadIndex.clear();
-    FReadIndexLog.clear();
+    FState->Pending.clear();
+    FState->ReadIndex.clear();
+    FState->ReadIndexLog.clear();
 }
 
-std::vector<uint8_t> TZStream::TakeBytes() { return FWriter.Take(); }
+std::vector<uint8_t> TZStream::TakeBytes() { return FState->Writer.Take(); }
 
-bool TZStream::EOS() const { return FMode != TMode::Reading || FReader.AtEnd(); }
+bool TZStream::EOS() const { return FMode != TMode::Reading || FState->Reader.AtEnd(); }
 
-std::size_t TZStream::FilePos() const { return FMode == TMode::Writing ? FWriter.Size() : FReader.Position(); }
+std::size_t TZStream::FilePos() const { return FMode == TMode::Writing ? FState->Writer.Size() : FState->Reader.Position(); }
 
-std::size_t TZStream::Size() const { return FMode == TMode::Writing ? FWriter.Size() : FReader.Size(); }
+std::size_t TZStream::Size() const { return FMode == TMode::Writing ? FState->Writer.Size() : FState->Reader.Size(); }
 
 template <class F>
 auto TZStream::Guarded(F&& f) {
@@ -221,11 +248,11 @@ auto TZStream::Guarded(F&& f) {
 }
 
 void TZStream::Seek(std::size_t pos) {
-    Guarded([&] { FReader.Seek(pos); });
+    Guarded([&] { FState->Reader.Seek(pos); });
 }
 
 void TZStream::Skip(std::size_t n) {
-    Guarded([&] { FReader.Skip(n); });
+    Guarded([&] { FState->Reader.Skip(n); });
 }
 
 // ---------------------------------------------------------------- errors
@@ -263,11 +290,11 @@ bool TZStream::ReadBoolean() { return ReadByte() != 0; }
 void TZStream::WriteBoolean(bool v) { WriteByte(v ? 1 : 0); }
 bool TZStream::ReadLongBool() { return ReadDWord() != 0; }
 uint8_t TZStream::ReadByte() {
-    return Guarded([&] { return FReader.U8(); });
+    return Guarded([&] { return FState->Reader.U8(); });
 }
 void TZStream::WriteByte(uint8_t v) {
     CheckWrite();
-    FWriter.U8(v);
+    FState->Writer.U8(v);
 }
 int8_t TZStream::ReadShortInt() { return static_cast<int8_t>(ReadByte()); }
 void TZStream::WriteShortInt(int8_t v) { WriteByte(static_cast<uint8_t>(v)); }
@@ -276,43 +303,43 @@ void TZStream::WriteAnsiChar(char c) { WriteByte(static_cast<uint8_t>(c)); }
 uint8_t TZStream::ReadOrdinal() { return ReadByte(); }
 void TZStream::WriteOrdinal(uint8_t v) { WriteByte(v); }
 uint16_t TZStream::ReadWord() {
-    return Guarded([&] { return FReader.U16(); });
+    return Guarded([&] { return FState->Reader.U16(); });
 }
 void TZStream::WriteWord(uint16_t v) {
     CheckWrite();
-    FWriter.U16(v);
+    FState->Writer.U16(v);
 }
 int16_t TZStream::ReadSmallInt() { return static_cast<int16_t>(ReadWord()); }
 void TZStream::WriteSmallInt(int16_t v) { WriteWord(static_cast<uint16_t>(v)); }
 int32_t TZStream::ReadInteger() { return static_cast<int32_t>(ReadDWord()); }
 void TZStream::WriteInteger(int32_t v) { WriteDWord(static_cast<uint32_t>(v)); }
 uint32_t TZStream::ReadDWord() {
-    return Guarded([&] { return FReader.U32(); });
+    return Guarded([&] { return FState->Reader.U32(); });
 }
 void TZStream::WriteDWord(uint32_t v) {
     CheckWrite();
-    FWriter.U32(v);
+    FState->Writer.U32(v);
 }
 int64_t TZStream::ReadInt64() {
-    return Guarded([&] { return FReader.I64(); });
+    return Guarded([&] { return FState->Reader.I64(); });
 }
 void TZStream::WriteInt64(int64_t v) {
     CheckWrite();
-    FWriter.I64(v);
+    FState->Writer.I64(v);
 }
 float TZStream::ReadSingle() {
-    return Guarded([&] { return FReader.F32(); });
+    return Guarded([&] { return FState->Reader.F32(); });
 }
 void TZStream::WriteSingle(float v) {
     CheckWrite();
-    FWriter.F32(v);
+    FState->Writer.F32(v);
 }
 double TZStream::ReadReal() {
-    return Guarded([&] { return FReader.F64(); });
+    return Guarded([&] { return FState->Reader.F64(); });
 }
 void TZStream::WriteReal(double v) {
     CheckWrite();
-    FWriter.F64(v);
+    FState->Writer.F64(v);
 }
 double TZStream::ReadDateTime() { return ReadReal(); }
 void TZStream::WriteDateTime(double v) { WriteReal(v); }
@@ -345,19 +372,19 @@ void TZStream::WriteDworFlags(std::initializer_list<bool> flags) { WriteDWord(Fl
 void TZStream::ReadDWorFlags(std::initializer_list<bool*> flags) { ReadFlagsBits(flags, 32, ReadDWord()); }
 
 void TZStream::ReadBuffer(void* dst, std::size_t n) {
-    Guarded([&] { FReader.Read(dst, n); });
+    Guarded([&] { FState->Reader.Read(dst, n); });
 }
 
 void TZStream::WriteBuffer(const void* src, std::size_t n) {
     CheckWrite();
-    FWriter.Write(src, n);
+    FState->Writer.Write(src, n);
 }
 
 int32_t TZStream::ReadCount(std::size_t minBytesPerItem) {
     const std::size_t at = FilePos();
     const int32_t n = ReadInteger();
     const std::size_t per = std::max<std::size_t>(minBytesPerItem, 1);
-    if (n < 0 || static_cast<std::size_t>(n) > FReader.Remaining() / per)
+    if (n < 0 || static_cast<std::size_t>(n) > FState->Reader.Remaining() / per)
         Corrupt("count " + std::to_string(n) + " does not fit the rest of the stream", at);
     return n;
 }
@@ -373,7 +400,7 @@ std::string TZStream::ReadString() {
     const std::size_t body = count == 0 ? 255 : static_cast<std::size_t>(count) - 1;
     if (len > body || (count == 0 && len != 255))
         Corrupt("string length " + std::to_string(len) + " does not match its size byte " + std::to_string(count), at);
-    std::string raw = Guarded([&] { return FReader.RawString(body); });
+    std::string raw = Guarded([&] { return FState->Reader.RawString(body); });
     raw.resize(len);
     return korvex::platform::Win1252ToUtf8(raw);
 }
@@ -388,7 +415,7 @@ void TZStream::WriteString(std::string_view text) {
 
 std::vector<std::string> TZStream::ReadStringList() {
     const int32_t size = ReadCount(1);
-    const std::string raw = Guarded([&] { return FReader.RawString(static_cast<std::size_t>(size)); });
+    const std::string raw = Guarded([&] { return FState->Reader.RawString(static_cast<std::size_t>(size)); });
     const std::string text = korvex::platform::Win1252ToUtf8(raw);
     // Lines end with CR LF, CR or LF; a final line break opens no empty line.
     std::vector<std::string> lines;
@@ -419,14 +446,14 @@ void TZStream::WriteStringList(const std::vector<std::string>& lines) {
 }
 
 std::string TZStream::ReadShortString(std::size_t capacity) {
-    return korvex::platform::Win1252ToUtf8(Guarded([&] { return FReader.FixedShortString(capacity); }));
+    return korvex::platform::Win1252ToUtf8(Guarded([&] { return FState->Reader.FixedShortString(capacity); }));
 }
 
 void TZStream::WriteShortString(std::string_view text, std::size_t capacity) {
     CheckWrite();
     std::string raw = korvex::platform::Utf8ToWin1252(text);
     if (raw.size() > capacity) raw.resize(capacity);
-    FWriter.FixedShortString(raw, capacity);
+    FState->Writer.FixedShortString(raw, capacity);
 }
 
 // ---------------------------------------------------------------- references
@@ -434,13 +461,13 @@ void TZStream::WriteShortString(std::string_view text, std::size_t capacity) {
 int32_t TZStream::PointerIndexOf(const TQuark* obj) {
     CheckWrite();
     if (!obj) return -1;
-    auto [it, added] = FWriteIndex.try_emplace(obj, static_cast<int32_t>(FWriteIndex.size()));
+    auto [it, added] = FState->WriteIndex.try_emplace(obj, static_cast<int32_t>(FState->WriteIndex.size()));
     return it->second;
 }
 
 void TZStream::PutPtr(const TQuark* obj) {
     const int32_t index = PointerIndexOf(obj);
-    if (index >= 0) FWriteRefs.emplace_back(FWriter.Size(), index);
+    if (index >= 0) FState->WriteRefs.emplace_back(FState->Writer.Size(), index);
     WriteInteger(index);
 }
 
@@ -448,11 +475,11 @@ int32_t TZStream::DefineObjectIndex(const TQuark* obj) {
     const int32_t index = PointerIndexOf(obj);
     if (index < 0) throw EMakroException("Object stream: no object to define");
     const auto i = static_cast<std::size_t>(index);
-    if (FWriteDefined.size() <= i) FWriteDefined.resize(i + 1, false);
-    if (FWriteDefined[i])
+    if (FState->WriteDefined.size() <= i) FState->WriteDefined.resize(i + 1, false);
+    if (FState->WriteDefined[i])
         throw EMakroException("Object stream " + FFileName + ": object of class " + obj->ZStreamName() +
                               " written twice");
-    FWriteDefined[i] = true;
+    FState->WriteDefined[i] = true;
     return index;
 }
 
@@ -460,13 +487,13 @@ void TZStream::RegisterLoadedObject(int32_t index, TQuark* obj) {
     CheckRead();
     const std::size_t at = FilePos() >= 4 ? FilePos() - 4 : 0;
     if (index < 0) Corrupt("object index " + std::to_string(index), at);
-    if (!FReadIndex.emplace(index, obj).second) Corrupt("object index " + std::to_string(index) + " given twice", at);
-    FReadIndexLog.push_back(index);
+    if (!FState->ReadIndex.emplace(index, obj).second) Corrupt("object index " + std::to_string(index) + " given twice", at);
+    FState->ReadIndexLog.push_back(index);
 }
 
 void TZStream::QueueReference(int32_t index, std::size_t at, std::function<bool(TQuark*)> resolve) {
     if (index < -1) Corrupt("object index " + std::to_string(index), at);
-    FPending.push_back(TPendingRef{index, at, std::move(resolve)});
+    FState->Pending.push_back(TState::TPendingRef{index, at, std::move(resolve)});
 }
 
 // ---------------------------------------------------------------- objects
@@ -477,7 +504,7 @@ void TZStream::PutRecord(TQuark& obj, std::size_t capacity) {
     if (name.empty() || name.size() > capacity)
         throw EMakroException("Class " + std::string(typeid(obj).name()) +
                               " has no stream name that fits its record head");
-    FWriter.FixedShortString(name, capacity);
+    FState->Writer.FixedShortString(name, capacity);
     obj.Store(*this);
 }
 
@@ -495,17 +522,17 @@ std::unique_ptr<TQuark> TZStream::GetWith(const std::function<void(TQuark&)>& be
 
 const TZStreamClass* TZStream::Resync(std::size_t from, std::size_t capacity, std::string& name) {
     const std::size_t head = 1 + capacity;
-    const std::size_t size = FData.size();
+    const std::size_t size = FState->Data.size();
     const std::size_t last = std::min(size >= head ? size - head : 0, from + kResyncWindow);
     for (std::size_t p = from; p + head <= size && p <= last; ++p) {
-        const std::size_t len = FData[p];
+        const std::size_t len = FState->Data[p];
         if (len < 3 || len > capacity) continue;
-        if (FData[p + 1] != 'T' || korvex::UpperAscii(static_cast<char>(FData[p + 2])) != 'E' ||
-            korvex::UpperAscii(static_cast<char>(FData[p + 3])) != 'L')
+        if (FState->Data[p + 1] != 'T' || korvex::UpperAscii(static_cast<char>(FState->Data[p + 2])) != 'E' ||
+            korvex::UpperAscii(static_cast<char>(FState->Data[p + 3])) != 'L')
             continue;
-        const std::string candidate(reinterpret_cast<const char*>(FData.data() + p + 1), len);
+        const std::string candidate(reinterpret_cast<const char*>(FState->Data.data() + p + 1), len);
         if (const TZStreamClass* cls = TZStreamRegister::Instance().Find(candidate)) {
-            FReader.Seek(p + head);
+            FState->Reader.Seek(p + head);
             name = candidate;
             return cls;
         }
@@ -513,14 +540,16 @@ const TZStreamClass* TZStream::Resync(std::size_t from, std::size_t capacity, st
     return nullptr;
 }
 
-void TZStream::Rollback(std::size_t pendingMark, std::size_t indexMark) {
-    FPending.resize(std::min(FPending.size(), pendingMark));
-    for (std::size_t i = indexMark; i < FReadIndexLog.size(); ++i) FReadIndex.erase(FReadIndexLog[i]);
-    FReadIndexLog.resize(std::min(FReadIndexLog.size(), indexMark));
+TZStream::TRecordMark TZStream::MarkRecord() const noexcept { return {FState->Pending.size(), FState->ReadIndexLog.size()}; }
+
+void TZStream::Rollback(const TRecordMark& mark) {
+    FState->Pending.resize(std::min(FState->Pending.size(), mark.Pending));
+    for (std::size_t i = mark.Index; i < FState->ReadIndexLog.size(); ++i) FState->ReadIndex.erase(FState->ReadIndexLog[i]);
+    FState->ReadIndexLog.resize(std::min(FState->ReadIndexLog.size(), mark.Index));
 }
 
-void TZStream::RejectRecord(std::size_t pendingMark, std::size_t indexMark, std::size_t at) {
-    Rollback(pendingMark, indexMark);
+void TZStream::RejectRecord(const TRecordMark& mark, std::size_t at) {
+    Rollback(mark);
     Corrupt("unexpected record '" + FLastRecordName + "'", at);
 }
 
@@ -528,13 +557,13 @@ std::unique_ptr<TQuark> TZStream::GetRecord(std::size_t capacity, bool resync,
                                             const std::function<void(TQuark&)>& beforeLoad,
                                             const std::string& notRegisteredText, bool isElementRecord) {
     const std::size_t at = FilePos();
-    const std::string raw = Guarded([&] { return FReader.FixedShortString(capacity); });
+    const std::string raw = Guarded([&] { return FState->Reader.FixedShortString(capacity); });
     std::string name = raw;
     const TZStreamClass* cls = TZStreamRegister::Instance().Find(raw);
     if (!cls && resync) {
         cls = Resync(FilePos(), capacity, name);
         if (cls) {
-            FSkipped.push_back(TSkippedRecord{at, korvex::platform::Win1252ToUtf8(raw)});
+            FState->Skipped.push_back(TSkippedRecord{at, korvex::platform::Win1252ToUtf8(raw)});
             TraceMsg("Object stream " + FFileName + ": unregistered record '" + korvex::platform::Win1252ToUtf8(raw) +
                      "' at position " + std::to_string(at) + " skipped");
         }
@@ -544,10 +573,9 @@ std::unique_ptr<TQuark> TZStream::GetRecord(std::size_t capacity, bool resync,
 
     // A record that fails takes its references and index registrations with it: the
     // object and everything it owns is destroyed, so nothing may point into it at Close.
-    const std::size_t pendingMark = FPending.size();
-    const std::size_t indexMark = FReadIndexLog.size();
+    const TRecordMark mark = MarkRecord();
     std::unique_ptr<TQuark> obj;
-    korvex::ScopeExit rollback([&] { Rollback(pendingMark, indexMark); });
+    korvex::ScopeExit rollback([&] { Rollback(mark); });
     obj = cls->Factory();
     obj->AfterConstruct();
     if (beforeLoad) beforeLoad(*obj);
@@ -625,12 +653,12 @@ bool TZStream::ReadTicNumIds() {
     CheckRead();
     static constexpr std::string_view kHead = "\x0ATIDManager";
     const std::size_t start = FilePos();
-    const std::size_t end = std::min(FData.size(), start + kTicNumSearch);
-    auto first = FData.begin() + static_cast<std::ptrdiff_t>(start);
-    auto last = FData.begin() + static_cast<std::ptrdiff_t>(end);
+    const std::size_t end = std::min(FState->Data.size(), start + kTicNumSearch);
+    auto first = FState->Data.begin() + static_cast<std::ptrdiff_t>(start);
+    auto last = FState->Data.begin() + static_cast<std::ptrdiff_t>(end);
     auto hit = std::search(first, last, kHead.begin(), kHead.end());
     if (hit == last) return false;
-    FReader.Seek(static_cast<std::size_t>(hit - FData.begin()));
+    FState->Reader.Seek(static_cast<std::size_t>(hit - FState->Data.begin()));
     return true;
 }
 

@@ -9,8 +9,6 @@
 // raises EStreamCorrupt ("Datei ist beschädigt", ZStreamErrors.h) and never hands out data
 // read past its end.
 
-#include "core/BoundedReader.h"
-#include "core/ByteWriter.h"
 #include "core/ZStreamRegister.h"
 #include "core/platform/AtomicFile.h"
 
@@ -22,7 +20,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class TZStream;
@@ -129,7 +126,7 @@ class TZStream {
 public:
     enum class TMode { Closed, Reading, Writing };
 
-    TZStream() = default;
+    TZStream();
     // Dropping an open stream releases it without resolving references or writing a file.
     virtual ~TZStream();
     TZStream(const TZStream&) = delete;
@@ -149,7 +146,7 @@ public:
     virtual void Close();
     // The bytes of a closed memory write stream.
     std::vector<uint8_t> TakeBytes();
-    const std::vector<uint8_t>& Bytes() const noexcept { return FWriter.Data(); }
+    const std::vector<uint8_t>& Bytes() const noexcept;
 
     TMode Mode() const noexcept { return FMode; }
     bool IsReading() const noexcept { return FMode == TMode::Reading; }
@@ -351,12 +348,11 @@ public:
     template <class T>
     std::unique_ptr<T> GetAs() {
         const std::size_t at = FilePos();
-        const std::size_t pendingMark = FPending.size();
-        const std::size_t indexMark = FReadIndexLog.size();
+        const TRecordMark mark = MarkRecord();
         std::unique_ptr<TQuark> q = Get();
         if (!dynamic_cast<T*>(q.get())) {
             q.reset();
-            RejectRecord(pendingMark, indexMark, at);
+            RejectRecord(mark, at);
         }
         return std::unique_ptr<T>(static_cast<T*>(q.release()));
     }
@@ -374,7 +370,7 @@ public:
         std::size_t Pos;
         std::string Name;
     };
-    const std::vector<TSkippedRecord>& SkippedRecords() const noexcept { return FSkipped; }
+    const std::vector<TSkippedRecord>& SkippedRecords() const noexcept;
 
     // ---- old operand records
     // An operand in the layout of the file version being read: up to 'Q' the 8-byte address
@@ -421,8 +417,14 @@ private:
     const korvex::TZStreamClass* Resync(std::size_t from, std::size_t capacity, std::string& name);
 
     korvex::TStreamAdrs ReadOldAdrs();
-    void Rollback(std::size_t pendingMark, std::size_t indexMark);
-    [[noreturn]] void RejectRecord(std::size_t pendingMark, std::size_t indexMark, std::size_t at);
+    // Where a record's references and registrations begin, to undo them when it fails.
+    struct TRecordMark {
+        std::size_t Pending = 0;
+        std::size_t Index = 0;
+    };
+    TRecordMark MarkRecord() const noexcept;
+    void Rollback(const TRecordMark& mark);
+    [[noreturn]] void RejectRecord(const TRecordMark& mark, std::size_t at);
     [[noreturn]] void CorruptFrom(const korvex::EBoundedRead& e);
     void CheckRead();
     void CheckWrite();
@@ -434,29 +436,16 @@ private:
     void ReadFlagsBits(std::initializer_list<bool*> flags, std::size_t maxFlags, T bits);
     uint32_t FlagsBits(std::initializer_list<bool> flags, std::size_t maxFlags);
 
-    struct TPendingRef {
-        int32_t Index;
-        std::size_t Pos;
-        std::function<bool(TQuark*)> Resolve;
-    };
-
     TMode FMode = TMode::Closed;
     bool FBroken = false;
     bool FToFile = false;
     std::string FFileName;
     std::string FBrokenText;
-    std::vector<uint8_t> FData;  // a reading stream's bytes
-    korvex::BoundedReader FReader;
-    korvex::ByteWriter FWriter;
-    std::unordered_map<const TQuark*, int32_t> FWriteIndex;
-    std::vector<bool> FWriteDefined;  // by index
-    std::vector<std::pair<std::size_t, int32_t>> FWriteRefs;  // position and index of each reference
     std::size_t FDroppedRefs = 0;
-    std::unordered_map<int32_t, TQuark*> FReadIndex;
-    std::vector<int32_t> FReadIndexLog;  // order of registration, to undo a failed record
-    std::vector<TPendingRef> FPending;
     std::string FLastRecordName;
-    std::vector<TSkippedRecord> FSkipped;
+    // The bytes, the reader and writer over them and the reference tables (ZStream.cpp).
+    struct TState;
+    std::unique_ptr<TState> FState;
 };
 
 // The stream as it is passed to Load and Store.

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 
 // The stream's input/output error: a file that cannot be opened, read or written, or a
 // stream aborted by its reader.

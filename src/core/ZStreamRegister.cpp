@@ -1,7 +1,7 @@
 #include "core/ZStreamRegister.h"
 
 #include "core/AsciiText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/PlatformError.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 namespace korvex::couplings {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "core/FormatText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/Settings.h"

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
+#include "core/SiUnits.h"
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "core/ZStreamErrors.h"
 #include "core/platform/MainFormMessages.h"

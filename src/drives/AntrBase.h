@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/FloatCell.h"
-#include "core/Units.h"
 #include "drives/Antr.h"
 #include "signals/MethInfo.h"
 #include "plant/UnDoEdit.h"
@@ -44,8 +43,6 @@ public:
     void Load(TZStream& s) override;
 
     // ---- names and owner ----
-    std::string EdiElemName() const override { return "Motor"; }
-    int32_t EdiHelpContext() const override { return 1020; }
     TModul* EdiEdithElem() override;
     std::string Debug_Name() const override;
     TModul* GetCPU() const override;

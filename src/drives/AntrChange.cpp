@@ -1,6 +1,6 @@
 #include "drives/AntrChange.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plant/ElGetrieben.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 class TIntfInfo;
 

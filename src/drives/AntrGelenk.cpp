@@ -1,6 +1,7 @@
 #include "drives/AntrGelenk.h"
 
 #include "core/MessageBoxes.h"
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "drives/AntrFollow.h"
 #include "plant/El.h"

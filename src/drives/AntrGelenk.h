@@ -14,8 +14,6 @@ public:
     uint32_t AntrGelenkReserve2 = 0;
     TEl* ElGelenk2 = nullptr;  // the joint followed; not owned
 
-    std::string EdiElemName() const override { return "Kurbel"; }
-    int32_t EdiHelpContext() const override { return 1031; }
     TAntriebTyp AntriebTyp() const override { return atKurbel; }
     void InitDefaults() override;
     void Store(TZStream& s) override;

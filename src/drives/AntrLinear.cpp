@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/MessageBoxes.h"
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "drives/AntrFollow.h"
 #include "plant/El.h"

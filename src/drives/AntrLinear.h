@@ -45,8 +45,6 @@ public:
     uint32_t AntrRealLinearReserve1 = 0;
     uint32_t AntrRealLinearReserve2 = 0;
 
-    std::string EdiElemName() const override { return "Linear-Antrieb für Gelenk"; }
-    int32_t EdiHelpContext() const override { return 1024; }
     TAntriebTyp AntriebTyp() const override { return atSinTurAbs; }
     void InitDefaults() override;
     void Store(TZStream& s) override;
@@ -70,8 +68,6 @@ public:
     uint32_t AntrHeizLinearReserve1 = 0;
     uint32_t AntrHeizLinearReserve2 = 0;
 
-    std::string EdiElemName() const override { return "Linear-Antrieb für Heizung"; }
-    int32_t EdiHelpContext() const override { return 1025; }
     TAntriebTyp AntriebTyp() const override { return atSinHeiz; }
     void InitDefaults() override;
     void Store(TZStream& s) override;
@@ -86,8 +82,6 @@ public:
     uint32_t AntrPumpLinearReserve1 = 0;
     uint32_t AntrPumpLinearReserve2 = 0;
 
-    std::string EdiElemName() const override { return "Linearbeweger"; }
-    int32_t EdiHelpContext() const override { return 1181; }
     TAntriebTyp AntriebTyp() const override { return atSinPump; }
     void InitDefaults() override;
     void Store(TZStream& s) override;

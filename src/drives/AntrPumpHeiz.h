@@ -12,8 +12,6 @@ public:
     uint32_t AntrPumpBit1Reserve2 = 0;
     TIntfInfo* IntfPumpe = nullptr;
 
-    std::string EdiElemName() const override { return "Bit-Pumpe"; }
-    int32_t EdiHelpContext() const override { return 1169; }
     TAntriebTyp AntriebTyp() const override { return atSinPump; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
@@ -33,8 +31,6 @@ public:
     uint32_t AntrPumpWordReserve2 = 0;
     TIntfInfo* IntfLeist = nullptr;
 
-    std::string EdiElemName() const override { return "Word-Pumpe"; }
-    int32_t EdiHelpContext() const override { return 1179; }
     TAntriebTyp AntriebTyp() const override { return atSinPump; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
@@ -49,8 +45,6 @@ class TAntrHeizBit1 : public TAntrBase {
 public:
     TIntfInfo* IntfHeiz = nullptr;
 
-    std::string EdiElemName() const override { return "Bit_Heizung"; }
-    int32_t EdiHelpContext() const override { return 1021; }
     TAntriebTyp AntriebTyp() const override { return atSinHeiz; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
@@ -66,8 +60,6 @@ public:
     TIntfInfo* IntfHeizAn = nullptr;
     TIntfInfo* IntfHeizLeist = nullptr;  // its own scale: watts per PLC unit
 
-    std::string EdiElemName() const override { return "Bit_Word_Heizung"; }
-    int32_t EdiHelpContext() const override { return 1022; }
     TAntriebTyp AntriebTyp() const override { return atSinHeiz; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;

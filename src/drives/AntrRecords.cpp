@@ -6,8 +6,10 @@
 #include <limits>
 #include <vector>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/Meldungen.h"
+#include "core/SiUnits.h"
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "plant/El.h"
 #include "plant/ScanErrors.h"

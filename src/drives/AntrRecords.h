@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Units.h"
-#include "plc/types/OperandModel.h"
+#include "core/UnitsFwd.h"
+#include "plc/types/OperandRecords.h"
 
 class TZStream;
 class TEl;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Units.h"
 #include "drives/AntrBase.h"
 
 enum TZielWahl : uint8_t { zwDirekt, zwTabelle };
@@ -46,8 +47,6 @@ public:
     TIntfInfo* IntfTipZur = nullptr;
     TIntfInfo* IntfAuswahl = nullptr;
 
-    std::string EdiElemName() const override { return "Servo-Antrieb"; }
-    int32_t EdiHelpContext() const override { return 1026; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
     void Store(TZStream& s) override;
@@ -143,8 +142,6 @@ public:
     int32_t F_Soll_Turns_U = 0;
     int32_t F_Ist_Turns_U = 0;
 
-    std::string EdiElemName() const override { return "Servo-Antrieb (Rundachse)"; }
-    int32_t EdiHelpContext() const override { return 1028; }
     TAntriebTyp AntriebTyp() const override { return atSinTurMove; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
@@ -215,7 +212,6 @@ public:
     uint32_t AntrServoLinReserve1 = 0;
     uint32_t AntrServoLinReserve2 = 0;
 
-    int32_t EdiHelpContext() const override { return 1027; }
     TAntriebTyp AntriebTyp() const override { return atSinLinMove; }
     void InitDefaults() override;
     void Store(TZStream& s) override;

@@ -1,7 +1,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
+#include "core/Units.h"
 #include "drives/AntrServo.h"
 #include "drives/AntrSpeedWord.h"
 #include "drives/AntriebClassList.h"

@@ -1,3 +1,5 @@
+#include "core/SiUnits.h"
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "drives/AntrServo.h"
 #include "plant/El.h"

@@ -30,8 +30,6 @@ public:
     bool FMasterSlave = false;
     TElGetrieben* FAntrMaster = nullptr;
 
-    std::string EdiElemName() const override { return "Einfacher FRQ-Umrichter"; }
-    int32_t EdiHelpContext() const override { return 1037; }
     TAntriebTyp AntriebTyp() const override { return atIntLinSpeed; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
@@ -71,8 +69,6 @@ public:
 
 class TAntrTurnSFrq : public TAntrSimpleFRQ {
 public:
-    std::string EdiElemName() const override { return "Einfacher FRQ-Umrichter (Rundachse)"; }
-    int32_t EdiHelpContext() const override { return 1038; }
     TAntriebTyp AntriebTyp() const override { return atSinTurMove; }
     void InitDefaults() override;
     using TAntr::Servo_SI;
@@ -82,8 +78,6 @@ public:
 
 class TAntrPumpSFrq : public TAntrSimpleFRQ {
 public:
-    std::string EdiElemName() const override { return "Einfacher Frequenzumrichter"; }
-    int32_t EdiHelpContext() const override { return 1180; }
     TAntriebTyp AntriebTyp() const override { return atSinPump; }
     void InitDefaults() override;
     double GetReal_SI_s() override { return GetCalcSpeed_SI_s(); }

@@ -16,8 +16,6 @@ public:
     TIntfInfo* Intf2 = nullptr;
     TIntfInfo* Intf3 = nullptr;
 
-    std::string EdiElemName() const override { return "Vor/Zur/Schnell/Langsam"; }
-    int32_t EdiHelpContext() const override { return 1023; }
     TAntriebTyp AntriebTyp() const override { return atIntLinSpeed; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
@@ -46,8 +44,8 @@ public:
     uint32_t AntrSpeedBit42Reserve2 = 0;
     double FZurSpeed_SI_s = 0;  // positive
 
+    // The valve's name in the user-interface language (the descriptor holds the German one).
     std::string EdiElemName() const override;
-    int32_t EdiHelpContext() const override { return 1020; }
     TAntriebTyp AntriebTyp() const override { return atIntLinSpeed; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;

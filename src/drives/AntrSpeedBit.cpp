@@ -1,6 +1,5 @@
 #include "drives/AntrSpeedBit.h"
 
-#include "core/MakroException.h"
 #include "core/ZStream.h"
 #include "core/ZStreamErrors.h"
 #include "plant/El.h"

@@ -20,8 +20,6 @@ public:
     TIntfInfo* IntfVor = nullptr;
     TIntfInfo* IntfZur = nullptr;
 
-    std::string EdiElemName() const override { return "Bit-Motor"; }
-    int32_t EdiHelpContext() const override { return 1020; }
     TAntriebTyp AntriebTyp() const override { return atIntLinSpeed; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
@@ -50,7 +48,6 @@ public:
     uint32_t AntrSpeedBit2Reserve2 = 0;
     TIntfInfo* IntfSpeed2 = nullptr;  // on: fast
 
-    std::string EdiElemName() const override { return "2-Geschw.-Motor"; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
     void Store(TZStream& s) override;
@@ -66,7 +63,6 @@ public:
     TIntfInfo* IntfSlow = nullptr;
     TIntfInfo* IntfFast = nullptr;
 
-    std::string EdiElemName() const override { return "DriveRoll"; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
     void Store(TZStream& s) override;

@@ -18,8 +18,6 @@ public:
     uint32_t AntrSpeedWordReserve2 = 0;
     TIntfInfo* IntfWord = nullptr;
 
-    std::string EdiElemName() const override { return "Word-Motor"; }
-    int32_t EdiHelpContext() const override { return 1036; }
     TAntriebTyp AntriebTyp() const override { return atIntLinSpeed; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
@@ -47,8 +45,6 @@ public:
     TIntfInfo* IntfDWord = nullptr;
     int32_t FMaxSpeed_u_unklar = 0;
 
-    std::string EdiElemName() const override { return "DWord Antrieb"; }
-    int32_t EdiHelpContext() const override { return 1020; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
     void Store(TZStream& s) override;

@@ -1,6 +1,7 @@
 #include "drives/AntrSynchron.h"
 
 #include "core/MessageBoxes.h"
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "plant/ElGetrieben.h"
 #include "signals/MethKeywords.h"

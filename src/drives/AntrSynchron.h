@@ -22,8 +22,6 @@ public:
     bool Gekoppelt = true;  // not stored: every load couples again
     TElGetrieben* Getrieben = nullptr;
 
-    std::string EdiElemName() const override { return "Synchron-Lauf"; }
-    int32_t EdiHelpContext() const override { return 1040; }
     TAntriebTyp AntriebTyp() const override { return atIntLinSpeed; }
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;

@@ -1,5 +1,6 @@
 #include "drives/AntrTurnBit.h"
 
+#include "core/SiUnits.h"
 #include "core/ZStream.h"
 #include "plant/El.h"
 #include "plant/SimGlobals.h"

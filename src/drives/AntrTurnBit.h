@@ -21,7 +21,6 @@ public:
     TIntfInfo* Intf2 = nullptr;
     TIntfInfo* Intf3 = nullptr;
 
-    int32_t EdiHelpContext() const override { return 1030; }
     TAntriebTyp AntriebTyp() const override { return atSinTurMove; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;

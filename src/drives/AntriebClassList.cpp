@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/TextUtils.h"
 #include "core/ZStreamRegister.h"
 #include "drives/AntrBase.h"
@@ -79,33 +79,51 @@ void RegisterDriveClasses() {
     done = true;
     // The order is the order of the drive chooser.
     TAntriebClassList& list = TAntriebClassList::Instance();
-    list.RegisterDriveClass<TAntrSpeedBit2>("TAntrSpeedBit2", {"TElFastSlowMotor"});
-    list.RegisterDriveClass<TAntrSpeedBit>("TAntrSpeedBit", {"TElBitMotor"});
-    list.RegisterDriveClass<TAntrTurnBit>("TAntrTurnBit");
-    list.RegisterDriveClass<TAntrServoGelenk>("TAntrServoGelenk");
-    list.RegisterDriveClass<TAntrServoLin>("TAntrServoLin");
-    list.RegisterDriveClass<TAntrSpeedBit42>("TAntrSpeedBit42", {"TEl42Wegeventil"});
-    list.RegisterDriveClass<TAntrSpeedWord>("TAntrSpeedWord", {"AntrSpeedWord", "TElWordMotor"});
-    list.RegisterDriveClass<TAntrPumpBit1>("TAntrPumpBit1");
-    list.RegisterDriveClass<TAntrTurnSFrq>("TAntrTurnSFrq");
-    list.RegisterDriveClass<TAntrSimpleFRQ>("TAntrSimpleFRQ");
-    list.RegisterDriveClass<TAntrPumpSFrq>("TAntrPumpSFrq");
-    list.RegisterDriveClass<TAntrHeizBit1>("TAntrHeizBit1");
-    list.RegisterDriveClass<TAntrSynchron>("TAntrSynchron");
-    list.RegisterDriveClass<TAntrHeizB1W1>("TAntrHeizB1W1");
-    list.RegisterDriveClass<TAntrSpeedB4>("TAntrSpeedB4");
-    list.RegisterDriveClass<TAntrSpeedDriveRoll>("TAntrSpeedDriveRoll");
-    list.RegisterDriveClass<TAntrPumpWord>("TAntrPumpWord");
-    list.RegisterDriveClass<TAntriebSewIPos>("TAntriebSewIPos", {"TAntrSEWBus"});
-    list.RegisterDriveClass<TAntriebSewTurn>("TAntriebSewTurn");
-    list.RegisterDriveClass<TAntrGelenk>("TAntrGelenk");
-    list.RegisterDriveClass<TAntrRealLinear>("TAntrRealLinear");
-    list.RegisterDriveClass<TAntrHeizLinear>("TAntrHeizLinear");
-    list.RegisterDriveClass<TAntrPumpLinear>("TAntrPumpLinear");
+    list.RegisterDriveClass<TAntrSpeedBit2>({.StreamName = "TAntrSpeedBit2", .Name = "2-Geschw.-Motor",
+                                             .HelpContext = 1020}, {"TElFastSlowMotor"});
+    list.RegisterDriveClass<TAntrSpeedBit>({.StreamName = "TAntrSpeedBit", .Name = "Bit-Motor", .HelpContext = 1020},
+                                           {"TElBitMotor"});
+    list.RegisterDriveClass<TAntrTurnBit>({.StreamName = "TAntrTurnBit", .Name = "Motor", .HelpContext = 1030});
+    list.RegisterDriveClass<TAntrServoGelenk>({.StreamName = "TAntrServoGelenk", .Name = "Servo-Antrieb (Rundachse)",
+                                               .HelpContext = 1028});
+    list.RegisterDriveClass<TAntrServoLin>({.StreamName = "TAntrServoLin", .Name = "Servo-Antrieb",
+                                            .HelpContext = 1027});
+    list.RegisterDriveClass<TAntrSpeedBit42>({.StreamName = "TAntrSpeedBit42", .Name = "4/2-Wegeventil (Feder)",
+                                              .HelpContext = 1020}, {"TEl42Wegeventil"});
+    list.RegisterDriveClass<TAntrSpeedWord>({.StreamName = "TAntrSpeedWord", .Name = "Word-Motor", .HelpContext = 1036},
+                                            {"AntrSpeedWord", "TElWordMotor"});
+    list.RegisterDriveClass<TAntrPumpBit1>({.StreamName = "TAntrPumpBit1", .Name = "Bit-Pumpe", .HelpContext = 1169});
+    list.RegisterDriveClass<TAntrTurnSFrq>({.StreamName = "TAntrTurnSFrq",
+                                            .Name = "Einfacher FRQ-Umrichter (Rundachse)", .HelpContext = 1038});
+    list.RegisterDriveClass<TAntrSimpleFRQ>({.StreamName = "TAntrSimpleFRQ", .Name = "Einfacher FRQ-Umrichter",
+                                             .HelpContext = 1037});
+    list.RegisterDriveClass<TAntrPumpSFrq>({.StreamName = "TAntrPumpSFrq", .Name = "Einfacher Frequenzumrichter",
+                                            .HelpContext = 1180});
+    list.RegisterDriveClass<TAntrHeizBit1>({.StreamName = "TAntrHeizBit1", .Name = "Bit_Heizung", .HelpContext = 1021});
+    list.RegisterDriveClass<TAntrSynchron>({.StreamName = "TAntrSynchron", .Name = "Synchron-Lauf",
+                                            .HelpContext = 1040});
+    list.RegisterDriveClass<TAntrHeizB1W1>({.StreamName = "TAntrHeizB1W1", .Name = "Bit_Word_Heizung",
+                                            .HelpContext = 1022});
+    list.RegisterDriveClass<TAntrSpeedB4>({.StreamName = "TAntrSpeedB4", .Name = "Vor/Zur/Schnell/Langsam",
+                                           .HelpContext = 1023});
+    list.RegisterDriveClass<TAntrSpeedDriveRoll>({.StreamName = "TAntrSpeedDriveRoll", .Name = "DriveRoll",
+                                                  .HelpContext = 1020});
+    list.RegisterDriveClass<TAntrPumpWord>({.StreamName = "TAntrPumpWord", .Name = "Word-Pumpe", .HelpContext = 1179});
+    list.RegisterDriveClass<TAntriebSewIPos>({.StreamName = "TAntriebSewIPos", .Name = "SEW-Buspositionierung",
+                                              .HelpContext = 1039}, {"TAntrSEWBus"});
+    list.RegisterDriveClass<TAntriebSewTurn>({.StreamName = "TAntriebSewTurn",
+                                              .Name = "SEW-Buspositionierung (RundAchse)", .HelpContext = 1039});
+    list.RegisterDriveClass<TAntrGelenk>({.StreamName = "TAntrGelenk", .Name = "Kurbel", .HelpContext = 1031});
+    list.RegisterDriveClass<TAntrRealLinear>({.StreamName = "TAntrRealLinear", .Name = "Linear-Antrieb für Gelenk",
+                                              .HelpContext = 1024});
+    list.RegisterDriveClass<TAntrHeizLinear>({.StreamName = "TAntrHeizLinear", .Name = "Linear-Antrieb für Heizung",
+                                              .HelpContext = 1025});
+    list.RegisterDriveClass<TAntrPumpLinear>({.StreamName = "TAntrPumpLinear", .Name = "Linearbeweger",
+                                              .HelpContext = 1181});
     // Kept for plant files only: never offered.
     TModulTypeRegistry& types = TModulTypeRegistry::Instance();
-    if (!types.Find("TAntrServo")) types.RegisterDriveType<TAntrServo>("TAntrServo");
-    if (!types.Find("TAntrAbsReal")) types.RegisterDriveType<TAntrAbsReal>("TAntrAbsReal");
+    types.RegisterDriveType<TAntrServo>({.StreamName = "TAntrServo", .Name = "Servo-Antrieb", .HelpContext = 1026});
+    types.RegisterDriveType<TAntrAbsReal>({.StreamName = "TAntrAbsReal", .Name = "DWord Antrieb", .HelpContext = 1020});
     SetDefaultDriveType("TAntrSpeedBit");
 }
 

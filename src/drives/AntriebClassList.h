@@ -24,14 +24,15 @@ struct TAntriebClassInfo {
 class TAntriebClassList {
 public:
     static TAntriebClassList& Instance();
-    // Adds the class unless it is listed (the stream name and aliases are registered too).
+    // Adds the class with its descriptor unless it is listed (the stream name and aliases
+    // are registered too).
     template <class T>
-    void RegisterDriveClass(std::string_view streamName, std::initializer_list<std::string_view> aliases = {}) {
-        if (Find(streamName)) return;
-        TModulTypeRegistry::Instance().RegisterDriveType<T>(streamName);
+    void RegisterDriveClass(const TModulDescriptor& d, std::initializer_list<std::string_view> aliases = {}) {
+        if (Find(d.StreamName)) return;
+        TModulTypeRegistry::Instance().RegisterDriveType<T>(d);
         for (std::string_view a : aliases) RegisterZStreamClassAlias<T>(a);
-        T probe;  // a bare object answers the class questions; it joins nothing
-        FItems.push_back({std::string(streamName), probe.EdiElemName(), probe.AntriebTyp(), probe.EdiHelpContext()});
+        T probe;  // a bare object answers its drive kind; it joins nothing
+        FItems.push_back({d.StreamName, d.Name, probe.AntriebTyp(), d.HelpContext});
     }
     const std::vector<TAntriebClassInfo>& Items() const noexcept { return FItems; }
     const TAntriebClassInfo* Find(std::string_view streamName) const;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "drives/AntrFollow.h"
 #include "plant/El.h"

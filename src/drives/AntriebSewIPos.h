@@ -67,8 +67,6 @@ public:
     TIntfInfo* IntfIstSpeed = nullptr;
     TIntfInfo* IntfPosOk = nullptr;
 
-    std::string EdiElemName() const override { return "SEW-Buspositionierung"; }
-    int32_t EdiHelpContext() const override { return 1039; }
     TAntriebTyp AntriebTyp() const override { return atSinLinMove; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
@@ -114,7 +112,6 @@ private:
 // The same drive for a rotary axis: radians, other defaults, the limits on the angle.
 class TAntriebSewTurn : public TAntriebSewIPos {
 public:
-    std::string EdiElemName() const override { return "SEW-Buspositionierung (RundAchse)"; }
     TAntriebTyp AntriebTyp() const override { return atSinTurMove; }
     void InitDefaults() override;
     using TAntr::Servo_SI;

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <thread>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/RunModes.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"

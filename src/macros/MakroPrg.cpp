@@ -31,18 +31,6 @@ TQmEvents& QmEvents() {
     return events;
 }
 
-// A CALL whose name neither table knows.
-class EQmProcedureNotFound : public EMakroException {
-public:
-    using EMakroException::EMakroException;
-};
-
-// ALLMODUL met a module that was deleted (kept for undo).
-class EAtomRefUnTot : public EMakroException {
-public:
-    using EMakroException::EMakroException;
-};
-
 namespace korvex::macros {
 
 std::atomic<int32_t> MakroMessageMark{0};
@@ -110,6 +98,7 @@ void TMakroPrg::Run() {
     try {
         TaskList().TerminateAllTasks();
     } catch (...) {
+        // The program has ended: an error while its tasks end has nothing left to stop.
     }
 }
 
@@ -127,7 +116,9 @@ TMakroTaskThread::TMakroTaskThread(TMakroList& commands, int32_t startDepth) : F
                 MakroSleep(5);
             }
         } catch (const EMakroStopped&) {
+            // the task was stopped: its normal end
         } catch (...) {
+            // Any other error ends this task alone: it must not leave the thread.
         }
         FFinished = true;
     });
@@ -260,11 +251,8 @@ public:
         } else if (TMakroTask* t = TaskList().GiveTask(name)) {
             t->RunTask(MakroRunDepth());
         } else if (!QmTestSeriesMode) {
-            try {
-                throw EQmProcedureNotFound("#141208_1906 Procedure or Task not found: " + name);
-            } catch (const EQmProcedureNotFound&) {
-                // created for its note in the report only
-            }
+            // Noted in the report only: the macro goes on.
+            korvex::NoteInExceptionLog("#141208_1906 Procedure or Task not found: " + name);
         }
     }
 };
@@ -324,7 +312,7 @@ public:
             FList = List::Drives;
     }
     void Run() override {
-        if (FList == List::None) throw std::invalid_argument("ALLMODUL without STATIKS or DRIVES");
+        if (FList == List::None) throw EPlainError("ALLMODUL without STATIKS or DRIVES");
         std::vector<TAtomRef> snapshot;
         InPlantContext([&] {
             if (FList == List::Statiks) {
@@ -344,15 +332,14 @@ public:
                 try {
                     SetMakroAktModulName(m->EdiElemName() + ": " + m->ElName());
                 } catch (const std::exception&) {
+                    // a module that cannot name itself is visited under its old name
                 }
             });
             if (!m) continue;
             SetMakroAktModul(m);
             if (unTot) {
-                try {
-                    throw EAtomRefUnTot("#141108_1041 Warum ist ein UnTotes in AtomRefList?");
-                } catch (const EAtomRefUnTot&) {
-                }
+                // A deleted module kept for undo has no place in the list: noted, and the walk ends.
+                korvex::NoteInExceptionLog("#141108_1041 Warum ist ein UnTotes in AtomRefList?");
                 break;
             }
             if (static_cast<const TModul*>(Ursprung()) == m) continue;
@@ -560,6 +547,7 @@ TMakroThread::TMakroThread(TMakroPrg& prg, std::chrono::milliseconds startDelay)
         try {
             TaskList().TerminateAllTasks();
         } catch (...) {
+            // The program has ended: an error while its tasks end has nothing left to stop.
         }
         MainFormQueue().Send({msg::CmShowMakroReport, 2, 1412281833, {}});
         MainFormQueue().Send({msg::CmMakroThreadEnd, 0, 1412281834, {}});

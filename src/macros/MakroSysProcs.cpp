@@ -109,12 +109,6 @@ void WaitEvent(korvex::platform::Event& ev, int32_t ms) {
     }
 }
 
-// A procedure that only failed in the original (a deleted module met where it is edited).
-class EAtomRefUnTot : public EMakroException {
-public:
-    using EMakroException::EMakroException;
-};
-
 void ToWindow(TMakroWindow target, uint32_t msg, int64_t w = 0, int64_t l = 0) {
     if (!MakroWindowHook) return;
     MainFormQueue().SendCall([&] { return int64_t{MakroWindowHook(target, msg, w, l)}; });
@@ -240,10 +234,8 @@ const std::vector<TMakroProcDef>& Procedures() {
              TModul* mod = MakroAktModul();
              if (!mod) return;
              if (mod->FModulIsUnTot) {
-                 try {
-                     throw EAtomRefUnTot("#141108_1039 Warum wird ein UnTotes Modul Edithiert?");
-                 } catch (const EAtomRefUnTot&) {
-                 }
+                 // A deleted module kept for undo is not edited: noted, and nothing is done.
+                 korvex::NoteInExceptionLog("#141108_1039 Warum wird ein UnTotes Modul Edithiert?");
                  return;
              }
              Send(m::CmEdiModulStart, 0, 0, ModulPayload(mod));
@@ -252,7 +244,7 @@ const std::vector<TMakroProcDef>& Procedures() {
          [](P&) {
              if (TModul* mod = MakroAktModul()) Send(m::CmEdiModulOk, 0, 0, ModulPayload(mod));
          }},
-        {"SELECT", {}, [](P&) { throw std::logic_error("SELECT has no action"); }},
+        {"SELECT", {}, [](P&) { throw EPlainError("SELECT has no action"); }},
         {"DeleteElem", {}, [](P&) { DeleteElem(); }},
         {"UNDO", {}, [](P&) { MakroProcError = static_cast<int32_t>(Send(m::CmUnDo)); }},
         {"REDO", {},

@@ -29,13 +29,13 @@ int32_t MakroTextToInt(const std::string& text) {
     int64_t value = 0;
     const auto r = std::from_chars(s.data() + i, s.data() + s.size(), value, base);
     if (i >= s.size() || r.ec != std::errc() || r.ptr != s.data() + s.size())
-        throw std::invalid_argument("'" + text + "' is not a valid integer value");
+        throw EConvertError("'" + text + "' is not a valid integer value");
     if (negative) value = -value;
-    // "$FFFFFFFF" is the 32-bit pattern -1, as the original's conversion takes it.
+    // A hexadecimal text of up to eight digits is a 32-bit pattern: "$FFFFFFFF" is -1.
     if (base == 16 && value > std::numeric_limits<int32_t>::max() && value <= 0xFFFFFFFFLL)
         value -= 0x100000000LL;
     if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-        throw std::invalid_argument("'" + text + "' is not a valid integer value");
+        throw EConvertError("'" + text + "' is not a valid integer value");
     return static_cast<int32_t>(value);
 }
 
@@ -46,7 +46,7 @@ double MakroTextToReal(const std::string& text) {
     if (b != e && *b == '+') ++b;
     const auto r = std::from_chars(b, e, v);
     if (b == e || r.ec != std::errc() || r.ptr != e || !std::isfinite(v))
-        throw std::invalid_argument("'" + text + "' is not a valid floating point value");
+        throw EConvertError("'" + text + "' is not a valid floating point value");
     return v;
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 class TMakroVar {
 public:

@@ -10,7 +10,7 @@ namespace {
 // Asking for a kind the expression does not deliver: a plain error (noted nowhere), as the
 // abstract call it stands for.
 [[noreturn]] void NotDelivered(const char* kind, const TMkExpression& e) {
-    throw std::logic_error(std::string("the expression '") + MkToken(e.Paras, e.MyIdx) + "' delivers no " + kind);
+    throw EPlainError(std::string("the expression '") + MkToken(e.Paras, e.MyIdx) + "' delivers no " + kind);
 }
 
 class TMkExprStrEmpty final : public TMkExpression {

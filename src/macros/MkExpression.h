@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "macros/MakroLang.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 class TMakroVar;
 

@@ -39,7 +39,7 @@ int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(stat
 int32_t CheckedDivisor(TMkSysFkt& f, int32_t& first) {
     first = f.Arg(0).IntegerResult();
     const int32_t second = f.Arg(1).IntegerResult();
-    if (second == 0) throw std::domain_error("Division by zero");
+    if (second == 0) throw EPlainError("Division by zero");
     return second;
 }
 
@@ -91,7 +91,7 @@ const std::vector<TMkFunctionDef>& SysFunctions() {
         {"ElName", {}, V::None, {}, {},
          [](TMkSysFkt&) {
              TModul* m = MakroAktModul();
-             if (!m) throw std::logic_error("ElName: no module is visited");
+             if (!m) throw EPlainError("ElName: no module is visited");
              std::string name;
              InPlantContext([&] { name = m->ElName(); });
              return name;

@@ -44,6 +44,7 @@ void Swallowing(F&& f) {
     try {
         f();
     } catch (const std::exception&) {
+        // a wrong or unknown operand reads and writes nothing
     }
 }
 

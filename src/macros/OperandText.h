@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 #include "signals/IntfPtr.h"
 #include "signals/OperandReader.h"  // ParseOperandAdrs and its result codes
 

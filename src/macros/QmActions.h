@@ -56,7 +56,8 @@ private:
     TQmActionList* FPartnerList = nullptr;
 };
 
-// The two lists and their lock (the invisible form of the original, without a window).
+// The two lists and their lock, shared by the macro thread, which queues actions, and the
+// simulation thread, which carries them out around every scan.
 class TQmMakroSim {
 public:
     TQmMakroSim();

@@ -5,11 +5,12 @@
 #include <cstdio>
 #include <limits>
 
+#include "core/MakroException.h"
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/Settings.h"
-#include "core/Units.h"
+#include "core/SiUnits.h"
 #include "plant/El.h"
 #include "plant/PlantLists.h"
 #include "plant/RohrSchiebeRegBase.h"
@@ -129,7 +130,7 @@ void Guarded(const TErrorNote& note, F&& f) {
 
 std::string FluidInstabilText(double flussDiff_SI_tic) {
     char diff[64];
-    std::snprintf(diff, sizeof diff, "FlussDiff = %f ml", flussDiff_SI_tic * 1e6);
+    std::snprintf(diff, sizeof diff, "FlussDiff = %f ml", korvex::SiToMl(flussDiff_SI_tic));
     return std::string("#110711_1717\r\nFlüssigkeitsberechnung nicht stabil\r\n") + diff;
 }
 

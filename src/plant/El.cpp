@@ -8,6 +8,7 @@
 #include "core/platform/MessageQueue.h"
 #include "plant/AnlageGlob.h"
 #include "plant/ElDyn.h"
+#include "plant/ModulDescriptor.h"
 #include "plant/PlantLists.h"
 #include "plant/SimShape.h"
 #include "plant/SimGlobals.h"
@@ -288,6 +289,13 @@ void TEl::EdiExchangeVars(const std::vector<std::string>& vars, const std::vecto
             n.replace(at, vars[i].size(), values[i]);
     }
     SetElNameDirect(n);
+}
+
+TElemCategory TEl::EdiElemCategory() const { return korvex::DescriptorOf(*this).Category; }
+
+int32_t TEl::EdiElemTreeImageIndex() const {
+    const int32_t index = korvex::DescriptorOf(*this).TreeImageIndex;
+    return index == kTreeImageByClass ? 0 : index;
 }
 
 TVect TEl::AbsStartPoint() const { return VectPlus(FAbsPos, StartPoint); }

@@ -44,8 +44,8 @@ public:
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
 
-    std::string EdiElemName() const override { return "Element"; }
-    virtual TElemCategory EdiElemCategory() const { return ecMisc; }
+    // The palette page, from the class's descriptor.
+    virtual TElemCategory EdiElemCategory() const;
     virtual TSelClass EdiSelectionClass() const { return scStatik; }
     // The version of the class's stored layout; the value read is FLoadedElemVer.
     virtual int32_t AktElemVer() const { return 0; }
@@ -334,7 +334,8 @@ public:
     virtual TElStatik* GetSimVater() const { return nullptr; }
     virtual TElStatik* GetSimFriend() const { return nullptr; }
     virtual bool NeedMaster() const { return false; }
-    virtual int32_t EdiElemTreeImageIndex() const { return 0; }
+    // The descriptor's picture (0 for kTreeImageByClass: the class decides).
+    virtual int32_t EdiElemTreeImageIndex() const;
     virtual TEl* GenDynBaseData() const { return nullptr; }
     // The product data an element hands to the products it creates (none by default).
     virtual TDynBaseData* GetGenBaseData() { return nullptr; }

@@ -1,7 +1,9 @@
 #include "plant/ElAmorphAdr.h"
 
-#include "core/MakroException.h"
 #include "core/ZStreamErrors.h"
+#include "plant/ModulDescriptor.h"
+
+int32_t TElAmorphAdr::FixedIntfInfos() const { return korvex::DescriptorOf(*this).FixedSignals; }
 
 void TElAmorphAdr::Store(TZStream& s) {
     TElStatik::Store(s);

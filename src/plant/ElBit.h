@@ -5,8 +5,6 @@
 
 class TElBit : public TElAmorphAdr {
 public:
-    std::string EdiElemName() const override { return "Bit-Element"; }
     bool IsBit() const override { return true; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    int32_t FixedIntfInfos() const override { return 1; }
 };

@@ -8,7 +8,6 @@
 
 class TElDreh : public TEl {
 public:
-    std::string EdiElemName() const override { return "Drehbares Element"; }
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
 

@@ -186,7 +186,6 @@ struct TSchnitt {
 class TElDyn : public TElVis {
 public:
     TElDyn();
-    std::string EdiElemName() const override { return "Dynamisches Element"; }
     bool IsDynamik() const override { return true; }
     TSelClass EdiSelectionClass() const override { return scDynamik; }
     void JoinGlobalLists() override;
@@ -232,7 +231,6 @@ public:
 class TElDynamik : public TElDyn {
 public:
     TElDynamik();
-    std::string EdiElemName() const override { return "Dynamik"; }
     // The product at a centre with a size and base data (after the factory made it).
     void InitDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base);
     void Load(TZStream& s) override;
@@ -299,7 +297,6 @@ private:
 // The product variant that is kept with the plant (stored in the plant file).
 class TElSemiDynamik : public TElDynamik {
 public:
-    std::string EdiElemName() const override { return "Semi-Dynamik"; }
     bool IsSemiDynamik() const override { return true; }
     TSelClass EdiSelectionClass() const override { return scStatik; }
 };

@@ -11,7 +11,6 @@ public:
     TElGetrieben();
     ~TElGetrieben() override;
 
-    std::string EdiElemName() const override { return "Angetriebenes Element"; }
     bool IsGetrieben() const override { return true; }
     // Creates run drive 1 and 2 of the class EdiDefaultAntrieb names (none when that class
     // is not registered).

@@ -9,7 +9,7 @@
 #include "core/MakroException.h"
 #include "core/Meldungen.h"
 #include "core/RunModes.h"
-#include "core/Units.h"
+#include "core/SiUnits.h"
 #include "plant/ElUrsprung.h"
 #include "plant/PlantLists.h"
 #include "plant/UnDoEdit.h"
@@ -210,7 +210,7 @@ void TElStatik::EdiBestimmeBaumTiefe() {
     SetEdiBaumTiefe(depth);
 }
 
-int32_t TElStatik::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 0; }
+int32_t TElStatik::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : TEl::EdiElemTreeImageIndex(); }
 
 namespace {
 

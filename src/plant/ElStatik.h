@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Units.h"
+#include "core/SiUnits.h"
 #include "plant/AtomRef.h"
 #include "plant/ElVis.h"
 #include "plant/ElemList.h"
@@ -18,7 +18,6 @@ public:
     TElStatik();
     ~TElStatik() override;
 
-    std::string EdiElemName() const override { return "Statisches Element"; }
     bool IsStatik() const override { return true; }
     bool CanBePointert() const override { return true; }
     void InitDefaults() override;

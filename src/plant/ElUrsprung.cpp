@@ -1,6 +1,6 @@
 #include "plant/ElUrsprung.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plant/ModulFactory.h"
 #include "plant/PlantLists.h"
 

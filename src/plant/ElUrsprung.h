@@ -7,7 +7,6 @@
 class TElUrsprung : public TElStatik {
 public:
     ~TElUrsprung() override;
-    std::string EdiElemName() const override { return "Ursprung"; }
     void InitDefaults() override;
     // A loaded origin becomes the plant's origin; a second one in a plant is refused.
     void AfterCreateOrLoad() override;

@@ -6,7 +6,6 @@
 
 class TElVis : public TElDreh {
 public:
-    std::string EdiElemName() const override { return "Sichtbares Element"; }
     void ModulWerdeUnTot() override;
     void ModulWerdeLebendig() override;
 

@@ -8,6 +8,7 @@
 #include "core/ScopeGuard.h"
 #include "plant/El.h"
 #include "plant/ElemList.h"
+#include "plant/ModulDescriptor.h"
 #include "plant/AnlageGlob.h"
 #include "plant/AtomRef.h"
 #include "plant/PlantLists.h"
@@ -62,6 +63,10 @@ TModul::~TModul() {
 TAnkerRec TModul::EdiAnkerPunkt() const { RaiseAbstractError("#141030_1009\r\nTQuark.EdiAnkerPunkt"); }
 
 std::string TModul::EdiVaterElName() const { RaiseAbstractError("#141030_1007\r\nTQuark.EdiVaterElName"); }
+
+std::string TModul::EdiElemName() const { return korvex::DescriptorOf(*this).Name; }
+int32_t TModul::EdiHelpContext() const { return korvex::DescriptorOf(*this).HelpContext; }
+std::string TModul::EdiExplanation() const { return korvex::DescriptorOf(*this).Explanation; }
 
 void TModul::AfterConstruct() {
     TAtom::AfterConstruct();

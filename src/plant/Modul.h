@@ -196,9 +196,10 @@ public:
     virtual TModul* EdiEdithElem() { return this; }
     // A drive learns the element it belongs to (before its defaults or its data).
     virtual void SetOwnerElement(TEl* /*owner*/) {}
-    virtual std::string EdiElemName() const = 0;
-    virtual int32_t EdiHelpContext() const { return 0; }
-    virtual std::string EdiExplanation() const { return {}; }
+    // The class's answers from its descriptor (ModulDescriptor.h).
+    virtual std::string EdiElemName() const;
+    virtual int32_t EdiHelpContext() const;
+    virtual std::string EdiExplanation() const;
     // Opens the property form (or focuses it); nothing for an undead object or headless.
     virtual void EdiModulStart(const TLocation* loc);
     virtual void EdiModulCancel();

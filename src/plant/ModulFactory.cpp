@@ -1,7 +1,7 @@
 #include "plant/ModulFactory.h"
 
 #include "core/Atom.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/ScopeGuard.h"
 #include "plant/ElAmorphAdr.h"
 #include "plant/ElBit.h"
@@ -23,6 +23,23 @@ void TModulTypeRegistry::Add(TModulTypeInfo info) {
     for (const auto& i : list)
         if (i.Type == info.Type) return;
     list.push_back(std::move(info));
+}
+
+bool TModulTypeRegistry::Describe(std::type_index type, const TModulDescriptor& d) {
+    if (FByType.contains(type)) return false;
+    FByType.emplace(type, &FDescriptors.emplace_back(d));
+    return true;
+}
+
+const TModulDescriptor* TModulTypeRegistry::FindDescriptor(std::type_index type) const {
+    const auto it = FByType.find(type);
+    return it == FByType.end() ? nullptr : it->second;
+}
+
+const TModulDescriptor& korvex::DescriptorOf(const TModul& modul) {
+    static const TModulDescriptor none;
+    const TModulDescriptor* d = TModulTypeRegistry::Instance().FindDescriptor(typeid(modul));
+    return d ? *d : none;
 }
 
 const TModulTypeInfo* TModulTypeRegistry::Find(std::string_view streamName) const {
@@ -178,13 +195,16 @@ void RegisterPlantClasses() {
     // A cleared plant numbers its element scripts from 1 again.
     AddPlantClearHook([] { ElemScriptNums().ClearUpElemScriptNums(); });
     auto& reg = TModulTypeRegistry::Instance();
-    reg.RegisterElementType<TElUrsprung>("TElUrsprung");
-    reg.RegisterElementType<TElStatik>("TElStatik");
-    reg.RegisterElementType<TElAmorphAdr>("TElAmorphAdr");
-    reg.RegisterElementType<TElGetrieben>("TElGetrieben");
-    reg.RegisterElementType<TElBit>("TElBit");
-    reg.RegisterElementType<TElDynamik>("TElDynamik");
-    reg.RegisterElementType<TElSemiDynamik>("TElSemiDynamik");
+    reg.RegisterElementType<TElUrsprung>({.StreamName = "TElUrsprung", .Name = "Ursprung"});
+    reg.RegisterElementType<TElStatik>({.StreamName = "TElStatik", .Name = "Statisches Element"});
+    reg.RegisterElementType<TElAmorphAdr>({.StreamName = "TElAmorphAdr", .Name = "Element mit amorphen Adressen",
+                                           .HelpContext = 1085});
+    reg.RegisterElementType<TElGetrieben>({.StreamName = "TElGetrieben", .Name = "Angetriebenes Element",
+                                           .HelpContext = 1085});
+    reg.RegisterElementType<TElBit>({.StreamName = "TElBit", .Name = "Bit-Element", .HelpContext = 1085,
+                                     .FixedSignals = 1});
+    reg.RegisterElementType<TElDynamik>({.StreamName = "TElDynamik", .Name = "Dynamik"});
+    reg.RegisterElementType<TElSemiDynamik>({.StreamName = "TElSemiDynamik", .Name = "Semi-Dynamik"});
 }
 
 }  // namespace korvex

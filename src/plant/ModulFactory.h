@@ -6,17 +6,20 @@
 // element becomes a son of the given father (else of the origin) with the origin as master.
 // The plant owns every element made here; a drive belongs to the element that holds it.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "core/VectU.h"
 #include "core/ZStream.h"
 #include "plant/ElTypes.h"
+#include "plant/ModulDescriptor.h"
 
 class TModul;
 class TEl;
@@ -33,35 +36,55 @@ struct TModulTypeInfo {
     std::string Explanation;  // EdiExplanation: the palette's status line
 };
 
+// The classes of plant objects, each with its descriptor (ModulDescriptor.h). Each
+// library registers its classes in its register function, before any object is made.
 class TModulTypeRegistry {
 public:
     static TModulTypeRegistry& Instance();
 
-    // Registers the stream name too. Registering a type again does nothing.
+    // An element type of the palette: stream name and descriptor. Registering a type
+    // again does nothing.
     template <class T>
-    void RegisterElementType(std::string_view streamName) {
-        RegisterZStreamClass<T>(streamName);
-        T probe;  // a bare object answers the class questions; it joins nothing
-        Add(TModulTypeInfo{std::string(streamName), typeid(T), false, probe.EdiElemName(), probe.EdiElemCategory(),
-                           probe.EdiHelpContext(), probe.EdiExplanation()});
+    void RegisterElementType(const TModulDescriptor& d) {
+        if (!Describe(typeid(T), d)) return;
+        RegisterZStreamClass<T>(d.StreamName);
+        Add(TModulTypeInfo{d.StreamName, typeid(T), false, d.Name, d.Category, d.HelpContext, d.Explanation});
     }
+    // A drive type: stream name and descriptor (drives have no palette category).
     template <class T>
-    void RegisterDriveType(std::string_view streamName) {
-        RegisterZStreamClass<T>(streamName);
-        T probe;
-        Add(TModulTypeInfo{std::string(streamName), typeid(T), true, probe.EdiElemName(), ecNone,
-                           probe.EdiHelpContext(), probe.EdiExplanation()});
+    void RegisterDriveType(const TModulDescriptor& d) {
+        if (!Describe(typeid(T), d)) return;
+        RegisterZStreamClass<T>(d.StreamName);
+        Add(TModulTypeInfo{d.StreamName, typeid(T), true, d.Name, ecNone, d.HelpContext, d.Explanation});
+    }
+    // A class that plant files hold but the palette does not offer (a base stored in old
+    // files, an old class replaced after loading).
+    template <class T>
+    void RegisterStoredType(const TModulDescriptor& d) {
+        if (Describe(typeid(T), d)) RegisterZStreamClass<T>(d.StreamName);
+    }
+    // A class made only while the plant runs or is edited, never stored (rotatable
+    // products, marks, the editor's helper lines).
+    template <class T>
+    void RegisterRuntimeType(const TModulDescriptor& d) {
+        Describe(typeid(T), d);
     }
 
     // Case-insensitive, aliases included; nullptr when unknown.
     const TModulTypeInfo* Find(std::string_view streamName) const;
     const std::vector<TModulTypeInfo>& ElementTypes() const noexcept { return FElements; }
     const std::vector<TModulTypeInfo>& DriveTypes() const noexcept { return FDrives; }
+    // The descriptor registered for the class; nullptr for a class registered without one.
+    const TModulDescriptor* FindDescriptor(std::type_index type) const;
 
 private:
+    // Keeps the descriptor; false when the class has one already.
+    bool Describe(std::type_index type, const TModulDescriptor& d);
     void Add(TModulTypeInfo info);
     std::vector<TModulTypeInfo> FElements;
     std::vector<TModulTypeInfo> FDrives;
+    std::deque<TModulDescriptor> FDescriptors;  // stable addresses
+    std::unordered_map<std::type_index, const TModulDescriptor*> FByType;
 };
 
 // What the palette or a tool button carries to a plant view: the element class and the

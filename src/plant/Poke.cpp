@@ -1,6 +1,6 @@
 #include "plant/Poke.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 
 const TPoke& TPokeList::GetPoke(int32_t i) const {
     if (i < 0 || i >= Count())

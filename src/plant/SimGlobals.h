@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include "core/Units.h"
+#include "core/SiUnits.h"
 #include "plant/ElemList.h"
 #include "plant/TicNum.h"
 

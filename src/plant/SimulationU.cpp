@@ -676,6 +676,7 @@ void TSimulation::ElementScan() {
             }
         }
     } catch (const korvex::EAbort&) {
+        // Abort ends the scan silently.
     } catch (const ELocationError& e) {
         ReportTicError(phase, AnlageGlob().FCurrentTicElement.load(), e.what(), e.Location());
     } catch (const std::exception& e) {

@@ -1,6 +1,6 @@
 #include "plant/UnDoEdit.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 
 std::unique_ptr<TUnDoEditColl> TUnDoEditColl::CreateDetached(TUnDoOwner* owner, const TModul* m) {
     if (CreateForbidden(owner)) return nullptr;

@@ -9,7 +9,7 @@
 
 #include "core/Atom.h"
 #include "core/FormatText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/MessageBoxes.h"
 #include "core/ScopeGuard.h"
 #include "core/ZStream.h"
@@ -112,6 +112,7 @@ bool TAnlageEdit::CopyList(const std::string& fileName, const TElemList& list) {
                     st->EdiDoBeforeStoreSelf();
                     st->EdiCheckVerwaisteSelf(copy);
                 } catch (const std::exception&) {
+                    // the element is copied as it stands
                 }
             }
             s.Put(*el);
@@ -139,6 +140,7 @@ bool TAnlageEdit::CopyList(const std::string& fileName, const TElemList& list) {
                     st->EdiCheckVerwaisteOhneBrueder(subtree);
                     st->EdiDoBeforeStoreOhneBrueder();
                 } catch (const std::exception&) {
+                    // a failing check must not stop the copy: the element is copied as it stands
                 }
                 st->SpeichereEl(s, true);
             } else {

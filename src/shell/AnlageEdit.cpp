@@ -515,6 +515,7 @@ void TAnlageEdit::KontinuierlicheDynsLoeschen() {
 
 void RegisterAnlageEditPart() {
     RegisterGroupClasses();
+    ::RegisterEditLineClasses();
     TProjekt::RegisterPart(ppAnlageEdit, [](TProjekt&) { return std::make_unique<TAnlageEdit>(); });
 }
 

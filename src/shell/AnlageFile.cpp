@@ -13,7 +13,7 @@
 #include "core/AsciiText.h"
 #include "core/Atom.h"
 #include "core/FormatText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/ScopeGuard.h"

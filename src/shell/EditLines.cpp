@@ -1,10 +1,11 @@
 #include "shell/EditLines.h"
 
 #include "core/Atom.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plant/AnlageGlob.h"
 #include "plant/ElStatik.h"
 #include "plant/ElUrsprung.h"
+#include "plant/ModulFactory.h"
 
 namespace {
 
@@ -136,3 +137,11 @@ void EditLinesFriendChanged() { EditLines().FriendChanged(); }
 void EditLinesMasterChanged() { EditLines().MasterChanged(); }
 void RefreshEditLines() { EditLines().SimChangedProp(); }
 void EditLinesClear() { EditLines().ClearLines(); }
+
+void RegisterEditLineClasses() {
+    auto& reg = TModulTypeRegistry::Instance();
+    reg.RegisterRuntimeType<TElEditLineAnker>({.Name = "Hilfslinie"});
+    reg.RegisterRuntimeType<TElEditLineFriend>({.Name = "Hilfslinie"});
+    reg.RegisterRuntimeType<TElEditLineFrand>({.Name = "Hilfslinie"});
+    reg.RegisterRuntimeType<TElEditLineMaster>({.Name = "Hilfslinie"});
+}

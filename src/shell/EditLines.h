@@ -16,7 +16,6 @@ enum class TEditLinePen : uint8_t { psDot };
 class TElEditLine : public TElVis {
 public:
     TElEditLine();
-    std::string EdiElemName() const override { return "Hilfslinie"; }
     bool IsEditLine() const override { return true; }
     // Lines join no list of the plant.
     void JoinGlobalLists() override {}
@@ -116,3 +115,7 @@ void EditLinesFriendChanged();
 void EditLinesMasterChanged();
 void RefreshEditLines();
 void EditLinesClear();
+
+// The descriptors of the line classes (the name they answer in messages); the shell's
+// registration calls it. Repeating it does nothing.
+void RegisterEditLineClasses();

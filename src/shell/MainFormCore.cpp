@@ -7,7 +7,7 @@
 #include "core/AsciiText.h"
 #include "core/FormatText.h"
 #include "core/Location.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/ScopeGuard.h"
@@ -29,7 +29,7 @@
 #include "plant/SimulationU.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/SPSProgU.h"
-#include "plc/cpu/compiler/CompileManager.h"
+#include "plc/compiler/CompileManager.h"
 #include "shell/CommandLine.h"
 #include "shell/ExternalProgram.h"
 #include "shell/History.h"
@@ -637,7 +637,7 @@ std::vector<std::string> TMainFormCore::DateienHinzufuegen(const std::vector<std
         }
         try {
             const std::string bytes = platform::ReadWholeFile(file, kAddedFileLimit);
-            // The copy is not read-only, whatever the original or the replaced file was.
+            // The copy is not read-only, whatever the copied or the replaced file was.
             if (fs::exists(target, ec)) fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ec);
             platform::SaveFileIfChanged(target, bytes);
             fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, ec);

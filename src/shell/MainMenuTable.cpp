@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "core/MakroException.h"
 #include "core/RunModes.h"
 #include "core/platform/MessageQueue.h"
 #include "core/platform/WindowHooks.h"
@@ -234,7 +235,7 @@ std::vector<const TMenuEntry*> MenuChildren(std::string_view parent) {
 
 void TMainMenu::SetAction(std::string_view name, Action action) {
     // A command for an item the table does not have is a mistake of the program.
-    if (!FindMenuEntry(name)) throw std::logic_error("menu item '" + std::string(name) + "' is not in the menu table");
+    if (!FindMenuEntry(name)) throw EPlainError("menu item '" + std::string(name) + "' is not in the menu table");
     if (action)
         FActions[std::string(name)] = std::move(action);
     else

@@ -28,7 +28,7 @@
 #include "plc/cpu/ZwischenList.h"
 #include "plc/cpu/S7CpuErrors.h"
 #include "plc/cpu/S7CpuU.h"
-#include "plc/cpu/compiler/CompileManager.h"
+#include "plc/compiler/CompileManager.h"
 #include "signals/CpuImage.h"
 #include "signals/Schnittstelle.h"
 #include "signals/SimChannels.h"

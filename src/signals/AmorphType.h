@@ -3,6 +3,6 @@
 
 #include <string>
 
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 std::string AmorphTypeName(TAmorphType at);

@@ -11,6 +11,7 @@
 #include "plant/ElGetrieben.h"
 #include "plant/ElemList.h"
 #include "plant/Modul.h"
+#include "plc/types/OperandModel.h"
 #include "plc/types/SymbolRecords.h"
 #include "plc/types/VarInfo.h"
 #include "signals/IntfInfo.h"

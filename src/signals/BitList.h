@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/Notification.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 class TIntfInfo;
 class TVarInfo;

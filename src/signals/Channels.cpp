@@ -1,7 +1,6 @@
 #include "signals/Channels.h"
 
 #include "core/FormatText.h"
-#include "core/MakroException.h"
 #include "core/MessageBoxes.h"
 #include "core/Settings.h"
 #include "core/platform/MainFormMessages.h"

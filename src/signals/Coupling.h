@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/SetIoKonfigRec.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 class TExternSchnittstelle_Raw {
 public:

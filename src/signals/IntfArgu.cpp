@@ -1,6 +1,7 @@
 // The argument of a signal: interpreting an operand text, checking it against the format,
 // the argument state with the address-table registration, default addresses, activation.
 
+#include "plc/types/OperandModel.h"
 #include "signals/IntfInfo.h"
 
 #include "core/AsciiText.h"

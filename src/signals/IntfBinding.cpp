@@ -12,7 +12,7 @@
 #include "core/MessageBoxes.h"
 #include "core/NumText.h"
 #include "core/RunModes.h"
-#include "core/Units.h"
+#include "core/SiUnits.h"
 #include "plant/Modul.h"
 #include "signals/AmorphType.h"
 #include "signals/Schnittstelle.h"

@@ -1,4 +1,5 @@
 #include "signals/IntfInfo.h"
+#include "plc/types/OperandModel.h"
 #include "signals/SpielInfo.h"
 
 #include <cmath>
@@ -61,6 +62,9 @@ TIntfInfo::~TIntfInfo() {
 void TIntfInfo::MeldeSinkAb() { FNotifySinkIntf.reset(); }
 
 std::string TIntfInfo::GetIntfName() const { return FIntfName ? FIntfName() : std::string(); }
+
+bool TIntfInfo::AdrDiffers(const TIntfInfo& o) const { return !AdrsEqual(FAdrs, o.FAdrs); }
+TIntfType TIntfInfo::GetIntfType() const noexcept { return AmorphTypeToIntfType(FAmorphType); }
 
 std::string TIntfInfo::LEN_INTFNAME() const {
     return korvex::UpperAscii(ReplaceUmlauts(GetIntfName()));

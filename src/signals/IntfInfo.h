@@ -15,7 +15,7 @@
 #include "plant/IntfInfo.h"
 #include "plant/Modul.h"
 #include "plant/Poke.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 #include "plc/types/ParaTyp.h"
 #include "signals/IntfPtr.h"
 
@@ -148,7 +148,7 @@ public:
         FAdrs.Params = 0;
         korvex::NoteSignalAddressChanged(*this, oldAdrs);
     }
-    bool AdrDiffers(const TIntfInfo& o) const { return !AdrsEqual(FAdrs, o.FAdrs); }
+    bool AdrDiffers(const TIntfInfo& o) const;
     bool TypDiffers(const TIntfInfo& o) const { return FAmorphType != o.FAmorphType; }
     void AllesNull();
     void SetParaTyp(const std::string& name) { SetParaTypName(FParaTyp, name); }
@@ -164,7 +164,7 @@ public:
 
     TAmorphType AmorphType() const noexcept { return FAmorphType; }
     void SetAmorphType(TAmorphType t) { FAmorphType = t; }
-    TIntfType GetIntfType() const noexcept { return AmorphTypeToIntfType(FAmorphType); }
+    TIntfType GetIntfType() const noexcept;
     TArguState ArguState() const noexcept { return FArguState; }
     TIntfStates IntfStates() const noexcept { return FIntfStates; }
     TMemBereich DefaultMemBereich() const noexcept { return FMemBer; }

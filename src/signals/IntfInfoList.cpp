@@ -67,7 +67,7 @@ void MakeDefaults(const TIntfInfoList& list) {
 }
 
 void AssignIntfInfos(const TIntfInfoList& target, const TIntfInfoList& source) {
-    if (target.Count() < source.Count()) throw std::out_of_range("List index out of bounds");
+    if (target.Count() < source.Count()) throw EPlainError("List index out of bounds");
     for (int32_t i = 0; i < source.Count(); ++i) {
         TIntfInfo* t = IntfInfoAt(target, i);
         TIntfInfo* s = IntfInfoAt(source, i);

@@ -7,6 +7,7 @@
 #include "plant/AnlageGlob.h"
 #include "plant/Modul.h"
 #include "plant/UnDoEdit.h"
+#include "plc/types/OperandModel.h"
 #include "signals/IntfInfo.h"
 #include "signals/IntfInfoList.h"
 #include "signals/OperandReader.h"

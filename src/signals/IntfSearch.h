@@ -8,7 +8,7 @@
 
 #include "core/LocationFwd.h"
 #include "plant/IntfInfo.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 #include "plc/types/SymbolRecords.h"
 
 class TIntfInfo;

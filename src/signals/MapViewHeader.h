@@ -24,7 +24,7 @@ struct TMapViewDescriptor {
 };
 
 struct TMapTeilnehmer {
-    // The participant's process id (a window handle on the original platform); 0: free.
+    // The participant's process id, by which an entry whose process is gone is known; 0: free.
     uint32_t Handle;
     char16_t Ident[41];  // "Korvex V 4.0", zero-padded
     uint16_t Zero1;

@@ -2,10 +2,12 @@
 
 #include "core/AsciiText.h"
 #include "core/FormatText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/RunModes.h"
 #include "core/TextUtils.h"
+#include "core/Units.h"
 #include "plant/El.h"
+#include "plc/types/OperandModel.h"
 #include "signals/AmorphType.h"
 #include "signals/IntfInfo.h"
 #include "signals/MethKeywords.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Units.h"
+#include "core/UnitsFwd.h"
 #include "plant/IntfInfo.h"
 #include "plant/Poke.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 class TModul;
 

@@ -3,6 +3,7 @@
 #include "plant/Modul.h"
 #include "plc/operands/S7OperandReader.h"
 #include "plc/types/OperandAdrsText.h"
+#include "plc/types/OperandModel.h"
 #include "signals/Schnittstelle.h"
 
 std::string OperandText(const TAdrs& adr) { return AdrsToOperandStr(adr); }

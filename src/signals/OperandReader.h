@@ -12,7 +12,7 @@
 
 #include "core/Notification.h"
 #include "core/TextUtils.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 #include "plc/types/ParaTyp.h"
 
 class TSimDeklaIntf;

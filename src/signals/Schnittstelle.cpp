@@ -1,7 +1,7 @@
 #include "signals/Schnittstelle.h"
 
 #include "core/platform/SharedMemory.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 
 #include <cstring>
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 #include "signals/IntfPtr.h"
 
 static_assert(std::endian::native == std::endian::little, "the image layout needs a little-endian host");

@@ -5,6 +5,7 @@
 #include "core/TextUtils.h"
 #include "plant/Modul.h"
 #include "plant/UnDoEdit.h"
+#include "plc/types/OperandModel.h"
 
 namespace {
 

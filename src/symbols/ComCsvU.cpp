@@ -1,6 +1,6 @@
 #include "symbols/ComCsvU.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/TextCodec.h"
 

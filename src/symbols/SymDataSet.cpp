@@ -7,6 +7,7 @@
 #include "plc/blocks/S7DB.h"
 #include "plc/types/DataTypes.h"
 #include "plc/types/OperandAdrsText.h"
+#include "plc/types/OperandModel.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 // fit, sorted, and edited through a small edit/insert/post state machine that the symbol
 // grid drives.
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/types/VarInfo.h"
 
 #include <array>

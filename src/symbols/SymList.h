@@ -5,7 +5,7 @@
 // project folder; imports ".ASC", ".SYM", ".CSV", ".SDF" and ".SEQ", exports ".ASC" and
 // ".SYM" (Windows-1252 on disk).
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "symbols/SymDataSet.h"
 
 #include <array>

@@ -4,6 +4,7 @@
 #include "core/TextUtils.h"
 #include "plc/blocks/S7DL.h"
 #include "plc/types/DataTypes.h"
+#include "plc/types/OperandModel.h"
 #include "plc/types/OperandText.h"
 #include "symbols/SymList.h"
 

@@ -5,8 +5,8 @@
 // segments; and the elementary lines of a UDT entered as symbols at a start byte.
 
 #include "core/AlignOrder.h"
-#include "core/MakroException.h"
-#include "plc/types/OperandModel.h"
+#include "core/MakroExceptionBase.h"
+#include "plc/types/OperandRecords.h"
 #include "plc/types/ParaTyp.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "symbols/TextScan.h"
 
 #include "core/AsciiText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 
 namespace korvex::symbols {
 namespace {

@@ -276,6 +276,7 @@ TBlickRichtung TAnlageVisu::GetRichtung() const {
     try {
         if (TGraf2DForm* g = ActiveGraf2DForm()) return g->BlickDirect();
     } catch (const std::exception&) {
+        // no window to ask: the plan view
     }
     return brXY;
 }

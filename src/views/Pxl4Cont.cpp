@@ -1,6 +1,6 @@
 #include "views/Pxl4Cont.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/NumText.h"
 #include "views/SimShape4Cont.h"
 

@@ -158,6 +158,25 @@ std::array<TAxisDir, 3> FrameAlong(const TAxisDir& dir) noexcept {
     return {TAxisDir{a, 1}, TAxisDir{b, 1}, dir};
 }
 
+bool FrameOfElementAxes(const TImageTypeRec&, std::array<TAxisDir, 3>& frame) noexcept {
+    frame = {TAxisDir{0, 1}, TAxisDir{1, 1}, TAxisDir{2, 1}};
+    return true;
+}
+
+bool FrameAlongSubType1Axis(const TImageTypeRec& rec, std::array<TAxisDir, 3>& frame) noexcept {
+    int axis = 0;
+    if (!AxisOfSubType1(rec.ISubType1, axis)) return false;
+    frame = FrameAlong(TAxisDir{axis, 1});
+    return true;
+}
+
+bool FrameAlongSubType1Dir(const TImageTypeRec& rec, std::array<TAxisDir, 3>& frame) noexcept {
+    TAxisDir dir;
+    if (!DirOfSubType1(rec.ISubType1, dir)) return false;
+    frame = FrameAlong(dir);
+    return true;
+}
+
 TViewDir ViewDirOf(const TViewAxes& view, const TAxisDir& dir) noexcept {
     if (dir.Axis == view.D) return dir.Sign == view.ViewerSign ? TViewDir::Toward : TViewDir::Away;
     if (dir.Axis == view.H) return dir.Sign > 0 ? TViewDir::Right : TViewDir::Left;

@@ -94,6 +94,11 @@ void CrossAxes(int axis, int& first, int& second) noexcept;
 // The local frame of a solid pointing along `dir`: the two cross axes, then the axis with
 // the direction's sign.
 std::array<TAxisDir, 3> FrameAlong(const TAxisDir& dir) noexcept;
+// How the image record orients a turned solid's local frame; false when the record names
+// no orientation (the painter then draws nothing).
+bool FrameOfElementAxes(const TImageTypeRec& rec, std::array<TAxisDir, 3>& frame) noexcept;      // x, y, z
+bool FrameAlongSubType1Axis(const TImageTypeRec& rec, std::array<TAxisDir, 3>& frame) noexcept;  // st1XAchse ..
+bool FrameAlongSubType1Dir(const TImageTypeRec& rec, std::array<TAxisDir, 3>& frame) noexcept;   // st1Xp ..
 
 // Where a direction lies in a view.
 enum class TViewDir { Toward, Away, Right, Left, Up, Down };
@@ -209,4 +214,31 @@ void FigureTurnedSolid(const T& painter, const std::array<TTurnFaceDef<T>, NF>& 
     }
 }
 
+// The rule by which an image record orients a turned solid (FrameOfElementAxes ...).
+using TTurnFrameRule = bool (*)(const TImageTypeRec&, std::array<TAxisDir, 3>&) noexcept;
+
 }  // namespace korvex
+
+// A turned painter made from its tables: Self, derived from it, holds the point fields and
+// the face flags and names its tables Self::kPoints and Self::kFaces; FrameRule orients the
+// solid by the image record.
+template <class Self, class Base, korvex::TTurnFrameRule FrameRule>
+class TPxlTurnedSolid : public Base {
+public:
+    using Base::Base;
+    void CalcOnDraw(const TVect& ARealSize, const TSimShape*, TImageTypeRec AImageRec, int32_t AZoom_my_pxl,
+                    int32_t Xpxl, int32_t Ypxl, const TMatrixx& AMatrix) override {
+        korvex::TViewAxes va;
+        std::array<korvex::TAxisDir, 3> axes{};
+        if (!korvex::ViewAxesOf(this->BlickRicht, va) || !FrameRule(AImageRec, axes)) return;
+        korvex::CalcTurnedSolid(static_cast<Self&>(*this),
+                                korvex::TurnFrame(ARealSize, AZoom_my_pxl, AMatrix, va, Xpxl, Ypxl, axes), Self::kPoints,
+                                Self::kFaces);
+        this->FHasFigure = true;
+    }
+
+protected:
+    void Figure(korvex::PxlFigureSink& sink, bool) const override {
+        korvex::FigureTurnedSolid(static_cast<const Self&>(*this), Self::kFaces, sink);
+    }
+};

@@ -54,39 +54,27 @@ namespace {
 
 using TO = TPxlTurnOkto;
 constexpr double k = kOktoK;
-const std::array<TTurnPointDef<TO>, 16> kOktoPoints{
-    {{&TO::P100, {-k, -1, -1}}, {&TO::P200, {k, -1, -1}}, {&TO::P310, {1, -k, -1}}, {&TO::P320, {1, k, -1}},
-     {&TO::P230, {k, 1, -1}},   {&TO::P130, {-k, 1, -1}}, {&TO::P020, {-1, k, -1}}, {&TO::P010, {-1, -k, -1}},
-     {&TO::P103, {-k, -1, 1}},  {&TO::P203, {k, -1, 1}},  {&TO::P313, {1, -k, 1}},  {&TO::P323, {1, k, 1}},
-     {&TO::P233, {k, 1, 1}},    {&TO::P133, {-k, 1, 1}},  {&TO::P023, {-1, k, 1}},  {&TO::P013, {-1, -k, 1}}}};
-const std::array<TTurnFaceDef<TO>, 10> kOktoFaces{
-    {{&TO::VisUnten, {&TO::P100, &TO::P200, &TO::P310, &TO::P320, &TO::P230, &TO::P130, &TO::P020, &TO::P010}},
-     {&TO::VisOben, {&TO::P103, &TO::P203, &TO::P313, &TO::P323, &TO::P233, &TO::P133, &TO::P023, &TO::P013}},
-     {&TO::VisVorne, {&TO::P100, &TO::P200, &TO::P203, &TO::P103}},
-     {&TO::VisHinten, {&TO::P130, &TO::P230, &TO::P233, &TO::P133}},
-     {&TO::VisVorneRechts, {&TO::P200, &TO::P310, &TO::P313, &TO::P203}},
-     {&TO::VisHintenLinks, {&TO::P130, &TO::P020, &TO::P023, &TO::P133}},
-     {&TO::VisRechts, {&TO::P310, &TO::P320, &TO::P323, &TO::P313}},
-     {&TO::VisLinks, {&TO::P010, &TO::P020, &TO::P023, &TO::P013}},
-     {&TO::VisHintenRechts, {&TO::P320, &TO::P230, &TO::P233, &TO::P323}},
-     {&TO::VisVorneLinks, {&TO::P010, &TO::P100, &TO::P103, &TO::P013}}}};
 
 }  // namespace
 
-void TPxlTurnOkto::CalcOnDraw(const TVect& ARealSize, const TSimShape*, TImageTypeRec AImageRec,
-                              int32_t AZoom_my_pxl, int32_t Xpxl, int32_t Ypxl, const TMatrixx& AMatrix) {
-    korvex::TViewAxes va;
-    int axis = 0;
-    if (!korvex::ViewAxesOf(BlickRicht, va) || !korvex::AxisOfSubType1(AImageRec.ISubType1, axis)) return;
-    const korvex::TurnFrame frame(ARealSize, AZoom_my_pxl, AMatrix, va, Xpxl, Ypxl,
-                                  korvex::FrameAlong(TAxisDir{axis, 1}));
-    korvex::CalcTurnedSolid(*this, frame, kOktoPoints, kOktoFaces);
-    FHasFigure = true;
-}
-
-void TPxlTurnOkto::Figure(korvex::PxlFigureSink& sink, bool) const {
-    korvex::FigureTurnedSolid(*this, kOktoFaces, sink);
-}
+const std::array<TTurnPointDef<TPxlTurnOkto>, 16> TPxlTurnOkto::kPoints{{
+    {&TO::P100, {-k, -1, -1}}, {&TO::P200, {k, -1, -1}}, {&TO::P310, {1, -k, -1}}, {&TO::P320, {1, k, -1}},
+    {&TO::P230, {k, 1, -1}}, {&TO::P130, {-k, 1, -1}}, {&TO::P020, {-1, k, -1}}, {&TO::P010, {-1, -k, -1}},
+    {&TO::P103, {-k, -1, 1}}, {&TO::P203, {k, -1, 1}}, {&TO::P313, {1, -k, 1}}, {&TO::P323, {1, k, 1}},
+    {&TO::P233, {k, 1, 1}}, {&TO::P133, {-k, 1, 1}}, {&TO::P023, {-1, k, 1}}, {&TO::P013, {-1, -k, 1}}
+}};
+const std::array<TTurnFaceDef<TPxlTurnOkto>, 10> TPxlTurnOkto::kFaces{{
+    {&TO::VisUnten, {&TO::P100, &TO::P200, &TO::P310, &TO::P320, &TO::P230, &TO::P130, &TO::P020, &TO::P010}},
+    {&TO::VisOben, {&TO::P103, &TO::P203, &TO::P313, &TO::P323, &TO::P233, &TO::P133, &TO::P023, &TO::P013}},
+    {&TO::VisVorne, {&TO::P100, &TO::P200, &TO::P203, &TO::P103}},
+    {&TO::VisHinten, {&TO::P130, &TO::P230, &TO::P233, &TO::P133}},
+    {&TO::VisVorneRechts, {&TO::P200, &TO::P310, &TO::P313, &TO::P203}},
+    {&TO::VisHintenLinks, {&TO::P130, &TO::P020, &TO::P023, &TO::P133}},
+    {&TO::VisRechts, {&TO::P310, &TO::P320, &TO::P323, &TO::P313}},
+    {&TO::VisLinks, {&TO::P010, &TO::P020, &TO::P023, &TO::P013}},
+    {&TO::VisHintenRechts, {&TO::P320, &TO::P230, &TO::P233, &TO::P323}},
+    {&TO::VisVorneLinks, {&TO::P010, &TO::P100, &TO::P103, &TO::P013}}
+}};
 
 // ---- frustum --------------------------------------------------------------------------
 
@@ -145,29 +133,19 @@ namespace {
 
 using TS = TPxlTurnStumpf;
 constexpr double t = kStumpfTop;
-const std::array<TTurnPointDef<TS>, 8> kStumpfPoints{
-    {{&TS::P000, {-1, -1, -1}}, {&TS::P300, {1, -1, -1}}, {&TS::P330, {1, 1, -1}}, {&TS::P030, {-1, 1, -1}},
-     {&TS::P113, {-t, -t, 1}},  {&TS::P213, {t, -t, 1}},  {&TS::P223, {t, t, 1}},  {&TS::P123, {-t, t, 1}}}};
-const std::array<TTurnFaceDef<TS>, 6> kStumpfFaces{{{&TS::VisUnten, {&TS::P000, &TS::P300, &TS::P330, &TS::P030}},
-                                                    {&TS::VisOben, {&TS::P113, &TS::P213, &TS::P223, &TS::P123}},
-                                                    {&TS::VisVorne, {&TS::P000, &TS::P300, &TS::P213, &TS::P113}},
-                                                    {&TS::VisHinten, {&TS::P030, &TS::P330, &TS::P223, &TS::P123}},
-                                                    {&TS::VisRechts, {&TS::P300, &TS::P330, &TS::P223, &TS::P213}},
-                                                    {&TS::VisLinks, {&TS::P000, &TS::P030, &TS::P123, &TS::P113}}}};
 
 }  // namespace
 
-void TPxlTurnStumpf::CalcOnDraw(const TVect& ARealSize, const TSimShape*, TImageTypeRec AImageRec,
-                                int32_t AZoom_my_pxl, int32_t Xpxl, int32_t Ypxl, const TMatrixx& AMatrix) {
-    korvex::TViewAxes va;
-    TAxisDir dir;
-    if (!korvex::ViewAxesOf(BlickRicht, va) || !korvex::DirOfSubType1(AImageRec.ISubType1, dir)) return;
-    korvex::CalcTurnedSolid(*this,
-                            korvex::TurnFrame(ARealSize, AZoom_my_pxl, AMatrix, va, Xpxl, Ypxl, korvex::FrameAlong(dir)),
-                            kStumpfPoints, kStumpfFaces);
-    FHasFigure = true;
-}
+const std::array<TTurnPointDef<TPxlTurnStumpf>, 8> TPxlTurnStumpf::kPoints{{
+    {&TS::P000, {-1, -1, -1}}, {&TS::P300, {1, -1, -1}}, {&TS::P330, {1, 1, -1}}, {&TS::P030, {-1, 1, -1}},
+    {&TS::P113, {-t, -t, 1}}, {&TS::P213, {t, -t, 1}}, {&TS::P223, {t, t, 1}}, {&TS::P123, {-t, t, 1}}
+}};
+const std::array<TTurnFaceDef<TPxlTurnStumpf>, 6> TPxlTurnStumpf::kFaces{{
+    {&TS::VisUnten, {&TS::P000, &TS::P300, &TS::P330, &TS::P030}},
+    {&TS::VisOben, {&TS::P113, &TS::P213, &TS::P223, &TS::P123}},
+    {&TS::VisVorne, {&TS::P000, &TS::P300, &TS::P213, &TS::P113}},
+    {&TS::VisHinten, {&TS::P030, &TS::P330, &TS::P223, &TS::P123}},
+    {&TS::VisRechts, {&TS::P300, &TS::P330, &TS::P223, &TS::P213}},
+    {&TS::VisLinks, {&TS::P000, &TS::P030, &TS::P123, &TS::P113}}
+}};
 
-void TPxlTurnStumpf::Figure(korvex::PxlFigureSink& sink, bool) const {
-    korvex::FigureTurnedSolid(*this, kStumpfFaces, sink);
-}

@@ -30,16 +30,14 @@ protected:
     void Figure(korvex::PxlFigureSink& sink, bool filled) const override;
 };
 
-class TPxlTurnOkto : public TPxlOkto {
+// The solid of the tables below, oriented by FrameAlongSubType1Axis.
+class TPxlTurnOkto : public TPxlTurnedSolid<TPxlTurnOkto, TPxlOkto, korvex::FrameAlongSubType1Axis> {
 public:
-    using TPxlOkto::TPxlOkto;
-    void CalcOnDraw(const TVect& ARealSize, const TSimShape* ASimShape, TImageTypeRec AImageRec,
-                    int32_t AZoom_my_pxl, int32_t Xpxl, int32_t Ypxl, const TMatrixx& AMatrix) override;
+    using TPxlTurnedSolid::TPxlTurnedSolid;
     bool VisUnten = false, VisOben = false, VisVorne = false, VisHinten = false, VisVorneRechts = false,
          VisHintenLinks = false, VisRechts = false, VisLinks = false, VisHintenRechts = false, VisVorneLinks = false;
-
-protected:
-    void Figure(korvex::PxlFigureSink& sink, bool filled) const override;
+    static const std::array<TTurnPointDef<TPxlTurnOkto>, 16> kPoints;
+    static const std::array<TTurnFaceDef<TPxlTurnOkto>, 10> kFaces;
 };
 
 // ---- frustum --------------------------------------------------------------------------
@@ -66,14 +64,12 @@ protected:
     void Figure(korvex::PxlFigureSink& sink, bool filled) const override;
 };
 
-class TPxlTurnStumpf : public TPxlStumpf {
+// The solid of the tables below, oriented by FrameAlongSubType1Dir.
+class TPxlTurnStumpf : public TPxlTurnedSolid<TPxlTurnStumpf, TPxlStumpf, korvex::FrameAlongSubType1Dir> {
 public:
-    using TPxlStumpf::TPxlStumpf;
-    void CalcOnDraw(const TVect& ARealSize, const TSimShape* ASimShape, TImageTypeRec AImageRec,
-                    int32_t AZoom_my_pxl, int32_t Xpxl, int32_t Ypxl, const TMatrixx& AMatrix) override;
+    using TPxlTurnedSolid::TPxlTurnedSolid;
     bool VisUnten = false, VisOben = false, VisVorne = false, VisHinten = false, VisRechts = false,
          VisLinks = false;
-
-protected:
-    void Figure(korvex::PxlFigureSink& sink, bool filled) const override;
+    static const std::array<TTurnPointDef<TPxlTurnStumpf>, 8> kPoints;
+    static const std::array<TTurnFaceDef<TPxlTurnStumpf>, 6> kFaces;
 };

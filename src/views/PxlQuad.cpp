@@ -5,7 +5,6 @@ using korvex::TAxisDir;
 
 namespace korvex {
 
-
 namespace {
 
 // A corner of an axis-aligned image: two element axes lying on the screen, each at its low
@@ -85,38 +84,20 @@ void TPxlCartQuad::CalcOnDraw(const TVect&, const TSimShape*, TImageTypeRec, int
 
 void TPxlCartQuad::Figure(korvex::PxlFigureSink& sink, bool) const { sink.Closed({P000, P100, P110, P010}); }
 
-namespace {
-
 using TQ = TPxlTurnQuad;
-const std::array<TTurnPointDef<TQ>, 8> kQuadPoints{{{&TQ::P000, {-1, -1, -1}},
-                                                    {&TQ::P100, {1, -1, -1}},
-                                                    {&TQ::P110, {1, 1, -1}},
-                                                    {&TQ::P010, {-1, 1, -1}},
-                                                    {&TQ::P001, {-1, -1, 1}},
-                                                    {&TQ::P101, {1, -1, 1}},
-                                                    {&TQ::P111, {1, 1, 1}},
-                                                    {&TQ::P011, {-1, 1, 1}}}};
-const std::array<TTurnFaceDef<TQ>, 6> kQuadFaces{{{&TQ::VisUnten, {&TQ::P000, &TQ::P100, &TQ::P110, &TQ::P010}},
-                                                  {&TQ::VisOben, {&TQ::P001, &TQ::P101, &TQ::P111, &TQ::P011}},
-                                                  {&TQ::VisVorne, {&TQ::P000, &TQ::P100, &TQ::P101, &TQ::P001}},
-                                                  {&TQ::VisHinten, {&TQ::P010, &TQ::P110, &TQ::P111, &TQ::P011}},
-                                                  {&TQ::VisRechts, {&TQ::P100, &TQ::P110, &TQ::P111, &TQ::P101}},
-                                                  {&TQ::VisLinks, {&TQ::P000, &TQ::P010, &TQ::P011, &TQ::P001}}}};
 
-}  // namespace
-
-void TPxlTurnQuad::CalcOnDraw(const TVect& ARealSize, const TSimShape*, TImageTypeRec, int32_t AZoom_my_pxl,
-                              int32_t Xpxl, int32_t Ypxl, const TMatrixx& AMatrix) {
-    korvex::TViewAxes va;
-    if (!korvex::ViewAxesOf(BlickRicht, va)) return;
-    korvex::CalcTurnedSolid(*this, korvex::TurnFrame(ARealSize, AZoom_my_pxl, AMatrix, va, Xpxl, Ypxl, kXyz),
-                            kQuadPoints, kQuadFaces);
-    FHasFigure = true;
-}
-
-void TPxlTurnQuad::Figure(korvex::PxlFigureSink& sink, bool) const {
-    korvex::FigureTurnedSolid(*this, kQuadFaces, sink);
-}
+const std::array<TTurnPointDef<TPxlTurnQuad>, 8> TPxlTurnQuad::kPoints{{
+    {&TQ::P000, {-1, -1, -1}}, {&TQ::P100, {1, -1, -1}}, {&TQ::P110, {1, 1, -1}}, {&TQ::P010, {-1, 1, -1}},
+    {&TQ::P001, {-1, -1, 1}}, {&TQ::P101, {1, -1, 1}}, {&TQ::P111, {1, 1, 1}}, {&TQ::P011, {-1, 1, 1}}
+}};
+const std::array<TTurnFaceDef<TPxlTurnQuad>, 6> TPxlTurnQuad::kFaces{{
+    {&TQ::VisUnten, {&TQ::P000, &TQ::P100, &TQ::P110, &TQ::P010}},
+    {&TQ::VisOben, {&TQ::P001, &TQ::P101, &TQ::P111, &TQ::P011}},
+    {&TQ::VisVorne, {&TQ::P000, &TQ::P100, &TQ::P101, &TQ::P001}},
+    {&TQ::VisHinten, {&TQ::P010, &TQ::P110, &TQ::P111, &TQ::P011}},
+    {&TQ::VisRechts, {&TQ::P100, &TQ::P110, &TQ::P111, &TQ::P101}},
+    {&TQ::VisLinks, {&TQ::P000, &TQ::P010, &TQ::P011, &TQ::P001}}
+}};
 
 // ---- pyramid --------------------------------------------------------------------------
 
@@ -169,36 +150,17 @@ void TPxlCartPyra::Figure(korvex::PxlFigureSink& sink, bool filled) const {
     }
 }
 
-namespace {
-
 using TP = TPxlTurnPyra;
-const std::array<TTurnPointDef<TP>, 5> kPyraPoints{{{&TP::P000, {-1, -1, -1}},
-                                                    {&TP::P200, {1, -1, -1}},
-                                                    {&TP::P220, {1, 1, -1}},
-                                                    {&TP::P020, {-1, 1, -1}},
-                                                    {&TP::P112, {0, 0, 1}}}};
-const std::array<TTurnFaceDef<TP>, 5> kPyraFaces{{{&TP::VisUnten, {&TP::P000, &TP::P200, &TP::P220, &TP::P020}},
-                                                  {&TP::VisVorne, {&TP::P000, &TP::P200, &TP::P112}},
-                                                  {&TP::VisHinten, {&TP::P020, &TP::P220, &TP::P112}},
-                                                  {&TP::VisRechts, {&TP::P200, &TP::P220, &TP::P112}},
-                                                  {&TP::VisLinks, {&TP::P000, &TP::P020, &TP::P112}}}};
 
-}  // namespace
-
-void TPxlTurnPyra::CalcOnDraw(const TVect& ARealSize, const TSimShape*, TImageTypeRec AImageRec,
-                              int32_t AZoom_my_pxl, int32_t Xpxl, int32_t Ypxl, const TMatrixx& AMatrix) {
-    korvex::TViewAxes va;
-    TAxisDir dir;
-    if (!korvex::ViewAxesOf(BlickRicht, va) || !korvex::DirOfSubType1(AImageRec.ISubType1, dir)) return;
-    korvex::CalcTurnedSolid(*this,
-                            korvex::TurnFrame(ARealSize, AZoom_my_pxl, AMatrix, va, Xpxl, Ypxl, korvex::FrameAlong(dir)),
-                            kPyraPoints, kPyraFaces);
-    FHasFigure = true;
-}
-
-void TPxlTurnPyra::Figure(korvex::PxlFigureSink& sink, bool) const {
-    korvex::FigureTurnedSolid(*this, kPyraFaces, sink);
-}
+const std::array<TTurnPointDef<TPxlTurnPyra>, 5> TPxlTurnPyra::kPoints{{
+    {&TP::P000, {-1, -1, -1}}, {&TP::P200, {1, -1, -1}}, {&TP::P220, {1, 1, -1}}, {&TP::P020, {-1, 1, -1}},
+    {&TP::P112, {0, 0, 1}}
+}};
+const std::array<TTurnFaceDef<TPxlTurnPyra>, 5> TPxlTurnPyra::kFaces{{
+    {&TP::VisUnten, {&TP::P000, &TP::P200, &TP::P220, &TP::P020}},
+    {&TP::VisVorne, {&TP::P000, &TP::P200, &TP::P112}}, {&TP::VisHinten, {&TP::P020, &TP::P220, &TP::P112}},
+    {&TP::VisRechts, {&TP::P200, &TP::P220, &TP::P112}}, {&TP::VisLinks, {&TP::P000, &TP::P020, &TP::P112}}
+}};
 
 // ---- wedge ----------------------------------------------------------------------------
 

@@ -24,16 +24,14 @@ protected:
     void Figure(korvex::PxlFigureSink& sink, bool filled) const override;
 };
 
-class TPxlTurnQuad : public TPxlQuad {
+// The solid of the tables below, oriented by FrameOfElementAxes.
+class TPxlTurnQuad : public TPxlTurnedSolid<TPxlTurnQuad, TPxlQuad, korvex::FrameOfElementAxes> {
 public:
-    using TPxlQuad::TPxlQuad;
-    void CalcOnDraw(const TVect& ARealSize, const TSimShape* ASimShape, TImageTypeRec AImageRec,
-                    int32_t AZoom_my_pxl, int32_t Xpxl, int32_t Ypxl, const TMatrixx& AMatrix) override;
+    using TPxlTurnedSolid::TPxlTurnedSolid;
     bool VisUnten = false, VisOben = false, VisVorne = false, VisHinten = false, VisRechts = false,
          VisLinks = false;
-
-protected:
-    void Figure(korvex::PxlFigureSink& sink, bool filled) const override;
+    static const std::array<TTurnPointDef<TPxlTurnQuad>, 8> kPoints;
+    static const std::array<TTurnFaceDef<TPxlTurnQuad>, 6> kFaces;
 };
 
 // ---- pyramid --------------------------------------------------------------------------
@@ -59,15 +57,13 @@ protected:
     void Figure(korvex::PxlFigureSink& sink, bool filled) const override;
 };
 
-class TPxlTurnPyra : public TPxlPyra {
+// The solid of the tables below, oriented by FrameAlongSubType1Dir.
+class TPxlTurnPyra : public TPxlTurnedSolid<TPxlTurnPyra, TPxlPyra, korvex::FrameAlongSubType1Dir> {
 public:
-    using TPxlPyra::TPxlPyra;
-    void CalcOnDraw(const TVect& ARealSize, const TSimShape* ASimShape, TImageTypeRec AImageRec,
-                    int32_t AZoom_my_pxl, int32_t Xpxl, int32_t Ypxl, const TMatrixx& AMatrix) override;
+    using TPxlTurnedSolid::TPxlTurnedSolid;
     bool VisUnten = false, VisVorne = false, VisHinten = false, VisRechts = false, VisLinks = false;
-
-protected:
-    void Figure(korvex::PxlFigureSink& sink, bool filled) const override;
+    static const std::array<TTurnPointDef<TPxlTurnPyra>, 5> kPoints;
+    static const std::array<TTurnFaceDef<TPxlTurnPyra>, 5> kFaces;
 };
 
 // ---- wedge ----------------------------------------------------------------------------

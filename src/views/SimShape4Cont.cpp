@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/ScopeGuard.h"
+#include "core/SiUnits.h"
 #include "plant/ModulFactory.h"
 #include "views/PxlAllTypes.h"
 
@@ -142,7 +143,7 @@ void TSimShape4ContSym::CalcVertexArrays() {
     if (o != st1XAchse && o != st1YAchse) return;
     const float hx = static_cast<float>(FEnvelope.kx * 5e-7), hy = static_cast<float>(FEnvelope.ky * 5e-7),
                 hz = static_cast<float>(FEnvelope.kz * 5e-7);
-    const float a = static_cast<float>(FValueA_my * 1e-6), b = static_cast<float>(FValueB_my * 1e-6);
+    const float a = static_cast<float>(korvex::MyToSi(FValueA_my)), b = static_cast<float>(korvex::MyToSi(FValueB_my));
     Pos1 = {-hx, -hy, -hz};
     Pos2 = {hx, hy, hz};
     const float h = o == st1XAchse ? hx : hy;
@@ -220,7 +221,7 @@ void TSimShape4ContAsym::FlipSimShape(const TMatrixx& flipMatrix) { FlipAs(FShap
 void TSimShape4ContAsym::DrawGlGraf3D(korvex::GlCalls& gl) const {
     const auto h = HalfExtentsGl(FEnvelope);
     const float hx = h[0], hy = h[1], hz = h[2];
-    const float a = static_cast<float>(FValueA_my * 1e-6), b = static_cast<float>(FValueB_my * 1e-6);
+    const float a = static_cast<float>(korvex::MyToSi(FValueA_my)), b = static_cast<float>(korvex::MyToSi(FValueB_my));
     using P = std::array<float, 2>;
     std::array<P, 5> r{};
     bool alongX = true;

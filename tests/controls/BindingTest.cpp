@@ -7,6 +7,7 @@
 #include "controls/StartStop.h"
 #include "controls/StatePanels.h"
 #include "core/MakroException.h"
+#include "core/Units.h"
 #include "plant/Modul.h"
 #include "support/CoreState.h"
 

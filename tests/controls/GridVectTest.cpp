@@ -10,7 +10,8 @@
 #include "controls/SensorGroup.h"
 #include "controls/StringGrid.h"
 #include "controls/VectPanels.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
+#include "core/Units.h"
 #include "support/CoreState.h"
 
 using namespace korvex::controls;

@@ -3,7 +3,8 @@
 #include "controls/NumberFormat.h"
 #include "controls/SkalarPanels.h"
 #include "controls/UnitTypeCtrl.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
+#include "core/Units.h"
 #include "support/CoreState.h"
 
 #include <gtest/gtest.h>

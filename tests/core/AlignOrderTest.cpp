@@ -1,4 +1,6 @@
 #include "core/AlignOrder.h"
+#include "core/BoundedReader.h"
+#include "core/ByteWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+#include "core/BoundedReader.h"
+#include "core/ByteWriter.h"
 #include "core/FileStrings.h"
 
 #include "core/BoundedReaderErrors.h"

@@ -24,6 +24,8 @@ TEST(MakroException, FamilyIsCaughtByItsBases) {
     }
     EXPECT_THROW(throw EUpdateAdr("x"), EIntfInfoError);
     EXPECT_THROW(throw EIntfInfo("x"), EMakroException);
+    EXPECT_THROW(throw EConvertError("'x' is not a valid integer value"), EPlainError);
+    EXPECT_THROW(throw EPlainError("Division by zero"), EMakroException);
     EXPECT_STREQ(EAbbruchDurchBenutzer().what(), "Ersetzen abgebrochen");
     EXPECT_THROW(korvex::RaiseAbstractError("#140826_0936\r\nTCompiler.CompileGenauEinBau"), EAbstractError);
 }
@@ -37,6 +39,7 @@ TEST(MakroException, SilentAbortPassesErrorHandlers) {
             reportedAsError = true;
         }
     } catch (const korvex::EAbort&) {
+        // The abort reached the loop that started the operation, as it should.
     }
     EXPECT_FALSE(reportedAsError);
 }
@@ -53,7 +56,12 @@ TEST_F(UnattendedFixture, RaisesAreReportedOnlyInUnattendedMode) {
     EMakroException quiet("nicht gemeldet");
     TraceMode = true;
     EMakroException loud("#130808_1028 Error closing MPI-Interface");
-    EXPECT_EQ(ExceptionTexts(mainForm), (std::vector<std::string>{"#130808_1028 Error closing MPI-Interface"}));
+    // Plain errors are reported by the handler that catches them, not noted at the raise.
+    EPlainError plain("Division by zero");
+    EConvertError convert("'x' is not a valid integer value");
+    korvex::NoteInExceptionLog("#141108_1041 noted without a raise");
+    EXPECT_EQ(ExceptionTexts(mainForm), (std::vector<std::string>{"#130808_1028 Error closing MPI-Interface",
+                                                                  "#141108_1041 noted without a raise"}));
 }
 
 TEST_F(UnattendedFixture, CheckVclThreadReportsOnlyFromOtherThreads) {

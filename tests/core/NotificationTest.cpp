@@ -66,6 +66,7 @@ TEST(Notification, BlockScopeUnblocksWhenAnExceptionLeaves) {
         source.NotifyTs({naChangedKom});
         throw std::runtime_error("raus");
     } catch (const std::runtime_error&) {
+        // The block's scope has been left: what counts is the state after it.
     }
     EXPECT_EQ(TNotificationManager::BlockCount(), 0);
     EXPECT_EQ(sink.Calls, 1);

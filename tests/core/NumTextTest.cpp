@@ -6,7 +6,7 @@
 #include <functional>
 #include <limits>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 
 namespace {
 

@@ -61,6 +61,7 @@ TEST_F(ProgressMeldungTest, NestedStepsGiveTheOuterTextsBackAlsoOnAnException) {
         p.AktBau("FC1");
         throw std::runtime_error("Abbruch");
     } catch (const std::runtime_error&) {
+        // The steps' scopes have been left: what counts is the state after them.
     }
     EXPECT_FALSE(p.Visible());
     EXPECT_EQ(View.Events, (std::vector<std::string>{"show A/Block/", "unit OB1 0", "show B/Line/", "unit 12 0",

@@ -10,7 +10,7 @@
 #include "CoreTestSupport.h"
 #include "support/TempFolder.h"
 #include "core/platform/MainFormMessages.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/Settings.h"
 
 using korvex::IProjectPartWindow;

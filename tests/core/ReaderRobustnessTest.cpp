@@ -11,8 +11,9 @@
 
 #include "core/AlignOrder.h"
 #include "core/AsciiText.h"
+#include "core/BoundedReader.h"
 #include "core/FileStrings.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/NumText.h"
 #include "core/TextUtils.h"
 
@@ -111,6 +112,7 @@ TEST(ReaderRobustness, ByteReadersRefuseWhatTheyCannotRead) {
                 read(r);
                 EXPECT_LE(r.Position(), data.size());
             } catch (const EMakroException&) {
+                // Refusing the input is a right answer; reading past its end is not.
             }
         }
     }

@@ -1,6 +1,6 @@
 #include "core/Settings.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/platform/UserSettings.h"
 #include "support/TempFolder.h"
 #include "CoreTestSupport.h"

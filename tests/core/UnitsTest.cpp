@@ -1,3 +1,4 @@
+#include "core/SiUnits.h"
 #include "core/Units.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 #include <numbers>
 
 #include "CoreTestSupport.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 
 namespace {
 

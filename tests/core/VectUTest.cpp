@@ -6,7 +6,7 @@
 #include <limits>
 #include <numbers>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 
 namespace {
 

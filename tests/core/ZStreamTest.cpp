@@ -1,4 +1,5 @@
 #include "core/Atom.h"
+#include "core/MakroException.h"
 #include "core/ZStream.h"
 #include "core/ZStreamErrors.h"
 

@@ -5,6 +5,7 @@
 
 #include "CouplingsTestSupport.h"
 #include "FakeTransport.h"
+#include "core/MakroExceptionBase.h"
 #include "core/Meldungen.h"
 #include "support/Messages.h"
 #include "support/TempFolder.h"

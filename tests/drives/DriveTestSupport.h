@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "core/MakroException.h"
 #include "core/ZStreamErrors.h"
 #include "drives/AntrBase.h"
 #include "drives/AntriebClassList.h"

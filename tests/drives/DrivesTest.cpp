@@ -1,12 +1,13 @@
 // Drive records and ramps, the common drive base and the bit-controlled speed drives.
 
+#include "core/SiUnits.h"
 #include "DrivesFixture.h"
 #include "DriveTestSupport.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "drives/AntrBase.h"
 #include "drives/AntrChange.h"
 #include "drives/AntrRecords.h"

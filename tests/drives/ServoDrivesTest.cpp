@@ -2,6 +2,7 @@
 // profile, jogging, the rotary axis with its modulo operation, and their records.
 
 #include "DriveTestSupport.h"
+#include "core/MakroException.h"
 
 #include <cmath>
 

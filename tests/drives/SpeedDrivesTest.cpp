@@ -3,6 +3,7 @@
 // heaters and the synchronous drive.
 
 #include "DriveTestSupport.h"
+#include "core/Units.h"
 
 #include <cmath>
 #include <limits>

@@ -3,7 +3,7 @@
 
 #include "MakroFixture.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "macros/MakroVars.h"
 #include "plant/SimGlobals.h"
 

@@ -36,7 +36,6 @@ private:
 // The form's value is a colour; taking the data sets it through the undoable setter.
 class TFormElement : public TElStatik {
 public:
-    std::string EdiElemName() const override { return "Formelement"; }
     void EdiSetData() override { FormColor = FVisColor; ++SetDataCalls; }
     void EdiGetData() override {
         SetVisColor(FormColor);
@@ -58,7 +57,8 @@ protected:
     void SetUp() override {
         PlantTest::SetUp();
         static bool registered = false;
-        if (!registered) TModulTypeRegistry::Instance().RegisterElementType<TFormElement>("TFormElement");
+        if (!registered) TModulTypeRegistry::Instance().RegisterElementType<TFormElement>(
+            {.StreamName = "TFormElement", .Name = "Formelement"});
         registered = true;
         MainForm.emplace();
         korvex::SetModulFormMaker([this](TModul&) { return std::make_unique<TFakeForm>(Forms); });

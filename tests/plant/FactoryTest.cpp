@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "PlantFixture.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plant/ElAmorphAdr.h"
 #include "plant/ElGetrieben.h"
 
@@ -21,8 +21,6 @@ std::vector<std::string>& Phases() {
 // Declares one signal; its stored value goes straight into that signal.
 class TTestSensor : public TElAmorphAdr {
 public:
-    std::string EdiElemName() const override { return "Testsensor"; }
-    TElemCategory EdiElemCategory() const override { return ecSensor; }
     void IntfInfoNames(TIntfInfoPhase phase) override {
         TElAmorphAdr::IntfInfoNames(phase);
         Phases().push_back(phase == iiCreate ? "iiCreate" : phase == iiInit ? "iiInit" : "iiPanel");
@@ -50,7 +48,9 @@ protected:
     void SetUp() override {
         PlantTest::SetUp();
         static bool registered = false;
-        if (!registered) TModulTypeRegistry::Instance().RegisterElementType<TTestSensor>("TTestSensor");
+        if (!registered)
+            TModulTypeRegistry::Instance().RegisterElementType<TTestSensor>(
+                {.StreamName = "TTestSensor", .Name = "Testsensor", .Category = ecSensor, .HelpContext = 1085});
         registered = true;
         Phases().clear();
     }

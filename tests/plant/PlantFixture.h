@@ -37,7 +37,6 @@ private:
 // A product: an element outside the tree.
 class TTestProduct : public TEl {
 public:
-    std::string EdiElemName() const override { return "Testprodukt"; }
     bool IsDynamik() const override { return true; }
     TSelClass EdiSelectionClass() const override { return scDynamik; }
     void JoinGlobalLists() override {
@@ -49,7 +48,6 @@ public:
 // A drive: joins the drive list.
 class TTestDrive : public TModul {
 public:
-    std::string EdiElemName() const override { return "Testantrieb"; }
     TPokeNum IntfPokeNum() const override { return pnIntfAntrieb; }
     void SetOwnerElement(TEl* owner) override { Owner = owner; }
     TModul* EdiEdithElem() override { return Owner ? static_cast<TModul*>(Owner) : this; }
@@ -74,8 +72,9 @@ inline void RegisterTestClasses() {
     if (done) return;
     done = true;
     korvex::RegisterPlantClasses();
-    TModulTypeRegistry::Instance().RegisterElementType<TTestProduct>("TTestProduct");
-    TModulTypeRegistry::Instance().RegisterDriveType<TTestDrive>("TTestDrive");
+    TModulTypeRegistry::Instance().RegisterElementType<TTestProduct>(
+        {.StreamName = "TTestProduct", .Name = "Testprodukt"});
+    TModulTypeRegistry::Instance().RegisterDriveType<TTestDrive>({.StreamName = "TTestDrive", .Name = "Testantrieb"});
     korvex::SetIntfInfoMaker([](TModul&, TLanguageDependentName caption) -> std::unique_ptr<TIntfInfoBase> {
         return std::make_unique<TTestIntfInfo>(std::move(caption));
     });

@@ -23,7 +23,6 @@ namespace plant_test {
 // A plate that carries products: the corner rule of a belt whose surface does not move.
 class TTestPlattform : public TElStatik {
 public:
-    std::string EdiElemName() const override { return "Testplattform"; }
     TTestPlattform() : FTerminator(Terminator) {}
     void JoinGlobalLists() override {
         TElStatik::JoinGlobalLists();
@@ -48,7 +47,8 @@ protected:
         static bool registered = false;
         if (!registered) {
             registered = true;
-            TModulTypeRegistry::Instance().RegisterElementType<TTestPlattform>("TTestPlattform");
+            TModulTypeRegistry::Instance().RegisterElementType<TTestPlattform>(
+                {.StreamName = "TTestPlattform", .Name = "Testplattform"});
         }
         MainForm.emplace();
         Sim = std::make_unique<TSimulation>();

@@ -14,7 +14,7 @@
 
 #include "SimFixture.h"
 #include "core/Location.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/MessageBoxes.h"
 #include "core/platform/Event.h"
 #include "plant/ElGetrieben.h"

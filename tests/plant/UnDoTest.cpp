@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PlantFixture.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plant/ElBit.h"
 #include "plant/UnDoEdit.h"
 #include "plant/UnDoElem.h"

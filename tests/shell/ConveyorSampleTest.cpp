@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "SampleFixture.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "app/sample/ConveyorSample.h"
 #include "elements/material/ElFBand.h"
 #include "elements/signal/ElTaster.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "plc/blocks/S7Bau.h"
+#include "plc/compiler/CompileManager.h"
 #include "plc/cpu/S7CpuU.h"
-#include "plc/cpu/compiler/CompileManager.h"
 #include "shell/StartUp.h"
 #include "support/BlockState.h"
 #include "support/CpuState.h"

@@ -16,10 +16,10 @@
 #include "plc/blocks/DbSysFuncHost.h"
 #include "plc/blocks/DeklaValueScan.h"
 #include "plc/blocks/S7Bau.h"
+#include "plc/compiler/CompileManager.h"
 #include "plc/cpu/CpuHost.h"
 #include "plc/cpu/S7CpuRegs.h"
 #include "plc/cpu/S7SysFuncHost.h"
-#include "plc/cpu/compiler/CompileManager.h"
 #include "signals/IntfInfo.h"
 #include "signals/Schnittstelle.h"
 

@@ -1,11 +1,12 @@
 // Descriptions of element methods: the help line and the STL line that the script window
 // writes from them, and the keyword forms of the languages.
 
+#include "core/Units.h"
 #include "signals/MethInfo.h"
 
 #include <gtest/gtest.h>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/RunModes.h"
 #include "signals/MethKeywords.h"
 

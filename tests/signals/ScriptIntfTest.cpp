@@ -1,3 +1,4 @@
+#include "plc/types/OperandModel.h"
 #include "signals/BitList.h"
 #include "core/Location.h"
 #include "core/MakroException.h"

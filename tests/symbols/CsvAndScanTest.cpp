@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "support/TempFolder.h"
 #include "symbols/ComCsvU.h"
 #include "symbols/TextScan.h"

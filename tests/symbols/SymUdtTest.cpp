@@ -1,6 +1,7 @@
 // UDTs laid out from symbol rows, the segments of an area, and symbol rows from a UDT.
 
 #include "SymbolsTestSupport.h"
+#include "plc/types/OperandModel.h"
 
 #include "plc/blocks/S7DL.h"
 #include "symbols/SymUdt.h"

@@ -1,6 +1,6 @@
 // A program written with symbols compiles against the project's symbol table and runs.
 
-#include "../plc/cpu/compiler/ProjectFolderFixture.h"
+#include "../plc/compiler/ProjectFolderFixture.h"
 
 #include "support/StlBlock.h"
 #include "symbols/SymList.h"

@@ -1,5 +1,6 @@
 // Box, pyramid and wedge painters: figures per view plane, faces of turned solids, hit test.
 #include "PainterFixture.h"
+#include "core/MakroException.h"
 #include "views/PxlQuad.h"
 
 using namespace painter_test;

@@ -2,6 +2,7 @@
 #include "../plant/PlantFixture.h"
 #include "PainterFixture.h"
 #include "core/GlCalls.h"
+#include "core/MakroException.h"
 #include "core/ZStreamErrors.h"
 #include "plant/ElStatik.h"
 #include "views/Pxl4Cont.h"

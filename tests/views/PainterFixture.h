@@ -8,7 +8,6 @@
 #include <numbers>
 #include <vector>
 
-#include "core/MakroException.h"
 #include "views/Canvas2D.h"
 #include "views/PxlAllTypes.h"
 

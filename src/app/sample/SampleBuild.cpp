@@ -11,7 +11,7 @@
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/blocks/S7Netz.h"
-#include "plc/cpu/compiler/CompileManager.h"
+#include "plc/compiler/CompileManager.h"
 #include "plc/types/S7Line.h"
 #include "shell/AnlageEdit.h"
 #include "shell/MainFormCore.h"

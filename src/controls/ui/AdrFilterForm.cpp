@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "controls/ui/ControlsKorvex.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
 #include "plant/ElUrsprung.h"

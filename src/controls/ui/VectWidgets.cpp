@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include "core/Units.h"
+
 using namespace korvex::controls;
 using korvex::ui::Qs;
 

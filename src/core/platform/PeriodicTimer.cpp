@@ -1,9 +1,9 @@
 #include "core/platform/PeriodicTimer.h"
 
 #include "core/platform/Event.h"
+#include "core/platform/PlatformError.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace korvex::platform {
 
@@ -34,7 +34,7 @@ void PeriodicTimer::Start(uint32_t periodMs, std::function<void()> callback) {
     {
         std::lock_guard<std::mutex> guard(FLock);
         if (FThread.joinable() && FThread.get_id() == std::this_thread::get_id())
-            throw std::logic_error("PeriodicTimer::Start called from its own callback");
+            throw PlatformError("PeriodicTimer::Start called from its own callback");
     }
     Stop();
     periodMs = std::max<uint32_t>(periodMs, 1);

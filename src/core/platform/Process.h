@@ -1,6 +1,6 @@
 #pragma once
-// The identity of processes, for participant tables shared between processes (which hold
-// a process id where the original kept a window handle).
+// The identity of processes, for participant tables shared between processes: an entry
+// holds its participant's process id, by which an entry whose process is gone is known.
 
 #include <chrono>
 #include <cstdint>

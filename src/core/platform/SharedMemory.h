@@ -1,5 +1,5 @@
 #pragma once
-// Named shared memory between processes (the named file mappings of the original):
+// Named shared memory between processes, the partner programs' way to the process image:
 // POSIX shared memory "/" + name, mode 0600 (the same user only).
 //
 // A creator makes the object under a private name, gives it its size, zero-fills and

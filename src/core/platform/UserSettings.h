@@ -1,12 +1,12 @@
 #pragma once
-// The per-user settings store (the registry of the original): one INI file, one section
-// per registry subkey. The file is
+// The per-user settings store, keyed by section and value name as a registry is: one INI
+// file, one section per key path. The file is
 //   $KORVEX_CONFIG_HOME/Vendrake/Korvex.ini   when KORVEX_CONFIG_HOME is set (tests),
 //   $XDG_CONFIG_HOME/Vendrake/Korvex.ini      else, when XDG_CONFIG_HOME is an absolute path,
 //   ~/.config/Vendrake/Korvex.ini             otherwise.
-// Several processes may use it at once, as they shared the registry: every change is made
-// on the file as it is on disk, under a lock file, and saved at once (atomically); reads
-// see changes of other processes. Thread-safe.
+// Several processes may use it at once: every change is made on the file as it is on disk,
+// under a lock file, and saved at once (atomically); reads see changes of other processes.
+// Thread-safe.
 
 #include "core/platform/IniFile.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/AsciiText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/ZStream.h"
 #include "core/ZStreamErrors.h"
 #include "elements/material/ElFBandDreh.h"

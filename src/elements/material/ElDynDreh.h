@@ -83,7 +83,6 @@ struct TMoverData {
 
 class TElDynDreh : public TElDynamik {
 public:
-    std::string EdiElemName() const override { return "Drehbares Dynamik"; }
     // Not in the product list: in the list of rotatable products.
     void JoinGlobalLists() override;
     void ModulWerdeUnTot() override;
@@ -168,7 +167,6 @@ protected:
 // The stored variant: it is written into the plant file and survives a reload.
 class TElSemiDynDreh : public TElDynDreh {
 public:
-    std::string EdiElemName() const override { return "Drehbares Semidynamik"; }
     bool IsSemiDynamik() const override { return true; }
     int32_t AktElemVer() const override { return 1; }
     bool EdiNoDeleteQuestion() const override { return false; }

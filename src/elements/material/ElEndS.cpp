@@ -1,5 +1,6 @@
 #include "elements/material/ElEndS.h"
 
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ElStatik.h"
@@ -12,8 +13,6 @@
 #include "signals/MethInfo.h"
 
 // ---- end switch ----
-
-int32_t TElEndS::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 12; }
 
 void TElEndS::InitDefaults() {
     TElBitBase::InitDefaults();
@@ -114,8 +113,6 @@ uint32_t TElEndS::GetVisColor3D() const {
 }
 
 // ---- cam ----
-
-int32_t TElNase2::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 25; }
 
 void TElNase2::InitDefaults() {
     TElAmorphAdr::InitDefaults();

@@ -22,11 +22,6 @@ public:
     uint32_t ElEndSReserve1 = 0;
     uint32_t ElEndSReserve2 = 0;
 
-    std::string EdiElemName() const override { return "Endschalter"; }
-    std::string EdiExplanation() const override { return "Erfasst Maschinenteile (keine Dyns)."; }
-    TElemCategory EdiElemCategory() const override { return ecSensor; }
-    int32_t EdiHelpContext() const override { return 1130; }
-    int32_t EdiElemTreeImageIndex() const override;
     bool NeedMaster() const override { return true; }
     void InitDefaults() override;
     void IntfInfoNames(TIntfInfoPhase phase) override;
@@ -49,12 +44,6 @@ public:
     TIntfInfo* IntfKennung = nullptr;
     uint32_t ElKennung = 0;  // the identifier
 
-    std::string EdiElemName() const override { return "Endschalternase"; }
-    std::string EdiExplanation() const override { return "Zur Betätigung von Endschaltern."; }
-    TElemCategory EdiElemCategory() const override { return ecSensor; }
-    int32_t EdiHelpContext() const override { return 1135; }
-    int32_t EdiElemTreeImageIndex() const override;
-    int32_t FixedIntfInfos() const override { return 1; }
     void InitDefaults() override;
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void Store(TZStream& s) override;

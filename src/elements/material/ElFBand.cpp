@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
+#include "core/SiUnits.h"
 #include "core/Units.h"
 #include "core/ZStream.h"
 #include "core/ZStreamErrors.h"
@@ -19,8 +20,6 @@ int32_t RoundEven(double v) { return korvex::RoundEvenInt32(v); }
 
 TElFBand::TElFBand() : EckBeweger(std::make_unique<TBeweger>(this)) {}
 TElFBand::~TElFBand() = default;
-
-int32_t TElFBand::EdiElemTreeImageIndex() const { return TElGetrieben::EdiElemTreeImageIndex() == 11 ? 11 : 14; }
 
 void TElFBand::InitDefaults() {
     TElGetrieben::InitDefaults();

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "core/Units.h"
+#include "core/SiUnits.h"
 #include "drives/AntriebClassList.h"
 #include "plant/ElDyn.h"
 #include "plant/ElGetrieben.h"
@@ -31,11 +31,7 @@ public:
     TVect FEckRVect{1, 0, 0};
     std::unique_ptr<TBeweger> EckBeweger;
 
-    std::string EdiElemName() const override { return "Förderband"; }
-    std::string EdiExplanation() const override { return "Förderband, rechtwinklig ausgerichtet."; }
-    int32_t EdiHelpContext() const override { return 1190; }
     TVect EdiCreatePxlSize() const override { return {80, 30, 10}; }
-    int32_t EdiElemTreeImageIndex() const override;
     std::string EdiDefaultAntrieb() const override { return "TAntrSpeedBit"; }
     void InitDefaults() override;
     void JoinGlobalLists() override;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "core/MakroException.h"
 #include "core/ZStream.h"
 #include "drives/AntriebClassList.h"
 #include "elements/material/ElDynDreh.h"

@@ -20,9 +20,6 @@ public:
     bool RechtWinkligXY = true;
     TElemList DrehHoList;  // the rotatable products this belt made or holds
 
-    std::string EdiElemName() const override { return "Drehbares Förderband"; }
-    std::string EdiExplanation() const override { return "Band, das im Raum gedreht werden kann."; }
-    int32_t EdiHelpContext() const override { return 1193; }
     int32_t AktElemVer() const override { return 1; }
     bool IsFBandDreh() const override { return true; }
     void InitDefaults() override;
@@ -52,9 +49,6 @@ class TElFBandArc : public TElFBand {
 public:
     uint32_t ElFBandArcReserve[8]{};
 
-    std::string EdiElemName() const override { return "Diagonalförderband"; }
-    std::string EdiExplanation() const override { return "Bewegt Dyns in 45 Grad zu den Koordinaten-Achsen."; }
-    int32_t EdiHelpContext() const override { return 1067; }
     void InitDefaults() override;
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
@@ -68,9 +62,6 @@ public:
     uint32_t ElDrehTischReserve1 = 0, ElDrehTischReserve2 = 0;
     double Phi = 0;       // the turn of this scan in radians
 
-    std::string EdiElemName() const override { return "DrehTisch"; }
-    std::string EdiExplanation() const override { return "Dreht die auf ihm stehenden Dreh-Dyns."; }
-    int32_t EdiHelpContext() const override { return 1200; }
     // Only speed drives.
     static bool AntrOk(const TAntriebClassInfo& cls);
     void InitDefaults() override;

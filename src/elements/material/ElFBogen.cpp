@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/ZStream.h"
 #include "core/ZStreamErrors.h"
 #include "drives/Antr.h"

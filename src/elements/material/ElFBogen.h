@@ -71,9 +71,6 @@ protected:
 
 class TElFBogen : public TElFBogenX {
 public:
-    std::string EdiElemName() const override { return "Bogenförderband"; }
-    std::string EdiExplanation() const override { return "Transportiert Dreh-Dyns mit Drehung um 90 Grad."; }
-    int32_t EdiHelpContext() const override { return 1192; }
     void InitDefaults() override;
     void Load(TZStream& s) override;
     // The turn point turns with the element; the direction follows from its quadrant, and a
@@ -88,9 +85,6 @@ protected:
 
 class TElFBogen45 : public TElFBogenX {
 public:
-    std::string EdiElemName() const override { return "Bogenband 45 grd"; }
-    std::string EdiExplanation() const override { return "Transportiert Dreh-Dyns mit Drehung um 45 Grad."; }
-    int32_t EdiHelpContext() const override { return 1198; }
     void InitDefaults() override;
     void Load(TZStream& s) override;
     bool AreYouMyBogen(const TVect& mitte, const TVect& minPos) const override;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "drives/AntrServo.h"
 #include "plant/ElUrsprung.h"
@@ -16,8 +17,6 @@
 namespace {
 constexpr double Pi = std::numbers::pi;
 }  // namespace
-
-int32_t TElGelenk2::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 21; }
 
 bool TElGelenk2::AntrOk(const TAntriebClassInfo& cls) {
     return cls.AntriebTyp == atSinTurAbs || cls.AntriebTyp == atSinTurMove || cls.AntriebTyp == atKurbel;

@@ -20,10 +20,6 @@ public:
     double DeltaSave = 0;
     bool TurnInEditMode = false;
 
-    std::string EdiElemName() const override { return "Gelenk"; }
-    std::string EdiExplanation() const override { return "Gelenk, Achse, Scharnier, Rotor."; }
-    int32_t EdiHelpContext() const override { return 1251; }
-    int32_t EdiElemTreeImageIndex() const override;
     std::string EdiDefaultAntrieb() const override { return "TAntrTurnBit"; }
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/MakroException.h"
+#include "core/SiUnits.h"
 #include "core/Units.h"
 #include "core/ScopeGuard.h"
 #include "core/ZStream.h"

@@ -9,10 +9,10 @@
 #include <optional>
 #include <random>
 
+#include "elements/features/FeatureBuendig.h"
 #include "elements/signal/ElBitBase.h"
 #include "plant/ElDyn.h"
 #include "plant/ElemList.h"
-#include "views/features/FeatureBuendig.h"
 
 class TIntfInfo;
 
@@ -42,11 +42,6 @@ public:
     TIntfInfo* IntfKennung = nullptr;
     int64_t EndTime = 0;  // virtual ms, as the clock
 
-    std::string EdiElemName() const override { return "Generator"; }
-    std::string EdiExplanation() const override { return "Erzeugt Dyns."; }
-    TElemCategory EdiElemCategory() const override { return ecActor; }
-    int32_t EdiHelpContext() const override { return 1120; }
-    int32_t FixedIntfInfos() const override { return 2; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
     void JoinGlobalLists() override;

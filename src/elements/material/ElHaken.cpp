@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "elements/material/ElDynDreh.h"
 #include "elements/signal/SensorLists.h"
@@ -33,8 +34,6 @@ bool korvex::IsImWinkel(const TMatrixx& m, double tolerance) {
 }
 
 // ---- hook --------------------------------------------------------------------------------------
-
-int32_t TElHaken::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 17; }
 
 void TElHaken::IntfInfoNames(TIntfInfoPhase phase) {
     TElBitBase::IntfInfoNames(phase);

@@ -24,11 +24,6 @@ public:
     TElemList HookedList;  // ordinary products gripped
     TElemList DrehHoList;  // rotatable products gripped
 
-    std::string EdiElemName() const override { return "Haken"; }
-    std::string EdiExplanation() const override { return "Zum Heben, Halten, Verschieben von Dyns."; }
-    TElemCategory EdiElemCategory() const override { return ecActor; }
-    int32_t EdiHelpContext() const override { return 1245; }
-    int32_t EdiElemTreeImageIndex() const override;
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
     void JoinGlobalLists() override;
@@ -73,11 +68,6 @@ public:
     TIntfInfo* IntfLastAmHaken = nullptr;
     uint32_t ElAHakenReserve[2]{};
 
-    std::string EdiElemName() const override { return "Automatikhaken"; }
-    std::string EdiExplanation() const override { return "Klinkt sich automatisch in Dyns ein und aus."; }
-    TElemCategory EdiElemCategory() const override { return ecMisc; }
-    int32_t EdiHelpContext() const override { return 1240; }
-    int32_t FixedIntfInfos() const override { return 2; }
     bool IsAutoHaken() const override { return true; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;

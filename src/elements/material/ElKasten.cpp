@@ -1,5 +1,6 @@
 #include "elements/material/ElKasten.h"
 
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "plant/ElDyn.h"
 #include "plant/ElUrsprung.h"
@@ -9,8 +10,6 @@
 #include "signals/MethInfo.h"
 
 // ---- plate ----
-
-int32_t TElKasten::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 3; }
 
 void TElKasten::InitDefaults() {
     TElStatik::InitDefaults();

@@ -15,11 +15,7 @@ public:
     uint32_t KastReserveD2 = 0;
     uint32_t KastReserveD3 = 0;
 
-    std::string EdiElemName() const override { return "Platte"; }
-    std::string EdiExplanation() const override { return "Zum Abstellen von Dyns."; }
-    int32_t EdiHelpContext() const override { return 18120; }
     TVect EdiCreatePxlSize() const override { return {80, 30, 10}; }
-    int32_t EdiElemTreeImageIndex() const override;
     void InitDefaults() override;
     void JoinGlobalLists() override;
     void Store(TZStream& s) override;
@@ -48,9 +44,6 @@ public:
     uint32_t KastTranspReserveD2 = 0;
     uint32_t KastTranspReserveD3 = 0;
 
-    std::string EdiElemName() const override { return "Kasten"; }
-    std::string EdiExplanation() const override { return "Zur Strukturierung der Anlage und Darstellungshilfe."; }
-    int32_t EdiHelpContext() const override { return 1060; }
     TVect EdiCreatePxlSize() const override { return {50, 50, 50}; }
     int32_t EdiElemTreeImageIndex() const override;
     void InitDefaults() override;

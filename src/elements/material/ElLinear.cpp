@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/SiUnits.h"
 #include "core/RunModes.h"
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "core/ZStreamErrors.h"
 #include "drives/AntrSpeedBit.h"
@@ -25,8 +27,6 @@ constexpr int32_t DefaultLength_my = 500000;
 
 // ---- TElLinear: the line ----
 
-int32_t TElLinear::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 15; }
-
 TAntr* TElLinear::RunAntrieb() const { return dynamic_cast<TAntr*>(FRunAntrieb1.get()); }
 
 void TElLinear::InitDefaults() {
@@ -36,7 +36,7 @@ void TElLinear::InitDefaults() {
     EndPoint = {DefaultLength_my, 0, 0};
     FSize = {DefaultLength_my, 0, 0};
     lbType = lbSimpX;
-    Length_SI = DefaultLength_my / 1e6;
+    Length_SI = korvex::MyToSi(DefaultLength_my);
     EVect1Mio = {1000000, 0, 0};
     HPoint_SI = 0;
     SetVisColorRun(0x008080);
@@ -66,7 +66,7 @@ void TElLinear::Load(TZStream& s) {
         }
         ReadGeometry(s, StartPoint, "Startpunkt");
         ReadGeometry(s, EndPoint, "Endpunkt");
-        HPoint_SI = s.ReadInteger() / 1e6;
+        HPoint_SI = korvex::MyToSi(s.ReadInteger());
         if (StreamFileVersion >= 'E') {
             (void)s.ReadReal();
             s.ReadVect(ignored);
@@ -98,9 +98,9 @@ void TElLinear::RecalcLine() {
 void TElLinear::CalcLength() {
     const TVect d = VectMinus(EndPoint, StartPoint);
     switch (lbType) {
-        case lbSimpX: Length_SI = std::abs(static_cast<double>(d.kx)) / 1e6; break;
-        case lbSimpY: Length_SI = std::abs(static_cast<double>(d.ky)) / 1e6; break;
-        case lbSimpZ: Length_SI = std::abs(static_cast<double>(d.kz)) / 1e6; break;
+        case lbSimpX: Length_SI = korvex::MyToSi(std::abs(static_cast<double>(d.kx))); break;
+        case lbSimpY: Length_SI = korvex::MyToSi(std::abs(static_cast<double>(d.ky))); break;
+        case lbSimpZ: Length_SI = korvex::MyToSi(std::abs(static_cast<double>(d.kz))); break;
         case lbDiff: Length_SI = VectLengthM(d); break;
     }
     if (HPoint_SI > Length_SI) HPoint_SI = Length_SI;
@@ -298,10 +298,10 @@ void TElLinearEndS::InitDefaults() {
     EndS1.FMax_my = 1000;
     EndS1.FFTyp = stSchliesser;
     EndS2.FName = korvex::Caption4("Ende", "End", "Fin", "Fin")();
-    EndS2.FMin_my = RoundEven((Length_SI - 0.001) * 1e6);
+    EndS2.FMin_my = RoundEven(korvex::SiToMy(Length_SI - korvex::MmToSi(1)));
     EndS2.FFTyp = stSchliesser;
     Spion.FName = korvex::Caption4("Position", "Position", "Position", "Posición")();
-    Spion.FPosition.Skal_SI_digit = 0.001;
+    Spion.FPosition.Skal_SI_digit = korvex::MmToSi(1);
     Spion.FPosition.Offset_SI = 0;
     Spion.FPosition.FAmorphType = atSDWord;
 }
@@ -348,9 +348,10 @@ std::unique_ptr<TAntr> TElLinearEndS::CreateAntrieb(std::string_view streamName,
 
 int32_t TElLinearEndS::DriveMove(TAntr& antr) {
     switch (antr.AntriebTyp()) {
-        case atIntLinSpeed: return TakeMove_my(SimGlobals().ScanTimeSeconds() * antr.GetCalcSpeed_SI_s() * 1e6);
-        case atSinLinMove: return RoundEven(antr.Servo_SI(HPoint_SI) * 1e6);
-        case atKurbel: return RoundEven(((std::sin(antr.Stellung_SI()) + 1) / 2 * Length_SI - HPoint_SI) * 1e6);
+        case atIntLinSpeed: return TakeMove_my(korvex::SiToMy(SimGlobals().ScanTimeSeconds() * antr.GetCalcSpeed_SI_s()));
+        case atSinLinMove: return RoundEven(korvex::SiToMy(antr.Servo_SI(HPoint_SI)));
+        case atKurbel:
+            return RoundEven(korvex::SiToMy((std::sin(antr.Stellung_SI()) + 1) / 2 * Length_SI - HPoint_SI));
         default: return 0;
     }
 }
@@ -367,7 +368,7 @@ void TElLinearEndS::Tic3() {
         MoveHotspotRelativLin(this, n);
         antr->FPosition.Ist_SI = HPoint_SI;
         const double dT = SimGlobals().ScanTimeSeconds();
-        OldSpeed_SI_s = dT > 0 ? n / dT / 1e6 : 0;
+        OldSpeed_SI_s = dT > 0 ? korvex::MyToSi(n / dT) : 0;
     }
     Tic6Pseudo();
     FGeklammertVon = nullptr;
@@ -383,7 +384,7 @@ void TElLinearEndS::MoveHotspot(const TVect& v) {
 void TElLinearEndS::MoveHotspotRelativLin(TModul*, int32_t n_my) {
     if (n_my == 0) return;
     const double old = HPoint_SI;
-    HPoint_SI = old + n_my / 1e6;
+    HPoint_SI = old + korvex::MyToSi(n_my);
     TAntr* antr = RunAntrieb();
     if (n_my > 0 && HPoint_SI > Length_SI) {
         HPoint_SI = Length_SI;
@@ -415,11 +416,11 @@ TRealVect TElLinearEndS::SimEVect() const {
 void TElLinearEndS::Tic6Pseudo() {
     auto used = [](const TPrivaterSensor& p) { return p.IntfSens && p.IntfSens->Used(); };
     if (used(EndS1)) {
-        EndS1.FActive = EndS1.FMax_my / 1e6 >= HPoint_SI;
+        EndS1.FActive = korvex::MyToSi(EndS1.FMax_my) >= HPoint_SI;
         EndS1.Refresh();
     }
     if (used(EndS2)) {
-        EndS2.FActive = HPoint_SI >= EndS2.FMin_my / 1e6;
+        EndS2.FActive = HPoint_SI >= korvex::MyToSi(EndS2.FMin_my);
         EndS2.Refresh();
     }
     if (used(Spion)) Spion.Refresh();
@@ -438,7 +439,7 @@ void TElLinearEndS::SetEndS(int32_t nr, const TOper& opr, int32_t& errCode, TSch
 void TElLinearEndS::ResizeLin(const TVect& p1, const TVect& p2) {
     const double l0 = Length_SI;
     TElLinear::ResizeLin(p1, p2);
-    const int32_t newMin = RoundEven((Length_SI - l0) * 1e6 + EndS2.FMin_my);
+    const int32_t newMin = RoundEven(korvex::SiToMy(Length_SI - l0) + EndS2.FMin_my);
     if (korvex::IsSimThread())
         EndS2.FMin_my = newMin;  // no undo outside the editor
     else
@@ -508,7 +509,7 @@ TPokeProc TElLinearEndS::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
 
 TPokeProc TElLinearEndS::EdiElemNumSetMethod(TPokeNum num, int32_t subNr) {
     if (num == pnLinearOffset)
-        return [this](uint32_t& v) { Spion.FPosition.Offset_SI = korvex::CellFloat(v) / 1000.0; };
+        return [this](uint32_t& v) { Spion.FPosition.Offset_SI = korvex::MmToSi(korvex::CellFloat(v)); };
     return TElLinear::EdiElemNumSetMethod(num, subNr);
 }
 

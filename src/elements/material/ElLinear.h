@@ -32,9 +32,6 @@ public:
     double HPoint_SI = 0;
     TRealVect EVect1Mio{1000000, 0, 0};
 
-    std::string EdiElemName() const override { return "Linearbeweger"; }
-    int32_t EdiHelpContext() const override { return 1220; }
-    int32_t EdiElemTreeImageIndex() const override;
     bool CanBePointert() const override { return true; }
     void InitDefaults() override;
     void Store(TZStream& s) override;
@@ -128,15 +125,12 @@ public:
     TPrivaterSensor Spion{this};
     TEl* FGeklammertVon = nullptr;  // the clamp that moved the hot spot since the last tick; not owned
 
-    std::string EdiExplanation() const override { return "Bewegt Maschinenteile. Enthält interne Sensoren."; }
-    int32_t EdiHelpContext() const override { return 1222; }
     std::string EdiDefaultAntrieb() const override { return "TAntrSpeedBit"; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
     void EdiDoAfterLoad() override;
-    int32_t FixedIntfInfos() const override { return 3; }
     void RemoveAusLokalenListen(TModul* removed) override;
 
     // The drive classes a mover accepts: speed, linear positioning and crank drives.

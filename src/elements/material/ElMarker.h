@@ -13,7 +13,6 @@ class TXStream;
 
 class TMarker : public TElVis {
 public:
-    std::string EdiElemName() const override { return "Mark"; }
     bool IsMark() const override { return true; }
     TSelClass EdiSelectionClass() const override { return scMarker; }
     bool EdiNoDeleteQuestion() const override { return true; }
@@ -58,11 +57,6 @@ public:
     TIntfInfo* IntfDistance = nullptr;
     TIntfInfo* IntfShift = nullptr;
 
-    std::string EdiElemName() const override { return "Marker"; }
-    std::string EdiExplanation() const override { return "Setzt Markierungen auf kont. Dyns."; }
-    TElemCategory EdiElemCategory() const override { return ecActor; }
-    int32_t EdiHelpContext() const override { return 1201; }
-    int32_t FixedIntfInfos() const override { return 3; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
     void JoinGlobalLists() override;

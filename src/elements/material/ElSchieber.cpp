@@ -13,8 +13,6 @@
 
 // ---- pusher ------------------------------------------------------------------------------------
 
-int32_t TElSchieber::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 16; }
-
 void TElSchieber::IntfInfoNames(TIntfInfoPhase phase) {
     TElBitBase::IntfInfoNames(phase);
     auto name = korvex::Caption4("Aktiv", "Active", "Actif", "Activo");

@@ -20,11 +20,6 @@ public:
     uint32_t ElSchieberReserve2 = 0;
     bool FNurXRand = false, FNurYRand = false;
 
-    std::string EdiElemName() const override { return "Schieber"; }
-    std::string EdiExplanation() const override { return "Schiebt, stoppt Dyns."; }
-    TElemCategory EdiElemCategory() const override { return ecMisc; }
-    int32_t EdiHelpContext() const override { return 1247; }
-    int32_t EdiElemTreeImageIndex() const override;
     int32_t AktElemVer() const override { return 1; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
@@ -64,10 +59,6 @@ public:
     double mx = 1, my = 1;
     TKeilRichtung FKeilRichtung = krX;
 
-    std::string EdiElemName() const override { return "Keil"; }
-    std::string EdiExplanation() const override { return "Zur Trennung von Dyns."; }
-    TElemCategory EdiElemCategory() const override { return ecMisc; }
-    int32_t EdiHelpContext() const override { return 1123; }
     int32_t AktElemVer() const override { return 1; }
     void InitDefaults() override;
     void JoinGlobalLists() override;
@@ -95,10 +86,6 @@ public:
     TVect ElPresseVectRes1{}, ElPresseVectRes2{};
     uint32_t ElPresseReserve1 = 0, ElPresseReserve2 = 0;
 
-    std::string EdiElemName() const override { return "Presse"; }
-    std::string EdiExplanation() const override { return "Verkleinert Dyns."; }
-    TElemCategory EdiElemCategory() const override { return ecMisc; }
-    int32_t EdiHelpContext() const override { return 1124; }
     void InitDefaults() override;
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;

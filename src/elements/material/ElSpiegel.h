@@ -8,7 +8,6 @@
 
 class TElSpiegel : public TElVis {
 public:
-    std::string EdiElemName() const override { return "Spiegel"; }
     void InitDefaults() override;
     bool EdiNoDeleteQuestion() const override { return false; }
     bool IsSohnVon(const TModul*) const override { return false; }

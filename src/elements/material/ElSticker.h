@@ -28,10 +28,6 @@ public:
     int64_t ElStickerReserve3 = 0, ElStickerReserve4 = 0, ElStickerReserve5 = 0;
     TEl* Sticked = nullptr;
 
-    std::string EdiElemName() const override { return "Sticker"; }
-    std::string EdiExplanation() const override { return "Klebt zeitweilig an Dyns."; }
-    TElemCategory EdiElemCategory() const override { return ecMisc; }
-    int32_t EdiHelpContext() const override { return 1059; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
     void JoinGlobalLists() override;
@@ -60,10 +56,6 @@ public:
     uint32_t ElKlinkeReserve2 = 0;
     bool FKlinkeHaken = false, FKlinkeSchieber = false, FKlinkeKeile = false, FKlinkeSticker = false;
 
-    std::string EdiElemName() const override { return "Klinke"; }
-    std::string EdiExplanation() const override { return "Zum An- und Abschalten von Haken u.ä."; }
-    TElemCategory EdiElemCategory() const override { return ecMisc; }
-    int32_t EdiHelpContext() const override { return 1248; }
     int32_t AktElemVer() const override { return 1; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;

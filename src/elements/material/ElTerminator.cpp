@@ -1,5 +1,6 @@
 #include "elements/material/ElTerminator.h"
 
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"

@@ -15,9 +15,6 @@ public:
     uint32_t ElTerminatorReserve2 = 0;
     bool FmEraseDyns = false;
 
-    std::string EdiElemName() const override { return "Vernichter"; }
-    std::string EdiExplanation() const override { return "Vernichtet Dyns."; }
-    int32_t EdiHelpContext() const override { return 1210; }
     TVect EdiCreatePxlSize() const override { return {40, 40, 10}; }
     void InitDefaults() override;
     void JoinGlobalLists() override;

@@ -11,6 +11,7 @@
 #include "elements/material/ElHaken.h"
 #include "elements/material/ElMarker.h"
 #include "elements/material/ElSchieber.h"
+#include "elements/material/ElSpiegel.h"
 #include "elements/material/ElSticker.h"
 #include "elements/material/ElTerminator.h"
 #include "elements/signal/SensorLists.h"
@@ -24,32 +25,80 @@ void RegisterMaterialClasses() {
     if (done) return;
     done = true;
     TModulTypeRegistry& reg = TModulTypeRegistry::Instance();
-    reg.RegisterElementType<TElFBand>("TElFBand");
-    reg.RegisterElementType<TElGenerator>("TElGenerator");
-    reg.RegisterElementType<TElTerminator>("TElTerminator");
-    reg.RegisterElementType<TElFBogen>("TElFBogen");
-    reg.RegisterElementType<TElFBogen45>("TElFBogen45");
-    reg.RegisterElementType<TElFBandDreh>("TElFBandDreh");
-    reg.RegisterElementType<TElFBandArc>("TElFBandArc");
-    reg.RegisterElementType<TElDrehTisch>("TElDrehTisch");
-    reg.RegisterElementType<TElHaken>("TElHaken");
-    reg.RegisterElementType<TElAHaken>("TElAHaken");
-    reg.RegisterElementType<TElSchieber>("TElSchieber");
-    reg.RegisterElementType<TElKeil>("TElKeil");
-    reg.RegisterElementType<TElPresse>("TElPresse");
-    reg.RegisterElementType<TElSticker>("TElSticker");
-    reg.RegisterElementType<TElKlinke>("TElKlinke");
-    reg.RegisterElementType<TElMarker>("TElMarker");
-    reg.RegisterElementType<TElLinearEndS>("TElLinearEndS");
-    reg.RegisterElementType<TElGelenk2>("TElGelenk2");
-    reg.RegisterElementType<TElEndS>("TElEndS");
-    reg.RegisterElementType<TElNase2>("TElNase2");
-    reg.RegisterElementType<TElKasten>("TElKasten");
-    reg.RegisterElementType<TElKastTransp>("TElKastTransp");
+    reg.RegisterElementType<TElFBand>({.StreamName = "TElFBand", .Name = "Förderband",
+                                       .Explanation = "Förderband, rechtwinklig ausgerichtet.", .HelpContext = 1190,
+                                       .TreeImageIndex = 14});
+    reg.RegisterElementType<TElGenerator>({.StreamName = "TElGenerator", .Name = "Generator",
+                                           .Explanation = "Erzeugt Dyns.", .Category = ecActor, .HelpContext = 1120,
+                                           .TreeImageIndex = kTreeImageByClass, .FixedSignals = 2});
+    reg.RegisterElementType<TElTerminator>({.StreamName = "TElTerminator", .Name = "Vernichter",
+                                            .Explanation = "Vernichtet Dyns.", .HelpContext = 1210,
+                                            .TreeImageIndex = 14});
+    reg.RegisterElementType<TElFBogen>({.StreamName = "TElFBogen", .Name = "Bogenförderband",
+                                        .Explanation = "Transportiert Dreh-Dyns mit Drehung um 90 Grad.",
+                                        .HelpContext = 1192});
+    reg.RegisterElementType<TElFBogen45>({.StreamName = "TElFBogen45", .Name = "Bogenband 45 grd",
+                                          .Explanation = "Transportiert Dreh-Dyns mit Drehung um 45 Grad.",
+                                          .HelpContext = 1198});
+    reg.RegisterElementType<TElFBandDreh>({.StreamName = "TElFBandDreh", .Name = "Drehbares Förderband",
+                                           .Explanation = "Band, das im Raum gedreht werden kann.",
+                                           .HelpContext = 1193, .TreeImageIndex = 14});
+    reg.RegisterElementType<TElFBandArc>({.StreamName = "TElFBandArc", .Name = "Diagonalförderband",
+                                          .Explanation = "Bewegt Dyns in 45 Grad zu den Koordinaten-Achsen.",
+                                          .HelpContext = 1067, .TreeImageIndex = 14});
+    reg.RegisterElementType<TElDrehTisch>({.StreamName = "TElDrehTisch", .Name = "DrehTisch",
+                                           .Explanation = "Dreht die auf ihm stehenden Dreh-Dyns.",
+                                           .HelpContext = 1200, .TreeImageIndex = 14});
+    reg.RegisterElementType<TElHaken>({.StreamName = "TElHaken", .Name = "Haken",
+                                       .Explanation = "Zum Heben, Halten, Verschieben von Dyns.", .Category = ecActor,
+                                       .HelpContext = 1245, .TreeImageIndex = 17, .FixedSignals = 1});
+    reg.RegisterElementType<TElAHaken>({.StreamName = "TElAHaken", .Name = "Automatikhaken",
+                                        .Explanation = "Klinkt sich automatisch in Dyns ein und aus.",
+                                        .HelpContext = 1240, .TreeImageIndex = kTreeImageByClass, .FixedSignals = 2});
+    reg.RegisterElementType<TElSchieber>({.StreamName = "TElSchieber", .Name = "Schieber",
+                                          .Explanation = "Schiebt, stoppt Dyns.", .HelpContext = 1247,
+                                          .TreeImageIndex = 16, .FixedSignals = 1});
+    reg.RegisterElementType<TElKeil>({.StreamName = "TElKeil", .Name = "Keil",
+                                      .Explanation = "Zur Trennung von Dyns.", .HelpContext = 1123,
+                                      .TreeImageIndex = kTreeImageByClass, .FixedSignals = 1});
+    reg.RegisterElementType<TElPresse>({.StreamName = "TElPresse", .Name = "Presse",
+                                        .Explanation = "Verkleinert Dyns.", .HelpContext = 1124});
+    reg.RegisterElementType<TElSticker>({.StreamName = "TElSticker", .Name = "Sticker",
+                                         .Explanation = "Klebt zeitweilig an Dyns.", .HelpContext = 1059,
+                                         .TreeImageIndex = kTreeImageByClass, .FixedSignals = 1});
+    reg.RegisterElementType<TElKlinke>({.StreamName = "TElKlinke", .Name = "Klinke",
+                                        .Explanation = "Zum An- und Abschalten von Haken u.ä.", .HelpContext = 1248,
+                                        .TreeImageIndex = kTreeImageByClass, .FixedSignals = 1});
+    reg.RegisterElementType<TElMarker>({.StreamName = "TElMarker", .Name = "Marker",
+                                        .Explanation = "Setzt Markierungen auf kont. Dyns.", .Category = ecActor,
+                                        .HelpContext = 1201, .FixedSignals = 3});
+    reg.RegisterElementType<TElLinearEndS>({.StreamName = "TElLinearEndS", .Name = "Linearbeweger",
+                                            .Explanation = "Bewegt Maschinenteile. Enthält interne Sensoren.",
+                                            .HelpContext = 1222, .TreeImageIndex = 15, .FixedSignals = 3});
+    reg.RegisterElementType<TElGelenk2>({.StreamName = "TElGelenk2", .Name = "Gelenk",
+                                         .Explanation = "Gelenk, Achse, Scharnier, Rotor.", .HelpContext = 1251,
+                                         .TreeImageIndex = 21});
+    reg.RegisterElementType<TElEndS>({.StreamName = "TElEndS", .Name = "Endschalter",
+                                      .Explanation = "Erfasst Maschinenteile (keine Dyns).", .Category = ecSensor,
+                                      .HelpContext = 1130, .TreeImageIndex = 12, .FixedSignals = 1});
+    reg.RegisterElementType<TElNase2>({.StreamName = "TElNase2", .Name = "Endschalternase",
+                                       .Explanation = "Zur Betätigung von Endschaltern.", .Category = ecSensor,
+                                       .HelpContext = 1135, .TreeImageIndex = 25, .FixedSignals = 1});
+    reg.RegisterElementType<TElKasten>({.StreamName = "TElKasten", .Name = "Platte",
+                                        .Explanation = "Zum Abstellen von Dyns.", .HelpContext = 18120,
+                                        .TreeImageIndex = 3});
+    reg.RegisterElementType<TElKastTransp>({.StreamName = "TElKastTransp", .Name = "Kasten",
+                                            .Explanation = "Zur Strukturierung der Anlage und Darstellungshilfe.",
+                                            .HelpContext = 1060, .TreeImageIndex = kTreeImageByClass});
     // The old mover is read from plant files only and replaced after loading.
-    RegisterZStreamClass<TElLinear>("TElLinear");
+    reg.RegisterStoredType<TElLinear>({.StreamName = "TElLinear", .Name = "Linearbeweger", .HelpContext = 1220,
+                                       .TreeImageIndex = 15});
     // Only the stored variant of rotatable products has a stream name; marks are never stored.
-    RegisterZStreamClass<TElSemiDynDreh>("TElSemiDynDreh");
+    reg.RegisterStoredType<TElSemiDynDreh>({.StreamName = "TElSemiDynDreh", .Name = "Drehbares Semidynamik"});
+    reg.RegisterRuntimeType<TElDynDreh>({.Name = "Drehbares Dynamik"});
+    reg.RegisterRuntimeType<TMarker>({.Name = "Mark"});
+    // The liquid surface of a fillable product.
+    reg.RegisterRuntimeType<TElSpiegel>({.Name = "Spiegel"});
     SetDynDrehMaker([](TElDynamik& old) -> TElDyn* { return ConvertToDynDreh(old); });
 }
 }  // namespace korvex

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/SiUnits.h"
 #include "elements/process/FluidMath.h"
 #include "plant/ElUrsprung.h"
 #include "plant/UnDoEdit.h"
@@ -40,7 +41,7 @@ void TElDiode::Load(TZStream& s) {
     LoadLinFluid(s);
     const int32_t v = StreamFileVersion;
     FMaxDurchFluss_SI = s.ReadReal();
-    if (v < 82) FMaxDurchFluss_SI /= 1000000;  // ml/s
+    if (v < 82) FMaxDurchFluss_SI = korvex::MlToSi(FMaxDurchFluss_SI);  // ml/s
     if (v >= 69) {
         ElDiodeReserve1 = s.ReadDWord();
         ElDiodeReserve2 = s.ReadDWord();
@@ -64,8 +65,6 @@ void TElDiode::BerechneNeuenFluss(int32_t, double statDruck_SI, double& fluss_SI
 }
 
 // ---- relief valve -------------------------------------------------------------------------
-
-int32_t TElBypass::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 35; }
 
 void TElBypass::InitDefaults() {
     TLinFluidElement<TElStatik>::InitDefaults();
@@ -95,7 +94,7 @@ void TElBypass::Load(TZStream& s) {
     FMaxDruck_SI = s.ReadReal();
     if (alt) FMaxDruck_SI *= 100;  // hPa
     FBemessungsFluss_SI_s = s.ReadReal();
-    if (alt) FBemessungsFluss_SI_s /= 1000000;  // ml/s
+    if (alt) FBemessungsFluss_SI_s = korvex::MlToSi(FBemessungsFluss_SI_s);  // ml/s
     FExp = s.ReadInteger();
     (void)s.ReadInteger();
     ElBypassOpts = s.ReadWord();
@@ -117,7 +116,7 @@ bool TElBypass::AntrLaeuft() const { return std::fabs(SchiebeReg->Fluss_SI_s) > 
 void TElBypass::BerechneConstA() {
     try {
         ConstA = korvex::fluid::Div(FBemessungsFluss_SI_s,
-                                    korvex::fluid::Exp(FExp * FMaxDruck_SI / 1000000) - 1);
+                                    korvex::fluid::Exp(korvex::PaToMPa(FExp * FMaxDruck_SI)) - 1);
     } catch (const EFluidMath&) {
         ConstA = 0.001 / (std::exp(0.5) - 1);
     }

@@ -16,11 +16,6 @@ public:
     uint32_t ElDiodeReserve1 = 0;
     uint32_t ElDiodeReserve2 = 0;
 
-    std::string EdiElemName() const override { return "Rückschlagventil"; }
-    std::string EdiExplanation() const override { return "Gestattet Fluss nur in eine Richtung."; }
-    int32_t EdiHelpContext() const override { return 1178; }
-    TElemCategory EdiElemCategory() const override { return ecFluid; }
-
     void InitDefaults() override;
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
@@ -41,12 +36,6 @@ public:
     uint16_t ElBypassReservW1 = 0;
     uint32_t ElBypassReserve2 = 0;
     int32_t LastFlussCount = 0;
-
-    std::string EdiElemName() const override { return "Überdruckventil"; }
-    std::string EdiExplanation() const override { return "Zur Druckregelung in Flanschen."; }
-    int32_t EdiHelpContext() const override { return 1175; }
-    TElemCategory EdiElemCategory() const override { return ecFluid; }
-    int32_t EdiElemTreeImageIndex() const override;
 
     void InitDefaults() override;
     void Store(TZStream& s) override;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/ScopeGuard.h"
+#include "core/SiUnits.h"
 #include "core/ZStream.h"
 #include "elements/process/FluidMath.h"
 #include "plant/ElUrsprung.h"
@@ -21,8 +22,6 @@ constexpr int32_t DefaultKante_my = 100000;
 }  // namespace
 
 TElFlansch::TElFlansch() : Mischung(this) {}
-
-int32_t TElFlansch::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 38; }
 
 void TElFlansch::InitDefaults() {
     TElStatik::InitDefaults();
@@ -48,7 +47,7 @@ void TElFlansch::Load(TZStream& s) {
     TElStatik::Load(s);
     const int32_t v = StreamFileVersion;
     if (v >= 69) {
-        FFlanschVolumen_SI = v >= 82 ? s.ReadReal() : s.ReadWord() / 1000000.0;  // millilitres before 82
+        FFlanschVolumen_SI = v >= 82 ? s.ReadReal() : korvex::MlToSi(s.ReadWord());  // millilitres before 82
         ElFlanschReserve1 = s.ReadWord();
         ElFlanschReserve2 = s.ReadDWord();
         ElFlanschReserve3 = s.ReadDWord();

@@ -54,12 +54,6 @@ public:
     TRohrSchiebeRegList FRohrList;  // the connected registers
     TMischung Mischung;             // not stored: a loaded flange starts empty
 
-    std::string EdiElemName() const override { return "Flansch"; }
-    std::string EdiExplanation() const override { return "Verbindet Rohre/Ventile/Pumpen."; }
-    int32_t EdiHelpContext() const override { return 1173; }
-    TElemCategory EdiElemCategory() const override { return ecFluid; }
-    int32_t EdiElemTreeImageIndex() const override;
-
     void InitDefaults() override;
     void JoinGlobalLists() override;
     void Store(TZStream& s) override;

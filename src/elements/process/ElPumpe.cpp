@@ -20,8 +20,6 @@ constexpr double MinVentilFluss = 1e-12;
 
 std::string TElPumpe::EdiElemName() const { return korvex::Caption4("Pumpe", "Pump", "Pompe", "Bomba")(); }
 
-int32_t TElPumpe::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 28; }
-
 void TElPumpe::InitDefaults() {
     TLinFluidElement<TElGetrieben>::InitDefaults();
     FMaxDruck_SI = 1000000;
@@ -85,8 +83,6 @@ std::unique_ptr<TPokeList> TElPumpe::PokeProcList() {
 }
 
 // ---- valve --------------------------------------------------------------------------------
-
-int32_t TElVentil::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 29; }
 
 void TElVentil::Store(TZStream& s) {
     TElPumpe::Store(s);

@@ -19,11 +19,8 @@ public:
     bool processed = false;
     int32_t LastFlussCount = 0;
 
+    // In the user-interface language (the descriptor holds the German name).
     std::string EdiElemName() const override;
-    std::string EdiExplanation() const override { return "Verschiende Antriebsarten."; }
-    int32_t EdiHelpContext() const override { return 1168; }
-    TElemCategory EdiElemCategory() const override { return ecFluid; }
-    int32_t EdiElemTreeImageIndex() const override;
     std::string EdiDefaultAntrieb() const override { return "TAntrPumpBit1"; }
 
     void InitDefaults() override;
@@ -53,10 +50,8 @@ public:
     uint16_t ElVentilReserve1 = 0;
     uint32_t ElVentilReserve2 = 0;
 
+    // The same in every language, unlike the pump's name it would inherit.
     std::string EdiElemName() const override { return "Ventil"; }
-    std::string EdiExplanation() const override { return "Schaltet oder regelt den Fluss."; }
-    int32_t EdiHelpContext() const override { return 1174; }
-    int32_t EdiElemTreeImageIndex() const override;
 
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;

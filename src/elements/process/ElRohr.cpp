@@ -6,7 +6,7 @@
 
 #include "core/MessageBoxes.h"
 #include "core/ScopeGuard.h"
-#include "core/Units.h"
+#include "core/SiUnits.h"
 #include "core/ZStream.h"
 #include "elements/process/FluidMath.h"
 #include "plant/ElUrsprung.h"
@@ -45,8 +45,6 @@ TElRohr::~TElRohr() {
     LinList.clear();
     SchiebeReg.reset();
 }
-
-int32_t TElRohr::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 37; }
 
 TElRohrSeg* TElRohr::NewSegment() {
     std::unique_ptr<TElRohrSeg> seg = korvex::NewQuark<TElRohrSeg>();

@@ -31,11 +31,6 @@ public:
     double lbLength_SI = 0;
     TVect FBoxPos{};  // the position the segments gave the pipe
 
-    std::string EdiElemName() const override { return "Rohr"; }
-    std::string EdiExplanation() const override { return "Verbindet Behälter/Flansche"; }
-    int32_t EdiHelpContext() const override { return 1172; }
-    TElemCategory EdiElemCategory() const override { return ecFluid; }
-    int32_t EdiElemTreeImageIndex() const override;
     bool IsRohrAehnlich() const override { return true; }
     TRohrSchiebeRegBase* GetRohrSchiebeReg() override { return SchiebeReg.get(); }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/ScopeGuard.h"
+#include "core/SiUnits.h"
 #include "core/ZStream.h"
 #include "elements/process/ElRohr.h"
 

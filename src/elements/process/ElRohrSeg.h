@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/Units.h"
+#include "core/SiUnits.h"
 #include "plant/ElStatik.h"
 
 class TElRohr;
@@ -29,9 +29,6 @@ public:
     TElRohr* Rohr = nullptr;
     double StartHVal = 0;  // distance of the start from the pipe's end 0, micrometres
 
-    std::string EdiElemName() const override { return "Rohrsegment"; }
-    int32_t EdiHelpContext() const override { return 1172; }
-    std::string EdiExplanation() const override { return {}; }
     bool IsSegment() const override { return true; }
     bool InPlantTree() const override { return false; }
     TModul* EdiEdithElem() override;

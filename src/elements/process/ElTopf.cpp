@@ -5,6 +5,7 @@
 
 #include "core/FloatCell.h"
 #include "core/NumText.h"
+#include "core/SiUnits.h"
 #include "core/Units.h"
 #include "core/ZStream.h"
 #include "elements/material/ElSpiegel.h"
@@ -37,8 +38,6 @@ TElTopf::~TElTopf() {
     // A tank freed while it lives takes its surface with it.
     if (FSpiegel && !korvex::PlantTearingDown() && !FSpiegel->FModulIsUnTot) FSpiegel->MacheModulUnTot();
 }
-
-int32_t TElTopf::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 27; }
 
 void TElTopf::IntfInfoNames(TIntfInfoPhase phase) {
     TElAmorphAdr::IntfInfoNames(phase);

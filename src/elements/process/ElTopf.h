@@ -38,12 +38,6 @@ public:
     double FVolumen_SI = 0;
     TMischung Mischung;
 
-    std::string EdiElemName() const override { return "Behälter"; }
-    std::string EdiExplanation() const override { return "Tank, Becken, Speicher."; }
-    int32_t EdiHelpContext() const override { return 1167; }
-    TElemCategory EdiElemCategory() const override { return ecFluid; }
-    int32_t EdiElemTreeImageIndex() const override;
-
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
     void JoinGlobalLists() override;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 
 class EFluidMath : public EMakroException {
 public:

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <memory>
 
+#include "core/SiUnits.h"
 #include "core/ZStream.h"
-#include "core/Units.h"
 #include "elements/process/ElRohrSeg.h"
 #include "elements/process/RohrSchiebeReg.h"
 #include "plant/ElStatik.h"

@@ -1,6 +1,6 @@
 #include "elements/process/Medium.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/ZStream.h"
 
 // ---- TMedium ------------------------------------------------------------------------------

@@ -18,15 +18,29 @@ void RegisterProcessElements() {
     RegisterDriveClasses();
     RegisterZStreamClass<TMedium>("TMedium");
     RegisterZStreamClass<TRohrSchiebeReg>("TRohrSchiebeReg");
-    RegisterZStreamClass<TElRohrSeg>("TElRohrSeg");
     auto& reg = TModulTypeRegistry::Instance();
-    reg.RegisterElementType<TElRohr>("TElRohr");
-    reg.RegisterElementType<TElTopf>("TElTopf");
-    reg.RegisterElementType<TElFlansch>("TElFlansch");
-    reg.RegisterElementType<TElPumpe>("TElPumpe");
-    reg.RegisterElementType<TElVentil>("TElVentil");
-    reg.RegisterElementType<TElDiode>("TElDiode");
-    reg.RegisterElementType<TElBypass>("TElBypass");
+    reg.RegisterStoredType<TElRohrSeg>({.StreamName = "TElRohrSeg", .Name = "Rohrsegment", .HelpContext = 1172});
+    reg.RegisterElementType<TElRohr>({.StreamName = "TElRohr", .Name = "Rohr",
+                                      .Explanation = "Verbindet Behälter/Flansche", .Category = ecFluid,
+                                      .HelpContext = 1172, .TreeImageIndex = 37});
+    reg.RegisterElementType<TElTopf>({.StreamName = "TElTopf", .Name = "Behälter",
+                                      .Explanation = "Tank, Becken, Speicher.", .Category = ecFluid,
+                                      .HelpContext = 1167, .TreeImageIndex = 27});
+    reg.RegisterElementType<TElFlansch>({.StreamName = "TElFlansch", .Name = "Flansch",
+                                         .Explanation = "Verbindet Rohre/Ventile/Pumpen.", .Category = ecFluid,
+                                         .HelpContext = 1173, .TreeImageIndex = 38});
+    reg.RegisterElementType<TElPumpe>({.StreamName = "TElPumpe", .Name = "Pumpe",
+                                       .Explanation = "Verschiende Antriebsarten.", .Category = ecFluid,
+                                       .HelpContext = 1168, .TreeImageIndex = 28});
+    reg.RegisterElementType<TElVentil>({.StreamName = "TElVentil", .Name = "Ventil",
+                                        .Explanation = "Schaltet oder regelt den Fluss.", .Category = ecFluid,
+                                        .HelpContext = 1174, .TreeImageIndex = 29});
+    reg.RegisterElementType<TElDiode>({.StreamName = "TElDiode", .Name = "Rückschlagventil",
+                                       .Explanation = "Gestattet Fluss nur in eine Richtung.", .Category = ecFluid,
+                                       .HelpContext = 1178});
+    reg.RegisterElementType<TElBypass>({.StreamName = "TElBypass", .Name = "Überdruckventil",
+                                        .Explanation = "Zur Druckregelung in Flanschen.", .Category = ecFluid,
+                                        .HelpContext = 1175, .TreeImageIndex = 35});
 }
 
 }  // namespace korvex

@@ -8,7 +8,7 @@
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/ScopeGuard.h"
-#include "core/Units.h"
+#include "core/SiUnits.h"
 #include "core/ZStream.h"
 #include "drives/AntrRecords.h"
 #include "elements/process/ElRohr.h"
@@ -76,6 +76,7 @@ TRohrSchiebeReg::~TRohrSchiebeReg() {
             try {
                 p->RohrMeldetSichAb(this);
             } catch (const std::exception&) {
+                // the register goes all the same; the partner's state is its own
             }
         }
     }

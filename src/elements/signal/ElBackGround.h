@@ -26,9 +26,6 @@ class TElBackGround : public TElStatik {
 public:
     TElBackGround();
     ~TElBackGround() override;
-    std::string EdiElemName() const override { return "Hintergrund"; }
-    std::string EdiExplanation() const override { return "Erleichtert das Konstruieren von Anlagen."; }
-    int32_t EdiHelpContext() const override { return 1232; }
     int32_t AktElemVer() const override { return 1; }
     void InitDefaults() override;
     void Store(TZStream& s) override;

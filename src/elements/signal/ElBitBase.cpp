@@ -3,6 +3,7 @@
 #include "core/ZStream.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ElUrsprung.h"
+#include "plant/ModulDescriptor.h"
 #include "plant/UnDoEdit.h"
 #include "signals/IntfInfo.h"
 
@@ -80,6 +81,8 @@ void TElBitBase::Load(TZStream& s) {
 
 int32_t TElBitBase::EdiElemTreeImageIndex() const {
     if (this == ActiveOrigin()) return 11;
+    // A kind with a picture of its own; the others show what they are by category and signal.
+    if (korvex::DescriptorOf(*this).TreeImageIndex != kTreeImageByClass) return TElBit::EdiElemTreeImageIndex();
     switch (EdiElemCategory()) {
         case ecSensor: return 2;
         case ecControl: {

@@ -17,7 +17,6 @@ void WriteContact(TIntfInfo* bit, TSchalterTypV33 typ, bool actuated, bool fresh
 
 class TElBitBase : public TElBit {
 public:
-    std::string EdiElemName() const override { return "Bit"; }
     void InitDefaults() override;
     // The free-address part (from version 82), then the bit part; older files keep the
     // bit's operand in the bit part and have no signal list.

@@ -12,8 +12,6 @@ TElCounter::TElCounter() { Tics.Include(Tn6); }
 
 TIntfInfo* TElCounter::IntfTriggerValue() const { return korvex::SignalAt(*this, 0); }
 
-int32_t TElCounter::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 3; }
-
 void TElCounter::InitDefaults() {
     TElAmorphAdr::InitDefaults();
     SetVisColorRun(0xFF0000);

@@ -12,11 +12,6 @@ class TIntfInfo;
 class TElCounter : public TElAmorphAdr {
 public:
     TElCounter();
-    std::string EdiElemName() const override { return "Zähler"; }
-    std::string EdiExplanation() const override { return "Über Tage/Monate speichernder Ereigniszähler."; }
-    int32_t EdiHelpContext() const override { return 30028; }
-    int32_t EdiElemTreeImageIndex() const override;
-    int32_t FixedIntfInfos() const override { return 1; }
     void InitDefaults() override;
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void Store(TZStream& s) override;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/MakroException.h"
 #include "core/ZStream.h"
 #include "core/ZStreamErrors.h"
 #include "elements/signal/SensorLists.h"
@@ -59,8 +58,6 @@ TIntfInfo* TElAntenne::IntfLesen() const { return korvex::SignalAt(*this, 0); }
 TIntfInfo* TElAntenne::IntfSchreiben() const { return korvex::SignalAt(*this, 1); }
 TIntfInfo* TElAntenne::IntfAdrLesen() const { return korvex::SignalAt(*this, 2); }
 TIntfInfo* TElAntenne::IntfAdrSchreiben() const { return korvex::SignalAt(*this, 3); }
-
-int32_t TElAntenne::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 40; }
 
 void TElAntenne::IntfInfoNames(TIntfInfoPhase phase) {
     TElAmorphAdr::IntfInfoNames(phase);

@@ -16,9 +16,6 @@ class TElDataChip : public TElAmorphAdr {
 public:
     TElDataChip();
     ~TElDataChip() override;
-    std::string EdiElemName() const override { return "DatenChip"; }
-    std::string EdiExplanation() const override { return "RFID-Chip zum Gebrauch mit der Antenne."; }
-    int32_t EdiHelpContext() const override { return 1238; }
     void JoinGlobalLists() override;
     void ModulWerdeUnTot() override;
     void Store(TZStream& s) override;
@@ -32,11 +29,6 @@ public:
 class TElAntenne : public TElAmorphAdr {
 public:
     TElAntenne();
-    std::string EdiElemName() const override { return "Antenne"; }
-    std::string EdiExplanation() const override { return "Liest/schreibt RFID-Chips."; }
-    int32_t EdiHelpContext() const override { return 1239; }
-    int32_t EdiElemTreeImageIndex() const override;
-    int32_t FixedIntfInfos() const override { return 4; }
     void InitDefaults() override;
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void Store(TZStream& s) override;

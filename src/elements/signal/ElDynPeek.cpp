@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/Units.h"
+#include "core/SiUnits.h"
 #include "core/ZStream.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ElUrsprung.h"
@@ -165,8 +165,6 @@ TElDynPoke::TElDynPoke() { Tics.Include(Tn3); }
 
 TIntfInfo* TElDynPoke::IntfAktiv() const { return korvex::SignalAt(*this, 0); }
 TIntfInfo* TElDynPoke::IntfNeuerWert() const { return korvex::SignalAt(*this, 1); }
-
-int32_t TElDynPoke::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 6; }
 
 void TElDynPoke::IntfInfoNames(TIntfInfoPhase phase) {
     TElAmorphAdr::IntfInfoNames(phase);

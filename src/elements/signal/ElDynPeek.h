@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "plant/ElAmorphAdr.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 class TIntfInfo;
 
@@ -51,11 +51,6 @@ void OverlappingDyns(TEl& el, TTicNum phase, std::vector<TEl*>& out);
 class TElDynPeek : public TElAmorphAdr {
 public:
     TElDynPeek();
-    std::string EdiElemName() const override { return "DynPeek"; }
-    std::string EdiExplanation() const override { return "Liest Eigenschaften von Dyns wie Größe, Volumen u.a."; }
-    TElemCategory EdiElemCategory() const override { return ecSensor; }
-    int32_t EdiHelpContext() const override { return 1143; }
-    int32_t FixedIntfInfos() const override { return 4; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
@@ -83,11 +78,6 @@ private:
 class TElDynPoke : public TElAmorphAdr {
 public:
     TElDynPoke();
-    std::string EdiElemName() const override { return "DynPoke"; }
-    std::string EdiExplanation() const override { return "Ändert Eigenschaften von Dyns. Alt, Transformer verwenden."; }
-    int32_t EdiHelpContext() const override { return 1141; }
-    int32_t EdiElemTreeImageIndex() const override;
-    int32_t FixedIntfInfos() const override { return 2; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/RunModes.h"
 #include "core/platform/Joystick.h"
 #include "elements/signal/OperatorSupport.h"
@@ -50,8 +50,6 @@ TElJoyStick::TElJoyStick() { Tics.Include(Tn6); }
 
 TIntfInfo* TElJoyStick::IntfX() const { return korvex::SignalAt(*this, 0); }
 TIntfInfo* TElJoyStick::IntfY() const { return korvex::SignalAt(*this, 1); }
-
-int32_t TElJoyStick::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 3; }
 
 void TElJoyStick::InitDefaults() {
     TElAmorphAdr::InitDefaults();

@@ -44,12 +44,6 @@ TJoyStickBaseForm& JoyStickBaseForm();
 class TElJoyStick : public TElAmorphAdr {
 public:
     TElJoyStick();
-    std::string EdiElemName() const override { return "JoyStick"; }
-    std::string EdiExplanation() const override { return "Liest JoyStick/GamePad/Lenkrad usw. (USB-Port)"; }
-    TElemCategory EdiElemCategory() const override { return ecControl; }
-    int32_t EdiHelpContext() const override { return 18125; }
-    int32_t EdiElemTreeImageIndex() const override;
-    int32_t FixedIntfInfos() const override { return 2; }
     // Raises "#130915_0603\r\nJoyStick not enabled": a new joystick element cannot be made.
     void InitDefaults() override;
     void IntfInfoNames(TIntfInfoPhase phase) override;

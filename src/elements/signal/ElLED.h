@@ -24,10 +24,6 @@ int32_t PureColorIndex(uint32_t color) noexcept;
 
 class TElLED : public TElBitBase {
 public:
-    std::string EdiElemName() const override { return "LED"; }
-    std::string EdiExplanation() const override { return "Leuchtmelder"; }
-    TElemCategory EdiElemCategory() const override { return ecControl; }
-    int32_t EdiHelpContext() const override { return 1090; }
     TVect EdiCreatePxlSize() const override { return {20, 20, 20}; }
     void InitDefaults() override;
     void Store(TZStream& s) override;
@@ -51,8 +47,6 @@ class TElBlinker : public TElLED {
 public:
     TElBlinker();
     ~TElBlinker() override;
-    std::string EdiElemName() const override { return "Blinker"; }
-    std::string EdiExplanation() const override { return "Auch bei Zeitraffer normales Blinken."; }
     void InitDefaults() override;
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;

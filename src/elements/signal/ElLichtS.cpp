@@ -49,8 +49,6 @@ void TElLichtS::InitDefaults() {
     BerechneSensePoints();
 }
 
-int32_t TElLichtS::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 13; }
-
 void TElLichtS::IntfInfoNames(TIntfInfoPhase phase) {
     TElBitBase::IntfInfoNames(phase);
     if (phase == iiInit)

@@ -13,11 +13,6 @@ inline constexpr int32_t MaxSensePoints = 19;
 class TElLichtS : public TElBitBase {
 public:
     TElLichtS();
-    std::string EdiElemName() const override { return "Lichtschranke"; }
-    std::string EdiExplanation() const override { return "Für Dyns, drehbar."; }
-    int32_t EdiHelpContext() const override { return 1100; }
-    TElemCategory EdiElemCategory() const override { return ecSensor; }
-    int32_t EdiElemTreeImageIndex() const override;
     virtual uint32_t VisDefaultColor() const { return 0x008080; }
     void InitDefaults() override;
     void IntfInfoNames(TIntfInfoPhase phase) override;
@@ -70,9 +65,6 @@ protected:
 
 class TElLichtT : public TElLichtS {
 public:
-    std::string EdiElemName() const override { return "Lichttaster"; }
-    std::string EdiExplanation() const override { return "Für Dyns, ist rechtwinklig ausgerichtet."; }
-    int32_t EdiHelpContext() const override { return 1101; }
     void InitDefaults() override;
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;

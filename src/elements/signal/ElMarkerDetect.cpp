@@ -151,8 +151,6 @@ void TElMarkerDetect::Tic6() {
 
 // ---- image-class test ----------------------------------------------------------------------
 
-int32_t TElImageClassTest::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 3; }
-
 void TElImageClassTest::InitDefaults() {
     TElAmorphAdr::InitDefaults();
     SetVisColorRun(0xC00000);

@@ -13,11 +13,6 @@ enum TKontDiskretDyn : uint8_t { kddKont, kddDiskret, kddBoth };
 class TElMarkerDetect : public TElAmorphAdr {
 public:
     TElMarkerDetect();
-    std::string EdiElemName() const override { return "Mark Detector"; }
-    std::string EdiExplanation() const override { return "Erkennt Markierungen, auch den Abstand."; }
-    TElemCategory EdiElemCategory() const override { return ecSensor; }
-    int32_t EdiHelpContext() const override { return 1107; }
-    int32_t FixedIntfInfos() const override { return 4; }
     bool NeedMaster() const override { return true; }
     // The origin (any marking element) or a marking element; anything else is refused
     // with an error box.
@@ -57,8 +52,5 @@ private:
 
 class TElImageClassTest : public TElAmorphAdr {
 public:
-    std::string EdiElemName() const override { return "ImageClassTest"; }
-    int32_t EdiHelpContext() const override { return 18120; }
-    int32_t EdiElemTreeImageIndex() const override;
     void InitDefaults() override;
 };

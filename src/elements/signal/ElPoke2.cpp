@@ -107,8 +107,6 @@ struct TEditorWorkScope : TSimulation::THold {
 
 TIntfInfo* TElPoke2::IntfPoke() const { return korvex::SignalAt(*this, 0); }
 
-int32_t TElPoke2::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 6; }
-
 void TElPoke2::IntfInfoNames(TIntfInfoPhase phase) {
     TElAmorphAdr::IntfInfoNames(phase);
     if (phase == iiCreate) {

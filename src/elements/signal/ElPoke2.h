@@ -11,7 +11,7 @@
 
 #include "plant/ElAmorphAdr.h"
 #include "plant/Poke.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 class TIntfInfo;
 
@@ -21,12 +21,6 @@ TPokeWidth PokeWidthOf(TAmorphType t) noexcept;
 
 class TElPoke2 : public TElAmorphAdr {
 public:
-    std::string EdiElemName() const override { return "Poke"; }
-    std::string EdiExplanation() const override { return "Alt, Elementfunktionen verwenden."; }
-    TElemCategory EdiElemCategory() const override { return ecMisc; }
-    int32_t EdiHelpContext() const override { return 1142; }
-    int32_t EdiElemTreeImageIndex() const override;
-    int32_t FixedIntfInfos() const override { return 1; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
@@ -62,11 +56,6 @@ private:
 
 class TElPeek : public TElAmorphAdr {
 public:
-    std::string EdiElemName() const override { return "Peek"; }
-    std::string EdiExplanation() const override { return "Alt, Elementfunktionen verwenden."; }
-    TElemCategory EdiElemCategory() const override { return ecMisc; }
-    int32_t EdiHelpContext() const override { return 1147; }
-    int32_t FixedIntfInfos() const override { return 1; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
@@ -97,7 +86,6 @@ private:
 // then replaced by a TElPoke2 of their format once the plant is loaded.
 class TElOldPoke : public TElAmorphAdr {
 public:
-    int32_t FixedIntfInfos() const override { return 1; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
@@ -115,12 +103,10 @@ public:
 
 class TElWordPoke : public TElOldPoke {
 public:
-    std::string EdiElemName() const override { return "WordPoke"; }
     TAmorphType OldFormat() const override { return atUWord; }
 };
 
 class TElPokeWordD : public TElOldPoke {
 public:
-    std::string EdiElemName() const override { return "PokeWordD"; }
     TAmorphType OldFormat() const override { return atUDWord; }
 };

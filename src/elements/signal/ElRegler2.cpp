@@ -68,8 +68,6 @@ TElRegler2::TElRegler2() { Tics.Include(Tn6); }
 
 TIntfInfo* TElRegler2::IntfRegler() const { return korvex::SignalAt(*this, 0); }
 
-int32_t TElRegler2::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 2; }
-
 void TElRegler2::InitDefaults() {
     TElAmorphAdr::InitDefaults();
     SetVisColorRun(0xFF000005);  // the system's window colour

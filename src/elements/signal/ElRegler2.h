@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "plant/ElAmorphAdr.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 class TIntfInfo;
 struct TAdrs;
@@ -21,12 +21,6 @@ int32_t Regler2ItemOfType(TAmorphType t) noexcept;
 class TElRegler2 : public TElAmorphAdr {
 public:
     TElRegler2();
-    std::string EdiElemName() const override { return "Schieberegler"; }
-    std::string EdiExplanation() const override { return "Zur Werte-Eingabe mittels Maus."; }
-    TElemCategory EdiElemCategory() const override { return ecControl; }
-    int32_t EdiHelpContext() const override { return 1160; }
-    int32_t EdiElemTreeImageIndex() const override;
-    int32_t FixedIntfInfos() const override { return 1; }
     void InitDefaults() override;
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void Store(TZStream& s) override;
@@ -83,8 +77,6 @@ public:
 // once the plant is loaded.
 class TElRegler : public TElAmorphAdr {
 public:
-    std::string EdiElemName() const override { return "Regler (alt)"; }
-    int32_t FixedIntfInfos() const override { return 1; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     // Before version 82 the signal in its old layout first.
     void Store(TZStream& s) override;

@@ -6,9 +6,10 @@
 #include <limits>
 #include <vector>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/Meldungen.h"
 #include "core/RunModes.h"
+#include "core/SiUnits.h"
 #include "core/Units.h"
 #include "core/ZStream.h"
 #include "core/ZStreamErrors.h"
@@ -37,8 +38,6 @@ bool TurnableMark(const TEl& o) { return korvex::SensorLists().MarkListe.Contain
 // ---- light grid ----------------------------------------------------------------------------
 
 TElLichtGitter::TElLichtGitter() { Tics.Include(Tn6); }
-
-int32_t TElLichtGitter::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 34; }
 
 TIntfInfo* TElLichtGitter::IntfTripped() const { return korvex::SignalAt(*this, 0); }
 
@@ -138,8 +137,6 @@ uint32_t WordToColor(uint16_t word) noexcept {
 }
 
 TElBarCode::TElBarCode() { Tics.Include(Tn6); }
-
-int32_t TElBarCode::EdiElemTreeImageIndex() const { return this == ActiveOrigin() ? 11 : 42; }
 
 TIntfInfo* TElBarCode::IntfCode() const { return korvex::SignalAt(*this, 0); }
 

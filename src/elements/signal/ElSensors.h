@@ -14,12 +14,6 @@ class TIntfInfo;
 class TElLichtGitter : public TElAmorphAdr {
 public:
     TElLichtGitter();
-    std::string EdiElemName() const override { return "Lichtgitter"; }
-    std::string EdiExplanation() const override { return "Lichtschranke mit großen Bereich."; }
-    TElemCategory EdiElemCategory() const override { return ecControl; }
-    int32_t EdiHelpContext() const override { return 1092; }
-    int32_t EdiElemTreeImageIndex() const override;
-    int32_t FixedIntfInfos() const override { return 1; }
     void InitDefaults() override;
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void JoinGlobalLists() override;
@@ -53,12 +47,6 @@ uint32_t WordToColor(uint16_t word) noexcept;
 class TElBarCode : public TElAmorphAdr {
 public:
     TElBarCode();
-    std::string EdiElemName() const override { return "Barcode-Leser"; }
-    std::string EdiExplanation() const override { return "Liest/schreibt BarCode und Farbe von Dyns."; }
-    TElemCategory EdiElemCategory() const override { return ecSensor; }
-    int32_t EdiHelpContext() const override { return 1125; }
-    int32_t EdiElemTreeImageIndex() const override;
-    int32_t FixedIntfInfos() const override { return 1; }
     void InitDefaults() override;
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void Store(TZStream& s) override;
@@ -108,11 +96,6 @@ enum TLaufFormat : uint8_t { lfInt, lfDInt, lfReal, lfImp, lfOkto, lfLReal };
 class TElLaufrad : public TElAmorphAdr {
 public:
     TElLaufrad();
-    std::string EdiElemName() const override { return "Laufrad"; }
-    std::string EdiExplanation() const override { return "Misst Geschwindigkeit/Weg von kont. Dyns."; }
-    TElemCategory EdiElemCategory() const override { return ecSensor; }
-    int32_t EdiHelpContext() const override { return 1197; }
-    int32_t FixedIntfInfos() const override { return 4; }
     void InitDefaults() override;
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void JoinGlobalLists() override;
@@ -147,11 +130,6 @@ private:
 class TElBewegungsmelder : public TElAmorphAdr {
 public:
     TElBewegungsmelder();
-    std::string EdiElemName() const override { return "Bewegungsmelder"; }
-    std::string EdiExplanation() const override { return "Erkennt, ob sich Dyns in einem Bereich bewegen."; }
-    TElemCategory EdiElemCategory() const override { return ecSensor; }
-    int32_t EdiHelpContext() const override { return 1129; }
-    int32_t FixedIntfInfos() const override { return 1; }
     void InitDefaults() override;
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void Store(TZStream& s) override;

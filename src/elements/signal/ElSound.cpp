@@ -1,6 +1,6 @@
 #include "elements/signal/ElSound.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/MessageBoxes.h"
 #include "core/ZStream.h"
 #include "core/platform/MediaPlayer.h"

@@ -24,10 +24,6 @@ class TElSound : public TElAmorphAdr {
 public:
     TElSound();
     ~TElSound() override;
-    std::string EdiElemName() const override { return "Klang"; }
-    std::string EdiExplanation() const override { return "Für Anfahrwarnung u.ä."; }
-    int32_t EdiHelpContext() const override { return 1237; }
-    int32_t FixedIntfInfos() const override { return 1; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void Store(TZStream& s) override;
     // Opens the player with the file; one that cannot be opened is reported once

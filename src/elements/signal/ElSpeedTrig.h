@@ -17,9 +17,6 @@ int32_t PositionOfSpeedFakt(double fakt) noexcept;
 class TElSpeedTrigger : public TElBitBase {
 public:
     TElSpeedTrigger();
-    std::string EdiElemName() const override { return "SpeedTrigger"; }
-    std::string EdiExplanation() const override { return "Beeinflusst die Simulationsgeschwindigkeit."; }
-    int32_t EdiHelpContext() const override { return 18121; }
     void InitDefaults() override;
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void Store(TZStream& s) override;

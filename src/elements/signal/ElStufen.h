@@ -17,9 +17,6 @@ enum TSchaltVerhalten : uint8_t {
 class TElStufenSchalter : public TElTaster {
 public:
     TElStufenSchalter();
-    std::string EdiElemName() const override { return "Stufenschalter"; }
-    std::string EdiExplanation() const override { return "Von mehreren ist immer nur einer aktiv."; }
-    int32_t EdiHelpContext() const override { return 1113; }
     bool IsStufenSchalter() const override { return true; }
     void InitDefaults() override;
     void Store(TZStream& s) override;

@@ -12,9 +12,6 @@
 class TElTaster : public TElBitBase {
 public:
     TElTaster();
-    std::string EdiElemName() const override { return "Taster"; }
-    TElemCategory EdiElemCategory() const override { return ecControl; }
-    int32_t EdiHelpContext() const override { return 1110; }
     void InitDefaults() override;
     // Version 82 and newer: options and a reserve; older files: the old contact byte, then
     // (from 69) options and reserve. Colours other than the six button colours become silver.
@@ -69,21 +66,15 @@ protected:
 
 class TElSchliesser : public TElTaster {
 public:
-    std::string EdiElemName() const override { return "Schließer"; }
-    std::string EdiExplanation() const override { return "Nicht rastend, normal offen."; }
     void InitDefaults() override;
 };
 
 class TElOeffner : public TElTaster {
 public:
-    std::string EdiElemName() const override { return "Öffner"; }
-    std::string EdiExplanation() const override { return "Nicht rastend, normal geschlossen."; }
     void InitDefaults() override;
 };
 
 class TElSchalter : public TElTaster {
 public:
-    std::string EdiElemName() const override { return "Schalter"; }
-    std::string EdiExplanation() const override { return "Rastend, Status-Wechsel durch Klick."; }
     void InitDefaults() override;
 };

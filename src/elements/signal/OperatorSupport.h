@@ -2,7 +2,7 @@
 // What the operator and PLC-access elements share: the options of an element made from an
 // interface panel, and the activation of loaded signals.
 #include "plant/ElTypes.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 class TEl;
 class TModul;

@@ -29,42 +29,106 @@ void RegisterSignalElements() {
     // Cams, chips and continuous material must not outlive a cleared plant in these lists.
     AddPlantClearHook([] { SensorLists().Clear(); });
     auto& reg = TModulTypeRegistry::Instance();
-    RegisterZStreamClass<TElBitBase>("TElBitBase");
-    reg.RegisterElementType<TElLichtS>("TElLichtS");
-    reg.RegisterElementType<TElLichtT>("TElLichtT");
-    reg.RegisterElementType<TElLichtGitter>("TElLichtGitter");
-    reg.RegisterElementType<TElBarCode>("TElBarCode");
-    reg.RegisterElementType<TElBewegungsmelder>("TElBewegungsmelder");
-    reg.RegisterElementType<TElLaufrad>("TElLaufrad");
-    reg.RegisterElementType<TElMarkerDetect>("TElMarkerDetect");
-    RegisterZStreamClass<TElImageClassTest>("TElImageClassTest");
-    reg.RegisterElementType<TElDataChip>("TElDataChip");
-    reg.RegisterElementType<TElAntenne>("TElAntenne");
-    reg.RegisterElementType<TElDynPeek>("TElDynPeek");
-    reg.RegisterElementType<TElDynPoke>("TElDynPoke");
+    reg.RegisterStoredType<TElBitBase>({.StreamName = "TElBitBase", .Name = "Bit", .HelpContext = 1085,
+                                        .TreeImageIndex = kTreeImageByClass, .FixedSignals = 1});
+    reg.RegisterElementType<TElLichtS>({.StreamName = "TElLichtS", .Name = "Lichtschranke",
+                                        .Explanation = "Für Dyns, drehbar.", .Category = ecSensor,
+                                        .HelpContext = 1100, .TreeImageIndex = 13, .FixedSignals = 1});
+    reg.RegisterElementType<TElLichtT>({.StreamName = "TElLichtT", .Name = "Lichttaster",
+                                        .Explanation = "Für Dyns, ist rechtwinklig ausgerichtet.",
+                                        .Category = ecSensor, .HelpContext = 1101, .TreeImageIndex = 13,
+                                        .FixedSignals = 1});
+    reg.RegisterElementType<TElLichtGitter>({.StreamName = "TElLichtGitter", .Name = "Lichtgitter",
+                                             .Explanation = "Lichtschranke mit großen Bereich.",
+                                             .Category = ecControl, .HelpContext = 1092, .TreeImageIndex = 34,
+                                             .FixedSignals = 1});
+    reg.RegisterElementType<TElBarCode>({.StreamName = "TElBarCode", .Name = "Barcode-Leser",
+                                         .Explanation = "Liest/schreibt BarCode und Farbe von Dyns.",
+                                         .Category = ecSensor, .HelpContext = 1125, .TreeImageIndex = 42,
+                                         .FixedSignals = 1});
+    reg.RegisterElementType<TElBewegungsmelder>({.StreamName = "TElBewegungsmelder", .Name = "Bewegungsmelder",
+                                                 .Explanation = "Erkennt, ob sich Dyns in einem Bereich bewegen.",
+                                                 .Category = ecSensor, .HelpContext = 1129, .FixedSignals = 1});
+    reg.RegisterElementType<TElLaufrad>({.StreamName = "TElLaufrad", .Name = "Laufrad",
+                                         .Explanation = "Misst Geschwindigkeit/Weg von kont. Dyns.",
+                                         .Category = ecSensor, .HelpContext = 1197, .FixedSignals = 4});
+    reg.RegisterElementType<TElMarkerDetect>({.StreamName = "TElMarkerDetect", .Name = "Mark Detector",
+                                              .Explanation = "Erkennt Markierungen, auch den Abstand.",
+                                              .Category = ecSensor, .HelpContext = 1107, .FixedSignals = 4});
+    reg.RegisterStoredType<TElImageClassTest>({.StreamName = "TElImageClassTest", .Name = "ImageClassTest",
+                                               .HelpContext = 18120, .TreeImageIndex = 3});
+    reg.RegisterElementType<TElDataChip>({.StreamName = "TElDataChip", .Name = "DatenChip",
+                                          .Explanation = "RFID-Chip zum Gebrauch mit der Antenne.",
+                                          .HelpContext = 1238});
+    reg.RegisterElementType<TElAntenne>({.StreamName = "TElAntenne", .Name = "Antenne",
+                                         .Explanation = "Liest/schreibt RFID-Chips.", .HelpContext = 1239,
+                                         .TreeImageIndex = 40, .FixedSignals = 4});
+    reg.RegisterElementType<TElDynPeek>({.StreamName = "TElDynPeek", .Name = "DynPeek",
+                                         .Explanation = "Liest Eigenschaften von Dyns wie Größe, Volumen u.a.",
+                                         .Category = ecSensor, .HelpContext = 1143, .FixedSignals = 4});
+    reg.RegisterElementType<TElDynPoke>({.StreamName = "TElDynPoke", .Name = "DynPoke",
+                                         .Explanation = "Ändert Eigenschaften von Dyns. Alt, Transformer verwenden.",
+                                         .HelpContext = 1141, .TreeImageIndex = 6, .FixedSignals = 2});
     // Operator elements.
-    reg.RegisterElementType<TElLED>("TElLED");
-    reg.RegisterElementType<TElBlinker>("TElBlinker");
-    RegisterZStreamClass<TElTaster>("TElTaster");
-    reg.RegisterElementType<TElSchliesser>("TElSchliesser");
-    reg.RegisterElementType<TElOeffner>("TElOeffner");
-    reg.RegisterElementType<TElSchalter>("TElSchalter");
-    reg.RegisterElementType<TElStufenSchalter>("TElStufenSchalter");
-    reg.RegisterElementType<TElRegler2>("TElRegler2");
-    reg.RegisterElementType<TElCounter>("TElCounter");
-    reg.RegisterElementType<TElSpeedTrigger>("TElSpeedTrigger");
-    reg.RegisterElementType<TElSound>("TElSound");
-    RegisterZStreamClass<TElJoyStick>("TElJoyStick");
+    reg.RegisterElementType<TElLED>({.StreamName = "TElLED", .Name = "LED", .Explanation = "Leuchtmelder",
+                                     .Category = ecControl, .HelpContext = 1090, .TreeImageIndex = kTreeImageByClass,
+                                     .FixedSignals = 1});
+    reg.RegisterElementType<TElBlinker>({.StreamName = "TElBlinker", .Name = "Blinker",
+                                         .Explanation = "Auch bei Zeitraffer normales Blinken.",
+                                         .Category = ecControl, .HelpContext = 1090,
+                                         .TreeImageIndex = kTreeImageByClass, .FixedSignals = 1});
+    reg.RegisterStoredType<TElTaster>({.StreamName = "TElTaster", .Name = "Taster", .Category = ecControl,
+                                       .HelpContext = 1110, .TreeImageIndex = kTreeImageByClass, .FixedSignals = 1});
+    reg.RegisterElementType<TElSchliesser>({.StreamName = "TElSchliesser", .Name = "Schließer",
+                                            .Explanation = "Nicht rastend, normal offen.", .Category = ecControl,
+                                            .HelpContext = 1110, .TreeImageIndex = kTreeImageByClass,
+                                            .FixedSignals = 1});
+    reg.RegisterElementType<TElOeffner>({.StreamName = "TElOeffner", .Name = "Öffner",
+                                         .Explanation = "Nicht rastend, normal geschlossen.", .Category = ecControl,
+                                         .HelpContext = 1110, .TreeImageIndex = kTreeImageByClass, .FixedSignals = 1});
+    reg.RegisterElementType<TElSchalter>({.StreamName = "TElSchalter", .Name = "Schalter",
+                                          .Explanation = "Rastend, Status-Wechsel durch Klick.",
+                                          .Category = ecControl, .HelpContext = 1110,
+                                          .TreeImageIndex = kTreeImageByClass, .FixedSignals = 1});
+    reg.RegisterElementType<TElStufenSchalter>({.StreamName = "TElStufenSchalter", .Name = "Stufenschalter",
+                                                .Explanation = "Von mehreren ist immer nur einer aktiv.",
+                                                .Category = ecControl, .HelpContext = 1113,
+                                                .TreeImageIndex = kTreeImageByClass, .FixedSignals = 1});
+    reg.RegisterElementType<TElRegler2>({.StreamName = "TElRegler2", .Name = "Schieberegler",
+                                         .Explanation = "Zur Werte-Eingabe mittels Maus.", .Category = ecControl,
+                                         .HelpContext = 1160, .TreeImageIndex = 2, .FixedSignals = 1});
+    reg.RegisterElementType<TElCounter>({.StreamName = "TElCounter", .Name = "Zähler",
+                                         .Explanation = "Über Tage/Monate speichernder Ereigniszähler.",
+                                         .HelpContext = 30028, .TreeImageIndex = 3, .FixedSignals = 1});
+    reg.RegisterElementType<TElSpeedTrigger>({.StreamName = "TElSpeedTrigger", .Name = "SpeedTrigger",
+                                              .Explanation = "Beeinflusst die Simulationsgeschwindigkeit.",
+                                              .HelpContext = 18121, .TreeImageIndex = kTreeImageByClass,
+                                              .FixedSignals = 1});
+    reg.RegisterElementType<TElSound>({.StreamName = "TElSound", .Name = "Klang",
+                                       .Explanation = "Für Anfahrwarnung u.ä.", .HelpContext = 1237, .FixedSignals = 1});
+    reg.RegisterStoredType<TElJoyStick>({.StreamName = "TElJoyStick", .Name = "JoyStick",
+                                         .Explanation = "Liest JoyStick/GamePad/Lenkrad usw. (USB-Port)",
+                                         .Category = ecControl, .HelpContext = 18125, .TreeImageIndex = 3,
+                                         .FixedSignals = 2});
     // PLC access.
-    reg.RegisterElementType<TElPoke2>("TElPoke2");
-    RegisterZStreamClass<TElPeek>("TElPeek");
+    reg.RegisterElementType<TElPoke2>({.StreamName = "TElPoke2", .Name = "Poke",
+                                       .Explanation = "Alt, Elementfunktionen verwenden.", .HelpContext = 1142,
+                                       .TreeImageIndex = 6, .FixedSignals = 1});
+    reg.RegisterStoredType<TElPeek>({.StreamName = "TElPeek", .Name = "Peek",
+                                     .Explanation = "Alt, Elementfunktionen verwenden.", .HelpContext = 1147,
+                                     .FixedSignals = 1});
     // The floor plan under the plant.
-    reg.RegisterElementType<TElBackGround>("TElBackGround");
+    reg.RegisterElementType<TElBackGround>({.StreamName = "TElBackGround", .Name = "Hintergrund",
+                                            .Explanation = "Erleichtert das Konstruieren von Anlagen.",
+                                            .HelpContext = 1232});
     AddPlantClearHook([] { BackgroundList().clear(); });
     // Old classes, replaced after loading.
-    RegisterZStreamClass<TElRegler>("TElRegler");
-    RegisterZStreamClass<TElWordPoke>("TElWordPoke");
-    RegisterZStreamClass<TElPokeWordD>("TElPokeWordD");
+    reg.RegisterStoredType<TElRegler>({.StreamName = "TElRegler", .Name = "Regler (alt)", .HelpContext = 1085,
+                                       .FixedSignals = 1});
+    reg.RegisterStoredType<TElWordPoke>({.StreamName = "TElWordPoke", .Name = "WordPoke", .HelpContext = 1085,
+                                         .FixedSignals = 1});
+    reg.RegisterStoredType<TElPokeWordD>({.StreamName = "TElPokeWordD", .Name = "PokeWordD", .HelpContext = 1085,
+                                          .FixedSignals = 1});
 }
 
 }  // namespace korvex

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "core/AsciiText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/TextUtils.h"
@@ -14,6 +14,7 @@
 #include "plc/blocks/S7DLQueries.h"
 #include "plc/types/DataTypes.h"
 #include "plc/types/OperandAdrsText.h"
+#include "plc/types/OperandModel.h"
 #include "signals/MethInfo.h"
 
 namespace {

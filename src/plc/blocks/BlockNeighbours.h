@@ -4,8 +4,8 @@
 // they do, every look-up fails, exactly as when a project has no symbol table.
 
 #include "core/AlignOrder.h"
-#include "core/BoundedReader.h"
-#include "plc/types/OperandModel.h"
+#include "core/BinaryIoFwd.h"
+#include "plc/types/OperandRecords.h"
 #include "plc/types/ParaTyp.h"
 
 #include <cstdint>

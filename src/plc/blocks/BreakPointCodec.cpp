@@ -1,6 +1,8 @@
 #include "plc/blocks/BreakPointCodec.h"
 
-#include "core/MakroException.h"
+#include "core/BoundedReader.h"
+#include "core/ByteWriter.h"
+#include "core/MakroExceptionBase.h"
 
 #include <atomic>
 

@@ -3,8 +3,7 @@
 // The CPU installs the codec that reads, writes, copies and compares them. Until it does,
 // a block file that holds a breakpoint is refused with a clear message.
 
-#include "core/BoundedReader.h"
-#include "core/ByteWriter.h"
+#include "core/BinaryIoFwd.h"
 #include "plc/types/S7Line.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 // Exceptions of declaration values and data blocks.
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 
 // A line without a valid data type while values are written to memory.
 class EDataTypError : public EMakroException {

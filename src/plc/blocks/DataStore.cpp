@@ -3,6 +3,8 @@
 #include "plc/blocks/DataStore.h"
 
 #include "core/AsciiText.h"
+#include "core/BoundedReader.h"
+#include "core/ByteWriter.h"
 #include "core/MakroException.h"
 #include "core/ScopeGuard.h"
 #include "core/platform/AtomicFile.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Exceptions of the declaration services.
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 
 class EDeklaIsNil : public EMakroException {
 public:

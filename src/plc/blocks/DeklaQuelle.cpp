@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "core/AsciiText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/Settings.h"
 #include "core/TextUtils.h"
 #include "plc/blocks/BlockNeighbours.h"

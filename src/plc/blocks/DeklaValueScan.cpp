@@ -4,10 +4,11 @@
 #include "plc/blocks/DeklaValueScan.h"
 
 #include "core/AsciiText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/NumText.h"
 #include "core/TextUtils.h"
 #include "plc/types/ConstScan.h"
+#include "plc/types/OperandModel.h"
 #include "plc/types/TimeScan.h"
 
 #include <cstring>

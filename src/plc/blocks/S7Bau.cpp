@@ -1,6 +1,8 @@
 #include "plc/blocks/S7Bau.h"
 
 #include "core/AsciiText.h"
+#include "core/BoundedReader.h"
+#include "core/ByteWriter.h"
 #include "core/ErrorNumbers.h"
 #include "core/FileStrings.h"
 #include "core/Location.h"
@@ -475,6 +477,7 @@ TS7Bau::~TS7Bau() {
                 s.CompileEinBau(*this, err);
             }
         } catch (...) {
+            // A destructor must not raise: the block goes whether or not the CPU took it.
         }
     }
 }
@@ -803,6 +806,7 @@ void TS7Bau::LoadCodeFromBytes(std::span<const uint8_t> bytes, const std::string
             }
         }
     } catch (const EMakroException&) {
+        // an early end of the file: the block keeps what was read
     }
     ReportLoadMessages(messages, ShortName(), MyLocation());
     if (FNetze.empty()) FNetze.push_back(std::make_unique<TS7Netz>(FDeklaB, WatchArr));

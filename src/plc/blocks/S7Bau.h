@@ -3,8 +3,7 @@
 // window properties, the STL block with its networks and its block file, the
 // structured-text block, and the one list that owns every code block in memory.
 
-#include "core/BoundedReader.h"
-#include "core/ByteWriter.h"
+#include "core/BinaryIoFwd.h"
 #include "core/LocationFwd.h"
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/blocks/S7Netz.h"

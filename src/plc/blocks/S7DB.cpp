@@ -1,6 +1,9 @@
 // Data blocks, instance data blocks and the data-block list.
 
 #include "plc/blocks/S7DB.h"
+#include "core/BoundedReader.h"
+#include "core/ByteWriter.h"
+#include "core/MakroException.h"
 #include "plc/cpu/CpuIdleJobs.h"
 
 #include "core/AsciiText.h"
@@ -576,6 +579,7 @@ TS7DBList::~TS7DBList() {
     try {
         ClearUpDbList();
     } catch (...) {
+        // at the end of the program: nothing is left to tell
     }
 }
 
@@ -733,12 +737,14 @@ void TS7DBList::ClearUpDbList() {
         try {
             CloseItem(DB_Opt, FItems.front()->GetBauNr());
         } catch (...) {
+            // the list is cleared in any case: a block that cannot close still goes
         }
         std::unique_ptr<TS7DB> gone = std::move(FItems.front());
         FItems.erase(FItems.begin());
         try {
             gone.reset();
         } catch (...) {
+            // the list is cleared in any case: a block that cannot close still goes
         }
     }
     IsolierterDB.reset();

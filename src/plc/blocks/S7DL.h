@@ -7,7 +7,7 @@
 #include "core/AlignOrder.h"
 #include "core/Notification.h"
 #include "plc/types/DeklaTyp.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 #include "plc/types/ParaTyp.h"
 
 #include <cstdint>

@@ -1,10 +1,12 @@
 #include "plc/blocks/S7DLFile.h"
 
 #include "core/AsciiText.h"
+#include "core/BoundedReader.h"
+#include "core/ByteWriter.h"
 #include "core/FileStrings.h"
 #include "core/FormatText.h"
 #include "core/Location.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/MessageBoxes.h"
 #include "core/ProgressMeldung.h"
 #include "core/platform/AtomicFile.h"

@@ -5,8 +5,7 @@
 // before it is used; a broken record raises EBoundedRead with its position. The lines a
 // read makes (element clones and type copies included) are held to MaxDeklaLoadLines.
 
-#include "core/BoundedReader.h"
-#include "core/ByteWriter.h"
+#include "core/BinaryIoFwd.h"
 #include "plc/blocks/S7DeklaB.h"
 
 #include <filesystem>

@@ -8,6 +8,7 @@
 #include "core/TextUtilsErrors.h"
 #include "plc/blocks/DeklaErrors.h"
 #include "plc/blocks/S7DeklaB.h"
+#include "plc/types/OperandModel.h"
 
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 #include "core/AsciiText.h"
 #include "core/TextUtils.h"
 #include "plc/types/LetterSet.h"
+#include "plc/types/OperandModel.h"
 #include "plc/types/VarInfo.h"
 
 namespace {

@@ -3,7 +3,9 @@
 #include <cstdio>
 
 #include "core/AsciiText.h"
+#include "core/BoundedReader.h"
 #include "core/BoundedReaderErrors.h"
+#include "core/ByteWriter.h"
 #include "core/FormatText.h"
 #include "core/Location.h"
 #include "core/Meldungen.h"

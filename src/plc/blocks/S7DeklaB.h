@@ -4,8 +4,7 @@
 // and the one list through which compiler, operand reader and editors find the declaration
 // of any block by kind and number.
 
-#include "core/BoundedReader.h"
-#include "core/ByteWriter.h"
+#include "core/BinaryIoFwd.h"
 #include "core/LocationFwd.h"
 #include "plc/blocks/S7DL.h"
 

@@ -3,6 +3,7 @@
 #include "core/RunModes.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7LineText.h"
+#include "plc/types/OperandModel.h"
 #include "plc/types/SymbolRecords.h"
 #include "plc/types/ValueText.h"
 

@@ -8,6 +8,7 @@
 #include "plc/types/DataTypes.h"
 #include "plc/types/LetterSet.h"
 #include "plc/types/OperandAdrsText.h"
+#include "plc/types/OperandModel.h"
 #include "plc/types/OperandText.h"
 #include "plc/types/PlcMessages.h"
 #include "plc/types/SymbolRecords.h"

@@ -3,7 +3,7 @@
 // its address fields, the label column, and the CoDeSys address texts. Nothing is raised:
 // impossible data shows an error box and leaves the texts as described.
 
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 #include "plc/types/S7Line.h"
 
 #include <string>

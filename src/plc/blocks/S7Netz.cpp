@@ -1,10 +1,12 @@
 #include "plc/blocks/S7Netz.h"
 
 #include "core/AsciiText.h"
+#include "core/BoundedReader.h"
+#include "core/ByteWriter.h"
 #include "core/ErrorNumbers.h"
 #include "core/FileStrings.h"
 #include "core/Location.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/TextUtils.h"
 #include "core/platform/TextCodec.h"
 #include "plc/blocks/BreakPointCodec.h"
@@ -12,6 +14,7 @@
 #include "plc/blocks/S7LineRefresh.h"
 #include "plc/blocks/S7LineText.h"
 #include "plc/types/DataTypes.h"
+#include "plc/types/OperandModel.h"
 #include "plc/types/ParaTyp.h"
 
 #include <algorithm>

@@ -2,8 +2,7 @@
 // A network of a PLC code block: its STL lines, comment lines (line 0 is the title), the
 // representation the editors show, and the network and line records of block files.
 
-#include "core/BoundedReader.h"
-#include "core/ByteWriter.h"
+#include "core/BinaryIoFwd.h"
 #include "core/LocationFwd.h"
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/cpu/S7Watch.h"  // the watch entry type only (header without code)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/AsciiText.h"
+#include "core/BoundedReader.h"
 #include "core/ErrorNumbers.h"
 #include "core/MessageBoxes.h"
 #include "core/MsgDlgTypes.h"

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/blocks/BlockNeighbours.h"
 #include "core/Projekt.h"
 #include "plc/cpu/CpuPropsU.h"
 #include "plc/cpu/CpuWatchDog.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 class TCustomBaustein;
 class TLocation;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/AsciiText.h"
+#include "core/BoundedReader.h"
 #include "core/MakroException.h"
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"

@@ -6,7 +6,7 @@
 #include "core/AsciiText.h"
 #include "core/BoundedReader.h"
 #include "core/ByteWriter.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/ScopeGuard.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/PlatformError.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "plc/types/BlockNames.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 #include "plc/types/OperandText.h"
 
 struct TNrSym {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/cpu/S7CpuRegs.h"
 #include "plc/cpu/S7ProcSupport.h"
 

@@ -4,7 +4,9 @@
 #include <mutex>
 #include <vector>
 
-#include "core/MakroException.h"
+#include "core/BoundedReader.h"
+#include "core/ByteWriter.h"
+#include "core/MakroExceptionBase.h"
 #include "core/NumText.h"
 #include "core/ScopeGuard.h"
 #include "plc/cpu/CpuHost.h"

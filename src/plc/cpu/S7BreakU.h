@@ -8,8 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/BoundedReader.h"
-#include "core/ByteWriter.h"
+#include "core/BinaryIoFwd.h"
 #include "core/platform/Event.h"
 #include "plc/cpu/S7Step.h"
 

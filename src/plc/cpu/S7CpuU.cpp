@@ -7,7 +7,7 @@
 
 #include "core/ErrorNumbers.h"
 #include "core/Location.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/MessageBoxes.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/UserSettings.h"

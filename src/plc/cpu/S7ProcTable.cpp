@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
 #include <unordered_map>
 
+#include "core/MakroException.h"
 #include "plc/cpu/S7ProcsBit.h"
 #include "plc/cpu/S7ProcsCall.h"
 #include "plc/cpu/S7ProcsAccu.h"
@@ -37,11 +37,10 @@ struct TLookup {
             for (const TProcEntry& e : table) {
                 // Two names for one procedure, or one name twice, would make the dump lie.
                 if (!ByProc.emplace(e.Proc, &e).second)
-                    throw std::logic_error(std::string("#110618_0645\r\nDoppelte Procedure: ") +
-                                           (e.Name ? e.Name : "?") + " <-> " +
-                                           (ByProc[e.Proc]->Name ? ByProc[e.Proc]->Name : "?"));
+                    throw EPlainError(std::string("#110618_0645\r\nDoppelte Procedure: ") + (e.Name ? e.Name : "?") +
+                                      " <-> " + (ByProc[e.Proc]->Name ? ByProc[e.Proc]->Name : "?"));
                 if (e.Name && !ByName.emplace(e.Name, &e).second)
-                    throw std::logic_error(std::string("duplicate procedure name ") + e.Name);
+                    throw EPlainError(std::string("duplicate procedure name ") + e.Name);
             }
         }
     }

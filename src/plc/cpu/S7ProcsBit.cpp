@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/cpu/S7CheckSupport.h"
 #include "plc/cpu/S7CpuU.h"
 #include "plc/cpu/S7ProcSupport.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/NumText.h"
 #include "plc/cpu/S7CheckSupport.h"
 #include "plc/cpu/S7CpuU.h"

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/cpu/S7CpuU.h"
 #include "plc/cpu/S7ProcTable.h"
 #include "plc/cpu/S7ProcsBit.h"

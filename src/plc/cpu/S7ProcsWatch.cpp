@@ -2,8 +2,8 @@
 
 #include "plc/cpu/S7ProcsWatch.h"
 
-#include <stdexcept>
 
+#include "core/MakroException.h"
 #include "plc/cpu/S7AccuOps.h"
 #include "plc/cpu/S7BreakU.h"
 #include "plc/cpu/S7CpuU.h"
@@ -90,7 +90,7 @@ void BreakPointFall() { SetBreakRequest(!Cpu.RLO); }
 
 void DebugRaise_pr() {
     Cpu.IP += 1;
-    throw std::runtime_error("Debug - exception");
+    throw EPlainError("Debug - exception");
 }
 
 // Reported on its own cell, so that a skipped error goes on behind it.

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 struct TBauZwischen {
     TOpt ZBauTyp = XB_Opt;

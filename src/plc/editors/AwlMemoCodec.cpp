@@ -14,8 +14,8 @@
 #include "plc/blocks/S7DLServices.h"
 #include "plc/blocks/S7LineText.h"
 #include "plc/blocks/S7Netz.h"
-#include "plc/cpu/compiler/S7LineBreaks.h"
-#include "plc/cpu/compiler/S7OperTextServices.h"
+#include "plc/compiler/S7LineBreaks.h"
+#include "plc/compiler/S7OperTextServices.h"
 #include "plc/operands/S7OperandReader.h"
 #include "plc/types/ConstScan.h"
 #include "plc/types/OperandAdrsText.h"
@@ -333,6 +333,8 @@ int32_t TAwlCodec::ParaLenAbove(int32_t i, int32_t fallback) const {
             return fallback;
         }
     } catch (const std::exception&) {
+        // A callee whose declaration cannot be read has no parameters to measure: the
+        // line keeps the fallback length.
     }
     return fallback;
 }
@@ -571,6 +573,7 @@ void TAwlCodec::ReadLine(std::vector<std::string>& memo, std::size_t& mi, TAwlPa
         try {
             fbDekla = DeklaList().GiveDekla(line.O, line.By());
         } catch (const std::exception&) {
+            // An FB that cannot be read stays nullptr: the check below calls the CALL a misfit.
         }
         // A misfit is renewed by the check; the CALL says so until it is read again.
         const bool fits = InstanceFits(fbDekla, line.P3());

@@ -12,7 +12,7 @@
 #include "plc/cpu/S7BreakU.h"
 #include "plc/cpu/S7CpuU.h"
 #include "plc/cpu/S7WatchText.h"
-#include "plc/cpu/compiler/S7LineBreaks.h"
+#include "plc/compiler/S7LineBreaks.h"
 #include "plc/types/BlockNames.h"
 
 namespace korvex::editors {
@@ -239,6 +239,8 @@ void TAwlMemoCore::RefreshSymbolPanel() {
             StatusBar->RefreshSymbolErrPanel({}, 0);
         }
     } catch (const std::exception&) {
+        // A line that cannot be read leaves the panel as it was; the caret's next move
+        // refreshes it again.
     }
 }
 

@@ -1,6 +1,6 @@
 #include "plc/editors/FupGlobU.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/MessageBoxes.h"
 #include "core/TextUtils.h"
 #include "plc/blocks/BlockNeighbours.h"

@@ -6,7 +6,7 @@
 
 #include "plc/blocks/S7Netz.h"
 #include "plc/cpu/S7Watch.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 #include "plc/types/S7Line.h"
 #include "plc/types/StlCommand.h"
 

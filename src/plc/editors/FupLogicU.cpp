@@ -1,6 +1,6 @@
 #include "plc/editors/FupLogicU.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/MessageBoxes.h"
 #include "plc/editors/FupGleichU.h"
 #include "plc/editors/FupVerbU.h"

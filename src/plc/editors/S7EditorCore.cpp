@@ -19,7 +19,7 @@
 #include "plc/cpu/S7BreakU.h"
 #include "plc/cpu/S7CpuU.h"
 #include "plc/cpu/S7MemU.h"
-#include "plc/cpu/compiler/CompileManager.h"
+#include "plc/compiler/CompileManager.h"
 
 namespace korvex::editors {
 

@@ -10,6 +10,7 @@
 #include "plc/operands/OperandReaderState.h"
 #include "plc/types/ConstScan.h"
 #include "plc/types/DataTypes.h"
+#include "plc/types/OperandModel.h"
 #include "plc/types/OperandScanner.h"
 #include "plc/types/SymbolRecords.h"
 #include "plc/types/ValueText.h"

@@ -7,7 +7,7 @@
 
 #include "core/Notification.h"
 #include "core/TextUtils.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 #include "plc/types/ParaTyp.h"
 #include "plc/types/S7Line.h"
 

@@ -2,7 +2,7 @@
 // Names of PLC blocks and their files, and the coded block word (kind in the top four bits,
 // number in the low twelve) that the CPU and the compiler use.
 
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 #include <cstdint>
 #include <string>

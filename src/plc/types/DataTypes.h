@@ -2,8 +2,8 @@
 // Data-type texts to type records, and the mappings between operand kinds, type codes,
 // ANY data-type bytes, S7 pointer words and the kind codes of stored symbol records.
 
-#include "core/MakroException.h"
-#include "plc/types/OperandModel.h"
+#include "core/MakroExceptionBase.h"
+#include "plc/types/OperandRecords.h"
 #include "plc/types/ParaTyp.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "plc/types/OperandAdrsText.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/NumText.h"
 #include "plc/types/LetterSet.h"
 #include "plc/types/OperandText.h"

@@ -3,7 +3,7 @@
 // operands, blocks, timers, counters, CoDeSys, CPU and element forms, and constants with
 // their values.
 
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 #include <string>
 

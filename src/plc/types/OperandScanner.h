@@ -4,7 +4,7 @@
 // Both letter sets are accepted whatever the letter-set flag says.
 
 #include "core/AlignOrder.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 #include <cstdint>
 #include <string_view>

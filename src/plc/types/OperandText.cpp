@@ -1,7 +1,8 @@
 #include "plc/types/OperandText.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/types/LetterSet.h"
+#include "plc/types/OperandModel.h"
 #include "plc/types/OptTable.h"
 #include "plc/types/S7Line.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Operand kinds and addresses as text, in the letter set chosen at the moment of the call.
 
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // The fixed attributes of every operand kind, one row per ordinal. Used by the model, text
 // and scanner units of this library only.
 
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 #include <string>
 #include <string_view>

@@ -3,7 +3,7 @@
 #include "core/AsciiText.h"
 #include "core/BoundedReader.h"
 #include "core/ByteWriter.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/TextUtils.h"
 #include "core/platform/TextCodec.h"
 #include "plc/types/OptTable.h"

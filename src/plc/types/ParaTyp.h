@@ -3,7 +3,7 @@
 // with the details of arrays, strings, structures, user types and block types.
 
 #include "plc/types/DeklaTyp.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "plc/types/S7Line.h"
 
 #include "core/AsciiText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/types/OptTable.h"
 #include "plc/types/PlcMessages.h"
 

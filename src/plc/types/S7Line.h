@@ -3,7 +3,7 @@
 // attribute texts and the AMS Net ID text.
 
 #include "plc/types/DeklaTyp.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 #include "plc/types/ParaTyp.h"
 #include "plc/types/StlCommand.h"
 

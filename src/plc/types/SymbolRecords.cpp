@@ -1,8 +1,9 @@
 #include "plc/types/SymbolRecords.h"
 
 #include "core/AsciiText.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/TextUtils.h"
+#include "plc/types/OperandModel.h"
 #include "plc/types/OptTable.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // valid symbol names), small operand containers and the carrier objects of dragging and of
 // the main-form commands.
 
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 #include "plc/types/ParaTyp.h"
 
 #include <cstdint>

@@ -2,11 +2,13 @@
 
 #include "core/AsciiText.h"
 #include "core/Location.h"
+#include "core/MakroException.h"
 #include "core/MessageBoxes.h"
 #include "core/platform/MessageQueue.h"
 #include "plc/types/ConstScan.h"
 #include "plc/types/DataTypes.h"
 #include "plc/types/OperandAdrsText.h"
+#include "plc/types/OperandModel.h"
 #include "plc/types/OperandScanner.h"
 #include "plc/types/PlcMessages.h"
 
@@ -41,6 +43,9 @@ bool IsOutput(TOpt o) noexcept {
 bool IsFlag(TOpt o) noexcept { return o == M__Opt || o == MB_Opt || o == MW_Opt || o == MD_Opt || o == MO_Opt; }
 
 }  // namespace
+
+uint64_t TVarInfo::GetKey() const noexcept { return AdrsToKey(FAdres); }
+int32_t TVarInfo::GetKeyTypSize() const noexcept { return SizeOfTOpt(FAdres.Opt); }
 
 void TVarInfo::SetSymStr(std::string_view sym) { FSym = Cut(sym, VarSymMax); }
 void TVarInfo::SetKom(std::string_view kom) { FKom = Cut(kom, VarKomMax); }

@@ -4,7 +4,7 @@
 // searched and observed.
 
 #include "core/Notification.h"
-#include "plc/types/OperandModel.h"
+#include "plc/types/OperandRecords.h"
 #include "plc/types/ParaTyp.h"
 #include "plc/types/SymbolRecords.h"
 
@@ -80,9 +80,9 @@ public:
     void NotifyTs(TNotifyActionSet actions) override;
     bool IstGleich(const TVarInfo& other) const noexcept;
 
-    uint64_t GetKey() const noexcept { return AdrsToKey(FAdres); }
+    uint64_t GetKey() const noexcept;
     uint64_t GetKeyEx() const noexcept;
-    int32_t GetKeyTypSize() const noexcept { return SizeOfTOpt(FAdres.Opt); }
+    int32_t GetKeyTypSize() const noexcept;
     int32_t GetByIndex(int32_t index) const noexcept;
     void SetByIndex(int32_t index, int32_t value) noexcept;
     TOpt GetOpt() const noexcept { return FAdres.Opt; }

@@ -10,6 +10,7 @@
 #include "core/platform/MessageQueue.h"
 #include "shell/ui/HauptBaseForm.h"
 
+#include "shell/Graf2DEditorHost.h"
 #include "views/AnlageVisu.h"
 #include "views/ui/Graf2DForm.h"
 #include "views/ui/GrafPropForm.h"
@@ -17,7 +18,7 @@
 namespace korvex::shell::ui {
 
 TGraf2DWindow::TGraf2DWindow(QMdiArea* area, TAnlageVisu* part)
-    : TMDIChildWindow(area, part), FForm(new views::ui::TGraf2DForm()) {
+    : TMDIChildWindow(area, part), FForm(new views::ui::TGraf2DForm(ProjectGraf2DHost())) {
     setWidget(FForm);
     setWindowTitle(QString::fromStdString(FForm->Caption()));
     FForm->OnCaption = [this](const std::string& c) { setWindowTitle(QString::fromStdString(c)); };

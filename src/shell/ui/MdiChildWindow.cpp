@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/Settings.h"
 
 namespace korvex::shell::ui {

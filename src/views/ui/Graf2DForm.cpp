@@ -13,7 +13,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/MakroException.h"
 #include "core/MessageBoxes.h"
 #include "core/NumText.h"
 #include "core/Settings.h"
@@ -27,8 +26,7 @@
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "plant/UnDo.h"
-#include "shell/AnlageEdit.h"
-#include "shell/SimulationPart.h"
+#include "signals/IntfInfo.h"
 #include "views/AnlageVisu.h"
 #include "views/ElBildKinds.h"
 #include "views/VisuElemList.h"
@@ -47,21 +45,11 @@ bool Stopped() { return SimGlobals().Status() == Stop; }
 
 TElemList& Selection() { return AnlageGlob().Selected; }
 
-void ClearSelection() {
-    if (shell::TAnlageEdit* e = shell::AnlageEdit()) e->ClearSelected(false);
-}
-void Select(TEl* el) {
-    if (shell::TAnlageEdit* e = shell::AnlageEdit()) e->AddSelected(el);
-}
-void Deselect(TEl* el) {
-    if (shell::TAnlageEdit* e = shell::AnlageEdit()) e->DelMarkierung(el, false);
-}
-
 // Holds the scan while the main thread walks the plant's lists; always granted while the
 // plant stands.
 struct TListWalk : TSimulation::THold {
-    TListWalk()
-        : THold(SimGlobals().Status() != Stop ? shell::ProjektSimulation() : nullptr, std::chrono::milliseconds(200)) {}
+    explicit TListWalk(const TGraf2DHost& host)
+        : THold(SimGlobals().Status() != Stop ? host.Simulation() : nullptr, std::chrono::milliseconds(200)) {}
 };
 
 // A user's edit shows at once: the views apply their queues and redraw (a request within
@@ -110,7 +98,7 @@ TShiftState ShiftOf(Qt::KeyboardModifiers m, bool dbl = false) {
 
 }  // namespace
 
-TGraf2DForm::TGraf2DForm(QWidget* parent) : QWidget(parent) {
+TGraf2DForm::TGraf2DForm(TGraf2DHost& host, QWidget* parent) : QWidget(parent), FHost(host) {
     static const bool hooked = [] {
         AddPlantClearHook(&DropAllPictures);
         return true;
@@ -166,7 +154,7 @@ TBildView TGraf2DForm::View() const noexcept {
 }
 
 void TGraf2DForm::LayoutAllHeld(bool force) {
-    TListWalk walk;
+    TListWalk walk(FHost);
     if (walk.Granted()) LayoutAll(force);
     else
         // The scan kept the plant: the next repaint lays them out.
@@ -262,7 +250,7 @@ void TGraf2DForm::GrafikRefreshGrafik() {
     CheckStreifen();
     TBildXdList marked = TakeToRedraw();
     {
-        TListWalk walk;
+        TListWalk walk(FHost);
         if (walk.Granted()) {
             for (TElBildxD* b : marked) {
                 static_cast<TElBild*>(b)->FForce = true;
@@ -426,7 +414,7 @@ void TGraf2DForm::TakeInplaceEdit() {
     const std::string text = FInplaceEditor->text().toStdString();
     CancelInplaceEditor(bild);
     try {
-        TListWalk walk;
+        TListWalk walk(FHost);
         bild->CmSetValue(text);
     } catch (const std::exception& ex) {
         ErrorBox(ex.what());
@@ -521,12 +509,12 @@ void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
         if (bild->DoMouseDown(TMouseButton::Left, ShiftOf(e->modifiers()), local.x(), local.y())) return;
         TEl* el = bild->FMutterEl;
         if (shiftCtrl) {
-            if (el->FEdiSelected) Deselect(el);
-            else Select(el);
+            if (el->FEdiSelected) FHost.Deselect(el);
+            else FHost.AddSelected(el);
         } else {
             if (!el->FEdiSelected) {
-                ClearSelection();
-                Select(el);
+                FHost.ClearSelected();
+                FHost.AddSelected(el);
             }
             if (bild->DragAllowed()) {
                 FDragBild = bild;
@@ -540,8 +528,8 @@ void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
     }
     if (bild && e->button() == Qt::RightButton) {
         if (!bild->FMutterEl->FEdiSelected) {
-            ClearSelection();
-            Select(bild->FMutterEl);
+            FHost.ClearSelected();
+            FHost.AddSelected(bild->FMutterEl);
             SyncFrames();
             update();
         }
@@ -550,7 +538,7 @@ void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
     }
     if (e->button() == Qt::LeftButton) {
         if (!shiftCtrl) {
-            ClearSelection();
+            FHost.ClearSelected();
             SyncFrames();
             update();
         }
@@ -624,7 +612,7 @@ void TGraf2DForm::mouseMoveEvent(QMouseEvent* e) {
         return;
     }
     if (StopClickLeft && (std::abs(pos.x() - FBandStart.x()) > 5 || std::abs(pos.y() - FBandStart.y()) > 5)) {
-        if (!MacheMausKasten && !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) ClearSelection();
+        if (!MacheMausKasten && !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) FHost.ClearSelected();
         MacheMausKasten = true;
     }
     if (MacheMausKasten) {
@@ -686,7 +674,7 @@ void TGraf2DForm::mouseReleaseEvent(QMouseEvent* e) {
     const TPxlRect box = BoxOf({FBandStart.x(), FBandStart.y()}, {FBandEnd.x(), FBandEnd.y()});
     for (auto& b : FBilder)
         if (b->VisibleOnCanvas() && b->Image && b->MakesFrame() && RubberBandSelects(b->Image->Bounds(), box))
-            Select(b->FMutterEl);
+            FHost.AddSelected(b->FMutterEl);
     SyncFrames();
     update();
 }
@@ -718,7 +706,7 @@ void TGraf2DForm::wheelEvent(QWheelEvent* e) {
 void TGraf2DForm::keyPressEvent(QKeyEvent* e) {
     const Qt::KeyboardModifiers m = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const bool shift = m & Qt::ShiftModifier, ctrl = m & Qt::ControlModifier;
-    const std::string clip = shell::AnlageEdit() ? shell::AnlageEdit()->ClipboardFile() : std::string();
+    const std::string clip = FHost.ClipboardFile();
     auto arrow = [&](TArrowKey k) {
         TAnlageVisu* visu = AnlageVisu();
         if (!Stopped() || !visu || Selection().Count() == 0) return;
@@ -772,7 +760,7 @@ void TGraf2DForm::keyPressEvent(QKeyEvent* e) {
 void TGraf2DForm::dragEnterEvent(QDragEnterEvent* e) {
     if (!e->mimeData()->hasFormat(kElClassMime)) return;
     if (!Stopped()) TAnlageGlob::StopAnlage();
-    ClearSelection();
+    FHost.ClearSelected();
     e->acceptProposedAction();
 }
 
@@ -799,10 +787,8 @@ void TGraf2DForm::dropEvent(QDropEvent* e) {
 }
 
 TEl* TGraf2DForm::DropElemClass(const std::string& streamName, QPoint pos, TEl* target, const TElCreateOpts* opts) {
-    shell::TAnlageEdit* edit = shell::AnlageEdit();
-    if (!edit) return nullptr;
     const TVect p = DropPosition(View(), pos.x(), pos.y(), AnlageGlob().FUseGrid, VisuGlobals().Raster);
-    TEl* el = edit->NewElemClass(p, FBlickDirect, target, streamName, opts, PlaneIndex(FBlickDirect), FGrafNum_0);
+    TEl* el = FHost.NewElemClass(p, FBlickDirect, target, streamName, opts, PlaneIndex(FBlickDirect), FGrafNum_0);
     // The new element's picture is made and laid out now, not at the redraw's next turn.
     VisuElemList().ProcessAddRemoveLists();
     RefreshViews();
@@ -863,7 +849,7 @@ QMenu* TGraf2DForm::ElStatikPopupMenu() {
         });
         return a;
     };
-    auto clip = [] { return shell::AnlageEdit() ? shell::AnlageEdit()->ClipboardFile() : std::string(); };
+    auto clip = [this] { return FHost.ClipboardFile(); };
     act(QStringLiteral("Start"), [] {
         if (SimGlobals().Status() == Stop) TAnlageGlob::StartAnlage();
         else if (SimGlobals().Status() == Run) TAnlageGlob::StopAnlage();

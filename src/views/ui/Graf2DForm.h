@@ -20,6 +20,7 @@
 #include "views/ElBildLayout.h"
 #include "views/ElFrame.h"
 #include "views/Graf2DForm.h"
+#include "views/Graf2DHost.h"
 
 class TEl;
 class QLineEdit;
@@ -38,8 +39,8 @@ class TGraf2DForm : public QWidget, public ::TGraf2DForm {
     Q_OBJECT
 public:
     // The window number comes from VisuGlobals().NextGrafNum; the window's ini section is
-    // read at the end of the creation.
-    explicit TGraf2DForm(QWidget* parent = nullptr);
+    // read at the end of the creation. The host outlives the window.
+    explicit TGraf2DForm(TGraf2DHost& host, QWidget* parent = nullptr);
     ~TGraf2DForm() override;
 
     // What a layout needs of the model's geometry.
@@ -136,6 +137,8 @@ private:
     void ShowPopupAt(QPoint global);
     void ShowMousePos(QPoint pos);
     void ScrollBy(int64_t dh, int64_t dv);
+
+    TGraf2DHost& FHost;
 
     // The model's scroll bars at the right and bottom edges; the client area is what they
     // leave.

@@ -4,6 +4,7 @@
 #include "controls/ui/CheckEdits.h"
 #include "controls/ui/RadioGroupWidgets.h"
 #include "controls/ui/UnitPanels.h"
+#include "core/Units.h"
 #include "demo/DemoForm.h"
 #include "support/Messages.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "elements/material/ElDynDreh.h"
 #include "elements/material/ElMarker.h"
 #include "elements/material/ElSticker.h"

@@ -31,7 +31,8 @@ protected:
     void SetUp() override {
         LinearTest::SetUp();
         TModulTypeRegistry& reg = TModulTypeRegistry::Instance();
-        if (!reg.Find("TTestTurnDrive")) reg.RegisterDriveType<TestTurnDrive>("TTestTurnDrive");
+        if (!reg.Find("TTestTurnDrive")) reg.RegisterDriveType<TestTurnDrive>(
+            {.StreamName = "TTestTurnDrive", .Name = "Motor", .HelpContext = 1020});
     }
     // A vertical axis through the origin.
     TElGelenk2* Axis() { return MakeJoint({0, 0, 0}, {0, 0, 100000}); }

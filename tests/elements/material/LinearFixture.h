@@ -34,7 +34,8 @@ protected:
     void SetUp() override {
         MaterialTest::SetUp();
         TModulTypeRegistry& reg = TModulTypeRegistry::Instance();
-        if (!reg.Find("TTestSpeedDrive")) reg.RegisterDriveType<TestSpeedDrive>("TTestSpeedDrive");
+        if (!reg.Find("TTestSpeedDrive")) reg.RegisterDriveType<TestSpeedDrive>(
+            {.StreamName = "TTestSpeedDrive", .Name = "Motor", .HelpContext = 1020});
     }
 
     TElLinearEndS* MakeMover(TVect start, TVect end, const std::string& name = "Mover") {

@@ -2,7 +2,7 @@
 
 #include "MaterialFixture.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/ZStreamErrors.h"
 #include "drives/AntrChange.h"
 #include "plant/AnlageGlob.h"
@@ -21,14 +21,12 @@ namespace {
 // A drive of a kind no belt takes.
 class TTestKurbel : public TAntrBase {
 public:
-    std::string EdiElemName() const override { return "Testkurbel"; }
     TAntriebTyp AntriebTyp() const override { return atKurbel; }
 };
 
 // A linear positioning drive that steps 0.02 m per tick toward its target.
 class TTestServo : public TAntrBase {
 public:
-    std::string EdiElemName() const override { return "Testservo"; }
     TAntriebTyp AntriebTyp() const override { return atSinLinMove; }
     using TAntrBase::Servo_SI;
     double Servo_SI(double ist) override {
@@ -178,7 +176,8 @@ TEST_F(MaterialTest, BeltWithAPositioningDriveMovesByItsStep) {
     static bool registered = false;
     if (!registered) {
         registered = true;
-        TAntriebClassList::Instance().RegisterDriveClass<TTestServo>("TTestServo");
+        TAntriebClassList::Instance().RegisterDriveClass<TTestServo>(
+            {.StreamName = "TTestServo", .Name = "Testservo", .HelpContext = 1020});
     }
     auto* belt = Make<TElFBand>("Band", {0, 0, 0}, {1000000, 200000, 50000});
     auto* servo = static_cast<TTestServo*>(korvex::ChangeAntrieb(*belt, "TTestServo", &TElFBand::AntrOk));
@@ -228,7 +227,8 @@ TEST_F(MaterialTest, BeltRefusesOtherDriveKinds) {
     static bool registered = false;
     if (!registered) {
         registered = true;
-        TAntriebClassList::Instance().RegisterDriveClass<TTestKurbel>("TTestKurbel");
+        TAntriebClassList::Instance().RegisterDriveClass<TTestKurbel>(
+            {.StreamName = "TTestKurbel", .Name = "Testkurbel", .HelpContext = 1020});
     }
     const TAntriebClassList& list = TAntriebClassList::Instance();
     auto accepted = list.Accepted(&TElFBand::AntrOk);
@@ -710,7 +710,6 @@ namespace {
 class TErasePoker : public TElStatik {
 public:
     TErasePoker() { Tics.Include(Tn3); }
-    std::string EdiElemName() const override { return "Testlöscher"; }
     void Tic3() override {
         if (!Target) return;
         uint32_t v = (++Scans % 2) ? 1u : 0u;
@@ -728,7 +727,8 @@ TEST_F(MaterialTest, EraseDynsFromTheRunningScanNeverWaitsForTheMainThread) {
     static bool registered = false;
     if (!registered) {
         registered = true;
-        TModulTypeRegistry::Instance().RegisterElementType<TErasePoker>("TErasePoker");
+        TModulTypeRegistry::Instance().RegisterElementType<TErasePoker>(
+            {.StreamName = "TErasePoker", .Name = "Testlöscher"});
     }
     auto* term = Make<TElTerminator>("Ende", {50000000, 0, 0}, {200000, 200000, 50000});
     auto* poker = Make<TErasePoker>("Löscher", {0, 0, 0}, {10, 10, 10});

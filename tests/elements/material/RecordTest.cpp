@@ -6,7 +6,7 @@
 #include <functional>
 #include <numbers>
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "elements/material/ElFBandDreh.h"
 #include "elements/material/ElFBogen.h"
 #include "elements/material/ElHaken.h"

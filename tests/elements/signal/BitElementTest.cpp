@@ -3,7 +3,7 @@
 
 #include "OldLayouts.h"
 #include "SensorFixture.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "elements/signal/ElBitBase.h"
 
 using namespace sensor_test;

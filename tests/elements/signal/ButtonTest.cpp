@@ -5,6 +5,7 @@
 
 #include "OldLayouts.h"
 #include "OperatorFixture.h"
+#include "core/MakroException.h"
 #include "elements/signal/ElStufen.h"
 #include "elements/signal/ElTaster.h"
 

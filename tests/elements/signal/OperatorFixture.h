@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "SensorFixture.h"
-#include "core/MakroException.h"
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/platform/Joystick.h"

@@ -6,7 +6,7 @@
 
 #include "SensorFixture.h"
 #include "core/Location.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "core/Meldungen.h"
 #include "elements/signal/ElDataChip.h"
 #include "elements/signal/ElDynPeek.h"

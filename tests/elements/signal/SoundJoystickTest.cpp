@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "OperatorFixture.h"
+#include "core/MakroExceptionBase.h"
 #include "elements/signal/ElJoyStick.h"
 #include "elements/signal/ElSound.h"
 

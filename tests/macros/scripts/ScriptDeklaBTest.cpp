@@ -2,6 +2,7 @@
 // variables, and the prefixed names that reach the father's and friend's data and the
 // element's own properties.
 
+#include "core/Units.h"
 #include "macros/scripts/ScriptDeklaB.h"
 
 #include <gtest/gtest.h>
@@ -138,7 +139,6 @@ TEST_F(ScriptDekla, InstanceDataRunsDownwardsFromIndex92) {
 // A static element whose scripts name its X position.
 class TNamedElement : public TElStatik {
 public:
-    std::string EdiElemName() const override { return "Benannt"; }
     bool EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) override {
         static const TAntrDeklaName names[] = {{korvex::kw::PosX, pnXPosS, ptReal, u_mm, rwRW}};
         return korvex::MatchDeklaNamesIn(*this, names, nameUpper, rec, list);
@@ -166,7 +166,8 @@ protected:
         static bool registered = false;
         if (!registered) {
             registered = true;
-            TModulTypeRegistry::Instance().RegisterElementType<TNamedElement>("TNamedElement");
+            TModulTypeRegistry::Instance().RegisterElementType<TNamedElement>(
+                {.StreamName = "TNamedElement", .Name = "Benannt"});
         }
         korvex::SetElemScriptFactory([](TElStatik& el) { return std::make_unique<TBlockOnly>(el); });
     }

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "core/MakroException.h"
+#include "core/BoundedReader.h"
+#include "core/ByteWriter.h"
+#include "core/MakroExceptionBase.h"
 #include "core/BoundedReaderErrors.h"
 #include "core/Location.h"
 #include "plc/blocks/S7Bau.h"

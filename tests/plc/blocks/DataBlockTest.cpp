@@ -1,6 +1,8 @@
 // Data blocks: their files, their memory in the CPU, instance data blocks and the list.
 
 #include "BlocksTestSupport.h"
+#include "core/BoundedReader.h"
+#include "core/ByteWriter.h"
 
 #include "core/FileStrings.h"
 #include "core/platform/AtomicFile.h"

@@ -2,9 +2,10 @@
 // program's exception, never anything else.
 
 #include "BlocksTestSupport.h"
+#include "core/ByteWriter.h"
 
 #include "core/BoundedReader.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 
 #include <random>
 #include <span>

@@ -2,6 +2,8 @@
 // refusal of newer or broken files.
 
 #include "BlocksTestSupport.h"
+#include "core/BoundedReader.h"
+#include "core/ByteWriter.h"
 
 #include "core/BoundedReaderErrors.h"
 #include "core/FileStrings.h"

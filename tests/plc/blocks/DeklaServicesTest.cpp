@@ -2,6 +2,7 @@
 // declarations.
 
 #include "BlocksTestSupport.h"
+#include "core/MakroException.h"
 
 #include "core/Location.h"
 #include "plc/blocks/S7DLCompare.h"

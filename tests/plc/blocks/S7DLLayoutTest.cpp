@@ -3,7 +3,7 @@
 #include "BlocksTestSupport.h"
 #include "support/BlockState.h"
 
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 
 #include <functional>
 

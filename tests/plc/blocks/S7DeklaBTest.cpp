@@ -2,9 +2,11 @@
 // declaration list.
 
 #include "BlocksTestSupport.h"
+#include "core/BoundedReader.h"
+#include "core/ByteWriter.h"
 
 #include "core/FileStrings.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/blocks/BlockNeighbours.h"
 #include "plc/blocks/S7DLFile.h"
 

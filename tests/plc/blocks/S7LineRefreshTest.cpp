@@ -5,6 +5,7 @@
 #include "BlocksTestSupport.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7LineRefresh.h"
+#include "plc/types/OperandModel.h"
 
 namespace {
 

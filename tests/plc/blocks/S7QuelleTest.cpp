@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "BlocksTestSupport.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/blocks/S7Quelle.h"
 #include "support/TempFolder.h"
 

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/BoundedReader.h"
+#include "core/ByteWriter.h"
 #include "core/Location.h"
 #include "core/ScopeGuard.h"
 #include "core/RunModes.h"

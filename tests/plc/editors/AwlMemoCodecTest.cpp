@@ -6,7 +6,7 @@
 
 #include "AwlTestSupport.h"
 #include "plc/cpu/S7BreakU.h"
-#include "plc/cpu/compiler/S7LineBreaks.h"
+#include "plc/compiler/S7LineBreaks.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "../cpu/compiler/CompileFixture.h"
+#include "../compiler/CompileFixture.h"
 #include "plc/blocks/S7DLQueries.h"
 #include "plc/editors/AwlMemoCodec.h"
 

@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "FupTestSupport.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/editors/FupGleichU.h"
 #include "plc/editors/FupLogicU.h"
 #include "plc/editors/FupVerbU.h"
+#include "plc/types/OperandModel.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../cpu/compiler/CompileFixture.h"
+#include "../compiler/CompileFixture.h"
 #include "plc/editors/FupControlU.h"
 #include "plc/operands/S7OperandReader.h"
 #include "plc/types/StlCommand.h"

@@ -1,4 +1,5 @@
 #include "plc/types/BlockNames.h"
+#include "plc/types/OperandModel.h"
 #include "plc/types/PlcMessages.h"
 #include "support/PlcBoxes.h"
 

@@ -1,7 +1,8 @@
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/types/ConstScan.h"
 #include "plc/types/LetterSet.h"
 #include "plc/types/OperandAdrsText.h"
+#include "plc/types/OperandModel.h"
 #include "plc/types/OperandScanner.h"
 
 #include <gtest/gtest.h>

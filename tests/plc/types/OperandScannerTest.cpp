@@ -1,4 +1,5 @@
 #include "plc/types/LetterSet.h"
+#include "plc/types/OperandModel.h"
 #include "plc/types/OperandScanner.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/types/LetterSet.h"
+#include "plc/types/OperandModel.h"
 #include "plc/types/OperandText.h"
 #include "plc/types/S7Line.h"
 

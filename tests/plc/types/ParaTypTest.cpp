@@ -1,7 +1,7 @@
 #include "core/BoundedReader.h"
 #include "core/BoundedReaderErrors.h"
 #include "core/ByteWriter.h"
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
 #include "plc/types/ParaTyp.h"
 #include "plc/types/PlcMessages.h"
 #include "support/PlcBoxes.h"

@@ -1,4 +1,5 @@
-#include "core/MakroException.h"
+#include "core/MakroExceptionBase.h"
+#include "plc/types/OperandModel.h"
 #include "plc/types/PlcMessages.h"
 #include "plc/types/S7Line.h"
 #include "support/PlcBoxes.h"

@@ -1,6 +1,7 @@
 #include "core/Location.h"
 #include "core/MakroException.h"
 #include "core/MessageBoxes.h"
+#include "plc/types/OperandModel.h"
 #include "plc/types/PlcMessages.h"
 #include "plc/types/VarInfo.h"
 #include "support/Messages.h"

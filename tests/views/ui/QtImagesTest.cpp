@@ -20,6 +20,7 @@
 #include "views/AnlageVisu.h"
 #include "views/ElBildKinds.h"
 #include "views/ElImageOperator.h"
+#include "views/Graf2DHost.h"
 #include "views/VisuGlobals.h"
 #include "views/ui/Graf2DForm.h"
 #include "views/ui/QtCanvas2D.h"
@@ -141,6 +142,19 @@ public:
     uint64_t Value = 1234;
 };
 
+// A window without a plant editor around it: nothing is selected or made, no scan runs.
+struct TNoEditorHost : korvex::views::TGraf2DHost {
+    void ClearSelected() override {}
+    void AddSelected(TEl*) override {}
+    void Deselect(TEl*) override {}
+    std::string ClipboardFile() const override { return {}; }
+    TEl* NewElemClass(const TVect&, int32_t, TEl*, const std::string&, const TElCreateOpts*, int32_t,
+                      int32_t) override {
+        return nullptr;
+    }
+    TSimulation* Simulation() const override { return nullptr; }
+};
+
 TEST_F(QtImages, ADoubleClickOnADisplayOpensTheWindowsOneEditorAndEnterWritesIt) {
     korvex::test::ResetPlantState();
     korvex::RegisterSignalElements();
@@ -151,7 +165,8 @@ TEST_F(QtImages, ADoubleClickOnADisplayOpensTheWindowsOneEditorAndEnterWritesIt)
     auto* d = korvex::CreateElement<TTestDigiAnz>();
     d->FVisIsOrgGr = true;
     d->SetAbsPosOhneLastMove({100000, 100000, 0});
-    ui::TGraf2DForm form;
+    TNoEditorHost host;
+    ui::TGraf2DForm form(host);
     form.resize(400, 300);
     form.show();
     form.SetZoom_my_pxl(1000, false);

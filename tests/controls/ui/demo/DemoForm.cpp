@@ -5,6 +5,7 @@
 #include "controls/ui/RadioGroupWidgets.h"
 #include "controls/ui/StateDisplays.h"
 #include "controls/ui/UnitPanels.h"
+#include "core/Units.h"
 
 #include <QLabel>
 

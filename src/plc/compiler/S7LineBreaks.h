@@ -1,0 +1,28 @@
+#pragma once
+// Breakpoints of STL lines in compiled code: toggling a line's breakpoint installs its
+// break data at the line's code cell and makes the network's status recording permanent
+// up to that cell, so the halted CPU shows the network's status whatever the editor shows.
+
+#include <cstdint>
+
+#include "plc/blocks/S7Bau.h"
+#include "plc/compiler/S7CompileQueue.h"
+
+namespace korvex::cpu {
+
+// Installs bp's break data at code cell pos; watch activations of the same network before
+// pos become permanent ones.
+void InstallBreakData(const TLineBreakPoint& bp, int32_t pos, uint32_t locCode);
+
+// Toggles the breakpoint of line alNr of network netzIdx (from 0). True only when a
+// breakpoint was created; empty and block-end lines get none. The line's ErrNo receives the
+// block memory's code. Without compiled code the line keeps its breakpoint for the next
+// compile and no table entry is touched.
+bool AwlBreakClick(TS7Bau& bau, int32_t netzIdx, int32_t alNr);
+// Removes the line's breakpoint; true when it had none.
+bool AwlClearBreak(TS7Bau& bau, int32_t netzIdx, int32_t alNr);
+// The breakpoint of a line that has left its network (the editor deleted the statement):
+// freed, and its table entry too, so that the CPU never halts on it.
+void DropLineBreak(const TS7Bau& bau, TS7Line& line);
+
+}  // namespace korvex::cpu

@@ -1,0 +1,258 @@
+// Operand text services over the operand reader.
+
+#include "plc/compiler/S7OperTextServices.h"
+
+#include "core/AsciiText.h"
+#include "core/TextUtils.h"
+#include "plc/blocks/DataBlockErrors.h"
+#include "plc/blocks/DeklaValueScan.h"
+#include "plc/blocks/S7DB.h"
+#include "plc/blocks/S7DLQueries.h"
+#include "plc/operands/S7OperandReader.h"
+
+
+namespace korvex::compiler {
+
+void RegisterDeklaValueAnyScanner() {
+    blocks::SetAnyPointerScanner([](std::string_view text, int32_t& pos, blocks::TAnyScanResult& out) {
+        if (pos < 1 || static_cast<std::size_t>(pos) > text.size()) return false;
+        TS7Line line;
+        RCorrName corr;
+        TParaTyp typ;
+        if (!ReadOperand(text.substr(static_cast<std::size_t>(pos - 1)), line, nullptr, nullptr, corr, typ,
+                         AbsoluteOnly))
+            return false;
+        if (line.O != AnyOpt || !line.AnyZeiger) return false;
+        const TS7Line& sub = *line.AnyZeiger;
+        out.Kind = sub.O;
+        out.ByteNr = sub.By();
+        out.BitNr = sub.Bi();
+        out.DBNr = sub.P3();
+        if (sub.Lbl.size() >= 4) {
+            out.AnyCode = static_cast<uint8_t>(sub.Lbl[1]);
+            out.Count = static_cast<uint16_t>(static_cast<uint8_t>(sub.Lbl[2]) << 8 | static_cast<uint8_t>(sub.Lbl[3]));
+        }
+        pos = static_cast<int32_t>(text.size() + 1);
+        return true;
+    });
+}
+
+}  // namespace korvex::compiler
+
+namespace {
+
+std::string PlainName(const TSyms& s) {
+    std::string n = s.FSym.empty() ? s.FAbs : s.FSym;
+    if (!n.empty() && n[0] == '#') n.erase(0, 1);
+    return n;
+}
+
+bool IsDbKind(TOpt o) {
+    switch (o) {
+    case DD_Opt: case DW_Opt: case DX_Opt: case DY_Opt: case DArOpt: case DStOpt: case DO_Opt: case DUDOpt: return true;
+    default: return false;
+    }
+}
+
+bool IsLocalStructKind(TOpt o) {
+    switch (o) {
+    case IArOpt: case FArOpt: case LArOpt: case IStOpt: case FStOpt: case LStOpt: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+TS7DL* SymToDeklaLine(TS7List* dekla, std::string_view text, TNotifyTreaty* treaty) {
+    TS7Line line;
+    RCorrName corr;
+    TParaTyp typ;
+    if (!ReadOperand(text, line, dekla, nullptr, corr, typ, SymbolsFirst)) return nullptr;
+    try {
+        if (IsDbKind(line.O)) {
+            if (line.AdrArt != VQAdr) return nullptr;
+            TS7DB* db = DbList().GiveDBlock(line.P3());
+            return db ? db->VollQualNameToStructDL(line.Arga, treaty) : nullptr;
+        }
+        if (IsLocalStructKind(line.O) && dekla) return SymToS7DL(*dekla, PlainName(line.Arga), treaty);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return nullptr;
+}
+
+TS7DL* SymToDeklaLineNoTreaty(TS7List* dekla, std::string_view text) { return SymToDeklaLine(dekla, text, nullptr); }
+
+int32_t CdsListIndex(std::string_view head) {
+    std::size_t i = 0;
+    if (!head.empty() && head[0] == '%') i = 1;
+    if (head.size() != i + 3 || (head[i] != 'I' && head[i] != 'i')) return -1;
+    if (!korvex::IsDigit(head[i + 1]) || !korvex::IsDigit(head[i + 2])) return -1;
+    return (head[i + 1] - '0') * 10 + (head[i + 2] - '0');
+}
+
+namespace {
+int32_t DecimalOf(std::string_view s) {
+    if (s.empty() || s.size() > 9) throw EMakroException("'" + std::string(s) + "' is not a valid integer value");
+    int32_t v = 0;
+    for (char c : s) {
+        if (!korvex::IsDigit(c)) throw EMakroException("'" + std::string(s) + "' is not a valid integer value");
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+}  // namespace
+
+void StrToOmrAdrs(std::string_view text, bool bit, TAdrs& adrs) {
+    adrs = TAdrs{};
+    const std::size_t dot = text.find('.');
+    const std::string_view head = dot == std::string_view::npos ? text : text.substr(0, dot);
+    std::string_view rest = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+    if (!rest.empty() && rest[0] == '%') rest.remove_prefix(1);
+    if (rest.empty()) return;
+    const int32_t channel = CdsListIndex(head);
+    uint8_t area = 0;
+    std::size_t numStart = 1;
+    switch (rest[0]) {
+    case 'C': area = 0; numStart = 3; break;
+    case 'D': area = 5; break;
+    case 'H': area = 4; break;
+    case 'W': area = 3; break;
+    default: throw EMakroException("#150116_0549 Not implemented yet");
+    }
+    const std::string_view num = rest.size() > numStart ? rest.substr(numStart) : std::string_view();
+    adrs.DBNr = static_cast<uint16_t>((area << 8) | (static_cast<uint8_t>(channel) & 0xFF));
+    if (!bit) {
+        adrs.ByteNr = static_cast<uint16_t>(DecimalOf(num) * 2);
+        adrs.Opt = OmWOpt;
+        return;
+    }
+    if (num.size() < 3) throw EMakroException("'" + std::string(num) + "' is not a valid integer value");
+    const int32_t b = DecimalOf(num.substr(num.size() - 2));
+    const int32_t w = DecimalOf(num.substr(0, num.size() - 2));
+    if (b > 15) throw EMakroException("'" + std::string(num) + "' is not a valid bit address");
+    adrs.BitNr = static_cast<uint16_t>(b % 8);
+    adrs.ByteNr = static_cast<uint16_t>(2 * w + 1 - b / 8);
+    adrs.Opt = OmXOpt;
+}
+
+bool ScanJumpLabel(std::string_view text, TOpt& kind, TSyms& syms) {
+    if (text.empty() || text.size() > 4) return false;
+    for (char c : text)
+        if (!korvex::IsIdentChar(c)) return false;
+    kind = LblOpt;
+    syms.FSym = std::string(text);
+    syms.FAbs.clear();
+    syms.FKom = "Sprungziel im Baustein";
+    return true;
+}
+
+int32_t StructOperSize(TS7List* dekla, const TS7Line& line) {
+    try {
+        if (line.O == DStOpt && line.AdrArt == VQAdr) {
+            TS7DB* db = DbList().GiveDBlock(line.P3());
+            return db ? db->NameToStructSize(line.Arga) : -1;
+        }
+        if ((line.O == IStOpt || line.O == FStOpt || line.O == LStOpt) && dekla)
+            return NameToStructSize(*dekla, PlainName(line.Arga));
+    } catch (const std::exception&) {
+        return -1;
+    }
+    return -1;
+}
+
+// --- addresses of coupling variables ----------------------------------------------------
+
+namespace {
+
+struct TFamily {
+    TOpt X, B, W, D, S, O;  // O is O__Opt where the family has no 64-bit kind
+    const char* Key;
+};
+
+bool FamilyOf(TOpt o, TFamily& f) {
+    static const TFamily fams[] = {
+        {PiXOpt, PiBOpt, PiWOpt, PiDOpt, PiSOpt, PiOOpt, "#11031_1330"},
+        {PqXOpt, PqBOpt, PqWOpt, PqDOpt, PqSOpt, PqOOpt, "#11031_1331"},
+        {PmXOpt, PmBOpt, PmWOpt, PmDOpt, PmSOpt, PmOOpt, "#11031_1332"},
+        {CiXOpt, CiBOpt, CiWOpt, CiDOpt, CiSOpt, O__Opt, "#11031_1330"},
+        {CqXOpt, CqBOpt, CqWOpt, CqDOpt, CqSOpt, O__Opt, "#11031_1331"},
+        {CmXOpt, CmBOpt, CmWOpt, CmDOpt, CmSOpt, O__Opt, "#11031_1332"},
+    };
+    for (const TFamily& c : fams)
+        if (o == c.X || o == c.B || o == c.W || o == c.D || o == c.S || (c.O != O__Opt && o == c.O)) {
+            f = c;
+            return true;
+        }
+    return false;
+}
+
+const TS7DL* OwnerLineOf(const TS7DL& line) { return line.FOwnerDeklaB ? line.FOwnerDeklaB->FOwnerDL : nullptr; }
+
+}  // namespace
+
+TAdrs CdsFullAdr(const TS7DL& line) {
+    if (!line.FCdsOmrAtStr.empty()) {
+        TOper op;
+        int32_t err = 0;
+        StrToOper(line.FCdsOmrAtStr, op, err);
+        return op.A;
+    }
+    if (!line.FOwnerDeklaB) return TAdrs{};
+    const TS7DL* owner = OwnerLineOf(line);
+    if (!owner) throw ECdsFullAdr("#110310_1321\r\nInternal error. No solution found yet.");
+    return CdsMemberAdr(CdsFullAdr(*owner), line);
+}
+
+TAdrs CdsMemberAdr(const TAdrs& o, const TS7DL& line) {
+    TFamily f;
+    if (!FamilyOf(o.Opt, f)) throw ECdsFullAdr("#110310_1328\r\nNur %I oder %Q sind bislang für Typen erlaubt.");
+    TAdrs a = o;
+    a.ByteNr = static_cast<uint16_t>(o.ByteNr + line.ByteNr);
+    a.BitNr = 0;
+    switch (line.Code()) {
+    case BoolTyp: a.Opt = f.X; a.BitNr = line.BitNr; break;
+    case ByteTyp: case SINTtyp: a.Opt = f.B; break;
+    case IntTyp: case WordTyp: a.Opt = f.W; break;
+    case DWordTyp: case DIntTyp: case RealTyp: a.Opt = f.D; break;
+    case UdtTyp: a.Opt = f.S; break;
+    case LREALtyp: case OktoTyp:
+        if (f.O != O__Opt) {
+            a.Opt = f.O;
+            break;
+        }
+        [[fallthrough]];
+    default:
+        throw ECdsFullAdr(std::string(f.Key) + "\r\nNur BOOL, BYTE, WORD, INT, DWORD, REAL sind bislang erlaubt\r\nGefunden: " +
+                          ParaTypIName(line.Code()));
+    }
+    return a;
+}
+
+TAdrs OmrFullAdr(const TS7DL& line) {
+    if (!line.FCdsOmrAtStr.empty()) {
+        TAdrs a;
+        StrToOmrAdrs(line.FCdsOmrAtStr, line.Code() == BoolTyp, a);
+        return a;
+    }
+    const TS7DL* owner = OwnerLineOf(line);
+    if (!owner) throw EOmrFullAdr("#110310_1321\r\nInternal error. No solution found yet.");
+    const TAdrs o = OmrFullAdr(*owner);
+    if (!((o.Opt >= OmXOpt && o.Opt <= OmDOpt) || o.Opt == OmOOpt))
+        throw EOmrFullAdr("#150115_1239 Nur %I oder %Q sind bislang für Typen erlaubt.");
+    TAdrs a = o;
+    a.ByteNr = static_cast<uint16_t>(o.ByteNr + line.ByteNr);
+    a.BitNr = 0;
+    switch (line.Code()) {
+    case BoolTyp: a.Opt = OmXOpt; a.BitNr = line.BitNr; break;
+    case ByteTyp: case SINTtyp: a.Opt = OmBOpt; break;
+    case IntTyp: case WordTyp: a.Opt = OmWOpt; break;
+    case DWordTyp: case DIntTyp: case RealTyp: a.Opt = OmDOpt; break;
+    case LREALtyp: case OktoTyp: a.Opt = OmOOpt; break;
+    case UdtTyp: throw EOmrFullAdr("#150115_1240 Nicht fertig");
+    default:
+        throw EOmrFullAdr("#150115_1235 Nur BOOL, BYTE, WORD, INT, DWORD, REAL sind bislang erlaubt\r\nGefunden: " +
+                          ParaTypIName(line.Code()));
+    }
+    return a;
+}
