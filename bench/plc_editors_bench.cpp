@@ -1,15 +1,27 @@
 // The FBD/LAD editor converts a network on every switch of network or representation and
 // lays out and paints the whole tree on every repaint and status refresh: these measure one
 // conversion, one layout with painting, and one write back of a network of bit logic.
+// The STL view renders a network on every switch and parses it on every take-over, and
+// rewrites every line with its status values on every status refresh: these measure a
+// render and a parse of a long network and a status refresh.
 
+#include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7Netz.h"
+#include "plc/blocks/SPSProgU.h"
+#include "plc/cpu/CpuPropsU.h"
+#include "plc/cpu/S7Watch.h"
+#include "plc/editors/AwlMemoCodec.h"
+#include "plc/editors/AwlMemoCore.h"
+#include "plc/editors/AwlMemoText.h"
 #include "plc/editors/FupControlU.h"
+#include "support/BlockState.h"
 #include "plc/operands/S7OperandReader.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,5 +108,86 @@ void BM_WriteBack(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * netz.Count());
 }
 BENCHMARK(BM_WriteBack)->Arg(4)->Arg(12);
+
+}  // namespace
+
+namespace {
+
+using korvex::editors::TAwlCodec;
+
+// `n` statements of bit logic and word loads with comments, as a user writes them.
+std::vector<std::string> StlText(int n) {
+    static const char* const bits[] = {"U  E ", "O  M ", "=  A "};
+    std::vector<std::string> memo;
+    for (int i = 0; i < n; ++i) {
+        const int k = i % 5;
+        const std::string text = k < 3 ? bits[k] + std::to_string(i / 8 % 100) + "." + std::to_string(i % 8)
+                                       : (k == 3 ? "L  MW " : "T  MW ") + std::to_string(2 * (i % 50));
+        memo.push_back("      " + text + "  // Zeile " + std::to_string(i));
+    }
+    memo.push_back({});
+    return memo;
+}
+
+void BM_AwlParse(benchmark::State& state) {
+    const std::vector<std::string> text = StlText(static_cast<int>(state.range(0)));
+    TS7Netz netz(nullptr, nullptr);
+    for (auto _ : state) {
+        std::vector<std::string> memo = text;
+        TAwlCodec codec(netz, nullptr, {40, false});
+        benchmark::DoNotOptimize(codec.Parse(memo));
+    }
+}
+BENCHMARK(BM_AwlParse)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+void BM_AwlRender(benchmark::State& state) {
+    std::vector<std::string> memo = StlText(static_cast<int>(state.range(0)));
+    TS7Netz netz(nullptr, nullptr);
+    TAwlCodec(netz, nullptr, {40, false}).Parse(memo);
+    for (auto _ : state) {
+        TAwlCodec codec(netz, nullptr, {40, false});
+        benchmark::DoNotOptimize(codec.Render());
+    }
+}
+BENCHMARK(BM_AwlRender)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+class BenchOwner : public korvex::editors::IAwlMemoOwner {
+public:
+    korvex::editors::TAwlLayout Layout() const override { return {40, false}; }
+};
+
+// One status refresh of a network whose every statement has a status entry of the last pass.
+void BM_AwlStatusRefresh(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    korvex::test::ResetBlockState();
+    auto* bau = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(OB_Opt, 1));
+    std::vector<std::string> memo = StlText(n);
+    TS7Netz& netz = *bau->an(0);
+    TAwlCodec(netz, bau, {40, false}).Parse(memo);
+    std::vector<TWatch> entries(static_cast<std::size_t>(n));
+    for (int i = 0; i < n && i < netz.Count(); ++i) {
+        netz.an(i)->WatchIdx = i;
+        entries[static_cast<std::size_t>(i)] = TWatch{i % 2 == 0, vTrue, true, 1000 + i, 0, i, 0, 0, 0, wnNeu};
+    }
+    netz.FWatchArr = entries.data();
+    korvex::editors::TAwlMemoText text;
+    BenchOwner owner;
+    korvex::editors::TAwlMemoCore core(text, owner);
+    core.SetBau(bau);
+    core.Netz = &netz;
+    std::vector<korvex::editors::TAwlLine> shown;
+    for (const std::string& l : memo) shown.push_back({l, korvex::editors::acBlack});
+    text.SetLines(shown);
+    const TCpuProps props = ProgCpuProps();
+    for (auto _ : state) {
+        // The CPU wrote every entry anew since the last refresh (a few stores).
+        for (TWatch& w : entries) w.WatchNeu = wnNeu;
+        benchmark::DoNotOptimize(core.RefreshWatch(props));
+    }
+    if (text.Line(1).size() <= 40) state.SkipWithError("no status values beside the lines");
+    netz.FWatchArr = nullptr;
+    korvex::test::ResetBlockState();
+}
+BENCHMARK(BM_AwlStatusRefresh)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

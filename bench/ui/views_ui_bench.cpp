@@ -10,6 +10,7 @@
 #include <QImage>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "elements/material/ElFBand.h"
 #include "elements/process/ProcessRegister.h"
@@ -89,7 +90,8 @@ korvex::views::ui::TGraf2DForm& Window(int n) {
         form.resize(1000, 800);
         form.SetZoom_my_pxl(1000, false);
         form.HorzScrollPosSetzen(n * 2000);
-        form.VertScrollPosSetzen(form.WeissHoehe_pxl - 800);
+        // The plants stand in the top 0.8 m of the play space.
+        form.VertScrollPosSetzen(0);
         form.GrafikRegisterBilder();
     }
     return *forms[n];
@@ -117,5 +119,29 @@ void BM_Graf2DRefreshMovedProducts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Graf2DRefreshMovedProducts)->Unit(benchmark::kMillisecond);
+
+// A running plant's usual redraw: a few products moved, every picture compared with what
+// the window painted last, and only the changed areas painted again.
+void BM_Graf2DRefreshFewMoved(benchmark::State& state) {
+    auto& form = Window(1);
+    QImage image(form.size(), QImage::Format_ARGB32_Premultiplied);
+    form.render(&image);
+    form.GrafikRefreshGrafik();
+    std::vector<TEl*> moved;
+    for (TEl* p : PlantLists().NormDynListe)
+        if (p->FVisFilter == 2 && moved.size() < static_cast<std::size_t>(state.range(0))) moved.push_back(p);
+    int32_t step = 1000;
+    for (auto _ : state) {
+        for (TEl* p : moved) p->FAbsPos.kx += step;
+        step = -step;
+        form.GrafikRefreshGrafik();
+        const QRegion& area = form.LastRefreshArea();
+        if (!area.isEmpty()) form.render(&image, area.boundingRect().topLeft(), area);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["pictures"] = static_cast<double>(form.GrafikBildList().size());
+    state.counters["rects"] = form.LastRefreshArea().rectCount();
+}
+BENCHMARK(BM_Graf2DRefreshFewMoved)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

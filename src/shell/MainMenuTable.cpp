@@ -149,7 +149,7 @@ std::vector<TMenuEntry> MakeTable() {
         Hooked("MIUmverdrahten", "MSPS", "&Umverdrahten", "Umverdrahten"),
         Item("MIResetSPS", "MSPS", "&Reset SPS"),
         Item("MISpsurloeschen", "MSPS", "SPS ur&löschen"),
-        Hooked("MISPSDrucken", "MSPS", "Drucken", "BlockEditor", 3255),
+        Hooked("MISPSDrucken", "MSPS", "Drucken", "BlockPrint", 3255),
         Hooked("MIBausteineImAS", "MSPS", "Bausteine im AS", "BausteineImAS", 3256),
         Hooked("MICPUEigenschaften", "MSPS", "&CPU-Eigenschaften", "CpuEigenschaften", 3253),
         Separator("MSPSSep1", "MSPS"),
@@ -158,7 +158,7 @@ std::vector<TMenuEntry> MakeTable() {
 
         Menu("Baustein2", "Baustein", 90),
         Hooked("MIBausteinNeu", "Baustein2", "&Neu", "BlockDialogs", 3257),
-        Hooked("MIBausteinOeffnen", "Baustein2", "Ö&ffnen", "BlockDialogs", 3295, 1, "F3"),
+        Hooked("MIBausteinOeffnen", "Baustein2", "Ö&ffnen", "BlockOpen", 3295, 1, "F3"),
         Sub("MIBausteinNeuOeffnen", "Baustein2", "Zuletzt verwendet"),
 
         Menu("MAnsicht", "A&nsicht", 120),
@@ -201,7 +201,7 @@ std::vector<TMenuEntry> MakeTable() {
 
         // Commands reached by their keys or tool buttons alone.
         ShortcutOnly("AStop", "Stop", "F5"),
-        ShortcutOnly("ADownload", "Über&tragen", "F11", "BlockEditor"),
+        ShortcutOnly("ADownload", "Über&tragen", "F11", "BlockDownload"),
         ShortcutOnly("AHilfe", "Hilfe", "F1"),
         ShortcutOnly("ANextGrafik", "Anlage bearbeiten", ""),
         ShortcutOnly("TBSymboltabelle", "Symbole", ""),

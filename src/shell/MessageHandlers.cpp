@@ -206,7 +206,7 @@ const std::vector<TMainFormMessageInfo>& MainFormMessageTable() {
         {3292, "CmHalt"},
         {3293, "CmCloseGrafiks"},
         {3294, "CmOpenGrafiks"},
-        {3295, "CmOpenBauDialog", "BlockDialogs"},
+        {3295, "CmOpenBauDialog", "BlockOpen"},
         {3296, "CmOpenAdrTabelle", "AdressenTabelle"},
         {3297, "CmOpenSymTabelle", "SymbolTabelle"},
         {3298, "CmOpenElemTree", "ElementBaum"},

@@ -13,7 +13,6 @@
 #include "core/LocationFwd.h"
 #include "core/Notification.h"
 #include "plant/IntfInfo.h"
-#include "plant/Modul.h"
 #include "plant/Poke.h"
 #include "plc/types/OperandRecords.h"
 #include "plc/types/ParaTyp.h"
@@ -27,6 +26,7 @@ void NoteSignalAddressChanged(const TIntfInfo& s, const TAdrs& old);
 }  // namespace korvex
 
 class TModul;
+struct TPrivId;
 class TZStream;
 class TIntfInfo;
 class TSimDeklaIntf;

@@ -140,4 +140,38 @@ private:
     std::vector<Shape> FShapes;
 };
 
+// Folds every drawing operation, with the pen, brush and font it was drawn with, into one
+// 64-bit value: two paints that give the same value drew the same thing. The 2D window
+// compares the values of its pictures between two redraws and repaints only the pictures
+// whose value changed. Text is measured as the recording canvas measures it, and what an
+// image measures counts like what it draws (its layout may follow the measure).
+class HashingCanvas2D : public Canvas2D {
+public:
+    void Polyline(std::span<const TVec2> points) override { AddPoints(1, points); }
+    void Polygon(std::span<const TVec2> points) override { AddPoints(2, points); }
+    void Rectangle(const TPxlRect& r) override { AddRect(3, r); }
+    void FillRect(const TPxlRect& r) override { AddRect(4, r); }
+    void Ellipse(const TPxlRect& r) override { AddRect(5, r); }
+    void SetPixel(int32_t x, int32_t y, TColor c) override;
+    void TextOut(int32_t x, int32_t y, std::string_view text) override;
+    TVec2 TextExtent(std::string_view text) override;
+    void StretchDraw(const TPxlRect& r, const TBitmap& bmp, TCopyMode mode) override;
+    void PatternFill(const TPxlRect& r, const TBitmap& pattern) override;
+    TPxlRect ButtonFrame(const TPxlRect& r, bool down) override;
+
+    // Folds a value of the caller's (an image's place, a handle) into the value.
+    void Add(uint64_t v) noexcept;
+    uint64_t Value() const noexcept { return FValue; }
+    void Reset() noexcept { FValue = kSeed; }
+
+private:
+    static constexpr uint64_t kSeed = 0xcbf29ce484222325ull;
+    void AddState();
+    void AddText(std::string_view text);
+    void AddPoints(uint64_t op, std::span<const TVec2> points);
+    void AddRect(uint64_t op, const TPxlRect& r);
+    void AddBitmap(const TBitmap& bmp);
+    uint64_t FValue = kSeed;
+};
+
 }  // namespace korvex

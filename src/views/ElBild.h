@@ -99,6 +99,11 @@ public:
     TImageTypeRec ImageRec;
     bool FForce = true;         // the next layout recomputes bounds and painter
     bool FImageVisible = true;  // toggled while the picture blinks
+    // What the window last asked to paint of the picture (TGraf2DForm::TakeChangedAreas):
+    // the extent of its images and handles and the value of their drawing.
+    TPxlRect FPaintedExtent{};
+    uint64_t FPaintedValue = 0;
+    bool FPaintedKnown = false;
 
     // The image's rectangle in window pixels.
     TPxlRect Bounds() const noexcept {

@@ -335,7 +335,6 @@ void TGraf2DForm::AddBildZuGraf2D(TElBildxD* bild) {
     } else {
         FBilder.push_back(std::move(b));
     }
-    InvalidateWindow();
 }
 
 TBildXdList TGraf2DForm::GrafikBildList() const {
@@ -346,8 +345,76 @@ TBildXdList TGraf2DForm::GrafikBildList() const {
 }
 
 void TGraf2DForm::RemoveBild(TElBildxD* bild) {
-    std::erase_if(FBilder, [bild](const std::unique_ptr<korvex::views::TElBild>& b) { return b.get() == bild; });
-    InvalidateWindow();
+    auto it = std::find_if(FBilder.begin(), FBilder.end(), [bild](const auto& b) { return b.get() == bild; });
+    if (it == FBilder.end()) return;
+    // What it painted last and what it would paint now (a picture that came and went between
+    // two refreshes was painted by a whole repaint).
+    korvex::TPxlRect now;
+    PaintValue(**it, now);
+    if ((*it)->FPaintedKnown) FGoneAreas.push_back((*it)->FPaintedExtent);
+    FGoneAreas.push_back(now);
+    FBilder.erase(it);
+}
+
+namespace {
+
+bool IsEmpty(const korvex::TPxlRect& r) noexcept { return r.Right <= r.Left || r.Bottom <= r.Top; }
+
+void Unite(korvex::TPxlRect& into, const korvex::TPxlRect& r) noexcept {
+    if (IsEmpty(r)) return;
+    if (IsEmpty(into)) {
+        into = r;
+        return;
+    }
+    into = {std::min(into.Left, r.Left), std::min(into.Top, r.Top), std::max(into.Right, r.Right),
+            std::max(into.Bottom, r.Bottom)};
+}
+
+}  // namespace
+
+uint64_t TGraf2DForm::PaintValue(korvex::views::TElBild& b, korvex::TPxlRect& extent) const {
+    // The same pictures, images and handles as the widget's paint.
+    korvex::HashingCanvas2D c;
+    extent = {};
+    if (b.VisibleOnCanvas() && b.FImageVisible) {
+        b.PaintImages([&](korvex::views::TElImage& img) {
+            const korvex::TPxlRect& r = img.Bounds();
+            if (IsEmpty(r)) return;
+            c.Add(uint64_t(static_cast<uint32_t>(r.Left)) | uint64_t(static_cast<uint32_t>(r.Top)) << 32);
+            c.Add(uint64_t(static_cast<uint32_t>(r.Right)) | uint64_t(static_cast<uint32_t>(r.Bottom)) << 32);
+            try {
+                img.PaintOn(c);
+            } catch (const std::exception&) {
+                // The paint shows the image's rectangle instead.
+                c.Add(0xBAD0000000000000ull | img.PenColor);
+            }
+            Unite(extent, r);
+        });
+    }
+    if (b.Frame && b.Frame->Visible() && b.VisibleOnCanvas() && b.Image) {
+        for (const TVec2& h : b.Frame->Draw(b.Image->Bounds(), b.View())) {
+            c.Add(uint64_t(static_cast<uint32_t>(h.x)) | uint64_t(static_cast<uint32_t>(h.y)) << 32);
+            Unite(extent, {h.x, h.y, h.x + korvex::views::kHandleSize, h.y + korvex::views::kHandleSize});
+        }
+    }
+    return c.Value();
+}
+
+std::vector<korvex::TPxlRect> TGraf2DForm::TakeChangedAreas() {
+    std::vector<korvex::TPxlRect> out = std::move(FGoneAreas);
+    FGoneAreas.clear();
+    for (auto& b : FBilder) {
+        korvex::TPxlRect extent;
+        const uint64_t value = PaintValue(*b, extent);
+        if (b->FPaintedKnown && value == b->FPaintedValue && extent == b->FPaintedExtent) continue;
+        if (b->FPaintedKnown) out.push_back(b->FPaintedExtent);
+        out.push_back(extent);
+        b->FPaintedKnown = true;
+        b->FPaintedValue = value;
+        b->FPaintedExtent = extent;
+    }
+    std::erase_if(out, IsEmpty);
+    return out;
 }
 
 korvex::views::TElBild* TGraf2DForm::BildMitMutterElSchonDa(const TEl* el) const {

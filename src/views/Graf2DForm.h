@@ -63,6 +63,14 @@ public:
     korvex::views::TElBild* BildMitMutterElSchonDa(const TEl* el) const;
     // Lays every picture out again; `force` also those whose element did not change.
     void LayoutAll(bool force);
+    // The client areas to paint again since the last call: of every picture whose drawing
+    // (its images' places and what they draw, its frame's handles) differs from what the
+    // window was last asked to paint, the old and the new extent; of every picture that
+    // went, its extent. A layout that changed nothing visible asks for nothing.
+    std::vector<korvex::TPxlRect> TakeChangedAreas();
+    // The extent of what the picture draws now and the value of its drawing (0 extent and
+    // the empty drawing's value when it draws nothing).
+    uint64_t PaintValue(korvex::views::TElBild& b, korvex::TPxlRect& extent) const;
     // The topmost picture whose image takes the mouse at a client point (the image in
     // `image`); nullptr where the mouse passes to the background.
     korvex::views::TElBild* BildAt(int32_t x, int32_t y, korvex::views::TElImage** image = nullptr);
@@ -166,6 +174,8 @@ protected:
     // pictures go behind every other.
     virtual void AddBildZuGraf2D(TElBildxD* bild);
     std::vector<std::unique_ptr<korvex::views::TElBild>> FBilder;
+    // The extents of pictures removed since the last TakeChangedAreas.
+    std::vector<korvex::TPxlRect> FGoneAreas;
     // False while the window closes.
     virtual bool Closing() const { return false; }
 

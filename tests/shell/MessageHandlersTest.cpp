@@ -141,7 +141,8 @@ TEST_F(MessageHandlers, MessagesThatClickAMenuItemReachTheItemsWindow) {
         {korvex::msg::CmHptMiQuerverweiseClick, "Querverweise", 3051, 0},
         {korvex::msg::CmQuerverweise, "Querverweise", 3051, 0},
         {korvex::msg::CmMiCpuEigenschaftenClick, "CpuEigenschaften", 3253, 0},
-        {korvex::msg::CmBausteinOeffnen, "BlockDialogs", 3295, 1},
+        {korvex::msg::CmBausteinOeffnen, "BlockOpen", 3295, 1},
+        {korvex::msg::CmHptMiSpsDruckenClick, "BlockPrint", 3255, 0},
         {korvex::msg::CmHptMiBausteinNeuClick, "BlockDialogs", 3257, 0},
         {korvex::msg::CmMiEditScriptClick, "ScriptEditor", 3262, 0},
     };

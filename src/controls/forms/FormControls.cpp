@@ -2,6 +2,7 @@
 
 #include "controls/IntfPanel.h"
 #include "core/MakroException.h"
+#include "plant/El.h"
 #include "signals/IntfInfo.h"
 
 namespace korvex::forms {
@@ -28,6 +29,12 @@ std::vector<std::string> SplitLines(const std::string& text) {
         start = nl + 1;
     }
     return lines;
+}
+
+bool AncestorEdited(const TModul& o) {
+    for (TEl* e : GroupEditList())
+        if (e != &o && o.IsSohnVon(e)) return true;
+    return false;
 }
 
 TControlDecl Anker(std::string name) {

@@ -293,6 +293,9 @@ TControlDecl GroupBox(std::string name, std::string caption, std::vector<TItem> 
 
 // A vector in micrometres: an absolute position (vectKind 1) or a plain vector such as a
 // size (0). In a multi-selection a coordinate typed as "+n" shifts every object.
+// Whether an ancestor of the object is among the objects a multi-selection edits.
+bool AncestorEdited(const TModul& o);
+
 template <class T>
 TControlDecl Vect(std::string name, std::string caption, int32_t vectKind, TProp<T, TVect> p) {
     TControlDecl d = Decl(TControlKind::Vect, std::move(name), std::move(caption));
@@ -313,12 +316,15 @@ TControlDecl Vect(std::string name, std::string caption, int32_t vectKind, TProp
             m.GetData_my(v);
             p.Set(o, v);
         },
-        [p](auto& m, T& o, auto&) {
+        [p, vectKind](auto& m, T& o, auto&) {
             bool changed = false, shifted = false;
             TBoolVector posChange{};
             TVect newPos{}, shift{};
             m.GetDummyDataMitShift(changed, posChange, newPos, shifted, shift);
             if (!changed && !shifted) return;
+            // A position moves the children along: a child whose ancestor is edited too has
+            // been shifted with it already.
+            if (vectKind == 1 && AncestorEdited(o)) shift = {};
             TVect v = p.Get(o);
             for (TKoord k : controls::kKoords) {
                 if (posChange[static_cast<size_t>(k)]) v[k] = newPos[k];

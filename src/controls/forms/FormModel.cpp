@@ -202,11 +202,32 @@ void TFormModel::GetData() {
         if (Taken(c)) c.Decl->Binding.GetData(*c.Model, *FFirst, c.Ctx);
 }
 
+namespace {
+
+// The objects with an ancestor before their descendants (else in the selection's order): a
+// position typed for both then holds for both, the descendant being placed after its
+// ancestor carried it along.
+std::vector<TModul*> TakeOrder(std::vector<TModul*> objects) {
+    std::vector<std::pair<size_t, TModul*>> keyed;
+    keyed.reserve(objects.size());
+    for (TModul* o : objects) {
+        size_t ancestors = 0;
+        for (TModul* other : objects)
+            if (other != o && o->IsSohnVon(other)) ++ancestors;
+        keyed.emplace_back(ancestors, o);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) objects[i] = keyed[i].second;
+    return objects;
+}
+
+}  // namespace
+
 void TFormModel::GetDummyData() {
     // The first object's save reads the controls (a multi-selection writes nothing there),
     // then every selected object takes what is not mixed.
     GetData();
-    for (TModul* o : Selection())
+    for (TModul* o : TakeOrder(Selection()))
         for (TFormControl& c : FControls)
             if (Taken(c) && c.Decl->Binding.Accepts(*o)) c.Decl->Binding.GetDummy(*c.Model, *o, c.Ctx);
 }
@@ -245,8 +266,10 @@ void TFormModel::FollowRun(bool running) {
             else
                 c.Model->SetEnabled(false);
         } else if (panel) {
+            // As filled: enabled, an unused signal with its emptied, locked edits.
             panel->BUseEnabled = true;
-            panel->SetEnabled(panel->GetPanelUsed());
+            panel->SetEnabled(true);
+            if (!panel->GetPanelUsed()) panel->PanelUnUsedView();
         } else {
             c.Model->SetEnabled(c.SavedEnabled);
         }

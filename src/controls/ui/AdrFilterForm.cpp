@@ -95,9 +95,10 @@ void TAdrFilterForm::showEvent(QShowEvent* event) {
     FPositionRestored = true;
 }
 
-void TAdrFilterForm::hideEvent(QHideEvent* event) {
-    korvex::ui::SaveFormPosition(this, "TAdrFilterForm");
-    QDialog::hideEvent(event);
+void TAdrFilterForm::setVisible(bool visible) {
+    // Read while the window is still mapped (see SaveFormPosition).
+    if (!visible && isVisible()) korvex::ui::SaveFormPosition(this, "TAdrFilterForm");
+    QDialog::setVisible(visible);
 }
 
 void TAdrFilterForm::Apply() {

@@ -45,10 +45,11 @@ public:
     QPushButton* BBOk;
     QPushButton* BHelp;
 
-protected:
     // The dialog opens where it was last closed.
+    void setVisible(bool visible) override;
+
+protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     bool FPositionRestored = false;

@@ -71,14 +71,17 @@ namespace korvex::ui {
 void RestoreFormPosition(QWidget* form, const std::string& formClass, bool withSize) {
     const korvex::TFormPosRec pos = ReadFormPos(formClass);
     if (!pos.Valid) return;
-    if (withSize && pos.Width > 0 && pos.Height > 0) form->resize(pos.Width, pos.Height);
-    form->move(pos.Left, pos.Top);
+    const bool sized = withSize && pos.Width > 0 && pos.Height > 0;
+    // The place of the window's inside, as stored: a place that counts the window manager's
+    // frame is taken by some window managers with the frame's width off, so the form would
+    // creep with every opening.
+    form->setGeometry(pos.Left, pos.Top, sized ? pos.Width : form->width(), sized ? pos.Height : form->height());
 }
 
 void SaveFormPosition(const QWidget* form, const std::string& formClass) {
     korvex::TFormPosRec pos;
-    pos.Left = form->x();
-    pos.Top = form->y();
+    pos.Left = form->geometry().x();
+    pos.Top = form->geometry().y();
     pos.Width = form->width();
     pos.Height = form->height();
     pos.Valid = true;

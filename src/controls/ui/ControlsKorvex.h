@@ -25,7 +25,8 @@ void UseFormFont(QWidget* w);
 // The GUI thread runs `work` (at once when the caller is the GUI thread).
 void InGuiThread(QObject* context, std::function<void()> work);
 // The stored place (and size, when `withSize`) of a form class, given to the form when it
-// is first shown; and the form's place stored when it is hidden (section "FormPos").
+// is first shown; and the form's place stored (section "FormPos"), called before the form is
+// hidden: once the window is unmapped its frame is no longer known and the place creeps.
 void RestoreFormPosition(QWidget* form, const std::string& formClass, bool withSize);
 void SaveFormPosition(const QWidget* form, const std::string& formClass);
 

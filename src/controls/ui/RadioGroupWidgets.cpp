@@ -75,6 +75,8 @@ void PlacedRadioGroupWidget<Model>::Show() {
         SetRadioChecked(b, m.Checked);
     }
     if (height() < this->Height() + dy) resize(width(), this->Height() + dy);
+    // A locked group locks all of its buttons (they keep their own states for later).
+    this->setEnabled(this->Enabled());
 }
 
 template class MappedRadioGroupWidget<ComRadioGroupModel>;

@@ -16,10 +16,14 @@ inline QCheckBox* ReadOnlyBox(const char* caption) {
     return b;
 }
 
-// The window kept in `slot`: made on first use with `owner` as its owner, then shown.
+// The window kept in `slot`: made on first use with `owner` as its owner, then shown. It
+// carries the property "CouplingWindow" (the main window's "Aktives links oben" moves it).
 template <class TForm>
 TForm& ShowSingleWindow(QPointer<TForm>& slot, QWidget* owner) {
-    if (!slot) slot = new TForm(owner);
+    if (!slot) {
+        slot = new TForm(owner);
+        slot->setProperty("CouplingWindow", true);
+    }
     slot->show();
     slot->raise();
     return *slot;

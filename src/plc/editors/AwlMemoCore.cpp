@@ -14,6 +14,7 @@
 #include "plc/cpu/S7WatchText.h"
 #include "plc/compiler/S7LineBreaks.h"
 #include "plc/types/BlockNames.h"
+#include "plc/types/OperandAdrsText.h"
 
 namespace korvex::editors {
 
@@ -224,6 +225,19 @@ TOper TAwlMemoCore::LineToTOper(int32_t line, int32_t& errNo) const {
     o.A.BitNr = l.Bi();
     o.A.ByteNr = l.By();
     o.A.DBNr = l.P3();
+    // A line read from the block file names a global operand by its symbol alone until it
+    // is compiled; its absolute text follows from the address.
+    const bool fb = o.A.Opt == FB_Opt || o.A.Opt == SFBOpt;
+    if (o.S.FAbs.empty() && (fb || korvex::blocks::IsGlobalOperandKind(o.A.Opt))) {
+        try {
+            o.S.FAbs = AdrsToOperandStr(o.A);
+            // The CALL of an FB names its instance too.
+            if (fb && l.C == caltok && o.A.DBNr != 0) o.S.FAbs += ", DB " + std::to_string(o.A.DBNr);
+        } catch (const std::exception&) {
+            // An address without a text of its own leaves the absolute text empty, as for a
+            // local operand.
+        }
+    }
     return o;
 }
 

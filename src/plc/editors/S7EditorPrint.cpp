@@ -10,11 +10,13 @@
 #include "core/PlainPrint.h"
 #include "core/ScopeGuard.h"
 #include "core/TextUtils.h"
+#include "plc/blocks/BlockNeighbours.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DLValues.h"
 #include "plc/blocks/S7Netz.h"
 #include "plc/editors/AwlMemoKeys.h"
 #include "plc/editors/S7EditorCore.h"
+#include "plc/types/OperandAdrsText.h"
 #include "plc/types/S7Line.h"
 
 namespace korvex::editors {
@@ -71,10 +73,14 @@ void PrintNetzSymbols(IPlainPrinter& printer, const TS7Netz& netz) {
     const int32_t size = printer.DruckSchriftGroesse(6);
     ScopeExit restore([&] { printer.DruckSchriftGroesse(size); });
     bool printed = false;
-    for (const TOper& o : used) {
+    for (TOper o : used) {
+        // The network names its operands by address; their texts come from the symbol table.
+        if (o.S.FAbs.empty()) o.S.FAbs = AdrsToOperandStr(o.A);
+        if (o.S.FSym.empty()) korvex::BlockNeighbours().GiveSyms(o.A, o.S, nullptr);
         const std::string& sym = o.S.FSym;
         const std::string& abs = o.S.FAbs;
-        if (sym == abs && o.S.FKom.empty()) continue;
+        // An operand without a symbol of its own and without a comment says nothing new.
+        if ((sym.empty() || sym == abs) && o.S.FKom.empty()) continue;
         const std::string first = sym.empty() ? abs : sym;
         if (first.empty()) continue;
         const std::string second = abs + (o.S.FKom.empty() ? std::string() : "// " + o.S.FKom);

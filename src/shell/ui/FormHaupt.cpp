@@ -28,6 +28,7 @@
 #include "plant/UnDo.h"
 #include "shell/AnlageEdit.h"
 #include "shell/History.h"
+#include "shell/LocationNavigator.h"
 #include "shell/MdiChildPlacement.h"
 #include "core/platform/FileDialogs.h"
 #include "core/platform/MainFormSenders.h"
@@ -40,6 +41,7 @@
 #include "shell/ui/HauptBaseForm.h"
 #include "shell/ui/MainMenus.h"
 #include "shell/ui/MainStatusBar.h"
+#include "shell/ui/MeldungenForm.h"
 #include "shell/ui/ProjektEigenschaftenForm.h"
 #include "shell/ui/StopUhrForm.h"
 #include "shell/ui/ToolBars.h"
@@ -81,6 +83,8 @@ TFormHaupt::TFormHaupt(std::vector<std::string> args, QWidget* parent)
     FMdiArea = new QMdiArea(central);
     setCentralWidget(central);
     FStatus = new TMainStatusBars(this);
+    FMeldungen = std::make_unique<TMeldungenView>(this);
+    FNavigator = std::make_unique<TShellLocationNavigator>();
     FCore = std::make_unique<TMainFormCore>(*this);
     FHauptBase = std::make_unique<THauptBaseForm>(this);
     // A jump from a property form to another window first closes a form shown modally.
@@ -196,6 +200,9 @@ void TFormHaupt::InstallWindowActions() {
         FMdiArea->cascadeSubWindows();
     });
     m.SetAction("Aktiveslinksoben1", [this] {
+        // The message list and the coupling windows where they show, and the active child.
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (w == FMeldungen->Form() || w->property("CouplingWindow").toBool())) w->move(100, 100);
         if (QMdiSubWindow* w = FMdiArea->activeSubWindow()) w->move(100, 100);
     });
     m.SetAction("MIDoppeltGross", [this] { BeideBildschirmeClick(); });

@@ -16,12 +16,17 @@ class QAction;
 class QMdiArea;
 class QMenu;
 
+namespace korvex::shell {
+class TShellLocationNavigator;
+}
+
 namespace korvex::shell::ui {
 
 class THauptBaseForm;
 class TMainMenuBar;
 class TMainStatusBars;
 class TMainToolBars;
+class TMeldungenView;
 
 class TFormHaupt : public QMainWindow, public IMainFormView, public IMdiMainForm {
     Q_OBJECT
@@ -35,6 +40,8 @@ public:
     TMainMenuBar& Menus() const { return *FMenus; }
     TMainToolBars& ToolBars() const { return *FToolBars; }
     TMainStatusBars& StatusBars() const { return *FStatus; }
+    // The message list window "Meldungen / Fehler" (made with the first message).
+    TMeldungenView& Meldungen() const { return *FMeldungen; }
     // The first activation (also run on the first show); once.
     void FormHauptFirstActivate();
     // The action or menu of a caption (as the menus show it, with "&"), for tests.
@@ -91,6 +98,10 @@ private:
     // The graphics menu's window entries take the names of the windows.
     void RefreshGrafikMenu();
 
+    // Declared first: the project may still add or close messages while the core goes.
+    std::unique_ptr<TMeldungenView> FMeldungen;
+    // The jump to a message's place.
+    std::unique_ptr<TShellLocationNavigator> FNavigator;
     std::unique_ptr<TMainFormCore> FCore;
     std::unique_ptr<THauptBaseForm> FHauptBase;
     std::vector<std::string> FArgs;

@@ -230,7 +230,8 @@ TElBildxD* TGraf2DForm::CreateBild(TEl& el) {
 
 void TGraf2DForm::AddBildZuGraf2D(TElBildxD* bild) {
     ::TGraf2DForm::AddBildZuGraf2D(bild);
-    update();
+    // Within the redraw the window's refresh repaints what came and went.
+    if (!InRedraw()) update();
 }
 
 void TGraf2DForm::RemoveBild(TElBildxD* bild) {
@@ -238,7 +239,7 @@ void TGraf2DForm::RemoveBild(TElBildxD* bild) {
     if (FDragBild == bild) FDragBild = nullptr;
     if (FFrameBild == bild) FFrameBild = nullptr;
     ::TGraf2DForm::RemoveBild(bild);
-    update();
+    if (!InRedraw()) update();
 }
 
 void TGraf2DForm::GrafikDeRegisterAndFreeBilder() {
@@ -249,6 +250,7 @@ void TGraf2DForm::GrafikDeRegisterAndFreeBilder() {
 void TGraf2DForm::GrafikRefreshGrafik() {
     CheckStreifen();
     TBildXdList marked = TakeToRedraw();
+    std::vector<TPxlRect> areas;
     {
         TListWalk walk(FHost);
         if (walk.Granted()) {
@@ -259,15 +261,45 @@ void TGraf2DForm::GrafikRefreshGrafik() {
             // Products and moved elements need no mark of their own: a layout compares the
             // position and size it was made for.
             LayoutAll(false);
+            // The frames' handles of lines read their element.
+            areas = TakeChangedAreas();
         } else {
-            // The scan kept the plant: the marks wait for the next repaint.
+            // The scan kept the plant: the marks wait for the next repaint; what went is
+            // cleared now.
             for (TElBildxD* b : marked) {
                 b->ClearToRedraw();
                 b->SetToRedraw();
             }
+            areas = std::move(FGoneAreas);
+            FGoneAreas.clear();
         }
     }
-    update();
+    RepaintAreas(areas);
+}
+
+bool TGraf2DForm::InRedraw() {
+    TAnlageVisu* visu = AnlageVisu();
+    return visu && visu->RefreshGrafikAktiv();
+}
+
+void TGraf2DForm::RepaintAreas(const std::vector<TPxlRect>& areas) {
+    // Many or large areas cost more as a region than the whole window.
+    constexpr std::size_t kMaxAreas = 200;
+    const QRect client = rect();
+    int64_t sum = 0;
+    QRegion region;
+    if (areas.size() <= kMaxAreas) {
+        for (const TPxlRect& a : areas) {
+            const QRect r = QRect(a.Left, a.Top, a.Width(), a.Height()).intersected(client);
+            if (r.isEmpty()) continue;
+            sum += int64_t{r.width()} * r.height();
+            region += r;
+        }
+    }
+    if (areas.size() > kMaxAreas || sum * 2 > int64_t{client.width()} * client.height()) region = client;
+    FLastRefreshArea = region;
+    if (region == QRegion(client)) update();
+    else if (!region.isEmpty()) update(region);
 }
 
 void TGraf2DForm::LayoutBild(TElBild& b, bool force) {
@@ -327,17 +359,31 @@ void TGraf2DForm::resizeEvent(QResizeEvent* e) {
 
 // ---- painting --------------------------------------------------------------------------------
 
+void TGraf2DForm::PaintBackground(QPainter& p, const QRegion& area) {
+    const QRect white(-FHorzScrollPos, -FVertScrollPos, WeissBreite_pxl, WeissHoehe_pxl);
+    // Outside the play space: hatched in the window colour (the hatch lies on the widget's
+    // grid, so a part repainted alone joins its surroundings).
+    const QRegion outside = area.subtracted(white);
+    const QBrush hatch(palette().mid().color(), Qt::BDiagPattern);
+    for (const QRect& r : outside) {
+        p.fillRect(r, palette().window());
+        p.fillRect(r, hatch);
+    }
+    const QColor back = ToQColor(static_cast<TColor>(FColor));
+    for (const QRect& r : area.intersected(white)) p.fillRect(r, back);
+    const QRect rightEdge(white.right() + 1, white.top(), 1, white.height() + 1);
+    const QRect bottomEdge(white.left(), white.bottom() + 1, white.width() + 1, 1);
+    if (area.intersects(rightEdge) || area.intersects(bottomEdge)) {
+        p.setPen(ToQColor(kGrey));
+        p.drawLine(white.left(), white.bottom() + 1, white.right() + 1, white.bottom() + 1);
+        p.drawLine(white.right() + 1, white.top(), white.right() + 1, white.bottom() + 1);
+    }
+}
+
 void TGraf2DForm::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    const QRect clip = e->rect();
-    const QRect white(-FHorzScrollPos, -FVertScrollPos, WeissBreite_pxl, WeissHoehe_pxl);
-    // Outside the play space: hatched in the window colour.
-    p.fillRect(clip, palette().window());
-    p.fillRect(clip, QBrush(palette().mid().color(), Qt::BDiagPattern));
-    p.fillRect(white.intersected(clip), ToQColor(static_cast<TColor>(FColor)));
-    p.setPen(ToQColor(kGrey));
-    p.drawLine(white.left(), white.bottom() + 1, white.right() + 1, white.bottom() + 1);
-    p.drawLine(white.right() + 1, white.top(), white.right() + 1, white.bottom() + 1);
+    const QRegion& area = e->region();
+    PaintBackground(p, area);
 
     // Every picture's images in list order: the background tiles stand first.
     QtCanvas2D canvas(p);
@@ -346,9 +392,11 @@ void TGraf2DForm::paintEvent(QPaintEvent* e) {
         if (!b.VisibleOnCanvas() || !b.FImageVisible) continue;
         b.PaintImages([&](TElImage& img) {
             const QRect r(img.Left(), img.Top(), img.Width(), img.Height());
-            if (r.width() <= 0 || r.height() <= 0 || !r.adjusted(-1, -1, 1, 1).intersects(clip)) return;
-            p.save();
-            p.translate(r.left(), r.top());
+            if (r.width() <= 0 || r.height() <= 0 || !area.intersects(r)) return;
+            // Every operation of the canvas sets its pen and brush and puts back its
+            // composition mode: the images need no saved painter state, only their origin
+            // and clip (a saved state per image costs more than most images' drawing).
+            p.setTransform(QTransform::fromTranslate(r.left(), r.top()));
             p.setClipRect(0, 0, r.width(), r.height());
             try {
                 img.PaintOn(canvas);
@@ -357,10 +405,12 @@ void TGraf2DForm::paintEvent(QPaintEvent* e) {
                 p.setPen(ToQColor(img.PenColor));
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(0, 0, r.width() - 1, r.height() - 1);
+                canvas.ForgetState();
             }
-            p.restore();
         });
     }
+    p.setClipping(false);
+    p.resetTransform();
     // Frames over every picture.
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);

@@ -7,6 +7,7 @@
 // editor, and handles the mouse, the keyboard and element types dropped from the palette.
 // The MDI child that frames it lives with the main window.
 
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -53,6 +54,9 @@ public:
     // again, every other one as far as its element moved; while the plant runs the scan is
     // held for the walk.
     void GrafikRefreshGrafik() override;
+    // What the last refresh asked to repaint: the old and new places of the pictures that
+    // changed (the whole window when they were many or large).
+    const QRegion& LastRefreshArea() const noexcept { return FLastRefreshArea; }
     // The topmost picture whose image takes the mouse at a client point (nullptr where the
     // mouse passes to the background), and the image.
     TElBild* BildAt(QPoint p, TElImage** image = nullptr);
@@ -130,6 +134,12 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
+    // True while the views redraw (the window's refresh follows and repaints what changed).
+    static bool InRedraw();
+    void RepaintAreas(const std::vector<TPxlRect>& areas);
+    QRegion FLastRefreshArea;
+    // The background of the painted area: the white play space, hatched outside it.
+    void PaintBackground(QPainter& p, const QRegion& area);
     void SyncFrames();
     void UpdateCursor(TElImage* image);
     void EndPictureDrag();

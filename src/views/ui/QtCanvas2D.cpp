@@ -2,10 +2,10 @@
 
 #include <QFile>
 #include <QFontMetrics>
-#include <QHash>
 #include <QPalette>
 #include <QVarLengthArray>
 #include <mutex>
+#include <unordered_map>
 #include <qdrawutil.h>
 
 #include "core/Bitmap.h"
@@ -42,11 +42,12 @@ Points ToQt(std::span<const TVec2> points) {
 QString ResourcePath(const std::string& name) { return QStringLiteral(":/leds/%1.png").arg(QString::fromStdString(name)); }
 
 const QImage& ResourceImage(const std::string& name) {
-    static QHash<QString, QImage> cache;
-    const QString path = ResourcePath(name);
-    auto it = cache.find(path);
-    if (it == cache.end()) it = cache.insert(path, QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    return it.value();
+    // Looked up by the name as it stands: a window draws thousands of LEDs.
+    static std::unordered_map<std::string, QImage> cache;
+    auto it = cache.find(name);
+    if (it == cache.end())
+        it = cache.emplace(name, QImage(ResourcePath(name)).convertToFormat(QImage::Format_ARGB32_Premultiplied)).first;
+    return it->second;
 }
 
 // The bitmap prepared for a raster operation: transparent pixels become what leaves the
@@ -91,12 +92,23 @@ QImage BitmapImage(const TBitmap& bmp) {
 bool HasPictureResource(const std::string& name) { return QFile::exists(ResourcePath(name)); }
 
 void QtCanvas2D::Apply(bool withBrush) {
-    QPen pen(ToQColor(PenColor()));
-    pen.setStyle(ToQt(PenStyle()));
-    pen.setWidth(PenWidth() > 1 ? PenWidth() : 0);  // 0: cosmetic, one pixel
-    FPainter.setPen(pen);
-    if (withBrush)
+    // The painter keeps what was set last: a pen or brush is made only when it changes.
+    const TApplied pen{PenColor(), PenStyle(), PenWidth()};
+    if (!FPenSet || !(pen == FPen)) {
+        QPen q(ToQColor(PenColor()));
+        q.setStyle(ToQt(PenStyle()));
+        q.setWidth(PenWidth() > 1 ? PenWidth() : 0);  // 0: cosmetic, one pixel
+        FPainter.setPen(q);
+        FPen = pen;
+        FPenSet = true;
+    }
+    if (!withBrush) return;
+    const TApplied brush{BrushColor(), static_cast<uint8_t>(BrushStyle()), 0};
+    if (!FBrushSet || !(brush == FBrush)) {
         FPainter.setBrush(BrushStyle() == bsClear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(BrushColor())));
+        FBrush = brush;
+        FBrushSet = true;
+    }
 }
 
 void QtCanvas2D::Polyline(std::span<const TVec2> points) {
@@ -138,12 +150,16 @@ void QtCanvas2D::SetPixel(int32_t x, int32_t y, TColor c) { FPainter.fillRect(x,
 
 // A text drawn once in its font and colour (the legends of buttons repeat thousands of
 // times in a window): kept as a picture and copied. Main thread only.
-static const QImage& TextImage(const TCanvasFont& f, const QString& s) {
-    static QHash<QString, QImage> cache;
-    const QString key = QStringLiteral("%1|%2|%3|").arg(QString::fromStdString(f.Name)).arg(f.Size).arg(f.Color) + s;
+static const QImage& TextImage(const TCanvasFont& f, std::string_view text) {
+    static std::unordered_map<std::string, QImage> cache;
+    std::string key;
+    key.reserve(f.Name.size() + text.size() + 24);
+    key.append(f.Name).append("|").append(std::to_string(f.Size)).append("|").append(std::to_string(f.Color));
+    key.append("|").append(text);
     auto it = cache.find(key);
-    if (it != cache.end()) return it.value();
+    if (it != cache.end()) return it->second;
     if (cache.size() > 512) cache.clear();
+    const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
     const QFont font = ToQFont(f);
     const QFontMetrics m(font);
     QImage img(std::max(1, m.horizontalAdvance(s)), std::max(1, m.height()), QImage::Format_ARGB32_Premultiplied);
@@ -153,13 +169,12 @@ static const QImage& TextImage(const TCanvasFont& f, const QString& s) {
     p.setPen(ToQColor(f.Color));
     p.drawText(img.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
     p.end();
-    return cache.insert(key, img).value();
+    return cache.emplace(std::move(key), img).first->second;
 }
 
 void QtCanvas2D::TextOut(int32_t x, int32_t y, std::string_view text) {
-    const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
-    if (s.isEmpty()) return;
-    const QImage& img = TextImage(Font(), s);
+    if (text.empty()) return;
+    const QImage& img = TextImage(Font(), text);
     if (BrushStyle() != bsClear) FPainter.fillRect(QRect(x, y, img.width(), img.height()), ToQColor(BrushColor()));
     FPainter.drawImage(x, y, img);
 }
@@ -198,14 +213,19 @@ void QtCanvas2D::PatternFill(const TPxlRect& r, const TBitmap& pattern) {
 }
 
 TPxlRect QtCanvas2D::ButtonFrame(const TPxlRect& r, bool down) {
-    QPalette pal;
-    pal.setColor(QPalette::Button, QColor(0xC0, 0xC0, 0xC0));
-    pal.setColor(QPalette::Light, Qt::white);
-    pal.setColor(QPalette::Midlight, QColor(0xDF, 0xDF, 0xDF));
-    pal.setColor(QPalette::Mid, QColor(0x80, 0x80, 0x80));
-    pal.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
-    pal.setColor(QPalette::Shadow, Qt::black);
+    // The system's button colours (made once; the GUI paints in the main thread only).
+    static const QPalette pal = [] {
+        QPalette p;
+        p.setColor(QPalette::Button, QColor(0xC0, 0xC0, 0xC0));
+        p.setColor(QPalette::Light, Qt::white);
+        p.setColor(QPalette::Midlight, QColor(0xDF, 0xDF, 0xDF));
+        p.setColor(QPalette::Mid, QColor(0x80, 0x80, 0x80));
+        p.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
+        p.setColor(QPalette::Shadow, Qt::black);
+        return p;
+    }();
     qDrawWinButton(&FPainter, QRect(r.Left, r.Top, r.Width(), r.Height()), pal, down, nullptr);
+    ForgetState();  // the frame draws with pens of its own
     return {r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
 }
 

@@ -36,9 +36,20 @@ public:
     void PatternFill(const TPxlRect& r, const TBitmap& pattern) override;
     TPxlRect ButtonFrame(const TPxlRect& r, bool down) override;
 
+    // Someone else set the painter's pen or brush: the next operation sets its own again.
+    void ForgetState() noexcept { FPenSet = FBrushSet = false; }
+
 private:
     void Apply(bool withBrush);
     QPainter& FPainter;
+    struct TApplied {
+        TColor Color = 0;
+        uint8_t Style = 0;
+        int32_t Width = 0;
+        bool operator==(const TApplied&) const = default;
+    };
+    TApplied FPen, FBrush;
+    bool FPenSet = false, FBrushSet = false;
 };
 
 }  // namespace korvex

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "controls/IntfPanel.h"
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormMask.h"
 #include "controls/forms/FormRegistry.h"
@@ -22,6 +23,7 @@
 #include "elements/signal/SensorLists.h"
 #include "support/Messages.h"
 #include "support/RegisteredClasses.h"
+#include "support/Signals.h"
 #include "support/PlantState.h"
 
 using namespace korvex::forms;
@@ -197,6 +199,37 @@ TEST_F(FormsTest, ASingleObjectTakesItsFieldsAndPositionMovesPerAxis) {
     EXPECT_FALSE(a->ModulEditMask);  // OK closed the form
 }
 
+// A parent and its child edited together, the child first: a typed position holds for both,
+// a shift moves each once (the child goes along with its parent only).
+TEST_F(FormsTest, APositionTypedForAParentAndItsChildHoldsForBothAShiftMovesEachOnce) {
+    struct Case {
+        const char* what;
+        const char* text;  // typed into Z, in millimetres
+        int32_t parentZ, childZ;
+    };
+    for (const Case& c : {Case{"absolute", "300", 300000, 300000}, Case{"shift", "+100", 300000, 500000}}) {
+        SCOPED_TRACE(c.what);
+        TElStatik* parent = NewStatik("Vater", 1);
+        TElStatik* child = NewStatik("Sohn", 1);
+        {
+            TUnDoBlockScope quiet;
+            parent->SetAbsPosOhneLastMove({0, 0, 200000});
+            child->SetAbsPosOhneLastMove({0, 0, 400000});
+            child->EdiChangeVater(parent);
+        }
+        ASSERT_TRUE(child->IsSohnVon(parent));
+        TModul& m = Open({child, parent});
+        auto& z = Ctl<ComVectPanelModel>(m, "VpPosition").Edit(TKoord::kz);
+        EXPECT_TRUE(z.Text().empty());  // mixed
+        z.SetText(c.text);
+        z.ApplyText();
+        m.EdiModulOk();
+        EXPECT_EQ(parent->GetAbsPos()[TKoord::kz], c.parentZ);
+        EXPECT_EQ(child->GetAbsPos()[TKoord::kz], c.childZ);
+        AnlageGlob().ReleaseGroupDummy();
+    }
+}
+
 // A take that fails half-way: what was written before the failure is taken back, the form
 // stays open, and the key of the refusal reaches the caller.
 TEST_F(FormsTest, AFailedTakeChangesNothing) {
@@ -259,6 +292,35 @@ TEST_F(FormsTest, RulesBehaviourAndRunEnabling) {
     EXPECT_TRUE(color.Enabled());
     EXPECT_TRUE(size.Enabled());
     TFormRegistry::Instance().Register("TElStatik", StatikFormDecl());
+}
+
+// A start and a stop give every signal panel the state it was filled with, used or not
+// (an unused one keeps its buttons; a used one its edits).
+TEST_F(FormsTest, StartAndStopGiveASignalPanelItsFilledStateBack) {
+    korvex::RegisterSignalElements();
+    for (const bool used : {true, false}) {
+        SCOPED_TRACE(used ? "used" : "unused");
+        TEl* led = korvex::CreateElementByName("TElLED");
+        auto* signal = dynamic_cast<TIntfInfo*>(led->GetIntfInfo(0));
+        ASSERT_NE(signal, nullptr);
+        if (used)
+            korvex::test::Bind(signal, "A 0.1");
+        else
+            signal->SetUsed(false);
+        TModul& m = Open({led});
+        auto& panel = Ctl<IntfPanelModel>(m, "IntfPanel0");
+        auto state = [&] {
+            return std::vector<bool>{panel.Enabled(), panel.EdSym.Enabled, panel.BQlVisible, panel.CbInwertEnabled,
+                                     panel.BUseEnabled};
+        };
+        const std::vector<bool> filled = state();
+        Form(m).FollowRun(true);
+        EXPECT_FALSE(panel.BUseEnabled);
+        EXPECT_FALSE(panel.EdSym.Enabled);
+        Form(m).FollowRun(false);
+        EXPECT_EQ(state(), filled);
+        m.EdiModulCancel();
+    }
 }
 
 TEST_F(FormsTest, PageKeysAndTheFocusOfALocation) {

@@ -25,6 +25,7 @@
 #include "plc/blocks/UdtList.h"
 #include "plc/cpu/S7CpuU.h"
 #include "plc/types/BlockNames.h"
+#include "support/BlockEditors.h"
 #include "support/BlockState.h"
 #include "support/Messages.h"
 #include "support/TempFolder.h"
@@ -68,43 +69,7 @@ public:
     std::map<std::string, std::string> Comments;
 };
 
-// Editors that record what the program opens.
-class RecordingEditors : public korvex::blocks::IBlockEditors {
-public:
-    RecordingEditors() { korvex::blocks::SetBlockEditors(this); }
-    ~RecordingEditors() override { korvex::blocks::SetBlockEditors(nullptr); }
-    RecordingEditors(const RecordingEditors&) = delete;
-    RecordingEditors& operator=(const RecordingEditors&) = delete;
-
-    struct Opened {
-        TOpt Kind;
-        uint16_t Nr;
-        std::string File;
-    };
-    int32_t IndexOfBau(const std::string&, TOpt kind, uint16_t nr) override {
-        for (std::size_t i = 0; i < Open.size(); ++i)
-            if (Open[i].Kind == kind && Open[i].Nr == nr) return static_cast<int32_t>(i);
-        return -1;
-    }
-    int32_t OpenEditor(TOpt kind, uint16_t nr, const std::string& file, int32_t, int32_t) override {
-        Open.push_back({kind, nr, file});
-        return static_cast<int32_t>(Open.size()) - 1;
-    }
-    void ShowEditor(int32_t index) override { Shown.push_back(index); }
-    void CloseItem(int32_t index) override { Open.erase(Open.begin() + index); }
-    void MarkLocation(int32_t index, TLocation&) override { Marked.push_back(index); }
-    TCustomBaustein* GiveOpenBau(TOpt, uint16_t) override { return nullptr; }
-    bool AnyModified() override { return Modified; }
-    void SaveAll() override { ++Saved; }
-    void CloseAll() override { ++Closed; }
-
-    std::vector<Opened> Open;
-    std::vector<int32_t> Shown;
-    std::vector<int32_t> Marked;
-    int Closed = 0;
-    bool Modified = false;
-    int Saved = 0;
-};
+using korvex::test::RecordingEditors;
 
 class SpsProg : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FupTestSupport.h"
+#include "SymbolStub.h"
 #include "core/ErrorNumbers.h"
 #include "plc/blocks/BlockNeighbours.h"
 #include "plc/types/VarInfo.h"
@@ -123,7 +124,7 @@ TEST_F(FupTest, LeavesShowTheSymbolOfAnAbsoluteOperand) {
 
 // Without a lookup of its own the editor asks the project's symbol table (installed by the
 // symbol library at start-up; here a stand-in).
-class TTableWithStart : public korvex::ISymbolLookup {
+class TTableWithStart : public editortest::SymbolTableStub {
 public:
     bool GiveSyms(const TAdrs& adr, TSyms& syms, TNotifyTreaty*) override {
         if (adr.Opt != E__Opt || adr.ByteNr != 0 || adr.BitNr != 0) return false;
@@ -136,11 +137,6 @@ public:
         adr.Opt = E__Opt;
         return true;
     }
-    bool GiveTyp(const TAdrs&, TParaTyp&) override { return false; }
-    bool AskUdtNumber(std::string_view) override { return false; }
-    bool EnterSymbolOfKind(std::string_view, TOpt, std::string_view) override { return false; }
-    void AddSymbol(std::string_view, std::string_view, std::string_view, bool) override {}
-    void AddVarInfo(std::unique_ptr<TVarInfo>, bool) override {}
 };
 
 TEST_F(FupTest, LeavesAskTheProjectsSymbolTableByDefault) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <iterator>
+#include <sstream>
 #include <thread>
 
 #include "EditorTestSupport.h"
@@ -235,6 +238,36 @@ TEST_F(EditorTest, StatusValuesStandBesideTheStatementsInTheChosenFormat) {
     Key(ob1, TMemoKey::Typing);
     EXPECT_FALSE(ob1.Core.Watching());
     EXPECT_EQ(ob1.View.Text.Line(0), "      L   10");
+}
+
+TEST_F(EditorTest, StatusShownWhileTheCpuRunsOnItsThreadIsOnePassOfEachStatement) {
+    OpenEditor& e = Open(OB_Opt, 1);
+    // The last line loads the counter a second time: both accumulators hold the same value
+    // in every pass, so a shown entry mixed from two passes shows two values.
+    TypeLines(e, {"L MW 0", "+ 1", "T MW 0", "L MW 0", "L MW 0"});
+    e.Core.MIWatchClick();
+    ASSERT_TRUE(e.Core.Watching());
+    TS7EditorCore::SetAccuDar(1);  // "Integer"
+    std::atomic<bool> stop{false};
+    std::thread cpu([&stop] {
+        while (!stop.load()) RunBlock(OB_Opt, 1);
+    });
+    int32_t seen = 0, last = -1;
+    for (int i = 0; i < 300 && seen < 20; ++i) {
+        List.RefreshPBWatch();
+        const std::string line = e.View.Text.Line(4);
+        std::istringstream values(line.size() > 40 ? line.substr(40) : std::string());
+        std::vector<std::string> tokens{std::istream_iterator<std::string>(values), {}};
+        if (tokens.size() < 2) continue;
+        const std::string& accu1 = tokens[tokens.size() - 2];
+        const std::string& accu2 = tokens.back();
+        EXPECT_EQ(accu1, accu2) << line;
+        if (std::stoi(accu1) != last) ++seen;
+        last = std::stoi(accu1);
+    }
+    stop = true;
+    cpu.join();
+    EXPECT_GE(seen, 2) << "the shown values follow the running CPU";
 }
 
 TEST_F(EditorTest, TestRunsStandStillWhileThePlantRunsAndEndWithAnInformation) {

@@ -18,10 +18,16 @@
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+
+#include <QListWidget>
 
 #include "QtShellFixture.h"
 #include "UrlRecorder.h"
 #include "core/AsciiText.h"
+#include "core/Location.h"
+#include "core/Meldungen.h"
+#include "couplings/ui/TCPIPServerForm.h"
 #include "core/Settings.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/WindowHooks.h"
@@ -37,6 +43,7 @@
 #include "shell/ui/HauptBaseForm.h"
 #include "shell/ui/MainMenus.h"
 #include "shell/ui/MainStatusBar.h"
+#include "shell/ui/MeldungenForm.h"
 #include "shell/ui/QtMainLoop.h"
 #include "shell/ui/StopUhrForm.h"
 #include "shell/ui/ToolBars.h"
@@ -485,6 +492,60 @@ TEST_F(MainWindow, FilesToAddAreChosenInTheSharedOpenDialogWithItsFilters) {
     EXPECT_EQ(filters[0], "Korvex-Dateien (*.SAN,*.ASC,*.S7) (*.SAN *.ASC *.S7)");
     EXPECT_EQ(filters[8], "Alle Dateien (*.*) (*)");
     EXPECT_TRUE(fs::exists(Projects() / "Fenster" / "FC7.S7"));
+}
+
+// A place that counts the jumps to it.
+class TCountingLocation : public TLocation {
+public:
+    void ShowLocation() override { ++Shown; }
+    int Shown = 0;
+};
+
+TEST_F(MainWindow, TheMessageListShowsWhatAnyThreadAddsAndLeadsToItsPlaces) {
+    TFormHaupt& form = Open();
+    korvex::ClearAndCloseMeldungen();
+    EXPECT_EQ(form.Meldungen().Form(), nullptr) << "made on first use";
+    auto place = std::make_shared<TCountingLocation>();
+    AddMeldung("Band 1: kein Antrieb", place);
+    // The simulation thread reports one scan after the other: the window refreshes in the
+    // main thread and loses none of them.
+    std::thread scan([] {
+        for (int i = 0; i < 200; ++i) AddMeldung("Taster " + std::to_string(i) + ": Adresse fehlt");
+    });
+    scan.join();
+    auto* memo = form.Meldungen().Form();
+    ASSERT_NE(memo, nullptr);
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return memo->List()->count() == 201; })) << memo->List()->count();
+    EXPECT_EQ(memo->List()->item(200)->text(), "Taster 199: Adresse fehlt");
+    EXPECT_TRUE(memo->isVisible());
+    EXPECT_EQ(memo->windowTitle(), "Meldungen / Fehler");
+    EXPECT_EQ(memo->List()->item(0)->text(), "Band 1: kein Antrieb");
+    // A double click opens the place of an entry that has one, and only then.
+    for (int row : {0, 1}) emit memo->List()->itemDoubleClicked(memo->List()->item(row));
+    EXPECT_EQ(place->Shown, 1);
+
+    // "Aktives links oben" brings the message list, a coupling window and the active child
+    // to (100, 100).
+    auto& server = korvex::couplings::ui::ShowTcpIpServerForm(&form);
+    TTestChild* child = Child(korvex::shell::mcDBEditor);
+    memo->move(400, 300);
+    server.move(500, 320);
+    child->move(30, 40);
+    Item("Aktiveslinksoben1")->trigger();
+    EXPECT_EQ(memo->pos(), QPoint(100, 100));
+    EXPECT_EQ(server.pos(), QPoint(100, 100));
+    EXPECT_EQ(child->pos(), QPoint(100, 100));
+    server.close();
+    delete child;
+
+    // 3176 closes the window and keeps the list; clearing the project empties it.
+    form.Core().Dispatch({korvex::msg::CmHptCloseMemoInfo, 0, 0, nullptr});
+    EXPECT_FALSE(memo->isVisible());
+    EXPECT_EQ(korvex::MeldungenSnapshot().size(), 201u);
+    korvex::ClearAndCloseMeldungen();
+    AddMeldung("neu");
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return memo->isVisible(); }));
+    EXPECT_EQ(memo->List()->count(), 1);
 }
 
 }  // namespace

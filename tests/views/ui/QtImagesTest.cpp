@@ -15,12 +15,12 @@
 #include "plant/ElStatik.h"
 #include "plant/ElUrsprung.h"
 #include "plant/ModulFactory.h"
+#include "support/NoEditorHost.h"
 #include "support/PlantState.h"
 #include "support/QtApp.h"
 #include "views/AnlageVisu.h"
 #include "views/ElBildKinds.h"
 #include "views/ElImageOperator.h"
-#include "views/Graf2DHost.h"
 #include "views/VisuGlobals.h"
 #include "views/ui/Graf2DForm.h"
 #include "views/ui/QtCanvas2D.h"
@@ -142,19 +142,6 @@ public:
     uint64_t Value = 1234;
 };
 
-// A window without a plant editor around it: nothing is selected or made, no scan runs.
-struct TNoEditorHost : korvex::views::TGraf2DHost {
-    void ClearSelected() override {}
-    void AddSelected(TEl*) override {}
-    void Deselect(TEl*) override {}
-    std::string ClipboardFile() const override { return {}; }
-    TEl* NewElemClass(const TVect&, int32_t, TEl*, const std::string&, const TElCreateOpts*, int32_t,
-                      int32_t) override {
-        return nullptr;
-    }
-    TSimulation* Simulation() const override { return nullptr; }
-};
-
 TEST_F(QtImages, ADoubleClickOnADisplayOpensTheWindowsOneEditorAndEnterWritesIt) {
     korvex::test::ResetPlantState();
     korvex::RegisterSignalElements();
@@ -165,7 +152,7 @@ TEST_F(QtImages, ADoubleClickOnADisplayOpensTheWindowsOneEditorAndEnterWritesIt)
     auto* d = korvex::CreateElement<TTestDigiAnz>();
     d->FVisIsOrgGr = true;
     d->SetAbsPosOhneLastMove({100000, 100000, 0});
-    TNoEditorHost host;
+    korvex::test::TNoEditorHost host;
     ui::TGraf2DForm form(host);
     form.resize(400, 300);
     form.show();

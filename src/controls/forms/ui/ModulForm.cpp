@@ -294,6 +294,7 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
             if (s && HasValueFormat(*s)) {
                 // A value: its format, scale and live or fixed value beside the operand.
                 auto* vp = new TValuePanel(parent);
+                FValuePanels.push_back(vp);
                 vp->SetUnitsSetType(usZahlDigitSet);
                 vp->SetIntfCount(1);
                 vp->resize(vp->Width(), vp->Height());
@@ -443,7 +444,14 @@ void TModulForm::RefreshScriptButton() {
 
 void TModulForm::FollowRun(bool running) {
     if (!FModel || running == FModel->Running()) return;
+    // A value signal's format group and scale are locked with it; on stop its panel is
+    // opened first, so that the form then closes the signal panel again if it is unused.
+    if (!running)
+        for (TValuePanel* vp : FValuePanels) vp->EnableWhenStop();
     FModel->FollowRun(running);
+    if (running)
+        for (TValuePanel* vp : FValuePanels) vp->DisableForRun();
+    for (TValuePanel* vp : FValuePanels) vp->Show();
 }
 
 bool TModulForm::BbOkClick() {
@@ -521,10 +529,18 @@ void TModulForm::showEvent(QShowEvent* event) {
     korvex::ui::RestoreFormPosition(this, FDecl.FormClass, true);
 }
 
+void TModulForm::setVisible(bool visible) {
+    // The place is read while the window is still mapped: once it is gone the window
+    // manager's frame is no longer known and the place would creep by the frame's width.
+    if (!visible && isVisible()) {
+        korvex::ui::SaveFormPosition(this, FDecl.FormClass);
+        LastPages()[FDecl.FormClass] = PageControl1->currentIndex();
+    }
+    QDialog::setVisible(visible);
+}
+
 void TModulForm::hideEvent(QHideEvent* event) {
     qApp->removeEventFilter(this);
-    korvex::ui::SaveFormPosition(this, FDecl.FormClass);
-    LastPages()[FDecl.FormClass] = PageControl1->currentIndex();
     QDialog::hideEvent(event);
 }
 

@@ -16,6 +16,7 @@
 #include "plant/Modul.h"
 
 class TScriptButton;
+class TValuePanel;
 class TStartStopButton;
 
 class TModulForm : public QDialog, public korvex::forms::IControlFactory {
@@ -37,6 +38,7 @@ public:
     void CMCloseIfModal();
     // The plant runs / stopped.
     void FollowRun(bool running);
+    void setVisible(bool visible) override;
 
     // The widget of a declared control, and its page.
     QWidget* ControlWidget(const std::string& name) const;
@@ -85,6 +87,7 @@ private:
     TModul* FEditedModul;
     std::unique_ptr<korvex::forms::TFormModel> FModel;
     std::vector<TPlaced> FPlaced;
+    std::vector<TValuePanel*> FValuePanels;  // the panels of the value signals (children of the pages)
     std::vector<std::pair<std::string, QWidget*>> FPages;         // page name, its control area
     std::vector<std::pair<std::string, QWidget*>> FGroupBoxes;    // page/group, its box
     QWidget* FLastContainer = nullptr;

@@ -27,6 +27,8 @@
 
 #include "core/MessageBoxes.h"
 #include "core/Projekt.h"
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
 #include "core/Settings.h"
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
@@ -136,6 +138,9 @@ TS7Editor::TS7Editor(QMdiArea* area, TS7EditorList& list, TOpt kind, uint16_t nr
             if (a->shortcut() == QKeySequence(QKeySequence::Close)) a->setShortcut({});
     MakeMenus();
     MakeContextMenus();
+    // In a main window the menus take the places of its own; the window's bar only serves a
+    // window shown alone.
+    if (MainForm()) FMenuBar->hide();
     FList.Add(FCore.get());
     Place();
     FormCreate();
@@ -186,6 +191,7 @@ QAction* TS7Editor::Act(QMenu* menu, const QString& caption, std::function<void(
 void TS7Editor::MakeMenus() {
     TS7EditorCore& c = *FCore;
     QMenu* bearbeiten = FMenuBar->addMenu(QStringLiteral("&Bearbeiten"));
+    FChildMenus.push_back({20, bearbeiten});
     Act(bearbeiten, QStringLiteral("Netzwerk wiederherstellen"), [&c] { c.MIRueckGaenigClick(); });
     bearbeiten->addSeparator();
     Act(bearbeiten, QStringLiteral("Ausschneiden"), [this] {
@@ -204,9 +210,10 @@ void TS7Editor::MakeMenus() {
     Act(bearbeiten, QStringLiteral("Netzwerk einfügen"), [&c] { c.MiNwIEinfuegenClick(); });
 
     QMenu* baustein = FMenuBar->addMenu(QStringLiteral("Baustein"));
+    FChildMenus.push_back({90, baustein});
     Act(baustein, QStringLiteral("&Neu"), {});
-    // F3 is the main form's key of the same command.
-    Act(baustein, QStringLiteral("Ö&ffnen"), [] { OpenBlockDialog(); });
+    // F3 as in the main window's menu, whose place this menu takes.
+    Act(baustein, QStringLiteral("Ö&ffnen"), [] { OpenBlockDialog(); }, QKeySequence(Qt::Key_F3));
     QMenu* history = baustein->addMenu(QStringLiteral("N&eu öffnen"));
     connect(history, &QMenu::aboutToShow, this, [history] { FillBlockHistoryMenu(*history); });
     Act(baustein, QStringLiteral("&Speichern"), [&c] { c.SaveSpsProg(); });
@@ -227,6 +234,7 @@ void TS7Editor::MakeMenus() {
     Act(run, QStringLiteral("SetDaten"), [&c] { c.SetDaten(); });
 
     QMenu* ansicht = FMenuBar->addMenu(QStringLiteral("A&nsicht"));
+    FChildMenus.push_back({120, ansicht});
     auto* group = new QActionGroup(this);
     QAction* awl = Act(ansicht, QStringLiteral("&AWL"), [&c] { c.MIAwlClick(); });
     // FBD and LAD come with the diagram control; their networks show as STL until then.
@@ -245,6 +253,17 @@ void TS7Editor::MakeMenus() {
         FSymbolInfo->setChecked(c.ShowWithComs());
     });
     FSymbolInfo->setCheckable(true);
+    // The main window's tool bar and status bar, asked each time the menu opens.
+    ansicht->addSeparator();
+    auto send = [](uint32_t msg) { return korvex::platform::MainFormQueue().Send({msg, 0, 0, {}}); };
+    QAction* toolbar = Act(ansicht, QStringLiteral("S&ymbolleiste"), [send] { send(korvex::msg::CmISymbolleisteClick); });
+    QAction* statusbar = Act(ansicht, QStringLiteral("S&tatusleiste"), [send] { send(korvex::msg::CmMIStatusleisteClick); });
+    toolbar->setCheckable(true);
+    statusbar->setCheckable(true);
+    connect(ansicht, &QMenu::aboutToShow, this, [toolbar, statusbar, send] {
+        toolbar->setChecked(send(korvex::msg::CMAskTopDockVisible) != 0);
+        statusbar->setChecked(send(korvex::msg::CMAskHauptStatusBarVisible) != 0);
+    });
     SetSymbolicChecked(FCore->Bau() && (FCore->Bau()->FDeklaB->FSymbDar == adSym || FCore->Bau()->FDeklaB->FSymbDar == adSymX));
 }
 
@@ -277,6 +296,23 @@ void TS7Editor::MakeContextMenus() {
         });
         a->setCheckable(true);
     }
+}
+
+std::vector<shell::ui::TChildMenu> TS7Editor::ChildMenus() const { return FChildMenus; }
+
+bool TS7Editor::MainToolButtonClick(std::string_view button) {
+    TS7EditorCore& c = *FCore;
+    if (button == "TbAwl") {
+        c.MIAwlClick();
+        return true;
+    }
+    // FBD and LAD come with the diagram control; the network stays STL until then.
+    if (button == "TbFup" || button == "TbKop") return true;
+    if (button == "TbWatchAwl" || button == "TbWatchFup" || button == "TbWatchKop") {
+        c.MIWatchClick(false);
+        return true;
+    }
+    return false;
 }
 
 QMenu* TS7Editor::PrepareContextMenu() {
@@ -426,6 +462,9 @@ void TS7Editor::ShowDeclaration(TS7Bau& bau) {
 
 void TS7Editor::SetWatchButtons(bool on) {
     if (FWatchAction) FWatchAction->setChecked(on);
+    // The main tool bars' "Baustein beobachten" and "Anweisungsliste" follow.
+    korvex::platform::MainFormQueue().Post({korvex::msg::CmHptTBWatchAwlDown, on ? 1 : 0, 0, {}});
+    korvex::platform::MainFormQueue().Post({korvex::msg::CmHptAwlDown, 1, 0, {}});
 }
 
 void TS7Editor::ShowProgressBar(bool visible) { FProgress->setVisible(visible); }

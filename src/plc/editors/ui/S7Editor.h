@@ -55,6 +55,10 @@ public:
     void SaveIni() override;
     uint32_t GetNativeToolbar() const override;
     shell::TMDIChildTypes MDITypeToEnum() const override { return shell::mcS7Editor; }
+    // "&Bearbeiten", "Baustein" and "A&nsicht" take the places of the main window's menus.
+    std::vector<shell::ui::TChildMenu> ChildMenus() const override;
+    // The STL/FBD/LAD buttons and "Baustein beobachten" of the main tool bars.
+    bool MainToolButtonClick(std::string_view button) override;
 
     // IS7EditorView
     IAwlMemoText& MemoText() override;
@@ -88,6 +92,7 @@ private:
 
     TS7EditorList& FList;
     QMenuBar* FMenuBar = nullptr;
+    std::vector<shell::ui::TChildMenu> FChildMenus;
     QTableWidget* FGrid = nullptr;
     QPlainTextEdit* FKommMemo = nullptr;
     TAwlMemo* FMemo = nullptr;

@@ -8,15 +8,20 @@
 #include <QTimer>
 
 #include "core/Projekt.h"
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
+#include "core/platform/WindowHooks.h"
 #include "plant/SimulationU.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/SPSProgU.h"
+#include "plc/cpu/CpuHost.h"
 #include "plc/editors/S7EditorList.h"
 #include "plc/editors/ui/S7Editor.h"
 #include "shell/History.h"
 #include "shell/MainFormCore.h"
 #include "shell/SimulationPart.h"
 #include "shell/ui/FormHaupt.h"
+#include "shell/ui/MainMenus.h"
 
 namespace korvex::editors::ui {
 
@@ -25,8 +30,6 @@ namespace {
 struct TInstalled {
     QPointer<shell::ui::TFormHaupt> Main;
     QPointer<QTimer> Refresh;
-    std::vector<QMetaObject::Connection> Connections;
-    std::vector<QPointer<QAction>> Added;
 };
 
 TInstalled& Installed() {
@@ -130,43 +133,35 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
     });
     inst.Refresh = timer;
 
-    // Until the main form's menus take windows that come later, the block commands are
-    // wired here.
-    QMenu* baustein = mainForm.FindMenu(QStringLiteral("Baustein"));
-    auto inBaustein = [baustein](const QString& caption) -> QAction* {
-        if (baustein)
-            for (QAction* a : baustein->actions())
-                if (a->text() == caption) return a;
-        return nullptr;
-    };
-    if (QAction* open = inBaustein(QStringLiteral("Ö&ffnen"))) {
-        open->setEnabled(true);
-        inst.Connections.push_back(QObject::connect(open, &QAction::triggered, open, [] { OpenBlockDialog(); }));
-    }
-    if (QMenu* recent = mainForm.FindMenu(QStringLiteral("Zuletzt verwendet")))
-        inst.Connections.push_back(QObject::connect(recent, &QMenu::aboutToShow, recent, [recent] { FillBlockHistoryMenu(*recent); }));
-    if (baustein && !inBaustein(QStringLiteral("Über&tragen"))) {
-        QAction* download = baustein->addAction(QStringLiteral("Über&tragen"));
-        QObject::connect(download, &QAction::triggered, download, [] {
-            if (TS7Editor* e = ActiveEditor()) e->Core().Compile();
-        });
-        inst.Added.push_back(download);
-    }
-    if (baustein && !inBaustein(QStringLiteral("Drucken"))) {
-        QAction* print = baustein->addAction(QStringLiteral("Drucken"));
-        QObject::connect(print, &QAction::triggered, print, [] {
-            if (TS7Editor* e = ActiveEditor()) e->PrintDoc();
-        });
-        inst.Added.push_back(print);
-    }
+    // The main form's "Ö&ffnen" (F3, 3295) and "Über&tragen" (F11, the compile buttons of the
+    // PLC tool bars) reach the editors through their hooks; the main form enables the items.
+    // "Ö&ffnen" chooses block files until the block dialogs come; the recent blocks open
+    // through the program, whose editors are these.
+    platform::InstallWindowHook("BlockOpen", [](const platform::MainFormMessage& m) -> int64_t {
+        // 3295 with 0 closes the dialog, which is modal here and gone already.
+        if (m.Msg != msg::CmOpenBauDialog || (m.WParam & 0xFF) != 0) OpenBlockDialog();
+        return 0;
+    });
+    platform::InstallWindowHook("BlockDownload", [](const platform::MainFormMessage&) -> int64_t {
+        if (TS7Editor* e = ActiveEditor()) return e->Core().Compile();
+        return 0;
+    });
+    // The CPU's request to show the running block at a breakpoint.
+    platform::InstallWindowHook("BlockEditor", [](const platform::MainFormMessage& m) -> int64_t {
+        if (m.Msg == msg::CmSpsProgAddFileName) {
+            const auto* pack = static_cast<const cpu::TOpenBauPack*>(m.Payload.get());
+            TSPSProg* prog = SPSProg();
+            if (pack && prog) return prog->ItemAddFileName(pack->FFileName, O__Opt, 0, pack->FNetzNr, pack->FLineNr);
+        }
+        return 0;
+    });
 }
 
 void UninstallBlockEditors() {
     TInstalled& inst = Installed();
-    for (auto& c : inst.Connections) QObject::disconnect(c);
-    inst.Connections.clear();
-    for (auto& a : inst.Added) delete a.data();
-    inst.Added.clear();
+    platform::InstallWindowHook("BlockOpen", {});
+    platform::InstallWindowHook("BlockDownload", {});
+    platform::InstallWindowHook("BlockEditor", {});
     if (inst.Refresh) inst.Refresh->stop();
     if (korvex::blocks::BlockEditors() == &BlockEditorList()) korvex::blocks::SetBlockEditors(nullptr);
     BlockEditorList().MakeEditor = nullptr;

@@ -21,7 +21,8 @@ class TS7Editor;
 
 // Makes the editors reachable: the program opens its blocks in windows of the main form's
 // MDI area, the main form's "Ö&ffnen" (F3) and "Zuletzt verwendet" open blocks, and
-// "Über&tragen" compiles the active editor's block. Undone by UninstallBlockEditors.
+// "Über&tragen" (F11) compiles the active editor's block (the hooks "BlockOpen" and
+// "BlockDownload"). Undone by UninstallBlockEditors.
 void InstallBlockEditors(shell::ui::TFormHaupt& mainForm);
 void UninstallBlockEditors();
 TS7EditorList& BlockEditorList();

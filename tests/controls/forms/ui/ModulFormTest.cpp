@@ -3,6 +3,7 @@
 // refusals of the image type reach the user and change nothing; Page Down, message 3036,
 // the stored position, the script button, run/stop, the script lamps and the element drag
 // of a signal's lamp.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMimeData>
@@ -178,8 +179,22 @@ TEST_F(ModulFormTest, StartDisablesTheControlsAndStopEnablesThemLampsAndJumpsSta
     TIntfPanel& p = *Panel(*form, 0);
     auto* name = form->ControlWidget("ComboElName");
     ASSERT_NE(name, nullptr);
+    // The word signal's format group and scale stand in its value panel.
+    TValuePanel* vp = nullptr;
+    for (QWidget* w : form->findChildren<QWidget*>())
+        if (auto* v = dynamic_cast<TValuePanel*>(w)) vp = v;
+    ASSERT_NE(vp, nullptr);
     form->FollowRun(true);
     p.Show();
+    // What the user can reach in a part of the form: an edit or a button that is enabled.
+    auto usable = [](QWidget* part) {
+        for (QWidget* w : part->findChildren<QWidget*>())
+            if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractButton*>(w)) && w->isEnabledTo(part->window()))
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(usable(vp->ScaleW));
+    EXPECT_FALSE(usable(vp->FormatGroupW));
     EXPECT_FALSE(p.EdSymW->isEnabled());
     const QPalette& looks = p.EdSymW->palette();
     EXPECT_NE(looks.color(QPalette::Disabled, QPalette::Text), looks.color(QPalette::Active, QPalette::Text))
@@ -190,13 +205,16 @@ TEST_F(ModulFormTest, StartDisablesTheControlsAndStopEnablesThemLampsAndJumpsSta
     EXPECT_TRUE(form->ControlWidget("BBaum")->isEnabled());  // kept usable while running
     form->FollowRun(false);
     p.Show();
+    EXPECT_TRUE(usable(vp->ScaleW));
+    EXPECT_TRUE(usable(vp->FormatGroupW));
     EXPECT_TRUE(p.EdSymW->isEnabled());
     EXPECT_TRUE(p.BUseW->isEnabled());
     EXPECT_TRUE(name->isEnabled());
 }
 
 // The scan writes the button's bit in the simulation thread while the open form's lamp shows
-// it from the live list in this one, and the form follows the run.
+// it from the live list in this one, and the form follows the run; a lamp clicked in this
+// thread writes its bit between two scans.
 TEST_F(ModulFormTest, TheLampFollowsTheScanWhileTheFormIsOpen) {
     SimGlobals().PutStatus(Stop);
     SimGlobals().PutScanTime(2);
@@ -205,6 +223,10 @@ TEST_F(ModulFormTest, TheLampFollowsTheScanWhileTheFormIsOpen) {
     TModulForm* form = Open(*button);
     TIntfPanel& p = *Panel(*form, 0);
     const uint32_t lit = p.LedLitColor;
+    TEl* led = korvex::CreateElementByName("TElLED");
+    korvex::test::Bind(dynamic_cast<TIntfInfo*>(led->GetIntfInfo(0)), "M 0.1");
+    TModulForm* ledForm = Open(*led);
+    ASSERT_NE(ledForm, nullptr);
     auto lampIs = [&](bool on) {
         return korvex::test::ProcessUntil([&] {
             EditedIntfsList().RefreshMonitorValsList();
@@ -218,10 +240,14 @@ TEST_F(ModulFormTest, TheLampFollowsTheScanWhileTheFormIsOpen) {
     EXPECT_TRUE(lampIs(true));
     button->EdiRunMouseUpLeft();
     EXPECT_TRUE(lampIs(false));
+    // A click on the lamp of a flag writes it between two scans.
+    QTest::mouseClick(Panel(*ledForm, 0)->LedPanelW, Qt::LeftButton);
+    EXPECT_TRUE(korvex::test::ProcessUntil([] { return korvex::test::ImageBit(MAdr, 0, 1); }));
     sim->StopSimulation();
     ASSERT_TRUE(korvex::test::ProcessUntil([&] { return p.EdSymW->isEnabled(); })) << "the stop gives it back";
     sim.reset();
     form->BCancel->click();
+    ledForm->BCancel->click();
 }
 
 // ---- image type ---------------------------------------------------------------------------------
@@ -294,10 +320,10 @@ TEST_F(ModulFormTest, TheFormClassKeepsItsPositionAndPage) {
     TModulForm* form = Open(*st);
     form->show();
     // Small enough that no screen keeps the platform from placing it there.
-    form->resize(400, 300);
-    form->move(123, 87);
+    // The stored place is the window's inside, which keeps it free of the frame.
+    form->setGeometry(123, 87, 400, 300);
     form->PageControl1->setCurrentIndex(2);
-    ASSERT_TRUE(korvex::test::ProcessUntil([&] { return form->pos() == QPoint(123, 87); }, 5000));
+    ASSERT_TRUE(korvex::test::ProcessUntil([&] { return form->geometry().topLeft() == QPoint(123, 87); }, 5000));
     form->BCancel->click();
     const korvex::TFormPosRec pos = ReadFormPos("TStatikForm");
     ASSERT_TRUE(pos.Valid);
@@ -305,7 +331,8 @@ TEST_F(ModulFormTest, TheFormClassKeepsItsPositionAndPage) {
     EXPECT_EQ(pos.Top, 87);
     TModulForm* again = Open(*st);
     again->show();
-    EXPECT_TRUE(korvex::test::ProcessUntil([&] { return again->pos() == QPoint(123, 87); }, 5000)) << again->y();
+    EXPECT_TRUE(korvex::test::ProcessUntil([&] { return again->geometry().topLeft() == QPoint(123, 87); }, 5000))
+        << again->geometry().y();
     EXPECT_EQ(again->PageControl1->currentIndex(), 2);
 }
 

@@ -1,0 +1,50 @@
+#include "shell/LocationNavigator.h"
+
+#include "plant/El.h"
+#include "plant/Modul.h"
+#include "plc/blocks/SPSProgU.h"
+#include "views/AnlageVisu.h"
+
+namespace korvex::shell {
+
+TShellLocationNavigator::TShellLocationNavigator() { korvex::SetLocationNavigator(this); }
+
+TShellLocationNavigator::~TShellLocationNavigator() { korvex::SetLocationNavigator(nullptr); }
+
+void TShellLocationNavigator::Show(TLocation& location) {
+    switch (location.LocBereich()) {
+        case lbS7Editor: {
+            auto& at = static_cast<TLocationS7Editor&>(location);
+            const TBauLocInfo& b = at.BauLocInfo();
+            if (TSPSProg* p = SPSProg())
+                p->ItemAddFileName("", static_cast<TOpt>(b.LBauTyp), static_cast<uint16_t>(b.LBauNr), at.FNetwork, at.FLine);
+            return;
+        }
+        case lbUdtEditor:
+            if (TSPSProg* p = SPSProg()) p->ItemAddUdtName(static_cast<TLocationBau&>(location).BauLocInfo().LBauName);
+            return;
+        case lbBauStein:
+        case lbDeklaB:
+        case lbDBEditor: {
+            const TBauLocInfo& b = static_cast<TLocationBau&>(location).BauLocInfo();
+            if (TSPSProg* p = SPSProg()) p->ItemAddTypNr(static_cast<TOpt>(b.LBauTyp), static_cast<uint16_t>(b.LBauNr));
+            return;
+        }
+        default: break;
+    }
+    TModul* modul = location.GetModul();
+    if (!modul) return;
+    if (auto* el = dynamic_cast<TEl*>(modul))
+        if (TAnlageVisu* v = AnlageVisu()) v->FocusiereErstesFensterAufDiesesElement(el, false);
+    modul->EdiModulStart(&location);
+}
+
+void TShellLocationNavigator::CloseOk(TLocation& location) {
+    if (TModul* m = location.GetModul()) m->EdiModulOk();
+}
+
+void TShellLocationNavigator::CloseCancel(TLocation& location) {
+    if (TModul* m = location.GetModul()) m->EdiModulCancel();
+}
+
+}  // namespace korvex::shell

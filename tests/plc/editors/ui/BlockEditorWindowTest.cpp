@@ -1,0 +1,288 @@
+// The block editor windows in the main window on the conveyor sample, as a user meets them:
+// OB 1 opened from the Baustein menu's history, FB 1 opened from its CALL, a changed
+// constant downloaded into the running CPU and acting in the plant, the status display
+// beside the lines, a breakpoint from the context menu, and a block printed on a printer.
+
+// The drives name a parameter "signals", which Qt defines: they come first.
+#include "drives/AntrBase.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QtTest/QTest>
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+#include "QtShellFixture.h"
+#include "app/sample/ConveyorSample.h"
+#include "core/Projekt.h"
+#include "plant/SimGlobals.h"
+#include "plant/SimulationU.h"
+#include "plc/blocks/S7Bau.h"
+#include "plc/blocks/SPSProgU.h"
+#include "plc/cpu/S7BreakU.h"
+#include "plc/editors/S7EditorList.h"
+#include "plc/editors/ui/AwlMemo.h"
+#include "plc/editors/ui/S7Editor.h"
+#include "plc/editors/ui/S7Editors.h"
+#include "shell/History.h"
+#include "shell/SimulationPart.h"
+#include "shell/ui/FormHaupt.h"
+#include "shell/ui/MainMenus.h"
+#include "shell/ui/QtMainLoop.h"
+#include "shell/ui/QtPlainPrinter.h"
+#include "support/Signals.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace conveyor = korvex::app::conveyor;
+using korvex::editors::ui::TS7Editor;
+using korvex::shell::ui::TFormHaupt;
+
+class BlockEditorWindow : public shell_test::ShellFixture {
+protected:
+    void SetUp() override {
+        shell_test::TestApplication();
+        ShellFixture::SetUp();
+    }
+    void TearDown() override {
+        if (TSimulation* sim = korvex::shell::ProjektSimulation()) {
+            sim->StopSimulation();
+            sim->Hooks.CycleEnd = nullptr;
+        }
+        korvex::editors::ui::BlockEditorList().CloseAll();
+        korvex::editors::ui::UninstallBlockEditors();
+        Form.reset();
+        korvex::shell::ui::UninstallQtMainLoop();
+        ShellFixture::TearDown();
+    }
+    // The sample copied into the projects folder, opened by the main window as the program
+    // opens it, with the block editors installed.
+    TFormHaupt& Open(std::vector<std::string> args) {
+        Dir = Projects() / korvex::app::ConveyorSampleName;
+        fs::copy(fs::path(KORVEX_SAMPLES_DIR) / korvex::app::ConveyorSampleName, Dir);
+        args.push_back(Dir.string());
+        Form = shell_test::StartMainForm(std::move(args));
+        korvex::editors::ui::InstallBlockEditors(*Form);
+        return *Form;
+    }
+    TS7Editor* Active() { return korvex::editors::ui::ActiveEditor(); }
+    static QStringList Lines(TS7Editor& e) {
+        QStringList out;
+        for (QTextBlock b = e.Memo()->document()->firstBlock(); b.isValid(); b = b.next()) out << b.text();
+        return out;
+    }
+    static int LineOf(TS7Editor& e, const QString& start) {
+        const QStringList l = Lines(e);
+        for (int i = 0; i < l.size(); ++i)
+            if (l[i].trimmed().startsWith(start)) return i;
+        return -1;
+    }
+    static QPoint PointOfLine(TS7Editor& e, int line, int column) {
+        QTextCursor c(e.Memo()->document()->findBlockByNumber(line));
+        c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+        return e.Memo()->cursorRect(c).center();
+    }
+    std::string Boxes() const {
+        std::string s;
+        for (const auto& t : Messages->Texts) s += t + " | ";
+        return s;
+    }
+    // Opens a block of the project as the Baustein menu's history does.
+    TS7Editor* OpenFromHistory(const std::string& block) {
+        korvex::shell::ui::TMainMenuBar& menus = Form->Menus();
+        QMenu* baustein = menus.Menu("Baustein2");
+        QMenu* recent = menus.Menu("MIBausteinNeuOeffnen");
+        if (!baustein || !recent) return nullptr;
+        korvex::shell::BlockHistory()->Add(block);
+        emit baustein->aboutToShow();
+        for (QAction* a : recent->actions())
+            if (a->text().contains(QString::fromStdString(block))) a->trigger();
+        shell_test::ProcessUntil([&] { return Active() != nullptr; });
+        return Active();
+    }
+
+    fs::path Dir;
+    std::unique_ptr<TFormHaupt> Form;
+};
+
+TEST_F(BlockEditorWindow, Ob1OpensFromTheHistoryAndItsCallOpensTheFb) {
+    Open({"-n"});
+    TS7Editor* ob1 = OpenFromHistory("OB1");
+    ASSERT_NE(ob1, nullptr) << Boxes();
+    EXPECT_EQ(ob1->windowTitle().toStdString().rfind("OB1 Netzwerk 1", 0), 0u);
+    EXPECT_EQ(ob1->StatusText(0), "1/1");
+    EXPECT_EQ(ob1->StatusText(1), "OB1");
+    const int call = LineOf(*ob1, QStringLiteral("CALL"));
+    ASSERT_GE(call, 0);
+    EXPECT_TRUE(Lines(*ob1)[call].contains(QStringLiteral("\"Linie\""))) << Lines(*ob1).join('\n').toStdString();
+    EXPECT_GE(LineOf(*ob1, QStringLiteral("Taster")), call + 1) << "the parameters under the CALL";
+    // Its menus stand in the main window's menu bar in place of the main window's own.
+    QMenu* own = nullptr;
+    for (QMenu* m : Form->Menus().TopMenus())
+        for (QAction* a : m->actions())
+            if (a->text() == QStringLiteral("Su&chen")) own = m;
+    EXPECT_NE(own, nullptr) << "the editor's Baustein menu in the main menu bar";
+    EXPECT_FALSE(ob1->MenuBar()->isVisible());
+    // Its "A&nsicht" still switches the main window's tool bar.
+    QAction* toolbar = ob1->FindAction(QStringLiteral("S&ymbolleiste"));
+    ASSERT_NE(toolbar, nullptr);
+    emit qobject_cast<QMenu*>(toolbar->parent())->aboutToShow();
+    EXPECT_TRUE(toolbar->isChecked());
+    toolbar->trigger();
+    EXPECT_FALSE(Form->ToolbarVisible());
+    toolbar->trigger();
+    EXPECT_TRUE(Form->ToolbarVisible());
+    // On the CALL line the status bar names the called block.
+    QTest::mouseClick(ob1->Memo()->viewport(), Qt::LeftButton, {}, PointOfLine(*ob1, call, 10));
+    EXPECT_TRUE(ob1->StatusText(2).startsWith(QStringLiteral("\"Linie\""))) << ob1->StatusText(2).toStdString();
+    EXPECT_TRUE(ob1->StatusText(2).contains(QStringLiteral("= FB 1, DB 1"))) << ob1->StatusText(2).toStdString();
+    // A double click on it opens the called FB in a window of its own.
+    QTest::mouseDClick(ob1->Memo()->viewport(), Qt::LeftButton, {}, PointOfLine(*ob1, call, 10));
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return Active() && Active() != ob1; })) << Boxes();
+    TS7Editor* fb1 = Active();
+    EXPECT_EQ(fb1->StatusText(1), "FB1");
+    EXPECT_GT(fb1->Grid()->rowCount(), 4) << "the interface of the FB";
+    EXPECT_EQ(korvex::editors::ui::BlockEditorList().Count(), 2);
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
+TEST_F(BlockEditorWindow, ChangedConstantGoesIntoTheRunningCpuAndTheBeltPausesAfterEveryThirdBox) {
+    Open({});
+    TSimulation* sim = korvex::shell::ProjektSimulation();
+    ASSERT_NE(sim, nullptr);
+    ASSERT_TRUE(shell_test::ProcessUntil([] { return SimGlobals().Status() == TSimulationStatus::Run; })) << Boxes();
+    sim->SetRVRatio(64.0f);
+    TS7Editor* fb1 = OpenFromHistory("FB1");
+    ASSERT_NE(fb1, nullptr) << Boxes();
+    const int five = LineOf(*fb1, QStringLiteral("L   5"));
+    ASSERT_GE(five, 0) << Lines(*fb1).join('\n').toStdString();
+    // The user puts the caret behind the 5, types 3 over it and presses Enter.
+    QTextCursor c(fb1->Memo()->document()->findBlockByNumber(five));
+    c.movePosition(QTextCursor::EndOfBlock);
+    fb1->Memo()->setTextCursor(c);
+    fb1->Memo()->setFocus();
+    QTest::keyClick(fb1->Memo(), Qt::Key_Backspace);
+    QTest::keyClicks(fb1->Memo(), QStringLiteral("3"));
+    QTest::keyClick(fb1->Memo(), Qt::Key_Return);
+    EXPECT_EQ(Lines(*fb1)[five].trimmed().toStdString(), "L   3");
+
+    // Edges of the barrier and falls of the belt output, taken at the end of every scan.
+    struct TSeen {
+        std::mutex Lock;
+        std::vector<char> Events;  // 'e' a box at the barrier, 'f' the belt stopped
+        bool Barrier = false, Belt = false;
+    } seen;
+    sim->Hooks.CycleEnd = [&seen] {
+        const bool barrier = korvex::test::ImageBit(EAdr, conveyor::InputByte, conveyor::BarrierBit);
+        const bool belt = korvex::test::ImageBit(AAdr, conveyor::OutputByte, conveyor::BeltBit);
+        std::lock_guard lock(seen.Lock);
+        if (barrier && !seen.Barrier) seen.Events.push_back('e');
+        if (!belt && seen.Belt) seen.Events.push_back('f');
+        seen.Barrier = barrier;
+        seen.Belt = belt;
+    };
+    // The main form's "Über&tragen" (F11) compiles the active editor's block: the running
+    // CPU takes it as soon as it can.
+    QAction* download = Form->Menus().Action("ADownload");
+    ASSERT_NE(download, nullptr);
+    ASSERT_TRUE(download->isEnabled());
+    download->trigger();
+    EXPECT_EQ(Messages->Count("sobald dies möglich ist"), 1) << Boxes();
+    ASSERT_TRUE(shell_test::ProcessUntil(
+        [&] {
+            std::lock_guard lock(seen.Lock);
+            return std::count(seen.Events.begin(), seen.Events.end(), 'f') >= 4;
+        },
+        120000))
+        << "the belt pauses";
+    std::lock_guard lock(seen.Lock);
+    // From the first pause on: three boxes between two pauses.
+    const auto first = std::find(seen.Events.begin(), seen.Events.end(), 'f');
+    std::string between;
+    for (auto it = first; it != seen.Events.end(); ++it) between += *it;
+    EXPECT_EQ(between.substr(0, 13), "feeefeeefeeef") << std::string(seen.Events.begin(), seen.Events.end());
+}
+
+TEST_F(BlockEditorWindow, StatusDisplayStandsBesideTheLinesAndABreakpointHaltsTheCpu) {
+    Open({});
+    TSimulation* sim = korvex::shell::ProjektSimulation();
+    ASSERT_NE(sim, nullptr);
+    ASSERT_TRUE(shell_test::ProcessUntil([] { return SimGlobals().Status() == TSimulationStatus::Run; })) << Boxes();
+    TS7Editor* fb1 = OpenFromHistory("FB1");
+    ASSERT_NE(fb1, nullptr);
+    // "&Beobachten" (Ctrl+W).
+    QAction* watch = fb1->FindAction(QStringLiteral("&Beobachten"));
+    ASSERT_NE(watch, nullptr);
+    EXPECT_EQ(watch->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    watch->trigger();
+    // The block goes into the running CPU first; the status display follows at once.
+    EXPECT_EQ(Messages->Count("SimAction"), 1) << Boxes();
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return watch->isChecked() && fb1->Memo()->isReadOnly(); })) << Boxes();
+    // The first line, a bit query, gets its RLO, status bit and accumulators beside it.
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return Lines(*fb1)[0].size() > 40; })) << Boxes();
+    EXPECT_TRUE(Lines(*fb1)[0].startsWith(QStringLiteral("      U  #Taster"))) << Lines(*fb1)[0].toStdString();
+    // "Hex" in the status display's menu writes the accumulators in hex.
+    fb1->PrepareContextMenu();
+    QAction* hex = fb1->FindAction(QStringLiteral("Hex"));
+    ASSERT_NE(hex, nullptr);
+    hex->trigger();
+    // A breakpoint on the timer start: the line is blue, the CPU halts on it.
+    const int se = LineOf(*fb1, QStringLiteral("SE \"Pause\""));
+    ASSERT_GE(se, 0);
+    QTextCursor c(fb1->Memo()->document()->findBlockByNumber(se));
+    fb1->Memo()->setTextCursor(c);
+    QMenu* menu = fb1->PrepareContextMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(fb1->Memo()->Colour(se), korvex::editors::acBlue);
+    EXPECT_TRUE(shell_test::ProcessUntil([] { return CpuInBreak(); }, 60000)) << "the CPU halts at the breakpoint";
+    // Stopped and started again, it halts there again.
+    sim->StopSimulation();
+    EXPECT_FALSE(CpuInBreak());
+    ASSERT_TRUE(sim->StartSimulation());
+    EXPECT_TRUE(shell_test::ProcessUntil([] { return CpuInBreak(); }, 60000)) << "the CPU halts at the breakpoint again";
+    // A second time: the breakpoint goes, the line is plain again.
+    menu = fb1->PrepareContextMenu();
+    EXPECT_TRUE(menu->actions().at(0)->isChecked());
+    menu->actions().at(0)->trigger();
+    EXPECT_NE(fb1->Memo()->Colour(se), korvex::editors::acBlue);
+    sim->StopSimulation();
+    EXPECT_FALSE(CpuInBreak()) << "stopping releases the CPU";
+    // Started again, the plant runs on without halting.
+    ASSERT_TRUE(sim->StartSimulation());
+    const int32_t from = SimGlobals().VirtualTime();
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return SimGlobals().VirtualTime() >= from + 3000; }, 60000))
+        << "halted: " << CpuInBreak();
+    EXPECT_FALSE(CpuInBreak());
+}
+
+TEST_F(BlockEditorWindow, BlockPrintsOnAPrinterPageAsPdf) {
+    Open({"-n"});
+    TS7Editor* fb1 = OpenFromHistory("FB1");
+    ASSERT_NE(fb1, nullptr);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const fs::path pdf = Config / "FB1.pdf";
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    {
+        korvex::shell::ui::TQtPlainPrinter plain(printer);
+        fb1->Core().PrintDocSilent(plain, korvex::editors::pdStored, korvex::editors::psStored, Dir.string());
+    }
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_GT(fs::file_size(pdf), 1000u);
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+    if (const char* keep = std::getenv("KORVEX_KEEP_PRINT")) fs::copy_file(pdf, keep, fs::copy_options::overwrite_existing);
+}
+
+}  // namespace
