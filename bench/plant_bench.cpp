@@ -20,14 +20,15 @@
 
 namespace {
 
-// A tree of `n` static elements: groups of ten sons below group elements below the origin.
-TElStatik* BuildPlant(int n) {
+// A tree of `n` static elements: groups of ten sons below group elements below the origin,
+// or (flat) every one a son of the origin.
+TElStatik* BuildPlant(int n, bool flat = false) {
     NewElUrsprung();
     TElStatik* group = nullptr;
     TElStatik* first = nullptr;
     for (int i = 0; i < n; ++i) {
         TElCreateOpts opts;
-        opts.FVater = (i % 10 == 0) ? nullptr : group;
+        opts.FVater = (flat || i % 10 == 0) ? nullptr : group;
         auto* el = korvex::CreateElement<TElStatik>(&opts);
         if (i % 10 == 0) group = el;
         if (!first) first = el;
@@ -64,6 +65,31 @@ void BM_StoreAndLoad(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_StoreAndLoad)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Every element a son of the origin, loaded and its tree checked as the after-load step of
+// the editor checks it (each element among its father's sons).
+void BM_LoadFlatPlant(benchmark::State& state) {
+    korvex::RegisterPlantClasses();
+    BuildPlant(static_cast<int>(state.range(0)), true);
+    TZStream out;
+    out.WriteOpenMemory("plant");
+    Ursprung()->SpeichereEl(out, true);
+    out.Close();
+    const auto bytes = out.TakeBytes();
+    for (auto _ : state) {
+        korvex::ClearPlant();
+        TZStream in;
+        in.ReadOpenMemory(bytes, "plant");
+        korvex::ReadElementRecords(in);
+        bool ok = Ursprung()->EdiDebugSohnBigBro() && Ursprung()->EdiDebugBigSmaBro();
+        for (TEl* el : PlantLists().StatikListe)
+            if (auto* st = dynamic_cast<TElStatik*>(el)) ok = st->CheckIfKnownByFather() && ok;
+        if (!ok) state.SkipWithError("the loaded tree is broken");
+    }
+    korvex::ClearPlant();
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LoadFlatPlant)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // Deletes a tenth of the plant (whole groups) with one undo step and undoes it.
 void BM_DeleteAndUndo(benchmark::State& state) {

@@ -97,6 +97,43 @@ BENCHMARK(BM_ConveyorSampleRatio512)->Iterations(1)->UseManualTime()->Unit(bench
 void BM_ConveyorSampleRealTime(benchmark::State& state) {
     RunConveyorSample(state, 1.0f, static_cast<int32_t>(state.range(0)), [](double real) { return real >= 10.0; });
 }
+// The same scans stepped by hand in the main thread (the simulation thread ended), for
+// comparison with a scan inside the thread: ms per scan in both.
+void BM_ConveyorSampleScanStepped(benchmark::State& state) {
+    TestMode = true;
+    korvex::shell::StartUpModel();
+    TBenchFolder folder;
+    korvex::platform::SetUserSettingsFile(folder.Path() / "Korvex.ini");
+    korvex::shell::IMainFormView noWindow;
+    auto& queue = korvex::platform::MainFormQueue();
+    const fs::path project = folder.Path() / korvex::app::ConveyorSampleName;
+    {
+        korvex::shell::TMainFormCore builder(noWindow, folder.Path());
+        korvex::app::BuildConveyorSample(builder, project);
+    }
+    korvex::shell::TMainFormCore core(noWindow, folder.Path());
+    core.Install();
+    if (!core.FirstActivate({project.string()}, false).Loaded) {
+        state.SkipWithError("the sample does not load");
+        return;
+    }
+    TSimulation* sim = korvex::shell::ProjektSimulation();
+    sim->StopSimulation();
+    queue.Drain();
+    sim->ClearUpSimulation();
+    sim->PrepareStartSimulation();
+    SimGlobals().PutStatus(::Run);
+    for (auto _ : state) {
+        sim->StepOneScan();
+        queue.Drain();
+    }
+    SimGlobals().PutStatus(::Stop);
+    queue.Drain();
+    core.Close();
+    korvex::platform::SetUserSettingsFile(korvex::platform::UserSettings::DefaultFile());
+}
+BENCHMARK(BM_ConveyorSampleScanStepped)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_ConveyorSampleRealTime)->Arg(1)->Arg(10)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -279,7 +279,7 @@ void TElDyn::MacheModulUnTot() {
     if (FModulIsUnTot) return;
     BecomeUndeadQuietly();
     korvex::StickerAbmelden(this);
-    SimGlobals().DynAbmeldeListe.RemoveAusLokalenListen(this);
+    if (!korvex::TProductRemovalBatch::Defer(this)) SimGlobals().DynAbmeldeListe.RemoveAusLokalenListen(this);
 }
 
 void TElDyn::ModulWerdeUnTot() {
@@ -531,18 +531,43 @@ void TElDynamik::Tic4b(bool& changed) {
     FTic4bGelaufen = true;
     TSimGlobals& sg = SimGlobals();
     if (FNoGlideMoved != ngmNone && FNoGlideMoved != ngmStop) NoGlidePush(changed);
-    for (TEl* p : sg.AktivSchieberListe)
-        if (!p->FModulIsUnTot && korvex::BoxesIntersect(*this, *p)) {
-            SchiebRaus(*p);
-            FKontaktGehalten = true;
-            changed = true;
+    // The active pushers, then the wedges, that overlap the product, in list order; a push
+    // moves the product, so the members after the one that pushed are asked for its new box.
+    auto pushOut = [&](korvex::TProductSearch::TListKind kind, const TElemList& list, auto&& push) {
+        auto& search = korvex::ProductSearch();
+        auto box = [this] {
+            const TVect d = DiaEckeFunc();
+            return korvex::TFloorBox{FAbsPos.kx, FAbsPos.ky, d.kx, d.ky};
+        };
+        std::vector<int32_t> ids;
+        if (!search.CandidateIds(kind, box(), ids)) {
+            for (TEl* p : list)
+                if (!p->FModulIsUnTot && korvex::BoxesIntersect(*this, *p)) push(*p);
+            return;
         }
-    for (TEl* k : sg.KeilListe)
-        if (!k->FModulIsUnTot && korvex::BoxesIntersect(*this, *k)) {
-            SchiebAusKeil(*k);
-            FKontaktGehalten = true;
-            changed = true;
+        for (std::size_t i = 0; i < ids.size();) {
+            TEl* p = search.Member(kind, ids[i]);
+            if (p->FModulIsUnTot || !korvex::BoxesIntersect(*this, *p)) {
+                ++i;
+                continue;
+            }
+            push(*p);
+            const int32_t at = ids[i];
+            search.CandidateIds(kind, box(), ids);
+            ids.erase(ids.begin(), std::upper_bound(ids.begin(), ids.end(), at));
+            i = 0;
         }
+    };
+    pushOut(korvex::TProductSearch::lkAktivSchieber, sg.AktivSchieberListe, [&](TEl& p) {
+        SchiebRaus(p);
+        FKontaktGehalten = true;
+        changed = true;
+    });
+    pushOut(korvex::TProductSearch::lkKeil, sg.KeilListe, [&](TEl& k) {
+        SchiebAusKeil(k);
+        FKontaktGehalten = true;
+        changed = true;
+    });
     if (FPaarTest) {
         FPaarTest = false;
         PushApart(changed);
@@ -872,6 +897,30 @@ void DynMoverAbmelden(TEl* dyn) {
     for (TEl* m : movers) m->DynMeldetSichAb(dyn);
 }
 
+namespace {
+thread_local int32_t GBatchDepth = 0;
+thread_local std::vector<TModul*> GBatched;
+}  // namespace
+
+TProductRemovalBatch::TProductRemovalBatch() { ++GBatchDepth; }
+
+TProductRemovalBatch::~TProductRemovalBatch() {
+    if (--GBatchDepth > 0 || GBatched.empty()) return;
+    const std::vector<TModul*> removed = std::move(GBatched);
+    GBatched.clear();
+    try {
+        for (TEl* el : SimGlobals().DynAbmeldeListe.CopySelf()) el->ProductsGone(removed, false);
+    } catch (...) {
+        // A destructor must not throw; the elements that were told keep what they did.
+    }
+}
+
+bool TProductRemovalBatch::Defer(TModul* product) {
+    if (GBatchDepth == 0) return false;
+    GBatched.push_back(product);
+    return true;
+}
+
 TElDynamik* CreateDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base) {
     // Storable products are kept with the plant.
     std::unique_ptr<TElDynamik> el;
@@ -900,7 +949,8 @@ TFloorBox TProductSearch::SearchBox(const TEl& el, int32_t margin) {
 void TProductSearch::Prepare() {
     TSimGlobals& sg = SimGlobals();
     const TElemList* lists[lkCount] = {&sg.BewegungGeberListe, &sg.PlattformListe, &sg.TerminatorListe,
-                                       &PlantLists().NormDynListe};
+                                       &PlantLists().NormDynListe, &sg.SchieberListe, &sg.AktivSchieberListe,
+                                       &sg.KeilListe};
     FGeberHasMargin = false;
     for (int32_t k = 0; k < lkCount; ++k) {
         Part& part = FParts[k];
@@ -951,11 +1001,12 @@ void TProductSearch::Prepare() {
 void TProductSearch::FileDyns(bool refreshBoxes) {
     Part& part = FParts[lkDyn];
     const TElemList& list = PlantLists().NormDynListe;
-    if (UseIndex && part.Indexed && FDynVersion == list.Version()) {
+    if (UseIndex && part.Indexed && (FDynVersion == list.Version() || FileDynChanges())) {
         // The same members: moves between the phases were followed (Moved); the product
         // phase refreshes every box once more.
         if (refreshBoxes)
             for (std::size_t i = 0; i < part.Items.size(); ++i) {
+                if (!part.Items[i]) continue;
                 part.Boxes[i] = SearchBox(*part.Items[i], 0);
                 part.Grid.Update(static_cast<int32_t>(i), part.Boxes[i]);
             }
@@ -966,6 +1017,8 @@ void TProductSearch::FileDyns(bool refreshBoxes) {
     std::erase_if(part.Items, [](TEl* el) { return dynamic_cast<TElDyn*>(el) == nullptr; });
     part.Indexed = UseIndex;
     FDynVersion = UseIndex ? list.Version() : UINT64_MAX;
+    FDynListSize = list.Items().size();
+    FDynGone = 0;
     if (!UseIndex) return;
     part.Boxes.clear();
     part.Boxes.reserve(part.Items.size());
@@ -977,25 +1030,93 @@ void TProductSearch::FileDyns(bool refreshBoxes) {
     }
 }
 
+bool TProductSearch::FileDynChanges() {
+    Part& part = FParts[lkDyn];
+    const TElemList& list = PlantLists().NormDynListe;
+    const auto& items = list.Items();
+    auto add = [&](TEl* el) {
+        auto* dyn = dynamic_cast<TElDyn*>(el);
+        if (!dyn) return;
+        const auto id = static_cast<int32_t>(part.Items.size());
+        part.Items.push_back(el);
+        part.Boxes.push_back(SearchBox(*el, 0));
+        part.Grid.Insert(id, part.Boxes.back());
+        dyn->FSearchId = id;
+    };
+    auto synced = [&] {
+        FDynVersion = list.Version();
+        FDynListSize = items.size();
+        return true;
+    };
+    // Products only came (a generator made one): the list grew at its end by as many
+    // members as its version moved, and its last old member is where it was.
+    const uint64_t moved = list.Version() - FDynVersion;
+    if (items.size() > FDynListSize && items.size() - FDynListSize == moved &&
+        (FDynListSize == 0 || (!part.Items.empty() && items[FDynListSize - 1] == part.Items.back()))) {
+        for (std::size_t i = FDynListSize; i < items.size(); ++i) add(items[i]);
+        return synced();
+    }
+    // Products went (and maybe came): those still filed must keep their order, the new ones
+    // follow them.
+    thread_local std::vector<uint8_t> kept;
+    thread_local std::vector<TEl*> added;
+    kept.assign(part.Items.size(), 0);
+    added.clear();
+    int32_t last = -1;
+    for (TEl* el : items) {
+        if (!list.Contains(el)) continue;  // removed while removals were deferred
+        auto* dyn = dynamic_cast<TElDyn*>(el);
+        if (!dyn) continue;
+        const int32_t id = dyn->FSearchId;
+        if (id >= 0 && static_cast<std::size_t>(id) < part.Items.size() && part.Items[static_cast<std::size_t>(id)] == el) {
+            if (!added.empty() || id <= last) return false;  // another order
+            last = id;
+            kept[static_cast<std::size_t>(id)] = 1;
+        } else {
+            added.push_back(el);
+        }
+    }
+    for (std::size_t i = 0; i < part.Items.size(); ++i)
+        if (part.Items[i] && !kept[i]) {
+            part.Grid.Remove(static_cast<int32_t>(i));
+            part.Items[i] = nullptr;
+            ++FDynGone;
+        }
+    const std::size_t live = part.Items.size() - static_cast<std::size_t>(FDynGone) + added.size();
+    if (static_cast<std::size_t>(FDynGone) > 64 && static_cast<std::size_t>(FDynGone) > live) return false;
+    for (TEl* el : added) add(el);
+    return synced();
+}
+
+std::vector<TEl*> TProductSearch::DynSnapshot() const {
+    const Part& part = FParts[lkDyn];
+    std::vector<TEl*> out;
+    out.reserve(part.Items.size() - static_cast<std::size_t>(FDynGone));
+    for (TEl* el : part.Items)
+        if (el) out.push_back(el);
+    return out;
+}
+
 void TProductSearch::OverlappingDyns(TEl& el, std::vector<TEl*>& out) {
     out.clear();
     const TElemList& list = PlantLists().NormDynListe;
     el.InitQuickOverlapp();
     auto overlaps = [&el](const TEl* d) { return !d->FModulIsUnTot && el.QuickOverLapp(*d); };
-    if (!UseIndex || (FPrepared && FDynVersion != list.Version())) {
-        // Without the grid, or products came or went during the product phase: the live list.
+    if (!UseIndex) {
         for (TEl* d : list)
             if (dynamic_cast<TElDyn*>(d) && overlaps(d)) out.push_back(d);
         return;
     }
-    if (!FPrepared) FileDyns(false);
+    // Products that came or went meanwhile (also during the product phase, a conversion)
+    // are filed first.
+    if (!FPrepared || FDynVersion != list.Version()) FileDyns(false);
     const TVect dia = el.DiaEckeFunc();
     const TFloorBox region{el.FAbsPos.kx, el.FAbsPos.ky, dia.kx, dia.ky};
     Part& part = FParts[lkDyn];
     part.Grid.Query(region, part.Scratch);
     for (int32_t id : part.Scratch) {
         TEl* d = part.Items[static_cast<std::size_t>(id)];
-        if (overlaps(d)) out.push_back(d);
+        if (d && overlaps(d)) out.push_back(d);
     }
 }
 
@@ -1005,7 +1126,8 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
         // Outside a prepared product phase: the live list.
         TSimGlobals& sg = SimGlobals();
         const TElemList* lists[lkCount] = {&sg.BewegungGeberListe, &sg.PlattformListe, &sg.TerminatorListe,
-                                           &PlantLists().NormDynListe};
+                                           &PlantLists().NormDynListe, &sg.SchieberListe, &sg.AktivSchieberListe,
+                                           &sg.KeilListe};
         out.assign(lists[kind]->begin(), lists[kind]->end());
         if (kind == lkDyn) std::erase_if(out, [](TEl* el) { return dynamic_cast<TElDyn*>(el) == nullptr; });
         return;
@@ -1021,13 +1143,27 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
     // The filed boxes hold the elements' boxes: those beside the region are not candidates.
     for (int32_t id : part.Scratch) {
         const TFloorBox& b = part.Boxes[static_cast<std::size_t>(id)];
-        if (b.X0 <= region.X1 && region.X0 <= b.X1 && b.Y0 <= region.Y1 && region.Y0 <= b.Y1)
-            out.push_back(part.Items[static_cast<std::size_t>(id)]);
+        TEl* el = part.Items[static_cast<std::size_t>(id)];
+        if (el && b.X0 <= region.X1 && region.X0 <= b.X1 && b.Y0 <= region.Y1 && region.Y0 <= b.Y1) out.push_back(el);
     }
     ++Stats.Queries;
     Stats.Filed += part.Scratch.size();
     Stats.Candidates += out.size();
     Stats.MaxCandidates = std::max<uint64_t>(Stats.MaxCandidates, out.size());
+}
+
+bool TProductSearch::CandidateIds(TListKind kind, const TFloorBox& region, std::vector<int32_t>& out) {
+    out.clear();
+    if (kind == lkPlattform && FPlattformIsGeber) kind = lkGeber;
+    Part& part = FParts[kind];
+    if (!FPrepared || !UseIndex || !part.Indexed) return false;
+    part.Grid.Query(region, out);
+    std::erase_if(out, [&](int32_t id) {
+        const TFloorBox& b = part.Boxes[static_cast<std::size_t>(id)];
+        return !part.Items[static_cast<std::size_t>(id)] || b.X0 > region.X1 || region.X0 > b.X1 || b.Y0 > region.Y1 ||
+               region.Y0 > b.Y1;
+    });
+    return true;
 }
 
 void TProductSearch::Moved(TElDyn* dyn) {

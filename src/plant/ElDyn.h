@@ -337,6 +337,18 @@ void StickerAbmelden(TEl* removed);
 void StickerChangeSticked(TEl* oldEl, TEl* newEl);
 // The product movers: a rotatable product goes.
 void DynMoverAbmelden(TEl* dyn);
+// While one is open in this thread, products that become undead tell the elements of the
+// product-removal list together when it closes, each of them once for all the products
+// (the end of the step loop removes many products at a time).
+class TProductRemovalBatch {
+public:
+    TProductRemovalBatch();
+    ~TProductRemovalBatch();
+    TProductRemovalBatch(const TProductRemovalBatch&) = delete;
+    TProductRemovalBatch& operator=(const TProductRemovalBatch&) = delete;
+    // False when no batch is open (the caller tells at once).
+    static bool Defer(TModul* product);
+};
 
 // The search of the product physics: which elements of a list a product must ask. With
 // the index on it asks a floor grid; off, it walks the whole list. Both see the same
@@ -344,7 +356,7 @@ void DynMoverAbmelden(TEl* dyn);
 // changes no result. Without a prepared snapshot products walk the live lists.
 class TProductSearch {
 public:
-    enum TListKind : uint8_t { lkGeber, lkPlattform, lkTerminator, lkDyn, lkCount };
+    enum TListKind : uint8_t { lkGeber, lkPlattform, lkTerminator, lkDyn, lkSchieber, lkAktivSchieber, lkKeil, lkCount };
     // Takes the snapshots and builds the grids (the simulation calls it before tick 4).
     void Prepare();
     void Finish() { FPrepared = false; }
@@ -356,6 +368,9 @@ public:
     bool Prepared() const noexcept { return FPrepared; }
     // The candidates of one list for a region, in list order.
     void Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out);
+    // The same as places in the list (ascending) while the list has a grid; false without one.
+    bool CandidateIds(TListKind kind, const TFloorBox& region, std::vector<int32_t>& out);
+    TEl* Member(TListKind kind, int32_t id) const { return FParts[kind].Items[static_cast<std::size_t>(id)]; }
     // The platform list is the list of the elements that give motion (one search serves).
     bool PlattformIsGeber() const noexcept { return FPrepared && UseIndex && FPlattformIsGeber; }
     // A product moved: its grid entry follows (also between product phases).
@@ -374,8 +389,8 @@ public:
     // The floor box the search files an element under: its boxes of this and the last
     // scan, widened by the margin.
     static TFloorBox SearchBox(const TEl& el, int32_t margin);
-    // The products as the phase began.
-    const std::vector<TEl*>& DynSnapshot() const noexcept { return FParts[lkDyn].Items; }
+    // The products as the phase began, in list order.
+    std::vector<TEl*> DynSnapshot() const;
 
 private:
     struct Part {
@@ -390,8 +405,13 @@ private:
     bool FGeberHasMargin = false;
     bool FPlattformIsGeber = false;  // the platform list searches the givers' grid
     uint64_t FDynVersion = UINT64_MAX;  // the product list's version the product grid holds
-    // Files the live products in the product grid (the whole list anew when it changed).
+    std::size_t FDynListSize = 0;       // and the length of the list then
+    int32_t FDynGone = 0;               // places of products that left the list (nil in Items)
+    // Files the live products in the product grid. The products the list gained at its end
+    // are added and those it lost are taken out; only a list in another order (or one that
+    // lost more than it keeps) is filed anew.
     void FileDyns(bool refreshBoxes);
+    bool FileDynChanges();
 };
 TProductSearch& ProductSearch();
 

@@ -241,7 +241,12 @@ bool TElStatik::EdiDebugBigSmaBro() const {
 }
 
 bool TElStatik::CheckIfKnownByFather() const {
-    if (!FVater || FVater->SohnIndex(this) >= 0) return true;
+    // Known when it is its father's first son or the younger brother of a son of the same
+    // father: the links between the brothers are checked by the walks from the origin, so
+    // no element needs the father's whole list (a plant of thousands of sons of one father
+    // loads without walking it for each of them).
+    if (!FVater) return true;
+    if (BigBro ? BigBro->SmaBro == this && BigBro->FVater == FVater : FVater->FSohn == this) return true;
     return ReportTreeFault(*this, "is not among the sons of '" + FVater->GetElName() + "'");
 }
 

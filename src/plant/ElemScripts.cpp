@@ -7,15 +7,18 @@
 
 int32_t TElemScriptNums::GetSibNum(TElStatik* el) {
     std::lock_guard<std::mutex> lock(FLock);
-    const auto begin = FItems.begin() + 1;
-    if (auto it = std::find(begin, FItems.end(), el); it != FItems.end())
-        return static_cast<int32_t>(it - FItems.begin());
-    if (auto it = std::find(begin, FItems.end(), nullptr); it != FItems.end()) {
-        *it = el;
-        return static_cast<int32_t>(it - FItems.begin());
+    if (auto it = FIndex.find(el); it != FIndex.end()) return it->second;
+    int32_t nr;
+    if (!FFree.empty()) {
+        nr = *FFree.begin();
+        FFree.erase(FFree.begin());
+        FItems[static_cast<std::size_t>(nr)] = el;
+    } else {
+        FItems.push_back(el);
+        nr = static_cast<int32_t>(FItems.size() - 1);
     }
-    FItems.push_back(el);
-    return static_cast<int32_t>(FItems.size() - 1);
+    FIndex.emplace(el, nr);
+    return nr;
 }
 
 TElStatik* TElemScriptNums::GetElFromSibNum(int32_t nr) const {
@@ -27,7 +30,11 @@ TElStatik* TElemScriptNums::GetElFromSibNum(int32_t nr) const {
 void TElemScriptNums::DeleteEl(const TElStatik* el) {
     if (el == nullptr) return;
     std::lock_guard<std::mutex> lock(FLock);
-    std::replace(FItems.begin() + 1, FItems.end(), const_cast<TElStatik*>(el), static_cast<TElStatik*>(nullptr));
+    auto it = FIndex.find(el);
+    if (it == FIndex.end()) return;
+    FItems[static_cast<std::size_t>(it->second)] = nullptr;
+    FFree.insert(it->second);
+    FIndex.erase(it);
 }
 
 void TElemScriptNums::FillList(std::vector<std::string>& lines,
@@ -44,6 +51,8 @@ void TElemScriptNums::FillList(std::vector<std::string>& lines,
 void TElemScriptNums::ClearUpElemScriptNums() {
     std::lock_guard<std::mutex> lock(FLock);
     FItems.assign(1, nullptr);
+    FIndex.clear();
+    FFree.clear();
 }
 
 int32_t TElemScriptNums::Count() const {

@@ -8,7 +8,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TElStatik;
@@ -40,6 +42,10 @@ public:
 private:
     mutable std::mutex FLock;
     std::vector<TElStatik*> FItems;
+    // The entries by element and the free entries in ascending order, so that a large
+    // plant numbers each element without searching all entries.
+    std::unordered_map<const TElStatik*, int32_t> FIndex;
+    std::set<int32_t> FFree;
 };
 
 TElemScriptNums& ElemScriptNums();

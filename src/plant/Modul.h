@@ -164,6 +164,11 @@ public:
     virtual void RemoveAusLokalenListen(TModul* /*removed*/) {}
     // An object is freed: forget every pointer to it (also those kept for undo).
     virtual void ForgetFreed(TModul* freed) { RemoveAusLokalenListen(freed); }
+    // Several products left the plant (`freed`: they are freed): the same, for all of them.
+    // Classes that keep products answer it in one step; no static link names a product.
+    virtual void ProductsGone(const std::vector<TModul*>& products, bool freed) {
+        for (TModul* p : products) freed ? ForgetFreed(p) : RemoveAusLokalenListen(p);
+    }
     virtual void DoAltZuNeu() {}
     virtual bool IsSohnVon(const TModul* /*parent*/) const { return false; }
 

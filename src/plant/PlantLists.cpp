@@ -71,16 +71,33 @@ int32_t TAnlEditUntoteList::ProcessList_UnTote() {
         std::lock_guard lock(FLock);
         copy = FItems;
     }
-    int32_t freed = 0;
+    // Products first: the few elements that may refer to a product are gathered once for
+    // all of them (a running plant frees many products at a time).
+    std::vector<TModul*> gone;
+    std::vector<TEl*> products, others;
     for (TModul* m : copy) {
         if (!m->BinErloest()) continue;
-        Remove(m);
-        if (auto* el = dynamic_cast<TEl*>(m); el && korvex::OwnsElement(el)) {
-            korvex::FreeElement(el);
-            ++freed;
-        }
+        gone.push_back(m);
+        if (auto* el = dynamic_cast<TEl*>(m); el && korvex::OwnsElement(el)) (el->IsDynamik() ? products : others).push_back(el);
     }
-    return freed;
+    RemoveAll(gone);
+    if (!products.empty()) korvex::FreeProducts(products, korvex::ProductHolders());
+    for (TEl* el : others) korvex::FreeElement(el);
+    return static_cast<int32_t>(products.size() + others.size());
+}
+
+void TAnlEditUntoteList::RemoveAll(const std::vector<TModul*>& items) {
+    if (items.empty()) return;
+    std::lock_guard lock(FLock);
+    std::size_t erased = 0;
+    for (TModul* m : items) erased += FSet.erase(m);
+    if (erased == 0) return;
+    std::erase_if(FItems, [this](const TModul* m) { return FSet.count(m) == 0; });
+}
+
+std::vector<TModul*> TAnlEditUntoteList::Snapshot() const {
+    std::lock_guard lock(FLock);
+    return FItems;
 }
 
 void TAnlEditUntoteList::Clear() {
@@ -156,6 +173,10 @@ std::function<void(TEl*)>& FreedListener() {
 void SetElementFreedListener(std::function<void(TEl*)> listener) { FreedListener() = std::move(listener); }
 
 void FreeElement(TEl* el) {
+    if (el && el->IsDynamik() && OwnsElement(el)) {
+        FreeProducts({el}, ProductHolders());
+        return;
+    }
     auto& owned = Store().Owned;
     auto it = owned.find(el);
     if (it == owned.end()) return;
@@ -166,6 +187,41 @@ void FreeElement(TEl* el) {
     UnToteListe().Remove(victim.get());
     if (FreedListener()) FreedListener()(victim.get());
     victim.reset();
+}
+
+std::vector<TEl*> ProductHolders() {
+    TSimGlobals& sg = SimGlobals();
+    std::vector<TEl*> holders;
+    for (const TElemList* list : {&sg.DynAbmeldeListe, &sg.StickerListe, &sg.DynMoverListe})
+        for (TEl* el : *list)
+            if (list->Contains(el)) holders.push_back(el);
+    // Undead elements kept for undo left those lists but may still refer to a product.
+    for (TModul* m : UnToteListe().Snapshot())
+        if (auto* el = dynamic_cast<TEl*>(m); el && !el->IsDynamik() && OwnsElement(el)) holders.push_back(el);
+    return holders;
+}
+
+void FreeProducts(const std::vector<TEl*>& products, const std::vector<TEl*>& holders) {
+    auto& owned = Store().Owned;
+    std::vector<std::unique_ptr<TEl>> victims;
+    victims.reserve(products.size());
+    for (TEl* p : products)
+        if (auto it = owned.find(p); it != owned.end()) {
+            victims.push_back(std::move(it->second));
+            owned.erase(it);
+        }
+    // Each holder forgets all the products at once.
+    std::vector<TModul*> gone;
+    gone.reserve(victims.size());
+    for (const auto& v : victims) gone.push_back(v.get());
+    for (TEl* h : holders) h->ProductsGone(gone, true);
+    for (const auto& v : victims) {
+        // A pipe's open end may be filling the product.
+        RohrSchiebeRegListe().TopfFlanschMeldetSichAb(v.get());
+        UnToteListe().Remove(v.get());
+        if (FreedListener()) FreedListener()(v.get());
+    }
+    victims.clear();
 }
 
 namespace {

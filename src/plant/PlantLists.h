@@ -41,8 +41,10 @@ public:
     // lock); returns the number freed.
     int32_t ProcessList_UnTote();
     void Clear();
+    std::vector<TModul*> Snapshot() const;
 
 private:
+    void RemoveAll(const std::vector<TModul*>& items);  // in one pass
     mutable std::mutex FLock;
     std::vector<TModul*> FItems;
     std::unordered_set<const TModul*> FSet;  // the same, for the look-ups of large deletes
@@ -56,8 +58,18 @@ namespace korvex {
 TEl* AdoptElement(std::unique_ptr<TEl> el);
 bool OwnsElement(const TEl* el);
 int32_t OwnedElementCount();
-// Frees one element: every other element forgets it first, then it is destroyed.
+// Frees one element: every other element forgets it first, then it is destroyed. A product
+// is forgotten by the elements of ProductHolders only.
 void FreeElement(TEl* el);
+// The elements that may refer to a product: those told when a product leaves the plant
+// (SimGlobals().DynAbmeldeListe: sensors, generators, hooks, marks, turnable belts; an
+// element class that keeps products joins it), the stickers, the product movers, and the
+// undead elements kept for undo. Products refer to no product, and the links of the plant
+// tree (father, master, friend) name static elements only; the pipe registers, which may
+// fill a product, are told by FreeProducts.
+std::vector<TEl*> ProductHolders();
+// Frees products that the holders (ProductHolders, gathered once for many) forget first.
+void FreeProducts(const std::vector<TEl*>& products, const std::vector<TEl*>& holders);
 // Empties the plant: the undo list first (its steps hold elements), then every element,
 // the lists, the undead list and the id index.
 void ClearPlant();

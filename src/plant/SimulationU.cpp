@@ -657,8 +657,15 @@ void TSimulation::ElementScan() {
     try {
         for (TTicNum t : TicRunOrder) {
             phase = t;
-            if (t == Tn4) korvex::ProductSearch().Prepare();
-            RunTicList(t);
+            if (t == Tn4) {
+                korvex::ProductSearch().Prepare();
+                // Products that curves turn into rotatable ones leave together at the end
+                // of the phase.
+                korvex::TProductRemovalBatch batch;
+                RunTicList(t);
+            } else {
+                RunTicList(t);
+            }
             if (t == Tn3) {
                 korvex::FluidIteration();
                 if (Hooks.FluidIteration) Hooks.FluidIteration();
@@ -715,6 +722,7 @@ void TSimulation::EndOfStepLoop() {
     const bool nicht = FDeleteNichtSpeicherbar.exchange(false);
     const bool speicherbar = FDeleteSpeicherbar.exchange(false);
     FDeleteKontinuierlich = false;  // continuous material has no list of its own yet
+    korvex::TProductRemovalBatch batch;
     const std::vector<TEl*> dyns = PlantLists().NormDynListe.Items();
     for (TEl* el : dyns) {
         if (el->FModulIsUnTot) continue;

@@ -190,6 +190,13 @@ void TSpatialGrid::Update(int32_t id, const TFloorBox& box) {
     AddTo(id, r);
 }
 
+void TSpatialGrid::Remove(int32_t id) {
+    if (id < 0 || static_cast<std::size_t>(id) >= FRanges.size()) return;
+    Range& old = FRanges[static_cast<std::size_t>(id)];
+    RemoveFrom(id, old);
+    old = Range{};
+}
+
 void TSpatialGrid::Query(const TFloorBox& box, std::vector<int32_t>& out) const {
     out.clear();
     if (FRanges.empty()) return;

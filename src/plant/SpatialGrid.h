@@ -24,6 +24,8 @@ public:
     void Insert(int32_t id, const TFloorBox& box);
     // Moves member id to a new box (nothing to do when it covers the same cells).
     void Update(int32_t id, const TFloorBox& box);
+    // Takes member id out of its cells (a query over a huge region still names it).
+    void Remove(int32_t id);
     // The members whose cells meet the box, ascending, without duplicates.
     void Query(const TFloorBox& box, std::vector<int32_t>& out) const;
     int32_t CellSize() const noexcept { return int32_t{1} << FShift; }

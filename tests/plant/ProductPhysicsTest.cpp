@@ -255,6 +255,13 @@ TEST_F(SimTest, ProductQueryOutsideTheProductPhaseFindsWhatTheWalkFinds) {
             }
         }
         probeAll("after moves");
+        // Products made only (as generators make them), then the list in another order.
+        for (int i = 0; i < 3; ++i) randomProduct();
+        probeAll("after new products");
+        if (round % 6 == 5) {
+            PlantLists().NormDynListe.StableSort([](const TEl* a, const TEl* b) { return a->FAbsPos.kx < b->FAbsPos.kx; });
+            probeAll("after a new order");
+        }
         // Products deleted, freed and created.
         for (std::size_t i = round % 4; i < live.size(); i += 11) live[i]->MacheModulUnTot();
         if (round % 3 == 0) AnlageGlob().ProcessUndeadElements();

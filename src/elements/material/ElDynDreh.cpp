@@ -414,7 +414,6 @@ void TElDynDreh::Tic4() {
 }
 
 void TElDynDreh::Physics() {
-    TSimGlobals& sg = SimGlobals();
     const TVect c0 = FCenter;
     const korvex::TFloorBox region{FAbsPos.kx, FAbsPos.ky, FAbsPos.kx + FSize.kx, FAbsPos.ky + FSize.ky};
     thread_local std::vector<TEl*> geber, dyns, terminatoren;
@@ -422,6 +421,8 @@ void TElDynDreh::Physics() {
     korvex::NearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes);
     korvex::NearProducts(korvex::TProductSearch::lkDyn, *this, region, dyns, dynBoxes);
     korvex::ProductSearch().Candidates(korvex::TProductSearch::lkTerminator, region, terminatoren);
+    thread_local std::vector<TEl*> schieber;
+    korvex::ProductSearch().Candidates(korvex::TProductSearch::lkSchieber, region, schieber);
     std::erase_if(terminatoren, [](TEl* t) { return t->FModulIsUnTot || !t->VernichtungAktiv(); });
     auto over = [](const korvex::TFloorBox& b, int32_t x, int32_t y) {
         return x >= b.X0 && x <= b.X1 && y >= b.Y0 && y <= b.Y1;
@@ -447,7 +448,7 @@ void TElDynDreh::Physics() {
         for (std::size_t i = 0; i < dyns.size(); ++i)
             if (over(dynBoxes[i], p->ax, p->ay))
                 dyns[i]->GiveBewegung(p->ax, p->ay, p->az, p->vx, p->vy, p->vz, p->fx, p->fy, p->fz, this);
-        for (TEl* s : sg.SchieberListe) {
+        for (TEl* s : schieber) {
             if (s->FModulIsUnTot) continue;
             int32_t vx = 0, vy = 0, vz = 0, fx = 0, fy = 0, fz = 0;
             s->GiveBewegung(p->ax, p->ay, p->az, vx, vy, vz, fx, fy, fz, this);

@@ -1,5 +1,6 @@
 #include "elements/material/ElGenerator.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -363,6 +364,13 @@ TPokeProc TElGenerator::EdiElemNumSetMethod(TPokeNum num, int32_t subNr) {
 void TElGenerator::RemoveAusLokalenListen(TModul* removed) {
     TElBitBase::RemoveAusLokalenListen(removed);
     if (auto* el = dynamic_cast<TEl*>(removed)) FGenDynList.Remove(el);
+}
+
+void TElGenerator::ProductsGone(const std::vector<TModul*>& products, bool) {
+    // Of a product only the list of those made here knows.
+    if (FGenDynList.Count() == 0) return;
+    for (TEl* el : std::vector<TEl*>(FGenDynList.Items()))
+        if (std::find(products.begin(), products.end(), el) != products.end()) FGenDynList.Remove(el);
 }
 
 void TElGenerator::ForgetFreed(TModul* freed) {

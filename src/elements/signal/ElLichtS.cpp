@@ -181,6 +181,11 @@ void TElLichtS::RemoveAusLokalenListen(TModul* removed) {
     if (BedecktVon == removed) BedecktVon = nullptr;
 }
 
+void TElLichtS::ProductsGone(const std::vector<TModul*>& products, bool) {
+    // Of a product only the one covering the beam is kept.
+    if (BedecktVon && std::find(products.begin(), products.end(), BedecktVon) != products.end()) BedecktVon = nullptr;
+}
+
 void TElLichtS::EdiOnStop() {
     TElBitBase::EdiOnStop();
     BedecktVon = nullptr;

@@ -22,6 +22,7 @@ public:
     void Tic6d() override;
     void RunMoveRelativ(const TVect& v) override;
     void RemoveAusLokalenListen(TModul* removed) override;
+    void ProductsGone(const std::vector<TModul*>& products, bool freed) override;
     void EdiOnStop() override;
     // A butterfly barrier is interrupted while the user holds the mouse on it.
     void EdiRunMouseDownLeft() override { Disturb = FButterflyOn; }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 
 #include "core/Location.h"
 #include "core/MakroException.h"
@@ -242,6 +243,51 @@ TEST_F(ContactTest, FastPusherMovesATouchingRowOutOfItsWayAtOnce) {
     p->EdiFlip(quarter);
     EXPECT_FALSE(p->FStarkX);
     EXPECT_TRUE(p->FStarkp);
+}
+
+// Products and rotatable products scattered among pushers (active and not) and wedges: the
+// products that ask the floor grid for the pushers and wedges near them move exactly as those
+// that walk every pusher and wedge.
+TEST_F(ContactTest, PushersAndWedgesFoundThroughTheGridPushAsTheWalkOverAllOfThem) {
+    auto run = [this](bool useIndex) {
+        std::mt19937 rnd(7);
+        auto uni = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rnd); };
+        for (int i = 0; i < 30; ++i) {
+            const TVect pos{uni(-2000000, 2000000), uni(-2000000, 2000000), 0};
+            const TVect size{uni(50000, 400000), uni(50000, 400000), 300000};
+            if (i % 3 == 2) {
+                Make<TElKeil>("Keil", pos, size);
+            } else {
+                auto* p = Make<TElSchieber>("Schieber", pos, size);
+                if (i % 3 == 1) korvex::test::Bind(p->IntfBit(), "A 9.0");  // bound and off: passive
+            }
+        }
+        std::vector<TEl*> products;
+        for (int i = 0; i < 120; ++i) {
+            const TVect c{uni(-2000000, 2000000), uni(-2000000, 2000000), uni(60000, 200000)};
+            const TVect size{uni(40000, 200000), uni(40000, 200000), uni(40000, 120000)};
+            products.push_back(i % 4 == 3 ? static_cast<TEl*>(Dreh(c, size)) : MakeProduct(c, size));
+        }
+        korvex::ProductSearch().UseIndex = useIndex;
+        std::vector<TVect> trace;
+        for (int scan = 0; scan < 20; ++scan) {
+            Scan();
+            for (TEl* d : products) trace.push_back(d->FModulIsUnTot ? TVect{-1, -1, -1} : d->FAbsPos);
+        }
+        korvex::ProductSearch().UseIndex = true;
+        return trace;
+    };
+    const std::vector<TVect> indexed = run(true);
+    korvex::ClearPlant();
+    NewElUrsprung();
+    const std::vector<TVect> plain = run(false);
+    ASSERT_EQ(indexed.size(), plain.size());
+    int32_t moved = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        ASSERT_EQ(indexed[i], plain[i]) << "product " << i % 120 << ", scan " << i / 120;
+        moved += i >= 120 && !(plain[i] == plain[i - 120]);
+    }
+    EXPECT_GT(moved, 20);  // the plant is not at rest
 }
 
 TEST_F(ContactTest, WedgeDirectionsMirrorAndLoad) {

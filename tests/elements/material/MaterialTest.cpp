@@ -5,6 +5,8 @@
 #include "core/MakroExceptionBase.h"
 #include "core/ZStreamErrors.h"
 #include "drives/AntrChange.h"
+#include "plant/AnlageGlob.h"
+#include "plant/UnDoElem.h"
 #include "support/Wait.h"
 
 #include <algorithm>
@@ -325,6 +327,27 @@ TEST_F(MaterialTest, GeneratorRepeatsWhileItsBoxIsFree) {
         EXPECT_EQ(gen->GetGenDynList().Count(), 0);  // deleted products leave its list
         gen->MacheModulUnTot();
     }
+}
+
+// A generator deleted with undo still lists the product it made; the product goes and is
+// freed meanwhile; the generator that comes back lists nothing freed.
+TEST_F(MaterialTest, GeneratorKeptForUndoForgetsTheProductsFreedMeanwhile) {
+    auto* gen = Make<TElGenerator>("Gen", {0, 0, 300000}, {100000, 100000, 100000});
+    Bind(gen->IntfBit(), "A 0.0");
+    SetImageBit(AAdr, 0, 0, true);
+    gen->Tic3();
+    ASSERT_EQ(gen->GetGenDynList().Count(), 1);
+    TElemList doomed;
+    doomed.Add(gen);
+    korvex::DeleteElemList(doomed);
+    ASSERT_TRUE(gen->FModulIsUnTot);
+    const int32_t owned = korvex::OwnedElementCount();
+    for (TElDynamik* d : LiveProducts()) d->MacheModulUnTot();
+    AnlageGlob().ProcessUndeadElements();
+    EXPECT_EQ(korvex::OwnedElementCount(), owned - 1);  // the product, not the generator
+    UnDoGlobal();
+    ASSERT_FALSE(gen->FModulIsUnTot);
+    EXPECT_EQ(gen->GetGenDynList().Count(), 0);
 }
 
 TEST_F(MaterialTest, OnlyTheGeneratorHandsOutProductDataThroughTheElement) {
