@@ -1,6 +1,7 @@
 #include "views/ui/QtCanvas2D.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QFontMetrics>
 #include <QPalette>
 #include <QVarLengthArray>
@@ -33,9 +34,18 @@ Qt::PenStyle ToQt(TPenStyle s) {
 // The images' outlines are a few points: they stay on the stack.
 using Points = QVarLengthArray<QPoint, 32>;
 
-Points ToQt(std::span<const TVec2> points) {
+// The points moved by (dx, dy); bounds: the pixels they span before the move.
+Points ToQt(std::span<const TVec2> points, int32_t dx, int32_t dy, QRect& bounds) {
     Points q;
-    for (const TVec2& p : points) q.append(QPoint(p.x, p.y));
+    int32_t l = points[0].x, r = l, t = points[0].y, b = t;
+    for (const TVec2& p : points) {
+        q.append(QPoint(p.x + dx, p.y + dy));
+        l = std::min(l, p.x);
+        r = std::max(r, p.x);
+        t = std::min(t, p.y);
+        b = std::max(b, p.y);
+    }
+    bounds = QRect(QPoint(l, t), QPoint(r, b));
     return q;
 }
 
@@ -111,42 +121,114 @@ void QtCanvas2D::Apply(bool withBrush) {
     }
 }
 
+void QtCanvas2D::BeginImage(int32_t left, int32_t top, int32_t width, int32_t height) {
+    FLeft = left;
+    FTop = top;
+    FWidth = width;
+    FHeight = height;
+    FInImage = true;
+    if (FClipped) {
+        // The clip of the image before belongs to its place: the next operation that
+        // needs one sets this image's.
+        Unclip();
+        FClipped = false;
+    }
+}
+
+void QtCanvas2D::EndImages() {
+    if (FClipped) Unclip();
+    FClipped = FInImage = false;
+    FLeft = FTop = 0;
+}
+
+void QtCanvas2D::SetPaintRect(const QRect& r) {
+    FPaintRect = r;
+    Unclip();
+}
+
+void QtCanvas2D::Unclip() {
+    if (FPaintRect.isValid())
+        FPainter.setClipRect(FPaintRect);
+    else
+        FPainter.setClipping(false);
+}
+
+bool QtCanvas2D::ClipFor(const QRect& r) {
+    if (!FInImage) return true;
+    // Wholly outside: the clip would leave nothing.
+    if (r.right() < 0 || r.bottom() < 0 || r.left() >= FWidth || r.top() >= FHeight) return false;
+    const bool inside = r.left() >= 0 && r.top() >= 0 && r.right() < FWidth && r.bottom() < FHeight;
+    if (inside == !FClipped) return true;
+    if (inside)
+        Unclip();
+    else
+        FPainter.setClipRect(QRect(FLeft, FTop, FWidth, FHeight));
+    FClipped = !inside;
+    return true;
+}
+
+bool QtCanvas2D::ClipForPen(const QRect& r) {
+    // A one-pixel pen stays on the points; a wider one reaches out by its joins and caps.
+    const int32_t w = PenStyle() != psClear && PenWidth() > 1 ? 2 * PenWidth() : 0;
+    return ClipFor(r.adjusted(-w, -w, w, w));
+}
+
+void QtCanvas2D::FrameImage(TColor c) {
+    ClipFor(QRect(0, 0, FWidth, FHeight));
+    FPainter.setPen(ToQColor(c));
+    FPainter.setBrush(Qt::NoBrush);
+    FPainter.drawRect(FLeft, FTop, FWidth - 1, FHeight - 1);
+    ForgetState();
+}
+
 void QtCanvas2D::Polyline(std::span<const TVec2> points) {
     if (points.empty()) return;
     Apply(false);
-    const Points q = ToQt(points);
+    QRect bounds;
+    const Points q = ToQt(points, FLeft, FTop, bounds);
+    if (!ClipForPen(bounds)) return;
     FPainter.drawPolyline(q.constData(), int(q.size()));
 }
 
 void QtCanvas2D::Polygon(std::span<const TVec2> points) {
     if (points.empty()) return;
     Apply(true);
-    const Points q = ToQt(points);
+    QRect bounds;
+    const Points q = ToQt(points, FLeft, FTop, bounds);
+    if (!ClipForPen(bounds)) return;
     FPainter.drawPolygon(q.constData(), int(q.size()));
 }
 
 void QtCanvas2D::Line(TVec2 a, TVec2 b) {
     Apply(false);
-    FPainter.drawLine(a.x, a.y, b.x, b.y);
+    if (!ClipForPen(QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x), std::max(a.y, b.y))))) return;
+    FPainter.drawLine(At(a.x, a.y), At(b.x, b.y));
 }
 
 void QtCanvas2D::Rectangle(const TPxlRect& r) {
     if (r.Width() <= 0 || r.Height() <= 0) return;
     Apply(true);
-    FPainter.drawRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+    if (!ClipForPen(QRect(r.Left, r.Top, r.Width(), r.Height()))) return;
+    FPainter.drawRect(QRect(At(r.Left, r.Top), QSize(r.Width() - 1, r.Height() - 1)));
 }
 
 void QtCanvas2D::FillRect(const TPxlRect& r) {
     if (r.Width() <= 0 || r.Height() <= 0) return;
-    FPainter.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(BrushColor()));
+    if (!ClipFor(QRect(r.Left, r.Top, r.Width(), r.Height()))) return;
+    FPainter.fillRect(At(r), ToQColor(BrushColor()));
 }
 
 void QtCanvas2D::Ellipse(const TPxlRect& r) {
     Apply(true);
-    FPainter.drawEllipse(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+    // The curve's rounding may touch a pixel beyond its rectangle.
+    if (!ClipForPen(QRect(r.Left - 1, r.Top - 1, r.Width() + 2, r.Height() + 2))) return;
+    FPainter.drawEllipse(QRect(At(r.Left, r.Top), QSize(r.Width() - 1, r.Height() - 1)));
 }
 
-void QtCanvas2D::SetPixel(int32_t x, int32_t y, TColor c) { FPainter.fillRect(x, y, 1, 1, ToQColor(c)); }
+void QtCanvas2D::SetPixel(int32_t x, int32_t y, TColor c) {
+    if (!ClipFor(QRect(x, y, 1, 1))) return;
+    FPainter.fillRect(x + FLeft, y + FTop, 1, 1, ToQColor(c));
+}
 
 // A text drawn once in its font and colour (the legends of buttons repeat thousands of
 // times in a window): kept as a picture and copied. Main thread only.
@@ -175,8 +257,10 @@ static const QImage& TextImage(const TCanvasFont& f, std::string_view text) {
 void QtCanvas2D::TextOut(int32_t x, int32_t y, std::string_view text) {
     if (text.empty()) return;
     const QImage& img = TextImage(Font(), text);
-    if (BrushStyle() != bsClear) FPainter.fillRect(QRect(x, y, img.width(), img.height()), ToQColor(BrushColor()));
-    FPainter.drawImage(x, y, img);
+    if (!ClipFor(QRect(x, y, img.width(), img.height()))) return;
+    const QPoint at = At(x, y);
+    if (BrushStyle() != bsClear) FPainter.fillRect(QRect(at, img.size()), ToQColor(BrushColor()));
+    FPainter.drawImage(at, img);
 }
 
 TVec2 QtCanvas2D::TextExtent(std::string_view text) {
@@ -187,7 +271,8 @@ TVec2 QtCanvas2D::TextExtent(std::string_view text) {
 void QtCanvas2D::StretchDraw(const TPxlRect& r, const TBitmap& bmp, TCopyMode mode) {
     const QImage img = BitmapImage(bmp);
     if (img.isNull() || r.Width() <= 0 || r.Height() <= 0) return;
-    const QRect target(r.Left, r.Top, r.Width(), r.Height());
+    if (!ClipFor(QRect(r.Left, r.Top, r.Width(), r.Height()))) return;
+    const QRect target = At(r);
     if (mode == TCopyMode::SrcCopy) {
         // Transparent corners show the window beneath.
         FPainter.drawImage(target, img);
@@ -208,12 +293,15 @@ void QtCanvas2D::StretchDraw(const TPxlRect& r, const TBitmap& bmp, TCopyMode mo
 void QtCanvas2D::PatternFill(const TPxlRect& r, const TBitmap& pattern) {
     const QImage img = BitmapImage(pattern);
     if (img.isNull() || r.Width() <= 0 || r.Height() <= 0) return;
+    // The pattern starts at the image's corner.
     QBrush brush(img);
-    FPainter.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), brush);
+    brush.setTransform(QTransform::fromTranslate(FLeft, FTop));
+    if (!ClipFor(QRect(r.Left, r.Top, r.Width(), r.Height()))) return;
+    FPainter.fillRect(At(r), brush);
 }
 
-TPxlRect QtCanvas2D::ButtonFrame(const TPxlRect& r, bool down) {
-    // The system's button colours (made once; the GUI paints in the main thread only).
+// The system's button colours (made once; the GUI paints in the main thread only).
+static const QPalette& ButtonPalette() {
     static const QPalette pal = [] {
         QPalette p;
         p.setColor(QPalette::Button, QColor(0xC0, 0xC0, 0xC0));
@@ -224,8 +312,37 @@ TPxlRect QtCanvas2D::ButtonFrame(const TPxlRect& r, bool down) {
         p.setColor(QPalette::Shadow, Qt::black);
         return p;
     }();
-    qDrawWinButton(&FPainter, QRect(r.Left, r.Top, r.Width(), r.Height()), pal, down, nullptr);
-    ForgetState();  // the frame draws with pens of its own
+    return pal;
+}
+
+// The button frame of a size, raised or pushed: its two rings of lines are opaque, the face
+// inside is left alone. Drawn once and copied (a window shows thousands of buttons of a few
+// sizes; the frame's lines cost a pen each). Main thread only.
+static const QImage& ButtonFrameImage(int width, int height, bool down) {
+    static std::unordered_map<uint64_t, QImage> cache;
+    const uint64_t key = (uint64_t(uint32_t(width)) << 32) | (uint64_t(uint32_t(height)) << 1) | (down ? 1u : 0u);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    if (cache.size() > 256) cache.clear();
+    QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    qDrawWinButton(&p, img.rect(), ButtonPalette(), down, nullptr);
+    p.end();
+    return cache.emplace(key, std::move(img)).first->second;
+}
+
+TPxlRect QtCanvas2D::ButtonFrame(const TPxlRect& r, bool down) {
+    constexpr int32_t kMaxCachedSide = 512;
+    if (r.Width() > 0 && r.Height() > 0 && r.Width() <= kMaxCachedSide && r.Height() <= kMaxCachedSide) {
+        if (ClipFor(QRect(r.Left, r.Top, r.Width(), r.Height())))
+            FPainter.drawImage(At(r.Left, r.Top), ButtonFrameImage(r.Width(), r.Height(), down));
+    } else {
+        // No size, or a huge one at a great zoom: the lines are drawn directly, clipped.
+        ClipFor(QRect(-1, -1, FWidth + 2, FHeight + 2));
+        qDrawWinButton(&FPainter, At(r), ButtonPalette(), down, nullptr);
+        ForgetState();  // the frame draws with pens of its own
+    }
     return {r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
 }
 
