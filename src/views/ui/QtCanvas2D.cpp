@@ -232,12 +232,18 @@ void QtCanvas2D::SetPixel(int32_t x, int32_t y, TColor c) {
 
 // A text drawn once in its font and colour (the legends of buttons repeat thousands of
 // times in a window): kept as a picture and copied. Main thread only.
-static const QImage& TextImage(const TCanvasFont& f, std::string_view text) {
-    static std::unordered_map<std::string, QImage> cache;
-    std::string key;
-    key.reserve(f.Name.size() + text.size() + 24);
+// The key of a text in its font for the caches below (one buffer: no allocation per text).
+static const std::string& TextKey(const TCanvasFont& f, std::string_view text) {
+    static std::string key;
+    key.clear();
     key.append(f.Name).append("|").append(std::to_string(f.Size)).append("|").append(std::to_string(f.Color));
     key.append("|").append(text);
+    return key;
+}
+
+static const QImage& TextImage(const TCanvasFont& f, std::string_view text) {
+    static std::unordered_map<std::string, QImage> cache;
+    const std::string& key = TextKey(f, text);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     if (cache.size() > 512) cache.clear();
@@ -251,7 +257,7 @@ static const QImage& TextImage(const TCanvasFont& f, std::string_view text) {
     p.setPen(ToQColor(f.Color));
     p.drawText(img.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
     p.end();
-    return cache.emplace(std::move(key), img).first->second;
+    return cache.emplace(key, img).first->second;
 }
 
 void QtCanvas2D::TextOut(int32_t x, int32_t y, std::string_view text) {
@@ -264,8 +270,15 @@ void QtCanvas2D::TextOut(int32_t x, int32_t y, std::string_view text) {
 }
 
 TVec2 QtCanvas2D::TextExtent(std::string_view text) {
+    // Measured once per text and font: the buttons measure their legends at every paint.
+    static std::unordered_map<std::string, TVec2> cache;
+    const std::string& key = TextKey(Font(), text);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    if (cache.size() > 512) cache.clear();
     const QFontMetrics m(ToQFont(Font()));
-    return {m.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size()))), m.height()};
+    const TVec2 extent{m.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size()))), m.height()};
+    return cache.emplace(key, extent).first->second;
 }
 
 void QtCanvas2D::StretchDraw(const TPxlRect& r, const TBitmap& bmp, TCopyMode mode) {
@@ -290,13 +303,25 @@ void QtCanvas2D::StretchDraw(const TPxlRect& r, const TBitmap& bmp, TCopyMode mo
     FPainter.setCompositionMode(before);
 }
 
+// The pattern brush of a bitmap, made once per version of its pixels (a button face is
+// filled with one at every paint). Main thread only.
+static QBrush PatternBrush(const TBitmap& pattern, const QImage& img) {
+    if (pattern.Version() == 0) return QBrush(img.copy());
+    static std::unordered_map<uint64_t, QBrush> cache;
+    auto it = cache.find(pattern.Version());
+    if (it != cache.end()) return it->second;
+    if (cache.size() > 256) cache.clear();
+    return cache.emplace(pattern.Version(), QBrush(img.copy())).first->second;
+}
+
 void QtCanvas2D::PatternFill(const TPxlRect& r, const TBitmap& pattern) {
-    const QImage img = BitmapImage(pattern);
-    if (img.isNull() || r.Width() <= 0 || r.Height() <= 0) return;
-    // The pattern starts at the image's corner.
-    QBrush brush(img);
-    brush.setTransform(QTransform::fromTranslate(FLeft, FTop));
+    if (r.Width() <= 0 || r.Height() <= 0) return;
     if (!ClipFor(QRect(r.Left, r.Top, r.Width(), r.Height()))) return;
+    const QImage img = BitmapImage(pattern);
+    if (img.isNull()) return;
+    // The pattern starts at the image's corner.
+    QBrush brush = PatternBrush(pattern, img);
+    brush.setTransform(QTransform::fromTranslate(FLeft, FTop));
     FPainter.fillRect(At(r), brush);
 }
 
