@@ -314,11 +314,47 @@ static QBrush PatternBrush(const TBitmap& pattern, const QImage& img) {
     return cache.emplace(pattern.Version(), QBrush(img.copy())).first->second;
 }
 
+// A rectangle of an image filled with a pattern that starts at the image's corner, made once
+// per version of the pattern, place and size (the pattern fill costs a lookup per pixel; a
+// window fills thousands of button faces of a few sizes). Main thread only.
+static const QImage& PatternPatch(const TBitmap& pattern, const QImage& img, const TPxlRect& r) {
+    struct TKey {
+        uint64_t Version;
+        int32_t Left, Top, Width, Height;
+        bool operator==(const TKey&) const = default;
+    };
+    struct THash {
+        std::size_t operator()(const TKey& k) const noexcept {
+            uint64_t h = k.Version * 0x9E3779B97F4A7C15ull;
+            for (int32_t v : {k.Left, k.Top, k.Width, k.Height}) h = (h ^ uint32_t(v)) * 0x100000001B3ull;
+            return std::size_t(h);
+        }
+    };
+    static std::unordered_map<TKey, QImage, THash> cache;
+    const TKey key{pattern.Version(), r.Left, r.Top, r.Width(), r.Height()};
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    if (cache.size() > 256) cache.clear();
+    QImage patch(r.Width(), r.Height(), QImage::Format_ARGB32_Premultiplied);
+    patch.fill(Qt::transparent);
+    QPainter p(&patch);
+    QBrush brush = PatternBrush(pattern, img);
+    brush.setTransform(QTransform::fromTranslate(-r.Left, -r.Top));
+    p.fillRect(patch.rect(), brush);
+    p.end();
+    return cache.emplace(key, std::move(patch)).first->second;
+}
+
 void QtCanvas2D::PatternFill(const TPxlRect& r, const TBitmap& pattern) {
     if (r.Width() <= 0 || r.Height() <= 0) return;
     if (!ClipFor(QRect(r.Left, r.Top, r.Width(), r.Height()))) return;
     const QImage img = BitmapImage(pattern);
     if (img.isNull()) return;
+    constexpr int32_t kMaxPatchSide = 256;
+    if (pattern.Version() != 0 && r.Width() <= kMaxPatchSide && r.Height() <= kMaxPatchSide) {
+        FPainter.drawImage(At(r.Left, r.Top), PatternPatch(pattern, img, r));
+        return;
+    }
     // The pattern starts at the image's corner.
     QBrush brush = PatternBrush(pattern, img);
     brush.setTransform(QTransform::fromTranslate(FLeft, FTop));
