@@ -387,6 +387,7 @@ void TGraf2DForm::paintEvent(QPaintEvent* e) {
 
     // Every picture's images in list order: the background tiles stand first.
     QtCanvas2D canvas(p);
+    if (area.rectCount() == 1) canvas.SetPaintRect(area.boundingRect());
     for (const auto& bp : FBilder) {
         TElBild& b = *bp;
         if (!b.VisibleOnCanvas() || !b.FImageVisible) continue;
@@ -394,23 +395,19 @@ void TGraf2DForm::paintEvent(QPaintEvent* e) {
             const QRect r(img.Left(), img.Top(), img.Width(), img.Height());
             if (r.width() <= 0 || r.height() <= 0 || !area.intersects(r)) return;
             // Every operation of the canvas sets its pen and brush and puts back its
-            // composition mode: the images need no saved painter state, only their origin
-            // and clip (a saved state per image costs more than most images' drawing).
-            p.setTransform(QTransform::fromTranslate(r.left(), r.top()));
-            p.setClipRect(0, 0, r.width(), r.height());
+            // composition mode: the images need no saved painter state. The canvas moves
+            // them to their place and clips what may reach outside (a saved state or a
+            // clip per image costs more than most images' drawing).
+            canvas.BeginImage(r.left(), r.top(), r.width(), r.height());
             try {
                 img.PaintOn(canvas);
             } catch (const std::exception&) {
                 // An image that cannot draw shows its rectangle.
-                p.setPen(ToQColor(img.PenColor));
-                p.setBrush(Qt::NoBrush);
-                p.drawRect(0, 0, r.width() - 1, r.height() - 1);
-                canvas.ForgetState();
+                canvas.FrameImage(img.PenColor);
             }
         });
     }
-    p.setClipping(false);
-    p.resetTransform();
+    canvas.EndImages();
     // Frames over every picture.
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);

@@ -1,6 +1,7 @@
 #include "views/ui/QtCanvas2D.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QFontMetrics>
 #include <QPalette>
 #include <QVarLengthArray>
@@ -33,9 +34,18 @@ Qt::PenStyle ToQt(TPenStyle s) {
 // The images' outlines are a few points: they stay on the stack.
 using Points = QVarLengthArray<QPoint, 32>;
 
-Points ToQt(std::span<const TVec2> points) {
+// The points moved by (dx, dy); bounds: the pixels they span before the move.
+Points ToQt(std::span<const TVec2> points, int32_t dx, int32_t dy, QRect& bounds) {
     Points q;
-    for (const TVec2& p : points) q.append(QPoint(p.x, p.y));
+    int32_t l = points[0].x, r = l, t = points[0].y, b = t;
+    for (const TVec2& p : points) {
+        q.append(QPoint(p.x + dx, p.y + dy));
+        l = std::min(l, p.x);
+        r = std::max(r, p.x);
+        t = std::min(t, p.y);
+        b = std::max(b, p.y);
+    }
+    bounds = QRect(QPoint(l, t), QPoint(r, b));
     return q;
 }
 
@@ -111,51 +121,129 @@ void QtCanvas2D::Apply(bool withBrush) {
     }
 }
 
+void QtCanvas2D::BeginImage(int32_t left, int32_t top, int32_t width, int32_t height) {
+    FLeft = left;
+    FTop = top;
+    FWidth = width;
+    FHeight = height;
+    FInImage = true;
+    if (FClipped) {
+        // The clip of the image before belongs to its place: the next operation that
+        // needs one sets this image's.
+        Unclip();
+        FClipped = false;
+    }
+}
+
+void QtCanvas2D::EndImages() {
+    if (FClipped) Unclip();
+    FClipped = FInImage = false;
+    FLeft = FTop = 0;
+}
+
+void QtCanvas2D::SetPaintRect(const QRect& r) {
+    FPaintRect = r;
+    Unclip();
+}
+
+void QtCanvas2D::Unclip() {
+    if (FPaintRect.isValid())
+        FPainter.setClipRect(FPaintRect);
+    else
+        FPainter.setClipping(false);
+}
+
+bool QtCanvas2D::ClipFor(const QRect& r) {
+    if (!FInImage) return true;
+    // Wholly outside: the clip would leave nothing.
+    if (r.right() < 0 || r.bottom() < 0 || r.left() >= FWidth || r.top() >= FHeight) return false;
+    const bool inside = r.left() >= 0 && r.top() >= 0 && r.right() < FWidth && r.bottom() < FHeight;
+    if (inside == !FClipped) return true;
+    if (inside)
+        Unclip();
+    else
+        FPainter.setClipRect(QRect(FLeft, FTop, FWidth, FHeight));
+    FClipped = !inside;
+    return true;
+}
+
+bool QtCanvas2D::ClipForPen(const QRect& r) {
+    // A one-pixel pen stays on the points; a wider one reaches out by its joins and caps.
+    const int32_t w = PenStyle() != psClear && PenWidth() > 1 ? 2 * PenWidth() : 0;
+    return ClipFor(r.adjusted(-w, -w, w, w));
+}
+
+void QtCanvas2D::FrameImage(TColor c) {
+    ClipFor(QRect(0, 0, FWidth, FHeight));
+    FPainter.setPen(ToQColor(c));
+    FPainter.setBrush(Qt::NoBrush);
+    FPainter.drawRect(FLeft, FTop, FWidth - 1, FHeight - 1);
+    ForgetState();
+}
+
 void QtCanvas2D::Polyline(std::span<const TVec2> points) {
     if (points.empty()) return;
     Apply(false);
-    const Points q = ToQt(points);
+    QRect bounds;
+    const Points q = ToQt(points, FLeft, FTop, bounds);
+    if (!ClipForPen(bounds)) return;
     FPainter.drawPolyline(q.constData(), int(q.size()));
 }
 
 void QtCanvas2D::Polygon(std::span<const TVec2> points) {
     if (points.empty()) return;
     Apply(true);
-    const Points q = ToQt(points);
+    QRect bounds;
+    const Points q = ToQt(points, FLeft, FTop, bounds);
+    if (!ClipForPen(bounds)) return;
     FPainter.drawPolygon(q.constData(), int(q.size()));
 }
 
 void QtCanvas2D::Line(TVec2 a, TVec2 b) {
     Apply(false);
-    FPainter.drawLine(a.x, a.y, b.x, b.y);
+    if (!ClipForPen(QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x), std::max(a.y, b.y))))) return;
+    FPainter.drawLine(At(a.x, a.y), At(b.x, b.y));
 }
 
 void QtCanvas2D::Rectangle(const TPxlRect& r) {
     if (r.Width() <= 0 || r.Height() <= 0) return;
     Apply(true);
-    FPainter.drawRect(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+    if (!ClipForPen(QRect(r.Left, r.Top, r.Width(), r.Height()))) return;
+    FPainter.drawRect(QRect(At(r.Left, r.Top), QSize(r.Width() - 1, r.Height() - 1)));
 }
 
 void QtCanvas2D::FillRect(const TPxlRect& r) {
     if (r.Width() <= 0 || r.Height() <= 0) return;
-    FPainter.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQColor(BrushColor()));
+    if (!ClipFor(QRect(r.Left, r.Top, r.Width(), r.Height()))) return;
+    FPainter.fillRect(At(r), ToQColor(BrushColor()));
 }
 
 void QtCanvas2D::Ellipse(const TPxlRect& r) {
     Apply(true);
-    FPainter.drawEllipse(QRect(r.Left, r.Top, r.Width() - 1, r.Height() - 1));
+    // The curve's rounding may touch a pixel beyond its rectangle.
+    if (!ClipForPen(QRect(r.Left - 1, r.Top - 1, r.Width() + 2, r.Height() + 2))) return;
+    FPainter.drawEllipse(QRect(At(r.Left, r.Top), QSize(r.Width() - 1, r.Height() - 1)));
 }
 
-void QtCanvas2D::SetPixel(int32_t x, int32_t y, TColor c) { FPainter.fillRect(x, y, 1, 1, ToQColor(c)); }
+void QtCanvas2D::SetPixel(int32_t x, int32_t y, TColor c) {
+    if (!ClipFor(QRect(x, y, 1, 1))) return;
+    FPainter.fillRect(x + FLeft, y + FTop, 1, 1, ToQColor(c));
+}
 
 // A text drawn once in its font and colour (the legends of buttons repeat thousands of
 // times in a window): kept as a picture and copied. Main thread only.
-static const QImage& TextImage(const TCanvasFont& f, std::string_view text) {
-    static std::unordered_map<std::string, QImage> cache;
-    std::string key;
-    key.reserve(f.Name.size() + text.size() + 24);
+// The key of a text in its font for the caches below (one buffer: no allocation per text).
+static const std::string& TextKey(const TCanvasFont& f, std::string_view text) {
+    static std::string key;
+    key.clear();
     key.append(f.Name).append("|").append(std::to_string(f.Size)).append("|").append(std::to_string(f.Color));
     key.append("|").append(text);
+    return key;
+}
+
+static const QImage& TextImage(const TCanvasFont& f, std::string_view text) {
+    static std::unordered_map<std::string, QImage> cache;
+    const std::string& key = TextKey(f, text);
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     if (cache.size() > 512) cache.clear();
@@ -169,25 +257,35 @@ static const QImage& TextImage(const TCanvasFont& f, std::string_view text) {
     p.setPen(ToQColor(f.Color));
     p.drawText(img.rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, s);
     p.end();
-    return cache.emplace(std::move(key), img).first->second;
+    return cache.emplace(key, img).first->second;
 }
 
 void QtCanvas2D::TextOut(int32_t x, int32_t y, std::string_view text) {
     if (text.empty()) return;
     const QImage& img = TextImage(Font(), text);
-    if (BrushStyle() != bsClear) FPainter.fillRect(QRect(x, y, img.width(), img.height()), ToQColor(BrushColor()));
-    FPainter.drawImage(x, y, img);
+    if (!ClipFor(QRect(x, y, img.width(), img.height()))) return;
+    const QPoint at = At(x, y);
+    if (BrushStyle() != bsClear) FPainter.fillRect(QRect(at, img.size()), ToQColor(BrushColor()));
+    FPainter.drawImage(at, img);
 }
 
 TVec2 QtCanvas2D::TextExtent(std::string_view text) {
+    // Measured once per text and font: the buttons measure their legends at every paint.
+    static std::unordered_map<std::string, TVec2> cache;
+    const std::string& key = TextKey(Font(), text);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    if (cache.size() > 512) cache.clear();
     const QFontMetrics m(ToQFont(Font()));
-    return {m.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size()))), m.height()};
+    const TVec2 extent{m.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size()))), m.height()};
+    return cache.emplace(key, extent).first->second;
 }
 
 void QtCanvas2D::StretchDraw(const TPxlRect& r, const TBitmap& bmp, TCopyMode mode) {
     const QImage img = BitmapImage(bmp);
     if (img.isNull() || r.Width() <= 0 || r.Height() <= 0) return;
-    const QRect target(r.Left, r.Top, r.Width(), r.Height());
+    if (!ClipFor(QRect(r.Left, r.Top, r.Width(), r.Height()))) return;
+    const QRect target = At(r);
     if (mode == TCopyMode::SrcCopy) {
         // Transparent corners show the window beneath.
         FPainter.drawImage(target, img);
@@ -205,15 +303,66 @@ void QtCanvas2D::StretchDraw(const TPxlRect& r, const TBitmap& bmp, TCopyMode mo
     FPainter.setCompositionMode(before);
 }
 
-void QtCanvas2D::PatternFill(const TPxlRect& r, const TBitmap& pattern) {
-    const QImage img = BitmapImage(pattern);
-    if (img.isNull() || r.Width() <= 0 || r.Height() <= 0) return;
-    QBrush brush(img);
-    FPainter.fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), brush);
+// The pattern brush of a bitmap, made once per version of its pixels (a button face is
+// filled with one at every paint). Main thread only.
+static QBrush PatternBrush(const TBitmap& pattern, const QImage& img) {
+    if (pattern.Version() == 0) return QBrush(img.copy());
+    static std::unordered_map<uint64_t, QBrush> cache;
+    auto it = cache.find(pattern.Version());
+    if (it != cache.end()) return it->second;
+    if (cache.size() > 256) cache.clear();
+    return cache.emplace(pattern.Version(), QBrush(img.copy())).first->second;
 }
 
-TPxlRect QtCanvas2D::ButtonFrame(const TPxlRect& r, bool down) {
-    // The system's button colours (made once; the GUI paints in the main thread only).
+// A rectangle of an image filled with a pattern that starts at the image's corner, made once
+// per version of the pattern, place and size (the pattern fill costs a lookup per pixel; a
+// window fills thousands of button faces of a few sizes). Main thread only.
+static const QImage& PatternPatch(const TBitmap& pattern, const QImage& img, const TPxlRect& r) {
+    struct TKey {
+        uint64_t Version;
+        int32_t Left, Top, Width, Height;
+        bool operator==(const TKey&) const = default;
+    };
+    struct THash {
+        std::size_t operator()(const TKey& k) const noexcept {
+            uint64_t h = k.Version * 0x9E3779B97F4A7C15ull;
+            for (int32_t v : {k.Left, k.Top, k.Width, k.Height}) h = (h ^ uint32_t(v)) * 0x100000001B3ull;
+            return std::size_t(h);
+        }
+    };
+    static std::unordered_map<TKey, QImage, THash> cache;
+    const TKey key{pattern.Version(), r.Left, r.Top, r.Width(), r.Height()};
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    if (cache.size() > 256) cache.clear();
+    QImage patch(r.Width(), r.Height(), QImage::Format_ARGB32_Premultiplied);
+    patch.fill(Qt::transparent);
+    QPainter p(&patch);
+    QBrush brush = PatternBrush(pattern, img);
+    brush.setTransform(QTransform::fromTranslate(-r.Left, -r.Top));
+    p.fillRect(patch.rect(), brush);
+    p.end();
+    return cache.emplace(key, std::move(patch)).first->second;
+}
+
+void QtCanvas2D::PatternFill(const TPxlRect& r, const TBitmap& pattern) {
+    if (r.Width() <= 0 || r.Height() <= 0) return;
+    if (!ClipFor(QRect(r.Left, r.Top, r.Width(), r.Height()))) return;
+    const QImage img = BitmapImage(pattern);
+    if (img.isNull()) return;
+    constexpr int32_t kMaxPatchSide = 256;
+    if (pattern.Version() != 0 && r.Width() <= kMaxPatchSide && r.Height() <= kMaxPatchSide) {
+        FPainter.drawImage(At(r.Left, r.Top), PatternPatch(pattern, img, r));
+        return;
+    }
+    // The pattern starts at the image's corner.
+    QBrush brush = PatternBrush(pattern, img);
+    brush.setTransform(QTransform::fromTranslate(FLeft, FTop));
+    FPainter.fillRect(At(r), brush);
+}
+
+// The system's button colours (made once; the GUI paints in the main thread only).
+static const QPalette& ButtonPalette() {
     static const QPalette pal = [] {
         QPalette p;
         p.setColor(QPalette::Button, QColor(0xC0, 0xC0, 0xC0));
@@ -224,8 +373,37 @@ TPxlRect QtCanvas2D::ButtonFrame(const TPxlRect& r, bool down) {
         p.setColor(QPalette::Shadow, Qt::black);
         return p;
     }();
-    qDrawWinButton(&FPainter, QRect(r.Left, r.Top, r.Width(), r.Height()), pal, down, nullptr);
-    ForgetState();  // the frame draws with pens of its own
+    return pal;
+}
+
+// The button frame of a size, raised or pushed: its two rings of lines are opaque, the face
+// inside is left alone. Drawn once and copied (a window shows thousands of buttons of a few
+// sizes; the frame's lines cost a pen each). Main thread only.
+static const QImage& ButtonFrameImage(int width, int height, bool down) {
+    static std::unordered_map<uint64_t, QImage> cache;
+    const uint64_t key = (uint64_t(uint32_t(width)) << 32) | (uint64_t(uint32_t(height)) << 1) | (down ? 1u : 0u);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    if (cache.size() > 256) cache.clear();
+    QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    qDrawWinButton(&p, img.rect(), ButtonPalette(), down, nullptr);
+    p.end();
+    return cache.emplace(key, std::move(img)).first->second;
+}
+
+TPxlRect QtCanvas2D::ButtonFrame(const TPxlRect& r, bool down) {
+    constexpr int32_t kMaxCachedSide = 512;
+    if (r.Width() > 0 && r.Height() > 0 && r.Width() <= kMaxCachedSide && r.Height() <= kMaxCachedSide) {
+        if (ClipFor(QRect(r.Left, r.Top, r.Width(), r.Height())))
+            FPainter.drawImage(At(r.Left, r.Top), ButtonFrameImage(r.Width(), r.Height(), down));
+    } else {
+        // No size, or a huge one at a great zoom: the lines are drawn directly, clipped.
+        ClipFor(QRect(-1, -1, FWidth + 2, FHeight + 2));
+        qDrawWinButton(&FPainter, At(r), ButtonPalette(), down, nullptr);
+        ForgetState();  // the frame draws with pens of its own
+    }
     return {r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
 }
 

@@ -39,8 +39,29 @@ public:
     // Someone else set the painter's pen or brush: the next operation sets its own again.
     void ForgetState() noexcept { FPenSet = FBrushSet = false; }
 
+    // The image whose drawing follows stands at (left, top) in the painter's coordinates and
+    // is clipped to its width and height. The canvas moves the operations itself and clips
+    // only an operation that may reach outside the image (most stay inside: a clip per image
+    // costs more than its drawing). A canvas without an image draws as it is told.
+    void BeginImage(int32_t left, int32_t top, int32_t width, int32_t height);
+    // Lifts the last image's clip from the painter.
+    void EndImages();
+    // The painter paints only this rectangle (its system clip): the canvas keeps it as the
+    // painter's clip between images' clips (Qt draws faster inside a clip rectangle than
+    // inside the system clip alone).
+    void SetPaintRect(const QRect& r);
+    // The image's rectangle in a one-pixel pen of colour c (an image that cannot draw).
+    void FrameImage(TColor c);
+
 private:
     void Apply(bool withBrush);
+    // Sets or lifts the image's clip for an operation touching no more than the pixels of
+    // r (image coordinates); false when r lies wholly outside the image (nothing to draw).
+    bool ClipFor(const QRect& r);
+    bool ClipForPen(const QRect& r);
+    void Unclip();
+    QPoint At(int32_t x, int32_t y) const noexcept { return {x + FLeft, y + FTop}; }
+    QRect At(const TPxlRect& r) const noexcept { return {r.Left + FLeft, r.Top + FTop, r.Width(), r.Height()}; }
     QPainter& FPainter;
     struct TApplied {
         TColor Color = 0;
@@ -50,6 +71,9 @@ private:
     };
     TApplied FPen, FBrush;
     bool FPenSet = false, FBrushSet = false;
+    int32_t FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+    bool FInImage = false, FClipped = false;
+    QRect FPaintRect;
 };
 
 }  // namespace korvex

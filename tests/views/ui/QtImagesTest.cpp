@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <functional>
+#include <vector>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -192,3 +194,94 @@ TEST_F(QtImages, ADoubleClickOnADisplayOpensTheWindowsOneEditorAndEnterWritesIt)
 }
 
 }  // namespace
+
+// The canvas moves an image's operations to its place itself and clips only what may reach
+// outside the image: every kind of operation, inside, across the edge and wholly outside,
+// leaves the pixels that the painter moved to the image and clipped to it leaves.
+TEST_F(QtImages, AnImagesOperationsLandAtItsPlaceClippedToIt) {
+    korvex::TBitmap bmp(2, 2, 0xFF00FF00u);
+    bmp.SetPixel(1, 1, 0x00000000u);  // a transparent corner
+    struct Case {
+        const char* what;
+        std::function<void(korvex::Canvas2D&)> draw;
+    };
+    using korvex::TPxlRect;
+    const std::vector<TVec2> across{{-5, 3}, {8, 8}, {25, 2}, {3, 30}};
+    const std::vector<TVec2> inside{{1, 1}, {18, 2}, {10, 14}};
+    const std::vector<TVec2> outside{{-9, -9}, {-2, -5}, {-4, -1}};
+    const Case cases[] = {
+        {"outline inside", [&](korvex::Canvas2D& c) { c.Polyline(inside); }},
+        {"outline across the edge", [&](korvex::Canvas2D& c) { c.Polyline(across); }},
+        {"filled polygon across the edge", [&](korvex::Canvas2D& c) { c.Polygon(across); }},
+        {"polygon wholly outside", [&](korvex::Canvas2D& c) { c.Polygon(outside); }},
+        {"wide pen at the edge",
+         [](korvex::Canvas2D& c) {
+             c.SetPenWidth(3);
+             c.Rectangle({0, 0, 20, 16});
+             c.Line({0, 15}, {19, 0});
+         }},
+        {"rectangles and an ellipse filling the image",
+         [](korvex::Canvas2D& c) {
+             c.Rectangle({0, 0, 20, 16});
+             c.FillRect({15, 10, 30, 30});
+             c.Ellipse({0, 0, 20, 16});
+         }},
+        {"pixels on, beside and beyond the edge",
+         [](korvex::Canvas2D& c) {
+             c.SetPixel(0, 0, 0x00FFFF);
+             c.SetPixel(19, 15, 0x00FFFF);
+             c.SetPixel(20, 15, 0x00FFFF);
+             c.SetPixel(-1, 3, 0x00FFFF);
+         }},
+        {"text running out", [](korvex::Canvas2D& c) { c.TextOut(4, 2, "Legend"); }},
+        {"bitmaps stretched and or-ed",
+         [&](korvex::Canvas2D& c) {
+             c.StretchDraw({2, 2, 12, 10}, bmp, korvex::TCopyMode::SrcCopy);
+             c.StretchDraw({12, 8, 28, 24}, bmp, korvex::TCopyMode::SrcPaint);
+         }},
+        {"pattern from the image's corner", [&](korvex::Canvas2D& c) { c.PatternFill({1, 3, 19, 15}, bmp); }},
+        {"button frames, pushed and too big",
+         [](korvex::Canvas2D& c) {
+             c.ButtonFrame({0, 0, 20, 16}, false);
+             c.ButtonFrame({4, 4, 12, 12}, true);
+             c.ButtonFrame({-3, -3, 25, 40}, false);
+         }},
+    };
+    const QRect place(13, 7, 20, 16);
+    for (const Case& k : cases) {
+        auto setUp = [](korvex::Canvas2D& c) {
+            c.SetPenColor(0x000000);
+            c.SetBrushColor(0xFF0000);
+        };
+        QImage expected = Background(48, 40);
+        {
+            QPainter p(&expected);
+            p.setTransform(QTransform::fromTranslate(place.left(), place.top()));
+            p.setClipRect(0, 0, place.width(), place.height());
+            korvex::QtCanvas2D canvas(p);
+            setUp(canvas);
+            k.draw(canvas);
+        }
+        QImage got = Background(48, 40);
+        {
+            QPainter p(&got);
+            korvex::QtCanvas2D canvas(p);
+            canvas.SetPaintRect(got.rect());
+            // An image before it, drawn across its own edge, leaves its clip behind.
+            canvas.BeginImage(0, 0, 10, 10);
+            canvas.Polyline(std::vector<TVec2>{{-2, -2}, {12, 12}});
+            canvas.BeginImage(place.left(), place.top(), place.width(), place.height());
+            setUp(canvas);
+            k.draw(canvas);
+            canvas.EndImages();
+            // Nothing of the image's clip stays for what the window draws after.
+            p.fillRect(46, 38, 2, 2, Qt::blue);
+        }
+        {
+            QPainter p(&expected);
+            p.drawLine(0, 0, 9, 9);
+            p.fillRect(46, 38, 2, 2, Qt::blue);
+        }
+        EXPECT_EQ(got, expected) << k.what;
+    }
+}
