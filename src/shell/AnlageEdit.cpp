@@ -33,6 +33,7 @@
 #include "shell/SimulationPart.h"
 #include "views/AnlageVisu.h"
 #include "views/VisuGlobals.h"
+#include "signals/IntfInfo.h"
 #include "signals/IntfInfoList.h"
 #include "views/AnlageVisu.h"
 

@@ -3,6 +3,7 @@
 
 #include "plc/types/OperandModel.h"
 #include "signals/IntfInfo.h"
+#include "signals/IntfInfoState.h"
 
 #include "core/AsciiText.h"
 #include "core/MakroException.h"
@@ -113,7 +114,7 @@ TArguState TIntfInfo::CheckArgu() { return CheckArgu(ArguText()); }
 
 void TIntfInfo::SetArgu(const std::string& arguTok) {
     TNotifyTreaty treaty;
-    treaty.NotifySink = FNotifySinkIntf.get();
+    treaty.NotifySink = FState->NotifySink.get();
     RCorrName corr;
     ClearCorrName(corr);
     int32_t err = 0;
@@ -121,8 +122,8 @@ void TIntfInfo::SetArgu(const std::string& arguTok) {
     InterpreteArgu(arguTok, FAdrs, err, &treaty, corr, FParaTyp, FSyms);
     korvex::NoteSignalAddressChanged(*this, oldAdrs);
     ApplyCorrName(corr, FSyms.FSym);
-    if (FNotifySinkIntf) {
-        FNotifySinkIntf->SetDatenUrsprung(treaty.NotifySource);
+    if (FState->NotifySink) {
+        FState->NotifySink->SetDatenUrsprung(treaty.NotifySource);
         RefreshKnownOk();
     }
     RefreshArguOk();
@@ -165,7 +166,7 @@ void TIntfInfo::SetArguState(TArguState state) {
 }
 
 void TIntfInfo::RegisterInAdrTable() {
-    if (FSpielCopy || IsScriptIntf()) return;
+    if (FState->SpielCopy || IsScriptIntf()) return;
     const bool listed = FUsed && (FArguState == asOK || FArguState == asErr || FArguState == asLeer);
     if (listed)
         AdrTable().AddBitListEntry(this, 0);
@@ -182,9 +183,9 @@ void TIntfInfo::SetUsed(bool value) {
         return;
     }
     if (FAdrs.Opt == O__Opt) {
-        if (FV32Loaded) {
+        if (FState->V32Loaded) {
             SetArguState(asUnUsed);
-            FV32Loaded = false;
+            FState->V32Loaded = false;
         } else {
             GiveDefaultAdr();
         }
@@ -232,7 +233,7 @@ void TIntfInfo::SetzeAufDefaultInstanzData() {
 }
 
 void TIntfInfo::DoAfterLoadAktiviereArgu() {
-    if (FV32Loaded) {
+    if (FState->V32Loaded) {
         FitAmorphType();
         if (FSyms.FSym.empty()) {
             const uint8_t p = FAdrs.Params;
@@ -261,7 +262,7 @@ void TIntfInfo::DoAfterLoadAktiviereArgu() {
 
 void TIntfInfo::DoAfterNotifyAktiviereArgu() {
     if (FOwnerModul != nullptr && FOwnerModul->FModulIsUnTot) return;
-    if (FDestroying || korvex::SimulationShuttingDown()) return;
+    if (FState->Destroying || korvex::SimulationShuttingDown()) return;
     SetArgu(ArguText());
 }
 
@@ -269,10 +270,10 @@ void TIntfInfo::AdrsBekamSyms(const TSyms& syms, TNotifyClass* source) {
     FSyms.FSym = syms.FSym;
     FSyms.FAbs = syms.FAbs;
     FSyms.FKom = syms.FKom;
-    if (FNotifySinkIntf && source != nullptr) {
-        TNotifyTreaty treaty{FNotifySinkIntf.get(), nullptr};
+    if (FState->NotifySink && source != nullptr) {
+        TNotifyTreaty treaty{FState->NotifySink.get(), nullptr};
         source->AcceptNotifyTreaty(treaty);
-        FNotifySinkIntf->SetDatenUrsprung(source);
+        FState->NotifySink->SetDatenUrsprung(source);
     }
     RefreshKnownOk();
     if (korvex::AdrTableHooks().Rebuild) korvex::AdrTableHooks().Rebuild();

@@ -1,6 +1,7 @@
 // Binding a signal to where its value lives, and the typed accessors the scan calls.
 
 #include "signals/IntfInfo.h"
+#include "signals/IntfInfoState.h"
 
 #include <bit>
 #include <cmath>
@@ -137,6 +138,11 @@ struct TIntfBodies {
     static void SetOM(TIntfInfo& s, uint64_t v) { PokeO(s, v); }
     static double GetRM(TIntfInfo& s) { return std::bit_cast<double>(PeekO(s)); }
     static void SetRM(TIntfInfo& s, double v) { PokeO(s, std::bit_cast<uint64_t>(v)); }
+
+    // Binds the accessors of s's format to the cells its pointer designates, or to the
+    // peek and poke methods of an element operand.
+    static void BindDirect(TIntfInfo& s);
+    static void BindMethods(TIntfInfo& s, bool okto);
 };
 
 namespace korvex {
@@ -177,86 +183,86 @@ void TIntfInfo::ResetAccessors() {
 
 const TSimDeklaIntf* TIntfInfo::DeklaB() const {
     if (FOwnerModul != nullptr) return GSimDekla ? GSimDekla(*FOwnerModul, true) : nullptr;
-    return FDekliB;
+    return FState->DekliB;
 }
 
-void TIntfInfo::BindDirectAccessors() {
+void TIntfBodies::BindDirect(TIntfInfo& s) {
     using B = TIntfBodies;
-    switch (FAmorphType) {
+    switch (s.FAmorphType) {
         case atBit:
-            Bind(SX, &B::SetXInv, this), Bind(GX, &B::GetXInv, this);
-            Bind(SXX, &B::SetXRaw, this), Bind(GXX, &B::GetXRaw, this);
+            Bind(s.SX, &B::SetXInv, &s), Bind(s.GX, &B::GetXInv, &s);
+            Bind(s.SXX, &B::SetXRaw, &s), Bind(s.GXX, &B::GetXRaw, &s);
             break;
         case atUByte: case atMByte: case atHByte: case atCByte: case atASCII: case atS7String: case atSByte:
-            Bind(SB, &B::SetB, this), Bind(GB, &B::GetB, this);
+            Bind(s.SB, &B::SetB, &s), Bind(s.GB, &B::GetB, &s);
             break;
         case atUWord: case atMWord: case atHWord: case atCWord:
-            Bind(SW, &B::SetW, this), Bind(GW, &B::GetW, this);
+            Bind(s.SW, &B::SetW, &s), Bind(s.GW, &B::GetW, &s);
             break;
         case atSWord:
-            Bind(SW, &B::SetSW, this), Bind(GW, &B::GetW, this);
+            Bind(s.SW, &B::SetSW, &s), Bind(s.GW, &B::GetW, &s);
             break;
         case atUDWord: case atMDWord: case atHDWord: case atCDWord: case atSDWord:
-            Bind(SD, &B::SetD, this), Bind(GD, &B::GetD, this);
+            Bind(s.SD, &B::SetD, &s), Bind(s.GD, &B::GetD, &s);
             break;
         case atSingle:
-            Bind(SS, &B::SetS, this), Bind(GS, &B::GetS, this);
+            Bind(s.SS, &B::SetS, &s), Bind(s.GS, &B::GetS, &s);
             break;
         case atANY:
-            Bind(SA, &B::SetA, this), Bind(GA, &B::GetA, this);
+            Bind(s.SA, &B::SetA, &s), Bind(s.GA, &B::GetA, &s);
             break;
         case atOkto:
-            Bind(SO, &B::SetO, this), Bind(GO, &B::GetO, this);
+            Bind(s.SO, &B::SetO, &s), Bind(s.GO, &B::GetO, &s);
             break;
         case atReal:
-            Bind(SR, &B::SetR, this), Bind(GR, &B::GetR, this);
+            Bind(s.SR, &B::SetR, &s), Bind(s.GR, &B::GetR, &s);
             break;
         case atNone: case atString:
             throw EIntfInfo("#101115_1750\r\nSchwerer Fehler in Element : " +
-                            (FOwnerModul ? FOwnerModul->GetElName() : std::string()) + " " + AmorphTypeName(FAmorphType));
+                            (s.FOwnerModul ? s.FOwnerModul->GetElName() : std::string()) + " " + AmorphTypeName(s.FAmorphType));
     }
 }
 
-void TIntfInfo::BindMethodAccessors(bool okto) {
+void TIntfBodies::BindMethods(TIntfInfo& s, bool okto) {
     using B = TIntfBodies;
     if (okto) {
-        if (FAmorphType == atOkto)
-            Bind(SO, &B::SetOM, this), Bind(GO, &B::GetOM, this);
-        else if (FAmorphType == atReal)
-            Bind(SR, &B::SetRM, this), Bind(GR, &B::GetRM, this);
+        if (s.FAmorphType == atOkto)
+            Bind(s.SO, &B::SetOM, &s), Bind(s.GO, &B::GetOM, &s);
+        else if (s.FAmorphType == atReal)
+            Bind(s.SR, &B::SetRM, &s), Bind(s.GR, &B::GetRM, &s);
         else
-            throw EMakroException("#101113_1815\r\nUnbekannter AmorphType " + AmorphTypeName(FAmorphType));
+            throw EMakroException("#101113_1815\r\nUnbekannter AmorphType " + AmorphTypeName(s.FAmorphType));
         return;
     }
-    switch (FAmorphType) {
+    switch (s.FAmorphType) {
         case atBit:
-            Bind(SX, &B::SetXM, this), Bind(GX, &B::GetXM, this);
-            Bind(SXX, &B::SetXM, this), Bind(GXX, &B::GetXM, this);
+            Bind(s.SX, &B::SetXM, &s), Bind(s.GX, &B::GetXM, &s);
+            Bind(s.SXX, &B::SetXM, &s), Bind(s.GXX, &B::GetXM, &s);
             break;
         case atUByte: case atMByte: case atHByte: case atCByte: case atASCII: case atSByte:
-            Bind(SB, &B::SetBM, this), Bind(GB, &B::GetBM, this);
+            Bind(s.SB, &B::SetBM, &s), Bind(s.GB, &B::GetBM, &s);
             break;
         case atUWord: case atMWord: case atHWord: case atCWord: case atSWord:
-            Bind(SW, &B::SetWM, this), Bind(GW, &B::GetWM, this);
+            Bind(s.SW, &B::SetWM, &s), Bind(s.GW, &B::GetWM, &s);
             break;
         case atUDWord: case atMDWord: case atHDWord: case atCDWord: case atSDWord:
-            Bind(SD, &B::SetDM, this), Bind(GD, &B::GetDM, this);
+            Bind(s.SD, &B::SetDM, &s), Bind(s.GD, &B::GetDM, &s);
             break;
         case atSingle:
-            Bind(SS, &B::SetSM, this), Bind(GS, &B::GetSM, this);
+            Bind(s.SS, &B::SetSM, &s), Bind(s.GS, &B::GetSM, &s);
             break;
         default:
-            throw EMakroException("#101113_1815\r\nUnbekannter AmorphType " + AmorphTypeName(FAmorphType));
+            throw EMakroException("#101113_1815\r\nUnbekannter AmorphType " + AmorphTypeName(s.FAmorphType));
     }
 }
 
 void TIntfInfo::UpdateIntfIfImageMoved() {
-    if (FUsed && FArguState == asOK && FImageGeneration != korvex::ImageAreasGeneration()) UpdateIntf();
+    if (FUsed && FArguState == asOK && FState->ImageGeneration != korvex::ImageAreasGeneration()) UpdateIntf();
 }
 
 void TIntfInfo::UpdateIntf() {
     if (MessageSuppressCount > 0) return;
-    FImageGeneration = korvex::ImageAreasGeneration();
+    FState->ImageGeneration = korvex::ImageAreasGeneration();
     FIntfStates.Exclude(isIntfOk);
     int32_t err = 0;
     if (FArguState == asOK) {
@@ -301,7 +307,7 @@ void TIntfInfo::UpdateIntf() {
                 ErrorBox("#110705_1229\r\nZirkelbezug: \r\n" + ArguText());
             } else {
                 FIntfPtr.V = nullptr;
-                BindMethodAccessors(o == ElOOpt);
+                TIntfBodies::BindMethods(*this, o == ElOOpt);
             }
         } else if (o == DArOpt || o == DStOpt || o == DUDOpt) {
             FIntfPtr = image.GiveIntf(FAdrs, DeklaB(), err);
@@ -313,10 +319,10 @@ void TIntfInfo::UpdateIntf() {
             FIntfPtr = image.GiveIntf(FAdrs, DeklaB(), err);
             FIntfPtr.Size = 1;
         } else {
-            const TSimDeklaIntf* dekla = FOwnerModul ? (GSimDekla ? GSimDekla(*FOwnerModul, false) : nullptr) : FDekliB;
+            const TSimDeklaIntf* dekla = FOwnerModul ? (GSimDekla ? GSimDekla(*FOwnerModul, false) : nullptr) : FState->DekliB;
             FIntfPtr = image.GiveIntf(FAdrs, dekla, err);
         }
-        if (err == 0 && direct) BindDirectAccessors();
+        if (err == 0 && direct) TIntfBodies::BindDirect(*this);
     }
     if (FArguState != asOK || err != 0) {
         ResetAccessors();
@@ -484,13 +490,13 @@ double TIntfInfo::ScaledValueOffset_SI() const {
 void TIntfInfo::RefreshOldVal() {
     if (!FUsed) return;
     switch (FAmorphType) {
-        case atBit: FOldVal = GXX() ? 0xFFFFFFFF : 0; break;
-        case atUByte: case atSByte: case atMByte: case atHByte: case atCByte: FOldVal = GB(); break;
-        case atUWord: case atSWord: case atMWord: case atHWord: case atCWord: FOldVal = GW(); break;
-        case atUDWord: case atSDWord: case atMDWord: case atHDWord: case atCDWord: FOldVal = GD(); break;
-        case atSingle: FOldVal = std::bit_cast<uint32_t>(GS()); break;
-        case atOkto: FOldOktoVal = GO(); break;
-        case atReal: FOldOktoVal = std::bit_cast<uint64_t>(GR()); break;
+        case atBit: FState->OldVal = GXX() ? 0xFFFFFFFF : 0; break;
+        case atUByte: case atSByte: case atMByte: case atHByte: case atCByte: FState->OldVal = GB(); break;
+        case atUWord: case atSWord: case atMWord: case atHWord: case atCWord: FState->OldVal = GW(); break;
+        case atUDWord: case atSDWord: case atMDWord: case atHDWord: case atCDWord: FState->OldVal = GD(); break;
+        case atSingle: FState->OldVal = std::bit_cast<uint32_t>(GS()); break;
+        case atOkto: FState->OldOktoVal = GO(); break;
+        case atReal: FState->OldOktoVal = std::bit_cast<uint64_t>(GR()); break;
         default: break;
     }
 }
@@ -500,13 +506,13 @@ bool TIntfInfo::ValChanged() const {
     switch (FAmorphType) {
         case atNone: case atASCII: case atString: case atS7String: return false;
         case atANY: return true;
-        case atBit: return GXX() != (FOldVal != 0);
-        case atUByte: case atSByte: case atMByte: case atHByte: case atCByte: return GB() != (FOldVal & 0xFF);
-        case atUWord: case atSWord: case atMWord: case atHWord: case atCWord: return GW() != (FOldVal & 0xFFFF);
-        case atUDWord: case atSDWord: case atMDWord: case atHDWord: case atCDWord: return GD() != FOldVal;
-        case atSingle: return std::bit_cast<uint32_t>(GS()) != FOldVal;
-        case atOkto: return GO() != FOldOktoVal;
-        case atReal: return std::bit_cast<uint64_t>(GR()) != FOldOktoVal;
+        case atBit: return GXX() != (FState->OldVal != 0);
+        case atUByte: case atSByte: case atMByte: case atHByte: case atCByte: return GB() != (FState->OldVal & 0xFF);
+        case atUWord: case atSWord: case atMWord: case atHWord: case atCWord: return GW() != (FState->OldVal & 0xFFFF);
+        case atUDWord: case atSDWord: case atMDWord: case atHDWord: case atCDWord: return GD() != FState->OldVal;
+        case atSingle: return std::bit_cast<uint32_t>(GS()) != FState->OldVal;
+        case atOkto: return GO() != FState->OldOktoVal;
+        case atReal: return std::bit_cast<uint64_t>(GR()) != FState->OldOktoVal;
     }
     return false;
 }

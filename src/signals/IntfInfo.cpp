@@ -1,4 +1,5 @@
 #include "signals/IntfInfo.h"
+#include "signals/IntfInfoState.h"
 #include "plc/types/OperandModel.h"
 #include "signals/SpielInfo.h"
 
@@ -34,6 +35,12 @@ TAdrs AdrsFromStream(const korvex::TStreamAdrs& s) {
 
 TAmorphType AmorphFromByte(uint8_t b) { return b < TAmorphTypeCount ? static_cast<TAmorphType>(b) : atNone; }
 
+void RebindTo(TIntfInfo& s, TIntfInfo& self) {
+    s.SX.Obj = s.SXX.Obj = s.GX.Obj = s.GXX.Obj = &self;
+    s.SB.Obj = s.SW.Obj = s.SD.Obj = s.SS.Obj = s.SO.Obj = s.SR.Obj = s.SA.Obj = &self;
+    s.GB.Obj = s.GW.Obj = s.GD.Obj = s.GS.Obj = s.GO.Obj = s.GR.Obj = s.GA.Obj = &self;
+}
+
 }  // namespace
 
 namespace korvex {
@@ -42,24 +49,35 @@ bool SaveAbsolutOperands() { return GSaveAbsolut; }
 }  // namespace korvex
 
 TIntfInfo::TIntfInfo(TModul* owner, TLAN_Func virginName)
-    : FIntfName(std::move(virginName)), FOwnerModul(owner) {
-    if (owner != nullptr) FNotifySinkIntf = std::make_unique<TNotiIntfSink>(this);
+    : FIntfName(std::move(virginName)), FOwnerModul(owner), FState(std::make_unique<TState>()) {
+    if (owner != nullptr) FState->NotifySink = std::make_unique<TNotiIntfSink>(this);
     FIntfPtr = {reinterpret_cast<uint8_t*>(&FMeinMuell), 1, 0};
     ResetAccessors();
 }
 
 TIntfInfo::~TIntfInfo() {
-    if (FIntfPanel != nullptr) FIntfPanel->SignalGone(*this);
+    if (FState->Panel != nullptr) FState->Panel->SignalGone(*this);
     try {
         AdrTable().DeleteIntfInfo(this);
     } catch (...) {
         // Leaving the table must not stop the destruction.
     }
     DefaultAdrTable().DeleteIntfInfo(this);
-    FNotifySinkIntf.reset();
+    FState->NotifySink.reset();
 }
 
-void TIntfInfo::MeldeSinkAb() { FNotifySinkIntf.reset(); }
+void TIntfInfo::MeldeSinkAb() { FState->NotifySink.reset(); }
+void TIntfInfo::WillBeDestroyed() noexcept { FState->Destroying = true; }
+bool TIntfInfo::Destroying() const noexcept { return FState->Destroying; }
+TNotiIntfSink* TIntfInfo::NotifySinkIntf() const noexcept { return FState->NotifySink.get(); }
+bool TIntfInfo::V32Loaded() const noexcept { return FState->V32Loaded; }
+bool TIntfInfo::IsSpielCopy() const noexcept { return FState->SpielCopy; }
+void TIntfInfo::SetSpielCopy(bool v) noexcept { FState->SpielCopy = v; }
+bool TIntfInfo::LoadedNotVirgin() const noexcept { return FState->LoadedNotVirgin; }
+TOpt TIntfInfo::ReconOpt() const noexcept { return FState->ReconOpt; }
+uint32_t TIntfInfo::IntfInfoDwRes() const noexcept { return FState->IntfInfoDwRes; }
+void TIntfInfo::SetDekliB(const TSimDeklaIntf* d) noexcept { FState->DekliB = d; }
+TIntfPanelLink* TIntfInfo::IntfPanel() const noexcept { return FState->Panel; }
 
 std::string TIntfInfo::GetIntfName() const { return FIntfName ? FIntfName() : std::string(); }
 
@@ -79,7 +97,7 @@ TPrivId TIntfInfo::GetPrivId() const {
 std::string TIntfInfo::ArguText() const { return FSyms.FSym.empty() ? FSyms.FAbs : FSyms.FSym; }
 
 TIntfInfo* TIntfInfo::InitBlind(TLAN_Func name, TAmorphType type, TMemBereich memBer) {
-    if (FAmorphType == atNone || FV32Loaded) FAmorphType = type;
+    if (FAmorphType == atNone || FState->V32Loaded) FAmorphType = type;
     FIntfName = std::move(name);
     FMemBer = memBer;
     return this;
@@ -87,7 +105,7 @@ TIntfInfo* TIntfInfo::InitBlind(TLAN_Func name, TAmorphType type, TMemBereich me
 
 TIntfInfo* TIntfInfo::InitUsed(TLAN_Func name, TAmorphType type, TMemBereich memBer) {
     InitBlind(std::move(name), type, memBer);
-    const bool off = FV32Loaded && ((FAdrs.Params & 4) != 0 || FAdrs.Opt == O__Opt);
+    const bool off = FState->V32Loaded && ((FAdrs.Params & 4) != 0 || FAdrs.Opt == O__Opt);
     SetUsed(!off);
     return this;
 }
@@ -167,7 +185,7 @@ void TIntfInfo::SaveIntfInfo(TZStream& s) const {
     s.WriteReal(FScale_SI_digit);
     s.WriteReal(FSpsOffset);
     s.WriteReal(FFixedValue);
-    s.WriteDWord(FIntfInfoDwRes);
+    s.WriteDWord(FState->IntfInfoDwRes);
     s.WriteBoolean(FInvertiert);
     s.WriteBoolean(FUsed);
     s.WriteOrdinal(FAdrs.Opt);
@@ -181,16 +199,16 @@ void TIntfInfo::LoadIntfInfo(TZStream& s) {
         FScale_SI_digit = s.ReadReal();
         FSpsOffset = s.ReadReal();
         FFixedValue = s.ReadReal();
-        FIntfInfoDwRes = s.ReadDWord();
+        FState->IntfInfoDwRes = s.ReadDWord();
         FInvertiert = s.ReadBoolean();
         FUsed = s.ReadBoolean();
         const uint8_t o = s.ReadOrdinal();
-        FReconOpt = o < TOptCount ? static_cast<TOpt>(o) : ErrOpt;
+        FState->ReconOpt = o < TOptCount ? static_cast<TOpt>(o) : ErrOpt;
     } else {
         FScale_SI_digit = 1.0;
         FSpsOffset = 0.0;
         FFixedValue = 0.0;
-        FIntfInfoDwRes = 0;
+        FState->IntfInfoDwRes = 0;
         if (StreamFileVersion >= 'R') {
             FSyms.FSym = s.ReadString();
             FSyms.FKom = s.ReadString();
@@ -198,17 +216,17 @@ void TIntfInfo::LoadIntfInfo(TZStream& s) {
             FInvertiert = s.ReadBoolean();
             FUsed = s.ReadBoolean();
             const uint8_t o = s.ReadOrdinal();
-            FReconOpt = o < TOptCount ? static_cast<TOpt>(o) : ErrOpt;
+            FState->ReconOpt = o < TOptCount ? static_cast<TOpt>(o) : ErrOpt;
         } else {
             LoadIntfInfoV32(s);
         }
     }
-    FLoaded_not_virgin = true;
+    FState->LoadedNotVirgin = true;
     RefreshArguOk();
 }
 
 void TIntfInfo::LoadIntfInfoV32(TZStream& s) {
-    FV32Loaded = true;
+    FState->V32Loaded = true;
     const korvex::TStreamIntfInfoA rec = s.ReadIA();
     if (rec.AmorphType != 0) {
         if (FAmorphType != atANY) FAmorphType = AmorphFromByte(rec.AmorphType);
@@ -229,7 +247,7 @@ void TIntfInfo::LoadIntfInfoV32(TZStream& s) {
 }
 
 void TIntfInfo::ReadA(TZStream& s) {
-    FV32Loaded = true;
+    FState->V32Loaded = true;
     const korvex::TStreamOperand o = s.ReadA();
     const TAdrs oldAdrs = FAdrs;
     FAdrs = AdrsFromStream(o.Adr);
@@ -264,7 +282,7 @@ void TIntfInfo::SetV32Adr(const TAdrs& a, TAmorphType t) {
     FAdrs = a;
     korvex::NoteSignalAddressChanged(*this, oldAdrs);
     FAmorphType = t;
-    FV32Loaded = true;
+    FState->V32Loaded = true;
 }
 
 void TIntfInfo::SetSewIposAdr(const TAdrs& a, TAmorphType t) {
@@ -292,7 +310,7 @@ void TIntfInfo::AssignIntf(const TIntfInfo& o) {
     FInvertiert = o.FInvertiert;
     FUsed = o.FUsed;
     FMemBer = o.FMemBer;
-    CopyAccessorsFrom(o);
+    TState::CopyAccessorsFrom(*this, o);
     RefreshArguOk();
 }
 
@@ -308,35 +326,31 @@ void TIntfInfo::AssignFromDummy(const TIntfInfo& d) {
     if (d.FIntfPtr.V != nullptr) FIntfPtr = d.FIntfPtr;
     if (!std::isnan(d.FScale_SI_digit)) SetScale_SI_digit(d.FScale_SI_digit);
     if (!std::isnan(d.FSpsOffset)) FSpsOffset = d.FSpsOffset;
-    CopyAccessorsFrom(d);
+    TState::CopyAccessorsFrom(*this, d);
     FInvertiert = d.FInvertiert;
     FUsed = d.FUsed;
     FMemBer = d.FMemBer;
     RefreshArguOk();
 }
 
-void TIntfInfo::CopyAccessorsFrom(const TIntfInfo& o) {
-    SX = o.SX, SXX = o.SXX, SB = o.SB, SW = o.SW, SD = o.SD, SS = o.SS, SO = o.SO, SR = o.SR, SA = o.SA;
-    GX = o.GX, GXX = o.GXX, GB = o.GB, GW = o.GW, GD = o.GD, GS = o.GS, GO = o.GO, GR = o.GR, GA = o.GA;
-    FPokeMeth = o.FPokeMeth;
-    FPeekMeth = o.FPeekMeth;
-    FPokeOktoMeth = o.FPokeOktoMeth;
-    FPeekOktoMeth = o.FPeekOktoMeth;
+void TIntfInfo::TState::CopyAccessorsFrom(TIntfInfo& s, const TIntfInfo& o) {
+    s.SX = o.SX, s.SXX = o.SXX, s.SB = o.SB, s.SW = o.SW, s.SD = o.SD, s.SS = o.SS, s.SO = o.SO, s.SR = o.SR,
+    s.SA = o.SA;
+    s.GX = o.GX, s.GXX = o.GXX, s.GB = o.GB, s.GW = o.GW, s.GD = o.GD, s.GS = o.GS, s.GO = o.GO, s.GR = o.GR,
+    s.GA = o.GA;
+    s.FPokeMeth = o.FPokeMeth;
+    s.FPeekMeth = o.FPeekMeth;
+    s.FPokeOktoMeth = o.FPokeOktoMeth;
+    s.FPeekOktoMeth = o.FPeekOktoMeth;
     // The copy's accessors work on the copy; one designating the other's own cells now
     // designates this signal's cells.
     auto own = [&](const uint32_t& cell, uint32_t& mine) {
-        if (FIntfPtr.V == reinterpret_cast<const uint8_t*>(&cell)) FIntfPtr.V = reinterpret_cast<uint8_t*>(&mine);
+        if (s.FIntfPtr.V == reinterpret_cast<const uint8_t*>(&cell)) s.FIntfPtr.V = reinterpret_cast<uint8_t*>(&mine);
     };
-    own(o.FMeinMuell, FMeinMuell);
-    own(o.FMeinTrue, FMeinTrue);
-    own(o.FMeinFalse, FMeinFalse);
-    RebindTo(*this);
-}
-
-void TIntfInfo::RebindTo(TIntfInfo& self) {
-    SX.Obj = SXX.Obj = GX.Obj = GXX.Obj = &self;
-    SB.Obj = SW.Obj = SD.Obj = SS.Obj = SO.Obj = SR.Obj = SA.Obj = &self;
-    GB.Obj = GW.Obj = GD.Obj = GS.Obj = GO.Obj = GR.Obj = GA.Obj = &self;
+    own(o.FMeinMuell, s.FMeinMuell);
+    own(o.FMeinTrue, s.FMeinTrue);
+    own(o.FMeinFalse, s.FMeinFalse);
+    RebindTo(s, s);
 }
 
 // ---- readiness ----
@@ -350,7 +364,7 @@ bool TIntfInfo::ReadyToRun(TReadyToRunNeeds needs) const {
 void TIntfInfo::RefreshArguOk() { FIntfStates.Set(isArguOk, !ArguText().empty()); }
 
 void TIntfInfo::RefreshKnownOk() {
-    FIntfStates.Set(isKnownOk, FNotifySinkIntf != nullptr && FNotifySinkIntf->DatenUrsprung() != nullptr);
+    FIntfStates.Set(isKnownOk, FState->NotifySink != nullptr && FState->NotifySink->DatenUrsprung() != nullptr);
 }
 
 std::shared_ptr<TLocation> TIntfInfo::MyLocation() const {

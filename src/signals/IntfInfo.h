@@ -121,10 +121,10 @@ public:
     const TLAN_Func& IntfNameFunc() const noexcept { return FIntfName; }
     std::string LEN_INTFNAME() const;
     TPrivId GetPrivId() const;
-    void WillBeDestroyed() { FDestroying = true; }
-    bool Destroying() const noexcept { return FDestroying; }
+    void WillBeDestroyed() noexcept;
+    bool Destroying() const noexcept;
     void MeldeSinkAb();
-    TNotiIntfSink* NotifySinkIntf() const noexcept { return FNotifySinkIntf.get(); }
+    TNotiIntfSink* NotifySinkIntf() const noexcept;
 
     // ---- creation steps of the owner ----
     TIntfInfo* InitBlind(TLAN_Func name, TAmorphType type, TMemBereich memBer);
@@ -176,14 +176,14 @@ public:
     void SetV32Invertiert(bool v) { FInvertiert = v; }
     bool V33Immer1() const noexcept { return FAdrs.Opt == TRUOpt; }
     bool V33Immer0() const noexcept { return FAdrs.Opt == FALOpt; }
-    bool V32Loaded() const noexcept { return FV32Loaded; }
-    bool IsSpielCopy() const noexcept { return FSpielCopy; }
-    bool LoadedNotVirgin() const noexcept { return FLoaded_not_virgin; }
+    bool V32Loaded() const noexcept;
+    bool IsSpielCopy() const noexcept;
+    bool LoadedNotVirgin() const noexcept;
     const TIntfPtr& IntfPtr() const noexcept { return FIntfPtr; }
     uint8_t* Intf_V() const noexcept { return FIntfPtr.V; }
     void SetIntfPtr(const TIntfPtr& p) { FIntfPtr = p; }
-    TOpt ReconOpt() const noexcept { return FReconOpt; }
-    uint32_t IntfInfoDwRes() const noexcept { return FIntfInfoDwRes; }
+    TOpt ReconOpt() const noexcept;
+    uint32_t IntfInfoDwRes() const noexcept;
 
     // Scale (SI units per PLC digit), PLC offset and fixed value; the setters record an
     // undo step. A NaN is never stored as a scale.
@@ -247,7 +247,7 @@ public:
     void ElemNumGetMethod(TPokeOktoProc& meth);
     // The declaration block used for binding (the owner's, else FDekliB).
     const TSimDeklaIntf* DeklaB() const;
-    void SetDekliB(const TSimDeklaIntf* d) { FDekliB = d; }
+    void SetDekliB(const TSimDeklaIntf* d) noexcept;
 
     // ---- arguments ----
     virtual TArguState CheckArgu();
@@ -278,7 +278,7 @@ public:
     // ---- editing on a property form (signals/SpielInfo.h) ----
     void RogisterPanel(TIntfPanelLink* panel);
     void DeRegisterPanel(const TIntfPanelLink* panel);
-    TIntfPanelLink* IntfPanel() const noexcept { return FIntfPanel; }
+    TIntfPanelLink* IntfPanel() const noexcept;
     // Shows the signal in its panel; owners call it when the form is filled.
     void SetPanelData();
     // Takes the panel's editing copy back; owners call it when the form is confirmed.
@@ -325,9 +325,8 @@ public:
     uint32_t FMeinFalse = 0;
 
 protected:
-    void SetSpielCopy(bool v) { FSpielCopy = v; }
+    void SetSpielCopy(bool v) noexcept;
     void RegisterInAdrTable();
-    void CopyAccessorsFrom(const TIntfInfo& o);
 
     TIntfPtr FIntfPtr;
     TLAN_Func FIntfName;
@@ -341,39 +340,24 @@ public:
     // In how many of the address tables the signal stands (the tables keep it).
     uint8_t FAdrTableRefs = 0;
 
-private:
-    uint32_t FImageGeneration = 0;  // the areas the operand was resolved in
-
 protected:
     TParaTyp FParaTyp;
-    std::unique_ptr<TNotiIntfSink> FNotifySinkIntf;
-    bool FV32Loaded = false;
-    bool FSpielCopy = false;
     TIntfStates FIntfStates;
     TArguState FArguState = asVirgin;
     bool FUsed = false;
     bool FInvertiert = false;
-    mutable uint32_t FOldVal = 0;
-    mutable uint64_t FOldOktoVal = 0;
     TMemBereich FMemBer = mbAllg;
-    TOpt FReconOpt = O__Opt;
-    bool FDestroying = false;
-    bool FLoaded_not_virgin = false;
     double FFixedValue = 0.0;
     double FScale_SI_digit = 1.0;
     double FSpsOffset = 0.0;
-    uint32_t FIntfInfoDwRes = 0;
 
     friend struct TIntfBodies;
 
 private:
-    // Interprets and binds again after an edit when the operand fits the format; else the
-    // signal stays changed, unbound and outside the address table until its next SetArgu.
-    void RebindAfterEdit();
-    TIntfPanelLink* FIntfPanel = nullptr;
-    void BindDirectAccessors();
-    void BindMethodAccessors(bool okto);
-    void RebindTo(TIntfInfo& self);
+    // What only the signal's own units use: the notification sink, the panel, the binding's
+    // bookkeeping, the record's reserve and the load flags (signals/IntfInfoState.h).
+    struct TState;
+    std::unique_ptr<TState> FState;
 };
 
 // The observer of a signal: follows the symbol or declaration the signal refers to.

@@ -1,4 +1,5 @@
 #include "signals/IntfInfoList.h"
+#include "signals/IntfInfo.h"
 
 #include <atomic>
 #include <stdexcept>

@@ -2,11 +2,14 @@
 // What a plant object does with all its signals at once (its list belongs to the plant
 // model): the start check, activation after loading, registration in the address table.
 
+#include <cstdint>
 #include <memory>
 
 #include "core/LocationFwd.h"
 #include "plant/IntfInfo.h"
-#include "signals/IntfInfo.h"
+
+class TIntfInfo;
+enum TReadyToRunNeeds : uint8_t;  // signals/IntfInfo.h
 
 // The signal at i when it is one of this library's signals (nil otherwise).
 TIntfInfo* IntfInfoAt(const TIntfInfoList& list, int32_t i);

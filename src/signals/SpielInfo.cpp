@@ -1,4 +1,5 @@
 #include "signals/SpielInfo.h"
+#include "signals/IntfInfoState.h"
 
 #include <cmath>
 
@@ -55,20 +56,20 @@ TIntfInfo* TSpielInfo::InitUsed(TLAN_Func name, TAmorphType type, TMemBereich me
 // ---- the signal's side ----
 
 void TIntfInfo::RogisterPanel(TIntfPanelLink* panel) {
-    FIntfPanel = panel;
+    FState->Panel = panel;
     if (panel != nullptr) panel->PanelRegistered(*this);
 }
 
 void TIntfInfo::DeRegisterPanel(const TIntfPanelLink* panel) {
-    if (FIntfPanel == panel) FIntfPanel = nullptr;
+    if (FState->Panel == panel) FState->Panel = nullptr;
 }
 
 void TIntfInfo::SetPanelData() {
-    if (FIntfPanel != nullptr) FIntfPanel->PanelShowSignal(*this);
+    if (FState->Panel != nullptr) FState->Panel->PanelShowSignal(*this);
 }
 
 void TIntfInfo::GetPanelData() {
-    if (FIntfPanel != nullptr) GetIntfData(FIntfPanel->PanelSpielInfo());
+    if (FState->Panel != nullptr) GetIntfData(FState->Panel->PanelSpielInfo());
 }
 
 void TIntfInfo::RefreshSpielInfo_o_Panel() noexcept {
@@ -98,23 +99,23 @@ void TIntfInfo::GetPanelDummyData(TIntfPanelLink* panel) noexcept {
 }
 
 void TIntfInfo::SetPanelToDummy() {
-    if (FIntfPanel != nullptr) FIntfPanel->SetEmpty(true);
+    if (FState->Panel != nullptr) FState->Panel->SetEmpty(true);
 }
 
-bool TIntfInfo::PanelNoDummy() const { return FIntfPanel != nullptr && !FIntfPanel->GetEmpty(); }
+bool TIntfInfo::PanelNoDummy() const { return FState->Panel != nullptr && !FState->Panel->GetEmpty(); }
 
 TIntfEditState TIntfInfo::EditState() const {
     return {FSyms, FAdrs, FAmorphType, FUsed, FInvertiert, FScale_SI_digit, FSpsOffset, FFixedValue};
 }
 
-void TIntfInfo::RebindAfterEdit() {
-    if (FUsed && FAmorphType != atNone && FAdrs.Opt != ErrOpt && CheckTypeMatch(FAdrs) == tmOK) {
-        SetArgu(ArguText());
-    } else if (FArguState == asChanged) {
+void TIntfInfo::TState::RebindAfterEdit(TIntfInfo& s) {
+    if (s.FUsed && s.FAmorphType != atNone && s.FAdrs.Opt != ErrOpt && s.CheckTypeMatch(s.FAdrs) == tmOK) {
+        s.SetArgu(s.ArguText());
+    } else if (s.FArguState == asChanged) {
         // The scan must not reach an operand that no longer fits the format.
-        RegisterInAdrTable();
-        ResetAccessors();
-        FIntfStates.Exclude(isIntfOk);
+        s.RegisterInAdrTable();
+        s.ResetAccessors();
+        s.FIntfStates.Exclude(isIntfOk);
     }
 }
 
@@ -131,13 +132,13 @@ void TIntfInfo::TakeEditState(const TIntfEditState& st) {
     if (!std::isnan(st.Scale)) FScale_SI_digit = st.Scale;
     if (!std::isnan(st.SpsOffset)) FSpsOffset = st.SpsOffset;
     if (!std::isnan(st.FixedValue)) FFixedValue = st.FixedValue;
-    RebindAfterEdit();
+    TState::RebindAfterEdit(*this);
 }
 
 void TIntfInfo::GetIntfData(TSpielInfo& copy) {
-    if (FIntfPanel != nullptr) {
+    if (FState->Panel != nullptr) {
         try {
-            FIntfPanel->DoBeforeGetData();
+            FState->Panel->DoBeforeGetData();
         } catch (...) {
             // The copy keeps what it holds.
         }
@@ -192,5 +193,5 @@ void TIntfInfo::GetIntfData(TSpielInfo& copy) {
     take(copy.Scale_SI_digit(), FScale_SI_digit);
     take(copy.SpsOffset(), FSpsOffset);
     if (!FUsed) take(copy.FixedValue(), FFixedValue);
-    RebindAfterEdit();
+    TState::RebindAfterEdit(*this);
 }

@@ -26,7 +26,6 @@
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "plant/UnDo.h"
-#include "signals/IntfInfo.h"
 #include "views/AnlageVisu.h"
 #include "views/ElBildKinds.h"
 #include "views/VisuElemList.h"
