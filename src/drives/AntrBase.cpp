@@ -387,6 +387,8 @@ void TAntrBase::UnDoAufwachen() {
 
 void TAntrBase::EdiOnStart() {
     TAntr::EdiOnStart();
+    // The drive's signals are its own, not its element's: they follow the image here.
+    SignalsFollowImage();
     const double dT = SimGlobals().ScanTimeSeconds();
     StartRampe.RefreshHilfsWerte(dT);
     StopRampe.RefreshHilfsWerte(dT);

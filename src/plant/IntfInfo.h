@@ -48,6 +48,9 @@ public:
     virtual void PokeValue(uint32_t) {}
     virtual void PeekValueOkto(uint64_t& v) const { v = 0; }
     virtual void PokeValueOkto(uint64_t) {}
+    // Resolves the operand again when the process image's areas moved since it was
+    // resolved (the shared image opened or made anew); none in the base.
+    virtual void FollowImageAreas() {}
 };
 
 class TIntfInfoList {

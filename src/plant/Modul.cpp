@@ -68,6 +68,11 @@ std::string TModul::EdiElemName() const { return korvex::DescriptorOf(*this).Nam
 int32_t TModul::EdiHelpContext() const { return korvex::DescriptorOf(*this).HelpContext; }
 std::string TModul::EdiExplanation() const { return korvex::DescriptorOf(*this).Explanation; }
 
+void TModul::SignalsFollowImage() {
+    for (int32_t i = 0; i < FIntfInfos.Count(); ++i)
+        if (TIntfInfoBase* s = FIntfInfos.GetIntfInfo(i)) s->FollowImageAreas();
+}
+
 void TModul::AfterConstruct() {
     TAtom::AfterConstruct();
     IntfInfoNames(iiCreate);

@@ -217,6 +217,9 @@ public:
     virtual void EdiDoAfterLoad() {}
     virtual void EdiDoAfterLoadIntfInfos() {}
     virtual void EdiOnStart() {}
+    // Every signal of this object follows the process image's areas (each start calls it,
+    // before EdiOnStart).
+    void SignalsFollowImage();
     virtual void EdiOnStop() {}
     virtual void StopTick() {}
     virtual void SimChangedProp() {}

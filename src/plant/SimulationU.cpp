@@ -112,6 +112,7 @@ void TSimulation::PrepareStartSimulation() {
     for (TEl* el : all) {
         if (el->FModulIsUnTot) continue;
         AnlageGlob().SetCurrentEdiElement(el);
+        el->SignalsFollowImage();
         el->EdiOnStart();
     }
     AnlageGlob().SetCurrentEdiElement(nullptr);

@@ -260,6 +260,14 @@ void TIntfInfo::UpdateIntfIfImageMoved() {
     if (FUsed && FArguState == asOK && FState->ImageGeneration != korvex::ImageAreasGeneration()) UpdateIntf();
 }
 
+void TIntfInfo::FollowImageAreas() {
+    try {
+        UpdateIntfIfImageMoved();
+    } catch (const std::exception& e) {
+        TraceMsg(std::string("#261227_1650 ") + (FOwnerModul ? FOwnerModul->GetElName() : std::string()) + " " + ArguText() + ": " + e.what());
+    }
+}
+
 void TIntfInfo::UpdateIntf() {
     if (MessageSuppressCount > 0) return;
     FState->ImageGeneration = korvex::ImageAreasGeneration();

@@ -227,6 +227,9 @@ public:
     // Resolves the operand again when the image areas moved since it was resolved (the
     // shared image opened or closed): the plant's start calls it for every used signal.
     void UpdateIntfIfImageMoved();
+    // The start's step: an operand that no longer resolves stays on the signal's own dummy
+    // (the pre-start check reports it where the user asked for the report).
+    void FollowImageAreas() override;
     void RefreshIntfOk();
     bool G_IstGueltig() const;
     void ResetAccessors();

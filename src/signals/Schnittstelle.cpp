@@ -1,6 +1,7 @@
 #include "signals/Schnittstelle.h"
 
 #include "core/platform/SharedMemory.h"
+#include "signals/MapViewHeader.h"
 #include "core/MakroExceptionBase.h"
 
 #include <cstring>
@@ -174,6 +175,11 @@ TSchnittstelle::~TSchnittstelle() {
     AAdrTop = AAdr + (ImageAreaSize - 1);
     MAdrTop = MAdr + (ImageAreaSize - 1);
     CloseMappedFile();
+    // The emulated CPU's area registers, signals not started since and a scan still running
+    // may point into the views: they keep valid memory with the last values.
+    CommonSend = nullptr;
+    CommonReceive = nullptr;
+    for (auto& view : FViews) view->ReleaseKeepingCopy();
     FViews.clear();
 }
 

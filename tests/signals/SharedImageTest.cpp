@@ -9,6 +9,8 @@
 #include "core/platform/Process.h"
 #include "core/platform/SharedMemory.h"
 #include "support/Messages.h"
+#include "support/Wait.h"
+#include "core/ScopeGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <random>
+#include <thread>
+#include <atomic>
+#include <memory>
 #include <string>
 
 namespace {
@@ -123,6 +128,48 @@ TEST_F(SharedImage, SignalsBoundBeforeTheMappingReachItAfterTheStart) {
     s->PokeValue(1);
     EXPECT_TRUE(korvex::test::ImageBit(EAdr, 3, 2)) << "the program's own areas again";
     korvex::test::SetImageBit(EAdr, 3, 2, false);
+    korvex::test::SignalReset::Reset();
+}
+
+// Whatever still points into the views when the image ends (the CPU's area registers, a
+// signal not started since, a scan reading the inputs) keeps valid memory with the last
+// values: reading and writing there never faults.
+TEST_F(SharedImage, EndingTheImageLeavesHeldPointersValid) {
+    korvex::test::SignalReset::Reset();
+    uint8_t* cpuETop = nullptr;
+    korvex::SetImageAreasListener([&](uint8_t* eTop, uint8_t*, uint8_t*) { cpuETop = eTop; });
+    korvex::ScopeExit noListener([] { korvex::SetImageAreasListener({}); });
+    TImageOwner owner;
+    TIntfInfoList list;
+    TIntfInfo* s = static_cast<TIntfInfo*>(list.Add(korvex::test::BoundSignal(owner, atBit, "A 4.3")));
+    std::atomic<bool> stop{false};
+    std::atomic<uint32_t> reads{0};
+    std::thread scan;
+    {
+        auto image = std::make_unique<TSchnittstelle>();
+        ASSERT_TRUE(image->CreateMappedFile()) << image->LastMappingError();
+        IntfInfosOnStart(list, rrWarningsAllowed);
+        s->PokeValue(1);
+        *cpuETop = 0x3C;  // input byte 0 through the CPU's register
+        const uint8_t* watched = cpuETop;
+        scan = std::thread([&, watched] {
+            while (!stop.load()) {
+                if (std::atomic_ref<const uint8_t>(*watched).load() == 0x3C) reads.fetch_add(1);
+            }
+        });
+        ASSERT_TRUE(korvex::test::WaitFor([&] { return reads.load() > 0; }));
+        image.reset();
+    }
+    const uint32_t seen = reads.load();
+    ASSERT_TRUE(korvex::test::WaitFor([&] { return reads.load() > seen + 10; })) << "the scan reads on";
+    stop = true;
+    scan.join();
+    EXPECT_EQ(*cpuETop, 0x3C) << "the last value";
+    uint32_t v = 0;
+    s->PeekValue(v);
+    EXPECT_NE(v, 0u) << "the signal reads its last value";
+    s->PokeValue(0);
+    EXPECT_EQ(CommonSend, nullptr);
     korvex::test::SignalReset::Reset();
 }
 

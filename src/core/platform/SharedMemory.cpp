@@ -305,6 +305,21 @@ bool SharedMemory::Truncated() const noexcept {
     return FGuard >= 0 && gViews[FGuard].Truncated.load(std::memory_order_acquire);
 }
 
+void SharedMemory::ReleaseKeepingCopy() noexcept {
+    if (FData != nullptr) {
+        void* copy = ::mmap(nullptr, FSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (copy != MAP_FAILED) {
+            std::memcpy(copy, FData, FSize);
+            // Replaces the shared pages in one step: no access finds the range unmapped.
+            if (::mremap(copy, FSize, FSize, MREMAP_MAYMOVE | MREMAP_FIXED, FData) == MAP_FAILED) ::munmap(copy, FSize);
+        }
+        // Either way the range is never unmapped: private now, or still the shared view.
+        Unguard(std::exchange(FGuard, -1));
+        FData = nullptr;
+    }
+    Release();
+}
+
 void SharedMemory::Release() noexcept {
     Unguard(std::exchange(FGuard, -1));
     if (FData) ::munmap(FData, FSize);

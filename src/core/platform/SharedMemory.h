@@ -57,6 +57,11 @@ public:
     // Another process cut the object down under the view (see above).
     bool Truncated() const noexcept;
     const std::string& Name() const noexcept { return FName; }
+    // Lets go of the mapping but keeps its address range: the pages become a private copy
+    // of the last contents, so that pointers into the view that other objects or threads
+    // still hold stay valid (they exchange nothing any more). The range stays this
+    // process's until it ends.
+    void ReleaseKeepingCopy() noexcept;
 
     // "/" + name; raises PlatformError for an empty name, one with "/" or NUL, or one longer
     // than 200 bytes (the private name of a creator adds to it).

@@ -7,9 +7,12 @@
 #include "drives/AntrChange.h"
 #include "plant/AnlageGlob.h"
 #include "plant/UnDoElem.h"
+#include "signals/Schnittstelle.h"
+#include "support/Signals.h"
 #include "support/Wait.h"
 
 #include <algorithm>
+#include <unistd.h>
 #include <cstring>
 #include <set>
 
@@ -752,4 +755,71 @@ TEST_F(MaterialTest, EraseDynsFromTheRunningScanNeverWaitsForTheMainThread) {
     // The erase asked for in a scan happens at the end of the step loop (one wake-up runs
     // about five scans at this ratio): without it hundreds of products would pile up.
     EXPECT_LE(maxLive, 12);
+}
+
+// A drive bound while the image was the program's own follows the image into the shared
+// mapping at the next start, and back into the program's areas when the image ends, and
+// into new views when the image is made anew; the element's run flags follow the bit.
+TEST_F(MaterialTest, DriveSignalsFollowTheImageAtEveryStart) {
+    const std::string oldName = korvex::SharedMappingName();
+    korvex::ScopeExit restore([&] { korvex::SharedMappingName() = oldName; });
+    korvex::SharedMappingName() = "KORVEX_TEST_DRIVE_" + std::to_string(::getpid());
+    auto* belt = Make<TElFBand>("Band", {0, 0, 0}, {1000000, 200000, 50000});
+    TAntrSpeedBit* d = RunForward(belt, 7);  // the heap's bit A 7.0 is set
+    uint8_t* heapA = AAdr;
+    auto bit = [&] {
+        uint32_t v = 0;
+        d->IntfVor->PeekValue(v);
+        return v != 0;
+    };
+    {
+        TSchnittstelle image;
+        ASSERT_TRUE(image.CreateMappedFile()) << image.LastMappingError();
+        ASSERT_NE(AAdr, heapA);
+        Sim->PrepareStartSimulation();
+        EXPECT_FALSE(bit()) << "the shared output area, whose bit is clear";
+        korvex::test::SetImageBit(AAdr, 7, 0, true);
+        korvex::test::SetImageBit(heapA, 7, 0, false);
+        EXPECT_TRUE(bit()) << "the shared bit";
+        // Closed and opened again: new views of the same mapping.
+        image.CloseMappedFile();
+        ASSERT_TRUE(image.CreateMappedFile()) << image.LastMappingError();
+        Sim->PrepareStartSimulation();
+        EXPECT_EQ(d->IntfVor->IntfPtr().V, ImageByte(AAdr, 7)) << "the new views";
+    }
+    ASSERT_EQ(AAdr, heapA);
+    Sim->PrepareStartSimulation();
+    EXPECT_FALSE(bit()) << "the program's own area again";
+    korvex::test::SetImageBit(AAdr, 7, 0, true);
+    EXPECT_TRUE(bit());
+    korvex::test::SetImageBit(AAdr, 7, 0, false);
+}
+
+// The restart after a PLC program reload and the automatic start go straight to the
+// simulation's start, past the editor's pre-start check: the element's own signals follow
+// the image there too, the drive's as well.
+TEST_F(MaterialTest, EveryStartOfTheSimulationResolvesMovedSignals) {
+    const std::string oldName = korvex::SharedMappingName();
+    korvex::ScopeExit restore([&] { korvex::SharedMappingName() = oldName; });
+    korvex::SharedMappingName() = "KORVEX_TEST_START_" + std::to_string(::getpid());
+    auto* gen = Make<TElGenerator>("Gen", {0, 0, 300000}, {100000, 100000, 100000});
+    Bind(gen->IntfBit(), "A 9.1");
+    auto* belt = Make<TElFBand>("Band", {0, 0, 0}, {1000000, 200000, 50000});
+    TAntrSpeedBit* d = RunForward(belt, 9);
+    struct Signal {
+        const char* what;
+        TIntfInfo* signal;
+        uint32_t byte;
+    } signals[] = {{"generator's bit", gen->IntfBit(), 9}, {"belt drive's forward bit", d->IntfVor, 9}};
+    TSchnittstelle image;
+    ASSERT_TRUE(image.CreateMappedFile()) << image.LastMappingError();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first start" : "start after the image was made anew");
+        ASSERT_TRUE(Sim->StartSimulation());
+        Sim->StopSimulation();
+        for (const Signal& s : signals) EXPECT_EQ(s.signal->IntfPtr().V, ImageByte(AAdr, s.byte)) << s.what;
+        image.CloseMappedFile();
+        ASSERT_TRUE(image.CreateMappedFile()) << image.LastMappingError();
+    }
+    korvex::test::SetImageBit(AAdr, 9, 0, false);
 }
