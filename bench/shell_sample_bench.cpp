@@ -36,6 +36,22 @@ struct TBenchFolder {
     const fs::path& Path() const { return Dir.Path(); }
 };
 
+// The model started, per-user settings in the bench folder and the sample written into it;
+// the default settings file is back when it ends.
+struct TSampleBench {
+    TSampleBench() {
+        TestMode = true;  // boxes are logged, never shown
+        korvex::shell::StartUpModel();
+        korvex::platform::SetUserSettingsFile(Folder.Path() / "Korvex.ini");
+        korvex::shell::TMainFormCore builder(NoWindow, Folder.Path());
+        korvex::app::BuildConveyorSample(builder, Project);
+    }
+    ~TSampleBench() { korvex::platform::SetUserSettingsFile(korvex::platform::UserSettings::DefaultFile()); }
+    TBenchFolder Folder;
+    korvex::shell::IMainFormView NoWindow;
+    const fs::path Project = Folder.Path() / korvex::app::ConveyorSampleName;
+};
+
 double ProcessCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -45,21 +61,12 @@ double ProcessCpuSeconds() {
 // Runs the sample at `ratio` with the timer's base period `baseMs` until `done` (given the
 // real seconds since the start) holds.
 void RunConveyorSample(benchmark::State& state, float ratio, int32_t baseMs, const std::function<bool(double)>& done) {
-    TestMode = true;  // boxes are logged, never shown
-    korvex::shell::StartUpModel();
-    TBenchFolder folder;
-    korvex::platform::SetUserSettingsFile(folder.Path() / "Korvex.ini");
-    korvex::shell::IMainFormView noWindow;
+    TSampleBench bench;
     auto& queue = korvex::platform::MainFormQueue();
-    const fs::path project = folder.Path() / korvex::app::ConveyorSampleName;
-    {
-        korvex::shell::TMainFormCore builder(noWindow, folder.Path());
-        korvex::app::BuildConveyorSample(builder, project);
-    }
     for (auto _ : state) {
-        korvex::shell::TMainFormCore core(noWindow, folder.Path());
+        korvex::shell::TMainFormCore core(bench.NoWindow, bench.Folder.Path());
         core.Install();
-        if (!core.FirstActivate({project.string()}, false).Loaded) {
+        if (!core.FirstActivate({bench.Project.string()}, false).Loaded) {
             state.SkipWithError("the sample does not load");
             break;
         }
@@ -85,7 +92,6 @@ void RunConveyorSample(benchmark::State& state, float ratio, int32_t baseMs, con
         sim->ChangeSBase(1);
         core.Close();
     }
-    korvex::platform::SetUserSettingsFile(korvex::platform::UserSettings::DefaultFile());
 }
 
 void BM_ConveyorSampleRatio512(benchmark::State& state) {
@@ -100,20 +106,11 @@ void BM_ConveyorSampleRealTime(benchmark::State& state) {
 // The same scans stepped by hand in the main thread (the simulation thread ended), for
 // comparison with a scan inside the thread: ms per scan in both.
 void BM_ConveyorSampleScanStepped(benchmark::State& state) {
-    TestMode = true;
-    korvex::shell::StartUpModel();
-    TBenchFolder folder;
-    korvex::platform::SetUserSettingsFile(folder.Path() / "Korvex.ini");
-    korvex::shell::IMainFormView noWindow;
+    TSampleBench bench;
     auto& queue = korvex::platform::MainFormQueue();
-    const fs::path project = folder.Path() / korvex::app::ConveyorSampleName;
-    {
-        korvex::shell::TMainFormCore builder(noWindow, folder.Path());
-        korvex::app::BuildConveyorSample(builder, project);
-    }
-    korvex::shell::TMainFormCore core(noWindow, folder.Path());
+    korvex::shell::TMainFormCore core(bench.NoWindow, bench.Folder.Path());
     core.Install();
-    if (!core.FirstActivate({project.string()}, false).Loaded) {
+    if (!core.FirstActivate({bench.Project.string()}, false).Loaded) {
         state.SkipWithError("the sample does not load");
         return;
     }
@@ -130,7 +127,6 @@ void BM_ConveyorSampleScanStepped(benchmark::State& state) {
     SimGlobals().PutStatus(::Stop);
     queue.Drain();
     core.Close();
-    korvex::platform::SetUserSettingsFile(korvex::platform::UserSettings::DefaultFile());
 }
 BENCHMARK(BM_ConveyorSampleScanStepped)->Unit(benchmark::kMicrosecond);
 

@@ -209,7 +209,7 @@ TEST_F(BackGroundTest, ARecolouredPictureIsSavedBesideItAsABitmapOrDropped) {
     form.BNewColorClick([](const std::string&) { return true; });
     ASSERT_TRUE(fs::exists(Folder / "plan.png.bmp"));
     EXPECT_EQ(korvex::LoadPictureFile(Folder / "plan.png.bmp").Pixel(5, 5), 0xFF7F7F7Fu);
-    EXPECT_EQ(Folder.Read("plan.png"), "\x89PNG picture") << "the original stays";
+    EXPECT_EQ(Folder.Read("plan.png"), "\x89PNG picture") << "the picture file itself stays";
     EXPECT_EQ(form.EdPicName, "plan.png.bmp");
     EXPECT_EQ(korvex::BmpSaveName("halle.Bmp"), "halle.Bmp");
     korvex::InstallPictureDecoder({});
