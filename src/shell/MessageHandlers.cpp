@@ -159,7 +159,7 @@ const std::vector<TMainFormMessageInfo>& MainFormMessageTable() {
         {3232, "CmAnlageStopZuEdit"},
         {3233, "CmAnlageStopZuVisu"},
         {3234, "CmShowCpuView", "CpuView"},
-        {3235, "CmSpsProgAddFileName", "BlockEditor"},
+        {3235, "CmSpsProgAddFileName", "BlockShowRunning"},
         {3236, "CmSpsCloseBau", "BlockEditor", true},
         {3237, "CmSpsProgAddUdt"},
         {3238, "CmDownloadBausteine"},

@@ -147,13 +147,10 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
         return 0;
     });
     // The CPU's request to show the running block at a breakpoint.
-    platform::InstallWindowHook("BlockEditor", [](const platform::MainFormMessage& m) -> int64_t {
-        if (m.Msg == msg::CmSpsProgAddFileName) {
-            const auto* pack = static_cast<const cpu::TOpenBauPack*>(m.Payload.get());
-            TSPSProg* prog = SPSProg();
-            if (pack && prog) return prog->ItemAddFileName(pack->FFileName, O__Opt, 0, pack->FNetzNr, pack->FLineNr);
-        }
-        return 0;
+    platform::InstallWindowHook("BlockShowRunning", [](const platform::MainFormMessage& m) -> int64_t {
+        const auto* pack = static_cast<const cpu::TOpenBauPack*>(m.Payload.get());
+        TSPSProg* prog = SPSProg();
+        return pack && prog ? prog->ItemAddFileName(pack->FFileName, O__Opt, 0, pack->FNetzNr, pack->FLineNr) : 0;
     });
 }
 
@@ -161,7 +158,7 @@ void UninstallBlockEditors() {
     TInstalled& inst = Installed();
     platform::InstallWindowHook("BlockOpen", {});
     platform::InstallWindowHook("BlockDownload", {});
-    platform::InstallWindowHook("BlockEditor", {});
+    platform::InstallWindowHook("BlockShowRunning", {});
     if (inst.Refresh) inst.Refresh->stop();
     if (korvex::blocks::BlockEditors() == &BlockEditorList()) korvex::blocks::SetBlockEditors(nullptr);
     BlockEditorList().MakeEditor = nullptr;
