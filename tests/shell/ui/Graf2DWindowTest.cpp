@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <QImage>
 
 #include <QCheckBox>
@@ -99,8 +101,9 @@ protected:
     // The views' redraw: queued elements get their pictures, moved ones are laid out.
     void Redraw() { Visu->RefreshGrafik(); }
 
-    TEl* Place(const char* name, TVect pos, TVect size) {
-        TEl* el = korvex::CreateElementByName("TElStatik");
+    // A plain element (its picture takes the mouse on its outline), or one of the class.
+    TEl* Place(const char* name, TVect pos, TVect size, const char* type = "TElStatik") {
+        TEl* el = korvex::CreateElementByName(type);
         {
             TUnDoBlockScope quiet;
             el->SetEdiElName(name);
@@ -533,6 +536,139 @@ TEST_F(Graf2DWindow, ASliderFollowsADragWhileThePlantRuns) {
             << "the thumb shows the value";
         SimGlobals().PutStatus(TSimulationStatus::Stop);
     }
+}
+
+// The background menu's items as its rules give them for what is selected.
+TEST_F(Graf2DWindow, TheBackgroundMenuEnablesItsItemsByTheSelection) {
+    TEl* statik = Place("Fest", {100000, 100000, 0}, {20000, 20000, 10000});
+    TEl* product = korvex::CreateElementByName("TElSemiDynamik");
+    ASSERT_NE(product, nullptr);
+    struct Case {
+        const char* what;
+        std::vector<TEl*> selected;
+        bool clipFile;
+        bool eigenschaften, vater, kopieren, einfuegen, loeschen, loesen, adrFilter, script;
+    };
+    const Case cases[] = {
+        {"nothing", {}, false, false, false, false, false, false, false, false, false},
+        {"one fixed element", {statik}, true, true, true, true, true, true, true, true, true},
+        {"one product", {product}, false, false, false, true, false, true, false, true, false},
+        {"both", {statik, product}, false, false, false, true, false, true, false, false, false},
+    };
+    QMenu* menu = Form().ElStatikPopupMenu();
+    auto item = [menu](const char* name) {
+        QAction* a = menu->findChild<QAction*>(QString::fromLatin1(name));
+        if (!a)
+            for (QAction* x : menu->actions())
+                if (x->objectName() == QLatin1String(name)) a = x;
+        return a;
+    };
+    const std::string clip = Edit->ClipboardFile();
+    ASSERT_FALSE(clip.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(clip);
+        if (c.clipFile) std::ofstream(clip) << "x";
+        Edit->ClearSelected();
+        for (TEl* el : c.selected) Edit->AddSelected(el);
+        Form().UpdatePopupStates();
+        EXPECT_EQ(item("PIEigenschaften")->isEnabled(), c.eigenschaften);
+        EXPECT_EQ(item("PIVatersuchen")->isEnabled(), c.vater);
+        EXPECT_EQ(item("PIKopieren")->isEnabled(), c.kopieren);
+        EXPECT_EQ(item("PIEinfuegen")->isEnabled(), c.einfuegen);
+        EXPECT_EQ(item("PILoeschen")->isEnabled(), c.loeschen);
+        EXPECT_EQ(item("PiKinderDefixieren")->isEnabled(), c.loesen);
+        EXPECT_EQ(item("PiAdrTabelFilter")->isEnabled(), c.adrFilter);
+        EXPECT_EQ(item("PiScript")->isVisible(), c.script);
+        EXPECT_FALSE(item("PIMastersuchen")->isVisible()) << "a plain element needs no master";
+        EXPECT_FALSE(item("PIDebugInfo")->isVisible());
+    }
+    std::filesystem::remove(clip);
+}
+
+// "Vater ändern" from the menu, then a click on the new father; the father search ends with
+// the next press, also one on the background, which warns.
+TEST_F(Graf2DWindow, TheSearchModesGiveTheSelectionItsNewFatherAndEndWithThePress) {
+    TEl* sohn = Place("Sohn", {100000, 100000, 0}, {20000, 20000, 10000});
+    TEl* vater = Place("Vater", {300000, 100000, 0}, {100000, 40000, 10000}, "TElFBand");
+    Edit->AddSelected(sohn);
+    Form().UpdatePopupStates();
+    for (QAction* a : Form().ElStatikPopupMenu()->actions())
+        if (a->objectName() == QLatin1String("PIVatersuchen")) a->trigger();
+    EXPECT_EQ(VisuGlobals().CursorMode, cmFindFather);
+    const TElBild* b = Form().BildMitMutterElSchonDa(vater);
+    ASSERT_NE(b, nullptr);
+    const QPoint onVater(b->Bounds().Left + 3, b->Bounds().Bottom - 3);  // on its outline
+    Mouse(QEvent::MouseButtonPress, onVater, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, onVater, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(static_cast<TElStatik*>(sohn)->FVater, vater);
+    EXPECT_EQ(VisuGlobals().CursorMode, cmNormal);
+    UnDoGlobal();
+    EXPECT_NE(static_cast<TElStatik*>(sohn)->FVater, vater) << "one undo step";
+
+    Visu->SetCursorMode(cmFindMaster);
+    Messages->Texts.clear();
+    Mouse(QEvent::MouseButtonPress, {20, 20}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, {20, 20}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(Messages->Saw("#110716_0602\r\nKein Element als neuer Vater/Master ausgewählt"));
+    EXPECT_EQ(VisuGlobals().CursorMode, cmNormal);
+}
+
+TEST_F(Graf2DWindow, AfterStarkVergroessernAClickZoomsFourfoldAboutAPointBesideIt) {
+    Form().SetZoom_my_pxl(1000, true);
+    Form().HorzScrollPosSetzen(0);
+    Form().VertScrollPosSetzen(0);
+    // The plant point under (100 + 20, 200 + 12) before the zoom.
+    const int64_t x = Form().PixelToPlantK1(120), y = Form().PixelToPlantK2(212);
+    Visu->SetCursorMode(cmZoomIn);
+    Mouse(QEvent::MouseButtonPress, {100, 200}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, {100, 200}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(Form().Zoom(), 250);
+    EXPECT_EQ(VisuGlobals().CursorMode, cmNormal);
+    // That point is now in the middle of the window.
+    EXPECT_NEAR(Form().PixelToPlantK1(Form().ClientWidth() / 2), x, 1000);
+    EXPECT_NEAR(Form().PixelToPlantK2(Form().ClientHeight() / 2), y, 1000);
+}
+
+TEST_F(Graf2DWindow, DraggingAPicturePastTheRightEdgeScrollsAndTheElementFollows) {
+    Form().SetZoom_my_pxl(100, true);  // a white area of 5000 pixels
+    Form().HorzScrollPosSetzen(0);
+    Form().VertScrollPosSetzen(4800);
+    TEl* el = Place("E", {10000, 10000, 0}, {8000, 3000, 1000}, "TElFBand");
+    const TElBild* b = Form().BildMitMutterElSchonDa(el);
+    ASSERT_NE(b, nullptr);
+    const QPoint at(b->Bounds().Left + 3, b->Bounds().Bottom - 3);  // on its outline
+    const QPoint past(Form().ClientWidth() + 30, at.y());
+    Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, past, Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(Form().DragTimerActive());
+    const int32_t moved = el->FAbsPos.kx;
+    Form().DragTimerTick(past);
+    EXPECT_EQ(Form().FHorzScrollPos, 100);
+    EXPECT_EQ(el->FAbsPos.kx, moved + 100 * 100) << "the element stays under the mouse";
+    Mouse(QEvent::MouseButtonRelease, past, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(Form().DragTimerActive());
+    EXPECT_EQ(UnDoList().Count(), 1u) << "the drag with its scrolling is one step";
+}
+
+TEST_F(Graf2DWindow, AShortRightClickOpensTheFormAndAHeldOneTheMenuBesideThePress) {
+    TEl* el = Place("E", {100000, 100000, 0}, {100000, 40000, 10000}, "TElFBand");
+    const TElBild* b = Form().BildMitMutterElSchonDa(el);
+    ASSERT_NE(b, nullptr);
+    const QPoint at(b->Bounds().Left + 3, b->Bounds().Bottom - 3);  // on its outline
+    Mouse(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    EXPECT_TRUE(el->FEdiSelected) << "the element under the press is selected";
+    EXPECT_TRUE(Form().ElTimerActive());
+    Mouse(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+    EXPECT_FALSE(Form().ElTimerActive());
+    EXPECT_FALSE(Form().ElStatikPopupMenu()->isVisible());
+
+    Mouse(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return Form().ElStatikPopupMenu()->isVisible(); }));
+    const QPoint corner = Form().ElStatikPopupMenu()->pos();
+    EXPECT_EQ(corner, Form().mapToGlobal(at + QPoint(5, 5)));
+    Form().ElStatikPopupMenu()->hide();
+    Mouse(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
 }
 
 }  // namespace
