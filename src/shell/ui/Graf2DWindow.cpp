@@ -4,8 +4,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMdiArea>
-#include <QPainter>
-#include <QPrinter>
+#include <QImage>
 
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MainFormSenders.h"
@@ -256,14 +255,9 @@ void TGraf2DWindow::MDIDeactivate() {
 int32_t TGraf2DWindow::HelpContext() const { return FForm->GraphikHelpKontext(); }
 
 void TGraf2DWindow::PrintDoc() {
-    QPrinter printer;
-    printer.setDocName(QStringLiteral("Korvex - Anlage"));
-    if (!ExecPrintDialog(this, printer)) return;
-    QPainter p(&printer);
-    const QPixmap shot = FForm->grab();
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QSize fit = shot.size().scaled(page.size(), Qt::KeepAspectRatio);
-    p.drawPixmap(QRect(QPoint(0, 0), fit), shot);
+    // What the window shows, without its scroll bars, on one page.
+    const QImage shot = FForm->grab(QRect(0, 0, FForm->ClientWidth(), FForm->ClientHeight())).toImage();
+    PrintFitToPage(this, QStringLiteral("%1 - %2").arg(QStringLiteral("Korvex"), QStringLiteral("Anlage")), shot);
 }
 
 void TGraf2DWindow::GrafikPropsClick() {

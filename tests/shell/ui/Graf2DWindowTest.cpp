@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QtTest/QTest>
+#include <QPrinter>
 
 #include "QtShellFixture.h"
 #include "controls/ui/ScreenFit.h"
@@ -40,6 +41,7 @@
 #include "elements/signal/ElTaster.h"
 #include "shell/AnlageEdit.h"
 #include "shell/ui/Graf2DWindow.h"
+#include "shell/ui/HauptBaseForm.h"
 #include "views/AnlageVisu.h"
 #include "views/VisuGlobals.h"
 #include "views/ElBildKinds.h"
@@ -669,6 +671,53 @@ TEST_F(Graf2DWindow, AShortRightClickOpensTheFormAndAHeldOneTheMenuBesideThePres
     EXPECT_EQ(corner, Form().mapToGlobal(at + QPoint(5, 5)));
     Form().ElStatikPopupMenu()->hide();
     Mouse(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+}
+
+// "Drucken" of the 2D window: one page fit to the paper, titled "Korvex - Anlage", that
+// shows the plant as the window does. Read back with poppler's tools, where installed.
+TEST_F(Graf2DWindow, PrintingPutsTheWindowOnOnePageOfAJobNamedAfterThePlant) {
+    if (std::system("command -v pdfinfo >/dev/null && command -v pdftoppm >/dev/null") != 0)
+        GTEST_SKIP() << "poppler-utils are not installed";
+    TEl* band = Place("Band", {100000, 200000, 0}, {300000, 60000, 10000}, "TElFBand");
+    const QRgb pen = korvex::ToQColor(Form().BildMitMutterElSchonDa(band)->Image->PenColor).rgb();
+    const std::filesystem::path pdf = Projects() / "anlage.pdf";
+    korvex::shell::ui::SetPrintDialogProbe([&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString(pdf.string()));
+        return true;
+    });
+    korvex::ScopeExit noProbe([] { korvex::shell::ui::SetPrintDialogProbe({}); });
+    Win->PrintDoc();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+
+    const std::filesystem::path info = Projects() / "info.txt";
+    ASSERT_EQ(std::system(("pdfinfo '" + pdf.string() + "' > '" + info.string() + "'").c_str()), 0);
+    std::ifstream in(info);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto field = [&text](const std::string& name) {
+        const std::size_t at = text.find(name + ":");
+        if (at == std::string::npos) return std::string();
+        const std::size_t from = text.find_first_not_of(' ', at + name.size() + 1);
+        return text.substr(from, text.find('\n', from) - from);
+    };
+    EXPECT_EQ(field("Title"), "Korvex - Anlage");
+    EXPECT_EQ(field("Pages"), "1");
+
+    const std::filesystem::path page = Projects() / "page";
+    ASSERT_EQ(std::system(("pdftoppm -png -r 150 -singlefile '" + pdf.string() + "' '" + page.string() + "'").c_str()), 0);
+    const QImage shot(QString::fromStdString(page.string() + ".png"));
+    ASSERT_FALSE(shot.isNull());
+    // The belt's outline in its pen's hue is on the page (the white area and the hatch
+    // around it have none).
+    int32_t penPixels = 0;
+    const QColor want(pen);
+    for (int32_t y = 0; y < shot.height(); ++y)
+        for (int32_t x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            penPixels += c.hsvSaturation() > 100 && std::abs(c.hsvHue() - want.hsvHue()) < 20;
+        }
+    EXPECT_GT(penPixels, 20) << shot.width() << " x " << shot.height() << " " << QColor(pen).name().toStdString();
+    if (const char* keep = std::getenv("KORVEX_KEEP_PRINT")) shot.save(QString::fromLatin1(keep));
 }
 
 }  // namespace
