@@ -273,6 +273,8 @@ void TFormHaupt::MdiChildDestroying(TMDIChildWindow& child) {
 
 IToolButtons* TFormHaupt::ToolButtons() { return FToolBars; }
 
+TMainMenu* TFormHaupt::MainMenu() { return FCore && !FDestroying ? &FCore->Menu() : nullptr; }
+
 // ---- the view ------------------------------------------------------------------------------
 
 void TFormHaupt::ShowRunDisplay(const TRunDisplay& d) {

@@ -74,6 +74,7 @@ public:
     void MdiChildActivated(TMDIChildWindow& child) override;
     void MdiChildDeactivated(TMDIChildWindow& child) override;
     void MdiChildDestroying(TMDIChildWindow& child) override;
+    TMainMenu* MainMenu() override;
     std::optional<std::string> AskProjectFolder(const std::string& startFolder) override;
     void ShowProjectName(const std::string& folder) override;
 
