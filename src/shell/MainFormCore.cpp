@@ -31,7 +31,6 @@
 #include "plc/blocks/SPSProgU.h"
 #include "plc/compiler/CompileManager.h"
 #include "shell/CommandLine.h"
-#include "shell/ExternalProgram.h"
 #include "shell/History.h"
 #include "shell/MdiChildPlacement.h"
 #include "shell/MessageHandlers.h"
@@ -523,12 +522,11 @@ void TMainFormCore::ReadLocalIni() {
         FLocal.S7ImportDir = FLocal.RslImportDir = FFolders.ProjectsDirV50;
     }
     FLocal.Apply();
-    FCommands.EigenerTreiber = FLocal.EigenerTreiber;
     // Bit 0 keeps the 10 ms timer running, also when its first tick came before the
     // project's settings were read and switched it off.
     if ((FLocal.EchtzeitOptionen & 1) != 0 && FInstalled && !FDestroying) FTimerIdleErsatzAlt->SetEnabled(true);
-    if (FLocal.EigenerTreiber && ini)
-        StartExternalProgram(FProjekt->ProjektDir(), FLocal.ExternesProgramm, FProgramFolder);
+    // The project that was saved with the coupling open opens it again.
+    if (FLocal.EigenerTreiber && ini) FMappedMemory.Open();
 }
 
 void TMainFormCore::SaveLocalIni() {
@@ -542,6 +540,7 @@ void TMainFormCore::SaveLocalIni() {
     MdiWindowNumber() = 0;
     ini->WriteBool("PrjKom", "ToOpen", CommentEditorRunning());
     FLocal.Collect();
+    FLocal.EigenerTreiber = FMappedMemory.Wanted();
     FLocal.Write(*ini);
     scope.Save();
     SaveGlobalIni();
@@ -568,6 +567,11 @@ std::optional<std::string> TMainFormCore::AskProjectFolder() { return FView.AskP
 void TMainFormCore::ProjectFolderChanged() {
     // A new project's scratch folder is no name to show.
     FView.ShowProjectName(FProjekt && FProjekt->HasOwnFolder() ? FProjekt->ProjektDir() : std::string());
+}
+
+void TMainFormCore::ProjectClosing() {
+    // The coupling belongs to the project that asked for it; the PLC goes with the project.
+    FMappedMemory.Close(false);
 }
 
 // ---- project commands ----------------------------------------------------------------------
@@ -715,6 +719,7 @@ void TMainFormCore::Close() {
         s->ClearUpSimulation();
     }
     // The couplings release what must not outlive the program (sockets, mappings).
+    FMappedMemory.Close(false);
     ShutDownChannels();
     CloseProjektKomment();
     DeleteTempFiles();
