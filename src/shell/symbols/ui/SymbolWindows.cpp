@@ -1,0 +1,109 @@
+#include "shell/symbols/ui/SymbolWindows.h"
+
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QPointer>
+
+#include "core/MessageBoxes.h"
+#include "core/Projekt.h"
+#include "core/RunModes.h"
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
+#include "core/platform/WindowHooks.h"
+#include "plc/types/SymbolRecords.h"
+#include "shell/symbols/ui/SymTableForm.h"
+#include "shell/ui/FormHaupt.h"
+#include "symbols/SymList.h"
+#include "symbols/ui/SymImportOffsetForm.h"
+
+namespace korvex::shell::symbols::ui {
+
+namespace {
+
+QPointer<shell::ui::TFormHaupt>& Main() {
+    static QPointer<shell::ui::TFormHaupt> main;
+    return main;
+}
+
+QMdiArea* Area() { return Main() ? Main()->MdiArea() : nullptr; }
+
+const QString kFilter = QStringLiteral(
+    "Symboltabellen S7-300/400 (*.ASC *.asc);;Symboltabellen S7-200 (*.SYM *.sym);;Symboltabellen EXCEL (*.CSV *.csv);;"
+    "Symboltabellen S5 (*.SEQ *.seq);;Symboltabellen S7-300/400 (*.sdf *.SDF);;Alle Dateien (*)");
+
+void RowsChanged() {
+    if (TSymTableForm* f = TSymTableForm::Instance()) f->RowsChanged();
+}
+
+int64_t SymbolTableHook(const platform::MainFormMessage& m) {
+    if (m.Msg == msg::CmOpenSymTabelle && m.WParam == 0) {
+        CloseSymTableForm();
+        return 0;
+    }
+    TSymTableForm& f = ShowSymTableForm(Area());
+    if (m.Msg == msg::CmShowSymbolTabelle)
+        if (const auto* o = static_cast<const TOperObj*>(m.Payload.get())) f.ShowSym(o->Oper);
+    return 0;
+}
+
+int64_t ImportExportHook(const platform::MainFormMessage& m) {
+    const auto* item = static_cast<const std::string*>(m.Payload.get());
+    const std::string name = item ? *item : std::string{};
+    if (name == "MISymlistErsetzen") ImportSymbolTable(true);
+    else if (name == "MISymListAnhaengen") ImportSymbolTable(false);
+    else if (name == "MIExportSymboltabelle") ExportSymbolTable();
+    else LogTestText(name + ": the block import and export filters come with the STL source import");
+    return 0;
+}
+
+}  // namespace
+
+TSymbolFileChoosers& SymbolFileChoosers() {
+    static TSymbolFileChoosers choosers{
+        [] {
+            return QFileDialog::getOpenFileName(Main(), QStringLiteral("Symboltabelle importieren"),
+                                                QString::fromStdString(ProjectFolder()), kFilter)
+                .toStdString();
+        },
+        [] {
+            return QFileDialog::getSaveFileName(Main(), QStringLiteral("Symboltabelle exportieren"),
+                                                QString::fromStdString(ProjectFolder()), kFilter)
+                .toStdString();
+        }};
+    return choosers;
+}
+
+void ImportSymbolTable(bool ersetzen) {
+    const std::string file = SymbolFileChoosers().ImportFile ? SymbolFileChoosers().ImportFile() : std::string{};
+    if (file.empty()) return;
+    TImportOptionsRec options;
+    korvex::symbols::ui::AskSymImportOffsets(options, Main());
+    try {
+        GlobalSymList().LoadSymFile(file, ersetzen, options);
+    } catch (const EMakroException& e) {
+        ErrorBox(e.what());
+    }
+    RowsChanged();
+}
+
+void ExportSymbolTable() {
+    const std::string file = SymbolFileChoosers().ExportFile ? SymbolFileChoosers().ExportFile() : std::string{};
+    if (file.empty()) return;
+    GlobalSymList().SaveSymFile(file);
+}
+
+void InstallSymbolWindows(shell::ui::TFormHaupt& mainForm) {
+    Main() = &mainForm;
+    TSymTableForm::ProgramEnding() = false;
+    platform::InstallWindowHook("SymbolTabelle", SymbolTableHook);
+    platform::InstallWindowHook("SymbolImportExport", ImportExportHook);
+}
+
+void UninstallSymbolWindows() {
+    TSymTableForm::ProgramEnding() = true;
+    platform::InstallWindowHook("SymbolTabelle", {});
+    platform::InstallWindowHook("SymbolImportExport", {});
+    Main() = nullptr;
+}
+
+}  // namespace korvex::shell::symbols::ui
