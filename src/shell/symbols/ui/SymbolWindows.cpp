@@ -11,7 +11,11 @@
 #include "core/platform/MessageQueue.h"
 #include "core/platform/WindowHooks.h"
 #include "plc/types/SymbolRecords.h"
+#include "plant/El.h"
+#include "plant/ElemList.h"
+#include "shell/symbols/ui/AdrForm.h"
 #include "shell/symbols/ui/SymTableForm.h"
+#include "signals/BitList.h"
 #include "shell/ui/FormHaupt.h"
 #include "symbols/SymList.h"
 #include "symbols/ui/SymImportOffsetForm.h"
@@ -41,8 +45,29 @@ int64_t SymbolTableHook(const platform::MainFormMessage& m) {
         return 0;
     }
     TSymTableForm& f = ShowSymTableForm(Area());
+    if (const auto* name = static_cast<const std::string*>(m.Payload.get());
+        m.Msg == 0 && name && *name == "TbSymAktualisieren")
+        f.RowsChanged();
     if (m.Msg == msg::CmShowSymbolTabelle)
         if (const auto* o = static_cast<const TOperObj*>(m.Payload.get())) f.ShowSym(o->Oper);
+    return 0;
+}
+
+int64_t AdrTableHook(const platform::MainFormMessage& m) {
+    if (m.Msg == msg::CmOpenAdrTabelle && m.WParam == 0) {
+        CloseAdrForm();
+        return 0;
+    }
+    if (m.Msg == msg::CmHptAdrTabelFilter) {
+        std::vector<TModul*> elements;
+        if (const auto* list = static_cast<const TElemList*>(m.Payload.get()))
+            for (int32_t i = 0; i < list->Count(); ++i) elements.push_back(list->Get(i));
+        ShowAdrFormFiltered(Area(), elements);
+        return 0;
+    }
+    TAdrForm& f = ShowAdrForm(Area());
+    if (m.Msg == msg::CmShowAdressenTabelle)
+        if (const auto* o = static_cast<const TOperObj*>(m.Payload.get())) f.GotoLine(o->Oper);
     return 0;
 }
 
@@ -97,12 +122,24 @@ void InstallSymbolWindows(shell::ui::TFormHaupt& mainForm) {
     TSymTableForm::ProgramEnding() = false;
     platform::InstallWindowHook("SymbolTabelle", SymbolTableHook);
     platform::InstallWindowHook("SymbolImportExport", ImportExportHook);
+    platform::InstallWindowHook("AdressenTabelle", AdrTableHook);
+    // The address table tells the open window of its changes; new default addresses stay
+    // off the symbol table's addresses.
+    SetAdrTableHooks({[] {
+                          if (TAdrForm* f = TAdrForm::Instance()) f->BuildAdrIndex();
+                      },
+                      [](const TIntfInfo* s) {
+                          if (TAdrForm* f = TAdrForm::Instance()) f->RefreshAdrData(s);
+                      },
+                      [](const TAdrs& a) { return GlobalSymList().FindAdr(a) >= 0; }});
 }
 
 void UninstallSymbolWindows() {
     TSymTableForm::ProgramEnding() = true;
     platform::InstallWindowHook("SymbolTabelle", {});
     platform::InstallWindowHook("SymbolImportExport", {});
+    platform::InstallWindowHook("AdressenTabelle", {});
+    SetAdrTableHooks({});
     Main() = nullptr;
 }
 

@@ -27,6 +27,9 @@
 #include "plc/blocks/S7DL.h"
 #include "plc/types/SymbolRecords.h"
 #include "plc/types/VarInfo.h"
+#include "plant/AnlageGlob.h"
+#include "plant/El.h"
+#include "shell/symbols/ui/AdrForm.h"
 #include "shell/symbols/ui/SymTableForm.h"
 #include "shell/symbols/ui/SymbolWindows.h"
 #include "shell/ui/FormHaupt.h"
@@ -262,6 +265,93 @@ TEST_F(SymbolWindow, SymEntriesFromUdtWithoutPrefixAreInvalid) {
     TSymTableForm::Instance()->SymAusUdt();
     EXPECT_EQ(Messages->Count("#110712_0707\r\nUngültige Daten"), 1);
     EXPECT_EQ(Rows().RowCount(), n);
+}
+
+}  // namespace
+
+namespace {
+
+using korvex::shell::symbols::ui::TAdrForm;
+
+class AddressWindow : public SymbolWindow {
+protected:
+    void TearDown() override {
+        korvex::shell::symbols::ui::CloseAdrForm();
+        QApplication::processEvents();
+        SymbolWindow::TearDown();
+    }
+    TAdrForm& OpenAdr() {
+        QAction* item = Form->Menus().Action("MIAdressentabelle");
+        EXPECT_TRUE(item && item->isEnabled());
+        if (item) item->trigger();
+        shell_test::ProcessUntil([] { return TAdrForm::Instance() != nullptr; });
+        TAdrForm* f = TAdrForm::Instance();
+        if (!f) throw std::runtime_error("no address window");
+        return *f;
+    }
+};
+
+TEST_F(AddressWindow, OpensFromItsMenuAndItsRowCountNeverChanges) {
+    TAdrForm& f = OpenAdr();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("In der Anlage verwendete SPS-Adressen"));
+    korvex::shell::symbols::ui::TAdrGrid& g = f.Grid();
+    const int32_t n = f.Rows().RowCount();
+    ASSERT_GT(n, 1);
+
+    // The first move after opening leaves the plant's selection alone; later ones select.
+    AnlageGlob().Selected.Clear();
+    g.GoTo(0, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(AnlageGlob().Selected.Count(), 0);
+    const int32_t withElement = [&] {
+        for (int32_t i = n - 1; i > 0; --i)
+            if (!f.Rows().GetCells(0, i).empty()) return i;
+        return -1;
+    }();
+    ASSERT_GT(withElement, 0);
+    g.GoTo(withElement, 1);
+    shell_test::ProcessUntil([] { return AnlageGlob().Selected.Count() > 0; });
+    ASSERT_EQ(AnlageGlob().Selected.Count(), 1);
+    EXPECT_EQ(AnlageGlob().Selected.Get(0)->GetElName(), f.Rows().GetCells(0, withElement));
+
+    // Enter in the last editable cell of the last row, Down there, Ctrl+Delete: no row more or less.
+    g.GoTo(n - 1, 5);
+    Key(&g, Qt::Key_Return);
+    Key(&g, Qt::Key_Down);
+    EXPECT_EQ(g.CurrentRow(), n - 1);
+    Key(&g, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(f.Rows().RowCount(), n);
+    EXPECT_EQ(Messages->Count("No DeleteData"), 0) << "Ctrl+Delete is refused before it asks";
+    // A plain Delete in the first column reaches the rows, which refuse it.
+    g.GoTo(n - 1, 1);
+    Key(&g, Qt::Key_Delete);
+    EXPECT_EQ(Messages->Count("#110713_0849"), 1);
+    EXPECT_EQ(f.Rows().RowCount(), n);
+
+    // An update bracket's end without its beginning leaves the counter at 0 and rebuilds.
+    korvex::shell::symbols::ui::AdrFormEndUpdate();
+    EXPECT_EQ(f.FBlockBuildAdrIndex, 0);
+    EXPECT_EQ(f.Rows().RowCount(), n);
+
+    // "N" does not sort; the address special sort is offered on "Adresse" only.
+    g.PopupTitleMenu(3, {10, 10});
+    EXPECT_TRUE(g.TitleMenu() == nullptr || !g.TitleMenu()->isVisible());
+    g.PopupTitleMenu(5, {10, 10});
+    ASSERT_NE(g.TitleMenu(), nullptr);
+    bool special = false;
+    for (QAction* a : g.TitleMenu()->actions())
+        if (a->text() == QStringLiteral("Aufsteigend sortieren (Sonder)")) special = a->isVisible();
+    g.TitleMenu()->hide();
+    EXPECT_TRUE(special);
+}
+
+TEST_F(AddressWindow, AJumpToAnOperandSelectsItsRow) {
+    korvex::platform::SendCmShowAdressenTabelle(std::make_shared<TOperObj>(Oper("E 0.1")));
+    QApplication::processEvents();
+    TAdrForm* f = TAdrForm::Instance();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Rows().GetCells(4, f->Grid().CurrentRow()), "E 0.1");
+    EXPECT_EQ(f->Rows().SortMode(), saSymAsc) << "sorted by symbol first";
 }
 
 }  // namespace
