@@ -1,9 +1,11 @@
 #include "symbols/SymTableView.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "plc/types/VarInfo.h"
 #include "symbols/SymDataSet.h"
+#include "symbols/SymList.h"
 
 namespace korvex::symbols {
 
@@ -16,6 +18,16 @@ int32_t ShowSymRow(TSymDataSet& rows, const TOper& oper) {
     auto v = std::make_unique<TVarInfo>();
     v->SetOper(o);
     return rows.AddVarInfo(std::move(v), false);
+}
+
+void LoadGridData(TSymDataSet& rows, const std::string& fileName) {
+    if (!std::filesystem::is_regular_file(fileName)) throw ESymFileError("'" + fileName + "' ist keine Datei");
+    TImportOptionsRec all;
+    SetToZeroAndAll(all);
+    std::vector<std::size_t> lines;
+    TSymDataSet none;
+    rows.ReplaceRows(ReadSymFile(fileName, true, all, none, lines));
+    rows.Renumber();
 }
 
 namespace {

@@ -17,6 +17,11 @@ namespace korvex::symbols {
 // table cannot take the operand's kind.
 int32_t ShowSymRow(TSymDataSet& rows, const TOper& oper);
 
+// The grid's load of a file into its rows (replace mode). It takes every kind of row: a
+// set with every switch off would import nothing and leave the table empty. A file that
+// cannot be read raises with its place, and the rows stay as they were.
+void LoadGridData(TSymDataSet& rows, const std::string& fileName);
+
 struct TPrintLine {
     bool Bold = false;
     std::string Text;

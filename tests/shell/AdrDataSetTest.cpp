@@ -117,6 +117,22 @@ TEST_F(AdrDataSetTest, RowsShowTheSignalsAndSortByTheirTitlesOnly) {
     EXPECT_THROW(Rows.DeleteData(), EAdrDataSet);
 }
 
+TEST_F(AdrDataSetTest, PrintHeaderFollowsTheCellsAndLongElementsTakeThreeLines) {
+    const int32_t row = RowOfElement("Taster");
+    const std::string name(40, 'x');
+    PostEdit(row, 0, name);
+    const auto lines = AdrPrintLines(Rows, false);
+    ASSERT_GE(lines.size(), 2u + static_cast<std::size_t>(Rows.RowCount()));
+    EXPECT_TRUE(lines[0].Bold);
+    EXPECT_EQ(lines[0].Text.substr(0, 33), "Element         |Symbol   |N |Typ");
+    std::size_t at = 0;
+    for (std::size_t i = 2; i < lines.size(); ++i)
+        if (lines[i].Text.rfind(std::string(16, 'x'), 0) == 0 && at == 0) at = i;
+    ASSERT_GT(at, 0u);
+    EXPECT_EQ(lines[at + 1].Text.substr(0, 17), std::string(16, 'x') + "|");
+    EXPECT_EQ(lines[at + 2].Text.substr(0, 17), "xxxxxxxx        |") << "the rest on a third line";
+}
+
 TEST_F(AdrDataSetTest, WriteBackChangesWhatTheEditAsks) {
     RewireYes = false;
     int32_t row = RowOfElement("Taster");

@@ -7,6 +7,7 @@
 #include "core/MessageBoxes.h"
 #include "plc/blocks/S7DL.h"
 #include "symbols/SymDataSet.h"
+#include "symbols/SymTableView.h"
 
 namespace korvex::symbols::ui {
 
@@ -156,6 +157,17 @@ bool TSymGrid::InsertNewLine(bool after) {
 void TSymGrid::NewLineClick() {
     SetRowSelect(false);
     InsertNewLine(false);
+}
+
+bool TSymGrid::LoadData(const std::string& fileName) {
+    try {
+        korvex::symbols::LoadGridData(FModel.Rows(), fileName);
+    } catch (const EMakroException& e) {
+        ErrorBox(e.what());
+        return false;
+    }
+    FModel.Refresh();
+    return true;
 }
 
 void TSymGrid::ShowRow(int32_t row) {

@@ -58,6 +58,8 @@ public:
     bool InsertNewLine(bool after) override;
     // "Neue Zeile": cell editing, a row inserted before the current one, the symbol cell.
     void NewLineClick();
+    // Reads a file into the rows (replace mode, every kind of row); false without it.
+    bool LoadData(const std::string& fileName);
     // Selects the row of the data set's current record in line selection.
     void ShowRow(int32_t row);
 
