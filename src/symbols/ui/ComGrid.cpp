@@ -35,7 +35,17 @@ void TComInplaceEdit::PasteJoined() {
     }
 }
 
+void TComInplaceEdit::LeaveCell() {
+    // Posting the text may ask questions and rebuild the rows, which deletes this editor.
+    QPointer<TComInplaceEdit> self(this);
+    TAdrComGrid& grid = FGrid;
+    grid.commitData(this);
+    if (self) grid.closeEditor(self, QAbstractItemDelegate::NoHint);
+}
+
 void TComInplaceEdit::keyPressEvent(QKeyEvent* e) {
+    // Nothing of this object is used after LeaveCell: the grid goes on alone.
+    TAdrComGrid& grid = FGrid;
     const bool ctrl = (e->modifiers() & Qt::ControlModifier) != 0;
     const bool none = !hasSelectedText();
     const bool all = hasSelectedText() && selectedText() == text();
@@ -46,15 +56,13 @@ void TComInplaceEdit::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        FGrid.commitData(this);
-        FGrid.closeEditor(this, QAbstractItemDelegate::NoHint);
-        FGrid.GridKey(e);
+        LeaveCell();
+        grid.GridKey(e);
         return;
     case Qt::Key_Left:
         if (ctrl || (cursorPosition() == 0 && none)) {
-            FGrid.commitData(this);
-            FGrid.closeEditor(this, QAbstractItemDelegate::NoHint);
-            FGrid.Step(-1);
+            LeaveCell();
+            grid.Step(-1);
             return;
         }
         if (all) {
@@ -64,9 +72,8 @@ void TComInplaceEdit::keyPressEvent(QKeyEvent* e) {
         break;
     case Qt::Key_Right:
         if (ctrl || (cursorPosition() == text().size() && none)) {
-            FGrid.commitData(this);
-            FGrid.closeEditor(this, QAbstractItemDelegate::NoHint);
-            FGrid.Step(1);
+            LeaveCell();
+            grid.Step(1);
             return;
         }
         if (all) {
@@ -76,9 +83,8 @@ void TComInplaceEdit::keyPressEvent(QKeyEvent* e) {
         break;
     case Qt::Key_Delete:
         if (ctrl) {
-            FGrid.commitData(this);
-            FGrid.closeEditor(this, QAbstractItemDelegate::NoHint);
-            FGrid.GridKey(e);
+            LeaveCell();
+            grid.GridKey(e);
             return;
         }
         break;

@@ -42,6 +42,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // Posts the text and closes the editor (which may be gone afterwards).
+    void LeaveCell();
     TAdrComGrid& FGrid;
 };
 

@@ -1,8 +1,10 @@
 #include "shell/symbols/ui/SymbolWindows.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QPointer>
+#include <QTimer>
 
 #include "core/MessageBoxes.h"
 #include "core/Projekt.h"
@@ -105,6 +107,7 @@ void ImportSymbolTable(bool ersetzen) {
     korvex::symbols::ui::AskSymImportOffsets(options, Main());
     try {
         GlobalSymList().LoadSymFile(file, ersetzen, options);
+        GlobalSymList().DataSet().Renumber();
     } catch (const EMakroException& e) {
         ErrorBox(e.what());
     }
@@ -125,8 +128,16 @@ void InstallSymbolWindows(shell::ui::TFormHaupt& mainForm) {
     platform::InstallWindowHook("AdressenTabelle", AdrTableHook);
     // The address table tells the open window of its changes; new default addresses stay
     // off the symbol table's addresses.
+    // A batch of changes (a plant loaded, an edit rebinding its signal) rebuilds once, after
+    // the change: never under an open editor or a running post.
     SetAdrTableHooks({[] {
-                          if (TAdrForm* f = TAdrForm::Instance()) f->BuildAdrIndex();
+                          static bool pending = false;
+                          if (!TAdrForm::Instance() || pending) return;
+                          pending = true;
+                          QTimer::singleShot(0, qApp, [] {
+                              pending = false;
+                              if (TAdrForm* f = TAdrForm::Instance()) f->BuildAdrIndex();
+                          });
                       },
                       [](const TIntfInfo* s) {
                           if (TAdrForm* f = TAdrForm::Instance()) f->RefreshAdrData(s);

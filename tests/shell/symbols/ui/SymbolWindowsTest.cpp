@@ -29,6 +29,10 @@
 #include "plc/types/VarInfo.h"
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
+#include "plant/PlantLists.h"
+#include "shell/ui/QtPlainPrinter.h"
+#include "signals/BitList.h"
+#include <QPrinter>
 #include "shell/symbols/ui/AdrForm.h"
 #include "shell/symbols/ui/SymTableForm.h"
 #include "shell/symbols/ui/SymbolWindows.h"
@@ -343,6 +347,45 @@ TEST_F(AddressWindow, OpensFromItsMenuAndItsRowCountNeverChanges) {
         if (a->text() == QStringLiteral("Aufsteigend sortieren (Sonder)")) special = a->isVisible();
     g.TitleMenu()->hide();
     EXPECT_TRUE(special);
+}
+
+TEST_F(AddressWindow, FilteredToAnElementShowsOnlyItsSignals) {
+    TEl* barrier = nullptr;
+    for (TEl* el : PlantLists().AlleElemente)
+        if (el->GetElName() == "Lichtschranke") barrier = el;
+    ASSERT_NE(barrier, nullptr);
+    TAdrForm& f = korvex::shell::symbols::ui::ShowAdrFormFiltered(Form->MdiArea(), {barrier});
+    ASSERT_GT(f.Rows().RowCount(), 0);
+    for (int32_t i = 0; i < f.Rows().RowCount(); ++i) EXPECT_EQ(f.Rows().GetCells(0, i), "Lichtschranke");
+    EXPECT_TRUE(AdrTable().GetFilterAktiv());
+    f.AAdrFilterToggleExecute();
+    EXPECT_GT(f.Rows().RowCount(), 1) << "filter off: every signal";
+}
+
+TEST_F(AddressWindow, BothTablesPrintAsPdf) {
+    TAdrForm& f = OpenAdr();
+    const fs::path pdf = Config / "Adressen.pdf";
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        korvex::shell::ui::TQtPlainPrinter plain(printer);
+        korvex::shell::symbols::ui::PrintAdrTable(plain, f.Rows());
+    }
+    const fs::path sympdf = Config / "Symbole.pdf";
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(sympdf.string()));
+        korvex::shell::ui::TQtPlainPrinter plain(printer);
+        korvex::shell::symbols::ui::PrintSymTable(plain);
+    }
+    ASSERT_TRUE(fs::exists(pdf) && fs::exists(sympdf));
+    EXPECT_GT(fs::file_size(pdf), 1000u);
+    if (const char* keep = std::getenv("KORVEX_KEEP_PRINT")) {
+        fs::copy_file(pdf, fs::path(keep) / "Adressen.pdf", fs::copy_options::overwrite_existing);
+        fs::copy_file(sympdf, fs::path(keep) / "Symbole.pdf", fs::copy_options::overwrite_existing);
+    }
 }
 
 TEST_F(AddressWindow, AJumpToAnOperandSelectsItsRow) {
