@@ -13,6 +13,7 @@
 #include "couplings/net/QtTransports.h"
 #include "plant/Modul.h"
 #include "shell/editors/ui/S7Editors.h"
+#include "shell/symbols/ui/SymbolWindows.h"
 #include "shell/StartUp.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/QtMainLoop.h"
@@ -51,8 +52,10 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         ui::InstallBackGroundForm(&mainForm);
         // The PLC program opens its blocks in editor windows.
         editors::ui::InstallBlockEditors(mainForm);
+        shell::symbols::ui::InstallSymbolWindows(mainForm);
         mainForm.show();
         rc = QApplication::exec();
+        shell::symbols::ui::UninstallSymbolWindows();
         editors::ui::UninstallBlockEditors();
         shell::ui::UninstallQtMainLoop();
         SetModulFormMaker({});

@@ -68,6 +68,8 @@ public:
     void ApplyMainWindowIni(const TMainWindowIni& ini) override;
     std::optional<TMainWindowIni> CurrentMainWindowIni() override;
     void SaveMdiChildren() override;
+    // The symbol and address windows reopen through their hooks ("ToOpen" of their section).
+    void ReopenWindow(int32_t classId, const std::string& section) override;
     IToolButtons* ToolButtons() override;
 
     // IMdiMainForm
