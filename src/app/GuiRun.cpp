@@ -14,6 +14,7 @@
 #include "plant/Modul.h"
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/StartUp.h"
+#include "shell/ui/EditorWindows.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/QtMainLoop.h"
 #include "shell/ui/QtMessageService.h"
@@ -51,8 +52,11 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         ui::InstallBackGroundForm(&mainForm);
         // The PLC program opens its blocks in editor windows.
         editors::ui::InstallBlockEditors(mainForm);
+        // The element tree, the quick windows and the turn dialogs.
+        shell::ui::InstallEditorWindows(mainForm);
         mainForm.show();
         rc = QApplication::exec();
+        shell::ui::UninstallEditorWindows();
         editors::ui::UninstallBlockEditors();
         shell::ui::UninstallQtMainLoop();
         SetModulFormMaker({});

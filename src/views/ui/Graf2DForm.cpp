@@ -903,6 +903,8 @@ QMenu* TGraf2DForm::ElStatikPopupMenu() {
     act(QStringLiteral("&Kopieren"), [clip] { TAnlageGlob::CopySelected(clip()); });
     act(QStringLiteral("&Einfügen"), [] { TAnlageGlob::PasteElements(); });
     act(QStringLiteral("&Löschen"), [] { AnlageGlob().DeleteSelected(); });
+    // One turnable element, line or curve: "Drehen"; several: "Drehen/Spiegeln mehrerer Elemente".
+    act(QStringLiteral("Drehen"), [] { platform::MainFormQueue().Post(platform::MainFormMessage{msg::CmVisuDrehen, 0, 0, {}}); });
     FPopup->addSeparator();
     act(QStringLiteral("Antrieb"), [] { AnlageGlob().EditSelectedDrive(); });
     act(QStringLiteral("&Eigenschaften"), [] { AnlageGlob().EditSelected(nullptr); });
@@ -913,7 +915,7 @@ QMenu* TGraf2DForm::ElStatikPopupMenu() {
         for (QAction* a : FPopup->actions()) {
             const QString n = a->objectName();
             if (n == QStringLiteral("&Eigenschaften")) a->setEnabled(statik && !semi);
-            else if (n == QStringLiteral("&Löschen")) a->setEnabled(sel.Count() > 0);
+            else if (n == QStringLiteral("&Löschen") || n == QStringLiteral("Drehen")) a->setEnabled(sel.Count() > 0);
             else if (n == QStringLiteral("&Kopieren")) a->setEnabled(statik || semi);
             else if (n == QStringLiteral("&Einfügen")) {
                 const std::string f = clip();
