@@ -26,6 +26,7 @@
 #include "shell/AnlageEdit.h"
 #include "shell/MainFormCore.h"
 #include "views/AnlageVisu.h"
+#include "views/Graf2DForm.h"
 
 namespace korvex::shell {
 
@@ -422,8 +423,29 @@ void InstallEditorCommands(TMainFormCore& core) {
         redraw();
         return 0;
     });
-    if (TAnlageVisu* visu = AnlageVisu())
-        visu->TransformSelection = [](const TMatrixx& m, TUnDoColl* coll) { TransformSelection(m, coll); };
+    if (TAnlageVisu* visu = AnlageVisu()) {
+        visu->TransformSelection = [](const TMatrixx& m, TUnDoColl* coll) {
+            TransformSelection(m, coll);
+            platform::MainFormQueue().Post({msg::CmAnlShowSelectedPos, 0, 0, {}});
+        };
+        // The origin cross marks the flip's reference point in the first window while the
+        // dialog is open.
+        visu->FlipCrossAt = [](const TVect& at, TGraf2DForm& graf) {
+            if (TElOriginKreuz* k = OriginKreuz()) {
+                k->SetAbsPos(at);
+                k->FTemporaerFuerFlipEdit = true;
+                k->FFlipEditGrafik = &graf;
+                k->SetSimChanged(true);
+            }
+        };
+        visu->FlipCrossDone = [] {
+            if (TElOriginKreuz* k = OriginKreuz()) {
+                k->FTemporaerFuerFlipEdit = false;
+                k->FFlipEditGrafik = nullptr;
+                k->SetSimChanged(true);
+            }
+        };
+    }
 }
 
 }  // namespace korvex::shell

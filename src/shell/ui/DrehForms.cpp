@@ -84,7 +84,7 @@ void TDrehMaskeForm::showEvent(QShowEvent* e) {
         FPanels[i]->SetWert_SI(0);
         FBars[i]->FollowValue(0);
     }
-    FBars[1]->Change(24);
+    FBars[1]->setValue(24);
     FResetting = false;
     for (int i = 0; i < 3; ++i) FSession->Prime(static_cast<TKoord>(i), FPanels[i]->GetWert_SI());
     QDialog::showEvent(e);

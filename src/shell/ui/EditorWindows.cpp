@@ -12,6 +12,7 @@
 #include "shell/ui/DrehForms.h"
 #include "shell/ui/ElementBaumForm.h"
 #include "shell/ui/FormHaupt.h"
+#include "shell/ui/GruppenForms.h"
 #include "shell/ui/QuickForms.h"
 #include "views/AnlageVisu.h"
 
@@ -32,6 +33,9 @@ TElementBaumForm& ShowElementBaumForm(TFormHaupt& main, TEl* el, bool expand) {
 
 void SelectionChanged() {
     const TElemList& sel = AnlageGlob().Selected;
+    // The status bar's name and position fields.
+    platform::MainFormQueue().Post({msg::CmAnlShowSelected, 0, 0, {}});
+    platform::MainFormQueue().Post({msg::CmAnlShowSelectedPos, 0, 0, {}});
     if (TQuickSelectedForm* q = QuickSelectedFormIfAny()) q->RefreshQuickSelected();
     if (TQuickFixPunktForm* f = QuickFixPunktFormIfAny(); f && sel.Count() == 1) f->SetData(sel.GetElement(0));
     if (TElementBaumForm* t = TElementBaumForm::Instance())
@@ -64,6 +68,11 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
             }
         }
     });
+    // 3064 from the menu and the quick selection window's "Gruppe erstellen".
+    platform::InstallWindowHook("Gruppen", [main](const MainFormMessage&) -> int64_t {
+        ShowGruppenForm(main);
+        return 0;
+    });
     platform::InstallWindowHook("QuickSelected", [main](const MainFormMessage&) -> int64_t {
         TQuickSelectedForm& f = GetQuickSelectedForm(main);
         f.show();
@@ -88,7 +97,7 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
 }
 
 void UninstallEditorWindows() {
-    for (const char* hook : {"ElementBaum", "QuickSelected", "QuickAnker"}) platform::InstallWindowHook(hook, {});
+    for (const char* hook : {"ElementBaum", "Gruppen", "QuickSelected", "QuickAnker"}) platform::InstallWindowHook(hook, {});
     SetSelectionListener({});
     SetElementTreeRebuild({});
     if (TAnlageVisu* visu = AnlageVisu()) {

@@ -44,16 +44,34 @@ void Redraw() {
     if (TAnlageVisu* v = AnlageVisu()) v->RefreshGrafik();
 }
 
-void AddItems(QTreeWidgetItem* parent, const TElemTreeNode& node) {
+}  // namespace
+
+// ---- filling ---------------------------------------------------------------------------------
+
+namespace {
+void AddItems(QTreeWidgetItem* parent, const TElemTreeNode& node, bool editable) {
     for (const TElemTreeNode& s : node.Sons) {
         auto* item = new QTreeWidgetItem(parent, QStringList{Q(s.Text)});
         item->setData(0, kElemRole, QVariant::fromValue(static_cast<void*>(s.El)));
-        item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
-        AddItems(item, s);
+        if (editable) item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
+        AddItems(item, s, editable);
     }
 }
-
 }  // namespace
+
+QTreeWidgetItem* FillElemTree(QTreeWidget& tree, const TElemTreeNode& root, bool editable) {
+    tree.clear();
+    if (!root.El) return nullptr;
+    auto* item = new QTreeWidgetItem(&tree, QStringList{Q(root.Text)});
+    item->setData(0, kElemRole, QVariant::fromValue(static_cast<void*>(root.El)));
+    item->setFlags((item->flags() | Qt::ItemIsDropEnabled) & ~Qt::ItemIsEditable & ~Qt::ItemIsDragEnabled);
+    AddItems(item, root, editable);
+    return item;
+}
+
+TEl* ElemOfItem(const QTreeWidgetItem* item) {
+    return item ? static_cast<TEl*>(item->data(0, kElemRole).value<void*>()) : nullptr;
+}
 
 // ---- TElemTreeWidget -------------------------------------------------------------------------
 
@@ -68,9 +86,7 @@ TElemTreeWidget::TElemTreeWidget(QWidget* parent) : QTreeWidget(parent) {
     setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
-TEl* TElemTreeWidget::ElementOf(const QTreeWidgetItem* item) const {
-    return item ? static_cast<TEl*>(item->data(0, kElemRole).value<void*>()) : nullptr;
-}
+TEl* TElemTreeWidget::ElementOf(const QTreeWidgetItem* item) const { return ElemOfItem(item); }
 
 void TElemTreeWidget::dragMoveEvent(QDragMoveEvent* e) {
     QTreeWidgetItem* target = itemAt(e->position().toPoint());
@@ -201,13 +217,7 @@ void TElementBaumForm::RebuildTree() {
     TEl* selected = SelectedElement();
     FTree->setUpdatesEnabled(false);
     FTree->blockSignals(true);
-    FTree->clear();
-    const TElemTreeNode tree = BuildElementTree(Ursprung());
-    if (tree.El) {
-        auto* root = new QTreeWidgetItem(FTree, QStringList{Q(tree.Text)});
-        root->setData(0, kElemRole, QVariant::fromValue(static_cast<void*>(tree.El)));
-        root->setFlags((root->flags() | Qt::ItemIsDropEnabled) & ~Qt::ItemIsEditable & ~Qt::ItemIsDragEnabled);
-        AddItems(root, tree);
+    if (QTreeWidgetItem* root = FillElemTree(*FTree, BuildElementTree(Ursprung()), true)) {
         for (QTreeWidgetItemIterator it(FTree); *it; ++it)
             (*it)->setExpanded(had && !collapsed.count(FTree->ElementOf(*it)));
         root->setExpanded(true);

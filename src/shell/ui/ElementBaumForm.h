@@ -12,9 +12,18 @@ class QLabel;
 class QStatusBar;
 class TEl;
 
+namespace korvex::shell {
+struct TElemTreeNode;
+}
+
 namespace korvex::shell::ui {
 
 class TElemTreeWidget;
+
+// Fills the widget with the tree (the root's item returned; nullptr for an empty tree);
+// `editable`: the nodes below the root can be renamed and dragged.
+QTreeWidgetItem* FillElemTree(QTreeWidget& tree, const TElemTreeNode& root, bool editable);
+TEl* ElemOfItem(const QTreeWidgetItem* item);
 
 class TElementBaumForm : public TMDIChildWindow {
     Q_OBJECT
