@@ -15,6 +15,7 @@
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/symbols/ui/SymbolWindows.h"
 #include "shell/StartUp.h"
+#include "shell/ui/EditorWindows.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/QtMainLoop.h"
 #include "shell/ui/QtMessageService.h"
@@ -53,8 +54,11 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         // The PLC program opens its blocks in editor windows.
         editors::ui::InstallBlockEditors(mainForm);
         shell::symbols::ui::InstallSymbolWindows(mainForm);
+        // The element tree, the quick windows and the turn dialogs.
+        shell::ui::InstallEditorWindows(mainForm);
         mainForm.show();
         rc = QApplication::exec();
+        shell::ui::UninstallEditorWindows();
         shell::symbols::ui::UninstallSymbolWindows();
         editors::ui::UninstallBlockEditors();
         shell::ui::UninstallQtMainLoop();

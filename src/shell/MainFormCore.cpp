@@ -25,6 +25,7 @@
 #include "plant/UnDo.h"
 #include "shell/AnlageEdit.h"
 #include "shell/EditLines.h"
+#include "shell/EditorCommands.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "plc/blocks/S7Bau.h"
@@ -119,6 +120,7 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
     }
     FillHandlers();
     InstallMessageHandlers(*this);
+    InstallEditorCommands(*this);
     InstallCoreMenuActions(*this);
     MakeTimers();
     // Pictures changed by any thread (elements made or removed, a blinker's tick) are drawn
