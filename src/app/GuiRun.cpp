@@ -14,6 +14,7 @@
 #include "plant/Modul.h"
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/StartUp.h"
+#include "shell/ui/CpuWindows.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/QtMainLoop.h"
 #include "shell/ui/QtMessageService.h"
@@ -51,8 +52,11 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         ui::InstallBackGroundForm(&mainForm);
         // The PLC program opens its blocks in editor windows.
         editors::ui::InstallBlockEditors(mainForm);
+        // The CPU's windows and dialogs: the halted CPU, dump, blocks in memory, properties.
+        shell::ui::InstallCpuWindows(mainForm);
         mainForm.show();
         rc = QApplication::exec();
+        shell::ui::UninstallCpuWindows();
         editors::ui::UninstallBlockEditors();
         shell::ui::UninstallQtMainLoop();
         SetModulFormMaker({});
