@@ -16,6 +16,7 @@
 #include "shell/StartUp.h"
 #include "shell/ui/CpuWindows.h"
 #include "shell/ui/FormHaupt.h"
+#include "shell/ui/OptionsForm.h"
 #include "shell/ui/QtMainLoop.h"
 #include "shell/ui/QtMessageService.h"
 #include "views/ui/QtCanvas2D.h"
@@ -54,8 +55,10 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         editors::ui::InstallBlockEditors(mainForm);
         // The CPU's windows and dialogs: the halted CPU, dump, blocks in memory, properties.
         shell::ui::InstallCpuWindows(mainForm);
+        shell::ui::InstallOptionsForm(mainForm);
         mainForm.show();
         rc = QApplication::exec();
+        shell::ui::UninstallOptionsForm();
         shell::ui::UninstallCpuWindows();
         editors::ui::UninstallBlockEditors();
         shell::ui::UninstallQtMainLoop();

@@ -67,6 +67,7 @@ public:
     TMainWindowIni::Defaults MainWindowDefaults() override;
     void ApplyMainWindowIni(const TMainWindowIni& ini) override;
     std::optional<TMainWindowIni> CurrentMainWindowIni() override;
+    void SetToolbarChoice(uint32_t choice) override;
     void SaveMdiChildren() override;
     IToolButtons* ToolButtons() override;
 

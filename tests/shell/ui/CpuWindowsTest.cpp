@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "CpuTestSupport.h"
+#include "DialogDriver.h"
 #include "QtShellFixture.h"
 #include "controls/RadioGroups.h"
 #include "controls/SmallControls.h"
@@ -26,6 +27,8 @@ namespace fs = std::filesystem;
 using namespace korvex::shell::ui;
 using cputest::Block;
 using korvex::controls::StringPanelModel;
+using shell_test::Type;
+using shell_test::WhenModal;
 
 namespace {
 
@@ -74,26 +77,6 @@ protected:
             Done = true;
         });
         ASSERT_TRUE(shell_test::ProcessUntil([] { return CpuView() && CpuView()->isVisible() && CpuInBreak(); }));
-    }
-    // The modal dialog that opens next gets `act`.
-    static void WhenModal(std::function<void(TDialogForm&)> act) {
-        auto* timer = new QTimer();
-        QObject::connect(timer, &QTimer::timeout, [timer, act] {
-            if (auto* f = dynamic_cast<TDialogForm*>(QApplication::activeModalWidget())) {
-                timer->stop();
-                timer->deleteLater();
-                act(*f);
-            }
-        });
-        timer->start(10);
-    }
-    // Types into a declared field as the user does.
-    static void Type(TDialogForm& f, const char* name, const QString& text) {
-        auto* edit = f.ControlWidget(name)->findChild<QLineEdit*>();
-        ASSERT_NE(edit, nullptr) << name;
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
     }
     static QStringList Lines(const QPlainTextEdit* memo) { return memo->toPlainText().split(QLatin1Char('\n')); }
 
