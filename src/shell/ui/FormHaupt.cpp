@@ -360,6 +360,12 @@ std::optional<TMainWindowIni> TFormHaupt::CurrentMainWindowIni() {
     return ini;
 }
 
+void TFormHaupt::SetToolbarChoice(uint32_t choice) {
+    TMainWindowIni ini = *CurrentMainWindowIni();
+    ini.Toolbars = choice;
+    FToolBars->ApplyIni(ini);
+}
+
 void TFormHaupt::SaveMdiChildren() {
     int32_t n = 0;
     for (QMdiSubWindow* w : FMdiArea->subWindowList()) {
