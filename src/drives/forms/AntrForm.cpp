@@ -235,7 +235,7 @@ TControlDecl Blockiert() {
         if (!d) return;
         panel.CaptionTrue = panel.CaptionFalse = "Blockiert";
         panel.ColorTrue = 0xFF00FF;
-        panel.ColorFalse = controls::clBtnFace;
+        panel.ColorFalse = 0xC0C0C0;
         panel.RegisterMonitor_B([d] { return OwnerBlocked(*d); }, &EditedIntfsList());
     };
     return c;
@@ -304,8 +304,6 @@ TFormDecl MakeAntrForm(TAntriebTyp kind) {
     }));
     d.Page("TbKommentar", "Kommentar")
         .Add(Memo("AntrKomMemo", "Kommentar", Bind(&TModul::GetEdiModulKom, &TModul::SetEdiModulKom)));
-    // The drive types' own controls go on the general page.
-    d.Page("TbAllgemein", "Allgemein");
     return d;
 }
 

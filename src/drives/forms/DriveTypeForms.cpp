@@ -33,6 +33,13 @@ namespace {
 
 // ---- helpers of the type forms ------------------------------------------------------------------
 
+// A form derived from another whose further controls go on the general page.
+TFormDecl General(const TFormDecl& from, std::string formClass) {
+    TFormDecl d = from.Derive(std::move(formClass));
+    d.Page("TbAllgemein", "Allgemein");
+    return d;
+}
+
 IntfPanelModel* Panel(TFormState& f, const std::string& name) { return dynamic_cast<IntfPanelModel*>(f.Model(name)); }
 
 // Names and use of a run-bit panel; a multi-selection shows the used panels mixed.
@@ -169,7 +176,7 @@ std::vector<TItem> ModeItems() {
 }
 
 TFormDecl SpeedBitForm(const TFormDecl& base) {
-    TFormDecl d = base.Derive("TAntrSpeedBitForm");
+    TFormDecl d = General(base, "TAntrSpeedBitForm");
     HideRampSignals(d);
     d.Add(MaxSpeed("CpMaxSpeed", "Geschwindigkeit", usSpeedSet, 0.001, 100))
         .Add(Signal("IpForw", 4, "Vorwärts"))
@@ -182,7 +189,7 @@ TFormDecl SpeedBitForm(const TFormDecl& base) {
 }
 
 TFormDecl SpeedBit2Form(const TFormDecl& base) {
-    TFormDecl d = SpeedBitForm(base).Derive("TAntrSpeedBit2Form");
+    TFormDecl d = General(SpeedBitForm(base), "TAntrSpeedBit2Form");
     auto swap = [](TFormState& f, bool filling) {
         if (filling) return;
         KeepSlowBelowFast(f, "CpMaxSpeed", "CpSlowSpeed");
@@ -196,7 +203,7 @@ TFormDecl SpeedBit2Form(const TFormDecl& base) {
 }
 
 TFormDecl DriveRollForm(const TFormDecl& base) {
-    TFormDecl d = SpeedBit2Form(base).Derive("TAntrSpeedDriveRollForm");
+    TFormDecl d = General(SpeedBit2Form(base), "TAntrSpeedDriveRollForm");
     d.Change("CrgMode", [](TControlDecl& c) { c.Items.push_back({"Freigabe / Rückwärts", amFreeBackW, {}}); });
     d.Page("TbSpeed", "Speed").Add(Signal("IpSlow", 7, "Speed Slow")).Add(Signal("IpFast", 8, "Speed Fast"));
     d.Page("TbAllgemein", "Allgemein");
@@ -213,7 +220,7 @@ void NameB4Panels(TFormState& f, bool) {
 }
 
 TFormDecl SpeedB4Form(const TFormDecl& base) {
-    TFormDecl d = base.Derive("TAntrSpeedB4Form");
+    TFormDecl d = General(base, "TAntrSpeedB4Form");
     HideRampSignals(d);
     HideStopRampe(d);
     auto swap = [](TFormState& f, bool filling) {
@@ -240,7 +247,7 @@ void ZurFollowsVor(TFormState& f, bool) {
 }
 
 TFormDecl SpeedBit42Form(const TFormDecl& base) {
-    TFormDecl d = base.Derive("TAntrSpeedBit42Form");
+    TFormDecl d = General(base, "TAntrSpeedBit42Form");
     HideRampSignals(d);
     HideStopRampe(d);
     for (const char* part : {"", antr::Zeit, antr::Weg, antr::Speed})
@@ -263,7 +270,7 @@ TFormDecl SpeedBit42Form(const TFormDecl& base) {
 // ---- word motor ---------------------------------------------------------------------------------
 
 TFormDecl SpeedWordForm(const TFormDecl& base) {
-    TFormDecl d = base.Derive("TAntrSpeedWordForm");
+    TFormDecl d = General(base, "TAntrSpeedWordForm");
     d.HidePage("TbRampen");
     d.Add(Label("Label3", "Statt dieses Antriebs sollte der einfache FRQ-Umrichter verwendet werden."))
         .Add(Label("Label4", "Dieser Antrieb ist nur noch aus Kompatibilitätsgründen vorhanden.."))
@@ -289,7 +296,7 @@ void WiringClicked(TFormState& f, bool filling) {
 }
 
 TFormDecl TurnBitForm(const TFormDecl& base) {
-    TFormDecl d = base.Derive("TAntrTurnBitForm");
+    TFormDecl d = General(base, "TAntrTurnBitForm");
     HideRampSignals(d);
     auto swap = [](TFormState& f, bool filling) {
         if (filling) return;
@@ -320,7 +327,7 @@ TFormDecl TurnBitForm(const TFormDecl& base) {
 // ---- pumps and heaters --------------------------------------------------------------------------
 
 TFormDecl PowerBase(const TFormDecl& base, std::string formClass) {
-    TFormDecl d = base.Derive(std::move(formClass));
+    TFormDecl d = General(base, std::move(formClass));
     d.Hide("LpIstPosForm").Recaption("LpIstSpeedForm", "Leistung");
     HideRampSignals(d);
     return d;
@@ -375,7 +382,7 @@ std::vector<controls::ElemChoiceModel::Item> MasterCandidates(const TAntrSynchro
 }
 
 TFormDecl SynchronForm(const TFormDecl& base) {
-    TFormDecl d = base.Derive("TAntrSynchronForm");
+    TFormDecl d = General(base, "TAntrSynchronForm");
     d.Caption = "Synchronlauf";
     d.HidePage("TbRampen").HidePage("TbLimits");
     d.Add(Choice<TAntrSynchron>("ComboMaster", "Master", MasterCandidates,
@@ -394,7 +401,7 @@ TFormDecl SynchronForm(const TFormDecl& base) {
 // ---- frequency converters -----------------------------------------------------------------------
 
 TFormDecl SimpleFrqForm(const TFormDecl& base, std::string formClass, TUnitSetType speedUnits) {
-    TFormDecl d = base.Derive(std::move(formClass));
+    TFormDecl d = General(base, std::move(formClass));
     d.Add(MaxSpeed("CpMaxSpeed", "V max", speedUnits, 0.0001, 100))
         .Add(Num("CpBei", "bei SPS-Wert", Bind(&TAntrSimpleFRQ::GetBeiDigits, &TAntrSimpleFRQ::SetBeiDigits))
                  .Range(-2147483647, 2147483647))
@@ -417,7 +424,7 @@ TFormDecl SimpleFrqForm(const TFormDecl& base, std::string formClass, TUnitSetTy
 // ---- the drives without controls of their own --------------------------------------------------
 
 TFormDecl SignalsForm(const TFormDecl& base, std::string formClass) {
-    TFormDecl d = base.Derive(std::move(formClass));
+    TFormDecl d = General(base, std::move(formClass));
     d.Add(MaxSpeed("CpMaxVal", "V-Max", base.Find("LpIstSpeedForm")->UnitSet, 0.0001, 100)).Add(Signals());
     return d;
 }

@@ -110,6 +110,12 @@ TEST_F(DriveFormsTest, EveryDriveClassOpensItsTypeFormDerivedFromTheDriveForm) {
         for (const char* page : {"TbAllgemein", "TbRampen", "TbLimits", "TbVar", "TbKommentar"})
             EXPECT_NE(decl.FindPage(page), nullptr) << page;
         EXPECT_NE(decl.Find("BElement"), nullptr);
+        // The type's own controls stand on its pages, not on the shared VAR and comment pages.
+        const TFormDecl shared = AntrFormDecl(cls.AntriebTyp);
+        for (const TControlDecl& c : decl.Controls)
+            if (!shared.Find(c.Name)) {
+                EXPECT_TRUE(c.Page != "TbVar" && c.Page != "TbKommentar") << c.Name << " on " << c.Page;
+            }
         EXPECT_FALSE(decl.OkWhileRunning);
         // The limit page only for the rotary kinds.
         EXPECT_EQ(!decl.Find(antr::Begrenzung + std::string(antr::Keine))->Hidden, ShowsLimits(cls.AntriebTyp));
