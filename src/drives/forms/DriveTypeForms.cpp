@@ -9,7 +9,11 @@
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormModel.h"
 #include "controls/forms/FormRegistry.h"
+#include "drives/AntrFollow.h"
+#include "drives/AntrGelenk.h"
+#include "drives/AntrLinear.h"
 #include "drives/AntrPumpHeiz.h"
+#include "drives/AntrServo.h"
 #include "drives/AntrSimpleFRQ.h"
 #include "drives/AntrSpeedB4.h"
 #include "drives/AntrSpeedBit.h"
@@ -20,6 +24,8 @@
 #include "plant/El.h"
 #include "plant/ElGetrieben.h"
 #include "plant/PlantLists.h"
+#include "plant/SimGlobals.h"
+#include "plant/SimulationU.h"
 #include "plant/UnDoEdit.h"
 
 namespace korvex::forms {
@@ -421,6 +427,188 @@ TFormDecl SimpleFrqForm(const TFormDecl& base, std::string formClass, TUnitSetTy
     return d;
 }
 
+// ---- servo drives -------------------------------------------------------------------------------
+
+bool SignalUsed(const TFormState& f, const char* name) {
+    auto* p = dynamic_cast<IntfPanelModel*>(f.Model(name));
+    return p && p->GetPanelUsed();
+}
+
+bool TableChosen(const TFormState& f) {
+    auto* r = dynamic_cast<ComRadioGroupModel*>(f.Model("RgZielauswahl"));
+    return r && r->GetData() == zwTabelle;
+}
+
+// Direct selection: the table's selection signal is not used; a table selection uses it.
+void TargetChoiceClicked(TFormState& f, bool filling) {
+    if (filling || f.Group()) return;
+    if (IntfPanelModel* p = Panel(f, "IpAuswahl")) p->SetPanelUsed(TableChosen(f));
+}
+
+// Between two scans: the owner element and the drive stand at 0.
+void PositionToZero(TFormState& f) {
+    auto* d = dynamic_cast<TAntrBase*>(&f.Object());
+    if (!d) return;
+    const TSimulation::THold hold(SimGlobals().Status() == Run ? Simulation() : nullptr);
+    if (d->OwnerEl) d->OwnerEl->SetPositionToS_mm(0);
+    d->SetEditPositionIst_SI(0);
+}
+
+TFormDecl ServoForm(const TFormDecl& base, std::string formClass, TDriveUnits u, TUnitSetType wayDigits,
+                    double vmax) {
+    TFormDecl d = General(base, std::move(formClass));
+    auto positionOk = [](const TFormState& f) { return SignalUsed(f, "IpPosOk"); };
+    d.Add(Radio<TAntrServo, TZielWahl>("RgZielauswahl", "Zielauswahl",
+                                       {{"Direkte Vorgabe", zwDirekt, {}}, {"Aus Tabelle", zwTabelle, {}}},
+                                       Bind(&TAntrServo::FZielWahl, &TAntrServo::SetZielWahl))
+              .Behaviour(TargetChoiceClicked))
+        .Add(Signal("IpVor", 4, "Start / Vor"));
+    d.Page("TbDirekt", "Direkte Vorgabe")
+        .Add(Radio<TAntrBase, TAmorphType>(
+                 "FrgIntDIntReal", " Positions-Format ",
+                 {{"INT", atSWord, {}}, {"DINT", atSDWord, {}}, {"REAL", atSingle, {}}, {"LREAL", atReal, {}}},
+                 BindFn<TAntrBase>([](const TAntrBase& a) { return a.FPosition.FAmorphType; },
+                                   [](TAntrBase& a, TAmorphType t) { a.SetPosition_AmorphType(t); })))
+        .Add(Com<TAntrBase>("CpSollwertFaktor", "Skalierung", wayDigits,
+                            BindFn<TAntrBase>([](const TAntrBase& a) { return a.FPosition.Skal_SI_digit; },
+                                              [](TAntrBase& a, double v) { a.SetPosition_Skal_SI_digit(v); }))
+                 .Range(0.0001, 10))
+        .Add(AlwaysUsed(Signal("IpSollPos", 5, "Soll-Position")))
+        .Add(Check("CBSofort", "Neue Position sofort übernehmen", Bind(&TAntrServo::FSofort, &TAntrServo::SetSofort)))
+        .Add(Check("CbRelativ", "Relative Positionierung", Bind(&TAntrServo::FRelativ, &TAntrServo::SetRelativ)))
+        .Add(Live<TAntrBase>("LpSollPos", "Soll-Position", u.Way, [](const TAntrBase& a) { return a.FPosition.Soll_SI; }))
+        .Add(Live<TAntrBase>("LpIstPos", "Ist-Position", u.Way, [](const TAntrBase& a) { return a.FPosition.Ist_SI; }))
+        .Add(Button("BIst_Null", "-> 0", PositionToZero).KeepEnabledWhileRunning())
+        .Add(Signal("IpIstPos", 6, "Rückmeldung Istposition"))
+        .Add(Signal("IpPosOk", 7, "Position erreicht"))
+        .Add(Com<TAntrServo>("CpMaxDiff", "Max. Diff", u.Way, Bind(&TAntrServo::FMaxDiff_SI, &TAntrServo::SetMaxDiff_SI))
+                 .Range(0.0003, 100)
+                 .EnabledIf({"IpPosOk"}, positionOk))
+        .Add(Check("CBValidNurWennFrei", "Position nur bei Freigabe melden",
+                   Bind(&TAntrServo::FValNWFrei, &TAntrServo::SetValNWfrei))
+                 .EnabledIf({"IpPosOk"}, positionOk));
+    d.Page("TbSpeed", "Speed")
+        .Add(MaxSpeed("CpMaxVal", "V-Max", u.Speed, 0.001, vmax))
+        .Add(Signal("IpMaxVal", 8, "Geschwindigkeit (dummy)"));
+    d.Page("TbRampen", "Rampen").Add(Signal(antr::RampeSignalStart, 9, "Rampe"));
+    d.Change(antr::WieStart, [](TControlDecl& c) { c.EnabledIf({}, [](const TFormState&) { return false; }); });
+    d.Page("TbTippen", "Tippen")
+        .Add(Signal("IpTipVor", 10, "Tippen vor "))
+        .Add(Signal("IpTipZur", 11, "Tippen zurück "))
+        .Add(Check("cbJogMitFreigabe", "Tippen nur bei Reglerfreigabe",
+                   Bind(&TAntrServo::FJogMitFreigabe, &TAntrServo::SetJogMitFreigabe)));
+    d.Page("TbTabelle", "Positions-Tabelle")
+        .Add(Label("LDirekteVorwahlIstGewaehlt", "\"Direkte Vorgabel\" ist gewählt"))
+        .Add(Check("CBBitCoded", "Bit-codiert", Bind(&TAntrServo::FBitCoded, &TAntrServo::SetBitCoded))
+                 .EnabledIf({"RgZielauswahl"}, [](const TFormState& f) { return TableChosen(f) && !f.Group(); }))
+        .Add(Signal("IpAuswahl", 12, "Auswahl in Tabelle"));
+    d.Page("TbAllgemein", "Allgemein");
+    return d;
+}
+
+TFormDecl ServoLinForm(const TFormDecl& base) {
+    return ServoForm(base, "TAntrServoLinForm", DriveUnits(atSinLinMove), usWayDigitSet, 10);
+}
+
+TFormDecl ServoGelenkForm(const TFormDecl& base) {
+    TFormDecl d = ServoForm(base, "TAntrServoGelenkForm", DriveUnits(atSinTurMove), usPhiDigitSet, 100);
+    d.HidePage("TbTippen");
+    d.AddAfter("IpVor", Check("CBZurEingang", "Rückwärts-Eingang", Bind(&TAntrServo::FZurEingang, &TAntrServo::SetZurEingang))
+                            .Behaviour([](TFormState& f, bool filling) {
+                                if (filling || f.Group()) return;
+                                if (IntfPanelModel* p = Panel(f, "IpZur"))
+                                    p->SetPanelUsed(f.Control<ChickBoxModel>("CBZurEingang").Checked());
+                            }))
+        .AddAfter("CBZurEingang", Signal("IpZur", 13, "Zurück"));
+    return d;
+}
+
+// ---- drives that follow another element ---------------------------------------------------------
+
+// The elements of the plant that pass the test, by name, after "(leer)".
+std::vector<controls::ElemChoiceModel::Item> ElementsWhere(const TEl* owner, bool (*fits)(const TEl&)) {
+    std::vector<controls::ElemChoiceModel::Item> items;
+    for (TEl* e : PlantLists().StatikListe)
+        if (e != owner && !e->FModulIsUnTot && fits(*e)) items.push_back({e->GetElName(), e});
+    std::stable_sort(items.begin(), items.end(), [](const auto& x, const auto& y) { return x.Text < y.Text; });
+    items.insert(items.begin(), controls::ElemChoiceModel::Item{"(leer)", nullptr});
+    return items;
+}
+
+bool IsJoint(const TEl& e) { return dynamic_cast<const korvex::TJointAngle*>(&e) != nullptr; }
+bool IsLinearMover(const TEl& e) { return dynamic_cast<const korvex::TLinearStroke*>(&e) && !IsJoint(e); }
+
+TFormDecl GelenkForm(const TFormDecl& base) {
+    TFormDecl d = General(base, "TAntrGelenkForm");
+    d.Caption = "Kurbel - Antrieb";
+    d.Add(Choice<TAntrGelenk>("ComboGelenk", "Gelenk",
+                              [](const TAntrGelenk& a) { return ElementsWhere(a.OwnerEl, &IsJoint); },
+                              BindFn<TAntrGelenk>([](const TAntrGelenk& a) -> TModul* { return a.ElGelenk2; },
+                                                  [](TAntrGelenk& a, TModul* m) { a.SetGelenk(dynamic_cast<TEl*>(m)); })))
+        .Add(Num("NpUebersetzung", "Übersetzung", Bind(&TAntrGelenk::FUebersetzung, &TAntrGelenk::SetUebersetzung))
+                 .Range(-1e9, 1e9));
+    return d;
+}
+
+TFormDecl LinearForm(const TFormDecl& base, std::string formClass) {
+    TFormDecl d = General(base, std::move(formClass));
+    d.Add(Choice<TAntrLinear>("ComboLinear", "Linearbeweger",
+                              [](const TAntrLinear& a) { return ElementsWhere(a.OwnerEl, &IsLinearMover); },
+                              BindFn<TAntrLinear>([](const TAntrLinear& a) -> TModul* { return a.Linear; },
+                                                  [](TAntrLinear& a, TModul* m) { a.SetLinear(dynamic_cast<TEl*>(m)); })))
+        .Add(Live<TAntr>("LpValProzent", "Aktuell : ", usProzSet, [](const TAntr& a) {
+            return const_cast<TAntr&>(a).Stellung_SI();
+        }));
+    return d;
+}
+
+TFormDecl RealLinearForm(const TFormDecl& base) {
+    TFormDecl d = LinearForm(base, "TAntrRealLinearForm");
+    d.HidePage("TbRampen").Hide("LpIstSpeedForm");
+    auto swap = [](TFormState& f, bool filling) {
+        if (!filling) KeepSlowBelowFast(f, "CpMaxVal", "CpMinVal");
+    };
+    auto onlyOne = [](const char* other) {
+        return [other](TFormState& f, bool filling) {
+            auto* o = dynamic_cast<ChickBoxModel*>(f.Model(other));
+            if (!filling && o) o->UnChick();
+        };
+    };
+    d.Add(Com<TAntrRealLinear>("CpMinVal", "Min-Wert", usPhiSet,
+                               Bind(&TAntrRealLinear::FMinLimit_SI, &TAntrRealLinear::SetMinLimit_SI))
+              .Range(-62831.85307179587, 62831.85307179587)
+              .Behaviour(swap))
+        .Add(Com<TAntrRealLinear>("CpMaxVal", "Max-Wert", usPhiSet,
+                                  Bind(&TAntrRealLinear::FMaxLimit_SI, &TAntrRealLinear::SetMaxLimit_SI))
+                 .Range(-62831.85307179587, 62831.85307179587)
+                 .Behaviour(swap))
+        .Add(Check("CBRatschVor", "Nur Vorwärts", Bind(&TAntr::FRatschVor, &TAntr::SetRatschVor))
+                 .InGroup("Ratschen Funktion")
+                 .Behaviour(onlyOne("CBRatschZur")))
+        .Add(Check("CBRatschZur", "Nur Rückwärts", Bind(&TAntr::FRatschZur, &TAntr::SetRatschZur))
+                 .InGroup("Ratschen Funktion")
+                 .Behaviour(onlyOne("CBRatschVor")));
+    // The limits follow min and max.
+    for (const char* part : {antr::Keine, antr::Min, antr::Max})
+        d.Change(std::string(antr::Begrenzung) + part,
+                 [](TControlDecl& c) { c.EnabledIf({}, [](const TFormState&) { return false; }); });
+    return d;
+}
+
+TFormDecl HeizLinearForm(const TFormDecl& base) {
+    TFormDecl d = LinearForm(base, "TAntrHeizLinearForm");
+    d.HidePage("TbRampen").HidePage("TbLimits").Hide("LpIstPosForm").Recaption("LpIstSpeedForm", "Leistung");
+    d.Add(MaxSpeed("CpMaxVal", "Leistung", usPowerSet, -1e8, 1e8));
+    return d;
+}
+
+TFormDecl PumpLinearForm(const TFormDecl& base) {
+    TFormDecl d = LinearForm(base, "TAntrPumpLinearForm");
+    d.HidePage("TbRampen");
+    d.Add(MaxSpeed("CpMaxVal", "max. Leistung", usFlowSet, 0.001, 10));
+    return d;
+}
+
 // ---- the drives without controls of their own --------------------------------------------------
 
 TFormDecl SignalsForm(const TFormDecl& base, std::string formClass) {
@@ -448,8 +636,23 @@ const std::map<std::string, TBuild>& TypeForms() {
         {"TAntrSimpleFRQ", [](const TFormDecl& b) { return SimpleFrqForm(b, "TAntrSimpleFRQForm", usSpeedSet); }},
         {"TAntrTurnSFrq", [](const TFormDecl& b) { return SimpleFrqForm(b, "TAntrTurnSFrqForm", usOmegaSet); }},
         {"TAntrPumpSFrq", [](const TFormDecl& b) { return SimpleFrqForm(b, "TAntrPumpSFrqForm", usFlowSet); }},
+        {"TAntrServoLin", &ServoLinForm},
+        {"TAntrServoGelenk", &ServoGelenkForm},
+        {"TAntrGelenk", &GelenkForm},
+        {"TAntrRealLinear", &RealLinearForm},
+        {"TAntrHeizLinear", &HeizLinearForm},
+        {"TAntrPumpLinear", &PumpLinearForm},
     };
     return forms;
+}
+
+// The type's own pages stand after the general page, ahead of the pages every drive has.
+TFormDecl TypePagesFirst(TFormDecl d) {
+    static const std::vector<std::string> shared{"TbRampen", "TbLimits", "TbVar", "TbKommentar"};
+    std::stable_partition(d.Pages.begin(), d.Pages.end(), [](const TPageDecl& p) {
+        return std::find(shared.begin(), shared.end(), p.Name) == shared.end();
+    });
+    return d;
 }
 
 }  // namespace
@@ -459,8 +662,8 @@ void RegisterDriveForms() {
         if (TFormRegistry::Instance().Find(c.StreamName)) continue;
         const TFormDecl base = AntrFormDecl(c.AntriebTyp);
         const auto it = TypeForms().find(c.StreamName);
-        TFormRegistry::Instance().Register(c.StreamName,
-                                           it != TypeForms().end() ? it->second(base) : SignalsForm(base, c.StreamName + "Form"));
+        TFormRegistry::Instance().Register(
+            c.StreamName, TypePagesFirst(it != TypeForms().end() ? it->second(base) : SignalsForm(base, c.StreamName + "Form")));
     }
 }
 

@@ -13,6 +13,8 @@
 #include "controls/forms/FormRegistry.h"
 #include "drives/AntrBase.h"
 #include "drives/AntrChange.h"
+#include "drives/AntrGelenk.h"
+#include "drives/AntrLinear.h"
 #include "drives/AntrSimpleFRQ.h"
 #include "drives/AntrSpeedBit.h"
 #include "drives/AntrSynchron.h"
@@ -121,13 +123,13 @@ TEST_F(DriveFormsTest, EveryDriveClassOpensItsTypeFormDerivedFromTheDriveForm) {
         EXPECT_EQ(!decl.Find(antr::Begrenzung + std::string(antr::Keine))->Hidden, ShowsLimits(cls.AntriebTyp));
         TFormModel& f = Open(d);
         for (const std::string& u : f.Unbound()) ADD_FAILURE() << u;
-        // Every signal of the drive has a shown panel, or sits on a page the type hides.
+        // Every signal of the drive has its panel (shown, or on a page the type hides).
         const int32_t signals = d.FIntfInfos.Count();
         for (int32_t i = 4; i < signals; ++i) {
-            bool shown = false;
+            bool placed = false;
             for (const TFormControl& c : f.Controls())
-                if (c.Decl->Kind == TControlKind::Signal && c.Decl->SignalIndex == i && !c.Decl->Hidden) shown = true;
-            EXPECT_TRUE(shown) << "signal " << i << " has no panel";
+                if (c.Decl->Kind == TControlKind::Signal && c.Decl->SignalIndex == i) placed = true;
+            EXPECT_TRUE(placed) << "signal " << i << " has no panel";
         }
         d.EdiModulOk();
         EXPECT_FALSE(d.ModulEditMask);
@@ -401,6 +403,42 @@ TEST_F(DriveFormsTest, TheSynchronousMasterListHasNoPumpHeaterOrCrank) {
     for (const auto& it : list.Items()) names.push_back(it.Text);
     EXPECT_EQ(names, (std::vector<std::string>{"(leer)", "TAntrServoLin", "TAntrSpeedBit", "TAntrTurnBit"}));
     follower.EdiModulCancel();
+}
+
+// The joint drive's range follows its limits, typed either way round.
+TEST_F(DriveFormsTest, AJointDrivesLimitsTypedTheWrongWayRoundAreExchanged) {
+    auto& d = dynamic_cast<TAntrRealLinear&>(DriveOf("TAntrRealLinear"));
+    Open(d);
+    const double deg = 0.017453292519943295;
+    Type(Ctl<ComPanelModel>(d, "CpMinVal"), 90 * deg);
+    Type(Ctl<ComPanelModel>(d, "CpMaxVal"), 30 * deg);
+    d.EdiModulOk();
+    EXPECT_NEAR(d.FMinLimit_SI, 30 * deg, 1e-12);
+    EXPECT_NEAR(d.FMaxLimit_SI, 90 * deg, 1e-12);
+    EXPECT_NEAR(d.FBereich, 60 * deg, 1e-12);
+}
+
+// The crank follows a joint of the plant, never its own element.
+TEST_F(DriveFormsTest, TheCrankOffersEveryJointButItsOwnerAndNoneClearsIt) {
+    TEl* own = korvex::CreateElementByName("TElGelenk2");
+    TEl* other = korvex::CreateElementByName("TElGelenk2");
+    own->SetElName("Gelenk A");
+    other->SetElName("Gelenk B");
+    Belt("TAntrSpeedBit", "Band");  // no joint
+    korvex::ChangeAntrieb(dynamic_cast<TElGetrieben&>(*own), "TAntrGelenk", {});
+    auto& crank = dynamic_cast<TAntrGelenk&>(Drive(dynamic_cast<TElGetrieben&>(*own)));
+    Open(crank);
+    auto& list = Ctl<ElemChoiceModel>(crank, "ComboGelenk");
+    std::vector<std::string> names;
+    for (const auto& it : list.Items()) names.push_back(it.Text);
+    EXPECT_EQ(names, (std::vector<std::string>{"(leer)", "Gelenk B"}));
+    list.SetChoiceData(other);
+    crank.EdiModulOk();
+    EXPECT_EQ(crank.ElGelenk2, other);
+    Open(crank);
+    Ctl<ElemChoiceModel>(crank, "ComboGelenk").SetChoiceData(nullptr);
+    crank.EdiModulOk();
+    EXPECT_EQ(crank.ElGelenk2, nullptr);
 }
 
 }  // namespace

@@ -59,7 +59,9 @@ TEST_F(DriveFormWindowTest, CaptionAndPagesFollowTheDrivesKind) {
     const Case cases[] = {
         {"TAntrSpeedBit", "Bit-Motor   Band1", {"Allgemein", "Rampen", "VAR", "Kommentar"}},
         {"TAntrSpeedWord", "Word-Motor   Band1", {"Allgemein", "VAR", "Kommentar"}},
-        {"TAntrServoLin", "Servo-Antrieb   Band1", {"Allgemein", "Rampen", "VAR", "Kommentar"}},
+        {"TAntrServoLin",
+         "Servo-Antrieb   Band1",
+         {"Allgemein", "Direkte Vorgabe", "Speed", "Tippen", "Positions-Tabelle", "Rampen", "VAR", "Kommentar"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drive);
