@@ -9,6 +9,7 @@
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormModel.h"
 #include "controls/forms/FormRegistry.h"
+#include "core/MessageBoxes.h"
 #include "drives/AntrFollow.h"
 #include "drives/AntrGelenk.h"
 #include "drives/AntrLinear.h"
@@ -20,6 +21,7 @@
 #include "drives/AntrSpeedWord.h"
 #include "drives/AntrSynchron.h"
 #include "drives/AntrTurnBit.h"
+#include "drives/AntriebSewIPos.h"
 #include "drives/forms/AntrForms.h"
 #include "plant/El.h"
 #include "plant/ElGetrieben.h"
@@ -523,6 +525,100 @@ TFormDecl ServoGelenkForm(const TFormDecl& base) {
     return d;
 }
 
+// ---- bus positioning ----------------------------------------------------------------------------
+
+// "Generieren": the data mode and the two areas as the form shows them, then every signal
+// gets its place in the data block and the form shows the result.
+void Generieren(TFormState& f) {
+    auto* d = dynamic_cast<TAntriebSewIPos*>(&f.Object());
+    if (!d || f.Group()) return;
+    InfoBox("#110718_0722\r\nEs werden alle Adressen neu vergeben!\r\nÜberprüfen Sie die Referenz-Endschalter,\r\n"
+            "auch diejenigen des Linearbewegers.");
+    f.TakeWithoutClose({"CrgDataMode", "IpSPS_FU", "IpFU_SPS"});
+    d->SetAddressesInDB(d->FDataMode);
+    d->EdiSetData();
+}
+
+TFormDecl SewForm(const TFormDecl& base, std::string formClass, TDriveUnits u, TUnitSetType wayDigits) {
+    TFormDecl d = General(base, std::move(formClass));
+    d.Add(Signal("IpStart", 6, "Start"))
+        .Add(Signal("IpControlLock", 7, "Control lock"))
+        .Add(Signal("IpRegler", 8, "Release fast stop"))
+        .Add(Signal("IpReleaseStop", 9, "Release stop"));
+    d.Page("TbGeschwindigkeiten", "Geschwindigkeiten")
+        .Add(Signal("IpSollSpeed", 24))
+        .Add(Signal("IpIstSpeed", 25))
+        .Add(Signal("IpLaeuft", 10, "Läuft (n <> 0)"));
+    d.Page("TbRampen", "Rampen")
+        .Add(Com<TAntriebSewIPos>("CpVBezug", "V - Bezug", u.Speed,
+                                  Bind(&TAntriebSewIPos::FVRampBezug_SI, &TAntriebSewIPos::SetVRampBezug_SI))
+                 .Range(0.001, 10)
+                 .Behaviour(RampSpeedSourceChanged))
+        .Add(Signal(antr::RampeSignalStart, 20, "StartRampe"))
+        .Add(Signal(antr::RampeSignalStop, 21, "StopRampe"));
+    d.Page("TbModes", "Modes")
+        .Add(Signal("IpControlMode0", 11, "Controle Mode Bit 0"))
+        .Add(Signal("IpControlMode1", 12, "Controle Mode Bit 1"))
+        .Add(Signal("IpPositionMode0", 13, "Positioning Mode Bit 0 "))
+        .Add(Signal("IpPositionMode1", 14, "Positioning Mode Bit 1 "))
+        .Add(Label("LModes", "Tippen: 1 0   Ref.: 0 1   Pos.: 1 1"))
+        .Add(Label("LPosModes", "Die Bedeutung der Position-Modes ist noch unklar."));
+    d.Page("TbReferenz", "Referenz")
+        .Add(Radio<TAntriebSewIPos, TRefTyp>("CrgRefTyp", "Referenzfahrttyp",
+                                             {{"Sofort", rtSofort, {}}, {"Nach zurück", rtZur, {}}, {"Nach vor", rtVor, {}}},
+                                             Bind(&TAntriebSewIPos::FRefTyp, &TAntriebSewIPos::SetRefTyp)))
+        .Add(Signal("IpEsZur", 17, "Endschalter zurück (Öffner)"))
+        .Add(Signal("IpEsVor", 18, "Endschalter vorwärts (Öffner)"))
+        .Add(Signal("IpRefOk", 19, "Referenz OK"))
+        .Add(Com<TAntriebSewIPos>("CpRefValue", "Referenzwert", u.Way,
+                                  Bind(&TAntriebSewIPos::FRefValue_SI, &TAntriebSewIPos::SetRefValue_SI))
+                 .Range(-10000, 10000))
+        .Add(Com<TAntriebSewIPos>("CpSpeedHigh", "Speed high", u.Speed,
+                                  Bind(&TAntriebSewIPos::FSpeedHigh_SI, &TAntriebSewIPos::SetSpeedHigh_SI))
+                 .Range(0.001, 10))
+        .Add(Com<TAntriebSewIPos>("CpSpeedSlow", "Speed slow", u.Speed,
+                                  Bind(&TAntriebSewIPos::FSpeedSlow_SI, &TAntriebSewIPos::SetSpeedSlow_SI))
+                 .Range(0.001, 10));
+    d.Page("TbTippen", "Tippen")
+        .Add(Signal("IpTipVor", 15, "Tippen vorwärts"))
+        .Add(Signal("IpTipZur", 16, "Tippen Rückwärts"))
+        .Add(Check("cbTipSpeedSPS", "Geschwindigkeit aus SPS",
+                   Bind(&TAntriebSewIPos::FTipSpeedVonSPS, &TAntriebSewIPos::SetTipSpeedVonSps)))
+        .Add(Com<TAntriebSewIPos>("CpTipSpeed", "Geschwindigkeit", u.Speed,
+                                  Bind(&TAntriebSewIPos::FTipSpeed_SI, &TAntriebSewIPos::SetTipSpeed_SI))
+                 .Range(0.001, 10)
+                 .EnabledIf({"cbTipSpeedSPS"},
+                            [](const TFormState& f) { return !f.Control<ChickBoxModel>("cbTipSpeedSPS").Checked(); }));
+    d.Page("TbPositionierung", "Positionierung")
+        .Add(Signal("IpPosOk", 26, "Position OK"))
+        .Add(Signal("IpSetPoint", 22, "Soll-Position"))
+        .Add(Signal("IpIstPoint", 23, "Ist-Position"))
+        .Add(Com<TAntriebSewIPos>("CpMaxDiff", "Diff für Pos. OK", u.Way,
+                                  Bind(&TAntriebSewIPos::FMaxDiff_SI, &TAntriebSewIPos::SetMaxDiff_SI))
+                 .Range(0.001, 100))
+        .Add(Com<TAntrBase>("CpSkalPos", "Skalierung", wayDigits,
+                            BindFn<TAntrBase>([](const TAntrBase& a) { return a.FPosition.Skal_SI_digit; },
+                                              [](TAntrBase& a, double v) { a.SetPosition_Skal_SI_digit(v); }))
+                 .Range(0.0001, 10))
+        .Add(Radio<TAntrBase, TAmorphType>("FrgPosition", "Format",
+                                           {{"INT", atSWord, {}}, {"DINT", atSDWord, {}}, {"REAL", atSingle, {}}},
+                                           BindFn<TAntrBase>([](const TAntrBase& a) { return a.FPosition.FAmorphType; },
+                                                             [](TAntrBase& a, TAmorphType t) { a.SetPosition_AmorphType(t); })))
+        .Add(Live<TAntrBase>("LpIstPos", "Ist-Position", u.Way, [](const TAntrBase& a) { return a.FPosition.Ist_SI; }))
+        .Add(Live<TAntrBase>("LpSollPos", "Soll-Position", u.Way, [](const TAntrBase& a) { return a.FPosition.Soll_SI; }));
+    d.Page("TbDatenAusDB", "Daten aus DB")
+        .Add(Signal("IpSPS_FU", 4, "SPS -> FU"))
+        .Add(Signal("IpFU_SPS", 5, "FU -> SPS"))
+        .Add(Radio<TAntriebSewIPos, TSewDataMode>("CrgDataMode", "Datenquelle / -senke",
+                                                  {{"Einzeln angeben", sdEinzeln, {}},
+                                                   {"Aus DB (6  Worte , 3 In / 3 Out)", sd6Words, {}},
+                                                   {"Aus DB (12 Worte, 6 In / 6 Out)", sd12Words, {}}},
+                                                  Bind(&TAntriebSewIPos::FDataMode, &TAntriebSewIPos::SetDataMode)))
+        .Add(Button("BGenerieren", "Generieren", Generieren));
+    d.Page("TbAllgemein", "Allgemein");
+    return d;
+}
+
 // ---- drives that follow another element ---------------------------------------------------------
 
 // The elements of the plant that pass the test, by name, after "(leer)".
@@ -639,6 +735,14 @@ const std::map<std::string, TBuild>& TypeForms() {
         {"TAntrServoLin", &ServoLinForm},
         {"TAntrServoGelenk", &ServoGelenkForm},
         {"TAntrGelenk", &GelenkForm},
+        {"TAntriebSewIPos",
+         [](const TFormDecl& b) {
+             return SewForm(b, "TAntriebSewIposForm", DriveUnits(atSinLinMove), usWayDigitSet);
+         }},
+        {"TAntriebSewTurn",
+         [](const TFormDecl& b) {
+             return SewForm(b, "TAntriebSewTurnForm", DriveUnits(atSinTurMove), usPhiDigitSet);
+         }},
         {"TAntrRealLinear", &RealLinearForm},
         {"TAntrHeizLinear", &HeizLinearForm},
         {"TAntrPumpLinear", &PumpLinearForm},

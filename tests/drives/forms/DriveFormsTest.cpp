@@ -19,12 +19,15 @@
 #include "drives/AntrSpeedBit.h"
 #include "drives/AntrSynchron.h"
 #include "drives/AntrTurnBit.h"
+#include "drives/AntriebSewIPos.h"
 #include "drives/forms/AntrForms.h"
 #include "elements/material/ElFBand.h"
 #include "plant/ElGetrieben.h"
 #include "plant/ModulFactory.h"
 #include "plant/UnDo.h"
+#include "core/ScopeGuard.h"
 #include "signals/IntfInfo.h"
+#include "signals/Schnittstelle.h"
 #include "support/Messages.h"
 #include "support/PlantState.h"
 #include "support/SignalState.h"
@@ -439,6 +442,45 @@ TEST_F(DriveFormsTest, TheCrankOffersEveryJointButItsOwnerAndNoneClearsIt) {
     Ctl<ElemChoiceModel>(crank, "ComboGelenk").SetChoiceData(nullptr);
     crank.EdiModulOk();
     EXPECT_EQ(crank.ElGelenk2, nullptr);
+}
+
+// DB 10 of 32 bytes, stored downwards like the CPU's blocks (byte n at start - n).
+class Db10 : public TDbMemory {
+public:
+    std::vector<uint8_t> Bytes = std::vector<uint8_t>(32);
+    uint8_t* GiveDbStart(uint16_t nr, int32_t& err) override {
+        err = 0;
+        return nr == 10 ? Bytes.data() + Bytes.size() - 1 : nullptr;
+    }
+    bool GiveDBlock(uint16_t nr) override { return nr == 10; }
+    int32_t DBLen(uint16_t nr) override { return nr == 10 ? static_cast<int32_t>(Bytes.size()) : -1; }
+};
+
+// "Generieren" lays the signals out in the data block the form names.
+TEST_F(DriveFormsTest, GenerierenPlacesTheBusDrivesSignalsInTheDataBlock) {
+    Db10 db;
+    SetDbMemory(&db);
+    korvex::ScopeExit noDb([] { SetDbMemory(nullptr); });
+    auto& d = dynamic_cast<TAntriebSewIPos&>(DriveOf("TAntriebSewIPos"));
+    TFormModel& f = Open(d);
+    Choose(Ctl<ComRadioGroupModel>(d, "CrgDataMode"), f, "CrgDataMode", sd12Words);
+    Ctl<IntfPanelModel>(d, "IpSPS_FU").SymEditExit("DB10.DBX0.0");
+    Ctl<IntfPanelModel>(d, "IpFU_SPS").SymEditExit("DB10.DBB12");
+    f.Click(*f.IndexOf("BGenerieren"));
+    ASSERT_FALSE(messages.Texts.empty());
+    EXPECT_EQ(messages.Texts.back().rfind("#110718_0722", 0), 0u);
+    auto operand = [](std::string text) {
+        std::erase(text, ' ');
+        return text;
+    };
+    EXPECT_EQ(operand(d.IntfStart->ArguText()), "DB10.DBX0.0");
+    EXPECT_EQ(operand(d.IntfSetPoint->ArguText()), "DB10.DBD2");
+    EXPECT_EQ(operand(d.IntfSollSpeed->ArguText()), "DB10.DBW6");
+    EXPECT_EQ(operand(d.IntfLaeuft->ArguText()), "DB10.DBX13.0");
+    // The form shows the new places, and its OK keeps them.
+    EXPECT_EQ(operand(Ctl<IntfPanelModel>(d, "IpSetPoint").Argu()), "DB10.DBD2");
+    d.EdiModulOk();
+    EXPECT_EQ(operand(d.IntfSetPoint->ArguText()), "DB10.DBD2");
 }
 
 }  // namespace
