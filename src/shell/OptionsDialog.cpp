@@ -7,6 +7,7 @@
 #include "controls/forms/FormModel.h"
 #include "core/RunModes.h"
 #include "core/Settings.h"
+#include "core/SiUnits.h"
 #include "elements/material/ElDynDreh.h"
 #include "plant/AnlageFluids.h"
 #include "plant/AnlageGlob.h"
@@ -84,7 +85,8 @@ constexpr uint8_t kAccuDarOf[8] = {accLastA, accHexA, accIntA, accLongA, accReA,
 // "FUP", "KOP", "AWL".
 constexpr uint8_t kDarOf[3] = {kDarFUP, kDarKOP, kDarAWL};
 
-int32_t MmText(int32_t micrometres) { return micrometres / 1000; }
+// Whole millimetres of a micrometre value, truncated.
+int32_t MmText(int32_t micrometres) { return static_cast<int32_t>(MyToMm(micrometres)); }
 
 }  // namespace
 
@@ -140,9 +142,9 @@ void FillOptionsValues(TOptionsValues& v, const TMainFormCore& core) {
     v.SizeZ_mm = std::to_string(MmText(vg.SpielRaum.kz));
     v.AutoStart = ag.FStartAutomatisch;
     v.TrotzFehlern = ag.FTrotzFehlernStarten;
-    v.PlattformDicke_m = sg.PlattFormDicke / 1e6;
-    v.Nennweite_m = FluidSettings().Nennweite_mm.load() / 1e3;
-    v.InnenEcke_m = vg.EckenNachInnen_my / 1e6;
+    v.PlattformDicke_m = MyToSi(sg.PlattFormDicke);
+    v.Nennweite_m = MmToSi(FluidSettings().Nennweite_mm.load());
+    v.InnenEcke_m = MyToSi(vg.EckenNachInnen_my);
     v.Vernichter = korvex::VernichterSemis.load();
     v.Dyn_XY_Z = l.Dyn_XY_Z;
     v.MaxTic4b = sg.MaxTic4b;
@@ -179,7 +181,7 @@ void FillOptionsValues(TOptionsValues& v, const TMainFormCore& core) {
     v.IniOhneRand = o.IniOhneRand;
     v.TasterOhneRand = o.TasterOhneRand;
     v.DynamiksRotMarkieren = l.DynamiksRotMarkieren;
-    v.HintHidePause_s = o.HintHidePause / 1000.0;
+    v.HintHidePause_s = MsToSi(o.HintHidePause);
     v.BlinkAnzahl = o.BlinkAnzahl;
     v.ZStreckung = o.ZStreckung;
     // Autosave/Backup
@@ -244,11 +246,11 @@ void ApplyOptionsValues(const TOptionsValues& v, TMainFormCore& core) {
     p.CPUfaktor = CpuFaktorFor(v.CpuFaktor, scan);
     l.EchtzeitOptionen = v.EchtZeit ? 1 : 0;
     // 8
-    o.HintHidePause = static_cast<int32_t>(std::lround(v.HintHidePause_s * 1000));
+    o.HintHidePause = static_cast<int32_t>(std::lround(SiToMs(v.HintHidePause_s)));
     o.AutoSaveTime = static_cast<int32_t>(std::lround(v.AutoSaveTime_s));
     o.AutoSaveOhneFrage = v.AutoSaveOhneFrage;
     o.CreateSanBackups = v.CreateSanBackups;
-    core.SetSaveTimerInterval(static_cast<uint32_t>(std::max<int64_t>(1, std::llround(v.AutoSaveTime_s * 1000))));
+    core.SetSaveTimerInterval(static_cast<uint32_t>(std::max<int64_t>(1, std::llround(SiToMs(v.AutoSaveTime_s)))));
     // 9: the folders, taken as typed.
     core.EditFolders().ProjectsDirV50 = v.ProjectsDir;
     core.EditFolders().BibliothekDirV50 = v.BibDir;
@@ -264,12 +266,12 @@ void ApplyOptionsValues(const TOptionsValues& v, TMainFormCore& core) {
     // 11: the grid switch always, the spacing only from a whole number above 0; the
     // extent only when a coordinate changed (a text that is no number keeps its value).
     ag.FUseGrid = v.UseGrid;
-    if (const auto mm = WholeNumber(v.Raster_mm); mm && *mm > 0) SetRaster(Clamp32(*mm * 1000));
+    if (const auto mm = WholeNumber(v.Raster_mm); mm && *mm > 0) SetRaster(Clamp32(std::llround(MmToMy(static_cast<double>(*mm)))));
     TVect extent = vg.SpielRaum;
     const std::string* texts[3] = {&v.SizeX_mm, &v.SizeY_mm, &v.SizeZ_mm};
     int32_t* coords[3] = {&extent.kx, &extent.ky, &extent.kz};
     for (int i = 0; i < 3; ++i)
-        if (const auto mm = WholeNumber(*texts[i]); mm && texts[i]->size() <= 9) *coords[i] = Clamp32(*mm * 1000);
+        if (const auto mm = WholeNumber(*texts[i]); mm && texts[i]->size() <= 9) *coords[i] = Clamp32(std::llround(MmToMy(static_cast<double>(*mm))));
     if (!(extent == vg.SpielRaum)) {
         SetSpielRaum(extent);
         if (TAnlageVisu* visu = AnlageVisu()) visu->SpielRaumChanged();
@@ -290,10 +292,10 @@ void ApplyOptionsValues(const TOptionsValues& v, TMainFormCore& core) {
     if (const auto w = WholeNumber(v.HauptWidth)) o.HauptWidth = Clamp32(*w);
     if (const auto h = WholeNumber(v.HauptHeight)) o.HauptHeight = Clamp32(*h);
     // 15
-    FluidSettings().Nennweite_mm = std::max<int32_t>(1, static_cast<int32_t>(std::lround(v.Nennweite_m * 1000)));
+    FluidSettings().Nennweite_mm = std::max<int32_t>(1, static_cast<int32_t>(std::lround(SiToMm(v.Nennweite_m))));
     FluidSettings().FluidPrecision = v.FluidPrecision;
-    l.PlattFormDicke = static_cast<int32_t>(std::lround(v.PlattformDicke_m * 1e6));
-    l.EckenNachInnen = static_cast<int32_t>(std::lround(v.InnenEcke_m * 1e6));
+    l.PlattFormDicke = static_cast<int32_t>(std::lround(SiToMy(v.PlattformDicke_m)));
+    l.EckenNachInnen = static_cast<int32_t>(std::lround(SiToMy(v.InnenEcke_m)));
     l.Dyn_XY_Z = std::max(0, v.Dyn_XY_Z);
     l.MaxTic4b = std::clamp(v.MaxTic4b, 0, 6);
     l.VernichterSemis = v.Vernichter;

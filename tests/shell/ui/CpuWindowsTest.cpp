@@ -32,16 +32,10 @@ using shell_test::WhenModal;
 
 namespace {
 
-class CpuWindows : public shell_test::ShellFixture {
+class CpuWindows : public shell_test::MainFormFixture {
 protected:
     void SetUp() override {
-        shell_test::TestApplication();
-        ShellFixture::SetUp();
-        Form = std::make_unique<TFormHaupt>(std::vector<std::string>{});
-        Form->Core().Install();
-        InstallQtMainLoop();
-        Form->show();
-        Form->Core().FirstActivate({"-n", MakeProject("Cpu").string()});
+        MainFormFixture::SetUp();
         InstallCpuWindows(*Form);
     }
     void TearDown() override {
@@ -51,9 +45,7 @@ protected:
             Cpu.join();
         }
         UninstallCpuWindows();
-        Form.reset();
-        UninstallQtMainLoop();
-        ShellFixture::TearDown();
+        MainFormFixture::TearDown();
     }
     // OB1 calls FB 2 (instance DB 9) in network 1, with a breakpoint on the call.
     void Program() {
@@ -80,7 +72,6 @@ protected:
     }
     static QStringList Lines(const QPlainTextEdit* memo) { return memo->toPlainText().split(QLatin1Char('\n')); }
 
-    std::unique_ptr<TFormHaupt> Form;
     std::thread Cpu;
     std::atomic<bool> Done{false};
     uint8_t Out = 0;

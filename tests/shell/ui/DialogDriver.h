@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "QtShellFixture.h"
 #include "controls/forms/ui/DialogForm.h"
 
 namespace shell_test {
@@ -33,5 +34,25 @@ inline void Type(TDialogForm& f, const char* name, const QString& text) {
     edit->selectAll();
     QTest::keyClicks(edit, text);
 }
+
+// The main window on a new project of the test's own, its core serving the queue.
+class MainFormFixture : public ShellFixture {
+protected:
+    void SetUp() override {
+        TestApplication();
+        ShellFixture::SetUp();
+        Form = std::make_unique<korvex::shell::ui::TFormHaupt>(std::vector<std::string>{});
+        Form->Core().Install();
+        korvex::shell::ui::InstallQtMainLoop();
+        Form->show();
+        Form->Core().FirstActivate({"-n", MakeProject("Dialogs").string()});
+    }
+    void TearDown() override {
+        Form.reset();
+        korvex::shell::ui::UninstallQtMainLoop();
+        ShellFixture::TearDown();
+    }
+    std::unique_ptr<korvex::shell::ui::TFormHaupt> Form;
+};
 
 }  // namespace shell_test

@@ -17,29 +17,20 @@ using shell_test::WhenModal;
 
 namespace {
 
-class OptionsForm : public shell_test::ShellFixture {
+class OptionsForm : public shell_test::MainFormFixture {
 protected:
     void SetUp() override {
-        shell_test::TestApplication();
-        ShellFixture::SetUp();
-        Form = std::make_unique<TFormHaupt>(std::vector<std::string>{});
-        Form->Core().Install();
-        InstallQtMainLoop();
-        Form->show();
-        Form->Core().FirstActivate({"-n", MakeProject("Opt").string()});
+        MainFormFixture::SetUp();
         InstallOptionsForm(*Form);
     }
     void TearDown() override {
         UninstallOptionsForm();
-        Form.reset();
-        UninstallQtMainLoop();
-        ShellFixture::TearDown();
+        MainFormFixture::TearDown();
     }
     static void Click(TDialogForm& f, const char* group, const QString& caption) {
         for (QRadioButton* b : f.ControlWidget(group)->findChildren<QRadioButton*>())
             if (b->text() == caption) b->click();
     }
-    std::unique_ptr<TFormHaupt> Form;
 };
 
 TEST_F(OptionsForm, TheMenuOpensTheStoredPageAndCancelKeepsTheHelpLanguage) {
