@@ -16,6 +16,8 @@
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
 #include "plant/ElemList.h"
+#include "plant/PlantLists.h"
+#include "views/ElBildLayout.h"
 #include "views/AnlageVisu.h"
 #include "views/ElBild.h"
 #include "views/ElBildxD.h"
@@ -304,6 +306,66 @@ void TGraf2DForm::CheckAttraktor() {
         if (b) b->SetToRedraw();
     const TVect m = el.GetMidPos();
     CenterOn_mm({m.kx / 1000, m.ky / 1000, m.kz / 1000});
+}
+
+namespace {
+
+// The plant's elements and products that the window's recording applies to.
+template <class F>
+void ForPlant(bool statik, bool products, F f) {
+    std::vector<TEl*> els;
+    if (statik)
+        for (TEl* el : PlantLists().StatikListe) els.push_back(el);
+    if (products)
+        for (TEl* el : PlantLists().NormDynListe) els.push_back(el);
+    for (TEl* el : els)
+        if (el && !el->FModulIsUnTot) f(*el);
+}
+
+uint16_t WithBit(const TEl& el, int32_t n, bool on) {
+    const auto bit = static_cast<uint16_t>(1u << n);
+    return static_cast<uint16_t>(on ? (el.FVisFilter | bit) : (el.FVisFilter & ~bit));
+}
+
+}  // namespace
+
+void TGraf2DForm::AlleHinzufuegen(bool add) {
+    if (FGrafNum_0 < 0 || FGrafNum_0 >= GrafCount) return;
+    ForPlant(true, true, [&](TEl& el) { el.SetVisGrafFilter(WithBit(el, FGrafNum_0, add)); });
+    GrafikReRegisterBilder();
+}
+
+void TGraf2DForm::KategorieJetzt(TElemCategory category, bool product, int32_t choice) {
+    if (choice == 1 || FGrafNum_0 < 0 || FGrafNum_0 >= GrafCount) return;
+    ForPlant(!product, product, [&](TEl& el) {
+        if (product || el.EdiElemCategory() == category) el.SetVisGrafFilter(WithBit(el, FGrafNum_0, choice == 0));
+    });
+    GrafikReRegisterBilder();
+}
+
+void TGraf2DForm::BlendeUnsichtBareAus() {
+    TAnlageVisu* visu = AnlageVisu();
+    if (!visu) return;
+    // Collected first: hiding frees the pictures.
+    std::vector<TEl*> hide;
+    for (const auto& b : FBilder)
+        if (b->FMutterEl && (!b->Image || !korvex::views::SichtbarAufCanvas(b->Image->Bounds(), FClientWidth, FClientHeight)))
+            hide.push_back(b->FMutterEl);
+    for (TEl* el : hide) visu->VisAusblenden(*el, *this);
+}
+
+void TGraf2DForm::NurHierSichtbare() {
+    TAnlageVisu* visu = AnlageVisu();
+    if (!visu || FGrafNum_0 < 0 || FGrafNum_0 >= GrafCount) return;
+    std::vector<TEl*> shown;
+    for (const auto& b : FBilder)
+        if (b->FMutterEl && b->FMutterEl->IsStatik() && b->Image &&
+            korvex::views::SichtbarAufCanvas(b->Image->Bounds(), FClientWidth, FClientHeight))
+            shown.push_back(b->FMutterEl);
+    for (TEl* el : shown) {
+        el->SetVisGrafFilterRun(static_cast<uint16_t>(1u << FGrafNum_0));
+        visu->VisuReRegisterElemBilder(el);
+    }
 }
 
 void TGraf2DForm::FixUnFixScrollBars(bool VerValue, bool HorValue) {
@@ -595,6 +657,7 @@ void TGraf2DForm::ReadGrafXdIni() {
     VertScrollPosSetzen(readInt("VScrollPos", 0));
     FreezeDim = readBool("FreezeDim", false);
     FAttraktorEnabled = readBool("Attraktor", false);
+    RefreshRate_ms = std::max(readInt("RefreshRate_ms", 0), 0);
     SetBackColor(ini ? ini->ReadColor(sec, "Color", 16777215) : 16777215);
     if (HorzFix || VertFix) {
         FreezeDim = true;

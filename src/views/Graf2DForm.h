@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/VectU.h"
+#include "plant/ElTypes.h"
 #include "views/ElImage.h"
 #include "views/GrafxDForm.h"
 
@@ -89,6 +90,21 @@ public:
     // At each refresh: when the attractor moved in the window's plane, a following window
     // centres on its middle; the plane's flag is cleared either way.
     void CheckAttraktor();
+
+    // ---- the properties dialog's immediate actions ----
+    // The window's background at once.
+    void SetBackColorNow(int32_t color) { SetBackColor(color); }
+    // Every element and product shows in this window (`add`) or leaves it (undoable).
+    void AlleHinzufuegen(bool add);
+    // Elements of one category (products: `product`) join the window (`choice` 0, "Immer")
+    // or leave it (2, "Nie"); "Wenn offen" (1) changes nothing.
+    void KategorieJetzt(TElemCategory category, bool product, int32_t choice);
+    // The elements whose pictures are not on the window's canvas leave this window.
+    void BlendeUnsichtBareAus();
+    // The elements whose pictures are on the canvas show in this window only (not undoable).
+    void NurHierSichtbare();
+    // The number of the window's pictures.
+    std::size_t BildCount() const { return GrafikBildList().size(); }
 
     // ---- view plane ----
     void InitBlickDirect(int32_t Value);

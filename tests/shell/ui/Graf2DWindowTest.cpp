@@ -25,6 +25,8 @@
 #include <QTabBar>
 #include <QtTest/QTest>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include "QtShellFixture.h"
 #include "controls/ui/ScreenFit.h"
@@ -718,6 +720,50 @@ TEST_F(Graf2DWindow, PrintingPutsTheWindowOnOnePageOfAJobNamedAfterThePlant) {
         }
     EXPECT_GT(penPixels, 20) << shot.width() << " x " << shot.height() << " " << QColor(pen).name().toStdString();
     if (const char* keep = std::getenv("KORVEX_KEEP_PRINT")) shot.save(QString::fromLatin1(keep));
+}
+
+// The dialog's recording rows and its buttons that act at once: "Abbrechen" keeps what
+// they did.
+TEST_F(Graf2DWindow, PropertiesDialogRecordingRowsAndImmediateButtons) {
+    TEl* innen = Place("Innen", {100000, 100000, 0}, {20000, 20000, 10000});
+    TEl* aussen = Place("Aussen", {490000, 490000, 0}, {5000, 5000, 5000});
+    Form().SetZoom_my_pxl(1000, true);
+    Form().HorzScrollPosSetzen(0);
+    Form().VertScrollPosSetzen(300);  // the top 300 mm are above the window
+    Redraw();
+    ASSERT_NE(Form().BildMitMutterElSchonDa(aussen), nullptr);
+    using korvex::views::ui::TGrafPropForm;
+    const uint16_t bit = 1u << Form().GrafNum();
+    {
+        TGrafPropForm dlg;
+        dlg.SetData(Form());
+        // The default code takes up every kind always.
+        for (int r = 0; r < TGrafPropForm::kRows; ++r) EXPECT_EQ(dlg.RowChoice(r), 0) << r;
+        dlg.BAlleEntfernen->click();
+        dlg.reject();
+    }
+    EXPECT_EQ(innen->FVisFilter & bit, 0) << "Abbrechen keeps them removed";
+    Redraw();
+    EXPECT_EQ(Form().BildMitMutterElSchonDa(innen), nullptr);
+    {
+        TGrafPropForm dlg;
+        dlg.SetData(Form());
+        // "Jetzt" of "Sonstige" with "Immer": the plain elements are back.
+        dlg.Rows[4].Jetzt->click();
+        EXPECT_NE(innen->FVisFilter & bit, 0);
+        Redraw();
+        EXPECT_NE(Form().BildMitMutterElSchonDa(innen), nullptr);
+        // Only what the window does not show leaves it.
+        dlg.BFadeOutAllNotVisible->click();
+        EXPECT_EQ(aussen->FVisFilter & bit, 0);
+        EXPECT_NE(innen->FVisFilter & bit, 0);
+        // "Nie" for the sensors, with OK.
+        dlg.Rows[2].Choice[2]->setChecked(true);
+        dlg.GetData();
+    }
+    const uint32_t code = Visu->Aufnahmen[static_cast<std::size_t>(Form().GrafNum())];
+    EXPECT_EQ(code & 0x700u, 0x400u) << "sensors: never";
+    EXPECT_EQ(code & 0x70000u, 0x10000u) << "the others stay always";
 }
 
 }  // namespace
