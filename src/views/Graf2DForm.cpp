@@ -647,6 +647,8 @@ void TGraf2DForm::ReadGrafXdIni() {
     FWidth = readInt("width", 600);
     FHeight = readInt("height", 400);
     SetWindowBounds(FLeft, FTop, FWidth, FHeight);
+    FWState = std::clamp(readInt("WState", 0), 0, 2);
+    SetWindowState(FWState);
     UserGrafName = readBool("UserName", false);
     InitBlickDirect(readInt("Dimension", 1));
     FZoom_my_pxl = std::clamp(readInt("Zoom", VisuGlobals().DefaultZoom_my_pxl), 1, MaxZoom_my_pxl);
@@ -673,6 +675,7 @@ void TGraf2DForm::SaveGrafXdIni(bool ASaveToOpen) {
     ini->WriteInteger(sec, "Top", FTop);
     ini->WriteInteger(sec, "width", FWidth);
     ini->WriteInteger(sec, "height", FHeight);
+    ini->WriteInteger(sec, "WState", FWState);
     ini->WriteInteger(sec, "Dimension", FBlickDirect);
     ini->WriteBool(sec, "FreezeDim", FreezeDim);
     ini->WriteInteger(sec, "GrafNum", FGrafNum_0);

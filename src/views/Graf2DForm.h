@@ -178,6 +178,9 @@ public:
     int32_t RefreshRate_ms = 0;
     bool FDoNotGrafikDrawGesamt = false;
     int32_t FLeft = 0, FTop = 0, FWidth = 600, FHeight = 400;
+    // The frame's state as the section keeps it: 0 normal, 1 minimised, 2 maximised; the
+    // bounds above are the normal ones.
+    int32_t FWState = 0;
     int32_t FColor = 16777215;
     TScrollBarState HorzBar, VertBar;
 
@@ -187,6 +190,7 @@ protected:
     virtual void ScrollBarsChanged() {}
     virtual void SetCaption(const std::string& /*caption*/) {}
     virtual void SetWindowBounds(int32_t /*left*/, int32_t /*top*/, int32_t /*width*/, int32_t /*height*/) {}
+    virtual void SetWindowState(int32_t /*state*/) {}
     // The client size the window should get (FensterAnpassen); a maximised one turns normal.
     virtual void SetClientSizeOfWindow(int32_t w, int32_t h) { SetClientSize(w, h); }
     virtual void BringToFront() {}

@@ -31,6 +31,7 @@
 #include "QtShellFixture.h"
 #include "controls/ui/ScreenFit.h"
 #include "core/ScopeGuard.h"
+#include "core/Settings.h"
 #include "core/platform/MainFormMessages.h"
 #include "plant/ElGetrieben.h"
 #include "plant/AnlageGlob.h"
@@ -764,6 +765,29 @@ TEST_F(Graf2DWindow, PropertiesDialogRecordingRowsAndImmediateButtons) {
     const uint32_t code = Visu->Aufnahmen[static_cast<std::size_t>(Form().GrafNum())];
     EXPECT_EQ(code & 0x700u, 0x400u) << "sensors: never";
     EXPECT_EQ(code & 0x70000u, 0x10000u) << "the others stay always";
+}
+
+// A window saved maximised reopens maximised, at its zoom and scroll positions.
+TEST_F(Graf2DWindow, AWindowSavedMaximisedReopensMaximisedWithItsView) {
+    std::filesystem::create_directories(Projects() / "Fenster");
+    korvex::OpenZqIniFile(Projects() / "Fenster");
+    korvex::ScopeExit closeIni([] { korvex::CloseZqIniFile(); });
+    Win->showMaximized();
+    Form().SetZoom_my_pxl(100, true);  // 5000 x 5000 pixels of white area
+    Form().HorzScrollPosSetzen(700);
+    Form().VertScrollPosSetzen(900);
+    Form().SaveGrafXdIni(true);
+    delete Win;
+    Win = ShowWin(0);
+    ASSERT_NE(Win, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(Win->isMaximized());
+    EXPECT_EQ(Form().Zoom(), 100);
+    EXPECT_EQ(Form().FHorzScrollPos, 700);
+    EXPECT_EQ(Form().FVertScrollPos, 900);
+    // Back to normal it takes the bounds it had before it was maximised.
+    Win->showNormal();
+    EXPECT_EQ(Win->size(), QSize(640, 660));
 }
 
 }  // namespace
