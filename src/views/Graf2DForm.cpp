@@ -17,6 +17,7 @@
 #include "plant/El.h"
 #include "plant/ElemList.h"
 #include "plant/PlantLists.h"
+#include "plant/SimGlobals.h"
 #include "views/ElBildLayout.h"
 #include "views/AnlageVisu.h"
 #include "views/ElBild.h"
@@ -492,6 +493,12 @@ uint64_t TGraf2DForm::PaintValue(korvex::views::TElBild& b, korvex::TPxlRect& ex
             }
             Unite(extent, r);
         });
+        if (b.Arrow) {
+            const korvex::TPxlRect& r = b.ArrowBounds;
+            c.Add(uint64_t(static_cast<uint32_t>(r.Left)) | uint64_t(static_cast<uint32_t>(r.Top)) << 32);
+            c.Add(uint64_t(b.Arrow->Orientation()) << 32 | b.Arrow->Color());
+            Unite(extent, r);
+        }
     }
     if (b.Frame && b.Frame->Visible() && b.VisibleOnCanvas() && b.Image) {
         for (const TVec2& h : b.Frame->Draw(b.Image->Bounds(), b.View())) {
@@ -529,6 +536,7 @@ void TGraf2DForm::LayoutAll(bool force) {
     for (auto& b : FBilder) {
         if (force) b->FForce = true;
         b->Draw();
+        b->DrawHotspot();
     }
 }
 
@@ -536,6 +544,11 @@ korvex::views::TElBild* TGraf2DForm::BildAt(int32_t x, int32_t y, korvex::views:
     for (auto it = FBilder.rbegin(); it != FBilder.rend(); ++it) {
         korvex::views::TElBild& b = **it;
         if (!b.VisibleOnCanvas() || !b.FImageVisible || !b.FMutterEl || b.FMutterEl->FModulIsUnTot) continue;
+        // The arrow stands in front of its picture's image.
+        if (b.Image && b.ArrowTakes(x, y, SimGlobals().Status() == TSimulationStatus::Run)) {
+            if (image) *image = b.Image.get();
+            return &b;
+        }
         if (korvex::views::TElImage* img = b.ImageAt(x, y)) {
             if (image) *image = img;
             return &b;

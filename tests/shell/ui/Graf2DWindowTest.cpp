@@ -40,6 +40,7 @@
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
 #include "plant/UnDo.h"
+#include "elements/signal/ElLichtS.h"
 #include "elements/signal/ElRegler2.h"
 #include "elements/signal/ElTaster.h"
 #include "shell/AnlageEdit.h"
@@ -788,6 +789,64 @@ TEST_F(Graf2DWindow, AWindowSavedMaximisedReopensMaximisedWithItsView) {
     // Back to normal it takes the bounds it had before it was maximised.
     Win->showNormal();
     EXPECT_EQ(Win->size(), QSize(640, 660));
+}
+
+// Pumps, valves and barriers show their direction arrow at the hot spot, turned along the
+// line; while the plant runs a pump's arrow lets clicks through, a butterfly's takes them.
+TEST_F(Graf2DWindow, DirectedElementsShowTheirArrowAtTheHotSpotAlongTheLine) {
+    struct Case {
+        const char* type;
+        TVect end;  // relative to the start at the element's position
+        TArrowOrientation ori;
+        int32_t size;
+        bool butterfly;
+        bool takesWhileRunning;
+    };
+    const Case cases[] = {
+        {"TElPumpe", {100000, 0, 0}, aoRight, 11, false, false},
+        {"TElVentil", {0, 100000, 0}, aoUp, 11, false, false},
+        {"TElLichtS", {-100000, -100000, 0}, aoLeftDown, 5 + 4, true, true},
+    };
+    int32_t y = 100000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        TEl* el = korvex::CreateElementByName(c.type);
+        ASSERT_NE(el, nullptr);
+        el->FAbsPos = {250000, y, 0};
+        el->StartPoint = {};
+        el->EndPoint = c.end;
+        if (c.butterfly) {
+            auto* barrier = dynamic_cast<TElLichtS*>(el);
+            ASSERT_NE(barrier, nullptr);
+            barrier->FButterflyOn = true;
+        }
+        y += 120000;
+        Redraw();
+        const TElBild* b = Form().BildMitMutterElSchonDa(el);
+        ASSERT_NE(b, nullptr);
+        ASSERT_NE(b->Arrow, nullptr);
+        EXPECT_EQ(b->Arrow->Orientation(), c.ori);
+        EXPECT_EQ(b->ArrowBounds.Width(), c.size);
+        // Centred on the hot spot: the element's position.
+        const int32_t cx = static_cast<int32_t>(Form().PlantToPixelX(el->FAbsPos.kx));
+        const int32_t cy = static_cast<int32_t>(Form().PlantToPixelY(el->FAbsPos.ky));
+        EXPECT_EQ(b->ArrowBounds.Left, cx - (c.size + 1) / 2);
+        EXPECT_EQ(b->ArrowBounds.Top, cy - (c.size + 1) / 2);
+        EXPECT_TRUE(b->ArrowTakes(cx, cy, false)) << "a stopped plant: the arrow is the element";
+        EXPECT_EQ(b->ArrowTakes(cx, cy, true), c.takesWhileRunning);
+    }
+    // The window paints them: a pump's arrow shows in its colour at its place.
+    const QImage shot = Form().grab().toImage();
+    const TElBild* pump = nullptr;
+    for (const auto& b : Form().Bilder())
+        if (b->BildClass == "TElPumpeBild") pump = b.get();
+    ASSERT_NE(pump, nullptr);
+    const QColor want = korvex::ToQColor(pump->Arrow->Color());
+    int32_t coloured = 0;
+    for (int32_t py = pump->ArrowBounds.Top; py < pump->ArrowBounds.Bottom; ++py)
+        for (int32_t px = pump->ArrowBounds.Left; px < pump->ArrowBounds.Right; ++px)
+            coloured += shot.pixelColor(px, py) == want;
+    EXPECT_GT(coloured, 5);
 }
 
 }  // namespace
