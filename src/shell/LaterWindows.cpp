@@ -29,6 +29,7 @@ const std::vector<TLaterWindow>& LaterWindows() {
         {"CpuEigenschaften", 52, "CPU properties dialog"},
         {"BausteineImAS", 52, "blocks in the CPU memory"},
         {"CpuView", 52, "CPU debugger window (3234)"},
+        {"CpuDump", 52, "CPU dump window"},
         {"BlockOpen", 67, "open-block dialog (3295); the block editors bring a file chooser until then"},
         {"BlockDialogs", 67, "new-block dialog"},
         {"BlockPrint", 67, "printing of chosen blocks"},

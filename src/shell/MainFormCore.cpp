@@ -25,6 +25,7 @@
 #include "plant/UnDo.h"
 #include "shell/AnlageEdit.h"
 #include "shell/EditLines.h"
+#include "shell/EditorCommands.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "plc/blocks/S7Bau.h"
@@ -119,6 +120,7 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
     }
     FillHandlers();
     InstallMessageHandlers(*this);
+    InstallEditorCommands(*this);
     InstallCoreMenuActions(*this);
     MakeTimers();
     // Pictures changed by any thread (elements made or removed, a blinker's tick) are drawn
@@ -464,6 +466,14 @@ void TMainFormCore::ReadGlobalIni() {
             static_cast<uint32_t>(std::max(1, FOptions.AutoSaveTime)) * 1000u, [this] { ShowSaveWarnung(); });
         if (FInstalled) FTimerSave->SetEnabled(true);
     }
+    ApplyGlobalOptions();
+    if (TZqIniFile* ini = ZqIniFile()) {
+        FMainWindowIni.Read(*ini, FView.MainWindowDefaults());
+        FView.ApplyMainWindowIni(FMainWindowIni);
+    }
+}
+
+void TMainFormCore::ApplyGlobalOptions() {
     if (TAnlageEdit* edit = AnlageEdit()) {
         edit->LibraryFolder = FFolders.BibliothekDirV50;
         edit->CreateSanBackups = FOptions.CreateSanBackups;
@@ -476,10 +486,23 @@ void TMainFormCore::ReadGlobalIni() {
     VisuGlobals().LichtOhneBlock = FOptions.LichtOhneBlock;
     VisuGlobals().TasterOhneRand = FOptions.TasterOhneRand;
     SetBezugspunktLinien(FOptions.OriginKreuz);
-    if (TZqIniFile* ini = ZqIniFile()) {
-        FMainWindowIni.Read(*ini, FView.MainWindowDefaults());
-        FView.ApplyMainWindowIni(FMainWindowIni);
-    }
+}
+
+void TMainFormCore::SetSaveTimerInterval(uint32_t ms) {
+    FTimerSave = platform::CreateMainThreadTimer(std::max(1u, ms), [this] { ShowSaveWarnung(); });
+    if (FInstalled) FTimerSave->SetEnabled(true);
+}
+
+TMainWindowIni TMainFormCore::CurrentMainWindowIni() {
+    if (auto current = FView.CurrentMainWindowIni()) FMainWindowIni = *current;
+    return FMainWindowIni;
+}
+
+void TMainFormCore::SetToolbarChoice(uint32_t choice, bool shown) {
+    FMainWindowIni.Toolbars = choice;
+    FMainWindowIni.ShowToolbar = shown;
+    FView.SetToolbarChoice(choice);
+    FView.SetToolbarVisible(shown);
 }
 
 void TMainFormCore::ReadLocalIni() {

@@ -65,6 +65,8 @@ public:
     virtual std::optional<std::string> AskProjectFolder(const std::string& /*startFolder*/) { return std::nullopt; }
     // The title shows the project: its folder's name, or that it is new (empty).
     virtual void ShowProjectName(const std::string& /*folder*/) {}
+    // The user's tool-bar choice changed (the options dialog): the bars follow it.
+    virtual void SetToolbarChoice(uint32_t /*choice*/) {}
 };
 
 class TMainFormCore : public IProjektShell {
@@ -85,6 +87,17 @@ public:
     const TMainFormOptions& Options() const { return FOptions; }
     const TMainWindowRegistry& Folders() const { return FFolders; }
     const TProjectLocalSettings& LocalSettings() const { return FLocal; }
+    // The options dialog changes them; ApplyGlobalOptions puts the program-wide ones into
+    // the model, SetSaveTimerInterval restarts the auto-save warning's timer.
+    TMainFormOptions& EditOptions() { return FOptions; }
+    TProjectLocalSettings& EditLocalSettings() { return FLocal; }
+    TMainWindowRegistry& EditFolders() { return FFolders; }
+    void ApplyGlobalOptions();
+    void SetSaveTimerInterval(uint32_t ms);
+    // The section "MainWindow" of the project as it is now (the window's tool bars), and
+    // a new tool-bar choice and visibility of the bar dock.
+    TMainWindowIni CurrentMainWindowIni();
+    void SetToolbarChoice(uint32_t choice, bool shown);
     const std::filesystem::path& ProgramFolder() const { return FProgramFolder; }
     bool NoIni() const { return FNoIni; }
 
