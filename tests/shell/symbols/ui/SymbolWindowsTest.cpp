@@ -22,6 +22,8 @@
 
 #include "QtShellFixture.h"
 #include "app/sample/ConveyorSample.h"
+#include "core/Settings.h"
+#include "core/platform/IniFile.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MainFormSenders.h"
 #include "plc/blocks/S7DL.h"
@@ -126,6 +128,32 @@ TEST_F(SymbolWindow, OpensFromItsMenuAndShowsTheOperandsOfJumps) {
     f.ShowSym(ifb);
     EXPECT_EQ(f.Grid().CurrentRow(), fbRow);
     EXPECT_EQ(Rows().RowCount(), before + 2);
+}
+
+TEST_F(SymbolWindow, ReopensWithTheProjectOnlyWhenLeftOpen) {
+    TZqIniFile* ini = korvex::ZqIniFile();
+    ASSERT_NE(ini, nullptr);
+    Open();
+    // The project's settings written with the window open: it reopens from its section.
+    Form->SaveMdiChildren();
+    std::string section;
+    for (const std::string& s : ini->ReadSections())
+        if (s.rfind("002_", 0) == 0) section = s;
+    ASSERT_FALSE(section.empty());
+    EXPECT_TRUE(ini->ReadBool(section, "ToOpen", false));
+    korvex::shell::symbols::ui::CloseSymTableForm();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(TSymTableForm::Instance(), nullptr);
+    // Closed by hand: its section says so, and the project does not reopen it.
+    for (const std::string& s : ini->ReadSections())
+        if (s.rfind("002_", 0) == 0) {
+            EXPECT_FALSE(ini->ReadBool(s, "ToOpen", true)) << s;
+            Form->ReopenWindow(2, s);
+        }
+    EXPECT_EQ(TSymTableForm::Instance(), nullptr);
+    ini->WriteBool(section, "ToOpen", true);
+    Form->ReopenWindow(2, section);
+    EXPECT_NE(TSymTableForm::Instance(), nullptr);
 }
 
 TEST_F(SymbolWindow, EnterDeleteAndTheLineClipboardActAsTheKeyTableSays) {
