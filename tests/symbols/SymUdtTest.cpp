@@ -89,6 +89,38 @@ TEST_F(Udt, SegmentsSplitAtGapsWiderThanTheMinimum) {
     EXPECT_EQ(word.Count(), 2u) << "the segments before it stay";
 }
 
+TEST_F(Udt, OneUdtOverAllSegmentsPlacesEachSegmentsLines) {
+    Add("a", "E 0.0");
+    Add("c", "EB 1");
+    Add("d", "ED 8", "", "DWORD");
+    TSymDataSet& d = Table().DataSet();
+    TSymUdtSegmentList segs;
+    segs.AddSymUdtSegment(mbEing, 0, 1);
+    segs.AddSymUdtSegment(mbEing, 8, 11);
+    TSymMakeUdtData data;
+    data.ROptSet = Inputs();
+    data.RRecAlignment = alByte;
+    TS7List udt;
+    udt.AddNewLine("alt", StatDekla, "INT");
+    FillUdtFromSymSegments(udt, d, data, segs);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < udt.Count(); ++i) names.push_back(udt.GetLine(i)->FDeklaName);
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "X0_1", "X0_2", "X0_3", "X0_4", "X0_5", "X0_6", "X0_7", "c", "d"}))
+        << "the old line is gone; the bits of byte 0 filled";
+    EXPECT_EQ(segs.GetSymUdtSegment(0).DbStartIdx, 0);
+    EXPECT_EQ(segs.GetSymUdtSegment(1).DbStartIdx, 9);
+    EXPECT_EQ(segs.GetSymUdtSegment(1).DbStartByte, 2) << "the second segment follows the first's two bytes";
+
+    // A symbol that lies in two segments gets a second name.
+    TSymUdtSegmentList twice;
+    twice.AddSymUdtSegment(mbEing, 8, 11);
+    twice.AddSymUdtSegment(mbEing, 8, 11);
+    FillUdtFromSymSegments(udt, d, data, twice);
+    ASSERT_EQ(udt.Count(), 2u);
+    EXPECT_EQ(udt.GetLine(0)->FDeklaName, "d");
+    EXPECT_EQ(udt.GetLine(1)->FDeklaName, "d_1");
+}
+
 TEST_F(Udt, ElementaryLinesOfAUdtBecomeSymbols) {
     TS7List udt;
     udt.AddNewLine("Ein", StatDekla, "BOOL")->FKommentar = "Taster";
