@@ -24,6 +24,15 @@ int32_t NumberOr(const std::string& text, int32_t fallback) {
     return ec == std::errc() && p == t.data() + t.size() && !t.empty() ? n : fallback;
 }
 
+}  // namespace
+
+bool& SymUdtWordAddressing() {
+    static bool on = false;
+    return on;
+}
+
+namespace {
+
 int32_t TypBytes(TParaTypI t) {
     if (t == BoolTyp) return 1;
     const int32_t n = ParaTypIByteSize(t);
@@ -41,7 +50,7 @@ public:
             if (rb == i) {
                 Bit();
             } else if (rb == i + 1) {
-                if (b > 0) Bit();
+                if (b > 0 || FWordMode) Bit();
                 else Byte();
             } else {
                 if (b > 0) {
@@ -57,7 +66,7 @@ public:
     }
     void CompleteWord(bool dwordAligned) {
         while (i % 2 != 0 || b > 0) {
-            if (b > 0) Bit();
+            if (b > 0 || FWordMode) Bit();
             else Byte();
         }
         if (dwordAligned && i % 4 != 0) Word();
@@ -92,13 +101,22 @@ private:
             b = 0;
         }
     }
+    // The absolute byte; in word addressing words and bits count in words.
     std::string Nr() const { return std::to_string(FBase + i); }
-    void Bit() { Add(i, b, BoolTyp, "X" + Nr() + "_" + std::to_string(b), {}); }
-    void Byte() { Add(i, 0, ByteTyp, (FSegmentNames ? "UnusedDummyByte" : "B") + Nr(), {}); }
-    void Word() { Add(i, 0, WordTyp, (FSegmentNames ? "UnusedDummyWord" : "W") + Nr(), {}); }
-    void DWord() { Add(i, 0, DWordTyp, (FSegmentNames ? "UnusedDummyDWord" : "D") + Nr(), {}); }
+    std::string WordNr() const { return std::to_string(FWordMode ? (FBase + i) / 2 : FBase + i); }
+    void Bit() {
+        const int32_t bit = FWordMode && (FBase + i) % 2 != 0 ? b + 8 : b;
+        Add(i, b, BoolTyp, "X" + WordNr() + "_" + std::to_string(bit), {});
+    }
+    void Byte() {
+        const char* name = FSegmentNames ? (FWordMode ? "UsedByte" : "UnusedDummyByte") : "B";
+        Add(i, 0, ByteTyp, name + Nr(), {});
+    }
+    void Word() { Add(i, 0, WordTyp, (FSegmentNames ? "UnusedDummyWord" : "W") + WordNr(), {}); }
+    void DWord() { Add(i, 0, DWordTyp, (FSegmentNames ? "UnusedDummyDWord" : "D") + WordNr(), {}); }
 
     bool FSegmentNames;
+    bool FWordMode = SymUdtWordAddressing();
     int32_t FBase;
     int32_t i = 0;
     int32_t b = 0;

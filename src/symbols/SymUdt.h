@@ -71,6 +71,10 @@ private:
     std::vector<TSymUdtSegment> FItems;
 };
 
+// Word addressing (the operand display in words): placeholders of words and bits are named
+// by the word, bits of an odd byte count on from 8, and gaps fill with bits.
+bool& SymUdtWordAddressing();
+
 // One line of a laid-out byte range: a symbol row or a placeholder.
 struct TSymUdtLine {
     std::string Name;

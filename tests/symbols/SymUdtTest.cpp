@@ -89,6 +89,25 @@ TEST_F(Udt, SegmentsSplitAtGapsWiderThanTheMinimum) {
     EXPECT_EQ(word.Count(), 2u) << "the segments before it stay";
 }
 
+TEST_F(Udt, WordAddressingNamesPlaceholdersByWord) {
+    Add("S1", "E 0.0");
+    Add("S2", "E 1.2");
+    Add("S3", "EW 4", "", "WORD");
+    Add("S4", "E 9.0");
+    TSymDataSet& d = Table().DataSet();
+    d.SortData(-1, smAdrExAsc);
+    SymUdtWordAddressing() = true;
+    const auto lines = LayoutUdtFromSymRows(d, 0, 3, alWord, true, true, 11, 0);
+    SymUdtWordAddressing() = false;
+    EXPECT_EQ(Names(lines), (std::vector<std::string>{"S1@0.0", "X0_1@0.1", "X0_2@0.2", "X0_3@0.3", "X0_4@0.4",
+                                                       "X0_5@0.5", "X0_6@0.6", "X0_7@0.7", "X0_8@1.0", "X0_9@1.1",
+                                                       "S2@1.2", "W1@2.0", "S3@4.0", "W3@6.0", "X4_0@8.0", "X4_1@8.1",
+                                                       "X4_2@8.2", "X4_3@8.3", "X4_4@8.4", "X4_5@8.5", "X4_6@8.6",
+                                                       "X4_7@8.7", "S4@9.0", "X4_9@9.1", "X4_10@9.2", "X4_11@9.3",
+                                                       "X4_12@9.4", "X4_13@9.5", "X4_14@9.6", "X4_15@9.7", "W5@10.0"}))
+        << "a byte before a row fills with bits; odd bytes count bits from 8";
+}
+
 TEST_F(Udt, OneUdtOverAllSegmentsPlacesEachSegmentsLines) {
     Add("a", "E 0.0");
     Add("c", "EB 1");
