@@ -20,6 +20,7 @@
 #include "signals/BitList.h"
 #include "shell/ui/FormHaupt.h"
 #include "symbols/SymList.h"
+#include "symbols/ui/ComCsvServiceForm.h"
 #include "symbols/ui/SymImportOffsetForm.h"
 
 namespace korvex::shell::symbols::ui {
@@ -79,6 +80,10 @@ int64_t ImportExportHook(const platform::MainFormMessage& m) {
     if (name == "MISymlistErsetzen") ImportSymbolTable(true);
     else if (name == "MISymListAnhaengen") ImportSymbolTable(false);
     else if (name == "MIExportSymboltabelle") ExportSymbolTable();
+    else if (name == "TestCsv") {
+        korvex::symbols::ui::TComCsvServiceForm form(Main());
+        form.exec();
+    }
     else LogTestText(name + ": the block import and export filters come with the STL source import");
     return 0;
 }

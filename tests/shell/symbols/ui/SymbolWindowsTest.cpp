@@ -17,7 +17,10 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QtTest/QTest>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "QtShellFixture.h"
@@ -41,6 +44,7 @@
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/MainMenus.h"
 #include "symbols/SymList.h"
+#include "symbols/ui/ComCsvServiceForm.h"
 #include "symbols/ui/SymGrid.h"
 #include "symbols/ui/SymImportOffsetForm.h"
 #include "symbols/ui/SymUdtForms.h"
@@ -267,6 +271,27 @@ TEST_F(SymbolWindow, ImportOptionsDialogGivesTheOptionsOfItsClose) {
         EXPECT_TRUE(o.Import_Eing && o.Import_Ausg) << c.Name;
         EXPECT_EQ(o.Import_Merk, c.ExpectMerk) << c.Name;
     }
+}
+
+TEST_F(SymbolWindow, TheHiddenTestCsvItemShowsAFileAsTheReaderSplitsIt) {
+    const fs::path csv = Config / "tags.csv";
+    {
+        std::ofstream out(csv, std::ios::binary);
+        out << "a;\"b;c\";d\r\n";
+    }
+    QStringList memo;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<sui::TComCsvServiceForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->EdPath->setText(QString::fromStdString(Config.Path().string()));
+        d->EdFileName->setText(QStringLiteral("tags.csv"));
+        d->Button1->click();
+        memo = d->Memo1->toPlainText().split(QLatin1Char('\n'));
+        d->reject();
+    });
+    EXPECT_TRUE(Form->Core().Menu().Click("TestCsv"));
+    ASSERT_EQ(memo.size(), 1);
+    EXPECT_TRUE(memo[0].startsWith(QStringLiteral("a                        ;b;c"))) << memo[0].toStdString();
 }
 
 TEST_F(SymbolWindow, ErzeugeUdtNeedsAnEndByteOnlyWhenItCompletes) {
