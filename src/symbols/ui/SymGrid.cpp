@@ -1,6 +1,7 @@
 #include "symbols/ui/SymGrid.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -60,6 +61,17 @@ bool TSymTableModel::setData(const QModelIndex& index, const QVariant& value, in
     // A post re-checks partners: every row may change its mode.
     emit dataChanged(this->index(0, 0), this->index(FRows.RowCount() - 1, TSymDataSet::FieldCount - 1));
     return true;
+}
+
+QStringList TSymTableModel::mimeTypes() const { return {QStringLiteral("text/plain")}; }
+
+QMimeData* TSymTableModel::mimeData(const QModelIndexList& indexes) const {
+    if (indexes.isEmpty()) return nullptr;
+    const TVarInfo* r = FRows.GetData(indexes.first().row());
+    if (!r) return nullptr;
+    auto* m = new QMimeData;
+    m->setText(QStringLiteral("\"%1\"").arg(QString::fromStdString(r->FSymStr())));
+    return m;
 }
 
 void TSymTableModel::Refresh() {

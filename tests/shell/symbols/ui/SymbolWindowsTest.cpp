@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMimeData>
 #include <QMenu>
 #include <QtTest/QTest>
 #include <QPlainTextEdit>
@@ -112,6 +113,11 @@ TEST_F(SymbolWindow, OpensFromItsMenuAndShowsTheOperandsOfJumps) {
     ASSERT_GE(row, 0);
     EXPECT_EQ(Rows().GetCells(1, row), "E 77.7") << "named by its absolute text";
     EXPECT_TRUE(f.Grid().RowSelect());
+
+    // Dragged into an editor, the row is its symbol as an operand.
+    std::unique_ptr<QMimeData> drag(f.Grid().model()->mimeData({f.Grid().currentIndex()}));
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(drag->text(), QStringLiteral("\"E 77.7\""));
 
     // A bit of a data block has no place in the table: nothing added.
     TOper dbx;
