@@ -35,6 +35,7 @@
 #include "plc/editors/Rewire.h"
 #include "plc/types/SymbolRecords.h"
 #include "shell/symbols/ui/SymTableForm.h"
+#include "shell/symbols/ui/MdiFit.h"
 #include "shell/ui/QtPlainPrinter.h"
 #include "signals/BitList.h"
 #include "signals/IntfInfo.h"
@@ -420,6 +421,7 @@ TAdrForm& ShowAdrForm(QMdiArea* area) {
     TAdrForm* f = TheForm();
     if (!f) f = new TAdrForm(area);
     f->show();
+    KeepInArea(*f);
     if (area) area->setActiveSubWindow(f);
     return *f;
 }

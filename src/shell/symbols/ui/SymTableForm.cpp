@@ -26,6 +26,7 @@
 #include "plc/cpu/CpuPropsU.h"
 #include "plc/types/SymbolRecords.h"
 #include "shell/symbols/ui/SymUdtTools.h"
+#include "shell/symbols/ui/MdiFit.h"
 #include "shell/ui/QtPlainPrinter.h"
 #include "symbols/SymList.h"
 #include "symbols/SymTableView.h"
@@ -279,6 +280,7 @@ TSymTableForm& ShowSymTableForm(QMdiArea* area) {
     if (!f) f = new TSymTableForm(area);
     f->show();
     f->showNormal();
+    KeepInArea(*f);
     if (area) area->setActiveSubWindow(f);
     return *f;
 }
