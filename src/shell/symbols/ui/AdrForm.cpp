@@ -20,6 +20,7 @@
 
 #include "controls/ui/AdrFilterForm.h"
 #include "core/Location.h"
+#include "controls/OperandKeypad.h"
 #include "core/MessageBoxes.h"
 #include "core/Projekt.h"
 #include "core/RunModes.h"
@@ -190,6 +191,10 @@ TAdrGrid::TAdrGrid(TAdrTableModel& model, QWidget* parent) : TAdrComGrid(parent)
 
 TOper TAdrGrid::CurrentOper() const { return FModel.Rows().GetOper(CurrentRow()); }
 
+void TAdrGrid::ShowAliasTable() {
+    if (const TIntfInfo* s = FModel.Rows().Signal(CurrentRow())) platform::SendCmShowAliasTable(s->Syms().FSym);
+}
+
 void TAdrGrid::PasteLineFromKorvexClipBoard() { ErrorBox("#101206_0818\r\nNo paste line in AdrTable"); }
 
 void TAdrGrid::DeleteCurrentLine() {
@@ -226,6 +231,8 @@ TAdrForm::TAdrForm(QMdiArea* area) : TMDIChildWindow(area, nullptr), FRows(std::
     FStatus = new QStatusBar(body);
     layout->addWidget(FStatus);
     setWidget(body);
+    FGrid->KeypadColumn = 2;
+    FGrid->KeypadKey = korvex::controls::OperandEditKeypadKey;
     resize(640, 360);
     FGrid->OnSort = [this](int32_t col, sui::TSortMode mode) {
         if (FRows->SortData(col, static_cast<TAdrSortRequest>(mode))) {

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "controls/OperandKeypad.h"
 #include "core/MessageBoxes.h"
 #include "core/Projekt.h"
 #include "core/Settings.h"
@@ -81,6 +82,8 @@ TSymTableForm::TSymTableForm(QMdiArea* area) : TMDIChildWindow(area, nullptr) {
     FGrid = new sui::TSymGrid(*FModel, body);
     layout->addWidget(FGrid);
     setWidget(body);
+    FGrid->KeypadColumn = 3;
+    FGrid->KeypadKey = korvex::controls::OperandEditKeypadKey;
     resize(655, 545);
     FGrid->OnCrossReference = [](const TOper& o) { platform::SendCmShowQuerverweise(std::make_shared<TOperObj>(o)); };
     FGrid->OnAdrTable = [](const TOper& o) { platform::SendCmShowAdressenTabelle(std::make_shared<TOperObj>(o)); };

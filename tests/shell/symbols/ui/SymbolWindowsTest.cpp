@@ -190,6 +190,16 @@ TEST_F(SymbolWindow, EnterDeleteAndTheLineClipboardActAsTheKeyTableSays) {
     Key(g.InplaceEditor(), Qt::Key_Return);
     EXPECT_EQ(Rows().GetCells(1, 1), "Neu1");
 
+    // The keypad's "*" in the address cell is the output letter.
+    g.GoTo(1, 3);
+    g.edit(g.currentIndex());
+    ASSERT_NE(g.InplaceEditor(), nullptr);
+    g.InplaceEditor()->clear();
+    QTest::keyClick(g.InplaceEditor(), Qt::Key_Asterisk, Qt::KeypadModifier);
+    QTest::keyClicks(g.InplaceEditor(), "4.0");
+    EXPECT_EQ(g.InplaceEditor()->text(), QStringLiteral("A4.0"));
+    Key(g.InplaceEditor(), Qt::Key_Escape);
+
     // Eleven Deletes in a row with the CPU option off: the hint once, then counting again.
     Messages->Answer = korvex::mrCancel;  // every delete question answered no
     g.SetRowSelect(true);
