@@ -47,6 +47,7 @@
 #include "symbols/SymList.h"
 #include "symbols/ui/ComCsvServiceForm.h"
 #include "symbols/ui/SymGrid.h"
+#include "symbols/ui/TypPopupMenu.h"
 #include "symbols/ui/SymImportOffsetForm.h"
 #include "symbols/ui/SymUdtForms.h"
 
@@ -251,6 +252,24 @@ TEST_F(SymbolWindow, TitlesSortAndOnlyTheAddressOffersTheSpecialSort) {
     g.GoTo(0, 3);
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, typTitle);
     EXPECT_EQ(Rows().SymSortMode(), smSymAsc);
+}
+
+TEST_F(SymbolWindow, TheTypeMenuTypesTheTypeIntoItsEditor) {
+    struct Case {
+        const char* Caption;
+        const char* Typed;
+    };
+    for (const Case c : {Case{"&ARRAY", "ARRAY["}, Case{"&STRUCT", "STRUCT"}, Case{"DI&NT", "DINT"},
+                         Case{"BLOCK_&FB", "BLOCK_FB"}}) {
+        QLineEdit edit;
+        QMenu& menu = sui::TypPopupMenu(&edit);
+        QAction* entry = nullptr;
+        for (QAction* a : menu.actions())
+            if (a->text() == QString::fromUtf8(c.Caption)) entry = a;
+        ASSERT_NE(entry, nullptr) << c.Caption;
+        entry->trigger();
+        EXPECT_EQ(edit.text(), QString::fromLatin1(c.Typed)) << c.Caption;
+    }
 }
 
 TEST_F(SymbolWindow, PastedTextLosesItsLineBreaks) {
