@@ -36,6 +36,7 @@
 #include "plc/editors/Rewire.h"
 #include "plc/types/SymbolRecords.h"
 #include "shell/symbols/ui/SymTableForm.h"
+#include "shell/symbols/ui/ColumnWidths.h"
 #include "shell/symbols/ui/MdiFit.h"
 #include "shell/ui/QtPlainPrinter.h"
 #include "signals/BitList.h"
@@ -399,7 +400,7 @@ void TAdrForm::SaveIni() {
     const std::string sec = IniSection();
     const int32_t cw = std::max(1, FGrid->fontMetrics().averageCharWidth());
     for (int32_t i = 0; i < TAdrDataSet::FieldCount; ++i)
-        ini->WriteInteger(sec, "Column" + std::to_string(i), std::max(1, FGrid->columnWidth(i) / cw));
+        ini->WriteInteger(sec, "Column" + std::to_string(i), ColumnChars(FGrid->columnWidth(i), cw));
     ini->WriteBool(sec, "ToOpen", true);
 }
 
@@ -410,7 +411,7 @@ void TAdrForm::ReadIni() {
     const int32_t cw = std::max(1, FGrid->fontMetrics().averageCharWidth());
     for (int32_t i = 0; i < TAdrDataSet::FieldCount; ++i) {
         const int32_t def = TAdrDataSet::DefaultWidth[static_cast<std::size_t>(i)];
-        FGrid->setColumnWidth(i, cw * (ini ? ini->ReadInteger(sec, "Column" + std::to_string(i), def) : def) + 8);
+        FGrid->setColumnWidth(i, ColumnPixels(ini ? ini->ReadInteger(sec, "Column" + std::to_string(i), def) : def, cw));
     }
 }
 

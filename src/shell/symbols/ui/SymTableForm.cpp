@@ -27,6 +27,7 @@
 #include "plc/cpu/CpuPropsU.h"
 #include "plc/types/SymbolRecords.h"
 #include "shell/symbols/ui/SymUdtTools.h"
+#include "shell/symbols/ui/ColumnWidths.h"
 #include "shell/symbols/ui/MdiFit.h"
 #include "shell/ui/QtPlainPrinter.h"
 #include "symbols/SymList.h"
@@ -250,9 +251,8 @@ void TSymTableForm::SaveIni() {
     TMDIChildWindow::SaveIni();
     const std::string sec = IniSection();
     for (int32_t i = 0; i < TSymDataSet::FieldCount; ++i) {
-        const int32_t px = FGrid->columnWidth(i);
-        const int32_t chars = std::max(1, px / std::max(1, FGrid->fontMetrics().averageCharWidth()));
-        ini->WriteInteger(sec, "Column" + std::to_string(i), chars);
+        ini->WriteInteger(sec, "Column" + std::to_string(i),
+                          ColumnChars(FGrid->columnWidth(i), FGrid->fontMetrics().averageCharWidth()));
     }
     ini->WriteBool(sec, "ToOpen", true);
 }
@@ -264,8 +264,9 @@ void TSymTableForm::ReadIni() {
     const std::string sec = IniSection();
     const int32_t cw = std::max(1, FGrid->fontMetrics().averageCharWidth());
     for (int32_t i = 0; i < TSymDataSet::FieldCount; ++i)
-        FGrid->setColumnWidth(i, cw * ini->ReadInteger(sec, "Column" + std::to_string(i),
-                                                       kDefaultWidths[static_cast<std::size_t>(i)]) + 8);
+        FGrid->setColumnWidth(
+            i, ColumnPixels(ini->ReadInteger(sec, "Column" + std::to_string(i), kDefaultWidths[static_cast<std::size_t>(i)]),
+                            cw));
 }
 
 void TSymTableForm::MDIActivate() {

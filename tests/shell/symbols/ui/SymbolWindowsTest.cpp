@@ -152,6 +152,7 @@ TEST_F(SymbolWindow, ReopensWithTheProjectOnlyWhenLeftOpen) {
         if (s.rfind("002_", 0) == 0) section = s;
     ASSERT_FALSE(section.empty());
     EXPECT_TRUE(ini->ReadBool(section, "ToOpen", false));
+    EXPECT_EQ(ini->ReadInteger(section, "Column1", 0), 13) << "the default width, stored as it was read";
     korvex::shell::symbols::ui::CloseSymTableForm();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(TSymTableForm::Instance(), nullptr);
