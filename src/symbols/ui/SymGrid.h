@@ -32,9 +32,12 @@ public:
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
     // The rows changed (added, deleted, sorted, loaded).
     void Refresh();
+    // Refreshes when the rows were added or removed behind the model's back (a project load).
+    void SyncCount();
 
 private:
     TSymDataSet& FRows;
+    int32_t FCount = 0;
 };
 
 class TSymGrid : public TAdrComGrid {

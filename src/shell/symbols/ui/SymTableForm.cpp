@@ -271,7 +271,7 @@ void TSymTableForm::ReadIni() {
 
 void TSymTableForm::MDIActivate() {
     TMDIChildWindow::MDIActivate();
-    FGrid->viewport()->update();
+    FModel->SyncCount();
 }
 
 void TSymTableForm::MDIDeactivate() {
@@ -281,6 +281,7 @@ void TSymTableForm::MDIDeactivate() {
 
 TSymTableForm& ShowSymTableForm(QMdiArea* area) {
     TSymTableForm* f = TheForm();
+    if (f) f->Model().SyncCount();
     if (!f) f = new TSymTableForm(area);
     f->show();
     f->showNormal();
