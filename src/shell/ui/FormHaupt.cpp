@@ -275,6 +275,8 @@ void TFormHaupt::MdiChildDestroying(TMDIChildWindow& child) {
 
 IToolButtons* TFormHaupt::ToolButtons() { return FToolBars; }
 
+TMainMenu* TFormHaupt::MainMenu() { return FCore && !FDestroying ? &FCore->Menu() : nullptr; }
+
 // ---- the view ------------------------------------------------------------------------------
 
 void TFormHaupt::ShowRunDisplay(const TRunDisplay& d) {
@@ -356,6 +358,12 @@ std::optional<TMainWindowIni> TFormHaupt::CurrentMainWindowIni() {
     FToolBars->PutIni(ini);
     ini.ShowStatusbar = StatusBarVisible();
     return ini;
+}
+
+void TFormHaupt::SetToolbarChoice(uint32_t choice) {
+    TMainWindowIni ini = *CurrentMainWindowIni();
+    ini.Toolbars = choice;
+    FToolBars->ApplyIni(ini);
 }
 
 void TFormHaupt::SaveMdiChildren() {
