@@ -303,15 +303,14 @@ bool TAdrForm::MainToolButtonClick(std::string_view button) {
 
 void TAdrForm::BuildAdrIndex() {
     if (FBlockBuildAdrIndex > 0) return;
-    const TBitListEntry* keep = FRows->GetBitListEntry(FRows->CurRec());
+    const int32_t col = std::max(1, FGrid->CurrentGridColumn());
     FRows->BuildAdrIndex();
     FRows->SortData();
     FModel->Refresh();
-    for (int32_t i = 0; keep && i < FRows->RowCount(); ++i)
-        if (FRows->GetBitListEntry(i) == keep) {
-            const QSignalBlocker quiet(FGrid->selectionModel());
-            FGrid->GoTo(i, std::max(1, FGrid->CurrentGridColumn()));
-        }
+    if (FRows->CurRec() >= 0) {
+        const QSignalBlocker quiet(FGrid->selectionModel());
+        FGrid->GoTo(FRows->CurRec(), col);
+    }
 }
 
 void TAdrForm::RefreshAdrData() {

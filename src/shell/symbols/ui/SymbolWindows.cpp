@@ -137,7 +137,10 @@ void InstallSymbolWindows(shell::ui::TFormHaupt& mainForm) {
     // the change: never under an open editor or a running post.
     SetAdrTableHooks({[] {
                           static bool pending = false;
-                          if (!TAdrForm::Instance() || pending) return;
+                          TAdrForm* form = TAdrForm::Instance();
+                          if (!form) return;
+                          form->Rows().Invalidate();
+                          if (pending) return;
                           pending = true;
                           QTimer::singleShot(0, qApp, [] {
                               pending = false;
