@@ -14,6 +14,7 @@
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/GruppenForms.h"
 #include "shell/ui/QuickForms.h"
+#include "shell/ui/SuchenForm.h"
 #include "views/AnlageVisu.h"
 
 namespace korvex::shell::ui {
@@ -40,6 +41,7 @@ void SelectionChanged() {
     if (TQuickFixPunktForm* f = QuickFixPunktFormIfAny(); f && sel.Count() == 1) f->SetData(sel.GetElement(0));
     if (TElementBaumForm* t = TElementBaumForm::Instance())
         t->MarkElem(sel.Count() > 0 ? sel.GetElement(0) : Ursprung(), true);
+    if (TSuchenInBaumForm* s = SuchenInBaumFormIfAny(); s && s->isVisible()) s->ShowSearchRoot();
 }
 
 }  // namespace
@@ -67,6 +69,13 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
                 return 0;
             }
         }
+    });
+    // 3050 from the menu, the tool button and the element tree.
+    platform::InstallWindowHook("Suchen", [main](const MainFormMessage&) -> int64_t {
+        TSuchenInBaumForm& f = GetSuchenInBaumForm(main);
+        f.show();
+        f.raise();
+        return 0;
     });
     // 3064 from the menu and the quick selection window's "Gruppe erstellen".
     platform::InstallWindowHook("Gruppen", [main](const MainFormMessage&) -> int64_t {
@@ -97,7 +106,7 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
 }
 
 void UninstallEditorWindows() {
-    for (const char* hook : {"ElementBaum", "Gruppen", "QuickSelected", "QuickAnker"}) platform::InstallWindowHook(hook, {});
+    for (const char* hook : {"ElementBaum", "Suchen", "Gruppen", "QuickSelected", "QuickAnker"}) platform::InstallWindowHook(hook, {});
     SetSelectionListener({});
     SetElementTreeRebuild({});
     if (TAnlageVisu* visu = AnlageVisu()) {
