@@ -822,4 +822,13 @@ TEST_F(AnlageEditTest, SearchOptionsComeBackFromTheUserSettingsWithTheirDefaults
     EXPECT_FALSE(again.InSymbolTabelle || again.InDeklaration);
 }
 
+TEST_F(AnlageEditTest, TheDuplicateReferenceCheckCountsElementsSharingAnId) {
+    TElStatik* a = Make("A", {0, 0, 0});
+    TElStatik* b = Make("B", {0, 0, 0});
+    EXPECT_TRUE(korvex::shell::DoubleAtomRefTexts(PlantLists().StatikListe).empty());
+    b->SetPrivId(a->PrivId());
+    EXPECT_EQ(korvex::shell::DoubleAtomRefTexts(PlantLists().StatikListe),
+              std::vector<std::string>{"#141117_0915 Anzahl: 2"});
+}
+
 }  // namespace
