@@ -13,6 +13,7 @@
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
 #include "plant/ElStatik.h"
+#include "plant/ElUrsprung.h"
 #include "plant/UnDo.h"
 #include "plc/types/OperandModel.h"
 #include "plc/types/SymbolRecords.h"
@@ -102,7 +103,7 @@ void SearchOne(TEl& el, const TSearchRequest& r, std::vector<TSearchHit>& hits) 
         hits.push_back({el.GetElName() + " : " + what, std::move(loc)});
     };
     if (Has(r.Options, soImNamen) && SearchMatch(r.Text, el.GetElName(), m, pos)) {
-        if (replacing) {
+        if (replacing && &el != Ursprung()) {
             const std::string name = ReplacedName(el.GetElName(), r);
             if (name != el.GetElName()) el.SetEdiElName(name);
         }

@@ -35,6 +35,11 @@ TElementBaumForm& ShowElementBaumForm(TFormHaupt& main, TEl* el, bool expand) {
     if (!f) f = new TElementBaumForm(main.MdiArea(), AnlageEdit());
     f->DoExpand = expand;
     f->ShowWindow();
+    // A window beyond the client area comes back into it.
+    if (QMdiArea* area = main.MdiArea()) {
+        if (f->x() > area->width()) f->move(100, f->y());
+        if (f->y() > area->height()) f->move(f->x(), 100);
+    }
     if (el) f->MarkElem(el, false);
     return *f;
 }

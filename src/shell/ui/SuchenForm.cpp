@@ -370,6 +370,7 @@ void TSuchenInBaumForm::RunSearch(bool pure) {
     }
     show();
     ShowHits(options);
+    if (replacing) RebuildElementTree();
     if (TAnlageEdit* e = AnlageEdit(); e && saveWurzel) {
         if (saveWurzel == Ursprung()) e->ClearSelected();
         else if (!AnlageGlob().Selected.Contains(saveWurzel)) e->AddSelected(saveWurzel);
