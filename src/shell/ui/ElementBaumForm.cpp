@@ -203,6 +203,12 @@ void TElementBaumForm::SaveIni() {
     if (TZqIniFile* ini = korvex::ZqIniFile()) ini->WriteBool(IniSection(), "ToOpen", true);
 }
 
+void TElementBaumForm::closeEvent(QCloseEvent* e) {
+    if (Linked())
+        if (TZqIniFile* ini = korvex::ZqIniFile()) ini->WriteBool(IniSection(), "ToOpen", false);
+    TMDIChildWindow::closeEvent(e);
+}
+
 void TElementBaumForm::MDIActivate() {
     TMDIChildWindow::MDIActivate();
     if (FTree->topLevelItemCount() == 0) RebuildTree();

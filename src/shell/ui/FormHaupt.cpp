@@ -21,6 +21,7 @@
 #include "core/ErrorNumbers.h"
 #include "core/FormatText.h"
 #include "core/MessageBoxes.h"
+#include "core/Settings.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "couplings/ui/TCPIPServerForm.h"
@@ -354,6 +355,12 @@ std::optional<TMainWindowIni> TFormHaupt::CurrentMainWindowIni() {
     FToolBars->PutIni(ini);
     ini.ShowStatusbar = StatusBarVisible();
     return ini;
+}
+
+void TFormHaupt::ReopenWindow(int32_t classId, const std::string& section) {
+    TZqIniFile* ini = korvex::ZqIniFile();
+    if (classId == mcElementBaum && ini && ini->ReadBool(section, "ToOpen", false))
+        platform::RunWindowHook("ElementBaum", {msg::CmOpenElemTree, 1, 0, {}});
 }
 
 void TFormHaupt::SaveMdiChildren() {

@@ -68,6 +68,8 @@ public:
     void ApplyMainWindowIni(const TMainWindowIni& ini) override;
     std::optional<TMainWindowIni> CurrentMainWindowIni() override;
     void SaveMdiChildren() override;
+    // A window the project's settings say was open: the element tree through its hook.
+    void ReopenWindow(int32_t classId, const std::string& section) override;
     IToolButtons* ToolButtons() override;
 
     // IMdiMainForm
