@@ -21,7 +21,6 @@
 #include "core/ErrorNumbers.h"
 #include "core/FormatText.h"
 #include "core/MessageBoxes.h"
-#include "core/Settings.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "couplings/ui/TCPIPServerForm.h"
@@ -35,6 +34,8 @@
 #include "core/platform/MainFormSenders.h"
 #include "core/platform/Process.h"
 #include "core/platform/WindowHooks.h"
+#include "core/Settings.h"
+#include "core/platform/IniFile.h"
 #include "plc/blocks/SPSProgU.h"
 #include "shell/Help.h"
 #include "shell/MainToolBars.h"
@@ -274,6 +275,8 @@ void TFormHaupt::MdiChildDestroying(TMDIChildWindow& child) {
 
 IToolButtons* TFormHaupt::ToolButtons() { return FToolBars; }
 
+TMainMenu* TFormHaupt::MainMenu() { return FCore && !FDestroying ? &FCore->Menu() : nullptr; }
+
 // ---- the view ------------------------------------------------------------------------------
 
 void TFormHaupt::ShowRunDisplay(const TRunDisplay& d) {
@@ -357,10 +360,10 @@ std::optional<TMainWindowIni> TFormHaupt::CurrentMainWindowIni() {
     return ini;
 }
 
-void TFormHaupt::ReopenWindow(int32_t classId, const std::string& section) {
-    TZqIniFile* ini = korvex::ZqIniFile();
-    if (classId == mcElementBaum && ini && ini->ReadBool(section, "ToOpen", false))
-        platform::RunWindowHook("ElementBaum", {msg::CmOpenElemTree, 1, 0, {}});
+void TFormHaupt::SetToolbarChoice(uint32_t choice) {
+    TMainWindowIni ini = *CurrentMainWindowIni();
+    ini.Toolbars = choice;
+    FToolBars->ApplyIni(ini);
 }
 
 void TFormHaupt::SaveMdiChildren() {
@@ -372,6 +375,14 @@ void TFormHaupt::SaveMdiChildren() {
         }
     }
     MdiWindowNumber() = 0;
+}
+
+void TFormHaupt::ReopenWindow(int32_t classId, const std::string& section) {
+    const TZqIniFile* ini = ZqIniFile();
+    if (!ini || !ini->ReadBool(section, "ToOpen", false)) return;
+    if (classId == mcSymTableForm) platform::RunWindowHook("SymbolTabelle", {msg::CmOpenSymTabelle, 1, 0, {}});
+    if (classId == mcAdrForm) platform::RunWindowHook("AdressenTabelle", {msg::CmOpenAdrTabelle, 1, 0, {}});
+    if (classId == mcElementBaum) platform::RunWindowHook("ElementBaum", {msg::CmOpenElemTree, 1, 0, {}});
 }
 
 // ---- activation and closing ----------------------------------------------------------------

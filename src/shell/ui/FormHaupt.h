@@ -67,8 +67,10 @@ public:
     TMainWindowIni::Defaults MainWindowDefaults() override;
     void ApplyMainWindowIni(const TMainWindowIni& ini) override;
     std::optional<TMainWindowIni> CurrentMainWindowIni() override;
+    void SetToolbarChoice(uint32_t choice) override;
     void SaveMdiChildren() override;
-    // A window the project's settings say was open: the element tree through its hook.
+    // The symbol and address windows and the element tree reopen through their hooks
+    // ("ToOpen" of their section).
     void ReopenWindow(int32_t classId, const std::string& section) override;
     IToolButtons* ToolButtons() override;
 
@@ -76,6 +78,7 @@ public:
     void MdiChildActivated(TMDIChildWindow& child) override;
     void MdiChildDeactivated(TMDIChildWindow& child) override;
     void MdiChildDestroying(TMDIChildWindow& child) override;
+    TMainMenu* MainMenu() override;
     std::optional<std::string> AskProjectFolder(const std::string& startFolder) override;
     void ShowProjectName(const std::string& folder) override;
 
