@@ -19,6 +19,8 @@
 #include "plc/types/SymbolRecords.h"
 #include "shell/EditorCommands.h"
 #include "signals/IntfSearch.h"
+#include "symbols/SymList.h"
+#include "core/MsgDlgTypes.h"
 
 namespace korvex::shell {
 
@@ -242,6 +244,33 @@ void SearchElements(TEl* start, bool mitKindern, const TSearchRequest& request, 
         AnlageGlob().FModified = true;
     } else {
         run();
+    }
+}
+
+void SearchSymbols(const TSearchRequest& request, std::vector<TSearchHit>& hits) {
+    TVarSearch search;
+    search.SearchText = request.Text;
+    search.ReplaceText = request.Replace;
+    search.Options = MatchOptions(request.Options);
+    if (Has(request.Options, soReplace) && !request.Replace.empty()) search.Options |= FindOpt(foReplace);
+    if (Has(request.Options, soReplaceAll)) search.Options |= FindOpt(foReplaceAll);
+    if (Has(request.Options, soKommentare)) search.Options |= FindOpt(foKommentare);
+    search.Ask = [](const std::string& question, const std::shared_ptr<TLocation>& place) {
+        return place->DialogResult(question, mrAll);
+    };
+    TSymList& list = GlobalSymList();
+    list.DataSet().Search(search);
+    if ((search.Options & FindOpt(foReplace)) && !search.Found.empty()) list.SetModified(true);
+    for (auto& place : search.Found) {
+        std::string text = "Symboltabelle : ";
+        if (const auto* at = dynamic_cast<const TLocationSymList*>(place.get())) {
+            // The place names the row by its number.
+            for (int32_t i = 0; i < list.Count(); ++i)
+                if (const TVarInfo* row = list.Data(i); row && static_cast<int32_t>(row->Num) == at->FRow)
+                    text += row->FSymStr();
+            if (at->FFieldNum == 4) text += " (Kommentar)";
+        }
+        hits.push_back({text, place});
     }
 }
 

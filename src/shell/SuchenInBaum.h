@@ -83,6 +83,9 @@ struct TSearchHit {
 // Searches (and replaces in) the start element and, with `mitKindern`, its descendants;
 // replacements of the run are one undo step. The hits are appended.
 void SearchElements(TEl* start, bool mitKindern, const TSearchRequest& request, std::vector<TSearchHit>& hits);
+// The symbol table searches (and replaces in) its symbols and, with soKommentare, its
+// comments; a replace without soReplaceAll asks at each place. The hits are appended.
+void SearchSymbols(const TSearchRequest& request, std::vector<TSearchHit>& hits);
 // The status text of a finished run: "Nichts gefunden", "%d Ersetzungen vorgenommen" or
 // "%d Vorkommen gefunden".
 std::string SearchResultText(size_t hits, TSuchOptions options);

@@ -31,6 +31,8 @@
 #include "shell/ElementTree.h"
 #include "shell/QuickWindows.h"
 #include "shell/SuchenInBaum.h"
+#include "symbols/SymList.h"
+#include "macros/OperandText.h"
 #include "core/Settings.h"
 #include "plant/ElDreh.h"
 #include "plant/SimGlobals.h"
@@ -829,6 +831,25 @@ TEST_F(AnlageEditTest, TheDuplicateReferenceCheckCountsElementsSharingAnId) {
     b->SetPrivId(a->PrivId());
     EXPECT_EQ(korvex::shell::DoubleAtomRefTexts(PlantLists().StatikListe),
               std::vector<std::string>{"#141117_0915 Anzahl: 2"});
+}
+
+TEST_F(AnlageEditTest, TheSymbolTableIsSearchedAndReplacedInItsSymbolsAndComments) {
+    using namespace korvex::shell;
+    TSymList& syms = GlobalSymList();
+    syms.NewSymList();
+    syms.AddSymbol("Motor_Ein", "E 0.0", "der Motor", false);
+    syms.AddSymbol("Band_Ein", "E 0.1", "", false);
+    std::vector<TSearchHit> hits;
+    SearchSymbols(MakeSearchRequest("motor", "", Opt(soKommentare)), hits);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].Text, "Symboltabelle : Motor_Ein");
+    EXPECT_EQ(hits[1].Text, "Symboltabelle : Motor_Ein (Kommentar)");
+    hits.clear();
+    SearchSymbols(MakeSearchRequest("motor", "Antrieb", Opt(soReplace) | Opt(soReplaceAll)), hits);
+    EXPECT_EQ(syms.GiveSym(StrToAdrs("E 0.0")), "Antrieb_Ein");
+    int32_t error = 0;
+    EXPECT_EQ(syms.GiveKom(StrToAdrs("E 0.0"), error), "der Motor");
+    syms.NewSymList();
 }
 
 }  // namespace

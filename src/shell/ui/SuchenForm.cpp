@@ -132,10 +132,9 @@ TSuchenInBaumForm::TSuchenInBaumForm(QWidget* parent) : QWidget(parent, Qt::Tool
             if (cb->objectName() == QStringLiteral("cbInElementen")) ShowSearchRoot();
         });
     }
-    // The search in blocks and in the symbol table comes with their windows' searches.
-    for (const char* name : {"cbInCodeBausteinen", "cbDeklaration", "cbCode", "cbInDatenbausteinen", "cbInUDTs",
-                             "cbInSymbolTabelle"})
-        Check(name).setToolTip(U("Die Suche in Bausteinen und der Symboltabelle folgt"));
+    // The search in blocks comes with the block windows' searches.
+    for (const char* name : {"cbInCodeBausteinen", "cbDeklaration", "cbCode", "cbInDatenbausteinen", "cbInUDTs"})
+        Check(name).setToolTip(U("Die Suche in Bausteinen folgt"));
 
     FWurzel = new QLineEdit(this);
     FWurzel->setObjectName("EdWurzelelement");
@@ -363,6 +362,7 @@ void TSuchenInBaumForm::RunSearch(bool pure) {
             else
                 for (TEl* el : sel) SearchElements(el, area.MitKindern, request, FHits);
         }
+        if (area.InSymbolTabelle) SearchSymbols(request, FHits);
     } catch (const EAbbruchDurchBenutzer&) {
         // The user ended the run: what was found so far stays.
     } catch (const std::exception& ex) {
