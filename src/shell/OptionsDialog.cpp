@@ -5,7 +5,13 @@
 
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormModel.h"
+#include "core/MessageBoxes.h"
 #include "core/RunModes.h"
+#include "core/AsciiText.h"
+#include "core/ZStream.h"
+#include "core/platform/AtomicFile.h"
+#include "core/platform/FileLookup.h"
+#include "core/platform/PlatformError.h"
 #include "core/Settings.h"
 #include "core/SiUnits.h"
 #include "elements/material/ElDynDreh.h"
@@ -504,6 +510,53 @@ const TFormDecl& OptionsFormDecl() {
         return KeepAllEnabledWhileRunning(d);
     }();
     return decl;
+}
+
+// ---- page "Autosave/Backup" ----------------------------------------------------------------
+
+std::vector<std::string> PlantBackups(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        if (n.size() > 8 && StartsWithTextAscii(n, "ANL_") && EndsWithTextAscii(n, ".bak") && it->is_regular_file(ec))
+            names.push_back(n);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string BackupSelectionProblem(size_t selected, bool onlyOne) {
+    if (selected == 0) return "Kein Eintrag gewählt";
+    if (onlyOne && selected > 1) return "Zu viele Einträge gewählt";
+    return {};
+}
+
+bool RecoverPlantBackup(const std::filesystem::path& folder, const std::string& backup, TMainFormCore& core) {
+    if (!platform::IsPlainFileName(backup)) return false;
+    SimGlobals().FStopRequest.store(true);
+    // The project as it is now is saved first (the plant keeps a backup of it).
+    core.AllesSpeichern();
+    TAnlageEdit* edit = AnlageEdit();
+    const std::string plantName = edit ? edit->AnlgDefaultName : std::string("Anlage.SAN");
+    try {
+        const std::string bytes = platform::ReadWholeFile(folder / backup, PlantFileLimit);
+        platform::SaveFileIfChanged(platform::ResolveFileNoCase(folder, plantName), bytes);
+    } catch (const platform::FileError& e) {
+        ErrorBox("Die Sicherung " + backup + " konnte nicht wiederhergestellt werden:\r\n" + e.Reason());
+        return false;
+    }
+    // Loaded from the complete copy; a copy that cannot be read leaves the plant loaded.
+    if (edit) edit->LoadAnlageEdit(folder);
+    return true;
+}
+
+void DeletePlantBackups(const std::filesystem::path& folder, const std::vector<std::string>& backups) {
+    for (const std::string& b : backups) {
+        if (!platform::IsPlainFileName(b)) continue;
+        std::error_code ec;
+        std::filesystem::remove(folder / b, ec);
+    }
 }
 
 }  // namespace korvex::shell

@@ -4,6 +4,7 @@
 // over in its order, and SaveGlobalOptions, which writes the program-wide options.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -92,5 +93,18 @@ void ApplyHelpLanguage(uint8_t index, TMainFormCore& core);
 void SaveGlobalOptions(const TMainFormOptions& o, TRegIniFile& reg);
 
 const forms::TFormDecl& OptionsFormDecl();
+
+// ---- page "Autosave/Backup" ----
+// The plant's backups "ANL_*.bak" of the project folder, sorted by name.
+std::vector<std::string> PlantBackups(const std::filesystem::path& folder);
+// The warning for a selection of that many backups: "Kein Eintrag gewählt", "Zu viele
+// Einträge gewählt" (recovery takes exactly one), empty when it fits.
+std::string BackupSelectionProblem(size_t selected, bool onlyOne);
+// "Wiederherstellen": stops the plant, saves the project, copies the backup over the plant
+// file (atomically) and loads the plant from it. False with the reason shown when the copy
+// failed: the plant file and the plant loaded stay as they were.
+bool RecoverPlantBackup(const std::filesystem::path& folder, const std::string& backup, TMainFormCore& core);
+// "Löschen": the chosen backups go.
+void DeletePlantBackups(const std::filesystem::path& folder, const std::vector<std::string>& backups);
 
 }  // namespace korvex::shell
