@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include "ShellFixture.h"
 #include "controls/RadioGroups.h"
 #include "controls/SkalarPanels.h"
@@ -197,6 +199,29 @@ TEST_F(OptionsBackupRecovery, ABackupThatCannotBeReadKeepsThePlantFile) {
     EXPECT_TRUE(Bytes(Plant) == before) << "the plant file changed";
     EXPECT_EQ(Messages->Count("konnte nicht wiederhergestellt werden"), 1);
     EXPECT_FALSE(RecoverPlantBackup(Folder, "../Anlage.SAN", *Core)) << "only names in the project folder";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OptionsDialog, TheProcessorRowsShowTheMasksAndAClickAppliesTheProgramsRow) {
+    const korvex::shell::TAffinityMasks before = ReadAffinityMasks();
+    Open();
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(model->Control<ChickBoxModel>("CpSys" + std::to_string(i)).Checked(), ((before.System >> i) & 1) != 0);
+        EXPECT_EQ(model->Control<ChickBoxModel>("CbTs" + std::to_string(i)).Checked(), ((before.Process >> i) & 1) != 0);
+    }
+    EXPECT_FALSE(model->Controls()[*model->IndexOf("CpSys0")].Model->Enabled()) << "the system row only shows";
+    // Only the lowest processor the program may use: applied to the program at the click.
+    const uint64_t low = before.Process & (~before.Process + 1);
+    for (int i = 0; i < 8; ++i) Tick("CbTs" + std::to_string(i), (low >> i) & 1);
+    model->UserChanged(*model->IndexOf("CbTs0"));
+    EXPECT_EQ(ReadAffinityMasks().Process, low);
+    EXPECT_EQ(ReadAffinityMasks().Main, low) << "within the program's mask";
+    EXPECT_TRUE(model->Control<ChickBoxModel>("CbVcl" + std::to_string(std::countr_zero(low))).Checked());
+    ApplyAffinityMasks(before.Process, before.Main, before.Sim);
+    EXPECT_EQ(ReadAffinityMasks().Process, before.Process);
 }
 
 }  // namespace
