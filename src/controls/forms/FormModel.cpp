@@ -20,7 +20,13 @@ void TFormState::EFormControlMissing(const std::string& name) {
 TFormModel::TFormModel(const TFormDecl& decl, TModul& formObject, IControlFactory& factory)
     : FDecl(decl), FFormObject(formObject), FFirst(&formObject), FFactory(factory) {
     FGroup = formObject.GroupDummy && GroupEditList().Count() > 0;
-    if (FGroup) FFirst = static_cast<TModul*>(GroupEditList().GetElement(0));
+    if (FGroup) {
+        FFirst = formObject.GroupMember(GroupEditList().GetElement(0));
+        if (!FFirst) {
+            FFirst = &formObject;
+            FGroup = false;
+        }
+    }
 }
 
 TFormModel::~TFormModel() = default;
@@ -28,7 +34,8 @@ TFormModel::~TFormModel() = default;
 std::vector<TModul*> TFormModel::Selection() const {
     std::vector<TModul*> out;
     if (!FGroup) return out;
-    for (TEl* el : GroupEditList()) out.push_back(el);
+    for (TEl* el : GroupEditList())
+        if (TModul* m = FFormObject.GroupMember(el)) out.push_back(m);
     return out;
 }
 

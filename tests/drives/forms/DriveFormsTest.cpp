@@ -23,6 +23,7 @@
 #include "drives/AntriebSewIPos.h"
 #include "drives/forms/AntrForms.h"
 #include "elements/material/ElFBand.h"
+#include "plant/AnlageGlob.h"
 #include "plant/ElGetrieben.h"
 #include "plant/ModulFactory.h"
 #include "plant/UnDo.h"
@@ -563,6 +564,43 @@ TEST_F(DriveFormsTest, TheTableKeysAppendInsertAndDeleteRowsNumberedFromZero) {
     EXPECT_TRUE(GridKey(g, TGridKey::Delete, true));
     EXPECT_EQ(numbers(), (std::vector<std::string>{"0:"}));
     d.EdiModulCancel();
+}
+
+// ---- several drives in one form --------------------------------------------------------------------
+
+TEST_F(DriveFormsTest, SeveralSelectedBeltsEditTheirDrivesInOneForm) {
+    TElFBand* a = Belt("TAntrSpeedBit", "A");
+    TElFBand* b = Belt("TAntrSpeedBit", "B");
+    Drive(*b).SetMaxSpeed_SI_s(0.8);
+    AnlageGlob().Selected.Clear();
+    AnlageGlob().Selected.Add(a);
+    AnlageGlob().Selected.Add(b);
+    EXPECT_TRUE(AnlageGlob().SelectedHasDrivePopup());
+    AnlageGlob().EditSelectedDrive();
+    auto* dummyEl = dynamic_cast<TElGetrieben*>(AnlageGlob().GroupDummy());
+    ASSERT_NE(dummyEl, nullptr);
+    TModul& dummy = *dummyEl->GetRunAntrieb1();
+    ASSERT_TRUE(dummy.ModulEditMask);
+    TFormModel& f = dynamic_cast<THeadlessFormMask&>(*dummy.ModulEditMask).Model();
+    EXPECT_TRUE(f.Group());
+    EXPECT_EQ(&f.Object(), a->GetRunAntrieb1());
+    // The speeds differ: the field is mixed; the run-bit panels of the mode are mixed too.
+    EXPECT_TRUE(std::isnan(f.Control<ComPanelModel>("CpMaxSpeed").GetWert_SI()));
+    EXPECT_TRUE(f.Control<IntfPanelModel>("IpForw").GetEmpty());
+    EXPECT_FALSE(f.Control<IntfPanelModel>("IpBackW").Enabled());
+    // A start time typed for both: one undo step gives both their old ramps back.
+    Type(f.Control<ComPanelModel>(std::string(antr::StartRampe) + antr::Zeit), 2.0);
+    const double before = Drive(*a).StartRampe.FA_SI;
+    const int32_t steps = UnDoList().UnDoIndex();
+    dummy.EdiModulOk();
+    EXPECT_EQ(UnDoList().UnDoIndex(), steps + 1);
+    EXPECT_NE(Drive(*a).StartRampe.FA_SI, before);
+    EXPECT_EQ(Drive(*a).StartRampe.FA_SI, Drive(*b).StartRampe.FA_SI);
+    EXPECT_DOUBLE_EQ(Drive(*b).GetMaxSpeed_SI_s(), 0.8) << "a mixed field changes nobody";
+    UnDoList().UnDo();
+    EXPECT_EQ(Drive(*a).StartRampe.FA_SI, before);
+    AnlageGlob().ReleaseGroupDummy();
+    AnlageGlob().Selected.Clear();
 }
 
 }  // namespace
