@@ -1,6 +1,7 @@
 #include "controls/forms/FormModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "controls/IntfPanel.h"
@@ -99,6 +100,9 @@ void TFormModel::Configure(TFormControl& c) {
     if (auto* s = dynamic_cast<SkalarPanelModel*>(m); s && d.HasRange) {
         s->SetMinVal(d.Min);
         s->SetMaxVal(d.Max);
+        // A plain number of many digits gets an edit wide enough to show them.
+        if (d.Kind == TControlKind::Num && std::max(std::fabs(d.Min), std::fabs(d.Max)) >= 1000)
+            s->SetEditWidth(std::max<int32_t>(s->EditWidth(), 80));
     }
     if (auto* com = dynamic_cast<ComPanelModel*>(m); com && d.UnitSet != usNone && d.Kind == TControlKind::Com)
         com->SetUnitsSetType(d.UnitSet);

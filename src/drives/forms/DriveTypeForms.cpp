@@ -445,6 +445,7 @@ bool TableChosen(const TFormState& f) {
 
 // Direct selection: the table's selection signal is not used; a table selection uses it.
 void TargetChoiceClicked(TFormState& f, bool filling) {
+    f.SetShown("LDirekteVorwahlIstGewaehlt", !TableChosen(f));
     if (filling || f.Group()) return;
     if (IntfPanelModel* p = Panel(f, "IpAuswahl")) p->SetPanelUsed(TableChosen(f));
 }

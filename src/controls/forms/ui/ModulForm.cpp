@@ -126,6 +126,11 @@ protected:
                 break;
             default: break;
         }
+        // Enter ends a cell's edit; it never confirms the form around the table.
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            e->accept();
+            return;
+        }
         if (key && GridKey(*this, *key, shiftOrCtrl)) {
             setCurrentIndex(model()->index(CurrentRow, std::max(1, currentIndex().column())));
             e->accept();
