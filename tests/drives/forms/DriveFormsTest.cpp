@@ -205,6 +205,23 @@ TEST_F(DriveFormsTest, ANewDrivesStopRampFollowsTheStartRampUntilUnticked) {
     EXPECT_EQ(&d.BremsRampe(), &d.StartRampe);
 }
 
+// The form shows while its element is blocked in any direction.
+TEST_F(DriveFormsTest, BlockiertIsMagentaWhileTheElementIsBlocked) {
+    TElFBand* belt = Belt("TAntrSpeedBit");
+    TAntrBase& d = Drive(*belt);
+    Open(d);
+    auto& blocked = Ctl<BooleanPanelModel>(d, "PGeblockt");
+    for (bool TElGetrieben::*flag : {&TElGetrieben::FBlock, &TElGetrieben::FBlockVor, &TElGetrieben::FBlockZur}) {
+        blocked.RefreshMonitorVals();
+        EXPECT_NE(blocked.Color(), 0xFF00FFu);
+        belt->*flag = true;
+        blocked.RefreshMonitorVals();
+        EXPECT_EQ(blocked.Color(), 0xFF00FFu);
+        belt->*flag = false;
+    }
+    d.EdiModulCancel();
+}
+
 // A stop ramp from the PLC: the panel is the signal's, "Wie Start-Rampe" off and locked.
 TEST_F(DriveFormsTest, ARampSignalInUseLocksItsPanel) {
     TAntrBase& d = DriveOf("TAntrSimpleFRQ");
