@@ -59,9 +59,10 @@ void RefreshViews() {
     if (TAnlageVisu* visu = AnlageVisu()) visu->RefreshGrafik();
 }
 
+// Never destroyed: windows held in statics of their own may go after it at exit.
 std::vector<TGraf2DForm*>& OpenForms() {
-    static std::vector<TGraf2DForm*> forms;
-    return forms;
+    static auto* forms = new std::vector<TGraf2DForm*>;
+    return *forms;
 }
 
 // An emptied plant frees every element: no picture may keep one, also when the views part
@@ -333,6 +334,7 @@ void TGraf2DForm::AddBildZuGraf2D(TElBildxD* bild) {
 }
 
 void TGraf2DForm::RemoveBild(TElBildxD* bild) {
+    if (FLabelBild == bild) FLabelBild = nullptr;
     if (FRunBild == bild) FRunBild = nullptr;
     if (FDragBild == bild) FDragBild = nullptr;
     if (FFrameBild == bild) FFrameBild = nullptr;
@@ -341,7 +343,7 @@ void TGraf2DForm::RemoveBild(TElBildxD* bild) {
 }
 
 void TGraf2DForm::GrafikDeRegisterAndFreeBilder() {
-    FDragBild = FFrameBild = FRunBild = nullptr;
+    FDragBild = FFrameBild = FRunBild = FLabelBild = nullptr;
     ::TGraf2DForm::GrafikDeRegisterAndFreeBilder();
 }
 
@@ -411,7 +413,7 @@ void TGraf2DForm::RepaintAreas(const std::vector<TPxlRect>& areas) {
 void TGraf2DForm::LayoutBild(TElBild& b, bool force) {
     b.FForce = b.FForce || force;
     b.Draw();
-    b.DrawHotspot();
+    b.LayoutExtras();
 }
 
 void TGraf2DForm::SyncFrames() {
@@ -533,6 +535,17 @@ void TGraf2DForm::paintEvent(QPaintEvent* e) {
         });
     }
     canvas.EndImages();
+    // The name labels, centred in their place (the picture laid them out for this font).
+    QFont lblFont(QStringLiteral("Arial"));
+    lblFont.setPointSize(7);
+    p.setFont(lblFont);
+    p.setPen(Qt::black);
+    for (const auto& bp : FBilder) {
+        if (!bp->HasLabel || !bp->VisibleOnCanvas() || !bp->FImageVisible) continue;
+        const TPxlRect& r = bp->LabelBounds;
+        const QRect lr(r.Left, r.Top, r.Width(), r.Height());
+        if (area.intersects(lr)) p.drawText(lr, Qt::AlignCenter | Qt::TextDontClip, QString::fromStdString(bp->LabelText));
+    }
     // The direction arrows in front of their pictures.
     for (const auto& bp : FBilder) {
         if (!bp->Arrow || !bp->VisibleOnCanvas() || !bp->FImageVisible) continue;
@@ -726,6 +739,25 @@ void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
             }
         }
     }
+    if (e->button() == Qt::LeftButton && !shiftCtrl) {
+        // A label in front of the pictures: it moves when its element is the selection.
+        for (auto it = FBilder.rbegin(); it != FBilder.rend(); ++it) {
+            TElBild& b = **it;
+            if (!b.VisibleOnCanvas() || !b.LabelAt(pos.x(), pos.y())) continue;
+            if (!b.FMutterEl->FEdiSelected) {
+                FHost.ClearSelected();
+                FHost.AddSelected(b.FMutterEl);
+                SyncFrames();
+            }
+            if (Selection().Count() == 1) {
+                FLabelBild = &b;
+                FLabelLast = FLabelPress = pos;
+                FLabelAsked = false;
+            }
+            update();
+            return;
+        }
+    }
     TElImage* img = nullptr;
     TElBild* bild = BildAt(pos, &img);
     if (bild && img && e->button() == Qt::LeftButton) {
@@ -808,6 +840,10 @@ void TGraf2DForm::mouseMoveEvent(QMouseEvent* e) {
         update();
         return;
     }
+    if (FLabelBild && (e->buttons() & Qt::LeftButton)) {
+        MoveLabelTo(pos);
+        return;
+    }
     if (FDragBild && (e->buttons() & Qt::LeftButton)) {
         ApplyPictureDrag(pos, e->modifiers());
         return;
@@ -820,6 +856,25 @@ void TGraf2DForm::mouseMoveEvent(QMouseEvent* e) {
         FBandEnd = pos;
         update();
     }
+}
+
+void TGraf2DForm::MoveLabelTo(QPoint pos) {
+    TElBild& b = *FLabelBild;
+    TEl& el = *b.FMutterEl;
+    if (el.FEdiFixed) {
+        // A fixed element's label moves only once the user unfixed the element for it.
+        if (FLabelAsked || (std::abs(pos.x() - FLabelPress.x()) <= 20 && std::abs(pos.y() - FLabelPress.y()) <= 20)) return;
+        FLabelAsked = true;
+        const int32_t answer = MessageDlgNearCursor("Beschriftung ist fixiert. Element kurzzeitig lösen?", mtConfirmation,
+                                                    mbYesNo | Btn(mbHelp), mrNo, 307);
+        if (answer != mrYes) return;
+        el.SetEdiFixed(false);
+        el.EdiTempDefix = true;
+    }
+    b.MoveLabel(pos.x() - FLabelLast.x(), pos.y() - FLabelLast.y());
+    FLabelLast = pos;
+    AnlageGlob().FModified = true;
+    update();
 }
 
 void TGraf2DForm::ApplyPictureDrag(QPoint pos, Qt::KeyboardModifiers m) {
@@ -916,6 +971,17 @@ void TGraf2DForm::mouseReleaseEvent(QMouseEvent* e) {
     }
     if (e->button() != Qt::LeftButton) return;
     FDragTimer.stop();
+    if (FLabelBild) {
+        TEl& el = *FLabelBild->FMutterEl;
+        FLabelBild = nullptr;
+        // Unfixed for the label's move: fixed again.
+        if (el.EdiTempDefix) {
+            el.SetEdiFixed(true);
+            el.EdiTempDefix = false;
+        }
+        update();
+        return;
+    }
     if (FFrameBild) {
         if (FFrameBild->Frame) FFrameBild->Frame->FrameMouseUp();
         FFrameBild = nullptr;

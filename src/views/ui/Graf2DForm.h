@@ -206,6 +206,10 @@ private:
     TElBild* FDragBild = nullptr;
     QPoint FBildPress;
     TVect FDragApplied{};
+    // a label drag: the picture, the last mouse point, the press point
+    TElBild* FLabelBild = nullptr;
+    QPoint FLabelLast, FLabelPress;
+    bool FLabelAsked = false;
     // a handle drag
     TElBild* FFrameBild = nullptr;
     TDragZone FFrameZone = dzM;
@@ -214,6 +218,7 @@ private:
     // true when the press was used up.
     bool CursorModePress(TElBild* bild, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers m);
     void ApplyPictureDrag(QPoint pos, Qt::KeyboardModifiers m);
+    void MoveLabelTo(QPoint pos);
 
     QTimer ElTimer;
     QPoint FPopupPoint;
