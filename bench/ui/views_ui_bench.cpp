@@ -4,7 +4,7 @@
 // Two plants: fixed elements drawn as outlines only, and fixed elements of the kinds that
 // fill their pictures (end switches with their filled figure, lamps with their bitmaps,
 // push buttons with their frame, face and legend) beside boxes; a third plant of directed
-// elements (pumps, valves, light barriers) with their direction arrows.
+// elements (pumps, valves, light barriers) with their direction arrows and name labels.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -54,6 +54,7 @@ void MakePlant(int window) {
         el->FSize = {9000, 7000, 5000};
         el->StartPoint = {};
         el->EndPoint = {8000, (i % 3) * 3000, 0};
+        el->FVisIsLabel = window == 2;
         el->FVisFilter = filter;
     }
     for (int i = 0; i < kProducts; ++i) {
@@ -110,7 +111,7 @@ void BM_Graf2DRepaintWhole(benchmark::State& state) {
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["pictures"] = static_cast<double>(form.GrafikBildList().size());
-    static const char* const labels[] = {"outlines", "filled, bitmaps, buttons", "directed, with arrows"};
+    static const char* const labels[] = {"outlines", "filled, bitmaps, buttons", "directed, with arrows and labels"};
     state.SetLabel(labels[state.range(0)]);
 }
 BENCHMARK(BM_Graf2DRepaintWhole)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -134,11 +135,33 @@ TShiftState ShiftOf(Qt::KeyboardModifiers m, bool dbl = false) {
     return {bool(m & Qt::ShiftModifier), bool(m & Qt::ControlModifier), bool(m & Qt::AltModifier), dbl};
 }
 
+void PaintArrowShape(QPainter& p, const TArrowControl& arrow, const TPxlRect& r);
+
+// The arrows' pictures, drawn once per kind, orientation, colour and size and copied.
+void PaintArrow(QPainter& p, const TArrowControl& arrow, const TPxlRect& r) {
+    const auto* bmp = dynamic_cast<const TArrowControlBmp*>(&arrow);
+    const uint64_t key = uint64_t(bmp ? static_cast<uint8_t>(bmp->BitmapKind()) + 1 : 0) << 56 |
+                         uint64_t(arrow.Orientation()) << 48 | uint64_t(static_cast<uint16_t>(r.Width())) << 32 |
+                         arrow.Color();
+    static std::map<uint64_t, QImage> cache;
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        if (cache.size() > 4096) cache.clear();  // colours are few; a bound all the same
+        QImage img(r.Width(), r.Height(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter ip(&img);
+        PaintArrowShape(ip, arrow, {0, 0, r.Width(), r.Height()});
+        ip.end();
+        it = cache.emplace(key, std::move(img)).first;
+    }
+    p.drawImage(r.Left, r.Top, it->second);
+}
+
 // A direction arrow, drawn here by kind and orientation in the element's colour: an
 // arrow head (simple, linear movers, barriers), a pump's circle with its head, a valve's
 // two heads tip to tip, a diode's head against its bar, a bypass's head over a line, a
 // joint's ring; without orientation the plain square.
-void PaintArrow(QPainter& p, const TArrowControl& arrow, const TPxlRect& r) {
+void PaintArrowShape(QPainter& p, const TArrowControl& arrow, const TPxlRect& r) {
     const QColor color = ToQColor(arrow.Color());
     const QRectF box(r.Left, r.Top, r.Width(), r.Height());
     const auto* bmp = dynamic_cast<const TArrowControlBmp*>(&arrow);
@@ -544,7 +567,18 @@ void TGraf2DForm::paintEvent(QPaintEvent* e) {
         if (!bp->HasLabel || !bp->VisibleOnCanvas() || !bp->FImageVisible) continue;
         const TPxlRect& r = bp->LabelBounds;
         const QRect lr(r.Left, r.Top, r.Width(), r.Height());
-        if (area.intersects(lr)) p.drawText(lr, Qt::AlignCenter | Qt::TextDontClip, QString::fromStdString(bp->LabelText));
+        if (!area.intersects(lr)) continue;
+        // Laid out once per text and kept (the layout costs more than the drawing).
+        auto it = FLabelTexts.find(bp->LabelText);
+        if (it == FLabelTexts.end()) {
+            if (FLabelTexts.size() > 100000) FLabelTexts.clear();
+            QStaticText t(QString::fromStdString(bp->LabelText));
+            t.setTextFormat(Qt::PlainText);
+            t.prepare(QTransform(), lblFont);
+            it = FLabelTexts.emplace(bp->LabelText, std::move(t)).first;
+        }
+        const QSizeF ts = it->second.size();
+        p.drawStaticText(QPointF(lr.center().x() + 0.5 - ts.width() / 2, lr.center().y() + 0.5 - ts.height() / 2), it->second);
     }
     // The direction arrows in front of their pictures.
     for (const auto& bp : FBilder) {

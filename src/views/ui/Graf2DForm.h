@@ -8,9 +8,11 @@
 // The MDI child that frames it lives with the main window.
 
 #include <QRegion>
+#include <QStaticText>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -223,6 +225,9 @@ private:
     QTimer ElTimer;
     QPoint FPopupPoint;
     QTimer FDragTimer;
+
+    // The labels' texts laid out for painting, by text.
+    std::map<std::string, QStaticText> FLabelTexts;
 
     QTimer TimerBlinken;
     TEl* FBlinkEl = nullptr;
