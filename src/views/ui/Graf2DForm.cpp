@@ -1226,13 +1226,8 @@ QMenu* TGraf2DForm::ElStatikPopupMenu() {
     act("PILoeschen", QStringLiteral("&Löschen"), [] { AnlageGlob().DeleteSelected(); });
     act("PiKinderFixieren", QStringLiteral("Kinder fixieren"), [post] { post(msg::CmAnlKinderFixieren); });
     act("PiKinderDefixieren", QStringLiteral("Kinder lösen"), [post] { post(msg::CmAnlKinderDefixieren); });
-    act("PIDrehen", QStringLiteral("Drehen"), [] {
-        TAnlageVisu* visu = AnlageVisu();
-        if (!visu) return;
-        const TElemList& sel = Selection();
-        if (sel.Count() == 1 && sel.GetElement(0)->FRunTurnable) visu->TurnSelected();
-        else visu->FlipSelected();
-    });
+    // One turnable element, line or curve: "Drehen"; several: "Drehen/Spiegeln mehrerer Elemente".
+    act("PIDrehen", QStringLiteral("Drehen"), [post] { post(msg::CmVisuDrehen); });
     act("PiAdrTabelFilter", QStringLiteral("Adresstabelle Filter"), [post] {
         if (Selection().Count() == 0) return;
         auto list = std::make_shared<TElemList>();
