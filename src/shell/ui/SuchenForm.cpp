@@ -417,6 +417,12 @@ void TSuchenInBaumForm::SelectMarked() {
     if (TAnlageVisu* v = AnlageVisu()) v->RefreshGrafik();
 }
 
+void TSuchenInBaumForm::ClearResults() {
+    FHits.clear();
+    FResults->clear();
+    ShowSearchRoot();
+}
+
 void TSuchenInBaumForm::DeleteSelectedLines() {
     for (int i = FResults->count() - 1; i >= 0; --i)
         if (FResults->item(i)->isSelected() && i < static_cast<int>(FHits.size())) {
