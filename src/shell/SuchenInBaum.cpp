@@ -259,18 +259,23 @@ void SearchSymbols(const TSearchRequest& request, std::vector<TSearchHit>& hits)
         return place->DialogResult(question, mrAll);
     };
     TSymList& list = GlobalSymList();
-    list.DataSet().Search(search);
-    if ((search.Options & FindOpt(foReplace)) && !search.Found.empty()) list.SetModified(true);
-    for (auto& place : search.Found) {
-        std::string text = "Symboltabelle : ";
-        if (const auto* at = dynamic_cast<const TLocationSymList*>(place.get())) {
-            // The place names the row by its number.
-            for (int32_t i = 0; i < list.Count(); ++i)
-                if (const TVarInfo* row = list.Data(i); row && static_cast<int32_t>(row->Num) == at->FRow)
-                    text += row->FSymStr();
-            if (at->FFieldNum == 4) text += " (Kommentar)";
+    // Row by row, so that each place is told by its symbol; the empty search afterwards
+    // only marks the table's index for renewal (replaced symbols).
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        TVarInfo* row = list.Data(i);
+        if (!row) continue;
+        const size_t before = search.Found.size();
+        row->Search(search);
+        for (size_t k = before; k < search.Found.size(); ++k) {
+            const auto* at = dynamic_cast<const TLocationSymList*>(search.Found[k].get());
+            hits.push_back({"Symboltabelle : " + row->FSymStr() + (at && at->FFieldNum == 4 ? " (Kommentar)" : ""),
+                            search.Found[k]});
         }
-        hits.push_back({text, place});
+    }
+    if ((search.Options & FindOpt(foReplace)) && !search.Found.empty()) {
+        TVarSearch none;
+        list.DataSet().Search(none);
+        list.SetModified(true);
     }
 }
 
