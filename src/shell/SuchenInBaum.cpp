@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <system_error>
 
 #include "core/Location.h"
 #include "core/MakroException.h"
@@ -20,6 +21,11 @@
 #include "shell/EditorCommands.h"
 #include "signals/IntfSearch.h"
 #include "symbols/SymList.h"
+#include "plc/blocks/S7Bau.h"
+#include "plc/blocks/S7DB.h"
+#include "plc/blocks/S7DLServices.h"
+#include "plc/blocks/SPSProgU.h"
+#include "plc/types/BlockNames.h"
 #include "core/MsgDlgTypes.h"
 
 namespace korvex::shell {
@@ -276,6 +282,48 @@ void SearchSymbols(const TSearchRequest& request, std::vector<TSearchHit>& hits)
         TVarSearch none;
         list.DataSet().Search(none);
         list.SetModified(true);
+    }
+}
+
+void SearchBlocks(const std::filesystem::path& folder, const TSuchBereich& area, const TSearchRequest& request,
+                  std::vector<TSearchHit>& hits) {
+    const bool code = area.InCodeBausteinen && area.InDeklaration;
+    if ((!code && !area.InDatenBausteinen) || folder.empty() || !SPSProg()) return;
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec) && SameTextAscii(entry.path().extension().string(), ".S7"))
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    TSearchDaten data;
+    data.text = request.Text;
+    data.Replace = request.Replace;
+    data.FindOptions = MatchOptions(request.Options);
+    const bool replacing = Has(request.Options, soReplace) && !request.Replace.empty();
+    if (Has(request.Options, soKommentare)) data.FindOptions |= FindOpt(foKommentare);
+    if (Has(request.Options, soReplaceAll)) data.FindOptions |= FindOpt(foReplaceAll);
+    for (const auto& file : files) {
+        TOpt kind = O__Opt;
+        int16_t nr = 0;
+        FileNameToBauTypNr(file.filename().string(), kind, nr);
+        const bool isCode = kind == OB_Opt || kind == FB_Opt || kind == FC_Opt;
+        if (!(isCode ? code : kind == DB_Opt && area.InDatenBausteinen)) continue;
+        const std::string name = file.stem().string();
+        korvex::blocks::TBausteinRef ref;
+        try {
+            ref = SPSProg()->GiveBaustein(name);
+        } catch (const EMakroException&) {
+            continue;  // a file whose block cannot be read is left out of the search
+        }
+        TS7DeklaB* dekla = isCode ? (ref.Code ? ref.Code->FDeklaB : nullptr) : (ref.Db ? ref.Db->DekloB() : nullptr);
+        if (!dekla) continue;
+        const bool instance = ref.Db && ref.Db->IsInstanzDB();
+        data.FindOptions &= ~FindOpt(foReplace);
+        if (replacing && !instance) data.FindOptions |= FindOpt(foReplace);
+        const size_t before = data.LocationList.size();
+        Search(*dekla, data, TBauLocInfo{name, static_cast<uint8_t>(kind), nr, {}});
+        for (size_t k = before; k < data.LocationList.size(); ++k)
+            hits.push_back({name + " : " + data.LocationList[k]->Description(), data.LocationList[k]});
     }
 }
 
