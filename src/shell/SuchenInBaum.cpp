@@ -25,6 +25,7 @@
 #include "plc/blocks/S7DB.h"
 #include "plc/blocks/S7DLServices.h"
 #include "plc/blocks/SPSProgU.h"
+#include "plc/blocks/UdtList.h"
 #include "plc/types/BlockNames.h"
 #include "core/MsgDlgTypes.h"
 
@@ -285,9 +286,43 @@ void SearchSymbols(const TSearchRequest& request, std::vector<TSearchHit>& hits)
     }
 }
 
+namespace {
+
+TSearchDaten BlockSearchData(const TSearchRequest& request) {
+    TSearchDaten data;
+    data.text = request.Text;
+    data.Replace = request.Replace;
+    data.FindOptions = MatchOptions(request.Options);
+    if (Has(request.Options, soKommentare)) data.FindOptions |= FindOpt(foKommentare);
+    if (Has(request.Options, soReplaceAll)) data.FindOptions |= FindOpt(foReplaceAll);
+    return data;
+}
+
+void TakeBlockHits(const std::string& name, const TSearchDaten& data, size_t from, std::vector<TSearchHit>& hits) {
+    for (size_t k = from; k < data.LocationList.size(); ++k)
+        hits.push_back({name + " : " + data.LocationList[k]->Description(), data.LocationList[k]});
+}
+
+// The declarations of the loaded user-defined types.
+void SearchUdts(const TSearchRequest& request, std::vector<TSearchHit>& hits) {
+    TSearchDaten data = BlockSearchData(request);
+    if (Has(request.Options, soReplace) && !request.Replace.empty()) data.FindOptions |= FindOpt(foReplace);
+    TUdtList& udts = UdtList();
+    for (int32_t i = 0; i < udts.Count(); ++i) {
+        TUdt* udt = udts.Item(i);
+        if (!udt || !udt->DekloB()) continue;
+        const size_t before = data.LocationList.size();
+        Search(*udt->DekloB(), data, TBauLocInfo{udt->UdtName(), static_cast<uint8_t>(UDTOpt), i, {}});
+        TakeBlockHits(udt->UdtName(), data, before, hits);
+    }
+}
+
+}  // namespace
+
 void SearchBlocks(const std::filesystem::path& folder, const TSuchBereich& area, const TSearchRequest& request,
                   std::vector<TSearchHit>& hits) {
     const bool code = area.InCodeBausteinen && area.InDeklaration;
+    if (area.InUDTs) SearchUdts(request, hits);
     if ((!code && !area.InDatenBausteinen) || folder.empty() || !SPSProg()) return;
     std::vector<std::filesystem::path> files;
     std::error_code ec;
@@ -295,13 +330,8 @@ void SearchBlocks(const std::filesystem::path& folder, const TSuchBereich& area,
         if (entry.is_regular_file(ec) && SameTextAscii(entry.path().extension().string(), ".S7"))
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    TSearchDaten data;
-    data.text = request.Text;
-    data.Replace = request.Replace;
-    data.FindOptions = MatchOptions(request.Options);
+    TSearchDaten data = BlockSearchData(request);
     const bool replacing = Has(request.Options, soReplace) && !request.Replace.empty();
-    if (Has(request.Options, soKommentare)) data.FindOptions |= FindOpt(foKommentare);
-    if (Has(request.Options, soReplaceAll)) data.FindOptions |= FindOpt(foReplaceAll);
     for (const auto& file : files) {
         TOpt kind = O__Opt;
         int16_t nr = 0;
@@ -322,8 +352,7 @@ void SearchBlocks(const std::filesystem::path& folder, const TSuchBereich& area,
         if (replacing && !instance) data.FindOptions |= FindOpt(foReplace);
         const size_t before = data.LocationList.size();
         Search(*dekla, data, TBauLocInfo{name, static_cast<uint8_t>(kind), nr, {}});
-        for (size_t k = before; k < data.LocationList.size(); ++k)
-            hits.push_back({name + " : " + data.LocationList[k]->Description(), data.LocationList[k]});
+        TakeBlockHits(name, data, before, hits);
     }
 }
 

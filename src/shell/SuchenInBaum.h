@@ -88,7 +88,8 @@ void SearchElements(TEl* start, bool mitKindern, const TSearchRequest& request, 
 void SearchSymbols(const TSearchRequest& request, std::vector<TSearchHit>& hits);
 // The declarations of the code blocks (" CodeBausteine" with "in Deklaration") and of the
 // data blocks ("Datenbausteine"; instance data blocks are searched, never replaced) of the
-// project folder's block files, in file-name order. The hits are appended.
+// project folder's block files, in file-name order, and of the user-defined types ("UDT").
+// The hits are appended.
 void SearchBlocks(const std::filesystem::path& folder, const TSuchBereich& area, const TSearchRequest& request,
                   std::vector<TSearchHit>& hits);
 // The status text of a finished run: "Nichts gefunden", "%d Ersetzungen vorgenommen" or

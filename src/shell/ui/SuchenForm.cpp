@@ -133,8 +133,8 @@ TSuchenInBaumForm::TSuchenInBaumForm(QWidget* parent) : QWidget(parent, Qt::Tool
             if (cb->objectName() == QStringLiteral("cbInElementen")) ShowSearchRoot();
         });
     }
-    // The networks of code blocks and the UDTs are not searched yet.
-    for (const char* name : {"cbCode", "cbInUDTs"}) Check(name).setToolTip(U("Diese Suche folgt"));
+    // The networks of code blocks are not searched yet.
+    Check("cbCode").setToolTip(U("Diese Suche folgt"));
 
     FWurzel = new QLineEdit(this);
     FWurzel->setObjectName("EdWurzelelement");
@@ -391,7 +391,7 @@ void TSuchenInBaumForm::MaxSuche() {
     try {
         SearchElements(Ursprung(), true, request, FHits);
         TSuchBereich all;
-        all.InCodeBausteinen = all.InDatenBausteinen = true;
+        all.InCodeBausteinen = all.InDatenBausteinen = all.InUDTs = true;
         SearchBlocks(ProjectFolder(), all, request, FHits);
     } catch (const EAbbruchDurchBenutzer&) {
         // The user ended the run: what was found so far stays.
