@@ -1,5 +1,6 @@
 #include "drives/AntrBase.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/MakroExceptionBase.h"
@@ -54,7 +55,44 @@ void RampAccess(const char* text, F&& f) {
 }  // namespace
 
 TAntrBase::TAntrBase() = default;
-TAntrBase::~TAntrBase() = default;
+namespace {
+
+std::vector<TAntrBase*>& OpenDriveForms() {
+    static std::vector<TAntrBase*> open;
+    return open;
+}
+
+void ForgetOpenForm(TAntrBase* d) { std::erase(OpenDriveForms(), d); }
+
+}  // namespace
+
+TAntrBase::~TAntrBase() { ForgetOpenForm(this); }
+
+const std::vector<TAntrBase*>& TAntrBase::EditedDrives() { return OpenDriveForms(); }
+
+void TAntrBase::EdiModulStart(const TLocation* loc) {
+    auto& open = OpenDriveForms();
+    if (!ModulEditMask && !FModulIsUnTot) {
+        while (open.size() >= 2) {
+            TAntrBase* oldest = open.front();
+            ForgetOpenForm(oldest);
+            try {
+                oldest->EdiModulOk();
+            } catch (const std::exception& e) {
+                // What the oldest form could not take is said; its form closes all the same.
+                ErrorBox(e.what());
+                oldest->EdiModulCancel();
+            }
+        }
+    }
+    TAntr::EdiModulStart(loc);
+    if (ModulEditMask && std::find(open.begin(), open.end(), this) == open.end()) open.push_back(this);
+}
+
+void TAntrBase::EdiModulCancel() {
+    ForgetOpenForm(this);
+    TAntr::EdiModulCancel();
+}
 
 TIntfInfo* TAntrBase::Signal(int32_t i) const { return static_cast<TIntfInfo*>(GetIntfInfo(i)); }
 

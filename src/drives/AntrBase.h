@@ -50,6 +50,11 @@ public:
     bool IsSohnVon(const TModul* parent) const override;
     // Asks the plant editor to select the owner element (3096 with the drive's mark).
     void EdiSelect();
+    // At most two drive forms are open: opening a third confirms the oldest with OK first.
+    void EdiModulStart(const TLocation* loc) override;
+    void EdiModulCancel() override;
+    // The drives whose forms are open, oldest first.
+    static const std::vector<TAntrBase*>& EditedDrives();
 
     // ---- the operations of TAntr ----
     void SetMaxSpeed_SI_s(double v) override { FSpeed.SetMax_SI_s(v, 100); }

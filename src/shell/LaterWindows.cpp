@@ -40,7 +40,6 @@ const std::vector<TLaterWindow>& LaterWindows() {
         {"Graf3D", 65, "3D window (3306)"},
         {"ExterneSps", 73, "external PLC dialog"},
         {"ErstellMakros", 74, "interface macro window"},
-        {"MappedMemory", 78, "mapped-memory coupling (3280)"},
         {"CdsGlobalVar", 75, "CoDeSys global variable window (3186)"},
         {"OmrGlobalVar", 78, "Omron global variable window (3187)"},
         {"MakroFenster", 80, "macro window (3270, 3271, 3278, macro of 3276)"},

@@ -19,6 +19,7 @@
 #include "core/Projekt.h"
 #include "shell/MainFormSettings.h"
 #include "shell/MainMenuTable.h"
+#include "shell/MappedMemory.h"
 #include "shell/SimCommands.h"
 
 namespace korvex::platform {
@@ -78,6 +79,8 @@ public:
 
     TProjekt& Projekt() { return *FProjekt; }
     TSimCommands& Commands() { return FCommands; }
+    // The process image shared with an external program ("EigenerTreiber").
+    TMappedMemory& MappedMemory() { return FMappedMemory; }
     // The main menu's commands (the window builds its menus on it).
     TMainMenu& Menu() { return FMenu; }
     IMainFormView& View() { return FView; }
@@ -129,6 +132,7 @@ public:
     void AddProjectHistory(const std::string& folder) override;
     std::optional<std::string> AskProjectFolder() override;
     void ProjectFolderChanged() override;
+    void ProjectClosing() override;
     // Messages 3136 and 3243 and the close: the settings are written when the project
     // must be saved.
     void FormHauptSaveIni();
@@ -200,6 +204,7 @@ private:
     std::filesystem::path FProgramFolder;
     std::unique_ptr<TProjekt> FProjekt;
     TSimCommands FCommands;
+    TMappedMemory FMappedMemory{*this};
     TMainMenu FMenu;
     TMainFormOptions FOptions;
     TMainWindowRegistry FFolders;

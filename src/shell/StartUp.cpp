@@ -10,6 +10,7 @@
 #include "core/platform/MessageQueue.h"
 #include "core/RunModes.h"
 #include "controls/forms/FormRegistry.h"
+#include "drives/forms/AntrForms.h"
 #include "couplings/CouplingsRegister.h"
 #include "elements/material/ElFBand.h"
 #include "elements/process/ProcessRegister.h"
@@ -46,6 +47,10 @@ void StartUpModel() {
     RegisterProcessElements();
     RegisterSignalElements();
     forms::RegisterBaseForms();
+    forms::RegisterDriveForms();
+    // A belt without a form of its own chooses its drive in the driven elements' form.
+    if (!forms::TFormRegistry::Instance().Find("TElFBand"))
+        forms::TFormRegistry::Instance().Register("TElFBand", forms::GetriebenFormDecl("TFBandForm", &TElFBand::AntrOk));
     views::RegisterViews();
     compiler::RegisterCompiler();
     symbols::RegisterSymbols();

@@ -169,6 +169,9 @@ public:
     std::vector<TControlDecl> Controls;
     // Page Down moves the focus from a control of this chain to the next, Page Up back.
     std::vector<std::string> PageKeyChain;
+    // OK stays usable while the plant runs; a form whose object takes nothing while it runs
+    // disables it then, so that nothing pretends to have been applied.
+    bool OkWhileRunning = true;
 
     // ---- building ----
     // Adds the page (or makes an existing one current); later controls go on it.

@@ -144,6 +144,15 @@ void TFormModel::Hook(size_t index) {
         case TControlKind::ImageType:
             dynamic_cast<ImageTypePanelModel&>(*m).RgImageType0.OnButtonClick = [changed](int32_t) { changed(); };
             break;
+        case TControlKind::Signal: {
+            // Switching a signal on or off may change what else the form offers.
+            auto& panel = dynamic_cast<IntfPanelModel&>(*m);
+            panel.OnUseButtonChange = [changed, before = panel.OnUseButtonChange] {
+                if (before) before();
+                changed();
+            };
+            break;
+        }
         default: break;
     }
 }

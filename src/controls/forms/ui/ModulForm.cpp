@@ -449,6 +449,7 @@ void TModulForm::FollowRun(bool running) {
     if (!running)
         for (TValuePanel* vp : FValuePanels) vp->EnableWhenStop();
     FModel->FollowRun(running);
+    BbOk->setEnabled(!running || FDecl.OkWhileRunning);
     if (running)
         for (TValuePanel* vp : FValuePanels) vp->DisableForRun();
     for (TValuePanel* vp : FValuePanels) vp->Show();

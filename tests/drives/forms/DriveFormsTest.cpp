@@ -1,0 +1,486 @@
+// The drive forms headless: every drive class opens a form derived from TAntrForm with its
+// signals where the declaration puts them; the ramp page's follow rule, the limit swap and
+// "Keine"; at most two drive forms open; the drive chooser of a belt as one undo step; and
+// the rules of the type forms (modes, two speeds, wirings, converters, master list).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "controls/IntfPanel.h"
+#include "controls/forms/FormControls.h"
+#include "controls/forms/FormMask.h"
+#include "controls/forms/FormRegistry.h"
+#include "drives/AntrBase.h"
+#include "drives/AntrChange.h"
+#include "drives/AntrGelenk.h"
+#include "drives/AntrLinear.h"
+#include "drives/AntrSimpleFRQ.h"
+#include "drives/AntrSpeedBit.h"
+#include "drives/AntrSynchron.h"
+#include "drives/AntrTurnBit.h"
+#include "drives/AntriebSewIPos.h"
+#include "drives/forms/AntrForms.h"
+#include "elements/material/ElFBand.h"
+#include "plant/ElGetrieben.h"
+#include "plant/ModulFactory.h"
+#include "plant/UnDo.h"
+#include "core/ScopeGuard.h"
+#include "signals/IntfInfo.h"
+#include "signals/Schnittstelle.h"
+#include "support/Messages.h"
+#include "support/PlantState.h"
+#include "support/SignalState.h"
+
+using namespace korvex::forms;
+using namespace korvex::controls;
+
+namespace {
+
+using Reset = korvex::test::ResetScope<&korvex::test::ResetCoreState, &korvex::test::ResetPlantState,
+                                       &korvex::test::ResetSignalState>;
+
+class DriveFormsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reset::Reset();
+        korvex::RegisterMaterialClasses();
+        RegisterBaseForms();
+        RegisterDriveForms();
+        if (!TFormRegistry::Instance().Find("TElFBand"))
+            TFormRegistry::Instance().Register("TElFBand", GetriebenFormDecl("TFBandForm", &TElFBand::AntrOk));
+        InstallHeadlessForms();
+    }
+    void TearDown() override {
+        korvex::SetModulFormMaker({});
+        Reset::Reset();
+    }
+    korvex::test::RecordingMessages messages;
+
+    // A belt whose first drive is of the class (made as the test's plant, no undo step).
+    static TElFBand* Belt(const std::string& drive = {}, const std::string& name = "Band1") {
+        TUnDoBlockScope quiet;
+        auto* el = korvex::CreateElement<TElFBand>();
+        el->SetElName(name);
+        if (!drive.empty()) korvex::ChangeAntrieb(*el, drive, {});
+        UnDoList().Clear();
+        return el;
+    }
+    // A driven element (accepting every kind) with a drive of the class.
+    static TAntrBase& DriveOf(const std::string& stream, const std::string& name = "El1") {
+        TUnDoBlockScope quiet;
+        auto* el = korvex::CreateElement<TElGetrieben>();
+        el->SetElName(name);
+        korvex::ChangeAntrieb(*el, stream, {});
+        UnDoList().Clear();
+        return dynamic_cast<TAntrBase&>(*el->GetRunAntrieb1());
+    }
+    static TAntrBase& Drive(TElGetrieben& el) { return dynamic_cast<TAntrBase&>(*el.GetRunAntrieb1()); }
+    static TFormModel& Open(TModul& m) {
+        m.EdiModulStart(nullptr);
+        return dynamic_cast<THeadlessFormMask&>(*m.ModulEditMask).Model();
+    }
+    template <class M>
+    static M& Ctl(TModul& m, const std::string& name) {
+        return dynamic_cast<THeadlessFormMask&>(*m.ModulEditMask).Model().Control<M>(name);
+    }
+    static void Type(ComPanelModel& c, double v) {
+        c.SetWert_SI(v);
+        c.DoUserChange();
+    }
+    static void Type(NumPanelModel& c, double v) {
+        c.SetWert_SI(v);
+        c.DoUserChange();
+    }
+    // Clicks the radio item of an ordinal.
+    static void Choose(ComRadioGroupModel& r, const TFormModel& f, const std::string& name, int32_t ordinal) {
+        const TControlDecl& d = *f.Decl().Find(name);
+        for (size_t i = 0; i < d.Items.size(); ++i)
+            if (d.Items[i].Ordinal == ordinal) return r.UserClick(static_cast<int32_t>(i));
+        ADD_FAILURE() << name << " has no item " << ordinal;
+    }
+};
+
+// ---- every drive class ----------------------------------------------------------------------------
+
+TEST_F(DriveFormsTest, EveryDriveClassOpensItsTypeFormDerivedFromTheDriveForm) {
+    for (const TAntriebClassInfo& cls : TAntriebClassList::Instance().Items()) {
+        SCOPED_TRACE(cls.StreamName);
+        TAntrBase& d = DriveOf(cls.StreamName);
+        const TFormDecl& decl = TFormRegistry::Instance().FormFor(d);
+        EXPECT_NE(&decl, &ModulFormDecl()) << "the signals-only form";
+        EXPECT_NE(decl.FormClass, "TAntrForm");
+        for (const std::string& p : ValidateDecl(decl, d)) ADD_FAILURE() << p;
+        // What TAntrForm gives every drive: its pages, the way back, OK refused while running.
+        for (const char* page : {"TbAllgemein", "TbRampen", "TbLimits", "TbVar", "TbKommentar"})
+            EXPECT_NE(decl.FindPage(page), nullptr) << page;
+        EXPECT_NE(decl.Find("BElement"), nullptr);
+        // The type's own controls stand on its pages, not on the shared VAR and comment pages.
+        const TFormDecl shared = AntrFormDecl(cls.AntriebTyp);
+        for (const TControlDecl& c : decl.Controls)
+            if (!shared.Find(c.Name)) {
+                EXPECT_TRUE(c.Page != "TbVar" && c.Page != "TbKommentar") << c.Name << " on " << c.Page;
+            }
+        EXPECT_FALSE(decl.OkWhileRunning);
+        // The limit page only for the rotary kinds.
+        EXPECT_EQ(!decl.Find(antr::Begrenzung + std::string(antr::Keine))->Hidden, ShowsLimits(cls.AntriebTyp));
+        TFormModel& f = Open(d);
+        for (const std::string& u : f.Unbound()) ADD_FAILURE() << u;
+        // Every signal of the drive has its panel (shown, or on a page the type hides).
+        const int32_t signals = d.FIntfInfos.Count();
+        for (int32_t i = 4; i < signals; ++i) {
+            bool placed = false;
+            for (const TFormControl& c : f.Controls())
+                if (c.Decl->Kind == TControlKind::Signal && c.Decl->SignalIndex == i) placed = true;
+            EXPECT_TRUE(placed) << "signal " << i << " has no panel";
+        }
+        d.EdiModulOk();
+        EXPECT_FALSE(d.ModulEditMask);
+    }
+    EXPECT_TRUE(messages.Texts.empty()) << messages.Texts.front();
+}
+
+// The panels show the signals the type's controls name.
+TEST_F(DriveFormsTest, TheTypeFormsSignalPanelsShowTheirDrivesSignals) {
+    struct Case {
+        const char* drive;
+        const char* panel;
+        TIntfInfo* (*signal)(TAntrBase&);
+    };
+    const Case cases[] = {
+        {"TAntrSpeedBit", "IpForw", [](TAntrBase& d) { return dynamic_cast<TAntrSpeedBit&>(d).IntfVor; }},
+        {"TAntrSpeedBit", "IpBackW", [](TAntrBase& d) { return dynamic_cast<TAntrSpeedBit&>(d).IntfZur; }},
+        {"TAntrSpeedBit2", "IpSchalt", [](TAntrBase& d) { return dynamic_cast<TAntrSpeedBit2&>(d).IntfSpeed2; }},
+        {"TAntrSpeedDriveRoll", "IpFast", [](TAntrBase& d) { return dynamic_cast<TAntrSpeedDriveRoll&>(d).IntfFast; }},
+        {"TAntrTurnBit", "Ip3", [](TAntrBase& d) { return dynamic_cast<TAntrTurnBit&>(d).Intf3; }},
+        {"TAntrTurnBit", "IpEsMax", [](TAntrBase& d) { return d.IntfEsMax; }},
+        {"TAntrTurnBit", "IpVorEsMin", [](TAntrBase& d) { return d.IntfVorEsMin; }},
+        {"TAntrSimpleFRQ", antr::RampeSignalStart, [](TAntrBase& d) { return dynamic_cast<TAntrSimpleFRQ&>(d).IntfRampe; }},
+        {"TAntrSimpleFRQ", antr::RampeSignalStop,
+         [](TAntrBase& d) { return dynamic_cast<TAntrSimpleFRQ&>(d).IntfRampDown; }},
+        {"TAntrSimpleFRQ", "IpSpeedIst", [](TAntrBase& d) { return dynamic_cast<TAntrSimpleFRQ&>(d).IntfSpeedIst; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.drive) + " " + c.panel);
+        TAntrBase& d = DriveOf(c.drive);
+        Open(d);
+        EXPECT_EQ(Ctl<IntfPanelModel>(d, c.panel).IntfInfo(), c.signal(d));
+        d.EdiModulCancel();
+    }
+}
+
+// ---- the ramp page ---------------------------------------------------------------------------------
+
+TEST_F(DriveFormsTest, ANewDrivesStopRampFollowsTheStartRampUntilUnticked) {
+    TElFBand* belt = Belt();
+    TAntrBase& d = Drive(*belt);
+    Open(d);
+    auto& startA = Ctl<ComPanelModel>(d, antr::StartRampe);
+    auto& stopA = Ctl<ComPanelModel>(d, antr::StopRampe);
+    auto& wie = Ctl<ChickBoxModel>(d, antr::WieStart);
+    EXPECT_TRUE(startA.Enabled());
+    EXPECT_EQ(d.StartRampe.FRampWahl, rwTime);
+    EXPECT_TRUE(wie.Checked());
+    EXPECT_FALSE(stopA.Enabled());
+    EXPECT_DOUBLE_EQ(stopA.GetWert_SI(), startA.GetWert_SI());
+    // A start time typed: the acceleration is the speed over the time; the stop panel follows.
+    auto& speed = Ctl<ComPanelModel>(d, std::string(antr::StartRampe) + antr::Speed);
+    Type(Ctl<ComPanelModel>(d, std::string(antr::StartRampe) + antr::Zeit), 2.0);
+    EXPECT_NEAR(startA.GetWert_SI(), speed.GetWert_SI() / 2.0, 1e-9);
+    EXPECT_DOUBLE_EQ(stopA.GetWert_SI(), startA.GetWert_SI());
+    wie.UserSetState(TCheckState::Unchecked);
+    EXPECT_TRUE(stopA.Enabled());
+    Type(stopA, 4.0);
+    d.EdiModulOk();
+    EXPECT_TRUE(d.StopRampe.RampUse()) << "used on its own";
+    EXPECT_DOUBLE_EQ(d.StopRampe.FA_SI, 4.0);
+    EXPECT_NEAR(d.StartRampe.GetT_SI(), 2.0, 1e-9);
+    // Ticked again, OK: the stop ramp follows the start ramp once more (the braking one).
+    Open(d);
+    Ctl<ChickBoxModel>(d, antr::WieStart).UserSetState(TCheckState::Checked);
+    d.EdiModulOk();
+    EXPECT_FALSE(d.StopRampe.RampUse());
+    EXPECT_EQ(&d.BremsRampe(), &d.StartRampe);
+}
+
+// A stop ramp from the PLC: the panel is the signal's, "Wie Start-Rampe" off and locked.
+TEST_F(DriveFormsTest, ARampSignalInUseLocksItsPanel) {
+    TAntrBase& d = DriveOf("TAntrSimpleFRQ");
+    TFormModel& f = Open(d);
+    auto& stopSignal = Ctl<IntfPanelModel>(d, antr::RampeSignalStop);
+    auto& startSignal = Ctl<IntfPanelModel>(d, antr::RampeSignalStart);
+    stopSignal.SetPanelUsed(true);
+    stopSignal.OnUseButtonChange();
+    EXPECT_FALSE(Ctl<ChickBoxModel>(d, antr::WieStart).Checked());
+    EXPECT_FALSE(Ctl<ChickBoxModel>(d, antr::WieStart).Enabled());
+    EXPECT_FALSE(Ctl<ComPanelModel>(d, antr::StopRampe).Enabled());
+    startSignal.SetPanelUsed(true);
+    startSignal.OnUseButtonChange();
+    EXPECT_FALSE(Ctl<ComPanelModel>(d, antr::StartRampe).Enabled());
+    EXPECT_TRUE(Ctl<ComRadioGroupModel>(d, antr::RampWahl).Enabled());
+    (void)f;
+    d.EdiModulCancel();
+}
+
+// ---- the limit page --------------------------------------------------------------------------------
+
+TEST_F(DriveFormsTest, LimitsTypedTheWrongWayRoundAreExchangedAndKeineDropsTheEndSwitches) {
+    TAntrBase& d = DriveOf("TAntrTurnBit");
+    Open(d);
+    const std::string lip = antr::Begrenzung;
+    auto& keine = Ctl<ChickBoxModel>(d, lip + antr::Keine);
+    auto& mn = Ctl<ComPanelModel>(d, lip + antr::Min);
+    auto& mx = Ctl<ComPanelModel>(d, lip + antr::Max);
+    keine.UserSetState(TCheckState::Unchecked);
+    EXPECT_TRUE(mn.Enabled());
+    Type(mx, 10);
+    Type(mn, 20);
+    EXPECT_DOUBLE_EQ(mn.GetWert_SI(), 10);
+    EXPECT_DOUBLE_EQ(mx.GetWert_SI(), 20);
+    d.EdiModulOk();
+    EXPECT_EQ(d.FLimit.FTyp, ltLimited);
+    EXPECT_DOUBLE_EQ(d.FLimit.FMin_SI, 10);
+    EXPECT_DOUBLE_EQ(d.FLimit.FMax_SI, 20);
+    // "Keine": the range's end switches are unused and offer no use button.
+    Open(d);
+    auto& esMin = Ctl<IntfPanelModel>(d, "IpEsMin");
+    auto& esMax = Ctl<IntfPanelModel>(d, "IpEsMax");
+    esMin.SetPanelUsed(true);
+    EXPECT_TRUE(esMin.BUseVisible);
+    Ctl<ChickBoxModel>(d, lip + antr::Keine).UserSetState(TCheckState::Checked);
+    EXPECT_FALSE(esMin.GetPanelUsed());
+    EXPECT_FALSE(esMax.GetPanelUsed());
+    EXPECT_FALSE(esMin.BUseVisible);
+    EXPECT_FALSE(esMax.BUseVisible);
+    EXPECT_FALSE(Ctl<ComPanelModel>(d, lip + antr::Min).Enabled());
+    d.EdiModulOk();
+    EXPECT_EQ(d.FLimit.FTyp, ltUnLimited);
+    EXPECT_FALSE(d.IntfEsMin->Used());
+}
+
+// ---- open drive forms ------------------------------------------------------------------------------
+
+TEST_F(DriveFormsTest, AThirdDriveFormConfirmsAndClosesTheOldest) {
+    TAntrBase& a = DriveOf("TAntrSpeedBit", "A");
+    TAntrBase& b = DriveOf("TAntrSpeedBit", "B");
+    TAntrBase& c = DriveOf("TAntrSpeedBit", "C");
+    Open(a);
+    Type(Ctl<ComPanelModel>(a, "CpMaxSpeed"), 1.25);
+    Open(b);
+    Open(c);
+    EXPECT_FALSE(a.ModulEditMask) << "the oldest closed";
+    EXPECT_DOUBLE_EQ(a.GetMaxSpeed_SI_s(), 1.25) << "with OK";
+    EXPECT_TRUE(b.ModulEditMask);
+    EXPECT_TRUE(c.ModulEditMask);
+    EXPECT_EQ(TAntrBase::EditedDrives(), (std::vector<TAntrBase*>{&b, &c}));
+    b.EdiModulCancel();
+    c.EdiModulCancel();
+    EXPECT_TRUE(TAntrBase::EditedDrives().empty());
+}
+
+// ---- the drive chooser -----------------------------------------------------------------------------
+
+TEST_F(DriveFormsTest, TheBeltsChooserOffersWhatItAcceptsAndAChangeIsOneUndoStep) {
+    TElFBand* belt = Belt("TAntrSpeedBit");
+    Drive(*belt).SetMaxSpeed_SI_s(0.75);  // a setting of the old drive
+    TFormModel& f = Open(*belt);
+    const TControlDecl& chooser = *f.Decl().Find("CrgAntrieb");
+    std::vector<std::string> offered;
+    for (const TItem& it : chooser.Items) offered.push_back(it.XmlValue);
+    std::vector<std::string> expected;
+    for (const TAntriebClassInfo& c : TAntriebClassList::Instance().Items())
+        if (TElFBand::AntrOk(c) && c.StreamName != "TAntrServo") expected.push_back(c.StreamName);
+    EXPECT_EQ(offered, expected) << "registry order";
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), "TAntrTurnBit"), 0) << "a rotary drive";
+    const int32_t wordMotor = static_cast<int32_t>(TAntriebClassList::Instance().Find("TAntrSpeedWord") -
+                                                   TAntriebClassList::Instance().Items().data());
+    Choose(Ctl<ComRadioGroupModel>(*belt, "CrgAntrieb"), f, "CrgAntrieb", wordMotor);
+    Ctl<StringPanelModel>(*belt, "ComboElName").SetStrData("Band2");  // another change of the same OK
+    const int32_t before = UnDoList().UnDoIndex();
+    belt->EdiModulOk();
+    EXPECT_EQ(UnDoList().UnDoIndex(), before + 1) << "one step";
+    EXPECT_EQ(belt->GetRunAntrieb1()->ZStreamName(), "TAntrSpeedWord");
+    EXPECT_EQ(belt->GetElName(), "Band2");
+    UnDoList().UnDo();
+    EXPECT_EQ(belt->GetElName(), "Band1");
+    ASSERT_EQ(belt->GetRunAntrieb1()->ZStreamName(), "TAntrSpeedBit");
+    EXPECT_DOUBLE_EQ(Drive(*belt).GetMaxSpeed_SI_s(), 0.75) << "the old drive with its settings";
+    UnDoList().ReDo();
+    EXPECT_EQ(belt->GetRunAntrieb1()->ZStreamName(), "TAntrSpeedWord");
+}
+
+// ---- the type forms --------------------------------------------------------------------------------
+
+TEST_F(DriveFormsTest, TheBitMotorsModeSetsItsRunBitsAndTheOwnersActiveColour) {
+    struct Case {
+        TAntriebMode mode;
+        const char* forw;
+        const char* backw;
+        bool forwUsed, backwUsed;
+        bool ownColour;
+    };
+    const Case cases[] = {
+        {amForw, "Vorwärts", "Unused", true, false, false},
+        {amBackW, "Rückwärts", "Unused", true, false, false},
+        {amForwBackw, "Vorwärts", "Rückwärts", true, true, false},
+        {amForwBackwImpuls, "Vorwärts Impuls", "Rückwärts Impuls", true, true, false},
+        {amDauernd, "Unused", "Unused", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        TElFBand* belt = Belt("TAntrSpeedBit");
+        belt->FVisColor = 0x123456;
+        auto& d = dynamic_cast<TAntrSpeedBit&>(Drive(*belt));
+        TFormModel& f = Open(d);
+        Choose(Ctl<ComRadioGroupModel>(d, "CrgMode"), f, "CrgMode", c.mode);
+        EXPECT_EQ(f.Controls()[*f.IndexOf("IpForw")].Caption, c.forw);
+        EXPECT_EQ(f.Controls()[*f.IndexOf("IpBackW")].Caption, c.backw);
+        EXPECT_EQ(Ctl<IntfPanelModel>(d, "IpForw").GetPanelUsed(), c.forwUsed);
+        EXPECT_EQ(Ctl<IntfPanelModel>(d, "IpBackW").GetPanelUsed(), c.backwUsed);
+        d.EdiModulOk();
+        EXPECT_EQ(d.Mode(), c.mode);
+        EXPECT_EQ(d.IntfVor->Used(), c.forwUsed);
+        EXPECT_EQ(belt->FVisActiveColor, c.ownColour ? 0x123456u : 0x0000FFu);
+    }
+}
+
+TEST_F(DriveFormsTest, ASlowSpeedTypedAboveTheFastOneChangesPlaces) {
+    struct Case {
+        const char* drive;
+        const char* fast;
+        const char* slow;
+    };
+    for (const Case& c : {Case{"TAntrSpeedBit2", "CpMaxSpeed", "CpSlowSpeed"}, Case{"TAntrSpeedB4", "CpMaxSpeed", "CpSlowSpeed"},
+                          Case{"TAntrTurnBit", "CpMaxVal", "CpSpeedSlow"}}) {
+        SCOPED_TRACE(c.drive);
+        TAntrBase& d = DriveOf(c.drive);
+        Open(d);
+        Type(Ctl<ComPanelModel>(d, c.fast), 1.0);
+        Type(Ctl<ComPanelModel>(d, c.slow), 3.0);
+        EXPECT_DOUBLE_EQ(Ctl<ComPanelModel>(d, c.fast).GetWert_SI(), 3.0);
+        EXPECT_DOUBLE_EQ(Ctl<ComPanelModel>(d, c.slow).GetWert_SI(), 1.0);
+        d.EdiModulOk();
+        EXPECT_DOUBLE_EQ(d.GetMaxSpeed_SI_s(), 3.0);
+        EXPECT_DOUBLE_EQ(d.FSlowSpeed_SI_s, 1.0);
+    }
+}
+
+TEST_F(DriveFormsTest, TheTurnDrivesWiringNamesAndSwitchesItsBits) {
+    auto& d = dynamic_cast<TAntrTurnBit&>(DriveOf("TAntrTurnBit"));
+    TFormModel& f = Open(d);
+    Choose(Ctl<ComRadioGroupModel>(d, "CrgTurnBitType"), f, "CrgTurnBitType", tbt2BitFastSlow);
+    EXPECT_TRUE(Ctl<IntfPanelModel>(d, "Ip1").GetPanelUsed());
+    EXPECT_FALSE(Ctl<IntfPanelModel>(d, "Ip2").GetPanelUsed());
+    EXPECT_FALSE(Ctl<IntfPanelModel>(d, "Ip3").GetPanelUsed());
+    EXPECT_EQ(f.Controls()[*f.IndexOf("Ip0")].Caption, "Langsam");
+    EXPECT_EQ(f.Controls()[*f.IndexOf("Ip1")].Caption, "Schnell");
+    EXPECT_TRUE(Ctl<ComPanelModel>(d, "CpSpeedSlow").Enabled());
+    Choose(Ctl<ComRadioGroupModel>(d, "CrgTurnBitType"), f, "CrgTurnBitType", tbt1BitStartStop);
+    EXPECT_FALSE(Ctl<ComPanelModel>(d, "CpSpeedSlow").Enabled()) << "one bit has no slow speed";
+    Choose(Ctl<ComRadioGroupModel>(d, "CrgTurnBitType"), f, "CrgTurnBitType", tbt2BitFastSlow);
+    d.EdiModulOk();
+    EXPECT_EQ(d.FTurnBitType, tbt2BitFastSlow);
+    EXPECT_TRUE(d.Intf1->Used());
+    EXPECT_FALSE(d.Intf2->Used());
+}
+
+TEST_F(DriveFormsTest, AConvertersZeroValueKeepsThePlcValueAtMaximumSpeed) {
+    auto& d = dynamic_cast<TAntrSimpleFRQ&>(DriveOf("TAntrSimpleFRQ"));
+    const int32_t bei = d.GetBeiDigits();
+    const double scale = d.FSpeed.FSkal_SI_digit_speed;
+    Open(d);
+    Type(Ctl<NumPanelModel>(d, "CpV_0_Bei"), 1000);
+    d.EdiModulOk();
+    EXPECT_EQ(d.FV_GleichNullBei, 1000);
+    EXPECT_EQ(d.GetBeiDigits(), bei);
+    EXPECT_NE(d.FSpeed.FSkal_SI_digit_speed, scale);
+}
+
+TEST_F(DriveFormsTest, TheSynchronousMasterListHasNoPumpHeaterOrCrank) {
+    auto& follower = dynamic_cast<TAntrSynchron&>(DriveOf("TAntrSynchron", "Folger"));
+    for (const char* master : {"TAntrSpeedBit", "TAntrServoLin", "TAntrTurnBit", "TAntrPumpBit1", "TAntrHeizBit1", "TAntrGelenk"})
+        DriveOf(master, master);
+    Open(follower);
+    auto& list = Ctl<ElemChoiceModel>(follower, "ComboMaster");
+    std::vector<std::string> names;
+    for (const auto& it : list.Items()) names.push_back(it.Text);
+    EXPECT_EQ(names, (std::vector<std::string>{"(leer)", "TAntrServoLin", "TAntrSpeedBit", "TAntrTurnBit"}));
+    follower.EdiModulCancel();
+}
+
+// The joint drive's range follows its limits, typed either way round.
+TEST_F(DriveFormsTest, AJointDrivesLimitsTypedTheWrongWayRoundAreExchanged) {
+    auto& d = dynamic_cast<TAntrRealLinear&>(DriveOf("TAntrRealLinear"));
+    Open(d);
+    const double deg = 0.017453292519943295;
+    Type(Ctl<ComPanelModel>(d, "CpMinVal"), 90 * deg);
+    Type(Ctl<ComPanelModel>(d, "CpMaxVal"), 30 * deg);
+    d.EdiModulOk();
+    EXPECT_NEAR(d.FMinLimit_SI, 30 * deg, 1e-12);
+    EXPECT_NEAR(d.FMaxLimit_SI, 90 * deg, 1e-12);
+    EXPECT_NEAR(d.FBereich, 60 * deg, 1e-12);
+}
+
+// The crank follows a joint of the plant, never its own element.
+TEST_F(DriveFormsTest, TheCrankOffersEveryJointButItsOwnerAndNoneClearsIt) {
+    TEl* own = korvex::CreateElementByName("TElGelenk2");
+    TEl* other = korvex::CreateElementByName("TElGelenk2");
+    own->SetElName("Gelenk A");
+    other->SetElName("Gelenk B");
+    Belt("TAntrSpeedBit", "Band");  // no joint
+    korvex::ChangeAntrieb(dynamic_cast<TElGetrieben&>(*own), "TAntrGelenk", {});
+    auto& crank = dynamic_cast<TAntrGelenk&>(Drive(dynamic_cast<TElGetrieben&>(*own)));
+    Open(crank);
+    auto& list = Ctl<ElemChoiceModel>(crank, "ComboGelenk");
+    std::vector<std::string> names;
+    for (const auto& it : list.Items()) names.push_back(it.Text);
+    EXPECT_EQ(names, (std::vector<std::string>{"(leer)", "Gelenk B"}));
+    list.SetChoiceData(other);
+    crank.EdiModulOk();
+    EXPECT_EQ(crank.ElGelenk2, other);
+    Open(crank);
+    Ctl<ElemChoiceModel>(crank, "ComboGelenk").SetChoiceData(nullptr);
+    crank.EdiModulOk();
+    EXPECT_EQ(crank.ElGelenk2, nullptr);
+}
+
+// DB 10 of 32 bytes, stored downwards like the CPU's blocks (byte n at start - n).
+class Db10 : public TDbMemory {
+public:
+    std::vector<uint8_t> Bytes = std::vector<uint8_t>(32);
+    uint8_t* GiveDbStart(uint16_t nr, int32_t& err) override {
+        err = 0;
+        return nr == 10 ? Bytes.data() + Bytes.size() - 1 : nullptr;
+    }
+    bool GiveDBlock(uint16_t nr) override { return nr == 10; }
+    int32_t DBLen(uint16_t nr) override { return nr == 10 ? static_cast<int32_t>(Bytes.size()) : -1; }
+};
+
+// "Generieren" lays the signals out in the data block the form names.
+TEST_F(DriveFormsTest, GenerierenPlacesTheBusDrivesSignalsInTheDataBlock) {
+    Db10 db;
+    SetDbMemory(&db);
+    korvex::ScopeExit noDb([] { SetDbMemory(nullptr); });
+    auto& d = dynamic_cast<TAntriebSewIPos&>(DriveOf("TAntriebSewIPos"));
+    TFormModel& f = Open(d);
+    Choose(Ctl<ComRadioGroupModel>(d, "CrgDataMode"), f, "CrgDataMode", sd12Words);
+    Ctl<IntfPanelModel>(d, "IpSPS_FU").SymEditExit("DB10.DBX0.0");
+    Ctl<IntfPanelModel>(d, "IpFU_SPS").SymEditExit("DB10.DBB12");
+    f.Click(*f.IndexOf("BGenerieren"));
+    ASSERT_FALSE(messages.Texts.empty());
+    EXPECT_EQ(messages.Texts.back().rfind("#110718_0722", 0), 0u);
+    auto operand = [](std::string text) {
+        std::erase(text, ' ');
+        return text;
+    };
+    EXPECT_EQ(operand(d.IntfStart->ArguText()), "DB10.DBX0.0");
+    EXPECT_EQ(operand(d.IntfSetPoint->ArguText()), "DB10.DBD2");
+    EXPECT_EQ(operand(d.IntfSollSpeed->ArguText()), "DB10.DBW6");
+    EXPECT_EQ(operand(d.IntfLaeuft->ArguText()), "DB10.DBX13.0");
+    // The form shows the new places, and its OK keeps them.
+    EXPECT_EQ(operand(Ctl<IntfPanelModel>(d, "IpSetPoint").Argu()), "DB10.DBD2");
+    d.EdiModulOk();
+    EXPECT_EQ(operand(d.IntfSetPoint->ArguText()), "DB10.DBD2");
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// The drive forms as windows: caption and pages by kind, OK refused while the plant runs,
+// and the buttons between a belt's form and its drive's form.
+#include <QPushButton>
+#include <QTest>
+
+#include "controls/forms/ui/ModulForm.h"
+#include "drives/AntrChange.h"
+#include "elements/material/ElFBand.h"
+#include "plant/ModulFactory.h"
+#include "plant/UnDo.h"
+#include "shell/StartUp.h"
+#include "support/Messages.h"
+#include "support/QtApp.h"
+#include "support/SensorState.h"
+
+#include <gtest/gtest.h>
+
+
+namespace {
+
+class DriveFormWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        korvex::test::TestApplication();
+        korvex::shell::StartUpModel();
+        korvex::forms::ui::InstallPropertyForms(nullptr);
+    }
+    void TearDown() override {
+        korvex::SetModulFormMaker({});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    korvex::test::SensorReset reset;
+    korvex::test::RecordingMessages messages;
+
+    static TElFBand* Belt(const std::string& drive) {
+        auto* el = korvex::CreateElement<TElFBand>();
+        el->SetElName("Band1");
+        korvex::ChangeAntrieb(*el, drive, {});
+        UnDoList().Clear();
+        return el;
+    }
+    static TModulForm* Open(TModul& m) {
+        m.EdiModulStart(nullptr);
+        return korvex::forms::ui::OpenForm(m);
+    }
+    static QStringList Pages(const TModulForm& f) {
+        QStringList pages;
+        for (int i = 0; i < f.PageControl1->count(); ++i) pages << f.PageControl1->tabText(i);
+        return pages;
+    }
+};
+
+TEST_F(DriveFormWindowTest, CaptionAndPagesFollowTheDrivesKind) {
+    struct Case {
+        const char* drive;
+        const char* caption;
+        QStringList pages;
+    };
+    const Case cases[] = {
+        {"TAntrSpeedBit", "Bit-Motor   Band1", {"Allgemein", "Rampen", "VAR", "Kommentar"}},
+        {"TAntrSpeedWord", "Word-Motor   Band1", {"Allgemein", "VAR", "Kommentar"}},
+        {"TAntrServoLin",
+         "Servo-Antrieb   Band1",
+         {"Allgemein", "Direkte Vorgabe", "Speed", "Tippen", "Positions-Tabelle", "Rampen", "VAR", "Kommentar"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drive);
+        TElFBand* belt = Belt(c.drive);
+        TModulForm* f = Open(*belt->GetRunAntrieb1());
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->windowTitle(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(Pages(*f), c.pages);
+        belt->GetRunAntrieb1()->EdiModulCancel();
+    }
+    // A rotary drive has its limits.
+    auto* el = korvex::CreateElement<TElGetrieben>();
+    korvex::ChangeAntrieb(*el, "TAntrTurnBit", {});
+    TModulForm* f = Open(*el->GetRunAntrieb1());
+    EXPECT_TRUE(Pages(*f).contains("Begrenzungen"));
+    el->GetRunAntrieb1()->EdiModulCancel();
+}
+
+TEST_F(DriveFormWindowTest, OkIsRefusedWhileThePlantRunsAndTheButtonsLeadToEachOther) {
+    TElFBand* belt = Belt("TAntrSpeedBit");
+    TModul* drive = belt->GetRunAntrieb1();
+    TModulForm* f = Open(*drive);
+    f->FollowRun(true);
+    EXPECT_FALSE(f->BbOk->isEnabled());
+    auto* back = qobject_cast<QPushButton*>(f->ControlWidget("BElement"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->isEnabled()) << "the way back stays open";
+    f->FollowRun(false);
+    EXPECT_TRUE(f->BbOk->isEnabled());
+    back->click();
+    TModulForm* beltForm = korvex::forms::ui::OpenForm(*belt);
+    ASSERT_NE(beltForm, nullptr);
+    drive->EdiModulCancel();
+    EXPECT_EQ(korvex::forms::ui::OpenForm(*drive), nullptr);
+    auto* toDrive = qobject_cast<QPushButton*>(beltForm->ControlWidget("BAntrieb"));
+    ASSERT_NE(toDrive, nullptr);
+    toDrive->click();
+    EXPECT_NE(korvex::forms::ui::OpenForm(*drive), nullptr);
+    drive->EdiModulCancel();
+    belt->EdiModulCancel();
+}
+
+}  // namespace
