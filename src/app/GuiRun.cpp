@@ -13,8 +13,12 @@
 #include "couplings/net/QtTransports.h"
 #include "plant/Modul.h"
 #include "shell/editors/ui/S7Editors.h"
+#include "shell/symbols/ui/SymbolWindows.h"
 #include "shell/StartUp.h"
+#include "shell/ui/CpuWindows.h"
+#include "shell/ui/EditorWindows.h"
 #include "shell/ui/FormHaupt.h"
+#include "shell/ui/OptionsForm.h"
 #include "shell/ui/QtMainLoop.h"
 #include "shell/ui/QtMessageService.h"
 #include "views/ui/QtCanvas2D.h"
@@ -51,8 +55,18 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         ui::InstallBackGroundForm(&mainForm);
         // The PLC program opens its blocks in editor windows.
         editors::ui::InstallBlockEditors(mainForm);
+        shell::symbols::ui::InstallSymbolWindows(mainForm);
+        // The element tree, the quick windows and the turn dialogs.
+        shell::ui::InstallEditorWindows(mainForm);
+        // The CPU's windows and dialogs: the halted CPU, dump, blocks in memory, properties.
+        shell::ui::InstallCpuWindows(mainForm);
+        shell::ui::InstallOptionsForm(mainForm);
         mainForm.show();
         rc = QApplication::exec();
+        shell::ui::UninstallOptionsForm();
+        shell::ui::UninstallCpuWindows();
+        shell::ui::UninstallEditorWindows();
+        shell::symbols::ui::UninstallSymbolWindows();
         editors::ui::UninstallBlockEditors();
         shell::ui::UninstallQtMainLoop();
         SetModulFormMaker({});

@@ -437,6 +437,7 @@ bool TProjekt::SaveQuery() {
 void TProjekt::ClearUp() {
     // The windows show the project that goes: they go with it, and the next project opens
     // its own from its sections.
+    if (FShell) FShell->ProjectClosing();
     CloseAllWindows();
     korvex::ProjektStateScope clearing(korvex::ProjektStateScope::ClearingOrLoading);
     for (auto& part : FParts) part->ClearUpPart();

@@ -100,6 +100,8 @@ public:
     virtual std::optional<std::string> AskProjectFolder() { return std::nullopt; }
     // The project's folder changed: loaded, new, or saved into a new folder.
     virtual void ProjectFolderChanged() {}
+    // The project goes (another one replaces it, or a load failed): before its parts clear.
+    virtual void ProjectClosing() {}
 };
 
 }  // namespace korvex

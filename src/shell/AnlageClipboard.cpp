@@ -283,6 +283,7 @@ void TAnlageEdit::Paste(const std::string& fileName, bool fromLibrary, const std
     }
     ag.FModified = true;
     (void)fileVersion;
+    RebuildElementTree();
 }
 
 }  // namespace korvex::shell

@@ -155,6 +155,7 @@ void TAnlageEdit::AddSelected(TEl* el) {
     EditLinesSetSelected(el);
     // The 2D windows take the help context of the selected element's class.
     if (TAnlageVisu* visu = AnlageVisu()) visu->AdjustHelpKontext(el);
+    SelectionChanged();
 }
 
 void TAnlageEdit::DelMarkierung(TEl* el, bool nurDerKinder) {
@@ -175,6 +176,7 @@ void TAnlageEdit::DelMarkierung(TEl* el, bool nurDerKinder) {
     if (sel.Count() == 1 || sel.Count() == 10)
         for (TEl* e : sel) e->FEdiSelected = true;
     EditLinesSetSelected(sel.Count() == 1 ? sel.GetElement(0) : Ursprung());
+    SelectionChanged();
 }
 
 void TAnlageEdit::ClearSelected(bool /*withRefresh*/) {
@@ -183,6 +185,7 @@ void TAnlageEdit::ClearSelected(bool /*withRefresh*/) {
     for (TEl* e : sel) e->FEdiSelected = false;
     sel.Clear();
     EditLinesSetSelected(Ursprung());
+    SelectionChanged();
 }
 
 void TAnlageEdit::BereinigeSelected() {
@@ -284,6 +287,7 @@ TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t richtung, TEl* vater
     AnlageGlob().FModified = true;
     ClearSelected(false);
     AddSelected(el);
+    RebuildElementTree();
     return el;
 }
 
@@ -490,6 +494,8 @@ void TAnlageEdit::DeleteSelected() {
     EditLinesSetSelected(Ursprung());
     AnlageGlob().SetCurrentEdiElement(nullptr);
     AnlageGlob().FFirstOfLastSelection = nullptr;
+    RebuildElementTree();
+    SelectionChanged();
 }
 
 void TAnlageEdit::NichtSpeicherbareDynsLoeschen() {

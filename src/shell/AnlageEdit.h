@@ -109,6 +109,8 @@ public:
     void SelectGroup(TGruppe* group);
     TGruppe* FindGroup(const std::string& name) const;
     void DeleteFromGroups(TEl* el);
+    // Tells the windows that follow the selection (SetSelectionListener).
+    void SelectionChanged() const;
     // Names of the element and its subtree.
     std::vector<std::string> CreateNameList(TElStatik* root) const;
 
@@ -192,6 +194,13 @@ private:
 
     std::unique_ptr<TIDManager> FIdManager;
 };
+
+// The element tree follows a changed plant tree: at once while the plant stands, else at
+// the stop (the simulation's tree-changed flag). The window installs the rebuild.
+void RebuildElementTree();
+// Told after every change of the plant editor's selection; one listener, the main window.
+void SetSelectionListener(std::function<void()> listener);
+void SetElementTreeRebuild(std::function<void()> rebuild);
 
 // The plant editor of the open project (nullptr without one).
 TAnlageEdit* AnlageEdit();

@@ -11,6 +11,7 @@
 #include "plant/ElemList.h"
 #include "plant/UnDo.h"
 #include "plant/UnDoEdit.h"
+#include "shell/EditorCommands.h"
 
 namespace korvex::shell {
 
@@ -71,31 +72,12 @@ void AlignRoots(TRootList& roots, TAlignH horizontal, TAlignV vertical, TKoord h
     AnlageGlob().FModified = true;
 }
 
-// Runs `body` on the selection's roots with every root recording its moves in a collector
-// of its own under one undo step.
-template <class F>
-void WithRootsRecorded(F body) {
-    std::unique_ptr<TUnDoColl> coll = TUnDoColl::CreateDetached(&UnDoList());
-    TRootList roots(AnlageGlob().Selected);
-    std::vector<TEl*> bound;
-    ScopeExit end([&bound, &coll] {
-        for (TEl* el : bound) el->SetUnDoEditColl(nullptr);
-        TUnDoColl::EndRecording(std::move(coll));
-    });
-    if (coll)
-        for (TEl* el : roots) {
-            auto each = std::make_unique<TUnDoEditColl>(coll.get(), el);
-            el->SetUnDoEditColl(each.get());
-            bound.push_back(el);
-            coll->AttachStep(std::move(each));
-        }
-    body(roots);
-}
-
 }  // namespace
 
 void AlignSelection(TAlignH horizontal, TAlignV vertical, TKoord h, TKoord v) {
-    WithRootsRecorded([&](TRootList& roots) { AlignRoots(roots, horizontal, vertical, h, v); });
+    TRootList roots(AnlageGlob().Selected);
+    RecordedPerElement(std::vector<TEl*>(roots.begin(), roots.end()),
+                       [&] { AlignRoots(roots, horizontal, vertical, h, v); });
 }
 
 }  // namespace korvex::shell

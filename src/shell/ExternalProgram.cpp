@@ -42,13 +42,18 @@ std::optional<std::filesystem::path> ResolveExternalProgram(const std::string& n
 }
 
 bool StartExternalProgram(const std::string& projectFolder, const std::string& name,
-                          const std::filesystem::path& programFolder) {
+                          const std::filesystem::path& programFolder,
+                          const std::function<void(const std::string&)>& reportFailure) {
+    auto failed = [&reportFailure](const std::string& why) {
+        if (reportFailure)
+            reportFailure(why);
+        else
+            WarningBox(why);
+        return false;
+    };
     std::string why;
     const auto program = ResolveExternalProgram(name, programFolder, why);
-    if (!program) {
-        WarningBox(why);
-        return false;
-    }
+    if (!program) return failed(why);
     TRegIniFile& reg = GetRegIniFile();
     const std::string programName = program->filename().string();
     if (reg.ReadString(ConsentSection, projectFolder, "") != programName) {
@@ -66,8 +71,7 @@ bool StartExternalProgram(const std::string& projectFolder, const std::string& n
     try {
         platform::StartProcess(*program, {}, programFolder);
     } catch (const platform::PlatformError& e) {
-        WarningBox(e.what());
-        return false;
+        return failed(e.what());
     }
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -22,8 +23,10 @@ std::optional<std::filesystem::path> ResolveExternalProgram(const std::string& n
 
 // Starts the program of the project when the user allows it; true when started. Asks
 // (main thread) unless the user allowed this program for this project before; unattended
-// runs never start it. A refused name or a failed start is reported in a warning box.
+// runs never start it. A refused name or a failed start is reported in a warning box, or to
+// `reportFailure` when the caller has a better place to send the user.
 bool StartExternalProgram(const std::string& projectFolder, const std::string& name,
-                          const std::filesystem::path& programFolder);
+                          const std::filesystem::path& programFolder,
+                          const std::function<void(const std::string&)>& reportFailure = {});
 
 }  // namespace korvex::shell

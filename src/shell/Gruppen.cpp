@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AsciiText.h"
+#include "core/MessageBoxes.h"
 #include "core/ZStreamRegister.h"
 #include "plant/El.h"
 #include "plant/ElStatik.h"
@@ -124,6 +125,22 @@ void RegisterGroupClasses() {
         GroupList().ClearUpGroupList();
         ForgetEditLines();
     });
+}
+
+TGruppe* NewGroupNamed(const std::string& name) {
+    if (name.empty()) return nullptr;
+    if (GroupList().FindGroup(name)) {
+        ErrorBox("#110717_0900\r\nName schon vorhanden");
+        return nullptr;
+    }
+    return TGruppe::Create(name);
+}
+
+std::vector<TEl*> SortedMembers(const TGruppe& group) {
+    std::vector<TEl*> members = group.Members;
+    std::stable_sort(members.begin(), members.end(),
+                     [](const TEl* a, const TEl* b) { return a->GetElName() < b->GetElName(); });
+    return members;
 }
 
 }  // namespace korvex::shell

@@ -58,4 +58,9 @@ TGroupList& GroupList();
 namespace korvex::shell {
 // Registers "TGruppe" with the stream registry. Repeating it changes nothing.
 void RegisterGroupClasses();
+// The group manager's "Neu": a new group of that name, or nullptr after the error box
+// "#110717_0900..." when a group has the name already (letter case aside) or it is empty.
+TGruppe* NewGroupNamed(const std::string& name);
+// The members as the group editor lists them: sorted by name.
+std::vector<TEl*> SortedMembers(const TGruppe& group);
 }  // namespace korvex::shell

@@ -25,13 +25,13 @@
 #include "plant/UnDo.h"
 #include "shell/AnlageEdit.h"
 #include "shell/EditLines.h"
+#include "shell/EditorCommands.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/SPSProgU.h"
 #include "plc/compiler/CompileManager.h"
 #include "shell/CommandLine.h"
-#include "shell/ExternalProgram.h"
 #include "shell/History.h"
 #include "shell/MdiChildPlacement.h"
 #include "shell/MessageHandlers.h"
@@ -120,6 +120,7 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
     }
     FillHandlers();
     InstallMessageHandlers(*this);
+    InstallEditorCommands(*this);
     InstallCoreMenuActions(*this);
     MakeTimers();
     // Pictures changed by any thread (elements made or removed, a blinker's tick) are drawn
@@ -465,6 +466,14 @@ void TMainFormCore::ReadGlobalIni() {
             static_cast<uint32_t>(std::max(1, FOptions.AutoSaveTime)) * 1000u, [this] { ShowSaveWarnung(); });
         if (FInstalled) FTimerSave->SetEnabled(true);
     }
+    ApplyGlobalOptions();
+    if (TZqIniFile* ini = ZqIniFile()) {
+        FMainWindowIni.Read(*ini, FView.MainWindowDefaults());
+        FView.ApplyMainWindowIni(FMainWindowIni);
+    }
+}
+
+void TMainFormCore::ApplyGlobalOptions() {
     if (TAnlageEdit* edit = AnlageEdit()) {
         edit->LibraryFolder = FFolders.BibliothekDirV50;
         edit->CreateSanBackups = FOptions.CreateSanBackups;
@@ -477,10 +486,23 @@ void TMainFormCore::ReadGlobalIni() {
     VisuGlobals().LichtOhneBlock = FOptions.LichtOhneBlock;
     VisuGlobals().TasterOhneRand = FOptions.TasterOhneRand;
     SetBezugspunktLinien(FOptions.OriginKreuz);
-    if (TZqIniFile* ini = ZqIniFile()) {
-        FMainWindowIni.Read(*ini, FView.MainWindowDefaults());
-        FView.ApplyMainWindowIni(FMainWindowIni);
-    }
+}
+
+void TMainFormCore::SetSaveTimerInterval(uint32_t ms) {
+    FTimerSave = platform::CreateMainThreadTimer(std::max(1u, ms), [this] { ShowSaveWarnung(); });
+    if (FInstalled) FTimerSave->SetEnabled(true);
+}
+
+TMainWindowIni TMainFormCore::CurrentMainWindowIni() {
+    if (auto current = FView.CurrentMainWindowIni()) FMainWindowIni = *current;
+    return FMainWindowIni;
+}
+
+void TMainFormCore::SetToolbarChoice(uint32_t choice, bool shown) {
+    FMainWindowIni.Toolbars = choice;
+    FMainWindowIni.ShowToolbar = shown;
+    FView.SetToolbarChoice(choice);
+    FView.SetToolbarVisible(shown);
 }
 
 void TMainFormCore::ReadLocalIni() {
@@ -523,12 +545,11 @@ void TMainFormCore::ReadLocalIni() {
         FLocal.S7ImportDir = FLocal.RslImportDir = FFolders.ProjectsDirV50;
     }
     FLocal.Apply();
-    FCommands.EigenerTreiber = FLocal.EigenerTreiber;
     // Bit 0 keeps the 10 ms timer running, also when its first tick came before the
     // project's settings were read and switched it off.
     if ((FLocal.EchtzeitOptionen & 1) != 0 && FInstalled && !FDestroying) FTimerIdleErsatzAlt->SetEnabled(true);
-    if (FLocal.EigenerTreiber && ini)
-        StartExternalProgram(FProjekt->ProjektDir(), FLocal.ExternesProgramm, FProgramFolder);
+    // The project that was saved with the coupling open opens it again.
+    if (FLocal.EigenerTreiber && ini) FMappedMemory.Open();
 }
 
 void TMainFormCore::SaveLocalIni() {
@@ -542,6 +563,7 @@ void TMainFormCore::SaveLocalIni() {
     MdiWindowNumber() = 0;
     ini->WriteBool("PrjKom", "ToOpen", CommentEditorRunning());
     FLocal.Collect();
+    FLocal.EigenerTreiber = FMappedMemory.Wanted();
     FLocal.Write(*ini);
     scope.Save();
     SaveGlobalIni();
@@ -568,6 +590,11 @@ std::optional<std::string> TMainFormCore::AskProjectFolder() { return FView.AskP
 void TMainFormCore::ProjectFolderChanged() {
     // A new project's scratch folder is no name to show.
     FView.ShowProjectName(FProjekt && FProjekt->HasOwnFolder() ? FProjekt->ProjektDir() : std::string());
+}
+
+void TMainFormCore::ProjectClosing() {
+    // The coupling belongs to the project that asked for it; the PLC goes with the project.
+    FMappedMemory.Close(false);
 }
 
 // ---- project commands ----------------------------------------------------------------------
@@ -715,6 +742,7 @@ void TMainFormCore::Close() {
         s->ClearUpSimulation();
     }
     // The couplings release what must not outlive the program (sockets, mappings).
+    FMappedMemory.Close(false);
     ShutDownChannels();
     CloseProjektKomment();
     DeleteTempFiles();

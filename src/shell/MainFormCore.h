@@ -19,6 +19,7 @@
 #include "core/Projekt.h"
 #include "shell/MainFormSettings.h"
 #include "shell/MainMenuTable.h"
+#include "shell/MappedMemory.h"
 #include "shell/SimCommands.h"
 
 namespace korvex::platform {
@@ -64,6 +65,8 @@ public:
     virtual std::optional<std::string> AskProjectFolder(const std::string& /*startFolder*/) { return std::nullopt; }
     // The title shows the project: its folder's name, or that it is new (empty).
     virtual void ShowProjectName(const std::string& /*folder*/) {}
+    // The user's tool-bar choice changed (the options dialog): the bars follow it.
+    virtual void SetToolbarChoice(uint32_t /*choice*/) {}
 };
 
 class TMainFormCore : public IProjektShell {
@@ -76,12 +79,25 @@ public:
 
     TProjekt& Projekt() { return *FProjekt; }
     TSimCommands& Commands() { return FCommands; }
+    // The process image shared with an external program ("EigenerTreiber").
+    TMappedMemory& MappedMemory() { return FMappedMemory; }
     // The main menu's commands (the window builds its menus on it).
     TMainMenu& Menu() { return FMenu; }
     IMainFormView& View() { return FView; }
     const TMainFormOptions& Options() const { return FOptions; }
     const TMainWindowRegistry& Folders() const { return FFolders; }
     const TProjectLocalSettings& LocalSettings() const { return FLocal; }
+    // The options dialog changes them; ApplyGlobalOptions puts the program-wide ones into
+    // the model, SetSaveTimerInterval restarts the auto-save warning's timer.
+    TMainFormOptions& EditOptions() { return FOptions; }
+    TProjectLocalSettings& EditLocalSettings() { return FLocal; }
+    TMainWindowRegistry& EditFolders() { return FFolders; }
+    void ApplyGlobalOptions();
+    void SetSaveTimerInterval(uint32_t ms);
+    // The section "MainWindow" of the project as it is now (the window's tool bars), and
+    // a new tool-bar choice and visibility of the bar dock.
+    TMainWindowIni CurrentMainWindowIni();
+    void SetToolbarChoice(uint32_t choice, bool shown);
     const std::filesystem::path& ProgramFolder() const { return FProgramFolder; }
     bool NoIni() const { return FNoIni; }
 
@@ -116,6 +132,7 @@ public:
     void AddProjectHistory(const std::string& folder) override;
     std::optional<std::string> AskProjectFolder() override;
     void ProjectFolderChanged() override;
+    void ProjectClosing() override;
     // Messages 3136 and 3243 and the close: the settings are written when the project
     // must be saved.
     void FormHauptSaveIni();
@@ -187,6 +204,7 @@ private:
     std::filesystem::path FProgramFolder;
     std::unique_ptr<TProjekt> FProjekt;
     TSimCommands FCommands;
+    TMappedMemory FMappedMemory{*this};
     TMainMenu FMenu;
     TMainFormOptions FOptions;
     TMainWindowRegistry FFolders;

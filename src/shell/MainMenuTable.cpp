@@ -151,6 +151,7 @@ std::vector<TMenuEntry> MakeTable() {
         Item("MISpsurloeschen", "MSPS", "SPS ur&löschen"),
         Hooked("MISPSDrucken", "MSPS", "Drucken", "BlockPrint", 3255),
         Hooked("MIBausteineImAS", "MSPS", "Bausteine im AS", "BausteineImAS", 3256),
+        Hooked("MICpuDump", "MSPS", "CPU Dump", "CpuDump"),
         Hooked("MICPUEigenschaften", "MSPS", "&CPU-Eigenschaften", "CpuEigenschaften", 3253),
         Separator("MSPSSep1", "MSPS"),
         Hooked("MiExterneSPS", "MSPS", "Externe SPS", "ExterneSps"),

@@ -192,7 +192,7 @@ const std::vector<TMainFormMessageInfo>& MainFormMessageTable() {
         {3277, "CmException"},
         {3278, "CmShowMakroIndex", "MakroFenster", true},
         {3279, "CmShowMessage"},
-        {3280, "CmEigenerTeiber", "MappedMemory"},
+        {3280, "CmEigenerTeiber"},
         {3282, "CmCloseMasks"},
         {3283, "CmEdiModulStart"},
         {3284, "CmEdiModulOk"},
@@ -360,6 +360,14 @@ void InstallMessageHandlers(TMainFormCore& core) {
         return 1;
     });
     on(msg::CmCheckKonsistenz, [&core](const MainFormMessage&) { core.Projekt().KonsistenzClick(); });
+    // The macro procedure EigenerTreiber: the low byte of WParam opens (not 0) or closes the
+    // mapped-memory coupling.
+    on(msg::CmEigenerTeiber, [&core](const MainFormMessage& m) {
+        if ((m.WParam & 0xFF) != 0)
+            core.MappedMemory().Open();
+        else
+            core.MappedMemory().Close();
+    });
 
     // Menu items clicked by other windows.
     click(msg::CmSuchen, "MiSuchen");

@@ -164,7 +164,9 @@ void ImageAreasChanged() {
 
 TSchnittstelle::TSchnittstelle() = default;
 
-TSchnittstelle::~TSchnittstelle() {
+TSchnittstelle::~TSchnittstelle() { EndMapping(); }
+
+void TSchnittstelle::EndMapping() {
     if (SaveEAdr != nullptr) EAdr = SaveEAdr;
     if (SaveAAdr != nullptr) AAdr = SaveAAdr;
     if (SaveMAdr != nullptr) MAdr = SaveMAdr;
@@ -181,6 +183,11 @@ TSchnittstelle::~TSchnittstelle() {
     CommonReceive = nullptr;
     for (auto& view : FViews) view->ReleaseKeepingCopy();
     FViews.clear();
+    SaveEAdr = SaveAAdr = SaveMAdr = nullptr;
+    MappedHeader = nullptr;
+    FViewBase = nullptr;
+    Master = false;
+    SelfTeilNehmerNummer = -1;
 }
 
 TSchnittstelle& Schnittstelle() {

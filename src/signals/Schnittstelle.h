@@ -127,6 +127,10 @@ public:
     bool CreateMappedFile();
     // Closes the handle; the views stay in force and the slot stays claimed.
     void CloseMappedFile();
+    // Ends the sharing (at the image's end): the program's own areas are in force again,
+    // and every view is replaced by a private copy of its last contents, so that what still
+    // points into it stays valid. A later CreateMappedFile starts afresh.
+    void EndMapping();
     void MapViews();
     // The common virtual time; the master advances it once every participant reached it.
     // When another process has cut the mapping down, says so once (error dialog) and gives 0.

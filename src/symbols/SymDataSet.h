@@ -105,6 +105,7 @@ public:
     // The one-row clipboard: copy of a row; paste adds it flagged before `row`.
     void CopyLineToClipboard(int32_t row);
     bool PasteLineFromClipboard(int32_t row);
+    bool ClipboardAssigned() const noexcept { return FClipAssigned; }
 
     void SortData(int32_t col, TSymSortMode mode);
     void Renumber();

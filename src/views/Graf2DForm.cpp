@@ -130,6 +130,14 @@ void TGraf2DForm::SetZoom_my_pxl(int32_t value, bool MitDrawGesamt) {
     if (MitDrawGesamt) GrafikDrawGesamt();
 }
 
+void TGraf2DForm::ZoomTo(int32_t value) {
+    if (FensterIstFixiert() || std::max(value, 1) == FZoom_my_pxl) return;
+    const TVect centre = BildMitte_mm();
+    SetZoom_my_pxl(value, false);
+    korvex::ScopeExit draw([this] { GrafikDrawGesamt(); });
+    CenterOn_mm(centre);
+}
+
 void TGraf2DForm::ZoomPlus() {
     if (!ZoomAllowed("#110716_0607") || FZoom_my_pxl < 2) return;
     const TVect centre = BildMitte_mm();
@@ -264,6 +272,38 @@ void TGraf2DForm::VertScrolled(int32_t position) {
     if (VertFix) return;
     SetBar(VertBar, VertBar.Range, false, FVertScrollPos, position);
     InvalidateWindow();
+}
+
+void TGraf2DForm::AttraktorFolgen(bool Value) {
+    FAttraktorEnabled = Value;
+    AttraktorMenuChecked(Value);
+    if (!Value) return;
+    if (FensterIstFixiert()) {
+        FAttraktorEnabled = false;
+        AttraktorMenuChecked(false);
+        LocationMessageDlgKey("#131225_1139\r\nFenster ist fixiert, Attraktor nicht möglich", korvex::mtWarning,
+                              korvex::mbOKOnly, std::make_shared<TLocationGraf2DProp>(this), 11030);
+        return;
+    }
+    const TBildXdList bilder = GrafikBildList();
+    const bool there = std::any_of(bilder.begin(), bilder.end(),
+                                   [](const TElBildxD* b) { return b && b->FMutterEl && b->FMutterEl->IsAttraktor(); });
+    if (!there)
+        LocationMessageDlgKey("#131225_1202\r\nKein Attraktor auf diesem Fenster vorhanden", korvex::mtWarning,
+                              korvex::mbOKOnly, std::make_shared<TLocationGraf2DProp>(this), 11029);
+}
+
+void TGraf2DForm::CheckAttraktor() {
+    TVisuGlobals& g = VisuGlobals();
+    bool& moved = FBlickDirect == brYZ ? g.AttraktorMoved.YZ : FBlickDirect == brXZ ? g.AttraktorMoved.XZ : g.AttraktorMoved.XY;
+    if (!moved) return;
+    moved = false;
+    if (!FAttraktorEnabled || !g.Attraktor) return;
+    TEl& el = *g.Attraktor;
+    for (TElBildxD* b : el.VisBilder2D)
+        if (b) b->SetToRedraw();
+    const TVect m = el.GetMidPos();
+    CenterOn_mm({m.kx / 1000, m.ky / 1000, m.kz / 1000});
 }
 
 void TGraf2DForm::FixUnFixScrollBars(bool VerValue, bool HorValue) {

@@ -81,6 +81,15 @@ public:
     virtual void OpenInplaceEditor(korvex::views::TInplaceEditorBild& /*bild*/) {}
     virtual void CancelInplaceEditor(const korvex::views::TElBild* /*bild*/) {}
 
+    // ---- the attractor ----
+    // Following the attractor on or off; a fixed window refuses it ("#131225_1139"), a
+    // window without the attractor's picture warns ("#131225_1202") and follows when it
+    // comes. The menu item "Attraktor " shows the state.
+    void AttraktorFolgen(bool Value) override;
+    // At each refresh: when the attractor moved in the window's plane, a following window
+    // centres on its middle; the plane's flag is cleared either way.
+    void CheckAttraktor();
+
     // ---- view plane ----
     void InitBlickDirect(int32_t Value);
     void BlickRichtungSetzen(TBlickRichtung Value);
@@ -93,6 +102,9 @@ public:
     // ---- zoom ----
     int32_t Zoom() const noexcept { return FZoom_my_pxl; }
     void SetZoom_my_pxl(int32_t value, bool MitDrawGesamt);
+    // A zoom the user enters (the properties dialog): the middle of the view stays, as with
+    // the zoom steps; a fixed window keeps its zoom.
+    void ZoomTo(int32_t value);
     void ZoomPlus();
     void ZoomMinus(double F);
     void ZoomStark(int32_t X, int32_t Y);
@@ -163,6 +175,7 @@ protected:
     virtual void SetClientSizeOfWindow(int32_t w, int32_t h) { SetClientSize(w, h); }
     virtual void BringToFront() {}
     virtual void DimensionMenuChecked(TBlickRichtung /*r*/) {}
+    virtual void AttraktorMenuChecked(bool /*on*/) {}
     virtual void SetBackColor(int32_t color) {
         FColor = color;
         ImageWindow.Color = static_cast<uint32_t>(color);

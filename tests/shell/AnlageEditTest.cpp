@@ -6,11 +6,14 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "core/Atom.h"
+#include "core/MakroException.h"
+#include "core/ScopeGuard.h"
 #include "core/MsgDlgTypes.h"
 #include "core/ZStream.h"
 #include "plant/AnlageGlob.h"
@@ -24,6 +27,11 @@
 #include "views/AnlageVisu.h"
 #include "shell/Ausrichten.h"
 #include "shell/EditLines.h"
+#include "shell/EditorCommands.h"
+#include "shell/ElementTree.h"
+#include "shell/QuickWindows.h"
+#include "plant/ElDreh.h"
+#include "plant/SimGlobals.h"
 #include "shell/Gruppen.h"
 #include "shell/StartUp.h"
 #include "support/CoreState.h"
@@ -554,6 +562,194 @@ TEST_F(AnlageEditTest, TheCopyKindIsAskedOnlyWhenAChildStaysBehind) {
     Edit->Paste(Edit->ClipboardFile(), false);
     ASSERT_EQ(AnlageGlob().Selected.Count(), 1);
     EXPECT_NE(AnlageGlob().Selected.GetElement(0)->EdiSohnFunc(), nullptr);
+}
+
+// ---- element tree, editor commands, turns, quick windows ------------------------------------
+
+TEST_F(AnlageEditTest, TheTreeListsEqualNamesInTheFathersOrderAndMarksAboveNoExpand) {
+    TElStatik* vater = Make("Vater", {0, 0, 0});
+    TElStatik* erster = Make("Zwilling", {0, 0, 0}, {1, 1, 1}, vater);
+    TElStatik* zweiter = Make("Zwilling", {5, 0, 0}, {1, 1, 1}, vater);
+    Make("Anderer", {9, 0, 0}, {1, 1, 1}, vater);
+    TElStatik* enkel = Make("Enkel", {0, 0, 0}, {1, 1, 1}, erster);
+    const auto tree = korvex::shell::BuildElementTree(Ursprung());
+    ASSERT_EQ(tree.Sons.size(), 1u);
+    const auto& sons = tree.Sons[0].Sons;
+    ASSERT_EQ(sons.size(), 3u);
+    EXPECT_EQ(sons[0].Text, "Anderer");
+    EXPECT_EQ(sons[1].El, erster);
+    EXPECT_EQ(sons[2].El, zweiter);
+    // Below an element that does not expand, its node stands for the descendants.
+    erster->FEdiNoExpand = true;
+    EXPECT_EQ(korvex::shell::ElementToMark(tree, enkel, false), erster);
+    EXPECT_EQ(korvex::shell::ElementToMark(tree, enkel, true), enkel);
+    TElStatik* spaeter = Make("Neu", {0, 0, 0});
+    EXPECT_EQ(korvex::shell::ElementToMark(tree, spaeter, false), nullptr);  // no node: the root
+}
+
+TEST_F(AnlageEditTest, TreeDropsAndRenamesRefuseWhatChangesNothingOrBreaksTheTree) {
+    TElStatik* vater = Make("Vater", {0, 0, 0});
+    TElStatik* kind = Make("Kind", {0, 0, 0}, {1, 1, 1}, vater);
+    TElStatik* anderer = Make("Anderer", {0, 0, 0});
+    EXPECT_FALSE(korvex::shell::TreeDrop(vater, vater));
+    EXPECT_FALSE(korvex::shell::TreeDrop(vater, kind));
+    const int32_t steps = UnDoList().UnDoIndex();
+    EXPECT_FALSE(korvex::shell::TreeRename(kind, "Kind"));
+    EXPECT_EQ(UnDoList().UnDoIndex(), steps);
+    EXPECT_TRUE(korvex::shell::TreeDrop(kind, anderer));
+    EXPECT_EQ(kind->FVater, anderer);
+    UnDoList().UnDo();
+    EXPECT_EQ(kind->FVater, vater);
+    EXPECT_TRUE(korvex::shell::TreeRename(kind, "Sohn"));
+    UnDoList().UnDo();
+    EXPECT_EQ(kind->GetElName(), "Kind");
+}
+
+TEST_F(AnlageEditTest, TheTreeWaitsForTheStopWhileThePlantRuns) {
+    int rebuilds = 0;
+    korvex::shell::SetElementTreeRebuild([&rebuilds] { ++rebuilds; });
+    korvex::ScopeExit gone([] { korvex::shell::SetElementTreeRebuild({}); });
+    SimGlobals().PutStatus(TSimulationStatus::Run);
+    korvex::shell::RebuildElementTree();
+    SimGlobals().PutStatus(TSimulationStatus::Stop);
+    EXPECT_EQ(rebuilds, 0);
+    EXPECT_TRUE(SimGlobals().FTreeChanged.exchange(false));
+    korvex::shell::RebuildElementTree();
+    EXPECT_EQ(rebuilds, 1);
+}
+
+TEST_F(AnlageEditTest, MarkingCommandsWalkChildrenAndInvert) {
+    TElStatik* vater = Make("Vater", {0, 0, 0});
+    TElStatik* kind = Make("Kind", {0, 0, 0}, {1, 1, 1}, vater);
+    TElStatik* enkel = Make("Enkel", {0, 0, 0}, {1, 1, 1}, kind);
+    TElStatik* allein = Make("Allein", {0, 0, 0});
+    const TElemList& sel = AnlageGlob().Selected;
+    Select({});
+    EXPECT_FALSE(korvex::shell::AlleKinderMarkieren());
+    EXPECT_TRUE(Messages->Saw("#110716_0634"));
+    Select({vater});
+    korvex::shell::AlleKinderMarkieren();
+    EXPECT_EQ(sel.Count(), 3);
+    Select({vater});
+    korvex::shell::NurKinderMarkieren();
+    EXPECT_FALSE(sel.Contains(vater));
+    EXPECT_TRUE(sel.Contains(kind) && sel.Contains(enkel));
+    korvex::shell::MarkierungUmkehren();
+    EXPECT_EQ(sel.Count(), 2);
+    EXPECT_TRUE(sel.Contains(vater) && sel.Contains(allein));
+    // Fixing the children is one undo step.
+    Select({vater});
+    const int32_t steps = UnDoList().UnDoIndex();
+    korvex::shell::KinderFixieren();
+    EXPECT_TRUE(kind->FEdiFixed && enkel->FEdiFixed);
+    EXPECT_EQ(UnDoList().UnDoIndex(), steps + 1);
+    UnDoList().UnDo();
+    EXPECT_FALSE(kind->FEdiFixed || enkel->FEdiFixed);
+}
+
+TEST_F(AnlageEditTest, ThePositionTextFollowsTheKindAndCountOfTheSelection) {
+    TElStatik* box = Make("Kiste", {1500000, 0, 250000}, {100000, 200000, 300000});
+    TElStatik* b = Make("B", {2000000, 0, 0});
+    TElStatik* c = Make("C", {0, 0, 0});
+    struct TCase {
+        std::initializer_list<TEl*> Sel;
+        const char* Starts;
+    };
+    const TCase cases[] = {
+        {{box}, "x: 1.500  y : 0.000  z: 0.250   ||  x1: 1.600  y1: 0.200  z1: 0.550   ||  sx: 0.100"},
+        {{box, b}, "Diff:  x00: 0.500 y00: 0.000 z00: -0.250  ||  x01: 0.400"},
+        {{box, b, c}, "Kiste : x: 1.500  y : 0.000  z: 0.250"},
+    };
+    for (const TCase& tc : cases) {
+        Select(tc.Sel);
+        EXPECT_EQ(korvex::shell::SelectedPosText(AnlageGlob().Selected).rfind(tc.Starts, 0), 0u)
+            << korvex::shell::SelectedPosText(AnlageGlob().Selected);
+    }
+    box->FVisImageRec = TImageTypeRec::OfType(itLine);
+    box->EndPoint = {100000, 0, 0};
+    Select({box});
+    EXPECT_EQ(korvex::shell::SelectedPosText(AnlageGlob().Selected), "x: 1.500  y : 0.000  z: 0.250   ||  x1: 1.600  y1: 0.000  z1: 0.250");
+    EXPECT_EQ(korvex::shell::SelectedNameText(AnlageGlob().Selected), "Kiste : " + box->EdiElemName());
+}
+
+TEST_F(AnlageEditTest, FlippingTheSelectionIsOneUndoStepAboutItsCentre) {
+    TElStatik* a = Make("A", {0, 0, 0}, {1000, 2000, 10});
+    TElStatik* b = Make("B", {9000, 0, 0}, {1000, 2000, 10});
+    Select({a, b});
+    const TVect centre = Edit->SelectionCentre();
+    EXPECT_EQ(centre, (TVect{5000, 1000, 5}));
+    // Mirroring about the vertical axis of the top view swaps the two along x.
+    auto coll = TUnDoColl::CreateDetached(&UnDoList());
+    korvex::shell::TransformSelection(
+        korvex::shell::FlipMatrix(brXY, korvex::shell::TFlipChoice::MirrorVertical, centre), coll.get());
+    TUnDoColl::EndRecording(std::move(coll));
+    EXPECT_EQ(a->FAbsPos, (TVect{9000, 0, 0}));
+    EXPECT_EQ(b->FAbsPos, (TVect{0, 0, 0}));
+    // A quarter turn in the top view stands the boxes upright in the plane.
+    Select({a});
+    auto turn = TUnDoColl::CreateDetached(&UnDoList());
+    korvex::shell::TransformSelection(
+        korvex::shell::FlipMatrix(brXY, korvex::shell::TFlipChoice::TurnPlus90, Edit->SelectionCentre()), turn.get());
+    TUnDoColl::EndRecording(std::move(turn));
+    EXPECT_EQ(a->FSize, (TVect{2000, 1000, 10}));
+    UnDoList().UnDo();
+    UnDoList().UnDo();
+    EXPECT_EQ(a->FAbsPos, (TVect{0, 0, 0}));
+    EXPECT_EQ(a->FSize, (TVect{1000, 2000, 10}));
+    EXPECT_EQ(b->FAbsPos, (TVect{9000, 0, 0}));
+    // The element's own edit step is no place for a matrix step.
+    auto edit = TUnDoEditColl::CreateDetached(&UnDoList(), a);
+    EXPECT_THROW(korvex::shell::TransformSelection(TMatrixx{}, edit.get()), EPlainError);
+}
+
+TEST_F(AnlageEditTest, AllTurnsOfTheTurnDialogAreOneUndoStep) {
+    auto* el = dynamic_cast<TElDreh*>(korvex::CreateElementByName("TElFBandDreh"));
+    ASSERT_NE(el, nullptr);
+    el->SetAbsPosOhneLastMove({0, 0, 0});
+    el->FSize = {2000000, 500000, 100000};
+    Select({el});
+    // The matrix keeps nine decimals: a few turns drift by some 1e-9.
+    const int32_t steps = UnDoList().UnDoIndex();
+    const TVect size = el->FSize;
+    {
+        korvex::shell::TDrehSession session;
+        session.SetValue(TKoord::kz, std::numbers::pi / 4);
+        session.SetValue(TKoord::kz, std::numbers::pi / 2);
+        EXPECT_NEAR(el->Matrix.At(0, 1), -1, 1e-8);
+        session.Reset();
+        EXPECT_NEAR(el->Matrix.At(0, 0), 1, 1e-8);
+        session.SetValue(TKoord::kx, std::numbers::pi);
+    }
+    EXPECT_EQ(UnDoList().UnDoIndex(), steps + 1);
+    UnDoList().UnDo();
+    EXPECT_NEAR(el->Matrix.At(0, 0), 1, 1e-8);
+    EXPECT_NEAR(el->Matrix.At(1, 1), 1, 1e-8);
+    EXPECT_EQ(el->FSize, size);
+}
+
+TEST_F(AnlageEditTest, TheQuickWindowsListNamesTwiceAndSetOnlyChosenAnchors) {
+    TElStatik* a = Make("Gleich", {0, 0, 0});
+    TElStatik* b = Make("Gleich", {0, 0, 0});
+    TElStatik* c = Make("Gleich", {0, 0, 0});
+    Select({c, a, b});
+    EXPECT_EQ(korvex::shell::QuickSelectedList(AnlageGlob().Selected), (std::vector<TEl*>{c, a, b}));
+    EXPECT_EQ(korvex::shell::QuickCountText(0), "Keine Elemente ");
+    EXPECT_EQ(korvex::shell::QuickCountText(3), "3 Elemente");
+    korvex::shell::TQuickSelectedState state;
+    EXPECT_FALSE(state.Freeze(true, true));
+    EXPECT_FALSE(state.WantsRebuild(true));
+    EXPECT_TRUE(state.Freeze(false, true));
+    // A grey X has no button, and applying leaves it.
+    TAnkerRec r;
+    r.XFix = ftGray;
+    {
+        TUnDoBlockScope quiet;
+        a->SetEdiAnker(r);
+    }
+    EXPECT_EQ(korvex::shell::AnkerIndex(TKoord::kx, a->EdiAnkerPunkt().XFix), -2);
+    korvex::shell::ApplyAnker(*a, korvex::shell::AnkerIndex(TKoord::kx, ftGray), -1, 0 /* "oben" */);
+    EXPECT_EQ(a->EdiAnkerPunkt().XFix, ftGray);
+    EXPECT_EQ(a->EdiAnkerPunkt().ZFix, ftPlus);
 }
 
 }  // namespace

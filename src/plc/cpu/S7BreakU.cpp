@@ -160,6 +160,10 @@ void OpenBlockAtBreak() {
 // debugger (or a stop) releases the CPU. The instruction position stays where it is.
 void HaltCpuAtStatement() {
     if (CpuState.load() == csToEnd) return;
+    // The event is reset before anyone hears of the halt: a release (a stop, the
+    // debugger) that comes while the block is being shown is kept, not lost by a later
+    // reset, which would leave the CPU waiting with nobody to wake it.
+    BreakEvent().Reset();
     const auto code = static_cast<uint16_t>(Cpu.LocCode & 0xFFFF);
     if (KindOfCode(code) != SIBOpt) CpuHost().PostMainMessage(CmShowCpuView, 0, 0);
     Cpu.IP += 1;
@@ -167,7 +171,6 @@ void HaltCpuAtStatement() {
         korvex::ScopeExit back([] { Cpu.IP -= 1; });
         OpenBlockAtBreak();
     }
-    BreakEvent().Reset();
     SetInBreak();
     {
         korvex::ScopeExit release([] { ClearBreak(); });
@@ -231,6 +234,17 @@ bool ParseReal(const std::string& t, float& v) {
 }
 
 }  // namespace
+
+namespace {
+TBreakPoint::TEditor& BreakEditor() {
+    static TBreakPoint::TEditor editor;
+    return editor;
+}
+}  // namespace
+
+void TBreakPoint::SetEditor(TEditor editor) { BreakEditor() = std::move(editor); }
+
+bool TBreakPoint::Edit() { return BreakEditor() ? BreakEditor()(*this) : false; }
 
 TBreakDialogValues TBreakPoint::DialogValues() const {
     const TBreakData& d = *BreakData;

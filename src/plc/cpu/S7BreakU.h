@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -63,6 +64,11 @@ public:
     // comparison has a value that does not convert (the dialog stays open).
     TBreakDialogValues DialogValues() const;
     bool ApplyDialog(const TBreakDialogValues& v, std::string& error);
+    // The dialog "Breakpoint": true when it was left with OK (the data then hold its
+    // fields). The window half installs the dialog; without one nothing changes.
+    bool Edit();
+    using TEditor = std::function<bool(TBreakPoint&)>;
+    static void SetEditor(TEditor editor);
     // A new copy for the compiler's breakpoint table; the table's owner frees it.
     TBreakData* GiveBreakData() const { return TBreakData::Double(*BreakData).release(); }
 

@@ -10,6 +10,7 @@
 
 #include "core/MessageBoxes.h"
 #include "shell/Ausrichten.h"
+#include "shell/ui/GuardedCommand.h"
 
 namespace korvex::shell {
 
@@ -78,13 +79,6 @@ void TAusrichtenForm::BBOkClick() {
     accept();
 }
 
-TAusrichtenForm& GetAusrichtenForm(QWidget* owner) {
-    static TAusrichtenForm* form = nullptr;
-    if (!form) {
-        form = new TAusrichtenForm(owner);
-        QObject::connect(form, &QObject::destroyed, [] { form = nullptr; });
-    }
-    return *form;
-}
+TAusrichtenForm& GetAusrichtenForm(QWidget* owner) { return ui::FormOnFirstUse<TAusrichtenForm>(owner); }
 
 }  // namespace korvex::shell

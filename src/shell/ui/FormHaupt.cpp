@@ -34,6 +34,8 @@
 #include "core/platform/MainFormSenders.h"
 #include "core/platform/Process.h"
 #include "core/platform/WindowHooks.h"
+#include "core/Settings.h"
+#include "core/platform/IniFile.h"
 #include "plc/blocks/SPSProgU.h"
 #include "shell/Help.h"
 #include "shell/MainToolBars.h"
@@ -273,6 +275,8 @@ void TFormHaupt::MdiChildDestroying(TMDIChildWindow& child) {
 
 IToolButtons* TFormHaupt::ToolButtons() { return FToolBars; }
 
+TMainMenu* TFormHaupt::MainMenu() { return FCore && !FDestroying ? &FCore->Menu() : nullptr; }
+
 // ---- the view ------------------------------------------------------------------------------
 
 void TFormHaupt::ShowRunDisplay(const TRunDisplay& d) {
@@ -356,6 +360,12 @@ std::optional<TMainWindowIni> TFormHaupt::CurrentMainWindowIni() {
     return ini;
 }
 
+void TFormHaupt::SetToolbarChoice(uint32_t choice) {
+    TMainWindowIni ini = *CurrentMainWindowIni();
+    ini.Toolbars = choice;
+    FToolBars->ApplyIni(ini);
+}
+
 void TFormHaupt::SaveMdiChildren() {
     int32_t n = 0;
     for (QMdiSubWindow* w : FMdiArea->subWindowList()) {
@@ -365,6 +375,13 @@ void TFormHaupt::SaveMdiChildren() {
         }
     }
     MdiWindowNumber() = 0;
+}
+
+void TFormHaupt::ReopenWindow(int32_t classId, const std::string& section) {
+    const TZqIniFile* ini = ZqIniFile();
+    if (!ini || !ini->ReadBool(section, "ToOpen", false)) return;
+    if (classId == mcSymTableForm) platform::RunWindowHook("SymbolTabelle", {msg::CmOpenSymTabelle, 1, 0, {}});
+    if (classId == mcAdrForm) platform::RunWindowHook("AdressenTabelle", {msg::CmOpenAdrTabelle, 1, 0, {}});
 }
 
 // ---- activation and closing ----------------------------------------------------------------

@@ -67,13 +67,17 @@ public:
     TMainWindowIni::Defaults MainWindowDefaults() override;
     void ApplyMainWindowIni(const TMainWindowIni& ini) override;
     std::optional<TMainWindowIni> CurrentMainWindowIni() override;
+    void SetToolbarChoice(uint32_t choice) override;
     void SaveMdiChildren() override;
+    // The symbol and address windows reopen through their hooks ("ToOpen" of their section).
+    void ReopenWindow(int32_t classId, const std::string& section) override;
     IToolButtons* ToolButtons() override;
 
     // IMdiMainForm
     void MdiChildActivated(TMDIChildWindow& child) override;
     void MdiChildDeactivated(TMDIChildWindow& child) override;
     void MdiChildDestroying(TMDIChildWindow& child) override;
+    TMainMenu* MainMenu() override;
     std::optional<std::string> AskProjectFolder(const std::string& startFolder) override;
     void ShowProjectName(const std::string& folder) override;
 

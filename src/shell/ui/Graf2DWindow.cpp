@@ -1,16 +1,21 @@
 #include "shell/ui/Graf2DWindow.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
+#include <QMenu>
 #include <QMdiArea>
-#include <QPainter>
-#include <QPrinter>
+#include <QImage>
 
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MainFormSenders.h"
 #include "core/platform/MessageQueue.h"
 #include "shell/ui/HauptBaseForm.h"
 
+#include "core/MessageBoxes.h"
+#include "plant/AnlageGlob.h"
 #include "shell/Graf2DEditorHost.h"
+#include "shell/MainMenuTable.h"
+#include "views/VisuGlobals.h"
 #include "views/AnlageVisu.h"
 #include "views/ui/Graf2DForm.h"
 #include "views/ui/GrafPropForm.h"
@@ -32,7 +37,163 @@ TGraf2DWindow::TGraf2DWindow(QMdiArea* area, TAnlageVisu* part)
     FForm->OnBringToFront = [this] { ShowWindow(); };
     setGeometry(FForm->FLeft, FForm->FTop, FForm->FWidth, FForm->FHeight);
     connect(FForm, &views::ui::TGraf2DForm::CloseRequested, this, [this] { close(); });
+    MakeMenus();
     FormCreate();
+}
+
+QAction* TGraf2DWindow::Item(QMenu* menu, const QString& caption, std::function<void()> onClick) {
+    QAction* a = menu->addAction(caption);
+    connect(a, &QAction::triggered, this, [f = std::move(onClick)] {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ErrorBox(e.what());
+        }
+        if (TAnlageVisu* v = AnlageVisu()) v->RefreshGrafik();
+    });
+    return a;
+}
+
+QAction* TGraf2DWindow::MainItem(QMenu* menu, const char* name, const QString& caption) {
+    const TMenuEntry* e = FindMenuEntry(name);
+    QAction* a = menu->addAction(caption.isEmpty() && e ? QString::fromUtf8(e->Caption) : caption);
+    a->setObjectName(QString::fromLatin1(name));
+    if (e && e->Check != TMenuCheck::None) a->setCheckable(true);
+    connect(a, &QAction::triggered, this, [n = std::string(name)] {
+        if (IMdiMainForm* main = MainForm(); main && main->MainMenu()) main->MainMenu()->Click(n);
+    });
+    FMainItems.emplace_back(a, name);
+    return a;
+}
+
+void TGraf2DWindow::MakeMenus() {
+    views::ui::TGraf2DForm& f = *FForm;
+    auto visu = [](auto fn) {
+        return [fn] {
+            if (TAnlageVisu* v = AnlageVisu()) fn(*v);
+        };
+    };
+
+    auto* bearbeiten = new QMenu(QStringLiteral("&Bearbeiten"), this);
+    FChildMenus.push_back({20, bearbeiten});
+    MainItem(bearbeiten, "MiUnDo");
+    MainItem(bearbeiten, "MiReDo");
+    Item(bearbeiten, QStringLiteral("Edit"), [] { AnlageGlob().EditSelected(nullptr); });
+    MainItem(bearbeiten, "MiEditScript", QStringLiteral("Edit Script"));
+    bearbeiten->addSeparator();
+    MainItem(bearbeiten, "MIKopieren", QStringLiteral("Kopieren"));
+    MainItem(bearbeiten, "MIEinfuegen", QStringLiteral("Einfügen"));
+    MainItem(bearbeiten, "MILoeschen", QStringLiteral("Löschen"));
+    Item(bearbeiten, QStringLiteral("Drehen/Spiegeln"), visu([](TAnlageVisu& v) { v.Drehen(); }));
+    bearbeiten->addSeparator();
+    MainItem(bearbeiten, "MIAlleKinderMarkieren", QStringLiteral("Alle Kinder markieren"));
+    MainItem(bearbeiten, "MiNurdieKindermarkieren", QStringLiteral("Nur die Kinder markieren"));
+    MainItem(bearbeiten, "Allemarkieren1", QStringLiteral("Alle markieren"));
+    MainItem(bearbeiten, "Markierungumkehren1", QStringLiteral("Markierung umkehren"));
+    bearbeiten->addSeparator();
+    Item(bearbeiten, QStringLiteral("Ausblenden"), visu([&f](TAnlageVisu& v) { v.Ausblenden(&f); }));
+    Item(bearbeiten, QStringLiteral("Kinder ausblenden"), visu([&f](TAnlageVisu& v) { v.KinderAusblenden(&f); }));
+    Item(bearbeiten, QStringLiteral("Einblenden"), visu([&f](TAnlageVisu& v) { v.Einblenden(&f); }));
+    Item(bearbeiten, QStringLiteral("Mit Kindern einblenden"), visu([&f](TAnlageVisu& v) { v.KinderEinblenden(&f); }));
+    bearbeiten->addSeparator();
+    MainItem(bearbeiten, "MiSuchen");
+    bearbeiten->addSeparator();
+    MainItem(bearbeiten, "MiAusrichten", QStringLiteral("Ausrichten"));
+    Item(bearbeiten, QStringLiteral("In Bildmitte anzeigen"), [&f] { f.InBildMitteAnzeigen(false); });
+    Item(bearbeiten, QStringLiteral("VScroll_100"), [&f] { f.VertScrollPosSetzen(100); })->setVisible(false);
+
+    auto* anlage = new QMenu(QStringLiteral("&Anlage"), this);
+    FChildMenus.push_back({40, anlage});
+    MainItem(anlage, "MIStart");
+    MainItem(anlage, "MILangsamer");
+    MainItem(anlage, "MISchneller");
+    MainItem(anlage, "EchteZeit1");
+    QMenu* erweitert = anlage->addMenu(QStringLiteral("E&rweitert"));
+    for (const char* n : {"AZeitlupe100", "AZeitlupe10", "AEchteZeit", "AZeitraffer10", "AZeitraffer100"})
+        MainItem(erweitert, n);
+    anlage->addSeparator();
+    MainItem(anlage, "MINeuesElement");
+    MainItem(anlage, "MIEdit", QStringLiteral("Elementbaum"));
+    // The library commands come with the element libraries.
+    QMenu* bibliothek = anlage->addMenu(QStringLiteral("Bibliothek"));
+    bibliothek->addAction(QStringLiteral("Speichern unter ..."))->setEnabled(false);
+    bibliothek->addAction(QStringLiteral("Laden ..."))->setEnabled(false);
+    MainItem(anlage, "MIGruppen");
+    MainItem(anlage, "MIMedien");
+    MainItem(anlage, "MiFluids", QStringLiteral("Elements for Fluids"));
+    MainItem(anlage, "MIAdressentabelle");
+    QMenu* dyn = anlage->addMenu(QStringLiteral("&Dynamiks"));
+    for (const char* n : {"ANichtSpeicherbareLoeschen", "ASpeicherbareLoeschen", "AKontinuierlicheLoeschen", "AAlleSichtBarMachen"})
+        MainItem(dyn, n);
+    MainItem(anlage, "MIResetZeit");
+
+    auto* ansicht = new QMenu(QStringLiteral("A&nsicht"), this);
+    FChildMenus.push_back({120, ansicht});
+    MainItem(ansicht, "MISymbolleiste");
+    MainItem(ansicht, "MIStatusleiste");
+    ansicht->addSeparator();
+    QMenu* dim = ansicht->addMenu(QStringLiteral("&Dimension"));
+    auto* dims = new QActionGroup(this);
+    const std::tuple<const char*, TBlickRichtung, const char*> planes[] = {
+        {"&X - Y", brXY, "#110716_0603"}, {"&Y - Z", brYZ, "#110716_0604"}, {"X - &Z", brXZ, "#110716_0605"}};
+    int i = 0;
+    for (const auto& [caption, r, key] : planes) {
+        QAction* a = Item(dim, QString::fromUtf8(caption), [this, &f, r = r, key = key] {
+            if (f.FreezeDim) {
+                WarningBox(std::string(key) + "\r\nRichtungsänderung nicht erlaubt, Fenster ist fixiert", 11043);
+                UpdateMenuStates();
+                return;
+            }
+            f.BlickRichtungSetzen(r);
+        });
+        a->setCheckable(true);
+        dims->addAction(a);
+        FDim[i++] = a;
+    }
+    Item(ansicht, QStringLiteral("Stark Vergrößern"), [] {
+        if (TAnlageVisu* v = AnlageVisu()) v->SetCursorMode(cmZoomIn);
+    });
+    Item(ansicht, QStringLiteral("Stark Verkleinern"), [&f] { f.ZoomMinus(4); });
+    Item(ansicht, QStringLiteral("Ver&grössern"), [&f] { f.ZoomPlus(); });
+    Item(ansicht, QStringLiteral("Ver&kleinern"), [&f] { f.ZoomMinus(0.2); });
+    Item(ansicht, QStringLiteral("&Zoom anpassen"), [&f] { f.ZoomAnpassen(); });
+    Item(ansicht, QStringLiteral("&Fenster anpassen"), [&f] { f.FensterAnpassen(); });
+    FAttraktor = Item(ansicht, QStringLiteral("Attraktor "), [this, &f] {
+        f.AttraktorFolgen(!f.FAttraktorEnabled);
+        UpdateMenuStates();
+    });
+    FAttraktor->setCheckable(true);
+
+    for (const TChildMenu& c : FChildMenus)
+        connect(c.Menu, &QMenu::aboutToShow, this, [this] { UpdateMenuStates(); });
+    for (QMenu* sub : {erweitert, dyn, dim}) connect(sub, &QMenu::aboutToShow, this, [this] { UpdateMenuStates(); });
+}
+
+void TGraf2DWindow::UpdateMenuStates() {
+    IMdiMainForm* main = MainForm();
+    TMainMenu* menu = main ? main->MainMenu() : nullptr;
+    for (const auto& [a, name] : FMainItems) {
+        // Without the main window (a window alone) only the window's own commands run.
+        a->setEnabled(menu && menu->Enabled(name));
+        if (!menu) continue;
+        if (name == "MiUnDo") a->setText(QString::fromStdString(menu->Caption(name)));
+        if (a->isCheckable()) a->setChecked(menu->Checked(name));
+    }
+    const TBlickRichtung r = FForm->BlickDirect();
+    for (int i = 0; i < 3; ++i) FDim[i]->setChecked(r == (i == 0 ? brXY : i == 1 ? brYZ : brXZ));
+    FAttraktor->setChecked(FForm->FAttraktorEnabled);
+}
+
+QAction* TGraf2DWindow::MenuAction(const QString& caption) const {
+    for (const TChildMenu& c : FChildMenus) {
+        std::vector<QMenu*> menus{c.Menu};
+        for (std::size_t i = 0; i < menus.size(); ++i)
+            for (QAction* a : menus[i]->actions()) {
+                if (a->menu()) menus.push_back(a->menu());
+                else if (a->text() == caption) return a;
+            }
+    }
+    return nullptr;
 }
 
 TGraf2DWindow::~TGraf2DWindow() = default;
@@ -78,6 +239,8 @@ void TGraf2DWindow::closeEvent(QCloseEvent* e) {
 }
 
 void TGraf2DWindow::MDIActivate() {
+    FForm->Activated();
+    UpdateMenuStates();
     TMDIChildWindow::MDIActivate();
     platform::MainFormQueue().Post({msg::CmAnlShowSelected, 0, 0, nullptr});
     platform::MainFormQueue().Post({msg::CmTbDim, FForm->BlickDirect(), 0, nullptr});
@@ -92,14 +255,9 @@ void TGraf2DWindow::MDIDeactivate() {
 int32_t TGraf2DWindow::HelpContext() const { return FForm->GraphikHelpKontext(); }
 
 void TGraf2DWindow::PrintDoc() {
-    QPrinter printer;
-    printer.setDocName(QStringLiteral("Korvex - Anlage"));
-    if (!ExecPrintDialog(this, printer)) return;
-    QPainter p(&printer);
-    const QPixmap shot = FForm->grab();
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QSize fit = shot.size().scaled(page.size(), Qt::KeepAspectRatio);
-    p.drawPixmap(QRect(QPoint(0, 0), fit), shot);
+    // What the window shows, without its scroll bars, on one page.
+    const QImage shot = FForm->grab(QRect(0, 0, FForm->ClientWidth(), FForm->ClientHeight())).toImage();
+    PrintFitToPage(this, QStringLiteral("%1 - %2").arg(QStringLiteral("Korvex"), QStringLiteral("Anlage")), shot);
 }
 
 void TGraf2DWindow::GrafikPropsClick() {

@@ -4,12 +4,17 @@
 // are the model's; Esc closes it.
 
 #include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "shell/ui/MdiChildWindow.h"
 #include "views/GrafxDForm.h"
 
 class TAnlageVisu;
+class QAction;
+class QMenu;
 
 namespace korvex::views::ui {
 class TGraf2DForm;
@@ -46,6 +51,12 @@ public:
     int32_t HelpContext() const override;
     // The print dialog, then the window scaled to the page.
     void PrintDoc() override;
+    // "&Bearbeiten", "&Anlage" and "A&nsicht" of this window in place of the main menus.
+    std::vector<TChildMenu> ChildMenus() const override { return FChildMenus; }
+    // Every item's state as it shows when its menu opens (captions, ticks, enabling).
+    void UpdateMenuStates();
+    // The window's item of a caption (as the menus show it, with "&"), for tests.
+    QAction* MenuAction(const QString& caption) const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -54,7 +65,15 @@ protected:
 
 private:
     void KeepBounds();
+    void MakeMenus();
+    // An item that runs the main menu's entry `name` and shows its state.
+    QAction* MainItem(QMenu* menu, const char* name, const QString& caption = {});
+    QAction* Item(QMenu* menu, const QString& caption, std::function<void()> onClick);
     views::ui::TGraf2DForm* FForm;
+    std::vector<TChildMenu> FChildMenus;
+    std::vector<std::pair<QAction*, std::string>> FMainItems;
+    QAction* FDim[3] = {};
+    QAction* FAttraktor = nullptr;
 };
 
 // The plant views make their 2D windows in the MDI area: the window maker, the active

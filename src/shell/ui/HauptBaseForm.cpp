@@ -2,9 +2,10 @@
 
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QImage>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QUrl>
 
 namespace korvex::shell::ui {
@@ -13,6 +14,11 @@ namespace {
 
 std::function<bool()>& PrinterProbe() {
     static std::function<bool()> probe;
+    return probe;
+}
+
+std::function<bool(QPrinter&)>& PrintDialogProbe() {
+    static std::function<bool(QPrinter&)> probe;
     return probe;
 }
 
@@ -65,14 +71,33 @@ std::vector<std::string> THauptBaseForm::Execute(platform::TFileDialogId id, con
 
 bool PrinterAvailable() {
     if (PrinterProbe()) return PrinterProbe()();
-    return !QPrinterInfo::availablePrinterNames().isEmpty();
+    // Qt's print dialog prints into a PDF file also where the desktop has no printer, so
+    // printing is possible on every desktop that has none installed.
+    return true;
 }
 
 void SetPrinterProbe(std::function<bool()> probe) { PrinterProbe() = std::move(probe); }
 
 bool ExecPrintDialog(QWidget* parent, QPrinter& printer) {
+    if (PrintDialogProbe()) return PrintDialogProbe()(printer);
     QPrintDialog dlg(&printer, parent);
     return dlg.exec() == QDialog::Accepted;
+}
+
+void SetPrintDialogProbe(std::function<bool(QPrinter&)> probe) { PrintDialogProbe() = std::move(probe); }
+
+bool PrintFitToPage(QWidget* parent, const QString& docName, const QImage& picture) {
+    QPrinter printer;
+    printer.setDocName(docName);
+    printer.setCreator(QStringLiteral("Korvex"));
+    if (!ExecPrintDialog(parent, printer)) return false;
+    QPainter p;
+    if (!p.begin(&printer)) return false;
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QSize fit = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(QPoint(0, 0), fit), picture);
+    return p.end();
 }
 
 bool OpenHelpPage(const std::filesystem::path& page, const QString& fragment) {

@@ -12,6 +12,7 @@
 
 #include "core/platform/FileDialogs.h"
 
+class QImage;
 class QPrinter;
 class QWidget;
 
@@ -38,8 +39,14 @@ QStringList QtNameFilters(const std::string& filter);
 // Whether the desktop has a printer (tests replace the question; empty: the real one).
 bool PrinterAvailable();
 void SetPrinterProbe(std::function<bool()> probe);
-// The print dialog; true when the user confirmed it (the printer is then set up).
+// The print dialog; true when the user confirmed it (the printer is then set up). Tests
+// replace the dialog (empty: the real one), e.g. by a PDF file.
 bool ExecPrintDialog(QWidget* parent, QPrinter& printer);
+void SetPrintDialogProbe(std::function<bool(QPrinter&)> probe);
+// The print layer of the windows: the print dialog, then `picture` on one page, scaled to
+// the page's printable area with its proportions kept, in a job titled `docName`. False
+// when the user cancelled or the printer refused the job.
+bool PrintFitToPage(QWidget* parent, const QString& docName, const QImage& picture);
 
 // Opens a help page from the disk in the desktop's browser, with an anchor when given.
 bool OpenHelpPage(const std::filesystem::path& page, const QString& fragment = {});

@@ -16,6 +16,10 @@
 class QMdiArea;
 class QMenu;
 
+namespace korvex::shell {
+class TMainMenu;
+}
+
 namespace korvex::shell::ui {
 
 class TMDIChildWindow;
@@ -30,6 +34,8 @@ public:
     virtual void MdiChildDeactivated(TMDIChildWindow& child) = 0;
     // It is closed or destroyed (the last child takes its tool bars along).
     virtual void MdiChildDestroying(TMDIChildWindow& child) = 0;
+    // The main menu's commands, for a child's menus that offer the same items.
+    virtual TMainMenu* MainMenu() { return nullptr; }
 };
 
 // A top-level menu of the child that takes the place of the main menu's menu of the same

@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "core/MessageBoxes.h"
 #include "core/NumText.h"
+#include "core/ScopeGuard.h"
 #include "core/Settings.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
@@ -80,15 +82,51 @@ int16_t ToolCursor() {
 
 Qt::CursorShape QtCursorOf(int16_t c) {
     switch (c) {
-        case crVCursor:
-        case crMCursor:
-        case crFCursor: return Qt::CrossCursor;
         case crVCursorFound:
         case crMCursorFound:
         case crFCursorFound:
         case crHandPoint: return Qt::PointingHandCursor;
         default: return Qt::ArrowCursor;
     }
+}
+
+// Sets the views' cursor mode; every window returns to its normal cursor with cmNormal.
+void SetCursorMode(TCursorMode mode) {
+    if (TAnlageVisu* visu = AnlageVisu()) visu->SetCursorMode(mode);
+    else VisuGlobals().CursorMode = mode;
+}
+
+// The window's cursors of the search and zoom modes, drawn here: an arrow with the mode's
+// letter (V father, M master, F friend) or a magnifier with plus or minus.
+QPixmap ModeCursorPixmap(TCursorMode mode) {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 1));
+    p.setBrush(Qt::black);
+    if (mode == cmZoomIn || mode == cmZoomOut) {
+        p.setPen(QPen(Qt::black, 3));
+        p.drawLine(QPointF(17, 17), QPointF(28, 28));
+        p.setPen(QPen(Qt::black, 2));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(11, 11), 9, 9);
+        p.drawLine(QPointF(6, 11), QPointF(16, 11));
+        if (mode == cmZoomIn) p.drawLine(QPointF(11, 6), QPointF(11, 16));
+        return pm;
+    }
+    const QPointF arrow[] = {{0, 0}, {0, 16}, {4, 12}, {7, 19}, {10, 18}, {7, 11}, {12, 11}};
+    p.drawPolygon(arrow, 7);
+    const char letter = mode == cmFindFather ? 'V' : mode == cmFindMaster ? 'M' : 'F';
+    QFont f = p.font();
+    f.setPixelSize(13);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.setBrush(QColor(255, 255, 160));
+    p.drawRect(QRectF(15.5, 15.5, 14, 14));
+    p.drawText(QRectF(15.5, 15.5, 14, 14), Qt::AlignCenter, QString(QChar(letter)));
+    return pm;
 }
 
 TShiftState ShiftOf(Qt::KeyboardModifiers m, bool dbl = false) {
@@ -125,6 +163,12 @@ TGraf2DForm::TGraf2DForm(TGraf2DHost& host, QWidget* parent) : QWidget(parent), 
     });
     FBilder.reserve(4000);
     ImageWindow.Color = static_cast<TColor>(FColor);
+    ElTimer.setSingleShot(true);
+    ElTimer.setInterval(std::max(QApplication::doubleClickInterval() / 2, 1));
+    connect(&ElTimer, &QTimer::timeout, this, [this] { ElTimerFired(); });
+    // The drag timer of the editor: every 100 ms a drag past an edge scrolls.
+    FDragTimer.setInterval(100);
+    connect(&FDragTimer, &QTimer::timeout, this, [this] { DragTimerTick(mapFromGlobal(QCursor::pos())); });
     TimerBlinken.setInterval(300);
     connect(&TimerBlinken, &QTimer::timeout, this, [this] { OnTimerBlinken(); });
     SetClientSize(width(), height());
@@ -247,7 +291,15 @@ void TGraf2DForm::GrafikDeRegisterAndFreeBilder() {
 }
 
 void TGraf2DForm::GrafikRefreshGrafik() {
+    const int32_t h = FHorzScrollPos, v = FVertScrollPos;
+    CheckAttraktor();
     CheckStreifen();
+    if (h != FHorzScrollPos || v != FVertScrollPos) {
+        // Following the attractor moved the view: every picture moves, the window is
+        // painted once as a whole.
+        GrafikDrawGesamt();
+        return;
+    }
     TBildXdList marked = TakeToRedraw();
     std::vector<TPxlRect> areas;
     {
@@ -322,7 +374,25 @@ QRect TGraf2DForm::ImageRect(const TElBild& b) {
     return {r.Left, r.Top, std::max(1, r.Width()), std::max(1, r.Height())};
 }
 
+QCursor TGraf2DForm::ModeCursor(TCursorMode mode) {
+    if (mode == cmNormal) return QCursor(Qt::ArrowCursor);
+    static std::map<TCursorMode, QCursor> cursors;
+    auto it = cursors.find(mode);
+    if (it == cursors.end()) {
+        const QPoint hot = mode == cmZoomIn || mode == cmZoomOut ? QPoint(11, 11) : QPoint(0, 0);
+        it = cursors.emplace(mode, QCursor(ModeCursorPixmap(mode), hot.x(), hot.y())).first;
+    }
+    return it->second;
+}
+
 void TGraf2DForm::UpdateCursor(TElImage* image) {
+    const TCursorMode mode = VisuGlobals().CursorMode;
+    // The mode's cursor while the plant stands (the zoom mode also while it runs).
+    if (mode != cmNormal && (Stopped() || mode == cmZoomIn)) {
+        ImageWindow.Cursor = crDefault;
+        setCursor(ModeCursor(mode));
+        return;
+    }
     const int16_t c = image ? (ImageWindow.Cursor != crDefault ? ImageWindow.Cursor : image->Cursor) : ToolCursor();
     ImageWindow.Cursor = crDefault;
     setCursor(QtCursorOf(c));
@@ -507,8 +577,54 @@ void TGraf2DForm::RunMouseUp(QPoint pos) {
     update();
 }
 
+bool TGraf2DForm::CursorModePress(TElBild* bild, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers m) {
+    const TCursorMode mode = VisuGlobals().CursorMode;
+    if (mode == cmNormal) return false;
+    if (mode == cmZoomIn) {
+        // Zooms about a point right of and below the magnifier's glass.
+        ZoomStark(pos.x() + 20, pos.y() + 12);
+        SetCursorMode(cmNormal);
+        return true;
+    }
+    if (!Stopped() || button != Qt::LeftButton) {
+        SetCursorMode(cmNormal);
+        return false;
+    }
+    korvex::ScopeExit normal([] { SetCursorMode(cmNormal); });
+    if (!bild) {
+        if (!(m & (Qt::ShiftModifier | Qt::ControlModifier)) && !FFrischAktiviert) {
+            FHost.ClearSelected();
+            SyncFrames();
+            update();
+        }
+        WarningBox("#110716_0602\r\nKein Element als neuer Vater/Master ausgewählt", 11057);
+        return true;
+    }
+    auto* target = dynamic_cast<TElStatik*>(bild->FMutterEl);
+    if (!target) return true;
+    // The selection changes while it is walked: the father of one may take another along.
+    std::vector<TEl*> selected(Selection().begin(), Selection().end());
+    for (TEl* el : selected) {
+        auto* s = dynamic_cast<TElStatik*>(el);
+        if (!s || s == target) continue;
+        if (mode == cmFindFather) s->EdiChangeVater(target);
+        else if (mode == cmFindMaster) s->EdiChangeMaster(target);
+        else if (mode == cmFindFriend) s->EdiChangeFriend(target);
+    }
+    AnlageGlob().FModified = true;
+    platform::MainFormQueue().Post(platform::MainFormMessage{msg::CmTreeRebuildElementBaum, 0, 0, {}});
+    RefreshViews();
+    return true;
+}
+
 void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
+    const bool fresh = FFrischAktiviert;
+    korvex::ScopeExit seen([this] { FFrischAktiviert = false; });
+    if (VisuGlobals().CursorMode != cmNormal) {
+        TElBild* bild = Stopped() ? BildAt(pos) : nullptr;
+        if (CursorModePress(bild, pos, e->button(), e->modifiers())) return;
+    }
     if (e->button() == Qt::MiddleButton) {
         FPanAktiv = !FPanAktiv;
         FPanPos = e->globalPosition().toPoint();
@@ -566,6 +682,7 @@ void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
                 FDragBild = bild;
                 FBildPress = pos;
                 FDragApplied = {};
+                FDragTimer.start();
             }
         }
         SyncFrames();
@@ -579,11 +696,12 @@ void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
             SyncFrames();
             update();
         }
-        ShowPopupAt(e->globalPosition().toPoint());
+        FPopupPoint = mapToGlobal(pos + QPoint(5, 5));
+        ElTimer.start();
         return;
     }
     if (e->button() == Qt::LeftButton) {
-        if (!shiftCtrl) {
+        if (!shiftCtrl && !fresh) {
             FHost.ClearSelected();
             SyncFrames();
             update();
@@ -629,32 +747,7 @@ void TGraf2DForm::mouseMoveEvent(QMouseEvent* e) {
         return;
     }
     if (FDragBild && (e->buttons() & Qt::LeftButton)) {
-        int32_t dx = ClampToInt32(int64_t{pos.x() - FBildPress.x()} * FZoom_my_pxl);
-        int32_t dy = ClampToInt32(int64_t{FBildPress.y() - pos.y()} * FZoom_my_pxl);
-        const TBildAxes a = AxesOf(FBlickDirect);
-        if (AnlageGlob().FUseGrid) {
-            const TEl& el = *FDragBild->FMutterEl;
-            // The reference point is where the element stood at the press.
-            const TVect ref = VectMinus(el.GetAbsPos(), FDragApplied);
-            dx = SnapDragDelta(dx, ref[a.K1], VisuGlobals().Raster, el.FRunTurnable);
-            dy = SnapDragDelta(dy, ref[a.K2], VisuGlobals().Raster, el.FRunTurnable);
-        }
-        if (e->modifiers() & Qt::ShiftModifier) dx = 0;
-        if (e->modifiers() & Qt::AltModifier) dy = 0;
-        const TVect total = PlaneVector(FBlickDirect, dx, dy);
-        const TVect step = VectMinus(total, FDragApplied);
-        TAnlageVisu* visu = AnlageVisu();
-        if (step == NullVect || !visu) return;
-        // The drag begins with its first step, so that a click records nothing.
-        if (!visu->DragRunning()) visu->DragRelativSelected(NullVect, dmStartDrag);
-        if (!visu->DragRunning()) {
-            FDragBild = nullptr;  // refused: a fixed element among several
-            return;
-        }
-        visu->DragRelativSelected(step, dmDragging);
-        FDragApplied = total;
-        LayoutAll(false);
-        update();
+        ApplyPictureDrag(pos, e->modifiers());
         return;
     }
     if (StopClickLeft && (std::abs(pos.x() - FBandStart.x()) > 5 || std::abs(pos.y() - FBandStart.y()) > 5)) {
@@ -665,6 +758,50 @@ void TGraf2DForm::mouseMoveEvent(QMouseEvent* e) {
         FBandEnd = pos;
         update();
     }
+}
+
+void TGraf2DForm::ApplyPictureDrag(QPoint pos, Qt::KeyboardModifiers m) {
+    if (!FDragBild) return;
+    int32_t dx = ClampToInt32(int64_t{pos.x() - FBildPress.x()} * FZoom_my_pxl);
+    int32_t dy = ClampToInt32(int64_t{FBildPress.y() - pos.y()} * FZoom_my_pxl);
+    const TBildAxes a = AxesOf(FBlickDirect);
+    if (AnlageGlob().FUseGrid) {
+        const TEl& el = *FDragBild->FMutterEl;
+        // The reference point is where the element stood at the press.
+        const TVect ref = VectMinus(el.GetAbsPos(), FDragApplied);
+        dx = SnapDragDelta(dx, ref[a.K1], VisuGlobals().Raster, el.FRunTurnable);
+        dy = SnapDragDelta(dy, ref[a.K2], VisuGlobals().Raster, el.FRunTurnable);
+    }
+    if (m & Qt::ShiftModifier) dx = 0;
+    if (m & Qt::AltModifier) dy = 0;
+    const TVect total = PlaneVector(FBlickDirect, dx, dy);
+    const TVect step = VectMinus(total, FDragApplied);
+    TAnlageVisu* visu = AnlageVisu();
+    if (step == NullVect || !visu) return;
+    // The drag begins with its first step, so that a click records nothing.
+    if (!visu->DragRunning()) visu->DragRelativSelected(NullVect, dmStartDrag);
+    if (!visu->DragRunning()) {
+        FDragBild = nullptr;  // refused: a fixed element among several
+        FDragTimer.stop();
+        return;
+    }
+    visu->DragRelativSelected(step, dmDragging);
+    FDragApplied = total;
+    LayoutAll(false);
+    update();
+}
+
+void TGraf2DForm::DragTimerTick(QPoint mouse) {
+    if (!FDragBild || !Stopped()) {
+        FDragTimer.stop();
+        return;
+    }
+    const int32_t h = FHorzScrollPos, v = FVertScrollPos;
+    CmEnsureDragHandVisible(mouse.x(), mouse.y());
+    if (h == FHorzScrollPos && v == FVertScrollPos) return;
+    // The press point moves with the plant: the dragged selection stays under the mouse.
+    FBildPress -= QPoint(FHorzScrollPos - h, FVertScrollPos - v);
+    ApplyPictureDrag(mouse, QGuiApplication::keyboardModifiers());
 }
 
 std::string TGraf2DForm::MousePosText(QPoint pos) const {
@@ -684,6 +821,7 @@ void TGraf2DForm::ShowMousePos(QPoint pos) {
 }
 
 void TGraf2DForm::EndPictureDrag() {
+    FDragTimer.stop();
     if (!FDragBild) return;
     FDragBild = nullptr;
     FDragApplied = {};
@@ -701,7 +839,21 @@ void TGraf2DForm::mouseReleaseEvent(QMouseEvent* e) {
         RunMouseUp(e->position().toPoint());
         return;
     }
+    if (e->button() == Qt::RightButton && ElTimer.isActive()) {
+        // A short right click: the property form of the selection, or its script or drive.
+        ElTimer.stop();
+        try {
+            if (e->modifiers() & Qt::ControlModifier)
+                platform::MainFormQueue().Post(platform::MainFormMessage{msg::CmMiEditScriptClick, 0, 0, {}});
+            else if (e->modifiers() & Qt::ShiftModifier) AnlageGlob().EditSelectedDrive();
+            else AnlageGlob().EditSelected(nullptr);
+        } catch (const std::exception& ex) {
+            ErrorBox(ex.what());
+        }
+        return;
+    }
     if (e->button() != Qt::LeftButton) return;
+    FDragTimer.stop();
     if (FFrameBild) {
         if (FFrameBild->Frame) FFrameBild->Frame->FrameMouseUp();
         FFrameBild = nullptr;
@@ -882,10 +1034,11 @@ void TGraf2DForm::OnTimerBlinken() {
 QMenu* TGraf2DForm::ElStatikPopupMenu() {
     if (FPopup) return FPopup;
     FPopup = new QMenu(this);
-    auto act = [this](const QString& caption, std::function<void()> f) {
+    FPopup->setObjectName(QStringLiteral("ElStatikPopupMenu"));
+    auto act = [this](const char* name, const QString& caption, std::function<void()> f) {
         QAction* a = FPopup->addAction(caption);
-        a->setObjectName(caption);
-        connect(a, &QAction::triggered, this, [this, f = std::move(f)] {
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [f = std::move(f)] {
             try {
                 f();
             } catch (const std::exception& ex) {
@@ -896,34 +1049,68 @@ QMenu* TGraf2DForm::ElStatikPopupMenu() {
         return a;
     };
     auto clip = [this] { return FHost.ClipboardFile(); };
-    act(QStringLiteral("Start"), [] {
+    auto post = [](uint32_t m, int64_t w = 0, std::shared_ptr<const void> payload = {}) {
+        platform::MainFormQueue().Post(platform::MainFormMessage{m, w, 0, std::move(payload)});
+    };
+    act("PIStart", QStringLiteral("Start"), [] {
         if (SimGlobals().Status() == Stop) TAnlageGlob::StartAnlage();
         else if (SimGlobals().Status() == Run) TAnlageGlob::StopAnlage();
     });
-    act(QStringLiteral("&Kopieren"), [clip] { TAnlageGlob::CopySelected(clip()); });
-    act(QStringLiteral("&Einfügen"), [] { TAnlageGlob::PasteElements(); });
-    act(QStringLiteral("&Löschen"), [] { AnlageGlob().DeleteSelected(); });
-    FPopup->addSeparator();
-    act(QStringLiteral("Antrieb"), [] { AnlageGlob().EditSelectedDrive(); });
-    act(QStringLiteral("&Eigenschaften"), [] { AnlageGlob().EditSelected(nullptr); });
-    connect(FPopup, &QMenu::aboutToShow, this, [this, clip] {
-        const TElemList& sel = Selection();
-        bool statik = false, semi = false;
-        for (TEl* el : sel) (el->IsStatik() ? statik : semi) = true;
-        for (QAction* a : FPopup->actions()) {
-            const QString n = a->objectName();
-            if (n == QStringLiteral("&Eigenschaften")) a->setEnabled(statik && !semi);
-            else if (n == QStringLiteral("&Löschen")) a->setEnabled(sel.Count() > 0);
-            else if (n == QStringLiteral("&Kopieren")) a->setEnabled(statik || semi);
-            else if (n == QStringLiteral("&Einfügen")) {
-                const std::string f = clip();
-                a->setEnabled(!f.empty() && std::filesystem::exists(f));
-            } else if (n == QStringLiteral("Antrieb")) {
-                a->setVisible(AnlageGlob().SelectedHasDrivePopup());
-            }
-        }
+    act("PIVatersuchen", QStringLiteral("&Vater ändern"), [] { SetCursorMode(cmFindFather); });
+    act("PIFriendSuchen", QStringLiteral("Friend ändern"), [] { SetCursorMode(cmFindFriend); });
+    act("PIMastersuchen", QStringLiteral("&Master ändern"), [] { SetCursorMode(cmFindMaster); });
+    act("PIKopieren", QStringLiteral("&Kopieren"), [clip] { TAnlageGlob::CopySelected(clip()); });
+    act("PIEinfuegen", QStringLiteral("&Einfügen"), [] { TAnlageGlob::PasteElements(); });
+    act("PILoeschen", QStringLiteral("&Löschen"), [] { AnlageGlob().DeleteSelected(); });
+    act("PiKinderFixieren", QStringLiteral("Kinder fixieren"), [post] { post(msg::CmAnlKinderFixieren); });
+    act("PiKinderDefixieren", QStringLiteral("Kinder lösen"), [post] { post(msg::CmAnlKinderDefixieren); });
+    // One turnable element, line or curve: "Drehen"; several: "Drehen/Spiegeln mehrerer Elemente".
+    act("PIDrehen", QStringLiteral("Drehen"), [post] { post(msg::CmVisuDrehen); });
+    act("PiAdrTabelFilter", QStringLiteral("Adresstabelle Filter"), [post] {
+        if (Selection().Count() == 0) return;
+        auto list = std::make_shared<TElemList>();
+        list->Add(Selection().GetElement(0));
+        post(msg::CmHptAdrTabelFilter, 0, std::move(list));
     });
+    FPopup->addSeparator();
+    act("PiAntrieb", QStringLiteral("Antrieb"), [] { AnlageGlob().EditSelectedDrive(); });
+    act("PiScript", QStringLiteral("Script"), [post] { post(msg::CmMiEditScriptClick); });
+    act("PIEigenschaften", QStringLiteral("&Eigenschaften"), [] { AnlageGlob().EditSelected(nullptr); });
+    act("PIDebugInfo", QStringLiteral("DebugInfo"), [] {})->setVisible(false);
+    connect(FPopup, &QMenu::aboutToShow, this, [this] { UpdatePopupStates(); });
     return FPopup;
+}
+
+void TGraf2DForm::UpdatePopupStates() {
+    QMenu* menu = ElStatikPopupMenu();
+    const TElemList& sel = Selection();
+    const int32_t n = sel.Count();
+    bool statik = false, semi = false;
+    for (TEl* el : sel) (el->IsStatik() ? statik : semi) = true;
+    const std::string clip = FHost.ClipboardFile();
+    for (QAction* a : menu->actions()) {
+        const QString name = a->objectName();
+        auto is = [&](const char* n2) { return name == QLatin1String(n2); };
+        if (is("PIEigenschaften") || is("PIVatersuchen") || is("PIFriendSuchen") || is("PIMastersuchen"))
+            a->setEnabled(statik && !semi);
+        if (is("PIMastersuchen")) a->setVisible(n == 1 && sel.GetElement(0)->NeedMaster());
+        if (is("PIMastersuchen") && n == 1) a->setText(QStringLiteral("Master ändern"));
+        if (is("PIFriendSuchen") && n == 1) a->setText(QStringLiteral("Friend ändern"));
+        if (is("PILoeschen") || is("PIDrehen")) a->setEnabled(n > 0);
+        if (is("PIKopieren")) a->setEnabled(statik || semi);
+        if (is("PIEinfuegen")) a->setEnabled(!clip.empty() && std::filesystem::exists(clip));
+        if (is("PiKinderFixieren")) a->setEnabled(statik);
+        if (is("PiKinderDefixieren")) a->setEnabled(statik && n == 1);
+        if (is("PiAdrTabelFilter")) a->setEnabled(n == 1);
+        if (is("PiAntrieb")) a->setVisible(AnlageGlob().SelectedHasDrivePopup());
+        if (is("PiScript")) a->setVisible(n == 1 && sel.GetElement(0)->IsStatik());
+        if (is("PIDebugInfo")) a->setVisible(false);
+    }
+}
+
+void TGraf2DForm::ElTimerFired() {
+    // The press is held: the element menu instead of the property form.
+    ShowPopupAt(FPopupPoint);
 }
 
 void TGraf2DForm::ShowPopupAt(QPoint global) { ElStatikPopupMenu()->popup(global); }

@@ -22,9 +22,11 @@
 #include "views/ElFrame.h"
 #include "views/Graf2DForm.h"
 #include "views/Graf2DHost.h"
+#include "views/VisuGlobals.h"
 
 class TEl;
 class QLineEdit;
+class QCursor;
 class QMenu;
 class QPainter;
 class QScrollBar;
@@ -89,10 +91,27 @@ public:
     // under the mouse in metres ("x: 1.234 y: 0.500 z: 0.000").
     std::string MousePosText(QPoint pos) const;
 
-    // The background's context menu (built on first use).
+    // The background's context menu (built on first use); its items' states follow the
+    // selection each time it opens (UpdatePopupStates).
     QMenu* ElStatikPopupMenu();
+    void UpdatePopupStates();
+    // A right press on a picture (plant stopped): released within half the double-click
+    // time it opens the property form (Ctrl: the script, Shift: the drive); held longer,
+    // the element menu opens 5 pixels right of and below the press.
+    bool ElTimerActive() const { return ElTimer.isActive(); }
+    void ElTimerFired();
+    // One step of the drag timer: a picture dragged past an edge scrolls the window, and
+    // the selection follows the mouse.
+    void DragTimerTick(QPoint mouse);
+    bool DragTimerActive() const { return FDragTimer.isActive(); }
+    // The cursor the window shows for the views' cursor mode (our own pictures for the
+    // search and zoom modes).
+    static QCursor ModeCursor(TCursorMode mode);
 
     void InvalidateWindow() override { update(); }
+    // The window became the active one: the next press on the background keeps the
+    // selection (the user only meant to bring the window forward).
+    void Activated() { FFrischAktiviert = true; }
     // The window goes: its pictures are freed and no new ones are made.
     void BeginClose();
     bool ShowsDragHand() const override { return FDragBild != nullptr; }
@@ -172,6 +191,8 @@ private:
     TElBild* FRunBild = nullptr;
 
     // mouse state
+    // Set when the window becomes active; the first press after it keeps the selection.
+    bool FFrischAktiviert = false;
     bool StopClickLeft = false;
     bool MacheMausKasten = false;
     QPoint FBandStart, FBandEnd;
@@ -184,6 +205,15 @@ private:
     // a handle drag
     TElBild* FFrameBild = nullptr;
     TDragZone FFrameZone = dzM;
+
+    // The end of a press in one of the views' cursor modes (father, master, friend, zoom):
+    // true when the press was used up.
+    bool CursorModePress(TElBild* bild, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers m);
+    void ApplyPictureDrag(QPoint pos, Qt::KeyboardModifiers m);
+
+    QTimer ElTimer;
+    QPoint FPopupPoint;
+    QTimer FDragTimer;
 
     QTimer TimerBlinken;
     TEl* FBlinkEl = nullptr;

@@ -94,7 +94,7 @@ std::string TGrafPropForm::GetData() {
     if (!GrafikForm) return name;
     ::TGraf2DForm& f = *GrafikForm;
     // Zoom and plane before the fixing, which forbids them.
-    if (EditZoom->isEnabled()) f.SetZoom_my_pxl(ZoomFromText(EditZoom->text().toStdString(), f.Zoom()), true);
+    if (EditZoom->isEnabled()) f.ZoomTo(ZoomFromText(EditZoom->text().toStdString(), f.Zoom()));
     if (RGDimension->isEnabled())
         for (int i = 0; i < 3; ++i)
             if (RBDim[i]->isChecked()) f.BlickRichtungSetzen(kPlanes[i]);

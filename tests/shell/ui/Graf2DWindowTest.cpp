@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <QImage>
 
 #include <QCheckBox>
@@ -22,6 +24,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QtTest/QTest>
+#include <QPrinter>
 
 #include "QtShellFixture.h"
 #include "controls/ui/ScreenFit.h"
@@ -38,6 +41,7 @@
 #include "elements/signal/ElTaster.h"
 #include "shell/AnlageEdit.h"
 #include "shell/ui/Graf2DWindow.h"
+#include "shell/ui/HauptBaseForm.h"
 #include "views/AnlageVisu.h"
 #include "views/VisuGlobals.h"
 #include "views/ElBildKinds.h"
@@ -99,8 +103,9 @@ protected:
     // The views' redraw: queued elements get their pictures, moved ones are laid out.
     void Redraw() { Visu->RefreshGrafik(); }
 
-    TEl* Place(const char* name, TVect pos, TVect size) {
-        TEl* el = korvex::CreateElementByName("TElStatik");
+    // A plain element (its picture takes the mouse on its outline), or one of the class.
+    TEl* Place(const char* name, TVect pos, TVect size, const char* type = "TElStatik") {
+        TEl* el = korvex::CreateElementByName(type);
         {
             TUnDoBlockScope quiet;
             el->SetEdiElName(name);
@@ -533,6 +538,186 @@ TEST_F(Graf2DWindow, ASliderFollowsADragWhileThePlantRuns) {
             << "the thumb shows the value";
         SimGlobals().PutStatus(TSimulationStatus::Stop);
     }
+}
+
+// The background menu's items as its rules give them for what is selected.
+TEST_F(Graf2DWindow, TheBackgroundMenuEnablesItsItemsByTheSelection) {
+    TEl* statik = Place("Fest", {100000, 100000, 0}, {20000, 20000, 10000});
+    TEl* product = korvex::CreateElementByName("TElSemiDynamik");
+    ASSERT_NE(product, nullptr);
+    struct Case {
+        const char* what;
+        std::vector<TEl*> selected;
+        bool clipFile;
+        bool eigenschaften, vater, kopieren, einfuegen, loeschen, loesen, adrFilter, script;
+    };
+    const Case cases[] = {
+        {"nothing", {}, false, false, false, false, false, false, false, false, false},
+        {"one fixed element", {statik}, true, true, true, true, true, true, true, true, true},
+        {"one product", {product}, false, false, false, true, false, true, false, true, false},
+        {"both", {statik, product}, false, false, false, true, false, true, false, false, false},
+    };
+    QMenu* menu = Form().ElStatikPopupMenu();
+    auto item = [menu](const char* name) {
+        QAction* a = menu->findChild<QAction*>(QString::fromLatin1(name));
+        if (!a)
+            for (QAction* x : menu->actions())
+                if (x->objectName() == QLatin1String(name)) a = x;
+        return a;
+    };
+    const std::string clip = Edit->ClipboardFile();
+    ASSERT_FALSE(clip.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(clip);
+        if (c.clipFile) std::ofstream(clip) << "x";
+        Edit->ClearSelected();
+        for (TEl* el : c.selected) Edit->AddSelected(el);
+        Form().UpdatePopupStates();
+        EXPECT_EQ(item("PIEigenschaften")->isEnabled(), c.eigenschaften);
+        EXPECT_EQ(item("PIVatersuchen")->isEnabled(), c.vater);
+        EXPECT_EQ(item("PIKopieren")->isEnabled(), c.kopieren);
+        EXPECT_EQ(item("PIEinfuegen")->isEnabled(), c.einfuegen);
+        EXPECT_EQ(item("PILoeschen")->isEnabled(), c.loeschen);
+        EXPECT_EQ(item("PiKinderDefixieren")->isEnabled(), c.loesen);
+        EXPECT_EQ(item("PiAdrTabelFilter")->isEnabled(), c.adrFilter);
+        EXPECT_EQ(item("PiScript")->isVisible(), c.script);
+        EXPECT_FALSE(item("PIMastersuchen")->isVisible()) << "a plain element needs no master";
+        EXPECT_FALSE(item("PIDebugInfo")->isVisible());
+    }
+    std::filesystem::remove(clip);
+}
+
+// "Vater ändern" from the menu, then a click on the new father; the father search ends with
+// the next press, also one on the background, which warns.
+TEST_F(Graf2DWindow, TheSearchModesGiveTheSelectionItsNewFatherAndEndWithThePress) {
+    TEl* sohn = Place("Sohn", {100000, 100000, 0}, {20000, 20000, 10000});
+    TEl* vater = Place("Vater", {300000, 100000, 0}, {100000, 40000, 10000}, "TElFBand");
+    Edit->AddSelected(sohn);
+    Form().UpdatePopupStates();
+    for (QAction* a : Form().ElStatikPopupMenu()->actions())
+        if (a->objectName() == QLatin1String("PIVatersuchen")) a->trigger();
+    EXPECT_EQ(VisuGlobals().CursorMode, cmFindFather);
+    const TElBild* b = Form().BildMitMutterElSchonDa(vater);
+    ASSERT_NE(b, nullptr);
+    const QPoint onVater(b->Bounds().Left + 3, b->Bounds().Bottom - 3);  // on its outline
+    Mouse(QEvent::MouseButtonPress, onVater, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, onVater, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(static_cast<TElStatik*>(sohn)->FVater, vater);
+    EXPECT_EQ(VisuGlobals().CursorMode, cmNormal);
+    UnDoGlobal();
+    EXPECT_NE(static_cast<TElStatik*>(sohn)->FVater, vater) << "one undo step";
+
+    Visu->SetCursorMode(cmFindMaster);
+    Messages->Texts.clear();
+    Mouse(QEvent::MouseButtonPress, {20, 20}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, {20, 20}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(Messages->Saw("#110716_0602\r\nKein Element als neuer Vater/Master ausgewählt"));
+    EXPECT_EQ(VisuGlobals().CursorMode, cmNormal);
+}
+
+TEST_F(Graf2DWindow, AfterStarkVergroessernAClickZoomsFourfoldAboutAPointBesideIt) {
+    Form().SetZoom_my_pxl(1000, true);
+    Form().HorzScrollPosSetzen(0);
+    Form().VertScrollPosSetzen(0);
+    // The plant point under (100 + 20, 200 + 12) before the zoom.
+    const int64_t x = Form().PixelToPlantK1(120), y = Form().PixelToPlantK2(212);
+    Visu->SetCursorMode(cmZoomIn);
+    Mouse(QEvent::MouseButtonPress, {100, 200}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, {100, 200}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(Form().Zoom(), 250);
+    EXPECT_EQ(VisuGlobals().CursorMode, cmNormal);
+    // That point is now in the middle of the window.
+    EXPECT_NEAR(Form().PixelToPlantK1(Form().ClientWidth() / 2), x, 1000);
+    EXPECT_NEAR(Form().PixelToPlantK2(Form().ClientHeight() / 2), y, 1000);
+}
+
+TEST_F(Graf2DWindow, DraggingAPicturePastTheRightEdgeScrollsAndTheElementFollows) {
+    Form().SetZoom_my_pxl(100, true);  // a white area of 5000 pixels
+    Form().HorzScrollPosSetzen(0);
+    Form().VertScrollPosSetzen(4800);
+    TEl* el = Place("E", {10000, 10000, 0}, {8000, 3000, 1000}, "TElFBand");
+    const TElBild* b = Form().BildMitMutterElSchonDa(el);
+    ASSERT_NE(b, nullptr);
+    const QPoint at(b->Bounds().Left + 3, b->Bounds().Bottom - 3);  // on its outline
+    const QPoint past(Form().ClientWidth() + 30, at.y());
+    Mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, past, Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(Form().DragTimerActive());
+    const int32_t moved = el->FAbsPos.kx;
+    Form().DragTimerTick(past);
+    EXPECT_EQ(Form().FHorzScrollPos, 100);
+    EXPECT_EQ(el->FAbsPos.kx, moved + 100 * 100) << "the element stays under the mouse";
+    Mouse(QEvent::MouseButtonRelease, past, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(Form().DragTimerActive());
+    EXPECT_EQ(UnDoList().Count(), 1u) << "the drag with its scrolling is one step";
+}
+
+TEST_F(Graf2DWindow, AShortRightClickOpensTheFormAndAHeldOneTheMenuBesideThePress) {
+    TEl* el = Place("E", {100000, 100000, 0}, {100000, 40000, 10000}, "TElFBand");
+    const TElBild* b = Form().BildMitMutterElSchonDa(el);
+    ASSERT_NE(b, nullptr);
+    const QPoint at(b->Bounds().Left + 3, b->Bounds().Bottom - 3);  // on its outline
+    Mouse(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    EXPECT_TRUE(el->FEdiSelected) << "the element under the press is selected";
+    EXPECT_TRUE(Form().ElTimerActive());
+    Mouse(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+    EXPECT_FALSE(Form().ElTimerActive());
+    EXPECT_FALSE(Form().ElStatikPopupMenu()->isVisible());
+
+    Mouse(QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return Form().ElStatikPopupMenu()->isVisible(); }));
+    const QPoint corner = Form().ElStatikPopupMenu()->pos();
+    EXPECT_EQ(corner, Form().mapToGlobal(at + QPoint(5, 5)));
+    Form().ElStatikPopupMenu()->hide();
+    Mouse(QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+}
+
+// "Drucken" of the 2D window: one page fit to the paper, titled "Korvex - Anlage", that
+// shows the plant as the window does. Read back with poppler's tools, where installed.
+TEST_F(Graf2DWindow, PrintingPutsTheWindowOnOnePageOfAJobNamedAfterThePlant) {
+    if (std::system("command -v pdfinfo >/dev/null && command -v pdftoppm >/dev/null") != 0)
+        GTEST_SKIP() << "poppler-utils are not installed";
+    TEl* band = Place("Band", {100000, 200000, 0}, {300000, 60000, 10000}, "TElFBand");
+    const QRgb pen = korvex::ToQColor(Form().BildMitMutterElSchonDa(band)->Image->PenColor).rgb();
+    const std::filesystem::path pdf = Projects() / "anlage.pdf";
+    korvex::shell::ui::SetPrintDialogProbe([&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString(pdf.string()));
+        return true;
+    });
+    korvex::ScopeExit noProbe([] { korvex::shell::ui::SetPrintDialogProbe({}); });
+    Win->PrintDoc();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+
+    const std::filesystem::path info = Projects() / "info.txt";
+    ASSERT_EQ(std::system(("pdfinfo '" + pdf.string() + "' > '" + info.string() + "'").c_str()), 0);
+    std::ifstream in(info);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto field = [&text](const std::string& name) {
+        const std::size_t at = text.find(name + ":");
+        if (at == std::string::npos) return std::string();
+        const std::size_t from = text.find_first_not_of(' ', at + name.size() + 1);
+        return text.substr(from, text.find('\n', from) - from);
+    };
+    EXPECT_EQ(field("Title"), "Korvex - Anlage");
+    EXPECT_EQ(field("Pages"), "1");
+
+    const std::filesystem::path page = Projects() / "page";
+    ASSERT_EQ(std::system(("pdftoppm -png -r 150 -singlefile '" + pdf.string() + "' '" + page.string() + "'").c_str()), 0);
+    const QImage shot(QString::fromStdString(page.string() + ".png"));
+    ASSERT_FALSE(shot.isNull());
+    // The belt's outline in its pen's hue is on the page (the white area and the hatch
+    // around it have none).
+    int32_t penPixels = 0;
+    const QColor want(pen);
+    for (int32_t y = 0; y < shot.height(); ++y)
+        for (int32_t x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            penPixels += c.hsvSaturation() > 100 && std::abs(c.hsvHue() - want.hsvHue()) < 20;
+        }
+    EXPECT_GT(penPixels, 20) << shot.width() << " x " << shot.height() << " " << QColor(pen).name().toStdString();
+    if (const char* keep = std::getenv("KORVEX_KEEP_PRINT")) shot.save(QString::fromLatin1(keep));
 }
 
 }  // namespace

@@ -49,6 +49,9 @@
 #include "shell/ui/ToolBars.h"
 #include "signals/Channels.h"
 #include "views/ui/Graf2DForm.h"
+#include "plant/UnDo.h"
+#include "views/VisuGlobals.h"
+#include "views/AnlageVisu.h"
 
 namespace {
 
@@ -379,6 +382,58 @@ TEST_F(MainWindow, AChildsMenuTakesThePlaceOfTheMainMenuOfItsGroupWhileItIsActiv
     delete child;
     EXPECT_EQ(titles(), main);
     delete plain;
+}
+
+// The 2D window brings its own "&Bearbeiten", "&Anlage" and "A&nsicht": the items of the
+// main menu it shares show their states, those of windows still to come stay disabled, and
+// its own act on it.
+TEST_F(MainWindow, TheActive2DWindowMergesItsEditPlantAndViewMenus) {
+    TFormHaupt& form = Open();
+    AnlageVisu()->ShowGrafik(0);
+    auto* g = korvex::shell::ui::FindGrafik(form.MdiArea(), 0);
+    ASSERT_NE(g, nullptr);
+    form.MdiArea()->setActiveSubWindow(g);
+    std::vector<QMenu*> top = form.Menus().TopMenus();
+    const auto childMenus = g->ChildMenus();
+    ASSERT_EQ(childMenus.size(), 3u);
+    for (const auto& c : childMenus)
+        EXPECT_NE(std::find(top.begin(), top.end(), c.Menu), top.end()) << c.Menu->title().toStdString();
+    for (const auto& c : childMenus) emit c.Menu->aboutToShow();
+
+    UnDoList().Clear();
+    g->UpdateMenuStates();
+    QAction* undo = g->MenuAction(QStringLiteral("UnDo 0"));
+    ASSERT_NE(undo, nullptr) << "the caption shows the undo index";
+    EXPECT_FALSE(undo->isEnabled()) << "nothing to undo";
+    for (const char* later : {"Elementbaum", "Gruppen", "Medien", "Suchen && Ersetzen"}) {
+        SCOPED_TRACE(later);
+        QAction* a = g->MenuAction(QString::fromUtf8(later));
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->isEnabled()) << "its window comes later";
+    }
+    for (const char* own : {"Stark Vergrößern", "&Zoom anpassen", "&Fenster anpassen", "Attraktor ", "St&art / Stop"}) {
+        SCOPED_TRACE(own);
+        QAction* a = g->MenuAction(QString::fromUtf8(own));
+        ASSERT_NE(a, nullptr);
+        EXPECT_TRUE(a->isEnabled());
+    }
+    g->MenuAction(QStringLiteral("Stark Vergrößern"))->trigger();
+    EXPECT_EQ(VisuGlobals().CursorMode, cmZoomIn);
+    AnlageVisu()->SetCursorMode(cmNormal);
+
+    g->Form().FreezeDim = true;
+    Messages->Texts.clear();
+    g->MenuAction(QStringLiteral("&Y - Z"))->trigger();
+    EXPECT_TRUE(Messages->Saw("#110716_0604\r\nRichtungsänderung nicht erlaubt, Fenster ist fixiert"));
+    EXPECT_EQ(g->Form().BlickDirect(), brXY);
+    g->Form().FreezeDim = false;
+    g->MenuAction(QStringLiteral("&Y - Z"))->trigger();
+    EXPECT_EQ(g->Form().BlickDirect(), brYZ);
+
+    form.MdiArea()->setActiveSubWindow(nullptr);
+    delete g;
+    top = form.Menus().TopMenus();
+    EXPECT_EQ(top.size(), 10u);
 }
 
 TEST_F(MainWindow, ButtonsOfTheChildsBarsActOnTheChildAndMessagesSetThem) {

@@ -1,0 +1,509 @@
+#include "shell/OptionsDialog.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "controls/forms/FormControls.h"
+#include "controls/forms/FormModel.h"
+#include "core/RunModes.h"
+#include "core/Settings.h"
+#include "core/SiUnits.h"
+#include "elements/material/ElDynDreh.h"
+#include "plant/AnlageFluids.h"
+#include "plant/AnlageGlob.h"
+#include "plant/SimGlobals.h"
+#include "plant/SimulationU.h"
+#include "plc/blocks/SPSProgU.h"
+#include "plc/cpu/CpuPropsU.h"
+#include "plc/cpu/S7BreakU.h"
+#include "shell/AnlageEdit.h"
+#include "shell/MainFormCore.h"
+#include "shell/SimulationPart.h"
+#include "views/AnlageVisu.h"
+#include "views/VisuGlobals.h"
+
+namespace korvex::shell {
+
+using namespace forms;
+
+namespace {
+
+constexpr const char* kOptions = "Options";
+
+struct TPageRow {
+    const char* Name;
+    const char* Caption;
+    uint32_t Msg;  // 0: none
+};
+// The pages in tab order with the message that selects each.
+constexpr TPageRow kPages[] = {
+    {"TabSimulation", "Simulation", 3165},       {"TabDir", "Verzeichnisse", 3166},
+    {"TabAnlage", "Anlage", 3167},               {"TabAnlageEdit", "Anlage Edit", 3168},
+    {"TbAnlageDarstellung", "Anlage Darstellung", 0}, {"TbAutoSaveBackup", "Autosave/Backup", 3177},
+    {"TabSPS", "SPS-Editor", 3169},              {"TabExtern", "Externe SPS", 3170},
+    {"TabSymBars", "Symbolleisten", 3171},       {"TabFluids", "Fluids", 3172},
+    {"TbSymbolik", "Symbolik", 3173},
+};
+
+// A whole number typed, or none.
+std::optional<int64_t> WholeNumber(const std::string& text) {
+    try {
+        std::size_t pos = 0;
+        const long long v = std::stoll(text, &pos);
+        if (pos != text.size()) return std::nullopt;
+        return v;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+template <class V>
+TProp<TOptionsValues, V> M(V TOptionsValues::*m) {
+    return BindFn<TOptionsValues>([m](const TOptionsValues& o) { return o.*m; },
+                                  [m](TOptionsValues& o, const V& v) { o.*m = v; });
+}
+
+// A radio group's choice; no selection (255) keeps the value.
+TProp<TOptionsValues, uint8_t> Choice(uint8_t TOptionsValues::*m) {
+    return BindFn<TOptionsValues>([m](const TOptionsValues& o) { return o.*m; },
+                                  [m](TOptionsValues& o, uint8_t v) {
+                                      if (v != 255) o.*m = v;
+                                  });
+}
+
+std::vector<TItem> Items(std::initializer_list<const char*> captions) {
+    std::vector<TItem> out;
+    int32_t i = 0;
+    for (const char* c : captions) out.push_back({c, i++, {}});
+    return out;
+}
+
+// The items of "Akku-Darstellung" in their order, with the format each stands for.
+constexpr uint8_t kAccuDarOf[8] = {accLastA, accHexA, accIntA, accLongA, accReA, accChrA, accDuaA, accPoiA};
+// "FUP", "KOP", "AWL".
+constexpr uint8_t kDarOf[3] = {kDarFUP, kDarKOP, kDarAWL};
+
+// Whole millimetres of a micrometre value, truncated.
+int32_t MmText(int32_t micrometres) { return static_cast<int32_t>(MyToMm(micrometres)); }
+
+}  // namespace
+
+std::string OptionsPageFor(uint32_t msg) {
+    for (const TPageRow& p : kPages)
+        if (p.Msg != 0 && p.Msg == msg) return p.Name;
+    return {};
+}
+
+std::string StoredOptionsPage(const TRegIniFile& reg) {
+    const int32_t i = reg.ReadInteger(kOptions, "ActivePage", 0);
+    return i >= 0 && i < static_cast<int32_t>(std::size(kPages)) ? kPages[i].Name : kPages[0].Name;
+}
+
+void StoreOptionsPage(TRegIniFile& reg, const std::string& page) {
+    for (size_t i = 0; i < std::size(kPages); ++i)
+        if (page == kPages[i].Name) reg.WriteInteger(kOptions, "ActivePage", static_cast<int32_t>(i));
+}
+
+int32_t CpuFaktorFor(uint8_t choice, int32_t scanMs) {
+    if (choice == 1 && scanMs > 9) return 10;
+    if (choice == 2 && scanMs >= 100) return 100;
+    return 1;
+}
+
+int32_t KommPosFrom(const std::string& text) {
+    const auto v = WholeNumber(text);
+    return std::clamp<int64_t>(v.value_or(0), 20, 70);
+}
+
+void FillOptionsValues(TOptionsValues& v, const TMainFormCore& core) {
+    const TMainFormOptions& o = core.Options();
+    const TProjectLocalSettings& l = core.LocalSettings();
+    const TMainWindowRegistry& f = core.Folders();
+    const TSimGlobals& sg = SimGlobals();
+    const TVisuGlobals& vg = VisuGlobals();
+    const TAnlageGlob& ag = AnlageGlob();
+    const TCpuProps& p = ProgCpuProps();
+    // Simulation
+    v.SRefresh_ms = sg.ScanTime();
+    v.SBase_ms = sg.SBase();
+    v.GRefresh_ms = static_cast<int32_t>(vg.GrafRefresh_ms);
+    v.CpuFaktor = p.CPUfaktor == 10 ? 1 : p.CPUfaktor == 100 ? 2 : 0;
+    v.EchtZeit = (l.EchtzeitOptionen & 1) != 0;
+    // Verzeichnisse
+    v.ProjectsDir = f.ProjectsDirV50;
+    v.BibDir = f.BibliothekDirV50;
+    v.S7ImportDir = l.S7ImportDir;
+    v.RslImportDir = l.RslImportDir;
+    // Anlage
+    v.SizeX_mm = std::to_string(MmText(vg.SpielRaum.kx));
+    v.SizeY_mm = std::to_string(MmText(vg.SpielRaum.ky));
+    v.SizeZ_mm = std::to_string(MmText(vg.SpielRaum.kz));
+    v.AutoStart = ag.FStartAutomatisch;
+    v.TrotzFehlern = ag.FTrotzFehlernStarten;
+    v.PlattformDicke_m = MyToSi(sg.PlattFormDicke);
+    v.Nennweite_m = MmToSi(FluidSettings().Nennweite_mm.load());
+    v.InnenEcke_m = MyToSi(vg.EckenNachInnen_my);
+    v.Vernichter = korvex::VernichterSemis.load();
+    v.Dyn_XY_Z = l.Dyn_XY_Z;
+    v.MaxTic4b = sg.MaxTic4b;
+    const uint8_t lang = UiLanguage.load();
+    v.Sprache = lang >= 1 && lang <= 4 ? static_cast<uint8_t>(lang - 1) : 0;
+    // Anlage Edit
+    v.UseGrid = ag.FUseGrid;
+    v.Raster_mm = std::to_string(MmText(vg.Raster));
+    v.CopyOpts = static_cast<uint8_t>(std::clamp(o.CopyOpts, 0, 3));
+    v.AntrPasteFrage = o.AntrPasteFrage;
+    v.ScriptPasteFrage = o.ScriptPasteFrage;
+    v.ElemPaste = o.NewAddrsPaste ? 0 : o.NieAddrsPaste ? 1 : 2;
+    v.NurNotwendige = ag.FNurNotwendige_xy;
+    v.NieAnhaengen = ag.FNie_Anhaengen_xy;
+    v.EinfuegenVersatz = ag.FEinfuegenVersatz;
+    v.LoescheOhneFrage = ag.FLoescheOhneFrage;
+    v.AuchKontDyns = l.AuchKontDynsLoeschen;
+    v.ResetId = l.DynDeleteResetID;
+    v.OriginKreuzMitte = l.OriginKreuzMitte;
+    v.UseAlphaBlend = l.UseAlphaBlend;
+    v.AnlageImmerSymbole = o.AnlageImmerSymbole;
+    v.HelpLanguage = o.HelpLanguage >= 1 && o.HelpLanguage <= 4 ? static_cast<uint8_t>(o.HelpLanguage - 1) : 0;
+    // Anlage Darstellung
+    v.HauptWidth = std::to_string(o.HauptWidth);
+    v.HauptHeight = std::to_string(o.HauptHeight);
+    v.AnzahlGon = static_cast<uint8_t>(std::clamp(o.AnzahlGon, 0, 2));
+    v.OriginKreuz = o.OriginKreuz;
+    v.Anker = o.Anker;
+    v.FriendLine = o.FriendLine;
+    v.FrandsLine = o.FrandsLine;
+    v.MasterLine = o.MasterLine;
+    v.TitleBarGruen = o.TitleBarGruen;
+    v.LichtOhneBlock = o.LichtOhneBlock;
+    v.IniOhneRand = o.IniOhneRand;
+    v.TasterOhneRand = o.TasterOhneRand;
+    v.DynamiksRotMarkieren = l.DynamiksRotMarkieren;
+    v.HintHidePause_s = MsToSi(o.HintHidePause);
+    v.BlinkAnzahl = o.BlinkAnzahl;
+    v.ZStreckung = o.ZStreckung;
+    // Autosave/Backup
+    v.AutoSaveTime_s = o.AutoSaveTime;
+    v.AutoSaveOhneFrage = o.AutoSaveOhneFrage;
+    v.CreateSanBackups = o.CreateSanBackups;
+    // SPS-Editor
+    v.AccuDar = 0;
+    for (uint8_t i = 0; i < 8; ++i)
+        if (kAccuDarOf[i] == p.AccuDar) v.AccuDar = i;
+    v.DefaultDar = 0;
+    for (uint8_t i = 0; i < 3; ++i)
+        if (kDarOf[i] == p.DefaultDar) v.DefaultDar = i;
+    v.AutoSave = p.AutoSave;
+    v.AutoCompile = p.AutoCompile;
+    v.Iec = IecFlag;
+    v._24Zeichen = o._24Zeichen;
+    v.AwlPermanent = p.AWLPermanent;
+    v.Progress = p.Progress;
+    v.Umverdrahten = p.Umverdrahten <= kJnqNein ? p.Umverdrahten : uint8_t{kJnqQuest};
+    v.SymOhneFrage = p.SymZeilenOhneFrageLoeschen;
+    v.KommPos = std::to_string(l.KommPos);
+    // Externe SPS
+    v.ExternesProgramm = l.ExternesProgramm;
+    // Symbolleisten
+    const TMainWindowIni bars = const_cast<TMainFormCore&>(core).CurrentMainWindowIni();
+    v.BarsShown = bars.ShowToolbar;
+    for (size_t i = 0; i < std::size(kOptionBarBits); ++i) {
+        const uint32_t bit = kOptionBarBits[i];
+        // "&Anlageverwaltung" is ticked for the old bit 1 as well.
+        v.Bars[i] = (bars.Toolbars & (1u << bit)) != 0 || (bit == 11 && (bars.Toolbars & 2u) != 0);
+    }
+    v.SymIconMeaning = static_cast<uint8_t>(std::clamp(o.SymIconMeaning, 0, 3));
+    // Fluids
+    v.FluidPrecision = FluidSettings().FluidPrecision.load();
+}
+
+void ApplyHelpLanguage(uint8_t index, TMainFormCore& core) {
+    core.EditOptions().HelpLanguage = index <= 3 ? index + 1 : 1;
+}
+
+void ApplyOptionsValues(const TOptionsValues& v, TMainFormCore& core) {
+    TMainFormOptions& o = core.EditOptions();
+    TProjectLocalSettings& l = core.EditLocalSettings();
+    TSimGlobals& sg = SimGlobals();
+    TVisuGlobals& vg = VisuGlobals();
+    TAnlageGlob& ag = AnlageGlob();
+    TCpuProps& p = ProgCpuProps();
+    // 1-3: the scan interval, which is the timer base period too, and the graphic refresh.
+    p.CPUfaktor = 1;
+    const int32_t scan = std::clamp(v.SRefresh_ms, 1, 1000);
+    sg.PutScanTime(scan);
+    if (TSimulation* sim = ProjektSimulation())
+        sim->ChangeSBase(scan);
+    else
+        sg.FSBase.store(scan);
+    vg.GrafRefresh_ms = static_cast<uint32_t>(std::clamp(v.GRefresh_ms, 20, 400));
+    // 5: the language (the help language was taken at once).
+    UiLanguage = static_cast<uint8_t>(std::min<uint8_t>(v.Sprache, 3) + 1);
+    ApplyHelpLanguage(v.HelpLanguage, core);
+    // 6-7
+    p.CPUfaktor = CpuFaktorFor(v.CpuFaktor, scan);
+    l.EchtzeitOptionen = v.EchtZeit ? 1 : 0;
+    // 8
+    o.HintHidePause = static_cast<int32_t>(std::lround(SiToMs(v.HintHidePause_s)));
+    o.AutoSaveTime = static_cast<int32_t>(std::lround(v.AutoSaveTime_s));
+    o.AutoSaveOhneFrage = v.AutoSaveOhneFrage;
+    o.CreateSanBackups = v.CreateSanBackups;
+    core.SetSaveTimerInterval(static_cast<uint32_t>(std::max<int64_t>(1, std::llround(SiToMs(v.AutoSaveTime_s)))));
+    // 9: the folders, taken as typed.
+    core.EditFolders().ProjectsDirV50 = v.ProjectsDir;
+    core.EditFolders().BibliothekDirV50 = v.BibDir;
+    l.S7ImportDir = v.S7ImportDir;
+    l.RslImportDir = v.RslImportDir;
+    // 10: the tool bars; the bits the page does not show stay.
+    uint32_t bars = core.CurrentMainWindowIni().Toolbars;
+    for (size_t i = 0; i < std::size(kOptionBarBits); ++i) {
+        const uint32_t bit = 1u << kOptionBarBits[i];
+        bars = v.Bars[i] ? bars | bit : bars & ~bit;
+    }
+    o.SymIconMeaning = v.SymIconMeaning;
+    // 11: the grid switch always, the spacing only from a whole number above 0; the
+    // extent only when a coordinate changed (a text that is no number keeps its value).
+    ag.FUseGrid = v.UseGrid;
+    if (const auto mm = WholeNumber(v.Raster_mm); mm && *mm > 0) SetRaster(Clamp32(std::llround(MmToMy(static_cast<double>(*mm)))));
+    TVect extent = vg.SpielRaum;
+    const std::string* texts[3] = {&v.SizeX_mm, &v.SizeY_mm, &v.SizeZ_mm};
+    int32_t* coords[3] = {&extent.kx, &extent.ky, &extent.kz};
+    for (int i = 0; i < 3; ++i)
+        if (const auto mm = WholeNumber(*texts[i]); mm && texts[i]->size() <= 9) *coords[i] = Clamp32(std::llround(MmToMy(static_cast<double>(*mm))));
+    if (!(extent == vg.SpielRaum)) {
+        SetSpielRaum(extent);
+        if (TAnlageVisu* visu = AnlageVisu()) visu->SpielRaumChanged();
+    }
+    // 12
+    ag.FStartAutomatisch = v.AutoStart;
+    ag.FTrotzFehlernStarten = v.TrotzFehlern;
+    // 13-14
+    o.BlinkAnzahl = std::clamp(v.BlinkAnzahl, 0, 5);
+    vg.BlinkAnzahl = o.BlinkAnzahl;
+    o.ZStreckung = std::clamp(v.ZStreckung, 1.0, 10.0);
+    o.NewAddrsPaste = v.ElemPaste == 0;
+    o.NieAddrsPaste = v.ElemPaste == 1;
+    o.CopyOpts = v.CopyOpts;
+    o.AntrPasteFrage = v.AntrPasteFrage;
+    o.ScriptPasteFrage = v.ScriptPasteFrage;
+    o.AnzahlGon = std::min<uint8_t>(v.AnzahlGon, 2);
+    if (const auto w = WholeNumber(v.HauptWidth)) o.HauptWidth = Clamp32(*w);
+    if (const auto h = WholeNumber(v.HauptHeight)) o.HauptHeight = Clamp32(*h);
+    // 15
+    FluidSettings().Nennweite_mm = std::max<int32_t>(1, static_cast<int32_t>(std::lround(SiToMm(v.Nennweite_m))));
+    FluidSettings().FluidPrecision = v.FluidPrecision;
+    l.PlattFormDicke = static_cast<int32_t>(std::lround(SiToMy(v.PlattformDicke_m)));
+    l.EckenNachInnen = static_cast<int32_t>(std::lround(SiToMy(v.InnenEcke_m)));
+    l.Dyn_XY_Z = std::max(0, v.Dyn_XY_Z);
+    l.MaxTic4b = std::clamp(v.MaxTic4b, 0, 6);
+    l.VernichterSemis = v.Vernichter;
+    l.NurNotwendige_xy = v.NurNotwendige;
+    l.Nie_Anhaengen_xy = v.NieAnhaengen;
+    l.EinfuegenVersatz = v.EinfuegenVersatz;
+    l.LoescheOhneFrage = v.LoescheOhneFrage;
+    l.AuchKontDynsLoeschen = v.AuchKontDyns;
+    l.DynDeleteResetID = v.ResetId;
+    l.OriginKreuzMitte = v.OriginKreuzMitte;
+    l.UseAlphaBlend = v.UseAlphaBlend;
+    l.DynamiksRotMarkieren = v.DynamiksRotMarkieren;
+    l.Apply();
+    // 16: the PLC editor's values.
+    p.AccuDar = kAccuDarOf[std::min<uint8_t>(v.AccuDar, 7)];
+    p.DefaultDar = kDarOf[std::min<uint8_t>(v.DefaultDar, 2)];
+    p.AutoSave = v.AutoSave;
+    p.AutoCompile = v.AutoCompile;
+    p.AWLPermanent = v.AwlPermanent;
+    p.Progress = v.Progress;
+    p.Umverdrahten = std::min<uint8_t>(v.Umverdrahten, kJnqNein);
+    p.SymZeilenOhneFrageLoeschen = v.SymOhneFrage;
+    l.KommPos = KommPosFrom(v.KommPos);
+    if (v.Iec != IecFlag) {
+        IecFlag = v.Iec;
+        IecFlagInverse = !IecFlag;
+        GetRegIniFile().WriteBool(kOptions, "IEC", IecFlag);
+    }
+    o._24Zeichen = v._24Zeichen;
+    // 17
+    l.ExternesProgramm = v.ExternesProgramm;
+    // 19-20
+    o.OriginKreuz = v.OriginKreuz;
+    o.Anker = v.Anker;
+    o.FriendLine = v.FriendLine;
+    o.FrandsLine = v.FrandsLine;
+    o.MasterLine = v.MasterLine;
+    o.AnlageImmerSymbole = v.AnlageImmerSymbole;
+    o.TitleBarGruen = v.TitleBarGruen;
+    o.LichtOhneBlock = v.LichtOhneBlock;
+    o.IniOhneRand = v.IniOhneRand;
+    o.TasterOhneRand = v.TasterOhneRand;
+    core.ApplyGlobalOptions();
+    core.SetToolbarChoice(bars, v.BarsShown);
+    // 21: the pictures are drawn again with the display options.
+    if (TAnlageVisu* visu = AnlageVisu()) visu->RefreshGrafik();
+    if (TAnlageEdit* edit = AnlageEdit()) edit->SetModified(true);
+}
+
+void SaveGlobalOptions(const TMainFormOptions& o, TRegIniFile& reg) {
+    reg.WriteInteger(kOptions, "HintHidePause", o.HintHidePause);
+    reg.WriteInteger(kOptions, "AutoSaveTime", o.AutoSaveTime);
+    reg.WriteBool(kOptions, "AutoSaveOhneFrage", o.AutoSaveOhneFrage);
+    reg.WriteBool(kOptions, "CreateSanBackups", o.CreateSanBackups);
+    reg.WriteInteger(kOptions, "BlinkAnzahl", o.BlinkAnzahl);
+    reg.WriteFloat(kOptions, "ZStreckung", o.ZStreckung);
+    reg.WriteBool(kOptions, "NewAddrsPaste", o.NewAddrsPaste);
+    reg.WriteBool(kOptions, "NieAddrsPaste", o.NieAddrsPaste);
+    reg.WriteInteger(kOptions, "CopyOpts", o.CopyOpts);
+    reg.WriteInteger(kOptions, "HauptLeft", o.HauptLeft);
+    reg.WriteInteger(kOptions, "HauptTop", o.HauptTop);
+    reg.WriteInteger(kOptions, "HauptWidth", o.HauptWidth);
+    reg.WriteInteger(kOptions, "HauptHeight", o.HauptHeight);
+    reg.WriteBool(kOptions, "IniOhneRand", o.IniOhneRand);
+    reg.WriteBool(kOptions, "LichtOhneBlock", o.LichtOhneBlock);
+    reg.WriteBool(kOptions, "TasterOhneRand", o.TasterOhneRand);
+    static const char* const gon[3] = {"ag4", "ag8", "ag12"};
+    reg.WriteString(kOptions, "AnzahlGon", gon[std::clamp(o.AnzahlGon, 0, 2)]);
+    reg.WriteBool(kOptions, "AntrPasteFrage", o.AntrPasteFrage);
+    reg.WriteBool(kOptions, "ScriptPasteFrage", o.ScriptPasteFrage);
+    reg.WriteBool("Symbolik", "AnlageImmerSymbole", o.AnlageImmerSymbole);
+    reg.WriteBool(kOptions, "_24Zeichen", o._24Zeichen);
+    reg.WriteBool(kOptions, "TitleBarGruen", o.TitleBarGruen);
+    reg.WriteBool(kOptions, "OriginKreuz", o.OriginKreuz);
+    reg.WriteBool(kOptions, "Anker", o.Anker);
+    reg.WriteBool(kOptions, "FriendLine", o.FriendLine);
+    reg.WriteBool(kOptions, "FrandsLine", o.FrandsLine);
+    reg.WriteBool(kOptions, "MasterLine", o.MasterLine);
+    reg.WriteInteger(kOptions, "SymIconMeaning", o.SymIconMeaning);
+    reg.WriteInteger(kOptions, "HelpLanguage", o.HelpLanguage);
+    reg.WriteInteger(kOptions, "ProcessAffinity", o.ProcessAffinity);
+    reg.WriteInteger(kOptions, "VclThreadAffinity", o.VclThreadAffinity);
+    reg.WriteInteger(kOptions, "SimThreadAffinity", o.SimThreadAffinity);
+}
+
+const TFormDecl& OptionsFormDecl() {
+    static const TFormDecl decl = [] {
+        using V = TOptionsValues;
+        TFormDecl d("TOptionsForm", TBaseForm::Modul);
+        d.Caption = "Optionen";
+        d.HelpContext = 70;
+        auto page = [&](size_t i) -> TFormDecl& { return d.Page(kPages[i].Name, kPages[i].Caption); };
+        page(0)
+            .Add(Num("NpSRefresh_ms", "Simulationswiederholrate [ms]", M(&V::SRefresh_ms)).Range(1, 1000))
+            .Add(Num("NpSBase_ms", "Simulations Basis Takt [ms]", M(&V::SBase_ms)).Range(1, 1000).Hide())
+            .Add(Num("NpGRefresh_ms", "Grafikwiederholrate [ms]", M(&V::GRefresh_ms)).Range(20, 400))
+            .Add(Radio("RGCPUFaktor", "CPU Overspeed", Items({"x 1 (empfohlen)", "x 10", "x 100"}),
+                       Choice(&V::CpuFaktor)))
+            .Add(Check("CbEchtZeit", "Echzeit Option", M(&V::EchtZeit)).Hide());
+        page(1)
+            .Add(String("EdProjectsDir", "Projekte", M(&V::ProjectsDir)))
+            .Add(String("EditBib", "Bibliothek", M(&V::BibDir)))
+            .Add(String("ComboS7_ImportDir", "S7-Import", M(&V::S7ImportDir)))
+            .Add(String("ComboRslImportDir", "RsL-Import", M(&V::RslImportDir)));
+        page(2)
+            .Add(String("EditSizeX_mm", "Grösse der Anlage X: [mm]", M(&V::SizeX_mm)).InGroup("Grösse der Anlage"))
+            .Add(String("EditSizeY_mm", "Y: [mm]", M(&V::SizeY_mm)).InGroup("Grösse der Anlage"))
+            .Add(String("EditSizeZ_mm", "Z: [mm]", M(&V::SizeZ_mm)).InGroup("Grösse der Anlage"))
+            .Add(Check("CbAutoStart", "Automatisch starten", M(&V::AutoStart)))
+            .Add(Check("CbTrotzFehlernStarten", "Trotz Fehlern starten", M(&V::TrotzFehlern)))
+            .Add(Com("CpPlattformDicke", "Plattformdicke", usWaySet, M(&V::PlattformDicke_m)).Range(0.01, 100))
+            .Add(Com("CpNennweite", "Default Nennweite (Rohre u.ä.)", usWaySet, M(&V::Nennweite_m)).Range(0.001, 0.1))
+            .Add(Com("CpInnenEcke", "Dyn-Ecken nach innen", usWaySet, M(&V::InnenEcke_m)).Range(0, 0.1))
+            .Add(Check("CbVernichter", "Vernichter löscht auch speicherbare Dynamiks", M(&V::Vernichter)))
+            .Add(Num("Np_Dyn_XY_Z", "Dünne Dyns schieben", M(&V::Dyn_XY_Z)).Range(0, 1e6))
+            .Add(Num("NpMaxTic4b", "Max Dyn-Dyn sort", M(&V::MaxTic4b)).Range(0, 6))
+            .Add(Radio("GbSprache", "Language (change only for new projects)",
+                       Items({"Deutsch", "English", "Francais", "Espanol"}), Choice(&V::Sprache)));
+        page(3)
+            .Add(Check("CheckRaster", "Raster verwenden", M(&V::UseGrid)))
+            .Add(String("EditRaster", "Raster [mm]", M(&V::Raster_mm))
+                     .EnabledIf({"CheckRaster"},
+                                [](const TFormState& f) { return f.Control<controls::ChickBoxModel>("CheckRaster").Checked(); }))
+            .Add(Radio("RGCopyOpts", "Beim Kopieren von Elementen",
+                       Items({"Immer mit Kindern", "Immer ohne Kinder", "Fragen, bevorzugt mit Kindern",
+                              "Fragen, bevorzugt ohne Kinder"}),
+                       Choice(&V::CopyOpts)))
+            .Add(Check("CBAntrPasteFrage", "Fragen, ob Antrieb ersetzt werden soll", M(&V::AntrPasteFrage)))
+            .Add(Check("cbScriptPasteFrage", "Fragen, ob Script ersetzt werden soll", M(&V::ScriptPasteFrage)))
+            .Add(Radio("RgElemPasteOpts", "Beim Einfügen von Elementen",
+                       Items({"Adressen immer neu vergeben", "Adressen nie neu vergeben", "Fragen"}), Choice(&V::ElemPaste)))
+            .Add(Check("cbAnlageImmerSymbole", "In der Anlage immer Symbole bevorzugen", M(&V::AnlageImmerSymbole)).Hide())
+            .Add(Check("cbNurNotwendige_xy", "Beim Einfügen nur notwendige _xy anhängen", M(&V::NurNotwendige)))
+            .Add(Check("cbNie_anhaengen_xy", "Nie _xy anhängen", M(&V::NieAnhaengen)))
+            .Add(Check("cbEinfuegenVersatz", "Beim Einfügen versetzen", M(&V::EinfuegenVersatz)))
+            .Add(Check("cbLoescheOhneFrage", "Element löschen ohne Bestätigung ", M(&V::LoescheOhneFrage)))
+            .Add(Check("CbAuchKontDynsLoeschen", "Mit \"Dynamiks löschen\" auch kontinuierliche Dynamiks löschen",
+                       M(&V::AuchKontDyns)))
+            .Add(Check("cbResetMitDynamikLoeschenID", "Mit \"Dynamiks löschen\" Dynamik IDs -> 0 ", M(&V::ResetId)))
+            .Add(Check("CbOriginKreuzDynMitte", "Ursprungskreuz bei Dynamiks in der Mitte", M(&V::OriginKreuzMitte)))
+            .Add(Check("CbUseAlphaBlend", "Use AlphaBlend    (don't use for XP)", M(&V::UseAlphaBlend)))
+            .Add(Radio("GbSpracheHilfe", "Help Language", Items({"Deutsch", "English", "Francais", "Espanol"}),
+                       Choice(&V::HelpLanguage))
+                     .Behaviour([](TFormState& f, bool filling) {
+                         // The help language is taken at every click, also when the dialog is cancelled.
+                         const uint8_t i = f.Control<controls::ComRadioGroupModel>("GbSpracheHilfe").GetData();
+                         auto& v = dynamic_cast<V&>(f.Object());
+                         if (!filling && i != 255 && v.HelpLanguageNow) v.HelpLanguageNow(i);
+                     }));
+        page(4)
+            .Add(String("EdHauptWidth", "Beide Monitore: Breite", M(&V::HauptWidth)).InGroup("Beide Monitore"))
+            .Add(String("EdHauptHeight", "X (Höhe)", M(&V::HauptHeight)).InGroup("Beide Monitore"))
+            .Add(Radio("rgAnzahlGon", "Genauigkeit der Zylinderdarstellung", Items({"4 (Quader)", "8", "12"}),
+                       Choice(&V::AnzahlGon)))
+            .Add(Check("cbBezugspunktLinien", "Bezugspunktlinien", M(&V::OriginKreuz)))
+            .Add(Check("cbAnkerLinie", "Ankerlinie", M(&V::Anker)))
+            .Add(Check("cbFriendLine", "Friend Linie", M(&V::FriendLine)))
+            .Add(Check("cbFrandsLine", "FriendOf Linien", M(&V::FrandsLine)))
+            .Add(Check("cbMasterLine", "Master Line", M(&V::MasterLine)))
+            .Add(Check("cbTitleBarGruen", "Titelzeile im Simlationsmodus grün (nicht bei allen Betriebssystemen)",
+                       M(&V::TitleBarGruen)))
+            .Add(Check("CbLichtOhneBlock", "Lichtschranken/-taster ohne LED", M(&V::LichtOhneBlock)))
+            .Add(Check("CbIniOhneRand", "Endschalter ohne Rand", M(&V::IniOhneRand)))
+            .Add(Check("CbTasterOhneRand", "Taster/Schalter ohne Rand und I / O", M(&V::TasterOhneRand)))
+            .Add(Com("CpHintHidePause", "Hint Hide Pause", usTimeSet, M(&V::HintHidePause_s)).Range(0.5, 5))
+            .Add(Num("NpBlinkAnzahl", "Dauer des Blinkens nach Einfügen", M(&V::BlinkAnzahl)).Range(0, 5))
+            .Add(Num("NpZStreckung", "Z - Streckung in 3D-Darstellung", M(&V::ZStreckung)).Range(1, 10))
+            .Add(Check("CbDynamiksRotMarkieren", "Dynamiks werden bei Zerrung rot markiert", M(&V::DynamiksRotMarkieren)));
+        page(5)
+            .Add(Com("CpAutoSaveTime", "Autospeichern Zeit", usTimeSet, M(&V::AutoSaveTime_s)).Range(6, 60000))
+            .Add(Check("CbAutoSaveOhneFrage", "Autospeichern ohne Frage", M(&V::AutoSaveOhneFrage)))
+            .Add(Check("CbCreateSanBackups", "Erzeuge Backups der Anlage (*.san)", M(&V::CreateSanBackups)));
+        std::vector<TItem> accu = Items({"Automatisch", "Hex", "Integer", "Long", "Real", "Char", "Dual", "Pointer"});
+        page(6)
+            .Add(Radio("RGAccuDar", "Akku-Darstellung", accu, Choice(&V::AccuDar)))
+            .Add(Radio("RGDefaultDar", "Darstellung", Items({"FUP", "KOP", "AWL"}), Choice(&V::DefaultDar)))
+            .Add(Check("CBAutoSave", "Automatisch speichern", M(&V::AutoSave)).InGroup("Allgemein"))
+            .Add(Check("CBAutoCompile", "Beim Schließen übertragen", M(&V::AutoCompile)).InGroup("Allgemein"))
+            .Add(Check("CbIEC", "IEC (international)", M(&V::Iec)).InGroup("Allgemein"))
+            .Add(String("EditKommPos", "Abstand Code -> Kommentar", M(&V::KommPos)).InGroup("Allgemein"))
+            .Add(Check("cb_24Zeichen", "max 24 Zeichen für Export nach Siemens", M(&V::_24Zeichen)).InGroup("Allgemein"))
+            .Add(Check("CBAwlPermanent", "Beim AWL-Beobachten nicht löschen", M(&V::AwlPermanent)).InGroup("Beobachten"))
+            .Add(Check("CBProgress", "Laufbalken beim Beobachten", M(&V::Progress)).InGroup("Beobachten"))
+            .Add(Radio("RGUmverdrahten", "Umverdrahten", Items({"Fragen", "Immer", "Nie"}), Choice(&V::Umverdrahten)))
+            .Add(Check("CBKeineLoeschBestaetigung", "Keine Bestätigung beim Zeilen-Löschen", M(&V::SymOhneFrage))
+                     .InGroup("Symboltabelle"));
+        page(7)
+            .Add(Label("LNurTreiber", "Dieses Register ist nur bei Verwendung eines eigenen Treibers relevant."))
+            .Add(String("EditExternesProgram", "Name", M(&V::ExternesProgramm)).InGroup("Externes Programm"));
+        const char* barNames[9] = {"AnlageCheck", "SymbolCheck", "S7Check", "DBCheck", "AdrCheck",
+                                   "QLCheck",     "FUPCheck",    "KOPCheck", "AWLCheck"};
+        const char* barCaptions[9] = {"&Anlageverwaltung", "&Symboltabelle", "S&7-Editor",
+                                      "&Datenbausteineditor", "Ad&ressentabelle", "&Querverweisliste",
+                                      "&FUP-Ansicht", "&KOP-Ansicht", "A&WL-Ansicht"};
+        page(8).Add(Check("AnAusCheck", "A&n/Aus", M(&V::BarsShown)));
+        for (size_t i = 0; i < 9; ++i)
+            d.Add(Check(barNames[i], barCaptions[i],
+                        BindFn<V>([i](const V& o) { return o.Bars[i]; }, [i](V& o, bool b) { o.Bars[i] = b; })));
+        d.Add(Radio("GbSymTabIconMeaning", "Bedeutung des Icons \"Symboltabelle\"",
+                    Items({"S7-Zuordnungsliste", "RsLogix Alias-Tabelle", "CoDeSys Global Vars", "Omron Global Vars"}),
+                    Choice(&V::SymIconMeaning)));
+        page(9)
+            .Add(Num("CpFluidPrecision", "FluidPrecision [m³]", M(&V::FluidPrecision)).Range(1e-9, 0.001))
+            .Add(Check("CbFluidDebugMode", "Debug Mode", M(&V::FluidDebug)));
+        page(10);
+        return KeepAllEnabledWhileRunning(d);
+    }();
+    return decl;
+}
+
+}  // namespace korvex::shell

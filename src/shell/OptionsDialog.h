@@ -1,0 +1,96 @@
+#pragma once
+// The options dialog "Optionen" as a declared form: its values (what the pages show), the
+// page a message asks for, the filling from the settings in force, the OK that takes them
+// over in its order, and SaveGlobalOptions, which writes the program-wide options.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls/forms/DialogObject.h"
+
+class TRegIniFile;
+
+namespace korvex::shell {
+
+class TMainFormCore;
+struct TMainFormOptions;
+
+class TOptionsValues : public forms::TDialogObject {
+public:
+    // Simulation
+    int32_t SRefresh_ms = 100, SBase_ms = 1, GRefresh_ms = 25;
+    uint8_t CpuFaktor = 0;  // 0 "x 1", 1 "x 10", 2 "x 100"
+    bool EchtZeit = false;
+    // Verzeichnisse
+    std::string ProjectsDir, BibDir, S7ImportDir, RslImportDir;
+    // Anlage
+    std::string SizeX_mm, SizeY_mm, SizeZ_mm;
+    bool AutoStart = false, TrotzFehlern = false, Vernichter = false;
+    double PlattformDicke_m = 0.04, Nennweite_m = 0.02, InnenEcke_m = 0.01;
+    int32_t Dyn_XY_Z = 5, MaxTic4b = 6;
+    uint8_t Sprache = 0;  // 0 German, 1 English, 2 French, 3 Spanish
+    // Anlage Edit
+    bool UseGrid = false;
+    std::string Raster_mm;
+    uint8_t CopyOpts = 2, ElemPaste = 2;  // 0 always new addresses, 1 never, 2 ask
+    bool AntrPasteFrage = true, ScriptPasteFrage = true, NurNotwendige = true, NieAnhaengen = false,
+         EinfuegenVersatz = false, LoescheOhneFrage = false, AuchKontDyns = false, ResetId = false,
+         OriginKreuzMitte = false, UseAlphaBlend = false, AnlageImmerSymbole = false;
+    uint8_t HelpLanguage = 0;  // 0 German .. 3 Spanish
+    // Anlage Darstellung
+    std::string HauptWidth, HauptHeight;
+    uint8_t AnzahlGon = 2;
+    bool OriginKreuz = true, Anker = true, FriendLine = true, FrandsLine = true, MasterLine = true,
+         TitleBarGruen = false, LichtOhneBlock = false, IniOhneRand = false, TasterOhneRand = false,
+         DynamiksRotMarkieren = true;
+    double HintHidePause_s = 5, ZStreckung = 1;
+    int32_t BlinkAnzahl = 2;
+    // Autosave/Backup
+    double AutoSaveTime_s = 3600;
+    bool AutoSaveOhneFrage = false, CreateSanBackups = true;
+    // SPS-Editor
+    uint8_t AccuDar = 0, DefaultDar = 1, Umverdrahten = 0;
+    bool AutoSave = true, AutoCompile = true, Iec = false, _24Zeichen = true, AwlPermanent = false,
+         Progress = true, SymOhneFrage = false;
+    std::string KommPos;
+    // Externe SPS
+    std::string ExternesProgramm;
+    // Symbolleisten: "A&n/Aus" and the bars in the order of the page
+    bool BarsShown = true;
+    bool Bars[9] = {};
+    uint8_t SymIconMeaning = 0;
+    // Fluids
+    double FluidPrecision = 1e-6;
+    bool FluidDebug = false;
+    // What a click in "Help Language" takes at once (the dialog's opener sets it).
+    std::function<void(uint8_t)> HelpLanguageNow;
+};
+
+// The tool-bar bits of the page "Symbolleisten" after "A&n/Aus", in its order.
+inline constexpr uint32_t kOptionBarBits[9] = {11, 2, 3, 4, 5, 7, 29, 30, 31};
+
+// The page that message 3165 to 3173 or 3177 asks for; empty for another number.
+std::string OptionsPageFor(uint32_t msg);
+// The page whose index "Options" / "ActivePage" holds (the first one when there is none).
+std::string StoredOptionsPage(const TRegIniFile& reg);
+void StoreOptionsPage(TRegIniFile& reg, const std::string& page);
+
+// The CPU speed factor of the choice at the scan interval: "x 10" only above 9 ms, "x 100"
+// only from 100 ms on, else 1.
+int32_t CpuFaktorFor(uint8_t choice, int32_t scanMs);
+// "Abstand Code -> Kommentar": the number typed (0 when none), between 20 and 70.
+int32_t KommPosFrom(const std::string& text);
+
+void FillOptionsValues(TOptionsValues& v, const TMainFormCore& core);
+// OK: takes the values over in the dialog's order and marks the plant modified.
+void ApplyOptionsValues(const TOptionsValues& v, TMainFormCore& core);
+// What the dialog applies at once (also when it is cancelled): the help language.
+void ApplyHelpLanguage(uint8_t index, TMainFormCore& core);
+// Writes the program-wide options to the per-user settings.
+void SaveGlobalOptions(const TMainFormOptions& o, TRegIniFile& reg);
+
+const forms::TFormDecl& OptionsFormDecl();
+
+}  // namespace korvex::shell

@@ -1,0 +1,152 @@
+// The options dialog as a declared form over the main form's core, run headless: the page
+// a message asks for, the rules of OK and the options written for the next start.
+
+#include <gtest/gtest.h>
+
+#include "ShellFixture.h"
+#include "controls/RadioGroups.h"
+#include "controls/SkalarPanels.h"
+#include "controls/SmallControls.h"
+#include "controls/forms/FormModel.h"
+#include "plant/AnlageGlob.h"
+#include "plant/SimGlobals.h"
+#include "plc/blocks/SPSProgU.h"
+#include "shell/OptionsDialog.h"
+#include "views/VisuGlobals.h"
+
+using namespace korvex::shell;
+using korvex::controls::ChickBoxModel;
+using korvex::controls::ComRadioGroupModel;
+using korvex::controls::NumPanelModel;
+using korvex::controls::StringPanelModel;
+
+namespace {
+
+TEST(OptionsPages, TheMessageNamesThePageAndActivePageIsTheRest) {
+    const std::pair<uint32_t, const char*> cases[] = {
+        {3165, "TabSimulation"}, {3168, "TabAnlageEdit"}, {3177, "TbAutoSaveBackup"},
+        {3173, "TbSymbolik"},    {3164, ""},              {3174, ""},
+    };
+    for (const auto& [msg, page] : cases) EXPECT_EQ(OptionsPageFor(msg), page) << msg;
+}
+
+TEST(OptionsRules, CpuFactorFollowsTheScanInterval) {
+    const struct {
+        uint8_t choice;
+        int32_t scan, factor;
+    } cases[] = {{2, 50, 1}, {2, 100, 100}, {1, 10, 10}, {1, 9, 1}, {0, 500, 1}};
+    for (const auto& c : cases) EXPECT_EQ(CpuFaktorFor(c.choice, c.scan), c.factor) << int(c.choice) << " " << c.scan;
+}
+
+TEST(OptionsRules, CommentColumnIsClamped) {
+    const std::pair<const char*, int32_t> cases[] = {{"5", 20}, {"99", 70}, {"x", 20}, {"40", 40}, {"", 20}};
+    for (const auto& [text, pos] : cases) EXPECT_EQ(KommPosFrom(text), pos) << text;
+}
+
+class OptionsDialog : public shell_test::ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        MakeCore().FirstActivate({"-n", MakeProject("Opt").string()});
+    }
+    // Opens the dialog on the core's values.
+    void Open() {
+        values = std::make_unique<TOptionsValues>();
+        FillOptionsValues(*values, *Core);
+        model = std::make_unique<korvex::forms::TFormModel>(OptionsFormDecl(), *values, factory);
+        model->Build();
+        model->SetData();
+    }
+    void Ok() {
+        model->GetData();
+        ApplyOptionsValues(*values, *Core);
+    }
+    void Type(const std::string& name, const std::string& text) { model->Control<StringPanelModel>(name).SetStrData(text); }
+    void Tick(const std::string& name, bool on) { model->Control<ChickBoxModel>(name).ChickBoolData(on); }
+
+    korvex::forms::THeadlessControlFactory factory;
+    std::unique_ptr<TOptionsValues> values;
+    std::unique_ptr<korvex::forms::TFormModel> model;
+};
+
+TEST_F(OptionsDialog, EveryControlIsBound) {
+    Open();
+    EXPECT_TRUE(korvex::forms::ValidateDecl(OptionsFormDecl(), *values).empty());
+    EXPECT_TRUE(model->Unbound().empty());
+}
+
+TEST_F(OptionsDialog, TheScanIntervalBecomesTheBasePeriodAndTheCpuFactorFollowsIt) {
+    Open();
+    model->Control<NumPanelModel>("NpSRefresh_ms").SetNumData(50);
+    model->Control<ComRadioGroupModel>("RGCPUFaktor").SetData(2);
+    Ok();
+    EXPECT_EQ(SimGlobals().ScanTime(), 50);
+    EXPECT_EQ(SimGlobals().SBase(), 50);
+    EXPECT_EQ(ProgCpuProps().CPUfaktor, 1) << "x 100 needs 100 ms";
+    Open();
+    model->Control<NumPanelModel>("NpSRefresh_ms").SetNumData(100);
+    model->Control<ComRadioGroupModel>("RGCPUFaktor").SetData(2);
+    Ok();
+    EXPECT_EQ(SimGlobals().SBase(), 100);
+    EXPECT_EQ(ProgCpuProps().CPUfaktor, 100);
+}
+
+TEST_F(OptionsDialog, TextsThatAreNoNumbersKeepTheExtentAndTheGridButTheSwitchIsTaken) {
+    SetRaster(20000);
+    const TVect before = VisuGlobals().SpielRaum;
+    for (const char* bad : {"0", "x"}) {
+        Open();
+        Type("EditSizeX_mm", "12a");
+        Type("EditSizeY_mm", "5000");
+        Type("EditRaster", bad);
+        Tick("CheckRaster", std::string(bad) == "0");
+        Ok();
+        EXPECT_EQ(VisuGlobals().SpielRaum.kx, before.kx) << bad;
+        EXPECT_EQ(VisuGlobals().SpielRaum.ky, 5000000) << bad;
+        EXPECT_EQ(VisuGlobals().Raster, 20000) << bad;
+        EXPECT_EQ(AnlageGlob().FUseGrid, std::string(bad) == "0") << bad;
+    }
+    Open();
+    Type("EditRaster", "7");
+    Ok();
+    EXPECT_EQ(VisuGlobals().Raster, 7000);
+}
+
+TEST_F(OptionsDialog, TheOldGraphicBarBitTicksPlantManagementAndOkSetsItsNewBit) {
+    Core->SetToolbarChoice((1u << 1) | (1u << 2), true);
+    Open();
+    EXPECT_TRUE(model->Control<ChickBoxModel>("AnlageCheck").Checked());
+    EXPECT_TRUE(model->Control<ChickBoxModel>("SymbolCheck").Checked());
+    Tick("SymbolCheck", false);
+    Ok();
+    const uint32_t bars = Core->CurrentMainWindowIni().Toolbars;
+    EXPECT_TRUE(bars & (1u << 11));
+    EXPECT_TRUE(bars & (1u << 1)) << "the bits the page does not show stay";
+    EXPECT_FALSE(bars & (1u << 2));
+}
+
+TEST_F(OptionsDialog, TheCommentColumnAndTheCylinderAccuracyAsStored) {
+    GetRegIniFile().WriteString("Options", "AnzahlGon", "ag7");
+    Core->EditOptions().Read(GetRegIniFile());
+    Open();
+    EXPECT_EQ(model->Control<ComRadioGroupModel>("rgAnzahlGon").GetData(), 2) << "12 corners";
+    Type("EditKommPos", "99");
+    Ok();
+    EXPECT_EQ(Core->LocalSettings().KommPos, 70);
+}
+
+TEST_F(OptionsDialog, WrittenOptionsAreThoseOfTheNextStart) {
+    Open();
+    Tick("cbMasterLine", false);
+    model->Control<ComRadioGroupModel>("GbSymTabIconMeaning").SetData(3);
+    Ok();
+    SaveGlobalOptions(Core->Options(), GetRegIniFile());
+    TMainFormOptions next;
+    next.Read(GetRegIniFile());
+    EXPECT_FALSE(next.MasterLine);
+    EXPECT_EQ(next.SymIconMeaning, 0) << "Omron Global Vars lasts until the next project";
+    EXPECT_EQ(next.AnzahlGon, Core->Options().AnzahlGon);
+    EXPECT_DOUBLE_EQ(next.ZStreckung, Core->Options().ZStreckung);
+}
+
+}  // namespace

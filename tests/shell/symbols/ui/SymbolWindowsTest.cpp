@@ -1,0 +1,400 @@
+// The symbol table window "Zugeordnete Symbole" in the main window on the conveyor sample, as
+// a user meets it: opened from its menu and by another window's jump to an operand, edited
+// with the grid's keys and line clipboard, sorted by its titles; and the dialogs of the
+// symbol import and of the UDT tools.
+
+// The drives name a parameter "signals", which Qt defines: they come first.
+#include "drives/AntrBase.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QTimer>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QtTest/QTest>
+#include <filesystem>
+#include <memory>
+
+#include "QtShellFixture.h"
+#include "app/sample/ConveyorSample.h"
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MainFormSenders.h"
+#include "plc/blocks/S7DL.h"
+#include "plc/types/SymbolRecords.h"
+#include "plc/types/VarInfo.h"
+#include "plant/AnlageGlob.h"
+#include "plant/El.h"
+#include "plant/PlantLists.h"
+#include "shell/ui/QtPlainPrinter.h"
+#include "signals/BitList.h"
+#include <QPrinter>
+#include "shell/symbols/ui/AdrForm.h"
+#include "shell/symbols/ui/SymTableForm.h"
+#include "shell/symbols/ui/SymbolWindows.h"
+#include "shell/ui/FormHaupt.h"
+#include "shell/ui/MainMenus.h"
+#include "symbols/SymList.h"
+#include "symbols/ui/SymGrid.h"
+#include "symbols/ui/SymImportOffsetForm.h"
+#include "symbols/ui/SymUdtForms.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace sui = korvex::symbols::ui;
+using korvex::shell::symbols::ui::TSymTableForm;
+using korvex::shell::ui::TFormHaupt;
+
+class SymbolWindow : public shell_test::ShellFixture {
+protected:
+    void SetUp() override {
+        shell_test::TestApplication();
+        ShellFixture::SetUp();
+        Dir = Projects() / korvex::app::ConveyorSampleName;
+        fs::copy(fs::path(KORVEX_SAMPLES_DIR) / korvex::app::ConveyorSampleName, Dir);
+        Form = shell_test::StartMainForm({"-n", Dir.string()});
+        korvex::shell::symbols::ui::InstallSymbolWindows(*Form);
+    }
+    void TearDown() override {
+        korvex::shell::symbols::ui::CloseSymTableForm();
+        QApplication::processEvents();
+        korvex::shell::symbols::ui::UninstallSymbolWindows();
+        Form.reset();
+        korvex::shell::ui::UninstallQtMainLoop();
+        ShellFixture::TearDown();
+    }
+    TSymTableForm& Open() {
+        QAction* item = Form->Menus().Action("MISymboltabelle");
+        EXPECT_TRUE(item && item->isEnabled());
+        if (item) item->trigger();
+        shell_test::ProcessUntil([] { return TSymTableForm::Instance() != nullptr; });
+        TSymTableForm* f = TSymTableForm::Instance();
+        if (!f) throw std::runtime_error("no symbol window");
+        return *f;
+    }
+    static TOper Oper(const char* text) {
+        TOper o;
+        korvex::ReadOperandText(text, o.A);
+        o.S.FAbs = text;
+        return o;
+    }
+    static void Key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(w, k, m); }
+    TSymDataSet& Rows() { return GlobalSymList().DataSet(); }
+
+    fs::path Dir;
+    std::unique_ptr<TFormHaupt> Form;
+};
+
+TEST_F(SymbolWindow, OpensFromItsMenuAndShowsTheOperandsOfJumps) {
+    TSymTableForm& f = Open();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Zugeordnete Symbole"));
+    EXPECT_TRUE(Form->MdiArea()->subWindowList().contains(&f));
+    const int32_t before = Rows().RowCount();
+
+    // Another window's jump to an operand that has no row: one row, selected, however often.
+    for (int i = 0; i < 2; ++i) {
+        korvex::platform::SendCmShowSymbolTabelle(std::make_shared<TOperObj>(Oper("E 77.7")));
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(Rows().RowCount(), before + 1);
+    const int32_t row = f.Grid().CurrentRow();
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(Rows().GetCells(1, row), "E 77.7") << "named by its absolute text";
+    EXPECT_TRUE(f.Grid().RowSelect());
+
+    // A bit of a data block has no place in the table: nothing added.
+    TOper dbx;
+    dbx.A.Opt = DX_Opt;
+    dbx.A.DBNr = 5;
+    f.ShowSym(dbx);
+    EXPECT_EQ(Rows().RowCount(), before + 1);
+
+    // An instance FB shows the FB's row.
+    TOper fb;
+    fb.A.Opt = FB_Opt;
+    fb.A.ByteNr = 40;
+    fb.S.FSym = "Foerderer";
+    f.ShowSym(fb);
+    const int32_t fbRow = f.Grid().CurrentRow();
+    TOper ifb = fb;
+    ifb.A.Opt = IFBOpt;
+    f.ShowSym(ifb);
+    EXPECT_EQ(f.Grid().CurrentRow(), fbRow);
+    EXPECT_EQ(Rows().RowCount(), before + 2);
+}
+
+TEST_F(SymbolWindow, EnterDeleteAndTheLineClipboardActAsTheKeyTableSays) {
+    TSymTableForm& f = Open();
+    sui::TSymGrid& g = f.Grid();
+    ASSERT_GT(Rows().RowCount(), 1);
+    const int32_t n = Rows().RowCount();
+
+    // Enter in Kommentar: a new row after the current one, the caret in its symbol cell.
+    g.SetRowSelect(false);
+    g.GoTo(0, 5);
+    Key(&g, Qt::Key_Return);
+    EXPECT_EQ(Rows().RowCount(), n + 1);
+    EXPECT_EQ(g.CurrentRow(), 1);
+    EXPECT_EQ(g.CurrentGridColumn(), 2);
+    // Enter in Symbol goes on to Adresse.
+    Key(&g, Qt::Key_Return);
+    EXPECT_EQ(g.CurrentGridColumn(), 3);
+    // A symbol typed into the new row stays.
+    g.GoTo(1, 2);
+    g.edit(g.currentIndex());
+    ASSERT_NE(g.InplaceEditor(), nullptr);
+    QTest::keyClicks(g.InplaceEditor(), "Neu1");
+    Key(g.InplaceEditor(), Qt::Key_Return);
+    EXPECT_EQ(Rows().GetCells(1, 1), "Neu1");
+
+    // Eleven Deletes in a row with the CPU option off: the hint once, then counting again.
+    Messages->Answer = korvex::mrCancel;  // every delete question answered no
+    g.SetRowSelect(true);
+    g.GoTo(0, 2);
+    for (int i = 0; i < 11; ++i) Key(&g, Qt::Key_Delete);
+    EXPECT_EQ(Messages->Count("#110718_0723"), 1);
+    EXPECT_EQ(g.LoeschCount(), 0);
+    EXPECT_EQ(Rows().RowCount(), n + 1) << "every delete was declined";
+
+    // Shift+Delete in line selection copies and deletes; Ctrl+V pastes it back flagged.
+    Messages->Answer = korvex::mrOk;
+    const std::string sym = Rows().GetCells(1, 0);
+    Key(&g, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(Rows().RowCount(), n);
+    EXPECT_NE(Rows().GetCells(1, 0), sym);
+    Key(&g, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(Rows().RowCount(), n + 1);
+    EXPECT_EQ(Rows().GetCells(1, 0), sym);
+    EXPECT_EQ(g.model()->index(0, 1).data(sui::FieldModeRole).toInt(), static_cast<int>(fmError));
+}
+
+TEST_F(SymbolWindow, TitlesSortAndOnlyTheAddressOffersTheSpecialSort) {
+    TSymTableForm& f = Open();
+    sui::TSymGrid& g = f.Grid();
+    struct Case {
+        int32_t Column;
+        bool Special;
+    };
+    for (const Case c : {Case{3, true}, Case{2, false}, Case{5, false}}) {
+        g.PopupTitleMenu(c.Column, {10, 10});
+        ASSERT_NE(g.TitleMenu(), nullptr);
+        bool special = false, specialDown = false;
+        for (QAction* a : g.TitleMenu()->actions()) {
+            if (a->text() == QStringLiteral("Aufsteigend sortieren (Sonder)")) special = a->isVisible();
+            if (a->text() == QStringLiteral("Absteigend sortieren (Sonder)")) specialDown = a->isVisible();
+        }
+        g.TitleMenu()->hide();
+        EXPECT_EQ(special, c.Special) << "column " << c.Column;
+        EXPECT_FALSE(specialDown);
+    }
+    // A left click on the Symbol title sorts by symbol.
+    QHeaderView* h = g.horizontalHeader();
+    const QPoint symbolTitle(h->sectionViewportPosition(1) + h->sectionSize(1) / 2, h->height() / 2);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, symbolTitle);
+    EXPECT_EQ(Rows().SymSortMode(), smSymAsc);
+    for (int32_t i = 1; i < Rows().RowCount(); ++i) EXPECT_LE(Rows().GetCells(1, i - 1), Rows().GetCells(1, i));
+    // "Typ" does not sort.
+    const QPoint typTitle(h->sectionViewportPosition(3) + h->sectionSize(3) / 2, h->height() / 2);
+    g.GoTo(0, 3);
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, typTitle);
+    EXPECT_EQ(Rows().SymSortMode(), smSymAsc);
+}
+
+TEST_F(SymbolWindow, PastedTextLosesItsLineBreaks) {
+    EXPECT_EQ(sui::JoinPastedLines(QStringLiteral("ab\r\ncd\r\n")), QStringLiteral("abcd"));
+    EXPECT_EQ(sui::JoinPastedLines(QStringLiteral("a\nb")), QStringLiteral("a\nb")) << "only CR LF pairs";
+}
+
+TEST_F(SymbolWindow, ImportOptionsDialogGivesTheOptionsOfItsClose) {
+    struct Case {
+        const char* Name;
+        bool Ok;
+        QString OffsetE;
+        QString Prefix;
+        int32_t ExpectE;
+        std::string ExpectPrefix;
+        bool ExpectMerk;
+    };
+    const Case cases[] = {
+        {"closed without OK: inputs and outputs, no offsets", false, "12", "P", 0, "", false},
+        {"an offset that is no number", true, "x", "", 0, "", false},
+        {"blanks around the prefix", true, "4", " P ", 4, "P", false},
+    };
+    for (const Case& c : cases) {
+        TImportOptionsRec o;
+        o.Import_Merk = true;
+        sui::AskSymImportOffsets(o, Form.get(), [&](sui::TSymlistImportOffsetForm& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Symboltabelle Import Offset"));
+            d.EdiOffsetE->setText(c.OffsetE);
+            d.EdPrefix->setText(c.Prefix);
+            QTimer::singleShot(0, &d, [&d, ok = c.Ok] { ok ? d.accept() : d.reject(); });
+        });
+        EXPECT_EQ(o.E_Offset, c.ExpectE) << c.Name;
+        EXPECT_EQ(o.SymPrefix, c.ExpectPrefix) << c.Name;
+        EXPECT_TRUE(o.Import_Eing && o.Import_Ausg) << c.Name;
+        EXPECT_EQ(o.Import_Merk, c.ExpectMerk) << c.Name;
+    }
+}
+
+TEST_F(SymbolWindow, ErzeugeUdtNeedsAnEndByteOnlyWhenItCompletes) {
+    sui::TSymMakeUdtForm d(Form.get());
+    d.show();
+    d.EndByte->setText(QStringLiteral("x"));
+    EXPECT_TRUE(d.Vervollstaendigen->isChecked()) << "typing an end byte ticks it";
+    d.accept();
+    EXPECT_EQ(Messages->Count("#110718_0625"), 1);
+    EXPECT_TRUE(d.isVisible()) << "the dialog stays open";
+    d.Vervollstaendigen->setChecked(false);
+    d.accept();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.GetUdtData().REndByteStr, "65000");
+    EXPECT_FALSE(d.GetUdtData().RVervollstaendigen);
+}
+
+TEST_F(SymbolWindow, SymEntriesFromUdtWithoutPrefixAreInvalid) {
+    Open();
+    const int32_t n = Rows().RowCount();
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<sui::TSymAusUdtForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->ChosenUdt = "Irgendein";
+        d->accept();
+    });
+    TSymTableForm::Instance()->SymAusUdt();
+    EXPECT_EQ(Messages->Count("#110712_0707\r\nUngültige Daten"), 1);
+    EXPECT_EQ(Rows().RowCount(), n);
+}
+
+}  // namespace
+
+namespace {
+
+using korvex::shell::symbols::ui::TAdrForm;
+
+class AddressWindow : public SymbolWindow {
+protected:
+    void TearDown() override {
+        korvex::shell::symbols::ui::CloseAdrForm();
+        QApplication::processEvents();
+        SymbolWindow::TearDown();
+    }
+    TAdrForm& OpenAdr() {
+        QAction* item = Form->Menus().Action("MIAdressentabelle");
+        EXPECT_TRUE(item && item->isEnabled());
+        if (item) item->trigger();
+        shell_test::ProcessUntil([] { return TAdrForm::Instance() != nullptr; });
+        TAdrForm* f = TAdrForm::Instance();
+        if (!f) throw std::runtime_error("no address window");
+        return *f;
+    }
+};
+
+TEST_F(AddressWindow, OpensFromItsMenuAndItsRowCountNeverChanges) {
+    TAdrForm& f = OpenAdr();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("In der Anlage verwendete SPS-Adressen"));
+    korvex::shell::symbols::ui::TAdrGrid& g = f.Grid();
+    const int32_t n = f.Rows().RowCount();
+    ASSERT_GT(n, 1);
+
+    // The first move after opening leaves the plant's selection alone; later ones select.
+    AnlageGlob().Selected.Clear();
+    g.GoTo(0, 1);
+    QApplication::processEvents();
+    EXPECT_EQ(AnlageGlob().Selected.Count(), 0);
+    const int32_t withElement = [&] {
+        for (int32_t i = n - 1; i > 0; --i)
+            if (!f.Rows().GetCells(0, i).empty()) return i;
+        return -1;
+    }();
+    ASSERT_GT(withElement, 0);
+    g.GoTo(withElement, 1);
+    shell_test::ProcessUntil([] { return AnlageGlob().Selected.Count() > 0; });
+    ASSERT_EQ(AnlageGlob().Selected.Count(), 1);
+    EXPECT_EQ(AnlageGlob().Selected.Get(0)->GetElName(), f.Rows().GetCells(0, withElement));
+
+    // Enter in the last editable cell of the last row, Down there, Ctrl+Delete: no row more or less.
+    g.GoTo(n - 1, 5);
+    Key(&g, Qt::Key_Return);
+    Key(&g, Qt::Key_Down);
+    EXPECT_EQ(g.CurrentRow(), n - 1);
+    Key(&g, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(f.Rows().RowCount(), n);
+    EXPECT_EQ(Messages->Count("No DeleteData"), 0) << "Ctrl+Delete is refused before it asks";
+    // A plain Delete in the first column reaches the rows, which refuse it.
+    g.GoTo(n - 1, 1);
+    Key(&g, Qt::Key_Delete);
+    EXPECT_EQ(Messages->Count("#110713_0849"), 1);
+    EXPECT_EQ(f.Rows().RowCount(), n);
+
+    // An update bracket's end without its beginning leaves the counter at 0 and rebuilds.
+    korvex::shell::symbols::ui::AdrFormEndUpdate();
+    EXPECT_EQ(f.FBlockBuildAdrIndex, 0);
+    EXPECT_EQ(f.Rows().RowCount(), n);
+
+    // "N" does not sort; the address special sort is offered on "Adresse" only.
+    g.PopupTitleMenu(3, {10, 10});
+    EXPECT_TRUE(g.TitleMenu() == nullptr || !g.TitleMenu()->isVisible());
+    g.PopupTitleMenu(5, {10, 10});
+    ASSERT_NE(g.TitleMenu(), nullptr);
+    bool special = false;
+    for (QAction* a : g.TitleMenu()->actions())
+        if (a->text() == QStringLiteral("Aufsteigend sortieren (Sonder)")) special = a->isVisible();
+    g.TitleMenu()->hide();
+    EXPECT_TRUE(special);
+}
+
+TEST_F(AddressWindow, FilteredToAnElementShowsOnlyItsSignals) {
+    TEl* barrier = nullptr;
+    for (TEl* el : PlantLists().AlleElemente)
+        if (el->GetElName() == "Lichtschranke") barrier = el;
+    ASSERT_NE(barrier, nullptr);
+    TAdrForm& f = korvex::shell::symbols::ui::ShowAdrFormFiltered(Form->MdiArea(), {barrier});
+    ASSERT_GT(f.Rows().RowCount(), 0);
+    for (int32_t i = 0; i < f.Rows().RowCount(); ++i) EXPECT_EQ(f.Rows().GetCells(0, i), "Lichtschranke");
+    EXPECT_TRUE(AdrTable().GetFilterAktiv());
+    f.AAdrFilterToggleExecute();
+    EXPECT_GT(f.Rows().RowCount(), 1) << "filter off: every signal";
+}
+
+TEST_F(AddressWindow, BothTablesPrintAsPdf) {
+    TAdrForm& f = OpenAdr();
+    const fs::path pdf = Config / "Adressen.pdf";
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        korvex::shell::ui::TQtPlainPrinter plain(printer);
+        korvex::shell::symbols::ui::PrintAdrTable(plain, f.Rows());
+    }
+    const fs::path sympdf = Config / "Symbole.pdf";
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(sympdf.string()));
+        korvex::shell::ui::TQtPlainPrinter plain(printer);
+        korvex::shell::symbols::ui::PrintSymTable(plain);
+    }
+    ASSERT_TRUE(fs::exists(pdf) && fs::exists(sympdf));
+    EXPECT_GT(fs::file_size(pdf), 1000u);
+    if (const char* keep = std::getenv("KORVEX_KEEP_PRINT")) {
+        fs::copy_file(pdf, fs::path(keep) / "Adressen.pdf", fs::copy_options::overwrite_existing);
+        fs::copy_file(sympdf, fs::path(keep) / "Symbole.pdf", fs::copy_options::overwrite_existing);
+    }
+}
+
+TEST_F(AddressWindow, AJumpToAnOperandSelectsItsRow) {
+    korvex::platform::SendCmShowAdressenTabelle(std::make_shared<TOperObj>(Oper("E 0.1")));
+    QApplication::processEvents();
+    TAdrForm* f = TAdrForm::Instance();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->Rows().GetCells(4, f->Grid().CurrentRow()), "E 0.1");
+    EXPECT_EQ(f->Rows().SortMode(), saSymAsc) << "sorted by symbol first";
+}
+
+}  // namespace
