@@ -27,6 +27,7 @@
 #include "drives/forms/AntrForms.h"
 #include "plant/El.h"
 #include "plant/ElGetrieben.h"
+#include "plant/ModulFactory.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
@@ -786,6 +787,10 @@ const std::map<std::string, TBuild>& TypeForms() {
         {"TAntrTurnSFrq", [](const TFormDecl& b) { return SimpleFrqForm(b, "TAntrTurnSFrqForm", usOmegaSet); }},
         {"TAntrPumpSFrq", [](const TFormDecl& b) { return SimpleFrqForm(b, "TAntrPumpSFrqForm", usFlowSet); }},
         {"TAntrServoLin", &ServoLinForm},
+        {"TAntrServo",
+         [](const TFormDecl& b) {
+             return ServoForm(b, "TAntrServoForm", DriveUnits(atSinLinMove), usWayDigitSet, 10, "Position");
+         }},
         {"TAntrServoGelenk", &ServoGelenkForm},
         {"TAntrGelenk", &GelenkForm},
         {"TAntriebSewIPos",
@@ -815,12 +820,15 @@ TFormDecl TypePagesFirst(TFormDecl d) {
 }  // namespace
 
 void RegisterDriveForms() {
-    for (const TAntriebClassInfo& c : TAntriebClassList::Instance().Items()) {
-        if (TFormRegistry::Instance().Find(c.StreamName)) continue;
-        const TFormDecl base = AntrFormDecl(c.AntriebTyp);
-        const auto it = TypeForms().find(c.StreamName);
+    // Every drive class the plant files know, also those kept for old files only.
+    for (const TModulTypeInfo& info : TModulTypeRegistry::Instance().DriveTypes()) {
+        if (TFormRegistry::Instance().Find(info.StreamName)) continue;
+        const TAntriebClassInfo* chosen = TAntriebClassList::Instance().Find(info.StreamName);
+        const TAntriebTyp kind = chosen ? chosen->AntriebTyp : info.StreamName == "TAntrServo" ? atSinLinMove : atIntLinSpeed;
+        const TFormDecl base = AntrFormDecl(kind);
+        const auto it = TypeForms().find(info.StreamName);
         TFormRegistry::Instance().Register(
-            c.StreamName, TypePagesFirst(it != TypeForms().end() ? it->second(base) : SignalsForm(base, c.StreamName + "Form")));
+            info.StreamName, TypePagesFirst(it != TypeForms().end() ? it->second(base) : SignalsForm(base, info.StreamName + "Form")));
     }
 }
 

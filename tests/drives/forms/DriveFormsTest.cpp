@@ -140,6 +140,12 @@ TEST_F(DriveFormsTest, EveryDriveClassOpensItsTypeFormDerivedFromTheDriveForm) {
         EXPECT_FALSE(d.ModulEditMask);
     }
     EXPECT_TRUE(messages.Texts.empty()) << messages.Texts.front();
+    // Classes kept for old plant files open a drive form too.
+    for (const TModulTypeInfo& info : TModulTypeRegistry::Instance().DriveTypes()) {
+        const TFormDecl* decl = TFormRegistry::Instance().Find(info.StreamName);
+        ASSERT_NE(decl, nullptr) << info.StreamName;
+        EXPECT_NE(decl->FindPage("TbRampen"), nullptr) << info.StreamName;
+    }
 }
 
 // The panels show the signals the type's controls name.
