@@ -593,6 +593,19 @@ void Generieren(TFormState& f) {
     d->EdiSetData();
 }
 
+// "Referenziere JETZT": the axis stands at the value typed, the reference is set.
+void ReferenzJetzt(TFormState& f) {
+    auto* d = dynamic_cast<TAntriebSewIPos*>(&f.Object());
+    auto* value = dynamic_cast<ComPanelModel*>(f.Model("cpReferenzJetzt"));
+    if (!d || !value || f.Group() || std::isnan(value->GetWert_SI())) return;
+    const double r = value->GetWert_SI();
+    const TSimulation::THold hold(SimGlobals().Status() == Run ? Simulation() : nullptr);
+    const double element = d->FPosition.Ist_SI + d->FPosition.Offset_SI;
+    d->FPosition.Offset_SI = element - r;
+    d->FPosition.Ist_SI = r;
+    if (d->IntfRefOk && d->IntfRefOk->Used()) d->IntfRefOk->SX(true);
+}
+
 TFormDecl SewForm(const TFormDecl& base, std::string formClass, TDriveUnits u, TUnitSetType wayDigits) {
     TFormDecl d = General(base, std::move(formClass));
     d.Add(Signal("IpStart", 6, "Start"))
@@ -632,7 +645,13 @@ TFormDecl SewForm(const TFormDecl& base, std::string formClass, TDriveUnits u, T
                  .Range(0.001, 10))
         .Add(Com<TAntriebSewIPos>("CpSpeedSlow", "Speed slow", u.Speed,
                                   Bind(&TAntriebSewIPos::FSpeedSlow_SI, &TAntriebSewIPos::SetSpeedSlow_SI))
-                 .Range(0.001, 10));
+                 .Range(0.001, 10))
+        .Add(Button("BReferenzJetzt", "Referenziere JETZT", ReferenzJetzt).InGroup("Referenz jetzt"))
+        .Add(Com<TAntriebSewIPos>("cpReferenzJetzt", "auf", u.Way,
+                                  BindFn<TAntriebSewIPos>([](const TAntriebSewIPos&) { return 0.0; },
+                                                          [](TAntriebSewIPos&, double) {}))
+                 .Range(-10000, 10000)
+                 .InGroup("Referenz jetzt"));
     d.Page("TbTippen", "Tippen")
         .Add(Signal("IpTipVor", 15, "Tippen vorwärts"))
         .Add(Signal("IpTipZur", 16, "Tippen Rückwärts"))

@@ -626,4 +626,17 @@ TEST_F(DriveFormsTest, SeveralSelectedBeltsEditTheirDrivesInOneForm) {
     AnlageGlob().Selected.Clear();
 }
 
+// "Referenziere JETZT": the axis now stands at the value typed, its element where it was.
+TEST_F(DriveFormsTest, ReferencingNowKeepsTheElementAndMovesTheAxisValue) {
+    auto& d = dynamic_cast<TAntriebSewIPos&>(DriveOf("TAntriebSewIPos"));
+    d.FPosition.Ist_SI = 0.3;
+    d.FPosition.Offset_SI = 0.1;  // the element stands at 0.4 m
+    TFormModel& f = Open(d);
+    Ctl<ComPanelModel>(d, "cpReferenzJetzt").SetWert_SI(0.05);
+    f.Click(*f.IndexOf("BReferenzJetzt"));
+    EXPECT_DOUBLE_EQ(d.FPosition.Ist_SI, 0.05);
+    EXPECT_DOUBLE_EQ(d.FPosition.Ist_SI + d.FPosition.Offset_SI, 0.4);
+    d.EdiModulCancel();
+}
+
 }  // namespace
