@@ -20,6 +20,7 @@
 
 #include "controls/ui/AdrFilterForm.h"
 #include "core/Location.h"
+#include "controls/OperandKeypad.h"
 #include "core/MessageBoxes.h"
 #include "core/Projekt.h"
 #include "core/RunModes.h"
@@ -35,6 +36,8 @@
 #include "plc/editors/Rewire.h"
 #include "plc/types/SymbolRecords.h"
 #include "shell/symbols/ui/SymTableForm.h"
+#include "shell/symbols/ui/ColumnWidths.h"
+#include "shell/symbols/ui/MdiFit.h"
 #include "shell/ui/QtPlainPrinter.h"
 #include "signals/BitList.h"
 #include "signals/IntfInfo.h"
@@ -189,6 +192,10 @@ TAdrGrid::TAdrGrid(TAdrTableModel& model, QWidget* parent) : TAdrComGrid(parent)
 
 TOper TAdrGrid::CurrentOper() const { return FModel.Rows().GetOper(CurrentRow()); }
 
+void TAdrGrid::ShowAliasTable() {
+    if (const TIntfInfo* s = FModel.Rows().Signal(CurrentRow())) platform::SendCmShowAliasTable(s->Syms().FSym);
+}
+
 void TAdrGrid::PasteLineFromKorvexClipBoard() { ErrorBox("#101206_0818\r\nNo paste line in AdrTable"); }
 
 void TAdrGrid::DeleteCurrentLine() {
@@ -225,6 +232,8 @@ TAdrForm::TAdrForm(QMdiArea* area) : TMDIChildWindow(area, nullptr), FRows(std::
     FStatus = new QStatusBar(body);
     layout->addWidget(FStatus);
     setWidget(body);
+    FGrid->KeypadColumn = 2;
+    FGrid->KeypadKey = korvex::controls::OperandEditKeypadKey;
     resize(640, 360);
     FGrid->OnSort = [this](int32_t col, sui::TSortMode mode) {
         if (FRows->SortData(col, static_cast<TAdrSortRequest>(mode))) {
@@ -294,15 +303,14 @@ bool TAdrForm::MainToolButtonClick(std::string_view button) {
 
 void TAdrForm::BuildAdrIndex() {
     if (FBlockBuildAdrIndex > 0) return;
-    const TBitListEntry* keep = FRows->GetBitListEntry(FRows->CurRec());
+    const int32_t col = std::max(1, FGrid->CurrentGridColumn());
     FRows->BuildAdrIndex();
     FRows->SortData();
     FModel->Refresh();
-    for (int32_t i = 0; keep && i < FRows->RowCount(); ++i)
-        if (FRows->GetBitListEntry(i) == keep) {
-            const QSignalBlocker quiet(FGrid->selectionModel());
-            FGrid->GoTo(i, std::max(1, FGrid->CurrentGridColumn()));
-        }
+    if (FRows->CurRec() >= 0) {
+        const QSignalBlocker quiet(FGrid->selectionModel());
+        FGrid->GoTo(FRows->CurRec(), col);
+    }
 }
 
 void TAdrForm::RefreshAdrData() {
@@ -391,7 +399,7 @@ void TAdrForm::SaveIni() {
     const std::string sec = IniSection();
     const int32_t cw = std::max(1, FGrid->fontMetrics().averageCharWidth());
     for (int32_t i = 0; i < TAdrDataSet::FieldCount; ++i)
-        ini->WriteInteger(sec, "Column" + std::to_string(i), std::max(1, FGrid->columnWidth(i) / cw));
+        ini->WriteInteger(sec, "Column" + std::to_string(i), ColumnChars(FGrid->columnWidth(i), cw));
     ini->WriteBool(sec, "ToOpen", true);
 }
 
@@ -402,7 +410,7 @@ void TAdrForm::ReadIni() {
     const int32_t cw = std::max(1, FGrid->fontMetrics().averageCharWidth());
     for (int32_t i = 0; i < TAdrDataSet::FieldCount; ++i) {
         const int32_t def = TAdrDataSet::DefaultWidth[static_cast<std::size_t>(i)];
-        FGrid->setColumnWidth(i, cw * (ini ? ini->ReadInteger(sec, "Column" + std::to_string(i), def) : def) + 8);
+        FGrid->setColumnWidth(i, ColumnPixels(ini ? ini->ReadInteger(sec, "Column" + std::to_string(i), def) : def, cw));
     }
 }
 
@@ -420,6 +428,7 @@ TAdrForm& ShowAdrForm(QMdiArea* area) {
     TAdrForm* f = TheForm();
     if (!f) f = new TAdrForm(area);
     f->show();
+    KeepInArea(*f);
     if (area) area->setActiveSubWindow(f);
     return *f;
 }
