@@ -27,6 +27,7 @@
 #include "drives/forms/AntrForms.h"
 #include "plant/El.h"
 #include "plant/ElGetrieben.h"
+#include "plant/ModulFactory.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
@@ -592,6 +593,19 @@ void Generieren(TFormState& f) {
     d->EdiSetData();
 }
 
+// "Referenziere JETZT": the axis stands at the value typed, the reference is set.
+void ReferenzJetzt(TFormState& f) {
+    auto* d = dynamic_cast<TAntriebSewIPos*>(&f.Object());
+    auto* value = dynamic_cast<ComPanelModel*>(f.Model("cpReferenzJetzt"));
+    if (!d || !value || f.Group() || std::isnan(value->GetWert_SI())) return;
+    const double r = value->GetWert_SI();
+    const TSimulation::THold hold(SimGlobals().Status() == Run ? Simulation() : nullptr);
+    const double element = d->FPosition.Ist_SI + d->FPosition.Offset_SI;
+    d->FPosition.Offset_SI = element - r;
+    d->FPosition.Ist_SI = r;
+    if (d->IntfRefOk && d->IntfRefOk->Used()) d->IntfRefOk->SX(true);
+}
+
 TFormDecl SewForm(const TFormDecl& base, std::string formClass, TDriveUnits u, TUnitSetType wayDigits) {
     TFormDecl d = General(base, std::move(formClass));
     d.Add(Signal("IpStart", 6, "Start"))
@@ -631,7 +645,13 @@ TFormDecl SewForm(const TFormDecl& base, std::string formClass, TDriveUnits u, T
                  .Range(0.001, 10))
         .Add(Com<TAntriebSewIPos>("CpSpeedSlow", "Speed slow", u.Speed,
                                   Bind(&TAntriebSewIPos::FSpeedSlow_SI, &TAntriebSewIPos::SetSpeedSlow_SI))
-                 .Range(0.001, 10));
+                 .Range(0.001, 10))
+        .Add(Button("BReferenzJetzt", "Referenziere JETZT", ReferenzJetzt).InGroup("Referenz jetzt"))
+        .Add(Com<TAntriebSewIPos>("cpReferenzJetzt", "auf", u.Way,
+                                  BindFn<TAntriebSewIPos>([](const TAntriebSewIPos&) { return 0.0; },
+                                                          [](TAntriebSewIPos&, double) {}))
+                 .Range(-10000, 10000)
+                 .InGroup("Referenz jetzt"));
     d.Page("TbTippen", "Tippen")
         .Add(Signal("IpTipVor", 15, "Tippen vorwärts"))
         .Add(Signal("IpTipZur", 16, "Tippen Rückwärts"))
@@ -786,6 +806,10 @@ const std::map<std::string, TBuild>& TypeForms() {
         {"TAntrTurnSFrq", [](const TFormDecl& b) { return SimpleFrqForm(b, "TAntrTurnSFrqForm", usOmegaSet); }},
         {"TAntrPumpSFrq", [](const TFormDecl& b) { return SimpleFrqForm(b, "TAntrPumpSFrqForm", usFlowSet); }},
         {"TAntrServoLin", &ServoLinForm},
+        {"TAntrServo",
+         [](const TFormDecl& b) {
+             return ServoForm(b, "TAntrServoForm", DriveUnits(atSinLinMove), usWayDigitSet, 10, "Position");
+         }},
         {"TAntrServoGelenk", &ServoGelenkForm},
         {"TAntrGelenk", &GelenkForm},
         {"TAntriebSewIPos",
@@ -815,12 +839,15 @@ TFormDecl TypePagesFirst(TFormDecl d) {
 }  // namespace
 
 void RegisterDriveForms() {
-    for (const TAntriebClassInfo& c : TAntriebClassList::Instance().Items()) {
-        if (TFormRegistry::Instance().Find(c.StreamName)) continue;
-        const TFormDecl base = AntrFormDecl(c.AntriebTyp);
-        const auto it = TypeForms().find(c.StreamName);
+    // Every drive class the plant files know, also those kept for old files only.
+    for (const TModulTypeInfo& info : TModulTypeRegistry::Instance().DriveTypes()) {
+        if (TFormRegistry::Instance().Find(info.StreamName)) continue;
+        const TAntriebClassInfo* chosen = TAntriebClassList::Instance().Find(info.StreamName);
+        const TAntriebTyp kind = chosen ? chosen->AntriebTyp : info.StreamName == "TAntrServo" ? atSinLinMove : atIntLinSpeed;
+        const TFormDecl base = AntrFormDecl(kind);
+        const auto it = TypeForms().find(info.StreamName);
         TFormRegistry::Instance().Register(
-            c.StreamName, TypePagesFirst(it != TypeForms().end() ? it->second(base) : SignalsForm(base, c.StreamName + "Form")));
+            info.StreamName, TypePagesFirst(it != TypeForms().end() ? it->second(base) : SignalsForm(base, info.StreamName + "Form")));
     }
 }
 

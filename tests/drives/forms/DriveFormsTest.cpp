@@ -140,6 +140,12 @@ TEST_F(DriveFormsTest, EveryDriveClassOpensItsTypeFormDerivedFromTheDriveForm) {
         EXPECT_FALSE(d.ModulEditMask);
     }
     EXPECT_TRUE(messages.Texts.empty()) << messages.Texts.front();
+    // Classes kept for old plant files open a drive form too.
+    for (const TModulTypeInfo& info : TModulTypeRegistry::Instance().DriveTypes()) {
+        const TFormDecl* decl = TFormRegistry::Instance().Find(info.StreamName);
+        ASSERT_NE(decl, nullptr) << info.StreamName;
+        EXPECT_NE(decl->FindPage("TbRampen"), nullptr) << info.StreamName;
+    }
 }
 
 // The panels show the signals the type's controls name.
@@ -618,6 +624,19 @@ TEST_F(DriveFormsTest, SeveralSelectedBeltsEditTheirDrivesInOneForm) {
     EXPECT_EQ(Drive(*a).StartRampe.FA_SI, before);
     AnlageGlob().ReleaseGroupDummy();
     AnlageGlob().Selected.Clear();
+}
+
+// "Referenziere JETZT": the axis now stands at the value typed, its element where it was.
+TEST_F(DriveFormsTest, ReferencingNowKeepsTheElementAndMovesTheAxisValue) {
+    auto& d = dynamic_cast<TAntriebSewIPos&>(DriveOf("TAntriebSewIPos"));
+    d.FPosition.Ist_SI = 0.3;
+    d.FPosition.Offset_SI = 0.1;  // the element stands at 0.4 m
+    TFormModel& f = Open(d);
+    Ctl<ComPanelModel>(d, "cpReferenzJetzt").SetWert_SI(0.05);
+    f.Click(*f.IndexOf("BReferenzJetzt"));
+    EXPECT_DOUBLE_EQ(d.FPosition.Ist_SI, 0.05);
+    EXPECT_DOUBLE_EQ(d.FPosition.Ist_SI + d.FPosition.Offset_SI, 0.4);
+    d.EdiModulCancel();
 }
 
 }  // namespace
