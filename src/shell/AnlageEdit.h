@@ -202,6 +202,10 @@ void RebuildElementTree();
 void SetSelectionListener(std::function<void()> listener);
 void SetElementTreeRebuild(std::function<void()> rebuild);
 
+// The duplicate-reference check after every after-load run: "#141117_0915 Anzahl: " and
+// the count for every atom id that more than one fixed element carries.
+std::vector<std::string> DoubleAtomRefTexts(const TElemList& statiks);
+
 // The plant editor of the open project (nullptr without one).
 TAnlageEdit* AnlageEdit();
 

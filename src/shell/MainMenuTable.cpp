@@ -111,6 +111,9 @@ std::vector<TMenuEntry> MakeTable() {
         // The element palette (also the graphic tool bar's "Neues Element").
         Item("MINeuesElement", "MAnlage", "Neues E&lement"),
         Hooked("MIEdit", "MAnlage", "&Elementbaum", "ElementBaum", 3298, 1, "Ctrl+D"),
+        Sub("MIBibliothek", "MAnlage", "Bibliothek"),
+        Hooked("MIBibSpeichernAls", "MIBibliothek", "Speichern Als", "Bibliothek"),
+        Hooked("MIBibLaden", "MIBibliothek", "Laden", "Bibliothek"),
         Hooked("MIGruppen", "MAnlage", "Gruppen", "Gruppen", 3064),
         Hooked("MIMedien", "MAnlage", "Medien", "Medien"),
         Hooked("MiFluids", "MAnlage", "Fluids", "Fluids"),

@@ -94,7 +94,56 @@ TElBild::TElBild(TEl* AMutterEl, ::TGraf2DForm* ADisplayForm) : TElBildxD(AMutte
 
 TElBild::~TElBild() = default;
 
+namespace {
+
+// The arrow of a picture class (nullptr: none).
+std::unique_ptr<TArrowControl> NewArrowOf(const std::string& bildClass) {
+    if (bildClass == "TElLinearBild") return std::make_unique<TLinearImageArrow>();
+    if (bildClass == "TElGelenk2Bild") return std::make_unique<TGelenkImageArrow>();
+    if (bildClass == "TElPumpeBild") return std::make_unique<TPumpeImageArrow>();
+    if (bildClass == "TElVentilBild") return std::make_unique<TVentilImageArrow>();
+    if (bildClass == "TElDiodeBild") return std::make_unique<TDiodeImageArrow>();
+    if (bildClass == "TElBypassBild") return std::make_unique<TBypassImageArrow>();
+    // The line pictures whose line shows its sense by an arrow head.
+    if (bildClass == "TElLichtSBild" || bildClass == "TElLichtTBild" || bildClass == "TElUltraSensBild" ||
+        bildClass == "TElektroHaengeBahnBild")
+        return std::make_unique<TSimpleArrowControl>();
+    return nullptr;
+}
+
+}  // namespace
+
+void TElBild::DrawHotspot() {
+    if (!Arrow || !FMutterEl) return;
+    const TEl& el = *FMutterEl;
+    Arrow->SetColor(FBildPenColor);
+    Arrow->FArrButterfly = el.IsButterfly();
+    auto* bmp = dynamic_cast<TArrowControlBmp*>(Arrow.get());
+    const int32_t a = (bmp ? bmp->Size() : 5) + (Arrow->FArrButterfly ? 4 : 0);
+    const int32_t h = (a + 1) / 2;
+    const TBildView v = View();
+    const int64_t z = std::max(v.Zoom_my_pxl, 1);
+    auto pixel = [&](const TVect& p) {
+        return TVec2{static_cast<int32_t>(p[k1] / z - v.HorzScrollPos),
+                     static_cast<int32_t>(v.WeissHoehe_pxl - p[k2] / z - v.VertScrollPos)};
+    };
+    TVect hot = el.GetAbsPos();
+    if (const auto* st = dynamic_cast<const TElStatik*>(&el)) hot = VectPlus(hot, st->GetHotSpot_Vmy());
+    const TVec2 c = pixel(hot);
+    ArrowBounds = {c.x - h, c.y - h, c.x - h + a, c.y - h + a};
+    // Image pixels count y upwards: the window's rows turn round.
+    const TVec2 s = pixel(el.AbsStartPoint()), e = pixel(el.AbsEndPoint());
+    Arrow->SetActualArrow({s.x, -s.y}, {e.x, -e.y});
+}
+
+bool TElBild::ArrowTakes(int32_t x, int32_t y, bool plantRuns) const {
+    if (!Arrow || x < ArrowBounds.Left || x >= ArrowBounds.Right || y < ArrowBounds.Top || y >= ArrowBounds.Bottom)
+        return false;
+    return Arrow->HitTest(plantRuns, 0).Claims;
+}
+
 void TElBild::Construct() {
+    Arrow = NewArrowOf(BildClass);
     try {
         Image = CreateImage();
     } catch (const std::exception&) {

@@ -16,6 +16,7 @@
 
 #include "core/VectU.h"
 #include "plant/ElTypes.h"
+#include "views/ArrowControl.h"
 #include "views/ElBildClasses.h"
 #include "views/ElBildLayout.h"
 #include "views/ElBildxD.h"
@@ -84,6 +85,16 @@ public:
     int32_t MyGrafNum = 0;
     std::unique_ptr<TElImage> Image;
     std::unique_ptr<TElemFrame> Frame;
+    // The direction arrow of a directed element (pumps, valves, movers, barriers ...): its
+    // place in window pixels, centred on the element's hot spot, and its orientation
+    // along the line from start to end. nullptr for the other classes.
+    std::unique_ptr<TArrowControl> Arrow;
+    TPxlRect ArrowBounds{};
+    // Places the arrow after a layout; the arrow's size is that of its kind, 4 more for a
+    // butterfly element.
+    void DrawHotspot();
+    // Whether the arrow takes a press at a window point (while running only a butterfly's).
+    bool ArrowTakes(int32_t x, int32_t y, bool plantRuns) const;
     int32_t FrameSelCount = 0;
     bool FHasFrame = false;  // what the image sees of the frame
     TVec2 LastAbsPos{}, LastSize{};

@@ -133,6 +133,61 @@ TShiftState ShiftOf(Qt::KeyboardModifiers m, bool dbl = false) {
     return {bool(m & Qt::ShiftModifier), bool(m & Qt::ControlModifier), bool(m & Qt::AltModifier), dbl};
 }
 
+// A direction arrow, drawn here by kind and orientation in the element's colour: an
+// arrow head (simple, linear movers, barriers), a pump's circle with its head, a valve's
+// two heads tip to tip, a diode's head against its bar, a bypass's head over a line, a
+// joint's ring; without orientation the plain square.
+void PaintArrow(QPainter& p, const TArrowControl& arrow, const TPxlRect& r) {
+    const QColor color = ToQColor(arrow.Color());
+    const QRectF box(r.Left, r.Top, r.Width(), r.Height());
+    const auto* bmp = dynamic_cast<const TArrowControlBmp*>(&arrow);
+    if (!bmp || arrow.Orientation() == aoNone) {
+        p.fillRect(box, color);
+        return;
+    }
+    static constexpr double kAngle[] = {0, 0, 180, 270, 90, 315, 45, 225, 135};  // by TArrowOrientation, y up
+    const TArrowBitmapKind kind = bmp->BitmapKind();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(box.center());
+    const double half = box.width() / 2.0;
+    p.setPen(QPen(color, 1));
+    if (kind == TArrowBitmapKind::Gelenk) {
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(0, 0), half - 0.5, half - 0.5);
+        p.restore();
+        return;
+    }
+    p.rotate(-kAngle[arrow.Orientation()]);
+    const QPointF head[] = {{half, 0}, {-half * 0.6, -half * 0.8}, {-half * 0.6, half * 0.8}};
+    p.setBrush(color);
+    switch (kind) {
+        case TArrowBitmapKind::Pumpe:
+            p.setBrush(Qt::white);
+            p.drawEllipse(QPointF(0, 0), half - 0.5, half - 0.5);
+            p.setBrush(color);
+            p.drawPolygon(head, 3);
+            break;
+        case TArrowBitmapKind::Ventil: {
+            const QPointF left[] = {{0, 0}, {-half, -half * 0.8}, {-half, half * 0.8}};
+            const QPointF right[] = {{0, 0}, {half, -half * 0.8}, {half, half * 0.8}};
+            p.drawPolygon(left, 3);
+            p.drawPolygon(right, 3);
+            break;
+        }
+        case TArrowBitmapKind::Diode:
+            p.drawPolygon(head, 3);
+            p.drawLine(QPointF(half, -half * 0.8), QPointF(half, half * 0.8));
+            break;
+        case TArrowBitmapKind::Bypass:
+            p.drawLine(QPointF(-half, half * 0.9), QPointF(half, half * 0.9));
+            p.drawPolygon(head, 3);
+            break;
+        default: p.drawPolygon(head, 3); break;
+    }
+    p.restore();
+}
+
 }  // namespace
 
 TGraf2DForm::TGraf2DForm(TGraf2DHost& host, QWidget* parent) : QWidget(parent), FHost(host) {
@@ -356,6 +411,7 @@ void TGraf2DForm::RepaintAreas(const std::vector<TPxlRect>& areas) {
 void TGraf2DForm::LayoutBild(TElBild& b, bool force) {
     b.FForce = b.FForce || force;
     b.Draw();
+    b.DrawHotspot();
 }
 
 void TGraf2DForm::SyncFrames() {
@@ -477,6 +533,12 @@ void TGraf2DForm::paintEvent(QPaintEvent* e) {
         });
     }
     canvas.EndImages();
+    // The direction arrows in front of their pictures.
+    for (const auto& bp : FBilder) {
+        if (!bp->Arrow || !bp->VisibleOnCanvas() || !bp->FImageVisible) continue;
+        const TPxlRect& r = bp->ArrowBounds;
+        if (r.Width() > 0 && area.intersects(QRect(r.Left, r.Top, r.Width(), r.Height()))) PaintArrow(p, *bp->Arrow, r);
+    }
     // Frames over every picture.
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);

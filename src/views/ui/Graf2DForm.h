@@ -119,6 +119,7 @@ public:
     // What the frame does for the model's window hooks.
     std::function<void(const std::string&)> OnCaption;
     std::function<void(int32_t, int32_t, int32_t, int32_t)> OnWindowBounds;
+    std::function<void(int32_t)> OnWindowState;
     std::function<void(int32_t, int32_t)> OnClientSizeOfWindow;
     std::function<void()> OnBringToFront;
 
@@ -131,6 +132,9 @@ protected:
     void ScrollBarsChanged() override;
     void SetCaption(const std::string& caption) override;
     void SetWindowBounds(int32_t left, int32_t top, int32_t width, int32_t height) override;
+    void SetWindowState(int32_t state) override {
+        if (OnWindowState) OnWindowState(state);
+    }
     void SetClientSizeOfWindow(int32_t w, int32_t h) override;
     void BringToFront() override;
     void SetBackColor(int32_t color) override;
