@@ -94,10 +94,19 @@ void TNotificationManager::Dispatch() {
 
 // ---- TNotifyClass
 
-TNotifyClass::TNotifyClass() { M().Sources.insert(this); }
+// A source is tracked from the moment a sink can know it (a treaty, or a sink naming it as
+// its source): the large tables (100,000 symbol rows) mostly never meet a sink, and their
+// rows cost no set entry to make and to end.
+TNotifyClass::TNotifyClass() = default;
+
+void TNotifyClass::Track() {
+    if (FTracked) return;
+    M().Sources.insert(this);
+    FTracked = true;
+}
 
 TNotifyClass::~TNotifyClass() {
-    M().Sources.erase(this);
+    if (FTracked) M().Sources.erase(this);
     // The sinks forget this source before they hear of its end, so that no handler can
     // reach the half-destroyed object.
     for (TNotificationSink* sink : FNotifications)
@@ -124,6 +133,7 @@ void TNotifyClass::Deliver(TNotifyActionSet actions) {
 }
 
 void TNotifyClass::AcceptNotifyTreaty(TNotifyTreaty& treaty) {
+    Track();
     treaty.NotifySource = this;
     if (!treaty.NotifySink) return;
     if (std::find(FNotifications.begin(), FNotifications.end(), treaty.NotifySink) == FNotifications.end())
@@ -148,6 +158,7 @@ TNotificationSink::~TNotificationSink() {
 void TNotificationSink::SetDatenUrsprung(TNotifyClass* source) {
     if (FDatenUrsprung && FDatenUrsprung != source && TNotificationManager::IsAlive(FDatenUrsprung))
         FDatenUrsprung->SinkGestorben(this);
+    if (source) source->Track();
     FDatenUrsprung = source;
 }
 

@@ -63,7 +63,11 @@ protected:
     std::vector<TNotificationSink*> FNotifications;
 
 private:
+    friend class TNotificationSink;
     void Deliver(TNotifyActionSet actions);
+    // Makes the source known to the manager (IsAlive) once a sink can reach it.
+    void Track();
+    bool FTracked = false;
 };
 
 class TNotificationSink {
@@ -122,6 +126,8 @@ public:
     static void UnBlock();
     static int32_t BlockCount();
     static bool IsAlive(const TNotificationSink* sink);
+    // True for a living source that a sink has been given (by a treaty or as its source);
+    // sinks ask it about their own source before they reach it.
     static bool IsAlive(const TNotifyClass* source);
 
 private:

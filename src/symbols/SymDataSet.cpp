@@ -124,11 +124,11 @@ std::string TSymDataSet::GetCells(int32_t col, int32_t row) const {
 void TSymDataSet::BuildIndex() const {
     if (!FToIndex) return;
     const std::size_t n = FData.size();
-    FByKey.clear();
-    FByName.clear();
+    FByKey.Clear();
+    FByName.Clear();
     FByUpperName.clear();
-    FByKey.reserve(n);
-    FByName.reserve(n);
+    FByKey.Reserve(n);
+    FByName.Reserve(n);
     FNextKey.assign(n, -1);
     FNextName.assign(n, -1);
     // From the last row to the first, so that each chain runs in ascending row order.
@@ -136,15 +136,15 @@ void TSymDataSet::BuildIndex() const {
         const TVarInfo& r = *FData[i];
         TAdrs a = r.FAdres;
         a.Params = 0;
-        auto [k, newKey] = FByKey.try_emplace(AdrsToKey(a), static_cast<int32_t>(i));
+        auto [k, newKey] = FByKey.TryEmplace(AdrsToKey(a), static_cast<int32_t>(i));
         if (!newKey) {
-            FNextKey[i] = k->second;
-            k->second = static_cast<int32_t>(i);
+            FNextKey[i] = *k;
+            *k = static_cast<int32_t>(i);
         }
-        auto [s, newName] = FByName.try_emplace(std::string_view(r.FSymStr()), static_cast<int32_t>(i));
+        auto [s, newName] = FByName.TryEmplace(std::string_view(r.FSymStr()), static_cast<int32_t>(i));
         if (!newName) {
-            FNextName[i] = s->second;
-            s->second = static_cast<int32_t>(i);
+            FNextName[i] = *s;
+            *s = static_cast<int32_t>(i);
         }
     }
     FToIndex = false;
@@ -153,7 +153,7 @@ void TSymDataSet::BuildIndex() const {
 int32_t TSymDataSet::FindSym(std::string_view symbol) const {
     if (FData.empty()) return -1;
     BuildIndex();
-    if (auto it = FByName.find(symbol); it != FByName.end()) return it->second;
+    if (int32_t i = FByName.Find(symbol); i >= 0) return i;
     // The case-blind map is only needed when an exact match fails.
     if (FByUpperName.empty()) {
         FByUpperName.reserve(FData.size());
@@ -169,8 +169,7 @@ int32_t TSymDataSet::FindAdr(const TAdrs& adr) const {
     BuildIndex();
     TAdrs a = adr;
     a.Params = 0;
-    auto it = FByKey.find(AdrsToKey(a));
-    return it == FByKey.end() ? -1 : it->second;
+    return FByKey.Find(AdrsToKey(a));
 }
 
 bool TSymDataSet::ExistingRowEdited(int32_t ownIndex) const noexcept {
@@ -190,16 +189,16 @@ int32_t TSymDataSet::CheckVarInfo(TVarInfo& row, int32_t ownIndex, bool noMark, 
         clashIndex = i;
         if (!noMark) FData[static_cast<std::size_t>(i)]->Error = true;
     };
-    if (auto it = FByName.find(std::string_view(row.FSymStr())); it != FByName.end()) {
-        if (int32_t i = firstOther(it->second, FNextName); i >= 0) {
+    if (int32_t first = FByName.Find(std::string_view(row.FSymStr())); first >= 0) {
+        if (int32_t i = firstOther(first, FNextName); i >= 0) {
             clash(i);
             return 100;
         }
     }
     TAdrs a = row.FAdres;
     a.Params = 0;
-    if (auto it = FByKey.find(AdrsToKey(a)); it != FByKey.end()) {
-        if (int32_t i = firstOther(it->second, FNextKey); i >= 0) {
+    if (int32_t first = FByKey.Find(AdrsToKey(a)); first >= 0) {
+        if (int32_t i = firstOther(first, FNextKey); i >= 0) {
             clash(i);
             return 110;
         }

@@ -6,6 +6,7 @@
 
 #include "core/MakroExceptionBase.h"
 #include "plc/types/VarInfo.h"
+#include "symbols/RowIndex.h"
 
 #include <array>
 #include <cstdint>
@@ -149,8 +150,8 @@ private:
     // to the first row carrying it, and FNext* chain the further rows in ascending order,
     // so that every look-up and every row check is one hash probe.
     mutable bool FToIndex = true;
-    mutable std::unordered_map<uint64_t, int32_t> FByKey;
-    mutable std::unordered_map<std::string_view, int32_t> FByName;
+    mutable korvex::symbols::TRowIndex<uint64_t> FByKey;
+    mutable korvex::symbols::TRowIndex<std::string_view> FByName;
     mutable std::unordered_map<std::string, int32_t> FByUpperName;
     mutable std::vector<int32_t> FNextKey, FNextName;
 };

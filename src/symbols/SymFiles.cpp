@@ -314,7 +314,7 @@ void SaveSymData(TSymDataSet& rows, const std::filesystem::path& file) {
 
 std::vector<std::unique_ptr<TVarInfo>> ReadSymFile(const std::filesystem::path& file, bool ersetzen,
                                                    const TImportOptionsRec& options, const ISymbolTableQuery& known,
-                                                   std::vector<std::size_t>& lines) {
+                                                   std::vector<std::size_t>& lines, std::size_t* excluded) {
     const std::string ext = UpperExt(file);
     if (ext != ".ASC" && ext != ".SYM" && ext != ".CSV" && ext != ".SDF" && ext != ".SEQ")
         throw ESymFileError("#110716_0847 Unbekanntes Dateiformat: '" + ext + "'");
@@ -342,7 +342,10 @@ std::vector<std::unique_ptr<TVarInfo>> ReadSymFile(const std::filesystem::path& 
     lines.reserve(read.size());
     for (TReadRow& rr : read) {
         TVarInfo& r = *rr.Row;
-        if (ext == ".ASC" && r.NotToImport(options)) continue;
+        if (ext == ".ASC" && r.NotToImport(options)) {
+            if (excluded) ++*excluded;
+            continue;
+        }
         r.ApplyOffset(options, known);
         rows.push_back(std::move(rr.Row));
         lines.push_back(rr.Line);

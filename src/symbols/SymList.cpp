@@ -245,7 +245,9 @@ void TSymList::LoadSymFile(const std::filesystem::path& file, bool ersetzen, con
     TEmptyTable none;
     const ISymbolTableQuery& known = ersetzen ? static_cast<const ISymbolTableQuery&>(none) : FDataSet;
     std::vector<std::size_t> lines;
-    std::vector<std::unique_ptr<TVarInfo>> rows = korvex::symbols::ReadSymFile(file, ersetzen, options, known, lines);
+    std::size_t excluded = 0;
+    std::vector<std::unique_ptr<TVarInfo>> rows =
+        korvex::symbols::ReadSymFile(file, ersetzen, options, known, lines, &excluded);
     FLastFoundIdx = -1;
     const int32_t firstNew = ersetzen ? 0 : FDataSet.RowCount();
     std::vector<std::size_t> newLines;
@@ -257,16 +259,22 @@ void TSymList::LoadSymFile(const std::filesystem::path& file, bool ersetzen, con
         // not added twice.
         const bool asc = korvex::UpperAscii(file.extension().string()) == ".ASC";
         std::vector<std::unique_ptr<TVarInfo>> fresh;
+        std::vector<std::string> dropped;
         for (std::size_t k = 0; k < rows.size(); ++k) {
             auto& r = rows[k];
             const TVarInfo* old = FDataSet.GetData(FDataSet.FindAdr(r->FAdres));
             if (asc && old && old->FSymStr() == r->FSymStr() && old->FTyp.ParaTypI == r->FTyp.ParaTypI &&
-                old->GetKom() == r->GetKom())
+                old->GetKom() == r->GetKom()) {
+                dropped.push_back("'" + file.filename().string() + "' Zeile " + std::to_string(lines[k]) + ": '" +
+                                  r->FSymStr() + "' " + r->GetAbsStr() +
+                                  " steht unverändert in der Tabelle und wird nicht noch einmal angefügt");
                 continue;
+            }
             fresh.push_back(std::move(r));
             newLines.push_back(lines[k]);
         }
         FDataSet.AppendRows(std::move(fresh));
+        FLoadWarnings = std::move(dropped);
     }
     FDataSet.CheckAllRecords();
     FDataSet.SetModified(false);
@@ -285,6 +293,11 @@ void TSymList::LoadSymFile(const std::filesystem::path& file, bool ersetzen, con
         FLoadWarnings.push_back(label + std::to_string(newLines[static_cast<std::size_t>(i - firstNew)]) + ": " + what +
                                 " ist bereits vorhanden " + where);
     }
+    if (excluded > 0)
+        FLoadWarnings.push_back("'" + file.filename().string() + "': " + std::to_string(excluded) +
+                                (excluded == 1 ? " Zeile" : " Zeilen") +
+                                " nach den Import-Optionen nicht übernommen (Eingänge, Ausgänge, Merker, "
+                                "UserDefinedTypes, Datenbausteine, Rest)");
     korvex::platform::MainFormMessage m;
     m.Msg = CmKonsistenzPruefen;
     korvex::platform::MainFormQueue().Post(std::move(m));
@@ -301,13 +314,16 @@ bool TSymList::LoadSymList(const std::filesystem::path& folder) {
     SetToZeroAndAll(all);
     LoadSymFile(*file, true, all);
     FSymListFileName = DefaultName;
-    if (!FLoadWarnings.empty()) {
-        std::string text = "Symboltabelle " + std::string(DefaultName) + ":";
-        for (std::size_t i = 0; i < FLoadWarnings.size() && i < 20; ++i) text += "\r\n" + FLoadWarnings[i];
-        if (FLoadWarnings.size() > 20) text += "\r\n...";
-        WarningBox(text);
-    }
+    ShowLoadWarnings("Symboltabelle " + std::string(DefaultName) + ":");
     return true;
+}
+
+void TSymList::ShowLoadWarnings(const std::string& heading) const {
+    if (FLoadWarnings.empty()) return;
+    std::string text = heading;
+    for (std::size_t i = 0; i < FLoadWarnings.size() && i < 20; ++i) text += "\r\n" + FLoadWarnings[i];
+    if (FLoadWarnings.size() > 20) text += "\r\n... (" + std::to_string(FLoadWarnings.size() - 20) + " weitere)";
+    WarningBox(text);
 }
 
 bool TSymList::SaveSymFile(const std::filesystem::path& file) {

@@ -106,8 +106,11 @@ public:
     void FillEByteShiftArr(TShortIntArr& arr, int32_t maxE) const;
     void FillAByteShiftArr(TShortIntArr& arr, int32_t maxA) const;
 
-    // Diagnostics of the last load (duplicates, each with file and line).
+    // Diagnostics of the last load, each with file and line: rows left out because they stand
+    // in the table unchanged, name and address clashes, and how many rows the options excluded.
     const std::vector<std::string>& LoadWarnings() const noexcept { return FLoadWarnings; }
+    // The warning box of those diagnostics under `heading` (nothing when there are none).
+    void ShowLoadWarnings(const std::string& heading) const;
 
 private:
     void FillShift(TShortIntArr& arr, int32_t max, TOpt word, TOpt dword) const;
@@ -134,10 +137,10 @@ namespace korvex::symbols {
 // Reads the rows of a file. Raises ESymFileError for unknown kinds, forbidden append,
 // broken files. `known` answers whether a symbol or address is in the table already
 // (for the prefix rules of the import options). `lines` receives each row's line (record
-// number for ".SYM").
+// number for ".SYM"); `excluded`, when given, how many rows the options left out.
 std::vector<std::unique_ptr<TVarInfo>> ReadSymFile(const std::filesystem::path& file, bool ersetzen,
                                                    const TImportOptionsRec& options, const ISymbolTableQuery& known,
-                                                   std::vector<std::size_t>& lines);
+                                                   std::vector<std::size_t>& lines, std::size_t* excluded = nullptr);
 // The file image of rows (".ASC" or ".SYM"); raises ESymFileError for other kinds and
 // for rows a ".SYM" record cannot hold.
 std::string SymFileBytes(const TSymDataSet& rows, const std::vector<int32_t>& indices, std::string_view ext);

@@ -154,6 +154,66 @@ TEST_F(Files, ImportOptionsShiftAndFilterAscRows) {
     EXPECT_EQ(Table().DataSet().GetCells(2, 0), "E 100.0");
 }
 
+// Appending a plant's table to itself with an input offset and a prefix: the shifted inputs
+// come in under the prefix; an output keeps its address, so it is decorated only when the
+// table lacks that address; an output that stands there unchanged is not added twice, and
+// every row that stays out is named with its line.
+TEST_F(Files, AppendWithOffsetAndPrefixTakesEveryRowOrNamesItsLine) {
+    Folder.Write("c.ASC", "126,Taster                  E 0.0       BOOL      Linie aus/ein\r\n"
+                          "126,Schranke                E 0.1       BOOL      Lichtschranke\r\n"
+                          "126,Band                    A 0.0       BOOL      Bandmotor vorw\xE4rts\r\n"
+                          "126,Leuchte                 A 0.1       BOOL      Linie l\xE4uft\r\n"
+                          "126,Erzeuger                A 0.2       BOOL      Kisten erzeugen\r\n"
+                          "126,Kisten                  MW  2       WORD      Kisten an der Lichtschranke\r\n");
+    struct Case {
+        const char* Name;
+        bool TableHoldsFile;
+        std::vector<symtest::RowText> Added;  // behind the rows the table had
+        std::vector<std::string> Warnings;    // the start of each, in order
+    };
+    const Case cases[] = {
+        {"empty table",
+         false,
+         {{"PTaster", "E 10.0", "BOOL", "Linie aus/ein"},
+          {"PSchranke", "E 10.1", "BOOL", "Lichtschranke"},
+          {"PBand", "A 0.0", "BOOL", "Bandmotor vorwärts"},
+          {"PLeuchte", "A 0.1", "BOOL", "Linie läuft"},
+          {"PErzeuger", "A 0.2", "BOOL", "Kisten erzeugen"}},
+         {"'c.ASC': 1 Zeile nach den Import-Optionen nicht übernommen"}},
+        {"the file's rows in the table, Leuchte's comment edited",
+         true,
+         {{"PTaster", "E 10.0", "BOOL", "Linie aus/ein"},
+          {"PSchranke", "E 10.1", "BOOL", "Lichtschranke"},
+          {"Leuchte", "A 0.1", "BOOL", "Linie läuft"}},
+         {"'c.ASC' Zeile 3: 'Band' A 0.0 steht unverändert in der Tabelle",
+          "'c.ASC' Zeile 5: 'Erzeuger' A 0.2 steht unverändert in der Tabelle",
+          "'c.ASC' Zeile 4: Der Name 'Leuchte' ist bereits vorhanden (in der Tabelle)",
+          "'c.ASC': 1 Zeile nach den Import-Optionen nicht übernommen"}},
+    };
+    for (const Case& c : cases) {
+        Table().NewSymList();
+        if (c.TableHoldsFile) {
+            TImportOptionsRec all;
+            SetToZeroAndAll(all);
+            Table().LoadSymFile(Folder / "c.ASC", true, all);
+            Table().DataSet().GetData(Table().DataSet().FindSym("Leuchte"))->SetKom("Signalleuchte");
+        }
+        const auto before = Rows(Table().DataSet());
+        TImportOptionsRec o;
+        SetToZeroAndInOut(o);
+        o.ApplyPreSel = o.ApplyPosSel = false;  // as the dialog leaves them
+        o.E_Offset = 10;
+        o.SymPrefix = "P";
+        Table().LoadSymFile(Folder / "c.ASC", false, o);
+        auto expected = before;
+        expected.insert(expected.end(), c.Added.begin(), c.Added.end());
+        EXPECT_EQ(Rows(Table().DataSet()), expected) << c.Name;
+        ASSERT_EQ(Table().LoadWarnings().size(), c.Warnings.size()) << c.Name;
+        for (std::size_t i = 0; i < c.Warnings.size(); ++i)
+            EXPECT_EQ(Table().LoadWarnings()[i].rfind(c.Warnings[i], 0), 0u) << c.Name << ": " << Table().LoadWarnings()[i];
+    }
+}
+
 TEST_F(Files, BrokenFilesNameFileAndLineAndLeaveTheTable) {
     Add("Bleibt", "M 0.0");
     const auto before = Rows(Table().DataSet());

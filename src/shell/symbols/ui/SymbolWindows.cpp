@@ -113,6 +113,8 @@ void ImportSymbolTable(bool ersetzen) {
     try {
         GlobalSymList().LoadSymFile(file, ersetzen, options);
         GlobalSymList().DataSet().Renumber();
+        GlobalSymList().ShowLoadWarnings("Symboltabelle importiert aus '" +
+                                         std::filesystem::path(file).filename().string() + "':");
     } catch (const EMakroException& e) {
         ErrorBox(e.what());
     }

@@ -312,6 +312,37 @@ TEST_F(SymbolWindow, ImportOptionsDialogGivesTheOptionsOfItsClose) {
     }
 }
 
+// Projekt > Importieren > Symboltabelle > Anhängen of the project's own table with an input
+// offset and a prefix: the shifted inputs come in under the prefix, the outputs keep their
+// addresses and stand in the table unchanged, and the warning box names each of them with
+// its line and counts the rows the options leave out.
+TEST_F(SymbolWindow, AppendingTheOwnTableWithOffsetAndPrefixNamesWhatStaysOut) {
+    const auto before = Rows().RowCount();
+    ASSERT_GE(Rows().FindSym("Leuchte"), 0);
+    const std::string file = (Dir / "Symliste.ASC").string();
+    auto& choosers = korvex::shell::symbols::ui::SymbolFileChoosers();
+    const auto keep = choosers.ImportFile;
+    choosers.ImportFile = [&] { return file; };
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<sui::TSymlistImportOffsetForm*>(QApplication::activeModalWidget());
+        if (!d) return;
+        d->EdiOffsetE->setText(QStringLiteral("10"));
+        d->EdPrefix->setText(QStringLiteral("P"));
+        d->accept();
+    });
+    answer.start(10);
+    EXPECT_TRUE(Form->Core().Menu().Click("MISymListAnhaengen"));
+    answer.stop();
+    choosers.ImportFile = keep;
+    ASSERT_EQ(Rows().RowCount(), before + 2);
+    EXPECT_EQ(Rows().GetCells(2, Rows().FindSym("PTaster")), "E 10.0");
+    EXPECT_EQ(Rows().GetCells(2, Rows().FindSym("PSchranke")), "E 10.1");
+    for (const char* out : {"Zeile 3: 'Band' A 0.0", "Zeile 4: 'Leuchte' A 0.1", "Zeile 5: 'Erzeuger' A 0.2"})
+        EXPECT_EQ(Messages->Count(std::string("'Symliste.ASC' ") + out + " steht unverändert in der Tabelle"), 1) << out;
+    EXPECT_EQ(Messages->Count("'Symliste.ASC': 4 Zeilen nach den Import-Optionen nicht übernommen"), 1);
+}
+
 TEST_F(SymbolWindow, TheHiddenTestCsvItemShowsAFileAsTheReaderSplitsIt) {
     const fs::path csv = Config / "tags.csv";
     {
