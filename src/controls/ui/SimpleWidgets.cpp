@@ -256,7 +256,6 @@ void TSimUpDnControl::resizeEvent(QResizeEvent* event) {
 // ---- indicator lamp ------------------------------------------------------------------------
 
 TChickPanel::TChickPanel(QWidget* parent) : QFrame(parent), FChickedColor(0x00, 0x00, 0xFF) {
-    resize(70, 13);
     FPanel = new QFrame(this);
     FPanel->setGeometry(0, 0, 13, 13);
     FPanel->setFrameShape(QFrame::Panel);
@@ -264,6 +263,7 @@ TChickPanel::TChickPanel(QWidget* parent) : QFrame(parent), FChickedColor(0x00, 
     FPanel->setAutoFillBackground(true);
     FLabel = new QLabel(this);
     FLabel->move(18, 0);
+    FitToLabel();
     SetChicked(false);
 }
 
@@ -284,18 +284,18 @@ void TChickPanel::SetChickedColor(const QColor& c) {
 
 void TChickPanel::SetCaption(const QString& c) {
     FLabel->setText(c);
+    FitToLabel();
+}
+
+// As wide as lamp, gap and label.
+void TChickPanel::FitToLabel() {
     FLabel->adjustSize();
-    resize(FLabel->width() + 18, height());
+    setFixedSize(FLabel->width() + 18, std::max(13, FLabel->height()));
 }
 
 void TChickPanel::SetName(const QString& name) {
     setObjectName(name);
     if (FLabel->text().isEmpty()) SetCaption(name);
-}
-
-void TChickPanel::resizeEvent(QResizeEvent* event) {
-    QFrame::resizeEvent(event);
-    if (width() != FLabel->width() + 18) resize(FLabel->width() + 18, height());
 }
 
 // ---- label rows ----------------------------------------------------------------------------

@@ -17,6 +17,8 @@
 
 #include <pugixml.hpp>
 
+#include "controls/SmallControls.h"
+
 class QEventLoop;
 
 class TMethInfo;
@@ -108,14 +110,20 @@ public:
     // Renaming gives an empty caption the new name.
     void SetName(const QString& name);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
+    void FitToLabel();
     QColor FChickedColor;
     bool FChicked = false;
     QFrame* FPanel;
     QLabel* FLabel;
+};
+
+// A Boolean of a form shown as a lamp (lit when checked), as the processors that exist.
+class TChickLamp : public korvex::controls::ChickBoxModel, public TChickPanel {
+public:
+    explicit TChickLamp(QWidget* parent = nullptr) : TChickPanel(parent) {}
+    using korvex::controls::ChickBoxModel::SetChicked;
+    void Show() override { TChickPanel::SetChicked(Checked()); }
 };
 
 // The value of a row's text as an integer, 0 when it is none.
