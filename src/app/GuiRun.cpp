@@ -8,6 +8,7 @@
 #include "controls/ui/Buttons.h"
 #include "controls/forms/ui/ModulForm.h"
 #include "controls/ui/ScreenFit.h"
+#include "controls/ui/SimpleWidgets.h"
 #include "elements/signal/ui/BackGroundForm.h"
 #include "core/RunModes.h"
 #include "couplings/net/QtTransports.h"
@@ -36,6 +37,8 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
     InstallQtTranslations(qtTexts, UiLanguage.load());
     // Every window and dialog opens inside the screen's available area.
     ui::TScreenKeeper screenKeeper;
+    // Tooltips are checked to be shown from the main thread.
+    controls::ui::InstallKorvexHints();
     shell::StartUpModel();
     couplings::net::InstallQtTransports();
     views::ui::InstallQtPictures();

@@ -483,8 +483,8 @@ const TFormDecl& OptionsFormDecl() {
                                                    [row, i](V& o, bool b) { (o.*row)[i] = b; }))
                                        .InGroup(std::string("CPU: ") + rowCaptions[r]);
                 if (r == 0) {
-                    // The system row only shows which processors there are.
-                    box.EnabledIf({}, [](const TFormState&) { return false; });
+                    // The system row only shows which processors there are: lit lamps.
+                    box.AsLamp().EnabledIf({}, [](const TFormState&) { return false; });
                 } else {
                     const std::string sys = CpuBox(0, i);
                     box.EnabledIf({sys}, [sys](const TFormState& f) {

@@ -104,6 +104,7 @@ struct TControlDecl {
     std::vector<int32_t> Allowed;  // allowed ordinals / directions / image types; empty: all
     bool Hidden = false;
     bool RunEnabled = false;  // stays usable while the plant runs
+    bool Lamp = false;        // Check: shown as an indicator lamp, not a box to click
     TEnabledRule EnabledWhen;
     // Behaviour that is no binding: runs after the user changed the control (and once
     // after the form was filled, with `filling` set).
@@ -133,6 +134,10 @@ struct TControlDecl {
     }
     TControlDecl& Hide(bool hidden = true) {
         Hidden = hidden;
+        return *this;
+    }
+    TControlDecl& AsLamp() {
+        Lamp = true;
         return *this;
     }
     TControlDecl& KeepEnabledWhileRunning() {

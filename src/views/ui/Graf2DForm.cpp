@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDragEnterEvent>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -605,39 +604,33 @@ void TGraf2DForm::paintEvent(QPaintEvent* e) {
 
 void TGraf2DForm::OpenInplaceEditor(TInplaceEditorBild& bild) {
     if (!FInplaceEditor) {
-        FInplaceEditor = new QLineEdit(this);
-        FInplaceEditor->setObjectName(QStringLiteral("InplaceEditor"));
+        FInplaceEditor = new controls::ui::TElInplaceEditor(this);
         FInplaceEditor->setFrame(false);
-        FInplaceEditor->hide();
-        connect(FInplaceEditor, &QLineEdit::returnPressed, this, [this] { TakeInplaceEdit(); });
-        connect(FInplaceEditor, &QLineEdit::editingFinished, this, [this] {
-            if (FInplaceEditor->isVisible() && !FInplaceEditor->hasFocus()) CancelInplaceEditor(FEditBild);
-        });
-        FInplaceEditor->installEventFilter(this);
     }
+    // Another picture's edit still running ends without taking its text.
+    FInplaceEditor->SendCancelMode();
     FEditBild = &bild;
     const TPxlRect r = bild.EditorRect();
     FInplaceEditor->setGeometry(r.Left, r.Top, r.Width(), r.Height());
     FInplaceEditor->setFont(ToQFont(bild.EditorImage().Font));
     FInplaceEditor->setText(QString::fromStdString(bild.EditorImage().FCaption).trimmed());
-    FInplaceEditor->show();
-    FInplaceEditor->raise();
-    FInplaceEditor->setFocus();
+    // Return, Alt or a click elsewhere hand the text to the picture; Escape, the focus
+    // going elsewhere or a window closing drop it.
+    FInplaceEditor->EditLinkedObject([this](const std::string& text) { TakeInplaceEdit(text); });
     FInplaceEditor->selectAll();
 }
 
 void TGraf2DForm::CancelInplaceEditor(const TElBild* bild) {
     if (!FInplaceEditor || !bild || bild != FEditBild) return;
     FEditBild = nullptr;
-    FInplaceEditor->hide();
+    FInplaceEditor->SendCancelMode();
     setFocus();
 }
 
-void TGraf2DForm::TakeInplaceEdit() {
+void TGraf2DForm::TakeInplaceEdit(const std::string& text) {
     TInplaceEditorBild* bild = FEditBild;
-    if (!bild || !FInplaceEditor) return;
-    const std::string text = FInplaceEditor->text().toStdString();
-    CancelInplaceEditor(bild);
+    FEditBild = nullptr;
+    if (!bild) return;
     try {
         TListWalk walk(FHost);
         bild->CmSetValue(text);
@@ -645,15 +638,6 @@ void TGraf2DForm::TakeInplaceEdit() {
         ErrorBox(ex.what());
     }
     update();
-}
-
-bool TGraf2DForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == FInplaceEditor && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        CancelInplaceEditor(FEditBild);
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 // ---- mouse -----------------------------------------------------------------------------------

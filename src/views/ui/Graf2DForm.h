@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/ui/SimpleWidgets.h"
 #include "plant/ModulFactory.h"
 #include "views/ElBild.h"
 #include "views/ElBildClasses.h"
@@ -27,7 +28,6 @@
 #include "views/VisuGlobals.h"
 
 class TEl;
-class QLineEdit;
 class QCursor;
 class QMenu;
 class QPainter;
@@ -75,9 +75,9 @@ public:
     // ---- the window's in-place editor ----
     void OpenInplaceEditor(TInplaceEditorBild& bild) override;
     void CancelInplaceEditor(const TElBild* bild) override;
-    QLineEdit* InplaceEditor() const noexcept { return FInplaceEditor; }
+    controls::ui::TElInplaceEditor* InplaceEditor() const noexcept { return FInplaceEditor; }
     // The edited text goes to the picture; a text its display refuses is reported.
-    void TakeInplaceEdit();
+    void TakeInplaceEdit(const std::string& text);
 
     // ---- blinking: the picture of the element toggles BlinkAnzahl times ----
     void StartBlinken() override;
@@ -145,7 +145,6 @@ protected:
     bool Closing() const override { return FClosing; }
 
     void paintEvent(QPaintEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -183,7 +182,7 @@ private:
     bool FSyncingBars = false;
 
     bool FClosing = false;
-    QLineEdit* FInplaceEditor = nullptr;
+    controls::ui::TElInplaceEditor* FInplaceEditor = nullptr;
     TInplaceEditorBild* FEditBild = nullptr;
     bool FShownOnce = false;
     bool FHadScrollPos = false;  // the window's section gave its scroll positions

@@ -2,10 +2,13 @@
 // OK stores for the next start.
 
 #include <QCheckBox>
+#include <bit>
 #include <QRadioButton>
 #include <QTabWidget>
 
 #include "DialogDriver.h"
+#include "controls/ui/SimpleWidgets.h"
+#include "shell/OptionsDialog.h"
 #include "QtShellFixture.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
@@ -68,6 +71,30 @@ TEST_F(OptionsForm, APageMessageOpensItsPageAndOkKeepsAnOptionForTheNextStart) {
     next.Read(GetRegIniFile());
     EXPECT_FALSE(next.MasterLine);
     EXPECT_TRUE(Form->Core().Projekt().MustBeSaved()) << "OK marks the plant modified";
+}
+
+TEST_F(OptionsForm, TheSystemRowShowsTheProcessorsAsLampsAndTheProgramsRowAsBoxes) {
+    const uint64_t system = korvex::shell::ReadAffinityMasks().System;
+    int lit = 0, lamps = 0;
+    bool programBoxes = true;
+    WhenModal([&](TDialogForm& f) {
+        for (int i = 0; i < 8; ++i) {
+            auto* lamp = dynamic_cast<korvex::controls::ui::TChickLamp*>(f.ControlWidget("CpSys" + std::to_string(i)));
+            if (!lamp) continue;
+            ++lamps;
+            EXPECT_EQ(lamp->Chicked(), ((system >> i) & 1) != 0) << i;
+            if (lamp->Chicked()) {
+                ++lit;
+                EXPECT_EQ(lamp->LampColor(), QColor(0, 0, 255));
+            }
+            programBoxes &= qobject_cast<QCheckBox*>(f.ControlWidget("CbTs" + std::to_string(i))) != nullptr;
+        }
+        f.BCancel->click();
+    });
+    Form->Core().Menu().Click("MiOptionen");
+    EXPECT_EQ(lamps, 8);
+    EXPECT_EQ(lit, std::popcount(system & 0xFF));
+    EXPECT_TRUE(programBoxes);
 }
 
 }  // namespace

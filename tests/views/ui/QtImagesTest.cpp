@@ -189,6 +189,14 @@ TEST_F(QtImages, ADoubleClickOnADisplayOpensTheWindowsOneEditorAndEnterWritesIt)
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_FALSE(editor->isVisible());
     EXPECT_EQ(d2->Value, 1234u) << "escape writes nothing";
+    // A click elsewhere in the window takes the text, as Return does.
+    QTest::mouseDClick(&form, Qt::LeftButton, Qt::NoModifier, QPoint((r2.Left + r2.Right) / 2, (r2.Top + r2.Bottom) / 2));
+    ASSERT_TRUE(editor->isVisible());
+    editor->setText(QStringLiteral("3"));
+    QTest::mouseClick(&form, Qt::LeftButton, Qt::NoModifier, QPoint(390, 290));
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(d2->Value, 300u);
+    EXPECT_EQ(korvex::controls::ui::TElInplaceEditor::InstalledFilters(), 0);
     form.BeginClose();
     korvex::test::ResetPlantState();
 }

@@ -23,6 +23,7 @@
 #include "controls/ui/ElementWidgets.h"
 #include "controls/ui/GridWidgets.h"
 #include "controls/ui/RadioGroupWidgets.h"
+#include "controls/ui/SimpleWidgets.h"
 #include "controls/ui/SignalWidgets.h"
 #include "controls/ui/StateDisplays.h"
 #include "controls/ui/UnitPanels.h"
@@ -259,6 +260,12 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
     };
     switch (d.Kind) {
         case TControlKind::Check: {
+            if (d.Lamp) {
+                auto* w = new korvex::controls::ui::TChickLamp(parent);
+                w->SetCaption(Qs(d.Caption));
+                put(w);
+                break;
+            }
             auto* w = new TChickBox(parent);
             w->setText(Qs(d.Caption));
             put(w);

@@ -23,6 +23,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTextBlock>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "core/MessageBoxes.h"
@@ -37,6 +38,7 @@
 #include "plc/blocks/S7Netz.h"
 #include "plc/blocks/SPSProgU.h"
 #include "plc/editors/S7EditorList.h"
+#include "controls/ui/SimpleWidgets.h"
 #include "shell/editors/ui/AwlMemo.h"
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/History.h"
@@ -83,7 +85,17 @@ TS7Editor::TS7Editor(QMdiArea* area, TS7EditorList& list, TOpt kind, uint16_t nr
     FSplitter->addWidget(FMemo);
     FSplitter->setSizes({114, 44, 300});
     FSplitter->setStretchFactor(2, 1);
-    layout->addWidget(FSplitter, 1);
+    // The arrows at the right edge step to the previous and the next network.
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(FSplitter, 1);
+    FUpDn = new controls::ui::TSimUpDnControl(body);
+    FUpDn->setObjectName(QStringLiteral("UpDnControl"));
+    FUpDn->OnUpClick = [this](controls::ui::TSimUpDnControl*) { FCore->ShowPrevNetz(); };
+    FUpDn->OnDnClick = [this](controls::ui::TSimUpDnControl*) { FCore->ShowNextNetz(); };
+    row->addWidget(FUpDn);
+    layout->addLayout(row, 1);
 
     auto* bar = new QStatusBar(body);
     bar->setObjectName(QStringLiteral("S7StatusBar"));

@@ -24,6 +24,9 @@ class QSplitter;
 namespace korvex::editors {
 class TS7EditorList;
 }
+namespace korvex::controls::ui {
+class TSimUpDnControl;
+}
 
 namespace korvex::editors::ui {
 
@@ -97,6 +100,7 @@ private:
     QPlainTextEdit* FKommMemo = nullptr;
     TAwlMemo* FMemo = nullptr;
     QSplitter* FSplitter = nullptr;
+    controls::ui::TSimUpDnControl* FUpDn = nullptr;
     std::array<QLabel*, 4> FPanels{};
     QProgressBar* FProgress = nullptr;
     QMenu* FPMAwl = nullptr;

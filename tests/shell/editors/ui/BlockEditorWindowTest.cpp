@@ -24,6 +24,7 @@
 
 #include "QtShellFixture.h"
 #include "app/sample/ConveyorSample.h"
+#include "controls/ui/SimpleWidgets.h"
 #include "core/Projekt.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
@@ -154,6 +155,14 @@ TEST_F(BlockEditorWindow, Ob1OpensFromTheHistoryAndItsCallOpensTheFb) {
     EXPECT_EQ(fb1->StatusText(1), "FB1");
     EXPECT_GT(fb1->Grid()->rowCount(), 4) << "the interface of the FB";
     EXPECT_EQ(korvex::editors::ui::BlockEditorList().Count(), 2);
+    // The arrows at the right edge step through the networks.
+    auto* updn = fb1->findChild<korvex::controls::ui::TSimUpDnControl*>(QStringLiteral("UpDnControl"));
+    ASSERT_NE(updn, nullptr);
+    const QString first = fb1->StatusText(0);
+    QTest::mouseClick(updn->DnButton, Qt::LeftButton);
+    EXPECT_EQ(fb1->StatusText(0).section(QLatin1Char('/'), 0, 0), QStringLiteral("2")) << first.toStdString();
+    QTest::mouseClick(updn->UpButton, Qt::LeftButton);
+    EXPECT_EQ(fb1->StatusText(0), first);
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 }
 
