@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "FakeTimers.h"
 #include "QtShellFixture.h"
 #include "controls/ui/ScreenFit.h"
 #include "core/ScopeGuard.h"
@@ -895,3 +896,75 @@ TEST_F(Graf2DWindow, LabelsStandUnderTheirElementsAndMoveInTheirWindowOnly) {
 }
 
 }  // namespace
+
+// The window's paints, counted as they arrive.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& w) { w.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++Paints;
+        return false;
+    }
+    int Paints = 0;
+};
+
+// The main form's timers are ticked by the test on a clock of its own: the scans end at their
+// interval (a few milliseconds late now and then, as real scans do), each moving a box and
+// asking for a redraw; the redraw timer ticks every 25 ms of that clock, the wait for the
+// end of a redraw interval every millisecond while it is on.
+class Graf2DMotion : public Graf2DWindow {
+protected:
+    void SetUp() override {
+        Graf2DWindow::SetUp();
+        Idle = Fake.Find({25});
+        Wait = Fake.Find({1});
+        ASSERT_NE(Idle, nullptr);
+        ASSERT_NE(Wait, nullptr);
+        Visu->TickCount = [this] { return Now; };
+        Box = Place("Box", {100000, 100000, 0}, {20000, 20000, 20000});
+        QApplication::processEvents();
+    }
+    // Runs `ms` milliseconds of the clock; `scanMs` 0: no scan ends.
+    int Run(uint32_t ms, uint32_t scanMs) {
+        static constexpr uint32_t kLate[] = {0, 3, 1, 0, 4, 2};
+        PaintCounter counter(Form());
+        uint32_t nextScan = Now + scanMs, scans = 0;
+        for (const uint32_t end = Now + ms; Now < end; ++Now) {
+            if (scanMs != 0 && Now == nextScan + kLate[scans % std::size(kLate)]) {
+                Box->FAbsPos.kx += 1000;  // the scan moves the box
+                PostVisuRefreshGrafik(0);
+                Pump();
+                ++scans;
+                nextScan += scanMs;
+            }
+            if (Wait->On) Wait->Tick();
+            if (Now % 25 == 0 && Idle->On) Idle->Tick();
+            QApplication::processEvents();
+        }
+        return counter.Paints;
+    }
+    shell_test::FakeTimers Fake;
+    shell_test::FakeTimer* Idle = nullptr;
+    shell_test::FakeTimer* Wait = nullptr;  // the wait for the end of a redraw interval
+    uint32_t Now = 100000;
+    TEl* Box = nullptr;
+};
+
+// Each scan is drawn once as long as scans come at most every redraw interval; faster ones
+// are drawn at most every interval, and a standing plant that does not change is not painted.
+TEST_F(Graf2DMotion, EachScanIsDrawnOnceAtMostEveryRedrawIntervalAndAStandingPlantNotAtAll) {
+    struct Case {
+        uint32_t scanMs, runMs;
+        int least, most;
+    };
+    SimGlobals().PutStatus(TSimulationStatus::Run);
+    for (const Case& c : {Case{100, 5000, 48, 51}, Case{25, 1000, 36, 40}, Case{10, 1000, 30, 40}}) {
+        SCOPED_TRACE(testing::Message() << c.scanMs << " ms scans");
+        const int paints = Run(c.runMs, c.scanMs);
+        EXPECT_GE(paints, c.least);
+        EXPECT_LE(paints, c.most);
+    }
+    SimGlobals().PutStatus(TSimulationStatus::Stop);
+    Run(100, 0);  // the stop's own redraw
+    EXPECT_EQ(Run(10000, 0), 0);
+}
