@@ -37,6 +37,7 @@
 #include "plant/ElGetrieben.h"
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
+#include "plant/ElStatik.h"
 #include "plant/ModulFactory.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
@@ -967,4 +968,40 @@ TEST_F(Graf2DMotion, EachScanIsDrawnOnceAtMostEveryRedrawIntervalAndAStandingPla
     SimGlobals().PutStatus(TSimulationStatus::Stop);
     Run(100, 0);  // the stop's own redraw
     EXPECT_EQ(Run(10000, 0), 0);
+}
+
+// A line's end handle dragged in a plane moves that end along the plane's two axes only:
+// the third coordinate of both ends, and the other end, stay.
+TEST_F(Graf2DWindow, ALineHandleChangesOnlyThePlanesAxes) {
+    struct Case {
+        TBlickRichtung plane;
+        TKoord k1, k2, other;  // the plane's axes and the one along the view
+    };
+    using enum TKoord;
+    for (const Case& c : {Case{brXY, kx, ky, kz}, Case{brYZ, ky, kz, kx}, Case{brXZ, kx, kz, ky}}) {
+        SCOPED_TRACE(static_cast<int>(c.plane));
+        Form().BlickRichtungSetzen(c.plane);
+        Form().SetZoom_my_pxl(1000, true);
+        Form().HorzScrollPosSetzen(0);
+        Form().VertScrollPosSetzen(0);
+        auto* el = dynamic_cast<TElStatik*>(korvex::CreateElementByName("TElPumpe"));
+        ASSERT_NE(el, nullptr);
+        el->ResizeLin({150000, 150000, 150000}, {250000, 210000, 230000});
+        Edit->ClearSelected();
+        Edit->AddSelected(el);
+        Redraw();
+        const TElBild* b = Form().BildMitMutterElSchonDa(el);
+        ASSERT_NE(b, nullptr);
+        ASSERT_NE(b->Frame, nullptr);
+        const TVect start = el->AbsStartPoint(), end = el->AbsEndPoint();
+        const QPoint h = Form().HandlePos(*b, dzRU) + QPoint(1, 1);
+        LeftDrag(h, h + QPoint(20, -10));
+        const TVect start2 = el->AbsStartPoint(), end2 = el->AbsEndPoint();
+        EXPECT_EQ(end2[c.k1] - end[c.k1], 20000);
+        EXPECT_EQ(end2[c.k2] - end[c.k2], 10000);  // up the screen is up the axis
+        EXPECT_EQ(end2[c.other], end[c.other]);
+        EXPECT_EQ(start2, start);
+        UnDoGlobal();
+        EXPECT_EQ(el->AbsEndPoint(), end);
+    }
 }
