@@ -1,6 +1,7 @@
 #include "shell/AnlageEdit.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "elements/signal/ElOriginKreuz.h"
@@ -8,6 +9,7 @@
 #include "core/FormatText.h"
 #include "core/MakroException.h"
 #include "core/MessageBoxes.h"
+#include "core/RunModes.h"
 #include "core/Meldungen.h"
 #include "core/ScopeGuard.h"
 #include "core/ProgressMeldung.h"
@@ -131,6 +133,8 @@ void TAnlageEdit::ClearUpAnlageEdit() {
     DoAfterLoadCounter = 0;
     FDoneAfterLoad = FScripteCompiliert = FIntfInfosChecked = false;
     CheckMessages.clear();
+    // The windows that hold elements let them go.
+    PlantCleared();
 }
 
 int32_t TAnlageEdit::RefreshMonitorValsList() { return EditedIntfsList().RefreshMonitorValsList(); }
@@ -330,6 +334,27 @@ void TAnlageEdit::DoAfterLoad(const TElemList& statiks, bool unbedingt, bool /*w
         }
     if (DoAfterLoadCounter > 10) DoAfterLoadCounter = -1;
     ++DoAfterLoadCounter;
+    // Two fixed elements of one class with one id would make undo and references find the
+    // wrong one; the check reports them in trace and test runs.
+    for (const std::string& text : DoubleAtomRefTexts(PlantLists().StatikListe)) LogTestText(text);
+}
+
+std::vector<std::string> DoubleAtomRefTexts(const TElemList& statiks) {
+    struct THash {
+        size_t operator()(const TAtomId& id) const noexcept {
+            return id.FClass.hash_code() ^ (static_cast<size_t>(static_cast<uint32_t>(id.FId)) * 0x9E3779B97F4A7C15ull);
+        }
+    };
+    std::unordered_map<TAtomId, int32_t, THash> counts;
+    std::vector<TAtomId> order;
+    for (TEl* el : statiks) {
+        if (el->FModulIsUnTot) continue;
+        if (counts[el->GetAtomId()]++ == 0) order.push_back(el->GetAtomId());
+    }
+    std::vector<std::string> texts;
+    for (const TAtomId& id : order)
+        if (counts[id] != 1) texts.push_back("#141117_0915 Anzahl: " + std::to_string(counts[id]));
+    return texts;
 }
 
 void TAnlageEdit::CreateAndCompileScripte(const TElemList& /*statiks*/, TSilentLoud /*silent*/) {

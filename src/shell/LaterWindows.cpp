@@ -12,6 +12,7 @@ const std::vector<TLaterWindow>& LaterWindows() {
         {"Suchen", 53, "search and replace window (3050)"},
         {"Gruppen", 53, "group manager (3064)"},
         {"QuickAnker", 53, "quick anchor-point window"},
+        {"Bibliothek", 53, "element libraries \"*.zqe\": save the selection, load into the plant"},
         {"QuickSelected", 53, "quick selection window"},
         {"EditorCommands", 53, "marking, fixing and reference-point commands (3114, 3116, 3129, 3130, 3214-3216, 13114)"},
         {"Medien", 57, "media manager"},

@@ -122,9 +122,10 @@ void InstallCoreMenuActions(TMainFormCore& core) {
     m.SetAction("MiAlleSchliessen", [&core] { core.Projekt().CloseAllWindows(); });
 
     // The views redraw after a command (undo, paste, delete ...) at once, not only at the
-    // next redraw of a running plant.
+    // next redraw of a running plant; the element tree follows names and fathers.
     m.AfterCommand = [] {
         if (TAnlageVisu* v = AnlageVisu()) v->RefreshGrafik();
+        RebuildElementTree();
     };
 }
 

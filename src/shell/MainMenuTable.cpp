@@ -111,6 +111,9 @@ std::vector<TMenuEntry> MakeTable() {
         // The element palette (also the graphic tool bar's "Neues Element").
         Item("MINeuesElement", "MAnlage", "Neues E&lement"),
         Hooked("MIEdit", "MAnlage", "&Elementbaum", "ElementBaum", 3298, 1, "Ctrl+D"),
+        Sub("MIBibliothek", "MAnlage", "Bibliothek"),
+        Hooked("MIBibSpeichernAls", "MIBibliothek", "Speichern Als", "Bibliothek"),
+        Hooked("MIBibLaden", "MIBibliothek", "Laden", "Bibliothek"),
         Hooked("MIGruppen", "MAnlage", "Gruppen", "Gruppen", 3064),
         Hooked("MIMedien", "MAnlage", "Medien", "Medien"),
         Hooked("MiFluids", "MAnlage", "Fluids", "Fluids"),
@@ -206,6 +209,8 @@ std::vector<TMenuEntry> MakeTable() {
         ShortcutOnly("AHilfe", "Hilfe", "F1"),
         ShortcutOnly("ANextGrafik", "Anlage bearbeiten", ""),
         ShortcutOnly("TBSymboltabelle", "Symbole", ""),
+        // The developer window of tag CSV files; kept out of the menus.
+        ShortcutOnly("TestCsv", "TestCsv", "", "SymbolImportExport"),
         ShortcutOnly("TbDimClick", "Ansicht ändern", ""),
     };
     t.insert(t.end(), rest.begin(), rest.end());

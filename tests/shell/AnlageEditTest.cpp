@@ -30,6 +30,10 @@
 #include "shell/EditorCommands.h"
 #include "shell/ElementTree.h"
 #include "shell/QuickWindows.h"
+#include "shell/SuchenInBaum.h"
+#include "symbols/SymList.h"
+#include "macros/OperandText.h"
+#include "core/Settings.h"
 #include "plant/ElDreh.h"
 #include "plant/SimGlobals.h"
 #include "shell/Gruppen.h"
@@ -750,6 +754,102 @@ TEST_F(AnlageEditTest, TheQuickWindowsListNamesTwiceAndSetOnlyChosenAnchors) {
     korvex::shell::ApplyAnker(*a, korvex::shell::AnkerIndex(TKoord::kx, ftGray), -1, 0 /* "oben" */);
     EXPECT_EQ(a->EdiAnkerPunkt().XFix, ftGray);
     EXPECT_EQ(a->EdiAnkerPunkt().ZFix, ftPlus);
+}
+
+TEST_F(AnlageEditTest, ASearchTextNamesItsOperandAndAReplaceRunIsOneUndoStep) {
+    using namespace korvex::shell;
+    const TSearchRequest flag = MakeSearchRequest("m 10.1", "", 0);
+    EXPECT_EQ(flag.Text, "M 10.1");
+    EXPECT_EQ(flag.Adrs.Opt, M__Opt);
+    EXPECT_EQ(flag.Adrs.ByteNr, 10);
+    EXPECT_EQ(flag.Adrs.BitNr, 1);
+    EXPECT_EQ(MakeSearchRequest("Band", "", 0).Adrs.Opt, O__Opt);
+    EXPECT_EQ(MakeSearchRequest("Band", "", Opt(soMatchCase)).Text, "Band");
+
+    TElStatik* vater = Make("Band 1", {0, 0, 0});
+    Make("Band 2", {0, 0, 0}, {1, 1, 1}, vater);
+    Make("Motor", {0, 0, 0}, {1, 1, 1}, vater);
+    std::vector<TSearchHit> hits;
+    SearchElements(vater, true, MakeSearchRequest("band", "", Opt(soImNamen)), hits);
+    EXPECT_EQ(hits.size(), 2u);
+    EXPECT_EQ(SearchResultText(hits.size(), 0), "2 Vorkommen gefunden");
+    EXPECT_EQ(SearchResultText(0, 0), "Nichts gefunden");
+    const int32_t steps = UnDoList().UnDoIndex();
+    hits.clear();
+    SearchElements(vater, true, MakeSearchRequest("band", "Rolle", Opt(soImNamen) | Opt(soReplace)), hits);
+    EXPECT_NE(Named("Rolle 1"), nullptr);
+    EXPECT_NE(Named("Rolle 2"), nullptr);
+    EXPECT_EQ(UnDoList().UnDoIndex(), steps + 1);
+    UnDoList().UnDo();
+    EXPECT_NE(Named("Band 1"), nullptr);
+    EXPECT_NE(Named("Band 2"), nullptr);
+}
+
+TEST_F(AnlageEditTest, SearchHistoriesKeepOneEntryPerTextAndTheNewestTwenty) {
+    korvex::shell::TSearchHistory h;
+    h.Use("A");
+    h.Use("B");
+    h.Use("A");
+    EXPECT_EQ(h.Items(), (std::vector<std::string>{"A", "B"}));
+    for (int i = 0; i < 21; ++i) h.Use("T" + std::to_string(i));
+    const auto file = Folder / "Suchen.dat";
+    h.Save(file);
+    korvex::shell::TSearchHistory back;
+    back.Load(file);
+    ASSERT_EQ(back.Items().size(), 20u);
+    EXPECT_EQ(back.Items().front(), "T20");
+    EXPECT_EQ(back.Items().back(), "T1");
+    back.Load(Folder / "fehlt.dat");
+    EXPECT_TRUE(back.Items().empty());
+}
+
+TEST_F(AnlageEditTest, SearchOptionsComeBackFromTheUserSettingsWithTheirDefaults) {
+    using namespace korvex::shell;
+    GetRegIniFile().EraseSection("SearchOptions");
+    TSuchBereich area;
+    TSuchOptions options = 0;
+    ReadSearchOptions(area, options);
+    EXPECT_TRUE(area.InElementen && area.MitKindern && !area.InSymbolTabelle);
+    EXPECT_EQ(options, DefaultSearchOptions());
+    area.InSymbolTabelle = true;
+    WriteSearchOptions(area, Opt(soOutputsOnly) | Opt(soImNamen));
+    TSuchBereich again;
+    ReadSearchOptions(again, options);
+    EXPECT_TRUE(again.InSymbolTabelle);
+    EXPECT_TRUE(Has(options, soOutputsOnly));
+    EXPECT_FALSE(Has(options, soImScript));
+    // A filter leaves names and the declarations out.
+    ApplyIoFilter(again, options);
+    EXPECT_FALSE(Has(options, soImNamen));
+    EXPECT_FALSE(again.InSymbolTabelle || again.InDeklaration);
+}
+
+TEST_F(AnlageEditTest, TheDuplicateReferenceCheckCountsElementsSharingAnId) {
+    TElStatik* a = Make("A", {0, 0, 0});
+    TElStatik* b = Make("B", {0, 0, 0});
+    EXPECT_TRUE(korvex::shell::DoubleAtomRefTexts(PlantLists().StatikListe).empty());
+    b->SetPrivId(a->PrivId());
+    EXPECT_EQ(korvex::shell::DoubleAtomRefTexts(PlantLists().StatikListe),
+              std::vector<std::string>{"#141117_0915 Anzahl: 2"});
+}
+
+TEST_F(AnlageEditTest, TheSymbolTableIsSearchedAndReplacedInItsSymbolsAndComments) {
+    using namespace korvex::shell;
+    TSymList& syms = GlobalSymList();
+    syms.NewSymList();
+    syms.AddSymbol("Motor_Ein", "E 0.0", "der Motor", false);
+    syms.AddSymbol("Band_Ein", "E 0.1", "", false);
+    std::vector<TSearchHit> hits;
+    SearchSymbols(MakeSearchRequest("motor", "", Opt(soKommentare)), hits);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].Text, "Symboltabelle : Motor_Ein");
+    EXPECT_EQ(hits[1].Text, "Symboltabelle : Motor_Ein (Kommentar)");
+    hits.clear();
+    SearchSymbols(MakeSearchRequest("motor", "Antrieb", Opt(soReplace) | Opt(soReplaceAll)), hits);
+    EXPECT_EQ(syms.GiveSym(StrToAdrs("E 0.0")), "Antrieb_Ein");
+    int32_t error = 0;
+    EXPECT_EQ(syms.GiveKom(StrToAdrs("E 0.0"), error), "der Motor");
+    syms.NewSymList();
 }
 
 }  // namespace

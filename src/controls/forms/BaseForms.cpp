@@ -11,6 +11,7 @@
 #include "core/MessageBoxes.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
+#include "core/platform/WindowHooks.h"
 #include "plant/El.h"
 #include "plant/ElStatik.h"
 #include "plant/ElUrsprung.h"
@@ -98,12 +99,16 @@ TFormDecl MakeStatikForm() {
                                                      e.EdiChangeFriend(dynamic_cast<TElStatik*>(m));
                                                  }))
                  .InGroup("Baum"))
-        .Add(Button("BFriends", "Friend von",
+        .Add(Button("BFriends", "Bin Friend von ",
                     [](TFormState& f) {
                         TElStatik* st = Statik(f);
                         if (!st) return;
+                        // The friends window lists the elements that have this one as friend;
+                        // without the window their names come in a box.
+                        auto frands = std::make_shared<TElemList>(st->EdiFrandsFunc());
+                        if (platform::RunWindowHook("Friends", {0, 0, 0, frands})) return;
                         std::string names;
-                        for (TEl* e : st->EdiFrandsFunc()) names += "\r\n" + e->GetElName();
+                        for (TEl* e : *frands) names += "\r\n" + e->GetElName();
                         InfoBox(st->GetElName() + " ist Friend von :" + (names.empty() ? "\r\n-" : names));
                     })
                  .InGroup("Baum")

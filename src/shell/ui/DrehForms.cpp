@@ -44,6 +44,8 @@ TDrehMaskeForm::TDrehMaskeForm(QWidget* parent) : QDialog(parent) {
         panel->SetMinVal(-std::numbers::pi);
         panel->SetMaxVal(std::numbers::pi);
         panel->SetWert_SI(0);
+        panel->setMinimumSize(220, 26);
+        panel->Show();
         auto* bar = new TTavuTrackBar(this);
         bar->setObjectName(QStringLiteral("TrackBar%1").arg(names[i]));
         bar->SetTeile(24);

@@ -1,8 +1,13 @@
 #include "shell/ui/EditorWindows.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <filesystem>
 #include <QMdiArea>
 
 #include "core/MessageBoxes.h"
+#include "core/platform/AtomicFile.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "core/platform/WindowHooks.h"
@@ -12,8 +17,11 @@
 #include "shell/ui/DrehForms.h"
 #include "shell/ui/ElementBaumForm.h"
 #include "shell/ui/FormHaupt.h"
+#include "shell/ui/FriendsForm.h"
 #include "shell/ui/GruppenForms.h"
+#include "shell/ui/GuardedCommand.h"
 #include "shell/ui/QuickForms.h"
+#include "shell/ui/SuchenForm.h"
 #include "views/AnlageVisu.h"
 
 namespace korvex::shell::ui {
@@ -27,6 +35,11 @@ TElementBaumForm& ShowElementBaumForm(TFormHaupt& main, TEl* el, bool expand) {
     if (!f) f = new TElementBaumForm(main.MdiArea(), AnlageEdit());
     f->DoExpand = expand;
     f->ShowWindow();
+    // A window beyond the client area comes back into it.
+    if (QMdiArea* area = main.MdiArea()) {
+        if (f->x() > area->width()) f->move(100, f->y());
+        if (f->y() > area->height()) f->move(f->x(), 100);
+    }
     if (el) f->MarkElem(el, false);
     return *f;
 }
@@ -40,6 +53,7 @@ void SelectionChanged() {
     if (TQuickFixPunktForm* f = QuickFixPunktFormIfAny(); f && sel.Count() == 1) f->SetData(sel.GetElement(0));
     if (TElementBaumForm* t = TElementBaumForm::Instance())
         t->MarkElem(sel.Count() > 0 ? sel.GetElement(0) : Ursprung(), true);
+    if (TSuchenInBaumForm* s = SuchenInBaumFormIfAny(); s && s->isVisible()) s->ShowSearchRoot();
 }
 
 }  // namespace
@@ -47,6 +61,14 @@ void SelectionChanged() {
 void InstallEditorWindows(TFormHaupt& mainForm) {
     TFormHaupt* main = &mainForm;
     SetSelectionListener(SelectionChanged);
+    SetPlantClearedListener([] {
+        if (TSuchenInBaumForm* s = SuchenInBaumFormIfAny()) s->ClearResults();
+        if (TQuickSelectedForm* q = QuickSelectedFormIfAny()) {
+            q->State.ManualFreeze = false;
+            q->Rebuild();
+        }
+        if (TQuickFixPunktForm* f = QuickFixPunktFormIfAny()) f->SetData(nullptr);
+    });
     SetElementTreeRebuild([] {
         if (TElementBaumForm* t = TElementBaumForm::Instance()) t->RebuildTree();
     });
@@ -68,6 +90,23 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
             }
         }
     });
+    // 3050 from the menu, the tool button and the element tree.
+    platform::InstallWindowHook("Suchen", [main](const MainFormMessage&) -> int64_t {
+        TSuchenInBaumForm& f = GetSuchenInBaumForm(main);
+        f.show();
+        f.raise();
+        return 0;
+    });
+    // The element form's "Bin Friend von ": the list, below the form that asked.
+    platform::InstallWindowHook("Friends", [main](const MainFormMessage& m) -> int64_t {
+        const auto* frands = static_cast<const TElemList*>(m.Payload.get());
+        TFriendsForm form(QApplication::activeWindow() ? QApplication::activeWindow() : main);
+        form.SetData(frands ? std::vector<TEl*>(frands->begin(), frands->end()) : std::vector<TEl*>{});
+        if (QWidget* asking = QApplication::activeWindow())
+            form.move(asking->mapToGlobal(QPoint(0, asking->height() / 2)));
+        form.exec();
+        return 1;
+    });
     // 3064 from the menu and the quick selection window's "Gruppe erstellen".
     platform::InstallWindowHook("Gruppen", [main](const MainFormMessage&) -> int64_t {
         ShowGruppenForm(main);
@@ -88,6 +127,42 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
         f.raise();
         return 0;
     });
+    // Element libraries "*.zqe": the selection into one, one into the plant; the library
+    // folder follows the last one chosen.
+    const QString filter = QString::fromUtf8("Korvex Bibliotheks-Dateien (*.zqe *.ZQE);;Alle Dateien (*)");
+    auto saveAs = [main, filter] {
+        TAnlageEdit* e = AnlageEdit();
+        if (!e) return;
+        if (!e->CopySelected(e->ClipboardFile())) {
+            ErrorBox("#110717_1203\r\nKeine Elemente ausgewählt");
+            return;
+        }
+        const TElemList& sel = AnlageGlob().Selected;
+        const std::filesystem::path proposed =
+            std::filesystem::path(e->LibraryFolder) / (sel.Count() == 1 ? sel.GetElement(0)->GetElName() : std::string());
+        QString file = QFileDialog::getSaveFileName(main, QString::fromUtf8("Bibliothek Speichern Als"),
+                                                    QString::fromStdString(proposed.string()), filter);
+        if (file.isEmpty()) return;
+        if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".zqe");
+        const std::string bytes =
+            platform::ReadWholeFile(e->ClipboardFile(), {256 * 1024 * 1024, "an element library"});
+        platform::SaveFileIfChanged(file.toStdString(), bytes);
+        e->LibraryFolder = QFileInfo(file).absolutePath().toStdString();
+    };
+    auto load = [main, filter] {
+        TAnlageEdit* e = AnlageEdit();
+        if (!e) return;
+        const QString file = QFileDialog::getOpenFileName(main, QString::fromUtf8("Bibliothek Laden"),
+                                                          QString::fromStdString(e->LibraryFolder), filter);
+        if (file.isEmpty()) return;
+        e->LibraryFolder = QFileInfo(file).absolutePath().toStdString();
+        e->PasteFromBibByFileName(file.toStdString());
+    };
+    platform::InstallWindowHook("Bibliothek", [saveAs, load](const MainFormMessage& m) -> int64_t {
+        const auto* item = static_cast<const std::string*>(m.Payload.get());
+        RunGuarded(item && *item == "MIBibLaden" ? std::function<void()>(load) : std::function<void()>(saveAs));
+        return 0;
+    });
     if (TAnlageVisu* visu = AnlageVisu()) {
         visu->ShowDrehDialog = [main] { GetDrehMaskeForm(main).exec(); };
         visu->ShowFlipDialog = [main](TBlickRichtung plane, TMatrixx& matrix) {
@@ -97,8 +172,10 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
 }
 
 void UninstallEditorWindows() {
-    for (const char* hook : {"ElementBaum", "Gruppen", "QuickSelected", "QuickAnker"}) platform::InstallWindowHook(hook, {});
+    for (const char* hook : {"ElementBaum", "Suchen", "Friends", "Gruppen", "QuickSelected", "QuickAnker", "Bibliothek"})
+        platform::InstallWindowHook(hook, {});
     SetSelectionListener({});
+    SetPlantClearedListener({});
     SetElementTreeRebuild({});
     if (TAnlageVisu* visu = AnlageVisu()) {
         visu->ShowDrehDialog = nullptr;

@@ -3,15 +3,17 @@
 #include <QCheckBox>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "core/MessageBoxes.h"
@@ -116,13 +118,16 @@ TElementBaumForm::TElementBaumForm(QMdiArea* area, TProjectPart* linked) : TMDIC
     FTree = new TElemTreeWidget(body);
     FTree->installEventFilter(this);
     FTree->viewport()->installEventFilter(this);
-    auto* buttons = new QHBoxLayout;
+    // Two rows of buttons.
+    auto* buttons = new QGridLayout;
+    int placed = 0;
     auto button = [&](const char* name, const char* caption, std::function<void()> f) {
         auto* b = new QPushButton(U(caption), body);
         b->setObjectName(name);
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [f = std::move(f)] { RunGuarded(f); });
-        buttons->addWidget(b);
+        buttons->addWidget(b, placed / 5, placed % 5);
+        ++placed;
         return b;
     };
     button("BLoeschen", "&Löschen", [this] { DeleteNode(); });
@@ -155,7 +160,13 @@ TElementBaumForm::TElementBaumForm(QMdiArea* area, TProjectPart* linked) : TMDIC
     layout->addWidget(FStatus);
     setWidget(body);
     setMinimumHeight(340);
-    resize(520, 480);
+    // First at the right edge of the client area, beside the graphic windows.
+    if (area && area->width() > 0) {
+        const int w = 440, h = std::max(340, std::min(area->height(), 560));
+        setGeometry(std::max(0, area->width() - w), 0, w, h);
+    } else {
+        resize(440, 480);
+    }
 
     connect(FTree, &QTreeWidget::currentItemChanged, this, [this] { SelectionChanged(); });
     connect(FTree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { Renamed(item); });
@@ -190,6 +201,12 @@ void TElementBaumForm::PrintDoc() { ErrorBox("Der Element-Baum kann nicht ausgdr
 void TElementBaumForm::SaveIni() {
     TMDIChildWindow::SaveIni();
     if (TZqIniFile* ini = korvex::ZqIniFile()) ini->WriteBool(IniSection(), "ToOpen", true);
+}
+
+void TElementBaumForm::closeEvent(QCloseEvent* e) {
+    if (Linked())
+        if (TZqIniFile* ini = korvex::ZqIniFile()) ini->WriteBool(IniSection(), "ToOpen", false);
+    TMDIChildWindow::closeEvent(e);
 }
 
 void TElementBaumForm::MDIActivate() {
@@ -263,6 +280,12 @@ void TElementBaumForm::SelectionChanged() {
     ScopeExit done([this] { FSelfSelecting = false; });
     if (!FMultiSelect) edit->ClearSelected(false);
     if (el->IsStatik()) edit->AddSelected(el);
+    // "Adr && Filter": the address table follows the node the user chose.
+    if (FCbAdrFilter->isChecked()) {
+        auto list = std::make_shared<TElemList>();
+        list->Add(el);
+        platform::MainFormQueue().Post({msg::CmHptAdrTabelFilter, 0, 0, list});
+    }
     Redraw();
 }
 

@@ -67,6 +67,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Closed by the user (the project still holds it): it does not reopen with the project.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void SelectionChanged();

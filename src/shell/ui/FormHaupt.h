@@ -69,7 +69,8 @@ public:
     std::optional<TMainWindowIni> CurrentMainWindowIni() override;
     void SetToolbarChoice(uint32_t choice) override;
     void SaveMdiChildren() override;
-    // The symbol and address windows reopen through their hooks ("ToOpen" of their section).
+    // The symbol and address windows and the element tree reopen through their hooks
+    // ("ToOpen" of their section).
     void ReopenWindow(int32_t classId, const std::string& section) override;
     IToolButtons* ToolButtons() override;
 

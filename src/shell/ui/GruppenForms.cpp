@@ -287,10 +287,10 @@ void TGruppenForm::OpenEditor(TGruppe* g, bool neu) {
     if (neu)
         for (TEl* el : AnlageGlob().Selected) g->AddMember(el);
     editor.SetGroup(g);
-    hide();
+    // The manager stays open below the editor: hiding a dialog that runs its own loop
+    // would end that loop.
     editor.exec();
     Fill();
-    show();
 }
 
 void TGruppenForm::DeleteClick() {

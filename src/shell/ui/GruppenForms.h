@@ -53,7 +53,7 @@ public:
     TGruppe* NewClick();
     // "Edit" under "Gruppe": the editor for the selected (or a new) group, modal.
     void EditClick();
-    // The editor for the group, modal, while the manager hides.
+    // The editor for the group, modal, above the manager.
     void OpenEditor(TGruppe* group, bool neu);
     void DeleteClick();
     QListWidget& List() const { return *FList; }

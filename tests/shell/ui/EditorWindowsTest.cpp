@@ -26,6 +26,10 @@
 #include "shell/ui/ElementBaumForm.h"
 #include "shell/ui/GruppenForms.h"
 #include "shell/ui/QuickForms.h"
+#include "shell/ui/SuchenForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
 
 namespace {
 
@@ -191,6 +195,41 @@ TEST_F(EditorWindows, TheGroupManagerRefusesATakenNameAndACancelChangesNothing) 
     form.List().setCurrentRow(0);
     form.DeleteClick();
     EXPECT_EQ(GroupList().Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorWindows, TheSearchWindowKeepsItsFilterRulesAndSaysWhenNothingIsFound) {
+    korvex::shell::ui::TSuchenInBaumForm form;
+    form.show();
+    form.Check("cbInputsOnly").setChecked(true);
+    form.Check("cbErrorsOnly").setChecked(true);
+    form.Check("cbReplaceOnErr").setChecked(false);
+    form.Check("cbOutputsOnly").setChecked(true);
+    EXPECT_FALSE(form.Check("cbInputsOnly").isChecked());
+    EXPECT_FALSE(form.Check("cbErrorsOnly").isChecked());
+    EXPECT_TRUE(form.Check("cbReplaceOnErr").isChecked());
+    EXPECT_FALSE(form.Check("cbImNamen").isEnabled());
+    form.Check("cbOutputsOnly").setChecked(false);
+
+    form.RunSearch(true);
+    EXPECT_TRUE(Messages->Saw("#110718_0710"));
+    Make("Band 1");
+    form.ComboSuchen().setEditText("Kein Treffer");
+    form.RunSearch(true);
+    EXPECT_EQ(form.StatusText(), QString("Nichts gefunden"));
+    EXPECT_EQ(form.StatusColour(), QString("red"));
+    form.ComboSuchen().setEditText("band");
+    form.RunSearch(true);
+    EXPECT_EQ(form.StatusText(), QString("1 Vorkommen gefunden"));
+    EXPECT_EQ(form.ComboSuchen().count(), 2);
+    EXPECT_EQ(form.ComboSuchen().itemText(0), QString("band"));
+    form.Results().item(0)->setSelected(true);
+    form.SelectMarked();
+    ASSERT_EQ(AnlageGlob().Selected.Count(), 1);
+    EXPECT_EQ(AnlageGlob().Selected.GetElement(0)->GetElName(), "Band 1");
 }
 
 }  // namespace
