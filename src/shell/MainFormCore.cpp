@@ -53,6 +53,8 @@ namespace {
 
 constexpr uint32_t IdleErsatzAltMs = 10;
 constexpr uint32_t IdleUpdateMs = 25;
+// While a redraw waits for the end of the redraw interval.
+constexpr uint32_t RedrawWaitMs = 1;
 // After a key or mouse button the redraw ticks go on for a second: forms, dialogs and the
 // windows change the plant in many places without asking for a redraw.
 constexpr int32_t InputRedrawTicks = 40;
@@ -107,7 +109,13 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
     if (TAnlageEdit* edit = AnlageEdit()) edit->OnPlantLoaded = [this](int32_t version) { LoadedPlantVersion = version; };
     // The steps of the plant editor that the views' redraw and edits run.
     if (TAnlageVisu* visu = AnlageVisu()) {
-        visu->RedrawDeferred = [this] { WakeIdleUpdate(); };
+        visu->RedrawDeferred = [this] {
+            WakeIdleUpdate();
+            // A scan that ends a little before the interval is over is drawn when it is
+            // over, not up to a redraw tick later: else the next scan falls into that
+            // redraw's interval too, and scans of about the interval are drawn one in two.
+            if (FTimersActive && FTimerRedrawWait) FTimerRedrawWait->SetEnabled(true);
+        };
         visu->ProcessUndeadElements = [] { AnlageGlob().ProcessUndeadElements(); };
         visu->RefreshEditLines = [] { RefreshEditLines(); };
         visu->EditorBereinigeSelected = [] {
@@ -137,6 +145,7 @@ TMainFormCore::~TMainFormCore() {
     DeAktivateTimers();
     FTimerIdleErsatzAlt.reset();
     FTimerIdleUpdate.reset();
+    FTimerRedrawWait.reset();
     FTimerRefreshMontiorVals.reset();
     FTimerSave.reset();
     FProjekt->SetShell(nullptr);
@@ -756,6 +765,7 @@ void TMainFormCore::MakeTimers() {
         if ((FLocal.EchtzeitOptionen & 1) == 0) FTimerIdleErsatzAlt->SetEnabled(false);
     });
     FTimerIdleUpdate = platform::CreateMainThreadTimer(IdleUpdateMs, [this] { IdleUpdateTick(); });
+    FTimerRedrawWait = platform::CreateMainThreadTimer(RedrawWaitMs, [this] { RedrawWaitTick(); });
     SetRefreshInterval(FirstRefreshMs);
     FTimerSave = platform::CreateMainThreadTimer(SaveTimerBeforeSettingsMs, [this] { ShowSaveWarnung(); });
 }
@@ -795,6 +805,16 @@ void TMainFormCore::IdleUpdateTick() {
     }
 }
 
+void TMainFormCore::RedrawWaitTick() {
+    TAnlageVisu* visu = AnlageVisu();
+    if (visu && visu->RedrawPending()) {
+        if (visu->RedrawIntervalLeft_ms() > 0) return;
+        // Drawn now, or still blocked (a load, an edit): then the redraw timer draws it.
+        visu->RefreshGrafik();
+    }
+    FTimerRedrawWait->SetEnabled(false);
+}
+
 bool TMainFormCore::IdleUpdateNeeded() const {
     if (SimGlobals().Status() != TSimulationStatus::Stop || FCommands.DeferredStartCounter() > 0) return true;
     if (FRedrawWanted || FInputTicks > 0) return true;
@@ -815,6 +835,7 @@ void TMainFormCore::DeAktivateTimers() {
     FTimersActive = false;
     FTimerRefreshMontiorVals->SetEnabled(false);
     FTimerIdleUpdate->SetEnabled(false);
+    FTimerRedrawWait->SetEnabled(false);
 }
 
 void TMainFormCore::ReAktivateTimers() {

@@ -193,6 +193,8 @@ private:
     void MakeTimers();
     void SetRefreshInterval(uint32_t ms);
     void IdleUpdateTick();
+    // Draws a redraw that waits for the redraw interval as soon as the interval is over.
+    void RedrawWaitTick();
     // The 25 ms timer has work while the plant runs, a redraw waits or a start is deferred;
     // otherwise it sleeps until one of these wakes it.
     bool IdleUpdateNeeded() const;
@@ -225,6 +227,7 @@ private:
 
     std::unique_ptr<platform::MainThreadTimer> FTimerIdleErsatzAlt;
     std::unique_ptr<platform::MainThreadTimer> FTimerIdleUpdate;
+    std::unique_ptr<platform::MainThreadTimer> FTimerRedrawWait;
     std::unique_ptr<platform::MainThreadTimer> FTimerRefreshMontiorVals;
     std::unique_ptr<platform::MainThreadTimer> FTimerSave;
 };

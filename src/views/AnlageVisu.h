@@ -139,6 +139,8 @@ public:
     // less than the redraw interval ago waits for the next one (the main form's redraw
     // timer runs while one waits); RedrawDeferred is told when one begins to wait.
     bool RedrawPending() const noexcept { return FRedrawPending; }
+    // Milliseconds until the redraw interval of the last redraw has passed (0: it has).
+    uint32_t RedrawIntervalLeft_ms() const;
     std::function<void()> RedrawDeferred;
     void BlockRefreshGrafik_NurMitFinally() { ++FBlockRefreshGrafik; }
     void UnBlockRefreshGrafik();

@@ -109,6 +109,13 @@ void TAnlageVisu::DeferRedraw() {
     if (RedrawDeferred) RedrawDeferred();
 }
 
+uint32_t TAnlageVisu::RedrawIntervalLeft_ms() const {
+    if (!FDrawnOnce) return 0;
+    const uint32_t passed = TickCount() - LastDraw_Ems;
+    const uint32_t interval = VisuGlobals().GrafRefresh_ms;
+    return passed >= interval ? 0 : interval - passed;
+}
+
 void TAnlageVisu::RefreshGrafik() {
     if (korvex::ProjektIsClearingOrLoading() || FBlockRefreshGrafik >= 1) return DeferRedraw();
     // Requests within the interval are not drawn now (unsigned: the tick wraps).

@@ -360,12 +360,13 @@ void TGraf2DForm::RemoveBild(TElBildxD* bild) {
     if (FRunBild == bild) FRunBild = nullptr;
     if (FDragBild == bild) FDragBild = nullptr;
     if (FFrameBild == bild) FFrameBild = nullptr;
+    if (FLineBild == bild) FLineBild = nullptr;
     ::TGraf2DForm::RemoveBild(bild);
     if (!InRedraw()) update();
 }
 
 void TGraf2DForm::GrafikDeRegisterAndFreeBilder() {
-    FDragBild = FFrameBild = FRunBild = FLabelBild = nullptr;
+    FDragBild = FFrameBild = FRunBild = FLabelBild = FLineBild = nullptr;
     ::TGraf2DForm::GrafikDeRegisterAndFreeBilder();
 }
 
@@ -593,11 +594,45 @@ void TGraf2DForm::paintEvent(QPaintEvent* e) {
         if (!bp->Frame || !bp->Frame->Visible() || !bp->VisibleOnCanvas() || !bp->Image) continue;
         for (const TVec2& h : bp->Frame->Draw(bp->Image->Bounds(), v)) p.drawRect(h.x, h.y, kHandleSize, kHandleSize);
     }
+    if (FLineBild) {
+        // The line as it will be, over the picture until the release.
+        const auto [fixed, moved] = LineDragPixels();
+        p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        p.drawLine(fixed, moved);
+    }
     if (MacheMausKasten) {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(Qt::black, 1, Qt::DotLine));
         p.drawRect(QRect(FBandStart, FBandEnd).normalized());
     }
+}
+
+std::pair<QPoint, QPoint> TGraf2DForm::LineDragPixels() const {
+    const TEl& el = *FLineBild->FMutterEl;
+    auto pixel = [this](const TVect& a) {
+        return QPoint(static_cast<int32_t>(PlantToPixelX(a[k1])), static_cast<int32_t>(PlantToPixelY(a[k2])));
+    };
+    const QPoint start = pixel(el.AbsStartPoint()), end = pixel(el.AbsEndPoint());
+    const QPoint d = FLineNow - FLinePress;
+    return FLineEnd ? std::pair{start, end + d} : std::pair{end, start + d};
+}
+
+void TGraf2DForm::EndLineDrag() {
+    TElBild* b = std::exchange(FLineBild, nullptr);
+    auto* el = dynamic_cast<TElStatik*>(b->FMutterEl);
+    const QPoint d = FLineNow - FLinePress;
+    if (el && d != QPoint()) {
+        // Only the plane's two axes move: the coordinate along the view stays.
+        TVect start = el->AbsStartPoint(), end = el->AbsEndPoint();
+        TVect& p = FLineEnd ? end : start;
+        p[k1] = ClampToInt32(int64_t{p[k1]} + int64_t{d.x()} * FZoom_my_pxl);
+        p[k2] = ClampToInt32(int64_t{p[k2]} - int64_t{d.y()} * FZoom_my_pxl);
+        el->ResizeLinEdit(start, end);
+        el->SimChangedProp();
+        RefreshViews();
+    }
+    for (auto& bp : FBilder) LayoutBild(*bp, false);
+    update();
 }
 
 // ---- the in-place editor ---------------------------------------------------------------------
@@ -749,6 +784,15 @@ void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
             for (std::size_t i = 0; i < hs.size(); ++i) {
                 const QRect r(hp[i].x, hp[i].y, kHandleSize, kHandleSize);
                 if (!r.adjusted(-1, -1, 1, 1).contains(pos)) continue;
+                // A line's handles drag its ends, while at most one element is selected.
+                if (b->Base == TBildBase::Line && (hs[i].Zone == dzLD || hs[i].Zone == dzRU) &&
+                    Selection().Count() < 2) {
+                    FLineBild = b.get();
+                    FLineEnd = hs[i].Zone == dzRU;
+                    FLinePress = FLineNow = pos;
+                    update();
+                    return;
+                }
                 if (hs[i].ResizeDir == dzM) break;  // moves like the picture
                 FFrameBild = b.get();
                 FFrameZone = hs[i].ResizeDir;
@@ -851,6 +895,11 @@ void TGraf2DForm::mouseMoveEvent(QMouseEvent* e) {
     }
     if (!Stopped()) return;
     const TBildView v = View();
+    if (FLineBild) {
+        FLineNow = pos;
+        update();
+        return;
+    }
     if (FFrameBild && FFrameBild->Frame) {
         FFrameBild->Frame->FrameMouseMove(FFrameZone, pos.x(), pos.y(), v, AnlageGlob().FUseGrid,
                                           VisuGlobals().Raster);
@@ -998,6 +1047,10 @@ void TGraf2DForm::mouseReleaseEvent(QMouseEvent* e) {
             el.EdiTempDefix = false;
         }
         update();
+        return;
+    }
+    if (FLineBild) {
+        EndLineDrag();
         return;
     }
     if (FFrameBild) {

@@ -10,6 +10,8 @@
 #include <QRegion>
 #include <QStaticText>
 #include <QTimer>
+
+#include <utility>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -214,6 +216,13 @@ private:
     // a handle drag
     TElBild* FFrameBild = nullptr;
     TDragZone FFrameZone = dzM;
+    // a line's end dragged by its handle: the picture, which end, the press and the pointer
+    TElBild* FLineBild = nullptr;
+    bool FLineEnd = false;  // the end point, else the start point
+    QPoint FLinePress, FLineNow;
+    // The end points of the line drag in window pixels: the fixed one, the dragged one.
+    std::pair<QPoint, QPoint> LineDragPixels() const;
+    void EndLineDrag();
 
     // The end of a press in one of the views' cursor modes (father, master, friend, zoom):
     // true when the press was used up.

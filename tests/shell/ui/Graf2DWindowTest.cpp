@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "FakeTimers.h"
 #include "QtShellFixture.h"
 #include "controls/ui/ScreenFit.h"
 #include "core/ScopeGuard.h"
@@ -36,6 +37,7 @@
 #include "plant/ElGetrieben.h"
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
+#include "plant/ElStatik.h"
 #include "plant/ModulFactory.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
@@ -895,3 +897,111 @@ TEST_F(Graf2DWindow, LabelsStandUnderTheirElementsAndMoveInTheirWindowOnly) {
 }
 
 }  // namespace
+
+// The window's paints, counted as they arrive.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& w) { w.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++Paints;
+        return false;
+    }
+    int Paints = 0;
+};
+
+// The main form's timers are ticked by the test on a clock of its own: the scans end at their
+// interval (a few milliseconds late now and then, as real scans do), each moving a box and
+// asking for a redraw; the redraw timer ticks every 25 ms of that clock, the wait for the
+// end of a redraw interval every millisecond while it is on.
+class Graf2DMotion : public Graf2DWindow {
+protected:
+    void SetUp() override {
+        Graf2DWindow::SetUp();
+        Idle = Fake.Find({25});
+        Wait = Fake.Find({1});
+        ASSERT_NE(Idle, nullptr);
+        ASSERT_NE(Wait, nullptr);
+        Visu->TickCount = [this] { return Now; };
+        Box = Place("Box", {100000, 100000, 0}, {20000, 20000, 20000});
+        QApplication::processEvents();
+    }
+    // Runs `ms` milliseconds of the clock; `scanMs` 0: no scan ends.
+    int Run(uint32_t ms, uint32_t scanMs) {
+        static constexpr uint32_t kLate[] = {0, 3, 1, 0, 4, 2};
+        PaintCounter counter(Form());
+        uint32_t nextScan = Now + scanMs, scans = 0;
+        for (const uint32_t end = Now + ms; Now < end; ++Now) {
+            if (scanMs != 0 && Now == nextScan + kLate[scans % std::size(kLate)]) {
+                Box->FAbsPos.kx += 1000;  // the scan moves the box
+                PostVisuRefreshGrafik(0);
+                Pump();
+                ++scans;
+                nextScan += scanMs;
+            }
+            if (Wait->On) Wait->Tick();
+            if (Now % 25 == 0 && Idle->On) Idle->Tick();
+            QApplication::processEvents();
+        }
+        return counter.Paints;
+    }
+    shell_test::FakeTimers Fake;
+    shell_test::FakeTimer* Idle = nullptr;
+    shell_test::FakeTimer* Wait = nullptr;  // the wait for the end of a redraw interval
+    uint32_t Now = 100000;
+    TEl* Box = nullptr;
+};
+
+// Each scan is drawn once as long as scans come at most every redraw interval; faster ones
+// are drawn at most every interval, and a standing plant that does not change is not painted.
+TEST_F(Graf2DMotion, EachScanIsDrawnOnceAtMostEveryRedrawIntervalAndAStandingPlantNotAtAll) {
+    struct Case {
+        uint32_t scanMs, runMs;
+        int least, most;
+    };
+    SimGlobals().PutStatus(TSimulationStatus::Run);
+    for (const Case& c : {Case{100, 5000, 48, 51}, Case{25, 1000, 36, 40}, Case{10, 1000, 30, 40}}) {
+        SCOPED_TRACE(testing::Message() << c.scanMs << " ms scans");
+        const int paints = Run(c.runMs, c.scanMs);
+        EXPECT_GE(paints, c.least);
+        EXPECT_LE(paints, c.most);
+    }
+    SimGlobals().PutStatus(TSimulationStatus::Stop);
+    Run(100, 0);  // the stop's own redraw
+    EXPECT_EQ(Run(10000, 0), 0);
+}
+
+// A line's end handle dragged in a plane moves that end along the plane's two axes only:
+// the third coordinate of both ends, and the other end, stay.
+TEST_F(Graf2DWindow, ALineHandleChangesOnlyThePlanesAxes) {
+    struct Case {
+        TBlickRichtung plane;
+        TKoord k1, k2, other;  // the plane's axes and the one along the view
+    };
+    using enum TKoord;
+    for (const Case& c : {Case{brXY, kx, ky, kz}, Case{brYZ, ky, kz, kx}, Case{brXZ, kx, kz, ky}}) {
+        SCOPED_TRACE(static_cast<int>(c.plane));
+        Form().BlickRichtungSetzen(c.plane);
+        Form().SetZoom_my_pxl(1000, true);
+        Form().HorzScrollPosSetzen(0);
+        Form().VertScrollPosSetzen(0);
+        auto* el = dynamic_cast<TElStatik*>(korvex::CreateElementByName("TElPumpe"));
+        ASSERT_NE(el, nullptr);
+        el->ResizeLin({150000, 150000, 150000}, {250000, 210000, 230000});
+        Edit->ClearSelected();
+        Edit->AddSelected(el);
+        Redraw();
+        const TElBild* b = Form().BildMitMutterElSchonDa(el);
+        ASSERT_NE(b, nullptr);
+        ASSERT_NE(b->Frame, nullptr);
+        const TVect start = el->AbsStartPoint(), end = el->AbsEndPoint();
+        const QPoint h = Form().HandlePos(*b, dzRU) + QPoint(1, 1);
+        LeftDrag(h, h + QPoint(20, -10));
+        const TVect start2 = el->AbsStartPoint(), end2 = el->AbsEndPoint();
+        EXPECT_EQ(end2[c.k1] - end[c.k1], 20000);
+        EXPECT_EQ(end2[c.k2] - end[c.k2], 10000);  // up the screen is up the axis
+        EXPECT_EQ(end2[c.other], end[c.other]);
+        EXPECT_EQ(start2, start);
+        UnDoGlobal();
+        EXPECT_EQ(el->AbsEndPoint(), end);
+    }
+}
