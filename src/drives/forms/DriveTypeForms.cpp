@@ -399,7 +399,7 @@ TFormDecl SynchronForm(const TFormDecl& base) {
     d.Add(Choice<TAntrSynchron>("ComboMaster", "Master", MasterCandidates,
                                 BindFn<TAntrSynchron>([](const TAntrSynchron& a) -> TModul* { return a.Getrieben; },
                                                       [](TAntrSynchron& a, TModul* m) {
-                                                          a.Getrieben = dynamic_cast<TElGetrieben*>(m);
+                                                          a.SetMaster(dynamic_cast<TElGetrieben*>(m));
                                                       }))
               .InGroup("Master - Slave")
               .EnabledIf({}, [](const TFormState& f) { return !f.Group(); }))

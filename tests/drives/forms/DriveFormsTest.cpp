@@ -433,6 +433,36 @@ TEST_F(DriveFormsTest, TheSynchronousMasterListHasNoPumpHeaterOrCrank) {
     follower.EdiModulCancel();
 }
 
+// The master and the ratio chosen in one form come back together with one undo step.
+TEST_F(DriveFormsTest, TheSynchronousMasterAndRatioAreOneUndoStep) {
+    auto& follower = dynamic_cast<TAntrSynchron&>(DriveOf("TAntrSynchron", "Folger"));
+    auto* first = dynamic_cast<TElGetrieben*>(DriveOf("TAntrSpeedBit", "Erster").OwnerEl);
+    auto* second = dynamic_cast<TElGetrieben*>(DriveOf("TAntrSpeedBit", "Zweiter").OwnerEl);
+    struct Step {
+        TElGetrieben* master;
+        double ratio;
+    };
+    // Set from none, changed to another, cleared: each undo gives back the one before.
+    const Step steps[] = {{first, 2.0}, {second, -1.0}, {nullptr, 0.5}};
+    Step was{nullptr, 1.0};
+    for (const Step& s : steps) {
+        Open(follower);
+        Ctl<ElemChoiceModel>(follower, "ComboMaster").SetChoiceData(s.master);
+        Type(Ctl<NumPanelModel>(follower, "NpUebersetzung"), s.ratio);
+        const int32_t before = UnDoList().UnDoIndex();
+        follower.EdiModulOk();
+        ASSERT_EQ(UnDoList().UnDoIndex(), before + 1) << "one step";
+        EXPECT_EQ(follower.Getrieben, s.master);
+        UnDoList().UnDo();
+        EXPECT_EQ(follower.Getrieben, was.master);
+        EXPECT_DOUBLE_EQ(follower.FUebersetzung, was.ratio);
+        UnDoList().ReDo();
+        EXPECT_EQ(follower.Getrieben, s.master);
+        EXPECT_DOUBLE_EQ(follower.FUebersetzung, s.ratio);
+        was = s;
+    }
+}
+
 // The joint drive's range follows its limits, typed either way round.
 TEST_F(DriveFormsTest, AJointDrivesLimitsTypedTheWrongWayRoundAreExchanged) {
     auto& d = dynamic_cast<TAntrRealLinear&>(DriveOf("TAntrRealLinear"));
