@@ -463,6 +463,33 @@ TEST_F(DriveFormsTest, TheSynchronousMasterAndRatioAreOneUndoStep) {
     }
 }
 
+// "-> 0" only where the owner element allows its position to be set to 0; there it zeroes
+// element and drive.
+TEST_F(DriveFormsTest, ToZeroIsShownOnlyWhereTheOwnerAllowsIt) {
+    struct Case {
+        const char* owner;
+        bool shown;
+    };
+    for (const Case& c : {Case{"TElFBand", true}, Case{"TElGetrieben", false}}) {
+        SCOPED_TRACE(c.owner);
+        TUnDoBlockScope quiet;
+        auto* el = dynamic_cast<TElGetrieben*>(korvex::CreateElementByName(c.owner));
+        ASSERT_NE(el, nullptr);
+        korvex::ChangeAntrieb(*el, "TAntrServoLin", {});
+        TAntrBase& d = Drive(*el);
+        d.SetEditPositionIst_SI(0.4);
+        TFormModel& f = Open(d);
+        const size_t i = *f.IndexOf("BIst_Null");
+        EXPECT_EQ(f.Controls()[i].Shown, c.shown);
+        if (c.shown) {
+            f.Click(i);
+            EXPECT_DOUBLE_EQ(d.FPosition.Ist_SI, 0);
+            EXPECT_DOUBLE_EQ(el->EdiMonitorAktPosition_SI(), 0);
+        }
+        d.EdiModulCancel();
+    }
+}
+
 // The joint drive's range follows its limits, typed either way round.
 TEST_F(DriveFormsTest, AJointDrivesLimitsTypedTheWrongWayRoundAreExchanged) {
     auto& d = dynamic_cast<TAntrRealLinear&>(DriveOf("TAntrRealLinear"));
