@@ -133,6 +133,8 @@ void TAnlageEdit::ClearUpAnlageEdit() {
     DoAfterLoadCounter = 0;
     FDoneAfterLoad = FScripteCompiliert = FIntfInfosChecked = false;
     CheckMessages.clear();
+    // The windows that hold elements let them go.
+    PlantCleared();
 }
 
 int32_t TAnlageEdit::RefreshMonitorValsList() { return EditedIntfsList().RefreshMonitorValsList(); }

@@ -200,6 +200,9 @@ private:
 void RebuildElementTree();
 // Told after every change of the plant editor's selection; one listener, the main window.
 void SetSelectionListener(std::function<void()> listener);
+// Told when the plant was freed (another project, a new plant); one listener, the main window.
+void SetPlantClearedListener(std::function<void()> listener);
+void PlantCleared();
 void SetElementTreeRebuild(std::function<void()> rebuild);
 
 // The duplicate-reference check after every after-load run: "#141117_0915 Anzahl: " and

@@ -60,6 +60,19 @@ std::function<void()>& SelectionListener() {
 
 void SetSelectionListener(std::function<void()> listener) { SelectionListener() = std::move(listener); }
 
+namespace {
+std::function<void()>& PlantClearedListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+}  // namespace
+
+void SetPlantClearedListener(std::function<void()> listener) { PlantClearedListener() = std::move(listener); }
+
+void PlantCleared() {
+    if (PlantClearedListener()) PlantClearedListener()();
+}
+
 void TAnlageEdit::SelectionChanged() const {
     if (SelectionListener()) SelectionListener()();
 }

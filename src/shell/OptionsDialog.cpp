@@ -11,6 +11,7 @@
 #include "core/ZStream.h"
 #include "core/platform/Affinity.h"
 #include "core/platform/AtomicFile.h"
+#include "core/platform/FileDialogs.h"
 #include "core/platform/FileLookup.h"
 #include "core/platform/PlatformError.h"
 #include "core/Settings.h"
@@ -398,6 +399,8 @@ void ApplyOptionsValues(const TOptionsValues& v, TMainFormCore& core) {
         IecFlag = v.Iec;
         IecFlagInverse = !IecFlag;
         GetRegIniFile().WriteBool(kOptions, "IEC", IecFlag);
+        // The open block windows show the other letters only when opened again.
+        if (TSPSProg* prog = SPSProg()) prog->CloseAll();
     }
     o._24Zeichen = v._24Zeichen;
     // 17
@@ -509,7 +512,14 @@ const TFormDecl& OptionsFormDecl() {
             .Add(Num("Np_Dyn_XY_Z", "Dünne Dyns schieben", M(&V::Dyn_XY_Z)).Range(0, 1e6))
             .Add(Num("NpMaxTic4b", "Max Dyn-Dyn sort", M(&V::MaxTic4b)).Range(0, 6))
             .Add(Radio("GbSprache", "Language (change only for new projects)",
-                       Items({"Deutsch", "English", "Francais", "Espanol"}), Choice(&V::Sprache)));
+                       Items({"Deutsch", "English", "Francais", "Espanol"}), Choice(&V::Sprache))
+                     .Behaviour([](TFormState& f, bool filling) {
+                         const uint8_t i = f.Control<controls::ComRadioGroupModel>("GbSprache").GetData();
+                         if (!filling && i != 255 && i + 1 != UiLanguage.load())
+                             MessageDlgNearCursor("After changing the language it is recommended to save project and "
+                                                  "restart Korvex",
+                                                  mtInformation, mbOKOnly, mrOk);
+                     }));
         page(3)
             .Add(Check("CheckRaster", "Raster verwenden", M(&V::UseGrid)))
             .Add(String("EditRaster", "Raster [mm]", M(&V::Raster_mm))
@@ -580,7 +590,19 @@ const TFormDecl& OptionsFormDecl() {
                      .InGroup("Symboltabelle"));
         page(7)
             .Add(Label("LNurTreiber", "Dieses Register ist nur bei Verwendung eines eigenen Treibers relevant."))
-            .Add(String("EditExternesProgram", "Name", M(&V::ExternesProgramm)).InGroup("Externes Programm"));
+            .Add(String("EditExternesProgram", "Name", M(&V::ExternesProgramm)).InGroup("Externes Programm"))
+            .Add(Button("BEditExternesProgramm", "...",
+                        [](TFormState& f) {
+                            // The chosen file only becomes the text; nothing is started here.
+                            platform::TFileDialogRequest r;
+                            r.Filter = "EXE - Files  (*.EXE)|*.exe|Korvex-Dateien (*.SAN,*.ASC,*.S7)|*.SAN;*.ASC;*.S7|"
+                                       "Anlage-Dateien (*.SAN)|*.san|Symboltabellen (*.ASC)|*.asc|";
+                            r.InitialDir = "/";
+                            const auto files = platform::ExecuteFileDialog(platform::TFileDialogId::OpenDialogHauptBase, r);
+                            if (!files.empty())
+                                f.Control<controls::StringPanelModel>("EditExternesProgram").SetStrData(files.front());
+                        })
+                     .InGroup("Externes Programm"));
         const char* barNames[9] = {"AnlageCheck", "SymbolCheck", "S7Check", "DBCheck", "AdrCheck",
                                    "QLCheck",     "FUPCheck",    "KOPCheck", "AWLCheck"};
         const char* barCaptions[9] = {"&Anlageverwaltung", "&Symboltabelle", "S&7-Editor",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <system_error>
 
 #include "core/Location.h"
 #include "core/MakroException.h"
@@ -20,6 +21,12 @@
 #include "shell/EditorCommands.h"
 #include "signals/IntfSearch.h"
 #include "symbols/SymList.h"
+#include "plc/blocks/S7Bau.h"
+#include "plc/blocks/S7DB.h"
+#include "plc/blocks/S7DLServices.h"
+#include "plc/blocks/SPSProgU.h"
+#include "plc/blocks/UdtList.h"
+#include "plc/types/BlockNames.h"
 #include "core/MsgDlgTypes.h"
 
 namespace korvex::shell {
@@ -259,18 +266,93 @@ void SearchSymbols(const TSearchRequest& request, std::vector<TSearchHit>& hits)
         return place->DialogResult(question, mrAll);
     };
     TSymList& list = GlobalSymList();
-    list.DataSet().Search(search);
-    if ((search.Options & FindOpt(foReplace)) && !search.Found.empty()) list.SetModified(true);
-    for (auto& place : search.Found) {
-        std::string text = "Symboltabelle : ";
-        if (const auto* at = dynamic_cast<const TLocationSymList*>(place.get())) {
-            // The place names the row by its number.
-            for (int32_t i = 0; i < list.Count(); ++i)
-                if (const TVarInfo* row = list.Data(i); row && static_cast<int32_t>(row->Num) == at->FRow)
-                    text += row->FSymStr();
-            if (at->FFieldNum == 4) text += " (Kommentar)";
+    // Row by row, so that each place is told by its symbol; the empty search afterwards
+    // only marks the table's index for renewal (replaced symbols).
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        TVarInfo* row = list.Data(i);
+        if (!row) continue;
+        const size_t before = search.Found.size();
+        row->Search(search);
+        for (size_t k = before; k < search.Found.size(); ++k) {
+            const auto* at = dynamic_cast<const TLocationSymList*>(search.Found[k].get());
+            hits.push_back({"Symboltabelle : " + row->FSymStr() + (at && at->FFieldNum == 4 ? " (Kommentar)" : ""),
+                            search.Found[k]});
         }
-        hits.push_back({text, place});
+    }
+    if ((search.Options & FindOpt(foReplace)) && !search.Found.empty()) {
+        TVarSearch none;
+        list.DataSet().Search(none);
+        list.SetModified(true);
+    }
+}
+
+namespace {
+
+TSearchDaten BlockSearchData(const TSearchRequest& request) {
+    TSearchDaten data;
+    data.text = request.Text;
+    data.Replace = request.Replace;
+    data.FindOptions = MatchOptions(request.Options);
+    if (Has(request.Options, soKommentare)) data.FindOptions |= FindOpt(foKommentare);
+    if (Has(request.Options, soReplaceAll)) data.FindOptions |= FindOpt(foReplaceAll);
+    return data;
+}
+
+void TakeBlockHits(const std::string& name, const TSearchDaten& data, size_t from, std::vector<TSearchHit>& hits) {
+    for (size_t k = from; k < data.LocationList.size(); ++k)
+        hits.push_back({name + " : " + data.LocationList[k]->Description(), data.LocationList[k]});
+}
+
+// The declarations of the loaded user-defined types.
+void SearchUdts(const TSearchRequest& request, std::vector<TSearchHit>& hits) {
+    TSearchDaten data = BlockSearchData(request);
+    if (Has(request.Options, soReplace) && !request.Replace.empty()) data.FindOptions |= FindOpt(foReplace);
+    TUdtList& udts = UdtList();
+    for (int32_t i = 0; i < udts.Count(); ++i) {
+        TUdt* udt = udts.Item(i);
+        if (!udt || !udt->DekloB()) continue;
+        const size_t before = data.LocationList.size();
+        Search(*udt->DekloB(), data, TBauLocInfo{udt->UdtName(), static_cast<uint8_t>(UDTOpt), i, {}});
+        TakeBlockHits(udt->UdtName(), data, before, hits);
+    }
+}
+
+}  // namespace
+
+void SearchBlocks(const std::filesystem::path& folder, const TSuchBereich& area, const TSearchRequest& request,
+                  std::vector<TSearchHit>& hits) {
+    const bool code = area.InCodeBausteinen && area.InDeklaration;
+    if (area.InUDTs) SearchUdts(request, hits);
+    if ((!code && !area.InDatenBausteinen) || folder.empty() || !SPSProg()) return;
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec) && SameTextAscii(entry.path().extension().string(), ".S7"))
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    TSearchDaten data = BlockSearchData(request);
+    const bool replacing = Has(request.Options, soReplace) && !request.Replace.empty();
+    for (const auto& file : files) {
+        TOpt kind = O__Opt;
+        int16_t nr = 0;
+        FileNameToBauTypNr(file.filename().string(), kind, nr);
+        const bool isCode = kind == OB_Opt || kind == FB_Opt || kind == FC_Opt;
+        if (!(isCode ? code : kind == DB_Opt && area.InDatenBausteinen)) continue;
+        const std::string name = file.stem().string();
+        korvex::blocks::TBausteinRef ref;
+        try {
+            ref = SPSProg()->GiveBaustein(name);
+        } catch (const EMakroException&) {
+            continue;  // a file whose block cannot be read is left out of the search
+        }
+        TS7DeklaB* dekla = isCode ? (ref.Code ? ref.Code->FDeklaB : nullptr) : (ref.Db ? ref.Db->DekloB() : nullptr);
+        if (!dekla) continue;
+        const bool instance = ref.Db && ref.Db->IsInstanzDB();
+        data.FindOptions &= ~FindOpt(foReplace);
+        if (replacing && !instance) data.FindOptions |= FindOpt(foReplace);
+        const size_t before = data.LocationList.size();
+        Search(*dekla, data, TBauLocInfo{name, static_cast<uint8_t>(kind), nr, {}});
+        TakeBlockHits(name, data, before, hits);
     }
 }
 

@@ -86,6 +86,12 @@ void SearchElements(TEl* start, bool mitKindern, const TSearchRequest& request, 
 // The symbol table searches (and replaces in) its symbols and, with soKommentare, its
 // comments; a replace without soReplaceAll asks at each place. The hits are appended.
 void SearchSymbols(const TSearchRequest& request, std::vector<TSearchHit>& hits);
+// The declarations of the code blocks (" CodeBausteine" with "in Deklaration") and of the
+// data blocks ("Datenbausteine"; instance data blocks are searched, never replaced) of the
+// project folder's block files, in file-name order, and of the user-defined types ("UDT").
+// The hits are appended.
+void SearchBlocks(const std::filesystem::path& folder, const TSuchBereich& area, const TSearchRequest& request,
+                  std::vector<TSearchHit>& hits);
 // The status text of a finished run: "Nichts gefunden", "%d Ersetzungen vorgenommen" or
 // "%d Vorkommen gefunden".
 std::string SearchResultText(size_t hits, TSuchOptions options);

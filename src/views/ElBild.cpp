@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/NumText.h"
 #include "drives/Antr.h"
 #include "elements/material/ElFBand.h"
 #include "elements/process/ElRohr.h"
@@ -18,6 +19,7 @@
 #include "plant/SimShape.h"
 #include "signals/IntfInfo.h"
 #include "views/ElBildKinds.h"
+#include "views/ElImageOperator.h"
 #include "views/ElImagePainters.h"
 #include "views/Graf2DForm.h"
 
@@ -136,6 +138,34 @@ void TElBild::DrawHotspot() {
     Arrow->SetActualArrow({s.x, -s.y}, {e.x, -e.y});
 }
 
+void TElBild::ReDrawLbl() {
+    const TEl* el = FMutterEl;
+    HasLabel = el && el->FVisIsLabel && Base != TBildBase::Dreh && Image && MyGrafNum >= 0 &&
+               MyGrafNum < static_cast<int32_t>(el->VisLblPosArr_my.size());
+    if (!HasLabel) return;
+    LabelText = el->VisLblName();
+    const TVec2 size = GlyphCellSize(7, static_cast<int32_t>(LabelText.size()));
+    const int32_t z = std::max(FForm->FZoom_my_pxl, 1);
+    const TPxlRect& img = Image->Bounds();
+    const TVect& kept = el->VisLblPosArr_my[static_cast<std::size_t>(MyGrafNum)];
+    if (kept[k1] == 0 && kept[k2] == 0)
+        BildLblPos_my = {ClampToInt32(int64_t{(img.Width() - size.x) / 2} * z), ClampToInt32(int64_t{img.Height() + 2} * z)};
+    else
+        BildLblPos_my = {kept[k1], kept[k2]};
+    const int32_t left = img.Left + BildLblPos_my.x / z, top = img.Top + BildLblPos_my.y / z;
+    LabelBounds = {left, top, left + size.x, top + size.y};
+}
+
+void TElBild::MoveLabel(int32_t x, int32_t y) {
+    if (!HasLabel || !FMutterEl) return;
+    const int64_t z = std::max(FForm->FZoom_my_pxl, 1);
+    BildLblPos_my = {ClampToInt32(BildLblPos_my.x + x * z), ClampToInt32(BildLblPos_my.y + y * z)};
+    TVect& kept = FMutterEl->VisLblPosArr_my[static_cast<std::size_t>(MyGrafNum)];
+    kept[k1] = BildLblPos_my.x;
+    kept[k2] = BildLblPos_my.y;
+    ReDrawLbl();
+}
+
 bool TElBild::ArrowTakes(int32_t x, int32_t y, bool plantRuns) const {
     if (!Arrow || x < ArrowBounds.Left || x >= ArrowBounds.Right || y < ArrowBounds.Top || y >= ArrowBounds.Bottom)
         return false;
@@ -154,6 +184,7 @@ void TElBild::Construct() {
     SyncFrame();
     FForce = true;
     Draw();
+    LayoutExtras();
 }
 
 TBildView TElBild::View() const noexcept {

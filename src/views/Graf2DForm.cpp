@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 
 #include "core/AsciiText.h"
@@ -493,6 +494,12 @@ uint64_t TGraf2DForm::PaintValue(korvex::views::TElBild& b, korvex::TPxlRect& ex
             }
             Unite(extent, r);
         });
+        if (b.HasLabel) {
+            const korvex::TPxlRect& r = b.LabelBounds;
+            c.Add(uint64_t(static_cast<uint32_t>(r.Left)) | uint64_t(static_cast<uint32_t>(r.Top)) << 32);
+            c.Add(std::hash<std::string>{}(b.LabelText));
+            Unite(extent, r);
+        }
         if (b.Arrow) {
             const korvex::TPxlRect& r = b.ArrowBounds;
             c.Add(uint64_t(static_cast<uint32_t>(r.Left)) | uint64_t(static_cast<uint32_t>(r.Top)) << 32);
@@ -536,7 +543,7 @@ void TGraf2DForm::LayoutAll(bool force) {
     for (auto& b : FBilder) {
         if (force) b->FForce = true;
         b->Draw();
-        b->DrawHotspot();
+        b->LayoutExtras();
     }
 }
 

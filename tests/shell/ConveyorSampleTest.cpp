@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/SuchenInBaum.h"
 #include "SampleFixture.h"
 #include "core/MakroExceptionBase.h"
 #include "app/sample/ConveyorSample.h"
@@ -258,6 +259,25 @@ TEST_F(ConveyorSample, TheButtonSwitchesTheLineOffAndOnAgain) {
     sim->StopSimulation();
     sim->Hooks.CycleEnd = nullptr;
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
+TEST_F(ConveyorSample, TheSearchFindsTheCounterInTheBlockAndItsInstanceButReplacesOnlyInTheBlock) {
+    using namespace korvex::shell;
+    OpenCopy();
+    TSuchBereich area;
+    area.InElementen = false;
+    area.InCodeBausteinen = area.InDatenBausteinen = true;
+    std::vector<TSearchHit> hits;
+    SearchBlocks(ProjectFolder(), area, MakeSearchRequest("anzahl", "", 0), hits);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].Text.rfind("DB1 : ", 0), 0u) << hits[0].Text;
+    EXPECT_EQ(hits[1].Text.rfind("FB1 : ", 0), 0u) << hits[1].Text;
+    hits.clear();
+    SearchBlocks(ProjectFolder(), area, MakeSearchRequest("anzahl", "Kisten", Opt(soReplace) | Opt(soReplaceAll)), hits);
+    hits.clear();
+    SearchBlocks(ProjectFolder(), area, MakeSearchRequest("kisten", "", 0), hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].Text.rfind("FB1 : ", 0), 0u) << hits[0].Text;
 }
 
 }  // namespace

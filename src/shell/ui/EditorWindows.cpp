@@ -61,6 +61,14 @@ void SelectionChanged() {
 void InstallEditorWindows(TFormHaupt& mainForm) {
     TFormHaupt* main = &mainForm;
     SetSelectionListener(SelectionChanged);
+    SetPlantClearedListener([] {
+        if (TSuchenInBaumForm* s = SuchenInBaumFormIfAny()) s->ClearResults();
+        if (TQuickSelectedForm* q = QuickSelectedFormIfAny()) {
+            q->State.ManualFreeze = false;
+            q->Rebuild();
+        }
+        if (TQuickFixPunktForm* f = QuickFixPunktFormIfAny()) f->SetData(nullptr);
+    });
     SetElementTreeRebuild([] {
         if (TElementBaumForm* t = TElementBaumForm::Instance()) t->RebuildTree();
     });
@@ -167,6 +175,7 @@ void UninstallEditorWindows() {
     for (const char* hook : {"ElementBaum", "Suchen", "Friends", "Gruppen", "QuickSelected", "QuickAnker", "Bibliothek"})
         platform::InstallWindowHook(hook, {});
     SetSelectionListener({});
+    SetPlantClearedListener({});
     SetElementTreeRebuild({});
     if (TAnlageVisu* visu = AnlageVisu()) {
         visu->ShowDrehDialog = nullptr;

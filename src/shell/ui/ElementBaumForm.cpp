@@ -280,6 +280,12 @@ void TElementBaumForm::SelectionChanged() {
     ScopeExit done([this] { FSelfSelecting = false; });
     if (!FMultiSelect) edit->ClearSelected(false);
     if (el->IsStatik()) edit->AddSelected(el);
+    // "Adr && Filter": the address table follows the node the user chose.
+    if (FCbAdrFilter->isChecked()) {
+        auto list = std::make_shared<TElemList>();
+        list->Add(el);
+        platform::MainFormQueue().Post({msg::CmHptAdrTabelFilter, 0, 0, list});
+    }
     Redraw();
 }
 

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/Location.h"
+#include "core/Projekt.h"
 #include "core/MakroException.h"
 #include "core/platform/WindowHooks.h"
 #include "core/MessageBoxes.h"
@@ -132,9 +133,8 @@ TSuchenInBaumForm::TSuchenInBaumForm(QWidget* parent) : QWidget(parent, Qt::Tool
             if (cb->objectName() == QStringLiteral("cbInElementen")) ShowSearchRoot();
         });
     }
-    // The search in blocks comes with the block windows' searches.
-    for (const char* name : {"cbInCodeBausteinen", "cbDeklaration", "cbCode", "cbInDatenbausteinen", "cbInUDTs"})
-        Check(name).setToolTip(U("Die Suche in Bausteinen folgt"));
+    // The networks of code blocks are not searched yet.
+    Check("cbCode").setToolTip(U("Diese Suche folgt"));
 
     FWurzel = new QLineEdit(this);
     FWurzel->setObjectName("EdWurzelelement");
@@ -362,6 +362,7 @@ void TSuchenInBaumForm::RunSearch(bool pure) {
             else
                 for (TEl* el : sel) SearchElements(el, area.MitKindern, request, FHits);
         }
+        SearchBlocks(ProjectFolder(), area, request, FHits);
         if (area.InSymbolTabelle) SearchSymbols(request, FHits);
     } catch (const EAbbruchDurchBenutzer&) {
         // The user ended the run: what was found so far stays.
@@ -389,6 +390,9 @@ void TSuchenInBaumForm::MaxSuche() {
     FHits.clear();
     try {
         SearchElements(Ursprung(), true, request, FHits);
+        TSuchBereich all;
+        all.InCodeBausteinen = all.InDatenBausteinen = all.InUDTs = true;
+        SearchBlocks(ProjectFolder(), all, request, FHits);
     } catch (const EAbbruchDurchBenutzer&) {
         // The user ended the run: what was found so far stays.
     }
@@ -415,6 +419,12 @@ void TSuchenInBaumForm::SelectMarked() {
         if (auto* el = loc ? dynamic_cast<TEl*>(loc->GetModul()) : nullptr) e->AddSelected(el);
     }
     if (TAnlageVisu* v = AnlageVisu()) v->RefreshGrafik();
+}
+
+void TSuchenInBaumForm::ClearResults() {
+    FHits.clear();
+    FResults->clear();
+    ShowSearchRoot();
 }
 
 void TSuchenInBaumForm::DeleteSelectedLines() {

@@ -30,6 +30,8 @@ public:
     // The plant's selection: the elements of the selected result lines.
     void SelectMarked();
     void DeleteSelectedLines();
+    // The plant went: its places go from the list.
+    void ClearResults();
     void ApplyEnabling();
     // The controls into the request and back.
     void TakeSearchArea(TSuchBereich& area) const;

@@ -8,9 +8,11 @@
 // The MDI child that frames it lives with the main window.
 
 #include <QRegion>
+#include <QStaticText>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,6 +208,10 @@ private:
     TElBild* FDragBild = nullptr;
     QPoint FBildPress;
     TVect FDragApplied{};
+    // a label drag: the picture, the last mouse point, the press point
+    TElBild* FLabelBild = nullptr;
+    QPoint FLabelLast, FLabelPress;
+    bool FLabelAsked = false;
     // a handle drag
     TElBild* FFrameBild = nullptr;
     TDragZone FFrameZone = dzM;
@@ -214,10 +220,14 @@ private:
     // true when the press was used up.
     bool CursorModePress(TElBild* bild, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers m);
     void ApplyPictureDrag(QPoint pos, Qt::KeyboardModifiers m);
+    void MoveLabelTo(QPoint pos);
 
     QTimer ElTimer;
     QPoint FPopupPoint;
     QTimer FDragTimer;
+
+    // The labels' texts laid out for painting, by text.
+    std::map<std::string, QStaticText> FLabelTexts;
 
     QTimer TimerBlinken;
     TEl* FBlinkEl = nullptr;

@@ -849,4 +849,49 @@ TEST_F(Graf2DWindow, DirectedElementsShowTheirArrowAtTheHotSpotAlongTheLine) {
     EXPECT_GT(coloured, 5);
 }
 
+// Labels stand centred under their elements; a label dragged in one window moves there
+// only; a fixed element's label asks once before it moves.
+TEST_F(Graf2DWindow, LabelsStandUnderTheirElementsAndMoveInTheirWindowOnly) {
+    TEl* el = Place("Motor", {100000, 100000, 0}, {60000, 20000, 10000});
+    el->FVisIsLabel = true;
+    TGraf2DWindow* other = ShowWin(1);
+    ASSERT_NE(other, nullptr);
+    other->Form().SetZoom_my_pxl(1000, true);
+    Redraw();
+    Form().LayoutAll(true);
+    other->Form().LayoutAll(true);
+    TElBild* b = Form().BildMitMutterElSchonDa(el);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->HasLabel);
+    EXPECT_EQ(b->LabelText, el->VisLblName());
+    const korvex::TPxlRect img = b->Bounds();
+    EXPECT_EQ(b->LabelBounds.Top, img.Bottom + 2);
+    EXPECT_NEAR((b->LabelBounds.Left + b->LabelBounds.Right) / 2, (img.Left + img.Right) / 2, 1);
+
+    const QPoint at((b->LabelBounds.Left + b->LabelBounds.Right) / 2, (b->LabelBounds.Top + b->LabelBounds.Bottom) / 2);
+    const korvex::TPxlRect before = b->LabelBounds;
+    LeftDrag(at, at + QPoint(30, 10));
+    EXPECT_EQ(b->LabelBounds.Left, before.Left + 30);
+    EXPECT_EQ(b->LabelBounds.Top, before.Top + 10);
+    EXPECT_EQ(el->FAbsPos.kx, 100000) << "the element stays";
+    Redraw();
+    const TElBild* o = other->Form().BildMitMutterElSchonDa(el);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->LabelBounds.Top, o->Bounds().Bottom + 2) << "the other window keeps its own place";
+
+    // Fixed: 21 pixels ask once; No leaves the label.
+    el->FEdiFixed = true;
+    Messages->Answer = korvex::mrNo;
+    Messages->Texts.clear();
+    const QPoint fixedAt((b->LabelBounds.Left + b->LabelBounds.Right) / 2, (b->LabelBounds.Top + b->LabelBounds.Bottom) / 2);
+    const korvex::TPxlRect kept = b->LabelBounds;
+    Mouse(QEvent::MouseButtonPress, fixedAt, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, fixedAt + QPoint(21, 0), Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, fixedAt + QPoint(40, 0), Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, fixedAt + QPoint(40, 0), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(Messages->Count("Beschriftung ist fixiert. Element kurzzeitig lösen?"), 1);
+    EXPECT_EQ(b->LabelBounds, kept);
+    EXPECT_TRUE(el->FEdiFixed);
+}
+
 }  // namespace

@@ -38,6 +38,8 @@
 #include "shell/symbols/ui/SymTableForm.h"
 #include "shell/symbols/ui/ColumnWidths.h"
 #include "shell/symbols/ui/MdiFit.h"
+#include "shell/ui/FormHaupt.h"
+#include "shell/ui/MainMenus.h"
 #include "shell/ui/QtPlainPrinter.h"
 #include "signals/BitList.h"
 #include "signals/IntfInfo.h"
@@ -265,6 +267,16 @@ TAdrForm::TAdrForm(QMdiArea* area) : TMDIChildWindow(area, nullptr), FRows(std::
     FBearbeiten->addSeparator();
     FBearbeiten->addAction(QStringLiteral("Drucken"), this, [this] { PrintDoc(); });
     FAnsicht = new QMenu(QStringLiteral("A&nsicht"), this);
+    // The main window's tool bar and status bar, as its own "Ansicht" offers them.
+    for (const char* item : {"MISymbolleiste", "MIStatusleiste"}) {
+        auto* main = qobject_cast<shell::ui::TFormHaupt*>(area ? area->window() : nullptr);
+        QAction* own = main ? main->Menus().Action(item) : nullptr;
+        if (!own) continue;
+        QAction* a = FAnsicht->addAction(own->text());
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, own, [own] { own->trigger(); });
+        connect(FAnsicht, &QMenu::aboutToShow, a, [a, own] { a->setChecked(own->isChecked()); });
+    }
     FAnsicht->addAction(QStringLiteral("&Aktualisieren"), this, [this] { RefreshAdrData(); });
     QAction* filterOn = FAnsicht->addAction(QStringLiteral("Filter"), this, [this] { AAdrFilterToggleExecute(); });
     filterOn->setCheckable(true);

@@ -41,7 +41,10 @@
 #include <QPrinter>
 #include "shell/symbols/ui/AdrForm.h"
 #include "shell/symbols/ui/SymTableForm.h"
+#include "shell/symbols/ui/SymUdtTools.h"
 #include "shell/symbols/ui/SymbolWindows.h"
+#include "plc/blocks/S7DeklaB.h"
+#include "plc/blocks/UdtList.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/MainMenus.h"
 #include "symbols/SymList.h"
@@ -344,6 +347,25 @@ TEST_F(SymbolWindow, ErzeugeUdtNeedsAnEndByteOnlyWhenItCompletes) {
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(d.GetUdtData().REndByteStr, "65000");
     EXPECT_FALSE(d.GetUdtData().RVervollstaendigen);
+}
+
+TEST_F(SymbolWindow, ErzeugeUdtCancelledBuildsNothing) {
+    const int32_t before = UdtList().Count();
+    for (const bool ok : {false, true}) {
+        QTimer::singleShot(0, [ok] {
+            auto* d = qobject_cast<sui::TSymMakeUdtForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->UdtName->setText(QStringLiteral("Eingaenge"));
+            d->EndByte->setText(QStringLiteral("3"));
+            ok ? d->accept() : d->reject();
+        });
+        korvex::shell::symbols::ui::RunErzeugeUdt(Form.get(), {0, 0});
+        EXPECT_EQ(UdtList().Count(), before + (ok ? 1 : 0)) << (ok ? "OK builds" : "Abbrechen builds nothing");
+    }
+    TUdt* udt = UdtList().GetUserDefinedType("Eingaenge");
+    ASSERT_NE(udt, nullptr);
+    ASSERT_NE(udt->DekloB(), nullptr);
+    EXPECT_EQ(udt->DekloB()->GetLine(0)->FDeklaName, "Taster") << "the inputs of the sample, from byte 0";
 }
 
 TEST_F(SymbolWindow, SymEntriesFromUdtWithoutPrefixAreInvalid) {
