@@ -79,6 +79,14 @@ void TAntrSynchron::SetUebersetzung(double v) {
     SetWithUnDo(*this, FUebersetzung, v, KORVEX_UNDO_SETTER(TAntrSynchron, SetUebersetzung));
 }
 
+void TAntrSynchron::SetMaster(TElGetrieben* master) {
+    if (master == Getrieben) return;
+    RecordEdit(*this, TAtomRef(master), TAtomRef(Getrieben), KORVEX_UNDO_SETTER(TAntrSynchron, SetMasterRef));
+    Getrieben = master;
+}
+
+void TAntrSynchron::SetMasterRef(const TAtomRef& master) { SetMaster(dynamic_cast<TElGetrieben*>(master.Resolve())); }
+
 std::string TAntrSynchron::VisGetHint() const { return Getrieben ? Getrieben->GetElName() : std::string(); }
 
 bool TAntrSynchron::TaugtAlsMaster(const TElGetrieben& el) {

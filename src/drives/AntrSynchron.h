@@ -5,6 +5,7 @@
 
 #include "core/MakroException.h"
 #include "drives/AntrBase.h"
+#include "plant/AtomRef.h"
 
 class TElGetrieben;
 
@@ -40,6 +41,10 @@ public:
     virtual void PeekSynchronBit(uint32_t& v);
     virtual void PokeSynchronBit(uint32_t& v);
     void SetUebersetzung(double v);
+    // Sets the master with an undo step; the step keeps the master by its atom id, so that
+    // undo still finds a master that was deleted and brought back.
+    void SetMaster(TElGetrieben* master);
+    void SetMasterRef(const TAtomRef& master);
     // The master's name for the hint; empty without a master.
     std::string VisGetHint() const;
     // Whether an element's first drive may lead a synchronous drive (the master list).

@@ -22,6 +22,8 @@ public:
 
     // Stream name of the default drive class; by default the one the drive library set.
     virtual std::string EdiDefaultAntrieb() const;
+    // Whether a drive's form may set the element's position to 0 ("-> 0").
+    virtual bool BIstWertAufNullVisible() const { return false; }
 
     std::unique_ptr<TModul> FRunAntrieb1;
     std::unique_ptr<TModul> FRunAntrieb2;

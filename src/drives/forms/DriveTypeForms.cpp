@@ -399,7 +399,7 @@ TFormDecl SynchronForm(const TFormDecl& base) {
     d.Add(Choice<TAntrSynchron>("ComboMaster", "Master", MasterCandidates,
                                 BindFn<TAntrSynchron>([](const TAntrSynchron& a) -> TModul* { return a.Getrieben; },
                                                       [](TAntrSynchron& a, TModul* m) {
-                                                          a.Getrieben = dynamic_cast<TElGetrieben*>(m);
+                                                          a.SetMaster(dynamic_cast<TElGetrieben*>(m));
                                                       }))
               .InGroup("Master - Slave")
               .EnabledIf({}, [](const TFormState& f) { return !f.Group(); }))
@@ -531,7 +531,14 @@ TFormDecl ServoForm(const TFormDecl& base, std::string formClass, TDriveUnits u,
         .Add(Check("CbRelativ", "Relative Positionierung", Bind(&TAntrServo::FRelativ, &TAntrServo::SetRelativ)))
         .Add(Live<TAntrBase>("LpSollPos", "Soll-Position", u.Way, [](const TAntrBase& a) { return a.FPosition.Soll_SI; }))
         .Add(Live<TAntrBase>("LpIstPos", "Ist-Position", u.Way, [](const TAntrBase& a) { return a.FPosition.Ist_SI; }))
-        .Add(Button("BIst_Null", "-> 0", PositionToZero).KeepEnabledWhileRunning())
+        .Add(Button("BIst_Null", "-> 0", PositionToZero)
+                 .KeepEnabledWhileRunning()
+                 .Behaviour([](TFormState& f, bool filling) {
+                     if (!filling) return;
+                     const auto* drive = dynamic_cast<const TAntrBase*>(&f.Object());
+                     const auto* owner = drive ? dynamic_cast<const TElGetrieben*>(drive->OwnerEl) : nullptr;
+                     f.SetShown("BIst_Null", owner && owner->BIstWertAufNullVisible());
+                 }))
         .Add(Signal("IpIstPos", 6, "Rückmeldung Istposition"))
         .Add(Signal("IpPosOk", 7, "Position erreicht"))
         .Add(Com<TAntrServo>("CpMaxDiff", "Max. Diff", u.Way, Bind(&TAntrServo::FMaxDiff_SI, &TAntrServo::SetMaxDiff_SI))

@@ -72,6 +72,7 @@ public:
     // Script direction: 0 +y, 2 +x, 4 -y, 6 -x; others are ignored (no undo step).
     void SetDirection_III(int32_t v);
     double EdiMonitorAktPosition_SI() const override;
+    bool BIstWertAufNullVisible() const override { return true; }
     void SetPositionToS_mm(double mm) override;
     double GetPositionIstS_mm() const override { return korvex::SiToMm(EdiMonitorAktPosition_SI()); }
     bool PeekLaeuftB() const { return OldSpeed_SI_s != 0; }

@@ -433,6 +433,63 @@ TEST_F(DriveFormsTest, TheSynchronousMasterListHasNoPumpHeaterOrCrank) {
     follower.EdiModulCancel();
 }
 
+// The master and the ratio chosen in one form come back together with one undo step.
+TEST_F(DriveFormsTest, TheSynchronousMasterAndRatioAreOneUndoStep) {
+    auto& follower = dynamic_cast<TAntrSynchron&>(DriveOf("TAntrSynchron", "Folger"));
+    auto* first = dynamic_cast<TElGetrieben*>(DriveOf("TAntrSpeedBit", "Erster").OwnerEl);
+    auto* second = dynamic_cast<TElGetrieben*>(DriveOf("TAntrSpeedBit", "Zweiter").OwnerEl);
+    struct Step {
+        TElGetrieben* master;
+        double ratio;
+    };
+    // Set from none, changed to another, cleared: each undo gives back the one before.
+    const Step steps[] = {{first, 2.0}, {second, -1.0}, {nullptr, 0.5}};
+    Step was{nullptr, 1.0};
+    for (const Step& s : steps) {
+        Open(follower);
+        Ctl<ElemChoiceModel>(follower, "ComboMaster").SetChoiceData(s.master);
+        Type(Ctl<NumPanelModel>(follower, "NpUebersetzung"), s.ratio);
+        const int32_t before = UnDoList().UnDoIndex();
+        follower.EdiModulOk();
+        ASSERT_EQ(UnDoList().UnDoIndex(), before + 1) << "one step";
+        EXPECT_EQ(follower.Getrieben, s.master);
+        UnDoList().UnDo();
+        EXPECT_EQ(follower.Getrieben, was.master);
+        EXPECT_DOUBLE_EQ(follower.FUebersetzung, was.ratio);
+        UnDoList().ReDo();
+        EXPECT_EQ(follower.Getrieben, s.master);
+        EXPECT_DOUBLE_EQ(follower.FUebersetzung, s.ratio);
+        was = s;
+    }
+}
+
+// "-> 0" only where the owner element allows its position to be set to 0; there it zeroes
+// element and drive.
+TEST_F(DriveFormsTest, ToZeroIsShownOnlyWhereTheOwnerAllowsIt) {
+    struct Case {
+        const char* owner;
+        bool shown;
+    };
+    for (const Case& c : {Case{"TElFBand", true}, Case{"TElGetrieben", false}}) {
+        SCOPED_TRACE(c.owner);
+        TUnDoBlockScope quiet;
+        auto* el = dynamic_cast<TElGetrieben*>(korvex::CreateElementByName(c.owner));
+        ASSERT_NE(el, nullptr);
+        korvex::ChangeAntrieb(*el, "TAntrServoLin", {});
+        TAntrBase& d = Drive(*el);
+        d.SetEditPositionIst_SI(0.4);
+        TFormModel& f = Open(d);
+        const size_t i = *f.IndexOf("BIst_Null");
+        EXPECT_EQ(f.Controls()[i].Shown, c.shown);
+        if (c.shown) {
+            f.Click(i);
+            EXPECT_DOUBLE_EQ(d.FPosition.Ist_SI, 0);
+            EXPECT_DOUBLE_EQ(el->EdiMonitorAktPosition_SI(), 0);
+        }
+        d.EdiModulCancel();
+    }
+}
+
 // The joint drive's range follows its limits, typed either way round.
 TEST_F(DriveFormsTest, AJointDrivesLimitsTypedTheWrongWayRoundAreExchanged) {
     auto& d = dynamic_cast<TAntrRealLinear&>(DriveOf("TAntrRealLinear"));
