@@ -216,11 +216,13 @@ TEST_F(BlockEditorWindow, ChangedConstantGoesIntoTheRunningCpuAndTheBeltPausesAf
         120000))
         << "the belt pauses";
     std::lock_guard lock(seen.Lock);
-    // From the first pause on: three boxes between two pauses.
-    const auto first = std::find(seen.Events.begin(), seen.Events.end(), 'f');
-    std::string between;
-    for (auto it = first; it != seen.Events.end(); ++it) between += *it;
-    EXPECT_EQ(between.substr(0, 13), "feeefeeefeeef") << std::string(seen.Events.begin(), seen.Events.end());
+    // The CPU takes the block between two scans at a moment of its own: on a loaded machine the
+    // old program may still pause the belt once before. From the second pause on, the new
+    // constant rules alone: three boxes between two pauses.
+    const std::string events(seen.Events.begin(), seen.Events.end());
+    const std::size_t second = events.find('f', events.find('f') + 1);
+    ASSERT_NE(second, std::string::npos) << events;
+    EXPECT_EQ(events.substr(second, 9), "feeefeeef") << events;
 }
 
 TEST_F(BlockEditorWindow, StatusDisplayStandsBesideTheLinesAndABreakpointHaltsTheCpu) {
