@@ -51,6 +51,19 @@ using korvex::app::sample::TStl;
 constexpr int32_t BeltWidth = 500000, BeltHeight = 100000, Box = 200000;
 constexpr int32_t Belt1 = 4000000, Belt2 = 4000000, Belt3 = 3000000, Curve = 1000000, Table = 1000000;
 constexpr int32_t LinePitch = 6000000;  // lines side by side
+// The lines stand in columns, as a hall holds them: every coordinate of a plant of 100,000
+// elements stays well inside the micrometre range (about 2 km).
+constexpr int LinesPerColumn = 300;
+constexpr int32_t ColumnPitch = 12000000;
+
+// Where line i starts: its column, its place in the column; neighbouring lines are not all
+// alike.
+struct TLineOrigin {
+    int32_t X, Y;
+};
+TLineOrigin LineOrigin(int i) {
+    return {(i / LinesPerColumn) * ColumnPitch + (i % 2) * 100000, (i % LinesPerColumn) * LinePitch};
+}
 constexpr int ElementsPerLine = 11;
 
 struct TBenchFolder {
@@ -87,8 +100,8 @@ void Barrier(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const std::string& 
 }
 
 // One line along +x at y, turning onto +y at its curve; the turntable stands beside it.
-void BuildLine(const TAddresses& a, int i, int32_t y) {
-    const int32_t x0 = (i % 2) * 100000;  // neighbouring lines are not all alike
+void BuildLine(const TAddresses& a, int i) {
+    const auto [x0, y] = LineOrigin(i);
     auto* b1 = Place<TElFBand>("Band1", {x0, y, 0}, {Belt1, BeltWidth, BeltHeight});
     Motor(*b1, a.At("A", oBelt1, i), 0.5);
     auto* gen = Place<TElGenerator>("Erzeuger", {x0 + 50000, y + (BeltWidth - Box) / 2, BeltHeight + 10000},
@@ -131,7 +144,7 @@ void PutProducts(int lines, int perLine) {
     TDynBaseData base;
     base.Init(nullptr, 0);
     for (int i = 0; i < lines; ++i) {
-        const int32_t y = i * LinePitch, x0 = (i % 2) * 100000;
+        const auto [x0, y] = LineOrigin(i);
         const int32_t cy = y + BeltWidth / 2, cz = BeltHeight + Box / 2;
         const int onBelt1 = perLine / 2;
         for (int k = 0; k < onBelt1; ++k)
@@ -150,12 +163,9 @@ void PutProducts(int lines, int perLine) {
 // sees a product at the closed gate while the first one is also occupied; the curve, the
 // third belt, the terminator and the turntable run while the line is not stopped by its
 // end barrier at a stopped terminator.
-std::vector<TStl> Ob1Lines(const TAddresses& a) {
-    std::vector<TStl> l;
-    l.push_back({l__tok, "MW 0"});
-    l.push_back({p__tok, "1"});
-    l.push_back({t__tok, "MW 0"});
-    for (int i = 0; i < a.Lines; ++i) {
+// The lines from..to-1 (a block holds about 2,000 of them).
+void LineLogic(const TAddresses& a, int from, int to, std::vector<TStl>& l) {
+    for (int i = from; i < to; ++i) {
         const std::string gate = (i % 2) ? "M 1.4" : "M 1.5";
         l.push_back({u__tok, gate});
         l.push_back({gl_tok, a.At("A", oPusher, i)});
@@ -175,7 +185,28 @@ std::vector<TStl> Ob1Lines(const TAddresses& a) {
         l.push_back({gl_tok, a.At("A", oTerminator, i)});
         l.push_back({gl_tok, a.At("A", oTable, i)});
     }
-    return l;
+}
+
+// OB 1: the scan counter, then the lines; a large plant's lines go into FCs of
+// LinesPerBlock lines each, called one after another, as a program of that size is built.
+constexpr int LinesPerBlock = 2000;
+TS7Bau* BuildProgram(const TAddresses& a) {
+    std::vector<TStl> l;
+    l.push_back({l__tok, "MW 0"});
+    l.push_back({p__tok, "1"});
+    l.push_back({t__tok, "MW 0"});
+    if (a.Lines <= LinesPerBlock) {
+        LineLogic(a, 0, a.Lines, l);
+    } else {
+        for (int from = 0, fc = 1; from < a.Lines; from += LinesPerBlock, ++fc) {
+            std::vector<TStl> body;
+            LineLogic(a, from, std::min(a.Lines, from + LinesPerBlock), body);
+            TS7Bau* block = korvex::app::sample::CodeBlock(FC_Opt, static_cast<uint16_t>(fc), "Linien", {}, body);
+            korvex::app::sample::Compile(*block);
+            l.push_back({UC_tok, "FC " + std::to_string(fc)});
+        }
+    }
+    return korvex::app::sample::CodeBlock(OB_Opt, 1, "Zyklus", {}, l);
 }
 
 double ResidentMegabytes() {
@@ -195,11 +226,11 @@ void BM_LineScan(benchmark::State& state) {
     TAddresses a{lines};
     {
         TUnDoBlockScope noUndo;
-        for (int i = 0; i < lines; ++i) BuildLine(a, i, i * LinePitch);
+        for (int i = 0; i < lines; ++i) BuildLine(a, i);
         PutProducts(lines, 11);
     }
     UnDoList().Clear();
-    TS7Bau* ob1 = korvex::app::sample::CodeBlock(OB_Opt, 1, "Zyklus", {}, Ob1Lines(a));
+    TS7Bau* ob1 = BuildProgram(a);
     korvex::app::sample::Compile(*ob1);
     {
         TSimulation sim;

@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "plant/Modul.h"
+#include "signals/AdrDataSet.h"
+#include "signals/BitList.h"
 #include "signals/IntfInfo.h"
 #include "signals/Schnittstelle.h"
 
@@ -54,5 +56,30 @@ void BM_ResolveOperand(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Schnittstelle().GiveIntf(a, nullptr, err));
 }
 BENCHMARK(BM_ResolveOperand);
+
+// The address window's rows over a plant of 10,000 signals: the rebuild from the address
+// table and the sort by address (goal: both together under 50 ms).
+void BM_AdrTableRebuildAndSort(benchmark::State& state) {
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    std::vector<std::unique_ptr<TBenchModul>> owners;
+    std::vector<std::unique_ptr<TIntfInfo>> signals;
+    for (int32_t i = 0; i < n; ++i) {
+        owners.push_back(std::make_unique<TBenchModul>());
+        // Addresses in an order the sort has to change.
+        const int32_t byte = (i * 7919) % (n / 8 + 1);
+        signals.push_back(Bound(*owners.back(), atBit, ("M " + std::to_string(byte) + "." + std::to_string(i % 8)).c_str()));
+        AdrTable().AddBitListEntry(signals.back().get(), 0);
+    }
+    TAdrDataSet rows(AdrTable());
+    for (auto _ : state) {
+        rows.BuildAdrIndex();
+        rows.SortData(5, srAscent);
+        benchmark::DoNotOptimize(rows.RowCount());
+    }
+    state.counters["rows"] = rows.RowCount();
+    signals.clear();
+    AdrTable().DeleteAll();
+}
+BENCHMARK(BM_AdrTableRebuildAndSort)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,7 +3,8 @@
 // per second), and the redraw cycle's walk that lays out the products after they moved.
 // Two plants: fixed elements drawn as outlines only, and fixed elements of the kinds that
 // fill their pictures (end switches with their filled figure, lamps with their bitmaps,
-// push buttons with their frame, face and legend) beside boxes.
+// push buttons with their frame, face and legend) beside boxes; a third plant of directed
+// elements (pumps, valves, light barriers) with their direction arrows and name labels.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -42,14 +43,18 @@ QApplication& App() {
 
 // The elements stand in a grid over a window's 1000 x 800 pixels (1 m x 0.8 m), the
 // products over the same area; each plant is shown in its own window only (view filter).
-void MakePlant(int window, bool filled) {
+void MakePlant(int window) {
     const uint16_t filter = static_cast<uint16_t>(1u << window);
     const int32_t x0 = window * 2000000;
     for (int i = 0; i < kElements; ++i) {
-        static const char* const kinds[] = {"TElStatik", "TElEndS", "TElLED", "TElSchliesser"};
-        TEl* el = korvex::CreateElementByName(filled ? kinds[i % 4] : "TElStatik");
+        static const char* const filled[] = {"TElStatik", "TElEndS", "TElLED", "TElSchliesser"};
+        static const char* const directed[] = {"TElPumpe", "TElVentil", "TElLichtS", "TElStatik"};
+        TEl* el = korvex::CreateElementByName(window == 0 ? "TElStatik" : window == 1 ? filled[i % 4] : directed[i % 4]);
         el->FAbsPos = {x0 + (i % 100) * 10000, 20000000 - 800000 + (i / 100) * 8000, 0};
         el->FSize = {9000, 7000, 5000};
+        el->StartPoint = {};
+        el->EndPoint = {8000, (i % 3) * 3000, 0};
+        el->FVisIsLabel = window == 2;
         el->FVisFilter = filter;
     }
     for (int i = 0; i < kProducts; ++i) {
@@ -72,17 +77,18 @@ void MakePlants() {
     CreateVisuGlobals();
     SetSpielRaum({20000000, 20000000, 5000000});
     TUnDoBlockScope quiet;
-    MakePlant(0, false);
-    MakePlant(1, true);
+    MakePlant(0);
+    MakePlant(1);
+    MakePlant(2);
     // The views take the new elements as their redraw would.
     VisuElemList().ProcessAddRemoveLists();
 }
 
-// Window 0 shows the outlines, window 1 the filled pictures.
+// Window 0 shows the outlines, window 1 the filled pictures, window 2 the arrows.
 korvex::views::ui::TGraf2DForm& Window(int n) {
     App();
     MakePlants();
-    static std::unique_ptr<korvex::views::ui::TGraf2DForm> forms[2];
+    static std::unique_ptr<korvex::views::ui::TGraf2DForm> forms[3];
     if (!forms[n]) {
         VisuGlobals().NextGrafNum = n;
         forms[n] = std::make_unique<korvex::views::ui::TGraf2DForm>(korvex::shell::ProjectGraf2DHost());
@@ -105,9 +111,10 @@ void BM_Graf2DRepaintWhole(benchmark::State& state) {
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["pictures"] = static_cast<double>(form.GrafikBildList().size());
-    state.SetLabel(state.range(0) == 0 ? "outlines" : "filled, bitmaps, buttons");
+    static const char* const labels[] = {"outlines", "filled, bitmaps, buttons", "directed, with arrows and labels"};
+    state.SetLabel(labels[state.range(0)]);
 }
-BENCHMARK(BM_Graf2DRepaintWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Graf2DRepaintWhole)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_Graf2DRefreshMovedProducts(benchmark::State& state) {
     auto& form = Window(1);

@@ -13,6 +13,7 @@
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "plant/El.h"
+#include "plant/ElGetrieben.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
@@ -87,6 +88,11 @@ void TAntrBase::EdiModulStart(const TLocation* loc) {
     }
     TAntr::EdiModulStart(loc);
     if (ModulEditMask && std::find(open.begin(), open.end(), this) == open.end()) open.push_back(this);
+}
+
+TModul* TAntrBase::GroupMember(TEl* el) const {
+    auto* g = dynamic_cast<TElGetrieben*>(el);
+    return g ? g->GetRunAntrieb1() : nullptr;
 }
 
 void TAntrBase::EdiModulCancel() {

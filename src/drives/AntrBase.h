@@ -53,6 +53,8 @@ public:
     // At most two drive forms are open: opening a third confirms the oldest with OK first.
     void EdiModulStart(const TLocation* loc) override;
     void EdiModulCancel() override;
+    // Several drives edited together: the first drive of each selected element.
+    TModul* GroupMember(TEl* el) const override;
     // The drives whose forms are open, oldest first.
     static const std::vector<TAntrBase*>& EditedDrives();
 

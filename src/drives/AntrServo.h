@@ -16,6 +16,7 @@ enum TZielWahl : uint8_t { zwDirekt, zwTabelle };
 struct TPosInfo {
     double FPosition_SI = 0;
     std::string Komment;
+    bool operator==(const TPosInfo&) const = default;
 };
 
 class TAntrServo : public TAntrBase {

@@ -1,5 +1,7 @@
 #include "plant/AnlageGlob.h"
 
+#include <typeinfo>
+
 #include "core/RunModes.h"
 #include "core/ScopeGuard.h"
 #include "core/platform/MainFormMessages.h"
@@ -106,18 +108,43 @@ void TAnlageGlob::EditSelected(const TLocation* loc) {
 }
 
 void TAnlageGlob::ReleaseGroupDummy() {
+    if (auto* g = dynamic_cast<TElGetrieben*>(FGroupDummy.get()); g && g->FRunAntrieb1) g->FRunAntrieb1->EdiModulCancel();
     if (FGroupDummy) FGroupDummy->EdiModulCancel();
     FGroupDummy.reset();
     korvex::GroupEditList().Clear();
 }
 
 void TAnlageGlob::EditSelectedDrive() {
-    if (Selected.Count() != 1) return;
-    if (auto* g = dynamic_cast<TElGetrieben*>(Selected.GetElement(0)); g && g->FRunAntrieb1)
-        g->FRunAntrieb1->EdiModulStart(nullptr);
+    if (FEditLock || Selected.Count() == 0) return;
+    if (Selected.Count() == 1) {
+        if (auto* g = dynamic_cast<TElGetrieben*>(Selected.GetElement(0)); g && g->FRunAntrieb1)
+            g->FRunAntrieb1->EdiModulStart(nullptr);
+        return;
+    }
+    // Several elements: one form for their drives, when all are of one class.
+    const auto* first = dynamic_cast<TElGetrieben*>(Selected.GetElement(0));
+    if (!first || !first->FRunAntrieb1) return;
+    for (TEl* el : Selected) {
+        const auto* g = dynamic_cast<TElGetrieben*>(el);
+        if (!g || !g->FRunAntrieb1 || typeid(*g->FRunAntrieb1) != typeid(*first->FRunAntrieb1)) return;
+    }
+    FEditLock = true;
+    korvex::ScopeExit unlock([this] { FEditLock = false; });
+    ReleaseGroupDummy();
+    FGroupDummy = korvex::CreateGroupDummy(Selected.Items());
+    auto* dummy = dynamic_cast<TElGetrieben*>(FGroupDummy.get());
+    if (!dummy || !dummy->FRunAntrieb1) return;
+    korvex::GroupEditList().Assign(Selected);
+    dummy->FRunAntrieb1->GroupDummy = true;
+    dummy->FRunAntrieb1->EdiModulStart(nullptr);
 }
 
-bool TAnlageGlob::SelectedHasDrivePopup() const { return Selected.Count() == 1 && Selected.GetElement(0)->IsGetrieben(); }
+bool TAnlageGlob::SelectedHasDrivePopup() const {
+    if (Selected.Count() == 0) return false;
+    for (TEl* el : Selected)
+        if (!el->IsGetrieben()) return false;
+    return true;
+}
 
 bool TAnlageGlob::SelectedIsStatik() const { return Selected.Count() == 1 && Selected.GetElement(0)->IsStatik(); }
 

@@ -129,6 +129,8 @@ public:
     // The left mouse button pressed and released on the element's picture while the plant
     // runs (main thread): operator elements act on them, the others ignore them.
     virtual void EdiRunMouseDownLeft() {}
+    // A butterfly element takes clicks on its direction arrow while the plant runs.
+    virtual bool IsButterfly() const { return false; }
     virtual void EdiRunMouseUpLeft() {}
     // Editor move of one axis with undo (the element and its descendants).
     void EdiMoveOhneBruederK(TKoord axis, int32_t value);

@@ -57,8 +57,9 @@ void TElStatik::EdiOnStart() {
 }
 
 void TElStatik::RunScript() {
+    if (!FScriptState || !FScriptState->Compiled()) return;
     ScriptIsRun = true;
-    if (FScriptState && FScriptState->Compiled()) FScriptState->Run();
+    FScriptState->Run();
 }
 
 TScriptDeklaB* TElStatik::GetSimDekla() const { return FScriptState ? FScriptState->DeklaB() : nullptr; }

@@ -169,14 +169,15 @@ public:
     TVect GetHotSpot_Vmy() const { return FHotSpot; }
     TSensClassRec FSensClassRec;
     void SetSensClassRec(const TSensClassRec& r);  // undoable
-    bool ScriptIsRun = false;
+    bool ScriptIsRun = false;  // the compiled script ran in this scan
     // Runs the compiled element script once per scan (nothing while none is compiled).
     virtual void RunScript();
     // Runs the script when the element's own tick has not, then clears the flag for the
-    // next scan.
+    // next scan. Most elements have no script: their flag is never set, and the scan
+    // leaves their memory unwritten.
     void Tic8() override {
         if (!ScriptIsRun) RunScript();
-        ScriptIsRun = false;
+        if (ScriptIsRun) ScriptIsRun = false;
     }
     std::vector<std::string> FScriptLines;  // the element script
     std::vector<std::string> FVarText;      // the script's declarations

@@ -298,11 +298,14 @@ void TModul::EdiModulCancel() {
     form->CloseForm();
 }
 
+TModul* TModul::GroupMember(TEl* el) const { return el; }
+
 void TModul::EdiModulGetData() {
     if (GroupDummy) {
-        // The selected elements' collecting steps belong to this one and end with it.
-        korvex::ScopeExit release([] {
-            for (TEl* el : korvex::GroupEditList()) static_cast<TModul*>(el)->SetUnDoEditColl(nullptr);
+        // The selected objects' collecting steps belong to this one and end with it.
+        korvex::ScopeExit release([this] {
+            for (TEl* el : korvex::GroupEditList())
+                if (TModul* m = GroupMember(el)) m->SetUnDoEditColl(nullptr);
         });
         EdiGetDummyData();
     } else {
@@ -337,12 +340,11 @@ void TModul::EdiSetDummyData() {
 }
 
 void TModul::EdiGetDummyData() {
-    // Every selected element records into its own step inside this one.
+    // Every selected object records into its own step inside this one.
     if (FUnDoEditColl)
-        for (TEl* el : korvex::GroupEditList()) {
-            auto* m = static_cast<TModul*>(el);
-            m->SetUnDoEditColl(TUnDoBase::Create<TUnDoEditColl>(FUnDoEditColl, FUnDoEditColl, m));
-        }
+        for (TEl* el : korvex::GroupEditList())
+            if (TModul* m = GroupMember(el))
+                m->SetUnDoEditColl(TUnDoBase::Create<TUnDoEditColl>(FUnDoEditColl, FUnDoEditColl, m));
     if (ModulEditMask) ModulEditMask->GetDummyData();
 }
 

@@ -194,6 +194,9 @@ public:
 
     // ---- editor protocol ----
     virtual TModul* EdiEdithElem() { return this; }
+    // The object of a selected element that a group dummy of this class edits: the element
+    // itself (a drive's dummy edits the elements' drives); nil when the element has none.
+    virtual TModul* GroupMember(TEl* el) const;
     // A drive learns the element it belongs to (before its defaults or its data).
     virtual void SetOwnerElement(TEl* /*owner*/) {}
     // The class's answers from its descriptor (ModulDescriptor.h).

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <optional>
 #include <thread>
 #include <vector>
 #include "core/platform/PeriodicTimer.h"
@@ -109,6 +110,11 @@ public:
     // ratio 1 and the virtual times.
     void ClearUpSimulation();
     bool ThreadExists() const noexcept { return FThread.joinable(); }
+    // The simulation thread (its processor mask is set from outside); none without one.
+    std::optional<std::thread::native_handle_type> ThreadHandle() noexcept {
+        if (!FThread.joinable()) return std::nullopt;
+        return FThread.native_handle();
+    }
     // One wake-up of the timer: virtual-time steps one millisecond at a time, with the clock
     // memory, OB35 and the scans on the way. Tests call it directly.
     void DoWakeUp();

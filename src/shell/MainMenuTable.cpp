@@ -209,6 +209,8 @@ std::vector<TMenuEntry> MakeTable() {
         ShortcutOnly("AHilfe", "Hilfe", "F1"),
         ShortcutOnly("ANextGrafik", "Anlage bearbeiten", ""),
         ShortcutOnly("TBSymboltabelle", "Symbole", ""),
+        // The developer window of tag CSV files; kept out of the menus.
+        ShortcutOnly("TestCsv", "TestCsv", "", "SymbolImportExport"),
         ShortcutOnly("TbDimClick", "Ansicht ändern", ""),
     };
     t.insert(t.end(), rest.begin(), rest.end());

@@ -5,7 +5,15 @@
 
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormModel.h"
+#include "core/MessageBoxes.h"
 #include "core/RunModes.h"
+#include "core/AsciiText.h"
+#include "core/ZStream.h"
+#include "core/platform/Affinity.h"
+#include "core/platform/AtomicFile.h"
+#include "core/platform/FileDialogs.h"
+#include "core/platform/FileLookup.h"
+#include "core/platform/PlatformError.h"
 #include "core/Settings.h"
 #include "core/SiUnits.h"
 #include "elements/material/ElDynDreh.h"
@@ -90,6 +98,68 @@ int32_t MmText(int32_t micrometres) { return static_cast<int32_t>(MyToMm(microme
 
 }  // namespace
 
+TAffinityMasks ReadAffinityMasks() {
+    TAffinityMasks m;
+    m.System = platform::SystemAffinityMask();
+    m.Process = platform::ProgramAffinityMask();
+    m.Main = platform::ThreadAffinityMask(pthread_self());
+    if (TSimulation* sim = ProjektSimulation())
+        if (auto t = sim->ThreadHandle()) m.Sim = platform::ThreadAffinityMask(*t);
+    return m;
+}
+
+TAffinityMasks ApplyAffinityMasks(uint64_t process, uint64_t main, uint64_t sim) {
+    process &= platform::SystemAffinityMask();
+    if (process != 0 && platform::SetProgramAffinityMask(process)) {
+        // A thread's mask lies within the program's, as within a process mask.
+        auto within = [process](uint64_t m) { return (m & process) != 0 ? m & process : process; };
+        platform::SetThreadAffinityMask(pthread_self(), within(main));
+        if (TSimulation* s = ProjektSimulation())
+            if (auto t = s->ThreadHandle()) platform::SetThreadAffinityMask(*t, within(sim));
+    }
+    return ReadAffinityMasks();
+}
+
+namespace {
+
+constexpr const char* kRowNames[4] = {"CpSys", "CbTs", "CbVcl", "CbSim"};
+
+std::string CpuBox(int row, int i) { return kRowNames[row] + std::to_string(i); }
+
+void FillMasks(TOptionsValues& v, const TAffinityMasks& m) {
+    for (int i = 0; i < 8; ++i) {
+        const uint64_t bit = uint64_t{1} << i;
+        v.SysCpu[i] = (m.System & bit) != 0;
+        v.ProcCpu[i] = (m.Process & bit) != 0;
+        v.MainCpu[i] = (m.Main & bit) != 0;
+        v.SimCpu[i] = (m.Sim & bit) != 0;
+    }
+}
+
+uint64_t RowMask(const bool (&row)[8]) {
+    uint64_t m = 0;
+    for (int i = 0; i < 8; ++i)
+        if (row[i]) m |= uint64_t{1} << i;
+    return m;
+}
+
+// A click on a box of the rows "Korvex", "Main" (not processor 0) or "Sim": the masks are
+// taken from the rows and applied, and the rows show what is in force then.
+void TakeMasks(TFormState& f, bool filling) {
+    if (filling) return;
+    uint64_t rows[4] = {};
+    for (int r = 1; r < 4; ++r)
+        for (int i = 0; i < 8; ++i)
+            if (f.Control<controls::ChickBoxModel>(CpuBox(r, i)).Checked()) rows[r] |= uint64_t{1} << i;
+    const TAffinityMasks m = ApplyAffinityMasks(rows[1], rows[2], rows[3]);
+    const uint64_t shown[4] = {m.System, m.Process, m.Main, m.Sim};
+    for (int r = 0; r < 4; ++r)
+        for (int i = 0; i < 8; ++i)
+            f.Control<controls::ChickBoxModel>(CpuBox(r, i)).ChickBoolData((shown[r] >> i) & 1);
+}
+
+}  // namespace
+
 std::string OptionsPageFor(uint32_t msg) {
     for (const TPageRow& p : kPages)
         if (p.Msg != 0 && p.Msg == msg) return p.Name;
@@ -131,6 +201,7 @@ void FillOptionsValues(TOptionsValues& v, const TMainFormCore& core) {
     v.GRefresh_ms = static_cast<int32_t>(vg.GrafRefresh_ms);
     v.CpuFaktor = p.CPUfaktor == 10 ? 1 : p.CPUfaktor == 100 ? 2 : 0;
     v.EchtZeit = (l.EchtzeitOptionen & 1) != 0;
+    FillMasks(v, ReadAffinityMasks());
     // Verzeichnisse
     v.ProjectsDir = f.ProjectsDirV50;
     v.BibDir = f.BibliothekDirV50;
@@ -239,6 +310,11 @@ void ApplyOptionsValues(const TOptionsValues& v, TMainFormCore& core) {
     else
         sg.FSBase.store(scan);
     vg.GrafRefresh_ms = static_cast<uint32_t>(std::clamp(v.GRefresh_ms, 20, 400));
+    // 4: the processor masks, kept for the next start and with the project.
+    ApplyAffinityMasks(RowMask(v.ProcCpu), RowMask(v.MainCpu), RowMask(v.SimCpu));
+    o.ProcessAffinity = l.ProcessAffinity = static_cast<int32_t>(RowMask(v.ProcCpu));
+    o.VclThreadAffinity = l.VclThreadAffinity = static_cast<int32_t>(RowMask(v.MainCpu));
+    o.SimThreadAffinity = l.SimThreadAffinity = static_cast<int32_t>(RowMask(v.SimCpu));
     // 5: the language (the help language was taken at once).
     UiLanguage = static_cast<uint8_t>(std::min<uint8_t>(v.Sprache, 3) + 1);
     ApplyHelpLanguage(v.HelpLanguage, core);
@@ -323,6 +399,8 @@ void ApplyOptionsValues(const TOptionsValues& v, TMainFormCore& core) {
         IecFlag = v.Iec;
         IecFlagInverse = !IecFlag;
         GetRegIniFile().WriteBool(kOptions, "IEC", IecFlag);
+        // The open block windows show the other letters only when opened again.
+        if (TSPSProg* prog = SPSProg()) prog->CloseAll();
     }
     o._24Zeichen = v._24Zeichen;
     // 17
@@ -395,6 +473,27 @@ const TFormDecl& OptionsFormDecl() {
             .Add(Radio("RGCPUFaktor", "CPU Overspeed", Items({"x 1 (empfohlen)", "x 10", "x 100"}),
                        Choice(&V::CpuFaktor)))
             .Add(Check("CbEchtZeit", "Echzeit Option", M(&V::EchtZeit)).Hide());
+        bool(V::*rows[4])[8] = {&V::SysCpu, &V::ProcCpu, &V::MainCpu, &V::SimCpu};
+        const char* rowCaptions[4] = {"System", "Korvex", "Main", "Sim"};
+        for (int r = 0; r < 4; ++r)
+            for (int i = 0; i < 8; ++i) {
+                auto row = rows[r];
+                TControlDecl box = Check(CpuBox(r, i), std::to_string(i),
+                                         BindFn<V>([row, i](const V& o) { return (o.*row)[i]; },
+                                                   [row, i](V& o, bool b) { (o.*row)[i] = b; }))
+                                       .InGroup(std::string("CPU: ") + rowCaptions[r]);
+                if (r == 0) {
+                    // The system row only shows which processors there are.
+                    box.EnabledIf({}, [](const TFormState&) { return false; });
+                } else {
+                    const std::string sys = CpuBox(0, i);
+                    box.EnabledIf({sys}, [sys](const TFormState& f) {
+                        return f.Control<controls::ChickBoxModel>(sys).Checked();
+                    });
+                    if (!(r == 2 && i == 0)) box.Behaviour(TakeMasks);
+                }
+                d.Add(std::move(box));
+            }
         page(1)
             .Add(String("EdProjectsDir", "Projekte", M(&V::ProjectsDir)))
             .Add(String("EditBib", "Bibliothek", M(&V::BibDir)))
@@ -413,7 +512,14 @@ const TFormDecl& OptionsFormDecl() {
             .Add(Num("Np_Dyn_XY_Z", "Dünne Dyns schieben", M(&V::Dyn_XY_Z)).Range(0, 1e6))
             .Add(Num("NpMaxTic4b", "Max Dyn-Dyn sort", M(&V::MaxTic4b)).Range(0, 6))
             .Add(Radio("GbSprache", "Language (change only for new projects)",
-                       Items({"Deutsch", "English", "Francais", "Espanol"}), Choice(&V::Sprache)));
+                       Items({"Deutsch", "English", "Francais", "Espanol"}), Choice(&V::Sprache))
+                     .Behaviour([](TFormState& f, bool filling) {
+                         const uint8_t i = f.Control<controls::ComRadioGroupModel>("GbSprache").GetData();
+                         if (!filling && i != 255 && i + 1 != UiLanguage.load())
+                             MessageDlgNearCursor("After changing the language it is recommended to save project and "
+                                                  "restart Korvex",
+                                                  mtInformation, mbOKOnly, mrOk);
+                     }));
         page(3)
             .Add(Check("CheckRaster", "Raster verwenden", M(&V::UseGrid)))
             .Add(String("EditRaster", "Raster [mm]", M(&V::Raster_mm))
@@ -484,7 +590,19 @@ const TFormDecl& OptionsFormDecl() {
                      .InGroup("Symboltabelle"));
         page(7)
             .Add(Label("LNurTreiber", "Dieses Register ist nur bei Verwendung eines eigenen Treibers relevant."))
-            .Add(String("EditExternesProgram", "Name", M(&V::ExternesProgramm)).InGroup("Externes Programm"));
+            .Add(String("EditExternesProgram", "Name", M(&V::ExternesProgramm)).InGroup("Externes Programm"))
+            .Add(Button("BEditExternesProgramm", "...",
+                        [](TFormState& f) {
+                            // The chosen file only becomes the text; nothing is started here.
+                            platform::TFileDialogRequest r;
+                            r.Filter = "EXE - Files  (*.EXE)|*.exe|Korvex-Dateien (*.SAN,*.ASC,*.S7)|*.SAN;*.ASC;*.S7|"
+                                       "Anlage-Dateien (*.SAN)|*.san|Symboltabellen (*.ASC)|*.asc|";
+                            r.InitialDir = "/";
+                            const auto files = platform::ExecuteFileDialog(platform::TFileDialogId::OpenDialogHauptBase, r);
+                            if (!files.empty())
+                                f.Control<controls::StringPanelModel>("EditExternesProgram").SetStrData(files.front());
+                        })
+                     .InGroup("Externes Programm"));
         const char* barNames[9] = {"AnlageCheck", "SymbolCheck", "S7Check", "DBCheck", "AdrCheck",
                                    "QLCheck",     "FUPCheck",    "KOPCheck", "AWLCheck"};
         const char* barCaptions[9] = {"&Anlageverwaltung", "&Symboltabelle", "S&7-Editor",
@@ -504,6 +622,53 @@ const TFormDecl& OptionsFormDecl() {
         return KeepAllEnabledWhileRunning(d);
     }();
     return decl;
+}
+
+// ---- page "Autosave/Backup" ----------------------------------------------------------------
+
+std::vector<std::string> PlantBackups(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        if (n.size() > 8 && StartsWithTextAscii(n, "ANL_") && EndsWithTextAscii(n, ".bak") && it->is_regular_file(ec))
+            names.push_back(n);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string BackupSelectionProblem(size_t selected, bool onlyOne) {
+    if (selected == 0) return "Kein Eintrag gewählt";
+    if (onlyOne && selected > 1) return "Zu viele Einträge gewählt";
+    return {};
+}
+
+bool RecoverPlantBackup(const std::filesystem::path& folder, const std::string& backup, TMainFormCore& core) {
+    if (!platform::IsPlainFileName(backup)) return false;
+    SimGlobals().FStopRequest.store(true);
+    // The project as it is now is saved first (the plant keeps a backup of it).
+    core.AllesSpeichern();
+    TAnlageEdit* edit = AnlageEdit();
+    const std::string plantName = edit ? edit->AnlgDefaultName : std::string("Anlage.SAN");
+    try {
+        const std::string bytes = platform::ReadWholeFile(folder / backup, PlantFileLimit);
+        platform::SaveFileIfChanged(platform::ResolveFileNoCase(folder, plantName), bytes);
+    } catch (const platform::FileError& e) {
+        ErrorBox("Die Sicherung " + backup + " konnte nicht wiederhergestellt werden:\r\n" + e.Reason());
+        return false;
+    }
+    // Loaded from the complete copy; a copy that cannot be read leaves the plant loaded.
+    if (edit) edit->LoadAnlageEdit(folder);
+    return true;
+}
+
+void DeletePlantBackups(const std::filesystem::path& folder, const std::vector<std::string>& backups) {
+    for (const std::string& b : backups) {
+        if (!platform::IsPlainFileName(b)) continue;
+        std::error_code ec;
+        std::filesystem::remove(folder / b, ec);
+    }
 }
 
 }  // namespace korvex::shell

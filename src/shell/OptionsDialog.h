@@ -4,6 +4,7 @@
 // over in its order, and SaveGlobalOptions, which writes the program-wide options.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ public:
     int32_t SRefresh_ms = 100, SBase_ms = 1, GRefresh_ms = 25;
     uint8_t CpuFaktor = 0;  // 0 "x 1", 1 "x 10", 2 "x 100"
     bool EchtZeit = false;
+    // The processor rows "System", "Korvex", "Main", "Sim", processors 0 to 7.
+    bool SysCpu[8] = {}, ProcCpu[8] = {}, MainCpu[8] = {}, SimCpu[8] = {};
     // Verzeichnisse
     std::string ProjectsDir, BibDir, S7ImportDir, RslImportDir;
     // Anlage
@@ -71,6 +74,17 @@ public:
 // The tool-bar bits of the page "Symbolleisten" after "A&n/Aus", in its order.
 inline constexpr uint32_t kOptionBarBits[9] = {11, 2, 3, 4, 5, 7, 29, 30, 31};
 
+// The processor masks in force: the online processors, the program's, the main thread's
+// and the simulation thread's (0 without one).
+struct TAffinityMasks {
+    uint64_t System = 0, Process = 0, Main = 0, Sim = 0;
+};
+TAffinityMasks ReadAffinityMasks();
+// The program's mask (cut to the online processors) and, when it is not empty, the main
+// thread's (this thread) and the simulation thread's, each within the program's (a thread
+// mask outside it gives the program's); then the masks in force.
+TAffinityMasks ApplyAffinityMasks(uint64_t process, uint64_t main, uint64_t sim);
+
 // The page that message 3165 to 3173 or 3177 asks for; empty for another number.
 std::string OptionsPageFor(uint32_t msg);
 // The page whose index "Options" / "ActivePage" holds (the first one when there is none).
@@ -92,5 +106,18 @@ void ApplyHelpLanguage(uint8_t index, TMainFormCore& core);
 void SaveGlobalOptions(const TMainFormOptions& o, TRegIniFile& reg);
 
 const forms::TFormDecl& OptionsFormDecl();
+
+// ---- page "Autosave/Backup" ----
+// The plant's backups "ANL_*.bak" of the project folder, sorted by name.
+std::vector<std::string> PlantBackups(const std::filesystem::path& folder);
+// The warning for a selection of that many backups: "Kein Eintrag gewählt", "Zu viele
+// Einträge gewählt" (recovery takes exactly one), empty when it fits.
+std::string BackupSelectionProblem(size_t selected, bool onlyOne);
+// "Wiederherstellen": stops the plant, saves the project, copies the backup over the plant
+// file (atomically) and loads the plant from it. False with the reason shown when the copy
+// failed: the plant file and the plant loaded stay as they were.
+bool RecoverPlantBackup(const std::filesystem::path& folder, const std::string& backup, TMainFormCore& core);
+// "Löschen": the chosen backups go.
+void DeletePlantBackups(const std::filesystem::path& folder, const std::vector<std::string>& backups);
 
 }  // namespace korvex::shell

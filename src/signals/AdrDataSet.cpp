@@ -28,13 +28,21 @@ std::string OperText(const TIntfInfo& s) { return s.Syms().FSym.empty() ? AbsTex
 
 }  // namespace
 
+void TAdrDataSet::Invalidate() noexcept {
+    if (!FRows.empty()) FKeep = Signal(FCurRec);
+    FRows.clear();
+}
+
 void TAdrDataSet::BuildAdrIndex() {
+    const TIntfInfo* keep = FRows.empty() ? FKeep : Signal(FCurRec);
+    FKeep = nullptr;
     FRows.clear();
     const int32_t n = FTable.Count();
     for (int32_t i = 0; i < n; ++i)
         if (FTable.IsInFilter(i))
             if (TBitListEntry* e = FTable.GetBitListEntry(i); e && e->IntfInfo) FRows.push_back(e);
-    if (FCurRec >= RowCount()) FCurRec = RowCount() - 1;
+    const int32_t row = keep ? RowOf(keep) : -1;
+    FCurRec = row >= 0 ? row : std::min(FCurRec, RowCount() - 1);
 }
 
 TBitListEntry* TAdrDataSet::GetBitListEntry(int32_t row) const {

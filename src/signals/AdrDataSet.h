@@ -58,6 +58,9 @@ public:
 
     // Rebuilds the rows from the table's entries that pass its filter, in the table's order.
     void BuildAdrIndex();
+    // The table gained or lost an entry: the rows are dropped at once (a lost entry is freed
+    // with its signal) until the next BuildAdrIndex.
+    void Invalidate() noexcept;
     int32_t RowCount() const noexcept { return static_cast<int32_t>(FRows.size()); }
     // The cell of a field (0..5), cut to its size; empty outside the rows.
     std::string GetCells(int32_t col, int32_t row) const;
@@ -106,6 +109,8 @@ private:
     TBitListEntryList& FTable;
     std::vector<TBitListEntry*> FRows;
     int32_t FCurRec = -1;
+    // The signal of the cursor while the rows are dropped (compared, never read).
+    const TIntfInfo* FKeep = nullptr;
     int32_t FEditRow = -1;
     int32_t FSaveSortCol = 0;
     TAdrSortRequest FSaveSortMode = srAscent;

@@ -74,16 +74,19 @@ double Divide(double value, double scale) {
 // The accessor bodies (direct and through peek and poke methods).
 struct TIntfBodies {
     static uint8_t* V(TIntfInfo& s) { return s.FIntfPtr.V; }
-    // Direct bits; the own constant cells are renewed before every read.
+    // Direct bits; the own constant cells are renewed before every read (written only when
+    // something wrote through them: a read leaves the signal's memory clean).
+    static void RenewOwnCells(TIntfInfo& s) {
+        if (s.FMeinTrue != 0xFFFFFFFF) s.FMeinTrue = 0xFFFFFFFF;
+        if (s.FMeinFalse != 0) s.FMeinFalse = 0;
+    }
     static bool GetXInv(TIntfInfo& s) {
-        s.FMeinTrue = 0xFFFFFFFF;
-        s.FMeinFalse = 0;
+        RenewOwnCells(s);
         return IntfBitIsSet(s.FIntfPtr) != s.FInvertiert;
     }
     static void SetXInv(TIntfInfo& s, bool v) { IntfSetBitTo(s.FIntfPtr, v != s.FInvertiert); }
     static bool GetXRaw(TIntfInfo& s) {
-        s.FMeinTrue = 0xFFFFFFFF;
-        s.FMeinFalse = 0;
+        RenewOwnCells(s);
         return IntfBitIsSet(s.FIntfPtr);
     }
     static void SetXRaw(TIntfInfo& s, bool v) { IntfSetBitTo(s.FIntfPtr, v); }

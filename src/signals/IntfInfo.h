@@ -301,7 +301,22 @@ public:
     void TakeEditState(const struct TIntfEditState& st);
 
     // ---- the typed accessors (called by the scan) ----
+    // A bit read or written by the scan touches the bit accessor, the operand, the flags
+    // and the own cells: they come first, in one or two cache lines, the rest after them.
+    TGetBoolfunc GX;
+
+protected:
+    TIntfPtr FIntfPtr;
+    bool FUsed = false;
+    bool FInvertiert = false;
+
+public:
+    // The cells the binding designates (public for the accessor bodies).
+    uint32_t FMeinMuell = 0;
+    uint32_t FMeinTrue = 0xFFFFFFFF;
+    uint32_t FMeinFalse = 0;
     TSetBoolProc SX, SXX;
+    TGetBoolfunc GXX;
     TSetByteProc SB;
     TSetWordProc SW;
     TSetDWordProc SD;
@@ -309,7 +324,6 @@ public:
     TSetOktoProc SO;
     TSetRealProc SR;
     TSetAnyProc SA;
-    TGetBoolfunc GX, GXX;
     TGetBytefunc GB;
     TGetWordfunc GW;
     TGetDWordfunc GD;
@@ -322,16 +336,10 @@ public:
     TPokeProc FPokeMeth, FPeekMeth;
     TPokeOktoProc FPokeOktoMeth, FPeekOktoMeth;
 
-    // The cells the binding designates (public for the accessor bodies).
-    uint32_t FMeinMuell = 0;
-    uint32_t FMeinTrue = 0xFFFFFFFF;
-    uint32_t FMeinFalse = 0;
-
 protected:
     void SetSpielCopy(bool v) noexcept;
     void RegisterInAdrTable();
 
-    TIntfPtr FIntfPtr;
     TLAN_Func FIntfName;
     TModul* FOwnerModul = nullptr;
     const TSimDeklaIntf* FDekliB = nullptr;
@@ -347,8 +355,6 @@ protected:
     TParaTyp FParaTyp;
     TIntfStates FIntfStates;
     TArguState FArguState = asVirgin;
-    bool FUsed = false;
-    bool FInvertiert = false;
     TMemBereich FMemBer = mbAllg;
     double FFixedValue = 0.0;
     double FScale_SI_digit = 1.0;

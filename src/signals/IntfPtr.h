@@ -19,13 +19,26 @@ extern uint8_t IntfTrue;
 extern uint8_t IntfFalse;
 inline constexpr TIntfPtr IntfNone{};
 
-bool IntfBitIsSet(const TIntfPtr& p) noexcept;
+// The bit accesses are inline: the scan makes thousands of them.
+inline bool IntfBitIsSet(const TIntfPtr& p) noexcept { return p.V != nullptr && (*p.V & p.Mask) != 0; }
 // ORs the low byte of Mask into the byte at V (V not nil).
-void IntfSetBit(const TIntfPtr& p) noexcept;
+inline void IntfSetBit(const TIntfPtr& p) noexcept {
+    if (p.V == &IntfFalse) return;  // FALSE has mask 0 anyway; never let it become true
+    *p.V = static_cast<uint8_t>(*p.V | (p.Mask & 0xFF));
+}
 // Clears the bits of the low byte of Mask in the byte at V (V not nil); the TRUE cell keeps
 // its value, so that one signal writing 0 cannot turn every TRUE constant false.
-void IntfClearBit(const TIntfPtr& p) noexcept;
+inline void IntfClearBit(const TIntfPtr& p) noexcept {
+    if (p.V == &IntfTrue) return;
+    *p.V = static_cast<uint8_t>(*p.V & ~(p.Mask & 0xFF));
+}
 // Nothing when V is nil.
-void IntfSetBitTo(const TIntfPtr& p, bool value) noexcept;
+inline void IntfSetBitTo(const TIntfPtr& p, bool value) noexcept {
+    if (p.V == nullptr) return;
+    if (value)
+        IntfSetBit(p);
+    else
+        IntfClearBit(p);
+}
 
 inline bool IsIntfDummy(const TIntfPtr& p) noexcept { return p.V == IntfDummy; }

@@ -3,6 +3,9 @@
 #include "core/AsciiText.h"
 #include "core/TextUtils.h"
 #include "plc/blocks/S7DL.h"
+#include "plc/blocks/S7DeklaB.h"
+#include "plc/blocks/SPSProgU.h"
+#include "plc/blocks/UdtList.h"
 #include "plc/types/DataTypes.h"
 #include "plc/types/OperandModel.h"
 #include "plc/types/OperandText.h"
@@ -21,6 +24,15 @@ int32_t NumberOr(const std::string& text, int32_t fallback) {
     return ec == std::errc() && p == t.data() + t.size() && !t.empty() ? n : fallback;
 }
 
+}  // namespace
+
+bool& SymUdtWordAddressing() {
+    static bool on = false;
+    return on;
+}
+
+namespace {
+
 int32_t TypBytes(TParaTypI t) {
     if (t == BoolTyp) return 1;
     const int32_t n = ParaTypIByteSize(t);
@@ -38,7 +50,7 @@ public:
             if (rb == i) {
                 Bit();
             } else if (rb == i + 1) {
-                if (b > 0) Bit();
+                if (b > 0 || FWordMode) Bit();
                 else Byte();
             } else {
                 if (b > 0) {
@@ -54,7 +66,7 @@ public:
     }
     void CompleteWord(bool dwordAligned) {
         while (i % 2 != 0 || b > 0) {
-            if (b > 0) Bit();
+            if (b > 0 || FWordMode) Bit();
             else Byte();
         }
         if (dwordAligned && i % 4 != 0) Word();
@@ -89,13 +101,22 @@ private:
             b = 0;
         }
     }
+    // The absolute byte; in word addressing words and bits count in words.
     std::string Nr() const { return std::to_string(FBase + i); }
-    void Bit() { Add(i, b, BoolTyp, "X" + Nr() + "_" + std::to_string(b), {}); }
-    void Byte() { Add(i, 0, ByteTyp, (FSegmentNames ? "UnusedDummyByte" : "B") + Nr(), {}); }
-    void Word() { Add(i, 0, WordTyp, (FSegmentNames ? "UnusedDummyWord" : "W") + Nr(), {}); }
-    void DWord() { Add(i, 0, DWordTyp, (FSegmentNames ? "UnusedDummyDWord" : "D") + Nr(), {}); }
+    std::string WordNr() const { return std::to_string(FWordMode ? (FBase + i) / 2 : FBase + i); }
+    void Bit() {
+        const int32_t bit = FWordMode && (FBase + i) % 2 != 0 ? b + 8 : b;
+        Add(i, b, BoolTyp, "X" + WordNr() + "_" + std::to_string(bit), {});
+    }
+    void Byte() {
+        const char* name = FSegmentNames ? (FWordMode ? "UsedByte" : "UnusedDummyByte") : "B";
+        Add(i, 0, ByteTyp, name + Nr(), {});
+    }
+    void Word() { Add(i, 0, WordTyp, (FSegmentNames ? "UnusedDummyWord" : "W") + WordNr(), {}); }
+    void DWord() { Add(i, 0, DWordTyp, (FSegmentNames ? "UnusedDummyDWord" : "D") + WordNr(), {}); }
 
     bool FSegmentNames;
+    bool FWordMode = SymUdtWordAddressing();
     int32_t FBase;
     int32_t i = 0;
     int32_t b = 0;
@@ -191,6 +212,49 @@ void MakeUdtFromSymRange(TS7List& udt, TSymDataSet& rows, const TSymMakeUdtData&
         last = first - 1;  // no rows: placeholders only
     FillUdtFromSymRows(udt, rows, first, nullptr, true, data.RRecAlignment, true, data.RVervollstaendigen, end, start,
                        last);
+}
+
+void FillUdtFromSymSegments(TS7List& udt, TSymDataSet& rows, const TSymMakeUdtData& data, TSymUdtSegmentList& segments) {
+    rows.SortData(-1, smAdrExAsc);
+    if (segments.Count() == 0) udt.ClearLines();
+    for (std::size_t i = 0; i < segments.Count(); ++i) {
+        TSymUdtSegment& seg = segments.GetSymUdtSegment(i);
+        int32_t first = 0, last = -1, start = 0, end = 0;
+        if (!FindSymRangeForUdt(seg.StartByteStr(), seg.EndByteStr(), data.ROptSet, data.RRecAlignment, rows, first,
+                                last, start, end))
+            last = first - 1;
+        FillUdtFromSymRows(udt, rows, first, &seg, i == 0, data.RRecAlignment, false, true, seg.EndByte, seg.StartByte,
+                           last);
+    }
+    // A name twice (one symbol in two segments) gets a number.
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < udt.Count(); ++i) {
+        TS7DL* l = udt.GetLine(i);
+        std::string name = l->FDeklaName;
+        for (int32_t n = 1; std::find(names.begin(), names.end(), name) != names.end(); ++n) {
+            const std::string suffix = "_" + std::to_string(n);
+            name = l->FDeklaName.substr(0, 24 - std::min<std::size_t>(24, suffix.size())) + suffix;
+        }
+        l->FDeklaName = name;
+        names.push_back(name);
+    }
+    udt.UpdateMainDekla();
+    for (std::size_t i = 0; i < segments.Count(); ++i) {
+        TSymUdtSegment& seg = segments.GetSymUdtSegment(i);
+        if (seg.DbStartIdx >= 0 && static_cast<std::size_t>(seg.DbStartIdx) < udt.Count())
+            seg.DbStartByte = udt.GetLine(static_cast<std::size_t>(seg.DbStartIdx))->ByteNr;
+    }
+}
+
+TUdt* MakeUdtFromSymSegments(const TSymMakeUdtData& data, TSymUdtSegmentList& segments) {
+    TUdt* udt = UdtList().CreateUserDefinedTypeBySym(data.RUdtName);
+    if (udt && udt->DekloB()) {
+        FillUdtFromSymSegments(*udt->DekloB(), GlobalSymList().DataSet(), data, segments);
+        udt->UdtSaveToFile();
+    }
+    if (data.RAutoOpen)
+        if (TSPSProg* prog = SPSProg()) prog->ItemAddUdtName(data.RUdtName);
+    return udt;
 }
 
 void MakeSymUdtSegments(const TSymDataSet& rows, TMemBereich area, int32_t first, TSymUdtSegmentList& segments,

@@ -71,6 +71,10 @@ private:
     std::vector<TSymUdtSegment> FItems;
 };
 
+// Word addressing (the operand display in words): placeholders of words and bits are named
+// by the word, bits of an odd byte count on from 8, and gaps fill with bits.
+bool& SymUdtWordAddressing();
+
 // One line of a laid-out byte range: a symbol row or a placeholder.
 struct TSymUdtLine {
     std::string Name;
@@ -105,6 +109,15 @@ void MakeUdtFromSymRange(TS7List& udt, TSymDataSet& rows, const TSymMakeUdtData&
 void MakeSymUdtSegments(const TSymDataSet& rows, TMemBereich area, int32_t first, TSymUdtSegmentList& segments,
                         bool clearFirst, int32_t minGap, const TAlignOrder& profile, bool fillToEnd, int32_t endByte,
                         int32_t startByte, int32_t last, std::vector<std::string>* dump = nullptr);
+
+// The UDT over all segments: each segment's rows (sorted by area) laid out up to the
+// segment's end byte, the first segment clearing the declaration; then names made unique,
+// the declaration's addresses computed, and each segment told the byte of its first line.
+void FillUdtFromSymSegments(TS7List& udt, TSymDataSet& rows, const TSymMakeUdtData& data, TSymUdtSegmentList& segments);
+// The same into the UDT of data.RUdtName (found or created), saved to its file and, with
+// RAutoOpen, opened in its editor; nullptr when the UDT cannot be made.
+class TUdt;
+TUdt* MakeUdtFromSymSegments(const TSymMakeUdtData& data, TSymUdtSegmentList& segments);
 
 // "Symboleinträge aus UDT": every elementary line of the UDT becomes a row (prefix + full
 // name, at the start byte of the area), replacing clashing rows. The number of rows added.

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/NumText.h"
 #include "drives/Antr.h"
 #include "elements/material/ElFBand.h"
 #include "elements/process/ElRohr.h"
@@ -18,6 +19,7 @@
 #include "plant/SimShape.h"
 #include "signals/IntfInfo.h"
 #include "views/ElBildKinds.h"
+#include "views/ElImageOperator.h"
 #include "views/ElImagePainters.h"
 #include "views/Graf2DForm.h"
 
@@ -94,7 +96,84 @@ TElBild::TElBild(TEl* AMutterEl, ::TGraf2DForm* ADisplayForm) : TElBildxD(AMutte
 
 TElBild::~TElBild() = default;
 
+namespace {
+
+// The arrow of a picture class (nullptr: none).
+std::unique_ptr<TArrowControl> NewArrowOf(const std::string& bildClass) {
+    if (bildClass == "TElLinearBild") return std::make_unique<TLinearImageArrow>();
+    if (bildClass == "TElGelenk2Bild") return std::make_unique<TGelenkImageArrow>();
+    if (bildClass == "TElPumpeBild") return std::make_unique<TPumpeImageArrow>();
+    if (bildClass == "TElVentilBild") return std::make_unique<TVentilImageArrow>();
+    if (bildClass == "TElDiodeBild") return std::make_unique<TDiodeImageArrow>();
+    if (bildClass == "TElBypassBild") return std::make_unique<TBypassImageArrow>();
+    // The line pictures whose line shows its sense by an arrow head.
+    if (bildClass == "TElLichtSBild" || bildClass == "TElLichtTBild" || bildClass == "TElUltraSensBild" ||
+        bildClass == "TElektroHaengeBahnBild")
+        return std::make_unique<TSimpleArrowControl>();
+    return nullptr;
+}
+
+}  // namespace
+
+void TElBild::DrawHotspot() {
+    if (!Arrow || !FMutterEl) return;
+    const TEl& el = *FMutterEl;
+    Arrow->SetColor(FBildPenColor);
+    Arrow->FArrButterfly = el.IsButterfly();
+    auto* bmp = dynamic_cast<TArrowControlBmp*>(Arrow.get());
+    const int32_t a = (bmp ? bmp->Size() : 5) + (Arrow->FArrButterfly ? 4 : 0);
+    const int32_t h = (a + 1) / 2;
+    const TBildView v = View();
+    const int64_t z = std::max(v.Zoom_my_pxl, 1);
+    auto pixel = [&](const TVect& p) {
+        return TVec2{static_cast<int32_t>(p[k1] / z - v.HorzScrollPos),
+                     static_cast<int32_t>(v.WeissHoehe_pxl - p[k2] / z - v.VertScrollPos)};
+    };
+    TVect hot = el.GetAbsPos();
+    if (const auto* st = dynamic_cast<const TElStatik*>(&el)) hot = VectPlus(hot, st->GetHotSpot_Vmy());
+    const TVec2 c = pixel(hot);
+    ArrowBounds = {c.x - h, c.y - h, c.x - h + a, c.y - h + a};
+    // Image pixels count y upwards: the window's rows turn round.
+    const TVec2 s = pixel(el.AbsStartPoint()), e = pixel(el.AbsEndPoint());
+    Arrow->SetActualArrow({s.x, -s.y}, {e.x, -e.y});
+}
+
+void TElBild::ReDrawLbl() {
+    const TEl* el = FMutterEl;
+    HasLabel = el && el->FVisIsLabel && Base != TBildBase::Dreh && Image && MyGrafNum >= 0 &&
+               MyGrafNum < static_cast<int32_t>(el->VisLblPosArr_my.size());
+    if (!HasLabel) return;
+    LabelText = el->VisLblName();
+    const TVec2 size = GlyphCellSize(7, static_cast<int32_t>(LabelText.size()));
+    const int32_t z = std::max(FForm->FZoom_my_pxl, 1);
+    const TPxlRect& img = Image->Bounds();
+    const TVect& kept = el->VisLblPosArr_my[static_cast<std::size_t>(MyGrafNum)];
+    if (kept[k1] == 0 && kept[k2] == 0)
+        BildLblPos_my = {ClampToInt32(int64_t{(img.Width() - size.x) / 2} * z), ClampToInt32(int64_t{img.Height() + 2} * z)};
+    else
+        BildLblPos_my = {kept[k1], kept[k2]};
+    const int32_t left = img.Left + BildLblPos_my.x / z, top = img.Top + BildLblPos_my.y / z;
+    LabelBounds = {left, top, left + size.x, top + size.y};
+}
+
+void TElBild::MoveLabel(int32_t x, int32_t y) {
+    if (!HasLabel || !FMutterEl) return;
+    const int64_t z = std::max(FForm->FZoom_my_pxl, 1);
+    BildLblPos_my = {ClampToInt32(BildLblPos_my.x + x * z), ClampToInt32(BildLblPos_my.y + y * z)};
+    TVect& kept = FMutterEl->VisLblPosArr_my[static_cast<std::size_t>(MyGrafNum)];
+    kept[k1] = BildLblPos_my.x;
+    kept[k2] = BildLblPos_my.y;
+    ReDrawLbl();
+}
+
+bool TElBild::ArrowTakes(int32_t x, int32_t y, bool plantRuns) const {
+    if (!Arrow || x < ArrowBounds.Left || x >= ArrowBounds.Right || y < ArrowBounds.Top || y >= ArrowBounds.Bottom)
+        return false;
+    return Arrow->HitTest(plantRuns, 0).Claims;
+}
+
 void TElBild::Construct() {
+    Arrow = NewArrowOf(BildClass);
     try {
         Image = CreateImage();
     } catch (const std::exception&) {
@@ -105,6 +184,7 @@ void TElBild::Construct() {
     SyncFrame();
     FForce = true;
     Draw();
+    LayoutExtras();
 }
 
 TBildView TElBild::View() const noexcept {

@@ -16,6 +16,7 @@
 
 #include "core/VectU.h"
 #include "plant/ElTypes.h"
+#include "views/ArrowControl.h"
 #include "views/ElBildClasses.h"
 #include "views/ElBildLayout.h"
 #include "views/ElBildxD.h"
@@ -84,6 +85,34 @@ public:
     int32_t MyGrafNum = 0;
     std::unique_ptr<TElImage> Image;
     std::unique_ptr<TElemFrame> Frame;
+    // The direction arrow of a directed element (pumps, valves, movers, barriers ...): its
+    // place in window pixels, centred on the element's hot spot, and its orientation
+    // along the line from start to end. nullptr for the other classes.
+    std::unique_ptr<TArrowControl> Arrow;
+    TPxlRect ArrowBounds{};
+    // Places the arrow after a layout; the arrow's size is that of its kind, 4 more for a
+    // butterfly element.
+    void DrawHotspot();
+    // The name label of an element that shows labels (not on rotated pictures): its text,
+    // its offset from the image's top-left corner (micrometres, y downwards; by default
+    // centred 2 pixels below the image) and its place in window pixels.
+    bool HasLabel = false;
+    std::string LabelText;
+    TVec2 BildLblPos_my{};
+    TPxlRect LabelBounds{};
+    void ReDrawLbl();
+    // The label moves by (x, y) pixels; the offset is kept for this window and plane.
+    void MoveLabel(int32_t x, int32_t y);
+    bool LabelAt(int32_t x, int32_t y) const noexcept {
+        return HasLabel && x >= LabelBounds.Left && x < LabelBounds.Right && y >= LabelBounds.Top && y < LabelBounds.Bottom;
+    }
+    // What follows every layout: the arrow and the label.
+    void LayoutExtras() {
+        DrawHotspot();
+        ReDrawLbl();
+    }
+    // Whether the arrow takes a press at a window point (while running only a butterfly's).
+    bool ArrowTakes(int32_t x, int32_t y, bool plantRuns) const;
     int32_t FrameSelCount = 0;
     bool FHasFrame = false;  // what the image sees of the frame
     TVec2 LastAbsPos{}, LastSize{};

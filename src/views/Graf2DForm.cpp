@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 
 #include "core/AsciiText.h"
@@ -16,6 +17,9 @@
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
 #include "plant/ElemList.h"
+#include "plant/PlantLists.h"
+#include "plant/SimGlobals.h"
+#include "views/ElBildLayout.h"
 #include "views/AnlageVisu.h"
 #include "views/ElBild.h"
 #include "views/ElBildxD.h"
@@ -306,6 +310,66 @@ void TGraf2DForm::CheckAttraktor() {
     CenterOn_mm({m.kx / 1000, m.ky / 1000, m.kz / 1000});
 }
 
+namespace {
+
+// The plant's elements and products that the window's recording applies to.
+template <class F>
+void ForPlant(bool statik, bool products, F f) {
+    std::vector<TEl*> els;
+    if (statik)
+        for (TEl* el : PlantLists().StatikListe) els.push_back(el);
+    if (products)
+        for (TEl* el : PlantLists().NormDynListe) els.push_back(el);
+    for (TEl* el : els)
+        if (el && !el->FModulIsUnTot) f(*el);
+}
+
+uint16_t WithBit(const TEl& el, int32_t n, bool on) {
+    const auto bit = static_cast<uint16_t>(1u << n);
+    return static_cast<uint16_t>(on ? (el.FVisFilter | bit) : (el.FVisFilter & ~bit));
+}
+
+}  // namespace
+
+void TGraf2DForm::AlleHinzufuegen(bool add) {
+    if (FGrafNum_0 < 0 || FGrafNum_0 >= GrafCount) return;
+    ForPlant(true, true, [&](TEl& el) { el.SetVisGrafFilter(WithBit(el, FGrafNum_0, add)); });
+    GrafikReRegisterBilder();
+}
+
+void TGraf2DForm::KategorieJetzt(TElemCategory category, bool product, int32_t choice) {
+    if (choice == 1 || FGrafNum_0 < 0 || FGrafNum_0 >= GrafCount) return;
+    ForPlant(!product, product, [&](TEl& el) {
+        if (product || el.EdiElemCategory() == category) el.SetVisGrafFilter(WithBit(el, FGrafNum_0, choice == 0));
+    });
+    GrafikReRegisterBilder();
+}
+
+void TGraf2DForm::BlendeUnsichtBareAus() {
+    TAnlageVisu* visu = AnlageVisu();
+    if (!visu) return;
+    // Collected first: hiding frees the pictures.
+    std::vector<TEl*> hide;
+    for (const auto& b : FBilder)
+        if (b->FMutterEl && (!b->Image || !korvex::views::SichtbarAufCanvas(b->Image->Bounds(), FClientWidth, FClientHeight)))
+            hide.push_back(b->FMutterEl);
+    for (TEl* el : hide) visu->VisAusblenden(*el, *this);
+}
+
+void TGraf2DForm::NurHierSichtbare() {
+    TAnlageVisu* visu = AnlageVisu();
+    if (!visu || FGrafNum_0 < 0 || FGrafNum_0 >= GrafCount) return;
+    std::vector<TEl*> shown;
+    for (const auto& b : FBilder)
+        if (b->FMutterEl && b->FMutterEl->IsStatik() && b->Image &&
+            korvex::views::SichtbarAufCanvas(b->Image->Bounds(), FClientWidth, FClientHeight))
+            shown.push_back(b->FMutterEl);
+    for (TEl* el : shown) {
+        el->SetVisGrafFilterRun(static_cast<uint16_t>(1u << FGrafNum_0));
+        visu->VisuReRegisterElemBilder(el);
+    }
+}
+
 void TGraf2DForm::FixUnFixScrollBars(bool VerValue, bool HorValue) {
     bool changed = false;
     auto apply = [&](bool& fix, bool value, TScrollBarState& bar, int32_t stored) {
@@ -430,6 +494,18 @@ uint64_t TGraf2DForm::PaintValue(korvex::views::TElBild& b, korvex::TPxlRect& ex
             }
             Unite(extent, r);
         });
+        if (b.HasLabel) {
+            const korvex::TPxlRect& r = b.LabelBounds;
+            c.Add(uint64_t(static_cast<uint32_t>(r.Left)) | uint64_t(static_cast<uint32_t>(r.Top)) << 32);
+            c.Add(std::hash<std::string>{}(b.LabelText));
+            Unite(extent, r);
+        }
+        if (b.Arrow) {
+            const korvex::TPxlRect& r = b.ArrowBounds;
+            c.Add(uint64_t(static_cast<uint32_t>(r.Left)) | uint64_t(static_cast<uint32_t>(r.Top)) << 32);
+            c.Add(uint64_t(b.Arrow->Orientation()) << 32 | b.Arrow->Color());
+            Unite(extent, r);
+        }
     }
     if (b.Frame && b.Frame->Visible() && b.VisibleOnCanvas() && b.Image) {
         for (const TVec2& h : b.Frame->Draw(b.Image->Bounds(), b.View())) {
@@ -467,6 +543,7 @@ void TGraf2DForm::LayoutAll(bool force) {
     for (auto& b : FBilder) {
         if (force) b->FForce = true;
         b->Draw();
+        b->LayoutExtras();
     }
 }
 
@@ -474,6 +551,11 @@ korvex::views::TElBild* TGraf2DForm::BildAt(int32_t x, int32_t y, korvex::views:
     for (auto it = FBilder.rbegin(); it != FBilder.rend(); ++it) {
         korvex::views::TElBild& b = **it;
         if (!b.VisibleOnCanvas() || !b.FImageVisible || !b.FMutterEl || b.FMutterEl->FModulIsUnTot) continue;
+        // The arrow stands in front of its picture's image.
+        if (b.Image && b.ArrowTakes(x, y, SimGlobals().Status() == TSimulationStatus::Run)) {
+            if (image) *image = b.Image.get();
+            return &b;
+        }
         if (korvex::views::TElImage* img = b.ImageAt(x, y)) {
             if (image) *image = img;
             return &b;
@@ -585,6 +667,8 @@ void TGraf2DForm::ReadGrafXdIni() {
     FWidth = readInt("width", 600);
     FHeight = readInt("height", 400);
     SetWindowBounds(FLeft, FTop, FWidth, FHeight);
+    FWState = std::clamp(readInt("WState", 0), 0, 2);
+    SetWindowState(FWState);
     UserGrafName = readBool("UserName", false);
     InitBlickDirect(readInt("Dimension", 1));
     FZoom_my_pxl = std::clamp(readInt("Zoom", VisuGlobals().DefaultZoom_my_pxl), 1, MaxZoom_my_pxl);
@@ -595,6 +679,7 @@ void TGraf2DForm::ReadGrafXdIni() {
     VertScrollPosSetzen(readInt("VScrollPos", 0));
     FreezeDim = readBool("FreezeDim", false);
     FAttraktorEnabled = readBool("Attraktor", false);
+    RefreshRate_ms = std::max(readInt("RefreshRate_ms", 0), 0);
     SetBackColor(ini ? ini->ReadColor(sec, "Color", 16777215) : 16777215);
     if (HorzFix || VertFix) {
         FreezeDim = true;
@@ -610,6 +695,7 @@ void TGraf2DForm::SaveGrafXdIni(bool ASaveToOpen) {
     ini->WriteInteger(sec, "Top", FTop);
     ini->WriteInteger(sec, "width", FWidth);
     ini->WriteInteger(sec, "height", FHeight);
+    ini->WriteInteger(sec, "WState", FWState);
     ini->WriteInteger(sec, "Dimension", FBlickDirect);
     ini->WriteBool(sec, "FreezeDim", FreezeDim);
     ini->WriteInteger(sec, "GrafNum", FGrafNum_0);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/VectU.h"
+#include "plant/ElTypes.h"
 #include "views/ElImage.h"
 #include "views/GrafxDForm.h"
 
@@ -90,6 +91,21 @@ public:
     // centres on its middle; the plane's flag is cleared either way.
     void CheckAttraktor();
 
+    // ---- the properties dialog's immediate actions ----
+    // The window's background at once.
+    void SetBackColorNow(int32_t color) { SetBackColor(color); }
+    // Every element and product shows in this window (`add`) or leaves it (undoable).
+    void AlleHinzufuegen(bool add);
+    // Elements of one category (products: `product`) join the window (`choice` 0, "Immer")
+    // or leave it (2, "Nie"); "Wenn offen" (1) changes nothing.
+    void KategorieJetzt(TElemCategory category, bool product, int32_t choice);
+    // The elements whose pictures are not on the window's canvas leave this window.
+    void BlendeUnsichtBareAus();
+    // The elements whose pictures are on the canvas show in this window only (not undoable).
+    void NurHierSichtbare();
+    // The number of the window's pictures.
+    std::size_t BildCount() const { return GrafikBildList().size(); }
+
     // ---- view plane ----
     void InitBlickDirect(int32_t Value);
     void BlickRichtungSetzen(TBlickRichtung Value);
@@ -162,6 +178,9 @@ public:
     int32_t RefreshRate_ms = 0;
     bool FDoNotGrafikDrawGesamt = false;
     int32_t FLeft = 0, FTop = 0, FWidth = 600, FHeight = 400;
+    // The frame's state as the section keeps it: 0 normal, 1 minimised, 2 maximised; the
+    // bounds above are the normal ones.
+    int32_t FWState = 0;
     int32_t FColor = 16777215;
     TScrollBarState HorzBar, VertBar;
 
@@ -171,6 +190,7 @@ protected:
     virtual void ScrollBarsChanged() {}
     virtual void SetCaption(const std::string& /*caption*/) {}
     virtual void SetWindowBounds(int32_t /*left*/, int32_t /*top*/, int32_t /*width*/, int32_t /*height*/) {}
+    virtual void SetWindowState(int32_t /*state*/) {}
     // The client size the window should get (FensterAnpassen); a maximised one turns normal.
     virtual void SetClientSizeOfWindow(int32_t w, int32_t h) { SetClientSize(w, h); }
     virtual void BringToFront() {}

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include "ShellFixture.h"
 #include "controls/RadioGroups.h"
 #include "controls/SkalarPanels.h"
@@ -147,6 +149,79 @@ TEST_F(OptionsDialog, WrittenOptionsAreThoseOfTheNextStart) {
     EXPECT_EQ(next.SymIconMeaning, 0) << "Omron Global Vars lasts until the next project";
     EXPECT_EQ(next.AnzahlGon, Core->Options().AnzahlGon);
     EXPECT_DOUBLE_EQ(next.ZStreckung, Core->Options().ZStreckung);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OptionsBackups, RecoveryTakesOneBackupDeletionAnyNumber) {
+    EXPECT_EQ(BackupSelectionProblem(0, true), "Kein Eintrag gewählt");
+    EXPECT_EQ(BackupSelectionProblem(2, true), "Zu viele Einträge gewählt");
+    EXPECT_EQ(BackupSelectionProblem(1, true), "");
+    EXPECT_EQ(BackupSelectionProblem(0, false), "Kein Eintrag gewählt");
+    EXPECT_EQ(BackupSelectionProblem(3, false), "");
+}
+
+// The conveyor sample copied into the test's projects folder and opened.
+class OptionsBackupRecovery : public shell_test::ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        Folder = Projects() / "Conveyor";
+        std::filesystem::copy(std::filesystem::path(KORVEX_SAMPLES_DIR) / "Conveyor", Folder,
+                              std::filesystem::copy_options::recursive);
+        ASSERT_TRUE(MakeCore().ProjektOeffnen(Folder.string(), false));
+        Plant = Folder / "Anlage.SAN";
+    }
+    std::string Bytes(const std::filesystem::path& f) const { return korvex::test::TempFolder::ReadFrom(f); }
+    std::filesystem::path Folder, Plant;
+};
+
+TEST_F(OptionsBackupRecovery, ABackupReplacesThePlantFileAfterTheProjectWasSaved) {
+    const std::string original = Bytes(Plant);
+    korvex::test::TempFolder::WriteTo(Folder / "ANL_260101_1200.bak", original);
+    korvex::test::TempFolder::WriteTo(Folder / "ANL_notes.txt", "no backup");
+    EXPECT_EQ(PlantBackups(Folder), std::vector<std::string>{"ANL_260101_1200.bak"});
+    AnlageEdit()->SetModified(true);
+    ASSERT_TRUE(RecoverPlantBackup(Folder, "ANL_260101_1200.bak", *Core));
+    EXPECT_FALSE(Core->Projekt().MustBeSaved()) << "the project was saved before";
+    EXPECT_TRUE(Bytes(Plant) == original) << "the backup is not the plant file";
+    DeletePlantBackups(Folder, PlantBackups(Folder));
+    EXPECT_TRUE(PlantBackups(Folder).empty());
+}
+
+TEST_F(OptionsBackupRecovery, ABackupThatCannotBeReadKeepsThePlantFile) {
+    Core->AllesSpeichern();  // what the recovery saves first
+    const std::string before = Bytes(Plant);
+    std::filesystem::create_directory(Folder / "ANL_260101_1300.bak");  // a folder, no file
+    EXPECT_FALSE(RecoverPlantBackup(Folder, "ANL_260101_1300.bak", *Core));
+    EXPECT_TRUE(Bytes(Plant) == before) << "the plant file changed";
+    EXPECT_EQ(Messages->Count("konnte nicht wiederhergestellt werden"), 1);
+    EXPECT_FALSE(RecoverPlantBackup(Folder, "../Anlage.SAN", *Core)) << "only names in the project folder";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OptionsDialog, TheProcessorRowsShowTheMasksAndAClickAppliesTheProgramsRow) {
+    const korvex::shell::TAffinityMasks before = ReadAffinityMasks();
+    Open();
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(model->Control<ChickBoxModel>("CpSys" + std::to_string(i)).Checked(), ((before.System >> i) & 1) != 0);
+        EXPECT_EQ(model->Control<ChickBoxModel>("CbTs" + std::to_string(i)).Checked(), ((before.Process >> i) & 1) != 0);
+    }
+    EXPECT_FALSE(model->Controls()[*model->IndexOf("CpSys0")].Model->Enabled()) << "the system row only shows";
+    // Only the lowest processor the program may use: applied to the program at the click.
+    const uint64_t low = before.Process & (~before.Process + 1);
+    for (int i = 0; i < 8; ++i) Tick("CbTs" + std::to_string(i), (low >> i) & 1);
+    model->UserChanged(*model->IndexOf("CbTs0"));
+    EXPECT_EQ(ReadAffinityMasks().Process, low);
+    EXPECT_EQ(ReadAffinityMasks().Main, low) << "within the program's mask";
+    EXPECT_TRUE(model->Control<ChickBoxModel>("CbVcl" + std::to_string(std::countr_zero(low))).Checked());
+    ApplyAffinityMasks(before.Process, before.Main, before.Sim);
+    EXPECT_EQ(ReadAffinityMasks().Process, before.Process);
 }
 
 }  // namespace

@@ -89,6 +89,57 @@ TEST_F(Udt, SegmentsSplitAtGapsWiderThanTheMinimum) {
     EXPECT_EQ(word.Count(), 2u) << "the segments before it stay";
 }
 
+TEST_F(Udt, WordAddressingNamesPlaceholdersByWord) {
+    Add("S1", "E 0.0");
+    Add("S2", "E 1.2");
+    Add("S3", "EW 4", "", "WORD");
+    Add("S4", "E 9.0");
+    TSymDataSet& d = Table().DataSet();
+    d.SortData(-1, smAdrExAsc);
+    SymUdtWordAddressing() = true;
+    const auto lines = LayoutUdtFromSymRows(d, 0, 3, alWord, true, true, 11, 0);
+    SymUdtWordAddressing() = false;
+    EXPECT_EQ(Names(lines), (std::vector<std::string>{"S1@0.0", "X0_1@0.1", "X0_2@0.2", "X0_3@0.3", "X0_4@0.4",
+                                                       "X0_5@0.5", "X0_6@0.6", "X0_7@0.7", "X0_8@1.0", "X0_9@1.1",
+                                                       "S2@1.2", "W1@2.0", "S3@4.0", "W3@6.0", "X4_0@8.0", "X4_1@8.1",
+                                                       "X4_2@8.2", "X4_3@8.3", "X4_4@8.4", "X4_5@8.5", "X4_6@8.6",
+                                                       "X4_7@8.7", "S4@9.0", "X4_9@9.1", "X4_10@9.2", "X4_11@9.3",
+                                                       "X4_12@9.4", "X4_13@9.5", "X4_14@9.6", "X4_15@9.7", "W5@10.0"}))
+        << "a byte before a row fills with bits; odd bytes count bits from 8";
+}
+
+TEST_F(Udt, OneUdtOverAllSegmentsPlacesEachSegmentsLines) {
+    Add("a", "E 0.0");
+    Add("c", "EB 1");
+    Add("d", "ED 8", "", "DWORD");
+    TSymDataSet& d = Table().DataSet();
+    TSymUdtSegmentList segs;
+    segs.AddSymUdtSegment(mbEing, 0, 1);
+    segs.AddSymUdtSegment(mbEing, 8, 11);
+    TSymMakeUdtData data;
+    data.ROptSet = Inputs();
+    data.RRecAlignment = alByte;
+    TS7List udt;
+    udt.AddNewLine("alt", StatDekla, "INT");
+    FillUdtFromSymSegments(udt, d, data, segs);
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < udt.Count(); ++i) names.push_back(udt.GetLine(i)->FDeklaName);
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "X0_1", "X0_2", "X0_3", "X0_4", "X0_5", "X0_6", "X0_7", "c", "d"}))
+        << "the old line is gone; the bits of byte 0 filled";
+    EXPECT_EQ(segs.GetSymUdtSegment(0).DbStartIdx, 0);
+    EXPECT_EQ(segs.GetSymUdtSegment(1).DbStartIdx, 9);
+    EXPECT_EQ(segs.GetSymUdtSegment(1).DbStartByte, 2) << "the second segment follows the first's two bytes";
+
+    // A symbol that lies in two segments gets a second name.
+    TSymUdtSegmentList twice;
+    twice.AddSymUdtSegment(mbEing, 8, 11);
+    twice.AddSymUdtSegment(mbEing, 8, 11);
+    FillUdtFromSymSegments(udt, d, data, twice);
+    ASSERT_EQ(udt.Count(), 2u);
+    EXPECT_EQ(udt.GetLine(0)->FDeklaName, "d");
+    EXPECT_EQ(udt.GetLine(1)->FDeklaName, "d_1");
+}
+
 TEST_F(Udt, ElementaryLinesOfAUdtBecomeSymbols) {
     TS7List udt;
     udt.AddNewLine("Ein", StatDekla, "BOOL")->FKommentar = "Taster";

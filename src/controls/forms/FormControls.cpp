@@ -1,5 +1,7 @@
 #include "controls/forms/FormControls.h"
 
+#include <algorithm>
+
 #include "controls/IntfPanel.h"
 #include "core/MakroException.h"
 #include "plant/El.h"
@@ -101,6 +103,54 @@ TControlDecl Signal(std::string name, int32_t index, std::string caption) {
         return ctx.FormObject ? SignalOf(*ctx.FormObject, ctx.SignalIndex) : nullptr;
     };
     return d;
+}
+
+namespace {
+
+void NumberFromZero(controls::TavuStringGridModel& g) {
+    for (int32_t r = g.FixedRows(); r < g.RowCount(); ++r) g.SetCell(0, r, std::to_string(r - g.FixedRows()));
+}
+
+}  // namespace
+
+void FillGrid(controls::TavuStringGridModel& g, const std::vector<std::string>& titles, const TGridRows& rows) {
+    g.SetColCount(static_cast<int32_t>(titles.size()));
+    g.ClearAll();
+    g.SetTitles(titles);
+    g.SetRowCount(g.FixedRows() + std::max<int32_t>(1, static_cast<int32_t>(rows.size())));
+    for (size_t i = 0; i < rows.size(); ++i) g.SetRow(g.FixedRows() + static_cast<int32_t>(i), rows[i]);
+    NumberFromZero(g);
+    g.CurrentRow = g.FixedRows();
+}
+
+TGridRows GridRows(const controls::TavuStringGridModel& g) {
+    TGridRows rows;
+    for (int32_t r = g.FixedRows(); r < g.RowCount(); ++r) rows.push_back(g.Row(r));
+    return rows;
+}
+
+bool GridKey(controls::TavuStringGridModel& g, TGridKey key, bool shiftOrCtrl) {
+    const int32_t row = std::clamp(g.CurrentRow, g.FixedRows(), g.RowCount() - 1);
+    switch (key) {
+        case TGridKey::Down:
+            if (row != g.RowCount() - 1) return false;
+            g.SetRowCount(g.RowCount() + 1);
+            g.CurrentRow = g.RowCount() - 1;
+            break;
+        case TGridKey::Insert:
+            if (!shiftOrCtrl) return false;
+            g.InsertRow(row);
+            break;
+        case TGridKey::Delete:
+            if (!shiftOrCtrl) return false;
+            [[fallthrough]];
+        case TGridKey::CutLine:
+            g.DeleteRow(row);
+            g.CurrentRow = std::min(row, g.RowCount() - 1);
+            break;
+    }
+    NumberFromZero(g);
+    return true;
 }
 
 TControlDecl Signals(std::string name) { return Decl(TControlKind::Signals, std::move(name), ""); }

@@ -31,6 +31,7 @@
 #include "controls/SkalarPanels.h"
 #include "controls/SmallControls.h"
 #include "controls/StatePanels.h"
+#include "controls/StringGrid.h"
 #include "controls/VectPanels.h"
 #include "controls/forms/FormDecl.h"
 #include "plant/Modul.h"
@@ -454,6 +455,35 @@ TControlDecl Matrix(std::string name, std::function<const TMatrixx*(const T&)> g
     };
     return d;
 }
+
+// A table: the title row, then one row per entry; column 0 numbers the rows from 0. Saving
+// hands over every row below the titles (a multi-selection edits no table).
+using TGridRows = std::vector<std::vector<std::string>>;
+void FillGrid(controls::TavuStringGridModel& g, const std::vector<std::string>& titles, const TGridRows& rows);
+TGridRows GridRows(const controls::TavuStringGridModel& g);
+
+template <class T>
+TControlDecl Grid(std::string name, std::vector<std::string> titles, TProp<T, TGridRows> p) {
+    TControlDecl d = Decl(TControlKind::Grid, std::move(name), "");
+    for (std::string& t : titles) d.Items.push_back({std::move(t), 0, {}});
+    std::vector<std::string> heads;
+    for (const TItem& it : d.Items) heads.push_back(it.Caption);
+    d.Binding = MakeBinding<T, controls::TavuStringGridModel>(
+        [p, heads](auto& m, const T& o, auto&) { FillGrid(m, heads, p.Get(o)); },
+        [](auto&, const T&, auto&) {},
+        [p](auto& m, T& o, auto& ctx) {
+            if (!ctx.Group) p.Set(o, GridRows(m));
+        },
+        [](auto&, T&, auto&) {});
+    return d;
+}
+
+// The keys of a table: Down in the last row appends a row; Insert inserts one at the current
+// row; Delete removes the current row (the only data row is cleared instead). Insert and
+// Delete count with Shift or Ctrl only, Ctrl+X deletes too. The rows are numbered from 0
+// again. False for a key the table leaves to the control.
+enum class TGridKey : uint8_t { Down, Insert, Delete, CutLine };
+bool GridKey(controls::TavuStringGridModel& g, TGridKey key, bool shiftOrCtrl);
 
 // One signal of the object, by its index; the caption replaces the signal's own when set.
 TControlDecl Signal(std::string name, int32_t index, std::string caption = {});

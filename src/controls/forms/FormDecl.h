@@ -50,6 +50,7 @@ enum class TControlKind : uint8_t {
     Signals,    // stands for every signal not claimed by a Signal control (one panel each)
     Button,     // a push button that runs its OnClick behaviour
     Label,      // a caption only
+    Grid,       // TavuStringGridModel: a table of rows, numbered from 0
 };
 
 const char* ControlKindName(TControlKind k);

@@ -1,6 +1,7 @@
 #include "controls/forms/FormModel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "controls/IntfPanel.h"
@@ -20,7 +21,13 @@ void TFormState::EFormControlMissing(const std::string& name) {
 TFormModel::TFormModel(const TFormDecl& decl, TModul& formObject, IControlFactory& factory)
     : FDecl(decl), FFormObject(formObject), FFirst(&formObject), FFactory(factory) {
     FGroup = formObject.GroupDummy && GroupEditList().Count() > 0;
-    if (FGroup) FFirst = static_cast<TModul*>(GroupEditList().GetElement(0));
+    if (FGroup) {
+        FFirst = formObject.GroupMember(GroupEditList().GetElement(0));
+        if (!FFirst) {
+            FFirst = &formObject;
+            FGroup = false;
+        }
+    }
 }
 
 TFormModel::~TFormModel() = default;
@@ -28,7 +35,8 @@ TFormModel::~TFormModel() = default;
 std::vector<TModul*> TFormModel::Selection() const {
     std::vector<TModul*> out;
     if (!FGroup) return out;
-    for (TEl* el : GroupEditList()) out.push_back(el);
+    for (TEl* el : GroupEditList())
+        if (TModul* m = FFormObject.GroupMember(el)) out.push_back(m);
     return out;
 }
 
@@ -92,6 +100,9 @@ void TFormModel::Configure(TFormControl& c) {
     if (auto* s = dynamic_cast<SkalarPanelModel*>(m); s && d.HasRange) {
         s->SetMinVal(d.Min);
         s->SetMaxVal(d.Max);
+        // A plain number of many digits gets an edit wide enough to show them.
+        if (d.Kind == TControlKind::Num && std::max(std::fabs(d.Min), std::fabs(d.Max)) >= 1000)
+            s->SetEditWidth(std::max<int32_t>(s->EditWidth(), 80));
     }
     if (auto* com = dynamic_cast<ComPanelModel*>(m); com && d.UnitSet != usNone && d.Kind == TControlKind::Com)
         com->SetUnitsSetType(d.UnitSet);
@@ -451,6 +462,7 @@ controls::ControlModel* THeadlessControlFactory::Make(const TControlDecl& decl, 
         case TControlKind::LiveBool: m = std::make_unique<BooleanPanelModel>(); break;
         case TControlKind::Matrix: m = std::make_unique<MatrixPanelModel>(); break;
         case TControlKind::Signal: m = std::make_unique<IntfPanelModel>(); break;
+        case TControlKind::Grid: m = std::make_unique<TavuStringGridModel>(static_cast<int32_t>(std::max<size_t>(1, decl.Items.size())), 2); break;
         case TControlKind::Signals:
         case TControlKind::Button:
         case TControlKind::Label: return nullptr;

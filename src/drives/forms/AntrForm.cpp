@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "controls/IntfPanel.h"
+#include "controls/ValuePanels.h"
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormModel.h"
 #include "controls/forms/FormRegistry.h"
@@ -221,6 +222,18 @@ void AddLimitPanel(TFormDecl& d, const std::string& name, const std::string& gro
     bound(antr::Max, "Max-Limit", &TLimit::FMax_SI);
 }
 
+// The ramps from the PLC are read in the unit of the kind chosen: an acceleration, a time or
+// a way per digit.
+void RampKindChosen(TFormState& f, bool) {
+    auto* kind = dynamic_cast<ComRadioGroupModel*>(f.Model(antr::RampWahl));
+    if (!kind) return;
+    const uint8_t k = kind->GetData();
+    const TUnitSetType units = k == rwBesch ? usBeschDigitSet : k == rwTime ? usTimeDigitSet : usWayDigitSet;
+    if (k == 255) return;
+    for (const char* name : {antr::RampeSignalStart, antr::RampeSignalStop})
+        if (auto* p = dynamic_cast<IntfPanelModel*>(f.Model(name)); p && p->FOwnerPanel) p->FOwnerPanel->SetUnitsSetType(units);
+}
+
 bool OwnerBlocked(const TAntrBase& d) {
     const auto* g = dynamic_cast<const TElGetrieben*>(d.OwnerEl);
     return g && (g->FBlock || g->FBlockVor || g->FBlockZur);
@@ -281,7 +294,8 @@ TFormDecl MakeAntrForm(TAntriebTyp kind) {
                                                             ChangeRampe(a, &TAntrBase::StopRampe, &TAntrBase::SetStopRampe,
                                                                         [&](TRampe& r) { r.SetRampWahl(w); });
                                                         }))
-              .EnabledIf({}, [](const TFormState& f) { return RampSignalUsed(f, antr::RampeSignalStart); }));
+              .EnabledIf({}, [](const TFormState& f) { return RampSignalUsed(f, antr::RampeSignalStart); })
+              .Behaviour(RampKindChosen));
     // Filling ends with the page's rules once every panel shows its drive's values.
     d.Add(Label("LRampen", "")
               .Hide()

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "controls/IntfPanel.h"
@@ -25,6 +27,7 @@
 #include "drives/forms/AntrForms.h"
 #include "plant/El.h"
 #include "plant/ElGetrieben.h"
+#include "plant/ModulFactory.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
@@ -443,8 +446,56 @@ bool TableChosen(const TFormState& f) {
 
 // Direct selection: the table's selection signal is not used; a table selection uses it.
 void TargetChoiceClicked(TFormState& f, bool filling) {
+    f.SetShown("LDirekteVorwahlIstGewaehlt", !TableChosen(f));
     if (filling || f.Group()) return;
     if (IntfPanelModel* p = Panel(f, "IpAuswahl")) p->SetPanelUsed(TableChosen(f));
+}
+
+// The table in the unit it is shown in: "Nr", the position with four decimals, the comment.
+TGridRows TableRows(const TAntrServo& d) {
+    TGridRows rows;
+    for (size_t i = 0; i < d.Positionen.size(); ++i) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.4f", d.Positionen[i].FPosition_SI * d.TabellenUmrechnung());
+        rows.push_back({std::to_string(i), text, d.Positionen[i].Komment});
+    }
+    return rows;
+}
+
+// A row without position is dropped, a position that is no number counts 0; an empty table
+// keeps one entry 0.
+void TakeTable(TAntrServo& d, const TGridRows& rows) {
+    std::vector<TPosInfo> table;
+    for (const auto& row : rows) {
+        if (row.size() < 2 || row[1].find_first_not_of(" \t") == std::string::npos) continue;
+        char* end = nullptr;
+        const double shown = std::strtod(row[1].c_str(), &end);
+        const double v = end == row[1].c_str() || !std::isfinite(shown) ? 0.0 : shown;
+        table.push_back({v / d.TabellenUmrechnung(), row.size() > 2 ? row[2] : std::string()});
+    }
+    if (table.empty()) table.push_back({});
+    SetWithUnDo(d, d.Positionen, table,
+                TUnDoSetter<std::vector<TPosInfo>>{[](TModul& o, const std::vector<TPosInfo>& v) {
+                                                       if (auto* s = dynamic_cast<TAntrServo*>(&o)) s->Positionen = v;
+                                                   },
+                                                   "SetPositionen"});
+    d.RefreshServo();
+}
+
+// "Teach": the current row takes the owner's position now, in the table's unit.
+void TeachRow(TFormState& f) {
+    auto* d = dynamic_cast<TAntrServo*>(&f.Object());
+    auto* g = dynamic_cast<controls::TavuStringGridModel*>(f.Model("PosGrid"));
+    if (!d || !g || f.Group()) return;
+    double pos = 0;
+    {
+        const TSimulation::THold hold(SimGlobals().Status() == Run ? Simulation() : nullptr);
+        pos = d->MonitorAktPosition_SI();
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "%.4f", pos * d->TabellenUmrechnung());
+    const int32_t row = std::clamp(g->CurrentRow, g->FixedRows(), g->RowCount() - 1);
+    g->SetCell(1, row, text);
 }
 
 // Between two scans: the owner element and the drive stand at 0.
@@ -457,7 +508,7 @@ void PositionToZero(TFormState& f) {
 }
 
 TFormDecl ServoForm(const TFormDecl& base, std::string formClass, TDriveUnits u, TUnitSetType wayDigits,
-                    double vmax) {
+                    double vmax, const std::string& positionTitle) {
     TFormDecl d = General(base, std::move(formClass));
     auto positionOk = [](const TFormState& f) { return SignalUsed(f, "IpPosOk"); };
     d.Add(Radio<TAntrServo, TZielWahl>("RgZielauswahl", "Zielauswahl",
@@ -501,6 +552,9 @@ TFormDecl ServoForm(const TFormDecl& base, std::string formClass, TDriveUnits u,
                    Bind(&TAntrServo::FJogMitFreigabe, &TAntrServo::SetJogMitFreigabe)));
     d.Page("TbTabelle", "Positions-Tabelle")
         .Add(Label("LDirekteVorwahlIstGewaehlt", "\"Direkte Vorgabel\" ist gewählt"))
+        .Add(Grid<TAntrServo>("PosGrid", {"Nr", positionTitle, "Kommentar"}, BindFn<TAntrServo>(&TableRows, &TakeTable))
+                 .EnabledIf({"RgZielauswahl"}, [](const TFormState& f) { return TableChosen(f) && !f.Group(); }))
+        .Add(Button("BTeach", "Teach", TeachRow))
         .Add(Check("CBBitCoded", "Bit-codiert", Bind(&TAntrServo::FBitCoded, &TAntrServo::SetBitCoded))
                  .EnabledIf({"RgZielauswahl"}, [](const TFormState& f) { return TableChosen(f) && !f.Group(); }))
         .Add(Signal("IpAuswahl", 12, "Auswahl in Tabelle"));
@@ -509,11 +563,11 @@ TFormDecl ServoForm(const TFormDecl& base, std::string formClass, TDriveUnits u,
 }
 
 TFormDecl ServoLinForm(const TFormDecl& base) {
-    return ServoForm(base, "TAntrServoLinForm", DriveUnits(atSinLinMove), usWayDigitSet, 10);
+    return ServoForm(base, "TAntrServoLinForm", DriveUnits(atSinLinMove), usWayDigitSet, 10, "Position [mm]");
 }
 
 TFormDecl ServoGelenkForm(const TFormDecl& base) {
-    TFormDecl d = ServoForm(base, "TAntrServoGelenkForm", DriveUnits(atSinTurMove), usPhiDigitSet, 100);
+    TFormDecl d = ServoForm(base, "TAntrServoGelenkForm", DriveUnits(atSinTurMove), usPhiDigitSet, 100, "Position");
     d.HidePage("TbTippen");
     d.AddAfter("IpVor", Check("CBZurEingang", "Rückwärts-Eingang", Bind(&TAntrServo::FZurEingang, &TAntrServo::SetZurEingang))
                             .Behaviour([](TFormState& f, bool filling) {
@@ -537,6 +591,19 @@ void Generieren(TFormState& f) {
     f.TakeWithoutClose({"CrgDataMode", "IpSPS_FU", "IpFU_SPS"});
     d->SetAddressesInDB(d->FDataMode);
     d->EdiSetData();
+}
+
+// "Referenziere JETZT": the axis stands at the value typed, the reference is set.
+void ReferenzJetzt(TFormState& f) {
+    auto* d = dynamic_cast<TAntriebSewIPos*>(&f.Object());
+    auto* value = dynamic_cast<ComPanelModel*>(f.Model("cpReferenzJetzt"));
+    if (!d || !value || f.Group() || std::isnan(value->GetWert_SI())) return;
+    const double r = value->GetWert_SI();
+    const TSimulation::THold hold(SimGlobals().Status() == Run ? Simulation() : nullptr);
+    const double element = d->FPosition.Ist_SI + d->FPosition.Offset_SI;
+    d->FPosition.Offset_SI = element - r;
+    d->FPosition.Ist_SI = r;
+    if (d->IntfRefOk && d->IntfRefOk->Used()) d->IntfRefOk->SX(true);
 }
 
 TFormDecl SewForm(const TFormDecl& base, std::string formClass, TDriveUnits u, TUnitSetType wayDigits) {
@@ -578,7 +645,13 @@ TFormDecl SewForm(const TFormDecl& base, std::string formClass, TDriveUnits u, T
                  .Range(0.001, 10))
         .Add(Com<TAntriebSewIPos>("CpSpeedSlow", "Speed slow", u.Speed,
                                   Bind(&TAntriebSewIPos::FSpeedSlow_SI, &TAntriebSewIPos::SetSpeedSlow_SI))
-                 .Range(0.001, 10));
+                 .Range(0.001, 10))
+        .Add(Button("BReferenzJetzt", "Referenziere JETZT", ReferenzJetzt).InGroup("Referenz jetzt"))
+        .Add(Com<TAntriebSewIPos>("cpReferenzJetzt", "auf", u.Way,
+                                  BindFn<TAntriebSewIPos>([](const TAntriebSewIPos&) { return 0.0; },
+                                                          [](TAntriebSewIPos&, double) {}))
+                 .Range(-10000, 10000)
+                 .InGroup("Referenz jetzt"));
     d.Page("TbTippen", "Tippen")
         .Add(Signal("IpTipVor", 15, "Tippen vorwärts"))
         .Add(Signal("IpTipZur", 16, "Tippen Rückwärts"))
@@ -733,6 +806,10 @@ const std::map<std::string, TBuild>& TypeForms() {
         {"TAntrTurnSFrq", [](const TFormDecl& b) { return SimpleFrqForm(b, "TAntrTurnSFrqForm", usOmegaSet); }},
         {"TAntrPumpSFrq", [](const TFormDecl& b) { return SimpleFrqForm(b, "TAntrPumpSFrqForm", usFlowSet); }},
         {"TAntrServoLin", &ServoLinForm},
+        {"TAntrServo",
+         [](const TFormDecl& b) {
+             return ServoForm(b, "TAntrServoForm", DriveUnits(atSinLinMove), usWayDigitSet, 10, "Position");
+         }},
         {"TAntrServoGelenk", &ServoGelenkForm},
         {"TAntrGelenk", &GelenkForm},
         {"TAntriebSewIPos",
@@ -762,12 +839,15 @@ TFormDecl TypePagesFirst(TFormDecl d) {
 }  // namespace
 
 void RegisterDriveForms() {
-    for (const TAntriebClassInfo& c : TAntriebClassList::Instance().Items()) {
-        if (TFormRegistry::Instance().Find(c.StreamName)) continue;
-        const TFormDecl base = AntrFormDecl(c.AntriebTyp);
-        const auto it = TypeForms().find(c.StreamName);
+    // Every drive class the plant files know, also those kept for old files only.
+    for (const TModulTypeInfo& info : TModulTypeRegistry::Instance().DriveTypes()) {
+        if (TFormRegistry::Instance().Find(info.StreamName)) continue;
+        const TAntriebClassInfo* chosen = TAntriebClassList::Instance().Find(info.StreamName);
+        const TAntriebTyp kind = chosen ? chosen->AntriebTyp : info.StreamName == "TAntrServo" ? atSinLinMove : atIntLinSpeed;
+        const TFormDecl base = AntrFormDecl(kind);
+        const auto it = TypeForms().find(info.StreamName);
         TFormRegistry::Instance().Register(
-            c.StreamName, TypePagesFirst(it != TypeForms().end() ? it->second(base) : SignalsForm(base, c.StreamName + "Form")));
+            info.StreamName, TypePagesFirst(it != TypeForms().end() ? it->second(base) : SignalsForm(base, info.StreamName + "Form")));
     }
 }
 

@@ -26,6 +26,7 @@ public:
     void EdiOnStop() override;
     // A butterfly barrier is interrupted while the user holds the mouse on it.
     void EdiRunMouseDownLeft() override { Disturb = FButterflyOn; }
+    bool IsButterfly() const override { return FButterflyOn; }
     void EdiRunMouseUpLeft() override { Disturb = false; }
 
     // The beam between two absolute points (the scanner straightens them first).

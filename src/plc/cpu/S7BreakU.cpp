@@ -194,6 +194,9 @@ void ReplaceBreakEntry(int32_t i, TBreakData* data) {
     TBreakData* old = S7BreakTable[i].exchange(data, std::memory_order_acq_rel);
     if (static_cast<bool>(old) != static_cast<bool>(data)) FastCodeBreakChanged(i);
     if (!old) return;
+    // The breakpoint the free-running CPU waits at is gone: the CPU goes on, as nothing
+    // would halt it there any more (its position stands still while it waits).
+    if (!data && CpuInBreak() && CpuState.load() == csRunFree && Cpu.IP == i) ClearBreak();
     std::lock_guard<std::mutex> lock(gRetiredMutex);
     gRetired.push_back(old);
 }

@@ -90,7 +90,8 @@ void ClearBreak();
 void OpenBlockAtBreak();
 
 // Replaces table entry i, taking ownership of the new data. Break data that the running
-// CPU may still be evaluating are kept until it is idle or halted, then freed.
+// CPU may still be evaluating are kept until it is idle or halted, then freed. Removing
+// the breakpoint at which the free-running CPU waits lets it go on.
 void ReplaceBreakEntry(int32_t i, TBreakData* data);
 void FreeRetiredBreakData();
 

@@ -35,7 +35,17 @@ TGraf2DWindow::TGraf2DWindow(QMdiArea* area, TAnlageVisu* part)
         resize(size() - FForm->size() + QSize(w, h));
     };
     FForm->OnBringToFront = [this] { ShowWindow(); };
+    FForm->OnWindowState = [this](int32_t state) {
+        if (state == 2) showMaximized();
+        else if (state == 1) showMinimized();
+    };
     setGeometry(FForm->FLeft, FForm->FTop, FForm->FWidth, FForm->FHeight);
+    // The state the section kept; the normal bounds stay for a later restore.
+    if (FForm->FWState == 2) setWindowState(Qt::WindowMaximized);
+    else if (FForm->FWState == 1) setWindowState(Qt::WindowMinimized);
+    FStateConnection = connect(this, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates now) {
+        FForm->FWState = (now & Qt::WindowMaximized) ? 2 : (now & Qt::WindowMinimized) ? 1 : 0;
+    });
     connect(FForm, &views::ui::TGraf2DForm::CloseRequested, this, [this] { close(); });
     MakeMenus();
     FormCreate();
@@ -196,7 +206,7 @@ QAction* TGraf2DWindow::MenuAction(const QString& caption) const {
     return nullptr;
 }
 
-TGraf2DWindow::~TGraf2DWindow() = default;
+TGraf2DWindow::~TGraf2DWindow() { disconnect(FStateConnection); }
 
 TGrafxDForm& TGraf2DWindow::FramedGraf() { return *FForm; }
 

@@ -74,6 +74,7 @@ private:
     std::vector<std::pair<QAction*, std::string>> FMainItems;
     QAction* FDim[3] = {};
     QAction* FAttraktor = nullptr;
+    QMetaObject::Connection FStateConnection;
 };
 
 // The plant views make their 2D windows in the MDI area: the window maker, the active

@@ -94,6 +94,29 @@ void TComInplaceEdit::keyPressEvent(QKeyEvent* e) {
     QLineEdit::keyPressEvent(e);
 }
 
+void TComInplaceEdit::keyReleaseEvent(QKeyEvent* e) {
+    QLineEdit::keyReleaseEvent(e);
+    if (!FGrid.KeypadKey || FGrid.CurrentGridColumn() != FGrid.KeypadColumn) return;
+    if ((e->modifiers() & Qt::KeypadModifier) == 0) return;
+    // The virtual key codes of the keypad keys.
+    int32_t vk = 0;
+    switch (e->key()) {
+    case Qt::Key_Asterisk: vk = 106; break;
+    case Qt::Key_Minus: vk = 109; break;
+    case Qt::Key_Period:
+    case Qt::Key_Comma: vk = 110; break;
+    case Qt::Key_Slash: vk = 111; break;
+    default: return;
+    }
+    std::string t = text().toStdString();
+    const int cursor = cursorPosition();
+    const auto bytes = static_cast<int32_t>(text().left(cursor).toStdString().size());
+    if (FGrid.KeypadKey(t, bytes, vk)) {
+        setText(QString::fromStdString(t));
+        setCursorPosition(cursor);
+    }
+}
+
 // ---- cell drawing ----
 
 TComGridDelegate::TComGridDelegate(TAdrComGrid& grid) : QStyledItemDelegate(&grid), FGrid(grid) {}

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <set>
+#include <string>
 
 class QMenu;
 
@@ -40,6 +41,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // The numeric keypad's "*", "-", "." and "/" in the grid's operand column.
+    void keyReleaseEvent(QKeyEvent* e) override;
 
 private:
     // Posts the text and closes the editor (which may be gone afterwards).
@@ -66,6 +69,11 @@ public:
     // Grid columns whose title sorts, and those that also offer the special sort (0..15).
     std::set<int32_t> Sorted;
     std::set<int32_t> SortedEx;
+
+    // The operand column, in which the keypad keys "*", "-", "." and "/" become operand
+    // letters (0: none), and the rewrite (text, byte offset of the caret, virtual key).
+    int32_t KeypadColumn = 0;
+    std::function<bool(std::string&, int32_t, int32_t)> KeypadKey;
 
     // The sort request of a title (grid column, mode); the subclasses hand it to their data.
     std::function<void(int32_t, TSortMode)> OnSort;

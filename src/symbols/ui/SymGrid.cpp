@@ -1,6 +1,7 @@
 #include "symbols/ui/SymGrid.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -15,9 +16,12 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
-TSymTableModel::TSymTableModel(TSymDataSet& rows, QObject* parent) : QAbstractTableModel(parent), FRows(rows) {}
+TSymTableModel::TSymTableModel(TSymDataSet& rows, QObject* parent)
+    : QAbstractTableModel(parent), FRows(rows), FCount(rows.RowCount()) {}
 
-int TSymTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : FRows.RowCount(); }
+// The count the views were told of; the cells answer only rows that still exist.
+int TSymTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : FCount; }
+
 int TSymTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : TSymDataSet::FieldCount;
 }
@@ -62,9 +66,26 @@ bool TSymTableModel::setData(const QModelIndex& index, const QVariant& value, in
     return true;
 }
 
+QStringList TSymTableModel::mimeTypes() const { return {QStringLiteral("text/plain")}; }
+
+QMimeData* TSymTableModel::mimeData(const QModelIndexList& indexes) const {
+    if (indexes.isEmpty()) return nullptr;
+    const TVarInfo* r = FRows.GetData(indexes.first().row());
+    if (!r) return nullptr;
+    auto* m = new QMimeData;
+    m->setText(QStringLiteral("\"%1\"").arg(QString::fromStdString(r->FSymStr())));
+    return m;
+}
+
 void TSymTableModel::Refresh() {
     beginResetModel();
+    FCount = FRows.RowCount();
     endResetModel();
+}
+
+void TSymTableModel::SyncCount() {
+    if (FCount != FRows.RowCount()) Refresh();
+    else emit dataChanged(index(0, 0), index(std::max(0, FCount - 1), TSymDataSet::FieldCount - 1));
 }
 
 // ---- grid ----

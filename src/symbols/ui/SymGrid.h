@@ -27,11 +27,17 @@ public:
     // Edits the row and posts it; a refused post (a type that does not fit) shows its error
     // box and leaves the row as it was.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // A dragged row carries its symbol as an operand text ("Name"), which the editors take.
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
     // The rows changed (added, deleted, sorted, loaded).
     void Refresh();
+    // Refreshes when the rows were added or removed behind the model's back (a project load).
+    void SyncCount();
 
 private:
     TSymDataSet& FRows;
+    int32_t FCount = 0;
 };
 
 class TSymGrid : public TAdrComGrid {

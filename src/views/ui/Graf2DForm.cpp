@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -59,9 +60,10 @@ void RefreshViews() {
     if (TAnlageVisu* visu = AnlageVisu()) visu->RefreshGrafik();
 }
 
+// Never destroyed: windows held in statics of their own may go after it at exit.
 std::vector<TGraf2DForm*>& OpenForms() {
-    static std::vector<TGraf2DForm*> forms;
-    return forms;
+    static auto* forms = new std::vector<TGraf2DForm*>;
+    return *forms;
 }
 
 // An emptied plant frees every element: no picture may keep one, also when the views part
@@ -131,6 +133,83 @@ QPixmap ModeCursorPixmap(TCursorMode mode) {
 
 TShiftState ShiftOf(Qt::KeyboardModifiers m, bool dbl = false) {
     return {bool(m & Qt::ShiftModifier), bool(m & Qt::ControlModifier), bool(m & Qt::AltModifier), dbl};
+}
+
+void PaintArrowShape(QPainter& p, const TArrowControl& arrow, const TPxlRect& r);
+
+// The arrows' pictures, drawn once per kind, orientation, colour and size and copied.
+void PaintArrow(QPainter& p, const TArrowControl& arrow, const TPxlRect& r) {
+    const auto* bmp = dynamic_cast<const TArrowControlBmp*>(&arrow);
+    const uint64_t key = uint64_t(bmp ? static_cast<uint8_t>(bmp->BitmapKind()) + 1 : 0) << 56 |
+                         uint64_t(arrow.Orientation()) << 48 | uint64_t(static_cast<uint16_t>(r.Width())) << 32 |
+                         arrow.Color();
+    static std::map<uint64_t, QImage> cache;
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        if (cache.size() > 4096) cache.clear();  // colours are few; a bound all the same
+        QImage img(r.Width(), r.Height(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter ip(&img);
+        PaintArrowShape(ip, arrow, {0, 0, r.Width(), r.Height()});
+        ip.end();
+        it = cache.emplace(key, std::move(img)).first;
+    }
+    p.drawImage(r.Left, r.Top, it->second);
+}
+
+// A direction arrow, drawn here by kind and orientation in the element's colour: an
+// arrow head (simple, linear movers, barriers), a pump's circle with its head, a valve's
+// two heads tip to tip, a diode's head against its bar, a bypass's head over a line, a
+// joint's ring; without orientation the plain square.
+void PaintArrowShape(QPainter& p, const TArrowControl& arrow, const TPxlRect& r) {
+    const QColor color = ToQColor(arrow.Color());
+    const QRectF box(r.Left, r.Top, r.Width(), r.Height());
+    const auto* bmp = dynamic_cast<const TArrowControlBmp*>(&arrow);
+    if (!bmp || arrow.Orientation() == aoNone) {
+        p.fillRect(box, color);
+        return;
+    }
+    static constexpr double kAngle[] = {0, 0, 180, 270, 90, 315, 45, 225, 135};  // by TArrowOrientation, y up
+    const TArrowBitmapKind kind = bmp->BitmapKind();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(box.center());
+    const double half = box.width() / 2.0;
+    p.setPen(QPen(color, 1));
+    if (kind == TArrowBitmapKind::Gelenk) {
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(0, 0), half - 0.5, half - 0.5);
+        p.restore();
+        return;
+    }
+    p.rotate(-kAngle[arrow.Orientation()]);
+    const QPointF head[] = {{half, 0}, {-half * 0.6, -half * 0.8}, {-half * 0.6, half * 0.8}};
+    p.setBrush(color);
+    switch (kind) {
+        case TArrowBitmapKind::Pumpe:
+            p.setBrush(Qt::white);
+            p.drawEllipse(QPointF(0, 0), half - 0.5, half - 0.5);
+            p.setBrush(color);
+            p.drawPolygon(head, 3);
+            break;
+        case TArrowBitmapKind::Ventil: {
+            const QPointF left[] = {{0, 0}, {-half, -half * 0.8}, {-half, half * 0.8}};
+            const QPointF right[] = {{0, 0}, {half, -half * 0.8}, {half, half * 0.8}};
+            p.drawPolygon(left, 3);
+            p.drawPolygon(right, 3);
+            break;
+        }
+        case TArrowBitmapKind::Diode:
+            p.drawPolygon(head, 3);
+            p.drawLine(QPointF(half, -half * 0.8), QPointF(half, half * 0.8));
+            break;
+        case TArrowBitmapKind::Bypass:
+            p.drawLine(QPointF(-half, half * 0.9), QPointF(half, half * 0.9));
+            p.drawPolygon(head, 3);
+            break;
+        default: p.drawPolygon(head, 3); break;
+    }
+    p.restore();
 }
 
 }  // namespace
@@ -278,6 +357,7 @@ void TGraf2DForm::AddBildZuGraf2D(TElBildxD* bild) {
 }
 
 void TGraf2DForm::RemoveBild(TElBildxD* bild) {
+    if (FLabelBild == bild) FLabelBild = nullptr;
     if (FRunBild == bild) FRunBild = nullptr;
     if (FDragBild == bild) FDragBild = nullptr;
     if (FFrameBild == bild) FFrameBild = nullptr;
@@ -286,7 +366,7 @@ void TGraf2DForm::RemoveBild(TElBildxD* bild) {
 }
 
 void TGraf2DForm::GrafikDeRegisterAndFreeBilder() {
-    FDragBild = FFrameBild = FRunBild = nullptr;
+    FDragBild = FFrameBild = FRunBild = FLabelBild = nullptr;
     ::TGraf2DForm::GrafikDeRegisterAndFreeBilder();
 }
 
@@ -356,6 +436,7 @@ void TGraf2DForm::RepaintAreas(const std::vector<TPxlRect>& areas) {
 void TGraf2DForm::LayoutBild(TElBild& b, bool force) {
     b.FForce = b.FForce || force;
     b.Draw();
+    b.LayoutExtras();
 }
 
 void TGraf2DForm::SyncFrames() {
@@ -477,6 +558,34 @@ void TGraf2DForm::paintEvent(QPaintEvent* e) {
         });
     }
     canvas.EndImages();
+    // The name labels, centred in their place (the picture laid them out for this font).
+    QFont lblFont(QStringLiteral("Arial"));
+    lblFont.setPointSize(7);
+    p.setFont(lblFont);
+    p.setPen(Qt::black);
+    for (const auto& bp : FBilder) {
+        if (!bp->HasLabel || !bp->VisibleOnCanvas() || !bp->FImageVisible) continue;
+        const TPxlRect& r = bp->LabelBounds;
+        const QRect lr(r.Left, r.Top, r.Width(), r.Height());
+        if (!area.intersects(lr)) continue;
+        // Laid out once per text and kept (the layout costs more than the drawing).
+        auto it = FLabelTexts.find(bp->LabelText);
+        if (it == FLabelTexts.end()) {
+            if (FLabelTexts.size() > 100000) FLabelTexts.clear();
+            QStaticText t(QString::fromStdString(bp->LabelText));
+            t.setTextFormat(Qt::PlainText);
+            t.prepare(QTransform(), lblFont);
+            it = FLabelTexts.emplace(bp->LabelText, std::move(t)).first;
+        }
+        const QSizeF ts = it->second.size();
+        p.drawStaticText(QPointF(lr.center().x() + 0.5 - ts.width() / 2, lr.center().y() + 0.5 - ts.height() / 2), it->second);
+    }
+    // The direction arrows in front of their pictures.
+    for (const auto& bp : FBilder) {
+        if (!bp->Arrow || !bp->VisibleOnCanvas() || !bp->FImageVisible) continue;
+        const TPxlRect& r = bp->ArrowBounds;
+        if (r.Width() > 0 && area.intersects(QRect(r.Left, r.Top, r.Width(), r.Height()))) PaintArrow(p, *bp->Arrow, r);
+    }
     // Frames over every picture.
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::black);
@@ -664,6 +773,25 @@ void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
             }
         }
     }
+    if (e->button() == Qt::LeftButton && !shiftCtrl) {
+        // A label in front of the pictures: it moves when its element is the selection.
+        for (auto it = FBilder.rbegin(); it != FBilder.rend(); ++it) {
+            TElBild& b = **it;
+            if (!b.VisibleOnCanvas() || !b.LabelAt(pos.x(), pos.y())) continue;
+            if (!b.FMutterEl->FEdiSelected) {
+                FHost.ClearSelected();
+                FHost.AddSelected(b.FMutterEl);
+                SyncFrames();
+            }
+            if (Selection().Count() == 1) {
+                FLabelBild = &b;
+                FLabelLast = FLabelPress = pos;
+                FLabelAsked = false;
+            }
+            update();
+            return;
+        }
+    }
     TElImage* img = nullptr;
     TElBild* bild = BildAt(pos, &img);
     if (bild && img && e->button() == Qt::LeftButton) {
@@ -746,6 +874,10 @@ void TGraf2DForm::mouseMoveEvent(QMouseEvent* e) {
         update();
         return;
     }
+    if (FLabelBild && (e->buttons() & Qt::LeftButton)) {
+        MoveLabelTo(pos);
+        return;
+    }
     if (FDragBild && (e->buttons() & Qt::LeftButton)) {
         ApplyPictureDrag(pos, e->modifiers());
         return;
@@ -758,6 +890,25 @@ void TGraf2DForm::mouseMoveEvent(QMouseEvent* e) {
         FBandEnd = pos;
         update();
     }
+}
+
+void TGraf2DForm::MoveLabelTo(QPoint pos) {
+    TElBild& b = *FLabelBild;
+    TEl& el = *b.FMutterEl;
+    if (el.FEdiFixed) {
+        // A fixed element's label moves only once the user unfixed the element for it.
+        if (FLabelAsked || (std::abs(pos.x() - FLabelPress.x()) <= 20 && std::abs(pos.y() - FLabelPress.y()) <= 20)) return;
+        FLabelAsked = true;
+        const int32_t answer = MessageDlgNearCursor("Beschriftung ist fixiert. Element kurzzeitig lösen?", mtConfirmation,
+                                                    mbYesNo | Btn(mbHelp), mrNo, 307);
+        if (answer != mrYes) return;
+        el.SetEdiFixed(false);
+        el.EdiTempDefix = true;
+    }
+    b.MoveLabel(pos.x() - FLabelLast.x(), pos.y() - FLabelLast.y());
+    FLabelLast = pos;
+    AnlageGlob().FModified = true;
+    update();
 }
 
 void TGraf2DForm::ApplyPictureDrag(QPoint pos, Qt::KeyboardModifiers m) {
@@ -854,6 +1005,17 @@ void TGraf2DForm::mouseReleaseEvent(QMouseEvent* e) {
     }
     if (e->button() != Qt::LeftButton) return;
     FDragTimer.stop();
+    if (FLabelBild) {
+        TEl& el = *FLabelBild->FMutterEl;
+        FLabelBild = nullptr;
+        // Unfixed for the label's move: fixed again.
+        if (el.EdiTempDefix) {
+            el.SetEdiFixed(true);
+            el.EdiTempDefix = false;
+        }
+        update();
+        return;
+    }
     if (FFrameBild) {
         if (FFrameBild->Frame) FFrameBild->Frame->FrameMouseUp();
         FFrameBild = nullptr;

@@ -8,9 +8,11 @@
 // The MDI child that frames it lives with the main window.
 
 #include <QRegion>
+#include <QStaticText>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +121,7 @@ public:
     // What the frame does for the model's window hooks.
     std::function<void(const std::string&)> OnCaption;
     std::function<void(int32_t, int32_t, int32_t, int32_t)> OnWindowBounds;
+    std::function<void(int32_t)> OnWindowState;
     std::function<void(int32_t, int32_t)> OnClientSizeOfWindow;
     std::function<void()> OnBringToFront;
 
@@ -131,6 +134,9 @@ protected:
     void ScrollBarsChanged() override;
     void SetCaption(const std::string& caption) override;
     void SetWindowBounds(int32_t left, int32_t top, int32_t width, int32_t height) override;
+    void SetWindowState(int32_t state) override {
+        if (OnWindowState) OnWindowState(state);
+    }
     void SetClientSizeOfWindow(int32_t w, int32_t h) override;
     void BringToFront() override;
     void SetBackColor(int32_t color) override;
@@ -202,6 +208,10 @@ private:
     TElBild* FDragBild = nullptr;
     QPoint FBildPress;
     TVect FDragApplied{};
+    // a label drag: the picture, the last mouse point, the press point
+    TElBild* FLabelBild = nullptr;
+    QPoint FLabelLast, FLabelPress;
+    bool FLabelAsked = false;
     // a handle drag
     TElBild* FFrameBild = nullptr;
     TDragZone FFrameZone = dzM;
@@ -210,10 +220,14 @@ private:
     // true when the press was used up.
     bool CursorModePress(TElBild* bild, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers m);
     void ApplyPictureDrag(QPoint pos, Qt::KeyboardModifiers m);
+    void MoveLabelTo(QPoint pos);
 
     QTimer ElTimer;
     QPoint FPopupPoint;
     QTimer FDragTimer;
+
+    // The labels' texts laid out for painting, by text.
+    std::map<std::string, QStaticText> FLabelTexts;
 
     QTimer TimerBlinken;
     TEl* FBlinkEl = nullptr;

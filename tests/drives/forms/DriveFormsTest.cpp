@@ -15,6 +15,7 @@
 #include "drives/AntrChange.h"
 #include "drives/AntrGelenk.h"
 #include "drives/AntrLinear.h"
+#include "drives/AntrServo.h"
 #include "drives/AntrSimpleFRQ.h"
 #include "drives/AntrSpeedBit.h"
 #include "drives/AntrSynchron.h"
@@ -22,6 +23,7 @@
 #include "drives/AntriebSewIPos.h"
 #include "drives/forms/AntrForms.h"
 #include "elements/material/ElFBand.h"
+#include "plant/AnlageGlob.h"
 #include "plant/ElGetrieben.h"
 #include "plant/ModulFactory.h"
 #include "plant/UnDo.h"
@@ -138,6 +140,12 @@ TEST_F(DriveFormsTest, EveryDriveClassOpensItsTypeFormDerivedFromTheDriveForm) {
         EXPECT_FALSE(d.ModulEditMask);
     }
     EXPECT_TRUE(messages.Texts.empty()) << messages.Texts.front();
+    // Classes kept for old plant files open a drive form too.
+    for (const TModulTypeInfo& info : TModulTypeRegistry::Instance().DriveTypes()) {
+        const TFormDecl* decl = TFormRegistry::Instance().Find(info.StreamName);
+        ASSERT_NE(decl, nullptr) << info.StreamName;
+        EXPECT_NE(decl->FindPage("TbRampen"), nullptr) << info.StreamName;
+    }
 }
 
 // The panels show the signals the type's controls name.
@@ -201,6 +209,23 @@ TEST_F(DriveFormsTest, ANewDrivesStopRampFollowsTheStartRampUntilUnticked) {
     d.EdiModulOk();
     EXPECT_FALSE(d.StopRampe.RampUse());
     EXPECT_EQ(&d.BremsRampe(), &d.StartRampe);
+}
+
+// The form shows while its element is blocked in any direction.
+TEST_F(DriveFormsTest, BlockiertIsMagentaWhileTheElementIsBlocked) {
+    TElFBand* belt = Belt("TAntrSpeedBit");
+    TAntrBase& d = Drive(*belt);
+    Open(d);
+    auto& blocked = Ctl<BooleanPanelModel>(d, "PGeblockt");
+    for (bool TElGetrieben::*flag : {&TElGetrieben::FBlock, &TElGetrieben::FBlockVor, &TElGetrieben::FBlockZur}) {
+        blocked.RefreshMonitorVals();
+        EXPECT_NE(blocked.Color(), 0xFF00FFu);
+        belt->*flag = true;
+        blocked.RefreshMonitorVals();
+        EXPECT_EQ(blocked.Color(), 0xFF00FFu);
+        belt->*flag = false;
+    }
+    d.EdiModulCancel();
 }
 
 // A stop ramp from the PLC: the panel is the signal's, "Wie Start-Rampe" off and locked.
@@ -481,6 +506,137 @@ TEST_F(DriveFormsTest, GenerierenPlacesTheBusDrivesSignalsInTheDataBlock) {
     EXPECT_EQ(operand(Ctl<IntfPanelModel>(d, "IpSetPoint").Argu()), "DB10.DBD2");
     d.EdiModulOk();
     EXPECT_EQ(operand(d.IntfSetPoint->ArguText()), "DB10.DBD2");
+}
+
+// ---- the servo's position table ---------------------------------------------------------------------
+
+TEST_F(DriveFormsTest, TheServoTableIsTakenInItsShownUnit) {
+    struct Case {
+        const char* what;
+        const char* drive;
+        TGridRows rows;
+        std::vector<double> table;
+    };
+    const Case cases[] = {
+        {"millimetres", "TAntrServoLin", {{"0", "250.0000", "A"}}, {0.25}},
+        {"a row without position is dropped",
+         "TAntrServoLin",
+         {{"0", "100", ""}, {"1", "", "ohne"}, {"2", "x", ""}, {"3", "300", ""}},
+         {0.1, 0.0, 0.3}},
+        {"an empty table keeps one entry 0", "TAntrServoLin", {{"0", "", ""}, {"1", " ", ""}}, {0.0}},
+        {"degrees", "TAntrServoGelenk", {{"0", "90", ""}}, {1.5707963267948966}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& d = dynamic_cast<TAntrServo&>(DriveOf(c.drive));
+        TFormModel& f = Open(d);
+        auto& grid = Ctl<TavuStringGridModel>(d, "PosGrid");
+        Choose(Ctl<ComRadioGroupModel>(d, "RgZielauswahl"), f, "RgZielauswahl", zwTabelle);
+        EXPECT_TRUE(grid.Enabled());
+        FillGrid(grid, grid.Titles(), c.rows);
+        d.EdiModulOk();
+        ASSERT_EQ(d.Positionen.size(), c.table.size());
+        for (size_t i = 0; i < c.table.size(); ++i) EXPECT_NEAR(d.Positionen[i].FPosition_SI, c.table[i], 1e-12) << i;
+    }
+}
+
+TEST_F(DriveFormsTest, TeachWritesTheAxisPositionIntoTheCurrentRow) {
+    struct Case {
+        const char* drive;
+        double position;
+        double shown;
+    };
+    for (const Case& c : {Case{"TAntrServoLin", 0.75, 750}, Case{"TAntrServoGelenk", 1.5, 85.94}}) {
+        SCOPED_TRACE(c.drive);
+        auto& d = dynamic_cast<TAntrServo&>(DriveOf(c.drive));
+        d.FPosition.Ist_SI = c.position;
+        TFormModel& f = Open(d);
+        auto& grid = Ctl<TavuStringGridModel>(d, "PosGrid");
+        EXPECT_EQ(grid.Cell(1, 0), std::string("Position") + (c.shown > 100 ? " [mm]" : ""));
+        f.Click(*f.IndexOf("BTeach"));
+        EXPECT_NEAR(std::stod(grid.Cell(1, grid.CurrentRow)), c.shown, 0.005);
+        d.EdiModulCancel();
+    }
+}
+
+TEST_F(DriveFormsTest, TheTableKeysAppendInsertAndDeleteRowsNumberedFromZero) {
+    auto& d = dynamic_cast<TAntrServo&>(DriveOf("TAntrServoLin"));
+    Open(d);
+    auto& g = Ctl<TavuStringGridModel>(d, "PosGrid");
+    auto numbers = [&] {
+        std::vector<std::string> n;
+        for (int32_t r = 1; r < g.RowCount(); ++r) n.push_back(g.Cell(0, r) + ":" + g.Cell(1, r));
+        return n;
+    };
+    FillGrid(g, g.Titles(), {{"", "10", ""}, {"", "20", ""}});
+    g.CurrentRow = 1;
+    EXPECT_FALSE(GridKey(g, TGridKey::Down, false)) << "not in the last row";
+    EXPECT_FALSE(GridKey(g, TGridKey::Insert, false)) << "Insert alone";
+    g.CurrentRow = 2;
+    EXPECT_TRUE(GridKey(g, TGridKey::Down, false));
+    EXPECT_EQ(numbers(), (std::vector<std::string>{"0:10", "1:20", "2:"}));
+    g.CurrentRow = 1;
+    EXPECT_TRUE(GridKey(g, TGridKey::Insert, true));
+    EXPECT_EQ(numbers(), (std::vector<std::string>{"0:", "1:10", "2:20", "3:"}));
+    EXPECT_TRUE(GridKey(g, TGridKey::Delete, true));
+    EXPECT_TRUE(GridKey(g, TGridKey::CutLine, false));
+    EXPECT_TRUE(GridKey(g, TGridKey::Delete, true));
+    EXPECT_EQ(numbers(), (std::vector<std::string>{"0:"}));
+    // The only data row is cleared, never removed.
+    FillGrid(g, g.Titles(), {{"", "10", "x"}});
+    EXPECT_TRUE(GridKey(g, TGridKey::Delete, true));
+    EXPECT_EQ(numbers(), (std::vector<std::string>{"0:"}));
+    d.EdiModulCancel();
+}
+
+// ---- several drives in one form --------------------------------------------------------------------
+
+TEST_F(DriveFormsTest, SeveralSelectedBeltsEditTheirDrivesInOneForm) {
+    TElFBand* a = Belt("TAntrSpeedBit", "A");
+    TElFBand* b = Belt("TAntrSpeedBit", "B");
+    Drive(*b).SetMaxSpeed_SI_s(0.8);
+    AnlageGlob().Selected.Clear();
+    AnlageGlob().Selected.Add(a);
+    AnlageGlob().Selected.Add(b);
+    EXPECT_TRUE(AnlageGlob().SelectedHasDrivePopup());
+    AnlageGlob().EditSelectedDrive();
+    auto* dummyEl = dynamic_cast<TElGetrieben*>(AnlageGlob().GroupDummy());
+    ASSERT_NE(dummyEl, nullptr);
+    TModul& dummy = *dummyEl->GetRunAntrieb1();
+    ASSERT_TRUE(dummy.ModulEditMask);
+    TFormModel& f = dynamic_cast<THeadlessFormMask&>(*dummy.ModulEditMask).Model();
+    EXPECT_TRUE(f.Group());
+    EXPECT_EQ(&f.Object(), a->GetRunAntrieb1());
+    // The speeds differ: the field is mixed; the run-bit panels of the mode are mixed too.
+    EXPECT_TRUE(std::isnan(f.Control<ComPanelModel>("CpMaxSpeed").GetWert_SI()));
+    EXPECT_TRUE(f.Control<IntfPanelModel>("IpForw").GetEmpty());
+    EXPECT_FALSE(f.Control<IntfPanelModel>("IpBackW").Enabled());
+    // A start time typed for both: one undo step gives both their old ramps back.
+    Type(f.Control<ComPanelModel>(std::string(antr::StartRampe) + antr::Zeit), 2.0);
+    const double before = Drive(*a).StartRampe.FA_SI;
+    const int32_t steps = UnDoList().UnDoIndex();
+    dummy.EdiModulOk();
+    EXPECT_EQ(UnDoList().UnDoIndex(), steps + 1);
+    EXPECT_NE(Drive(*a).StartRampe.FA_SI, before);
+    EXPECT_EQ(Drive(*a).StartRampe.FA_SI, Drive(*b).StartRampe.FA_SI);
+    EXPECT_DOUBLE_EQ(Drive(*b).GetMaxSpeed_SI_s(), 0.8) << "a mixed field changes nobody";
+    UnDoList().UnDo();
+    EXPECT_EQ(Drive(*a).StartRampe.FA_SI, before);
+    AnlageGlob().ReleaseGroupDummy();
+    AnlageGlob().Selected.Clear();
+}
+
+// "Referenziere JETZT": the axis now stands at the value typed, its element where it was.
+TEST_F(DriveFormsTest, ReferencingNowKeepsTheElementAndMovesTheAxisValue) {
+    auto& d = dynamic_cast<TAntriebSewIPos&>(DriveOf("TAntriebSewIPos"));
+    d.FPosition.Ist_SI = 0.3;
+    d.FPosition.Offset_SI = 0.1;  // the element stands at 0.4 m
+    TFormModel& f = Open(d);
+    Ctl<ComPanelModel>(d, "cpReferenzJetzt").SetWert_SI(0.05);
+    f.Click(*f.IndexOf("BReferenzJetzt"));
+    EXPECT_DOUBLE_EQ(d.FPosition.Ist_SI, 0.05);
+    EXPECT_DOUBLE_EQ(d.FPosition.Ist_SI + d.FPosition.Offset_SI, 0.4);
+    d.EdiModulCancel();
 }
 
 }  // namespace

@@ -128,6 +128,28 @@ TEST_F(CpuViewTest, StopWhileHaltedRunsTheBlockToItsEndWithoutHaltingAgain) {
     EXPECT_FALSE(CpuInBreak());
 }
 
+TEST_F(CpuViewTest, RemovingTheBreakpointTheCpuWaitsAtLetsItGoOn) {
+    Start();
+    ASSERT_TRUE(NextHalt(0));
+    ReplaceBreakEntry(obStart + 5, nullptr);  // another cell: nothing changes
+    EXPECT_TRUE(CpuInBreak());
+    ReplaceBreakEntry(obStart + 4, nullptr);
+    ASSERT_TRUE(korvex::test::WaitFor([&] { return done.load(); }));
+    cpu.join();
+    EXPECT_EQ(*image.A(1) & 1, 1);
+}
+
+TEST_F(CpuViewTest, RemovingTheBreakpointWhileSteppingKeepsTheHalt) {
+    Start();
+    ASSERT_TRUE(NextHalt(0));
+    ASSERT_TRUE(Press(TCpuViewCommand::Step));
+    const size_t shown = Shown();
+    ReplaceBreakEntry(obStart + 4, nullptr);
+    EXPECT_TRUE(CpuInBreak());
+    EXPECT_EQ(Shown(), shown);
+    Finish();
+}
+
 // A release that comes while the halt is still being announced (a stop of the plant at
 // that moment) is not lost: the CPU does not wait for a release that already came.
 class ReleasingHost : public RecordingHost {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <iterator>
 #include <sstream>
 #include <thread>
@@ -253,7 +254,10 @@ TEST_F(EditorTest, StatusShownWhileTheCpuRunsOnItsThreadIsOnePassOfEachStatement
         while (!stop.load()) RunBlock(OB_Opt, 1);
     });
     int32_t seen = 0, last = -1;
-    for (int i = 0; i < 300 && seen < 20; ++i) {
+    // A loaded machine may start the CPU's thread late: the refreshes go on (within a
+    // generous bound) until the shown values have changed at least twice.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int i = 0; (i < 300 || seen < 2) && seen < 20 && std::chrono::steady_clock::now() < bound; ++i) {
         List.RefreshPBWatch();
         const std::string line = e.View.Text.Line(4);
         std::istringstream values(line.size() > 40 ? line.substr(40) : std::string());

@@ -25,10 +25,13 @@
 #include <QTabBar>
 #include <QtTest/QTest>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include "QtShellFixture.h"
 #include "controls/ui/ScreenFit.h"
 #include "core/ScopeGuard.h"
+#include "core/Settings.h"
 #include "core/platform/MainFormMessages.h"
 #include "plant/ElGetrieben.h"
 #include "plant/AnlageGlob.h"
@@ -37,6 +40,7 @@
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
 #include "plant/UnDo.h"
+#include "elements/signal/ElLichtS.h"
 #include "elements/signal/ElRegler2.h"
 #include "elements/signal/ElTaster.h"
 #include "shell/AnlageEdit.h"
@@ -718,6 +722,176 @@ TEST_F(Graf2DWindow, PrintingPutsTheWindowOnOnePageOfAJobNamedAfterThePlant) {
         }
     EXPECT_GT(penPixels, 20) << shot.width() << " x " << shot.height() << " " << QColor(pen).name().toStdString();
     if (const char* keep = std::getenv("KORVEX_KEEP_PRINT")) shot.save(QString::fromLatin1(keep));
+}
+
+// The dialog's recording rows and its buttons that act at once: "Abbrechen" keeps what
+// they did.
+TEST_F(Graf2DWindow, PropertiesDialogRecordingRowsAndImmediateButtons) {
+    TEl* innen = Place("Innen", {100000, 100000, 0}, {20000, 20000, 10000});
+    TEl* aussen = Place("Aussen", {490000, 490000, 0}, {5000, 5000, 5000});
+    Form().SetZoom_my_pxl(1000, true);
+    Form().HorzScrollPosSetzen(0);
+    Form().VertScrollPosSetzen(300);  // the top 300 mm are above the window
+    Redraw();
+    ASSERT_NE(Form().BildMitMutterElSchonDa(aussen), nullptr);
+    using korvex::views::ui::TGrafPropForm;
+    const uint16_t bit = 1u << Form().GrafNum();
+    {
+        TGrafPropForm dlg;
+        dlg.SetData(Form());
+        // The default code takes up every kind always.
+        for (int r = 0; r < TGrafPropForm::kRows; ++r) EXPECT_EQ(dlg.RowChoice(r), 0) << r;
+        dlg.BAlleEntfernen->click();
+        dlg.reject();
+    }
+    EXPECT_EQ(innen->FVisFilter & bit, 0) << "Abbrechen keeps them removed";
+    Redraw();
+    EXPECT_EQ(Form().BildMitMutterElSchonDa(innen), nullptr);
+    {
+        TGrafPropForm dlg;
+        dlg.SetData(Form());
+        // "Jetzt" of "Sonstige" with "Immer": the plain elements are back.
+        dlg.Rows[4].Jetzt->click();
+        EXPECT_NE(innen->FVisFilter & bit, 0);
+        Redraw();
+        EXPECT_NE(Form().BildMitMutterElSchonDa(innen), nullptr);
+        // Only what the window does not show leaves it.
+        dlg.BFadeOutAllNotVisible->click();
+        EXPECT_EQ(aussen->FVisFilter & bit, 0);
+        EXPECT_NE(innen->FVisFilter & bit, 0);
+        // "Nie" for the sensors, with OK.
+        dlg.Rows[2].Choice[2]->setChecked(true);
+        dlg.GetData();
+    }
+    const uint32_t code = Visu->Aufnahmen[static_cast<std::size_t>(Form().GrafNum())];
+    EXPECT_EQ(code & 0x700u, 0x400u) << "sensors: never";
+    EXPECT_EQ(code & 0x70000u, 0x10000u) << "the others stay always";
+}
+
+// A window saved maximised reopens maximised, at its zoom and scroll positions.
+TEST_F(Graf2DWindow, AWindowSavedMaximisedReopensMaximisedWithItsView) {
+    std::filesystem::create_directories(Projects() / "Fenster");
+    korvex::OpenZqIniFile(Projects() / "Fenster");
+    korvex::ScopeExit closeIni([] { korvex::CloseZqIniFile(); });
+    Win->showMaximized();
+    Form().SetZoom_my_pxl(100, true);  // 5000 x 5000 pixels of white area
+    Form().HorzScrollPosSetzen(700);
+    Form().VertScrollPosSetzen(900);
+    Form().SaveGrafXdIni(true);
+    delete Win;
+    Win = ShowWin(0);
+    ASSERT_NE(Win, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(Win->isMaximized());
+    EXPECT_EQ(Form().Zoom(), 100);
+    EXPECT_EQ(Form().FHorzScrollPos, 700);
+    EXPECT_EQ(Form().FVertScrollPos, 900);
+    // Back to normal it takes the bounds it had before it was maximised.
+    Win->showNormal();
+    EXPECT_EQ(Win->size(), QSize(640, 660));
+}
+
+// Pumps, valves and barriers show their direction arrow at the hot spot, turned along the
+// line; while the plant runs a pump's arrow lets clicks through, a butterfly's takes them.
+TEST_F(Graf2DWindow, DirectedElementsShowTheirArrowAtTheHotSpotAlongTheLine) {
+    struct Case {
+        const char* type;
+        TVect end;  // relative to the start at the element's position
+        TArrowOrientation ori;
+        int32_t size;
+        bool butterfly;
+        bool takesWhileRunning;
+    };
+    const Case cases[] = {
+        {"TElPumpe", {100000, 0, 0}, aoRight, 11, false, false},
+        {"TElVentil", {0, 100000, 0}, aoUp, 11, false, false},
+        {"TElLichtS", {-100000, -100000, 0}, aoLeftDown, 5 + 4, true, true},
+    };
+    int32_t y = 100000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        TEl* el = korvex::CreateElementByName(c.type);
+        ASSERT_NE(el, nullptr);
+        el->FAbsPos = {250000, y, 0};
+        el->StartPoint = {};
+        el->EndPoint = c.end;
+        if (c.butterfly) {
+            auto* barrier = dynamic_cast<TElLichtS*>(el);
+            ASSERT_NE(barrier, nullptr);
+            barrier->FButterflyOn = true;
+        }
+        y += 120000;
+        Redraw();
+        const TElBild* b = Form().BildMitMutterElSchonDa(el);
+        ASSERT_NE(b, nullptr);
+        ASSERT_NE(b->Arrow, nullptr);
+        EXPECT_EQ(b->Arrow->Orientation(), c.ori);
+        EXPECT_EQ(b->ArrowBounds.Width(), c.size);
+        // Centred on the hot spot: the element's position.
+        const int32_t cx = static_cast<int32_t>(Form().PlantToPixelX(el->FAbsPos.kx));
+        const int32_t cy = static_cast<int32_t>(Form().PlantToPixelY(el->FAbsPos.ky));
+        EXPECT_EQ(b->ArrowBounds.Left, cx - (c.size + 1) / 2);
+        EXPECT_EQ(b->ArrowBounds.Top, cy - (c.size + 1) / 2);
+        EXPECT_TRUE(b->ArrowTakes(cx, cy, false)) << "a stopped plant: the arrow is the element";
+        EXPECT_EQ(b->ArrowTakes(cx, cy, true), c.takesWhileRunning);
+    }
+    // The window paints them: a pump's arrow shows in its colour at its place.
+    const QImage shot = Form().grab().toImage();
+    const TElBild* pump = nullptr;
+    for (const auto& b : Form().Bilder())
+        if (b->BildClass == "TElPumpeBild") pump = b.get();
+    ASSERT_NE(pump, nullptr);
+    const QColor want = korvex::ToQColor(pump->Arrow->Color());
+    int32_t coloured = 0;
+    for (int32_t py = pump->ArrowBounds.Top; py < pump->ArrowBounds.Bottom; ++py)
+        for (int32_t px = pump->ArrowBounds.Left; px < pump->ArrowBounds.Right; ++px)
+            coloured += shot.pixelColor(px, py) == want;
+    EXPECT_GT(coloured, 5);
+}
+
+// Labels stand centred under their elements; a label dragged in one window moves there
+// only; a fixed element's label asks once before it moves.
+TEST_F(Graf2DWindow, LabelsStandUnderTheirElementsAndMoveInTheirWindowOnly) {
+    TEl* el = Place("Motor", {100000, 100000, 0}, {60000, 20000, 10000});
+    el->FVisIsLabel = true;
+    TGraf2DWindow* other = ShowWin(1);
+    ASSERT_NE(other, nullptr);
+    other->Form().SetZoom_my_pxl(1000, true);
+    Redraw();
+    Form().LayoutAll(true);
+    other->Form().LayoutAll(true);
+    TElBild* b = Form().BildMitMutterElSchonDa(el);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->HasLabel);
+    EXPECT_EQ(b->LabelText, el->VisLblName());
+    const korvex::TPxlRect img = b->Bounds();
+    EXPECT_EQ(b->LabelBounds.Top, img.Bottom + 2);
+    EXPECT_NEAR((b->LabelBounds.Left + b->LabelBounds.Right) / 2, (img.Left + img.Right) / 2, 1);
+
+    const QPoint at((b->LabelBounds.Left + b->LabelBounds.Right) / 2, (b->LabelBounds.Top + b->LabelBounds.Bottom) / 2);
+    const korvex::TPxlRect before = b->LabelBounds;
+    LeftDrag(at, at + QPoint(30, 10));
+    EXPECT_EQ(b->LabelBounds.Left, before.Left + 30);
+    EXPECT_EQ(b->LabelBounds.Top, before.Top + 10);
+    EXPECT_EQ(el->FAbsPos.kx, 100000) << "the element stays";
+    Redraw();
+    const TElBild* o = other->Form().BildMitMutterElSchonDa(el);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->LabelBounds.Top, o->Bounds().Bottom + 2) << "the other window keeps its own place";
+
+    // Fixed: 21 pixels ask once; No leaves the label.
+    el->FEdiFixed = true;
+    Messages->Answer = korvex::mrNo;
+    Messages->Texts.clear();
+    const QPoint fixedAt((b->LabelBounds.Left + b->LabelBounds.Right) / 2, (b->LabelBounds.Top + b->LabelBounds.Bottom) / 2);
+    const korvex::TPxlRect kept = b->LabelBounds;
+    Mouse(QEvent::MouseButtonPress, fixedAt, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, fixedAt + QPoint(21, 0), Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseMove, fixedAt + QPoint(40, 0), Qt::NoButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, fixedAt + QPoint(40, 0), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(Messages->Count("Beschriftung ist fixiert. Element kurzzeitig lösen?"), 1);
+    EXPECT_EQ(b->LabelBounds, kept);
+    EXPECT_TRUE(el->FEdiFixed);
 }
 
 }  // namespace

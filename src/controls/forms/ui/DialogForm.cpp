@@ -1,5 +1,7 @@
 #include "controls/forms/ui/DialogForm.h"
 
+#include <QTabBar>
+
 #include "controls/ui/Buttons.h"
 
 using namespace korvex::forms;
@@ -30,6 +32,9 @@ std::string TDialogForm::CurrentPage() const {
 
 void TDialogForm::showEvent(QShowEvent* event) {
     TModulForm::showEvent(event);
+    // Every page's tab stays in sight, also at a smaller stored size.
+    const int tabs = PageControl1->tabBar()->sizeHint().width() + 40;
+    if (width() < tabs) resize(std::min(tabs, 1000), height());
     if (StartPage.empty()) return;
     for (int i = 0; i < PageControl1->count(); ++i)
         if (PageControl1->widget(i)->objectName().toStdString() == StartPage) PageControl1->setCurrentIndex(i);

@@ -14,11 +14,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <map>
+#include <optional>
 
+#include "controls/forms/FormControls.h"
 #include "controls/forms/FormRegistry.h"
 #include "controls/ui/Buttons.h"
 #include "controls/ui/CheckEdits.h"
 #include "controls/ui/ElementWidgets.h"
+#include "controls/ui/GridWidgets.h"
 #include "controls/ui/RadioGroupWidgets.h"
 #include "controls/ui/SignalWidgets.h"
 #include "controls/ui/StateDisplays.h"
@@ -103,6 +106,38 @@ public:
 
 private:
     QPointer<TModulForm> FForm;
+};
+
+// A table of a form: the row keys of declared tables (GridKey), the rest as any table.
+class TFormGrid : public TTavuStringGrid {
+public:
+    using TTavuStringGrid::TTavuStringGrid;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const bool shiftOrCtrl = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+        std::optional<TGridKey> key;
+        switch (e->key()) {
+            case Qt::Key_Down: key = TGridKey::Down; break;
+            case Qt::Key_Insert: key = TGridKey::Insert; break;
+            case Qt::Key_Delete: key = TGridKey::Delete; break;
+            case Qt::Key_X:
+                if (e->modifiers() & Qt::ControlModifier) key = TGridKey::CutLine;
+                break;
+            default: break;
+        }
+        // Enter ends a cell's edit; it never confirms the form around the table.
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            e->accept();
+            return;
+        }
+        if (key && GridKey(*this, *key, shiftOrCtrl)) {
+            setCurrentIndex(model()->index(CurrentRow, std::max(1, currentIndex().column())));
+            e->accept();
+            return;
+        }
+        TTavuStringGrid::keyPressEvent(e);
+    }
 };
 
 // The first widget that takes the keyboard inside a control's widget.
@@ -306,6 +341,12 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
                 p->resize(397, 70);
                 put(p);
             }
+            break;
+        }
+        case TControlKind::Grid: {
+            auto* g = new TFormGrid(static_cast<int32_t>(std::max<size_t>(1, d.Items.size())), 2, parent);
+            g->resize(430, 180);
+            put(g);
             break;
         }
         case TControlKind::Button: {

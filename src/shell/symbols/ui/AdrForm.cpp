@@ -20,6 +20,7 @@
 
 #include "controls/ui/AdrFilterForm.h"
 #include "core/Location.h"
+#include "controls/OperandKeypad.h"
 #include "core/MessageBoxes.h"
 #include "core/Projekt.h"
 #include "core/RunModes.h"
@@ -35,6 +36,10 @@
 #include "plc/editors/Rewire.h"
 #include "plc/types/SymbolRecords.h"
 #include "shell/symbols/ui/SymTableForm.h"
+#include "shell/symbols/ui/ColumnWidths.h"
+#include "shell/symbols/ui/MdiFit.h"
+#include "shell/ui/FormHaupt.h"
+#include "shell/ui/MainMenus.h"
 #include "shell/ui/QtPlainPrinter.h"
 #include "signals/BitList.h"
 #include "signals/IntfInfo.h"
@@ -189,6 +194,10 @@ TAdrGrid::TAdrGrid(TAdrTableModel& model, QWidget* parent) : TAdrComGrid(parent)
 
 TOper TAdrGrid::CurrentOper() const { return FModel.Rows().GetOper(CurrentRow()); }
 
+void TAdrGrid::ShowAliasTable() {
+    if (const TIntfInfo* s = FModel.Rows().Signal(CurrentRow())) platform::SendCmShowAliasTable(s->Syms().FSym);
+}
+
 void TAdrGrid::PasteLineFromKorvexClipBoard() { ErrorBox("#101206_0818\r\nNo paste line in AdrTable"); }
 
 void TAdrGrid::DeleteCurrentLine() {
@@ -225,6 +234,8 @@ TAdrForm::TAdrForm(QMdiArea* area) : TMDIChildWindow(area, nullptr), FRows(std::
     FStatus = new QStatusBar(body);
     layout->addWidget(FStatus);
     setWidget(body);
+    FGrid->KeypadColumn = 2;
+    FGrid->KeypadKey = korvex::controls::OperandEditKeypadKey;
     resize(640, 360);
     FGrid->OnSort = [this](int32_t col, sui::TSortMode mode) {
         if (FRows->SortData(col, static_cast<TAdrSortRequest>(mode))) {
@@ -256,6 +267,16 @@ TAdrForm::TAdrForm(QMdiArea* area) : TMDIChildWindow(area, nullptr), FRows(std::
     FBearbeiten->addSeparator();
     FBearbeiten->addAction(QStringLiteral("Drucken"), this, [this] { PrintDoc(); });
     FAnsicht = new QMenu(QStringLiteral("A&nsicht"), this);
+    // The main window's tool bar and status bar, as its own "Ansicht" offers them.
+    for (const char* item : {"MISymbolleiste", "MIStatusleiste"}) {
+        auto* main = qobject_cast<shell::ui::TFormHaupt*>(area ? area->window() : nullptr);
+        QAction* own = main ? main->Menus().Action(item) : nullptr;
+        if (!own) continue;
+        QAction* a = FAnsicht->addAction(own->text());
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, own, [own] { own->trigger(); });
+        connect(FAnsicht, &QMenu::aboutToShow, a, [a, own] { a->setChecked(own->isChecked()); });
+    }
     FAnsicht->addAction(QStringLiteral("&Aktualisieren"), this, [this] { RefreshAdrData(); });
     QAction* filterOn = FAnsicht->addAction(QStringLiteral("Filter"), this, [this] { AAdrFilterToggleExecute(); });
     filterOn->setCheckable(true);
@@ -294,15 +315,14 @@ bool TAdrForm::MainToolButtonClick(std::string_view button) {
 
 void TAdrForm::BuildAdrIndex() {
     if (FBlockBuildAdrIndex > 0) return;
-    const TBitListEntry* keep = FRows->GetBitListEntry(FRows->CurRec());
+    const int32_t col = std::max(1, FGrid->CurrentGridColumn());
     FRows->BuildAdrIndex();
     FRows->SortData();
     FModel->Refresh();
-    for (int32_t i = 0; keep && i < FRows->RowCount(); ++i)
-        if (FRows->GetBitListEntry(i) == keep) {
-            const QSignalBlocker quiet(FGrid->selectionModel());
-            FGrid->GoTo(i, std::max(1, FGrid->CurrentGridColumn()));
-        }
+    if (FRows->CurRec() >= 0) {
+        const QSignalBlocker quiet(FGrid->selectionModel());
+        FGrid->GoTo(FRows->CurRec(), col);
+    }
 }
 
 void TAdrForm::RefreshAdrData() {
@@ -391,7 +411,7 @@ void TAdrForm::SaveIni() {
     const std::string sec = IniSection();
     const int32_t cw = std::max(1, FGrid->fontMetrics().averageCharWidth());
     for (int32_t i = 0; i < TAdrDataSet::FieldCount; ++i)
-        ini->WriteInteger(sec, "Column" + std::to_string(i), std::max(1, FGrid->columnWidth(i) / cw));
+        ini->WriteInteger(sec, "Column" + std::to_string(i), ColumnChars(FGrid->columnWidth(i), cw));
     ini->WriteBool(sec, "ToOpen", true);
 }
 
@@ -402,7 +422,7 @@ void TAdrForm::ReadIni() {
     const int32_t cw = std::max(1, FGrid->fontMetrics().averageCharWidth());
     for (int32_t i = 0; i < TAdrDataSet::FieldCount; ++i) {
         const int32_t def = TAdrDataSet::DefaultWidth[static_cast<std::size_t>(i)];
-        FGrid->setColumnWidth(i, cw * (ini ? ini->ReadInteger(sec, "Column" + std::to_string(i), def) : def) + 8);
+        FGrid->setColumnWidth(i, ColumnPixels(ini ? ini->ReadInteger(sec, "Column" + std::to_string(i), def) : def, cw));
     }
 }
 
@@ -420,6 +440,7 @@ TAdrForm& ShowAdrForm(QMdiArea* area) {
     TAdrForm* f = TheForm();
     if (!f) f = new TAdrForm(area);
     f->show();
+    KeepInArea(*f);
     if (area) area->setActiveSubWindow(f);
     return *f;
 }

@@ -49,6 +49,8 @@ public:
     void DeleteCurrentLine() override;
     QMenu* LocalMenu() const { return FLocalMenu; }
     TOper CurrentOper() const;
+    // The alias table at the current row's symbol (3086); no menu offers it.
+    void ShowAliasTable();
 
 protected:
     void DataCellContextMenu(const QPoint& globalPos) override;

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "controls/OperandKeypad.h"
 #include "core/MessageBoxes.h"
 #include "core/Projekt.h"
 #include "core/Settings.h"
@@ -26,6 +27,8 @@
 #include "plc/cpu/CpuPropsU.h"
 #include "plc/types/SymbolRecords.h"
 #include "shell/symbols/ui/SymUdtTools.h"
+#include "shell/symbols/ui/ColumnWidths.h"
+#include "shell/symbols/ui/MdiFit.h"
 #include "shell/ui/QtPlainPrinter.h"
 #include "symbols/SymList.h"
 #include "symbols/SymTableView.h"
@@ -80,6 +83,8 @@ TSymTableForm::TSymTableForm(QMdiArea* area) : TMDIChildWindow(area, nullptr) {
     FGrid = new sui::TSymGrid(*FModel, body);
     layout->addWidget(FGrid);
     setWidget(body);
+    FGrid->KeypadColumn = 3;
+    FGrid->KeypadKey = korvex::controls::OperandEditKeypadKey;
     resize(655, 545);
     FGrid->OnCrossReference = [](const TOper& o) { platform::SendCmShowQuerverweise(std::make_shared<TOperObj>(o)); };
     FGrid->OnAdrTable = [](const TOper& o) { platform::SendCmShowAdressenTabelle(std::make_shared<TOperObj>(o)); };
@@ -246,9 +251,8 @@ void TSymTableForm::SaveIni() {
     TMDIChildWindow::SaveIni();
     const std::string sec = IniSection();
     for (int32_t i = 0; i < TSymDataSet::FieldCount; ++i) {
-        const int32_t px = FGrid->columnWidth(i);
-        const int32_t chars = std::max(1, px / std::max(1, FGrid->fontMetrics().averageCharWidth()));
-        ini->WriteInteger(sec, "Column" + std::to_string(i), chars);
+        ini->WriteInteger(sec, "Column" + std::to_string(i),
+                          ColumnChars(FGrid->columnWidth(i), FGrid->fontMetrics().averageCharWidth()));
     }
     ini->WriteBool(sec, "ToOpen", true);
 }
@@ -260,13 +264,14 @@ void TSymTableForm::ReadIni() {
     const std::string sec = IniSection();
     const int32_t cw = std::max(1, FGrid->fontMetrics().averageCharWidth());
     for (int32_t i = 0; i < TSymDataSet::FieldCount; ++i)
-        FGrid->setColumnWidth(i, cw * ini->ReadInteger(sec, "Column" + std::to_string(i),
-                                                       kDefaultWidths[static_cast<std::size_t>(i)]) + 8);
+        FGrid->setColumnWidth(
+            i, ColumnPixels(ini->ReadInteger(sec, "Column" + std::to_string(i), kDefaultWidths[static_cast<std::size_t>(i)]),
+                            cw));
 }
 
 void TSymTableForm::MDIActivate() {
     TMDIChildWindow::MDIActivate();
-    FGrid->viewport()->update();
+    FModel->SyncCount();
 }
 
 void TSymTableForm::MDIDeactivate() {
@@ -276,9 +281,11 @@ void TSymTableForm::MDIDeactivate() {
 
 TSymTableForm& ShowSymTableForm(QMdiArea* area) {
     TSymTableForm* f = TheForm();
+    if (f) f->Model().SyncCount();
     if (!f) f = new TSymTableForm(area);
     f->show();
     f->showNormal();
+    KeepInArea(*f);
     if (area) area->setActiveSubWindow(f);
     return *f;
 }

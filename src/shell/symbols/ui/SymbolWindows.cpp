@@ -20,6 +20,7 @@
 #include "signals/BitList.h"
 #include "shell/ui/FormHaupt.h"
 #include "symbols/SymList.h"
+#include "symbols/ui/ComCsvServiceForm.h"
 #include "symbols/ui/SymImportOffsetForm.h"
 
 namespace korvex::shell::symbols::ui {
@@ -79,6 +80,10 @@ int64_t ImportExportHook(const platform::MainFormMessage& m) {
     if (name == "MISymlistErsetzen") ImportSymbolTable(true);
     else if (name == "MISymListAnhaengen") ImportSymbolTable(false);
     else if (name == "MIExportSymboltabelle") ExportSymbolTable();
+    else if (name == "TestCsv") {
+        korvex::symbols::ui::TComCsvServiceForm form(Main());
+        form.exec();
+    }
     else LogTestText(name + ": the block import and export filters come with the STL source import");
     return 0;
 }
@@ -132,7 +137,10 @@ void InstallSymbolWindows(shell::ui::TFormHaupt& mainForm) {
     // the change: never under an open editor or a running post.
     SetAdrTableHooks({[] {
                           static bool pending = false;
-                          if (!TAdrForm::Instance() || pending) return;
+                          TAdrForm* form = TAdrForm::Instance();
+                          if (!form) return;
+                          form->Rows().Invalidate();
+                          if (pending) return;
                           pending = true;
                           QTimer::singleShot(0, qApp, [] {
                               pending = false;

@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "controls/RadioGroups.h"
+#include "controls/StringGrid.h"
 #include "controls/forms/ui/ModulForm.h"
 #include "drives/AntrChange.h"
 #include "elements/material/ElFBand.h"
@@ -102,6 +104,31 @@ TEST_F(DriveFormWindowTest, OkIsRefusedWhileThePlantRunsAndTheButtonsLeadToEachO
     EXPECT_NE(korvex::forms::ui::OpenForm(*drive), nullptr);
     drive->EdiModulCancel();
     belt->EdiModulCancel();
+}
+
+// Keys in the servo's table edit the table; Enter never confirms the form around it.
+TEST_F(DriveFormWindowTest, TheServoTablesKeysStayInTheTable) {
+    TElFBand* belt = Belt("TAntrServoLin");
+    TModul* drive = belt->GetRunAntrieb1();
+    TModulForm* f = Open(*drive);
+    auto* grid = dynamic_cast<korvex::controls::TavuStringGridModel*>(f->ControlWidget("PosGrid"));
+    auto* view = f->ControlWidget("PosGrid");
+    ASSERT_NE(grid, nullptr);
+    auto* choice = dynamic_cast<korvex::controls::ComRadioGroupModel*>(f->ControlWidget("RgZielauswahl"));
+    ASSERT_NE(choice, nullptr);
+    choice->UserClick(1);  // "Aus Tabelle": the table is enabled
+    f->PageControl1->setCurrentWidget(f->PageOf("TbTabelle"));
+    f->show();
+    view->setFocus();
+    const int rows = grid->RowCount();
+    ASSERT_NE(korvex::forms::ui::OpenForm(*drive), nullptr);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_NE(korvex::forms::ui::OpenForm(*drive), nullptr) << "the form stays open";
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(grid->RowCount(), rows + 1) << "Down in the last row appends one";
+    QTest::keyClick(view, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(grid->RowCount(), rows);
+    drive->EdiModulCancel();
 }
 
 }  // namespace

@@ -15,13 +15,19 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMimeData>
 #include <QMenu>
 #include <QtTest/QTest>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "QtShellFixture.h"
 #include "app/sample/ConveyorSample.h"
+#include "core/Settings.h"
+#include "core/platform/IniFile.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MainFormSenders.h"
 #include "plc/blocks/S7DL.h"
@@ -35,11 +41,16 @@
 #include <QPrinter>
 #include "shell/symbols/ui/AdrForm.h"
 #include "shell/symbols/ui/SymTableForm.h"
+#include "shell/symbols/ui/SymUdtTools.h"
 #include "shell/symbols/ui/SymbolWindows.h"
+#include "plc/blocks/S7DeklaB.h"
+#include "plc/blocks/UdtList.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/MainMenus.h"
 #include "symbols/SymList.h"
+#include "symbols/ui/ComCsvServiceForm.h"
 #include "symbols/ui/SymGrid.h"
+#include "symbols/ui/TypPopupMenu.h"
 #include "symbols/ui/SymImportOffsetForm.h"
 #include "symbols/ui/SymUdtForms.h"
 
@@ -107,6 +118,11 @@ TEST_F(SymbolWindow, OpensFromItsMenuAndShowsTheOperandsOfJumps) {
     EXPECT_EQ(Rows().GetCells(1, row), "E 77.7") << "named by its absolute text";
     EXPECT_TRUE(f.Grid().RowSelect());
 
+    // Dragged into an editor, the row is its symbol as an operand.
+    std::unique_ptr<QMimeData> drag(f.Grid().model()->mimeData({f.Grid().currentIndex()}));
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(drag->text(), QStringLiteral("\"E 77.7\""));
+
     // A bit of a data block has no place in the table: nothing added.
     TOper dbx;
     dbx.A.Opt = DX_Opt;
@@ -126,6 +142,33 @@ TEST_F(SymbolWindow, OpensFromItsMenuAndShowsTheOperandsOfJumps) {
     f.ShowSym(ifb);
     EXPECT_EQ(f.Grid().CurrentRow(), fbRow);
     EXPECT_EQ(Rows().RowCount(), before + 2);
+}
+
+TEST_F(SymbolWindow, ReopensWithTheProjectOnlyWhenLeftOpen) {
+    TZqIniFile* ini = korvex::ZqIniFile();
+    ASSERT_NE(ini, nullptr);
+    Open();
+    // The project's settings written with the window open: it reopens from its section.
+    Form->SaveMdiChildren();
+    std::string section;
+    for (const std::string& s : ini->ReadSections())
+        if (s.rfind("002_", 0) == 0) section = s;
+    ASSERT_FALSE(section.empty());
+    EXPECT_TRUE(ini->ReadBool(section, "ToOpen", false));
+    EXPECT_EQ(ini->ReadInteger(section, "Column1", 0), 13) << "the default width, stored as it was read";
+    korvex::shell::symbols::ui::CloseSymTableForm();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(TSymTableForm::Instance(), nullptr);
+    // Closed by hand: its section says so, and the project does not reopen it.
+    for (const std::string& s : ini->ReadSections())
+        if (s.rfind("002_", 0) == 0) {
+            EXPECT_FALSE(ini->ReadBool(s, "ToOpen", true)) << s;
+            Form->ReopenWindow(2, s);
+        }
+    EXPECT_EQ(TSymTableForm::Instance(), nullptr);
+    ini->WriteBool(section, "ToOpen", true);
+    Form->ReopenWindow(2, section);
+    EXPECT_NE(TSymTableForm::Instance(), nullptr);
 }
 
 TEST_F(SymbolWindow, EnterDeleteAndTheLineClipboardActAsTheKeyTableSays) {
@@ -151,6 +194,16 @@ TEST_F(SymbolWindow, EnterDeleteAndTheLineClipboardActAsTheKeyTableSays) {
     QTest::keyClicks(g.InplaceEditor(), "Neu1");
     Key(g.InplaceEditor(), Qt::Key_Return);
     EXPECT_EQ(Rows().GetCells(1, 1), "Neu1");
+
+    // The keypad's "*" in the address cell is the output letter.
+    g.GoTo(1, 3);
+    g.edit(g.currentIndex());
+    ASSERT_NE(g.InplaceEditor(), nullptr);
+    g.InplaceEditor()->clear();
+    QTest::keyClick(g.InplaceEditor(), Qt::Key_Asterisk, Qt::KeypadModifier);
+    QTest::keyClicks(g.InplaceEditor(), "4.0");
+    EXPECT_EQ(g.InplaceEditor()->text(), QStringLiteral("A4.0"));
+    Key(g.InplaceEditor(), Qt::Key_Escape);
 
     // Eleven Deletes in a row with the CPU option off: the hint once, then counting again.
     Messages->Answer = korvex::mrCancel;  // every delete question answered no
@@ -205,6 +258,24 @@ TEST_F(SymbolWindow, TitlesSortAndOnlyTheAddressOffersTheSpecialSort) {
     EXPECT_EQ(Rows().SymSortMode(), smSymAsc);
 }
 
+TEST_F(SymbolWindow, TheTypeMenuTypesTheTypeIntoItsEditor) {
+    struct Case {
+        const char* Caption;
+        const char* Typed;
+    };
+    for (const Case c : {Case{"&ARRAY", "ARRAY["}, Case{"&STRUCT", "STRUCT"}, Case{"DI&NT", "DINT"},
+                         Case{"BLOCK_&FB", "BLOCK_FB"}}) {
+        QLineEdit edit;
+        QMenu& menu = sui::TypPopupMenu(&edit);
+        QAction* entry = nullptr;
+        for (QAction* a : menu.actions())
+            if (a->text() == QString::fromUtf8(c.Caption)) entry = a;
+        ASSERT_NE(entry, nullptr) << c.Caption;
+        entry->trigger();
+        EXPECT_EQ(edit.text(), QString::fromLatin1(c.Typed)) << c.Caption;
+    }
+}
+
 TEST_F(SymbolWindow, PastedTextLosesItsLineBreaks) {
     EXPECT_EQ(sui::JoinPastedLines(QStringLiteral("ab\r\ncd\r\n")), QStringLiteral("abcd"));
     EXPECT_EQ(sui::JoinPastedLines(QStringLiteral("a\nb")), QStringLiteral("a\nb")) << "only CR LF pairs";
@@ -241,6 +312,27 @@ TEST_F(SymbolWindow, ImportOptionsDialogGivesTheOptionsOfItsClose) {
     }
 }
 
+TEST_F(SymbolWindow, TheHiddenTestCsvItemShowsAFileAsTheReaderSplitsIt) {
+    const fs::path csv = Config / "tags.csv";
+    {
+        std::ofstream out(csv, std::ios::binary);
+        out << "a;\"b;c\";d\r\n";
+    }
+    QStringList memo;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<sui::TComCsvServiceForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->EdPath->setText(QString::fromStdString(Config.Path().string()));
+        d->EdFileName->setText(QStringLiteral("tags.csv"));
+        d->Button1->click();
+        memo = d->Memo1->toPlainText().split(QLatin1Char('\n'));
+        d->reject();
+    });
+    EXPECT_TRUE(Form->Core().Menu().Click("TestCsv"));
+    ASSERT_EQ(memo.size(), 1);
+    EXPECT_TRUE(memo[0].startsWith(QStringLiteral("a                        ;b;c"))) << memo[0].toStdString();
+}
+
 TEST_F(SymbolWindow, ErzeugeUdtNeedsAnEndByteOnlyWhenItCompletes) {
     sui::TSymMakeUdtForm d(Form.get());
     d.show();
@@ -255,6 +347,25 @@ TEST_F(SymbolWindow, ErzeugeUdtNeedsAnEndByteOnlyWhenItCompletes) {
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(d.GetUdtData().REndByteStr, "65000");
     EXPECT_FALSE(d.GetUdtData().RVervollstaendigen);
+}
+
+TEST_F(SymbolWindow, ErzeugeUdtCancelledBuildsNothing) {
+    const int32_t before = UdtList().Count();
+    for (const bool ok : {false, true}) {
+        QTimer::singleShot(0, [ok] {
+            auto* d = qobject_cast<sui::TSymMakeUdtForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->UdtName->setText(QStringLiteral("Eingaenge"));
+            d->EndByte->setText(QStringLiteral("3"));
+            ok ? d->accept() : d->reject();
+        });
+        korvex::shell::symbols::ui::RunErzeugeUdt(Form.get(), {0, 0});
+        EXPECT_EQ(UdtList().Count(), before + (ok ? 1 : 0)) << (ok ? "OK builds" : "Abbrechen builds nothing");
+    }
+    TUdt* udt = UdtList().GetUserDefinedType("Eingaenge");
+    ASSERT_NE(udt, nullptr);
+    ASSERT_NE(udt->DekloB(), nullptr);
+    EXPECT_EQ(udt->DekloB()->GetLine(0)->FDeklaName, "Taster") << "the inputs of the sample, from byte 0";
 }
 
 TEST_F(SymbolWindow, SymEntriesFromUdtWithoutPrefixAreInvalid) {

@@ -1,0 +1,44 @@
+#pragma once
+// The model half of the simple controls: the hex dump's lines, the list box's wrap-around
+// stepping, the most-recently-used combo list, the list of names kept in XML, and the
+// system's text of an error number.
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvex::controls {
+
+// ---- hex dump ----
+// The line length taken: the next of 8, 10, 12, 16, 20, 24, 30 and 32 (above 30: 32).
+int32_t HexLineLength(int32_t wanted);
+// The lines of `len` bytes from `start` (byte k at start - k when `invert`, the memory of
+// the process image that grows downwards): offset, bytes in hex, the bytes as characters.
+std::vector<std::string> HexDumpLines(const uint8_t* start, int32_t len, int32_t lineLength, bool invert);
+
+// ---- list box ----
+// The index after a step forward (or back) among `count` items; -1 is no selection.
+// Cyclic lists go round at their ends, the others stay.
+int32_t NextItemIndex(int32_t index, int32_t count, bool cyclic);
+int32_t PrevItemIndex(int32_t index, int32_t count, bool cyclic);
+
+// ---- combo box of recent texts ----
+// A new text goes to the top (the item at `limit` drops out); a known one swaps places
+// with the first.
+void ComboMruAdd(std::vector<std::string>& items, const std::string& text, size_t limit);
+
+// ---- list of names kept in XML ----
+// Adds the trimmed text unless it is empty or the text is an item already (ignoring case).
+void ListAddNoDouble(std::vector<std::string>& items, const std::string& text);
+// The child `name` of `node` (made when missing) holds one empty element per item whose
+// trimmed text is not empty, named by the item.
+void ListSaveToXml(pugi::xml_node node, std::string_view name, const std::vector<std::string>& items);
+std::vector<std::string> ListLoadFromXml(const pugi::xml_node& node, std::string_view name);
+
+// The system's message for an error number; empty when it has none.
+std::string SystemErrorText(int error);
+
+}  // namespace korvex::controls
