@@ -101,7 +101,7 @@ void TAnlageGlob::EditSelected(const TLocation* loc) {
         ReleaseGroupDummy();
         FGroupDummy = korvex::CreateGroupDummy(Selected.Items());
         if (FGroupDummy) {
-            korvex::GroupEditList().Assign(Selected);
+            korvex::GroupEditList().Assign(TSortedElemList::SortedKopie(Selected));
             FGroupDummy->EdiModulStart(loc);
         }
     }

@@ -2,6 +2,8 @@
 
 #include "plant/El.h"
 #include "plant/ElStatik.h"
+#include "plant/ElUrsprung.h"
+#include "plant/PlantLists.h"
 
 bool TElemList::AddModul(TModul* m) {
     auto* el = dynamic_cast<TEl*>(m);
@@ -46,4 +48,15 @@ TRootList::TRootList(const TElemList& list) {
             for (TEl* v = el->EdiVaterFunc(); v && !descends; v = v->EdiVaterFunc()) descends = v != el && list.Contains(v);
         if (!descends) Add(el);
     }
+}
+
+TSortedElemList TSortedElemList::SortedKopie(const TElemList& selection) {
+    TSortedElemList sorted;
+    sorted.Assign(selection);
+    // Depths left by an earlier run are no answer: every fixed element starts unknown.
+    for (TEl* el : PlantLists().StatikListe) el->SetEdiBaumTiefe(-1);
+    if (TEl* origin = Ursprung()) origin->SetEdiBaumTiefe(0);
+    for (TEl* el : sorted) el->EdiBestimmeBaumTiefe();
+    sorted.StableSort([](const TEl* a, const TEl* b) { return a->GetEdiBaumTiefe() < b->GetEdiBaumTiefe(); });
+    return sorted;
 }

@@ -156,6 +156,14 @@ public:
     void WillBeDestroyed();
 };
 
+// A copy of a selection sorted by tree depth, the shallowest first, so that a form that
+// edits several elements at once reaches a father before its sons (elements of one depth
+// keep their order).
+class TSortedElemList : public TElemList {
+public:
+    static TSortedElemList SortedKopie(const TElemList& selection);
+};
+
 // The roots of a list: its elements in order, without the static elements that descend
 // from another element of the list.
 class TRootList : public TElemList {

@@ -321,7 +321,9 @@ void SearchUdts(const TSearchRequest& request, std::vector<TSearchHit>& hits) {
 
 void SearchBlocks(const std::filesystem::path& folder, const TSuchBereich& area, const TSearchRequest& request,
                   std::vector<TSearchHit>& hits) {
-    const bool code = area.InCodeBausteinen && area.InDeklaration;
+    const bool dekla = area.InCodeBausteinen && area.InDeklaration;
+    const bool netze = area.InCodeBausteinen && area.ImCode;
+    const bool code = dekla || netze;
     if (area.InUDTs) SearchUdts(request, hits);
     if ((!code && !area.InDatenBausteinen) || folder.empty() || !SPSProg()) return;
     std::vector<std::filesystem::path> files;
@@ -345,13 +347,18 @@ void SearchBlocks(const std::filesystem::path& folder, const TSuchBereich& area,
         } catch (const EMakroException&) {
             continue;  // a file whose block cannot be read is left out of the search
         }
-        TS7DeklaB* dekla = isCode ? (ref.Code ? ref.Code->FDeklaB : nullptr) : (ref.Db ? ref.Db->DekloB() : nullptr);
-        if (!dekla) continue;
+        // A block open in its editor is searched there, so that the editor keeps what was
+        // replaced and its save writes it.
+        if (isCode && ref.Code)
+            if (auto& open = korvex::blocks::CodeBlockServices().GiveOpenBau; open)
+                if (TCustomBaustein* shown = open(kind, static_cast<uint16_t>(nr))) ref.Code = shown;
+        TS7DeklaB* deklaB = isCode ? (ref.Code ? ref.Code->FDeklaB : nullptr) : (ref.Db ? ref.Db->DekloB() : nullptr);
         const bool instance = ref.Db && ref.Db->IsInstanzDB();
         data.FindOptions &= ~FindOpt(foReplace);
         if (replacing && !instance) data.FindOptions |= FindOpt(foReplace);
         const size_t before = data.LocationList.size();
-        Search(*dekla, data, TBauLocInfo{name, static_cast<uint8_t>(kind), nr, {}});
+        if (deklaB && (!isCode || dekla)) Search(*deklaB, data, TBauLocInfo{name, static_cast<uint8_t>(kind), nr, {}});
+        if (isCode && netze && ref.Code) ref.Code->Search(data);
         TakeBlockHits(name, data, before, hits);
     }
 }

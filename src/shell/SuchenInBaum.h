@@ -86,8 +86,8 @@ void SearchElements(TEl* start, bool mitKindern, const TSearchRequest& request, 
 // The symbol table searches (and replaces in) its symbols and, with soKommentare, its
 // comments; a replace without soReplaceAll asks at each place. The hits are appended.
 void SearchSymbols(const TSearchRequest& request, std::vector<TSearchHit>& hits);
-// The declarations of the code blocks (" CodeBausteine" with "in Deklaration") and of the
-// data blocks ("Datenbausteine"; instance data blocks are searched, never replaced) of the
+// The declarations of the code blocks (" CodeBausteine" with "in Deklaration"), their
+// networks' operands and, with soKommentare, line comments ("im Code"), and of the data blocks ("Datenbausteine"; instance data blocks are searched, never replaced) of the
 // project folder's block files, in file-name order, and of the user-defined types ("UDT").
 // The hits are appended.
 void SearchBlocks(const std::filesystem::path& folder, const TSuchBereich& area, const TSearchRequest& request,

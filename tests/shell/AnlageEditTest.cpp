@@ -853,3 +853,31 @@ TEST_F(AnlageEditTest, TheSymbolTableIsSearchedAndReplacedInItsSymbolsAndComment
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnlageEditTest, ASortedCopyOfTheSelectionPutsFathersBeforeTheirSons) {
+    TElStatik* band = Make("Band", {0, 0, 0});
+    TElStatik* sensor = Make("Sensor", {0, 0, 0}, {1000, 1000, 1000}, band);
+    TElStatik* kappe = Make("Kappe", {0, 0, 0}, {1000, 1000, 1000}, sensor);
+    TElStatik* taster = Make("Taster", {0, 0, 0});
+    struct Case {
+        std::vector<TElStatik*> Selected;
+        std::vector<TElStatik*> Sorted;
+    } const cases[] = {
+        {{kappe, sensor, band}, {band, sensor, kappe}},
+        {{kappe, taster, band}, {taster, band, kappe}},  // one depth keeps its order
+        {{sensor}, {sensor}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        TElemList selection;
+        for (TElStatik* el : c.Selected) selection.Add(el);
+        const TSortedElemList sorted = TSortedElemList::SortedKopie(selection);
+        std::vector<TEl*> got(sorted.begin(), sorted.end());
+        EXPECT_EQ(got, std::vector<TEl*>(c.Sorted.begin(), c.Sorted.end()));
+        EXPECT_EQ(selection.Count(), static_cast<int32_t>(c.Selected.size())) << "the selection stays as it was";
+    }
+}
+
+}  // namespace

@@ -15,7 +15,10 @@
 
 #include "shell/SuchenInBaum.h"
 #include "SampleFixture.h"
+#include "core/AsciiText.h"
+#include "core/Location.h"
 #include "core/MakroExceptionBase.h"
+#include "plc/blocks/SPSProgU.h"
 #include "app/sample/ConveyorSample.h"
 #include "elements/material/ElFBand.h"
 #include "elements/signal/ElTaster.h"
@@ -267,6 +270,7 @@ TEST_F(ConveyorSample, TheSearchFindsTheCounterInTheBlockAndItsInstanceButReplac
     TSuchBereich area;
     area.InElementen = false;
     area.InCodeBausteinen = area.InDatenBausteinen = true;
+    area.ImCode = false;
     std::vector<TSearchHit> hits;
     SearchBlocks(ProjectFolder(), area, MakeSearchRequest("anzahl", "", 0), hits);
     ASSERT_EQ(hits.size(), 2u);
@@ -278,6 +282,37 @@ TEST_F(ConveyorSample, TheSearchFindsTheCounterInTheBlockAndItsInstanceButReplac
     SearchBlocks(ProjectFolder(), area, MakeSearchRequest("kisten", "", 0), hits);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].Text.rfind("FB1 : ", 0), 0u) << hits[0].Text;
+}
+
+TEST_F(ConveyorSample, TheSearchInTheCodeFindsTheCounterInTheNetworksAndReplacesItThere) {
+    using namespace korvex::shell;
+    OpenCopy();
+    TSuchBereich area;
+    area.InElementen = false;
+    area.InCodeBausteinen = true;
+    area.InDeklaration = false;
+    std::vector<TSearchHit> hits;
+    SearchBlocks(ProjectFolder(), area, MakeSearchRequest("anzahl", "", 0), hits);
+    ASSERT_FALSE(hits.empty());
+    const size_t found = hits.size();
+    std::vector<TSearchHit> before;
+    SearchBlocks(ProjectFolder(), area, MakeSearchRequest("kisten", "", 0), before);
+    for (const TSearchHit& h : hits) {
+        const auto* at = dynamic_cast<const TLocationS7Editor*>(h.Location.get());
+        ASSERT_NE(at, nullptr) << h.Text;
+        EXPECT_EQ(h.Text.rfind("FB1 : ", 0), 0u) << h.Text;
+        EXPECT_NE(korvex::UpperAscii(at->FText).find("ANZAHL"), std::string::npos) << h.Text;
+    }
+    hits.clear();
+    SearchBlocks(ProjectFolder(), area, MakeSearchRequest("anzahl", "Kisten", Opt(soReplace) | Opt(soReplaceAll)), hits);
+    EXPECT_EQ(hits.size(), found);
+    hits.clear();
+    SearchBlocks(ProjectFolder(), area, MakeSearchRequest("anzahl", "", 0), hits);
+    EXPECT_TRUE(hits.empty()) << hits.front().Text;
+    SearchBlocks(ProjectFolder(), area, MakeSearchRequest("kisten", "", 0), hits);
+    EXPECT_EQ(hits.size(), found + before.size());
+    ASSERT_TRUE(SPSProg());
+    EXPECT_TRUE(SPSProg()->GetModified()) << "the replaced networks are saved with the program";
 }
 
 }  // namespace

@@ -41,4 +41,22 @@ public:
     ~RecordedBoxes() override { SetPlcErrorBoxHook({}); }
 };
 
+// Recorded boxes whose questions get the given answers in turn (cancel once they run out).
+class AnsweringBoxes : public RecordedBoxes {
+public:
+    explicit AnsweringBoxes(std::vector<int32_t> answers) : FAnswers(std::move(answers)) {}
+    int32_t ShowDialog(const RMessageDialogPack& pack) override {
+        RecordedBoxes::ShowDialog(pack);
+        ++Asked;
+        if (FAnswers.empty()) return korvex::mrCancel;
+        const int32_t r = FAnswers.front();
+        FAnswers.erase(FAnswers.begin());
+        return r;
+    }
+    int32_t Asked = 0;
+
+private:
+    std::vector<int32_t> FAnswers;
+};
+
 }  // namespace korvex::test

@@ -603,6 +603,11 @@ void TS7Bau::MacheJungfraeulich() {
     SetNetzNr_0(0);
 }
 
+void TS7Bau::Search(TSearchDaten& data) {
+    const TBauLocInfo info = BauLocInfo();
+    for (int32_t i = 0; i < Count(); ++i) an(i)->Search(data, i, info);
+}
+
 bool TS7Bau::GetBauModified() {
     for (auto& n : FNetze)
         if (n->NetzModified) {

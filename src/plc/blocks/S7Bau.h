@@ -157,6 +157,9 @@ public:
     virtual void AlleNetzeEntfernen();
     virtual bool OperExists(const TAdrs& adr) const;
     virtual void AddCallFcNetworkToBau(uint16_t callFcNr);
+    // The whole-program search (and replace) over the block's networks; a block without
+    // networks has nothing to search.
+    virtual void Search(TSearchDaten& /*data*/) {}
     // "Der Baustein '...' wurde geändert. Möchten Sie ihn speichern?" (Yes, No, Cancel).
     int32_t SaveQuery();
     virtual bool CheckFbFcCall(TOpt bauTyp, uint16_t bauNr) const;
@@ -198,6 +201,8 @@ public:
     void InsertFromClipBoard();
     void CopyToClipBoard();
     void DeleteNetz(int32_t nr);
+    // Every network in order, with its index.
+    void Search(TSearchDaten& data) override;
     bool LastLeer() const { return !FNetze.empty() && FNetze.back()->IsGanzLeer(); }
     void IncNetzNr();
     void DecNetzNr();

@@ -6,11 +6,14 @@
 #include "core/ErrorNumbers.h"
 #include "core/FileStrings.h"
 #include "core/Location.h"
+#include "core/MakroException.h"
 #include "core/MakroExceptionBase.h"
+#include "core/MsgDlgTypes.h"
 #include "core/TextUtils.h"
 #include "core/platform/TextCodec.h"
 #include "plc/blocks/BreakPointCodec.h"
 #include "plc/blocks/S7Bau.h"
+#include "plc/blocks/S7DLServices.h"
 #include "plc/blocks/S7LineRefresh.h"
 #include "plc/blocks/S7LineText.h"
 #include "plc/types/DataTypes.h"
@@ -281,6 +284,46 @@ bool TS7Netz::Suche(const std::string& s, int32_t& zeilNr, bool forward) const {
         }
     }
     return false;
+}
+
+void TS7Netz::Search(TSearchDaten& data, int32_t netzNr, const TBauLocInfo& info) {
+    const auto has = [&](TZqFindOption o) { return (data.FindOptions & FindOpt(o)) != 0; };
+    // One text of a line; true when it was replaced (text then holds the new one).
+    const auto step = [&](int32_t lineNr, std::string& text) {
+        int32_t pos = 0;
+        if (!SearchMatch(data.text, text, data.FindOptions, pos)) return false;
+        if (!has(foReplace)) {
+            data.LocationList.push_back(std::make_shared<TLocationS7Editor>(text, lineNr, netzNr, info));
+            return false;
+        }
+        if (!has(foReplaceAll)) {
+            TLocationS7Editor ask(text, lineNr, netzNr, info);
+            switch (ask.DialogResult("Ersetzen ?", korvex::mrCancel)) {
+            case korvex::mrCancel: throw EAbbruchDurchBenutzer("Ersetzen abgebrochen");
+            case korvex::mrYes: break;
+            case korvex::mrAll: data.FindOptions |= FindOpt(foReplaceAll); break;
+            default: return false;
+            }
+        }
+        const std::size_t at = static_cast<std::size_t>(pos - 1);
+        text.replace(at, std::min(data.text.size(), text.size() - at), data.Replace);
+        NetzModified = true;
+        data.LocationList.push_back(std::make_shared<TLocationS7Editor>(text, lineNr, netzNr, info));
+        return true;
+    };
+    for (int32_t i = 0; i < Count(); ++i) {
+        TS7Line& l = *an(i);
+        std::string operand = OperandTextOf(l);
+        if (step(i, operand)) {
+            l.Arga.FSym = operand;
+            l.Arga.FAbs.clear();
+            l.ErrNo = 0;
+        }
+        if (has(foKommentare)) {
+            std::string kom = l.K;
+            if (step(i, kom)) l.K = kom;
+        }
+    }
 }
 
 namespace {

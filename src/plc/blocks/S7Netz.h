@@ -17,6 +17,7 @@
 enum TDar : uint8_t { ndAWL, ndFUP, ndKOP, ndInvalid };
 
 class TCustomBaustein;
+struct TSearchDaten;
 
 namespace korvex::blocks {
 // The representation new networks get (the CPU settings' default, installed by the PLC
@@ -96,6 +97,12 @@ public:
     std::string NetzOperToStr(const TS7Line& line) const;
     // Finds a line whose operand text contains s, from *zeilNr forwards or backwards.
     bool Suche(const std::string& s, int32_t& zeilNr, bool forward) const;
+    // One network's share of the whole-program search: the operand text of each line (and,
+    // with foKommentare, its comment) is matched; a hit is listed as a place of the STL
+    // editor (network netzNr counted from 0). With foReplace the text is replaced (after the
+    // place's question unless foReplaceAll) and the network is marked modified; a replaced
+    // operand becomes the line's symbol text. Cancel raises EAbbruchDurchBenutzer.
+    void Search(TSearchDaten& data, int32_t netzNr, const TBauLocInfo& info);
 
     // Collectors of the cross references, symbol and block lists.
     TAdrs GetLineAdr(int32_t i) const;

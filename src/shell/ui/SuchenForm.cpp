@@ -133,8 +133,6 @@ TSuchenInBaumForm::TSuchenInBaumForm(QWidget* parent) : QWidget(parent, Qt::Tool
             if (cb->objectName() == QStringLiteral("cbInElementen")) ShowSearchRoot();
         });
     }
-    // The networks of code blocks are not searched yet.
-    Check("cbCode").setToolTip(U("Diese Suche folgt"));
 
     FWurzel = new QLineEdit(this);
     FWurzel->setObjectName("EdWurzelelement");

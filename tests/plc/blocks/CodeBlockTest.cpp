@@ -527,3 +527,106 @@ TEST(CodeBlock, StructuredTextBlocksAnswerNoOperandQuery) {
 }
 
 }  // namespace
+
+#include "core/MakroException.h"
+#include "plc/blocks/S7DLServices.h"
+#include "support/PlcBoxes.h"
+
+namespace {
+
+using ReplaceAnswers = korvex::test::AnsweringBoxes;
+
+// Two networks: an absolute operand with a comment, a symbol whose address matches but
+// whose text does not, a symbol text that matches; then one matching line.
+struct SearchBlock {
+    SearchBlock() {
+        auto* abs = b.an(0)->Add(Line(u__tok, ""));
+        abs->Arga.FAbs = "M 10.1";
+        abs->K = "setzt m 10.1";
+        abs->ErrNo = 5;
+        b.an(0)->Add(Line(u__tok, "\"Motor\""))->Arga.FAbs = "M 10.2";
+        b.an(0)->Add(Line(u__tok, "M 10.3"));
+        b.AddNewNetz()->Add(Line(gl_tok, "M 10.4"));
+        b.SetBauModified(false);
+    }
+    std::vector<std::string> Operands() const {
+        std::vector<std::string> r;
+        for (int32_t n = 0; n < b.Count(); ++n)
+            for (const auto& l : *b.an(n)) r.push_back(l->Arga.FSym.empty() ? l->Arga.FAbs : l->Arga.FSym);
+        return r;
+    }
+    TS7Bau b{FC_Opt, 4};
+};
+
+struct NetzSearchCase {
+    const char* What;
+    TZqFindOptions Options;
+    std::vector<int32_t> Answers;
+    std::vector<std::pair<int32_t, int32_t>> Places;  // network, line
+    std::vector<std::string> Operands;
+    bool Cancelled;
+    int32_t Asked;
+};
+
+TEST(CodeBlock, TheProgramSearchFindsAndReplacesOperandsAndCommentsNetworkByNetwork) {
+    const std::vector<std::string> untouched{"M 10.1", "\"Motor\"", "M 10.3", "M 10.4"};
+    const NetzSearchCase cases[] = {
+        {"search", 0, {}, {{0, 0}, {0, 2}, {1, 0}}, untouched, false, 0},
+        {"with comments", FindOpt(foKommentare), {}, {{0, 0}, {0, 0}, {0, 2}, {1, 0}}, untouched, false, 0},
+        {"replace all", FindOpt(foReplace) | FindOpt(foReplaceAll), {}, {{0, 0}, {0, 2}, {1, 0}},
+         {"M 20.1", "\"Motor\"", "M 20.3", "M 20.4"}, false, 0},
+        {"no, then all", FindOpt(foReplace), {korvex::mrNo, korvex::mrAll}, {{0, 2}, {1, 0}},
+         {"M 10.1", "\"Motor\"", "M 20.3", "M 20.4"}, false, 2},
+        {"cancel", FindOpt(foReplace), {korvex::mrCancel}, {}, untouched, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        ReplaceAnswers boxes(c.Answers);
+        SearchBlock f;
+        TSearchDaten d;
+        d.text = "M 10";
+        d.Replace = "M 20";
+        d.FindOptions = c.Options;
+        bool cancelled = false;
+        try {
+            f.b.Search(d);
+        } catch (const EAbbruchDurchBenutzer&) {
+            cancelled = true;
+        }
+        EXPECT_EQ(cancelled, c.Cancelled);
+        EXPECT_EQ(boxes.Asked, c.Asked);
+        std::vector<std::pair<int32_t, int32_t>> places;
+        for (const auto& loc : d.LocationList) {
+            const auto* at = dynamic_cast<const TLocationS7Editor*>(loc.get());
+            ASSERT_NE(at, nullptr);
+            EXPECT_EQ(at->BauLocInfo().LBauTyp, FC_Opt);
+            EXPECT_EQ(at->BauLocInfo().LBauNr, 4);
+            places.emplace_back(at->FNetwork, at->FLine);
+        }
+        EXPECT_EQ(places, c.Places);
+        EXPECT_EQ(f.Operands(), c.Operands);
+        const bool replaced = c.Operands != untouched;
+        EXPECT_EQ(f.b.GetBauModified(), replaced) << "a replaced network is saved with its block";
+        if (replaced && c.Operands[0] != "M 10.1") {
+            EXPECT_TRUE(f.b.an(0)->an(0)->Arga.FAbs.empty()) << "the replaced operand is the symbol text";
+            EXPECT_EQ(f.b.an(0)->an(0)->ErrNo, 0);
+        }
+    }
+}
+
+TEST(CodeBlock, AReplacedCommentKeepsTheOperand) {
+    ReplaceAnswers boxes({});
+    SearchBlock f;
+    TSearchDaten d;
+    d.text = "SETZT";
+    d.Replace = "setzt nun";
+    d.FindOptions = FindOpt(foReplace) | FindOpt(foReplaceAll) | FindOpt(foKommentare);
+    f.b.Search(d);
+    ASSERT_EQ(d.LocationList.size(), 1u);
+    EXPECT_EQ(f.b.an(0)->an(0)->K, "setzt nun m 10.1");
+    EXPECT_EQ(f.b.an(0)->an(0)->Arga.FAbs, "M 10.1");
+    EXPECT_EQ(f.b.an(0)->an(0)->ErrNo, 5);
+    EXPECT_TRUE(f.b.GetBauModified());
+}
+
+}  // namespace

@@ -124,23 +124,7 @@ TEST(DeklaCompare, ChangedDefaultIsADefaultDifferenceInEveryTest) {
 
 namespace {
 
-// Answers the questions of a replace in turn.
-class Answers : public RecordedBoxes {
-public:
-    explicit Answers(std::vector<int32_t> a) : FAnswers(std::move(a)) {}
-    int32_t ShowDialog(const RMessageDialogPack& pack) override {
-        RecordedBoxes::ShowDialog(pack);
-        ++Asked;
-        if (FAnswers.empty()) return korvex::mrCancel;
-        int32_t r = FAnswers.front();
-        FAnswers.erase(FAnswers.begin());
-        return r;
-    }
-    int32_t Asked = 0;
-
-private:
-    std::vector<int32_t> FAnswers;
-};
+using Answers = korvex::test::AnsweringBoxes;
 
 struct SearchFixture {
     SearchFixture() {
