@@ -15,16 +15,14 @@
 #include "plc/editors/AwlMemoText.h"
 #include "plc/editors/FupControlU.h"
 #include "support/BlockState.h"
+#include "support/TempFolder.h"
 #include "plc/operands/S7OperandReader.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -159,33 +157,13 @@ public:
     korvex::editors::TAwlLayout Layout() const override { return {40, false}; }
 };
 
-// A new code block is written to the block folder at once; without a project that is the
-// working folder, so the run makes its block in a folder of its own and leaves nothing behind.
-class ScratchWorkingFolder {
-public:
-    ScratchWorkingFolder()
-        : FOld(std::filesystem::current_path()),
-          FDir(std::filesystem::temp_directory_path() / ("korvex_plc_editors_bench_" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(FDir);
-        std::filesystem::current_path(FDir);
-    }
-    ~ScratchWorkingFolder() {
-        std::error_code ec;
-        std::filesystem::current_path(FOld, ec);
-        std::filesystem::remove_all(FDir, ec);
-    }
-    ScratchWorkingFolder(const ScratchWorkingFolder&) = delete;
-    ScratchWorkingFolder& operator=(const ScratchWorkingFolder&) = delete;
-
-private:
-    std::filesystem::path FOld;
-    std::filesystem::path FDir;
-};
-
 // One status refresh of a network whose every statement has a status entry of the last pass.
 void BM_AwlStatusRefresh(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    ScratchWorkingFolder scratch;
+    // A new code block is written to the block folder at once; without a project that is the
+    // working folder, so the run makes its block in a folder of its own and leaves nothing behind.
+    const korvex::test::TempFolder scratch("korvex-plc-editors-bench-");
+    const korvex::test::CurrentFolderScope inScratch(scratch.Path());
     korvex::test::ResetBlockState();
     auto* bau = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(OB_Opt, 1));
     std::vector<std::string> memo = StlText(n);
