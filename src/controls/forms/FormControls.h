@@ -129,8 +129,16 @@ TBinding MakeBinding(std::function<void(M&, const T&, const TBindContext&)> setD
                      std::function<void(M&, T&, const TBindContext&)> getDummy) {
     TBinding b;
     b.Class = typeid(T);
-    b.Accepts = [](const TModul& m) { return dynamic_cast<const T*>(&m) != nullptr; };
-    b.AcceptsModel = [](const controls::ControlModel& c) { return dynamic_cast<const M*>(&c) != nullptr; };
+    // A binding over the base class itself accepts every object (and the cast to it would be
+    // a comparison the compiler knows the answer of).
+    b.Accepts = [](const TModul& m) {
+        if constexpr (std::is_same_v<T, TModul>) return true;
+        else return dynamic_cast<const T*>(&m) != nullptr;
+    };
+    b.AcceptsModel = [](const controls::ControlModel& c) {
+        if constexpr (std::is_same_v<M, controls::ControlModel>) return true;
+        else return dynamic_cast<const M*>(&c) != nullptr;
+    };
     b.SetData = [f = std::move(setData)](controls::ControlModel& c, TModul& m, const TBindContext& ctx) {
         f(dynamic_cast<M&>(c), dynamic_cast<const T&>(m), ctx);
     };
