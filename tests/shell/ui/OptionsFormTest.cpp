@@ -14,6 +14,7 @@
 #include "core/platform/MessageQueue.h"
 #include "shell/MainFormSettings.h"
 #include "shell/ui/OptionsForm.h"
+#include "support/CutCaptions.h"
 
 using namespace korvex::shell::ui;
 using shell_test::WhenModal;
@@ -95,6 +96,16 @@ TEST_F(OptionsForm, TheSystemRowShowsTheProcessorsAsLampsAndTheProgramsRowAsBoxe
     EXPECT_EQ(lamps, 8);
     EXPECT_EQ(lit, std::popcount(system & 0xFF));
     EXPECT_TRUE(programBoxes);
+}
+
+TEST_F(OptionsForm, NoCaptionOfANumberOrValueFieldIsCutOffByItsEdit) {
+    std::vector<std::string> cut;
+    WhenModal([&](TDialogForm& f) {
+        cut = korvex::test::CutCaptions(f);
+        f.BCancel->click();
+    });
+    Form->Core().Menu().Click("MiOptionen");
+    for (const std::string& c : cut) ADD_FAILURE() << c;
 }
 
 }  // namespace
