@@ -9,7 +9,9 @@ using namespace korvex::ui;
 using korvex::controls::TCheckState;
 
 TChickBox::TChickBox(QWidget* parent) : QCheckBox(parent) {
-    QObject::connect(this, &QCheckBox::clicked, this, [this] {
+    // Every change that the program does not make itself (Show blocks the signals) is the
+    // user's: a click, the space key, or an assistive tool's toggle, which emits no click.
+    QObject::connect(this, &QCheckBox::stateChanged, this, [this] {
         const Qt::CheckState s = checkState();
         UserSetState(s == Qt::Checked ? TCheckState::Checked
                      : s == Qt::PartiallyChecked ? TCheckState::Grayed
