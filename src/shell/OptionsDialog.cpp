@@ -13,6 +13,8 @@
 #include "core/platform/AtomicFile.h"
 #include "core/platform/FileDialogs.h"
 #include "core/platform/FileLookup.h"
+#include "core/platform/MessageQueue.h"
+#include "core/platform/WindowHooks.h"
 #include "core/platform/PlatformError.h"
 #include "core/Settings.h"
 #include "core/SiUnits.h"
@@ -27,6 +29,8 @@
 #include "shell/AnlageEdit.h"
 #include "shell/MainFormCore.h"
 #include "shell/SimulationPart.h"
+#include "signals/BitList.h"
+#include "symbols/SymList.h"
 #include "views/AnlageVisu.h"
 #include "views/VisuGlobals.h"
 
@@ -396,11 +400,15 @@ void ApplyOptionsValues(const TOptionsValues& v, TMainFormCore& core) {
     p.SymZeilenOhneFrageLoeschen = v.SymOhneFrage;
     l.KommPos = KommPosFrom(v.KommPos);
     if (v.Iec != IecFlag) {
-        IecFlag = v.Iec;
-        IecFlagInverse = !IecFlag;
+        SetIecFlag(v.Iec);
         GetRegIniFile().WriteBool(kOptions, "IEC", IecFlag);
         // The open block windows show the other letters only when opened again.
         if (TSPSProg* prog = SPSProg()) prog->CloseAll();
+        // The symbol rows are checked again and both tables show the addresses in the new
+        // letters; the symbol window's hook redraws it when it is open.
+        const platform::MainFormMessage refresh{0, 0, 0, std::make_shared<const std::string>(kRefreshSymList)};
+        if (!platform::RunWindowHook("SymbolTabelle", refresh)) GlobalSymList().RefreshSymList();
+        if (AdrTableHooks().Rebuild) AdrTableHooks().Rebuild();
     }
     o._24Zeichen = v._24Zeichen;
     // 17
