@@ -489,7 +489,7 @@ const TFormDecl& OptionsFormDecl() {
                 TControlDecl box = Check(CpuBox(r, i), std::to_string(i),
                                          BindFn<V>([row, i](const V& o) { return (o.*row)[i]; },
                                                    [row, i](V& o, bool b) { (o.*row)[i] = b; }))
-                                       .InGroup(std::string("CPU: ") + rowCaptions[r]);
+                                       .InRow(std::string("CPU: ") + rowCaptions[r]);
                 if (r == 0) {
                     // The system row only shows which processors there are: lit lamps.
                     box.AsLamp().EnabledIf({}, [](const TFormState&) { return false; });

@@ -95,6 +95,7 @@ struct TControlDecl {
     std::string Caption;
     std::string Page;   // the page's name; set when the control is added
     std::string Group;  // controls of one group share a group box on their page
+    bool GroupInRow = false;  // the group's controls stand side by side, not one under another
     TUnitSetType UnitSet = usNone;
     bool HasRange = false;
     double Min = 0, Max = 0;
@@ -121,6 +122,11 @@ struct TControlDecl {
     TControlDecl& InGroup(std::string group) {
         Group = std::move(group);
         return *this;
+    }
+    // A group whose controls make one row (a row of bits, say).
+    TControlDecl& InRow(std::string group) {
+        GroupInRow = true;
+        return InGroup(std::move(group));
     }
     TControlDecl& Range(double min, double max) {
         HasRange = true;
