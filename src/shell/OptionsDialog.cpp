@@ -16,6 +16,7 @@
 #include "core/platform/MessageQueue.h"
 #include "core/platform/WindowHooks.h"
 #include "core/platform/PlatformError.h"
+#include "core/platform/Process.h"
 #include "core/Settings.h"
 #include "core/SiUnits.h"
 #include "elements/material/ElDynDreh.h"
@@ -467,6 +468,16 @@ void SaveGlobalOptions(const TMainFormOptions& o, TRegIniFile& reg) {
     reg.WriteInteger(kOptions, "SimThreadAffinity", o.SimThreadAffinity);
 }
 
+std::string FolderChooserStart(const std::string& typed, bool projects) {
+    std::error_code ec;
+    if (!typed.empty() && std::filesystem::is_directory(typed, ec)) return typed;
+    if (!projects) return {};
+    const std::filesystem::path own = platform::ProgramFolder() / "Projekte";
+    if (std::filesystem::is_directory(own, ec)) return own.string();
+    const std::filesystem::path cur = std::filesystem::current_path(ec);
+    return ec ? std::string() : cur.string();
+}
+
 const TFormDecl& OptionsFormDecl() {
     static const TFormDecl decl = [] {
         using V = TOptionsValues;
@@ -502,11 +513,32 @@ const TFormDecl& OptionsFormDecl() {
                 }
                 d.Add(std::move(box));
             }
-        page(1)
-            .Add(String("EdProjectsDir", "Projekte", M(&V::ProjectsDir)))
-            .Add(String("EditBib", "Bibliothek", M(&V::BibDir)))
-            .Add(String("ComboS7_ImportDir", "S7-Import", M(&V::S7ImportDir)))
-            .Add(String("ComboRslImportDir", "RsL-Import", M(&V::RslImportDir)));
+        struct Folder {
+            const char* Name;
+            const char* Group;
+            std::string V::*Field;
+            const char* Button;
+            const char* Chooser;
+        };
+        static const Folder folders[4] = {
+            {"EdProjectsDir", "Projekte", &V::ProjectsDir, "BChangeDir", "Projekte-Verzeichnis festlegen"},
+            {"EditBib", "Bibliothek", &V::BibDir, "BChangeBib", "Bibliotheks-Verzeichnis festlegen"},
+            {"ComboS7_ImportDir", "S7-Import", &V::S7ImportDir, "sBChangeS7ImportDir",
+             "S7-AWL-Quellen Import Verzeichnis festlegen"},
+            {"ComboRslImportDir", "RsL-Import", &V::RslImportDir, "sBChangeRslImportDir",
+             "L5K - Quellen für RSLogix Import Verzeichnis festlegen"}};
+        page(1);
+        for (const Folder& fo : folders) {
+            const std::string name = fo.Name;
+            const std::string chooser = fo.Chooser;
+            const bool projects = &fo == &folders[0];
+            d.Add(String(fo.Name, "", M(fo.Field)).WideField(420).InRow(fo.Group));
+            d.Add(Button(fo.Button, "...", [name, chooser, projects](TFormState& f) {
+                      auto& edit = f.Control<controls::StringPanelModel>(name);
+                      std::string folder = FolderChooserStart(edit.Text(), projects);
+                      if (platform::ChooseDirectory(chooser, folder)) edit.SetStrData(folder);
+                  }).InRow(fo.Group));
+        }
         page(2)
             .Add(String("EditSizeX_mm", "Grösse der Anlage X: [mm]", M(&V::SizeX_mm)).InGroup("Grösse der Anlage"))
             .Add(String("EditSizeY_mm", "Y: [mm]", M(&V::SizeY_mm)).InGroup("Grösse der Anlage"))

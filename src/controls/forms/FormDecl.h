@@ -96,6 +96,7 @@ struct TControlDecl {
     std::string Page;   // the page's name; set when the control is added
     std::string Group;  // controls of one group share a group box on their page
     bool GroupInRow = false;  // the group's controls stand side by side, not one under another
+    int32_t FieldWidth = 0;   // String: the text field's width in pixels; 0: the panel's own
     TUnitSetType UnitSet = usNone;
     bool HasRange = false;
     double Min = 0, Max = 0;
@@ -140,6 +141,11 @@ struct TControlDecl {
     }
     TControlDecl& Hide(bool hidden = true) {
         Hidden = hidden;
+        return *this;
+    }
+    // A text field wide enough for long texts (folders, file names).
+    TControlDecl& WideField(int32_t px) {
+        FieldWidth = px;
         return *this;
     }
     TControlDecl& AsLamp() {

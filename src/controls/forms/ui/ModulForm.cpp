@@ -231,7 +231,8 @@ void TModulForm::Place(size_t index, QWidget* control, QWidget* shown, const TCo
     // and rows of boxes one under another line up.
     if (decl.GroupInRow) {
         const QCheckBox probe(Qs(decl.Caption));
-        shown->setFixedWidth(std::max(shown->sizeHint().width(), probe.sizeHint().width()));
+        const bool ownWidth = qobject_cast<QCheckBox*>(shown) || qobject_cast<QPushButton*>(shown);
+        shown->setFixedWidth(std::max(ownWidth ? shown->sizeHint().width() : shown->width(), probe.sizeHint().width()));
     }
     static_cast<QBoxLayout*>(container->layout())->addWidget(shown, 0, Qt::AlignLeft);
     if (FPlaced.size() <= index) FPlaced.resize(index + 1);
