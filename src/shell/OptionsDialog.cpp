@@ -42,6 +42,7 @@ using namespace forms;
 namespace {
 
 constexpr const char* kOptions = "Options";
+constexpr const char* kQuickSelected = "QuickSelected";
 
 struct TPageRow {
     const char* Name;
@@ -241,6 +242,7 @@ void FillOptionsValues(TOptionsValues& v, const TMainFormCore& core) {
     v.ResetId = l.DynDeleteResetID;
     v.OriginKreuzMitte = l.OriginKreuzMitte;
     v.UseAlphaBlend = l.UseAlphaBlend;
+    v.QuickToOpen = GetRegIniFile().ReadBool(kQuickSelected, "ToOpen", true);
     v.AnlageImmerSymbole = o.AnlageImmerSymbole;
     v.HelpLanguage = o.HelpLanguage >= 1 && o.HelpLanguage <= 4 ? static_cast<uint8_t>(o.HelpLanguage - 1) : 0;
     // Anlage Darstellung
@@ -412,6 +414,8 @@ void ApplyOptionsValues(const TOptionsValues& v, TMainFormCore& core) {
         if (AdrTableHooks().Rebuild) AdrTableHooks().Rebuild();
     }
     o._24Zeichen = v._24Zeichen;
+    // 18: the quick selection window opens by itself next time (shown or hidden at the click).
+    GetRegIniFile().WriteBool(kQuickSelected, "ToOpen", v.QuickToOpen);
     // 17
     l.ExternesProgramm = v.ExternesProgramm;
     // 19-20
@@ -573,6 +577,17 @@ const TFormDecl& OptionsFormDecl() {
             .Add(Check("cbScriptPasteFrage", "Fragen, ob Script ersetzt werden soll", M(&V::ScriptPasteFrage)))
             .Add(Radio("RgElemPasteOpts", "Beim Einfügen von Elementen",
                        Items({"Adressen immer neu vergeben", "Adressen nie neu vergeben", "Fragen"}), Choice(&V::ElemPaste)))
+            .Add(Check("CbQuickSelected", "Quick Selected automatisch öffnen", M(&V::QuickToOpen))
+                     .Behaviour([](TFormState& f, bool filling) {
+                         if (filling) return;
+                         // The window follows the click at once; a failure there leaves the option.
+                         const bool on = f.Control<controls::ChickBoxModel>("CbQuickSelected").Checked();
+                         try {
+                             platform::RunWindowHook("QuickSelectedOpen", {0, on ? 1 : 0, 0, {}});
+                         } catch (const std::exception&) {
+                             // The window is a convenience; the flag stays as ticked and OK stores it.
+                         }
+                     }))
             .Add(Check("cbAnlageImmerSymbole", "In der Anlage immer Symbole bevorzugen", M(&V::AnlageImmerSymbole)).Hide())
             .Add(Check("cbNurNotwendige_xy", "Beim Einfügen nur notwendige _xy anhängen", M(&V::NurNotwendige)))
             .Add(Check("cbNie_anhaengen_xy", "Nie _xy anhängen", M(&V::NieAnhaengen)))

@@ -41,6 +41,7 @@ public:
     bool AntrPasteFrage = true, ScriptPasteFrage = true, NurNotwendige = true, NieAnhaengen = false,
          EinfuegenVersatz = false, LoescheOhneFrage = false, AuchKontDyns = false, ResetId = false,
          OriginKreuzMitte = false, UseAlphaBlend = false, AnlageImmerSymbole = false;
+    bool QuickToOpen = true;  // the quick selection window opens by itself
     uint8_t HelpLanguage = 0;  // 0 German .. 3 Spanish
     // Anlage Darstellung
     std::string HauptWidth, HauptHeight;
