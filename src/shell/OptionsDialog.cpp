@@ -372,8 +372,10 @@ void ApplyOptionsValues(const TOptionsValues& v, TMainFormCore& core) {
     o.AntrPasteFrage = v.AntrPasteFrage;
     o.ScriptPasteFrage = v.ScriptPasteFrage;
     o.AnzahlGon = std::min<uint8_t>(v.AnzahlGon, 2);
+    const int32_t oldWidth = o.HauptWidth, oldHeight = o.HauptHeight;
     if (const auto w = WholeNumber(v.HauptWidth)) o.HauptWidth = Clamp32(*w);
     if (const auto h = WholeNumber(v.HauptHeight)) o.HauptHeight = Clamp32(*h);
+    const bool screenSizeChanged = v.ScreenSizeChanged || o.HauptWidth != oldWidth || o.HauptHeight != oldHeight;
     // 15
     FluidSettings().Nennweite_mm = std::max<int32_t>(1, static_cast<int32_t>(std::lround(SiToMm(v.Nennweite_m))));
     FluidSettings().FluidPrecision = v.FluidPrecision;
@@ -434,6 +436,11 @@ void ApplyOptionsValues(const TOptionsValues& v, TMainFormCore& core) {
     // 21: the pictures are drawn again with the display options.
     if (TAnlageVisu* visu = AnlageVisu()) visu->RefreshGrafik();
     if (TAnlageEdit* edit = AnlageEdit()) edit->SetModified(true);
+    // A new size for both monitors is stored at once and taken by the main window.
+    if (screenSizeChanged) {
+        SaveGlobalOptions(o, GetRegIniFile());
+        core.Menu().Click("MIDoppeltGross");
+    }
 }
 
 void SaveGlobalOptions(const TMainFormOptions& o, TRegIniFile& reg) {
@@ -609,6 +616,16 @@ const TFormDecl& OptionsFormDecl() {
         page(4)
             .Add(String("EdHauptWidth", "Beide Monitore: Breite", M(&V::HauptWidth)).InGroup("Beide Monitore"))
             .Add(String("EdHauptHeight", "X (Höhe)", M(&V::HauptHeight)).InGroup("Beide Monitore"))
+            .Add(Button("BTeachScreen", "Teach",
+                        [](TFormState& f) {
+                            auto& v = dynamic_cast<V&>(f.Object());
+                            if (!v.TeachScreenNow) return;
+                            const auto [w, h] = v.TeachScreenNow();
+                            v.ScreenSizeChanged = true;
+                            f.Control<controls::StringPanelModel>("EdHauptWidth").SetStrData(std::to_string(w));
+                            f.Control<controls::StringPanelModel>("EdHauptHeight").SetStrData(std::to_string(h));
+                        })
+                     .InGroup("Beide Monitore"))
             .Add(Radio("rgAnzahlGon", "Genauigkeit der Zylinderdarstellung", Items({"4 (Quader)", "8", "12"}),
                        Choice(&V::AnzahlGon)))
             .Add(Check("cbBezugspunktLinien", "Bezugspunktlinien", M(&V::OriginKreuz)))
