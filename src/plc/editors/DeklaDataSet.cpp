@@ -109,6 +109,53 @@ std::filesystem::path& DeklaClipFolder() {
     return folder;
 }
 
+std::vector<TDeklaPrintRow> DeklaPrintRows(TS7List& dekla, bool withValues) {
+    const std::vector<std::pair<const char*, std::size_t>> cols =
+        withValues ? std::vector<std::pair<const char*, std::size_t>>{{"Adresse", 7},     {"Name", 18},
+                                                                      {"Typ", 14},         {"Anfangswert", 17},
+                                                                      {"Aktualwert", 17}, {"Kommentar", 59}}
+                   : std::vector<std::pair<const char*, std::size_t>>{
+                         {"Adresse", 7}, {"Name", 24}, {"Typ", 14}, {"Anfangswert", 17}, {"Kommentar", 79}};
+    auto row = [&](const std::vector<std::string>& cells) {
+        std::string out;
+        for (std::size_t c = 0; c < cols.size(); ++c) {
+            std::string t = cells[c];
+            const std::size_t w = cols[c].second;
+            if (t.size() > w) t.resize(w);
+            const std::string pad(w - t.size(), ' ');
+            if (c > 0) out += "|";
+            out += c == 0 ? pad + t : t + pad;
+        }
+        return out;
+    };
+    std::vector<TDeklaPrintRow> rows;
+    std::vector<std::string> titles;
+    for (const auto& c : cols) titles.emplace_back(c.first);
+    rows.push_back({row(titles), true});
+    rows.push_back({row(std::vector<std::string>(cols.size())), false});
+    const int32_t n = dekla.ShowCount();
+    for (int32_t i = 0; i < n; ++i) {
+        TS7DL* l = dekla.GetShowItems(i);
+        if (!l) break;
+        const bool named = !l->FDeklaName.empty() && l->Code() != NullTyp;
+        std::vector<std::string> cells = {named ? std::to_string(l->ByteNr) + "." + std::to_string(l->BitNr) : "",
+                                          std::string(static_cast<std::size_t>(std::max(0, l->Einzug())), ' ') + l->FDeklaName,
+                                          l->ParaTypStr(), DefaultToStr(*l)};
+        if (withValues) cells.push_back(ValueToStr(*l));
+        cells.push_back(l->FKommentar);
+        std::vector<std::string> rest(cells.size());
+        bool overflow = false;
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            if (cells[c].size() > cols[c].second) {
+                rest[c] = cells[c].substr(cols[c].second);
+                overflow = true;
+            }
+        rows.push_back({row(cells), false});
+        if (overflow) rows.push_back({row(rest), false});
+    }
+    return rows;
+}
+
 std::vector<TDeklaTyp> InterfaceSections(TOpt bauTyp) {
     switch (bauTyp) {
     case FB_Opt: case SFBOpt: return {InDekla, OutDekla, InOutDekla, StatDekla, TempDekla};
@@ -290,7 +337,7 @@ TComStringFieldMode TComDeklaDataSet::FieldMode(int32_t row, int32_t column) con
 
 bool TComDeklaDataSet::CellEditable(int32_t row, int32_t column) const {
     if (!Active() || !RowLine(row)) return false;
-    if (column == dcDeklaration || column == dcAt || !Field(column).Visible) return false;
+    if (column == dcDeklaration || column == dcAt || !Field(column).Visible || Field(column).ReadOnly) return false;
     return FieldMode(row, column) != fmGrayed;
 }
 
@@ -767,7 +814,7 @@ void TComDeklaDataSet::MakeNameUnique(TS7DL& line) const {
     if (const TS7DL* b = ActiveBuffer()) line.FDeklaTyp = b->FDeklaTyp;
 }
 
-void TComDeklaDataSet::PasteLineWithDragAndDrop(const TS7DL& source) {
+void TComDeklaDataSet::PasteLineWithDragAndDrop(const TS7DL& source, bool atEnd) {
     if (!Active()) return;
     if (!IsEditable()) {
         if (View() != dbDeklaration)
@@ -783,7 +830,7 @@ void TComDeklaDataSet::PasteLineWithDragAndDrop(const TS7DL& source) {
         else copy->FDeklaTyp = StatDekla;
     }
     MakeNameUnique(*copy);
-    const int32_t at = std::max(FRecNo, 0);
+    const int32_t at = atEnd ? RecordCount() : std::max(FRecNo, 0);
     TS7DL* raw = copy.get();
     InsertShowLineChecked(at, std::move(copy));
     UpdateRows();

@@ -167,8 +167,9 @@ public:
     // ---- line clipboard ----
     void CopyLineToClipboard();
     void PasteLineFromClipboard();
-    // Inserts a copy of the line at the cursor with a unique name and the current section.
-    void PasteLineWithDragAndDrop(const TS7DL& line);
+    // Inserts a copy of the line at the cursor (or after the last line) with a unique name
+    // and the current section.
+    void PasteLineWithDragAndDrop(const TS7DL& line, bool atEnd = false);
 
     // ---- widths, type menu, locations ----
     void SetFieldsWidth(const TWindProp& wp);
@@ -274,6 +275,16 @@ protected:
 private:
     TUdt* FUdt = nullptr;
 };
+
+// The printed table of a declaration: the bold title row, an empty row in the same layout,
+// then one row per shown line (address, name indented by its level, type, initial value,
+// the actual value with `withValues`, comment). A cell longer than its column goes on in a
+// second row under the same column.
+struct TDeklaPrintRow {
+    std::string Text;
+    bool Bold = false;
+};
+std::vector<TDeklaPrintRow> DeklaPrintRows(TS7List& dekla, bool withValues);
 
 // The sections of a code block's interface in display order.
 std::vector<TDeklaTyp> InterfaceSections(TOpt bauTyp);

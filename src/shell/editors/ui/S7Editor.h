@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "plc/editors/DeklaDataSet.h"
 #include "plc/editors/S7EditorCore.h"
 #include "shell/ui/MdiChildWindow.h"
 
@@ -31,6 +32,7 @@ class TSimUpDnControl;
 namespace korvex::editors::ui {
 
 class TAwlMemo;
+class TFuncGrid;
 
 class TS7Editor : public shell::ui::TMDIChildWindow, public IS7EditorView {
     Q_OBJECT
@@ -43,7 +45,8 @@ public:
     TS7EditorCore& Core() { return *FCore; }
     TAwlMemo* Memo() const { return FMemo; }
     QPlainTextEdit* KommMemo() const { return FKommMemo; }
-    QTableWidget* Grid() const { return FGrid; }
+    // The interface pane.
+    TFuncGrid* Grid() const { return FGrid; }
     QMenuBar* MenuBar() const { return FMenuBar; }
     // The action of a caption in the window's menus and context menus, for tests.
     QAction* FindAction(const QString& caption) const;
@@ -96,7 +99,8 @@ private:
     TS7EditorList& FList;
     QMenuBar* FMenuBar = nullptr;
     std::vector<shell::ui::TChildMenu> FChildMenus;
-    QTableWidget* FGrid = nullptr;
+    TFuncGrid* FGrid = nullptr;
+    std::unique_ptr<TFuncDataSet> FFuncDataSet;
     QPlainTextEdit* FKommMemo = nullptr;
     TAwlMemo* FMemo = nullptr;
     QSplitter* FSplitter = nullptr;
