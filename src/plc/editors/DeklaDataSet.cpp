@@ -14,6 +14,7 @@
 #include "plc/blocks/S7DB.h"
 #include "plc/blocks/S7DLFile.h"
 #include "plc/blocks/S7DLQueries.h"
+#include "plc/blocks/S7DLServices.h"
 #include "plc/blocks/S7DLValues.h"
 #include "plc/blocks/UdtList.h"
 #include "plc/editors/S7EditorCore.h"
@@ -154,6 +155,21 @@ std::vector<TDeklaPrintRow> DeklaPrintRows(TS7List& dekla, bool withValues) {
         if (overflow) rows.push_back({row(rest), false});
     }
     return rows;
+}
+
+void ApplyHeaderAlignment(TCustomDataStore& store) {
+    TS7DeklaB* d = store.DekloB();
+    if (!d) return;
+    const TAlignOrder header = store.BauKopf.DeklaAlignOrder();
+    if (!SameAlignOrder(d->FAlignOrder, header)) {
+        if (ContainsAtLeastOneUdt(*d) &&
+            MessageDlgNearCursor("Attributes have been changed.\r\nApply for ALL underlying types?",
+                                 korvex::mtConfirmation, korvex::mbYesNo, korvex::mrYes) == korvex::mrYes)
+            d->SetDeklaAlignOrderBrutal(header);
+        else
+            SetDeklaAlignOrder(*d, header);
+    }
+    d->UpdateMainDekla();
 }
 
 std::vector<TDeklaTyp> InterfaceSections(TOpt bauTyp) {

@@ -24,6 +24,7 @@
 class TS7DB;
 class TUdt;
 class TCustomBaustein;
+class TCustomDataStore;
 struct TWindProp;
 
 namespace korvex::editors {
@@ -285,6 +286,12 @@ struct TDeklaPrintRow {
     bool Bold = false;
 };
 std::vector<TDeklaPrintRow> DeklaPrintRows(TS7List& dekla, bool withValues);
+
+// After the block properties dialog of a data block or a type: a header profile that differs
+// from the declaration's goes onto the declaration (and onto every type below it when the
+// declaration holds a type and the user answers "Attributes have been changed. Apply for ALL
+// underlying types?" with Yes); then the addresses are recomputed.
+void ApplyHeaderAlignment(TCustomDataStore& store);
 
 // The sections of a code block's interface in display order.
 std::vector<TDeklaTyp> InterfaceSections(TOpt bauTyp);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 #include "EditorTestSupport.h"
 #include "core/Settings.h"
@@ -363,6 +364,163 @@ TEST_F(DeklaDataSetTest, TheTypeMenuOffersWhatTheSectionAdmits) {
     EXPECT_FALSE(TypMenuEntryEnabled(StatDekla, FB_Opt, AnyTyp));
     EXPECT_FALSE(TypMenuEntryEnabled(NullDekla, FB_Opt, BoolTyp));
     EXPECT_FALSE(TypMenuEntryEnabled(InDekla, FB_Opt, 72));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace editortest;
+using awltest::TParams;
+namespace ed = korvex::editors;
+
+// The types of the project folder, with their files.
+class UdtEditing : public EditorTest {
+protected:
+    void TearDown() override {
+        UdtList().ClearUpUdtList();
+        EditorTest::TearDown();
+    }
+    std::filesystem::path BlockDir() const { return korvex::blocks::BlockFolder(); }
+    TUdt* Motor() {
+        TUdt* u = UdtList().CreateUserDefinedTypeBySym("Motor");
+        u->DekloB()->AddNewLine("speed", StatDekla, "INT");
+        u->DekloB()->UpdateMainDekla();
+        u->UdtSaveToFile();
+        return u;
+    }
+    korvex::test::RecordedBoxes boxes;
+};
+
+TEST_F(UdtEditing, AStandInTypeAndTheRsLogixTextOfAType) {
+    TS7DeklaB* dummy = UdtList().MakeDummyUdt(5, 12);
+    ASSERT_EQ(dummy->Count(), 1u);
+    EXPECT_EQ(dummy->GetLine(0)->FDeklaName, "Dummy");
+    EXPECT_EQ(dummy->GetLine(0)->ParaTypStr(), "ARRAY[0..11]");
+    EXPECT_TRUE(std::filesystem::exists(BlockDir() / "UDT5.udt"));
+
+    std::vector<std::string> rsl;
+    Motor()->ExportRsl(rsl);
+    ASSERT_GE(rsl.size(), 4u);
+    EXPECT_EQ(rsl[0], "");
+    EXPECT_EQ(rsl[1], "DATATYPE Motor (FamilyType := NoFamily)");
+    EXPECT_EQ(rsl[rsl.size() - 2], "END_DATATYPE");
+    std::vector<std::string> none;
+    UdtList().CreateUserDefinedTypeBySym("Leer")->ExportRsl(none);
+    EXPECT_TRUE(none.empty());
+}
+
+TEST_F(UdtEditing, ChangesCountAgainstTheStoredCopyAndNoBringsItBack) {
+    TUdt* u = Motor();
+    EXPECT_FALSE(u->Modified());
+    u->DekloB()->AddNewLine("current", StatDekla, "REAL");
+    EXPECT_TRUE(u->Modified());
+    u->RestoreDeklaB();
+    ASSERT_EQ(u->DekloB()->Count(), 1u);
+    EXPECT_EQ(u->DekloB()->GetLine(0)->FDeklaName, "speed");
+    EXPECT_FALSE(u->Modified());
+}
+
+TEST_F(UdtEditing, ARenameWritesTheNewFileFirstAndAFailedOneKeepsTheOld) {
+    TUdt* u = Motor();
+    u->Rename("Pumpe");
+    EXPECT_TRUE(std::filesystem::exists(BlockDir() / "Pumpe.udt"));
+    EXPECT_FALSE(std::filesystem::exists(BlockDir() / "Motor.udt"));
+    for (const char* bad : {"../Pumpe", "a/b", "a\\b"}) {
+        EXPECT_THROW(u->Rename(bad), EMakroException) << bad;
+        EXPECT_EQ(u->UdtName(), "Pumpe");
+    }
+    // A folder that refuses the new file: the old file and the name stay.
+    namespace fs = std::filesystem;
+    fs::permissions(BlockDir(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const bool refused = [&] {
+        try {
+            u->Rename("Ventil");
+            return false;
+        } catch (const std::exception&) {
+            return true;
+        }
+    }();
+    fs::permissions(BlockDir(), fs::perms::owner_write, fs::perm_options::add);
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(u->UdtName(), "Pumpe");
+    EXPECT_TRUE(fs::exists(BlockDir() / "Pumpe.udt"));
+    EXPECT_FALSE(fs::exists(BlockDir() / "Ventil.udt"));
+}
+
+TEST_F(UdtEditing, OtherTypesUsingAChangedTypeTakeItsLines) {
+    TUdt* motor = Motor();
+    TUdt* anlage = UdtList().CreateUserDefinedTypeBySym("Anlage");
+    anlage->DekloB()->AddNewLine("m", StatDekla, "Motor");
+    anlage->DekloB()->UpdateMainDekla();
+    ASSERT_EQ(anlage->DekloB()->GetLine(0)->StruDekluB->Count(), 1u);
+    motor->DekloB()->AddNewLine("current", StatDekla, "REAL");
+    motor->DekloB()->UpdateMainDekla();
+    anlage->DekloB()->FModified = false;
+    UdtList().CheckAllUDTUses("Motor", motor->DekloB());
+    EXPECT_EQ(anlage->DekloB()->GetLine(0)->StruDekluB->Count(), 2u);
+    EXPECT_TRUE(anlage->DekloB()->FModified);
+}
+
+TEST_F(UdtEditing, AChangedProfileOfAHeaderAsksBeforeItReachesTheTypesBelow) {
+    Motor();
+    TS7DB* db = DbList().SetBlock(std::make_unique<TS7DB>(DB_Opt, NrSym(7), nullptr));
+    db->DekloB()->AddNewLine("m", StatDekla, "Motor");
+    db->DekloB()->UpdateMainDekla();
+    TAlignOrder rsl = db->DekloB()->FAlignOrder;
+    rsl.FRecAlignment = rsl.FRecAlignment == alDWord ? alByte : alDWord;
+    db->BauKopf.SetDeklaAlignOrder(rsl);
+    boxes.Answer = korvex::mrNo;
+    ed::ApplyHeaderAlignment(*db);
+    EXPECT_TRUE(boxes.Saw("Attributes have been changed.\r\nApply for ALL underlying types?"));
+    EXPECT_TRUE(SameAlignOrder(db->DekloB()->FAlignOrder, rsl));
+    // The same profile again asks nothing.
+    const auto asked = boxes.Texts.size();
+    ed::ApplyHeaderAlignment(*db);
+    EXPECT_EQ(boxes.Texts.size(), asked);
+}
+
+TEST_F(UdtEditing, AnOverlongCommentPrintsOnAContinuationRow) {
+    TS7DB* db = DbList().SetBlock(std::make_unique<TS7DB>(DB_Opt, NrSym(8), nullptr));
+    TS7DL* l = db->DekloB()->AddNewLine("w", StatDekla, "INT");
+    l->SetKommentar(std::string(59, 'a') + std::string(21, 'b'));
+    db->DekloB()->UpdateMainDekla();
+    const auto rows = ed::DeklaPrintRows(*db->DekloB(), true);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_TRUE(rows[0].Bold);
+    EXPECT_EQ(rows[0].Text.substr(0, 8), "Adresse|");
+    EXPECT_EQ(rows[2].Text.substr(rows[2].Text.size() - 59), std::string(59, 'a'));
+    const std::string rest = rows[3].Text.substr(rows[3].Text.rfind('|') + 1);
+    EXPECT_EQ(rest.substr(0, 21), std::string(21, 'b'));
+    EXPECT_EQ(rows[3].Text.substr(0, 7), std::string(7, ' '));
+}
+
+// A choice dialog that answers with one entry.
+class ChoosingBoxes : public korvex::test::RecordedBoxes {
+public:
+    int32_t ShowChoiceDialog(const std::string&, const std::string& text, const std::vector<std::string>&, int32_t,
+                             int32_t) override {
+        Texts.push_back(text);
+        return Choice;
+    }
+    int32_t Choice = 3;
+};
+
+TEST_F(EditorTest, MemoryThatDiffersFromTheFileStaysWhenNoDataIsMoved) {
+    ChoosingBoxes choose;
+    TS7DB* db = DbList().SetBlock(std::make_unique<TS7DB>(DB_Opt, NrSym(9), nullptr));
+    db->DekloB()->AddNewLine("w", StatDekla, "INT");
+    db->DekloB()->UpdateMainDekla();
+    int32_t err = 0;
+    db->MakeMem(err);
+    db->UpdateMem(true);
+    db->SetByteAtPos(1, 42);
+    db->UpdateMem(false);
+    EXPECT_TRUE(choose.Saw("Die Daten im S7-Speicher und in der Datei sind verschieden."));
+    EXPECT_EQ(db->GetByteAtPos(1), 42);
+    EXPECT_EQ(ValueToStr(*db->DekloB()->GetLine(0)), "0");
 }
 
 }  // namespace

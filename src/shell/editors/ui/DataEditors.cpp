@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "core/AsciiText.h"
 #include "core/Location.h"
 #include "core/MessageBoxes.h"
 #include "core/Projekt.h"
@@ -46,8 +47,8 @@ namespace fs = std::filesystem;
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-void PrintRows(IPlainPrinter& p, const std::string& title, const std::string& header,
-               const std::vector<TDeklaPrintRow>& rows) {
+void PrintTable(IPlainPrinter& p, const std::string& title, const std::string& header,
+                const std::vector<TDeklaPrintRow>& rows) {
     p.BeginJob(title);
     p.SetPageHeader(header);
     p.DruckBeginn();
@@ -62,13 +63,9 @@ void PrintRows(IPlainPrinter& p, const std::string& title, const std::string& he
     p.EndJob();
 }
 
-void PrintWithDialog(QWidget* parent, const std::string& title, const std::string& header,
-                     const std::vector<TDeklaPrintRow>& rows) {
-    QPrinter printer;
+bool ChoosePrinter(QWidget* parent, QPrinter& printer) {
     QPrintDialog dlg(&printer, parent);
-    if (dlg.exec() != QDialog::Accepted) return;
-    shell::ui::TQtPlainPrinter plain(printer);
-    PrintRows(plain, title, header, rows);
+    return dlg.exec() == QDialog::Accepted;
 }
 
 std::string ProjectFolderName() { return fs::path(korvex::blocks::BlockFolder()).filename().string(); }
@@ -345,6 +342,22 @@ void TDbEditor::SaveAs() {
     }
 }
 
+void TDbEditor::AfterPropertiesDialog(const std::string& newUdtName) {
+    if (!FDb) return;
+    FDataSet.CheckBrowseMode();
+    ApplyHeaderAlignment(*FDb);
+    if (!korvex::TrimBlanks(newUdtName).empty()) {
+        FDataSet.Close();
+        FDb->ChangeUdtNameVonDB(newUdtName);
+        korvex::platform::MainFormQueue().Post({korvex::msg::CmSpsItemAddTypNr, DB_Opt, FNr, {}});
+        FFreeing = true;
+        close();
+        return;
+    }
+    FDataSet.UpdateRows();
+    FGrid->Model().Reset();
+}
+
 std::vector<TDeklaPrintRow> TDbEditor::PrintRows() {
     if (!FDb || !FDb->DekloB()) return {};
     FDataSet.UpdateGrid();
@@ -356,9 +369,17 @@ void TDbEditor::PrintDoc() {
         ErrorBox("#110717_0801\r\nkein Baustein vorhanden");
         return;
     }
+    QPrinter printer;
+    if (!ChoosePrinter(this, printer)) return;
+    shell::ui::TQtPlainPrinter plain(printer);
+    PrintDocSilent(plain);
+}
+
+void TDbEditor::PrintDocSilent(IPlainPrinter& printer) {
+    if (!FDb) return;
     const std::string name = FDb->AbsBauName();
-    PrintWithDialog(this, "Korvex - " + name, name + "     " + ProjectFolderName() + "\\" + FDb->GetFileNameStr(),
-                    PrintRows());
+    PrintTable(printer, "Korvex - " + name, name + "     " + ProjectFolderName() + "\\" + FDb->GetFileNameStr(),
+              PrintRows());
 }
 
 void TDbEditor::SaveIni() {
@@ -517,6 +538,19 @@ bool TUDTEditor::RenameUdt(const std::string& newName) {
     return true;
 }
 
+void TUDTEditor::AfterPropertiesDialog(const std::string& oldName) {
+    if (!FUdt) return;
+    FDataSet.CheckBrowseMode();
+    ApplyHeaderAlignment(*FUdt);
+    const std::string newName = FUdt->UdtName();
+    if (newName != oldName) {
+        FUdt->SetUdtName(oldName);
+        RenameUdt(newName);
+    }
+    FDataSet.UpdateRows();
+    FGrid->Model().Reset();
+}
+
 void TUDTEditor::AddToSymbolTable() {
     ISymbolLookup* symbols = SymbolLookup();
     if (!symbols || !FUdt) return;
@@ -566,9 +600,17 @@ void TUDTEditor::PrintDoc() {
         ErrorBox("#110717_0804\r\nKein Baustein vorhanden");
         return;
     }
+    QPrinter printer;
+    if (!ChoosePrinter(this, printer)) return;
+    shell::ui::TQtPlainPrinter plain(printer);
+    PrintDocSilent(plain);
+}
+
+void TUDTEditor::PrintDocSilent(IPlainPrinter& printer) {
+    if (!FUdt) return;
     const std::string name = FUdt->ShortAbsName();
-    PrintWithDialog(this, "Korvex - " + name, name + "     " + ProjectFolderName() + "\\" + FUdt->FileNameStr(),
-                    DeklaPrintRows(*FUdt->DekloB(), false));
+    PrintTable(printer, "Korvex - " + name, name + "     " + ProjectFolderName() + "\\" + FUdt->FileNameStr(),
+              DeklaPrintRows(*FUdt->DekloB(), false));
 }
 
 void TUDTEditor::SaveIni() {

@@ -20,6 +20,7 @@ class QMdiArea;
 class QMenuBar;
 class TS7DB;
 class TUdt;
+class IPlainPrinter;
 
 namespace korvex::editors::ui {
 
@@ -77,12 +78,17 @@ public:
     bool Watching() const;
     void SetWatch(bool on);
     void ShowView(TDbView v);
+    // After the block properties dialog: the header's layout profile onto the lines, and with
+    // a new type name the block takes that type and opens again in a new window.
+    void AfterPropertiesDialog(const std::string& newUdtName);
     // The printed text rows of the block (with the values read from PLC memory).
     std::vector<TDeklaPrintRow> PrintRows();
 
     void SaveSpsProg() override { SaveShowingError(); }
     void SaveAs() override;
     void PrintDoc() override;
+    // Prints on a printer already chosen.
+    void PrintDocSilent(IPlainPrinter& printer);
     void SaveIni() override;
     shell::TMDIChildTypes MDITypeToEnum() const override { return shell::mcDBEditor; }
 
@@ -133,10 +139,14 @@ public:
     // Renames the type (the new file first, then the old one goes); false with the reason
     // shown when that fails.
     bool RenameUdt(const std::string& newName);
+    // After the block properties dialog: the profile onto the lines; a name the dialog
+    // changed (the header holds it) renames the type and its file.
+    void AfterPropertiesDialog(const std::string& oldName);
 
     void SaveSpsProg() override { SaveShowingError(); }
     void SaveAs() override;
     void PrintDoc() override;
+    void PrintDocSilent(IPlainPrinter& printer);
     void SaveIni() override;
     shell::TMDIChildTypes MDITypeToEnum() const override { return shell::mcUDTEditor; }
 

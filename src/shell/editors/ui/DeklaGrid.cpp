@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 
+#include "core/platform/MainFormMessages.h"
 #include "core/platform/MainFormSenders.h"
 #include "plc/blocks/S7DLQueries.h"
 #include "plc/types/SymbolRecords.h"
@@ -359,10 +360,10 @@ void TComDeklaGrid::dropEvent(QDropEvent* e) {
 
 // ---- variants --------------------------------------------------------------------------------
 
-TDBauGrid::TDBauGrid(TDBauDataSet& ds, QWidget* parent) : TComDeklaGrid(ds, parent) {
-    setObjectName(QStringLiteral("DBauGrid"));
+void TComDeklaGrid::AddOperandJumps() {
     LineMenu()->addSeparator();
     auto jump = [this](uint32_t msg) {
+        // The operand of the line under the cursor (the empty operand without one).
         const TS7DL* l = DataSet().RowLine(CurrentRow());
         const std::string symbol = l ? (QualifiedName ? QualifiedName(*l) : VollQualName(*l)) : std::string();
         if (OnOperandJump) {
@@ -372,19 +373,27 @@ TDBauGrid::TDBauGrid(TDBauDataSet& ds, QWidget* parent) : TComDeklaGrid(ds, pare
         TOper oper;
         oper.S.FSym = symbol;
         auto obj = std::make_shared<TOperObj>(oper);
-        if (msg == 3084)
+        if (msg == msg::CmShowQuerverweise)
             platform::SendCmShowQuerverweise(obj);
         else
             platform::SendCmShowAdressenTabelle(obj);
     };
-    QAction* q = AddLineAction(QStringLiteral("&Querverweise"), [jump] { jump(3084); }, QKeySequence(Qt::ALT | Qt::Key_Q));
+    QAction* q = AddLineAction(QStringLiteral("&Querverweise"), [jump] { jump(msg::CmShowQuerverweise); },
+                               QKeySequence(Qt::ALT | Qt::Key_Q));
     q->setObjectName(QStringLiteral("PICrossReference"));
-    q->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(q);
-    QAction* a = AddLineAction(QStringLiteral("SPS-Adressen"), [jump] { jump(3083); }, QKeySequence(Qt::ALT | Qt::Key_A));
+    QAction* a = AddLineAction(QStringLiteral("SPS-Adressen"), [jump] { jump(msg::CmShowAdressenTabelle); },
+                               QKeySequence(Qt::ALT | Qt::Key_A));
     a->setObjectName(QStringLiteral("PIAddrTable"));
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(a);
+    // The keys work wherever the grid or its cell editor has the focus.
+    for (QAction* act : {q, a}) {
+        act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(act);
+    }
+}
+
+TDBauGrid::TDBauGrid(TDBauDataSet& ds, QWidget* parent) : TComDeklaGrid(ds, parent) {
+    setObjectName(QStringLiteral("DBauGrid"));
+    AddOperandJumps();
 }
 
 int32_t TDBauGrid::FirstEditField() const {
@@ -393,6 +402,7 @@ int32_t TDBauGrid::FirstEditField() const {
 
 TFuncGrid::TFuncGrid(TFuncDataSet& ds, QWidget* parent) : TComDeklaGrid(ds, parent) {
     setObjectName(QStringLiteral("FuncGrid"));
+    AddOperandJumps();
 }
 
 TUDTGrid::TUDTGrid(TUDTDataSet& ds, QWidget* parent) : TComDeklaGrid(ds, parent) {

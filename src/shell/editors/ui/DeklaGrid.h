@@ -65,6 +65,9 @@ public:
     // A declaration line dropped on a row (-1 below the last): the owner inserts it.
     std::function<bool(const TS7DL&, int32_t sourceKind, const void* sourceObject, int32_t row)> OnDropLine;
     const void* SourceObject = nullptr;
+    // Cross references (3084) / address table (3083) of the current line's operand; without
+    // a handler the main form is asked.
+    std::function<void(uint32_t msg, const std::string& symbol)> OnOperandJump;
 
     // The grid column widths from the data set's field widths (characters), and back.
     void ApplyFieldWidths();
@@ -94,6 +97,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     QAction* AddLineAction(const QString& caption, std::function<void()> f, const QKeySequence& key = {});
+    // "&Querverweise" (Alt+Q) and "SPS-Adressen" (Alt+A) in the line menu.
+    void AddOperandJumps();
 
 private:
     void Resync();
@@ -109,8 +114,6 @@ class TDBauGrid : public TComDeklaGrid {
     Q_OBJECT
 public:
     TDBauGrid(TDBauDataSet& ds, QWidget* parent = nullptr);
-    // Cross references / address table of the current line (Alt+Q, Alt+A).
-    std::function<void(uint32_t msg, const std::string& symbol)> OnOperandJump;
 
 protected:
     int32_t FirstEditField() const override;

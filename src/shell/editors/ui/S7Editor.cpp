@@ -215,7 +215,7 @@ void TS7Editor::MakeMenus() {
     Act(baustein, QStringLiteral("Ö&ffnen"), [] { OpenBlockDialog(); }, QKeySequence(Qt::Key_F3));
     QMenu* history = baustein->addMenu(QStringLiteral("N&eu öffnen"));
     connect(history, &QMenu::aboutToShow, this, [history] { FillBlockHistoryMenu(*history); });
-    Act(baustein, QStringLiteral("&Speichern"), [&c] { c.SaveSpsProg(); });
+    Act(baustein, QStringLiteral("&Speichern"), [this] { SaveSpsProg(); });
     Act(baustein, QStringLiteral("Speichern &unter..."), [&c] { c.SaveAs(); });
     Act(baustein, QStringLiteral("Su&chen"), [this] { FindClick(); }, QKeySequence(Qt::CTRL | Qt::Key_F));
     Act(baustein, QStringLiteral("Über&tragen"), [&c] { c.Compile(); });
@@ -388,7 +388,25 @@ void TS7Editor::PrintDoc() {
     FCore->PrintDocSilent(plain, pdStored, psStored, korvex::blocks::BlockFolder());
 }
 
-void TS7Editor::SaveAs() { FCore->SaveAs(); }
+void TS7Editor::SaveAs() {
+    StoreInterfaceLayout();
+    FCore->SaveAs();
+}
+
+void TS7Editor::SaveSpsProg() {
+    StoreInterfaceLayout();
+    FCore->SaveSpsProg();
+}
+
+void TS7Editor::StoreInterfaceLayout() {
+    TS7Bau* b = FCore->Bau();
+    if (!b || FFuncDataSet->Dekla() != b->FDeklaB) return;
+    // A pending edit of the interface goes into the block first.
+    FFuncDataSet->DoBeforeSave();
+    FGrid->StoreFieldWidths();
+    FFuncDataSet->GetFieldsWidth(b->WindProp);
+    b->WindProp.GridHeight = FGrid->height();
+}
 
 std::string TS7Editor::AskSaveFileName(const std::string& defaultName, int32_t filterIndex) {
     const QStringList filters = {QStringLiteral("S7-Dateien (*.S7)"), QStringLiteral("OBs (OB*.S7)"),
@@ -479,6 +497,7 @@ void TS7Editor::FreeEditorWindow() {
 }
 
 void TS7Editor::closeEvent(QCloseEvent* e) {
+    StoreInterfaceLayout();
     if (!FFreeing && !FCore->FormCloseQuery()) {
         e->ignore();
         return;

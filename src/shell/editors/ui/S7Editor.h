@@ -57,7 +57,8 @@ public:
     // "Drucken": the print dialog, then the block on the chosen printer.
     void PrintDoc() override;
     void SaveAs() override;
-    void SaveSpsProg() override { FCore->SaveSpsProg(); }
+    // The interface pane's pending edit and column widths go into the block first.
+    void SaveSpsProg() override;
     void SaveIni() override;
     uint32_t GetNativeToolbar() const override;
     shell::TMDIChildTypes MDITypeToEnum() const override { return shell::mcS7Editor; }
@@ -94,6 +95,7 @@ private:
     QAction* Act(QMenu* menu, const QString& caption, std::function<void()> onClick,
                  const QKeySequence& key = {});
     void OperandAusAnlage();
+    void StoreInterfaceLayout();
     void FindClick();
 
     TS7EditorList& FList;

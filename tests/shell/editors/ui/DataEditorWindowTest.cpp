@@ -6,6 +6,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QPrinter>
 #include <QMdiArea>
 #include <QtTest/QTest>
 #include <filesystem>
@@ -21,6 +24,7 @@
 #include "shell/editors/ui/DeklaGrid.h"
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/ui/FormHaupt.h"
+#include "shell/ui/QtPlainPrinter.h"
 #include "shell/ui/QtMainLoop.h"
 
 namespace {
@@ -138,6 +142,94 @@ TEST_F(DataEditorWindow, ASavedTypeUpdatesTheDbsUsingItAndARenameKeepsOneFile) {
     // Names that leave the project folder are refused and change nothing.
     EXPECT_FALSE(e->RenameUdt("../Pumpe"));
     EXPECT_EQ(e->Udt()->UdtName(), "Pumpe");
+}
+
+TEST_F(DataEditorWindow, GridKeysCopyCellsOrLinesJoinPastedLinesAndOpenLinesOnEnter) {
+    TS7DB* db = DbList().SetBlock(std::make_unique<TS7DB>(DB_Opt, NrSym(5), nullptr));
+    db->DekloB()->AddNewLine("speed", StatDekla, "INT");
+    db->DekloB()->AddNewLine("run", StatDekla, "BOOL");
+    db->DekloB()->UpdateMainDekla();
+    ed::DeklaClipFolder() = Dir;
+    ASSERT_GE(SPSProg()->ItemAddTypNr(DB_Opt, 5), 0);
+    TDbEditor* e = Active<TDbEditor>();
+    ASSERT_NE(e, nullptr);
+    auto* grid = e->Grid();
+    grid->setFocus();
+    // Ctrl+C in a value cell copies its text; in the first column the whole line.
+    grid->MarkSelectedField(0, ed::dcTyp);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("INT"));
+    grid->MarkSelectedField(0, ed::dcAdresse);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(fs::exists(Dir / "~dl.tmp"));
+    ASSERT_TRUE(ed::KorvexClipBoard().Assigned);
+    EXPECT_EQ(ed::KorvexClipBoard().ValueS7DL->FDeklaName, "speed");
+
+    // A two-line text pasted into a cell becomes one line.
+    QApplication::clipboard()->setText(QStringLiteral("a\r\nb"));
+    grid->MarkSelectedField(1, ed::dcKommentar);
+    grid->edit(grid->currentIndex());
+    auto* editor = grid->InplaceEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), QStringLiteral("ab"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("ab"));
+    // Enter in the last column of a named line opens a new line after it.
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(e->DataSet().State(), ed::dsInsert);
+    EXPECT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(e->DataSet().GetS7DL(1)->FKommentar, "ab");
+
+    // The type menu offers what a static line may have.
+    e->DataSet().Cancel();
+    grid->MarkSelectedField(0, ed::dcTyp);
+    e->DataSet().SetRecNo(0);
+    QMenu& types = grid->PrepareTypMenu(grid);
+    for (QAction* a : types.actions()) {
+        if (a->text() == QStringLiteral("TI&MER")) {
+            EXPECT_FALSE(a->isEnabled());
+        }
+        if (a->text() == QStringLiteral("&INT")) {
+            EXPECT_TRUE(a->isEnabled());
+        }
+    }
+
+    // In the data view Down on the last row adds nothing.
+    e->FindAction(QStringLiteral("D&atenansicht"))->trigger();
+    grid->MarkSelectedField(grid->model()->rowCount() - 1, ed::dcAktualwert);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(e->DataSet().State(), ed::dsBrowse);
+}
+
+TEST_F(DataEditorWindow, APrintedDbIsATextTable) {
+    TS7DB* db = DbList().SetBlock(std::make_unique<TS7DB>(DB_Opt, NrSym(5), nullptr));
+    db->DekloB()->AddNewLine("speed", StatDekla, "INT")->SetKommentar("Drehzahl");
+    db->DekloB()->UpdateMainDekla();
+    ASSERT_GE(SPSProg()->ItemAddTypNr(DB_Opt, 5), 0);
+    TDbEditor* e = Active<TDbEditor>();
+    ASSERT_NE(e, nullptr);
+    const fs::path pdf = Dir / "db5.pdf";
+    {
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        korvex::shell::ui::TQtPlainPrinter plain(printer);
+        e->PrintDocSilent(plain);
+    }
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string cmd = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
+    std::string text;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[512];
+        while (fgets(buf, sizeof buf, p)) text += buf;
+        pclose(p);
+    }
+    if (text.empty()) GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_NE(text.find("Adresse|Name"), std::string::npos) << text;
+    EXPECT_NE(text.find("speed"), std::string::npos) << text;
+    EXPECT_NE(text.find("Drehzahl"), std::string::npos) << text;
 }
 
 }  // namespace
