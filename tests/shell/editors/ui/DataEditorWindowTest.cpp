@@ -20,6 +20,9 @@
 #include "plc/blocks/SPSProgU.h"
 #include "plc/blocks/UdtList.h"
 #include "plc/cpu/CpuPropsU.h"
+#include "plant/SimGlobals.h"
+#include "plant/SimulationU.h"
+#include "shell/SimulationPart.h"
 #include "shell/editors/ui/DataEditors.h"
 #include "shell/editors/ui/DeklaGrid.h"
 #include "shell/editors/ui/S7Editors.h"
@@ -41,17 +44,22 @@ protected:
         ShellFixture::SetUp();
         Dir = Projects() / korvex::app::ConveyorSampleName;
         fs::copy(fs::path(KORVEX_SAMPLES_DIR) / korvex::app::ConveyorSampleName, Dir);
-        Form = shell_test::StartMainForm({"-n", Dir.string()});
+        std::vector<std::string> args = StartArgs();
+        args.push_back(Dir.string());
+        Form = shell_test::StartMainForm(std::move(args));
         korvex::editors::ui::InstallBlockEditors(*Form);
         ProgCpuProps().AutoSave = true;
     }
     void TearDown() override {
+        if (TSimulation* sim = korvex::shell::ProjektSimulation()) sim->StopSimulation();
         korvex::editors::ui::BlockEditorList().CloseAll();
         korvex::editors::ui::UninstallBlockEditors();
         Form.reset();
         korvex::shell::ui::UninstallQtMainLoop();
         ShellFixture::TearDown();
     }
+    // The program's arguments before the project folder ("-n": no automatic start).
+    virtual std::vector<std::string> StartArgs() const { return {"-n"}; }
     template <class T>
     T* Active() {
         return dynamic_cast<T*>(Form->MdiArea()->activeSubWindow());
@@ -64,6 +72,39 @@ protected:
     fs::path Dir;
     std::unique_ptr<korvex::shell::ui::TFormHaupt> Form;
 };
+
+// The sample's plant and PLC running.
+class RunningDataEditorWindow : public DataEditorWindow {
+protected:
+    std::vector<std::string> StartArgs() const override { return {}; }
+};
+
+TEST_F(RunningDataEditorWindow, WatchedValuesFollowTheCpuAndAPostedValueReachesIt) {
+    TSimulation* sim = korvex::shell::ProjektSimulation();
+    ASSERT_NE(sim, nullptr);
+    ASSERT_TRUE(shell_test::ProcessUntil([] { return SimGlobals().Status() == TSimulationStatus::Run; }));
+    sim->SetRVRatio(64.0f);
+    ASSERT_GE(SPSProg()->ItemAddTypNr(DB_Opt, 1), 0);
+    TDbEditor* e = Active<TDbEditor>();
+    ASSERT_NE(e, nullptr);
+    e->SetWatch(true);
+    EXPECT_EQ(e->DataSet().View(), dbDaten);
+    int32_t row = -1;
+    for (int32_t r = 0; r < e->DataSet().RowCount(); ++r)
+        if (e->DataSet().CellText(r, ed::dcName) == "Anzahl") row = r;
+    ASSERT_GE(row, 0);
+    auto count = [&] { return std::stoi(e->DataSet().CellText(row, ed::dcAktualwert)); };
+    e->Grid()->MarkSelectedField(0, ed::dcAktualwert);
+    const int32_t first = count();
+    // The boxes the FB counts show up without anyone asking; the cursor stays.
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return count() > first; }, 20000));
+    EXPECT_EQ(e->DataSet().RecNo(), 0);
+    // A value typed into the running block is what the FB counts on from.
+    ASSERT_TRUE(e->DataSet().SetCellText(row, ed::dcAktualwert, "123"));
+    e->DataSet().Post();
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return count() > 123; }, 20000)) << count();
+    EXPECT_GE(count(), 123);
+}
 
 TEST_F(DataEditorWindow, ANewDbIsTypedSavedAndItsDataViewEditsOnlyValues) {
     ASSERT_GE(SPSProg()->ItemAddTypNr(DB_Opt, 5), 0);
