@@ -246,17 +246,41 @@ std::unique_ptr<TS7DL> TComDeklaDataSet::CopyActiveBuffer() const {
     return b ? b->Double() : nullptr;
 }
 
+namespace {
+
+void CollectShown(TS7List& list, std::vector<TS7DL*>& out);
+
+// The lines a line shows in its view, in the order of the list's show index (one walk
+// instead of a search from the top for every index).
+void CollectShownLine(TS7DL& l, std::vector<TS7DL*>& out) {
+    if (l.Code() != Arr1Typ && !l.IsStructured()) {
+        out.push_back(&l);
+        return;
+    }
+    TS7List* sub = (l.Code() == Arr1Typ && l.FView == dbDeklaration) ? l.ArraDeklaB.get() : l.StruDekluB.get();
+    const std::size_t start = out.size();
+    if (l.FView == dbDeklaration)
+        out.push_back(&l);
+    else if (l.FView != dbDaten)
+        return;
+    if (sub) CollectShown(*sub, out);
+    // A structure's data leave out its END_STRUCT line.
+    const auto want = static_cast<std::size_t>(std::max(0, l.CountShowAnz()));
+    if (out.size() - start > want) out.resize(start + want);
+}
+
+void CollectShown(TS7List& list, std::vector<TS7DL*>& out) {
+    if (list.FExpanded == etCollapsed && list.FView != dbDaten) return;
+    for (const auto& l : list) CollectShownLine(*l, out);
+}
+
+}  // namespace
+
 void TComDeklaDataSet::RebuildShowIndex() {
     FIndexData.clear();
     if (!FDekla) return;
     try {
-        const int32_t n = FDekla->ShowCount();
-        FIndexData.reserve(static_cast<std::size_t>(n));
-        for (int32_t i = 0; i < n; ++i) {
-            TS7DL* l = FDekla->GetShowItems(i);
-            if (!l) break;
-            FIndexData.push_back(l);
-        }
+        CollectShown(*FDekla, FIndexData);
     } catch (const std::exception&) {
         // the lines found so far are shown
     }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "EditorTestSupport.h"
 #include "core/Settings.h"
@@ -430,24 +429,14 @@ TEST_F(UdtEditing, ARenameWritesTheNewFileFirstAndAFailedOneKeepsTheOld) {
         EXPECT_THROW(u->Rename(bad), EMakroException) << bad;
         EXPECT_EQ(u->UdtName(), "Pumpe");
     }
-    // A folder that refuses the new file: the old file and the name stay.
+    // A new file that cannot be written (a folder stands in its place): the old file and
+    // the name stay, and the failure says why.
     namespace fs = std::filesystem;
-    fs::permissions(BlockDir(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    const bool refused = [&] {
-        try {
-            u->Rename("Ventil");
-            return false;
-        } catch (const std::exception&) {
-            return true;
-        }
-    }();
-    fs::permissions(BlockDir(), fs::perms::owner_write, fs::perm_options::add);
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-    EXPECT_TRUE(refused);
+    fs::create_directory(BlockDir() / "Ventil.udt");
+    EXPECT_THROW(u->Rename("Ventil"), std::exception);
     EXPECT_EQ(u->UdtName(), "Pumpe");
     EXPECT_TRUE(fs::exists(BlockDir() / "Pumpe.udt"));
-    EXPECT_FALSE(fs::exists(BlockDir() / "Ventil.udt"));
+    EXPECT_TRUE(fs::is_directory(BlockDir() / "Ventil.udt"));
 }
 
 TEST_F(UdtEditing, OtherTypesUsingAChangedTypeTakeItsLines) {
