@@ -934,8 +934,6 @@ bool TComDeklaDataSet::MarkLocation(const TS7DL* line, int32_t column) {
 
 // ---- TDBauDataSet ------------------------------------------------------------------------------
 
-namespace {
-// Runs f while the scan cannot touch CPU memory.
 void UnderScanHold(const std::function<void()>& f) {
     const auto& hold = EditorEnvironment().HoldScan;
     if (!hold) {
@@ -944,7 +942,6 @@ void UnderScanHold(const std::function<void()>& f) {
     }
     hold(f);
 }
-}  // namespace
 
 void TDBauDataSet::SetData(TS7DB& db) {
     FDataDb = &db;

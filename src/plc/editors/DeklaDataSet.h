@@ -293,6 +293,9 @@ std::vector<TDeklaPrintRow> DeklaPrintRows(TS7List& dekla, bool withValues);
 // underlying types?" with Yes); then the addresses are recomputed.
 void ApplyHeaderAlignment(TCustomDataStore& store);
 
+// Runs f while the scan cannot touch CPU memory (the editors' hold of the simulation).
+void UnderScanHold(const std::function<void()>& f);
+
 // The sections of a code block's interface in display order.
 std::vector<TDeklaTyp> InterfaceSections(TOpt bauTyp);
 

@@ -71,6 +71,11 @@ bool ChoosePrinter(QWidget* parent, QPrinter& printer) {
 std::string ProjectFolderName() { return fs::path(korvex::blocks::BlockFolder()).filename().string(); }
 }  // namespace
 
+TDataEditorDialogs& DataEditorDialogs() {
+    static TDataEditorDialogs dialogs;
+    return dialogs;
+}
+
 // ---- common part -------------------------------------------------------------------------------
 
 TDeklaLineEditor::TDeklaLineEditor(QMdiArea* area, TS7EditorList& list)
@@ -169,7 +174,7 @@ TDbEditor::TDbEditor(QMdiArea* area, TS7EditorList& list, uint16_t nr) : TDeklaL
     setWindowTitle(Q(FDb->MyDbName(true) + " (DB" + std::to_string(nr) + ")"));
     try {
         FDataSet.SetData(*FDb);
-        FDb->UpdateMem(true);
+        UnderScanHold([this] { FDb->UpdateMem(true); });
     } catch (const std::exception& e) {
         TraceMsg(std::string("#261227_1021 ") + e.what());
     }
@@ -206,8 +211,9 @@ void TDbEditor::MakeMenus() {
     Act(bearbeiten, QStringLiteral("Neue Deklarationszeile davor"), [this] { FGrid->InsertNewLine(false); });
     Act(bearbeiten, QStringLiteral("Neue Deklarationszeile danach"), [this] { FGrid->InsertNewLine(true); });
     Act(bearbeiten, QStringLiteral("Suchen"), {});
-    // The save-as-UDT dialog comes with the PLC program's dialogs.
-    Act(bearbeiten, QStringLiteral("Wandeln in UDT"), {});
+    const TDataEditorDialogs& dialogs = DataEditorDialogs();
+    Act(bearbeiten, QStringLiteral("Wandeln in UDT"),
+        dialogs.SaveAsUdt ? std::function<void()>([this] { DataEditorDialogs().SaveAsUdt(*FDb); }) : nullptr);
 
     QMenu* baustein = FMenuBar->addMenu(QStringLiteral("Baustein"));
     FChildMenus.push_back({90, baustein});
@@ -218,8 +224,12 @@ void TDbEditor::MakeMenus() {
     Act(baustein, QStringLiteral("&Speichern"), [this] { SaveSpsProg(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
     Act(baustein, QStringLiteral("Speichern &unter"), [this] { SaveAs(); });
     Act(baustein, QStringLiteral("Drucken"), [this] { PrintDoc(); });
-    // The block properties dialog comes with the PLC program's dialogs.
-    Act(baustein, QStringLiteral("Bausteineigenschaften"), {});
+    Act(baustein, QStringLiteral("Bausteineigenschaften"),
+        dialogs.EditBauKopf ? std::function<void()>([this] {
+            std::string newUdt;
+            if (DataEditorDialogs().EditBauKopf(*FDb, newUdt)) AfterPropertiesDialog(newUdt);
+        })
+                            : nullptr);
 
     QMenu* ansicht = FMenuBar->addMenu(QStringLiteral("A&nsicht"));
     FChildMenus.push_back({120, ansicht});
@@ -244,7 +254,12 @@ void TDbEditor::MakeMenus() {
         FDataSet.UpdateRows();
         FGrid->Model().Reset();
     });
-    Act(ansicht, QStringLiteral("Daten importieren"), {});
+    Act(ansicht, QStringLiteral("Daten importieren"), dialogs.ImportData ? std::function<void()>([this] {
+        DataEditorDialogs().ImportData(*FDb);
+        FDataSet.UpdateRows();
+        FGrid->Model().Reset();
+    })
+                                                                        : nullptr);
     ansicht->addSeparator();
     AddMainBarSwitches(*this, ansicht);
     Act(ansicht, QStringLiteral("&Optionen"), {});
@@ -271,6 +286,22 @@ void TDbEditor::ShowView(TDbView v) {
     FGrid->ApplyFieldWidths();
     if (v == dbDeklaration) SetWatch(false);
     if (FDataSet.RecNo() >= 0) FGrid->MarkSelectedField(FDataSet.RecNo(), v == dbDaten ? dcAktualwert : dcName);
+}
+
+bool TDbEditor::MainToolButtonClick(std::string_view button) {
+    if (button == "TbDbAktualisieren") {
+        ShowView(dbDaten);
+        return true;
+    }
+    if (button == "TbDeklaration") {
+        ShowView(dbDeklaration);
+        return true;
+    }
+    if (button == "TbWatchDb") {
+        SetWatch(!Watching());
+        return true;
+    }
+    return false;
 }
 
 bool TDbEditor::Watching() const { return FDb && FDb->DBWatch; }
@@ -406,7 +437,7 @@ void TDbEditor::closeEvent(QCloseEvent* e) {
             return;
         }
         StoreLayout();
-        FDb->GetDataFromMemToDl();
+        UnderScanHold([this] { FDb->GetDataFromMemToDl(); });
         bool save = ProgCpuProps().AutoSave;
         if (!save)
             save = MessageDlgNearCursor("Der Baustein '" + windowTitle().toStdString() +
@@ -492,8 +523,13 @@ void TUDTEditor::MakeMenus() {
     Act(baustein, QStringLiteral("Speichern &unter"), [this] { SaveAs(); });
     Act(baustein, QStringLiteral("Add to Symbol Table"), [this] { AddToSymbolTable(); });
     Act(baustein, QStringLiteral("Drucken"), [this] { PrintDoc(); });
-    // The block properties dialog comes with the PLC program's dialogs.
-    Act(baustein, QStringLiteral("Eigenschaften"), {});
+    Act(baustein, QStringLiteral("Eigenschaften"),
+        DataEditorDialogs().EditBauKopf ? std::function<void()>([this] {
+            const std::string oldName = FUdt->UdtName();
+            std::string unused;
+            if (DataEditorDialogs().EditBauKopf(*FUdt, unused)) AfterPropertiesDialog(oldName);
+        })
+                                        : nullptr);
 }
 
 uint16_t TUDTEditor::EditorNr() const { return FUdt ? FUdt->GetBauNr() : 65535; }

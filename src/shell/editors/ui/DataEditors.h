@@ -7,6 +7,7 @@
 // date when the type is saved.
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@ class QMdiArea;
 class QMenuBar;
 class TS7DB;
 class TUdt;
+class TCustomDataStore;
 class IPlainPrinter;
 
 namespace korvex::editors::ui {
@@ -29,6 +31,17 @@ class TDBauGrid;
 class TUDTGrid;
 
 // The common part: the status bar of the current line's error and the menus.
+// The dialogs the editors open, installed by the PLC program's dialogs; an item without its
+// dialog is disabled.
+struct TDataEditorDialogs {
+    // The block properties dialog: true on OK; a DB of a type gets the type to change to in
+    // `newUdtName` (empty: no change).
+    std::function<bool(TCustomDataStore& store, std::string& newUdtName)> EditBauKopf;
+    std::function<void(TS7DB& db)> SaveAsUdt;   // "Wandeln in UDT"
+    std::function<void(TS7DB& db)> ImportData;  // "Daten importieren"
+};
+TDataEditorDialogs& DataEditorDialogs();
+
 class TDeklaLineEditor : public shell::ui::TMDIChildWindow, public IDataEditor {
     Q_OBJECT
 public:
@@ -91,6 +104,8 @@ public:
     void PrintDocSilent(IPlainPrinter& printer);
     void SaveIni() override;
     shell::TMDIChildTypes MDITypeToEnum() const override { return shell::mcDBEditor; }
+    // The DB tool bar: "Aktualisieren" (data view), "Deklarationsansicht", "Beobachten".
+    bool MainToolButtonClick(std::string_view button) override;
 
     // IDataEditor
     TOpt EditorKind() const override { return DB_Opt; }

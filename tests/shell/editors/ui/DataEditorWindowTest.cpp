@@ -25,6 +25,7 @@
 #include "shell/SimulationPart.h"
 #include "shell/editors/ui/DataEditors.h"
 #include "shell/editors/ui/DeklaGrid.h"
+#include "shell/editors/ui/S7Editor.h"
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/QtPlainPrinter.h"
@@ -242,6 +243,56 @@ TEST_F(DataEditorWindow, GridKeysCopyCellsOrLinesJoinPastedLinesAndOpenLinesOnEn
     QTest::keyClick(grid, Qt::Key_Down);
     EXPECT_EQ(grid->model()->rowCount(), 2);
     EXPECT_EQ(e->DataSet().State(), ed::dsBrowse);
+}
+
+TEST_F(DataEditorWindow, TheInterfacePaneJumpsToTheCrossReferencesOfItsLine) {
+    ASSERT_GE(SPSProg()->ItemAddTypNr(FB_Opt, 1), 0);
+    auto* e = dynamic_cast<korvex::editors::ui::TS7Editor*>(Form->MdiArea()->activeSubWindow());
+    ASSERT_NE(e, nullptr);
+    korvex::editors::ui::TFuncGrid* grid = e->Grid();
+    ASSERT_GT(grid->model()->rowCount(), 4);
+    EXPECT_EQ(grid->Model().index(0, grid->Model().ColumnOf(ed::dcDeklaration)).data().toString(), QStringLiteral("in"));
+    std::vector<std::pair<uint32_t, std::string>> jumps;
+    grid->OnOperandJump = [&](uint32_t msg, const std::string& symbol) { jumps.emplace_back(msg, symbol); };
+    grid->MarkSelectedField(0, ed::dcName);
+    for (const auto& [name, key] : {std::pair{"PICrossReference", Qt::Key_Q}, std::pair{"PIAddrTable", Qt::Key_A}}) {
+        auto* a = grid->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_EQ(a->shortcut(), QKeySequence(Qt::ALT | key));
+        EXPECT_TRUE(grid->actions().contains(a)) << "the key works in the grid";
+        a->trigger();
+    }
+    ASSERT_EQ(jumps.size(), 2u);
+    EXPECT_EQ(jumps[0].first, 3084u);
+    EXPECT_EQ(jumps[1].first, 3083u);
+    EXPECT_NE(jumps[0].second.find("Taster"), std::string::npos) << jumps[0].second;
+}
+
+TEST_F(DataEditorWindow, ThePropertiesOfATypeRenameItAndItsFile) {
+    korvex::editors::ui::DataEditorDialogs().EditBauKopf = [](TCustomDataStore& store, std::string&) {
+        store.BauKopf.Titel_o_UdtName = "Pumpe";
+        return true;
+    };
+    TUdt* motor = UdtList().CreateUserDefinedTypeBySym("Motor");
+    motor->DekloB()->AddNewLine("speed", StatDekla, "INT");
+    motor->UdtSaveToFile();
+    const int32_t index = SPSProg()->ItemAddUdtName("Motor");
+    korvex::editors::ui::DataEditorDialogs() = {};
+    ASSERT_GE(index, 0);
+    TUDTEditor* e = Active<TUDTEditor>();
+    ASSERT_NE(e, nullptr);
+    QAction* props = e->FindAction(QStringLiteral("Eigenschaften"));
+    ASSERT_NE(props, nullptr);
+    ASSERT_TRUE(props->isEnabled());
+    korvex::editors::ui::DataEditorDialogs().EditBauKopf = [](TCustomDataStore& store, std::string&) {
+        store.BauKopf.Titel_o_UdtName = "Pumpe";
+        return true;
+    };
+    props->trigger();
+    korvex::editors::ui::DataEditorDialogs() = {};
+    EXPECT_EQ(e->windowTitle(), QStringLiteral("UDT Pumpe"));
+    EXPECT_TRUE(fs::exists(Dir / "Pumpe.udt"));
+    EXPECT_FALSE(fs::exists(Dir / "Motor.udt"));
 }
 
 TEST_F(DataEditorWindow, APrintedDbIsATextTable) {
