@@ -37,6 +37,7 @@
 #include "shell/History.h"
 #include "shell/editors/ui/DeklaGrid.h"
 #include "shell/editors/ui/EditorMenus.h"
+#include "shell/editors/ui/S7Editor.h"
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/ui/QtPlainPrinter.h"
 
@@ -116,6 +117,12 @@ QAction* TDeklaLineEditor::FindAction(const QString& caption) const { return Fin
 QString TDeklaLineEditor::StatusText() const { return FStatus->text(); }
 
 void TDeklaLineEditor::AktDlErrorString(const std::string& text) { FStatus->setText(Q(text)); }
+
+void TDeklaLineEditor::RefreshRows() {
+    if (!FGridBase || !FGridBase->DataSet().Active()) return;
+    FGridBase->DataSet().UpdateRows();
+    FGridBase->Model().Reset();
+}
 
 void TDeklaLineEditor::ShowEditorWindow() {
     show();
@@ -468,6 +475,12 @@ void SaveUdtAndUpdateUses(TUdt& udt) {
     UdtList().CheckAllUDTUses(name, vorlage);
     CodeBausteinList().CheckAllUdtUse(name, vorlage);
     DbList().CheckAllUdtUses(name, vorlage);
+    // The open editors show the renewed lines (their rows pointed at the old ones).
+    TS7EditorList& editors = BlockEditorList();
+    for (int32_t i = 0; i < editors.Count(); ++i)
+        if (TS7Editor* w = EditorWindow(i); w && w->Core().Bau()) w->ShowDeclaration(*w->Core().Bau());
+    for (int32_t i = 0; i < editors.DataCount(); ++i)
+        if (auto* w = dynamic_cast<TDeklaLineEditor*>(editors.DataItem(i))) w->RefreshRows();
     CompileManager().VorgemerkteCompilieren();
 }
 

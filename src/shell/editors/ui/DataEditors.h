@@ -54,6 +54,8 @@ public:
     QString StatusText() const;
     // The error text of the current line.
     void AktDlErrorString(const std::string& text);
+    // The lines changed behind the editor's back (a type they use was saved): rows anew.
+    void RefreshRows();
 
     // IDataEditor
     void ShowEditorWindow() override;
