@@ -193,7 +193,8 @@ TEST_F(BlockEditorWindow, ChangedConstantGoesIntoTheRunningCpuAndTheBeltPausesAf
         std::vector<char> Events;  // 'e' a box at the barrier, 'f' the belt stopped
         bool Barrier = false, Belt = false;
     } seen;
-    sim->Hooks.CycleEnd = [&seen] {
+    // The hook is set between two scans: the simulation thread reads it in every cycle.
+    auto cycleEnd = [&seen] {
         const bool barrier = korvex::test::ImageBit(EAdr, conveyor::InputByte, conveyor::BarrierBit);
         const bool belt = korvex::test::ImageBit(AAdr, conveyor::OutputByte, conveyor::BeltBit);
         std::lock_guard lock(seen.Lock);
@@ -202,6 +203,7 @@ TEST_F(BlockEditorWindow, ChangedConstantGoesIntoTheRunningCpuAndTheBeltPausesAf
         seen.Barrier = barrier;
         seen.Belt = belt;
     };
+    ASSERT_TRUE(sim->RunBetweenWakeUps([&] { sim->Hooks.CycleEnd = cycleEnd; }));
     // The main form's "Über&tragen" (F11) compiles the active editor's block: the running
     // CPU takes it as soon as it can.
     QAction* download = Form->Menus().Action("ADownload");
