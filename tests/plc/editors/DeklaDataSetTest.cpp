@@ -140,6 +140,28 @@ TEST_F(DeklaDataSetTest, NamesAreCheckedForFormAndUniquenessWithinTheirList) {
     EXPECT_FALSE(ds.GetS7DL(element)->RecInfo.FError) << ds.GetS7DL(element)->FErrString;
 }
 
+TEST_F(DeklaDataSetTest, AnFbInstanceInsideAStructIsRefused) {
+    Block(FB_Opt, 2, {{"x", StatDekla, "INT"}});
+    TS7Bau* fb = Block(FB_Opt, 1, {{"s", StatDekla, "STRUCT"}});
+    TFuncDataSet ds;
+    ds.SetData(*fb->FDeklaB);
+    const int32_t end = Row(ds, "s") + 1;  // END_STRUCT: a new line before it is a member
+    ASSERT_EQ(ds.GetS7DL(end)->Code(), EndStruTyp);
+    ds.SetRecNo(end);
+    ds.InsertBefore();
+    ASSERT_EQ(ds.State(), ed::dsInsert);
+    ds.SetCellText(ds.RecNo(), ed::dcName, "inst");
+    TParaTyp fb2;
+    fb2.ParaTypI = ParaFBtyp;
+    fb2.BauNr = 2;
+    ds.ActiveBuffer()->SetParaTyp(fb2);
+    ASSERT_EQ(ds.ActiveBuffer()->Code(), ParaFBtyp) << ds.ActiveBuffer()->FErrString;
+    ds.Post();
+    const TS7DL* l = ds.GetS7DL(Row(ds, "inst"));
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->FErrString, "#150107_1610 FB und SFB in STRUCT und ARRAY nicht erlaubt");
+}
+
 TEST_F(DeklaDataSetTest, PastedNamesBecomeUniqueInTheTargetList) {
     struct {
         std::vector<std::string> Existing;

@@ -177,6 +177,20 @@ TEST_F(DataEditorWindow, ASavedTypeUpdatesTheDbsUsingItAndARenameKeepsOneFile) {
     EXPECT_TRUE(e->DropLine(dropped, dqDb, db, -1));
     EXPECT_EQ(e->DataSet().CellText(2, ed::dcName), "speed1");
     EXPECT_FALSE(e->DropLine(dropped, dqUdt, e->Udt(), 0));
+    // Onto a named line: before it.
+    EXPECT_TRUE(e->DropLine(dropped, dqDb, db, 0));
+    EXPECT_EQ(e->DataSet().CellText(0, ed::dcName), "speed2");
+    EXPECT_EQ(e->DataSet().CellText(1, ed::dcName), "speed");
+    // Into an empty type: its first member.
+    ASSERT_GE(SPSProg()->ItemAddUdtName("Leer"), 0);
+    TUDTEditor* empty = Active<TUDTEditor>();
+    ASSERT_NE(empty, nullptr);
+    ASSERT_NE(empty, e);
+    EXPECT_EQ(empty->DataSet().RecordCount(), 0);
+    EXPECT_TRUE(empty->DropLine(dropped, dqUdt, e->Udt(), -1));
+    EXPECT_EQ(empty->DataSet().RecordCount(), 1);
+    EXPECT_EQ(empty->DataSet().CellText(0, ed::dcName), "speed");
+    e->ShowEditorWindow();
 
     ASSERT_TRUE(e->RenameUdt("Pumpe"));
     EXPECT_TRUE(fs::exists(Dir / "Pumpe.udt"));
