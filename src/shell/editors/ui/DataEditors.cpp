@@ -22,6 +22,7 @@
 #include "core/RunModes.h"
 #include "core/Settings.h"
 #include "core/TextUtils.h"
+#include "core/platform/FileLookup.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "plc/blocks/BlockNeighbours.h"
@@ -373,8 +374,11 @@ void TDbEditor::SaveAs() {
     }
     StoreLayout();
     try {
-        if (FDb->SaveToFileAs(fs::path(file.toStdString()).filename().string()))
-            setWindowTitle(Q("DB" + std::to_string(FDb->GetBauNr())));
+        if (FDb->SaveToFileAs(fs::path(file.toStdString()).filename().string())) {
+            // A file of another number renumbers the block.
+            FNr = FDb->GetBauNr();
+            setWindowTitle(Q("DB" + std::to_string(FNr)));
+        }
     } catch (const std::exception& e) {
         ErrorBox(e.what());
     }
@@ -638,10 +642,31 @@ void TUDTEditor::SaveAs() {
                                                       Q(korvex::blocks::BlockFolder()),
                                                       QStringLiteral("UDTs (*.udt);;Alle Dateien (*)"));
     if (file.isEmpty()) return;
-    const std::string bare = ExtractBareName(file.toStdString());
-    if (RenameUdt(bare)) {
-        if (TSPSProg* p = SPSProg()) p->ItemAddUdtName(bare);
+    if (!SaveCopyAs(ExtractBareName(file.toStdString()))) return;
+    close();
+}
+
+bool TUDTEditor::SaveCopyAs(const std::string& newName) {
+    // The copy is a type of the project folder: a name that leaves it is refused.
+    if (!korvex::platform::IsPlainFileName(newName + ".udt")) {
+        ErrorBox("Der Name \"" + newName + "\" kann nicht als Dateiname dienen.");
+        return false;
     }
+    FDataSet.DoBeforeSave();
+    FGrid->StoreFieldWidths();
+    FDataSet.GetFieldsWidth(FUdt->WindProp);
+    StoreWindow(FUdt->WindProp);
+    const bool modified = FUdt->FModified;
+    try {
+        FUdt->SaveToFileAs((fs::path(korvex::blocks::BlockFolder()) / (newName + ".udt")).string());
+    } catch (const std::exception& e) {
+        ErrorBox(e.what());
+        return false;
+    }
+    // This type's own file was not written.
+    FUdt->FModified = modified;
+    korvex::platform::MainFormQueue().Post({korvex::msg::CmSpsProgAddUdt, 0, 0, std::make_shared<std::string>(newName)});
+    return true;
 }
 
 void TUDTEditor::PrintDoc() {

@@ -156,6 +156,9 @@ public:
     // Renames the type (the new file first, then the old one goes); false with the reason
     // shown when that fails.
     bool RenameUdt(const std::string& newName);
+    // "Speichern unter": the type written as `newName`.udt of the project folder, which the
+    // program then opens in an editor of its own.
+    bool SaveCopyAs(const std::string& newName);
     // After the block properties dialog: the profile onto the lines; a name the dialog
     // changed (the header holds it) renames the type and its file.
     void AfterPropertiesDialog(const std::string& oldName);

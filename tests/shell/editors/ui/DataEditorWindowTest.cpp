@@ -192,6 +192,15 @@ TEST_F(DataEditorWindow, ASavedTypeUpdatesTheDbsUsingItAndARenameKeepsOneFile) {
     EXPECT_EQ(empty->DataSet().CellText(0, ed::dcName), "speed");
     e->ShowEditorWindow();
 
+    // "Speichern unter" writes a copy, which the program opens in an editor of its own.
+    ASSERT_TRUE(e->SaveCopyAs("Kopie"));
+    EXPECT_TRUE(fs::exists(Dir / "Kopie.udt"));
+    EXPECT_TRUE(shell_test::ProcessUntil([&] {
+        auto* k = Active<TUDTEditor>();
+        return k && k->EditorName() == "Kopie";
+    }));
+    EXPECT_FALSE(e->SaveCopyAs("../Kopie"));
+    e->ShowEditorWindow();
     ASSERT_TRUE(e->RenameUdt("Pumpe"));
     EXPECT_TRUE(fs::exists(Dir / "Pumpe.udt"));
     EXPECT_FALSE(fs::exists(Dir / "Motor.udt"));
