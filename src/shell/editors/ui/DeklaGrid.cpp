@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MainFormSenders.h"
@@ -297,6 +298,10 @@ void TComDeklaGrid::DataCellContextMenu(const QPoint& globalPos) {
 void TComDeklaGrid::mousePressEvent(QMouseEvent* e) {
     FPressPos = e->position().toPoint();
     const QModelIndex i = indexAt(FPressPos);
+    // A line is dragged by its address or expand marker (or anywhere in line selection).
+    const int32_t pressed = i.isValid() ? FModel->FieldOf(i.column()) : -1;
+    FDragArmed = e->button() == Qt::LeftButton && i.isValid() &&
+                 (RowSelect() || pressed == dcAdresse || pressed == dcPlusMinus);
     TAdrComGrid::mousePressEvent(e);
     if (i.isValid() && e->button() == Qt::LeftButton && FModel->FieldOf(i.column()) == dcPlusMinus) {
         FDs.SetRecNo(i.row());
@@ -306,7 +311,7 @@ void TComDeklaGrid::mousePressEvent(QMouseEvent* e) {
 
 void TComDeklaGrid::mouseMoveEvent(QMouseEvent* e) {
     if (!(e->buttons() & Qt::LeftButton) || (e->position().toPoint() - FPressPos).manhattanLength() < 10 ||
-        FDs.State() != dsBrowse || !RowSelect()) {
+        FDs.State() != dsBrowse || !FDragArmed) {
         TAdrComGrid::mouseMoveEvent(e);
         return;
     }
@@ -318,8 +323,24 @@ void TComDeklaGrid::mouseMoveEvent(QMouseEvent* e) {
     Dragged() = {DragSource, SourceObject, line};
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
+    FDragArmed = false;
     drag->exec(Qt::CopyAction);
     Dragged() = {};
+}
+
+void TComDeklaGrid::focusOutEvent(QFocusEvent* e) {
+    TAdrComGrid::focusOutEvent(e);
+    // Leaving the grid (not for its own cell editor or menus) posts the pending edit.
+    QPointer<TComDeklaGrid> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (!self || self->FDs.State() == dsBrowse) return;
+            QWidget* f = QApplication::focusWidget();
+            if (f == self || (f && self->isAncestorOf(f)) || QApplication::activePopupWidget()) return;
+            self->FDs.CheckBrowseMode();
+        },
+        Qt::QueuedConnection);
 }
 
 void TComDeklaGrid::mouseDoubleClickEvent(QMouseEvent* e) {

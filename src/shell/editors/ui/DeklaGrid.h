@@ -96,6 +96,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     QAction* AddLineAction(const QString& caption, std::function<void()> f, const QKeySequence& key = {});
     // "&Querverweise" (Alt+Q) and "SPS-Adressen" (Alt+A) in the line menu.
     void AddOperandJumps();
@@ -106,6 +107,7 @@ private:
     TDeklaTableModel* FModel = nullptr;
     QMenu* FLineMenu = nullptr;
     QPoint FPressPos;
+    bool FDragArmed = false;
     bool FSyncing = false;
 };
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "core/AsciiText.h"
 #include "core/Projekt.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
@@ -87,7 +88,9 @@ void FillBlockHistoryMenu(QMenu& menu) {
             continue;
         }
         const std::string block = shell::HistoryEntryOfCaption(c);
-        QObject::connect(a, &QAction::triggered, a, [block] { OpenFile(block + ".S7"); });
+        // Code and data blocks are kept without extension, types with theirs ("Motor.udt").
+        const bool typed = block.size() > 4 && korvex::UpperAscii(block.substr(block.size() - 4)) == ".UDT";
+        QObject::connect(a, &QAction::triggered, a, [block, typed] { OpenFile(typed ? block : block + ".S7"); });
     }
 }
 
