@@ -450,10 +450,15 @@ void TDbEditor::closeEvent(QCloseEvent* e) {
         StoreLayout();
         UnderScanHold([this] { FDb->GetDataFromMemToDl(); });
         bool save = ProgCpuProps().AutoSave;
+        // The question shows where AutoSave is switched on.
         if (!save)
-            save = MessageDlgNearCursor("Der Baustein '" + windowTitle().toStdString() +
-                                            "' wurde geändert. Möchten Sie ihn speichern?",
-                                        korvex::mtConfirmation, korvex::mbYesNo, korvex::mrYes) == korvex::mrYes;
+            save = LocationMessageDlg("Der Baustein '" + windowTitle().toStdString() +
+                                          "' wurde geändert. Möchten Sie ihn speichern?",
+                                      "#141120_0645", korvex::mtConfirmation,
+                                      std::make_shared<TLocationOptions>(korvex::msg::CmHptOptions,
+                                                                         "Extras|Options|Edit PLC", 5,
+                                                                         korvex::msg::CmHptOptionsSpsEdit),
+                                      "Activate AutoSave here:", korvex::mbYesNo) == korvex::mrYes;
         // A save that fails keeps the window open: the changes are not lost.
         if (save && !SaveShowingError()) {
             e->ignore();

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QPointer>
 #include <QPrinter>
 #include <QMdiArea>
 #include <QtTest/QTest>
@@ -316,6 +317,47 @@ TEST_F(DataEditorWindow, ThePropertiesOfATypeRenameItAndItsFile) {
     EXPECT_EQ(e->windowTitle(), QStringLiteral("UDT Pumpe"));
     EXPECT_TRUE(fs::exists(Dir / "Pumpe.udt"));
     EXPECT_FALSE(fs::exists(Dir / "Motor.udt"));
+}
+
+TEST_F(DataEditorWindow, ClosingAsksWithoutAutoSaveAndAFailedSaveKeepsTheWindow) {
+    ProgCpuProps().AutoSave = false;
+    ASSERT_GE(SPSProg()->ItemAddTypNr(DB_Opt, 5), 0);
+    QPointer<TDbEditor> db = Active<TDbEditor>();
+    ASSERT_NE(db, nullptr);
+    db->DataSet().Append();
+    Type(*db->Grid(), 0, ed::dcName, QStringLiteral("speed"));
+    db->DataSet().Post();
+    // A folder where the file should go: the save fails, says why, and the window stays.
+    fs::create_directory(Dir / "DB5.S7");
+    Messages->Answer = korvex::mrYes;
+    db->close();
+    QApplication::processEvents();
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(Messages->Saw("wurde geändert. Möchten Sie ihn speichern?"));
+    EXPECT_TRUE(Messages->Saw("#110716_0845")) << "the failed save is shown";
+    EXPECT_TRUE(db->EditorModified());
+    fs::remove(Dir / "DB5.S7");
+    db->close();
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return db.isNull() || !db->isVisible(); }));
+    EXPECT_TRUE(fs::is_regular_file(Dir / "DB5.S7"));
+
+    // A type closed with No comes back as it was stored.
+    TUdt* motor = UdtList().CreateUserDefinedTypeBySym("Motor");
+    motor->DekloB()->AddNewLine("speed", StatDekla, "INT");
+    motor->UdtSaveToFile();
+    ASSERT_GE(SPSProg()->ItemAddUdtName("Motor"), 0);
+    QPointer<TUDTEditor> udt = Active<TUDTEditor>();
+    ASSERT_NE(udt, nullptr);
+    udt->DataSet().SetRecNo(0);
+    udt->DataSet().InsertAfter();
+    Type(*udt->Grid(), 1, ed::dcName, QStringLiteral("current"));
+    udt->DataSet().Post();
+    ASSERT_EQ(motor->DekloB()->Count(), 2u);
+    Messages->Answer = korvex::mrNo;
+    udt->close();
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return udt.isNull() || !udt->isVisible(); }));
+    ASSERT_EQ(motor->DekloB()->Count(), 1u);
+    EXPECT_EQ(motor->DekloB()->GetLine(0)->FDeklaName, "speed");
 }
 
 TEST_F(DataEditorWindow, APrintedDbIsATextTable) {
