@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "plc/editors/DeklaDataSet.h"
 #include "plc/editors/S7EditorCore.h"
 #include "shell/ui/MdiChildWindow.h"
 
@@ -31,6 +32,7 @@ class TSimUpDnControl;
 namespace korvex::editors::ui {
 
 class TAwlMemo;
+class TFuncGrid;
 
 class TS7Editor : public shell::ui::TMDIChildWindow, public IS7EditorView {
     Q_OBJECT
@@ -43,7 +45,8 @@ public:
     TS7EditorCore& Core() { return *FCore; }
     TAwlMemo* Memo() const { return FMemo; }
     QPlainTextEdit* KommMemo() const { return FKommMemo; }
-    QTableWidget* Grid() const { return FGrid; }
+    // The interface pane.
+    TFuncGrid* Grid() const { return FGrid; }
     QMenuBar* MenuBar() const { return FMenuBar; }
     // The action of a caption in the window's menus and context menus, for tests.
     QAction* FindAction(const QString& caption) const;
@@ -54,7 +57,8 @@ public:
     // "Drucken": the print dialog, then the block on the chosen printer.
     void PrintDoc() override;
     void SaveAs() override;
-    void SaveSpsProg() override { FCore->SaveSpsProg(); }
+    // The interface pane's pending edit and column widths go into the block first.
+    void SaveSpsProg() override;
     void SaveIni() override;
     uint32_t GetNativeToolbar() const override;
     shell::TMDIChildTypes MDITypeToEnum() const override { return shell::mcS7Editor; }
@@ -91,12 +95,14 @@ private:
     QAction* Act(QMenu* menu, const QString& caption, std::function<void()> onClick,
                  const QKeySequence& key = {});
     void OperandAusAnlage();
+    void StoreInterfaceLayout();
     void FindClick();
 
     TS7EditorList& FList;
     QMenuBar* FMenuBar = nullptr;
     std::vector<shell::ui::TChildMenu> FChildMenus;
-    QTableWidget* FGrid = nullptr;
+    TFuncGrid* FGrid = nullptr;
+    std::unique_ptr<TFuncDataSet> FFuncDataSet;
     QPlainTextEdit* FKommMemo = nullptr;
     TAwlMemo* FMemo = nullptr;
     QSplitter* FSplitter = nullptr;
