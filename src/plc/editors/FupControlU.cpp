@@ -52,6 +52,7 @@ TFupControl::~TFupControl() {
     Fup().ParkList.Loesche();
     if (Fup().CurScreen == &Screeen) Fup().CurScreen = nullptr;
     if (Fup().FupKommList == &FupKommList) Fup().FupKommList = nullptr;
+    if (Fup().View == View) Fup().View = nullptr;
 }
 
 void TFupControl::Activate() {
@@ -63,6 +64,9 @@ void TFupControl::Activate() {
     f.FupWatchArr = FNetz ? FNetz->FWatchArr : nullptr;
     f.ScrollX = ScrollX;
     f.ScrollY = ScrollY;
+    f.CellWidth = CellWidth;
+    f.CellHeight = CellHeight;
+    f.View = View;
 }
 
 void TFupControl::SetBau(TS7Bau* bau) {
@@ -437,11 +441,8 @@ TPoint TFupControl::PixelToCell(int32_t x, int32_t y) const {
 }
 
 bool TFupControl::LayoutTree() {
+    if (!Root) return true;
     Activate();
-    // While the shown network is watched, the painters take the colours of its status.
-    Fup().FupWatchMode = FBau && FBau->WatchBauNw.load() != -1;
-    const bool watched = FBau && FBau->WatchBauNw.load() == FBau->NetzNr_0() && FNetz && FNetz->FWatchArr;
-    ClearScreen();
     xoverflow = yoverflow = false;
     int32_t sx = 0, sy = 0, su = 0;
     if (FDar == ndFUP) {
@@ -450,27 +451,65 @@ bool TFupControl::LayoutTree() {
         yoverflow = (sy - 1) + 2 >= ScrenRows - 1;
         if (xoverflow || yoverflow) return false;
         Root->scale({sx, sy - 1});
-        if (watched)
-            Root->FupWatch(false);
-        else
-            Root->male();
     } else if (FDar == ndKOP) {
         Root->KopSpc(sx, sy, su);
         xoverflow = sx + 11 >= ScrenCols - 1;
         yoverflow = sy + 2 >= ScrenRows - 1;
         Root->KopScale(MakeRec(0, sy, 0, 0));
-        if (watched)
-            Root->KopWatch(true);  // the left rail carries power
-        else
-            Root->KopMal();
     }
     return true;
+}
+
+void TFupControl::DrawDiagram() {
+    auto& f = Fup();
+    if (!FupOk) {
+        ErrorBox(FDar == ndFUP ? "#110717_0620\r\nKann nicht zeichnen, Programmfehler. Bitte lesen Sie die Hilfe!"
+                               : "#110717_0622\r\nKann nicht zeichnen, Programmfehler. Bitte lesen Sie die Hilfe!",
+                 FDar == ndFUP ? 101005 : 101006);
+        FallBackToAwl(false);
+        return;
+    }
+    Activate();
+    ClearScreen();
+    if (FNetz && FNetz->FupBreak) PutCell(0, 0, 127, clBlue);
+    try {
+        if (Root && !LayoutTree() && FDar == ndFUP) {
+            ErrorBox("#110717_0621\r\nNetzwerk zu groß");
+            FallBackToAwl(true);
+            return;
+        }
+        if (Root) {
+            if (!f.FupCursor)
+                HitTest(f.FupCur);
+            else
+                CursorToFupCursor();
+            if (FDar == ndKOP)
+                Root->KopMal();
+            else
+                Root->male();
+        }
+        if (NetzWatched() && FNetz->FWatchArr) PaintWatch();
+        MarkCursor();
+        UpdateScreen();
+    } catch (const std::exception&) {
+        FallBackToAwl(true);
+    }
 }
 
 void TFupControl::Redraw() {
     if (FDar == ndInvalid || !Root) return;
     try {
-        if (!LayoutTree()) {
+        Activate();
+        // While the block is watched, the painters take the colours of the status.
+        Fup().FupWatchMode = FBau && FBau->WatchBauNw.load() != -1;
+        if (FitsScreen()) {
+            if (FDar == ndFUP || FDar == ndKOP) {
+                DrawDiagram();
+            } else {
+                ErrorBox("#150104_0532 Falsche Darstellung");
+                FallBackToAwl(true);
+            }
+        } else {
             GetFupData();
             ErrorBox(ErrorNumberText(931), 931);
             FallBackToAwl(false);
