@@ -184,9 +184,13 @@ bool TFupControl::SetFupData(TDar dar, int32_t& errCode) {
                     FupOk = false;
                     break;
                 }
+                // The first check inside a bracket starts its result whatever its kind: an
+                // "O" there reads as "U" does.
+                const bool firstInBracket = i > 0 && !isX && (FNetz->an(i - 1)->C == uk_tok ||
+                                                              FNetz->an(i - 1)->C == ok_tok);
                 const TCompTyp kind = isX ? TCompTyp::XOd
-                                      : (line.C == u__tok || line.C == un_tok) ? TCompTyp::Und
-                                                                                : TCompTyp::Oder;
+                                      : (line.C == u__tok || line.C == un_tok || firstInBracket) ? TCompTyp::Und
+                                                                                                 : TCompTyp::Oder;
                 auto* k = new TKnoten(dar, kind);
                 k->neg = line.C == un_tok || line.C == on_tok || line.C == xn_tok;
                 if (HasOperandText(line)) k->ExchEntry(leafOf(line));
@@ -361,9 +365,10 @@ void TFupControl::GetFupData() {
 
 void TFupControl::FallBackToAwl(bool write) {
     if (write) GetFupData();
-    if (FOwner) FOwner->CMChangeToAwl();
+    // Not valid from here on: the owner's switch must not write the tree back again.
     FupOk = false;
     if (FNetz) FNetz->Darstellung = ndAWL;
+    if (FOwner) FOwner->CMChangeToAwl();
 }
 
 void TFupControl::Zeigen(TS7Netz* netz) {

@@ -62,6 +62,7 @@ public:
     TScren Screeen;
     TScren LastScreeen;
     bool PfeilDa = false;
+    TPoint LastKlickPoint;
     TS7Netz* FNetz = nullptr;
     int32_t CellWidth = 8;
     int32_t CellHeight = 16;
