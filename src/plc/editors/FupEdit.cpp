@@ -177,6 +177,10 @@ void TBlatt::edit(char firstChar) {
         if (show) {
             if (!f.View || !f.View->EditOperand(pixel, text, firstChar != ' ' && firstChar != 0)) break;
         }
+        std::string typed = text;
+        typed.erase(0, std::min(typed.find_first_not_of(" \t\r\n"), typed.size()));
+        typed.erase(typed.find_last_not_of(" \t\r\n") + 1);
+        if (typed.find_first_of("\r\n") != std::string::npos || typed.size() > 60) typed.clear();
         text = WithoutBlanksOutsideQuotes(text).substr(0, 60);
         TS7Line line;
         line.C = u__tok;
@@ -199,6 +203,8 @@ void TBlatt::edit(char firstChar) {
             break;
         }
         FName = line.Arga;
+        // The operand keeps the text as the user typed it (blanks around it left out).
+        if (FName.FSym == text && !typed.empty()) FName.FSym = typed;
         if (FName.FSym.empty() && FName.FAbs.empty()) FName.FSym = text;
         int32_t err = 0;
         TypOk = !pred || (pred->entry == this ? pred->BlattTypOkE(line.O, err) : pred->BlattTypOkN(line.O, err));
