@@ -65,6 +65,10 @@ TFupWahlForm::TFupWahlForm(TDar dar, QWidget* mainForm) : QDialog(mainForm), Wah
     setWindowTitle(QStringLiteral("Auswahl eines FUP-Elementes"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(523, 533);
+    // The buttons' captions fit their 90 pixels in a small font.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
     static const int xs[] = {8, 114, 218, 322, 426};
     const auto& cols = Columns();
     for (std::size_t c = 0; c < cols.size(); ++c) {

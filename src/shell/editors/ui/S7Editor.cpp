@@ -210,6 +210,9 @@ void TS7Editor::Place() {
 
 TS7Editor::~TS7Editor() {
     FList.Remove(FCore.get());
+    // The diagram paints the core's control, which goes first.
+    delete FFup;
+    FFup = nullptr;
     // The memo's callbacks point into the core, which goes first.
     FMemo->SetCore(nullptr);
     FMemo->FormKeyDown = nullptr;
