@@ -7,6 +7,7 @@
 #include "core/ErrorNumbers.h"
 #include "core/MessageBoxes.h"
 #include "plc/blocks/S7Bau.h"
+#include "plc/editors/FupFlipFlopU.h"
 #include "plc/editors/FupGleichU.h"
 #include "plc/editors/FupVerbU.h"
 #include "plc/operands/S7OperandReader.h"
@@ -104,6 +105,21 @@ bool TBlatt::insert(TComp* p) {
         PutAbove(m, p);
         if (!p->nextk) p->ExchNext(EmptyLeaf(FDar));
         f.FupCursor = p->nextk;
+        return true;
+    }
+    if (p->typ == TCompTyp::Flop) {
+        if (parent->IsLogic() || parent->typ == TCompTyp::Flip) return parent->insert(p);
+        // The leaf becomes the first input of the flip-flop, which takes its place.
+        auto* part = static_cast<TFlop*>(p)->Part();
+        if (!part) return false;
+        const bool asEntry = parent->entry == this;
+        LoosePred();
+        if (asEntry)
+            parent->ExchEntry(p);
+        else
+            parent->ExchNext(p);
+        part->ExchEntry(this);
+        f.FupCursor = part->nextk;
         return true;
     }
     if (p->typ == TCompTyp::Pfeil) {
@@ -263,6 +279,19 @@ bool TKnoten::insert(TComp* p) {
         }
         return false;
     }
+    if (p->typ == TCompTyp::Flop) {
+        // The member's input becomes the flip-flop's first input; the box takes its place.
+        auto* part = static_cast<TFlop*>(p)->Part();
+        if (!part) return false;
+        if (entry) {
+            TComp* in = entry;
+            in->LoosePred();
+            part->ExchEntry(in);
+        }
+        ExchEntry(p);
+        f.FupCursor = part->nextk;
+        return true;
+    }
     if (p->typ == TCompTyp::Pfeil) {
         if (typ == TCompTyp::Oder) {
             // The arrow opens a new branch of this OR: a member behind it holds the former input.
@@ -370,6 +399,15 @@ bool TKreuz::insert(TComp* p) {
             ExchEntry(p);
         if (!p->nextk) p->ExchNext(EmptyLeaf(FDar));
         f.FupCursor = p->nextk;
+        return true;
+    }
+    if (p->typ == TCompTyp::Flop) {
+        if (entry) return false;
+        auto* g = TGleich::CreateMitBlatt(FDar, '=');
+        ExchEntry(g);
+        g->ExchEntry(p);
+        auto* part = static_cast<TFlop*>(p)->Part();
+        f.FupCursor = part ? part->nextk : p;
         return true;
     }
     if (IsNamedVerb(p)) {
@@ -544,6 +582,19 @@ bool TGleich::insert(TComp* p) {
         f.FupError = 926;
         return false;
     }
+    if (p->typ == TCompTyp::Flop) {
+        // The flip-flop's first input takes this output's input; Q feeds the output.
+        if (IsOutput(entry)) return false;
+        auto* part = static_cast<TFlop*>(p)->Part();
+        if (entry && part) {
+            TComp* in = entry;
+            in->LoosePred();
+            part->ExchEntry(in);
+        }
+        ExchEntry(p);
+        f.FupCursor = part ? part->nextk : p;
+        return true;
+    }
     return false;
 }
 
@@ -628,6 +679,11 @@ TComp* TFupControl::MakeElement(TCompTyp kind, bool intoEmpty) {
         return e;
     }
     case TCompTyp::KopNot: return new TKopNot(FDar);
+    case TCompTyp::RF:
+    case TCompTyp::SF: {
+        auto* part = new TFlip(FDar, kind == TCompTyp::RF ? TFFArt::RFF : TFFArt::SFF);
+        return part->Head();
+    }
     case TCompTyp::Flip:
         ErrorBox(intoEmpty ? "#150104_0533 Typ Flip muß hier gegen RF oder SF gewechselt werden"
                            : "#150104_0535 Typ Flip muß hier gegen RF oder SF gewechselt werden");

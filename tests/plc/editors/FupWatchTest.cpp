@@ -98,3 +98,16 @@ TEST_F(WatchPaint, RefreshReadsRecordsTheCpuWritesMeanwhile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WatchPaint, FlipFlopFrameShowsTheStateOfItsOperand) {
+    // M 0.0 is 1 after the reset line: the frame and Q are green, the reset input black.
+    Watch({"U E 0.0", "S M 0.0", "U E 0.1", "R M 0.0", "U M 0.0", "= A 0.0"}, ndFUP,
+          {{vTrue, true}, {vTrue, true}, {vFalse, false}, {vTrue, false}, {vTrue, true}, {vTrue, true}});
+    EXPECT_EQ(Colour(4, 12), clGreen) << ScreenText(control->Screeen);  // the head's frame
+    EXPECT_EQ(Colour(4, 10), clBlack);                                  // its input line: RLO 0
+    EXPECT_EQ(Colour(2, 10), clGreen);                                  // the set input line: RLO 1
+}
+
+}  // namespace
