@@ -278,6 +278,9 @@ void TS7Editor::MakeMenus() {
     Act(run, QStringLiteral("Run 1 000 000 x"), [&c] { c.TestRun(1000000); });
     Act(run, QStringLiteral("GetDaten"), [&c] { c.GetDaten(); });
     Act(run, QStringLiteral("SetDaten"), [&c] { c.SetDaten(); });
+    Act(run, QStringLiteral("Dump"), [&c] {
+        if (c.DiagramShown()) c.FupControl().Dump(::ProjectFolder());
+    });
 
     QMenu* ansicht = FMenuBar->addMenu(QStringLiteral("A&nsicht"));
     FChildMenus.push_back({120, ansicht});

@@ -35,6 +35,8 @@
 #include "plc/blocks/SPSProgU.h"
 #include "plc/cpu/S7BreakU.h"
 #include "plc/editors/S7EditorList.h"
+#include "macros/MakroSysProcs.h"
+#include "macros/MkSysFunctions.h"
 #include "shell/editors/ui/AwlMemo.h"
 #include "shell/editors/ui/FupWahl.h"
 #include "shell/editors/ui/FupWidget.h"
@@ -335,6 +337,14 @@ TEST_F(BlockEditorWindow, NetworkShowsAsFbdAndLadAndTheTypedOperandGoesBackIntoT
     QTest::keyClick(fup, 'M');
     EXPECT_TRUE(edited);
     EXPECT_TRUE(ob1->StatusText(2).startsWith(QStringLiteral("M 2.0"))) << ob1->StatusText(2).toStdString();
+    // A macro moves the diagram's cursor and reads the colour under it.
+    using korvex::macros::TMakroWindow;
+    ASSERT_TRUE(korvex::macros::MakroWindowHook);
+    EXPECT_TRUE(korvex::macros::MakroWindowHook(TMakroWindow::ActiveFupControl, 3274, 3, 5));
+    EXPECT_EQ(Fup().FupCur, (TPoint{30, 5}));
+    std::string colour;
+    ASSERT_TRUE(korvex::macros::ActiveFupColorHook(colour));
+    EXPECT_EQ(colour, "WatchOff");
     // The same network as LAD, then as STL with the operand in its line.
     ob1->FindAction(QStringLiteral("&KOP"))->trigger();
     ASSERT_TRUE(ob1->Core().DiagramShown()) << Boxes();
