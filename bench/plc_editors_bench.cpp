@@ -102,6 +102,13 @@ public:
     int64_t Rows = 0;
 };
 
+// The network shown in FBD (lad 0) or LAD in a control that paints for the window.
+bool ShowInView(TFupControl& control, TS7Netz& netz, FullView& view, int64_t lad) {
+    control.View = &view;
+    int32_t err = 0;
+    return control.CheckZeigen(&netz, lad == 0 ? ndFUP : ndKOP, err);
+}
+
 // A full redraw: layout, painting, and every row of the screen copied for the window.
 void BM_FullScreenRedraw(benchmark::State& state) {
     TS7Netz netz(nullptr, nullptr);
@@ -109,9 +116,7 @@ void BM_FullScreenRedraw(benchmark::State& state) {
     NoOwner owner;
     TFupControl control(&owner);
     FullView view;
-    control.View = &view;
-    int32_t err = 0;
-    if (!control.CheckZeigen(&netz, state.range(0) == 0 ? ndFUP : ndKOP, err)) {
+    if (!ShowInView(control, netz, view, state.range(0))) {
         state.SkipWithError("network not shown");
         return;
     }
@@ -132,9 +137,7 @@ void BM_StatusRefresh(benchmark::State& state) {
     NoOwner owner;
     TFupControl control(&owner);
     FullView view;
-    control.View = &view;
-    int32_t err = 0;
-    if (!control.CheckZeigen(&netz, state.range(0) == 0 ? ndFUP : ndKOP, err)) {
+    if (!ShowInView(control, netz, view, state.range(0))) {
         state.SkipWithError("network not shown");
         return;
     }

@@ -166,6 +166,8 @@ private:
     void ClearOpenBranches();
     void DrawDiagram();
     void NeuKontakt(bool schliesser);
+    void ElementProc(TCompTyp kind);
+    void ScrolledTo(int32_t x, int32_t y);
     void GanzNeuKop(bool schliesser);
     void InsertIntoEmpty(TCompTyp kind);
     TComp* MakeElement(TCompTyp kind, bool intoEmpty);

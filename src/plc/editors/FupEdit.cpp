@@ -23,16 +23,20 @@ bool IsNamedVerb(const TComp* c) {
 }
 TBlatt* EmptyLeaf(TDar dar) { return new TBlatt(dar, TSyms{}); }
 
-// Puts p between `parent` and its child `child` (the entry or nextk of parent), with child
-// as p's entry.
-void PutAbove(TComp* child, TComp* p) {
-    TComp* parent = child->pred;
-    const bool asEntry = parent->entry == child;
-    child->LoosePred();
+// `by` takes the place of `node` (the entry or nextk of its parent); node then hangs nowhere.
+void TakePlace(TComp* node, TComp* by) {
+    TComp* parent = node->pred;
+    const bool asEntry = parent->entry == node;
+    node->LoosePred();
     if (asEntry)
-        parent->ExchEntry(p);
+        parent->ExchEntry(by);
     else
-        parent->ExchNext(p);
+        parent->ExchNext(by);
+}
+
+// Puts p between `child` and its parent, with child as p's entry.
+void PutAbove(TComp* child, TComp* p) {
+    TakePlace(child, p);
     p->ExchEntry(child);
 }
 
@@ -112,12 +116,7 @@ bool TBlatt::insert(TComp* p) {
         // The leaf becomes the first input of the flip-flop, which takes its place.
         auto* part = static_cast<TFlop*>(p)->Part();
         if (!part) return false;
-        const bool asEntry = parent->entry == this;
-        LoosePred();
-        if (asEntry)
-            parent->ExchEntry(p);
-        else
-            parent->ExchNext(p);
+        TakePlace(this, p);
         part->ExchEntry(this);
         f.FupCursor = part->nextk;
         return true;
@@ -505,12 +504,8 @@ bool TVerbindung::insert(TComp* p) {
 bool TVerbindung::insertKop(TComp* p) {
     if (!entry) {
         if (!pred) return false;
-        TComp* parent = pred;
-        const bool asEntry = parent->entry == this;
-        if (asEntry)
-            parent->ExchEntry(p);
-        else
-            parent->ExchNext(p);
+        TakePlace(this, p);
+        delete this;
         return true;
     }
     if (!p->IsLogic() || p->typ != TCompTyp::Und) return pred && pred->insertKop(p);
@@ -765,29 +760,16 @@ void TFupControl::GleichProc(TCom com) {
     InsertAtCursor(g);
 }
 
-void TFupControl::UndProc() {
+void TFupControl::ElementProc(TCompTyp kind) {
     if (BauWatching()) return;
-    NeuElement(TCompTyp::Und);
+    NeuElement(kind);
     Redraw();
 }
 
-void TFupControl::OderProc() {
-    if (BauWatching()) return;
-    NeuElement(TCompTyp::Oder);
-    Redraw();
-}
-
-void TFupControl::RSProc() {
-    if (BauWatching()) return;
-    NeuElement(TCompTyp::RF);
-    Redraw();
-}
-
-void TFupControl::SRProc() {
-    if (BauWatching()) return;
-    NeuElement(TCompTyp::SF);
-    Redraw();
-}
+void TFupControl::UndProc() { ElementProc(TCompTyp::Und); }
+void TFupControl::OderProc() { ElementProc(TCompTyp::Oder); }
+void TFupControl::RSProc() { ElementProc(TCompTyp::RF); }
+void TFupControl::SRProc() { ElementProc(TCompTyp::SF); }
 
 void TFupControl::NegaProc() {
     if (BauWatching()) return;

@@ -28,6 +28,18 @@ void BoxRow(int32_t row, int32_t col, const std::array<uint8_t, 10>& codes, uint
 
 bool IsOutputNode(const TComp* c) { return c && (c->typ == TCompTyp::Gleich || c->typ == TCompTyp::FupJmp); }
 
+// A connection, midline output, edge or LAD NOT goes into the input line of `at`, the
+// cursor to its operand (to the connection itself); false for other kinds.
+bool InjectIntoInput(TComp* at, TComp* p) {
+    const bool connection = p->typ == TCompTyp::Verbind;
+    if (!connection && p->typ != TCompTyp::ctZwischen && p->typ != TCompTyp::PFlanke &&
+        p->typ != TCompTyp::NFlanke && p->typ != TCompTyp::KopNot)
+        return false;
+    at->Inject(p);
+    Fup().FupCursor = connection ? p : p->nextk;
+    return true;
+}
+
 std::string LeafText(const TComp* c) {
     return c && c->IsLeaf() ? OperandText(static_cast<const TBlatt*>(c)->FName) : std::string();
 }
@@ -157,7 +169,6 @@ void TFlip::schreibe() {
 bool TFlip::check() { return entry && !IsOutputNode(entry) && TComp::check(); }
 
 bool TFlip::insert(TComp* p) {
-    auto& f = Fup();
     if (p->IsLeaf()) return Inject(p);
     if (p->IsLogic()) {
         if (FDar == ndKOP) {
@@ -172,13 +183,7 @@ bool TFlip::insert(TComp* p) {
         delete p;
         return true;
     }
-    if (p->typ == TCompTyp::Verbind || p->typ == TCompTyp::ctZwischen || p->typ == TCompTyp::PFlanke ||
-        p->typ == TCompTyp::NFlanke || p->typ == TCompTyp::KopNot) {
-        Inject(p);
-        f.FupCursor = p->typ == TCompTyp::Verbind ? p : p->nextk;
-        return true;
-    }
-    return false;
+    return InjectIntoInput(this, p);
 }
 
 bool TFlip::insertKop(TComp* p) {
@@ -414,7 +419,6 @@ bool TFlop::check() {
 }
 
 bool TFlop::insert(TComp* p) {
-    auto& f = Fup();
     if (p->IsLeaf()) {
         if (entry && !IsTempBlatt(entry)) return false;
         ExchEntry(p);
@@ -424,13 +428,7 @@ bool TFlop::insert(TComp* p) {
         RistAbgefragt = true;
         return DoubleAndExchEntry(p);
     }
-    if (p->typ == TCompTyp::Verbind || p->typ == TCompTyp::ctZwischen || p->typ == TCompTyp::PFlanke ||
-        p->typ == TCompTyp::NFlanke || p->typ == TCompTyp::KopNot) {
-        Inject(p);
-        f.FupCursor = p->typ == TCompTyp::Verbind ? p : p->nextk;
-        return true;
-    }
-    return false;
+    return InjectIntoInput(this, p);
 }
 
 bool TFlop::Delete() {

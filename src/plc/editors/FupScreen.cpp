@@ -139,8 +139,8 @@ void TFupControl::SetScroll(int32_t x, int32_t y) {
     InvalidateLastScreen();
 }
 
-void TFupControl::ScrollBarVScroll(int32_t pos) {
-    SetScroll(ScrollX, pos);
+void TFupControl::ScrolledTo(int32_t x, int32_t y) {
+    SetScroll(x, y);
     Fup().FupCursor = nullptr;
     if (NetzWatched())
         RefreshCursorWatch();
@@ -148,14 +148,9 @@ void TFupControl::ScrollBarVScroll(int32_t pos) {
         Redraw();
 }
 
-void TFupControl::ScrollBarHScroll(int32_t pos) {
-    SetScroll(pos, ScrollY);
-    Fup().FupCursor = nullptr;
-    if (NetzWatched())
-        RefreshCursorWatch();
-    else
-        Redraw();
-}
+void TFupControl::ScrollBarVScroll(int32_t pos) { ScrolledTo(ScrollX, pos); }
+
+void TFupControl::ScrollBarHScroll(int32_t pos) { ScrolledTo(pos, ScrollY); }
 
 // ---- the cursor ------------------------------------------------------------------------------
 

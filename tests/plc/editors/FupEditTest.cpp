@@ -13,31 +13,6 @@ namespace {
 using namespace fuptest;
 using K = TFupControl::TFupKey;
 
-// A window that answers the operand edit window with a prepared text.
-class ScriptedView : public IFupView {
-public:
-    TPoint ClientSize() const override { return {800, 480}; }
-    void SetScrollBar(bool vertical, bool visible, int32_t maximum, int32_t position) override {
-        (vertical ? V : H) = {visible, maximum, position};
-    }
-    void RowChanged(int32_t r) override { Changed.push_back(r); }
-    bool EditOperand(TPoint pixel, std::string& text, bool) override {
-        Asked.push_back(pixel);
-        if (Answers.empty()) return false;
-        text = Answers.front();
-        Answers.erase(Answers.begin());
-        return true;
-    }
-    struct TBar {
-        bool Visible = false;
-        int32_t Maximum = 0, Position = 0;
-    };
-    TBar V, H;
-    std::vector<int32_t> Changed;
-    std::vector<std::string> Answers;
-    std::vector<TPoint> Asked;
-};
-
 class FupEdit : public FupTest {
 protected:
     void SetUp() override {
@@ -55,7 +30,7 @@ protected:
         Fup().FupCur = {col, row};
         control->HitTest({col, row});
     }
-    ScriptedView view;
+    TestView view;
     korvex::test::RecordingMessages boxes;
 };
 

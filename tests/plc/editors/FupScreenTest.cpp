@@ -15,17 +15,6 @@ namespace {
 using namespace fuptest;
 using K = TFupControl::TFupKey;
 
-class SizedView : public IFupView {
-public:
-    TPoint Client{800, 480};
-    TPoint ClientSize() const override { return Client; }
-    void SetScrollBar(bool vertical, bool visible, int32_t, int32_t) override { (vertical ? VShown : HShown) = visible; }
-    void RowChanged(int32_t r) override { Changed.push_back(r); }
-    bool EditOperand(TPoint, std::string&, bool) override { return false; }
-    bool VShown = true, HShown = true;
-    std::vector<int32_t> Changed;
-};
-
 class LinePrinter : public IPlainPrinter {
 public:
     void BeginJob(const std::string&) override {}
@@ -62,7 +51,7 @@ protected:
         control->Redraw();
     }
     static void Put(TScren& s, int32_t row, int32_t col) { s.At(row, col) = static_cast<uint16_t>(clBlack * 256 + 'x'); }
-    SizedView view;
+    TestView view;
     korvex::test::RecordingMessages boxes;
 };
 

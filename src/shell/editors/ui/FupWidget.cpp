@@ -106,23 +106,18 @@ TFupWidget::TFupWidget(TFupControl& control, QScrollBar* vertical, QScrollBar* h
     FControl.CellWidth = std::max(1, m.horizontalAdvance(QLatin1Char(' ')));
     FControl.CellHeight = std::max(1, m.height());
     FControl.View = this;
-    if (FV) {
-        FV->setPageStep(4);
-        FV->hide();
-        connect(FV, &QScrollBar::valueChanged, this, [this](int v) {
+    // The scroll bars' moves go straight to the control's scrolling.
+    for (QScrollBar* bar : {FV, FH}) {
+        if (!bar) continue;
+        bar->setPageStep(4);
+        bar->hide();
+        connect(bar, &QScrollBar::valueChanged, this, [this, vertical = bar == FV](int v) {
             if (FSettingBars) return;
             FControl.Activate();
-            FControl.ScrollBarVScroll(v);
-            setFocus();
-        });
-    }
-    if (FH) {
-        FH->setPageStep(4);
-        FH->hide();
-        connect(FH, &QScrollBar::valueChanged, this, [this](int v) {
-            if (FSettingBars) return;
-            FControl.Activate();
-            FControl.ScrollBarHScroll(v);
+            if (vertical)
+                FControl.ScrollBarVScroll(v);
+            else
+                FControl.ScrollBarHScroll(v);
             setFocus();
         });
     }
