@@ -340,6 +340,7 @@ void TFupWidget::mousePressEvent(QMouseEvent* e) {
     setFocus();
     const QPoint pos = e->position().toPoint();
     FControl.LeftClick(pos.x(), pos.y());
+    if (e->button() == Qt::LeftButton && OnLeftClick) OnLeftClick();
     if (e->button() == Qt::RightButton && OnContextMenu) OnContextMenu(e->globalPosition().toPoint());
 }
 

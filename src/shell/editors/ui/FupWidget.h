@@ -39,6 +39,8 @@ public:
     TFupControl& Control() { return FControl; }
     // The right click's menu: opened by the owner at the global position.
     std::function<void(QPoint)> OnContextMenu;
+    // After a left click has put the cursor (the operand from the plant).
+    std::function<void()> OnLeftClick;
     // Keys the diagram leaves to its window (paging through the networks, Escape).
     std::function<bool(QKeyEvent*)> OnFormKey;
     // The operand edit window of the last edit, while it is open (for tests).

@@ -157,6 +157,7 @@ TS7Editor::TS7Editor(QMdiArea* area, TS7EditorList& list, TOpt kind, uint16_t nr
         }
         if (QMenu* m = PrepareFupMenu()) m->popup(at);
     };
+    FFup->OnLeftClick = [this] { FupOperandAusAnlage(true); };
     FFup->OnFormKey = [this](QKeyEvent* k) { return FCore->FormKeyDown(TAwlMemo::KeyEventOf(*k), 0); };
     // The first network may be a diagram: shown again now that its window exists.
     if (FCore->DiagramShown()) FCore->SetDaten();
@@ -340,7 +341,7 @@ void TS7Editor::MakeContextMenus() {
     Act(FPMFup, QStringLiteral("Querverweise      Alt+Q"), {});
     Act(FPMFup, QStringLiteral("Adressentabelle Alt+A"), {});
     Act(FPMFup, QStringLiteral("Symboltabelle     Alt+S"), {});
-    Act(FPMFup, QStringLiteral("Operand aus Anlage"), [this] { FupOperandAusAnlage(); });
+    Act(FPMFup, QStringLiteral("Operand aus Anlage"), [this] { FupOperandAusAnlage(false); });
 
     FPMAwlWatch = new QMenu(this);
     FPMAwlWatch->setObjectName(QStringLiteral("PMAwlWatch"));
@@ -427,9 +428,12 @@ void TS7Editor::OperandAusAnlage() {
     if (std::optional<std::string> oper = ChoosePlantOperand()) FCore->Memo().InsertOperand(*oper);
 }
 
-void TS7Editor::FupOperandAusAnlage() {
+void TS7Editor::FupOperandAusAnlage(bool fromClick) {
     TComp* c = Fup().FupCursor;
     if (!c || c->typ != TCompTyp::Blatt) return;
+    // A click fills only a placeholder, and only while one plant element is selected.
+    if (fromClick && (!c->IsTempBlatt(c) || AnlageGlob().Selected.Count() != 1 || !AnlageGlob().SelectedIsStatik()))
+        return;
     std::optional<std::string> oper = ChoosePlantOperand();
     if (!oper) return;
     auto* leaf = static_cast<TBlatt*>(Fup().FupCursor);

@@ -103,8 +103,9 @@ private:
     QAction* Act(QMenu* menu, const QString& caption, std::function<void()> onClick,
                  const QKeySequence& key = {});
     void OperandAusAnlage();
-    // The diagram's leaf under the cursor takes the operand of the selected plant element.
-    void FupOperandAusAnlage();
+    // The diagram's leaf under the cursor takes the operand of the selected plant element; a
+    // click does so only for a placeholder while one element is selected.
+    void FupOperandAusAnlage(bool fromClick);
     // The operand of the single selected plant element (chosen when it has several).
     std::optional<std::string> ChoosePlantOperand();
     void FindClick();

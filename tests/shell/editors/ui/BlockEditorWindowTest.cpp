@@ -29,6 +29,9 @@
 #include "app/sample/ConveyorSample.h"
 #include "controls/ui/SimpleWidgets.h"
 #include "core/Projekt.h"
+#include "plant/AnlageGlob.h"
+#include "plant/El.h"
+#include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "plc/blocks/S7Bau.h"
@@ -337,6 +340,21 @@ TEST_F(BlockEditorWindow, NetworkShowsAsFbdAndLadAndTheTypedOperandGoesBackIntoT
     QTest::keyClick(fup, 'M');
     EXPECT_TRUE(edited);
     EXPECT_TRUE(ob1->StatusText(2).startsWith(QStringLiteral("M 2.0"))) << ob1->StatusText(2).toStdString();
+    // F2 adds an AND input; a click on that placeholder takes the operand of the one selected
+    // plant element with one signal, and the plant selection is cleared.
+    QTest::keyClick(fup, Qt::Key_F2);
+    ASSERT_TRUE(Fup().FupCursor && Fup().FupCursor->IsLeaf()) << Boxes();
+    const TPoint placeholder = Fup().FupCursor->where;
+    TEl* button = nullptr;
+    for (TEl* el : PlantLists().AlleElemente)
+        if (!el->FModulIsUnTot && el->GetElName() == conveyor::ButtonName) button = el;
+    ASSERT_NE(button, nullptr);
+    AnlageGlob().Selected.Add(button);
+    QTest::mouseClick(fup, Qt::LeftButton, {}, QPoint(placeholder.X * cw + 2, (placeholder.Y + 1) * ch + ch / 2));
+    ASSERT_TRUE(Fup().FupCursor && Fup().FupCursor->IsLeaf());
+    const std::string taken = static_cast<TBlatt*>(Fup().FupCursor)->Text();
+    EXPECT_FALSE(taken.starts_with("??")) << taken;
+    EXPECT_TRUE(shell_test::ProcessUntil([] { return AnlageGlob().Selected.Count() == 0; }));
     // A macro moves the diagram's cursor and reads the colour under it.
     using korvex::macros::TMakroWindow;
     ASSERT_TRUE(korvex::macros::MakroWindowHook);
@@ -352,6 +370,7 @@ TEST_F(BlockEditorWindow, NetworkShowsAsFbdAndLadAndTheTypedOperandGoesBackIntoT
     ob1->FindAction(QStringLiteral("&AWL"))->trigger();
     EXPECT_TRUE(ob1->Memo()->isVisible());
     EXPECT_TRUE(Lines(*ob1).join('\n').contains(QStringLiteral("M 2.0"))) << Lines(*ob1).join('\n').toStdString();
+    EXPECT_TRUE(Lines(*ob1).join('\n').contains(QString::fromStdString(taken))) << Lines(*ob1).join('\n').toStdString();
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 }
 
