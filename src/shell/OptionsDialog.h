@@ -41,6 +41,7 @@ public:
     bool AntrPasteFrage = true, ScriptPasteFrage = true, NurNotwendige = true, NieAnhaengen = false,
          EinfuegenVersatz = false, LoescheOhneFrage = false, AuchKontDyns = false, ResetId = false,
          OriginKreuzMitte = false, UseAlphaBlend = false, AnlageImmerSymbole = false;
+    bool QuickToOpen = true;  // the quick selection window opens by itself
     uint8_t HelpLanguage = 0;  // 0 German .. 3 Spanish
     // Anlage Darstellung
     std::string HauptWidth, HauptHeight;
@@ -100,6 +101,9 @@ int32_t KommPosFrom(const std::string& text);
 void FillOptionsValues(TOptionsValues& v, const TMainFormCore& core);
 // OK: takes the values over in the dialog's order and marks the plant modified.
 void ApplyOptionsValues(const TOptionsValues& v, TMainFormCore& core);
+// Where a folder browse button of "Verzeichnisse" starts: the typed folder when it exists, else
+// none; for the projects folder then "Projekte" in the program folder, else the current folder.
+std::string FolderChooserStart(const std::string& typed, bool projects);
 // What the dialog applies at once (also when it is cancelled): the help language.
 void ApplyHelpLanguage(uint8_t index, TMainFormCore& core);
 // Writes the program-wide options to the per-user settings.
