@@ -5,6 +5,7 @@
 #include "plc/blocks/S7Bau.h"
 #include "plc/editors/FupGleichU.h"
 #include "plc/editors/FupVerbU.h"
+#include "plc/editors/FupZeitU.h"
 
 #include <algorithm>
 
@@ -260,6 +261,22 @@ bool TFupControl::SetFupData(TDar dar, int32_t& errCode) {
                     putNode(new TDummyC(dar, line.C, text));
                 break;
             }
+            case l__tok:
+                // A time value loaded for the timer start of the next line: a timer box (FBD).
+                if (i + 1 < count && IsTimerCommand(FNetz->an(i + 1)->C) && dar == ndFUP && HasOperandText(line)) {
+                    const TS7Line& start = *FNetz->an(i + 1);
+                    ++i;
+                    f.CurLineNr = i;
+                    FupKommList.push_back(start.K);
+                    f.CurLbl = start.Lbl.substr(0, std::min<std::size_t>(start.Lbl.size(), 4));
+                    auto* box = new TZeit(dar, start.C);
+                    box->ExchNext(new TBlatt(dar, start.Arga));
+                    box->ExchTW(line.Arga, i - 1);
+                    putNode(box);
+                    break;
+                }
+                FupOk = false;
+                break;
             case ssstok:
                 if (!ended) {
                     Root->Komm = i;

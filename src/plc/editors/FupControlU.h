@@ -146,6 +146,7 @@ public:
     bool InsertAtCursor(TComp* p);
     void NeuElement(TCompTyp kind);
     void GleichProc(TCom com);
+    void ZeitProc(TCom com);
     void DeleteAtCursor();
     void Spreizen();
     void EditAtCursor(char ch);

@@ -10,6 +10,7 @@
 #include "plc/editors/FupFlipFlopU.h"
 #include "plc/editors/FupGleichU.h"
 #include "plc/editors/FupVerbU.h"
+#include "plc/editors/FupZeitU.h"
 #include "plc/operands/S7OperandReader.h"
 
 #include <algorithm>
@@ -50,6 +51,21 @@ std::string WithoutBlanksOutsideQuotes(const std::string& s) {
         out += c;
     }
     return out;
+}
+
+// A flip-flop or timer box: the node that takes the logic before it as its first input.
+bool IsInputBox(const TComp* p) { return p && (p->typ == TCompTyp::Flop || p->typ == TCompTyp::Zeit); }
+
+// The node of box p whose entry is its first input.
+TComp* FirstInputOf(TComp* p) {
+    if (p->typ == TCompTyp::Flop) return static_cast<TFlop*>(p)->Part();
+    return p;
+}
+
+// The cursor after a box went in: its operand.
+TComp* OperandOf(TComp* p) {
+    TComp* first = FirstInputOf(p);
+    return first && first->nextk ? first->nextk : p;
 }
 
 bool NoOperandKind(TOpt o) {
@@ -111,14 +127,14 @@ bool TBlatt::insert(TComp* p) {
         f.FupCursor = p->nextk;
         return true;
     }
-    if (p->typ == TCompTyp::Flop) {
+    if (IsInputBox(p)) {
         if (parent->IsLogic() || parent->typ == TCompTyp::Flip) return parent->insert(p);
-        // The leaf becomes the first input of the flip-flop, which takes its place.
-        auto* part = static_cast<TFlop*>(p)->Part();
-        if (!part) return false;
+        // The leaf becomes the first input of the box, which takes its place.
+        TComp* first = FirstInputOf(p);
+        if (!first) return false;
         TakePlace(this, p);
-        part->ExchEntry(this);
-        f.FupCursor = part->nextk;
+        first->ExchEntry(this);
+        f.FupCursor = OperandOf(p);
         return true;
     }
     if (p->typ == TCompTyp::Pfeil) {
@@ -278,17 +294,17 @@ bool TKnoten::insert(TComp* p) {
         }
         return false;
     }
-    if (p->typ == TCompTyp::Flop) {
-        // The member's input becomes the flip-flop's first input; the box takes its place.
-        auto* part = static_cast<TFlop*>(p)->Part();
-        if (!part) return false;
+    if (IsInputBox(p)) {
+        // The member's input becomes the box's first input; the box takes its place.
+        TComp* first = FirstInputOf(p);
+        if (!first) return false;
         if (entry) {
             TComp* in = entry;
             in->LoosePred();
-            part->ExchEntry(in);
+            first->ExchEntry(in);
         }
         ExchEntry(p);
-        f.FupCursor = part->nextk;
+        f.FupCursor = OperandOf(p);
         return true;
     }
     if (p->typ == TCompTyp::Pfeil) {
@@ -400,13 +416,18 @@ bool TKreuz::insert(TComp* p) {
         f.FupCursor = p->nextk;
         return true;
     }
-    if (p->typ == TCompTyp::Flop) {
+    if (IsInputBox(p)) {
+        if (entry && p->typ == TCompTyp::Zeit) {
+            // A timer goes on top of the tree: the tree is its start input.
+            Inject(p);
+            f.FupCursor = OperandOf(p);
+            return true;
+        }
         if (entry) return false;
         auto* g = TGleich::CreateMitBlatt(FDar, '=');
         ExchEntry(g);
         g->ExchEntry(p);
-        auto* part = static_cast<TFlop*>(p)->Part();
-        f.FupCursor = part ? part->nextk : p;
+        f.FupCursor = OperandOf(p);
         return true;
     }
     if (IsNamedVerb(p)) {
@@ -577,17 +598,17 @@ bool TGleich::insert(TComp* p) {
         f.FupError = 926;
         return false;
     }
-    if (p->typ == TCompTyp::Flop) {
-        // The flip-flop's first input takes this output's input; Q feeds the output.
+    if (IsInputBox(p)) {
+        // The box's first input takes this output's input; Q feeds the output.
         if (IsOutput(entry)) return false;
-        auto* part = static_cast<TFlop*>(p)->Part();
-        if (entry && part) {
+        TComp* first = FirstInputOf(p);
+        if (entry && first) {
             TComp* in = entry;
             in->LoosePred();
-            part->ExchEntry(in);
+            first->ExchEntry(in);
         }
         ExchEntry(p);
-        f.FupCursor = part ? part->nextk : p;
+        f.FupCursor = OperandOf(p);
         return true;
     }
     return false;
@@ -674,6 +695,7 @@ TComp* TFupControl::MakeElement(TCompTyp kind, bool intoEmpty) {
         return e;
     }
     case TCompTyp::KopNot: return new TKopNot(FDar);
+    case TCompTyp::Zeit: return nullptr;
     case TCompTyp::RF:
     case TCompTyp::SF: {
         auto* part = new TFlip(FDar, kind == TCompTyp::RF ? TFFArt::RFF : TFFArt::SFF);
@@ -958,6 +980,33 @@ void TFupControl::EditAtCursor(char ch) {
     Redraw();
 }
 
+void TFupControl::ZeitProc(TCom com) {
+    auto& f = Fup();
+    if (FDar == ndKOP) {
+        // The LAD timer box comes later: nothing is inserted.
+        ErrorBox("#110717_0634\r\n" + ErrorNumberText(923), 923);
+        return;
+    }
+    // From the palette: no reset, DU or DE lines will be read for it.
+    auto* box = new TZeit(FDar, com);
+    box->R->fertig = box->DUfertig = box->DEfertig = true;
+    if (!f.FupCursor) {
+        if (Root && Root->insert(box)) {
+            Modified = true;
+            return;
+        }
+        delete box;
+        ErrorBox("#110717_0634\r\nEinfügen nicht möglich");
+        return;
+    }
+    if (yoverflow && (f.FupCursor->IsLogic() || f.FupCursor->typ == TCompTyp::Gleich)) {
+        delete box;
+        ErrorBox("#110717_0634\r\nEinfügen nicht möglich: Unterer Bildschirmrand erreicht");
+        return;
+    }
+    InsertAtCursor(box);
+}
+
 void TFupControl::ToggleGleichSorte() {
     Activate();
     TComp* c = Fup().FupCursor;
@@ -984,6 +1033,11 @@ void TFupControl::NewFupElem(TCom com) {
     case SR_tok: NeuElement(TCompTyp::SF); break;
     case RS_tok: NeuElement(TCompTyp::RF); break;
     case ZW_tok: NeuElement(TCompTyp::ctZwischen); break;
+    case SI_tok:
+    case SV_tok:
+    case SE_tok:
+    case SS_tok:
+    case SA_tok: ZeitProc(com); break;
     case VerTok:
         if (FDar == ndKOP)
             KopVerzweig();
