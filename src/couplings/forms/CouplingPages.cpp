@@ -48,7 +48,8 @@ TProp<V, F> Field(F C::*m) {
 }
 
 // An integer setting that the page takes only within its limits: a number outside them
-// is refused with the field's name, and the setting keeps its value.
+// is refused with the field's name, and the setting keeps its value (the field is given
+// no range of its own, which would change what was typed without a word).
 template <class C>
 TProp<V, int32_t> IntField(int32_t C::*m, int32_t lo, int32_t hi, std::string what) {
     return BindFn<V>([m](const V& v) { return As<C>(v).*m; },
@@ -119,15 +120,12 @@ void ImageFields(TBuilder& b, TFormDecl& d, bool send) {
                               [area, send](V& v, const std::string& t) { v.C.*area = AreaFromText(t, send); }))
               .InGroup(send ? "Korvex -> SPS" : "SPS -> Korvex"));
     d.Add(Num<V>("Le" + side + "DBNr", "DB-Nr. (nur bei D)", IntField<R>(nr, 0, 65535, side + "_DbNr"))
-              .Range(0, 65535)
               .InGroup(send ? "Korvex -> SPS" : "SPS -> Korvex"));
     d.Add(Num<V>("Le" + side + "Start", "Start (Byte-Nr)",
                  IntField<R>(send ? &R::Send_Start : &R::Receive_Start, 0, 65535, side + "_Start"))
-              .Range(0, 65535)
               .InGroup(send ? "Korvex -> SPS" : "SPS -> Korvex"));
     d.Add(Num<V>("Le" + side + "Groesse", "Größe (in Bytes)",
                  IntField<R>(send ? &R::Send_Groesse : &R::Receive_Groesse, 1, 65536, side + "_Groesse"))
-              .Range(1, 65536)
               .InGroup(send ? "Korvex -> SPS" : "SPS -> Korvex"));
     d.Add(b.Text<R>(send ? "LeDBLenEingaenge" : "LeDBLenAusgaenge", "DB-Length",
                     [nr](R& c) { return korvex::ShowDbLength(c.*nr); })
@@ -180,7 +178,7 @@ void TcpPages(TCouplingPages& p) {
     d.HelpContext = 18660;
     d.Page("TbParameter", "Parameter");
     d.Add(String<V>("LePartnerAdr", "IP-Adresse des Partners", Field<C>(&C::Tcp_FremdeAdr)).InGroup("Partner"));
-    d.Add(Num<V>("LePortNr", "Port Nummer", IntField<C>(&C::Tcp_Port, 0, 65535, "Port")).Range(0, 65535).InGroup("Partner"));
+    d.Add(Num<V>("LePortNr", "Port Nummer", IntField<C>(&C::Tcp_Port, 0, 65535, "Port")).InGroup("Partner"));
     d.Add(b.Text<C>("LeEigeneAdr", "IP-Adresse von Korvex", [](C& c) { return c.LeEigeneAdr; }).InGroup("Partner"));
     d.Add(Check<V>("CbUeberS7_CP", "Anbindung über S7-CP", Field<TExternSchnittstelle_Raw>(&C::UeberS7_CP)).InGroup("Partner"));
     d.Add(b.Lamp<C>("cpLookUp", "LookUp", [](C& c) { return c.cpLookUp; }).InGroup("Verbindung"));
@@ -246,11 +244,9 @@ void ModbusRegisterPage(TBuilder& b, TFormDecl& d, bool send) {
     std::atomic<int32_t> C::*time = send ? &C::LiTimeToAnswerInputs : &C::LiTimeToAnswerOutputs;
     d.Page(send ? "TbEingaenge" : "TbAusgaenge", "");
     d.Add(Num<V>("Np" + side + "DbNr", dbCaption,
-                 IntField<C>(send ? &C::Send_DbNr_Raw : &C::Receive_DbNr_Raw, 1, 65000, dbCaption))
-              .Range(1, 65000));
+                 IntField<C>(send ? &C::Send_DbNr_Raw : &C::Receive_DbNr_Raw, 0, 65000, dbCaption)));
     d.Add(Num<V>("Np" + side + "StartRegisterDez", "Start Register in PLC (dez)",
-                 IntField<C>(send ? &C::StartRegsInput : &C::StartRegOutput, 0, 65535, "Start Register in PLC (dez)"))
-              .Range(0, 65535));
+                 IntField<C>(send ? &C::StartRegsInput : &C::StartRegOutput, 0, 65535, "Start Register in PLC (dez)")));
     d.Add(b.Text<C>("Li" + side + "ByteSize", "Byte Size", [size](C& c) { return std::to_string((c.*size).load()); }));
     d.Add(b.Text<C>(send ? "LiTimeToAnswerInputs" : "LiTimeToAnswerOutputs", "Round Trip Time (ms)",
                     [time](C& c) { return std::to_string((c.*time).load()); }));
@@ -282,8 +278,8 @@ void ModbusPages(TCouplingPages& p) {
     d.Add(String<V>("MaskEditIpAdrFremd", "Partner address", Field<C>(&C::Tcp_FremdeAdr)).InGroup("Partner"));
     d.Add(b.Text<C>("MaskEditIpAdrEigen", "Own address", [](C& c) { return c.GetAktiv() ? c.MaskEditIpAdrEigen : std::string(); })
               .InGroup("Partner"));
-    d.Add(Num<V>("NpPort", "Port", IntField<C>(&C::Tcp_Port, 0, 65535, "Port")).Range(0, 65535).InGroup("Partner"));
-    d.Add(Num<V>("NpUnitId", "Unit ID", IntField<C>(&C::Unit_ID, 0, 255, "Unit ID")).Range(0, 255).InGroup("Partner"));
+    d.Add(Num<V>("NpPort", "Port", IntField<C>(&C::Tcp_Port, 0, 65535, "Port")).InGroup("Partner"));
+    d.Add(Num<V>("NpUnitId", "Unit ID", IntField<C>(&C::Unit_ID, 0, 255, "Unit ID")).InGroup("Partner"));
     d.Add(Act<C>("BConnect", "Connect", [](C& c, TFormState& st) {
               Take(st);
               c.SetAktiv(true);

@@ -1,5 +1,6 @@
 #include "couplings/ui/CouplingForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -139,7 +140,11 @@ void TExternSchnittstelleForm::Fill() {
     RefreshFormular();
 }
 
-void TExternSchnittstelleForm::Take() { Model().TakeWithoutClose({}); }
+void TExternSchnittstelleForm::Take() {
+    // A field being edited applies its text first (it does so when it loses the focus).
+    if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f)) f->clearFocus();
+    Model().TakeWithoutClose({});
+}
 
 void TExternSchnittstelleForm::RefreshFormular() {
     TExternSchnittstelle_Raw& c = Coupling();
