@@ -57,7 +57,10 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         // Plant objects open their declared property forms.
         forms::ui::InstallPropertyForms(&mainForm);
         // The couplings open their settings windows.
-        couplings::ui::InstallCouplingForms(&mainForm);
+        shell::TMappedMemory& mapped = mainForm.Core().MappedMemory();
+        couplings::ui::InstallCouplingForms(&mainForm, {[&mapped] { return mapped.IsOpen(); },
+                                                        [&mapped] { return mapped.Open(); },
+                                                        [&mapped] { mapped.Close(); }});
         ui::InstallBackGroundForm(&mainForm);
         // The PLC program opens its blocks in editor windows.
         editors::ui::InstallBlockEditors(mainForm);

@@ -20,6 +20,7 @@
 #include "core/Projekt.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
+#include "core/platform/WindowHooks.h"
 #include "couplings/ui/CouplingWindows.h"
 #include "couplings/ui/ExternEtherNetIpBaseForm.h"
 #include "signals/Channels.h"
@@ -244,12 +245,17 @@ void TExternSchnittstelleForm::moveEvent(QMoveEvent* event) {
     }
 }
 
-void InstallCouplingForms(QWidget* owner) {
+void InstallCouplingForms(QWidget* owner, TMappedMemoryHooks mapped) {
     Owner() = owner;
     SetCouplingFormHost(&Host());
+    platform::InstallWindowHook("ExterneSps", [mapped](const platform::MainFormMessage&) -> int64_t {
+        ShowExterneSPSForm(Owner(), mapped);
+        return 0;
+    });
 }
 
 void UninstallCouplingForms() {
+    platform::InstallWindowHook("ExterneSps", {});
     SetCouplingFormHost(nullptr);
     for (auto& [c, f] : Host().Forms) delete f.data();
     Host().Forms.clear();

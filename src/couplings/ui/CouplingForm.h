@@ -11,6 +11,7 @@
 
 #include "controls/forms/ui/ModulForm.h"
 #include "couplings/forms/CouplingPages.h"
+#include "couplings/ui/ExterneSpsForms.h"
 
 class QCheckBox;
 class QTimer;
@@ -67,7 +68,8 @@ private:
 
 // The couplings open their settings windows with `owner` as their owner (the main
 // window). Main thread, once.
-void InstallCouplingForms(QWidget* owner);
+// "Externe SPS" (the window hook of the main form's "SPS" menu) switches `mapped`.
+void InstallCouplingForms(QWidget* owner, TMappedMemoryHooks mapped = {});
 // The windows go (before their owner does); the couplings have none afterwards.
 void UninstallCouplingForms();
 // The open window of a coupling, or nullptr.
