@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMoveEvent>
+#include <QResizeEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -15,6 +16,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "controls/SkalarPanels.h"
 #include "controls/ui/Buttons.h"
 #include "core/MessageBoxes.h"
 #include "core/Projekt.h"
@@ -211,6 +213,13 @@ void TExternSchnittstelleForm::FitCaptions() {
     for (const auto& c : Model().Controls()) {
         QWidget* w = ControlWidget(c.Decl->Name);
         if (w == nullptr) continue;
+        // Numbers take up to five digits and more: the field is as wide as a ranged one.
+        if (auto* num = dynamic_cast<korvex::controls::SkalarPanelModel*>(c.Model);
+            num && c.Decl->Kind == korvex::forms::TControlKind::Num && num->EditWidth() < 80) {
+            num->SetEditWidth(80);
+            QResizeEvent relayout(w->size(), w->size());
+            QApplication::sendEvent(w, &relayout);
+        }
         // A log shows a good part of its lines.
         if (c.Decl->Kind == korvex::forms::TControlKind::Memo) w->setFixedSize(std::max(w->width(), 460), 150);
         int more = 0;
