@@ -117,6 +117,7 @@ void TElemTreeWidget::dropEvent(QDropEvent* e) {
 TElementBaumForm::TElementBaumForm(QMdiArea* area, TProjectPart* linked) : TMDIChildWindow(area, linked) {
     setObjectName("TElementBaumForm");
     setWindowTitle(U("Elementbaum"));
+    FAnlageMenu = MakeAnlageMenu(this, FMainItems, {}, [this] { FMainItems.UpdateStates(); });
     auto* body = new QWidget(this);
     FLSelected = new QLabel(U("Markiertes Element"), body);
     FLSelected->setObjectName("LSelectedElem");
