@@ -320,6 +320,14 @@ void TDbEditor::SetWatch(bool on) {
     if (on && FDataSet.View() != dbDaten) ShowView(dbDaten);
     FDb->DBWatch = on;
     if (FWatch) FWatch->setChecked(on);
+    // The DB tool bar's "Beobachten" follows.
+    korvex::platform::MainFormQueue().Post({korvex::msg::CmHptSetDbWatchChecked, on ? 1 : 0, 0, {}});
+}
+
+void TDbEditor::MDIActivate() {
+    TMDIChildWindow::MDIActivate();
+    korvex::platform::MainFormQueue().Post({korvex::msg::CmHptTbDeklarationEnabled, 1, 0, {}});
+    korvex::platform::MainFormQueue().Post({korvex::msg::CmHptSetDbWatchChecked, Watching() ? 1 : 0, 0, {}});
 }
 
 void TDbEditor::RefreshWatch() {

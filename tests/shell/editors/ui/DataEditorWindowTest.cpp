@@ -89,7 +89,9 @@ TEST_F(RunningDataEditorWindow, WatchedValuesFollowTheCpuAndAPostedValueReachesI
     ASSERT_GE(SPSProg()->ItemAddTypNr(DB_Opt, 1), 0);
     TDbEditor* e = Active<TDbEditor>();
     ASSERT_NE(e, nullptr);
-    e->SetWatch(true);
+    // The DB tool bar's "Beobachten" switches to the data view and watches.
+    ASSERT_TRUE(e->MainToolButtonClick("TbWatchDb"));
+    EXPECT_TRUE(e->Watching());
     EXPECT_EQ(e->DataSet().View(), dbDaten);
     int32_t row = -1;
     for (int32_t r = 0; r < e->DataSet().RowCount(); ++r)
