@@ -95,6 +95,69 @@ void BM_LayoutAndPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutAndPaint)->Args({4, 0})->Args({12, 0})->Args({12, 1});
 
+// A window as large as the whole cell screen.
+class FullView : public IFupView {
+public:
+    TPoint ClientSize() const override { return {8 * 240, 16 * 151}; }
+    void SetScrollBar(bool, bool, int32_t, int32_t) override {}
+    void RowChanged(int32_t) override { ++Rows; }
+    bool EditOperand(TPoint, std::string&, bool) override { return false; }
+    int64_t Rows = 0;
+};
+
+// The network shown in FBD (lad 0) or LAD in a control that paints for the window.
+bool ShowInView(TFupControl& control, TS7Netz& netz, FullView& view, int64_t lad) {
+    control.View = &view;
+    int32_t err = 0;
+    return control.CheckZeigen(&netz, lad == 0 ? ndFUP : ndKOP, err);
+}
+
+// A full redraw: layout, painting, and every row of the screen copied for the window.
+void BM_FullScreenRedraw(benchmark::State& state) {
+    TS7Netz netz(nullptr, nullptr);
+    FillNetwork(netz, 12);
+    NoOwner owner;
+    TFupControl control(&owner);
+    FullView view;
+    if (!ShowInView(control, netz, view, state.range(0))) {
+        state.SkipWithError("network not shown");
+        return;
+    }
+    for (auto _ : state) {
+        control.InvalidateLastScreen();
+        control.Redraw();
+    }
+    state.counters["rows"] = benchmark::Counter(static_cast<double>(view.Rows), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FullScreenRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A status refresh: the colours from the status records, and the rows that changed.
+void BM_StatusRefresh(benchmark::State& state) {
+    TS7Netz netz(nullptr, nullptr);
+    FillNetwork(netz, 12);
+    std::vector<TWatch> entries(static_cast<std::size_t>(netz.Count()));
+    netz.FWatchArr = entries.data();
+    NoOwner owner;
+    TFupControl control(&owner);
+    FullView view;
+    if (!ShowInView(control, netz, view, state.range(0))) {
+        state.SkipWithError("network not shown");
+        return;
+    }
+    control.Redraw();
+    bool on = false;
+    for (auto _ : state) {
+        on = !on;
+        for (TWatch& w : entries) {
+            w.Val = on ? vTrue : vFalse;
+            w.VKE = on;
+        }
+        control.RefreshWatch();
+    }
+    netz.FWatchArr = nullptr;
+}
+BENCHMARK(BM_StatusRefresh)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void BM_WriteBack(benchmark::State& state) {
     TS7Netz netz(nullptr, nullptr);
     FillNetwork(netz, static_cast<int>(state.range(0)));

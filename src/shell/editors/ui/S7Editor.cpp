@@ -23,7 +23,9 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTextBlock>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "core/MessageBoxes.h"
@@ -43,6 +45,8 @@
 #include "shell/editors/ui/AwlMemo.h"
 #include "shell/editors/ui/EditorMenus.h"
 #include "shell/editors/ui/DeklaGrid.h"
+#include "shell/editors/ui/FupWahl.h"
+#include "shell/editors/ui/FupWidget.h"
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/History.h"
 #include "shell/ui/QtPlainPrinter.h"
@@ -72,10 +76,24 @@ TS7Editor::TS7Editor(QMdiArea* area, TS7EditorList& list, TOpt kind, uint16_t nr
     FKommMemo = new QPlainTextEdit(FSplitter);
     FKommMemo->setObjectName(QStringLiteral("KommMemo"));
     FKommMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    FMemo = new TAwlMemo(FSplitter);
+    // The network shows as STL text or as the FBD/LAD diagram with its two scroll bars.
+    FStack = new QStackedWidget(FSplitter);
+    FMemo = new TAwlMemo(FStack);
+    FStack->addWidget(FMemo);
+    auto* fupHolder = new QWidget(FStack);
+    auto* fupGrid = new QGridLayout(fupHolder);
+    fupGrid->setContentsMargins(0, 0, 0, 0);
+    fupGrid->setSpacing(0);
+    FFupV = new QScrollBar(Qt::Vertical, fupHolder);
+    FFupV->setObjectName(QStringLiteral("ScrollBarFupV"));
+    FFupH = new QScrollBar(Qt::Horizontal, fupHolder);
+    FFupH->setObjectName(QStringLiteral("ScrollBarFupH"));
+    fupGrid->addWidget(FFupV, 0, 1);
+    fupGrid->addWidget(FFupH, 1, 0);
+    FStack->addWidget(fupHolder);
     FSplitter->addWidget(FGrid);
     FSplitter->addWidget(FKommMemo);
-    FSplitter->addWidget(FMemo);
+    FSplitter->addWidget(FStack);
     FSplitter->setSizes({114, 44, 300});
     FSplitter->setStretchFactor(2, 1);
     // The arrows at the right edge step to the previous and the next network.
@@ -122,6 +140,20 @@ TS7Editor::TS7Editor(QMdiArea* area, TS7EditorList& list, TOpt kind, uint16_t nr
     sb.OnPanelChanged = showPanel;
     for (int32_t i = 0; i < 4; ++i) showPanel(i);
     sb.OnProgress = [this](int32_t v) { FProgress->setValue(v); };
+    FFup = new TFupWidget(FCore->FupControl(), FFupV, FFupH, fupHolder);
+    fupGrid->addWidget(FFup, 0, 0);
+    FFup->OnContextMenu = [this](QPoint at) {
+        FCore->FupControl().LastKlickPoint = {at.x(), at.y()};
+        if (!FCore->Bau()) {
+            ErrorBox("#7604 kein Baustein vorhanden");
+            return;
+        }
+        if (QMenu* m = PrepareFupMenu()) m->popup(at);
+    };
+    FFup->OnLeftClick = [this] { FupOperandAusAnlage(true); };
+    FFup->OnFormKey = [this](QKeyEvent* k) { return FCore->FormKeyDown(TAwlMemo::KeyEventOf(*k), 0); };
+    // The first network may be a diagram: shown again now that its window exists.
+    if (FCore->DiagramShown()) FCore->SetDaten();
     FMemo->SetCore(&FCore->Memo());
     FMemo->FormKeyDown = [this](const TMemoKeyEvent& k, char letter) { return FCore->FormKeyDown(k, letter); };
     FMemo->ContextMenu = [this](const QPoint& at) {
@@ -176,6 +208,9 @@ TS7Editor::~TS7Editor() {
     delete FGrid;
     FGrid = nullptr;
     FFuncDataSet->Close();
+    // The diagram paints the core's control, which goes first.
+    delete FFup;
+    FFup = nullptr;
     // The memo's callbacks point into the core, which goes first.
     FMemo->SetCore(nullptr);
     FMemo->FormKeyDown = nullptr;
@@ -231,19 +266,21 @@ void TS7Editor::MakeMenus() {
     Act(run, QStringLiteral("Run 1 000 000 x"), [&c] { c.TestRun(1000000); });
     Act(run, QStringLiteral("GetDaten"), [&c] { c.GetDaten(); });
     Act(run, QStringLiteral("SetDaten"), [&c] { c.SetDaten(); });
+    Act(run, QStringLiteral("Dump"), [&c] {
+        if (c.DiagramShown()) c.FupControl().Dump(::ProjectFolder());
+    });
 
     QMenu* ansicht = FMenuBar->addMenu(QStringLiteral("A&nsicht"));
     FChildMenus.push_back({120, ansicht});
     auto* group = new QActionGroup(this);
-    QAction* awl = Act(ansicht, QStringLiteral("&AWL"), [&c] { c.MIAwlClick(); });
-    // FBD and LAD come with the diagram control; their networks show as STL until then.
-    QAction* fup = Act(ansicht, QStringLiteral("&FUP"), {});
-    QAction* kop = Act(ansicht, QStringLiteral("&KOP"), {});
-    for (QAction* a : {awl, fup, kop}) {
+    FAwlAct = Act(ansicht, QStringLiteral("&AWL"), [&c] { c.MIAwlClick(); });
+    FFupAct = Act(ansicht, QStringLiteral("&FUP"), [&c] { c.MIFupClick(); });
+    FKopAct = Act(ansicht, QStringLiteral("&KOP"), [&c] { c.MIKopClick(); });
+    for (QAction* a : {FAwlAct, FFupAct, FKopAct}) {
         a->setCheckable(true);
         group->addAction(a);
     }
-    awl->setChecked(true);
+    SetDarChecked(c.Dar());
     Act(ansicht, QStringLiteral("Darstellung für alle Netzwerke übernehmen"), [&c] { c.MiAlleNetzeDieseDarstellungClick(); });
     FSymbolisch = Act(ansicht, QStringLiteral("Symbolische &Darstellung"), [&c] { c.MISymbolischeDarstellungClick(); });
     FSymbolisch->setCheckable(true);
@@ -273,6 +310,18 @@ void TS7Editor::MakeContextMenus() {
     Act(FPMAwl, QStringLiteral("Symboltabelle     Alt+S"), {});
     Act(FPMAwl, QStringLiteral("Operand aus Anlage"), [this] { OperandAusAnlage(); });
 
+    FPMFup = new QMenu(this);
+    FPMFup->setObjectName(QStringLiteral("PMFup"));
+    // The diagram's breakpoints come with the CPU window's dialogs.
+    QAction* fbp = Act(FPMFup, QStringLiteral("Breakpoint"), {});
+    fbp->setCheckable(true);
+    Act(FPMFup, QStringLiteral("Edit Breakpoint"), {});
+    Act(FPMFup, QStringLiteral("Öffnen"), {});
+    Act(FPMFup, QStringLiteral("Querverweise      Alt+Q"), {});
+    Act(FPMFup, QStringLiteral("Adressentabelle Alt+A"), {});
+    Act(FPMFup, QStringLiteral("Symboltabelle     Alt+S"), {});
+    Act(FPMFup, QStringLiteral("Operand aus Anlage"), [this] { FupOperandAusAnlage(false); });
+
     FPMAwlWatch = new QMenu(this);
     FPMAwlWatch->setObjectName(QStringLiteral("PMAwlWatch"));
     QAction* wbp = Act(FPMAwlWatch, QStringLiteral("Breakpoint"), [&c] { c.Memo().BreakPoint1Click(); });
@@ -297,8 +346,32 @@ bool TS7Editor::MainToolButtonClick(std::string_view button) {
         c.MIAwlClick();
         return true;
     }
-    // FBD and LAD come with the diagram control; the network stays STL until then.
-    if (button == "TbFup" || button == "TbKop") return true;
+    if (button == "TbFup") {
+        c.MIFupClick();
+        return true;
+    }
+    if (button == "TbKop") {
+        c.MIKopClick();
+        return true;
+    }
+    if (button == "TbFupElemente" || button == "TbKopElemente") {
+        TBFUPAuswahlClick();
+        return true;
+    }
+    using F = TFupControl;
+    static const std::pair<std::string_view, std::pair<void (F::*)(), bool>> commands[] = {
+        {"TbFupUnd", {&F::UndProc, true}},          {"TbFupOder", {&F::OderProc, true}},
+        {"TbFupBinEingang", {&F::PosiProc, true}},  {"TbFupNegieren", {&F::NegaProc, true}},
+        {"TbFupSR", {&F::SRProc, true}},            {"TbFupRS", {&F::RSProc, true}},
+        {"TbKopSchliesser", {&F::Schliesser, false}}, {"TbKopOeffner", {&F::Oeffner, false}},
+        {"TbKopSpule", {&F::Spule, false}},         {"TbKopVerzweigung", {&F::KopVerzweig, false}},
+        {"TbKopVerzweigungZu", {&F::KopVerzweigZu, false}},
+    };
+    for (const auto& [name, cmd] : commands)
+        if (button == name) {
+            FupCommand([f = cmd.first](F& ctl) { (ctl.*f)(); }, cmd.second);
+            return true;
+        }
     if (button == "TbWatchAwl" || button == "TbWatchFup" || button == "TbWatchKop") {
         c.MIWatchClick(false);
         return true;
@@ -331,10 +404,33 @@ QMenu* TS7Editor::PrepareContextMenu() {
 }
 
 void TS7Editor::OperandAusAnlage() {
+    if (std::optional<std::string> oper = ChoosePlantOperand()) FCore->Memo().InsertOperand(*oper);
+}
+
+void TS7Editor::FupOperandAusAnlage(bool fromClick) {
+    TComp* c = Fup().FupCursor;
+    if (!c || c->typ != TCompTyp::Blatt) return;
+    // A click fills only a placeholder, and only while one plant element is selected.
+    if (fromClick && (!c->IsTempBlatt(c) || AnlageGlob().Selected.Count() != 1 || !AnlageGlob().SelectedIsStatik()))
+        return;
+    std::optional<std::string> oper = ChoosePlantOperand();
+    if (!oper) return;
+    auto* leaf = static_cast<TBlatt*>(Fup().FupCursor);
+    if (!leaf) return;
+    leaf->FName = TSyms{};
+    leaf->FName.FSym = *oper;
+    leaf->visible = true;
+    leaf->check();
+    FCore->FupControl().Modified = true;
+    korvex::platform::MainFormQueue().Post({korvex::msg::CmAnlageClearSelected, 1, 0, {}});
+    FCore->FupControl().Redraw();
+}
+
+std::optional<std::string> TS7Editor::ChoosePlantOperand() {
     TAnlageGlob& glob = AnlageGlob();
     if (glob.Selected.Count() != 1 || !glob.SelectedIsStatik()) {
         ErrorBoxNr("", 101003);
-        return;
+        return std::nullopt;
     }
     TEl* el = glob.Selected.GetElement(0);
     std::vector<std::string> operands;
@@ -343,15 +439,15 @@ void TS7Editor::OperandAusAnlage() {
             operands.push_back(s->ArguText());
     if (operands.empty()) {
         ErrorBoxNr("", 101004);
-        return;
+        return std::nullopt;
     }
     std::string oper = operands.front();
     if (operands.size() > 1) {
         const int32_t chosen = ChoiceDialog("Operanden :", el->GetElName(), operands, 0, 0);
-        if (chosen < 1 || chosen > static_cast<int32_t>(operands.size())) return;
+        if (chosen < 1 || chosen > static_cast<int32_t>(operands.size())) return std::nullopt;
         oper = operands[static_cast<std::size_t>(chosen - 1)];
     }
-    FCore->Memo().InsertOperand(oper);
+    return oper;
 }
 
 void TS7Editor::FindClick() {
@@ -426,7 +522,10 @@ void TS7Editor::SaveIni() {
     if (TZqIniFile* ini = ZqIniFile(); ini && FCore->Bau()) ini->WriteString(IniSection(), "Bausteinname", FCore->Bau()->GetFileNameStr());
 }
 
-uint32_t TS7Editor::GetNativeToolbar() const { return TMDIChildWindow::GetNativeToolbar() | (1u << 31); }
+uint32_t TS7Editor::GetNativeToolbar() const {
+    const TDar d = FCore ? FCore->Dar() : ndAWL;
+    return TMDIChildWindow::GetNativeToolbar() | (d == ndFUP ? 1u << 29 : d == ndKOP ? 1u << 30 : 1u << 31);
+}
 
 IAwlMemoText& TS7Editor::MemoText() { return *FMemo; }
 
@@ -535,5 +634,79 @@ bool TS7Editor::eventFilter(QObject* watched, QEvent* e) {
 QAction* TS7Editor::FindAction(const QString& caption) const { return FindEditorAction(*this, caption); }
 
 QString TS7Editor::StatusText(int32_t panel) const { return FPanels.at(static_cast<std::size_t>(panel))->text(); }
+
+}  // namespace korvex::editors::ui
+
+namespace korvex::editors::ui {
+
+void TS7Editor::FupCommand(const std::function<void(TFupControl&)>& command, bool fupWennLeer) {
+    TS7EditorCore& c = *FCore;
+    if (c.Watching()) c.AktivateWatch(false);
+    if (fupWennLeer) c.ChangeToFupWennLeer();
+    if (!c.DiagramShown()) return;
+    c.FupControl().Activate();
+    command(c.FupControl());
+}
+
+void TS7Editor::TBFUPAuswahlClick() {
+    TS7EditorCore& c = *FCore;
+    if (c.Watching()) c.AktivateWatch(false);
+    c.ChangeToFupWennLeer();
+    if (!c.DiagramShown()) {
+        TS7Netz* n = c.Netz();
+        if (n && n->Count() > 0) {
+            ErrorBox("#6310 FUP-Elemente nur in der FUP-Darstellung");
+            return;
+        }
+    }
+    if (!c.DiagramShown()) {
+        ErrorBox("#6311 FUP-Editor ist nicht aktiv");
+        return;
+    }
+    const int32_t code = ChooseFupElement(c.FupControl().FDar, window());
+    if (code < 0) return;
+    c.FupControl().Activate();
+    c.FupControl().NewFupElem(static_cast<TCom>(code & 0xFF));
+}
+
+QMenu* TS7Editor::PrepareFupMenu() {
+    const auto actions = FPMFup->actions();
+    TS7Netz* n = FCore->Netz();
+    const bool hasBreak = n && n->FupBreak;
+    actions.at(0)->setChecked(hasBreak);
+    actions.at(1)->setText(hasBreak ? QStringLiteral("Edit Breakpoint") : QStringLiteral("Bedingter Breakpoint"));
+    TComp* cursor = Fup().FupCursor;
+    const std::string statik = AnlageGlob().SelectedStatikName();
+    QAction* fromPlant = actions.back();
+    fromPlant->setEnabled(cursor && cursor->typ == TCompTyp::Blatt);
+    fromPlant->setText(statik.empty() ? QStringLiteral("Operand aus Anlage") : Q(statik));
+    return FPMFup;
+}
+
+void TS7Editor::ShowDiagram(bool diagram) {
+    if (!FStack) return;
+    FStack->setCurrentIndex(diagram ? 1 : 0);
+    if (FSymbolInfo) FSymbolInfo->setEnabled(!diagram);
+    if (diagram && FFup && isActiveWindow()) FFup->setFocus();
+}
+
+void TS7Editor::SetDarChecked(TDar dar) {
+    if (FAwlAct) FAwlAct->setChecked(dar == ndAWL);
+    if (FFupAct) FFupAct->setChecked(dar == ndFUP);
+    if (FKopAct) FKopAct->setChecked(dar == ndKOP);
+    auto& q = korvex::platform::MainFormQueue();
+    q.Post({korvex::msg::CmHptAwlDown, dar == ndAWL ? 1 : 0, 0, {}});
+    q.Post({korvex::msg::CmHptFupDown, dar == ndFUP ? 1 : 0, 0, {}});
+    q.Post({korvex::msg::CmHptKopDown, dar == ndKOP ? 1 : 0, 0, {}});
+    // The main window shows the tool bar of the representation.
+    if (MainForm() && mdiArea() && mdiArea()->activeSubWindow() == this) MainForm()->MdiChildActivated(*this);
+}
+
+void TS7Editor::ShowDiagramOperand(const std::string& text, const std::string& address, int32_t error) {
+    std::string shown = text;
+    if (!address.empty() && address != text) shown += "  " + address;
+    if (error != 0) shown += "  #" + std::to_string(error);
+    FCore->StatusBar().SetPanel(2, shown);
+}
 
 }  // namespace korvex::editors::ui

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "plc/editors/DeklaDataSet.h"
@@ -21,6 +22,8 @@ class QProgressBar;
 class QTableWidget;
 class QMdiArea;
 class QSplitter;
+class QStackedWidget;
+class QScrollBar;
 
 namespace korvex::editors {
 class TS7EditorList;
@@ -33,6 +36,7 @@ namespace korvex::editors::ui {
 
 class TAwlMemo;
 class TFuncGrid;
+class TFupWidget;
 
 class TS7Editor : public shell::ui::TMDIChildWindow, public IS7EditorView {
     Q_OBJECT
@@ -44,6 +48,11 @@ public:
 
     TS7EditorCore& Core() { return *FCore; }
     TAwlMemo* Memo() const { return FMemo; }
+    TFupWidget* Diagram() const { return FFup; }
+    // The diagram's context menu as it opens now.
+    QMenu* PrepareFupMenu();
+    // "FUP-Elemente" / "KOP-Elemente": the palette, and the chosen element at the cursor.
+    void TBFUPAuswahlClick();
     QPlainTextEdit* KommMemo() const { return FKommMemo; }
     // The interface pane.
     TFuncGrid* Grid() const { return FGrid; }
@@ -81,6 +90,9 @@ public:
     void CloseEditorWindow() override;
     void FreeEditorWindow() override;
     std::string AskSaveFileName(const std::string& defaultName, int32_t filterIndex) override;
+    void ShowDiagram(bool diagram) override;
+    void SetDarChecked(TDar dar) override;
+    void ShowDiagramOperand(const std::string& text, const std::string& address, int32_t error) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -96,6 +108,11 @@ private:
                  const QKeySequence& key = {});
     void OperandAusAnlage();
     void StoreInterfaceLayout();
+    // The diagram's leaf under the cursor takes the operand of the selected plant element; a
+    // click does so only for a placeholder while one element is selected.
+    void FupOperandAusAnlage(bool fromClick);
+    // The operand of the single selected plant element (chosen when it has several).
+    std::optional<std::string> ChoosePlantOperand();
     void FindClick();
 
     TS7EditorList& FList;
@@ -105,6 +122,16 @@ private:
     std::unique_ptr<TFuncDataSet> FFuncDataSet;
     QPlainTextEdit* FKommMemo = nullptr;
     TAwlMemo* FMemo = nullptr;
+    QStackedWidget* FStack = nullptr;
+    TFupWidget* FFup = nullptr;
+    QScrollBar* FFupV = nullptr;
+    QScrollBar* FFupH = nullptr;
+    QMenu* FPMFup = nullptr;
+    QAction* FAwlAct = nullptr;
+    QAction* FFupAct = nullptr;
+    QAction* FKopAct = nullptr;
+    // An element command of the tool bars: the status display ends first.
+    void FupCommand(const std::function<void(TFupControl&)>& command, bool fupWennLeer);
     QSplitter* FSplitter = nullptr;
     controls::ui::TSimUpDnControl* FUpDn = nullptr;
     std::array<QLabel*, 4> FPanels{};

@@ -12,6 +12,8 @@
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "core/platform/WindowHooks.h"
+#include "macros/MakroSysProcs.h"
+#include "macros/MkSysFunctions.h"
 #include "plant/SimulationU.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/SPSProgU.h"
@@ -139,6 +141,39 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
     env.OpenBlockFile = [](const std::string& file) { OpenFile(file); };
     env.ProjectClosing = [] { return korvex::ProjektIsClosing(); };
 
+    // Macros reach the active editor and its diagram: the views, networks, status display,
+    // the diagram's cursor and the colour under it.
+    using korvex::macros::TMakroWindow;
+    korvex::macros::MakroWindowHook = [](TMakroWindow target, uint32_t msg, int64_t w, int64_t l) -> bool {
+        TS7Editor* e = ActiveEditor();
+        if (!e || target == TMakroWindow::QmWindow) return false;
+        TS7EditorCore& c = e->Core();
+        if (target == TMakroWindow::ActiveFupControl) {
+            if (msg != msg::CmFupGoToCur || !c.DiagramShown()) return false;
+            c.FupControl().Activate();
+            c.FupControl().GoToFupCur(static_cast<int32_t>(w), static_cast<int32_t>(l));
+            return true;
+        }
+        switch (msg) {
+        case msg::CmEditorFup: c.MIFupClick(); return true;
+        case msg::CmEditorAwl: c.MIAwlClick(); return true;
+        case msg::CmEditorKop: c.MIKopClick(); return true;
+        case msg::CmEditorGoToNw: c.SetNetzNr_0(static_cast<int32_t>(w)); return true;
+        case msg::CmEditorWatchOn:
+            if (!c.Watching()) c.AktivateWatch(true);
+            return true;
+        case msg::CmEditorWatchOff: c.WatchOut(); return true;
+        default: return false;
+        }
+    };
+    korvex::macros::ActiveFupColorHook = [](std::string& color) {
+        TS7Editor* e = ActiveEditor();
+        if (!e || !e->Core().DiagramShown()) return false;
+        e->Core().FupControl().Activate();
+        color = e->Core().FupControl().FupColor();
+        return true;
+    };
+
     // The status display of the open editors follows the running program.
     auto* timer = new QTimer(&mainForm);
     timer->setInterval(200);
@@ -184,6 +219,8 @@ void UninstallBlockEditors() {
     if (korvex::blocks::BlockEditors() == &BlockEditorList()) korvex::blocks::SetBlockEditors(nullptr);
     BlockEditorList().MakeEditor = nullptr;
     BlockEditorList().MakeDataEditor = nullptr;
+    korvex::macros::MakroWindowHook = nullptr;
+    korvex::macros::ActiveFupColorHook = nullptr;
     EditorEnvironment() = {};
     inst.Main = nullptr;
 }
