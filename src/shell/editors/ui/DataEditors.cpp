@@ -229,7 +229,7 @@ void TDbEditor::MakeMenus() {
     Act(baustein, QStringLiteral("Ö&ffnen"), [] { OpenBlockDialog(); }, QKeySequence(Qt::Key_F3));
     QMenu* history = baustein->addMenu(QStringLiteral("N&eu öffnen"));
     connect(history, &QMenu::aboutToShow, this, [history] { FillBlockHistoryMenu(*history); });
-    Act(baustein, QStringLiteral("&Speichern"), [this] { SaveSpsProg(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
+    Act(baustein, QStringLiteral("&Speichern"), [this] { SaveSpsProg(); });
     Act(baustein, QStringLiteral("Speichern &unter"), [this] { SaveAs(); });
     Act(baustein, QStringLiteral("Drucken"), [this] { PrintDoc(); });
     Act(baustein, QStringLiteral("Bausteineigenschaften"),
@@ -549,7 +549,7 @@ void TUDTEditor::MakeMenus() {
     Act(baustein, QStringLiteral("Ö&ffnen"), [] { OpenBlockDialog(); }, QKeySequence(Qt::Key_F3));
     QMenu* history = baustein->addMenu(QStringLiteral("Zuletzt verwendet"));
     connect(history, &QMenu::aboutToShow, this, [history] { FillBlockHistoryMenu(*history); });
-    Act(baustein, QStringLiteral("&Speichern"), [this] { SaveSpsProg(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
+    Act(baustein, QStringLiteral("&Speichern"), [this] { SaveSpsProg(); });
     Act(baustein, QStringLiteral("Speichern &unter"), [this] { SaveAs(); });
     Act(baustein, QStringLiteral("Add to Symbol Table"), [this] { AddToSymbolTable(); });
     Act(baustein, QStringLiteral("Drucken"), [this] { PrintDoc(); });
