@@ -1,4 +1,5 @@
 #include "shell/editors/ui/S7Editor.h"
+#include "shell/editors/ui/BauKopfForm.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -49,6 +50,7 @@
 #include "shell/editors/ui/DeklaGrid.h"
 #include "shell/editors/ui/FupWahl.h"
 #include "shell/editors/ui/FupWidget.h"
+#include "shell/editors/ui/BauKopfForm.h"
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/History.h"
 #include "shell/ui/QtPlainPrinter.h"
@@ -259,7 +261,12 @@ void TS7Editor::MakeMenus() {
     FWatchAction = Act(baustein, QStringLiteral("&Beobachten"), [&c] { c.MIWatchClick(); }, QKeySequence(Qt::CTRL | Qt::Key_W));
     FWatchAction->setCheckable(true);
     Act(baustein, QStringLiteral("Drucken"), [this] { PrintDoc(); });
-    Act(baustein, QStringLiteral("B&austeineigenschaften"), {});
+    Act(baustein, QStringLiteral("B&austeineigenschaften"), [this, &c] {
+        TS7Bau* bau = c.Bau();
+        if (!bau) return;
+        std::string unused;
+        if (EditBauKopf(bau->BauKopf, BauKopfInfoOf(*bau), unused)) bau->SetBauModified(true);
+    });
     QMenu* run = baustein->addMenu(QStringLiteral("run"));
     run->menuAction()->setVisible(false);
     Act(run, QStringLiteral("Run"), [&c] { c.TestRun(1); });

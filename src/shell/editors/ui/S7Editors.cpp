@@ -20,6 +20,7 @@
 #include "plc/blocks/UdtList.h"
 #include "plc/cpu/CpuHost.h"
 #include "plc/editors/S7EditorList.h"
+#include "shell/editors/ui/BauKopfForm.h"
 #include "shell/editors/ui/DataEditors.h"
 #include "shell/editors/ui/S7Editor.h"
 #include "shell/History.h"
@@ -101,6 +102,7 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
     inst.Main = &mainForm;
     TS7EditorList& list = BlockEditorList();
     korvex::blocks::SetBlockEditors(&list);
+    InstallBauKopfDialog();
     list.MakeEditor = [](TOpt kind, uint16_t nr) -> TS7EditorCore* {
         shell::ui::TFormHaupt* main = Installed().Main;
         if (!main) return nullptr;
@@ -216,6 +218,7 @@ void UninstallBlockEditors() {
     platform::InstallWindowHook("BlockDownload", {});
     platform::InstallWindowHook("BlockShowRunning", {});
     if (inst.Refresh) inst.Refresh->stop();
+    DataEditorDialogs().EditBauKopf = nullptr;
     if (korvex::blocks::BlockEditors() == &BlockEditorList()) korvex::blocks::SetBlockEditors(nullptr);
     BlockEditorList().MakeEditor = nullptr;
     BlockEditorList().MakeDataEditor = nullptr;
