@@ -31,7 +31,7 @@ const std::vector<TLaterWindow>& LaterWindows() {
         {"BausteineImAS", 52, "blocks in the CPU memory"},
         {"CpuView", 52, "CPU debugger window (3234)"},
         {"CpuDump", 52, "CPU dump window"},
-        {"BlockOpen", 67, "open-block dialog (3295); the block editors bring a file chooser until then"},
+        {"BlockOpen", 67, "open-block dialog (3295)"},
         {"BlockDialogs", 67, "new-block dialog"},
         {"BlockPrint", 67, "printing of chosen blocks"},
         {"AwlExport", 67, "STL source export of blocks"},

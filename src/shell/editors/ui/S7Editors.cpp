@@ -1,7 +1,5 @@
 #include "shell/editors/ui/S7Editors.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
@@ -22,6 +20,7 @@
 #include "plc/editors/S7EditorList.h"
 #include "shell/editors/ui/BauKopfForm.h"
 #include "shell/editors/ui/DataEditors.h"
+#include "shell/editors/ui/OpenBauDialog.h"
 #include "shell/editors/ui/S7Editor.h"
 #include "shell/History.h"
 #include "shell/MainFormCore.h"
@@ -69,15 +68,15 @@ TS7Editor* ActiveEditor() {
 }
 
 void OpenBlockDialog() {
-    shell::ui::TFormHaupt* main = Installed().Main;
-    const QStringList files = QFileDialog::getOpenFileNames(
-        main, QStringLiteral("Baustein öffnen"), Q(korvex::blocks::BlockFolder()),
-        QStringLiteral("Bausteine (*.S7 *.s7 *.udt *.UDT *.ST *.st);;Alle Dateien (*)"));
-    // At most the first eleven.
-    for (qsizetype i = 0; i < files.size() && i < 11; ++i) {
-        if (TSPSProg* prog = SPSProg())
-            prog->ItemAddFileName(QFileInfo(files[i]).fileName().toStdString(), XB_Opt, 0, -1, 0);
+    bool newBau = false;
+    const std::vector<std::string> files = ExecuteOpenBauDialog(0, {}, newBau, true);
+    if (newBau) {
+        platform::RunWindowHook("BlockDialogs", {msg::CmHptMiBausteinNeuClick, 0, 0, nullptr});
+        return;
     }
+    // At most the first eleven.
+    for (std::size_t i = 0; i < files.size() && i < 11; ++i)
+        if (TSPSProg* prog = SPSProg()) prog->ItemAddFileName(files[i], XB_Opt, 0, -1, 0);
 }
 
 void FillBlockHistoryMenu(QMenu& menu) {
@@ -100,6 +99,7 @@ void FillBlockHistoryMenu(QMenu& menu) {
 void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
     TInstalled& inst = Installed();
     inst.Main = &mainForm;
+    SetOpenBauDialogParent(&mainForm);
     TS7EditorList& list = BlockEditorList();
     korvex::blocks::SetBlockEditors(&list);
     InstallBauKopfDialog();

@@ -14,25 +14,13 @@
 #include "core/MessageBoxes.h"
 #include "plc/blocks/S7Bau.h"
 #include "shell/editors/ui/BauKopfForm.h"
+#include "support/Messages.h"
 
 namespace {
 
 using korvex::editors::TBauKopfUdtCheck;
 using korvex::editors::ui::TBauKopfForm;
 using korvex::editors::ui::TBauKopfInfo;
-
-class TBoxes : public korvex::IMessageService {
-public:
-    TBoxes() { korvex::SetMessageService(this); }
-    ~TBoxes() override { korvex::SetMessageService(nullptr); }
-    int32_t ShowDialog(const RMessageDialogPack& pack) override {
-        Texts.push_back(pack.RMessage);
-        return korvex::mrOk;
-    }
-    std::optional<korvex::TScreenRect> MainFormRect() override { return std::nullopt; }
-    korvex::TScreenPoint CursorPos() override { return {}; }
-    std::vector<std::string> Texts;
-};
 
 class BauKopfForm : public testing::Test {
 protected:
@@ -45,7 +33,7 @@ protected:
                                     [users] { return users; }};
         return info;
     }
-    TBoxes Boxes;
+    korvex::test::RecordingMessages Boxes;
 };
 
 TEST_F(BauKopfForm, OkWritesTheFieldsAndTheCompletedAttributes) {

@@ -1,0 +1,345 @@
+#include "shell/editors/ui/OpenBauDialog.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/MessageBoxes.h"
+#include "plc/blocks/S7Bau.h"
+#include "plc/blocks/S7DB.h"
+#include "plc/blocks/SPSProgU.h"
+#include "shell/History.h"
+#include "shell/editors/ui/S7Editors.h"
+
+namespace korvex::editors::ui {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+const char* const FilterCaptions[] = {"OB", "FB", "FC", "DB", "SFB", "SFC", "SDB", "UDT"};
+
+struct TDialogHolder {
+    QPointer<QWidget> Parent;
+    QPointer<TOpenBauDialog> Dialog;
+};
+
+TDialogHolder& Holder() {
+    static TDialogHolder h;
+    return h;
+}
+
+}  // namespace
+
+TOpenBauDialog::TOpenBauDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("OpenBauDialog"));
+    setWindowTitle(QStringLiteral("Baustein öffnen"));
+    setMinimumSize(560, 150);
+    resize(640, 360);
+    auto* top = new QVBoxLayout(this);
+    auto* filters = new QHBoxLayout;
+    for (int f = sfOB; f <= sfUDT; ++f) {
+        auto* b = new QPushButton(QString::fromLatin1(FilterCaptions[f]));
+        b->setCheckable(true);
+        b->setObjectName(QString::fromLatin1(FilterCaptions[f]) + QStringLiteral("Filter"));
+        FFilter[static_cast<std::size_t>(f)] = b;
+        filters->addWidget(b);
+        connect(b, &QPushButton::toggled, this, [this, f](bool down) {
+            const auto bit = SearchFilterBit(static_cast<TSearchFilter>(f));
+            FMasks = down ? (FMasks & ~bit) : (FMasks | bit);
+            UpdateList();
+        });
+    }
+    auto* all = new QPushButton(QStringLiteral("Alle"));
+    all->setObjectName(QStringLiteral("S7Filter"));
+    connect(all, &QPushButton::clicked, this, [this] {
+        if (FMasks == 0) return;
+        SetMasks(0);
+    });
+    filters->addWidget(all);
+    auto* none = new QPushButton(QStringLiteral("Alle aus"));
+    none->setObjectName(QStringLiteral("SpeedButton1"));
+    connect(none, &QPushButton::clicked, this, [this] { SetMasks(AllSearchFilters); });
+    filters->addWidget(none);
+    filters->addStretch();
+    top->addLayout(filters);
+
+    FList = new QTreeWidget;
+    FList->setObjectName(QStringLiteral("BauList"));
+    FList->setRootIsDecorated(false);
+    FList->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Symbol"), QStringLiteral("Typ"),
+                            QStringLiteral("Größe"), QStringLiteral("Geändert am")});
+    FList->header()->setSectionsClickable(true);
+    FList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FList->header(), &QHeaderView::sectionClicked, this, &TOpenBauDialog::SortByColumn);
+    connect(FList, &QTreeWidget::itemPressed, this, [this] { FSourceIsList = true; });
+    connect(FList, &QTreeWidget::itemDoubleClicked, this, [this] {
+        FSourceIsList = true;
+        done(QDialog::Accepted);
+    });
+    connect(FList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
+        if (!item) {
+            FEditName->setEditText({});
+            return;
+        }
+        const TBauFileData& d = FItems.at(static_cast<std::size_t>(item->data(0, Qt::UserRole).toInt()));
+        const std::size_t dot = d.FileName.rfind('.');
+        FEditName->setEditText(d.Typ == UDTOpt ? Q(d.FileName.substr(0, dot)) : Q(d.Caption));
+    });
+    connect(FList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const bool onItem = FList->itemAt(pos) != nullptr;
+        QMenu menu;
+        QAction* open = menu.addAction(QStringLiteral("Öffnen"), this, [this] {
+            FSourceIsList = true;
+            done(QDialog::Accepted);
+        });
+        menu.setDefaultAction(open);
+        open->setEnabled(onItem);
+        menu.addAction(QStringLiteral("Löschen"), this, [this] { DeleteItems(); })->setEnabled(onItem);
+        menu.addAction(QStringLiteral("Neu"), this, [this] { done(mrNewBau); });
+        menu.exec(FList->viewport()->mapToGlobal(pos));
+    });
+    top->addWidget(FList, 1);
+
+    auto* bottom = new QHBoxLayout;
+    FEditName = new QComboBox;
+    FEditName->setObjectName(QStringLiteral("EditNameControl"));
+    FEditName->setEditable(true);
+    FEditName->setInsertPolicy(QComboBox::NoInsert);
+    connect(FEditName->lineEdit(), &QLineEdit::textEdited, this, [this] { FSourceIsList = false; });
+    connect(FEditName, &QComboBox::activated, this, [this] { FSourceIsList = false; });
+    bottom->addWidget(FEditName, 1);
+    auto* buttons = new QDialogButtonBox;
+    auto* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    auto* neu = buttons->addButton(QStringLiteral("Neu"), QDialogButtonBox::ActionRole);
+    auto* del = buttons->addButton(QStringLiteral("Löschen"), QDialogButtonBox::ActionRole);
+    buttons->addButton(QStringLiteral("&Hilfe"), QDialogButtonBox::HelpRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(neu, &QPushButton::clicked, this, [this] { done(mrNewBau); });
+    connect(del, &QPushButton::clicked, this, [this] {
+        FSourceIsList = true;
+        DeleteItems();
+    });
+    bottom->addWidget(buttons);
+    top->addLayout(bottom);
+}
+
+QPushButton* TOpenBauDialog::Button(const QString& caption) const {
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->text() == caption) return b;
+    return nullptr;
+}
+
+void TOpenBauDialog::SetMasks(TSearchFilters masks) {
+    FMasks = masks;
+    ShowFilterButtons();
+    UpdateList();
+}
+
+void TOpenBauDialog::ShowFilterButtons() {
+    for (int f = sfOB; f <= sfUDT; ++f) {
+        QPushButton* b = FFilter[static_cast<std::size_t>(f)];
+        const QSignalBlocker block(b);
+        b->setChecked(!(FMasks & (1u << f)));
+    }
+}
+
+void TOpenBauDialog::SetFilterButtonsEnabled(bool on) {
+    for (QPushButton* b : FFilter) b->setEnabled(on);
+    if (QPushButton* b = findChild<QPushButton*>(QStringLiteral("S7Filter"))) b->setEnabled(on);
+    if (QPushButton* b = findChild<QPushButton*>(QStringLiteral("SpeedButton1"))) b->setEnabled(on);
+}
+
+void TOpenBauDialog::SetMultiSelect(bool on) {
+    FList->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void TOpenBauDialog::ClearList() {
+    FItems.clear();
+    FList->clear();
+}
+
+void TOpenBauDialog::UpdateList() {
+    FItems.clear();
+    const std::string folder = korvex::blocks::BlockFolder();
+    for (const std::string& mask : MasksOfFilter(FMasks)) {
+        auto part = ReadBauFiles(folder, mask, true);
+        FItems.insert(FItems.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+    }
+    std::stable_sort(FItems.begin(), FItems.end(),
+                     [](const TBauFileData& a, const TBauFileData& b) { return CompareBauFiles(a, b, 0) < 0; });
+    FillList();
+}
+
+void TOpenBauDialog::FillList() {
+    const QSignalBlocker block(FList);
+    FList->clear();
+    for (std::size_t i = 0; i < FItems.size(); ++i) {
+        const TBauFileData& d = FItems[i];
+        const QDateTime when = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(d.DateTime));
+        auto* item = new QTreeWidgetItem(
+            QStringList{Q(d.Caption), Q(d.BauSymbol), Q(d.KindText), Q(d.SizeText),
+                        QLocale().toString(when.date(), QLocale::ShortFormat) + QStringLiteral("  ") +
+                            QLocale().toString(when.time(), QLocale::ShortFormat)});
+        item->setData(0, Qt::UserRole, static_cast<int>(i));
+        item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+        FList->addTopLevelItem(item);
+    }
+    for (int c = 0; c < FList->columnCount(); ++c) FList->resizeColumnToContents(c);
+}
+
+void TOpenBauDialog::SortByColumn(int column) {
+    if (column < 0 || column >= static_cast<int>(FDescending.size())) return;
+    bool& desc = FDescending[static_cast<std::size_t>(column)];
+    const int32_t data = column + (desc ? 256 : 0);
+    desc = !desc;
+    std::stable_sort(FItems.begin(), FItems.end(),
+                     [data](const TBauFileData& a, const TBauFileData& b) { return CompareBauFiles(a, b, data) < 0; });
+    FillList();
+}
+
+void TOpenBauDialog::DeleteItems() {
+    bool all = false;
+    int position = -1;
+    std::vector<std::size_t> gone;
+    for (;;) {
+        const QList<QTreeWidgetItem*> chosen = FList->selectedItems();
+        if (chosen.isEmpty()) break;
+        QTreeWidgetItem* item = chosen.front();
+        for (QTreeWidgetItem* c : chosen)
+            if (FList->indexOfTopLevelItem(c) < FList->indexOfTopLevelItem(item)) item = c;
+        const std::size_t index = static_cast<std::size_t>(item->data(0, Qt::UserRole).toInt());
+        const TBauFileData d = FItems.at(index);
+        if (!all) {
+            const int32_t answer = MessageDlgNearCursor("Soll '" + d.FileName + "' wirklich gelöscht werden?",
+                                                        mtConfirmation, mbYesNoCancel | Btn(mbAll), mrAll);
+            if (answer == mrCancel || answer == mrNone) break;
+            if (answer == mrNo) {
+                item->setSelected(false);
+                continue;
+            }
+            all = answer == mrAll;
+        }
+        if (korvex::blocks::IBlockEditors* editors = korvex::blocks::BlockEditors())
+            if (const int32_t open = editors->IndexOfBau(d.BauSymbol, d.Typ, d.Nr); open >= 0) editors->CloseItem(open);
+        if (d.Typ == DB_Opt)
+            DbList().Loesche_Mit_File(DB_Opt, d.Nr);
+        else if (d.Typ == OB_Opt || d.Typ == FB_Opt || d.Typ == FC_Opt || d.Typ == SFBOpt || d.Typ == SFCOpt)
+            CodeBausteinList().Loesche_Mit_File(d.Typ, d.Nr);
+        // The records go after the loop: the items keep their indexes into them until then.
+        gone.push_back(index);
+        position = FList->indexOfTopLevelItem(item);
+        delete item;
+    }
+    if (!gone.empty()) {
+        std::vector<std::string> selected;
+        for (QTreeWidgetItem* item : FList->selectedItems())
+            selected.push_back(FItems.at(static_cast<std::size_t>(item->data(0, Qt::UserRole).toInt())).FileName);
+        std::sort(gone.begin(), gone.end());
+        for (auto it = gone.rbegin(); it != gone.rend(); ++it) FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(*it));
+        FillList();
+        for (int i = 0; i < FList->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = FList->topLevelItem(i);
+            const std::string& name = FItems.at(static_cast<std::size_t>(item->data(0, Qt::UserRole).toInt())).FileName;
+            item->setSelected(std::find(selected.begin(), selected.end(), name) != selected.end());
+        }
+    }
+    if (position >= 0 && FList->selectedItems().isEmpty() && FList->topLevelItemCount() > 0) {
+        QTreeWidgetItem* next = FList->topLevelItem(std::min(position, FList->topLevelItemCount() - 1));
+        FList->setCurrentItem(next);
+        next->setSelected(true);
+    }
+}
+
+void TOpenBauDialog::showEvent(QShowEvent* e) {
+    FFileNames.clear();
+    FEditName->clear();
+    if (const auto history = shell::BlockHistory())
+        for (const std::string& h : history->Read()) FEditName->addItem(Q(h));
+    FEditName->setEditText({});
+    ShowFilterButtons();
+    UpdateList();
+    FSourceIsList = true;
+    FList->setFocus();
+    QDialog::showEvent(e);
+}
+
+void TOpenBauDialog::done(int r) {
+    if (r != QDialog::Accepted) {
+        QDialog::done(r);
+        return;
+    }
+    if (FSourceIsList) {
+        const QList<QTreeWidgetItem*> chosen = FList->selectedItems();
+        if (chosen.isEmpty() && FList->topLevelItemCount() > 0) return;
+        FFileNames.clear();
+        for (int i = 0; i < FList->topLevelItemCount(); ++i)
+            if (QTreeWidgetItem* item = FList->topLevelItem(i); item->isSelected())
+                FFileNames.push_back(FileNameOfItem(FItems.at(static_cast<std::size_t>(item->data(0, Qt::UserRole).toInt()))));
+    } else {
+        const std::string typed = FEditName->currentText().trimmed().toStdString();
+        if (typed.empty()) return;
+        FFileNames = {FileNameOfTyped(typed)};
+        FList->clearSelection();
+    }
+    QDialog::done(r);
+}
+
+void SetOpenBauDialogParent(QWidget* parent) { Holder().Parent = parent; }
+
+TOpenBauDialog& OpenBauDialog() {
+    TDialogHolder& h = Holder();
+    if (!h.Dialog) h.Dialog = new TOpenBauDialog(h.Parent);
+    return *h.Dialog;
+}
+
+std::vector<std::string> ExecuteOpenBauDialog(TSearchFilters filter, const std::string& title, bool& newBau,
+                                              bool multiSelect) {
+    TOpenBauDialog& d = OpenBauDialog();
+    d.ClearList();
+    d.SetMultiSelect(multiSelect);
+    const QString caption = d.windowTitle();
+    if (!title.empty()) d.setWindowTitle(Q(title));
+    const TSearchFilters own = d.Masks();
+    if (filter != 0) {
+        d.SetMasks(filter);
+        d.SetFilterButtonsEnabled(false);
+    }
+    const int result = d.exec();
+    newBau = result == TOpenBauDialog::mrNewBau;
+    std::vector<std::string> files;
+    if (result == QDialog::Accepted) files = d.FileNames();
+    d.setWindowTitle(caption);
+    if (filter != 0) {
+        d.SetFilterButtonsEnabled(true);
+        d.SetMasks(own);
+    }
+    d.ClearList();
+    return files;
+}
+
+std::string SelectBau(TSearchFilters filter, const std::string& title) {
+    bool newBau = false;
+    const auto files = ExecuteOpenBauDialog(filter, title, newBau, false);
+    return files.empty() ? std::string() : files.front();
+}
+
+void ShowBauTypInOpenDialog(TOpt kind) {
+    TDialogHolder& h = Holder();
+    TSearchFilter f;
+    if (h.Dialog && SearchFilterOfKind(kind, f)) h.Dialog->SetMasks(h.Dialog->Masks() & ~SearchFilterBit(f));
+}
+
+}  // namespace korvex::editors::ui

@@ -1,0 +1,77 @@
+#pragma once
+// "Baustein öffnen": the block files of the project folder with a kind filter, column
+// sorting, a name box with the block history, "Neu" and "Löschen". One dialog is kept for
+// the program run; callers pick files through ExecuteOpenBauDialog and SelectBau.
+
+#include <QDialog>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "plc/editors/BauList.h"
+
+class QComboBox;
+class QPushButton;
+class QTreeWidget;
+
+namespace korvex::editors::ui {
+
+class TOpenBauDialog : public QDialog {
+    Q_OBJECT
+public:
+    // The result that asks for a new block.
+    static constexpr int mrNewBau = 200392;
+
+    explicit TOpenBauDialog(QWidget* parent = nullptr);
+
+    TSearchFilters Masks() const { return FMasks; }
+    void SetMasks(TSearchFilters masks);
+    void SetFilterButtonsEnabled(bool on);
+    void SetMultiSelect(bool on);
+    void UpdateList();
+    void ClearList();
+    // A column header's click: ascending first, then alternating.
+    void SortByColumn(int column);
+    // Deletes the selected blocks with their files after asking.
+    void DeleteItems();
+
+    const std::vector<std::string>& FileNames() const { return FFileNames; }
+    const std::vector<TBauFileData>& Items() const { return FItems; }
+    QTreeWidget* List() const { return FList; }
+    QComboBox* EditName() const { return FEditName; }
+    QPushButton* FilterButton(TSearchFilter f) const { return FFilter[f]; }
+    QPushButton* Button(const QString& caption) const;
+    void SetSourceIsList(bool on) { FSourceIsList = on; }
+
+    void done(int r) override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void FillList();
+    void ShowFilterButtons();
+
+    TSearchFilters FMasks = 0;
+    std::vector<TBauFileData> FItems;
+    std::vector<std::string> FFileNames;
+    std::array<QPushButton*, 8> FFilter{};
+    std::array<bool, 5> FDescending{};
+    QTreeWidget* FList = nullptr;
+    QComboBox* FEditName = nullptr;
+    bool FSourceIsList = true;
+};
+
+// The program's dialog (made on first use, below the main window).
+TOpenBauDialog& OpenBauDialog();
+// Shows the dialog: the chosen file names (empty when cancelled); `newBau` when "Neu" was
+// asked for. A filter (0: none) holds while the dialog runs, the user's own comes back after.
+std::vector<std::string> ExecuteOpenBauDialog(TSearchFilters filter, const std::string& title, bool& newBau,
+                                              bool multiSelect);
+// One file, empty when none.
+std::string SelectBau(TSearchFilters filter, const std::string& title);
+// Makes a kind visible in the dialog's filter.
+void ShowBauTypInOpenDialog(TOpt kind);
+void SetOpenBauDialogParent(QWidget* parent);
+
+}  // namespace korvex::editors::ui

@@ -1,0 +1,165 @@
+// The open-block dialog on the off-screen platform over a folder of block files: the kind
+// filter, sorting by a column, the names chosen from the list or typed, a caller's filter
+// that gives the user's own back, and deleting with "All" and "Cancel".
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+
+#include "QtShellFixture.h"
+#include "core/MessageBoxes.h"
+#include "shell/editors/ui/OpenBauDialog.h"
+#include "support/BlockState.h"
+#include "support/Messages.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace ed = korvex::editors;
+using korvex::editors::ui::TOpenBauDialog;
+
+// Answers the boxes in turn, then Cancel.
+class TAnswers : public korvex::test::RecordingMessages {
+public:
+    int32_t ShowDialog(const RMessageDialogPack& pack) override {
+        RecordingMessages::ShowDialog(pack);
+        if (Answers.empty()) return korvex::mrCancel;
+        const int32_t a = Answers.front();
+        Answers.erase(Answers.begin());
+        return a;
+    }
+    std::vector<int32_t> Answers;
+};
+
+class OpenBauDialog : public testing::Test {
+protected:
+    void SetUp() override {
+        shell_test::TestApplication();
+        Dir.Write("OB1.S7", std::string(300, 'x'));
+        Dir.Write("FB1.S7", std::string(100, 'x'));
+        Dir.Write("FB2.S7", std::string(200, 'x'));
+        DialogPtr = std::make_unique<TOpenBauDialog>();
+        DialogPtr->SetMultiSelect(true);
+    }
+    std::vector<std::string> Captions() const {
+        std::vector<std::string> out;
+        for (int i = 0; i < Dialog().List()->topLevelItemCount(); ++i)
+            out.push_back(Dialog().List()->topLevelItem(i)->text(0).toStdString());
+        return out;
+    }
+    void Select(std::initializer_list<int> rows) {
+        Dialog().List()->clearSelection();
+        for (int r : rows) Dialog().List()->topLevelItem(r)->setSelected(true);
+    }
+    TOpenBauDialog& Dialog() const { return *DialogPtr; }
+    korvex::test::BlockReset Reset;
+    korvex::test::TempFolder Dir;
+    // The project's block folder without a project.
+    korvex::test::CurrentFolderScope Current{Dir.Path()};
+    std::unique_ptr<TOpenBauDialog> DialogPtr;
+};
+
+TEST_F(OpenBauDialog, FilterButtonsAndColumnSorting) {
+    Dialog().UpdateList();
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"FB1", "FB2", "OB1"}));
+    // "Alle aus" lists nothing, one kind button lists that kind, "Alle" everything again.
+    QTest::mouseClick(Dialog().Button(QStringLiteral("Alle aus")), Qt::LeftButton);
+    EXPECT_TRUE(Captions().empty());
+    QTest::mouseClick(Dialog().FilterButton(ed::sfOB), Qt::LeftButton);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"OB1"}));
+    QTest::mouseClick(Dialog().Button(QStringLiteral("Alle")), Qt::LeftButton);
+    EXPECT_EQ(Dialog().Masks(), 0);
+    EXPECT_TRUE(Dialog().FilterButton(ed::sfFB)->isChecked());
+    EXPECT_EQ(Captions().size(), 3u);
+    // "Größe" twice: ascending, then descending.
+    Dialog().List()->header()->sectionClicked(3);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"FB1", "FB2", "OB1"}));
+    Dialog().List()->header()->sectionClicked(3);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"OB1", "FB2", "FB1"}));
+}
+
+TEST_F(OpenBauDialog, ChosenOrTypedNamesAreTheResult) {
+    Dialog().show();
+    Select({0, 2});
+    Dialog().SetSourceIsList(true);
+    Dialog().accept();
+    EXPECT_EQ(Dialog().FileNames(), (std::vector<std::string>{"FB1.S7", "OB1.S7"}));
+    Dialog().show();
+    // Nothing chosen from a list with items: the dialog stays.
+    Dialog().List()->clearSelection();
+    Dialog().SetSourceIsList(true);
+    Dialog().accept();
+    EXPECT_TRUE(Dialog().isVisible());
+    Dialog().EditName()->lineEdit()->clear();
+    QTest::keyClicks(Dialog().EditName()->lineEdit(), QStringLiteral("FB7"));
+    Dialog().accept();
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_EQ(Dialog().FileNames(), (std::vector<std::string>{"FB7.S7"}));
+    Dialog().show();
+    Dialog().EditName()->lineEdit()->clear();
+    QTest::keyClicks(Dialog().EditName()->lineEdit(), QStringLiteral("Motor.udt"));
+    Dialog().accept();
+    EXPECT_EQ(Dialog().FileNames(), (std::vector<std::string>{"Motor.udt"}));
+    // "Neu" closes with its own result.
+    Dialog().show();
+    QTest::mouseClick(Dialog().Button(QStringLiteral("Neu")), Qt::LeftButton);
+    EXPECT_EQ(Dialog().result(), TOpenBauDialog::mrNewBau);
+}
+
+TEST_F(OpenBauDialog, ACallersFilterGivesTheUsersBack) {
+    auto& d = korvex::editors::ui::OpenBauDialog();
+    const ed::TSearchFilters own = ed::SearchFilterBit(ed::sfDB);
+    d.SetMasks(own);
+    bool seen = false;
+    QTimer::singleShot(0, &d, [&] {
+        seen = true;
+        EXPECT_FALSE(d.FilterButton(ed::sfOB)->isEnabled());
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("FB auswählen"));
+        ASSERT_EQ(d.List()->topLevelItemCount(), 2);
+        d.List()->topLevelItem(1)->setSelected(true);
+        d.accept();
+    });
+    const std::string file =
+        korvex::editors::ui::SelectBau(ed::AllSearchFilters & ~ed::SearchFilterBit(ed::sfFB), "FB auswählen");
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(file, "FB2.S7");
+    EXPECT_EQ(d.Masks(), own);
+    EXPECT_TRUE(d.FilterButton(ed::sfOB)->isEnabled());
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Baustein öffnen"));
+    delete &d;
+}
+
+TEST_F(OpenBauDialog, DeletingAsksOnceForAllAndCancelStops) {
+    TAnswers boxes;
+    Dialog().UpdateList();
+    Select({0, 1, 2});
+    boxes.Answers = {korvex::mrAll};
+    Dialog().DeleteItems();
+    EXPECT_EQ(boxes.Texts.size(), 1u);
+    EXPECT_TRUE(Captions().empty());
+    EXPECT_FALSE(std::filesystem::exists(Dir / "FB1.S7"));
+    EXPECT_FALSE(std::filesystem::exists(Dir / "OB1.S7"));
+
+    Dir.Write("FB1.S7", "x");
+    Dir.Write("FB2.S7", "x");
+    Dir.Write("FB3.S7", "x");
+    Dialog().UpdateList();
+    Select({0, 1, 2});
+    boxes.Answers = {korvex::mrYes, korvex::mrCancel};
+    Dialog().DeleteItems();
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"FB2", "FB3"}));
+    EXPECT_EQ(Dialog().List()->selectedItems().size(), 2) << "the blocks not asked about stay chosen";
+    // Sorting shows only what is left.
+    Dialog().SortByColumn(0);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"FB2", "FB3"}));
+    EXPECT_TRUE(std::filesystem::exists(Dir / "FB2.S7"));
+    EXPECT_TRUE(std::filesystem::exists(Dir / "FB3.S7"));
+}
+
+}  // namespace
