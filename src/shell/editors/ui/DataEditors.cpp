@@ -39,6 +39,7 @@
 #include "shell/editors/ui/DeklaGrid.h"
 #include "shell/editors/ui/EditorMenus.h"
 #include "shell/editors/ui/S7Editor.h"
+#include "shell/editors/ui/NeuerBausteinDialog.h"
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/ui/QtPlainPrinter.h"
 
@@ -225,7 +226,7 @@ void TDbEditor::MakeMenus() {
 
     QMenu* baustein = FMenuBar->addMenu(QStringLiteral("Baustein"));
     FChildMenus.push_back({90, baustein});
-    Act(baustein, QStringLiteral("&Neu"), {});
+    Act(baustein, QStringLiteral("&Neu"), [] { BausteinNeuClick(); });
     Act(baustein, QStringLiteral("Ö&ffnen"), [] { OpenBlockDialog(); }, QKeySequence(Qt::Key_F3));
     QMenu* history = baustein->addMenu(QStringLiteral("N&eu öffnen"));
     connect(history, &QMenu::aboutToShow, this, [history] { FillBlockHistoryMenu(*history); });
@@ -545,7 +546,7 @@ void TUDTEditor::MakeMenus() {
     Act(bearbeiten, QStringLiteral("Suchen"), {});
     QMenu* baustein = FMenuBar->addMenu(QStringLiteral("Baustein"));
     FChildMenus.push_back({90, baustein});
-    Act(baustein, QStringLiteral("&Neu"), {});
+    Act(baustein, QStringLiteral("&Neu"), [] { BausteinNeuClick(); });
     Act(baustein, QStringLiteral("Ö&ffnen"), [] { OpenBlockDialog(); }, QKeySequence(Qt::Key_F3));
     QMenu* history = baustein->addMenu(QStringLiteral("Zuletzt verwendet"));
     connect(history, &QMenu::aboutToShow, this, [history] { FillBlockHistoryMenu(*history); });

@@ -51,6 +51,7 @@
 #include "shell/editors/ui/FupWahl.h"
 #include "shell/editors/ui/FupWidget.h"
 #include "shell/editors/ui/BauKopfForm.h"
+#include "shell/editors/ui/NeuerBausteinDialog.h"
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/History.h"
 #include "shell/ui/QtPlainPrinter.h"
@@ -249,7 +250,7 @@ void TS7Editor::MakeMenus() {
 
     QMenu* baustein = FMenuBar->addMenu(QStringLiteral("Baustein"));
     FChildMenus.push_back({90, baustein});
-    Act(baustein, QStringLiteral("&Neu"), {});
+    Act(baustein, QStringLiteral("&Neu"), [] { BausteinNeuClick(); });
     // F3 as in the main window's menu, whose place this menu takes.
     Act(baustein, QStringLiteral("Ö&ffnen"), [] { OpenBlockDialog(); }, QKeySequence(Qt::Key_F3));
     QMenu* history = baustein->addMenu(QStringLiteral("N&eu öffnen"));

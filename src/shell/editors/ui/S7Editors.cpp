@@ -20,6 +20,7 @@
 #include "plc/editors/S7EditorList.h"
 #include "shell/editors/ui/BauKopfForm.h"
 #include "shell/editors/ui/DataEditors.h"
+#include "shell/editors/ui/NeuerBausteinDialog.h"
 #include "shell/editors/ui/OpenBauDialog.h"
 #include "shell/editors/ui/S7Editor.h"
 #include "shell/History.h"
@@ -71,7 +72,7 @@ void OpenBlockDialog() {
     bool newBau = false;
     const std::vector<std::string> files = ExecuteOpenBauDialog(0, {}, newBau, true);
     if (newBau) {
-        platform::RunWindowHook("BlockDialogs", {msg::CmHptMiBausteinNeuClick, 0, 0, nullptr});
+        BausteinNeuClick();
         return;
     }
     // At most the first eleven.
@@ -200,6 +201,11 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
         if (m.Msg != msg::CmOpenBauDialog || (m.WParam & 0xFF) != 0) OpenBlockDialog();
         return 0;
     });
+    // "Baustein > &Neu" (3257).
+    platform::InstallWindowHook("BlockDialogs", [](const platform::MainFormMessage&) -> int64_t {
+        BausteinNeuClick();
+        return 0;
+    });
     platform::InstallWindowHook("BlockDownload", [](const platform::MainFormMessage&) -> int64_t {
         if (TS7Editor* e = ActiveEditor()) return e->Core().Compile();
         return 0;
@@ -216,6 +222,7 @@ void UninstallBlockEditors() {
     TInstalled& inst = Installed();
     platform::InstallWindowHook("BlockOpen", {});
     platform::InstallWindowHook("BlockDownload", {});
+    platform::InstallWindowHook("BlockDialogs", {});
     platform::InstallWindowHook("BlockShowRunning", {});
     if (inst.Refresh) inst.Refresh->stop();
     DataEditorDialogs().EditBauKopf = nullptr;
