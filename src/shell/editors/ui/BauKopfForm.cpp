@@ -22,6 +22,7 @@
 #include "plc/blocks/S7DB.h"
 #include "plc/blocks/S7DLServices.h"
 #include "plc/blocks/UdtList.h"
+#include "plc/types/BlockNames.h"
 #include "plc/types/OperandText.h"
 #include "shell/editors/ui/DataEditors.h"
 
@@ -39,7 +40,7 @@ void SymbolOf(const TAdrs& adr, TBauKopfInfo& info) {
         info.Symbol = syms.FSym;
         info.SymbolComment = syms.FKom;
     } else {
-        info.Symbol = AdrsToCompactStr(adr);
+        info.Symbol = BauTypNrToStr(adr.Opt, adr.Opt == DB_Opt ? adr.DBNr : adr.ByteNr);
     }
 }
 
@@ -85,7 +86,7 @@ TBauKopfInfo BauKopfInfoOf(TCustomDataStore& store) {
     TAdrs adr{};
     adr.Opt = DB_Opt;
     adr.DBNr = store.GetBauNr();
-    info.NameHeader = AdrsToCompactStr(adr);
+    info.NameHeader = BauTypNrToStr(DB_Opt, adr.DBNr);
     info.NameHeaderEnabled = false;
     info.ShowTitel = false;
     SymbolOf(adr, info);

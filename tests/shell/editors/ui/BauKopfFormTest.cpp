@@ -13,6 +13,8 @@
 #include "QtShellFixture.h"
 #include "core/MessageBoxes.h"
 #include "plc/blocks/S7Bau.h"
+#include "plc/blocks/S7DB.h"
+#include "support/BlockState.h"
 #include "shell/editors/ui/BauKopfForm.h"
 #include "support/Messages.h"
 
@@ -74,6 +76,23 @@ TEST_F(BauKopfForm, AnEmptyAttributeTextStoresTheEmptyRows) {
     TBauKopfForm form(kopf, info);
     form.accept();
     EXPECT_EQ(kopf.BaukopfAttribute, "Alignment=\r\nByteOrder=\r\nBitBase=\r\nBoolSize=\r\nQuadAlign=\r\n");
+}
+
+TEST_F(BauKopfForm, ADataBlockShowsItsFixedNameAndKeepsItsHeaderSymbol) {
+    korvex::test::BlockReset reset;
+    TS7DB db(DB_Opt, NrSym(12), nullptr);
+    db.BauKopf.BauSyms.FSym = "Daten";
+    db.BauKopf.Titel_o_UdtName = "Werte";
+    const TBauKopfInfo info = korvex::editors::ui::BauKopfInfoOf(db);
+    EXPECT_EQ(info.NameHeader, "DB12");
+    EXPECT_EQ(info.Symbol, "DB12");
+    EXPECT_EQ(info.TypeText, "Datenbaustein");
+    TBauKopfForm form(db.BauKopf, info);
+    EXPECT_FALSE(form.NameHeader()->isEnabled());
+    form.accept();
+    EXPECT_EQ(db.BauKopf.BauSyms.FSym, "Daten");
+    EXPECT_EQ(db.BauKopf.Titel_o_UdtName, "Werte");
+    EXPECT_TRUE(form.NewUdtName().empty());
 }
 
 struct RefusedCase {
