@@ -20,6 +20,7 @@
 #include "plc/editors/S7EditorList.h"
 #include "shell/editors/ui/BauKopfForm.h"
 #include "shell/editors/ui/DataEditors.h"
+#include "shell/editors/ui/DbImportForm.h"
 #include "shell/editors/ui/NeuerBausteinDialog.h"
 #include "shell/editors/ui/OpenBauDialog.h"
 #include "shell/editors/ui/S7Editor.h"
@@ -104,6 +105,7 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
     TS7EditorList& list = BlockEditorList();
     korvex::blocks::SetBlockEditors(&list);
     InstallBauKopfDialog();
+    InstallDbImportDialog();
     list.MakeEditor = [](TOpt kind, uint16_t nr) -> TS7EditorCore* {
         shell::ui::TFormHaupt* main = Installed().Main;
         if (!main) return nullptr;
@@ -226,6 +228,7 @@ void UninstallBlockEditors() {
     platform::InstallWindowHook("BlockShowRunning", {});
     if (inst.Refresh) inst.Refresh->stop();
     DataEditorDialogs().EditBauKopf = nullptr;
+    DataEditorDialogs().ImportData = nullptr;
     if (korvex::blocks::BlockEditors() == &BlockEditorList()) korvex::blocks::SetBlockEditors(nullptr);
     BlockEditorList().MakeEditor = nullptr;
     BlockEditorList().MakeDataEditor = nullptr;
