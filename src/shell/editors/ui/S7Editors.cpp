@@ -21,6 +21,7 @@
 #include "shell/editors/ui/BauKopfForm.h"
 #include "shell/editors/ui/DataEditors.h"
 #include "shell/editors/ui/DbImportForm.h"
+#include "shell/editors/ui/SaveAsUdtForm.h"
 #include "shell/editors/ui/NeuerBausteinDialog.h"
 #include "shell/editors/ui/OpenBauDialog.h"
 #include "shell/editors/ui/S7Editor.h"
@@ -106,6 +107,7 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
     korvex::blocks::SetBlockEditors(&list);
     InstallBauKopfDialog();
     InstallDbImportDialog();
+    InstallSaveAsUdtDialog();
     list.MakeEditor = [](TOpt kind, uint16_t nr) -> TS7EditorCore* {
         shell::ui::TFormHaupt* main = Installed().Main;
         if (!main) return nullptr;
@@ -229,6 +231,7 @@ void UninstallBlockEditors() {
     if (inst.Refresh) inst.Refresh->stop();
     DataEditorDialogs().EditBauKopf = nullptr;
     DataEditorDialogs().ImportData = nullptr;
+    DataEditorDialogs().SaveAsUdt = nullptr;
     if (korvex::blocks::BlockEditors() == &BlockEditorList()) korvex::blocks::SetBlockEditors(nullptr);
     BlockEditorList().MakeEditor = nullptr;
     BlockEditorList().MakeDataEditor = nullptr;

@@ -29,6 +29,8 @@
 #include "shell/editors/ui/DeklaGrid.h"
 #include "shell/editors/ui/S7Editor.h"
 #include "shell/editors/ui/S7Editors.h"
+#include "shell/editors/ui/SaveAsUdtForm.h"
+#include "support/Messages.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/QtPlainPrinter.h"
 #include "shell/ui/QtMainLoop.h"
@@ -411,6 +413,40 @@ TEST_F(DataEditorWindow, APrintedDbIsATextTable) {
     EXPECT_NE(text.find("Adresse|Name"), std::string::npos) << text;
     EXPECT_NE(text.find("speed"), std::string::npos) << text;
     EXPECT_NE(text.find("Drehzahl"), std::string::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataEditorWindow, ADataBlockSavedAsATypeIsEnteredWrittenAndOpened) {
+    korvex::test::RecordingMessages boxes;
+    ASSERT_GE(SPSProg()->ItemAddTypNr(DB_Opt, 1), 0);
+    TDbEditor* e = Active<TDbEditor>();
+    ASSERT_NE(e, nullptr);
+    ASSERT_NE(e->FindAction(QStringLiteral("Wandeln in UDT")), nullptr);
+    EXPECT_TRUE(e->FindAction(QStringLiteral("Wandeln in UDT"))->isEnabled());
+    korvex::editors::ui::TSaveAsUdtForm form(*e->Db());
+    form.show();
+    // A name that is no symbol is refused.
+    form.EdUdtName()->setText(QStringLiteral("1Linie"));
+    form.AutomatischAuswaehlen();
+    const QString nr = form.EdUdtNr()->text();
+    EXPECT_FALSE(nr.isEmpty());
+    form.accept();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(boxes.Saw("#110718_0833"));
+    form.EdUdtName()->setText(QStringLiteral("LinieTyp"));
+    form.accept();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(fs::exists(Dir / "LinieTyp.udt"));
+    TUdt* udt = UdtList().GetUserDefinedType("LinieTyp");
+    ASSERT_NE(udt, nullptr);
+    EXPECT_EQ(udt->DekloB()->Count(), e->Db()->DekloB()->Count());
+    EXPECT_EQ(udt->MyUdtNumberInSymList(), nr.toInt());
+    TUDTEditor* opened = Active<TUDTEditor>();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->Udt(), udt);
 }
 
 }  // namespace
