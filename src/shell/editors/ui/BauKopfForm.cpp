@@ -1,7 +1,6 @@
 #include "shell/editors/ui/BauKopfForm.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -25,6 +24,7 @@
 #include "plc/types/BlockNames.h"
 #include "plc/types/OperandText.h"
 #include "shell/editors/ui/DataEditors.h"
+#include "shell/editors/ui/DialogButtons.h"
 
 namespace korvex::editors::ui {
 
@@ -191,12 +191,7 @@ TBauKopfForm::TBauKopfForm(TS7BauKopf& kopf, TBauKopfInfo info, QWidget* parent)
     FAll = button({}, row, [this] { FAttr.ToggleAll(); });
     FPages->addTab(attrPage, QStringLiteral("Attribute"));
 
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-    buttons->addButton(QStringLiteral("&Hilfe"), QDialogButtonBox::HelpRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelHelpButtons(this);
     top->addWidget(buttons);
 
     // Filling from the header.

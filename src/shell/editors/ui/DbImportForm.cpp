@@ -1,7 +1,6 @@
 #include "shell/editors/ui/DbImportForm.h"
 
 #include <QCheckBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -15,6 +14,7 @@
 #include "plc/blocks/S7DB.h"
 #include "plc/editors/DbTextImport.h"
 #include "shell/editors/ui/DataEditors.h"
+#include "shell/editors/ui/DialogButtons.h"
 
 namespace korvex::editors::ui {
 
@@ -44,12 +44,7 @@ TDbImportForm::TDbImportForm(TS7DB& db, QWidget* parent) : QDialog(parent), FDb(
     FS7String = new QCheckBox(QStringLiteral("-> S7-String"));
     form->addRow(FS7String);
     top->addLayout(form);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-    buttons->addButton(QStringLiteral("Hilfe"), QDialogButtonBox::HelpRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelHelpButtons(this, QStringLiteral("OK"), QStringLiteral("Hilfe"));
     top->addWidget(buttons);
 }
 

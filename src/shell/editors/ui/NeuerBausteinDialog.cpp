@@ -1,7 +1,6 @@
 #include "shell/editors/ui/NeuerBausteinDialog.h"
 
 #include <QButtonGroup>
-#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,6 +23,7 @@
 #include "plc/types/OperandText.h"
 #include "shell/editors/ui/OpenBauDialog.h"
 #include "symbols/SymList.h"
+#include "shell/editors/ui/DialogButtons.h"
 
 namespace korvex::editors::ui {
 
@@ -62,12 +62,7 @@ TBauTypeSel::TBauTypeSel(const std::array<uint16_t, NeuBauItemCount>& proposals,
     right->addWidget(FLUdtName);
     right->addWidget(FEdUdtName);
     right->addStretch();
-    auto* buttons = new QDialogButtonBox(Qt::Vertical);
-    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-    buttons->addButton(QStringLiteral("&Hilfe"), QDialogButtonBox::HelpRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelHelpButtons(this, QStringLiteral("&OK"), QStringLiteral("&Hilfe"), Qt::Vertical);
     right->addWidget(buttons);
     top->addLayout(right);
     connect(FGroup, &QButtonGroup::idClicked, this, &TBauTypeSel::SetItem);

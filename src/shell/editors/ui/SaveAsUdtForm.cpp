@@ -1,6 +1,5 @@
 #include "shell/editors/ui/SaveAsUdtForm.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +16,7 @@
 #include "plc/editors/SaveAsUdt.h"
 #include "shell/editors/ui/DataEditors.h"
 #include "symbols/SymList.h"
+#include "shell/editors/ui/DialogButtons.h"
 
 namespace korvex::editors::ui {
 
@@ -53,12 +53,7 @@ TSaveAsUdtForm::TSaveAsUdtForm(TS7DB& db, QWidget* parent) : QDialog(parent), FD
     FKommentar->setObjectName(QStringLiteral("EdKommentar"));
     form->addRow(QStringLiteral("Kommentar"), FKommentar);
     top->addLayout(form);
-    auto* buttons = new QDialogButtonBox;
-    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
-    buttons->addButton(QStringLiteral("Hilfe"), QDialogButtonBox::HelpRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = OkCancelHelpButtons(this, QStringLiteral("OK"), QStringLiteral("Hilfe"));
     top->addWidget(buttons);
 }
 

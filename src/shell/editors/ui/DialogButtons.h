@@ -1,0 +1,23 @@
+#pragma once
+// The button row of the PLC program's dialogs: OK (default), "Abbrechen" and a help button,
+// wired to the dialog's accept and reject.
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+
+namespace korvex::editors::ui {
+
+inline QDialogButtonBox* OkCancelHelpButtons(QDialog* dialog, const QString& ok = QStringLiteral("OK"),
+                                             const QString& help = QStringLiteral("&Hilfe"),
+                                             Qt::Orientation orientation = Qt::Horizontal) {
+    auto* buttons = new QDialogButtonBox(orientation);
+    buttons->addButton(ok, QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    buttons->addButton(help, QDialogButtonBox::HelpRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
+
+}  // namespace korvex::editors::ui
