@@ -33,6 +33,7 @@ const std::vector<TLaterWindow>& LaterWindows() {
         {"CpuDump", 52, "CPU dump window"},
         {"BlockOpen", 67, "open-block dialog (3295)"},
         {"BlockDialogs", 67, "new-block dialog (3257)"},
+        {"MassenDbs", 67, "mass creation of data blocks"},
         {"BlockPrint", 67, "printing of chosen blocks"},
         {"AwlExport", 67, "STL source export of blocks"},
         {"BlockEditor", 66, "block editor (3174, 3236, 3301-3305)"},

@@ -154,6 +154,7 @@ std::vector<TMenuEntry> MakeTable() {
         Item("MISpsurloeschen", "MSPS", "SPS ur&löschen"),
         Hooked("MISPSDrucken", "MSPS", "Drucken", "BlockPrint", 3255),
         Hooked("MIBausteineImAS", "MSPS", "Bausteine im AS", "BausteineImAS", 3256),
+        Hooked("MIMassenDbs", "MSPS", "Viele gleiche DBs erzeugen", "MassenDbs"),
         Hooked("MICpuDump", "MSPS", "CPU Dump", "CpuDump"),
         Hooked("MICPUEigenschaften", "MSPS", "&CPU-Eigenschaften", "CpuEigenschaften", 3253),
         Separator("MSPSSep1", "MSPS"),

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/AsciiText.h"
+#include "plc/editors/TextLines.h"
 
 namespace korvex::editors {
 
@@ -54,13 +55,7 @@ std::string TBauKopfAttribute::DefaultValue(std::string_view key) {
 
 void TBauKopfAttribute::SetText(std::string_view text) {
     FRows.clear();
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        pos = end + 1;
+    for (std::string_view line : TextLines(text)) {
         if (line.empty()) continue;
         const std::size_t eq = line.find('=');
         if (eq == std::string_view::npos)

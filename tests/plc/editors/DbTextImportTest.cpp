@@ -44,6 +44,7 @@ TEST(DbTextImport, RefusesWithThePlaceAndWritesNothing) {
         {"ok\n" + std::string(256, 'x') + "\n", {2, 3, false}, "Zeile 2"},
         {"ok", {1, 256, false}, "Zeichen pro Zeile"},
         {"ok", {-1, 3, false}, "Anzahl Zeilen"},
+        {"ok", {2000000000, 3, false}, "Anzahl Zeilen"},
     };
     for (const auto& c : cases) {
         std::string error;

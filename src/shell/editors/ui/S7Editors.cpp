@@ -21,6 +21,7 @@
 #include "shell/editors/ui/BauKopfForm.h"
 #include "shell/editors/ui/DataEditors.h"
 #include "shell/editors/ui/DbImportForm.h"
+#include "shell/editors/ui/MassenDbForm.h"
 #include "shell/editors/ui/SaveAsUdtForm.h"
 #include "shell/editors/ui/NeuerBausteinDialog.h"
 #include "shell/editors/ui/OpenBauDialog.h"
@@ -205,6 +206,10 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
         if (m.Msg != msg::CmOpenBauDialog || (m.WParam & 0xFF) != 0) OpenBlockDialog();
         return 0;
     });
+    platform::InstallWindowHook("MassenDbs", [](const platform::MainFormMessage&) -> int64_t {
+        ShowMassenDbCreateForm(Installed().Main);
+        return 0;
+    });
     // "Baustein > &Neu" (3257).
     platform::InstallWindowHook("BlockDialogs", [](const platform::MainFormMessage&) -> int64_t {
         BausteinNeuClick();
@@ -227,6 +232,7 @@ void UninstallBlockEditors() {
     platform::InstallWindowHook("BlockOpen", {});
     platform::InstallWindowHook("BlockDownload", {});
     platform::InstallWindowHook("BlockDialogs", {});
+    platform::InstallWindowHook("MassenDbs", {});
     platform::InstallWindowHook("BlockShowRunning", {});
     if (inst.Refresh) inst.Refresh->stop();
     DataEditorDialogs().EditBauKopf = nullptr;

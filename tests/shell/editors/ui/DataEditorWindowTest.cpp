@@ -29,7 +29,9 @@
 #include "shell/editors/ui/DeklaGrid.h"
 #include "shell/editors/ui/S7Editor.h"
 #include "shell/editors/ui/S7Editors.h"
+#include "shell/editors/ui/MassenDbForm.h"
 #include "shell/editors/ui/SaveAsUdtForm.h"
+#include "symbols/SymList.h"
 #include "support/Messages.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/QtPlainPrinter.h"
@@ -447,6 +449,38 @@ TEST_F(DataEditorWindow, ADataBlockSavedAsATypeIsEnteredWrittenAndOpened) {
     TUDTEditor* opened = Active<TUDTEditor>();
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->Udt(), udt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataEditorWindow, ManyEqualDataBlocksGetTheirSymbolsAndFiles) {
+    korvex::test::RecordingMessages boxes;
+    TUdt* motor = UdtList().CreateUserDefinedTypeBySym("Motor");
+    motor->DekloB()->AddNewLine("speed", StatDekla, "INT");
+    motor->UdtSaveToFile();
+    korvex::editors::ui::TMassenDbCreateForm form;
+    form.SetSettings({"Motor_X_Q", 500, "Schutz X", "X", "Pumpe", {"1", "", "2", "3"}});
+    EXPECT_FALSE(form.Erzeuge());
+    EXPECT_TRUE(boxes.Saw("#110712_1738"));
+    EXPECT_FALSE(fs::exists(Dir / "DB501.S7"));
+    auto s = form.Settings();
+    s.UdtName = "Motor";
+    s.Lines = {"1", "2", "3"};
+    form.SetSettings(s);
+    EXPECT_EQ(form.StatusText(), QStringLiteral("3 Zeilen | Letzte DB-Nr: 503"));
+    ASSERT_TRUE(form.Erzeuge());
+    for (int nr : {501, 502, 503}) EXPECT_TRUE(fs::exists(Dir / ("DB" + std::to_string(nr) + ".S7"))) << nr;
+    EXPECT_EQ(GlobalSymList().GiveAdr("Motor_2_Q").DBNr, 502);
+    // Again: the blocks stay, the symbols are written anew.
+    ASSERT_TRUE(form.Erzeuge());
+    EXPECT_EQ(GlobalSymList().GiveAdr("Motor_3_Q").DBNr, 503);
+    // The settings file keeps what the dialog holds.
+    ASSERT_TRUE(form.SaveFile((Dir / "MassenDB.mdc").string()));
+    korvex::editors::ui::TMassenDbCreateForm again;
+    EXPECT_EQ(again.Settings().Symbol, "Motor_X_Q");
+    EXPECT_EQ(again.Settings().Lines, (std::vector<std::string>{"1", "2", "3"}));
 }
 
 }  // namespace
