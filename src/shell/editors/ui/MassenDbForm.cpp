@@ -35,6 +35,8 @@ TMassenDbCreateForm::TMassenDbCreateForm(QWidget* parent) : QDialog(parent) {
     FSymbol = new QLineEdit;
     FDbNr = new QLineEdit;
     FKommentar = new QLineEdit;
+    FSymbol->setMaximumWidth(140);
+    FDbNr->setMaximumWidth(60);
     auto* vorlage = new QHBoxLayout;
     vorlage->addWidget(FSymbol);
     vorlage->addWidget(new QLabel(QStringLiteral("DB")));
