@@ -152,7 +152,7 @@ const TFormDecl& StatikFormDecl() {
 }
 
 TFormDecl& AddVaterIntfPanel(TFormDecl& d, int32_t index, controls::TAmorphTypeSet formats) {
-    const std::string group = "Interfaces des Vaters";
+    const std::string group = "Vater";
     const std::string panel = "IntfPanel" + std::to_string(index);
     auto vaterList = [](const TModul& m) -> const TIntfInfoList* {
         const auto* el = dynamic_cast<const TEl*>(&m);
