@@ -63,6 +63,7 @@ void TExternSchnittstelleMemory::SetAktiv(bool value) {
 void TExternSchnittstelleMemory::Verbinden() {
     using korvex::couplings::MemoryIntfMark;
     if (FMapping) return;
+    if (FormVisible()) GetData();  // what the open page shows takes effect
     const std::string& name = korvex::couplings::MemoryIntfName();
     try {
         FMapping.emplace(korvex::platform::SharedMemory::OpenOrCreate(
