@@ -189,11 +189,16 @@ void RegisterBaseForms() {
     // The declarations are made on first use; making them here finds a faulty one at start.
     (void)ModulFormDecl();
     (void)StatikFormDecl();
-    // The lamp and the push button bind their bit to a signal of their father.
-    for (const char* cls : {"TElLED", "TElTaster"}) {
+    // The lamp and the push buttons bind their bit, the slider its value, to a signal of
+    // their father.
+    const controls::TAmorphTypeSet bits{atBit};
+    const controls::TAmorphTypeSet words{atUWord, atSWord, atMWord, atHWord, atCWord, atUByte, atSByte};
+    const std::pair<const char*, controls::TAmorphTypeSet> withFather[] = {
+        {"TElLED", bits}, {"TElSchliesser", bits}, {"TElOeffner", bits}, {"TElRegler2", words}};
+    for (const auto& [cls, formats] : withFather) {
         if (TFormRegistry::Instance().Find(cls)) continue;
         TFormDecl d = StatikFormDecl().Derive(std::string(cls) + "Form");
-        AddVaterIntfPanel(d, 0, controls::TAmorphTypeSet{atBit});
+        AddVaterIntfPanel(d, 0, formats);
         TFormRegistry::Instance().Register(cls, std::move(d));
     }
 }

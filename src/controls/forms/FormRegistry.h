@@ -46,7 +46,7 @@ int32_t FormHelpContext(const TFormDecl& decl, const TModul& m);
 TFormDecl& AddVaterIntfPanel(TFormDecl& d, int32_t index, controls::TAmorphTypeSet formats);
 
 // The register function of the form library: the base forms' declarations, and the
-// forms of the lamp and the push button with their father's signals.
+// forms of the lamp, the push buttons and the slider with their father's signals.
 void RegisterBaseForms();
 
 }  // namespace korvex::forms
