@@ -58,6 +58,7 @@ void TExternSchnittstelleMemory::SetAktiv(bool value) {
         Verbinden();
     else
         Trennen();
+    TExternSchnittstelle_Raw::SetAktiv(value);  // the status bar's coupling field follows
 }
 
 void TExternSchnittstelleMemory::Verbinden() {
