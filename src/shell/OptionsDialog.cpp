@@ -372,8 +372,10 @@ void ApplyOptionsValues(const TOptionsValues& v, TMainFormCore& core) {
     o.AntrPasteFrage = v.AntrPasteFrage;
     o.ScriptPasteFrage = v.ScriptPasteFrage;
     o.AnzahlGon = std::min<uint8_t>(v.AnzahlGon, 2);
+    const int32_t oldWidth = o.HauptWidth, oldHeight = o.HauptHeight;
     if (const auto w = WholeNumber(v.HauptWidth)) o.HauptWidth = Clamp32(*w);
     if (const auto h = WholeNumber(v.HauptHeight)) o.HauptHeight = Clamp32(*h);
+    const bool screenSizeChanged = v.ScreenSizeChanged || o.HauptWidth != oldWidth || o.HauptHeight != oldHeight;
     // 15
     FluidSettings().Nennweite_mm = std::max<int32_t>(1, static_cast<int32_t>(std::lround(SiToMm(v.Nennweite_m))));
     FluidSettings().FluidPrecision = v.FluidPrecision;
@@ -434,6 +436,11 @@ void ApplyOptionsValues(const TOptionsValues& v, TMainFormCore& core) {
     // 21: the pictures are drawn again with the display options.
     if (TAnlageVisu* visu = AnlageVisu()) visu->RefreshGrafik();
     if (TAnlageEdit* edit = AnlageEdit()) edit->SetModified(true);
+    // A new size for both monitors is stored at once and taken by the main window.
+    if (screenSizeChanged) {
+        SaveGlobalOptions(o, GetRegIniFile());
+        core.Menu().Click("MIDoppeltGross");
+    }
 }
 
 void SaveGlobalOptions(const TMainFormOptions& o, TRegIniFile& reg) {
@@ -609,6 +616,16 @@ const TFormDecl& OptionsFormDecl() {
         page(4)
             .Add(String("EdHauptWidth", "Beide Monitore: Breite", M(&V::HauptWidth)).InGroup("Beide Monitore"))
             .Add(String("EdHauptHeight", "X (Höhe)", M(&V::HauptHeight)).InGroup("Beide Monitore"))
+            .Add(Button("BTeachScreen", "Teach",
+                        [](TFormState& f) {
+                            auto& v = dynamic_cast<V&>(f.Object());
+                            if (!v.TeachScreenNow) return;
+                            const auto [w, h] = v.TeachScreenNow();
+                            v.ScreenSizeChanged = true;
+                            f.Control<controls::StringPanelModel>("EdHauptWidth").SetStrData(std::to_string(w));
+                            f.Control<controls::StringPanelModel>("EdHauptHeight").SetStrData(std::to_string(h));
+                        })
+                     .InGroup("Beide Monitore"))
             .Add(Radio("rgAnzahlGon", "Genauigkeit der Zylinderdarstellung", Items({"4 (Quader)", "8", "12"}),
                        Choice(&V::AnzahlGon)))
             .Add(Check("cbBezugspunktLinien", "Bezugspunktlinien", M(&V::OriginKreuz)))
@@ -645,7 +662,7 @@ const TFormDecl& OptionsFormDecl() {
                      .InGroup("Symboltabelle"));
         page(7)
             .Add(Label("LNurTreiber", "Dieses Register ist nur bei Verwendung eines eigenen Treibers relevant."))
-            .Add(String("EditExternesProgram", "Name", M(&V::ExternesProgramm)).InGroup("Externes Programm"))
+            .Add(String("EditExternesProgram", "Name", M(&V::ExternesProgramm)).WideField(420).InRow("Externes Programm"))
             .Add(Button("BEditExternesProgramm", "...",
                         [](TFormState& f) {
                             // The chosen file only becomes the text; nothing is started here.
@@ -657,7 +674,7 @@ const TFormDecl& OptionsFormDecl() {
                             if (!files.empty())
                                 f.Control<controls::StringPanelModel>("EditExternesProgram").SetStrData(files.front());
                         })
-                     .InGroup("Externes Programm"));
+                     .InRow("Externes Programm"));
         const char* barNames[9] = {"AnlageCheck", "SymbolCheck", "S7Check", "DBCheck", "AdrCheck",
                                    "QLCheck",     "FUPCheck",    "KOPCheck", "AWLCheck"};
         const char* barCaptions[9] = {"&Anlageverwaltung", "&Symboltabelle", "S&7-Editor",
@@ -669,7 +686,8 @@ const TFormDecl& OptionsFormDecl() {
                         BindFn<V>([i](const V& o) { return o.Bars[i]; }, [i](V& o, bool b) { o.Bars[i] = b; })));
         d.Add(Radio("GbSymTabIconMeaning", "Bedeutung des Icons \"Symboltabelle\"",
                     Items({"S7-Zuordnungsliste", "RsLogix Alias-Tabelle", "CoDeSys Global Vars", "Omron Global Vars"}),
-                    Choice(&V::SymIconMeaning)));
+                    Choice(&V::SymIconMeaning))
+                  .AllowedValues({0, 3}));  // the alias table and CoDeSys lists are not offered here
         page(9)
             .Add(Num("CpFluidPrecision", "FluidPrecision [m³]", M(&V::FluidPrecision)).Range(1e-9, 0.001))
             .Add(Check("CbFluidDebugMode", "Debug Mode", M(&V::FluidDebug)));

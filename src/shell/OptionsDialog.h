@@ -70,6 +70,10 @@ public:
     bool FluidDebug = false;
     // What a click in "Help Language" takes at once (the dialog's opener sets it).
     std::function<void(uint8_t)> HelpLanguageNow;
+    // "Teach": takes the main window's bounds into the options at once and gives width and
+    // height (the dialog's opener sets it); ScreenSizeChanged once taught.
+    std::function<std::pair<int32_t, int32_t>()> TeachScreenNow;
+    bool ScreenSizeChanged = false;
 };
 
 // The tool-bar bits of the page "Symbolleisten" after "A&n/Aus", in its order.

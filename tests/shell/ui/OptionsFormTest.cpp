@@ -2,6 +2,8 @@
 // OK stores for the next start.
 
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <bit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -149,6 +151,40 @@ TEST_F(OptionsForm, TheQuickSelectedBoxShowsAndHidesTheWindowAtOnceAndOkStoresIt
     Form->Core().Menu().Click("MiOptionen");
     EXPECT_EQ(seen, (std::vector<bool>{false}));
     EXPECT_FALSE(GetRegIniFile().ReadBool("QuickSelected", "ToOpen", true)) << "OK stores the flag";
+}
+
+// "Teach" takes the main window's frame at once (Cancel keeps it); a width typed and OK stores
+// it and puts the main window on both monitors at that size.
+TEST_F(OptionsForm, TeachTakesTheMainWindowAndANewSizeMovesItAtOnce) {
+    Form->showNormal();
+    Form->setGeometry(40, 30, 700, 500);
+    QApplication::processEvents();
+    const QRect frame = Form->frameGeometry();
+    QString width, height;
+    WhenModal([&](TDialogForm& f) {
+        f.PageControl1->setCurrentWidget(f.PageOf("TbAnlageDarstellung"));
+        qobject_cast<QPushButton*>(f.ControlWidget("BTeachScreen"))->click();
+        width = f.ControlWidget("EdHauptWidth")->findChild<QLineEdit*>()->text();
+        height = f.ControlWidget("EdHauptHeight")->findChild<QLineEdit*>()->text();
+        f.BCancel->click();
+    });
+    Form->Core().Menu().Click("MiOptionen");
+    EXPECT_EQ(width, QString::number(frame.width()));
+    EXPECT_EQ(height, QString::number(frame.height()));
+    EXPECT_EQ(Form->Core().Options().HauptLeft, frame.left()) << "Cancel keeps what Teach took";
+    EXPECT_EQ(GetRegIniFile().ReadInteger("Options", "HauptWidth", 0), frame.width());
+    EXPECT_EQ(Form->geometry(), QRect(40, 30, 700, 500)) << "Teach alone moves nothing";
+
+    WhenModal([&](TDialogForm& f) {
+        f.PageControl1->setCurrentWidget(f.PageOf("TbAnlageDarstellung"));
+        shell_test::Type(f, "EdHauptWidth", QStringLiteral("900"));
+        f.BbOk->click();
+    });
+    Form->Core().Menu().Click("MiOptionen");
+    QApplication::processEvents();
+    EXPECT_EQ(Form->Core().Options().HauptWidth, 900);
+    EXPECT_EQ(GetRegIniFile().ReadInteger("Options", "HauptWidth", 0), 900);
+    EXPECT_EQ(Form->width(), 900) << "\"Beide Bildschirme\" ran";
 }
 
 }  // namespace
