@@ -263,7 +263,7 @@ bool TFupControl::SetFupData(TDar dar, int32_t& errCode) {
             }
             case l__tok:
                 // A time value loaded for the timer start of the next line: a timer box (FBD).
-                if (i + 1 < count && IsTimerCommand(FNetz->an(i + 1)->C) && dar == ndFUP && HasOperandText(line)) {
+                if (i + 1 < count && IsTimerCommand(FNetz->an(i + 1)->C) && HasOperandText(line)) {
                     const TS7Line& start = *FNetz->an(i + 1);
                     ++i;
                     f.CurLineNr = i;

@@ -982,11 +982,6 @@ void TFupControl::EditAtCursor(char ch) {
 
 void TFupControl::ZeitProc(TCom com) {
     auto& f = Fup();
-    if (FDar == ndKOP) {
-        // The LAD timer box comes later: nothing is inserted.
-        ErrorBox("#110717_0634\r\n" + ErrorNumberText(923), 923);
-        return;
-    }
     // From the palette: no reset, DU or DE lines will be read for it.
     auto* box = new TZeit(FDar, com);
     box->R->fertig = box->DUfertig = box->DEfertig = true;

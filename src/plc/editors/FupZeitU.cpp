@@ -75,7 +75,6 @@ void TZeit::space(int32_t& sx, int32_t& sy, int32_t& su) {
     sx = std::max({ex, rx, 10}) + 10;
     sy = YSize + std::max(ny + 2, ey);
     su = std::max(USize, ru);
-    Xs = std::max(ex, rx);
     KeepSize(sx, sy, su);
 }
 
@@ -129,6 +128,106 @@ void TZeit::FupWatch(bool) {
     // The timer value of the start line beside the caption.
     if (const TWatch* arr = Fup().FupWatchArr; arr && Komm != NoLine && where.X >= 0)
         MoveStr(where.Y - YSize, where.X + 10, S5TimeText(WatchGet(arr[Komm].TZVal)).substr(0, 10), clBlack);
+}
+
+// ---- LAD ------------------------------------------------------------------------------------------
+
+namespace {
+std::string KopSymbol(TCom art) {
+    switch (art) {
+    case SI_tok: return "  1_-_ ";
+    case SV_tok: return "  1_-_V";
+    case SE_tok: return "  T!-!0";
+    case SS_tok: return "  T!-!S";
+    case SA_tok: return "  0!-!T";
+    default: return "       ";
+    }
+}
+}  // namespace
+
+void TZeit::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
+    ENKopSpc();
+    int32_t rx = 0, ry = 0, ru = 0;
+    if (RConnected()) R->entry->KopSpc(rx, ry, ru);
+    SWidth = ex;
+    RWidth = rx;
+    YSize = std::max(3, eu + 3);
+    sx = std::max(ex, rx) + 11;
+    sy = std::max(3, ey);
+    su = YSize + 1 + ru;
+    KeepSize(sx, sy, su);
+}
+
+void TZeit::KopScale(TRec t) {
+    KopLeft = t.x;
+    where = {t.x + std::max(SWidth, RWidth) + 1, t.y};
+    if (entry) entry->KopScale(t);
+    if (RConnected()) R->entry->KopScale({t.x, t.y + YSize, where.X, 0});
+    if (nextk) nextk->where = {where.X, where.Y - 2};
+    TW->where = {where.X - 10, where.Y + 1};
+}
+
+void TZeit::KopPaint(uint8_t frame, uint8_t q, uint8_t sRung, uint8_t rRung) {
+    const int32_t X = where.X, Y = where.Y;
+    if (X < 1 || Y < 2) return;
+    PaintRow(Y - 2, X, std::array<uint8_t, 10>{TL, H, H, H, H, H, H, H, H, TR}, frame);
+    PaintRow(Y - 1, X, std::array<uint8_t, 1>{V}, frame);
+    MoveStr(Y - 1, X + 1, KopSymbol(Art), static_cast<uint8_t>(frame & 7));
+    PaintRow(Y - 1, X + 9, std::array<uint8_t, 1>{V}, frame);
+    PaintRow(Y, X, std::array<uint8_t, 10>{TeeL, 'S', 32, 32, 32, 32, 32, 32, 'Q', TeeR}, frame);
+    PaintRow(Y, X + 8, std::array<uint8_t, 2>{'Q', TeeR}, q);
+    for (int32_t r = Y + 1; r < Y + YSize; ++r)
+        PaintRow(r, X, std::array<uint8_t, 10>{V, 32, 32, 32, 32, 32, 32, 32, 32, V}, frame);
+    PaintRow(Y + 1, X, std::array<uint8_t, 3>{TeeL, 'T', 'W'}, frame);
+    PaintRow(Y + 1, X + 7, std::array<uint8_t, 3>{'D', 'U', V}, frame);
+    PaintRow(Y + 2, X + 6, std::array<uint8_t, 4>{'D', 'E', 'Z', V}, frame);
+    const int32_t rRow = Y + YSize;
+    PaintRow(rRow, X, std::array<uint8_t, 10>{static_cast<uint8_t>(RConnected() ? TeeL : V), 'R', 32, 32, 32, 32, 32, 32, 32, V},
+             frame);
+    PaintRow(rRow + 1, X, std::array<uint8_t, 10>{BL, H, H, H, H, H, H, H, H, BR}, frame);
+    // The rungs reach the box's left frame; the output joins the next element.
+    for (int32_t c = KopLeft + SWidth; c < X; ++c) PutCell(Y, c, LineLeft | LineRight, sRung);
+    if (RConnected())
+        for (int32_t c = KopLeft + RWidth; c < X; ++c) PutCell(rRow, c, LineLeft | LineRight, rRung);
+    if (HasConsumer()) PutCell(Y, X + 10, LineLeft, q);
+    if (TBlatt* name = Name()) {
+        name->SetColor();
+        name->KopNam(Y - 3, X, name->farbe);
+    }
+    if (TW->where.X >= 0) {
+        TW->SetColor();
+        MoveStr(Y + 1, TW->where.X, CentreText(TW->Text().substr(0, 10), 10), TW->farbe);
+    }
+}
+
+void TZeit::KopMal() {
+    if (entry) entry->KopMal();
+    if (RConnected()) R->entry->KopMal();
+    SetColor();
+    const auto c = static_cast<uint8_t>(farbe | LineArt);
+    KopPaint(c, c, c, c);
+}
+
+bool TZeit::KopWatch(bool vorVke) {
+    const bool s = entry ? entry->KopWatch(vorVke) : false;
+    const bool r = RConnected() ? R->entry->KopWatch(vorVke) : false;
+    const bool q = WatchVal();
+    KopPaint(KopFlowColour(q), KopFlowColour(q), KopFlowColour(s), KopFlowColour(r));
+    if (const TWatch* arr = Fup().FupWatchArr; arr && Komm != NoLine && where.X >= 0 && where.Y >= 1)
+        MoveStr(where.Y - 1, where.X + 11, S5TimeText(WatchGet(arr[Komm].TZVal)).substr(0, 10), clBlack);
+    return q;
+}
+
+void TZeit::KopKlickt(TPoint t) {
+    if (t.X >= where.X && t.X <= where.X + 9 && t.Y >= where.Y - 2 && t.Y <= where.Y + YSize) {
+        Fup().FupCursor = this;
+        return;
+    }
+    if (entry) {
+        entry->KopKlickt(t);
+        if (Fup().FupCursor) return;
+    }
+    if (RConnected()) R->entry->KopKlickt(t);
 }
 
 void TZeit::klickt(TPoint t) {

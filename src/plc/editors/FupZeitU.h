@@ -37,6 +37,11 @@ public:
     void male() override;
     void FupWatch(bool nachVke) override;
     void klickt(TPoint t) override;
+    void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void KopScale(TRec t) override;
+    void KopMal() override;
+    bool KopWatch(bool vorVke) override;
+    void KopKlickt(TPoint t) override;
     void schreibe() override;
     void simplify() override;
     bool put(TComp* p, int32_t level) override;
@@ -52,6 +57,9 @@ public:
 private:
     bool PutR(TComp* p, int32_t level);
     void Paint(uint8_t frame, uint8_t q);
+    void KopPaint(uint8_t frame, uint8_t q, uint8_t sRung, uint8_t rRung);
+    bool RConnected() { return R->entry && !IsTempBlatt(R->entry); }
+    int32_t KopLeft = 0, SWidth = 0, RWidth = 0;
 };
 
 // The caption of a timer kind in its box, eight characters.

@@ -1,4 +1,4 @@
-// Timer boxes in FBD: the start pattern with a placeholder line for every unconnected pin read
+// Timer boxes in FBD and LAD: the start pattern with a placeholder line for every unconnected pin read
 // as one box, drawn, written back line for line, and inserted from the palette.
 
 #include <gtest/gtest.h>
@@ -14,7 +14,8 @@ using namespace fuptest;
 struct ZeitCase {
     const char* Name;
     std::vector<std::string> Lines;
-    const char* Caption;
+    const char* Caption;  // FBD
+    const char* Symbol;   // LAD
 };
 
 // The lines with runs of blanks as one: operands come back in the reader's spacing.
@@ -32,28 +33,31 @@ class ZeitTable : public FupTest, public ::testing::WithParamInterface<ZeitCase>
 
 TEST_P(ZeitTable, ReadsAsOneBoxAndWritesTheSameLines) {
     const ZeitCase& c = GetParam();
-    SetLines(c.Lines);
-    int32_t err = 0;
-    ASSERT_TRUE(Convert(ndFUP, err)) << err;
-    const std::string screen = Screen();
-    EXPECT_NE(screen.find(c.Caption), std::string::npos) << screen;
-    EXPECT_NE(screen.find("S5T#1S"), std::string::npos) << screen;
-    EXPECT_EQ(Spaced(WrittenBack()), Spaced(c.Lines)) << screen;
-    // The lines written read back as the same box.
-    ASSERT_TRUE(Convert(ndFUP, err)) << err;
-    EXPECT_EQ(Spaced(WrittenBack()), Spaced(c.Lines));
+    for (const TDar dar : {ndFUP, ndKOP}) {
+        SCOPED_TRACE(dar == ndFUP ? "FBD" : "LAD");
+        SetLines(c.Lines);
+        int32_t err = 0;
+        ASSERT_TRUE(Convert(dar, err)) << err;
+        const std::string screen = Screen();
+        EXPECT_NE(screen.find(dar == ndFUP ? c.Caption : c.Symbol), std::string::npos) << screen;
+        EXPECT_NE(screen.find("S5T#1S"), std::string::npos) << screen;
+        EXPECT_EQ(Spaced(WrittenBack()), Spaced(c.Lines)) << screen;
+        // The lines written read back as the same box.
+        ASSERT_TRUE(Convert(dar, err)) << err;
+        EXPECT_EQ(Spaced(WrittenBack()), Spaced(c.Lines));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, ZeitTable,
     ::testing::Values(
         ZeitCase{"PulseWithStartValueAndQ",
-                 {"U E 0.0", "L S5T#1S", "SI T 1", "NOP 0", "NOP 0", "NOP 0", "U T 1", "= A 0.0"}, " Impuls "},
+                 {"U E 0.0", "L S5T#1S", "SI T 1", "NOP 0", "NOP 0", "NOP 0", "U T 1", "= A 0.0"}, " Impuls ", "1_-_"},
         ZeitCase{"OnDelayWithReset",
                  {"U E 0.0", "L S5T#1S", "SE T 2", "U E 0.1", "R T 2", "NOP 0", "NOP 0", "U T 2", "= A 0.1"},
-                 "Ein-Verz"},
+                 "Ein-Verz", "T!-!0"},
         ZeitCase{"OffDelayFeedingNothing", {"U E 0.0", "L S5T#1S", "SA T 3", "NOP 0", "NOP 0", "NOP 0", "NOP 0"},
-                 "Aus-Verz"}),
+                 "Aus-Verz", "0!-!T"}),
     [](const auto& p) { return std::string(p.param.Name); });
 
 class ZeitEdit : public FupTest {
@@ -66,9 +70,6 @@ TEST_F(ZeitEdit, RefusedPatternsStayStl) {
     SetLines({"U E 0.0", "L S5T#1S", "SI T 2", "NOP 0", "L T 1", "T MW 2", "NOP 0", "U T 2", "= A 0.0"});
     int32_t err = 0;
     EXPECT_FALSE(Convert(ndFUP, err));
-    // LAD timers come later: the network stays STL.
-    SetLines({"U E 0.0", "L S5T#1S", "SI T 1", "NOP 0", "NOP 0", "NOP 0", "U T 1", "= A 0.0"});
-    EXPECT_FALSE(Convert(ndKOP, err));
 }
 
 TEST_F(ZeitEdit, PaletteTimerAtTheAssignmentTakesItsInputAsStart) {
