@@ -4,6 +4,8 @@
 // The STL view renders a network on every switch and parses it on every take-over, and
 // rewrites every line with its status values on every status refresh: these measure a
 // render and a parse of a long network and a status refresh.
+// The data-block editor builds its rows when it opens and reads the values of PLC memory on
+// every watch refresh: these measure opening a long data block and one refresh.
 
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7Netz.h"
@@ -13,6 +15,7 @@
 #include "plc/editors/AwlMemoCodec.h"
 #include "plc/editors/AwlMemoCore.h"
 #include "plc/editors/AwlMemoText.h"
+#include "plc/editors/DeklaDataSet.h"
 #include "plc/editors/FupControlU.h"
 #include "support/BlockState.h"
 #include "support/TempFolder.h"
@@ -257,5 +260,51 @@ void BM_AwlStatusRefresh(benchmark::State& state) {
     korvex::test::ResetBlockState();
 }
 BENCHMARK(BM_AwlStatusRefresh)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// A data block of n INT lines with its memory.
+TS7DB* LongDb(int n) {
+    TS7DB* db = DbList().SetBlock(std::make_unique<TS7DB>(DB_Opt, NrSym(20), nullptr));
+    for (int i = 0; i < n; ++i) db->DekloB()->AddNewLine("v" + std::to_string(i), StatDekla, "INT");
+    db->DekloB()->UpdateMainDekla();
+    int32_t err = 0;
+    db->MakeMem(err);
+    db->UpdateMem(true);
+    return db;
+}
+
+// Opening the editor's table over a data block: rows, addresses and the first texts.
+void BM_DbOpen(benchmark::State& state) {
+    const korvex::test::TempFolder scratch("korvex-plc-editors-bench-");
+    const korvex::test::CurrentFolderScope inScratch(scratch.Path());
+    korvex::test::ResetBlockState();
+    TS7DB* db = LongDb(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        korvex::editors::TDBauDataSet ds;
+        ds.SetData(*db);
+        ds.UpdateRows();
+        benchmark::DoNotOptimize(ds.CellText(ds.RecordCount() - 1, korvex::editors::dcAdresse));
+    }
+    korvex::test::ResetBlockState();
+}
+BENCHMARK(BM_DbOpen)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One watch refresh: the values of memory into the lines and the texts of the shown rows.
+void BM_DbWatchRefresh(benchmark::State& state) {
+    const korvex::test::TempFolder scratch("korvex-plc-editors-bench-");
+    const korvex::test::CurrentFolderScope inScratch(scratch.Path());
+    korvex::test::ResetBlockState();
+    const int n = static_cast<int>(state.range(0));
+    TS7DB* db = LongDb(n);
+    korvex::editors::TDBauDataSet ds;
+    ds.SetData(*db);
+    ds.SetView(dbDaten);
+    for (auto _ : state) {
+        ds.UpdateGrid();
+        for (int r = 0; r < n; ++r) benchmark::DoNotOptimize(ds.CellText(r, korvex::editors::dcAktualwert));
+    }
+    ds.Close();
+    korvex::test::ResetBlockState();
+}
+BENCHMARK(BM_DbWatchRefresh)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

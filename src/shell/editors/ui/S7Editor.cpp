@@ -36,12 +36,15 @@
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
 #include "plc/blocks/S7Bau.h"
+#include "plc/blocks/S7DLQueries.h"
 #include "plc/blocks/S7DLValues.h"
 #include "plc/blocks/S7Netz.h"
 #include "plc/blocks/SPSProgU.h"
 #include "plc/editors/S7EditorList.h"
 #include "controls/ui/SimpleWidgets.h"
 #include "shell/editors/ui/AwlMemo.h"
+#include "shell/editors/ui/EditorMenus.h"
+#include "shell/editors/ui/DeklaGrid.h"
 #include "shell/editors/ui/FupWahl.h"
 #include "shell/editors/ui/FupWidget.h"
 #include "shell/editors/ui/S7Editors.h"
@@ -68,18 +71,8 @@ TS7Editor::TS7Editor(QMdiArea* area, TS7EditorList& list, TOpt kind, uint16_t nr
     layout->addWidget(FMenuBar);
 
     FSplitter = new QSplitter(Qt::Vertical, body);
-    FGrid = new QTableWidget(0, 6, FSplitter);
-    FGrid->setObjectName(QStringLiteral("FuncGrid"));
-    FGrid->setHorizontalHeaderLabels({QStringLiteral("Adresse"), QStringLiteral("Dekla."), QStringLiteral("Name"),
-                                      QStringLiteral("Typ"), QStringLiteral("Anfangswert"), QStringLiteral("Kommentar")});
-    FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FGrid->verticalHeader()->setVisible(false);
-    FGrid->verticalHeader()->setDefaultSectionSize(19);
-    FGrid->horizontalHeader()->setStretchLastSection(true);
-    QFont gridFont(QStringLiteral("Courier"));
-    gridFont.setStyleHint(QFont::TypeWriter);
-    gridFont.setPixelSize(13);
-    FGrid->setFont(gridFont);
+    FFuncDataSet = std::make_unique<TFuncDataSet>();
+    FGrid = new TFuncGrid(*FFuncDataSet, FSplitter);
     FKommMemo = new QPlainTextEdit(FSplitter);
     FKommMemo->setObjectName(QStringLiteral("KommMemo"));
     FKommMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -211,6 +204,10 @@ void TS7Editor::Place() {
 
 TS7Editor::~TS7Editor() {
     FList.Remove(FCore.get());
+    // The grid refers to the data set, which goes before the window's children.
+    delete FGrid;
+    FGrid = nullptr;
+    FFuncDataSet->Close();
     // The diagram paints the core's control, which goes first.
     delete FFup;
     FFup = nullptr;
@@ -222,17 +219,7 @@ TS7Editor::~TS7Editor() {
 }
 
 QAction* TS7Editor::Act(QMenu* menu, const QString& caption, std::function<void()> onClick, const QKeySequence& key) {
-    QAction* a = menu->addAction(caption);
-    if (!key.isEmpty()) {
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-    }
-    if (onClick)
-        connect(a, &QAction::triggered, this, [f = std::move(onClick)] { f(); });
-    else
-        a->setEnabled(false);
-    return a;
+    return AddEditorAction(*this, menu, caption, std::move(onClick), key);
 }
 
 void TS7Editor::MakeMenus() {
@@ -263,7 +250,7 @@ void TS7Editor::MakeMenus() {
     Act(baustein, QStringLiteral("Ö&ffnen"), [] { OpenBlockDialog(); }, QKeySequence(Qt::Key_F3));
     QMenu* history = baustein->addMenu(QStringLiteral("N&eu öffnen"));
     connect(history, &QMenu::aboutToShow, this, [history] { FillBlockHistoryMenu(*history); });
-    Act(baustein, QStringLiteral("&Speichern"), [&c] { c.SaveSpsProg(); });
+    Act(baustein, QStringLiteral("&Speichern"), [this] { SaveSpsProg(); });
     Act(baustein, QStringLiteral("Speichern &unter..."), [&c] { c.SaveAs(); });
     Act(baustein, QStringLiteral("Su&chen"), [this] { FindClick(); }, QKeySequence(Qt::CTRL | Qt::Key_F));
     Act(baustein, QStringLiteral("Über&tragen"), [&c] { c.Compile(); });
@@ -304,15 +291,7 @@ void TS7Editor::MakeMenus() {
     FSymbolInfo->setCheckable(true);
     // The main window's tool bar and status bar, asked each time the menu opens.
     ansicht->addSeparator();
-    auto send = [](uint32_t msg) { return korvex::platform::MainFormQueue().Send({msg, 0, 0, {}}); };
-    QAction* toolbar = Act(ansicht, QStringLiteral("S&ymbolleiste"), [send] { send(korvex::msg::CmISymbolleisteClick); });
-    QAction* statusbar = Act(ansicht, QStringLiteral("S&tatusleiste"), [send] { send(korvex::msg::CmMIStatusleisteClick); });
-    toolbar->setCheckable(true);
-    statusbar->setCheckable(true);
-    connect(ansicht, &QMenu::aboutToShow, this, [toolbar, statusbar, send] {
-        toolbar->setChecked(send(korvex::msg::CMAskTopDockVisible) != 0);
-        statusbar->setChecked(send(korvex::msg::CMAskHauptStatusBarVisible) != 0);
-    });
+    AddMainBarSwitches(*this, ansicht);
     SetSymbolicChecked(FCore->Bau() && (FCore->Bau()->FDeklaB->FSymbDar == adSym || FCore->Bau()->FDeklaB->FSymbDar == adSymX));
 }
 
@@ -505,7 +484,25 @@ void TS7Editor::PrintDoc() {
     FCore->PrintDocSilent(plain, pdStored, psStored, korvex::blocks::BlockFolder());
 }
 
-void TS7Editor::SaveAs() { FCore->SaveAs(); }
+void TS7Editor::SaveAs() {
+    StoreInterfaceLayout();
+    FCore->SaveAs();
+}
+
+void TS7Editor::SaveSpsProg() {
+    StoreInterfaceLayout();
+    FCore->SaveSpsProg();
+}
+
+void TS7Editor::StoreInterfaceLayout() {
+    TS7Bau* b = FCore->Bau();
+    if (!b || FFuncDataSet->Dekla() != b->FDeklaB) return;
+    // A pending edit of the interface goes into the block first.
+    FFuncDataSet->DoBeforeSave();
+    FGrid->StoreFieldWidths();
+    FFuncDataSet->GetFieldsWidth(b->WindProp);
+    b->WindProp.GridHeight = FGrid->height();
+}
 
 std::string TS7Editor::AskSaveFileName(const std::string& defaultName, int32_t filterIndex) {
     const QStringList filters = {QStringLiteral("S7-Dateien (*.S7)"), QStringLiteral("OBs (OB*.S7)"),
@@ -552,23 +549,24 @@ bool TS7Editor::CommentModified() const { return FKommMemo->document()->isModifi
 void TS7Editor::SetCaption(const std::string& caption) { setWindowTitle(Q(caption)); }
 
 void TS7Editor::ShowDeclaration(TS7Bau& bau) {
-    FGrid->setRowCount(0);
     TS7DeklaB& d = *bau.FDeklaB;
-    // Read-only until the grid edits declarations: every line shown.
-    d.AlleExpandieren();
-    const int32_t n = d.ShowCount();
-    FGrid->setRowCount(n);
-    for (int32_t i = 0; i < n; ++i) {
-        TS7DL* l = d.GetShowItems(i);
-        if (!l) continue;
-        const bool named = !l->FDeklaName.empty() && l->Code() != NullTyp;
-        const QStringList cells = {
-            named ? QStringLiteral("%1.%2").arg(l->ByteNr).arg(l->BitNr) : QString(), Q(DeklaTypToStr(l->FDeklaTyp)),
-            QString(std::max(l->Einzug(), 0), QLatin1Char(' ')) + Q(l->FDeklaName), Q(l->ParaTypStr()),
-            Q(DefaultToStr(*l)), Q(l->Kommentar())};
-        for (int col = 0; col < 6; ++col) FGrid->setItem(i, col, new QTableWidgetItem(cells[col]));
+    if (FFuncDataSet->Dekla() == &d) {
+        FFuncDataSet->UpdateRows();
+        FGrid->Model().Reset();
+        return;
     }
-    FGrid->resizeColumnsToContents();
+    FFuncDataSet->Close();
+    FFuncDataSet->SetData(d);
+    // A changed interface is the block's change; the block is compiled with it.
+    FFuncDataSet->OnOwnerChanged = [this] {
+        if (TS7Bau* b = FCore->Bau()) b->SetBauModified(true);
+    };
+    FFuncDataSet->OnError = [this](const std::string& t) { FPanels[2]->setText(Q(t)); };
+    FFuncDataSet->SetFieldsWidth(bau.WindProp);
+    FGrid->Model().Reset();
+    FGrid->ApplyFieldWidths();
+    // Alt+Q / Alt+A: the cross references and the address table of the line.
+    FGrid->QualifiedName = [](const TS7DL& l) { return VollQualName(l); };
 }
 
 void TS7Editor::SetWatchButtons(bool on) {
@@ -598,6 +596,7 @@ void TS7Editor::FreeEditorWindow() {
 }
 
 void TS7Editor::closeEvent(QCloseEvent* e) {
+    StoreInterfaceLayout();
     if (!FFreeing && !FCore->FormCloseQuery()) {
         e->ignore();
         return;
@@ -632,12 +631,7 @@ bool TS7Editor::eventFilter(QObject* watched, QEvent* e) {
     return TMDIChildWindow::eventFilter(watched, e);
 }
 
-QAction* TS7Editor::FindAction(const QString& caption) const {
-    for (QMenu* m : findChildren<QMenu*>())
-        for (QAction* a : m->actions())
-            if (a->text() == caption) return a;
-    return nullptr;
-}
+QAction* TS7Editor::FindAction(const QString& caption) const { return FindEditorAction(*this, caption); }
 
 QString TS7Editor::StatusText(int32_t panel) const { return FPanels.at(static_cast<std::size_t>(panel))->text(); }
 

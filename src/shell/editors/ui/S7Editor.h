@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "plc/editors/DeklaDataSet.h"
 #include "plc/editors/S7EditorCore.h"
 #include "shell/ui/MdiChildWindow.h"
 
@@ -34,6 +35,7 @@ class TSimUpDnControl;
 namespace korvex::editors::ui {
 
 class TAwlMemo;
+class TFuncGrid;
 class TFupWidget;
 
 class TS7Editor : public shell::ui::TMDIChildWindow, public IS7EditorView {
@@ -52,7 +54,8 @@ public:
     // "FUP-Elemente" / "KOP-Elemente": the palette, and the chosen element at the cursor.
     void TBFUPAuswahlClick();
     QPlainTextEdit* KommMemo() const { return FKommMemo; }
-    QTableWidget* Grid() const { return FGrid; }
+    // The interface pane.
+    TFuncGrid* Grid() const { return FGrid; }
     QMenuBar* MenuBar() const { return FMenuBar; }
     // The action of a caption in the window's menus and context menus, for tests.
     QAction* FindAction(const QString& caption) const;
@@ -63,7 +66,8 @@ public:
     // "Drucken": the print dialog, then the block on the chosen printer.
     void PrintDoc() override;
     void SaveAs() override;
-    void SaveSpsProg() override { FCore->SaveSpsProg(); }
+    // The interface pane's pending edit and column widths go into the block first.
+    void SaveSpsProg() override;
     void SaveIni() override;
     uint32_t GetNativeToolbar() const override;
     shell::TMDIChildTypes MDITypeToEnum() const override { return shell::mcS7Editor; }
@@ -103,6 +107,7 @@ private:
     QAction* Act(QMenu* menu, const QString& caption, std::function<void()> onClick,
                  const QKeySequence& key = {});
     void OperandAusAnlage();
+    void StoreInterfaceLayout();
     // The diagram's leaf under the cursor takes the operand of the selected plant element; a
     // click does so only for a placeholder while one element is selected.
     void FupOperandAusAnlage(bool fromClick);
@@ -113,7 +118,8 @@ private:
     TS7EditorList& FList;
     QMenuBar* FMenuBar = nullptr;
     std::vector<shell::ui::TChildMenu> FChildMenus;
-    QTableWidget* FGrid = nullptr;
+    TFuncGrid* FGrid = nullptr;
+    std::unique_ptr<TFuncDataSet> FFuncDataSet;
     QPlainTextEdit* FKommMemo = nullptr;
     TAwlMemo* FMemo = nullptr;
     QStackedWidget* FStack = nullptr;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "core/AsciiText.h"
 #include "core/Projekt.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
@@ -16,8 +17,10 @@
 #include "plant/SimulationU.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/SPSProgU.h"
+#include "plc/blocks/UdtList.h"
 #include "plc/cpu/CpuHost.h"
 #include "plc/editors/S7EditorList.h"
+#include "shell/editors/ui/DataEditors.h"
 #include "shell/editors/ui/S7Editor.h"
 #include "shell/History.h"
 #include "shell/MainFormCore.h"
@@ -87,7 +90,9 @@ void FillBlockHistoryMenu(QMenu& menu) {
             continue;
         }
         const std::string block = shell::HistoryEntryOfCaption(c);
-        QObject::connect(a, &QAction::triggered, a, [block] { OpenFile(block + ".S7"); });
+        // Code and data blocks are kept without extension, types with theirs ("Motor.udt").
+        const bool typed = block.size() > 4 && korvex::UpperAscii(block.substr(block.size() - 4)) == ".UDT";
+        QObject::connect(a, &QAction::triggered, a, [block, typed] { OpenFile(typed ? block : block + ".S7"); });
     }
 }
 
@@ -105,6 +110,20 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
         w->ShowEditorWindow();
         if (Installed().Refresh && !Installed().Refresh->isActive()) Installed().Refresh->start();
         return &w->Core();
+    };
+    // Data blocks and user-defined types open in their own editors.
+    list.MakeDataEditor = [](TOpt kind, uint16_t nr, const std::string& name) -> IDataEditor* {
+        shell::ui::TFormHaupt* main = Installed().Main;
+        if (!main) return nullptr;
+        TDeklaLineEditor* w = nullptr;
+        if (kind == DB_Opt)
+            w = new TDbEditor(main->MdiArea(), BlockEditorList(), nr);
+        else
+            w = new TUDTEditor(main->MdiArea(), BlockEditorList(), name.empty() ? TUdtList::UdtNumToName(nr) : name);
+        w->show();
+        w->ShowEditorWindow();
+        if (Installed().Refresh && !Installed().Refresh->isActive()) Installed().Refresh->start();
+        return w;
     };
     TS7EditorEnvironment& env = EditorEnvironment();
     env.SimAction = [] {
@@ -160,11 +179,13 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
     timer->setInterval(200);
     QObject::connect(timer, &QTimer::timeout, timer, [timer] {
         TS7EditorList& l = BlockEditorList();
-        if (l.Count() == 0) {
+        if (l.Count() == 0 && l.DataCount() == 0) {
             timer->stop();
             return;
         }
         l.RefreshPBWatch();
+        // The watched data blocks show the values of the running CPU.
+        l.RefreshDBWatch();
     });
     inst.Refresh = timer;
 
@@ -197,6 +218,7 @@ void UninstallBlockEditors() {
     if (inst.Refresh) inst.Refresh->stop();
     if (korvex::blocks::BlockEditors() == &BlockEditorList()) korvex::blocks::SetBlockEditors(nullptr);
     BlockEditorList().MakeEditor = nullptr;
+    BlockEditorList().MakeDataEditor = nullptr;
     korvex::macros::MakroWindowHook = nullptr;
     korvex::macros::ActiveFupColorHook = nullptr;
     EditorEnvironment() = {};

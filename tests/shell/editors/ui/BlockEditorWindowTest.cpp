@@ -47,6 +47,7 @@
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/History.h"
 #include "shell/SimulationPart.h"
+#include "shell/editors/ui/DeklaGrid.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/MainMenus.h"
 #include "shell/ui/QtMainLoop.h"
@@ -163,7 +164,7 @@ TEST_F(BlockEditorWindow, Ob1OpensFromTheHistoryAndItsCallOpensTheFb) {
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return Active() && Active() != ob1; })) << Boxes();
     TS7Editor* fb1 = Active();
     EXPECT_EQ(fb1->StatusText(1), "FB1");
-    EXPECT_GT(fb1->Grid()->rowCount(), 4) << "the interface of the FB";
+    EXPECT_GT(fb1->Grid()->model()->rowCount(), 4) << "the interface of the FB";
     EXPECT_EQ(korvex::editors::ui::BlockEditorList().Count(), 2);
     // The arrows at the right edge step through the networks.
     auto* updn = fb1->findChild<korvex::controls::ui::TSimUpDnControl*>(QStringLiteral("UpDnControl"));
@@ -202,7 +203,8 @@ TEST_F(BlockEditorWindow, ChangedConstantGoesIntoTheRunningCpuAndTheBeltPausesAf
         std::vector<char> Events;  // 'e' a box at the barrier, 'f' the belt stopped
         bool Barrier = false, Belt = false;
     } seen;
-    sim->Hooks.CycleEnd = [&seen] {
+    // The hook is set between two scans: the simulation thread reads it in every cycle.
+    auto cycleEnd = [&seen] {
         const bool barrier = korvex::test::ImageBit(EAdr, conveyor::InputByte, conveyor::BarrierBit);
         const bool belt = korvex::test::ImageBit(AAdr, conveyor::OutputByte, conveyor::BeltBit);
         std::lock_guard lock(seen.Lock);
@@ -211,6 +213,7 @@ TEST_F(BlockEditorWindow, ChangedConstantGoesIntoTheRunningCpuAndTheBeltPausesAf
         seen.Barrier = barrier;
         seen.Belt = belt;
     };
+    ASSERT_TRUE(sim->RunBetweenWakeUps([&] { sim->Hooks.CycleEnd = cycleEnd; }));
     // The main form's "Über&tragen" (F11) compiles the active editor's block: the running
     // CPU takes it as soon as it can.
     QAction* download = Form->Menus().Action("ADownload");
