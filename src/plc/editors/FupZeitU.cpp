@@ -278,65 +278,63 @@ void TZeit::simplify() {
     if (!R->entry) R->ExchEntry(new TBlatt(FDar, TSyms{}));
 }
 
-bool TZeit::PutR(TComp* p, int32_t level) {
-    TComp* in = R->entry;
-    const bool placeholder = !in || IsTempBlatt(in);
+bool PutInputPin(TZeitR& pin, TComp* p, int32_t level, const std::string& name, char sorte) {
+    TComp* in = pin.entry;
+    const bool placeholder = !in || pin.IsTempBlatt(in);
     if (p->typ == TCompTyp::Gleich) {
         auto* g = static_cast<TGleich*>(p);
-        if (g->Sorte == 'R' && level == 0 && LeafText(g->nextk) == TimerName()) {
-            R->Komm = p->Komm;
+        if (g->Sorte == sorte && level == 0 && LeafText(g->nextk) == name) {
+            pin.Komm = p->Komm;
             delete p;
-            R->fertig = true;
+            pin.fertig = true;
             return true;
         }
         return !placeholder && in->put(p, level);
     }
     if (p->typ == TCompTyp::dummy) {
-        if (placeholder) {
-            R->Komm = p->Komm;
+        const auto* d = static_cast<TDummyC*>(p);
+        if (placeholder && d->ComToken == NOP_tok) {
+            pin.Komm = p->Komm;
             delete p;
-            R->fertig = true;
+            pin.fertig = true;
             return true;
         }
-        return in->put(p, level);
+        return !placeholder && in->put(p, level);
     }
     if (placeholder) {
-        R->ExchEntry(p);
+        pin.ExchEntry(p);
         return true;
     }
     return in->put(p, level);
 }
 
+bool PutPlaceholderPin(bool& done, int32_t& komm, TComp* p) {
+    done = true;
+    if (p->typ != TCompTyp::dummy || static_cast<TDummyC*>(p)->ComToken != NOP_tok) return false;
+    komm = p->Komm;
+    delete p;
+    return true;
+}
+
+bool PutQPin(bool& qda, int32_t& komm, TComp* p, int32_t level, const std::string& name) {
+    const bool nop = p->typ == TCompTyp::dummy && static_cast<TDummyC*>(p)->ComToken == NOP_tok;
+    const bool query = p->typ == TCompTyp::Und && !p->neg && level == 0 && !p->nextk && LeafText(p->entry) == name;
+    if (!nop && !query) return false;
+    komm = p->Komm;
+    delete p;
+    qda = true;
+    return true;
+}
+
 bool TZeit::put(TComp* p, int32_t level) {
     if (level < 0) return false;
     if (!R->fertig) {
-        if (PutR(p, level)) return true;
+        if (PutInputPin(*R, p, level, TimerName(), 'R')) return true;
         R->fertig = true;
     }
-    if (!DUfertig || !DEfertig) {
-        int32_t& k = DUfertig ? DEKomm : DUKomm;
-        bool& done = DUfertig ? DEfertig : DUfertig;
-        done = true;
-        if (p->typ != TCompTyp::dummy) return false;
-        k = p->Komm;
-        delete p;
-        return true;
-    }
-    if (!QDa) {
-        if (p->typ == TCompTyp::dummy) {
-            QKomm = p->Komm;
-            delete p;
-            QDa = true;
-            return true;
-        }
-        if (p->typ == TCompTyp::Und && !p->neg && level == 0 && LeafText(p->entry) == TimerName() && !p->nextk) {
-            QKomm = p->Komm;
-            delete p;
-            QDa = true;
-            return true;
-        }
-        return false;
-    }
+    if (!DUfertig) return PutPlaceholderPin(DUfertig, DUKomm, p);
+    if (!DEfertig) return PutPlaceholderPin(DEfertig, DEKomm, p);
+    if (!QDa) return PutQPin(QDa, QKomm, p, level, TimerName());
     // The output's consumer follows.
     if (!pred || level != 0 || (p->typ != TCompTyp::Gleich && p->typ != TCompTyp::Flip)) return false;
     pred->Inject(p);

@@ -55,12 +55,19 @@ public:
     int32_t Help() override { return 18000; }
 
 private:
-    bool PutR(TComp* p, int32_t level);
     void Paint(uint8_t frame, uint8_t q);
     void KopPaint(uint8_t frame, uint8_t q, uint8_t sRung, uint8_t rRung);
     bool RConnected() { return R->entry && !IsTempBlatt(R->entry); }
     int32_t KopLeft = 0, SWidth = 0, RWidth = 0;
 };
+
+// Reading the pins of a timer or counter box: an input pin takes the logic of its input and
+// ends with the output line of `sorte` on the box's operand `name`, or with its placeholder
+// line; a placeholder pin takes its placeholder line; Q takes the query of `name` or its
+// placeholder. False when the line is not the pin's.
+bool PutInputPin(TZeitR& pin, TComp* p, int32_t level, const std::string& name, char sorte);
+bool PutPlaceholderPin(bool& done, int32_t& komm, TComp* p);
+bool PutQPin(bool& qda, int32_t& komm, TComp* p, int32_t level, const std::string& name);
 
 // The caption of a timer kind in its box, eight characters.
 std::string ZeitCaption(TCom art);
