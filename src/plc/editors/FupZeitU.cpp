@@ -36,7 +36,31 @@ TZeitR::TZeitR(TDar aDar) : TComp(aDar) {
     YSize = 1;
 }
 
-TZeit::TZeit(TDar aDar, TCom aArt) : TComp(aDar), Art(aArt) {
+TPinBox::TPinBox(TDar aDar) : TComp(aDar) {
+    // The operand above the box and the first input are placeholders until typed.
+    TSyms name;
+    name.FSym = "??";
+    ExchNext(new TBlatt(aDar, name));
+    TSyms start;
+    start.FAbs = "??.?";
+    ExchEntry(new TBlatt(aDar, start));
+}
+
+bool TPinBox::Delete() {
+    if (!pred) return false;
+    TComp* in = entry;
+    if (in) in->LoosePred();
+    ReplaceNode(this, in);
+    return true;
+}
+
+bool TPinBox::WatchVal() {
+    if (!HasConsumer() || QKomm == NoLine) return false;
+    const TWatch* arr = Fup().FupWatchArr;
+    return arr && WatchGet(arr[QKomm].VKE);
+}
+
+TZeit::TZeit(TDar aDar, TCom aArt) : TPinBox(aDar), Art(aArt) {
     typ = TCompTyp::Zeit;
     YSize = 3;
     USize = 1;
@@ -46,12 +70,6 @@ TZeit::TZeit(TDar aDar, TCom aArt) : TComp(aDar), Art(aArt) {
     R = new TZeitR(aDar);
     R->ExchEntry(new TBlatt(aDar, TSyms{}));
     TW->pred = nullptr;
-    TSyms name;
-    name.FSym = "??";
-    ExchNext(new TBlatt(aDar, name));
-    TSyms start;
-    start.FAbs = "??.?";
-    ExchEntry(new TBlatt(aDar, start));
 }
 
 TZeit::~TZeit() {
@@ -358,24 +376,10 @@ bool TZeit::insert(TComp* p) {
     return false;
 }
 
-bool TZeit::Delete() {
-    if (!pred) return false;
-    TComp* in = entry;
-    if (in) in->LoosePred();
-    ReplaceNode(this, in);
-    return true;
-}
-
 void TZeit::AddToList(std::vector<TComp*>& l) {
     TComp::AddToList(l);
     l.push_back(TW);
     l.push_back(R);
-}
-
-bool TZeit::WatchVal() {
-    if (!HasConsumer() || QKomm == NoLine) return false;
-    const TWatch* arr = Fup().FupWatchArr;
-    return arr && WatchGet(arr[QKomm].VKE);
 }
 
 bool TZeit::BlattTypOkE(TOpt t, int32_t& errNo) {

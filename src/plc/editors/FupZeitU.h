@@ -14,7 +14,18 @@ public:
     bool check() override { return fertig; }
 };
 
-class TZeit : public TComp {
+// What timer and counter boxes share: Q feeds a consumer, and deleting the box gives the
+// consumer the box's first input.
+class TPinBox : public TComp {
+public:
+    explicit TPinBox(TDar aDar);
+    int32_t QKomm = NoLine;
+    bool HasConsumer() const { return pred && pred->typ != TCompTyp::Kreuz; }
+    bool Delete() override;
+    bool WatchVal() override;
+};
+
+class TZeit : public TPinBox {
 public:
     TZeit(TDar aDar, TCom aArt);
     ~TZeit() override;
@@ -23,14 +34,13 @@ public:
     TBlatt* TW = nullptr;  // owned: the time value
     TZeitR* R = nullptr;   // owned: the reset input
     int32_t TWKomm = NoLine;
-    int32_t DUKomm = NoLine, DEKomm = NoLine, QKomm = NoLine;
+    int32_t DUKomm = NoLine, DEKomm = NoLine;
     bool DUfertig = false, DEfertig = false, QDa = false;
 
     TBlatt* Name() const { return nextk && nextk->IsLeaf() ? static_cast<TBlatt*>(nextk) : nullptr; }
     std::string TimerName() const;
     // Takes the loaded time value of the load line lineIndex.
     void ExchTW(const TSyms& value, int32_t lineIndex);
-    bool HasConsumer() const { return pred && pred->typ != TCompTyp::Kreuz; }
 
     void space(int32_t& sx, int32_t& sy, int32_t& su) override;
     void scale(TPoint t) override;
@@ -47,9 +57,7 @@ public:
     bool put(TComp* p, int32_t level) override;
     bool check() override;
     bool insert(TComp* p) override;
-    bool Delete() override;
     void AddToList(std::vector<TComp*>& l) override;
-    bool WatchVal() override;
     bool BlattTypOkE(TOpt t, int32_t& errNo) override;
     bool BlattTypOkN(TOpt t, int32_t& errNo) override;
     int32_t Help() override { return 18000; }
