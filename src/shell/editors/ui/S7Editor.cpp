@@ -41,6 +41,8 @@
 #include "plc/blocks/S7Netz.h"
 #include "plc/blocks/SPSProgU.h"
 #include "plc/editors/S7EditorList.h"
+#include "core/platform/MainFormSenders.h"
+#include "plc/types/SymbolRecords.h"
 #include "controls/ui/SimpleWidgets.h"
 #include "shell/editors/ui/AwlMemo.h"
 #include "shell/editors/ui/EditorMenus.h"
@@ -301,13 +303,16 @@ void TS7Editor::MakeContextMenus() {
     FPMAwl->setObjectName(QStringLiteral("PMAwl"));
     QAction* bp = Act(FPMAwl, QStringLiteral("Breakpoint"), [&c] { c.Memo().BreakPoint1Click(); });
     bp->setCheckable(true);
-    // The condition editor comes with the CPU window's dialogs.
-    Act(FPMAwl, QStringLiteral("Edit BreakPoint"), {});
+    Act(FPMAwl, QStringLiteral("Edit BreakPoint"), [&c] { c.Memo().EditBreakPoint(); });
     Act(FPMAwl, QStringLiteral("Öffnen"), [&c] { c.Memo().DblClick(); });
-    // Cross references, address and symbol table come with their windows.
+    // The cross references come with their window; the tables jump to the status bar's operand.
     Act(FPMAwl, QStringLiteral("Querverweise      Alt+Q"), {});
-    Act(FPMAwl, QStringLiteral("Adressentabelle Alt+A"), {});
-    Act(FPMAwl, QStringLiteral("Symboltabelle     Alt+S"), {});
+    Act(FPMAwl, QStringLiteral("Adressentabelle Alt+A"), [&c] {
+        platform::SendCmShowAdressenTabelle(std::make_shared<TOperObj>(c.StatusBar().AktOpr()));
+    });
+    Act(FPMAwl, QStringLiteral("Symboltabelle     Alt+S"), [&c] {
+        platform::SendCmShowSymbolTabelle(std::make_shared<TOperObj>(c.StatusBar().AktOpr()));
+    });
     Act(FPMAwl, QStringLiteral("Operand aus Anlage"), [this] { OperandAusAnlage(); });
 
     FPMFup = new QMenu(this);
@@ -396,7 +401,10 @@ QMenu* TS7Editor::PrepareContextMenu() {
         return m;
     }
     actions.at(1)->setText(Q(s.EditBreakCaption));
+    actions.at(1)->setEnabled(s.LineCommands);
     actions.at(2)->setEnabled(s.LineCommands && s.OpenEnabled);
+    actions.at(4)->setEnabled(s.LineCommands && s.OperandCommands);
+    actions.at(5)->setEnabled(s.LineCommands && s.OperandCommands);
     const std::string statik = AnlageGlob().SelectedStatikName();
     actions.at(6)->setEnabled(s.LineCommands);
     actions.at(6)->setText(statik.empty() ? QStringLiteral("Operand aus Anlage") : Q(statik));

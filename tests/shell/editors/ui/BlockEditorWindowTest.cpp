@@ -29,6 +29,8 @@
 #include "app/sample/ConveyorSample.h"
 #include "controls/ui/SimpleWidgets.h"
 #include "core/Projekt.h"
+#include "core/platform/MessageQueue.h"
+#include "core/platform/WindowHooks.h"
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
 #include "plant/PlantLists.h"
@@ -38,6 +40,7 @@
 #include "plc/blocks/SPSProgU.h"
 #include "plc/cpu/S7BreakU.h"
 #include "plc/editors/S7EditorList.h"
+#include "plc/types/SymbolRecords.h"
 #include "macros/MakroSysProcs.h"
 #include "macros/MkSysFunctions.h"
 #include "shell/editors/ui/AwlMemo.h"
@@ -289,6 +292,58 @@ TEST_F(BlockEditorWindow, StatusDisplayStandsBesideTheLinesAndABreakpointHaltsTh
     EXPECT_TRUE(shell_test::ProcessUntil([&] { return SimGlobals().VirtualTime() >= from + 3000; }, 60000))
         << "halted: " << CpuInBreak();
     EXPECT_FALSE(CpuInBreak());
+}
+
+// The STL context menu on a statement: "Bedingter Breakpoint" gives the line a breakpoint with
+// the conditions of its dialog and then reads "Edit Breakpoint"; the address and symbol table
+// items jump to the operand of the line.
+TEST_F(BlockEditorWindow, TheLineMenuEditsTheBreakConditionAndJumpsToTheTables) {
+    Open({"-n"});
+    TS7Editor* fb1 = OpenFromHistory("FB1");
+    ASSERT_NE(fb1, nullptr);
+    const int se = LineOf(*fb1, QStringLiteral("SE \"Pause\""));
+    ASSERT_GE(se, 0);
+    // The click on the line that a right click makes first.
+    QTest::mouseClick(fb1->Memo()->viewport(), Qt::LeftButton, {}, PointOfLine(*fb1, se, 12));
+    QApplication::processEvents();
+    int32_t edited = 0;
+    TBreakPoint::SetEditor([&](TBreakPoint& bp) {
+        ++edited;
+        bp.BreakData->BreakCounter = 4;
+        return true;
+    });
+    std::vector<std::pair<std::string, std::string>> jumps;
+    for (const char* hook : {"AdressenTabelle", "SymbolTabelle"})
+        korvex::platform::InstallWindowHook(hook, [&jumps, hook](const korvex::platform::MainFormMessage& m) -> int64_t {
+            if (const auto* o = static_cast<const TOperObj*>(m.Payload.get())) jumps.emplace_back(hook, o->Oper.S.FSym);
+            return 0;
+        });
+    struct Uninstall {
+        ~Uninstall() {
+            TBreakPoint::SetEditor({});
+            for (const char* hook : {"AdressenTabelle", "SymbolTabelle"}) korvex::platform::InstallWindowHook(hook, {});
+        }
+    } uninstall;
+    QMenu* menu = fb1->PrepareContextMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* edit = menu->actions().at(1);
+    EXPECT_EQ(edit->text(), QStringLiteral("Bedingter Breakpoint"));
+    ASSERT_TRUE(edit->isEnabled());
+    edit->trigger();
+    EXPECT_EQ(edited, 1);
+    EXPECT_EQ(fb1->Memo()->Colour(se), korvex::editors::acBlue);
+    menu = fb1->PrepareContextMenu();
+    EXPECT_TRUE(menu->actions().at(0)->isChecked());
+    EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("Edit Breakpoint"));
+    for (int i : {4, 5}) {
+        ASSERT_TRUE(menu->actions().at(i)->isEnabled()) << i;
+        menu->actions().at(i)->trigger();
+    }
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return jumps.size() == 2; }));
+    EXPECT_EQ(jumps[0].first, "AdressenTabelle");
+    EXPECT_EQ(jumps[1].first, "SymbolTabelle");
+    EXPECT_EQ(jumps[0].second, "\"Pause\"") << "the line's operand";
+    menu->actions().at(0)->trigger();  // the breakpoint goes again
 }
 
 TEST_F(BlockEditorWindow, BlockPrintsOnAPrinterPageAsPdf) {
