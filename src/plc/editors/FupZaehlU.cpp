@@ -2,6 +2,7 @@
 
 #include "plc/editors/FupFlipFlopU.h"
 #include "plc/editors/FupGleichU.h"
+#include "plc/types/LetterSet.h"
 
 #include <algorithm>
 
@@ -26,6 +27,14 @@ TZeitR* NewPin(TDar dar) {
 }  // namespace
 
 std::string ZaehlCaption(TCom art, bool lad) {
+    if (korvex::IecLetters()) {
+        switch (art) {
+        case Z__tok: return lad ? " CTUD " : "CT_UD";
+        case ZV_tok: return lad ? "  CTU  " : "CT_U";
+        case ZR_tok: return lad ? "  CTD  " : "CT_D";
+        default: return {};
+        }
+    }
     switch (art) {
     case Z__tok: return lad ? "Zaehler" : "Z\x84hler";  // the screen's code page
     case ZV_tok: return lad ? "Zaehl V" : "Z Vor";
@@ -58,9 +67,10 @@ std::string TZaehl::CounterName() const { return LeafText(nextk); }
 
 std::vector<TZaehl::TPinRow> TZaehl::LeftPins() {
     std::vector<TPinRow> rows;
-    if (Z2Visible) rows.push_back({Z2, "ZR"});
-    rows.push_back({S, "S"});
-    rows.push_back({nullptr, "ZW"});
+    const bool iec = korvex::IecLetters();
+    if (Z2Visible) rows.push_back({Z2, iec ? "CD" : "ZR"});
+    rows.push_back({S, iec && FDar == ndKOP ? "LD" : "S"});
+    rows.push_back({nullptr, iec ? "PV" : "ZW"});
     rows.push_back({R, "R"});
     return rows;
 }
@@ -274,9 +284,9 @@ void TZaehl::Paint(bool lad, uint8_t frame, uint8_t q, bool watch) {
     MoveStr(first - 1, X + (lad ? 1 : 2), ZaehlCaption(Art, lad), static_cast<uint8_t>(frame & 7));
     for (int32_t r = first; r <= last; ++r)
         PaintRow(r, X, std::array<uint8_t, 10>{V, 32, 32, 32, 32, 32, 32, 32, 32, V}, frame);
-    PaintRow(first, X, std::array<uint8_t, 3>{static_cast<uint8_t>(neg ? 'o' : TeeL), 'Z',
-                                              static_cast<uint8_t>(Art == ZR_tok ? 'R' : 'V')},
-             frame);
+    const bool iec = korvex::IecLetters();
+    PinLabel(first, X, Art == ZR_tok ? (iec ? "CD" : "ZR") : (iec ? "CU" : "ZV"), false, frame);
+    if (neg) PaintRow(first, X, std::array<uint8_t, 1>{'o'}, frame);
     for (const TPinRow& pin : LeftPins()) {
         const int32_t row = pin.Pin ? pin.Pin->where.Y : ZW->where.Y;
         const bool in = !pin.Pin || Connected(pin.Pin);
@@ -286,8 +296,8 @@ void TZaehl::Paint(bool lad, uint8_t frame, uint8_t q, bool watch) {
         if (lad && pin.Pin && Connected(pin.Pin))
             for (int32_t c = KopLeft + InWidth; c < X; ++c) PutCell(row, c, LineLeft | LineRight, frame);
     }
-    PaintRow(first + 1, X + 7, std::array<uint8_t, 3>{'D', 'U', V}, frame);
-    PaintRow(first + 2, X + 6, std::array<uint8_t, 4>{'D', 'E', 'Z', V}, frame);
+    PinLabel(first + 1, X, iec ? "CV" : "DU", true, frame);
+    PinLabel(first + 2, X, iec ? "BCD_V" : "DEZ", true, frame);
     PaintRow(lad ? first : last, X + 8, std::array<uint8_t, 2>{'Q', TeeR}, q);
     PaintRow(last + 1, X, std::array<uint8_t, 10>{BL, H, H, H, H, H, H, H, H, BR}, frame);
     if (lad) {

@@ -1,6 +1,7 @@
 #include "plc/editors/FupZeitU.h"
 
 #include "core/NumText.h"
+#include "plc/types/LetterSet.h"
 #include "plc/editors/FupFlipFlopU.h"
 #include "plc/editors/FupGleichU.h"
 
@@ -18,9 +19,31 @@ bool InKinds(TOpt t, std::initializer_list<TOpt> kinds) { return std::find(kinds
 
 }  // namespace
 
+void PinLabel(int32_t row, int32_t x, std::string_view text, bool right, uint8_t frame) {
+    if (right) {
+        // Ends at the right frame, which it draws.
+        const int32_t at = x + 9 - static_cast<int32_t>(text.size());
+        MoveStr(row, at, text, frame);
+        PaintRow(row, x + 9, std::array<uint8_t, 1>{179}, frame);
+        return;
+    }
+    PaintRow(row, x, std::array<uint8_t, 1>{180}, frame);
+    MoveStr(row, x + 1, text, frame);
+}
+
 bool IsTimerCommand(TCom c) { return c == SI_tok || c == SV_tok || c == SE_tok || c == SS_tok || c == SA_tok; }
 
 std::string ZeitCaption(TCom art) {
+    if (korvex::IecLetters()) {
+        switch (art) {
+        case SI_tok: return "S_PULSE ";
+        case SV_tok: return " S_PEXT ";
+        case SE_tok: return " S_ODT  ";
+        case SS_tok: return " S_ODTS ";
+        case SA_tok: return "S_OFFDT ";
+        default: return "        ";
+        }
+    }
     switch (art) {
     case SI_tok: return " Impuls ";
     case SV_tok: return "V-Impuls";
@@ -116,12 +139,13 @@ void TZeit::Paint(uint8_t frame, uint8_t q) {
     for (int32_t r = top + 1; r < Y; ++r)
         PaintRow(r, X, std::array<uint8_t, 10>{V, 32, 32, 32, 32, 32, 32, 32, 32, V}, frame);
     // The pins: TW and R at the left, DU and DE at the right, Q at the bottom right.
-    PaintRow(top + 1, X, std::array<uint8_t, 3>{TeeL, 'T', 'W'}, frame);
+    const bool iec = korvex::IecLetters();
+    PinLabel(top + 1, X, iec ? "PT" : "TW", false, frame);
     const bool rIn = R->entry && !IsTempBlatt(R->entry);
     PaintRow(Y, X, std::array<uint8_t, 3>{static_cast<uint8_t>(rIn ? TeeL : V), 'R', 32}, frame);
     if (R->neg) PaintRow(Y, X, std::array<uint8_t, 1>{'o'}, frame);
-    PaintRow(top + 1, X + 7, std::array<uint8_t, 3>{'D', 'U', V}, frame);
-    PaintRow(top + 2, X + 6, std::array<uint8_t, 4>{'D', 'E', 'Z', V}, frame);
+    PinLabel(top + 1, X, iec ? "BCD_V" : "DU", true, frame);
+    PinLabel(top + 2, X, iec ? "ET" : "DEZ", true, frame);
     PaintRow(Y, X + 4, std::array<uint8_t, 6>{32, 32, 32, 32, 'Q', TeeR}, q);
     PaintRow(Y + 1, X, std::array<uint8_t, 10>{BL, H, H, H, H, H, H, H, H, BR}, frame);
     if (TBlatt* name = Name(); name && name->where.X >= 0 && name->where.Y >= 0) {
@@ -196,9 +220,10 @@ void TZeit::KopPaint(uint8_t frame, uint8_t q, uint8_t sRung, uint8_t rRung) {
     PaintRow(Y, X + 8, std::array<uint8_t, 2>{'Q', TeeR}, q);
     for (int32_t r = Y + 1; r < Y + YSize; ++r)
         PaintRow(r, X, std::array<uint8_t, 10>{V, 32, 32, 32, 32, 32, 32, 32, 32, V}, frame);
-    PaintRow(Y + 1, X, std::array<uint8_t, 3>{TeeL, 'T', 'W'}, frame);
-    PaintRow(Y + 1, X + 7, std::array<uint8_t, 3>{'D', 'U', V}, frame);
-    PaintRow(Y + 2, X + 6, std::array<uint8_t, 4>{'D', 'E', 'Z', V}, frame);
+    const bool iec = korvex::IecLetters();
+    PinLabel(Y + 1, X, iec ? "PT" : "TW", false, frame);
+    PinLabel(Y + 1, X, iec ? "BCD_V" : "DU", true, frame);
+    PinLabel(Y + 2, X, iec ? "ET" : "DEZ", true, frame);
     const int32_t rRow = Y + YSize;
     PaintRow(rRow, X, std::array<uint8_t, 10>{static_cast<uint8_t>(RConnected() ? TeeL : V), 'R', 32, 32, 32, 32, 32, 32, 32, V},
              frame);

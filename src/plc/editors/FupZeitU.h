@@ -77,6 +77,10 @@ bool PutInputPin(TZeitR& pin, TComp* p, int32_t level, const std::string& name, 
 bool PutPlaceholderPin(bool& done, int32_t& komm, TComp* p);
 bool PutQPin(bool& qda, int32_t& komm, TComp* p, int32_t level, const std::string& name);
 
-// The caption of a timer kind in its box, eight characters.
+// A pin's label inside a box standing at column x: left pins after the frame's tee, right pins
+// ending at the right frame.
+void PinLabel(int32_t row, int32_t x, std::string_view text, bool right, uint8_t frame);
+
+// The caption of a timer kind in its box, eight characters (IEC names with the "IEC" option).
 std::string ZeitCaption(TCom art);
 bool IsTimerCommand(TCom c);

@@ -6,6 +6,7 @@
 
 #include "FupTestSupport.h"
 #include "plc/editors/FupZeitU.h"
+#include "plc/types/LetterSet.h"
 #include "support/Messages.h"
 
 namespace {
@@ -103,6 +104,29 @@ INSTANTIATE_TEST_SUITE_P(
         ZaehlCase{"DownFeedingNothing",
                   {"U E 0.0", "ZR Z 2", "BLD 101", "NOP 0", "NOP 0", "NOP 0", "NOP 0", "NOP 0", "NOP 0"}, "Z Zur", "ZR"}),
     [](const auto& p) { return std::string(p.param.Name); });
+
+class IecNames : public FupTest {};
+
+TEST_F(IecNames, CaptionsAndPinsFollowTheOption) {
+    // The lines are read in German letters, then shown with the option on.
+    SetLines({"U E 0.0", "L S5T#1S", "SE T 1", "NOP 0", "NOP 0", "NOP 0", "U T 1", "= A 0.0"});
+    korvex::TLetterSetScope iec(true);
+    int32_t err = 0;
+    ASSERT_TRUE(Convert(ndFUP, err)) << err;
+    std::string screen = Screen();
+    for (const char* text : {" S_ODT  ", "┤PT", "BCD_V│", "ET│"}) EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
+    {
+        korvex::TLetterSetScope german(false);
+        SetLines({"U E 0.0", "ZV Z 1", "U E 0.2", "ZR Z 1", "U E 0.1", "L C#5", "S Z 1", "NOP 0", "NOP 0", "NOP 0",
+                  "U Z 1", "= A 0.0"});
+    }
+    ASSERT_TRUE(Convert(ndFUP, err)) << err;
+    screen = Screen();
+    for (const char* text : {"CT_UD", "┤CU", "┤CD", "┤PV", "CV│"}) EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
+    ASSERT_TRUE(Convert(ndKOP, err)) << err;
+    screen = Screen();
+    EXPECT_NE(screen.find("┤LD"), std::string::npos) << screen;
+}
 
 class ZeitEdit : public FupTest {
 protected:
