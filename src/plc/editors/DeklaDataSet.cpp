@@ -588,7 +588,9 @@ void TComDeklaDataSet::Post() {
         if (it != FIndexData.end()) FRecNo = static_cast<int32_t>(it - FIndexData.begin());
     }
     FRecNo = std::clamp(FRecNo, FIndexData.empty() ? -1 : 0, RecordCount() - 1);
+    FLastPosted = stored;
     DoAfterPost();
+    FLastPosted = nullptr;
     RowsChanged();
     ReportError();
 }
@@ -1003,7 +1005,20 @@ bool TDBauDataSet::CanInsertRecord(int32_t recNum) const {
 
 void TDBauDataSet::DoAfterPost() {
     TComDeklaDataSet::DoAfterPost();
-    if (FDataDb) UnderScanHold([this] { FDataDb->UpdateMem(true); });
+    if (!FDataDb) return;
+    TS7DL* posted = View() == dbDaten ? FLastPosted : nullptr;
+    UnderScanHold([this, posted] {
+        if (posted) {
+            // Only the posted value goes in: the other lines take what the CPU holds now,
+            // not what the last refresh read.
+            const TValueEx value = posted->FValue;
+            const std::string text = posted->FStringVal;
+            FDataDb->GetDataFromMemToDl();
+            posted->FValue = value;
+            posted->FStringVal = text;
+        }
+        FDataDb->UpdateMem(true);
+    });
 }
 
 void TDBauDataSet::DoAfterDelete() {

@@ -212,6 +212,8 @@ protected:
     std::unique_ptr<TS7DL> FBuffer;
     bool FBufferModified = false;
     bool FTypeEntered = false;
+    // The line the running post stored (for DoAfterPost).
+    TS7DL* FLastPosted = nullptr;
 };
 
 // The declaration and data of a data block.

@@ -317,6 +317,16 @@ TEST_F(DeklaDataSetTest, TheDataViewEditsOnlyValuesAddsNoRowsAndWritesPlcMemory)
     EXPECT_EQ(db->GetByteAtPos(4), 0);
     EXPECT_EQ(db->GetByteAtPos(5), 123);
 
+    // A value posted while the CPU changed another one since the last refresh leaves that
+    // other value as the CPU wrote it.
+    db->SetByteAtPos(1, 9);  // DBW 0, "a"
+    ASSERT_TRUE(ds.SetCellText(last, ed::dcAktualwert, "124"));
+    ds.Post();
+    EXPECT_EQ(db->GetByteAtPos(5), 124);
+    EXPECT_EQ(db->GetByteAtPos(1), 9);
+    ASSERT_TRUE(ds.SetCellText(last, ed::dcAktualwert, "123"));
+    ds.Post();
+
     // A value that does not parse keeps the old one and writes nothing.
     std::string shown;
     ds.OnError = [&](const std::string& e) { shown = e; };

@@ -229,7 +229,7 @@ void TDbEditor::MakeMenus() {
     Act(baustein, QStringLiteral("Ö&ffnen"), [] { OpenBlockDialog(); }, QKeySequence(Qt::Key_F3));
     QMenu* history = baustein->addMenu(QStringLiteral("N&eu öffnen"));
     connect(history, &QMenu::aboutToShow, this, [history] { FillBlockHistoryMenu(*history); });
-    Act(baustein, QStringLiteral("&Speichern"), [this] { SaveSpsProg(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
+    Act(baustein, QStringLiteral("&Speichern"), [this] { SaveSpsProg(); });
     Act(baustein, QStringLiteral("Speichern &unter"), [this] { SaveAs(); });
     Act(baustein, QStringLiteral("Drucken"), [this] { PrintDoc(); });
     Act(baustein, QStringLiteral("Bausteineigenschaften"),
@@ -320,6 +320,14 @@ void TDbEditor::SetWatch(bool on) {
     if (on && FDataSet.View() != dbDaten) ShowView(dbDaten);
     FDb->DBWatch = on;
     if (FWatch) FWatch->setChecked(on);
+    // The DB tool bar's "Beobachten" follows.
+    korvex::platform::MainFormQueue().Post({korvex::msg::CmHptSetDbWatchChecked, on ? 1 : 0, 0, {}});
+}
+
+void TDbEditor::MDIActivate() {
+    TMDIChildWindow::MDIActivate();
+    korvex::platform::MainFormQueue().Post({korvex::msg::CmHptTbDeklarationEnabled, 1, 0, {}});
+    korvex::platform::MainFormQueue().Post({korvex::msg::CmHptSetDbWatchChecked, Watching() ? 1 : 0, 0, {}});
 }
 
 void TDbEditor::RefreshWatch() {
@@ -541,7 +549,7 @@ void TUDTEditor::MakeMenus() {
     Act(baustein, QStringLiteral("Ö&ffnen"), [] { OpenBlockDialog(); }, QKeySequence(Qt::Key_F3));
     QMenu* history = baustein->addMenu(QStringLiteral("Zuletzt verwendet"));
     connect(history, &QMenu::aboutToShow, this, [history] { FillBlockHistoryMenu(*history); });
-    Act(baustein, QStringLiteral("&Speichern"), [this] { SaveSpsProg(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
+    Act(baustein, QStringLiteral("&Speichern"), [this] { SaveSpsProg(); });
     Act(baustein, QStringLiteral("Speichern &unter"), [this] { SaveAs(); });
     Act(baustein, QStringLiteral("Add to Symbol Table"), [this] { AddToSymbolTable(); });
     Act(baustein, QStringLiteral("Drucken"), [this] { PrintDoc(); });

@@ -108,6 +108,8 @@ public:
     shell::TMDIChildTypes MDITypeToEnum() const override { return shell::mcDBEditor; }
     // The DB tool bar: "Aktualisieren" (data view), "Deklarationsansicht", "Beobachten".
     bool MainToolButtonClick(std::string_view button) override;
+    // The tool bar's "Deklarationsansicht" and "Beobachten" follow the active DB editor.
+    void MDIActivate() override;
 
     // IDataEditor
     TOpt EditorKind() const override { return DB_Opt; }

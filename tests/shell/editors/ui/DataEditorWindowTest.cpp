@@ -17,6 +17,7 @@
 #include "QtShellFixture.h"
 #include "app/sample/ConveyorSample.h"
 #include "core/Projekt.h"
+#include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DB.h"
 #include "plc/blocks/SPSProgU.h"
 #include "plc/blocks/UdtList.h"
@@ -89,7 +90,9 @@ TEST_F(RunningDataEditorWindow, WatchedValuesFollowTheCpuAndAPostedValueReachesI
     ASSERT_GE(SPSProg()->ItemAddTypNr(DB_Opt, 1), 0);
     TDbEditor* e = Active<TDbEditor>();
     ASSERT_NE(e, nullptr);
-    e->SetWatch(true);
+    // The DB tool bar's "Beobachten" switches to the data view and watches.
+    ASSERT_TRUE(e->MainToolButtonClick("TbWatchDb"));
+    EXPECT_TRUE(e->Watching());
     EXPECT_EQ(e->DataSet().View(), dbDaten);
     int32_t row = -1;
     for (int32_t r = 0; r < e->DataSet().RowCount(); ++r)
@@ -290,6 +293,27 @@ TEST_F(DataEditorWindow, TheInterfacePaneJumpsToTheCrossReferencesOfItsLine) {
     EXPECT_EQ(jumps[0].first, 3084u);
     EXPECT_EQ(jumps[1].first, 3083u);
     EXPECT_NE(jumps[0].second.find("Taster"), std::string::npos) << jumps[0].second;
+}
+
+TEST_F(DataEditorWindow, ALineTypedIntoAnEmptySectionOfTheInterfaceIsCompiledWithTheBlock) {
+    ASSERT_GE(SPSProg()->ItemAddTypNr(FB_Opt, 1), 0);
+    auto* e = dynamic_cast<korvex::editors::ui::TS7Editor*>(Form->MdiArea()->activeSubWindow());
+    ASSERT_NE(e, nullptr);
+    korvex::editors::ui::TFuncGrid* grid = e->Grid();
+    auto& ds = grid->DataSet();
+    const int32_t temp = ds.RowCount() - 1;
+    ASSERT_EQ(ds.CellText(temp, ed::dcDeklaration), "temp");
+    ASSERT_EQ(ds.CellText(temp, ed::dcName), "") << "FB1 has no temporary yet";
+    Type(*grid, temp, ed::dcName, QStringLiteral("zwischen"));
+    Type(*grid, temp, ed::dcTyp, QStringLiteral("INT"));
+    ds.Post();
+    TS7Bau* fb1 = e->Core().Bau();
+    const TS7DL* last = fb1->FDeklaB->Last();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->FDeklaName, "zwischen");
+    EXPECT_EQ(last->FDeklaTyp, TempDekla);
+    EXPECT_TRUE(e->Core().BauModified());
+    EXPECT_EQ(e->Core().Compile(), 0) << "the block compiles with its new interface";
 }
 
 TEST_F(DataEditorWindow, ThePropertiesOfATypeRenameItAndItsFile) {
