@@ -291,6 +291,11 @@ void TOpenBauDialog::done(int r) {
     } else {
         const std::string typed = FEditName->currentText().trimmed().toStdString();
         if (typed.empty()) return;
+        // A typed name names a file of the project folder, never a path elsewhere.
+        if (typed.find_first_of("/\\") != std::string::npos || typed == "." || typed == "..") {
+            ErrorBox("'" + typed + "' ist kein Bausteinname: Ordner sind nicht erlaubt");
+            return;
+        }
         FFileNames = {FileNameOfTyped(typed)};
         FList->clearSelection();
     }

@@ -106,6 +106,17 @@ TEST_F(OpenBauDialog, ChosenOrTypedNamesAreTheResult) {
     QTest::keyClicks(Dialog().EditName()->lineEdit(), QStringLiteral("Motor.udt"));
     Dialog().accept();
     EXPECT_EQ(Dialog().FileNames(), (std::vector<std::string>{"Motor.udt"}));
+    // A path is refused: typed names stay in the project folder.
+    Dialog().show();
+    TAnswers boxes;
+    for (const char* path : {"../FB1.S7", "/tmp/FB1.S7", "sub\\FB1"}) {
+        Dialog().EditName()->lineEdit()->clear();
+        QTest::keyClicks(Dialog().EditName()->lineEdit(), QString::fromUtf8(path));
+        Dialog().accept();
+        EXPECT_TRUE(Dialog().isVisible()) << path;
+    }
+    EXPECT_EQ(boxes.Texts.size(), 3u);
+    Dialog().reject();
     // "Neu" closes with its own result.
     Dialog().show();
     QTest::mouseClick(Dialog().Button(QStringLiteral("Neu")), Qt::LeftButton);
