@@ -463,6 +463,17 @@ void AddAntriebChooser(TFormDecl& d, const TAntrOkFn& antrOk) {
 TFormDecl GetriebenFormDecl(std::string formClass, const TAntrOkFn& antrOk) {
     TFormDecl d = StatikFormDecl().Derive(std::move(formClass));
     AddAntriebChooser(d, antrOk);
+    // The element's speed and position, live while the plant runs.
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Live<TElGetrieben>("LpSpeed", "Geschwindigkeit", usSpeedSet,
+                                [](const TElGetrieben& el) {
+                                    const auto* a = dynamic_cast<const TAntr*>(el.GetRunAntrieb1());
+                                    return a ? a->MonitorAktSpeed_SI_s() : 0.0;
+                                })
+                 .InGroup("Antrieb"))
+        .Add(Live<TElGetrieben>("LpIstPosForm", "Position", usWaySet,
+                                [](const TElGetrieben& el) { return el.EdiMonitorAktPosition_SI(); })
+                 .InGroup("Antrieb"));
     return d;
 }
 
