@@ -104,6 +104,7 @@ void TFormModel::Configure(TFormControl& c) {
         if (d.Kind == TControlKind::Num && std::max(std::fabs(d.Min), std::fabs(d.Max)) >= 1000)
             s->SetEditWidth(std::max<int32_t>(s->EditWidth(), 80));
     }
+    if (auto* str = dynamic_cast<StringPanelModel*>(m); str && d.FieldWidth > 0) str->SetEditWudth(d.FieldWidth);
     if (auto* com = dynamic_cast<ComPanelModel*>(m); com && d.UnitSet != usNone && d.Kind == TControlKind::Com)
         com->SetUnitsSetType(d.UnitSet);
     if (auto* r = dynamic_cast<ComRadioGroupModel*>(m)) {
