@@ -336,12 +336,13 @@ void FollowSensorUse(TFormState& f, const std::string& panel, std::vector<std::s
 
 void AddEndSwitch(TFormDecl& d, int nr, TPrivaterSensor TElLinearEndS::*sensor) {
     const std::string n = std::to_string(nr);
+    const std::string group = nr == 1 ? "Anfang" : "Ende";
     const std::string panel = nr == 1 ? "IpBegin" : "IpEnde";
     const std::string typ = nr == 1 ? "TcbTypBegin" : "TcbTypEnde";
     const std::vector<std::string> follows = {"SpNamePriv" + n, typ, "CpBereich" + n};
-    d.Add(Label("LName" + n, nr == 1 ? "Endschalter am Anfang:" : "Endschalter am Ende:").InGroup("EndS" + n))
+    d.Add(Label("LName" + n, nr == 1 ? "Endschalter am Anfang:" : "Endschalter am Ende:").InGroup(group))
         .Add(Signal(panel, nr - 1)
-                 .InGroup("EndS" + n)
+                 .InGroup(group)
                  .Behaviour([panel, follows](TFormState& f, bool filling) {
                      if (filling)
                          if (auto* p = dynamic_cast<IntfPanelModel*>(f.Model(panel))) p->SetInvertForbidden(true);
@@ -350,18 +351,18 @@ void AddEndSwitch(TFormDecl& d, int nr, TPrivaterSensor TElLinearEndS::*sensor) 
         .Add(String("SpNamePriv" + n, "Name",
                     SensorProp<std::string>(sensor, [](const TPrivaterSensor& s) { return s.FName; },
                                             [](TPrivaterSensor& s, const TElLinearEndS&, std::string v) { s.SetName(v); }))
-                 .InGroup("EndS" + n))
+                 .InGroup(group))
         .Add(TypCombo(typ, "Typ",
                       SensorProp<TSchalterTypV33>(sensor, [](const TPrivaterSensor& s) { return s.FFTyp; },
                                                   [](TPrivaterSensor& s, const TElLinearEndS&, TSchalterTypV33 v) { s.SetTyp(v); }))
-                 .InGroup("EndS" + n));
+                 .InGroup(group));
     if (nr == 1)
         d.Add(Com("CpBereich1", "Bereich", usWaySet,
                   SensorProp<double>(sensor, [](const TPrivaterSensor& s) { return korvex::MyToSi(s.FMax_my); },
                                      [](TPrivaterSensor& s, const TElLinearEndS&, double v) {
                                          if (!std::isnan(v)) s.SetMax_my(MyOf(v));
                                      }))
-                  .InGroup("EndS1"));
+                  .InGroup(group));
     else
         // The range before the end: the switch keeps its distance from the end.
         d.Add(Com("CpBereich2", "Bereich", usWaySet,
@@ -370,7 +371,7 @@ void AddEndSwitch(TFormDecl& d, int nr, TPrivaterSensor TElLinearEndS::*sensor) 
                       [](TPrivaterSensor& s, const TElLinearEndS& el, double v) {
                           if (!std::isnan(v)) s.SetMin_my(MyOf(el.Length_SI - v));
                       }))
-                  .InGroup("EndS2"));
+                  .InGroup(group));
 }
 
 TFormDecl MakeLinearForm() {
