@@ -29,6 +29,7 @@
 #include "elements/signal/forms/BitForm.h"
 #include "plant/ElemList.h"
 #include "plant/SimulationU.h"
+#include "signals/AmorphType.h"
 
 namespace korvex::forms {
 
@@ -727,6 +728,42 @@ TFormDecl MakeKastenForm(std::string formClass, bool transp) {
     return d;
 }
 
+// The cam: the format its identifier is shown and read in, and the identifier live.
+TFormDecl MakeNase2Form() {
+    TFormDecl d = AmorphAdrFormDecl("TNase2Form");
+    std::vector<TItem> formats;
+    for (TAmorphType t : {atUByte, atSByte, atMByte, atHByte, atUWord, atSWord, atMWord, atHWord, atCWord, atUDWord,
+                          atSDWord, atHDWord, atCDWord, atSingle})
+        formats.push_back({AmorphTypeName(t), t, {}});
+    d.Page("TbBarCode", "BarCode")
+        .Add(Radio("AmorphBox", "Darstellung", std::move(formats), Bind(&TElNase2::FAmorphType, &TElNase2::SetAmorphTypeEdit)))
+        .Add(Live<TElNase2>("EdApBarCode", "BarCode", usZahlSet,
+                            [](const TElNase2& n) { return static_cast<double>(n.ElKennung); }));
+    return d;
+}
+
+// A single product: its data, and its identification, which stays editable while the plant
+// runs.
+TFormDecl MakeDynEditForm() {
+    TFormDecl d("TDynEditForm", TBaseForm::Modul);
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Text<TEl>("LName", "Name", [](const TEl& e) { return e.GetElName(); }))
+        .Add(Vect("VpPosition", "Position", 1, BindFn<TEl>([](const TEl& e) { return e.GetAbsPos(); }, [](TEl&, const TVect&) {})))
+        .Add(Vect("VpSize", "Größe", 2, BindFn<TEl>([](const TEl& e) { return e.GetSize(); }, [](TEl&, const TVect&) {})))
+        .Add(Num("ValPBarCode", "Barcode",
+                 BindFn<TElDyn>([](const TElDyn& p) { return p.DynBaseData.DynKennung; },
+                                [](TElDyn& p, int32_t v) {
+                                    if (v == p.DynBaseData.DynKennung) return;
+                                    // The scan reads the identification: set between two scans.
+                                    TSimulation::THold hold(Simulation(), std::chrono::milliseconds(200));
+                                    if (hold.Granted()) p.SetKennung(v);
+                                }))
+                 .KeepEnabledWhileRunning());
+    d.Change("VpPosition", [](TControlDecl& c) { c.EnabledWhen = {{}, [](const TFormState&) { return false; }}; });
+    d.Change("VpSize", [](TControlDecl& c) { c.EnabledWhen = {{}, [](const TFormState&) { return false; }}; });
+    return d;
+}
+
 // The element's own pages stand before the picture page, which is the last.
 TFormDecl PictureLast(TFormDecl d) {
     auto it = std::find_if(d.Pages.begin(), d.Pages.end(), [](const TPageDecl& p) { return p.Name == "TbDarstellung"; });
@@ -765,6 +802,9 @@ void RegisterMaterialForms() {
     r.Register("TElSticker", PictureLast(MakeStickerForm()));
     r.Register("TElKlinke", PictureLast(MakeKlinkeForm()));
     r.Register("TElMarker", PictureLast(MakeMarkerForm()));
+    r.Register("TElNase2", PictureLast(MakeNase2Form()));
+    for (const char* product : {"TElDynamik", "TElSemiDynamik", "TElDynDreh", "TElSemiDynDreh"})
+        r.Register(product, MakeDynEditForm());
     r.Register("TElKasten", PictureLast(MakeKastenForm("TKastenForm", false)));
     r.Register("TElKastTransp", PictureLast(MakeKastenForm("TKastTranspForm", true)));
 }

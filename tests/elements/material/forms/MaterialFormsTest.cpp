@@ -98,6 +98,7 @@ TEST_F(MaterialFormsTest, EveryMaterialClassOpensItsOwnSoundForm) {
         {"TElSchieber", "TSchieberForm"},   {"TElKeil", "TKeilForm"},             {"TElPresse", "TPresseForm"},
         {"TElEndS", "TEndSForm"},           {"TElSticker", "TStickerForm"},       {"TElKasten", "TKastenForm"},
         {"TElKastTransp", "TKastTranspForm"}, {"TElKlinke", "TKlinkeForm"},     {"TElMarker", "TMarkerForm"},
+        {"TElNase2", "TNase2Form"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stream);
@@ -475,6 +476,19 @@ TEST_F(MaterialFormsTest, ACamIsMadeAtTheSwitchOnItsNearestFixedAncestorForOneSw
     TFormModel& g = Form(Open({sw, other}));
     EXPECT_FALSE(Enabled(g, "BErzeugeNase"));
     EXPECT_FALSE(Enabled(g, "EpWirdBefestigtAn"));
+}
+
+TEST_F(MaterialFormsTest, AProductsBarcodeStaysEditableWhileThePlantRuns) {
+    TElDynamik* dyn = MakeProduct({500000, 500000, 50000});
+    TFormModel& f = Form(Open({dyn}));
+    EXPECT_EQ(f.Decl().FormClass, "TDynEditForm");
+    f.FollowRun(true);
+    EXPECT_TRUE(Enabled(f, "ValPBarCode"));
+    EXPECT_FALSE(Enabled(f, "VpPosition"));
+    f.FollowRun(false);
+    Type(f, "ValPBarCode", 4711);
+    dyn->EdiModulOk();
+    EXPECT_EQ(dyn->DynBaseData.DynKennung, 4711);
 }
 
 // ---- kept with the plant -------------------------------------------------------------------------
