@@ -33,6 +33,7 @@
 #include "elements/material/forms/MaterialForms.h"
 #include "elements/signal/forms/BitForm.h"
 #include "plant/AnlageGlob.h"
+#include "plant/ElUrsprung.h"
 #include "support/SelectionForm.h"
 #include "plant/ModulFactory.h"
 #include "plant/UnDo.h"
@@ -408,6 +409,19 @@ TEST_F(MaterialFormsTest, AFreeStickerSaysNixAndWhatItSticksToIsOneUndoStep) {
     EXPECT_FALSE(s->StickSet.Has(stDynamiks));
     UnDoList().UnDo();
     EXPECT_EQ(s->StickSet, TStickSet{});
+    // "-> Frei" lets go of what it holds: the origin is its father again.
+    auto* box = Place<TElKasten>("Box");
+    {
+        TUnDoBlockScope quiet;
+        s->EdiChangeVater(box);
+        s->Sticked = box;
+    }
+    TFormModel& g = Form(Open({s}));
+    EXPECT_EQ(g.Control<TextLabelModel>("EpSticked").Text(), "Box");
+    g.Click(*g.IndexOf("BOrigin"));
+    EXPECT_EQ(s->FVater, Ursprung());
+    EXPECT_EQ(s->Sticked, nullptr);
+    EXPECT_EQ(g.Control<TextLabelModel>("EpSticked").Text(), "nix");
 }
 
 TEST_F(MaterialFormsTest, AMarkerUnderAnythingButAGeneratorCannotStartWithItsFathersDyns) {
