@@ -1,5 +1,7 @@
 #include "controls/ui/ElementWidgets.h"
 
+#include <algorithm>
+
 #include <QColorDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -584,6 +586,11 @@ TTextLabel::TTextLabel(QWidget* parent) : QFrame(parent) {
 void TTextLabel::Show() {
     FCaption->setText(Qs(Caption));
     FText->setText(Qs(Text()));
+    // A caption longer than the default column pushes the text to the right, never cuts it.
+    const int capWidth = std::max(60, FCaption->fontMetrics().horizontalAdvance(FCaption->text()) + 4);
+    FCaption->setGeometry(0, 2, capWidth, 16);
+    FText->setGeometry(capWidth + 2, 2, 236, 16);
+    resize(std::max(width(), capWidth + 238), height());
 }
 
 // ---- script lines -----------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // belt's direction clicked in its window reaching the belt on OK.
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -115,6 +116,18 @@ TEST_F(MaterialFormWindowTest, PageDownInTheNameOfABitFormGoesToThePosition) {
     QTest::keyClick(name, Qt::Key_PageUp);
     EXPECT_TRUE(form->ControlWidget("IpBit")->isAncestorOf(QApplication::focusWidget()));
     hook->EdiModulCancel();
+}
+
+TEST_F(MaterialFormWindowTest, TheEndSwitchsSpecialPageShowsItsCaptionsWhole) {
+    TEl* sw = Make("TElEndS", "ES1");
+    TModulForm* f = Open(*sw);
+    ASSERT_NE(f, nullptr);
+    f->show();
+    QWidget* text = f->ControlWidget("EpWirdBefestigtAn");
+    ASSERT_NE(text, nullptr);
+    for (QLabel* l : text->findChildren<QLabel*>())
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->text().toStdString();
+    sw->EdiModulCancel();
 }
 
 }  // namespace
