@@ -204,7 +204,10 @@ TProp<TElGenerator, TBuendig2> Alignment(int axis) {
 
 TProp<TElGenerator, TImageTypeRec> DynImageType() {
     return BindFn<TElGenerator>([](const TElGenerator& g) { return g.FGenBaseData.DynImageTypeRec; },
-                                [](TElGenerator& g, const TImageTypeRec& r) {
+                                [](TElGenerator& g, TImageTypeRec r) {
+                                    // The products are plain boxes (no own shape): no picture or a
+                                    // shape's picture becomes a box.
+                                    if (r.IType == itNull || r.IType == itSimShape) r.IType = itQuad;
                                     SetBaseField(g, &TDynBaseData::DynImageTypeRec, r, "DynImageTypeRec");
                                 });
 }

@@ -225,6 +225,7 @@ TEST_F(MaterialFormsTest, ACurvesDirectionMovesItsTurnPointAndItsPictureIsAlways
 TEST_F(MaterialFormsTest, TheGeneratorsSizeFollowsWieGeneratorAndItsPicturesItsFillability) {
     auto* gen = Place<TElGenerator>("Gen");
     gen->FEqualDynSize = false;
+    gen->FGenBaseData.DynImageTypeRec = TImageTypeRec::OfType(itNull);
     TFormModel& f = Form(Open({gen}));
     EXPECT_TRUE(Enabled(f, "VpDynSize"));
     EXPECT_TRUE(Enabled(f, "FeatureBuendigCtrlX"));
@@ -241,6 +242,7 @@ TEST_F(MaterialFormsTest, TheGeneratorsSizeFollowsWieGeneratorAndItsPicturesItsF
     EXPECT_TRUE(gen->FEqualDynSize);
     EXPECT_TRUE(gen->FGenBaseData.DynFillable);
     EXPECT_DOUBLE_EQ(gen->FDelay_SI, 2.0);
+    EXPECT_EQ(gen->FGenBaseData.DynImageTypeRec.IType, itQuad) << "a box shape has a box's picture";
     // One step takes the whole form back, the base data with it.
     UnDoList().UnDo();
     EXPECT_FALSE(gen->FGenBaseData.DynFillable);
