@@ -18,6 +18,7 @@ using controls::ChickBoxModel;
 using controls::ComPanelModel;
 using controls::ComRadioGroupModel;
 using controls::IntfPanelModel;
+using controls::LabelPanelModel;
 
 TDriveUnits DriveUnits(TAntriebTyp kind) {
     switch (kind) {
@@ -470,7 +471,14 @@ TFormDecl GetriebenFormDecl(std::string formClass, const TAntrOkFn& antrOk) {
                                     const auto* a = dynamic_cast<const TAntr*>(el.GetRunAntrieb1());
                                     return a ? a->MonitorAktSpeed_SI_s() : 0.0;
                                 })
-                 .InGroup("Antrieb"))
+                 .InGroup("Antrieb")
+                 .Behaviour([](TFormState& f, bool filling) {
+                     // A turning drive's speed is an angular one.
+                     const auto* el = dynamic_cast<const TElGetrieben*>(&f.Object());
+                     const auto* a = el ? dynamic_cast<const TAntr*>(el->GetRunAntrieb1()) : nullptr;
+                     if (filling && a)
+                         f.Control<LabelPanelModel>("LpSpeed").SetUnitsSetType(DriveUnits(a->AntriebTyp()).Speed);
+                 }))
         .Add(Live<TElGetrieben>("LpIstPosForm", "Position", usWaySet,
                                 [](const TElGetrieben& el) { return el.EdiMonitorAktPosition_SI(); })
                  .InGroup("Antrieb"));

@@ -463,6 +463,12 @@ TFormDecl MakeLinearForm() {
 TFormDecl MakeGelenkForm() {
     TFormDecl d = GetriebenFormDecl("TGelenk2Form", &TElGelenk2::AntrOk);
     d.Caption = "Edit Gelenk 2";
+    // The joint's position is its angle.
+    d.Change("LpIstPosForm", [](TControlDecl& c) {
+        c.OnChange = [](TFormState& f, bool filling) {
+            if (filling) f.Control<controls::LabelPanelModel>("LpIstPosForm").SetUnitsSetType(usPhiSet);
+        };
+    });
     // The delta turns the joint and its sons by the difference to the delta applied last,
     // between two scans.
     const auto turn = [](TElGelenk2& g, double v) {

@@ -374,6 +374,8 @@ TEST_F(MaterialFormsTest, OneStepOfTheJointsTrackBarTurnsItFiveDegreesAndMinusZe
     ASSERT_NE(joint->RunAntrieb(), nullptr);
     const double deg = std::numbers::pi / 180;
     TFormModel& f = Form(Open({joint}));
+    EXPECT_EQ(f.Control<LabelPanelModel>("LpIstPosForm").UnitsSetType(), usPhiSet);
+    EXPECT_EQ(f.Control<LabelPanelModel>("LpSpeed").UnitsSetType(), usOmegaSet);
     auto& bar = f.Control<TrackBarModel>("TrackLHotspot");
     EXPECT_EQ(bar.Position(), 72) << "no delta: the middle";
     bar.Change(73);
