@@ -218,6 +218,7 @@ void TExternSchnittstelleEtherNetIp::Store() {
 }
 
 void TExternSchnittstelleEtherNetIp::GetData() {
+    TExternSchnittstelle_Raw::GetData();
     Send_Bereich = Receive_Bereich = DB_Opt;
     Send_Start = Receive_Start = 0;
 }

@@ -46,6 +46,7 @@ TS7DB* Block(int32_t nrRaw) {
 }  // namespace
 
 void TExternSchnittstelleMemory::GetData() {
+    TExternSchnittstelle_Raw::GetData();
     Send_Bereich = DB_Opt;
     Send_Start = 0;
     Receive_Bereich = DB_Opt;

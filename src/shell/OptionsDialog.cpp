@@ -662,7 +662,7 @@ const TFormDecl& OptionsFormDecl() {
                      .InGroup("Symboltabelle"));
         page(7)
             .Add(Label("LNurTreiber", "Dieses Register ist nur bei Verwendung eines eigenen Treibers relevant."))
-            .Add(String("EditExternesProgram", "Name", M(&V::ExternesProgramm)).InGroup("Externes Programm"))
+            .Add(String("EditExternesProgram", "Name", M(&V::ExternesProgramm)).WideField(420).InRow("Externes Programm"))
             .Add(Button("BEditExternesProgramm", "...",
                         [](TFormState& f) {
                             // The chosen file only becomes the text; nothing is started here.
@@ -674,7 +674,7 @@ const TFormDecl& OptionsFormDecl() {
                             if (!files.empty())
                                 f.Control<controls::StringPanelModel>("EditExternesProgram").SetStrData(files.front());
                         })
-                     .InGroup("Externes Programm"));
+                     .InRow("Externes Programm"));
         const char* barNames[9] = {"AnlageCheck", "SymbolCheck", "S7Check", "DBCheck", "AdrCheck",
                                    "QLCheck",     "FUPCheck",    "KOPCheck", "AWLCheck"};
         const char* barCaptions[9] = {"&Anlageverwaltung", "&Symboltabelle", "S&7-Editor",
@@ -686,7 +686,8 @@ const TFormDecl& OptionsFormDecl() {
                         BindFn<V>([i](const V& o) { return o.Bars[i]; }, [i](V& o, bool b) { o.Bars[i] = b; })));
         d.Add(Radio("GbSymTabIconMeaning", "Bedeutung des Icons \"Symboltabelle\"",
                     Items({"S7-Zuordnungsliste", "RsLogix Alias-Tabelle", "CoDeSys Global Vars", "Omron Global Vars"}),
-                    Choice(&V::SymIconMeaning)));
+                    Choice(&V::SymIconMeaning))
+                  .AllowedValues({0, 3}));  // the alias table and CoDeSys lists are not offered here
         page(9)
             .Add(Num("CpFluidPrecision", "FluidPrecision [m³]", M(&V::FluidPrecision)).Range(1e-9, 0.001))
             .Add(Check("CbFluidDebugMode", "Debug Mode", M(&V::FluidDebug)));

@@ -278,4 +278,17 @@ TEST_F(OptionsDialog, EachFolderButtonOpensTheChooserWithItsCaptionAndTakesTheCh
     }
 }
 
+// The greyed symbol-icon choices cannot be taken.
+TEST_F(OptionsDialog, TheGreyedIconChoicesCannotBeTaken) {
+    Open();
+    auto& icon = model->Control<ComRadioGroupModel>("GbSymTabIconMeaning");
+    EXPECT_FALSE(icon.ItemEnabled(1));
+    EXPECT_FALSE(icon.ItemEnabled(2));
+    EXPECT_TRUE(icon.ItemEnabled(3));
+    icon.UserClick(1);
+    EXPECT_EQ(icon.GetData(), 0) << "a greyed item is never taken";
+    icon.UserClick(3);
+    EXPECT_EQ(icon.GetData(), 3);
+}
+
 }  // namespace

@@ -114,6 +114,11 @@ void TFormModel::Configure(TFormControl& c) {
             r->RadioIndex(d.Items[i].Ordinal, static_cast<int32_t>(i));
         }
         r->Items = texts;
+        // Items whose ordinal is not allowed stand greyed.
+        r->ItemDisabled.clear();
+        if (!d.Allowed.empty())
+            for (const TItem& it : d.Items)
+                r->ItemDisabled.push_back(std::find(d.Allowed.begin(), d.Allowed.end(), it.Ordinal) == d.Allowed.end());
     }
     if (auto* g = dynamic_cast<TavuGroupBoxModel*>(m)) {
         g->Caption = c.Caption;

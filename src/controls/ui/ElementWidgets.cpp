@@ -586,11 +586,13 @@ TTextLabel::TTextLabel(QWidget* parent) : QFrame(parent) {
 void TTextLabel::Show() {
     FCaption->setText(Qs(Caption));
     FText->setText(Qs(Text()));
-    // A caption longer than the default column pushes the text to the right, never cuts it.
-    const int capWidth = std::max(60, FCaption->fontMetrics().horizontalAdvance(FCaption->text()) + 4);
-    FCaption->setGeometry(0, 2, capWidth, 16);
-    FText->setGeometry(capWidth + 2, 2, 236, 16);
-    resize(std::max(width(), capWidth + 238), height());
+    // A caption longer than its column moves the text to the right instead of being cut.
+    const int captionW = std::max(60, FCaption->fontMetrics().horizontalAdvance(FCaption->text()) + 4);
+    if (captionW != FCaption->width()) {
+        FCaption->setGeometry(0, 2, captionW, 16);
+        FText->setGeometry(captionW + 2, 2, 236, 16);
+        resize(captionW + 238, height());
+    }
 }
 
 // ---- script lines -----------------------------------------------------------------------------------
