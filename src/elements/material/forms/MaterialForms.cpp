@@ -9,6 +9,7 @@
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormModel.h"
 #include "controls/forms/FormRegistry.h"
+#include "core/MessageBoxes.h"
 #include "core/SiUnits.h"
 #include "drives/Antr.h"
 #include "drives/forms/AntrForms.h"
@@ -376,6 +377,9 @@ void AddEndSwitch(TFormDecl& d, int nr, TPrivaterSensor TElLinearEndS::*sensor) 
                           if (!std::isnan(v)) s.SetMin_my(MyOf(el.Length_SI - v));
                       }))
                   .InGroup(group));
+    // The sensors have no scripts of their own any more: the element's one script serves.
+    const std::string info = std::string(nr == 1 ? "#110718_0834" : "#110718_0835") + "\r\nEs gibt nur noch ein Script pro Element";
+    d.Add(Button("BScriptES" + n, "Script", [info](TFormState&) { InfoBox(info); }).InGroup(group));
 }
 
 TFormDecl MakeLinearForm() {
@@ -454,7 +458,9 @@ TFormDecl MakeLinearForm() {
                      // The offset that makes the current position show the typed number.
                      el->Spion.TeachOffset(f.Control<controls::NumPanelModel>("CpAnzeige").GetWert_SI());
                      f.Control<ComPanelModel>("CpOffset").SetWert_SI(el->Spion.FPosition.Offset_SI);
-                 }));
+                 }))
+        .Add(Button("BScriptSpion", "Script",
+                    [](TFormState&) { InfoBox("#110718_0836\r\nEs gibt nur noch ein Script pro Element"); }));
     return d;
 }
 

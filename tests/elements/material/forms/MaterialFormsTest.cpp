@@ -336,6 +336,11 @@ TEST_F(MoverFormTest, TheRangeAtTheEndIsKeptAsTheDistanceFromTheEnd) {
     m->EdiModulOk();
     EXPECT_EQ(m->EndS2.FMin_my, 499000);
     EXPECT_EQ(m->EndS1.FMax_my, 2000);
+    // The sensors' script buttons say where their scripts went.
+    TFormModel& g = Form(Open({m}));
+    g.Click(*g.IndexOf("BScriptES2"));
+    ASSERT_FALSE(Messages.Texts.empty());
+    EXPECT_EQ(Messages.Texts.back(), "#110718_0835\r\nEs gibt nur noch ein Script pro Element.");
 }
 
 TEST_F(MoverFormTest, ThePositionSensorShowsItsNumberAndAnzeigeTeachesTheOffset) {
