@@ -58,11 +58,13 @@ void TExternSchnittstelleMemory::SetAktiv(bool value) {
         Verbinden();
     else
         Trennen();
+    TExternSchnittstelle_Raw::SetAktiv(value);  // the status bar's coupling field follows
 }
 
 void TExternSchnittstelleMemory::Verbinden() {
     using korvex::couplings::MemoryIntfMark;
     if (FMapping) return;
+    if (FormVisible()) GetData();  // what the open page shows takes effect
     const std::string& name = korvex::couplings::MemoryIntfName();
     try {
         FMapping.emplace(korvex::platform::SharedMemory::OpenOrCreate(

@@ -151,6 +151,8 @@ void TExternSchnittstelleModbusTcp::SetAktiv(bool value) {
 void TExternSchnittstelleModbusTcp::Verbinden() {
     FRetry = false;
     if (CbConnected || !FSocket) return;
+    // What the open page shows takes effect (a field it refuses raises its message).
+    if (FormVisible()) GetData();
     TAnlageGlob::StopAnlage();
     {
         std::lock_guard lock(FLock);

@@ -32,6 +32,7 @@
 #include "controls/SmallControls.h"
 #include "controls/StatePanels.h"
 #include "controls/StringGrid.h"
+#include "controls/ValuePanels.h"
 #include "controls/VectPanels.h"
 #include "controls/forms/FormDecl.h"
 #include "plant/Modul.h"
@@ -504,6 +505,24 @@ TControlDecl TypCombo(std::string name, std::string caption, TProp<T, TSchalterT
         [p](auto& m, const T& o, auto&) { m.SetDummy(p.Get(o)); },
         [p](auto& m, T& o, auto& ctx) { m.GetTypData(Sink(FirstSink<T, TSchalterTypV33>(p, o, ctx))); },
         [p](auto& m, T& o, auto&) { m.GetDummy(Sink([&](TSchalterTypV33 v) { p.Set(o, v); })); });
+    return d;
+}
+
+// A chooser of the signals another object lists (`list` of the first object; none: the
+// chooser says "-- no interfaces --"), used ones of the allowed formats, each once.
+template <class T>
+TControlDecl IntfChoice(std::string name, std::string caption, std::function<const ::TIntfInfoList*(const T&)> list,
+                        controls::TAmorphTypeSet formats) {
+    TControlDecl d = Decl(TControlKind::IntfChoice, std::move(name), std::move(caption));
+    auto fill = [list, formats](controls::ComboIntfInfosModel& m, const T& o) {
+        m.Clear();
+        static const ::TIntfInfoList none;
+        const ::TIntfInfoList* l = list(o);
+        m.SetIntfInfos(l ? *l : none, formats);
+    };
+    d.Binding = MakeBinding<T, controls::ComboIntfInfosModel>(
+        [fill](auto& m, const T& o, auto&) { fill(m, o); }, [](auto&, const T&, auto&) {},
+        [](auto&, T&, auto&) {}, [](auto&, T&, auto&) {});
     return d;
 }
 

@@ -51,6 +51,7 @@ enum class TControlKind : uint8_t {
     Button,     // a push button that runs its OnClick behaviour
     Label,      // a caption only
     Grid,       // TavuStringGridModel: a table of rows, numbered from 0
+    IntfChoice, // ComboIntfInfosModel: a chooser of another object's signals
     TypCombo,   // TypComboBoxModel: the contact type of a bit element
     TrackBar,   // TrackBarModel: a slider over the range of a hot-spot panel (Com) it moves
 };

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "../CouplingsTestSupport.h"
 #include "../FakeTransport.h"
 #include "controls/ChoiceFields.h"
@@ -15,6 +17,7 @@
 #include "core/Settings.h"
 #include "core/platform/MainFormMessages.h"
 #include "couplings/CouplingsRegister.h"
+#include "couplings/ExternSchnittstelleMemory.h"
 #include "couplings/ExternSchnittstelleModbusTcp.h"
 #include "couplings/ExternSchnittstelleTcp.h"
 #include "support/Messages.h"
@@ -167,6 +170,22 @@ TEST_F(CouplingPagesTest, ModbusPageConnectsWithWhatWasTypedAndTheProjectKeepsIt
     page.Click("BDisconnect");
     EXPECT_FALSE(c->GetAktiv());
     EXPECT_TRUE(korvex::MeldungenSnapshot().empty());
+}
+
+// "Active" on and off: the status bar's coupling field is asked to follow each time.
+TEST_F(CouplingPagesTest, SwitchingACouplingTellsTheStatusBar) {
+    korvex::couplings::MemoryIntfName() = "KORVEX_PAGES_TEST_" + std::to_string(::getpid());
+    for (const char* type : {"Memory", "ModbusTCP"}) {
+        SCOPED_TRACE(type);
+        auto c = korvex::MakeCoupling(type, 1);
+        if (auto* m = dynamic_cast<TExternSchnittstelleModbusTcp*>(c.get())) m->Tcp_FremdeAdr = "127.0.0.1";
+        MainForm->Clear();
+        EXPECT_TRUE(c->CbActiveClick(true));
+        EXPECT_EQ(MainForm->Posted(korvex::msg::SchnittstellenStatusAenderung).size(), 1u);
+        EXPECT_FALSE(c->CbActiveClick(false));
+        EXPECT_EQ(MainForm->Posted(korvex::msg::SchnittstellenStatusAenderung).size(), 2u);
+    }
+    korvex::couplings::MemoryIntfName() = "KORVEX_MEMOROY_INTF";
 }
 
 TEST_F(CouplingPagesTest, AFieldOutsideItsLimitsIsRefusedByNameAndTheSettingStays) {

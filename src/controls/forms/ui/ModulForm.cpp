@@ -18,6 +18,7 @@
 
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormRegistry.h"
+#include "controls/ui/AmorphWidgets.h"
 #include "controls/ui/Buttons.h"
 #include "controls/ui/CheckEdits.h"
 #include "controls/ui/ElementWidgets.h"
@@ -360,6 +361,12 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
                 p->resize(397, 70);
                 put(p);
             }
+            break;
+        }
+        case TControlKind::IntfChoice: {
+            auto* c = new TComboIntfInfos(parent);
+            c->resize(407, 21);
+            put(c);
             break;
         }
         case TControlKind::Grid: {
