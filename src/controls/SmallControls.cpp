@@ -249,6 +249,12 @@ void StringPanelModel::GetDummyStr(const std::function<void(const std::string&)>
 
 // ---- TTypComboBox ---------------------------------------------------------------------------
 
+namespace {
+TSchalterTypV33 TypOfItem(int32_t i) {
+    return i == 0 ? stSchliesser : i == 1 ? stOeffner : i == 2 ? stSchalter : stKeiner;
+}
+}  // namespace
+
 void TypComboBoxModel::SetTypData(TSchalterTypV33 typ) {
     FItems = {"Schlie\xC3\x9F" "er", "\xC3\x96" "ffner", "Schalter"};
     FTyp = typ;
@@ -257,7 +263,7 @@ void TypComboBoxModel::SetTypData(TSchalterTypV33 typ) {
 }
 
 void TypComboBoxModel::GetTypData(TSchalterTypV33& typ) {
-    FTyp = FItemIndex == 0 ? stSchliesser : FItemIndex == 1 ? stOeffner : FItemIndex == 2 ? stSchalter : stKeiner;
+    FTyp = TypOfItem(FItemIndex);
     typ = FTyp;
 }
 
@@ -273,12 +279,21 @@ void TypComboBoxModel::SetDummy(TSchalterTypV33 typ) {
     Show();
 }
 
+void TypComboBoxModel::UserSelect(int32_t i) {
+    if (i < -1 || i >= static_cast<int32_t>(FItems.size())) return;
+    FItemIndex = i;
+    Show();
+    if (OnUserChange) OnUserChange();
+}
+
+// The chosen item, not the type the form was filled with: a mixed combo that the user set
+// hands the new type to every selected element.
 void TypComboBoxModel::GetDummy(TSchalterTypV33& typ) const {
-    if (FItemIndex >= 0) typ = FTyp;
+    if (FItemIndex >= 0) typ = TypOfItem(FItemIndex);
 }
 
 void TypComboBoxModel::GetDummy(const std::function<void(TSchalterTypV33)>& setter) const {
-    if (FItemIndex >= 0 && setter) setter(FTyp);
+    if (FItemIndex >= 0 && setter) setter(TypOfItem(FItemIndex));
 }
 
 // ---- the IP field, memos -------------------------------------------------------------------

@@ -181,6 +181,10 @@ public:
     const std::vector<std::string>& Items() const noexcept { return FItems; }
     int32_t ItemIndex() const noexcept { return FItemIndex; }
     void SetItemIndex(int32_t i) { FItemIndex = i; }
+    // The user chose an item: the type shown is the chosen one (also for the others of a
+    // multi-selection), then OnUserChange.
+    void UserSelect(int32_t i);
+    Notify OnUserChange;
     const std::string& PanelName() const noexcept { return FPanelName; }
     void SetPanelName(const std::string& n) {
         FPanelName = n;

@@ -446,6 +446,10 @@ void TEl::SetEdiNoExpand(bool value) {
     SetWithUnDo(*this, FEdiNoExpand, value, KORVEX_UNDO_SETTER(TEl, SetEdiNoExpand));
 }
 
+void TEl::SetEdiTurnable(bool v) { SetWithUnDo(*this, FRunTurnable, v, KORVEX_UNDO_SETTER(TEl, SetEdiTurnable)); }
+
+void TEl::SetEdiNoGlide(bool v) { SetWithUnDo(*this, FRunNoGlide, v, KORVEX_UNDO_SETTER(TEl, SetEdiNoGlide)); }
+
 // ---- visual setters -------------------------------------------------------------------------
 
 void TEl::SetVisColor(uint32_t c) {

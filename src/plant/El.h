@@ -373,6 +373,8 @@ public:
     bool FSimChanged = false;
     bool FRunTurnable = false;
     bool FRunNoGlide = false;
+    void SetEdiTurnable(bool v);  // undoable
+    void SetEdiNoGlide(bool v);   // undoable
     std::array<TVect, 17> VisLblPosArr_my{};
     // The solid shape (the plain cuboid unless another body was chosen); never null, owned.
     std::unique_ptr<TSimShape> FSimShape;

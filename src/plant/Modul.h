@@ -206,6 +206,9 @@ public:
     // Opens the property form (or focuses it); nothing for an undead object or headless.
     virtual void EdiModulStart(const TLocation* loc);
     virtual void EdiModulCancel();
+    // Cancel of the form by the user: what the open form changed live is taken back, then
+    // the form closes (EdiModulCancel, which also ends the form after OK).
+    virtual void EdiModulUserCancel() { EdiModulCancel(); }
     // OK of the form: takes the data as one undo step, then closes the form.
     virtual void EdiModulOk();
     virtual void EdiModulGetData();

@@ -163,11 +163,20 @@ std::vector<TEl*> ReadElementRecords(TZStream& s, const std::function<void(std::
     return read;
 }
 
+namespace {
+TGroupEditable& GroupEditable() {
+    static TGroupEditable fn;
+    return fn;
+}
+}  // namespace
+
+void SetGroupEditable(TGroupEditable fn) { GroupEditable() = std::move(fn); }
+
 std::unique_ptr<TEl> CreateGroupDummy(const std::vector<TEl*>& selection) {
     if (selection.empty()) return nullptr;
     TEl* first = selection.front();
     for (TEl* el : selection)
-        if (typeid(*el) != typeid(*first)) return nullptr;
+        if (typeid(*el) != typeid(*first) && !(GroupEditable() && GroupEditable()(*first, *el))) return nullptr;
     TZStream out;
     out.WriteOpenMemory("group dummy");
     out.Put(*first);

@@ -133,8 +133,13 @@ std::vector<TEl*> ReadElementRecords(TZStream& s, const std::function<void(std::
 
 // The group dummy of a multi-selection: a copy of the first element made while the
 // group-editing flag is set (joins nothing, records nothing). All elements must be of one
-// class; nullptr otherwise. The caller owns it.
+// class, or of classes the first one's form edits alike (SetGroupEditable); nullptr
+// otherwise. The caller owns it.
 std::unique_ptr<TEl> CreateGroupDummy(const std::vector<TEl*>& selection);
+// Whether an element of another class than the first selected one can be edited in the
+// first one's form; the forms install it (without, only one class).
+using TGroupEditable = std::function<bool(const TEl& first, const TEl& other)>;
+void SetGroupEditable(TGroupEditable fn);
 
 // The register function of the plant library (stream names and types of its classes); it
 // registers the core classes first. Repeating it does nothing.

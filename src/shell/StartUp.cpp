@@ -13,6 +13,7 @@
 #include "drives/forms/AntrForms.h"
 #include "couplings/CouplingsRegister.h"
 #include "elements/material/ElFBand.h"
+#include "elements/material/forms/MaterialForms.h"
 #include "elements/process/ProcessRegister.h"
 #include "elements/signal/SensorLists.h"
 #include "macros/MacrosRegister.h"
@@ -48,9 +49,7 @@ void StartUpModel() {
     RegisterSignalElements();
     forms::RegisterBaseForms();
     forms::RegisterDriveForms();
-    // A belt without a form of its own chooses its drive in the driven elements' form.
-    if (!forms::TFormRegistry::Instance().Find("TElFBand"))
-        forms::TFormRegistry::Instance().Register("TElFBand", forms::GetriebenFormDecl("TFBandForm", &TElFBand::AntrOk));
+    forms::RegisterMaterialForms();
     views::RegisterViews();
     compiler::RegisterCompiler();
     symbols::RegisterSymbols();

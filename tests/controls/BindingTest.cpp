@@ -145,6 +145,21 @@ TEST(TypCombo, NoTypeShowsNoSelectionAndSavesKeiner) {
     EXPECT_EQ(c.Items()[static_cast<size_t>(c.ItemIndex())], "\xC3\x96" "ffner");
 }
 
+TEST(TypCombo, AMixedComboTheUserSetHandsTheChosenTypeToTheOthers) {
+    TypComboBoxModel c;
+    c.SetTypData(stSchliesser);
+    c.SetDummy(stSchalter);
+    std::vector<TSchalterTypV33> written;
+    c.GetDummy([&](TSchalterTypV33 t) { written.push_back(t); });
+    EXPECT_TRUE(written.empty()) << "mixed writes nobody";
+    int changes = 0;
+    c.OnUserChange = [&] { ++changes; };
+    c.UserSelect(1);
+    c.GetDummy([&](TSchalterTypV33 t) { written.push_back(t); });
+    EXPECT_EQ(written, std::vector<TSchalterTypV33>{stOeffner});
+    EXPECT_EQ(changes, 1);
+}
+
 TEST(StringPanel, DifferingTextsClearTheField) {
     StringPanelModel p;
     p.SetStrData("Band 1");

@@ -17,6 +17,7 @@
 #include "plant/El.h"
 #include "plant/ElStatik.h"
 #include "plant/ElUrsprung.h"
+#include "plant/ModulFactory.h"
 #include "plant/PlantLists.h"
 
 namespace korvex::forms {
@@ -189,6 +190,15 @@ void RegisterBaseForms() {
     // The declarations are made on first use; making them here finds a faulty one at start.
     (void)ModulFormDecl();
     (void)StatikFormDecl();
+    // Elements of another class share the first one's form when it has its own form and
+    // every control it binds is one of theirs (a diagonal belt with straight belts).
+    SetGroupEditable([](const TEl& first, const TEl& other) {
+        const TFormDecl* d = TFormRegistry::Instance().Find(first.ZStreamName());
+        if (!d) return false;
+        for (const TControlDecl& c : d->Controls)
+            if (c.Binding.Bound() && !c.Binding.Accepts(other)) return false;
+        return true;
+    });
     // The lamp and the push buttons bind their bit, the slider its value, to a signal of
     // their father.
     const controls::TAmorphTypeSet bits{atBit};

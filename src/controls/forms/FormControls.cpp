@@ -161,6 +161,13 @@ TControlDecl Button(std::string name, std::string caption, std::function<void(TF
     return d;
 }
 
+TControlDecl TrackBar(std::string name, std::string coupledTo, int32_t parts) {
+    TControlDecl d = Decl(TControlKind::TrackBar, std::move(name), "");
+    d.CoupledTo = std::move(coupledTo);
+    d.Parts = parts;
+    return d;
+}
+
 TControlDecl Label(std::string name, std::string caption) {
     return Decl(TControlKind::Label, std::move(name), std::move(caption));
 }

@@ -494,6 +494,20 @@ TControlDecl Grid(std::string name, std::vector<std::string> titles, TProp<T, TG
 enum class TGridKey : uint8_t { Down, Insert, Delete, CutLine };
 bool GridKey(controls::TavuStringGridModel& g, TGridKey key, bool shiftOrCtrl);
 
+// The contact type of a bit element ("Schließer", "Öffner", "Schalter"; stKeiner shows no
+// selection and a combo without selection saves stKeiner).
+template <class T>
+TControlDecl TypCombo(std::string name, std::string caption, TProp<T, TSchalterTypV33> p) {
+    TControlDecl d = Decl(TControlKind::TypCombo, std::move(name), std::move(caption));
+    using Sink = std::function<void(TSchalterTypV33)>;
+    d.Binding = MakeBinding<T, controls::TypComboBoxModel>(
+        [p](auto& m, const T& o, auto&) { m.SetTypData(p.Get(o)); },
+        [p](auto& m, const T& o, auto&) { m.SetDummy(p.Get(o)); },
+        [p](auto& m, T& o, auto& ctx) { m.GetTypData(Sink(FirstSink<T, TSchalterTypV33>(p, o, ctx))); },
+        [p](auto& m, T& o, auto&) { m.GetDummy(Sink([&](TSchalterTypV33 v) { p.Set(o, v); })); });
+    return d;
+}
+
 // A chooser of the signals another object lists (`list` of the first object; none: the
 // chooser says "-- no interfaces --"), used ones of the allowed formats, each once.
 template <class T>
@@ -517,6 +531,9 @@ TControlDecl Signal(std::string name, int32_t index, std::string caption = {});
 // The signals of the object that no Signal control shows, one panel each ("IntfPanel<i>").
 TControlDecl Signals(std::string name = "Signals");
 TControlDecl Button(std::string name, std::string caption, std::function<void(TFormState&)> onClick);
+// A track bar of `parts` steps over the range of the hot-spot panel `coupledTo` (a Com
+// control declared AsHotspot); moving it sets the panel's value as the user's change.
+TControlDecl TrackBar(std::string name, std::string coupledTo, int32_t parts = 100);
 TControlDecl Label(std::string name, std::string caption);
 
 }  // namespace korvex::forms

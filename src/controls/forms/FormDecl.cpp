@@ -11,7 +11,7 @@ const char* ControlKindName(TControlKind k) {
     static const char* const names[] = {"Check", "Num",      "Com",    "String", "Memo",   "Radio",   "GroupBox",
                                         "Vect",  "ImageType", "Filter", "Anker",  "Direction", "Colour", "Choice",
                                         "Text",  "Live",     "LiveBool", "Matrix", "Signal", "Signals", "Button",
-                                        "Label", "Grid",     "IntfChoice"};
+                                        "Label", "Grid",     "IntfChoice", "TypCombo", "TrackBar"};
     const auto i = static_cast<size_t>(k);
     return i < std::size(names) ? names[i] : "?";
 }
@@ -117,7 +117,13 @@ std::vector<std::string> ValidateDecl(const TFormDecl& decl, const TModul& objec
         if (!c.EnabledWhen.Refs.empty() && !c.EnabledWhen.Predicate) out.push_back(ctl + " has a rule without predicate");
         const bool needsBinding = c.Kind != TControlKind::Button && c.Kind != TControlKind::Label &&
                                   c.Kind != TControlKind::Signals && c.Kind != TControlKind::Live &&
-                                  c.Kind != TControlKind::LiveBool && c.Kind != TControlKind::Matrix;
+                                  c.Kind != TControlKind::LiveBool && c.Kind != TControlKind::Matrix &&
+                                  c.Kind != TControlKind::TrackBar;
+        if (c.Kind == TControlKind::TrackBar) {
+            const TControlDecl* panel = decl.Find(c.CoupledTo);
+            if (!panel || panel->Kind != TControlKind::Com || !panel->Hotspot)
+                out.push_back(ctl + " moves '" + c.CoupledTo + "', which is no hot-spot panel");
+        }
         if (needsBinding && !c.Binding.Bound()) out.push_back(ctl + " has no binding");
         if (c.Binding.Bound()) {
             if (!c.Binding.SetDummy || !c.Binding.GetData || !c.Binding.GetDummy || !c.Binding.Accepts ||

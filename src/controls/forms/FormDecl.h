@@ -52,6 +52,8 @@ enum class TControlKind : uint8_t {
     Label,      // a caption only
     Grid,       // TavuStringGridModel: a table of rows, numbered from 0
     IntfChoice, // ComboIntfInfosModel: a chooser of another object's signals
+    TypCombo,   // TypComboBoxModel: the contact type of a bit element
+    TrackBar,   // TrackBarModel: a slider over the range of a hot-spot panel (Com) it moves
 };
 
 const char* ControlKindName(TControlKind k);
@@ -108,6 +110,9 @@ struct TControlDecl {
     bool Hidden = false;
     bool RunEnabled = false;  // stays usable while the plant runs
     bool Lamp = false;        // Check: shown as an indicator lamp, not a box to click
+    bool Hotspot = false;     // Com: a hot-spot panel (a track bar may move it)
+    std::string CoupledTo;    // TrackBar: the hot-spot panel it moves
+    int32_t Parts = 100;      // TrackBar: the steps over the panel's range
     TEnabledRule EnabledWhen;
     // Behaviour that is no binding: runs after the user changed the control (and once
     // after the form was filled, with `filling` set).
@@ -151,6 +156,10 @@ struct TControlDecl {
     }
     TControlDecl& AsLamp() {
         Lamp = true;
+        return *this;
+    }
+    TControlDecl& AsHotspot() {
+        Hotspot = true;
         return *this;
     }
     TControlDecl& KeepEnabledWhileRunning() {

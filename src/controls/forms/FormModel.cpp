@@ -142,6 +142,7 @@ void TFormModel::Configure(TFormControl& c) {
         it->SetAllowedImageTypes(s);
     }
     if (auto* t = dynamic_cast<TextLabelModel*>(m)) t->Caption = c.Caption;
+    if (auto* t = dynamic_cast<TypComboBoxModel*>(m)) t->SetPanelName(c.Caption);
     if (auto* v = dynamic_cast<ComVectPanelModel*>(m)) v->SetPanelName(c.Caption);
 }
 
@@ -158,6 +159,8 @@ void TFormModel::Hook(size_t index) {
         case TControlKind::GroupBox: dynamic_cast<TavuGroupBoxModel&>(*m).OnClick = changed; break;
         case TControlKind::Direction: dynamic_cast<FBandRichtungModel&>(*m).OnChange = [changed](TFBDirection) { changed(); }; break;
         case TControlKind::Choice: dynamic_cast<ElemChoiceModel&>(*m).OnUserChange = changed; break;
+        case TControlKind::TypCombo: dynamic_cast<TypComboBoxModel&>(*m).OnUserChange = changed; break;
+        case TControlKind::TrackBar: dynamic_cast<TrackBarModel&>(*m).OnChangeForUser = changed; break;
         case TControlKind::ImageType:
             dynamic_cast<ImageTypePanelModel&>(*m).RgImageType0.OnButtonClick = [changed](int32_t) { changed(); };
             break;
@@ -215,6 +218,13 @@ void TFormModel::Fill(const std::vector<TModul*>& others) {
             } catch (const std::exception& e) {
                 FFactory.ShowError(e.what());
             }
+    // Track bars take the range and value of their panels as filled.
+    for (TFormControl& c : FControls)
+        if (c.Decl->Kind == TControlKind::TrackBar && c.Model) {
+            auto& bar = dynamic_cast<controls::TrackBarModel&>(*c.Model);
+            bar.SetTeile(c.Decl->Parts);
+            bar.SetSkalarPanel(dynamic_cast<controls::SkalarPanelModel*>(Model(c.Decl->CoupledTo)));
+        }
     FFilling = false;
     EvaluateRules();
 }
@@ -309,17 +319,21 @@ void TFormModel::EvaluateRules() {
     for (size_t i = 0; i < FControls.size(); ++i) {
         TFormControl& c = FControls[i];
         const auto& rule = c.Decl->EnabledWhen;
-        if (!c.Model || !rule.Predicate) continue;
+        if (!rule.Predicate) continue;
         bool on = true;
         try {
             on = rule.Predicate(*this);
         } catch (const std::exception& e) {
             FFactory.ShowError(e.what());
         }
-        if (on != c.Model->Enabled()) {
+        // Buttons have no model: their own flag says whether they are usable.
+        const bool was = c.Model ? c.Model->Enabled() : c.Enabled;
+        if (on == was) continue;
+        if (c.Model)
             c.Model->SetEnabled(on);
-            FFactory.ControlChanged(i, c);
-        }
+        else
+            c.Enabled = on;
+        FFactory.ControlChanged(i, c);
     }
 }
 
@@ -447,7 +461,12 @@ controls::ControlModel* THeadlessControlFactory::Make(const TControlDecl& decl, 
     switch (decl.Kind) {
         case TControlKind::Check: m = std::make_unique<ChickBoxModel>(); break;
         case TControlKind::Num: m = std::make_unique<NumPanelModel>(); break;
-        case TControlKind::Com: m = std::make_unique<ComPanelModel>(); break;
+        case TControlKind::Com:
+            if (decl.Hotspot)
+                m = std::make_unique<HotspotPanelModel>();
+            else
+                m = std::make_unique<ComPanelModel>();
+            break;
         case TControlKind::String: m = std::make_unique<StringPanelModel>(); break;
         case TControlKind::Memo: m = std::make_unique<ComMemoModel>(); break;
         case TControlKind::Radio: m = std::make_unique<ComRadioGroupModel>(); break;
@@ -470,6 +489,8 @@ controls::ControlModel* THeadlessControlFactory::Make(const TControlDecl& decl, 
         case TControlKind::Signal: m = std::make_unique<IntfPanelModel>(); break;
         case TControlKind::IntfChoice: m = std::make_unique<ComboIntfInfosModel>(); break;
         case TControlKind::Grid: m = std::make_unique<TavuStringGridModel>(static_cast<int32_t>(std::max<size_t>(1, decl.Items.size())), 2); break;
+        case TControlKind::TypCombo: m = std::make_unique<TypComboBoxModel>(); break;
+        case TControlKind::TrackBar: m = std::make_unique<TrackBarModel>(); break;
         case TControlKind::Signals:
         case TControlKind::Button:
         case TControlKind::Label: return nullptr;

@@ -62,7 +62,7 @@ void TStringPanel::resizeEvent(QResizeEvent* event) {
 TTypComboBox::TTypComboBox(QWidget* parent) : QFrame(parent) {
     FLabel = new QLabel(this);
     FCombo = new QComboBox(this);
-    QObject::connect(FCombo, &QComboBox::activated, this, [this](int i) { SetItemIndex(i); });
+    QObject::connect(FCombo, &QComboBox::activated, this, [this](int i) { UserSelect(i); });
     resize(150, 23);
     FLabel->setGeometry(3, 3, 45, 17);
     FCombo->setGeometry(50, 0, 100, 23);

@@ -18,6 +18,7 @@ using controls::ChickBoxModel;
 using controls::ComPanelModel;
 using controls::ComRadioGroupModel;
 using controls::IntfPanelModel;
+using controls::LabelPanelModel;
 
 TDriveUnits DriveUnits(TAntriebTyp kind) {
     switch (kind) {
@@ -463,6 +464,24 @@ void AddAntriebChooser(TFormDecl& d, const TAntrOkFn& antrOk) {
 TFormDecl GetriebenFormDecl(std::string formClass, const TAntrOkFn& antrOk) {
     TFormDecl d = StatikFormDecl().Derive(std::move(formClass));
     AddAntriebChooser(d, antrOk);
+    // The element's speed and position, live while the plant runs.
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Live<TElGetrieben>("LpSpeed", "Geschwindigkeit", usSpeedSet,
+                                [](const TElGetrieben& el) {
+                                    const auto* a = dynamic_cast<const TAntr*>(el.GetRunAntrieb1());
+                                    return a ? a->MonitorAktSpeed_SI_s() : 0.0;
+                                })
+                 .InGroup("Antrieb")
+                 .Behaviour([](TFormState& f, bool filling) {
+                     // A turning drive's speed is an angular one.
+                     const auto* el = dynamic_cast<const TElGetrieben*>(&f.Object());
+                     const auto* a = el ? dynamic_cast<const TAntr*>(el->GetRunAntrieb1()) : nullptr;
+                     if (filling && a)
+                         f.Control<LabelPanelModel>("LpSpeed").SetUnitsSetType(DriveUnits(a->AntriebTyp()).Speed);
+                 }))
+        .Add(Live<TElGetrieben>("LpIstPosForm", "Position", usWaySet,
+                                [](const TElGetrieben& el) { return el.EdiMonitorAktPosition_SI(); })
+                 .InGroup("Antrieb"));
     return d;
 }
 

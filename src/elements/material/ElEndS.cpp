@@ -4,7 +4,11 @@
 #include "core/ZStream.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ElStatik.h"
+#include "core/Location.h"
 #include "plant/ElUrsprung.h"
+#include "plant/ModulFactory.h"
+#include "plant/UnDo.h"
+#include "plant/UnDoElem.h"
 #include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
 #include "signals/IntfInfo.h"
@@ -191,4 +195,30 @@ TPokeProc TElNase2::EdiElemNumSetMethod(TPokeNum num, int32_t subNr) {
 
 void TElNase2::SetAmorphTypeEdit(TAmorphType t) {
     SetWithUnDo(*this, FAmorphType, t, KORVEX_UNDO_SETTER(TElNase2, SetAmorphTypeEdit));
+}
+
+TElStatik* TElEndS::NaseVater() const {
+    for (TElStatik* v = FVater; v && v != Ursprung(); v = v->FVater)
+        if (v->FEdiFixed) return v;
+    return nullptr;
+}
+
+TElNase2* TElEndS::EdiErzeugeNase() {
+    TElCreateOpts opts;
+    opts.FVater = NaseVater();
+    auto coll = TUnDoColl::CreateDetached(&UnDoList());
+    TElNase2* nase = nullptr;
+    {
+        TUnDoBlockScope quiet;  // the creation is the step
+        nase = dynamic_cast<TElNase2*>(korvex::CreateElementByName("TElNase2", &opts));
+        if (nase) {
+            nase->SetSize(FSize);
+            nase->SetAbsPos(GetAbsPos());
+        }
+    }
+    if (!nase) return nullptr;
+    if (coll) coll->AttachStep(std::make_unique<TUnDoCreate>(nase));
+    TUnDoColl::EndRecording(std::move(coll));
+    if (auto loc = nase->MyLocation()) loc->ShowLocation();
+    return nase;
 }

@@ -10,6 +10,8 @@
 #include "elements/signal/ElBitBase.h"
 #include "plant/ElAmorphAdr.h"
 
+class TElNase2;
+
 class TElEndS : public TElBitBase {
 public:
     TElEndS() { Tics.Include(Tic6cN); }
@@ -32,6 +34,12 @@ public:
     void Tic6c() override;
     // Whether a machine part actuates the switch now.
     bool Betaetigt() const;
+    // The ancestor a cam made for this switch hangs on: the nearest one that is fixed (has
+    // elements fixed to it), below the origin; nullptr when there is none.
+    TElStatik* NaseVater() const;
+    // "Erzeuge Nase an dieser Position": a new cam of the switch's place and size, a child
+    // of NaseVater (of the origin without one), as one undo step; its location is shown.
+    TElNase2* EdiErzeugeNase();
     uint32_t GetVisColor3D() const;
 };
 

@@ -161,6 +161,9 @@ void TElKastTransp::SetIstFundament(bool v) {
 void TElKastTransp::SetIstHalterung(bool v) {
     SetWithUnDo(*this, FIstHalterung, v, KORVEX_UNDO_SETTER(TElKastTransp, SetIstHalterung));
 }
+void TElKastTransp::SetIstSpielStein(bool v) {
+    SetWithUnDo(*this, FIstSpielStein, v, KORVEX_UNDO_SETTER(TElKastTransp, SetIstSpielStein));
+}
 void TElKastTransp::SetIstUnklar(bool v) {
     SetWithUnDo(*this, FIstUnklar, v, KORVEX_UNDO_SETTER(TElKastTransp, SetIstUnklar));
 }

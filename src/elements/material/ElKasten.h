@@ -60,6 +60,7 @@ public:
     void SetIstFundament(bool v);
     void SetIstHalterung(bool v);
     void SetIstUnklar(bool v);
+    void SetIstSpielStein(bool v);  // undoable
     void SetKastEdiNoExpand(bool v) { SetEdiNoExpand(v); }
 
 protected:

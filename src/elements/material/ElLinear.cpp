@@ -456,6 +456,26 @@ void TElLinearEndS::SetHPointEdit(double hpoint_SI) {
     Tic6Pseudo();
 }
 
+void TElLinearEndS::EdiSetData() {
+    FFormStartPoint = AbsStartPoint();
+    FFormEndPoint = AbsEndPoint();
+    TElLinear::EdiSetData();
+}
+
+void TElLinearEndS::EdiSetDummyData() {
+    FFormStartPoint = AbsStartPoint();
+    FFormEndPoint = AbsEndPoint();
+    TElLinear::EdiSetDummyData();
+}
+
+void TElLinearEndS::EdiModulUserCancel() {
+    // A mover resized while its form was open gets its points back (not for the stand-in of a
+    // multi-selection, whose points are nobody's).
+    if (ModulEditMask && !GroupDummy && (AbsStartPoint() != FFormStartPoint || AbsEndPoint() != FFormEndPoint))
+        ResizeLin(FFormStartPoint, FFormEndPoint);
+    TElLinear::EdiModulUserCancel();
+}
+
 bool TElLinearEndS::EdiObjToPrivId(const TPrivObject* obj, TPrivId& id) const {
     const TPrivaterSensor* sensors[] = {&EndS1, &EndS2, &Spion};
     for (int32_t i = 0; i < 3; ++i)

@@ -163,6 +163,11 @@ public:
     void ResizeLin(const TVect& p1, const TVect& p2) override;
     // The hot point as the form sets it (the sensors follow).
     void SetHPointEdit(double hpoint_SI);
+    // The form remembers the line's points when it is filled; its Cancel puts them back.
+    void EdiSetData() override;
+    void EdiSetDummyData() override;
+    void EdiModulUserCancel() override;
+    TVect FFormStartPoint{}, FFormEndPoint{};
     bool EdiObjToPrivId(const TPrivObject* obj, TPrivId& id) const override;
     TPrivObject* EdiPrivIdToObj(const TPrivId& id) const override;
 

@@ -154,6 +154,10 @@ void TElSticker::RemoveAusLokalenListen(TModul* removed) {
     TElBitBase::RemoveAusLokalenListen(removed);
 }
 
+void TElSticker::SetStickSet(const TStickSet& v) {
+    SetWithUnDo(*this, StickSet, v, KORVEX_UNDO_SETTER(TElSticker, SetStickSet));
+}
+
 void TElSticker::SetJumpBack(bool v) {
     SetWithUnDo(*this, FJumpBack, v, KORVEX_UNDO_SETTER(TElSticker, SetJumpBack));
 }

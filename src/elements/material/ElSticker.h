@@ -42,6 +42,7 @@ public:
     void ChangeSticked(TEl* replacement) override;
     void RemoveAusLokalenListen(TModul* removed) override;
     void SetJumpBack(bool v);
+    void SetStickSet(const TStickSet& v);  // undoable
     // "-> Frei" of the form: lets go, the origin becomes the father again.
     void EdiFrei();
 

@@ -14,6 +14,7 @@
 #include "core/Location.h"
 #include "core/MakroException.h"
 #include "plant/AnlageGlob.h"
+#include "support/SelectionForm.h"
 #include "plant/ElGetrieben.h"
 #include "plant/ElStatik.h"
 #include "plant/ModulFactory.h"
@@ -51,16 +52,7 @@ protected:
     static M& Ctl(TModul& m, const std::string& name) {
         return Form(m).Control<M>(name);
     }
-    // Opens one form for the selection (a group of several, or one object).
-    TModul& Open(const std::vector<TEl*>& selection) {
-        auto& glob = AnlageGlob();
-        glob.Selected.Clear();
-        for (TEl* e : selection) glob.Selected.Add(e);
-        glob.EditSelected(nullptr);
-        TModul* m = selection.size() == 1 ? static_cast<TModul*>(selection[0]) : glob.GroupDummy();
-        EXPECT_TRUE(m && m->ModulEditMask);
-        return *m;
-    }
+    TModul& Open(const std::vector<TEl*>& selection) { return korvex::test::OpenSelectionForm(selection); }
     static TElStatik* NewStatik(const std::string& name, uint32_t color) {
         TUnDoBlockScope quiet;  // made as the test's plant, not by the user
         auto* st = korvex::CreateElement<TElStatik>();

@@ -280,7 +280,12 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
             break;
         }
         case TControlKind::Num: put(new TNumPanel(parent)); break;
-        case TControlKind::Com: put(new TComPanel(parent)); break;
+        case TControlKind::Com:
+            if (d.Hotspot)
+                put(new THotspotPanel(parent));
+            else
+                put(new TComPanel(parent));
+            break;
         case TControlKind::String: put(new TStringPanel(parent)); break;
         case TControlKind::Memo: {
             auto* w = new TKommMemo(parent);
@@ -368,6 +373,13 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
             auto* g = new TFormGrid(static_cast<int32_t>(std::max<size_t>(1, d.Items.size())), 2, parent);
             g->resize(430, 180);
             put(g);
+            break;
+        }
+        case TControlKind::TypCombo: put(new TTypComboBox(parent)); break;
+        case TControlKind::TrackBar: {
+            auto* w = new TTavuTrackBar(parent);
+            w->setFixedWidth(260);
+            put(w);
             break;
         }
         case TControlKind::Button: {
@@ -538,7 +550,7 @@ bool TModulForm::BbOkClick() {
 
 void TModulForm::BCancelClick() {
     if (FEditedModul)
-        FEditedModul->EdiModulCancel();
+        FEditedModul->EdiModulUserCancel();
     else
         deleteLater();
 }

@@ -1,0 +1,553 @@
+// The material-flow elements' forms headless: every class opens its own sound declaration;
+// the belt's directions and the mixed selection with diagonal belts; the terminators' list
+// membership; the generator's size and picture rules; the bit form's type as one undo step
+// for several elements and its Page Down chain; the mover's end switches, position sensor and
+// Cancel; the hook's angle; the curves' directions; the box's options; and edits kept in the
+// plant file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "../MaterialFixture.h"
+#include "controls/FBandRichtung.h"
+#include "controls/IntfPanel.h"
+#include "controls/forms/FormControls.h"
+#include "controls/forms/FormMask.h"
+#include "controls/forms/FormRegistry.h"
+#include "elements/material/ElDynDreh.h"
+#include "elements/material/ElFBandDreh.h"
+#include "elements/material/ElFBogen.h"
+#include "elements/material/ElGelenk2.h"
+#include "elements/material/ElHaken.h"
+#include "elements/material/ElKasten.h"
+#include "elements/material/ElLinear.h"
+#include "elements/material/ElMarker.h"
+#include "elements/material/ElEndS.h"
+#include "elements/signal/SensorLists.h"
+#include "core/Location.h"
+#include "elements/material/ElSchieber.h"
+#include "elements/material/ElSticker.h"
+#include "elements/material/forms/MaterialForms.h"
+#include "elements/signal/forms/BitForm.h"
+#include "plant/AnlageGlob.h"
+#include "plant/ElUrsprung.h"
+#include "support/SelectionForm.h"
+#include "plant/ModulFactory.h"
+#include "plant/UnDo.h"
+
+using namespace korvex::forms;
+using namespace korvex::controls;
+
+namespace {
+
+class MaterialFormsTest : public material_test::MaterialTest {
+protected:
+    void SetUp() override {
+        MaterialTest::SetUp();
+        RegisterMaterialForms();
+        InstallHeadlessForms();
+    }
+    void TearDown() override {
+        AnlageGlob().ReleaseGroupDummy();
+        AnlageGlob().Selected.Clear();
+        korvex::SetModulFormMaker({});
+        MaterialTest::TearDown();
+    }
+
+    static TFormModel& Form(TModul& m) { return dynamic_cast<THeadlessFormMask&>(*m.ModulEditMask).Model(); }
+    static TModul& Open(const std::vector<TEl*>& selection) { return korvex::test::OpenSelectionForm(selection); }
+    static void Tick(TFormModel& f, const std::string& name, bool on) {
+        f.Control<ChickBoxModel>(name).UserSetState(on ? TCheckState::Checked : TCheckState::Unchecked);
+    }
+    static void Type(TFormModel& f, const std::string& name, double v) {
+        auto& c = f.Control<SkalarPanelModel>(name);
+        c.SetWert_SI(v);
+        c.DoUserChange();
+    }
+    static bool Enabled(const TFormModel& f, const std::string& name) {
+        const auto i = f.IndexOf(name);
+        EXPECT_TRUE(i.has_value()) << name;
+        if (!i) return false;
+        const TFormControl& c = f.Controls()[*i];
+        return c.Model ? c.Model->Enabled() : c.Enabled;
+    }
+    static bool Shown(const TFormModel& f, const std::string& name) {
+        const auto i = f.IndexOf(name);
+        return i && f.Controls()[*i].Shown && !f.Controls()[*i].Decl->Hidden;
+    }
+    template <class T>
+    T* Place(const std::string& name, TVect pos = {0, 0, 0}, TVect size = {500000, 200000, 50000}) {
+        return Make<T>(name, pos, size);
+    }
+};
+
+// ---- every class ---------------------------------------------------------------------------------
+
+TEST_F(MaterialFormsTest, EveryMaterialClassOpensItsOwnSoundForm) {
+    struct Case {
+        const char* stream;
+        const char* formClass;
+    };
+    const Case cases[] = {
+        {"TElFBand", "TFBandForm"},         {"TElTerminator", "TTerminatorForm"}, {"TElFBandDreh", "TFBandDrehForm"},
+        {"TElFBandArc", "TFBandArcForm"},   {"TElDrehTisch", "TDrehTischForm"},   {"TElFBogen", "TFBogenForm"},
+        {"TElFBogen45", "TFBogen45Form"},   {"TElGenerator", "TGeneratorForm"},   {"TElLinearEndS", "TLinearEndSForm"},
+        {"TElGelenk2", "TGelenk2Form"},     {"TElHaken", "THakenForm"},           {"TElAHaken", "TAHakenForm"},
+        {"TElSchieber", "TSchieberForm"},   {"TElKeil", "TKeilForm"},             {"TElPresse", "TPresseForm"},
+        {"TElEndS", "TEndSForm"},           {"TElSticker", "TStickerForm"},       {"TElKasten", "TKastenForm"},
+        {"TElKastTransp", "TKastTranspForm"}, {"TElKlinke", "TKlinkeForm"},     {"TElMarker", "TMarkerForm"},
+        {"TElNase2", "TNase2Form"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stream);
+        TUnDoBlockScope quiet;
+        auto* el = dynamic_cast<TEl*>(korvex::CreateElementByName(c.stream));
+        ASSERT_NE(el, nullptr);
+        const TFormDecl& d = TFormRegistry::Instance().FormFor(*el);
+        EXPECT_EQ(d.FormClass, c.formClass);
+        for (const std::string& p : ValidateDecl(d, *el)) ADD_FAILURE() << p;
+        TModul& m = Open({el});
+        for (const std::string& u : Form(m).Unbound()) ADD_FAILURE() << u;
+        m.EdiModulCancel();
+    }
+}
+
+// ---- belts ---------------------------------------------------------------------------------------
+
+TEST_F(MaterialFormsTest, TheBeltOffersItsFourDirectionsAndTakesOneAsAnUndoStep) {
+    TElFBand* belt = Place<TElFBand>("Band");
+    TFormModel& f = Form(Open({belt}));
+    auto& dir = f.Control<FBandRichtungModel>("EditRichtung");
+    EXPECT_EQ(dir.Allowed(), (TFBDirections{fdNone, fdRight, fdDown, fdLeft, fdUp}));
+    EXPECT_EQ(dir.Direction(), fdRight);
+    dir.SetDirection(fdDown);
+    belt->EdiModulOk();
+    EXPECT_EQ(belt->FEckRVect, (TVect{0, -1, 0}));
+    UnDoList().UnDo();
+    EXPECT_EQ(belt->FEckRVect, (TVect{1, 0, 0}));
+}
+
+TEST_F(MaterialFormsTest, ADiagonalBeltSelectedWithAStraightOneDisablesTheDirection) {
+    TElFBand* straight = Place<TElFBand>("Band");
+    TElFBand* other = Place<TElFBand>("Band2");
+    auto* arc = Place<TElFBandArc>("Arc");
+    EXPECT_TRUE(Enabled(Form(Open({straight, other})), "EditRichtung"));
+    AnlageGlob().GroupDummy()->EdiModulCancel();
+    AnlageGlob().ReleaseGroupDummy();
+    EXPECT_FALSE(Enabled(Form(Open({straight, arc})), "EditRichtung"));
+}
+
+TEST_F(MaterialFormsTest, ThreeTerminatorsSwitchedToDestroyOnlyEachLeaveThePlatformList) {
+    std::vector<TElTerminator*> ts;
+    for (const char* n : {"T1", "T2", "T3"}) ts.push_back(Place<TElTerminator>(n));
+    for (TElTerminator* t : ts) ASSERT_TRUE(SimGlobals().PlattformListe.Contains(t));
+    TModul& m = Open({ts[0], ts[1], ts[2]});
+    EXPECT_FALSE(Shown(Form(m), "CbNoGlide"));
+    Tick(Form(m), "CBNurVernichterFkt", true);
+    m.EdiModulOk();
+    for (TElTerminator* t : ts) {
+        EXPECT_TRUE(t->FNurVernichterFkt);
+        EXPECT_FALSE(SimGlobals().PlattformListe.Contains(t)) << t->GetElName();
+    }
+    UnDoList().UnDo();
+    for (TElTerminator* t : ts) EXPECT_TRUE(SimGlobals().PlattformListe.Contains(t)) << t->GetElName();
+}
+
+TEST_F(MaterialFormsTest, TheTurntableFormHasNoBeltOptionsAndNoPositioningDrive) {
+    auto* table = Place<TElDrehTisch>("Tisch");
+    TFormModel& f = Form(Open({table}));
+    for (const char* name : {"CbNoGlide", "EditRichtung", "CbStark"}) EXPECT_FALSE(f.IndexOf(name)) << name;
+    for (const TItem& it : f.Decl().Find("CrgAntrieb")->Items) {
+        const TAntriebClassInfo* c = TAntriebClassList::Instance().Find(it.XmlValue);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->AntriebTyp, atIntLinSpeed) << it.Caption;
+    }
+}
+
+TEST_F(MaterialFormsTest, TheTurnableBeltShowsWhetherItIsAligned) {
+    auto* belt = Place<TElFBandDreh>("Dreh");
+    TFormModel& f = Form(Open({belt}));
+    auto& lamp = f.Control<BooleanPanelModel>("BpAusgerichtet");
+    lamp.RefreshMonitorVals();
+    EXPECT_EQ(lamp.Caption(), "ausgerichtet");
+    belt->EdiModulCancel();
+    TMatrixx tilt;  // 0.3 rad about x: no longer level
+    const double a = 0.3;
+    tilt.E[4] = std::cos(a);
+    tilt.E[5] = -std::sin(a);
+    tilt.E[7] = std::sin(a);
+    tilt.E[8] = std::cos(a);
+    belt->RunTurnSelf(tilt);
+    TFormModel& g = Form(Open({belt}));
+    auto& lamp2 = g.Control<BooleanPanelModel>("BpAusgerichtet");
+    lamp2.RefreshMonitorVals();
+    EXPECT_EQ(lamp2.Caption(), "verdreht");
+}
+
+// ---- curves --------------------------------------------------------------------------------------
+
+TEST_F(MaterialFormsTest, ACurvesDirectionMovesItsTurnPointAndItsPictureIsAlwaysABow) {
+    struct Case {
+        const char* stream;
+        size_t directions;  // besides "none"
+        TFBDirection to;
+    };
+    const Case cases[] = {{"TElFBogen", 4, fdBog11}, {"TElFBogen45", 8, fdBow135}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stream);
+        TElFBogenX* curve = nullptr;
+        {
+            TUnDoBlockScope quiet;
+            curve = dynamic_cast<TElFBogenX*>(korvex::CreateElementByName(c.stream));
+            if (curve) curve->SetSize({300000, 300000, 60000});
+        }
+        ASSERT_NE(curve, nullptr);
+        TFormModel& f = Form(Open({curve}));
+        auto& dir = f.Control<FBandRichtungModel>("EditRichtung");
+        size_t count = 0;
+        for (int32_t v = fdRight; v <= fdBow315; ++v) count += dir.Allowed().Contains(static_cast<uint32_t>(v));
+        EXPECT_EQ(count, c.directions);
+        EXPECT_EQ(f.Control<ImageTypePanelModel>("StatImageTypePanel").GetAllowedImageTypes(), TOrdinalSet{itBogen});
+        const TVect before = curve->FTurnPoint;
+        dir.SetDirection(c.to);  // the picture and the turn point follow at once
+        EXPECT_EQ(curve->FBogenRichtung, c.to);
+        EXPECT_NE(curve->FTurnPoint, before);
+        EXPECT_EQ(curve->FVisImageRec.IType, itBogen);
+        curve->EdiModulCancel();
+    }
+}
+
+// ---- generator -----------------------------------------------------------------------------------
+
+TEST_F(MaterialFormsTest, TheGeneratorsSizeFollowsWieGeneratorAndItsPicturesItsFillability) {
+    auto* gen = Place<TElGenerator>("Gen");
+    gen->FEqualDynSize = false;
+    gen->FGenBaseData.DynImageTypeRec = TImageTypeRec::OfType(itNull);
+    TFormModel& f = Form(Open({gen}));
+    EXPECT_TRUE(Enabled(f, "VpDynSize"));
+    EXPECT_TRUE(Enabled(f, "FeatureBuendigCtrlX"));
+    Tick(f, "CpWieGenerator", true);
+    EXPECT_FALSE(Enabled(f, "VpDynSize"));
+    EXPECT_FALSE(Enabled(f, "FeatureBuendigCtrlY"));
+    auto& pictures = f.Control<ImageTypePanelModel>("DynImageTypePanel");
+    EXPECT_FALSE(pictures.GetAllowedImageTypes().Contains(itPieSlice));
+    EXPECT_TRUE(pictures.GetAllowedImageTypes().Contains(itZylinder));
+    Tick(f, "CbFillable", true);
+    EXPECT_EQ(pictures.GetAllowedImageTypes(), (TOrdinalSet{itQuad, itZylinder}));
+    Type(f, "CpFreq", 2.0);
+    gen->EdiModulOk();
+    EXPECT_TRUE(gen->FEqualDynSize);
+    EXPECT_TRUE(gen->FGenBaseData.DynFillable);
+    EXPECT_DOUBLE_EQ(gen->FDelay_SI, 2.0);
+    EXPECT_EQ(gen->FGenBaseData.DynImageTypeRec.IType, itQuad) << "a box shape has a box's picture";
+    // One step takes the whole form back, the base data with it.
+    UnDoList().UnDo();
+    EXPECT_FALSE(gen->FGenBaseData.DynFillable);
+    EXPECT_FALSE(gen->FEqualDynSize);
+}
+
+// ---- the bit form --------------------------------------------------------------------------------
+
+TEST_F(MaterialFormsTest, TwoBitElementsOfDifferentTypesSetToOeffnerInOneUndoStep) {
+    auto* a = Place<TElSchieber>("S1");
+    auto* b = Place<TElSchieber>("S2");
+    a->FTyp = stSchliesser;
+    b->FTyp = stSchalter;
+    TModul& m = Open({a, b});
+    auto& typ = Form(m).Control<TypComboBoxModel>(bitform::Typ);
+    EXPECT_EQ(typ.ItemIndex(), -1) << "mixed";
+    typ.UserSelect(1);
+    const int32_t steps = UnDoList().UnDoIndex();
+    m.EdiModulOk();
+    EXPECT_EQ(a->FTyp, stOeffner);
+    EXPECT_EQ(b->FTyp, stOeffner);
+    EXPECT_EQ(UnDoList().UnDoIndex(), steps + 1);
+    UnDoList().UnDo();
+    EXPECT_EQ(a->FTyp, stSchliesser);
+    EXPECT_EQ(b->FTyp, stSchalter);
+}
+
+TEST_F(MaterialFormsTest, PageDownAndUpMoveBetweenTheBitTheNameAndThePosition) {
+    auto* hook = Place<TElHaken>("H");
+    TFormModel& f = Form(Open({hook}));
+    auto at = [&](const char* n) { return *f.IndexOf(n); };
+    EXPECT_EQ(f.PageKeyTarget(at("ComboElName"), true), at("VpPosition"));
+    EXPECT_EQ(f.PageKeyTarget(at(bitform::Bit), true), at("ComboElName"));
+    EXPECT_EQ(f.PageKeyTarget(at("ComboElName"), false), at(bitform::Bit));
+    EXPECT_EQ(f.PageKeyTarget(at("VpPosition"), false), at("ComboElName"));
+}
+
+TEST_F(MaterialFormsTest, TheHooksAngleStaysWithinOneToNinetyDegreesAndTopOnlyIsNotTurnable) {
+    struct Case {
+        double typedDeg, keptDeg;
+    };
+    for (const Case c : {Case{0, 1}, Case{300, 90}, Case{30, 30}}) {
+        SCOPED_TRACE(c.typedDeg);
+        auto* hook = Place<TElHaken>("H");
+        TFormModel& f = Form(Open({hook}));
+        Type(f, "CpMaxWinkel", c.typedDeg * std::numbers::pi / 180);
+        hook->EdiModulOk();
+        EXPECT_NEAR(hook->FMaxWinkel_SI * 180 / std::numbers::pi, c.keptDeg, 1e-9);
+    }
+    auto* hook = Place<TElHaken>("H2");
+    TFormModel& f = Form(Open({hook}));
+    EXPECT_TRUE(Enabled(f, bitform::Drehbar));
+    Tick(f, "CBFlaecheZPlus", true);
+    EXPECT_FALSE(Enabled(f, bitform::Drehbar));
+}
+
+TEST_F(MaterialFormsTest, TheFastPushersDirectionIsOfferedOnlyForAFastPusher) {
+    auto* p = Place<TElSchieber>("P");
+    TFormModel& f = Form(Open({p}));
+    EXPECT_FALSE(Enabled(f, "RgRichtung"));
+    EXPECT_EQ(f.Control<ComRadioGroupModel>("RgRichtung").ItemIndex(), -1);
+    Tick(f, "CbStark", true);
+    EXPECT_TRUE(Enabled(f, "RgRichtung"));
+    f.Control<ComRadioGroupModel>("RgRichtung").UserClick(1);  // Y-
+    p->EdiModulOk();
+    EXPECT_TRUE(p->FStark);
+    EXPECT_FALSE(p->FStarkX);
+    EXPECT_FALSE(p->FStarkp);
+}
+
+// ---- linear mover --------------------------------------------------------------------------------
+
+class MoverFormTest : public MaterialFormsTest {
+protected:
+    // A 500 mm mover along x.
+    TElLinearEndS* Mover() {
+        auto* m = Place<TElLinearEndS>("Lin");
+        TUnDoBlockScope quiet;
+        m->ResizeLin({0, 0, 0}, {500000, 0, 0});
+        UnDoList().Clear();
+        return m;
+    }
+};
+
+TEST_F(MoverFormTest, TheRangeAtTheEndIsKeptAsTheDistanceFromTheEnd) {
+    TElLinearEndS* m = Mover();
+    ASSERT_DOUBLE_EQ(m->Length_SI, 0.5);
+    TFormModel& f = Form(Open({m}));
+    Type(f, "CpBereich2", 0.001);
+    Type(f, "CpBereich1", 0.002);
+    m->EdiModulOk();
+    EXPECT_EQ(m->EndS2.FMin_my, 499000);
+    EXPECT_EQ(m->EndS1.FMax_my, 2000);
+    // The sensors' script buttons say where their scripts went.
+    TFormModel& g = Form(Open({m}));
+    g.Click(*g.IndexOf("BScriptES2"));
+    ASSERT_FALSE(Messages.Texts.empty());
+    EXPECT_EQ(Messages.Texts.back(), "#110718_0835\r\nEs gibt nur noch ein Script pro Element.");
+}
+
+TEST_F(MoverFormTest, ThePositionSensorShowsItsNumberAndAnzeigeTeachesTheOffset) {
+    TElLinearEndS* m = Mover();
+    {
+        TUnDoBlockScope quiet;
+        m->Spion.FPosition.Skal_SI_digit = 0.001;
+        m->Spion.SetPositionType(atSDWord);
+        m->SetHPointEdit(0.25);
+    }
+    TFormModel& f = Form(Open({m}));
+    EXPECT_EQ(f.Control<ComRadioGroupModel>("FrgPosition").ItemIndex(), 1) << "DINT";
+    EXPECT_DOUBLE_EQ(f.Control<NumPanelModel>("CpAnzeige").GetWert_SI(), 250);
+    Type(f, "CpAnzeige", 1000);
+    EXPECT_DOUBLE_EQ(m->Spion.FPosition.Offset_SI, 0.75);
+    EXPECT_DOUBLE_EQ(f.Control<ComPanelModel>("CpOffset").GetWert_SI(), 0.75);
+    m->EdiModulOk();
+    EXPECT_DOUBLE_EQ(m->Spion.FPosition.Offset_SI, 0.75);
+}
+
+TEST_F(MoverFormTest, TheHotSpotFieldMovesTheMoverAndCancelRestoresItsResizedPoints) {
+    TElLinearEndS* m = Mover();
+    TFormModel& f = Form(Open({m}));
+    EXPECT_DOUBLE_EQ(f.Control<ComPanelModel>("CpHotSpot").MaxVal(), 0.5);
+    Type(f, "CpHotSpot", 0.2);
+    EXPECT_DOUBLE_EQ(m->HPoint_SI, 0.2) << "the hot spot acts before OK";
+    m->ResizeLin({0, 0, 0}, {800000, 0, 0});
+    m->EdiModulUserCancel();
+    EXPECT_FALSE(m->ModulEditMask);
+    EXPECT_EQ(m->AbsStartPoint(), (TVect{0, 0, 0}));
+    EXPECT_EQ(m->AbsEndPoint(), (TVect{500000, 0, 0}));
+}
+
+TEST_F(MaterialFormsTest, OneStepOfTheJointsTrackBarTurnsItFiveDegreesAndMinusZeroTurnsItBack) {
+    auto* joint = Place<TElGelenk2>("G");
+    ASSERT_NE(joint->RunAntrieb(), nullptr);
+    const double deg = std::numbers::pi / 180;
+    TFormModel& f = Form(Open({joint}));
+    EXPECT_EQ(f.Control<LabelPanelModel>("LpIstPosForm").UnitsSetType(), usPhiSet);
+    EXPECT_EQ(f.Control<LabelPanelModel>("LpSpeed").UnitsSetType(), usOmegaSet);
+    auto& bar = f.Control<TrackBarModel>("TrackLHotspot");
+    EXPECT_EQ(bar.Position(), 72) << "no delta: the middle";
+    bar.Change(73);
+    EXPECT_NEAR(f.Control<ComPanelModel>("CpHotSpot").GetWert_SI(), 5 * deg, 1e-12);
+    EXPECT_NEAR(joint->Alfa(), 5 * deg, 1e-12);
+    f.Click(*f.IndexOf("BNachNull"));
+    EXPECT_NEAR(joint->Alfa(), 0, 1e-12);
+    EXPECT_EQ(bar.Position(), 72);
+}
+
+// ---- boxes, stickers -----------------------------------------------------------------------------
+
+TEST_F(MaterialFormsTest, APultBoxOffersMovingWithoutChildrenAndSpielSteinIsUndoable) {
+    auto* box = Place<TElKastTransp>("K");
+    TFormModel& f = Form(Open({box}));
+    EXPECT_FALSE(Shown(f, "CbOhneKinder"));
+    Tick(f, "CbPult", true);
+    EXPECT_TRUE(Shown(f, "CbOhneKinder"));
+    Tick(f, "CbSpielStein", true);
+    box->EdiModulOk();
+    EXPECT_TRUE(box->FIstSpielStein);
+    UnDoList().UnDo();
+    EXPECT_FALSE(box->FIstSpielStein);
+    EXPECT_FALSE(box->FIstPult);
+}
+
+TEST_F(MaterialFormsTest, AFreeStickerSaysNixAndWhatItSticksToIsOneUndoStep) {
+    auto* s = Place<TElSticker>("St");
+    TFormModel& f = Form(Open({s}));
+    EXPECT_EQ(f.Control<TextLabelModel>("EpSticked").Text(), "nix");
+    Tick(f, "CBStatiks", true);
+    Tick(f, "CBDynamiks", false);
+    s->EdiModulOk();
+    EXPECT_TRUE(s->StickSet.Has(stStatiks));
+    EXPECT_FALSE(s->StickSet.Has(stDynamiks));
+    UnDoList().UnDo();
+    EXPECT_EQ(s->StickSet, TStickSet{});
+    // "-> Frei" lets go of what it holds: the origin is its father again.
+    auto* box = Place<TElKasten>("Box");
+    {
+        TUnDoBlockScope quiet;
+        s->EdiChangeVater(box);
+        s->Sticked = box;
+    }
+    TFormModel& g = Form(Open({s}));
+    EXPECT_EQ(g.Control<TextLabelModel>("EpSticked").Text(), "Box");
+    g.Click(*g.IndexOf("BOrigin"));
+    EXPECT_EQ(s->FVater, Ursprung());
+    EXPECT_EQ(s->Sticked, nullptr);
+    EXPECT_EQ(g.Control<TextLabelModel>("EpSticked").Text(), "nix");
+}
+
+TEST_F(MaterialFormsTest, AMarkerUnderAnythingButAGeneratorCannotStartWithItsFathersDyns) {
+    auto* gen = Place<TElGenerator>("Gen");
+    auto* box = Place<TElKasten>("Box");
+    struct Case {
+        TElStatik* vater;
+        bool offered;
+    };
+    for (const Case c : {Case{box, false}, Case{gen, true}}) {
+        SCOPED_TRACE(c.vater->GetElName());
+        auto* marker = Place<TElMarker>("M");
+        {
+            TUnDoBlockScope quiet;
+            marker->EdiChangeVater(c.vater);
+            marker->FGenVaterStartet = true;
+        }
+        TFormModel& f = Form(Open({marker}));
+        EXPECT_EQ(Enabled(f, "cbGenVaterStartet"), c.offered);
+        EXPECT_EQ(f.Control<ChickBoxModel>("cbGenVaterStartet").State() == TCheckState::Checked, c.offered);
+        marker->EdiModulCancel();
+    }
+}
+
+// Counts the locations shown.
+struct ShownLocations : korvex::ILocationNavigator {
+    ShownLocations() { korvex::SetLocationNavigator(this); }
+    ~ShownLocations() override { korvex::SetLocationNavigator(nullptr); }
+    void Show(TLocation&) override { ++Shown; }
+    void CloseOk(TLocation&) override {}
+    void CloseCancel(TLocation&) override {}
+    int Shown = 0;
+};
+
+TEST_F(MaterialFormsTest, ACamIsMadeAtTheSwitchOnItsNearestFixedAncestorForOneSwitchOnly) {
+    ShownLocations shown;
+    auto* carrier = Place<TElKasten>("Traeger");
+    auto* sw = Place<TElEndS>("ES", {10000, 20000, 0}, {30000, 40000, 50000});
+    auto* other = Place<TElEndS>("ES2");
+    {
+        TUnDoBlockScope quiet;
+        sw->EdiChangeVater(carrier);
+    }
+    {
+        TFormModel& f = Form(Open({sw}));
+        EXPECT_EQ(f.Control<TextLabelModel>("EpWirdBefestigtAn").Text(), "nicht zugeordnet");
+        sw->EdiModulCancel();
+    }
+    carrier->SetEdiFixed(true);
+    TFormModel& f = Form(Open({sw}));
+    EXPECT_EQ(f.Control<TextLabelModel>("EpWirdBefestigtAn").Text(), "Traeger");
+    const int32_t steps = UnDoList().UnDoIndex();
+    f.Click(*f.IndexOf("BErzeugeNase"));
+    EXPECT_EQ(UnDoList().UnDoIndex(), steps + 1);
+    TElNase2* cam = nullptr;
+    for (TEl* e : korvex::SensorLists().NasenListe) cam = dynamic_cast<TElNase2*>(e);
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->GetAbsPos(), sw->GetAbsPos());
+    EXPECT_EQ(cam->FSize, sw->FSize);
+    EXPECT_EQ(cam->FVater, carrier);
+    EXPECT_EQ(shown.Shown, 1) << "its location is shown";
+    sw->EdiModulCancel();
+    UnDoList().UnDo();
+    EXPECT_TRUE(cam->FModulIsUnTot);
+    // Several switches: the group is not offered.
+    TFormModel& g = Form(Open({sw, other}));
+    EXPECT_FALSE(Enabled(g, "BErzeugeNase"));
+    EXPECT_FALSE(Enabled(g, "EpWirdBefestigtAn"));
+}
+
+TEST_F(MaterialFormsTest, AProductsBarcodeStaysEditableWhileThePlantRuns) {
+    TElDynamik* dyn = MakeProduct({500000, 500000, 50000});
+    TFormModel& f = Form(Open({dyn}));
+    EXPECT_EQ(f.Decl().FormClass, "TDynEditForm");
+    f.FollowRun(true);
+    EXPECT_TRUE(Enabled(f, "ValPBarCode"));
+    EXPECT_FALSE(Enabled(f, "VpPosition"));
+    f.FollowRun(false);
+    Type(f, "ValPBarCode", 4711);
+    dyn->EdiModulOk();
+    EXPECT_EQ(dyn->DynBaseData.DynKennung, 4711);
+}
+
+// ---- kept with the plant -------------------------------------------------------------------------
+
+TEST_F(MaterialFormsTest, FormEditsAreKeptWhenThePlantIsSavedAndLoaded) {
+    TElFBand* belt = Place<TElFBand>("Band");
+    auto* hook = Place<TElHaken>("Haken");
+    {
+        TFormModel& f = Form(Open({belt}));
+        f.Control<FBandRichtungModel>("EditRichtung").SetDirection(fdUp);
+        Tick(f, "CbStark", true);
+        Tick(f, "CbNoGlide", true);
+        belt->EdiModulOk();
+    }
+    {
+        TFormModel& f = Form(Open({hook}));
+        f.Control<TypComboBoxModel>(bitform::Typ).UserSelect(2);
+        Tick(f, "cbIgnoreY", true);
+        hook->EdiModulOk();
+    }
+    bool sawBelt = false, sawHook = false;
+    for (TEl* el : StoreClearLoad()) {
+        if (auto* b = dynamic_cast<TElFBand*>(el); b && b->GetElName() == "Band") {
+            sawBelt = true;
+            EXPECT_EQ(b->FEckRVect, (TVect{0, 1, 0}));
+            EXPECT_TRUE(b->FFStark);
+            EXPECT_TRUE(b->FRunNoGlide);
+        }
+        if (auto* h = dynamic_cast<TElHaken*>(el)) {
+            sawHook = true;
+            EXPECT_EQ(h->FTyp, stSchalter);
+            EXPECT_TRUE(h->FIgnoreY);
+        }
+    }
+    EXPECT_TRUE(sawBelt);
+    EXPECT_TRUE(sawHook);
+}
+
+}  // namespace

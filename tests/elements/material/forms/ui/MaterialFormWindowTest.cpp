@@ -1,0 +1,133 @@
+// The material-flow elements' forms as windows: the pages each form shows, the contact-type
+// combo of the bit form taking a user's choice, Page Down from the name in a bit form, and a
+// belt's direction clicked in its window reaching the belt on OK.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include "controls/ui/CheckEdits.h"
+#include "controls/ui/VectWidgets.h"
+#include "controls/forms/ui/ModulForm.h"
+#include "elements/material/ElFBand.h"
+#include "elements/material/ElHaken.h"
+#include "elements/material/ElSchieber.h"
+#include "plant/ModulFactory.h"
+#include "plant/UnDo.h"
+#include "shell/StartUp.h"
+#include "support/Messages.h"
+#include "support/QtApp.h"
+#include "support/SensorState.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MaterialFormWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        korvex::test::TestApplication();
+        korvex::shell::StartUpModel();
+        korvex::forms::ui::InstallPropertyForms(nullptr);
+    }
+    void TearDown() override {
+        korvex::SetModulFormMaker({});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    korvex::test::SensorReset reset;
+    korvex::test::RecordingMessages messages;
+
+    template <class T>
+    static T* Make(const char* name) {
+        TUnDoBlockScope quiet;
+        auto* el = korvex::CreateElement<T>();
+        el->SetElName(name);
+        return el;
+    }
+    // An element of a class this test does not include.
+    static TEl* Make(const char* stream, const char* name) {
+        TUnDoBlockScope quiet;
+        TEl* el = korvex::CreateElementByName(stream);
+        el->SetElName(name);
+        return el;
+    }
+    static TModulForm* Open(TModul& m) {
+        m.EdiModulStart(nullptr);
+        return korvex::forms::ui::OpenForm(m);
+    }
+    static QStringList Pages(const TModulForm& f) {
+        QStringList pages;
+        for (int i = 0; i < f.PageControl1->count(); ++i) pages << f.PageControl1->tabText(i);
+        return pages;
+    }
+};
+
+TEST_F(MaterialFormWindowTest, EachFormShowsItsPages) {
+    struct Case {
+        TEl* el;
+        QStringList pages;
+    };
+    const Case cases[] = {
+        {Make<TElFBand>("Band1"), {"Allgemein", "Parameter", "Darstellung"}},
+        {Make("TElGenerator", "Gen1"), {"Allgemein", "Parameter", "Dynamiks I", "Dynamiks II", "Dynamiks III", "Darstellung"}},
+        {Make("TElLinearEndS", "Lin1"), {"Allgemein", "Parameter", "Endschalter", "Position", "Darstellung"}},
+        {Make<TElHaken>("Haken1"), {"Allgemein", "Parameter", "Optionen", "Darstellung"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.el->GetElName());
+        TModulForm* f = Open(*c.el);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(Pages(*f), c.pages);
+        c.el->EdiModulCancel();
+    }
+}
+
+TEST_F(MaterialFormWindowTest, TheTypeComboTakesTheUsersChoice) {
+    auto* pusher = Make<TElSchieber>("S1");
+    TModulForm* f = Open(*pusher);
+    auto* typ = dynamic_cast<TTypComboBox*>(f->ControlWidget("TcbTyp"));
+    ASSERT_NE(typ, nullptr);
+    auto* combo = typ->findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    combo->setCurrentIndex(2);
+    emit combo->activated(2);
+    EXPECT_TRUE(f->BbOkClick());
+    EXPECT_EQ(pusher->FTyp, stSchalter);
+}
+
+TEST_F(MaterialFormWindowTest, PageDownInTheNameOfABitFormGoesToThePosition) {
+    auto* hook = Make<TElHaken>("H1");
+    TModulForm* form = Open(*hook);
+    form->show();
+    QApplication::setActiveWindow(form);
+    auto* name = form->ControlWidget("ComboElName")->findChild<QLineEdit*>();
+    auto* pos = dynamic_cast<TComVectPanel*>(form->ControlWidget("VpPosition"));
+    ASSERT_TRUE(name && pos);
+    name->setFocus();
+    ASSERT_TRUE(korvex::test::ProcessUntil([&] { return name->hasFocus(); }, 5000));
+    QTest::keyClick(name, Qt::Key_PageDown);
+    EXPECT_TRUE(pos->isAncestorOf(QApplication::focusWidget()));
+    // Page Up from the name goes to the bit's operand.
+    name->setFocus();
+    ASSERT_TRUE(korvex::test::ProcessUntil([&] { return name->hasFocus(); }, 5000));
+    QTest::keyClick(name, Qt::Key_PageUp);
+    EXPECT_TRUE(form->ControlWidget("IpBit")->isAncestorOf(QApplication::focusWidget()));
+    hook->EdiModulCancel();
+}
+
+TEST_F(MaterialFormWindowTest, TheEndSwitchsSpecialPageShowsItsCaptionsWhole) {
+    TEl* sw = Make("TElEndS", "ES1");
+    TModulForm* f = Open(*sw);
+    ASSERT_NE(f, nullptr);
+    f->show();
+    QWidget* text = f->ControlWidget("EpWirdBefestigtAn");
+    ASSERT_NE(text, nullptr);
+    for (QLabel* l : text->findChildren<QLabel*>())
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->text().toStdString();
+    sw->EdiModulCancel();
+}
+
+}  // namespace
