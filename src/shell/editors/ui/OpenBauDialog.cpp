@@ -222,6 +222,11 @@ void TOpenBauDialog::DeleteItems() {
             if (FList->indexOfTopLevelItem(c) < FList->indexOfTopLevelItem(item)) item = c;
         const std::size_t index = static_cast<std::size_t>(item->data(0, Qt::UserRole).toInt());
         const TBauFileData d = FItems.at(index);
+        // A type stays: deleting it needs the check of its users, which the list does not make.
+        if (d.Typ == UDTOpt) {
+            item->setSelected(false);
+            continue;
+        }
         if (!all) {
             const int32_t answer = MessageDlgNearCursor("Soll '" + d.FileName + "' wirklich gelöscht werden?",
                                                         mtConfirmation, mbYesNoCancel | Btn(mbAll), mrAll);
