@@ -25,6 +25,7 @@
 #include "plc/cpu/CpuHost.h"
 #include "plc/cpu/CpuIdleJobs.h"
 #include "plc/cpu/S7SysFuncHost.h"
+#include "views/Graf3DForm.h"
 #include "plc/cpu/S7BreakU.h"
 #include "plc/cpu/ZwischenList.h"
 #include "plc/cpu/S7CpuErrors.h"
@@ -195,6 +196,10 @@ public:
     }
     void DeleteDB(uint16_t nr) override {
         HandToMainThread([this, nr] { TDbSysFuncHost::DeleteDB(nr); });
+    }
+    // The 3D window belongs to the main thread: the view change is posted, the CPU runs on.
+    void GotoNamed3DView(int32_t index, int32_t ms) override {
+        platform::MainFormQueue().PostCall([index, ms] { ::GotoNamed3DView(index, ms); });
     }
 };
 

@@ -51,6 +51,7 @@ enum class TControlKind : uint8_t {
     Button,     // a push button that runs its OnClick behaviour
     Label,      // a caption only
     Grid,       // TavuStringGridModel: a table of rows, numbered from 0
+    SimShape,   // SimShapeChooserModel: the element's solid shape
 };
 
 const char* ControlKindName(TControlKind k);

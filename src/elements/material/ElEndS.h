@@ -32,7 +32,7 @@ public:
     void Tic6c() override;
     // Whether a machine part actuates the switch now.
     bool Betaetigt() const;
-    uint32_t GetVisColor3D() const;
+    uint32_t GetVisColor3D() const override;
 };
 
 class TElNase2 : public TElAmorphAdr {
