@@ -140,6 +140,10 @@ void TElBild3D::TakeState() {
     CallsGen = FForm->NextCallsGen();
 }
 
+void TElBild3D::StreifenVisibleSetzen(bool value) {
+    TElBildxD::StreifenVisibleSetzen(value || dynamic_cast<const TVisuStreifen*>(FMutterEl) != nullptr);
+}
+
 void TElBild3D::TicDraw(bool invalid) {
     TElBildxD::TicDraw(invalid);
     TakeState();

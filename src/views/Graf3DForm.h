@@ -68,6 +68,8 @@ public:
     // mode, AnzahlGon and ZStreckung).
     void TakeState();
     void TicDraw(bool invalid) override;
+    // Strips are never hidden by the strips.
+    void StreifenVisibleSetzen(bool value) override;
 
     uint32_t Num = 0;      // the display-list name
     TGlRec GlSize{};       // the element's size in metres (z stretched) at the last build

@@ -8,6 +8,7 @@
 #include "plant/ModulFactory.h"
 #include "views/PxlAllTypes.h"
 #include "views/SimShapeFuss.h"
+#include "views/ElStreifen.h"
 #include "plant/SimShapeChoice.h"
 
 namespace {
@@ -291,6 +292,9 @@ void RegisterViewClasses() {
     RegisterZStreamClass<TSimShape4ContAsym>("#150210_1544");
     RegisterFussShapes();
     RegisterShapeChoices();
+    TModulTypeRegistry::Instance().RegisterElementType<TElStreifen>(
+        {.StreamName = "TElStreifen", .Name = "Streifen", .Explanation = "Blendet unerwünschtes aus. Editierhilfe.",
+         .Category = ecMisc, .HelpContext = 1057});
 }
 
 void RegisterShapeChoices() {
