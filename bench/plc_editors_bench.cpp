@@ -4,6 +4,8 @@
 // The STL view renders a network on every switch and parses it on every take-over, and
 // rewrites every line with its status values on every status refresh: these measure a
 // render and a parse of a long network and a status refresh.
+// The data-block editor builds its rows when it opens and reads the values of PLC memory on
+// every watch refresh: these measure opening a long data block and one refresh.
 
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7Netz.h"
@@ -13,6 +15,7 @@
 #include "plc/editors/AwlMemoCodec.h"
 #include "plc/editors/AwlMemoCore.h"
 #include "plc/editors/AwlMemoText.h"
+#include "plc/editors/DeklaDataSet.h"
 #include "plc/editors/FupControlU.h"
 #include "support/BlockState.h"
 #include "support/TempFolder.h"
@@ -91,6 +94,69 @@ void BM_LayoutAndPaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LayoutAndPaint)->Args({4, 0})->Args({12, 0})->Args({12, 1});
+
+// A window as large as the whole cell screen.
+class FullView : public IFupView {
+public:
+    TPoint ClientSize() const override { return {8 * 240, 16 * 151}; }
+    void SetScrollBar(bool, bool, int32_t, int32_t) override {}
+    void RowChanged(int32_t) override { ++Rows; }
+    bool EditOperand(TPoint, std::string&, bool) override { return false; }
+    int64_t Rows = 0;
+};
+
+// The network shown in FBD (lad 0) or LAD in a control that paints for the window.
+bool ShowInView(TFupControl& control, TS7Netz& netz, FullView& view, int64_t lad) {
+    control.View = &view;
+    int32_t err = 0;
+    return control.CheckZeigen(&netz, lad == 0 ? ndFUP : ndKOP, err);
+}
+
+// A full redraw: layout, painting, and every row of the screen copied for the window.
+void BM_FullScreenRedraw(benchmark::State& state) {
+    TS7Netz netz(nullptr, nullptr);
+    FillNetwork(netz, 12);
+    NoOwner owner;
+    TFupControl control(&owner);
+    FullView view;
+    if (!ShowInView(control, netz, view, state.range(0))) {
+        state.SkipWithError("network not shown");
+        return;
+    }
+    for (auto _ : state) {
+        control.InvalidateLastScreen();
+        control.Redraw();
+    }
+    state.counters["rows"] = benchmark::Counter(static_cast<double>(view.Rows), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FullScreenRedraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A status refresh: the colours from the status records, and the rows that changed.
+void BM_StatusRefresh(benchmark::State& state) {
+    TS7Netz netz(nullptr, nullptr);
+    FillNetwork(netz, 12);
+    std::vector<TWatch> entries(static_cast<std::size_t>(netz.Count()));
+    netz.FWatchArr = entries.data();
+    NoOwner owner;
+    TFupControl control(&owner);
+    FullView view;
+    if (!ShowInView(control, netz, view, state.range(0))) {
+        state.SkipWithError("network not shown");
+        return;
+    }
+    control.Redraw();
+    bool on = false;
+    for (auto _ : state) {
+        on = !on;
+        for (TWatch& w : entries) {
+            w.Val = on ? vTrue : vFalse;
+            w.VKE = on;
+        }
+        control.RefreshWatch();
+    }
+    netz.FWatchArr = nullptr;
+}
+BENCHMARK(BM_StatusRefresh)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteBack(benchmark::State& state) {
     TS7Netz netz(nullptr, nullptr);
@@ -194,5 +260,51 @@ void BM_AwlStatusRefresh(benchmark::State& state) {
     korvex::test::ResetBlockState();
 }
 BENCHMARK(BM_AwlStatusRefresh)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// A data block of n INT lines with its memory.
+TS7DB* LongDb(int n) {
+    TS7DB* db = DbList().SetBlock(std::make_unique<TS7DB>(DB_Opt, NrSym(20), nullptr));
+    for (int i = 0; i < n; ++i) db->DekloB()->AddNewLine("v" + std::to_string(i), StatDekla, "INT");
+    db->DekloB()->UpdateMainDekla();
+    int32_t err = 0;
+    db->MakeMem(err);
+    db->UpdateMem(true);
+    return db;
+}
+
+// Opening the editor's table over a data block: rows, addresses and the first texts.
+void BM_DbOpen(benchmark::State& state) {
+    const korvex::test::TempFolder scratch("korvex-plc-editors-bench-");
+    const korvex::test::CurrentFolderScope inScratch(scratch.Path());
+    korvex::test::ResetBlockState();
+    TS7DB* db = LongDb(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        korvex::editors::TDBauDataSet ds;
+        ds.SetData(*db);
+        ds.UpdateRows();
+        benchmark::DoNotOptimize(ds.CellText(ds.RecordCount() - 1, korvex::editors::dcAdresse));
+    }
+    korvex::test::ResetBlockState();
+}
+BENCHMARK(BM_DbOpen)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// One watch refresh: the values of memory into the lines and the texts of the shown rows.
+void BM_DbWatchRefresh(benchmark::State& state) {
+    const korvex::test::TempFolder scratch("korvex-plc-editors-bench-");
+    const korvex::test::CurrentFolderScope inScratch(scratch.Path());
+    korvex::test::ResetBlockState();
+    const int n = static_cast<int>(state.range(0));
+    TS7DB* db = LongDb(n);
+    korvex::editors::TDBauDataSet ds;
+    ds.SetData(*db);
+    ds.SetView(dbDaten);
+    for (auto _ : state) {
+        ds.UpdateGrid();
+        for (int r = 0; r < n; ++r) benchmark::DoNotOptimize(ds.CellText(r, korvex::editors::dcAktualwert));
+    }
+    ds.Close();
+    korvex::test::ResetBlockState();
+}
+BENCHMARK(BM_DbWatchRefresh)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
   qt6-translations-l10n
   dbus xvfb xauth
-  libmodbus-dev tshark python3
+  libmodbus-dev tshark python3 python3-pymodbus mbpoll
   clang libclang-rt-14-dev
   xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin
 )

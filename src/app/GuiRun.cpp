@@ -12,6 +12,7 @@
 #include "elements/signal/ui/BackGroundForm.h"
 #include "core/RunModes.h"
 #include "couplings/net/QtTransports.h"
+#include "couplings/ui/CouplingForm.h"
 #include "plant/Modul.h"
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/symbols/ui/SymbolWindows.h"
@@ -55,6 +56,11 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         mainForm.Core().Install();
         // Plant objects open their declared property forms.
         forms::ui::InstallPropertyForms(&mainForm);
+        // The couplings open their settings windows.
+        shell::TMappedMemory& mapped = mainForm.Core().MappedMemory();
+        couplings::ui::InstallCouplingForms(&mainForm, {[&mapped] { return mapped.IsOpen(); },
+                                                        [&mapped] { return mapped.Open(); },
+                                                        [&mapped] { mapped.Close(); }});
         ui::InstallBackGroundForm(&mainForm);
         // The PLC program opens its blocks in editor windows.
         editors::ui::InstallBlockEditors(mainForm);
@@ -72,6 +78,7 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         shell::symbols::ui::UninstallSymbolWindows();
         editors::ui::UninstallBlockEditors();
         shell::ui::UninstallQtMainLoop();
+        couplings::ui::UninstallCouplingForms();
         SetModulFormMaker({});
     }
     return rc;

@@ -72,6 +72,10 @@ int32_t ComRadioGroupModel::OrdVonWert() const {
 }
 
 void ComRadioGroupModel::UserClick(int32_t index) {
+    if (index >= 0 && !ItemEnabled(static_cast<size_t>(index))) {
+        Show();  // a greyed item is never taken
+        return;
+    }
     FItemIndex = index;
     Show();
     if (OnClick) OnClick();

@@ -64,6 +64,9 @@ public:
     Notify OnChange;
 
     std::vector<std::string> Items;
+    // Items that cannot be chosen (shown greyed); empty: every item can.
+    std::vector<bool> ItemDisabled;
+    bool ItemEnabled(size_t index) const noexcept { return index >= ItemDisabled.size() || !ItemDisabled[index]; }
     int32_t Columns = 1;
     int32_t ItemIndex() const noexcept { return FItemIndex; }
     void SetItemIndex(int32_t i) {

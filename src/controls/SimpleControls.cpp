@@ -1,6 +1,7 @@
 #include "controls/SimpleControls.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -106,5 +107,12 @@ std::string SystemErrorText(int error) {
     if (!text || std::strncmp(text, "Unknown error", 13) == 0) return {};
     return text;
 }
+
+namespace {
+std::atomic<int32_t> hintHidePause{5000};
+}  // namespace
+
+int32_t HintHidePause_ms() noexcept { return hintHidePause.load(std::memory_order_relaxed); }
+void SetHintHidePause_ms(int32_t ms) noexcept { hintHidePause.store(ms > 0 ? ms : 5000, std::memory_order_relaxed); }
 
 }  // namespace korvex::controls

@@ -1,7 +1,7 @@
 #pragma once
 // The model half of the simple controls: the hex dump's lines, the list box's wrap-around
 // stepping, the most-recently-used combo list, the list of names kept in XML, and the
-// system's text of an error number.
+// system's text of an error number; the hint hide pause.
 
 #include <pugixml.hpp>
 
@@ -40,5 +40,11 @@ std::vector<std::string> ListLoadFromXml(const pugi::xml_node& node, std::string
 
 // The system's message for an error number; empty when it has none.
 std::string SystemErrorText(int error);
+
+// ---- hints ----
+// How long a hint stays visible, in ms (the option "Hint Hide Pause"); 0 or less is 5000.
+// Set in the main thread, read by the hint check of the windows.
+int32_t HintHidePause_ms() noexcept;
+void SetHintHidePause_ms(int32_t ms) noexcept;
 
 }  // namespace korvex::controls

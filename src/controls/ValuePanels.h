@@ -154,7 +154,12 @@ public:
         std::string Text;
         TIntfInfo* Signal;
     };
+    // Adds the list's signals that are not listed yet (a second list follows the first).
     void SetIntfInfos(const ::TIntfInfoList& list, const TAmorphTypeSet& formats);
+    void Clear() {
+        FItems.clear();
+        ItemIndex = -1;
+    }
     TIntfInfo* GetSelected() const;
     const std::vector<Item>& Items() const noexcept { return FItems; }
     const std::string& Text() const noexcept { return FText; }

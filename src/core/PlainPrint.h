@@ -26,4 +26,8 @@ public:
     virtual int32_t DruckSchriftGroesse(int32_t size) = 0;
     // Characters of a line at the present font size.
     virtual int32_t CharsPerLine() const = 0;
+    // Lines at the present font size still free on this page, and on an empty page; a
+    // printer without pages answers a number no printout reaches.
+    virtual int32_t LinesLeft() const { return 1 << 20; }
+    virtual int32_t LinesPerPage() const { return 1 << 20; }
 };

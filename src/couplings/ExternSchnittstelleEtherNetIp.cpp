@@ -218,6 +218,7 @@ void TExternSchnittstelleEtherNetIp::Store() {
 }
 
 void TExternSchnittstelleEtherNetIp::GetData() {
+    TExternSchnittstelle_Raw::GetData();
     Send_Bereich = Receive_Bereich = DB_Opt;
     Send_Start = Receive_Start = 0;
 }
@@ -236,6 +237,7 @@ bool TExternSchnittstelleEtherNetIp::GetAktiv() const {
 }
 
 void TExternSchnittstelleEtherNetIp::Verbinden() {
+    if (FormVisible()) GetData();  // what the open page shows takes effect
     if (Send_Groesse < 0 || Send_Groesse > static_cast<int32_t>(TagsBytes) || Receive_Groesse < 0 ||
         Receive_Groesse > static_cast<int32_t>(TagsBytes)) {
         ErrorBox("EtherNet/IP " + EdName + ": Abbilder von höchstens " + std::to_string(TagsBytes) +

@@ -46,6 +46,7 @@ TS7DB* Block(int32_t nrRaw) {
 }  // namespace
 
 void TExternSchnittstelleMemory::GetData() {
+    TExternSchnittstelle_Raw::GetData();
     Send_Bereich = DB_Opt;
     Send_Start = 0;
     Receive_Bereich = DB_Opt;
@@ -57,11 +58,13 @@ void TExternSchnittstelleMemory::SetAktiv(bool value) {
         Verbinden();
     else
         Trennen();
+    TExternSchnittstelle_Raw::SetAktiv(value);  // the status bar's coupling field follows
 }
 
 void TExternSchnittstelleMemory::Verbinden() {
     using korvex::couplings::MemoryIntfMark;
     if (FMapping) return;
+    if (FormVisible()) GetData();  // what the open page shows takes effect
     const std::string& name = korvex::couplings::MemoryIntfName();
     try {
         FMapping.emplace(korvex::platform::SharedMemory::OpenOrCreate(

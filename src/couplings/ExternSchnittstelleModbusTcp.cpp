@@ -33,6 +33,12 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     return s;
 }
 
+// A log keeps its last lines only: a coupling that logs every scan must not grow without end.
+void BoundLog(std::vector<std::string>& memo) {
+    constexpr size_t MaxLines = TExternSchnittstelleModbusTcp::MaxLogLines;
+    if (memo.size() > MaxLines) memo.erase(memo.begin(), memo.begin() + static_cast<ptrdiff_t>(memo.size() - MaxLines));
+}
+
 void AddLines(std::vector<std::string>& memo, const std::string& text) {
     size_t at = 0;
     while (at < text.size()) {
@@ -41,6 +47,12 @@ void AddLines(std::vector<std::string>& memo, const std::string& text) {
         memo.push_back(text.substr(at, end - at));
         at = end + 2;
     }
+    BoundLog(memo);
+}
+
+void AddLines(std::vector<std::string>& memo, std::initializer_list<std::string> lines) {
+    memo.insert(memo.end(), lines);
+    BoundLog(memo);
 }
 
 }  // namespace
@@ -53,29 +65,38 @@ TExternSchnittstelleModbusTcp::TExternSchnittstelleModbusTcp(int32_t channel) : 
         ev.OnLookup = [this] {
             CbLookUp = true;
             std::lock_guard lock(FLock);
-            Memo.insert(Memo.end(), {"", "LookUp: ", "LocalHost: " + FSocket->LocalHostName()});
+            AddLines(Memo, {"", "LookUp: ", "LocalHost: " + FSocket->LocalHostName()});
         };
         ev.OnConnecting = [this] {
             CbConnecting = true;
             std::lock_guard lock(FLock);
-            Memo.insert(Memo.end(), {"", "Connecting: ", "LocalHost: " + FSocket->LocalHostName()});
+            AddLines(Memo, {"", "Connecting: ", "LocalHost: " + FSocket->LocalHostName()});
         };
         ev.OnConnect = [this] {
             CbConnected = true;
             VerbindungSteht = true;
             MaskEditIpAdrEigen = FSocket->LocalAddress();
             std::lock_guard lock(FLock);
-            Memo.insert(Memo.end(), {"", "Connect: ", "LocalHost: " + FSocket->LocalHostName(),
+            AddLines(Memo, {"", "Connect: ", "LocalHost: " + FSocket->LocalHostName(),
                                      "LocalAddress: " + FSocket->LocalAddress(),
                                      "RemoteHost: " + FSocket->RemoteHostName(),
                                      "RemoteAddress: " + FSocket->RemoteAddress(),
                                      "RemotePort: " + std::to_string(FSocket->RemotePort())});
         };
         ev.OnDisconnect = [this] {
+            // The partner went away (not the user's disconnect nor a refusal): the status
+            // bar's field and the message list tell it.
+            const bool lost = CbConnected && !FClosing;
             CbLookUp = CbConnecting = false;
             CbConnected = false;
-            std::lock_guard lock(FLock);
-            Memo.insert(Memo.end(), {"", "Disconnect: "});
+            {
+                std::lock_guard lock(FLock);
+                AddLines(Memo, {"", "Disconnect: "});
+            }
+            if (!lost) return;
+            AddMeldung("Modbus TCP" + (EdName.empty() ? "" : " " + EdName) + ": Verbindung zum Partner " +
+                       Tcp_FremdeAdr + ":" + std::to_string(Tcp_Port) + " verloren.");
+            korvex::platform::MainFormQueue().Post({korvex::msg::SchnittstellenStatusAenderung, 0, 0, nullptr});
         };
         ev.OnError = [this](TSocketErrorKind k, int32_t c) { SocketError(k, c); };
         ev.OnRead = [this] { SocketRead(); };
@@ -95,6 +116,12 @@ void TExternSchnittstelleModbusTcp::Load() {
     Tcp_FremdeAdr = ini->ReadString(s, "TCP_Addr", "0.0.0.0");
     Tcp_Port = ini->ReadInteger(s, "Port_Nr", 502);
     Unit_ID = ini->ReadInteger(s, "Unit_ID", 0);
+    if (!ValidUnitId(Unit_ID)) {
+        // A unit identifier is one byte: the stored value cannot be sent as it is.
+        ErrorBox(korvex::FormatText("Projekt.ini [%s] Unit_ID=%d: erlaubt sind 0 bis 255, 0 wird verwendet",
+                                    {s, Unit_ID}));
+        Unit_ID = 0;
+    }
     StartRegsInput = ini->ReadInteger(s, "StartRegsInput", 0);
     StartRegOutput = ini->ReadInteger(s, "StartRegOutput", 0);
 }
@@ -124,6 +151,8 @@ void TExternSchnittstelleModbusTcp::SetAktiv(bool value) {
 void TExternSchnittstelleModbusTcp::Verbinden() {
     FRetry = false;
     if (CbConnected || !FSocket) return;
+    // What the open page shows takes effect (a field it refuses raises its message).
+    if (FormVisible()) GetData();
     TAnlageGlob::StopAnlage();
     {
         std::lock_guard lock(FLock);
@@ -133,7 +162,9 @@ void TExternSchnittstelleModbusTcp::Verbinden() {
     RemoveBlanksOutsideQuotes(Tcp_FremdeAdr, addr);
     Tcp_FremdeAdr = addr;
     CbLookUp = CbConnecting = false;
+    FClosing = true;
     FSocket->Close();
+    FClosing = false;
     VerbindungSteht = false;
     FehlerVerbindungsAufbau = false;
     if (Tcp_Port < 0 || Tcp_Port > 0xFFFF) {
@@ -147,7 +178,9 @@ void TExternSchnittstelleModbusTcp::Verbinden() {
 
 void TExternSchnittstelleModbusTcp::Trennen() {
     FRetry = false;
+    FClosing = true;
     if (FSocket) FSocket->Close();
+    FClosing = false;
     CbLookUp = CbConnecting = false;
     CbConnected = false;
 }
@@ -280,7 +313,9 @@ void TExternSchnittstelleModbusTcp::Refuse(const std::string& why) {
     FLastRetryMs = NowMs();
     FRetry = true;
     CbConnected = false;
+    FClosing = true;
     FSocket->Close();
+    FClosing = false;
     AddMeldung("Modbus TCP" + (EdName.empty() ? "" : " " + EdName) +
                ": Antwort verworfen, Verbindung getrennt und neu aufgebaut.\r\n" + why);
     korvex::platform::MainFormQueue().Post({korvex::msg::SchnittstellenStatusAenderung, 0, 0, nullptr});
@@ -335,7 +370,7 @@ TExternSchnittstelleModbusTcp::TTakeOver TExternSchnittstelleModbusTcp::TakeOver
     ++LiEmpfangen;
     FRetry = false;  // the server answers properly again
     if (CbLogsActive)
-        Memo.insert(Memo.end(), {"", "Read: ", "LocalHost " + FSocket->LocalHostName(),
+        AddLines(Memo, {"", "Read: ", "LocalHost " + FSocket->LocalHostName(),
                                  "LocalAddress " + FSocket->LocalAddress(), "RemoteHost " + FSocket->RemoteHostName(),
                                  "RemoteAddress " + FSocket->RemoteAddress(),
                                  "RemotePort " + std::to_string(FSocket->RemotePort())});

@@ -27,9 +27,14 @@ class TExternSchnittstelleModbusTcp : public TExternSchnittstelle_Raw {
 public:
     // Function 3 reads at most 125 registers, function 16 writes at most 123.
     static constexpr int32_t MaxReadRegisters = 125;
+    // The three logs keep their last lines.
+    static constexpr size_t MaxLogLines = 2000;
 
     explicit TExternSchnittstelleModbusTcp(int32_t channel);
     ~TExternSchnittstelleModbusTcp() override;
+
+    // A unit identifier is one byte of the header.
+    static bool ValidUnitId(int32_t id) { return id >= 0 && id <= 255; }
 
     std::string TypName() const override { return "ModbusTCP"; }
     void Load() override;
@@ -41,6 +46,10 @@ public:
     void Send() override;
     void Receive() override;
     void ShutDown() override { Trennen(); }
+    // A connect that failed has told why (its socket error); otherwise the base's warning.
+    void WarumNichtAktivierbarMeldung() override {
+        if (!FehlerVerbindungsAufbau) TExternSchnittstelle_Raw::WarumNichtAktivierbarMeldung();
+    }
 
     // The read event (main thread): takes over every complete response that waits.
     void SocketRead();
@@ -107,5 +116,7 @@ private:
     // Set by a refusal, cleared by the next response taken over or by the user's
     // connect or disconnect.
     std::atomic<bool> FRetry{false};
+    // The coupling closes the connection itself (its disconnect is no loss).
+    std::atomic<bool> FClosing{false};
     std::atomic<int64_t> FLastRetryMs{0};
 };

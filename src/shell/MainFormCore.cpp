@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "controls/MonitorList.h"
+#include "controls/SimpleControls.h"
 #include "core/AsciiText.h"
 #include "core/FormatText.h"
 #include "core/Location.h"
@@ -496,6 +497,7 @@ void TMainFormCore::ApplyGlobalOptions() {
     VisuGlobals().LichtOhneBlock = FOptions.LichtOhneBlock;
     VisuGlobals().TasterOhneRand = FOptions.TasterOhneRand;
     SetBezugspunktLinien(FOptions.OriginKreuz);
+    controls::SetHintHidePause_ms(FOptions.HintHidePause);
 }
 
 void TMainFormCore::SetSaveTimerInterval(uint32_t ms) {

@@ -158,6 +158,7 @@ std::vector<TMenuEntry> MakeTable() {
         Hooked("MICPUEigenschaften", "MSPS", "&CPU-Eigenschaften", "CpuEigenschaften", 3253),
         Separator("MSPSSep1", "MSPS"),
         Hooked("MiExterneSPS", "MSPS", "Externe SPS", "ExterneSps"),
+        Item("MiExterneSPSV2", "MSPS", "Externe SPS V2.0"),
         Hooked("MiSchnittstellenErstellung", "MSPS", "Erstell-Makros", "ErstellMakros"),
 
         Menu("Baustein2", "Baustein", 90),

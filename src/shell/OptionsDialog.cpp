@@ -13,7 +13,10 @@
 #include "core/platform/AtomicFile.h"
 #include "core/platform/FileDialogs.h"
 #include "core/platform/FileLookup.h"
+#include "core/platform/MessageQueue.h"
+#include "core/platform/WindowHooks.h"
 #include "core/platform/PlatformError.h"
+#include "core/platform/Process.h"
 #include "core/Settings.h"
 #include "core/SiUnits.h"
 #include "elements/material/ElDynDreh.h"
@@ -27,6 +30,8 @@
 #include "shell/AnlageEdit.h"
 #include "shell/MainFormCore.h"
 #include "shell/SimulationPart.h"
+#include "signals/BitList.h"
+#include "symbols/SymList.h"
 #include "views/AnlageVisu.h"
 #include "views/VisuGlobals.h"
 
@@ -37,6 +42,7 @@ using namespace forms;
 namespace {
 
 constexpr const char* kOptions = "Options";
+constexpr const char* kQuickSelected = "QuickSelected";
 
 struct TPageRow {
     const char* Name;
@@ -236,6 +242,7 @@ void FillOptionsValues(TOptionsValues& v, const TMainFormCore& core) {
     v.ResetId = l.DynDeleteResetID;
     v.OriginKreuzMitte = l.OriginKreuzMitte;
     v.UseAlphaBlend = l.UseAlphaBlend;
+    v.QuickToOpen = GetRegIniFile().ReadBool(kQuickSelected, "ToOpen", true);
     v.AnlageImmerSymbole = o.AnlageImmerSymbole;
     v.HelpLanguage = o.HelpLanguage >= 1 && o.HelpLanguage <= 4 ? static_cast<uint8_t>(o.HelpLanguage - 1) : 0;
     // Anlage Darstellung
@@ -365,8 +372,10 @@ void ApplyOptionsValues(const TOptionsValues& v, TMainFormCore& core) {
     o.AntrPasteFrage = v.AntrPasteFrage;
     o.ScriptPasteFrage = v.ScriptPasteFrage;
     o.AnzahlGon = std::min<uint8_t>(v.AnzahlGon, 2);
+    const int32_t oldWidth = o.HauptWidth, oldHeight = o.HauptHeight;
     if (const auto w = WholeNumber(v.HauptWidth)) o.HauptWidth = Clamp32(*w);
     if (const auto h = WholeNumber(v.HauptHeight)) o.HauptHeight = Clamp32(*h);
+    const bool screenSizeChanged = v.ScreenSizeChanged || o.HauptWidth != oldWidth || o.HauptHeight != oldHeight;
     // 15
     FluidSettings().Nennweite_mm = std::max<int32_t>(1, static_cast<int32_t>(std::lround(SiToMm(v.Nennweite_m))));
     FluidSettings().FluidPrecision = v.FluidPrecision;
@@ -396,13 +405,19 @@ void ApplyOptionsValues(const TOptionsValues& v, TMainFormCore& core) {
     p.SymZeilenOhneFrageLoeschen = v.SymOhneFrage;
     l.KommPos = KommPosFrom(v.KommPos);
     if (v.Iec != IecFlag) {
-        IecFlag = v.Iec;
-        IecFlagInverse = !IecFlag;
+        SetIecFlag(v.Iec);
         GetRegIniFile().WriteBool(kOptions, "IEC", IecFlag);
         // The open block windows show the other letters only when opened again.
         if (TSPSProg* prog = SPSProg()) prog->CloseAll();
+        // The symbol rows are checked again and both tables show the addresses in the new
+        // letters; the symbol window's hook redraws it when it is open.
+        const platform::MainFormMessage refresh{0, 0, 0, std::make_shared<const std::string>(kRefreshSymList)};
+        if (!platform::RunWindowHook("SymbolTabelle", refresh)) GlobalSymList().RefreshSymList();
+        if (AdrTableHooks().Rebuild) AdrTableHooks().Rebuild();
     }
     o._24Zeichen = v._24Zeichen;
+    // 18: the quick selection window opens by itself next time (shown or hidden at the click).
+    GetRegIniFile().WriteBool(kQuickSelected, "ToOpen", v.QuickToOpen);
     // 17
     l.ExternesProgramm = v.ExternesProgramm;
     // 19-20
@@ -421,6 +436,11 @@ void ApplyOptionsValues(const TOptionsValues& v, TMainFormCore& core) {
     // 21: the pictures are drawn again with the display options.
     if (TAnlageVisu* visu = AnlageVisu()) visu->RefreshGrafik();
     if (TAnlageEdit* edit = AnlageEdit()) edit->SetModified(true);
+    // A new size for both monitors is stored at once and taken by the main window.
+    if (screenSizeChanged) {
+        SaveGlobalOptions(o, GetRegIniFile());
+        core.Menu().Click("MIDoppeltGross");
+    }
 }
 
 void SaveGlobalOptions(const TMainFormOptions& o, TRegIniFile& reg) {
@@ -459,6 +479,16 @@ void SaveGlobalOptions(const TMainFormOptions& o, TRegIniFile& reg) {
     reg.WriteInteger(kOptions, "SimThreadAffinity", o.SimThreadAffinity);
 }
 
+std::string FolderChooserStart(const std::string& typed, bool projects) {
+    std::error_code ec;
+    if (!typed.empty() && std::filesystem::is_directory(typed, ec)) return typed;
+    if (!projects) return {};
+    const std::filesystem::path own = platform::ProgramFolder() / "Projekte";
+    if (std::filesystem::is_directory(own, ec)) return own.string();
+    const std::filesystem::path cur = std::filesystem::current_path(ec);
+    return ec ? std::string() : cur.string();
+}
+
 const TFormDecl& OptionsFormDecl() {
     static const TFormDecl decl = [] {
         using V = TOptionsValues;
@@ -481,7 +511,7 @@ const TFormDecl& OptionsFormDecl() {
                 TControlDecl box = Check(CpuBox(r, i), std::to_string(i),
                                          BindFn<V>([row, i](const V& o) { return (o.*row)[i]; },
                                                    [row, i](V& o, bool b) { (o.*row)[i] = b; }))
-                                       .InGroup(std::string("CPU: ") + rowCaptions[r]);
+                                       .InRow(std::string("CPU: ") + rowCaptions[r]);
                 if (r == 0) {
                     // The system row only shows which processors there are: lit lamps.
                     box.AsLamp().EnabledIf({}, [](const TFormState&) { return false; });
@@ -494,11 +524,32 @@ const TFormDecl& OptionsFormDecl() {
                 }
                 d.Add(std::move(box));
             }
-        page(1)
-            .Add(String("EdProjectsDir", "Projekte", M(&V::ProjectsDir)))
-            .Add(String("EditBib", "Bibliothek", M(&V::BibDir)))
-            .Add(String("ComboS7_ImportDir", "S7-Import", M(&V::S7ImportDir)))
-            .Add(String("ComboRslImportDir", "RsL-Import", M(&V::RslImportDir)));
+        struct Folder {
+            const char* Name;
+            const char* Group;
+            std::string V::*Field;
+            const char* Button;
+            const char* Chooser;
+        };
+        static const Folder folders[4] = {
+            {"EdProjectsDir", "Projekte", &V::ProjectsDir, "BChangeDir", "Projekte-Verzeichnis festlegen"},
+            {"EditBib", "Bibliothek", &V::BibDir, "BChangeBib", "Bibliotheks-Verzeichnis festlegen"},
+            {"ComboS7_ImportDir", "S7-Import", &V::S7ImportDir, "sBChangeS7ImportDir",
+             "S7-AWL-Quellen Import Verzeichnis festlegen"},
+            {"ComboRslImportDir", "RsL-Import", &V::RslImportDir, "sBChangeRslImportDir",
+             "L5K - Quellen für RSLogix Import Verzeichnis festlegen"}};
+        page(1);
+        for (const Folder& fo : folders) {
+            const std::string name = fo.Name;
+            const std::string chooser = fo.Chooser;
+            const bool projects = &fo == &folders[0];
+            d.Add(String(fo.Name, "", M(fo.Field)).WideField(420).InRow(fo.Group));
+            d.Add(Button(fo.Button, "...", [name, chooser, projects](TFormState& f) {
+                      auto& edit = f.Control<controls::StringPanelModel>(name);
+                      std::string folder = FolderChooserStart(edit.Text(), projects);
+                      if (platform::ChooseDirectory(chooser, folder)) edit.SetStrData(folder);
+                  }).InRow(fo.Group));
+        }
         page(2)
             .Add(String("EditSizeX_mm", "Grösse der Anlage X: [mm]", M(&V::SizeX_mm)).InGroup("Grösse der Anlage"))
             .Add(String("EditSizeY_mm", "Y: [mm]", M(&V::SizeY_mm)).InGroup("Grösse der Anlage"))
@@ -533,6 +584,17 @@ const TFormDecl& OptionsFormDecl() {
             .Add(Check("cbScriptPasteFrage", "Fragen, ob Script ersetzt werden soll", M(&V::ScriptPasteFrage)))
             .Add(Radio("RgElemPasteOpts", "Beim Einfügen von Elementen",
                        Items({"Adressen immer neu vergeben", "Adressen nie neu vergeben", "Fragen"}), Choice(&V::ElemPaste)))
+            .Add(Check("CbQuickSelected", "Quick Selected automatisch öffnen", M(&V::QuickToOpen))
+                     .Behaviour([](TFormState& f, bool filling) {
+                         if (filling) return;
+                         // The window follows the click at once; a failure there leaves the option.
+                         const bool on = f.Control<controls::ChickBoxModel>("CbQuickSelected").Checked();
+                         try {
+                             platform::RunWindowHook("QuickSelectedOpen", {0, on ? 1 : 0, 0, {}});
+                         } catch (const std::exception&) {
+                             // The window is a convenience; the flag stays as ticked and OK stores it.
+                         }
+                     }))
             .Add(Check("cbAnlageImmerSymbole", "In der Anlage immer Symbole bevorzugen", M(&V::AnlageImmerSymbole)).Hide())
             .Add(Check("cbNurNotwendige_xy", "Beim Einfügen nur notwendige _xy anhängen", M(&V::NurNotwendige)))
             .Add(Check("cbNie_anhaengen_xy", "Nie _xy anhängen", M(&V::NieAnhaengen)))
@@ -554,6 +616,16 @@ const TFormDecl& OptionsFormDecl() {
         page(4)
             .Add(String("EdHauptWidth", "Beide Monitore: Breite", M(&V::HauptWidth)).InGroup("Beide Monitore"))
             .Add(String("EdHauptHeight", "X (Höhe)", M(&V::HauptHeight)).InGroup("Beide Monitore"))
+            .Add(Button("BTeachScreen", "Teach",
+                        [](TFormState& f) {
+                            auto& v = dynamic_cast<V&>(f.Object());
+                            if (!v.TeachScreenNow) return;
+                            const auto [w, h] = v.TeachScreenNow();
+                            v.ScreenSizeChanged = true;
+                            f.Control<controls::StringPanelModel>("EdHauptWidth").SetStrData(std::to_string(w));
+                            f.Control<controls::StringPanelModel>("EdHauptHeight").SetStrData(std::to_string(h));
+                        })
+                     .InGroup("Beide Monitore"))
             .Add(Radio("rgAnzahlGon", "Genauigkeit der Zylinderdarstellung", Items({"4 (Quader)", "8", "12"}),
                        Choice(&V::AnzahlGon)))
             .Add(Check("cbBezugspunktLinien", "Bezugspunktlinien", M(&V::OriginKreuz)))
@@ -590,7 +662,7 @@ const TFormDecl& OptionsFormDecl() {
                      .InGroup("Symboltabelle"));
         page(7)
             .Add(Label("LNurTreiber", "Dieses Register ist nur bei Verwendung eines eigenen Treibers relevant."))
-            .Add(String("EditExternesProgram", "Name", M(&V::ExternesProgramm)).InGroup("Externes Programm"))
+            .Add(String("EditExternesProgram", "Name", M(&V::ExternesProgramm)).WideField(420).InRow("Externes Programm"))
             .Add(Button("BEditExternesProgramm", "...",
                         [](TFormState& f) {
                             // The chosen file only becomes the text; nothing is started here.
@@ -602,7 +674,7 @@ const TFormDecl& OptionsFormDecl() {
                             if (!files.empty())
                                 f.Control<controls::StringPanelModel>("EditExternesProgram").SetStrData(files.front());
                         })
-                     .InGroup("Externes Programm"));
+                     .InRow("Externes Programm"));
         const char* barNames[9] = {"AnlageCheck", "SymbolCheck", "S7Check", "DBCheck", "AdrCheck",
                                    "QLCheck",     "FUPCheck",    "KOPCheck", "AWLCheck"};
         const char* barCaptions[9] = {"&Anlageverwaltung", "&Symboltabelle", "S&7-Editor",
@@ -614,7 +686,8 @@ const TFormDecl& OptionsFormDecl() {
                         BindFn<V>([i](const V& o) { return o.Bars[i]; }, [i](V& o, bool b) { o.Bars[i] = b; })));
         d.Add(Radio("GbSymTabIconMeaning", "Bedeutung des Icons \"Symboltabelle\"",
                     Items({"S7-Zuordnungsliste", "RsLogix Alias-Tabelle", "CoDeSys Global Vars", "Omron Global Vars"}),
-                    Choice(&V::SymIconMeaning)));
+                    Choice(&V::SymIconMeaning))
+                  .AllowedValues({0, 3}));  // the alias table and CoDeSys lists are not offered here
         page(9)
             .Add(Num("CpFluidPrecision", "FluidPrecision [m³]", M(&V::FluidPrecision)).Range(1e-9, 0.001))
             .Add(Check("CbFluidDebugMode", "Debug Mode", M(&V::FluidDebug)));

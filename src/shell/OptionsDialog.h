@@ -41,6 +41,7 @@ public:
     bool AntrPasteFrage = true, ScriptPasteFrage = true, NurNotwendige = true, NieAnhaengen = false,
          EinfuegenVersatz = false, LoescheOhneFrage = false, AuchKontDyns = false, ResetId = false,
          OriginKreuzMitte = false, UseAlphaBlend = false, AnlageImmerSymbole = false;
+    bool QuickToOpen = true;  // the quick selection window opens by itself
     uint8_t HelpLanguage = 0;  // 0 German .. 3 Spanish
     // Anlage Darstellung
     std::string HauptWidth, HauptHeight;
@@ -69,6 +70,10 @@ public:
     bool FluidDebug = false;
     // What a click in "Help Language" takes at once (the dialog's opener sets it).
     std::function<void(uint8_t)> HelpLanguageNow;
+    // "Teach": takes the main window's bounds into the options at once and gives width and
+    // height (the dialog's opener sets it); ScreenSizeChanged once taught.
+    std::function<std::pair<int32_t, int32_t>()> TeachScreenNow;
+    bool ScreenSizeChanged = false;
 };
 
 // The tool-bar bits of the page "Symbolleisten" after "A&n/Aus", in its order.
@@ -100,6 +105,9 @@ int32_t KommPosFrom(const std::string& text);
 void FillOptionsValues(TOptionsValues& v, const TMainFormCore& core);
 // OK: takes the values over in the dialog's order and marks the plant modified.
 void ApplyOptionsValues(const TOptionsValues& v, TMainFormCore& core);
+// Where a folder browse button of "Verzeichnisse" starts: the typed folder when it exists, else
+// none; for the projects folder then "Projekte" in the program folder, else the current folder.
+std::string FolderChooserStart(const std::string& typed, bool projects);
 // What the dialog applies at once (also when it is cancelled): the help language.
 void ApplyHelpLanguage(uint8_t index, TMainFormCore& core);
 // Writes the program-wide options to the per-user settings.

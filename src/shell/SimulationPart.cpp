@@ -10,6 +10,7 @@
 #include "plc/blocks/SPSProgU.h"
 #include "plc/cpu/S7MemU.h"
 #include "signals/Channels.h"
+#include "signals/IoKonfig.h"
 #include "shell/StartUp.h"
 
 namespace korvex::shell {
@@ -32,6 +33,8 @@ void TSimulationPart::LoadStep(TProjektLoadStep step, TProjekt& projekt) {
         // The couplings of the four channels ("SchnittstellenV2" and their sections).
         FreeChannels();
         LoadChannels();
+        // The I/O areas of the first-generation couplings ("Inputs", "Outputs").
+        LoadIOConfig();
         return;
     }
     if (step != plSimSettings) return;
@@ -40,7 +43,9 @@ void TSimulationPart::LoadStep(TProjektLoadStep step, TProjekt& projekt) {
 }
 
 void TSimulationPart::SaveStep(TProjektSaveStep step, TProjekt&) {
-    if (step == psChannels) StoreChannels();
+    if (step != psChannels) return;
+    StoreChannels();
+    StoreIOConfig();
 }
 
 void TSimulationPart::ClearUpPart() {
@@ -48,6 +53,9 @@ void TSimulationPart::ClearUpPart() {
     FSimulation->ClearUpSimulation();
     DeactivateChannels();
     FreeChannels();
+    std::lock_guard lock(IoKonfigLock());
+    IOInputs().IOClear();
+    IOOutputs().IOClear();
 }
 
 void RegisterSimulationPart() {

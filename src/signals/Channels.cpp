@@ -198,7 +198,9 @@ bool SwitchChannel(int32_t index, bool on) {
             c->Verbinden();
         else
             c->Trennen();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // Not passed on: the dialog says why and shows the box as the coupling is.
+        ErrorBox(e.what());
         return false;
     }
     try {

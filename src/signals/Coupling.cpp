@@ -47,6 +47,11 @@ void UnregisterCouplingType(const std::string& typName) {
     Makers().erase(typName);
 }
 
+bool CouplingTypeRegistered(const std::string& typName) {
+    std::lock_guard lock(GMakersLock);
+    return Makers().count(typName) != 0;
+}
+
 std::unique_ptr<TExternSchnittstelle_Raw> MakeCoupling(const std::string& typName, int32_t channel) {
     TCouplingMaker maker;
     {
@@ -69,6 +74,42 @@ namespace {
 TOpt AreaFromIni(int32_t v, TOpt def) { return v >= 0 && v <= 255 ? static_cast<TOpt>(v) : def; }
 
 }  // namespace
+
+namespace korvex {
+namespace {
+std::atomic<ICouplingFormHost*> GFormHost{nullptr};
+}
+void SetCouplingFormHost(ICouplingFormHost* host) { GFormHost = host; }
+ICouplingFormHost* CouplingFormHost() { return GFormHost.load(); }
+}  // namespace korvex
+
+TExternSchnittstelle_Raw::~TExternSchnittstelle_Raw() {
+    if (auto* h = korvex::CouplingFormHost()) h->Forget(*this);
+}
+
+void TExternSchnittstelle_Raw::Edit() {
+    SetData();
+    if (auto* h = korvex::CouplingFormHost()) h->Edit(*this);
+}
+
+void TExternSchnittstelle_Raw::GetData() {
+    if (auto* h = korvex::CouplingFormHost(); h && h->Visible(*this)) h->GetData(*this);
+}
+
+void TExternSchnittstelle_Raw::CloseForm() {
+    if (auto* h = korvex::CouplingFormHost()) h->Close(*this);
+}
+
+bool TExternSchnittstelle_Raw::FormVisible() const {
+    auto* h = korvex::CouplingFormHost();
+    return h && h->Visible(*this);
+}
+
+void TExternSchnittstelle_Raw::MoveFormTo(int32_t left, int32_t top) {
+    FormLeft = left;
+    FormTop = top;
+    if (auto* h = korvex::CouplingFormHost()) h->MoveTo(*this, left, top);
+}
 
 void TExternSchnittstelle_Raw::SetAktiv(bool) {
     korvex::platform::MainFormQueue().Post({korvex::msg::SchnittstellenStatusAenderung, 0, 0, nullptr});

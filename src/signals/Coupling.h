@@ -13,10 +13,33 @@
 #include "core/SetIoKonfigRec.h"
 #include "plc/types/OperandRecords.h"
 
+class TExternSchnittstelle_Raw;
+
+namespace korvex {
+// The settings windows of the couplings, installed by the widget half: the model opens,
+// closes and moves its window through it and tells it when the coupling goes.
+class ICouplingFormHost {
+public:
+    virtual ~ICouplingFormHost() = default;
+    // Shows the coupling's settings window (made on first use) filled from its settings.
+    virtual void Edit(TExternSchnittstelle_Raw& c) = 0;
+    virtual void Close(TExternSchnittstelle_Raw& c) = 0;
+    virtual bool Visible(const TExternSchnittstelle_Raw& c) const = 0;
+    virtual void MoveTo(TExternSchnittstelle_Raw& c, int32_t left, int32_t top) = 0;
+    // The page's fields into the settings (what the user typed takes effect); main thread.
+    virtual void GetData(TExternSchnittstelle_Raw& c) = 0;
+    // The coupling is being destroyed: its window goes with it.
+    virtual void Forget(TExternSchnittstelle_Raw& c) = 0;
+};
+// nullptr: none (headless); the couplings then have no window.
+void SetCouplingFormHost(ICouplingFormHost* host);
+ICouplingFormHost* CouplingFormHost();
+}  // namespace korvex
+
 class TExternSchnittstelle_Raw {
 public:
     explicit TExternSchnittstelle_Raw(int32_t channel) : FChannel(channel) {}
-    virtual ~TExternSchnittstelle_Raw() = default;
+    virtual ~TExternSchnittstelle_Raw();
     TExternSchnittstelle_Raw(const TExternSchnittstelle_Raw&) = delete;
     TExternSchnittstelle_Raw& operator=(const TExternSchnittstelle_Raw&) = delete;
 
@@ -37,10 +60,12 @@ public:
     // Base: the abstract-method errors "#140826_0919 ..." and "#140826_0920 ...".
     virtual void Verbinden();
     virtual void Trennen();
-    virtual void Edit() {}
-    // Page data: settings into the page and back (the forms override them).
+    // Opens the settings window (through the form host).
+    virtual void Edit();
+    // Page data: settings into the page and back. The declared pages bind the settings
+    // directly, so the base has nothing to copy; GetData takes what the open window shows.
     virtual void SetData() {}
-    virtual void GetData() {}
+    virtual void GetData();
     // The warning "#110714_1556 ..." of a coupling that could not be switched on.
     virtual void WarumNichtAktivierbarMeldung();
     // Loads the send and receive data blocks into the CPU when the images are data blocks;
@@ -51,12 +76,9 @@ public:
     virtual void SetDataFromMakro(const TSetIoKonfigRec& rec) { (void)rec; }
     virtual void ShutDown() {}
     // Its settings form.
-    virtual void CloseForm() {}
-    virtual bool FormVisible() const { return false; }
-    virtual void MoveFormTo(int32_t left, int32_t top) {
-        FormLeft = left;
-        FormTop = top;
-    }
+    virtual void CloseForm();
+    virtual bool FormVisible() const;
+    virtual void MoveFormTo(int32_t left, int32_t top);
     // A coupling that is switched on its own page (CoDeSys V2.3): the dialog's box is off.
     virtual bool SwitchedOnOwnPage() const { return false; }
     // A coupling that saves its settings itself (RSLinx) is not stored by the manager.
@@ -131,6 +153,7 @@ const std::vector<std::string>& CouplingTypeNames();
 // Names outside the list of types are refused (false).
 bool RegisterCouplingType(const std::string& typName, TCouplingMaker maker);
 void UnregisterCouplingType(const std::string& typName);
+bool CouplingTypeRegistered(const std::string& typName);
 // Exact (case-sensitive) name; nil when the name is unknown or its type not registered.
 std::unique_ptr<TExternSchnittstelle_Raw> MakeCoupling(const std::string& typName, int32_t channel);
 

@@ -40,6 +40,10 @@ void SetToZeroAndInOut(TImportOptionsRec& o);
 inline constexpr const char* KorvexEntryComment = "Entry inserted by Korvex";
 inline constexpr const char* KorvexDbEntryComment = "Von Korvex erzeugter Symboltabelleneintrag";
 
+// The request (a message 0 with this text) that asks the symbol-table window hook to re-check
+// the rows and redraw an open window without opening a closed one.
+inline constexpr const char* kRefreshSymList = "RefreshSymList";
+
 class TSymList {
 public:
     TSymList();
@@ -90,6 +94,8 @@ public:
 
     // Project life cycle.
     void NewSymList();
+    // Re-checks every row (clashes, types), as after a change of the operand letters.
+    void RefreshSymList() { FDataSet.CheckAllRecords(); }
     void ClearUpSymlist();
     // Loads "Symliste.ASC" of `folder` (replace mode, all rows); false when there is none.
     bool LoadSymList(const std::filesystem::path& folder);

@@ -5,6 +5,7 @@
 
 #include "CouplingsTestSupport.h"
 #include "FakeTransport.h"
+#include "Pcap.h"
 #include "core/MakroExceptionBase.h"
 #include "core/Meldungen.h"
 #include "support/Messages.h"
@@ -110,6 +111,43 @@ TEST_F(ModbusTcp, ReadResponseFillsTheOutputBlockAndTransactionIdsWrap) {
     w = Socket->TakeWritten();
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ((w[0][0] << 8 | w[0][1]), 0) << "after 32767 comes 0";
+}
+
+// What the coupling sends, and the answers it takes, decode in a real Modbus/TCP dissector
+// without a malformed packet or an expert warning.
+TEST_F(ModbusTcp, RequestsAndTheirAnswersAreWellFormedForADissector) {
+    if (RunCommand("command -v tshark").empty()) GTEST_SKIP() << "tshark is not installed";
+    MakeDataBlock(5, {{"a", "DINT"}, {"b", "WORD"}});
+    MakeDataBlock(6, {{"a", "DINT"}, {"b", "WORD"}});
+    Coupling->Send_DbNr_Raw = 5;
+    Coupling->Receive_DbNr_Raw = 6;
+    Coupling->StartRegsInput = 10;
+    Coupling->StartRegOutput = 10;
+    TempFolder folder("korvex-mbtcp-");
+    PcapFile pcap(folder.Path() / "mbtcp.pcap", 502);
+    for (uint16_t scan = 0; scan < 3; ++scan) {
+        Coupling->Receive();
+        Coupling->Send();
+        for (const auto& request : Socket->TakeWritten()) {
+            pcap.Add(request, true, false);
+            const uint16_t tid = static_cast<uint16_t>(request[0] << 8 | request[1]);
+            const auto answer = request[7] == 3 ? Response(tid, 3, {6, 0x33, 0x44, 0x11, 0x22, 0xAB, 0xCD})
+                                                : Response(tid, 16, {0, 10, 0, 3});
+            pcap.Add(answer, true, true);
+            Socket->Arrive(answer);
+        }
+    }
+    pcap.Close();
+    EXPECT_EQ(Coupling->LiEmpfangen, 6);
+    const std::string out = RunCommand("tshark -r " + (folder.Path() / "mbtcp.pcap").string() +
+                                       " -T fields -e mbtcp.trans_id -e modbus.func_code -e _ws.expert.message 2>&1");
+    int requests16 = 0, requests3 = 0;
+    for (size_t at = 0; (at = out.find("\t16", at)) != std::string::npos; ++at) ++requests16;
+    for (size_t at = 0; (at = out.find("\t3", at)) != std::string::npos; ++at) ++requests3;
+    EXPECT_EQ(requests16, 6) << out;  // three requests and their answers
+    EXPECT_EQ(requests3, 6) << out;
+    EXPECT_EQ(out.find("Malformed"), std::string::npos) << out;
+    for (const char* warning : {"Expert", "Bogus", "Exception"}) EXPECT_EQ(out.find(warning), std::string::npos) << out;
 }
 
 TEST_F(ModbusTcp, WhileThePlantRunsTheResponseWaitsForTheNextReceivePhase) {

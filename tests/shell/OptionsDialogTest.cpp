@@ -10,6 +10,7 @@
 #include "controls/SkalarPanels.h"
 #include "controls/SmallControls.h"
 #include "controls/forms/FormModel.h"
+#include "core/platform/FileDialogs.h"
 #include "plant/AnlageGlob.h"
 #include "plant/SimGlobals.h"
 #include "plc/blocks/SPSProgU.h"
@@ -222,6 +223,72 @@ TEST_F(OptionsDialog, TheProcessorRowsShowTheMasksAndAClickAppliesTheProgramsRow
     EXPECT_TRUE(model->Control<ChickBoxModel>("CbVcl" + std::to_string(std::countr_zero(low))).Checked());
     ApplyAffinityMasks(before.Process, before.Main, before.Sim);
     EXPECT_EQ(ReadAffinityMasks().Process, before.Process);
+}
+
+// The browse buttons of "Verzeichnisse": each opens the folder chooser with its caption, starting
+// in the typed folder when it exists; a chosen folder becomes the text, a cancelled one keeps it.
+TEST_F(OptionsDialog, EachFolderButtonOpensTheChooserWithItsCaptionAndTakesTheChosenFolder) {
+    struct Chooser : korvex::platform::IFileDialogService {
+        std::vector<std::string> Execute(korvex::platform::TFileDialogId, const korvex::platform::TFileDialogRequest&,
+                                         const korvex::platform::TFileDialogOptions&) override {
+            return {};
+        }
+        std::optional<std::string> ChooseFolder(const korvex::platform::TFolderRequest& r) override {
+            Seen.push_back(r);
+            return Answer;
+        }
+        std::vector<korvex::platform::TFolderRequest> Seen;
+        std::optional<std::string> Answer;
+    } chooser;
+    korvex::platform::SetFileDialogService(&chooser);
+    struct Uninstall {
+        ~Uninstall() { korvex::platform::SetFileDialogService(nullptr); }
+    } uninstall;
+    const std::string existing = MakeProject("Ziel").string();
+    struct Case {
+        const char* Edit;
+        const char* Button;
+        const char* Caption;
+    };
+    const Case cases[] = {
+        {"EdProjectsDir", "BChangeDir", "Projekte-Verzeichnis festlegen"},
+        {"EditBib", "BChangeBib", "Bibliotheks-Verzeichnis festlegen"},
+        {"ComboS7_ImportDir", "sBChangeS7ImportDir", "S7-AWL-Quellen Import Verzeichnis festlegen"},
+        {"ComboRslImportDir", "sBChangeRslImportDir", "L5K - Quellen für RSLogix Import Verzeichnis festlegen"},
+    };
+    for (const Case& c : cases) {
+        Open();
+        chooser.Seen.clear();
+        Type(c.Edit, existing);
+        chooser.Answer.reset();
+        model->Click(*model->IndexOf(c.Button));
+        EXPECT_EQ(model->Control<StringPanelModel>(c.Edit).Text(), existing) << c.Edit << ": cancelled";
+        chooser.Answer = "/neu/ordner";
+        model->Click(*model->IndexOf(c.Button));
+        EXPECT_EQ(model->Control<StringPanelModel>(c.Edit).Text(), "/neu/ordner") << c.Edit;
+        ASSERT_EQ(chooser.Seen.size(), 2u) << c.Edit;
+        EXPECT_EQ(chooser.Seen[0].Caption, c.Caption);
+        EXPECT_EQ(chooser.Seen[0].StartFolder, existing) << c.Edit << ": the typed folder exists";
+        // A folder that is not there: no start, but for the projects folder.
+        chooser.Seen.clear();
+        Type(c.Edit, "/kein/solcher/ordner");
+        model->Click(*model->IndexOf(c.Button));
+        ASSERT_EQ(chooser.Seen.size(), 1u);
+        EXPECT_EQ(chooser.Seen[0].StartFolder.empty(), std::string(c.Edit) != "EdProjectsDir") << c.Edit;
+    }
+}
+
+// The greyed symbol-icon choices cannot be taken.
+TEST_F(OptionsDialog, TheGreyedIconChoicesCannotBeTaken) {
+    Open();
+    auto& icon = model->Control<ComRadioGroupModel>("GbSymTabIconMeaning");
+    EXPECT_FALSE(icon.ItemEnabled(1));
+    EXPECT_FALSE(icon.ItemEnabled(2));
+    EXPECT_TRUE(icon.ItemEnabled(3));
+    icon.UserClick(1);
+    EXPECT_EQ(icon.GetData(), 0) << "a greyed item is never taken";
+    icon.UserClick(3);
+    EXPECT_EQ(icon.GetData(), 3);
 }
 
 }  // namespace

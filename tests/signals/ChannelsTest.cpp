@@ -226,6 +226,7 @@ TEST_F(Channels, DialogSwitchRemoveAndEdit) {
     Fake(0)->Trennen();
     Fake(0)->ThrowOnConnect = true;
     EXPECT_FALSE(SwitchChannel(0, true));  // the exception stays in the dialog
+    EXPECT_EQ(Messages.Count("no partner"), 1) << "and says why";
     EXPECT_FALSE(SwitchChannel(1, true));
     bool aktiv = true;
     EXPECT_EQ(ChannelStateText(1, aktiv), "Unused");

@@ -12,6 +12,8 @@
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "core/platform/WindowHooks.h"
+#include "controls/IntfPanel.h"
+#include "signals/IntfInfo.h"
 #include "plant/El.h"
 #include "plant/ElStatik.h"
 #include "plant/ElUrsprung.h"
@@ -150,10 +152,56 @@ const TFormDecl& StatikFormDecl() {
     return d;
 }
 
+TFormDecl& AddVaterIntfPanel(TFormDecl& d, int32_t index, controls::TAmorphTypeSet formats) {
+    const std::string group = "Vater";
+    const std::string panel = "IntfPanel" + std::to_string(index);
+    auto vaterList = [](const TModul& m) -> const TIntfInfoList* {
+        const auto* el = dynamic_cast<const TEl*>(&m);
+        const TElStatik* vater = el ? el->GetSimVater() : nullptr;
+        return vater ? &vater->FIntfInfos : nullptr;
+    };
+    auto selected = [](TFormState& f) { return f.Control<controls::ComboIntfInfosModel>("ComboVaterIntfs").GetSelected(); };
+    // The element's signal refers to the chosen signal of its father ("#vater.").
+    auto take = [panel, selected](TFormState& f) {
+        if (TIntfInfo* vater = selected(f)) f.Control<controls::IntfPanelModel>(panel).GetVaterIntfData(*vater);
+    };
+    d.Page("TbParameter", "Parameter")
+        .Add(Label("LVaterSym", " Interfaces des Vaters:").InGroup(group))
+        .Add(IntfChoice<TModul>("ComboVaterIntfs", "", vaterList, formats).InGroup(group))
+        .Add(Button("BVaterInterfaceUebernehmen", "Als eigenes Interface übernehmen", take).InGroup(group))
+        .Add(Label("LModifyVaterErklaerung", "Diese Funktion ÄNDERT das Interface des VATERS. Nur für Rapid-Prototyping.")
+                 .InGroup(group))
+        .Add(Button("BModifyVater", "Vater -> Default-Instanzdaten -> übernehmen",
+                    [take, selected, vaterList, formats](TFormState& f) {
+                        TIntfInfo* vater = selected(f);
+                        if (vater == nullptr) return;
+                        // The father's signal moves to its default instance data (one undo step).
+                        vater->SetzeAufDefaultInstanzData();
+                        auto& combo = f.Control<controls::ComboIntfInfosModel>("ComboVaterIntfs");
+                        combo.Clear();
+                        if (const TIntfInfoList* l = vaterList(f.Object())) combo.SetIntfInfos(*l, formats);
+                        take(f);
+                    })
+                 .InGroup(group));
+    return d;
+}
+
 void RegisterBaseForms() {
     // The declarations are made on first use; making them here finds a faulty one at start.
     (void)ModulFormDecl();
     (void)StatikFormDecl();
+    // The lamp and the push buttons bind their bit, the slider its value, to a signal of
+    // their father.
+    const controls::TAmorphTypeSet bits{atBit};
+    const controls::TAmorphTypeSet words{atUWord, atSWord, atMWord, atHWord, atCWord, atUByte, atSByte};
+    const std::pair<const char*, controls::TAmorphTypeSet> withFather[] = {
+        {"TElLED", bits}, {"TElSchliesser", bits}, {"TElOeffner", bits}, {"TElRegler2", words}};
+    for (const auto& [cls, formats] : withFather) {
+        if (TFormRegistry::Instance().Find(cls)) continue;
+        TFormDecl d = StatikFormDecl().Derive(std::string(cls) + "Form");
+        AddVaterIntfPanel(d, 0, formats);
+        TFormRegistry::Instance().Register(cls, std::move(d));
+    }
 }
 
 }  // namespace korvex::forms

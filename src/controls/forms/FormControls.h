@@ -33,6 +33,7 @@
 #include "controls/SmallControls.h"
 #include "controls/StatePanels.h"
 #include "controls/StringGrid.h"
+#include "controls/ValuePanels.h"
 #include "controls/VectPanels.h"
 #include "controls/forms/FormDecl.h"
 #include "plant/Modul.h"
@@ -497,6 +498,24 @@ TControlDecl Grid(std::string name, std::vector<std::string> titles, TProp<T, TG
 // again. False for a key the table leaves to the control.
 enum class TGridKey : uint8_t { Down, Insert, Delete, CutLine };
 bool GridKey(controls::TavuStringGridModel& g, TGridKey key, bool shiftOrCtrl);
+
+// A chooser of the signals another object lists (`list` of the first object; none: the
+// chooser says "-- no interfaces --"), used ones of the allowed formats, each once.
+template <class T>
+TControlDecl IntfChoice(std::string name, std::string caption, std::function<const ::TIntfInfoList*(const T&)> list,
+                        controls::TAmorphTypeSet formats) {
+    TControlDecl d = Decl(TControlKind::IntfChoice, std::move(name), std::move(caption));
+    auto fill = [list, formats](controls::ComboIntfInfosModel& m, const T& o) {
+        m.Clear();
+        static const ::TIntfInfoList none;
+        const ::TIntfInfoList* l = list(o);
+        m.SetIntfInfos(l ? *l : none, formats);
+    };
+    d.Binding = MakeBinding<T, controls::ComboIntfInfosModel>(
+        [fill](auto& m, const T& o, auto&) { fill(m, o); }, [](auto&, const T&, auto&) {},
+        [](auto&, T&, auto&) {}, [](auto&, T&, auto&) {});
+    return d;
+}
 
 // One signal of the object, by its index; the caption replaces the signal's own when set.
 TControlDecl Signal(std::string name, int32_t index, std::string caption = {});

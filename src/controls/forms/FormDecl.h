@@ -51,6 +51,7 @@ enum class TControlKind : uint8_t {
     Button,     // a push button that runs its OnClick behaviour
     Label,      // a caption only
     Grid,       // TavuStringGridModel: a table of rows, numbered from 0
+    IntfChoice, // ComboIntfInfosModel: a chooser of another object's signals
     SimShape,   // SimShapeChooserModel: the element's solid shape
 };
 
@@ -96,6 +97,8 @@ struct TControlDecl {
     std::string Caption;
     std::string Page;   // the page's name; set when the control is added
     std::string Group;  // controls of one group share a group box on their page
+    bool GroupInRow = false;  // the group's controls stand side by side, not one under another
+    int32_t FieldWidth = 0;   // String: the text field's width in pixels; 0: the panel's own
     TUnitSetType UnitSet = usNone;
     bool HasRange = false;
     double Min = 0, Max = 0;
@@ -123,6 +126,11 @@ struct TControlDecl {
         Group = std::move(group);
         return *this;
     }
+    // A group whose controls make one row (a row of bits, say).
+    TControlDecl& InRow(std::string group) {
+        GroupInRow = true;
+        return InGroup(std::move(group));
+    }
     TControlDecl& Range(double min, double max) {
         HasRange = true;
         Min = min;
@@ -135,6 +143,11 @@ struct TControlDecl {
     }
     TControlDecl& Hide(bool hidden = true) {
         Hidden = hidden;
+        return *this;
+    }
+    // A text field wide enough for long texts (folders, file names).
+    TControlDecl& WideField(int32_t px) {
+        FieldWidth = px;
         return *this;
     }
     TControlDecl& AsLamp() {

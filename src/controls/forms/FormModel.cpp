@@ -106,6 +106,7 @@ void TFormModel::Configure(TFormControl& c) {
         if (d.Kind == TControlKind::Num && std::max(std::fabs(d.Min), std::fabs(d.Max)) >= 1000)
             s->SetEditWidth(std::max<int32_t>(s->EditWidth(), 80));
     }
+    if (auto* str = dynamic_cast<StringPanelModel*>(m); str && d.FieldWidth > 0) str->SetEditWudth(d.FieldWidth);
     if (auto* com = dynamic_cast<ComPanelModel*>(m); com && d.UnitSet != usNone && d.Kind == TControlKind::Com)
         com->SetUnitsSetType(d.UnitSet);
     if (auto* r = dynamic_cast<ComRadioGroupModel*>(m)) {
@@ -115,6 +116,11 @@ void TFormModel::Configure(TFormControl& c) {
             r->RadioIndex(d.Items[i].Ordinal, static_cast<int32_t>(i));
         }
         r->Items = texts;
+        // Items whose ordinal is not allowed stand greyed.
+        r->ItemDisabled.clear();
+        if (!d.Allowed.empty())
+            for (const TItem& it : d.Items)
+                r->ItemDisabled.push_back(std::find(d.Allowed.begin(), d.Allowed.end(), it.Ordinal) == d.Allowed.end());
     }
     if (auto* g = dynamic_cast<TavuGroupBoxModel*>(m)) {
         g->Caption = c.Caption;
@@ -465,6 +471,7 @@ controls::ControlModel* THeadlessControlFactory::Make(const TControlDecl& decl, 
         case TControlKind::LiveBool: m = std::make_unique<BooleanPanelModel>(); break;
         case TControlKind::Matrix: m = std::make_unique<MatrixPanelModel>(); break;
         case TControlKind::Signal: m = std::make_unique<IntfPanelModel>(); break;
+        case TControlKind::IntfChoice: m = std::make_unique<ComboIntfInfosModel>(); break;
         case TControlKind::Grid: m = std::make_unique<TavuStringGridModel>(static_cast<int32_t>(std::max<size_t>(1, decl.Items.size())), 2); break;
         case TControlKind::Signals:
         case TControlKind::Button:

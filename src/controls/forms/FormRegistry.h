@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "controls/StatePanels.h"
 #include "controls/forms/FormDecl.h"
 
 namespace korvex::forms {
@@ -38,7 +39,14 @@ std::string FormCaption(const TFormDecl& decl, const TModul& m);
 // The declared help context, else the class's registered one.
 int32_t FormHelpContext(const TFormDecl& decl, const TModul& m);
 
-// The register function of the form library: the base forms' declarations.
+// The panel "Interfaces des Vaters" on the page "Parameter": the father's used signals of
+// the formats, "Als eigenes Interface übernehmen" (signal `index` refers to the chosen one)
+// and "Vater -> Default-Instanzdaten -> übernehmen" (the father's signal moves to its default
+// instance data first).
+TFormDecl& AddVaterIntfPanel(TFormDecl& d, int32_t index, controls::TAmorphTypeSet formats);
+
+// The register function of the form library: the base forms' declarations, and the
+// forms of the lamp, the push buttons and the slider with their father's signals.
 void RegisterBaseForms();
 
 }  // namespace korvex::forms

@@ -9,7 +9,9 @@ using namespace korvex::ui;
 using korvex::controls::TCheckState;
 
 TChickBox::TChickBox(QWidget* parent) : QCheckBox(parent) {
-    QObject::connect(this, &QCheckBox::clicked, this, [this] {
+    // Every change that the program does not make itself (Show blocks the signals) is the
+    // user's: a click, the space key, or an assistive tool's toggle, which emits no click.
+    QObject::connect(this, &QCheckBox::stateChanged, this, [this] {
         const Qt::CheckState s = checkState();
         UserSetState(s == Qt::Checked ? TCheckState::Checked
                      : s == Qt::PartiallyChecked ? TCheckState::Grayed
@@ -38,6 +40,16 @@ void TStringPanel::Show() {
     FLabel->setText(Qs(PanelName()));
     if (FEdit->text() != Qs(Text())) FEdit->setText(Qs(Text()));
     FEdit->setEnabled(Enabled());
+    // The panel is as wide as its caption and its field need; a fixed panel stays fixed.
+    const int editW = EditWudth() > 0 ? EditWudth() : 140;
+    const int caption = FLabel->text().isEmpty() ? 0 : FLabel->fontMetrics().horizontalAdvance(FLabel->text()) + 6;
+    const int needed = caption + editW + 10;
+    if (width() < needed) {
+        if (minimumWidth() == maximumWidth())
+            setFixedWidth(needed);
+        else
+            resize(needed, height());
+    }
 }
 
 void TStringPanel::resizeEvent(QResizeEvent* event) {

@@ -1,5 +1,7 @@
 #include "controls/ui/ElementWidgets.h"
 
+#include <algorithm>
+
 #include <QColorDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -584,6 +586,13 @@ TTextLabel::TTextLabel(QWidget* parent) : QFrame(parent) {
 void TTextLabel::Show() {
     FCaption->setText(Qs(Caption));
     FText->setText(Qs(Text()));
+    // A caption longer than its column moves the text to the right instead of being cut.
+    const int captionW = std::max(60, FCaption->fontMetrics().horizontalAdvance(FCaption->text()) + 4);
+    if (captionW != FCaption->width()) {
+        FCaption->setGeometry(0, 2, captionW, 16);
+        FText->setGeometry(captionW + 2, 2, 236, 16);
+        resize(captionW + 238, height());
+    }
 }
 
 // ---- script lines -----------------------------------------------------------------------------------

@@ -31,7 +31,10 @@ void MappedRadioGroupWidget<Model>::SetItems(const std::vector<std::string>& ite
 
 template <class Model>
 void MappedRadioGroupWidget<Model>::Show() {
-    for (size_t i = 0; i < FButtons.size(); ++i) SetRadioChecked(FButtons[i], static_cast<int32_t>(i) == this->ItemIndex());
+    for (size_t i = 0; i < FButtons.size(); ++i) {
+        SetRadioChecked(FButtons[i], static_cast<int32_t>(i) == this->ItemIndex());
+        FButtons[i]->setEnabled(this->ItemEnabled(i));
+    }
     setEnabled(this->Enabled());
     if (this->LightRed()) SetBackground(this, PanelUnitEditModel::kUnconfiguredColor);
     else ClearBackground(this);

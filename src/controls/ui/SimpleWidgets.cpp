@@ -489,8 +489,18 @@ void TListBoxXml::LoadFromXml(const pugi::xml_node& node) {
 
 // ---- tooltips ------------------------------------------------------------------------------
 
-bool TKorvexHintFilter::eventFilter(QObject*, QEvent* event) {
-    if (event->type() == QEvent::ToolTip) CheckVclThread("#140113_0756");
+bool TKorvexHintFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return false;
+    CheckVclThread("#140113_0756");
+    // A widget's own hint stays as long as the option says; widgets that set a time of their
+    // own keep it. The widget then shows its hint as usual.
+    if (auto* w = qobject_cast<QWidget*>(watched)) {
+        static const char* const kOwnPause = "korvexHintPause";
+        if (w->toolTipDuration() < 0 || w->property(kOwnPause).toBool()) {
+            w->setToolTipDuration(korvex::controls::HintHidePause_ms());
+            w->setProperty(kOwnPause, true);
+        }
+    }
     return false;
 }
 

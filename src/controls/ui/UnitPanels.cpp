@@ -122,7 +122,23 @@ void SkalarPanelWidget<Model>::Show() {
         FBUnits->setEnabled(enabled);
         FUnitLable->setEnabled(enabled);
     }
+    FitCaption();
     ArrangeParts();
+}
+
+// A caption longer than the room its layout leaves widens the panel, so the text is never cut
+// by the edit beside it; a panel that its form fixed in size gets the new width fixed as well.
+template <class Model>
+void SkalarPanelWidget<Model>::FitCaption() {
+    if (FLayout != PanelLayout::Num && FLayout != PanelLayout::Skalar) return;
+    int beside = this->EditWidth() + 9;
+    if (FLayout == PanelLayout::Skalar) beside = this->EditWidth() + 68;
+    const int needed = FLabel->fontMetrics().horizontalAdvance(FLabel->text()) + 3 + beside + 2;
+    if (width() >= needed) return;
+    if (minimumWidth() == maximumWidth())
+        setFixedWidth(needed);
+    else
+        resize(needed, height());
 }
 
 template <class Model>

@@ -51,6 +51,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void ArrangeParts();
+    void FitCaption();
 
     PanelLayout FLayout;
     bool FDying = false;

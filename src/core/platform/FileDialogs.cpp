@@ -67,4 +67,13 @@ std::vector<std::string> ExecuteFileDialog(TFileDialogId id, const TFileDialogRe
     return service->Execute(id, request, request.Options.value_or(FileDialogOptions(id)));
 }
 
+bool ChooseDirectory(const std::string& caption, std::string& folder, bool allowCreate) {
+    IFileDialogService* service = Service();
+    if (!service) return false;
+    const std::optional<std::string> chosen = service->ChooseFolder({caption, folder, allowCreate});
+    if (!chosen || chosen->empty()) return false;
+    folder = *chosen;
+    return true;
+}
+
 }  // namespace korvex::platform

@@ -56,16 +56,29 @@ struct TDialogFilter {
 // The filter's pairs; a text without patterns (an odd count) gets none.
 std::vector<TDialogFilter> ParseDialogFilter(const std::string& filter);
 
+// The modal folder chooser "Verzeichnis auswählen".
+struct TFolderRequest {
+    std::string Caption;
+    std::string StartFolder;  // empty: the chooser's own start
+    bool AllowCreate = true;  // the user may make new folders in it
+};
+
 class IFileDialogService {
 public:
     virtual ~IFileDialogService() = default;
     // The chosen files, empty when cancelled.
     virtual std::vector<std::string> Execute(TFileDialogId id, const TFileDialogRequest& request,
                                              const TFileDialogOptions& options) = 0;
+    // The chosen folder; none when cancelled.
+    virtual std::optional<std::string> ChooseFolder(const TFolderRequest& request) = 0;
 };
 
 void SetFileDialogService(IFileDialogService* service);
 // Main thread. Empty when cancelled or when no window shows dialogs.
 std::vector<std::string> ExecuteFileDialog(TFileDialogId id, const TFileDialogRequest& request);
+// Main thread. Shows the folder chooser; true with `folder` set to the chosen folder when the
+// user confirmed one, false (and `folder` unchanged) when cancelled or when no window shows
+// dialogs.
+bool ChooseDirectory(const std::string& caption, std::string& folder, bool allowCreate = true);
 
 }  // namespace korvex::platform

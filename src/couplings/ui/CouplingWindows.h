@@ -1,7 +1,9 @@
 #pragma once
 // What the couplings' windows share: read-only state boxes and the one window of a kind.
 
+#include <QBoxLayout>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -15,6 +17,19 @@ inline QCheckBox* ReadOnlyBox(const char* caption) {
     b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
+
+// A button of a window's button row, named for the tests and the probe.
+inline QPushButton* RowButton(QWidget* owner, QBoxLayout* row, const QString& caption, const char* name) {
+    auto* b = new QPushButton(caption, owner);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    row->addWidget(b);
+    return b;
+}
+
+// "Start" and "Stop" of the plant in a window's button row: they ask the main form (3040
+// with the caller tag 1, 3046).
+void AddPlantButtons(QWidget* owner, QBoxLayout* row, QPushButton*& start, QPushButton*& stop);
 
 // The window kept in `slot`: made on first use with `owner` as its owner, then shown. It
 // carries the property "CouplingWindow" (the main window's "Aktives links oben" moves it).

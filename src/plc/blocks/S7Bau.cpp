@@ -1161,6 +1161,8 @@ void TCodeBausteinList::CheckAllUdtUse(const std::string& udtName, TS7DeklaB* vo
         RefreshUdtUse(*d, udtName, *vorlage);
         d->DoAfterLoad();
         d->FModified = true;
+        // Its code addresses the new layout only after a compile.
+        if (auto& s = korvex::blocks::CodeBlockServices(); s.BauVormerken) s.BauVormerken(*b);
     }
 }
 

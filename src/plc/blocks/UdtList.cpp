@@ -17,6 +17,8 @@
 #include "plc/blocks/DataBlockErrors.h"
 #include "plc/blocks/DeklaQuelle.h"
 #include "plc/blocks/S7Bau.h"
+#include "plc/blocks/S7DLCompare.h"
+#include "plc/blocks/S7DLServices.h"
 
 namespace fs = std::filesystem;
 
@@ -105,7 +107,88 @@ void TUdt::UdtLoadFromFile(const std::string& fileName) {
 }
 
 bool TUdt::UdtSaveToFile() {
-    return SaveToFileAs((fs::path(korvex::blocks::BlockFolder()) / FileNameStr()).string());
+    return UdtSaveToFileAs((fs::path(korvex::blocks::BlockFolder()) / FileNameStr()).string());
+}
+
+bool TUdt::UdtSaveToFileAs(const std::string& fileName) {
+    const bool ok = SaveToFileAs(fileName);
+    if (ok) TakeDeklaSave();
+    return ok;
+}
+
+void TUdt::TakeDeklaSave() {
+    if (!DekloB()) return;
+    FDeklaSave = TS7DeklaB::DoubleDeklaB(*DekloB(), moMitTemps, nullptr);
+    DeklaList().RemoveSicherOhneFree(FDeklaSave.get());
+}
+
+bool TUdt::Modified() {
+    if (DekloB() && DekloB()->FModified) {
+        FModified = true;
+        DekloB()->FModified = false;
+    } else if (FDeklaSave && DekloB() && !korvex::DefiDifference(*DekloB(), *FDeklaSave).empty()) {
+        FModified = true;
+        DekloB()->FVirgin = false;
+    }
+    return FModified;
+}
+
+void TUdt::RestoreDeklaB() {
+    if (!FDeklaSave) return;
+    auto restored = TS7DeklaB::DoubleDeklaB(*FDeklaSave, moMitTemps, nullptr);
+    restored->FBauZumDekla = this;
+    restored->FOwnerIsUdt = true;
+    restored->FNeuUdtName = UdtName();
+    SetDekla(std::move(restored));
+    FModified = false;
+}
+
+int32_t TUdt::SaveQuery() {
+    return MessageDlgNearCursor("Der Baustein '" + FileNameStr() + "' wurde geändert. Möchten Sie ihn speichern?",
+                                korvex::mtConfirmation, korvex::mbYesNoCancel, korvex::mrYes);
+}
+
+std::string TUdt::ShortAbsName() const {
+    const uint16_t nr = GetBauNr();
+    return nr == 65535 ? UdtName() : "UDT" + std::to_string(nr);
+}
+
+std::string TUdt::MyUdtName() const {
+    const uint16_t nr = GetBauNr();
+    if (nr != 65535) {
+        TSyms syms;
+        if (korvex::BlockNeighbours().GiveSyms(TAdrs{0, nr, 0, UDTOpt, 0}, syms, nullptr) && !syms.FSym.empty())
+            return syms.FSym + " (" + ShortAbsName() + ")";
+        return ShortAbsName();
+    }
+    return "UDT " + UdtName();
+}
+
+void TUdt::ExportRsl(std::vector<std::string>& out) const {
+    if (!DekloB() || DekloB()->Empty()) return;
+    out.emplace_back();
+    out.push_back("DATATYPE " + UnquoteIfPlain(UdtName()) + " (FamilyType := NoFamily)");
+    ::ExportRsl(*DekloB(), out);
+    out.push_back("END_DATATYPE");
+    out.emplace_back();
+}
+
+void TUdt::Rename(const std::string& newName) {
+    const std::string oldFile = FileNameStr();
+    const std::string oldName = UdtName();
+    CheckFileName(Unquote(newName));
+    SetUdtName(newName);
+    try {
+        UdtSaveToFile();
+    } catch (...) {
+        SetUdtName(oldName);
+        throw;
+    }
+    // The new file is on disk: the old one may go (unless both name the same file).
+    if (korvex::UpperAscii(oldFile) != korvex::UpperAscii(FileNameStr())) {
+        std::error_code ec;
+        fs::remove(fs::path(korvex::blocks::BlockFolder()) / oldFile, ec);
+    }
 }
 
 namespace {
@@ -230,6 +313,35 @@ TUdt* TUdtList::GetUserDefinedTypeByNr(int32_t nr) {
         }
     }
     return LoadNamedFile(name + ".udt");
+}
+
+void TUdtList::CheckAllUDTUses(const std::string& udtName, TS7DeklaB* vorlage) {
+    if (!vorlage) {
+        TraceMsg("Vorlage noch bestimmen");
+        return;
+    }
+    for (auto& u : FItems) {
+        TS7DeklaB* d = u->DekloB();
+        if (!d || d == vorlage || SameName(u->UdtName(), udtName)) continue;
+        TDeklaTyp chg = NullDekla;
+        if (CheckUdtUse(*d, udtName, *vorlage, chg)) continue;
+        RefreshUdtUse(*d, udtName, *vorlage);
+        d->DoAfterLoad();
+        d->UpdateMainDekla();
+        d->FModified = true;
+    }
+}
+
+TS7DeklaB* TUdtList::MakeDummyUdt(int32_t nr, int32_t byteSize) {
+    TUdt* u = CreateUserDefinedTypeBySym(UdtNumToName(nr));
+    u->DekloB()->AddNewLine("Dummy", StatDekla, "ARRAY[0.." + std::to_string(byteSize - 1) + "]");
+    u->DekloB()->UpdateMainDekla();
+    try {
+        u->UdtSaveToFile();
+    } catch (const std::exception& e) {
+        AddMeldung(e.what(), nullptr);
+    }
+    return u->DekloB();
 }
 
 void TUdtList::Loesche_Udt_Ohne_File(const std::string& name) {

@@ -28,11 +28,33 @@ public:
     // Declaration, header and window layouts; the name becomes the file's bare name. A
     // broken file raises and changes nothing.
     void UdtLoadFromFile(const std::string& fileName);
-    // True when written or already equal; raises when it cannot be saved.
+    // True when written or already equal; raises when it cannot be saved (the file and the
+    // modified mark stay as they were).
     bool UdtSaveToFile();
+    bool UdtSaveToFileAs(const std::string& fileName);
+    // The editor's copy of the declaration as it was stored: changes are measured against it
+    // and a "No" on closing brings it back.
+    void SetDeklaSave(std::unique_ptr<TS7DeklaB> save) { FDeklaSave = std::move(save); }
+    const TS7DeklaB* DeklaSave() const noexcept { return FDeklaSave.get(); }
+    void TakeDeklaSave();
+    bool Modified();
+    void RestoreDeklaB();
+    // "Der Baustein '...' wurde geändert. Möchten Sie ihn speichern?" (Yes/No/Cancel).
+    int32_t SaveQuery();
+    // The display name: "symbol (UDT n)", "UDT name" without a number, else "UDT n".
+    std::string MyUdtName() const;
+    std::string ShortAbsName() const;
+    // The RSLogix data-type text: nothing for a type without lines.
+    void ExportRsl(std::vector<std::string>& out) const;
+    // Renames the type: the file of the new name is written before the old one goes. A name
+    // that cannot be a file name of the project folder raises and changes nothing.
+    void Rename(const std::string& newName);
     int32_t Tiefe() const;
     // The number the symbol table gives the type's name, -1 when none.
     int32_t MyUdtNumberInSymList() const;
+
+private:
+    std::unique_ptr<TS7DeklaB> FDeklaSave;
 };
 
 class TUdtList {
@@ -55,6 +77,12 @@ public:
     void SaveAllUdts();
     // "UDT" + nr, or the symbol of UDT nr in the symbol table.
     static std::string UdtNumToName(int32_t nr);
+    // Every other type that uses the named type and no longer matches the template takes
+    // the template's lines and is marked modified.
+    void CheckAllUDTUses(const std::string& udtName, TS7DeklaB* vorlage);
+    // A stand-in for a missing type of known size: one line "Dummy" ARRAY[0..size-1] of BYTE,
+    // saved; its declaration.
+    TS7DeklaB* MakeDummyUdt(int32_t nr, int32_t byteSize);
 
     // Converts the old file of UDT nr into the named form: the type takes its symbol's
     // name (or keeps "UDT<nr>", which then enters the symbol table). The old file is

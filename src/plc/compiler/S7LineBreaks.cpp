@@ -68,6 +68,19 @@ bool korvex::cpu::AwlBreakClick(TS7Bau& bau, int32_t netzIdx, int32_t alNr) {
     return true;
 }
 
+bool korvex::cpu::AwlEditBreak(TS7Bau& bau, int32_t netzIdx, int32_t alNr) {
+    TS7Line* line = LineAt(bau, netzIdx, alNr);
+    if (!line) return false;
+    if (!line->BreakP && !AwlBreakClick(bau, netzIdx, alNr)) return false;
+    auto* bp = dynamic_cast<TLineBreakPoint*>(line->BreakP.get());
+    if (!bp || !bp->BP.Edit()) return true;  // cancelled: the breakpoint stays as it was
+    int32_t err = 0;
+    const int32_t start = CodeStart(bau, err);
+    line->ErrNo = err;
+    if (start != 0 && line->CPULn >= 0) InstallBreakData(*bp, start + line->CPULn, LocCodeOf(bau, netzIdx));
+    return true;
+}
+
 bool korvex::cpu::AwlClearBreak(TS7Bau& bau, int32_t netzIdx, int32_t alNr) {
     TS7Line* line = LineAt(bau, netzIdx, alNr);
     if (!line) return true;

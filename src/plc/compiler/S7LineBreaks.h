@@ -19,6 +19,10 @@ void InstallBreakData(const TLineBreakPoint& bp, int32_t pos, uint32_t locCode);
 // block memory's code. Without compiled code the line keeps its breakpoint for the next
 // compile and no table entry is touched.
 bool AwlBreakClick(TS7Bau& bau, int32_t netzIdx, int32_t alNr);
+// "Bedingter Breakpoint" / "Edit Breakpoint": the line gets its breakpoint when it has none,
+// its condition dialog runs, and the break data as they stand then are installed. False for a
+// line that can carry no breakpoint (empty and block-end lines, no such line).
+bool AwlEditBreak(TS7Bau& bau, int32_t netzIdx, int32_t alNr);
 // Removes the line's breakpoint; true when it had none.
 bool AwlClearBreak(TS7Bau& bau, int32_t netzIdx, int32_t alNr);
 // The breakpoint of a line that has left its network (the editor deleted the statement):

@@ -10,6 +10,7 @@
 #include "core/ScopeGuard.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/PlatformError.h"
+#include "plc/types/LetterSet.h"
 #include "plc/cpu/CpuHost.h"
 #include "plc/cpu/PlcArea.h"
 #include "plc/cpu/S7CpuRegs.h"
@@ -20,6 +21,12 @@ using namespace korvex::cpu;
 bool TaktMerkerAktiv = false;
 bool IecFlag = false;
 bool IecFlagInverse = true;
+
+void SetIecFlag(bool iec) {
+    IecFlag = iec;
+    IecFlagInverse = !iec;
+    korvex::SetIecLetters(iec);
+}
 
 namespace {
 constexpr uint8_t kAccuDarMax = 9;  // OktA
@@ -65,8 +72,7 @@ void TCpuProps::ClearUpCpuProps() {
     OB35Phase_ms = 0;
     std::fill(std::begin(Dummy13_20), std::end(Dummy13_20), 0);
     ReadRegistryDefaults();
-    IecFlag = CpuHost().RegReadBool("Options", "IEC", false);
-    IecFlagInverse = !IecFlag;
+    SetIecFlag(CpuHost().RegReadBool("Options", "IEC", false));
 }
 
 std::vector<uint8_t> TCpuProps::FileBytes() const {
@@ -140,7 +146,7 @@ void TCpuProps::ReadBytes(const std::vector<uint8_t>& bytes) {
     if (n.Umverdrahten > kJnqNein) n.Umverdrahten = kJnqQuest;
     *this = n;
     TaktMerkerAktiv = takt;
-    IecFlag = iec;
+    SetIecFlag(iec);
 }
 
 void TCpuProps::LoadFromFile(const std::string& aFileName) {
@@ -158,7 +164,7 @@ void TCpuProps::LoadFromFile(const std::string& aFileName) {
     if (!opened) ReadRegistryDefaults();
     else ReadBytes(std::vector<uint8_t>(data.begin(), data.end()));
 
-    IecFlagInverse = !IecFlag;
+    SetIecFlag(IecFlag);
     CpuHost().RegWriteBool("Options", "IEC", IecFlag);
     SetTaktPointer();
     if (OB35Zeit_ms == 0) OB35Zeit_ms = 100;

@@ -86,3 +86,6 @@ private:
 extern bool TaktMerkerAktiv;  // clock memory enabled
 extern bool IecFlag;          // international operand letters
 extern bool IecFlagInverse;
+// Sets the flag, its inverse and the letter set that operand texts, keywords and register
+// names are written and read in; the flag and the letter set never differ.
+void SetIecFlag(bool iec);

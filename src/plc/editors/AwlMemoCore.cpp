@@ -294,7 +294,8 @@ void TAwlMemoCore::BreakPoint1Click() {
 void TAwlMemoCore::EditBreakPoint() {
     if (!FBau || !Netz) return;
     const int32_t line = CurLine();
-    FOwner.EditBreakCondition(*FBau, FBau->NetzNr_0(), line < ShownLines() ? line : -1);
+    if (line < ShownLines()) korvex::cpu::AwlEditBreak(*FBau, FBau->NetzNr_0(), line);
+    else FOwner.EditBreakCondition(*FBau, FBau->NetzNr_0(), -1);  // the network's diagram breakpoint
     if (line < ShownLines()) FText.SetLineColour(line, LineColour(*Netz->an(line)));
 }
 

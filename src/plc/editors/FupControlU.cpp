@@ -5,6 +5,8 @@
 #include "plc/blocks/S7Bau.h"
 #include "plc/editors/FupGleichU.h"
 #include "plc/editors/FupVerbU.h"
+#include "plc/editors/FupZaehlU.h"
+#include "plc/editors/FupZeitU.h"
 
 #include <algorithm>
 
@@ -52,6 +54,7 @@ TFupControl::~TFupControl() {
     Fup().ParkList.Loesche();
     if (Fup().CurScreen == &Screeen) Fup().CurScreen = nullptr;
     if (Fup().FupKommList == &FupKommList) Fup().FupKommList = nullptr;
+    if (Fup().View == View) Fup().View = nullptr;
 }
 
 void TFupControl::Activate() {
@@ -63,6 +66,9 @@ void TFupControl::Activate() {
     f.FupWatchArr = FNetz ? FNetz->FWatchArr : nullptr;
     f.ScrollX = ScrollX;
     f.ScrollY = ScrollY;
+    f.CellWidth = CellWidth;
+    f.CellHeight = CellHeight;
+    f.View = View;
 }
 
 void TFupControl::SetBau(TS7Bau* bau) {
@@ -180,9 +186,13 @@ bool TFupControl::SetFupData(TDar dar, int32_t& errCode) {
                     FupOk = false;
                     break;
                 }
+                // The first check inside a bracket starts its result whatever its kind: an
+                // "O" there reads as "U" does.
+                const bool firstInBracket = i > 0 && !isX && (FNetz->an(i - 1)->C == uk_tok ||
+                                                              FNetz->an(i - 1)->C == ok_tok);
                 const TCompTyp kind = isX ? TCompTyp::XOd
-                                      : (line.C == u__tok || line.C == un_tok) ? TCompTyp::Und
-                                                                                : TCompTyp::Oder;
+                                      : (line.C == u__tok || line.C == un_tok || firstInBracket) ? TCompTyp::Und
+                                                                                                 : TCompTyp::Oder;
                 auto* k = new TKnoten(dar, kind);
                 k->neg = line.C == un_tok || line.C == on_tok || line.C == xn_tok;
                 if (HasOperandText(line)) k->ExchEntry(leafOf(line));
@@ -250,6 +260,34 @@ bool TFupControl::SetFupData(TDar dar, int32_t& errCode) {
                     FupOk = false;
                 else
                     putNode(new TDummyC(dar, line.C, text));
+                break;
+            }
+            case l__tok:
+                // A time value loaded for the timer start of the next line: a timer box (FBD).
+                if (i + 1 < count && IsTimerCommand(FNetz->an(i + 1)->C) && HasOperandText(line)) {
+                    const TS7Line& start = *FNetz->an(i + 1);
+                    ++i;
+                    f.CurLineNr = i;
+                    FupKommList.push_back(start.K);
+                    f.CurLbl = start.Lbl.substr(0, std::min<std::size_t>(start.Lbl.size(), 4));
+                    auto* box = new TZeit(dar, start.C);
+                    box->ExchNext(new TBlatt(dar, start.Arga));
+                    box->ExchTW(line.Arga, i - 1);
+                    putNode(box);
+                    break;
+                }
+                // The preset value of a counter before its set line.
+                if (i + 1 < count && FNetz->an(i + 1)->C == s__tok && HasOperandText(line)) {
+                    putNode(new TDummyC(dar, l__tok, line.Arga.FSym.empty() ? line.Arga.FAbs : line.Arga.FSym));
+                    break;
+                }
+                FupOk = false;
+                break;
+            case ZV_tok:
+            case ZR_tok: {
+                auto* box = new TZaehl(dar, line.C);
+                box->ExchNext(new TBlatt(dar, line.Arga));
+                putNode(box);
                 break;
             }
             case ssstok:
@@ -357,9 +395,10 @@ void TFupControl::GetFupData() {
 
 void TFupControl::FallBackToAwl(bool write) {
     if (write) GetFupData();
-    if (FOwner) FOwner->CMChangeToAwl();
+    // Not valid from here on: the owner's switch must not write the tree back again.
     FupOk = false;
     if (FNetz) FNetz->Darstellung = ndAWL;
+    if (FOwner) FOwner->CMChangeToAwl();
 }
 
 void TFupControl::Zeigen(TS7Netz* netz) {
@@ -437,11 +476,8 @@ TPoint TFupControl::PixelToCell(int32_t x, int32_t y) const {
 }
 
 bool TFupControl::LayoutTree() {
+    if (!Root) return true;
     Activate();
-    // While the shown network is watched, the painters take the colours of its status.
-    Fup().FupWatchMode = FBau && FBau->WatchBauNw.load() != -1;
-    const bool watched = FBau && FBau->WatchBauNw.load() == FBau->NetzNr_0() && FNetz && FNetz->FWatchArr;
-    ClearScreen();
     xoverflow = yoverflow = false;
     int32_t sx = 0, sy = 0, su = 0;
     if (FDar == ndFUP) {
@@ -450,27 +486,65 @@ bool TFupControl::LayoutTree() {
         yoverflow = (sy - 1) + 2 >= ScrenRows - 1;
         if (xoverflow || yoverflow) return false;
         Root->scale({sx, sy - 1});
-        if (watched)
-            Root->FupWatch(false);
-        else
-            Root->male();
     } else if (FDar == ndKOP) {
         Root->KopSpc(sx, sy, su);
         xoverflow = sx + 11 >= ScrenCols - 1;
         yoverflow = sy + 2 >= ScrenRows - 1;
         Root->KopScale(MakeRec(0, sy, 0, 0));
-        if (watched)
-            Root->KopWatch(true);  // the left rail carries power
-        else
-            Root->KopMal();
     }
     return true;
+}
+
+void TFupControl::DrawDiagram() {
+    auto& f = Fup();
+    if (!FupOk) {
+        ErrorBox(FDar == ndFUP ? "#110717_0620\r\nKann nicht zeichnen, Programmfehler. Bitte lesen Sie die Hilfe!"
+                               : "#110717_0622\r\nKann nicht zeichnen, Programmfehler. Bitte lesen Sie die Hilfe!",
+                 FDar == ndFUP ? 101005 : 101006);
+        FallBackToAwl(false);
+        return;
+    }
+    Activate();
+    ClearScreen();
+    if (FNetz && FNetz->FupBreak) PutCell(0, 0, 127, clBlue);
+    try {
+        if (Root && !LayoutTree() && FDar == ndFUP) {
+            ErrorBox("#110717_0621\r\nNetzwerk zu groß");
+            FallBackToAwl(true);
+            return;
+        }
+        if (Root) {
+            if (!f.FupCursor)
+                HitTest(f.FupCur);
+            else
+                CursorToFupCursor();
+            if (FDar == ndKOP)
+                Root->KopMal();
+            else
+                Root->male();
+        }
+        if (NetzWatched() && FNetz->FWatchArr) PaintWatch();
+        MarkCursor();
+        UpdateScreen();
+    } catch (const std::exception&) {
+        FallBackToAwl(true);
+    }
 }
 
 void TFupControl::Redraw() {
     if (FDar == ndInvalid || !Root) return;
     try {
-        if (!LayoutTree()) {
+        Activate();
+        // While the block is watched, the painters take the colours of the status.
+        Fup().FupWatchMode = FBau && FBau->WatchBauNw.load() != -1;
+        if (FitsScreen()) {
+            if (FDar == ndFUP || FDar == ndKOP) {
+                DrawDiagram();
+            } else {
+                ErrorBox("#150104_0532 Falsche Darstellung");
+                FallBackToAwl(true);
+            }
+        } else {
             GetFupData();
             ErrorBox(ErrorNumberText(931), 931);
             FallBackToAwl(false);

@@ -13,6 +13,7 @@
 
 class TS7Bau;
 class TS7Netz;
+class IPlainPrinter;
 
 // What the control asks of the block editor window that owns it. Each call is answered
 // synchronously, before it returns.
@@ -25,7 +26,18 @@ public:
     virtual void CMChangeToAwl() = 0;
     // 3032: show the current network as LAD.
     virtual void CMChangeToKop() = 0;
+    // The owner leaves its status display before an edit (false: it stays on).
+    virtual bool LeaveWatch() { return true; }
+    // The operand under the cursor for the status bar: its text, address and error number.
+    virtual void ShowOperand(const std::string& /*text*/, const std::string& /*address*/, int32_t /*error*/) {}
 };
+
+// Rows of the screen in use: the first blank row after a row with text (0 when blank).
+int32_t UsedRows(const TScren& screen);
+// The last column holding text in rows 0..rows-1; the scan stops after 11 blank columns.
+int32_t UsedCols(const TScren& screen, int32_t rows);
+// The printed text of one screen row, 240 cells ("]/[" for a closed contact one cell left).
+std::string PrintRowText(const TScren& screen, int32_t row, int32_t fromCol);
 
 class TFupControl {
 public:
@@ -50,6 +62,7 @@ public:
     TScren Screeen;
     TScren LastScreeen;
     bool PfeilDa = false;
+    TPoint LastKlickPoint;
     TS7Netz* FNetz = nullptr;
     int32_t CellWidth = 8;
     int32_t CellHeight = 16;
@@ -79,12 +92,90 @@ public:
     // Makes this control the one whose state the node layer uses.
     void Activate();
 
+    // ---- the window ----
+    IFupView* View = nullptr;
+    // Adjusts the scroll bars and copies the rows that changed to LastScreeen.
+    void UpdateScreen();
+    void InvalidateLastScreen();
+    void SetScroll(int32_t x, int32_t y);
+    void ScrollBarVScroll(int32_t pos);
+    void ScrollBarHScroll(int32_t pos);
+    // The node at cell t becomes the cursor node.
+    void HitTest(TPoint t);
+    void CursorToFupCursor();
+    void MarkCursor();
+    void UnmarkAll();
+    // The shown network is under status display.
+    bool NetzWatched() const;
+    // Status repaint without a new layout: colours, cursor, changed rows.
+    void RefreshCursorWatch();
+    void RefreshWatch();
+    void PaintWatch();
+    // "WatchOn" when the cell at the cursor shows a signal of 1.
+    std::string FupColor();
+    // 3274: the cursor to element column x and row y.
+    void GoToFupCur(int32_t x, int32_t y);
+    int32_t HelpContext = 30;
+
+    // ---- keys and mouse ----
+    enum class TFupKey : uint8_t { Tab, ShiftTab, Left, Right, Up, Down, Home, End, Enter, Space, Insert, Delete, F2, F3, F8, F9 };
+    // True when the key was handled.
+    bool KeyDown(TFupKey key);
+    // A typed character that starts the operand editor.
+    bool KeyPress(char ch);
+    void MoveCursor(int32_t dx, int32_t dy);
+    void LeftClick(int32_t x, int32_t y);
+    // The node of a double click at that pixel; the operand editor opens on a leaf.
+    void DoubleClick(int32_t x, int32_t y);
+    void FocusAndRefresh();
+
+    // ---- editing ----
+    bool BauWatching() const;
+    void UndProc();
+    void OderProc();
+    void RSProc();
+    void SRProc();
+    void NegaProc();
+    void PosiProc();
+    void Schliesser();
+    void Oeffner();
+    void Spule();
+    void KopVerzweig();
+    void KopVerzweigZu();
+    void NewFupElem(TCom com);
+    bool InsertAtCursor(TComp* p);
+    void NeuElement(TCompTyp kind);
+    void GleichProc(TCom com);
+    void ZeitProc(TCom com);
+    void ZaehlProc(TCom com);
+    void InsertBox(TComp* box, const std::string& key);
+    void DeleteAtCursor();
+    void Spreizen();
+    void EditAtCursor(char ch);
+    void ToggleGleichSorte();
+
+    // ---- printing and debugging ----
+    // Prints the stored network in its representation; false when it was not printed.
+    bool Print(IPlainPrinter& printer);
+    // The tree's debug listing into "Dump.pas" of the folder.
+    void Dump(const std::string& folder);
+
     int32_t ScrollX = 0;
     int32_t ScrollY = 0;
 
+    bool LayoutTree();
+
 private:
     void ClearOpenBranches();
-    bool LayoutTree();
+    void DrawDiagram();
+    void NeuKontakt(bool schliesser);
+    void ElementProc(TCompTyp kind);
+    void ScrolledTo(int32_t x, int32_t y);
+    void GanzNeuKop(bool schliesser);
+    void InsertIntoEmpty(TCompTyp kind);
+    TComp* MakeElement(TCompTyp kind, bool intoEmpty);
+    void Simplify();
+    void PrintScreen(IPlainPrinter& printer);
 
     IFupOwner* FOwner = nullptr;
 };

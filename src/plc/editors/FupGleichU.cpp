@@ -1,5 +1,6 @@
 #include "plc/editors/FupGleichU.h"
 
+#include "plc/editors/FupFlipFlopU.h"
 #include "plc/editors/FupVerbU.h"
 
 #include <algorithm>
@@ -77,6 +78,29 @@ bool TGleich::put(TComp* p, int32_t level) {
         const std::string out = OperandText(static_cast<TBlatt*>(nextk)->FName);
         const std::string in = OperandText(static_cast<TBlatt*>(p->entry)->FName);
         if (!out.empty() && out == in) return MakeMidline(p);
+    }
+    if ((Sorte == 'S' || Sorte == 'R') && (p->IsLogic() || p->typ == TCompTyp::dummy) && entry && nextk &&
+        nextk->IsLeaf() && !ChainsOutput()) {
+        // Further logic after a set or reset output: the output becomes the first input of a
+        // flip-flop, whose head takes the new line.
+        auto* part = new TFlip(FDar, Sorte == 'S' ? TFFArt::SFF : TFFArt::RFF);
+        TFlop* head = part->Head();
+        TComp* op = nextk;
+        op->LoosePred();
+        part->ExchNext(op);
+        TComp* in = entry;
+        in->LoosePred();
+        part->ExchEntry(in);
+        part->neg = neg;
+        part->NOTkom = NOTkom;
+        part->NOTLbl = NOTLbl;
+        part->Komm = Komm;
+        part->Lbl = Lbl;
+        if (p->IsLogic()) head->ExchEntry(p);
+        parent->ExchEntry(head);  // this output is destroyed here
+        if (!p->IsLogic() && !head->put(p, level)) delete p;
+        Fup().FupCursor = head;
+        return true;
     }
     return false;
 }

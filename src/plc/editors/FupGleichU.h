@@ -23,6 +23,9 @@ public:
     bool put(TComp* p, int32_t level) override;
     bool BlattTypOkN(TOpt t, int32_t& errNo) override;
     int32_t Help() override;
+    bool insert(TComp* p) override;
+    bool Delete() override;
+    void posproc(bool nega) override;
 
     // "=" to "S", "S" to "R", "R" to "=".
     void SwitchSorte();

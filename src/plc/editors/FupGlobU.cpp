@@ -580,6 +580,8 @@ void SetLineOperand(const TSyms& syms) {
     RCorrName corr;
     TParaTyp typ;
     ReadOperand(text, *f.FupLine, f.FupNetz ? f.FupNetz->FDeklaB : nullptr, nullptr, corr, typ, SymbolsFirst);
+    // A text that is no operand (a placeholder still to be typed) stays as written.
+    if (f.FupLine->Arga.FSym.empty() && f.FupLine->Arga.FAbs.empty()) f.FupLine->Arga.FSym = text;
 }
 
 void SetLineSprungziel(std::string_view label) {

@@ -132,6 +132,20 @@ public:
     virtual bool DoubleAndExchEntry(TComp* p);
     virtual void clear();
 
+    // Editing at the cursor node (FupCursor): insert the new node p here (FBD and LAD; true
+    // when the tree took it, else p stays the caller's), delete this node, hit-test a LAD
+    // click, open the operand editor, add an input or negate, close an open LAD branch.
+    virtual bool insert(TComp* p);
+    virtual bool insertKop(TComp* p) { return insert(p); }
+    virtual bool Delete();
+    virtual bool KopDel() { return Delete(); }
+    virtual void KopKlickt(TPoint t);
+    virtual void edit(char /*firstChar*/) {}
+    virtual void posproc(bool /*nega*/) {}
+    virtual void NegProc() { neg = !neg; }
+    virtual bool DeletePfeil();
+    virtual bool KopVerzZu() { return pred && pred->KopVerzZu(); }
+
     // FBD layout and painting.
     virtual void ENSpace();
     virtual void space(int32_t& sx, int32_t& sy, int32_t& su);
@@ -255,6 +269,20 @@ public:
 void SetFupSymbolLookup(const IFupSymbolLookup* lookup) noexcept;
 const IFupSymbolLookup& FupSymbolLookup() noexcept;
 
+// What the control asks of the window that paints it.
+class IFupView {
+public:
+    virtual ~IFupView() = default;
+    // Pixels of the client area.
+    virtual TPoint ClientSize() const = 0;
+    // A scroll bar: shown or hidden, its maximum and position.
+    virtual void SetScrollBar(bool vertical, bool visible, int32_t maximum, int32_t position) = 0;
+    // Window row r changed: it is painted from row r of LastScreeen.
+    virtual void RowChanged(int32_t r) = 0;
+    // The operand edit window at that pixel of the client area: false when cancelled.
+    virtual bool EditOperand(TPoint pixel, std::string& text, bool caretAtEnd) = 0;
+};
+
 // The shared state of the node layer, owned by the editor that is working.
 struct TFupShared {
     TComp* FupCursor = nullptr;
@@ -277,6 +305,9 @@ struct TFupShared {
     int32_t ScrollX = 0, ScrollY = 0;
     bool FupWatchMode = false;
     int32_t FupError = 0;
+    // The pixel size of a cell and the window that opens the operand editor of a leaf.
+    int32_t CellWidth = 8, CellHeight = 16;
+    IFupView* View = nullptr;
 };
 TFupShared& Fup();
 

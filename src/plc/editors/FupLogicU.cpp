@@ -316,7 +316,16 @@ void TBlatt::dump(std::string& out) {
 }
 
 void TBlatt::schreibe() {
-    if (!IsLeeresBlatt(this)) SetLineOperand(FName);
+    if (!IsLeeresBlatt(this)) {
+        SetLineOperand(FName);
+        return;
+    }
+    // A placeholder still to be typed keeps its text in the line, so that the STL view shows
+    // where an operand is missing and the diagram reads it back.
+    if (!visible) return;
+    TSyms placeholder = FName;
+    if (placeholder.FSym.empty() && placeholder.FAbs.empty()) placeholder.FSym = "??";
+    SetLineOperand(placeholder);
 }
 
 bool TBlatt::check() {
@@ -376,8 +385,11 @@ bool TKnoten::put(TComp* p, int32_t level) {
         if (p->typ == typ) {
             if (level == 0) {
                 if (!parent || parent->entry != this) return false;
-                static_cast<TKnoten*>(p)->klammer = klammer;
-                klammer = 0;
+                // A new member that opens a bracket keeps it open; else it takes this one's.
+                if (static_cast<TKnoten*>(p)->klammer == 0) {
+                    static_cast<TKnoten*>(p)->klammer = klammer;
+                    klammer = 0;
+                }
                 parent->InjectEN(p);
                 f.FupCursor = p;
                 return true;

@@ -33,6 +33,16 @@ public:
     void dump(std::string& out) override;
     int32_t Help() override;
     std::string XName() const override { return Text(); }
+    bool insert(TComp* p) override;
+    bool insertKop(TComp* p) override;
+    bool Delete() override;
+    bool KopDel() override;
+    void KopKlickt(TPoint t) override;
+    void edit(char firstChar) override;
+    void NegProc() override {
+        if (pred) pred->NegProc();
+    }
+    TPoint CursorPlace() override;
 
     // The text of an output operand: centred when it fits ten characters.
     void FupNam(uint8_t colour);
@@ -73,6 +83,10 @@ public:
     bool WatchVal() override;
     int32_t Help() override;
     int32_t DumpWatchLine() const override { return WatchLine; }
+    bool insert(TComp* p) override;
+    bool insertKop(TComp* p) override;
+    bool Delete() override;
+    void posproc(bool nega) override;
 
 private:
     bool PutIntoInput(TComp* p, int32_t level, bool takeWhenEmpty);
@@ -97,6 +111,10 @@ public:
     bool put(TComp* p, int32_t level) override;
     void CheckGleichs() override;
     void dump(std::string& out) override;
+    bool insert(TComp* p) override;
+    bool insertKop(TComp* p) override;
+    void posproc(bool nega) override;
+    bool KopVerzZu() override { return false; }
 };
 
 class TPfeil : public TComp {
@@ -106,6 +124,9 @@ public:
     void KopScale(TRec t) override;
     void KopMal() override;
     bool Offen(int32_t) override { return true; }
+    bool insertKop(TComp* p) override;
+    bool KopDel() override;
+    void KopKlickt(TPoint t) override;
 };
 
 class TNotComp : public TComp {

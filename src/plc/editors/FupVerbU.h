@@ -29,6 +29,10 @@ public:
     bool Offen(int32_t depth) override { return entry && entry->Offen(depth); }
     bool WatchVal() override { return entry && entry->WatchVal(); }
     bool WatchVke() override { return entry && entry->WatchVke(); }
+    bool insert(TComp* p) override;
+    bool insertKop(TComp* p) override;
+    bool KopDel() override;
+    void KopKlickt(TPoint t) override;
 
 private:
     void Dissolve();
@@ -45,6 +49,11 @@ public:
     void KopMal() override;
     void FupWatch(bool nachVke) override;
     bool KopWatch(bool vorVke) override;
+    bool Delete() override;
+    void KopKlickt(TPoint t) override;
+    void edit(char firstChar) override {
+        if (nextk) nextk->edit(firstChar);
+    }
 
 protected:
     // In status painting: whether the left end of the LAD element shows power.

@@ -56,6 +56,7 @@ std::atomic<int32_t> gAccuDarChanges{0};
 TS7EditorCore::TS7EditorCore(IS7EditorView& view, TOpt kind, uint16_t nr)
     : FView(view), FMemo(view.MemoText(), *this) {
     FMemo.StatusBar = &FStatusBar;
+    FFup = std::make_unique<TFupControl>(static_cast<IFupOwner*>(this));
     auto* bau = dynamic_cast<TS7Bau*>(CodeBausteinList().GetCodeBaustein(kind, nr));
     if (!bau) {
         // A block not in the program yet is made with one empty network.
@@ -90,6 +91,7 @@ void TS7EditorCore::SetBau(TS7Bau* bau) {
     if (bau->Count() == 0) bau->AddNewNetz();
     bau->SetNetzNr_0(0);
     FMemo.SetBau(bau);
+    FFup->SetBau(bau);
     FStatusBar.SetPanel(1, bau->ShortName());
     FView.ShowDeclaration(*bau);
     SetDaten();
@@ -106,9 +108,20 @@ std::string TS7EditorCore::Caption() const {
     return c;
 }
 
+TDar TS7EditorCore::Dar() const {
+    TS7Netz* n = Netz();
+    return n ? n->Darstellung : ndAWL;
+}
+
 void TS7EditorCore::GetDaten() {
     if (!FBau) return;
-    FMemo.GetAwlNetzData(QmTestSeriesMode.load());
+    if (FDiagramShown) {
+        if (FFup->Modified) FBau->SetBauModified(true);
+        FFup->GetFupData();
+        FFup->Modified = false;
+    } else {
+        FMemo.GetAwlNetzData(QmTestSeriesMode.load());
+    }
     TS7Netz* n = Netz();
     if (n && FView.CommentModified()) {
         n->NetzKommentar = FView.CommentLines();
@@ -123,9 +136,25 @@ void TS7EditorCore::SetDaten() {
     if (kom.empty()) kom.push_back(" ");
     if (kom.front().empty()) kom.front() = " ";
     FView.SetCommentLines(kom);
-    // FBD and LAD networks are shown as STL text; their representation stays theirs.
     FMemo.SetNurLesen(Watching() || FShowWithComs);
-    FMemo.Zeigen(n);
+    const TDar d = n->Darstellung;
+    if (d == ndFUP || d == ndKOP) {
+        int32_t err = 0;
+        if (!FFup->CheckZeigen(n, d, err)) {
+            // Shown as STL without a message: the user did not ask for the diagram now.
+            n->Darstellung = ndAWL;
+            SetDaten();
+            return;
+        }
+        FDiagramShown = true;
+        FView.ShowDiagram(true);
+        FFup->Zeigen(n);
+    } else {
+        FDiagramShown = false;
+        FView.ShowDiagram(false);
+        FMemo.Zeigen(n);
+    }
+    FView.SetDarChecked(n->Darstellung);
     RefreshNetzPanel();
     FView.SetCaption(Caption());
 }
@@ -139,7 +168,7 @@ void TS7EditorCore::SetNetzNr_0(int32_t nr) {
     SetDaten();
 }
 
-int32_t TS7EditorCore::ZNr() const { return FMemo.CurLine(); }
+int32_t TS7EditorCore::ZNr() const { return FDiagramShown ? FFup->FZNr : FMemo.CurLine(); }
 
 void TS7EditorCore::SetZNr(int32_t z) {
     TS7Netz* n = Netz();
@@ -150,15 +179,58 @@ void TS7EditorCore::SetZNr(int32_t z) {
         const int32_t start = rec ? rec->Start.load() : 0;
         z = n->FindCpuLine(-start - z);
     }
+    if (FDiagramShown) {
+        FFup->SetZNr(z);
+        FFup->Redraw();
+        return;
+    }
     FMemo.SetCurLine(z);
 }
 
 // ---- views ------------------------------------------------------------------------------
 
 void TS7EditorCore::MIAwlClick() {
-    GetDaten();
+    // The diagram falling back writes itself back as far as it is valid, before it asks.
+    if (FFup->FupOk || !FDiagramShown) GetDaten();
+    FDiagramShown = false;
     if (TS7Netz* n = Netz()) n->Darstellung = ndAWL;
     SetDaten();
+}
+
+void TS7EditorCore::ChangeDar(TDar dar) {
+    TS7Netz* n = Netz();
+    if (!FBau || !n || FInChange) return;
+    FInChange = true;
+    ScopeExit done([this] { FInChange = false; });
+    GetDaten();
+    int32_t err = 0;
+    if (FFup->CheckZeigen(n, dar, err)) {
+        n->Darstellung = dar;
+        SetDaten();
+        return;
+    }
+    FDiagramShown = false;
+    n->Darstellung = ndAWL;
+    SetDaten();
+    const std::string reason = ErrorNumberText(err);
+    InfoBox(dar == ndKOP ? "#141130_0949: " + reason : reason, err);
+}
+
+void TS7EditorCore::MIFupClick() { ChangeDar(ndFUP); }
+
+void TS7EditorCore::MIKopClick() { ChangeDar(ndKOP); }
+
+void TS7EditorCore::ChangeToFupWennLeer() {
+    TS7Netz* n = Netz();
+    if (!n || FDiagramShown) return;
+    bool empty = true;
+    for (int32_t i = 0; i < n->Count() && empty; ++i) empty = n->an(i)->C == lertok || n->an(i)->C == ssstok;
+    if (empty) MIFupClick();
+}
+
+bool TS7EditorCore::LeaveWatch() {
+    if (Watching()) AktivateWatch(false);
+    return !Watching();
 }
 
 void TS7EditorCore::MiAlleNetzeDieseDarstellungClick() {
@@ -236,7 +308,10 @@ void TS7EditorCore::MIRueckGaenigClick() {
         ErrorBox("#110717_0941\r\nIm Beobachten-Modus ist der Baustein bereits gespeichert,\r\nRückgängig daher nicht möglich");
         return;
     }
-    FMemo.RecoverNetz();
+    if (FDiagramShown)
+        FFup->RecoverNetz();
+    else
+        FMemo.RecoverNetz();
     SetDaten();
 }
 
@@ -427,7 +502,11 @@ void TS7EditorCore::S7EditorRefreshWatch() {
     if (FWatchCounter <= 20 && formats == FAccuDarSeen && !FBau->WatchChange(CpuInBreak())) return;
     FAccuDarSeen = formats;
     if (FBau->WatchBauNw.load() != FBau->NetzNr_0()) return;
-    const bool fresh = FMemo.RefreshWatch(ProgCpuProps());
+    bool fresh = true;
+    if (FDiagramShown)
+        FFup->RefreshWatch();
+    else
+        fresh = FMemo.RefreshWatch(ProgCpuProps());
     FWatchCounter = 0;
     if (fresh && !CpuInBreak()) FStatusBar.IncProgress();
 }

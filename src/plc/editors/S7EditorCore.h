@@ -14,6 +14,7 @@
 
 #include "core/LocationFwd.h"
 #include "plc/editors/AwlMemoCore.h"
+#include "plc/editors/FupControlU.h"
 #include "plc/editors/S7StatusBar.h"
 #include "plc/types/OperandModel.h"
 
@@ -51,6 +52,12 @@ public:
     virtual bool EditBreakCondition(TS7Bau& /*bau*/, int32_t /*netz*/, int32_t /*line*/) { return false; }
     // The file the block is saved under ("Speichern &unter..."); empty when cancelled.
     virtual std::string AskSaveFileName(const std::string& /*defaultName*/, int32_t /*filterIndex*/) { return {}; }
+    // The network shows in the FBD/LAD diagram (the STL text hidden) or in the STL text.
+    virtual void ShowDiagram(bool /*diagram*/) {}
+    // The view menu's item of the representation is checked.
+    virtual void SetDarChecked(TDar /*dar*/) {}
+    // The diagram's operand under the cursor for the status bar.
+    virtual void ShowDiagramOperand(const std::string& /*text*/, const std::string& /*address*/, int32_t /*error*/) {}
 };
 
 // What the editors share: the comment column, the plant's state and its cycle phase.
@@ -70,7 +77,7 @@ TS7EditorEnvironment& EditorEnvironment();
 enum TPrintDar : uint8_t { pdStored, pdAWL, pdFUP, pdKOP };
 enum TPrintSym : uint8_t { psStored, psSym, psAbs };
 
-class TS7EditorCore : private IAwlMemoOwner {
+class TS7EditorCore : private IAwlMemoOwner, private IFupOwner {
 public:
     // The block of that kind and number from the program; a block not yet in the program is
     // made with one empty network.
@@ -83,6 +90,11 @@ public:
     IS7EditorView& View() const { return FView; }
     TS7Netz* Netz() const;
     TAwlMemoCore& Memo() { return FMemo; }
+    TFupControl& FupControl() { return *FFup; }
+    // The diagram shows the current network.
+    bool DiagramShown() const { return FDiagramShown; }
+    // The current network's representation (STL without a network).
+    TDar Dar() const;
     TS7StatusBar& StatusBar() { return FStatusBar; }
 
     // Takes the shown network over into the block / shows the block's current network.
@@ -97,6 +109,12 @@ public:
 
     // ---- views ----
     void MIAwlClick();
+    // "&FUP" and "&KOP": the network in that representation when it can be shown so, else
+    // STL with the reason.
+    void MIFupClick();
+    void MIKopClick();
+    // An empty network that shows as STL becomes FBD.
+    void ChangeToFupWennLeer();
     void MiAlleNetzeDieseDarstellungClick();
     void MISymbolischeDarstellungClick();
     void MISymbolinformationClick();
@@ -156,6 +174,18 @@ public:
     std::string Caption() const;
 
 private:
+    // IFupOwner
+    void CMChangeToFup() override { MIFupClick(); }
+    void CMChangeToAwl() override { MIAwlClick(); }
+    void CMChangeToKop() override { MIKopClick(); }
+    bool LeaveWatch() override;
+    void ShowOperand(const std::string& text, const std::string& address, int32_t error) override {
+        FView.ShowDiagramOperand(text, address, error);
+    }
+    void ShowAsFup() override { MIFupClick(); }
+    void ShowAsKop() override { MIKopClick(); }
+    void ChangeDar(TDar dar);
+
     // IAwlMemoOwner
     TAwlLayout Layout() const override;
     bool ParseAlways() const override;
@@ -180,6 +210,9 @@ private:
     int32_t FAccuDarSeen = 0;
     bool FLockGetData = false;
     bool FShowWithComs = false;
+    bool FDiagramShown = false;
+    bool FInChange = false;
+    std::unique_ptr<TFupControl> FFup;
 };
 
 }  // namespace korvex::editors

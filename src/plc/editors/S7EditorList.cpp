@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/AsciiText.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/TextUtils.h"
@@ -32,6 +33,27 @@ void TS7EditorList::Remove(TS7EditorCore* editor) {
     RebuildTable();
 }
 
+void TS7EditorList::AddData(IDataEditor* editor) {
+    if (editor && std::find(FData.begin(), FData.end(), editor) == FData.end()) FData.push_back(editor);
+}
+
+void TS7EditorList::RemoveData(IDataEditor* editor) { FData.erase(std::remove(FData.begin(), FData.end(), editor), FData.end()); }
+
+IDataEditor* TS7EditorList::DataAt(int32_t index) const {
+    const int32_t i = index - Count();
+    return i >= 0 && i < DataCount() ? FData[static_cast<std::size_t>(i)] : nullptr;
+}
+
+void TS7EditorList::RefreshDBWatch() {
+    for (IDataEditor* e : std::vector<IDataEditor*>(FData)) {
+        try {
+            e->RefreshWatch();
+        } catch (const std::exception& ex) {
+            TraceMsg(std::string("#261227_1020 ") + ex.what());
+        }
+    }
+}
+
 TS7EditorCore* TS7EditorList::Find(TOpt kind, uint16_t nr) const {
     for (TS7EditorCore* e : FEditors)
         if (e->Bau() && e->Bau()->GetBauTyp() == kind && e->Bau()->GetBauNr() == nr) return e;
@@ -50,11 +72,31 @@ int32_t TS7EditorList::IndexOfBau(const std::string& bauSym, TOpt kind, uint16_t
             TraceMsg("#110714_1001So etwas nicht auf sich beruhen lassen!");
         }
     }
+    for (std::size_t i = 0; i < FData.size(); ++i) {
+        IDataEditor* e = FData[i];
+        if (e->EditorKind() != kind) continue;
+        const bool byName = kind == UDTOpt ? !RemoveBlanks(bauSym).empty() : false;
+        if (byName ? korvex::SameTextAscii(e->EditorName(), bauSym) : e->EditorNr() == nr)
+            return Count() + static_cast<int32_t>(i);
+    }
     return -1;
 }
 
-int32_t TS7EditorList::OpenEditor(TOpt kind, uint16_t nr, const std::string& /*fileName*/, int32_t nwNr0,
+int32_t TS7EditorList::OpenEditor(TOpt kind, uint16_t nr, const std::string& fileName, int32_t nwNr0,
                                   int32_t zNr) {
+    if (kind == DB_Opt || kind == UDTOpt) {
+        if (!MakeDataEditor) return -1;
+        IDataEditor* d = nullptr;
+        try {
+            d = MakeDataEditor(kind, nr, kind == UDTOpt ? ExtractBareName(fileName) : std::string());
+        } catch (const std::exception& ex) {
+            ErrorBox(ex.what());
+            return -1;
+        }
+        if (!d) return -1;
+        AddData(d);
+        return Count() + static_cast<int32_t>(std::find(FData.begin(), FData.end(), d) - FData.begin());
+    }
     switch (kind) {
     case FB_Opt: case SFBOpt: case FC_Opt: case SFCOpt: case OB_Opt: break;
     default:
@@ -83,14 +125,17 @@ int32_t TS7EditorList::OpenEditor(TOpt kind, uint16_t nr, const std::string& /*f
 
 void TS7EditorList::ShowEditor(int32_t index) {
     if (index >= 0 && index < Count()) Item(index)->View().ShowEditorWindow();
+    if (IDataEditor* d = DataAt(index)) d->ShowEditorWindow();
 }
 
 void TS7EditorList::CloseItem(int32_t index) {
     if (index >= 0 && index < Count()) Item(index)->View().CloseEditorWindow();
+    if (IDataEditor* d = DataAt(index)) d->CloseEditorWindow();
 }
 
 void TS7EditorList::MarkLocation(int32_t index, TLocation& location) {
     if (index >= 0 && index < Count()) Item(index)->MarkLocation(location);
+    if (IDataEditor* d = DataAt(index)) d->EditorMarkLocation(location);
 }
 
 TCustomBaustein* TS7EditorList::GiveOpenBau(TOpt kind, uint16_t nr) {
@@ -110,6 +155,8 @@ TCustomBaustein* TS7EditorList::GiveOpenBau(TOpt kind, uint16_t nr) {
 bool TS7EditorList::AnyModified() {
     for (TS7EditorCore* e : FEditors)
         if (e->BauModified() || e->BauNetzModified()) return true;
+    for (IDataEditor* d : FData)
+        if (d->EditorModified()) return true;
     return false;
 }
 
@@ -119,6 +166,7 @@ void TS7EditorList::SaveAll() {
         if (TS7Bau* b = e->Bau())
             if (!b->SaveToFile()) throw korvex::EAbort();
     }
+    for (IDataEditor* d : std::vector<IDataEditor*>(FData)) d->EditorSave();
 }
 
 void TS7EditorList::CloseAll() {
@@ -127,6 +175,11 @@ void TS7EditorList::CloseAll() {
         TS7EditorCore* e = FEditors.front();
         e->View().FreeEditorWindow();
         Remove(e);
+    }
+    while (!FData.empty()) {
+        IDataEditor* d = FData.front();
+        d->FreeEditorWindow();
+        RemoveData(d);
     }
 }
 

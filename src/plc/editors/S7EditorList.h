@@ -18,6 +18,25 @@
 
 namespace korvex::editors {
 
+// An open editor of a data block or a user-defined type, as the program's list of editors
+// sees it (the windows implement it).
+class IDataEditor {
+public:
+    virtual ~IDataEditor() = default;
+    virtual TOpt EditorKind() const = 0;  // DB_Opt or UDTOpt
+    virtual uint16_t EditorNr() const = 0;
+    virtual std::string EditorName() const = 0;  // the type's name; the block's symbol
+    virtual bool EditorModified() = 0;
+    // Saves; raises when the block cannot be saved.
+    virtual void EditorSave() = 0;
+    virtual void ShowEditorWindow() = 0;
+    virtual void CloseEditorWindow() = 0;
+    virtual void FreeEditorWindow() = 0;
+    virtual void EditorMarkLocation(TLocation& location) = 0;
+    // The watched values of the running CPU (data blocks whose watch is on).
+    virtual void RefreshWatch() {}
+};
+
 class TS7EditorList : public korvex::blocks::IBlockEditors {
 public:
     TS7EditorList() = default;
@@ -29,7 +48,16 @@ public:
     // when none could be made.
     std::function<TS7EditorCore*(TOpt kind, uint16_t nr)> MakeEditor;
 
+    // Makes the window of a data block (by number) or of a user-defined type (by name).
+    std::function<IDataEditor*(TOpt kind, uint16_t nr, const std::string& name)> MakeDataEditor;
+
     void Add(TS7EditorCore* editor);
+    void AddData(IDataEditor* editor);
+    void RemoveData(IDataEditor* editor);
+    int32_t DataCount() const { return static_cast<int32_t>(FData.size()); }
+    IDataEditor* DataItem(int32_t i) const { return FData.at(static_cast<std::size_t>(i)); }
+    // The watch refresh of every open data-block editor (a failing one switches its watch off).
+    void RefreshDBWatch();
     void Remove(TS7EditorCore* editor);
     int32_t Count() const { return static_cast<int32_t>(FEditors.size()); }
     TS7EditorCore* Item(int32_t i) const { return FEditors.at(static_cast<std::size_t>(i)); }
@@ -61,6 +89,9 @@ private:
     void RebuildTable();
 
     std::vector<TS7EditorCore*> FEditors;
+    std::vector<IDataEditor*> FData;
+    // Indices of data editors follow those of the code editors.
+    IDataEditor* DataAt(int32_t index) const;
     mutable std::mutex FTableLock;
     std::vector<TOpenBlock> FTable;
 };

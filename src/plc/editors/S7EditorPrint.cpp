@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 
+#include "core/MessageBoxes.h"
 #include "core/PlainPrint.h"
 #include "core/ScopeGuard.h"
 #include "core/TextUtils.h"
@@ -132,11 +133,24 @@ void TS7EditorCore::PrintDocSilent(IPlainPrinter& printer, TPrintDar dar, TPrint
         for (std::size_t k = 1; k < n.NetzKommentar.size(); ++k) printer.DruckZeile(n.NetzKommentar[k]);
         printer.DruckZeile(rule);
         printer.DruckZeilenVorschub();
-        // FBD and LAD networks print as STL text until the diagram prints itself.
-        (void)dar;
-        TAwlCodec codec(n, FBau, {EditorEnvironment().KommPos, false});
-        const auto lines = codec.Render();
-        for (std::size_t k = 0; k + 1 < lines.size(); ++k) printer.DruckZeile(lines[k].Text);
+        const TDar shown = dar == pdFUP ? ndFUP : dar == pdKOP ? ndKOP : dar == pdAWL ? ndAWL : n.Darstellung;
+        bool printed = false;
+        if (shown == ndFUP || shown == ndKOP) {
+            // The diagram prints itself as characters; what it cannot show prints as STL.
+            const TDar stored = n.Darstellung;
+            n.Darstellung = shown;
+            TFupControl diagram(nullptr);
+            diagram.SetBau(FBau);
+            printed = diagram.Print(printer);
+            n.Darstellung = stored;
+        } else if (shown != ndAWL) {
+            ErrorBox("(S7Editor.Print) Unbekannte Netzwerkdarstellung");
+        }
+        if (!printed) {
+            TAwlCodec codec(n, FBau, {EditorEnvironment().KommPos, false});
+            const auto lines = codec.Render();
+            for (std::size_t k = 0; k + 1 < lines.size(); ++k) printer.DruckZeile(lines[k].Text);
+        }
         printer.DruckZeilenVorschub();
         PrintNetzSymbols(printer, n);
         printer.DruckZeilenVorschub();

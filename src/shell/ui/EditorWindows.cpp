@@ -119,6 +119,18 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
         f.Rebuild();
         return 0;
     });
+    // The options dialog's "Quick Selected automatisch öffnen": WParam 1 shows, 0 hides.
+    platform::InstallWindowHook("QuickSelectedOpen", [main](const MainFormMessage& m) -> int64_t {
+        if (m.WParam) {
+            TQuickSelectedForm& f = GetQuickSelectedForm(main);
+            f.show();
+            f.raise();
+            f.Rebuild();
+        } else if (TQuickSelectedForm* f = QuickSelectedFormIfAny()) {
+            f->hide();
+        }
+        return 0;
+    });
     platform::InstallWindowHook("QuickAnker", [main](const MainFormMessage&) -> int64_t {
         TQuickFixPunktForm& f = GetQuickFixPunktForm(main);
         const TElemList& sel = AnlageGlob().Selected;
@@ -172,7 +184,8 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
 }
 
 void UninstallEditorWindows() {
-    for (const char* hook : {"ElementBaum", "Suchen", "Friends", "Gruppen", "QuickSelected", "QuickAnker", "Bibliothek"})
+    for (const char* hook : {"ElementBaum", "Suchen", "Friends", "Gruppen", "QuickSelected", "QuickSelectedOpen", "QuickAnker",
+                             "Bibliothek"})
         platform::InstallWindowHook(hook, {});
     SetSelectionListener({});
     SetPlantClearedListener({});

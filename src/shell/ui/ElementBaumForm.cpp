@@ -84,6 +84,8 @@ TElemTreeWidget::TElemTreeWidget(QWidget* parent) : QTreeWidget(parent) {
     setDragEnabled(true);
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::InternalMove);
+    setAutoScroll(true);
+    setAutoScrollMargin(18);
     setEditTriggers(QAbstractItemView::EditKeyPressed);
     setContextMenuPolicy(Qt::CustomContextMenu);
 }
@@ -91,6 +93,9 @@ TElemTreeWidget::TElemTreeWidget(QWidget* parent) : QTreeWidget(parent) {
 TEl* TElemTreeWidget::ElementOf(const QTreeWidgetItem* item) const { return ElemOfItem(item); }
 
 void TElemTreeWidget::dragMoveEvent(QDragMoveEvent* e) {
+    // The view's own handling first: it scrolls while the drag stays near the top or bottom
+    // edge and shows where the node would go; whether it may go there is decided below.
+    QTreeWidget::dragMoveEvent(e);
     QTreeWidgetItem* target = itemAt(e->position().toPoint());
     if (e->source() == this && TreeDropAllowed(ElementOf(currentItem()), ElementOf(target)))
         e->acceptProposedAction();
@@ -112,6 +117,7 @@ void TElemTreeWidget::dropEvent(QDropEvent* e) {
 TElementBaumForm::TElementBaumForm(QMdiArea* area, TProjectPart* linked) : TMDIChildWindow(area, linked) {
     setObjectName("TElementBaumForm");
     setWindowTitle(U("Elementbaum"));
+    FAnlageMenu = MakeAnlageMenu(this, FMainItems, {}, [this] { FMainItems.UpdateStates(); });
     auto* body = new QWidget(this);
     FLSelected = new QLabel(U("Markiertes Element"), body);
     FLSelected->setObjectName("LSelectedElem");

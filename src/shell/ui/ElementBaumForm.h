@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 #include <set>
 
+#include "shell/ui/MainItemMenus.h"
 #include "shell/ui/MdiChildWindow.h"
 
 class QCheckBox;
@@ -36,6 +37,8 @@ public:
     void PrintDoc() override;
     void SaveIni() override;
     void MDIActivate() override;
+    // "&Anlage" of the plant in place of the main menu's while the tree is active.
+    std::vector<TChildMenu> ChildMenus() const override { return {{40, FAnlageMenu}}; }
 
     // Fills the tree again: collapsed nodes stay collapsed, new ones open, the selection and
     // the scroll position are kept.
@@ -85,6 +88,8 @@ private:
     bool FMultiSelect = false;
     bool FSelfSelecting = false;
     int FChangeMode = 0;
+    TMainItems FMainItems;
+    QMenu* FAnlageMenu = nullptr;
 };
 
 // The tree widget with its drops: a node dropped on another re-parents its element.

@@ -11,6 +11,7 @@
 #include "core/platform/MessageQueue.h"
 #include "shell/ui/HauptBaseForm.h"
 #include "shell/ui/Graf3DWindow.h"
+#include "shell/ui/MainItemMenus.h"
 
 #include "core/MessageBoxes.h"
 #include "plant/AnlageGlob.h"
@@ -66,15 +67,7 @@ QAction* TGraf2DWindow::Item(QMenu* menu, const QString& caption, std::function<
 }
 
 QAction* TGraf2DWindow::MainItem(QMenu* menu, const char* name, const QString& caption) {
-    const TMenuEntry* e = FindMenuEntry(name);
-    QAction* a = menu->addAction(caption.isEmpty() && e ? QString::fromUtf8(e->Caption) : caption);
-    a->setObjectName(QString::fromLatin1(name));
-    if (e && e->Check != TMenuCheck::None) a->setCheckable(true);
-    connect(a, &QAction::triggered, this, [n = std::string(name)] {
-        if (IMdiMainForm* main = MainForm(); main && main->MainMenu()) main->MainMenu()->Click(n);
-    });
-    FMainItems.emplace_back(a, name);
-    return a;
+    return FMainItems.Add(menu, name, caption);
 }
 
 void TGraf2DWindow::MakeMenus() {
@@ -113,30 +106,8 @@ void TGraf2DWindow::MakeMenus() {
     Item(bearbeiten, QStringLiteral("In Bildmitte anzeigen"), [&f] { f.InBildMitteAnzeigen(false); });
     Item(bearbeiten, QStringLiteral("VScroll_100"), [&f] { f.VertScrollPosSetzen(100); })->setVisible(false);
 
-    auto* anlage = new QMenu(QStringLiteral("&Anlage"), this);
+    QMenu* anlage = MakeAnlageMenu(this, FMainItems, {.ElementTree = true, .Fluids = true}, [this] { UpdateMenuStates(); });
     FChildMenus.push_back({40, anlage});
-    MainItem(anlage, "MIStart");
-    MainItem(anlage, "MILangsamer");
-    MainItem(anlage, "MISchneller");
-    MainItem(anlage, "EchteZeit1");
-    QMenu* erweitert = anlage->addMenu(QStringLiteral("E&rweitert"));
-    for (const char* n : {"AZeitlupe100", "AZeitlupe10", "AEchteZeit", "AZeitraffer10", "AZeitraffer100"})
-        MainItem(erweitert, n);
-    anlage->addSeparator();
-    MainItem(anlage, "MINeuesElement");
-    MainItem(anlage, "MIEdit", QStringLiteral("Elementbaum"));
-    // The library commands come with the element libraries.
-    QMenu* bibliothek = anlage->addMenu(QStringLiteral("Bibliothek"));
-    bibliothek->addAction(QStringLiteral("Speichern unter ..."))->setEnabled(false);
-    bibliothek->addAction(QStringLiteral("Laden ..."))->setEnabled(false);
-    MainItem(anlage, "MIGruppen");
-    MainItem(anlage, "MIMedien");
-    MainItem(anlage, "MiFluids", QStringLiteral("Elements for Fluids"));
-    MainItem(anlage, "MIAdressentabelle");
-    QMenu* dyn = anlage->addMenu(QStringLiteral("&Dynamiks"));
-    for (const char* n : {"ANichtSpeicherbareLoeschen", "ASpeicherbareLoeschen", "AKontinuierlicheLoeschen", "AAlleSichtBarMachen"})
-        MainItem(dyn, n);
-    MainItem(anlage, "MIResetZeit");
 
     auto* ansicht = new QMenu(QStringLiteral("A&nsicht"), this);
     FChildMenus.push_back({120, ansicht});
@@ -177,19 +148,11 @@ void TGraf2DWindow::MakeMenus() {
 
     for (const TChildMenu& c : FChildMenus)
         connect(c.Menu, &QMenu::aboutToShow, this, [this] { UpdateMenuStates(); });
-    for (QMenu* sub : {erweitert, dyn, dim}) connect(sub, &QMenu::aboutToShow, this, [this] { UpdateMenuStates(); });
+    connect(dim, &QMenu::aboutToShow, this, [this] { UpdateMenuStates(); });
 }
 
 void TGraf2DWindow::UpdateMenuStates() {
-    IMdiMainForm* main = MainForm();
-    TMainMenu* menu = main ? main->MainMenu() : nullptr;
-    for (const auto& [a, name] : FMainItems) {
-        // Without the main window (a window alone) only the window's own commands run.
-        a->setEnabled(menu && menu->Enabled(name));
-        if (!menu) continue;
-        if (name == "MiUnDo") a->setText(QString::fromStdString(menu->Caption(name)));
-        if (a->isCheckable()) a->setChecked(menu->Checked(name));
-    }
+    FMainItems.UpdateStates();
     const TBlickRichtung r = FForm->BlickDirect();
     for (int i = 0; i < 3; ++i) FDim[i]->setChecked(r == (i == 0 ? brXY : i == 1 ? brYZ : brXZ));
     FAttraktor->setChecked(FForm->FAttraktorEnabled);

@@ -9,6 +9,7 @@
 #include <vector>
 #include <string>
 
+#include "shell/ui/MainItemMenus.h"
 #include "shell/ui/MdiChildWindow.h"
 #include "views/GrafxDForm.h"
 
@@ -71,7 +72,7 @@ private:
     QAction* Item(QMenu* menu, const QString& caption, std::function<void()> onClick);
     views::ui::TGraf2DForm* FForm;
     std::vector<TChildMenu> FChildMenus;
-    std::vector<std::pair<QAction*, std::string>> FMainItems;
+    TMainItems FMainItems;
     QAction* FDim[3] = {};
     QAction* FAttraktor = nullptr;
     QMetaObject::Connection FStateConnection;

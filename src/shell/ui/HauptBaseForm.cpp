@@ -69,6 +69,18 @@ std::vector<std::string> THauptBaseForm::Execute(platform::TFileDialogId id, con
     return files;
 }
 
+std::optional<std::string> THauptBaseForm::ChooseFolder(const platform::TFolderRequest& request) {
+    QFileDialog dlg(FOwner, QString::fromStdString(request.Caption), QString::fromStdString(request.StartFolder));
+    dlg.setObjectName(QStringLiteral("ChooseDirectory"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setOption(QFileDialog::ShowDirsOnly, true);
+    dlg.setOption(QFileDialog::ReadOnly, !request.AllowCreate);
+    dlg.setFileMode(QFileDialog::Directory);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    return dlg.selectedFiles().front().toStdString();
+}
+
 bool PrinterAvailable() {
     if (PrinterProbe()) return PrinterProbe()();
     // Qt's print dialog prints into a PDF file also where the desktop has no printer, so

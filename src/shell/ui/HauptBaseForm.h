@@ -28,6 +28,7 @@ public:
 
     std::vector<std::string> Execute(platform::TFileDialogId id, const platform::TFileDialogRequest& request,
                                      const platform::TFileDialogOptions& options) override;
+    std::optional<std::string> ChooseFolder(const platform::TFolderRequest& request) override;
 
 private:
     QWidget* FOwner;

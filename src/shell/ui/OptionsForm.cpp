@@ -94,6 +94,18 @@ bool ShowOptionsForm(uint32_t msg, int64_t wParam, TMainFormCore& core, QWidget*
     TOptionsValues values;
     FillOptionsValues(values, core);
     values.HelpLanguageNow = [&core](uint8_t i) { ApplyHelpLanguage(i, core); };
+    // The main window's frame as it stands now; Cancel keeps it taken.
+    values.TeachScreenNow = [&core, owner] {
+        TMainFormOptions& o = core.EditOptions();
+        if (QWidget* main = owner ? owner->window() : nullptr) {
+            const QRect r = main->frameGeometry();
+            o.HauptLeft = r.left();
+            o.HauptTop = r.top();
+            o.HauptWidth = r.width();
+            o.HauptHeight = r.height();
+        }
+        return std::pair<int32_t, int32_t>{o.HauptWidth, o.HauptHeight};
+    };
     TDialogForm form(OptionsFormDecl(), values, owner);
     const uint32_t pageMsg = msg == msg::CmHptOptions ? static_cast<uint32_t>(wParam) : msg;
     form.StartPage = OptionsPageFor(pageMsg);

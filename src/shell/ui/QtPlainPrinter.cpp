@@ -94,6 +94,16 @@ int32_t TQtPlainPrinter::DruckSchriftGroesse(int32_t size) {
     return before;
 }
 
+int32_t TQtPlainPrinter::LinesLeft() const {
+    const int h = LineHeight();
+    return h > 0 ? (FBottom - FY) / h : 0;
+}
+
+int32_t TQtPlainPrinter::LinesPerPage() const {
+    const int h = LineHeight();
+    return h > 0 ? (FBottom - FTop) / h : 0;
+}
+
 int32_t TQtPlainPrinter::CharsPerLine() const {
     QFontMetrics m(FFont, &FPrinter);
     const int w = m.horizontalAdvance(QLatin1Char('M'));

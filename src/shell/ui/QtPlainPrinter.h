@@ -30,6 +30,8 @@ public:
     void DruckNeueSeite() override;
     int32_t DruckSchriftGroesse(int32_t size) override;
     int32_t CharsPerLine() const override;
+    int32_t LinesLeft() const override;
+    int32_t LinesPerPage() const override;
 
     int32_t Pages() const { return FPage; }
 

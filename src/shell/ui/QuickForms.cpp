@@ -1,6 +1,7 @@
 #include "shell/ui/QuickForms.h"
 
 #include <QButtonGroup>
+#include <algorithm>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 
 #include "core/MessageBoxes.h"
 #include "core/ScopeGuard.h"
+#include "core/Settings.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "plant/AnlageGlob.h"
@@ -40,11 +42,18 @@ void Redraw() {
     if (TAnlageVisu* v = AnlageVisu(); v && SimGlobals().Status() == Stop) v->RefreshGrafik();
 }
 
+constexpr const char* kSection = "QuickSelected";
+
 int64_t ElParam(TEl* el) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(el)); }
 
 }  // namespace
 
 // ---- TQuickSelectedForm ----------------------------------------------------------------------
+
+TQuickSelectedForm::~TQuickSelectedForm() {
+    GetRegIniFile().WriteInteger(kSection, "width", width());
+    GetRegIniFile().WriteInteger(kSection, "height", height());
+}
 
 TQuickSelectedForm::TQuickSelectedForm(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName("TQuickSelectedForm");
@@ -62,7 +71,9 @@ TQuickSelectedForm::TQuickSelectedForm(QWidget* parent) : QWidget(parent, Qt::To
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(FList, 1);
     layout->addWidget(FStatus);
-    resize(290, 290);
+    // The size the window had when it last went (section "QuickSelected").
+    resize(std::clamp(GetRegIniFile().ReadInteger(kSection, "width", 290), 80, 4000),
+           std::clamp(GetRegIniFile().ReadInteger(kSection, "height", 290), 80, 4000));
     connect(FList, &QTreeWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { ShowPopup(FList->viewport()->mapToGlobal(p)); });
     connect(FList, &QTreeWidget::currentItemChanged, this, [this] {

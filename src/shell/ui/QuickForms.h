@@ -18,6 +18,7 @@ class TQuickSelectedForm : public QWidget {
     Q_OBJECT
 public:
     explicit TQuickSelectedForm(QWidget* parent = nullptr);
+    ~TQuickSelectedForm() override;
     // The selected elements again, unless frozen (see TQuickSelectedState).
     void RefreshQuickSelected();
     void Rebuild();

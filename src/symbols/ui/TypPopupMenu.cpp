@@ -62,7 +62,8 @@ QMenu& TypPopupMenu(QWidget* target) {
                 continue;
             }
             const int tag = e.Tag;
-            menu->addAction(QString::fromUtf8(e.Caption), menu, [tag] { TypClick(tag, Target()); });
+            QAction* a = menu->addAction(QString::fromUtf8(e.Caption), menu, [tag] { TypClick(tag, Target()); });
+            a->setData(tag);
         }
     }
     return *menu;

@@ -20,6 +20,7 @@
 #include "plant/UnDo.h"
 #include "shell/StartUp.h"
 #include "signals/IntfInfo.h"
+#include "elements/signal/ElLED.h"
 #include "elements/signal/SensorLists.h"
 #include "support/Messages.h"
 #include "support/RegisteredClasses.h"
@@ -339,6 +340,53 @@ TEST_F(FormsTest, PageKeysAndTheFocusOfALocation) {
     EXPECT_TRUE(f.FocusDetail(signal));
     EXPECT_FALSE(f.FocusDetail(&f));
     EXPECT_TRUE(f.Unbound().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The lamp's form offers its father's bit signals: one is taken over as the lamp's own
+// operand; a father without any shows "-- no interfaces --" and the buttons do nothing.
+TEST_F(FormsTest, ALampTakesOverASignalOfItsFather) {
+    auto lamp = [](const std::string& name) {
+        TUnDoBlockScope quiet;
+        auto* l = korvex::CreateElement<TElLED>();
+        l->SetEdiElName(name);
+        return l;
+    };
+    TElStatik* plain = NewStatik("Ohne", 1);  // a father without signals
+    TElLED* father = lamp("Vater");
+    TElLED* child = lamp("Sohn");
+    {
+        TUnDoBlockScope quiet;
+        child->EdiChangeVater(plain);
+    }
+    const std::string own = child->IntfBit()->ArguText();
+    TModul& empty = Open({child});
+    EXPECT_EQ(Ctl<ComboIntfInfosModel>(empty, "ComboVaterIntfs").Text(), "-- no interfaces --");
+    Form(empty).Click(*Form(empty).IndexOf("BVaterInterfaceUebernehmen"));
+    Form(empty).Click(*Form(empty).IndexOf("BModifyVater"));
+    EXPECT_EQ(Ctl<IntfPanelModel>(empty, "IntfPanel0").EdSym.Text, own);
+    empty.EdiModulCancel();
+
+    korvex::test::Bind(father->IntfBit(), "M 10.1");
+    {
+        TUnDoBlockScope quiet;
+        child->EdiChangeVater(father);
+    }
+    TModul& m = Open({child});
+    auto& combo = Ctl<ComboIntfInfosModel>(m, "ComboVaterIntfs");
+    ASSERT_EQ(combo.Items().size(), 1u);
+    EXPECT_EQ(combo.GetSelected(), father->IntfBit());
+    Form(m).Click(*Form(m).IndexOf("BVaterInterfaceUebernehmen"));
+    EXPECT_EQ(Ctl<IntfPanelModel>(m, "IntfPanel0").EdSym.Text, "M 10.1");
+    // The second button moves the father's signal to its default instance data first.
+    Form(m).Click(*Form(m).IndexOf("BModifyVater"));
+    EXPECT_EQ(father->IntfBit()->ArguText(), "#bool0");
+    ASSERT_EQ(combo.Items().size(), 1u) << "filled again, not added to";
+    EXPECT_EQ(Ctl<IntfPanelModel>(m, "IntfPanel0").EdSym.Text, "#vater.bool0");
+    m.EdiModulCancel();
 }
 
 }  // namespace

@@ -130,6 +130,19 @@ TEST_F(SmallWidgets, GrayedCheckBoxWritesOnlyAfterAClick) {
     EXPECT_EQ(written, (std::vector<bool>{box.checkState() == Qt::Checked}));
 }
 
+// An assistive tool toggles a box without a click; the value must reach the model all the same,
+// while the model's own display of its value writes nothing back.
+TEST_F(SmallWidgets, AToggleWithoutAClickReachesTheModel) {
+    TChickBox box;
+    box.SetBoolData(false);
+    bool value = true;
+    box.GetBoolData(value);
+    EXPECT_FALSE(value) << "showing the value is no user change";
+    box.toggle();
+    box.GetBoolData(value);
+    EXPECT_TRUE(value);
+}
+
 TEST_F(SmallWidgets, TypedIntegersAreHeldInTheLimits) {
     struct Case {
         const char* typed;

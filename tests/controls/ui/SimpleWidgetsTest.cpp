@@ -2,6 +2,7 @@
 // dump memo, the arrow pair, the lamp and label rows, the list boxes and the tooltip check.
 
 #include "ControlsUiFixture.h"
+#include "controls/SimpleControls.h"
 #include "controls/ui/SimpleWidgets.h"
 #include "core/RunModes.h"
 #include "core/platform/MainFormMessages.h"
@@ -373,6 +374,27 @@ TEST_F(HintTest, TooltipsPassAndAreCheckedForTheMainThread) {
     other.join();
     EXPECT_EQ(noted(), 1);
     TestMode = false;
+}
+
+// The hint hide pause reaches every widget's hint when it is shown, also after the option
+// changed; a widget with a time of its own keeps it.
+TEST_F(HintTest, AHintStaysAsLongAsTheOptionSaysUnlessItsWidgetSetsItsOwnTime) {
+    struct Restore {
+        ~Restore() { korvex::controls::SetHintHidePause_ms(5000); }
+    } restore;
+    TKorvexHintFilter filter;
+    QWidget plain, own;
+    own.setToolTipDuration(800);
+    QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+    for (const int32_t pause : {2000, 3500}) {
+        korvex::controls::SetHintHidePause_ms(pause);
+        EXPECT_FALSE(filter.eventFilter(&plain, &tip));
+        filter.eventFilter(&own, &tip);
+        EXPECT_EQ(plain.toolTipDuration(), pause);
+        EXPECT_EQ(own.toolTipDuration(), 800);
+    }
+    korvex::controls::SetHintHidePause_ms(0);
+    EXPECT_EQ(korvex::controls::HintHidePause_ms(), 5000) << "0 counts as 5000";
 }
 
 }  // namespace

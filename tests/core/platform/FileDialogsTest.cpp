@@ -42,7 +42,13 @@ TEST(FileDialogs, EachDialogHasItsOptionsAndTheServiceGetsACallersOwn) {
             Seen.push_back({id, o});
             return {"/tmp/a.zqe"};
         }
+        std::optional<std::string> ChooseFolder(const TFolderRequest& r) override {
+            Folders.push_back(r);
+            return Answer;
+        }
         std::vector<std::pair<TFileDialogId, TFileDialogOptions>> Seen;
+        std::vector<TFolderRequest> Folders;
+        std::optional<std::string> Answer;
     } service;
     SetFileDialogService(&service);
     EXPECT_EQ(ExecuteFileDialog(TFileDialogId::OpenDialogBib, request), (std::vector<std::string>{"/tmp/a.zqe"}));
@@ -50,7 +56,21 @@ TEST(FileDialogs, EachDialogHasItsOptionsAndTheServiceGetsACallersOwn) {
     multi.AllowMultiSelect = true;
     request.Options = multi;
     ExecuteFileDialog(TFileDialogId::OpenDialogHauptBase, request);
+
+    // The folder chooser starts where the caller says; only a confirmed folder replaces it.
+    std::string folder = "/start";
+    EXPECT_FALSE(ChooseDirectory("Ordner", folder));
+    EXPECT_EQ(folder, "/start") << "cancelled";
+    service.Answer = "/chosen";
+    EXPECT_TRUE(ChooseDirectory("Ordner", folder, false));
+    EXPECT_EQ(folder, "/chosen");
+    ASSERT_EQ(service.Folders.size(), 2u);
+    EXPECT_EQ(service.Folders[0].StartFolder, "/start");
+    EXPECT_EQ(service.Folders[0].Caption, "Ordner");
+    EXPECT_FALSE(service.Folders[1].AllowCreate);
     SetFileDialogService(nullptr);
+    EXPECT_FALSE(ChooseDirectory("Ordner", folder)) << "no window: cancelled";
+    EXPECT_EQ(folder, "/chosen");
     ASSERT_EQ(service.Seen.size(), 2u);
     EXPECT_EQ(service.Seen[0].second, FileDialogOptions(TFileDialogId::OpenDialogBib));
     EXPECT_TRUE(service.Seen[1].second.AllowMultiSelect);

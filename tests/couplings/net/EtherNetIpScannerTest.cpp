@@ -19,63 +19,11 @@
 #include <cstdio>
 #include <fstream>
 
+#include "../Pcap.h"
+
 using namespace korvex::test;
 
 namespace {
-
-// A pcap file of IPv4 packets (link type raw) for the dissector: each payload in one
-// TCP segment from port 44818 or one UDP datagram from port 2222.
-class PcapFile {
-public:
-    explicit PcapFile(const std::filesystem::path& path) : FOut(path, std::ios::binary) {
-        const uint32_t head[] = {0xA1B2C3D4, 0x00040002, 0, 0, 65535, 101};
-        FOut.write(reinterpret_cast<const char*>(head), 24);
-    }
-    void Add(const std::vector<uint8_t>& payload, bool tcp) {
-        std::vector<uint8_t> p;
-        const size_t l4 = tcp ? 20 : 8;
-        const size_t total = 20 + l4 + payload.size();
-        const uint8_t ip[] = {0x45, 0, static_cast<uint8_t>(total >> 8), static_cast<uint8_t>(total), 0, 1, 0, 0, 64,
-                              static_cast<uint8_t>(tcp ? 6 : 17), 0, 0, 127, 0, 0, 1, 127, 0, 0, 1};
-        p.insert(p.end(), ip, ip + 20);
-        const uint16_t port = tcp ? 44818 : 2222;
-        if (tcp) {
-            const uint8_t t[] = {static_cast<uint8_t>(port >> 8), static_cast<uint8_t>(port), 0xC0, 0x00,
-                                 static_cast<uint8_t>(FSeq >> 24), static_cast<uint8_t>(FSeq >> 16),
-                                 static_cast<uint8_t>(FSeq >> 8), static_cast<uint8_t>(FSeq), 0, 0, 0, 0, 0x50, 0x18,
-                                 0xFF, 0xFF, 0, 0, 0, 0};
-            p.insert(p.end(), t, t + 20);
-            FSeq += static_cast<uint32_t>(payload.size());  // one stream, segment after segment
-        } else {
-            const size_t ul = 8 + payload.size();
-            const uint8_t u[] = {static_cast<uint8_t>(port >> 8), static_cast<uint8_t>(port), 0x08, 0xAE,
-                                 static_cast<uint8_t>(ul >> 8), static_cast<uint8_t>(ul), 0, 0};
-            p.insert(p.end(), u, u + 8);
-        }
-        p.insert(p.end(), payload.begin(), payload.end());
-        const uint32_t rec[] = {static_cast<uint32_t>(++FTime), 0, static_cast<uint32_t>(p.size()),
-                                static_cast<uint32_t>(p.size())};
-        FOut.write(reinterpret_cast<const char*>(rec), 16);
-        FOut.write(reinterpret_cast<const char*>(p.data()), static_cast<std::streamsize>(p.size()));
-    }
-    void Close() { FOut.close(); }
-
-private:
-    std::ofstream FOut;
-    uint32_t FSeq = 1;
-    int FTime = 0;
-};
-
-std::string RunCommand(const std::string& cmd) {
-    std::string out;
-    if (FILE* f = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-        pclose(f);
-    }
-    return out;
-}
 
 class EtherNetIpScanner : public ::testing::Test {
 protected:
@@ -173,7 +121,7 @@ TEST_F(EtherNetIpScanner, OpensTheConnectionAndExchangesCyclicData) {
     const std::string tshark = RunCommand("command -v tshark");
     if (tshark.empty()) GTEST_SKIP() << "tshark is not installed";
     TempFolder folder("korvex-enip-");
-    PcapFile pcap(folder / "enip.pcap");
+    PcapFile pcap(folder / "enip.pcap", 44818, 2222);
     for (const auto* r : {&ls, &rs, &foReply}) pcap.Add(*r, true);
     pcap.Add(to, false);
     pcap.Close();

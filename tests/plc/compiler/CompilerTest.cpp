@@ -524,6 +524,36 @@ TEST_F(CompilerTest, BreakClickInstallsAtTheLinesCellAndMakesTheWatchPermanent) 
     b->WatchBauNw = -1;
 }
 
+// The condition editor of a line: a line without a breakpoint gets one, OK installs the
+// conditions the dialog set, Cancel leaves the breakpoint as it was; empty lines get none.
+TEST_F(CompilerTest, EditingALinesBreakpointInstallsTheConditionsOfItsDialog) {
+    TS7Bau* b = NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}, {gl_tok, "A 0.0"}, {lertok, ""}});
+    ASSERT_EQ(Compile(b), 0);
+    const int32_t at = Code(OB_Opt, 1)->Start.load() + b->an(0)->an(1)->CPULn;
+    bool ok = true;
+    int32_t opened = 0;
+    TBreakPoint::SetEditor([&](TBreakPoint& bp) {
+        ++opened;
+        if (ok) bp.BreakData->BreakCounter = 5;
+        return ok;
+    });
+    struct Uninstall {
+        ~Uninstall() { TBreakPoint::SetEditor({}); }
+    } uninstall;
+    EXPECT_TRUE(korvex::cpu::AwlEditBreak(*b, 0, 1));
+    ASSERT_NE(S7BreakTable[at].load(), nullptr);
+    EXPECT_EQ(S7BreakTable[at].load()->BreakCounter, 5) << "the table holds the dialog's conditions";
+    ok = false;
+    EXPECT_TRUE(korvex::cpu::AwlEditBreak(*b, 0, 1));
+    ASSERT_NE(S7BreakTable[at].load(), nullptr);
+    EXPECT_EQ(S7BreakTable[at].load()->BreakCounter, 5) << "Cancel changes nothing";
+    EXPECT_FALSE(korvex::cpu::AwlEditBreak(*b, 0, 2));
+    EXPECT_FALSE(b->an(0)->an(2)->BreakP);
+    EXPECT_EQ(opened, 2);
+    EXPECT_FALSE(korvex::cpu::AwlBreakClick(*b, 0, 1));
+    EXPECT_EQ(S7BreakTable[at].load(), nullptr);
+}
+
 TEST_F(CompilerTest, BreakpointsOfLinesAndNetworksComeBackFromTheFile) {
     TS7Bau* b = NewBlock(FC_Opt, 3, {{u__tok, "E 0.0"}});
     auto bp = std::make_unique<korvex::cpu::TLineBreakPoint>();

@@ -65,6 +65,27 @@ inline std::string Joined(const std::vector<std::string>& lines) {
     return s;
 }
 
+// The control's window: its size, the scroll bars and rows it was told of, and the texts the
+// operand edit window answers (Cancel when none is left).
+class TestView : public IFupView {
+public:
+    TPoint Client{800, 480};
+    TPoint ClientSize() const override { return Client; }
+    void SetScrollBar(bool vertical, bool visible, int32_t, int32_t) override { (vertical ? VShown : HShown) = visible; }
+    void RowChanged(int32_t r) override { Changed.push_back(r); }
+    bool EditOperand(TPoint pixel, std::string& text, bool) override {
+        Asked.push_back(pixel);
+        if (Answers.empty()) return false;
+        text = Answers.front();
+        Answers.erase(Answers.begin());
+        return true;
+    }
+    bool VShown = true, HShown = true;
+    std::vector<int32_t> Changed;
+    std::vector<std::string> Answers;
+    std::vector<TPoint> Asked;
+};
+
 // Records what the control asks of its block editor window.
 class RecordingOwner : public IFupOwner {
 public:

@@ -5,6 +5,9 @@
 
 #include "FupTestSupport.h"
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 using namespace fuptest;
@@ -57,6 +60,54 @@ TEST_F(WatchPaint, NegatedContactPassesOnZero) {
     EXPECT_EQ(Colour(1, 6), clGreen);
     EXPECT_EQ(Colour(1, 9), clGreen);
     EXPECT_EQ(Colour(1, 16), clGreen);  // the coil's line has power (result 1)
+}
+
+}  // namespace
+
+namespace {
+
+using namespace fuptest;
+
+// The CPU writes the status records on its own thread while the editor repaints from them:
+// the repaint reads each record without a lock and shows values of one cycle or the next.
+TEST_F(WatchPaint, RefreshReadsRecordsTheCpuWritesMeanwhile) {
+    SetLines({"U E 0.0", "U E 0.1", "= A 0.0"});
+    Netz().FWatchArr = FBlock->WatchArr;
+    int32_t err = 0;
+    ASSERT_TRUE(Convert(ndKOP, err)) << err;
+    FBlock->WatchBauNw = 0;
+    control->Redraw();
+    std::atomic<bool> stop{false};
+    std::thread cpu([&] {
+        for (int cycle = 0; !stop.load(); ++cycle) {
+            const bool on = cycle % 2 == 0;
+            for (int i = 0; i < 3; ++i) {
+                WatchPut(FBlock->WatchArr[i].Val, on ? vTrue : vFalse);
+                WatchPut(FBlock->WatchArr[i].VKE, on);
+            }
+        }
+    });
+    for (int i = 0; i < 200; ++i) control->RefreshWatch();
+    stop = true;
+    cpu.join();
+    control->RefreshWatch();
+    // The last cycle written decides the colours: all on or all off.
+    const bool on = WatchGet(FBlock->WatchArr[0].Val) == vTrue;
+    EXPECT_EQ(Colour(1, 6), on ? clGreen : clGrey);
+    FBlock->WatchBauNw = -1;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WatchPaint, FlipFlopFrameShowsTheStateOfItsOperand) {
+    // M 0.0 is 1 after the reset line: the frame and Q are green, the reset input black.
+    Watch({"U E 0.0", "S M 0.0", "U E 0.1", "R M 0.0", "U M 0.0", "= A 0.0"}, ndFUP,
+          {{vTrue, true}, {vTrue, true}, {vFalse, false}, {vTrue, false}, {vTrue, true}, {vTrue, true}});
+    EXPECT_EQ(Colour(4, 12), clGreen) << ScreenText(control->Screeen);  // the head's frame
+    EXPECT_EQ(Colour(4, 10), clBlack);                                  // its input line: RLO 0
+    EXPECT_EQ(Colour(2, 10), clGreen);                                  // the set input line: RLO 1
 }
 
 }  // namespace

@@ -35,9 +35,12 @@
 #include "plant/El.h"
 #include "plant/ModulFactory.h"
 #include "plant/PlantLists.h"
+#include "plant/SimGlobals.h"
 #include "shell/LaterWindows.h"
 #include "shell/MainMenuTable.h"
 #include "shell/MainToolBars.h"
+#include "shell/ui/EditorWindows.h"
+#include "shell/ui/ElementBaumForm.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/Graf2DWindow.h"
 #include "shell/ui/HauptBaseForm.h"
@@ -434,6 +437,46 @@ TEST_F(MainWindow, TheActive2DWindowMergesItsEditPlantAndViewMenus) {
     delete g;
     top = form.Menus().TopMenus();
     EXPECT_EQ(top.size(), 10u);
+}
+
+// The element tree brings the plant's "&Anlage" with it: the library items run the main menu's,
+// and the start item is ticked while the plant runs.
+TEST_F(MainWindow, TheActiveElementTreeMergesThePlantMenu) {
+    TFormHaupt& form = Open();
+    korvex::shell::ui::InstallEditorWindows(form);
+    struct Uninstall {
+        ~Uninstall() { korvex::shell::ui::UninstallEditorWindows(); }
+    } uninstall;
+    form.Core().Menu().Click("MIEdit");
+    auto* tree = korvex::shell::ui::TElementBaumForm::Instance();
+    ASSERT_NE(tree, nullptr);
+    form.MdiArea()->setActiveSubWindow(tree);
+    const auto childMenus = tree->ChildMenus();
+    ASSERT_EQ(childMenus.size(), 1u);
+    QMenu* anlage = childMenus[0].Menu;
+    const std::vector<QMenu*> top = form.Menus().TopMenus();
+    EXPECT_NE(std::find(top.begin(), top.end(), anlage), top.end());
+    auto item = [&](const char* name) -> QAction* {
+        std::vector<QMenu*> menus{anlage};
+        for (size_t i = 0; i < menus.size(); ++i)
+            for (QAction* a : menus[i]->actions()) {
+                if (a->menu()) menus.push_back(a->menu());
+                else if (a->objectName() == QString::fromLatin1(name)) return a;
+            }
+        return nullptr;
+    };
+    for (const char* name : {"MIStart", "MIBibSpeichernAls", "MIBibLaden", "MIGruppen", "MIAdressentabelle", "MIResetZeit"})
+        EXPECT_NE(item(name), nullptr) << name;
+    EXPECT_EQ(item("MIEdit"), nullptr) << "the tree does not offer itself";
+    emit anlage->aboutToShow();
+    EXPECT_TRUE(item("MIBibLaden")->isEnabled()) << "the libraries are installed";
+    EXPECT_FALSE(item("MIStart")->isChecked());
+    item("MIStart")->trigger();
+    ASSERT_TRUE(shell_test::ProcessUntil([] { return SimGlobals().Status() == TSimulationStatus::Run; }));
+    emit anlage->aboutToShow();
+    EXPECT_TRUE(item("MIStart")->isChecked()) << "ticked while the plant runs";
+    item("MIStart")->trigger();
+    ASSERT_TRUE(shell_test::ProcessUntil([] { return SimGlobals().Status() != TSimulationStatus::Run; }));
 }
 
 TEST_F(MainWindow, ButtonsOfTheChildsBarsActOnTheChildAndMessagesSetThem) {

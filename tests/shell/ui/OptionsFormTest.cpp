@@ -2,6 +2,8 @@
 // OK stores for the next start.
 
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <bit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -14,6 +16,9 @@
 #include "core/platform/MessageQueue.h"
 #include "shell/MainFormSettings.h"
 #include "shell/ui/OptionsForm.h"
+#include "shell/ui/EditorWindows.h"
+#include "shell/ui/QuickForms.h"
+#include "support/CutCaptions.h"
 
 using namespace korvex::shell::ui;
 using shell_test::WhenModal;
@@ -95,6 +100,91 @@ TEST_F(OptionsForm, TheSystemRowShowsTheProcessorsAsLampsAndTheProgramsRowAsBoxe
     EXPECT_EQ(lamps, 8);
     EXPECT_EQ(lit, std::popcount(system & 0xFF));
     EXPECT_TRUE(programBoxes);
+}
+
+TEST_F(OptionsForm, NoCaptionOfANumberOrValueFieldIsCutOffByItsEdit) {
+    std::vector<std::string> cut;
+    WhenModal([&](TDialogForm& f) {
+        cut = korvex::test::CutCaptions(f);
+        f.BCancel->click();
+    });
+    Form->Core().Menu().Click("MiOptionen");
+    for (const std::string& c : cut) ADD_FAILURE() << c;
+}
+
+// "Quick Selected automatisch öffnen": each click shows or hides the quick selection window at
+// once, Cancel too keeps what the clicks did to the window, and only OK stores the flag.
+TEST_F(OptionsForm, TheQuickSelectedBoxShowsAndHidesTheWindowAtOnceAndOkStoresIt) {
+    InstallEditorWindows(*Form);
+    struct Uninstall {
+        ~Uninstall() { UninstallEditorWindows(); }
+    } uninstall;
+    auto shown = [] {
+        TQuickSelectedForm* q = QuickSelectedFormIfAny();
+        return q && q->isVisible();
+    };
+    auto clickBox = [](TDialogForm& f) {
+        f.PageControl1->setCurrentWidget(f.PageOf("TabAnlageEdit"));
+        auto* box = qobject_cast<QCheckBox*>(f.ControlWidget("CbQuickSelected"));
+        ASSERT_NE(box, nullptr);
+        box->click();
+    };
+    std::vector<bool> seen;
+    WhenModal([&](TDialogForm& f) {
+        clickBox(f);  // on -> off: nothing to hide yet
+        seen.push_back(shown());
+        clickBox(f);  // off -> on
+        seen.push_back(shown());
+        f.BCancel->click();
+    });
+    Form->Core().Menu().Click("MiOptionen");
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(shown()) << "Cancel does not undo the click";
+    EXPECT_TRUE(GetRegIniFile().ReadBool("QuickSelected", "ToOpen", true));
+
+    seen.clear();
+    WhenModal([&](TDialogForm& f) {
+        clickBox(f);
+        seen.push_back(shown());
+        f.BbOk->click();
+    });
+    Form->Core().Menu().Click("MiOptionen");
+    EXPECT_EQ(seen, (std::vector<bool>{false}));
+    EXPECT_FALSE(GetRegIniFile().ReadBool("QuickSelected", "ToOpen", true)) << "OK stores the flag";
+}
+
+// "Teach" takes the main window's frame at once (Cancel keeps it); a width typed and OK stores
+// it and puts the main window on both monitors at that size.
+TEST_F(OptionsForm, TeachTakesTheMainWindowAndANewSizeMovesItAtOnce) {
+    Form->showNormal();
+    Form->setGeometry(40, 30, 700, 500);
+    QApplication::processEvents();
+    const QRect frame = Form->frameGeometry();
+    QString width, height;
+    WhenModal([&](TDialogForm& f) {
+        f.PageControl1->setCurrentWidget(f.PageOf("TbAnlageDarstellung"));
+        qobject_cast<QPushButton*>(f.ControlWidget("BTeachScreen"))->click();
+        width = f.ControlWidget("EdHauptWidth")->findChild<QLineEdit*>()->text();
+        height = f.ControlWidget("EdHauptHeight")->findChild<QLineEdit*>()->text();
+        f.BCancel->click();
+    });
+    Form->Core().Menu().Click("MiOptionen");
+    EXPECT_EQ(width, QString::number(frame.width()));
+    EXPECT_EQ(height, QString::number(frame.height()));
+    EXPECT_EQ(Form->Core().Options().HauptLeft, frame.left()) << "Cancel keeps what Teach took";
+    EXPECT_EQ(GetRegIniFile().ReadInteger("Options", "HauptWidth", 0), frame.width());
+    EXPECT_EQ(Form->geometry(), QRect(40, 30, 700, 500)) << "Teach alone moves nothing";
+
+    WhenModal([&](TDialogForm& f) {
+        f.PageControl1->setCurrentWidget(f.PageOf("TbAnlageDarstellung"));
+        shell_test::Type(f, "EdHauptWidth", QStringLiteral("900"));
+        f.BbOk->click();
+    });
+    Form->Core().Menu().Click("MiOptionen");
+    QApplication::processEvents();
+    EXPECT_EQ(Form->Core().Options().HauptWidth, 900);
+    EXPECT_EQ(GetRegIniFile().ReadInteger("Options", "HauptWidth", 0), 900);
+    EXPECT_EQ(Form->width(), 900) << "\"Beide Bildschirme\" ran";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormRegistry.h"
+#include "controls/ui/AmorphWidgets.h"
 #include "controls/ui/SimShapePanel.h"
 #include "controls/ui/Buttons.h"
 #include "controls/ui/CheckEdits.h"
@@ -214,8 +215,8 @@ QWidget* TModulForm::Container(const TControlDecl& decl) {
     for (const auto& [k, box] : FGroupBoxes)
         if (k == key) return box;
     auto* box = new QGroupBox(Qs(decl.Group), page);
-    auto* v = new QVBoxLayout(box);
-    v->setSpacing(2);
+    QBoxLayout* v = decl.GroupInRow ? static_cast<QBoxLayout*>(new QHBoxLayout(box)) : new QVBoxLayout(box);
+    v->setSpacing(decl.GroupInRow ? 6 : 2);
     v->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     static_cast<QVBoxLayout*>(page->layout())->addWidget(box, 0, Qt::AlignLeft);
     FGroupBoxes.emplace_back(key, box);
@@ -228,7 +229,14 @@ void TModulForm::Place(size_t index, QWidget* control, QWidget* shown, const TCo
     // Controls keep the size their fixed layout gives them.
     if (!qobject_cast<QPushButton*>(shown) && !qobject_cast<QLabel*>(shown) && !qobject_cast<QCheckBox*>(shown))
         shown->setFixedSize(shown->size().expandedTo(shown->minimumSizeHint()).expandedTo(QSize(20, 18)));
-    static_cast<QVBoxLayout*>(container->layout())->addWidget(shown, 0, Qt::AlignLeft);
+    // In a row every control is as wide as a check box of its caption, so that rows of lamps
+    // and rows of boxes one under another line up.
+    if (decl.GroupInRow) {
+        const QCheckBox probe(Qs(decl.Caption));
+        const bool ownWidth = qobject_cast<QCheckBox*>(shown) || qobject_cast<QPushButton*>(shown);
+        shown->setFixedWidth(std::max(ownWidth ? shown->sizeHint().width() : shown->width(), probe.sizeHint().width()));
+    }
+    static_cast<QBoxLayout*>(container->layout())->addWidget(shown, 0, Qt::AlignLeft);
     if (FPlaced.size() <= index) FPlaced.resize(index + 1);
     QWidget* page = container;
     while (page && !qobject_cast<QScrollArea*>(page)) page = page->parentWidget();
@@ -350,6 +358,12 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
                 p->resize(397, 70);
                 put(p);
             }
+            break;
+        }
+        case TControlKind::IntfChoice: {
+            auto* c = new TComboIntfInfos(parent);
+            c->resize(407, 21);
+            put(c);
             break;
         }
         case TControlKind::Grid: {

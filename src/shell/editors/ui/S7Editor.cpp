@@ -23,7 +23,9 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTextBlock>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "core/MessageBoxes.h"
@@ -34,12 +36,19 @@
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
 #include "plc/blocks/S7Bau.h"
+#include "plc/blocks/S7DLQueries.h"
 #include "plc/blocks/S7DLValues.h"
 #include "plc/blocks/S7Netz.h"
 #include "plc/blocks/SPSProgU.h"
 #include "plc/editors/S7EditorList.h"
+#include "core/platform/MainFormSenders.h"
+#include "plc/types/SymbolRecords.h"
 #include "controls/ui/SimpleWidgets.h"
 #include "shell/editors/ui/AwlMemo.h"
+#include "shell/editors/ui/EditorMenus.h"
+#include "shell/editors/ui/DeklaGrid.h"
+#include "shell/editors/ui/FupWahl.h"
+#include "shell/editors/ui/FupWidget.h"
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/History.h"
 #include "shell/ui/QtPlainPrinter.h"
@@ -64,25 +73,29 @@ TS7Editor::TS7Editor(QMdiArea* area, TS7EditorList& list, TOpt kind, uint16_t nr
     layout->addWidget(FMenuBar);
 
     FSplitter = new QSplitter(Qt::Vertical, body);
-    FGrid = new QTableWidget(0, 6, FSplitter);
-    FGrid->setObjectName(QStringLiteral("FuncGrid"));
-    FGrid->setHorizontalHeaderLabels({QStringLiteral("Adresse"), QStringLiteral("Dekla."), QStringLiteral("Name"),
-                                      QStringLiteral("Typ"), QStringLiteral("Anfangswert"), QStringLiteral("Kommentar")});
-    FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FGrid->verticalHeader()->setVisible(false);
-    FGrid->verticalHeader()->setDefaultSectionSize(19);
-    FGrid->horizontalHeader()->setStretchLastSection(true);
-    QFont gridFont(QStringLiteral("Courier"));
-    gridFont.setStyleHint(QFont::TypeWriter);
-    gridFont.setPixelSize(13);
-    FGrid->setFont(gridFont);
+    FFuncDataSet = std::make_unique<TFuncDataSet>();
+    FGrid = new TFuncGrid(*FFuncDataSet, FSplitter);
     FKommMemo = new QPlainTextEdit(FSplitter);
     FKommMemo->setObjectName(QStringLiteral("KommMemo"));
     FKommMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    FMemo = new TAwlMemo(FSplitter);
+    // The network shows as STL text or as the FBD/LAD diagram with its two scroll bars.
+    FStack = new QStackedWidget(FSplitter);
+    FMemo = new TAwlMemo(FStack);
+    FStack->addWidget(FMemo);
+    auto* fupHolder = new QWidget(FStack);
+    auto* fupGrid = new QGridLayout(fupHolder);
+    fupGrid->setContentsMargins(0, 0, 0, 0);
+    fupGrid->setSpacing(0);
+    FFupV = new QScrollBar(Qt::Vertical, fupHolder);
+    FFupV->setObjectName(QStringLiteral("ScrollBarFupV"));
+    FFupH = new QScrollBar(Qt::Horizontal, fupHolder);
+    FFupH->setObjectName(QStringLiteral("ScrollBarFupH"));
+    fupGrid->addWidget(FFupV, 0, 1);
+    fupGrid->addWidget(FFupH, 1, 0);
+    FStack->addWidget(fupHolder);
     FSplitter->addWidget(FGrid);
     FSplitter->addWidget(FKommMemo);
-    FSplitter->addWidget(FMemo);
+    FSplitter->addWidget(FStack);
     FSplitter->setSizes({114, 44, 300});
     FSplitter->setStretchFactor(2, 1);
     // The arrows at the right edge step to the previous and the next network.
@@ -129,6 +142,20 @@ TS7Editor::TS7Editor(QMdiArea* area, TS7EditorList& list, TOpt kind, uint16_t nr
     sb.OnPanelChanged = showPanel;
     for (int32_t i = 0; i < 4; ++i) showPanel(i);
     sb.OnProgress = [this](int32_t v) { FProgress->setValue(v); };
+    FFup = new TFupWidget(FCore->FupControl(), FFupV, FFupH, fupHolder);
+    fupGrid->addWidget(FFup, 0, 0);
+    FFup->OnContextMenu = [this](QPoint at) {
+        FCore->FupControl().LastKlickPoint = {at.x(), at.y()};
+        if (!FCore->Bau()) {
+            ErrorBox("#7604 kein Baustein vorhanden");
+            return;
+        }
+        if (QMenu* m = PrepareFupMenu()) m->popup(at);
+    };
+    FFup->OnLeftClick = [this] { FupOperandAusAnlage(true); };
+    FFup->OnFormKey = [this](QKeyEvent* k) { return FCore->FormKeyDown(TAwlMemo::KeyEventOf(*k), 0); };
+    // The first network may be a diagram: shown again now that its window exists.
+    if (FCore->DiagramShown()) FCore->SetDaten();
     FMemo->SetCore(&FCore->Memo());
     FMemo->FormKeyDown = [this](const TMemoKeyEvent& k, char letter) { return FCore->FormKeyDown(k, letter); };
     FMemo->ContextMenu = [this](const QPoint& at) {
@@ -179,6 +206,13 @@ void TS7Editor::Place() {
 
 TS7Editor::~TS7Editor() {
     FList.Remove(FCore.get());
+    // The grid refers to the data set, which goes before the window's children.
+    delete FGrid;
+    FGrid = nullptr;
+    FFuncDataSet->Close();
+    // The diagram paints the core's control, which goes first.
+    delete FFup;
+    FFup = nullptr;
     // The memo's callbacks point into the core, which goes first.
     FMemo->SetCore(nullptr);
     FMemo->FormKeyDown = nullptr;
@@ -187,17 +221,7 @@ TS7Editor::~TS7Editor() {
 }
 
 QAction* TS7Editor::Act(QMenu* menu, const QString& caption, std::function<void()> onClick, const QKeySequence& key) {
-    QAction* a = menu->addAction(caption);
-    if (!key.isEmpty()) {
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-    }
-    if (onClick)
-        connect(a, &QAction::triggered, this, [f = std::move(onClick)] { f(); });
-    else
-        a->setEnabled(false);
-    return a;
+    return AddEditorAction(*this, menu, caption, std::move(onClick), key);
 }
 
 void TS7Editor::MakeMenus() {
@@ -228,7 +252,7 @@ void TS7Editor::MakeMenus() {
     Act(baustein, QStringLiteral("Ö&ffnen"), [] { OpenBlockDialog(); }, QKeySequence(Qt::Key_F3));
     QMenu* history = baustein->addMenu(QStringLiteral("N&eu öffnen"));
     connect(history, &QMenu::aboutToShow, this, [history] { FillBlockHistoryMenu(*history); });
-    Act(baustein, QStringLiteral("&Speichern"), [&c] { c.SaveSpsProg(); });
+    Act(baustein, QStringLiteral("&Speichern"), [this] { SaveSpsProg(); });
     Act(baustein, QStringLiteral("Speichern &unter..."), [&c] { c.SaveAs(); });
     Act(baustein, QStringLiteral("Su&chen"), [this] { FindClick(); }, QKeySequence(Qt::CTRL | Qt::Key_F));
     Act(baustein, QStringLiteral("Über&tragen"), [&c] { c.Compile(); });
@@ -244,19 +268,21 @@ void TS7Editor::MakeMenus() {
     Act(run, QStringLiteral("Run 1 000 000 x"), [&c] { c.TestRun(1000000); });
     Act(run, QStringLiteral("GetDaten"), [&c] { c.GetDaten(); });
     Act(run, QStringLiteral("SetDaten"), [&c] { c.SetDaten(); });
+    Act(run, QStringLiteral("Dump"), [&c] {
+        if (c.DiagramShown()) c.FupControl().Dump(::ProjectFolder());
+    });
 
     QMenu* ansicht = FMenuBar->addMenu(QStringLiteral("A&nsicht"));
     FChildMenus.push_back({120, ansicht});
     auto* group = new QActionGroup(this);
-    QAction* awl = Act(ansicht, QStringLiteral("&AWL"), [&c] { c.MIAwlClick(); });
-    // FBD and LAD come with the diagram control; their networks show as STL until then.
-    QAction* fup = Act(ansicht, QStringLiteral("&FUP"), {});
-    QAction* kop = Act(ansicht, QStringLiteral("&KOP"), {});
-    for (QAction* a : {awl, fup, kop}) {
+    FAwlAct = Act(ansicht, QStringLiteral("&AWL"), [&c] { c.MIAwlClick(); });
+    FFupAct = Act(ansicht, QStringLiteral("&FUP"), [&c] { c.MIFupClick(); });
+    FKopAct = Act(ansicht, QStringLiteral("&KOP"), [&c] { c.MIKopClick(); });
+    for (QAction* a : {FAwlAct, FFupAct, FKopAct}) {
         a->setCheckable(true);
         group->addAction(a);
     }
-    awl->setChecked(true);
+    SetDarChecked(c.Dar());
     Act(ansicht, QStringLiteral("Darstellung für alle Netzwerke übernehmen"), [&c] { c.MiAlleNetzeDieseDarstellungClick(); });
     FSymbolisch = Act(ansicht, QStringLiteral("Symbolische &Darstellung"), [&c] { c.MISymbolischeDarstellungClick(); });
     FSymbolisch->setCheckable(true);
@@ -267,15 +293,7 @@ void TS7Editor::MakeMenus() {
     FSymbolInfo->setCheckable(true);
     // The main window's tool bar and status bar, asked each time the menu opens.
     ansicht->addSeparator();
-    auto send = [](uint32_t msg) { return korvex::platform::MainFormQueue().Send({msg, 0, 0, {}}); };
-    QAction* toolbar = Act(ansicht, QStringLiteral("S&ymbolleiste"), [send] { send(korvex::msg::CmISymbolleisteClick); });
-    QAction* statusbar = Act(ansicht, QStringLiteral("S&tatusleiste"), [send] { send(korvex::msg::CmMIStatusleisteClick); });
-    toolbar->setCheckable(true);
-    statusbar->setCheckable(true);
-    connect(ansicht, &QMenu::aboutToShow, this, [toolbar, statusbar, send] {
-        toolbar->setChecked(send(korvex::msg::CMAskTopDockVisible) != 0);
-        statusbar->setChecked(send(korvex::msg::CMAskHauptStatusBarVisible) != 0);
-    });
+    AddMainBarSwitches(*this, ansicht);
     SetSymbolicChecked(FCore->Bau() && (FCore->Bau()->FDeklaB->FSymbDar == adSym || FCore->Bau()->FDeklaB->FSymbDar == adSymX));
 }
 
@@ -285,14 +303,29 @@ void TS7Editor::MakeContextMenus() {
     FPMAwl->setObjectName(QStringLiteral("PMAwl"));
     QAction* bp = Act(FPMAwl, QStringLiteral("Breakpoint"), [&c] { c.Memo().BreakPoint1Click(); });
     bp->setCheckable(true);
-    // The condition editor comes with the CPU window's dialogs.
-    Act(FPMAwl, QStringLiteral("Edit BreakPoint"), {});
+    Act(FPMAwl, QStringLiteral("Edit BreakPoint"), [&c] { c.Memo().EditBreakPoint(); });
     Act(FPMAwl, QStringLiteral("Öffnen"), [&c] { c.Memo().DblClick(); });
-    // Cross references, address and symbol table come with their windows.
+    // The cross references come with their window; the tables jump to the status bar's operand.
     Act(FPMAwl, QStringLiteral("Querverweise      Alt+Q"), {});
-    Act(FPMAwl, QStringLiteral("Adressentabelle Alt+A"), {});
-    Act(FPMAwl, QStringLiteral("Symboltabelle     Alt+S"), {});
+    Act(FPMAwl, QStringLiteral("Adressentabelle Alt+A"), [&c] {
+        platform::SendCmShowAdressenTabelle(std::make_shared<TOperObj>(c.StatusBar().AktOpr()));
+    });
+    Act(FPMAwl, QStringLiteral("Symboltabelle     Alt+S"), [&c] {
+        platform::SendCmShowSymbolTabelle(std::make_shared<TOperObj>(c.StatusBar().AktOpr()));
+    });
     Act(FPMAwl, QStringLiteral("Operand aus Anlage"), [this] { OperandAusAnlage(); });
+
+    FPMFup = new QMenu(this);
+    FPMFup->setObjectName(QStringLiteral("PMFup"));
+    // The diagram's breakpoints come with the CPU window's dialogs.
+    QAction* fbp = Act(FPMFup, QStringLiteral("Breakpoint"), {});
+    fbp->setCheckable(true);
+    Act(FPMFup, QStringLiteral("Edit Breakpoint"), {});
+    Act(FPMFup, QStringLiteral("Öffnen"), {});
+    Act(FPMFup, QStringLiteral("Querverweise      Alt+Q"), {});
+    Act(FPMFup, QStringLiteral("Adressentabelle Alt+A"), {});
+    Act(FPMFup, QStringLiteral("Symboltabelle     Alt+S"), {});
+    Act(FPMFup, QStringLiteral("Operand aus Anlage"), [this] { FupOperandAusAnlage(false); });
 
     FPMAwlWatch = new QMenu(this);
     FPMAwlWatch->setObjectName(QStringLiteral("PMAwlWatch"));
@@ -318,8 +351,32 @@ bool TS7Editor::MainToolButtonClick(std::string_view button) {
         c.MIAwlClick();
         return true;
     }
-    // FBD and LAD come with the diagram control; the network stays STL until then.
-    if (button == "TbFup" || button == "TbKop") return true;
+    if (button == "TbFup") {
+        c.MIFupClick();
+        return true;
+    }
+    if (button == "TbKop") {
+        c.MIKopClick();
+        return true;
+    }
+    if (button == "TbFupElemente" || button == "TbKopElemente") {
+        TBFUPAuswahlClick();
+        return true;
+    }
+    using F = TFupControl;
+    static const std::pair<std::string_view, std::pair<void (F::*)(), bool>> commands[] = {
+        {"TbFupUnd", {&F::UndProc, true}},          {"TbFupOder", {&F::OderProc, true}},
+        {"TbFupBinEingang", {&F::PosiProc, true}},  {"TbFupNegieren", {&F::NegaProc, true}},
+        {"TbFupSR", {&F::SRProc, true}},            {"TbFupRS", {&F::RSProc, true}},
+        {"TbKopSchliesser", {&F::Schliesser, false}}, {"TbKopOeffner", {&F::Oeffner, false}},
+        {"TbKopSpule", {&F::Spule, false}},         {"TbKopVerzweigung", {&F::KopVerzweig, false}},
+        {"TbKopVerzweigungZu", {&F::KopVerzweigZu, false}},
+    };
+    for (const auto& [name, cmd] : commands)
+        if (button == name) {
+            FupCommand([f = cmd.first](F& ctl) { (ctl.*f)(); }, cmd.second);
+            return true;
+        }
     if (button == "TbWatchAwl" || button == "TbWatchFup" || button == "TbWatchKop") {
         c.MIWatchClick(false);
         return true;
@@ -344,7 +401,10 @@ QMenu* TS7Editor::PrepareContextMenu() {
         return m;
     }
     actions.at(1)->setText(Q(s.EditBreakCaption));
+    actions.at(1)->setEnabled(s.LineCommands);
     actions.at(2)->setEnabled(s.LineCommands && s.OpenEnabled);
+    actions.at(4)->setEnabled(s.LineCommands && s.OperandCommands);
+    actions.at(5)->setEnabled(s.LineCommands && s.OperandCommands);
     const std::string statik = AnlageGlob().SelectedStatikName();
     actions.at(6)->setEnabled(s.LineCommands);
     actions.at(6)->setText(statik.empty() ? QStringLiteral("Operand aus Anlage") : Q(statik));
@@ -352,10 +412,33 @@ QMenu* TS7Editor::PrepareContextMenu() {
 }
 
 void TS7Editor::OperandAusAnlage() {
+    if (std::optional<std::string> oper = ChoosePlantOperand()) FCore->Memo().InsertOperand(*oper);
+}
+
+void TS7Editor::FupOperandAusAnlage(bool fromClick) {
+    TComp* c = Fup().FupCursor;
+    if (!c || c->typ != TCompTyp::Blatt) return;
+    // A click fills only a placeholder, and only while one plant element is selected.
+    if (fromClick && (!c->IsTempBlatt(c) || AnlageGlob().Selected.Count() != 1 || !AnlageGlob().SelectedIsStatik()))
+        return;
+    std::optional<std::string> oper = ChoosePlantOperand();
+    if (!oper) return;
+    auto* leaf = static_cast<TBlatt*>(Fup().FupCursor);
+    if (!leaf) return;
+    leaf->FName = TSyms{};
+    leaf->FName.FSym = *oper;
+    leaf->visible = true;
+    leaf->check();
+    FCore->FupControl().Modified = true;
+    korvex::platform::MainFormQueue().Post({korvex::msg::CmAnlageClearSelected, 1, 0, {}});
+    FCore->FupControl().Redraw();
+}
+
+std::optional<std::string> TS7Editor::ChoosePlantOperand() {
     TAnlageGlob& glob = AnlageGlob();
     if (glob.Selected.Count() != 1 || !glob.SelectedIsStatik()) {
         ErrorBoxNr("", 101003);
-        return;
+        return std::nullopt;
     }
     TEl* el = glob.Selected.GetElement(0);
     std::vector<std::string> operands;
@@ -364,15 +447,15 @@ void TS7Editor::OperandAusAnlage() {
             operands.push_back(s->ArguText());
     if (operands.empty()) {
         ErrorBoxNr("", 101004);
-        return;
+        return std::nullopt;
     }
     std::string oper = operands.front();
     if (operands.size() > 1) {
         const int32_t chosen = ChoiceDialog("Operanden :", el->GetElName(), operands, 0, 0);
-        if (chosen < 1 || chosen > static_cast<int32_t>(operands.size())) return;
+        if (chosen < 1 || chosen > static_cast<int32_t>(operands.size())) return std::nullopt;
         oper = operands[static_cast<std::size_t>(chosen - 1)];
     }
-    FCore->Memo().InsertOperand(oper);
+    return oper;
 }
 
 void TS7Editor::FindClick() {
@@ -409,7 +492,25 @@ void TS7Editor::PrintDoc() {
     FCore->PrintDocSilent(plain, pdStored, psStored, korvex::blocks::BlockFolder());
 }
 
-void TS7Editor::SaveAs() { FCore->SaveAs(); }
+void TS7Editor::SaveAs() {
+    StoreInterfaceLayout();
+    FCore->SaveAs();
+}
+
+void TS7Editor::SaveSpsProg() {
+    StoreInterfaceLayout();
+    FCore->SaveSpsProg();
+}
+
+void TS7Editor::StoreInterfaceLayout() {
+    TS7Bau* b = FCore->Bau();
+    if (!b || FFuncDataSet->Dekla() != b->FDeklaB) return;
+    // A pending edit of the interface goes into the block first.
+    FFuncDataSet->DoBeforeSave();
+    FGrid->StoreFieldWidths();
+    FFuncDataSet->GetFieldsWidth(b->WindProp);
+    b->WindProp.GridHeight = FGrid->height();
+}
 
 std::string TS7Editor::AskSaveFileName(const std::string& defaultName, int32_t filterIndex) {
     const QStringList filters = {QStringLiteral("S7-Dateien (*.S7)"), QStringLiteral("OBs (OB*.S7)"),
@@ -429,7 +530,10 @@ void TS7Editor::SaveIni() {
     if (TZqIniFile* ini = ZqIniFile(); ini && FCore->Bau()) ini->WriteString(IniSection(), "Bausteinname", FCore->Bau()->GetFileNameStr());
 }
 
-uint32_t TS7Editor::GetNativeToolbar() const { return TMDIChildWindow::GetNativeToolbar() | (1u << 31); }
+uint32_t TS7Editor::GetNativeToolbar() const {
+    const TDar d = FCore ? FCore->Dar() : ndAWL;
+    return TMDIChildWindow::GetNativeToolbar() | (d == ndFUP ? 1u << 29 : d == ndKOP ? 1u << 30 : 1u << 31);
+}
 
 IAwlMemoText& TS7Editor::MemoText() { return *FMemo; }
 
@@ -453,23 +557,24 @@ bool TS7Editor::CommentModified() const { return FKommMemo->document()->isModifi
 void TS7Editor::SetCaption(const std::string& caption) { setWindowTitle(Q(caption)); }
 
 void TS7Editor::ShowDeclaration(TS7Bau& bau) {
-    FGrid->setRowCount(0);
     TS7DeklaB& d = *bau.FDeklaB;
-    // Read-only until the grid edits declarations: every line shown.
-    d.AlleExpandieren();
-    const int32_t n = d.ShowCount();
-    FGrid->setRowCount(n);
-    for (int32_t i = 0; i < n; ++i) {
-        TS7DL* l = d.GetShowItems(i);
-        if (!l) continue;
-        const bool named = !l->FDeklaName.empty() && l->Code() != NullTyp;
-        const QStringList cells = {
-            named ? QStringLiteral("%1.%2").arg(l->ByteNr).arg(l->BitNr) : QString(), Q(DeklaTypToStr(l->FDeklaTyp)),
-            QString(std::max(l->Einzug(), 0), QLatin1Char(' ')) + Q(l->FDeklaName), Q(l->ParaTypStr()),
-            Q(DefaultToStr(*l)), Q(l->Kommentar())};
-        for (int col = 0; col < 6; ++col) FGrid->setItem(i, col, new QTableWidgetItem(cells[col]));
+    if (FFuncDataSet->Dekla() == &d) {
+        FFuncDataSet->UpdateRows();
+        FGrid->Model().Reset();
+        return;
     }
-    FGrid->resizeColumnsToContents();
+    FFuncDataSet->Close();
+    FFuncDataSet->SetData(d);
+    // A changed interface is the block's change; the block is compiled with it.
+    FFuncDataSet->OnOwnerChanged = [this] {
+        if (TS7Bau* b = FCore->Bau()) b->SetBauModified(true);
+    };
+    FFuncDataSet->OnError = [this](const std::string& t) { FPanels[2]->setText(Q(t)); };
+    FFuncDataSet->SetFieldsWidth(bau.WindProp);
+    FGrid->Model().Reset();
+    FGrid->ApplyFieldWidths();
+    // Alt+Q / Alt+A: the cross references and the address table of the line.
+    FGrid->QualifiedName = [](const TS7DL& l) { return VollQualName(l); };
 }
 
 void TS7Editor::SetWatchButtons(bool on) {
@@ -499,6 +604,7 @@ void TS7Editor::FreeEditorWindow() {
 }
 
 void TS7Editor::closeEvent(QCloseEvent* e) {
+    StoreInterfaceLayout();
     if (!FFreeing && !FCore->FormCloseQuery()) {
         e->ignore();
         return;
@@ -533,13 +639,82 @@ bool TS7Editor::eventFilter(QObject* watched, QEvent* e) {
     return TMDIChildWindow::eventFilter(watched, e);
 }
 
-QAction* TS7Editor::FindAction(const QString& caption) const {
-    for (QMenu* m : findChildren<QMenu*>())
-        for (QAction* a : m->actions())
-            if (a->text() == caption) return a;
-    return nullptr;
-}
+QAction* TS7Editor::FindAction(const QString& caption) const { return FindEditorAction(*this, caption); }
 
 QString TS7Editor::StatusText(int32_t panel) const { return FPanels.at(static_cast<std::size_t>(panel))->text(); }
+
+}  // namespace korvex::editors::ui
+
+namespace korvex::editors::ui {
+
+void TS7Editor::FupCommand(const std::function<void(TFupControl&)>& command, bool fupWennLeer) {
+    TS7EditorCore& c = *FCore;
+    if (c.Watching()) c.AktivateWatch(false);
+    if (fupWennLeer) c.ChangeToFupWennLeer();
+    if (!c.DiagramShown()) return;
+    c.FupControl().Activate();
+    command(c.FupControl());
+}
+
+void TS7Editor::TBFUPAuswahlClick() {
+    TS7EditorCore& c = *FCore;
+    if (c.Watching()) c.AktivateWatch(false);
+    c.ChangeToFupWennLeer();
+    if (!c.DiagramShown()) {
+        TS7Netz* n = c.Netz();
+        if (n && n->Count() > 0) {
+            ErrorBox("#6310 FUP-Elemente nur in der FUP-Darstellung");
+            return;
+        }
+    }
+    if (!c.DiagramShown()) {
+        ErrorBox("#6311 FUP-Editor ist nicht aktiv");
+        return;
+    }
+    const int32_t code = ChooseFupElement(c.FupControl().FDar, window());
+    if (code < 0) return;
+    c.FupControl().Activate();
+    c.FupControl().NewFupElem(static_cast<TCom>(code & 0xFF));
+}
+
+QMenu* TS7Editor::PrepareFupMenu() {
+    const auto actions = FPMFup->actions();
+    TS7Netz* n = FCore->Netz();
+    const bool hasBreak = n && n->FupBreak;
+    actions.at(0)->setChecked(hasBreak);
+    actions.at(1)->setText(hasBreak ? QStringLiteral("Edit Breakpoint") : QStringLiteral("Bedingter Breakpoint"));
+    TComp* cursor = Fup().FupCursor;
+    const std::string statik = AnlageGlob().SelectedStatikName();
+    QAction* fromPlant = actions.back();
+    fromPlant->setEnabled(cursor && cursor->typ == TCompTyp::Blatt);
+    fromPlant->setText(statik.empty() ? QStringLiteral("Operand aus Anlage") : Q(statik));
+    return FPMFup;
+}
+
+void TS7Editor::ShowDiagram(bool diagram) {
+    if (!FStack) return;
+    FStack->setCurrentIndex(diagram ? 1 : 0);
+    if (FSymbolInfo) FSymbolInfo->setEnabled(!diagram);
+    if (diagram && FFup && isActiveWindow()) FFup->setFocus();
+}
+
+void TS7Editor::SetDarChecked(TDar dar) {
+    if (FAwlAct) FAwlAct->setChecked(dar == ndAWL);
+    if (FFupAct) FFupAct->setChecked(dar == ndFUP);
+    if (FKopAct) FKopAct->setChecked(dar == ndKOP);
+    auto& q = korvex::platform::MainFormQueue();
+    q.Post({korvex::msg::CmHptAwlDown, dar == ndAWL ? 1 : 0, 0, {}});
+    q.Post({korvex::msg::CmHptFupDown, dar == ndFUP ? 1 : 0, 0, {}});
+    q.Post({korvex::msg::CmHptKopDown, dar == ndKOP ? 1 : 0, 0, {}});
+    // The main window shows the tool bar of the representation.
+    if (MainForm() && mdiArea() && mdiArea()->activeSubWindow() == this) MainForm()->MdiChildActivated(*this);
+}
+
+void TS7Editor::ShowDiagramOperand(const std::string& text, const std::string& address, int32_t error) {
+    std::string shown = text;
+    if (!address.empty() && address != text) shown += "  " + address;
+    if (error != 0) shown += "  #" + std::to_string(error);
+    FCore->StatusBar().SetPanel(2, shown);
+}
 
 }  // namespace korvex::editors::ui

@@ -6,8 +6,10 @@
 
 #include <QPointer>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "plc/editors/DeklaDataSet.h"
 #include "plc/editors/S7EditorCore.h"
 #include "shell/ui/MdiChildWindow.h"
 
@@ -20,6 +22,8 @@ class QProgressBar;
 class QTableWidget;
 class QMdiArea;
 class QSplitter;
+class QStackedWidget;
+class QScrollBar;
 
 namespace korvex::editors {
 class TS7EditorList;
@@ -31,6 +35,8 @@ class TSimUpDnControl;
 namespace korvex::editors::ui {
 
 class TAwlMemo;
+class TFuncGrid;
+class TFupWidget;
 
 class TS7Editor : public shell::ui::TMDIChildWindow, public IS7EditorView {
     Q_OBJECT
@@ -42,8 +48,14 @@ public:
 
     TS7EditorCore& Core() { return *FCore; }
     TAwlMemo* Memo() const { return FMemo; }
+    TFupWidget* Diagram() const { return FFup; }
+    // The diagram's context menu as it opens now.
+    QMenu* PrepareFupMenu();
+    // "FUP-Elemente" / "KOP-Elemente": the palette, and the chosen element at the cursor.
+    void TBFUPAuswahlClick();
     QPlainTextEdit* KommMemo() const { return FKommMemo; }
-    QTableWidget* Grid() const { return FGrid; }
+    // The interface pane.
+    TFuncGrid* Grid() const { return FGrid; }
     QMenuBar* MenuBar() const { return FMenuBar; }
     // The action of a caption in the window's menus and context menus, for tests.
     QAction* FindAction(const QString& caption) const;
@@ -54,7 +66,8 @@ public:
     // "Drucken": the print dialog, then the block on the chosen printer.
     void PrintDoc() override;
     void SaveAs() override;
-    void SaveSpsProg() override { FCore->SaveSpsProg(); }
+    // The interface pane's pending edit and column widths go into the block first.
+    void SaveSpsProg() override;
     void SaveIni() override;
     uint32_t GetNativeToolbar() const override;
     shell::TMDIChildTypes MDITypeToEnum() const override { return shell::mcS7Editor; }
@@ -77,6 +90,9 @@ public:
     void CloseEditorWindow() override;
     void FreeEditorWindow() override;
     std::string AskSaveFileName(const std::string& defaultName, int32_t filterIndex) override;
+    void ShowDiagram(bool diagram) override;
+    void SetDarChecked(TDar dar) override;
+    void ShowDiagramOperand(const std::string& text, const std::string& address, int32_t error) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -91,14 +107,31 @@ private:
     QAction* Act(QMenu* menu, const QString& caption, std::function<void()> onClick,
                  const QKeySequence& key = {});
     void OperandAusAnlage();
+    void StoreInterfaceLayout();
+    // The diagram's leaf under the cursor takes the operand of the selected plant element; a
+    // click does so only for a placeholder while one element is selected.
+    void FupOperandAusAnlage(bool fromClick);
+    // The operand of the single selected plant element (chosen when it has several).
+    std::optional<std::string> ChoosePlantOperand();
     void FindClick();
 
     TS7EditorList& FList;
     QMenuBar* FMenuBar = nullptr;
     std::vector<shell::ui::TChildMenu> FChildMenus;
-    QTableWidget* FGrid = nullptr;
+    TFuncGrid* FGrid = nullptr;
+    std::unique_ptr<TFuncDataSet> FFuncDataSet;
     QPlainTextEdit* FKommMemo = nullptr;
     TAwlMemo* FMemo = nullptr;
+    QStackedWidget* FStack = nullptr;
+    TFupWidget* FFup = nullptr;
+    QScrollBar* FFupV = nullptr;
+    QScrollBar* FFupH = nullptr;
+    QMenu* FPMFup = nullptr;
+    QAction* FAwlAct = nullptr;
+    QAction* FFupAct = nullptr;
+    QAction* FKopAct = nullptr;
+    // An element command of the tool bars: the status display ends first.
+    void FupCommand(const std::function<void(TFupControl&)>& command, bool fupWennLeer);
     QSplitter* FSplitter = nullptr;
     controls::ui::TSimUpDnControl* FUpDn = nullptr;
     std::array<QLabel*, 4> FPanels{};

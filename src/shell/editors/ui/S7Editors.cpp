@@ -7,15 +7,20 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "core/AsciiText.h"
 #include "core/Projekt.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "core/platform/WindowHooks.h"
+#include "macros/MakroSysProcs.h"
+#include "macros/MkSysFunctions.h"
 #include "plant/SimulationU.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/SPSProgU.h"
+#include "plc/blocks/UdtList.h"
 #include "plc/cpu/CpuHost.h"
 #include "plc/editors/S7EditorList.h"
+#include "shell/editors/ui/DataEditors.h"
 #include "shell/editors/ui/S7Editor.h"
 #include "shell/History.h"
 #include "shell/MainFormCore.h"
@@ -85,7 +90,9 @@ void FillBlockHistoryMenu(QMenu& menu) {
             continue;
         }
         const std::string block = shell::HistoryEntryOfCaption(c);
-        QObject::connect(a, &QAction::triggered, a, [block] { OpenFile(block + ".S7"); });
+        // Code and data blocks are kept without extension, types with theirs ("Motor.udt").
+        const bool typed = block.size() > 4 && korvex::UpperAscii(block.substr(block.size() - 4)) == ".UDT";
+        QObject::connect(a, &QAction::triggered, a, [block, typed] { OpenFile(typed ? block : block + ".S7"); });
     }
 }
 
@@ -104,6 +111,20 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
         if (Installed().Refresh && !Installed().Refresh->isActive()) Installed().Refresh->start();
         return &w->Core();
     };
+    // Data blocks and user-defined types open in their own editors.
+    list.MakeDataEditor = [](TOpt kind, uint16_t nr, const std::string& name) -> IDataEditor* {
+        shell::ui::TFormHaupt* main = Installed().Main;
+        if (!main) return nullptr;
+        TDeklaLineEditor* w = nullptr;
+        if (kind == DB_Opt)
+            w = new TDbEditor(main->MdiArea(), BlockEditorList(), nr);
+        else
+            w = new TUDTEditor(main->MdiArea(), BlockEditorList(), name.empty() ? TUdtList::UdtNumToName(nr) : name);
+        w->show();
+        w->ShowEditorWindow();
+        if (Installed().Refresh && !Installed().Refresh->isActive()) Installed().Refresh->start();
+        return w;
+    };
     TS7EditorEnvironment& env = EditorEnvironment();
     env.SimAction = [] {
         TSimulation* sim = shell::ProjektSimulation();
@@ -120,16 +141,51 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
     env.OpenBlockFile = [](const std::string& file) { OpenFile(file); };
     env.ProjectClosing = [] { return korvex::ProjektIsClosing(); };
 
+    // Macros reach the active editor and its diagram: the views, networks, status display,
+    // the diagram's cursor and the colour under it.
+    using korvex::macros::TMakroWindow;
+    korvex::macros::MakroWindowHook = [](TMakroWindow target, uint32_t msg, int64_t w, int64_t l) -> bool {
+        TS7Editor* e = ActiveEditor();
+        if (!e || target == TMakroWindow::QmWindow) return false;
+        TS7EditorCore& c = e->Core();
+        if (target == TMakroWindow::ActiveFupControl) {
+            if (msg != msg::CmFupGoToCur || !c.DiagramShown()) return false;
+            c.FupControl().Activate();
+            c.FupControl().GoToFupCur(static_cast<int32_t>(w), static_cast<int32_t>(l));
+            return true;
+        }
+        switch (msg) {
+        case msg::CmEditorFup: c.MIFupClick(); return true;
+        case msg::CmEditorAwl: c.MIAwlClick(); return true;
+        case msg::CmEditorKop: c.MIKopClick(); return true;
+        case msg::CmEditorGoToNw: c.SetNetzNr_0(static_cast<int32_t>(w)); return true;
+        case msg::CmEditorWatchOn:
+            if (!c.Watching()) c.AktivateWatch(true);
+            return true;
+        case msg::CmEditorWatchOff: c.WatchOut(); return true;
+        default: return false;
+        }
+    };
+    korvex::macros::ActiveFupColorHook = [](std::string& color) {
+        TS7Editor* e = ActiveEditor();
+        if (!e || !e->Core().DiagramShown()) return false;
+        e->Core().FupControl().Activate();
+        color = e->Core().FupControl().FupColor();
+        return true;
+    };
+
     // The status display of the open editors follows the running program.
     auto* timer = new QTimer(&mainForm);
     timer->setInterval(200);
     QObject::connect(timer, &QTimer::timeout, timer, [timer] {
         TS7EditorList& l = BlockEditorList();
-        if (l.Count() == 0) {
+        if (l.Count() == 0 && l.DataCount() == 0) {
             timer->stop();
             return;
         }
         l.RefreshPBWatch();
+        // The watched data blocks show the values of the running CPU.
+        l.RefreshDBWatch();
     });
     inst.Refresh = timer;
 
@@ -162,6 +218,9 @@ void UninstallBlockEditors() {
     if (inst.Refresh) inst.Refresh->stop();
     if (korvex::blocks::BlockEditors() == &BlockEditorList()) korvex::blocks::SetBlockEditors(nullptr);
     BlockEditorList().MakeEditor = nullptr;
+    BlockEditorList().MakeDataEditor = nullptr;
+    korvex::macros::MakroWindowHook = nullptr;
+    korvex::macros::ActiveFupColorHook = nullptr;
     EditorEnvironment() = {};
     inst.Main = nullptr;
 }

@@ -47,10 +47,18 @@ int64_t SymbolTableHook(const platform::MainFormMessage& m) {
         CloseSymTableForm();
         return 0;
     }
+    const auto* name = m.Msg == 0 ? static_cast<const std::string*>(m.Payload.get()) : nullptr;
+    // The program's own re-check (the operand letters changed) leaves a closed window closed.
+    if (name && *name == kRefreshSymList) {
+        GlobalSymList().RefreshSymList();
+        RowsChanged();
+        return 0;
+    }
     TSymTableForm& f = ShowSymTableForm(Area());
-    if (const auto* name = static_cast<const std::string*>(m.Payload.get());
-        m.Msg == 0 && name && *name == "TbSymAktualisieren")
+    if (name && *name == "TbSymAktualisieren") {
+        GlobalSymList().RefreshSymList();
         f.RowsChanged();
+    }
     if (m.Msg == msg::CmShowSymbolTabelle)
         if (const auto* o = static_cast<const TOperObj*>(m.Payload.get())) f.ShowSym(o->Oper);
     return 0;

@@ -31,6 +31,7 @@
 #include "shell/StartUp.h"
 #include "signals/IntfInfo.h"
 #include "signals/Schnittstelle.h"
+#include "support/CutCaptions.h"
 #include "support/Messages.h"
 #include "support/RegisteredClasses.h"
 #include "support/QtApp.h"
@@ -86,6 +87,7 @@ TEST_F(ModulFormTest, EveryRegisteredElementAndDriveOpensItsFormWithEveryControl
         TModulForm* form = Open(m);
         ASSERT_NE(form, nullptr) << stream;
         for (const std::string& u : form->Model().Unbound()) ADD_FAILURE() << stream << ": " << u;
+        for (const std::string& c : korvex::test::CutCaptions(*form)) ADD_FAILURE() << stream << ": caption cut off, " << c;
         EXPECT_EQ(messages.Texts.size(), boxes) << stream << ": " << (messages.Texts.empty() ? "" : messages.Texts.back());
         const bool statik = TFormRegistry::Instance().FormFor(m).Base == TBaseForm::Statik;
         EXPECT_EQ(dynamic_cast<TStatikForm*>(form) != nullptr, statik) << stream;

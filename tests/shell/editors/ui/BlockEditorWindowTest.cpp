@@ -13,7 +13,10 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTimer>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QtTest/QTest>
@@ -26,17 +29,28 @@
 #include "app/sample/ConveyorSample.h"
 #include "controls/ui/SimpleWidgets.h"
 #include "core/Projekt.h"
+#include "core/platform/MessageQueue.h"
+#include "core/platform/WindowHooks.h"
+#include "plant/AnlageGlob.h"
+#include "plant/El.h"
+#include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/SPSProgU.h"
 #include "plc/cpu/S7BreakU.h"
 #include "plc/editors/S7EditorList.h"
+#include "plc/types/SymbolRecords.h"
+#include "macros/MakroSysProcs.h"
+#include "macros/MkSysFunctions.h"
 #include "shell/editors/ui/AwlMemo.h"
+#include "shell/editors/ui/FupWahl.h"
+#include "shell/editors/ui/FupWidget.h"
 #include "shell/editors/ui/S7Editor.h"
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/History.h"
 #include "shell/SimulationPart.h"
+#include "shell/editors/ui/DeklaGrid.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/MainMenus.h"
 #include "shell/ui/QtMainLoop.h"
@@ -153,7 +167,7 @@ TEST_F(BlockEditorWindow, Ob1OpensFromTheHistoryAndItsCallOpensTheFb) {
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return Active() && Active() != ob1; })) << Boxes();
     TS7Editor* fb1 = Active();
     EXPECT_EQ(fb1->StatusText(1), "FB1");
-    EXPECT_GT(fb1->Grid()->rowCount(), 4) << "the interface of the FB";
+    EXPECT_GT(fb1->Grid()->model()->rowCount(), 4) << "the interface of the FB";
     EXPECT_EQ(korvex::editors::ui::BlockEditorList().Count(), 2);
     // The arrows at the right edge step through the networks.
     auto* updn = fb1->findChild<korvex::controls::ui::TSimUpDnControl*>(QStringLiteral("UpDnControl"));
@@ -192,7 +206,8 @@ TEST_F(BlockEditorWindow, ChangedConstantGoesIntoTheRunningCpuAndTheBeltPausesAf
         std::vector<char> Events;  // 'e' a box at the barrier, 'f' the belt stopped
         bool Barrier = false, Belt = false;
     } seen;
-    sim->Hooks.CycleEnd = [&seen] {
+    // The hook is set between two scans: the simulation thread reads it in every cycle.
+    auto cycleEnd = [&seen] {
         const bool barrier = korvex::test::ImageBit(EAdr, conveyor::InputByte, conveyor::BarrierBit);
         const bool belt = korvex::test::ImageBit(AAdr, conveyor::OutputByte, conveyor::BeltBit);
         std::lock_guard lock(seen.Lock);
@@ -201,6 +216,7 @@ TEST_F(BlockEditorWindow, ChangedConstantGoesIntoTheRunningCpuAndTheBeltPausesAf
         seen.Barrier = barrier;
         seen.Belt = belt;
     };
+    ASSERT_TRUE(sim->RunBetweenWakeUps([&] { sim->Hooks.CycleEnd = cycleEnd; }));
     // The main form's "Über&tragen" (F11) compiles the active editor's block: the running
     // CPU takes it as soon as it can.
     QAction* download = Form->Menus().Action("ADownload");
@@ -278,6 +294,58 @@ TEST_F(BlockEditorWindow, StatusDisplayStandsBesideTheLinesAndABreakpointHaltsTh
     EXPECT_FALSE(CpuInBreak());
 }
 
+// The STL context menu on a statement: "Bedingter Breakpoint" gives the line a breakpoint with
+// the conditions of its dialog and then reads "Edit Breakpoint"; the address and symbol table
+// items jump to the operand of the line.
+TEST_F(BlockEditorWindow, TheLineMenuEditsTheBreakConditionAndJumpsToTheTables) {
+    Open({"-n"});
+    TS7Editor* fb1 = OpenFromHistory("FB1");
+    ASSERT_NE(fb1, nullptr);
+    const int se = LineOf(*fb1, QStringLiteral("SE \"Pause\""));
+    ASSERT_GE(se, 0);
+    // The click on the line that a right click makes first.
+    QTest::mouseClick(fb1->Memo()->viewport(), Qt::LeftButton, {}, PointOfLine(*fb1, se, 12));
+    QApplication::processEvents();
+    int32_t edited = 0;
+    TBreakPoint::SetEditor([&](TBreakPoint& bp) {
+        ++edited;
+        bp.BreakData->BreakCounter = 4;
+        return true;
+    });
+    std::vector<std::pair<std::string, std::string>> jumps;
+    for (const char* hook : {"AdressenTabelle", "SymbolTabelle"})
+        korvex::platform::InstallWindowHook(hook, [&jumps, hook](const korvex::platform::MainFormMessage& m) -> int64_t {
+            if (const auto* o = static_cast<const TOperObj*>(m.Payload.get())) jumps.emplace_back(hook, o->Oper.S.FSym);
+            return 0;
+        });
+    struct Uninstall {
+        ~Uninstall() {
+            TBreakPoint::SetEditor({});
+            for (const char* hook : {"AdressenTabelle", "SymbolTabelle"}) korvex::platform::InstallWindowHook(hook, {});
+        }
+    } uninstall;
+    QMenu* menu = fb1->PrepareContextMenu();
+    ASSERT_NE(menu, nullptr);
+    QAction* edit = menu->actions().at(1);
+    EXPECT_EQ(edit->text(), QStringLiteral("Bedingter Breakpoint"));
+    ASSERT_TRUE(edit->isEnabled());
+    edit->trigger();
+    EXPECT_EQ(edited, 1);
+    EXPECT_EQ(fb1->Memo()->Colour(se), korvex::editors::acBlue);
+    menu = fb1->PrepareContextMenu();
+    EXPECT_TRUE(menu->actions().at(0)->isChecked());
+    EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("Edit Breakpoint"));
+    for (int i : {4, 5}) {
+        ASSERT_TRUE(menu->actions().at(i)->isEnabled()) << i;
+        menu->actions().at(i)->trigger();
+    }
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return jumps.size() == 2; }));
+    EXPECT_EQ(jumps[0].first, "AdressenTabelle");
+    EXPECT_EQ(jumps[1].first, "SymbolTabelle");
+    EXPECT_EQ(jumps[0].second, "\"Pause\"") << "the line's operand";
+    menu->actions().at(0)->trigger();  // the breakpoint goes again
+}
+
 TEST_F(BlockEditorWindow, BlockPrintsOnAPrinterPageAsPdf) {
     Open({"-n"});
     TS7Editor* fb1 = OpenFromHistory("FB1");
@@ -294,6 +362,103 @@ TEST_F(BlockEditorWindow, BlockPrintsOnAPrinterPageAsPdf) {
     EXPECT_GT(fs::file_size(pdf), 1000u);
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
     if (const char* keep = std::getenv("KORVEX_KEEP_PRINT")) fs::copy_file(pdf, keep, fs::copy_options::overwrite_existing);
+}
+
+TEST_F(BlockEditorWindow, NetworkShowsAsFbdAndLadAndTheTypedOperandGoesBackIntoTheLines) {
+    Open({"-n"});
+    TS7Editor* ob1 = OpenFromHistory("OB1");
+    ASSERT_NE(ob1, nullptr) << Boxes();
+    ob1->FindAction(QStringLiteral("Neues Netzwerk"))->trigger();
+    ob1->Memo()->setFocus();
+    QTest::keyClicks(ob1->Memo(), QStringLiteral("U E 0.0"));
+    QTest::keyClick(ob1->Memo(), Qt::Key_Return);
+    QTest::keyClicks(ob1->Memo(), QStringLiteral("= A 0.0"));
+    ob1->FindAction(QStringLiteral("&FUP"))->trigger();
+    ASSERT_TRUE(ob1->Core().DiagramShown()) << Boxes();
+    korvex::editors::ui::TFupWidget* fup = ob1->Diagram();
+    ASSERT_TRUE(fup->isVisible());
+    EXPECT_FALSE(ob1->Memo()->isVisible());
+    EXPECT_TRUE(ob1->FindAction(QStringLiteral("&FUP"))->isChecked());
+    TFupControl& ctl = fup->Control();
+    const int cw = ctl.CellWidth, ch = ctl.CellHeight;
+    // A click above the first cell row puts the cursor on row 0.
+    QTest::mouseClick(fup, Qt::LeftButton, {}, QPoint(cw / 2, ch / 2));
+    EXPECT_EQ(Fup().FupCur.Y, 0);
+    // On the operand E 0.0 (row 1) the typed letter opens the edit window over it; Enter ends it.
+    QTest::mouseClick(fup, Qt::LeftButton, {}, QPoint(cw, 2 * ch + ch / 2));
+    ASSERT_TRUE(Fup().FupCursor && Fup().FupCursor->IsLeaf());
+    bool edited = false;
+    QTimer::singleShot(0, fup, [&] {
+        korvex::editors::ui::TBlattEdit* edit = fup->OpenEdit();
+        if (!edit) return;
+        QTest::keyClicks(edit->Memo1(), QStringLiteral(" 2.0"));
+        QTest::keyClick(edit->Memo1(), Qt::Key_Return);
+        edited = !edit->Memo1()->toPlainText().contains(QLatin1Char('\n'));
+    });
+    QTest::keyClick(fup, 'M');
+    EXPECT_TRUE(edited);
+    EXPECT_TRUE(ob1->StatusText(2).startsWith(QStringLiteral("M 2.0"))) << ob1->StatusText(2).toStdString();
+    // F2 adds an AND input; a click on that placeholder takes the operand of the one selected
+    // plant element with one signal, and the plant selection is cleared.
+    QTest::keyClick(fup, Qt::Key_F2);
+    ASSERT_TRUE(Fup().FupCursor && Fup().FupCursor->IsLeaf()) << Boxes();
+    const TPoint placeholder = Fup().FupCursor->where;
+    TEl* button = nullptr;
+    for (TEl* el : PlantLists().AlleElemente)
+        if (!el->FModulIsUnTot && el->GetElName() == conveyor::ButtonName) button = el;
+    ASSERT_NE(button, nullptr);
+    AnlageGlob().Selected.Add(button);
+    QTest::mouseClick(fup, Qt::LeftButton, {}, QPoint(placeholder.X * cw + 2, (placeholder.Y + 1) * ch + ch / 2));
+    ASSERT_TRUE(Fup().FupCursor && Fup().FupCursor->IsLeaf());
+    const std::string taken = static_cast<TBlatt*>(Fup().FupCursor)->Text();
+    EXPECT_FALSE(taken.starts_with("??")) << taken;
+    EXPECT_TRUE(shell_test::ProcessUntil([] { return AnlageGlob().Selected.Count() == 0; }));
+    // A macro moves the diagram's cursor and reads the colour under it.
+    using korvex::macros::TMakroWindow;
+    ASSERT_TRUE(korvex::macros::MakroWindowHook);
+    EXPECT_TRUE(korvex::macros::MakroWindowHook(TMakroWindow::ActiveFupControl, 3274, 3, 5));
+    EXPECT_EQ(Fup().FupCur, (TPoint{30, 5}));
+    std::string colour;
+    ASSERT_TRUE(korvex::macros::ActiveFupColorHook(colour));
+    EXPECT_EQ(colour, "WatchOff");
+    // The same network as LAD, then as STL with the operand in its line.
+    ob1->FindAction(QStringLiteral("&KOP"))->trigger();
+    ASSERT_TRUE(ob1->Core().DiagramShown()) << Boxes();
+    EXPECT_EQ(ctl.FDar, ndKOP);
+    ob1->FindAction(QStringLiteral("&AWL"))->trigger();
+    EXPECT_TRUE(ob1->Memo()->isVisible());
+    EXPECT_TRUE(Lines(*ob1).join('\n').contains(QStringLiteral("M 2.0"))) << Lines(*ob1).join('\n').toStdString();
+    EXPECT_TRUE(Lines(*ob1).join('\n').contains(QString::fromStdString(taken))) << Lines(*ob1).join('\n').toStdString();
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
+TEST_F(BlockEditorWindow, PaletteOffersNotInLadAndOpensWhereTheUserLeftIt) {
+    Open({"-n"});
+    using korvex::editors::ui::TFupWahlForm;
+    {
+        TFupWahlForm lad(ndKOP, Form.get());
+        QPushButton* third = nullptr;
+        for (QPushButton* b : lad.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("NOT")) third = b;
+        ASSERT_NE(third, nullptr);
+        QTest::mouseClick(third, Qt::LeftButton);
+        EXPECT_EQ(lad.Selected, NOTtok);
+        TFupWahlForm fbd(ndFUP, Form.get());
+        bool exclusive = false;
+        for (QPushButton* b : fbd.findChildren<QPushButton*>()) exclusive |= b->text() == QStringLiteral("Exclusiv Oder");
+        EXPECT_TRUE(exclusive);
+    }
+    korvex::editors::ui::FupWahlTopOffset() = 0;
+    korvex::editors::ui::FupWahlLeftOffset() = 0;
+    int centre = 0;
+    {
+        TFupWahlForm first(ndFUP, Form.get());
+        centre = first.y();
+        first.move(first.x(), first.y() + 50);
+    }
+    TFupWahlForm again(ndFUP, Form.get());
+    EXPECT_EQ(again.y(), centre + 50);
+    korvex::editors::ui::FupWahlTopOffset() = 0;
 }
 
 }  // namespace

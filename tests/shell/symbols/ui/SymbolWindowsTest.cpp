@@ -20,6 +20,7 @@
 #include <QtTest/QTest>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -46,6 +47,9 @@
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/blocks/UdtList.h"
 #include "shell/ui/FormHaupt.h"
+#include "shell/ui/OptionsForm.h"
+#include "DialogDriver.h"
+#include "plc/cpu/CpuPropsU.h"
 #include "shell/ui/MainMenus.h"
 #include "symbols/SymList.h"
 #include "symbols/ui/ComCsvServiceForm.h"
@@ -537,6 +541,45 @@ TEST_F(AddressWindow, AJumpToAnOperandSelectsItsRow) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->Rows().GetCells(4, f->Grid().CurrentRow()), "E 0.1");
     EXPECT_EQ(f->Rows().SortMode(), saSymAsc) << "sorted by symbol first";
+}
+
+// OK with the IEC box changed re-checks the symbol rows and redraws both open tables in the new
+// operand letters; OK with the box as it was leaves them alone.
+TEST_F(AddressWindow, TheIecSwitchRechecksTheSymbolsAndRedrawsBothTables) {
+    TAdrForm& adr = OpenAdr();
+    TSymTableForm& sym = Open();
+    ASSERT_GT(Rows().RowCount(), 0);
+    korvex::shell::ui::InstallOptionsForm(*Form);
+    struct Restore {
+        ~Restore() {
+            SetIecFlag(false);
+            korvex::shell::ui::UninstallOptionsForm();
+        }
+    } restore;
+    const int32_t row = [&] {
+        for (int32_t i = 0; i < Rows().RowCount(); ++i)
+            if (!Rows().GetData(i)->Error && Rows().GetData(i)->FAdres.Opt != O__Opt) return i;
+        return -1;
+    }();
+    ASSERT_GE(row, 0);
+    const std::string before = Rows().GetCells(2, row);
+    for (const bool tick : {false, true}) {
+        Rows().GetData(row)->Error = true;  // a flag the rows no longer justify
+        QSignalSpy symReset(&sym.Model(), &QAbstractItemModel::modelReset);
+        QSignalSpy adrReset(&adr.Model(), &QAbstractItemModel::modelReset);
+        shell_test::WhenModal([tick](TDialogForm& f) {
+            f.PageControl1->setCurrentWidget(f.PageOf("TabSPS"));
+            if (tick) qobject_cast<QCheckBox*>(f.ControlWidget("CbIEC"))->click();
+            f.BbOk->click();
+        });
+        Form->Core().Menu().Click("MiOptionen");
+        QApplication::processEvents();
+        EXPECT_EQ(IecFlag, tick);
+        EXPECT_EQ(Rows().GetData(row)->Error, !tick) << tick;
+        EXPECT_EQ(symReset.count() > 0, tick) << tick;
+        EXPECT_EQ(adrReset.count() > 0, tick) << tick;
+    }
+    EXPECT_NE(Rows().GetCells(2, row), before) << "the address in international letters";
 }
 
 }  // namespace

@@ -1,0 +1,458 @@
+#include "couplings/forms/CouplingPages.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "controls/ChoiceFields.h"
+#include "controls/SmallControls.h"
+#include "controls/forms/FormControls.h"
+#include "controls/forms/FormModel.h"
+#include "core/AsciiText.h"
+#include "core/FormatText.h"
+#include "core/MakroExceptionBase.h"
+#include "core/Projekt.h"
+#include "core/TextUtils.h"
+#include "core/TimeStamp.h"
+#include "couplings/CouplingImage.h"
+#include "couplings/ExternSchnittstelleEtherNetIp.h"
+#include "couplings/ExternSchnittstelleMemory.h"
+#include "couplings/ExternSchnittstelleModbusTcp.h"
+#include "couplings/ExternSchnittstelleTcp.h"
+#include "plant/Modul.h"
+#include "plant/SimGlobals.h"
+#include "plc/types/OperandText.h"
+
+namespace korvex::couplings::forms {
+
+namespace {
+
+using namespace korvex::forms;
+using V = TCouplingValues;
+
+constexpr const char* MakroNotice = "Werte durch Erstell-Makro erzeugt, nur darüber verändern.";
+
+template <class C>
+C& As(const V& v) {
+    return dynamic_cast<C&>(v.C);
+}
+
+V& Values(TFormState& st) { return dynamic_cast<V&>(st.Object()); }
+
+// A stored field of coupling type C.
+template <class C, class F>
+TProp<V, F> Field(F C::*m) {
+    return BindFn<V>([m](const V& v) { return As<C>(v).*m; }, [m](V& v, const F& x) { As<C>(v).*m = x; });
+}
+
+// An integer setting that the page takes only within its limits: a number outside them
+// is refused with the field's name, and the setting keeps its value (the field is given
+// no range of its own, which would change what was typed without a word).
+template <class C>
+TProp<V, int32_t> IntField(int32_t C::*m, int32_t lo, int32_t hi, std::string what) {
+    return BindFn<V>([m](const V& v) { return As<C>(v).*m; },
+                     [m, lo, hi, what](V& v, const int32_t& x) {
+                         if (x < lo || x > hi)
+                             throw EMakroException(
+                                 korvex::FormatText("\"%s\" = %d wird nicht angenommen: erlaubt sind %d bis %d", {what, x, lo, hi}));
+                         As<C>(v).*m = x;
+                     });
+}
+
+class TBuilder {
+public:
+    explicit TBuilder(TCouplingPages& p) : P(p) {}
+    TCouplingPages& P;
+
+    template <class C>
+    TControlDecl Text(const std::string& name, const std::string& caption, std::function<std::string(C&)> get) {
+        P.Live.push_back({name, [get](TExternSchnittstelle_Raw& c) { return get(dynamic_cast<C&>(c)); }, {}});
+        return korvex::forms::Text<V>(name, caption, [get](const V& v) { return get(As<C>(v)); })
+            .KeepEnabledWhileRunning();
+    }
+    template <class C>
+    TControlDecl Lamp(const std::string& name, const std::string& caption, std::function<bool(C&)> get) {
+        P.Live.push_back({name, {}, [get](TExternSchnittstelle_Raw& c) { return get(dynamic_cast<C&>(c)); }});
+        return Check<V>(name, caption, BindFn<V>([get](const V& v) { return get(As<C>(v)); }, [](V&, const bool&) {}))
+            .AsLamp()
+            .KeepEnabledWhileRunning();
+    }
+    // A log: read-only lines of the coupling.
+    template <class C>
+    TControlDecl Log(const std::string& name, const std::string& caption, std::function<std::string(C&)> get) {
+        P.Live.push_back({name, [get](TExternSchnittstelle_Raw& c) { return get(dynamic_cast<C&>(c)); }, {}});
+        return Memo<V>(name, caption,
+                       BindFn<V>([get](const V& v) { return SplitLines(get(As<C>(v))); },
+                                 [](V&, const std::vector<std::string>&) {}))
+            .KeepEnabledWhileRunning();
+    }
+};
+
+// A button of a coupling page: the action, then the page shows the coupling's state.
+template <class C>
+TControlDecl Act(const std::string& name, const std::string& caption, std::function<void(C&, TFormState&)> act) {
+    return Button(name, caption, [act](TFormState& st) {
+        V& v = Values(st);
+        act(As<C>(v), st);
+        CouplingPages(v.C.TypName()).Refresh(st, v.C);
+    });
+}
+
+// The page's fields into the settings (what the user typed takes effect).
+void Take(TFormState& st) { st.TakeWithoutClose({}); }
+
+std::string Area(TOpt o) { return korvex::TrimBlanks(OptToStr(o)); }
+
+// ---- the base ----------------------------------------------------------------------------
+
+void ImageFields(TBuilder& b, TFormDecl& d, bool send) {
+    using R = TExternSchnittstelle_Raw;
+    const std::string side = send ? "Send" : "Receive";
+    TOpt R::*area = send ? &R::Send_Bereich : &R::Receive_Bereich;
+    int32_t R::*nr = send ? &R::Send_DbNr_Raw : &R::Receive_DbNr_Raw;
+    d.Add(b.Text<R>(send ? "LValuesByMakroIn" : "LValuesByMakroOut", "",
+                    [](R& c) { return c.ValuesByMakro ? std::string(MakroNotice) : std::string(); }));
+    b.P.Live.back().HideWhenEmpty = true;
+    d.Add(String<V>("Le" + side + "Bereich", "Bereich (E, A, M, DB)",
+                    BindFn<V>([area](const V& v) { return Area(v.C.*area); },
+                              [area, send](V& v, const std::string& t) { v.C.*area = AreaFromText(t, send); }))
+              .InGroup(send ? "Korvex -> SPS" : "SPS -> Korvex"));
+    d.Add(Num<V>("Le" + side + "DBNr", "DB-Nr. (nur bei D)", IntField<R>(nr, 0, 65535, side + "_DbNr"))
+              .InGroup(send ? "Korvex -> SPS" : "SPS -> Korvex"));
+    d.Add(Num<V>("Le" + side + "Start", "Start (Byte-Nr)",
+                 IntField<R>(send ? &R::Send_Start : &R::Receive_Start, 0, 65535, side + "_Start"))
+              .InGroup(send ? "Korvex -> SPS" : "SPS -> Korvex"));
+    d.Add(Num<V>("Le" + side + "Groesse", "Größe (in Bytes)",
+                 IntField<R>(send ? &R::Send_Groesse : &R::Receive_Groesse, 1, 65536, side + "_Groesse"))
+              .InGroup(send ? "Korvex -> SPS" : "SPS -> Korvex"));
+    d.Add(b.Text<R>(send ? "LeDBLenEingaenge" : "LeDBLenAusgaenge", "DB-Length",
+                    [nr](R& c) { return korvex::ShowDbLength(c.*nr); })
+              .InGroup(send ? "Korvex -> SPS" : "SPS -> Korvex"));
+}
+
+void BasePages(TCouplingPages& p) {
+    using R = TExternSchnittstelle_Raw;
+    TBuilder b(p);
+    TFormDecl& d = p.Decl;
+    d = TFormDecl("TExternSchnittstelle_Raw", TBaseForm::Modul);
+    d.Caption = "Schnittstelle";
+    d.Page("TbParameter", "Parameter");
+    d.Add(String<V>("EdName", "Name", Field<R>(&R::EdName)));
+    // The partner's state, for the types that report one (none of the types here do).
+    d.Add(b.Text<R>("LProjectState", "Project state : ", [](R&) { return std::string(); }).Hide());
+    d.Add(b.Text<R>("LdSimulationRate", "Simulation rate", [](R&) { return SimulationRateText(); }));
+    d.Add(Button("BLoad", "Load", [](TFormState& st) {
+        V& v = Values(st);
+        const std::string path = v.Ask(TUiRequest::ChooseInterfaceFile);
+        const std::string name = InterfaceFileName(path);
+        if (name.empty()) return;
+        // The name stays a bare file name: the document is looked for in the project folder.
+        v.C.EdName = name;
+        v.C.Store();
+        v.C.Load();
+        st.Control<controls::StringPanelModel>("EdName").SetStrData(v.C.EdName);
+    }).KeepEnabledWhileRunning());
+    d.Page("TbEingaenge", "Eingänge (Korvex->SPS)");
+    ImageFields(b, d, true);
+    d.Page("TbAusgaenge", "Ausgänge (SPS->Korvex)");
+    ImageFields(b, d, false);
+    d.Add(Check<V>("CbCheckReceive", "Antwort überprüfen", Field<R>(&R::Check_Receive)));
+}
+
+// The images of a coupling that exchanges whole data blocks from byte 0: the area and
+// start fields go, the block number and size stay.
+void WholeBlockImages(TFormDecl& d) {
+    for (const char* n : {"LeSendBereich", "LeSendStart", "LeReceiveBereich", "LeReceiveStart"}) d.Hide(n);
+}
+
+// ---- raw TCP -----------------------------------------------------------------------------
+
+void TcpPages(TCouplingPages& p) {
+    using C = TExternSchnittstelleTcp;
+    TBuilder b(p);
+    TFormDecl& d = p.Decl;
+    d = d.Derive("TExternSchnittstelleTcp");
+    d.Caption = "Externe SchnittstelleTCP/IP";
+    d.HelpContext = 18660;
+    d.Page("TbParameter", "Parameter");
+    d.Add(String<V>("LePartnerAdr", "IP-Adresse des Partners", Field<C>(&C::Tcp_FremdeAdr)).InGroup("Partner"));
+    d.Add(Num<V>("LePortNr", "Port Nummer", IntField<C>(&C::Tcp_Port, 0, 65535, "Port")).InGroup("Partner"));
+    d.Add(b.Text<C>("LeEigeneAdr", "IP-Adresse von Korvex", [](C& c) { return c.LeEigeneAdr; }).InGroup("Partner"));
+    d.Add(Check<V>("CbUeberS7_CP", "Anbindung über S7-CP", Field<TExternSchnittstelle_Raw>(&C::UeberS7_CP)).InGroup("Partner"));
+    d.Add(b.Lamp<C>("cpLookUp", "LookUp", [](C& c) { return c.cpLookUp; }).InGroup("Verbindung"));
+    d.Add(b.Lamp<C>("CpConnecting", "Connecting", [](C& c) { return c.CpConnecting; }).InGroup("Verbindung"));
+    d.Add(b.Lamp<C>("CpConnected", "Connected", [](C& c) { return c.GetAktiv(); }).InGroup("Verbindung"));
+    d.Add(Act<C>("BPing", "ping", [](C& c, TFormState& st) {
+              Take(st);
+              Values(st).Ask(PingableAddress(c.Tcp_FremdeAdr) ? TUiRequest::Ping : TUiRequest::Message,
+                             PingableAddress(c.Tcp_FremdeAdr)
+                                 ? c.Tcp_FremdeAdr
+                                 : "\"" + c.Tcp_FremdeAdr + "\" ist keine IP-Adresse und kein Rechnername.");
+          }).InGroup("Verbindung").KeepEnabledWhileRunning());
+    d.Add(Act<C>("BVerbinden", "Verbinden", [](C& c, TFormState& st) {
+              Take(st);
+              c.SetAktiv(true);
+          }).InGroup("Verbindung"));
+    d.Add(Act<C>("BTrennen", "Trennen", [](C& c, TFormState&) { c.SetAktiv(false); }).InGroup("Verbindung").KeepEnabledWhileRunning());
+    d.Add(Act<C>("BSend1Tele", "Send 1 Tele", [](C& c, TFormState&) { c.Send(); }).InGroup("Verbindung"));
+    d.Add(b.Text<C>("LiGesendet", "Gesendet : ", [](C& c) { return std::to_string(c.LiGesendet.load()); }).InGroup("Zähler"));
+    d.Add(b.Text<C>("LiGesendetMitFehler", "Fehler :", [](C& c) { return std::to_string(c.LiGesendetMitFehler.load()); })
+              .InGroup("Zähler"));
+    d.Add(b.Text<C>("LiEmpfangen", "Empfangen: ", [](C& c) { return std::to_string(c.LiEmpfangen.load()); }).InGroup("Zähler"));
+    d.Add(Act<C>("BResetCounter", "->0", [](C& c, TFormState&) {
+              c.LiGesendet = 0;
+              c.LiGesendetMitFehler = 0;
+              c.LiEmpfangen = 0;
+          }).InGroup("Zähler").KeepEnabledWhileRunning());
+    d.Page("TbEingaenge", "");
+    d.Add(Check<V>("cbStopBeiSendFehler", "Stop bei Fehler", Field<C>(&C::cbStopBeiSendFehler)));
+}
+
+// ---- shared memory -----------------------------------------------------------------------
+
+void MemoryPages(TCouplingPages& p) {
+    using C = TExternSchnittstelleMemory;
+    TBuilder b(p);
+    TFormDecl& d = p.Decl;
+    d = d.Derive("TExternSchnittstelleMemory");
+    d.Caption = "ExternSchnittstelleMemory";
+    WholeBlockImages(d);
+    d.Recaption("LeSendDBNr", "DB-Nr. (Korvex -> Speicher -> Partner)");
+    d.Recaption("LeReceiveDBNr", "DB-Nr. (Partner -> Speicher -> Korvex)");
+    d.Page("TbParameter", "Parameter");
+    d.Add(b.Text<C>("LMapping", "Speicher", [](C& c) {
+        return c.GetAktiv() ? "\"" + korvex::couplings::MemoryIntfName() + "\" verbunden" : std::string("nicht verbunden");
+    }));
+}
+
+// ---- Modbus TCP --------------------------------------------------------------------------
+
+std::string Lines(TExternSchnittstelleModbusTcp& c, std::vector<std::string> TExternSchnittstelleModbusTcp::*memo) {
+    std::lock_guard lock(c.Logs());
+    return JoinLines(c.*memo);
+}
+
+// The write side (send: the input block to holding registers) or the read side of the
+// Modbus coupling: block, first register, the block's size, the round trip, one request.
+void ModbusRegisterPage(TBuilder& b, TFormDecl& d, bool send) {
+    using C = TExternSchnittstelleModbusTcp;
+    const std::string side = send ? "Input" : "Output";
+    const std::string dbCaption = send ? "DB no for Inputs" : "DB no for Outputs";
+    std::atomic<int32_t> C::*size = send ? &C::LiInputByteSize : &C::LiOutputByteSize;
+    std::atomic<int32_t> C::*time = send ? &C::LiTimeToAnswerInputs : &C::LiTimeToAnswerOutputs;
+    d.Page(send ? "TbEingaenge" : "TbAusgaenge", "");
+    d.Add(Num<V>("Np" + side + "DbNr", dbCaption,
+                 IntField<C>(send ? &C::Send_DbNr_Raw : &C::Receive_DbNr_Raw, 0, 65000, dbCaption)));
+    d.Add(Num<V>("Np" + side + "StartRegisterDez", "Start Register in PLC (dez)",
+                 IntField<C>(send ? &C::StartRegsInput : &C::StartRegOutput, 0, 65535, "Start Register in PLC (dez)")));
+    d.Add(b.Text<C>("Li" + side + "ByteSize", "Byte Size", [size](C& c) { return std::to_string((c.*size).load()); }));
+    d.Add(b.Text<C>(send ? "LiTimeToAnswerInputs" : "LiTimeToAnswerOutputs", "Round Trip Time (ms)",
+                    [time](C& c) { return std::to_string((c.*time).load()); }));
+    d.Add(Act<C>(send ? "BTestEinSend" : "BTestEinReceive",
+                 send ? "Test send 1 write input request" : "Test send 1 read output request",
+                 [send](C& c, TFormState& st) {
+                     Take(st);
+                     if (send)
+                         c.Send();
+                     else
+                         c.Receive();
+                 }));
+}
+
+void ModbusPages(TCouplingPages& p) {
+    using C = TExternSchnittstelleModbusTcp;
+    TBuilder b(p);
+    TFormDecl& d = p.Decl;
+    d = d.Derive("TExternSchnittstelleModbusTcp");
+    d.Caption = "Externe Schnittstelle Modbus TCP";
+    d.HelpContext = 18660;
+    // The registers take the place of the byte images.
+    for (const char* n : {"LeSendBereich", "LeSendDBNr", "LeSendStart", "LeSendGroesse", "LeDBLenEingaenge",
+                          "LeReceiveBereich", "LeReceiveDBNr", "LeReceiveStart", "LeReceiveGroesse", "LeDBLenAusgaenge",
+                          "CbCheckReceive"})
+        d.Remove(n);
+    d.Pages[0].Caption = "Connection";
+    d.Page("TbParameter", "Connection");
+    d.Add(String<V>("MaskEditIpAdrFremd", "Partner address", Field<C>(&C::Tcp_FremdeAdr)).InGroup("Partner"));
+    d.Add(b.Text<C>("MaskEditIpAdrEigen", "Own address", [](C& c) { return c.GetAktiv() ? c.MaskEditIpAdrEigen : std::string(); })
+              .InGroup("Partner"));
+    d.Add(Num<V>("NpPort", "Port", IntField<C>(&C::Tcp_Port, 0, 65535, "Port")).InGroup("Partner"));
+    d.Add(Num<V>("NpUnitId", "Unit ID", IntField<C>(&C::Unit_ID, 0, 255, "Unit ID")).InGroup("Partner"));
+    d.Add(Act<C>("BConnect", "Connect", [](C& c, TFormState& st) {
+              Take(st);
+              c.SetAktiv(true);
+          }).InGroup("Verbindung"));
+    d.Add(Act<C>("BDisconnect", "Disconnect", [](C& c, TFormState&) { c.SetAktiv(false); })
+              .InGroup("Verbindung")
+              .KeepEnabledWhileRunning());
+    d.Add(b.Lamp<C>("CbLookUp", "LookUp", [](C& c) { return c.CbLookUp; }).InGroup("Verbindung"));
+    d.Add(b.Lamp<C>("CbConnecting", "Connecting", [](C& c) { return c.CbConnecting; }).InGroup("Verbindung"));
+    d.Add(b.Lamp<C>("CbConnected", "Connected", [](C& c) { return c.CbConnected.load(); }).InGroup("Verbindung"));
+    d.Add(b.Text<C>("LState", "State", [](C& c) {
+              if (c.CbConnected) return std::string("verbunden");
+              if (c.Reconnecting()) return std::string("Antwort verworfen, neuer Verbindungsaufbau ...");
+              return std::string("nicht verbunden");
+          }).InGroup("Verbindung"));
+    d.Add(b.Text<C>("LiGesendet", "Sended : ", [](C& c) { return std::to_string(c.LiGesendet.load()); }).InGroup("Counter"));
+    d.Add(b.Text<C>("LiEmpfangen", "Received : ", [](C& c) { return std::to_string(c.LiEmpfangen.load()); }).InGroup("Counter"));
+    d.Add(b.Text<C>("LiUntypical1", "Untypical 1 :", [](C& c) { return std::to_string(c.LiUntypical1.load()); })
+              .InGroup("Counter"));
+    d.Add(b.Text<C>("LiUntypical2", "Untypical 2 :", [](C& c) { return std::to_string(c.LiUntypical2.load()); })
+              .InGroup("Counter"));
+    d.Add(Act<C>("BResetCounter", "Reset Counter", [](C& c, TFormState&) { c.BResetCounterClick(); })
+              .InGroup("Counter")
+              .KeepEnabledWhileRunning());
+
+    ModbusRegisterPage(b, d, true);
+    ModbusRegisterPage(b, d, false);
+    d.Add(Label("LTestOnly", "For Test Purposes Only : "));
+    for (int m = 0; m < 2; ++m) {
+        const std::string group = m == 0 ? "Output Module 1" : "Output Module 2";
+        for (int i = 0; i < 16; ++i) {
+            const int bit = i;
+            auto get = m == 0 ? std::function<bool(C&)>([bit](C& c) { return (c.OutputModul1.load() >> bit & 1) != 0; })
+                              : std::function<bool(C&)>([bit](C& c) { return (c.OutputModul2.load() >> bit & 1) != 0; });
+            d.Add(b.Lamp<C>("OutputModul" + std::to_string(m + 1) + "_" + std::to_string(i), std::to_string(16 * m + i), get)
+                      .InGroup(group));
+        }
+    }
+
+    d.Page("TbDevelop", "Logs");
+    d.Add(Check<V>("CbLogsActive", "Logs active", Field<C>(&C::CbLogsActive)).KeepEnabledWhileRunning());
+    d.Add(Act<C>("BClearLogs", "Clear Logs", [](C& c, TFormState&) {
+              std::lock_guard lock(c.Logs());
+              c.Memo.clear();
+              c.MemoSend.clear();
+              c.MemoReceive.clear();
+          }).KeepEnabledWhileRunning());
+    d.Add(Act<C>("BSaveLogs", "Save Logs", [](C& c, TFormState& st) {
+              c.BSaveLogsClick(ProjectFolder(), TimeStampKey());
+              Values(st).Ask(TUiRequest::Message, "Client_Send_" + TimeStampKey() + ".txt und Client_Receive_" +
+                                                      TimeStampKey() + ".txt gespeichert in " + ProjectFolder());
+          }).KeepEnabledWhileRunning());
+    d.Add(b.Log<C>("Memo", "Connection", [](C& c) { return Lines(c, &C::Memo); }));
+    d.Add(b.Log<C>("MemoSend", "Sended", [](C& c) { return Lines(c, &C::MemoSend); }));
+    d.Add(b.Log<C>("MemoReceive", "Received", [](C& c) { return Lines(c, &C::MemoReceive); }));
+}
+
+// ---- EtherNet/IP -------------------------------------------------------------------------
+
+void EtherNetIpPages(TCouplingPages& p) {
+    using C = TExternSchnittstelleEtherNetIp;
+    TBuilder b(p);
+    TFormDecl& d = p.Decl;
+    d = d.Derive("TExternSchnittstelleEtherNetIp");
+    d.Caption = "EtherNet/IP";
+    d.HelpContext = 18700;
+    d.Hide("CbCheckReceive");
+    WholeBlockImages(d);
+    d.Page("TbParameter", "Parameter");
+    d.Add(String<V>("EdRemoteAddress", "Remote IP-Addr", Field<C>(&C::EdRemoteAddress)));
+    d.Add(Check<V>("CbSyncOnReceive", "Synchronize on receive", Field<C>(&C::CbSyncOnReceive)));
+    d.Add(Button("BIpConfig", "IpConfig", [](TFormState& st) { Values(st).Ask(TUiRequest::IpConfig); })
+              .KeepEnabledWhileRunning());
+    d.Add(Button("BShowServer", "Show Server", [](TFormState& st) { Values(st).Ask(TUiRequest::ShowServer); })
+              .KeepEnabledWhileRunning());
+    d.Add(b.Text<C>("LSyncDelay", "Sync Delay (µs)", [](C& c) { return std::to_string(c.MeanBuffSync_mys / 100); })
+              .InGroup("Statistik"));
+    d.Add(b.Text<C>("LReceiveDur", "Receive Dur (µs)", [](C& c) { return std::to_string(c.MeanBuffReceive_mys / 100); })
+              .InGroup("Statistik"));
+    d.Add(b.Text<C>("LCommCount", "Comm. Count: ", [](C& c) { return std::to_string(c.UdpReceiveCounter.load()); })
+              .InGroup("Statistik"));
+    d.Add(Act<C>("BResetStat", "->0", [](C& c, TFormState&) {
+              c.UdpReceiveCounter = 0;
+              c.MeanBuffReceive_mys = 0;
+              c.MeanBuffSync_mys = 0;
+          }).InGroup("Statistik").KeepEnabledWhileRunning());
+    d.Page("TbEingaenge", "");
+    d.Add(Act<C>("BSend1Tele", "Send 1 Tele", [](C& c, TFormState& st) {
+        Take(st);
+        c.SendOneTele();
+    }));
+}
+
+struct TAll {
+    std::map<std::string, TCouplingPages> ByType;
+    TCouplingPages Base;
+};
+
+const TAll& All() {
+    static const TAll all = [] {
+        TAll a;
+        BasePages(a.Base);
+        auto derived = [&a](const char* type, void (*make)(TCouplingPages&)) {
+            TCouplingPages& p = a.ByType[type];
+            p.Decl = a.Base.Decl;
+            p.Live = a.Base.Live;
+            make(p);
+        };
+        derived("TCP", &TcpPages);
+        derived("Memory", &MemoryPages);
+        derived("ModbusTCP", &ModbusPages);
+        derived("EtherNet/IP", &EtherNetIpPages);
+        return a;
+    }();
+    return all;
+}
+
+// The values' side of the form over them.
+class TFormModelMask : public TModulEditMask {
+public:
+    explicit TFormModelMask(TFormModel& m) : F(m) {}
+    void ShowStayOnTop() override {}
+    void CloseForm() override {}
+    void SetData() override { F.SetData(); }
+    void GetData() override { F.GetData(); }
+
+private:
+    TFormModel& F;
+};
+
+}  // namespace
+
+void TCouplingValues::Attach(TFormModel& form) { ModulEditMask = std::make_unique<TFormModelMask>(form); }
+
+void TCouplingPages::Refresh(TFormState& st, TExternSchnittstelle_Raw& c) const {
+    for (const TLive& l : Live) {
+        controls::ControlModel* m = st.Model(l.Name);
+        if (m == nullptr) continue;
+        if (l.Text) {
+            const std::string text = l.Text(c);
+            if (auto* t = dynamic_cast<controls::TextLabelModel*>(m)) {
+                if (t->Text() != text) t->SetText(text);
+                if (l.HideWhenEmpty) st.SetShown(l.Name, !text.empty());
+            } else if (auto* memo = dynamic_cast<controls::ComMemoModel*>(m)) {
+                if (memo->Text() != text) memo->SetKomData(text);
+            }
+        }
+        if (l.On)
+            if (auto* box = dynamic_cast<controls::ChickBoxModel*>(m)) {
+                bool now = false;
+                box->GetBoolData(now);
+                if (const bool on = l.On(c); on != now) box->ChickBoolData(on);
+            }
+    }
+}
+
+const TCouplingPages& CouplingPages(const std::string& typName) {
+    const TAll& a = All();
+    auto it = a.ByType.find(typName);
+    return it == a.ByType.end() ? a.Base : it->second;
+}
+
+std::string InterfaceFileName(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
+
+bool PingableAddress(const std::string& address) {
+    if (address.empty() || address.size() > 253 || address.front() == '-' || address.front() == '.') return false;
+    return std::all_of(address.begin(), address.end(), [](unsigned char ch) {
+        return std::isalnum(ch) != 0 || ch == '-' || ch == '.';
+    });
+}
+
+std::string SimulationRateText() { return std::to_string(SimGlobals().ScanTime()) + " ms"; }
+
+}  // namespace korvex::couplings::forms

@@ -1,0 +1,319 @@
+// The couplings' settings pages, headless: the declared pages of every type over a coupling,
+// what they take from the fields, what they refuse, the buttons and the live state.
+
+#include "couplings/forms/CouplingPages.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "../CouplingsTestSupport.h"
+#include "../FakeTransport.h"
+#include "controls/ChoiceFields.h"
+#include "controls/SkalarPanels.h"
+#include "controls/SmallControls.h"
+#include "controls/forms/FormModel.h"
+#include "core/Meldungen.h"
+#include "core/Settings.h"
+#include "core/platform/MainFormMessages.h"
+#include "couplings/CouplingsRegister.h"
+#include "couplings/ExternSchnittstelleMemory.h"
+#include "couplings/ExternSchnittstelleModbusTcp.h"
+#include "couplings/ExternSchnittstelleTcp.h"
+#include "support/Messages.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using namespace korvex::test;
+using korvex::couplings::forms::CouplingPages;
+using korvex::couplings::forms::TCouplingValues;
+using korvex::couplings::forms::TUiRequest;
+namespace kc = korvex::controls;
+
+// A coupling's pages without widgets, filled from the coupling.
+struct Page {
+    explicit Page(TExternSchnittstelle_Raw& c) : Values(c), Model(CouplingPages(c.TypName()).Decl, Values, Factory) {
+        Model.Build();
+        Values.Attach(Model);
+        Model.SetData();
+    }
+    template <class M>
+    M& Control(const std::string& name) {
+        return Model.Control<M>(name);
+    }
+    void Type(const std::string& name, const std::string& text) { Control<kc::StringPanelModel>(name).SetText(text); }
+    void Type(const std::string& name, double v) { Control<kc::NumPanelModel>(name).SetNumData(v); }
+    void Click(const std::string& name) { Model.Click(*Model.IndexOf(name)); }
+    void Refresh() { CouplingPages(Values.C.TypName()).Refresh(Model, Values.C); }
+    std::string Text(const std::string& name) { return Control<kc::TextLabelModel>(name).Text(); }
+    bool Lamp(const std::string& name) {
+        bool on = false;
+        Control<kc::ChickBoxModel>(name).GetBoolData(on);
+        return on;
+    }
+
+    TCouplingValues Values;
+    korvex::forms::THeadlessControlFactory Factory;
+    korvex::forms::TFormModel Model;
+};
+
+class CouplingPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CouplingReset::Reset();
+        korvex::couplings::RegisterCouplings();
+        korvex::OpenZqIniFile(Folder.Path());
+        // After the reset, which closes the main form's queue.
+        MainForm = std::make_unique<RecordingMainForm>();
+        Messages = std::make_unique<RecordingMessages>(MainForm.get());
+    }
+    void TearDown() override {
+        Messages.reset();
+        MainForm.reset();
+        korvex::CloseZqIniFile();
+        korvex::ClearAndCloseMeldungen();
+        CouplingReset::Reset();
+    }
+    template <class C>
+    std::unique_ptr<C> Make(const std::string& type, int32_t channel) {
+        auto c = korvex::MakeCoupling(type, channel);
+        return std::unique_ptr<C>(dynamic_cast<C*>(c.release()));
+    }
+
+    TempFolder Folder{"korvex-pages-"};
+    FakeTransports Transports;
+    std::unique_ptr<RecordingMainForm> MainForm;
+    std::unique_ptr<RecordingMessages> Messages;
+};
+
+class EveryCouplingType : public CouplingPagesTest, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(EveryCouplingType, HasSoundPagesThatBindEveryShownControl) {
+    const auto [type, caption] = GetParam();
+    auto c = korvex::MakeCoupling(type, 1);
+    ASSERT_TRUE(c);
+    const auto& pages = CouplingPages(type);
+    EXPECT_EQ(pages.Decl.Caption, caption);
+    EXPECT_TRUE(pages.Decl.Problems().empty()) << pages.Decl.Problems().front();
+    TCouplingValues values(*c);
+    const auto findings = korvex::forms::ValidateDecl(pages.Decl, values);
+    EXPECT_TRUE(findings.empty()) << findings.front();
+    Page page(*c);
+    const auto unbound = page.Model.Unbound();
+    EXPECT_TRUE(unbound.empty()) << unbound.front();
+    // Every page of the base is there, with the send and receive images.
+    for (const char* p : {"TbParameter", "TbEingaenge", "TbAusgaenge"}) EXPECT_TRUE(pages.Decl.FindPage(p)) << p;
+    page.Refresh();
+    EXPECT_EQ(page.Text("LdSimulationRate"), "100 ms");
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, EveryCouplingType,
+                         ::testing::Values(std::pair{"TCP", "Externe SchnittstelleTCP/IP"},
+                                           std::pair{"Memory", "ExternSchnittstelleMemory"},
+                                           std::pair{"ModbusTCP", "Externe Schnittstelle Modbus TCP"},
+                                           std::pair{"EtherNet/IP", "EtherNet/IP"}),
+                         [](const auto& p) { return std::string(p.param.first == std::string("EtherNet/IP") ? "EtherNetIp" : p.param.first); });
+
+TEST_F(CouplingPagesTest, ModbusPageConnectsWithWhatWasTypedAndTheProjectKeepsIt) {
+    auto c = Make<TExternSchnittstelleModbusTcp>("ModbusTCP", 2);
+    c->Load();
+    Page page(*c);
+    EXPECT_EQ(page.Control<kc::StringPanelModel>("MaskEditIpAdrFremd").Text(), "0.0.0.0");
+    page.Type("EdName", "Presse");
+    page.Type("MaskEditIpAdrFremd", " 127.0.0.1 ");
+    page.Type("NpPort", 1502);
+    page.Type("NpUnitId", 17);
+    page.Type("NpInputDbNr", 10);
+    page.Type("NpInputStartRegisterDez", 100);
+    page.Type("NpOutputDbNr", 11);
+    page.Type("NpOutputStartRegisterDez", 200);
+    page.Click("BConnect");
+    FakeTcpClient* socket = Transports.Clients.at(0);
+    EXPECT_EQ(socket->Host, "127.0.0.1");
+    EXPECT_EQ(socket->Port, 1502);
+    ASSERT_TRUE(c->GetAktiv());
+    EXPECT_TRUE(page.Lamp("CbConnected"));
+    EXPECT_EQ(page.Text("LState"), "verbunden");
+    EXPECT_EQ(page.Text("MaskEditIpAdrEigen"), "127.0.0.1");
+
+    c->Store();
+    auto again = Make<TExternSchnittstelleModbusTcp>("ModbusTCP", 2);
+    again->Load();
+    EXPECT_EQ(again->EdName, "Presse");
+    EXPECT_EQ(again->Tcp_FremdeAdr, "127.0.0.1");
+    EXPECT_EQ(again->Tcp_Port, 1502);
+    EXPECT_EQ(again->Unit_ID, 17);
+    EXPECT_EQ(again->Send_DbNr_Raw, 10);
+    EXPECT_EQ(again->StartRegsInput, 100);
+    EXPECT_EQ(again->Receive_DbNr_Raw, 11);
+    EXPECT_EQ(again->StartRegOutput, 200);
+
+    // The partner goes away: the message list says so, the status bar's field is asked to
+    // follow, and the page shows the coupling off.
+    MainForm->Clear();
+    socket->Connected = true;
+    socket->Events.OnDisconnect();
+    EXPECT_FALSE(c->GetAktiv());
+    int lost = 0;
+    for (const auto& m : korvex::MeldungenSnapshot()) lost += m.Text.find("Presse: Verbindung zum Partner 127.0.0.1:1502 verloren") != std::string::npos;
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(MainForm->Posted(korvex::msg::SchnittstellenStatusAenderung).size(), 1u);
+    page.Refresh();
+    EXPECT_FALSE(page.Lamp("CbConnected"));
+    EXPECT_EQ(page.Text("LState"), "nicht verbunden");
+
+    // The user's own disconnect is no loss.
+    page.Click("BConnect");
+    ASSERT_TRUE(c->GetAktiv());
+    korvex::ClearAndCloseMeldungen();
+    page.Click("BDisconnect");
+    EXPECT_FALSE(c->GetAktiv());
+    EXPECT_TRUE(korvex::MeldungenSnapshot().empty());
+}
+
+// "Active" on and off: the status bar's coupling field is asked to follow each time.
+TEST_F(CouplingPagesTest, SwitchingACouplingTellsTheStatusBar) {
+    korvex::couplings::MemoryIntfName() = "KORVEX_PAGES_TEST_" + std::to_string(::getpid());
+    for (const char* type : {"Memory", "ModbusTCP"}) {
+        SCOPED_TRACE(type);
+        auto c = korvex::MakeCoupling(type, 1);
+        if (auto* m = dynamic_cast<TExternSchnittstelleModbusTcp*>(c.get())) m->Tcp_FremdeAdr = "127.0.0.1";
+        MainForm->Clear();
+        EXPECT_TRUE(c->CbActiveClick(true));
+        EXPECT_EQ(MainForm->Posted(korvex::msg::SchnittstellenStatusAenderung).size(), 1u);
+        EXPECT_FALSE(c->CbActiveClick(false));
+        EXPECT_EQ(MainForm->Posted(korvex::msg::SchnittstellenStatusAenderung).size(), 2u);
+    }
+    korvex::couplings::MemoryIntfName() = "KORVEX_MEMOROY_INTF";
+}
+
+TEST_F(CouplingPagesTest, AFieldOutsideItsLimitsIsRefusedByNameAndTheSettingStays) {
+    struct Case {
+        const char* type;
+        const char* control;
+        double value;
+        const char* says;
+    } cases[] = {
+        {"ModbusTCP", "NpUnitId", 256, "\"Unit ID\" = 256"},
+        {"ModbusTCP", "NpUnitId", -1, "\"Unit ID\" = -1"},
+        {"ModbusTCP", "NpPort", 70000, "\"Port\" = 70000"},
+        {"ModbusTCP", "NpInputDbNr", 65001, "\"DB no for Inputs\" = 65001"},
+        {"TCP", "LeReceiveGroesse", 0, "\"Receive_Groesse\" = 0"},
+        {"TCP", "LeReceiveGroesse", 65537, "\"Receive_Groesse\" = 65537"},
+        {"TCP", "LePortNr", 65536, "\"Port\" = 65536"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.control) + " " + std::to_string(k.value));
+        auto c = korvex::MakeCoupling(k.type, 0);
+        c->Load();
+        c->Store();
+        const std::string before = korvex::ZqIniFile()->ReadString("Schnittstelle0", "Receive_Groesse", "?") + "/" +
+                                   korvex::ZqIniFile()->ReadString("Schnittstelle0", "Unit_ID", "?");
+        Page page(*c);
+        page.Type(k.control, k.value);
+        try {
+            page.Model.TakeWithoutClose({});
+            ADD_FAILURE() << "taken";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(k.says), std::string::npos) << e.what();
+        }
+        c->Store();
+        EXPECT_EQ(korvex::ZqIniFile()->ReadString("Schnittstelle0", "Receive_Groesse", "?") + "/" +
+                      korvex::ZqIniFile()->ReadString("Schnittstelle0", "Unit_ID", "?"),
+                  before);
+    }
+}
+
+TEST_F(CouplingPagesTest, AStoredUnitIdThatIsNoByteIsReportedWithItsPlaceAndNotSent) {
+    korvex::ZqIniFile()->WriteInteger("Schnittstelle1", "Unit_ID", 300);
+    auto c = Make<TExternSchnittstelleModbusTcp>("ModbusTCP", 1);
+    c->Load();
+    EXPECT_EQ(c->Unit_ID, 0);
+    EXPECT_EQ(Messages->Count("[Schnittstelle1] Unit_ID=300"), 1);
+}
+
+TEST_F(CouplingPagesTest, LoadKeepsTheBareNameOfTheChosenDocument) {
+    struct Case {
+        const char* chosen;
+        const char* name;
+    } cases[] = {
+        {"/home/u/../plc/Linie.v2.xml", "Linie.v2"},
+        {"Presse.xml", "Presse"},
+        {"", "vorher"},  // cancelled
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.chosen);
+        auto c = Make<TExternSchnittstelleTcp>("TCP", 3);
+        c->EdName = "vorher";
+        Page page(*c);
+        page.Values.Ui = [&](TUiRequest r, const std::string&) {
+            EXPECT_EQ(r, TUiRequest::ChooseInterfaceFile);
+            return std::string(k.chosen);
+        };
+        page.Click("BLoad");
+        EXPECT_EQ(c->EdName, k.name);
+        EXPECT_EQ(page.Control<kc::StringPanelModel>("EdName").Text(), k.name);
+        if (*k.chosen) {
+            EXPECT_EQ(korvex::ZqIniFile()->ReadString("Schnittstelle3", "Name", "?"), k.name);
+        }
+    }
+}
+
+TEST_F(CouplingPagesTest, PingTakesOnlyAnAddressOrAHostName) {
+    struct Case {
+        const char* address;
+        bool pinged;
+    } cases[] = {
+        {"192.168.0.10", true}, {"plc-1.local", true}, {"1.2.3.4 & rm x", false}, {"-c1", false},
+        {"", false},            {"a;b", false},        {"$(id)", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.address);
+        auto c = Make<TExternSchnittstelleTcp>("TCP", 0);
+        Page page(*c);
+        page.Type("LePartnerAdr", k.address);
+        std::vector<std::pair<TUiRequest, std::string>> asked;
+        page.Values.Ui = [&](TUiRequest r, const std::string& arg) {
+            asked.emplace_back(r, arg);
+            return std::string();
+        };
+        page.Click("BPing");
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].first, k.pinged ? TUiRequest::Ping : TUiRequest::Message);
+        if (k.pinged) {
+            EXPECT_EQ(asked[0].second, k.address);
+        }
+    }
+}
+
+TEST_F(CouplingPagesTest, TheLiveStateFollowsTheCoupling) {
+    auto c = Make<TExternSchnittstelleModbusTcp>("ModbusTCP", 0);
+    Page page(*c);
+    c->LiGesendet = 7;
+    c->LiUntypical2 = 2;
+    c->LiTimeToAnswerOutputs = 3;
+    c->OutputModul1 = 0x0009;
+    c->OutputModul2 = 0x8000;
+    page.Refresh();
+    EXPECT_EQ(page.Text("LiGesendet"), "7");
+    EXPECT_EQ(page.Text("LiUntypical2"), "2");
+    EXPECT_EQ(page.Text("LiTimeToAnswerOutputs"), "3");
+    EXPECT_TRUE(page.Lamp("OutputModul1_0"));
+    EXPECT_FALSE(page.Lamp("OutputModul1_1"));
+    EXPECT_TRUE(page.Lamp("OutputModul1_3"));
+    EXPECT_TRUE(page.Lamp("OutputModul2_15"));
+    EXPECT_FALSE(page.Lamp("OutputModul2_0"));
+    page.Click("BResetCounter");
+    EXPECT_EQ(page.Text("LiGesendet"), "0");
+    // The generator's notice shows only on a coupling it configured.
+    EXPECT_FALSE(page.Model.Controls()[*page.Model.IndexOf("LValuesByMakroIn")].Shown);
+    auto tcp = Make<TExternSchnittstelleTcp>("TCP", 1);
+    tcp->ValuesByMakro = true;
+    Page generated(*tcp);
+    generated.Refresh();
+    EXPECT_TRUE(generated.Model.Controls()[*generated.Model.IndexOf("LValuesByMakroIn")].Shown);
+    EXPECT_EQ(generated.Text("LValuesByMakroOut"), "Werte durch Erstell-Makro erzeugt, nur darüber verändern.");
+}
+
+}  // namespace
