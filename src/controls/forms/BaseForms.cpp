@@ -129,6 +129,7 @@ TFormDecl MakeStatikForm() {
     d.Page("TbDarstellung", "Darstellung")
         .Add(ImageType("StatImageTypePanel", Bind(&TEl::FVisImageRec, &TEl::SetVisImageRec)))
         .Add(Button("BApplyImageType", "Apply", [](TFormState& f) { f.TakeWithoutClose({"StatImageTypePanel"}); }))
+        .Add(SimShape("SimShapePanel"))
         .Add(Colour("ShapeColor", "Farbe", Bind(&TEl::FVisColor, &TEl::SetVisColor)).InGroup("Ebenen"))
         .Add(Check("CbShowXY", "XY", PlaneProp<&TRichtungen::XY>()).InGroup("Ebenen"))
         .Add(Check("CbShowZY", "YZ", PlaneProp<&TRichtungen::YZ>()).InGroup("Ebenen"))

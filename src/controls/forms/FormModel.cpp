@@ -1,5 +1,7 @@
 #include "controls/forms/FormModel.h"
 
+#include "controls/SimShapeChooser.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -477,6 +479,7 @@ controls::ControlModel* THeadlessControlFactory::Make(const TControlDecl& decl, 
                                                                          : TVectPanelKind::Com);
             break;
         case TControlKind::ImageType: m = std::make_unique<ImageTypePanelModel>(); break;
+        case TControlKind::SimShape: m = std::make_unique<SimShapeChooserModel>(); break;
         case TControlKind::Filter: m = std::make_unique<FilterPanelModel>(); break;
         case TControlKind::Anker: m = std::make_unique<AnkerPunktPanelModel>(); break;
         case TControlKind::Direction: m = std::make_unique<FBandRichtungModel>(); break;

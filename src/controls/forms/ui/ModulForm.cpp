@@ -19,6 +19,7 @@
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormRegistry.h"
 #include "controls/ui/AmorphWidgets.h"
+#include "controls/ui/SimShapePanel.h"
 #include "controls/ui/Buttons.h"
 #include "controls/ui/CheckEdits.h"
 #include "controls/ui/ElementWidgets.h"
@@ -319,6 +320,7 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
                 put(new TComVectPanel(parent));
             break;
         case TControlKind::ImageType: put(new TImageTypePanel(parent)); break;
+        case TControlKind::SimShape: put(new TSimShapePanel(parent)); break;
         case TControlKind::Filter: put(new TFilterPanel(parent)); break;
         case TControlKind::Anker: put(new TAnkerPunktPanel(parent)); break;
         case TControlKind::Direction: {
