@@ -379,13 +379,27 @@ TEST_F(FormsTest, ALampTakesOverASignalOfItsFather) {
     auto& combo = Ctl<ComboIntfInfosModel>(m, "ComboVaterIntfs");
     ASSERT_EQ(combo.Items().size(), 1u);
     EXPECT_EQ(combo.GetSelected(), father->IntfBit());
+    // The user is on the page of the panel; a take-over shows the form's first page.
+    std::string& page = dynamic_cast<THeadlessFormMask&>(*m.ModulEditMask).Factory().CurrentPage;
+    page = "TbParameter";
     Form(m).Click(*Form(m).IndexOf("BVaterInterfaceUebernehmen"));
     EXPECT_EQ(Ctl<IntfPanelModel>(m, "IntfPanel0").EdSym.Text, "M 10.1");
-    // The second button moves the father's signal to its default instance data first.
+    EXPECT_EQ(page, Form(m).Decl().Pages.front().Name);
+    // The second button moves the father's signal to its default instance data first: the
+    // instance bit at DIX 0.0, shown by its name, with one undo step; a second click finds
+    // it there and records none.
+    page = "TbParameter";
+    const int32_t before = UnDoList().UnDoIndex();
     Form(m).Click(*Form(m).IndexOf("BModifyVater"));
     EXPECT_EQ(father->IntfBit()->ArguText(), "#bool0");
+    EXPECT_EQ(father->IntfBit()->Syms().FAbs, "DIX 0.0");
+    EXPECT_EQ(UnDoList().UnDoIndex(), before + 1);
     ASSERT_EQ(combo.Items().size(), 1u) << "filled again, not added to";
+    EXPECT_EQ(combo.Text(), "#bool0");
     EXPECT_EQ(Ctl<IntfPanelModel>(m, "IntfPanel0").EdSym.Text, "#vater.bool0");
+    EXPECT_EQ(page, Form(m).Decl().Pages.front().Name);
+    Form(m).Click(*Form(m).IndexOf("BModifyVater"));
+    EXPECT_EQ(UnDoList().UnDoIndex(), before + 1) << "already at its default instance data";
     m.EdiModulCancel();
 }
 
