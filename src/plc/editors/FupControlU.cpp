@@ -5,6 +5,7 @@
 #include "plc/blocks/S7Bau.h"
 #include "plc/editors/FupGleichU.h"
 #include "plc/editors/FupVerbU.h"
+#include "plc/editors/FupZaehlU.h"
 #include "plc/editors/FupZeitU.h"
 
 #include <algorithm>
@@ -263,7 +264,7 @@ bool TFupControl::SetFupData(TDar dar, int32_t& errCode) {
             }
             case l__tok:
                 // A time value loaded for the timer start of the next line: a timer box (FBD).
-                if (i + 1 < count && IsTimerCommand(FNetz->an(i + 1)->C) && dar == ndFUP && HasOperandText(line)) {
+                if (i + 1 < count && IsTimerCommand(FNetz->an(i + 1)->C) && HasOperandText(line)) {
                     const TS7Line& start = *FNetz->an(i + 1);
                     ++i;
                     f.CurLineNr = i;
@@ -275,8 +276,20 @@ bool TFupControl::SetFupData(TDar dar, int32_t& errCode) {
                     putNode(box);
                     break;
                 }
+                // The preset value of a counter before its set line.
+                if (i + 1 < count && FNetz->an(i + 1)->C == s__tok && HasOperandText(line)) {
+                    putNode(new TDummyC(dar, l__tok, line.Arga.FSym.empty() ? line.Arga.FAbs : line.Arga.FSym));
+                    break;
+                }
                 FupOk = false;
                 break;
+            case ZV_tok:
+            case ZR_tok: {
+                auto* box = new TZaehl(dar, line.C);
+                box->ExchNext(new TBlatt(dar, line.Arga));
+                putNode(box);
+                break;
+            }
             case ssstok:
                 if (!ended) {
                     Root->Komm = i;

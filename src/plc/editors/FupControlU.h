@@ -147,6 +147,8 @@ public:
     void NeuElement(TCompTyp kind);
     void GleichProc(TCom com);
     void ZeitProc(TCom com);
+    void ZaehlProc(TCom com);
+    void InsertBox(TComp* box, const std::string& key);
     void DeleteAtCursor();
     void Spreizen();
     void EditAtCursor(char ch);

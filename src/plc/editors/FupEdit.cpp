@@ -10,6 +10,7 @@
 #include "plc/editors/FupFlipFlopU.h"
 #include "plc/editors/FupGleichU.h"
 #include "plc/editors/FupVerbU.h"
+#include "plc/editors/FupZaehlU.h"
 #include "plc/editors/FupZeitU.h"
 #include "plc/operands/S7OperandReader.h"
 
@@ -53,8 +54,10 @@ std::string WithoutBlanksOutsideQuotes(const std::string& s) {
     return out;
 }
 
-// A flip-flop or timer box: the node that takes the logic before it as its first input.
-bool IsInputBox(const TComp* p) { return p && (p->typ == TCompTyp::Flop || p->typ == TCompTyp::Zeit); }
+// A flip-flop, timer or counter box: it takes the logic before it as its first input.
+bool IsInputBox(const TComp* p) {
+    return p && (p->typ == TCompTyp::Flop || p->typ == TCompTyp::Zeit || p->typ == TCompTyp::Zaehl);
+}
 
 // The node of box p whose entry is its first input.
 TComp* FirstInputOf(TComp* p) {
@@ -417,8 +420,8 @@ bool TKreuz::insert(TComp* p) {
         return true;
     }
     if (IsInputBox(p)) {
-        if (entry && p->typ == TCompTyp::Zeit) {
-            // A timer goes on top of the tree: the tree is its start input.
+        if (entry && p->typ != TCompTyp::Flop) {
+            // A timer or counter goes on top of the tree: the tree is its first input.
             Inject(p);
             f.FupCursor = OperandOf(p);
             return true;
@@ -981,27 +984,32 @@ void TFupControl::EditAtCursor(char ch) {
 }
 
 void TFupControl::ZeitProc(TCom com) {
-    auto& f = Fup();
-    if (FDar == ndKOP) {
-        // The LAD timer box comes later: nothing is inserted.
-        ErrorBox("#110717_0634\r\n" + ErrorNumberText(923), 923);
-        return;
-    }
     // From the palette: no reset, DU or DE lines will be read for it.
     auto* box = new TZeit(FDar, com);
     box->R->fertig = box->DUfertig = box->DEfertig = true;
+    InsertBox(box, "#110717_0634");
+}
+
+void TFupControl::ZaehlProc(TCom com) {
+    auto* box = new TZaehl(FDar, com);
+    box->Z2->fertig = box->R->fertig = box->DUfertig = box->DEfertig = box->QDa = true;
+    InsertBox(box, "#110717_0635");
+}
+
+void TFupControl::InsertBox(TComp* box, const std::string& key) {
+    auto& f = Fup();
     if (!f.FupCursor) {
         if (Root && Root->insert(box)) {
             Modified = true;
             return;
         }
         delete box;
-        ErrorBox("#110717_0634\r\nEinfügen nicht möglich");
+        ErrorBox(key + "\r\nEinfügen nicht möglich");
         return;
     }
     if (yoverflow && (f.FupCursor->IsLogic() || f.FupCursor->typ == TCompTyp::Gleich)) {
         delete box;
-        ErrorBox("#110717_0634\r\nEinfügen nicht möglich: Unterer Bildschirmrand erreicht");
+        ErrorBox(key + "\r\nEinfügen nicht möglich: Unterer Bildschirmrand erreicht");
         return;
     }
     InsertAtCursor(box);
@@ -1038,6 +1046,9 @@ void TFupControl::NewFupElem(TCom com) {
     case SE_tok:
     case SS_tok:
     case SA_tok: ZeitProc(com); break;
+    case ZV_tok:
+    case ZR_tok:
+    case Z__tok: ZaehlProc(com); break;
     case VerTok:
         if (FDar == ndKOP)
             KopVerzweig();

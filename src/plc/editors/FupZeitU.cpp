@@ -1,6 +1,7 @@
 #include "plc/editors/FupZeitU.h"
 
 #include "core/NumText.h"
+#include "plc/types/LetterSet.h"
 #include "plc/editors/FupFlipFlopU.h"
 #include "plc/editors/FupGleichU.h"
 
@@ -18,9 +19,31 @@ bool InKinds(TOpt t, std::initializer_list<TOpt> kinds) { return std::find(kinds
 
 }  // namespace
 
+void PinLabel(int32_t row, int32_t x, std::string_view text, bool right, uint8_t frame) {
+    if (right) {
+        // Ends at the right frame, which it draws.
+        const int32_t at = x + 9 - static_cast<int32_t>(text.size());
+        MoveStr(row, at, text, frame);
+        PaintRow(row, x + 9, std::array<uint8_t, 1>{179}, frame);
+        return;
+    }
+    PaintRow(row, x, std::array<uint8_t, 1>{180}, frame);
+    MoveStr(row, x + 1, text, frame);
+}
+
 bool IsTimerCommand(TCom c) { return c == SI_tok || c == SV_tok || c == SE_tok || c == SS_tok || c == SA_tok; }
 
 std::string ZeitCaption(TCom art) {
+    if (korvex::IecLetters()) {
+        switch (art) {
+        case SI_tok: return "S_PULSE ";
+        case SV_tok: return " S_PEXT ";
+        case SE_tok: return " S_ODT  ";
+        case SS_tok: return " S_ODTS ";
+        case SA_tok: return "S_OFFDT ";
+        default: return "        ";
+        }
+    }
     switch (art) {
     case SI_tok: return " Impuls ";
     case SV_tok: return "V-Impuls";
@@ -36,7 +59,31 @@ TZeitR::TZeitR(TDar aDar) : TComp(aDar) {
     YSize = 1;
 }
 
-TZeit::TZeit(TDar aDar, TCom aArt) : TComp(aDar), Art(aArt) {
+TPinBox::TPinBox(TDar aDar) : TComp(aDar) {
+    // The operand above the box and the first input are placeholders until typed.
+    TSyms name;
+    name.FSym = "??";
+    ExchNext(new TBlatt(aDar, name));
+    TSyms start;
+    start.FAbs = "??.?";
+    ExchEntry(new TBlatt(aDar, start));
+}
+
+bool TPinBox::Delete() {
+    if (!pred) return false;
+    TComp* in = entry;
+    if (in) in->LoosePred();
+    ReplaceNode(this, in);
+    return true;
+}
+
+bool TPinBox::WatchVal() {
+    if (!HasConsumer() || QKomm == NoLine) return false;
+    const TWatch* arr = Fup().FupWatchArr;
+    return arr && WatchGet(arr[QKomm].VKE);
+}
+
+TZeit::TZeit(TDar aDar, TCom aArt) : TPinBox(aDar), Art(aArt) {
     typ = TCompTyp::Zeit;
     YSize = 3;
     USize = 1;
@@ -46,12 +93,6 @@ TZeit::TZeit(TDar aDar, TCom aArt) : TComp(aDar), Art(aArt) {
     R = new TZeitR(aDar);
     R->ExchEntry(new TBlatt(aDar, TSyms{}));
     TW->pred = nullptr;
-    TSyms name;
-    name.FSym = "??";
-    ExchNext(new TBlatt(aDar, name));
-    TSyms start;
-    start.FAbs = "??.?";
-    ExchEntry(new TBlatt(aDar, start));
 }
 
 TZeit::~TZeit() {
@@ -75,7 +116,6 @@ void TZeit::space(int32_t& sx, int32_t& sy, int32_t& su) {
     sx = std::max({ex, rx, 10}) + 10;
     sy = YSize + std::max(ny + 2, ey);
     su = std::max(USize, ru);
-    Xs = std::max(ex, rx);
     KeepSize(sx, sy, su);
 }
 
@@ -99,12 +139,13 @@ void TZeit::Paint(uint8_t frame, uint8_t q) {
     for (int32_t r = top + 1; r < Y; ++r)
         PaintRow(r, X, std::array<uint8_t, 10>{V, 32, 32, 32, 32, 32, 32, 32, 32, V}, frame);
     // The pins: TW and R at the left, DU and DE at the right, Q at the bottom right.
-    PaintRow(top + 1, X, std::array<uint8_t, 3>{TeeL, 'T', 'W'}, frame);
+    const bool iec = korvex::IecLetters();
+    PinLabel(top + 1, X, iec ? "PT" : "TW", false, frame);
     const bool rIn = R->entry && !IsTempBlatt(R->entry);
     PaintRow(Y, X, std::array<uint8_t, 3>{static_cast<uint8_t>(rIn ? TeeL : V), 'R', 32}, frame);
     if (R->neg) PaintRow(Y, X, std::array<uint8_t, 1>{'o'}, frame);
-    PaintRow(top + 1, X + 7, std::array<uint8_t, 3>{'D', 'U', V}, frame);
-    PaintRow(top + 2, X + 6, std::array<uint8_t, 4>{'D', 'E', 'Z', V}, frame);
+    PinLabel(top + 1, X, iec ? "BCD_V" : "DU", true, frame);
+    PinLabel(top + 2, X, iec ? "ET" : "DEZ", true, frame);
     PaintRow(Y, X + 4, std::array<uint8_t, 6>{32, 32, 32, 32, 'Q', TeeR}, q);
     PaintRow(Y + 1, X, std::array<uint8_t, 10>{BL, H, H, H, H, H, H, H, H, BR}, frame);
     if (TBlatt* name = Name(); name && name->where.X >= 0 && name->where.Y >= 0) {
@@ -129,6 +170,107 @@ void TZeit::FupWatch(bool) {
     // The timer value of the start line beside the caption.
     if (const TWatch* arr = Fup().FupWatchArr; arr && Komm != NoLine && where.X >= 0)
         MoveStr(where.Y - YSize, where.X + 10, S5TimeText(WatchGet(arr[Komm].TZVal)).substr(0, 10), clBlack);
+}
+
+// ---- LAD ------------------------------------------------------------------------------------------
+
+namespace {
+std::string KopSymbol(TCom art) {
+    switch (art) {
+    case SI_tok: return "  1_-_ ";
+    case SV_tok: return "  1_-_V";
+    case SE_tok: return "  T!-!0";
+    case SS_tok: return "  T!-!S";
+    case SA_tok: return "  0!-!T";
+    default: return "       ";
+    }
+}
+}  // namespace
+
+void TZeit::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
+    ENKopSpc();
+    int32_t rx = 0, ry = 0, ru = 0;
+    if (RConnected()) R->entry->KopSpc(rx, ry, ru);
+    SWidth = ex;
+    RWidth = rx;
+    YSize = std::max(3, eu + 3);
+    sx = std::max(ex, rx) + 11;
+    sy = std::max(3, ey);
+    su = YSize + 1 + ru;
+    KeepSize(sx, sy, su);
+}
+
+void TZeit::KopScale(TRec t) {
+    KopLeft = t.x;
+    where = {t.x + std::max(SWidth, RWidth) + 1, t.y};
+    if (entry) entry->KopScale(t);
+    if (RConnected()) R->entry->KopScale({t.x, t.y + YSize, where.X, 0});
+    if (nextk) nextk->where = {where.X, where.Y - 2};
+    TW->where = {where.X - 10, where.Y + 1};
+}
+
+void TZeit::KopPaint(uint8_t frame, uint8_t q, uint8_t sRung, uint8_t rRung) {
+    const int32_t X = where.X, Y = where.Y;
+    if (X < 1 || Y < 2) return;
+    PaintRow(Y - 2, X, std::array<uint8_t, 10>{TL, H, H, H, H, H, H, H, H, TR}, frame);
+    PaintRow(Y - 1, X, std::array<uint8_t, 1>{V}, frame);
+    MoveStr(Y - 1, X + 1, KopSymbol(Art), static_cast<uint8_t>(frame & 7));
+    PaintRow(Y - 1, X + 9, std::array<uint8_t, 1>{V}, frame);
+    PaintRow(Y, X, std::array<uint8_t, 10>{TeeL, 'S', 32, 32, 32, 32, 32, 32, 'Q', TeeR}, frame);
+    PaintRow(Y, X + 8, std::array<uint8_t, 2>{'Q', TeeR}, q);
+    for (int32_t r = Y + 1; r < Y + YSize; ++r)
+        PaintRow(r, X, std::array<uint8_t, 10>{V, 32, 32, 32, 32, 32, 32, 32, 32, V}, frame);
+    const bool iec = korvex::IecLetters();
+    PinLabel(Y + 1, X, iec ? "PT" : "TW", false, frame);
+    PinLabel(Y + 1, X, iec ? "BCD_V" : "DU", true, frame);
+    PinLabel(Y + 2, X, iec ? "ET" : "DEZ", true, frame);
+    const int32_t rRow = Y + YSize;
+    PaintRow(rRow, X, std::array<uint8_t, 10>{static_cast<uint8_t>(RConnected() ? TeeL : V), 'R', 32, 32, 32, 32, 32, 32, 32, V},
+             frame);
+    PaintRow(rRow + 1, X, std::array<uint8_t, 10>{BL, H, H, H, H, H, H, H, H, BR}, frame);
+    // The rungs reach the box's left frame; the output joins the next element.
+    for (int32_t c = KopLeft + SWidth; c < X; ++c) PutCell(Y, c, LineLeft | LineRight, sRung);
+    if (RConnected())
+        for (int32_t c = KopLeft + RWidth; c < X; ++c) PutCell(rRow, c, LineLeft | LineRight, rRung);
+    if (HasConsumer()) PutCell(Y, X + 10, LineLeft, q);
+    if (TBlatt* name = Name()) {
+        name->SetColor();
+        name->KopNam(Y - 3, X, name->farbe);
+    }
+    if (TW->where.X >= 0) {
+        TW->SetColor();
+        MoveStr(Y + 1, TW->where.X, CentreText(TW->Text().substr(0, 10), 10), TW->farbe);
+    }
+}
+
+void TZeit::KopMal() {
+    if (entry) entry->KopMal();
+    if (RConnected()) R->entry->KopMal();
+    SetColor();
+    const auto c = static_cast<uint8_t>(farbe | LineArt);
+    KopPaint(c, c, c, c);
+}
+
+bool TZeit::KopWatch(bool vorVke) {
+    const bool s = entry ? entry->KopWatch(vorVke) : false;
+    const bool r = RConnected() ? R->entry->KopWatch(vorVke) : false;
+    const bool q = WatchVal();
+    KopPaint(KopFlowColour(q), KopFlowColour(q), KopFlowColour(s), KopFlowColour(r));
+    if (const TWatch* arr = Fup().FupWatchArr; arr && Komm != NoLine && where.X >= 0 && where.Y >= 1)
+        MoveStr(where.Y - 1, where.X + 11, S5TimeText(WatchGet(arr[Komm].TZVal)).substr(0, 10), clBlack);
+    return q;
+}
+
+void TZeit::KopKlickt(TPoint t) {
+    if (t.X >= where.X && t.X <= where.X + 9 && t.Y >= where.Y - 2 && t.Y <= where.Y + YSize) {
+        Fup().FupCursor = this;
+        return;
+    }
+    if (entry) {
+        entry->KopKlickt(t);
+        if (Fup().FupCursor) return;
+    }
+    if (RConnected()) R->entry->KopKlickt(t);
 }
 
 void TZeit::klickt(TPoint t) {
@@ -179,65 +321,63 @@ void TZeit::simplify() {
     if (!R->entry) R->ExchEntry(new TBlatt(FDar, TSyms{}));
 }
 
-bool TZeit::PutR(TComp* p, int32_t level) {
-    TComp* in = R->entry;
-    const bool placeholder = !in || IsTempBlatt(in);
+bool PutInputPin(TZeitR& pin, TComp* p, int32_t level, const std::string& name, char sorte) {
+    TComp* in = pin.entry;
+    const bool placeholder = !in || pin.IsTempBlatt(in);
     if (p->typ == TCompTyp::Gleich) {
         auto* g = static_cast<TGleich*>(p);
-        if (g->Sorte == 'R' && level == 0 && LeafText(g->nextk) == TimerName()) {
-            R->Komm = p->Komm;
+        if (g->Sorte == sorte && level == 0 && LeafText(g->nextk) == name) {
+            pin.Komm = p->Komm;
             delete p;
-            R->fertig = true;
+            pin.fertig = true;
             return true;
         }
         return !placeholder && in->put(p, level);
     }
     if (p->typ == TCompTyp::dummy) {
-        if (placeholder) {
-            R->Komm = p->Komm;
+        const auto* d = static_cast<TDummyC*>(p);
+        if (placeholder && d->ComToken == NOP_tok) {
+            pin.Komm = p->Komm;
             delete p;
-            R->fertig = true;
+            pin.fertig = true;
             return true;
         }
-        return in->put(p, level);
+        return !placeholder && in->put(p, level);
     }
     if (placeholder) {
-        R->ExchEntry(p);
+        pin.ExchEntry(p);
         return true;
     }
     return in->put(p, level);
 }
 
+bool PutPlaceholderPin(bool& done, int32_t& komm, TComp* p) {
+    done = true;
+    if (p->typ != TCompTyp::dummy || static_cast<TDummyC*>(p)->ComToken != NOP_tok) return false;
+    komm = p->Komm;
+    delete p;
+    return true;
+}
+
+bool PutQPin(bool& qda, int32_t& komm, TComp* p, int32_t level, const std::string& name) {
+    const bool nop = p->typ == TCompTyp::dummy && static_cast<TDummyC*>(p)->ComToken == NOP_tok;
+    const bool query = p->typ == TCompTyp::Und && !p->neg && level == 0 && !p->nextk && LeafText(p->entry) == name;
+    if (!nop && !query) return false;
+    komm = p->Komm;
+    delete p;
+    qda = true;
+    return true;
+}
+
 bool TZeit::put(TComp* p, int32_t level) {
     if (level < 0) return false;
     if (!R->fertig) {
-        if (PutR(p, level)) return true;
+        if (PutInputPin(*R, p, level, TimerName(), 'R')) return true;
         R->fertig = true;
     }
-    if (!DUfertig || !DEfertig) {
-        int32_t& k = DUfertig ? DEKomm : DUKomm;
-        bool& done = DUfertig ? DEfertig : DUfertig;
-        done = true;
-        if (p->typ != TCompTyp::dummy) return false;
-        k = p->Komm;
-        delete p;
-        return true;
-    }
-    if (!QDa) {
-        if (p->typ == TCompTyp::dummy) {
-            QKomm = p->Komm;
-            delete p;
-            QDa = true;
-            return true;
-        }
-        if (p->typ == TCompTyp::Und && !p->neg && level == 0 && LeafText(p->entry) == TimerName() && !p->nextk) {
-            QKomm = p->Komm;
-            delete p;
-            QDa = true;
-            return true;
-        }
-        return false;
-    }
+    if (!DUfertig) return PutPlaceholderPin(DUfertig, DUKomm, p);
+    if (!DEfertig) return PutPlaceholderPin(DEfertig, DEKomm, p);
+    if (!QDa) return PutQPin(QDa, QKomm, p, level, TimerName());
     // The output's consumer follows.
     if (!pred || level != 0 || (p->typ != TCompTyp::Gleich && p->typ != TCompTyp::Flip)) return false;
     pred->Inject(p);
@@ -261,24 +401,10 @@ bool TZeit::insert(TComp* p) {
     return false;
 }
 
-bool TZeit::Delete() {
-    if (!pred) return false;
-    TComp* in = entry;
-    if (in) in->LoosePred();
-    ReplaceNode(this, in);
-    return true;
-}
-
 void TZeit::AddToList(std::vector<TComp*>& l) {
     TComp::AddToList(l);
     l.push_back(TW);
     l.push_back(R);
-}
-
-bool TZeit::WatchVal() {
-    if (!HasConsumer() || QKomm == NoLine) return false;
-    const TWatch* arr = Fup().FupWatchArr;
-    return arr && WatchGet(arr[QKomm].VKE);
 }
 
 bool TZeit::BlattTypOkE(TOpt t, int32_t& errNo) {

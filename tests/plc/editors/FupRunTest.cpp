@@ -85,9 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"SetDominantFlipFlopOfAnAnd",
                 {"U E 0.0", "U E 0.2", "R M 0.1", "U E 0.1", "S M 0.1", "U M 0.1", "= A 0.1"}, true},
         RunCase{"FlipFlopWithoutQuery", {"U E 0.0", "S M 0.0", "U E 0.1", "R M 0.0", "NOP 0"}, true},
-        RunCase{"PulseTimer", {"U E 0.0", "L S5T#1S", "SI T 1", "NOP 0", "NOP 0", "NOP 0", "U T 1", "= A 0.0"}, false},
+        RunCase{"PulseTimer", {"U E 0.0", "L S5T#1S", "SI T 1", "NOP 0", "NOP 0", "NOP 0", "U T 1", "= A 0.0"}, true},
         RunCase{"OnDelayTimerWithReset",
                 {"U E 0.0", "L S5T#0MS", "SE T 2", "U E 0.1", "R T 2", "NOP 0", "NOP 0", "U T 2", "= A 0.1"},
-                false}));
+                true}));
 
 }  // namespace

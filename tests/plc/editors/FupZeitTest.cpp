@@ -1,10 +1,12 @@
-// Timer boxes in FBD: the start pattern with a placeholder line for every unconnected pin read
-// as one box, drawn, written back line for line, and inserted from the palette.
+// Timer and counter boxes in FBD and LAD: their STL patterns with a placeholder line for every
+// unconnected pin read as one box, drawn, written back line for line, and inserted from the
+// palette.
 
 #include <gtest/gtest.h>
 
 #include "FupTestSupport.h"
 #include "plc/editors/FupZeitU.h"
+#include "plc/types/LetterSet.h"
 #include "support/Messages.h"
 
 namespace {
@@ -14,7 +16,8 @@ using namespace fuptest;
 struct ZeitCase {
     const char* Name;
     std::vector<std::string> Lines;
-    const char* Caption;
+    const char* Caption;  // FBD
+    const char* Symbol;   // LAD
 };
 
 // The lines with runs of blanks as one: operands come back in the reader's spacing.
@@ -28,33 +31,102 @@ std::string Spaced(const std::vector<std::string>& lines) {
     return out;
 }
 
-class ZeitTable : public FupTest, public ::testing::WithParamInterface<ZeitCase> {};
+class BoxRoundTrip : public FupTest {
+protected:
+    // The lines shown in `dar` show `text` and are written back as they are, also again.
+    void ExpectRoundTrip(const std::vector<std::string>& lines, TDar dar, const std::string& text) {
+        SCOPED_TRACE(dar == ndFUP ? "FBD" : "LAD");
+        SetLines(lines);
+        int32_t err = 0;
+        ASSERT_TRUE(Convert(dar, err)) << err;
+        Screen();
+        const std::string screen = ScreenText(control->Screeen);
+        EXPECT_NE(screen.find(text), std::string::npos) << screen;
+        EXPECT_EQ(Spaced(WrittenBack()), Spaced(lines)) << screen;
+        ASSERT_TRUE(Convert(dar, err)) << err;
+        EXPECT_EQ(Spaced(WrittenBack()), Spaced(lines));
+    }
+};
+
+class ZeitTable : public BoxRoundTrip, public ::testing::WithParamInterface<ZeitCase> {};
 
 TEST_P(ZeitTable, ReadsAsOneBoxAndWritesTheSameLines) {
     const ZeitCase& c = GetParam();
-    SetLines(c.Lines);
-    int32_t err = 0;
-    ASSERT_TRUE(Convert(ndFUP, err)) << err;
-    const std::string screen = Screen();
-    EXPECT_NE(screen.find(c.Caption), std::string::npos) << screen;
-    EXPECT_NE(screen.find("S5T#1S"), std::string::npos) << screen;
-    EXPECT_EQ(Spaced(WrittenBack()), Spaced(c.Lines)) << screen;
-    // The lines written read back as the same box.
-    ASSERT_TRUE(Convert(ndFUP, err)) << err;
-    EXPECT_EQ(Spaced(WrittenBack()), Spaced(c.Lines));
+    for (const TDar dar : {ndFUP, ndKOP}) {
+        ExpectRoundTrip(c.Lines, dar, dar == ndFUP ? c.Caption : c.Symbol);
+        EXPECT_NE(ScreenText(control->Screeen).find("S5T#1S"), std::string::npos);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, ZeitTable,
     ::testing::Values(
         ZeitCase{"PulseWithStartValueAndQ",
-                 {"U E 0.0", "L S5T#1S", "SI T 1", "NOP 0", "NOP 0", "NOP 0", "U T 1", "= A 0.0"}, " Impuls "},
+                 {"U E 0.0", "L S5T#1S", "SI T 1", "NOP 0", "NOP 0", "NOP 0", "U T 1", "= A 0.0"}, " Impuls ", "1_-_"},
         ZeitCase{"OnDelayWithReset",
                  {"U E 0.0", "L S5T#1S", "SE T 2", "U E 0.1", "R T 2", "NOP 0", "NOP 0", "U T 2", "= A 0.1"},
-                 "Ein-Verz"},
+                 "Ein-Verz", "T!-!0"},
         ZeitCase{"OffDelayFeedingNothing", {"U E 0.0", "L S5T#1S", "SA T 3", "NOP 0", "NOP 0", "NOP 0", "NOP 0"},
-                 "Aus-Verz"}),
+                 "Aus-Verz", "0!-!T"}),
     [](const auto& p) { return std::string(p.param.Name); });
+
+struct ZaehlCase {
+    const char* Name;
+    std::vector<std::string> Lines;
+    const char* Caption;  // FBD
+    const char* Label;    // "ZR" when a count-down input shows
+};
+
+class ZaehlTable : public BoxRoundTrip, public ::testing::WithParamInterface<ZaehlCase> {};
+
+TEST_P(ZaehlTable, ReadsAsOneCounterAndWritesTheSameLines) {
+    const ZaehlCase& c = GetParam();
+    for (const TDar dar : {ndFUP, ndKOP}) {
+        ExpectRoundTrip(c.Lines, dar, dar == ndFUP ? c.Caption : "Zaehl");
+        SetLines(c.Lines);
+        int32_t err = 0;
+        ASSERT_TRUE(Convert(dar, err));
+        EXPECT_EQ(Screen().find("┤ZR") != std::string::npos, std::string(c.Label) == "ZR");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counters, ZaehlTable,
+    ::testing::Values(
+        ZaehlCase{"UpWithSetPresetAndQ",
+                  {"U E 0.0", "ZV Z 1", "BLD 101", "U E 0.1", "L C#5", "S Z 1", "NOP 0", "NOP 0", "NOP 0", "U Z 1",
+                   "= A 0.0"},
+                  "Z Vor", ""},
+        ZaehlCase{"UpDownWithReset",
+                  {"U E 0.0", "ZV Z 1", "U E 0.2", "ZR Z 1", "NOP 0", "NOP 0", "U E 0.1", "R Z 1", "NOP 0", "NOP 0",
+                   "U Z 1", "= A 0.0"},
+                  "hler", "ZR"},
+        ZaehlCase{"DownFeedingNothing",
+                  {"U E 0.0", "ZR Z 2", "BLD 101", "NOP 0", "NOP 0", "NOP 0", "NOP 0", "NOP 0", "NOP 0"}, "Z Zur", "ZR"}),
+    [](const auto& p) { return std::string(p.param.Name); });
+
+class IecNames : public FupTest {};
+
+TEST_F(IecNames, CaptionsAndPinsFollowTheOption) {
+    // The lines are read in German letters, then shown with the option on.
+    SetLines({"U E 0.0", "L S5T#1S", "SE T 1", "NOP 0", "NOP 0", "NOP 0", "U T 1", "= A 0.0"});
+    korvex::TLetterSetScope iec(true);
+    int32_t err = 0;
+    ASSERT_TRUE(Convert(ndFUP, err)) << err;
+    std::string screen = Screen();
+    for (const char* text : {" S_ODT  ", "┤PT", "BCD_V│", "ET│"}) EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
+    {
+        korvex::TLetterSetScope german(false);
+        SetLines({"U E 0.0", "ZV Z 1", "U E 0.2", "ZR Z 1", "U E 0.1", "L C#5", "S Z 1", "NOP 0", "NOP 0", "NOP 0",
+                  "U Z 1", "= A 0.0"});
+    }
+    ASSERT_TRUE(Convert(ndFUP, err)) << err;
+    screen = Screen();
+    for (const char* text : {"CT_UD", "┤CU", "┤CD", "┤PV", "CV│"}) EXPECT_NE(screen.find(text), std::string::npos) << text << "\n" << screen;
+    ASSERT_TRUE(Convert(ndKOP, err)) << err;
+    screen = Screen();
+    EXPECT_NE(screen.find("┤LD"), std::string::npos) << screen;
+}
 
 class ZeitEdit : public FupTest {
 protected:
@@ -66,9 +138,6 @@ TEST_F(ZeitEdit, RefusedPatternsStayStl) {
     SetLines({"U E 0.0", "L S5T#1S", "SI T 2", "NOP 0", "L T 1", "T MW 2", "NOP 0", "U T 2", "= A 0.0"});
     int32_t err = 0;
     EXPECT_FALSE(Convert(ndFUP, err));
-    // LAD timers come later: the network stays STL.
-    SetLines({"U E 0.0", "L S5T#1S", "SI T 1", "NOP 0", "NOP 0", "NOP 0", "U T 1", "= A 0.0"});
-    EXPECT_FALSE(Convert(ndKOP, err));
 }
 
 TEST_F(ZeitEdit, PaletteTimerAtTheAssignmentTakesItsInputAsStart) {
@@ -83,6 +152,19 @@ TEST_F(ZeitEdit, PaletteTimerAtTheAssignmentTakesItsInputAsStart) {
     EXPECT_EQ(Spaced(WrittenBack()),
               Spaced({"U E 0.0", "L S5T#1S", "SE ??", "NOP 0 //No operation", "NOP 0 //No operation",
                       "NOP 0 //No operation", "U ??", "= A 0.0"}));
+}
+
+TEST_F(ZeitEdit, PaletteCounterAtTheAssignmentTakesItsInputAsCountInput) {
+    SetLines({"U E 0.0", "= A 0.0"});
+    int32_t err = 0;
+    ASSERT_TRUE(Convert(ndKOP, err));
+    control->Redraw();
+    ASSERT_NE(control->Root->entry, nullptr);
+    Fup().FupCursor = control->Root->entry;  // the coil
+    control->NewFupElem(ZV_tok);
+    EXPECT_EQ(Spaced(WrittenBack()),
+              Spaced({"U E 0.0", "ZV ??", "BLD 101", "NOP 0 //No operation", "NOP 0 //No operation",
+                      "NOP 0 //No operation", "NOP 0 //No operation", "NOP 0 //No operation", "U ??", "= A 0.0"}));
 }
 
 }  // namespace

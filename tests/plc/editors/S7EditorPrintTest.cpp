@@ -181,4 +181,26 @@ TEST_F(PrintTest, BlockPrintsItsTableAndEveryNetworkWithTheSymbolsItUses) {
     EXPECT_EQ(e.Core.NetzNr_0(), 2);
 }
 
+TEST_F(PrintTest, DiagramNetworksPrintAsCharactersAndStlWhereTheyCannot) {
+    OpenEditor& e = Open(OB_Opt, 1);
+    TypeLines(e, {"UN E 0.0", "= A 0.0"});
+    e.Core.MIKopClick();
+    ASSERT_TRUE(e.Core.DiagramShown());
+    RecordingPrinter stored;
+    e.Core.PrintDocSilent(stored, pdStored, psAbs, "/p/Presse");
+    // The stored LAD: a closed contact prints as "]/[", and no STL line of it.
+    bool contact = false;
+    for (const auto& l : stored.Lines) contact |= l.Text.find("]/[") != std::string::npos;
+    EXPECT_TRUE(contact);
+    EXPECT_EQ(stored.Find("      UN E 0.0"), -1);
+    // Asked for STL it prints the lines; the diagram is still shown afterwards.
+    RecordingPrinter stl;
+    e.Core.PrintDocSilent(stl, pdAWL, psAbs, "/p/Presse");
+    bool line = false;
+    for (const auto& l : stl.Lines) line |= l.Text.find("UN") != std::string::npos;
+    EXPECT_TRUE(line);
+    EXPECT_TRUE(e.Core.DiagramShown());
+    EXPECT_EQ(e.Core.Dar(), ndKOP);
+}
+
 }  // namespace
