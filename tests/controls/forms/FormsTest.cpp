@@ -142,6 +142,39 @@ TEST_F(FormsTest, ADerivedDeclarationHidesAddsAndRecaptions) {
     korvex::forms::TFormRegistry::Instance().Register("TElStatik", StatikFormDecl());
 }
 
+// The first page is the first declared page that holds a shown control: a page hidden by
+// the declaration or one whose controls a rule hid is passed over.
+TEST_F(FormsTest, TheFirstPageIsTheFirstThatShowsAControl) {
+    struct Case {
+        const char* what;
+        bool hidePage;   // the declaration hides the page "Allgemein"
+        bool hideRules;  // every control of "Allgemein" is hidden at run time
+        const char* first;
+    };
+    // The element has no signals: its page "Parameter" says so ("Keine Signale").
+    const Case cases[] = {{"every page shown", false, false, "TbAllgemein"},
+                          {"a page the declaration hides", true, false, "TbParameter"},
+                          {"a page whose controls are hidden", false, true, "TbParameter"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFormDecl derived = StatikFormDecl().Derive("TFirstPageForm");
+        if (c.hidePage) derived.HidePage("TbAllgemein");
+        korvex::forms::TFormRegistry::Instance().Register("TElStatik", derived);
+        TElStatik* st = NewStatik("T", 0);
+        TModul& m = Open({st});
+        TFormModel& f = Form(m);
+        if (c.hideRules)
+            for (const TFormControl& ctl : f.Controls())
+                if (ctl.Decl->Page == "TbAllgemein") f.SetShown(ctl.Decl->Name, false);
+        std::string& page = dynamic_cast<THeadlessFormMask&>(*m.ModulEditMask).Factory().CurrentPage;
+        page = "TbDarstellung";
+        f.ShowFirstPage();
+        EXPECT_EQ(page, c.first);
+        m.EdiModulCancel();
+        korvex::forms::TFormRegistry::Instance().Register("TElStatik", StatikFormDecl());
+    }
+}
+
 // ---- fill and take ---------------------------------------------------------------------------
 
 TEST_F(FormsTest, ThreeSelectedOnlyTheThirdDiffersTheFieldIsMixedAndNothingIsWritten) {
