@@ -1,5 +1,6 @@
 #include "plc/compiler/S7LineBreaks.h"
 
+#include "core/MessageBoxes.h"
 #include "plc/cpu/S7BreakU.h"
 #include "plc/cpu/S7FastCode.h"
 #include "plc/cpu/S7MemU.h"
@@ -78,6 +79,55 @@ bool korvex::cpu::AwlEditBreak(TS7Bau& bau, int32_t netzIdx, int32_t alNr) {
     const int32_t start = CodeStart(bau, err);
     line->ErrNo = err;
     if (start != 0 && line->CPULn >= 0) InstallBreakData(*bp, start + line->CPULn, LocCodeOf(bau, netzIdx));
+    return true;
+}
+
+namespace {
+
+TS7Line* LastLine(TS7Bau& bau, int32_t netzIdx) {
+    if (netzIdx < 0 || netzIdx >= bau.Count()) return nullptr;
+    TS7Netz* n = bau.an(netzIdx);
+    return n->Count() > 0 ? n->an(n->Count() - 1) : nullptr;
+}
+
+void InstallFupBreak(TS7Bau& bau, int32_t netzIdx, const TS7Line& last) {
+    int32_t err = 0;
+    const int32_t start = CodeStart(bau, err);
+    const auto* bp = dynamic_cast<const korvex::cpu::TLineBreakPoint*>(bau.an(netzIdx)->FupBreak.get());
+    if (bp && start != 0 && last.CPULn >= 0)
+        korvex::cpu::InstallBreakData(*bp, start + last.CPULn, LocCodeOf(bau, netzIdx));
+}
+
+}  // namespace
+
+bool korvex::cpu::FupBreakClick(TS7Bau& bau, int32_t netzIdx) {
+    TS7Line* last = LastLine(bau, netzIdx);
+    if (!last) return false;
+    if (last->C != ssstok) {
+        WarningBox("#110717_0815\r\nVon AWL auf FUP umgeschaltet, daher erst übertragen, dann Breakpoint setzen");
+        return false;
+    }
+    TS7Netz& n = *bau.an(netzIdx);
+    int32_t err = 0;
+    const int32_t start = CodeStart(bau, err);
+    if (n.FupBreak) {
+        n.FupBreak.reset();
+        if (start != 0 && last->CPULn >= 0) ReplaceBreakEntry(start + last->CPULn, nullptr);
+        return false;
+    }
+    n.FupBreak = std::make_unique<TLineBreakPoint>();
+    InstallFupBreak(bau, netzIdx, *last);
+    return true;
+}
+
+bool korvex::cpu::FupEditBreak(TS7Bau& bau, int32_t netzIdx) {
+    TS7Line* last = LastLine(bau, netzIdx);
+    if (!last) return false;
+    TS7Netz& n = *bau.an(netzIdx);
+    if (!n.FupBreak) n.FupBreak = std::make_unique<TLineBreakPoint>();
+    auto* bp = dynamic_cast<TLineBreakPoint*>(n.FupBreak.get());
+    if (bp) bp->BP.Edit();
+    InstallFupBreak(bau, netzIdx, *last);
     return true;
 }
 

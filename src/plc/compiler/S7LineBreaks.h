@@ -23,6 +23,12 @@ bool AwlBreakClick(TS7Bau& bau, int32_t netzIdx, int32_t alNr);
 // its condition dialog runs, and the break data as they stand then are installed. False for a
 // line that can carry no breakpoint (empty and block-end lines, no such line).
 bool AwlEditBreak(TS7Bau& bau, int32_t netzIdx, int32_t alNr);
+// The network's FBD/LAD breakpoint, at the code of its last line (the network end). Toggling
+// refuses, with a warning, a network whose last line is no network end yet (switched to a
+// diagram, not yet compiled); true when a breakpoint was created.
+bool FupBreakClick(TS7Bau& bau, int32_t netzIdx);
+// Its condition dialog: created when missing, edited, installed at the last line's code.
+bool FupEditBreak(TS7Bau& bau, int32_t netzIdx);
 // Removes the line's breakpoint; true when it had none.
 bool AwlClearBreak(TS7Bau& bau, int32_t netzIdx, int32_t alNr);
 // The breakpoint of a line that has left its network (the editor deleted the statement):

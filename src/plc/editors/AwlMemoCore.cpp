@@ -295,7 +295,7 @@ void TAwlMemoCore::EditBreakPoint() {
     if (!FBau || !Netz) return;
     const int32_t line = CurLine();
     if (line < ShownLines()) korvex::cpu::AwlEditBreak(*FBau, FBau->NetzNr_0(), line);
-    else FOwner.EditBreakCondition(*FBau, FBau->NetzNr_0(), -1);  // the network's diagram breakpoint
+    else korvex::cpu::FupEditBreak(*FBau, FBau->NetzNr_0());  // the network's diagram breakpoint
     if (line < ShownLines()) FText.SetLineColour(line, LineColour(*Netz->an(line)));
 }
 

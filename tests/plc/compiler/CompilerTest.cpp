@@ -554,6 +554,37 @@ TEST_F(CompilerTest, EditingALinesBreakpointInstallsTheConditionsOfItsDialog) {
     EXPECT_EQ(S7BreakTable[at].load(), nullptr);
 }
 
+// The network's FBD/LAD breakpoint sits at the code of its end line: toggled on and off, its
+// conditions edited; a network that ends without its end line (switched to a diagram, not
+// compiled yet) is refused with the warning.
+TEST_F(CompilerTest, TheNetworksDiagramBreakpointSitsAtItsEndLine) {
+    TS7Bau* b = NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}, {gl_tok, "A 0.0"}, {ssstok, ""}});
+    ASSERT_EQ(Compile(b), 0);
+    TS7Netz& n = *b->an(0);
+    const int32_t at = Code(OB_Opt, 1)->Start.load() + n.an(n.Count() - 1)->CPULn;
+    EXPECT_TRUE(korvex::cpu::FupBreakClick(*b, 0));
+    EXPECT_TRUE(n.FupBreak);
+    EXPECT_NE(S7BreakTable[at].load(), nullptr);
+    TBreakPoint::SetEditor([](TBreakPoint& bp) {
+        bp.BreakData->BreakCounter = 2;
+        return true;
+    });
+    struct Uninstall {
+        ~Uninstall() { TBreakPoint::SetEditor({}); }
+    } uninstall;
+    EXPECT_TRUE(korvex::cpu::FupEditBreak(*b, 0));
+    ASSERT_NE(S7BreakTable[at].load(), nullptr);
+    EXPECT_EQ(S7BreakTable[at].load()->BreakCounter, 2);
+    EXPECT_FALSE(korvex::cpu::FupBreakClick(*b, 0)) << "the second click removes it";
+    EXPECT_FALSE(n.FupBreak);
+    EXPECT_EQ(S7BreakTable[at].load(), nullptr);
+
+    n.DeleteLine(n.Count() - 1);  // no end line: not compiled since the switch
+    EXPECT_FALSE(korvex::cpu::FupBreakClick(*b, 0));
+    EXPECT_TRUE(boxes.Saw("#110717_0815"));
+    EXPECT_FALSE(n.FupBreak);
+}
+
 TEST_F(CompilerTest, BreakpointsOfLinesAndNetworksComeBackFromTheFile) {
     TS7Bau* b = NewBlock(FC_Opt, 3, {{u__tok, "E 0.0"}});
     auto bp = std::make_unique<korvex::cpu::TLineBreakPoint>();

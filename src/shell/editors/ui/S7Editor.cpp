@@ -40,6 +40,7 @@
 #include "plc/blocks/S7DLValues.h"
 #include "plc/blocks/S7Netz.h"
 #include "plc/blocks/SPSProgU.h"
+#include "plc/compiler/S7LineBreaks.h"
 #include "plc/editors/S7EditorList.h"
 #include "core/platform/MainFormSenders.h"
 #include "plc/types/SymbolRecords.h"
@@ -317,10 +318,10 @@ void TS7Editor::MakeContextMenus() {
 
     FPMFup = new QMenu(this);
     FPMFup->setObjectName(QStringLiteral("PMFup"));
-    // The diagram's breakpoints come with the CPU window's dialogs.
-    QAction* fbp = Act(FPMFup, QStringLiteral("Breakpoint"), {});
+    // The network's FBD/LAD breakpoint; the diagram shows it in its corner.
+    QAction* fbp = Act(FPMFup, QStringLiteral("Breakpoint"), [this] { FupBreakCommand(false); });
     fbp->setCheckable(true);
-    Act(FPMFup, QStringLiteral("Edit Breakpoint"), {});
+    Act(FPMFup, QStringLiteral("Edit Breakpoint"), [this] { FupBreakCommand(true); });
     Act(FPMFup, QStringLiteral("Öffnen"), {});
     Act(FPMFup, QStringLiteral("Querverweise      Alt+Q"), {});
     Act(FPMFup, QStringLiteral("Adressentabelle Alt+A"), {});
@@ -675,6 +676,20 @@ void TS7Editor::TBFUPAuswahlClick() {
     if (code < 0) return;
     c.FupControl().Activate();
     c.FupControl().NewFupElem(static_cast<TCom>(code & 0xFF));
+}
+
+void TS7Editor::FupBreakCommand(bool edit) {
+    TS7Bau* bau = FCore->Bau();
+    if (!bau || !FCore->Netz()) return;
+    if (edit) korvex::cpu::FupEditBreak(*bau, FCore->NetzNr_0());
+    else korvex::cpu::FupBreakClick(*bau, FCore->NetzNr_0());
+    // The mark in the diagram's corner follows.
+    if (FCore->DiagramShown()) {
+        FCore->FupControl().Activate();
+        FCore->FupControl().Redraw();
+        FCore->FupControl().UpdateScreen();
+    }
+    if (FFup) FFup->update();
 }
 
 QMenu* TS7Editor::PrepareFupMenu() {

@@ -113,6 +113,8 @@ private:
     void FupOperandAusAnlage(bool fromClick);
     // The operand of the single selected plant element (chosen when it has several).
     std::optional<std::string> ChoosePlantOperand();
+    // "Breakpoint" / "Edit Breakpoint" of the diagram: the network's FBD/LAD breakpoint.
+    void FupBreakCommand(bool edit);
     void FindClick();
 
     TS7EditorList& FList;

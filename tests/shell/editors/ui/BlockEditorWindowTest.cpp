@@ -113,6 +113,19 @@ protected:
         for (const auto& t : Messages->Texts) s += t + " | ";
         return s;
     }
+    // The sample's OB 1 with a new network "U E 0.0 / = A 0.0" typed and shown as FBD.
+    TS7Editor* Ob1WithNewNetworkAsFbd() {
+        Open({"-n"});
+        TS7Editor* ob1 = OpenFromHistory("OB1");
+        if (!ob1) return nullptr;
+        ob1->FindAction(QStringLiteral("Neues Netzwerk"))->trigger();
+        ob1->Memo()->setFocus();
+        QTest::keyClicks(ob1->Memo(), QStringLiteral("U E 0.0"));
+        QTest::keyClick(ob1->Memo(), Qt::Key_Return);
+        QTest::keyClicks(ob1->Memo(), QStringLiteral("= A 0.0"));
+        ob1->FindAction(QStringLiteral("&FUP"))->trigger();
+        return ob1;
+    }
     // Opens a block of the project as the Baustein menu's history does.
     TS7Editor* OpenFromHistory(const std::string& block) {
         korvex::shell::ui::TMainMenuBar& menus = Form->Menus();
@@ -346,6 +359,27 @@ TEST_F(BlockEditorWindow, TheLineMenuEditsTheBreakConditionAndJumpsToTheTables) 
     menu->actions().at(0)->trigger();  // the breakpoint goes again
 }
 
+// The diagram's menu sets the network's breakpoint, then shows it ticked with "Edit Breakpoint",
+// and removes it again.
+TEST_F(BlockEditorWindow, TheDiagramMenuSetsAndRemovesTheNetworksBreakpoint) {
+    TS7Editor* ob1 = Ob1WithNewNetworkAsFbd();
+    ASSERT_NE(ob1, nullptr) << Boxes();
+    ob1->FindAction(QStringLiteral("Über&tragen"))->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(ob1->Core().DiagramShown()) << Boxes();
+    TS7Netz* n = ob1->Core().Netz();
+    ASSERT_NE(n, nullptr);
+    QMenu* menu = ob1->PrepareFupMenu();
+    EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("Bedingter Breakpoint"));
+    menu->actions().at(0)->trigger();
+    EXPECT_TRUE(n->FupBreak) << Boxes();
+    menu = ob1->PrepareFupMenu();
+    EXPECT_TRUE(menu->actions().at(0)->isChecked());
+    EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("Edit Breakpoint"));
+    menu->actions().at(0)->trigger();
+    EXPECT_FALSE(n->FupBreak);
+}
+
 TEST_F(BlockEditorWindow, BlockPrintsOnAPrinterPageAsPdf) {
     Open({"-n"});
     TS7Editor* fb1 = OpenFromHistory("FB1");
@@ -365,15 +399,8 @@ TEST_F(BlockEditorWindow, BlockPrintsOnAPrinterPageAsPdf) {
 }
 
 TEST_F(BlockEditorWindow, NetworkShowsAsFbdAndLadAndTheTypedOperandGoesBackIntoTheLines) {
-    Open({"-n"});
-    TS7Editor* ob1 = OpenFromHistory("OB1");
+    TS7Editor* ob1 = Ob1WithNewNetworkAsFbd();
     ASSERT_NE(ob1, nullptr) << Boxes();
-    ob1->FindAction(QStringLiteral("Neues Netzwerk"))->trigger();
-    ob1->Memo()->setFocus();
-    QTest::keyClicks(ob1->Memo(), QStringLiteral("U E 0.0"));
-    QTest::keyClick(ob1->Memo(), Qt::Key_Return);
-    QTest::keyClicks(ob1->Memo(), QStringLiteral("= A 0.0"));
-    ob1->FindAction(QStringLiteral("&FUP"))->trigger();
     ASSERT_TRUE(ob1->Core().DiagramShown()) << Boxes();
     korvex::editors::ui::TFupWidget* fup = ob1->Diagram();
     ASSERT_TRUE(fup->isVisible());
