@@ -441,6 +441,14 @@ void TModulForm::FocusControl(size_t index, const TFormControl&) {
     FocusTarget(FPlaced[index].Control)->setFocus(Qt::OtherFocusReason);
 }
 
+void TModulForm::ShowPage(const std::string& page) {
+    QWidget* w = PageOf(page);
+    if (w != nullptr && PageControl1->indexOf(w) >= 0)
+        PageControl1->setCurrentWidget(w);
+    else if (PageControl1->count() > 0)
+        PageControl1->setCurrentIndex(0);
+}
+
 void TModulForm::ShowError(const std::string& text) { ShowMessageBox(text, korvex::mtError); }
 
 QWidget* TModulForm::ControlWidget(const std::string& name) const {
