@@ -17,6 +17,7 @@
 #include "views/ElBildLayout.h"
 #include "views/ElBildxD.h"
 #include "views/Graf2DForm.h"
+#include "views/Graf3DScene.h"
 #include "views/VisuElemList.h"
 #include "views/PxlCapri.h"
 #include "views/PxlOkto.h"
@@ -205,5 +206,40 @@ BENCHMARK(BM_RedrawDecision)
     ->Args({10000, 0})
     ->Args({1000, 1000})
     ->Unit(benchmark::kMicrosecond);
+
+// ---- 3D scene building ----------------------------------------------------------------------
+
+// The bodies of 10,000 elements built into call streams, as the 3D window does when its
+// pictures are made (the goal: under 20 ms). A mix of boxes, cylinders, bows, frustums and
+// ships with twelve corners.
+void BM_Scene3DBuild(benchmark::State& state) {
+    korvex::views::RegisterViews();
+    CreateVisuGlobals();
+    korvex::ClearPlant();
+    std::vector<TEl*> els;
+    els.reserve(kElements);
+    const TImageTypeRec kinds[] = {Rec(itQuad), Rec(itZylinder), Rec(itBogen, st1Bogen4, st2Bog00), Rec(itStumpf),
+                                   Rec(itShip, st1ZAchse, st2YAchse)};
+    for (int i = 0; i < kElements; ++i) {
+        TEl* el = korvex::CreateElement<BenchEl>();
+        el->FSize = {1000000 + i, 500000, 300000};
+        el->FVisImageRec = kinds[i % 5];
+        els.push_back(el);
+    }
+    const TScene3DOptions opts{true, 2, 1};
+    std::size_t calls = 0;
+    for (auto _ : state) {
+        for (TEl* el : els) {
+            korvex::GlCallStream stream;
+            BuildElem3D(*el, opts, stream);
+            calls += stream.Empty() ? 0 : 1;
+        }
+    }
+    benchmark::DoNotOptimize(calls);
+    state.SetItemsProcessed(state.iterations() * kElements);
+    korvex::ClearPlant();
+    ClearUpVisuGlobals();
+}
+BENCHMARK(BM_Scene3DBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace

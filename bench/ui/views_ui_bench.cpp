@@ -26,6 +26,7 @@
 #include "views/VisuElemList.h"
 #include "views/VisuGlobals.h"
 #include "views/ui/Graf2DForm.h"
+#include "views/ui/Graf3DWidget.h"
 
 namespace {
 
@@ -150,5 +151,44 @@ void BM_Graf2DRefreshFewMoved(benchmark::State& state) {
     state.counters["rects"] = form.LastRefreshArea().rectCount();
 }
 BENCHMARK(BM_Graf2DRefreshFewMoved)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// ---- the 3D window's frame ------------------------------------------------------------------
+
+// A frame of a plant of the conveyor sample's size (a belt, its frame, a light barrier, a
+// terminator and 20 products) on the OpenGL of the display, read back as an image (the
+// goal: under 30 ms on Mesa's software renderer). Needs an OpenGL context: run it with
+// QT_QPA_PLATFORM=xcb on a display (xvfb-run).
+void BM_Graf3DFrame(benchmark::State& state) {
+    App();
+    korvex::views::RegisterViews();
+    CreateVisuGlobals();
+    korvex::ClearPlant();
+    korvex::views::ui::TGraf3DWidget w;
+    w.resize(600, 450);
+    w.show();
+    QApplication::processEvents();
+    if (!w.isValid()) {
+        state.SkipWithError("no OpenGL context (run on a display with QT_QPA_PLATFORM=xcb)");
+        return;
+    }
+    auto body = [&w](const TVect& pos, const TVect& size, uint32_t colour) {
+        TEl* el = korvex::CreateElement<TElFBand>();
+        el->SetAbsPosOhneLastMove(pos);
+        el->FSize = size;
+        el->FVisColor = colour;
+        w.AddElem(el, false);
+    };
+    body({0, 0, 0}, {4000000, 400000, 100000}, 0xFF0000);
+    body({0, 0, -500000}, {4000000, 400000, 500000}, 0x808080);
+    body({3700000, -100000, 200000}, {10000, 600000, 10000}, 0x0000FF);
+    body({4000000, 0, 0}, {400000, 400000, 100000}, 0);
+    for (int i = 0; i < 20; ++i) body({i * 180000, 100000, 100000}, {150000, 150000, 150000}, 0x00A0FF);
+    (void)w.FrameImage();  // the lists are compiled once
+    for (auto _ : state) benchmark::DoNotOptimize(w.FrameImage());
+    w.GrafikDeRegisterAndFreeBilder();
+    korvex::ClearPlant();
+    ClearUpVisuGlobals();
+}
+BENCHMARK(BM_Graf3DFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

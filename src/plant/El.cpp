@@ -23,6 +23,14 @@ bool AxisOverlaps(int32_t aMin, int32_t aMax, int32_t bMin, int32_t bMax) { retu
 }  // namespace
 
 TEl::TEl() : FSimShape(NewSimShape<TSimShape>()) {}
+
+void TEl::SetSimShape(const TSimShape& shape) {
+    if (!FSimShape->SimShapeDiffers(shape) && FSimShape->ZStreamName() == shape.ZStreamName()) return;
+    FSimShape = shape.CopySimShape();
+    FSimShape->SetEnvelope(WirklicheSize());
+    SetVisChanged3D(true);
+    VisZQInvalidate();
+}
 TEl::~TEl() {
     if (korvex::PlantTearingDown()) return;
     if (auto* q = korvex::VisuQueues()) q->ElementFreed(*this);

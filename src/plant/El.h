@@ -366,8 +366,8 @@ public:
     bool FVisIsOrgGr = false;
     bool FVisIsLabel = false;
     bool FVisSmallLed = false;
-    bool FVisSolid3D = true;
-    bool FVisLines3D = true;
+    bool FVisSolid3D = false;
+    bool FVisLines3D = false;
     bool FVisTurned2D = false;
     bool FVisChanged3D = false;
     bool FSimChanged = false;
@@ -379,9 +379,14 @@ public:
     // The solid shape (the plain cuboid unless another body was chosen); never null, owned.
     std::unique_ptr<TSimShape> FSimShape;
     TSimShape& SimShape() const noexcept { return *FSimShape; }
+    // Takes a copy of the shape (the shape chooser's working copy), fitted to the element.
+    void SetSimShape(const TSimShape& shape);
 
     void SetVisColor(uint32_t c);  // undoable
     virtual void SetVisColorRun(uint32_t c);
+    // The colour of the element's 3D body (red in the low byte); lamps and sensors show
+    // their state in it.
+    virtual uint32_t GetVisColor3D() const { return FVisColor; }
     void SetPaintColorRun(uint32_t c);
     void SetVisGrafFilter(uint16_t filter);  // undoable; the pictures are made anew
     void SetVisGrafFilterRun(uint16_t filter) { FVisFilter = filter; }

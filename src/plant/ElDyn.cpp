@@ -311,6 +311,8 @@ void TElDynamik::InitDynamik(const TVect& centre, const TVect& size, const TDynB
     FVisImageRec = base.DynImageTypeRec;
     FVisColor = base.DynNormalColor;
     FVisPaintColor = base.DynNormalColor;
+    FVisSolid3D = base.DynSolid3D;
+    FVisLines3D = base.DynLines3D;
     Rebuild();
 }
 

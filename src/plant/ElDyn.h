@@ -248,6 +248,8 @@ public:
     // the depth. A depth smallest along z is left to the stacking (GiveBewegung).
     void PushApart(bool& changed);
     void Tic5() override;
+    // The 3D body shows the alarm colour of phase 5.
+    uint32_t GetVisColor3D() const override { return FVisPaintColor; }
     void SchiebRaus(TEl& pusher) override;
     void SchiebAusKeil(TEl& keil) override;
     // Each corner inside the press moves its face back along the axis of its smallest

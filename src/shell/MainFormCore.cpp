@@ -493,6 +493,7 @@ void TMainFormCore::ApplyGlobalOptions() {
     EditLineOptions() = {FOptions.Anker, FOptions.FriendLine, FOptions.FrandsLine, FOptions.MasterLine};
     // What the pictures of the 2D views take from the options.
     VisuGlobals().AnzahlGon = FOptions.AnzahlGon;
+    VisuGlobals().ZStreckung = FOptions.ZStreckung;
     VisuGlobals().LichtOhneBlock = FOptions.LichtOhneBlock;
     VisuGlobals().TasterOhneRand = FOptions.TasterOhneRand;
     SetBezugspunktLinien(FOptions.OriginKreuz);

@@ -26,6 +26,10 @@
 #include "plc/cpu/CpuHost.h"
 #include "plc/cpu/CpuIdleJobs.h"
 #include "plc/cpu/S7SysFuncHost.h"
+#include "views/Graf3DForm.h"
+#include "views/AnlageVisu.h"
+#include "views/ElStreifen.h"
+#include "controls/forms/FormControls.h"
 #include "plc/cpu/S7BreakU.h"
 #include "plc/cpu/ZwischenList.h"
 #include "plc/cpu/S7CpuErrors.h"
@@ -42,6 +46,30 @@
 
 namespace korvex::shell {
 
+// "StreifenForm": the fixed elements' form with the strip's switches; applying it gives every
+// strip this one's active flag and lets the windows apply the strips.
+static forms::TFormDecl StreifenFormDecl() {
+    using namespace forms;
+    TFormDecl d = StatikFormDecl().Derive("TStreifenForm");
+    auto wirksam = [](TBlickRichtung r) {
+        return BindFn<TElStreifen>([r](const TElStreifen& e) { return e.FWirksam[r]; },
+                                   [r](TElStreifen& e, bool v) { e.SetWirksam(r, v); });
+    };
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Check("CBAktiv", "Aktiv", BindFn<TElStreifen>([](const TElStreifen& e) { return e.FAktiv; },
+                                                           [](TElStreifen& e, bool v) {
+                                                               e.SetAktiv(v);
+                                                               e.SynchronizeAktiv();
+                                                               if (TAnlageVisu* visu = AnlageVisu()) visu->VisuApplyStreifen();
+                                                           })))
+        .Add(Check("CBInverted", "Invertiert", Bind(&TElStreifen::FInverted, &TElStreifen::SetInverted)))
+        .Add(Check("CbXY", "&XY-Draufsicht", wirksam(brXY)).InGroup("&Wirksam in"))
+        .Add(Check("CbZY", "&YZ-Seitenasicht", wirksam(brYZ)).InGroup("&Wirksam in"))
+        .Add(Check("CbXZ", "X&Z-Vorderansicht", wirksam(brXZ)).InGroup("&Wirksam in"))
+        .Add(Check("Cb3DWirk", "3D-View", Bind(&TElStreifen::F_3dWirk, &TElStreifen::Set_3dWirk)));
+    return d;
+}
+
 void StartUpModel() {
     RegisterVclThread();
     RegisterMaterialClasses();
@@ -51,6 +79,7 @@ void StartUpModel() {
     forms::RegisterDriveForms();
     forms::RegisterMaterialForms();
     views::RegisterViews();
+    if (!forms::TFormRegistry::Instance().Find("TElStreifen")) forms::TFormRegistry::Instance().Register("TElStreifen", StreifenFormDecl());
     compiler::RegisterCompiler();
     symbols::RegisterSymbols();
     ConnectProcessImageToCpu();
@@ -194,6 +223,10 @@ public:
     }
     void DeleteDB(uint16_t nr) override {
         HandToMainThread([this, nr] { TDbSysFuncHost::DeleteDB(nr); });
+    }
+    // The 3D window belongs to the main thread: the view change is posted, the CPU runs on.
+    void GotoNamed3DView(int32_t index, int32_t ms) override {
+        platform::MainFormQueue().PostCall([index, ms] { ::GotoNamed3DView(index, ms); });
     }
 };
 

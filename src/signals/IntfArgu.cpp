@@ -217,8 +217,12 @@ void TIntfInfo::FitAmorphType() { FAmorphType = FitAmorphTypeToOpt(FAdrs.Opt, FP
 
 void TIntfInfo::SetzeAufDefaultInstanzData() {
     switch (GetIntfType()) {
-        case itBit:
-            if (FSyms.FAbs == "DIX0.0") return;
+        case itBit: {
+            // The absolute text is written with a blank ("DIX 0.0"): compared without blanks,
+            // a signal already there records no second undo step.
+            std::string abs = FSyms.FAbs;
+            std::erase(abs, ' ');
+            if (abs == "DIX0.0") return;
             if (FOwnerModul != nullptr)
                 TUnDoEditPriv<std::string>::Create(
                     FOwnerModul->NeedUnDoEditColl(), "DIX0.0", FSyms.FAbs,
@@ -226,6 +230,7 @@ void TIntfInfo::SetzeAufDefaultInstanzData() {
                     *FOwnerModul, *this);
             SetArgu("DIX0.0");
             break;
+        }
         case itWord: SetArgu("DIW4"); break;
         case itDWord: SetArgu("DID8"); break;
         default: break;

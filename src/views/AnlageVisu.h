@@ -93,6 +93,8 @@ public:
     uint16_t NewElementFilter(uint32_t EverCode, uint32_t OpenCode) const;
 
     TGrafxDForm* Graf(int32_t index) const;  // nil when the entry is no graphic window
+    // The 3D window's model (nil when none is open).
+    TGrafxDForm* Graf3D() const { return F3DForm; }
     int32_t Grafik2D3DCount() const { return static_cast<int32_t>(FProjektPartForms.size()); }
     TGraf2DForm* ActiveGraf2DForm() const;
     TBlickRichtung GetRichtung() const;

@@ -1,10 +1,14 @@
 #include "views/ElBildKinds.h"
 
+#include "views/ElStreifen.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "core/MakroException.h"
 #include "core/NumText.h"
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
 #include "elements/signal/ElBackGround.h"
 #include "elements/signal/ElBitBase.h"
 #include "elements/signal/ElLED.h"
@@ -587,6 +591,15 @@ void TElStreifenBild::StreifenVisibleSetzen(bool) { TElBildxD::StreifenVisibleSe
 void TElStreifenBild::Draw() {
     CartDraw();
     SetVisible(true);
+}
+
+bool TElStreifenBild::DoDblClick() {
+    auto* s = dynamic_cast<TElStreifen*>(FMutterEl);
+    if (!s) return false;
+    s->SetAktiv(!s->FAktiv);
+    s->SynchronizeAktiv();
+    korvex::platform::MainFormQueue().Post({korvex::msg::CmVisStreifenDblClick, 0, 0, {}});
+    return true;
 }
 
 // ---- slider ----------------------------------------------------------------------------------

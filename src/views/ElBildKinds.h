@@ -335,6 +335,8 @@ public:
     using TElCartBild::TElCartBild;
     void StreifenVisibleSetzen(bool value) override;
     void Draw() override;
+    // The strip's active state turns (for all strips) and the windows apply them.
+    bool DoDblClick() override;
 };
 
 // The slider's track bar, drawn on the window's canvas (its element takes the track

@@ -55,7 +55,8 @@ void TGrafxDForm::GrafikApplyStreifenVisiblity(TVisuStreifen& AStreifen, const T
     if (AStreifen.Aktiv()) {
         AStreifen.InitQuickOverlapp();
         for (TElBildxD* b : ABildXdList) {
-            if (AStreifen.VisIstInStreifen(*b->MutterEl())) b->StreifenVisibleSetzen(true);
+            // Inverted, the strip shows what does not touch it.
+            if (AStreifen.VisIstInStreifen(*b->MutterEl()) != AStreifen.Inverted()) b->StreifenVisibleSetzen(true);
             b->InvalidateImage();
         }
     } else {

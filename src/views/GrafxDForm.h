@@ -34,6 +34,8 @@ public:
     virtual TEl& StreifenEl() = 0;
     // Active: it hides the elements outside it; inactive while in effect it shows all.
     virtual bool Aktiv() const = 0;
+    // Inverted: it hides the elements within it instead of those outside.
+    virtual bool Inverted() const { return false; }
     // In effect in the window (per view plane).
     virtual bool WirksamFunc(const TGrafxDForm& graf) const = 0;
     // Prepares the overlap test of VisIstInStreifen.

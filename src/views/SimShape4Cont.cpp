@@ -7,6 +7,9 @@
 #include "core/SiUnits.h"
 #include "plant/ModulFactory.h"
 #include "views/PxlAllTypes.h"
+#include "views/SimShapeFuss.h"
+#include "views/ElStreifen.h"
+#include "plant/SimShapeChoice.h"
 
 namespace {
 
@@ -287,6 +290,38 @@ void RegisterViewClasses() {
     done = true;
     RegisterZStreamClass<TSimShape4ContSym>("#150206_0818");
     RegisterZStreamClass<TSimShape4ContAsym>("#150210_1544");
+    RegisterFussShapes();
+    RegisterShapeChoices();
+    TModulTypeRegistry::Instance().RegisterElementType<TElStreifen>(
+        {.StreamName = "TElStreifen", .Name = "Streifen", .Explanation = "Blendet unerwünschtes aus. Editierhilfe.",
+         .Category = ecMisc, .HelpContext = 1057});
+}
+
+void RegisterShapeChoices() {
+    auto& items = SimShapeChoices();
+    if (!items.empty()) return;
+    auto getCut = [](const TSimShape& s, uint8_t& dir, int32_t& a, int32_t& b) {
+        const auto& c = dynamic_cast<const TSimShape4Cont&>(s);
+        dir = c.FShapeOrient.ISubType1;
+        a = c.FValueA_my;
+        b = c.FValueB_my;
+    };
+    auto setCut = [](TSimShape& s, uint8_t dir, int32_t a, int32_t b) {
+        auto& c = dynamic_cast<TSimShape4Cont&>(s);
+        c.FShapeOrient = TImageTypeRec::OfType(itSimShape);
+        c.FShapeOrient.ISubType1 = dir;
+        c.SetValueA_my(a);
+        c.SetValueB_my(b);
+    };
+    items.push_back({"NormQuad", &NewSimShape<TSimShape>, true, {}, {}, {}, {}});
+    items.push_back({"3 Fußpunkte", &NewSimShape<TSimShape3Fuss>, false, {}, {}, {}, {}});
+    items.push_back({"4 Fußpunkte", &NewSimShape<TSimShape4Fuss>, false, {}, {}, {}, {}});
+    items.push_back({"Trapez", &NewSimShape<TSimShape4Trapez>, false, {}, {}, {}, {}});
+    items.push_back({"Symmetrischer Container", &NewSimShape<TSimShape4ContSym>, true,
+                     {{"X-Achse", st1XAchse}, {"Y-Achse", st1YAchse}}, "Orientierung", getCut, setCut});
+    items.push_back({"Asymmetrischer Containter", &NewSimShape<TSimShape4ContAsym>, true,
+                     {{"X nach links", st1Xm}, {"X nach rechts", st1Xp}, {"Y nach vorn", st1Ym}, {"Y nach hinten", st1Yp}},
+                     "Orientierung (Schräge)", getCut, setCut});
 }
 
 }  // namespace korvex

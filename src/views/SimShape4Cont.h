@@ -89,5 +89,7 @@ void FlipImageTypeRec(TImageTypeRec& rec, const TMatrixx& flipMatrix);
 // The register function of the views library (stream names of its shapes), after the plant
 // classes below it; repeating it changes nothing.
 void RegisterViewClasses();
+// The items of the shape chooser, in its order (RegisterViewClasses calls it).
+void RegisterShapeChoices();
 
 }  // namespace korvex

@@ -44,6 +44,8 @@ struct TVisuGlobals {
     // circles with 4, 8 or 12 corners ("AnzahlGon" 0, 1, 2), the first pixel of light
     // beams, buttons without border and legend.
     int32_t AnzahlGon = 2;
+    // The z stretch of the 3D view ("Z - Streckung in 3D-Darstellung", 1 to 10).
+    double ZStreckung = 1;
     bool LichtOhneBlock = false;
     bool TasterOhneRand = false;
 };

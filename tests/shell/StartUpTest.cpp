@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <typeinfo>
 
 #include "core/ZStreamRegister.h"
@@ -22,6 +23,12 @@
 #include "plc/cpu/S7SysFuncHost.h"
 #include "signals/IntfInfo.h"
 #include "signals/Schnittstelle.h"
+#include "core/ScopeGuard.h"
+#include "core/Settings.h"
+#include "support/Messages.h"
+#include "support/TempFolder.h"
+#include "views/AnlageVisu.h"
+#include "views/Graf3DForm.h"
 
 namespace {
 
@@ -144,6 +151,47 @@ TEST_F(StartUp, ASimulationConnectionLendsTheCpuTheSimulationUntilItEnds) {
     // The default host again: it knows no simulation.
     EXPECT_EQ(korvex::cpu::CpuHost().VirtualTimeMs(), 0);
     sg.FVirtualTime = 0;
+}
+
+// FUNC 110 runs in the CPU's thread: the view change is posted, and the main thread moves the
+// 3D window when it takes the post.
+class TModel3D : public korvex::IProjectPartWindow, public TGraf3DForm {
+public:
+    explicit TModel3D(TProjectPart* part) : FPart(part) { part->AddWindow(this); }
+    ~TModel3D() override {
+        if (FPart) FPart->WindowDestroyed(this);
+    }
+    void ShowWindow() override {}
+    void CloseWindow() override { delete this; }
+    void MoveWindowTo(int32_t, int32_t) override {}
+    void ClearPartLink() override { FPart = nullptr; }
+
+private:
+    TProjectPart* FPart;
+};
+
+TEST_F(StartUp, TheCpusViewCallReachesThe3DWindowThroughTheMainThread) {
+    korvex::test::RecordingMainForm main;
+    korvex::test::TempFolder folder;
+    korvex::OpenZqIniFile(folder.Path());
+    korvex::ScopeExit closeIni([] { korvex::CloseZqIniFile(); });
+    TSimulation sim;
+    korvex::shell::TSimulationConnection connection(sim);
+    TAnlageVisu visu;
+    visu.SetWindowMaker([&visu](int32_t) -> korvex::IProjectPartWindow* { return new TModel3D(&visu); });
+    visu.FormAdd(-1);
+    auto* w = dynamic_cast<TModel3D*>(visu.Graf3D());
+    ASSERT_NE(w, nullptr);
+    w->Cam.rx = 30;
+    w->SaveIniBlick("A");
+    w->Ausgangsposition();
+    std::thread cpu([] { korvex::cpu::SysFuncHost().GotoNamed3DView(0, 100); });
+    cpu.join();
+    EXPECT_EQ(w->Smooth(), 0);  // nothing touched the window in the CPU's thread
+    main.Pump();
+    EXPECT_EQ(w->Smooth(), 100);
+    EXPECT_EQ(w->AktBlickName, "A");
+    visu.CloseAll();
 }
 
 }  // namespace

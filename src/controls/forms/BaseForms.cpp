@@ -129,6 +129,7 @@ TFormDecl MakeStatikForm() {
     d.Page("TbDarstellung", "Darstellung")
         .Add(ImageType("StatImageTypePanel", Bind(&TEl::FVisImageRec, &TEl::SetVisImageRec)))
         .Add(Button("BApplyImageType", "Apply", [](TFormState& f) { f.TakeWithoutClose({"StatImageTypePanel"}); }))
+        .Add(SimShape("SimShapePanel"))
         .Add(Colour("ShapeColor", "Farbe", Bind(&TEl::FVisColor, &TEl::SetVisColor)).InGroup("Ebenen"))
         .Add(Check("CbShowXY", "XY", PlaneProp<&TRichtungen::XY>()).InGroup("Ebenen"))
         .Add(Check("CbShowZY", "YZ", PlaneProp<&TRichtungen::YZ>()).InGroup("Ebenen"))
@@ -161,9 +162,13 @@ TFormDecl& AddVaterIntfPanel(TFormDecl& d, int32_t index, controls::TAmorphTypeS
         return vater ? &vater->FIntfInfos : nullptr;
     };
     auto selected = [](TFormState& f) { return f.Control<controls::ComboIntfInfosModel>("ComboVaterIntfs").GetSelected(); };
-    // The element's signal refers to the chosen signal of its father ("#vater.").
+    // The element's signal refers to the chosen signal of its father ("#vater."); the form
+    // then shows its first page.
     auto take = [panel, selected](TFormState& f) {
-        if (TIntfInfo* vater = selected(f)) f.Control<controls::IntfPanelModel>(panel).GetVaterIntfData(*vater);
+        TIntfInfo* vater = selected(f);
+        if (vater == nullptr) return;
+        f.Control<controls::IntfPanelModel>(panel).GetVaterIntfData(*vater);
+        f.ShowFirstPage();
     };
     d.Page("TbParameter", "Parameter")
         .Add(Label("LVaterSym", " Interfaces des Vaters:").InGroup(group))

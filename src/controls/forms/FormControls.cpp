@@ -172,4 +172,16 @@ TControlDecl Label(std::string name, std::string caption) {
     return Decl(TControlKind::Label, std::move(name), std::move(caption));
 }
 
+TControlDecl SimShape(std::string name) {
+    TControlDecl d = Decl(TControlKind::SimShape, std::move(name), "Tatsächliche Form");
+    d.Binding = MakeBinding<TEl, controls::SimShapeChooserModel>(
+        [](auto& m, const TEl& o, auto&) { m.SetSimShapeData(o.SimShape()); },
+        [](auto&, const TEl&, auto&) {},
+        [](auto& m, TEl& o, auto& ctx) {
+            if (!ctx.Group) m.GetSimShapeData([&o](const TSimShape& s) { o.SetSimShape(s); });
+        },
+        [](auto&, TEl&, auto&) {});
+    return d;
+}
+
 }  // namespace korvex::forms

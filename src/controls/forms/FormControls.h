@@ -26,6 +26,7 @@
 #include "controls/FilterAnker.h"
 #include "controls/GroupBoxes.h"
 #include "controls/ImageTypePanels.h"
+#include "controls/SimShapeChooser.h"
 #include "controls/MatrixPanels.h"
 #include "controls/RadioGroups.h"
 #include "controls/SkalarPanels.h"
@@ -360,6 +361,10 @@ TControlDecl ImageType(std::string name, TProp<T, TImageTypeRec> p) {
         [p](auto& m, T& o, auto&) { m.GetDummy(p.Get(o), Sink([&](const TImageTypeRec& r) { p.Set(o, r); })); });
     return d;
 }
+
+// The element's solid shape through the shape chooser ("Tatsächliche Form"); the element
+// takes a copy of the chooser's working copy. Edited for one element at a time.
+TControlDecl SimShape(std::string name);
 
 template <class T>
 TControlDecl Filter(std::string name, TProp<T, uint16_t> p) {

@@ -54,6 +54,7 @@ enum class TControlKind : uint8_t {
     IntfChoice, // ComboIntfInfosModel: a chooser of another object's signals
     TypCombo,   // TypComboBoxModel: the contact type of a bit element
     TrackBar,   // TrackBarModel: a slider over the range of a hot-spot panel (Com) it moves
+    SimShape,   // SimShapeChooserModel: the element's solid shape
 };
 
 const char* ControlKindName(TControlKind k);

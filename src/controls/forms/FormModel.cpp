@@ -1,5 +1,7 @@
 #include "controls/forms/FormModel.h"
 
+#include "controls/SimShapeChooser.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -441,6 +443,15 @@ void TFormModel::TakeWithoutClose(const std::vector<std::string>& only) {
     FFormObject.EdiDoAfterGetData();
 }
 
+void TFormModel::ShowFirstPage() {
+    for (const TPageDecl& p : FDecl.Pages)
+        for (const TFormControl& c : FControls)
+            if (c.Decl->Page == p.Name && c.Shown && !c.Decl->Hidden) {
+                FFactory.ShowPage(p.Name);
+                return;
+            }
+}
+
 bool TFormModel::Taken(const TFormControl& c) const {
     const TBinding& b = c.Decl->Binding;
     if (!c.Model || c.Decl->Hidden || !b.Bound() || !c.Bound) return false;
@@ -454,6 +465,8 @@ THeadlessControlFactory::~THeadlessControlFactory() {
     // The signal panels leave their signals and the live list as they go.
     while (!FOwned.empty()) FOwned.pop_back();
 }
+
+void THeadlessControlFactory::FocusControl(size_t, const TFormControl& c) { CurrentPage = c.Decl->Page; }
 
 controls::ControlModel* THeadlessControlFactory::Make(const TControlDecl& decl, size_t) {
     using namespace controls;
@@ -477,6 +490,7 @@ controls::ControlModel* THeadlessControlFactory::Make(const TControlDecl& decl, 
                                                                          : TVectPanelKind::Com);
             break;
         case TControlKind::ImageType: m = std::make_unique<ImageTypePanelModel>(); break;
+        case TControlKind::SimShape: m = std::make_unique<SimShapeChooserModel>(); break;
         case TControlKind::Filter: m = std::make_unique<FilterPanelModel>(); break;
         case TControlKind::Anker: m = std::make_unique<AnkerPunktPanelModel>(); break;
         case TControlKind::Direction: m = std::make_unique<FBandRichtungModel>(); break;

@@ -43,6 +43,8 @@ public:
     // Takes the form's values (only those of the named controls when names are given) into
     // the objects without closing the form, as one undo step.
     virtual void TakeWithoutClose(const std::vector<std::string>& only) = 0;
+    // Shows the form's first page (the first declared page that holds a shown control).
+    virtual void ShowFirstPage() = 0;
 
     [[noreturn]] static void EFormControlMissing(const std::string& name);
 };
@@ -71,6 +73,8 @@ public:
     // Caption, visibility or enabled state of a control changed.
     virtual void ControlChanged(size_t /*index*/, const TFormControl& /*c*/) {}
     virtual void FocusControl(size_t /*index*/, const TFormControl& /*c*/) {}
+    // The page of that name comes to the front.
+    virtual void ShowPage(const std::string& /*page*/) {}
     // A text that reached the form from a failed step (a key of a control).
     virtual void ShowError(const std::string& /*text*/) {}
 };
@@ -121,6 +125,7 @@ public:
     void SetCaption(const std::string& name, const std::string& caption) override;
     void SetShown(const std::string& name, bool shown) override;
     void TakeWithoutClose(const std::vector<std::string>& only) override;
+    void ShowFirstPage() override;
 
 private:
     void Configure(TFormControl& c);
@@ -149,8 +154,11 @@ public:
     THeadlessControlFactory();
     ~THeadlessControlFactory() override;
     controls::ControlModel* Make(const TControlDecl& decl, size_t index) override;
+    void FocusControl(size_t index, const TFormControl& c) override;
+    void ShowPage(const std::string& page) override { CurrentPage = page; }
     void ShowError(const std::string& text) override { Errors.push_back(text); }
     std::vector<std::string> Errors;
+    std::string CurrentPage;  // the page in front: the last one shown or focused
 
 private:
     std::vector<std::unique_ptr<controls::ControlModel>> FOwned;

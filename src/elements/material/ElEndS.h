@@ -40,7 +40,7 @@ public:
     // "Erzeuge Nase an dieser Position": a new cam of the switch's place and size, a child
     // of NaseVater (of the origin without one), as one undo step; its location is shown.
     TElNase2* EdiErzeugeNase();
-    uint32_t GetVisColor3D() const;
+    uint32_t GetVisColor3D() const override;
 };
 
 class TElNase2 : public TElAmorphAdr {

@@ -76,7 +76,7 @@ public:
     void SetPositionToS_mm(double mm) override;
     double GetPositionIstS_mm() const override { return korvex::SiToMm(EdiMonitorAktPosition_SI()); }
     bool PeekLaeuftB() const { return OldSpeed_SI_s != 0; }
-    uint32_t GetVisColor3D() const;
+    uint32_t GetVisColor3D() const override;
 
     // ---- peeks and pokes ----
     void PokeBandPosW(uint32_t& v);

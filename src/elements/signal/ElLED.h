@@ -34,7 +34,7 @@ public:
 
     // The lit state: the bit through its getter (the signal's inversion applies).
     virtual bool GetState() const;
-    uint32_t GetVisColor3D() const { return GetState() ? FVisColor : 0x808080; }
+    uint32_t GetVisColor3D() const override { return GetState() ? FVisColor : 0x808080; }
     void SetVisLedCopyMode(TLedCopyMode m);  // undoable
 
     uint8_t ElLedResByte1 = 0;

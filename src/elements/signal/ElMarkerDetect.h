@@ -24,7 +24,7 @@ public:
     void Load(TZStream& s) override;
     void Tic6() override;
     void RemoveAusLokalenListen(TModul* removed) override;
-    uint32_t GetVisColor3D() const;
+    uint32_t GetVisColor3D() const override;
     void SetDeleteMark(bool v);                 // undoable
     void SetKontDiskretDyn(TKontDiskretDyn k);  // undoable
 

@@ -22,7 +22,7 @@ public:
     void Tic6() override;
     void RemoveAusLokalenListen(TModul* removed) override;
     void EdiOnStop() override;
-    uint32_t GetVisColor3D() const { return FLGState ? 0x0000FF : FVisColor; }
+    uint32_t GetVisColor3D() const override { return FLGState ? 0x0000FF : FVisColor; }
     void SetNurAnzeige(bool v);  // undoable
     TIntfInfo* IntfTripped() const;
     TEl* BedecktVonFunc() const noexcept { return BedecktVon; }
@@ -59,7 +59,7 @@ public:
     void SetBarCodeTyp(TBarCodeTyp t);  // undoable
     void SetHoldValue(bool v);          // undoable
     TIntfInfo* IntfCode() const;
-    uint32_t GetVisColor3D() const { return IstBedeckt ? 0x0000FF : FVisColor; }
+    uint32_t GetVisColor3D() const override { return IstBedeckt ? 0x0000FF : FVisColor; }
 
     // The numbered properties 59 .. 62 and 139 (colour word, colour, identification as
     // word and double word, covered).

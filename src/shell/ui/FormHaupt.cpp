@@ -51,6 +51,7 @@
 #include "shell/ui/ToolBars.h"
 #include "shell/ui/ElemCopyForms.h"
 #include "shell/ui/Graf2DWindow.h"
+#include "shell/ui/Graf3DWindow.h"
 #include "shell/ui/MdiChildWindow.h"
 #include "shell/ui/QtMessageService.h"
 #include "views/AnlageVisu.h"
@@ -124,6 +125,7 @@ TFormHaupt::TFormHaupt(std::vector<std::string> args, QWidget* parent)
     // The views make their 2D windows here; the menu entries take the windows' names.
     if (TAnlageVisu* visu = AnlageVisu()) {
         InstallGraf2DWindows(*visu, FMdiArea);
+        InstallGraf3DWindow(*visu, FMdiArea);
         visu->RefreshGrafikMenu = [this] { RefreshGrafikMenu(); };
     }
     RefreshGrafikMenu();
@@ -135,6 +137,7 @@ TFormHaupt::TFormHaupt(std::vector<std::string> args, QWidget* parent)
 TFormHaupt::~TFormHaupt() {
     FDestroying = true;
     platform::SetWindowHooksChanged({});
+    platform::InstallWindowHook("Graf3D", {});
     qApp->removeEventFilter(this);
     // The project closes its windows while the MDI area still exists.
     FCore.reset();

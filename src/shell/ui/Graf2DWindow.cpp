@@ -10,6 +10,7 @@
 #include "core/platform/MainFormSenders.h"
 #include "core/platform/MessageQueue.h"
 #include "shell/ui/HauptBaseForm.h"
+#include "shell/ui/Graf3DWindow.h"
 #include "shell/ui/MainItemMenus.h"
 
 #include "core/MessageBoxes.h"
@@ -249,7 +250,7 @@ TGraf2DWindow* FindGrafik(QMdiArea* area, int32_t grafNum) {
 void InstallGraf2DWindows(TAnlageVisu& visu, QMdiArea* area) {
     TAnlageVisu* part = &visu;
     visu.SetWindowMaker([part, area](int32_t grafNum) -> IProjectPartWindow* {
-        if (grafNum < 0) return nullptr;  // the 3D window comes with its own piece
+        if (grafNum < 0) return new TGraf3DWindow(area, part);
         return new TGraf2DWindow(area, part);
     });
     visu.ActiveChild = [area]() -> IProjectPartWindow* {

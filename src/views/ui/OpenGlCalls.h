@@ -13,6 +13,12 @@ public:
     void End() override;
     void VertexPointer(const TGlRec* data) override;
     void DrawArrays(GlMode mode, int32_t first, int32_t count) override;
+    void LineWidth(float width) override;
+    void PushMatrix() override;
+    void PopMatrix() override;
+    void Translatef(float x, float y, float z) override;
+    void Rotatef(float angleDeg, float x, float y, float z) override;
+    void MultMatrixf(const std::array<float, 16>& m) override;
 };
 
 }  // namespace korvex

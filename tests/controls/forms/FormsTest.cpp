@@ -134,6 +134,39 @@ TEST_F(FormsTest, ADerivedDeclarationHidesAddsAndRecaptions) {
     korvex::forms::TFormRegistry::Instance().Register("TElStatik", StatikFormDecl());
 }
 
+// The first page is the first declared page that holds a shown control: a page hidden by
+// the declaration or one whose controls a rule hid is passed over.
+TEST_F(FormsTest, TheFirstPageIsTheFirstThatShowsAControl) {
+    struct Case {
+        const char* what;
+        bool hidePage;   // the declaration hides the page "Allgemein"
+        bool hideRules;  // every control of "Allgemein" is hidden at run time
+        const char* first;
+    };
+    // The element has no signals: its page "Parameter" says so ("Keine Signale").
+    const Case cases[] = {{"every page shown", false, false, "TbAllgemein"},
+                          {"a page the declaration hides", true, false, "TbParameter"},
+                          {"a page whose controls are hidden", false, true, "TbParameter"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TFormDecl derived = StatikFormDecl().Derive("TFirstPageForm");
+        if (c.hidePage) derived.HidePage("TbAllgemein");
+        korvex::forms::TFormRegistry::Instance().Register("TElStatik", derived);
+        TElStatik* st = NewStatik("T", 0);
+        TModul& m = Open({st});
+        TFormModel& f = Form(m);
+        if (c.hideRules)
+            for (const TFormControl& ctl : f.Controls())
+                if (ctl.Decl->Page == "TbAllgemein") f.SetShown(ctl.Decl->Name, false);
+        std::string& page = dynamic_cast<THeadlessFormMask&>(*m.ModulEditMask).Factory().CurrentPage;
+        page = "TbDarstellung";
+        f.ShowFirstPage();
+        EXPECT_EQ(page, c.first);
+        m.EdiModulCancel();
+        korvex::forms::TFormRegistry::Instance().Register("TElStatik", StatikFormDecl());
+    }
+}
+
 // ---- fill and take ---------------------------------------------------------------------------
 
 TEST_F(FormsTest, ThreeSelectedOnlyTheThirdDiffersTheFieldIsMixedAndNothingIsWritten) {
@@ -371,13 +404,27 @@ TEST_F(FormsTest, ALampTakesOverASignalOfItsFather) {
     auto& combo = Ctl<ComboIntfInfosModel>(m, "ComboVaterIntfs");
     ASSERT_EQ(combo.Items().size(), 1u);
     EXPECT_EQ(combo.GetSelected(), father->IntfBit());
+    // The user is on the page of the panel; a take-over shows the form's first page.
+    std::string& page = dynamic_cast<THeadlessFormMask&>(*m.ModulEditMask).Factory().CurrentPage;
+    page = "TbParameter";
     Form(m).Click(*Form(m).IndexOf("BVaterInterfaceUebernehmen"));
     EXPECT_EQ(Ctl<IntfPanelModel>(m, "IntfPanel0").EdSym.Text, "M 10.1");
-    // The second button moves the father's signal to its default instance data first.
+    EXPECT_EQ(page, Form(m).Decl().Pages.front().Name);
+    // The second button moves the father's signal to its default instance data first: the
+    // instance bit at DIX 0.0, shown by its name, with one undo step; a second click finds
+    // it there and records none.
+    page = "TbParameter";
+    const int32_t before = UnDoList().UnDoIndex();
     Form(m).Click(*Form(m).IndexOf("BModifyVater"));
     EXPECT_EQ(father->IntfBit()->ArguText(), "#bool0");
+    EXPECT_EQ(father->IntfBit()->Syms().FAbs, "DIX 0.0");
+    EXPECT_EQ(UnDoList().UnDoIndex(), before + 1);
     ASSERT_EQ(combo.Items().size(), 1u) << "filled again, not added to";
+    EXPECT_EQ(combo.Text(), "#bool0");
     EXPECT_EQ(Ctl<IntfPanelModel>(m, "IntfPanel0").EdSym.Text, "#vater.bool0");
+    EXPECT_EQ(page, Form(m).Decl().Pages.front().Name);
+    Form(m).Click(*Form(m).IndexOf("BModifyVater"));
+    EXPECT_EQ(UnDoList().UnDoIndex(), before + 1) << "already at its default instance data";
     m.EdiModulCancel();
 }
 

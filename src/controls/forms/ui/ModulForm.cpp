@@ -19,6 +19,7 @@
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormRegistry.h"
 #include "controls/ui/AmorphWidgets.h"
+#include "controls/ui/SimShapePanel.h"
 #include "controls/ui/Buttons.h"
 #include "controls/ui/CheckEdits.h"
 #include "controls/ui/ElementWidgets.h"
@@ -319,6 +320,7 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
                 put(new TComVectPanel(parent));
             break;
         case TControlKind::ImageType: put(new TImageTypePanel(parent)); break;
+        case TControlKind::SimShape: put(new TSimShapePanel(parent)); break;
         case TControlKind::Filter: put(new TFilterPanel(parent)); break;
         case TControlKind::Anker: put(new TAnkerPunktPanel(parent)); break;
         case TControlKind::Direction: {
@@ -437,6 +439,14 @@ void TModulForm::FocusControl(size_t index, const TFormControl&) {
     if (index >= FPlaced.size() || !FPlaced[index].Control) return;
     if (FPlaced[index].Page) PageControl1->setCurrentWidget(FPlaced[index].Page);
     FocusTarget(FPlaced[index].Control)->setFocus(Qt::OtherFocusReason);
+}
+
+void TModulForm::ShowPage(const std::string& page) {
+    QWidget* w = PageOf(page);
+    if (w != nullptr && PageControl1->indexOf(w) >= 0)
+        PageControl1->setCurrentWidget(w);
+    else if (PageControl1->count() > 0)
+        PageControl1->setCurrentIndex(0);
 }
 
 void TModulForm::ShowError(const std::string& text) { ShowMessageBox(text, korvex::mtError); }

@@ -59,6 +59,7 @@ public:
     korvex::controls::ControlModel* Make(const korvex::forms::TControlDecl& decl, size_t index) override;
     void ControlChanged(size_t index, const korvex::forms::TFormControl& c) override;
     void FocusControl(size_t index, const korvex::forms::TFormControl& c) override;
+    void ShowPage(const std::string& page) override;
     void ShowError(const std::string& text) override;
 
 protected:

@@ -140,6 +140,28 @@ TEST_F(ModulFormTest, TheSignalPageConfirmsAsOneUndoStepAndCancelLeavesTheSignal
     EXPECT_FALSE(UnDoList().UnDoPossible());
 }
 
+// From the page "Parameter" a lamp takes over its father's bit: its operand names the
+// father's signal and the form shows its first page.
+TEST_F(ModulFormTest, TakingOverTheFathersSignalShowsTheFirstPage) {
+    auto* father = korvex::CreateElement<TElLED>();
+    auto* child = korvex::CreateElement<TElLED>();
+    korvex::test::Bind(father->IntfBit(), "M 10.1");
+    {
+        TUnDoBlockScope quiet;
+        child->EdiChangeVater(father);
+    }
+    TModulForm* form = Open(*child);
+    ASSERT_NE(form, nullptr);
+    form->PageControl1->setCurrentWidget(form->PageOf("TbParameter"));
+    ASSERT_NE(form->PageControl1->currentIndex(), 0);
+    auto* take = qobject_cast<QAbstractButton*>(form->ControlWidget("BVaterInterfaceUebernehmen"));
+    ASSERT_NE(take, nullptr);
+    take->click();
+    EXPECT_EQ(Panel(*form, 0)->EdSymW->text().trimmed().toStdString(), "M 10.1");
+    EXPECT_EQ(form->PageControl1->currentIndex(), 0);
+    form->BCancel->click();
+}
+
 TEST_F(ModulFormTest, OkIsRefusedOnAnInvalidOperandAndTheFormStaysOpen) {
     TElPoke2* el = NewPoke("P", "MW 2");
     TModulForm* form = Open(*el);
