@@ -11,6 +11,7 @@
 #include "plant/ModulFactory.h"
 #include "plant/UnDo.h"
 #include "shell/StartUp.h"
+#include "support/FormWindows.h"
 #include "support/Messages.h"
 #include "support/QtApp.h"
 #include "support/SensorState.h"
@@ -20,19 +21,8 @@
 
 namespace {
 
-class DriveFormWindowTest : public ::testing::Test {
+class DriveFormWindowTest : public korvex::test::FormWindowTest {
 protected:
-    void SetUp() override {
-        korvex::test::TestApplication();
-        korvex::shell::StartUpModel();
-        korvex::forms::ui::InstallPropertyForms(nullptr);
-    }
-    void TearDown() override {
-        korvex::SetModulFormMaker({});
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    korvex::test::SensorReset reset;
-    korvex::test::RecordingMessages messages;
 
     static TElFBand* Belt(const std::string& drive) {
         auto* el = korvex::CreateElement<TElFBand>();

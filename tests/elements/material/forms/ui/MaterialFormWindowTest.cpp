@@ -16,6 +16,7 @@
 #include "plant/ModulFactory.h"
 #include "plant/UnDo.h"
 #include "shell/StartUp.h"
+#include "support/FormWindows.h"
 #include "support/Messages.h"
 #include "support/QtApp.h"
 #include "support/SensorState.h"
@@ -24,19 +25,8 @@
 
 namespace {
 
-class MaterialFormWindowTest : public ::testing::Test {
+class MaterialFormWindowTest : public korvex::test::FormWindowTest {
 protected:
-    void SetUp() override {
-        korvex::test::TestApplication();
-        korvex::shell::StartUpModel();
-        korvex::forms::ui::InstallPropertyForms(nullptr);
-    }
-    void TearDown() override {
-        korvex::SetModulFormMaker({});
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    korvex::test::SensorReset reset;
-    korvex::test::RecordingMessages messages;
 
     template <class T>
     static T* Make(const char* name) {
