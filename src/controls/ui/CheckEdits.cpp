@@ -43,13 +43,7 @@ void TStringPanel::Show() {
     // The panel is as wide as its caption and its field need; a fixed panel stays fixed.
     const int editW = EditWudth() > 0 ? EditWudth() : 140;
     const int caption = FLabel->text().isEmpty() ? 0 : FLabel->fontMetrics().horizontalAdvance(FLabel->text()) + 6;
-    const int needed = caption + editW + 10;
-    if (width() < needed) {
-        if (minimumWidth() == maximumWidth())
-            setFixedWidth(needed);
-        else
-            resize(needed, height());
-    }
+    WidenTo(this, caption + editW + 10);
 }
 
 void TStringPanel::resizeEvent(QResizeEvent* event) {

@@ -40,6 +40,14 @@ void UseFormFont(QWidget* w) {
     w->setFont(f);
 }
 
+void WidenTo(QWidget* w, int width) {
+    if (w->width() >= width) return;
+    if (w->minimumWidth() == w->maximumWidth())
+        w->setFixedWidth(width);
+    else
+        w->resize(width, w->height());
+}
+
 void InGuiThread(QObject* context, std::function<void()> work) {
     if (QThread::currentThread() == context->thread()) {
         work();

@@ -22,6 +22,9 @@ void SetRadioChecked(QAbstractButton* button, bool checked);
 // Groups that place their buttons at fixed pixel positions were laid out for an 8-point
 // form font; the larger default font of the desktop would cut their captions.
 void UseFormFont(QWidget* w);
+// A control narrower than `width` pixels grows to it; a control its form fixed in size stays
+// fixed at the new width. Wider controls keep their width.
+void WidenTo(QWidget* w, int width);
 // The GUI thread runs `work` (at once when the caller is the GUI thread).
 void InGuiThread(QObject* context, std::function<void()> work);
 // The stored place (and size, when `withSize`) of a form class, given to the form when it

@@ -133,12 +133,7 @@ void SkalarPanelWidget<Model>::FitCaption() {
     if (FLayout != PanelLayout::Num && FLayout != PanelLayout::Skalar) return;
     int beside = this->EditWidth() + 9;
     if (FLayout == PanelLayout::Skalar) beside = this->EditWidth() + 68;
-    const int needed = FLabel->fontMetrics().horizontalAdvance(FLabel->text()) + 3 + beside + 2;
-    if (width() >= needed) return;
-    if (minimumWidth() == maximumWidth())
-        setFixedWidth(needed);
-    else
-        resize(needed, height());
+    WidenTo(this, FLabel->fontMetrics().horizontalAdvance(FLabel->text()) + 3 + beside + 2);
 }
 
 template <class Model>

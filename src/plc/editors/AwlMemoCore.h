@@ -38,8 +38,6 @@ public:
     virtual void WatchOut() {}
     // Opens the editor of a block file of the project ("FB1.S7").
     virtual void OpenBlockFile(const std::string& /*fileName*/) {}
-    // The condition editor of a breakpoint; false when it was cancelled.
-    virtual bool EditBreakCondition(TS7Bau& /*bau*/, int32_t /*netz*/, int32_t /*line*/) { return false; }
     // Fired at the end of every take-over.
     virtual void OnGetAwlNetzData() {}
 };

@@ -48,8 +48,6 @@ public:
     virtual void CloseEditorWindow() = 0;
     // Frees the window without its close query (the program closes every editor).
     virtual void FreeEditorWindow() = 0;
-    // The condition editor of a breakpoint; false when cancelled.
-    virtual bool EditBreakCondition(TS7Bau& /*bau*/, int32_t /*netz*/, int32_t /*line*/) { return false; }
     // The file the block is saved under ("Speichern &unter..."); empty when cancelled.
     virtual std::string AskSaveFileName(const std::string& /*defaultName*/, int32_t /*filterIndex*/) { return {}; }
     // The network shows in the FBD/LAD diagram (the STL text hidden) or in the STL text.
@@ -190,9 +188,6 @@ private:
     TAwlLayout Layout() const override;
     bool ParseAlways() const override;
     void OpenBlockFile(const std::string& fileName) override;
-    bool EditBreakCondition(TS7Bau& bau, int32_t netz, int32_t line) override {
-        return FView.EditBreakCondition(bau, netz, line);
-    }
 
     void SetBau(TS7Bau* bau);
     void RefreshNetzPanel();

@@ -112,23 +112,20 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
         ShowGruppenForm(main);
         return 0;
     });
-    platform::InstallWindowHook("QuickSelected", [main](const MainFormMessage&) -> int64_t {
+    auto showQuick = [main] {
         TQuickSelectedForm& f = GetQuickSelectedForm(main);
         f.show();
         f.raise();
         f.Rebuild();
+    };
+    platform::InstallWindowHook("QuickSelected", [showQuick](const MainFormMessage&) -> int64_t {
+        showQuick();
         return 0;
     });
     // The options dialog's "Quick Selected automatisch öffnen": WParam 1 shows, 0 hides.
-    platform::InstallWindowHook("QuickSelectedOpen", [main](const MainFormMessage& m) -> int64_t {
-        if (m.WParam) {
-            TQuickSelectedForm& f = GetQuickSelectedForm(main);
-            f.show();
-            f.raise();
-            f.Rebuild();
-        } else if (TQuickSelectedForm* f = QuickSelectedFormIfAny()) {
-            f->hide();
-        }
+    platform::InstallWindowHook("QuickSelectedOpen", [showQuick](const MainFormMessage& m) -> int64_t {
+        if (m.WParam) showQuick();
+        else if (TQuickSelectedForm* f = QuickSelectedFormIfAny()) f->hide();
         return 0;
     });
     platform::InstallWindowHook("QuickAnker", [main](const MainFormMessage&) -> int64_t {
