@@ -1,5 +1,6 @@
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/editors/ui/AwlExport.h"
+#include "shell/editors/ui/BlockPrint.h"
 
 #include <QMdiArea>
 #include <QMenu>
@@ -224,6 +225,11 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
         ExportBlocksAsSource();
         return 0;
     });
+    // SPS > "Drucken" (3255).
+    platform::InstallWindowHook("BlockPrint", [](const platform::MainFormMessage&) -> int64_t {
+        PrintChosenBlocks(Installed().Main);
+        return 0;
+    });
     // The CPU's request to show the running block at a breakpoint.
     platform::InstallWindowHook("BlockShowRunning", [](const platform::MainFormMessage& m) -> int64_t {
         const auto* pack = static_cast<const cpu::TOpenBauPack*>(m.Payload.get());
@@ -240,6 +246,7 @@ void UninstallBlockEditors() {
     platform::InstallWindowHook("MassenDbs", {});
     platform::InstallWindowHook("BlockShowRunning", {});
     platform::InstallWindowHook("AwlExport", {});
+    platform::InstallWindowHook("BlockPrint", {});
     if (inst.Refresh) inst.Refresh->stop();
     DataEditorDialogs().EditBauKopf = nullptr;
     DataEditorDialogs().ImportData = nullptr;
