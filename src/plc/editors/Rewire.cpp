@@ -111,6 +111,42 @@ int32_t RewireOperand(const TOper& old, const TOper& neu) {
     return count;
 }
 
+bool CommaToPoint(std::string& text) {
+    bool found = false;
+    for (char& c : text)
+        if (c == ',') {
+            c = '.';
+            found = true;
+        }
+    return found;
+}
+
+TRewireToolRun RunRewireTool(std::string oldText, std::string newText, const std::function<bool()>& cancelOnConflict) {
+    TRewireToolRun r;
+    r.OldCorrected = CommaToPoint(oldText);
+    r.NewCorrected = CommaToPoint(newText);
+    r.OldText = oldText;
+    r.NewText = newText;
+    TOper oldOper, newOper;
+    ParseRewireOperand(oldText, oldOper);
+    if (oldOper.A.Opt == O__Opt) {
+        r.Error = "#110717_1311\r\nDie Adresse ist ungültig: " + oldText;
+        return r;
+    }
+    const bool newInUse = ParseRewireOperand(newText, newOper);
+    if (newOper.A.Opt == O__Opt) {
+        r.Error = "#110717_1312\r\nDie Adresse ist ungültig: " + newText;
+        return r;
+    }
+    if (newInUse && (!cancelOnConflict || cancelOnConflict())) return r;
+    try {
+        r.Count = RewireOperand(oldOper, newOper);
+    } catch (const ERewireFailed& e) {
+        r.Error = e.what();
+    }
+    return r;
+}
+
 bool AskUmverdrahten(const std::function<TRewireQuestion()>& ask) {
     TSPSProg* prog = SPSProg();
     uint8_t* setting = prog ? &prog->CpuProps().Umverdrahten : nullptr;
