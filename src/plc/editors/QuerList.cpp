@@ -1,5 +1,7 @@
 #include "plc/editors/QuerList.h"
 
+#include "plc/editors/ProjectBlocks.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <utility>
@@ -23,7 +25,6 @@ namespace korvex::editors {
 
 namespace {
 
-namespace fs = std::filesystem;
 
 // The address as one signed number: bit in the lowest 16 bits, then byte, DB number, kind,
 // and the flag byte highest.
@@ -148,22 +149,8 @@ void TQuerList::Fill() {
     FreeItems();
     {
         korvex::TProgressScope progress("Querverweise", "Durchsuche");
-        std::vector<fs::path> files;
-        std::error_code ec;
-        for (fs::directory_iterator it(korvex::blocks::BlockFolder(), ec), end; !ec && it != end; it.increment(ec))
-            if (it->is_regular_file(ec) && korvex::UpperAscii(it->path().extension().string()) == ".S7")
-                files.push_back(it->path().filename());
-        std::sort(files.begin(), files.end());
-        TCodeBausteinList& blocks = CodeBausteinList();
-        for (const fs::path& f : files) {
-            TOpt kind = XB_Opt;
-            int16_t nr = 0;
-            FileNameToBauTypNr(::RemoveBlanks(f.stem().string()) + ".S7", kind, nr);
-            if (!IsListedCodeKind(kind) || nr < 0) continue;
-            const int32_t idx = blocks.IndexOfCodeBaustein(kind, static_cast<uint16_t>(nr));
-            const auto* bau = idx >= 0 ? dynamic_cast<const TS7Bau*>(blocks.Item(idx)) : nullptr;
-            if (!bau) continue;
-            TProgressMeldung::Instance().AktBau(BauTypNrToStr(kind, nr));
+        for (TS7Bau* bau : ProjectCodeBlocks(IsListedCodeKind)) {
+            TProgressMeldung::Instance().AktBau(BauTypNrToStr(bau->GetBauTyp(), bau->GetBauNr()));
             AddBauToQuerList(*bau, FItems);
         }
     }

@@ -1,5 +1,7 @@
 #include "plc/editors/Rewire.h"
 
+#include "plc/editors/ProjectBlocks.h"
+
 #include <filesystem>
 #include <vector>
 
@@ -31,11 +33,9 @@ bool IsCodeKind(TOpt k) {
 // The code blocks of the program, with their editors closed so that none holds an old copy.
 std::vector<TS7Bau*> CodeBlocks() {
     if (auto* editors = korvex::blocks::BlockEditors()) editors->CloseAll();
-    std::vector<TS7Bau*> out;
-    TCodeBausteinList& list = CodeBausteinList();
-    for (int32_t i = 0; i < list.Count(); ++i)
-        if (auto* b = dynamic_cast<TS7Bau*>(list.Item(i)); b && IsCodeKind(b->GetBauTyp())) out.push_back(b);
-    return out;
+    // Every block of the folder, also those not loaded yet: a use in a block that never ran
+    // is rewired too.
+    return ProjectCodeBlocks(IsCodeKind);
 }
 
 std::filesystem::path FileOf(TS7Bau& b) { return std::filesystem::path(korvex::blocks::BlockFolder()) / b.GetFileNameStr(); }

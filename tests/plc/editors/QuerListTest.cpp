@@ -85,7 +85,7 @@ TEST_F(QuerListTest, ImplicitUsesJoinOverlappingOperandsOfOneAreaOnce) {
     }
 }
 
-TEST_F(QuerListTest, FillListsTheLoadedCodeBlocksInOrderWithTheClockMemory) {
+TEST_F(QuerListTest, FillListsTheCodeBlocksInOrderWithTheClockMemory) {
     Code(OB_Opt, 1, {"U E 1.0", "= A 2.0"});
     Code(FC_Opt, 3, {"U E 1.0", "T MW 8"});
     TaktMerkerAktiv = true;
@@ -104,10 +104,10 @@ TEST_F(QuerListTest, FillListsTheLoadedCodeBlocksInOrderWithTheClockMemory) {
     EXPECT_EQ(q[cpu].Aktion, t__tok);
     for (int32_t i = 1; i < q.Count(); ++i) EXPECT_LE(CompareQuerRec(q[i - 1], q[i]), 0) << i;
 
-    // A block file without its block loaded adds nothing.
+    // A block file whose block was never loaded (it never ran, nobody opened it) is read
+    // and listed as well.
     std::filesystem::copy_file(FDir / "FC3.S7", FDir / "FC9.S7");
-    const auto again = Places(Filled());
-    EXPECT_EQ(std::set<std::string>(again.begin(), again.end()), std::set<std::string>(expected.begin(), expected.end()));
+    EXPECT_EQ(PlacesOf(Filled(), "MW 8"), (std::vector<std::string>{"FC3/1/2", "FC9/1/2"}));
 }
 
 TEST_F(QuerListTest, CallParametersTakeTheCalleesSection) {

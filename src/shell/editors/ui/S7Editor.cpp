@@ -314,8 +314,10 @@ void TS7Editor::MakeContextMenus() {
     bp->setCheckable(true);
     Act(FPMAwl, QStringLiteral("Edit BreakPoint"), [&c] { c.Memo().EditBreakPoint(); });
     Act(FPMAwl, QStringLiteral("Öffnen"), [&c] { c.Memo().DblClick(); });
-    // The cross references come with their window; the tables jump to the status bar's operand.
-    Act(FPMAwl, QStringLiteral("Querverweise      Alt+Q"), {});
+    // The cross references and the tables jump to the status bar's operand.
+    Act(FPMAwl, QStringLiteral("Querverweise      Alt+Q"), [&c] {
+        platform::SendCmShowQuerverweise(std::make_shared<TOperObj>(c.StatusBar().AktOpr()));
+    });
     Act(FPMAwl, QStringLiteral("Adressentabelle Alt+A"), [&c] {
         platform::SendCmShowAdressenTabelle(std::make_shared<TOperObj>(c.StatusBar().AktOpr()));
     });
