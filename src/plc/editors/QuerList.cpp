@@ -11,6 +11,7 @@
 #include "core/AsciiText.h"
 #include "core/TextUtils.h"
 #include "plc/blocks/BlockFiles.h"
+#include "plc/blocks/BlockNeighbours.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/blocks/S7Netz.h"
@@ -107,6 +108,11 @@ void AddNetzToQuerList(const TS7Netz& netz, TOpt bauTyp, uint16_t bauNr, uint16_
             TQuerRec r;
             r.Opr.S = l.Arga;
             r.Opr.A = a;
+            // The operand comment is the symbol table's when the line carries none.
+            if (r.Opr.S.FKom.empty()) {
+                TSyms sym;
+                if (korvex::BlockNeighbours().GiveSyms(a, sym, nullptr)) r.Opr.S.FKom = sym.FKom;
+            }
             r.BauTyp = bauTyp;
             r.BauNr = bauNr;
             r.NetzNr = netzNr;

@@ -135,6 +135,9 @@ TQuerverweiseForm::TQuerverweiseForm(QMdiArea* area) : TMDIChildWindow(area, nul
             [this](const QPoint& p) { FPopup->popup(FView->viewport()->mapToGlobal(p)); });
     connect(FView, &QAbstractItemView::doubleClicked, this, [this] { GotoEditor(); });
 
+    FBearbeiten = new QMenu(QStringLiteral("Bearbeiten"), this);
+    FBearbeiten->setObjectName(QStringLiteral("Bearbeiten1"));
+    FBearbeiten->menuAction()->setVisible(false);
     FAnsicht = new QMenu(QStringLiteral("A&nsicht"), this);
     FAnsicht->setObjectName(QStringLiteral("MAnsicht"));
     AddMainBarSwitches(*this, FAnsicht);
@@ -155,7 +158,8 @@ TQuerverweiseForm::~TQuerverweiseForm() {
     if (TheForm() == this) TheForm() = nullptr;
 }
 
-std::vector<shell::ui::TChildMenu> TQuerverweiseForm::ChildMenus() const { return {{90, FAnsicht}}; }
+// The main window's "Bearbeiten" has nothing for the list: a hidden menu takes its place.
+std::vector<shell::ui::TChildMenu> TQuerverweiseForm::ChildMenus() const { return {{20, FBearbeiten}, {120, FAnsicht}}; }
 
 bool TQuerverweiseForm::MainToolButtonClick(std::string_view button) {
     if (button != "TbQuerAktualisieren") return false;

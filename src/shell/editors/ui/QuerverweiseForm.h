@@ -67,6 +67,7 @@ private:
     TQuerModel* FModel = nullptr;
     QTreeView* FView = nullptr;
     QStatusBar* FStatus = nullptr;
+    QMenu* FBearbeiten = nullptr;
     QMenu* FAnsicht = nullptr;
     QMenu* FPopup = nullptr;
     bool FAutoOpened = false;
