@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 #include <utility>
 
 #include "core/MakroExceptionBase.h"
@@ -217,9 +218,15 @@ void TQuerList::AddImplicitUses() {
             auto it = std::lower_bound(g.begin(), g.end(), std::pair<int32_t, std::size_t>{v + r.From, 0});
             for (; it != g.end() && it->first <= v + r.To; ++it) {
                 const TQuerRec& w = FItems[it->second];
-                TQuerRec n = w;
+                TQuerRec& n = added.emplace_back();
                 n.Opr = e.Opr;
-                added.push_back(std::move(n));
+                n.BauTyp = w.BauTyp;
+                n.BauNr = w.BauNr;
+                n.NetzNr = w.NetzNr;
+                n.ZeilNr = w.ZeilNr;
+                n.Aktion = w.Aktion;
+                n.RW = w.RW;
+                n.NetzKom = w.NetzKom;
             }
         }
     }
@@ -227,8 +234,29 @@ void TQuerList::AddImplicitUses() {
 }
 
 void TQuerList::Sort() {
-    std::stable_sort(FItems.begin(), FItems.end(),
-                     [](const TQuerRec& a, const TQuerRec& b) { return CompareQuerRec(a, b) < 0; });
+    // The keys are sorted apart from the entries, so that each entry moves once.
+    struct TKey {
+        int32_t Rank;
+        int64_t Adr;
+        uint8_t BauTyp;
+        uint16_t BauNr, NetzNr, ZeilNr;
+        uint32_t Index;
+    };
+    std::vector<TKey> keys;
+    keys.reserve(FItems.size());
+    for (std::size_t i = 0; i < FItems.size(); ++i) {
+        const TQuerRec& r = FItems[i];
+        keys.push_back({OptSortRank(r.Opr.A.Opt, r.Opr.A.DBNr), AdrsNumber(r.Opr.A), r.BauTyp, r.BauNr, r.NetzNr,
+                        r.ZeilNr, static_cast<uint32_t>(i)});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+        return std::tie(a.Rank, a.Adr, a.BauTyp, a.BauNr, a.NetzNr, a.ZeilNr) <
+               std::tie(b.Rank, b.Adr, b.BauTyp, b.BauNr, b.NetzNr, b.ZeilNr);
+    });
+    std::vector<TQuerRec> sorted;
+    sorted.reserve(FItems.size());
+    for (const TKey& k : keys) sorted.push_back(std::move(FItems[k.Index]));
+    FItems = std::move(sorted);
 }
 
 int32_t TQuerList::FindOper(const TOper& oper) const {
@@ -361,25 +389,47 @@ std::string QuerNotFoundText(const TOper& oper) {
 namespace {
 
 constexpr std::array<std::size_t, 8> kPrintWidths{9, 16, 8, 8, 5, 6, 79, 79};
+using TPrintWidths = std::array<std::size_t, 8>;
 
-std::string PrintCols(const std::array<std::string, 8>& f) {
+std::size_t Utf8Chars(std::string_view t) {
+    return static_cast<std::size_t>(std::count_if(t.begin(), t.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string PrintCols(const std::array<std::string, 8>& f, const TPrintWidths& w) {
     std::string s;
     for (std::size_t i = 0; i < f.size(); ++i) {
         if (i) s += '|';
-        s += ::PadRight(f[i], kPrintWidths[i]);
+        s += ::PadRight(f[i], w[i]);
     }
     return s;
 }
 
+const std::array<std::string, 8> kPrintTitles{"Operand", "Symbol", "Baustein", "Netzwerk",
+                                              "Zeile",   "Aktion", "Kommentar", "Operand-Kommentar"};
+
+// The two comment fields are as wide as their longest text (at most 79), so that a list of
+// short comments fits the page.
+TPrintWidths PrintWidths(const TQuerList& list) {
+    TPrintWidths w = kPrintWidths;
+    std::size_t kom = kPrintTitles[6].size(), opKom = kPrintTitles[7].size();
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        kom = std::max(kom, Utf8Chars(list[i].NetzKom));
+        opKom = std::max(opKom, Utf8Chars(list[i].Opr.S.FKom));
+    }
+    w[6] = std::min(kom, kPrintWidths[6]);
+    w[7] = std::min(opKom, kPrintWidths[7]);
+    return w;
+}
+
 }  // namespace
 
-std::vector<TQuerPrintLine> QuerPrintHeader() {
-    return {{true, PrintCols({"Operand", "Symbol", "Baustein", "Netzwerk", "Zeile", "Aktion", "Kommentar",
-                              "Operand-Kommentar"})},
-            {false, PrintCols({})}};
+std::vector<TQuerPrintLine> QuerPrintHeader(const TQuerList& list) {
+    const TPrintWidths w = PrintWidths(list);
+    return {{true, PrintCols(kPrintTitles, w)}, {false, PrintCols({}, w)}};
 }
 
 std::vector<TQuerPrintLine> QuerPrintLines(const TQuerList& list) {
+    const TPrintWidths w = PrintWidths(list);
     std::vector<TQuerPrintLine> out;
     TRepeatTracker track;
     for (int32_t i = 0; i < list.Count(); ++i) {
@@ -399,13 +449,13 @@ std::vector<TQuerPrintLine> QuerPrintLines(const TQuerList& list) {
         }
         f[4] = std::to_string(r.ZeilNr + 1);
         f[5] = ComToStr(r.Aktion);
-        const std::size_t w = kPrintWidths[1];
-        f[1] = sym.substr(0, w);
-        out.push_back({false, PrintCols(f)});
-        for (std::size_t at = w; at < sym.size(); at += w) {
+        const std::size_t sw = w[1];
+        f[1] = sym.substr(0, sw);
+        out.push_back({false, PrintCols(f, w)});
+        for (std::size_t at = sw; at < sym.size(); at += sw) {
             std::array<std::string, 8> rest;
-            rest[1] = sym.substr(at, w);
-            out.push_back({false, PrintCols(rest)});
+            rest[1] = sym.substr(at, sw);
+            out.push_back({false, PrintCols(rest, w)});
         }
     }
     return out;
@@ -419,12 +469,25 @@ void PrintQuerList(const TQuerList& list, IPlainPrinter& plain, const std::strin
     } end{plain};
     plain.SetPageHeader(std::filesystem::path(projectFolder).filename().string() + "\\Querverweise");
     plain.DruckBeginn();
-    const auto header = QuerPrintHeader();
+    auto header = QuerPrintHeader(list);
+    auto lines = QuerPrintLines(list);
+    // The fields are padded to their widths: trailing blanks are dropped, and the font
+    // shrinks (down to 6 points) until the longest line fits the page.
+    std::size_t longest = 0;
+    for (auto* group : {&header, &lines})
+        for (auto& l : *group) {
+            l.Text.erase(l.Text.find_last_not_of(' ') + 1);
+            longest = std::max(longest, l.Text.size());
+        }
+    const int32_t size = plain.DruckSchriftGroesse(0);
+    const int32_t chars = plain.CharsPerLine();
+    if (chars > 0 && size > 0 && longest > static_cast<std::size_t>(chars))
+        plain.DruckSchriftGroesse(std::max<int32_t>(6, static_cast<int32_t>(size * chars / static_cast<int32_t>(longest))));
     auto printHeader = [&] {
         for (const auto& l : header) l.Bold ? plain.DruckZeileFett(l.Text) : plain.DruckZeile(l.Text);
     };
     printHeader();
-    for (const auto& l : QuerPrintLines(list)) {
+    for (const auto& l : lines) {
         // The column header heads every page: a new page begins with it.
         if (plain.LinesLeft() < 4) {
             plain.DruckNeueSeite();

@@ -84,12 +84,12 @@ int32_t QuerGroupEnd(const TQuerList& list, int32_t first);
 std::string QuerNotFoundText(const TOper& oper);
 
 // The printout: the column header (bold, then the separators), one line per entry, long
-// symbols continued on lines of their own.
+// symbols continued on lines of their own; the comment fields as wide as their texts.
 struct TQuerPrintLine {
     bool Bold = false;
     std::string Text;
 };
-std::vector<TQuerPrintLine> QuerPrintHeader();
+std::vector<TQuerPrintLine> QuerPrintHeader(const TQuerList& list);
 std::vector<TQuerPrintLine> QuerPrintLines(const TQuerList& list);
 // Prints the list (job "Korvex - Querverweise", page header "<folder>\Querverweise").
 void PrintQuerList(const TQuerList& list, IPlainPrinter& plain, const std::string& projectFolder);

@@ -185,7 +185,7 @@ TEST_F(QuerListTest, PrintoutKeepsTheFieldWidthsAndContinuesLongSymbols) {
     Code(OB_Opt, 1, {"U E 1.0", "U E 1.0"});
     TQuerList q = Filled();
     q.Items()[0].Opr.S.FSym = std::string(20, 's');
-    const auto header = QuerPrintHeader();
+    const auto header = QuerPrintHeader(q);
     ASSERT_EQ(header.size(), 2u);
     EXPECT_TRUE(header[0].Bold);
     EXPECT_EQ(header[0].Text.substr(0, 27), "Operand  |Symbol          |");

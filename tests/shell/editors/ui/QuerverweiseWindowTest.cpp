@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTreeView>
@@ -31,6 +32,7 @@
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/MainMenus.h"
 #include "shell/ui/QtMainLoop.h"
+#include "shell/ui/QtPlainPrinter.h"
 
 namespace {
 
@@ -147,6 +149,33 @@ TEST_F(QuerverweiseWindow, UmverdrahtenRewiresTheProgramAndCountsTheLines) {
     TQuerverweiseForm* f = TQuerverweiseForm::Instance();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(AdrsToOperandStr(Selected(*f).Opr.A), "A 7.7");
+}
+
+TEST_F(QuerverweiseWindow, ThePrintoutIsATextTableOfTheUses) {
+    Show(BySymbol("\"Taster\""));
+    TQuerverweiseForm* f = TQuerverweiseForm::Instance();
+    ASSERT_NE(f, nullptr);
+    const fs::path pdf = Dir / "quer.pdf";
+    {
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        korvex::shell::ui::TQtPlainPrinter plain(printer);
+        korvex::editors::PrintQuerList(f->List(), plain, Dir.string());
+    }
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string cmd = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
+    std::string text;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[512];
+        while (fgets(buf, sizeof buf, p)) text += buf;
+        pclose(p);
+    }
+    if (text.empty()) GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_NE(text.find(korvex::app::ConveyorSampleName + std::string("\\Querverweise")), std::string::npos) << text;
+    EXPECT_NE(text.find("Operand   |Symbol          |Baustein"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Taster\""), std::string::npos) << text;
+    EXPECT_NE(text.find("Linie aus/ein"), std::string::npos) << "the symbol's comment\n" << text;
 }
 
 }  // namespace
