@@ -18,6 +18,7 @@
 #include <QtTest/QTest>
 #include <filesystem>
 
+#include "support/PdfText.h"
 #include "QtShellFixture.h"
 #include "app/sample/ConveyorSample.h"
 #include "core/platform/MainFormSenders.h"
@@ -164,13 +165,7 @@ TEST_F(QuerverweiseWindow, ThePrintoutIsATextTableOfTheUses) {
         korvex::editors::PrintQuerList(f->List(), plain, Dir.string());
     }
     ASSERT_TRUE(fs::exists(pdf));
-    const std::string cmd = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
-    std::string text;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (fgets(buf, sizeof buf, p)) text += buf;
-        pclose(p);
-    }
+    const std::string text = korvex::test::PdfText(pdf);
     if (text.empty()) GTEST_SKIP() << "pdftotext is not installed";
     EXPECT_NE(text.find(korvex::app::ConveyorSampleName + std::string("\\Querverweise")), std::string::npos) << text;
     EXPECT_NE(text.find("Operand   |Symbol          |Baustein"), std::string::npos) << text;
