@@ -201,57 +201,68 @@ void TQuerList::AddImplicitUses() {
         {{0, 0, 1}, {1, 0, 1}, {3, -3, 1}},   // word: bits, bytes, doublewords
     }};
 
-    std::vector<TQuerRec> added;
+    // Two passes over the same ranges: the first counts, so that the list grows once.
     std::vector<std::array<std::vector<uint32_t>, 4>> doneIndex(3);  // per area and width: byte-bit keys
-    for (const TQuerRec& e : FItems) {
-        const int area = AreaOf(e.Opr.A.Opt);
-        const int width = WidthOf(e.Opr.A.Opt);
-        if (area < 0 || width > 2) continue;
-        auto& seen = doneIndex[static_cast<std::size_t>(area)][static_cast<std::size_t>(width)];
-        const uint32_t key = (uint32_t{e.Opr.A.ByteNr} << 16) | e.Opr.A.BitNr;
-        const auto pos = std::lower_bound(seen.begin(), seen.end(), key);
-        if (pos != seen.end() && *pos == key) continue;
-        seen.insert(pos, key);
-        const int32_t v = e.Opr.A.ByteNr;
-        for (const TRange& r : kRanges[static_cast<std::size_t>(width)]) {
-            const TGroup& g = groups[static_cast<std::size_t>(area)][static_cast<std::size_t>(r.Width)];
-            auto it = std::lower_bound(g.begin(), g.end(), std::pair<int32_t, std::size_t>{v + r.From, 0});
-            for (; it != g.end() && it->first <= v + r.To; ++it) {
-                const TQuerRec& w = FItems[it->second];
-                TQuerRec& n = added.emplace_back();
-                n.Opr = e.Opr;
-                n.BauTyp = w.BauTyp;
-                n.BauNr = w.BauNr;
-                n.NetzNr = w.NetzNr;
-                n.ZeilNr = w.ZeilNr;
-                n.Aktion = w.Aktion;
-                n.RW = w.RW;
-                n.NetzKom = w.NetzKom;
+    auto walk = [&](auto&& onUse) {
+        for (auto& area : doneIndex)
+            for (auto& seen : area) seen.clear();
+        const std::size_t n = FItems.size();
+        for (std::size_t ei = 0; ei < n; ++ei) {
+            const TQuerRec& e = FItems[ei];
+            const int area = AreaOf(e.Opr.A.Opt);
+            const int width = WidthOf(e.Opr.A.Opt);
+            if (area < 0 || width > 2) continue;
+            auto& seen = doneIndex[static_cast<std::size_t>(area)][static_cast<std::size_t>(width)];
+            const uint32_t key = (uint32_t{e.Opr.A.ByteNr} << 16) | e.Opr.A.BitNr;
+            const auto pos = std::lower_bound(seen.begin(), seen.end(), key);
+            if (pos != seen.end() && *pos == key) continue;
+            seen.insert(pos, key);
+            const int32_t v = e.Opr.A.ByteNr;
+            for (const TRange& r : kRanges[static_cast<std::size_t>(width)]) {
+                const TGroup& g = groups[static_cast<std::size_t>(area)][static_cast<std::size_t>(r.Width)];
+                auto it = std::lower_bound(g.begin(), g.end(), std::pair<int32_t, std::size_t>{v + r.From, 0});
+                for (; it != g.end() && it->first <= v + r.To; ++it) onUse(ei, it->second);
             }
         }
-    }
-    FItems.insert(FItems.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    };
+    std::size_t count = 0;
+    walk([&count](std::size_t, std::size_t) { ++count; });
+    const std::size_t direct = FItems.size();
+    FItems.reserve(direct + count);
+    walk([this](std::size_t ei, std::size_t wi) {
+        TQuerRec n;
+        n.Opr = FItems[ei].Opr;
+        const TQuerRec& w = FItems[wi];
+        n.BauTyp = w.BauTyp;
+        n.BauNr = w.BauNr;
+        n.NetzNr = w.NetzNr;
+        n.ZeilNr = w.ZeilNr;
+        n.Aktion = w.Aktion;
+        n.RW = w.RW;
+        n.NetzKom = w.NetzKom;
+        FItems.push_back(std::move(n));
+    });
 }
 
 void TQuerList::Sort() {
     // The keys are sorted apart from the entries, so that each entry moves once.
     struct TKey {
-        int32_t Rank;
+        int64_t Rank;
         int64_t Adr;
-        uint8_t BauTyp;
-        uint16_t BauNr, NetzNr, ZeilNr;
+        uint64_t Place;  // kind, number, network and line of the block
         uint32_t Index;
     };
     std::vector<TKey> keys;
     keys.reserve(FItems.size());
     for (std::size_t i = 0; i < FItems.size(); ++i) {
         const TQuerRec& r = FItems[i];
-        keys.push_back({OptSortRank(r.Opr.A.Opt, r.Opr.A.DBNr), AdrsNumber(r.Opr.A), r.BauTyp, r.BauNr, r.NetzNr,
-                        r.ZeilNr, static_cast<uint32_t>(i)});
+        keys.push_back({OptSortRank(r.Opr.A.Opt, r.Opr.A.DBNr), AdrsNumber(r.Opr.A),
+                        (uint64_t{r.BauTyp} << 48) | (uint64_t{r.BauNr} << 32) | (uint64_t{r.NetzNr} << 16) | r.ZeilNr,
+                        static_cast<uint32_t>(i)});
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
-        return std::tie(a.Rank, a.Adr, a.BauTyp, a.BauNr, a.NetzNr, a.ZeilNr) <
-               std::tie(b.Rank, b.Adr, b.BauTyp, b.BauNr, b.NetzNr, b.ZeilNr);
+    // Equal entries keep their order (the index decides last).
+    std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+        return std::tie(a.Rank, a.Adr, a.Place, a.Index) < std::tie(b.Rank, b.Adr, b.Place, b.Index);
     });
     std::vector<TQuerRec> sorted;
     sorted.reserve(FItems.size());
