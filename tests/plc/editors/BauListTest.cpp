@@ -38,7 +38,8 @@ TEST(BauList, FilesGiveKindCaptionAndSize) {
 }
 
 TEST(BauList, FiltersListTheirMasks) {
-    EXPECT_EQ(ed::MasksOfFilter(0), (std::vector<std::string>{"*.S7", "*.udt"}));
+    // Without a filter the structured-text blocks show too.
+    EXPECT_EQ(ed::MasksOfFilter(0), (std::vector<std::string>{"*.S7", "*.udt", "*.ST"}));
     const ed::TSearchFilters onlyFb =
         ed::AllSearchFilters & ~(ed::SearchFilterBit(ed::sfFB) | ed::SearchFilterBit(ed::sfSFB));
     EXPECT_EQ(ed::MasksOfFilter(onlyFb), (std::vector<std::string>{"FB*.S7", "SFB*.S7"}));
