@@ -34,6 +34,8 @@ std::vector<std::string> MasksOfFilter(TSearchFilters masks) {
     for (int f = sfOB; f <= sfUDT; ++f)
         if (!(masks & (1u << f))) out.emplace_back(kinds[f]);
     if (!(masks & SearchFilterBit(sfUDT))) out.emplace_back("*.udt");
+    // Structured-text blocks are function blocks and functions: they show with either.
+    if (!(masks & SearchFilterBit(sfFB)) || !(masks & SearchFilterBit(sfFC))) out.emplace_back("*.ST");
     return out;
 }
 

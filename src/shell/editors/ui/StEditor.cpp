@@ -32,6 +32,7 @@
 #include "plc/types/SymbolRecords.h"
 #include "shell/editors/ui/DeklaGrid.h"
 #include "shell/editors/ui/EditorMenus.h"
+#include "shell/symbols/ui/MdiFit.h"
 
 namespace korvex::editors::ui {
 
@@ -175,6 +176,7 @@ bool TSTEditor::EditorModified() { return FCode->document()->isModified() || FBa
 
 void TSTEditor::ShowEditorWindow() {
     show();
+    korvex::shell::symbols::ui::KeepInArea(*this);
     if (QMdiArea* area = mdiArea()) area->setActiveSubWindow(this);
     raise();
 }

@@ -69,6 +69,7 @@ TEST_F(StEditorWindow, OpensTheBlockListsMessagesAtTheirLinesAndSavesUnderANewNa
     ASSERT_NE(e, nullptr) << (Messages->Texts.empty() ? std::string() : Messages->Texts.front());
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Motor"));
     EXPECT_TRUE(e->Code()->toPlainText().startsWith(QStringLiteral("FUNCTION "))) << e->Code()->toPlainText().toStdString();
+    EXPECT_TRUE(Messages->Texts.empty()) << Messages->Texts.front();
     // Opening it again brings up the same window.
     SPSProg()->ItemAddFileName("Motor.ST", XB_Opt, 0, -1, 0);
     EXPECT_EQ(Active(), e);
