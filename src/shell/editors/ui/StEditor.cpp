@@ -84,10 +84,14 @@ TSTEditor::TSTEditor(QMdiArea* area, TS7EditorList& list, const std::string& fil
     FTabs = new QTabWidget(vertical);
     FTabs->setObjectName(QStringLiteral("PageControl1"));
     auto* codePage = new QSplitter(Qt::Horizontal);
-    FWatch = new ::TTavuStringGrid(2, 2, codePage);
+    // A narrow fixed column, then the symbol and its value.
+    FWatch = new ::TTavuStringGrid(3, 2, codePage);
     FWatch->setObjectName(QStringLiteral("NgsWatch"));
     FWatch->setAccessibleName(QStringLiteral("NgsWatch"));
-    FWatch->SetTitles({"Symbol", "Wert"});
+    FWatch->SetTitles({"", "Symbol", "Wert"});
+    FWatch->setColumnWidth(0, 16);
+    FWatch->setColumnWidth(1, 50);
+    FWatch->setColumnWidth(2, 64);
     FCode = new QPlainTextEdit(codePage);
     FCode->setObjectName(QStringLiteral("MemoCode"));
     FCode->setAccessibleName(QStringLiteral("MemoCode"));
@@ -100,7 +104,7 @@ TSTEditor::TSTEditor(QMdiArea* area, TS7EditorList& list, const std::string& fil
     FAssembler = new QPlainTextEdit(codePage);
     FAssembler->setObjectName(QStringLiteral("MemoAssembler"));
     FAssembler->setReadOnly(true);
-    codePage->setSizes({115, 433, 80, 130});
+    codePage->setSizes({150, 433, 80, 130});
     FTabs->addTab(codePage, QStringLiteral("TabSheet1"));
     FGrid = new TFuncGrid(*FFuncDataSet, nullptr);
     FTabs->addTab(FGrid, QStringLiteral("TabSheet2"));
@@ -134,7 +138,8 @@ TSTEditor::TSTEditor(QMdiArea* area, TS7EditorList& list, const std::string& fil
     act("Su&chen", {});
     act("S&ymboltabelle", [this] { platform::SendCmHptMiSymboltabelleClick(this); });
     act("&Querverweise", [] { platform::SendCmShowQuerverweise(std::make_shared<TOperObj>(TOper{})); });
-    act("Über&tragen", [this] { Compile(); }, QKeySequence(Qt::Key_F11));
+    // F11 is the main window's "Über&tragen", which compiles the active editor's block.
+    act("Über&tragen", [this] { Compile(); });
     act("&Reset SPS", [this] { platform::SendCmHptMiResetSpsClick(this); });
     act("SPS ur&löschen", [this] { platform::SendCmHptMiSpsUrloeschenClick(this); });
     act("CPU-Ei&genschaften", [this] { platform::SendCmMiCpuEigenschaftenClick(this); });
