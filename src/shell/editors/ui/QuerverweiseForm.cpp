@@ -144,7 +144,6 @@ TQuerverweiseForm::TQuerverweiseForm(QMdiArea* area) : TMDIChildWindow(area, nul
     FAnsicht->addSeparator();
     AddEditorAction(*this, FAnsicht, QStringLiteral("&Aktualisieren"), [this] { RefreshQuerList(); });
     AddEditorAction(*this, FAnsicht, QStringLiteral("&Optionen"), {});
-    AddEditorAction(*this, FAnsicht, QStringLiteral("&Drucken"), [this] { PrintDoc(); });
 
     RefreshQuerList();
     FormCreate();
