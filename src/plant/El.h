@@ -75,7 +75,7 @@ public:
     // Editor resize to an absolute size, with undo.
     virtual void EdiResizeAbsolute(const TVect& s);
     // A handle drag: the size and the position change by the given amounts, with undo.
-    void EdiMouseResize(const TVect& sizeChange, const TVect& posChange);
+    virtual void EdiMouseResize(const TVect& sizeChange, const TVect& posChange);
     // Position plus size, wrapping as the 32-bit sums it replaces. Both are asked for every
     // product corner and candidate in every scan: here, so that they inline.
     TVect DiaEckeFunc() const noexcept {

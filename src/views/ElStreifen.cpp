@@ -100,6 +100,12 @@ void TElStreifen::EdiDoAfterMouseMoveOhneBrueder() {
     ReApplyThrottled();
 }
 
+void TElStreifen::EdiMouseResize(const TVect& sizeChange, const TVect& posChange) {
+    if (sizeChange == korvex::NullVect && posChange == korvex::NullVect) return;
+    TElStatik::EdiMouseResize(sizeChange, posChange);
+    ReApplyThrottled();
+}
+
 void TElStreifen::ReApplyThrottled() {
     if (!FAktiv || !(FWirksam.XY || FWirksam.YZ || FWirksam.XZ)) return;
     const uint32_t now = NowMs();

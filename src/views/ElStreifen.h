@@ -35,6 +35,7 @@ public:
     void SynchronizeAktiv();
     // A drag or resize applies the strips again, at most every 50 ms.
     void EdiDoAfterMouseMoveOhneBrueder() override;
+    void EdiMouseResize(const TVect& sizeChange, const TVect& posChange) override;
     // The tick source of the throttle (ms); tests replace it.
     static inline uint32_t (*TickMs)() = nullptr;
 

@@ -137,4 +137,23 @@ TEST_F(Strip, DraggingReAppliesTheStripsAtMostEveryFiftyMilliseconds) {
     EXPECT_EQ(strip->LastMouseMove, Now);
 }
 
+// A handle drag that shrinks the strip away from an element applies the strips again too,
+// through the element's frame as the window calls it.
+TEST_F(Strip, AResizeReAppliesTheStrips) {
+    TElStreifen* strip = NewStrip({0, 0, 0}, {1000000, 1000000, 1000000});
+    strip->F_3dWirk = true;
+    TTestEl* el = NewEl({800000, 800000, 0});
+    Redraw();
+    TTestGraf3DModel& w = Open3D();
+    w.GrafikRegisterBilder();
+    strip->SetAktiv(true);
+    Visu->VisuApplyStreifen();
+    ASSERT_TRUE(Shown(w, el));
+    Now = strip->LastMouseMove + 100;
+    TEl& asElement = *strip;
+    asElement.EdiMouseResize({-600000, -600000, 0}, korvex::NullVect);
+    EXPECT_EQ(strip->FSize.kx, 400000);
+    EXPECT_FALSE(Shown(w, el)) << "the element no longer touches the strip";
+}
+
 }  // namespace

@@ -29,7 +29,7 @@ public:
 
     void KorrBandSizeZ() override;
     void SetSize(const TVect& s) override;
-    void EdiMouseResize(const TVect& sizeChange, const TVect& posChange);
+    void EdiMouseResize(const TVect& sizeChange, const TVect& posChange) override;
     // The direction keeps its place in the belt's own frame.
     void EdiFlip(const TMatrixx& flip) override;
     // Level (|m33| >= 0.9999) and along x or y.
