@@ -14,6 +14,7 @@
 #include "couplings/CouplingsRegister.h"
 #include "elements/material/ElFBand.h"
 #include "elements/material/forms/MaterialForms.h"
+#include "elements/signal/forms/SignalForms.h"
 #include "elements/process/ProcessRegister.h"
 #include "elements/signal/SensorLists.h"
 #include "macros/MacrosRegister.h"
@@ -78,6 +79,7 @@ void StartUpModel() {
     forms::RegisterBaseForms();
     forms::RegisterDriveForms();
     forms::RegisterMaterialForms();
+    forms::RegisterSignalForms();
     views::RegisterViews();
     if (!forms::TFormRegistry::Instance().Find("TElStreifen")) forms::TFormRegistry::Instance().Register("TElStreifen", StreifenFormDecl());
     compiler::RegisterCompiler();
