@@ -81,11 +81,20 @@ const std::vector<TItem>& PureColorItems() {
 TControlDecl PureColorRadio() {
     return Radio("EditPureColor", "Farbe", PureColorItems(),
                  BindFn<TEl>([](const TEl& e) { return static_cast<uint8_t>(PureColorIndex(e.FVisColor)); },
-                             [](TEl& e, uint8_t i) { e.SetVisColor(PureColor(i)); }))
-        .InGroup("Farbe");
+                             [](TEl& e, uint8_t i) { e.SetVisColor(PureColor(i)); }));
 }
 
 // ---- lamp and blinker --------------------------------------------------------------------------
+
+// The small LED draws at another fixed size: its pictures are made again (also on undo).
+void SetSmallLed(TEl& e, bool v) {
+    if (e.FVisSmallLed == v) return;
+    SetWithUnDo(e, e.FVisSmallLed, v, TUnDoSetter<bool>{[](TModul& m, const bool& x) {
+                                                            if (auto* el = dynamic_cast<TEl*>(&m)) SetSmallLed(*el, x);
+                                                        },
+                                                        "SetVisSmallLed"});
+    e.VisOrderReRegister();
+}
 
 void UnCheck(TFormState& f, const std::string& name) {
     if (auto* c = dynamic_cast<ChickBoxModel*>(f.Model(name))) c->UnChick();
@@ -99,7 +108,7 @@ TFormDecl MakeLEDForm() {
         .Add(Check("CbKlein", "klein",
                    BindFn<TElLED>([](const TElLED& l) { return l.FVisSmallLed; },
                                   [](TElLED& l, bool v) {
-                                      SetField<TEl, bool>(l, &TEl::FVisSmallLed, v, "SetVisSmallLed");
+                                      SetSmallLed(l, v);
                                       // Own size and small LED draw at a fixed pixel size.
                                       if (v || l.FVisIsOrgGr) l.EdiNotSizeable();
                                   }))
