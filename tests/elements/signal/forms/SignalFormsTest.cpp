@@ -279,6 +279,19 @@ TEST_F(SignalFormsTest, SpeedTriggersOfDifferentFactorsShowTheMixedPositionAndKe
     EXPECT_EQ(b->FSpeedFakt, 25);
 }
 
+TEST_F(SignalFormsTest, WhileThePlantRunsOnlyContinueStaysUsable) {
+    auto* t = Make<TElSpeedTrigger>("ST");
+    TModul& m = Open({t});
+    TFormModel& f = Form(m);
+    f.FollowRun(true);
+    EXPECT_TRUE(Enabled(f, "BContinue"));
+    EXPECT_FALSE(Enabled(f, "TBSpeed"));
+    EXPECT_FALSE(Enabled(f, "RGTriggerType"));
+    f.FollowRun(false);
+    EXPECT_TRUE(Enabled(f, "TBSpeed"));
+    m.EdiModulCancel();
+}
+
 TEST_F(SignalFormsTest, TheCounterShowsItsCountLive) {
     auto* c = Make<TElCounter>("Z");
     korvex::test::Bind(c->IntfTriggerValue(), "A 0.0");
