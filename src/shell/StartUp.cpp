@@ -16,7 +16,9 @@
 #include "elements/material/forms/MaterialForms.h"
 #include "elements/signal/forms/SignalForms.h"
 #include "elements/process/ProcessRegister.h"
+#include "elements/signal/ElRegler2.h"
 #include "elements/signal/SensorLists.h"
+#include "views/Graf2DForm.h"
 #include "macros/MacrosRegister.h"
 #include "macros/QmActions.h"
 #include "plant/SimGlobals.h"
@@ -80,6 +82,13 @@ void StartUpModel() {
     forms::RegisterDriveForms();
     forms::RegisterMaterialForms();
     forms::RegisterSignalForms();
+    // A slider turned to the other orientation turns its size in the first window's plane.
+    TElRegler2::FirstViewDirection = []() -> std::optional<TBlickRichtung> {
+        TAnlageVisu* visu = AnlageVisu();
+        auto* first = visu ? dynamic_cast<TGraf2DForm*>(visu->Graf(0)) : nullptr;
+        if (!first) return std::nullopt;
+        return first->BlickDirect();
+    };
     views::RegisterViews();
     if (!forms::TFormRegistry::Instance().Find("TElStreifen")) forms::TFormRegistry::Instance().Register("TElStreifen", StreifenFormDecl());
     compiler::RegisterCompiler();
