@@ -185,6 +185,11 @@ TFormDecl MakeTasterForm(std::string formClass) {
                 p->SetUseButtonVisible(false);
                 // The type says what the bit means; an inverted bit would say it twice.
                 p->SetInvertForbidden(true);
+                // The panel's lamp toggled the bit: a switch shows its new state.
+                auto* t = f.Group() ? nullptr : dynamic_cast<TElTaster*>(&f.Object());
+                p->OnUserLedClick = [t] {
+                    if (t) t->UserLedClick();
+                };
             }
         };
     });
@@ -490,6 +495,8 @@ TFormDecl MakeBewegungsMelderForm() {
     d.Page("TbAllgemein", "Allgemein")
         .Add(Signal("IpTripped", 0))
         .Add(Check("CbHaftend", "haftend", Bind(&TElBewegungsmelder::FHaftend, &TElBewegungsmelder::SetHaftend)))
+        .Add(Live<TElBewegungsmelder>("LpAktMoveSpeed", "V aktuell", usSpeedSet,
+                                      [](const TElBewegungsmelder& b) { return b.MoveSpeed_SI; }))
         .Add(Com("CpVMax", "V max", usSpeedSet,
                  Bind(&TElBewegungsmelder::FMaxMoveSpeed_SI, &TElBewegungsmelder::SetMaxMoveSpeed_SI)))
         .Add(Com("CpAusschaltVerz", "Auslösedauer", usTimeSet,
@@ -540,8 +547,32 @@ TFormDecl MakeLaufradForm() {
         .Add(Signal("IpWert", 0, "Wert"))
         .Add(Radio("CrgArtDerMessung", "Art der Messung", {{"Weg", ltWay, {}}, {"Geschwindigkeit", ltSpeed, {}}},
                    Bind(&TElLaufrad::FArtDerMessung, &TElLaufrad::SetArtDerMessung)))
-        .Add(Com("CpSkalPos", "Skalierung", usWayDigitSet, Bind(&TElLaufrad::FSkal_SI_digit, &TElLaufrad::SetSkal_SI_Digit)));
+        .Add(Com("CpSkalPos", "Skalierung", usWayDigitSet, Bind(&TElLaufrad::FSkal_SI_digit, &TElLaufrad::SetSkal_SI_Digit)))
+        .Add(Radio("krbMesspunkt", "Messpunkt",
+                   {{"X+", XPlus, {}}, {"X-", XMinus, {}}, {"Y+", YPlus, {}}, {"Y-", YMinus, {}}, {"Z+", ZPlus, {}}, {"Z-", ZMinus, {}}},
+                   Bind(&TElLaufrad::FMesspunkt, &TElLaufrad::SetMesspunkt)));
+    // A way is scaled per digit as a way, a speed as a speed.
+    d.Change("CrgArtDerMessung", [](TControlDecl& c) {
+        c.OnChange = [](TFormState& f, bool) {
+            const int32_t kind = f.Control<ComRadioGroupModel>("CrgArtDerMessung").OrdVonWert();
+            auto& scale = f.Control<controls::ComPanelModel>("CpSkalPos");
+            const double v = scale.GetWert_SI();
+            if (kind >= 0 && !std::isnan(v)) scale.SetData_SI(v, kind == ltSpeed ? usSpeedDigitSet : usWayDigitSet);
+        };
+    });
     AddSensorClasses(d);
+    // The impulse format gives no output yet: its settings are kept but not offered.
+    d.Page("TbImpulse", "Impulse")
+        .Add(Check("CbZImpuls", "Z-Impuls",
+                   BindFn<TElLaufrad>([](const TElLaufrad& l) { return l.FZImpuls; },
+                                      [](TElLaufrad& l, bool v) { SetField(l, &TElLaufrad::FZImpuls, v, "FZImpuls"); }))
+                 .Hide())
+        .Add(String("EditImpProU", "Imp/U",
+                    BindFn<TElLaufrad>([](const TElLaufrad& l) { return std::to_string(l.FImpProU); },
+                                       [](TElLaufrad& l, const std::string& v) {
+                                           SetField(l, &TElLaufrad::FImpProU, IntOfText(v, l.FImpProU), "FImpProU");
+                                       }))
+                 .Hide());
     return d;
 }
 

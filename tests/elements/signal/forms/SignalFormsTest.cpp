@@ -244,6 +244,14 @@ TEST_F(SignalFormsTest, TheSliderSwapsItsRangeAndFitsItToTheType) {
     EXPECT_NE(messages.Texts[0].find("#110714_1610"), std::string::npos);
 }
 
+TEST_F(SignalFormsTest, TheSliderTakesItsOrientation) {
+    auto* r = Make<TElRegler2>("R");
+    TModul& m = Open({r});
+    Pick(Form(m), "EditOrientation", trVertical);
+    Close(m);
+    EXPECT_EQ(r->FOrientation, trVertical);
+}
+
 TEST_F(SignalFormsTest, AFloatSliderShowsItsStepAndProposesAHundredthOfTheRange) {
     auto* r = Make<TElRegler2>("R");
     r->FReglerMin = 0;
@@ -387,6 +395,20 @@ TEST_F(SignalFormsTest, TheBarrierTakesButterflyAndSensorClasses) {
     UnDoList().UnDo();
     EXPECT_FALSE(l->FButterflyOn);
     EXPECT_TRUE(l->FSensClassRec.FSensMark);
+}
+
+TEST_F(SignalFormsTest, TheWheelOffersNoImpulseFormatAndTakesItsMeasuringPoint) {
+    auto* w = Make<TElLaufrad>("W");
+    TModul& m = Open({w});
+    TFormModel& f = Form(m);
+    Pick(f, "RgFormat", 1);  // DINT
+    Pick(f, "RgFormat", 4);  // "Imp" cannot be chosen
+    EXPECT_EQ(f.Control<ComRadioGroupModel>("RgFormat").OrdVonWert(), 1);
+    Pick(f, "krbMesspunkt", 4);  // Z+
+    Close(m);
+    EXPECT_EQ(w->FFormat, lfDInt);
+    EXPECT_EQ(w->IntfWert()->AmorphType(), atSDWord);
+    EXPECT_EQ(w->FMesspunkt, ZPlus);
 }
 
 // ---- PLC access ----------------------------------------------------------------------------------
