@@ -583,8 +583,25 @@ TFormDecl MakeAntenneForm() {
         .Add(Num("NpGroesse", "Größe in Bytes", Bind(&TElAntenne::FGroesse, &TElAntenne::SetGroesse)).Range(1, 10000))
         .Add(Check("CBSiehtDyns", "Sieht Dyns", Bind(&TElAntenne::FSiehtDyns, &TElAntenne::SetSiehtDyns)))
         .Add(Live<TElAntenne>("LpGroesse", "Bytes", usZahlSet, [](const TElAntenne& a) { return static_cast<double>(a.FGroesse); }));
-    d.Page("TbLesen", "Lesen").Add(Signal("IpLesen", 0)).Add(Signal("IpAdrLesen", 2));
-    d.Page("TbSchreiben", "Schreiben").Add(Signal("IpSchreiben", 1)).Add(Signal("IpAdrSchreiben", 3));
+    // The block at an address signal, in address order (the image grows downwards); none
+    // when it does not lie wholly in its area.
+    auto block = [](TIntfInfo* (TElAntenne::*signal)() const) {
+        return [signal](const TElAntenne& a) -> std::pair<const uint8_t*, int32_t> {
+            const TIntfInfo* s = (a.*signal)();
+            const int32_t size = std::clamp(a.FGroesse, 1, 10000);
+            const uint8_t* low = s ? ImageBlock(*s, size) : nullptr;
+            if (!low) return {nullptr, 0};
+            return {low + size - 1, size};
+        };
+    };
+    d.Page("TbLesen", "Lesen")
+        .Add(Signal("IpLesen", 0))
+        .Add(Signal("IpAdrLesen", 2))
+        .Add(HexView<TElAntenne>("HexMemoLesen", "", block(&TElAntenne::IntfAdrLesen)));
+    d.Page("TbSchreiben", "Schreiben")
+        .Add(Signal("IpSchreiben", 1))
+        .Add(Signal("IpAdrSchreiben", 3))
+        .Add(HexView<TElAntenne>("HexMemoSchreiben", "", block(&TElAntenne::IntfAdrSchreiben)));
     return d;
 }
 

@@ -352,6 +352,31 @@ TEST_F(SignalFormsTest, TheAntennaKeepsItsBlockWithinTenThousandBytes) {
     EXPECT_EQ(a->FGroesse, 10000);
 }
 
+// The read view shows the block in address order and nothing for a block beyond byte 65535.
+TEST_F(SignalFormsTest, TheAntennaShowsItsBlockLiveUpToTheImagesLastByte) {
+    auto* a = Make<TElAntenne>("A");
+    a->FGroesse = 4;
+    korvex::test::Bind(a->IntfAdrLesen(), "EB 20");
+    for (uint32_t k = 0; k < 4; ++k) *ImageByte(EAdr, 20 + k) = static_cast<uint8_t>(0xA0 + k);
+    TModul& m = Open({a});
+    auto& view = Form(m).Control<HexViewModel>("HexMemoLesen");
+    ASSERT_EQ(view.Lines().size(), 1u);
+    EXPECT_EQ(view.Lines()[0].substr(0, 17), "0000  A0 A1 A2 A3");
+    *ImageByte(EAdr, 21) = 0x5A;
+    view.RefreshMonitorVals();
+    EXPECT_EQ(view.Lines()[0].substr(0, 17), "0000  A0 5A A2 A3") << "live";
+    m.EdiModulCancel();
+
+    korvex::test::Bind(a->IntfAdrLesen(), "EB 65533");  // 65533 + 4 - 1 lies beyond byte 65535
+    TModul& beyond = Open({a});
+    EXPECT_TRUE(Form(beyond).Control<HexViewModel>("HexMemoLesen").Lines().empty());
+    beyond.EdiModulCancel();
+    korvex::test::Bind(a->IntfAdrLesen(), "EB 65532");
+    TModul& last = Open({a});
+    EXPECT_EQ(Form(last).Control<HexViewModel>("HexMemoLesen").Lines().size(), 1u);
+    last.EdiModulCancel();
+}
+
 TEST_F(SignalFormsTest, TheSoundsFileAndDurationAreOneUndoStep) {
     auto* s = Make<TElSound>("K");
     TModul& m = Open({s});
