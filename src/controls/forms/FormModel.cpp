@@ -410,6 +410,11 @@ controls::ControlModel* TFormModel::Model(const std::string& name) const {
 
 void TFormModel::Changed(size_t index) { FFactory.ControlChanged(index, FControls[index]); }
 
+void TFormModel::SetFormCaption(const std::string& caption) {
+    FFormCaption = caption;
+    FFactory.FormCaptionChanged(caption);
+}
+
 void TFormModel::SetCaption(const std::string& name, const std::string& caption) {
     const auto i = IndexOf(name);
     if (!i) EFormControlMissing(name);

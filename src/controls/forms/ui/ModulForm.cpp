@@ -452,6 +452,8 @@ void TModulForm::ShowPage(const std::string& page) {
 
 void TModulForm::ShowError(const std::string& text) { ShowMessageBox(text, korvex::mtError); }
 
+void TModulForm::FormCaptionChanged(const std::string& caption) { setWindowTitle(Qs(caption)); }
+
 QWidget* TModulForm::ControlWidget(const std::string& name) const {
     const auto i = FModel->IndexOf(name);
     return i && *i < FPlaced.size() ? FPlaced[*i].Control : nullptr;

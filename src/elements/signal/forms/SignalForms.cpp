@@ -175,7 +175,7 @@ TControlDecl TasterTyp() {
 
 TFormDecl MakeTasterForm(std::string formClass) {
     TFormDecl d = BitFormDecl(std::move(formClass));
-    // No caption of its own: the class names the button ("Schalter - S1").
+    d.Caption = "Edit Taster";
     d.Hide("StatImageTypePanel").Hide("BApplyImageType");
     d.Change(bitform::Typ, [](TControlDecl& c) { c.Binding = TasterTyp().Binding; });
     d.Change(bitform::Bit, [](TControlDecl& c) {
@@ -191,6 +191,9 @@ TFormDecl MakeTasterForm(std::string formClass) {
                     if (t) t->UserLedClick();
                 };
             }
+            // A step switch keeps its own caption; the others are named by their type.
+            auto* t = dynamic_cast<TElTaster*>(&f.Object());
+            if (t && !t->IsStufenSchalter()) f.SetFormCaption(t->FTyp == stSchalter ? "Schalter" : "Taster");
         };
     });
     d.Page("TbAllgemein", "Allgemein").Add(PureColorRadio());
@@ -465,7 +468,7 @@ TFormDecl MakeLichtGitterForm() {
 void BarCodeCaption(TFormState& f) {
     const int32_t o = f.Control<ComRadioGroupModel>("crgBarCodeTyp").OrdVonWert();
     static const char* captions[] = {"Edit Barcode-Leser", "Edit Barcode-Schreiber", "Edit Farb-Leser", "Edit Farb-Schreiber"};
-    if (o >= 0 && o < 4) f.SetCaption("LBarCodeTitel", captions[o]);
+    if (o >= 0 && o < 4) f.SetFormCaption(captions[o]);
     const bool writer = o == btWrite || o == btWriteColor;
     if (auto* p = dynamic_cast<IntfPanelModel*>(f.Model("ValPCode"))) {
         // A reader always reports; a writer may be switched off.
@@ -478,7 +481,6 @@ TFormDecl MakeBarCodeForm() {
     TFormDecl d = AmorphAdrFormDecl("TBarCodeForm");
     d.Caption = "Edit Barcode Leser";
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Label("LBarCodeTitel", "Edit Barcode-Leser"))
         .Add(Radio("crgBarCodeTyp", "Typ",
                    {{"Barcode lesen", btRead, {}}, {"Barcode schreiben", btWrite, {}}, {"Farbe lesen", btReadColor, {}},
                     {"Farbe schreiben", btWriteColor, {}}},

@@ -202,6 +202,7 @@ TEST_F(SignalFormsTest, AButtonReturnsToItsOldRestValueBeforeTheTypeChanges) {
     t->IntfBit()->SX(false);  // pressed
     TModul& m = Open({t});
     TFormModel& f = Form(m);
+    EXPECT_EQ(f.FormCaption(), "Taster");
     f.Control<TypComboBoxModel>("TcbTyp").UserSelect(0);  // "Schließer"
     Close(m);
     EXPECT_EQ(t->FTyp, stSchliesser);
@@ -398,7 +399,7 @@ TEST_F(SignalFormsTest, ABarCodeWriterOffersTheUseButton) {
     TModul& m = Open({b});
     TFormModel& f = Form(m);
     Pick(f, "crgBarCodeTyp", btWriteColor);
-    EXPECT_EQ(f.Controls()[*f.IndexOf("LBarCodeTitel")].Caption, "Edit Farb-Schreiber");
+    EXPECT_EQ(f.FormCaption(), "Edit Farb-Schreiber");
     EXPECT_TRUE(f.Control<IntfPanelModel>("ValPCode").BUseVisible);
     Pick(f, "crgBarCodeTyp", btRead);
     EXPECT_FALSE(f.Control<IntfPanelModel>("ValPCode").BUseVisible);
