@@ -83,6 +83,10 @@ void StartUpModel() {
     forms::RegisterDriveForms();
     forms::RegisterMaterialForms();
     forms::RegisterSignalForms();
+    forms::SetElementLibraryFolder([] {
+        TAnlageEdit* edit = AnlageEdit();
+        return edit ? edit->LibraryFolder : std::string();
+    });
     // A slider turned to the other orientation turns its size in the first window's plane.
     TElRegler2::FirstViewDirection = []() -> std::optional<TBlickRichtung> {
         TAnlageVisu* visu = AnlageVisu();

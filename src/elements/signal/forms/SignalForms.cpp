@@ -353,6 +353,11 @@ TFormDecl MakeSpeedTriggerForm() {
 
 // ---- sound and joystick ------------------------------------------------------------------------
 
+std::function<std::string()>& LibraryFolder() {
+    static std::function<std::string()> folder;
+    return folder;
+}
+
 
 TFormDecl MakeSoundForm() {
     TFormDecl d = AmorphAdrFormDecl("TSoundForm");
@@ -368,6 +373,7 @@ TFormDecl MakeSoundForm() {
                         platform::TFileDialogRequest req;
                         req.Filter = "Klang-Dateien (*.WAV)|*.wav|Alle Dateien (*.*)|*.*";
                         req.FileName = edit.Text();
+                        if (LibraryFolder()) req.InitialDir = LibraryFolder()();
                         platform::TFileDialogOptions o = platform::FileDialogOptions(platform::TFileDialogId::OpenDialogBib);
                         o.Save = false;
                         o.NoChangeDir = true;
@@ -769,6 +775,8 @@ TFormDecl MakeDynPokeForm() {
 }
 
 }  // namespace
+
+void SetElementLibraryFolder(std::function<std::string()> folder) { LibraryFolder() = std::move(folder); }
 
 void RegisterSignalForms() {
     RegisterSignalElements();

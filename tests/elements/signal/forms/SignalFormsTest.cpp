@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "controls/IntfPanel.h"
+#include "core/platform/Event.h"
+#include "core/platform/FileDialogs.h"
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormMask.h"
 #include "controls/forms/FormRegistry.h"
@@ -30,6 +32,7 @@
 #include "plant/AnlageGlob.h"
 #include "plant/ElUrsprung.h"
 #include "plant/ModulFactory.h"
+#include "plant/SimGlobals.h"
 #include "plant/UnDo.h"
 #include "support/Messages.h"
 #include "support/SelectionForm.h"
@@ -376,6 +379,52 @@ TEST_F(SignalFormsTest, TheAntennaShowsItsBlockLiveUpToTheImagesLastByte) {
     TModul& last = Open({a});
     EXPECT_EQ(Form(last).Control<HexViewModel>("HexMemoLesen").Lines().size(), 1u);
     last.EdiModulCancel();
+}
+
+// The user's choice in the file dialog (empty: cancelled), and what the form asked for.
+class TChooser : public korvex::platform::IFileDialogService {
+public:
+    std::vector<std::string> Execute(korvex::platform::TFileDialogId, const korvex::platform::TFileDialogRequest& r,
+                                     const korvex::platform::TFileDialogOptions& o) override {
+        Asked = r;
+        Options = o;
+        return Chosen;
+    }
+    std::optional<std::string> ChooseFolder(const korvex::platform::TFolderRequest&) override { return std::nullopt; }
+    std::vector<std::string> Chosen;
+    korvex::platform::TFileDialogRequest Asked;
+    korvex::platform::TFileDialogOptions Options;
+};
+
+TEST_F(SignalFormsTest, TheSoundsDialogStartsInTheLibraryAndFillsTheFileName) {
+    TChooser chooser;
+    korvex::platform::SetFileDialogService(&chooser);
+    SetElementLibraryFolder([] { return std::string("/bib"); });
+    auto* s = Make<TElSound>("K");
+    s->FFileName = "alt.wav";
+    TModul& m = Open({s});
+    TFormModel& f = Form(m);
+    f.Click(*f.IndexOf("BFileSelect"));  // cancelled
+    EXPECT_EQ(f.Control<StringPanelModel>("EdFileName").Text(), "alt.wav");
+    EXPECT_EQ(chooser.Asked.InitialDir, "/bib");
+    EXPECT_EQ(chooser.Asked.FileName, "alt.wav");
+    EXPECT_EQ(chooser.Asked.Filter, "Klang-Dateien (*.WAV)|*.wav|Alle Dateien (*.*)|*.*");
+    EXPECT_TRUE(chooser.Options.NoChangeDir);
+    chooser.Chosen = {"/bib/hupe.wav"};
+    f.Click(*f.IndexOf("BFileSelect"));
+    Close(m);
+    EXPECT_EQ(s->FFileName, "/bib/hupe.wav");
+    SetElementLibraryFolder({});
+    korvex::platform::SetFileDialogService(nullptr);
+}
+
+TEST_F(SignalFormsTest, ContinueReleasesAHeldSimulation) {
+    auto* t = Make<TElSpeedTrigger>("ST");
+    TModul& m = Open({t});
+    SimGlobals().ContinueEvent->Reset();
+    Form(m).Click(*Form(m).IndexOf("BContinue"));
+    EXPECT_TRUE(SimGlobals().ContinueEvent->WaitFor(std::chrono::milliseconds(0)));
+    m.EdiModulCancel();
 }
 
 TEST_F(SignalFormsTest, TheSoundsFileAndDurationAreOneUndoStep) {
