@@ -222,7 +222,8 @@ void IntfPanelModel::ShowEvaluation() {
     EdKom.Color = komEditable ? clWindow : clBtnFace;
     EdKom.TabStop = komEditable;
     if (c.AmorphType() == atANY) LAnyCount = std::to_string(c.IntfPtr().Size) + " bytes";
-    FEdVal->SetValPtrAndType(&c);
+    // An operand that does not fit the format shows no value: its place holds another width.
+    FEdVal->SetValPtrAndType(bound && !errOpt && match == tmOK ? &c : nullptr);
     Show();
 }
 
@@ -239,7 +240,8 @@ void IntfPanelModel::SetAmorphType(TAmorphType value) {
     FSpielInfo.SetAmorphType(value);
     FollowFormat();
     if (FSpielInfo.Used()) {
-        FEdVal->SetValPtrAndType(&FSpielInfo);
+        // The signal binds again for the new width before its value is read (a wider value
+        // at the old place could reach beyond its area).
         LType = TypeLabelText(FSpielInfo.GetIntfType());
         ShowEvaluation();
     }

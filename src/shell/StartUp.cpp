@@ -14,8 +14,11 @@
 #include "couplings/CouplingsRegister.h"
 #include "elements/material/ElFBand.h"
 #include "elements/material/forms/MaterialForms.h"
+#include "elements/signal/forms/SignalForms.h"
 #include "elements/process/ProcessRegister.h"
+#include "elements/signal/ElRegler2.h"
 #include "elements/signal/SensorLists.h"
+#include "views/Graf2DForm.h"
 #include "macros/MacrosRegister.h"
 #include "macros/QmActions.h"
 #include "plant/SimGlobals.h"
@@ -79,6 +82,18 @@ void StartUpModel() {
     forms::RegisterBaseForms();
     forms::RegisterDriveForms();
     forms::RegisterMaterialForms();
+    forms::RegisterSignalForms();
+    forms::SetElementLibraryFolder([] {
+        TAnlageEdit* edit = AnlageEdit();
+        return edit ? edit->LibraryFolder : std::string();
+    });
+    // A slider turned to the other orientation turns its size in the first window's plane.
+    TElRegler2::FirstViewDirection = []() -> std::optional<TBlickRichtung> {
+        TAnlageVisu* visu = AnlageVisu();
+        auto* first = visu ? dynamic_cast<TGraf2DForm*>(visu->Graf(0)) : nullptr;
+        if (!first) return std::nullopt;
+        return first->BlickDirect();
+    };
     views::RegisterViews();
     if (!forms::TFormRegistry::Instance().Find("TElStreifen")) forms::TFormRegistry::Instance().Register("TElStreifen", StreifenFormDecl());
     compiler::RegisterCompiler();

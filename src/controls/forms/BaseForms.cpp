@@ -153,9 +153,9 @@ const TFormDecl& StatikFormDecl() {
     return d;
 }
 
-TFormDecl& AddVaterIntfPanel(TFormDecl& d, int32_t index, controls::TAmorphTypeSet formats) {
+TFormDecl& AddVaterIntfPanel(TFormDecl& d, int32_t index, controls::TAmorphTypeSet formats, std::string panelName) {
     const std::string group = "Vater";
-    const std::string panel = "IntfPanel" + std::to_string(index);
+    const std::string panel = panelName.empty() ? "IntfPanel" + std::to_string(index) : std::move(panelName);
     auto vaterList = [](const TModul& m) -> const TIntfInfoList* {
         const auto* el = dynamic_cast<const TEl*>(&m);
         const TElStatik* vater = el ? el->GetSimVater() : nullptr;

@@ -25,6 +25,7 @@
 #include "controls/FBandRichtung.h"
 #include "controls/FilterAnker.h"
 #include "controls/GroupBoxes.h"
+#include "controls/HexView.h"
 #include "controls/ImageTypePanels.h"
 #include "controls/SimShapeChooser.h"
 #include "controls/MatrixPanels.h"
@@ -455,6 +456,21 @@ TControlDecl LiveBool(std::string name, std::string captionTrue, std::string cap
         panel.CaptionTrue = captionTrue;
         panel.CaptionFalse = captionFalse;
         panel.RegisterMonitor_B([o, get] { return get(*o); }, &EditedIntfsList());
+    };
+    return d;
+}
+
+// A live hex dump of the bytes the first object names (12 a line by default).
+template <class T>
+TControlDecl HexView(std::string name, std::string caption,
+                     std::function<std::pair<const uint8_t*, int32_t>(const T&)> block, int32_t lineLength = 12) {
+    TControlDecl d = Decl(TControlKind::HexView, std::move(name), std::move(caption));
+    d.RunEnabled = true;
+    d.RegisterLive = [block, lineLength](controls::ControlModel& c, TModul& m) {
+        const T* o = dynamic_cast<const T*>(&m);
+        if (!o) return;
+        dynamic_cast<controls::HexViewModel&>(c).RegisterMonitor([o, block] { return block(*o); }, lineLength,
+                                                                 &EditedIntfsList());
     };
     return d;
 }

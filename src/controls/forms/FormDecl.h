@@ -55,6 +55,7 @@ enum class TControlKind : uint8_t {
     TypCombo,   // TypComboBoxModel: the contact type of a bit element
     TrackBar,   // TrackBarModel: a slider over the range of a hot-spot panel (Com) it moves
     SimShape,   // SimShapeChooserModel: the element's solid shape
+    HexView,    // HexViewModel: a live hex dump of a block of bytes
 };
 
 const char* ControlKindName(TControlKind k);

@@ -410,6 +410,11 @@ controls::ControlModel* TFormModel::Model(const std::string& name) const {
 
 void TFormModel::Changed(size_t index) { FFactory.ControlChanged(index, FControls[index]); }
 
+void TFormModel::SetFormCaption(const std::string& caption) {
+    FFormCaption = caption;
+    FFactory.FormCaptionChanged(caption);
+}
+
 void TFormModel::SetCaption(const std::string& name, const std::string& caption) {
     const auto i = IndexOf(name);
     if (!i) EFormControlMissing(name);
@@ -500,6 +505,7 @@ controls::ControlModel* THeadlessControlFactory::Make(const TControlDecl& decl, 
         case TControlKind::Live: m = std::make_unique<LabelPanelModel>(); break;
         case TControlKind::LiveBool: m = std::make_unique<BooleanPanelModel>(); break;
         case TControlKind::Matrix: m = std::make_unique<MatrixPanelModel>(); break;
+        case TControlKind::HexView: m = std::make_unique<HexViewModel>(); break;
         case TControlKind::Signal: m = std::make_unique<IntfPanelModel>(); break;
         case TControlKind::IntfChoice: m = std::make_unique<ComboIntfInfosModel>(); break;
         case TControlKind::Grid: m = std::make_unique<TavuStringGridModel>(static_cast<int32_t>(std::max<size_t>(1, decl.Items.size())), 2); break;

@@ -39,6 +39,8 @@ public:
         return *m;
     }
     virtual void SetCaption(const std::string& name, const std::string& caption) = 0;
+    // The form's own caption (its window's title).
+    virtual void SetFormCaption(const std::string& caption) = 0;
     virtual void SetShown(const std::string& name, bool shown) = 0;
     // Takes the form's values (only those of the named controls when names are given) into
     // the objects without closing the form, as one undo step.
@@ -77,6 +79,8 @@ public:
     virtual void ShowPage(const std::string& /*page*/) {}
     // A text that reached the form from a failed step (a key of a control).
     virtual void ShowError(const std::string& /*text*/) {}
+    // The form's caption changed.
+    virtual void FormCaptionChanged(const std::string& /*caption*/) {}
 };
 
 class TFormModel : public TFormState {
@@ -123,6 +127,8 @@ public:
     bool Group() const override { return FGroup; }
     controls::ControlModel* Model(const std::string& name) const override;
     void SetCaption(const std::string& name, const std::string& caption) override;
+    void SetFormCaption(const std::string& caption) override;
+    const std::string& FormCaption() const noexcept { return FFormCaption; }
     void SetShown(const std::string& name, bool shown) override;
     void TakeWithoutClose(const std::vector<std::string>& only) override;
     void ShowFirstPage() override;
@@ -146,6 +152,7 @@ private:
     std::vector<std::string> FOnly;      // a partial take: only these controls
     std::deque<TControlDecl> FExpanded;  // the panels the Signals placeholder stands for
     std::vector<TFormControl> FControls;
+    std::string FFormCaption;  // empty until a behaviour set one
 };
 
 // Plain models for every kind: the form runs headless (tests, the validation).
@@ -157,6 +164,8 @@ public:
     void FocusControl(size_t index, const TFormControl& c) override;
     void ShowPage(const std::string& page) override { CurrentPage = page; }
     void ShowError(const std::string& text) override { Errors.push_back(text); }
+    void FormCaptionChanged(const std::string& caption) override { Caption = caption; }
+    std::string Caption;  // the caption a behaviour gave the form
     std::vector<std::string> Errors;
     std::string CurrentPage;  // the page in front: the last one shown or focused
 

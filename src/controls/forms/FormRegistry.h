@@ -42,8 +42,8 @@ int32_t FormHelpContext(const TFormDecl& decl, const TModul& m);
 // The panel "Interfaces des Vaters" on the page "Parameter": the father's used signals of
 // the formats, "Als eigenes Interface übernehmen" (signal `index` refers to the chosen one)
 // and "Vater -> Default-Instanzdaten -> übernehmen" (the father's signal moves to its default
-// instance data first).
-TFormDecl& AddVaterIntfPanel(TFormDecl& d, int32_t index, controls::TAmorphTypeSet formats);
+// instance data first). The signal's panel is "IntfPanel<index>" unless named.
+TFormDecl& AddVaterIntfPanel(TFormDecl& d, int32_t index, controls::TAmorphTypeSet formats, std::string panelName = {});
 
 // The register function of the form library: the base forms' declarations, and the
 // forms of the lamp, the push buttons and the slider with their father's signals.

@@ -170,16 +170,34 @@ void TElInplaceEditor::focusOutEvent(QFocusEvent* event) {
 
 // ---- hex dump ------------------------------------------------------------------------------
 
-THexMemo::THexMemo(QWidget* parent) : QPlainTextEdit(parent) {
-    setReadOnly(true);
-    setLineWrapMode(QPlainTextEdit::NoWrap);
+namespace {
+
+// A read-only, fixed-pitch text for hex dumps.
+void MakeHexText(QPlainTextEdit& e) {
+    e.setReadOnly(true);
+    e.setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont f(QStringLiteral("Courier New"), 10);
     f.setStyleHint(QFont::TypeWriter);
-    setFont(f);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    e.setFont(f);
+    e.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
+}  // namespace
+
+THexMemo::THexMemo(QWidget* parent) : QPlainTextEdit(parent) { MakeHexText(*this); }
+
 void THexMemo::SetZeilenLaenge(int32_t len) { FZeilLen = HexLineLength(len); }
+
+THexView::THexView(QWidget* parent) : QPlainTextEdit(parent) {
+    MakeHexText(*this);
+    resize(430, 150);
+}
+
+void THexView::Show() {
+    const QString text = QString::fromLatin1(Text().c_str());
+    if (text != toPlainText()) setPlainText(text);
+    setEnabled(Enabled());
+}
 
 void THexMemo::Zeige(const uint8_t* start, int32_t byteLen) {
     FStartPoi = start;

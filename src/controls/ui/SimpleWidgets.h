@@ -17,6 +17,7 @@
 
 #include <pugixml.hpp>
 
+#include "controls/HexView.h"
 #include "controls/SmallControls.h"
 
 class QEventLoop;
@@ -81,6 +82,13 @@ private:
     int32_t FByteLen = 0;
     int32_t FZeilLen = 8;
     bool FInvert = false;
+};
+
+// The live hex dump of a form: read-only, fixed pitch, the lines its model holds.
+class THexView : public QPlainTextEdit, public korvex::controls::HexViewModel {
+public:
+    explicit THexView(QWidget* parent = nullptr);
+    void Show() override;
 };
 
 // A pair of arrow buttons at the right edge of its parent, 14 pixels wide.

@@ -5,6 +5,7 @@
 #include "elements/signal/SensorLists.h"
 #include "plant/ElStatik.h"
 #include "core/Location.h"
+#include "plant/AltZuNeu.h"
 #include "plant/ElUrsprung.h"
 #include "plant/ModulFactory.h"
 #include "plant/UnDo.h"
@@ -222,3 +223,36 @@ TElNase2* TElEndS::EdiErzeugeNase() {
     if (auto loc = nase->MyLocation()) loc->ShowLocation();
     return nase;
 }
+
+// ---- old cam ---------------------------------------------------------------------------------
+
+TElNase2* TElNase2::CreateAusNase(TElStatik& old) {
+    auto* n = korvex::CreateElement<TElNase2>();
+    n->EdiTauscheDiesesElementGegenMich(old);
+    n->SetElName(old.GetElName());
+    n->FAbsPos = old.FAbsPos;
+    n->FSize = old.FSize;
+    return n;
+}
+
+void TElNase::Load(TZStream& s) {
+    TElKasten::Load(s);
+    if (StreamFileVersion >= 83) {
+        TVect dropped{};
+        s.ReadVect(dropped);
+    }
+    if (StreamFileVersion >= 69) {
+        (void)s.ReadInteger();
+        (void)s.ReadInteger();
+    }
+    korvex::AddToAltZuNeuListe(this);
+}
+
+void TElNase::Store(TZStream& s) {
+    TElKasten::Store(s);
+    s.WriteVect(TVect{});
+    s.WriteInteger(0);
+    s.WriteInteger(0);
+}
+
+void TElNase::DoAltZuNeu() { TElNase2::CreateAusNase(*this); }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "drives/AntrBase.h"
+#include "elements/material/ElKasten.h"
 #include "elements/signal/ElBitBase.h"
 #include "plant/ElAmorphAdr.h"
 
@@ -67,4 +68,17 @@ public:
     TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
     TPokeProc EdiElemNumSetMethod(TPokeNum num, int32_t subNr) override;
     void SetAmorphTypeEdit(TAmorphType t);
+    // A cam in the place of an old cam element (its place in the tree, name, position, size).
+    static TElNase2* CreateAusNase(TElStatik& old);
+};
+
+// The old cam of plants stored by older program versions; replaced by a TElNase2 once the
+// plant is loaded.
+class TElNase : public TElKasten {
+public:
+    // Version 83 and newer: a vector and two values, 69 to 82: two values, all dropped.
+    void Load(TZStream& s) override;
+    // Only the current layout (such an element exists between reading and its replacement).
+    void Store(TZStream& s) override;
+    void DoAltZuNeu() override;
 };

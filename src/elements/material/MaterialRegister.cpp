@@ -91,6 +91,7 @@ void RegisterMaterialClasses() {
                                             .Explanation = "Zur Strukturierung der Anlage und Darstellungshilfe.",
                                             .HelpContext = 1060, .TreeImageIndex = kTreeImageByClass});
     // The old mover is read from plant files only and replaced after loading.
+    reg.RegisterStoredType<TElNase>({.StreamName = "TElNase", .Name = "Nase (alt)", .HelpContext = 1085});
     reg.RegisterStoredType<TElLinear>({.StreamName = "TElLinear", .Name = "Linearbeweger", .HelpContext = 1220,
                                        .TreeImageIndex = 15});
     // Only the stored variant of rotatable products has a stream name; marks are never stored.

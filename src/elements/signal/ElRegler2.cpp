@@ -177,8 +177,48 @@ void TElRegler2::SetNurAnzeige(bool v) {
 }
 
 // The size follows the orientation only in a 2D window, which the views turn.
+namespace {
+
+// The orientation alone: undo and redo restore the size through its own step.
+void SetOrientationField(TElRegler2& r, TTrackBarOrientation o) {
+    SetWithUnDo(r, r.FOrientation, o, TUnDoSetter<TTrackBarOrientation>{[](TModul& m, const TTrackBarOrientation& x) {
+                                                                          if (auto* rr = dynamic_cast<TElRegler2*>(&m))
+                                                                              SetOrientationField(*rr, x);
+                                                                      },
+                                                                      "SetOrientation"});
+}
+
+}  // namespace
+
 void TElRegler2::SetOrientation(TTrackBarOrientation o) {
-    SetWithUnDo(*this, FOrientation, o, KORVEX_UNDO_SETTER(TElRegler2, SetOrientation));
+    if (o == FOrientation) return;
+    SetOrientationField(*this, o);
+    if (GroupDummy || !FirstViewDirection) return;
+    const std::optional<TBlickRichtung> r = FirstViewDirection();
+    if (!r) return;
+    // The two axes of the window's plane change places.
+    TKoord a = TKoord::kx, b = TKoord::ky;
+    if (*r == brYZ) a = TKoord::kz;
+    else if (*r == brXZ) b = TKoord::kz;
+    else if (*r != brXY) return;
+    TVect size = GetSize();
+    std::swap(size[a], size[b]);
+    EdiResizeAbsolute(size);
+}
+
+void TElRegler2::EdiDoAfterFirstDrop(TBlickRichtung richtung) {
+    TElAmorphAdr::EdiDoAfterFirstDrop(richtung);
+    // The size at creation is long along x and short along y and z (130 : 30 : 30).
+    const int32_t l = FSize.kx, s = FSize.kz;
+    const bool vertical = FOrientation == trVertical;
+    TVect size;
+    switch (richtung) {
+        case brXY: size = vertical ? TVect{s, l, s} : TVect{l, s, s}; break;
+        case brYZ: size = vertical ? TVect{s, s, l} : TVect{s, l, s}; break;
+        case brXZ: size = vertical ? TVect{s, s, l} : TVect{l, s, s}; break;
+        default: return;
+    }
+    SetSize(size);
 }
 
 int64_t TElRegler2::PlcValToPosition() const {

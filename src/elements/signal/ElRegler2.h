@@ -4,6 +4,8 @@
 // types step by FStep. The track bar (main thread) only reports a position; Tn6 writes it.
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "plant/ElAmorphAdr.h"
 #include "plc/types/OperandRecords.h"
@@ -31,6 +33,13 @@ public:
     void EdiProcessCreateOpts(const TElCreateOpts& opts) override;
     // The position the track bar reported, written through the signal's typed setter.
     void Tic6() override;
+    TVect EdiCreatePxlSize() const override { return {130, 30, 30}; }
+    // Dropped into a 2D view: long along the view's horizontal axis, or along its vertical
+    // one for a vertical slider.
+    void EdiDoAfterFirstDrop(TBlickRichtung richtung) override;
+    // The view direction of the plant's first window when it is a 2D window (the shell
+    // answers it; none without windows).
+    static inline std::function<std::optional<TBlickRichtung>()> FirstViewDirection;
 
     // The slider that replaces an old one: in its place in the tree, the old address with
     // the old range and orientation, INT when the old one held integers, else WORD.
@@ -43,6 +52,7 @@ public:
     void SetReglerMax(double v);
     void SetStep(double v);
     void SetNurAnzeige(bool v);
+    // Also turns the size to the new direction in the first window's plane.
     void SetOrientation(TTrackBarOrientation o);
     // The range fitted to the signal's type (warning "#110714_1610" when it changed), then
     // the step normalised: FStep within 0.0001 .. 1, FRealFaktor = 1 / FStep, and for ranges

@@ -334,7 +334,7 @@ TEST_F(FormsTest, StartAndStopGiveASignalPanelItsFilledStateBack) {
         else
             signal->SetUsed(false);
         TModul& m = Open({led});
-        auto& panel = Ctl<IntfPanelModel>(m, "IntfPanel0");
+        auto& panel = Ctl<IntfPanelModel>(m, "IpBit");
         auto state = [&] {
             return std::vector<bool>{panel.Enabled(), panel.EdSym.Enabled, panel.BQlVisible, panel.CbInwertEnabled,
                                      panel.BUseEnabled};
@@ -360,7 +360,7 @@ TEST_F(FormsTest, PageKeysAndTheFocusOfALocation) {
     // The location of the lamp's signal names its panel.
     auto* signal = led->GetIntfInfo(0);
     ASSERT_TRUE(signal);
-    const auto panel = f.IndexOf("IntfPanel0");
+    const auto panel = f.IndexOf("IpBit");
     ASSERT_TRUE(panel);
     EXPECT_TRUE(f.FocusDetail(signal));
     EXPECT_FALSE(f.FocusDetail(&f));
@@ -392,7 +392,7 @@ TEST_F(FormsTest, ALampTakesOverASignalOfItsFather) {
     EXPECT_EQ(Ctl<ComboIntfInfosModel>(empty, "ComboVaterIntfs").Text(), "-- no interfaces --");
     Form(empty).Click(*Form(empty).IndexOf("BVaterInterfaceUebernehmen"));
     Form(empty).Click(*Form(empty).IndexOf("BModifyVater"));
-    EXPECT_EQ(Ctl<IntfPanelModel>(empty, "IntfPanel0").EdSym.Text, own);
+    EXPECT_EQ(Ctl<IntfPanelModel>(empty, "IpBit").EdSym.Text, own);
     empty.EdiModulCancel();
 
     korvex::test::Bind(father->IntfBit(), "M 10.1");
@@ -408,7 +408,7 @@ TEST_F(FormsTest, ALampTakesOverASignalOfItsFather) {
     std::string& page = dynamic_cast<THeadlessFormMask&>(*m.ModulEditMask).Factory().CurrentPage;
     page = "TbParameter";
     Form(m).Click(*Form(m).IndexOf("BVaterInterfaceUebernehmen"));
-    EXPECT_EQ(Ctl<IntfPanelModel>(m, "IntfPanel0").EdSym.Text, "M 10.1");
+    EXPECT_EQ(Ctl<IntfPanelModel>(m, "IpBit").EdSym.Text, "M 10.1");
     EXPECT_EQ(page, Form(m).Decl().Pages.front().Name);
     // The second button moves the father's signal to its default instance data first: the
     // instance bit at DIX 0.0, shown by its name, with one undo step; a second click finds
@@ -421,7 +421,7 @@ TEST_F(FormsTest, ALampTakesOverASignalOfItsFather) {
     EXPECT_EQ(UnDoList().UnDoIndex(), before + 1);
     ASSERT_EQ(combo.Items().size(), 1u) << "filled again, not added to";
     EXPECT_EQ(combo.Text(), "#bool0");
-    EXPECT_EQ(Ctl<IntfPanelModel>(m, "IntfPanel0").EdSym.Text, "#vater.bool0");
+    EXPECT_EQ(Ctl<IntfPanelModel>(m, "IpBit").EdSym.Text, "#vater.bool0");
     EXPECT_EQ(page, Form(m).Decl().Pages.front().Name);
     Form(m).Click(*Form(m).IndexOf("BModifyVater"));
     EXPECT_EQ(UnDoList().UnDoIndex(), before + 1) << "already at its default instance data";

@@ -10,6 +10,9 @@
 #include "core/Location.h"
 #include "core/MakroException.h"
 #include "elements/material/ElDynDreh.h"
+#include "elements/material/ElEndS.h"
+#include "elements/material/ElKasten.h"
+#include "plant/AltZuNeu.h"
 #include "elements/material/ElFBogen.h"
 #include "elements/material/ElHaken.h"
 #include "elements/material/ElMarker.h"
@@ -483,6 +486,30 @@ TEST_F(ContactTest, ProductsChangingKindAgainAndAgainAreNeitherLostNorDoubled) {
     Scans(5);
     EXPECT_EQ(Live(), 0);
     EXPECT_EQ(static_cast<int32_t>(UnToteListe().Count()) - before, n);
+}
+
+}  // namespace
+
+namespace {
+
+// An old cam read from a file is replaced by a cam in its place: name, position, father.
+TEST_F(MaterialTest, AnOldCamIsReplacedByACamInItsPlace) {
+    auto* box = Make<TElKasten>("Kasten", {0, 0, 0}, {500000, 500000, 100000});
+    auto* old = Make<TElNase>("AltNase", {100000, 200000, 0}, {50000, 50000, 50000});
+    old->EdiChangeVater(box);
+    std::vector<TEl*> loaded = StoreClearLoad(83);
+    korvex::DoAltZuNeuListe(loaded);
+    EXPECT_TRUE(korvex::AltZuNeuListe().empty());
+    TElNase2* cam = nullptr;
+    for (TEl* e : PlantLists().AlleElemente) {
+        EXPECT_TRUE(!dynamic_cast<TElNase*>(e) || e->FModulIsUnTot) << "no old cam is left in the plant";
+        if (auto* n = dynamic_cast<TElNase2*>(e); n && !e->FModulIsUnTot) cam = n;
+    }
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->GetElName(), "AltNase");
+    EXPECT_EQ(cam->FAbsPos, (TVect{100000, 200000, 0}));
+    ASSERT_NE(cam->FVater, nullptr);
+    EXPECT_EQ(cam->FVater->GetElName(), "Kasten");
 }
 
 }  // namespace

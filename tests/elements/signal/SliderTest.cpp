@@ -251,4 +251,47 @@ TEST_F(SliderTest, OldSliderIsReplacedByASliderOfItsRangeAndAddress) {
     }
 }
 
+// A dropped slider lies long along the view's horizontal axis (vertical: its vertical one).
+TEST_F(SliderTest, ADroppedSliderLiesAlongItsViewAndOrientation) {
+    struct Case {
+        TBlickRichtung view;
+        TTrackBarOrientation o;
+        TVect size;
+    };
+    const int32_t l = 1300000, w = 300000;
+    const Case cases[] = {
+        {brXY, trHorizontal, {l, w, w}}, {brXY, trVertical, {w, l, w}}, {brYZ, trHorizontal, {w, l, w}},
+        {brYZ, trVertical, {w, w, l}},   {brXZ, trHorizontal, {l, w, w}}, {brXZ, trVertical, {w, w, l}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.view) * 10 + c.o);
+        auto* r = Make<TElRegler2>("R");
+        r->FOrientation = c.o;
+        r->SetSize({l, w, w});  // the size at creation: 130 : 30 : 30 pixels
+        r->EdiDoAfterFirstDrop(c.view);
+        EXPECT_EQ(r->GetSize(), c.size);
+    }
+}
+
+// Turning the orientation turns the size in the first window's plane; one undo turns both
+// back, the size only once.
+TEST_F(SliderTest, TurningTheOrientationTurnsTheSizeInTheFirstWindowsPlane) {
+    TElRegler2::FirstViewDirection = [] { return std::optional<TBlickRichtung>(brYZ); };
+    auto* r = Make<TElRegler2>("R");
+    r->SetSize({300000, 1300000, 300000});
+    r->MakeSammelndeUnDoEditColl();
+    r->SetOrientation(trVertical);
+    r->SchliesseUnDoEditCollAb();
+    EXPECT_EQ(r->GetSize(), (TVect{300000, 300000, 1300000}));
+    UnDoList().UnDo();
+    EXPECT_EQ(r->FOrientation, trHorizontal);
+    EXPECT_EQ(r->GetSize(), (TVect{300000, 1300000, 300000}));
+    UnDoList().ReDo();
+    EXPECT_EQ(r->FOrientation, trVertical);
+    EXPECT_EQ(r->GetSize(), (TVect{300000, 300000, 1300000}));
+    TElRegler2::FirstViewDirection = {};
+    r->SetOrientation(trHorizontal);
+    EXPECT_EQ(r->GetSize(), (TVect{300000, 300000, 1300000})) << "no window: the size stays";
+}
+
 }  // namespace

@@ -116,7 +116,7 @@ TEST_F(ConveyorWindows, TypedOperandStaysWhileTheLiveRefreshRunsAndEnterTakesIt)
         ASSERT_NE(form, nullptr);
         QApplication::setActiveWindow(form);
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-        auto* panel = dynamic_cast<TIntfPanel*>(form->ControlWidget("IntfPanel0"));
+        auto* panel = dynamic_cast<TIntfPanel*>(form->ControlWidget("IpBit"));
         ASSERT_NE(panel, nullptr);
         TIntfPanel& p = *panel;
         ASSERT_TRUE(p.EdSymW->isEnabled());

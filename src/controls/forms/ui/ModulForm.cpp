@@ -346,6 +346,7 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
         case TControlKind::Live: put(new TLabelPanel(parent)); break;
         case TControlKind::LiveBool: put(new TBooleanPanel(parent)); break;
         case TControlKind::Matrix: put(new TMatrixPanel(parent)); break;
+        case TControlKind::HexView: put(new korvex::controls::ui::THexView(parent)); break;
         case TControlKind::Signal: {
             auto* s = FEditedModul ? dynamic_cast<TIntfInfo*>(FEditedModul->GetIntfInfo(d.SignalIndex)) : nullptr;
             if (s && HasValueFormat(*s)) {
@@ -450,6 +451,8 @@ void TModulForm::ShowPage(const std::string& page) {
 }
 
 void TModulForm::ShowError(const std::string& text) { ShowMessageBox(text, korvex::mtError); }
+
+void TModulForm::FormCaptionChanged(const std::string& caption) { setWindowTitle(Qs(caption)); }
 
 QWidget* TModulForm::ControlWidget(const std::string& name) const {
     const auto i = FModel->IndexOf(name);

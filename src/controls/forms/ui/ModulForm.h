@@ -61,6 +61,7 @@ public:
     void FocusControl(size_t index, const korvex::forms::TFormControl& c) override;
     void ShowPage(const std::string& page) override;
     void ShowError(const std::string& text) override;
+    void FormCaptionChanged(const std::string& caption) override;
 
 protected:
     void reject() override;

@@ -76,8 +76,13 @@ protected:
         UnDoList().Clear();
         return el;
     }
+    // The panel of signal i: the placeholder's "IntfPanel<i>", or the form's own panel of it.
     static TIntfPanel* Panel(TModulForm& f, int i) {
-        return dynamic_cast<TIntfPanel*>(f.ControlWidget("IntfPanel" + std::to_string(i)));
+        if (auto* p = dynamic_cast<TIntfPanel*>(f.ControlWidget("IntfPanel" + std::to_string(i)))) return p;
+        for (const auto& c : f.Model().Controls())
+            if (c.Decl->Kind == korvex::forms::TControlKind::Signal && c.Decl->SignalIndex == i)
+                return dynamic_cast<TIntfPanel*>(f.ControlWidget(c.Decl->Name));
+        return nullptr;
     }
 };
 
