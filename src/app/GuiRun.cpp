@@ -9,6 +9,7 @@
 #include "controls/forms/ui/ModulForm.h"
 #include "controls/ui/ScreenFit.h"
 #include "controls/ui/SimpleWidgets.h"
+#include "elements/process/ui/MedienWindows.h"
 #include "elements/signal/ui/BackGroundForm.h"
 #include "core/RunModes.h"
 #include "couplings/net/QtTransports.h"
@@ -62,6 +63,8 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
                                                         [&mapped] { return mapped.Open(); },
                                                         [&mapped] { mapped.Close(); }});
         ui::InstallBackGroundForm(&mainForm);
+        // Anlage -> Medien and the media of the fluid forms.
+        fluid::ui::InstallMedienWindows(&mainForm);
         // The PLC program opens its blocks in editor windows.
         editors::ui::InstallBlockEditors(mainForm);
         shell::symbols::ui::InstallSymbolWindows(mainForm);
@@ -73,6 +76,7 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         mainForm.show();
         rc = QApplication::exec();
         shell::ui::UninstallOptionsForm();
+        fluid::ui::UninstallMedienWindows();
         shell::ui::UninstallCpuWindows();
         shell::ui::UninstallEditorWindows();
         shell::symbols::ui::UninstallSymbolWindows();

@@ -15,6 +15,7 @@
 #include "elements/material/ElFBand.h"
 #include "elements/material/forms/MaterialForms.h"
 #include "elements/process/ProcessRegister.h"
+#include "elements/process/forms/FluidForms.h"
 #include "elements/signal/SensorLists.h"
 #include "macros/MacrosRegister.h"
 #include "macros/QmActions.h"
@@ -78,6 +79,7 @@ void StartUpModel() {
     forms::RegisterBaseForms();
     forms::RegisterDriveForms();
     forms::RegisterMaterialForms();
+    forms::RegisterProcessForms();
     views::RegisterViews();
     if (!forms::TFormRegistry::Instance().Find("TElStreifen")) forms::TFormRegistry::Instance().Register("TElStreifen", StreifenFormDecl());
     compiler::RegisterCompiler();

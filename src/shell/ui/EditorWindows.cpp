@@ -54,6 +54,7 @@ void SelectionChanged() {
     if (TElementBaumForm* t = TElementBaumForm::Instance())
         t->MarkElem(sel.Count() > 0 ? sel.GetElement(0) : Ursprung(), true);
     if (TSuchenInBaumForm* s = SuchenInBaumFormIfAny(); s && s->isVisible()) s->ShowSearchRoot();
+    platform::RunWindowHook("FluidsFollowSelection", {});
 }
 
 }  // namespace

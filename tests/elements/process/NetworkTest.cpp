@@ -22,7 +22,12 @@ TEST_F(ProcessTest, APipeEndLyingInTwoTanksStopsTheStartNamingBoth) {
     Tank("Rechts A", {2 * M, 0, 0}, {M, M, M});
     Tank("Rechts B", {2 * M + M / 2, 0, 0}, {M, M, M});
     TElRohr* r = Pipe("Rohr1", {M / 2, M / 2, M / 10}, {2 * M + 3 * M / 4, M / 2, M / 10});
-    EXPECT_THROW(Prepare(), ERohrWarn);
+    try {
+        Prepare();
+        ADD_FAILURE() << "the start went on";
+    } catch (const ERohrWarn& e) {
+        EXPECT_EQ(std::string(e.what()), "Rohr1: Rohr-Ende nicht eindeutig\r\nRechts A und Rechts B") << "the cause, not a cancel";
+    }
     EXPECT_TRUE(Messages.Has("Rohr1: Rohr-Ende nicht eindeutig\r\nRechts A und Rechts B")) << Messages.Texts.size();
     EXPECT_FALSE(Sim->StartSimulation());
     EXPECT_EQ(SimGlobals().Status(), ::Stop);
