@@ -74,8 +74,10 @@ std::string PartnerName(const TEl* partner) { return partner ? partner->GetElNam
 }  // namespace
 
 void AddRohrSchiebeRegPanel(TFormDecl& d, bool vereinfacht) {
-    const std::string g = "RspRohrSchiebeReg";
-    const auto live = [](const char* name, const char* caption, TUnitSetType set, double TRohrSchiebeReg::*field) {
+    // The register's settings and its live values, one group each.
+    const std::string g = "Rohr-Register";
+    const std::string live = "Zustand";
+    const auto display = [](const char* name, const char* caption, TUnitSetType set, double TRohrSchiebeReg::*field) {
         return Live<TEl>(name, caption, set, [field](const TEl& el) {
             const TRohrSchiebeReg* r = RegOf(el);
             return r ? r->*field : 0.0;
@@ -148,21 +150,21 @@ void AddRohrSchiebeRegPanel(TFormDecl& d, bool vereinfacht) {
                            const TRohrSchiebeReg* r = RegOf(el);
                            return PartnerName(r ? r->FFEnde0 : nullptr);
                        })
-                 .InGroup(g + "Live"))
-        .Add(live("LpDruckAnsl0", "Druck: ", usDruckSet, &TRohrSchiebeReg::Druck0_SI).InGroup(g + "Live"))
+                 .InGroup(live))
+        .Add(display("LpDruckAnsl0", "Druck: ", usDruckSet, &TRohrSchiebeReg::Druck0_SI).InGroup(live))
         .Add(Text<TEl>("EpAnschluss1", "Anschluss 2: ",
                        [](const TEl& el) {
                            const TRohrSchiebeReg* r = RegOf(el);
                            return PartnerName(r ? r->FFEnde1 : nullptr);
                        })
-                 .InGroup(g + "Live"))
-        .Add(live("LpDruckAnsl1", "Druck: ", usDruckSet, &TRohrSchiebeReg::Druck1_SI).InGroup(g + "Live"))
-        .Add(live("LpDruckDiff", "Druck-Differenz: ", usDruckSet, &TRohrSchiebeReg::StatDruck_SI).InGroup(g + "Live"))
-        .Add(live("LpFluss", "Fluss", usFlowSet, &TRohrSchiebeReg::Fluss_SI_s).InGroup(g + "Live"))
-        .Add(live("LpLaenge", "Länge", usWaySet, &TRohrSchiebeReg::FLaenge_SI).InGroup(g + "Live"))
-        .Add(live("LpGesamtVolumen", "Gesamt-Volumen", usVolumeSet, &TRohrSchiebeReg::FRohrVolumen_SI).InGroup(g + "Live"))
-        .Add(live("LpFliessSpeed", "Fließgeschw.", usSpeedSet, &TRohrSchiebeReg::Monitor_V_SI).InGroup(g + "Live"))
-        .Add(live("LpWiderStand", "Widerstand", usDruckFlowSet, &TRohrSchiebeReg::Widerstand_SI).InGroup(g + "Live"));
+                 .InGroup(live))
+        .Add(display("LpDruckAnsl1", "Druck: ", usDruckSet, &TRohrSchiebeReg::Druck1_SI).InGroup(live))
+        .Add(display("LpDruckDiff", "Druck-Differenz: ", usDruckSet, &TRohrSchiebeReg::StatDruck_SI).InGroup(live))
+        .Add(display("LpFluss", "Fluss", usFlowSet, &TRohrSchiebeReg::Fluss_SI_s).InGroup(live))
+        .Add(display("LpLaenge", "Länge", usWaySet, &TRohrSchiebeReg::FLaenge_SI).InGroup(live))
+        .Add(display("LpGesamtVolumen", "Gesamt-Volumen", usVolumeSet, &TRohrSchiebeReg::FRohrVolumen_SI).InGroup(live))
+        .Add(display("LpFliessSpeed", "Fließgeschw.", usSpeedSet, &TRohrSchiebeReg::Monitor_V_SI).InGroup(live))
+        .Add(display("LpWiderStand", "Widerstand", usDruckFlowSet, &TRohrSchiebeReg::Widerstand_SI).InGroup(live));
 }
 
 std::string MediumRowCombo(int32_t row) { return "CbMedium" + std::to_string(row + 1); }
@@ -231,7 +233,7 @@ TControlDecl MediumCombo(int32_t row) {
             if (it != WorkingRows().end()) t.MedienZuordnung = it->second;
         },
         [](ElemChoiceModel&, TElTopf&, const TBindContext&) {});
-    d.InRow("Medien " + std::to_string(row + 1));
+    d.InRow(std::to_string(row + 1));
     d.EnabledIf({}, [](const TFormState& f) { return !f.Group(); });
     d.OnChange = [row](TFormState& f, bool filling) {
         auto* tank = dynamic_cast<TElTopf*>(&f.Object());
@@ -270,7 +272,7 @@ TControlDecl MediumEdit(int32_t row) {
             }
         },
         [](StringPanelModel&, TElTopf&, const TBindContext&) {});
-    d.InRow("Medien " + std::to_string(row + 1));
+    d.InRow(std::to_string(row + 1));
     d.FieldWidth = 60;
     return d;
 }
@@ -346,15 +348,16 @@ TFormDecl MakeTopfForm() {
                  .InGroup("Inhalt"))
         .Add(Live<TElTopf>("LpVordruck", "Vordruck", usDruckSet, [](const TElTopf& t) { return t.Vordruck_SI(); })
                  .InGroup("Inhalt"));
-    d.Page("Medien", "Medien");
-    for (int32_t row = 0; row < MedienAnzahl; ++row) d.Add(MediumCombo(row)).Add(MediumEdit(row));
-    d.Add(Button("BMedienManager", "Medien",
-                 [](TFormState& f) {
-                     fluid::ShowMedienManager(true);
-                     // Names and new media show at once; the rows keep their assignment.
-                     ShowAndKeepRows(f, WorkingRows()[&f.FormObject()]);
-                 })
-              .EnabledIf({}, [](const TFormState& f) { return !f.Group(); }))
+    // The two buttons above the sixteen rows.
+    d.Page("Medien", "Medien")
+        .Add(Button("BMedienManager", "Medien",
+                    [](TFormState& f) {
+                        fluid::ShowMedienManager(true);
+                        // Names and new media show at once; the rows keep their assignment.
+                        ShowAndKeepRows(f, WorkingRows()[&f.FormObject()]);
+                    })
+                 .InRow("Medien")
+                 .EnabledIf({}, [](const TFormState& f) { return !f.Group(); }))
         .Add(Button("BAccept", "Übernehmen ",
                     [](TFormState& f) {
                         std::vector<std::string> texts;
@@ -364,7 +367,9 @@ TFormDecl MakeTopfForm() {
                         for (int32_t row = 0; row < MedienAnzahl; ++row)
                             f.Control<StringPanelModel>(MediumRowEdit(row)).SetStrData(out[static_cast<size_t>(row)]);
                     })
+                 .InRow("Medien")
                  .EnabledIf({}, [](const TFormState& f) { return !f.Group(); }));
+    for (int32_t row = 0; row < MedienAnzahl; ++row) d.Add(MediumCombo(row)).Add(MediumEdit(row));
     const auto used = [](const TFormState& f) {
         auto* p = dynamic_cast<IntfPanelModel*>(f.Model("IpVordruck"));
         return p && p->GetPanelUsed();

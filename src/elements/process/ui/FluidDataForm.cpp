@@ -107,6 +107,7 @@ void TFluidDataSetGridForm::ShowRows() {
     FFilling = true;
     Grid->setRowCount(static_cast<int>(FList.Rows.size()));
     for (int r = 0; r < Grid->rowCount(); ++r) ShowRow(r);
+    Grid->resizeColumnsToContents();
     FFilling = false;
     FEditedRow = -1;
 }
