@@ -63,8 +63,8 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
                                                         [&mapped] { return mapped.Open(); },
                                                         [&mapped] { mapped.Close(); }});
         ui::InstallBackGroundForm(&mainForm);
-        // Anlage -> Medien and the media of the fluid forms.
-        fluid::ui::InstallMedienWindows(&mainForm);
+        // Anlage -> Medien and -> Fluids, the fluid forms' media and the start's pipe warning.
+        fluid::ui::InstallFluidWindows(&mainForm);
         // The PLC program opens its blocks in editor windows.
         editors::ui::InstallBlockEditors(mainForm);
         shell::symbols::ui::InstallSymbolWindows(mainForm);
@@ -76,7 +76,7 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         mainForm.show();
         rc = QApplication::exec();
         shell::ui::UninstallOptionsForm();
-        fluid::ui::UninstallMedienWindows();
+        fluid::ui::UninstallFluidWindows();
         shell::ui::UninstallCpuWindows();
         shell::ui::UninstallEditorWindows();
         shell::symbols::ui::UninstallSymbolWindows();

@@ -204,8 +204,6 @@ void ShowRows(TFormState& f, const fluid::TMedienZuordnungArr& mz) {
         items.push_back({fluid::NeuesMediumText, nullptr});
         c->SetItems(std::move(items));
         c->SetItemIndex(index);
-        const bool alone = !f.Group();
-        e->SetEnabled(index >= 0 && alone && !f.Running());
         e->SetStrData(tank && !f.Group() ? fluid::MischDataText(tank->Mischung, mz[static_cast<size_t>(row)]) : std::string());
     }
 }
@@ -274,6 +272,11 @@ TControlDecl MediumEdit(int32_t row) {
         [](StringPanelModel&, TElTopf&, const TBindContext&) {});
     d.InRow(std::to_string(row + 1));
     d.FieldWidth = 60;
+    // A share needs the row's medium.
+    d.EnabledIf({MediumRowCombo(row)}, [row](const TFormState& f) {
+        const auto* c = dynamic_cast<const ElemChoiceModel*>(f.Model(MediumRowCombo(row)));
+        return !f.Group() && c && c->ItemIndex() >= 0 && c->ItemIndex() + 1 < static_cast<int32_t>(c->Items().size());
+    });
     return d;
 }
 

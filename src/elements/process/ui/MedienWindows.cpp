@@ -11,11 +11,14 @@
 #include <QVBoxLayout>
 
 #include "controls/forms/ui/DialogForm.h"
+#include "core/platform/MessageQueue.h"
 #include "core/platform/WindowHooks.h"
 #include "plant/AnlageGlob.h"
+#include "elements/process/RohrSchiebeReg.h"
 #include "elements/process/forms/FluidForms.h"
 #include "elements/process/ui/FluidDataForm.h"
 #include "elements/process/ui/FlussWindows.h"
+#include "elements/process/ui/RohrWarnForm.h"
 
 namespace korvex::fluid::ui {
 
@@ -110,9 +113,14 @@ bool EditMediumDialog(TMedium& medium, QWidget* parent) {
     return form.exec() == QDialog::Accepted;
 }
 
-void InstallMedienWindows(QWidget* mainForm) {
+void InstallFluidWindows(QWidget* mainForm) {
     Owner() = mainForm;
     InstallFlussWindows(mainForm);
+    // The start may ask from the simulation thread: the dialog is shown by the main thread.
+    SetRohrWarnDialog([](TElStatik& el, int32_t helpContext) {
+        return static_cast<int32_t>(platform::MainFormQueue().SendCall(
+            [&el, helpContext]() -> int64_t { return ShowRohrWarnForm(el, helpContext, Parent()); }));
+    });
     SetMediumEditor([](TMedium& m) { return EditMediumDialog(m, Parent()); });
     SetMedienManagerShower([](bool fromForm) {
         TMedienManagerForm form(fromForm, Parent());
@@ -136,7 +144,8 @@ void InstallMedienWindows(QWidget* mainForm) {
     });
 }
 
-void UninstallMedienWindows() {
+void UninstallFluidWindows() {
+    SetRohrWarnDialog({});
     platform::InstallWindowHook("Medien", {});
     platform::InstallWindowHook("Fluids", {});
     platform::InstallWindowHook("FluidsFollowSelection", {});

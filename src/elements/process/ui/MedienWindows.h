@@ -32,8 +32,10 @@ private:
 // "Edit Medium" modally; true on OK (the medium took the values).
 bool EditMediumDialog(TMedium& medium, QWidget* parent);
 
-// The medium editor, the manager's hook "Medien" and the form buttons' manager.
-void InstallMedienWindows(QWidget* mainForm);
-void UninstallMedienWindows();
+// The fluid windows: the medium editor, the manager's hook "Medien" and the form buttons'
+// manager, the fluid data table ("Fluids"), the flow list and unstable-calculation windows
+// and the open-end warning of the start.
+void InstallFluidWindows(QWidget* mainForm);
+void UninstallFluidWindows();
 
 }  // namespace korvex::fluid::ui
