@@ -49,15 +49,6 @@ protected:
         el->SetElName(name);
         return el;
     }
-    static TModulForm* Open(TModul& m) {
-        m.EdiModulStart(nullptr);
-        return korvex::forms::ui::OpenForm(m);
-    }
-    static QStringList Pages(const TModulForm& f) {
-        QStringList pages;
-        for (int i = 0; i < f.PageControl1->count(); ++i) pages << f.PageControl1->tabText(i);
-        return pages;
-    }
     static QString Cell(const ui::TFluidDataSetGridForm& f, int row, TFluidColumn c) {
         const QTableWidgetItem* item = f.Grid->item(row, c);
         return item ? item->text() : QString();
