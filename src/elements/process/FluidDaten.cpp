@@ -72,14 +72,12 @@ double NumberOf(const std::string& text) {
     return StrToFloatLocal(Trim(text), std::numeric_limits<double>::quiet_NaN());
 }
 
-// The compare functions: texts in ordinal order, numbers as numbers.
-int Compare(const TFluidDaten& a, const TFluidDaten& b, TFluidColumn c) {
-    if (c == fcElemName || c == fcElName) return a.Text(c).compare(b.Text(c)) < 0 ? -1 : (a.Text(c) == b.Text(c) ? 0 : 1);
-    double x = NumberOf(a.Text(c)), y = NumberOf(b.Text(c));
-    // A text that is no number (the empty row, "n.a.") counts as 0.
-    if (std::isnan(x)) x = 0;
-    if (std::isnan(y)) y = 0;
-    return x < y ? -1 : (x > y ? 1 : 0);
+bool IsTextColumn(TFluidColumn c) { return c == fcElemName || c == fcElName; }
+
+// A number column's value: a text that is no number (the empty row, "n.a.") counts as 0.
+double NumberKey(const std::string& text) {
+    const double v = NumberOf(text);
+    return std::isnan(v) ? 0 : v;
 }
 
 }  // namespace
@@ -163,12 +161,36 @@ void TFluidDatenList::Sort(TFluidColumn c) {
 }
 
 void TFluidDatenList::SortAgain() {
-    if (!FOrder.empty())
-        std::stable_sort(Rows.begin(), Rows.end(), [this](const TFluidDaten& a, const TFluidDaten& b) {
+    if (!FOrder.empty()) {
+        // The numbers are read once per row, not once per comparison.
+        struct TKeyed {
+            TFluidDaten* Row;
+            std::array<double, fcCount> Num;
+        };
+        std::vector<TKeyed> keyed;
+        keyed.reserve(Rows.size());
+        for (TFluidDaten& r : Rows) {
+            TKeyed k{&r, {}};
             for (TFluidColumn c : FOrder)
-                if (const int r = Compare(a, b, c)) return r < 0;
+                if (!IsTextColumn(c)) k.Num[c] = NumberKey(r.Text(c));
+            keyed.push_back(k);
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [this](const TKeyed& a, const TKeyed& b) {
+            for (TFluidColumn c : FOrder) {
+                if (IsTextColumn(c)) {
+                    const int r = a.Row->Text(c).compare(b.Row->Text(c));
+                    if (r != 0) return r < 0;
+                } else if (a.Num[c] != b.Num[c]) {
+                    return a.Num[c] < b.Num[c];
+                }
+            }
             return false;
         });
+        std::vector<TFluidDaten> sorted;
+        sorted.reserve(Rows.size());
+        for (TKeyed& k : keyed) sorted.push_back(std::move(*k.Row));
+        Rows = std::move(sorted);
+    }
     for (size_t i = 0; i < Rows.size(); ++i) Rows[i].AbsRecIdx = static_cast<int32_t>(i);
 }
 
