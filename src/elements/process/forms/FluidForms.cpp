@@ -398,7 +398,9 @@ TElRohr* Pipe(TFormState& f) { return dynamic_cast<TElRohr*>(&f.Object()); }
 
 std::vector<ElemChoiceModel::Item> Segments(const TElRohr& r) {
     std::vector<ElemChoiceModel::Item> items;
-    for (const auto& s : r.LinList) items.push_back({s->GetElName(), s.get()});
+    // A segment without a name of its own is shown by its place in the pipe.
+    for (const auto& s : r.LinList)
+        items.push_back({s->GetElName().empty() ? "Segment " + std::to_string(items.size() + 1) : s->GetElName(), s.get()});
     return items;
 }
 
