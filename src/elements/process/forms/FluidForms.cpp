@@ -510,6 +510,22 @@ TFormDecl MakeRohrForm() {
                                  }))
                  .Range(1e-6, 1.0));
     AddRohrSchiebeRegPanel(d, true);
+    // Taken last: the segments show the pipe's view planes, 3D flag and colour, and the pipe
+    // is recomputed from them. Nothing to see of its own.
+    d.Page("TbDarstellung", "Darstellung")
+        .Add(Check("CbSegmenteFolgen", "",
+                   BindFn<TElRohr>([](const TElRohr&) { return true; },
+                                   [](TElRohr& r, bool) {
+                                       for (const auto& seg : r.LinList) {
+                                           if (!(seg->FVisDirects == r.FVisDirects)) seg->SetVisDirects(r.FVisDirects);
+                                           if (seg->FVisShow3d != r.FVisShow3d) seg->SetVisShow3D(r.FVisShow3d);
+                                           if (seg->FVisColor != r.FVisColor) seg->SetVisColor(r.FVisColor);
+                                       }
+                                       r.Recompute();
+                                   }))
+                 .Behaviour([](TFormState& f, bool filling) {
+                     if (filling) f.SetShown("CbSegmenteFolgen", false);
+                 }));
     return d;
 }
 

@@ -347,6 +347,35 @@ TEST_F(FluidFormsTest, SplittingASegmentNeedsExactlyOneSelectedElement) {
     EXPECT_EQ(pipe->LinList.front()->AbsEndPoint(), (TVect{500000, 0, 0}));
 }
 
+TEST_F(FluidFormsTest, ThePipesSegmentsTakeItsColourAndPlanesOnOk) {
+    TElRohr* pipe = Pipe("R", {0, 0, 0}, {1000000, 0, 0});
+    pipe->TeileStrecke(pipe->LinList.front().get());
+    TFormModel& f = Open(pipe);
+    f.Control<ColorFieldModel>("ShapeColor").UserChoose(0x0000FF);
+    f.Control<ChickBoxModel>("CbShowXZ").UserSetState(TCheckState::Unchecked);
+    Ok(*pipe);
+    for (const auto& seg : pipe->LinList) {
+        EXPECT_EQ(seg->FVisColor, 0x0000FFu);
+        EXPECT_FALSE(seg->FVisDirects.XZ);
+    }
+    EXPECT_EQ(pipe->LinCount(), 2);
+}
+
+TEST_F(FluidFormsTest, WhileRunningOnlyEmptyingTheTankStaysUsable) {
+    Medium(1000);
+    TElTopf* tank = Tank("T", {0, 0, 0}, {1000000, 1000000, 1000000}, 0.5);
+    TFormModel& f = Open(tank);
+    f.FollowRun(true);
+    EXPECT_FALSE(Enabled(f, "TBFuellstand"));
+    EXPECT_FALSE(Enabled(f, MediumRowCombo(0)));
+    EXPECT_TRUE(Enabled(f, "BLeeren"));
+    f.Click(*f.IndexOf("BLeeren"));
+    EXPECT_EQ(tank->Mischung.FMenge_m3, 0);
+    f.FollowRun(false);
+    EXPECT_TRUE(Enabled(f, "TBFuellstand"));
+    tank->EdiModulCancel();
+}
+
 // ---- a running plant ---------------------------------------------------------------------------
 
 TEST_F(FluidFormsTest, FormsAppliedUnchangedKeepEveryMediumsVolume) {
