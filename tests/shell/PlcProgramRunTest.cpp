@@ -258,6 +258,25 @@ TEST_F(PlcProgramRun, Ob35AndTheClockMemoryRunInVirtualTime) {
     EXPECT_EQ(Out(0), Flag(100)) << "OB 1 reads the clock memory";
 }
 
+// The scan runs in the simulation thread; the error names the line of the statement that
+// failed, found in the block as it was compiled, and the plant stops.
+TEST_F(PlcProgramRun, ARuntimeErrorNamesTheLineOfTheFailingStatement) {
+    WriteDb(10, {{"b", StatDekla, "BYTE"}, {"c", StatDekla, "BYTE"}});
+    WriteBlock(OB_Opt, 1,
+               {{auftok, "DB 10"}, {l__tok, "DBB 0"}, {t__tok, "AB 4"}, {l__tok, "DBB 1"}, {t__tok, "AB 5"},
+                {l__tok, "DBW 500"}, {t__tok, "AW 6"}});
+    OpenAndStart();
+    EXPECT_TRUE(korvex::test::WaitFor([&] {
+        Pump();
+        return Messages->Saw("Laufzeitfehler in Baustein OB 1");
+    })) << Boxes();
+    EXPECT_TRUE(Messages->Saw("Netzwerk 1, Zeile 6:")) << Boxes();
+    EXPECT_TRUE(korvex::test::WaitFor([] {
+        Pump();
+        return SimGlobals().Status() != TSimulationStatus::Run;
+    }));
+}
+
 TEST_F(PlcProgramRun, AnEndlessLoopIsStoppedByTheWatchdog) {
     WriteProps([](TCpuProps& p) { p.WatchDog = true; });
     WriteBlock(OB_Opt, 1, {{spa__tok, "M1: M1"}});
