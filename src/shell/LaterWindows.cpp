@@ -15,6 +15,8 @@ const std::vector<TLaterWindow>& LaterWindows() {
         {"Bibliothek", 53, "element libraries \"*.zqe\": save the selection, load into the plant"},
         {"QuickSelected", 53, "quick selection window"},
         {"EditorCommands", 53, "marking, fixing and reference-point commands (3114, 3116, 3129, 3130, 3214-3216, 13114)"},
+        {"Medien", 57, "media manager"},
+        {"Fluids", 57, "fluid properties window"},
         {"AdressenTabelle", 72, "address table (3083, 3184, 3296, address tool bar)"},
         {"SymbolTabelle", 72, "symbol table (3085, 3297, symbol tool bar)"},
         {"SymbolImportExport", 72, "symbol file import and export, import and export filters"},

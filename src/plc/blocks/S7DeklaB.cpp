@@ -601,7 +601,17 @@ TOpt FileNameToBauOpt(std::string_view fileName) {
 
 namespace korvex {
 
+namespace {
+std::optional<double>& FixedToday() {
+    static std::optional<double> day;
+    return day;
+}
+}  // namespace
+
+void SetFixedToday(std::optional<double> days) { FixedToday() = days; }
+
 double TodayAsDateTime() {
+    if (FixedToday()) return *FixedToday();
     std::tm t = LocalTimeNow();
     using namespace std::chrono;
     sys_days day = year{t.tm_year + 1900} / month{static_cast<unsigned>(t.tm_mon + 1)} / static_cast<unsigned>(t.tm_mday);

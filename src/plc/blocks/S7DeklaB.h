@@ -4,6 +4,8 @@
 // and the one list through which compiler, operand reader and editors find the declaration
 // of any block by kind and number.
 
+#include <optional>
+
 #include "core/BinaryIoFwd.h"
 #include "core/LocationFwd.h"
 #include "plc/blocks/S7DL.h"
@@ -154,4 +156,8 @@ TOpt NormalBauOpt(TOpt typ) noexcept;
 namespace korvex {
 // Today's date as a day count since 1899-12-30 (the stored date form).
 double TodayAsDateTime();
+// A fixed day that TodayAsDateTime answers instead (none: the real day); the sample
+// builder stamps its block files with one, so that they do not depend on the day they were
+// made. Main thread only.
+void SetFixedToday(std::optional<double> days);
 }  // namespace korvex
