@@ -277,6 +277,30 @@ TEST_F(PlcProgramRun, ARuntimeErrorNamesTheLineOfTheFailingStatement) {
     }));
 }
 
+// The instance DBs the start's compile makes are written when it ends, each as its own
+// save writes it.
+TEST_F(PlcProgramRun, TheInstanceDbsOfTheStartAreWrittenAsTheirOwnSaveWritesThem) {
+    WriteBlock(FB_Opt, 1, {{u__tok, "#in"}, {gl_tok, "#q"}}, {{"in", InDekla, "BOOL"}, {"q", OutDekla, "BOOL"}});
+    WriteBlock(OB_Opt, 1,
+               {{caltok, "FB 1, DB 5"}, {partok, "E 0.0"}, {partok, "A 0.0"},
+                {caltok, "FB 1, DB 6"}, {partok, "E 0.1"}, {partok, "A 0.1"}});
+    OpenAndStart();
+    const korvex::test::TempFolder other{"korvex-idb-"};
+    for (uint16_t nr : {5, 6}) {
+        SCOPED_TRACE(nr);
+        TS7DB* db = DbList().GiveDBlock(nr);
+        ASSERT_NE(db, nullptr) << Boxes();
+        EXPECT_TRUE(db->IsInstanzDB());
+        EXPECT_FALSE(db->FModified);
+        const std::string name = BauFileNameStr(DB_Opt, nr);
+        ASSERT_TRUE(fs::exists(Folder / name)) << Boxes();
+        ASSERT_TRUE(db->SaveToFileAs((other.Path() / name).string()));
+        EXPECT_EQ(korvex::test::TempFolder::ReadFrom(Folder / name),
+                  korvex::test::TempFolder::ReadFrom(other.Path() / name));
+    }
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
 TEST_F(PlcProgramRun, AnEndlessLoopIsStoppedByTheWatchdog) {
     WriteProps([](TCpuProps& p) { p.WatchDog = true; });
     WriteBlock(OB_Opt, 1, {{spa__tok, "M1: M1"}});

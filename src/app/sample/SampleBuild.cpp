@@ -20,11 +20,6 @@
 
 namespace korvex::app::sample {
 
-namespace {
-// 2026-12-27 as days since 1899-12-30.
-constexpr double SampleDay = 46383;
-}  // namespace
-
 std::string Bit(const char* area, uint32_t byte, uint32_t bit) {
     return std::string(area) + " " + std::to_string(byte) + "." + std::to_string(bit);
 }
@@ -88,9 +83,10 @@ void MakeProject(shell::TMainFormCore& core, const std::filesystem::path& folder
         if (korvex::UpperAscii(e.path().extension().string()) != ".QMM")
             throw EMakroException("the folder '" + folder.string() +
                                   "' holds more than test macros: the sample is made in a new one");
-    // The block files carry the day the committed samples were made, whatever day it is.
-    korvex::SetFixedToday(SampleDay);
-    korvex::ScopeExit realDay([] { korvex::SetFixedToday(std::nullopt); });
+    // The blocks' date stamps are the sample's own date, so that the files come out the same
+    // on any day.
+    constexpr double kSampleDate = 46383;  // 2026-12-27
+    const korvex::TPinnedSaveDate sampleDate(kSampleDate);
     TProjekt& projekt = core.Projekt();
     if (!projekt.NewProjekt(folder.string()))
         throw EMakroException("the project folder '" + folder.string() + "' cannot be made");

@@ -602,16 +602,15 @@ TOpt FileNameToBauOpt(std::string_view fileName) {
 namespace korvex {
 
 namespace {
-std::optional<double>& FixedToday() {
-    static std::optional<double> day;
-    return day;
-}
+double gPinnedSaveDate = 0;  // 0: none
 }  // namespace
 
-void SetFixedToday(std::optional<double> days) { FixedToday() = days; }
+TPinnedSaveDate::TPinnedSaveDate(double day) : FOuter(gPinnedSaveDate) { gPinnedSaveDate = day; }
+
+TPinnedSaveDate::~TPinnedSaveDate() { gPinnedSaveDate = FOuter; }
 
 double TodayAsDateTime() {
-    if (FixedToday()) return *FixedToday();
+    if (gPinnedSaveDate != 0) return gPinnedSaveDate;
     std::tm t = LocalTimeNow();
     using namespace std::chrono;
     sys_days day = year{t.tm_year + 1900} / month{static_cast<unsigned>(t.tm_mon + 1)} / static_cast<unsigned>(t.tm_mday);

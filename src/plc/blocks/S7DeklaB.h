@@ -4,8 +4,6 @@
 // and the one list through which compiler, operand reader and editors find the declaration
 // of any block by kind and number.
 
-#include <optional>
-
 #include "core/BinaryIoFwd.h"
 #include "core/LocationFwd.h"
 #include "plc/blocks/S7DL.h"
@@ -154,10 +152,19 @@ TOpt FileNameToBauOpt(std::string_view fileName);
 TOpt NormalBauOpt(TOpt typ) noexcept;
 
 namespace korvex {
-// Today's date as a day count since 1899-12-30 (the stored date form).
+// Today's date as a day count since 1899-12-30 (the stored date form); the pinned date
+// while a TPinnedSaveDate lives.
 double TodayAsDateTime();
-// A fixed day that TodayAsDateTime answers instead (none: the real day); the sample
-// builder stamps its block files with one, so that they do not depend on the day they were
-// made. Main thread only.
-void SetFixedToday(std::optional<double> days);
+// Pins the date that saves stamp into blocks, for files that must come out the same on any
+// day (the sample projects that are committed and compared). Main thread.
+class TPinnedSaveDate {
+public:
+    explicit TPinnedSaveDate(double day);
+    ~TPinnedSaveDate();
+    TPinnedSaveDate(const TPinnedSaveDate&) = delete;
+    TPinnedSaveDate& operator=(const TPinnedSaveDate&) = delete;
+
+private:
+    double FOuter;
+};
 }  // namespace korvex
