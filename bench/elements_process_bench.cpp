@@ -1,16 +1,20 @@
 // The fluid step per scan of a network of pipes between tanks: N pipes and N/10 tanks in a
 // row, every pipe joining two neighbouring tanks at different levels. Goal: 1,000 pipes
 // and 100 tanks under 2 ms per scan, linear in the number of pipes.
+// The fluid data table: filling and sorting (by name, then by width) the rows of N pipes.
+// Goal: 10,000 pipe-like elements under 100 ms.
 
 #include <benchmark/benchmark.h>
 
 #include "core/Atom.h"
 #include "elements/process/ElRohr.h"
+#include "elements/process/FluidDaten.h"
 #include "elements/process/ElTopf.h"
 #include "elements/process/Medium.h"
 #include "elements/process/ProcessRegister.h"
 #include "plant/AnlageFluids.h"
 #include "plant/ElUrsprung.h"
+#include "plant/PlantLists.h"
 #include "plant/ModulFactory.h"
 #include "plant/SimGlobals.h"
 #include "plant/UnDo.h"
@@ -41,7 +45,7 @@ void Build(int pipes) {
     UnDoList().Clear();
 }
 
-void BM_FluidStep(benchmark::State& state) {
+void RegisterOnce() {
     static bool registered = false;
     if (!registered) {
         registered = true;
@@ -50,6 +54,10 @@ void BM_FluidStep(benchmark::State& state) {
         korvex::RegisterSignals();
         korvex::RegisterProcessElements();
     }
+}
+
+void BM_FluidStep(benchmark::State& state) {
+    RegisterOnce();
     korvex::UnDoEnabled = false;
     SimGlobals().PutScanTime(100);
     Build(static_cast<int>(state.range(0)));
@@ -66,5 +74,29 @@ void BM_FluidStep(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FluidStep)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+void BM_FluidTableFillAndSort(benchmark::State& state) {
+    RegisterOnce();
+    korvex::UnDoEnabled = false;
+    Build(static_cast<int>(state.range(0)));
+    int i = 0;
+    for (TEl* el : PlantLists().AlleElemente)
+        if (auto* r = dynamic_cast<TElRohr*>(el)) {
+            r->SetElName("Rohr" + std::to_string((i * 7919) % 10007));
+            r->SchiebeReg->FNennWeite_SI = 0.001 * (10 + i % 40);
+            ++i;
+        }
+    for (auto _ : state) {
+        korvex::fluid::TFluidDatenList list;
+        list.Sort(korvex::fluid::fcElName);
+        list.Sort(korvex::fluid::fcDiameter);
+        list.Fill();
+        benchmark::DoNotOptimize(list.Rows.data());
+    }
+    state.SetComplexityN(state.range(0));
+    korvex::ClearPlant();
+}
+
+BENCHMARK(BM_FluidTableFillAndSort)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "controls/forms/ui/ModulForm.h"
 #include "controls/ui/ScreenFit.h"
 #include "controls/ui/SimpleWidgets.h"
+#include "elements/process/ui/MedienWindows.h"
 #include "elements/signal/ui/BackGroundForm.h"
 #include "core/RunModes.h"
 #include "couplings/net/QtTransports.h"
@@ -63,6 +64,8 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
                                                         [&mapped] { return mapped.Open(); },
                                                         [&mapped] { mapped.Close(); }});
         ui::InstallBackGroundForm(&mainForm);
+        // Anlage -> Medien and -> Fluids, the fluid forms' media and the start's pipe warning.
+        fluid::ui::InstallFluidWindows(&mainForm);
         // The PLC program opens its blocks in editor windows.
         editors::ui::InstallBlockEditors(mainForm);
         shell::symbols::ui::InstallSymbolWindows(mainForm);
@@ -75,6 +78,7 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         mainForm.show();
         rc = QApplication::exec();
         shell::ui::UninstallOptionsForm();
+        fluid::ui::UninstallFluidWindows();
         shell::ui::UninstallCpuWindows();
         shell::ui::UninstallEditorWindows();
         editors::ui::UninstallCrossReferenceWindows();

@@ -75,6 +75,11 @@ public:
     }
     void GetDummy(const std::function<void(TModul*)>& setter) const { GetChoiceData(setter); }
     int32_t ItemIndex() const noexcept { return FItemIndex; }
+    // The form moves the choice (no user change); -1 or an index beyond the items is none.
+    void SetItemIndex(int32_t index) {
+        FItemIndex = index >= 0 && index < static_cast<int32_t>(FItems.size()) ? index : -1;
+        Show();
+    }
     // The user picked an item.
     void UserSelect(int32_t index) {
         FItemIndex = index >= 0 && index < static_cast<int32_t>(FItems.size()) ? index : -1;

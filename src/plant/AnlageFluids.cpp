@@ -11,6 +11,8 @@
 #include "core/RunModes.h"
 #include "core/Settings.h"
 #include "core/SiUnits.h"
+#include "core/platform/MessageQueue.h"
+#include "core/platform/WindowHooks.h"
 #include "plant/El.h"
 #include "plant/PlantLists.h"
 #include "plant/RohrSchiebeRegBase.h"
@@ -183,6 +185,8 @@ TFluidIterationStats FluidIteration() {
         } else if (passes > MaxPassesSinceRestart) {
             stats.Stable = false;
             ErrorBox(FluidInstabilText(maxDiff));
+            // The window of the likely causes opens in the main thread.
+            korvex::platform::MainFormQueue().PostCall([] { korvex::platform::RunWindowHook("MediumInstabil", {}); });
             return stats;
         }
         lastDiff = maxDiff;

@@ -17,6 +17,7 @@
 #include "elements/signal/forms/SignalForms.h"
 #include "elements/process/ProcessRegister.h"
 #include "elements/signal/ElRegler2.h"
+#include "elements/process/forms/FluidForms.h"
 #include "elements/signal/SensorLists.h"
 #include "views/Graf2DForm.h"
 #include "macros/MacrosRegister.h"
@@ -94,6 +95,7 @@ void StartUpModel() {
         if (!first) return std::nullopt;
         return first->BlickDirect();
     };
+    forms::RegisterProcessForms();
     views::RegisterViews();
     if (!forms::TFormRegistry::Instance().Find("TElStreifen")) forms::TFormRegistry::Instance().Register("TElStreifen", StreifenFormDecl());
     compiler::RegisterCompiler();

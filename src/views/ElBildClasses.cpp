@@ -6,6 +6,7 @@
 
 #include "plant/El.h"
 #include "elements/material/ElKasten.h"
+#include "elements/material/ElSpiegel.h"
 #include "plant/ElDyn.h"
 
 namespace korvex::views {
@@ -129,6 +130,8 @@ std::string ElBildClassOfKind(std::string_view streamName, bool turnable) {
 }
 
 std::string ElBildClassOf(const TEl& el) {
+    // A liquid surface has no picture in 2D: its container is drawn (and clicked) there.
+    if (dynamic_cast<const TElSpiegel*>(&el)) return {};
     if (const auto* dyn = dynamic_cast<const TElDynamik*>(&el); dyn) {
         const std::string kind = el.ZStreamName();
         // Products of their own kinds (rotatable, continuous) keep the kind's picture.

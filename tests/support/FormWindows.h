@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QStringList>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include "controls/forms/ui/ModulForm.h"
@@ -22,6 +24,16 @@ protected:
         TestApplication();
         korvex::shell::StartUpModel();
         korvex::forms::ui::InstallPropertyForms(nullptr);
+    }
+    // Opens the object's form as the plant editor does and gives its window.
+    static TModulForm* Open(TModul& m) {
+        m.EdiModulStart(nullptr);
+        return korvex::forms::ui::OpenForm(m);
+    }
+    static QStringList Pages(const TModulForm& f) {
+        QStringList pages;
+        for (int i = 0; i < f.PageControl1->count(); ++i) pages << f.PageControl1->tabText(i);
+        return pages;
     }
     void TearDown() override {
         korvex::SetModulFormMaker({});

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "controls/forms/FormModel.h"
 #include "plant/AnlageGlob.h"
 
 namespace korvex::test {
@@ -17,6 +18,16 @@ inline TModul& OpenSelectionForm(const std::vector<TEl*>& selection) {
     TModul* m = selection.size() == 1 ? static_cast<TModul*>(selection[0]) : glob.GroupDummy();
     EXPECT_TRUE(m && m->ModulEditMask);
     return *m;
+}
+
+// Whether the named control of an open form is usable now (a control without model: its
+// own enabled state).
+inline bool ControlEnabled(const forms::TFormModel& f, const std::string& name) {
+    const auto i = f.IndexOf(name);
+    EXPECT_TRUE(i.has_value()) << name;
+    if (!i) return false;
+    const forms::TFormControl& c = f.Controls()[*i];
+    return c.Model ? c.Model->Enabled() : c.Enabled;
 }
 
 }  // namespace korvex::test

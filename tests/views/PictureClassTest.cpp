@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../plant/PlantFixture.h"
+#include "elements/material/ElSpiegel.h"
 #include "plant/ElDyn.h"
 #include "views/ElBildClasses.h"
 
@@ -45,6 +46,13 @@ TEST_F(ProductPictures, FillableWinsOverTheCylinder) {
     EXPECT_EQ(ElBildClassOf(*p), "TElDynOktBild");
     p->DynBaseData.DynFillable = true;
     EXPECT_EQ(ElBildClassOf(*p), "TElDynFillBild");
+}
+
+// A tank's liquid surface lies inside the tank's box: in 2D only the tank is drawn and
+// clicked.
+TEST_F(ProductPictures, ALiquidSurfaceHasNoPictureIn2D) {
+    TElSpiegel* s = korvex::CreateSpiegel();
+    EXPECT_EQ(ElBildClassOf(*s), "");
 }
 
 }  // namespace

@@ -191,6 +191,12 @@ TFormDecl& AddVaterIntfPanel(TFormDecl& d, int32_t index, controls::TAmorphTypeS
     return d;
 }
 
+TFormDecl PictureLast(TFormDecl d) {
+    auto it = std::find_if(d.Pages.begin(), d.Pages.end(), [](const TPageDecl& p) { return p.Name == "TbDarstellung"; });
+    if (it != d.Pages.end()) std::rotate(it, it + 1, d.Pages.end());
+    return d;
+}
+
 void RegisterBaseForms() {
     // The declarations are made on first use; making them here finds a faulty one at start.
     (void)ModulFormDecl();

@@ -72,6 +72,7 @@ public:
     double GetFuellung_SI() const override { return Mischung.FMenge_m3; }
     double GetVolumen_SI() const override { return FFlanschVolumen_SI; }
     TMischung* GetMischung() override { return &Mischung; }
+    void EdiMediumGeloescht(int32_t nr) override { Mischung.MediumGeloescht(nr); }
 
     void SetFlanschVolumen_SI(double value);
     // One line per point of the history: "%6.4f %6.3f" of bar and Q × 1e6 × 10.

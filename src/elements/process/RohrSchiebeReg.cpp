@@ -8,6 +8,7 @@
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/ScopeGuard.h"
+#include "elements/process/FlussList.h"
 #include "core/SiUnits.h"
 #include "core/ZStream.h"
 #include "drives/AntrRecords.h"
@@ -298,11 +299,12 @@ bool TRohrSchiebeReg::StartEnde(int32_t ende) {
     for (TEl* el : PlantLists().TopfFlanschListe.CopySelf()) {
         if (el->FModulIsUnTot || !el->Inside(p)) continue;
         if (found) {
-            ErrorBox(FFElement->GetElName() + ": Rohr-Ende nicht eindeutig\r\n" + found->GetElName() + " und " +
-                         el->GetElName(),
-                     HcRohrEndeNichtEindeutig);
+            const std::string cause =
+                FFElement->GetElName() + ": Rohr-Ende nicht eindeutig\r\n" + found->GetElName() + " und " + el->GetElName();
+            ErrorBox(cause, HcRohrEndeNichtEindeutig);
             AnlageGlob().SetCurrentEdiElement(FFElement);
-            throw ERohrWarn("Abbruch durch Benutzer", FluidsPage(FFElement));
+            // The start names the cause: the user cancelled nothing here.
+            throw ERohrWarn(cause, FluidsPage(FFElement));
         }
         found = el;
         SetzeEnde(ende, el);
@@ -326,6 +328,7 @@ bool TRohrSchiebeReg::StartEnde(int32_t ende) {
 
 void TRohrSchiebeReg::OnStart() {
     if (!FFElement) return;
+    korvex::fluid::FlussListOf(*FFElement).GanzLeerMachen();
     for (int32_t ende : {0, 1})
         while (!StartEnde(ende)) {
         }

@@ -57,6 +57,7 @@ void SelectionChanged() {
     if (TSuchenInBaumForm* s = SuchenInBaumFormIfAny(); s && s->isVisible()) s->ShowSearchRoot();
     // The quick comment and script window follows a single selection.
     if (TQuickKomScriptForm* k = QuickKomScriptFormIfAny(); k && sel.Count() == 1) k->SetAktivesElement(sel.GetElement(0));
+    platform::RunWindowHook("FluidsFollowSelection", {});
 }
 
 }  // namespace

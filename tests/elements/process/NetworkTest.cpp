@@ -22,7 +22,12 @@ TEST_F(ProcessTest, APipeEndLyingInTwoTanksStopsTheStartNamingBoth) {
     Tank("Rechts A", {2 * M, 0, 0}, {M, M, M});
     Tank("Rechts B", {2 * M + M / 2, 0, 0}, {M, M, M});
     TElRohr* r = Pipe("Rohr1", {M / 2, M / 2, M / 10}, {2 * M + 3 * M / 4, M / 2, M / 10});
-    EXPECT_THROW(Prepare(), ERohrWarn);
+    try {
+        Prepare();
+        ADD_FAILURE() << "the start went on";
+    } catch (const ERohrWarn& e) {
+        EXPECT_EQ(std::string(e.what()), "Rohr1: Rohr-Ende nicht eindeutig\r\nRechts A und Rechts B") << "the cause, not a cancel";
+    }
     EXPECT_TRUE(Messages.Has("Rohr1: Rohr-Ende nicht eindeutig\r\nRechts A und Rechts B")) << Messages.Texts.size();
     EXPECT_FALSE(Sim->StartSimulation());
     EXPECT_EQ(SimGlobals().Status(), ::Stop);
@@ -48,6 +53,37 @@ TEST_F(ProcessTest, TheStartConnectsBothEndsOrLeavesThemOpen) {
     // A deleted tank is forgotten by the pipes.
     a->MacheModulUnTot();
     EXPECT_EQ(both->SchiebeReg->FFEnde0, nullptr);
+}
+
+// The open-end warning as the user answers it: "Anschliessen" moves the end onto the tank
+// and the start goes on; "Abbrechen" stops it at the pipe's fluid page.
+TEST_F(ProcessTest, AnOpenEndIsConnectedOrStopsTheStartAsTheUserAnswers) {
+    TElTopf* a = Tank("A", {0, 0, 0}, {M, M, M});
+    TElTopf* b = Tank("B", {3 * M, 0, 0}, {M, M, M});
+    TElRohr* r = Pipe("Rohr1", {M / 2, M / 2, M / 10}, {2 * M + M / 2, M / 2, M / 10});
+    std::vector<int32_t> asked;
+    int32_t answer = RohrWarnAnschliessen;
+    korvex::SetRohrWarnDialog([&](TElStatik& el, int32_t help) {
+        EXPECT_EQ(&el, r);
+        asked.push_back(help);
+        return answer;
+    });
+    Prepare();
+    EXPECT_EQ(asked, (std::vector<int32_t>{HcRohrEndeOffen}));
+    EXPECT_EQ(r->LinList.back()->AbsEndPoint(), (TVect{3 * M, M / 2, M / 10})) << "the end lies on the tank";
+    EXPECT_EQ(r->SchiebeReg->FFEnde0, a);
+    EXPECT_EQ(r->SchiebeReg->FFEnde1, b);
+    EXPECT_EQ(r->SchiebeReg->FAngeschlossen, TAnschlussStatus::asOK);
+
+    r->LinList.back()->ResizeEnde({2 * M + M / 2, M / 2, M / 10});
+    answer = RohrWarnAbbrechen;
+    try {
+        Prepare();
+        ADD_FAILURE() << "the start went on";
+    } catch (const ERohrWarn& e) {
+        EXPECT_STREQ(e.what(), "Abbruch durch Benutzer");
+    }
+    korvex::SetRohrWarnDialog({});
 }
 
 // ---- flange -------------------------------------------------------------------------------

@@ -634,6 +634,8 @@ void TModulForm::hideEvent(QHideEvent* event) {
 
 namespace korvex::forms::ui {
 
+QString FormHelpPage(int32_t context) { return HelpPage(context); }
+
 void InstallPropertyForms(QWidget* parent) {
     QPointer<QWidget> owner(parent);
     SetModulFormMaker([owner](TModul& m) -> std::unique_ptr<TModulEditMask> {

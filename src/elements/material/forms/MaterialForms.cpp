@@ -779,12 +779,6 @@ TFormDecl MakeDynEditForm() {
     return d;
 }
 
-// The element's own pages stand before the picture page, which is the last.
-TFormDecl PictureLast(TFormDecl d) {
-    auto it = std::find_if(d.Pages.begin(), d.Pages.end(), [](const TPageDecl& p) { return p.Name == "TbDarstellung"; });
-    if (it != d.Pages.end()) std::rotate(it, it + 1, d.Pages.end());
-    return d;
-}
 
 }  // namespace
 

@@ -67,13 +67,7 @@ protected:
         c.SetWert_SI(v);
         c.DoUserChange();
     }
-    static bool Enabled(const TFormModel& f, const std::string& name) {
-        const auto i = f.IndexOf(name);
-        EXPECT_TRUE(i.has_value()) << name;
-        if (!i) return false;
-        const TFormControl& c = f.Controls()[*i];
-        return c.Model ? c.Model->Enabled() : c.Enabled;
-    }
+    static bool Enabled(const TFormModel& f, const std::string& name) { return korvex::test::ControlEnabled(f, name); }
     static bool Shown(const TFormModel& f, const std::string& name) {
         const auto i = f.IndexOf(name);
         return i && f.Controls()[*i].Shown && !f.Controls()[*i].Decl->Hidden;

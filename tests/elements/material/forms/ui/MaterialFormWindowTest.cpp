@@ -42,15 +42,6 @@ protected:
         el->SetElName(name);
         return el;
     }
-    static TModulForm* Open(TModul& m) {
-        m.EdiModulStart(nullptr);
-        return korvex::forms::ui::OpenForm(m);
-    }
-    static QStringList Pages(const TModulForm& f) {
-        QStringList pages;
-        for (int i = 0; i < f.PageControl1->count(); ++i) pages << f.PageControl1->tabText(i);
-        return pages;
-    }
 };
 
 TEST_F(MaterialFormWindowTest, EachFormShowsItsPages) {

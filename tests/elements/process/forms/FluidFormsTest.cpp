@@ -1,0 +1,415 @@
+// The fluid elements' forms and the media manager headless: every fluid class opens its own
+// sound declaration; the media manager's slots and what a deleted medium leaves; the tank's
+// media rows (swap, a new medium cancelled, normalising), its track bar and switches; the
+// register panel's sections and "Teach"; the valve's pressure rule; the pipe's segment
+// commands; and a running plant whose forms, applied unchanged, keep every medium's volume.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../ProcessFixture.h"
+#include "controls/IntfPanel.h"
+#include "controls/forms/FormControls.h"
+#include "controls/forms/FormMask.h"
+#include "controls/forms/FormRegistry.h"
+#include "elements/process/MedienManager.h"
+#include "elements/process/forms/FluidForms.h"
+#include "plant/AnlageGlob.h"
+#include "support/SelectionForm.h"
+
+using namespace korvex::forms;
+using namespace korvex::controls;
+namespace fluid = korvex::fluid;
+
+namespace {
+
+// The medium dialog as the user answers it: OK with a name (and density), or Cancel.
+struct TScriptedEditor {
+    bool Ok = true;
+    std::string Name;
+    double Dichte = 0;
+    int32_t Calls = 0;
+    bool operator()(TMedium& m) {
+        ++Calls;
+        if (!Ok) return false;
+        if (!Name.empty()) m.MediumName = Name;
+        if (Dichte > 0) m.Dichte_kg_m3 = Dichte;
+        return true;
+    }
+};
+
+class FluidFormsTest : public process_test::ProcessTest {
+protected:
+    void SetUp() override {
+        ProcessTest::SetUp();
+        RegisterProcessForms();
+        InstallHeadlessForms();
+        fluid::SetMediumEditor([this](TMedium& m) { return Editor(m); });
+    }
+    void TearDown() override {
+        fluid::SetMediumEditor({});
+        AnlageGlob().ReleaseGroupDummy();
+        AnlageGlob().Selected.Clear();
+        korvex::SetModulFormMaker({});
+        ProcessTest::TearDown();
+    }
+    static TFormModel& Form(TModul& m) { return dynamic_cast<THeadlessFormMask&>(*m.ModulEditMask).Model(); }
+    static TFormModel& Open(TEl* el) { return Form(korvex::test::OpenSelectionForm({el})); }
+    static bool Enabled(const TFormModel& f, const std::string& name) { return korvex::test::ControlEnabled(f, name); }
+    static void Tick(TFormModel& f, const std::string& name) {
+        f.Control<ChickBoxModel>(name).UserSetState(TCheckState::Checked);
+    }
+    static void Choose(TFormModel& f, int32_t row, int32_t item) {
+        f.Control<ElemChoiceModel>(MediumRowCombo(row)).UserSelect(item);
+    }
+    static std::string Percent(TFormModel& f, int32_t row) { return f.Control<StringPanelModel>(MediumRowEdit(row)).Text(); }
+    static double LiveValue(TFormModel& f, const std::string& name) {
+        auto& p = f.Control<LabelPanelModel>(name);
+        p.RefreshMonitorVals();
+        return p.GetWert_SI();
+    }
+    static void Ok(TModul& m) { m.EdiModulOk(); }
+
+    TScriptedEditor Editor;
+};
+
+TEST_F(FluidFormsTest, EveryFluidClassOpensItsOwnSoundForm) {
+    struct Case {
+        const char* stream;
+        const char* formClass;
+    };
+    const Case cases[] = {{"TElTopf", "TTopfForm"},       {"TElRohr", "TRohrForm"},   {"TElFlansch", "TFlanschForm"},
+                          {"TElPumpe", "TPumpeForm"},     {"TElVentil", "TVentilForm"}, {"TElDiode", "TDiodeForm"},
+                          {"TElBypass", "TByPassForm"}};
+    Medium(1000, "Wasser");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stream);
+        auto* el = dynamic_cast<TEl*>(korvex::CreateElementByName(c.stream));
+        ASSERT_NE(el, nullptr);
+        const TFormDecl& d = TFormRegistry::Instance().FormFor(*el);
+        EXPECT_EQ(d.FormClass, c.formClass);
+        for (const std::string& p : ValidateDecl(d, *el)) ADD_FAILURE() << p;
+        TFormModel& f = Open(el);
+        for (const std::string& u : f.Unbound()) ADD_FAILURE() << u;
+        el->EdiModulCancel();
+    }
+    // A segment opens its own small form.
+    TElRohr* pipe = Pipe("R", {0, 0, 0}, {1000000, 0, 0});
+    TElRohrSeg* seg = pipe->LinList.front().get();
+    const TFormDecl& d = TFormRegistry::Instance().FormFor(*seg);
+    EXPECT_EQ(d.FormClass, "TRohrSegForm");
+    for (const std::string& p : ValidateDecl(d, *seg)) ADD_FAILURE() << p;
+    seg->EdiModulStart(nullptr);
+    ASSERT_TRUE(seg->ModulEditMask);
+    EXPECT_EQ(Form(*seg).Control<TextLabelModel>("EdRohr").Text(), "R");
+    seg->EdiModulCancel();
+}
+
+// ---- the media manager -------------------------------------------------------------------------
+
+TEST_F(FluidFormsTest, TheComboOfAPlantWithoutMediaSaysSoAndGivesNumberZero) {
+    fluid::TComboMediumState combo;
+    combo.SetMediumData(3);
+    EXPECT_EQ(combo.Text, "Noch keine Medien definiert");
+    EXPECT_EQ(combo.GetMediumData(), 0);
+    Medium(1000, "Wasser");
+    Medium(800, "Öl");
+    combo.SetMediumData(1);
+    EXPECT_EQ(combo.ItemIndex, 1);
+    EXPECT_EQ(combo.GetMediumData(), 1);
+}
+
+TEST_F(FluidFormsTest, ADeletedMediumEmptiesOnlyItsSlotAndLeavesEveryHolder) {
+    for (int i = 0; i < 5; ++i) Medium(1000 + i);
+    TElTopf* tank = Tank("T", {0, 0, 0}, {1000000, 1000000, 1000000}, 0.2, 3);
+    tank->AddEinenAnteil(1, 0.3);
+    tank->MedienZuordnung = {1, 3, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    TElFlansch* flange = Flange("F", {2000000, 0, 0});
+    flange->Mischung.AddEinenAnteil(3, 1e-7);
+    TElRohr* pipe = Pipe("R", {500000, 500000, 100000}, {2000000, 0, 0});
+    pipe->SchiebeReg->GetMischung(0)->AddEinenAnteil(3, 1e-5);
+
+    fluid::TMedienManagerModel manager;
+    ASSERT_EQ(manager.Items.size(), 5u);
+    manager.ItemIndex = 3;  // the fourth medium: slot 3
+    ASSERT_TRUE(manager.Loeschen());
+    for (int32_t nr : {0, 1, 2, 4}) EXPECT_TRUE(MedienTabelle().IsDefined(nr)) << nr;
+    EXPECT_FALSE(MedienTabelle().IsDefined(3));
+    EXPECT_EQ(tank->Mischung.GetAnteil(3), 0);
+    EXPECT_NEAR(tank->Mischung.FMenge_m3, 0.3, 1e-15);
+    EXPECT_EQ(tank->MedienZuordnung[1], -1);
+    EXPECT_EQ(flange->Mischung.GetAnteil(3), 0);
+    EXPECT_EQ(pipe->SchiebeReg->Inhalt().GetAnteil(3), 0);
+
+    Editor.Name = "Neu";
+    ASSERT_TRUE(manager.Neu());
+    EXPECT_EQ(MedienTabelle().Get(3)->MediumName, "Neu");
+    EXPECT_EQ(manager.Items[static_cast<size_t>(manager.ItemIndex)].Nr, 3);
+    EXPECT_EQ(tank->Mischung.GetAnteil(3), 0) << "the new medium inherits nothing";
+}
+
+TEST_F(FluidFormsTest, ACancelledNewMediumFreesItsSlotAndSixteenMediaLeaveNoRoom) {
+    fluid::TMedienManagerModel manager;
+    Editor.Ok = false;
+    EXPECT_FALSE(manager.Neu());
+    EXPECT_EQ(MedienTabelle().FreierSlot(), 0);
+    EXPECT_TRUE(manager.Items.empty());
+    Editor.Ok = true;
+    for (int i = 0; i < MedienAnzahl; ++i) ASSERT_TRUE(manager.Neu());
+    EXPECT_FALSE(manager.CanNew());
+    Editor.Calls = 0;
+    EXPECT_FALSE(manager.Neu());
+    EXPECT_EQ(Editor.Calls, 0) << "no slot is taken or emptied";
+    EXPECT_EQ(manager.Items.size(), 16u);
+    // From a property form nothing can be deleted.
+    fluid::TMedienManagerModel fromForm(true);
+    EXPECT_FALSE(fromForm.CanDelete());
+    EXPECT_FALSE(fromForm.Loeschen());
+    EXPECT_EQ(fluid::DefinedMedia().size(), 16u);
+}
+
+// ---- the tank's media rows -----------------------------------------------------------------------
+
+TEST_F(FluidFormsTest, ChoosingAMediumThatAnotherRowHasSwapsTheRows) {
+    for (int i = 0; i < 6; ++i) Medium(1000);
+    TElTopf* tank = Tank("T", {0, 0, 0}, {1000000, 1000000, 1000000});
+    tank->MedienZuordnung = {0, 1, 2, 3, 4, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    TFormModel& f = Open(tank);
+    Choose(f, 1, 4);  // row 2 picks row 5's medium
+    EXPECT_EQ(f.Control<ElemChoiceModel>(MediumRowCombo(1)).ItemIndex(), 4);
+    EXPECT_EQ(f.Control<ElemChoiceModel>(MediumRowCombo(4)).ItemIndex(), 1);
+    Ok(*tank);
+    const TMedienZuordnung want = {0, 4, 2, 3, 1, 5, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    EXPECT_EQ(tank->MedienZuordnung, want);
+}
+
+TEST_F(FluidFormsTest, ANewMediumCancelledInARowChangesNothing) {
+    Medium(1000, "Wasser");
+    TElTopf* tank = Tank("T", {0, 0, 0}, {1000000, 1000000, 1000000});
+    TFormModel& f = Open(tank);
+    auto& combo = f.Control<ElemChoiceModel>(MediumRowCombo(1));
+    ASSERT_EQ(combo.Items().size(), 2u);
+    EXPECT_EQ(combo.Items().back().Text, "Neues Medium");
+    Editor.Ok = false;
+    Choose(f, 1, 1);
+    EXPECT_EQ(combo.ItemIndex(), -1);
+    EXPECT_EQ(fluid::DefinedMedia().size(), 1u);
+    // Confirmed, the new medium takes the row.
+    Editor.Ok = true;
+    Editor.Name = "Öl";
+    Choose(f, 1, 1);
+    ASSERT_EQ(fluid::DefinedMedia().size(), 2u);
+    EXPECT_EQ(combo.Items()[static_cast<size_t>(combo.ItemIndex())].Text, "Öl");
+    Ok(*tank);
+    EXPECT_EQ(tank->MedienZuordnung[1], 1);
+}
+
+TEST_F(FluidFormsTest, TakingPercentagesScalesTheirSumToAHundred) {
+    struct Case {
+        std::vector<std::string> in, out;
+    };
+    const Case cases[] = {
+        {{"30", "30", ""}, {"50", "50", ""}},
+        {{"", "", ""}, {"100", "", ""}},
+        {{"1", "abc", "3"}, {"25", "", "75"}},
+        {{"0", "0", "0"}, {"100", "", ""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fluid::UebernehmenProzente(c.in), c.out);
+}
+
+TEST_F(FluidFormsTest, TypedPercentagesBecomeTheSharesOfTheContent) {
+    Medium(1000);
+    Medium(800);
+    TElTopf* tank = Tank("T", {0, 0, 0}, {1000000, 1000000, 2000000}, 1.0, 0);
+    tank->MedienZuordnung = {0, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    TFormModel& f = Open(tank);
+    EXPECT_EQ(Percent(f, 0), "100");
+    EXPECT_EQ(Percent(f, 1), "0");
+    EXPECT_FALSE(Enabled(f, MediumRowEdit(2))) << "a row without medium";
+    f.Control<StringPanelModel>(MediumRowEdit(0)).SetStrData("30");
+    f.Control<StringPanelModel>(MediumRowEdit(1)).SetStrData("30");
+    f.Click(*f.IndexOf("BAccept"));
+    EXPECT_EQ(Percent(f, 0), "50");
+    Ok(*tank);
+    EXPECT_NEAR(tank->Mischung.GetAnteil(0), 0.5, 1e-12);
+    EXPECT_NEAR(tank->Mischung.GetAnteil(1), 0.5, 1e-12);
+    EXPECT_NEAR(tank->Mischung.FMenge_m3, 1.0, 1e-12);
+}
+
+// ---- the tank's content ----------------------------------------------------------------------
+
+TEST_F(FluidFormsTest, TheTrackBarFillsTheTankAtOnceWhileThePlantStands) {
+    Medium(1000);
+    Medium(800);
+    TElTopf* tank = Tank("T", {0, 0, 0}, {1000000, 1000000, 2000000});
+    TFormModel& f = Open(tank);
+    auto& bar = f.Control<TrackBarModel>("TBFuellstand");
+    EXPECT_EQ(bar.Position(), 100) << "empty";
+    bar.Change(50);
+    EXPECT_NEAR(LiveValue(f, "LpFuellstand"), 1.0, 1e-12);
+    EXPECT_NEAR(LiveValue(f, "LpLevelHeight"), 1.0, 1e-12);
+    EXPECT_NEAR(LiveValue(f, "LpMasse"), 900, 1e-9);
+    EXPECT_NEAR(LiveValue(f, "LpVolumen"), 2.0, 1e-12);
+    Ok(*tank);
+    EXPECT_NEAR(tank->Mischung.FMenge_m3, 1.0, 1e-12);
+}
+
+TEST_F(FluidFormsTest, SourceAndSinkSetTheTrackBarAndLockIt) {
+    Medium(1000);
+    TElTopf* tank = Tank("T", {0, 0, 0}, {1000000, 1000000, 1000000}, 0.25);
+    TFormModel& f = Open(tank);
+    auto& bar = f.Control<TrackBarModel>("TBFuellstand");
+    EXPECT_EQ(bar.Position(), 75);
+    EXPECT_TRUE(Enabled(f, "TBFuellstand"));
+    Tick(f, "CBQuelle");
+    EXPECT_EQ(bar.Position(), 0);
+    EXPECT_FALSE(Enabled(f, "TBFuellstand"));
+    Tick(f, "CBSenke");
+    EXPECT_EQ(f.Control<ChickBoxModel>("CBQuelle").State(), TCheckState::Unchecked);
+    EXPECT_EQ(bar.Position(), 100);
+    EXPECT_FALSE(Enabled(f, "TBFuellstand"));
+    Ok(*tank);
+    EXPECT_TRUE(tank->FIsSenke);
+    EXPECT_FALSE(tank->FIsQuelle);
+    EXPECT_EQ(tank->Mischung.FMenge_m3, 0);
+}
+
+TEST_F(FluidFormsTest, ThePrePressureSignalSwitchesBetweenFixedValueAndScale) {
+    TElTopf* tank = Tank("T", {0, 0, 0}, {1000000, 1000000, 1000000});
+    TFormModel& f = Open(tank);
+    EXPECT_TRUE(Enabled(f, "CpFestwert"));
+    EXPECT_FALSE(Enabled(f, "CpBar_Digit"));
+    auto& p = f.Control<IntfPanelModel>("IpVordruck");
+    p.SetPanelUsed(true);
+    if (p.OnUseButtonChange) p.OnUseButtonChange();
+    EXPECT_FALSE(Enabled(f, "CpFestwert"));
+    EXPECT_TRUE(Enabled(f, "CpBar_Digit"));
+    tank->EdiModulCancel();
+}
+
+// ---- the register panel, the valve, the pipe -------------------------------------------------
+
+TEST_F(FluidFormsTest, TheRegisterPanelShowsSectionsAndRefusesTeachingNoResistance) {
+    TElRohr* pipe = Pipe("R", {0, 0, 0}, {1000000, 0, 0});
+    pipe->SchiebeReg->SetAnzahl(6);
+    TFormModel& f = Open(pipe);
+    auto& sections = f.Control<NumPanelModel>("CpAnzahlAbschnitte");
+    EXPECT_EQ(sections.GetWert_SI(), 5);
+    EXPECT_FALSE(Enabled(f, "CpFixResist")) << "the simplified law is off";
+    f.Click(*f.IndexOf("BTeachSimplifiedResistance"));
+    EXPECT_TRUE(Messages.Has("#110718_0811\r\nWert 0 für Widerstand nicht erlaubt."));
+    sections.SetWert_SI(50);
+    f.Control<ComPanelModel>("CpNennWeite").SetWert_SI(0.025);
+    Ok(*pipe);
+    EXPECT_EQ(pipe->SchiebeReg->Anzahl(), 51) << "the range reaches 100 sections";
+    EXPECT_DOUBLE_EQ(pipe->SchiebeReg->FNennWeite_SI, 0.025);
+    EXPECT_NEAR(pipe->SchiebeReg->FRohrVolumen_SI, 1.0 * M_PI * 0.025 * 0.025 / 4, 1e-15);
+}
+
+TEST_F(FluidFormsTest, TheValveEnablesItsMaximumPressureOnlyForAPressureProportionalFlow) {
+    auto* valve = Line<TElVentil>("V", {0, 0, 0}, {1000000, 0, 0});
+    TFormModel& f = Open(valve);
+    EXPECT_FALSE(Enabled(f, "CpMaxDruck"));
+    Tick(f, "CBDruckabhaengig");
+    EXPECT_TRUE(Enabled(f, "CpMaxDruck"));
+    EXPECT_TRUE(f.Controls()[*f.IndexOf("LpIstPosForm")].Decl->Hidden) << "no position for a valve";
+    Ok(*valve);
+    EXPECT_TRUE(valve->FDruckAbhaengig);
+}
+
+TEST_F(FluidFormsTest, SplittingASegmentNeedsExactlyOneSelectedElement) {
+    TElRohr* pipe = Pipe("R", {0, 0, 0}, {1000000, 0, 0});
+    TElTopf* tank = Tank("T", {3000000, 0, 0}, {1000000, 1000000, 1000000});
+    TFormModel& f = Open(pipe);
+    struct Case {
+        std::vector<TEl*> selected;
+        const char* text;
+        int32_t segments;
+    };
+    const Case cases[] = {
+        {{}, "Keine Strecke markiert", 1},
+        {{pipe, tank}, "Zu viele Strecken markiert", 1},
+        {{pipe->LinList.front().get()}, nullptr, 2},
+    };
+    for (const Case& c : cases) {
+        AnlageGlob().Selected.Clear();
+        for (TEl* e : c.selected) AnlageGlob().Selected.Add(e);
+        Messages.Texts.clear();
+        f.Click(*f.IndexOf("BSegmentTeilen"));
+        if (c.text)
+            EXPECT_TRUE(Messages.Has(c.text)) << c.text;
+        else
+            EXPECT_TRUE(Messages.Texts.empty());
+        EXPECT_EQ(pipe->LinCount(), c.segments);
+    }
+    EXPECT_EQ(pipe->LinList.front()->AbsEndPoint(), (TVect{500000, 0, 0}));
+}
+
+TEST_F(FluidFormsTest, ThePipesSegmentsTakeItsColourAndPlanesOnOk) {
+    TElRohr* pipe = Pipe("R", {0, 0, 0}, {1000000, 0, 0});
+    pipe->TeileStrecke(pipe->LinList.front().get());
+    TFormModel& f = Open(pipe);
+    f.Control<ColorFieldModel>("ShapeColor").UserChoose(0x0000FF);
+    f.Control<ChickBoxModel>("CbShowXZ").UserSetState(TCheckState::Unchecked);
+    Ok(*pipe);
+    for (const auto& seg : pipe->LinList) {
+        EXPECT_EQ(seg->FVisColor, 0x0000FFu);
+        EXPECT_FALSE(seg->FVisDirects.XZ);
+    }
+    EXPECT_EQ(pipe->LinCount(), 2);
+}
+
+TEST_F(FluidFormsTest, WhileRunningOnlyEmptyingTheTankStaysUsable) {
+    Medium(1000);
+    TElTopf* tank = Tank("T", {0, 0, 0}, {1000000, 1000000, 1000000}, 0.5);
+    TFormModel& f = Open(tank);
+    f.FollowRun(true);
+    EXPECT_FALSE(Enabled(f, "TBFuellstand"));
+    EXPECT_FALSE(Enabled(f, MediumRowCombo(0)));
+    EXPECT_TRUE(Enabled(f, "BLeeren"));
+    f.Click(*f.IndexOf("BLeeren"));
+    EXPECT_EQ(tank->Mischung.FMenge_m3, 0);
+    f.FollowRun(false);
+    EXPECT_TRUE(Enabled(f, "TBFuellstand"));
+    tank->EdiModulCancel();
+}
+
+// ---- a running plant ---------------------------------------------------------------------------
+
+TEST_F(FluidFormsTest, FormsAppliedUnchangedKeepEveryMediumsVolume) {
+    Medium(1000, "Wasser");
+    Medium(850, "Öl");
+    TElTopf* a = Tank("A", {0, 0, 0}, {1000000, 1000000, 1000000}, 0.6, 0);
+    a->AddEinenAnteil(1, 0.2);
+    a->MedienZuordnung = {0, 1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    TElTopf* b = Tank("B", {3000000, 0, 0}, {1000000, 1000000, 1000000}, 0.1, 1);
+    TElRohr* pipe = Pipe("R", {500000, 500000, 100000}, {3500000, 500000, 100000});
+    auto* pump = Line<TElPumpe>("P", {500000, 500000, 50000}, {3500000, 500000, 50000});
+    PumpDrive(pump, 0.001, "A0.0");
+    SetOutputBit(0, 0, true);
+    Prepare();
+    for (int i = 0; i < 5; ++i) Scan();
+    SimGlobals().PutStatus(::Stop);
+    const process_test::TBilanz before = Bilanz();
+    for (TEl* el : std::vector<TEl*>{a, b, pipe, pump}) {
+        Open(el);
+        Ok(*el);
+    }
+    const process_test::TBilanz after = Bilanz();
+    for (int32_t nr : {0, 1})
+        EXPECT_NEAR(after.Medium[static_cast<size_t>(nr)], before.Medium[static_cast<size_t>(nr)],
+                    1e-9 * before.Medium[static_cast<size_t>(nr)])
+            << nr;
+    EXPECT_TRUE(after.Gueltig);
+}
+
+TEST_F(FluidFormsTest, ThePumpsLiveDriveValueIsAFlow) {
+    auto* pump = Line<TElPumpe>("P", {0, 0, 0}, {1000000, 0, 0});
+    TFormModel& f = Open(pump);
+    EXPECT_EQ(f.Control<LabelPanelModel>("LpSpeed").UnitsSetType(), usFlowSet);
+    pump->EdiModulCancel();
+}
+
+}  // namespace
