@@ -4,6 +4,7 @@
 #include "core/MessageBoxes.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/editors/FupGleichU.h"
+#include "plc/editors/FupMoveU.h"
 #include "plc/editors/FupVerbU.h"
 #include "plc/editors/FupZaehlU.h"
 #include "plc/editors/FupZeitU.h"
@@ -154,6 +155,12 @@ bool TFupControl::SetFupData(TDar dar, int32_t& errCode) {
         return new TBlatt(dar, l.Arga);
     };
 
+    auto MakeLoad = [&](const TS7Line& l) -> TComp* {
+        auto* load = new TLoad(dar, l.C, nullptr, "");
+        load->ExchEntry(leafOf(l));
+        return load;
+    };
+
     const int32_t count = FNetz ? FNetz->Count() : 0;
     for (int32_t i = 0; i < count; ++i) {
         const TS7Line& line = *FNetz->an(i);
@@ -281,8 +288,24 @@ bool TFupControl::SetFupData(TDar dar, int32_t& errCode) {
                     putNode(new TDummyC(dar, l__tok, line.Arga.FSym.empty() ? line.Arga.FAbs : line.Arga.FSym));
                     break;
                 }
-                FupOk = false;
+                putNode(MakeLoad(line));
                 break;
+            case lc_tok: putNode(MakeLoad(line)); break;
+            case t__tok: {
+                auto* t = new TTrans(dar, nullptr);
+                t->ExchEntry(new TBlatt(dar, line.Arga));
+                putNode(t);
+                break;
+            }
+            case SETtok:
+            case SAVETok:
+            case CLRtok: putNode(new TBin(dar, line.C)); break;
+            case spbnbtok: {
+                const std::string target = (line.Arga.FSym.empty() ? line.Arga.FAbs : line.Arga.FSym).substr(0, 4);
+                NetzSprungList.push_back(target);
+                putNode(new TJump(dar, spbnbtok, target));
+                break;
+            }
             case ZV_tok:
             case ZR_tok: {
                 auto* box = new TZaehl(dar, line.C);
@@ -307,7 +330,13 @@ bool TFupControl::SetFupData(TDar dar, int32_t& errCode) {
                 fail(243);
                 break;
             default:
-                if (IsBoxCommand(line.C))
+                if (IsCompareCommand(line.C))
+                    putNode(new TCompare(dar, line.C));
+                else if (IsComputeCommand(line.C))
+                    putNode(new TCompute(dar, line.C));
+                else if (IsUnaryCommand(line.C))
+                    putNode(new TMove(dar, line.C, TJump::CreateMitBlatt(dar, spbnbtok, "", true)));
+                else if (IsBoxCommand(line.C))
                     FupOk = false;
                 else
                     fail(243);

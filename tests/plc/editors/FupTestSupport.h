@@ -3,6 +3,7 @@
 // network built from statement texts ("LBL: U E 1.0 //comment"), the control that converts
 // it, and the network's lines as text again.
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "plc/editors/FupControlU.h"
 #include "plc/operands/S7OperandReader.h"
 #include "plc/types/StlCommand.h"
+#include "support/Messages.h"
 
 namespace fuptest {
 
@@ -131,6 +133,33 @@ protected:
 
     RecordingOwner owner;
     std::unique_ptr<TFupControl> control;
+};
+
+// Each new empty leaf is "??" and its node number: the number is left out.
+inline std::string Placeholders(std::string s) {
+    for (std::size_t at = s.find("??"); at != std::string::npos; at = s.find("??", at + 2)) {
+        std::size_t end = at + 2;
+        while (end < s.size() && std::isdigit(static_cast<unsigned char>(s[end]))) ++end;
+        s.erase(at + 2, end - at - 2);
+    }
+    return s;
+}
+
+// The control with its window and the message boxes it shows, for editing.
+class FupViewTest : public FupTest {
+protected:
+    void SetUp() override {
+        FupTest::SetUp();
+        control->View = &view;
+    }
+    void Show(const std::vector<std::string>& lines, TDar dar) {
+        SetLines(lines);
+        int32_t err = 0;
+        ASSERT_TRUE(Convert(dar, err)) << err;
+        control->Redraw();
+    }
+    TestView view;
+    korvex::test::RecordingMessages boxes;
 };
 
 }  // namespace fuptest

@@ -1,0 +1,338 @@
+// Networks with operation boxes (move, conversions, comparisons, arithmetic, EN and ENO)
+// shown as FBD and LAD: the lines written back, the networks that stay STL, the drawn
+// boxes and their pins, the operand checks of the pins, and editing at a box.
+
+#include <gtest/gtest.h>
+
+#include "FupTestSupport.h"
+#include "core/ErrorNumbers.h"
+#include "plc/editors/FupMoveU.h"
+
+namespace {
+
+using namespace fuptest;
+
+struct BoxCase {
+    const char* name;
+    std::vector<std::string> stl;
+    std::vector<std::string> back;  // empty: the same lines
+    bool lad;                       // LAD shows it too
+};
+
+std::ostream& operator<<(std::ostream& os, const BoxCase& c) { return os << c.name; }
+
+class BoxRoundTrip : public FupTest, public ::testing::WithParamInterface<BoxCase> {};
+
+TEST_P(BoxRoundTrip, WritesThePatternBackAndAgainTheSame) {
+    const BoxCase& c = GetParam();
+    const std::vector<std::string>& expected = c.back.empty() ? c.stl : c.back;
+    for (const TDar dar : {ndFUP, ndKOP}) {
+        if (dar == ndKOP && !c.lad) continue;
+        SCOPED_TRACE(dar == ndFUP ? "FBD" : "LAD");
+        SetLines(c.stl);
+        int32_t err = 0;
+        ASSERT_TRUE(Convert(dar, err)) << "code " << err;
+        // Showing a network does not change it.
+        Screen();
+        const auto first = WrittenBack();
+        EXPECT_EQ(Joined(first), Joined(expected));
+        ASSERT_TRUE(Convert(dar, err)) << "code " << err << "\n" << Joined(first);
+        Screen();
+        EXPECT_EQ(Joined(WrittenBack()), Joined(first));
+    }
+}
+
+const std::vector<std::string> kMoveEno = {"L MW  2", "T MW  4", "SET", "SAVE", "CLR", "U BIE", "= A 1.0"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, BoxRoundTrip,
+    ::testing::Values(
+        BoxCase{"MoveEnoFeedsAnAssignment", kMoveEno, {}, true},
+        BoxCase{"MoveUnderTheRoot", {"L MW  2", "T MW  4", "NOP 0"}, {}, true},
+        BoxCase{"MoveWithEnable", {"U E 0.0", "SPBNB _001", "L MW  2", "T MW  4", "_001: NOP 0"}, {}, true},
+        BoxCase{"MoveWithNegatedEnableAndEno",
+                {"UN E 0.0", "SPBNB _001", "L MW  2", "T MW  4", "SET", "SAVE", "CLR", "_001: U BIE", "= A 0.0"},
+                {},
+                true},
+        BoxCase{"MoveEnableFromAnAnd",
+                {"U E 0.0", "U E 0.1", "SPBNB _001", "L MW  2", "T MW  4", "_001: NOP 0"}, {}, true},
+        BoxCase{"MoveEnableFromAnOr",
+                {"U(", "O E 0.0", "O E 0.1", ")", "SPBNB _001", "L MW  2", "T MW  4", "_001: NOP 0"}, {}, false},
+        BoxCase{"IntToDint", {"L MW  2", "ITD", "T MD  6", "NOP 0"}, {}, true},
+        BoxCase{"NegateInt", {"U E 0.1", "SPBNB _001", "L MW  2", "NEGI", "T MW  6", "_001: NOP 0"}, {}, true},
+        BoxCase{"RoundEnoToAnAnd",
+                {"L MD  8", "RND", "T MD  12", "SET", "SAVE", "CLR", "U BIE", "U E 0.0", "= A 0.0"}, {}, true},
+        BoxCase{"CompareToAnAssignment", {"L MW  2", "L MW  4", ">I", "= A 1.0"}, {}, true},
+        BoxCase{"CompareAfterAnAnd", {"U E 0.0", "L MW  2", "L MW  4", "==D", "= A 1.0"}, {}, true},
+        BoxCase{"CompareBeforeAnAnd", {"L MD  2", "L MD  6", "<R", "U E 0.0", "= A 1.0"}, {}, true},
+        BoxCase{"CompareUnderAnOr",
+                {"L MW  2", "L MW  4", ">I", "O E 0.1", "= A 1.0"},
+                {"U(", "L MW  2", "L MW  4", ">I", ")", "O E 0.1", "= A 1.0"},
+                false},
+        BoxCase{"CompareInABracket",
+                {"U E 0.0", "O(", "L MW  2", "L MW  4", "<>I", ")", "= A 1.0"},
+                {"O E 0.0", "O", "U(", "L MW  2", "L MW  4", "<>I", ")", "= A 1.0"},
+                false},
+        BoxCase{"AddUnderTheRoot", {"L MW  2", "L MW  4", "+I", "T MW  6", "NOP 0"}, {}, true},
+        BoxCase{"AddWithEnableAndEno",
+                {"U E 0.0", "SPBNB _001", "L MW  2", "L MW  4", "+I", "T MW  6", "UN OV", "SAVE", "CLR",
+                 "_001: U BIE", "= A 0.0"},
+                {},
+                true},
+        BoxCase{"ShiftLoadsNFirst",
+                {"L MW  2", "L MW  4", "SLW", "T MW  6", "SET", "SAVE", "CLR", "U BIE", "= A 0.1"}, {}, true},
+        BoxCase{"WordAnd", {"L MW  2", "L W#16#00FF", "UW", "T MW  6", "NOP 0"}, {}, true},
+        BoxCase{"DivideDint",
+                {"L MD  2", "L MD  6", "/D", "T MD  10", "UN OV", "SAVE", "CLR", "U BIE", "= A 0.2"}, {}, true},
+        BoxCase{"TwoBoxesOneNetwork",
+                {"U E 0.0", "SPBNB _001", "L MW  2", "T MW  4", "SET", "SAVE", "CLR", "_001: U BIE", "SPBNB _002",
+                 "L MW  4", "L 1", "+I", "T MW  6", "UN OV", "SAVE", "CLR", "_002: U BIE", "= A 0.0"},
+                {},
+                true}));
+
+struct RefusedCase {
+    const char* name;
+    std::vector<std::string> stl;
+    int32_t code;
+};
+
+std::ostream& operator<<(std::ostream& os, const RefusedCase& c) { return os << c.name; }
+
+class BoxRefused : public FupTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(BoxRefused, StaysStlWithItsLines) {
+    const RefusedCase& c = GetParam();
+    SetLines(c.stl);
+    const auto before = LinesText(Netz());
+    int32_t err = 0;
+    EXPECT_FALSE(Convert(ndFUP, err));
+    EXPECT_EQ(err, c.code);
+    control->GetFupData();
+    EXPECT_EQ(LinesText(Netz()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, BoxRefused,
+    ::testing::Values(
+        RefusedCase{"MoveEndingAfterClr", {"L MW  2", "T MW  4", "SET", "SAVE", "CLR"}, 248},
+        RefusedCase{"NetworkEndingWithAnEnable", {"U E 0.0", "SPBNB _001"}, 248},
+        RefusedCase{"EnableWithoutCondition", {"SPBNB _001", "L MW  2", "T MW  4", "_001: NOP 0"}, 244},
+        RefusedCase{"NegatedBrLineAfterClr", {"L MW  2", "T MW  4", "SET", "SAVE", "CLR", "UN BIE", "= A 1.0"}, 244},
+        RefusedCase{"OverflowLineAfterAShift",
+                    {"L MW  2", "L MW  4", "SLW", "T MW  6", "UN OV", "SAVE", "CLR", "U BIE", "= A 0.1"}, 244},
+        RefusedCase{"SetLineAfterAnAdd",
+                    {"L MW  2", "L MW  4", "+I", "T MW  6", "SET", "SAVE", "CLR", "U BIE", "= A 0.1"}, 244},
+        RefusedCase{"LoadFollowedByAnAnd", {"L MW  2", "U E 0.0", "= A 0.0"}, 244},
+        RefusedCase{"LogicBeforeAnAdd", {"U E 0.0", "L MW  2", "L MW  4", "+I", "T MW  6", "NOP 0"}, 244},
+        RefusedCase{"NopWithAnotherLabel",
+                    {"U E 0.0", "SPBNB _001", "L MW  2", "T MW  4", "SPBNB _002", "_002: NOP 0", "_001: NOP 0"}, 244},
+        RefusedCase{"Modulo", {"L MD  2", "L MD  6", "MOD", "T MD  10", "NOP 0"}, 243},
+        RefusedCase{"ShiftWithoutBox", {"L MD  2", "L MW  6", "SSD", "T MD  10", "NOP 0"}, 243},
+        RefusedCase{"LrealCompare", {"L MD  2", "L MD  6", ">LR", "= A 0.0"}, 243}));
+
+class BoxScreen : public FupTest {};
+
+TEST_F(BoxScreen, MoveBoxDrawsItsPinsAndTheEnoLine) {
+    SetLines(kMoveEno);
+    int32_t err = 0;
+    ASSERT_TRUE(Convert(ndFUP, err)) << err;
+    EXPECT_EQ(Screen(),
+              "          ┌────────┐\n"
+              "          │  MOVE  │\n"
+              "??.?      ┤EN   Out├MW  4\n"
+              "          │        │            ┌──────┐\n"
+              "MW  2     ┤In   ENO├────────────┤ =    │   A 1.0\n"
+              "          └────────┘            └──────┘\n");
+    ASSERT_TRUE(Convert(ndKOP, err)) << err;
+    EXPECT_EQ(Screen(),
+              "            ┌────────┐\n"
+              "            │  MOVE  │               A 1.0\n"
+              "├───────────┤EN   ENO├────────────────( )───┤\n"
+              "  MW  2     ┤In   Out├ MW  4\n"
+              "            └────────┘\n");
+}
+
+TEST_F(BoxScreen, ArithmeticBoxNamesItsShiftPinN) {
+    SetLines({"L MW  2", "L MW  4", "SLW", "T MW  6", "NOP 0"});
+    int32_t err = 0;
+    ASSERT_TRUE(Convert(ndFUP, err)) << err;
+    EXPECT_EQ(Screen(),
+              "          ┌────────┐\n"
+              "          │   SLW  │\n"
+              "??.?      ┤EN      │\n"
+              "MW  4     ┤IN1  OUT├MW  6\n"
+              "MW  2     ┤N    ENO├\n"
+              "          └────────┘\n");
+}
+
+TEST_F(BoxScreen, LadEnoUnderTheRootIsASingleTee) {
+    SetLines({"L MW  2", "L MW  4", "+I", "T MW  6", "NOP 0"});
+    int32_t err = 0;
+    ASSERT_TRUE(Convert(ndKOP, err)) << err;
+    const std::string screen = Screen();
+    EXPECT_NE(screen.find("┤EN   ENO├\n"), std::string::npos) << screen;
+}
+
+TEST_F(BoxScreen, CompareUnderAnOrBecomesOneInputOfTheOrBox) {
+    SetLines({"L MW  2", "L MW  4", ">I", "O E 0.1", "= A 1.0"});
+    int32_t err = 0;
+    ASSERT_TRUE(Convert(ndFUP, err)) << err;
+    EXPECT_EQ(Screen(),
+              "          ┌────────┐\n"
+              "          │    >I  │\n"
+              "MW  2     ┤IN1     │\n"
+              "          │        │   ┌───┐\n"
+              "MW  4     ┤IN2  ENO├───┤>=1│\n"
+              "          └────────┘   │   │    ┌──────┐\n"
+              "          E 0.1     ───┤   ├────┤ =    │   A 1.0\n"
+              "                       └───┘    └──────┘\n");
+}
+
+// ---- pins and their operands ---------------------------------------------------------------
+
+struct PinCheck {
+    const char* name;
+    TParaTypI typ;
+    TDeklaTyp dekla;
+    TOpt operand;
+    bool ok;
+    int32_t err;
+};
+
+std::ostream& operator<<(std::ostream& os, const PinCheck& c) { return os << c.name; }
+
+class PinChecks : public ::testing::TestWithParam<PinCheck> {};
+
+TEST_P(PinChecks, AcceptOrRefuseWithTheNumber) {
+    const PinCheck& c = GetParam();
+    int32_t err = -1;
+    EXPECT_EQ(PinTypOk(c.typ, c.dekla, c.operand, err), c.ok);
+    EXPECT_EQ(err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PinChecks,
+    ::testing::Values(PinCheck{"IntOutConstant", IntTyp, OutDekla, KonOpt, false, 10001},
+                      PinCheck{"IntOutByte", IntTyp, OutDekla, MB_Opt, false, 904},
+                      PinCheck{"IntOutWord", IntTyp, OutDekla, MW_Opt, true, 0},
+                      PinCheck{"IntInAnyReadable", IntTyp, InDekla, MD_Opt, true, 0},
+                      PinCheck{"BoolInWord", BoolTyp, InDekla, MW_Opt, false, 620},
+                      PinCheck{"BoolOutInput", BoolTyp, OutDekla, E__Opt, true, 0},
+                      PinCheck{"BoolOutTimerBit", BoolTyp, OutDekla, T__Opt, false, 10001},
+                      PinCheck{"DintOutWord", DIntTyp, OutDekla, MW_Opt, false, 907},
+                      PinCheck{"TimerInCounter", TimerTyp, InDekla, Z__Opt, false, 917},
+                      PinCheck{"RealInOutReadableDword", RealTyp, InOutDekla, KonOpt, false, 10001},
+                      PinCheck{"UnknownKind", StringTyp, InDekla, MW_Opt, false, 10002}));
+
+struct LoadCheck {
+    const char* name;
+    bool load;
+    TParaTypI typ;
+    TOpt operand;
+    int32_t err;  // 0: accepted
+};
+
+std::ostream& operator<<(std::ostream& os, const LoadCheck& c) { return os << c.name; }
+
+class LoadTransChecks : public ::testing::TestWithParam<LoadCheck> {};
+
+TEST_P(LoadTransChecks, AcceptOrRefuseWithTheNumber) {
+    const LoadCheck& c = GetParam();
+    int32_t err = -1;
+    const bool ok = c.load ? LoadTypOk(c.typ, c.operand, err) : TransTypOk(c.typ, c.operand, err);
+    EXPECT_EQ(ok, c.err == 0);
+    EXPECT_EQ(err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LoadTransChecks,
+    ::testing::Values(LoadCheck{"MoveInAConstant", true, ByteTyp, KonOpt, 0},
+                      LoadCheck{"MoveInABit", true, ByteTyp, E__Opt, 918},
+                      LoadCheck{"RealInAWord", true, RealTyp, MW_Opt, 11047},
+                      LoadCheck{"RealInADword", true, RealTyp, MD_Opt, 0},
+                      LoadCheck{"MoveOutAConstant", false, ByteTyp, KonOpt, 918},
+                      LoadCheck{"IntOutAByte", false, IntTyp, MB_Opt, 266},
+                      LoadCheck{"DintOutADword", false, DIntTyp, MD_Opt, 0}));
+
+// ---- editing ---------------------------------------------------------------------------------
+
+class BoxEdit : public FupViewTest {
+protected:
+    template <class T>
+    T* Find(TCompTyp kind) {
+        std::vector<TComp*> nodes;
+        control->Root->AddToList(nodes);
+        for (TComp* n : nodes)
+            if (n->typ == kind) return static_cast<T*>(n);
+        return nullptr;
+    }
+};
+
+TEST_F(BoxEdit, InsertAtALoadOrATransferIsRefusedWithItsNumber) {
+    Show({"L MW  2", "T MW  4", "NOP 0"}, ndFUP);
+    auto* box = Find<TMove>(TCompTyp::Move);
+    ASSERT_NE(box, nullptr);
+    Fup().FupCursor = box->In();
+    EXPECT_FALSE(control->InsertAtCursor(new TKnoten(ndFUP, TCompTyp::Und)));
+    EXPECT_TRUE(boxes.Saw(ErrorNumberText(12001))) << Joined(boxes.Texts);
+    Fup().FupCursor = box->Ziel;
+    EXPECT_FALSE(control->InsertAtCursor(new TKnoten(ndFUP, TCompTyp::Und)));
+    EXPECT_TRUE(boxes.Saw(ErrorNumberText(12000))) << Joined(boxes.Texts);
+    EXPECT_EQ(Joined(WrittenBack()), Joined({"L MW  2", "T MW  4", "NOP 0"}));
+}
+
+TEST_F(BoxEdit, NegatingAnIntPinIsRefused) {
+    Show({"L MW  2", "L MW  4", "+I", "T MW  6", "NOP 0"}, ndFUP);
+    auto* box = Find<TCompute>(TCompTyp::CompU);
+    ASSERT_NE(box, nullptr);
+    box->InList[0]->NegProc();
+    EXPECT_FALSE(box->InList[0]->neg);
+    EXPECT_TRUE(boxes.Saw(ErrorNumberText(922))) << Joined(boxes.Texts);
+}
+
+TEST_F(BoxEdit, ACompareAtTheEnoOfABoxIsRefused) {
+    Show(kMoveEno, ndFUP);
+    auto* box = Find<TMove>(TCompTyp::Move);
+    ASSERT_NE(box, nullptr);
+    Fup().FupCursor = box->ENO;
+    EXPECT_FALSE(control->InsertAtCursor(NewPaletteBox(ndFUP, gI_tok)));
+    EXPECT_TRUE(boxes.Saw(ErrorNumberText(11900))) << Joined(boxes.Texts);
+    EXPECT_EQ(Joined(WrittenBack()), Joined(kMoveEno));
+}
+
+TEST_F(BoxEdit, AnArrowAtAListBoxIsRefused) {
+    Show({"L MW  2", "L MW  4", "+I", "T MW  6", "NOP 0"}, ndKOP);
+    auto* box = Find<TCompute>(TCompTyp::CompU);
+    ASSERT_NE(box, nullptr);
+    Fup().FupCursor = box;
+    EXPECT_FALSE(control->InsertAtCursor(new TPfeil(ndKOP)));
+    EXPECT_TRUE(boxes.Saw(ErrorNumberText(926))) << Joined(boxes.Texts);
+}
+
+TEST_F(BoxEdit, DeletingAMoveUnderAnAssignmentLeavesItsEnableLogic) {
+    Show({"U E 0.0", "SPBNB _001", "L MW  2", "T MW  4", "SET", "SAVE", "CLR", "_001: U BIE", "= A 0.0"}, ndFUP);
+    Fup().FupCursor = Find<TMove>(TCompTyp::Move);
+    control->DeleteAtCursor();
+    EXPECT_EQ(Joined(WrittenBack()), Joined({"U E 0.0", "= A 0.0"}));
+}
+
+TEST_F(BoxEdit, PaletteMoveIntoAnEmptyNetworkWritesPlaceholders) {
+    SetLines({});
+    int32_t err = 0;
+    ASSERT_TRUE(Convert(ndFUP, err)) << err;
+    control->NewFupElem(MoveTok);
+    EXPECT_EQ(Placeholders(Joined(WrittenBack())), Joined({"L ??", "T ??", "NOP 0 //No operation"}));
+}
+
+TEST_F(BoxEdit, PaletteAddAtAnAssignmentTakesItsInputAsEnable) {
+    Show({"U E 0.0", "= A 0.0"}, ndFUP);
+    std::vector<TComp*> nodes;
+    control->Root->AddToList(nodes);
+    Fup().FupCursor = Find<TComp>(TCompTyp::Gleich);
+    control->NewFupElem(pI_tok);
+    const std::string back = Placeholders(Joined(WrittenBack()));
+    EXPECT_EQ(back, Joined({"U E 0.0", "SPBNB _001", "L ??", "L ??", "+I", "T ??", "UN OV //Überlauf Statusbit",
+                            "SAVE", "CLR", "_001: U BIE //BInärErgebnis", "= A 0.0"}));
+}
+
+}  // namespace
