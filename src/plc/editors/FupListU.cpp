@@ -198,6 +198,16 @@ void PaintLineValue(int32_t komm, TParaTypI typ, int32_t row, int32_t col) {
     WatchPut(entry.WatchNeu, wnAlt);
 }
 
+// The format of a load's or transfer's value: the type it expects, or for the move box's
+// any-width operands the width of the operand.
+TParaTypI ShownTyp(TParaTypI typ, TComp* leaf) {
+    if (typ != ByteTyp || !leaf || !leaf->IsLeaf()) return typ;
+    const TOpt o = SymsOpt(static_cast<TBlatt*>(leaf)->FName);
+    if (In(o, FourByteLoadable()) || In(o, WritableDWords())) return DIntTyp;
+    if (In(o, ReadableWords()) || In(o, WritableWords())) return IntTyp;
+    return ByteTyp;
+}
+
 // The line whose value a pin shows: that of its load or transfer, or of its leaf.
 int32_t PinLine(TComp* entry) {
     if (!entry) return NoLine;
@@ -408,14 +418,14 @@ void TLoad::FupWatch(bool) {
     TBlatt* b = Leaf();
     if (!b) return;
     b->male();
-    PaintLineValue(b->Komm, ParaTyp.ParaTypI, where.Y + 1, where.X - 10);
+    PaintLineValue(b->Komm, ShownTyp(ParaTyp.ParaTypI, b), where.Y + 1, where.X - 10);
 }
 
 bool TLoad::KopWatch(bool vorVke) {
     TBlatt* b = Leaf();
     if (!b) return vorVke;
     b->male();
-    PaintLineValue(b->Komm, ParaTyp.ParaTypI, where.Y + 1, where.X - 10);
+    PaintLineValue(b->Komm, ShownTyp(ParaTyp.ParaTypI, b), where.Y + 1, where.X - 10);
     return vorVke;
 }
 
@@ -551,7 +561,7 @@ void TTrans::male() {
 void TTrans::FupWatch(bool) {
     if (!entry) return;
     entry->male();
-    PaintLineValue(Komm, ParaTyp.ParaTypI, where.Y + 1, where.X);
+    PaintLineValue(Komm, ShownTyp(ParaTyp.ParaTypI, entry), where.Y + 1, where.X);
 }
 
 bool TTrans::KopWatch(bool vorVke) {

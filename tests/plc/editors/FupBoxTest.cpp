@@ -336,3 +336,62 @@ TEST_F(BoxEdit, PaletteAddAtAnAssignmentTakesItsInputAsEnable) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace fuptest;
+
+class BoxWatch : public FupTest {
+protected:
+    // The network shown under status display with these records (value, RLO, accumulator 1).
+    void Watch(const std::vector<std::string>& lines, TDar dar, const std::vector<std::tuple<TVal, bool, int32_t>>& st) {
+        SetLines(lines);
+        Netz().FWatchArr = FBlock->WatchArr;
+        for (std::size_t i = 0; i < st.size(); ++i) {
+            FBlock->WatchArr[i].Val = std::get<0>(st[i]);
+            FBlock->WatchArr[i].VKE = std::get<1>(st[i]);
+            FBlock->WatchArr[i].Ac1 = std::get<2>(st[i]);
+            FBlock->WatchArr[i].WatchNeu = wnNeu;
+        }
+        int32_t err = 0;
+        ASSERT_TRUE(Convert(dar, err)) << err;
+        FBlock->WatchBauNw = 0;
+        control->Redraw();
+        FBlock->WatchBauNw = -1;
+    }
+    uint8_t Colour(int32_t row, int32_t col) { return static_cast<uint8_t>((control->Screeen.At(row, col) >> 8) & 7); }
+    std::string RowText(int32_t row) { return ScreenRowText(control->Screeen, row); }
+};
+
+TEST_F(BoxWatch, MoveShowsItsValuesBelowThePinsAndAGreenEno) {
+    Watch(kMoveEno, ndFUP,
+          {{vNone, false, 1234}, {vNone, false, 1234}, {}, {}, {}, {vTrue, true, 1234}, {vTrue, true, 1234}});
+    const std::string screen = ScreenText(control->Screeen);
+    // IN on the anchor row 4, OUT on the EN row 2: each value one row below its operand.
+    EXPECT_EQ(RowText(5).substr(0, 4), "1234") << screen;
+    EXPECT_EQ(control->Screeen.At(3, 20) & 0xFF, '1') << screen;
+    EXPECT_EQ(Colour(4, 22), clGreen) << screen;  // the ENO line carries 1
+    // The value is shown black once, then grey.
+    EXPECT_EQ(Colour(5, 0), clBlack);
+    FBlock->WatchBauNw = 0;
+    control->Redraw();
+    FBlock->WatchBauNw = -1;
+    EXPECT_EQ(Colour(5, 0), clGrey);
+}
+
+TEST_F(BoxWatch, CompareFrameIsGreenWhileTheComparisonHolds) {
+    Watch({"L MW  2", "L MW  4", ">I", "= A 1.0"}, ndFUP, {{vNone, false, 7}, {vNone, false, 3}, {vTrue, true, 0}});
+    EXPECT_EQ(Colour(0, 10), clGreen) << ScreenText(control->Screeen);
+    Watch({"L MW  2", "L MW  4", ">I", "= A 1.0"}, ndFUP, {{vNone, false, 1}, {vNone, false, 3}, {vFalse, false, 0}});
+    EXPECT_EQ(Colour(0, 10), clGrey) << ScreenText(control->Screeen);
+}
+
+TEST_F(BoxWatch, ArithmeticPinsShowTheirTypedValues) {
+    Watch({"L MD  2", "L MD  6", "+R", "T MD 10", "NOP 0"}, ndFUP,
+          {{vNone, false, 0x3FC00000}, {vNone, false, 0x40000000}, {}, {vNone, false, 0x40600000}});
+    const std::string screen = ScreenText(control->Screeen);
+    EXPECT_NE(screen.find("1.5"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("3.5"), std::string::npos) << screen;
+}
+
+}  // namespace
