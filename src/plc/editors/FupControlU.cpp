@@ -173,9 +173,15 @@ bool TFupControl::SetFupData(TDar dar, int32_t& errCode) {
         FupKommList.push_back(line.K);
         f.CurLbl = line.Lbl.substr(0, std::min<std::size_t>(line.Lbl.size(), 4));
         if (!line.Lbl.empty()) {
-            // A network label needs its label node; a later label must be an internal jump target.
-            if (i == 0 || std::find(NetzSprungList.begin(), NetzSprungList.end(), line.Lbl) == NetzSprungList.end())
+            // The label of the first line is the network's; a later label must be the target
+            // of a jump over a box read before it.
+            if (i == 0) {
+                Root->ExchNext(new TFupLbl(dar, line.Lbl));
+                f.CurLbl.clear();
+                if (line.C == NOP_tok) FupOk = false;
+            } else if (std::find(NetzSprungList.begin(), NetzSprungList.end(), line.Lbl) == NetzSprungList.end()) {
                 FupOk = false;
+            }
         }
         if (FupOk) {
             switch (line.C) {
@@ -300,6 +306,27 @@ bool TFupControl::SetFupData(TDar dar, int32_t& errCode) {
             case SETtok:
             case SAVETok:
             case CLRtok: putNode(new TBin(dar, line.C)); break;
+            case spb__tok:
+            case spa__tok:
+            case spbn_tok: {
+                // A read jump keeps its kind: a conditional one needs the logic before it, an
+                // unconditional one stands alone.
+                if ((line.C == spa__tok) != (Root->entry == nullptr)) {
+                    FupOk = false;
+                    break;
+                }
+                const std::string target = (line.Arga.FSym.empty() ? line.Arga.FAbs : line.Arga.FSym).substr(0, 4);
+                auto* j = new TFupJmp(dar, target, line.C);
+                j->ExchEntry(NewPlaceholderLeaf(dar));
+                putNode(j);
+                break;
+            }
+            case auftok: {
+                auto* db = new TFupDb(dar);
+                db->ExchNext(new TBlatt(dar, line.Arga));
+                putNode(db);
+                break;
+            }
             case spbnbtok: {
                 const std::string target = (line.Arga.FSym.empty() ? line.Arga.FAbs : line.Arga.FSym).substr(0, 4);
                 NetzSprungList.push_back(target);

@@ -925,7 +925,8 @@ bool TKreuz::put(TComp* p, int32_t level) {
 
 void TKreuz::space(int32_t& sx, int32_t& sy, int32_t& su) {
     ENSpace();
-    sx = ex + nx;
+    // The network label stands above the tree, in its own rows.
+    sx = nextk && nextk->typ == TCompTyp::FupLbl ? std::max(ex, nx) : ex + nx;
     sy = ey + ny;
     su = eu + nu;
     KeepSize(sx, sy, su);
@@ -950,8 +951,9 @@ void TKreuz::KopMal() {
 }
 
 void TKreuz::schreibe() {
-    TComp::schreibe();
-    if (!pred) SetNetzLabel("");
+    if (entry) entry->schreibe();
+    // The network label goes onto the first line written, and onto no other.
+    if (!pred) SetNetzLabel(nextk && nextk->typ == TCompTyp::FupLbl ? nextk->Lbl : "");
 }
 
 void TKreuz::simplify() {

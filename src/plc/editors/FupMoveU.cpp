@@ -6,6 +6,7 @@
 #include "plc/editors/FupFlipFlopU.h"
 #include "plc/editors/FupGleichU.h"
 #include "plc/editors/FupVerbU.h"
+#include "plc/types/LetterSet.h"
 #include "plc/types/OperandText.h"
 
 #include <algorithm>
@@ -1295,4 +1296,377 @@ TComp* NewPaletteBox(TDar dar, TCom com) {
         return box;
     }
     return nullptr;
+}
+
+// ---- network label ------------------------------------------------------------------------------
+
+TFupLbl::TFupLbl(TDar aDar, std::string_view aLbl) : TComp(aDar) {
+    typ = TCompTyp::FupLbl;
+    Lbl = std::string(aLbl.substr(0, 4));
+    XSize = aDar == ndKOP ? 11 : 10;
+}
+
+void TFupLbl::space(int32_t& sx, int32_t& sy, int32_t& su) {
+    sx = 10;
+    sy = 4;
+    su = 0;
+    KeepSize(sx, sy, su);
+}
+
+void TFupLbl::scale(TPoint) { where = {0, 2}; }
+
+void TFupLbl::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
+    YSize = 5;
+    sx = 11;
+    sy = 5;
+    su = 0;
+    KeepSize(sx, sy, su);
+}
+
+void TFupLbl::KopScale(TRec) { where = {0, 2}; }
+
+void TFupLbl::Paint(uint8_t colour, const char* key) {
+    if (where.Y < 2 || where.X < 0) throw ENirvana(std::string(key) + " TFupLbl Interner Fehler");
+    const auto art = static_cast<uint8_t>(colour | LineArt);
+    Row(where.Y - 2, where.X, FrameRow(TL, H, TR, 10), art);
+    Row(where.Y - 1, where.X, FrameRow(TeeR, H, TeeL, 10), art);
+    Row(where.Y, where.X, FrameRow(V, 32, V, 10), art);
+    MoveStr(where.Y, where.X + 1, Lbl, colour);
+    Row(where.Y + 1, where.X, FrameRow(TeeR, H, TeeL, 10), art);
+    Row(where.Y + 2, where.X, FrameRow(BL, H, BR, 10), art);
+}
+
+void TFupLbl::male() {
+    SetColor();
+    Paint(farbe, "#150105_0510 ");
+}
+
+void TFupLbl::KopMal() {
+    SetColor();
+    Paint(farbe, "#150105_0511 ");
+}
+
+void TFupLbl::klickt(TPoint t) {
+    if (t.X >= where.X && t.X <= where.X + 9 && t.Y >= where.Y - 2 && t.Y <= where.Y + 2) Fup().FupCursor = this;
+}
+
+void TFupLbl::KopKlickt(TPoint t) {
+    if (t.X >= where.X && t.X <= where.X + XSize - 2 && t.Y >= where.Y - 2 && t.Y <= where.Y + 2)
+        Fup().FupCursor = this;
+}
+
+void TFupLbl::schreibe() { SetNetzLabel(Lbl); }
+
+bool TFupLbl::insert(TComp* p) {
+    if (!pred || pred->entry) return false;
+    return pred->insert(p);
+}
+
+bool TFupLbl::Delete() {
+    TComp* root = pred;
+    if (!root) return false;
+    root->ExchNext(nullptr);  // destroys this node
+    Fup().FupCursor = root;
+    return true;
+}
+
+void TFupLbl::edit(char firstChar) {
+    auto& f = Fup();
+    if (!f.View) return;
+    std::string text = firstChar == ' ' ? Lbl : std::string(1, firstChar);
+    const TPoint pixel{(where.X - f.ScrollX + 1) * f.CellWidth, (where.Y - f.ScrollY + 1) * f.CellHeight};
+    while (true) {
+        if (!f.View->EditOperand(pixel, text, firstChar != ' ')) return;
+        if (text.size() <= 4) break;
+        ErrorBox("#110717_0841\r\nMarken dürfen höchsten 4 Zeichen haben");
+    }
+    Lbl = text;
+}
+
+// ---- jump output --------------------------------------------------------------------------------
+
+TFupJmp::TFupJmp(TDar aDar, std::string_view aJmpLbl, TCom aTok)
+    : TComp(aDar), JmpLbl(aJmpLbl.substr(0, 4)), Tok(aTok) {
+    typ = TCompTyp::FupJmp;
+    YSize = 3;
+    TSyms s;
+    s.FSym = JmpLbl;
+    s.FKom = "Sprungmarke";
+    auto* leaf = new TBlatt(aDar, s);
+    leaf->Komm = NoLine;
+    ExchNext(leaf);
+}
+
+void TFupJmp::space(int32_t& sx, int32_t& sy, int32_t& su) {
+    ENSpace();
+    const bool stacked = entry && (entry->typ == TCompTyp::Gleich || entry->typ == TCompTyp::FupJmp);
+    if (stacked) ey += entry->typ == TCompTyp::Gleich ? 3 : 5;
+    if (!entry) ex = XSize;
+    sx = stacked ? std::max(ex, XSize) : XSize + std::max(nx - XSize, ex);
+    sy = std::max(ey + nu, YSize) + ny;
+    su = std::max(eu, USize);
+    KeepSize(sx, sy, su);
+}
+
+void TFupJmp::scale(TPoint t) {
+    where = {t.X - XSize, t.Y};
+    if (entry) {
+        if (entry->typ == TCompTyp::Gleich)
+            entry->scale({t.X, t.Y - 3});
+        else if (entry->typ == TCompTyp::FupJmp)
+            entry->scale({t.X, t.Y - 5});
+        else
+            entry->scale({t.X - XSize, t.Y - 1});
+    }
+    // Stacked on another output the label stands right of the box, clear of the output above.
+    const bool stacked = entry && (entry->typ == TCompTyp::Gleich || entry->typ == TCompTyp::FupJmp);
+    if (nextk) nextk->scale(stacked ? TPoint{t.X + 10, where.Y - 1} : TPoint{t.X, where.Y - YSize});
+}
+
+void TFupJmp::Paint(uint8_t frame) {
+    if (where.Y < 3 || where.X < 0) throw ENirvana("#150105_0512  TFupJmp Interner Fehler");
+    Row(where.Y - 2, where.X, FrameRow(TL, H, TR, 10), frame);
+    Row(where.Y - 1, where.X, FrameRow(TeeL, 32, V, 10), frame);
+    MoveStr(where.Y - 1, where.X + 3, Tok == spbn_tok ? "JMPN" : "JMP", Plain(frame));
+    Row(where.Y, where.X, FrameRow(BL, H, BR, 10), frame);
+    if (nextk && nextk->IsLeaf() && nextk->where.Y >= 0) {
+        auto* leaf = static_cast<TBlatt*>(nextk);
+        leaf->SetColor();
+        leaf->FupNam(leaf->farbe);
+    }
+}
+
+void TFupJmp::male() {
+    SetColor();
+    if (entry) entry->male();
+    Paint(static_cast<uint8_t>(farbe | LineArt));
+}
+
+void TFupJmp::FupWatch(bool) {
+    if (entry) entry->FupWatch(false);
+    const TWatch* arr = Fup().FupWatchArr;
+    const bool on = arr && Komm != NoLine && Komm >= 0 && Komm < kWatchEntries && WatchGet(arr[Komm].VKE);
+    Paint(FupSignalColour(on));
+}
+
+void TFupJmp::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
+    ENKopSpc();
+    sx = ex;
+    sy = std::max(ny, ey);
+    su = eu;
+    Xs = ex;
+    Ys = ny + 1;
+    Us = su;
+}
+
+void TFupJmp::KopScale(TRec t) {
+    where = {t.x + Xs + 1, t.y};
+    if (entry) entry->KopScale(t);
+    if (entry && entry->typ == TCompTyp::Gleich) where.Y = entry->where.Y + Ys;
+    if (nextk) nextk->where = {where.X - 1 + 1, where.Y};
+}
+
+void TFupJmp::KopPaint(uint8_t line) {
+    if (where.X < 1 || where.Y < 0) return;
+    std::string row(3, static_cast<char>(H));
+    row += "(";
+    row += Tok == spbn_tok ? "JMPN" : Tok == spb__tok || Tok == spa__tok ? "JMP" : "???";
+    row += ")";
+    row += std::string(2, static_cast<char>(H));
+    Row(where.Y, where.X, row, line);
+    PutCell(where.Y, where.X - 1, LineRight, line);
+    PutCell(where.Y, where.X + 10, LineDown | LineLeft | LineUp, line);
+    if (entry && (entry->typ == TCompTyp::Gleich)) {
+        const int32_t top = entry->where.Y;
+        PutCell(top, where.X - 1, LineDown, line);
+        for (int32_t r = top + 1; r < where.Y; ++r) PutCell(r, where.X - 1, LineUp | LineDown, line);
+        PutCell(where.Y, where.X - 1, LineUp, line);
+    }
+}
+
+void TFupJmp::KopMal() {
+    SetColor();
+    uint8_t colour = clBlack;
+    if (nextk && nextk->IsLeaf()) {
+        auto* leaf = static_cast<TBlatt*>(nextk);
+        leaf->SetColor();
+        colour = leaf->farbe;
+        leaf->KopNam(where.Y - 1, where.X, colour);
+    }
+    if (entry) entry->KopMal();
+    KopPaint(static_cast<uint8_t>(colour | LineArt));
+}
+
+bool TFupJmp::KopWatch(bool vorVke) {
+    const bool in = entry ? entry->KopWatch(vorVke) : vorVke;
+    if (nextk && nextk->IsLeaf()) static_cast<TBlatt*>(nextk)->KopNam(where.Y - 1, where.X, clBlack);
+    KopPaint(KopFlowColour(in));
+    return vorVke;
+}
+
+void TFupJmp::schreibe() {
+    TCom tok = Tok;
+    if (!HasCondition()) {
+        if (tok == spb__tok) tok = spa__tok;
+        if (tok == spbn_tok) {
+            if (entry && entry->IsLeaf()) {
+                static_cast<TBlatt*>(entry)->FName = TSyms{};
+                static_cast<TBlatt*>(entry)->FName.FAbs = "??.?";
+            }
+            SchreibeEntry(false);
+        }
+    } else {
+        SchreibeEntry(false);
+        if (tok == spa__tok) tok = spb__tok;
+    }
+    if (nextk && nextk->IsLeaf()) {
+        const TSyms& s = static_cast<TBlatt*>(nextk)->FName;
+        JmpLbl = (s.FAbs.empty() ? s.FSym : s.FAbs).substr(0, 4);
+    }
+    NewFupLine(tok, Komm, Lbl);
+    SetLineSprungziel(JmpLbl);
+}
+
+bool TFupJmp::insert(TComp* p) {
+    if (p->IsLogic()) return DoubleAndExchEntry(p);
+    if (p->typ == TCompTyp::AufDB || p->IsLeaf()) return false;
+    if (p->typ == TCompTyp::Move || p->typ == TCompTyp::CompU) {
+        TJump* en = static_cast<TBoxBase*>(p)->EN();
+        if (!en) return false;
+        if (entry && HasCondition()) {
+            TComp* in = entry;
+            in->LoosePred();
+            en->ExchEntry(in);
+        }
+        ExchEntry(p);
+        Fup().FupCursor = en->entry ? en->entry : p;
+        return true;
+    }
+    Inject(p);
+    return true;
+}
+
+bool TFupJmp::Delete() {
+    TComp* parent = pred;
+    if (!parent) return false;
+    if (!HasCondition()) {
+        ReplaceNode(this, nullptr);
+        Fup().FupCursor = parent;
+        return true;
+    }
+    auto* g = new TGleich(FDar, '=');
+    g->ExchNext(NewPlaceholderLeaf(FDar));
+    TComp* in = entry;
+    in->LoosePred();
+    g->ExchEntry(in);
+    ReplaceNode(this, g);
+    Fup().FupCursor = g->nextk;
+    return true;
+}
+
+// ---- open data block ----------------------------------------------------------------------------
+
+TFupDb::TFupDb(TDar aDar) : TComp(aDar) { typ = TCompTyp::AufDB; }
+
+void TFupDb::space(int32_t& sx, int32_t& sy, int32_t& su) {
+    ENSpace();
+    sx = 10;
+    sy = ey + ny + 4;
+    su = 0;
+    KeepSize(sx, sy, su);
+}
+
+void TFupDb::scale(TPoint t) {
+    where = t;
+    if (entry) entry->scale({where.X, ey});
+    if (nextk) nextk->scale({where.X + 10, where.Y - 3});
+}
+
+void TFupDb::male() {
+    SetColor();
+    if (where.Y < 3 || where.X < 0) throw ENirvana("#150105_0509  TFupDb Interner Fehler");
+    if (entry) entry->male();
+    const auto art = static_cast<uint8_t>(farbe | LineArt);
+    Row(where.Y - 2, where.X, FrameRow(TL, H, TR, 10), art);
+    Row(where.Y - 1, where.X, FrameRow(V, 32, V, 10), art);
+    MoveStr(where.Y - 1, where.X + 3, "AUF", farbe);
+    Row(where.Y, where.X, FrameRow(BL, H, BR, 10), art);
+    if (nextk && nextk->IsLeaf()) {
+        auto* leaf = static_cast<TBlatt*>(nextk);
+        leaf->SetColor();
+        leaf->FupNam(leaf->farbe);
+    }
+}
+
+void TFupDb::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
+    ENKopSpc();
+    sx = ex;
+    sy = std::max({ny, ey, 2});
+    su = eu;
+    Xs = ex;
+    Ys = ny + 1;
+}
+
+void TFupDb::KopScale(TRec t) {
+    where = {t.x + Xs + 1, t.y};
+    if (entry) entry->KopScale(t);
+}
+
+void TFupDb::KopMal() {
+    SetColor();
+    if (where.X < 1 || where.Y < 1) return;
+    uint8_t colour = clBlack;
+    if (nextk && nextk->IsLeaf()) {
+        auto* leaf = static_cast<TBlatt*>(nextk);
+        leaf->SetColor();
+        colour = leaf->farbe;
+        leaf->KopNam(where.Y - 1, where.X, colour);
+    }
+    if (entry) entry->KopMal();
+    const auto line = static_cast<uint8_t>(colour | LineArt);
+    std::string row(3, static_cast<char>(H));
+    row += "(" + std::string(korvex::IecLetters() ? "OPN" : "AUF") + ")";
+    row += std::string(2, static_cast<char>(H));
+    Row(where.Y, where.X, row, line);
+    PutCell(where.Y, where.X - 1, LineRight, line);
+    if (where.X == 1) PutCell(where.Y, 0, LineUp | LineDown | LineRight, line);
+}
+
+void TFupDb::klickt(TPoint t) {
+    if (t.X == where.X && t.Y >= where.Y - 2 && t.Y <= where.Y) {
+        Fup().FupCursor = this;
+        return;
+    }
+    if (nextk) nextk->klickt(t);
+}
+
+void TFupDb::KopKlickt(TPoint t) {
+    if (t.Y == where.Y && t.X >= where.X && t.X <= where.X + 9) {
+        Fup().FupCursor = this;
+        return;
+    }
+    if (nextk) nextk->KopKlickt(t);
+}
+
+void TFupDb::schreibe() {
+    NewFupLine(auftok, Komm, entry ? entry->Lbl : "");
+    if (nextk && nextk->IsLeaf()) static_cast<TBlatt*>(nextk)->schreibe();
+}
+
+bool TFupDb::Delete() {
+    TComp* parent = pred;
+    if (!parent) return false;
+    // The parent takes the box's input, or nothing.
+    TComp* in = entry;
+    if (in) in->LoosePred();
+    ReplaceNode(this, in);
+    Fup().FupCursor = parent;
+    return true;
+}
+
+bool TFupDb::BlattTypOkN(TOpt t, int32_t& errNo) {
+    errNo = 0;
+    if (t == DB_Opt || t == DI_Opt) return true;
+    errNo = 944;
+    return false;
 }

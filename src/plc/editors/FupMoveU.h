@@ -225,3 +225,89 @@ public:
 
 // A box made for the palette with its pins, loads, transfers and empty operands.
 TComp* NewPaletteBox(TDar dar, TCom com);
+
+// The label of the whole network: the root's nextk, written onto the first line.
+class TFupLbl : public TComp {
+public:
+    TFupLbl(TDar aDar, std::string_view aLbl);
+    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void scale(TPoint t) override;
+    void male() override;
+    void FupWatch(bool) override { male(); }
+    void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void KopScale(TRec t) override;
+    void KopMal() override;
+    bool KopWatch(bool vorVke) override {
+        KopMal();
+        return vorVke;
+    }
+    void KopKlickt(TPoint t) override;
+    void klickt(TPoint t) override;
+    void schreibe() override;
+    bool put(TComp*, int32_t) override { return false; }
+    bool insert(TComp* p) override;
+    bool Delete() override;
+    void edit(char firstChar) override;
+
+private:
+    void Paint(uint8_t colour, const char* key);
+};
+
+// A jump output "SPB", "SPA" or "SPBN": entry is the condition, nextk the label leaf.
+class TFupJmp : public TComp {
+public:
+    TFupJmp(TDar aDar, std::string_view aJmpLbl, TCom aTok);
+    TLbl JmpLbl;
+    TCom Tok = spb__tok;
+
+    bool HasCondition() { return entry && !IsTempBlatt(entry); }
+    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void scale(TPoint t) override;
+    void male() override;
+    void FupWatch(bool nachVke) override;
+    void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void KopScale(TRec t) override;
+    void KopMal() override;
+    bool KopWatch(bool vorVke) override;
+    void schreibe() override;
+    bool put(TComp*, int32_t) override { return false; }
+    bool insert(TComp* p) override;
+    bool insertKop(TComp* p) override { return insert(p); }
+    bool Delete() override;
+    bool BlattTypOkN(TOpt, int32_t& errNo) override {
+        errNo = 0;
+        return true;
+    }
+    TPoint CursorPlace() override { return {where.X, where.Y - 1}; }
+    int32_t Help() override { return 16500; }
+
+private:
+    void Paint(uint8_t frame);
+    void KopPaint(uint8_t line);
+};
+
+// The box of an "AUF" line: nextk is the data block leaf.
+class TFupDb : public TComp {
+public:
+    explicit TFupDb(TDar aDar);
+    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void scale(TPoint t) override;
+    void male() override;
+    void FupWatch(bool) override { male(); }
+    void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void KopScale(TRec t) override;
+    void KopMal() override;
+    bool KopWatch(bool vorVke) override {
+        KopMal();
+        return vorVke;
+    }
+    void klickt(TPoint t) override;
+    void KopKlickt(TPoint t) override;
+    void schreibe() override;
+    bool put(TComp*, int32_t) override { return false; }
+    bool insert(TComp*) override { return false; }
+    bool insertKop(TComp*) override { return false; }
+    bool Delete() override;
+    bool BlattTypOkN(TOpt t, int32_t& errNo) override;
+    int32_t Help() override { return 15040; }
+};

@@ -88,7 +88,17 @@ INSTANTIATE_TEST_SUITE_P(
                 {"U E 0.0", "SPBNB _001", "L MW  2", "T MW  4", "SET", "SAVE", "CLR", "_001: U BIE", "SPBNB _002",
                  "L MW  4", "L 1", "+I", "T MW  6", "UN OV", "SAVE", "CLR", "_002: U BIE", "= A 0.0"},
                 {},
-                true}));
+                true},
+        BoxCase{"NetworkLabelOnTheFirstLine", {"M001: U E 0.0", "= A 0.0"}, {}, true},
+        BoxCase{"LabelAndEnableJumpInside",
+                {"M002: U E 0.0", "SPBNB _001", "L MW  2", "T MW  4", "_001: NOP 0"}, {}, true},
+        BoxCase{"ConditionalJump", {"U E 0.0", "U E 0.1", "SPB M001"}, {}, true},
+        BoxCase{"NegatedConditionJump", {"U E 0.0", "SPBN M001"}, {}, true},
+        BoxCase{"JumpAlone", {"SPA M001"}, {}, true},
+        BoxCase{"JumpOnAnAssignment", {"U E 0.0", "= A 0.0", "SPB M001"}, {}, true},
+        BoxCase{"JumpOnTheEnoOfAMove",
+                {"L MW  2", "T MW  4", "SET", "SAVE", "CLR", "U BIE", "SPB M003"}, {}, true},
+        BoxCase{"OpenDataBlock", {"AUF DB  5"}, {}, true}));
 
 struct RefusedCase {
     const char* name;
@@ -128,7 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {"U E 0.0", "SPBNB _001", "L MW  2", "T MW  4", "SPBNB _002", "_002: NOP 0", "_001: NOP 0"}, 244},
         RefusedCase{"Modulo", {"L MD  2", "L MD  6", "MOD", "T MD  10", "NOP 0"}, 243},
         RefusedCase{"ShiftWithoutBox", {"L MD  2", "L MW  6", "SSD", "T MD  10", "NOP 0"}, 243},
-        RefusedCase{"LrealCompare", {"L MD  2", "L MD  6", ">LR", "= A 0.0"}, 243}));
+        RefusedCase{"LrealCompare", {"L MD  2", "L MD  6", ">LR", "= A 0.0"}, 243},
+        RefusedCase{"ConditionalJumpWithoutCondition", {"SPB M001"}, 244},
+        RefusedCase{"NegatedJumpWithoutCondition", {"SPBN M001"}, 244},
+        RefusedCase{"UnconditionalJumpAfterLogic", {"U E 0.0", "SPA M001"}, 244},
+        RefusedCase{"LabelOnAFirstNop", {"M001: NOP 0"}, 244},
+        RefusedCase{"LabelThatIsNoTargetHere", {"U E 0.0", "M001: = A 0.0"}, 244}));
 
 class BoxScreen : public FupTest {};
 
@@ -392,6 +407,47 @@ TEST_F(BoxWatch, ArithmeticPinsShowTheirTypedValues) {
     const std::string screen = ScreenText(control->Screeen);
     EXPECT_NE(screen.find("1.5"), std::string::npos) << screen;
     EXPECT_NE(screen.find("3.5"), std::string::npos) << screen;
+}
+
+
+TEST_F(BoxScreen, LabelStandsAboveTheTreeAndTheJumpBelowItsAssignment) {
+    SetLines({"M001: U E 0.0", "U E 0.1", "SPB M002"});
+    int32_t err = 0;
+    ASSERT_TRUE(Convert(ndFUP, err)) << err;
+    EXPECT_EQ(Screen(),
+              "┌────────┐\n"
+              "├────────┤\n"
+              "│M001    │\n"
+              "├────────┤\n"
+              "└────────┘   ┌───┐     M002\n"
+              "E 0.0     ───┤ & │  ┌────────┐\n"
+              "E 0.1     ───┤   ├──┤  JMP   │\n"
+              "             └───┘  └────────┘\n");
+    SetLines({"U E 0.0", "= A 0.0", "SPB M001"});
+    ASSERT_TRUE(Convert(ndFUP, err)) << err;
+    const std::string screen = Screen();
+    // The assignment on row 2, the jump box three rows below it, its label beside it.
+    EXPECT_EQ(ScreenRowText(control->Screeen, 2).substr(0, 5), "E 0.0") << screen;
+    EXPECT_NE(ScreenRowText(control->Screeen, 4).find("JMP"), std::string::npos) << screen;
+    EXPECT_NE(ScreenRowText(control->Screeen, 4).find("M001"), std::string::npos) << screen;
+}
+
+TEST_F(BoxEdit, DeletingAJumpWithConditionLeavesAnAssignment) {
+    Show({"U E 0.0", "SPB M001"}, ndFUP);
+    Fup().FupCursor = Find<TComp>(TCompTyp::FupJmp);
+    control->DeleteAtCursor();
+    EXPECT_EQ(Joined(WrittenBack()), Joined({"U E 0.0", "= ??.?"}));
+}
+
+TEST_F(BoxEdit, ALabelLongerThanFourCharactersIsAskedAgain) {
+    Show({"M001: U E 0.0", "= A 0.0"}, ndFUP);
+    auto* label = Find<TFupLbl>(TCompTyp::FupLbl);
+    ASSERT_NE(label, nullptr);
+    view.Answers = {"ABCDE", "AB"};
+    label->edit(' ');
+    EXPECT_TRUE(boxes.Saw("#110717_0841")) << Joined(boxes.Texts);
+    EXPECT_EQ(label->Lbl, "AB");
+    EXPECT_EQ(Joined(WrittenBack()), Joined({"AB: U E 0.0", "= A 0.0"}));
 }
 
 }  // namespace

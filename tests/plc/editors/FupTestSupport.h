@@ -37,7 +37,11 @@ inline std::unique_ptr<TS7Line> ParseLine(TS7Netz& netz, std::string text) {
     int32_t pos = 1;
     l->C = ScanStlCommand(text, pos);
     const std::string operand = pos - 1 < static_cast<int32_t>(text.size()) ? Trimmed(text.substr(pos - 1)) : "";
-    if (!operand.empty()) {
+    if (!operand.empty() && l->C >= spb__tok && l->C <= LOOP_tok) {
+        // A jump's operand is its target label, as the STL view reads it.
+        l->Arga.FSym = operand;
+        l->O = LblOpt;
+    } else if (!operand.empty()) {
         RCorrName corr;
         TParaTyp typ;
         ReadOperand(operand, *l, netz.FDeklaB, nullptr, corr, typ, SymbolsFirst);
