@@ -1118,6 +1118,21 @@ void TFupControl::NewFupElem(TCom com) {
     case ZR_tok:
     case Z__tok: ZaehlProc(com); break;
     case MoveTok: InsertBox(NewPaletteBox(FDar, com), "#110717_0636"); break;
+    case spa__tok:
+    case spbn_tok: {
+        // The jump takes the logic at the cursor as its condition; without one it jumps always.
+        auto* j = new TFupJmp(FDar, "", com);
+        j->ExchEntry(NewPlaceholderLeaf(FDar));
+        InsertBox(j, "#110717_0637");
+        break;
+    }
+    case LBLtok:
+        if (Root && !Root->nextk) {
+            Root->ExchNext(new TFupLbl(FDar, ""));
+            Fup().FupCursor = Root->nextk;
+            Modified = true;
+        }
+        break;
     case VerTok:
         if (FDar == ndKOP)
             KopVerzweig();

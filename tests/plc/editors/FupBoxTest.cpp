@@ -450,4 +450,16 @@ TEST_F(BoxEdit, ALabelLongerThanFourCharactersIsAskedAgain) {
     EXPECT_EQ(Joined(WrittenBack()), Joined({"AB: U E 0.0", "= A 0.0"}));
 }
 
+TEST_F(BoxEdit, PaletteJumpWithoutConditionJumpsAlwaysAndWithOneConditionally) {
+    SetLines({});
+    int32_t err = 0;
+    ASSERT_TRUE(Convert(ndFUP, err)) << err;
+    control->NewFupElem(spa__tok);
+    EXPECT_EQ(Placeholders(Joined(WrittenBack())), Joined({"SPA ??"}));
+    Show({"U E 0.0", "= A 0.0"}, ndFUP);
+    Fup().FupCursor = nullptr;
+    control->NewFupElem(spbn_tok);
+    EXPECT_EQ(Placeholders(Joined(WrittenBack())), Joined({"U E 0.0", "= A 0.0", "SPBN ??"}));
+}
+
 }  // namespace
