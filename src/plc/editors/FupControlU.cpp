@@ -1,6 +1,7 @@
 #include "plc/editors/FupControlU.h"
 
 #include "core/ErrorNumbers.h"
+#include "core/MakroExceptionBase.h"
 #include "core/MessageBoxes.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/editors/FupGleichU.h"
@@ -346,12 +347,47 @@ bool TFupControl::SetFupData(TDar dar, int32_t& errCode) {
                     ended = true;
                 }
                 break;
-            case partok:
-                if (line.O == TRUOpt || line.O == FALOpt)
+            case partok: {
+                if (line.O == TRUOpt || line.O == FALOpt) {
                     fail(10100);
-                else
-                    FupOk = false;
+                    break;
+                }
+                TComp* leaf = leafOf(line);
+                if (leaf->typ == TCompTyp::Blatt && dynamic_cast<TLVar*>(leaf) == nullptr) leaf->typ = TCompTyp::Para;
+                putNode(leaf);
                 break;
+            }
+            case caltok: {
+                if (line.O != FB_Opt && line.O != SFBOpt && line.O != FC_Opt && line.O != SFCOpt) {
+                    FupOk = false;
+                    break;
+                }
+                // "FB 2, DB 2": the block and the instance data block.
+                const std::string text = line.Arga.FSym.empty() ? line.Arga.FAbs : line.Arga.FSym;
+                const auto comma = text.find(',');
+                TSyms block;
+                block.FAbs = WithoutBlanks(text.substr(0, comma));
+                const std::string inst = comma == std::string::npos ? "" : text.substr(comma + 1);
+                TFBCall* call = nullptr;
+                try {
+                    call = new TFBCall(dar, line.O, line.By(), block);
+                } catch (const EMakroException&) {
+                    FupOk = false;
+                    break;
+                }
+                if (line.O == FB_Opt || line.O == SFBOpt) {
+                    TSyms db;
+                    if (line.P3() != 0)
+                        db.FAbs = WithoutBlanks(inst);
+                    else
+                        db.FAbs = "??";
+                    call->ExchNext(new TBlatt(dar, db));
+                    call->CallInstance = db.FAbs;
+                }
+                call->CallSyms = line.Arga;
+                putNode(call);
+                break;
+            }
             case BE_tok:
                 // Nothing in the diagram writes a block end back: the network keeps its STL.
                 fail(243);

@@ -2,7 +2,9 @@
 
 #include "core/MessageBoxes.h"
 #include "core/ErrorNumbers.h"
+#include "core/MakroExceptionBase.h"
 #include "core/NumText.h"
+#include "plc/editors/FupVerbU.h"
 #include "plc/editors/FupMoveU.h"
 
 #include <algorithm>
@@ -704,8 +706,77 @@ bool TListComp::KopWatch(bool) {
 
 void TListComp::schreibe() {
     NoEntry = !entry || IsLeeresBlatt(entry) || IsTempBlatt(entry);
-    if (NoEntry) return;
-    entry->schreibe();
+    if (!DL) {
+        if (!NoEntry) entry->schreibe();
+        return;
+    }
+    // A parameter line of a block call: the operand, the auxiliary bit of its logic, or none.
+    NewFupLine(partok, Komm, "");
+    if (Kennung != 65535) {
+        TSyms bit;
+        bit.FSym = LocalVarName(Kennung);
+        SetLineOperand(bit);
+        return;
+    }
+    if (!NoEntry && entry->IsLeaf()) static_cast<TBlatt*>(entry)->schreibe();
+}
+
+void TListComp::SchreibeBLD() {
+    NoEntry = !entry || IsLeeresBlatt(entry) || IsTempBlatt(entry);
+    Kennung = 65535;
+    if (!IsBoolInput() || NoEntry || (entry->IsLeaf() && !neg)) return;
+    Kennung = NextHilfsVar();
+    if (entry->IsLeaf()) {
+        NewFupLine(neg ? un_tok : u__tok, entry->Komm, Lbl);
+        static_cast<TBlatt*>(entry)->schreibe();
+    } else if (entry->typ == TCompTyp::Und) {
+        entry->schreibe();
+        if (neg) NewFupLine(NOTtok, NOTkom, NOTLbl);
+    } else {
+        if (neg) NewFupLine(uk_tok, NoLine, "");
+        entry->schreibe();
+        if (neg) {
+            NewFupLine(k__tok, NoLine, "");
+            NewFupLine(NOTtok, NOTkom, NOTLbl);
+        }
+    }
+    NewFupLine(gl_tok, NoLine, "");
+    TSyms bit;
+    bit.FSym = LocalVarName(Kennung);
+    SetLineOperand(bit);
+    NewFupLine(BLD_tok, NoLine, "");
+    TSyms b103;
+    b103.FAbs = "103";
+    SetLineOperand(b103);
+}
+
+bool TListComp::put(TComp* p, int32_t) {
+    if (!p) return false;
+    if (auto* lv = dynamic_cast<TLVar*>(p)) {
+        // The auxiliary bit of logic computed before the call: the logic becomes the input.
+        auto& open = Fup().OffeneVerzweigList;
+        for (auto it = open.begin(); it != open.end(); ++it) {
+            TVerzweig* v = *it;
+            if (v->Kenn != lv->Kenn || !v->entry) continue;
+            TComp* logic = v->entry;
+            logic->LoosePred();
+            ExchEntry(logic);
+            neg = v->neg;
+            NOTkom = v->NOTkom;
+            NOTLbl = v->NOTLbl;
+            Komm = p->Komm;
+            Kennung = lv->Kenn;
+            open.erase(it);
+            delete v;
+            delete p;
+            return true;
+        }
+        throw EMakroException("#141208_1247 ");
+    }
+    if (p->typ != TCompTyp::Para) return false;
+    Komm = p->Komm;
+    ExchEntry(p);
+    return true;
 }
 
 bool TListComp::BlattTypOkE(TOpt t, int32_t& errNo) { return PinTypOk(ParaTyp.ParaTypI, DeklaTyp, t, errNo); }

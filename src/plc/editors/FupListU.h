@@ -10,6 +10,8 @@
 
 #include <string>
 
+class TS7DL;
+
 // A pin on the left side of a box: the operand leaf is its entry.
 class TLComp : public TComp {
 public:
@@ -84,6 +86,7 @@ class TListComp : public TComp {
 public:
     TListComp(TDar aDar, std::string_view aParName, TListTyp aListTyp, int32_t aIdx, TDeklaTyp aDeklaTyp,
               TParaTypI aParaTyp, TComp* aPred);
+    TS7DL* DL = nullptr;  // the parameter's declaration line (block call pins only)
     std::string ParName;
     TListTyp ListTyp = TListTyp::InLi;
     int32_t Idx = 0;
@@ -106,11 +109,14 @@ public:
     void FupWatch(bool nachVke) override;
     bool KopWatch(bool vorVke) override;
     void schreibe() override;
+    bool put(TComp* p, int32_t level) override;
     bool BlattTypOkE(TOpt t, int32_t& errNo) override;
     bool insert(TComp* p) override;
     bool insertKop(TComp* p) override { return insert(p); }
     bool Delete() override;
     void NegProc() override;
+    // A BOOL input fed by logic: the logic into the next auxiliary bit, before the call.
+    void SchreibeBLD();
 
     // The value text of the pin's line in the status display, ten characters.
     std::string ValueText();

@@ -6,6 +6,8 @@
 #include "plc/editors/FupFlipFlopU.h"
 #include "plc/editors/FupGleichU.h"
 #include "plc/editors/FupVerbU.h"
+#include "plc/blocks/S7DLQueries.h"
+#include "plc/blocks/S7DeklaB.h"
 #include "plc/types/LetterSet.h"
 #include "plc/types/OperandText.h"
 
@@ -211,9 +213,18 @@ void TJump::schreibe() {
 }
 
 bool TJump::put(TComp* p, int32_t) {
-    if (p->typ != TCompTyp::Load || !pred || pred->entry != this) return false;
-    pred->InjectEN(p);
-    return true;
+    if (!pred || pred->entry != this) return false;
+    if (p->typ == TCompTyp::Load) {
+        pred->InjectEN(p);
+        return true;
+    }
+    if (p->typ == TCompTyp::FBCall) {
+        // This jump becomes the call's EN.
+        p->ExchEntry(nullptr);
+        pred->Inject(p);
+        return true;
+    }
+    return false;
 }
 
 bool TJump::check() {
@@ -1669,4 +1680,142 @@ bool TFupDb::BlattTypOkN(TOpt t, int32_t& errNo) {
     if (t == DB_Opt || t == DI_Opt) return true;
     errNo = 944;
     return false;
+}
+
+// ---- block call ---------------------------------------------------------------------------------
+
+TFBCall::TFBCall(TDar aDar, TOpt aBauTyp, int32_t aBauNr, const TSyms& aArgu)
+    : TListBaseComp(aDar), BauTyp(aBauTyp), BauNr(aBauNr), FBNameSyms(aArgu) {
+    typ = TCompTyp::FBCall;
+    YSize = 7;
+    USize = 1;
+    if (aBauNr < 0 || aBauNr > 65535) throw EMakroException("#141208_1300 Baustein unbekannt");
+    DeklaB = DeklaList().GiveDekla(aBauTyp, static_cast<uint16_t>(aBauNr));
+    if (!DeklaB) throw EMakroException("#141208_1301 Keine Deklaration");
+    BuildPins();
+}
+
+std::string TFBCall::BlockText() const { return SymsDisplayText(FBNameSyms); }
+
+void TFBCall::BuildPins() {
+    std::size_t inName = 2, outName = 3;
+    const int32_t ins = InParAnz(*DeklaB), outs = OutParAnz(*DeklaB);
+    for (int32_t i = 0; i < ins; ++i) {
+        int32_t idx = 0;
+        TS7DL* dl = InParas(*DeklaB, i, idx);
+        if (!dl) continue;
+        TListComp* pin = AddPin(dl->DeklaName(), TListTyp::InLi, idx, dl->FDeklaTyp, dl->Code());
+        pin->DL = dl;
+        TBlatt* leaf = NewPlaceholderLeaf(FDar);
+        leaf->typ = TCompTyp::Para;
+        pin->ExchEntry(leaf);
+        MaxIdx = std::max(MaxIdx, idx);
+        inName = std::max(inName, pin->ParName.size());
+    }
+    for (int32_t i = 0; i < outs; ++i) {
+        int32_t idx = 0;
+        TS7DL* dl = OutParas(*DeklaB, i, idx);
+        if (!dl) continue;
+        TListComp* pin = AddPin(dl->DeklaName(), TListTyp::OuLi, idx, dl->FDeklaTyp, dl->Code());
+        pin->DL = dl;
+        TBlatt* leaf = NewPlaceholderLeaf(FDar);
+        leaf->typ = TCompTyp::Para;
+        pin->ExchEntry(leaf);
+        MaxIdx = std::max(MaxIdx, idx);
+        outName = std::max(outName, pin->ParName.size());
+    }
+    const auto n = static_cast<int32_t>(BlockText().size());
+    const auto e = static_cast<int32_t>(inName + outName + 2);
+    const int32_t cell = FDar == ndKOP ? 11 : 10;
+    XSize = std::max(n + 1, e) / cell * cell + cell;
+}
+
+std::string TFBCall::Caption(int32_t n) { return CentreText(BlockText(), n).substr(0, static_cast<std::size_t>(std::max(n, 0))); }
+
+void TFBCall::simplify() {
+    TComp::simplify();
+    for (auto* l : {&InList, &OuList})
+        for (TListComp* pin : *l) pin->simplify();
+}
+
+void TFBCall::schreibe() {
+    // A declaration changed meanwhile is taken; the pins keep their places.
+    if (TS7DeklaB* now = DeklaList().GiveDekla(BauTyp, static_cast<uint16_t>(BauNr))) DeklaB = now;
+    for (TListComp* pin : InList) pin->SchreibeBLD();
+    if (TJump* en = EN()) en->schreibe();
+    NewFupLine(caltok, Komm, Lbl);
+    const std::string instance = nextk && nextk->IsLeaf() ? OperandText(static_cast<TBlatt*>(nextk)->FName) : "";
+    if (!OperandText(CallSyms).empty() && RemoveBlanks(instance) == RemoveBlanks(CallInstance)) {
+        SetLineOperand(CallSyms);
+        if (Fup().FupLine) Fup().FupLine->Arga = CallSyms;
+    } else {
+        TSyms call;
+        call.FAbs = OperandText(FBNameSyms) + (instance.empty() ? "" : ", " + instance);
+        SetLineOperand(call);
+    }
+    for (int32_t i = 0; i <= MaxIdx; ++i) {
+        for (TListComp* pin : InList)
+            if (pin->Idx == i) pin->schreibe();
+        for (TListComp* pin : OuList)
+            if (pin->Idx == i) pin->schreibe();
+    }
+    const TLbl label = JumpLabel();
+    if (UnderRoot()) {
+        WriteNopLine(BIEKomm, label);
+        return;
+    }
+    NewFupLine(u__tok, BIEKomm, label);
+    TSyms br;
+    br.FSym = BrName();
+    SetLineOperand(br);
+    if (BIEKomm == NoLine && Fup().FupLine) Fup().FupLine->K = "BInärErgebnis";
+}
+
+bool TFBCall::put(TComp* p, int32_t level) {
+    if (level < 0) return false;
+    const bool para = p->typ == TCompTyp::Para || dynamic_cast<TLVar*>(p) != nullptr;
+    if (para) {
+        if (Status == TFBCallStatus::FBieDa || NopDa) return false;
+        for (TListComp* pin : InList)
+            if (pin->Idx == AktIdx) {
+                ++AktIdx;
+                Status = TFBCallStatus::FParaDa;
+                return pin->put(p, level);
+            }
+        for (auto it = OuList.rbegin(); it != OuList.rend(); ++it)
+            if ((*it)->Idx == AktIdx) {
+                ++AktIdx;
+                return (*it)->put(p, level);
+            }
+        return false;
+    }
+    if (!AllParametersRead()) return false;
+    const TLbl sprung = JumpLabel();
+    if (Status != TFBCallStatus::FBieDa && !NopDa && p->typ == TCompTyp::Und && IsQueryOf(p, level, BrName(), false) &&
+        p->Lbl == sprung) {
+        BIEKomm = p->Komm;
+        BIElbl = p->Lbl;
+        Status = TFBCallStatus::FBieDa;
+        delete p;
+        return true;
+    }
+    if (Status != TFBCallStatus::FBieDa && !NopDa && IsNopLine(p) && p->Lbl == sprung) {
+        NopDa = true;
+        BIEKomm = p->Komm;
+        delete p;
+        return true;
+    }
+    if (Status != TFBCallStatus::FBieDa) return false;
+    if (p->IsLogic()) return level == 0 && DoubleAndPredInject(p);
+    if (IsConsumerKind(p->typ) || p->typ == TCompTyp::verzw) return PutConsumer(p, level);
+    return false;
+}
+
+bool TFBCall::check() {
+    if (!AllParametersRead()) return false;
+    const bool ended = UnderRoot() ? NopDa : Status == TFBCallStatus::FBieDa;
+    // The pins are checked so that a faulty operand is marked; they do not refuse the box.
+    for (auto* l : {&InList, &OuList})
+        for (TListComp* pin : *l) pin->check();
+    return ended && TComp::check();
 }

@@ -311,3 +311,42 @@ public:
     bool BlattTypOkN(TOpt t, int32_t& errNo) override;
     int32_t Help() override { return 15040; }
 };
+
+class TS7DeklaB;
+
+// The call of a function block or function: a pin per input, in-out and output parameter of
+// the called block's declaration; for a function block the instance data block as nextk.
+class TFBCall : public TListBaseComp {
+public:
+    enum class TFBCallStatus : uint8_t { Fvirgin, FParaDa, FBieDa };
+    // Raises EMakroException when the called block has no declaration.
+    TFBCall(TDar aDar, TOpt aBauTyp, int32_t aBauNr, const TSyms& aArgu);
+
+    TOpt BauTyp = FC_Opt;
+    int32_t BauNr = 0;
+    TSyms FBNameSyms;
+    TS7DeklaB* DeklaB = nullptr;
+    int32_t AktIdx = 0, MaxIdx = -1;
+    TFBCallStatus Status = TFBCallStatus::Fvirgin;
+    // The operand of the "CALL" line read, written again while the instance is unchanged.
+    TSyms CallSyms;
+    std::string CallInstance;
+
+    // The block's name as the box shows it.
+    std::string BlockText() const;
+
+    void schreibe() override;
+    void simplify() override;
+    bool put(TComp* p, int32_t level) override;
+    bool check() override;
+    std::string Caption(int32_t n) override;
+    bool BlattTypOkN(TOpt, int32_t& errNo) override {
+        errNo = 0;
+        return true;
+    }
+    int32_t Help() override { return 15100; }
+
+private:
+    void BuildPins();
+    bool AllParametersRead() const { return AktIdx > MaxIdx; }
+};

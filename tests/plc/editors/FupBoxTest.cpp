@@ -462,4 +462,110 @@ TEST_F(BoxEdit, PaletteJumpWithoutConditionJumpsAlwaysAndWithOneConditionally) {
     EXPECT_EQ(Placeholders(Joined(WrittenBack())), Joined({"U E 0.0", "= A 0.0", "SPBN ??"}));
 }
 
+// ---- block calls ----------------------------------------------------------------------------
+
+class BoxCall : public FupViewTest {
+protected:
+    void SetUp() override {
+        FupViewTest::SetUp();
+        Callee(FC_Opt, 1, {{"Wert", InDekla, "INT"}, {"Frei", InDekla, "BOOL"}, {"Bit", OutDekla, "BOOL"}});
+        Callee(FB_Opt, 2, {{"Start", InDekla, "BOOL"}, {"Ziel", InDekla, "INT"}, {"Fertig", OutDekla, "BOOL"}});
+    }
+    TS7Bau* Callee(TOpt kind, uint16_t nr, const std::vector<std::tuple<std::string, TDeklaTyp, std::string>>& ps) {
+        auto* b = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(kind, nr));
+        for (const auto& [name, d, type] : ps) b->FDeklaB->AddNewLine(name, d, type);
+        b->FDeklaB->UpdateMainDekla();
+        return b;
+    }
+};
+
+struct CallCase {
+    const char* name;
+    std::vector<std::string> stl;
+    std::vector<std::string> back;  // empty: the same
+};
+
+std::ostream& operator<<(std::ostream& os, const CallCase& c) { return os << c.name; }
+
+class CallRoundTrip : public BoxCall, public ::testing::WithParamInterface<CallCase> {};
+
+TEST_P(CallRoundTrip, WritesTheCallBack) {
+    const CallCase& c = GetParam();
+    const auto& expected = c.back.empty() ? c.stl : c.back;
+    for (const TDar dar : {ndFUP, ndKOP}) {
+        SCOPED_TRACE(dar == ndFUP ? "FBD" : "LAD");
+        SetLines(c.stl);
+        int32_t err = 0;
+        ASSERT_TRUE(Convert(dar, err)) << "code " << err;
+        Screen();
+        const auto first = WrittenBack();
+        EXPECT_EQ(Joined(first), Joined(expected));
+        ASSERT_TRUE(Convert(dar, err)) << "code " << err << "\n" << Joined(first);
+        EXPECT_EQ(Joined(WrittenBack()), Joined(first));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, CallRoundTrip,
+    ::testing::Values(
+        CallCase{"FunctionUnderTheRoot", {"CALL FC 1", ":= MW  2", ":= E 0.0", ":= A 0.0", "NOP 0"}, {}},
+        CallCase{"FunctionEnoToAnAssignment", {"CALL FC 1", ":= MW  2", ":= E 0.0", ":= A 0.0", "U BIE", "= A 0.1"}, {}},
+        CallCase{"FunctionBlockWithInstance", {"CALL FB  2,DB  2", ":= E 0.1", ":= MW  4", ":= M 1.0", "NOP 0"}, {}},
+        CallCase{"CallWithEnable",
+                 {"U E 0.2", "SPBNB _001", "CALL FC 1", ":= MW  2", ":= E 0.0", ":= A 0.0", "_001: U BIE", "= A 0.1"}, {}}));
+
+TEST_F(BoxCall, CallBoxHasAPinPerParameterAndTheInstanceAbove) {
+    SetLines({"CALL FB 2, DB 2", ":= E 0.1", ":= MW  4", ":= M 1.0", "NOP 0"});
+    int32_t err = 0;
+    ASSERT_TRUE(Convert(ndFUP, err)) << err;
+    const std::string screen = Screen();
+    EXPECT_NE(screen.find("DB"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("┤Start"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("┤Ziel"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Fertig├"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("M 1.0"), std::string::npos) << screen;
+}
+
+TEST_F(BoxCall, BoxWidthGrowsWithItsPinNames) {
+    // Name "FC3" and pin names of 7 characters in all fit ten columns; one more does not.
+    Callee(FC_Opt, 3, {{"abc", InDekla, "BOOL"}, {"x", InDekla, "BOOL"}, {"outp", OutDekla, "BOOL"}});
+    Callee(FC_Opt, 4, {{"abcd", InDekla, "BOOL"}, {"x", InDekla, "BOOL"}, {"outp", OutDekla, "BOOL"}});
+    TSyms fc3, fc4;
+    fc3.FAbs = "FC3";
+    fc4.FAbs = "FC4";
+    EXPECT_EQ(TFBCall(ndFUP, FC_Opt, 3, fc3).XSize, 10);
+    EXPECT_EQ(TFBCall(ndFUP, FC_Opt, 4, fc4).XSize, 20);
+}
+
+TEST_F(BoxCall, ParametersThatNoLongerMatchTheDeclarationStayStl) {
+    SetLines({"CALL FC 1", ":= MW  2", ":= E 0.0", ":= A 0.0", ":= A 0.1", "NOP 0"});
+    int32_t err = 0;
+    EXPECT_FALSE(Convert(ndFUP, err));
+    SetLines({"CALL FC 1", ":= MW  2", ":= E 0.0", "NOP 0"});
+    EXPECT_FALSE(Convert(ndFUP, err));
+}
+
+TEST_F(BoxCall, NegatedBoolInputIsComputedIntoAnAuxiliaryBit) {
+    Show({"CALL FC 1", ":= MW  2", ":= E 0.0", ":= A 0.0", "NOP 0"}, ndFUP);
+    std::vector<TComp*> nodes;
+    control->Root->AddToList(nodes);
+    TFBCall* call = nullptr;
+    for (TComp* n : nodes)
+        if (n->typ == TCompTyp::FBCall) call = static_cast<TFBCall*>(n);
+    ASSERT_NE(call, nullptr);
+    call->InList[1]->NegProc();
+    const auto back = WrittenBack();
+    ASSERT_GE(back.size(), 4u);
+    EXPECT_EQ(back[0], "UN E 0.0");
+    EXPECT_EQ(back[1].substr(0, 4), "= L ");
+    EXPECT_EQ(back[2], "BLD 103");
+    EXPECT_EQ(back[3], "CALL FC 1");
+    ASSERT_GE(back.size(), 6u);
+    EXPECT_EQ(back[5], ":= " + back[1].substr(2));
+    // And it reads back into the same negated pin.
+    int32_t err = 0;
+    ASSERT_TRUE(Convert(ndFUP, err)) << err << "\n" << Joined(back);
+    EXPECT_EQ(Joined(WrittenBack()), Joined(back));
+}
+
 }  // namespace

@@ -15,6 +15,7 @@ struct RunCase {
     const char* name;
     std::vector<std::string> stl;
     bool lad;  // the network has a LAD form too
+    bool callee = false;  // FB 6 is there to be called
 };
 
 std::ostream& operator<<(std::ostream& os, const RunCase& c) { return os << c.name; }
@@ -53,8 +54,28 @@ protected:
     }
 };
 
+// FB 6 (s: BOOL in; n: INT out) gives n = 5 while s is 1, else 3.
+void MakeCallees() {
+    auto block = [](TOpt kind, uint16_t nr, const std::vector<std::tuple<std::string, TDeklaTyp, std::string>>& ps,
+                    const std::vector<std::string>& body) {
+        auto* b = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(kind, nr));
+        for (const auto& [name, d, type] : ps) b->FDeklaB->AddNewLine(name, d, type);
+        b->FDeklaB->UpdateMainDekla();
+        TS7Netz& n = *b->an(0);
+        n.ClearLines();
+        for (const auto& t : body) n.Add(ParseLine(n, t));
+        n.AddSSS();
+        int32_t err = -1;
+        CompileManager().CompileEinBau(*b, err);
+        EXPECT_EQ(err, 0) << "block " << nr;
+    };
+    block(FB_Opt, 6, {{"s", InDekla, "BOOL"}, {"n", OutDekla, "INT"}},
+          {"L 3", "T #n", "U #s", "SPBNB _001", "L 5", "T #n", "_001: NOP 0"});
+}
+
 TEST_P(SameResultsTable, DiagramRunsLikeItsSource) {
     const RunCase& c = GetParam();
+    if (c.callee) MakeCallees();
     SetLines(c.stl);
     const auto expected = Run();
     for (const TDar dar : {ndFUP, ndKOP}) {
@@ -130,6 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"U E 0.0", "SPBNB _001", "L MW 20", "T MW 2", "SET", "SAVE", "CLR", "_001: U BIE", "SPBNB _002",
                  "L MW 2", "L 1", "+I", "T MW 6", "UN OV", "SAVE", "CLR", "_002: U BIE", "= A 0.0"},
                 true},
+        RunCase{"CallFunctionBlockWithInstance",
+                {"CALL FB 6, DB 6", ":= E 0.0", ":= MW 6", "NOP 0"}, true, true},
         RunCase{"CompareFeedsATimer",
                 {"L MW 20", "L MW 22", ">I", "L S5T#0MS", "SE T 3", "NOP 0", "NOP 0", "NOP 0", "U T 3", "= A 0.5"},
                 true}));

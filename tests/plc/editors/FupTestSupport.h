@@ -35,7 +35,13 @@ inline std::unique_ptr<TS7Line> ParseLine(TS7Netz& netz, std::string text) {
     }
     text = Trimmed(text);
     int32_t pos = 1;
-    l->C = ScanStlCommand(text, pos);
+    if (text.starts_with(":=")) {
+        // A parameter line of a call: ":= operand".
+        l->C = partok;
+        pos = 3;
+    } else {
+        l->C = ScanStlCommand(text, pos);
+    }
     const std::string operand = pos - 1 < static_cast<int32_t>(text.size()) ? Trimmed(text.substr(pos - 1)) : "";
     if (!operand.empty() && l->C >= spb__tok && l->C <= LOOP_tok) {
         // A jump's operand is its target label, as the STL view reads it.
@@ -56,7 +62,7 @@ inline std::vector<std::string> LinesText(const TS7Netz& netz) {
         const TS7Line& l = *netz.an(i);
         if (l.C == ssstok) continue;
         std::string t = l.Lbl.empty() ? "" : l.Lbl + ": ";
-        t += Trimmed(ComToStr(l.C));
+        t += l.C == partok ? ":=" : Trimmed(ComToStr(l.C));
         const std::string& op = l.Arga.FSym.empty() ? l.Arga.FAbs : l.Arga.FSym;
         if (l.C != lertok && !op.empty()) t += " " + op;
         if (!l.K.empty()) t += " //" + l.K;
