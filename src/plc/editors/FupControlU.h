@@ -28,6 +28,8 @@ public:
     virtual void CMChangeToKop() = 0;
     // The owner leaves its status display before an edit (false: it stays on).
     virtual bool LeaveWatch() { return true; }
+    // Opens the editor of a block file ("FC1.S7"), for a double click on a call or a data block.
+    virtual void OpenBlockFile(const std::string& /*fileName*/) {}
     // The operand under the cursor for the status bar: its text, address and error number.
     virtual void ShowOperand(const std::string& /*text*/, const std::string& /*address*/, int32_t /*error*/) {}
 };

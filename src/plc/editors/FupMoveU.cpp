@@ -947,6 +947,7 @@ void TListBaseComp::klickt(TPoint t) {
     if (entry) entry->klickt(t);
     for (TListComp* pin : InList) pin->klickt(t);
     for (TListComp* pin : OuList) pin->klickt(t);
+    if (nextk) nextk->klickt(t);
     ENO->klickt(t);
 }
 
@@ -955,6 +956,7 @@ void TListBaseComp::KopKlickt(TPoint t) {
     if (entry) entry->KopKlickt(t);
     for (TListComp* pin : InList) pin->klickt(t);
     for (TListComp* pin : OuList) pin->klickt(t);
+    if (nextk) nextk->klickt(t);
     ENO->KopKlickt(t);
     if (f.FupCursor && (f.FupCursor == ENO || f.FupCursor->pred == this || f.FupCursor->typ == TCompTyp::Blatt)) {
         for (TComp* c = f.FupCursor; c; c = c->pred)

@@ -568,4 +568,20 @@ TEST_F(BoxCall, NegatedBoolInputIsComputedIntoAnAuxiliaryBit) {
     EXPECT_EQ(Joined(WrittenBack()), Joined(back));
 }
 
+TEST_F(BoxCall, DoubleClickOnTheCallOpensTheCalleeAndOnItsInstanceTheDataBlock) {
+    Show({"CALL FB  2,DB  2", ":= E 0.1", ":= MW  4", ":= M 1.0", "NOP 0"}, ndFUP);
+    std::vector<TComp*> nodes;
+    control->Root->AddToList(nodes);
+    TFBCall* call = nullptr;
+    for (TComp* n : nodes)
+        if (n->typ == TCompTyp::FBCall) call = static_cast<TFBCall*>(n);
+    ASSERT_NE(call, nullptr);
+    // The caption row of the box, and the instance leaf above it (row 0 of the window is
+    // screen row -1).
+    const int32_t w = control->CellWidth, h = control->CellHeight;
+    control->DoubleClick((call->where.X + 2) * w, (call->where.Y - call->YSize + 2 + 1) * h);
+    control->DoubleClick((call->nextk->where.X + 1) * w, (call->nextk->where.Y + 1) * h);
+    EXPECT_EQ(Joined(owner.Opened), Joined({"FB2.S7", "DB2.S7"}));
+}
+
 }  // namespace

@@ -105,6 +105,8 @@ public:
     void CMChangeToFup() override { Messages.push_back(3030); }
     void CMChangeToAwl() override { Messages.push_back(3031); }
     void CMChangeToKop() override { Messages.push_back(3032); }
+    void OpenBlockFile(const std::string& file) override { Opened.push_back(file); }
+    std::vector<std::string> Opened;
 };
 
 class FupTest : public cputest::CompileFixture {
