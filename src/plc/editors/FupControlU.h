@@ -151,6 +151,9 @@ public:
     void ZeitProc(TCom com);
     void ZaehlProc(TCom com);
     void InsertBox(TComp* box, const std::string& key);
+    // The palette's block choosers: a call of block kind/nr (FC, FB, SFC, SFB; an FB's instance
+    // data block still to be typed) or an open-DB box of DB/DI nr at the cursor.
+    void NewBlockElem(TOpt kind, int32_t nr);
     void DeleteAtCursor();
     void Spreizen();
     void EditAtCursor(char ch);

@@ -10,6 +10,7 @@
 #include "plc/editors/FupFlipFlopU.h"
 #include "plc/editors/FupGleichU.h"
 #include "plc/editors/FupMoveU.h"
+#include "plc/types/BlockNames.h"
 #include "plc/editors/FupVerbU.h"
 #include "plc/editors/FupZaehlU.h"
 #include "plc/editors/FupZeitU.h"
@@ -73,12 +74,15 @@ TComp* OperandOf(TComp* p) {
 }
 
 // A box with an EN input that takes the logic before it (move, unary, arithmetic).
-bool IsEnBox(const TComp* p) { return p && (p->typ == TCompTyp::Move || p->typ == TCompTyp::CompU); }
+bool IsEnBox(const TComp* p) {
+    return p && (p->typ == TCompTyp::Move || p->typ == TCompTyp::CompU || p->typ == TCompTyp::FBCall);
+}
 
 // The operand leaf the cursor goes to in a new box: its first input's.
 TComp* FirstBoxOperand(TComp* p) {
     TComp* c = p->typ == TCompTyp::Move ? p->nextk : nullptr;
-    if (p->typ == TCompTyp::CompU || p->typ == TCompTyp::CompA) {
+    if (p->typ == TCompTyp::FBCall && p->nextk) return p->nextk;
+    if (p->typ == TCompTyp::CompU || p->typ == TCompTyp::CompA || p->typ == TCompTyp::FBCall) {
         auto* l = static_cast<TListBaseComp*>(p);
         c = l->InList.empty() ? nullptr : l->InList[0]->entry;
     }
@@ -1081,6 +1085,46 @@ void TFupControl::InsertBox(TComp* box, const std::string& key) {
         return;
     }
     InsertAtCursor(box);
+}
+
+void TFupControl::NewBlockElem(TOpt kind, int32_t nr) {
+    if (BauWatching()) return;
+    Activate();
+    TComp* box = nullptr;
+    if (kind == DB_Opt || kind == DI_Opt) {
+        auto* db = new TFupDb(FDar);
+        TSyms name;
+        name.FAbs = (kind == DB_Opt ? "DB " : "DI ") + std::to_string(nr);
+        db->ExchNext(new TBlatt(FDar, name));
+        // An open-DB box stands in an empty network of its own.
+        if (Root && !Root->entry) {
+            Root->ExchEntry(db);
+            Modified = true;
+        } else {
+            delete db;
+            ErrorBox("#110717_0638\r\nEinfügen nicht möglich");
+        }
+        Redraw();
+        return;
+    }
+    try {
+        TSyms block;
+        block.FAbs = BauTypNrToStr(kind, nr);
+        auto* call = new TFBCall(FDar, kind, nr, block);
+        if (kind == FB_Opt || kind == SFBOpt) {
+            TSyms db;
+            db.FAbs = "??";
+            call->ExchNext(new TBlatt(FDar, db));
+        }
+        // Made for the palette: nothing more is read for it.
+        call->AktIdx = call->MaxIdx + 1;
+        box = call;
+    } catch (const std::exception&) {
+        ErrorBox("#110717_0639\r\nKeine Deklaration für " + BauTypNrToStr(kind, nr));
+        return;
+    }
+    InsertBox(box, "#110717_0636");
+    Redraw();
 }
 
 void TFupControl::ToggleGleichSorte() {
