@@ -439,7 +439,7 @@ void TLoad::schreibe() {
 }
 
 bool TLoad::check() {
-    if (nextk || !pred || pred->typ == TCompTyp::Kreuz) return false;
+    if (nextk || !pred || pred->typ == TCompTyp::Kreuz || pred->typ == TCompTyp::AufDB) return false;
     return TComp::check();
 }
 

@@ -51,6 +51,9 @@ bool IsNopLine(const TComp* p) {
            static_cast<const TDummyC*>(p)->ArguToken == "0";
 }
 
+// The root, or an open-DB box standing in front of the rest of its network.
+bool IsRootLike(const TComp* c) { return !c || c->typ == TCompTyp::Kreuz || c->typ == TCompTyp::AufDB; }
+
 bool IsConsumerKind(TCompTyp t) {
     return t == TCompTyp::Gleich || t == TCompTyp::Flip || t == TCompTyp::Zeit || t == TCompTyp::Jump ||
            t == TCompTyp::FupJmp;
@@ -228,7 +231,7 @@ bool TJump::put(TComp* p, int32_t) {
 }
 
 bool TJump::check() {
-    if (!pred || pred->typ == TCompTyp::Kreuz) return false;
+    if (IsRootLike(pred)) return false;
     return TComp::check();
 }
 
@@ -308,12 +311,9 @@ namespace {
 bool EnoEndsAtBox(const TENO& eno) {
     const TComp* box = eno.pred;
     const TComp* q = box ? box->pred : nullptr;
-    return !q || q->typ == TCompTyp::Kreuz || q->typ == TCompTyp::Pfeil || q->where.X <= eno.where.X + 1;
+    return IsRootLike(q) || q->typ == TCompTyp::Pfeil || q->where.X <= eno.where.X + 1;
 }
-bool UnderRootBox(const TENO& eno) {
-    const TComp* q = eno.pred ? eno.pred->pred : nullptr;
-    return !q || q->typ == TCompTyp::Kreuz;
-}
+bool UnderRootBox(const TENO& eno) { return IsRootLike(eno.pred ? eno.pred->pred : nullptr); }
 }  // namespace
 
 void TENO::KopMal() {
@@ -352,7 +352,7 @@ void TENO::klickt(TPoint t) {
 }
 
 void TENO::KopKlickt(TPoint t) {
-    if (EnoEndsAtBox(*this) && pred && (!pred->pred || pred->pred->typ == TCompTyp::Kreuz)) return;
+    if (EnoEndsAtBox(*this) && pred && IsRootLike(pred->pred)) return;
     klickt(t);
 }
 
@@ -1581,17 +1581,19 @@ bool TFupJmp::Delete() {
 
 TFupDb::TFupDb(TDar aDar) : TComp(aDar) { typ = TCompTyp::AufDB; }
 
+// The box stands in the network's top rows, from column 10; what follows the "AUF" line is its
+// input, drawn below it as a network of its own.
 void TFupDb::space(int32_t& sx, int32_t& sy, int32_t& su) {
     ENSpace();
-    sx = 10;
-    sy = ey + ny + 4;
-    su = 0;
+    sx = std::max(ex, 20);
+    sy = ey + 4;
+    su = eu;
     KeepSize(sx, sy, su);
 }
 
 void TFupDb::scale(TPoint t) {
-    where = t;
-    if (entry) entry->scale({where.X, ey});
+    where = {10, 3};
+    if (entry) entry->scale({ex, t.Y});
     if (nextk) nextk->scale({where.X + 10, where.Y - 3});
 }
 
@@ -1611,23 +1613,29 @@ void TFupDb::male() {
     }
 }
 
+void TFupDb::FupWatch(bool nachVke) {
+    male();
+    if (entry) entry->FupWatch(nachVke);
+}
+
 void TFupDb::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
     ENKopSpc();
-    sx = ex;
-    sy = std::max({ny, ey, 2});
+    sx = std::max(ex, 22);
+    sy = ey + 2;
     su = eu;
     Xs = ex;
-    Ys = ny + 1;
+    Ys = sy;
 }
 
 void TFupDb::KopScale(TRec t) {
-    where = {t.x + Xs + 1, t.y};
+    // Below the network label, when there is one.
+    const bool label = pred && pred->nextk && pred->nextk->typ == TCompTyp::FupLbl;
+    where = {1, label ? 6 : 1};
     if (entry) entry->KopScale(t);
 }
 
 void TFupDb::KopMal() {
     SetColor();
-    if (where.X < 1 || where.Y < 1) return;
     uint8_t colour = clBlack;
     if (nextk && nextk->IsLeaf()) {
         auto* leaf = static_cast<TBlatt*>(nextk);
@@ -1641,16 +1649,22 @@ void TFupDb::KopMal() {
     row += "(" + std::string(korvex::IecLetters() ? "OPN" : "AUF") + ")";
     row += std::string(2, static_cast<char>(H));
     Row(where.Y, where.X, row, line);
-    PutCell(where.Y, where.X - 1, LineRight, line);
-    if (where.X == 1) PutCell(where.Y, 0, LineUp | LineDown | LineRight, line);
+    PutCell(where.Y, 0, LineUp | LineDown | LineRight, line);
+    PutCell(where.Y, where.X + 10, LineLeft | LineUp | LineDown, line);
+}
+
+bool TFupDb::KopWatch(bool vorVke) {
+    KopMal();
+    return entry ? entry->KopWatch(vorVke) : vorVke;
 }
 
 void TFupDb::klickt(TPoint t) {
-    if (t.X == where.X && t.Y >= where.Y - 2 && t.Y <= where.Y) {
+    if (t.X >= where.X && t.X <= where.X + 9 && t.Y >= where.Y - 2 && t.Y <= where.Y) {
         Fup().FupCursor = this;
         return;
     }
     if (nextk) nextk->klickt(t);
+    if (entry) entry->klickt(t);
 }
 
 void TFupDb::KopKlickt(TPoint t) {
@@ -1659,11 +1673,32 @@ void TFupDb::KopKlickt(TPoint t) {
         return;
     }
     if (nextk) nextk->KopKlickt(t);
+    if (entry) entry->KopKlickt(t);
 }
 
 void TFupDb::schreibe() {
-    NewFupLine(auftok, Komm, entry ? entry->Lbl : "");
+    NewFupLine(auftok, Komm, Lbl);
     if (nextk && nextk->IsLeaf()) static_cast<TBlatt*>(nextk)->schreibe();
+    if (entry) entry->schreibe();
+}
+
+bool TFupDb::put(TComp* p, int32_t level) {
+    if (entry) return entry->put(p, level);
+    switch (p->typ) {
+    // Lines that continue something before them: nothing stands before the data block is opened.
+    case TCompTyp::Jump:
+    case TCompTyp::Trans:
+    case TCompTyp::Bin:
+    case TCompTyp::Move:
+    case TCompTyp::CompA:
+    case TCompTyp::CompU:
+    case TCompTyp::Flip:
+    case TCompTyp::Zeit:
+    case TCompTyp::Zaehl:
+    case TCompTyp::dummy:
+    case TCompTyp::AufDB: return false;
+    default: ExchEntry(p); return true;
+    }
 }
 
 bool TFupDb::Delete() {

@@ -94,7 +94,7 @@ public:
 
     TJump* EN() const { return entry && entry->typ == TCompTyp::Jump ? static_cast<TJump*>(entry) : nullptr; }
     TLbl JumpLabel() const { return EN() ? EN()->Sprung : TLbl(); }
-    bool UnderRoot() const { return !pred || pred->typ == TCompTyp::Kreuz; }
+    bool UnderRoot() const { return !pred || pred->typ == TCompTyp::Kreuz || pred->typ == TCompTyp::AufDB; }
     // Writes the box's closing lines: the NOP line under the root, else SET (or the overflow
     // line), SAVE, CLR and the BR line.
     void WriteEnoLines(bool overflowLine, int32_t firstKomm, const TLbl& firstLbl, int32_t saveKomm,
@@ -293,18 +293,15 @@ public:
     void space(int32_t& sx, int32_t& sy, int32_t& su) override;
     void scale(TPoint t) override;
     void male() override;
-    void FupWatch(bool) override { male(); }
+    void FupWatch(bool nachVke) override;
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
-    bool KopWatch(bool vorVke) override {
-        KopMal();
-        return vorVke;
-    }
+    bool KopWatch(bool vorVke) override;
     void klickt(TPoint t) override;
     void KopKlickt(TPoint t) override;
     void schreibe() override;
-    bool put(TComp*, int32_t) override { return false; }
+    bool put(TComp* p, int32_t level) override;
     bool insert(TComp*) override { return false; }
     bool insertKop(TComp*) override { return false; }
     bool Delete() override;

@@ -98,7 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"JumpOnAnAssignment", {"U E 0.0", "= A 0.0", "SPB M001"}, {}, true},
         BoxCase{"JumpOnTheEnoOfAMove",
                 {"L MW  2", "T MW  4", "SET", "SAVE", "CLR", "U BIE", "SPB M003"}, {}, true},
-        BoxCase{"OpenDataBlock", {"AUF DB  5"}, {}, true}));
+        BoxCase{"OpenDataBlock", {"AUF DB  5"}, {}, true},
+        BoxCase{"OpenDataBlockBeforeAMove", {"AUF DB  5", "L DBW 0", "T MW  10", "NOP 0"}, {}, true},
+        BoxCase{"OpenDataBlockBeforeLogic", {"AUF DB  5", "U DBX 0.0", "= A 0.0"}, {}, true}));
 
 struct RefusedCase {
     const char* name;
@@ -143,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NegatedJumpWithoutCondition", {"SPBN M001"}, 244},
         RefusedCase{"UnconditionalJumpAfterLogic", {"U E 0.0", "SPA M001"}, 244},
         RefusedCase{"LabelOnAFirstNop", {"M001: NOP 0"}, 244},
+        RefusedCase{"TransferRightAfterOpeningADataBlock", {"AUF DB  5", "T MW  10"}, 244},
+        RefusedCase{"LoadLeftStandingAfterOpeningADataBlock", {"AUF DB  5", "L DBW 0"}, 248},
         RefusedCase{"LabelThatIsNoTargetHere", {"U E 0.0", "M001: = A 0.0"}, 244}));
 
 class BoxScreen : public FupTest {};
@@ -582,6 +586,13 @@ TEST_F(BoxCall, DoubleClickOnTheCallOpensTheCalleeAndOnItsInstanceTheDataBlock) 
     control->DoubleClick((call->where.X + 2) * w, (call->where.Y - call->YSize + 2 + 1) * h);
     control->DoubleClick((call->nextk->where.X + 1) * w, (call->nextk->where.Y + 1) * h);
     EXPECT_EQ(Joined(owner.Opened), Joined({"FB2.S7", "DB2.S7"}));
+}
+
+TEST_F(BoxEdit, DeletingAnOpenDataBlockLeavesWhatFollowedIt) {
+    Show({"AUF DB  5", "L DBW 0", "T MW  10", "NOP 0"}, ndFUP);
+    Fup().FupCursor = Find<TComp>(TCompTyp::AufDB);
+    control->DeleteAtCursor();
+    EXPECT_EQ(Joined(WrittenBack()), Joined({"L DBW 0", "T MW  10", "NOP 0"}));
 }
 
 }  // namespace
