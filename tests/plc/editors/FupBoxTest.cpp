@@ -595,4 +595,15 @@ TEST_F(BoxEdit, DeletingAnOpenDataBlockLeavesWhatFollowedIt) {
     EXPECT_EQ(Joined(WrittenBack()), Joined({"L DBW 0", "T MW  10", "NOP 0"}));
 }
 
+TEST_F(BoxCall, PaletteCallWritesBareParameterLinesAndAnInstanceToType) {
+    SetLines({});
+    int32_t err = 0;
+    ASSERT_TRUE(Convert(ndFUP, err)) << err;
+    control->NewBlockElem(FB_Opt, 2);
+    EXPECT_EQ(Joined(WrittenBack()), Joined({"CALL FB2, ??", ":=", ":=", ":=", "NOP 0 //No operation"}));
+    // A block without declaration is refused with its name.
+    control->NewBlockElem(FC_Opt, 9);
+    EXPECT_TRUE(boxes.Saw("FC9")) << Joined(boxes.Texts);
+}
+
 }  // namespace
