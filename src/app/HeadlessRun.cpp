@@ -23,6 +23,7 @@
 #include "macros/QmLog.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
+#include "plc/cpu/S7CpuU.h"
 #include "shell/CommandLine.h"
 #include "shell/MainFormCore.h"
 #include "shell/SimulationPart.h"
@@ -201,6 +202,7 @@ int RunHeadless(const std::vector<std::string>& args, int32_t seconds,
     }
     if (sim->Status() != TSimulationStatus::Run) return ReportLoadError("the simulation did not start");
     InstallStopSignals();
+    const std::string errorBefore = LastRuntimeError.Text;
     std::printf("Simulation started (Ctrl-C stops it)\n");
     int64_t nextReport = 1000;
     while (!gInterrupted) {
@@ -223,7 +225,8 @@ int RunHeadless(const std::vector<std::string>& args, int32_t seconds,
     sim->StopSimulation();
     queue.Drain();
     std::printf("Simulation stopped\n");
-    return 0;
+    // A run that the PLC program's runtime error stopped has failed (its box said where).
+    return LastRuntimeError.Text != errorBefore ? 1 : 0;
 }
 
 bool IsMacroCommandLine(const std::vector<std::string>& args) { return !args.empty() && args[0] == "--macro"; }
