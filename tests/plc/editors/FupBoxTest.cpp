@@ -472,7 +472,7 @@ class BoxCall : public FupViewTest {
 protected:
     void SetUp() override {
         FupViewTest::SetUp();
-        Callee(FC_Opt, 1, {{"Wert", InDekla, "INT"}, {"Frei", InDekla, "BOOL"}, {"Bit", OutDekla, "BOOL"}});
+        Callee(FC_Opt, 1, {{"Wert", FInDekla, "INT"}, {"Frei", FInDekla, "BOOL"}, {"Bit", FOutDekla, "BOOL"}});
         Callee(FB_Opt, 2, {{"Start", InDekla, "BOOL"}, {"Ziel", InDekla, "INT"}, {"Fertig", OutDekla, "BOOL"}});
     }
     TS7Bau* Callee(TOpt kind, uint16_t nr, const std::vector<std::tuple<std::string, TDeklaTyp, std::string>>& ps) {
@@ -532,8 +532,8 @@ TEST_F(BoxCall, CallBoxHasAPinPerParameterAndTheInstanceAbove) {
 
 TEST_F(BoxCall, BoxWidthGrowsWithItsPinNames) {
     // Name "FC3" and pin names of 7 characters in all fit ten columns; one more does not.
-    Callee(FC_Opt, 3, {{"abc", InDekla, "BOOL"}, {"x", InDekla, "BOOL"}, {"outp", OutDekla, "BOOL"}});
-    Callee(FC_Opt, 4, {{"abcd", InDekla, "BOOL"}, {"x", InDekla, "BOOL"}, {"outp", OutDekla, "BOOL"}});
+    Callee(FC_Opt, 3, {{"abc", FInDekla, "BOOL"}, {"x", FInDekla, "BOOL"}, {"outp", FOutDekla, "BOOL"}});
+    Callee(FC_Opt, 4, {{"abcd", FInDekla, "BOOL"}, {"x", FInDekla, "BOOL"}, {"outp", FOutDekla, "BOOL"}});
     TSyms fc3, fc4;
     fc3.FAbs = "FC3";
     fc4.FAbs = "FC4";

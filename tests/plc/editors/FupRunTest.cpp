@@ -15,7 +15,7 @@ struct RunCase {
     const char* name;
     std::vector<std::string> stl;
     bool lad;  // the network has a LAD form too
-    bool callee = false;  // FB 6 is there to be called
+    bool callee = false;  // FC 5 and FB 6 are there to be called
 };
 
 std::ostream& operator<<(std::ostream& os, const RunCase& c) { return os << c.name; }
@@ -45,7 +45,7 @@ protected:
                 *image.E(0) = pass == 0 ? in : static_cast<uint8_t>(7 - in);
                 const auto& v = values[(in + pass) % 4];
                 for (uint32_t b = 0; b < 12; ++b) *image.M(20 + b) = v[b];
-                EXPECT_TRUE(RunOb1());
+                EXPECT_TRUE(RunOb1()) << LastRuntimeError.Text;
                 std::vector<uint8_t> scan{*image.A(0), *image.A(1)};
                 for (uint32_t b = 0; b < 20; ++b) scan.push_back(*image.M(b));
                 out.push_back(scan);
@@ -54,7 +54,8 @@ protected:
     }
 };
 
-// FB 6 (s: BOOL in; n: INT out) gives n = 5 while s is 1, else 3.
+// FC 5 (a, b: BOOL in; q: BOOL out) computes q = a AND b; FB 6 (s: BOOL in; n: INT out) gives
+// n = 5 while s is 1, else 3.
 void MakeCallees() {
     auto block = [](TOpt kind, uint16_t nr, const std::vector<std::tuple<std::string, TDeklaTyp, std::string>>& ps,
                     const std::vector<std::string>& body) {
@@ -69,6 +70,8 @@ void MakeCallees() {
         CompileManager().CompileEinBau(*b, err);
         EXPECT_EQ(err, 0) << "block " << nr;
     };
+    block(FC_Opt, 5, {{"a", FInDekla, "BOOL"}, {"b", FInDekla, "BOOL"}, {"q", FOutDekla, "BOOL"}},
+          {"U #a", "U #b", "= #q"});
     block(FB_Opt, 6, {{"s", InDekla, "BOOL"}, {"n", OutDekla, "INT"}},
           {"L 3", "T #n", "U #s", "SPBNB _001", "L 5", "T #n", "_001: NOP 0"});
 }
@@ -151,6 +154,14 @@ INSTANTIATE_TEST_SUITE_P(
                 {"U E 0.0", "SPBNB _001", "L MW 20", "T MW 2", "SET", "SAVE", "CLR", "_001: U BIE", "SPBNB _002",
                  "L MW 2", "L 1", "+I", "T MW 6", "UN OV", "SAVE", "CLR", "_002: U BIE", "= A 0.0"},
                 true},
+        RunCase{"CallFunctionWithNegatedLogicIn",
+                {"U E 0.0", "UN E 0.1", "NOT", "= L 20.0", "BLD 103", "CALL FC 5", ":= E 0.2", ":= L 20.0",
+                 ":= A 0.0", "NOP 0"},
+                false, true},
+        RunCase{"CallFunctionEnoToAnOutput",
+                {"U E 0.1", "SPBNB _001", "CALL FC 5", ":= E 0.0", ":= E 0.2", ":= A 0.1", "_001: U BIE",
+                 "= A 0.2"},
+                true, true},
         RunCase{"CallFunctionBlockWithInstance",
                 {"CALL FB 6, DB 6", ":= E 0.0", ":= MW 6", "NOP 0"}, true, true},
         RunCase{"CompareFeedsATimer",
