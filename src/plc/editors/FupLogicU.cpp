@@ -175,6 +175,14 @@ void TComp::SchreibeEntry(bool immerMitKlammer) {
         if (neg) NewFupLine(NOTtok, NOTkom, NOTLbl);
         return;
     }
+    // A comparison starts its result, and a box ends with its BR line, itself a first check:
+    // neither needs a bracket of its own.
+    const bool selfContained = e->typ == TCompTyp::Move || e->typ == TCompTyp::CompU ||
+                               e->typ == TCompTyp::FBCall || e->typ == TCompTyp::CompA;
+    if (selfContained && !neg) {
+        e->schreibe();
+        return;
+    }
     if (IsBoxKind(e->typ)) {
         const bool brackets = immerMitKlammer || neg;
         if (brackets) NewFupLine(uk_tok, NoLine, "");

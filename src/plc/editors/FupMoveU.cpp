@@ -55,8 +55,8 @@ bool IsNopLine(const TComp* p) {
 bool IsRootLike(const TComp* c) { return !c || c->typ == TCompTyp::Kreuz || c->typ == TCompTyp::AufDB; }
 
 bool IsConsumerKind(TCompTyp t) {
-    return t == TCompTyp::Gleich || t == TCompTyp::Flip || t == TCompTyp::Zeit || t == TCompTyp::Jump ||
-           t == TCompTyp::FupJmp;
+    return t == TCompTyp::Gleich || t == TCompTyp::Flip || t == TCompTyp::Zeit || t == TCompTyp::Zaehl ||
+           t == TCompTyp::Jump || t == TCompTyp::FupJmp;
 }
 
 TComp* FirstLeaf(TComp* c) {
@@ -1137,7 +1137,7 @@ bool TCompare::put(TComp* p, int32_t level) {
     if (level != 0) return false;
     if (p->IsLogic()) return DoubleAndPredInject(p);
     if (p->typ == TCompTyp::Gleich || p->typ == TCompTyp::Flip || p->typ == TCompTyp::Zeit ||
-        p->typ == TCompTyp::Jump) {
+        p->typ == TCompTyp::Zaehl || p->typ == TCompTyp::Jump || p->typ == TCompTyp::FupJmp) {
         if (!pred || pred->entry != this) return false;
         pred->Inject(p);
         return true;
