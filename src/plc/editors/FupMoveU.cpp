@@ -774,26 +774,38 @@ void TListBaseComp::ExchOuList(std::size_t n, TComp* p) {
     if (n < OuList.size()) OuList[n]->ExchEntry(p);
 }
 
-void TListBaseComp::space(int32_t& sx, int32_t& sy, int32_t& su) {
-    ENSpace();
-    int32_t W = 0, S = 0, u = 0;
+TListBaseComp::TPinSizes TListBaseComp::PinSizes(bool lad) {
+    TPinSizes p;
+    auto size = [lad](TListComp* pin, int32_t& x, int32_t& y, int32_t& b) {
+        if (lad)
+            pin->KopSpc(x, y, b);
+        else
+            pin->space(x, y, b);
+    };
     for (TListComp* pin : InList) {
         int32_t x = 0, y = 0, b = 0;
-        pin->space(x, y, b);
-        W = std::max(W, x);
-        S += y + b;
-        u = b;
+        size(pin, x, y, b);
+        p.W = std::max(p.W, x);
+        p.S += y + b;
+        p.u = b;
     }
     OMx = OMy = OMu = 0;
-    int32_t T = 0;
     for (TListComp* pin : OuList) {
         int32_t x = 0, y = 0, b = 0;
-        pin->space(x, y, b);
+        size(pin, x, y, b);
         OMx = std::max(OMx, x);
         OMy = std::max(OMy, y);
         OMu = std::max(OMu, b);
-        T += y + b;
+        p.T += y + b;
+        p.uOut = b;
     }
+    return p;
+}
+
+void TListBaseComp::space(int32_t& sx, int32_t& sy, int32_t& su) {
+    ENSpace();
+    const auto [W, S, u, T, uOut] = PinSizes(false);
+    (void)uOut;
     sx = std::max(ex, W) + XSize + OMx;
     YSize = S - u < 1 ? std::max(T, eu - 1) + 3 : std::max(T, S + eu - u) + 3;
     sy = std::max(YSize + ey - 3, YSize + ny);
@@ -860,25 +872,7 @@ void TListBaseComp::FupWatch(bool nachVke) {
 
 void TListBaseComp::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
     ENKopSpc();
-    int32_t W = 0, S = 0, u = 0;
-    for (TListComp* pin : InList) {
-        int32_t x = 0, y = 0, b = 0;
-        pin->KopSpc(x, y, b);
-        W = std::max(W, x);
-        S += y + b;
-        u = b;
-    }
-    OMx = OMy = OMu = 0;
-    int32_t T = 0, u2 = 0;
-    for (TListComp* pin : OuList) {
-        int32_t x = 0, y = 0, b = 0;
-        pin->KopSpc(x, y, b);
-        OMx = std::max(OMx, x);
-        OMy = std::max(OMy, y);
-        OMu = std::max(OMu, b);
-        T += y + b;
-        u2 = b;
-    }
+    const auto [W, S, u, T, u2] = PinSizes(true);
     sx = std::max(ex, W) + XSize + OMx;
     YSize = InList.empty() ? T - u2 : std::max(T - u2, S - u) + eu;
     sy = std::max(ey, ny + 2);

@@ -182,6 +182,12 @@ public:
     TPoint CursorPlace() override;
 
 protected:
+    // Over the pins: the widest input W, the rows S of all inputs, the rows below u of the last
+    // input, the rows T of all outputs and the rows below of the last output; OMx..OMu are set.
+    struct TPinSizes {
+        int32_t W = 0, S = 0, u = 0, T = 0, uOut = 0;
+    };
+    TPinSizes PinSizes(bool lad);
     void PaintFrame(uint8_t frame);
     void KopPaintFrame(uint8_t frame);
     TListComp* AddPin(std::string_view name, TListTyp list, int32_t idx, TDeklaTyp dekla, TParaTypI typ);

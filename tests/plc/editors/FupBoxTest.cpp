@@ -25,21 +25,7 @@ class BoxRoundTrip : public FupTest, public ::testing::WithParamInterface<BoxCas
 
 TEST_P(BoxRoundTrip, WritesThePatternBackAndAgainTheSame) {
     const BoxCase& c = GetParam();
-    const std::vector<std::string>& expected = c.back.empty() ? c.stl : c.back;
-    for (const TDar dar : {ndFUP, ndKOP}) {
-        if (dar == ndKOP && !c.lad) continue;
-        SCOPED_TRACE(dar == ndFUP ? "FBD" : "LAD");
-        SetLines(c.stl);
-        int32_t err = 0;
-        ASSERT_TRUE(Convert(dar, err)) << "code " << err;
-        // Showing a network does not change it.
-        Screen();
-        const auto first = WrittenBack();
-        EXPECT_EQ(Joined(first), Joined(expected));
-        ASSERT_TRUE(Convert(dar, err)) << "code " << err << "\n" << Joined(first);
-        Screen();
-        EXPECT_EQ(Joined(WrittenBack()), Joined(first));
-    }
+    ExpectRoundTrip(c.stl, c.back, c.lad);
 }
 
 const std::vector<std::string> kMoveEno = {"L MW  2", "T MW  4", "SET", "SAVE", "CLR", "U BIE", "= A 1.0"};
@@ -495,18 +481,7 @@ class CallRoundTrip : public BoxCall, public ::testing::WithParamInterface<CallC
 
 TEST_P(CallRoundTrip, WritesTheCallBack) {
     const CallCase& c = GetParam();
-    const auto& expected = c.back.empty() ? c.stl : c.back;
-    for (const TDar dar : {ndFUP, ndKOP}) {
-        SCOPED_TRACE(dar == ndFUP ? "FBD" : "LAD");
-        SetLines(c.stl);
-        int32_t err = 0;
-        ASSERT_TRUE(Convert(dar, err)) << "code " << err;
-        Screen();
-        const auto first = WrittenBack();
-        EXPECT_EQ(Joined(first), Joined(expected));
-        ASSERT_TRUE(Convert(dar, err)) << "code " << err << "\n" << Joined(first);
-        EXPECT_EQ(Joined(WrittenBack()), Joined(first));
-    }
+    ExpectRoundTrip(c.stl, c.back, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(

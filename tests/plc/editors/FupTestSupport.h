@@ -3,6 +3,8 @@
 // network built from statement texts ("LBL: U E 1.0 //comment"), the control that converts
 // it, and the network's lines as text again.
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <memory>
 #include <string>
@@ -141,6 +143,24 @@ protected:
     std::vector<std::string> WrittenBack() {
         control->GetFupData();
         return LinesText(Netz());
+    }
+    // Shown as FBD (and as LAD when `lad`), the network writes `expected` back (the lines it
+    // was read from when empty), and those lines read and write back the same again.
+    void ExpectRoundTrip(const std::vector<std::string>& stl, const std::vector<std::string>& expected, bool lad) {
+        for (const TDar dar : {ndFUP, ndKOP}) {
+            if (dar == ndKOP && !lad) continue;
+            SCOPED_TRACE(dar == ndFUP ? "FBD" : "LAD");
+            SetLines(stl);
+            int32_t err = 0;
+            ASSERT_TRUE(Convert(dar, err)) << "code " << err;
+            // Showing a network does not change it.
+            Screen();
+            const auto first = WrittenBack();
+            EXPECT_EQ(Joined(first), Joined(expected.empty() ? stl : expected));
+            ASSERT_TRUE(Convert(dar, err)) << "code " << err << "\n" << Joined(first);
+            Screen();
+            EXPECT_EQ(Joined(WrittenBack()), Joined(first));
+        }
     }
 
     RecordingOwner owner;
