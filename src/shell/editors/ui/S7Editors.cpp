@@ -1,4 +1,6 @@
 #include "shell/editors/ui/S7Editors.h"
+#include "shell/editors/ui/AwlExport.h"
+#include "shell/editors/ui/BlockPrint.h"
 
 #include <QMdiArea>
 #include <QMenu>
@@ -219,6 +221,15 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
         if (TS7Editor* e = ActiveEditor()) return e->Core().Compile();
         return 0;
     });
+    platform::InstallWindowHook("AwlExport", [](const platform::MainFormMessage&) -> int64_t {
+        ExportBlocksAsSource();
+        return 0;
+    });
+    // SPS > "Drucken" (3255).
+    platform::InstallWindowHook("BlockPrint", [](const platform::MainFormMessage&) -> int64_t {
+        PrintChosenBlocks(Installed().Main);
+        return 0;
+    });
     // The CPU's request to show the running block at a breakpoint.
     platform::InstallWindowHook("BlockShowRunning", [](const platform::MainFormMessage& m) -> int64_t {
         const auto* pack = static_cast<const cpu::TOpenBauPack*>(m.Payload.get());
@@ -234,6 +245,8 @@ void UninstallBlockEditors() {
     platform::InstallWindowHook("BlockDialogs", {});
     platform::InstallWindowHook("MassenDbs", {});
     platform::InstallWindowHook("BlockShowRunning", {});
+    platform::InstallWindowHook("AwlExport", {});
+    platform::InstallWindowHook("BlockPrint", {});
     if (inst.Refresh) inst.Refresh->stop();
     DataEditorDialogs().EditBauKopf = nullptr;
     DataEditorDialogs().ImportData = nullptr;
