@@ -2,6 +2,8 @@
 #include "shell/editors/ui/AwlExport.h"
 #include "shell/editors/ui/BlockPrint.h"
 
+#include "shell/editors/ui/StEditor.h"
+
 #include <QMdiArea>
 #include <QMenu>
 #include <QPointer>
@@ -125,6 +127,12 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
     list.MakeDataEditor = [](TOpt kind, uint16_t nr, const std::string& name) -> IDataEditor* {
         shell::ui::TFormHaupt* main = Installed().Main;
         if (!main) return nullptr;
+        if (IsStKind(kind)) {
+            auto* st = new TSTEditor(main->MdiArea(), BlockEditorList(), name);
+            st->show();
+            st->ShowEditorWindow();
+            return st;
+        }
         TDeklaLineEditor* w = nullptr;
         if (kind == DB_Opt)
             w = new TDbEditor(main->MdiArea(), BlockEditorList(), nr);
@@ -219,6 +227,9 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
     });
     platform::InstallWindowHook("BlockDownload", [](const platform::MainFormMessage&) -> int64_t {
         if (TS7Editor* e = ActiveEditor()) return e->Core().Compile();
+        // A structured-text editor compiles its block too.
+        shell::ui::TFormHaupt* main = Installed().Main;
+        if (auto* st = main ? dynamic_cast<TSTEditor*>(main->MdiArea()->activeSubWindow()) : nullptr) st->Compile();
         return 0;
     });
     platform::InstallWindowHook("AwlExport", [](const platform::MainFormMessage&) -> int64_t {
