@@ -95,6 +95,79 @@ void BM_LayoutAndPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutAndPaint)->Args({4, 0})->Args({12, 0})->Args({12, 1});
 
+// A network of boxes in series, each one's ENO the next one's EN: moves, additions with their
+// overflow lines, a comparison and a call of FC 1 (four parameters), about 60 lines.
+void FillBoxNetwork(TS7Netz& netz) {
+    auto add = [&](TCom c, const std::string& operand, const std::string& label = "") {
+        auto l = Line(c, operand);
+        if (c == spbnbtok) {
+            l->Arga.FSym = operand;
+            l->O = LblOpt;
+        }
+        l->Lbl = label;
+        netz.Add(std::move(l));
+    };
+    add(u__tok, "E 0.0");
+    for (int b = 0; b < 5; ++b) {
+        const std::string lbl = "_00" + std::to_string(b + 1);
+        add(spbnbtok, lbl);
+        add(l__tok, "MW " + std::to_string(2 * b));
+        if (b % 2 == 0) {
+            add(t__tok, "MW " + std::to_string(20 + 2 * b));
+            add(SETtok, "");
+        } else {
+            add(l__tok, "MW 40");
+            add(pI_tok, "");
+            add(t__tok, "MW " + std::to_string(20 + 2 * b));
+            add(un_tok, "OV");
+        }
+        add(SAVETok, "");
+        add(CLRtok, "");
+        add(u__tok, "BIE", lbl);
+    }
+    add(spbnbtok, "_006");
+    add(caltok, "FC 1");
+    for (const char* p : {"E 1.0", "MW 50", "A 1.0", "MW 52"}) {
+        auto l = Line(partok, p);
+        l->C = partok;
+        netz.Add(std::move(l));
+    }
+    add(u__tok, "BIE", "_006");
+    add(gl_tok, "A 0.0");
+    netz.AddSSS();
+}
+
+void BM_ConvertAndLayOutBoxes(benchmark::State& state) {
+    const korvex::test::TempFolder scratch("korvex-plc-editors-bench-");
+    const korvex::test::CurrentFolderScope inScratch(scratch.Path());
+    korvex::test::ResetBlockState();
+    auto* fc = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(FC_Opt, 1));
+    fc->FDeklaB->AddNewLine("an", InDekla, "BOOL");
+    fc->FDeklaB->AddNewLine("wert", InDekla, "INT");
+    fc->FDeklaB->AddNewLine("aus", OutDekla, "BOOL");
+    fc->FDeklaB->AddNewLine("erg", OutDekla, "INT");
+    fc->FDeklaB->UpdateMainDekla();
+    {
+        TS7Netz netz(nullptr, nullptr);
+        FillBoxNetwork(netz);
+        NoOwner owner;
+        TFupControl control(&owner);
+        control.SetNetz(&netz);
+        const TDar dar = state.range(0) == 0 ? ndFUP : ndKOP;
+        for (auto _ : state) {
+            int32_t err = 0;
+            if (!control.CheckZeigen(&netz, dar, err)) {
+                state.SkipWithError("network not shown");
+                break;
+            }
+            benchmark::DoNotOptimize(control.LayoutTree());
+        }
+        state.SetItemsProcessed(state.iterations() * netz.Count());
+    }
+    korvex::test::ResetBlockState();
+}
+BENCHMARK(BM_ConvertAndLayOutBoxes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // A window as large as the whole cell screen.
 class FullView : public IFupView {
 public:

@@ -1,9 +1,11 @@
 #include "plc/editors/FupControlU.h"
 
 #include "core/ErrorNumbers.h"
+#include "core/MakroExceptionBase.h"
 #include "core/MessageBoxes.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/editors/FupGleichU.h"
+#include "plc/editors/FupMoveU.h"
 #include "plc/editors/FupVerbU.h"
 #include "plc/editors/FupZaehlU.h"
 #include "plc/editors/FupZeitU.h"
@@ -154,6 +156,12 @@ bool TFupControl::SetFupData(TDar dar, int32_t& errCode) {
         return new TBlatt(dar, l.Arga);
     };
 
+    auto MakeLoad = [&](const TS7Line& l) -> TComp* {
+        auto* load = new TLoad(dar, l.C, nullptr, "");
+        load->ExchEntry(leafOf(l));
+        return load;
+    };
+
     const int32_t count = FNetz ? FNetz->Count() : 0;
     for (int32_t i = 0; i < count; ++i) {
         const TS7Line& line = *FNetz->an(i);
@@ -166,9 +174,15 @@ bool TFupControl::SetFupData(TDar dar, int32_t& errCode) {
         FupKommList.push_back(line.K);
         f.CurLbl = line.Lbl.substr(0, std::min<std::size_t>(line.Lbl.size(), 4));
         if (!line.Lbl.empty()) {
-            // A network label needs its label node; a later label must be an internal jump target.
-            if (i == 0 || std::find(NetzSprungList.begin(), NetzSprungList.end(), line.Lbl) == NetzSprungList.end())
+            // The label of the first line is the network's; a later label must be the target
+            // of a jump over a box read before it.
+            if (i == 0) {
+                Root->ExchNext(new TFupLbl(dar, line.Lbl));
+                f.CurLbl.clear();
+                if (line.C == NOP_tok) FupOk = false;
+            } else if (std::find(NetzSprungList.begin(), NetzSprungList.end(), line.Lbl) == NetzSprungList.end()) {
                 FupOk = false;
+            }
         }
         if (FupOk) {
             switch (line.C) {
@@ -281,8 +295,45 @@ bool TFupControl::SetFupData(TDar dar, int32_t& errCode) {
                     putNode(new TDummyC(dar, l__tok, line.Arga.FSym.empty() ? line.Arga.FAbs : line.Arga.FSym));
                     break;
                 }
-                FupOk = false;
+                putNode(MakeLoad(line));
                 break;
+            case lc_tok: putNode(MakeLoad(line)); break;
+            case t__tok: {
+                auto* t = new TTrans(dar, nullptr);
+                t->ExchEntry(new TBlatt(dar, line.Arga));
+                putNode(t);
+                break;
+            }
+            case SETtok:
+            case SAVETok:
+            case CLRtok: putNode(new TBin(dar, line.C)); break;
+            case spb__tok:
+            case spa__tok:
+            case spbn_tok: {
+                // A read jump keeps its kind: a conditional one needs the logic before it, an
+                // unconditional one stands alone.
+                if ((line.C == spa__tok) != (Root->entry == nullptr)) {
+                    FupOk = false;
+                    break;
+                }
+                const std::string target = (line.Arga.FSym.empty() ? line.Arga.FAbs : line.Arga.FSym).substr(0, 4);
+                auto* j = new TFupJmp(dar, target, line.C);
+                j->ExchEntry(NewPlaceholderLeaf(dar));
+                putNode(j);
+                break;
+            }
+            case auftok: {
+                auto* db = new TFupDb(dar);
+                db->ExchNext(new TBlatt(dar, line.Arga));
+                putNode(db);
+                break;
+            }
+            case spbnbtok: {
+                const std::string target = (line.Arga.FSym.empty() ? line.Arga.FAbs : line.Arga.FSym).substr(0, 4);
+                NetzSprungList.push_back(target);
+                putNode(new TJump(dar, spbnbtok, target));
+                break;
+            }
             case ZV_tok:
             case ZR_tok: {
                 auto* box = new TZaehl(dar, line.C);
@@ -296,18 +347,59 @@ bool TFupControl::SetFupData(TDar dar, int32_t& errCode) {
                     ended = true;
                 }
                 break;
-            case partok:
-                if (line.O == TRUOpt || line.O == FALOpt)
+            case partok: {
+                if (line.O == TRUOpt || line.O == FALOpt) {
                     fail(10100);
-                else
-                    FupOk = false;
+                    break;
+                }
+                TComp* leaf = leafOf(line);
+                if (leaf->typ == TCompTyp::Blatt && dynamic_cast<TLVar*>(leaf) == nullptr) leaf->typ = TCompTyp::Para;
+                putNode(leaf);
                 break;
+            }
+            case caltok: {
+                if (line.O != FB_Opt && line.O != SFBOpt && line.O != FC_Opt && line.O != SFCOpt) {
+                    FupOk = false;
+                    break;
+                }
+                // "FB 2, DB 2": the block and the instance data block.
+                const std::string text = line.Arga.FSym.empty() ? line.Arga.FAbs : line.Arga.FSym;
+                const auto comma = text.find(',');
+                TSyms block;
+                block.FAbs = WithoutBlanks(text.substr(0, comma));
+                const std::string inst = comma == std::string::npos ? "" : text.substr(comma + 1);
+                TFBCall* call = nullptr;
+                try {
+                    call = new TFBCall(dar, line.O, line.By(), block);
+                } catch (const EMakroException&) {
+                    FupOk = false;
+                    break;
+                }
+                if (line.O == FB_Opt || line.O == SFBOpt) {
+                    TSyms db;
+                    if (line.P3() != 0)
+                        db.FAbs = WithoutBlanks(inst);
+                    else
+                        db.FAbs = "??";
+                    call->ExchNext(new TBlatt(dar, db));
+                    call->CallInstance = db.FAbs;
+                }
+                call->CallSyms = line.Arga;
+                putNode(call);
+                break;
+            }
             case BE_tok:
                 // Nothing in the diagram writes a block end back: the network keeps its STL.
                 fail(243);
                 break;
             default:
-                if (IsBoxCommand(line.C))
+                if (IsCompareCommand(line.C))
+                    putNode(new TCompare(dar, line.C));
+                else if (IsComputeCommand(line.C))
+                    putNode(new TCompute(dar, line.C));
+                else if (IsUnaryCommand(line.C))
+                    putNode(new TMove(dar, line.C, TJump::CreateMitBlatt(dar, spbnbtok, "", true)));
+                else if (IsBoxCommand(line.C))
                     FupOk = false;
                 else
                     fail(243);

@@ -28,6 +28,8 @@ public:
     virtual void CMChangeToKop() = 0;
     // The owner leaves its status display before an edit (false: it stays on).
     virtual bool LeaveWatch() { return true; }
+    // Opens the editor of a block file ("FC1.S7"), for a double click on a call or a data block.
+    virtual void OpenBlockFile(const std::string& /*fileName*/) {}
     // The operand under the cursor for the status bar: its text, address and error number.
     virtual void ShowOperand(const std::string& /*text*/, const std::string& /*address*/, int32_t /*error*/) {}
 };
@@ -149,6 +151,9 @@ public:
     void ZeitProc(TCom com);
     void ZaehlProc(TCom com);
     void InsertBox(TComp* box, const std::string& key);
+    // The palette's block choosers: a call of block kind/nr (FC, FB, SFC, SFB; an FB's instance
+    // data block still to be typed) or an open-DB box of DB/DI nr at the cursor.
+    void NewBlockElem(TOpt kind, int32_t nr);
     void DeleteAtCursor();
     void Spreizen();
     void EditAtCursor(char ch);

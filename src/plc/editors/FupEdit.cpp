@@ -9,6 +9,8 @@
 #include "plc/blocks/S7Bau.h"
 #include "plc/editors/FupFlipFlopU.h"
 #include "plc/editors/FupGleichU.h"
+#include "plc/editors/FupMoveU.h"
+#include "plc/types/BlockNames.h"
 #include "plc/editors/FupVerbU.h"
 #include "plc/editors/FupZaehlU.h"
 #include "plc/editors/FupZeitU.h"
@@ -69,6 +71,31 @@ TComp* FirstInputOf(TComp* p) {
 TComp* OperandOf(TComp* p) {
     TComp* first = FirstInputOf(p);
     return first && first->nextk ? first->nextk : p;
+}
+
+// A box with an EN input that takes the logic before it (move, unary, arithmetic).
+bool IsEnBox(const TComp* p) {
+    return p && (p->typ == TCompTyp::Move || p->typ == TCompTyp::CompU || p->typ == TCompTyp::FBCall);
+}
+
+// The operand leaf the cursor goes to in a new box: its first input's.
+TComp* FirstBoxOperand(TComp* p) {
+    TComp* c = p->typ == TCompTyp::Move ? p->nextk : nullptr;
+    if (p->typ == TCompTyp::FBCall && p->nextk) return p->nextk;
+    if (p->typ == TCompTyp::CompU || p->typ == TCompTyp::CompA || p->typ == TCompTyp::FBCall) {
+        auto* l = static_cast<TListBaseComp*>(p);
+        c = l->InList.empty() ? nullptr : l->InList[0]->entry;
+    }
+    while (c && !c->IsLeaf()) c = c->entry;
+    return c ? c : p;
+}
+
+// The box takes `input` as the input of its EN.
+void TakeAsEnable(TComp* box, TComp* input) {
+    TJump* en = static_cast<TBoxBase*>(box)->EN();
+    if (!en || !input) return;
+    input->LoosePred();
+    en->ExchEntry(input);
 }
 
 bool NoOperandKind(TOpt o) {
@@ -138,6 +165,23 @@ bool TBlatt::insert(TComp* p) {
         TakePlace(this, p);
         first->ExchEntry(this);
         f.FupCursor = OperandOf(p);
+        return true;
+    }
+    if (IsEnBox(p)) {
+        // The leaf becomes the box's enable input; the box takes its place.
+        TakePlace(this, p);
+        TakeAsEnable(p, this);
+        f.FupCursor = FirstBoxOperand(p);
+        return true;
+    }
+    if (p->typ == TCompTyp::CompA) {
+        if (!IsTempBlatt(this)) {
+            ErrorBox(ErrorNumberText(101002), 101002);
+            return false;
+        }
+        TakePlace(this, p);
+        f.FupCursor = FirstBoxOperand(p);
+        delete this;
         return true;
     }
     if (p->typ == TCompTyp::Pfeil) {
@@ -433,6 +477,20 @@ bool TKreuz::insert(TComp* p) {
         f.FupCursor = OperandOf(p);
         return true;
     }
+    if (IsEnBox(p)) {
+        if (entry) return false;
+        ExchEntry(p);
+        f.FupCursor = FirstBoxOperand(p);
+        return true;
+    }
+    if (p->typ == TCompTyp::CompA) {
+        if (entry) return false;
+        auto* g = TGleich::CreateMitBlatt(FDar, '=');
+        ExchEntry(g);
+        g->ExchEntry(p);
+        f.FupCursor = FirstBoxOperand(p);
+        return true;
+    }
     if (IsNamedVerb(p)) {
         if (entry) return false;
         auto* g = TGleich::CreateMitBlatt(FDar, '=');
@@ -600,6 +658,20 @@ bool TGleich::insert(TComp* p) {
     if (p->typ == TCompTyp::Pfeil) {
         f.FupError = 926;
         return false;
+    }
+    if (IsEnBox(p)) {
+        // The output's input becomes the box's enable; the ENO feeds the output.
+        if (IsOutput(entry)) return false;
+        if (entry) TakeAsEnable(p, entry);
+        ExchEntry(p);
+        f.FupCursor = FirstBoxOperand(p);
+        return true;
+    }
+    if (p->typ == TCompTyp::CompA) {
+        if (entry) return false;
+        ExchEntry(p);
+        f.FupCursor = FirstBoxOperand(p);
+        return true;
     }
     if (IsInputBox(p)) {
         // The box's first input takes this output's input; Q feeds the output.
@@ -1015,6 +1087,46 @@ void TFupControl::InsertBox(TComp* box, const std::string& key) {
     InsertAtCursor(box);
 }
 
+void TFupControl::NewBlockElem(TOpt kind, int32_t nr) {
+    if (BauWatching()) return;
+    Activate();
+    TComp* box = nullptr;
+    if (kind == DB_Opt || kind == DI_Opt) {
+        auto* db = new TFupDb(FDar);
+        TSyms name;
+        name.FAbs = (kind == DB_Opt ? "DB " : "DI ") + std::to_string(nr);
+        db->ExchNext(new TBlatt(FDar, name));
+        // An open-DB box stands in an empty network of its own.
+        if (Root && !Root->entry) {
+            Root->ExchEntry(db);
+            Modified = true;
+        } else {
+            delete db;
+            ErrorBox("#110717_0638\r\nEinfügen nicht möglich");
+        }
+        Redraw();
+        return;
+    }
+    try {
+        TSyms block;
+        block.FAbs = BauTypNrToStr(kind, nr);
+        auto* call = new TFBCall(FDar, kind, nr, block);
+        if (kind == FB_Opt || kind == SFBOpt) {
+            TSyms db;
+            db.FAbs = "??";
+            call->ExchNext(new TBlatt(FDar, db));
+        }
+        // Made for the palette: nothing more is read for it.
+        call->AktIdx = call->MaxIdx + 1;
+        box = call;
+    } catch (const std::exception&) {
+        ErrorBox("#110717_0639\r\nKeine Deklaration für " + BauTypNrToStr(kind, nr));
+        return;
+    }
+    InsertBox(box, "#110717_0636");
+    Redraw();
+}
+
 void TFupControl::ToggleGleichSorte() {
     Activate();
     TComp* c = Fup().FupCursor;
@@ -1049,13 +1161,33 @@ void TFupControl::NewFupElem(TCom com) {
     case ZV_tok:
     case ZR_tok:
     case Z__tok: ZaehlProc(com); break;
+    case MoveTok: InsertBox(NewPaletteBox(FDar, com), "#110717_0636"); break;
+    case spa__tok:
+    case spbn_tok: {
+        // The jump takes the logic at the cursor as its condition; without one it jumps always.
+        auto* j = new TFupJmp(FDar, "", com);
+        j->ExchEntry(NewPlaceholderLeaf(FDar));
+        InsertBox(j, "#110717_0637");
+        break;
+    }
+    case LBLtok:
+        if (Root && !Root->nextk) {
+            Root->ExchNext(new TFupLbl(FDar, ""));
+            Fup().FupCursor = Root->nextk;
+            Modified = true;
+        }
+        break;
     case VerTok:
         if (FDar == ndKOP)
             KopVerzweig();
         else if (Fup().FupCursor && Fup().FupCursor->NeueVerzweigung())
             Modified = true;
         break;
-    default: break;  // a command without an element of its own inserts nothing
+    default:
+        // Conversions, comparisons and arithmetic have boxes; the rest inserts nothing.
+        if (IsUnaryCommand(com) || IsCompareCommand(com) || IsComputeCommand(com))
+            InsertBox(NewPaletteBox(FDar, com), "#110717_0636");
+        break;
     }
     Redraw();
 }

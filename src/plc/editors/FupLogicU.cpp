@@ -175,6 +175,14 @@ void TComp::SchreibeEntry(bool immerMitKlammer) {
         if (neg) NewFupLine(NOTtok, NOTkom, NOTLbl);
         return;
     }
+    // A comparison starts its result, and a box ends with its BR line, itself a first check:
+    // neither needs a bracket of its own.
+    const bool selfContained = e->typ == TCompTyp::Move || e->typ == TCompTyp::CompU ||
+                               e->typ == TCompTyp::FBCall || e->typ == TCompTyp::CompA;
+    if (selfContained && !neg) {
+        e->schreibe();
+        return;
+    }
     if (IsBoxKind(e->typ)) {
         const bool brackets = immerMitKlammer || neg;
         if (brackets) NewFupLine(uk_tok, NoLine, "");
@@ -450,6 +458,20 @@ bool TKnoten::put(TComp* p, int32_t level) {
             return true;
         }
         return PutIntoInput(p, level, true);
+    case TCompTyp::Load:
+        if (!entry) {
+            ExchEntry(p);
+            return true;
+        }
+        if (level > 0) return !fertig && entry->put(p, level - klammer);
+        if (!parent || parent->entry != this) return false;
+        parent->InjectEN(p);
+        return true;
+    case TCompTyp::Jump:
+        if (level > 0 || !entry) return false;
+        if (!parent || parent->entry != this) return false;
+        parent->Inject(p);
+        return true;
     case TCompTyp::Trans:
     case TCompTyp::Move:
     case TCompTyp::Bin:
@@ -674,6 +696,18 @@ void TKnoten::schreibe() {
         b->schreibe();
         return;
     }
+    // A comparison combines with AND by itself; under an OR it brings its own bracket, which
+    // a later member separates with an "O" line.
+    if (e->typ == TCompTyp::CompA && !neg && typ != TCompTyp::XOd) {
+        if (typ == TCompTyp::Oder && !first) NewFupLine(o__tok, Komm, Lbl);
+        e->schreibe();
+        return;
+    }
+    // A box whose ENO starts the result ends with its BR line, the first check.
+    if ((e->typ == TCompTyp::Move || e->typ == TCompTyp::CompU) && first && !neg && typ != TCompTyp::XOd) {
+        e->schreibe();
+        return;
+    }
     switch (e->typ) {
     case TCompTyp::Und:
     case TCompTyp::KopNot:
@@ -878,7 +912,19 @@ TKreuz::TKreuz(TDar aDar) : TComp(aDar) {
 
 bool TKreuz::put(TComp* p, int32_t level) {
     if (entry) return entry->put(p, level);
-    if (p->typ == TCompTyp::Flip || p->typ == TCompTyp::Zeit || p->typ == TCompTyp::Zaehl) return false;
+    switch (p->typ) {
+    case TCompTyp::Flip:
+    case TCompTyp::Zeit:
+    case TCompTyp::Zaehl:
+    // Lines that continue a box or close an EN: alone they would be dropped when written back.
+    case TCompTyp::Jump:
+    case TCompTyp::Trans:
+    case TCompTyp::Bin:
+    case TCompTyp::Move:
+    case TCompTyp::CompA:
+    case TCompTyp::CompU: return false;
+    default: break;
+    }
     // A placeholder line belongs to a box; alone it would be dropped when written back.
     if (p->typ == TCompTyp::dummy) return false;
     ExchEntry(p);
@@ -887,7 +933,8 @@ bool TKreuz::put(TComp* p, int32_t level) {
 
 void TKreuz::space(int32_t& sx, int32_t& sy, int32_t& su) {
     ENSpace();
-    sx = ex + nx;
+    // The network label stands above the tree, in its own rows.
+    sx = nextk && nextk->typ == TCompTyp::FupLbl ? std::max(ex, nx) : ex + nx;
     sy = ey + ny;
     su = eu + nu;
     KeepSize(sx, sy, su);
@@ -912,8 +959,9 @@ void TKreuz::KopMal() {
 }
 
 void TKreuz::schreibe() {
-    TComp::schreibe();
-    if (!pred) SetNetzLabel("");
+    if (entry) entry->schreibe();
+    // The network label goes onto the first line written, and onto no other.
+    if (!pred) SetNetzLabel(nextk && nextk->typ == TCompTyp::FupLbl ? nextk->Lbl : "");
 }
 
 void TKreuz::simplify() {

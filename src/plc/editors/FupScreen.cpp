@@ -9,7 +9,10 @@
 #include "core/PlainPrint.h"
 #include "core/platform/AtomicFile.h"
 #include "plc/blocks/S7Bau.h"
+#include "core/TextUtils.h"
 #include "plc/editors/FupGleichU.h"
+#include "plc/editors/FupMoveU.h"
+#include "plc/types/BlockNames.h"
 #include "plc/operands/S7OperandReader.h"
 
 #include <algorithm>
@@ -379,6 +382,20 @@ void TFupControl::DoubleClick(int32_t x, int32_t y) {
     Fup().FupCur = PixelToCell(x, y);
     HitTest(Fup().FupCur);
     TComp* c = Fup().FupCursor;
+    // A call opens its block, the instance or opened data block its data block.
+    if (c && c->typ == TCompTyp::FBCall && FOwner) {
+        auto* call = static_cast<TFBCall*>(c);
+        FOwner->OpenBlockFile(BauTypNrToStr(call->BauTyp, static_cast<uint16_t>(call->BauNr)) + ".S7");
+        return;
+    }
+    if (c && c->IsLeaf() && c->pred && c->pred->nextk == c &&
+        (c->pred->typ == TCompTyp::FBCall || c->pred->typ == TCompTyp::AufDB) && FOwner) {
+        const std::string db = RemoveBlanks(OperandText(static_cast<TBlatt*>(c)->FName));
+        if (db.starts_with("DB") || db.starts_with("DI")) {
+            FOwner->OpenBlockFile("DB" + db.substr(2) + ".S7");
+            return;
+        }
+    }
     if (!c || !c->IsLeaf()) return;
     if (FOwner && !FOwner->LeaveWatch()) return;
     Activate();

@@ -13,25 +13,13 @@ namespace {
 using namespace fuptest;
 using K = TFupControl::TFupKey;
 
-class FupEdit : public FupTest {
+class FupEdit : public FupViewTest {
 protected:
-    void SetUp() override {
-        FupTest::SetUp();
-        control->View = &view;
-    }
-    void Show(const std::vector<std::string>& lines, TDar dar) {
-        SetLines(lines);
-        int32_t err = 0;
-        ASSERT_TRUE(Convert(dar, err)) << err;
-        control->Redraw();
-    }
     // The cursor on the cell, as a click there puts it.
     void Click(int32_t col, int32_t row) {
         Fup().FupCur = {col, row};
         control->HitTest({col, row});
     }
-    TestView view;
-    korvex::test::RecordingMessages boxes;
 };
 
 struct EditCase {
@@ -43,18 +31,7 @@ struct EditCase {
     std::vector<std::string> Expected;
 };
 
-class EditTable : public FupEdit, public ::testing::WithParamInterface<EditCase> {
-protected:
-    // Each new empty leaf is "??" and its node number: the number is left out.
-    static std::string Placeholders(std::string s) {
-        for (std::size_t at = s.find("??"); at != std::string::npos; at = s.find("??", at + 2)) {
-            std::size_t end = at + 2;
-            while (end < s.size() && std::isdigit(static_cast<unsigned char>(s[end]))) ++end;
-            s.erase(at + 2, end - at - 2);
-        }
-        return s;
-    }
-};
+class EditTable : public FupEdit, public ::testing::WithParamInterface<EditCase> {};
 
 TEST_P(EditTable, WritesBack) {
     const EditCase& c = GetParam();

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"U E 0.0", "= L 20.0", "U L 20.0", "BLD 102", "= A 0.0", "U L 20.0", "BLD 102", "= A 0.1"}, 0,
                     245},
         RefusalCase{"TwoSeparateResults", {"U E 0.0", "= A 0.0", "U E 0.1", "= A 0.1"}, 244, 245},
-        RefusalCase{"LoadHasNoBoxYet", {"L MW 0", "T MW 2"}, 244, 245},
+        RefusalCase{"MoveWithoutItsClosingLine", {"L MW 0", "T MW 2"}, 248, 248},
         RefusalCase{"TooWideForTheScreen", WideNetwork(22), 931, 931},
         RefusalCase{"FitsInFbdOnly", WideNetwork(21), 0, 931}));
 

@@ -15,6 +15,7 @@ struct RunCase {
     const char* name;
     std::vector<std::string> stl;
     bool lad;  // the network has a LAD form too
+    bool callee = false;  // FC 5 and FB 6 are there to be called
 };
 
 std::ostream& operator<<(std::ostream& os, const RunCase& c) { return os << c.name; }
@@ -22,29 +23,64 @@ std::ostream& operator<<(std::ostream& os, const RunCase& c) { return os << c.na
 class SameResultsTable : public FupTest, public ::testing::WithParamInterface<RunCase> {
 protected:
     // Compiles the network as it stands and runs it over the inputs E 0.0 .. E 0.2 twice
-    // (so that edges see both directions); the output and flag bytes after each scan.
-    std::vector<uint16_t> Run() {
+    // (so that edges see both directions), with the words MW 20, MW 22 and the double words
+    // MD 24, MD 28 taking values from a table (overflows, zero divisors, negative numbers);
+    // the output bytes A 0, A 1 and the flag bytes M 0 .. M 19 after each scan.
+    std::vector<std::vector<uint8_t>> Run() {
         int32_t err = -1;
         CompileManager().CompileEinBau(*FBlock, err);
         EXPECT_EQ(err, 0);
-        std::memset(image.A(0), 0, 1);
-        std::memset(image.M(0), 0, 1);
-        std::memset(image.M(1), 0, 1);
-        std::vector<uint16_t> out;
+        for (uint32_t b = 0; b < 32; ++b) *image.M(b) = 0;
+        *image.A(0) = *image.A(1) = 0;
+        // Big-endian bytes of MW 20, MW 22, MD 24 and MD 28.
+        static const uint8_t values[][12] = {
+            {0x7F, 0xFF, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+            {0x00, 0x05, 0x00, 0x03, 0x3F, 0xC0, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00},
+            {0xFF, 0xFE, 0x00, 0x02, 0x80, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF},
+            {0x12, 0x34, 0x00, 0x10, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x02},
+        };
+        std::vector<std::vector<uint8_t>> out;
         for (int pass = 0; pass < 2; ++pass)
             for (uint8_t in = 0; in < 8; ++in) {
                 *image.E(0) = pass == 0 ? in : static_cast<uint8_t>(7 - in);
-                EXPECT_TRUE(RunOb1());
-                out.push_back(static_cast<uint16_t>(*image.A(0) | (*image.M(0) << 8) | ((*image.M(1) & 1) << 15)));
+                const auto& v = values[(in + pass) % 4];
+                for (uint32_t b = 0; b < 12; ++b) *image.M(20 + b) = v[b];
+                EXPECT_TRUE(RunOb1()) << LastRuntimeError.Text;
+                std::vector<uint8_t> scan{*image.A(0), *image.A(1)};
+                for (uint32_t b = 0; b < 20; ++b) scan.push_back(*image.M(b));
+                out.push_back(scan);
             }
         return out;
     }
 };
 
+// FC 5 (a, b: BOOL in; q: BOOL out) computes q = a AND b; FB 6 (s: BOOL in; n: INT out) gives
+// n = 5 while s is 1, else 3.
+void MakeCallees() {
+    auto block = [](TOpt kind, uint16_t nr, const std::vector<std::tuple<std::string, TDeklaTyp, std::string>>& ps,
+                    const std::vector<std::string>& body) {
+        auto* b = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(kind, nr));
+        for (const auto& [name, d, type] : ps) b->FDeklaB->AddNewLine(name, d, type);
+        b->FDeklaB->UpdateMainDekla();
+        TS7Netz& n = *b->an(0);
+        n.ClearLines();
+        for (const auto& t : body) n.Add(ParseLine(n, t));
+        n.AddSSS();
+        int32_t err = -1;
+        CompileManager().CompileEinBau(*b, err);
+        EXPECT_EQ(err, 0) << "block " << nr;
+    };
+    block(FC_Opt, 5, {{"a", FInDekla, "BOOL"}, {"b", FInDekla, "BOOL"}, {"q", FOutDekla, "BOOL"}},
+          {"U #a", "U #b", "= #q"});
+    block(FB_Opt, 6, {{"s", InDekla, "BOOL"}, {"n", OutDekla, "INT"}},
+          {"L 3", "T #n", "U #s", "SPBNB _001", "L 5", "T #n", "_001: NOP 0"});
+}
+
 TEST_P(SameResultsTable, DiagramRunsLikeItsSource) {
     const RunCase& c = GetParam();
+    if (c.callee) MakeCallees();
     SetLines(c.stl);
-    const std::vector<uint16_t> expected = Run();
+    const auto expected = Run();
     for (const TDar dar : {ndFUP, ndKOP}) {
         if (dar == ndKOP && !c.lad) continue;
         SCOPED_TRACE(dar == ndFUP ? "FBD" : "LAD");
@@ -53,6 +89,9 @@ TEST_P(SameResultsTable, DiagramRunsLikeItsSource) {
         ASSERT_TRUE(Convert(dar, err)) << "code " << err;
         const auto written = WrittenBack();
         EXPECT_EQ(Run(), expected) << Joined(written);
+        // A second round trip writes the same lines.
+        ASSERT_TRUE(Convert(dar, err)) << "code " << err << "\n" << Joined(written);
+        EXPECT_EQ(Joined(WrittenBack()), Joined(written));
     }
 }
 
@@ -88,6 +127,53 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"PulseTimer", {"U E 0.0", "L S5T#1S", "SI T 1", "NOP 0", "NOP 0", "NOP 0", "U T 1", "= A 0.0"}, true},
         RunCase{"OnDelayTimerWithReset",
                 {"U E 0.0", "L S5T#0MS", "SE T 2", "U E 0.1", "R T 2", "NOP 0", "NOP 0", "U T 2", "= A 0.1"},
+                true},
+        RunCase{"MoveWithEnAndEno",
+                {"U E 0.0", "SPBNB _001", "L MW 20", "T MW 2", "SET", "SAVE", "CLR", "_001: U BIE", "= A 0.0"},
+                true},
+        RunCase{"IntToDint", {"L MW 20", "ITD", "T MD 4", "NOP 0"}, true},
+        RunCase{"RoundARealWithEno",
+                {"L MD 24", "RND", "T MD 8", "SET", "SAVE", "CLR", "U BIE", "U E 0.2", "= A 0.2"}, true},
+        RunCase{"NegateAndInvert",
+                {"U E 0.1", "SPBNB _001", "L MW 20", "NEGI", "T MW 2", "SET", "SAVE", "CLR", "_001: U BIE",
+                 "= A 0.1"},
+                true},
+        RunCase{"InvertUnderTheRoot", {"L MW 22", "INVI", "T MW 4", "NOP 0"}, true},
+        RunCase{"CompareUnderAnd", {"U E 0.0", "L MW 20", "L MW 22", ">I", "= A 0.0"}, true},
+        RunCase{"CompareDintUnderOr", {"L MD 24", "L MD 28", "==D", "O E 0.1", "= A 0.1"}, false},
+        RunCase{"CompareRealBeforeAnd", {"L MD 24", "L MD 28", "<R", "U E 0.2", "= A 0.2"}, true},
+        RunCase{"AddOverflowIntoEno",
+                {"U E 0.0", "SPBNB _001", "L MW 20", "L MW 22", "+I", "T MW 6", "UN OV", "SAVE", "CLR",
+                 "_001: U BIE", "= A 0.0"},
+                true},
+        RunCase{"DivideDintByZero",
+                {"L MD 24", "L MD 28", "/D", "T MD 8", "UN OV", "SAVE", "CLR", "U BIE", "= A 0.3"}, true},
+        RunCase{"ShiftLeft", {"L MW 22", "L MW 20", "SLW", "T MW 10", "SET", "SAVE", "CLR", "U BIE", "= A 0.4"}, true},
+        RunCase{"WordAnd", {"L MW 20", "L W#16#FF", "UW", "T MW 12", "NOP 0"}, true},
+        RunCase{"BoxesInSeries",
+                {"U E 0.0", "SPBNB _001", "L MW 20", "T MW 2", "SET", "SAVE", "CLR", "_001: U BIE", "SPBNB _002",
+                 "L MW 2", "L 1", "+I", "T MW 6", "UN OV", "SAVE", "CLR", "_002: U BIE", "= A 0.0"},
+                true},
+        RunCase{"CallFunctionWithNegatedLogicIn",
+                {"U E 0.0", "UN E 0.1", "NOT", "= L 20.0", "BLD 103", "CALL FC 5", ":= E 0.2", ":= L 20.0",
+                 ":= A 0.0", "NOP 0"},
+                false, true},
+        RunCase{"CallFunctionEnoToAnOutput",
+                {"U E 0.1", "SPBNB _001", "CALL FC 5", ":= E 0.0", ":= E 0.2", ":= A 0.1", "_001: U BIE",
+                 "= A 0.2"},
+                true, true},
+        RunCase{"CallFunctionBlockWithInstance",
+                {"CALL FB 6, DB 6", ":= E 0.0", ":= MW 6", "NOP 0"}, true, true},
+        RunCase{"MoveEnoSetsAFlipFlop",
+                {"U E 0.0", "SPBNB _001", "L MW 20", "T MW 2", "SET", "SAVE", "CLR", "_001: U BIE", "S M 0.0",
+                 "U E 0.1", "R M 0.0", "U M 0.0", "= A 0.0"},
+                true},
+        RunCase{"CompareCountsUp",
+                {"L MW 20", "L MW 22", ">I", "ZV Z 1", "BLD 101", "NOP 0", "NOP 0", "NOP 0", "NOP 0", "NOP 0",
+                 "U Z 1", "= A 0.6"},
+                true},
+        RunCase{"CompareFeedsATimer",
+                {"L MW 20", "L MW 22", ">I", "L S5T#0MS", "SE T 3", "NOP 0", "NOP 0", "NOP 0", "U T 3", "= A 0.5"},
                 true}));
 
 }  // namespace

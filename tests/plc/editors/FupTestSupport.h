@@ -3,6 +3,9 @@
 // network built from statement texts ("LBL: U E 1.0 //comment"), the control that converts
 // it, and the network's lines as text again.
 
+#include <gtest/gtest.h>
+
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "plc/editors/FupControlU.h"
 #include "plc/operands/S7OperandReader.h"
 #include "plc/types/StlCommand.h"
+#include "support/Messages.h"
 
 namespace fuptest {
 
@@ -33,9 +37,19 @@ inline std::unique_ptr<TS7Line> ParseLine(TS7Netz& netz, std::string text) {
     }
     text = Trimmed(text);
     int32_t pos = 1;
-    l->C = ScanStlCommand(text, pos);
+    if (text.starts_with(":=")) {
+        // A parameter line of a call: ":= operand".
+        l->C = partok;
+        pos = 3;
+    } else {
+        l->C = ScanStlCommand(text, pos);
+    }
     const std::string operand = pos - 1 < static_cast<int32_t>(text.size()) ? Trimmed(text.substr(pos - 1)) : "";
-    if (!operand.empty()) {
+    if (!operand.empty() && l->C >= spb__tok && l->C <= LOOP_tok) {
+        // A jump's operand is its target label, as the STL view reads it.
+        l->Arga.FSym = operand;
+        l->O = LblOpt;
+    } else if (!operand.empty()) {
         RCorrName corr;
         TParaTyp typ;
         ReadOperand(operand, *l, netz.FDeklaB, nullptr, corr, typ, SymbolsFirst);
@@ -50,7 +64,7 @@ inline std::vector<std::string> LinesText(const TS7Netz& netz) {
         const TS7Line& l = *netz.an(i);
         if (l.C == ssstok) continue;
         std::string t = l.Lbl.empty() ? "" : l.Lbl + ": ";
-        t += Trimmed(ComToStr(l.C));
+        t += l.C == partok ? ":=" : Trimmed(ComToStr(l.C));
         const std::string& op = l.Arga.FSym.empty() ? l.Arga.FAbs : l.Arga.FSym;
         if (l.C != lertok && !op.empty()) t += " " + op;
         if (!l.K.empty()) t += " //" + l.K;
@@ -93,6 +107,8 @@ public:
     void CMChangeToFup() override { Messages.push_back(3030); }
     void CMChangeToAwl() override { Messages.push_back(3031); }
     void CMChangeToKop() override { Messages.push_back(3032); }
+    void OpenBlockFile(const std::string& file) override { Opened.push_back(file); }
+    std::vector<std::string> Opened;
 };
 
 class FupTest : public cputest::CompileFixture {
@@ -128,9 +144,54 @@ protected:
         control->GetFupData();
         return LinesText(Netz());
     }
+    // Shown as FBD (and as LAD when `lad`), the network writes `expected` back (the lines it
+    // was read from when empty), and those lines read and write back the same again.
+    void ExpectRoundTrip(const std::vector<std::string>& stl, const std::vector<std::string>& expected, bool lad) {
+        for (const TDar dar : {ndFUP, ndKOP}) {
+            if (dar == ndKOP && !lad) continue;
+            SCOPED_TRACE(dar == ndFUP ? "FBD" : "LAD");
+            SetLines(stl);
+            int32_t err = 0;
+            ASSERT_TRUE(Convert(dar, err)) << "code " << err;
+            // Showing a network does not change it.
+            Screen();
+            const auto first = WrittenBack();
+            EXPECT_EQ(Joined(first), Joined(expected.empty() ? stl : expected));
+            ASSERT_TRUE(Convert(dar, err)) << "code " << err << "\n" << Joined(first);
+            Screen();
+            EXPECT_EQ(Joined(WrittenBack()), Joined(first));
+        }
+    }
 
     RecordingOwner owner;
     std::unique_ptr<TFupControl> control;
+};
+
+// Each new empty leaf is "??" and its node number: the number is left out.
+inline std::string Placeholders(std::string s) {
+    for (std::size_t at = s.find("??"); at != std::string::npos; at = s.find("??", at + 2)) {
+        std::size_t end = at + 2;
+        while (end < s.size() && std::isdigit(static_cast<unsigned char>(s[end]))) ++end;
+        s.erase(at + 2, end - at - 2);
+    }
+    return s;
+}
+
+// The control with its window and the message boxes it shows, for editing.
+class FupViewTest : public FupTest {
+protected:
+    void SetUp() override {
+        FupTest::SetUp();
+        control->View = &view;
+    }
+    void Show(const std::vector<std::string>& lines, TDar dar) {
+        SetLines(lines);
+        int32_t err = 0;
+        ASSERT_TRUE(Convert(dar, err)) << err;
+        control->Redraw();
+    }
+    TestView view;
+    korvex::test::RecordingMessages boxes;
 };
 
 }  // namespace fuptest

@@ -4,7 +4,10 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+#include "plc/editors/FupControlU.h"
+#include "plc/types/BlockNames.h"
 #include "plc/types/StlCommand.h"
+#include "shell/editors/ui/OpenBauDialog.h"
 
 namespace korvex::editors::ui {
 
@@ -12,7 +15,7 @@ namespace {
 
 struct TButton {
     const char* Caption;
-    int32_t Code;  // -1: a block chooser
+    int32_t Code;  // a command, or a block chooser (FupBlockCode)
 };
 
 // The five columns, top to bottom.
@@ -29,7 +32,9 @@ const std::vector<std::vector<TButton>>& Columns() {
          {"+ DInt", pD_tok}, {"-- DInt", mD_tok}, {"* DInt", xD_tok}, {"/ DInt", dD_tok}, {"> DInt", gD_tok},
          {"< DInt", kD_tok}, {">= DInt", ggDtok}, {"<= DInt", kgDtok}, {"== DInt", glDtok}, {"<> DInt", ugDtok},
          {"UD", UD_tok}, {"OD", OD_tok}, {"XOD", XODtok}},
-        {{"Verzweigung", VerTok}, {"FB", -1}, {"FC", -1}, {"SFB", -1}, {"SFC", -1}, {"Auf DB", -1}, {"Auf DI", -1},
+        {{"Verzweigung", VerTok}, {"FB", FupBlockCode(FB_Opt)}, {"FC", FupBlockCode(FC_Opt)},
+         {"SFB", FupBlockCode(SFBOpt)}, {"SFC", FupBlockCode(SFCOpt)}, {"Auf DB", FupBlockCode(DB_Opt)},
+         {"Auf DI", FupBlockCode(DI_Opt)},
          {"JMP", spa__tok}, {"JMPN", spbn_tok}, {"Label", LBLtok}, {"+ Real", pR_tok}, {"-- Real", mR_tok},
          {"* Real", xR_tok}, {"/ Real", dR_tok}, {"> Real", gR_tok}, {"< Real", kR_tok}, {">= Real", ggRtok},
          {"<= Real", kgRtok}, {"== Real", glRtok}, {"<> Real", ugRtok}, {"Round", RND__tok}, {"Round -", RNDm_tok},
@@ -81,15 +86,10 @@ TFupWahlForm::TFupWahlForm(TDar dar, QWidget* mainForm) : QDialog(mainForm), Wah
             button->setObjectName(QStringLiteral("Fup_%1_%2").arg(c).arg(y));
             button->setGeometry(c == 4 && std::string_view(b.Caption) == "LABS (LREAL)" ? 425 : xs[c], y, 90, 18);
             button->setAutoDefault(false);
-            if (shown.Code < 0) {
-                // The block choosers come with the block call boxes.
-                button->setEnabled(false);
-            } else {
-                connect(button, &QPushButton::clicked, this, [this, code = shown.Code] {
-                    Selected = code;
-                    accept();
-                });
-            }
+            connect(button, &QPushButton::clicked, this, [this, code = shown.Code] {
+                Selected = code;
+                accept();
+            });
             y += 21;
         }
     }
@@ -129,6 +129,20 @@ void TFupWahlForm::keyPressEvent(QKeyEvent* e) {
 int32_t ChooseFupElement(TDar dar, QWidget* mainForm) {
     TFupWahlForm form(dar, mainForm);
     return form.exec() == QDialog::Accepted ? form.Selected : -1;
+}
+
+void ChooseFupBlock(TFupControl& control, TOpt kind) {
+    const bool db = kind == DB_Opt || kind == DI_Opt;
+    TSearchFilter filter = sfDB;
+    if (!db && !SearchFilterOfKind(kind, filter)) return;
+    const std::string file = SelectBau(SearchFilterBit(filter), db ? "Datenbaustein wählen" : "Baustein wählen");
+    if (file.empty()) return;
+    TOpt chosen = O__Opt;
+    int16_t nr = 0;
+    FileNameToBauTypNr(file, chosen, nr);
+    if (nr < 0 || (!db && chosen != kind) || (db && chosen != DB_Opt)) return;
+    control.Activate();
+    control.NewBlockElem(kind, nr);
 }
 
 }  // namespace korvex::editors::ui

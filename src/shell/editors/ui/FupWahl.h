@@ -7,6 +7,8 @@
 
 #include "plc/blocks/S7Netz.h"
 
+class TFupControl;
+
 namespace korvex::editors::ui {
 
 class TFupWahlForm : public QDialog {
@@ -27,7 +29,14 @@ protected:
 int32_t& FupWahlTopOffset();
 int32_t& FupWahlLeftOffset();
 
+// The code of a block chooser button: the block kind (FB, FC, SFB, SFC, DB, DI) to choose.
+constexpr int32_t FupBlockCode(TOpt kind) { return 0x1000 | kind; }
+constexpr bool IsFupBlockCode(int32_t code) { return code >= 0x1000; }
+
 // Shows the palette modally for the representation; the chosen code or -1.
 int32_t ChooseFupElement(TDar dar, QWidget* mainForm);
+// A block chooser button: the open-block dialog for that kind; the chosen block is called (FB,
+// FC, SFB, SFC) or opened (DB, DI) at the diagram's cursor.
+void ChooseFupBlock(TFupControl& control, TOpt kind);
 
 }  // namespace korvex::editors::ui

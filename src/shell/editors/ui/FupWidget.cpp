@@ -1,4 +1,5 @@
 #include "shell/editors/ui/FupWidget.h"
+#include "shell/editors/ui/S7Editors.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -301,7 +302,8 @@ void TFupWidget::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_F2: FControl.KeyDown(K::F2); break;
     case Qt::Key_F3:
         if (shift) {
-            handled = false;
+            // The block chooser of the program.
+            OpenBlockDialog();
             break;
         }
         FControl.KeyDown(K::F3);

@@ -693,6 +693,10 @@ void TS7Editor::TBFUPAuswahlClick() {
     }
     const int32_t code = ChooseFupElement(c.FupControl().FDar, window());
     if (code < 0) return;
+    if (IsFupBlockCode(code)) {
+        ChooseFupBlock(c.FupControl(), static_cast<TOpt>(code & 0xFF));
+        return;
+    }
     c.FupControl().Activate();
     c.FupControl().NewFupElem(static_cast<TCom>(code & 0xFF));
 }

@@ -496,6 +496,29 @@ TEST_F(BlockEditorWindow, PaletteOffersNotInLadAndOpensWhereTheUserLeftIt) {
     korvex::editors::ui::FupWahlTopOffset() = 0;
 }
 
+TEST_F(BlockEditorWindow, PaletteBoxesAndBlockChoosersAnswerTheirCodes) {
+    Open({"-n"});
+    using korvex::editors::ui::TFupWahlForm;
+    const std::vector<std::pair<QString, int32_t>> buttons = {
+        {QStringLiteral("MOVE"), MoveTok},
+        {QStringLiteral("> Int"), gI_tok},
+        {QStringLiteral("+ DInt"), pD_tok},
+        {QStringLiteral("JMPN"), spbn_tok},
+        {QStringLiteral("FB"), korvex::editors::ui::FupBlockCode(FB_Opt)},
+        {QStringLiteral("Auf DI"), korvex::editors::ui::FupBlockCode(DI_Opt)},
+    };
+    for (const auto& [caption, code] : buttons) {
+        TFupWahlForm form(ndFUP, Form.get());
+        QPushButton* button = nullptr;
+        for (QPushButton* b : form.findChildren<QPushButton*>())
+            if (b->text() == caption) button = b;
+        ASSERT_NE(button, nullptr) << caption.toStdString();
+        EXPECT_TRUE(button->isEnabled()) << caption.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(form.Selected, code) << caption.toStdString();
+    }
+}
+
 }  // namespace
 
 namespace {
