@@ -5,6 +5,8 @@
 
 #include "core/MakroException.h"
 #include "core/RunModes.h"
+#include "core/platform/AtomicFile.h"
+#include "core/platform/TextCodec.h"
 #include "macros/MacrosRegister.h"
 #include "macros/MakroPrg.h"
 #include "macros/MakroRun.h"
@@ -41,6 +43,27 @@ std::vector<std::string> MakroValueLines() {
     return lines;
 }
 
+TMakroLines ReadMakroLines(const std::filesystem::path& file) {
+    const std::string text = korvex::platform::Win1252ToUtf8(korvex::platform::ReadWholeFile(file, MakroFileLimit));
+    TMakroLines lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+void SaveMakroLines(const std::filesystem::path& file, const TMakroLines& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += korvex::platform::Utf8ToWin1252(l) + "\r\n";
+    korvex::platform::SaveFileIfChanged(file, text);
+}
+
 TQmMakroModul::TQmMakroModul() { RegisterMacros(); }
 
 TQmMakroModul::~TQmMakroModul() {
@@ -51,7 +74,7 @@ TQmMakroModul::~TQmMakroModul() {
     TaskList().TerminateAllTasks();
 }
 
-void TQmMakroModul::Load(const std::filesystem::path& file) { FMakroStrings = ReadMakroFile(file); }
+void TQmMakroModul::Load(const std::filesystem::path& file) { FMakroStrings = ReadMakroLines(file); }
 
 void TQmMakroModul::ParseMakro() {
     // The program and its tables belong to the threads of a run until they have ended.

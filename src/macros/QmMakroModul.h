@@ -26,6 +26,11 @@ std::string MakroValueLine(const std::string& name, const std::string& value);
 // Every variable of the run, one line each, in list order.
 std::vector<std::string> MakroValueLines();
 
+// A macro or unit file as its lines (8-bit code page, any line ends), comments kept, and
+// lines saved so (CR LF). FileError when it cannot be read or written.
+TMakroLines ReadMakroLines(const std::filesystem::path& file);
+void SaveMakroLines(const std::filesystem::path& file, const TMakroLines& lines);
+
 // The file names of the macro window, in the project folder unless a path is given.
 inline constexpr char QmMakroFileName[] = "QmMakro.qmm";
 inline constexpr char QmLocalUnitName[] = "QmLocal.qmu";

@@ -16,6 +16,7 @@
 #include "macros/MakroPrg.h"
 #include "macros/MakroRunState.h"
 #include "macros/QmLog.h"
+#include "macros/QmMakroModul.h"
 #include "macros/QmProjectLoad.h"
 
 namespace fs = std::filesystem;
@@ -26,8 +27,7 @@ namespace {
 
 // A file of a stored project (plant, blocks, pictures) stays far below this.
 inline constexpr korvex::platform::FileLimit ProjectFileLimit{size_t{512} << 20, "a project file"};
-// A list of project folders or a report of years of series.
-inline constexpr korvex::platform::FileLimit ListFileLimit{size_t{16} << 20, "a project list"};
+// A report of years of series.
 inline constexpr korvex::platform::FileLimit ReportFileLimit{size_t{256} << 20, "a test report"};
 
 [[noreturn]] void FailFile(const std::string& what, const fs::path& path, const std::error_code& ec) {
@@ -184,18 +184,9 @@ void SaveQmList(const fs::path& root, const std::vector<std::string>& entries) {
 }
 
 std::vector<std::string> LoadQmList(const fs::path& root) {
-    const std::string text =
-        korvex::platform::Win1252ToUtf8(korvex::platform::ReadWholeFile(root / QmListFileName, ListFileLimit));
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty()) out.push_back(line);
-        start = end + 1;
-    }
+    // Read as a text of lines like a macro file; blank lines name no folder.
+    std::vector<std::string> out = ReadMakroLines(root / QmListFileName);
+    out.erase(std::remove(out.begin(), out.end(), std::string()), out.end());
     return out;
 }
 

@@ -115,4 +115,13 @@ TEST_F(MacroEditorProcedures, TheDiagramCursorAndItsColourAndTheirErrorsWithoutA
     EXPECT_EQ(Active(), nullptr);
 }
 
+TEST_F(MacroEditorProcedures, OpenAllOpensEveryBlockOfItsKind) {
+    const auto o = Run({"OPEN <AllFbs>", "OPEN <allobs>", "OPEN <nothing>", "REPORT_NORM <done>"});
+    ASSERT_TRUE(o.Parsed) << o.ParseError;
+    EXPECT_TRUE(o.Passed()) << korvex::TestLogLines().front();
+    EXPECT_EQ(korvex::editors::ui::BlockEditorList().Count(), 2) << "FB 1 and OB 1 of the sample";
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->StatusText(1), "OB1") << "opened last";
+}
+
 }  // namespace
