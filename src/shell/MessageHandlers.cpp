@@ -395,6 +395,10 @@ void InstallMessageHandlers(TMainFormCore& core) {
     on(msg::CmCloseGrafiks, [](const MainFormMessage&) {
         if (TAnlageVisu* v = AnlageVisu()) v->CloseAll();
     });
+    // A macro's OPEN GRAFIKS: every graphic window of the plant.
+    on(msg::CmOpenGrafiks, [](const MainFormMessage&) {
+        if (TAnlageVisu* v = AnlageVisu()) v->OpenAll();
+    });
 
     // PLC program.
     on(msg::CmSpsCloseItem, [](const MainFormMessage& m) {

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QtTest/QTest>
 #include <filesystem>
@@ -122,6 +123,17 @@ TEST_F(MacroEditorProcedures, OpenAllOpensEveryBlockOfItsKind) {
     EXPECT_EQ(korvex::editors::ui::BlockEditorList().Count(), 2) << "FB 1 and OB 1 of the sample";
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->StatusText(1), "OB1") << "opened last";
+}
+
+TEST_F(MacroEditorProcedures, CloseAndOpenGrafiksTakeThePlantWindowsAwayAndBack) {
+    const auto windows = [this] { return Form->MdiArea()->subWindowList().size(); };
+    QApplication::processEvents();
+    const auto before = windows();
+    ASSERT_GT(before, 0);
+    Run({"CLOSE <grafiks>"});
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return windows() == 0; }, 5000));
+    Run({"OPEN <GRAFIKS>"});
+    EXPECT_GE(windows(), before) << "every graphic window of the plant";
 }
 
 }  // namespace
