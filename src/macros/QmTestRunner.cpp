@@ -15,7 +15,6 @@
 #include "macros/MakroLang.h"
 #include "macros/MakroPrg.h"
 #include "macros/MakroRunState.h"
-#include "macros/QmLog.h"
 #include "macros/QmMakroModul.h"
 #include "macros/QmProjectLoad.h"
 
@@ -360,10 +359,10 @@ TQmProjectResult TQmDirListThread::TestProject(const std::string& folder) {
         endEvent.Set();
     FOptions.SetCurrentProject(copy);
     std::string error;
+    // The main thread opens the copy's macro log once it has loaded it, before the macro runs.
     const bool loaded = QmLoadProjectAndWait(copy, macroExists ? FOptions.StandardMakro : std::string(),
-                                             FOptions.LoadBound, error);
+                                             FOptions.LoadBound, error, true);
     if (loaded) {
-        QmLogOpen(copy);
         if (macroExists && !endEvent.WaitFor(FOptions.MacroBound)) {
             LogTestText("#261228_1031 Macro stopped after " + std::to_string(FOptions.MacroBound.count() / 1000) +
                         " s: " + FOptions.StandardMakro);

@@ -166,7 +166,8 @@ TEST_F(QmFolders, TheListIsSavedAndRestoredAndHomeIsExpanded) {
 // ---- series ----
 
 // The main form of a test run: 3276 loads the copy when it holds a plant file (else the
-// load fails), sets the loaded event and starts the macro in the module; 3271 ends the run.
+// load fails), opens its macro log, sets the loaded event and starts the macro in the
+// module; 3271 ends the run.
 class SeriesMainForm {
 public:
     SeriesMainForm() {
@@ -179,6 +180,7 @@ public:
                 const auto* r = static_cast<const TQmLoadProjectRequest*>(m.Payload.get());
                 const bool loaded = !SearchProjectFolders(r->Folder, "anlage.san").empty();
                 r->SetResult(loaded, loaded ? "" : "no plant file");
+                if (loaded && r->OpenLog) QmLogOpen(r->Folder);
                 QmEvents().QmProjectLoadedEvent.Set();
                 if (loaded && !r->MacroFile.empty()) QmMakroModul().StartMakroFile(r->MacroFile);
             } else if (m.Msg == korvex::msg::CmMakroThreadEnd) {

@@ -452,8 +452,12 @@ void InstallQmDirListForm(TFormHaupt& mainForm) {
         f.raise();
         return 0;
     });
+    // The macro window's Abort: the series ends after its project and does not start again.
     qm::TerminateQmDirListThreadHook = [] {
-        if (TQmDirListForm* f = QmDirListForm(); f && f->DirListThread) f->DirListThread->Terminate();
+        TQmDirListForm* f = QmDirListForm();
+        if (!f) return;
+        f->QmDirListRepeat = false;
+        if (f->DirListThread) f->DirListThread->Terminate();
     };
     RunnerStandardMakro = []() -> std::string {
         TQmDirListForm* f = QmDirListForm();
