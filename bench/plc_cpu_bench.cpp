@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <random>
 #include <string>
@@ -348,6 +349,36 @@ void BM_FbCalls(benchmark::State& state) {
     RunCycles(state, static_cast<int64_t>(ob.size()) + 80 * fbStatements);
 }
 BENCHMARK(BM_FbCalls);
+
+// Compiling an OB 1 that calls FB 1 n times, each on an instance DB that does not exist yet:
+// the compile makes every DB (and writes its file).
+void BM_CompileCallsOnNewInstanceDbs(benchmark::State& state) {
+    TStlBench b;
+    const int calls = static_cast<int>(state.range(0));
+    const TInterface fbIf = {{"start", InDekla, "BOOL"}, {"run", OutDekla, "BOOL"}, {"count", StatDekla, "INT"}};
+    const std::vector<TLines> fbNets = {{{u__tok, "#start"}, {gl_tok, "#run"}}};
+    TLines ob;
+    for (int i = 0; i < calls; ++i) {
+        ob.push_back({caltok, "FB 1, DB " + std::to_string(100 + i)});
+        ob.push_back({partok, Bit("E", i)});
+        ob.push_back({partok, Bit("A", i)});
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        korvex::test::ResetBlockState();
+        S7Mem().ClearUpMemManager();
+        for (const auto& e : std::filesystem::directory_iterator(b.Dir.Path()))
+            if (e.path().filename().string().starts_with("DB")) std::filesystem::remove(e.path());
+        TStlBench::Block(FB_Opt, 1, fbNets, fbIf);
+        TS7Bau* ob1 = TStlBench::Block(OB_Opt, 1, {ob});
+        state.ResumeTiming();
+        if (!TStlBench::Compile(ob1)) {
+            state.SkipWithError("the FB calls do not compile");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_CompileCallsOnNewInstanceDbs)->Arg(80)->Arg(320)->Unit(benchmark::kMillisecond);
 
 // Two nested LOOPs around DINT and INT arithmetic on flag words: 20 x 50 inner passes.
 void BM_NestedLoops(benchmark::State& state) {

@@ -28,6 +28,7 @@
 #include "shell/AnlageEdit.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
+#include "plc/cpu/S7CpuU.h"
 #include "shell/CommandLine.h"
 #include "shell/MainFormCore.h"
 #include "shell/SimulationPart.h"
@@ -206,6 +207,7 @@ int RunHeadless(const std::vector<std::string>& args, int32_t seconds,
     }
     if (sim->Status() != TSimulationStatus::Run) return ReportLoadError("the simulation did not start");
     InstallStopSignals();
+    const std::string errorBefore = LastRuntimeError.Text;
     std::printf("Simulation started (Ctrl-C stops it)\n");
     int64_t nextReport = 1000;
     while (!gInterrupted) {
@@ -228,7 +230,8 @@ int RunHeadless(const std::vector<std::string>& args, int32_t seconds,
     sim->StopSimulation();
     queue.Drain();
     std::printf("Simulation stopped\n");
-    return 0;
+    // A run that the PLC program's runtime error stopped has failed (its box said where).
+    return LastRuntimeError.Text != errorBefore ? 1 : 0;
 }
 
 bool IsMacroCommandLine(const std::vector<std::string>& args) {

@@ -25,6 +25,7 @@
 #include "plc/blocks/SPSProgU.h"
 #include "plc/cpu/CpuHost.h"
 #include "plc/cpu/CpuIdleJobs.h"
+#include "plc/cpu/NrSym.h"
 #include "plc/cpu/S7SysFuncHost.h"
 #include "views/Graf3DForm.h"
 #include "views/AnlageVisu.h"
@@ -190,6 +191,18 @@ public:
     // breakpoint (3235) go to the main form.
     void PostMainMessage(int32_t nr, intptr_t wParam, intptr_t lParam) override {
         platform::MainFormQueue().Post({static_cast<uint32_t>(nr), wParam, lParam, {}});
+    }
+    // The line of the failing statement, from the block as it was compiled; with the
+    // editors of the window program the block opens there.
+    int32_t OpenBlockAt(const cpu::TOpenBauPack& pack) override {
+        auto line = std::make_shared<int32_t>(0);
+        HandToMainThread([pack, line] {
+            const TOpt kind = cpu::KindOfCode(static_cast<uint16_t>(pack.FBauKind << 12));
+            *line = blocks::LineAtCodePos(kind, pack.FBauNr, pack.FNetzNr, pack.FLineNr);
+            if (TSPSProg* prog = SPSProg(); prog && blocks::BlockEditors())
+                prog->ItemAddFileName(pack.FFileName, O__Opt, 0, pack.FNetzNr, pack.FLineNr);
+        });
+        return *line;
     }
     void PostOpenBlock(const cpu::TOpenBauPack& pack) override {
         platform::MainFormQueue().Post({msg::CmSpsProgAddFileName, 0, 0, std::make_shared<const cpu::TOpenBauPack>(pack)});

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "plc/blocks/S7Bau.h"
+#include "plc/types/BlockNames.h"
 #include "plc/types/StlCommand.h"
 #include "shell/StartUp.h"
 #include "support/BlockState.h"
@@ -227,6 +228,74 @@ TEST_F(HeadlessRun, CompileErrorsArePrintedWithTheirLineAndTheRunFails) {
     EXPECT_NE(o.Output.find("Zeile 2"), std::string::npos) << o.Output;
     EXPECT_NE(o.Output.find("M999"), std::string::npos) << o.Output;
     EXPECT_EQ(o.Output.find("Simulation started"), std::string::npos) << o.Output;
+}
+
+// A code block of STL lines (each in one network unless a line is empty: then a new one
+// begins) written into `dir` as the editor saves it.
+void WriteStlBlock(const fs::path& dir, TOpt kind, uint16_t nr, const std::vector<std::string>& lines) {
+    TS7Bau b(kind, nr);
+    b.FDeklaB->UpdateMainDekla();
+    int32_t netz = 0;
+    for (const std::string& text : lines) {
+        if (text.empty()) {
+            b.AddNewNetz();
+            ++netz;
+            continue;
+        }
+        auto l = std::make_unique<TS7Line>();
+        int32_t pos = 1;
+        l->C = ScanStlCommand(text, pos);
+        l->Arga.FSym = text.substr(static_cast<size_t>(pos - 1));
+        b.an(netz)->Add(std::move(l));
+    }
+    const std::vector<uint8_t> bytes = b.FileBytes();
+    TempFolder::WriteTo(dir / BauFileNameStr(kind, nr), std::string(bytes.begin(), bytes.end()));
+}
+
+// Every organisation block that runs and every block it calls is compiled at the start; an
+// error in any of them names its block file, network and line, and the run fails. An error
+// of the running program names the line of the failing statement, and the run fails too.
+TEST_F(HeadlessRun, ErrorsOfTheProgramNameTheirBlockAndLineAndTheRunFails) {
+    struct Block {
+        TOpt kind;
+        uint16_t nr;
+        std::vector<std::string> lines;
+    };
+    const std::vector<std::string> plainOb1{"U E 0.0", "= A 0.0"};
+    const std::vector<std::string> eleven{"AUF DB 1", "U E 0.0", "= M 1.0", "U E 0.1", "= M 1.1", "U E 0.2",
+                                          "= M 1.2",  "U E 0.3", "= M 1.3", "U E 0.4", "L DBW 500", "T MW 4"};
+    struct Case {
+        const char* name;
+        std::vector<Block> blocks;
+        std::vector<const char*> said;
+        bool started;                   // the run began before the error
+    };
+    const Case cases[] = {
+        {"cyclic interrupt", {{OB_Opt, 1, plainOb1}, {OB_Opt, 35, {"L 4", "T XYZ 4"}}},
+         {"OB35 kann nicht kompiliert werden", "OB35.S7, Netzwerk 1, Zeile 2: 241 Fehlerhafte Zeile vorhanden (XYZ 4)"},
+         false},
+        {"start-up", {{OB_Opt, 1, plainOb1}, {OB_Opt, 100, {"L 1", "", "U E 0.0", "SPA M999"}}},
+         {"OB100 kann nicht kompiliert werden", "OB100.S7, Netzwerk 2, Zeile 2:", "M999"}, false},
+        {"called function", {{OB_Opt, 1, {"U E 0.0", "CALL FC 3"}}, {FC_Opt, 3, {"L 1", "SPA M999"}}},
+         {"OB1 kann nicht kompiliert werden", "FC3.S7, Netzwerk 1, Zeile 2:", "M999"}, false},
+        {"runtime", {{OB_Opt, 1, eleven}, {DB_Opt, 1, {}}}, {"Baustein OB 1, Netzwerk 1, Zeile 11:", "DB 500"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = Project(std::string("p-") + c.name);
+        for (const Block& b : c.blocks) {
+            if (b.kind == DB_Opt)
+                fs::copy_file(fs::path(KORVEX_SAMPLES_DIR) / "Conveyor" / "DB1.S7", dir / "DB1.S7");
+            else
+                WriteStlBlock(dir, b.kind, b.nr, b.lines);
+        }
+        if (c.started) fs::copy_file(fs::path(KORVEX_SAMPLES_DIR) / "Conveyor" / "FB1.S7", dir / "FB1.S7");
+        const Outcome o = Run({dir.string()}, "3");
+        EXPECT_EQ(o.Signal, 0) << o.Output;
+        EXPECT_EQ(o.ExitCode, 1) << o.Output;
+        for (const char* s : c.said) EXPECT_NE(o.Output.find(s), std::string::npos) << s << " in\n" << o.Output;
+        EXPECT_EQ(o.Output.find("Simulation started") != std::string::npos, c.started) << o.Output;
+    }
 }
 
 TEST_F(HeadlessRun, ACommandLineWithoutAProjectToRunIsRefused) {

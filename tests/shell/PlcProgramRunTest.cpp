@@ -258,6 +258,49 @@ TEST_F(PlcProgramRun, Ob35AndTheClockMemoryRunInVirtualTime) {
     EXPECT_EQ(Out(0), Flag(100)) << "OB 1 reads the clock memory";
 }
 
+// The scan runs in the simulation thread; the error names the line of the statement that
+// failed, found in the block as it was compiled, and the plant stops.
+TEST_F(PlcProgramRun, ARuntimeErrorNamesTheLineOfTheFailingStatement) {
+    WriteDb(10, {{"b", StatDekla, "BYTE"}, {"c", StatDekla, "BYTE"}});
+    WriteBlock(OB_Opt, 1,
+               {{auftok, "DB 10"}, {l__tok, "DBB 0"}, {t__tok, "AB 4"}, {l__tok, "DBB 1"}, {t__tok, "AB 5"},
+                {l__tok, "DBW 500"}, {t__tok, "AW 6"}});
+    OpenAndStart();
+    EXPECT_TRUE(korvex::test::WaitFor([&] {
+        Pump();
+        return Messages->Saw("Laufzeitfehler in Baustein OB 1");
+    })) << Boxes();
+    EXPECT_TRUE(Messages->Saw("Netzwerk 1, Zeile 6:")) << Boxes();
+    EXPECT_TRUE(korvex::test::WaitFor([] {
+        Pump();
+        return SimGlobals().Status() != TSimulationStatus::Run;
+    }));
+}
+
+// The instance DBs the start's compile makes are written when it ends, each as its own
+// save writes it.
+TEST_F(PlcProgramRun, TheInstanceDbsOfTheStartAreWrittenAsTheirOwnSaveWritesThem) {
+    WriteBlock(FB_Opt, 1, {{u__tok, "#in"}, {gl_tok, "#q"}}, {{"in", InDekla, "BOOL"}, {"q", OutDekla, "BOOL"}});
+    WriteBlock(OB_Opt, 1,
+               {{caltok, "FB 1, DB 5"}, {partok, "E 0.0"}, {partok, "A 0.0"},
+                {caltok, "FB 1, DB 6"}, {partok, "E 0.1"}, {partok, "A 0.1"}});
+    OpenAndStart();
+    const korvex::test::TempFolder other{"korvex-idb-"};
+    for (uint16_t nr : {5, 6}) {
+        SCOPED_TRACE(nr);
+        TS7DB* db = DbList().GiveDBlock(nr);
+        ASSERT_NE(db, nullptr) << Boxes();
+        EXPECT_TRUE(db->IsInstanzDB());
+        EXPECT_FALSE(db->FModified);
+        const std::string name = BauFileNameStr(DB_Opt, nr);
+        ASSERT_TRUE(fs::exists(Folder / name)) << Boxes();
+        ASSERT_TRUE(db->SaveToFileAs((other.Path() / name).string()));
+        EXPECT_EQ(korvex::test::TempFolder::ReadFrom(Folder / name),
+                  korvex::test::TempFolder::ReadFrom(other.Path() / name));
+    }
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
 TEST_F(PlcProgramRun, AnEndlessLoopIsStoppedByTheWatchdog) {
     WriteProps([](TCpuProps& p) { p.WatchDog = true; });
     WriteBlock(OB_Opt, 1, {{spa__tok, "M1: M1"}});

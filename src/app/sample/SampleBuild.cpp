@@ -83,6 +83,10 @@ void MakeProject(shell::TMainFormCore& core, const std::filesystem::path& folder
         if (korvex::UpperAscii(e.path().extension().string()) != ".QMM")
             throw EMakroException("the folder '" + folder.string() +
                                   "' holds more than test macros: the sample is made in a new one");
+    // The blocks' date stamps are the sample's own date, so that the files come out the same
+    // on any day.
+    constexpr double kSampleDate = 46383;  // 2026-12-27
+    const korvex::TPinnedSaveDate sampleDate(kSampleDate);
     TProjekt& projekt = core.Projekt();
     if (!projekt.NewProjekt(folder.string()))
         throw EMakroException("the project folder '" + folder.string() + "' cannot be made");

@@ -2,6 +2,7 @@
 
 #include "core/platform/PlatformError.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -117,18 +118,29 @@ std::string ReadWholeFile(const fs::path& file, const FileLimit& limit) {
     return std::move(*data);
 }
 
-bool SaveFileIfChanged(const fs::path& requested, std::string_view bytes, mode_t newFileMode) {
+namespace {
+
+// A target that is to be written: where the link leads, and its old mode when it exists.
+struct TSaveTarget {
+    fs::path Target;
+    bool Exists = false;
+    mode_t OldMode = 0;
+};
+
+// The checks of a save; nullopt when the target already holds exactly these bytes.
+std::optional<TSaveTarget> CheckSaveTarget(const fs::path& requested, std::string_view bytes) {
     std::error_code ec;
-    fs::path target = requested;
-    if (fs::is_symlink(target, ec)) {
-        target = fs::weakly_canonical(target, ec);
+    TSaveTarget t;
+    t.Target = requested;
+    if (fs::is_symlink(t.Target, ec)) {
+        t.Target = fs::weakly_canonical(t.Target, ec);
         if (ec) throw MakeFileError("Cannot resolve", requested, ec.value());
     }
-
+    const fs::path& target = t.Target;
     struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (!exists && errno != ENOENT) throw MakeFileError("Cannot open", target, errno);
-    if (exists) {
+    t.Exists = ::stat(target.c_str(), &old) == 0;
+    if (!t.Exists && errno != ENOENT) throw MakeFileError("Cannot open", target, errno);
+    if (t.Exists) {
         if (!S_ISREG(old.st_mode)) throw MakeFileError("Not a file, cannot replace", target, EISDIR);
         if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) throw MakeFileError("File is write-protected", target, EACCES);
         // The file's bits allow writing, the system does not: a read-only file system says
@@ -140,30 +152,100 @@ bool SaveFileIfChanged(const fs::path& requested, std::string_view bytes, mode_t
         }
         if (static_cast<size_t>(old.st_size) == bytes.size()) {
             const auto current = ReadIfExists(target, bytes.size());
-            if (current && *current == bytes) return false;
+            if (current && *current == bytes) return std::nullopt;
         }
+        t.OldMode = old.st_mode & 07777;
     }
+    return t;
+}
 
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+fs::path FolderOf(const fs::path& target) { return target.has_parent_path() ? target.parent_path() : fs::path("."); }
+
+// The bytes in a new temporary file beside the target, synced when `sync`; its path. The
+// temporary file is removed when this fails.
+fs::path WriteTemporary(const TSaveTarget& t, std::string_view bytes, mode_t newFileMode, bool sync) {
+    std::string pattern = (FolderOf(t.Target) / ("." + t.Target.filename().string() + ".XXXXXX")).string();
     Fd fd(::mkstemp(pattern.data()));
-    if (fd.Get() < 0) throw MakeFileError("Cannot create a temporary file for", target, errno);
+    if (fd.Get() < 0) throw MakeFileError("Cannot create a temporary file for", t.Target, errno);
     const fs::path temp = pattern;
     try {
-        const mode_t mode = exists ? (old.st_mode & 07777) : (newFileMode & ~CurrentUmask());
+        const mode_t mode = t.Exists ? t.OldMode : (newFileMode & ~CurrentUmask());
         if (::fchmod(fd.Get(), mode) != 0) throw MakeFileError("Cannot set the mode of", temp, errno);
         WriteAll(fd.Get(), bytes, temp);
-        if (::fsync(fd.Get()) != 0) throw MakeFileError("Cannot write", temp, errno);
+        if (sync && ::fsync(fd.Get()) != 0) throw MakeFileError("Cannot write", temp, errno);
         if (::close(fd.Release()) != 0) throw MakeFileError("Cannot write", temp, errno);
-        if (::rename(temp.c_str(), target.c_str()) != 0) throw MakeFileError("Cannot replace", target, errno);
     } catch (...) {
         ::unlink(temp.c_str());
         throw;
     }
-    // Make the rename itself durable; failing here changes nothing about the result.
+    return temp;
+}
+
+// Makes renames in the folder durable; failing here changes nothing about the result.
+void SyncFolder(const fs::path& folder) {
     Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Get() >= 0) ::fsync(dir.Get());
+}
+
+}  // namespace
+
+bool SaveFileIfChanged(const fs::path& requested, std::string_view bytes, mode_t newFileMode) {
+    const auto t = CheckSaveTarget(requested, bytes);
+    if (!t) return false;
+    const fs::path temp = WriteTemporary(*t, bytes, newFileMode, true);
+    if (::rename(temp.c_str(), t->Target.c_str()) != 0) {
+        const int why = errno;
+        ::unlink(temp.c_str());
+        throw MakeFileError("Cannot replace", t->Target, why);
+    }
+    SyncFolder(FolderOf(t->Target));
     return true;
+}
+
+TSaveBatch::~TSaveBatch() {
+    for (const auto& s : FStaged) ::unlink(s.Temp.c_str());
+}
+
+bool TSaveBatch::Stage(const fs::path& target, std::string_view bytes, mode_t newFileMode) {
+    const auto t = CheckSaveTarget(target, bytes);
+    if (!t) return false;
+    FStaged.push_back({WriteTemporary(*t, bytes, newFileMode, false), t->Target});
+    return true;
+}
+
+std::vector<TSaveBatch::TFailure> TSaveBatch::Commit() {
+    std::vector<TFailure> failed;
+    if (FStaged.empty()) return failed;
+    std::vector<TStaged> staged = std::move(FStaged);
+    FStaged.clear();
+    // One flush of the file system that holds the files writes all their data at once; a
+    // file whose data cannot be flushed is not renamed over its target.
+    bool synced = false;
+    {
+        Fd dir(::open(FolderOf(staged.front().Target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        synced = dir.Get() >= 0 && ::syncfs(dir.Get()) == 0;
+    }
+    std::vector<fs::path> folders;
+    for (const auto& s : staged) {
+        const fs::path folder = FolderOf(s.Target);
+        bool ok = true;
+        if (!synced || FolderOf(staged.front().Target) != folder) {
+            Fd fd(::open(s.Temp.c_str(), O_RDONLY | O_CLOEXEC));
+            ok = fd.Get() >= 0 && ::fsync(fd.Get()) == 0;
+            if (!ok) failed.push_back({s.Target, std::string("Cannot write: ") + std::strerror(errno)});
+        }
+        if (ok && ::rename(s.Temp.c_str(), s.Target.c_str()) != 0) {
+            failed.push_back({s.Target, std::string("Cannot replace: ") + std::strerror(errno)});
+            ok = false;
+        }
+        if (!ok) {
+            ::unlink(s.Temp.c_str());
+            continue;
+        }
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    for (const auto& f : folders) SyncFolder(f);
+    return failed;
 }
 
 namespace {

@@ -21,6 +21,36 @@ namespace korvex::platform {
 bool SaveFileIfChanged(const std::filesystem::path& target, std::string_view bytes,
                        mode_t newFileMode = 0666);
 
+// Saves of several files that become durable together, for many small files written at
+// once: Stage checks and writes each file as SaveFileIfChanged does, but into its temporary
+// file only; Commit flushes them all with one sync of the file system and then renames each
+// over its target. A target keeps its old bytes until its rename, so a crash never leaves a
+// half-written file. Temporary files of a batch not committed are removed.
+class TSaveBatch {
+public:
+    struct TFailure {
+        std::filesystem::path Target;
+        std::string Reason;
+    };
+    TSaveBatch() = default;
+    ~TSaveBatch();
+    TSaveBatch(const TSaveBatch&) = delete;
+    TSaveBatch& operator=(const TSaveBatch&) = delete;
+
+    // False when the target already holds these bytes (nothing to write); FileError as
+    // SaveFileIfChanged raises it.
+    bool Stage(const std::filesystem::path& target, std::string_view bytes, mode_t newFileMode = 0666);
+    // The targets that could not be replaced (their temporary files removed); empty when
+    // all were written.
+    std::vector<TFailure> Commit();
+
+private:
+    struct TStaged {
+        std::filesystem::path Temp, Target;
+    };
+    std::vector<TStaged> FStaged;
+};
+
 // Removes what saves that were interrupted (the program killed, the machine off) left in
 // the folder: the temporary files ".<name>.<ext>.XXXXXX" (six letters or digits) that
 // SaveFileIfChanged writes next to a target. Only regular files of that form are removed;

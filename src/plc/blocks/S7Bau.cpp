@@ -80,6 +80,36 @@ korvex::blocks::TCodeBlockServices& korvex::blocks::CodeBlockServices() {
     return s;
 }
 
+namespace {
+// Compiles run in the main thread only.
+std::vector<korvex::blocks::TCompileFailure>* gCompileFailures = nullptr;
+}  // namespace
+
+std::string korvex::blocks::TCompileFailure::Shown() const {
+    std::string s = File + ", Netzwerk " + std::to_string(Netz) + ", Zeile " + std::to_string(Zeile) + ": ";
+    const std::string catalogue = Nr != 0 ? ErrorNumberText(Nr) : std::string();
+    const std::string detail = korvex::TrimBlanks(Text);
+    if (catalogue.empty()) return s + (detail.empty() ? "Fehler" : detail);
+    s += std::to_string(Nr) + " ";
+    // A detail that begins with the catalogue text says it all.
+    if (detail.starts_with(catalogue)) return s + detail;
+    return s + catalogue + (detail.empty() ? "" : " (" + detail + ")");
+}
+
+korvex::blocks::TCompileFailureScope::TCompileFailureScope(std::vector<TCompileFailure>& into)
+    : FOuter(gCompileFailures) {
+    gCompileFailures = &into;
+}
+
+korvex::blocks::TCompileFailureScope::~TCompileFailureScope() { gCompileFailures = FOuter; }
+
+void korvex::blocks::NoteCompileFailure(TCompileFailure failure) {
+    if (!gCompileFailures || gCompileFailures->size() >= TCompileFailureScope::kMaxNoted) return;
+    for (const auto& f : *gCompileFailures)
+        if (korvex::SameTextAscii(f.File, failure.File)) return;
+    gCompileFailures->push_back(std::move(failure));
+}
+
 std::string korvex::blocks::BlockFolder() {
     std::string f = ProjectFolder();
     return f.empty() ? std::string(".") : f;

@@ -107,6 +107,34 @@ struct TCodeBlockServices {
     std::function<std::string(TOpt, uint16_t)> GiveSym;
 };
 TCodeBlockServices& CodeBlockServices();
+
+// The first compile error of a block: where it is and what it is.
+struct TCompileFailure {
+    std::string File;  // "FC3.S7"
+    int32_t Netz = 0;  // from 1
+    int32_t Zeile = 0;  // from 1
+    int32_t Nr = 0;     // catalogue number, 0 when none
+    std::string Text;   // the compiler's detail (the line, the missing label ...)
+    std::shared_ptr<TLocation> Where;
+    // "FC3.S7, Netzwerk 2, Zeile 4: 283 Unbekannter Befehl (XYZ)"
+    std::string Shown() const;
+};
+// While alive, the compiler notes the first error of each block that fails into `into`
+// (at most kMaxNoted blocks); scopes do not nest, the inner one collects alone.
+class TCompileFailureScope {
+public:
+    static constexpr size_t kMaxNoted = 100;
+    explicit TCompileFailureScope(std::vector<TCompileFailure>& into);
+    ~TCompileFailureScope();
+    TCompileFailureScope(const TCompileFailureScope&) = delete;
+    TCompileFailureScope& operator=(const TCompileFailureScope&) = delete;
+
+private:
+    std::vector<TCompileFailure>* FOuter;
+};
+// Called by the compiler: a block's error, noted when a scope collects and the block has
+// none noted yet.
+void NoteCompileFailure(TCompileFailure failure);
 // The project folder that block files are read from and written to ("." without one).
 std::string BlockFolder();
 // The folder of the installation below which the special-block folders lie; empty (the

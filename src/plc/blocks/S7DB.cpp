@@ -13,7 +13,9 @@
 #include "core/MessageBoxes.h"
 #include "core/Notification.h"
 #include "core/TextUtils.h"
+#include "core/platform/AtomicFile.h"
 #include "core/platform/FileLookup.h"
+#include "core/platform/PlatformError.h"
 #include "plc/blocks/BlockFiles.h"
 #include "plc/blocks/BlockNeighbours.h"
 #include "plc/blocks/DataBlockErrors.h"
@@ -29,6 +31,7 @@
 #include "plc/types/OperandAdrsText.h"
 #include "plc/types/OperandText.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -748,6 +751,7 @@ void TS7DBList::ClearUpDbList() {
         }
     }
     IsolierterDB.reset();
+    FUnsavedIdbs.clear();
 }
 
 std::unique_ptr<TS7DB> TS7DBList::SicheresRemoveOhneFree(const TS7DB* item) {
@@ -776,8 +780,52 @@ bool TS7DBList::CompilerNeedsIDB(uint16_t idbNr, TS7DeklaB* fbDekla) {
     db->MakeMem(err);
     TS7DB* raw = SetBlock(std::move(db));
     raw->SetDataFromDlToMem();
-    raw->SaveToFile();
+    if (FDeferIdbSaves > 0)
+        FUnsavedIdbs.push_back(idbNr);
+    else
+        raw->SaveToFile();
     return true;
+}
+
+void TS7DBList::EndDeferredIdbSaves() {
+    if (FDeferIdbSaves > 0) --FDeferIdbSaves;
+    if (FDeferIdbSaves > 0 || FUnsavedIdbs.empty()) return;
+    const std::vector<uint16_t> nrs = std::move(FUnsavedIdbs);
+    FUnsavedIdbs.clear();
+    const auto report = [](const fs::path& target, const std::string& reason) {
+        ErrorBox("#110716_0845\r\nSpeichern nicht möglich. " + target.string() + ": " + reason);
+    };
+    korvex::platform::TSaveBatch batch;
+    std::vector<std::pair<TS7DB*, fs::path>> staged;
+    for (uint16_t nr : nrs) {
+        const int32_t i = IndexVon(nr);
+        if (i < 0) continue;  // gone meanwhile
+        TS7DB* db = Item(static_cast<size_t>(i));
+        // The block had no file in any spelling when it was made.
+        const std::string name = db->GetFileNameStr();
+        const fs::path target = korvex::blocks::FolderOfFile(name) / fs::path(name).filename();
+        try {
+            batch.Stage(target, db->FileBytes());
+            staged.emplace_back(db, target);
+        } catch (const korvex::platform::FileError& e) {
+            report(target, e.Reason());
+        }
+    }
+    const auto failed = batch.Commit();
+    for (const auto& f : failed) report(f.Target, f.Reason);
+    for (auto& [db, target] : staged)
+        if (std::none_of(failed.begin(), failed.end(), [&](const auto& f) { return f.Target == target; }))
+            db->FModified = false;
+}
+
+TDeferredIdbSaves::TDeferredIdbSaves() { DbList().BeginDeferredIdbSaves(); }
+
+TDeferredIdbSaves::~TDeferredIdbSaves() {
+    try {
+        DbList().EndDeferredIdbSaves();
+    } catch (const std::exception& e) {
+        korvex::NoteInExceptionLog(e.what());  // a box that raised: the rest is reported
+    }
 }
 
 void TS7DBList::SFC22_CREAT_DB(uint16_t dbNum, uint16_t len) {

@@ -51,6 +51,8 @@ public:
     // The same for the bytes of such a file; `fileName` names it in messages.
     void DataBlockLoadFromBytes(std::string bytes, const std::string& fileName, int32_t& errCode);
     bool SaveToFileAs(const std::string& fileName) override;
+    // The bytes SaveToFile writes (for the batch of new instance DBs).
+    using TCustomDataStore::FileBytes;
     TOpt RawBauTyp() const override { return DB_Opt; }
     std::string QuelleText(bool udtAsNum, bool fuerSie) override;
 
@@ -133,7 +135,13 @@ public:
     void ClearUpDbList();
     std::unique_ptr<TS7DB> SicheresRemoveOhneFree(const TS7DB* item);
 
+    // The instance DB the compiler needs: listed, loaded from its file or made new. A new one
+    // is written at once, or, inside a TDeferredIdbSaves, when the outermost one ends.
     bool CompilerNeedsIDB(uint16_t idbNr, TS7DeklaB* fbDekla);
+    void BeginDeferredIdbSaves() noexcept { ++FDeferIdbSaves; }
+    // The outermost end writes the instance DBs made meanwhile, all in one batch; a file
+    // that cannot be written is reported with its reason.
+    void EndDeferredIdbSaves();
     void SFC22_CREAT_DB(uint16_t dbNum, uint16_t len);
     void CheckAllInstanzDB(TOpt fbTyp, uint16_t fbNr);
     void SaveAllDataBlocks();
@@ -156,6 +164,17 @@ public:
 
 private:
     std::vector<std::unique_ptr<TS7DB>> FItems;
+    int32_t FDeferIdbSaves = 0;
+    std::vector<uint16_t> FUnsavedIdbs;  // made while saves were deferred
+};
+
+// The instance DBs made by a compile are written once, together, when it ends.
+class TDeferredIdbSaves {
+public:
+    TDeferredIdbSaves();
+    ~TDeferredIdbSaves();
+    TDeferredIdbSaves(const TDeferredIdbSaves&) = delete;
+    TDeferredIdbSaves& operator=(const TDeferredIdbSaves&) = delete;
 };
 
 TS7DBList& DbList();

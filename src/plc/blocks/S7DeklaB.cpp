@@ -601,7 +601,16 @@ TOpt FileNameToBauOpt(std::string_view fileName) {
 
 namespace korvex {
 
+namespace {
+double gPinnedSaveDate = 0;  // 0: none
+}  // namespace
+
+TPinnedSaveDate::TPinnedSaveDate(double day) : FOuter(gPinnedSaveDate) { gPinnedSaveDate = day; }
+
+TPinnedSaveDate::~TPinnedSaveDate() { gPinnedSaveDate = FOuter; }
+
 double TodayAsDateTime() {
+    if (gPinnedSaveDate != 0) return gPinnedSaveDate;
     std::tm t = LocalTimeNow();
     using namespace std::chrono;
     sys_days day = year{t.tm_year + 1900} / month{static_cast<unsigned>(t.tm_mon + 1)} / static_cast<unsigned>(t.tm_mday);

@@ -152,6 +152,19 @@ TOpt FileNameToBauOpt(std::string_view fileName);
 TOpt NormalBauOpt(TOpt typ) noexcept;
 
 namespace korvex {
-// Today's date as a day count since 1899-12-30 (the stored date form).
+// Today's date as a day count since 1899-12-30 (the stored date form); the pinned date
+// while a TPinnedSaveDate lives.
 double TodayAsDateTime();
+// Pins the date that saves stamp into blocks, for files that must come out the same on any
+// day (the sample projects that are committed and compared). Main thread.
+class TPinnedSaveDate {
+public:
+    explicit TPinnedSaveDate(double day);
+    ~TPinnedSaveDate();
+    TPinnedSaveDate(const TPinnedSaveDate&) = delete;
+    TPinnedSaveDate& operator=(const TPinnedSaveDate&) = delete;
+
+private:
+    double FOuter;
+};
 }  // namespace korvex

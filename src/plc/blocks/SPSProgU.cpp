@@ -7,6 +7,7 @@
 #include "core/AsciiText.h"
 #include "core/BoundedReader.h"
 #include "core/ErrorNumbers.h"
+#include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/MsgDlgTypes.h"
 #include "core/Location.h"
@@ -427,6 +428,17 @@ void korvex::blocks::CompileBauFirstTimeIfExists(TOpt bauTyp, uint16_t bauNr, in
     if (auto& compile = CodeBlockServices().CompileEinBau) compile(*bau, errCode);
 }
 
+int32_t korvex::blocks::LineAtCodePos(TOpt bauTyp, uint16_t bauNr, int32_t netz0, int32_t minusCodePos) {
+    TCustomBaustein* bau = BlockEditors() ? BlockEditors()->GiveOpenBau(bauTyp, bauNr) : nullptr;
+    if (!bau) bau = CodeBausteinList().GetCodeBaustein(bauTyp, bauNr);
+    auto* s7 = dynamic_cast<TS7Bau*>(bau);
+    if (!s7 || netz0 < 0 || netz0 >= s7->Count()) return 0;
+    int32_t err = 0;
+    RCodeMemAddr* rec = S7Mem().GiveCodeStart(bauTyp, bauNr, err);
+    const int32_t start = rec ? rec->Start.load() : 0;
+    return s7->an(netz0)->FindCpuLine(-start - minusCodePos);
+}
+
 void korvex::blocks::DownLoadBausteine() {
     ZwischenList().DownLoadBausteine([](const TBauZwischen& e) {
         // A block the CPU still runs (halted at a breakpoint) keeps its code and waits.
@@ -456,8 +468,33 @@ void TSPSProg::CompileOBs() {
     if (!korvex::blocks::CodeBlockServices().CompileEinBau) return;
     korvex::TProgressScope progress("Organization Blocks", "Compiling");
     FOb1Err = 0;
-    int32_t err = 0;
-    for (uint16_t nr : {1, 2, 3, 35, 100}) CompileBauFirstTimeIfExists(OB_Opt, nr, -1, err);
+    // Every organisation block that runs, and each block it calls, must compile: the start
+    // is refused with each failing block's first error and its place. A missing OB 2 to
+    // OB 100 is no error.
+    std::vector<korvex::blocks::TCompileFailure> failures;
+    std::string refused;
+    {
+        korvex::blocks::TCompileFailureScope collect(failures);
+        for (uint16_t nr : {1, 2, 3, 35, 100}) {
+            if (S7Mem().Exists(OB_Opt, nr)) continue;
+            int32_t err = 0;
+            korvex::blocks::CompileBauFirstTimeIfExists(OB_Opt, nr, -1, err);
+            if (nr == 1) FOb1Err = err;
+            if (err != 0 && (nr == 1 || err != 804))
+                refused += "OB" + std::to_string(nr) + " kann nicht kompiliert werden\r\n";
+        }
+    }
+    if (!refused.empty()) {
+        refused.erase(refused.size() - 2);
+        // The places go to the message list, where a double click opens each editor there.
+        std::vector<korvex::TMeldung> entries;
+        for (const auto& f : failures) entries.push_back({f.Shown(), f.Where});
+        if (!entries.empty()) {
+            AddMeldungList("#261228_0010 Fehler im SPS-Programm:", entries);
+            refused += "\r\n(die Fehler mit ihrem Ort: Meldungen / Fehler)";
+        }
+        throw EOb1Error(refused);
+    }
     if (!S7Mem().Exists(OB_Opt, 1)) ErrorBoxNr("", 670);
 }
 

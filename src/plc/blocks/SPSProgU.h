@@ -191,6 +191,10 @@ namespace korvex::blocks {
 // Compiles the block unless it is in block memory: from its open editor, else from the
 // code block list (804 when neither has it).
 void CompileBauFirstTimeIfExists(TOpt bauTyp, uint16_t bauNr, int32_t watchNr, int32_t& errCode);
+// The line (from 0) of network netz0 whose code lies nearest to a code position given as
+// minus the position, as a runtime error names it; 0 when the block or network is unknown.
+// Main thread.
+int32_t LineAtCodePos(TOpt bauTyp, uint16_t bauNr, int32_t netz0, int32_t minusCodePos);
 // Downloads the blocks queued while the CPU ran them (main thread, the CPU pausing): each
 // leaves block memory and is compiled again. A block the CPU is halted in stays queued
 // and ends the step with EAbort.

@@ -8,6 +8,7 @@
 #include "plc/operands/S7OperandReader.h"
 #include "plc/cpu/NrSym.h"
 #include "plc/cpu/CpuIdleJobs.h"
+#include "plc/blocks/S7DB.h"
 #include "plc/cpu/S7MemU.h"
 #include "plc/types/BlockNames.h"
 
@@ -72,6 +73,7 @@ void TCompileManager::CompileEinBau(TCustomBaustein& bau, int32_t& err) {
         return;
     }
     if (!s7) throw EMakroException("#110326_1343\r\nNur TS7Bau oder TStBau sind erlaubt. Gefunden: TCustomBaustein. ");
+    TDeferredIdbSaves writtenAtTheEnd;
     CompileOne(*s7, err, unfertige, failed);
     CompilePending(err, unfertige, failed);
     if (!failed.empty()) {
@@ -104,6 +106,7 @@ bool TCompileManager::CompileEinSimNw(TS7Netz& nw, const TPlcArea* simDi, TSilen
     TUnfertige unfertige;
     TNichtUebersetzbare failed;
     bool stored = false;
+    TDeferredIdbSaves writtenAtTheEnd;
     {
         TS7Compiler compiler(nullptr);
         stored = compiler.CompileGenauEinSimNW(nw, nw.FDeklaB, simDi, vaterDi, friendDi, unfertige, elem);

@@ -205,6 +205,9 @@ void TS7Compiler::FehlerMelden(int32_t nr, const std::string& text) {
         "Compiler :\r\n" + korvex::FormatText("Fehler in %s, Netzwerk %d, Zeile %d: %s\r\n%s",
                                                {script ? std::string("Script") : FS7CompilerBau->GetBauName(),
                                                 int32_t(NwNr_1), z + 1, text, script ? "#130812_0737" : "#130812_0736"});
+    if (!script)
+        korvex::blocks::NoteCompileFailure({BauFileNameStr(FS7CompilerBau->GetBauTyp(), FS7CompilerBau->GetBauNr()),
+                                            int32_t(NwNr_1), z + 1, nr, text, GiveLocation()});
     if (!script && CompileManager().SilentSimNwCompile == slLoud) {
         ErrorBoxNr(msg, nr);
     } else {
@@ -224,6 +227,10 @@ void TS7Compiler::FehlerInZeile(int32_t nr, const std::string& text, int32_t nwN
         if (CompileManager().SilentSimNwCompile != slLoud) return;
     } else {
         FS7CompilerBau->WatchBauNw = -1;
+        const std::string line = n && zeilNr >= 0 && zeilNr < n->Count() ? LineText(*n->an(zeilNr)) : std::string();
+        korvex::blocks::NoteCompileFailure(
+            {BauFileNameStr(FS7CompilerBau->GetBauTyp(), FS7CompilerBau->GetBauNr()), nwNr, zeilNr + 1, nr, text,
+             std::make_shared<TLocationS7Editor>(line, zeilNr, nwNr - 1, FS7CompilerBau->BauLocInfo())});
     }
     ErrorBox(korvex::FormatText("Fehler in %s, Netzwerk %d, Zeile %d: %s\r\n%s",
                                 {script ? std::string("Scriptblock") : FS7CompilerBau->GetBauName(),

@@ -208,3 +208,47 @@ TEST(AtomicFile, RemovesTheTemporariesOfInterruptedSavesAndNothingElse) {
     EXPECT_TRUE(fs::is_symlink(dir / ".Link.S7.abcdef"));
     EXPECT_TRUE(korvex::platform::RemoveInterruptedSaves(dir / "missing").empty());
 }
+
+// A batch writes its files together at Commit; until then, and when it is dropped, the
+// targets keep their bytes, and no temporary file is left in any case.
+TEST(AtomicFile, ABatchReplacesItsTargetsOnlyAtCommitAndLeavesNoTemporary) {
+    TempFolder dir;
+    dir.Write("DB1.S7", "old");
+    dir.Write("DB2.S7", "same");
+    {
+        korvex::platform::TSaveBatch batch;
+        EXPECT_TRUE(batch.Stage(dir / "DB1.S7", "new one"));
+        EXPECT_FALSE(batch.Stage(dir / "DB2.S7", "same")) << "unchanged: nothing to write";
+        EXPECT_TRUE(batch.Stage(dir / "DB3.S7", "new three"));
+        EXPECT_EQ(dir.Read("DB1.S7"), "old");
+        EXPECT_FALSE(fs::exists(dir / "DB3.S7"));
+        EXPECT_TRUE(batch.Commit().empty());
+    }
+    EXPECT_EQ(dir.Read("DB1.S7"), "new one");
+    EXPECT_EQ(dir.Read("DB3.S7"), "new three");
+    EXPECT_EQ(EntryCount(dir.Path()), 3u);
+    {
+        korvex::platform::TSaveBatch dropped;
+        EXPECT_TRUE(dropped.Stage(dir / "DB1.S7", "never"));
+    }
+    EXPECT_EQ(dir.Read("DB1.S7"), "new one");
+    EXPECT_EQ(EntryCount(dir.Path()), 3u);
+
+    // A file that does not fit fails at once; a target that became a folder fails at Commit
+    // with its name, and the others are written.
+    korvex::platform::TSaveBatch batch;
+    {
+        korvex::test::DiskFullScope full;
+        EXPECT_THROW(batch.Stage(dir / "DB1.S7", std::string(4096, 'x')), FileError);
+    }
+    EXPECT_TRUE(batch.Stage(dir / "DB4.S7", "four"));
+    EXPECT_TRUE(batch.Stage(dir / "DB5.S7", "five"));
+    fs::create_directory(dir / "DB4.S7");
+    const auto failed = batch.Commit();
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].Target, dir / "DB4.S7");
+    EXPECT_FALSE(failed[0].Reason.empty());
+    EXPECT_EQ(dir.Read("DB5.S7"), "five");
+    EXPECT_EQ(dir.Read("DB1.S7"), "new one");
+    EXPECT_EQ(EntryCount(dir.Path()), 5u) << "DB1 to DB3, the folder DB4.S7 and DB5, no temporary";
+}

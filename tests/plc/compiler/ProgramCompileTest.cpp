@@ -7,6 +7,8 @@
 
 #include "ProjectFolderFixture.h"
 #include "StmtLines.h"
+#include "core/Location.h"
+#include "core/Meldungen.h"
 #include "core/platform/AtomicFile.h"
 #include "plc/blocks/BlockFiles.h"
 #include "plc/blocks/SPSProgU.h"
@@ -31,6 +33,7 @@ protected:
     // A block file of statement lines; nothing stays in the list.
     void WriteBlock(TOpt kind, uint16_t nr, const std::vector<std::pair<TCom, std::string>>& lines) {
         auto* b = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(kind, nr));
+        b->FDeklaB->UpdateMainDekla();
         for (const auto& [c, text] : lines) b->an(0)->Add(compilertest::TextLine(c, text));
         ASSERT_TRUE(b->SaveToFile());
         CodeBausteinList().ClearUpCodeBausteinList();
@@ -50,6 +53,39 @@ TEST_F(ProgramCompile, WithoutOb1TheStartIsRefused) {
     WriteBlock(OB_Opt, 1, {{u__tok, "E 0.0"}, {gl_tok, "X 9.9"}});  // an operand that is none
     EXPECT_THROW(Prog->CompileOBs(), EOb1Error);
     EXPECT_NE(Prog->FOb1Err, 0);
+}
+
+// A broken OB 1 and a broken OB 35 each refuse the start; the message list holds each
+// block's first error with the place that opens its editor there.
+TEST_F(ProgramCompile, EachBrokenBlockRefusesTheStartWithItsPlace) {
+    WriteBlock(OB_Opt, 1, {{l__tok, "1"}, {l__tok, "2"}, {spa__tok, "M999"}});
+    WriteBlock(OB_Opt, 35, {{u__tok, "E 0.1"}, {gl_tok, "X 9.9"}});
+    korvex::ClearAndCloseMeldungen();
+    std::string refused;
+    try {
+        Prog->CompileOBs();
+        ADD_FAILURE() << "no EOb1Error";
+    } catch (const EOb1Error& e) {
+        refused = e.what();
+    }
+    for (const char* s : {"OB1 kann nicht kompiliert werden", "OB35 kann nicht kompiliert werden"})
+        EXPECT_NE(refused.find(s), std::string::npos) << s << " in\n" << refused;
+    struct Place {
+        const char* file;
+        TOpt kind;
+        int32_t line;
+    };
+    for (const Place p : {Place{"OB1.S7", OB_Opt, 2}, Place{"OB35.S7", OB_Opt, 1}}) {
+        SCOPED_TRACE(p.file);
+        const TLocationS7Editor* where = nullptr;
+        for (const auto& m : korvex::MeldungenSnapshot())
+            if (m.Text.starts_with(p.file)) where = dynamic_cast<const TLocationS7Editor*>(m.Location.get());
+        ASSERT_NE(where, nullptr);
+        EXPECT_EQ(where->BauLocInfo().LBauTyp, p.kind);
+        EXPECT_EQ(where->FNetwork, 0);
+        EXPECT_EQ(where->FLine, p.line);
+    }
+    korvex::ClearAndCloseMeldungen();
 }
 
 TEST_F(ProgramCompile, Ob1AloneCompilesWithoutAMessageAndOnlyOnce) {
