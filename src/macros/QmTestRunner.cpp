@@ -344,8 +344,11 @@ TQmProjectResult TQmDirListThread::TestProject(const std::string& folder) {
 
     FProjektStart = std::chrono::steady_clock::now();
     korvex::ClearTestLog();
-    // The expected count belongs to the report it counts: each project's starts anew.
+    // The expected count belongs to the report it counts: each project's starts anew. So do
+    // the box texts logged once: a box that a project shows fails it even when the one
+    // before showed it too.
     QmNormalReportLines = 0;
+    ResetMessageBoxState();
     LogTestTextCounted(std::string(48, '='));
     LogTestTextCounted(folder);
     LogTestTextCounted("Tested with Version: " + FOptions.ProgramVersion + " FileVer: " + std::to_string(StreamFileVersion));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
@@ -179,6 +180,8 @@ public:
             if (m.Msg == korvex::msg::CmQmLoadProject) {
                 const auto* r = static_cast<const TQmLoadProjectRequest*>(m.Payload.get());
                 const bool loaded = !SearchProjectFolders(r->Folder, "anlage.san").empty();
+                // A plant that loads with a warning, as a plant file of an older version does.
+                if (ProjectFolderName(r->Folder).rfind("warned", 0) == 0) WarningBox("the same warning");
                 r->SetResult(loaded, loaded ? "" : "no plant file");
                 if (loaded && r->OpenLog) QmLogOpen(r->Folder);
                 QmEvents().QmProjectLoadedEvent.Set();
@@ -314,6 +317,14 @@ TEST_F(QmSeries, AnAbortOfTheMacroWindowEndsTheSeriesAfterSavingItsProjectAsFail
     EXPECT_TRUE(aborted);
     EXPECT_EQ(Results(series), std::vector<TQmProjectResult>{TQmProjectResult::Failed});
     EXPECT_EQ(Ends.load(), 0);  // no end message
+}
+
+TEST_F(QmSeries, ABoxFailsEveryProjectThatShowsItNotOnlyTheFirst) {
+    Macro("  REPORT_NORM <counted>\r\n");
+    TQmDirListThread series(Options({Project("warned1"), Project("warned2"), Project("quiet")}));
+    MainForm->RunToEnd(series);
+    EXPECT_EQ(Results(series), (std::vector<TQmProjectResult>{TQmProjectResult::Failed, TQmProjectResult::Failed,
+                                                               TQmProjectResult::Passed}));
 }
 
 TEST_F(QmSeries, AnEmptyListEndsAtOnce) {
