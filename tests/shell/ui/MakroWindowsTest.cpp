@@ -172,4 +172,30 @@ TEST_F(MakroWindows, TheRunnersListIsSearchedSelectedAndChecked) {
     EXPECT_FALSE(fs::exists(root / "QmList.txt"));
 }
 
+TEST_F(MakroWindows, TestAndRepeatAreOffWhileASeriesRunsAndAbortEndsTheRepeating) {
+    ASSERT_TRUE(Form->Core().Menu().Click("MiSelectTestDirs"));
+    TQmDirListForm* f = QmDirListForm();
+    ASSERT_NE(f, nullptr);
+    TempFolder root;
+    f->EdQmProjekte->setText(QString::fromStdString(root.Path().string()));
+    f->EdReportFile->setText(QString::fromStdString((root / "QmReport").string()));
+    f->ListBoxQmProjectDirs->addItem(QString::fromStdString((root / "missing").string()));
+    f->StartSeries(false);
+    EXPECT_FALSE(f->BTest->isEnabled());
+    EXPECT_FALSE(f->BRepeat->isEnabled());
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return f->BTest->isEnabled() && !f->SeriesRunning(); }, 10000));
+    EXPECT_FALSE(QmTestSeriesMode.load());
+    // Repeat starts the series again after each end, until the macro window's Abort.
+    f->StartSeries(true);
+    EXPECT_TRUE(f->QmDirListRepeat);
+    shell_test::ProcessUntil([] { return false; }, 200);
+    ShowQmMakroForm().BAbortClick();
+    EXPECT_FALSE(f->QmDirListRepeat);
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return !f->SeriesRunning(); }, 10000));
+    // Nothing starts it again.
+    shell_test::ProcessUntil([] { return false; }, 300);
+    EXPECT_FALSE(f->SeriesRunning());
+    EXPECT_TRUE(f->BRepeat->isEnabled() || shell_test::ProcessUntil([&] { return f->BRepeat->isEnabled(); }, 2000));
+}
+
 }  // namespace
