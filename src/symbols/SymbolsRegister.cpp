@@ -1,5 +1,7 @@
 #include "symbols/SymbolsRegister.h"
 
+#include "core/AsciiText.h"
+
 #include "core/MessageBoxes.h"
 #include "core/Projekt.h"
 #include "plc/blocks/BlockNeighbours.h"
@@ -107,14 +109,17 @@ bool AskUdtNumber(std::string_view name) {
     const int32_t answer = MessageDlgNearCursor(
         "#120325_1736\r\nUserDefinedType \"" + std::string(name) +
             "\" without a number in the symbol table will not be exported.\r\nDo you want to give a number now?: ",
-        mtConfirmation, mbYesNoCancel, mrYes);
+        mtConfirmation, mbYesNo, mrYes);
     if (answer != mrYes) return false;
     const int32_t proposal = FindFreeUdtNumber();
     if (proposal < 0) return false;
-    const int32_t nr = UdtDialog() ? UdtDialog()(name, proposal) : proposal;
-    if (nr < 1 || nr > 65535) return false;
-    InsertUdtSymbol(name, nr);
-    return UdtNumberInSymList(name) == nr;
+    const std::optional<TUdtNumberAnswer> given =
+        UdtDialog() ? UdtDialog()(name, proposal) : std::optional<TUdtNumberAnswer>(TUdtNumberAnswer{proposal, {}});
+    if (!given || given->Nr < 1 || given->Nr > 65535) return false;
+    const std::string comment = korvex::TrimBlanks(given->Comment);
+    GlobalSymList().AddSymbol(name, "UDT " + std::to_string(given->Nr), comment.empty() ? KorvexUdtNumberComment : comment,
+                              true);
+    return UdtNumberInSymList(name) == given->Nr;
 }
 
 }  // namespace korvex::symbols

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,14 +14,21 @@ namespace korvex::symbols {
 // Registers the project part and installs the symbol look-up. Repeating it changes nothing.
 void RegisterSymbols();
 
-// The dialog "Define Number for UDT": the number the user gives the UDT `name`, starting
-// from `proposal`; -1 when cancelled. The GUI installs it; without one the proposal is
-// taken.
-using TUdtNumberDialog = std::function<int32_t(std::string_view name, int32_t proposal)>;
+// The dialog "Define Number for UDT": the number (1 to 65535) and the comment the user gives
+// the UDT `name`, starting from `proposal`; none when cancelled. The GUI installs it;
+// without one the proposal is taken without a comment.
+struct TUdtNumberAnswer {
+    int32_t Nr = -1;
+    std::string Comment;
+};
+using TUdtNumberDialog = std::function<std::optional<TUdtNumberAnswer>(std::string_view name, int32_t proposal)>;
 void SetUdtNumberDialog(TUdtNumberDialog dialog);
+// The comment of a row the dialog enters with an empty comment.
+inline constexpr const char* KorvexUdtNumberComment = "SymList entry inserted by Korvex";
 
 // Asks whether the UDT `name`, which has no number in the symbol table, shall get one, and
-// enters it ("UDT n", the comment "Entry inserted by Korvex"); true when it has one now.
+// enters it ("UDT n" with the dialog's comment, replacing a row of that name); true when it
+// has one now.
 bool AskUdtNumber(std::string_view name);
 
 // What the PLC program needs of the table for its UDT files: the number the table gives

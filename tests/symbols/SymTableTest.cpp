@@ -122,7 +122,7 @@ TEST_F(Table_, RowsEnteredByTheProgram) {
     EXPECT_EQ(korvex::symbols::UdtNumberInSymList("Rezept"), 2);
     const TVarInfo* r = Table().DataSet().GetData(Table().FindSym("Rezept"));
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->GetKom(), KorvexEntryComment);
+    EXPECT_EQ(r->GetKom(), korvex::symbols::KorvexUdtNumberComment);
 
     TSyms s;
     s.FSym = "Puffer";

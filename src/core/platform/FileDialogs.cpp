@@ -14,7 +14,7 @@ struct TDialogInfo {
 // Save dialogs and the files-to-add dialog ask before replacing; all but the symbol import
 // keep the current folder and can be resized.
 constexpr TFileDialogOptions kSaveStd{true, true, true, true, true, false};
-constexpr std::array<TDialogInfo, 7> kDialogs = {{
+constexpr std::array<TDialogInfo, 8> kDialogs = {{
     {"SaveDialogSym", kSaveStd},
     {"OpenDialogSym", {}},
     {"OpenDialogHauptBase", {false, true, true, true, true, false}},
@@ -22,6 +22,7 @@ constexpr std::array<TDialogInfo, 7> kDialogs = {{
     {"SaveDialogBib", kSaveStd},
     {"OpenDialogRsLogixDataTypeImExport", {false, false, true, true, true, false}},
     {"SaveDialogAnlExport", kSaveStd},
+    {"SaveDialogAwlExport", kSaveStd},
 }};
 
 IFileDialogService*& Service() {

@@ -21,6 +21,7 @@ enum class TFileDialogId : uint8_t {
     SaveDialogBib,
     OpenDialogRsLogixDataTypeImExport,
     SaveDialogAnlExport,
+    SaveDialogAwlExport,
 };
 
 struct TFileDialogOptions {

@@ -1,4 +1,5 @@
 #include "shell/editors/ui/S7Editors.h"
+#include "shell/editors/ui/AwlExport.h"
 
 #include <QMdiArea>
 #include <QMenu>
@@ -242,6 +243,10 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
         for (const std::string& f : files) prog->ItemAddFileName(f, O__Opt, 0, 0, 0);
         return static_cast<int64_t>(files.size());
     });
+    platform::InstallWindowHook("AwlExport", [](const platform::MainFormMessage&) -> int64_t {
+        ExportBlocksAsSource();
+        return 0;
+    });
     // The CPU's request to show the running block at a breakpoint.
     platform::InstallWindowHook("BlockShowRunning", [](const platform::MainFormMessage& m) -> int64_t {
         const auto* pack = static_cast<const cpu::TOpenBauPack*>(m.Payload.get());
@@ -258,6 +263,7 @@ void UninstallBlockEditors() {
     platform::InstallWindowHook("MassenDbs", {});
     platform::InstallWindowHook("BlockShowRunning", {});
     platform::InstallWindowHook("BlockEditor", {});
+    platform::InstallWindowHook("AwlExport", {});
     if (inst.Refresh) inst.Refresh->stop();
     DataEditorDialogs().EditBauKopf = nullptr;
     DataEditorDialogs().ImportData = nullptr;

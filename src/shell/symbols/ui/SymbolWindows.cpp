@@ -1,4 +1,6 @@
 #include "shell/symbols/ui/SymbolWindows.h"
+#include "shell/symbols/ui/UdtNumberForm.h"
+#include "symbols/SymbolsRegister.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -141,6 +143,9 @@ void InstallSymbolWindows(shell::ui::TFormHaupt& mainForm) {
     platform::InstallWindowHook("SymbolTabelle", SymbolTableHook);
     platform::InstallWindowHook("SymbolImportExport", ImportExportHook);
     platform::InstallWindowHook("AdressenTabelle", AdrTableHook);
+    korvex::symbols::SetUdtNumberDialog([](std::string_view name, int32_t proposal) {
+        return AskUdtNumberDialog(Main(), name, proposal);
+    });
     // The address table tells the open window of its changes; new default addresses stay
     // off the symbol table's addresses.
     // A batch of changes (a plant loaded, an edit rebinding its signal) rebuilds once, after
@@ -168,6 +173,7 @@ void UninstallSymbolWindows() {
     platform::InstallWindowHook("SymbolTabelle", {});
     platform::InstallWindowHook("SymbolImportExport", {});
     platform::InstallWindowHook("AdressenTabelle", {});
+    korvex::symbols::SetUdtNumberDialog({});
     SetAdrTableHooks({});
     Main() = nullptr;
 }

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMimeData>
@@ -44,6 +45,8 @@
 #include "shell/symbols/ui/SymTableForm.h"
 #include "shell/symbols/ui/SymUdtTools.h"
 #include "shell/symbols/ui/SymbolWindows.h"
+#include "shell/symbols/ui/UdtNumberForm.h"
+#include "symbols/SymbolsRegister.h"
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/blocks/UdtList.h"
 #include "shell/ui/FormHaupt.h"
@@ -580,6 +583,40 @@ TEST_F(AddressWindow, TheIecSwitchRechecksTheSymbolsAndRedrawsBothTables) {
         EXPECT_EQ(adrReset.count() > 0, tick) << tick;
     }
     EXPECT_NE(Rows().GetCells(2, row), before) << "the address in international letters";
+}
+
+// "Define Number for UDT" takes only a number from 1 to 65535; the number and the trimmed
+// comment enter the symbol table when a UDT without a number is to be exported.
+TEST_F(SymbolWindow, TheUdtNumberDialogTakesANumberFrom1To65535AndItsComment) {
+    korvex::shell::symbols::ui::TUdtNrNachtragenForm d(Form.get(), QStringLiteral("Rezept"), 4);
+    EXPECT_EQ(d.EdUdtNr->text(), QStringLiteral("4")) << "the proposal";
+    EXPECT_EQ(d.LUdtName->text(), QStringLiteral("Rezept"));
+    int refused = 0;
+    for (const char* typed : {"0", "65536", "abc", "", "-3"}) {
+        d.show();
+        d.EdUdtNr->setText(QString::fromUtf8(typed));
+        d.accept();
+        EXPECT_TRUE(d.isVisible()) << typed;
+        EXPECT_EQ(Messages->Count("Number has to be between 1 and 65535"), ++refused) << typed;
+    }
+    d.EdUdtNr->setText(QStringLiteral("65535"));
+    d.accept();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.UdtNr, 65535);
+
+    Messages->Answer = korvex::mrYes;  // "give a number now?"
+    QTimer::singleShot(0, [] {
+        auto* f = qobject_cast<korvex::shell::symbols::ui::TUdtNrNachtragenForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        f->EdUdtNr->setText(QStringLiteral("9"));
+        f->EdKommentar->setText(QStringLiteral("  Rezepte  "));
+        f->accept();
+    });
+    EXPECT_TRUE(korvex::symbols::AskUdtNumber("Rezept"));
+    EXPECT_EQ(korvex::symbols::UdtNumberInSymList("Rezept"), 9);
+    const TVarInfo* row = Rows().GetData(GlobalSymList().FindSym("Rezept"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->GetKom(), "Rezepte");
 }
 
 }  // namespace
