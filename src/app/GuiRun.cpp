@@ -14,6 +14,7 @@
 #include "couplings/net/QtTransports.h"
 #include "couplings/ui/CouplingForm.h"
 #include "plant/Modul.h"
+#include "shell/editors/ui/QuerverweiseForm.h"
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/symbols/ui/SymbolWindows.h"
 #include "shell/StartUp.h"
@@ -66,6 +67,7 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         // The PLC program opens its blocks in editor windows.
         editors::ui::InstallBlockEditors(mainForm);
         shell::symbols::ui::InstallSymbolWindows(mainForm);
+        editors::ui::InstallCrossReferenceWindows(mainForm);
         // The element tree, the quick windows and the turn dialogs.
         shell::ui::InstallEditorWindows(mainForm);
         // The CPU's windows and dialogs: the halted CPU, dump, blocks in memory, properties.
@@ -79,6 +81,7 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         shell::ui::UninstallOptionsForm();
         shell::ui::UninstallCpuWindows();
         shell::ui::UninstallEditorWindows();
+        editors::ui::UninstallCrossReferenceWindows();
         shell::symbols::ui::UninstallSymbolWindows();
         editors::ui::UninstallBlockEditors();
         shell::ui::UninstallQtMainLoop();

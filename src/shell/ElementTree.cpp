@@ -34,12 +34,6 @@ void AddSortedSons(TElemTreeNode& node, const TElStatik& el) {
     }
 }
 
-void AppendText(const TElemTreeNode& node, int depth, std::string& out) {
-    out.append(static_cast<size_t>(depth) * 2, ' ');
-    out += node.Text + "\n";
-    for (const TElemTreeNode& s : node.Sons) AppendText(s, depth + 1, out);
-}
-
 }  // namespace
 
 void RebuildElementTree() {
@@ -125,12 +119,6 @@ bool TreeRename(TEl* el, const std::string& name) {
     el->SetEdiElName(name);
     AnlageGlob().FModified = true;
     return true;
-}
-
-std::string ElementTreeText(const TElemTreeNode& tree) {
-    std::string out;
-    if (tree.El) AppendText(tree, 0, out);
-    return out;
 }
 
 }  // namespace korvex::shell

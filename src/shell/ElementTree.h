@@ -39,7 +39,4 @@ bool TreeDrop(TEl* dragged, TEl* target);
 // unchanged or the element is the origin.
 bool TreeRename(TEl* el, const std::string& name);
 
-// The tree as indented text, one element per line (">Datei": "ElemTree.txt").
-std::string ElementTreeText(const TElemTreeNode& tree);
-
 }  // namespace korvex::shell

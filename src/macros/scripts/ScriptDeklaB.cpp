@@ -197,6 +197,12 @@ void TScriptDeklaB::WriteDeklaDataToStrings(std::vector<std::string>& vars) cons
     vars.emplace_back("END_VAR");
 }
 
+int32_t ScriptVarMaxByte(TParaTypI t) noexcept { return MaxScriptByte(t); }
+
+void TScriptDeklaB::AddVar(std::string name, TParaTypI code, uint16_t byteNr, uint8_t bitNr, std::string kom) {
+    AddS7DL(ScriptVar(std::move(name), code, byteNr, bitNr, std::move(kom)));
+}
+
 void TScriptDeklaB::SortSimDekla() {
     std::vector<std::unique_ptr<TS7DL>> lines;
     while (!Empty()) lines.push_back(Extract(0));

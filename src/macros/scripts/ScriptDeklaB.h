@@ -23,6 +23,10 @@ inline constexpr int32_t ScriptDataBytes = 20;
 // The element an element-method operand names (its DB number).
 enum TPokeBer : uint16_t { pbOwner = 0, pbVater = 1, pbFriend = 2 };
 
+// The highest byte number a script variable of this type may have (its bytes end at byte
+// 19); -1 for types a script cannot declare.
+int32_t ScriptVarMaxByte(TParaTypI t) noexcept;
+
 class TScriptDeklaB : public TS7DeklaB, public TSimDeklaIntf {
 public:
     // Reads the VAR text and adds the default variables bool0, int0 and dint0 (word0 and
@@ -42,6 +46,8 @@ public:
     void WriteDeklaDataToStrings(std::vector<std::string>& vars) const;
     // Byte number, bit number, type code descending, name.
     void SortSimDekla();
+    // Appends one static variable (the variable panel writes its rows back so).
+    void AddVar(std::string name, TParaTypI code, uint16_t byteNr, uint8_t bitNr, std::string kom);
 
     // ---- the neighbours' blocks (nil when there is none; exceptions give nil) ----
     TScriptDeklaB* VaterSimDekla() const;

@@ -522,7 +522,7 @@ int32_t TSPSProg::ItemAddFileName(const std::string& fileName, TOpt bauTyp, uint
         const std::string ext = korvex::UpperAscii(fs::path(file).extension().string());
         if (ext.empty()) {
             file += "." + DefaultExt;
-        } else if (ext != "." + DefaultExt && ext != ".UDT") {
+        } else if (ext != "." + DefaultExt && ext != ".UDT" && ext != ".ST") {
             ErrorBoxFmt(ErrorNumberText(301), {fs::path(file).extension().string()}, 301);
             return -1;
         }
@@ -533,6 +533,8 @@ int32_t TSPSProg::ItemAddFileName(const std::string& fileName, TOpt bauTyp, uint
         }
         int16_t nr;
         FileNameToBauTypNr(file, bauTyp, nr);
+        // A structured-text block is named by its symbol: its editor opens by file name.
+        if (ext == ".ST") bauTyp = FCSOpt, nr = 0;
         bauNr = static_cast<uint16_t>(std::max<int16_t>(nr, 0));
         if (editors) index = editors->IndexOfBau(bare, bauTyp, bauNr);
     } else if (editors && bauTyp != UDTOpt) {

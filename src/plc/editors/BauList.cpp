@@ -28,12 +28,14 @@ bool SearchFilterOfKind(TOpt kind, TSearchFilter& filter) {
 }
 
 std::vector<std::string> MasksOfFilter(TSearchFilters masks) {
-    if (masks == 0) return {"*.S7", "*.udt"};
+    if (masks == 0) return {"*.S7", "*.udt", "*.ST"};
     static const char* const kinds[] = {"OB*.S7", "FB*.S7", "FC*.S7", "DB*.S7", "SFB*.S7", "SFC*.S7", "SDB*.S7", "UDT*.S7"};
     std::vector<std::string> out;
     for (int f = sfOB; f <= sfUDT; ++f)
         if (!(masks & (1u << f))) out.emplace_back(kinds[f]);
     if (!(masks & SearchFilterBit(sfUDT))) out.emplace_back("*.udt");
+    // Structured-text blocks are function blocks and functions: they show with either.
+    if (!(masks & SearchFilterBit(sfFB)) || !(masks & SearchFilterBit(sfFC))) out.emplace_back("*.ST");
     return out;
 }
 
@@ -99,7 +101,9 @@ void FillRecord(TBauFileData& d, bool report) {
     if (!row) {
         d.Typ = O__Opt;
         d.Picture = 1;
-        d.KindText = "Unbekannter Typ";
+        // Structured-text blocks are named by their symbol ("Motor.ST").
+        d.KindText = korvex::UpperAscii(fs::path(d.FileName).extension().string()) == ".ST" ? "Structured Text"
+                                                                                          : "Unbekannter Typ";
         d.Caption = d.FileName;
         d.SizeText = BauSizeText(d.FileSize, -1);
         return;

@@ -174,8 +174,8 @@ void ApplyHeaderAlignment(TCustomDataStore& store) {
 
 std::vector<TDeklaTyp> InterfaceSections(TOpt bauTyp) {
     switch (bauTyp) {
-    case FB_Opt: case SFBOpt: return {InDekla, OutDekla, InOutDekla, StatDekla, TempDekla};
-    case FC_Opt: case SFCOpt: return {FInDekla, FOutDekla, FInOutDekla, TempDekla};
+    case FB_Opt: case SFBOpt: case FBSOpt: return {InDekla, OutDekla, InOutDekla, StatDekla, TempDekla};
+    case FC_Opt: case SFCOpt: case FCSOpt: return {FInDekla, FOutDekla, FInOutDekla, TempDekla};
     case OB_Opt: return {TempDekla};
     case OBSOpt: return {StatDekla, TempDekla};
     default: return {};

@@ -1,5 +1,7 @@
 #include "plc/editors/Rewire.h"
 
+#include "plc/editors/ProjectBlocks.h"
+
 #include <filesystem>
 #include <vector>
 
@@ -31,11 +33,9 @@ bool IsCodeKind(TOpt k) {
 // The code blocks of the program, with their editors closed so that none holds an old copy.
 std::vector<TS7Bau*> CodeBlocks() {
     if (auto* editors = korvex::blocks::BlockEditors()) editors->CloseAll();
-    std::vector<TS7Bau*> out;
-    TCodeBausteinList& list = CodeBausteinList();
-    for (int32_t i = 0; i < list.Count(); ++i)
-        if (auto* b = dynamic_cast<TS7Bau*>(list.Item(i)); b && IsCodeKind(b->GetBauTyp())) out.push_back(b);
-    return out;
+    // Every block of the folder, also those not loaded yet: a use in a block that never ran
+    // is rewired too.
+    return ProjectCodeBlocks(IsCodeKind);
 }
 
 std::filesystem::path FileOf(TS7Bau& b) { return std::filesystem::path(korvex::blocks::BlockFolder()) / b.GetFileNameStr(); }
@@ -109,6 +109,42 @@ int32_t RewireOperand(const TOper& old, const TOper& neu) {
         }
     }
     return count;
+}
+
+bool CommaToPoint(std::string& text) {
+    bool found = false;
+    for (char& c : text)
+        if (c == ',') {
+            c = '.';
+            found = true;
+        }
+    return found;
+}
+
+TRewireToolRun RunRewireTool(std::string oldText, std::string newText, const std::function<bool()>& cancelOnConflict) {
+    TRewireToolRun r;
+    r.OldCorrected = CommaToPoint(oldText);
+    r.NewCorrected = CommaToPoint(newText);
+    r.OldText = oldText;
+    r.NewText = newText;
+    TOper oldOper, newOper;
+    ParseRewireOperand(oldText, oldOper);
+    if (oldOper.A.Opt == O__Opt) {
+        r.Error = "#110717_1311\r\nDie Adresse ist ungültig: " + oldText;
+        return r;
+    }
+    const bool newInUse = ParseRewireOperand(newText, newOper);
+    if (newOper.A.Opt == O__Opt) {
+        r.Error = "#110717_1312\r\nDie Adresse ist ungültig: " + newText;
+        return r;
+    }
+    if (newInUse && (!cancelOnConflict || cancelOnConflict())) return r;
+    try {
+        r.Count = RewireOperand(oldOper, newOper);
+    } catch (const ERewireFailed& e) {
+        r.Error = e.what();
+    }
+    return r;
 }
 
 bool AskUmverdrahten(const std::function<TRewireQuestion()>& ask) {

@@ -75,7 +75,7 @@ int32_t TS7EditorList::IndexOfBau(const std::string& bauSym, TOpt kind, uint16_t
     for (std::size_t i = 0; i < FData.size(); ++i) {
         IDataEditor* e = FData[i];
         if (e->EditorKind() != kind) continue;
-        const bool byName = kind == UDTOpt ? !RemoveBlanks(bauSym).empty() : false;
+        const bool byName = kind == UDTOpt || IsStKind(kind) ? !RemoveBlanks(bauSym).empty() : false;
         if (byName ? korvex::SameTextAscii(e->EditorName(), bauSym) : e->EditorNr() == nr)
             return Count() + static_cast<int32_t>(i);
     }
@@ -84,17 +84,19 @@ int32_t TS7EditorList::IndexOfBau(const std::string& bauSym, TOpt kind, uint16_t
 
 int32_t TS7EditorList::OpenEditor(TOpt kind, uint16_t nr, const std::string& fileName, int32_t nwNr0,
                                   int32_t zNr) {
-    if (kind == DB_Opt || kind == UDTOpt) {
+    if (kind == DB_Opt || kind == UDTOpt || IsStKind(kind)) {
         if (!MakeDataEditor) return -1;
         IDataEditor* d = nullptr;
         try {
-            d = MakeDataEditor(kind, nr, kind == UDTOpt ? ExtractBareName(fileName) : std::string());
+            // A structured-text block is opened by its file.
+            d = MakeDataEditor(kind, nr, kind == UDTOpt ? ExtractBareName(fileName) : IsStKind(kind) ? fileName : std::string());
         } catch (const std::exception& ex) {
             ErrorBox(ex.what());
             return -1;
         }
         if (!d) return -1;
         AddData(d);
+        if (IsStKind(kind) && nwNr0 > 0) d->EditorGotoCharPos(nwNr0);
         return Count() + static_cast<int32_t>(std::find(FData.begin(), FData.end(), d) - FData.begin());
     }
     switch (kind) {

@@ -18,7 +18,7 @@
 
 namespace korvex::editors {
 
-// An open editor of a data block or a user-defined type, as the program's list of editors
+// An open editor of a data block, a user-defined type or a structured-text block, as the program's list of editors
 // sees it (the windows implement it).
 class IDataEditor {
 public:
@@ -33,9 +33,14 @@ public:
     virtual void CloseEditorWindow() = 0;
     virtual void FreeEditorWindow() = 0;
     virtual void EditorMarkLocation(TLocation& location) = 0;
+    // A structured-text editor puts the caret at a character position of its text.
+    virtual void EditorGotoCharPos(int32_t /*pos*/) {}
     // The watched values of the running CPU (data blocks whose watch is on).
     virtual void RefreshWatch() {}
 };
+
+// The kinds of structured-text blocks (their editors are kept with the data editors).
+inline bool IsStKind(TOpt k) noexcept { return k == OBSOpt || k == FBSOpt || k == FCSOpt; }
 
 class TS7EditorList : public korvex::blocks::IBlockEditors {
 public:

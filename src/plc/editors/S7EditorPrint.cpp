@@ -67,6 +67,11 @@ std::vector<std::string> DeclarationRows(TS7List& dekla) {
     return rows;
 }
 
+bool& PrintSymbolComments() {
+    static bool on = true;
+    return on;
+}
+
 void PrintNetzSymbols(IPlainPrinter& printer, const TS7Netz& netz) {
     const std::vector<TOper> used = netz.SymbolList();
     if (used.empty()) return;
@@ -78,6 +83,7 @@ void PrintNetzSymbols(IPlainPrinter& printer, const TS7Netz& netz) {
         // The network names its operands by address; their texts come from the symbol table.
         if (o.S.FAbs.empty()) o.S.FAbs = AdrsToOperandStr(o.A);
         if (o.S.FSym.empty()) korvex::BlockNeighbours().GiveSyms(o.A, o.S, nullptr);
+        if (!PrintSymbolComments()) o.S.FKom.clear();
         const std::string& sym = o.S.FSym;
         const std::string& abs = o.S.FAbs;
         // An operand without a symbol of its own and without a comment says nothing new.

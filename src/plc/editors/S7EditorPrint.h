@@ -15,6 +15,10 @@ namespace korvex::editors {
 // The rows of the shown declaration lines under the title row "Adresse|Dekla.|Name|...".
 std::vector<std::string> DeclarationRows(TS7List& dekla);
 // "Symbole:" and one line per used operand with a symbol or a comment; "keine" when none.
+// The symbols' comments only while the print option says so.
 void PrintNetzSymbols(IPlainPrinter& printer, const TS7Netz& netz);
+// The print option "Symbol-Kommentar" (on at the start): printouts list the symbols'
+// comments. Main thread.
+bool& PrintSymbolComments();
 
 }  // namespace korvex::editors

@@ -21,6 +21,7 @@
 #include "shell/ui/GruppenForms.h"
 #include "shell/ui/GuardedCommand.h"
 #include "shell/ui/QuickForms.h"
+#include "shell/ui/QuickKomScriptForm.h"
 #include "shell/ui/SuchenForm.h"
 #include "views/AnlageVisu.h"
 
@@ -54,6 +55,8 @@ void SelectionChanged() {
     if (TElementBaumForm* t = TElementBaumForm::Instance())
         t->MarkElem(sel.Count() > 0 ? sel.GetElement(0) : Ursprung(), true);
     if (TSuchenInBaumForm* s = SuchenInBaumFormIfAny(); s && s->isVisible()) s->ShowSearchRoot();
+    // The quick comment and script window follows a single selection.
+    if (TQuickKomScriptForm* k = QuickKomScriptFormIfAny(); k && sel.Count() == 1) k->SetAktivesElement(sel.GetElement(0));
 }
 
 QString LibraryFilter() { return QString::fromUtf8("Korvex Bibliotheks-Dateien (*.zqe *.ZQE);;Alle Dateien (*)"); }
@@ -171,6 +174,14 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
         e->LibraryFolder = QFileInfo(file).absolutePath().toStdString();
         e->PasteFromBibByFileName(file.toStdString());
     };
+    platform::InstallWindowHook("QuickKomScript", [main](const MainFormMessage&) -> int64_t {
+        TQuickKomScriptForm& f = GetQuickKomScriptForm(main);
+        const TElemList& sel = AnlageGlob().Selected;
+        if (sel.Count() == 1) f.SetAktivesElement(sel.GetElement(0));
+        f.show();
+        f.raise();
+        return 0;
+    });
     platform::InstallWindowHook("Bibliothek", [saveAs, load](const MainFormMessage& m) -> int64_t {
         const auto* item = static_cast<const std::string*>(m.Payload.get());
         RunGuarded(item && *item == "MIBibLaden" ? std::function<void()>(load) : std::function<void()>(saveAs));
@@ -186,10 +197,11 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
 
 void UninstallEditorWindows() {
     for (const char* hook : {"ElementBaum", "Suchen", "Friends", "Gruppen", "QuickSelected", "QuickSelectedOpen", "QuickAnker",
-                             "Bibliothek"})
+                             "Bibliothek", "QuickKomScript"})
         platform::InstallWindowHook(hook, {});
     SetSelectionListener({});
     SetPlantClearedListener({});
+    delete QuickKomScriptFormIfAny();
     SetElementTreeRebuild({});
     if (TAnlageVisu* visu = AnlageVisu()) {
         visu->ShowDrehDialog = nullptr;

@@ -1,5 +1,7 @@
 #include "shell/ui/ElementBaumForm.h"
 
+#include "shell/QuickKomScript.h"
+
 #include <QCheckBox>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -368,9 +370,8 @@ void TElementBaumForm::SetBezugspunkt() {
 void TElementBaumForm::SaveToFile() {
     const std::string folder = ProjectFolder();
     if (folder.empty()) return;
-    const std::filesystem::path file = std::filesystem::path(folder) / "ElemTree.txt";
     try {
-        platform::SaveFileIfChanged(file, ElementTreeText(BuildElementTree(Ursprung())));
+        if (TElStatik* root = Ursprung()) WriteElemTreeFile(folder, *root);
     } catch (const std::exception& ex) {
         ErrorBox(ex.what());
     }

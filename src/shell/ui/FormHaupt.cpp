@@ -389,6 +389,7 @@ void TFormHaupt::ReopenWindow(int32_t classId, const std::string& section) {
     if (classId == mcSymTableForm) platform::RunWindowHook("SymbolTabelle", {msg::CmOpenSymTabelle, 1, 0, {}});
     if (classId == mcAdrForm) platform::RunWindowHook("AdressenTabelle", {msg::CmOpenAdrTabelle, 1, 0, {}});
     if (classId == mcElementBaum) platform::RunWindowHook("ElementBaum", {msg::CmOpenElemTree, 1, 0, {}});
+    if (classId == mcQuerverweise) platform::RunWindowHook("Querverweise", {0, 0, 0, {}});
 }
 
 // ---- activation and closing ----------------------------------------------------------------

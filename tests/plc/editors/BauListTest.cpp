@@ -38,10 +38,11 @@ TEST(BauList, FilesGiveKindCaptionAndSize) {
 }
 
 TEST(BauList, FiltersListTheirMasks) {
-    EXPECT_EQ(ed::MasksOfFilter(0), (std::vector<std::string>{"*.S7", "*.udt"}));
+    // Without a filter the structured-text blocks show too.
+    EXPECT_EQ(ed::MasksOfFilter(0), (std::vector<std::string>{"*.S7", "*.udt", "*.ST"}));
     const ed::TSearchFilters onlyFb =
         ed::AllSearchFilters & ~(ed::SearchFilterBit(ed::sfFB) | ed::SearchFilterBit(ed::sfSFB));
-    EXPECT_EQ(ed::MasksOfFilter(onlyFb), (std::vector<std::string>{"FB*.S7", "SFB*.S7"}));
+    EXPECT_EQ(ed::MasksOfFilter(onlyFb), (std::vector<std::string>{"FB*.S7", "SFB*.S7", "*.ST"}));
     const ed::TSearchFilters onlyUdt = ed::AllSearchFilters & ~ed::SearchFilterBit(ed::sfUDT);
     EXPECT_EQ(ed::MasksOfFilter(onlyUdt), (std::vector<std::string>{"UDT*.S7", "*.udt"}));
     EXPECT_TRUE(ed::MasksOfFilter(ed::AllSearchFilters).empty());

@@ -44,6 +44,7 @@
 #include "plc/compiler/S7LineBreaks.h"
 #include "plc/editors/S7EditorList.h"
 #include "core/platform/MainFormSenders.h"
+#include "plc/types/VarInfo.h"
 #include "plc/types/SymbolRecords.h"
 #include "controls/ui/SimpleWidgets.h"
 #include "shell/editors/ui/AwlMemo.h"
@@ -314,8 +315,10 @@ void TS7Editor::MakeContextMenus() {
     bp->setCheckable(true);
     Act(FPMAwl, QStringLiteral("Edit BreakPoint"), [&c] { c.Memo().EditBreakPoint(); });
     Act(FPMAwl, QStringLiteral("Öffnen"), [&c] { c.Memo().DblClick(); });
-    // The cross references come with their window; the tables jump to the status bar's operand.
-    Act(FPMAwl, QStringLiteral("Querverweise      Alt+Q"), {});
+    // The cross references and the tables jump to the status bar's operand.
+    Act(FPMAwl, QStringLiteral("Querverweise      Alt+Q"), [&c] {
+        platform::SendCmShowQuerverweise(std::make_shared<TOperObj>(c.StatusBar().AktOpr()));
+    });
     Act(FPMAwl, QStringLiteral("Adressentabelle Alt+A"), [&c] {
         platform::SendCmShowAdressenTabelle(std::make_shared<TOperObj>(c.StatusBar().AktOpr()));
     });
@@ -331,7 +334,15 @@ void TS7Editor::MakeContextMenus() {
     fbp->setCheckable(true);
     Act(FPMFup, QStringLiteral("Edit Breakpoint"), [this] { FupBreakCommand(true); });
     Act(FPMFup, QStringLiteral("Öffnen"), {});
-    Act(FPMFup, QStringLiteral("Querverweise      Alt+Q"), {});
+    // The cross references of the operand at the diagram's cursor (its address when the text is absolute).
+    Act(FPMFup, QStringLiteral("Querverweise      Alt+Q"), [this] {
+        TComp* leaf = Fup().FupCursor;
+        if (!leaf || leaf->typ != TCompTyp::Blatt) return;
+        TOper o;
+        o.S = static_cast<TBlatt*>(leaf)->FName;
+        if (!korvex::ReadOperandText(o.S.FSym, o.A)) o.A = TAdrs{};
+        platform::SendCmShowQuerverweise(std::make_shared<TOperObj>(o));
+    });
     Act(FPMFup, QStringLiteral("Adressentabelle Alt+A"), {});
     Act(FPMFup, QStringLiteral("Symboltabelle     Alt+S"), {});
     Act(FPMFup, QStringLiteral("Operand aus Anlage"), [this] { FupOperandAusAnlage(false); });

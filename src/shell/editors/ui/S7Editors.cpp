@@ -1,5 +1,8 @@
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/editors/ui/AwlExport.h"
+#include "shell/editors/ui/BlockPrint.h"
+
+#include "shell/editors/ui/StEditor.h"
 
 #include <QMdiArea>
 #include <QMenu>
@@ -129,6 +132,12 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
     list.MakeDataEditor = [](TOpt kind, uint16_t nr, const std::string& name) -> IDataEditor* {
         shell::ui::TFormHaupt* main = Installed().Main;
         if (!main) return nullptr;
+        if (IsStKind(kind)) {
+            auto* st = new TSTEditor(main->MdiArea(), BlockEditorList(), name);
+            st->show();
+            st->ShowEditorWindow();
+            return st;
+        }
         TDeklaLineEditor* w = nullptr;
         if (kind == DB_Opt)
             w = new TDbEditor(main->MdiArea(), BlockEditorList(), nr);
@@ -223,6 +232,9 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
     });
     platform::InstallWindowHook("BlockDownload", [](const platform::MainFormMessage&) -> int64_t {
         if (TS7Editor* e = ActiveEditor()) return e->Core().Compile();
+        // A structured-text editor compiles its block too.
+        shell::ui::TFormHaupt* main = Installed().Main;
+        if (auto* st = main ? dynamic_cast<TSTEditor*>(main->MdiArea()->activeSubWindow()) : nullptr) st->Compile();
         return 0;
     });
     // A macro's OPEN AllUdts ... AllObs (3301 to 3305): every block of that kind in the
@@ -247,6 +259,11 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
         ExportBlocksAsSource();
         return 0;
     });
+    // SPS > "Drucken" (3255).
+    platform::InstallWindowHook("BlockPrint", [](const platform::MainFormMessage&) -> int64_t {
+        PrintChosenBlocks(Installed().Main);
+        return 0;
+    });
     // The CPU's request to show the running block at a breakpoint.
     platform::InstallWindowHook("BlockShowRunning", [](const platform::MainFormMessage& m) -> int64_t {
         const auto* pack = static_cast<const cpu::TOpenBauPack*>(m.Payload.get());
@@ -264,6 +281,7 @@ void UninstallBlockEditors() {
     platform::InstallWindowHook("BlockShowRunning", {});
     platform::InstallWindowHook("BlockEditor", {});
     platform::InstallWindowHook("AwlExport", {});
+    platform::InstallWindowHook("BlockPrint", {});
     if (inst.Refresh) inst.Refresh->stop();
     DataEditorDialogs().EditBauKopf = nullptr;
     DataEditorDialogs().ImportData = nullptr;

@@ -59,6 +59,10 @@
 #include "support/Signals.h"
 #include "core/platform/FileDialogs.h"
 #include "shell/editors/ui/OpenBauDialog.h"
+#include "shell/editors/ui/BlockPrint.h"
+#include "shell/editors/ui/ListSelectForm.h"
+#include <QListWidget>
+#include <QPrinter>
 #include "support/TempFolder.h"
 
 namespace {
@@ -553,6 +557,54 @@ TEST_F(BlockEditorWindow, ExportingBlocksWritesTheChosenOnesIntoTheNamedSource) 
     EXPECT_LT(db, fb) << "data blocks come before code blocks";
     EXPECT_EQ(source.find("ORGANIZATION_BLOCK"), std::string::npos) << "OB 1 was not chosen";
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
+}  // namespace
+
+namespace {
+
+// SPS > "Drucken": the project is saved, the blocks chosen in "Bausteine drucken" are printed
+// one after the other into one job, and "Drucken fertig" ends it; an editor opened for the
+// printout is closed again.
+TEST_F(BlockEditorWindow, PrintingChosenBlocksPutsThemIntoOneJob) {
+    Open({"-n"});
+    const fs::path pdf = Dir / "Bausteine.pdf";
+    auto& chooser = korvex::editors::ui::BlockPrinterChooser();
+    const auto own = chooser;
+    chooser = [&pdf](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(pdf.string()));
+        return true;
+    };
+    struct Restore {
+        korvex::editors::ui::TPrinterChooser& Chooser;
+        korvex::editors::ui::TPrinterChooser Own;
+        ~Restore() { Chooser = Own; }
+    } restore{chooser, own};
+    QAction* item = Form->Menus().Action("MISPSDrucken");
+    ASSERT_TRUE(item && item->isEnabled());
+    QTimer choose;
+    choose.setInterval(10);
+    std::vector<std::string> offered;
+    QObject::connect(&choose, &QTimer::timeout, [&] {
+        auto* f = qobject_cast<korvex::editors::ui::TListSelectForm*>(QApplication::activeModalWidget());
+        if (!f) return;
+        choose.stop();
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Bausteine drucken"));
+        for (int i = 0; i < f->LBVorhanden->count(); ++i) offered.push_back(f->LBVorhanden->item(i)->text().toStdString());
+        f->SelectList({"FB 1.S7", "DB1.S7"});
+        f->accept();
+    });
+    choose.start();
+    item->trigger();
+    shell_test::ProcessUntil([&] { return Messages->Saw("Drucken fertig"); });
+    choose.stop();
+    EXPECT_EQ(offered, (std::vector<std::string>{"DB1.S7", "FB1.S7", "OB1.S7"}));
+    const std::string bytes = korvex::test::TempFolder::ReadFrom(pdf);
+    EXPECT_TRUE(bytes.starts_with("%PDF")) << bytes.size();
+    EXPECT_NE(bytes.find("/Count 2"), std::string::npos) << "one page for each block";
+    EXPECT_EQ(korvex::editors::ui::BlockEditorList().Count() + korvex::editors::ui::BlockEditorList().DataCount(), 0)
+        << "the editors opened for the printout are closed";
 }
 
 }  // namespace

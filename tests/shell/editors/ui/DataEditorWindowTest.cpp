@@ -14,6 +14,7 @@
 #include <QtTest/QTest>
 #include <filesystem>
 
+#include "support/PdfText.h"
 #include "QtShellFixture.h"
 #include "app/sample/ConveyorSample.h"
 #include "core/Projekt.h"
@@ -404,13 +405,7 @@ TEST_F(DataEditorWindow, APrintedDbIsATextTable) {
         e->PrintDocSilent(plain);
     }
     ASSERT_TRUE(fs::exists(pdf));
-    const std::string cmd = "pdftotext -layout '" + pdf.string() + "' - 2>/dev/null";
-    std::string text;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[512];
-        while (fgets(buf, sizeof buf, p)) text += buf;
-        pclose(p);
-    }
+    const std::string text = korvex::test::PdfText(pdf);
     if (text.empty()) GTEST_SKIP() << "pdftotext is not installed";
     EXPECT_NE(text.find("Adresse|Name"), std::string::npos) << text;
     EXPECT_NE(text.find("speed"), std::string::npos) << text;
