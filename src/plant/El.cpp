@@ -26,6 +26,15 @@ TEl::TEl() : FSimShape(NewSimShape<TSimShape>()) {}
 
 void TEl::SetSimShape(const TSimShape& shape) {
     if (!FSimShape->SimShapeDiffers(shape) && FSimShape->ZStreamName() == shape.ZStreamName()) return;
+    // The step keeps copies of both shapes (the pointers always differ).
+    using TShapeCopy = std::shared_ptr<const TSimShape>;
+    RecordEdit(*this, TShapeCopy(shape.CopySimShape()), TShapeCopy(FSimShape->CopySimShape()),
+               TUnDoSetter<TShapeCopy>{[](TModul& m, const TShapeCopy& v) {
+                                           auto* el = dynamic_cast<TEl*>(&m);
+                                           if (!el) RaiseUnDoSetterMismatch(m);
+                                           if (v) el->SetSimShape(*v);
+                                       },
+                                       "SetSimShape"});
     FSimShape = shape.CopySimShape();
     FSimShape->SetEnvelope(WirklicheSize());
     SetVisChanged3D(true);

@@ -33,6 +33,7 @@
 #include "signals/BitList.h"
 #include "symbols/SymList.h"
 #include "views/AnlageVisu.h"
+#include "views/Graf3DForm.h"
 #include "views/VisuGlobals.h"
 
 namespace korvex::shell {
@@ -262,6 +263,7 @@ void FillOptionsValues(TOptionsValues& v, const TMainFormCore& core) {
     v.HintHidePause_s = MsToSi(o.HintHidePause);
     v.BlinkAnzahl = o.BlinkAnzahl;
     v.ZStreckung = o.ZStreckung;
+    v.FarClipping_m = GetFarClipping();
     // Autosave/Backup
     v.AutoSaveTime_s = o.AutoSaveTime;
     v.AutoSaveOhneFrage = o.AutoSaveOhneFrage;
@@ -366,6 +368,8 @@ void ApplyOptionsValues(const TOptionsValues& v, TMainFormCore& core) {
     o.BlinkAnzahl = std::clamp(v.BlinkAnzahl, 0, 5);
     vg.BlinkAnzahl = o.BlinkAnzahl;
     o.ZStreckung = std::clamp(v.ZStreckung, 1.0, 10.0);
+    // Taken only strictly between 10 m and 1000 m (the 3D view's own rule).
+    SetFarClipping(static_cast<float>(std::round(v.FarClipping_m)));
     o.NewAddrsPaste = v.ElemPaste == 0;
     o.NieAddrsPaste = v.ElemPaste == 1;
     o.CopyOpts = v.CopyOpts;
@@ -641,6 +645,7 @@ const TFormDecl& OptionsFormDecl() {
             .Add(Com("CpHintHidePause", "Hint Hide Pause", usTimeSet, M(&V::HintHidePause_s)).Range(0.5, 5))
             .Add(Num("NpBlinkAnzahl", "Dauer des Blinkens nach Einfügen", M(&V::BlinkAnzahl)).Range(0, 5))
             .Add(Num("NpZStreckung", "Z - Streckung in 3D-Darstellung", M(&V::ZStreckung)).Range(1, 10))
+            .Add(Com("CpFarClipping", "3D Far Clipping ", usWaySet, M(&V::FarClipping_m)).Range(10, 1000))
             .Add(Check("CbDynamiksRotMarkieren", "Dynamiks werden bei Zerrung rot markiert", M(&V::DynamiksRotMarkieren)));
         page(5)
             .Add(Com("CpAutoSaveTime", "Autospeichern Zeit", usTimeSet, M(&V::AutoSaveTime_s)).Range(6, 60000))

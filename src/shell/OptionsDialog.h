@@ -50,6 +50,7 @@ public:
          TitleBarGruen = false, LichtOhneBlock = false, IniOhneRand = false, TasterOhneRand = false,
          DynamiksRotMarkieren = true;
     double HintHidePause_s = 5, ZStreckung = 1;
+    double FarClipping_m = 300;  // the 3D view's far plane
     int32_t BlinkAnzahl = 2;
     // Autosave/Backup
     double AutoSaveTime_s = 3600;

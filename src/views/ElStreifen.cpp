@@ -81,8 +81,13 @@ void TElStreifen::SetInverted(bool value) {
 void TElStreifen::Set_3dWirk(bool value) { SetWithUnDo(*this, F_3dWirk, value, KORVEX_UNDO_SETTER(TElStreifen, Set_3dWirk)); }
 
 void TElStreifen::SetWirksam(TBlickRichtung r, bool value) {
-    if (FWirksam[r] == value) return;
-    FWirksam[r] = value;
+    TUnDoSetter<bool> setter{[r](TModul& m, const bool& v) {
+                                 auto* strip = dynamic_cast<TElStreifen*>(&m);
+                                 if (!strip) RaiseUnDoSetterMismatch(m);
+                                 strip->SetWirksam(r, v);
+                             },
+                             "SetWirksam"};
+    SetWithUnDo(*this, FWirksam[r], value, std::move(setter));
 }
 
 void TElStreifen::SynchronizeAktiv() {

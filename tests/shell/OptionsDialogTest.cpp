@@ -5,6 +5,7 @@
 
 #include <bit>
 
+#include "views/Graf3DForm.h"
 #include "ShellFixture.h"
 #include "controls/RadioGroups.h"
 #include "controls/SkalarPanels.h"
@@ -113,6 +114,20 @@ TEST_F(OptionsDialog, TextsThatAreNoNumbersKeepTheExtentAndTheGridButTheSwitchIs
     Type("EditRaster", "7");
     Ok();
     EXPECT_EQ(VisuGlobals().Raster, 7000);
+}
+
+// The 3D view's far plane is taken only strictly between 10 m and 1000 m.
+TEST_F(OptionsDialog, TheFarClippingIsTakenOnlyBetween10And1000Metres) {
+    SetFarClipping(300);
+    const std::pair<double, float> cases[] = {{500, 500}, {1000, 500}, {10, 500}, {10.6, 11}, {999, 999}};
+    for (const auto& [typed, inForce] : cases) {
+        Open();
+        EXPECT_DOUBLE_EQ(values->FarClipping_m, GetFarClipping()) << "shows the distance in force";
+        model->Control<korvex::controls::ComPanelModel>("CpFarClipping").SetWayData_SI(typed);
+        Ok();
+        EXPECT_FLOAT_EQ(GetFarClipping(), inForce) << typed;
+    }
+    SetFarClipping(300);
 }
 
 TEST_F(OptionsDialog, TheOldGraphicBarBitTicksPlantManagementAndOkSetsItsNewBit) {

@@ -89,3 +89,22 @@ TEST_F(FootShape, TheChooserOffersSixKindsOfWhichTheFeetAreNotSelectable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Choosing another shape for an element is an undo step that brings the old shape back.
+TEST_F(FootShape, AnElementsNewShapeIsUndoneAndRedone) {
+    auto* el = Make("A");
+    UnDoList().Clear();
+    const std::string before = el->SimShape().ZStreamName();
+    el->SetSimShape(*NewSimShape<TSimShape4ContSym>());
+    const std::string chosen = el->SimShape().ZStreamName();
+    ASSERT_NE(chosen, before);
+    ASSERT_TRUE(UnDoList().UnDoPossible());
+    UnDoList().UnDo();
+    EXPECT_EQ(el->SimShape().ZStreamName(), before);
+    UnDoList().ReDo();
+    EXPECT_EQ(el->SimShape().ZStreamName(), chosen);
+}
+
+}  // namespace

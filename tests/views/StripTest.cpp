@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Graf3DFixture.h"
+#include "plant/UnDo.h"
 #include "views/ElStreifen.h"
 
 using namespace visu_test;
@@ -44,6 +45,27 @@ TEST_F(Strip, OneStripActivatedActivatesAll) {
     b->SetAktiv(false);
     b->SynchronizeAktiv();
     EXPECT_FALSE(a->FAktiv);
+}
+
+// The view-plane switches are undone and redone like the strip's other settings, each plane
+// on its own.
+TEST_F(Strip, TheViewPlaneSwitchIsAnUndoStep) {
+    TElStreifen* s = NewStrip({0, 0, 0}, {100, 100, 100});
+    UnDoList().Clear();
+    s->SetWirksam(brXZ, false);
+    s->SetWirksam(brXZ, false);  // unchanged: no step
+    s->SetWirksam(brXY, false);
+    EXPECT_FALSE(s->FWirksam.XY);
+    EXPECT_FALSE(s->FWirksam.XZ);
+    UnDoList().UnDo();
+    EXPECT_TRUE(s->FWirksam.XY);
+    EXPECT_FALSE(s->FWirksam.XZ) << "only the last step";
+    UnDoList().UnDo();
+    EXPECT_TRUE(s->FWirksam.XZ);
+    EXPECT_FALSE(UnDoList().UnDoPossible());
+    UnDoList().ReDo();
+    EXPECT_FALSE(s->FWirksam.XZ);
+    EXPECT_TRUE(s->FWirksam.YZ);
 }
 
 TEST_F(Strip, AnActiveStripShowsWhatTouchesItOrInvertedHidesExactlyThat) {
