@@ -22,6 +22,7 @@
 #include "shell/ui/CpuWindows.h"
 #include "shell/ui/EditorWindows.h"
 #include "shell/ui/FormHaupt.h"
+#include "shell/ui/MakroForms.h"
 #include "shell/ui/OptionsForm.h"
 #include "shell/ui/QtMainLoop.h"
 #include "shell/ui/QtMessageService.h"
@@ -75,8 +76,11 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         // The CPU's windows and dialogs: the halted CPU, dump, blocks in memory, properties.
         shell::ui::InstallCpuWindows(mainForm);
         shell::ui::InstallOptionsForm(mainForm);
+        // The macro window, its log and the test runner.
+        shell::ui::InstallMakroWindows(mainForm);
         mainForm.show();
         rc = QApplication::exec();
+        shell::ui::UninstallMakroWindows();
         shell::ui::UninstallOptionsForm();
         fluid::ui::UninstallFluidWindows();
         shell::ui::UninstallCpuWindows();

@@ -21,6 +21,11 @@
 #include "core/platform/PlatformError.h"
 #include "macros/MakroRun.h"
 #include "macros/QmLog.h"
+#include "macros/QmMakroModul.h"
+#include "macros/QmProjectLoad.h"
+#include "macros/QmTestRunner.h"
+#include "core/platform/WindowHooks.h"
+#include "shell/AnlageEdit.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "plc/cpu/S7CpuU.h"
@@ -229,7 +234,115 @@ int RunHeadless(const std::vector<std::string>& args, int32_t seconds,
     return LastRuntimeError.Text != errorBefore ? 1 : 0;
 }
 
-bool IsMacroCommandLine(const std::vector<std::string>& args) { return !args.empty() && args[0] == "--macro"; }
+bool IsMacroCommandLine(const std::vector<std::string>& args) {
+    return !args.empty() && (args[0] == "--macro" || args[0] == "--test-series");
+}
+
+int RunTestSeriesHeadless(const std::vector<std::string>& args, int32_t macroSeconds,
+                          const std::function<void(std::chrono::milliseconds)>& waitEvents) {
+    const char* usage = "Korvex (headless): usage: korvex --test-series <root> [--macro <file>] [--report <base>]\n";
+    if (args.size() < 2 || args[0] != "--test-series") {
+        std::fprintf(stderr, "%s", usage);
+        return 2;
+    }
+    const std::filesystem::path root = std::filesystem::absolute(macros::ExpandHomeFolder(args[1]));
+    std::string macroFile = (root / macros::QmMakroFileName).string();
+    std::string reportBase = (root / "QmReport").string();
+    for (size_t i = 2; i < args.size(); i += 2) {
+        if (i + 1 >= args.size() || (args[i] != "--macro" && args[i] != "--report")) {
+            std::fprintf(stderr, "%s", usage);
+            return 2;
+        }
+        const std::string value = std::filesystem::absolute(args[i + 1]).string();
+        (args[i] == "--macro" ? macroFile : reportBase) = value;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root, ec)) {
+        std::fprintf(stderr, "Korvex (headless): the test root '%s' is no folder\n", root.c_str());
+        return 2;
+    }
+    std::vector<std::string> list;
+    try {
+        if (std::filesystem::exists(root / macros::QmListFileName, ec))
+            list = macros::LoadQmList(root);
+        else
+            list = macros::SearchProjectFolders(root, macros::DefaultSearchMask, {root / macros::TempDirForTest});
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Korvex (headless): %s\n", TerminalText(e.what()).c_str());
+        return 2;
+    }
+    if (list.empty()) {
+        std::fprintf(stderr, "Korvex (headless): no project to test in '%s'\n", root.c_str());
+        return 2;
+    }
+    if (!BeginUnattended({}, false)) return 2;
+    shell::StartUpModel();
+    shell::IMainFormView noWindow;
+    shell::TMainFormCore mainForm(noWindow);
+    mainForm.Halt = [](int32_t) {
+        std::fprintf(stderr, "Korvex (headless): HALT ends the test series\n");
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(1);
+    };
+    mainForm.Install();
+    auto& queue = platform::MainFormQueue();
+    // The macro of each loaded project runs in the macro module, as from the macro window.
+    macros::TQmMakroModul& modul = macros::QmMakroModul();
+    platform::InstallWindowHook("MakroFenster", [&modul](const platform::MainFormMessage& m) -> int64_t {
+        if (m.Msg == msg::CmQmLoadProject) {
+            if (const auto* r = static_cast<const macros::TQmLoadProjectRequest*>(m.Payload.get()))
+                modul.StartMakroFile(r->MacroFile);
+        } else if (m.Msg == msg::CmMakroThreadEnd) {
+            modul.MakroThreadEnd();
+        }
+        return 0;
+    });
+    macros::TQmSeriesOptions options;
+    options.DirList = list;
+    options.QmProjektDir = root.string();
+    options.StandardMakro = macroFile;
+    options.ReportBase = reportBase;
+    options.ProgramVersion = shell::KorvexFileVersion;
+    options.MacroBound = std::chrono::seconds(macroSeconds);
+    std::vector<macros::TQmProjectOutcome> outcomes;
+    {
+        macros::TQmDirListThread series(options);
+        while (!series.Finished() || modul.Running()) {
+            if (waitEvents)
+                waitEvents(std::chrono::milliseconds(20));
+            else
+                queue.WaitForMessage(std::chrono::milliseconds(20));
+            queue.Drain();
+            modul.Poll();
+        }
+        series.WaitFor();
+        outcomes = series.Outcomes();
+    }
+    if (TSimulation* sim = shell::ProjektSimulation(); sim && sim->Status() != TSimulationStatus::Stop) {
+        sim->StopSimulation();
+        queue.Drain();
+    }
+    platform::InstallWindowHook("MakroFenster", {});
+    int passed = 0, failed = 0, skipped = 0;
+    for (const auto& o : outcomes) {
+        const char* word = "skipped";
+        if (o.Result == macros::TQmProjectResult::Passed) {
+            word = "passed";
+            ++passed;
+        } else if (o.Result == macros::TQmProjectResult::Failed) {
+            word = "failed";
+            ++failed;
+        } else {
+            ++skipped;
+        }
+        std::printf("%s %s\n", word, o.Folder.c_str());
+    }
+    std::printf("%d passed, %d failed, %d skipped\n", passed, failed, skipped);
+    std::fflush(stdout);
+    if (passed + failed == 0) return 2;
+    return failed == 0 && skipped == 0 ? 0 : 1;
+}
 
 int RunMacroHeadless(const std::vector<std::string>& args, int32_t boundSeconds,
                      const std::function<void(std::chrono::milliseconds)>& waitEvents) {

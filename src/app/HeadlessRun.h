@@ -32,7 +32,16 @@ int RunHeadless(const std::vector<std::string>& args, int32_t seconds,
 // its text). `args` is the command line without the program name.
 int RunMacroHeadless(const std::vector<std::string>& args, int32_t boundSeconds,
                      const std::function<void(std::chrono::milliseconds)>& waitEvents = {});
-// True when the command line asks for a macro run.
+// True when the command line asks for a macro run or a test series.
 bool IsMacroCommandLine(const std::vector<std::string>& args);
+
+// "--test-series <root> [--macro <file>] [--report <base>]": the projects of the root's
+// "QmList.txt" (without it: every folder below the root that holds a plant file, the
+// scratch copies left out) are tested one after the other as the runner window does, with
+// the macro (default "QmMakro.qmm" in the root) and the reports "<base>.txt" / ".err"
+// (default "QmReport" in the root). One line per project, then the counts. Exit code 0 when
+// every project passed, 1 when one failed or was missing, 2 when nothing ran.
+int RunTestSeriesHeadless(const std::vector<std::string>& args, int32_t macroSeconds,
+                          const std::function<void(std::chrono::milliseconds)>& waitEvents = {});
 
 }  // namespace korvex::app

@@ -92,8 +92,12 @@ int main(int argc, char** argv) {
         }
         const int32_t macroSeconds = *bound > 0 ? *bound : 600;
 #ifdef KORVEX_WITH_GUI
+        if (args[0] == "--test-series")
+            return WithQtLoop(argc, argv,
+                              [&] { return korvex::app::RunTestSeriesHeadless(args, macroSeconds, WaitQtEvents); });
         return WithQtLoop(argc, argv, [&] { return korvex::app::RunMacroHeadless(args, macroSeconds, WaitQtEvents); });
 #else
+        if (args[0] == "--test-series") return korvex::app::RunTestSeriesHeadless(args, macroSeconds);
         return korvex::app::RunMacroHeadless(args, macroSeconds);
 #endif
     }

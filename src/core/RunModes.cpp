@@ -1,4 +1,5 @@
 #include "core/RunModes.h"
+#include "core/TestLogRange.h"
 
 #include <mutex>
 #include <thread>
@@ -114,6 +115,13 @@ std::vector<std::string> TestLogLines() {
     auto& log = Log();
     std::lock_guard<std::mutex> guard(log.Lock);
     return log.Lines;
+}
+
+std::vector<std::string> TestLogLinesFrom(size_t first) {
+    auto& log = Log();
+    std::lock_guard<std::mutex> guard(log.Lock);
+    if (first >= log.Lines.size()) return {};
+    return {log.Lines.begin() + static_cast<std::ptrdiff_t>(first), log.Lines.end()};
 }
 
 void ClearTestLog() {

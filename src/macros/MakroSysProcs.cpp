@@ -28,6 +28,7 @@
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "plant/UnDo.h"
+#include "plc/blocks/SPSProgU.h"
 
 namespace korvex::macros {
 
@@ -312,6 +313,11 @@ const std::vector<TMakroProcDef>& Procedures() {
              if (!korvex::platform::IsPlainFileName(name) ||
                  !korvex::platform::FindFileNoCase(ProjectFolder(), name))
                  throw EMakroException("140721_1251\r\n S7-Block not found : " + name);
+             // The editor opens in the main thread, which makes it the active one.
+             MainFormQueue().SendCall([&name] {
+                 TSPSProg* prog = SPSProg();
+                 return int64_t{prog ? prog->ItemAddFileName(name, O__Opt, 0, 0, 0) : -1};
+             });
          }},
         {"GoToNw", {K::Int},
          [](P& p) {

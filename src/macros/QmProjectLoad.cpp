@@ -26,8 +26,8 @@ std::string TQmLoadProjectRequest::Error() const {
 }
 
 bool QmLoadProjectAndWait(const std::string& folder, const std::string& macroFile, std::chrono::milliseconds bound,
-                          std::string& error) {
-    auto request = std::make_shared<const TQmLoadProjectRequest>(folder, macroFile);
+                          std::string& error, bool openLog) {
+    auto request = std::make_shared<const TQmLoadProjectRequest>(folder, macroFile, openLog);
     auto& loadedEvent = QmEvents().QmProjectLoadedEvent;
     loadedEvent.Reset();
     if (!platform::MainFormQueue().Post({msg::CmQmLoadProject, 0, 0, request})) {

@@ -14,10 +14,13 @@ namespace korvex::macros {
 // before it sets the event).
 class TQmLoadProjectRequest {
 public:
-    TQmLoadProjectRequest(std::string folder, std::string macroFile)
-        : Folder(std::move(folder)), MacroFile(std::move(macroFile)) {}
+    TQmLoadProjectRequest(std::string folder, std::string macroFile, bool openLog = false)
+        : Folder(std::move(folder)), MacroFile(std::move(macroFile)), OpenLog(openLog) {}
     const std::string Folder;
     const std::string MacroFile;  // empty: none
+    // A test run's load: the macro log of the loaded project is opened (QmLogOpen) before
+    // its macro can write to it.
+    const bool OpenLog;
 
     void SetResult(bool loaded, std::string error) const;
     bool Loaded() const;
@@ -32,6 +35,6 @@ private:
 // Posts the request and waits at most `bound` for the event. False, with the reason in
 // `error` (also written to the test log), when the load failed or no answer came in time.
 bool QmLoadProjectAndWait(const std::string& folder, const std::string& macroFile, std::chrono::milliseconds bound,
-                          std::string& error);
+                          std::string& error, bool openLog = false);
 
 }  // namespace korvex::macros

@@ -45,6 +45,7 @@ const std::vector<TLaterWindow>& LaterWindows() {
         {"CdsGlobalVar", 75, "CoDeSys global variable window (3186)"},
         {"OmrGlobalVar", 78, "Omron global variable window (3187)"},
         {"MakroFenster", 80, "macro window (3270, 3271, 3278, macro of 3276)"},
+        {"TestDirs", 80, "test runner over project folders"},
         {"WebSeite", 0, "product web site (none yet)"},
     };
     return hooks;

@@ -187,6 +187,8 @@ std::vector<TMenuEntry> MakeTable() {
         Item("Stopuhr1", "MExtras", "Stopuhr"),
         Hooked("MiOptionen", "MExtras", "Optionen", "Optionen", 3164, 3164),
         Item("MITcpIpServer", "MExtras", "TCP/IP-Server"),
+        Hooked("MiMakro", "MExtras", "Makro", "MakroFenster"),
+        Hooked("MiSelectTestDirs", "MExtras", "Select TestDirs", "TestDirs"),
 
         Menu("MFenster", "&Fenster", 140),
         Item("MINebeneinader", "MFenster", "&Nebeneinander"),

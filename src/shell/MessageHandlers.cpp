@@ -12,6 +12,7 @@
 #include "core/platform/MessageQueue.h"
 #include "core/platform/WindowHooks.h"
 #include "macros/MakroRunState.h"
+#include "macros/QmLog.h"
 #include "macros/QmProjectLoad.h"
 #include "plant/AnlageGlob.h"
 #include "plant/Modul.h"
@@ -260,6 +261,7 @@ int64_t QmLoadProject(TMainFormCore& core, const MainFormMessage& m) {
         });
         try {
             loaded = core.Projekt().LoadProjekt(request->Folder);
+            if (loaded && request->OpenLog) macros::QmLogOpen(core.Projekt().ProjektDir());
             error.clear();
         } catch (const std::exception& e) {
             error = e.what();
@@ -394,6 +396,10 @@ void InstallMessageHandlers(TMainFormCore& core) {
     // Plant views.
     on(msg::CmCloseGrafiks, [](const MainFormMessage&) {
         if (TAnlageVisu* v = AnlageVisu()) v->CloseAll();
+    });
+    // A macro's OPEN GRAFIKS: every graphic window of the plant.
+    on(msg::CmOpenGrafiks, [](const MainFormMessage&) {
+        if (TAnlageVisu* v = AnlageVisu()) v->OpenAll();
     });
 
     // PLC program.

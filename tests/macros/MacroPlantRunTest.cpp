@@ -203,4 +203,53 @@ TEST_F(MacroPlantRun, TheCommandLineRunGivesTheVerdictAsExitCode) {
     EXPECT_EQ(RunProgram(Config.Path() / "missing.qmm"), 2);
 }
 
+TEST_F(MacroPlantRun, TheTestSeriesCommandLineTestsEveryListedProjectAndCountsTheResults) {
+    WriteProject();
+    TempFolder root{"korvex-series-"};
+    const fs::path good = root / "good", broken = root / "broken", missing = root / "missing";
+    fs::create_directories(good);
+    for (const auto& e : fs::directory_iterator(Folder.Path()))
+        if (e.is_regular_file()) fs::copy_file(e.path(), good / e.path().filename());
+    fs::create_directories(broken);
+    TempFolder::WriteTo(broken / "Anlage.SAN", "no plant");
+    TempFolder::WriteTo(root / "QmMakro.qmm", MacroText("<>"));
+    TempFolder::WriteTo(root / "QmList.txt", good.string() + "\r\n" + broken.string() + "\r\n" + missing.string() + "\r\n");
+    const auto run = [&](const std::string& args) {
+        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen KORVEX_MACRO_SECONDS=120"
+                                " KORVEX_CONFIG_HOME='" + (Config.Path() / "cli").string() + "' '" KORVEX_PROGRAM
+                                "' --test-series " + args + " > '" + (Config.Path() / "cli.txt").string() + "' 2>&1";
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const std::string out = (Config.Path() / "cli.txt").string();
+    EXPECT_EQ(run("'" + root.Path().string() + "'"), 1) << TempFolder::ReadFrom(out);
+    const std::string said = TempFolder::ReadFrom(out);
+    EXPECT_NE(said.find("passed " + good.string() + "\nfailed " + broken.string() + "\nskipped " + missing.string() +
+                        "\n1 passed, 1 failed, 1 skipped"),
+              std::string::npos)
+        << said;
+    // The pass report holds the header of the good project alone, the failure report the
+    // broken one's whole report.
+    const std::string txt = TempFolder::ReadFrom(root / "QmReport.txt");
+    EXPECT_EQ(std::count(txt.begin(), txt.end(), '\n'), 4) << txt;
+    EXPECT_NE(txt.find(good.string() + "\r\n"), std::string::npos);
+    const std::string err = TempFolder::ReadFrom(root / "QmReport.err");
+    EXPECT_NE(err.find(broken.string() + "\r\n"), std::string::npos);
+    EXPECT_NE(err.find("Duration: 0 min\r\n"), std::string::npos);
+    EXPECT_NE(korvex::macros::QmLogText(root / "TempDirForTest" / "good").find("#141202_0814 STOP"), std::string::npos);
+    // Only the good project, found by a search, the macro and reports named: all passed.
+    fs::remove(root / "QmList.txt");
+    fs::remove_all(broken);
+    TempFolder::WriteTo(root / "other.qmm", MacroText("<>"));
+    EXPECT_EQ(run("'" + root.Path().string() + "' --macro '" + (root / "other.qmm").string() + "' --report '" +
+                  (root / "R").string() + "'"),
+              0)
+        << TempFolder::ReadFrom(out);
+    EXPECT_NE(TempFolder::ReadFrom(out).find("1 passed, 0 failed, 0 skipped"), std::string::npos);
+    EXPECT_NE(TempFolder::ReadFrom(root / "R.txt").find("Main-Makro : " + (root / "other.qmm").string()), std::string::npos);
+    // Nothing to test.
+    fs::remove_all(good);
+    EXPECT_EQ(run("'" + root.Path().string() + "'"), 2);
+}
+
 }  // namespace

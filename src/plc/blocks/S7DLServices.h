@@ -86,7 +86,9 @@ void ShortNameToHalfName(TS7DL& line, std::string_view shortName, std::string& h
 
 // Record-style declaration lines of the generated interface units.
 struct TDelphiList {
+    explicit TDelphiList(std::string name = {}) : FName(std::move(name)) {}
     std::string FIntend;
+    std::string FName;  // as given at creation; the interface wizard gives none
     TStringList Lines;
     void IncIntend() { FIntend += "  "; }
     void DecIntent() {

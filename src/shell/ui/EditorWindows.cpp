@@ -60,7 +60,29 @@ void SelectionChanged() {
     platform::RunWindowHook("FluidsFollowSelection", {});
 }
 
+QString LibraryFilter() { return QString::fromUtf8("Korvex Bibliotheks-Dateien (*.zqe *.ZQE);;Alle Dateien (*)"); }
+
 }  // namespace
+
+std::string SaveSelectedToBib(QWidget* parent) {
+    TAnlageEdit* e = AnlageEdit();
+    if (!e) return {};
+    if (!e->CopySelected(e->ClipboardFile())) {
+        ErrorBox("#110717_1203\r\nKeine Elemente ausgewählt");
+        return {};
+    }
+    const TElemList& sel = AnlageGlob().Selected;
+    const std::filesystem::path proposed =
+        std::filesystem::path(e->LibraryFolder) / (sel.Count() == 1 ? sel.GetElement(0)->GetElName() : std::string());
+    QString file = QFileDialog::getSaveFileName(parent, QString::fromUtf8("Bibliothek Speichern Als"),
+                                                QString::fromStdString(proposed.string()), LibraryFilter());
+    if (file.isEmpty()) return {};
+    if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".zqe");
+    const std::string bytes = platform::ReadWholeFile(e->ClipboardFile(), {256 * 1024 * 1024, "an element library"});
+    platform::SaveFileIfChanged(file.toStdString(), bytes);
+    e->LibraryFolder = QFileInfo(file).absolutePath().toStdString();
+    return file.toStdString();
+}
 
 void InstallEditorWindows(TFormHaupt& mainForm) {
     TFormHaupt* main = &mainForm;
@@ -142,26 +164,8 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
     });
     // Element libraries "*.zqe": the selection into one, one into the plant; the library
     // folder follows the last one chosen.
-    const QString filter = QString::fromUtf8("Korvex Bibliotheks-Dateien (*.zqe *.ZQE);;Alle Dateien (*)");
-    auto saveAs = [main, filter] {
-        TAnlageEdit* e = AnlageEdit();
-        if (!e) return;
-        if (!e->CopySelected(e->ClipboardFile())) {
-            ErrorBox("#110717_1203\r\nKeine Elemente ausgewählt");
-            return;
-        }
-        const TElemList& sel = AnlageGlob().Selected;
-        const std::filesystem::path proposed =
-            std::filesystem::path(e->LibraryFolder) / (sel.Count() == 1 ? sel.GetElement(0)->GetElName() : std::string());
-        QString file = QFileDialog::getSaveFileName(main, QString::fromUtf8("Bibliothek Speichern Als"),
-                                                    QString::fromStdString(proposed.string()), filter);
-        if (file.isEmpty()) return;
-        if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".zqe");
-        const std::string bytes =
-            platform::ReadWholeFile(e->ClipboardFile(), {256 * 1024 * 1024, "an element library"});
-        platform::SaveFileIfChanged(file.toStdString(), bytes);
-        e->LibraryFolder = QFileInfo(file).absolutePath().toStdString();
-    };
+    const QString filter = LibraryFilter();
+    auto saveAs = [main] { SaveSelectedToBib(main); };
     auto load = [main, filter] {
         TAnlageEdit* e = AnlageEdit();
         if (!e) return;

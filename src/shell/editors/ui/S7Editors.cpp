@@ -8,6 +8,10 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/AsciiText.h"
 #include "core/Projekt.h"
@@ -18,6 +22,7 @@
 #include "macros/MkSysFunctions.h"
 #include "plant/SimulationU.h"
 #include "plc/blocks/S7Bau.h"
+#include "plc/blocks/S7DeklaB.h"
 #include "plc/blocks/SPSProgU.h"
 #include "plc/blocks/UdtList.h"
 #include "plc/cpu/CpuHost.h"
@@ -232,6 +237,24 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
         if (auto* st = main ? dynamic_cast<TSTEditor*>(main->MdiArea()->activeSubWindow()) : nullptr) st->Compile();
         return 0;
     });
+    // A macro's OPEN AllUdts ... AllObs (3301 to 3305): every block of that kind in the
+    // program's folder in an editor, in name order.
+    platform::InstallWindowHook("BlockEditor", [](const platform::MainFormMessage& m) -> int64_t {
+        static const TOpt kinds[] = {UDTOpt, DB_Opt, FC_Opt, FB_Opt, OB_Opt};
+        if (m.Msg < msg::CmOpenAllUdts || m.Msg > msg::CmOpenAllUdts + 4) return 0;
+        const TOpt kind = kinds[m.Msg - msg::CmOpenAllUdts];
+        TSPSProg* prog = SPSProg();
+        if (!prog) return 0;
+        std::vector<std::string> files;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(korvex::blocks::BlockFolder(), ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (it->is_regular_file(ec) && FileNameToBauOpt(name) == kind) files.push_back(name);
+        }
+        std::sort(files.begin(), files.end());
+        for (const std::string& f : files) prog->ItemAddFileName(f, O__Opt, 0, 0, 0);
+        return static_cast<int64_t>(files.size());
+    });
     platform::InstallWindowHook("AwlExport", [](const platform::MainFormMessage&) -> int64_t {
         ExportBlocksAsSource();
         return 0;
@@ -256,6 +279,7 @@ void UninstallBlockEditors() {
     platform::InstallWindowHook("BlockDialogs", {});
     platform::InstallWindowHook("MassenDbs", {});
     platform::InstallWindowHook("BlockShowRunning", {});
+    platform::InstallWindowHook("BlockEditor", {});
     platform::InstallWindowHook("AwlExport", {});
     platform::InstallWindowHook("BlockPrint", {});
     if (inst.Refresh) inst.Refresh->stop();
