@@ -9,6 +9,7 @@
 #include "core/MessageBoxes.h"
 #include "core/platform/MessageQueue.h"
 #include "core/RunModes.h"
+#include "controls/forms/FormModel.h"
 #include "controls/forms/FormRegistry.h"
 #include "drives/forms/AntrForms.h"
 #include "couplings/CouplingsRegister.h"
@@ -71,7 +72,12 @@ static forms::TFormDecl StreifenFormDecl() {
         .Add(Check("CbXY", "&XY-Draufsicht", wirksam(brXY)).InGroup("&Wirksam in"))
         .Add(Check("CbZY", "&YZ-Seitenasicht", wirksam(brYZ)).InGroup("&Wirksam in"))
         .Add(Check("CbXZ", "X&Z-Vorderansicht", wirksam(brXZ)).InGroup("&Wirksam in"))
-        .Add(Check("Cb3DWirk", "3D-View", Bind(&TElStreifen::F_3dWirk, &TElStreifen::Set_3dWirk)));
+        .Add(Check("Cb3DWirk", "3D-View", Bind(&TElStreifen::F_3dWirk, &TElStreifen::Set_3dWirk))
+                 .EnabledIf({}, [](const TFormState& s) { return !s.Group(); }));
+    // The 3D switch is not edited for a multi-selection: each strip keeps its own.
+    d.Change("Cb3DWirk", [](TControlDecl& c) {
+        c.Binding.GetDummy = [](controls::ControlModel&, TModul&, const TBindContext&) {};
+    });
     return d;
 }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "controls/ui/ControlsKorvex.h"
 #include "core/MessageBoxes.h"
 #include "views/Graf3DForm.h"
 
@@ -86,9 +87,16 @@ void TGLAuswahlForm::Fill() {
 
 void TGLAuswahlForm::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    korvex::ui::RestoreFormPosition(this, "TGLAuswahlForm", false);
     const auto found = LB3DNamen->findItems(QString::fromStdString(SelName), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (!SelName.empty() && !found.isEmpty()) LB3DNamen->setCurrentItem(found.front());
     else LB3DNamen->setCurrentRow(-1);
+}
+
+void TGLAuswahlForm::done(int r) {
+    // Read while the window is still mapped.
+    if (isVisible()) korvex::ui::SaveFormPosition(this, "TGLAuswahlForm");
+    QDialog::done(r);
 }
 
 bool TGLAuswahlForm::eventFilter(QObject* o, QEvent* e) {

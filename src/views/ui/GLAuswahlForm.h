@@ -38,6 +38,9 @@ public:
     void BOKClick();
     void BAbbrechenClick();
 
+    // The dialog's place is kept for the next opening (section "FormPos").
+    void done(int r) override;
+
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -166,6 +166,27 @@ TEST_F(Graf3DWindow, TheViewChooserNamesPreviewsAndCancelsBackToTheRememberedCam
     EXPECT_NEAR(g.Rates()[0], (-45 - g.Cam.rx) / 100, 1e-5);  // the remembered home azimuth
 }
 
+// The chooser opens where the user left it the last time.
+TEST_F(Graf3DWindow, TheViewChooserOpensWhereItWasLeft) {
+    TGraf3DWindow* w = OpenFromMenu();
+    ASSERT_NE(w, nullptr);
+    QPoint left;
+    OnModal({{"TGLAuswahlForm", [&left](QWidget* m) {
+        m->move(321, 234);
+        left = m->geometry().topLeft();
+        static_cast<korvex::views::ui::TGLAuswahlForm*>(m)->BAbbrechenClick();
+    }}});
+    w->BlickwinkelClick();
+    QPoint seen;
+    OnModal({{"TGLAuswahlForm", [&seen](QWidget* m) {
+        seen = m->geometry().topLeft();
+        static_cast<korvex::views::ui::TGLAuswahlForm*>(m)->BAbbrechenClick();
+    }}});
+    w->BlickwinkelClick();
+    EXPECT_EQ(seen, left);
+    EXPECT_NE(seen, QPoint(0, 0));
+}
+
 TEST_F(Graf3DWindow, ThePropertiesShowTheCameraAndOkChangesNothing) {
     TGraf3DWindow* w = OpenFromMenu();
     ASSERT_NE(w, nullptr);
