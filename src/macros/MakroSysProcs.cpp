@@ -34,6 +34,11 @@ namespace korvex::macros {
 
 std::function<bool(TMakroWindow, uint32_t, int64_t, int64_t)> MakroWindowHook;
 
+std::function<bool(uint32_t)>& MakroListWindowHook(TMakroListWindow window) {
+    static std::function<bool(uint32_t)> hooks[3];
+    return hooks[static_cast<size_t>(window)];
+}
+
 namespace {
 
 using korvex::platform::MainFormMessage;
@@ -117,6 +122,16 @@ void ToWindow(TMakroWindow target, uint32_t msg, int64_t w = 0, int64_t l = 0) {
 
 // The window OPEN chose last for ScrollDownUp and ExpandCollaps.
 std::atomic<bool> gQmWindowSet{false};
+std::atomic<TMakroListWindow> gQmWindow{TMakroListWindow::AdrTabelle};
+
+void ToListWindow(uint32_t msg) {
+    if (!gQmWindowSet) return;
+    const TMakroListWindow w = gQmWindow.load();
+    MainFormQueue().SendCall([w, msg] {
+        const auto& hook = MakroListWindowHook(w);
+        return int64_t{hook && hook(msg)};
+    });
+}
 
 struct TWindowEntry {
     const char* Name;
@@ -132,9 +147,10 @@ void Dispatch(const std::vector<TWindowEntry>& table, const std::string& name) {
 }
 
 void Open(const std::string& name) {
-    auto list = [](uint32_t msg) {
-        return [msg] {
+    auto list = [](uint32_t msg, TMakroListWindow window) {
+        return [msg, window] {
             Send(msg, 1);
+            gQmWindow = window;
             gQmWindowSet = true;
         };
     };
@@ -147,9 +163,9 @@ void Open(const std::string& name) {
              Post(m::CmOpenBauDialog, 1);
              WaitEvent(QmEvents().QmBauDialogShownEvent, 20000);
          }},
-        {"AdrTabelle", list(m::CmOpenAdrTabelle)},
-        {"SymTabelle", list(m::CmOpenSymTabelle)},
-        {"ElemTree", list(m::CmOpenElemTree)},
+        {"AdrTabelle", list(m::CmOpenAdrTabelle, TMakroListWindow::AdrTabelle)},
+        {"SymTabelle", list(m::CmOpenSymTabelle, TMakroListWindow::SymTabelle)},
+        {"ElemTree", list(m::CmOpenElemTree, TMakroListWindow::ElemTree)},
         {"AllUdts", [] { Send(m::CmOpenAllUdts, 1); }},
         {"AllDbs", [] { Send(m::CmOpenAllUdts + 1, 1); }},
         {"AllFcs", [] { Send(m::CmOpenAllUdts + 2, 1); }},
@@ -402,11 +418,11 @@ const std::vector<TMakroProcDef>& Procedures() {
          }},
         {"ScrollDownUp", {},
          [](P&) {
-             if (gQmWindowSet) ToWindow(TMakroWindow::QmWindow, m::CmQmScrollDownUp);
+             ToListWindow(m::CmQmScrollDownUp);
          }},
         {"ExpandCollaps", {},
          [](P&) {
-             if (gQmWindowSet) ToWindow(TMakroWindow::QmWindow, m::CmQmExpandCollaps);
+             ToListWindow(m::CmQmExpandCollaps);
          }},
         {"CheckReportCount", {K::Str}, [](P& p) { CheckReportCount(p.Str(0)); }},
         {"INC_REPORTLINES", {}, [](P&) { ++QmNormalReportLines; }},

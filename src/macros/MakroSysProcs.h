@@ -17,4 +17,10 @@ void RegisterMakroSysProcs();
 enum class TMakroWindow : uint8_t { ActiveEditor, ActiveFupControl, QmWindow };
 extern std::function<bool(TMakroWindow target, uint32_t msg, int64_t wParam, int64_t lParam)> MakroWindowHook;
 
+// The list windows that OPEN chooses for ScrollDownUp (3299) and ExpandCollaps (3300); each
+// window's module installs its answer to the two messages (main thread; false: the window
+// is not open).
+enum class TMakroListWindow : uint8_t { AdrTabelle, SymTabelle, ElemTree };
+std::function<bool(uint32_t msg)>& MakroListWindowHook(TMakroListWindow window);
+
 }  // namespace korvex::macros

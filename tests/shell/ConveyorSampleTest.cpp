@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ScopeGuard.h"
 #include "shell/SuchenInBaum.h"
 #include "SampleFixture.h"
 #include "core/AsciiText.h"
@@ -131,6 +132,11 @@ TEST_F(ConveyorSample, RunsTwoVirtualMinutesAtRatio512UnderThePlc) {
     ASSERT_NE(sim, nullptr);
     TRunRecorder rec(*belt, terminator->FAbsPos.kx, RunMs);
     sim->SetRVRatio(512.0f);
+    // The hook reads locals of this test: no scan may run it once they are gone.
+    const korvex::ScopeExit unhook([sim] {
+        sim->StopSimulation();
+        sim->Hooks.CycleEnd = nullptr;
+    });
     sim->Hooks.CycleEnd = [&rec] { rec.Take(); };
     // The sample starts by itself once the main form handles its queue.
     ASSERT_TRUE(korvex::test::WaitFor([] {
@@ -233,6 +239,11 @@ TEST_F(ConveyorSample, TheButtonSwitchesTheLineOffAndOnAgain) {
         std::atomic<int32_t> Vt{0};
     } seen;
     sim->SetRVRatio(512.0f);
+    // The hook reads locals of this test: no scan may run it once they are gone.
+    const korvex::ScopeExit unhook([sim] {
+        sim->StopSimulation();
+        sim->Hooks.CycleEnd = nullptr;
+    });
     sim->Hooks.CycleEnd = [&seen, belt] {
         seen.Led = korvex::test::ImageBit(AAdr, conveyor::OutputByte, conveyor::LedBit);
         seen.Generating = korvex::test::ImageBit(AAdr, conveyor::OutputByte, conveyor::GeneratorBit);

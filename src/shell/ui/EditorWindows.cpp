@@ -5,12 +5,14 @@
 #include <QFileInfo>
 #include <filesystem>
 #include <QMdiArea>
+#include <QTreeView>
 
 #include "core/MessageBoxes.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "core/platform/WindowHooks.h"
+#include "macros/MakroSysProcs.h"
 #include "plant/AnlageGlob.h"
 #include "plant/ElUrsprung.h"
 #include "shell/AnlageEdit.h"
@@ -98,6 +100,22 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
     SetElementTreeRebuild([] {
         if (TElementBaumForm* t = TElementBaumForm::Instance()) t->RebuildTree();
     });
+    // The macros' ExpandCollaps opens the whole element tree and closes it again; ScrollDownUp
+    // is the tables', not the tree's.
+    macros::MakroListWindowHook(macros::TMakroListWindow::ElemTree) = [](uint32_t msg) -> bool {
+        TElementBaumForm* t = TElementBaumForm::Instance();
+        if (!t) return false;
+        if (msg == korvex::msg::CmQmScrollDownUp) {
+            ErrorBox("#141128_0921");
+            return true;
+        }
+        if (auto* tree = t->findChild<QTreeView*>()) {
+            tree->expandAll();
+            QApplication::processEvents();
+            tree->collapseAll();
+        }
+        return true;
+    };
     platform::InstallWindowHook("ElementBaum", [main](const MainFormMessage& m) -> int64_t {
         switch (m.Msg) {
             case msg::CmTreeRebuildElementBaum:
@@ -204,6 +222,7 @@ void UninstallEditorWindows() {
     SetPlantClearedListener({});
     delete QuickKomScriptFormIfAny();
     SetElementTreeRebuild({});
+    macros::MakroListWindowHook(macros::TMakroListWindow::ElemTree) = {};
     if (TAnlageVisu* visu = AnlageVisu()) {
         visu->ShowDrehDialog = nullptr;
         visu->ShowFlipDialog = nullptr;

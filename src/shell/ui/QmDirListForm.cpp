@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -49,6 +50,16 @@ TRunnerWindow& Runner() {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr int kFolderImage = 0, kExpandedImage = 5;
+
+// A node's image: its index (kept for the tests and callers) and the icon it stands for: a
+// closed or an open folder, or a disk for the roots.
+void SetImage(QTreeWidgetItem* node, int index) {
+    node->setData(0, Qt::UserRole + 1, index);
+    const QStyle::StandardPixmap icon = index == kExpandedImage ? QStyle::SP_DirOpenIcon
+                                        : index == kFolderImage ? QStyle::SP_DirClosedIcon
+                                                                : QStyle::SP_DriveHDIcon;
+    node->setIcon(0, QApplication::style()->standardIcon(icon));
+}
 // The placeholder child of a node whose folders are read when it opens.
 const QString kPlaceholder = QStringLiteral("y");
 
@@ -165,7 +176,7 @@ TQmDirListForm::TQmDirListForm(QWidget* owner) : QWidget(owner, Qt::Window) {
 
     connect(TreeView1, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) { RunGuarded([&] { FillTree(node); }); });
     connect(TreeView1, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* node) {
-        if (node->parent()) node->setData(0, Qt::UserRole + 1, kFolderImage);
+        if (node->parent()) SetImage(node, kFolderImage);
     });
     connect(TreeView1, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* node) { Panel0->setText(Q(NodePath(node))); });
@@ -214,7 +225,7 @@ void TQmDirListForm::BaumEinlesen() {
     for (const QString& root : {QStringLiteral("/"), QDir::homePath() + QLatin1Char('/')}) {
         auto* node = new QTreeWidgetItem(TreeView1, QStringList(root));
         node->setData(0, Qt::UserRole, root);
-        node->setData(0, Qt::UserRole + 1, 1);
+        SetImage(node, 1);
         new QTreeWidgetItem(node, QStringList(kPlaceholder));
     }
 }
@@ -233,10 +244,10 @@ void TQmDirListForm::FillTree(QTreeWidgetItem* node) {
     for (const std::string& n : names) {
         auto* child = new QTreeWidgetItem(node, QStringList(Q(n)));
         child->setData(0, Qt::UserRole, Q(path + n + "/"));
-        child->setData(0, Qt::UserRole + 1, kFolderImage);
+        SetImage(child, kFolderImage);
         new QTreeWidgetItem(child, QStringList(kPlaceholder));
     }
-    if (node->parent()) node->setData(0, Qt::UserRole + 1, kExpandedImage);
+    if (node->parent()) SetImage(node, kExpandedImage);
 }
 
 void TQmDirListForm::LoadSettings() {

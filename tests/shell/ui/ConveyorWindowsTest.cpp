@@ -3,6 +3,7 @@
 // running 2D window while the PLC answers on the LED.
 
 // The drives name a parameter "signals", which Qt defines: they come first.
+#include "core/ScopeGuard.h"
 #include "drives/AntrBase.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,11 @@ TEST_F(ConveyorWindows, HoldingTheButtonInTheRunning2DWindowPressesItAndTheLedFo
         std::atomic<bool> Button{false}, Led{false};
         std::atomic<int32_t> Vt{0};
     } seen;
+    // The hook reads locals of this test: no scan may run it once they are gone.
+    const korvex::ScopeExit unhook([sim] {
+        sim->StopSimulation();
+        sim->Hooks.CycleEnd = nullptr;
+    });
     sim->Hooks.CycleEnd = [&seen] {
         seen.Button = korvex::test::ImageBit(EAdr, conveyor::InputByte, conveyor::ButtonBit);
         seen.Led = korvex::test::ImageBit(AAdr, conveyor::OutputByte, conveyor::LedBit);
@@ -226,6 +232,11 @@ TEST_F(ConveyorWindows, AtEveryZoomTheLampAndTheButtonKeepTheirSizeAndAPressStop
         std::atomic<bool> Led{false};
         std::atomic<int32_t> Scans{0};
     } seen;
+    // The hook reads locals of this test: no scan may run it once they are gone.
+    const korvex::ScopeExit unhook([sim] {
+        sim->StopSimulation();
+        sim->Hooks.CycleEnd = nullptr;
+    });
     sim->Hooks.CycleEnd = [&seen] {
         seen.Led = korvex::test::ImageBit(AAdr, conveyor::OutputByte, conveyor::LedBit);
         ++seen.Scans;

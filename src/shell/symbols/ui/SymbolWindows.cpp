@@ -2,6 +2,7 @@
 #include "shell/symbols/ui/UdtNumberForm.h"
 #include "symbols/SymbolsRegister.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMdiArea>
@@ -9,6 +10,8 @@
 #include <QTimer>
 
 #include "core/MessageBoxes.h"
+#include "core/platform/MainFormMessages.h"
+#include "macros/MakroSysProcs.h"
 #include "core/Projekt.h"
 #include "core/RunModes.h"
 #include "core/platform/MainFormMessages.h"
@@ -143,6 +146,28 @@ void InstallSymbolWindows(shell::ui::TFormHaupt& mainForm) {
     platform::InstallWindowHook("SymbolTabelle", SymbolTableHook);
     platform::InstallWindowHook("SymbolImportExport", ImportExportHook);
     platform::InstallWindowHook("AdressenTabelle", AdrTableHook);
+    // The macros' ScrollDownUp scrolls a table down and up again; ExpandCollaps is the element
+    // tree's, not theirs.
+    const auto listHook = [](auto instance) {
+        return [instance](uint32_t msg) -> bool {
+            QWidget* form = instance();
+            if (!form) return false;
+            if (msg == korvex::msg::CmQmExpandCollaps) {
+                ErrorBox("#141128_1356");
+                return true;
+            }
+            if (auto* view = form->findChild<QAbstractItemView*>()) {
+                view->scrollToBottom();
+                QApplication::processEvents();
+                view->scrollToTop();
+            }
+            return true;
+        };
+    };
+    korvex::macros::MakroListWindowHook(korvex::macros::TMakroListWindow::AdrTabelle) =
+        listHook([]() -> QWidget* { return TAdrForm::Instance(); });
+    korvex::macros::MakroListWindowHook(korvex::macros::TMakroListWindow::SymTabelle) =
+        listHook([]() -> QWidget* { return TSymTableForm::Instance(); });
     korvex::symbols::SetUdtNumberDialog([](std::string_view name, int32_t proposal) {
         return AskUdtNumberDialog(Main(), name, proposal);
     });
@@ -174,6 +199,8 @@ void UninstallSymbolWindows() {
     platform::InstallWindowHook("SymbolImportExport", {});
     platform::InstallWindowHook("AdressenTabelle", {});
     korvex::symbols::SetUdtNumberDialog({});
+    korvex::macros::MakroListWindowHook(korvex::macros::TMakroListWindow::AdrTabelle) = {};
+    korvex::macros::MakroListWindowHook(korvex::macros::TMakroListWindow::SymTabelle) = {};
     SetAdrTableHooks({});
     Main() = nullptr;
 }

@@ -4,6 +4,7 @@
 // beside the lines, a breakpoint from the context menu, and a block printed on a printer.
 
 // The drives name a parameter "signals", which Qt defines: they come first.
+#include "core/ScopeGuard.h"
 #include "drives/AntrBase.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +238,11 @@ TEST_F(BlockEditorWindow, ChangedConstantGoesIntoTheRunningCpuAndTheBeltPausesAf
         seen.Barrier = barrier;
         seen.Belt = belt;
     };
+    // The hook reads locals of this test: no scan may run it once they are gone.
+    const korvex::ScopeExit unhook([sim] {
+        sim->StopSimulation();
+        sim->Hooks.CycleEnd = nullptr;
+    });
     ASSERT_TRUE(sim->RunBetweenWakeUps([&] { sim->Hooks.CycleEnd = cycleEnd; }));
     // The main form's "Über&tragen" (F11) compiles the active editor's block: the running
     // CPU takes it as soon as it can.

@@ -27,6 +27,7 @@
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/QtMainLoop.h"
+#include "MacroRunQt.h"
 
 namespace {
 
@@ -53,16 +54,7 @@ protected:
     }
     // The macro body run as the macro window runs it, the main thread serving Qt's loop.
     static korvex::macros::TMakroOutcome Run(const std::vector<std::string>& body) {
-        std::vector<std::string> lines{"MAKROPRG"};
-        lines.insert(lines.end(), body.begin(), body.end());
-        lines.push_back("MAKROPRG_END");
-        korvex::macros::TMakroRunOptions o;
-        o.StartDelay = std::chrono::milliseconds(0);
-        o.Bound = std::chrono::seconds(60);
-        o.Serve = [](std::chrono::milliseconds ms) {
-            QApplication::processEvents(QEventLoop::AllEvents, static_cast<int>(std::max<int64_t>(ms.count(), 1)));
-        };
-        return korvex::macros::RunMakro(lines, o);
+        return shell_test::RunMacroServingQt(body);
     }
     static TS7Editor* Active() { return korvex::editors::ui::ActiveEditor(); }
 

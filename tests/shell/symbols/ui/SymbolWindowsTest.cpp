@@ -46,6 +46,8 @@
 #include "shell/symbols/ui/SymUdtTools.h"
 #include "shell/symbols/ui/SymbolWindows.h"
 #include "shell/symbols/ui/UdtNumberForm.h"
+#include "shell/ui/EditorWindows.h"
+#include "MacroRunQt.h"
 #include "symbols/SymbolsRegister.h"
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/blocks/UdtList.h"
@@ -617,6 +619,31 @@ TEST_F(SymbolWindow, TheUdtNumberDialogTakesANumberFrom1To65535AndItsComment) {
     const TVarInfo* row = Rows().GetData(GlobalSymList().FindSym("Rezept"));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->GetKom(), "Rezepte");
+}
+
+// The macros' ScrollDownUp and ExpandCollaps act on the list window OPEN chose last: a table
+// scrolls, the element tree expands and collapses; each refuses the other's command.
+TEST_F(SymbolWindow, TheListWindowMacroCommandsActOnTheWindowOpenChose) {
+    korvex::shell::ui::InstallEditorWindows(*Form);
+    struct Uninstall {
+        ~Uninstall() { korvex::shell::ui::UninstallEditorWindows(); }
+    } uninstall;
+    const auto run = [](const std::vector<std::string>& body) { return shell_test::RunMacroServingQt(body); };
+    // The errors of a macro run are lines of its report.
+    const auto said = [](const char* key) {
+        int n = 0;
+        for (const auto& l : korvex::TestLogLines()) n += l.find(key) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    const auto first = run({"OPEN <SymTabelle>", "ScrollDownUp", "ExpandCollaps"});
+    ASSERT_TRUE(first.Parsed) << first.ParseError;
+    EXPECT_NE(TSymTableForm::Instance(), nullptr);
+    EXPECT_EQ(said("#141128_1356"), 1) << "a table does not expand";
+    EXPECT_EQ(said("#141128_0921"), 0) << "a table scrolls";
+    const auto second = run({"OPEN <ElemTree>", "ExpandCollaps", "ScrollDownUp"});
+    ASSERT_TRUE(second.Parsed) << second.ParseError;
+    EXPECT_EQ(said("#141128_0921"), 1) << "the tree does not scroll";
+    EXPECT_EQ(said("#141128_1356"), 0) << "the tree expands and collapses";
 }
 
 }  // namespace
