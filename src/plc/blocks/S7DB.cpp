@@ -813,9 +813,9 @@ void TS7DBList::EndDeferredIdbSaves() {
     }
     const auto failed = batch.Commit();
     for (const auto& f : failed) report(f.Target, f.Reason);
-    for (auto& [db, target] : staged)
-        if (std::none_of(failed.begin(), failed.end(), [&](const auto& f) { return f.Target == target; }))
-            db->FModified = false;
+    for (const auto& written : staged)
+        if (std::none_of(failed.begin(), failed.end(), [&](const auto& f) { return f.Target == written.second; }))
+            written.first->FModified = false;
 }
 
 TDeferredIdbSaves::TDeferredIdbSaves() { DbList().BeginDeferredIdbSaves(); }
