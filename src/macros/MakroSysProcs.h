@@ -11,10 +11,9 @@ namespace korvex::macros {
 void RegisterMakroSysProcs();
 
 // Windows that procedures reach without the main form: the active PLC editor (FUP, KOP, AWL,
-// GoToNw, Watch, GoToFupCur) and the list window chosen by OPEN (ScrollDownUp,
-// ExpandCollaps). The window side installs the delivery (it runs in the main thread); false:
-// there is no such window.
-enum class TMakroWindow : uint8_t { ActiveEditor, ActiveFupControl, QmWindow };
+// GoToNw, Watch, GoToFupCur). The window side installs the delivery (it runs in the main
+// thread); false: there is no such window.
+enum class TMakroWindow : uint8_t { ActiveEditor, ActiveFupControl };
 extern std::function<bool(TMakroWindow target, uint32_t msg, int64_t wParam, int64_t lParam)> MakroWindowHook;
 
 // The list windows that OPEN chooses for ScrollDownUp (3299) and ExpandCollaps (3300); each

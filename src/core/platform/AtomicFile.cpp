@@ -220,16 +220,17 @@ std::vector<TSaveBatch::TFailure> TSaveBatch::Commit() {
     FStaged.clear();
     // One flush of the file system that holds the files writes all their data at once; a
     // file whose data cannot be flushed is not renamed over its target.
+    const fs::path first = FolderOf(staged.front().Target);
     bool synced = false;
     {
-        Fd dir(::open(FolderOf(staged.front().Target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        Fd dir(::open(first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         synced = dir.Get() >= 0 && ::syncfs(dir.Get()) == 0;
     }
     std::vector<fs::path> folders;
     for (const auto& s : staged) {
         const fs::path folder = FolderOf(s.Target);
         bool ok = true;
-        if (!synced || FolderOf(staged.front().Target) != folder) {
+        if (!synced || folder != first) {
             Fd fd(::open(s.Temp.c_str(), O_RDONLY | O_CLOEXEC));
             ok = fd.Get() >= 0 && ::fsync(fd.Get()) == 0;
             if (!ok) failed.push_back({s.Target, std::string("Cannot write: ") + std::strerror(errno)});

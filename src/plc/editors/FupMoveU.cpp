@@ -1730,31 +1730,24 @@ std::string TFBCall::BlockText() const { return SymsDisplayText(FBNameSyms); }
 
 void TFBCall::BuildPins() {
     std::size_t inName = 2, outName = 3;
-    const int32_t ins = InParAnz(*DeklaB), outs = OutParAnz(*DeklaB);
-    for (int32_t i = 0; i < ins; ++i) {
-        int32_t idx = 0;
-        TS7DL* dl = InParas(*DeklaB, i, idx);
-        if (!dl) continue;
-        TListComp* pin = AddPin(dl->DeklaName(), TListTyp::InLi, idx, dl->FDeklaTyp, dl->Code());
-        pin->DL = dl;
-        TBlatt* leaf = NewPlaceholderLeaf(FDar);
-        leaf->typ = TCompTyp::Para;
-        pin->ExchEntry(leaf);
-        MaxIdx = std::max(MaxIdx, idx);
-        inName = std::max(inName, pin->ParName.size());
-    }
-    for (int32_t i = 0; i < outs; ++i) {
-        int32_t idx = 0;
-        TS7DL* dl = OutParas(*DeklaB, i, idx);
-        if (!dl) continue;
-        TListComp* pin = AddPin(dl->DeklaName(), TListTyp::OuLi, idx, dl->FDeklaTyp, dl->Code());
-        pin->DL = dl;
-        TBlatt* leaf = NewPlaceholderLeaf(FDar);
-        leaf->typ = TCompTyp::Para;
-        pin->ExchEntry(leaf);
-        MaxIdx = std::max(MaxIdx, idx);
-        outName = std::max(outName, pin->ParName.size());
-    }
+    // One pin per parameter of a side, each with an empty parameter leaf; the widest name.
+    const auto addPins = [this](int32_t count, TS7DL* (*para)(const TS7List&, int32_t, int32_t&), TListTyp side,
+                                std::size_t& widest) {
+        for (int32_t i = 0; i < count; ++i) {
+            int32_t idx = 0;
+            TS7DL* dl = para(*DeklaB, i, idx);
+            if (!dl) continue;
+            TListComp* pin = AddPin(dl->DeklaName(), side, idx, dl->FDeklaTyp, dl->Code());
+            pin->DL = dl;
+            TBlatt* leaf = NewPlaceholderLeaf(FDar);
+            leaf->typ = TCompTyp::Para;
+            pin->ExchEntry(leaf);
+            MaxIdx = std::max(MaxIdx, idx);
+            widest = std::max(widest, pin->ParName.size());
+        }
+    };
+    addPins(InParAnz(*DeklaB), &InParas, TListTyp::InLi, inName);
+    addPins(OutParAnz(*DeklaB), &OutParas, TListTyp::OuLi, outName);
     const auto n = static_cast<int32_t>(BlockText().size());
     const auto e = static_cast<int32_t>(inName + outName + 2);
     const int32_t cell = FDar == ndKOP ? 11 : 10;

@@ -169,7 +169,7 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
     using korvex::macros::TMakroWindow;
     korvex::macros::MakroWindowHook = [](TMakroWindow target, uint32_t msg, int64_t w, int64_t l) -> bool {
         TS7Editor* e = ActiveEditor();
-        if (!e || target == TMakroWindow::QmWindow) return false;
+        if (!e) return false;
         TS7EditorCore& c = e->Core();
         if (target == TMakroWindow::ActiveFupControl) {
             if (msg != msg::CmFupGoToCur || !c.DiagramShown()) return false;
