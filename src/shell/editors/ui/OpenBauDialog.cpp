@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -108,12 +109,14 @@ TOpenBauDialog::TOpenBauDialog(QWidget* parent) : QDialog(parent) {
             UpdateList();
         });
     }
-    auto* listView = new QPushButton(KindIcon(1), {});
+    auto* listView = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogListView), {});
     listView->setObjectName(QStringLiteral("ListViewButton"));
     listView->setToolTip(QStringLiteral("Liste"));
-    auto* detailView = new QPushButton(KindIcon(2), {});
+    listView->setAccessibleName(QStringLiteral("Liste"));
+    auto* detailView = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), {});
     detailView->setObjectName(QStringLiteral("DetailViewButton"));
     detailView->setToolTip(QStringLiteral("Details"));
+    detailView->setAccessibleName(QStringLiteral("Details"));
     for (QPushButton* b : {listView, detailView}) {
         b->setCheckable(true);
         b->setAutoExclusive(true);
