@@ -1,5 +1,6 @@
 #include "shell/LocationNavigator.h"
 
+#include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "core/platform/WindowHooks.h"
 #include "plant/El.h"
@@ -34,9 +35,10 @@ void TShellLocationNavigator::Show(TLocation& location) {
         }
         case lbScript:
             // The element's script window, at the line, when the program has one.
-            if (platform::WindowHookInstalled("ElemScript")) {
+            if (platform::WindowHookInstalled("ScriptEditor")) {
                 auto& at = static_cast<TLocationScript&>(location);
-                platform::RunWindowHook("ElemScript", {0, at.FLine, 0, std::make_shared<TLocationScript>(at.FLine, at.FNetwork, at.FElement)});
+                platform::RunWindowHook("ScriptEditor", {msg::CmEdithScript, at.FLine, 0,
+                                                        std::make_shared<TLocationScript>(at.FLine, at.FNetwork, at.FElement)});
                 return;
             }
             break;
