@@ -19,6 +19,11 @@ void TShellLocationNavigator::Show(TLocation& location) {
         case lbS7Editor: {
             auto& at = static_cast<TLocationS7Editor&>(location);
             const TBauLocInfo& b = at.BauLocInfo();
+            // A structured-text block opens by its file.
+            if (b.LBauTyp == FCSOpt) {
+                if (TSPSProg* p = SPSProg()) p->ItemAddFileName(b.LBauName + ".ST", FCSOpt, 0, 0, at.FLine);
+                return;
+            }
             if (TSPSProg* p = SPSProg())
                 p->ItemAddFileName("", static_cast<TOpt>(b.LBauTyp), static_cast<uint16_t>(b.LBauNr), at.FNetwork, at.FLine);
             return;
