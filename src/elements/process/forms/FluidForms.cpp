@@ -656,6 +656,7 @@ void RegisterProcessForms() {
     r.Register("TElVentil", PictureLast(MakeVentilForm()));
     r.Register("TElDiode", PictureLast(MakeDiodeForm()));
     r.Register("TElBypass", PictureLast(MakeByPassForm()));
+    RegisterFluidSensorForms();
 }
 
 }  // namespace korvex::forms

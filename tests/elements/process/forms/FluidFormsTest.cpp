@@ -14,6 +14,7 @@
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormMask.h"
 #include "controls/forms/FormRegistry.h"
+#include "elements/process/ElFluidSensors.h"
 #include "elements/process/MedienManager.h"
 #include "elements/process/forms/FluidForms.h"
 #include "plant/AnlageGlob.h"
@@ -82,7 +83,9 @@ TEST_F(FluidFormsTest, EveryFluidClassOpensItsOwnSoundForm) {
     };
     const Case cases[] = {{"TElTopf", "TTopfForm"},       {"TElRohr", "TRohrForm"},   {"TElFlansch", "TFlanschForm"},
                           {"TElPumpe", "TPumpeForm"},     {"TElVentil", "TVentilForm"}, {"TElDiode", "TDiodeForm"},
-                          {"TElBypass", "TByPassForm"}};
+                          {"TElBypass", "TByPassForm"}, {"TElAnalyse", "TAnalyseForm"},
+                          {"TElDurchFlussMesser", "TDurchFlussMesserForm"}, {"TElFuellStand", "TFuellStandForm"},
+                          {"TElDruckSensor", "TDruckSensorForm"}, {"TElNiveau", "TNiveauForm"}};
     Medium(1000, "Wasser");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stream);
@@ -105,6 +108,41 @@ TEST_F(FluidFormsTest, EveryFluidClassOpensItsOwnSoundForm) {
     ASSERT_TRUE(seg->ModulEditMask);
     EXPECT_EQ(Form(*seg).Control<TextLabelModel>("EdRohr").Text(), "R");
     seg->EdiModulCancel();
+}
+
+// ---- the sensors ---------------------------------------------------------------------------------
+
+// The target panel names what the start bound (the pipe of a register); the warn flag and
+// the analyser's medium are taken on OK; the fill-level kind scales the confirmed scale.
+TEST_F(FluidFormsTest, TheSensorFormsShowTheirTargetAndTakeTheirSettings) {
+    Medium(1000, "Wasser");
+    Medium(800, "Öl");
+    TElRohr* pipe = Pipe("Leitung", {0, 0, 0}, {2000000, 0, 0});
+    auto* a = korvex::CreateElement<TElAnalyse>();
+    a->SetSize({100000, 100000, 100000});
+    a->SetAbsPosOhneLastMove({950000, -50000, -50000});
+    auto* l = korvex::CreateElement<TElFuellStand>();
+    Prepare();
+    ASSERT_EQ(a->FTarget.FRohr, pipe->SchiebeReg.get());
+
+    TFormModel& f = Open(a);
+    auto& ziel = f.Control<ElemPanelModel>("EpZuordnung");
+    ziel.RefreshMonitorVals();
+    EXPECT_EQ(ziel.ElemText(), "Leitung");
+    EXPECT_DOUBLE_EQ(LiveValue(f, "LpPosOffIndex"), a->FTarget.FRohrIdx);
+    f.Control<ChickBoxModel>("CbWarnen").UserSetState(TCheckState::Unchecked);
+    f.Control<ElemChoiceModel>("ComboMedium").UserSelect(1);
+    Ok(*a);
+    EXPECT_FALSE(a->FTarget.FWarnen);
+    EXPECT_EQ(a->FMediumNr, 1);
+
+    TFormModel& g = Open(l);
+    g.Control<ElemPanelModel>("EpZuordnung").RefreshMonitorVals();
+    EXPECT_EQ(g.Control<ElemPanelModel>("EpZuordnung").ElemText(), "Nicht zugeordnet");
+    g.Control<ComRadioGroupModel>("CrgArtDerMessung").UserClick(1);
+    Ok(*l);
+    EXPECT_EQ(l->FEinheit, feKG);
+    EXPECT_DOUBLE_EQ(l->IntfMessung()->Scale_SI_digit(), 1.0);
 }
 
 // ---- the media manager -------------------------------------------------------------------------

@@ -1,0 +1,176 @@
+// The forms of the fluid sensors and the level switch, with the target panel they share.
+
+#include <chrono>
+#include <cmath>
+
+#include "controls/forms/FormControls.h"
+#include "controls/forms/FormModel.h"
+#include "controls/forms/FormRegistry.h"
+#include "elements/process/ElFluidSensors.h"
+#include "elements/process/MedienManager.h"
+#include "elements/process/forms/FluidForms.h"
+#include "elements/signal/forms/BitForm.h"
+#include "plant/SimulationU.h"
+
+namespace korvex::forms {
+
+namespace {
+
+using controls::ElemChoiceModel;
+
+const TFluidSensorTargetRec* TargetOf(const TEl& el) {
+    if (const auto* s = dynamic_cast<const TElFluidSensor*>(&el)) return &s->FTarget;
+    if (const auto* n = dynamic_cast<const TElNiveau*>(&el)) return &n->FTarget;
+    return nullptr;
+}
+
+void SetWarnenOf(TEl& el, bool v) {
+    if (auto* s = dynamic_cast<TElFluidSensor*>(&el)) s->SetWarnen(v);
+    if (auto* n = dynamic_cast<TElNiveau*>(&el)) n->SetWarnen(v);
+}
+
+// ---- analyser ----------------------------------------------------------------------------------
+
+// "Medium": the defined media by name; the element keeps the medium's number.
+TControlDecl ComboMedium() {
+    TControlDecl d = Decl(TControlKind::Choice, "ComboMedium", "Medium");
+    auto fill = [](ElemChoiceModel& m, const TElAnalyse& a) {
+        std::vector<ElemChoiceModel::Item> items;
+        int32_t index = -1;
+        for (const auto& e : fluid::DefinedMedia()) {
+            if (e.Nr == a.FMediumNr) index = static_cast<int32_t>(items.size());
+            items.push_back({e.Name, nullptr});
+        }
+        m.SetItems(std::move(items));
+        m.SetItemIndex(index);
+    };
+    d.Binding = MakeBinding<TElAnalyse, ElemChoiceModel>(
+        [fill](ElemChoiceModel& m, const TElAnalyse& a, const TBindContext&) { fill(m, a); },
+        [](ElemChoiceModel& m, const TElAnalyse& a, const TBindContext&) {
+            const auto media = fluid::DefinedMedia();
+            const int32_t i = m.ItemIndex();
+            if (i >= 0 && i < static_cast<int32_t>(media.size()) && media[static_cast<size_t>(i)].Nr != a.FMediumNr)
+                m.SetItemIndex(-1);
+        },
+        [](ElemChoiceModel& m, TElAnalyse& a, const TBindContext&) {
+            const auto media = fluid::DefinedMedia();
+            const int32_t i = m.ItemIndex();
+            if (i >= 0 && i < static_cast<int32_t>(media.size()))
+                a.SetMediumNr(static_cast<int8_t>(media[static_cast<size_t>(i)].Nr));
+        },
+        [](ElemChoiceModel& m, TElAnalyse& a, const TBindContext&) {
+            const auto media = fluid::DefinedMedia();
+            const int32_t i = m.ItemIndex();
+            if (i >= 0 && i < static_cast<int32_t>(media.size()))
+                a.SetMediumNr(static_cast<int8_t>(media[static_cast<size_t>(i)].Nr));
+        });
+    return d;
+}
+
+TFormDecl MakeAnalyseForm() {
+    TFormDecl d = AmorphAdrFormDecl("TAnalyseForm");
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(ComboMedium())
+        .Add(Button("BMedienManager", "Medien-Manager", [](TFormState&) { fluid::ShowMedienManager(true); }))
+        .Add(Live<TElAnalyse>("LpPosOffIndex", "Segment Index", usNone, [](const TElAnalyse& a) { return a.FTarget.FRohrIdx; }));
+    AddFluidSensorTargetPanel(d);
+    d.Page("TbAllgemein", "Allgemein").Add(Signal("ValPMessung", 0));
+    return d;
+}
+
+// ---- flow meter --------------------------------------------------------------------------------
+
+TFormDecl MakeDurchFlussMesserForm() {
+    TFormDecl d = AmorphAdrFormDecl("TDurchFlussMesserForm");
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Label("LScript", "(Siehe auch Script|Funktionen)"))
+        .Add(Live<TElDurchFlussMesser>("LpFluss", "Fluss", usFlowSet, [](const TElDurchFlussMesser& m) { return m.FAktFluss_SI; }))
+        .Add(Radio("CrgDurchflussModus", "Art der Messung", {{"Volumen/Zeit", dfDurchfluss, {}}, {"Wasseruhr", dfWasserUhr, {}}},
+                   Bind(&TElDurchFlussMesser::FDurchflussModus, &TElDurchFlussMesser::SetDurchFlussModus)))
+        .Add(Live<TElDurchFlussMesser>("LpFlussSum", "Kumulierter Fluss", usVolumeSet,
+                                       [](const TElDurchFlussMesser& m) { return static_cast<double>(m.FFlussSum_SI); }))
+        .Add(Button("BReset", "Reset",
+                    [](TFormState& f) {
+                        // The scan adds to the sum: it is held while the sum is cleared.
+                        TSimulation::THold hold(Simulation(), std::chrono::milliseconds(200));
+                        if (!hold.Granted()) return;
+                        if (f.Group()) {
+                            for (TEl* e : GroupEditList())
+                                if (auto* m = dynamic_cast<TElDurchFlussMesser*>(e)) m->ResetFlussSum();
+                        } else if (auto* m = dynamic_cast<TElDurchFlussMesser*>(&f.Object())) {
+                            m->ResetFlussSum();
+                        }
+                    })
+                 .KeepEnabledWhileRunning());
+    AddFluidSensorTargetPanel(d);
+    d.Page("TbAllgemein", "Allgemein").Add(Signal("ValPMessung", 0));
+    return d;
+}
+
+// ---- fill-level meter --------------------------------------------------------------------------
+
+TFormDecl MakeFuellStandForm() {
+    TFormDecl d = AmorphAdrFormDecl("TFuellStandForm");
+    // The signal is taken before the kind: a new kind scales the scale the user confirmed.
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Signal("ValPMessung", 0))
+        .Add(Radio("CrgArtDerMessung", "Art der Messung", {{"Volumen", feCM, {}}, {"Masse", feKG, {}}},
+                   Bind(&TElFuellStand::FEinheit, &TElFuellStand::SetEinheit)))
+        .Add(Live<TElFuellStand>("LpMessung", "Messung :", usNone, [](const TElFuellStand& m) { return m.FAktMessung_SI; }));
+    AddFluidSensorTargetPanel(d);
+    return d;
+}
+
+// ---- pressure sensor ---------------------------------------------------------------------------
+
+TFormDecl MakeDruckSensorForm() {
+    TFormDecl d = AmorphAdrFormDecl("TDruckSensorForm");
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Live<TElDruckSensor>("LpDruck", "Aktueller Druck :", usDruckSet, [](const TElDruckSensor& s) { return s.FAktDruck_SI; }));
+    AddFluidSensorTargetPanel(d);
+    d.Page("TbAllgemein", "Allgemein").Add(Signal("ValPMessung", 0));
+    return d;
+}
+
+// ---- level switch ------------------------------------------------------------------------------
+
+TFormDecl MakeNiveauForm() {
+    TFormDecl d = BitFormDecl("TNiveauForm");
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Live<TElNiveau>("LpHoeheUeNiveau", "Niveauhöhe relativ : ", usWaySet,
+                             [](const TElNiveau& n) { return n.FHoeheUeNiveau_SI; }));
+    AddFluidSensorTargetPanel(d);
+    return d;
+}
+
+}  // namespace
+
+void AddFluidSensorTargetPanel(TFormDecl& d) {
+    const std::string g = "FstpTarget";
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(LiveElem<TEl>("EpZuordnung", "Zugeordnet zu :",
+                           [](const TEl& el) -> const TModul* {
+                               const TFluidSensorTargetRec* t = TargetOf(el);
+                               return t ? t->Zuordnung() : nullptr;
+                           })
+                 .InGroup(g))
+        .Add(Check("CbWarnen", "Warnen, wenn nicht zugeordnet",
+                   BindFn<TEl>(
+                       [](const TEl& el) {
+                           const TFluidSensorTargetRec* t = TargetOf(el);
+                           return t && t->FWarnen;
+                       },
+                       [](TEl& el, bool v) { SetWarnenOf(el, v); }))
+                 .InGroup(g));
+}
+
+void RegisterFluidSensorForms() {
+    TFormRegistry& r = TFormRegistry::Instance();
+    r.Register("TElAnalyse", PictureLast(MakeAnalyseForm()));
+    r.Register("TElDurchFlussMesser", PictureLast(MakeDurchFlussMesserForm()));
+    r.Register("TElFuellStand", PictureLast(MakeFuellStandForm()));
+    r.Register("TElDruckSensor", PictureLast(MakeDruckSensorForm()));
+    r.Register("TElNiveau", PictureLast(MakeNiveauForm()));
+}
+
+}  // namespace korvex::forms

@@ -1,0 +1,296 @@
+// The fluid sensors and the level switch in small plants: the binding at the start (pipes
+// before containers, the position on the pipe, the warning and its answers), the values
+// each writes in tick phase 6, the fill-level kind's scale with its undo, and the records
+// in the current and the older stream layouts.
+
+#include "ProcessFixture.h"
+
+#include <cmath>
+#include <map>
+
+#include "core/ZStreamErrors.h"
+#include "elements/process/ElFluidSensors.h"
+#include "support/Signals.h"
+
+using process_test::ProcessTest;
+
+namespace {
+
+constexpr int32_t M = 1000000;  // micrometres per metre
+
+class FluidSensors : public ProcessTest {
+protected:
+    template <class T>
+    T* Sensor(const std::string& name, TVect centre, TVect size = {100000, 100000, 100000}) {
+        auto* s = korvex::CreateElement<T>();
+        s->SetElName(name);
+        s->SetSize(size);
+        s->SetAbsPosOhneLastMove({centre.kx - size.kx / 2, centre.ky - size.ky / 2, centre.kz - size.kz / 2});
+        // Each sensor writes an input word of its own.
+        const uint32_t byte = 2 * static_cast<uint32_t>(Bytes.size());
+        Bytes[s] = byte;
+        korvex::test::Bind(s->IntfMessung(), "EW " + std::to_string(byte));
+        UnDoList().Clear();
+        return s;
+    }
+    // The PLC word the element wrote.
+    int32_t Word(const TElFluidSensor& s) { return korvex::test::ImageWord(EAdr, Bytes.at(&s)); }
+    std::map<const TEl*, uint32_t> Bytes;
+
+    template <class T>
+    std::unique_ptr<T> RoundTrip(T& el, int32_t version = 'S') {
+        TZStream out;
+        out.WriteOpenMemory();
+        out.Put(el);
+        out.Close();
+        StreamFileVersion = version;
+        TZStream in;
+        in.ReadOpenMemory(out.TakeBytes());
+        auto back = in.GetAs<T>();
+        in.Close();
+        StreamFileVersion = 'S';
+        return back;
+    }
+};
+
+// ---- binding at the start -----------------------------------------------------------------
+
+TEST_F(FluidSensors, ASensorOnAPipeTakesThePipeBeforeTheTankAndItsPlaceOnIt) {
+    Medium(1000);
+    Tank("T", {-M, -M, -M}, {4 * M, 2 * M, 2 * M}, 1.0);
+    TElRohr* r = Pipe("R", {0, 0, 0}, {2 * M, 0, 0});
+    r->SchiebeReg->SetAnzahl(11);
+    auto* p = Sensor<TElDruckSensor>("P", {M, 0, 0});
+    auto* f = Sensor<TElDurchFlussMesser>("F", {M / 2, 0, 0});
+    auto* l = Sensor<TElFuellStand>("L", {M, 0, 0});
+    Prepare();
+    EXPECT_EQ(p->FTarget.FRohr, r->SchiebeReg.get()) << "pipes are searched first";
+    EXPECT_EQ(p->FTarget.FTopf, nullptr);
+    EXPECT_EQ(p->FTarget.FEchtePos_my, M);
+    EXPECT_DOUBLE_EQ(p->FTarget.FRohrIdx, 5.0);
+    EXPECT_EQ(f->FTarget.FEchtePos_my, M / 2);
+    EXPECT_DOUBLE_EQ(f->FTarget.FRohrIdx, 2.5);
+    EXPECT_EQ(p->FTarget.Zuordnung(), r) << "the panel names the pipe";
+    EXPECT_EQ(l->FTarget.FRohr, nullptr) << "a fill-level meter takes no pipe";
+    EXPECT_TRUE(l->FTarget.FZugeordnet);
+    EXPECT_EQ(l->FTarget.Zuordnung()->GetElName(), "T");
+}
+
+TEST_F(FluidSensors, ASensorInTwoTanksTakesTheFirstAndSaysSo) {
+    TElTopf* a = Tank("A", {0, 0, 0}, {M, M, M});
+    Tank("B", {M, 0, 0}, {M, M, M});
+    auto* l = Sensor<TElFuellStand>("Level", {M, M / 2, M / 2});
+    Prepare();
+    EXPECT_EQ(l->FTarget.FTopf, a);
+    EXPECT_TRUE(Messages.Has("Level ist in mehreren Behältern oder Flanschen")) << Messages.Texts.size();
+}
+
+// The unbound sensor as the user answers the warning: "Zuordnen" moves it into the
+// nearest container and binds it, "Abbrechen" stops the start; without warnings, or with
+// "Ignorieren", it starts unbound.
+TEST_F(FluidSensors, AnUnboundSensorAsksAndIsAssignedOrStopsTheStart) {
+    TElTopf* t = Tank("T", {0, 0, 0}, {M, M, M});
+    auto* p = Sensor<TElDruckSensor>("P", {3 * M, M / 2, M / 2});
+    std::vector<std::string> asked;
+    int32_t answer = RohrWarnAnschliessen;
+    korvex::SetRohrWarnDialog([&](TElStatik& el, int32_t help, const korvex::TRohrWarnText& text) {
+        EXPECT_EQ(&el, p);
+        EXPECT_EQ(help, HcSensorNichtZugeordnet);
+        EXPECT_EQ(text.Verbinden, "Zuordnen");
+        asked.push_back(text.Warnung);
+        return answer;
+    });
+    Prepare();
+    EXPECT_EQ(asked, (std::vector<std::string>{"Ein Drucksensor ist nicht zugeordnet !"}));
+    EXPECT_EQ(p->FTarget.FTopf, t);
+    EXPECT_EQ(p->Mitte(), (TVect{M, M / 2, M / 2})) << "moved onto the tank's face";
+    UnDoList().UnDo();
+    EXPECT_EQ(p->Mitte().kx, 3 * M) << "the move is an undo step";
+
+    answer = RohrWarnAbbrechen;
+    EXPECT_THROW(Prepare(), ERohrWarn);
+    answer = RohrWarnIgnorieren;
+    Prepare();
+    EXPECT_FALSE(p->FTarget.FZugeordnet);
+    p->FTarget.FWarnen = false;
+    asked.clear();
+    Prepare();
+    EXPECT_TRUE(asked.empty());
+    korvex::SetRohrWarnDialog({});
+}
+
+// ---- values -------------------------------------------------------------------------------
+
+TEST_F(FluidSensors, TheAnalyserReadsTheShareOfItsMediumInACellOrATank) {
+    Medium(1000);
+    Medium(800);
+    Medium(900);
+    TElRohr* r = Pipe("R", {0, 0, 0}, {2 * M, 0, 0});
+    r->SchiebeReg->SetAnzahl(11);
+    TElTopf* leer = Tank("Leer", {0, 3 * M, 0}, {M, M, M});
+    TElTopf* voll = Tank("Voll", {3 * M, 3 * M, 0}, {M, M, M});
+    voll->AddEinenAnteil(2, 0.1);
+    voll->AddEinenAnteil(0, 0.3);
+    auto* a = Sensor<TElAnalyse>("A", {M, 0, 0});
+    auto* inLeer = Sensor<TElAnalyse>("AL", {M / 2, 3 * M + M / 2, M / 2});
+    auto* inVoll = Sensor<TElAnalyse>("AV", {3 * M + M / 2, 3 * M + M / 2, M / 2});
+    for (TElAnalyse* x : {a, inLeer, inVoll}) x->FMediumNr = 2;
+    Prepare();
+    TMischung* cell = r->SchiebeReg->GetMischung(r->SchiebeReg->ExternIdxToInternIdx(a->FTarget.FRohrIdx));
+    ASSERT_NE(cell, nullptr);
+    cell->AddEinenAnteil(2, 0.3e-6);
+    cell->AddEinenAnteil(1, 0.7e-6);
+    for (TElAnalyse* x : {a, inLeer, inVoll}) x->Tic6();
+    EXPECT_EQ(Word(*a), 30);
+    EXPECT_EQ(Word(*inLeer), 0) << leer->GetElName();
+    EXPECT_EQ(Word(*inVoll), 25);
+}
+
+TEST_F(FluidSensors, TheFlowMeterSumsTheFlowAndShowsItsMode) {
+    TElRohr* r = Pipe("R", {0, 0, 0}, {2 * M, 0, 0});
+    auto* f = Sensor<TElDurchFlussMesser>("F", {M, 0, 0});
+    Prepare();
+    r->SchiebeReg->Fluss_SI_s = 0.002;
+    f->Tic6();
+    EXPECT_EQ(Word(*f), 2) << "0.002 m³/s at 0.001 per digit";
+    f->ResetFlussSum();
+    f->SetDurchFlussModus(dfWasserUhr);
+    for (int i = 0; i < 10; ++i) f->Tic6();
+    EXPECT_NEAR(static_cast<double>(f->FFlussSum_SI), 0.002, 1e-15);
+    EXPECT_EQ(Word(*f), 2);
+    f->ResetFlussSum();
+    EXPECT_EQ(Word(*f), 0) << "the reset shows at once";
+    // Without a pipe nothing changes.
+    f->FTarget.FRohr = nullptr;
+    f->FFlussSum_SI = 0.5;
+    f->Tic6();
+    EXPECT_EQ(static_cast<double>(f->FFlussSum_SI), 0.5);
+}
+
+TEST_F(FluidSensors, TheFillLevelKindScalesOnlyOnARealChangeAndUndoesWithIt) {
+    Medium(1000);
+    Tank("T", {0, 0, 0}, {M, M, 2 * M}, 1.0);
+    auto* l = Sensor<TElFuellStand>("L", {M / 2, M / 2, M / 2});
+    Prepare();
+    l->Tic6();
+    EXPECT_EQ(Word(*l), 1000) << "1 m³ at 0.001 m³ per digit";
+    const struct {
+        TFuellEinheit Kind;
+        double Scale;
+    } steps[] = {{feKG, 1.0}, {feKG, 1.0}};
+    for (const auto& s : steps) {
+        l->MakeSammelndeUnDoEditColl();
+        l->SetEinheit(s.Kind);
+        l->SchliesseUnDoEditCollAb();
+        EXPECT_DOUBLE_EQ(l->IntfMessung()->Scale_SI_digit(), s.Scale);
+    }
+    l->Tic6();
+    EXPECT_EQ(Word(*l), 1000) << "1000 kg of water at 1 kg per digit";
+    UnDoList().UnDo();
+    EXPECT_EQ(l->FEinheit, feCM);
+    EXPECT_DOUBLE_EQ(l->IntfMessung()->Scale_SI_digit(), 0.001);
+}
+
+TEST_F(FluidSensors, ThePressureSensorReadsTheColumnAboveIt) {
+    Medium(1000);
+    Tank("T", {0, 0, 0}, {M, M, 3 * M}, 2.5);
+    const struct {
+        int32_t Tiefe_my;
+        int32_t Plc;
+    } cases[] = {{M / 2, 0}, {2 * M, 2}};
+    for (const auto& c : cases) {
+        auto* p = Sensor<TElDruckSensor>("P", {M / 2, M / 2, 0}, {100000, 100000, 100000});
+        p->SetAbsPosOhneLastMove({M / 2, M / 2, 5 * M / 2 - c.Tiefe_my});
+        Prepare();
+        p->Tic6();
+        EXPECT_NEAR(p->FAktDruck_SI, 1000 * 9.81 * c.Tiefe_my / 1e6, 1e-6) << c.Tiefe_my;
+        EXPECT_EQ(Word(*p), c.Plc) << c.Tiefe_my;
+        p->MacheModulUnTot();
+    }
+}
+
+TEST_F(FluidSensors, TheLevelSwitchTripsWhereTheSurfaceReachesItsLowerEdge) {
+    Medium(1000);
+    TElTopf* t = Tank("T", {0, 0, 0}, {M, M, 2 * M});
+    auto* n = korvex::CreateElement<TElNiveau>();
+    n->SetSize({50000, 50000, 50000});
+    n->SetAbsPosOhneLastMove({M / 2, M / 2, M / 2});
+    korvex::test::Bind(n->IntfBit(), "E 100.0");
+    Prepare();
+    const struct {
+        double Anteil;
+        TSchalterTypV33 Typ;
+        bool Bit;
+    } cases[] = {{0.24, stSchliesser, false}, {0.25, stSchliesser, true}, {0.24, stOeffner, true}, {0.25, stOeffner, false}};
+    for (const auto& c : cases) {
+        t->Mischung.UserNeueFuellung(c.Anteil * t->FVolumen_SI);
+        n->FTyp = c.Typ;
+        n->Tic6();
+        EXPECT_EQ(korvex::test::ImageBit(EAdr, 100, 0), c.Bit) << c.Anteil << " type " << int(c.Typ);
+    }
+    EXPECT_NEAR(n->FHoeheUeNiveau_SI, 0.0, 1e-9);
+    // The toggle inverts once when the level first arrives, not while it stays.
+    n->FTyp = stSchalter;
+    const bool before = korvex::test::ImageBit(EAdr, 100, 0);
+    t->Mischung.UserNeueFuellung(0.1);
+    n->Tic6();
+    t->Mischung.UserNeueFuellung(1.5);
+    n->Tic6();
+    n->Tic6();
+    EXPECT_EQ(korvex::test::ImageBit(EAdr, 100, 0), !before);
+    // Unbound it sees no level.
+    n->FTarget.FTopf = nullptr;
+    n->FTarget.FZugeordnet = false;
+    n->FTyp = stSchliesser;
+    n->Tic6();
+    EXPECT_FALSE(korvex::test::ImageBit(EAdr, 100, 0));
+    EXPECT_TRUE(std::isnan(n->FHoeheUeNiveau_SI));
+}
+
+// ---- records ------------------------------------------------------------------------------
+
+TEST_F(FluidSensors, EverySensorKeepsItsSettingsThroughTheFile) {
+    auto* a = Sensor<TElAnalyse>("A", {0, 0, 0});
+    a->FMediumNr = 7;
+    a->FTarget.FWarnen = false;
+    auto* f = Sensor<TElDurchFlussMesser>("F", {0, 0, 0});
+    f->FDurchflussModus = dfWasserUhr;
+    auto* l = Sensor<TElFuellStand>("L", {0, 0, 0});
+    l->SetEinheit(feKG);
+    auto* p = Sensor<TElDruckSensor>("P", {0, 0, 0});
+    p->FTarget.FWarnen = false;
+    auto* n = korvex::CreateElement<TElNiveau>();
+    korvex::test::Bind(n->IntfBit(), "E 100.0");
+    n->FTyp = stOeffner;
+    n->FTarget.FWarnen = false;
+
+    auto a2 = RoundTrip(*a);
+    EXPECT_EQ(a2->FMediumNr, 7);
+    EXPECT_FALSE(a2->FTarget.FWarnen);
+    EXPECT_DOUBLE_EQ(a2->IntfMessung()->Scale_SI_digit(), 0.01);
+    auto f2 = RoundTrip(*f);
+    EXPECT_EQ(f2->FDurchflussModus, dfWasserUhr) << "kept in the reserve word";
+    EXPECT_TRUE(f2->FTarget.FWarnen);
+    auto l2 = RoundTrip(*l);
+    EXPECT_EQ(l2->FEinheit, feKG);
+    EXPECT_DOUBLE_EQ(l2->IntfMessung()->Scale_SI_digit(), 1.0);
+    auto p2 = RoundTrip(*p);
+    EXPECT_FALSE(p2->FTarget.FWarnen);
+    EXPECT_DOUBLE_EQ(p2->IntfMessung()->Scale_SI_digit(), 10000.0);
+    korvex::test::SetImageBit(EAdr, 100, 0, false);
+    auto n2 = RoundTrip(*n);
+    EXPECT_EQ(n2->FTyp, stOeffner);
+    EXPECT_FALSE(n2->FTarget.FWarnen);
+    n2->EdiDoAfterLoad();
+    EXPECT_TRUE(korvex::test::ImageBit(EAdr, 100, 0)) << "a normally closed switch reads TRUE once loaded";
+
+    a->FMediumNr = 16;
+    try {
+        RoundTrip(*a);
+        ADD_FAILURE() << "medium 16 was read";
+    } catch (const korvex::EStreamCorrupt& e) {
+        EXPECT_NE(std::string(e.what()).find("'A': Medium 16"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
