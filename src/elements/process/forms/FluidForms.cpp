@@ -657,6 +657,7 @@ void RegisterProcessForms() {
     r.Register("TElDiode", PictureLast(MakeDiodeForm()));
     r.Register("TElBypass", PictureLast(MakeByPassForm()));
     RegisterFluidSensorForms();
+    RegisterThermikForms();
 }
 
 }  // namespace korvex::forms

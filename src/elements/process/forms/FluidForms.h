@@ -20,6 +20,8 @@ void AddRohrSchiebeRegPanel(TFormDecl& d, bool vereinfacht);
 void AddFluidSensorTargetPanel(TFormDecl& d);
 // The forms of the analyser, flow meter, fill-level meter, pressure sensor and level switch.
 void RegisterFluidSensorForms();
+// The forms of the curve, the thermal mass, thermometer, thermostat and heater.
+void RegisterThermikForms();
 
 // The names of the tank's media rows (0..15).
 std::string MediumRowCombo(int32_t row);

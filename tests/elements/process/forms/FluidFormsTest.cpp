@@ -15,6 +15,7 @@
 #include "controls/forms/FormMask.h"
 #include "controls/forms/FormRegistry.h"
 #include "elements/process/ElFluidSensors.h"
+#include "elements/process/ElThermik.h"
 #include "elements/process/MedienManager.h"
 #include "elements/process/forms/FluidForms.h"
 #include "plant/AnlageGlob.h"
@@ -72,6 +73,12 @@ protected:
         return p.GetWert_SI();
     }
     static void Ok(TModul& m) { m.EdiModulOk(); }
+    static bool Shown(const TFormModel& f, const std::string& name) {
+        for (const TFormControl& c : f.Controls())
+            if (c.Decl->Name == name) return c.Shown;
+        ADD_FAILURE() << name << " is not on the form";
+        return false;
+    }
 
     TScriptedEditor Editor;
 };
@@ -85,7 +92,10 @@ TEST_F(FluidFormsTest, EveryFluidClassOpensItsOwnSoundForm) {
                           {"TElPumpe", "TPumpeForm"},     {"TElVentil", "TVentilForm"}, {"TElDiode", "TDiodeForm"},
                           {"TElBypass", "TByPassForm"}, {"TElAnalyse", "TAnalyseForm"},
                           {"TElDurchFlussMesser", "TDurchFlussMesserForm"}, {"TElFuellStand", "TFuellStandForm"},
-                          {"TElDruckSensor", "TDruckSensorForm"}, {"TElNiveau", "TNiveauForm"}};
+                          {"TElDruckSensor", "TDruckSensorForm"}, {"TElNiveau", "TNiveauForm"},
+                          {"TElKennLinie", "TKennForm"}, {"TElThermMasse", "TThermMasseForm"},
+                          {"TElThermometer", "TThermometerForm"}, {"TElThermostat", "TThermostatForm"},
+                          {"TElHeizung", "THeizungForm"}};
     Medium(1000, "Wasser");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stream);
@@ -143,6 +153,44 @@ TEST_F(FluidFormsTest, TheSensorFormsShowTheirTargetAndTakeTheirSettings) {
     Ok(*l);
     EXPECT_EQ(l->FEinheit, feKG);
     EXPECT_DOUBLE_EQ(l->IntfMessung()->Scale_SI_digit(), 1.0);
+}
+
+// "KennLinie" makes a new curve that the heater takes on OK; the curve's table sets its
+// points (a typo keeps the old value); the mass's division rebuilds its grid.
+TEST_F(FluidFormsTest, TheHeaterMakesItsCurveAndTheCurveAndMassTakeTheirTables) {
+    auto* h = korvex::CreateElement<TElHeizung>();
+    TFormModel& f = Open(h);
+    EXPECT_FALSE(Shown(f, "ComboWirkungsgrad"));
+    f.Control<ChickBoxModel>("CbKennLinie").UserSetState(TCheckState::Checked);
+    EXPECT_TRUE(Shown(f, "ComboWirkungsgrad"));
+    Ok(*h);
+    ASSERT_NE(h->FWirkungsGradLinie_C, nullptr);
+    TElKennLinie* k = h->FWirkungsGradLinie_C;
+    EXPECT_EQ(k->GetElName(), "Neue_Kennlinie_1");
+    EXPECT_EQ(k->XUnit, "[Grad Celsius]");
+    EXPECT_NEAR(k->Wert(100), 0.5, 1e-6);
+
+    TFormModel& g = Open(k);
+    auto& grid = g.Control<TavuStringGridModel>("GridWerte");
+    ASSERT_EQ(grid.RowCount() - grid.FixedRows(), 5);
+    auto row = grid.Row(grid.FixedRows() + 1);
+    row[2] = "0.9";
+    grid.SetRow(grid.FixedRows() + 1, row);
+    row = grid.Row(grid.FixedRows() + 2);
+    row[2] = "viel";
+    grid.SetRow(grid.FixedRows() + 2, row);
+    Ok(*k);
+    EXPECT_FLOAT_EQ(k->Werte[1], 0.9f);
+    EXPECT_FLOAT_EQ(k->Werte[2], 0.5f);
+
+    auto* m = korvex::CreateElement<TElThermMasse>();
+    m->SetSize({100000, 100000, 100000});
+    m->SetzeAlleTeta(350);
+    TFormModel& t = Open(m);
+    t.Control<NumPanelModel>("EditDivX").SetNumData(2);
+    Ok(*m);
+    EXPECT_EQ(m->DivX, 2);
+    EXPECT_EQ(m->Teta(1, 3, 3), m->FTetaUmgebung_K) << "a new grid starts at the surroundings";
 }
 
 // ---- the media manager -------------------------------------------------------------------------
