@@ -5,6 +5,7 @@
 #include "elements/process/ElFlansch.h"
 #include "elements/process/ElFluidSensors.h"
 #include "elements/process/ElPumpe.h"
+#include "elements/process/ElReaktor.h"
 #include "elements/process/ElRohr.h"
 #include "elements/process/ElThermik.h"
 #include "elements/process/ElTopf.h"
@@ -73,6 +74,9 @@ void RegisterProcessElements() {
     reg.RegisterElementType<TElHeizung>({.StreamName = "TElHeizung", .Name = "Heizung",
                                          .Explanation = "Erhöht/erniedrigt die Temperator der thermischen Masse.",
                                          .Category = ecActor, .HelpContext = 1256});
+    reg.RegisterElementType<TElReaktor>({.StreamName = "TElReaktor", .Name = "Reaktor",
+                                         .Explanation = "Wandelt Medien ineinander um.", .Category = ecFluid,
+                                         .HelpContext = 1187});
     korvex::AddPlantClearHook([] {
         KennLinienListe().Clear();
         ThermMassenListe().Clear();

@@ -10,6 +10,7 @@
 
 #include "core/ZStreamErrors.h"
 #include "elements/process/ElFluidSensors.h"
+#include "elements/process/ElReaktor.h"
 #include "support/Signals.h"
 
 using process_test::ProcessTest;
@@ -290,6 +291,102 @@ TEST_F(FluidSensors, EverySensorKeepsItsSettingsThroughTheFile) {
         ADD_FAILURE() << "medium 16 was read";
     } catch (const korvex::EStreamCorrupt& e) {
         EXPECT_NE(std::string(e.what()).find("'A': Medium 16"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- reactor ------------------------------------------------------------------------------
+
+class Reaktor : public FluidSensors {
+protected:
+    TElReaktor* InTank(TElTopf* t, int32_t z_my) {
+        auto* r = korvex::CreateElement<TElReaktor>();
+        r->SetSize({50000, 50000, 50000});
+        r->SetAbsPosOhneLastMove({t->FAbsPos.kx + 100000, t->FAbsPos.ky + 100000, z_my});
+        return r;
+    }
+    static void Lauf(TElReaktor* r, int64_t ms) {
+        SimGlobals().FVirtualTime += ms;
+        r->Tic3();
+    }
+};
+
+// Whatever the fill, the rate of input becomes product, and the tank's level follows.
+TEST_F(Reaktor, TheRateOfInputBecomesProductWhateverTheFill) {
+    Medium(1000);
+    Medium(500);
+    for (double fill : {1.0, 2.0}) {
+        SCOPED_TRACE(fill);
+        TElTopf* t = Tank("T", {0, 0, 0}, {M, M, 3 * M}, fill);
+        TElReaktor* r = InTank(t, 100000);
+        r->FSpeed_SI = 1e-6;
+        Prepare();
+        ASSERT_EQ(r->FTarget.FTopf, t);
+        Lauf(r, 1000);
+        EXPECT_NEAR(t->Mischung.GetAnteil(1), 1e-6, 1e-15);
+        EXPECT_NEAR(t->Mischung.GetAnteil(0), fill - 1e-6, 1e-12);
+        EXPECT_NEAR(t->Mischung.FMenge_m3, fill, 1e-12) << "factor 1 keeps the volume";
+        Lauf(r, 0);
+        EXPECT_NEAR(t->Mischung.GetAnteil(1), 1e-6, 1e-15) << "dt = 0 does nothing";
+        r->FNeuVolumen = 2;
+        Lauf(r, 1000);
+        EXPECT_NEAR(t->Mischung.FMenge_m3, fill + 1e-6, 1e-12) << "volume factor 2";
+        EXPECT_NEAR(t->Mischung.BestimmeMasse_SI(), (fill - 2e-6) * 1000 + 3e-6 * 500, 1e-9) << "the mass follows";
+        t->MacheModulUnTot();
+        r->MacheModulUnTot();
+    }
+}
+
+TEST_F(Reaktor, AboveTheSurfaceOnlyWhenImmersedNothingHappensAndNoTimeAccumulates) {
+    Medium(1000);
+    Medium(500);
+    TElTopf* t = Tank("T", {0, 0, 0}, {M, M, 2 * M}, 0.5);  // surface at 0.5 m
+    TElReaktor* r = InTank(t, M);
+    r->FSpeed_SI = 1e-6;
+    r->FWennFeucht = true;
+    Prepare();
+    Lauf(r, 5000);
+    EXPECT_EQ(t->Mischung.GetAnteil(1), 0);
+    t->Mischung.UserNeueFuellung(1.5);
+    Lauf(r, 1000);
+    EXPECT_NEAR(t->Mischung.GetAnteil(1), 1e-6, 1e-15) << "one second, not six";
+    // The concentration mode stops when the input is gone; a scarce input limits the step.
+    r->FKonzentration = true;
+    t->Mischung.AllesNull();
+    t->Mischung.SetAnteil(1, 1.5);
+    t->Mischung.BestimmeMenge();
+    Lauf(r, 1000);
+    EXPECT_EQ(t->Mischung.GetAnteil(1), 1.5);
+    r->FKonzentration = false;
+    t->Mischung.SetAnteil(0, 2e-7);
+    t->Mischung.BestimmeMenge();
+    Lauf(r, 1000);
+    EXPECT_EQ(t->Mischung.GetAnteil(0), 0);
+    EXPECT_NEAR(t->Mischung.GetAnteil(1), 1.5 + 2e-7, 1e-12);
+}
+
+TEST_F(Reaktor, TheReactorKeepsItsRecipeThroughTheFileAndRefusesABadAssignment) {
+    auto* r = korvex::CreateElement<TElReaktor>();
+    r->SetElName("R1");
+    r->FInMedienZuordnung[1] = 3;
+    TElReaktor::SetzeRezept(r->FInAnteil, r->FInMedienZuordnung, 40);
+    r->BerechneAnteile();
+    r->FNeuVolumen = 1.5;
+    r->FWennFeucht = true;
+    auto back = RoundTrip(*r);
+    EXPECT_DOUBLE_EQ(back->InAnteil1, 0.4);
+    EXPECT_EQ(back->II2, 3);
+    EXPECT_DOUBLE_EQ(back->FNeuVolumen, 1.5);
+    EXPECT_TRUE(back->FWennFeucht);
+    r->FOutMedienZuordnung[5] = 16;
+    try {
+        RoundTrip(*r);
+        ADD_FAILURE() << "the assignment was read";
+    } catch (const korvex::EStreamCorrupt& e) {
+        EXPECT_NE(std::string(e.what()).find("'R1': Medien-Zuordnung"), std::string::npos) << e.what();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "controls/forms/FormModel.h"
 #include "controls/forms/FormRegistry.h"
 #include "elements/process/ElFluidSensors.h"
+#include "elements/process/ElReaktor.h"
 #include "elements/process/MedienManager.h"
 #include "elements/process/forms/FluidForms.h"
 #include "elements/signal/forms/BitForm.h"
@@ -20,6 +21,7 @@ using controls::ElemChoiceModel;
 
 const TFluidSensorTargetRec* TargetOf(const TEl& el) {
     if (const auto* s = dynamic_cast<const TElFluidSensor*>(&el)) return &s->FTarget;
+    if (const auto* r = dynamic_cast<const TElReaktor*>(&el)) return &r->FTarget;
     if (const auto* n = dynamic_cast<const TElNiveau*>(&el)) return &n->FTarget;
     return nullptr;
 }
@@ -27,6 +29,7 @@ const TFluidSensorTargetRec* TargetOf(const TEl& el) {
 void SetWarnenOf(TEl& el, bool v) {
     if (auto* s = dynamic_cast<TElFluidSensor*>(&el)) s->SetWarnen(v);
     if (auto* n = dynamic_cast<TElNiveau*>(&el)) n->SetWarnen(v);
+    if (auto* r = dynamic_cast<TElReaktor*>(&el)) r->SetWarnen(v);
 }
 
 // ---- analyser ----------------------------------------------------------------------------------
@@ -143,6 +146,74 @@ TFormDecl MakeNiveauForm() {
     return d;
 }
 
+// ---- reactor ------------------------------------------------------------------------------------
+
+// One medium of a recipe side: the defined media, then "(Leer)" for none.
+TControlDecl ReaktorMedium(const char* name, bool ein, int32_t index) {
+    TControlDecl d = Decl(TControlKind::Choice, name, "");
+    auto zuordnung = [ein](TElReaktor& r) -> TMedienZuordnung& { return ein ? r.FInMedienZuordnung : r.FOutMedienZuordnung; };
+    d.Binding = MakeBinding<TElReaktor, ElemChoiceModel>(
+        [zuordnung, index](ElemChoiceModel& m, const TElReaktor& r, const TBindContext&) {
+            const int32_t nr = zuordnung(const_cast<TElReaktor&>(r))[static_cast<size_t>(index)];
+            std::vector<ElemChoiceModel::Item> items;
+            int32_t at = -1;
+            for (const auto& e : fluid::DefinedMedia()) {
+                if (e.Nr == nr) at = static_cast<int32_t>(items.size());
+                items.push_back({e.Name, nullptr});
+            }
+            if (at < 0) at = static_cast<int32_t>(items.size());
+            items.push_back({"(Leer)", nullptr});
+            m.SetItems(std::move(items));
+            m.SetItemIndex(at);
+        },
+        [](ElemChoiceModel&, const TElReaktor&, const TBindContext&) {},
+        [zuordnung, index](ElemChoiceModel& m, TElReaktor& r, const TBindContext& ctx) {
+            if (ctx.Group) return;  // media are not applied to a multi-selection
+            const auto media = fluid::DefinedMedia();
+            const int32_t i = m.ItemIndex();
+            if (i < 0) return;
+            zuordnung(r)[static_cast<size_t>(index)] = i < static_cast<int32_t>(media.size()) ? media[static_cast<size_t>(i)].Nr : -1;
+        },
+        [](ElemChoiceModel&, TElReaktor&, const TBindContext&) {});
+    return d;
+}
+
+// The first medium's percentage of a side; taken after the side's media.
+TProp<TElReaktor, double> ReaktorProzent(bool ein) {
+    return BindFn<TElReaktor>(
+        [ein](const TElReaktor& r) {
+            return ein ? TElReaktor::ErsterAnteil_Proz(r.FInAnteil, r.FInMedienZuordnung)
+                       : TElReaktor::ErsterAnteil_Proz(r.FOutAnteil, r.FOutMedienZuordnung);
+        },
+        [ein](TElReaktor& r, double v) {
+            if (ein)
+                TElReaktor::SetzeRezept(r.FInAnteil, r.FInMedienZuordnung, v);
+            else
+                TElReaktor::SetzeRezept(r.FOutAnteil, r.FOutMedienZuordnung, v);
+            r.BerechneAnteile();
+        });
+}
+
+TFormDecl MakeReaktorForm() {
+    TFormDecl d = StatikFormDecl().Derive("TReaktorForm");
+    AddFluidSensorTargetPanel(d);
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(ReaktorMedium("ComboIn1", true, 0).InGroup("Ausgangsprodukte"))
+        .Add(ReaktorMedium("ComboIn2", true, 1).InGroup("Ausgangsprodukte"))
+        .Add(Num("EditIn1", "%", ReaktorProzent(true)).Range(0, 100).InGroup("Ausgangsprodukte"))
+        .Add(ReaktorMedium("ComboOut1", false, 0).InGroup("Endprodukte"))
+        .Add(ReaktorMedium("ComboOut2", false, 1).InGroup("Endprodukte"))
+        .Add(Num("EditOut1", "%", ReaktorProzent(false)).Range(0, 100).InGroup("Endprodukte"))
+        .Add(Check("CBKonzentration", "Konzentrationsabhängig", Bind(&TElReaktor::FKonzentration, &TElReaktor::SetKonzentration)))
+        .Add(Check("CbWennFeucht", "Nur wenn eingetaucht", Bind(&TElReaktor::FWennFeucht, &TElReaktor::SetWennFeucht)))
+        .Add(Com("CpRate", "Umwandlungsrate", usFlowSet, Bind(&TElReaktor::FSpeed_SI, &TElReaktor::SetSpeed_SI)).Range(1e-6, 1.0))
+        .Add(Com("CpVolumenAenderung", "Volumenveränderung", usProzSet,
+                 Bind(&TElReaktor::FNeuVolumen, &TElReaktor::SetNeuVolumen))
+                 .Range(0.001, 10))
+        .Add(Button("BMedienManager", "Medien-Manager", [](TFormState&) { fluid::ShowMedienManager(true); }));
+    return d;
+}
+
 }  // namespace
 
 void AddFluidSensorTargetPanel(TFormDecl& d) {
@@ -171,6 +242,7 @@ void RegisterFluidSensorForms() {
     r.Register("TElFuellStand", PictureLast(MakeFuellStandForm()));
     r.Register("TElDruckSensor", PictureLast(MakeDruckSensorForm()));
     r.Register("TElNiveau", PictureLast(MakeNiveauForm()));
+    r.Register("TElReaktor", PictureLast(MakeReaktorForm()));
 }
 
 }  // namespace korvex::forms

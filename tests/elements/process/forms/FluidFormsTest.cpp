@@ -95,7 +95,7 @@ TEST_F(FluidFormsTest, EveryFluidClassOpensItsOwnSoundForm) {
                           {"TElDruckSensor", "TDruckSensorForm"}, {"TElNiveau", "TNiveauForm"},
                           {"TElKennLinie", "TKennForm"}, {"TElThermMasse", "TThermMasseForm"},
                           {"TElThermometer", "TThermometerForm"}, {"TElThermostat", "TThermostatForm"},
-                          {"TElHeizung", "THeizungForm"}};
+                          {"TElHeizung", "THeizungForm"}, {"TElReaktor", "TReaktorForm"}};
     Medium(1000, "Wasser");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stream);
