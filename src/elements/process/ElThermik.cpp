@@ -191,29 +191,33 @@ void TElThermMasse::Tic3() {
     // The geometry follows a size set without the editor (a file, a script) before it counts.
     if (!(FGeometrieSize == FSize)) BerechneGeometrie();
     const double dts = static_cast<double>(dt);
+    // Without curves the capacity and conductivities are constants, asked once.
+    const bool konstant = !FCapaLinie && !FLeitInnenLinie && !FLeitAussenLinie;
+    const auto sy = static_cast<std::ptrdiff_t>(DivZ), sx = static_cast<std::ptrdiff_t>(DivY) * DivZ;
+    // Faces: z - 1, z + 1, y - 1, x + 1, y + 1, x - 1; the index step to the neighbour.
+    const std::ptrdiff_t schritt[7] = {0, -1, 1, -sy, sx, sy, -sx};
+    double* teta = FTeta.data();
     for (int32_t i = 0; i < DivX; ++i)
         for (int32_t j = 0; j < DivY; ++j)
             for (int32_t k = 0; k < DivZ; ++k) {
-                double& t = Teta(i, j, k);
-                // Faces: z - 1, z + 1, y - 1, x + 1, y + 1, x - 1.
-                const struct {
-                    int32_t di, dj, dk;
-                } faces[7] = {{0, 0, 0}, {0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
+                const auto c = static_cast<std::ptrdiff_t>(Index(i, j, k));
+                const bool innen[7] = {false, k > 0, k + 1 < DivZ, j > 0, i + 1 < DivX, j + 1 < DivY, i > 0};
+                double t = teta[c];
                 for (int n = 1; n <= 6; ++n) {
-                    const auto& f = faces[n];
-                    const int32_t ni = i + f.di, nj = j + f.dj, nk = k + f.dk;
                     const std::size_t nn = static_cast<std::size_t>(n);
-                    if (ni < 0 || nj < 0 || nk < 0 || ni >= DivX || nj >= DivY || nk >= DivZ) {
-                        const double g = LeitAussen(t) * Tiefe[nn] * dts / 1000000.0;
-                        t += (FTetaUmgebung_K - t) * g / Capa(t);
+                    if (!innen[n]) {
+                        const double aussen = konstant ? FLeitAussen : LeitAussen(t);
+                        const double capa = konstant ? FCapa : Capa(t);
+                        t += (FTetaUmgebung_K - t) * (aussen * Tiefe[nn] * dts / 1000000.0) / capa;
                     } else {
-                        double& tn = Teta(ni, nj, nk);
-                        const double g = std::min(0.5, LeitInnen(t) * TiefeQ[nn] * dts / 1000.0);
-                        const double d = (tn - t) * g;
+                        double& tn = teta[c + schritt[n]];
+                        const double leit = konstant ? FLeitInnen : LeitInnen(t);
+                        const double d = (tn - t) * std::min(0.5, leit * TiefeQ[nn] * dts / 1000.0);
                         t += d;
                         tn -= d;
                     }
                 }
+                teta[c] = t;
             }
 }
 

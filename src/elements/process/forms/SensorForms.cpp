@@ -217,7 +217,7 @@ TFormDecl MakeReaktorForm() {
 }  // namespace
 
 void AddFluidSensorTargetPanel(TFormDecl& d) {
-    const std::string g = "FstpTarget";
+    const std::string g = "Zuordnung";
     d.Page("TbAllgemein", "Allgemein")
         .Add(LiveElem<TEl>("EpZuordnung", "Zugeordnet zu :",
                            [](const TEl& el) -> const TModul* {

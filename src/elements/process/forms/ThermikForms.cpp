@@ -231,7 +231,7 @@ TFormDecl MakeHeizungForm() {
                         auto* c = dynamic_cast<ElemChoiceModel*>(f.Model("ComboWirkungsgrad"));
                         if (TModul* k = c ? c->Selected() : nullptr) k->EdiModulStart(nullptr);
                     }))
-        .Add(Live<TElHeizung>("LpWirkungsgrad", "Wirkungsgrad", usNone,
+        .Add(Live<TElHeizung>("LpWirkungsgrad", "Wirkungsgrad", usProzSet,
                               [](const TElHeizung& h) { return h.FLpWirkungsGradVisible ? h.FMonitorWirkungsGrad : NAN; }))
         .Add(Live<TElHeizung>("LpTeta", "Temperatur", usTetaSet,
                               [](const TElHeizung& h) { return h.FLpWirkungsGradVisible ? h.FMonitorTeta_K : NAN; }));
