@@ -9,6 +9,7 @@
 #include "elements/process/ElRohr.h"
 #include "elements/process/ElThermik.h"
 #include "elements/process/ElTopf.h"
+#include "elements/process/ElUltraSens.h"
 #include "elements/process/Medium.h"
 #include "plant/ModulFactory.h"
 
@@ -77,6 +78,9 @@ void RegisterProcessElements() {
     reg.RegisterElementType<TElReaktor>({.StreamName = "TElReaktor", .Name = "Reaktor",
                                          .Explanation = "Wandelt Medien ineinander um.", .Category = ecFluid,
                                          .HelpContext = 1187});
+    reg.RegisterElementType<TElUltraSens>({.StreamName = "TElUltraSens", .Name = "Ultra Schall Sensor",
+                                           .Explanation = "Misst den Abstand zu Dyns.", .Category = ecSensor,
+                                           .HelpContext = 1105, .TreeImageIndex = 13, .FixedSignals = 1});
     korvex::AddPlantClearHook([] {
         KennLinienListe().Clear();
         ThermMassenListe().Clear();

@@ -11,6 +11,8 @@
 #include "core/ZStreamErrors.h"
 #include "elements/process/ElFluidSensors.h"
 #include "elements/process/ElReaktor.h"
+#include "elements/process/ElUltraSens.h"
+#include "plant/ElDyn.h"
 #include "support/Signals.h"
 
 using process_test::ProcessTest;
@@ -388,6 +390,74 @@ TEST_F(Reaktor, TheReactorKeepsItsRecipeThroughTheFileAndRefusesABadAssignment) 
     } catch (const korvex::EStreamCorrupt& e) {
         EXPECT_NE(std::string(e.what()).find("'R1': Medien-Zuordnung"), std::string::npos) << e.what();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- ultrasonic sensor --------------------------------------------------------------------
+
+class UltraSchall : public FluidSensors {
+protected:
+    // A beam along x from the origin, 1 m long, 0.2 m above the floor.
+    TElUltraSens* Beam() {
+        auto* u = korvex::CreateElement<TElUltraSens>();
+        u->ResizeLin({0, 0, 200000}, {M, 0, 200000});
+        korvex::test::Bind(u->IntfMessung(), "EW 40");
+        return u;
+    }
+    static TElDyn* Box(TVect pos, TVect size) {
+        auto* d = korvex::CreateElement<TElDyn>();
+        d->SetAbsPosOhneLastMove(pos);
+        d->SetSize(size);
+        return d;
+    }
+    static int16_t Plc() { return korvex::test::ImageWord(EAdr, 40); }
+};
+
+TEST_F(UltraSchall, NothingOnTheBeamGivesItsLengthOrZero) {
+    TElUltraSens* u = Beam();
+    u->Tic6();
+    EXPECT_EQ(Plc(), 1000) << "1 m at 1 mm per digit";
+    u->FSelMaxVal = false;
+    u->Tic6();
+    EXPECT_EQ(Plc(), 0);
+}
+
+TEST_F(UltraSchall, TheNearestProductOnTheBeamIsMeasuredByBisection) {
+    TElUltraSens* u = Beam();
+    Box({600000, -50000, 100000}, {100000, 100000, 200000});
+    Box({300000, -50000, 100000}, {100000, 100000, 200000});
+    Box({100000, 200000, 100000}, {100000, 100000, 200000});  // nearer, but off the beam
+    u->Tic6();
+    // The nearer box begins at 0.3 m; the bisection ends within a step of 1/21 m / 2^10.
+    EXPECT_NEAR(Plc(), 300, 1);
+}
+
+TEST_F(UltraSchall, ABeamEndingInATankMeasuresDownToTheSurface) {
+    Medium(1000);
+    TElTopf* t = Tank("T", {0, -M / 2, 0}, {2 * M, M, M}, 0.5);  // surface at 0.25 m
+    auto* u = korvex::CreateElement<TElUltraSens>();
+    u->ResizeLin({M / 2, 0, M}, {M / 2, 0, M / 10});
+    korvex::test::Bind(u->IntfMessung(), "EW 40");
+    Box({M / 2 - 50000, -50000, 400000}, {100000, 100000, 100000});  // the tank wins
+    u->Tic6();
+    EXPECT_EQ(Plc(), 750);
+    t->Mischung.UserNeueFuellung(2.2);  // above the sensor
+    u->Tic6();
+    EXPECT_EQ(Plc(), -100);
+}
+
+TEST_F(UltraSchall, TheSensorKeepsItsBeamAndCountThroughTheFile) {
+    TElUltraSens* u = Beam();
+    u->SetSensitive(33);
+    u->FSelMaxVal = false;
+    auto back = RoundTrip(*u);
+    EXPECT_EQ(back->FSensitive, 33);
+    EXPECT_FALSE(back->FSelMaxVal);
+    EXPECT_EQ(back->AbsEndPoint(), (TVect{M, 0, 200000}));
+    EXPECT_DOUBLE_EQ(back->IntfMessung()->Scale_SI_digit(), 0.001);
 }
 
 }  // namespace

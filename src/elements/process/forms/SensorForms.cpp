@@ -8,9 +8,11 @@
 #include "controls/forms/FormRegistry.h"
 #include "elements/process/ElFluidSensors.h"
 #include "elements/process/ElReaktor.h"
+#include "elements/process/ElUltraSens.h"
 #include "elements/process/MedienManager.h"
 #include "elements/process/forms/FluidForms.h"
 #include "elements/signal/forms/BitForm.h"
+#include "elements/signal/forms/SignalForms.h"
 #include "plant/SimulationU.h"
 
 namespace korvex::forms {
@@ -214,6 +216,20 @@ TFormDecl MakeReaktorForm() {
     return d;
 }
 
+// ---- ultrasonic sensor --------------------------------------------------------------------------
+
+TFormDecl MakeUltraSensForm() {
+    TFormDecl d = AmorphAdrFormDecl("TUltraSensForm");
+    d.Caption = "Edit Ultraschall Sensor";
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Num("EditSensitive", "Punkte", Bind(&TElUltraSens::FSensitive, &TElUltraSens::SetSensitive)).Range(5, 40))
+        .Add(Check("CbMaxVal", "Max-Wert, wenn nichts gefunden", Bind(&TElUltraSens::FSelMaxVal, &TElUltraSens::SetSelMaxVal)))
+        .Add(Live<TElUltraSens>("LpDistanz", "Entfernung", usWaySet, [](const TElUltraSens& u) { return u.FLastDistanz_SI; }))
+        .Add(Signal("ValPMessung", 0));
+    AddSensorClasses(d);
+    return d;
+}
+
 }  // namespace
 
 void AddFluidSensorTargetPanel(TFormDecl& d) {
@@ -243,6 +259,7 @@ void RegisterFluidSensorForms() {
     r.Register("TElDruckSensor", PictureLast(MakeDruckSensorForm()));
     r.Register("TElNiveau", PictureLast(MakeNiveauForm()));
     r.Register("TElReaktor", PictureLast(MakeReaktorForm()));
+    r.Register("TElUltraSens", PictureLast(MakeUltraSensForm()));
 }
 
 }  // namespace korvex::forms

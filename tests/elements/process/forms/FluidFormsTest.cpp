@@ -95,7 +95,8 @@ TEST_F(FluidFormsTest, EveryFluidClassOpensItsOwnSoundForm) {
                           {"TElDruckSensor", "TDruckSensorForm"}, {"TElNiveau", "TNiveauForm"},
                           {"TElKennLinie", "TKennForm"}, {"TElThermMasse", "TThermMasseForm"},
                           {"TElThermometer", "TThermometerForm"}, {"TElThermostat", "TThermostatForm"},
-                          {"TElHeizung", "THeizungForm"}, {"TElReaktor", "TReaktorForm"}};
+                          {"TElHeizung", "THeizungForm"}, {"TElReaktor", "TReaktorForm"},
+                          {"TElUltraSens", "TUltraSensForm"}};
     Medium(1000, "Wasser");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stream);
