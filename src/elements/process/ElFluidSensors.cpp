@@ -358,15 +358,7 @@ void TElDruckSensor::Load(TZStream& s) {
         return;
     }
     TElStatik::Load(s);
-    if (TIntfInfo* m = IntfMessung())
-        m->ReadA(s);
-    else
-        (void)s.ReadA();
-    if (v >= 69) {
-        (void)s.ReadDWord();
-        (void)s.ReadDWord();
-    }
-    if (v >= 70) (void)s.ReadA();
+    korvex::ReadIntfInfoOld(s, IntfMessung());
     (void)s.ReadReal();
     (void)s.ReadByte();
     FTarget.FWarnen = AlteWarnung(FLoadedElemVer, s.ReadByte());

@@ -385,15 +385,7 @@ void TElThermometer::Load(TZStream& s) {
         return;
     }
     TElStatik::Load(s);
-    if (TIntfInfo* t = IntfTeta())
-        t->ReadA(s);
-    else
-        (void)s.ReadA();
-    if (v >= 69) {
-        (void)s.ReadDWord();
-        (void)s.ReadDWord();
-    }
-    if (v >= 70) (void)s.ReadA();
+    korvex::ReadIntfInfoOld(s, IntfTeta());
     alteEinheit(s.ReadByte());
     if (v >= 69) {
         (void)s.ReadDWord();
