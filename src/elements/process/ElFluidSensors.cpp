@@ -3,7 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "core/FloatCell.h"
 #include "core/SiUnits.h"
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "elements/process/MediumBase.h"
 #include "elements/process/RohrSchiebeReg.h"
@@ -12,6 +14,8 @@
 #include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
 #include "signals/IntfInfo.h"
+#include "signals/MethInfo.h"
+#include "signals/MethKeywords.h"
 
 namespace {
 
@@ -230,6 +234,38 @@ void TElDurchFlussMesser::Tic6() {
     FAktFluss_SI = FTarget.FRohr->Fluss_SI_s;
     FFlussSum_SI += static_cast<long double>(FAktFluss_SI) * SimGlobals().ScanTimeSeconds();
     RefreshIntfMonitor();
+}
+
+namespace {
+const TAntrDeklaName FlussNames[] = {
+    {korvex::kw::Reset, pnResetFlussSum, ptBit, u_None, rwRW},
+    {korvex::kw::SumValue, pnSetFlussSumSing, ptReal, u_m3, rwRW},
+};
+}  // namespace
+
+bool TElDurchFlussMesser::EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) {
+    return korvex::MatchDeklaNamesIn(*this, FlussNames, nameUpper, rec, list) ||
+           TElFluidSensor::EdiElemDeklaNameToOper(nameUpper, rec, list);
+}
+
+TPokeProc TElDurchFlussMesser::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
+    if (num == pnResetFlussSum) return [this](uint32_t& v) { v = FFlussSum_SI == 0 ? 0xFFFFFFFFu : 0u; };
+    if (num == pnSetFlussSumSing)
+        return [this](uint32_t& v) { v = korvex::FloatCell(static_cast<float>(FFlussSum_SI)); };
+    return TElFluidSensor::EdiElemNumGetMethod(num, subNr);
+}
+
+TPokeProc TElDurchFlussMesser::EdiElemNumSetMethod(TPokeNum num, int32_t subNr) {
+    if (num == pnResetFlussSum)
+        return [this](uint32_t& v) {
+            if (v != 0) FFlussSum_SI = 0;
+        };
+    if (num == pnSetFlussSumSing)
+        return [this](uint32_t& v) {
+            const float f = korvex::CellFloat(v);
+            if (std::isfinite(f)) FFlussSum_SI = f;  // a written NaN must not become the sum
+        };
+    return TElFluidSensor::EdiElemNumSetMethod(num, subNr);
 }
 
 // ---- fill-level meter ---------------------------------------------------------------------

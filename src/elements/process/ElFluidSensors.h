@@ -78,6 +78,12 @@ public:
     void ResetFlussSum();
     void RefreshIntfMonitor();
     TVect EdiCreatePxlSize() const override { return {5, 5, 5}; }
+
+    // ---- "RESET" (a bit: writing nonzero clears the sum; reads TRUE while it is 0) and
+    // "SUMME_WERT" (the sum in m³ as a REAL, read and written) ----
+    bool EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) override;
+    TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
+    TPokeProc EdiElemNumSetMethod(TPokeNum num, int32_t subNr) override;
 };
 
 enum TFuellEinheit : uint8_t { feMlAlt = 0, feLAlt = 1, feCM = 2, feKG = 3 };

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <map>
 
+#include "core/FloatCell.h"
 #include "core/ZStreamErrors.h"
+#include "signals/MethInfo.h"
 #include "elements/process/ElFluidSensors.h"
 #include "elements/process/ElReaktor.h"
 #include "elements/process/ElUltraSens.h"
@@ -168,6 +170,34 @@ TEST_F(FluidSensors, TheFlowMeterSumsTheFlowAndShowsItsMode) {
     f->FFlussSum_SI = 0.5;
     f->Tic6();
     EXPECT_EQ(static_cast<double>(f->FFlussSum_SI), 0.5);
+}
+
+// A script clears the sum by "RESET" and reads or sets it by "SUMME_WERT".
+TEST_F(FluidSensors, TheFlowMetersSumIsResetAndSetByItsScriptNames) {
+    auto* f = Sensor<TElDurchFlussMesser>("F", {0, 0, 0});
+    TMethRec reset, summe;
+    const uint8_t sprache = UiLanguage;
+    UiLanguage = 1;  // German names
+    ASSERT_TRUE(f->EdiElemDeklaNameToOper("RESET", reset, nullptr));
+    ASSERT_TRUE(f->EdiElemDeklaNameToOper("SUMME_WERT", summe, nullptr));
+    auto get = [&](const TMethRec& r) {
+        uint32_t v = 0;
+        f->EdiElemNumGetMethod(static_cast<TPokeNum>(r.Adrs.ByteNr), r.Adrs.BitNr)(v);
+        return v;
+    };
+    auto set = [&](const TMethRec& r, uint32_t v) {
+        f->EdiElemNumSetMethod(static_cast<TPokeNum>(r.Adrs.ByteNr), r.Adrs.BitNr)(v);
+    };
+    EXPECT_EQ(get(reset), 0xFFFFFFFFu) << "the sum is 0";
+    set(summe, korvex::FloatCell(2.5f));
+    EXPECT_EQ(static_cast<double>(f->FFlussSum_SI), 2.5);
+    EXPECT_FLOAT_EQ(korvex::CellFloat(get(summe)), 2.5f);
+    EXPECT_EQ(get(reset), 0u);
+    set(reset, 0);
+    EXPECT_EQ(static_cast<double>(f->FFlussSum_SI), 2.5) << "writing 0 keeps the sum";
+    set(reset, 1);
+    EXPECT_EQ(static_cast<double>(f->FFlussSum_SI), 0);
+    UiLanguage = sprache;
 }
 
 TEST_F(FluidSensors, TheFillLevelKindScalesOnlyOnARealChangeAndUndoesWithIt) {
