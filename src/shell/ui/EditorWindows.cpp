@@ -1,5 +1,8 @@
 #include "shell/ui/EditorWindows.h"
 
+#include "core/Location.h"
+#include "plant/ElStatik.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -24,6 +27,7 @@
 #include "shell/ui/GuardedCommand.h"
 #include "shell/ui/QuickForms.h"
 #include "shell/ui/QuickKomScriptForm.h"
+#include "shell/ui/ScriptForm.h"
 #include "shell/ui/SuchenForm.h"
 #include "views/AnlageVisu.h"
 
@@ -141,6 +145,14 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
         f.raise();
         return 0;
     });
+    // An element's script window (the form's "Script", a script error's place).
+    platform::InstallWindowHook("ElemScript", [main](const MainFormMessage& m) -> int64_t {
+        const auto* at = static_cast<const TLocationScript*>(m.Payload.get());
+        auto* el = at ? dynamic_cast<TElStatik*>(at->FElement) : nullptr;
+        if (!el) return 0;
+        ShowScriptForm(*el, at->FLine, main);
+        return 1;
+    });
     // The element form's "Bin Friend von ": the list, below the form that asked.
     platform::InstallWindowHook("Friends", [main](const MainFormMessage& m) -> int64_t {
         const auto* frands = static_cast<const TElemList*>(m.Payload.get());
@@ -216,8 +228,9 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
 
 void UninstallEditorWindows() {
     for (const char* hook : {"ElementBaum", "Suchen", "Friends", "Gruppen", "QuickSelected", "QuickSelectedOpen", "QuickAnker",
-                             "Bibliothek", "QuickKomScript"})
+                             "Bibliothek", "QuickKomScript", "ElemScript"})
         platform::InstallWindowHook(hook, {});
+    for (TScriptForm* f : OpenScriptForms()) delete f;
     SetSelectionListener({});
     SetPlantClearedListener({});
     delete QuickKomScriptFormIfAny();
