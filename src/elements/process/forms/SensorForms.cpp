@@ -77,7 +77,7 @@ TFormDecl MakeAnalyseForm() {
     d.Page("TbAllgemein", "Allgemein")
         .Add(ComboMedium())
         .Add(Button("BMedienManager", "Medien-Manager", [](TFormState&) { fluid::ShowMedienManager(true); }))
-        .Add(Live<TElAnalyse>("LpPosOffIndex", "Segment Index", usNone, [](const TElAnalyse& a) { return a.FTarget.FRohrIdx; }));
+        .Add(Live<TElAnalyse>("LpPosOffIndex", "Segment Index", usZahlSet, [](const TElAnalyse& a) { return a.FTarget.FRohrIdx; }));
     AddFluidSensorTargetPanel(d);
     d.Page("TbAllgemein", "Allgemein").Add(Signal("ValPMessung", 0));
     return d;
@@ -120,8 +120,16 @@ TFormDecl MakeFuellStandForm() {
     d.Page("TbAllgemein", "Allgemein")
         .Add(Signal("ValPMessung", 0))
         .Add(Radio("CrgArtDerMessung", "Art der Messung", {{"Volumen", feCM, {}}, {"Masse", feKG, {}}},
-                   Bind(&TElFuellStand::FEinheit, &TElFuellStand::SetEinheit)))
-        .Add(Live<TElFuellStand>("LpMessung", "Messung :", usNone, [](const TElFuellStand& m) { return m.FAktMessung_SI; }));
+                   Bind(&TElFuellStand::FEinheit, &TElFuellStand::SetEinheit))
+                 .Behaviour([](TFormState& f, bool) {
+                     // The measurement in volume or mass units, by the kind chosen.
+                     const bool masse = f.Control<controls::ComRadioGroupModel>("CrgArtDerMessung").OrdVonWert() == feKG;
+                     f.SetShown("LpMessung", !masse);
+                     f.SetShown("LpMessungMasse", masse);
+                 }))
+        .Add(Live<TElFuellStand>("LpMessung", "Messung :", usVolumeSet, [](const TElFuellStand& m) { return m.FAktMessung_SI; }))
+        .Add(Live<TElFuellStand>("LpMessungMasse", "Messung :", usMasseSet,
+                                 [](const TElFuellStand& m) { return m.FAktMessung_SI; }));
     AddFluidSensorTargetPanel(d);
     return d;
 }

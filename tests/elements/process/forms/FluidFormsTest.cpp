@@ -150,7 +150,10 @@ TEST_F(FluidFormsTest, TheSensorFormsShowTheirTargetAndTakeTheirSettings) {
     TFormModel& g = Open(l);
     g.Control<ElemPanelModel>("EpZuordnung").RefreshMonitorVals();
     EXPECT_EQ(g.Control<ElemPanelModel>("EpZuordnung").ElemText(), "Nicht zugeordnet");
+    EXPECT_TRUE(Shown(g, "LpMessung"));
+    EXPECT_FALSE(Shown(g, "LpMessungMasse"));
     g.Control<ComRadioGroupModel>("CrgArtDerMessung").UserClick(1);
+    EXPECT_TRUE(Shown(g, "LpMessungMasse")) << "the measurement in kilograms";
     Ok(*l);
     EXPECT_EQ(l->FEinheit, feKG);
     EXPECT_DOUBLE_EQ(l->IntfMessung()->Scale_SI_digit(), 1.0);
