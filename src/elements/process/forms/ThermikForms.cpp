@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormModel.h"
@@ -13,6 +14,7 @@
 #include "elements/process/ElThermik.h"
 #include "elements/process/forms/FluidForms.h"
 #include "elements/signal/forms/BitForm.h"
+#include "plant/AtomRef.h"
 #include "plant/ModulFactory.h"
 
 namespace korvex::forms {
@@ -212,10 +214,20 @@ TFormDecl MakeHeizungForm() {
                                       }))
                  .Behaviour([](TFormState& f, bool filling) {
                      f.SetShown("ComboWirkungsgrad", KurveGewaehlt(f));
+                     // The curve this form made, until the form is filled again.
+                     static std::map<const TModul*, TAtomRef> neueKurve;
+                     if (filling) neueKurve.erase(&f.FormObject());
                      if (filling || !KurveGewaehlt(f) || f.Group()) return;
                      auto* h = dynamic_cast<TElHeizung*>(&f.Object());
                      if (!h) return;
+                     // A second check replaces the curve the first one made.
+                     if (auto it = neueKurve.find(&f.FormObject()); it != neueKurve.end()) {
+                         if (auto* alt = dynamic_cast<TElKennLinie*>(it->second.Resolve()); alt && !alt->FModulIsUnTot)
+                             alt->MacheModulUnTot();
+                         neueKurve.erase(it);
+                     }
                      TElKennLinie* k = NeueKurve(*h);
+                     neueKurve.emplace(&f.FormObject(), TAtomRef(k));
                      auto& c = f.Control<ElemChoiceModel>("ComboWirkungsgrad");
                      c.SetItems(Kurven(*h));
                      c.SetChoiceData(k);

@@ -165,12 +165,19 @@ TEST_F(FluidFormsTest, TheHeaterMakesItsCurveAndTheCurveAndMassTakeTheirTables) 
     auto* h = korvex::CreateElement<TElHeizung>();
     TFormModel& f = Open(h);
     EXPECT_FALSE(Shown(f, "ComboWirkungsgrad"));
-    f.Control<ChickBoxModel>("CbKennLinie").UserSetState(TCheckState::Checked);
+    auto& box = f.Control<ChickBoxModel>("CbKennLinie");
+    box.UserSetState(TCheckState::Checked);
     EXPECT_TRUE(Shown(f, "ComboWirkungsgrad"));
+    // Checked twice: only the second new curve is left.
+    box.UserSetState(TCheckState::Unchecked);
+    box.UserSetState(TCheckState::Checked);
+    int32_t kurven = 0;
+    for (TEl* e : KennLinienListe()) kurven += e->FModulIsUnTot ? 0 : 1;
+    EXPECT_EQ(kurven, 1);
     Ok(*h);
     ASSERT_NE(h->FWirkungsGradLinie_C, nullptr);
     TElKennLinie* k = h->FWirkungsGradLinie_C;
-    EXPECT_EQ(k->GetElName(), "Neue_Kennlinie_1");
+    EXPECT_EQ(k->GetElName(), "Neue_Kennlinie_1") << "the first one is gone";
     EXPECT_EQ(k->XUnit, "[Grad Celsius]");
     EXPECT_NEAR(k->Wert(100), 0.5, 1e-6);
 
