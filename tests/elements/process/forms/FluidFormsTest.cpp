@@ -473,6 +473,19 @@ TEST_F(FluidFormsTest, WhileRunningOnlyEmptyingTheTankStaysUsable) {
     tank->EdiModulCancel();
 }
 
+TEST_F(FluidFormsTest, WhileRunningTheFlowMetersResetClearsItsSum) {
+    auto* m = korvex::CreateElement<TElDurchFlussMesser>();
+    m->FFlussSum_SI = 0.25;
+    TFormModel& f = Open(m);
+    f.FollowRun(true);
+    EXPECT_FALSE(Enabled(f, "CrgDurchflussModus"));
+    EXPECT_TRUE(Enabled(f, "BReset"));
+    f.Click(*f.IndexOf("BReset"));
+    EXPECT_EQ(static_cast<double>(m->FFlussSum_SI), 0);
+    f.FollowRun(false);
+    m->EdiModulCancel();
+}
+
 // ---- a running plant ---------------------------------------------------------------------------
 
 TEST_F(FluidFormsTest, FormsAppliedUnchangedKeepEveryMediumsVolume) {
