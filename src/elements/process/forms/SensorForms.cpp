@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormModel.h"
@@ -32,6 +33,13 @@ void SetWarnenOf(TEl& el, bool v) {
     if (auto* s = dynamic_cast<TElFluidSensor*>(&el)) s->SetWarnen(v);
     if (auto* n = dynamic_cast<TElNiveau*>(&el)) n->SetWarnen(v);
     if (auto* r = dynamic_cast<TElReaktor*>(&el)) r->SetWarnen(v);
+}
+
+// The sensor forms end alike: the target panel, then the measured signal's value panel.
+TFormDecl MitZielUndMessung(TFormDecl d) {
+    AddFluidSensorTargetPanel(d);
+    d.Page("TbAllgemein", "Allgemein").Add(Signal("ValPMessung", 0));
+    return d;
 }
 
 // ---- analyser ----------------------------------------------------------------------------------
@@ -78,9 +86,7 @@ TFormDecl MakeAnalyseForm() {
         .Add(ComboMedium())
         .Add(Button("BMedienManager", "Medien-Manager", [](TFormState&) { fluid::ShowMedienManager(true); }))
         .Add(Live<TElAnalyse>("LpPosOffIndex", "Segment Index", usZahlSet, [](const TElAnalyse& a) { return a.FTarget.FRohrIdx; }));
-    AddFluidSensorTargetPanel(d);
-    d.Page("TbAllgemein", "Allgemein").Add(Signal("ValPMessung", 0));
-    return d;
+    return MitZielUndMessung(std::move(d));
 }
 
 // ---- flow meter --------------------------------------------------------------------------------
@@ -107,9 +113,7 @@ TFormDecl MakeDurchFlussMesserForm() {
                         }
                     })
                  .KeepEnabledWhileRunning());
-    AddFluidSensorTargetPanel(d);
-    d.Page("TbAllgemein", "Allgemein").Add(Signal("ValPMessung", 0));
-    return d;
+    return MitZielUndMessung(std::move(d));
 }
 
 // ---- fill-level meter --------------------------------------------------------------------------
@@ -140,9 +144,7 @@ TFormDecl MakeDruckSensorForm() {
     TFormDecl d = AmorphAdrFormDecl("TDruckSensorForm");
     d.Page("TbAllgemein", "Allgemein")
         .Add(Live<TElDruckSensor>("LpDruck", "Aktueller Druck :", usDruckSet, [](const TElDruckSensor& s) { return s.FAktDruck_SI; }));
-    AddFluidSensorTargetPanel(d);
-    d.Page("TbAllgemein", "Allgemein").Add(Signal("ValPMessung", 0));
-    return d;
+    return MitZielUndMessung(std::move(d));
 }
 
 // ---- level switch ------------------------------------------------------------------------------
