@@ -1,6 +1,8 @@
 #include "shell/ui/EditorWindows.h"
 
 #include "core/Location.h"
+#include "plant/ElemScripts.h"
+#include "plc/types/OperandRecords.h"
 #include "plant/ElStatik.h"
 
 #include <QApplication>
@@ -145,12 +147,21 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
         f.raise();
         return 0;
     });
-    // An element's script window (the form's "Script", a script error's place).
-    platform::InstallWindowHook("ElemScript", [main](const MainFormMessage& m) -> int64_t {
-        const auto* at = static_cast<const TLocationScript*>(m.Payload.get());
-        auto* el = at ? dynamic_cast<TElStatik*>(at->FElement) : nullptr;
+    // An element's script window: at a script location (the form's "Script", a script
+    // error's place), else Bearbeiten > "Edit Script" for the first selected fixed element.
+    platform::InstallWindowHook("ScriptEditor", [main](const MainFormMessage& m) -> int64_t {
+        // Only the script command carries a location; other callers send their own payload.
+        const auto* at = m.Msg == msg::CmEdithScript ? static_cast<const TLocationScript*>(m.Payload.get()) : nullptr;
+        TElStatik* el = at ? dynamic_cast<TElStatik*>(at->FElement) : nullptr;
+        // The CPU names a script block by its number.
+        if (m.Msg == msg::CmAnlOeffneScript) {
+            if ((m.WParam & 0xFF) != SIBOpt) return 0;
+            el = ElemScriptNums().GetElFromSibNum(static_cast<int32_t>(m.LParam));
+        } else if (!at)
+            for (TEl* s : AnlageGlob().Selected)
+                if ((el = dynamic_cast<TElStatik*>(s)) != nullptr) break;
         if (!el) return 0;
-        ShowScriptForm(*el, at->FLine, main);
+        ShowScriptForm(*el, at ? at->FLine : 0, main);
         return 1;
     });
     // The element form's "Bin Friend von ": the list, below the form that asked.
@@ -228,7 +239,7 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
 
 void UninstallEditorWindows() {
     for (const char* hook : {"ElementBaum", "Suchen", "Friends", "Gruppen", "QuickSelected", "QuickSelectedOpen", "QuickAnker",
-                             "Bibliothek", "QuickKomScript", "ElemScript"})
+                             "Bibliothek", "QuickKomScript", "ScriptEditor"})
         platform::InstallWindowHook(hook, {});
     for (TScriptForm* f : OpenScriptForms()) delete f;
     SetSelectionListener({});

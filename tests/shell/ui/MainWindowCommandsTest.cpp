@@ -692,6 +692,19 @@ TEST_F(MainWindow, TheScriptLocationOpensTheScriptWindowAndOkTakesTheText) {
     TLocationScript(0, 0, c).ShowLocation();
     EXPECT_EQ(a->FScriptLines, (std::vector<std::string>{"L 3"})) << "the oldest window was confirmed";
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return OpenScriptForms().size() == 2; }));
+    for (auto* open : OpenScriptForms()) open->Cancel();
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return OpenScriptForms().empty(); }));
+
+    // Bearbeiten > "Edit Script" opens the selected element's; the CPU names a script block.
+    korvex::shell::AnlageEdit()->ClearSelected(false);
+    korvex::shell::AnlageEdit()->AddSelected(b);
+    form.Core().Menu().Click("MiEditScript");
+    ASSERT_EQ(OpenScriptForms().size(), 1u);
+    EXPECT_EQ(&OpenScriptForms().front()->Element(), b);
+    ASSERT_GT(c->FElSibNum, 0);
+    korvex::platform::MainFormQueue().Post({korvex::msg::CmAnlOeffneScript, SIBOpt, c->FElSibNum, {}});
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return OpenScriptForms().size() == 2; }));
+    EXPECT_EQ(&OpenScriptForms().back()->Element(), c);
 }
 
 }  // namespace
