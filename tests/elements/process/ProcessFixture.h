@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@
 #include "signals/BitList.h"
 #include "signals/IntfInfo.h"
 #include "signals/Schnittstelle.h"
+#include "support/PlantStream.h"
 
 namespace process_test {
 
@@ -72,6 +74,50 @@ struct TBilanz {
         for (double v : Medium) t += v;
         return t;
     }
+};
+
+// A record in the layout of an older file: the static part of `El` as that file holds it, for
+// version 'R' its signal list in that version's signal layout, then what `Own` writes. Its
+// head names the element's own class, so the reader takes it for one.
+class TOldRecord : public TQuark {
+public:
+    TOldRecord(TElStatik& el, int32_t version, std::function<void(TZStream&)> own)
+        : El(el), Version(version), Own(std::move(own)) {}
+    std::string ZStreamName() const override { return El.ZStreamName(); }
+    void Store(TZStream& s) override {
+        El.TElStatik::Store(s);
+        if (Version == 'R') korvex::test::WriteSignalsR(s, El);
+        Own(s);
+    }
+    // The record read into the plant as a file of its version is read; the element is the
+    // plant's.
+    template <class T>
+    T* Read() {
+        TZStream out;
+        out.WriteOpenMemory("plant");
+        out.Put(*this);
+        out.Close();
+        auto bytes = out.TakeBytes();
+        korvex::test::DropSolidShapes(bytes);
+        const int32_t was = StreamFileVersion;
+        StreamFileVersion = Version;
+        std::vector<TEl*> read;
+        try {
+            TZStream in;
+            in.ReadOpenMemory(std::move(bytes), "plant");
+            read = korvex::ReadElementRecords(in);
+        } catch (...) {
+            StreamFileVersion = was;
+            throw;
+        }
+        StreamFileVersion = was;
+        EXPECT_EQ(read.size(), 1u);
+        return read.empty() ? nullptr : dynamic_cast<T*>(read.front());
+    }
+
+    TElStatik& El;
+    int32_t Version;
+    std::function<void(TZStream&)> Own;
 };
 
 class ProcessTest : public ::testing::Test {

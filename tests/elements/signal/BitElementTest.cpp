@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TOldCase{"v50 normally closed", 50, false, 0, 0x00FF00, stOeffner, false, 0x00FF00, 0x00FF00},
                       TOldCase{"v69 options without the dropped operand", 69, true, 1, 0x00FF00, stSchliesser, true,
                                0x00FF00, 0x00FF00},
+                      TOldCase{"v82 reads the active colour", 82, true, 0, 0x00FF00, stOeffner, false, 0x00FF00,
+                               0x00FF00},
                       TOldCase{"v83 leaves the active colour", 83, true, 0, 0x00FF00, stOeffner, false, 0x00FF00, 0u}));
 
 TEST_F(BitElementTest, ContactTypeOutOfRangeIsABrokenFile) {

@@ -5,6 +5,7 @@
 #include "elements/signal/ElBitBase.h"
 #include "elements/signal/ElLichtS.h"
 #include "elements/signal/ElSensors.h"
+#include "support/PlantStream.h"
 
 namespace sensor_test {
 
@@ -47,7 +48,13 @@ public:
     uint8_t Typ = stSchliesser;
     void Store(TZStream& s) override {
         if (Version >= 82) {
-            TElBit::Store(s);
+            // Version 'R' signals carry no scale: the current signal records would be misread.
+            if (Version == 82) {
+                TElStatik::Store(s);
+                korvex::test::WriteSignalsR(s, *this);
+            } else {
+                TElBit::Store(s);
+            }
             s.WriteByte(Typ);
             if (Version == 82) {
                 s.WriteBoolean(false);

@@ -21,6 +21,7 @@
 #include "signals/IntfInfo.h"
 #include "signals/IntfInfoList.h"
 #include "signals/Schnittstelle.h"
+#include "support/PlantStream.h"
 #include "support/SensorState.h"
 #include "support/Signals.h"
 
@@ -99,19 +100,7 @@ protected:
         Origin = Ursprung();
     }
 
-    // Files before version 'S' carry no solid shape: the written cuboid records (shape
-    // version 2, the 13-byte name, 73 bytes of data) are taken out again.
-    static void DropSolidShapes(std::vector<uint8_t>& bytes) {
-        static const std::string head = std::string("\x02\0\0\0\x0c", 5) + "#150204_1443";
-        constexpr std::size_t recordSize = 4 + 13 + 73;
-        for (std::size_t at = 0; at + recordSize <= bytes.size();) {
-            if (std::equal(head.begin(), head.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at)))
-                bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                            bytes.begin() + static_cast<std::ptrdiff_t>(at + recordSize));
-            else
-                ++at;
-        }
-    }
+    static void DropSolidShapes(std::vector<uint8_t>& bytes) { korvex::test::DropSolidShapes(bytes); }
 
     template <class T = TEl>
     static T* Find(const std::string& name) {
