@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "controls/IntfPanel.h"
+#include "controls/ValuePanels.h"
+#include "controls/forms/FormModel.h"
 #include "core/MakroException.h"
 #include "plant/El.h"
 #include "signals/IntfInfo.h"
@@ -103,6 +105,11 @@ TControlDecl Signal(std::string name, int32_t index, std::string caption) {
         return ctx.FormObject ? SignalOf(*ctx.FormObject, ctx.SignalIndex) : nullptr;
     };
     return d;
+}
+
+void SetSignalUnits(TFormState& f, const std::string& name, TUnitSetType units) {
+    if (auto* p = dynamic_cast<controls::IntfPanelModel*>(f.Model(name)); p && p->FOwnerPanel)
+        p->FOwnerPanel->SetUnitsSetType(units);
 }
 
 namespace {

@@ -563,6 +563,10 @@ TControlDecl IntfChoice(std::string name, std::string caption, std::function<con
 
 // One signal of the object, by its index; the caption replaces the signal's own when set.
 TControlDecl Signal(std::string name, int32_t index, std::string caption = {});
+// The units of the value panel that shows the Signal control `name` (its scale in `units`,
+// its value in the same units without the digit); nothing where the signal has no value
+// panel.
+void SetSignalUnits(TFormState& f, const std::string& name, TUnitSetType units);
 // The signals of the object that no Signal control shows, one panel each ("IntfPanel<i>").
 TControlDecl Signals(std::string name = "Signals");
 TControlDecl Button(std::string name, std::string caption, std::function<void(TFormState&)> onClick);

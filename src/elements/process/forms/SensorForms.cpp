@@ -97,7 +97,12 @@ TFormDecl MakeDurchFlussMesserForm() {
         .Add(Label("LScript", "(Siehe auch Script|Funktionen)"))
         .Add(Live<TElDurchFlussMesser>("LpFluss", "Fluss", usFlowSet, [](const TElDurchFlussMesser& m) { return m.FAktFluss_SI; }))
         .Add(Radio("CrgDurchflussModus", "Art der Messung", {{"Volumen/Zeit", dfDurchfluss, {}}, {"Wasseruhr", dfWasserUhr, {}}},
-                   Bind(&TElDurchFlussMesser::FDurchflussModus, &TElDurchFlussMesser::SetDurchFlussModus)))
+                   Bind(&TElDurchFlussMesser::FDurchflussModus, &TElDurchFlussMesser::SetDurchFlussModus))
+                 .Behaviour([](TFormState& f, bool) {
+                     // The signal counts flow or volume, by the mode chosen.
+                     const bool sum = f.Control<controls::ComRadioGroupModel>("CrgDurchflussModus").OrdVonWert() == dfWasserUhr;
+                     SetSignalUnits(f, "ValPMessung", sum ? usVolumeDigitSet : usFlowDigitSet);
+                 }))
         .Add(Live<TElDurchFlussMesser>("LpFlussSum", "Kumulierter Fluss", usVolumeSet,
                                        [](const TElDurchFlussMesser& m) { return static_cast<double>(m.FFlussSum_SI); }))
         .Add(Button("BReset", "Reset",
@@ -130,6 +135,7 @@ TFormDecl MakeFuellStandForm() {
                      const bool masse = f.Control<controls::ComRadioGroupModel>("CrgArtDerMessung").OrdVonWert() == feKG;
                      f.SetShown("LpMessung", !masse);
                      f.SetShown("LpMessungMasse", masse);
+                     SetSignalUnits(f, "ValPMessung", masse ? usMasseDigitSet : usVolumeDigitSet);
                  }))
         .Add(Live<TElFuellStand>("LpMessung", "Messung :", usVolumeSet, [](const TElFuellStand& m) { return m.FAktMessung_SI; }))
         .Add(Live<TElFuellStand>("LpMessungMasse", "Messung :", usMasseSet,

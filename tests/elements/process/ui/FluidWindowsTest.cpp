@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include "controls/forms/ui/ModulForm.h"
+#include "controls/ui/SignalWidgets.h"
+#include "elements/process/ElFluidSensors.h"
 #include "elements/process/ElPumpe.h"
 #include "elements/process/ElRohr.h"
 #include "elements/process/ElTopf.h"
@@ -72,6 +74,41 @@ TEST_F(FluidWindowsTest, TheFluidFormsShowTheirPages) {
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(Pages(*f), c.pages);
         c.el->EdiModulCancel();
+    }
+}
+
+// The measured signal's value panel counts what the sensor measures: volume or mass by the
+// fill-level kind, flow or volume by the flow meter's mode, when the form opens and after
+// a click on the kind.
+TEST_F(FluidWindowsTest, TheSensorsValuePanelFollowsTheKindOfMeasurement) {
+    using korvex::controls::ComRadioGroupModel;
+    const auto units = [](TModulForm& f) {
+        TValuePanel* vp = nullptr;
+        for (QWidget* w : f.findChildren<QWidget*>())
+            if (auto* v = dynamic_cast<TValuePanel*>(w)) vp = v;
+        return vp ? vp->Scale().UnitsSetType() : usNone;
+    };
+    const struct {
+        TElFluidSensor* el;
+        const char* radio;
+        TUnitSetType first, second;
+    } cases[] = {
+        {Make<TElFuellStand>("L"), "CrgArtDerMessung", usVolumeDigitSet, usMasseDigitSet},
+        {Make<TElDurchFlussMesser>("F"), "CrgDurchflussModus", usFlowDigitSet, usVolumeDigitSet},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radio);
+        TModulForm* f = Open(*c.el);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(units(*f), c.first);
+        f->Model().Control<ComRadioGroupModel>(c.radio).UserClick(1);
+        EXPECT_EQ(units(*f), c.second);
+        ASSERT_TRUE(f->BbOkClick());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        f = Open(*c.el);
+        EXPECT_EQ(units(*f), c.second) << "opened again";
+        c.el->EdiModulCancel();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
