@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <limits>
 
 #include "core/ZStream.h"
@@ -514,6 +515,27 @@ void TElHeizung::Load(TZStream& s) {
 void TElHeizung::RemoveAusLokalenListen(TModul* removed) {
     TElGetrieben::RemoveAusLokalenListen(removed);
     if (removed == FWirkungsGradLinie_C) FWirkungsGradLinie_C = nullptr;
+    if (removed == FNeueKurve) FNeueKurve = nullptr;
+}
+
+void TElHeizung::FreeNeueKurve(bool keepIfUsed) {
+    TElKennLinie* k = std::exchange(FNeueKurve, nullptr);
+    if (k && !k->FModulIsUnTot && !(keepIfUsed && k == FWirkungsGradLinie_C)) k->MacheModulUnTot();
+}
+
+void TElHeizung::SetNeueKurve(TElKennLinie* k) {
+    FreeNeueKurve(false);
+    FNeueKurve = k;
+}
+
+void TElHeizung::EdiModulUserCancel() {
+    FreeNeueKurve(false);
+    TElGetrieben::EdiModulUserCancel();
+}
+
+void TElHeizung::EdiDoAfterGetData() {
+    TElGetrieben::EdiDoAfterGetData();
+    FreeNeueKurve(true);
 }
 
 bool TElHeizung::DoYouHavePointerTo(const TModul* m) const {

@@ -179,4 +179,15 @@ public:
     float GetWirkungsgrad_K(float teta_K);
     // The energy of one scan, J.
     double EnergieProScan() const;
+
+    // The curve that the open form made ("KennLinie"), until the form ends: a further new
+    // curve replaces it (the earlier one is freed), Cancel frees it, OK frees it unless it
+    // became the heater's curve. Not stored.
+    TElKennLinie* FNeueKurve = nullptr;
+    void SetNeueKurve(TElKennLinie* k);
+    void EdiModulUserCancel() override;
+    void EdiDoAfterGetData() override;
+
+private:
+    void FreeNeueKurve(bool keepIfUsed);
 };

@@ -214,21 +214,22 @@ TFormDecl MakeHeizungForm() {
                                       }))
                  .Behaviour([](TFormState& f, bool filling) {
                      f.SetShown("ComboWirkungsgrad", KurveGewaehlt(f));
-                     // The curve this form made, until the form is filled again.
-                     static std::map<const TModul*, TAtomRef> neueKurve;
-                     if (filling) neueKurve.erase(&f.FormObject());
-                     if (filling || !KurveGewaehlt(f) || f.Group()) return;
-                     auto* h = dynamic_cast<TElHeizung*>(&f.Object());
+                     auto* h = f.Group() ? nullptr : dynamic_cast<TElHeizung*>(&f.Object());
                      if (!h) return;
-                     // A second check replaces the curve the first one made.
-                     if (auto it = neueKurve.find(&f.FormObject()); it != neueKurve.end()) {
-                         if (auto* alt = dynamic_cast<TElKennLinie*>(it->second.Resolve()); alt && !alt->FModulIsUnTot)
-                             alt->MacheModulUnTot();
-                         neueKurve.erase(it);
-                     }
-                     TElKennLinie* k = NeueKurve(*h);
-                     neueKurve.emplace(&f.FormObject(), TAtomRef(k));
+                     // A form filled anew has made no curve yet.
+                     if (filling) h->FNeueKurve = nullptr;
+                     if (filling) return;
                      auto& c = f.Control<ElemChoiceModel>("ComboWirkungsgrad");
+                     if (!KurveGewaehlt(f)) {
+                         // Without the box the heater keeps no curve: the hidden combo offers none.
+                         c.SetChoiceData(nullptr);
+                         return;
+                     }
+                     // A second check replaces the curve the first one made (freed first, so
+                     // that the new one may take its name).
+                     h->SetNeueKurve(nullptr);
+                     TElKennLinie* k = NeueKurve(*h);
+                     h->SetNeueKurve(k);
                      c.SetItems(Kurven(*h));
                      c.SetChoiceData(k);
                  }))

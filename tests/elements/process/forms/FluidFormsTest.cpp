@@ -159,6 +159,47 @@ TEST_F(FluidFormsTest, TheSensorFormsShowTheirTargetAndTakeTheirSettings) {
     EXPECT_DOUBLE_EQ(l->IntfMessung()->Scale_SI_digit(), 1.0);
 }
 
+// The curve "KennLinie" made lives only when OK leaves it the heater's curve: Cancel frees
+// it, and so does an OK that unchecks the box or selects another curve.
+TEST_F(FluidFormsTest, TheHeaterFormFreesTheCurveItMadeUnlessOkKeepsItSelected) {
+    auto* alt = korvex::CreateElement<TElKennLinie>();
+    alt->SetElName("Alt");
+    enum TEnde { Abbrechen, OkOhneKurve, OkAndereKurve, OkNeueKurve };
+    const struct {
+        const char* what;
+        TEnde ende;
+        bool neueLebt;
+        const char* kurve;  // the heater's curve afterwards
+    } cases[] = {
+        {"Cancel", Abbrechen, false, nullptr},
+        {"OK with the box unchecked again", OkOhneKurve, false, nullptr},
+        {"OK with the old curve selected", OkAndereKurve, false, "Alt"},
+        {"OK with the new curve selected", OkNeueKurve, true, "Neue_Kennlinie_1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* h = korvex::CreateElement<TElHeizung>();
+        TFormModel& f = Open(h);
+        f.Control<ChickBoxModel>("CbKennLinie").UserSetState(TCheckState::Checked);
+        TElKennLinie* neu = h->FNeueKurve;
+        ASSERT_NE(neu, nullptr);
+        EXPECT_EQ(neu->GetElName(), "Neue_Kennlinie_1");
+        if (c.ende == OkOhneKurve) f.Control<ChickBoxModel>("CbKennLinie").UserSetState(TCheckState::Unchecked);
+        if (c.ende == OkAndereKurve) f.Control<ElemChoiceModel>("ComboWirkungsgrad").SetChoiceData(alt);
+        if (c.ende == Abbrechen)
+            h->EdiModulUserCancel();
+        else
+            Ok(*h);
+        EXPECT_FALSE(h->ModulEditMask) << "the form is closed";
+        EXPECT_EQ(!neu->FModulIsUnTot, c.neueLebt);
+        EXPECT_EQ(h->FNeueKurve, nullptr);
+        EXPECT_EQ(h->FWirkungsGradLinie_C ? h->FWirkungsGradLinie_C->GetElName() : std::string(),
+                  c.kurve ? c.kurve : "");
+        EXPECT_FALSE(alt->FModulIsUnTot) << "a curve the form did not make stays";
+        if (!neu->FModulIsUnTot) neu->MacheModulUnTot();
+    }
+}
+
 // "KennLinie" makes a new curve that the heater takes on OK; the curve's table sets its
 // points (a typo keeps the old value); the mass's division rebuilds its grid.
 TEST_F(FluidFormsTest, TheHeaterMakesItsCurveAndTheCurveAndMassTakeTheirTables) {
