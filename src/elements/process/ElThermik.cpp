@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <limits>
+#include <utility>
 
+#include "core/FloatCell.h"
+#include "core/Units.h"
 #include "core/ZStream.h"
 #include "drives/Antr.h"
 #include "elements/signal/SensorLists.h"
@@ -12,6 +14,8 @@
 #include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
 #include "signals/IntfInfo.h"
+#include "signals/MethInfo.h"
+#include "signals/MethKeywords.h"
 
 namespace {
 
@@ -182,6 +186,50 @@ void TElThermMasse::SetzeAlleTeta(double teta_K) { std::fill(FTeta.begin(), FTet
 
 void TElThermMasse::SetTetaUmgebung_K(double teta_K) {
     if (std::isfinite(teta_K)) FTetaUmgebung_K = teta_K;
+}
+
+// "Reset" (23): 1 puts every cell back to the surroundings; "SET_TETA" (106): a 32-bit
+// float in °C for every cell.
+void TElThermMasse::PokeReset(uint32_t v) {
+    ResetTetaAktiv = v == 1;
+    if (ResetTetaAktiv) SetzeAlleTeta(FTetaUmgebung_K);
+}
+
+void TElThermMasse::PokeTeta(uint32_t v) {
+    const float c = korvex::CellFloat(v);
+    if (!std::isfinite(c)) return;  // a NaN must not reach the cells
+    PokedTeta_C = c;
+    SetzeAlleTeta(double(c) + Kelvin0);
+}
+
+std::unique_ptr<TPokeList> TElThermMasse::PokeProcList() {
+    auto list = TElStatik::PokeProcList();
+    list->Add("Reset", [this](uint32_t& v) { PokeReset(v); }, pnResetThermMasse, ptWord);
+    return list;
+}
+
+namespace {
+const TAntrDeklaName ThermMasseNames[] = {
+    {korvex::kw::ResetTeta, pnResetThermMasse, ptBit, u_None, rwRW},
+    {korvex::kw::SetTeta, pnSetTeta, ptReal, u_C, rwRW},
+};
+}  // namespace
+
+bool TElThermMasse::EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) {
+    return korvex::MatchDeklaNamesIn(*this, ThermMasseNames, nameUpper, rec, list) ||
+           TElStatik::EdiElemDeklaNameToOper(nameUpper, rec, list);
+}
+
+TPokeProc TElThermMasse::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
+    if (num == pnResetThermMasse) return [this](uint32_t& v) { v = ResetTetaAktiv ? 1u : 0u; };
+    if (num == pnSetTeta) return [this](uint32_t& v) { v = korvex::FloatCell(PokedTeta_C); };
+    return TElStatik::EdiElemNumGetMethod(num, subNr);
+}
+
+TPokeProc TElThermMasse::EdiElemNumSetMethod(TPokeNum num, int32_t subNr) {
+    if (num == pnResetThermMasse) return [this](uint32_t& v) { PokeReset(v); };
+    if (num == pnSetTeta) return [this](uint32_t& v) { PokeTeta(v); };
+    return TElStatik::EdiElemNumSetMethod(num, subNr);
 }
 
 void TElThermMasse::Tic3() {

@@ -94,6 +94,15 @@ public:
     void BerechneGeometrie();
     void SetzeAlleTeta(double teta_K);
     void SetTetaUmgebung_K(double teta_K);
+    // ---- "Reset" / "RESET_TETA" (number 23: 1 puts every cell to the surroundings, reads
+    // whether the last value was 1) and "SET_TETA" (number 106: every cell to a 32-bit
+    // float in °C, reads the last one) ----
+    void PokeReset(uint32_t v);
+    void PokeTeta(uint32_t v);
+    std::unique_ptr<TPokeList> PokeProcList() override;
+    bool EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) override;
+    TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
+    TPokeProc EdiElemNumSetMethod(TPokeNum num, int32_t subNr) override;
     // The temperature of the cell holding the point; false outside.
     bool GiveTemperatur_K(const TVect& v, double& teta_K) const;
     // The energy (J) spread over the cells the element's box covers, by the efficiency at

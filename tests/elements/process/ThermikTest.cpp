@@ -6,9 +6,11 @@
 
 #include <cmath>
 
+#include "core/FloatCell.h"
 #include "core/ZStreamErrors.h"
 #include "drives/AntrPumpHeiz.h"
 #include "elements/process/ElThermik.h"
+#include "signals/MethInfo.h"
 #include "support/Signals.h"
 
 using process_test::ProcessTest;
@@ -131,6 +133,48 @@ TEST_F(Thermik, AMassFollowsItsSizeBeforeTheFirstTickAndRefusesAHugeGrid) {
     } catch (const korvex::EStreamCorrupt& e) {
         EXPECT_NE(std::string(e.what()).find("Teilung 1000 x 1000 x 2"), std::string::npos) << e.what();
     }
+}
+
+// A script sets every cell by "SET_TETA" (°C as a 32-bit float) and back to the
+// surroundings by "RESET_TETA"; the poke list offers "Reset" under the same number.
+TEST_F(Thermik, TheScriptNamesSetEveryCellAndResetToTheSurroundings) {
+    TElThermMasse* m = Masse({0, 0, 0}, {10 * MM, 10 * MM, 10 * MM}, 2, 1, 1);
+    const uint8_t sprache = UiLanguage;
+    for (uint8_t language : {uint8_t{0}, uint8_t{1}}) {
+        UiLanguage = language;
+        TMethRec reset, teta;
+        ASSERT_TRUE(m->EdiElemDeklaNameToOper("RESET_TETA", reset, nullptr)) << int(language);
+        ASSERT_TRUE(m->EdiElemDeklaNameToOper("SET_TETA", teta, nullptr)) << int(language);
+        auto get = [&](const TMethRec& r) {
+            uint32_t v = 0;
+            m->EdiElemNumGetMethod(static_cast<TPokeNum>(r.Adrs.ByteNr), r.Adrs.BitNr)(v);
+            return v;
+        };
+        auto set = [&](const TMethRec& r, uint32_t v) {
+            m->EdiElemNumSetMethod(static_cast<TPokeNum>(r.Adrs.ByteNr), r.Adrs.BitNr)(v);
+        };
+        set(teta, korvex::FloatCell(25.0f));
+        EXPECT_DOUBLE_EQ(m->Teta(0, 0, 0), 298.15);
+        EXPECT_DOUBLE_EQ(m->Teta(1, 0, 0), 298.15);
+        EXPECT_EQ(get(teta), korvex::FloatCell(25.0f)) << "the same bits back";
+        set(teta, korvex::FloatCell(std::nanf("")));
+        EXPECT_DOUBLE_EQ(m->Teta(0, 0, 0), 298.15) << "a NaN changes nothing";
+        set(reset, 2);
+        EXPECT_EQ(get(reset), 0u);
+        EXPECT_DOUBLE_EQ(m->Teta(0, 0, 0), 298.15) << "only 1 resets";
+        set(reset, 1);
+        EXPECT_EQ(get(reset), 1u);
+        EXPECT_DOUBLE_EQ(m->Teta(1, 0, 0), m->FTetaUmgebung_K);
+    }
+    UiLanguage = sprache;
+    m->SetzeAlleTeta(350);
+    auto list = m->PokeProcList();
+    const TPoke* p = list->Find("Reset");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->PNum, pnResetThermMasse);
+    uint32_t one = 1;
+    p->PAdr(one);
+    EXPECT_DOUBLE_EQ(m->Teta(0, 0, 0), m->FTetaUmgebung_K);
 }
 
 TEST_F(Thermik, TheThermometerWritesItsUnitAndTheThermostatSwitchesWithHysteresis) {
