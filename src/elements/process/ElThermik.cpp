@@ -586,6 +586,12 @@ void TElHeizung::EdiDoAfterGetData() {
     FreeNeueKurve(true);
 }
 
+void TElHeizung::EdiModulCancel() {
+    // However the form ends, the next one has made no curve yet.
+    FNeueKurve = nullptr;
+    TElGetrieben::EdiModulCancel();
+}
+
 bool TElHeizung::DoYouHavePointerTo(const TModul* m) const {
     return TElGetrieben::DoYouHavePointerTo(m) || (m && m == FWirkungsGradLinie_C);
 }

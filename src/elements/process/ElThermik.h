@@ -196,6 +196,7 @@ public:
     void SetNeueKurve(TElKennLinie* k);
     void EdiModulUserCancel() override;
     void EdiDoAfterGetData() override;
+    void EdiModulCancel() override;
 
 private:
     void FreeNeueKurve(bool keepIfUsed);

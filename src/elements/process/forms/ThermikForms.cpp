@@ -216,8 +216,6 @@ TFormDecl MakeHeizungForm() {
                      f.SetShown("ComboWirkungsgrad", KurveGewaehlt(f));
                      auto* h = f.Group() ? nullptr : dynamic_cast<TElHeizung*>(&f.Object());
                      if (!h) return;
-                     // A form filled anew has made no curve yet.
-                     if (filling) h->FNeueKurve = nullptr;
                      if (filling) return;
                      auto& c = f.Control<ElemChoiceModel>("ComboWirkungsgrad");
                      if (!KurveGewaehlt(f)) {
