@@ -181,6 +181,13 @@ struct TSchnitt {
     std::vector<TVect> SchnittPosi;
     bool Geschnitten = false;
     TSchnittRichtung SchnittRichtung = srNone;
+    TEl* Saege = nullptr;  // the saw that makes the cut (nil once it left)
+    // The mean of the points, summed per coordinate after integer division (toward zero).
+    TVect SchnittCenter() const;
+    // Each minus direction becomes the plus direction of the same axes (ordinary products
+    // do not tell them apart).
+    void KollapsRichtung();
+    void AddConst(const TVect& v);
 };
 
 class TElDyn : public TElVis {
@@ -216,6 +223,8 @@ public:
     TMarkerList FMarkerList;
     bool DynInTunnel = false;
     bool Gemangelt = false;
+    // The loop and the diverter roll that the product runs into (nil: none).
+    TEl* SchlaufeIn = nullptr;
     TEl* UmlenkIn = nullptr;
     int32_t FSearchId = -1;  // place in the product search's snapshot
     // Moved or resized since its last test against the products beside it: only such a
@@ -267,6 +276,12 @@ public:
     // The lower corners that stood on `oldP` now stand on `newP`.
     void TauschePlattForm(TEl* oldP, TEl* newP);
     void Rebuild();  // corners from the size
+    // Changes the length at the face of the direction by the difference (negative
+    // shortens); true when nothing is left of the product.
+    bool LaengenAenderung(TKontRichtung face, int32_t diff);
+    // Takes over the state of the product it was cut from: held, falling, the platform's
+    // push and aligner.
+    void GetOCenterUndAndereVon(const TElDynamik& other);
     const std::array<TEcke, 8>& Ecken() const noexcept { return FEcken; }
 
     bool Alarm = false;
