@@ -553,3 +553,33 @@ TEST_F(KontTest, PlantFileKeepsEveryElementAndNoStrand) {
 }
 
 }  // namespace
+
+namespace {
+
+// The saw crosses the running strand every 2 s (three scans from one side to the other, as
+// a fast mover would carry it): each piece is what the strand grew in 2 s, within one scan's
+// move, and the strand and the pieces hold all that was pushed.
+TEST_F(KontTest, SawCrossingEveryTwoSecondsCutsPiecesOfWhatTheStrandGrewAndLosesNoLength) {
+    TElKontGenerator* g = Generator();
+    auto* saw = Make<TElSaege>("Saege", {0, 0, 0}, {5000, 60000, 40000});
+    const int32_t sides[] = {-20000, 25000, 70000};
+    auto park = [&](int32_t y) { saw->SetAbsPosOhneLastMove({300000 - 2500, y - 30000, -10000}); };
+    park(-200000);  // away from the strand
+    for (int32_t scan = 1; scan <= 200; ++scan) {
+        const int32_t phase = scan % 20;  // 20 scans are 2 s
+        park(phase < 3 ? sides[phase] : -200000);
+        ScanCounting(g);
+    }
+    std::vector<int32_t> lengths;
+    int64_t cut = 0;
+    for (TElDynamik* p : Products()) {
+        lengths.push_back(p->FSize.kx);
+        cut += p->FSize.kx;
+    }
+    ASSERT_GE(lengths.size(), 8u);
+    // The first piece is what lay beyond the saw at its first pass; the others are 0.4 m.
+    for (std::size_t i = 1; i < lengths.size(); ++i) EXPECT_NEAR(lengths[i], 400000, 20000) << i;
+    EXPECT_EQ(g->KontDyn->Laenge_my + cut, Pushed);
+}
+
+}  // namespace
