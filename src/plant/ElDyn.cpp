@@ -392,6 +392,14 @@ void TElDynamik::EinsinkFunk(TEcke& e, int32_t fallZ) const {
 
 void TElDynamik::Tic4() {
     if (Processed) return;
+    Tic4Move();
+    // The saws that touch the product cut it (the material library installs the cutter).
+    if (!FModulIsUnTot)
+        if (korvex::TProductCutter cut = korvex::ProductCutter()) cut(*this);
+}
+
+void TElDynamik::Tic4Move() {
+    if (Processed) return;
     Processed = true;
     if (FMoverStopped) return;
     // The fields used below lie apart in a large object, and a plant has thousands of
@@ -790,6 +798,16 @@ void TElDynamik::PressZusammen(TEl& press) {
     SetSimChanged(true);
     Rebuild();
 }
+
+namespace {
+korvex::TProductCutter& ProductCutterSlot() {
+    static korvex::TProductCutter cutter = nullptr;
+    return cutter;
+}
+}  // namespace
+
+korvex::TProductCutter korvex::ProductCutter() { return ProductCutterSlot(); }
+void korvex::SetProductCutter(TProductCutter cutter) { ProductCutterSlot() = cutter; }
 
 namespace {
 korvex::TDynDrehMaker& DynDrehMaker() {

@@ -299,6 +299,7 @@ public:
     void RemoveAusLokalenListen(TModul* removed) override;
 
 private:
+    void Tic4Move();
     void EinsinkFunk(TEcke& e, int32_t fallZ) const;
     // The move that sets a product that fell over the aligner's edge flush beyond it.
     TVect AusrichtMove() const;
@@ -341,6 +342,11 @@ void EinsinkFunk(int32_t az, int32_t fallZ, int32_t& vz, int32_t& fx, int32_t& f
 // The maker of rotatable products from ordinary ones (the material library installs it).
 using TDynDrehMaker = TElDyn* (*)(TElDynamik& old);
 void SetDynDrehMaker(TDynDrehMaker maker);
+// The cut management of ordinary products (the material library installs it): the saws
+// that touch a product add points to its cuts, and a complete cut splits it.
+using TProductCutter = void (*)(TElDynamik& dyn);
+void SetProductCutter(TProductCutter cutter);
+TProductCutter ProductCutter();
 
 // The shift a corner inside a press gets: along the axis of its smallest depth (ties go to
 // z, then y), toward the nearer face of the press by half that depth; zero on the others.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "core/MakroExceptionBase.h"
 #include "core/SiUnits.h"
@@ -109,8 +110,7 @@ TSchnittRichtung SchnittRichtungOf(TKoord material, TKoord quer, bool plus) {
     }
 }
 
-// The saw's cutting line: the middle of its box.
-TVect Faden(const TEl& saw) { return saw.Mitte(); }
+
 
 bool Spans(const TEl& saw, const TEl& m, TKoord k) {
     return saw.FAbsPos[k] <= m.FAbsPos[k] && saw.DiaEckeFunc()[k] >= m.DiaEckeFunc()[k];
@@ -222,80 +222,151 @@ void TElKontDyn::Tic5() {
 
 // ---- cuts -------------------------------------------------------------------------------------
 
-void TElKontDyn::AddPunkt(TSchnitt& s, TEl& saege) const {
-    if (s.Geschnitten) return;
-    TKoord a{}, q{};
-    bool plus = false;
-    const TVect f = Faden(saege);
-    TVect p = f;
-    if (SchnittAchsen(s.SchnittRichtung, a, q, plus)) {
-        const TKoord t = Other1(a) == q ? Other2(a) : Other1(a);
-        p[a] = plus ? f[a] - Kopf() : f[a] - FAbsPos[a];
-        p[q] = f[q] - FAbsPos[q];
-        p[t] = FAbsPos[t] + FSize[t] / 2;
-    }
-    s.SchnittPosi.push_back(p);
-}
+namespace korvex {
 
-void TElKontDyn::NeuerSchnitt(TEl& saege) {
-    try {
-        const TKontRichtung r = KontRichtung();
-        TSchnitt s;
-        s.Saege = &saege;
-        if (KontRichtungOk(r)) {
-            const TKoord a = KontAxis(r);
-            // The first cross axis whose extent the saw spans gives the other as the one it
-            // crosses along.
-            TKoord first = TKoord::kz, second = a == TKoord::kx ? TKoord::ky : TKoord::kx;
-            if (a == TKoord::kz) {
-                first = TKoord::kx;
-                second = TKoord::ky;
+void ManageCuts(TElDyn& body, const TCutAxis& axisOf, const TCutBase& baseOf, const std::function<void(std::size_t)>& execute) {
+    auto point = [&](TSchnitt& c, TElSaege& saw) {
+        if (c.Geschnitten) return;
+        TKoord a{}, q{};
+        bool plus = false;
+        const TVect f = saw.Faden();
+        TVect p = f;
+        if (SchnittAchsen(c.SchnittRichtung, a, q, plus)) {
+            const TKoord t = Other1(a) == q ? Other2(a) : Other1(a);
+            p[a] = f[a] - baseOf(a, plus);
+            p[q] = f[q] - body.FAbsPos[q];
+            p[t] = body.FAbsPos[t] + body.FSize[t] / 2;
+        }
+        c.SchnittPosi.push_back(p);
+    };
+    auto start = [&](TElSaege& saw) {
+        try {
+            TSchnitt c;
+            c.Saege = &saw;
+            TKoord a = TKoord::kx;
+            bool plus = true;
+            if (axisOf(saw, a, plus)) {
+                // The first cross axis whose extent the saw spans gives the other as the one
+                // it crosses along.
+                TKoord first = TKoord::kz, second = a == TKoord::kx ? TKoord::ky : TKoord::kx;
+                if (a == TKoord::kz) {
+                    first = TKoord::kx;
+                    second = TKoord::ky;
+                }
+                if (Spans(saw, body, first))
+                    c.SchnittRichtung = SchnittRichtungOf(a, second, plus);
+                else if (Spans(saw, body, second))
+                    c.SchnittRichtung = SchnittRichtungOf(a, first, plus);
+                else
+                    return;  // the saw spans neither cross axis: it never cuts
             }
-            if (Spans(saege, *this, first))
-                s.SchnittRichtung = SchnittRichtungOf(a, second, KontPlus(r));
-            else if (Spans(saege, *this, second))
-                s.SchnittRichtung = SchnittRichtungOf(a, first, KontPlus(r));
-            else
-                return;  // the saw spans neither cross axis: it never cuts
+            point(c, saw);
+            body.Schnitte.push_back(std::move(c));
+        } catch (const std::exception&) {
+            throw EMakroException("#110713_0824\r\nInterner Fehler bei \"NeuerSchnitt\"");
         }
-        AddPunkt(s, saege);
-        Schnitte.push_back(std::move(s));
-    } catch (const std::exception&) {
-        throw EMakroException("#110713_0824\r\nInterner Fehler bei \"NeuerSchnitt\"");
-    }
-}
-
-void TElKontDyn::Schnittverwaltung() {
+    };
     try {
-        std::vector<TEl*> saws;
-        for (TEl* s : korvex::KontLists().SaegeListe)
-            if (auto* saw = dynamic_cast<TElSaege*>(s); saw && !saw->FModulIsUnTot && saw->Saegt() && saw->Overlapp(*this))
+        std::vector<TElSaege*> saws;
+        for (TEl* s : KontLists().SaegeListe)
+            if (auto* saw = dynamic_cast<TElSaege*>(s); saw && !saw->FModulIsUnTot && saw->Saegt() && saw->Overlapp(body))
                 saws.push_back(saw);
-        for (TEl* saw : saws) {
-            auto it = std::find_if(Schnitte.begin(), Schnitte.end(), [saw](const TSchnitt& c) { return c.Saege == saw; });
-            if (it != Schnitte.end())
-                AddPunkt(*it, *saw);
+        std::vector<TSchnitt>& cuts = body.Schnitte;
+        for (TElSaege* saw : saws) {
+            auto it = std::find_if(cuts.begin(), cuts.end(), [saw](const TSchnitt& c) { return c.Saege == saw; });
+            if (it != cuts.end())
+                point(*it, *saw);
             else
-                NeuerSchnitt(*saw);
+                start(*saw);
         }
-        std::erase_if(Schnitte, [&saws](const TSchnitt& c) {
+        std::erase_if(cuts, [&saws](const TSchnitt& c) {
             return std::find(saws.begin(), saws.end(), c.Saege) == saws.end();
         });
-        for (std::size_t i = 0; i < Schnitte.size(); ++i) {
-            TSchnitt& c = Schnitte[i];
+        for (std::size_t i = 0; i < cuts.size(); ++i) {
+            const TSchnitt& c = cuts[i];
             if (c.Geschnitten || c.SchnittRichtung == srNone || c.SchnittPosi.size() < 2 || !c.Saege) continue;
             TKoord a{}, q{};
             bool plus = false;
             SchnittAchsen(c.SchnittRichtung, a, q, plus);
-            const int32_t first = c.SchnittPosi.front()[q], last = c.SchnittPosi.back()[q], s = FSize[q];
+            const int32_t first = c.SchnittPosi.front()[q], last = c.SchnittPosi.back()[q], size = body.FSize[q];
             // Complete only once the saw passed from outside one face to outside the other.
-            if (!((first < 0 && last > s) || (last < 0 && first > s))) continue;
-            SchneideAb(i);
+            if (!((first < 0 && last > size) || (last < 0 && first > size))) continue;
+            execute(i);
+            if (body.FModulIsUnTot) return;
         }
-        std::erase_if(Schnitte, [](const TSchnitt& c) { return c.Saege == nullptr && !c.Geschnitten; });
+        std::erase_if(cuts, [](const TSchnitt& c) { return c.Saege == nullptr && !c.Geschnitten; });
     } catch (const std::exception&) {
         throw EMakroException("#090630_1113\r\nnoch unklar");
     }
+}
+
+void ProductSchnittverwaltung(TElDynamik& d) {
+    if (KontLists().SaegeListe.Count() == 0 && d.Schnitte.empty()) return;
+    // An ordinary product is cut across the saw's thin axis; its points count from its position.
+    ManageCuts(
+        d,
+        [](TElSaege& saw, TKoord& a, bool& plus) {
+            saw.Faden();
+            a = saw.SchnittRicht;
+            plus = true;
+            return true;
+        },
+        [&d](TKoord a, bool) { return d.FAbsPos[a]; },
+        [&d](std::size_t i) {
+            TSchnitt& cut = d.Schnitte[i];
+            TKoord a{}, q{};
+            bool plus = true;
+            SchnittAchsen(cut.SchnittRichtung, a, q, plus);
+            const int32_t c = cut.SchnittCenter()[a];
+            cut.Geschnitten = true;
+            if (c <= 0 || c >= d.FSize[a]) return;
+            // The part beyond the cut becomes a product of its own with the cuts in it.
+            TVect corner = d.FAbsPos, size = d.FSize;
+            corner[a] += c;
+            size[a] -= c;
+            TElDynamik* piece =
+                CreateDynamik({corner.kx + size.kx / 2, corner.ky + size.ky / 2, corner.kz + size.kz / 2}, size, d.DynBaseData);
+            piece->LastMove = d.LastMove;
+            for (TSchnitt& o : d.Schnitte) {
+                if (&o == &cut || !o.Saege || o.Geschnitten) continue;
+                if (o.SchnittCenter()[a] <= c) continue;
+                TSchnitt moved = o;
+                TVect shift{};
+                shift[a] = -c;
+                moved.AddConst(shift);
+                piece->Schnitte.push_back(std::move(moved));
+                o.Saege = nullptr;
+            }
+            for (int32_t m = d.FMarkerList.Count() - 1; m >= 0; --m) {
+                auto* mark = dynamic_cast<TMarker*>(d.FMarkerList.GetMarker(m));
+                if (!mark || mark->FModulIsUnTot || mark->Mitte()[a] < corner[a]) continue;
+                d.FMarkerList.RemoveOneMarker(mark);
+                mark->ChangeMarkedDyn(piece);
+            }
+            d.FSize[a] = c;
+            d.SetAbsPosOhneLastMove(d.FAbsPos);
+            d.FCenter = d.Mitte();
+            d.Rebuild();
+            for (TElDynamik* p : {&d, piece}) {
+                p->SetVisTurned2D(true);
+                p->SetVisChanged3D(true);
+                p->SetSimChanged(true);
+            }
+        });
+}
+
+}  // namespace korvex
+
+void TElKontDyn::Schnittverwaltung() {
+    korvex::ManageCuts(
+        *this,
+        [this](TElSaege&, TKoord& a, bool& plus) {
+            const TKontRichtung r = KontRichtung();
+            a = KontAxis(r);
+            plus = KontPlus(r);
+            return KontRichtungOk(r);
+        },
+        [this](TKoord a, bool plus) { return plus ? Kopf() : FAbsPos[a]; }, [this](std::size_t i) { SchneideAb(i); });
 }
 
 void TElKontDyn::SchneideAb(std::size_t index) {

@@ -5,6 +5,7 @@
 // it. It exists only while the plant runs: nothing of it is stored.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "elements/signal/KontRichtung.h"
@@ -162,12 +163,24 @@ private:
         TVect GetNextMove() const override { return BewegerOwner()->LastMove; }
     };
     TKontBeweger FBeweger{this};
-    void NeuerSchnitt(TEl& saege);
-    void AddPunkt(TSchnitt& s, TEl& saege) const;
     void SchneideAb(std::size_t index);
 };
 
+class TElSaege;
+
 namespace korvex {
+// The cut management that strands and ordinary products share. The saws that cut and touch
+// the body add their middle as a point to their cut each scan (a new cut takes its direction
+// from the material axis and the cross axis the saw spans); cuts of saws that left are
+// dropped; a cut whose points lie outside both faces of the crossing axis is executed.
+// `axisOf` gives the material axis for a saw (false: no direction, the cut is never made),
+// `baseOf` where a point is counted from on that axis.
+using TCutAxis = std::function<bool(TElSaege& saw, TKoord& axis, bool& plus)>;
+using TCutBase = std::function<int32_t(TKoord axis, bool plus)>;
+void ManageCuts(TElDyn& body, const TCutAxis& axisOf, const TCutBase& baseOf, const std::function<void(std::size_t)>& execute);
+// Ordinary products are cut across the saw's thin axis; the part beyond a complete cut
+// becomes a product of its own with the cuts and marks that lie in it.
+void ProductSchnittverwaltung(TElDynamik& d);
 // The live continuous materials of the plant, in list order.
 std::vector<TElKontDyn*> KontDyns();
 // Deletes every continuous material (the material and the marks that loops and rolls hold).

@@ -108,6 +108,7 @@ void RegisterMaterialClasses() {
     // The liquid surface of a fillable product.
     reg.RegisterRuntimeType<TElSpiegel>({.Name = "Spiegel"});
     SetDynDrehMaker([](TElDynamik& old) -> TElDyn* { return ConvertToDynDreh(old); });
+    SetProductCutter(&ProductSchnittverwaltung);
     // Continuous material and the elements that make, move, cut and join it.
     reg.RegisterElementType<TElKontGenerator>({.StreamName = "TElKontGenerator", .Name = "Kontinuierlicher Generator",
                                                .Explanation = "Erzeugt einen Strang/Kartonbahn u.ä.",

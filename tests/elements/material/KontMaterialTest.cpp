@@ -199,10 +199,10 @@ TEST_F(KontTest, AktivOffReleasesOneProductWithTheCutsAndDeletesTheMarks) {
     korvex::test::SetImageBit(AAdr, 2, 0, true);
     TElKontDyn* k = StillStrand(g, 400000);
     TMarker* mark = MarkOn(k, {100000, 10000, 20000});
-    auto* saw = Make<TElSaege>("Saege", {250000, -40000, -10000}, {5000, 60000, 40000});
+    Make<TElSaege>("Saege", {250000, -40000, -10000}, {5000, 60000, 40000});
     Scan();  // one point of a cut
     ASSERT_EQ(k->Schnitte.size(), 1u);
-    saw->MacheModulUnTot();
+    // The saw stays where it is: the product goes on with the cut.
     korvex::test::SetImageBit(AAdr, 2, 0, false);
     Scan();
     EXPECT_EQ(g->KontDyn, nullptr);
@@ -580,6 +580,28 @@ TEST_F(KontTest, SawCrossingEveryTwoSecondsCutsPiecesOfWhatTheStrandGrewAndLoses
     // The first piece is what lay beyond the saw at its first pass; the others are 0.4 m.
     for (std::size_t i = 1; i < lengths.size(); ++i) EXPECT_NEAR(lengths[i], 400000, 20000) << i;
     EXPECT_EQ(g->KontDyn->Laenge_my + cut, Pushed);
+}
+
+}  // namespace
+
+namespace {
+
+// An ordinary product is cut across the saw's thin axis once the saw crossed it; the part
+// beyond the cut is a product of its own.
+TEST_F(KontTest, SawCrossingAProductSplitsItAcrossItsThinAxis) {
+    TElDynamik* p = MakeProduct({150000, 25000, 10000}, {300000, 50000, 20000});
+    p->SetMoverStopped(true);
+    auto* saw = Make<TElSaege>("Saege", {0, 0, 0}, {5000, 60000, 40000});
+    for (int32_t y : {-20000, 10000, 40000, 70000}) {
+        saw->SetAbsPosOhneLastMove({100000 - 2500, y - 30000, -10000});
+        Scan();
+    }
+    std::vector<TElDynamik*> ps = Products();
+    ASSERT_EQ(ps.size(), 2u);
+    EXPECT_EQ(ps[0]->FAbsPos.kx, 0);
+    EXPECT_EQ(ps[0]->FSize.kx, 100000);
+    EXPECT_EQ(ps[1]->FAbsPos.kx, 100000);
+    EXPECT_EQ(ps[1]->FSize.kx, 200000);
 }
 
 }  // namespace
