@@ -1,5 +1,8 @@
 #include "shell/LocationNavigator.h"
 
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
+#include "core/platform/WindowHooks.h"
 #include "plant/El.h"
 #include "plant/Modul.h"
 #include "plc/blocks/SPSProgU.h"
@@ -30,6 +33,15 @@ void TShellLocationNavigator::Show(TLocation& location) {
             if (TSPSProg* p = SPSProg()) p->ItemAddTypNr(static_cast<TOpt>(b.LBauTyp), static_cast<uint16_t>(b.LBauNr));
             return;
         }
+        case lbScript:
+            // The element's script window, at the line, when the program has one.
+            if (platform::WindowHookInstalled("ScriptEditor")) {
+                auto& at = static_cast<TLocationScript&>(location);
+                platform::RunWindowHook("ScriptEditor", {msg::CmEdithScript, at.FLine, 0,
+                                                        std::make_shared<TLocationScript>(at.FLine, at.FNetwork, at.FElement)});
+                return;
+            }
+            break;
         default: break;
     }
     TModul* modul = location.GetModul();
