@@ -724,7 +724,9 @@ void TSimulation::EndOfStepLoop() {
     const bool speicherbar = FDeleteSpeicherbar.exchange(false);
     const bool kontinuierlich = FDeleteKontinuierlich.exchange(false);
     korvex::TProductRemovalBatch batch;
-    if (kontinuierlich && Hooks.DeleteKontinuierliche) Hooks.DeleteKontinuierliche();
+    // Continuous material cannot be stored either: the deletion of what cannot be stored
+    // takes it too.
+    if ((kontinuierlich || nicht) && Hooks.DeleteKontinuierliche) Hooks.DeleteKontinuierliche();
     const std::vector<TEl*> dyns = PlantLists().NormDynListe.Items();
     for (TEl* el : dyns) {
         if (el->FModulIsUnTot) continue;
