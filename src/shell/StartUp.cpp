@@ -14,6 +14,7 @@
 #include "drives/forms/AntrForms.h"
 #include "couplings/CouplingsRegister.h"
 #include "elements/material/ElFBand.h"
+#include "elements/material/ElKontDyn.h"
 #include "elements/material/forms/MaterialForms.h"
 #include "elements/signal/forms/SignalForms.h"
 #include "elements/process/ProcessRegister.h"
@@ -297,6 +298,7 @@ TSimulationConnection::TSimulationConnection(TSimulation& sim) : FHost(std::make
     sim.Hooks.BeforeCycle = [] { QmMakroSim().DoBeforeSim(); };
     sim.Hooks.AfterCycle = [] { QmMakroSim().DoAfterSim(); };
     sim.Hooks.DownloadBausteine = [] { DownloadStep(); };
+    sim.Hooks.DeleteKontinuierliche = [] { korvex::KontinuierlicheDynsLoeschen(); };
     // Changes that waited for the CPU to pause are made once the plant stands.
     sim.Hooks.StatusChanged = [before = sim.Hooks.StatusChanged](TSimulationStatus s) {
         if (before) before(s);

@@ -54,6 +54,11 @@ TEST_F(MaterialFormWindowTest, EachFormShowsItsPages) {
         {Make("TElGenerator", "Gen1"), {"Allgemein", "Parameter", "Dynamiks I", "Dynamiks II", "Dynamiks III", "Darstellung"}},
         {Make("TElLinearEndS", "Lin1"), {"Allgemein", "Parameter", "Endschalter", "Position", "Darstellung"}},
         {Make<TElHaken>("Haken1"), {"Allgemein", "Parameter", "Optionen", "Darstellung"}},
+        {Make("TElKontGenerator", "KGen1"),
+         {"Allgemein", "Parameter", "Dynamiks I", "Dynamiks II", "Dynamiks III", "Darstellung"}},
+        {Make("TElSchlaufe", "Schlaufe1"), {"Allgemein", "Parameter", "Reihenfolge", "Darstellung"}},
+        {Make("TElUmlenk", "Rolle1"), {"Allgemein", "Parameter", "Reihenfolge", "Darstellung"}},
+        {Make("TElStacker", "Stapler1"), {"Allgemein", "Parameter", "Change Props", "Darstellung"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.el->GetElName());
