@@ -357,6 +357,8 @@ public:
     };
     int32_t ChannelHeight = 0;
     std::vector<TBand> Bands;
+    // The whole box takes the mouse (selection, double click).
+    int32_t CmHitTestInternal(int32_t, int32_t) override { return 1; }
 
 protected:
     void Paint(Canvas2D& c) override;

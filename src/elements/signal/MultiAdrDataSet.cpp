@@ -29,6 +29,13 @@ int32_t IntOr(const std::string& text, int32_t fallback) {
     return ec == std::errc() && end == e && b != e ? v : fallback;
 }
 
+// The absolute address text; a row made from a signal bound by address alone has none of
+// its own, its address gives it.
+std::string AbsText(const TExtOper& r) {
+    if (!r.S.FAbs.empty() || r.Ax.Adr.Opt == O__Opt || r.Ax.Adr.Opt == ErrOpt) return r.S.FAbs;
+    return OperandText(r.Ax.Adr);
+}
+
 }  // namespace
 
 TExtOper TMultiAdrDataSet::GetData(int32_t row) const {
@@ -44,8 +51,8 @@ std::string TMultiAdrDataSet::GetCells(int32_t col, int32_t row) const {
     const TExtOper& r = FData[static_cast<size_t>(row)];
     std::string text;
     switch (col) {
-        case 0: text = r.S.FAbs; break;
-        case 1: text = r.S.FSym.empty() ? r.S.FAbs : r.S.FSym; break;
+        case 0: text = AbsText(r); break;
+        case 1: text = r.S.FSym.empty() ? AbsText(r) : r.S.FSym; break;
         case 2: text = r.S.FKom; break;
         case 3: text = std::to_string(r.Ax.Min); break;
         case 4: text = std::to_string(r.Ax.Max); break;
