@@ -131,6 +131,15 @@ TEST_F(SignalFormsTest, EveryClassOpensItsOwnSoundForm) {
         {"TElPoke2", "TPoke2Form"},
         {"TElDynPeek", "TDynPeekForm"},
         {"TElDynPoke", "TDynPokeForm"},
+        {"TElDigiAnz", "TDigiAnzForm"},
+        {"TElString", "TStringForm"},
+        {"TElSchrift", "TSchriftForm"},
+        {"TElSystemMonitor", "TSystemMonitorForm"},
+        {"TElText", "TTextForm"},
+        {"TElOsc", "TOscForm"},
+        {"TElMeister", "TMeisterForm"},
+        {"TElSpion", "TSpionForm"},
+        {"TElFreePoint", "TFreePointForm"},
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
     all.push_back({"TElPeek", "TPeekForm"});  // stored only: not offered as an element type
