@@ -141,11 +141,12 @@ void BM_OscBand(benchmark::State& state) {
     std::vector<int32_t> samples(count);
     for (int32_t i = 0; i < count; ++i) samples[static_cast<size_t>(i)] = (i * 37 + (i / 700) * 911) % 65536;
     const korvex::views::TPxlRect q{2, 2, 598, 48};
+    const korvex::views::TOscWordScale level(q, 0, 65535);
     std::vector<TVec2> points;
     for (auto _ : state) {
         korvex::views::OscTrace(
-            q, 600.0 / count, count, count - 1,
-            [&](int32_t p) { return korvex::views::OscWordLevel(q, samples[static_cast<size_t>(p)], 0, 65535); }, points);
+            q, 600.0 / count, count, count - 1, [&](int32_t p) { return level(samples[static_cast<size_t>(p)]); },
+            points);
         benchmark::DoNotOptimize(points.data());
     }
     state.counters["points"] = static_cast<double>(points.size());

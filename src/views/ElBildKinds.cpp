@@ -757,11 +757,11 @@ void TElOscBild::MakeBands(const TEl& el, int32_t width, int32_t height, TElOscI
             case atSWord: {
                 if (ch.MaxVal == ch.MinVal) break;
                 const bool sign = s->AmorphType() == atSWord;
+                const TOscWordScale level(q, ch.MinVal, ch.MaxVal);
                 OscTrace(q, dx, count, cur,
                          [&](int32_t p) {
                              const int32_t raw = ch.LevelCachW[static_cast<size_t>(p)];
-                             const int32_t v = sign ? int32_t{static_cast<int16_t>(static_cast<uint16_t>(raw))} : raw;
-                             return OscWordLevel(q, v, ch.MinVal, ch.MaxVal);
+                             return level(sign ? int32_t{static_cast<int16_t>(static_cast<uint16_t>(raw))} : raw);
                          },
                          band.Points);
                 break;

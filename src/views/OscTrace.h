@@ -11,6 +11,12 @@
 
 namespace korvex::views {
 
+// Rounding to the nearest pixel, halves away from zero (without the library call of
+// lround for the usual positive case).
+inline int32_t RoundPx(double v) noexcept {
+    return v >= 0 ? static_cast<int32_t>(v + 0.5) : static_cast<int32_t>(std::lround(v));
+}
+
 // `levelOf(p)` gives the pixel row of ring position p; `dx` the pixels per sample. The
 // points are appended to `out` (cleared first), at most 2 x count + 1.
 template <class Level>
@@ -26,7 +32,7 @@ void OscTrace(const TPxlRect& q, double dx, int32_t count, int32_t curPos, Level
     double x = q.Right;
     int32_t p = curPos;
     for (int32_t i = 0; i < count; ++i) {
-        const auto xi = static_cast<int32_t>(std::lround(x));
+        const int32_t xi = RoundPx(x);
         x -= dx;
         const int32_t y = levelOf(p);
         if (y != prev) add({xi, prev});
@@ -38,8 +44,12 @@ void OscTrace(const TPxlRect& q, double dx, int32_t count, int32_t curPos, Level
 }
 
 // The band's row of a word value between its range (higher values higher).
-inline int32_t OscWordLevel(const TPxlRect& q, int32_t v, int32_t minVal, int32_t maxVal) {
-    return q.Bottom + static_cast<int32_t>(std::lround(double(v - minVal) * (q.Top - q.Bottom) / double(maxVal - minVal)));
-}
+struct TOscWordScale {
+    TOscWordScale(const TPxlRect& q, int32_t minVal, int32_t maxVal)
+        : Bottom(q.Bottom), Min(minVal), Factor(double(q.Top - q.Bottom) / double(maxVal - minVal)) {}
+    int32_t operator()(int32_t v) const noexcept { return Bottom + RoundPx(double(v - Min) * Factor); }
+    int32_t Bottom, Min;
+    double Factor;
+};
 
 }  // namespace korvex::views

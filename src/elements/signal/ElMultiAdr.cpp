@@ -494,9 +494,14 @@ void TElOsc::Tic7() {
     const auto p = static_cast<size_t>(CurCachePos);
     FVTs[p] = now;
     for (int32_t i = 0; i < FIntfInfos.Count(); ++i) {
-        const TIntfInfo* s = korvex::SignalAt(*this, i);
-        if (!s) continue;
         TChannelData& c = FChannelDatas[static_cast<size_t>(i)];
+        const TIntfInfoBase* base = FIntfInfos.GetIntfInfo(i);
+        if (base != c.SignalBase) {
+            c.SignalBase = base;
+            c.Signal = korvex::SignalAt(*this, i);
+        }
+        const TIntfInfo* s = c.Signal;
+        if (!s) continue;
         switch (AmorphTypeToIntfType(s->AmorphType())) {
             case itBit: c.LevelCache[p] = s->GX() ? 1 : 0; break;
             case itWord: c.LevelCachW[p] = s->GW(); break;

@@ -113,6 +113,10 @@ struct TChannelData {
     std::vector<uint8_t> LevelCache;  // bit samples
     std::vector<int32_t> LevelCachW;  // word samples (the 16 bits read)
     int32_t MinVal = 0, MaxVal = 65535;
+    // The channel's signal as the sampling last found it at its index (checked per sample
+    // against the list, so that a rebuilt table never leaves a stale one).
+    const void* SignalBase = nullptr;
+    TIntfInfo* Signal = nullptr;
     // The range swapped, clamped to 16 bits and the signal's format chosen by it.
     void CheckAndSwapMinMax(TIntfInfo& signal);
 };
