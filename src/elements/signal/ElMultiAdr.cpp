@@ -14,6 +14,7 @@
 #include "core/platform/AtomicFile.h"
 #include "core/platform/TextCodec.h"
 #include "elements/signal/MultiAdrDataSet.h"
+#include "elements/signal/ElRegler2.h"
 #include "elements/signal/OperatorSupport.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/Poke.h"
@@ -734,7 +735,27 @@ void TElMeister::SetAnzahlStellungen(int32_t v) {
 }
 
 void TElMeister::SetOrientation(uint8_t o) {
+    if (o == FOrientation) return;
     SetWithUnDo(*this, FOrientation, o, KORVEX_UNDO_SETTER(TElMeister, SetOrientation));
+    // In a 2D window the longer side follows the orientation: the two axes of the window's
+    // plane change places when they stand the wrong way.
+    if (GroupDummy || !TElRegler2::FirstViewDirection) return;
+    const std::optional<TBlickRichtung> r = TElRegler2::FirstViewDirection();
+    if (!r) return;
+    TKoord h = TKoord::kx, v = TKoord::ky;
+    if (*r == brYZ) {
+        h = TKoord::ky;
+        v = TKoord::kz;
+    } else if (*r == brXZ) {
+        v = TKoord::kz;
+    } else if (*r != brXY) {
+        return;
+    }
+    TVect size = GetSize();
+    const TKoord along = o != 0 ? v : h, across = o != 0 ? h : v;
+    if (size[along] >= size[across]) return;
+    std::swap(size[along], size[across]);
+    EdiResizeAbsolute(size);
 }
 
 bool TElMeister::EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) {

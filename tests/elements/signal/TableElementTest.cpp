@@ -11,6 +11,7 @@
 #include "core/ZStreamErrors.h"
 #include "core/platform/AtomicFile.h"
 #include "elements/signal/ElMultiAdr.h"
+#include "elements/signal/ElRegler2.h"
 #include "elements/signal/MultiAdrDataSet.h"
 
 using namespace operator_test;
@@ -244,6 +245,28 @@ TEST_F(MeisterTest, StoredPositionsOutsideTheTableAreClampedAndExtraSignalsNever
     EXPECT_EQ(back->FStellung_1, 1);
     EXPECT_EQ(back->TableCount(), 20);
     back->Tic6();  // 20 signals, 16 rows: nothing beyond row 16 is read
+}
+
+TEST_F(MeisterTest, TheOrientationTurnsTheLongSideInTheFirstWindowsPlane) {
+    struct {
+        TBlickRichtung view;
+        uint8_t orientation;
+        TVect before, after;
+    } cases[] = {{brXY, 0, {30000, 130000, 30000}, {130000, 30000, 30000}},
+                 {brXY, 1, {130000, 30000, 30000}, {30000, 130000, 30000}},
+                 {brXZ, 1, {130000, 30000, 30000}, {30000, 30000, 130000}},
+                 {brYZ, 0, {30000, 30000, 130000}, {30000, 130000, 30000}},
+                 {brXY, 1, {30000, 130000, 30000}, {30000, 130000, 30000}}};  // the right way already
+    for (const auto& c : cases) {
+        TElRegler2::FirstViewDirection = [v = c.view]() -> std::optional<TBlickRichtung> { return v; };
+        auto* m = Make<TElMeister>("MS");
+        m->FOrientation = c.orientation == 0 ? 1 : 0;
+        m->FSize = c.before;
+        m->SetOrientation(c.orientation);
+        EXPECT_EQ(m->GetSize(), c.after) << int(c.view) << " " << int(c.orientation);
+        FreshPlant();
+    }
+    TElRegler2::FirstViewDirection = {};
 }
 
 // ---- oscilloscope -----------------------------------------------------------------------------

@@ -134,7 +134,10 @@ TFormDecl MakeDigiAnzForm() {
     std::vector<TItem> items;
     for (const auto& [caption, t] : formats) items.push_back({caption, t, {}});
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Signal("IpDigi", 0))
+        .Add(Signal("IpDigi", 0).Behaviour([](TFormState& f, bool filling) {
+            // Several displays keep their own signals.
+            if (filling && f.Group()) f.SetShown("IpDigi", false);
+        }))
         .Add(Radio("AmorphBox", "Darstellung", items, Bind(&TElDigiAnz::DigiCoding, &TElDigiAnz::SetAmorphType))
                  .Behaviour([](TFormState& f, bool filling) {
                      const int32_t o = f.Control<ComRadioGroupModel>("AmorphBox").OrdVonWert();
