@@ -95,10 +95,11 @@ TControlDecl OperandTable(int32_t maxRows) {
 }
 
 // The table cannot be edited for several elements at once.
-void TableOnlyAlone(TFormDecl& d, const std::string& page) {
-    d.Change("EditAdrs", [page](TControlDecl& c) {
-        c.OnChange = [page](TFormState& f, bool filling) {
-            if (filling && f.Group()) f.SetShown("EditAdrs", false);
+void TableOnlyAlone(TFormDecl& d) {
+    d.Change("EditAdrs", [](TControlDecl& c) {
+        c.OnChange = [](TFormState& f, bool filling) {
+            if (!filling || !f.Group()) return;
+            for (const char* n : {"EditAdrs", "BDeleteLine", "BInsertLine"}) f.SetShown(n, false);
         };
     });
 }
@@ -107,8 +108,17 @@ TFormDecl MultiAdrForm(std::string formClass, const std::string& page, const std
     TFormDecl d = AmorphAdrFormDecl(std::move(formClass));
     d.Remove("Signals");
     d.Hide("StatImageTypePanel").Hide("BApplyImageType");
-    d.Page(page, caption).Add(OperandTable(maxRows));
-    TableOnlyAlone(d, page);
+    auto rowKey = [](TGridKey key) {
+        return [key](TFormState& f) {
+            auto& g = f.Control<controls::TavuStringGridModel>("EditAdrs");
+            GridKey(g, key, true);
+        };
+    };
+    d.Page(page, caption)
+        .Add(OperandTable(maxRows))
+        .Add(Button("BDeleteLine", "Zeile löschen", rowKey(TGridKey::Delete)))
+        .Add(Button("BInsertLine", "Zeile einfügen", rowKey(TGridKey::Insert)));
+    TableOnlyAlone(d);
     return d;
 }
 

@@ -92,6 +92,10 @@ TEST_F(DisplayFormsTest, TheOperandTableRefusesAWordAndRebuildsTheChannels) {
         EXPECT_STREQ(e.what(), "Die Adresse ist ungültig");
     }
     EXPECT_EQ(o->TableSignal(0)->GetIntfName(), "Default") << "the refused table leaves the signals";
+    f.Click(*f.IndexOf("BInsertLine"));
+    ASSERT_EQ(g.RowCount(), g.FixedRows() + 2) << "a row inserted before the current one";
+    f.Click(*f.IndexOf("BDeleteLine"));
+    ASSERT_EQ(g.RowCount(), g.FixedRows() + 1);
     g.SetRowCount(g.FixedRows() + 2);
     g.SetRow(g.FixedRows(), {"", "MW 10", "", "", "-5", "40000"});
     g.SetRow(g.FixedRows() + 1, {"", "M 3.1", "", "", "", ""});
@@ -122,6 +126,7 @@ TEST_F(DisplayFormsTest, ASelectionOfSeveralEditsNoTable) {
     auto* b = Make<TElText>("B");
     TModul& m = Open({a, b});
     EXPECT_FALSE(Shown(Form(m), "EditAdrs"));
+    EXPECT_FALSE(Shown(Form(m), "BInsertLine"));
     Close(m);
 }
 
