@@ -3,64 +3,16 @@
 // the master switch's contacts, a multi-selection without the table.
 #include <gtest/gtest.h>
 
-#include "controls/forms/FormControls.h"
-#include "controls/forms/FormMask.h"
-#include "controls/forms/FormRegistry.h"
+#include "SignalFormsFixture.h"
 #include "controls/StringGrid.h"
 #include "core/MakroExceptionBase.h"
 #include "elements/signal/ElDisplays.h"
 #include "elements/signal/ElMultiAdr.h"
-#include "elements/signal/forms/SignalForms.h"
-#include "plant/AnlageGlob.h"
-#include "plant/ElUrsprung.h"
-#include "plant/ModulFactory.h"
-#include "plant/UnDo.h"
 #include "signals/IntfInfo.h"
-#include "support/Messages.h"
-#include "support/SelectionForm.h"
-#include "support/SensorState.h"
-
-using namespace korvex::forms;
-using namespace korvex::controls;
 
 namespace {
 
-class DisplayFormsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        korvex::RegisterSignalElements();
-        RegisterSignalForms();
-        InstallHeadlessForms();
-        Origin = NewElUrsprung();
-    }
-    void TearDown() override {
-        AnlageGlob().ReleaseGroupDummy();
-        AnlageGlob().Selected.Clear();
-        korvex::SetModulFormMaker({});
-    }
-    template <class T>
-    T* Make(const std::string& name) {
-        TElCreateOpts opts;
-        T* el = korvex::CreateElement<T>(&opts);
-        el->SetElName(name);
-        if (!el->FVater) el->EdiChangeVater(Origin);
-        UnDoList().Clear();
-        return el;
-    }
-    static TFormModel& Form(TModul& m) { return dynamic_cast<THeadlessFormMask&>(*m.ModulEditMask).Model(); }
-    static TModul& Open(const std::vector<TEl*>& selection) { return korvex::test::OpenSelectionForm(selection); }
-    static void Close(TModul& m) {
-        m.EdiModulOk();
-        AnlageGlob().ReleaseGroupDummy();
-    }
-    static bool Shown(const TFormModel& f, const std::string& name) {
-        const auto i = f.IndexOf(name);
-        return i && f.Controls()[*i].Shown && !f.Controls()[*i].Decl->Hidden;
-    }
-    korvex::test::SensorReset reset;
-    korvex::test::RecordingMessages messages;
-    TElUrsprung* Origin = nullptr;
-};
+class DisplayFormsTest : public SignalFormsTest {};
 
 TEST_F(DisplayFormsTest, AFloatFormatProposesTwoDecimalsOnlyWhereThereWereNone) {
     for (int32_t before : {0, 4}) {
