@@ -11,6 +11,7 @@
 #include "controls/ui/SimpleWidgets.h"
 #include "elements/process/ui/MedienWindows.h"
 #include "elements/signal/ui/BackGroundForm.h"
+#include "elements/signal/ui/MeldWindow.h"
 #include "core/RunModes.h"
 #include "couplings/net/QtTransports.h"
 #include "couplings/ui/CouplingForm.h"
@@ -65,6 +66,8 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
                                                         [&mapped] { return mapped.Open(); },
                                                         [&mapped] { mapped.Close(); }});
         ui::InstallBackGroundForm(&mainForm);
+        // A text display opens its messages ("Fehlermeldungen").
+        ui::InstallMeldWindow(&mainForm);
         // Anlage -> Medien and -> Fluids, the fluid forms' media and the start's pipe warning.
         fluid::ui::InstallFluidWindows(&mainForm);
         // The PLC program opens its blocks in editor windows.

@@ -122,6 +122,16 @@ struct TControlDecl {
     std::function<void(TFormState&, bool filling)> OnChange;
     // Buttons: the click.
     std::function<void(TFormState&)> OnClick;
+    // Grid: the commands of its own right-button menu over a data cell (the row's cells,
+    // the title row not counted); none: the table's row commands.
+    struct TRowCommand {
+        std::string Name, Caption;
+        std::function<void(TFormState&, const std::vector<std::string>& row)> Run;
+    };
+    std::vector<TRowCommand> RowMenu;
+    std::string RowMenuName;
+    // Grid: Enter moves to the next cell as Tab does.
+    bool EnterMovesOn = false;
     // The object a location names that this control shows (Signal controls: the signal).
     std::function<const void*(const TModul&, const TBindContext&)> Detail;
     // The live source of Live, LiveBool and Matrix controls, bound to the first object.

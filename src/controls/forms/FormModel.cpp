@@ -361,6 +361,16 @@ void TFormModel::Click(size_t index) {
     EvaluateRules();
 }
 
+void TFormModel::RunRowCommand(size_t index, size_t command, const std::vector<std::string>& row) {
+    if (index >= FControls.size() || command >= FControls[index].Decl->RowMenu.size()) return;
+    try {
+        FControls[index].Decl->RowMenu[command].Run(*this, row);
+    } catch (const std::exception& e) {
+        FFactory.ShowError(e.what());
+    }
+    EvaluateRules();
+}
+
 bool TFormModel::FocusDetail(const void* detail) {
     if (!detail) return false;
     for (size_t i = 0; i < FControls.size(); ++i) {

@@ -113,6 +113,8 @@ public:
     // The user changed a control: its behaviour, then the rules.
     void UserChanged(size_t index);
     void Click(size_t index);
+    // A command of a table's own row menu over the given row (cells of that row).
+    void RunRowCommand(size_t index, size_t command, const std::vector<std::string>& row);
     void EvaluateRules();
 
     const std::vector<TFormControl>& Controls() const noexcept { return FControls; }
