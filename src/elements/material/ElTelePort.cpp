@@ -174,8 +174,9 @@ void TElTelePort::SendRegister() {
     {
         std::lock_guard lock(FSendLock);
         const std::string folder = ProjectFolder();
+        // A door placed without a connection name registers under its element name.
         WriteRegistration(SDataOut,
-                          {FConnectionName, IsSender(), ElName(), std::filesystem::path(folder).filename().string(),
+                          {FConnectionName.empty() ? ElName() : FConnectionName, IsSender(), ElName(), std::filesystem::path(folder).filename().string(),
                            ComputerName()},
                           false);
         SendOut();

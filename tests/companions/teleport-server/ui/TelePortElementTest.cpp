@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QNetworkProxy>
+#include <atomic>
+#include <thread>
 
 #include "../../../elements/material/MaterialFixture.h"
 #include "QuillonProcess.h"
@@ -97,6 +99,26 @@ TEST_F(TelePortPair, SignalsPassBothWays) {
     Sender->Tic3();
     EXPECT_TRUE(ImageBit(EAdr, 1, 0));
     EXPECT_TRUE(ImageBit(EAdr, 3, 0));
+}
+
+// The socket's events queue in the main thread while the scan thread empties the queue.
+TEST_F(TelePortPair, TelegramsCrossFromTheSocketToTheScanThread) {
+    Bind(Sig(*Sender, 0), "A 0.0");
+    Bind(Sig(*Receiver, 5), "E 1.0");
+    SetImageBit(AAdr, 0, 0, true);
+    std::atomic<bool> arrived{false}, stop{false};
+    std::thread scan([&] {
+        while (!stop && !arrived) {
+            Receiver->Tic3();
+            arrived = ImageBit(EAdr, 1, 0);
+            std::this_thread::yield();
+        }
+    });
+    for (int i = 0; i < 20; ++i) Sender->SendValues();
+    const bool ok = PumpUntil([&] { return arrived.load(); });
+    stop = true;
+    scan.join();
+    EXPECT_TRUE(ok);
 }
 
 // A format that differs on the two sides closes the receiver's connection with the names.
