@@ -21,6 +21,7 @@
 #include "shell/symbols/ui/SymbolWindows.h"
 #include "shell/StartUp.h"
 #include "shell/ui/CpuWindows.h"
+#include "shell/ui/DBusAutomation.h"
 #include "shell/ui/EditorWindows.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/MakroForms.h"
@@ -81,6 +82,9 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         shell::ui::InstallOptionsForm(mainForm);
         // The macro window, its log and the test runner.
         shell::ui::InstallMakroWindows(mainForm);
+        // Other programs drive this instance over the session bus.
+        shell::ui::TDBusAutomation automation(mainForm.AutomationHost());
+        if (std::string why; !automation.Start(why)) WriteLogLine("Automatisierung: " + why);
         mainForm.show();
         rc = QApplication::exec();
         shell::ui::UninstallMakroWindows();

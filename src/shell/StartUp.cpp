@@ -1,5 +1,7 @@
 #include "shell/StartUp.h"
 
+#include "shell/AutomationServer.h"
+
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -261,6 +263,8 @@ public:
     void DeleteDB(uint16_t nr) override {
         HandToMainThread([this, nr] { TDbSysFuncHost::DeleteDB(nr); });
     }
+    // FUNC 115: the address the automation client gave this instance (0 without a client).
+    uintptr_t AutomationServerId() override { return static_cast<uint32_t>(AutomationClientAddress()); }
     // The 3D window belongs to the main thread: the view change is posted, the CPU runs on.
     void GotoNamed3DView(int32_t index, int32_t ms) override {
         platform::MainFormQueue().PostCall([index, ms] { ::GotoNamed3DView(index, ms); });

@@ -6,6 +6,7 @@
 #include "elements/material/ElFBogen.h"
 #include "elements/material/ElGelenk2.h"
 #include "elements/material/ElGenerator.h"
+#include "elements/material/ElTelePort.h"
 #include "elements/material/ElKasten.h"
 #include "elements/material/ElKontDyn.h"
 #include "elements/material/ElKontGenerator.h"
@@ -38,6 +39,9 @@ void RegisterMaterialClasses() {
     reg.RegisterElementType<TElGenerator>({.StreamName = "TElGenerator", .Name = "Generator",
                                            .Explanation = "Erzeugt Dyns.", .Category = ecActor, .HelpContext = 1120,
                                            .TreeImageIndex = kTreeImageByClass, .FixedSignals = 2});
+    reg.RegisterElementType<TElTelePort>({.StreamName = "TElTelePort", .Name = "TeleTür",
+                                          .Explanation = "Verbindet zwei Korvex-Instanzen.", .HelpContext = 1278,
+                                          .FixedSignals = TelePortSignalCount});
     reg.RegisterElementType<TElTerminator>({.StreamName = "TElTerminator", .Name = "Vernichter",
                                             .Explanation = "Vernichtet Dyns.", .HelpContext = 1210,
                                             .TreeImageIndex = 14});

@@ -1031,6 +1031,7 @@ void RegisterMaterialForms() {
     TFormRegistry& r = TFormRegistry::Instance();
     r.Register("TElFBand", PictureLast(MakeFBandForm("TFBandForm")));
     r.Register("TElTerminator", PictureLast(MakeTerminatorForm()));
+    r.Register("TElTelePort", PictureLast(MakeTelePortForm()));
     r.Register("TElFBandDreh", PictureLast(MakeFBandDrehForm()));
     r.Register("TElFBandArc", PictureLast(MakeFBandArcForm()));
     r.Register("TElDrehTisch", PictureLast(MakeDrehTischForm()));
