@@ -1,0 +1,13 @@
+#pragma once
+// STL source text into blocks of the program. A TYPE block becomes a UDT of the project
+// (its file written): the header lines (TITLE, VERSION, AUTHOR, FAMILY, NAME, the
+// attribute braces), the STRUCT with member lines "name : type [:= value] ; // comment".
+// Each block is read whole before anything of it is made: an error names the source,
+// the line and its text, the blocks before it stay and nothing of the faulty block is made.
+
+#include <string>
+#include <vector>
+
+// Refused with the file, line and text. Blocks of other kinds are refused the same way.
+// Answers the names of the types made, in source order.
+std::vector<std::string> ImportAwlQuelle(const std::vector<std::string>& lines, const std::string& sourceName);
