@@ -64,6 +64,7 @@ std::vector<TMenuEntry> MakeTable() {
         Sub("MIImportSymboltabelle", "MIImportieren", "&Symboltabelle"),
         Hooked("MISymlistErsetzen", "MIImportSymboltabelle", "&Ersetzen", "SymbolImportExport"),
         Hooked("MISymListAnhaengen", "MIImportSymboltabelle", "&Anhängen", "SymbolImportExport"),
+        Hooked("MIImportRslDataTypes", "MIImportieren", "RsLogix-DataTypes", "RsLogix"),
         Sub("MIExportieren", "MProjekt", "E&xportieren"),
         Hooked("MIExportS7Bausteine", "MIExportieren", "S7-&Bausteine", "AwlExport"),
         Hooked("MIExportSymboltabelle", "MIExportieren", "&Symboltabelle", "SymbolImportExport"),

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMimeData>
 #include <QMenu>
@@ -29,6 +31,7 @@
 #include "QtShellFixture.h"
 #include "app/sample/ConveyorSample.h"
 #include "core/Settings.h"
+#include "core/platform/FileDialogs.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MainFormSenders.h"
@@ -647,3 +650,95 @@ TEST_F(SymbolWindow, TheListWindowMacroCommandsActOnTheWindowOpenChose) {
 }
 
 }  // namespace
+
+// ---- the RSLogix import and export of the main menu ---------------------------------------
+
+namespace {
+
+const char* const L5kProject =
+    "CONTROLLER Plc (CommPath := x)\r\n"
+    "\tDATATYPE Motor (Description := \"Antrieb\", FamilyType := NoFamily)\r\n"
+    "\t\tSINT ZZZZZZZZZZMotor0 (Hidden := 1);\r\n"
+    "\t\tBIT run ZZZZZZZZZZMotor0 : 0 (Description := \"laeuft\");\r\n"
+    "\t\tDINT speed (Radix := Decimal);\r\n"
+    "\tEND_DATATYPE\r\n"
+    "\tMODULE Local ()\r\n\tEND_MODULE\r\n\tTAG\r\n\tEND_TAG\r\nEND_CONTROLLER\r\n";
+
+// Answers every file dialog with one file and remembers the request.
+struct OneFileChooser : korvex::platform::IFileDialogService {
+    std::vector<std::string> Execute(korvex::platform::TFileDialogId, const korvex::platform::TFileDialogRequest& r,
+                                     const korvex::platform::TFileDialogOptions&) override {
+        Requests.push_back(r);
+        return {Answer};
+    }
+    std::optional<std::string> ChooseFolder(const korvex::platform::TFolderRequest&) override { return {}; }
+    std::vector<korvex::platform::TFileDialogRequest> Requests;
+    std::string Answer;
+};
+
+struct ChooserScope {
+    explicit ChooserScope(OneFileChooser& c) { korvex::platform::SetFileDialogService(&c); }
+    ~ChooserScope() { korvex::platform::SetFileDialogService(nullptr); }
+};
+
+}  // namespace
+
+TEST_F(SymbolWindow, RsLogixDataTypesMenuImportsTheTypesOfAnL5kFile) {
+    const fs::path l5k = Config / "plant.L5K";
+    korvex::test::TempFolder::WriteTo(l5k, L5kProject);
+    OneFileChooser chooser;
+    chooser.Answer = l5k.string();
+    ChooserScope scope(chooser);
+    const std::size_t boxes = Messages->Texts.size();
+
+    EXPECT_TRUE(Form->Core().Menu().Click("MIImportRslDataTypes"));
+    ASSERT_EQ(chooser.Requests.size(), 1u);
+    EXPECT_EQ(chooser.Requests[0].Filter, "RsLogix 5000 Export (*.L5K)|*.L5K");
+    EXPECT_EQ(Form->Core().LocalSettings().RslImportDir, Config.Path().string()) << "the folder is remembered";
+    EXPECT_TRUE(fs::exists(Config / "plant.AWL"));
+    TUdt* motor = UdtList().GetUserDefinedType("Motor");
+    ASSERT_NE(motor, nullptr);
+    ASSERT_EQ(motor->DekloB()->Count(), 2u);
+    EXPECT_EQ(motor->DekloB()->GetLine(0)->FDeklaName, "run");
+    EXPECT_EQ(motor->DekloB()->GetLine(1)->ParaTypStr(), "DINT");
+    EXPECT_EQ(Messages->Texts.size(), boxes) << "no error box";
+}
+
+TEST_F(SymbolWindow, AwlSourceMenuNamesTheFaultyLine) {
+    const fs::path awl = Config / "bad.awl";
+    korvex::test::TempFolder::WriteTo(awl, "TYPE T\r\n  STRUCT\r\n    a INT;\r\n  END_STRUCT ;\r\nEND_TYPE\r\n");
+    OneFileChooser chooser;
+    chooser.Answer = awl.string();
+    ChooserScope scope(chooser);
+    EXPECT_TRUE(Form->Core().Menu().Click("MIImportAwlQuelle"));
+    EXPECT_EQ(Messages->Count("bad.awl Zeile 3"), 1);
+    EXPECT_EQ(UdtList().GetUserDefinedType("T"), nullptr);
+}
+
+TEST_F(SymbolWindow, RsLogixExportWritesTheChosenTypesAfterTheQuestion) {
+    TUdt* pump = UdtList().CreateUserDefinedTypeBySym("Pump");
+    pump->DekloB()->AddNewLine("flow", StatDekla, "REAL");
+    const fs::path l5k = Config / "plant.L5K";
+    korvex::test::TempFolder::WriteTo(l5k, L5kProject);
+    OneFileChooser chooser;
+    chooser.Answer = l5k.string();
+    ChooserScope scope(chooser);
+    Messages->Answer = korvex::mrYes;
+    bool sawDialog = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        sawDialog = d->windowTitle() == QString::fromUtf8("Dateien auswählen");
+        auto* all = d->findChild<QListWidget*>("LBAll");
+        ASSERT_NE(all, nullptr);
+        for (QListWidgetItem* i : all->findItems("Pump", Qt::MatchExactly)) i->setSelected(true);
+        d->accept();
+    });
+    EXPECT_TRUE(Form->Core().Menu().Click("MIExportRslDataTypes"));
+    EXPECT_TRUE(sawDialog);
+    EXPECT_EQ(chooser.Requests.at(0).Title, "Export to (file will be modified!)");
+    EXPECT_EQ(Messages->Count("Wollen Sie fortfahren?"), 1);
+    std::ifstream in(l5k, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("DATATYPE Pump (FamilyType := NoFamily)\r\nREAL flow;\r\nEND_DATATYPE\r\n"), std::string::npos) << text;
+}

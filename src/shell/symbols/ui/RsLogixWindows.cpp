@@ -1,0 +1,167 @@
+#include "shell/symbols/ui/RsLogixWindows.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "core/MessageBoxes.h"
+#include "core/MsgDlgTypes.h"
+#include "core/Projekt.h"
+#include "core/platform/AtomicFile.h"
+#include "core/platform/FileDialogs.h"
+#include "core/platform/MessageQueue.h"
+#include "core/platform/TextCodec.h"
+#include "core/platform/WindowHooks.h"
+#include "plc/blocks/AwlQuelleImport.h"
+#include "plc/blocks/UdtList.h"
+#include "shell/MainFormCore.h"
+#include "shell/ui/FormHaupt.h"
+#include "symbols/RsLogixDataTypeImportU.h"
+#include "symbols/S7Importer.h"
+
+namespace korvex::shell::symbols::ui {
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace korvex::symbols;
+
+shell::ui::TFormHaupt*& Main() {
+    static shell::ui::TFormHaupt* m = nullptr;
+    return m;
+}
+
+const char* const L5kFilter = "RsLogix 5000 Export (*.L5K)|*.L5K";
+const platform::FileLimit AwlLimit{64u << 20, "an STL source"};
+
+// The L5K file of the dialog; the folder chosen becomes the import folder setting.
+std::string ChooseL5k(const std::string& title) {
+    platform::TFileDialogRequest r;
+    r.Title = title;
+    r.Filter = L5kFilter;
+    TMainFormCore* core = Main() ? &Main()->Core() : nullptr;
+    if (core) r.InitialDir = core->LocalSettings().RslImportDir;
+    const std::vector<std::string> files = platform::ExecuteFileDialog(platform::TFileDialogId::OpenDialogRsLogixDataTypeImExport, r);
+    if (files.empty()) return {};
+    if (core) core->EditLocalSettings().RslImportDir = fs::path(files.front()).parent_path().string();
+    return files.front();
+}
+
+}  // namespace
+
+void ImportRslDataTypesFromL5K() {
+    const std::string file = ChooseL5k({});
+    if (file.empty()) return;
+    try {
+        ImportL5KFile(file);
+    } catch (const std::exception& e) {
+        ErrorBox(e.what());
+    }
+}
+
+void ImportAwlSourceFile() {
+    platform::TFileDialogRequest r;
+    r.Title = "S7 - AWL - Quelle";
+    r.Filter = "AWL-Quelle (*.awl)|*.awl;*.AWL|Alle Dateien (*.*)|*";
+    r.InitialDir = ProjectFolder();
+    const std::vector<std::string> files = platform::ExecuteFileDialog(platform::TFileDialogId::OpenDialogHauptBase, r);
+    if (files.empty()) return;
+    try {
+        const std::string text = platform::Win1252ToUtf8(platform::ReadWholeFile(files.front(), AwlLimit));
+        std::vector<std::string> lines;
+        std::size_t from = 0;
+        while (from <= text.size()) {
+            std::size_t nl = text.find('\n', from);
+            if (nl == std::string::npos) nl = text.size();
+            std::string line = text.substr(from, nl - from);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(std::move(line));
+            from = nl + 1;
+        }
+        ImportAwlStrings(lines, fs::path(files.front()).filename().string());
+    } catch (const std::exception& e) {
+        ErrorBox(e.what());
+    }
+}
+
+TRslListSelectForm::TRslListSelectForm(QWidget* parent, const std::string& l5kFile) : QDialog(parent) {
+    setObjectName("RslListSelectForm");
+    setWindowTitle(QString::fromUtf8("Dateien auswählen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel("Export will modiy this file: ", this));
+    LFilename = new QLabel(QString::fromStdString(l5kFile), this);
+    LFilename->setObjectName("LFilename");
+    layout->addWidget(LFilename);
+    layout->addWidget(new QLabel("Vorhandene Bausteine", this));
+    LBAll = new QListWidget(this);
+    LBAll->setObjectName("LBAll");
+    LBAll->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    LBAll->setSortingEnabled(true);
+    for (int32_t i = 0; i < UdtList().Count(); ++i) LBAll->addItem(QString::fromStdString(UdtList().Item(i)->UdtName()));
+    layout->addWidget(LBAll);
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton("OK", QDialogButtonBox::AcceptRole);
+    buttons->addButton("Abbrechen", QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+std::vector<std::string> TRslListSelectForm::GetData() const {
+    std::vector<std::string> names;
+    for (QListWidgetItem* i : LBAll->selectedItems()) names.push_back(i->text().toStdString());
+    return names;
+}
+
+const char* const ExportQuestion =
+    "Im L5K-File vorhandene Datentypen des gleichen Namens werden überschrieben.\r\nSie sollten nur Datentypen "
+    "exportieren, die im LK5-File noch nicht vorhanden sind.\r\n\r\nBeachten Sie auch, dass das L5K-File KEINE Tags "
+    "von geänderten Datentypen enthalten darf.\r\nWenn das Format der Initialisierung solcher Tags nicht mehr zum "
+    "Datentyp passt,\r\nwird RS-Logix beim Import einen Fehler anzeigen. Abhilfe: Initialsierung im L5K-File\r\n"
+    "manuell löschen.\r\n\r\nWollen Sie fortfahren?";
+
+void SelectAndExportUdtsToL5K(const std::string& l5k) {
+    TRslListSelectForm dialog(Main(), l5k);
+    if (dialog.exec() != QDialog::Accepted) return;
+    std::vector<TUdt*> udts;
+    for (const std::string& n : dialog.GetData())
+        if (TUdt* u = UdtList().GetUserDefinedType(n)) udts.push_back(u);
+    if (udts.empty()) return;
+    if (ShowMessageBox(ExportQuestion, mtConfirmation, mbYesNo) != mrYes) return;
+    ExportUdtsToL5K(l5k, udts, ProjectFolder());
+}
+
+void ExportRslDataTypesToL5K() {
+    const std::string file = ChooseL5k("Export to (file will be modified!)");
+    if (file.empty()) return;
+    try {
+        SelectAndExportUdtsToL5K(file);
+    } catch (const std::exception& e) {
+        ErrorBox(e.what());
+    }
+}
+
+void InstallRsLogixWindows(shell::ui::TFormHaupt& mainForm) {
+    Main() = &mainForm;
+    SetAwlImporter([](const std::vector<std::string>& lines, const std::string& source) { ImportAwlQuelle(lines, source); });
+    platform::InstallWindowHook("RsLogix", [](const platform::MainFormMessage& m) -> int64_t {
+        const auto* item = static_cast<const std::string*>(m.Payload.get());
+        if (!item) return 0;
+        if (*item == "MIImportRslDataTypes") ImportRslDataTypesFromL5K();
+        else if (*item == "MIImportAwlQuelle") ImportAwlSourceFile();
+        else if (*item == "MIExportRslDataTypes") ExportRslDataTypesToL5K();
+        return 0;
+    });
+}
+
+void UninstallRsLogixWindows() {
+    platform::InstallWindowHook("RsLogix", {});
+    SetAwlImporter({});
+    Main() = nullptr;
+}
+
+}  // namespace korvex::shell::symbols::ui
