@@ -156,6 +156,7 @@ std::vector<TMenuEntry> MakeTable() {
         Hooked("MISPSDrucken", "MSPS", "Drucken", "BlockPrint", 3255),
         Hooked("MIBausteineImAS", "MSPS", "Bausteine im AS", "BausteineImAS", 3256),
         Hooked("MIMassenDbs", "MSPS", "Viele gleiche DBs erzeugen", "MassenDbs"),
+        Hooked("MiAliasTabelle", "MSPS", "Alias-Tabelle", "AliasTabelle", 3060),
         Hooked("MICpuDump", "MSPS", "CPU Dump", "CpuDump"),
         Hooked("MICPUEigenschaften", "MSPS", "&CPU-Eigenschaften", "CpuEigenschaften", 3253),
         Separator("MSPSSep1", "MSPS"),

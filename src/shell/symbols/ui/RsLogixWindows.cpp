@@ -19,6 +19,7 @@
 #include "plc/blocks/AwlQuelleImport.h"
 #include "plc/blocks/UdtList.h"
 #include "shell/MainFormCore.h"
+#include "shell/symbols/ui/RslAliasTableForm.h"
 #include "shell/ui/FormHaupt.h"
 #include "symbols/RsLogixDataTypeImportU.h"
 #include "symbols/S7Importer.h"
@@ -147,6 +148,7 @@ void ExportRslDataTypesToL5K() {
 
 void InstallRsLogixWindows(shell::ui::TFormHaupt& mainForm) {
     Main() = &mainForm;
+    InstallAliasTable(mainForm.MdiArea());
     SetAwlImporter([](const std::vector<std::string>& lines, const std::string& source) { ImportAwlQuelle(lines, source); });
     platform::InstallWindowHook("RsLogix", [](const platform::MainFormMessage& m) -> int64_t {
         const auto* item = static_cast<const std::string*>(m.Payload.get());
@@ -160,6 +162,7 @@ void InstallRsLogixWindows(shell::ui::TFormHaupt& mainForm) {
 
 void UninstallRsLogixWindows() {
     platform::InstallWindowHook("RsLogix", {});
+    UninstallAliasTable();
     SetAwlImporter({});
     Main() = nullptr;
 }

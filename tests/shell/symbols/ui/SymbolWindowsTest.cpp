@@ -45,6 +45,10 @@
 #include "signals/BitList.h"
 #include <QPrinter>
 #include "shell/symbols/ui/AdrForm.h"
+#include "shell/symbols/ui/ColumnWidths.h"
+#include "shell/symbols/ui/RslAliasTableForm.h"
+#include "symbols/RsLogixDataTypeImportU.h"
+#include "core/platform/MessageQueue.h"
 #include "shell/symbols/ui/SymTableForm.h"
 #include "shell/symbols/ui/SymUdtTools.h"
 #include "shell/symbols/ui/SymbolWindows.h"
@@ -741,4 +745,56 @@ TEST_F(SymbolWindow, RsLogixExportWritesTheChosenTypesAfterTheQuestion) {
     std::ifstream in(l5k, std::ios::binary);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_NE(text.find("DATATYPE Pump (FamilyType := NoFamily)\r\nREAL flow;\r\nEND_DATATYPE\r\n"), std::string::npos) << text;
+}
+
+TEST_F(SymbolWindow, AliasTableWatchesAndForcesBitsAndKeepsItsColumnWidths) {
+    using korvex::shell::symbols::ui::TRslAliasTableForm;
+    const fs::path l5k = Config / "tags.L5K";
+    korvex::test::TempFolder::WriteTo(l5k, "MODULE m\r\nEND_MODULE\r\nTAG\r\n M : DINT (Description := \"Basis\");\r\n"
+                                           " B OF M;\r\n S OF S;\r\nEND_TAG\r\n");
+    korvex::symbols::SetTagAliasList(nullptr);
+    korvex::symbols::ReadRslTagAliasList(l5k);
+    korvex::symbols::TagAliasList()->EntryOfName("M")->SetVollQualBase("DB1.DBX2.1");
+
+    EXPECT_TRUE(Form->Core().Menu().Click("MiAliasTabelle"));
+    TRslAliasTableForm* f = TRslAliasTableForm::Instance();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Alias Table"));
+    auto& rows = f->AliasDataSet();
+    ASSERT_EQ(rows.RowCount(), 3);
+    EXPECT_EQ(rows.GetCells(0, 1), "2");
+    EXPECT_EQ(rows.GetCells(1, 1), "B");
+    EXPECT_EQ(rows.GetCells(4, 1), "DB1.DBX2.1");
+    EXPECT_EQ(rows.GetCells(5, 0), "Basis");
+    EXPECT_EQ(f->Model().flags(f->Model().index(1, 1)) & Qt::ItemIsEditable, Qt::NoItemFlags) << "cells show read only";
+    EXPECT_FALSE(f->AliasGrid().InsertNewLine(true)) << "no empty entry";
+
+    // Two double clicks: into the DB-Q list with the bit true, out again with it false.
+    f->AliasGrid().GoTo(1, 1);
+    f->AliasGridDblClick();
+    EXPECT_TRUE(korvex::symbols::DbQList().Contains("B"));
+    EXPECT_EQ(rows.GetCells(3, 1), "X");
+    std::ifstream q(Dir / "RsQ_List_1.txt");
+    std::string first;
+    std::getline(q, first);
+    EXPECT_EQ(first, "B\r");
+    f->AliasGridDblClick();
+    EXPECT_FALSE(korvex::symbols::DbQList().Contains("B"));
+    EXPECT_EQ(rows.GetCells(3, 1), "-");
+
+    // Widths come back when the window opens again.
+    f->AliasGrid().setColumnWidth(1, 300);
+    const int chars = korvex::shell::symbols::ui::ColumnChars(300, f->AliasGrid().fontMetrics().averageCharWidth());
+    f->close();
+    shell_test::ProcessUntil([] { return TRslAliasTableForm::Instance() == nullptr; });
+    ASSERT_EQ(TRslAliasTableForm::Instance(), nullptr);
+    korvex::platform::MainFormQueue().Send({korvex::msg::CmAliasTabelle, 0, 0, {}});
+    f = TRslAliasTableForm::Instance();
+    ASSERT_NE(f, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(korvex::shell::symbols::ui::ColumnChars(f->AliasGrid().columnWidth(1), f->AliasGrid().fontMetrics().averageCharWidth()),
+              chars);
+    korvex::symbols::FreeTagAliasList();
+    shell_test::ProcessUntil([] { return TRslAliasTableForm::Instance() == nullptr; });
+    EXPECT_EQ(TRslAliasTableForm::Instance(), nullptr) << "freeing the list closes the table";
 }
