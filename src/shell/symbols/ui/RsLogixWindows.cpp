@@ -19,6 +19,9 @@
 #include "plc/blocks/AwlQuelleImport.h"
 #include "plc/blocks/UdtList.h"
 #include "shell/MainFormCore.h"
+#include "shell/editors/ui/ListSelectForm.h"
+#include <QCheckBox>
+#include <QGroupBox>
 #include "shell/symbols/ui/RslAliasTableForm.h"
 #include "shell/ui/FormHaupt.h"
 #include "symbols/RsLogixDataTypeImportU.h"
@@ -141,6 +144,26 @@ void ExportRslDataTypesToL5K() {
     if (file.empty()) return;
     try {
         SelectAndExportUdtsToL5K(file);
+    } catch (const std::exception& e) {
+        ErrorBox(e.what());
+    }
+}
+
+void EditBlockFilter(korvex::symbols::TS7FilterType typ) {
+    try {
+        TS7Filter filter;
+        filter.ReadFromFile(typ, ProjectFolder());
+        editors::ui::TListSelectForm dialog(Main(), ProjectFolder());
+        dialog.setWindowTitle(typ == sfImport ? "Import Filter" : "Export Filter");
+        dialog.RGDar->hide();
+        dialog.RGSprache->hide();
+        dialog.CBSymKoms->hide();
+        for (QLabel* l : dialog.findChildren<QLabel*>())
+            if (l->text() == QString::fromUtf8("Ausgewählte Bausteine")) l->setText("Gefilterte Bausteine");
+        dialog.SelectList(filter.Names);
+        if (dialog.exec() != QDialog::Accepted) return;
+        filter.SetNames(dialog.Selected());
+        filter.WriteToFile(ProjectFolder());
     } catch (const std::exception& e) {
         ErrorBox(e.what());
     }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "symbols/S7Filter.h"
+
 class QLabel;
 class QListWidget;
 
@@ -31,6 +33,10 @@ void ImportRslDataTypesFromL5K();
 void ImportAwlSourceFile();
 void ExportRslDataTypesToL5K();
 void SelectAndExportUdtsToL5K(const std::string& l5k);
+
+// "Edit Import Filter" / "Edit Export Filter": the project's blocks to choose from, the
+// filter's names preselected; OK writes the chosen names.
+void EditBlockFilter(korvex::symbols::TS7FilterType typ);
 
 void InstallRsLogixWindows(shell::ui::TFormHaupt& mainForm);
 void UninstallRsLogixWindows();

@@ -98,7 +98,8 @@ int64_t ImportExportHook(const platform::MainFormMessage& m) {
         korvex::symbols::ui::TComCsvServiceForm form(Main());
         form.exec();
     }
-    else LogTestText(name + ": the block import and export filters come with the STL source import");
+    else if (name == "MIEditImportFilter") EditBlockFilter(korvex::symbols::sfImport);
+    else if (name == "MIEditExportFilter") EditBlockFilter(korvex::symbols::sfExport);
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QGroupBox>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMimeData>
@@ -46,6 +47,7 @@
 #include <QPrinter>
 #include "shell/symbols/ui/AdrForm.h"
 #include "shell/symbols/ui/ColumnWidths.h"
+#include "shell/editors/ui/ListSelectForm.h"
 #include "shell/symbols/ui/RslAliasTableForm.h"
 #include "symbols/RsLogixDataTypeImportU.h"
 #include "core/platform/MessageQueue.h"
@@ -797,4 +799,35 @@ TEST_F(SymbolWindow, AliasTableWatchesAndForcesBitsAndKeepsItsColumnWidths) {
     korvex::symbols::FreeTagAliasList();
     shell_test::ProcessUntil([] { return TRslAliasTableForm::Instance() == nullptr; });
     EXPECT_EQ(TRslAliasTableForm::Instance(), nullptr) << "freeing the list closes the table";
+}
+
+TEST_F(SymbolWindow, BlockFiltersAreEditedInTheBlockChoice) {
+    // Cancelled: the missing file is made empty, nothing chosen.
+    QTimer::singleShot(0, [] {
+        if (QWidget* d = QApplication::activeModalWidget()) qobject_cast<QDialog*>(d)->reject();
+    });
+    EXPECT_TRUE(Form->Core().Menu().Click("MIEditImportFilter"));
+    ASSERT_TRUE(fs::exists(Dir / "Import.fil"));
+    EXPECT_EQ(fs::file_size(Dir / "Import.fil"), 0u);
+
+    QString title, label;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<korvex::editors::ui::TListSelectForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        title = d->windowTitle();
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->text().startsWith(QStringLiteral("Gefiltert"))) label = l->text();
+        EXPECT_FALSE(d->RGSprache->isVisible());
+        d->LBVorhanden->item(0)->setSelected(true);
+        d->Choose(false);
+        d->accept();
+    });
+    EXPECT_TRUE(Form->Core().Menu().Click("MIEditExportFilter"));
+    EXPECT_EQ(title, QStringLiteral("Export Filter"));
+    EXPECT_EQ(label, QStringLiteral("Gefilterte Bausteine"));
+    std::ifstream in(Dir / "Export.fil", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find(' '), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 }
