@@ -217,6 +217,10 @@ std::vector<TMenuEntry> MakeTable() {
         ShortcutOnly("TBSymboltabelle", "Symbole", ""),
         // The developer window of tag CSV files; kept out of the menus.
         ShortcutOnly("TestCsv", "TestCsv", "", "SymbolImportExport"),
+        // The developer windows of the RSLogix importers and of the spreadsheet reader.
+        ShortcutOnly("RsLogixTags", "RsLogixTags", "", "RsLogix"),
+        ShortcutOnly("RsLogixDataTypes", "RsLogixDataTypes", "", "RsLogix"),
+        ShortcutOnly("TestXls", "TestXls", "", "RsLogix"),
         ShortcutOnly("TbDimClick", "Ansicht ändern", ""),
     };
     t.insert(t.end(), rest.begin(), rest.end());

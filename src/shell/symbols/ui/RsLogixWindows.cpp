@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include "shell/symbols/ui/RslAliasTableForm.h"
+#include "shell/symbols/ui/RslDeveloperForms.h"
 #include "shell/ui/FormHaupt.h"
 #include "symbols/RsLogixDataTypeImportU.h"
 #include "symbols/S7Importer.h"
@@ -179,6 +180,9 @@ void InstallRsLogixWindows(shell::ui::TFormHaupt& mainForm) {
         if (*item == "MIImportRslDataTypes") ImportRslDataTypesFromL5K();
         else if (*item == "MIImportAwlQuelle") ImportAwlSourceFile();
         else if (*item == "MIExportRslDataTypes") ExportRslDataTypesToL5K();
+        else if (*item == "RsLogixTags") ShowRslTagsForm(Main());
+        else if (*item == "RsLogixDataTypes") ShowRsLogixDataTypeImportForm(Main());
+        else if (*item == "TestXls") ShowExcelXlsImportForm(Main());
         return 0;
     });
 }

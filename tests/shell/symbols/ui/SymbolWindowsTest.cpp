@@ -49,6 +49,8 @@
 #include "shell/symbols/ui/ColumnWidths.h"
 #include "shell/editors/ui/ListSelectForm.h"
 #include "shell/symbols/ui/RslAliasTableForm.h"
+#include "shell/symbols/ui/RslDeveloperForms.h"
+#include <QTableWidget>
 #include "symbols/RsLogixDataTypeImportU.h"
 #include "core/platform/MessageQueue.h"
 #include "shell/symbols/ui/SymTableForm.h"
@@ -830,4 +832,42 @@ TEST_F(SymbolWindow, BlockFiltersAreEditedInTheBlockChoice) {
     EXPECT_FALSE(text.empty());
     EXPECT_EQ(text.find(' '), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+}
+
+TEST_F(SymbolWindow, DeveloperWindowsOpenByTheirHiddenItems) {
+    using namespace korvex::shell::symbols::ui;
+    // RsLogixTags: the tag CSV read, its hardware list made into word aliases.
+    korvex::test::TempFolder::WriteTo(Config / "tags.csv", "0.3\r\nTYPE;SCOPE;NAME;DESCRIPTION;DATATYPE;SPECIFIER;ATTRIBUTES\r\n"
+                                                           "TAG;;Rack_DI;;INT;;\r\nALIAS;;Start;;;Rack_DI.2;\r\n");
+    EXPECT_TRUE(Form->Core().Menu().Click("RsLogixTags"));
+    auto* tags = Form->findChild<TRslTagsForm*>("RslTagsForm");
+    ASSERT_NE(tags, nullptr);
+    EXPECT_TRUE(tags->isVisible());
+    tags->EdPath->setText(QString::fromStdString(Config.Path().string()));
+    tags->EdFileName->setText(QStringLiteral("tags.csv"));
+    tags->findChild<QPushButton*>("BRaw")->click();
+    EXPECT_TRUE(tags->Memo->toPlainText().contains(QStringLiteral("AliasList   .count : 1")));
+    tags->findChild<QPushButton*>("BZqAliaseErstellen")->click();
+    EXPECT_TRUE(tags->Memo->toPlainText().startsWith(QStringLiteral("ALIAS"))) << tags->Memo->toPlainText().toStdString();
+    EXPECT_TRUE(tags->Memo->toPlainText().contains(QStringLiteral("EW[0]")));
+    tags->findChild<QPushButton*>("BInSymList")->click();
+    EXPECT_GE(GlobalSymList().FindSym("Start"), 0);
+
+    // RsLogixDataTypes: the types of an L5K file listed.
+    korvex::test::TempFolder::WriteTo(Config / "p.L5K", L5kProject);
+    EXPECT_TRUE(Form->Core().Menu().Click("RsLogixDataTypes"));
+    auto* types = Form->findChild<TRsLogixDataTypeImportForm*>("RsLogixDataTypeImportForm");
+    ASSERT_NE(types, nullptr);
+    types->EdL5KFileName->setText(QString::fromStdString((Config / "p.L5K").string()));
+    types->findChild<QPushButton*>("BDataTypeList")->click();
+    EXPECT_EQ(types->MemoAwl->toPlainText(), QStringLiteral("Motor"));
+
+    // TestXls: a broken workbook names itself, the grid stays empty.
+    EXPECT_TRUE(Form->Core().Menu().Click("TestXls"));
+    auto* xls = Form->findChild<TExcelXlsImportForm*>("ExcelXlsImportForm");
+    ASSERT_NE(xls, nullptr);
+    korvex::test::TempFolder::WriteTo(Config / "bad.xlsx", "PK\x03\x04 no zip");
+    EXPECT_FALSE(xls->ShowSheet((Config / "bad.xlsx").string()));
+    EXPECT_EQ(Messages->Count("bad.xlsx"), 1);
+    EXPECT_EQ(xls->StringGridXls->rowCount(), 0);
 }
