@@ -63,6 +63,9 @@ void ImportRslDataTypesFromL5K() {
     if (file.empty()) return;
     try {
         ImportL5KFile(file);
+        // The same file's tags and aliases replace the alias table's list.
+        FreeTagAliasList();
+        ReadRslTagAliasList(file);
     } catch (const std::exception& e) {
         ErrorBox(e.what());
     }

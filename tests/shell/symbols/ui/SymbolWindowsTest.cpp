@@ -670,7 +670,7 @@ const char* const L5kProject =
     "\t\tBIT run ZZZZZZZZZZMotor0 : 0 (Description := \"laeuft\");\r\n"
     "\t\tDINT speed (Radix := Decimal);\r\n"
     "\tEND_DATATYPE\r\n"
-    "\tMODULE Local ()\r\n\tEND_MODULE\r\n\tTAG\r\n\tEND_TAG\r\nEND_CONTROLLER\r\n";
+    "\tMODULE Local ()\r\n\tEND_MODULE\r\n\tTAG\r\n\t\tM1 : Motor;\r\n\tEND_TAG\r\nEND_CONTROLLER\r\n";
 
 // Answers every file dialog with one file and remembers the request.
 struct OneFileChooser : korvex::platform::IFileDialogService {
@@ -710,6 +710,9 @@ TEST_F(SymbolWindow, RsLogixDataTypesMenuImportsTheTypesOfAnL5kFile) {
     EXPECT_EQ(motor->DekloB()->GetLine(0)->FDeklaName, "run");
     EXPECT_EQ(motor->DekloB()->GetLine(1)->ParaTypStr(), "DINT");
     EXPECT_EQ(Messages->Texts.size(), boxes) << "no error box";
+    ASSERT_NE(korvex::symbols::TagAliasList(), nullptr) << "the file's tags fill the alias table's list";
+    EXPECT_EQ(korvex::symbols::TagAliasList()->Count(), 3u);
+    EXPECT_NE(korvex::symbols::TagAliasList()->EntryOfName("M1.speed"), nullptr);
 }
 
 TEST_F(SymbolWindow, AwlSourceMenuNamesTheFaultyLine) {
