@@ -7,11 +7,14 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "core/MakroExceptionBase.h"
+#include "core/MessageBoxes.h"
+#include <tuple>
 #include "core/Projekt.h"
 #include "core/Settings.h"
 #include "core/platform/IniFile.h"
@@ -21,6 +24,7 @@
 #include "plc/blocks/S7DL.h"
 #include "shell/symbols/ui/ColumnWidths.h"
 #include "shell/symbols/ui/MdiFit.h"
+#include "macros/OperandText.h"
 #include "signals/IntfInfo.h"
 #include "symbols/RslTagAliasList.h"
 
@@ -182,6 +186,7 @@ TRslAliasTableForm::TRslAliasTableForm(QMdiArea* area) : TMDIChildWindow(area, n
     TimerWatch.start();
     connect(cbWatch, &QCheckBox::toggled, this, [this](bool on) { on ? TimerWatch.start() : TimerWatch.stop(); });
     connect(FGrid, &QAbstractItemView::doubleClicked, this, [this] { AliasGridDblClick(); });
+    connect(BDbQ, &QPushButton::clicked, this, [this] { ShowRslDbQForm(this).show(); });
 
     FBearbeiten = new QMenu(QStringLiteral("&Bearbeiten"), this);
     FBearbeiten->addAction(QStringLiteral("Ausschneiden"));
@@ -224,6 +229,7 @@ void TRslAliasTableForm::AliasGridDblClick() {
         t->GetVollQualTag();  // binds the signal before it is forced
         korvex::symbols::ToggleDbQ(*t, korvex::symbols::DbQList());
         korvex::symbols::DbQList().Save(ProjectFolder());
+        ShowRslDbQForm(this).Refresh();
     } catch (const std::exception&) {
         // A bit that cannot be forced stays as it is; the list keeps its state.
     }
@@ -250,6 +256,70 @@ void TRslAliasTableForm::ReadIni() {
         const int32_t def = TAliasDataSet::DefaultWidth[static_cast<std::size_t>(i)];
         FGrid->setColumnWidth(i, ColumnPixels(ini ? ini->ReadInteger(sec, "Column" + std::to_string(i), def) : def, cw));
     }
+}
+
+TRsl_DbQForm::TRsl_DbQForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Rsl_DbQForm"));
+    setWindowTitle(QStringLiteral("Motorschutzschalter und Voreinstellungen "));
+    resize(326, 473);
+    auto* top = new QVBoxLayout(this);
+    MemoQ = new QPlainTextEdit(this);
+    MemoQ->setObjectName(QStringLiteral("MemoQ"));
+    top->addWidget(MemoQ, 1);
+    auto* buttons = new QHBoxLayout;
+    for (auto [name, caption, act] : {std::tuple{"BApply", "Apply", &TRsl_DbQForm::BApplyClick},
+                                      std::tuple{"BClear", "Clear", &TRsl_DbQForm::BClearClick},
+                                      std::tuple{"BSave", "Save", &TRsl_DbQForm::BSaveClick}}) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QString::fromUtf8(name));
+        connect(b, &QPushButton::clicked, this, [this, act = act] { (this->*act)(); });
+        buttons->addWidget(b);
+    }
+    top->addLayout(buttons);
+    Refresh();
+}
+
+void TRsl_DbQForm::Refresh() {
+    QStringList l;
+    for (const std::string& n : korvex::symbols::DbQList().Names()) l << QString::fromStdString(n);
+    MemoQ->setPlainText(l.join(QLatin1Char('\n')));
+}
+
+void TRsl_DbQForm::TakeMemo() {
+    korvex::symbols::DbQList().Clear();
+    for (const QString& line : MemoQ->toPlainText().split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty()) korvex::symbols::DbQList().Add(line.trimmed().toStdString());
+}
+
+void TRsl_DbQForm::BApplyClick() {
+    TakeMemo();
+    for (const std::string& n : korvex::symbols::DbQList().Names()) {
+        try {
+            SetPlcBitByName(n);
+        } catch (const std::exception&) {
+            // A line that names no operand is skipped; the next ones are still set.
+        }
+    }
+}
+
+void TRsl_DbQForm::BClearClick() {
+    korvex::symbols::DbQList().Clear();
+    MemoQ->clear();
+}
+
+void TRsl_DbQForm::BSaveClick() {
+    TakeMemo();
+    try {
+        korvex::symbols::DbQList().Save(ProjectFolder());
+    } catch (const std::exception& e) {
+        ErrorBox(e.what());
+    }
+}
+
+TRsl_DbQForm& ShowRslDbQForm(QWidget* parent) {
+    static QPointer<TRsl_DbQForm> form;
+    if (!form) form = new TRsl_DbQForm(parent ? parent->window() : nullptr);
+    return *form;
 }
 
 TRslAliasTableForm& ShowAliasTable(QMdiArea* area) {

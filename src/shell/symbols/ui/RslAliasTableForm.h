@@ -5,6 +5,7 @@
 // sets the bit false; a row drags its tag name. At most one exists.
 
 #include <QAbstractTableModel>
+#include <QDialog>
 #include <QTimer>
 
 #include "shell/ui/MdiChildWindow.h"
@@ -13,6 +14,7 @@
 
 class QCheckBox;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
 
@@ -86,6 +88,22 @@ private:
     QMenu* FBearbeiten = nullptr;
     bool FShown = false;
 };
+
+// "Motorschutzschalter und Voreinstellungen ": the DB-Q list in a memo. "Apply" takes the
+// memo's lines as the list and sets each bit, "Save" takes them and saves the list.
+class TRsl_DbQForm : public QDialog {
+public:
+    explicit TRsl_DbQForm(QWidget* parent);
+    void Refresh();
+    void BApplyClick();
+    void BClearClick();
+    void BSaveClick();
+    QPlainTextEdit* MemoQ = nullptr;
+
+private:
+    void TakeMemo();
+};
+TRsl_DbQForm& ShowRslDbQForm(QWidget* parent);
 
 TRslAliasTableForm& ShowAliasTable(QMdiArea* area);
 void CloseAliasTable();

@@ -785,6 +785,12 @@ TEST_F(SymbolWindow, AliasTableWatchesAndForcesBitsAndKeepsItsColumnWidths) {
     std::string first;
     std::getline(q, first);
     EXPECT_EQ(first, "B\r");
+    f->BDbQ->click();
+    auto& dbq = korvex::shell::symbols::ui::ShowRslDbQForm(f);
+    EXPECT_TRUE(dbq.isVisible());
+    EXPECT_EQ(dbq.windowTitle(), QStringLiteral("Motorschutzschalter und Voreinstellungen "));
+    EXPECT_EQ(dbq.MemoQ->toPlainText(), QStringLiteral("B"));
+    dbq.hide();
     f->AliasGridDblClick();
     EXPECT_FALSE(korvex::symbols::DbQList().Contains("B"));
     EXPECT_EQ(rows.GetCells(3, 1), "-");
