@@ -1,6 +1,9 @@
 #include "shell/symbols/ui/RslAliasTableForm.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -21,7 +24,13 @@
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "core/platform/WindowHooks.h"
+#include "plc/blocks/BlockFiles.h"
+#include "plc/blocks/S7DB.h"
 #include "plc/blocks/S7DL.h"
+#include "plc/blocks/SPSProgU.h"
+#include "plc/blocks/UdtList.h"
+#include "plc/editors/NeuerBaustein.h"
+#include "symbols/SymList.h"
 #include "shell/symbols/ui/ColumnWidths.h"
 #include "shell/symbols/ui/MdiFit.h"
 #include "macros/OperandText.h"
@@ -193,6 +202,11 @@ TRslAliasTableForm::TRslAliasTableForm(QMdiArea* area) : TMDIChildWindow(area, n
     FBearbeiten->addAction(QStringLiteral("Kopieren"));
     FBearbeiten->addAction(QString::fromUtf8("Einfügen"));
     FBearbeiten->addSeparator();
+    QAction* dbs = FBearbeiten->addAction(QStringLiteral("Data Type -> DB"), this, [this] {
+        MakeDbsFromDataType(this);
+        FModel->Refresh();
+    });
+    dbs->setObjectName(QStringLiteral("MiErzeugeDBs"));
     FBearbeiten->addAction(QStringLiteral("Umverdrahten"));
     FModel->Refresh();
     FStatus->showMessage(QString::number(FRows.RowCount()) + QStringLiteral(" Tags"));
@@ -320,6 +334,66 @@ TRsl_DbQForm& ShowRslDbQForm(QWidget* parent) {
     static QPointer<TRsl_DbQForm> form;
     if (!form) form = new TRsl_DbQForm(parent ? parent->window() : nullptr);
     return *form;
+}
+
+TRslMakeDbForm::TRslMakeDbForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("RslMakeDbForm"));
+    setWindowTitle(QStringLiteral("RslMakeDbForm"));
+    resize(344, 112);
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(new QLabel(QStringLiteral("Erzeuge einen Datenbaustein zu jedem Tag mit"), this));
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Data Type"), this));
+    ComboTypes = new QComboBox(this);
+    ComboTypes->setObjectName(QStringLiteral("ComboTypes"));
+    ComboTypes->setMaxVisibleItems(30);
+    QStringList names;
+    for (int32_t i = 0; i < UdtList().Count(); ++i) names << QString::fromStdString(UdtList().Item(i)->UdtName());
+    names.sort();
+    ComboTypes->addItems(names);
+    row->addWidget(ComboTypes, 1);
+    top->addLayout(row);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Help | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    top->addWidget(buttons);
+}
+
+int32_t MakeDbsForTags(std::string typeName) {
+    std::vector<std::pair<std::string, std::string>> syms;
+    korvex::symbols::AddRslAliasSyms(typeName, syms);
+    TUdt* udt = UdtList().GetUserDefinedType(typeName);
+    if (!udt) throw EMakroException("UDT " + typeName + " nicht gefunden");
+    int32_t made = 0;
+    const std::string folder = korvex::blocks::BlockFolder();
+    for (const auto& [tag, comment] : syms) {
+        const uint16_t nr = korvex::editors::ProposedNumbers(folder, 0)[korvex::editors::nbDbVonUdt];
+        if (nr == 0) throw EMakroException("Keine freie DB-Nummer für " + tag);
+        TS7DB* db = DbList().SetBlock(std::make_unique<TS7DB>(DB_Opt, NrSym(nr), udt->DekloB()));
+        db->SaveToFile();
+        GlobalSymList().AddSymbol(tag, "DB" + std::to_string(nr), comment, true);
+        if (TSPSProg* prog = SPSProg()) prog->ItemAddFileName("DB" + std::to_string(nr) + ".S7", DB_Opt, nr, 0, 0);
+        ++made;
+    }
+    return made;
+}
+
+int32_t MakeDbsFromDataType(QWidget* parent) {
+    int32_t made = 0;
+    TRslMakeDbForm dialog(parent);
+    if (dialog.exec() == QDialog::Accepted) {
+        try {
+            made = MakeDbsForTags(dialog.ComboTypes->currentText().toStdString());
+        } catch (const std::exception& e) {
+            ErrorBox(e.what());
+        }
+    }
+    try {
+        GlobalSymList().SaveSymList(ProjectFolder());
+    } catch (const std::exception& e) {
+        ErrorBox(e.what());
+    }
+    return made;
 }
 
 TRslAliasTableForm& ShowAliasTable(QMdiArea* area) {

@@ -13,6 +13,7 @@
 #include "symbols/ui/ComGrid.h"
 
 class QCheckBox;
+class QComboBox;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -104,6 +105,18 @@ private:
     void TakeMemo();
 };
 TRsl_DbQForm& ShowRslDbQForm(QWidget* parent);
+
+// "RslMakeDbForm": the data type whose tags each get a data block of that type.
+class TRslMakeDbForm : public QDialog {
+public:
+    explicit TRslMakeDbForm(QWidget* parent);
+    QComboBox* ComboTypes = nullptr;
+};
+// "Data Type -> DB": the dialog, then one data block of the chosen UDT per tag of that
+// type, named by the tag in the symbol table and opened. Answers the blocks made.
+int32_t MakeDbsFromDataType(QWidget* parent);
+// The blocks for the tags of `typeName`; raises "UDT <name> nicht gefunden".
+int32_t MakeDbsForTags(std::string typeName);
 
 TRslAliasTableForm& ShowAliasTable(QMdiArea* area);
 void CloseAliasTable();

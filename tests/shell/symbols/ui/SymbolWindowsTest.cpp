@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QGroupBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QMdiArea>
 #include <QMimeData>
@@ -32,6 +33,7 @@
 #include "QtShellFixture.h"
 #include "app/sample/ConveyorSample.h"
 #include "core/Settings.h"
+#include "core/TextUtils.h"
 #include "core/platform/FileDialogs.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/MainFormMessages.h"
@@ -879,4 +881,36 @@ TEST_F(SymbolWindow, DeveloperWindowsOpenByTheirHiddenItems) {
     EXPECT_FALSE(xls->ShowSheet((Config / "bad.xlsx").string()));
     EXPECT_EQ(Messages->Count("bad.xlsx"), 1);
     EXPECT_EQ(xls->StringGridXls->rowCount(), 0);
+}
+
+TEST_F(SymbolWindow, DataTypeToDbMakesOneBlockPerTag) {
+    using namespace korvex::shell::symbols::ui;
+    const fs::path l5k = Config / "plant.L5K";
+    korvex::test::TempFolder::WriteTo(l5k, L5kProject);
+    OneFileChooser chooser;
+    chooser.Answer = l5k.string();
+    ChooserScope scope(chooser);
+    ASSERT_TRUE(Form->Core().Menu().Click("MIImportRslDataTypes"));
+
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<TRslMakeDbForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        title = d->windowTitle();
+        d->ComboTypes->setCurrentText(QStringLiteral("Motor"));
+        d->accept();
+    });
+    EXPECT_EQ(MakeDbsFromDataType(Form.get()), 1) << "M1 is the one tag of type Motor";
+    EXPECT_EQ(title, QStringLiteral("RslMakeDbForm"));
+    const int32_t row = GlobalSymList().FindSym("M1");
+    ASSERT_GE(row, 0);
+    const std::string db = GlobalSymList().DataSet().GetCells(2, row);
+    EXPECT_EQ(db.rfind("DB", 0), 0u) << db;
+    EXPECT_TRUE(fs::exists(Dir / (RemoveBlanks(db) + ".S7"))) << db;
+    try {
+        MakeDbsForTags("Nope");
+        ADD_FAILURE();
+    } catch (const EMakroException& e) {
+        EXPECT_STREQ(e.what(), "UDT Nope nicht gefunden");
+    }
 }
