@@ -124,7 +124,13 @@ void TRslTagOf::SetIntfToFalse() {
 
 void TRslTagOf::MakeSubTags(std::vector<std::string>& lines, std::vector<std::unique_ptr<TRslTagOf>>& subTags,
                             const std::vector<std::string>& comments) {
-    TUdt* udt = FTypeName.empty() ? nullptr : UdtList().GetUserDefinedType(FTypeName);
+    // Elementary types and arrays have no members: no look-up (which would search files).
+    static const char* const elementary[] = {"BOOL", "SINT", "INT", "DINT", "LINT", "REAL", "LREAL", "STRING",
+                                             "USINT", "UINT", "UDINT", "ULINT", "BYTE", "WORD", "DWORD", "LWORD", "TIMER",
+                                             "COUNTER", "CONTROL"};
+    bool plain = FTypeName.empty() || FTypeName.find('[') != std::string::npos;
+    for (const char* e : elementary) plain = plain || korvex::SameTextAscii(FTypeName, e);
+    TUdt* udt = plain ? nullptr : UdtList().GetUserDefinedType(FTypeName);
     if (udt && udt->DekloB()) {
         const TS7DeklaB& d = *udt->DekloB();
         const std::size_t n = d.Count();
