@@ -47,12 +47,22 @@ bool StartsWithWord(const std::string& upper, std::string_view word) {
            (upper.size() == word.size() || (!korvex::IsLetterOrDigit(upper[word.size()]) && upper[word.size()] != '_'));
 }
 
+// "Alignment=DWORD": an attribute line as the block header writes it.
+bool IsKeyValue(const std::string& code) {
+    const std::size_t eq = code.find('=');
+    if (eq == std::string::npos || eq == 0 || code.find(' ') < eq) return false;
+    for (std::size_t i = 0; i < eq; ++i)
+        if (!korvex::IsLetterOrDigit(code[i]) && code[i] != '_') return false;
+    return true;
+}
+
 class TReader {
 public:
-    TReader(const std::vector<std::string>& lines, const std::string& source) : FLines(lines), FSource(source) {}
+    TReader(const std::vector<std::string>& lines, const std::string& source, std::size_t firstLine)
+        : FLines(lines), FSource(source), FFirst(firstLine) {}
 
     [[noreturn]] void Fail(std::size_t i, const std::string& why) const {
-        throw EMakroException(FSource + " Zeile " + std::to_string(i + 1) + ": " + why + "\r\n" +
+        throw EMakroException(FSource + " Zeile " + std::to_string(i + FFirst) + ": " + why + "\r\n" +
                               (i < FLines.size() ? FLines[i] : std::string()));
     }
 
@@ -98,6 +108,7 @@ public:
                 else if (StartsWithWord(up, "TITLE")) t.Title = korvex::TrimBlanks(code.substr(code.find('=') == std::string::npos ? 5 : code.find('=') + 1));
                 else if (StartsWithWord(up, "VERSION") || StartsWithWord(up, "AUTHOR") || StartsWithWord(up, "FAMILY") ||
                          StartsWithWord(up, "NAME")) continue;
+                else if (IsKeyValue(code)) t.Attributes += code + "\r\n";
                 else if (StartsWithWord(up, "STRUCT")) inStruct = true;
                 else Fail(i, "STRUCT erwartet");
                 continue;
@@ -131,12 +142,14 @@ public:
 
     const std::vector<std::string>& FLines;
     const std::string& FSource;
+    std::size_t FFirst;
 };
 
 }  // namespace
 
-std::vector<std::string> ImportAwlQuelle(const std::vector<std::string>& lines, const std::string& sourceName) {
-    TReader r(lines, sourceName);
+std::vector<std::string> ImportAwlQuelle(const std::vector<std::string>& lines, const std::string& sourceName,
+                                         std::size_t firstLine) {
+    TReader r(lines, sourceName, firstLine);
     std::vector<std::string> made;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string code, comment;

@@ -5,9 +5,12 @@
 // Each block is read whole before anything of it is made: an error names the source,
 // the line and its text, the blocks before it stay and nothing of the faulty block is made.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 // Refused with the file, line and text. Blocks of other kinds are refused the same way.
 // Answers the names of the types made, in source order.
-std::vector<std::string> ImportAwlQuelle(const std::vector<std::string>& lines, const std::string& sourceName);
+// `firstLine`: the number of the first line in the source, for the messages.
+std::vector<std::string> ImportAwlQuelle(const std::vector<std::string>& lines, const std::string& sourceName,
+                                         std::size_t firstLine = 1);

@@ -16,7 +16,7 @@
 #include "core/platform/MessageQueue.h"
 #include "core/platform/TextCodec.h"
 #include "core/platform/WindowHooks.h"
-#include "plc/blocks/AwlQuelleImport.h"
+#include "plc/editors/AwlSourceImport.h"
 #include "plc/blocks/UdtList.h"
 #include "shell/MainFormCore.h"
 #include "shell/editors/ui/ListSelectForm.h"
@@ -176,7 +176,7 @@ void EditBlockFilter(korvex::symbols::TS7FilterType typ) {
 void InstallRsLogixWindows(shell::ui::TFormHaupt& mainForm) {
     Main() = &mainForm;
     InstallAliasTable(mainForm.MdiArea());
-    SetAwlImporter([](const std::vector<std::string>& lines, const std::string& source) { ImportAwlQuelle(lines, source); });
+    SetAwlImporter([](const std::vector<std::string>& lines, const std::string& source) { editors::ImportAwlSource(lines, source); });
     platform::InstallWindowHook("RsLogix", [](const platform::MainFormMessage& m) -> int64_t {
         const auto* item = static_cast<const std::string*>(m.Payload.get());
         if (!item) return 0;

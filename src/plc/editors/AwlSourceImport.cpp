@@ -1,0 +1,273 @@
+#include "plc/editors/AwlSourceImport.h"
+
+#include <memory>
+
+#include "core/AsciiText.h"
+#include "core/MakroException.h"
+#include "core/TextUtils.h"
+#include "plc/blocks/AwlQuelleImport.h"
+#include "plc/blocks/S7Bau.h"
+#include "plc/blocks/S7DeklaB.h"
+#include "plc/blocks/S7Netz.h"
+#include "plc/editors/AwlMemoCodec.h"
+
+namespace korvex::editors {
+
+namespace {
+
+std::string Upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u) c = korvex::UpperAscii(c);
+    return u;
+}
+
+bool StartsWithWord(const std::string& upper, std::string_view word) {
+    return upper.compare(0, word.size(), word) == 0 &&
+           (upper.size() == word.size() || (!korvex::IsLetterOrDigit(upper[word.size()]) && upper[word.size()] != '_'));
+}
+
+// The statement part and the comment ("//" outside single quotes).
+void SplitComment(const std::string& line, std::string& code, std::string& comment) {
+    bool quoted = false;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        if (line[i] == '\'') quoted = !quoted;
+        if (!quoted && line[i] == '/' && line[i + 1] == '/') {
+            code = korvex::TrimBlanks(line.substr(0, i));
+            comment = line.substr(i + 2);
+            return;
+        }
+    }
+    code = korvex::TrimBlanks(line);
+    comment.clear();
+}
+
+struct TKind {
+    const char* Head;
+    const char* End;
+    TOpt Opt;
+};
+constexpr TKind Kinds[] = {
+    {"FUNCTION_BLOCK", "END_FUNCTION_BLOCK", FB_Opt},
+    {"FUNCTION", "END_FUNCTION", FC_Opt},
+    {"ORGANIZATION_BLOCK", "END_ORGANIZATION_BLOCK", OB_Opt},
+};
+
+class TCodeReader {
+public:
+    TCodeReader(const std::vector<std::string>& lines, const std::string& source) : FLines(lines), FSource(source) {}
+
+    [[noreturn]] void Fail(std::size_t i, const std::string& why) const {
+        throw EMakroException(FSource + " Zeile " + std::to_string(i + 1) + ": " + why + "\r\n" +
+                              (i < FLines.size() ? FLines[i] : std::string()));
+    }
+
+    // The block from its head line to its end line; i moves onto the end line.
+    std::unique_ptr<TS7Bau> Block(std::size_t& i, const TKind& kind, const std::string& head) {
+        const std::size_t headLine = i;
+        // "FUNCTION FC 7 : VOID": the number behind the kind's letters.
+        std::string rest = korvex::TrimBlanks(head.substr(std::string(kind.Head).size()));
+        const std::size_t colon = rest.find(':');
+        if (colon != std::string::npos) rest = korvex::TrimBlanks(rest.substr(0, colon));
+        std::size_t d = 0;
+        while (d < rest.size() && !korvex::IsDigit(rest[d])) ++d;
+        const std::string digits = rest.substr(d);
+        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(digits) < 1 || std::stoi(digits) > 65535)
+            Fail(i, "Bausteinnummer erwartet");
+        auto bau = std::make_unique<TS7Bau>(kind.Opt, static_cast<uint16_t>(std::stoi(digits)));
+        // The source declares everything: no default locals of a new block.
+        bau->FDeklaB->ClearLines();
+        TDeklaTyp section = NullDekla;
+        bool body = false;
+        TS7Netz* netz = nullptr;
+        std::vector<std::string> memo;
+        std::vector<std::size_t> memoLine;
+        bool inCall = false, titleTaken = false;
+        auto flush = [&](std::size_t at) {
+            if (!netz) return;
+            if (!memo.empty()) {
+                TAwlCodec codec(*netz, bau.get(), TAwlLayout{});
+                memo.emplace_back();  // the view's empty line behind the network
+                codec.Parse(memo);
+                for (int32_t k = 0; k < netz->Count(); ++k)
+                    if (netz->an(k)->ErrNo != 0)
+                        Fail(memoLine.empty() ? at : memoLine[std::min<std::size_t>(static_cast<std::size_t>(k), memoLine.size() - 1)],
+                             "Fehler " + std::to_string(netz->an(k)->ErrNo) + " in der Anweisung");
+            }
+            memo.clear();
+            memoLine.clear();
+        };
+        for (++i; i < FLines.size(); ++i) {
+            std::string code, comment;
+            SplitComment(FLines[i], code, comment);
+            const std::string up = Upper(code);
+            if (StartsWithWord(up, kind.End)) {
+                flush(i);
+                return bau;
+            }
+            if (!body) {
+                if (code.empty() && !comment.empty() && section == NullDekla) {
+                    bau->BauKopf.BauKom.push_back(comment);
+                } else if (code.empty()) {
+                    continue;
+                } else if (StartsWithWord(up, "BEGIN")) {
+                    body = true;
+                    bau->FDeklaB->UpdateMainDekla();
+                } else if (StartsWithWord(up, "END_VAR")) {
+                    section = NullDekla;
+                } else if (section != NullDekla) {
+                    Declare(*bau, section, i, code, comment);
+                } else if (StartsWithWord(up, "VAR_INPUT")) {
+                    section = kind.Opt == FC_Opt ? FInDekla : InDekla;
+                } else if (StartsWithWord(up, "VAR_OUTPUT")) {
+                    section = kind.Opt == FC_Opt ? FOutDekla : OutDekla;
+                } else if (StartsWithWord(up, "VAR_IN_OUT")) {
+                    section = kind.Opt == FC_Opt ? FInOutDekla : InOutDekla;
+                } else if (StartsWithWord(up, "VAR_TEMP")) {
+                    section = TempDekla;
+                } else if (StartsWithWord(up, "VAR")) {
+                    section = StatDekla;
+                } else if (StartsWithWord(up, "TITLE")) {
+                    bau->BauKopf.Titel_o_UdtName = korvex::TrimBlanks(code.substr(code.find('=') == std::string::npos ? 5 : code.find('=') + 1));
+                } else if (StartsWithWord(up, "AUTHOR")) {
+                    bau->BauKopf.author = Value(code);
+                } else if (StartsWithWord(up, "FAMILY")) {
+                    bau->BauKopf.family = Value(code);
+                } else if (StartsWithWord(up, "VERSION")) {
+                    bau->BauKopf.KopfVersion = Value(code);
+                } else if (StartsWithWord(up, "NAME") || StartsWithWord(up, "CODE_VERSION1")) {
+                    continue;
+                } else if (up == "KNOW_HOW_PROTECT") {
+                    bau->BauKopf.KnowHow = true;
+                } else if (up == "STANDARD") {
+                    bau->BauKopf.KopfStandard = true;
+                } else if (up == "READ_ONLY") {
+                    bau->BauKopf.ReadOnly = true;
+                } else if (code.find('=') != std::string::npos && code.find(' ') > code.find('=')) {
+                    bau->BauKopf.BaukopfAttribute += code + "\r\n";
+                } else {
+                    Fail(i, "VAR-Abschnitt oder BEGIN erwartet");
+                }
+                continue;
+            }
+            if (StartsWithWord(up, "NETWORK")) {
+                flush(i);
+                // The block comes with its first network; every further NETWORK adds one.
+                netz = (netz || bau->Count() == 0) ? bau->AddNewNetz() : bau->an(0);
+                titleTaken = false;
+                inCall = false;
+                continue;
+            }
+            if (!netz) Fail(i, "NETWORK erwartet");
+            if (!titleTaken && memo.empty() && StartsWithWord(up, "TITLE")) {
+                netz->NetzKommentar.push_back(korvex::TrimBlanks(code.substr(code.find('=') == std::string::npos ? 5 : code.find('=') + 1)));
+                titleTaken = true;
+                continue;
+            }
+            if (code.empty() && memo.empty()) {
+                if (!comment.empty()) netz->NetzKommentar.push_back(comment);
+                continue;
+            }
+            if (code.empty()) {
+                memo.push_back("//" + comment);
+                memoLine.push_back(i);
+                continue;
+            }
+            // Statements lose the source's ";"; a CALL's parameter list becomes one line per
+            // parameter, as the STL view shows it.
+            if (StartsWithWord(up, "CALL")) {
+                std::string call = code;
+                inCall = call.back() == '(';
+                if (inCall || call.back() == ';') call.pop_back();
+                memo.push_back(korvex::TrimBlanks(call) + (comment.empty() ? "" : " //" + comment));
+                memoLine.push_back(i);
+                continue;
+            }
+            std::string stmt = code;
+            if (inCall) {
+                if (stmt.size() >= 2 && stmt.compare(stmt.size() - 2, 2, ");") == 0) {
+                    stmt.resize(stmt.size() - 2);
+                    inCall = false;
+                } else if (!stmt.empty() && stmt.back() == ',') {
+                    stmt.pop_back();
+                }
+            } else if (!stmt.empty() && stmt.back() == ';') {
+                stmt.pop_back();
+            }
+            memo.push_back(korvex::TrimBlanks(stmt) + (comment.empty() ? "" : " //" + comment));
+            memoLine.push_back(i);
+        }
+        Fail(headLine, std::string(kind.End) + " fehlt");
+    }
+
+private:
+    static std::string Value(const std::string& code) {
+        const std::size_t colon = code.find(':');
+        return colon == std::string::npos ? std::string() : StripSingleQuotes(korvex::TrimBlanks(code.substr(colon + 1)));
+    }
+
+    void Declare(TS7Bau& bau, TDeklaTyp section, std::size_t i, std::string code, const std::string& comment) const {
+        if (code.back() != ';') Fail(i, "\";\" fehlt");
+        code.pop_back();
+        const std::size_t colon = code.find(':');
+        if (colon == std::string::npos || code.compare(colon, 2, ":=") == 0) Fail(i, "\":\" fehlt");
+        const std::string name = korvex::TrimBlanks(code.substr(0, colon));
+        std::string type = code.substr(colon + 1);
+        if (const std::size_t init = type.find(":="); init != std::string::npos) type.resize(init);
+        type = korvex::TrimBlanks(type);
+        if (name.empty() || type.empty()) Fail(i, "Name und Typ erwartet");
+        if (StartsWithWord(Upper(type), "STRUCT")) Fail(i, "STRUCT in einer Deklaration wird nicht importiert");
+        TS7DL* l = nullptr;
+        try {
+            l = bau.FDeklaB->AddNewLine(name, section, type);
+        } catch (const EMakroException& e) {
+            Fail(i, std::string("Typ ") + type + ": " + e.what());
+        }
+        if (l->FParaTyp.ParaTypI == NullTyp) Fail(i, "Typ " + type + ": unbekannter Typ");
+        l->SetKommentar(korvex::TrimBlanks(comment));
+    }
+
+    const std::vector<std::string>& FLines;
+    const std::string& FSource;
+};
+
+}  // namespace
+
+std::vector<std::string> ImportAwlSource(const std::vector<std::string>& lines, const std::string& sourceName) {
+    TCodeReader r(lines, sourceName);
+    std::vector<std::string> made;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string code, comment;
+        SplitComment(lines[i], code, comment);
+        if (code.empty()) continue;
+        const std::string up = Upper(code);
+        if (StartsWithWord(up, "TYPE")) {
+            std::size_t end = i + 1;
+            while (end < lines.size() && !StartsWithWord(Upper(korvex::TrimBlanks(lines[end])), "END_TYPE")) ++end;
+            const std::vector<std::string> slice(lines.begin() + static_cast<std::ptrdiff_t>(i),
+                                                 lines.begin() + static_cast<std::ptrdiff_t>(std::min(end + 1, lines.size())));
+            for (const std::string& n : ImportAwlQuelle(slice, sourceName, i + 1)) made.push_back(n);
+            i = end;
+            continue;
+        }
+        const TKind* kind = nullptr;
+        for (const TKind& k : Kinds)
+            if (StartsWithWord(up, k.Head)) {
+                kind = &k;
+                break;
+            }
+        if (!kind) {
+            if (StartsWithWord(up, "DATA_BLOCK")) r.Fail(i, "DATA_BLOCK wird nicht importiert");
+            r.Fail(i, "TYPE, FUNCTION, FUNCTION_BLOCK oder ORGANIZATION_BLOCK erwartet");
+        }
+        std::unique_ptr<TS7Bau> bau = r.Block(i, *kind, code);
+        const TOpt opt = bau->GetBauTyp();
+        const uint16_t nr = bau->GetBauNr();
+        CodeBausteinList().Loesche_Mit_File(opt, nr);
+        CodeBausteinList().SetCodeBaustein(std::move(bau));
+        made.push_back(std::string(opt == FB_Opt ? "FB " : opt == FC_Opt ? "FC " : "OB ") + std::to_string(nr));
+    }
+    return made;
+}
+
+}  // namespace korvex::editors
