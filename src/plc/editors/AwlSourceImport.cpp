@@ -7,6 +7,9 @@
 #include "core/TextUtils.h"
 #include "plc/blocks/AwlQuelleImport.h"
 #include "plc/blocks/S7Bau.h"
+#include "plc/blocks/S7DB.h"
+#include "plc/blocks/S7DLValues.h"
+#include "plc/blocks/UdtList.h"
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/blocks/S7Netz.h"
 #include "plc/editors/AwlMemoCodec.h"
@@ -200,7 +203,154 @@ public:
         Fail(headLine, std::string(kind.End) + " fehlt");
     }
 
+    // "DATA_BLOCK DB n": an instance of an FB or UDT, or a STRUCT of its own; the values
+    // behind BEGIN. Everything is checked on scratch lines before the block is made.
+    std::string DataBlock(std::size_t& i, const std::string& head) {
+        const std::size_t headLine = i;
+        const uint16_t nr = Number(i, head.substr(10));
+        TS7BauKopf kopf;
+        std::string instanceOf;
+        struct TDecl {
+            std::string Name, Type, Init, Comment;
+            std::size_t Line;
+        };
+        std::vector<TDecl> decls;
+        std::vector<std::pair<std::size_t, std::string>> values;
+        bool inStruct = false, body = false;
+        for (++i; i < FLines.size(); ++i) {
+            std::string code, comment;
+            SplitComment(FLines[i], code, comment);
+            const std::string up = Upper(code);
+            if (StartsWithWord(up, "END_DATA_BLOCK")) break;
+            if (code.empty()) {
+                if (!comment.empty() && !inStruct && !body) kopf.BauKom.push_back(comment);
+                continue;
+            }
+            if (body) {
+                values.emplace_back(i, code);
+            } else if (inStruct) {
+                if (StartsWithWord(up, "END_STRUCT")) {
+                    inStruct = false;
+                    continue;
+                }
+                if (code.back() != ';') Fail(i, "\";\" fehlt");
+                code.pop_back();
+                const std::size_t colon = code.find(':');
+                if (colon == std::string::npos || code.compare(colon, 2, ":=") == 0) Fail(i, "\":\" fehlt");
+                TDecl d{korvex::TrimBlanks(code.substr(0, colon)), code.substr(colon + 1), {}, korvex::TrimBlanks(comment), i};
+                if (const std::size_t init = d.Type.find(":="); init != std::string::npos) {
+                    d.Init = korvex::TrimBlanks(d.Type.substr(init + 2));
+                    d.Type.resize(init);
+                }
+                d.Type = korvex::TrimBlanks(d.Type);
+                if (StartsWithWord(Upper(d.Type), "STRUCT")) Fail(i, "STRUCT in einer Deklaration wird nicht importiert");
+                decls.push_back(std::move(d));
+            } else if (StartsWithWord(up, "STRUCT")) {
+                inStruct = true;
+            } else if (StartsWithWord(up, "BEGIN")) {
+                body = true;
+            } else if (StartsWithWord(up, "FB") || StartsWithWord(up, "SFB") || StartsWithWord(up, "UDT")) {
+                instanceOf = up;
+            } else if (StartsWithWord(up, "TITLE")) {
+                kopf.Titel_o_UdtName = korvex::TrimBlanks(code.substr(code.find('=') == std::string::npos ? 5 : code.find('=') + 1));
+            } else if (StartsWithWord(up, "AUTHOR")) {
+                kopf.author = Value(code);
+            } else if (StartsWithWord(up, "FAMILY")) {
+                kopf.family = Value(code);
+            } else if (StartsWithWord(up, "VERSION")) {
+                kopf.KopfVersion = Value(code);
+            } else if (StartsWithWord(up, "NAME")) {
+                continue;
+            } else if (code.find('=') != std::string::npos && code.find(' ') > code.find('=')) {
+                kopf.BaukopfAttribute += code + "\r\n";
+            } else {
+                Fail(i, "STRUCT, FB, UDT oder BEGIN erwartet");
+            }
+        }
+        if (i >= FLines.size()) Fail(headLine, "END_DATA_BLOCK fehlt");
+        TS7DeklaB* vorlage = nullptr;
+        if (!instanceOf.empty()) {
+            const std::size_t blank = instanceOf.find(' ');
+            const std::string what = instanceOf.substr(0, blank);
+            const uint16_t of = Number(headLine, instanceOf.substr(blank == std::string::npos ? what.size() : blank));
+            if (what == "UDT") {
+                if (TUdt* u = UdtList().GetUserDefinedTypeByNr(of)) vorlage = u->DekloB();
+            } else {
+                vorlage = DeklaList().GiveDekla(what == "FB" ? FB_Opt : SFBOpt, of);
+            }
+            if (!vorlage) Fail(headLine, instanceOf + " nicht im Programm");
+        }
+        // The lines on a scratch list first, with their initial and actual values.
+        TS7List scratch;
+        auto declare = [&](TS7List& list) {
+            for (const TDecl& d : decls) {
+                TS7DL* l = nullptr;
+                try {
+                    l = list.AddNewLine(d.Name, StatDekla, d.Type);
+                } catch (const EMakroException& e) {
+                    Fail(d.Line, "Typ " + d.Type + ": " + e.what());
+                }
+                if (l->FParaTyp.ParaTypI == NullTyp) Fail(d.Line, "Typ " + d.Type + ": unbekannter Typ");
+                l->SetKommentar(d.Comment);
+                if (!d.Init.empty()) {
+                    int32_t at = 1, err = 0;
+                    StrToDefault(*l, d.Init, at, err);
+                    if (err != 0) Fail(d.Line, "Anfangswert " + d.Init + " passt nicht zum Typ");
+                }
+            }
+        };
+        auto assign = [&](TS7List& list) {
+            for (const auto& [line, text] : values) {
+                std::string t = text;
+                if (t.back() == ';') t.pop_back();
+                const std::size_t eq = t.find(":=");
+                if (eq == std::string::npos) Fail(line, "\":=\" fehlt");
+                const std::string name = korvex::TrimBlanks(t.substr(0, eq));
+                TS7DL* target = nullptr;
+                for (std::size_t k = 0; k < list.Count() && !target; ++k)
+                    if (list.GetLine(k)->FDeklaName == name) target = list.GetLine(k);
+                if (!target) Fail(line, "Name " + name + " nicht in der Deklaration");
+                int32_t at = 1;
+                try {
+                    StrToValue(*target, korvex::TrimBlanks(t.substr(eq + 2)), at);
+                } catch (const EMakroException& e) {
+                    Fail(line, std::string("Wert: ") + e.what());
+                }
+            }
+        };
+        declare(scratch);
+        DefaultToValue(scratch);
+        if (!vorlage) assign(scratch);
+        auto db = std::make_unique<TS7DB>(DB_Opt, NrSym(nr), vorlage);
+        db->BauKopf.Titel_o_UdtName = kopf.Titel_o_UdtName;
+        db->BauKopf.author = kopf.author;
+        db->BauKopf.family = kopf.family;
+        db->BauKopf.KopfVersion = kopf.KopfVersion;
+        db->BauKopf.BauKom = kopf.BauKom;
+        db->BauKopf.BaukopfAttribute = kopf.BaukopfAttribute;
+        if (!vorlage) {
+            declare(*db->DekloB());
+            DefaultToValue(*db->DekloB());
+        }
+        assign(*db->DekloB());
+        db->DekloB()->UpdateMainDekla();
+        TS7DB* kept = DbList().SetBlock(std::move(db));
+        kept->SaveToFile();
+        return "DB " + std::to_string(nr);
+    }
+
 private:
+    uint16_t Number(std::size_t i, std::string rest) const {
+        rest = korvex::TrimBlanks(rest);
+        std::size_t d = 0;
+        while (d < rest.size() && !korvex::IsDigit(rest[d])) ++d;
+        const std::string digits = rest.substr(d);
+        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(digits) < 1 || std::stoi(digits) > 65535)
+            Fail(i, "Bausteinnummer erwartet");
+        return static_cast<uint16_t>(std::stoi(digits));
+    }
+
     static std::string Value(const std::string& code) {
         const std::size_t colon = code.find(':');
         return colon == std::string::npos ? std::string() : StripSingleQuotes(korvex::TrimBlanks(code.substr(colon + 1)));
@@ -256,8 +406,11 @@ std::vector<std::string> ImportAwlSource(const std::vector<std::string>& lines, 
                 kind = &k;
                 break;
             }
+        if (!kind && StartsWithWord(up, "DATA_BLOCK")) {
+            made.push_back(r.DataBlock(i, code));
+            continue;
+        }
         if (!kind) {
-            if (StartsWithWord(up, "DATA_BLOCK")) r.Fail(i, "DATA_BLOCK wird nicht importiert");
             r.Fail(i, "TYPE, FUNCTION, FUNCTION_BLOCK oder ORGANIZATION_BLOCK erwartet");
         }
         std::unique_ptr<TS7Bau> bau = r.Block(i, *kind, code);

@@ -7,6 +7,8 @@
 
 #include "FupTestSupport.h"
 #include "core/MakroExceptionBase.h"
+#include "plc/blocks/S7DB.h"
+#include "plc/blocks/S7DLValues.h"
 #include "plc/blocks/S7Quelle.h"
 #include "plc/blocks/UdtList.h"
 #include "plc/editors/AwlSourceImport.h"
@@ -82,6 +84,33 @@ TEST_F(AwlSourceImport, ExportedBlocksImportToTheSameTextAndRunTheSame) {
     EXPECT_EQ(Run(), ran);
 }
 
+TEST_F(AwlSourceImport, DataBlocksOfTheirOwnAndInstancesComeBackWithTheirValues) {
+    Make(FB_Opt, 6, {{"s", InDekla, "BOOL"}, {"n", OutDekla, "INT"}}, {{"U #s", "= #s"}});
+    auto db = std::make_unique<TS7DB>(DB_Opt, NrSym(3), nullptr);
+    db->BauKopf.Titel_o_UdtName = "Werte";
+    db->DekloB()->AddNewLine("x", StatDekla, "INT");
+    db->DekloB()->AddNewLine("r", StatDekla, "REAL");
+    db->DekloB()->AddNewLine("b", StatDekla, "BOOL");
+    int32_t at = 1, err = 0;
+    StrToDefault(*db->DekloB()->GetLine(0), "5", at, err);
+    DefaultToValue(*db->DekloB());
+    at = 1;
+    StrToValue(*db->DekloB()->GetLine(0), "7", at);
+    at = 1;
+    StrToValue(*db->DekloB()->GetLine(1), "1.500000e+000", at);
+    db->DekloB()->UpdateMainDekla();
+    DbList().SetBlock(std::move(db));
+    DbList().SetBlock(std::make_unique<TS7DB>(DB_Opt, NrSym(4), DeklaList().GiveDekla(FB_Opt, 6)));
+    const auto text = [] { return DbList().GiveDBlock(3)->QuelleText(false, false) + DbList().GiveDBlock(4)->QuelleText(false, false); };
+    const std::string before = text();
+    ASSERT_NE(before.find("x := 7"), std::string::npos) << before;
+
+    DbList().Loesche_Mit_File(DB_Opt, 3);
+    DbList().Loesche_Mit_File(DB_Opt, 4);
+    EXPECT_EQ(ImportAwlSource(Lines(before), "db.awl"), (std::vector<std::string>{"DB 3", "DB 4"}));
+    EXPECT_EQ(text(), before);
+}
+
 TEST_F(AwlSourceImport, AFaultyBlockNamesItsLineAndLeavesTheBlocksBefore) {
     const std::vector<std::string> good = {"FUNCTION FC 7 : VOID", "TITLE =", "VAR_INPUT", "  x : INT ;", "END_VAR",
                                            "BEGIN", "NETWORK", "TITLE =", "      L     #x; ", "END_FUNCTION", ""};
@@ -93,7 +122,9 @@ TEST_F(AwlSourceImport, AFaultyBlockNamesItsLineAndLeavesTheBlocksBefore) {
         {{"FUNCTION FC 8 : VOID", "VAR_INPUT", "  y : NOSUCH ;", "END_VAR", "BEGIN", "END_FUNCTION"}, "x.awl Zeile 14"},
         {{"FUNCTION FC 8 : VOID", "BEGIN", "NETWORK", "      XYZ   E 0.0; ", "END_FUNCTION"}, "x.awl Zeile 15"},
         {{"FUNCTION FC 8 : VOID", "BEGIN", "NETWORK"}, "x.awl Zeile 12: END_FUNCTION fehlt"},
-        {{"DATA_BLOCK DB 3"}, "x.awl Zeile 12"},
+        {{"DATA_BLOCK DB 3"}, "x.awl Zeile 12: END_DATA_BLOCK fehlt"},
+        {{"DATA_BLOCK DB 3", "  STRUCT", "    v : INT ;", "  END_STRUCT ;", "BEGIN", "   w := 1; ", "END_DATA_BLOCK"},
+         "x.awl Zeile 17: Name w nicht in der Deklaration"},
     };
     for (const Case& c : cases) {
         CodeBausteinList().Loesche_Mit_File(FC_Opt, 7);
@@ -107,6 +138,7 @@ TEST_F(AwlSourceImport, AFaultyBlockNamesItsLineAndLeavesTheBlocksBefore) {
         }
         EXPECT_NE(CodeBausteinList().GetCodeBaustein(FC_Opt, 7), nullptr) << "the block before stays";
         EXPECT_EQ(CodeBausteinList().GetCodeBaustein(FC_Opt, 8), nullptr) << "no half block";
+        EXPECT_EQ(DbList().GiveDBlock(3), nullptr) << "no half block";
     }
 }
 
