@@ -1,6 +1,7 @@
 #include "symbols/RslAliasDataSet.h"
 
 #include "core/AsciiText.h"
+#include "core/TextUtils.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/PlatformError.h"
 #include "core/platform/TextCodec.h"
@@ -61,13 +62,9 @@ void TDbQList::Load(const std::filesystem::path& folder) {
     } catch (const platform::FileError&) {
         return;  // no list yet, or one that cannot be read: empty
     }
-    std::size_t from = 0;
-    while (from < text.size()) {
-        std::size_t nl = text.find('\n', from);
-        if (nl == std::string::npos) nl = text.size();
-        const std::string line = korvex::TrimBlanks(text.substr(from, nl - from));
+    for (const std::string& raw : SplitTextLines(text)) {
+        const std::string line = korvex::TrimBlanks(raw);
         if (!line.empty()) FNames.insert(line);
-        from = nl + 1;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "symbols/S7Filter.h"
 
+#include "core/TextUtils.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/PlatformError.h"
 #include "core/platform/TextCodec.h"
@@ -15,16 +16,7 @@ void TS7Filter::ReadFromFile(TS7FilterType kind, const std::filesystem::path& fo
     Names.clear();
     const std::filesystem::path file = folder / FileName(kind);
     if (!std::filesystem::exists(file)) platform::SaveFileIfChanged(file, "");
-    const std::string text = platform::Win1252ToUtf8(platform::ReadWholeFile(file, FilterLimit));
-    std::size_t from = 0;
-    while (from < text.size()) {
-        std::size_t nl = text.find('\n', from);
-        if (nl == std::string::npos) nl = text.size();
-        std::string line = text.substr(from, nl - from);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        Names.push_back(std::move(line));
-        from = nl + 1;
-    }
+    Names = SplitTextLines(platform::Win1252ToUtf8(platform::ReadWholeFile(file, FilterLimit)));
 }
 
 void TS7Filter::WriteToFile(const std::filesystem::path& folder) const {

@@ -9,7 +9,47 @@
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/blocks/UdtList.h"
 
+namespace korvex::blocks {
+
+std::string UpperText(std::string_view text) {
+    std::string u(text);
+    for (char& c : u) c = korvex::UpperAscii(c);
+    return u;
+}
+
+bool StartsWithWord(const std::string& upper, std::string_view word) {
+    return upper.compare(0, word.size(), word) == 0 &&
+           (upper.size() == word.size() || (!korvex::IsLetterOrDigit(upper[word.size()]) && upper[word.size()] != '_'));
+}
+
+void SplitSourceComment(const std::string& line, std::string& code, std::string& comment) {
+    bool quoted = false;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        if (line[i] == '\'') quoted = !quoted;
+        if (!quoted && line[i] == '/' && line[i + 1] == '/') {
+            code = korvex::TrimBlanks(line.substr(0, i));
+            comment = line.substr(i + 2);
+            return;
+        }
+    }
+    code = korvex::TrimBlanks(line);
+    comment.clear();
+}
+
+bool SourceStatement(const std::string& line, std::string& code, std::string& upper) {
+    std::string comment;
+    SplitSourceComment(line, code, comment);
+    upper = UpperText(code);
+    return !code.empty();
+}
+
+}  // namespace korvex::blocks
+
 namespace {
+
+using korvex::blocks::SplitSourceComment;
+using korvex::blocks::StartsWithWord;
+std::string Upper(std::string_view s) { return korvex::blocks::UpperText(s); }
 
 struct TMember {
     std::string Name, Type, Comment;
@@ -20,32 +60,6 @@ struct TTypeBlock {
     std::string Name, Title, Attributes;
     std::vector<TMember> Members;
 };
-
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u) c = korvex::UpperAscii(c);
-    return u;
-}
-
-// The statement part and the comment of a line ("//" outside single quotes).
-void SplitComment(const std::string& line, std::string& code, std::string& comment) {
-    bool quoted = false;
-    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-        if (line[i] == '\'') quoted = !quoted;
-        if (!quoted && line[i] == '/' && line[i + 1] == '/') {
-            code = korvex::TrimBlanks(line.substr(0, i));
-            comment = korvex::TrimBlanks(line.substr(i + 2));
-            return;
-        }
-    }
-    code = korvex::TrimBlanks(line);
-    comment.clear();
-}
-
-bool StartsWithWord(const std::string& upper, std::string_view word) {
-    return upper.compare(0, word.size(), word) == 0 &&
-           (upper.size() == word.size() || (!korvex::IsLetterOrDigit(upper[word.size()]) && upper[word.size()] != '_'));
-}
 
 // "Alignment=DWORD": an attribute line as the block header writes it.
 bool IsKeyValue(const std::string& code) {
@@ -95,7 +109,7 @@ public:
         bool inStruct = false, structDone = false;
         for (++i; i < FLines.size(); ++i) {
             std::string code, comment;
-            SplitComment(FLines[i], code, comment);
+            SplitSourceComment(FLines[i], code, comment);
             const std::string up = Upper(code);
             if (code.empty()) continue;
             if (StartsWithWord(up, "END_TYPE")) {
@@ -134,7 +148,7 @@ public:
         std::string type = code.substr(colon + 1);
         if (const std::size_t init = type.find(":="); init != std::string::npos) type.resize(init);
         m.Type = korvex::TrimBlanks(type);
-        m.Comment = comment;
+        m.Comment = korvex::TrimBlanks(comment);
         if (m.Name.empty() || m.Type.empty()) Fail(i, "Name und Typ erwartet");
         if (StartsWithWord(Upper(m.Type), "STRUCT")) Fail(i, "STRUCT in einem TYPE wird nicht importiert");
         return m;
@@ -152,10 +166,8 @@ std::vector<std::string> ImportAwlQuelle(const std::vector<std::string>& lines, 
     TReader r(lines, sourceName, firstLine);
     std::vector<std::string> made;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string code, comment;
-        SplitComment(lines[i], code, comment);
-        if (code.empty()) continue;
-        const std::string up = Upper(code);
+        std::string code, up;
+        if (!korvex::blocks::SourceStatement(lines[i], code, up)) continue;
         if (!StartsWithWord(up, "TYPE")) {
             for (const char* kind : {"DATA_BLOCK", "FUNCTION_BLOCK", "FUNCTION", "ORGANIZATION_BLOCK"})
                 if (StartsWithWord(up, kind)) r.Fail(i, std::string(kind) + " wird nicht importiert, nur TYPE");

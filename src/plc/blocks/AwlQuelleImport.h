@@ -7,7 +7,19 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The reading rules both source readers share: a text in capitals, a line opening with a
+// keyword (no letter, digit or "_" behind it), and a line split into its statement (trimmed)
+// and its comment ("//" outside single quotes, the text behind it as written).
+namespace korvex::blocks {
+std::string UpperText(std::string_view text);
+bool StartsWithWord(const std::string& upper, std::string_view word);
+void SplitSourceComment(const std::string& line, std::string& code, std::string& comment);
+// The statement of a line and its capitals; false for a line without one.
+bool SourceStatement(const std::string& line, std::string& code, std::string& upper);
+}  // namespace korvex::blocks
 
 // Refused with the file, line and text. Blocks of other kinds are refused the same way.
 // Answers the names of the types made, in source order.

@@ -18,31 +18,9 @@ namespace korvex::editors {
 
 namespace {
 
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u) c = korvex::UpperAscii(c);
-    return u;
-}
-
-bool StartsWithWord(const std::string& upper, std::string_view word) {
-    return upper.compare(0, word.size(), word) == 0 &&
-           (upper.size() == word.size() || (!korvex::IsLetterOrDigit(upper[word.size()]) && upper[word.size()] != '_'));
-}
-
-// The statement part and the comment ("//" outside single quotes).
-void SplitComment(const std::string& line, std::string& code, std::string& comment) {
-    bool quoted = false;
-    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-        if (line[i] == '\'') quoted = !quoted;
-        if (!quoted && line[i] == '/' && line[i + 1] == '/') {
-            code = korvex::TrimBlanks(line.substr(0, i));
-            comment = line.substr(i + 2);
-            return;
-        }
-    }
-    code = korvex::TrimBlanks(line);
-    comment.clear();
-}
+using korvex::blocks::SplitSourceComment;
+using korvex::blocks::StartsWithWord;
+std::string Upper(std::string_view s) { return korvex::blocks::UpperText(s); }
 
 struct TKind {
     const char* Head;
@@ -68,16 +46,10 @@ public:
     std::unique_ptr<TS7Bau> Block(std::size_t& i, const TKind& kind, const std::string& head) {
         const std::size_t headLine = i;
         // "FUNCTION FC 7 : VOID": the number behind the kind's letters.
-        std::string rest = korvex::TrimBlanks(head.substr(std::string(kind.Head).size()));
-        const std::size_t colon = rest.find(':');
-        if (colon != std::string::npos) rest = korvex::TrimBlanks(rest.substr(0, colon));
-        std::size_t d = 0;
-        while (d < rest.size() && !korvex::IsDigit(rest[d])) ++d;
-        const std::string digits = rest.substr(d);
-        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos ||
-            std::stoi(digits) < 1 || std::stoi(digits) > 65535)
-            Fail(i, "Bausteinnummer erwartet");
-        auto bau = std::make_unique<TS7Bau>(kind.Opt, static_cast<uint16_t>(std::stoi(digits)));
+        std::string rest = head.substr(std::string(kind.Head).size());
+        if (const std::size_t colon = rest.find(':'); colon != std::string::npos) rest.resize(colon);
+        const uint16_t nr = Number(i, rest);
+        auto bau = std::make_unique<TS7Bau>(kind.Opt, nr);
         // The source declares everything: no default locals of a new block.
         bau->FDeklaB->ClearLines();
         TDeklaTyp section = NullDekla;
@@ -102,7 +74,7 @@ public:
         };
         for (++i; i < FLines.size(); ++i) {
             std::string code, comment;
-            SplitComment(FLines[i], code, comment);
+            SplitSourceComment(FLines[i], code, comment);
             const std::string up = Upper(code);
             if (StartsWithWord(up, kind.End)) {
                 flush(i);
@@ -219,7 +191,7 @@ public:
         bool inStruct = false, body = false;
         for (++i; i < FLines.size(); ++i) {
             std::string code, comment;
-            SplitComment(FLines[i], code, comment);
+            SplitSourceComment(FLines[i], code, comment);
             const std::string up = Upper(code);
             if (StartsWithWord(up, "END_DATA_BLOCK")) break;
             if (code.empty()) {
@@ -387,10 +359,8 @@ std::vector<std::string> ImportAwlSource(const std::vector<std::string>& lines, 
     TCodeReader r(lines, sourceName);
     std::vector<std::string> made;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string code, comment;
-        SplitComment(lines[i], code, comment);
-        if (code.empty()) continue;
-        const std::string up = Upper(code);
+        std::string code, up;
+        if (!korvex::blocks::SourceStatement(lines[i], code, up)) continue;
         if (StartsWithWord(up, "TYPE")) {
             std::size_t end = i + 1;
             while (end < lines.size() && !StartsWithWord(Upper(korvex::TrimBlanks(lines[end])), "END_TYPE")) ++end;

@@ -11,6 +11,7 @@
 #include "core/MessageBoxes.h"
 #include "core/MsgDlgTypes.h"
 #include "core/Projekt.h"
+#include "core/TextUtils.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/FileDialogs.h"
 #include "core/platform/MessageQueue.h"
@@ -80,16 +81,7 @@ void ImportAwlSourceFile() {
     if (files.empty()) return;
     try {
         const std::string text = platform::Win1252ToUtf8(platform::ReadWholeFile(files.front(), AwlLimit));
-        std::vector<std::string> lines;
-        std::size_t from = 0;
-        while (from <= text.size()) {
-            std::size_t nl = text.find('\n', from);
-            if (nl == std::string::npos) nl = text.size();
-            std::string line = text.substr(from, nl - from);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(std::move(line));
-            from = nl + 1;
-        }
+        const std::vector<std::string> lines = SplitTextLines(text);
         ImportAwlStrings(lines, fs::path(files.front()).filename().string());
     } catch (const std::exception& e) {
         ErrorBox(e.what());

@@ -42,6 +42,14 @@ QPlainTextEdit* CourierMemo(QWidget* parent, const char* name) {
     return m;
 }
 
+// A developer window's name, caption and size; it is freed when closed.
+void SetUpDialog(QDialog& d, const char* name, int w, int h) {
+    d.setObjectName(QString::fromUtf8(name));
+    d.setWindowTitle(QString::fromUtf8(name));
+    d.setAttribute(Qt::WA_DeleteOnClose);
+    d.resize(w, h);
+}
+
 // Runs a button's work; an error shows its box as the program's error box does.
 template <class F>
 void Guarded(F&& work) {
@@ -191,10 +199,7 @@ TRslTagsForm& ShowRslTagsForm(QWidget* mainForm) {
 // ---- the L5K data-type window ----------------------------------------------------------------
 
 TRsLogixDataTypeImportForm::TRsLogixDataTypeImportForm(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("RsLogixDataTypeImportForm"));
-    setWindowTitle(QStringLiteral("RsLogixDataTypeImport"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(860, 473);
+    SetUpDialog(*this, "RsLogixDataTypeImport", 860, 473);
     auto* top = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
     LFileName = new QLabel(QStringLiteral("Filename : "), this);
@@ -276,10 +281,7 @@ bool ReadExcelSheet(QTableWidget& grid, const std::string& file) {
 }
 
 TExcelXlsImportForm::TExcelXlsImportForm(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("ExcelXlsImportForm"));
-    setWindowTitle(QStringLiteral("ExcelXlsImportForm"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    resize(611, 490);
+    SetUpDialog(*this, "ExcelXlsImportForm", 611, 490);
     auto* top = new QVBoxLayout(this);
     StringGridXls = new QTableWidget(this);
     StringGridXls->setObjectName(QStringLiteral("StringGridXls"));

@@ -867,7 +867,7 @@ TEST_F(SymbolWindow, DeveloperWindowsOpenByTheirHiddenItems) {
     // RsLogixDataTypes: the types of an L5K file listed.
     korvex::test::TempFolder::WriteTo(Config / "p.L5K", L5kProject);
     EXPECT_TRUE(Form->Core().Menu().Click("RsLogixDataTypes"));
-    auto* types = Form->findChild<TRsLogixDataTypeImportForm*>("RsLogixDataTypeImportForm");
+    auto* types = Form->findChild<TRsLogixDataTypeImportForm*>("RsLogixDataTypeImport");
     ASSERT_NE(types, nullptr);
     types->EdL5KFileName->setText(QString::fromStdString((Config / "p.L5K").string()));
     types->findChild<QPushButton*>("BDataTypeList")->click();
