@@ -351,6 +351,36 @@ TRoutineStringList::TRoutineStringList(const std::string& name) : FName(korvex::
     Lines.push_back("ROUTINE " + FName);
 }
 
+void TRoutineList::AddWithOverwrite(TRoutineStringList routine) {
+    const auto same = std::find_if(Items.begin(), Items.end(), [&](const TRoutineStringList& r) { return r.FName == routine.FName; });
+    if (same != Items.end()) Items.erase(same);
+    Items.push_back(std::move(routine));
+}
+
+void TTagDataTypeObj::ExportRslTag(std::vector<std::string>& lines) const {
+    if (!FUdt || !FUdt->DekloB() || FUdt->DekloB()->Empty()) return;
+    lines.emplace_back();
+    lines.push_back(FTagName + " : " + FDataTypeName + " (Description := \"" + UnquoteIfPlain(FDescription) + "\");");
+    lines.emplace_back();
+}
+
+void TTagDataTypeObjList::AddNameType(const std::string& name, const std::string& type, const std::string& description) {
+    Items.push_back({name, type, description, nullptr});
+}
+
+void TTagDataTypeObjList::FindUdts() {
+    for (TTagDataTypeObj& t : Items) t.FUdt = UdtList().GetUserDefinedType(t.FDataTypeName);
+}
+
+TInOut DirCharToRichtung(std::string_view text) {
+    const char c = text.empty() ? '-' : korvex::UpperAscii(text.front());
+    if (c == 'A' || c == 'O' || c == 'Q') return ioOutPut;
+    if (c == 'E' || c == 'I') return ioInPut;
+    return ioNone;
+}
+
+const char* RichtungToStr(TInOut dir) { return dir == ioInPut ? "I" : dir == ioOutPut ? "Q" : "-"; }
+
 // ---- file operations -------------------------------------------------------------------------
 
 std::string ImportL5KFile(const fs::path& l5k) {
@@ -437,6 +467,26 @@ void ExportUdtsToL5K(const fs::path& l5k, std::vector<TUdt*> udts, const fs::pat
     ChangeL5k(l5k, [&](std::string& text) {
         DeleteDataTypesInL5kText(text, names);
         InsertDataTypeTextInL5k(text, lines);
+    });
+}
+
+void ExportRslDataTypesAndTags(const fs::path& l5k, TTagDataTypeObjList& tags, const fs::path& tempFolder) {
+    tags.FindUdts();
+    std::vector<TUdt*> udts;
+    std::vector<std::string> names, lines;
+    for (const TTagDataTypeObj& t : tags.Items) {
+        if (t.FUdt && std::find(udts.begin(), udts.end(), t.FUdt) == udts.end()) udts.push_back(t.FUdt);
+        names.push_back(t.FTagName);
+        t.ExportRslTag(lines);
+    }
+    if (!udts.empty()) ExportUdtsToL5K(l5k, udts, tempFolder);
+    if (lines.empty()) return;
+    TL5kFile temp;
+    temp.Text = JoinCrLf(lines);
+    temp.Save(tempFolder / "TempRslTagExport.txt");
+    ChangeL5k(l5k, [&](std::string& text) {
+        DeleteTagsInL5kText(text, names);
+        InsertTagTextInL5k(text, lines);
     });
 }
 

@@ -98,6 +98,30 @@ struct TRoutineStringList {
     std::string FName;
     std::vector<std::string> Lines;
 };
+// The routines of a coupling, in order; a routine of the same name is replaced at the end.
+struct TRoutineList {
+    void AddWithOverwrite(TRoutineStringList routine);
+    std::vector<TRoutineStringList> Items;
+};
+
+// One controller tag that Korvex writes: named like its data type's UDT.
+struct TTagDataTypeObj {
+    std::string FTagName, FDataTypeName, FDescription;
+    TUdt* FUdt = nullptr;  // not owned; set by FindUdts
+    // An empty line, "name : type (Description := "...");", an empty line; nothing for a
+    // type without UDT lines.
+    void ExportRslTag(std::vector<std::string>& lines) const;
+};
+struct TTagDataTypeObjList {
+    void AddNameType(const std::string& name, const std::string& type, const std::string& description);
+    void FindUdts();
+    std::vector<TTagDataTypeObj> Items;
+};
+
+enum TInOut : uint8_t { ioNone, ioInPut, ioOutPut };
+TInOut DirCharToRichtung(std::string_view text);
+const char* RichtungToStr(TInOut dir);
+
 bool IsValidRslName(std::string_view name);
 void MakeValidRslName(std::string& name);
 
@@ -118,6 +142,10 @@ void DeleteTagsInL5K(const std::filesystem::path& l5k, const std::vector<std::st
 // the last data type); "TempRslDataTypeExport.txt" in `tempFolder` gets the text.
 void ExportUdtsToL5K(const std::filesystem::path& l5k, std::vector<TUdt*> udts, const std::filesystem::path& tempFolder);
 // Replaces the routines of the list: one text change, one save; an error leaves the file.
+// The tags' types (when they have UDTs), then the tags: each deleted first, then written
+// behind the controller's TAG; "TempRslTagExport.txt" in `tempFolder` gets the tag text.
+void ExportRslDataTypesAndTags(const std::filesystem::path& l5k, TTagDataTypeObjList& tags,
+                               const std::filesystem::path& tempFolder);
 void ExportRslRoutines(const std::filesystem::path& l5k, const std::vector<TRoutineStringList>& routines);
 
 }  // namespace korvex::symbols

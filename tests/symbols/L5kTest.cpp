@@ -375,3 +375,52 @@ TEST_F(TagAliasListTest, CyclesStayUnresolvedAndListed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(L5kNames, DirectionLettersAndRoutineOverwrite) {
+    struct Case {
+        const char* Text;
+        TInOut Dir;
+    };
+    const Case cases[] = {{"q", ioOutPut}, {"A", ioOutPut}, {"o", ioOutPut}, {"i", ioInPut}, {"E", ioInPut},
+                          {"x", ioNone},   {"-", ioNone},   {"", ioNone}};
+    for (const Case& c : cases) EXPECT_EQ(DirCharToRichtung(c.Text), c.Dir) << c.Text;
+    EXPECT_STREQ(RichtungToStr(ioOutPut), "Q");
+    TRoutineList l;
+    l.AddWithOverwrite(TRoutineStringList("A"));
+    l.AddWithOverwrite(TRoutineStringList("B"));
+    TRoutineStringList again("A");
+    again.Lines.push_back("N: NOP();");
+    l.AddWithOverwrite(again);
+    ASSERT_EQ(l.Items.size(), 2u);
+    EXPECT_EQ(l.Items[1].Lines.size(), 2u) << "the new A at the end";
+}
+
+TEST_F(L5kFiles, TagsAreWrittenBehindTheControllersTagAndNeverIntoAFileWithoutModules) {
+    TUdt* motor = UdtList().CreateUserDefinedTypeBySym("Motor");
+    motor->DekloB()->AddNewLine("run", StatDekla, "BOOL");
+    UdtList().CreateUserDefinedTypeBySym("Leer");
+    TTagDataTypeObjList tags;
+    tags.AddNameType("M1", "Motor", "\"Band\"");
+    tags.AddNameType("L1", "Leer", "");
+    tags.AddNameType("X", "DINT", "");
+    Folder.Write("p.L5K", Project);
+    ExportRslDataTypesAndTags(Folder / "p.L5K", tags, Folder.Path());
+    const std::string text = Folder.Read("p.L5K");
+    EXPECT_NE(text.find("\tTAG\r\nM1 : Motor (Description := \"Band\");\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("L1 :"), std::string::npos) << "a type without lines writes no tag";
+    EXPECT_EQ(text.find("M1 : Motor (Description := \"Band; vorn\")"), std::string::npos) << "the old M1 went";
+
+    const std::string noModule = "DATATYPE A (FamilyType := NoFamily)\r\nEND_DATATYPE\r\n";
+    Folder.Write("q.L5K", noModule);
+    try {
+        ExportRslDataTypesAndTags(Folder / "q.L5K", tags, Folder.Path());
+        ADD_FAILURE();
+    } catch (const ERslExport& e) {
+        EXPECT_NE(std::string(e.what()).find("#110713_1627"), std::string::npos);
+    }
+    EXPECT_EQ(Folder.Read("q.L5K").find("M1 :"), std::string::npos);
+}
+
+}  // namespace
