@@ -79,13 +79,16 @@ function(korvex_tests name)
   # Tables of test cases (aggregates of strings and vectors) make g++ 12 at -O3 report
   # libstdc++ internals as maybe-uninitialized or overflowing; the libraries keep both warnings.
   target_compile_options(korvex_${name}_tests PRIVATE -Wno-maybe-uninitialized -Wno-stringop-overflow)
+  # The per-user settings of a test program lie below the build folder, never in the user's own
+  # (see tests/support/OwnSettingsFolder.cpp).
   target_compile_definitions(korvex_${name}_tests PRIVATE
-      KORVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KORVEX_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples")
+      KORVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KORVEX_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples"
+      KORVEX_TEST_CONFIG_HOME="${CMAKE_BINARY_DIR}/test-config")
   include(GoogleTest)
   gtest_discover_tests(korvex_${name}_tests
       DISCOVERY_TIMEOUT 60
       NO_PRETTY_VALUES
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVEX_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config")
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # Two rules on the link graph, checked once after every target is defined:

@@ -1,6 +1,6 @@
 #pragma once
-// Per-user settings (the registry key HKEY_CURRENT_USER "Software\Vendrake\Korvex\" of the
-// original, kept in the per-user settings file) and the project ini file "Projekt.ini".
+// Per-user settings (the key "Software\Vendrake\Korvex\" and the keys below it, kept in the
+// per-user settings file) and the project ini file "Projekt.ini".
 // A section of the per-user settings is a registry subkey below the root ("Options",
 // "MainWindow", "FormPos", "PlcEditor" ...). Whole numbers and Booleans are stored as
 // decimal text ("0"/"1"), floating-point values as text that reads back exactly.

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr double ZweiPi = 6.283185307179586;
-
 // Option bits of the servo record.
 constexpr uint32_t OptSofort = 1u << 1;
 constexpr uint32_t OptValNWFrei = 1u << 3;

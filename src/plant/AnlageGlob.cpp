@@ -126,7 +126,10 @@ void TAnlageGlob::EditSelectedDrive() {
     if (!first || !first->FRunAntrieb1) return;
     for (TEl* el : Selected) {
         const auto* g = dynamic_cast<TElGetrieben*>(el);
-        if (!g || !g->FRunAntrieb1 || typeid(*g->FRunAntrieb1) != typeid(*first->FRunAntrieb1)) return;
+        if (!g || !g->FRunAntrieb1) return;
+        const TModul& drive = *g->FRunAntrieb1;
+        const TModul& firstDrive = *first->FRunAntrieb1;
+        if (typeid(drive) != typeid(firstDrive)) return;
     }
     FEditLock = true;
     korvex::ScopeExit unlock([this] { FEditLock = false; });

@@ -1,5 +1,8 @@
 #include "shell/LocationNavigator.h"
 
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
+#include "core/platform/WindowHooks.h"
 #include "plant/El.h"
 #include "plant/Modul.h"
 #include "plc/blocks/SPSProgU.h"
@@ -16,6 +19,11 @@ void TShellLocationNavigator::Show(TLocation& location) {
         case lbS7Editor: {
             auto& at = static_cast<TLocationS7Editor&>(location);
             const TBauLocInfo& b = at.BauLocInfo();
+            // A structured-text block opens by its file.
+            if (b.LBauTyp == FCSOpt) {
+                if (TSPSProg* p = SPSProg()) p->ItemAddFileName(b.LBauName + ".ST", FCSOpt, 0, 0, at.FLine);
+                return;
+            }
             if (TSPSProg* p = SPSProg())
                 p->ItemAddFileName("", static_cast<TOpt>(b.LBauTyp), static_cast<uint16_t>(b.LBauNr), at.FNetwork, at.FLine);
             return;
@@ -30,6 +38,15 @@ void TShellLocationNavigator::Show(TLocation& location) {
             if (TSPSProg* p = SPSProg()) p->ItemAddTypNr(static_cast<TOpt>(b.LBauTyp), static_cast<uint16_t>(b.LBauNr));
             return;
         }
+        case lbScript:
+            // The element's script window, at the line, when the program has one.
+            if (platform::WindowHookInstalled("ScriptEditor")) {
+                auto& at = static_cast<TLocationScript&>(location);
+                platform::RunWindowHook("ScriptEditor", {msg::CmEdithScript, at.FLine, 0,
+                                                        std::make_shared<TLocationScript>(at.FLine, at.FNetwork, at.FElement)});
+                return;
+            }
+            break;
         default: break;
     }
     TModul* modul = location.GetModul();

@@ -317,6 +317,28 @@ void SearchUdts(const TSearchRequest& request, std::vector<TSearchHit>& hits) {
     }
 }
 
+// The structured-text blocks ("*.ST"): their lines are searched as text. They are not
+// replaced in: their text has no operand fields to rewrite, and an open editor holds its own.
+void SearchStBlocks(const std::vector<std::filesystem::path>& files, TSearchDaten& data, std::vector<TSearchHit>& hits) {
+    for (const auto& file : files) {
+        TSTBau bau;
+        try {
+            bau.LoadCodeFromFile(file.string());
+        } catch (const std::exception&) {
+            continue;  // a file that cannot be read is left out of the search, as the blocks are
+        }
+        const std::string name = file.stem().string();
+        const TBauLocInfo info{name, static_cast<uint8_t>(FCSOpt), 0, {}};
+        const size_t before = data.LocationList.size();
+        for (size_t i = 0; i < bau.Text.size(); ++i) {
+            int32_t pos = 0;
+            if (SearchMatch(data.text, bau.Text[i], data.FindOptions & ~FindOpt(foReplace), pos))
+                data.LocationList.push_back(std::make_shared<TLocationS7Editor>(bau.Text[i], static_cast<int32_t>(i), 0, info));
+        }
+        TakeBlockHits(name, data, before, hits);
+    }
+}
+
 }  // namespace
 
 void SearchBlocks(const std::filesystem::path& folder, const TSuchBereich& area, const TSearchRequest& request,
@@ -326,12 +348,15 @@ void SearchBlocks(const std::filesystem::path& folder, const TSuchBereich& area,
     const bool code = dekla || netze;
     if (area.InUDTs) SearchUdts(request, hits);
     if ((!code && !area.InDatenBausteinen) || folder.empty() || !SPSProg()) return;
-    std::vector<std::filesystem::path> files;
+    std::vector<std::filesystem::path> files, stFiles;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file(ec) && SameTextAscii(entry.path().extension().string(), ".S7"))
-            files.push_back(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        if (SameTextAscii(entry.path().extension().string(), ".S7")) files.push_back(entry.path());
+        if (SameTextAscii(entry.path().extension().string(), ".ST")) stFiles.push_back(entry.path());
+    }
     std::sort(files.begin(), files.end());
+    std::sort(stFiles.begin(), stFiles.end());
     TSearchDaten data = BlockSearchData(request);
     const bool replacing = Has(request.Options, soReplace) && !request.Replace.empty();
     for (const auto& file : files) {
@@ -361,6 +386,7 @@ void SearchBlocks(const std::filesystem::path& folder, const TSuchBereich& area,
         if (isCode && netze && ref.Code) ref.Code->Search(data);
         TakeBlockHits(name, data, before, hits);
     }
+    if (netze) SearchStBlocks(stFiles, data, hits);
 }
 
 std::string SearchResultText(size_t hits, TSuchOptions options) {

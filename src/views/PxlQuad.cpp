@@ -64,13 +64,6 @@ void WedgeFigure(const std::array<const TVect*, 6>& c, uint8_t viewType, PxlFigu
 
 }  // namespace korvex
 
-namespace {
-
-// The frame of an unturned solid along its own x, y and z.
-constexpr std::array<TAxisDir, 3> kXyz{TAxisDir{0, 1}, TAxisDir{1, 1}, TAxisDir{2, 1}};
-
-}  // namespace
-
 // ---- box ------------------------------------------------------------------------------
 
 void TPxlCartQuad::CalcOnDraw(const TVect&, const TSimShape*, TImageTypeRec, int32_t, int32_t Xpxl, int32_t Ypxl,

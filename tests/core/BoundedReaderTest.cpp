@@ -156,7 +156,7 @@ TEST(Extended, RoundTripsDoublesAndSpecials) {
     EXPECT_TRUE(std::isnan(korvex::ExtendedToDouble(b)));
 }
 
-// Values beyond double's range (written by the 80-bit original) become infinity or zero.
+// Values beyond double's range (an 80-bit extended value in an old file) become infinity or zero.
 TEST(Extended, OutOfDoubleRangeSaturates) {
     const uint8_t huge[10] = {0, 0, 0, 0, 0, 0, 0, 0x80, 0xFE, 0x7F};
     const uint8_t tiny[10] = {0, 0, 0, 0, 0, 0, 0, 0x80, 0x01, 0x00};

@@ -326,4 +326,36 @@ TEST_F(ConveyorSample, TheSearchInTheCodeFindsTheCounterInTheNetworksAndReplaces
     EXPECT_TRUE(SPSProg()->GetModified()) << "the replaced networks are saved with the program";
 }
 
+TEST_F(ConveyorSample, TheSearchInTheCodeFindsTextInStructuredTextBlocksAndLeavesThemAsTheyAre) {
+    using namespace korvex::shell;
+    OpenCopy();
+    TSTBau st;
+    st.SetBauTyp(FCSOpt);
+    st.SetStName("Motor");
+    st.Text = {"IF Taster THEN", "    Anzahl := Anzahl + 1;", "END_IF;"};
+    ASSERT_TRUE(st.SaveToFile());
+    TSuchBereich area;
+    area.InElementen = false;
+    area.InCodeBausteinen = true;
+    area.InDeklaration = false;
+    std::vector<TSearchHit> hits;
+    SearchBlocks(ProjectFolder(), area, MakeSearchRequest("taster", "", 0), hits);
+    const auto inMotor = [&] {
+        std::vector<const TLocationS7Editor*> out;
+        for (const TSearchHit& h : hits)
+            if (h.Text.rfind("Motor : ", 0) == 0) out.push_back(dynamic_cast<const TLocationS7Editor*>(h.Location.get()));
+        return out;
+    };
+    ASSERT_EQ(inMotor().size(), 1u);
+    ASSERT_NE(inMotor()[0], nullptr);
+    EXPECT_EQ(inMotor()[0]->FLine, 0);
+    EXPECT_EQ(inMotor()[0]->BauLocInfo().LBauTyp, FCSOpt) << "the place opens the block's text editor";
+    hits.clear();
+    SearchBlocks(ProjectFolder(), area, MakeSearchRequest("anzahl", "Kisten", Opt(soReplace) | Opt(soReplaceAll)), hits);
+    EXPECT_EQ(inMotor().size(), 1u) << "found, not replaced";
+    TSTBau back;
+    back.LoadCodeFromFile((std::filesystem::path(ProjectFolder()) / "Motor.ST").string());
+    EXPECT_EQ(back.Text, st.Text);
+}
+
 }  // namespace

@@ -2,10 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QUrl>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +14,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/Help.h"
 #include "core/MessageBoxes.h"
 #include "core/Settings.h"
 #include "core/platform/MainFormMessages.h"
@@ -60,12 +57,6 @@ void Fill(QTableWidget* g, const TIOList& list) {
         const std::vector<std::string> cells = a ? GridRow(*a) : std::vector<std::string>(GridColumns);
         for (int c = 0; c < GridColumns; ++c) g->setItem(r, c, new QTableWidgetItem(Qs(cells[static_cast<size_t>(c)])));
     }
-}
-
-// The help page of a context beside the program, when there is one.
-void OpenHelpContext(int32_t context) {
-    const QString page = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/korvex/help/%1.htm").arg(context);
-    if (QFileInfo::exists(page)) QDesktopServices::openUrl(QUrl::fromLocalFile(page));
 }
 
 // "OK", "Abbrechen" and "Hilfe" at the right below a dialog.
@@ -122,7 +113,7 @@ TIOConfigHForm::TIOConfigHForm(QWidget* owner) : QDialog(owner) {
     top->addLayout(buttons);
     connect(BOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BHelp, &QPushButton::clicked, this, [] { OpenHelpContext(18607); });
+    connect(BHelp, &QPushButton::clicked, this, [] { ShowHelpContext(18607); });
     connect(EdBereich, &QLineEdit::textChanged, this, [this] { BereichChanged(); });
     connect(EdDBNr, &QLineEdit::textChanged, this, [this] { BereichChanged(); });
     connect(EdDbNrSPS, &QLineEdit::textChanged, this, [this] { BereichChanged(); });
@@ -207,7 +198,7 @@ TIOConfigForm::TIOConfigForm(QWidget* owner) : QDialog(owner) {
     DialogButtons(this, top, BOk, BCancel, BHelp);
     connect(BOk, &QPushButton::clicked, this, [this] { OkClick(); });
     connect(BCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
-    connect(BHelp, &QPushButton::clicked, this, [] { OpenHelpContext(18606); });
+    connect(BHelp, &QPushButton::clicked, this, [] { ShowHelpContext(18606); });
     RunEditor = [](TIOConfigHForm& editor) { return editor.exec() == QDialog::Accepted; };
     resize(760, 480);
     Refresh();
@@ -334,7 +325,7 @@ TExterneSPSForm::TExterneSPSForm(QWidget* owner, TMappedMemoryHooks hooks) : QDi
     connect(CbMappedMemory, &QCheckBox::clicked, this, [this](bool on) { MappedMemoryClick(on); });
     connect(BOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BHelp, &QPushButton::clicked, this, [this] { OpenHelpContext(HelpContext()); });
+    connect(BHelp, &QPushButton::clicked, this, [this] { ShowHelpContext(HelpContext()); });
     connect(this, &QDialog::finished, this,
             [] { platform::MainFormQueue().Post({msg::CmHptStatusBarPaint, 0, 0, {}}); });
 }

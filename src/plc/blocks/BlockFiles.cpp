@@ -40,4 +40,25 @@ void WriteSourceFile(const fs::path& file, std::string_view bytes, bool append) 
     korvex::platform::SaveFileIfChanged(file, all);
 }
 
+namespace {
+
+// Whether `p` lies below `folder`; both are resolved paths.
+bool IsBelow(const fs::path& p, const fs::path& folder) {
+    const fs::path rel = p.lexically_relative(folder);
+    return !rel.empty() && rel != "." && *rel.begin() != "..";
+}
+
+}  // namespace
+
+std::string RemoveBlockFile(const fs::path& file, const fs::path& folder) {
+    std::error_code ec;
+    const fs::path base = fs::canonical(folder, ec);
+    if (ec) return "Projektordner nicht erreichbar";
+    const fs::path target = fs::canonical(file, ec);
+    if (ec || !IsBelow(target, base)) return "liegt nicht im Projektordner";
+    if (!fs::is_regular_file(target, ec)) return "ist keine Datei";
+    fs::remove(file, ec);  // a link goes itself, never what it leads to
+    return ec ? ec.message() : std::string();
+}
+
 }  // namespace korvex::blocks

@@ -33,4 +33,9 @@ bool AccessDenied(const korvex::platform::FileError& e) noexcept;
 // Raises FileError.
 void WriteSourceFile(const std::filesystem::path& file, std::string_view bytes, bool append);
 
+// Removes a block file found in `folder`. Only a file of that folder goes: the entry must
+// resolve to a regular file below it, so a link that leads outside (or nowhere) and anything
+// that is not a file are refused. The reason is the result, empty when done.
+std::string RemoveBlockFile(const std::filesystem::path& file, const std::filesystem::path& folder);
+
 }  // namespace korvex::blocks

@@ -674,37 +674,13 @@ void TS7DBList::Loesche_Ohne_File(TOpt typ, const TNrSym& nrSym) {
     FItems.erase(FItems.begin() + i);
 }
 
-namespace {
-
-// Whether `p` lies below `folder`; both are resolved paths.
-bool IsBelow(const fs::path& p, const fs::path& folder) {
-    const fs::path rel = p.lexically_relative(folder);
-    return !rel.empty() && rel != "." && *rel.begin() != "..";
-}
-
-// Removes the DB file found in the block folder. Only a file of this folder goes: the entry
-// must resolve to a regular file below the folder, so a link that leads outside (or nowhere)
-// and anything that is not a file are refused. The reason is the result, empty when done.
-std::string RemoveDbFile(const fs::path& path) {
-    std::error_code ec;
-    const fs::path folder = fs::canonical(korvex::blocks::BlockFolder(), ec);
-    if (ec) return "Projektordner nicht erreichbar";
-    const fs::path target = fs::canonical(path, ec);
-    if (ec || !IsBelow(target, folder)) return "liegt nicht im Projektordner";
-    if (!fs::is_regular_file(target, ec)) return "ist keine Datei";
-    fs::remove(path, ec);  // a link goes itself, never what it leads to
-    return ec ? ec.message() : std::string();
-}
-
-}  // namespace
-
 bool TS7DBList::HasDbFile(uint16_t nr) const { return FindDbFile(nr).has_value(); }
 
 bool TS7DBList::Loesche_Mit_File(TOpt typ, uint16_t nr) {
     if (typ != DB_Opt) return true;
     bool done = true;
     if (auto path = FindDbFile(nr)) {
-        const std::string why = RemoveDbFile(*path);
+        const std::string why = korvex::blocks::RemoveBlockFile(*path, korvex::blocks::BlockFolder());
         if (!why.empty()) {
             AddMeldung("Datei " + path->string() + " wird nicht gelöscht: " + why);
             done = false;
@@ -1045,15 +1021,25 @@ void TS7DBList::CheckAllUdtUses(const std::string& udtName, TS7DeklaB* vorlage) 
     for (const auto& db : FItems) db->CheckUdtUse(udtName, vorlage);
 }
 
+namespace {
+
+// A data block uses a type as its instance type or in its lines.
+bool DbUsesUdt(const TS7DB& db, const std::string& udtName) {
+    if (korvex::SameTextAscii(db.InstanzName(), udtName)) return true;
+    return db.DekloB() && ::UdtUseCount(*db.DekloB(), udtName) > 0;
+}
+
+}  // namespace
+
 int32_t TS7DBList::UdtUseCount(const std::string& udtName) const {
     for (const auto& db : FItems)
-        if (korvex::SameTextAscii(db->InstanzName(), udtName)) return 1;
+        if (DbUsesUdt(*db, udtName)) return 1;
     return 0;
 }
 
 std::shared_ptr<TLocation> TS7DBList::UdtUseLocation(const std::string& udtName) const {
     for (const auto& db : FItems)
-        if (korvex::SameTextAscii(db->InstanzName(), udtName)) return db->MyLocation();
+        if (DbUsesUdt(*db, udtName)) return db->MyLocation();
     return nullptr;
 }
 

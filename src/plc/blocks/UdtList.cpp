@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/AsciiText.h"
+#include "core/Location.h"
 #include "core/BoundedReader.h"
 #include "core/MakroException.h"
 #include "core/Meldungen.h"
@@ -18,7 +19,9 @@
 #include "plc/blocks/DeklaQuelle.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DLCompare.h"
+#include "plc/blocks/S7DB.h"
 #include "plc/blocks/S7DLServices.h"
+#include "plc/blocks/S7DeklaB.h"
 
 namespace fs = std::filesystem;
 
@@ -347,6 +350,44 @@ TS7DeklaB* TUdtList::MakeDummyUdt(int32_t nr, int32_t byteSize) {
 void TUdtList::Loesche_Udt_Ohne_File(const std::string& name) {
     const int32_t i = IndexVon(name);
     if (i >= 0) FItems.erase(FItems.begin() + i);
+}
+
+bool TUdtList::Loesche_Udt_Mit_File(int32_t nr, const std::string& name) {
+    const std::string folder = korvex::blocks::BlockFolder();
+    std::vector<std::string> files;
+    if (const std::string bare = Unquote(name); !bare.empty()) files.push_back(bare + ".udt");
+    if (nr >= 0 && nr < 65535) files.push_back("UDT" + std::to_string(nr) + ".S7");
+    Loesche_Udt_Ohne_File(name);
+    bool done = true;
+    for (const std::string& f : files) {
+        const auto path = korvex::platform::FindFileNoCase(folder, f);
+        if (!path) continue;
+        if (const std::string why = korvex::blocks::RemoveBlockFile(*path, folder); !why.empty()) {
+            AddMeldung("Datei " + path->string() + " wird nicht gelöscht: " + why);
+            done = false;
+        }
+    }
+    return done;
+}
+
+std::shared_ptr<TLocation> TUdtList::UdtUseLocation(const std::string& name) const {
+    for (const auto& u : FItems) {
+        if (korvex::SameTextAscii(Unquote(u->UdtName()), Unquote(name)) || !u->DekloB()) continue;
+        if (UdtUseCount(*u->DekloB(), name) > 0) {
+            TBauLocInfo info;
+            info.LBauName = u->UdtName();
+            info.LBauTyp = UDTOpt;
+            info.LBauNr = std::max(0, u->MyUdtNumberInSymList());
+            return std::make_shared<TLocationUdtEditor>(info);
+        }
+    }
+    TS7DeklaList& deklas = DeklaList();
+    for (std::size_t i = 0; i < deklas.Count(); ++i) {
+        const TS7DeklaB* d = deklas.Item(i);
+        if (!d || d->FOwnerIsUdt || d->FBauTyp == DB_Opt) continue;
+        if (UdtUseCount(*d, name) > 0) return d->MyLocation();
+    }
+    return DbList().UdtUseLocation(name);
 }
 
 void TUdtList::ClearUpUdtList() { FItems.clear(); }

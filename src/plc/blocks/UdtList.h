@@ -12,6 +12,8 @@
 
 #include "plc/blocks/DataStore.h"
 
+class TLocation;
+
 class TUdt : public TCustomDataStore {
 public:
     explicit TUdt(const std::string& udtName);
@@ -71,6 +73,14 @@ public:
     // The type of that name emptied, or a new one in the list.
     TUdt* CreateUserDefinedTypeBySym(const std::string& name);
     void Loesche_Udt_Ohne_File(const std::string& name);
+    // Takes the type out of the list and deletes its files of the project folder (name +
+    // ".udt", and the old "UDT<nr>.S7" for a number below 65535). A file that cannot go is
+    // reported; false then.
+    bool Loesche_Udt_Mit_File(int32_t nr, const std::string& name);
+    // Where the named type is used: the first other type whose lines use it, else the first
+    // block declaration, else the first data block (its lines or as its instance type);
+    // nullptr when nothing uses it.
+    std::shared_ptr<TLocation> UdtUseLocation(const std::string& name) const;
     void ClearUpUdtList();
     // Every "*.udt" file of the project folder; a broken one is reported and skipped.
     void UdtListLoad();

@@ -144,7 +144,7 @@ void ClearBreak() {
 void OpenBlockAtBreak() {
     const auto code = static_cast<uint16_t>(Cpu.LocCode & 0xFFFF);
     if (KindOfCode(code) == SIBOpt) {
-        CpuHost().PostMainMessage(CmAnlOeffneScript, code >> 12, BauCodeNr(code));
+        CpuHost().PostMainMessage(CmAnlOeffneScript, SIBOpt, BauCodeNr(code));
         Abort();
     }
     TOpenBauPack pack;

@@ -539,7 +539,12 @@ inline void SetHalves(uint32_t& l1, uint32_t& h1, uint64_t v) {
 // vector, which the many handlers would spill), and the handlers start aligned.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
-__attribute__((optimize("no-tree-slp-vectorize", "align-labels=16"))) void FusedRun_pr() {
+#if defined(__clang__)
+#define KORVEX_FUSED_RUN_TUNING
+#else
+#define KORVEX_FUSED_RUN_TUNING __attribute__((optimize("no-tree-slp-vectorize", "align-labels=16")))
+#endif
+KORVEX_FUSED_RUN_TUNING void FusedRun_pr() {
     // s = RLO * 4 + first check * 2: a check is then two dependent operations.
     unsigned s = Cpu.RLO * 4u + Cpu.FirstCheck * 2u;
     uint8_t sta = Cpu.STA;

@@ -85,7 +85,7 @@ struct Form_fr : Form_off<TArea::DI, false> {};
 
 struct Form_crx {
     static constexpr int N = 2;
-    static constexpr bool kDb = false;
+    [[maybe_unused]] static constexpr bool kDb = false;
     static bool Locate(uint8_t*& p, uint8_t& mask, bool write) {
         const int64_t n = Cell(1).i;
         mask = static_cast<uint8_t>(Cell(2).i);

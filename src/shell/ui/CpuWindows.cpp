@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +11,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "controls/forms/ui/DialogForm.h"
@@ -32,7 +30,7 @@
 #include "plc/cpu/S7SysFuncHost.h"
 #include "plc/types/OperandText.h"
 #include "shell/CpuDialogs.h"
-#include "shell/Help.h"
+#include "core/Help.h"
 #include "shell/SimulationPart.h"
 #include "shell/ui/FormHaupt.h"
 
@@ -65,11 +63,6 @@ void ReadCpu(const std::function<void()>& f) {
         return;
     }
     sim->RunBetweenWakeUps(f);
-}
-
-void OpenHelp(int32_t context) {
-    const auto page = HelpPage(HelpRoot(platform::ProgramFolder()), 1, context);
-    if (!page.empty()) QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page.string())));
 }
 
 QLineEdit* Field(QWidget* parent, const char* name, int width = 90) {
@@ -163,7 +156,7 @@ TS7CpuView::TS7CpuView(QWidget* parent) : QDialog(parent) {
     connect(BStep, &QPushButton::clicked, this, command(TCpuViewCommand::Step));
     connect(BNetz, &QPushButton::clicked, this, command(TCpuViewCommand::Netz));
     connect(BRefresh, &QPushButton::clicked, this, [this] { RefreshS7CpuView(); });
-    connect(BHilfe, &QPushButton::clicked, this, [] { OpenHelp(1270); });
+    connect(BHilfe, &QPushButton::clicked, this, [] { ShowHelpContext(1270); });
     connect(BSchliessen, &QPushButton::clicked, this, [this] { reject(); });
     connect(CbDarstellung, &QComboBox::activated, this, [this](int index) {
         GetRegistryIniFile().WriteInteger(kSettings, "Darstellung", index);
@@ -272,7 +265,7 @@ TMemForm::TMemForm(QWidget* parent) : QDialog(parent) {
     BHilfe = Button(this, row, QStringLiteral("Hilfe"), "BHilfe");
     BRefresh = Button(this, row, QStringLiteral("Refresh"), "BRefresh");
     connect(BSchliessen, &QPushButton::clicked, this, [this] { hide(); });
-    connect(BHilfe, &QPushButton::clicked, this, [] { OpenHelp(1265); });
+    connect(BHilfe, &QPushButton::clicked, this, [] { ShowHelpContext(1265); });
     connect(BRefresh, &QPushButton::clicked, this, [this] { RefreshList(); });
     resize(300, 400);
 }

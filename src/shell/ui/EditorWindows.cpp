@@ -1,5 +1,10 @@
 #include "shell/ui/EditorWindows.h"
 
+#include "core/Location.h"
+#include "plant/ElemScripts.h"
+#include "plc/types/OperandRecords.h"
+#include "plant/ElStatik.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -24,6 +29,7 @@
 #include "shell/ui/GuardedCommand.h"
 #include "shell/ui/QuickForms.h"
 #include "shell/ui/QuickKomScriptForm.h"
+#include "shell/ui/ScriptForm.h"
 #include "shell/ui/SuchenForm.h"
 #include "views/AnlageVisu.h"
 
@@ -141,6 +147,23 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
         f.raise();
         return 0;
     });
+    // An element's script window: at a script location (the form's "Script", a script
+    // error's place), else Bearbeiten > "Edit Script" for the first selected fixed element.
+    platform::InstallWindowHook("ScriptEditor", [main](const MainFormMessage& m) -> int64_t {
+        // Only the script command carries a location; other callers send their own payload.
+        const auto* at = m.Msg == msg::CmEdithScript ? static_cast<const TLocationScript*>(m.Payload.get()) : nullptr;
+        TElStatik* el = at ? dynamic_cast<TElStatik*>(at->FElement) : nullptr;
+        // The CPU names a script block by its number.
+        if (m.Msg == msg::CmAnlOeffneScript) {
+            if ((m.WParam & 0xFF) != SIBOpt) return 0;
+            el = ElemScriptNums().GetElFromSibNum(static_cast<int32_t>(m.LParam));
+        } else if (!at)
+            for (TEl* s : AnlageGlob().Selected)
+                if ((el = dynamic_cast<TElStatik*>(s)) != nullptr) break;
+        if (!el) return 0;
+        ShowScriptForm(*el, at ? at->FLine : 0, main);
+        return 1;
+    });
     // The element form's "Bin Friend von ": the list, below the form that asked.
     platform::InstallWindowHook("Friends", [main](const MainFormMessage& m) -> int64_t {
         const auto* frands = static_cast<const TElemList*>(m.Payload.get());
@@ -216,8 +239,9 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
 
 void UninstallEditorWindows() {
     for (const char* hook : {"ElementBaum", "Suchen", "Friends", "Gruppen", "QuickSelected", "QuickSelectedOpen", "QuickAnker",
-                             "Bibliothek", "QuickKomScript"})
+                             "Bibliothek", "QuickKomScript", "ScriptEditor"})
         platform::InstallWindowHook(hook, {});
+    for (TScriptForm* f : OpenScriptForms()) delete f;
     SetSelectionListener({});
     SetPlantClearedListener({});
     delete QuickKomScriptFormIfAny();

@@ -39,7 +39,7 @@
 #include "core/Settings.h"
 #include "core/platform/IniFile.h"
 #include "plc/blocks/SPSProgU.h"
-#include "shell/Help.h"
+#include "core/Help.h"
 #include "shell/MainToolBars.h"
 #include "shell/ui/AusrichtenForm.h"
 #include "shell/ui/HauptBaseForm.h"
@@ -81,6 +81,9 @@ constexpr const char* kAddFilesFilter =
 TFormHaupt::TFormHaupt(std::vector<std::string> args, QWidget* parent)
     : QMainWindow(parent), FArgs(std::move(args)), FHelpRoot(HelpRoot(platform::ProgramFolder())) {
     setWindowTitle(QStringLiteral("Korvex"));
+    SetHelpViewer([this](int32_t context, const std::string& fragment) {
+        ShowHelp(context, QString::fromStdString(fragment));
+    });
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -136,6 +139,7 @@ TFormHaupt::TFormHaupt(std::vector<std::string> args, QWidget* parent)
 
 TFormHaupt::~TFormHaupt() {
     FDestroying = true;
+    SetHelpViewer({});
     platform::SetWindowHooksChanged({});
     platform::InstallWindowHook("Graf3D", {});
     qApp->removeEventFilter(this);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/Help.h"
 #include "core/RunModes.h"
 #include "core/platform/MessageQueue.h"
 
@@ -95,7 +96,15 @@ int32_t TQtMessageService::RunDialog(const RMessageDialogPack& pack) {
     // The progress window of a running job (a save, a compile) stays on top; a box that the
     // job shows must not be hidden beneath it.
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.exec();
+    // The help button shows the help of the message's context; the question stays open.
+    QAbstractButton* helpButton = nullptr;
+    for (const auto& [button, result] : added)
+        if (result == mrHelp && pack.RHelpCtx > 0) helpButton = button;
+    for (;;) {
+        box.exec();
+        if (!helpButton || box.clickedButton() != helpButton) break;
+        ShowHelpContext(pack.RHelpCtx);
+    }
     if (gotoButton && box.clickedButton() == gotoButton) return mrGotoLocation;
     for (const auto& [button, result] : added)
         if (button == box.clickedButton()) return result;

@@ -23,7 +23,7 @@
 #include "plant/ElStatik.h"
 #include "plant/PlantLists.h"
 #include "core/platform/Process.h"
-#include "shell/Help.h"
+#include "core/Help.h"
 #include "shell/ui/HauptBaseForm.h"
 #include "shell/ui/QtPlainPrinter.h"
 
@@ -98,9 +98,7 @@ TQuickKomScriptForm::TQuickKomScriptForm(QWidget* parent) : QDialog(parent) {
     connect(FSymbolisch, &QCheckBox::toggled, this, [this] { ShowMemo(); });
     buttons->addWidget(FSymbolisch);
     buttons->addStretch(1);
-    button("Hilfe", [] {
-        OpenHelpPage(korvex::shell::HelpPage(korvex::shell::HelpRoot(platform::ProgramFolder()), 1, 5001));
-    });
+    button("Hilfe", [] { ShowHelpContext(5001); });
     button("Schließen", [this] { close(); });
     grid->addLayout(buttons, 0, 1, 2, 1);
     FStatus = new QStatusBar(this);

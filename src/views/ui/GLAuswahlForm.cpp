@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "controls/ui/ControlsKorvex.h"
+#include "core/Help.h"
 #include "core/MessageBoxes.h"
 #include "views/Graf3DForm.h"
 
@@ -58,7 +59,7 @@ TGLAuswahlForm::TGLAuswahlForm(TGraf3DForm* owner, QWidget* parent) : QDialog(pa
     BLoeschen = button("BLoeschen", QStringLiteral("Löschen"));
     BAbbrechen = button("BAbbrechen", QStringLiteral("Abbrechen"));
     BHilfe = button("BHilfe", QStringLiteral("Hilfe"));
-    BHilfe->setEnabled(false);  // the help file comes with the program's help
+    connect(BHilfe, &QPushButton::clicked, this, [] { ShowHelpContext(26); });
     v->addStretch();
     h->addLayout(v);
     connect(BOK, &QPushButton::clicked, this, [this] { BOKClick(); });

@@ -48,6 +48,11 @@
 #include "shell/ui/MainStatusBar.h"
 #include "shell/ui/MeldungenForm.h"
 #include "shell/ui/QtMainLoop.h"
+#include "shell/ui/ScriptForm.h"
+#include "plant/ElStatik.h"
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest/QTest>
 #include "shell/ui/StopUhrForm.h"
 #include "shell/ui/ToolBars.h"
 #include "signals/Channels.h"
@@ -644,6 +649,62 @@ TEST_F(MainWindow, TheMessageListShowsWhatAnyThreadAddsAndLeadsToItsPlaces) {
     AddMeldung("neu");
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return memo->isVisible(); }));
     EXPECT_EQ(memo->List()->count(), 1);
+}
+
+// A property form's "Script" (a script location) opens the element's script window: OK takes
+// the text, "Abbrechen" leaves the script, and a third window takes the oldest's text first.
+TEST_F(MainWindow, TheScriptLocationOpensTheScriptWindowAndOkTakesTheText) {
+    TFormHaupt& form = Open();
+    korvex::shell::ui::InstallEditorWindows(form);
+    struct Uninstall {
+        ~Uninstall() { korvex::shell::ui::UninstallEditorWindows(); }
+    } uninstall;
+    using korvex::shell::ui::OpenScriptForms;
+    auto make = [](const char* name) {
+        auto* el = dynamic_cast<TElStatik*>(korvex::CreateElementByName("TElStatik"));
+        el->SetElName(name);
+        el->FScriptLines = {"L 1", "T #int0"};
+        return el;
+    };
+    TElStatik* a = make("A");
+    TLocationScript(1, 0, a).ShowLocation();
+    ASSERT_EQ(OpenScriptForms().size(), 1u);
+    auto* f = OpenScriptForms().front();
+    EXPECT_TRUE(f->windowTitle().endsWith(QStringLiteral(" : A"))) << f->windowTitle().toStdString();
+    EXPECT_EQ(f->AwlMemo()->toPlainText(), QStringLiteral("L 1\nT #int0"));
+    EXPECT_EQ(f->AwlMemo()->textCursor().blockNumber(), 1) << "the caret on the location's line";
+    f->AwlMemo()->setPlainText(QStringLiteral("L 2\nT #int0\n\n"));
+    f->Cancel();
+    EXPECT_EQ(a->FScriptLines, (std::vector<std::string>{"L 1", "T #int0"}));
+    TLocationScript(0, 0, a).ShowLocation();
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return OpenScriptForms().size() == 1; }));
+    f = OpenScriptForms().back();
+    f->AwlMemo()->setPlainText(QStringLiteral("L 2\nT #int0\n\n"));
+    QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("BOk")), Qt::LeftButton);
+    EXPECT_EQ(a->FScriptLines, (std::vector<std::string>{"L 2", "T #int0"}));
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return OpenScriptForms().empty(); }));
+
+    TElStatik* b = make("B");
+    TElStatik* c = make("C");
+    TLocationScript(0, 0, a).ShowLocation();
+    OpenScriptForms().back()->AwlMemo()->setPlainText(QStringLiteral("L 3"));
+    TLocationScript(0, 0, b).ShowLocation();
+    TLocationScript(0, 0, c).ShowLocation();
+    EXPECT_EQ(a->FScriptLines, (std::vector<std::string>{"L 3"})) << "the oldest window was confirmed";
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return OpenScriptForms().size() == 2; }));
+    for (auto* open : OpenScriptForms()) open->Cancel();
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return OpenScriptForms().empty(); }));
+
+    // Bearbeiten > "Edit Script" opens the selected element's; the CPU names a script block.
+    korvex::shell::AnlageEdit()->ClearSelected(false);
+    korvex::shell::AnlageEdit()->AddSelected(b);
+    form.Core().Menu().Click("MiEditScript");
+    ASSERT_EQ(OpenScriptForms().size(), 1u);
+    EXPECT_EQ(&OpenScriptForms().front()->Element(), b);
+    ASSERT_GT(c->FElSibNum, 0);
+    korvex::platform::MainFormQueue().Post({korvex::msg::CmAnlOeffneScript, SIBOpt, c->FElSibNum, {}});
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return OpenScriptForms().size() == 2; }));
+    EXPECT_EQ(&OpenScriptForms().back()->Element(), c);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "QtShellFixture.h"
+#include "core/Help.h"
 #include "core/RunModes.h"
 #include "plant/SimulationU.h"
 #include "shell/ui/QtMainLoop.h"
@@ -91,6 +92,34 @@ TEST_F(QtMessages, ButtonsAndResults) {
         ASSERT_EQ(clicker.Texts.size(), 1u);
         EXPECT_EQ(clicker.Texts[0], "Frage\nzweite Zeile");
     }
+}
+
+TEST_F(QtMessages, HelpShowsTheContextAndTheQuestionStaysOpen) {
+    korvex::shell::ui::TQtMessageService service;
+    std::vector<int32_t> shown;
+    korvex::SetHelpViewer([&](int32_t context, const std::string&) { shown.push_back(context); });
+    // Help first, then Yes: the box is asked again after the help.
+    std::vector<QMessageBox::StandardButton> clicks = {QMessageBox::Help, QMessageBox::Yes};
+    int boxes = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || clicks.empty()) return;
+        ++boxes;
+        const QMessageBox::StandardButton b = clicks.front();
+        clicks.erase(clicks.begin());
+        box->button(b)->click();
+    });
+    timer.start(10);
+    RMessageDialogPack pack;
+    pack.RMessage = "Element löschen?";
+    pack.RType = korvex::mtConfirmation;
+    pack.RButtons = korvex::mbYesNo | korvex::Btn(korvex::mbHelp);
+    pack.RHelpCtx = 11044;
+    EXPECT_EQ(service.ShowDialog(pack), korvex::mrYes);
+    korvex::SetHelpViewer({});
+    EXPECT_EQ(boxes, 2);
+    EXPECT_EQ(shown, (std::vector<int32_t>{11044}));
 }
 
 }  // namespace

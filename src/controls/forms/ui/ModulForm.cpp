@@ -1,17 +1,12 @@
 #include "controls/forms/ui/ModulForm.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <map>
 #include <optional>
@@ -30,6 +25,7 @@
 #include "controls/ui/StateDisplays.h"
 #include "controls/ui/UnitPanels.h"
 #include "controls/ui/VectWidgets.h"
+#include "core/Help.h"
 #include "core/Location.h"
 #include "core/MessageBoxes.h"
 #include "core/Settings.h"
@@ -57,16 +53,6 @@ bool HasValueFormat(const TIntfInfo& s) {
 }
 
 // The help page of a help context next to the program ("help/<context>.htm"), if there is one.
-QString HelpPage(int32_t context) {
-    if (context <= 0) return {};
-    const QDir dir(QCoreApplication::applicationDirPath() + QStringLiteral("/help"));
-    for (const char* ext : {".htm", ".html"}) {
-        const QString f = dir.filePath(QString::number(context) + QString::fromLatin1(ext));
-        if (QFileInfo::exists(f)) return f;
-    }
-    return {};
-}
-
 // The plant object's side of its open form.
 class TModulFormMask : public TModulEditMask {
 public:
@@ -511,9 +497,8 @@ void TModulForm::MakeButtons() {
         BbOkClick();
     });
     connect(BCancel, &QPushButton::clicked, this, [this] { BCancelClick(); });
-    const QString help = FEditedModul ? HelpPage(FormHelpContext(FDecl, *FEditedModul)) : QString();
-    BHelp->setEnabled(!help.isEmpty());
-    connect(BHelp, &QPushButton::clicked, this, [help] { QDesktopServices::openUrl(QUrl::fromLocalFile(help)); });
+    const int32_t help = FEditedModul ? FormHelpContext(FDecl, *FEditedModul) : 0;
+    connect(BHelp, &QPushButton::clicked, this, [help] { korvex::ShowHelpContext(help); });
     connect(BScript, &QPushButton::clicked, this, [this] {
         if (!FEditedModul) return;
         // The element script of the element (a drive's is its element's).
@@ -633,8 +618,6 @@ void TModulForm::hideEvent(QHideEvent* event) {
 }
 
 namespace korvex::forms::ui {
-
-QString FormHelpPage(int32_t context) { return HelpPage(context); }
 
 void InstallPropertyForms(QWidget* parent) {
     QPointer<QWidget> owner(parent);

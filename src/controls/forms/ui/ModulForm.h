@@ -104,7 +104,6 @@ public:
 
 namespace korvex::forms::ui {
 // The help page of a help context beside the program; empty when there is none.
-QString FormHelpPage(int32_t context);
 // Plant objects open their declared form (the main program calls it once).
 void InstallPropertyForms(QWidget* parent);
 // The form window of an object whose form is open; nullptr otherwise.

@@ -1,16 +1,15 @@
 #include "elements/process/ui/MedienWindows.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "controls/forms/ui/DialogForm.h"
+#include "core/Help.h"
 #include "core/platform/MessageQueue.h"
 #include "core/platform/WindowHooks.h"
 #include "plant/AnlageGlob.h"
@@ -86,9 +85,7 @@ TMedienManagerForm::TMedienManagerForm(bool fromForm, QWidget* parent) : QDialog
         Refresh();
     });
     connect(BSchliessen, &QPushButton::clicked, this, &QDialog::accept);
-    const QString help = forms::ui::FormHelpPage(1184);
-    BHilfe->setEnabled(!help.isEmpty());
-    connect(BHilfe, &QPushButton::clicked, this, [help] { QDesktopServices::openUrl(QUrl::fromLocalFile(help)); });
+    connect(BHilfe, &QPushButton::clicked, this, [] { ShowHelpContext(1184); });
     // Opened from a property form the manager cannot delete media.
     BLoeschen->setVisible(!fromForm);
     Refresh();

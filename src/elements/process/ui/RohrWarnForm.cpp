@@ -1,14 +1,12 @@
 #include "elements/process/ui/RohrWarnForm.h"
 
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
-#include <QUrl>
 
-#include "controls/forms/ui/ModulForm.h"
+#include "core/Help.h"
 #include "elements/process/RohrSchiebeReg.h"
 #include "plant/ElStatik.h"
 
@@ -47,9 +45,7 @@ TRohrWarnForm::TRohrWarnForm(TElStatik& element, int32_t helpContext, QWidget* p
     auto* help = new QPushButton(QStringLiteral("Hilfe"), this);
     help->setObjectName(QStringLiteral("BHilfe"));
     help->setAutoDefault(false);
-    const QString page = forms::ui::FormHelpPage(helpContext);
-    help->setEnabled(!page.isEmpty());
-    connect(help, &QPushButton::clicked, this, [page] { QDesktopServices::openUrl(QUrl::fromLocalFile(page)); });
+    connect(help, &QPushButton::clicked, this, [helpContext] { ShowHelpContext(helpContext); });
     row->addWidget(help);
     grid->addLayout(row, 2, 0, 1, 3);
 }

@@ -1,20 +1,24 @@
 #pragma once
 // The button row of the PLC program's dialogs: OK (default), "Abbrechen" and a help button,
-// wired to the dialog's accept and reject.
+// wired to the dialog's accept and reject and to the help of the dialog's context (the table
+// of contents for none).
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
 
+#include "core/Help.h"
+
 namespace korvex::editors::ui {
 
 inline QDialogButtonBox* OkCancelHelpButtons(QDialog* dialog, const QString& ok = QStringLiteral("OK"),
                                              const QString& help = QStringLiteral("&Hilfe"),
-                                             Qt::Orientation orientation = Qt::Horizontal) {
+                                             Qt::Orientation orientation = Qt::Horizontal, int32_t helpContext = 0) {
     auto* buttons = new QDialogButtonBox(orientation);
     buttons->addButton(ok, QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
     buttons->addButton(help, QDialogButtonBox::HelpRole);
+    QObject::connect(buttons, &QDialogButtonBox::helpRequested, dialog, [helpContext] { ShowHelpContext(helpContext); });
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return buttons;

@@ -62,7 +62,7 @@ TBauTypeSel::TBauTypeSel(const std::array<uint16_t, NeuBauItemCount>& proposals,
     right->addWidget(FLUdtName);
     right->addWidget(FEdUdtName);
     right->addStretch();
-    auto* buttons = OkCancelHelpButtons(this, QStringLiteral("&OK"), QStringLiteral("&Hilfe"), Qt::Vertical);
+    auto* buttons = OkCancelHelpButtons(this, QStringLiteral("&OK"), QStringLiteral("&Hilfe"), Qt::Vertical, 1263);
     right->addWidget(buttons);
     top->addLayout(right);
     connect(FGroup, &QButtonGroup::idClicked, this, &TBauTypeSel::SetItem);

@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -9,14 +11,21 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "controls/ui/ControlsKorvex.h"
+#include "core/Help.h"
+#include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
+#include "core/Settings.h"
+#include "macros/MakroRunState.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DB.h"
 #include "plc/blocks/SPSProgU.h"
+#include "plc/blocks/UdtList.h"
 #include "shell/History.h"
 #include "shell/editors/ui/S7Editors.h"
 
@@ -36,6 +45,47 @@ struct TDialogHolder {
 TDialogHolder& Holder() {
     static TDialogHolder h;
     return h;
+}
+
+constexpr const char* SettingsSection = "OpenBauDialog";
+constexpr int32_t HelpContextOpenBauDialog = 1262;
+// The stored list styles: 2 a list of names, 3 the details with their columns.
+constexpr int32_t ListStyle = 2;
+constexpr int32_t ReportStyle = 3;
+
+// The picture of a block kind in the list: a coloured tile with the kind's letters.
+QIcon KindIcon(int32_t picture) {
+    struct TTile {
+        const char* Letters;
+        QColor Colour;
+    };
+    static const TTile tiles[] = {
+        {"?", QColor(160, 160, 160)},  {"", QColor(200, 200, 200)},  {"OB", QColor(200, 60, 60)},
+        {"FB", QColor(40, 110, 200)},  {"FC", QColor(40, 160, 90)},   {"DB", QColor(210, 150, 30)},
+        {"SFB", QColor(90, 70, 170)},  {"SFC", QColor(30, 140, 140)}, {"SDB", QColor(130, 100, 60)},
+        {"UDT", QColor(170, 80, 150)},
+    };
+    const TTile& t = tiles[picture >= 0 && picture < 10 ? picture : 1];
+    QIcon icon;
+    for (const int size : {16, 32}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(t.Colour.darker(130));
+        p.setBrush(t.Colour);
+        p.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), size / 6.0, size / 6.0);
+        QFont f = p.font();
+        const auto letters = static_cast<int>(std::char_traits<char>::length(t.Letters));
+        f.setPixelSize(std::max(5, size * (letters > 2 ? 5 : 7) / 16));
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QString::fromLatin1(t.Letters));
+        p.end();
+        icon.addPixmap(pm);
+    }
+    return icon;
 }
 
 }  // namespace
@@ -59,6 +109,20 @@ TOpenBauDialog::TOpenBauDialog(QWidget* parent) : QDialog(parent) {
             UpdateList();
         });
     }
+    auto* listView = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogListView), {});
+    listView->setObjectName(QStringLiteral("ListViewButton"));
+    listView->setToolTip(QStringLiteral("Liste"));
+    listView->setAccessibleName(QStringLiteral("Liste"));
+    auto* detailView = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), {});
+    detailView->setObjectName(QStringLiteral("DetailViewButton"));
+    detailView->setToolTip(QStringLiteral("Details"));
+    detailView->setAccessibleName(QStringLiteral("Details"));
+    for (QPushButton* b : {listView, detailView}) {
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+    }
+    connect(listView, &QPushButton::clicked, this, [this] { SetViewStyle(ListStyle); });
+    connect(detailView, &QPushButton::clicked, this, [this] { SetViewStyle(ReportStyle); });
     auto* all = new QPushButton(QStringLiteral("Alle"));
     all->setObjectName(QStringLiteral("S7Filter"));
     connect(all, &QPushButton::clicked, this, [this] {
@@ -71,6 +135,8 @@ TOpenBauDialog::TOpenBauDialog(QWidget* parent) : QDialog(parent) {
     connect(none, &QPushButton::clicked, this, [this] { SetMasks(AllSearchFilters); });
     filters->addWidget(none);
     filters->addStretch();
+    filters->addWidget(listView);
+    filters->addWidget(detailView);
     top->addLayout(filters);
 
     FList = new QTreeWidget;
@@ -81,6 +147,7 @@ TOpenBauDialog::TOpenBauDialog(QWidget* parent) : QDialog(parent) {
     FList->header()->setSectionsClickable(true);
     FList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FList->header(), &QHeaderView::sectionClicked, this, &TOpenBauDialog::SortByColumn);
+    FList->installEventFilter(this);
     connect(FList, &QTreeWidget::itemPressed, this, [this] { FSourceIsList = true; });
     connect(FList, &QTreeWidget::itemDoubleClicked, this, [this] {
         FSourceIsList = true;
@@ -125,6 +192,7 @@ TOpenBauDialog::TOpenBauDialog(QWidget* parent) : QDialog(parent) {
     auto* neu = buttons->addButton(QStringLiteral("Neu"), QDialogButtonBox::ActionRole);
     auto* del = buttons->addButton(QStringLiteral("Löschen"), QDialogButtonBox::ActionRole);
     buttons->addButton(QStringLiteral("&Hilfe"), QDialogButtonBox::HelpRole);
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { ShowHelpContext(HelpContextOpenBauDialog); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(neu, &QPushButton::clicked, this, [this] { done(mrNewBau); });
@@ -134,6 +202,75 @@ TOpenBauDialog::TOpenBauDialog(QWidget* parent) : QDialog(parent) {
     });
     bottom->addWidget(buttons);
     top->addLayout(bottom);
+    ReadSettings();
+    // The dialog opens with the details, whatever style was stored.
+    SetViewStyle(ReportStyle);
+}
+
+TOpenBauDialog::~TOpenBauDialog() {
+    try {
+        WriteSettings();
+    } catch (const std::exception& e) {
+        // a settings file that cannot be written loses the dialog's layout, nothing else
+        AddMeldung(e.what());
+    }
+}
+
+void TOpenBauDialog::ReadSettings() {
+    const TRegIniFile& reg = GetRegIniFile();
+    resize(std::max(minimumWidth(), reg.ReadInteger(SettingsSection, "Width", 383)),
+           std::max(minimumHeight(), reg.ReadInteger(SettingsSection, "Height", 295)));
+    FMasks = static_cast<TSearchFilters>(reg.ReadInteger(SettingsSection, "Filter", 0) & AllSearchFilters);
+    for (int c = 0; c < FList->columnCount(); ++c) {
+        const int stored = reg.ReadInteger(SettingsSection, "Column" + std::to_string(c), FList->columnWidth(c));
+        FColumnWidths[static_cast<std::size_t>(c)] = ClampColumnWidth(stored);
+    }
+    FSortType = reg.ReadInteger(SettingsSection, "SortType", 2);
+}
+
+void TOpenBauDialog::WriteSettings() {
+    TRegIniFile& reg = GetRegIniFile();
+    reg.WriteInteger(SettingsSection, "Width", width());
+    reg.WriteInteger(SettingsSection, "Height", height());
+    reg.WriteInteger(SettingsSection, "Filter", FMasks);
+    for (int c = 0; c < FList->columnCount(); ++c)
+        reg.WriteInteger(SettingsSection, "Column" + std::to_string(c), FColumnWidths[static_cast<std::size_t>(c)]);
+    reg.WriteInteger(SettingsSection, "Type", FViewStyle);
+    reg.WriteInteger(SettingsSection, "SortType", FSortType);
+}
+
+int TOpenBauDialog::ClampColumnWidth(int w) const { return std::max(30, std::min(w, std::max(30, width() - 50))); }
+
+void TOpenBauDialog::SetViewStyle(int32_t style) {
+    KeepColumnWidths();
+    FViewStyle = style == ListStyle ? ListStyle : ReportStyle;
+    const bool details = FViewStyle == ReportStyle;
+    FList->setHeaderHidden(!details);
+    for (int c = 1; c < FList->columnCount(); ++c) FList->setColumnHidden(c, !details);
+    if (auto* b = findChild<QPushButton*>(details ? QStringLiteral("DetailViewButton") : QStringLiteral("ListViewButton")))
+        b->setChecked(true);
+    if (!FItems.empty()) FillList();
+}
+
+void TOpenBauDialog::KeepColumnWidths() {
+    if (FList->isHeaderHidden() || FList->topLevelItemCount() == 0) return;
+    for (int c = 0; c < FList->columnCount(); ++c)
+        FColumnWidths[static_cast<std::size_t>(c)] = ClampColumnWidth(FList->columnWidth(c));
+}
+
+bool TOpenBauDialog::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == FList && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        // Delete alone deletes the chosen blocks; with Shift or Ctrl it does nothing.
+        if (k->key() == Qt::Key_Delete) {
+            if (k->modifiers() == Qt::NoModifier) {
+                FSourceIsList = true;
+                DeleteItems();
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 QPushButton* TOpenBauDialog::Button(const QString& caption) const {
@@ -194,10 +331,11 @@ void TOpenBauDialog::FillList() {
                         QLocale().toString(when.date(), QLocale::ShortFormat) + QStringLiteral("  ") +
                             QLocale().toString(when.time(), QLocale::ShortFormat)});
         item->setData(0, Qt::UserRole, static_cast<int>(i));
+        item->setIcon(0, KindIcon(d.Picture));
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         FList->addTopLevelItem(item);
     }
-    for (int c = 0; c < FList->columnCount(); ++c) FList->resizeColumnToContents(c);
+    for (int c = 0; c < FList->columnCount(); ++c) FList->setColumnWidth(c, FColumnWidths[static_cast<std::size_t>(c)]);
 }
 
 void TOpenBauDialog::SortByColumn(int column) {
@@ -222,10 +360,18 @@ void TOpenBauDialog::DeleteItems() {
             if (FList->indexOfTopLevelItem(c) < FList->indexOfTopLevelItem(item)) item = c;
         const std::size_t index = static_cast<std::size_t>(item->data(0, Qt::UserRole).toInt());
         const TBauFileData d = FItems.at(index);
-        // A type stays: deleting it needs the check of its users, which the list does not make.
+        // A type that something uses stays; the message leads to the place of use.
         if (d.Typ == UDTOpt) {
-            item->setSelected(false);
-            continue;
+            if (auto where = UdtList().UdtUseLocation(d.BauSymbol)) {
+                const int32_t answer = LocationMessageDlgKey("Block " + d.BauSymbol + " is in use, can't be deleted.",
+                                                             mtWarning, Btn(mbOK) | Btn(mbClose), where);
+                if (answer == mrGotoLocation) {
+                    done(QDialog::Rejected);
+                    return;
+                }
+                item->setSelected(false);
+                continue;
+            }
         }
         if (!all) {
             const int32_t answer = MessageDlgNearCursor("Soll '" + d.FileName + "' wirklich gelöscht werden?",
@@ -243,6 +389,8 @@ void TOpenBauDialog::DeleteItems() {
             DbList().Loesche_Mit_File(DB_Opt, d.Nr);
         else if (d.Typ == OB_Opt || d.Typ == FB_Opt || d.Typ == FC_Opt || d.Typ == SFBOpt || d.Typ == SFCOpt)
             CodeBausteinList().Loesche_Mit_File(d.Typ, d.Nr);
+        else if (d.Typ == UDTOpt)
+            UdtList().Loesche_Udt_Mit_File(d.Nr > 0 ? d.Nr : 65535, d.BauSymbol);
         // The records go after the loop: the items keep their indexes into them until then.
         gone.push_back(index);
         position = FList->indexOfTopLevelItem(item);
@@ -278,11 +426,20 @@ void TOpenBauDialog::showEvent(QShowEvent* e) {
     UpdateList();
     FSourceIsList = true;
     FList->setFocus();
+    if (QWidget* main = parentWidget()) {
+        const QRect frame = main->frameGeometry();
+        const QRect inside = main->geometry();
+        move(frame.left() + 150, inside.top() + 40);
+    }
+    korvex::ui::RestoreFormPosition(this, "TOpenBauDialog", false);
     QDialog::showEvent(e);
+    // A macro that opened the dialog goes on now.
+    QmEvents().QmBauDialogShownEvent.Set();
 }
 
 void TOpenBauDialog::done(int r) {
     if (r != QDialog::Accepted) {
+        Closing();
         QDialog::done(r);
         return;
     }
@@ -304,7 +461,13 @@ void TOpenBauDialog::done(int r) {
         FFileNames = {FileNameOfTyped(typed)};
         FList->clearSelection();
     }
+    Closing();
     QDialog::done(r);
+}
+
+void TOpenBauDialog::Closing() {
+    KeepColumnWidths();
+    if (isVisible()) korvex::ui::SaveFormPosition(this, "TOpenBauDialog");
 }
 
 void SetOpenBauDialogParent(QWidget* parent) { Holder().Parent = parent; }

@@ -23,6 +23,9 @@ public:
     static constexpr int mrNewBau = 200392;
 
     explicit TOpenBauDialog(QWidget* parent = nullptr);
+    // Keeps the size, the filter, the column widths and the list style (section
+    // "OpenBauDialog" of the user's settings).
+    ~TOpenBauDialog() override;
 
     TSearchFilters Masks() const { return FMasks; }
     void SetMasks(TSearchFilters masks);
@@ -34,6 +37,9 @@ public:
     void SortByColumn(int column);
     // Deletes the selected blocks with their files after asking.
     void DeleteItems();
+    // 2: the names only, 3: the details with their columns.
+    void SetViewStyle(int32_t style);
+    int32_t ViewStyle() const { return FViewStyle; }
 
     const std::vector<std::string>& FileNames() const { return FFileNames; }
     const std::vector<TBauFileData>& Items() const { return FItems; }
@@ -47,16 +53,26 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void FillList();
     void ShowFilterButtons();
+    void ReadSettings();
+    void WriteSettings();
+    int ClampColumnWidth(int w) const;
+    void KeepColumnWidths();
+    // Hiding: the column widths and the place are kept.
+    void Closing();
 
     TSearchFilters FMasks = 0;
     std::vector<TBauFileData> FItems;
     std::vector<std::string> FFileNames;
     std::array<QPushButton*, 8> FFilter{};
     std::array<bool, 5> FDescending{};
+    std::array<int, 5> FColumnWidths{80, 120, 130, 70, 130};
+    int32_t FViewStyle = 3;
+    int32_t FSortType = 2;
     QTreeWidget* FList = nullptr;
     QComboBox* FEditName = nullptr;
     bool FSourceIsList = true;

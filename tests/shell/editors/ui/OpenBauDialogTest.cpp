@@ -1,6 +1,7 @@
 // The open-block dialog on the off-screen platform over a folder of block files: the kind
 // filter, sorting by a column, the names chosen from the list or typed, a caller's filter
-// that gives the user's own back, and deleting with "All" and "Cancel".
+// that gives the user's own back, deleting with "All" and "Cancel", types that are in use,
+// the Delete key, the stored layout and the help button.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,11 @@
 #include <QtTest/QTest>
 
 #include "QtShellFixture.h"
+#include "core/Help.h"
 #include "core/MessageBoxes.h"
+#include "core/Settings.h"
+#include "plc/blocks/S7DB.h"
+#include "plc/blocks/UdtList.h"
 #include "shell/editors/ui/OpenBauDialog.h"
 #include "support/BlockState.h"
 #include "support/Messages.h"
@@ -29,12 +34,14 @@ class TAnswers : public korvex::test::RecordingMessages {
 public:
     int32_t ShowDialog(const RMessageDialogPack& pack) override {
         RecordingMessages::ShowDialog(pack);
+        Located.push_back(pack.Location != nullptr);
         if (Answers.empty()) return korvex::mrCancel;
         const int32_t a = Answers.front();
         Answers.erase(Answers.begin());
         return a;
     }
     std::vector<int32_t> Answers;
+    std::vector<bool> Located;  // per box: it leads to a place
 };
 
 class OpenBauDialog : public testing::Test {
@@ -44,6 +51,8 @@ protected:
         Dir.Write("OB1.S7", std::string(300, 'x'));
         Dir.Write("FB1.S7", std::string(100, 'x'));
         Dir.Write("FB2.S7", std::string(200, 'x'));
+        // The layout of an earlier test does not carry over.
+        GetRegIniFile().EraseSection("OpenBauDialog");
         DialogPtr = std::make_unique<TOpenBauDialog>();
         DialogPtr->SetMultiSelect(true);
     }
@@ -171,6 +180,94 @@ TEST_F(OpenBauDialog, DeletingAsksOnceForAllAndCancelStops) {
     EXPECT_EQ(Captions(), (std::vector<std::string>{"FB2", "FB3"}));
     EXPECT_TRUE(std::filesystem::exists(Dir / "FB2.S7"));
     EXPECT_TRUE(std::filesystem::exists(Dir / "FB3.S7"));
+}
+
+TEST_F(OpenBauDialog, ATypeInUseStaysWithItsPlaceAndAnUnusedOneGoesWithItsFile) {
+    for (const char* name : {"Motor", "Pump"}) {
+        TUdt* u = UdtList().CreateUserDefinedTypeBySym(name);
+        u->DekloB()->AddNewLine("speed", StatDekla, "INT");
+        u->DekloB()->UpdateMainDekla();
+        u->UdtSaveToFile();
+    }
+    // A data block made from the type uses it.
+    DbList().SetBlock(std::make_unique<TS7DB>(DB_Opt, NrSym(6), UdtList().GetUserDefinedType("Motor")->DekloB()));
+    ASSERT_NE(UdtList().UdtUseLocation("Motor"), nullptr);
+    EXPECT_EQ(UdtList().UdtUseLocation("Pump"), nullptr);
+
+    TAnswers boxes;
+    Dialog().SetMasks(ed::AllSearchFilters & ~ed::SearchFilterBit(ed::sfUDT));
+    ASSERT_EQ(Captions().size(), 2u);
+    Select({0, 1});
+    // Either comes first: the message about the type in use, the question about the other.
+    boxes.Answers = {korvex::mrYes, korvex::mrYes};
+    Dialog().DeleteItems();
+    ASSERT_EQ(boxes.Texts.size(), 2u);
+    const std::size_t inUse = boxes.Texts[0].find("Block Motor") != std::string::npos ? 0 : 1;
+    EXPECT_NE(boxes.Texts[inUse].find("Block Motor is in use, can't be deleted."), std::string::npos);
+    EXPECT_TRUE(boxes.Located[inUse]) << "the message leads to the place of use";
+    EXPECT_NE(boxes.Texts[1 - inUse].find("Soll 'Pump.udt' wirklich gelöscht werden?"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(Dir / "Motor.udt"));
+    EXPECT_NE(UdtList().GetUserDefinedType("Motor"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(Dir / "Pump.udt"));
+    EXPECT_EQ(UdtList().IndexVon("Pump"), -1);
+    EXPECT_EQ(Captions().size(), 1u);
+
+    // Going to the place closes the dialog.
+    Dialog().show();
+    Dialog().SetMasks(ed::AllSearchFilters & ~ed::SearchFilterBit(ed::sfUDT));
+    Select({0});
+    boxes.Answers = {korvex::mrGotoLocation};
+    Dialog().DeleteItems();
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_TRUE(std::filesystem::exists(Dir / "Motor.udt"));
+}
+
+TEST_F(OpenBauDialog, TheDeleteKeyAloneDeletes) {
+    TAnswers boxes;
+    Dialog().show();
+    Dialog().UpdateList();
+    Select({0});
+    for (const Qt::KeyboardModifiers held : {Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::ControlModifier)})
+        QTest::keyClick(Dialog().List(), Qt::Key_Delete, held);
+    EXPECT_TRUE(boxes.Texts.empty());
+    EXPECT_EQ(Captions().size(), 3u);
+    boxes.Answers = {korvex::mrYes};
+    QTest::keyClick(Dialog().List(), Qt::Key_Delete);
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"FB2", "OB1"}));
+    EXPECT_FALSE(std::filesystem::exists(Dir / "FB1.S7"));
+    ASSERT_EQ(Dialog().List()->selectedItems().size(), 1);
+    EXPECT_EQ(Dialog().List()->selectedItems().front()->text(0), QStringLiteral("FB2")) << "the next block is chosen";
+}
+
+TEST_F(OpenBauDialog, TheLayoutIsKeptAndANarrowOrWideColumnIsHeldInBounds) {
+    TRegIniFile& reg = GetRegIniFile();
+    Dialog().resize(600, 320);
+    Dialog().SetMasks(ed::SearchFilterBit(ed::sfOB));
+    Dialog().SetViewStyle(2);
+    EXPECT_TRUE(Dialog().List()->isHeaderHidden());
+    EXPECT_TRUE(Dialog().List()->isColumnHidden(3)) << "the list style shows the names only";
+    DialogPtr.reset();
+    EXPECT_EQ(reg.ReadInteger("OpenBauDialog", "Width", 0), 600);
+    EXPECT_EQ(reg.ReadInteger("OpenBauDialog", "Filter", -1), ed::SearchFilterBit(ed::sfOB));
+    EXPECT_EQ(reg.ReadInteger("OpenBauDialog", "Type", 0), 2);
+
+    reg.WriteInteger("OpenBauDialog", "Column0", 5);
+    reg.WriteInteger("OpenBauDialog", "Column1", 5000);
+    DialogPtr = std::make_unique<TOpenBauDialog>();
+    EXPECT_EQ(Dialog().width(), 600);
+    EXPECT_EQ(Dialog().Masks(), ed::SearchFilterBit(ed::sfOB));
+    EXPECT_EQ(Dialog().ViewStyle(), 3) << "the dialog opens with the details";
+    Dialog().UpdateList();
+    EXPECT_EQ(Dialog().List()->columnWidth(0), 30);
+    EXPECT_EQ(Dialog().List()->columnWidth(1), 550);
+}
+
+TEST_F(OpenBauDialog, HelpShowsTheDialogsPage) {
+    std::vector<int32_t> shown;
+    korvex::SetHelpViewer([&](int32_t context, const std::string&) { shown.push_back(context); });
+    QTest::mouseClick(Dialog().Button(QStringLiteral("&Hilfe")), Qt::LeftButton);
+    korvex::SetHelpViewer({});
+    EXPECT_EQ(shown, (std::vector<int32_t>{1262}));
 }
 
 }  // namespace

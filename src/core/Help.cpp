@@ -1,8 +1,11 @@
-#include "shell/Help.h"
+#include "core/Help.h"
+
+#include <mutex>
+#include <utility>
 
 namespace fs = std::filesystem;
 
-namespace korvex::shell {
+namespace korvex {
 
 namespace {
 
@@ -12,6 +15,16 @@ fs::path Existing(const fs::path& p) {
 }
 
 // The page in the language's folder, else in the German one.
+struct THelpViewerSlot {
+    std::mutex Lock;
+    THelpViewer Viewer;
+};
+
+THelpViewerSlot& ViewerSlot() {
+    static THelpViewerSlot slot;
+    return slot;
+}
+
 fs::path Find(const fs::path& root, int32_t helpLanguage, const std::string& file) {
     if (fs::path p = Existing(root / HelpLanguageFolder(helpLanguage) / file); !p.empty()) return p;
     return Existing(root / HelpLanguageFolder(1) / file);
@@ -40,4 +53,20 @@ fs::path HelpPage(const fs::path& root, int32_t helpLanguage, int32_t context) {
     return HelpIndexPage(root, helpLanguage);
 }
 
-}  // namespace korvex::shell
+void SetHelpViewer(THelpViewer viewer) {
+    THelpViewerSlot& slot = ViewerSlot();
+    const std::lock_guard lock(slot.Lock);
+    slot.Viewer = std::move(viewer);
+}
+
+void ShowHelpContext(int32_t context, const std::string& fragment) {
+    THelpViewer viewer;
+    {
+        THelpViewerSlot& slot = ViewerSlot();
+        const std::lock_guard lock(slot.Lock);
+        viewer = slot.Viewer;
+    }
+    if (viewer) viewer(context, fragment);
+}
+
+}  // namespace korvex

@@ -4,12 +4,17 @@
 // the setting "HelpLanguage"). A help context n is the page "<n>.html"; a context without
 // a page, and the table of contents, is "index.html". The pages are opened in the
 // desktop's browser from the disk, never from a network.
+//
+// Every help button and F1 of the program goes through ShowHelpContext: the main window
+// installs the viewer (it knows the help folder and the chosen language); without one, as in
+// a headless run, a help request does nothing.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
-namespace korvex::shell {
+namespace korvex {
 
 // The main form's own context: its F1 shows the table of contents.
 inline constexpr int32_t HelpContextMainForm = 10;
@@ -24,4 +29,9 @@ std::filesystem::path HelpRoot(const std::filesystem::path& programFolder);
 std::filesystem::path HelpPage(const std::filesystem::path& root, int32_t helpLanguage, int32_t context);
 std::filesystem::path HelpIndexPage(const std::filesystem::path& root, int32_t helpLanguage);
 
-}  // namespace korvex::shell
+// Shows the help of a context (a page fragment such as "stichwoerter" may be given).
+using THelpViewer = std::function<void(int32_t context, const std::string& fragment)>;
+void SetHelpViewer(THelpViewer viewer);
+void ShowHelpContext(int32_t context, const std::string& fragment = {});
+
+}  // namespace korvex

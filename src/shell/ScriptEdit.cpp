@@ -1,0 +1,92 @@
+#include "shell/ScriptEdit.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "core/TextUtils.h"
+#include "plant/AnlageGlob.h"
+#include "plant/ElStatik.h"
+#include "plant/ElemScripts.h"
+#include "plant/SimulationU.h"
+#include "shell/SimulationPart.h"
+
+namespace korvex::shell {
+
+std::vector<std::string> ScriptLinesOfText(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (const std::size_t cr = line.find('\r'); cr != std::string::npos) line.erase(cr);
+        lines.push_back(std::move(line));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    while (!lines.empty() && lines.back().find_first_not_of(" \t") == std::string::npos) lines.pop_back();
+    return lines;
+}
+
+std::string TextOfScriptLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
+    return text;
+}
+
+std::vector<TMethInfo> ScriptMethods(TElStatik& el, bool intfPanels) {
+    TMethInfoList list;
+    TMethRec rec;
+    // A name no method has lists every method on the way.
+    if (intfPanels)
+        MatchIntfDeklaNames(el, "NUR SUCHE", &list, rec);
+    else
+        el.EdiElemDeklaNameToOper("NUR SUCHE", rec, &list);
+    std::vector<TMethInfo> out;
+    for (int32_t i = 0; i < list.Count(); ++i) out.push_back(list.Get(i));
+    std::stable_sort(out.begin(), out.end(),
+                     [](const TMethInfo& a, const TMethInfo& b) { return a.FMethKeyWord < b.FMethKeyWord; });
+    return out;
+}
+
+bool TScriptEdit::InScanPause(const std::function<void()>& work) {
+    // The compiled block and the CPU memory belong to the scan while the plant runs.
+    if (TSimulation* sim = ProjektSimulation(); sim && sim->Status() != TSimulationStatus::Stop)
+        return sim->RunBetweenWakeUps(work);
+    work();
+    return true;
+}
+
+bool TScriptEdit::Compile(const std::string& text) {
+    bool compiled = false;
+    const bool ran = InScanPause([&] {
+        std::vector<std::string> kept = ScriptLinesOfText(text);
+        std::swap(FEl.FScriptLines, kept);
+        try {
+            compiled = FEl.EdiCompileElemNetz(false);
+        } catch (...) {
+            std::swap(FEl.FScriptLines, kept);
+            throw;
+        }
+        std::swap(FEl.FScriptLines, kept);
+    });
+    return ran && compiled;
+}
+
+bool TScriptEdit::OneScan(const std::string& text) {
+    if (!Compile(text)) return false;
+    return InScanPause([&] {
+        if (TElemScriptState* s = FEl.ScriptState(); s && s->Compiled()) s->Run();
+    });
+}
+
+bool TScriptEdit::Take(const std::string& text) {
+    std::vector<std::string> lines = ScriptLinesOfText(text);
+    if (lines != FEl.FScriptLines) AnlageGlob().FModified = true;
+    // The lines are the editor's side of the element; only the compile touches the scan.
+    FEl.FScriptLines = std::move(lines);
+    bool compiled = false;
+    const bool ran = InScanPause([&] { compiled = FEl.EdiCompileElemNetz(false); });
+    return ran && compiled;
+}
+
+}  // namespace korvex::shell

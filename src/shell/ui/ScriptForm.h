@@ -1,0 +1,75 @@
+#pragma once
+// The script window of one fixed element ("<kind> : <name>"): the script as STL text, the
+// script's variables ("VAR"), the element methods and signals a script reaches with the
+// lines that read or write them, and the buttons "1 Scan", start/stop, "Element",
+// "Antrieb", "Hilfe", "Abbrechen" and "OK". Not modal, on top; at most two are open (a
+// third takes the oldest's text as OK would). OK takes the text as the element's script and
+// compiles it; "Abbrechen" leaves the script as it was.
+
+#include <QDialog>
+#include <memory>
+
+#include "shell/ScriptEdit.h"
+
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class TElStatik;
+
+namespace korvex::macros {
+class TVarPanelModel;
+}
+
+namespace korvex::shell::ui {
+
+class TScriptForm : public QDialog {
+    Q_OBJECT
+public:
+    TScriptForm(TElStatik& el, QWidget* parent);
+    ~TScriptForm() override;
+
+    TElStatik& Element() const { return FEdit.Element(); }
+    QPlainTextEdit* AwlMemo() const { return FMemo; }
+    QTabWidget* Pages() const { return FPages; }
+    QTableWidget* VarGrid() const { return FVarGrid; }
+    QListWidget* ElemFuncs() const { return FElemFuncs; }
+    // Puts the caret on a line of the script (counted from 0) and shows the script page.
+    void ShowLine(int32_t line);
+    void Ok();
+    void Cancel();
+    void OneScan();
+    bool Finished() const { return FFinished; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    QWidget* MethodPage(const QString& prefix, QListWidget*& list, bool intf);
+    void LoadVars();
+    // The table's rows into the script's declaration; false (with the message shown) when a
+    // row is wrong.
+    bool StoreVars();
+    void InsertLine(QListWidget* list, bool write);
+    void Finish();
+
+    TScriptEdit FEdit;
+    std::unique_ptr<korvex::macros::TVarPanelModel> FVars;
+    QTabWidget* FPages = nullptr;
+    QPlainTextEdit* FMemo = nullptr;
+    QTableWidget* FVarGrid = nullptr;
+    QListWidget* FElemFuncs = nullptr;
+    QListWidget* FIntfPanels = nullptr;
+    std::vector<TMethInfo> FElemMethods, FIntfMethods;
+    bool FFinished = false;
+};
+
+// The script window of the element, made or brought to the front, at `line`.
+TScriptForm& ShowScriptForm(TElStatik& el, int32_t line, QWidget* parent);
+// The open script windows (oldest first).
+std::vector<TScriptForm*> OpenScriptForms();
+
+}  // namespace korvex::shell::ui

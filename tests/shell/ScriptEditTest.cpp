@@ -1,0 +1,72 @@
+// Editing an element's script as the script window does, over the program's real script
+// service and CPU: the editor's text as lines, the methods a script reaches with the lines
+// that read and write them, one scan of a text that is not taken, and taking a text (also
+// one with errors).
+
+#include <gtest/gtest.h>
+
+#include "ShellFixture.h"
+#include "core/Meldungen.h"
+#include "plant/ElStatik.h"
+#include "plant/ModulFactory.h"
+#include "shell/ScriptEdit.h"
+
+namespace {
+
+using korvex::shell::ScriptLinesOfText;
+using korvex::shell::ScriptMethods;
+using korvex::shell::TScriptEdit;
+
+TEST(ScriptLines, CarriageReturnsAndTrailingBlankLinesGo) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"L 1", {"L 1"}},
+        {"L 1\r\nT #int0\r\n", {"L 1", "T #int0"}},
+        {"L 1\n\n T #int0\n  \n\t\n", {"L 1", "", " T #int0"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ScriptLinesOfText(c.text), c.lines) << c.text;
+}
+
+class ScriptEdit : public shell_test::ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        MakeCore();
+        korvex::shell::AnlageEdit()->NewAnlageEdit();
+        El = static_cast<TElStatik*>(korvex::CreateElementByName("TElStatik"));
+        ASSERT_NE(El->ScriptState(), nullptr);
+    }
+    // The line that writes the element's colour, as the window's "Transfer" makes it.
+    std::string ColourLine(TReadWrite rw) const {
+        for (const TMethInfo& m : ScriptMethods(*El, false))
+            if (m.FMethKeyWord == "COLOR") return m.AwlString(rw);
+        return {};
+    }
+    TElStatik* El = nullptr;
+};
+
+TEST_F(ScriptEdit, OneScanRunsTheTextWithoutTakingIt) {
+    const std::string write = ColourLine(rwW);
+    ASSERT_FALSE(write.empty()) << "the element methods list the colour";
+    El->FVisColor = 0;
+    TScriptEdit edit(*El);
+    ASSERT_TRUE(edit.OneScan("L DW#16#00FF00\n" + write + "\n"));
+    EXPECT_EQ(El->FVisColor, 0x00FF00u) << "the script ran once";
+    EXPECT_TRUE(El->FScriptLines.empty()) << "one scan takes nothing";
+}
+
+TEST_F(ScriptEdit, TakingTheTextKeepsItAlsoWithErrors) {
+    TScriptEdit edit(*El);
+    EXPECT_TRUE(edit.Take("L 7\r\n" + ColourLine(rwW) + "\r\n\r\n"));
+    EXPECT_EQ(El->FScriptLines, (std::vector<std::string>{"L 7", ColourLine(rwW)}));
+    EXPECT_TRUE(El->ScriptState()->Compiled());
+    EXPECT_FALSE(edit.Take("L 7\nXYZ 4\n"));
+    EXPECT_EQ(El->FScriptLines, (std::vector<std::string>{"L 7", "XYZ 4"})) << "the text is the user's";
+    EXPECT_FALSE(El->ScriptState()->Compiled());
+}
+
+}  // namespace
