@@ -435,9 +435,11 @@ void DeleteTagsInL5K(const fs::path& l5k, const std::vector<std::string>& names)
     ChangeL5k(l5k, [&](std::string& text) { DeleteTagsInL5kText(text, names); });
 }
 
-void ExportUdtsToL5K(const fs::path& l5k, std::vector<TUdt*> udts, const fs::path& tempFolder) {
-    if (udts.empty()) return;
-    std::vector<std::string> names;
+namespace {
+
+// The types in nesting order (a type behind every listed type its lines name), their names
+// and their export lines.
+std::vector<std::string> UdtExportLines(std::vector<TUdt*> udts, std::vector<std::string>& names) {
     for (TUdt* u : udts) names.push_back(u->UdtName());
     std::stable_sort(udts.begin(), udts.end(), [](TUdt* a, TUdt* b) { return a->Tiefe() < b->Tiefe(); });
     // A type follows every listed type its lines name, also where the depth cannot tell.
@@ -461,9 +463,22 @@ void ExportUdtsToL5K(const fs::path& l5k, std::vector<TUdt*> udts, const fs::pat
     }
     std::vector<std::string> lines;
     for (TUdt* u : udts) u->ExportRsl(lines);
+    return lines;
+}
+
+void SaveTempText(const fs::path& file, const std::vector<std::string>& lines) {
     TL5kFile temp;
     temp.Text = JoinCrLf(lines);
-    temp.Save(tempFolder / "TempRslDataTypeExport.txt");
+    temp.Save(file);
+}
+
+}  // namespace
+
+void ExportUdtsToL5K(const fs::path& l5k, std::vector<TUdt*> udts, const fs::path& tempFolder) {
+    if (udts.empty()) return;
+    std::vector<std::string> names;
+    const std::vector<std::string> lines = UdtExportLines(std::move(udts), names);
+    SaveTempText(tempFolder / "TempRslDataTypeExport.txt", lines);
     ChangeL5k(l5k, [&](std::string& text) {
         DeleteDataTypesInL5kText(text, names);
         InsertDataTypeTextInL5k(text, lines);
@@ -473,20 +488,25 @@ void ExportUdtsToL5K(const fs::path& l5k, std::vector<TUdt*> udts, const fs::pat
 void ExportRslDataTypesAndTags(const fs::path& l5k, TTagDataTypeObjList& tags, const fs::path& tempFolder) {
     tags.FindUdts();
     std::vector<TUdt*> udts;
-    std::vector<std::string> names, lines;
+    std::vector<std::string> tagNames, tagLines, typeNames;
     for (const TTagDataTypeObj& t : tags.Items) {
         if (t.FUdt && std::find(udts.begin(), udts.end(), t.FUdt) == udts.end()) udts.push_back(t.FUdt);
-        names.push_back(t.FTagName);
-        t.ExportRslTag(lines);
+        tagNames.push_back(t.FTagName);
+        t.ExportRslTag(tagLines);
     }
-    if (!udts.empty()) ExportUdtsToL5K(l5k, udts, tempFolder);
-    if (lines.empty()) return;
-    TL5kFile temp;
-    temp.Text = JoinCrLf(lines);
-    temp.Save(tempFolder / "TempRslTagExport.txt");
+    const std::vector<std::string> typeLines = UdtExportLines(std::move(udts), typeNames);
+    if (!typeLines.empty()) SaveTempText(tempFolder / "TempRslDataTypeExport.txt", typeLines);
+    if (!tagLines.empty()) SaveTempText(tempFolder / "TempRslTagExport.txt", tagLines);
+    // Types and tags are one change of the text: a file that takes no tags keeps its types too.
     ChangeL5k(l5k, [&](std::string& text) {
-        DeleteTagsInL5kText(text, names);
-        InsertTagTextInL5k(text, lines);
+        if (!typeLines.empty()) {
+            DeleteDataTypesInL5kText(text, typeNames);
+            InsertDataTypeTextInL5k(text, typeLines);
+        }
+        if (!tagLines.empty()) {
+            DeleteTagsInL5kText(text, tagNames);
+            InsertTagTextInL5k(text, tagLines);
+        }
     });
 }
 

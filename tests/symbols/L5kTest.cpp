@@ -420,7 +420,7 @@ TEST_F(L5kFiles, TagsAreWrittenBehindTheControllersTagAndNeverIntoAFileWithoutMo
     } catch (const ERslExport& e) {
         EXPECT_NE(std::string(e.what()).find("#110713_1627"), std::string::npos);
     }
-    EXPECT_EQ(Folder.Read("q.L5K").find("M1 :"), std::string::npos);
+    EXPECT_EQ(Folder.Read("q.L5K"), noModule) << "types and tags are one change";
 }
 
 }  // namespace
