@@ -5,7 +5,9 @@
 #include "core/AsciiText.h"
 #include "core/MakroException.h"
 #include "core/TextUtils.h"
+#include "plc/types/DataTypes.h"
 #include "plc/types/OperandRecords.h"
+#include "plc/blocks/S7DLValues.h"
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/blocks/UdtList.h"
 
@@ -43,6 +45,107 @@ bool SourceStatement(const std::string& line, std::string& code, std::string& up
     return !code.empty();
 }
 
+std::vector<TSourceDecl> ReadSourceDecls(const std::vector<std::string>& lines, std::size_t& i, std::string_view endWord,
+                                         const TSourceFail& fail) {
+    std::vector<TSourceDecl> decls;
+    for (; i < lines.size(); ++i) {
+        std::string code, comment;
+        SplitSourceComment(lines[i], code, comment);
+        if (code.empty()) continue;
+        if (StartsWithWord(UpperText(code), endWord)) return decls;
+        TSourceDecl d;
+        d.Line = i;
+        d.Comment = korvex::TrimBlanks(comment);
+        const bool semi = code.back() == ';';
+        if (semi) code.pop_back();
+        const std::size_t colon = code.find(':');
+        if (colon == std::string::npos || code.compare(colon, 2, ":=") == 0) fail(i, "\":\" fehlt");
+        d.Name = korvex::TrimBlanks(code.substr(0, colon));
+        d.Type = code.substr(colon + 1);
+        if (const std::size_t init = d.Type.find(":="); init != std::string::npos) {
+            d.Init = korvex::TrimBlanks(d.Type.substr(init + 2));
+            d.Type.resize(init);
+        }
+        d.Type = korvex::TrimBlanks(d.Type);
+        if (d.Name.empty() || d.Type.empty()) fail(i, "Name und Typ erwartet");
+        if (UpperText(d.Type) == "STRUCT") {
+            d.Struct = true;
+            const std::size_t open = i++;
+            d.Members = ReadSourceDecls(lines, i, "END_STRUCT", fail);
+            if (i >= lines.size()) fail(open, "END_STRUCT fehlt");
+        } else if (!semi) {
+            fail(i, "\";\" fehlt");
+        }
+        decls.push_back(std::move(d));
+    }
+    return decls;
+}
+
+namespace {
+
+// The type text a line takes: as written, or a plain UDT name quoted; tried on a probe.
+std::string ResolvedType(const TSourceDecl& d, const TSourceFail& fail) {
+    std::string why = "unbekannter Typ";
+    try {
+        TS7List probe;
+        const TParaTypI kind = probe.AddNewLine("x", StatDekla, d.Type)->FParaTyp.ParaTypI;
+        if (kind != NullTyp && (kind != UdtTyp || UdtList().GetUserDefinedType(Unquote(d.Type)))) return d.Type;
+    } catch (const EMakroException& e) {
+        why = e.what();
+    }
+    // A UDT of the program named plainly: its symbol in quotes.
+    if (d.Type.front() != '"' && UdtList().GetUserDefinedType(d.Type)) return "\"" + d.Type + "\"";
+    fail(d.Line, "Typ " + d.Type + ": " + why);
+    return {};
+}
+
+// "ARRAY [1 .. 4] OF INT": the element type behind OF.
+void SetArrayElement(TS7DL& l, const std::string& type, const TSourceDecl& d, const TSourceFail& fail) {
+    if (l.FParaTyp.ParaTypI != Arr1Typ) return;
+    const std::size_t of = UpperText(type).rfind(" OF ");
+    const TParaTyp element = of == std::string::npos ? TParaTyp{} : StrToParaTyp(korvex::TrimBlanks(type.substr(of + 4)));
+    if (element.ParaTypI == NullTyp) fail(d.Line, "Typ " + type + ": Elementtyp fehlt");
+    l.SetArrayPara(element);
+    l.SizeOfS7Type();
+}
+
+void SetSourceInit(TS7DL& l, const TSourceDecl& d, const TSourceFail& fail) {
+    l.SetKommentar(d.Comment);
+    if (d.Init.empty()) return;
+    int32_t at = 1, err = 0;
+    StrToDefault(l, d.Init, at, err);
+    if (err != 0) fail(d.Line, "Anfangswert " + d.Init + " passt nicht zum Typ");
+}
+
+}  // namespace
+
+void AddSourceDecls(TS7List& list, TDeklaTyp section, const std::vector<TSourceDecl>& decls, const TSourceFail& fail) {
+    for (const TSourceDecl& d : decls) {
+        if (!d.Struct) {
+            const std::string type = ResolvedType(d, fail);
+            TS7DL* l = list.AddNewLine(d.Name, section, type);
+            SetArrayElement(*l, type, d, fail);
+            SetSourceInit(*l, d, fail);
+            continue;
+        }
+        TS7DL* s = list.AddNewLine(d.Name, section, "STRUCT");
+        s->SetKommentar(d.Comment);
+        for (const TSourceDecl& m : d.Members) {
+            if (m.Struct) fail(m.Line, "STRUCT in STRUCT wird nicht importiert");
+            auto line = std::make_unique<TS7DL>();
+            line->FDeklaName = m.Name;
+            line->FDeklaTyp = section;
+            line->FOwnerDeklaB = s->StruDekluB.get();
+            TS7DL* raw = line.get();
+            const std::string type = ResolvedType(m, fail);
+            raw->StrToPara(type, true);
+            SetArrayElement(*raw, type, m, fail);
+            s->StruDekluB->AddS7DlBeforeEndStruct(std::move(line));
+            SetSourceInit(*raw, m, fail);
+        }
+    }
+}
+
 }  // namespace korvex::blocks
 
 namespace {
@@ -51,14 +154,9 @@ using korvex::blocks::SplitSourceComment;
 using korvex::blocks::StartsWithWord;
 std::string Upper(std::string_view s) { return korvex::blocks::UpperText(s); }
 
-struct TMember {
-    std::string Name, Type, Comment;
-    std::size_t Line = 0;
-};
-
 struct TTypeBlock {
     std::string Name, Title, Attributes;
-    std::vector<TMember> Members;
+    std::vector<korvex::blocks::TSourceDecl> Decls;
 };
 
 // "Alignment=DWORD": an attribute line as the block header writes it.
@@ -106,7 +204,7 @@ public:
         const std::size_t headLine = i;
         t.Name = korvex::TrimBlanks(head.substr(4));
         if (t.Name.empty()) Fail(i, "Name des TYPE fehlt");
-        bool inStruct = false, structDone = false;
+        bool structDone = false;
         for (++i; i < FLines.size(); ++i) {
             std::string code, comment;
             SplitSourceComment(FLines[i], code, comment);
@@ -116,42 +214,28 @@ public:
                 if (!structDone) Fail(i, "STRUCT ... END_STRUCT fehlt");
                 return t;
             }
-            if (!inStruct) {
+            {
                 if (structDone) Fail(i, "END_TYPE erwartet");
                 if (code.front() == '{') t.Attributes += Attributes(i, code);
                 else if (StartsWithWord(up, "TITLE")) t.Title = korvex::TrimBlanks(code.substr(code.find('=') == std::string::npos ? 5 : code.find('=') + 1));
                 else if (StartsWithWord(up, "VERSION") || StartsWithWord(up, "AUTHOR") || StartsWithWord(up, "FAMILY") ||
                          StartsWithWord(up, "NAME")) continue;
                 else if (IsKeyValue(code)) t.Attributes += code + "\r\n";
-                else if (StartsWithWord(up, "STRUCT")) inStruct = true;
+                else if (StartsWithWord(up, "STRUCT")) {
+                    const std::size_t open = i++;
+                    t.Decls = korvex::blocks::ReadSourceDecls(FLines, i, "END_STRUCT", Failer());
+                    if (i >= FLines.size()) Fail(open, "END_STRUCT fehlt");
+                    structDone = true;
+                }
                 else Fail(i, "STRUCT erwartet");
                 continue;
             }
-            if (StartsWithWord(up, "END_STRUCT")) {
-                inStruct = false;
-                structDone = true;
-                continue;
-            }
-            t.Members.push_back(Member(i, code, comment));
         }
         Fail(headLine, "END_TYPE fehlt");
     }
 
-    TMember Member(std::size_t i, std::string code, const std::string& comment) const {
-        if (code.empty() || code.back() != ';') Fail(i, "\";\" fehlt");
-        code.pop_back();
-        const std::size_t colon = code.find(':');
-        if (colon == std::string::npos || code.compare(colon, 2, ":=") == 0) Fail(i, "\":\" fehlt");
-        TMember m;
-        m.Line = i;
-        m.Name = korvex::TrimBlanks(code.substr(0, colon));
-        std::string type = code.substr(colon + 1);
-        if (const std::size_t init = type.find(":="); init != std::string::npos) type.resize(init);
-        m.Type = korvex::TrimBlanks(type);
-        m.Comment = korvex::TrimBlanks(comment);
-        if (m.Name.empty() || m.Type.empty()) Fail(i, "Name und Typ erwartet");
-        if (StartsWithWord(Upper(m.Type), "STRUCT")) Fail(i, "STRUCT in einem TYPE wird nicht importiert");
-        return m;
+    korvex::blocks::TSourceFail Failer() const {
+        return [this](std::size_t line, const std::string& why) { Fail(line, why); };
     }
 
     const std::vector<std::string>& FLines;
@@ -174,26 +258,14 @@ std::vector<std::string> ImportAwlQuelle(const std::vector<std::string>& lines, 
             r.Fail(i, "TYPE erwartet");
         }
         TTypeBlock t = r.Type(i, code);
-        // Every member type is tried on a scratch list first: a type that does not parse
-        // stops the import before the UDT is touched.
-        // A plain name that is no elementary type names another UDT ("Motor" for
-        // "\"Motor\"", as the L5K import writes it).
+        // The lines on a scratch list first: a type or value that does not read stops the
+        // import before the UDT is touched.
         TS7List scratch;
-        for (TMember& m : t.Members) {
-            std::string why = "unbekannter Typ";
-            try {
-                const TS7DL* l = scratch.AddNewLine(m.Name, StatDekla, m.Type);
-                const TParaTypI kind = l->FParaTyp.ParaTypI;
-                if (kind != NullTyp && (kind != UdtTyp || UdtList().GetUserDefinedType(Unquote(m.Type)))) continue;
-            } catch (const EMakroException& e) {
-                why = e.what();
-            }
-            if (m.Type.front() == '"' || !UdtList().GetUserDefinedType(m.Type)) r.Fail(m.Line, "Typ " + m.Type + ": " + why);
-            m.Type = "\"" + m.Type + "\"";
-        }
+        korvex::blocks::AddSourceDecls(scratch, StatDekla, t.Decls, r.Failer());
         TUdt* udt = UdtList().CreateUserDefinedTypeBySym(t.Name);
         if (!udt || !udt->DekloB()) r.Fail(i, "TYPE " + t.Name + " kann nicht angelegt werden");
-        for (const TMember& m : t.Members) udt->DekloB()->AddNewLine(m.Name, StatDekla, m.Type)->SetKommentar(m.Comment);
+        korvex::blocks::AddSourceDecls(*udt->DekloB(), StatDekla, t.Decls, r.Failer());
+        udt->DekloB()->UpdateMainDekla();
         udt->BauKopf.BaukopfAttribute = t.Attributes;
         if (!t.Attributes.empty()) udt->SetBauAlignOrder(udt->BauKopf.DeklaAlignOrder());
         if (!t.Title.empty()) udt->BauKopf.BauKom = {t.Title};

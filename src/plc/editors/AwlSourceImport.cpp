@@ -8,6 +8,7 @@
 #include "plc/blocks/AwlQuelleImport.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DB.h"
+#include "plc/blocks/S7DLQueries.h"
 #include "plc/blocks/S7DLValues.h"
 #include "plc/blocks/UdtList.h"
 #include "plc/blocks/S7DeklaB.h"
@@ -21,6 +22,16 @@ namespace {
 using korvex::blocks::SplitSourceComment;
 using korvex::blocks::StartsWithWord;
 std::string Upper(std::string_view s) { return korvex::blocks::UpperText(s); }
+
+TS7DL* FindByFullName(const TS7List& list, const std::string& name) {
+    for (std::size_t k = 0; k < list.Count(); ++k) {
+        TS7DL* l = list.GetLine(k);
+        if (FullName(*l) == name) return l;
+        if (l->StruDekluB)
+            if (TS7DL* inner = FindByFullName(*l->StruDekluB, name)) return inner;
+    }
+    return nullptr;
+}
 
 struct TKind {
     const char* Head;
@@ -52,7 +63,6 @@ public:
         auto bau = std::make_unique<TS7Bau>(kind.Opt, nr);
         // The source declares everything: no default locals of a new block.
         bau->FDeklaB->ClearLines();
-        TDeklaTyp section = NullDekla;
         bool body = false;
         TS7Netz* netz = nullptr;
         std::vector<std::string> memo;
@@ -81,27 +91,18 @@ public:
                 return bau;
             }
             if (!body) {
-                if (code.empty() && !comment.empty() && section == NullDekla) {
+                if (code.empty() && !comment.empty()) {
                     bau->BauKopf.BauKom.push_back(comment);
                 } else if (code.empty()) {
                     continue;
                 } else if (StartsWithWord(up, "BEGIN")) {
                     body = true;
                     bau->FDeklaB->UpdateMainDekla();
-                } else if (StartsWithWord(up, "END_VAR")) {
-                    section = NullDekla;
-                } else if (section != NullDekla) {
-                    Declare(*bau, section, i, code, comment);
-                } else if (StartsWithWord(up, "VAR_INPUT")) {
-                    section = kind.Opt == FC_Opt ? FInDekla : InDekla;
-                } else if (StartsWithWord(up, "VAR_OUTPUT")) {
-                    section = kind.Opt == FC_Opt ? FOutDekla : OutDekla;
-                } else if (StartsWithWord(up, "VAR_IN_OUT")) {
-                    section = kind.Opt == FC_Opt ? FInOutDekla : InOutDekla;
-                } else if (StartsWithWord(up, "VAR_TEMP")) {
-                    section = TempDekla;
-                } else if (StartsWithWord(up, "VAR")) {
-                    section = StatDekla;
+                } else if (const TDeklaTyp found = SectionOf(up, kind.Opt); found != NullDekla) {
+                    const std::size_t open = i++;
+                    const auto decls = korvex::blocks::ReadSourceDecls(FLines, i, "END_VAR", Failer());
+                    if (i >= FLines.size()) Fail(open, "END_VAR fehlt");
+                    korvex::blocks::AddSourceDecls(*bau->FDeklaB, found, decls, Failer());
                 } else if (StartsWithWord(up, "TITLE")) {
                     bau->BauKopf.Titel_o_UdtName = korvex::TrimBlanks(code.substr(code.find('=') == std::string::npos ? 5 : code.find('=') + 1));
                 } else if (StartsWithWord(up, "AUTHOR")) {
@@ -182,43 +183,24 @@ public:
         const uint16_t nr = Number(i, head.substr(10));
         TS7BauKopf kopf;
         std::string instanceOf;
-        struct TDecl {
-            std::string Name, Type, Init, Comment;
-            std::size_t Line;
-        };
-        std::vector<TDecl> decls;
+        std::vector<korvex::blocks::TSourceDecl> decls;
         std::vector<std::pair<std::size_t, std::string>> values;
-        bool inStruct = false, body = false;
+        bool body = false;
         for (++i; i < FLines.size(); ++i) {
             std::string code, comment;
             SplitSourceComment(FLines[i], code, comment);
             const std::string up = Upper(code);
             if (StartsWithWord(up, "END_DATA_BLOCK")) break;
             if (code.empty()) {
-                if (!comment.empty() && !inStruct && !body) kopf.BauKom.push_back(comment);
+                if (!comment.empty() && !body) kopf.BauKom.push_back(comment);
                 continue;
             }
             if (body) {
                 values.emplace_back(i, code);
-            } else if (inStruct) {
-                if (StartsWithWord(up, "END_STRUCT")) {
-                    inStruct = false;
-                    continue;
-                }
-                if (code.back() != ';') Fail(i, "\";\" fehlt");
-                code.pop_back();
-                const std::size_t colon = code.find(':');
-                if (colon == std::string::npos || code.compare(colon, 2, ":=") == 0) Fail(i, "\":\" fehlt");
-                TDecl d{korvex::TrimBlanks(code.substr(0, colon)), code.substr(colon + 1), {}, korvex::TrimBlanks(comment), i};
-                if (const std::size_t init = d.Type.find(":="); init != std::string::npos) {
-                    d.Init = korvex::TrimBlanks(d.Type.substr(init + 2));
-                    d.Type.resize(init);
-                }
-                d.Type = korvex::TrimBlanks(d.Type);
-                if (StartsWithWord(Upper(d.Type), "STRUCT")) Fail(i, "STRUCT in einer Deklaration wird nicht importiert");
-                decls.push_back(std::move(d));
             } else if (StartsWithWord(up, "STRUCT")) {
-                inStruct = true;
+                const std::size_t open = i++;
+                decls = korvex::blocks::ReadSourceDecls(FLines, i, "END_STRUCT", Failer());
+                if (i >= FLines.size()) Fail(open, "END_STRUCT fehlt");
             } else if (StartsWithWord(up, "BEGIN")) {
                 body = true;
             } else if (StartsWithWord(up, "FB") || StartsWithWord(up, "SFB") || StartsWithWord(up, "UDT")) {
@@ -254,23 +236,7 @@ public:
         }
         // The lines on a scratch list first, with their initial and actual values.
         TS7List scratch;
-        auto declare = [&](TS7List& list) {
-            for (const TDecl& d : decls) {
-                TS7DL* l = nullptr;
-                try {
-                    l = list.AddNewLine(d.Name, StatDekla, d.Type);
-                } catch (const EMakroException& e) {
-                    Fail(d.Line, "Typ " + d.Type + ": " + e.what());
-                }
-                if (l->FParaTyp.ParaTypI == NullTyp) Fail(d.Line, "Typ " + d.Type + ": unbekannter Typ");
-                l->SetKommentar(d.Comment);
-                if (!d.Init.empty()) {
-                    int32_t at = 1, err = 0;
-                    StrToDefault(*l, d.Init, at, err);
-                    if (err != 0) Fail(d.Line, "Anfangswert " + d.Init + " passt nicht zum Typ");
-                }
-            }
-        };
+        auto declare = [&](TS7List& list) { korvex::blocks::AddSourceDecls(list, StatDekla, decls, Failer()); };
         auto assign = [&](TS7List& list) {
             for (const auto& [line, text] : values) {
                 std::string t = text;
@@ -278,9 +244,8 @@ public:
                 const std::size_t eq = t.find(":=");
                 if (eq == std::string::npos) Fail(line, "\":=\" fehlt");
                 const std::string name = korvex::TrimBlanks(t.substr(0, eq));
-                TS7DL* target = nullptr;
-                for (std::size_t k = 0; k < list.Count() && !target; ++k)
-                    if (list.GetLine(k)->FDeklaName == name) target = list.GetLine(k);
+                // "s.a", "w[1]": the names the source writes for members and elements.
+                TS7DL* target = FindByFullName(list, name);
                 if (!target) Fail(line, "Name " + name + " nicht in der Deklaration");
                 int32_t at = 1;
                 try {
@@ -328,25 +293,18 @@ private:
         return colon == std::string::npos ? std::string() : StripSingleQuotes(korvex::TrimBlanks(code.substr(colon + 1)));
     }
 
-    void Declare(TS7Bau& bau, TDeklaTyp section, std::size_t i, std::string code, const std::string& comment) const {
-        if (code.back() != ';') Fail(i, "\";\" fehlt");
-        code.pop_back();
-        const std::size_t colon = code.find(':');
-        if (colon == std::string::npos || code.compare(colon, 2, ":=") == 0) Fail(i, "\":\" fehlt");
-        const std::string name = korvex::TrimBlanks(code.substr(0, colon));
-        std::string type = code.substr(colon + 1);
-        if (const std::size_t init = type.find(":="); init != std::string::npos) type.resize(init);
-        type = korvex::TrimBlanks(type);
-        if (name.empty() || type.empty()) Fail(i, "Name und Typ erwartet");
-        if (StartsWithWord(Upper(type), "STRUCT")) Fail(i, "STRUCT in einer Deklaration wird nicht importiert");
-        TS7DL* l = nullptr;
-        try {
-            l = bau.FDeklaB->AddNewLine(name, section, type);
-        } catch (const EMakroException& e) {
-            Fail(i, std::string("Typ ") + type + ": " + e.what());
-        }
-        if (l->FParaTyp.ParaTypI == NullTyp) Fail(i, "Typ " + type + ": unbekannter Typ");
-        l->SetKommentar(korvex::TrimBlanks(comment));
+    korvex::blocks::TSourceFail Failer() const {
+        return [this](std::size_t line, const std::string& why) { Fail(line, why); };
+    }
+
+    static TDeklaTyp SectionOf(const std::string& up, TOpt kind) {
+        const bool fc = kind == FC_Opt;
+        if (StartsWithWord(up, "VAR_INPUT")) return fc ? FInDekla : InDekla;
+        if (StartsWithWord(up, "VAR_OUTPUT")) return fc ? FOutDekla : OutDekla;
+        if (StartsWithWord(up, "VAR_IN_OUT")) return fc ? FInOutDekla : InOutDekla;
+        if (StartsWithWord(up, "VAR_TEMP")) return TempDekla;
+        if (StartsWithWord(up, "VAR")) return StatDekla;
+        return NullDekla;
     }
 
     const std::vector<std::string>& FLines;

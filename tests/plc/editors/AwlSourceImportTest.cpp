@@ -111,6 +111,36 @@ TEST_F(AwlSourceImport, DataBlocksOfTheirOwnAndInstancesComeBackWithTheirValues)
     EXPECT_EQ(text(), before);
 }
 
+TEST_F(AwlSourceImport, StructsAndArraysOfDataBlocksComeBack) {
+    auto db = std::make_unique<TS7DB>(DB_Opt, NrSym(5), nullptr);
+    TS7DL* st = db->DekloB()->AddNewLine("s", StatDekla, "STRUCT");
+    st->SetKommentar("Gruppe");
+    auto member = std::make_unique<TS7DL>();
+    member->FDeklaName = "a";
+    member->FDeklaTyp = StatDekla;
+    member->FOwnerDeklaB = st->StruDekluB.get();
+    member->StrToPara("INT", true);
+    TS7DL* a = member.get();
+    st->StruDekluB->AddS7DlBeforeEndStruct(std::move(member));
+    TS7DL* arr = db->DekloB()->AddNewLine("w", StatDekla, "ARRAY[1..4] OF INT");
+    TParaTyp element;
+    element.ParaTypI = IntTyp;
+    arr->SetArrayPara(element);
+    db->DekloB()->AddNewLine("z", StatDekla, "DINT");
+    DefaultToValue(*db->DekloB());
+    int32_t at = 1;
+    StrToValue(*a, "3", at);
+    db->DekloB()->UpdateMainDekla();
+    DbList().SetBlock(std::move(db));
+    const auto text = [] { return DbList().GiveDBlock(5)->QuelleText(false, false); };
+    const std::string before = text();
+    ASSERT_NE(before.find("s : STRUCT"), std::string::npos) << before;
+
+    DbList().Loesche_Mit_File(DB_Opt, 5);
+    ImportAwlSource(Lines(before), "db.awl");
+    EXPECT_EQ(text(), before);
+}
+
 TEST_F(AwlSourceImport, AFaultyBlockNamesItsLineAndLeavesTheBlocksBefore) {
     const std::vector<std::string> good = {"FUNCTION FC 7 : VOID", "TITLE =", "VAR_INPUT", "  x : INT ;", "END_VAR",
                                            "BEGIN", "NETWORK", "TITLE =", "      L     #x; ", "END_FUNCTION", ""};
