@@ -3,11 +3,13 @@
 // and 100 tanks under 2 ms per scan, linear in the number of pipes.
 // The fluid data table: filling and sorting (by name, then by width) the rows of N pipes.
 // Goal: 10,000 pipe-like elements under 100 ms.
+// The thermal update of a mass of N × N × N cells. Goal: 50 × 50 × 50 under 10 ms.
 
 #include <benchmark/benchmark.h>
 
 #include "core/Atom.h"
 #include "elements/process/ElRohr.h"
+#include "elements/process/ElThermik.h"
 #include "elements/process/FluidDaten.h"
 #include "elements/process/ElTopf.h"
 #include "elements/process/Medium.h"
@@ -98,5 +100,29 @@ void BM_FluidTableFillAndSort(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FluidTableFillAndSort)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN);
+
+void BM_ThermMasseUpdate(benchmark::State& state) {
+    RegisterOnce();
+    korvex::UnDoEnabled = false;
+    NewElUrsprung();
+    const auto n = static_cast<int32_t>(state.range(0));
+    auto* m = korvex::CreateElement<TElThermMasse>();
+    m->SetSize({M, M, M});
+    m->SetTeilung(n, n, n);
+    m->FZeitKonst = 100;
+    // A warm half against a cold one: every face exchanges.
+    for (int32_t i = 0; i < n / 2; ++i)
+        for (int32_t j = 0; j < n; ++j)
+            for (int32_t k = 0; k < n; ++k) m->Teta(i, j, k) = 400;
+    for (auto _ : state) {
+        SimGlobals().FVirtualTime += 100;
+        m->Tic3();
+        benchmark::DoNotOptimize(m->Teta(n / 2, n / 2, n / 2));
+    }
+    state.SetComplexityN(int64_t{n} * n * n);
+    korvex::ClearPlant();
+}
+
+BENCHMARK(BM_ThermMasseUpdate)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace

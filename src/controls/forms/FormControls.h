@@ -444,6 +444,20 @@ TControlDecl Live(std::string name, std::string caption, TUnitSetType unitSet, s
     return d;
 }
 
+// The live name of the element the first object refers to ("Nicht zugeordnet" for none).
+template <class T>
+TControlDecl LiveElem(std::string name, std::string caption, std::function<const TModul*(const T&)> get) {
+    TControlDecl d = Decl(TControlKind::LiveElem, std::move(name), std::move(caption));
+    d.RunEnabled = true;
+    d.RegisterLive = [get](controls::ControlModel& c, TModul& m) {
+        auto& panel = dynamic_cast<controls::ElemPanelModel&>(c);
+        const T* o = dynamic_cast<const T*>(&m);
+        if (!o) return;
+        panel.RegisterMonitor_D([o, get] { return get(*o); }, &EditedIntfsList());
+    };
+    return d;
+}
+
 template <class T>
 TControlDecl LiveBool(std::string name, std::string captionTrue, std::string captionFalse,
                       std::function<bool(const T&)> get) {

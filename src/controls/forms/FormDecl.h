@@ -56,6 +56,7 @@ enum class TControlKind : uint8_t {
     TrackBar,   // TrackBarModel: a slider over the range of a hot-spot panel (Com) it moves
     SimShape,   // SimShapeChooserModel: the element's solid shape
     HexView,    // HexViewModel: a live hex dump of a block of bytes
+    LiveElem,   // ElemPanelModel: the live name of the element a reference points to
 };
 
 const char* ControlKindName(TControlKind k);

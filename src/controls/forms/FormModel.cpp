@@ -506,6 +506,7 @@ controls::ControlModel* THeadlessControlFactory::Make(const TControlDecl& decl, 
         case TControlKind::LiveBool: m = std::make_unique<BooleanPanelModel>(); break;
         case TControlKind::Matrix: m = std::make_unique<MatrixPanelModel>(); break;
         case TControlKind::HexView: m = std::make_unique<HexViewModel>(); break;
+        case TControlKind::LiveElem: m = std::make_unique<ElemPanelModel>(); break;
         case TControlKind::Signal: m = std::make_unique<IntfPanelModel>(); break;
         case TControlKind::IntfChoice: m = std::make_unique<ComboIntfInfosModel>(); break;
         case TControlKind::Grid: m = std::make_unique<TavuStringGridModel>(static_cast<int32_t>(std::max<size_t>(1, decl.Items.size())), 2); break;

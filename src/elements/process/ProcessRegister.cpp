@@ -3,9 +3,13 @@
 #include "drives/AntriebClassList.h"
 #include "elements/process/ElDiode.h"
 #include "elements/process/ElFlansch.h"
+#include "elements/process/ElFluidSensors.h"
 #include "elements/process/ElPumpe.h"
+#include "elements/process/ElReaktor.h"
 #include "elements/process/ElRohr.h"
+#include "elements/process/ElThermik.h"
 #include "elements/process/ElTopf.h"
+#include "elements/process/ElUltraSens.h"
 #include "elements/process/Medium.h"
 #include "plant/ModulFactory.h"
 
@@ -41,6 +45,46 @@ void RegisterProcessElements() {
     reg.RegisterElementType<TElBypass>({.StreamName = "TElBypass", .Name = "Überdruckventil",
                                         .Explanation = "Zur Druckregelung in Flanschen.", .Category = ecFluid,
                                         .HelpContext = 1175, .TreeImageIndex = 35});
+    reg.RegisterElementType<TElAnalyse>({.StreamName = "TElAnalyse", .Name = "Analysator",
+                                         .Explanation = "Bestimmt die Anteil eines Mediums.", .Category = ecFluid,
+                                         .HelpContext = 1183, .FixedSignals = 1});
+    reg.RegisterElementType<TElDurchFlussMesser>({.StreamName = "TElDurchFlussMesser", .Name = "Durchflussmesser",
+                                                  .Explanation = "Misst den Fluss durch Rohr/Ventil/Pumpe.",
+                                                  .Category = ecFluid, .HelpContext = 1176, .TreeImageIndex = 30,
+                                                  .FixedSignals = 1});
+    reg.RegisterElementType<TElFuellStand>({.StreamName = "TElFuellStand", .Name = "Füllstandsmesser",
+                                            .Explanation = "Misst das Niveau in Behältern.", .Category = ecFluid,
+                                            .HelpContext = 1171, .TreeImageIndex = 30, .FixedSignals = 1});
+    reg.RegisterElementType<TElDruckSensor>({.StreamName = "TElDruckSensor", .Name = "Drucksensor",
+                                             .Explanation = "Misst den Druck in Rohr/Ventil/Pumpe/Flansch/Behälter.",
+                                             .Category = ecFluid, .HelpContext = 1188, .TreeImageIndex = 30,
+                                             .FixedSignals = 1});
+    reg.RegisterElementType<TElNiveau>({.StreamName = "TElNiveau", .Name = "Niveau-Schalter",
+                                        .Explanation = "Für Behälter, schaltend.", .Category = ecFluid,
+                                        .HelpContext = 1186, .TreeImageIndex = kTreeImageByClass, .FixedSignals = 1});
+    reg.RegisterElementType<TElKennLinie>({.StreamName = "TElKennLinie", .Name = "Kennlinie",
+                                           .Explanation = "Z.Z. nur für Heizung.", .HelpContext = 1253});
+    reg.RegisterElementType<TElThermMasse>({.StreamName = "TElThermMasse", .Name = "Thermische Masse",
+                                            .Explanation = "Für Heizung, Thermometer und Thermostat.", .HelpContext = 1252});
+    reg.RegisterElementType<TElThermometer>({.StreamName = "TElThermometer", .Name = "Thermometer",
+                                             .Explanation = "Für thermische Masse.", .Category = ecSensor,
+                                             .HelpContext = 1254, .TreeImageIndex = 2, .FixedSignals = 1});
+    reg.RegisterElementType<TElThermostat>({.StreamName = "TElThermostat", .Name = "Thermostat",
+                                            .Explanation = "Mit Hysterese, für thermische Masse.", .Category = ecSensor,
+                                            .HelpContext = 1258, .TreeImageIndex = kTreeImageByClass, .FixedSignals = 1});
+    reg.RegisterElementType<TElHeizung>({.StreamName = "TElHeizung", .Name = "Heizung",
+                                         .Explanation = "Erhöht/erniedrigt die Temperator der thermischen Masse.",
+                                         .Category = ecActor, .HelpContext = 1256});
+    reg.RegisterElementType<TElReaktor>({.StreamName = "TElReaktor", .Name = "Reaktor",
+                                         .Explanation = "Wandelt Medien ineinander um.", .Category = ecFluid,
+                                         .HelpContext = 1187});
+    reg.RegisterElementType<TElUltraSens>({.StreamName = "TElUltraSens", .Name = "Ultra Schall Sensor",
+                                           .Explanation = "Misst den Abstand zu Dyns.", .Category = ecSensor,
+                                           .HelpContext = 1105, .TreeImageIndex = 13, .FixedSignals = 1});
+    korvex::AddPlantClearHook([] {
+        KennLinienListe().Clear();
+        ThermMassenListe().Clear();
+    });
 }
 
 }  // namespace korvex

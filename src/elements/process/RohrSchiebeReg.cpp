@@ -52,13 +52,13 @@ namespace korvex {
 
 void SetRohrWarnDialog(TRohrWarnDialog dialog) { WarnDialog() = std::move(dialog); }
 
-int32_t ShowRohrEndeWarnung(TElStatik& element, int32_t helpContext) {
+int32_t ShowRohrEndeWarnung(TElStatik& element, int32_t helpContext, const TRohrWarnText& text) {
     if (UnattendedMode()) return RohrWarnIgnorieren;
     element.EdiSelectGenauMich();
-    if (WarnDialog()) return WarnDialog()(element, helpContext);
+    if (WarnDialog()) return WarnDialog()(element, helpContext, text);
     // Without a window of its own: the choice dialog, which headless runs answer by default.
-    const int32_t choice = ChoiceDialog("Warnung", "Ein Rohr-Ende ist nicht angeschlossen !\r\nElement : " + element.GetElName(),
-                                        {"Abbrechen", "Ignorieren", "Anschliessen"}, helpContext, 2);
+    const int32_t choice = ChoiceDialog("Warnung", text.Warnung + "\r\nElement : " + element.GetElName(),
+                                        {"Abbrechen", "Ignorieren", text.Verbinden}, helpContext, 2);
     return choice == 1 ? RohrWarnAbbrechen : (choice == 3 ? RohrWarnAnschliessen : RohrWarnIgnorieren);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "elements/process/MediumBase.h"
@@ -168,9 +169,15 @@ private:
 };
 
 namespace korvex {
+// The warning's text and the caption of its third button (122): a pipe end connects, a
+// sensor is assigned.
+struct TRohrWarnText {
+    std::string Warnung = "Ein Rohr-Ende ist nicht angeschlossen !";
+    std::string Verbinden = "Anschliessen";
+};
 // The open-end warning (the GUI shows its dialog; unattended and headless it answers
 // "Ignorieren", 121). Returns 2, 121 or 122.
-using TRohrWarnDialog = std::function<int32_t(TElStatik& element, int32_t helpContext)>;
+using TRohrWarnDialog = std::function<int32_t(TElStatik& element, int32_t helpContext, const TRohrWarnText& text)>;
 void SetRohrWarnDialog(TRohrWarnDialog dialog);
-int32_t ShowRohrEndeWarnung(TElStatik& element, int32_t helpContext);
+int32_t ShowRohrEndeWarnung(TElStatik& element, int32_t helpContext, const TRohrWarnText& text = {});
 }  // namespace korvex

@@ -63,7 +63,7 @@ TEST_F(ProcessTest, AnOpenEndIsConnectedOrStopsTheStartAsTheUserAnswers) {
     TElRohr* r = Pipe("Rohr1", {M / 2, M / 2, M / 10}, {2 * M + M / 2, M / 2, M / 10});
     std::vector<int32_t> asked;
     int32_t answer = RohrWarnAnschliessen;
-    korvex::SetRohrWarnDialog([&](TElStatik& el, int32_t help) {
+    korvex::SetRohrWarnDialog([&](TElStatik& el, int32_t help, const korvex::TRohrWarnText&) {
         EXPECT_EQ(&el, r);
         asked.push_back(help);
         return answer;

@@ -333,6 +333,7 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
         case TControlKind::LiveBool: put(new TBooleanPanel(parent)); break;
         case TControlKind::Matrix: put(new TMatrixPanel(parent)); break;
         case TControlKind::HexView: put(new korvex::controls::ui::THexView(parent)); break;
+        case TControlKind::LiveElem: put(new TElemPanel(parent)); break;
         case TControlKind::Signal: {
             auto* s = FEditedModul ? dynamic_cast<TIntfInfo*>(FEditedModul->GetIntfInfo(d.SignalIndex)) : nullptr;
             if (s && HasValueFormat(*s)) {

@@ -656,6 +656,8 @@ void RegisterProcessForms() {
     r.Register("TElVentil", PictureLast(MakeVentilForm()));
     r.Register("TElDiode", PictureLast(MakeDiodeForm()));
     r.Register("TElBypass", PictureLast(MakeByPassForm()));
+    RegisterFluidSensorForms();
+    RegisterThermikForms();
 }
 
 }  // namespace korvex::forms

@@ -15,6 +15,14 @@ namespace korvex::forms {
 // the live connections, pressures, flow, length, volume, speed and resistance.
 void AddRohrSchiebeRegPanel(TFormDecl& d, bool vereinfacht);
 
+// The target panel of the fluid sensors on the page "TbAllgemein": the live "Zugeordnet zu :"
+// (the bound container, or the pipe whose register is bound) and the warning at the start.
+void AddFluidSensorTargetPanel(TFormDecl& d);
+// The forms of the analyser, flow meter, fill-level meter, pressure sensor and level switch.
+void RegisterFluidSensorForms();
+// The forms of the curve, the thermal mass, thermometer, thermostat and heater.
+void RegisterThermikForms();
+
 // The names of the tank's media rows (0..15).
 std::string MediumRowCombo(int32_t row);
 std::string MediumRowEdit(int32_t row);

@@ -114,9 +114,9 @@ void InstallFluidWindows(QWidget* mainForm) {
     Owner() = mainForm;
     InstallFlussWindows(mainForm);
     // The start may ask from the simulation thread: the dialog is shown by the main thread.
-    SetRohrWarnDialog([](TElStatik& el, int32_t helpContext) {
+    SetRohrWarnDialog([](TElStatik& el, int32_t helpContext, const TRohrWarnText& text) {
         return static_cast<int32_t>(platform::MainFormQueue().SendCall(
-            [&el, helpContext]() -> int64_t { return ShowRohrWarnForm(el, helpContext, Parent()); }));
+            [&el, helpContext, &text]() -> int64_t { return ShowRohrWarnForm(el, helpContext, Parent(), text); }));
     });
     SetMediumEditor([](TMedium& m) { return EditMediumDialog(m, Parent()); });
     SetMedienManagerShower([](bool fromForm) {

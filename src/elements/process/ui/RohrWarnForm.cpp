@@ -12,14 +12,15 @@
 
 namespace korvex::fluid::ui {
 
-TRohrWarnForm::TRohrWarnForm(TElStatik& element, int32_t helpContext, QWidget* parent) : QDialog(parent) {
+TRohrWarnForm::TRohrWarnForm(TElStatik& element, int32_t helpContext, QWidget* parent, const TRohrWarnText& text)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("TRohrWarnForm"));
     setWindowTitle(QStringLiteral("Warnung"));
     auto* grid = new QGridLayout(this);
     auto* icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
     grid->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
-    LWarnung = new QLabel(QStringLiteral("Ein Rohr-Ende ist nicht angeschlossen !"), this);
+    LWarnung = new QLabel(QString::fromStdString(text.Warnung), this);
     LWarnung->setObjectName(QStringLiteral("LWarnung"));
     grid->addWidget(LWarnung, 0, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Element : "), this), 1, 1);
@@ -33,7 +34,7 @@ TRohrWarnForm::TRohrWarnForm(TElStatik& element, int32_t helpContext, QWidget* p
         int Result;
     } buttons[] = {{"BAbbrechen", "Abbrechen", RohrWarnAbbrechen},
                    {"BIgnorieren", "Ignorieren", RohrWarnIgnorieren},
-                   {"BAnschliessen", "Anschliessen", RohrWarnAnschliessen}};
+                   {"BAnschliessen", text.Verbinden.c_str(), RohrWarnAnschliessen}};
     for (const auto& b : buttons) {
         auto* w = new QPushButton(QString::fromUtf8(b.Caption), this);
         w->setObjectName(QString::fromLatin1(b.Name));
@@ -50,8 +51,8 @@ TRohrWarnForm::TRohrWarnForm(TElStatik& element, int32_t helpContext, QWidget* p
     grid->addLayout(row, 2, 0, 1, 3);
 }
 
-int32_t ShowRohrWarnForm(TElStatik& element, int32_t helpContext, QWidget* parent) {
-    TRohrWarnForm form(element, helpContext, parent);
+int32_t ShowRohrWarnForm(TElStatik& element, int32_t helpContext, QWidget* parent, const TRohrWarnText& text) {
+    TRohrWarnForm form(element, helpContext, parent, text);
     const int r = form.exec();
     // Closed by the window's frame: the start does not go on.
     return r == RohrWarnIgnorieren || r == RohrWarnAnschliessen ? r : RohrWarnAbbrechen;

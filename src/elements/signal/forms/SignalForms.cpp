@@ -414,21 +414,6 @@ TProp<TElStatik, bool> SensClass(TSensClass c) {
                              });
 }
 
-// The sensor-class grid "Detektiert: " as one check box per class.
-void AddSensorClasses(TFormDecl& d, bool turnable = true) {
-    struct Cls {
-        const char* Name;
-        const char* Caption;
-        TSensClass Class;
-    };
-    static const Cls classes[] = {{"nsgNormDyn", "Dynamiks", tscNormDyn},
-                                  {"nsgDrehDyn", "Drehbare Dynamiks", tscDrehDyn},
-                                  {"nsgKontDyn", "Kont-Dynamiks", tscKontDyn},
-                                  {"nsgMark", "Markierungen", tscMark}};
-    for (const Cls& c : classes)
-        if (turnable || c.Class != tscDrehDyn) d.Add(Check(c.Name, c.Caption, SensClass(c.Class)).InRow("Detektiert: "));
-}
-
 std::string ElemName(const TEl* e) { return e ? e->GetElName() : std::string("nicht zugeordnet"); }
 
 TFormDecl MakeLichtSForm(std::string formClass, std::string caption) {
@@ -775,6 +760,21 @@ TFormDecl MakeDynPokeForm() {
 }
 
 }  // namespace
+
+void AddSensorClasses(TFormDecl& d, bool turnable) {
+    struct Cls {
+        const char* Name;
+        const char* Caption;
+        TSensClass Class;
+    };
+    static const Cls classes[] = {{"nsgNormDyn", "Dynamiks", tscNormDyn},
+                                  {"nsgDrehDyn", "Drehbare Dynamiks", tscDrehDyn},
+                                  {"nsgKontDyn", "Kont-Dynamiks", tscKontDyn},
+                                  {"nsgMark", "Markierungen", tscMark}};
+    for (const Cls& c : classes)
+        if (turnable || c.Class != tscDrehDyn) d.Add(Check(c.Name, c.Caption, SensClass(c.Class)).InRow("Detektiert: "));
+}
+
 
 void SetElementLibraryFolder(std::function<std::string()> folder) { LibraryFolder() = std::move(folder); }
 

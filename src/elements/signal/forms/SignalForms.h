@@ -15,6 +15,10 @@ namespace korvex::forms {
 // are registered first). Repeating it does nothing new.
 void RegisterSignalForms();
 
+// The sensor-class grid "Detektiert: " as one check box per class (without the turnable
+// products' box when `turnable` is false).
+void AddSensorClasses(TFormDecl& d, bool turnable = true);
+
 // The element-library folder of the options, where the sound form's file dialog starts
 // (the shell answers it; empty: the dialog's own start).
 void SetElementLibraryFolder(std::function<std::string()> folder);

@@ -14,6 +14,8 @@
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormMask.h"
 #include "controls/forms/FormRegistry.h"
+#include "elements/process/ElFluidSensors.h"
+#include "elements/process/ElThermik.h"
 #include "elements/process/MedienManager.h"
 #include "elements/process/forms/FluidForms.h"
 #include "plant/AnlageGlob.h"
@@ -71,6 +73,12 @@ protected:
         return p.GetWert_SI();
     }
     static void Ok(TModul& m) { m.EdiModulOk(); }
+    static bool Shown(const TFormModel& f, const std::string& name) {
+        for (const TFormControl& c : f.Controls())
+            if (c.Decl->Name == name) return c.Shown;
+        ADD_FAILURE() << name << " is not on the form";
+        return false;
+    }
 
     TScriptedEditor Editor;
 };
@@ -82,7 +90,13 @@ TEST_F(FluidFormsTest, EveryFluidClassOpensItsOwnSoundForm) {
     };
     const Case cases[] = {{"TElTopf", "TTopfForm"},       {"TElRohr", "TRohrForm"},   {"TElFlansch", "TFlanschForm"},
                           {"TElPumpe", "TPumpeForm"},     {"TElVentil", "TVentilForm"}, {"TElDiode", "TDiodeForm"},
-                          {"TElBypass", "TByPassForm"}};
+                          {"TElBypass", "TByPassForm"}, {"TElAnalyse", "TAnalyseForm"},
+                          {"TElDurchFlussMesser", "TDurchFlussMesserForm"}, {"TElFuellStand", "TFuellStandForm"},
+                          {"TElDruckSensor", "TDruckSensorForm"}, {"TElNiveau", "TNiveauForm"},
+                          {"TElKennLinie", "TKennForm"}, {"TElThermMasse", "TThermMasseForm"},
+                          {"TElThermometer", "TThermometerForm"}, {"TElThermostat", "TThermostatForm"},
+                          {"TElHeizung", "THeizungForm"}, {"TElReaktor", "TReaktorForm"},
+                          {"TElUltraSens", "TUltraSensForm"}};
     Medium(1000, "Wasser");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stream);
@@ -105,6 +119,89 @@ TEST_F(FluidFormsTest, EveryFluidClassOpensItsOwnSoundForm) {
     ASSERT_TRUE(seg->ModulEditMask);
     EXPECT_EQ(Form(*seg).Control<TextLabelModel>("EdRohr").Text(), "R");
     seg->EdiModulCancel();
+}
+
+// ---- the sensors ---------------------------------------------------------------------------------
+
+// The target panel names what the start bound (the pipe of a register); the warn flag and
+// the analyser's medium are taken on OK; the fill-level kind scales the confirmed scale.
+TEST_F(FluidFormsTest, TheSensorFormsShowTheirTargetAndTakeTheirSettings) {
+    Medium(1000, "Wasser");
+    Medium(800, "Öl");
+    TElRohr* pipe = Pipe("Leitung", {0, 0, 0}, {2000000, 0, 0});
+    auto* a = korvex::CreateElement<TElAnalyse>();
+    a->SetSize({100000, 100000, 100000});
+    a->SetAbsPosOhneLastMove({950000, -50000, -50000});
+    auto* l = korvex::CreateElement<TElFuellStand>();
+    Prepare();
+    ASSERT_EQ(a->FTarget.FRohr, pipe->SchiebeReg.get());
+
+    TFormModel& f = Open(a);
+    auto& ziel = f.Control<ElemPanelModel>("EpZuordnung");
+    ziel.RefreshMonitorVals();
+    EXPECT_EQ(ziel.ElemText(), "Leitung");
+    EXPECT_DOUBLE_EQ(LiveValue(f, "LpPosOffIndex"), a->FTarget.FRohrIdx);
+    f.Control<ChickBoxModel>("CbWarnen").UserSetState(TCheckState::Unchecked);
+    f.Control<ElemChoiceModel>("ComboMedium").UserSelect(1);
+    Ok(*a);
+    EXPECT_FALSE(a->FTarget.FWarnen);
+    EXPECT_EQ(a->FMediumNr, 1);
+
+    TFormModel& g = Open(l);
+    g.Control<ElemPanelModel>("EpZuordnung").RefreshMonitorVals();
+    EXPECT_EQ(g.Control<ElemPanelModel>("EpZuordnung").ElemText(), "Nicht zugeordnet");
+    EXPECT_TRUE(Shown(g, "LpMessung"));
+    EXPECT_FALSE(Shown(g, "LpMessungMasse"));
+    g.Control<ComRadioGroupModel>("CrgArtDerMessung").UserClick(1);
+    EXPECT_TRUE(Shown(g, "LpMessungMasse")) << "the measurement in kilograms";
+    Ok(*l);
+    EXPECT_EQ(l->FEinheit, feKG);
+    EXPECT_DOUBLE_EQ(l->IntfMessung()->Scale_SI_digit(), 1.0);
+}
+
+// "KennLinie" makes a new curve that the heater takes on OK; the curve's table sets its
+// points (a typo keeps the old value); the mass's division rebuilds its grid.
+TEST_F(FluidFormsTest, TheHeaterMakesItsCurveAndTheCurveAndMassTakeTheirTables) {
+    auto* h = korvex::CreateElement<TElHeizung>();
+    TFormModel& f = Open(h);
+    EXPECT_FALSE(Shown(f, "ComboWirkungsgrad"));
+    auto& box = f.Control<ChickBoxModel>("CbKennLinie");
+    box.UserSetState(TCheckState::Checked);
+    EXPECT_TRUE(Shown(f, "ComboWirkungsgrad"));
+    // Checked twice: only the second new curve is left.
+    box.UserSetState(TCheckState::Unchecked);
+    box.UserSetState(TCheckState::Checked);
+    int32_t kurven = 0;
+    for (TEl* e : KennLinienListe()) kurven += e->FModulIsUnTot ? 0 : 1;
+    EXPECT_EQ(kurven, 1);
+    Ok(*h);
+    ASSERT_NE(h->FWirkungsGradLinie_C, nullptr);
+    TElKennLinie* k = h->FWirkungsGradLinie_C;
+    EXPECT_EQ(k->GetElName(), "Neue_Kennlinie_1") << "the first one is gone";
+    EXPECT_EQ(k->XUnit, "[Grad Celsius]");
+    EXPECT_NEAR(k->Wert(100), 0.5, 1e-6);
+
+    TFormModel& g = Open(k);
+    auto& grid = g.Control<TavuStringGridModel>("GridWerte");
+    ASSERT_EQ(grid.RowCount() - grid.FixedRows(), 5);
+    auto row = grid.Row(grid.FixedRows() + 1);
+    row[2] = "0.9";
+    grid.SetRow(grid.FixedRows() + 1, row);
+    row = grid.Row(grid.FixedRows() + 2);
+    row[2] = "viel";
+    grid.SetRow(grid.FixedRows() + 2, row);
+    Ok(*k);
+    EXPECT_FLOAT_EQ(k->Werte[1], 0.9f);
+    EXPECT_FLOAT_EQ(k->Werte[2], 0.5f);
+
+    auto* m = korvex::CreateElement<TElThermMasse>();
+    m->SetSize({100000, 100000, 100000});
+    m->SetzeAlleTeta(350);
+    TFormModel& t = Open(m);
+    t.Control<NumPanelModel>("EditDivX").SetNumData(2);
+    Ok(*m);
+    EXPECT_EQ(m->DivX, 2);
+    EXPECT_EQ(m->Teta(1, 3, 3), m->FTetaUmgebung_K) << "a new grid starts at the surroundings";
 }
 
 // ---- the media manager -------------------------------------------------------------------------
@@ -374,6 +471,19 @@ TEST_F(FluidFormsTest, WhileRunningOnlyEmptyingTheTankStaysUsable) {
     f.FollowRun(false);
     EXPECT_TRUE(Enabled(f, "TBFuellstand"));
     tank->EdiModulCancel();
+}
+
+TEST_F(FluidFormsTest, WhileRunningTheFlowMetersResetClearsItsSum) {
+    auto* m = korvex::CreateElement<TElDurchFlussMesser>();
+    m->FFlussSum_SI = 0.25;
+    TFormModel& f = Open(m);
+    f.FollowRun(true);
+    EXPECT_FALSE(Enabled(f, "CrgDurchflussModus"));
+    EXPECT_TRUE(Enabled(f, "BReset"));
+    f.Click(*f.IndexOf("BReset"));
+    EXPECT_EQ(static_cast<double>(m->FFlussSum_SI), 0);
+    f.FollowRun(false);
+    m->EdiModulCancel();
 }
 
 // ---- a running plant ---------------------------------------------------------------------------

@@ -1,0 +1,275 @@
+// The forms of the fluid sensors and the level switch, with the target panel they share.
+
+#include <chrono>
+#include <cmath>
+#include <utility>
+
+#include "controls/forms/FormControls.h"
+#include "controls/forms/FormModel.h"
+#include "controls/forms/FormRegistry.h"
+#include "elements/process/ElFluidSensors.h"
+#include "elements/process/ElReaktor.h"
+#include "elements/process/ElUltraSens.h"
+#include "elements/process/MedienManager.h"
+#include "elements/process/forms/FluidForms.h"
+#include "elements/signal/forms/BitForm.h"
+#include "elements/signal/forms/SignalForms.h"
+#include "plant/SimulationU.h"
+
+namespace korvex::forms {
+
+namespace {
+
+using controls::ElemChoiceModel;
+
+const TFluidSensorTargetRec* TargetOf(const TEl& el) {
+    if (const auto* s = dynamic_cast<const TElFluidSensor*>(&el)) return &s->FTarget;
+    if (const auto* r = dynamic_cast<const TElReaktor*>(&el)) return &r->FTarget;
+    if (const auto* n = dynamic_cast<const TElNiveau*>(&el)) return &n->FTarget;
+    return nullptr;
+}
+
+void SetWarnenOf(TEl& el, bool v) {
+    if (auto* s = dynamic_cast<TElFluidSensor*>(&el)) s->SetWarnen(v);
+    if (auto* n = dynamic_cast<TElNiveau*>(&el)) n->SetWarnen(v);
+    if (auto* r = dynamic_cast<TElReaktor*>(&el)) r->SetWarnen(v);
+}
+
+// The sensor forms end alike: the target panel, then the measured signal's value panel.
+TFormDecl MitZielUndMessung(TFormDecl d) {
+    AddFluidSensorTargetPanel(d);
+    d.Page("TbAllgemein", "Allgemein").Add(Signal("ValPMessung", 0));
+    return d;
+}
+
+// ---- analyser ----------------------------------------------------------------------------------
+
+// "Medium": the defined media by name; the element keeps the medium's number.
+TControlDecl ComboMedium() {
+    TControlDecl d = Decl(TControlKind::Choice, "ComboMedium", "Medium");
+    auto fill = [](ElemChoiceModel& m, const TElAnalyse& a) {
+        std::vector<ElemChoiceModel::Item> items;
+        int32_t index = -1;
+        for (const auto& e : fluid::DefinedMedia()) {
+            if (e.Nr == a.FMediumNr) index = static_cast<int32_t>(items.size());
+            items.push_back({e.Name, nullptr});
+        }
+        m.SetItems(std::move(items));
+        m.SetItemIndex(index);
+    };
+    d.Binding = MakeBinding<TElAnalyse, ElemChoiceModel>(
+        [fill](ElemChoiceModel& m, const TElAnalyse& a, const TBindContext&) { fill(m, a); },
+        [](ElemChoiceModel& m, const TElAnalyse& a, const TBindContext&) {
+            const auto media = fluid::DefinedMedia();
+            const int32_t i = m.ItemIndex();
+            if (i >= 0 && i < static_cast<int32_t>(media.size()) && media[static_cast<size_t>(i)].Nr != a.FMediumNr)
+                m.SetItemIndex(-1);
+        },
+        [](ElemChoiceModel& m, TElAnalyse& a, const TBindContext&) {
+            const auto media = fluid::DefinedMedia();
+            const int32_t i = m.ItemIndex();
+            if (i >= 0 && i < static_cast<int32_t>(media.size()))
+                a.SetMediumNr(static_cast<int8_t>(media[static_cast<size_t>(i)].Nr));
+        },
+        [](ElemChoiceModel& m, TElAnalyse& a, const TBindContext&) {
+            const auto media = fluid::DefinedMedia();
+            const int32_t i = m.ItemIndex();
+            if (i >= 0 && i < static_cast<int32_t>(media.size()))
+                a.SetMediumNr(static_cast<int8_t>(media[static_cast<size_t>(i)].Nr));
+        });
+    return d;
+}
+
+TFormDecl MakeAnalyseForm() {
+    TFormDecl d = AmorphAdrFormDecl("TAnalyseForm");
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(ComboMedium())
+        .Add(Button("BMedienManager", "Medien-Manager", [](TFormState&) { fluid::ShowMedienManager(true); }))
+        .Add(Live<TElAnalyse>("LpPosOffIndex", "Segment Index", usZahlSet, [](const TElAnalyse& a) { return a.FTarget.FRohrIdx; }));
+    return MitZielUndMessung(std::move(d));
+}
+
+// ---- flow meter --------------------------------------------------------------------------------
+
+TFormDecl MakeDurchFlussMesserForm() {
+    TFormDecl d = AmorphAdrFormDecl("TDurchFlussMesserForm");
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Label("LScript", "(Siehe auch Script|Funktionen)"))
+        .Add(Live<TElDurchFlussMesser>("LpFluss", "Fluss", usFlowSet, [](const TElDurchFlussMesser& m) { return m.FAktFluss_SI; }))
+        .Add(Radio("CrgDurchflussModus", "Art der Messung", {{"Volumen/Zeit", dfDurchfluss, {}}, {"Wasseruhr", dfWasserUhr, {}}},
+                   Bind(&TElDurchFlussMesser::FDurchflussModus, &TElDurchFlussMesser::SetDurchFlussModus)))
+        .Add(Live<TElDurchFlussMesser>("LpFlussSum", "Kumulierter Fluss", usVolumeSet,
+                                       [](const TElDurchFlussMesser& m) { return static_cast<double>(m.FFlussSum_SI); }))
+        .Add(Button("BReset", "Reset",
+                    [](TFormState& f) {
+                        // The scan adds to the sum: it is held while the sum is cleared.
+                        TSimulation::THold hold(Simulation(), std::chrono::milliseconds(200));
+                        if (!hold.Granted()) return;
+                        if (f.Group()) {
+                            for (TEl* e : GroupEditList())
+                                if (auto* m = dynamic_cast<TElDurchFlussMesser*>(e)) m->ResetFlussSum();
+                        } else if (auto* m = dynamic_cast<TElDurchFlussMesser*>(&f.Object())) {
+                            m->ResetFlussSum();
+                        }
+                    })
+                 .KeepEnabledWhileRunning());
+    return MitZielUndMessung(std::move(d));
+}
+
+// ---- fill-level meter --------------------------------------------------------------------------
+
+TFormDecl MakeFuellStandForm() {
+    TFormDecl d = AmorphAdrFormDecl("TFuellStandForm");
+    // The signal is taken before the kind: a new kind scales the scale the user confirmed.
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Signal("ValPMessung", 0))
+        .Add(Radio("CrgArtDerMessung", "Art der Messung", {{"Volumen", feCM, {}}, {"Masse", feKG, {}}},
+                   Bind(&TElFuellStand::FEinheit, &TElFuellStand::SetEinheit))
+                 .Behaviour([](TFormState& f, bool) {
+                     // The measurement in volume or mass units, by the kind chosen.
+                     const bool masse = f.Control<controls::ComRadioGroupModel>("CrgArtDerMessung").OrdVonWert() == feKG;
+                     f.SetShown("LpMessung", !masse);
+                     f.SetShown("LpMessungMasse", masse);
+                 }))
+        .Add(Live<TElFuellStand>("LpMessung", "Messung :", usVolumeSet, [](const TElFuellStand& m) { return m.FAktMessung_SI; }))
+        .Add(Live<TElFuellStand>("LpMessungMasse", "Messung :", usMasseSet,
+                                 [](const TElFuellStand& m) { return m.FAktMessung_SI; }));
+    AddFluidSensorTargetPanel(d);
+    return d;
+}
+
+// ---- pressure sensor ---------------------------------------------------------------------------
+
+TFormDecl MakeDruckSensorForm() {
+    TFormDecl d = AmorphAdrFormDecl("TDruckSensorForm");
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Live<TElDruckSensor>("LpDruck", "Aktueller Druck :", usDruckSet, [](const TElDruckSensor& s) { return s.FAktDruck_SI; }));
+    return MitZielUndMessung(std::move(d));
+}
+
+// ---- level switch ------------------------------------------------------------------------------
+
+TFormDecl MakeNiveauForm() {
+    TFormDecl d = BitFormDecl("TNiveauForm");
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Live<TElNiveau>("LpHoeheUeNiveau", "Niveauhöhe relativ : ", usWaySet,
+                             [](const TElNiveau& n) { return n.FHoeheUeNiveau_SI; }));
+    AddFluidSensorTargetPanel(d);
+    return d;
+}
+
+// ---- reactor ------------------------------------------------------------------------------------
+
+// One medium of a recipe side: the defined media, then "(Leer)" for none.
+TControlDecl ReaktorMedium(const char* name, bool ein, int32_t index) {
+    TControlDecl d = Decl(TControlKind::Choice, name, "");
+    auto zuordnung = [ein](TElReaktor& r) -> TMedienZuordnung& { return ein ? r.FInMedienZuordnung : r.FOutMedienZuordnung; };
+    d.Binding = MakeBinding<TElReaktor, ElemChoiceModel>(
+        [zuordnung, index](ElemChoiceModel& m, const TElReaktor& r, const TBindContext&) {
+            const int32_t nr = zuordnung(const_cast<TElReaktor&>(r))[static_cast<size_t>(index)];
+            std::vector<ElemChoiceModel::Item> items;
+            int32_t at = -1;
+            for (const auto& e : fluid::DefinedMedia()) {
+                if (e.Nr == nr) at = static_cast<int32_t>(items.size());
+                items.push_back({e.Name, nullptr});
+            }
+            if (at < 0) at = static_cast<int32_t>(items.size());
+            items.push_back({"(Leer)", nullptr});
+            m.SetItems(std::move(items));
+            m.SetItemIndex(at);
+        },
+        [](ElemChoiceModel&, const TElReaktor&, const TBindContext&) {},
+        [zuordnung, index](ElemChoiceModel& m, TElReaktor& r, const TBindContext& ctx) {
+            if (ctx.Group) return;  // media are not applied to a multi-selection
+            const auto media = fluid::DefinedMedia();
+            const int32_t i = m.ItemIndex();
+            if (i < 0) return;
+            zuordnung(r)[static_cast<size_t>(index)] = i < static_cast<int32_t>(media.size()) ? media[static_cast<size_t>(i)].Nr : -1;
+        },
+        [](ElemChoiceModel&, TElReaktor&, const TBindContext&) {});
+    return d;
+}
+
+// The first medium's percentage of a side; taken after the side's media.
+TProp<TElReaktor, double> ReaktorProzent(bool ein) {
+    return BindFn<TElReaktor>(
+        [ein](const TElReaktor& r) {
+            return ein ? TElReaktor::ErsterAnteil_Proz(r.FInAnteil, r.FInMedienZuordnung)
+                       : TElReaktor::ErsterAnteil_Proz(r.FOutAnteil, r.FOutMedienZuordnung);
+        },
+        [ein](TElReaktor& r, double v) {
+            if (ein)
+                TElReaktor::SetzeRezept(r.FInAnteil, r.FInMedienZuordnung, v);
+            else
+                TElReaktor::SetzeRezept(r.FOutAnteil, r.FOutMedienZuordnung, v);
+            r.BerechneAnteile();
+        });
+}
+
+TFormDecl MakeReaktorForm() {
+    TFormDecl d = StatikFormDecl().Derive("TReaktorForm");
+    AddFluidSensorTargetPanel(d);
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(ReaktorMedium("ComboIn1", true, 0).InGroup("Ausgangsprodukte"))
+        .Add(ReaktorMedium("ComboIn2", true, 1).InGroup("Ausgangsprodukte"))
+        .Add(Num("EditIn1", "%", ReaktorProzent(true)).Range(0, 100).InGroup("Ausgangsprodukte"))
+        .Add(ReaktorMedium("ComboOut1", false, 0).InGroup("Endprodukte"))
+        .Add(ReaktorMedium("ComboOut2", false, 1).InGroup("Endprodukte"))
+        .Add(Num("EditOut1", "%", ReaktorProzent(false)).Range(0, 100).InGroup("Endprodukte"))
+        .Add(Check("CBKonzentration", "Konzentrationsabhängig", Bind(&TElReaktor::FKonzentration, &TElReaktor::SetKonzentration)))
+        .Add(Check("CbWennFeucht", "Nur wenn eingetaucht", Bind(&TElReaktor::FWennFeucht, &TElReaktor::SetWennFeucht)))
+        .Add(Com("CpRate", "Umwandlungsrate", usFlowSet, Bind(&TElReaktor::FSpeed_SI, &TElReaktor::SetSpeed_SI)).Range(1e-6, 1.0))
+        .Add(Com("CpVolumenAenderung", "Volumenveränderung", usProzSet,
+                 Bind(&TElReaktor::FNeuVolumen, &TElReaktor::SetNeuVolumen))
+                 .Range(0.001, 10))
+        .Add(Button("BMedienManager", "Medien-Manager", [](TFormState&) { fluid::ShowMedienManager(true); }));
+    return d;
+}
+
+// ---- ultrasonic sensor --------------------------------------------------------------------------
+
+TFormDecl MakeUltraSensForm() {
+    TFormDecl d = AmorphAdrFormDecl("TUltraSensForm");
+    d.Caption = "Edit Ultraschall Sensor";
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Num("EditSensitive", "Punkte", Bind(&TElUltraSens::FSensitive, &TElUltraSens::SetSensitive)).Range(5, 40))
+        .Add(Check("CbMaxVal", "Max-Wert, wenn nichts gefunden", Bind(&TElUltraSens::FSelMaxVal, &TElUltraSens::SetSelMaxVal)))
+        .Add(Live<TElUltraSens>("LpDistanz", "Entfernung", usWaySet, [](const TElUltraSens& u) { return u.FLastDistanz_SI; }))
+        .Add(Signal("ValPMessung", 0));
+    AddSensorClasses(d);
+    return d;
+}
+
+}  // namespace
+
+void AddFluidSensorTargetPanel(TFormDecl& d) {
+    const std::string g = "Zuordnung";
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(LiveElem<TEl>("EpZuordnung", "Zugeordnet zu :",
+                           [](const TEl& el) -> const TModul* {
+                               const TFluidSensorTargetRec* t = TargetOf(el);
+                               return t ? t->Zuordnung() : nullptr;
+                           })
+                 .InGroup(g))
+        .Add(Check("CbWarnen", "Warnen, wenn nicht zugeordnet",
+                   BindFn<TEl>(
+                       [](const TEl& el) {
+                           const TFluidSensorTargetRec* t = TargetOf(el);
+                           return t && t->FWarnen;
+                       },
+                       [](TEl& el, bool v) { SetWarnenOf(el, v); }))
+                 .InGroup(g));
+}
+
+void RegisterFluidSensorForms() {
+    TFormRegistry& r = TFormRegistry::Instance();
+    r.Register("TElAnalyse", PictureLast(MakeAnalyseForm()));
+    r.Register("TElDurchFlussMesser", PictureLast(MakeDurchFlussMesserForm()));
+    r.Register("TElFuellStand", PictureLast(MakeFuellStandForm()));
+    r.Register("TElDruckSensor", PictureLast(MakeDruckSensorForm()));
+    r.Register("TElNiveau", PictureLast(MakeNiveauForm()));
+    r.Register("TElReaktor", PictureLast(MakeReaktorForm()));
+    r.Register("TElUltraSens", PictureLast(MakeUltraSensForm()));
+}
+
+}  // namespace korvex::forms
