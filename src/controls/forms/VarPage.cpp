@@ -80,7 +80,7 @@ void AddVarPage(TFormDecl& d, TScriptOwner owner) {
                   std::string message;
                   return model.Check(message) ? std::string() : message;
               }));
-    d.Add(Button("BNewLine", "Neue Zeile", [](TFormState& f) { RowCommand(f, &TVarPanelModel::NewLine); }).InRow("VarZeilen"))
+    d.Add(Button("BNewLine", "Neue Zeile", [](TFormState& f) { RowCommand(f, &TVarPanelModel::NewLine); }).InRow("Zeilen"))
         .Add(Button("BCopyLine", "Kopieren",
                     [](TFormState& f) {
                         auto& g = f.Control<controls::TavuStringGridModel>("VarPanel");
@@ -88,11 +88,11 @@ void AddVarPage(TFormDecl& d, TScriptOwner owner) {
                         m.Rows = FromGrid(GridRows(g));
                         m.CopyLine(std::max(0, g.CurrentRow - g.FixedRows()));
                     })
-                 .InRow("VarZeilen"))
+                 .InRow("Zeilen"))
         .Add(Button("BCutLine", "Ausschneiden", [](TFormState& f) { RowCommand(f, &TVarPanelModel::CutLine); })
-                 .InRow("VarZeilen"))
+                 .InRow("Zeilen"))
         .Add(Button("BPasteLine", "Einfuegen", [](TFormState& f) { RowCommand(f, &TVarPanelModel::PasteLine); })
-                 .InRow("VarZeilen"));
+                 .InRow("Zeilen"));
 }
 
 }  // namespace korvex::forms
