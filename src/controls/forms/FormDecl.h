@@ -134,6 +134,9 @@ struct TControlDecl {
     bool EnterMovesOn = false;
     // The object a location names that this control shows (Signal controls: the signal).
     std::function<const void*(const TModul&, const TBindContext&)> Detail;
+    // The check of a control's content when the form is confirmed: the message of what is
+    // wrong (the form stays open at the control), empty when the content is sound.
+    std::function<std::string(const controls::ControlModel&)> Validator;
     // The live source of Live, LiveBool and Matrix controls, bound to the first object.
     std::function<void(controls::ControlModel&, TModul&)> RegisterLive;
     TBinding Binding;
@@ -185,6 +188,10 @@ struct TControlDecl {
     }
     TControlDecl& Behaviour(std::function<void(TFormState&, bool filling)> fn) {
         OnChange = std::move(fn);
+        return *this;
+    }
+    TControlDecl& Validated(std::function<std::string(const controls::ControlModel&)> fn) {
+        Validator = std::move(fn);
         return *this;
     }
 };

@@ -282,6 +282,15 @@ bool TFormModel::CloseQuery(std::string& message, size_t& index) {
             return false;
         }
     }
+    for (size_t i = 0; i < FControls.size(); ++i) {
+        const TFormControl& c = FControls[i];
+        if (!c.Decl->Validator || !c.Model || !c.Shown || c.Decl->Hidden) continue;
+        if (std::string why = c.Decl->Validator(*c.Model); !why.empty()) {
+            message = std::move(why);
+            index = i;
+            return false;
+        }
+    }
     return true;
 }
 
