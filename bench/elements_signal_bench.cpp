@@ -10,6 +10,7 @@
 #include "core/Atom.h"
 #include "core/SiUnits.h"
 #include "elements/signal/ElLichtS.h"
+#include "elements/signal/ElMultiAdr.h"
 #include "elements/signal/ElSensors.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ElDyn.h"
@@ -83,5 +84,29 @@ BENCHMARK(BM_SensorScan)
     ->Args({1000, 0})
     ->Args({10000, 0})
     ->Unit(benchmark::kMicrosecond);
+
+// The oscilloscopes' sampling: 100 oscilloscopes of 16 channels (8 bits, 8 words) that
+// sample in every scan (the goal: under 20 µs per scan for all of them).
+void BM_OscTic7(benchmark::State& state) {
+    korvex::RegisterSignalElements();
+    NewElUrsprung();
+    std::vector<TElOsc*> oscs;
+    for (int i = 0; i < 100; ++i) {
+        auto* o = korvex::CreateElement<TElOsc>();
+        std::vector<TElMultiAdr::TTypedRow> rows;
+        for (int c = 0; c < 8; ++c) rows.push_back({"M " + std::to_string(i) + "." + std::to_string(c), "", ""});
+        for (int c = 0; c < 8; ++c) rows.push_back({"MW " + std::to_string(200 + 2 * (i * 8 + c)), "0", "1000"});
+        o->TakeTypedRows(rows, 0);
+        o->FGrabRate_SI = 0.1;
+        oscs.push_back(o);
+    }
+    for (auto _ : state) {
+        SimGlobals().FVirtualTime += 100;
+        for (TElOsc* o : oscs) o->Tic7();
+    }
+    korvex::ClearPlant();
+    state.SetItemsProcessed(state.iterations() * 100 * 16);
+}
+BENCHMARK(BM_OscTic7)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "views/ElBildxD.h"
 #include "views/Graf2DForm.h"
 #include "views/Graf3DScene.h"
+#include "views/OscTrace.h"
 #include "views/VisuElemList.h"
 #include "views/PxlCapri.h"
 #include "views/PxlOkto.h"
@@ -131,6 +132,27 @@ void BM_PictureLayout(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2 * kElements);
 }
 BENCHMARK(BM_PictureLayout)->Unit(benchmark::kMicrosecond);
+// ---- the oscilloscope's trace ----------------------------------------------------------------
+
+// One band of 100,000 word samples (a slow sine with noise) traced at 600 pixels, the
+// oscilloscope's work per channel and draw cycle (the goal: under 3 ms).
+void BM_OscBand(benchmark::State& state) {
+    constexpr int32_t count = 100000;
+    std::vector<int32_t> samples(count);
+    for (int32_t i = 0; i < count; ++i) samples[static_cast<size_t>(i)] = (i * 37 + (i / 700) * 911) % 65536;
+    const korvex::views::TPxlRect q{2, 2, 598, 48};
+    const korvex::views::TOscWordScale level(q, 0, 65535);
+    std::vector<TVec2> points;
+    for (auto _ : state) {
+        korvex::views::OscTrace(
+            q, 600.0 / count, count, count - 1, [&](int32_t p) { return level(samples[static_cast<size_t>(p)]); },
+            points);
+        benchmark::DoNotOptimize(points.data());
+    }
+    state.counters["points"] = static_cast<double>(points.size());
+}
+BENCHMARK(BM_OscBand)->Unit(benchmark::kMillisecond);
+
 // ---- the redraw decision ---------------------------------------------------------------------
 
 class BenchEl : public TElStatik {

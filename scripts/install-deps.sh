@@ -6,13 +6,13 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpugixml-dev libsimpleini-dev
+  libpugixml-dev libsimpleini-dev libzip-dev libfreexl-dev libreoffice-calc-nogui
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
   qt6-translations-l10n
   dbus xvfb xauth
   libmodbus-dev tshark python3 python3-pymodbus mbpoll
   clang libclang-rt-14-dev
-  xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin
+  xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin python3-dbus
 )
 
 missing=()

@@ -11,6 +11,7 @@
 #include "controls/ui/SimpleWidgets.h"
 #include "elements/process/ui/MedienWindows.h"
 #include "elements/signal/ui/BackGroundForm.h"
+#include "elements/signal/ui/MeldWindow.h"
 #include "core/RunModes.h"
 #include "couplings/net/QtTransports.h"
 #include "couplings/ui/CouplingForm.h"
@@ -20,6 +21,7 @@
 #include "shell/symbols/ui/SymbolWindows.h"
 #include "shell/StartUp.h"
 #include "shell/ui/CpuWindows.h"
+#include "shell/ui/DBusAutomation.h"
 #include "shell/ui/EditorWindows.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/MakroForms.h"
@@ -65,6 +67,8 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
                                                         [&mapped] { return mapped.Open(); },
                                                         [&mapped] { mapped.Close(); }});
         ui::InstallBackGroundForm(&mainForm);
+        // A text display opens its messages ("Fehlermeldungen").
+        ui::InstallMeldWindow(&mainForm);
         // Anlage -> Medien and -> Fluids, the fluid forms' media and the start's pipe warning.
         fluid::ui::InstallFluidWindows(&mainForm);
         // The PLC program opens its blocks in editor windows.
@@ -78,6 +82,9 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         shell::ui::InstallOptionsForm(mainForm);
         // The macro window, its log and the test runner.
         shell::ui::InstallMakroWindows(mainForm);
+        // Other programs drive this instance over the session bus.
+        shell::ui::TDBusAutomation automation(mainForm.AutomationHost());
+        if (std::string why; !automation.Start(why)) WriteLogLine("Automatisierung: " + why);
         mainForm.show();
         rc = QApplication::exec();
         shell::ui::UninstallMakroWindows();

@@ -84,6 +84,20 @@ std::string PadRight(std::string_view text, std::size_t width) {
     return s;
 }
 
+std::vector<std::string> SplitTextLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        std::size_t nl = text.find('\n', from);
+        if (nl == std::string_view::npos) nl = text.size();
+        std::string_view line = text.substr(from, nl - from);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.emplace_back(line);
+        from = nl + 1;
+    }
+    return lines;
+}
+
 std::string RemoveBlanks(std::string_view text) {
     std::string s;
     for (char c : text)

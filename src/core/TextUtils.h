@@ -6,12 +6,15 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // --- words and blanks -------------------------------------------------------------------
 
 std::string FirstWord(std::string_view text);               // blanks and tabs delimit
 std::string PadRight(std::string_view text, std::size_t width);  // width in characters
 std::string RemoveBlanks(std::string_view text);            // without blanks and tabs
+// The lines of a text: split at LF, a CR before it dropped; a last line without LF counts.
+std::vector<std::string> SplitTextLines(std::string_view text);
 
 namespace korvex {
 std::string CollapseBlanks(std::string_view text);          // each run of blanks (not tabs) as one

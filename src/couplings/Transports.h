@@ -61,6 +61,8 @@ public:
     // The most the receive buffer holds (at least 1; DefaultReceiveLimit until set). Main
     // thread.
     virtual void SetReceiveLimit(size_t bytes) = 0;
+    // Bytes written and not yet taken by the peer's side of the connection. Main thread.
+    virtual size_t BytesToWrite() const { return 0; }
     virtual void Close() = 0;
     virtual std::string LocalAddress() const = 0;
     virtual std::string RemoteAddress() const = 0;

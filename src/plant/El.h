@@ -226,6 +226,9 @@ public:
     virtual bool IsAutoHaken() const { return false; }
     // A hook or turnable belt that holds this rotatable product now.
     virtual bool RunAreYouMyHookTurned(TElDyn* /*dyn*/) { return false; }
+    // Mangles (the members of the mangle list answer RunAreYouMyHook and RunHakenMove
+    // too): a gripped product is lifted to the mangle's top.
+    virtual bool HebtAufOberkante() const { return false; }
     // Pushers: the edge flags (a thin edge pusher pushes only across its thin axis).
     virtual void GetSchieberRand(bool& nurXRand, bool& nurYRand) const { nurXRand = nurYRand = false; }
     // Wedges: the direction and the slopes size.y / size.x and size.x / size.y.

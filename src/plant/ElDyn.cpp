@@ -316,6 +316,33 @@ void TElDynamik::InitDynamik(const TVect& centre, const TVect& size, const TDynB
     Rebuild();
 }
 
+bool TElDynamik::LaengenAenderung(TKontRichtung face, int32_t diff) {
+    TKoord a = TKoord::kx;
+    if (face == YPlus || face == YMinus) a = TKoord::ky;
+    if (face == ZPlus || face == ZMinus) a = TKoord::kz;
+    const bool plus = face == XPlus || face == YPlus || face == ZPlus;
+    const int64_t size = int64_t{FSize[a]} + diff;
+    const bool vanished = size <= 0;
+    TVect pos = FAbsPos;
+    if (!plus) pos[a] = korvex::ClampToInt32(int64_t{pos[a]} - (vanished ? FSize[a] : diff));
+    FSize[a] = vanished ? 0 : static_cast<int32_t>(std::min<int64_t>(size, MaxPlantCoord));
+    SetAbsPosOhneLastMove(pos);
+    FCenter = Mitte();
+    Rebuild();
+    SetSimChanged(true);
+    SetVisTurned2D(true);
+    SetVisChanged3D(true);
+    return vanished;
+}
+
+void TElDynamik::GetOCenterUndAndereVon(const TElDynamik& other) {
+    FMoverStopped = other.FMoverStopped;
+    Falling = other.Falling;
+    FNoGlideMoved = other.FNoGlideMoved;
+    FSchnellerFall = other.FSchnellerFall;
+    LastMove = other.LastMove;
+}
+
 void TElDynamik::Load(TZStream& s) {
     TElDyn::Load(s);
     Rebuild();
@@ -365,6 +392,14 @@ void TElDynamik::EinsinkFunk(TEcke& e, int32_t fallZ) const {
 
 void TElDynamik::Tic4() {
     if (Processed) return;
+    Tic4Move();
+    // The saws that touch the product cut it (the material library installs the cutter).
+    if (!FModulIsUnTot)
+        if (korvex::TProductCutter cut = korvex::ProductCutter()) cut(*this);
+}
+
+void TElDynamik::Tic4Move() {
+    if (Processed) return;
     Processed = true;
     if (FMoverStopped) return;
     // The fields used below lie apart in a large object, and a plant has thousands of
@@ -405,6 +440,22 @@ void TElDynamik::Tic4() {
             return;
         }
     }
+
+    // The mangles grip the products between their rolls: the lower corners take the
+    // mangle's move (or are lifted to its top), and the product does not fall.
+    TEl* mangel = nullptr;
+    for (TEl* m : sg.MangelListe)
+        if (!m->FModulIsUnTot && m->Overlapp(*this) && m->RunAreYouMyHook(this)) {
+            mangel = m;
+            break;
+        }
+    TVect mangelMove{};
+    if (mangel) {
+        mangelMove = mangel->RunHakenMove(this);
+        Falling = false;
+        FSchnellerFall = mangel->GetSchnellenWerfer();
+    }
+    Gemangelt = mangel != nullptr;
 
     const TVect c = Mitte();
     const korvex::TFloorBox region{FAbsPos.kx, FAbsPos.ky, FAbsPos.kx + FSize.kx, FAbsPos.ky + FSize.ky};
@@ -487,6 +538,14 @@ void TElDynamik::Tic4() {
             }
         }
         if (e.StehtAufTerminator) ToDelete = true;
+        if (mangel && e.Coord.kz < 0) {
+            e.vx = mangelMove.kx;
+            e.vy = mangelMove.ky;
+            e.vz = mangel->HebtAufOberkante()
+                       ? korvex::ClampToInt32(int64_t{mangel->DiaEckeFunc().kz} - einsink - 1000 - e.Abs.kz)
+                       : mangelMove.kz;
+            e.fx = e.fy = e.fz = 1000;
+        }
         sum[0] += int64_t(e.vx) * e.fx;
         sum[1] += int64_t(e.vy) * e.fy;
         sum[2] += int64_t(e.vz) * e.fz;
@@ -501,7 +560,9 @@ void TElDynamik::Tic4() {
             wsum[1] > 0 ? static_cast<int32_t>(sum[1] / wsum[1]) : 0,
             wsum[2] > 0 ? static_cast<int32_t>(sum[2] / wsum[2]) : 0};
     if (FHook) VectAdd(t, hookMove);  // hooked but carried by what lies below as well
-    if (support) {
+    if (mangel) {
+        FNoGlideMoved = ngmNone;
+    } else if (support) {
         FNoGlideMoved = support->GetNoGlideMoved();
         FSchnellerFall = support->GetSchnellenWerfer();
     } else {
@@ -737,6 +798,16 @@ void TElDynamik::PressZusammen(TEl& press) {
     SetSimChanged(true);
     Rebuild();
 }
+
+namespace {
+korvex::TProductCutter& ProductCutterSlot() {
+    static korvex::TProductCutter cutter = nullptr;
+    return cutter;
+}
+}  // namespace
+
+korvex::TProductCutter korvex::ProductCutter() { return ProductCutterSlot(); }
+void korvex::SetProductCutter(TProductCutter cutter) { ProductCutterSlot() = cutter; }
 
 namespace {
 korvex::TDynDrehMaker& DynDrehMaker() {
@@ -1184,3 +1255,33 @@ TProductSearch& ProductSearch() {
 }
 
 }  // namespace korvex
+
+// ---- cuts ----------------------------------------------------------------------------------------
+
+TVect TSchnitt::SchnittCenter() const {
+    if (SchnittPosi.empty()) return {};
+    const auto n = static_cast<int64_t>(SchnittPosi.size());
+    int64_t x = 0, y = 0, z = 0;
+    for (const TVect& p : SchnittPosi) {
+        x += p.kx / n;
+        y += p.ky / n;
+        z += p.kz / n;
+    }
+    return {static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(z)};
+}
+
+void TSchnitt::KollapsRichtung() {
+    switch (SchnittRichtung) {
+        case srMXY: SchnittRichtung = srPXY; break;
+        case srMXZ: SchnittRichtung = srPXZ; break;
+        case srMYZ: SchnittRichtung = srPYZ; break;
+        case srMYX: SchnittRichtung = srPYX; break;
+        case srMZX: SchnittRichtung = srPZX; break;
+        case srMZY: SchnittRichtung = srPZY; break;
+        default: break;
+    }
+}
+
+void TSchnitt::AddConst(const TVect& v) {
+    for (TVect& p : SchnittPosi) VectAdd(p, v);
+}

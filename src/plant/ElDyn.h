@@ -181,6 +181,13 @@ struct TSchnitt {
     std::vector<TVect> SchnittPosi;
     bool Geschnitten = false;
     TSchnittRichtung SchnittRichtung = srNone;
+    TEl* Saege = nullptr;  // the saw that makes the cut (nil once it left)
+    // The mean of the points, summed per coordinate after integer division (toward zero).
+    TVect SchnittCenter() const;
+    // Each minus direction becomes the plus direction of the same axes (ordinary products
+    // do not tell them apart).
+    void KollapsRichtung();
+    void AddConst(const TVect& v);
 };
 
 class TElDyn : public TElVis {
@@ -216,6 +223,8 @@ public:
     TMarkerList FMarkerList;
     bool DynInTunnel = false;
     bool Gemangelt = false;
+    // The loop and the diverter roll that the product runs into (nil: none).
+    TEl* SchlaufeIn = nullptr;
     TEl* UmlenkIn = nullptr;
     int32_t FSearchId = -1;  // place in the product search's snapshot
     // Moved or resized since its last test against the products beside it: only such a
@@ -267,6 +276,12 @@ public:
     // The lower corners that stood on `oldP` now stand on `newP`.
     void TauschePlattForm(TEl* oldP, TEl* newP);
     void Rebuild();  // corners from the size
+    // Changes the length at the face of the direction by the difference (negative
+    // shortens); true when nothing is left of the product.
+    bool LaengenAenderung(TKontRichtung face, int32_t diff);
+    // Takes over the state of the product it was cut from: held, falling, the platform's
+    // push and aligner.
+    void GetOCenterUndAndereVon(const TElDynamik& other);
     const std::array<TEcke, 8>& Ecken() const noexcept { return FEcken; }
 
     bool Alarm = false;
@@ -284,6 +299,7 @@ public:
     void RemoveAusLokalenListen(TModul* removed) override;
 
 private:
+    void Tic4Move();
     void EinsinkFunk(TEcke& e, int32_t fallZ) const;
     // The move that sets a product that fell over the aligner's edge flush beyond it.
     TVect AusrichtMove() const;
@@ -326,6 +342,11 @@ void EinsinkFunk(int32_t az, int32_t fallZ, int32_t& vz, int32_t& fx, int32_t& f
 // The maker of rotatable products from ordinary ones (the material library installs it).
 using TDynDrehMaker = TElDyn* (*)(TElDynamik& old);
 void SetDynDrehMaker(TDynDrehMaker maker);
+// The cut management of ordinary products (the material library installs it): the saws
+// that touch a product add points to its cuts, and a complete cut splits it.
+using TProductCutter = void (*)(TElDynamik& dyn);
+void SetProductCutter(TProductCutter cutter);
+TProductCutter ProductCutter();
 
 // The shift a corner inside a press gets: along the axis of its smallest depth (ties go to
 // z, then y), toward the nearer face of the press by half that depth; zero on the others.

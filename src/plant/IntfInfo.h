@@ -64,6 +64,10 @@ public:
     // -1 when the signal is not in the list.
     int32_t IndexOf(const TIntfInfoBase* info) const;
     void Clear() { FItems.clear(); }
+    // Drops the signals from index `count` on (the last first).
+    void Truncate(int32_t count) {
+        while (Count() > count && count >= 0) FItems.pop_back();
+    }
 
 private:
     std::vector<std::unique_ptr<TIntfInfoBase>> FItems;

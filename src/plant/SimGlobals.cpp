@@ -30,7 +30,7 @@ void TSimGlobals::ClearLists() {
     for (TElemList& l : FTicLists) l.Clear();
     for (TElemList* l : {&PlattformListe, &BewegungGeberListe, &TerminatorListe, &HakenListe, &TunnelListe,
                          &DynAbmeldeListe, &StopTicListe, &DrehDynListe, &BogenListe, &FBandDrehListe, &SchieberListe,
-                         &AktivSchieberListe, &KeilListe, &StickerListe, &DynMoverListe, &MarkListe})
+                         &AktivSchieberListe, &KeilListe, &StickerListe, &DynMoverListe, &MarkListe, &MangelListe})
         l->Clear();
 }
 

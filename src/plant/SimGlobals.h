@@ -120,6 +120,7 @@ public:
     TElemList StickerListe;         // told when an element leaves the plant or is replaced
     TElemList DynMoverListe;        // told when a rotatable product goes
     TElemList MarkListe;            // marks on products (sensors see them)
+    TElemList MangelListe;          // mangles: they grip the products between their rolls
 
     // Empties every list (a new plant).
     void ClearLists();

@@ -722,8 +722,11 @@ void TSimulation::EndOfStepLoop() {
     // Products claimed by terminators, and the deletions asked for meanwhile.
     const bool nicht = FDeleteNichtSpeicherbar.exchange(false);
     const bool speicherbar = FDeleteSpeicherbar.exchange(false);
-    FDeleteKontinuierlich = false;  // continuous material has no list of its own yet
+    const bool kontinuierlich = FDeleteKontinuierlich.exchange(false);
     korvex::TProductRemovalBatch batch;
+    // Continuous material cannot be stored either: the deletion of what cannot be stored
+    // takes it too.
+    if ((kontinuierlich || nicht) && Hooks.DeleteKontinuierliche) Hooks.DeleteKontinuierliche();
     const std::vector<TEl*> dyns = PlantLists().NormDynListe.Items();
     for (TEl* el : dyns) {
         if (el->FModulIsUnTot) continue;

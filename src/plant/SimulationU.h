@@ -59,6 +59,9 @@ struct TSimHooks {
     std::function<void()> BeforeCycle, AfterCycle;
     // After each scan cycle, in the thread that ran it: what the cycle wrote may be read here.
     std::function<void()> CycleEnd;
+    // The deletion of all continuous material asked for while the plant runs, at the end
+    // of the step loop (the material library knows it).
+    std::function<void()> DeleteKontinuierliche;
 };
 
 // Phase of the scan cycle as the PLC editors show it.

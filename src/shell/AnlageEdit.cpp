@@ -19,6 +19,7 @@
 #include "controls/MonitorList.h"
 #include "drives/AntrSpeedWord.h"
 #include "elements/process/Medium.h"
+#include "elements/material/ElKontDyn.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/AltZuNeu.h"
 #include "plant/AnlageGlob.h"
@@ -524,6 +525,8 @@ void TAnlageEdit::DeleteSelected() {
 }
 
 void TAnlageEdit::NichtSpeicherbareDynsLoeschen() {
+    // Continuous material cannot be stored either.
+    korvex::KontinuierlicheDynsLoeschen();
     std::vector<TEl*> victims;
     for (TEl* e : PlantLists().NormDynListe)
         if (e->EdiSelectionClass() == scDynamik) victims.push_back(e);
@@ -538,10 +541,7 @@ void TAnlageEdit::SpeicherbareDynsLoeschen() {
     for (TEl* e : victims) e->MacheModulUnTot();
 }
 
-void TAnlageEdit::KontinuierlicheDynsLoeschen() {
-    // Continuous products are products too: the product lists hold them, and the two
-    // commands above take them.
-}
+void TAnlageEdit::KontinuierlicheDynsLoeschen() { korvex::KontinuierlicheDynsLoeschen(); }
 
 // ---------------------------------------------------------------- registration
 

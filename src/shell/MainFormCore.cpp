@@ -1,4 +1,6 @@
 #include "shell/MainFormCore.h"
+#include "symbols/RslAliasDataSet.h"
+#include "symbols/RslTagAliasList.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -607,6 +609,9 @@ void TMainFormCore::ProjectFolderChanged() {
 void TMainFormCore::ProjectClosing() {
     // The coupling belongs to the project that asked for it; the PLC goes with the project.
     FMappedMemory.Close(false);
+    // The RSLogix tags are the closing project's: the alias table goes with them.
+    korvex::symbols::FreeTagAliasList();
+    korvex::symbols::DbQList().Clear();
 }
 
 // ---- project commands ----------------------------------------------------------------------

@@ -106,7 +106,7 @@ void InstallCoreMenuActions(TMainFormCore& core) {
     // The symbol button opens the tool of the user's choice.
     m.SetAction("TBSymboltabelle", [&core] {
         switch (core.Options().SymIconMeaning) {
-            case 1: ErrorBox("#110718_0823\r\nAnbindung an RsLogix nicht installiert"); break;
+            case 1: core.Menu().Click("MiAliasTabelle"); break;
             case 2: RunLaterWindowHook("CdsGlobalVar", {msg::CmCdsOpenGlobalVar, 0, 0, {}}, "TBSymboltabelle"); break;
             case 3: RunLaterWindowHook("OmrGlobalVar", {msg::CmOmrOpenGlobalVar, 0, 0, {}}, "TBSymboltabelle"); break;
             default: core.Menu().Click("MISymboltabelle"); break;

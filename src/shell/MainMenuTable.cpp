@@ -64,6 +64,7 @@ std::vector<TMenuEntry> MakeTable() {
         Sub("MIImportSymboltabelle", "MIImportieren", "&Symboltabelle"),
         Hooked("MISymlistErsetzen", "MIImportSymboltabelle", "&Ersetzen", "SymbolImportExport"),
         Hooked("MISymListAnhaengen", "MIImportSymboltabelle", "&Anhängen", "SymbolImportExport"),
+        Hooked("MIImportRslDataTypes", "MIImportieren", "RsLogix-DataTypes", "RsLogix"),
         Sub("MIExportieren", "MProjekt", "E&xportieren"),
         Hooked("MIExportS7Bausteine", "MIExportieren", "S7-&Bausteine", "AwlExport"),
         Hooked("MIExportSymboltabelle", "MIExportieren", "&Symboltabelle", "SymbolImportExport"),
@@ -155,6 +156,7 @@ std::vector<TMenuEntry> MakeTable() {
         Hooked("MISPSDrucken", "MSPS", "Drucken", "BlockPrint", 3255),
         Hooked("MIBausteineImAS", "MSPS", "Bausteine im AS", "BausteineImAS", 3256),
         Hooked("MIMassenDbs", "MSPS", "Viele gleiche DBs erzeugen", "MassenDbs"),
+        Hooked("MiAliasTabelle", "MSPS", "Alias-Tabelle", "AliasTabelle", 3060),
         Hooked("MICpuDump", "MSPS", "CPU Dump", "CpuDump"),
         Hooked("MICPUEigenschaften", "MSPS", "&CPU-Eigenschaften", "CpuEigenschaften", 3253),
         Separator("MSPSSep1", "MSPS"),
@@ -215,6 +217,10 @@ std::vector<TMenuEntry> MakeTable() {
         ShortcutOnly("TBSymboltabelle", "Symbole", ""),
         // The developer window of tag CSV files; kept out of the menus.
         ShortcutOnly("TestCsv", "TestCsv", "", "SymbolImportExport"),
+        // The developer windows of the RSLogix importers and of the spreadsheet reader.
+        ShortcutOnly("RsLogixTags", "RsLogixTags", "", "RsLogix"),
+        ShortcutOnly("RsLogixDataTypes", "RsLogixDataTypes", "", "RsLogix"),
+        ShortcutOnly("TestXls", "TestXls", "", "RsLogix"),
         ShortcutOnly("TbDimClick", "Ansicht ändern", ""),
     };
     t.insert(t.end(), rest.begin(), rest.end());

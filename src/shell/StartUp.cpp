@@ -1,5 +1,7 @@
 #include "shell/StartUp.h"
 
+#include "shell/AutomationServer.h"
+
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -14,6 +16,7 @@
 #include "drives/forms/AntrForms.h"
 #include "couplings/CouplingsRegister.h"
 #include "elements/material/ElFBand.h"
+#include "elements/material/ElKontDyn.h"
 #include "elements/material/forms/MaterialForms.h"
 #include "elements/signal/forms/SignalForms.h"
 #include "elements/process/ProcessRegister.h"
@@ -260,6 +263,8 @@ public:
     void DeleteDB(uint16_t nr) override {
         HandToMainThread([this, nr] { TDbSysFuncHost::DeleteDB(nr); });
     }
+    // FUNC 115: the address the automation client gave this instance (0 without a client).
+    uintptr_t AutomationServerId() override { return static_cast<uint32_t>(AutomationClientAddress()); }
     // The 3D window belongs to the main thread: the view change is posted, the CPU runs on.
     void GotoNamed3DView(int32_t index, int32_t ms) override {
         platform::MainFormQueue().PostCall([index, ms] { ::GotoNamed3DView(index, ms); });
@@ -297,6 +302,7 @@ TSimulationConnection::TSimulationConnection(TSimulation& sim) : FHost(std::make
     sim.Hooks.BeforeCycle = [] { QmMakroSim().DoBeforeSim(); };
     sim.Hooks.AfterCycle = [] { QmMakroSim().DoAfterSim(); };
     sim.Hooks.DownloadBausteine = [] { DownloadStep(); };
+    sim.Hooks.DeleteKontinuierliche = [] { korvex::KontinuierlicheDynsLoeschen(); };
     // Changes that waited for the CPU to pause are made once the plant stands.
     sim.Hooks.StatusChanged = [before = sim.Hooks.StatusChanged](TSimulationStatus s) {
         if (before) before(s);

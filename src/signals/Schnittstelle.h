@@ -193,6 +193,9 @@ void ImageAreasChanged();
 // tell that it must resolve again.
 uint32_t ImageAreasGeneration() noexcept;
 
+// Why an opened mapping is no process image of this layout (MapViewHeader.h); empty when it
+// is one. Every program that opens the mapping checks it so.
+std::string CheckMappedHeader(const TMapViewHeader& h);
 // Name of the shared mapping (per-user "Eigen"/"lpName", default "KORVEX_SCHNITTSTELLE").
 std::string& SharedMappingName();
 void ReadSharedMappingName();

@@ -37,8 +37,9 @@ std::string Hex(uint32_t v) {
     return s.str();
 }
 
-// Why an opened mapping is no process image of this layout; empty when it is one.
-std::string CheckHeader(const TMapViewHeader& h) {
+}  // namespace
+
+std::string korvex::CheckMappedHeader(const TMapViewHeader& h) {
     if (h.Kennung != MapViewKennung) return "Kennung " + Hex(h.Kennung) + " statt " + Hex(MapViewKennung);
     if (h.Version != MapViewVersion) return "Version " + std::to_string(h.Version) + " statt 1";
     if (h.GesamtLen != MapViewGesamtLen) return "GesamtLen " + Hex(h.GesamtLen) + " statt " + Hex(MapViewGesamtLen);
@@ -49,6 +50,8 @@ std::string CheckHeader(const TMapViewHeader& h) {
     }
     return {};
 }
+
+namespace {
 
 bool AnyLiveParticipant(const TMapViewHeader& h) {
     const uint32_t me = korvex::platform::CurrentProcessId();
@@ -109,7 +112,7 @@ bool TSchnittstelle::CreateMappedFile() {
     TMapViewHeader copy;
     std::memcpy(&copy, header, sizeof copy);
     if (!shm->Created()) {
-        const std::string why = CheckHeader(copy);
+        const std::string why = korvex::CheckMappedHeader(copy);
         if (!why.empty()) {
             MappingFailed("Das File-mapping Objekt \"" + name + "\" ist kein Prozessabbild von Korvex: " + why);
             return false;

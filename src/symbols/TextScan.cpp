@@ -42,6 +42,21 @@ std::string ReadIdent(std::string_view t, int32_t& pos) {
 
 }  // namespace
 
+int32_t FindFrom(std::string_view text, std::string_view sub, int32_t from) { return Find(text, sub, from); }
+
+int32_t FindWholeWord(std::string_view text, std::string_view word, int32_t from) {
+    if (from < 1 || word.empty()) return 0;
+    for (int32_t p = Find(text, word, from); p > 0; p = Find(text, word, p + 1)) {
+        const int32_t behind = p + static_cast<int32_t>(word.size());
+        if ((p == 1 || IsBoundary(At(text, p - 1))) && (behind >= End(text) || IsBoundary(At(text, behind)))) return behind;
+    }
+    return 0;
+}
+
+std::string ReadIdentifier(std::string_view text, int32_t& pos) { return ReadIdent(text, pos); }
+
+char CharAt(std::string_view text, int32_t pos) noexcept { return At(text, pos); }
+
 int32_t LastPos(std::string_view sub, std::string_view text) {
     int32_t result = 0;
     for (int32_t p = Find(text, sub, 1); p > 0 && !sub.empty(); p = Find(text, sub, p + static_cast<int32_t>(sub.size())))

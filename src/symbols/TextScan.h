@@ -11,6 +11,15 @@
 namespace korvex::symbols {
 
 int32_t LastPos(std::string_view sub, std::string_view text);
+// 1-based position of `sub` at or after `from`; 0 when none.
+int32_t FindFrom(std::string_view text, std::string_view sub, int32_t from);
+// The position right behind the next occurrence of `word` at or after `from` that neither
+// a letter nor "_" touches (digits count as boundaries); 0 when none or when `from` is 0.
+int32_t FindWholeWord(std::string_view text, std::string_view word, int32_t from);
+// Letters, digits and "_" from `pos` on; `pos` moves behind them.
+std::string ReadIdentifier(std::string_view text, int32_t& pos);
+// The character at a 1-based position, 0 outside the text.
+char CharAt(std::string_view text, int32_t pos) noexcept;
 // Raise EMakroException "#110713_1629\r\nFehlende doppelte Anführungszeichen" or
 // "#110713_1632\r\nFehlende Klammer zu" when no such character lies outside quotes.
 int32_t PosAfterSemicolonOutsideQuotes(std::string_view text, int32_t start);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "elements/signal/DisplayKinds.h"
 #include "plc/types/OperandModel.h"
 
 namespace korvex::views {
@@ -16,11 +17,7 @@ namespace korvex::views {
 std::string DigiAnzCaption(uint64_t value, TAmorphType coding, int32_t digits, int32_t nachKomma,
                            const std::string& previous);
 
-// What a typed text writes: the raw value and the width of the write.
-struct TDigiAnzWrite {
-    uint64_t Value = 0;
-    TIntfType Width = itBit;
-};
+using korvex::TDigiAnzWrite;
 // The write for the text, none for formats without a conversion (and for atOkto). A text
 // the format's reader refuses raises that reader's error, and nothing is written.
 std::optional<TDigiAnzWrite> DigiAnzValueOfText(std::string_view text, TAmorphType coding, int32_t nachKomma);

@@ -411,7 +411,7 @@ struct TBildKind {
 
 // The picture classes with a C++ class of their own; the others are axis-aligned,
 // rotated or line pictures by their layout base, coloured by their class's rule.
-const std::array<TBildKind, 30> kBildKinds{{
+const std::array<TBildKind, 32> kBildKinds{{
     {"TElCartBinSensorBild", Make<TElCartBinSensorBild>},
     {"TElBarCodeBild", Make<TElCartBinSensorBild>},
     {"TElFBandSensBild", Make<TElCartBinSensorBild>},
@@ -440,6 +440,8 @@ const std::array<TBildKind, 30> kBildKinds{{
     {"TElTextBild", Make<TElTextBild>},
     {"TElStreifenBild", Make<TElStreifenBild>},
     {"TElRegler2Bild", Make<TElRegler2Bild>},
+    {"TElMeisterBild", Make<TElMeisterBild>},
+    {"TElOscBild", Make<TElOscBild>},
     {"TElBackGroundBild", Make<TElBackGroundBild>},
     {"TOriginKreuzBild", Make<TOriginKreuzBild>},
 }};

@@ -19,7 +19,7 @@ struct TKindBild {
 };
 
 // Element kinds with a picture class of their own.
-constexpr std::array<TKindBild, 55> kKindBilder{{
+constexpr std::array<TKindBild, 57> kKindBilder{{
     {"TElNiveau", "TElCartBinSensorBild"},
     {"TElThermostat", "TElCartBinSensorBild"},
     {"TElDynDreh", "TElDrehDynBild"},
@@ -73,6 +73,8 @@ constexpr std::array<TKindBild, 55> kKindBilder{{
     {"TElDynMover", "TFeatureMultiLineBild"},
     {"TElSpiegel", ""},
     {"TElRegler2", "TElRegler2Bild"},
+    {"TElMeister", "TElMeisterBild"},
+    {"TElOsc", "TElOscBild"},
     {"TElBackGround", "TElBackGroundBild"},
     {"TElOriginKreuz", "TOriginKreuzBild"},
 }};

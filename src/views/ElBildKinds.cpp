@@ -12,17 +12,20 @@
 #include "elements/signal/ElBackGround.h"
 #include "elements/signal/ElBitBase.h"
 #include "elements/signal/ElLED.h"
+#include "elements/signal/ElMultiAdr.h"
 #include "elements/signal/ElOriginKreuz.h"
 #include "elements/signal/ElRegler2.h"
 #include "elements/signal/ElSensors.h"
 #include "elements/signal/ElStufen.h"
 #include "elements/signal/ElTaster.h"
+#include "elements/signal/SensorLists.h"
 #include "plant/El.h"
 #include "plant/ElDyn.h"
 #include "plant/ElUrsprung.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimShape.h"
 #include "signals/IntfInfo.h"
+#include "views/OscTrace.h"
 #include "views/Graf2DForm.h"
 #include "views/VisuGlobals.h"
 
@@ -492,16 +495,19 @@ void TElLedBild::Draw() {
 
 // ---- lettering, buttons, text displays, strips -----------------------------------------------
 
+// The label's font as the canvas draws it (name, size, colour).
+static TCanvasFont CanvasFontOf(const TFontRec& f) { return {f.Name, f.Size, f.Color}; }
+
 std::unique_ptr<TElImage> TElSchriftBild::CreateImage() {
     auto img = std::make_unique<TElSchriftImage>(Richtung, ImageRec);
-    if (const auto* s = dynamic_cast<const ISchriftElement*>(FMutterEl)) img->Font = s->SchriftFont();
+    if (const auto* s = dynamic_cast<const ISchriftElement*>(FMutterEl)) img->Font = CanvasFontOf(s->SchriftFont());
     img->TextBmp = FMutterEl->GetElName();
     return img;
 }
 
 void TElSchriftBild::Draw() {
     if (Image)
-        if (const auto* s = dynamic_cast<const ISchriftElement*>(FMutterEl)) Image->Font = s->SchriftFont();
+        if (const auto* s = dynamic_cast<const ISchriftElement*>(FMutterEl)) Image->Font = CanvasFontOf(s->SchriftFont());
     CartDraw();
 }
 
@@ -577,8 +583,9 @@ void TElTextBild::Draw() {
         if (const auto* t = dynamic_cast<const ITextElement*>(FMutterEl)) img->Meldung = t->AktMeldung();
 }
 
+// A double click while the plant runs opens the message window.
 bool TElTextBild::DoMouseDown(TMouseButton b, TShiftState s, int32_t x, int32_t y) {
-    if (b == TMouseButton::Left && Running())
+    if (b == TMouseButton::Left && s.Double && Running())
         if (auto* t = dynamic_cast<ITextElement*>(FMutterEl)) {
             t->ShowMeldWin();
             return true;
@@ -673,6 +680,112 @@ void TElRegler2Bild::RunSlide(int32_t x, int32_t y) {
     // The track position; the scan writes the value it stands for.
     r->ReglerChange(track);
     img->Pos = track;
+}
+
+// ---- master switch ---------------------------------------------------------------------------
+
+void TElMeisterBild::Draw() {
+    auto* img = dynamic_cast<TElRegler2Image*>(Image.get());
+    const auto* m = dynamic_cast<const TElMeister*>(FMutterEl);
+    if (img && m && ShownInView()) {
+        img->Vertical = m->FOrientation != 0;
+        img->Min = 1;
+        img->Max = std::max(m->FAnzahlStellungen, 2);
+        // A vertical bar grows downwards: position 1 at the bottom.
+        img->Pos = img->Vertical ? m->FAnzahlStellungen - m->FStellung_1 + 1 : m->FStellung_1;
+        RunTimeMouse = true;
+    }
+    CartDraw();
+}
+
+void TElMeisterBild::RunSlide(int32_t x, int32_t y) {
+    auto* m = dynamic_cast<TElMeister*>(FMutterEl);
+    auto* img = dynamic_cast<TElRegler2Image*>(Image.get());
+    if (!m || !img) return;
+    const auto track = static_cast<int32_t>(img->TrackPosAt(x, y));
+    m->MeisterChange(track, 1, m->FAnzahlStellungen);
+    img->Pos = track;
+}
+
+// ---- oscilloscope ----------------------------------------------------------------------------
+
+TElOscImage::TElOscImage(TBlickRichtung r, const TImageTypeRec& rec) : TElImage(r, rec) {
+    Font.Name = "Arial";
+    Font.Size = 7;
+}
+
+void TElOscImage::Paint(Canvas2D& c) {
+    c.SetPenColor(0);
+    c.SetBrushStyle(bsSolid);
+    c.SetBrushColor(0xFFFFFF);
+    c.Rectangle({0, 0, Width(), Height()});
+    c.SetFont(Font);
+    c.SetBrushStyle(bsClear);
+    for (const TBand& b : Bands) {
+        if (b.Points.size() > 1) c.Polyline(b.Points);
+        if (!b.Label.empty()) c.TextOut(b.Inner.Left, b.Inner.Top + 1, b.Label);
+    }
+}
+
+void TElOscBild::MakeBands(const TEl& el, int32_t width, int32_t height, TElOscImage& img) {
+    const auto* o = dynamic_cast<const TElOsc*>(&el);
+    if (!o) throw EMakroException("#130219_1405 OscBild without TElOsc is not allowed");
+    const int32_t channels = o->FIntfInfos.Count();
+    const auto count = static_cast<int32_t>(o->FVTs.size());
+    img.Bands.resize(static_cast<size_t>(std::max(channels, 0)));
+    if (channels < 1 || count < 1) return;
+    img.ChannelHeight = height / channels;
+    const double dx = double(width) / count * o->FTimeDiv;
+    const bool labels = o->AdrChanged.load();
+    for (int32_t i = 0; i < channels; ++i) {
+        TElOscImage::TBand& band = img.Bands[static_cast<size_t>(i)];
+        const int32_t top = i * img.ChannelHeight;
+        band.Inner = {2, top + 2, width - 2, top + img.ChannelHeight - 2};
+        band.Points.clear();
+        const TIntfInfo* s = korvex::SignalAt(el, i);
+        if (labels && s) band.Label = o->FSymbDar ? s->Syms().FSym : s->Syms().FAbs;
+        if (!s || static_cast<size_t>(i) >= o->FChannelDatas.size()) continue;
+        const TChannelData& ch = o->FChannelDatas[static_cast<size_t>(i)];
+        const TPxlRect& q = band.Inner;
+        const int32_t cur = std::clamp(o->CurCachePos, 0, count - 1);
+        switch (s->AmorphType()) {
+            case atBit:
+                OscTrace(q, dx, count, cur, [&](int32_t p) { return ch.LevelCache[static_cast<size_t>(p)] ? q.Top : q.Bottom; },
+                         band.Points);
+                break;
+            case atUWord:
+            case atSWord: {
+                if (ch.MaxVal == ch.MinVal) break;
+                const bool sign = s->AmorphType() == atSWord;
+                const TOscWordScale level(q, ch.MinVal, ch.MaxVal);
+                OscTrace(q, dx, count, cur,
+                         [&](int32_t p) {
+                             const int32_t raw = ch.LevelCachW[static_cast<size_t>(p)];
+                             return level(sign ? int32_t{static_cast<int16_t>(static_cast<uint16_t>(raw))} : raw);
+                         },
+                         band.Points);
+                break;
+            }
+            default: break;  // other widths keep their band empty
+        }
+    }
+}
+
+std::unique_ptr<TElImage> TElOscBild::CreateImage() {
+    if (auto* o = dynamic_cast<TElOsc*>(FMutterEl)) o->AdrChanged.store(true);
+    return std::make_unique<TElOscImage>(Richtung, ImageRec);
+}
+
+void TElOscBild::Draw() {
+    CartDraw();
+    auto* img = dynamic_cast<TElOscImage*>(Image.get());
+    if (!img || !FMutterEl) return;
+    try {
+        MakeBands(*FMutterEl, img->Width(), img->Height(), *img);
+    } catch (const EMakroException&) {
+        img->Bands.clear();  // a picture of another element shows an empty frame
+    }
+    FForce = true;
 }
 
 // ---- background picture ----------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "elements/signal/DisplayKinds.h"
 #include "views/DigiAnzText.h"
 #include "views/ElBild.h"
 #include "views/ElImageOperator.h"
@@ -194,44 +195,11 @@ protected:
 
 // ---- operator and display pictures -----------------------------------------------------------
 
-// What a digital display offers its picture (its element brings it).
-class IDigiAnzElement {
-public:
-    virtual ~IDigiAnzElement() = default;
-    virtual int32_t DigiDigits() const = 0;
-    virtual int32_t DigiNachKomma() const = 0;
-    virtual TAmorphType DigiCoding() const = 0;
-    virtual int32_t DigiFontSize() const = 0;
-    // The signal's raw value by the format (read while the scan is held).
-    virtual uint64_t DigiRawValue() const = 0;
-    // Writes what the user typed (main thread).
-    virtual void DigiWrite(const TDigiAnzWrite& w) = 0;
-};
-
-// What a string display offers its picture.
-class IStringElement {
-public:
-    virtual ~IStringElement() = default;
-    virtual int32_t StringDigits() const = 0;
-    virtual int32_t StringFontSize() const = 0;
-    virtual std::string AktString() const = 0;
-    virtual void NewTextFromBild(const std::string& text) = 0;
-};
-
-// What a text display offers its picture.
-class ITextElement {
-public:
-    virtual ~ITextElement() = default;
-    virtual std::string AktMeldung() const = 0;
-    virtual void ShowMeldWin() = 0;
-};
-
-// What a lettering offers its picture.
-class ISchriftElement {
-public:
-    virtual ~ISchriftElement() = default;
-    virtual TCanvasFont SchriftFont() const = 0;
-};
+// What the display elements offer their pictures (elements/signal/DisplayKinds.h).
+using korvex::IDigiAnzElement;
+using korvex::ISchriftElement;
+using korvex::IStringElement;
+using korvex::ITextElement;
 
 // The pictures with the window's in-place editor: a double click places the editor over
 // the image; the text it hands back is written by the picture (CmSetValue).
@@ -362,7 +330,46 @@ public:
     bool DragAllowed() const override;
     TElRegler2Image& ReglerImage() const;
     // The thumb follows the mouse while the plant runs (not for a display-only slider).
-    void RunSlide(int32_t x, int32_t y);
+    virtual void RunSlide(int32_t x, int32_t y);
+
+protected:
+    std::unique_ptr<TElImage> CreateImage() override;
+};
+
+// The master switch: the slider's track bar over its positions 1 .. n; a vertical one
+// counts from the bottom.
+class TElMeisterBild : public TElRegler2Bild {
+public:
+    using TElRegler2Bild::TElRegler2Bild;
+    void Draw() override;
+    void RunSlide(int32_t x, int32_t y) override;
+};
+
+// The oscilloscope: one band per channel, each the step trace of its samples with its
+// label. Draw (scan held) makes the traces; Paint draws them.
+class TElOscImage : public TElImage {
+public:
+    TElOscImage(TBlickRichtung r, const TImageTypeRec& rec);
+    struct TBand {
+        std::vector<TVec2> Points;
+        std::string Label;
+        TPxlRect Inner;
+    };
+    int32_t ChannelHeight = 0;
+    std::vector<TBand> Bands;
+    // The whole box takes the mouse (selection, double click).
+    int32_t CmHitTestInternal(int32_t, int32_t) override { return 1; }
+
+protected:
+    void Paint(Canvas2D& c) override;
+};
+
+class TElOscBild : public TElCartBild {
+public:
+    using TElCartBild::TElCartBild;
+    void Draw() override;
+    // The bands of the element's channels for an image of that size (also for tests).
+    static void MakeBands(const TEl& osc, int32_t width, int32_t height, TElOscImage& img);
 
 protected:
     std::unique_ptr<TElImage> CreateImage() override;

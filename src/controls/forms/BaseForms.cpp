@@ -7,6 +7,7 @@
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormModel.h"
 #include "controls/forms/FormRegistry.h"
+#include "controls/forms/VarPage.h"
 #include "core/Location.h"
 #include "core/MessageBoxes.h"
 #include "core/platform/MainFormMessages.h"
@@ -126,6 +127,7 @@ TFormDecl MakeStatikForm() {
                  .KeepEnabledWhileRunning())
         .Add(Button("BGetFirstData", "Get First Data", [](TFormState& f) { f.TakeWithoutClose({}); }));
     d.Page("TbParameter", "Parameter").Add(Signals());
+    AddVarPage(d, [](TModul& m) { return &m; });
     d.Page("TbDarstellung", "Darstellung")
         .Add(ImageType("StatImageTypePanel", Bind(&TEl::FVisImageRec, &TEl::SetVisImageRec)))
         .Add(Button("BApplyImageType", "Apply", [](TFormState& f) { f.TakeWithoutClose({"StatImageTypePanel"}); }))
@@ -192,8 +194,11 @@ TFormDecl& AddVaterIntfPanel(TFormDecl& d, int32_t index, controls::TAmorphTypeS
 }
 
 TFormDecl PictureLast(TFormDecl d) {
-    auto it = std::find_if(d.Pages.begin(), d.Pages.end(), [](const TPageDecl& p) { return p.Name == "TbDarstellung"; });
-    if (it != d.Pages.end()) std::rotate(it, it + 1, d.Pages.end());
+    // The script's variables, then the picture, close the row of pages.
+    for (const char* page : {"TbVar", "TbDarstellung"}) {
+        auto it = std::find_if(d.Pages.begin(), d.Pages.end(), [page](const TPageDecl& p) { return p.Name == page; });
+        if (it != d.Pages.end()) std::rotate(it, it + 1, d.Pages.end());
+    }
     return d;
 }
 

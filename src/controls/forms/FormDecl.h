@@ -122,8 +122,21 @@ struct TControlDecl {
     std::function<void(TFormState&, bool filling)> OnChange;
     // Buttons: the click.
     std::function<void(TFormState&)> OnClick;
+    // Grid: the commands of its own right-button menu over a data cell (the row's cells,
+    // the title row not counted); none: the table's row commands.
+    struct TRowCommand {
+        std::string Name, Caption;
+        std::function<void(TFormState&, const std::vector<std::string>& row)> Run;
+    };
+    std::vector<TRowCommand> RowMenu;
+    std::string RowMenuName;
+    // Grid: Enter moves to the next cell as Tab does.
+    bool EnterMovesOn = false;
     // The object a location names that this control shows (Signal controls: the signal).
     std::function<const void*(const TModul&, const TBindContext&)> Detail;
+    // The check of a control's content when the form is confirmed: the message of what is
+    // wrong (the form stays open at the control), empty when the content is sound.
+    std::function<std::string(const controls::ControlModel&)> Validator;
     // The live source of Live, LiveBool and Matrix controls, bound to the first object.
     std::function<void(controls::ControlModel&, TModul&)> RegisterLive;
     TBinding Binding;
@@ -175,6 +188,10 @@ struct TControlDecl {
     }
     TControlDecl& Behaviour(std::function<void(TFormState&, bool filling)> fn) {
         OnChange = std::move(fn);
+        return *this;
+    }
+    TControlDecl& Validated(std::function<std::string(const controls::ControlModel&)> fn) {
+        Validator = std::move(fn);
         return *this;
     }
 };

@@ -282,6 +282,15 @@ bool TFormModel::CloseQuery(std::string& message, size_t& index) {
             return false;
         }
     }
+    for (size_t i = 0; i < FControls.size(); ++i) {
+        const TFormControl& c = FControls[i];
+        if (!c.Decl->Validator || !c.Model || !c.Shown || c.Decl->Hidden) continue;
+        if (std::string why = c.Decl->Validator(*c.Model); !why.empty()) {
+            message = std::move(why);
+            index = i;
+            return false;
+        }
+    }
     return true;
 }
 
@@ -355,6 +364,16 @@ void TFormModel::Click(size_t index) {
     if (index >= FControls.size() || !FControls[index].Decl->OnClick) return;
     try {
         FControls[index].Decl->OnClick(*this);
+    } catch (const std::exception& e) {
+        FFactory.ShowError(e.what());
+    }
+    EvaluateRules();
+}
+
+void TFormModel::RunRowCommand(size_t index, size_t command, const std::vector<std::string>& row) {
+    if (index >= FControls.size() || command >= FControls[index].Decl->RowMenu.size()) return;
+    try {
+        FControls[index].Decl->RowMenu[command].Run(*this, row);
     } catch (const std::exception& e) {
         FFactory.ShowError(e.what());
     }

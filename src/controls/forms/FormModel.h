@@ -98,8 +98,8 @@ public:
     void SetDummyData();
     void GetData();
     void GetDummyData();
-    // Every used, shown, enabled signal panel's operand must be valid; false with the
-    // first panel that is not and the message for it.
+    // Every used, shown, enabled signal panel's operand must be valid, and every shown
+    // control with a check must pass it; false with the first that does not and its message.
     bool CloseQuery(std::string& message, size_t& index);
 
     // While the plant runs only the controls kept enabled stay usable (signal panels keep
@@ -113,6 +113,8 @@ public:
     // The user changed a control: its behaviour, then the rules.
     void UserChanged(size_t index);
     void Click(size_t index);
+    // A command of a table's own row menu over the given row (cells of that row).
+    void RunRowCommand(size_t index, size_t command, const std::vector<std::string>& row);
     void EvaluateRules();
 
     const std::vector<TFormControl>& Controls() const noexcept { return FControls; }

@@ -45,7 +45,8 @@ int32_t FormHelpContext(const TFormDecl& decl, const TModul& m);
 // instance data first). The signal's panel is "IntfPanel<index>" unless named.
 TFormDecl& AddVaterIntfPanel(TFormDecl& d, int32_t index, controls::TAmorphTypeSet formats, std::string panelName = {});
 
-// The element's own pages stand before the picture page "TbDarstellung", which is the last.
+// The element's own pages stand before the script's variables "TbVar" and the picture page
+// "TbDarstellung", which close the row of pages.
 TFormDecl PictureLast(TFormDecl d);
 
 // The register function of the form library: the base forms' declarations, and the

@@ -137,6 +137,14 @@ public:
         }
         FSocket->setReadBufferSize(static_cast<qint64>(FLimit));
     }
+    size_t BytesToWrite() const override {
+        size_t queued = 0;
+        {
+            std::lock_guard lock(FOutLock);
+            queued = FOut.size();
+        }
+        return queued + static_cast<size_t>(std::max<qint64>(FSocket->bytesToWrite(), 0));
+    }
     void Close() override {
         FConnected = false;
         {
@@ -149,6 +157,8 @@ public:
                 FOut.clear();
                 FAbort = false;
             }
+            // What was written before goes out (a last reply before the close).
+            FSocket->flush();
             FSocket->abort();
         } else {
             {
@@ -247,7 +257,7 @@ private:
     QTcpSocket* FSocket;
     int FWakeFd;
     QPointer<QSocketNotifier> FWakeNotifier;
-    std::mutex FOutLock;
+    mutable std::mutex FOutLock;
     std::vector<uint8_t> FOut;
     bool FAbort = false;
     std::atomic<bool> FConnected{false};
@@ -321,6 +331,7 @@ public:
     bool MoreArrived() const override { return FConn.MoreArrived(); }
     bool AwaitMore(int32_t ms) override { return FConn.AwaitMore(ms); }
     void SetReceiveLimit(size_t bytes) override { FConn.SetReceiveLimit(bytes); }
+    size_t BytesToWrite() const override { return FConn.BytesToWrite(); }
     void Close() override { FConn.Close(); }
     std::string LocalAddress() const override { return FConn.LocalAddress(); }
     std::string RemoteAddress() const override { return FConn.RemoteAddress(); }

@@ -5,6 +5,7 @@
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormModel.h"
 #include "controls/forms/FormRegistry.h"
+#include "controls/forms/VarPage.h"
 #include "drives/AntrBase.h"
 #include "drives/AntrChange.h"
 #include "drives/forms/AntrForms.h"
@@ -313,10 +314,11 @@ TFormDecl MakeAntrForm(TAntriebTyp kind) {
         .Add(Signal("IpVorEsMax", 2, "Vorendschalter Max").InGroup("Vor-Bereiche"))
         .Add(Button("BPositionNachNull", "Position -> 0", [](TFormState&) {}).Hide());
     if (!ShowsLimits(kind)) d.HidePage("TbLimits");
-    d.Page("TbVar", "VAR").Add(Text<TAntrBase>("LLCpu", "CPU", [](const TAntrBase& a) {
-        const TModul* cpu = a.GetCPU();
-        return cpu ? cpu->GetElName() : std::string("-- empty --");
-    }));
+    // The script of the driven element.
+    AddVarPage(d, [](TModul& m) -> TModul* {
+        auto* a = dynamic_cast<TAntrBase*>(&m);
+        return a ? a->OwnerEl : nullptr;
+    });
     d.Page("TbKommentar", "Kommentar")
         .Add(Memo("AntrKomMemo", "Kommentar", Bind(&TModul::GetEdiModulKom, &TModul::SetEdiModulKom)));
     return d;

@@ -65,18 +65,17 @@ void TMarker::AdaptToNormDyn(const TMatrixx& m) {
     SetVisChanged3D(true);
 }
 
-void TMarker::SendMarkerData(TXStream& s) const {
+void TMarker::SendMarkerData(TXStream& s, const TVect& carrierPos) const {
     s.WriteVect(FSize);
-    const TVect rel = FAbsPos;  // the carrier's list keeps the offset; this is the box
-    s.WriteVect(rel);
+    s.WriteVect(VectMinus(FAbsPos, carrierPos));
     s.WriteColor(static_cast<int32_t>(FVisColor));
 }
 
-void TMarker::ReceMarkerData(TXStream& s) {
+void TMarker::ReceMarkerData(TXStream& s, const TVect& carrierPos) {
     s.ReadVect(FSize);
     TVect rel{};
     s.ReadVect(rel);
-    SetAbsPosOhneLastMove(rel);
+    SetAbsPosOhneLastMove(VectPlus(carrierPos, rel));
     FCenter = Mitte();
     SetVisColorRun(static_cast<uint32_t>(s.ReadColor()));
 }

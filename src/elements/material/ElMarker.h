@@ -30,8 +30,10 @@ public:
     void AdaptToNormDyn(const TMatrixx& m);
     // Moves the mark so that its centre lies at c.
     void PlaceAtCenter(const TVect& c);
-    void SendMarkerData(TXStream& s) const;
-    void ReceMarkerData(TXStream& s);
+    // The 28-byte transfer record: size, the box's corner relative to the carrier's
+    // `carrierPos`, colour.
+    void SendMarkerData(TXStream& s, const TVect& carrierPos) const;
+    void ReceMarkerData(TXStream& s, const TVect& carrierPos);
 
     TEl* FMarkedDyn = nullptr;
     TEl* FErzeugerElMarker = nullptr;

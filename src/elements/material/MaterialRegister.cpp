@@ -6,7 +6,15 @@
 #include "elements/material/ElFBogen.h"
 #include "elements/material/ElGelenk2.h"
 #include "elements/material/ElGenerator.h"
+#include "elements/material/ElTelePort.h"
 #include "elements/material/ElKasten.h"
+#include "elements/material/ElKontDyn.h"
+#include "elements/material/ElKontGenerator.h"
+#include "elements/material/ElMangelTemp.h"
+#include "elements/material/ElSaege.h"
+#include "elements/material/ElSchlaufe.h"
+#include "elements/material/ElStacker.h"
+#include "elements/material/ElUmlenk.h"
 #include "elements/material/ElLinear.h"
 #include "elements/material/ElHaken.h"
 #include "elements/material/ElMarker.h"
@@ -31,6 +39,9 @@ void RegisterMaterialClasses() {
     reg.RegisterElementType<TElGenerator>({.StreamName = "TElGenerator", .Name = "Generator",
                                            .Explanation = "Erzeugt Dyns.", .Category = ecActor, .HelpContext = 1120,
                                            .TreeImageIndex = kTreeImageByClass, .FixedSignals = 2});
+    reg.RegisterElementType<TElTelePort>({.StreamName = "TElTelePort", .Name = "TeleTür",
+                                          .Explanation = "Verbindet zwei Korvex-Instanzen.", .HelpContext = 1278,
+                                          .FixedSignals = TelePortSignalCount});
     reg.RegisterElementType<TElTerminator>({.StreamName = "TElTerminator", .Name = "Vernichter",
                                             .Explanation = "Vernichtet Dyns.", .HelpContext = 1210,
                                             .TreeImageIndex = 14});
@@ -101,5 +112,39 @@ void RegisterMaterialClasses() {
     // The liquid surface of a fillable product.
     reg.RegisterRuntimeType<TElSpiegel>({.Name = "Spiegel"});
     SetDynDrehMaker([](TElDynamik& old) -> TElDyn* { return ConvertToDynDreh(old); });
+    SetProductCutter(&ProductSchnittverwaltung);
+    // Continuous material and the elements that make, move, cut and join it.
+    reg.RegisterElementType<TElKontGenerator>({.StreamName = "TElKontGenerator", .Name = "Kontinuierlicher Generator",
+                                               .Explanation = "Erzeugt einen Strang/Kartonbahn u.ä.",
+                                               .Category = ecActor, .HelpContext = 1126, .FixedSignals = 2});
+    reg.RegisterElementType<TElFBandSens>({.StreamName = "TElFBandSens", .Name = "Impulsgeber für Förderband",
+                                           .Explanation = "Erfasst Geschwindigkeit/Transportweg von Förderbändern.",
+                                           .Category = ecSensor, .HelpContext = 1195, .FixedSignals = 1});
+    reg.RegisterElementType<TElMangelTemp>({.StreamName = "TElMangelTemp", .Name = "Mangel",
+                                            .Explanation = "Transportiert Dyns und kont. Dyns.", .HelpContext = 1196,
+                                            .TreeImageIndex = 22});
+    reg.RegisterElementType<TElSchlaufe>({.StreamName = "TElSchlaufe", .Name = "Schlaufe",
+                                          .Explanation = "Zum Puffern von kont. Dyns.", .HelpContext = 1136,
+                                          .TreeImageIndex = 36, .FixedSignals = 2});
+    reg.RegisterElementType<TElUmlenk>({.StreamName = "TElUmlenk", .Name = "Umlenkrolle",
+                                        .Explanation = "Für kontinuierliche Dyns.", .HelpContext = 1137,
+                                        .TreeImageIndex = 39});
+    reg.RegisterElementType<TElSaege>({.StreamName = "TElSaege", .Name = "Säge", .Explanation = "Bandsäge, Kreissäge",
+                                       .Category = ecActor, .HelpContext = 1127, .TreeImageIndex = 18,
+                                       .FixedSignals = 1});
+    reg.RegisterElementType<TElAbschneider>({.StreamName = "TElAbschneider", .Name = "Abschneider",
+                                             .Explanation = "Schneidet Platten von Dyns ab.", .Category = ecActor,
+                                             .HelpContext = 1128, .TreeImageIndex = 18, .FixedSignals = 2});
+    reg.RegisterElementType<TElStacker>({.StreamName = "TElStacker", .Name = "Stapler",
+                                         .Explanation = "Fügt Platten zu einem Block zusammen.", .Category = ecActor,
+                                         .HelpContext = 1131, .TreeImageIndex = 18, .FixedSignals = 3});
+    reg.RegisterElementType<TElMelter>({.StreamName = "TElMelter", .Name = "Verschmelzer",
+                                        .Explanation = "Verbindet mehrere Dyns zu einem großen.", .HelpContext = 1121,
+                                        .TreeImageIndex = 24, .FixedSignals = 1});
+    reg.RegisterRuntimeType<TElKontDyn>({.Name = "Kontinuierliches Dynamik", .Category = ecDynamik, .HelpContext = 1011});
+    AddPlantClearHook([] {
+        TKontLists& l = KontLists();
+        for (TElemList* list : {&l.SaegeListe, &l.StabSaegeListe, &l.MangelListe, &l.ProzessorListe}) list->Clear();
+    });
 }
 }  // namespace korvex

@@ -2,16 +2,19 @@
 #include "elements/signal/ElBitBase.h"
 #include "elements/signal/ElCounter.h"
 #include "elements/signal/ElDataChip.h"
+#include "elements/signal/ElDisplays.h"
 #include "elements/signal/ElDynPeek.h"
 #include "elements/signal/ElJoyStick.h"
 #include "elements/signal/ElLED.h"
 #include "elements/signal/ElLichtS.h"
 #include "elements/signal/ElMarkerDetect.h"
+#include "elements/signal/ElMultiAdr.h"
 #include "elements/signal/ElPoke2.h"
 #include "elements/signal/ElRegler2.h"
 #include "elements/signal/ElSensors.h"
 #include "elements/signal/ElSound.h"
 #include "elements/signal/ElSpeedTrig.h"
+#include "elements/signal/ElSpion.h"
 #include "elements/signal/ElStufen.h"
 #include "elements/signal/ElTaster.h"
 #include "elements/signal/SensorLists.h"
@@ -110,6 +113,35 @@ void RegisterSignalElements() {
                                          .Explanation = "Liest JoyStick/GamePad/Lenkrad usw. (USB-Port)",
                                          .Category = ecControl, .HelpContext = 18125, .TreeImageIndex = 3,
                                          .FixedSignals = 2});
+    reg.RegisterElementType<TElMeister>({.StreamName = "TElMeister", .Name = "Meisterschalter",
+                                         .Explanation = "Mehrere Stellungen setzen Kombination von Eingängen.",
+                                         .Category = ecControl, .HelpContext = 1165, .TreeImageIndex = 41});
+    // Displays and recorders.
+    reg.RegisterStoredType<TElMultiAdr>({.StreamName = "TElMultiAdr", .Name = "MultiAddress", .HelpContext = 1085});
+    reg.RegisterElementType<TElOsc>({.StreamName = "TElOsc", .Name = "Oszillograph",
+                                     .Explanation = "Zeichnet binäre und analoge Werte auf.", .Category = ecControl,
+                                     .HelpContext = 1235, .TreeImageIndex = 32});
+    reg.RegisterElementType<TElDigiAnz>({.StreamName = "TElDigiAnz", .Name = "Digitalanzeige",
+                                         .Explanation = "Stellt Zahlen in verschiedenen Formaten dar.",
+                                         .Category = ecControl, .HelpContext = 1150, .TreeImageIndex = 20,
+                                         .FixedSignals = 1});
+    reg.RegisterElementType<TElText>({.StreamName = "TElText", .Name = "Text-Anzeige",
+                                      .Explanation = "Meldungen durch Bits auswählen.", .Category = ecControl,
+                                      .HelpContext = 1230, .TreeImageIndex = 20, .FixedSignals = 1});
+    reg.RegisterElementType<TElString>({.StreamName = "TElString", .Name = "String-Anzeige",
+                                        .Explanation = "Stellt STEP7-Strings dar.", .Category = ecControl,
+                                        .HelpContext = 1259, .TreeImageIndex = 19, .FixedSignals = 1});
+    reg.RegisterElementType<TElSchrift>({.StreamName = "TElSchrift", .Name = "Beschriftung",
+                                         .Explanation = "Einstellbare Größe.", .HelpContext = 30014});
+    reg.RegisterElementType<TElSystemMonitor>({.StreamName = "TElSystemMonitor", .Name = "SystemMonitor",
+                                               .Explanation = "Simulationsrate, virtuelle Zeit, u.ä.",
+                                               .Category = ecControl, .HelpContext = 1086, .FixedSignals = 4});
+    reg.RegisterElementType<TElSpion>({.StreamName = "TElSpion", .Name = "Spion",
+                                       .Explanation = "Erfasst die Position von Maschinenteilen.", .Category = ecSensor,
+                                       .HelpContext = 1170, .FixedSignals = 3});
+    reg.RegisterElementType<TElFreePoint>({.StreamName = "TElFreePoint", .Name = "Free Point",
+                                           .Explanation = "Bewegt Maschinenteile zu irgend einem Ort.",
+                                           .HelpContext = 1250, .FixedSignals = 5});
     // PLC access.
     reg.RegisterElementType<TElPoke2>({.StreamName = "TElPoke2", .Name = "Poke",
                                        .Explanation = "Alt, Elementfunktionen verwenden.", .HelpContext = 1142,
@@ -125,6 +157,10 @@ void RegisterSignalElements() {
     // Old classes, replaced after loading.
     reg.RegisterStoredType<TElRegler>({.StreamName = "TElRegler", .Name = "Regler (alt)", .HelpContext = 1085,
                                        .FixedSignals = 1});
+    reg.RegisterStoredType<TElAnzeige>({.StreamName = "TElAnzeige", .Name = "Anzeige (alt)", .HelpContext = 1150,
+                                        .FixedSignals = 1});
+    reg.RegisterStoredType<TElAnzeigeD>({.StreamName = "TElAnzeigeD", .Name = "AnzeigeD (alt)", .HelpContext = 1150,
+                                         .FixedSignals = 1});
     reg.RegisterStoredType<TElWordPoke>({.StreamName = "TElWordPoke", .Name = "WordPoke", .HelpContext = 1085,
                                          .FixedSignals = 1});
     reg.RegisterStoredType<TElPokeWordD>({.StreamName = "TElPokeWordD", .Name = "PokeWordD", .HelpContext = 1085,

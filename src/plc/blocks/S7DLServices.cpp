@@ -2,6 +2,7 @@
 
 #include "plc/blocks/S7DLServices.h"
 
+#include "core/TextUtils.h"
 #include "core/AsciiText.h"
 #include "core/Location.h"
 #include "core/MakroException.h"
@@ -333,6 +334,8 @@ void ExportRsl(const TS7List& list, TStringList& out) {
             if (l.Code() == ByteTyp) t = "SINT";
             if (l.Code() == WordTyp) t = "INT";
             if (l.Code() == DWordTyp) t = "DINT";
+            // L5K names a type plainly: "Motor", never the quoted symbol.
+            t = UnquoteIfPlain(t);
             out.push_back(t + " " + l.FDeklaName + comment(l));
         }
         ++idx;

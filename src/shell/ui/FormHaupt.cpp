@@ -466,8 +466,26 @@ std::optional<std::string> TFormHaupt::AskProjectFolder(const std::string& start
 }
 
 void TFormHaupt::ShowProjectName(const std::string& folder) {
-    const std::string name = folder.empty() ? std::string("Neues Projekt") : std::filesystem::path(folder).filename().string();
-    setWindowTitle(Q("Korvex - ") + QString::fromStdString(name));
+    FProjectCaption = folder.empty() ? std::string("Neues Projekt") : std::filesystem::path(folder).filename().string();
+    ShowTitle();
+}
+
+void TFormHaupt::ShowTitle() { setWindowTitle(Q("Korvex - ") + QString::fromStdString(FProjectCaption + FCaptionSuffix)); }
+
+TAutomationHost TFormHaupt::AutomationHost() {
+    TAutomationHost host;
+    host.OpenProject = [this](const std::string& folder) { return FCore->ProjektOeffnen(folder); };
+    host.SetCaptionSuffix = [this](const std::string& suffix) {
+        FCaptionSuffix = suffix;
+        ShowTitle();
+    };
+    host.BringToFront = [this] {
+        showMinimized();
+        showNormal();
+        raise();
+        activateWindow();
+    };
+    return host;
 }
 
 void TFormHaupt::SpeichernUnterClick() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/AutomationServer.h"
 #include "shell/MainFormCore.h"
 #include "shell/ui/MdiChildWindow.h"
 
@@ -81,6 +82,9 @@ public:
     TMainMenu* MainMenu() override;
     std::optional<std::string> AskProjectFolder(const std::string& startFolder) override;
     void ShowProjectName(const std::string& folder) override;
+    // What the automation objects do to this window: a project opened as the user opens
+    // it, the client's address appended to the caption, the window brought to the front.
+    TAutomationHost AutomationHost();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -90,6 +94,7 @@ protected:
 
 private:
     void InstallWindowActions();
+    void ShowTitle();
     void FillProjectHistoryMenu();
     void FillBlockHistoryMenu();
     void FillWindowMenu();
@@ -111,6 +116,8 @@ private:
     std::unique_ptr<THauptBaseForm> FHauptBase;
     std::vector<std::string> FArgs;
     std::filesystem::path FHelpRoot;
+    std::string FProjectCaption;
+    std::string FCaptionSuffix;
     bool FFirstActivateDone = false;
     bool FDestroying = false;
     QMdiArea* FMdiArea = nullptr;

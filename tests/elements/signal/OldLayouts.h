@@ -2,12 +2,31 @@
 // Writers of element records in the layouts of older file versions (the reader must take
 // them; the elements themselves write only the current layout).
 #include "core/ZStream.h"
+#include "core/ZStreamRegister.h"
 #include "elements/signal/ElBitBase.h"
 #include "elements/signal/ElLichtS.h"
 #include "elements/signal/ElSensors.h"
 #include "support/PlantStream.h"
 
 namespace sensor_test {
+
+// A writer class of old records registered once under its name.
+template <class W>
+void RegisterWriter(const char* name) {
+    static const bool done = (RegisterZStreamClass<W>(name), true);
+    (void)done;
+}
+
+// An operand of files before version 82: the 8-byte address, symbol and comment.
+inline void WriteOldOperand(TZStream& s, uint16_t byte = 0, uint8_t opt = 0) {
+    s.WriteWord(0);
+    s.WriteWord(byte);
+    s.WriteWord(0);
+    s.WriteByte(opt);
+    s.WriteByte(0);
+    s.WriteString("");
+    s.WriteString("");
+}
 
 // The 8-byte address of files before version 'R': no operand.
 inline void WriteOldAddress(TZStream& s) {

@@ -6,9 +6,11 @@
 #include <chrono>
 
 #include "OperatorFixture.h"
+#include "core/platform/AtomicFile.h"
 #include "core/platform/MessageQueue.h"
 #include "elements/signal/ElCounter.h"
 #include "elements/signal/ElLED.h"
+#include "elements/signal/ElMultiAdr.h"
 #include "elements/signal/ElRegler2.h"
 #include "elements/signal/ElStufen.h"
 #include "elements/signal/ElTaster.h"
@@ -91,6 +93,44 @@ TEST_F(OperatorThreadsTest, BlinkerTimerEnabledByTheScanTicksInTheMainThread) {
     ASSERT_TRUE(Until([&] { return !b->GetState(); })) << "dark after half a second";
     ASSERT_TRUE(Until([&] { return b->GetState(); })) << "lit again";
     Sim->StopSimulation();
+}
+
+TEST_F(OperatorThreadsTest, SwitchPositionsAcknowledgesAndStoredSamplesCrossToTheScan) {
+    auto* m = Make<TElMeister>("MS");
+    m->TakeTypedRows({{"E 6.0", "", ""}, {"E 6.1", "", ""}}, TElMeister::MaxSignals);
+    m->FAnzahlStellungen = 2;
+    m->FSchaltData[0][1] = true;
+    m->FSchaltData[1][2] = true;
+    m->FStellung_1 = 1;
+    m->FOrientation = 0;
+    auto* t = Make<TElText>("T");
+    Bind(t->IntfQuitt(), "E 7.0");
+    auto* o = Make<TElOsc>("Osc");
+    o->TakeTypedRows({{"E 6.1", "", ""}}, 0);
+    o->FGrabRate_SI = 0;
+    const auto folder = korvex::platform::MakeScratchFolder("oscthreads");
+    TElOsc::TargetFolder = [folder] { return folder.string(); };
+    ASSERT_TRUE(Sim->StartSimulation());
+    ASSERT_TRUE(FewScans());
+    m->MeisterChange(2, 1, 2);  // horizontal: the track position is the position
+    t->RequestQuitt(true);
+    ASSERT_TRUE(Until([&] { return !m->FChanged_von_Image.load(); }));
+    ASSERT_TRUE(FewScans());
+    {
+        // The form's "Store Data": the ring is read while the scan stands.
+        TSimulation::THold hold(Sim.get());
+        ASSERT_TRUE(hold.Granted());
+        o->StoreData(false);
+    }
+    ASSERT_TRUE(FewScans());
+    Sim->StopSimulation();
+    TElOsc::TargetFolder = {};
+    EXPECT_FALSE(ImageBit(EAdr, 6, 0));
+    EXPECT_TRUE(ImageBit(EAdr, 6, 1));
+    EXPECT_TRUE(ImageBit(EAdr, 7, 0));
+    const std::string csv = korvex::platform::ReadWholeFile(folder / "Osc.CSV", {1 << 20, "a CSV file"});
+    EXPECT_NE(csv.find(";1;\r\n"), std::string::npos) << "position 2's bit was sampled";
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "OldLayouts.h"
 #include "OperatorFixture.h"
 #include "elements/signal/ElRegler2.h"
 
@@ -193,19 +194,10 @@ class TOldReglerWriter : public TElRegler {
 public:
     void Store(TZStream& s) override {
         TElStatik::Store(s);
-        auto operand = [&s](uint16_t byte, uint8_t opt) {
-            s.WriteWord(0);
-            s.WriteWord(byte);
-            s.WriteWord(0);
-            s.WriteByte(opt);
-            s.WriteByte(0);
-            s.WriteString("");
-            s.WriteString("");
-        };
-        operand(100, EW_Opt);
+        sensor_test::WriteOldOperand(s, 100, EW_Opt);
         s.WriteInteger(0);
         s.WriteInteger(0);
-        operand(0, O__Opt);
+        sensor_test::WriteOldOperand(s, 0, O__Opt);
         s.WriteOrdinalOf(Orientation);
         s.WriteInteger(FMin);
         s.WriteInteger(FMax);

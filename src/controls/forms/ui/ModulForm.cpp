@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -97,10 +98,13 @@ private:
     QPointer<TModulForm> FForm;
 };
 
-// A table of a form: the row keys of declared tables (GridKey), the rest as any table.
+// A table of a form: the row keys of declared tables (GridKey), the rest as any table; a
+// declared row menu replaces the table's own over data cells, and Enter may move on as Tab.
 class TFormGrid : public TTavuStringGrid {
 public:
     using TTavuStringGrid::TTavuStringGrid;
+    const TControlDecl* Decl = nullptr;
+    std::function<void(size_t command, const std::vector<std::string>& row)> RunRowCommand;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
@@ -117,6 +121,7 @@ protected:
         }
         // Enter ends a cell's edit; it never confirms the form around the table.
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            if (Decl && Decl->EnterMovesOn) focusNextPrevChild(true);
             e->accept();
             return;
         }
@@ -126,6 +131,42 @@ protected:
             return;
         }
         TTavuStringGrid::keyPressEvent(e);
+    }
+    // Tab inside the table moves from cell to cell.
+    bool focusNextPrevChild(bool next) override {
+        if (!Decl || !Decl->EnterMovesOn) return TTavuStringGrid::focusNextPrevChild(next);
+        const QModelIndex at = currentIndex();
+        int32_t row = at.isValid() ? at.row() : 0, col = at.isValid() ? at.column() + (next ? 1 : -1) : 1;
+        if (col >= model()->columnCount()) {
+            col = 1;
+            ++row;
+        } else if (col < 1) {
+            col = model()->columnCount() - 1;
+            --row;
+        }
+        if (row < 0 || row >= model()->rowCount()) return TTavuStringGrid::focusNextPrevChild(next);
+        setCurrentIndex(model()->index(row, col));
+        return true;
+    }
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        if (!Decl || Decl->RowMenu.empty()) {
+            TTavuStringGrid::contextMenuEvent(e);
+            return;
+        }
+        // Over a data cell only: not the title row, not the numbering column.
+        const QModelIndex at = indexAt(e->pos());
+        if (!at.isValid() || at.row() < FixedRows() || at.column() < 1) return;
+        const std::vector<std::string> row = Row(at.row());
+        QMenu menu(this);
+        menu.setObjectName(QString::fromStdString(Decl->RowMenuName));
+        for (size_t i = 0; i < Decl->RowMenu.size(); ++i) {
+            QAction* a = menu.addAction(QString::fromStdString(Decl->RowMenu[i].Caption));
+            a->setObjectName(QString::fromStdString(Decl->RowMenu[i].Name));
+            connect(a, &QAction::triggered, this, [this, i, row] {
+                if (RunRowCommand) RunRowCommand(i, row);
+            });
+        }
+        menu.exec(e->globalPos());
     }
 };
 
@@ -361,6 +402,10 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
         }
         case TControlKind::Grid: {
             auto* g = new TFormGrid(static_cast<int32_t>(std::max<size_t>(1, d.Items.size())), 2, parent);
+            g->Decl = &d;
+            g->RunRowCommand = [this, index](size_t command, const std::vector<std::string>& row) {
+                FModel->RunRowCommand(index, command, row);
+            };
             g->resize(430, 180);
             put(g);
             break;

@@ -22,6 +22,13 @@
 #include "elements/material/ElGenerator.h"
 #include "elements/material/ElHaken.h"
 #include "elements/material/ElKasten.h"
+#include "elements/material/ElKontDyn.h"
+#include "elements/material/ElKontGenerator.h"
+#include "elements/material/ElMangelTemp.h"
+#include "elements/material/ElSaege.h"
+#include "elements/material/ElSchlaufe.h"
+#include "elements/material/ElStacker.h"
+#include "elements/material/ElUmlenk.h"
 #include "elements/material/ElLinear.h"
 #include "elements/material/ElMarker.h"
 #include "elements/material/ElSchieber.h"
@@ -29,6 +36,7 @@
 #include "elements/material/ElTerminator.h"
 #include "elements/signal/forms/BitForm.h"
 #include "plant/ElemList.h"
+#include "plant/PlantLists.h"
 #include "plant/SimulationU.h"
 #include "signals/AmorphType.h"
 
@@ -181,31 +189,41 @@ TFormDecl MakeBogenForm(std::string formClass, std::vector<int32_t> allowed, boo
 
 // ---- generator ---------------------------------------------------------------------------------
 
-template <class V>
-void SetBaseField(TElGenerator& g, V TDynBaseData::*field, const V& v, const std::string& name) {
-    SetWithUnDo(g, g.FGenBaseData.*field, v,
+// The product data an element hands to its products (the generators', the saw's ...).
+template <class T>
+TDynBaseData& BaseOf(const T& g) {
+    return *const_cast<T&>(g).GetGenBaseData();
+}
+
+template <class T, class V>
+void SetBaseField(T& g, V TDynBaseData::*field, const V& v, const std::string& name) {
+    SetWithUnDo(g, BaseOf(g).*field, v,
                 TUnDoSetter<V>{[field, name](TModul& m, const V& x) {
-                                   if (auto* gg = dynamic_cast<TElGenerator*>(&m)) SetBaseField(*gg, field, x, name);
+                                   if (auto* gg = dynamic_cast<T*>(&m)) SetBaseField(*gg, field, x, name);
                                },
                                name});
 }
 
-template <class V>
-TProp<TElGenerator, V> BaseField(V TDynBaseData::*field, std::string name) {
-    return BindFn<TElGenerator>([field](const TElGenerator& g) { return g.FGenBaseData.*field; },
-                                [field, name](TElGenerator& g, const V& v) { SetBaseField(g, field, v, name); });
+template <class T = TElGenerator, class V>
+TProp<T, V> BaseField(V TDynBaseData::*field, std::string name) {
+    return BindFn<T>([field](const T& g) { return BaseOf(g).*field; },
+                     [field, name](T& g, const V& v) { SetBaseField(g, field, v, name); });
 }
 
-TProp<TElGenerator, bool> BaseBool(bool TDynBaseData::*field, const char* name) { return BaseField(field, name); }
+template <class T = TElGenerator>
+TProp<T, bool> BaseBool(bool TDynBaseData::*field, const char* name) {
+    return BaseField<T>(field, name);
+}
 
 TProp<TElGenerator, TBuendig2> Alignment(int axis) {
     return BindFn<TElGenerator>([axis](const TElGenerator& g) { return g.FBuendig.Axis(axis); },
                                 [axis](TElGenerator& g, TBuendig2 v) { g.FBuendig.SetBuendig(axis, v, korvex::WithUnDo); });
 }
 
-TProp<TElGenerator, TImageTypeRec> DynImageType() {
-    return BindFn<TElGenerator>([](const TElGenerator& g) { return g.FGenBaseData.DynImageTypeRec; },
-                                [](TElGenerator& g, TImageTypeRec r) {
+template <class T = TElGenerator>
+TProp<T, TImageTypeRec> DynImageType() {
+    return BindFn<T>([](const T& g) { return BaseOf(g).DynImageTypeRec; },
+                                [](T& g, TImageTypeRec r) {
                                     // The products are plain boxes (no own shape): no picture or a
                                     // shape's picture becomes a box.
                                     if (r.IType == itNull || r.IType == itSimShape) r.IType = itQuad;
@@ -220,6 +238,64 @@ std::vector<int32_t> DynImageTypes(bool fillable) {
     for (int32_t t = itNull; t <= itPieSliceX; ++t)
         if (t != itPieSlice) all.push_back(t);
     return all;
+}
+
+// The pages of the product data an element gives its products.
+template <class T>
+void AddDynBasePages(TFormDecl& d) {
+    d.Page("TbDynamiksII", "Dynamiks II")
+        .Add(ComMy("DynEinsinkTiefe", "Einsinktiefe", BaseField<T>(&TDynBaseData::DynEinsinkTiefe_my, "DynEinsinkTiefe_my"))
+                 .Range(0, 10))
+        .Add(Com("DynVSpeed", "Fallgeschwindigkeit", usSpeedSet,
+                 BindFn<T>([](const T& g) { return korvex::MyToSi(BaseOf(g).DynVSpeed_my_s); },
+                                      [](T& g, double v) {
+                                          if (std::isnan(v)) return;
+                                          SetBaseField(g, &TDynBaseData::DynVSpeed_my_s, MyOf(v), "DynVSpeed_my_s");
+                                      }))
+                 .Range(0, 100));
+    struct Flag {
+        const char* Name;
+        const char* Caption;
+        bool TDynBaseData::*Field;
+        const char* Setter;
+    };
+    static const Flag flags2[] = {
+        {"CbFillable", "Füllbar", &TDynBaseData::DynFillable, "DynFillable"},
+        {"CbStorable", "Speicherbar", &TDynBaseData::DynStorable, "DynStorable"},
+        {"CbInaktiv", "Inaktiv", &TDynBaseData::DynInaktivDyn, "DynInaktivDyn"},
+        {"CbNurXKolli", "Kollision nur in X", &TDynBaseData::DynNurX_Kolli, "DynNurX_Kolli"},
+        {"CbNurYKolli", "Kollision nur in Y", &TDynBaseData::DynNurY_Kolli, "DynNurY_Kolli"},
+        {"CbEigeneListe", "Eigene Liste", &TDynBaseData::DynUnGreifbar, "DynUnGreifbar"},
+        {"CbTurnable", "Drehbar", &TDynBaseData::DynTurnable, "DynTurnable"},
+        {"CbCenterPoints", "Center-Punkte", &TDynBaseData::DynCenterPoints, "DynCenterPoints"},
+        {"CbEdgePoints", "Kanten-Punkte", &TDynBaseData::DynEdgePoints, "DynEdgePoints"},
+        {"CbKeineInnenEcken", "Keine Innen-Ecken", &TDynBaseData::DynKeineInnenEcken, "DynKeineInnenEcken"},
+    };
+    for (const Flag& fl : flags2) d.Add(Check(fl.Name, fl.Caption, BaseBool<T>(fl.Field, fl.Setter)).InGroup("Basis"));
+    // The picture types follow "Füllbar".
+    d.Change("CbFillable", [](TControlDecl& c) {
+        c.OnChange = [](TFormState& f, bool) {
+            auto* fill = dynamic_cast<controls::ChickBoxModel*>(f.Model("CbFillable"));
+            auto* it = dynamic_cast<controls::ImageTypePanelModel*>(f.Model("DynImageTypePanel"));
+            if (!fill || !it) return;
+            controls::TOrdinalSet s;
+            for (int32_t t : DynImageTypes(fill->State() == controls::TCheckState::Checked)) s.Include(static_cast<uint32_t>(t));
+            it->SetAllowedImageTypes(s);
+        };
+    });
+    d.Page("TbDynamiksIII", "Dynamiks III")
+        .Add(ImageType("DynImageTypePanel", DynImageType<T>()).AllowedValues(DynImageTypes(false)))
+        .Add(Colour("DynNormalColor", "Farbe", BaseField<T>(&TDynBaseData::DynNormalColor, "DynNormalColor")))
+        .Add(Colour("DynAlarmColor", "Alarm-Farbe", BaseField<T>(&TDynBaseData::DynAlarmColor, "DynAlarmColor")));
+    static const Flag flags3[] = {
+        {"CbRandomColor", "Zufällige Farbe", &TDynBaseData::DynRandomColor, "DynRandomColor"},
+        {"CbSichtbarWieGen", "Sichtbar wie Generator", &TDynBaseData::DynSichtBarWieGen, "DynSichtBarWieGen"},
+        {"CbMitLabel", "Label", &TDynBaseData::DynMitLabel, "DynMitLabel"},
+        {"CbBarCodeLabel", "Barcode", &TDynBaseData::DynBarCodeLabel, "DynBarCodeLabel"},
+        {"CbNurIdLabel", "Nur ID", &TDynBaseData::DynNurIdLabel, "DynNurIdLabel"},
+        {"CbRfidLabel", "RFID", &TDynBaseData::DynRfidLabel, "DynRfidLabel"},
+    };
+    for (const Flag& fl : flags3) d.Add(Check(fl.Name, fl.Caption, BaseBool<T>(fl.Field, fl.Setter)).InGroup("Darstellung"));
 }
 
 TFormDecl MakeGeneratorForm() {
@@ -250,59 +326,7 @@ TFormDecl MakeGeneratorForm() {
                   .InGroup("Ausrichtung")
                   .EnabledIf({"CpWieGenerator"}, notLikeGenerator));
     d.Add(Signal("ValPBarCode", 1, "Barcode"));
-    d.Page("TbDynamiksII", "Dynamiks II")
-        .Add(ComMy("DynEinsinkTiefe", "Einsinktiefe", BaseField(&TDynBaseData::DynEinsinkTiefe_my, "DynEinsinkTiefe_my"))
-                 .Range(0, 10))
-        .Add(Com("DynVSpeed", "Fallgeschwindigkeit", usSpeedSet,
-                 BindFn<TElGenerator>([](const TElGenerator& g) { return korvex::MyToSi(g.FGenBaseData.DynVSpeed_my_s); },
-                                      [](TElGenerator& g, double v) {
-                                          if (std::isnan(v)) return;
-                                          SetBaseField(g, &TDynBaseData::DynVSpeed_my_s, MyOf(v), "DynVSpeed_my_s");
-                                      }))
-                 .Range(0, 100));
-    struct Flag {
-        const char* Name;
-        const char* Caption;
-        bool TDynBaseData::*Field;
-        const char* Setter;
-    };
-    static const Flag flags2[] = {
-        {"CbFillable", "Füllbar", &TDynBaseData::DynFillable, "DynFillable"},
-        {"CbStorable", "Speicherbar", &TDynBaseData::DynStorable, "DynStorable"},
-        {"CbInaktiv", "Inaktiv", &TDynBaseData::DynInaktivDyn, "DynInaktivDyn"},
-        {"CbNurXKolli", "Kollision nur in X", &TDynBaseData::DynNurX_Kolli, "DynNurX_Kolli"},
-        {"CbNurYKolli", "Kollision nur in Y", &TDynBaseData::DynNurY_Kolli, "DynNurY_Kolli"},
-        {"CbEigeneListe", "Eigene Liste", &TDynBaseData::DynUnGreifbar, "DynUnGreifbar"},
-        {"CbTurnable", "Drehbar", &TDynBaseData::DynTurnable, "DynTurnable"},
-        {"CbCenterPoints", "Center-Punkte", &TDynBaseData::DynCenterPoints, "DynCenterPoints"},
-        {"CbEdgePoints", "Kanten-Punkte", &TDynBaseData::DynEdgePoints, "DynEdgePoints"},
-        {"CbKeineInnenEcken", "Keine Innen-Ecken", &TDynBaseData::DynKeineInnenEcken, "DynKeineInnenEcken"},
-    };
-    for (const Flag& fl : flags2) d.Add(Check(fl.Name, fl.Caption, BaseBool(fl.Field, fl.Setter)).InGroup("Basis"));
-    // The picture types follow "Füllbar".
-    d.Change("CbFillable", [](TControlDecl& c) {
-        c.OnChange = [](TFormState& f, bool) {
-            auto* fill = dynamic_cast<controls::ChickBoxModel*>(f.Model("CbFillable"));
-            auto* it = dynamic_cast<controls::ImageTypePanelModel*>(f.Model("DynImageTypePanel"));
-            if (!fill || !it) return;
-            controls::TOrdinalSet s;
-            for (int32_t t : DynImageTypes(fill->State() == controls::TCheckState::Checked)) s.Include(static_cast<uint32_t>(t));
-            it->SetAllowedImageTypes(s);
-        };
-    });
-    d.Page("TbDynamiksIII", "Dynamiks III")
-        .Add(ImageType("DynImageTypePanel", DynImageType()).AllowedValues(DynImageTypes(false)))
-        .Add(Colour("DynNormalColor", "Farbe", BaseField(&TDynBaseData::DynNormalColor, "DynNormalColor")))
-        .Add(Colour("DynAlarmColor", "Alarm-Farbe", BaseField(&TDynBaseData::DynAlarmColor, "DynAlarmColor")));
-    static const Flag flags3[] = {
-        {"CbRandomColor", "Zufällige Farbe", &TDynBaseData::DynRandomColor, "DynRandomColor"},
-        {"CbSichtbarWieGen", "Sichtbar wie Generator", &TDynBaseData::DynSichtBarWieGen, "DynSichtBarWieGen"},
-        {"CbMitLabel", "Label", &TDynBaseData::DynMitLabel, "DynMitLabel"},
-        {"CbBarCodeLabel", "Barcode", &TDynBaseData::DynBarCodeLabel, "DynBarCodeLabel"},
-        {"CbNurIdLabel", "Nur ID", &TDynBaseData::DynNurIdLabel, "DynNurIdLabel"},
-        {"CbRfidLabel", "RFID", &TDynBaseData::DynRfidLabel, "DynRfidLabel"},
-    };
-    for (const Flag& fl : flags3) d.Add(Check(fl.Name, fl.Caption, BaseBool(fl.Field, fl.Setter)).InGroup("Darstellung"));
+    AddDynBasePages<TElGenerator>(d);
     d.Page("TbDarstellung", "Darstellung").Add(Label("LGenBild", "Ändert das Bild des Generators, nicht des Dynamiks!"));
     return d;
 }
@@ -780,6 +804,222 @@ TFormDecl MakeDynEditForm() {
 }
 
 
+// ---- continuous material -----------------------------------------------------------------------
+
+const std::vector<TItem> kKontRichtungItems = {{"- X", XMinus, {}}, {"- Y", YMinus, {}}, {"- Z", ZMinus, {}},
+                                               {"+ X", XPlus, {}},  {"+ Y", YPlus, {}},  {"+ Z", ZPlus, {}}};
+const std::vector<TItem> kSchnittkanteItems = {{"X-Rechts", skXRechts, {}}, {"X-Links", skXLinks, {}},
+                                               {"Y-Plus", skYPlus, {}},     {"Y-Minus", skYMinus, {}},
+                                               {"Z-Oben", skZOben, {}},     {"Z-Unten", skZUnten, {}}};
+
+std::string DynName(const TElDyn* d, const char* none) { return d ? d->GetElName() : none; }
+
+// The input driver: none, or one of the processors of continuous material other than the
+// element itself, sorted by name.
+std::vector<controls::ElemChoiceModel::Item> TreiberItems(const TEl& self) {
+    std::vector<controls::ElemChoiceModel::Item> items;
+    for (TEl* p : korvex::KontLists().ProzessorListe)
+        if (p != &self && !p->FModulIsUnTot) items.push_back({p->GetElName(), p});
+    std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.Text < b.Text; });
+    items.insert(items.begin(), {"--- keiner ---", nullptr});
+    return items;
+}
+
+template <class T>
+TControlDecl TreiberInChoice() {
+    return Choice<T>("ComboTreiberIn", "Eingangstreiber", [](const T& e) { return TreiberItems(e); },
+                     BindFn<T>([](const T& e) -> TModul* { return e.TreiberIn(); },
+                               [](T& e, TModul* m) { e.SetTreiberIn(dynamic_cast<TEl*>(m)); }));
+}
+
+void AddReihenfolgePage(TFormDecl& d, TControlDecl choice) {
+    d.Page("TsReihenfolge", "Reihenfolge")
+        .Add(std::move(choice))
+        .Add(Label("LTreiberHinweis1", "Der Eingangstreiber muss nur angegeben werden, wenn eine Position "))
+        .Add(Label("LTreiberHinweis2", "auf dem Strang sehr genau verfolgt werden soll."));
+}
+
+TFormDecl MakeKontGeneratorForm() {
+    TFormDecl d = GetriebenFormDecl("TKontGeneratorForm", [](const TAntriebClassInfo& c) {
+        return c.AntriebTyp == atIntLinSpeed || c.AntriebTyp == atSinLinMove;
+    });
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Radio("RGRichtung", "Richtung", kKontRichtungItems,
+                   Bind(&TElKontGenerator::KontRichtung, &TElKontGenerator::SetKontRichtung)))
+        .Add(Signal("IpAktiv", 0))
+        .Add(Live<TElKontGenerator>("LpLaenge", "Länge", usWaySet,
+                                    [](const TElKontGenerator& g) { return g.EdiMonitorAktPosition_SI(); }));
+    d.Page("TbDynamiksI", "Dynamiks I")
+        .Add(Check("CBFillAble", "Füllbar", BaseBool<TElKontGenerator>(&TDynBaseData::DynFillable, "DynFillable")))
+        .Add(Signal("IpKennung", 1));
+    AddDynBasePages<TElKontGenerator>(d);
+    d.Hide("CbFillable");
+    return d;
+}
+
+TFormDecl MakeFBandSensForm() {
+    TFormDecl d = AmorphAdrFormDecl("TFBandSensForm");
+    d.Page("TbAllgemein", "Allgemein").Add(Signal("ValPMessung", 0));
+    return d;
+}
+
+TFormDecl MakeMangelTempForm() {
+    TFormDecl d = MakeFBandForm("TMangelTempForm");
+    d.Caption = "FMangelTempForm";
+    d.Change("CBFlug", [](TControlDecl& c) { c.Hidden = false; });
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Check("CBAushebbar", "Aushebbar", Bind(&TElMangelTemp::FAushebbar, &TElMangelTemp::SetAushebbar)))
+        .Add(Text<TElMangelTemp>("EpGemangelDyn", "Dynamic:",
+                                 [](const TElMangelTemp& m) { return DynName(m.MonitorGemangelt, "nix"); }))
+        .Add(Label("LZweiteRolle", "Second non-driven roll (origin = permanent)"));
+    return d;
+}
+
+TFormDecl MakeSchlaufeForm() {
+    TFormDecl d = AmorphAdrFormDecl("TSchlaufeForm");
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Radio("RGRichtung", "Richtung", kKontRichtungItems,
+                   Bind(&TElSchlaufe::KontRichtung, &TElSchlaufe::SetKontRichtung)))
+        .Add(Check("CbNachOben", "Nach Oben", Bind(&TElSchlaufe::FNachOben, &TElSchlaufe::SetNachOben)).Hide())
+        .Add(Choice<TElSchlaufe>(
+            "ComboTreiberOut", "Treiber Out",
+            [](const TElSchlaufe&) {
+                std::vector<controls::ElemChoiceModel::Item> items;
+                for (TEl* e : PlantLists().StatikListe)
+                    if (e->IsGetrieben() && !e->FModulIsUnTot) items.push_back({e->GetElName(), e});
+                std::sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.Text < b.Text; });
+                return items;
+            },
+            BindFn<TElSchlaufe>([](const TElSchlaufe& e) -> TModul* { return e.TreiberOut; },
+                                [](TElSchlaufe& e, TModul* m) {
+                                    if (m) e.SetTreiberOut(dynamic_cast<TEl*>(m));
+                                })))
+        .Add(Button("BReset", "Reset",
+                    [](TFormState& f) {
+                        auto* s = dynamic_cast<TElSchlaufe*>(&f.Object());
+                        if (!s) return;
+                        // The scan reads the length: set between two scans.
+                        TSimulation::THold hold(Simulation(), std::chrono::milliseconds(200));
+                        if (hold.Granted()) s->Reset();
+                    })
+                 .KeepEnabledWhileRunning())
+        .Add(Live<TElSchlaufe>("LpSchlaufe", "Durchhang", usWaySet,
+                               [](const TElSchlaufe& s) { return korvex::MyToSi(s.Tiefe_my()); }))
+        .Add(Signal("IpTischZu", 1))
+        .Add(Signal("ValPTiefe", 0));
+    AddReihenfolgePage(d, TreiberInChoice<TElSchlaufe>());
+    return d;
+}
+
+TFormDecl MakeUmlenkForm() {
+    TFormDecl d = StatikFormDecl().Derive("TUmlenkForm");
+    d.Change("StatImageTypePanel", [](TControlDecl& c) {
+        c.Allowed = {itZylinder};
+        c.EnabledWhen = {{}, [](const TFormState&) { return false; }};
+    });
+    d.Hide("BApplyImageType");
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Radio("RgRichtungIn", "Einlauf Richtung", kKontRichtungItems,
+                   Bind(&TElUmlenk::InRichtung, &TElUmlenk::SetInRichtung)))
+        .Add(Radio("RgRichtungOut", "Auslauf Richtung", kKontRichtungItems,
+                   Bind(&TElUmlenk::OutRichtung, &TElUmlenk::SetOutRichtung)))
+        .Add(Text<TElUmlenk>("EpDynIn", "Input", [](const TElUmlenk& u) { return DynName(u.DynIn, "Nicht zugeordnet"); }))
+        .Add(Text<TElUmlenk>("EpDynOut", "Output",
+                             [](const TElUmlenk& u) { return DynName(u.DynOut, "Nicht zugeordnet"); }));
+    AddReihenfolgePage(d, TreiberInChoice<TElUmlenk>());
+    return d;
+}
+
+TFormDecl MakeSaegeForm() {
+    TFormDecl d = BitFormDecl("TSaegeForm", "Aktiv");
+    ShowBitUseButton(d);
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Check("CbStaebeSaegen", "Stäbe sägen", Bind(&TElSaege::FStaebeSaegen, &TElSaege::SetEditStaebeSaegen)));
+    return d;
+}
+
+TFormDecl MakeAbSchneiderForm() {
+    TFormDecl d = AmorphAdrFormDecl("TAbSchneiderForm");
+    d.Caption = "Abschneider";
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Radio("RGSchnittkante", "Schnittkante", kSchnittkanteItems,
+                   Bind(&TElAbschneider::FSchnittkante, &TElAbschneider::SetSchnittkante)))
+        .Add(Signal("IpAktiv", 0))
+        .Add(Signal("ValPDicke", 1));
+    return d;
+}
+
+// A change box of the stacker: whether the value is applied, and the value.
+TControlDecl ChangeBox(const char* name, const char* caption, const char* on, const char* off, TChgFlag flag,
+                       bool TDynBaseData::*field) {
+    enum : int32_t { kKeep, kOn, kOff };
+    return Radio(name, caption, {{"Unverändert", kKeep, {}}, {on, kOn, {}}, {off, kOff, {}}},
+                 BindFn<TElStacker>(
+                     [flag, field](const TElStacker& s) -> int32_t {
+                         if (!s.FEigen.Chg->Get(flag)) return kKeep;
+                         return s.FEigen.Data.*field ? kOn : kOff;
+                     },
+                     [flag, field](TElStacker& s, int32_t v) {
+                         s.FEigen.Chg->Set(flag, v != kKeep);
+                         if (v != kKeep) SetBaseField(s, field, v == kOn, "ChangeBaseData");
+                     }))
+        .InGroup(caption);
+}
+
+TFormDecl MakeStackerForm() {
+    TFormDecl d = AmorphAdrFormDecl("TStackerForm");
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Radio("RGSchnittkante", "Stapelfläche", kSchnittkanteItems,
+                   Bind(&TElStacker::FSchnittkante, &TElStacker::SetSchnittkante)))
+        .Add(Signal("IpAktiv", 0))
+        .Add(Signal("ValPDicke", 1))
+        .Add(Com("CpMinDistanz", "Min. distance for merging", usWaySet,
+                 BindFn<TElStacker>([](const TElStacker& s) { return korvex::MyToSi(s.FMinDistanz_my); },
+                                    [](TElStacker& s, double v) {
+                                        if (!std::isnan(v)) s.SetMinDistanz_my(MyOf(v));
+                                    }))
+                 .Range(0.000001, 1));
+    d.Page("TbChangeProps", "Change Props")
+        .Add(ChangeBox("GbVisibility", "Visibility", "Unsichtbar machen ", "Sichtbar machen", ChgInVisible,
+                       &TDynBaseData::DynInVisible))
+        .Add(ChangeBox("GbSensibility", "Effect on Sensors", "Deactivate Sensors", "Activate Sensors", ChgInSensitiv,
+                       &TDynBaseData::DynInSensitiv))
+        .Add(ChangeBox("GbGreifbarkeit", "Hooks", "Can't grab ", "Can grab", ChgUnGreifbar, &TDynBaseData::DynUnGreifbar))
+        .Add(ChangeBox("GbInteractivity", "Contact to Other Dynamics", "Ignore Dynamics", "Behave as ususal",
+                       ChgInaktivDyn, &TDynBaseData::DynInaktivDyn));
+    return d;
+}
+
+TFormDecl MakeMelterForm() {
+    TFormDecl d = BitFormDecl("TMelterForm", "Verschmelzen");
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Check("CbKontDynDynamik", "Dynamik mit kontinuierlichem Dynamik verbinden",
+                   Bind(&TElMelter::FKontDynDynamik, &TElMelter::SetKontDynDynamik)));
+    if (d.FindPage("TbParameter")) d.HidePage("TbParameter");
+    return d;
+}
+
+TFormDecl MakeKontDynForm() {
+    TFormDecl d("TKontDynForm", TBaseForm::Modul);
+    d.Caption = "Edit Kontinuierliches Dynamik";
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Text<TEl>("LName", "Name", [](const TEl& e) { return e.GetElName(); }))
+        .Add(Com("DynVSpeed", "Fallgeschwindigkeit", usSpeedSet,
+                 BindFn<TElKontDyn>([](const TElKontDyn& k) { return korvex::MyToSi(k.DynBaseData.DynVSpeed_my_s); },
+                                    [](TElKontDyn& k, double v) {
+                                        if (std::isnan(v)) return;
+                                        SetWithUnDo(k, k.DynBaseData.DynVSpeed_my_s, MyOf(v),
+                                                    TUnDoSetter<int32_t>{[](TModul& m, const int32_t& x) {
+                                                                             if (auto* kk = dynamic_cast<TElKontDyn*>(&m))
+                                                                                 kk->DynBaseData.DynVSpeed_my_s = x;
+                                                                         },
+                                                                         "DynVSpeed_my_s"});
+                                    }))
+                 .Range(0, 100));
+    return d;
+}
+
+
 }  // namespace
 
 TFormDecl FBandFormDecl(std::string formClass) { return MakeFBandForm(std::move(formClass)); }
@@ -791,6 +1031,7 @@ void RegisterMaterialForms() {
     TFormRegistry& r = TFormRegistry::Instance();
     r.Register("TElFBand", PictureLast(MakeFBandForm("TFBandForm")));
     r.Register("TElTerminator", PictureLast(MakeTerminatorForm()));
+    r.Register("TElTelePort", PictureLast(MakeTelePortForm()));
     r.Register("TElFBandDreh", PictureLast(MakeFBandDrehForm()));
     r.Register("TElFBandArc", PictureLast(MakeFBandArcForm()));
     r.Register("TElDrehTisch", PictureLast(MakeDrehTischForm()));
@@ -816,6 +1057,16 @@ void RegisterMaterialForms() {
         r.Register(product, MakeDynEditForm());
     r.Register("TElKasten", PictureLast(MakeKastenForm("TKastenForm", false)));
     r.Register("TElKastTransp", PictureLast(MakeKastenForm("TKastTranspForm", true)));
+    r.Register("TElKontGenerator", PictureLast(MakeKontGeneratorForm()));
+    r.Register("TElFBandSens", PictureLast(MakeFBandSensForm()));
+    r.Register("TElMangelTemp", PictureLast(MakeMangelTempForm()));
+    r.Register("TElSchlaufe", PictureLast(MakeSchlaufeForm()));
+    r.Register("TElUmlenk", PictureLast(MakeUmlenkForm()));
+    r.Register("TElSaege", PictureLast(MakeSaegeForm()));
+    r.Register("TElAbschneider", PictureLast(MakeAbSchneiderForm()));
+    r.Register("TElStacker", PictureLast(MakeStackerForm()));
+    r.Register("TElMelter", PictureLast(MakeMelterForm()));
+    r.Register("TElKontDyn", MakeKontDynForm());
 }
 
 }  // namespace korvex::forms

@@ -14,6 +14,9 @@ namespace korvex::forms {
 // The belt's form (also the base of the terminator's and the turnable belts' forms).
 TFormDecl FBandFormDecl(std::string formClass = "TFBandForm");
 
+// The teleport door's form (TelePortForm.cpp).
+TFormDecl MakeTelePortForm();
+
 // The register function: every material-flow element class gets its form (the drive forms
 // and the element classes must be registered first). Repeating it does nothing new.
 void RegisterMaterialForms();

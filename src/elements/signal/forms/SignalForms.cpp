@@ -29,6 +29,7 @@
 #include "elements/signal/ElTaster.h"
 #include "elements/signal/SensorLists.h"
 #include "elements/signal/forms/BitForm.h"
+#include "elements/signal/forms/DisplayForms.h"
 #include "plant/ElUrsprung.h"
 #include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
@@ -810,6 +811,7 @@ void RegisterSignalForms() {
     r.Register("TElPeek", MakePeekForm());
     r.Register("TElDynPeek", MakeDynPeekForm());
     r.Register("TElDynPoke", MakeDynPokeForm());
+    RegisterDisplayForms();
 }
 
 }  // namespace korvex::forms

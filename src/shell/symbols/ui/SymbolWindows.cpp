@@ -21,6 +21,7 @@
 #include "plant/El.h"
 #include "plant/ElemList.h"
 #include "shell/symbols/ui/AdrForm.h"
+#include "shell/symbols/ui/RsLogixWindows.h"
 #include "shell/symbols/ui/SymTableForm.h"
 #include "signals/BitList.h"
 #include "shell/ui/FormHaupt.h"
@@ -97,7 +98,8 @@ int64_t ImportExportHook(const platform::MainFormMessage& m) {
         korvex::symbols::ui::TComCsvServiceForm form(Main());
         form.exec();
     }
-    else LogTestText(name + ": the block import and export filters come with the STL source import");
+    else if (name == "MIEditImportFilter") EditBlockFilter(korvex::symbols::sfImport);
+    else if (name == "MIEditExportFilter") EditBlockFilter(korvex::symbols::sfExport);
     return 0;
 }
 
@@ -146,6 +148,7 @@ void InstallSymbolWindows(shell::ui::TFormHaupt& mainForm) {
     platform::InstallWindowHook("SymbolTabelle", SymbolTableHook);
     platform::InstallWindowHook("SymbolImportExport", ImportExportHook);
     platform::InstallWindowHook("AdressenTabelle", AdrTableHook);
+    InstallRsLogixWindows(mainForm);
     // The macros' ScrollDownUp scrolls a table down and up again; ExpandCollaps is the element
     // tree's, not theirs.
     const auto listHook = [](auto instance) {
@@ -198,6 +201,7 @@ void UninstallSymbolWindows() {
     platform::InstallWindowHook("SymbolTabelle", {});
     platform::InstallWindowHook("SymbolImportExport", {});
     platform::InstallWindowHook("AdressenTabelle", {});
+    UninstallRsLogixWindows();
     korvex::symbols::SetUdtNumberDialog({});
     korvex::macros::MakroListWindowHook(korvex::macros::TMakroListWindow::AdrTabelle) = {};
     korvex::macros::MakroListWindowHook(korvex::macros::TMakroListWindow::SymTabelle) = {};

@@ -103,14 +103,14 @@ TEST_F(ModulFormTest, EveryRegisteredElementAndDriveOpensItsFormWithEveryControl
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-TEST_F(ModulFormTest, TheFixedElementsFormHasItsThreePagesAndTheModuleButtons) {
+TEST_F(ModulFormTest, TheFixedElementsFormHasItsPagesAndTheModuleButtons) {
     auto* st = korvex::CreateElement<TElStatik>();
     TModulForm* f = Open(*st);
     ASSERT_TRUE(dynamic_cast<TStatikForm*>(f));
     QStringList pages;
     for (int i = 0; i < f->PageControl1->count(); ++i) pages << f->PageControl1->tabText(i);
     // A fixed element without signals shows its empty signal page all the same.
-    EXPECT_EQ(pages, (QStringList{"Allgemein", "Parameter", "Darstellung"}));
+    EXPECT_EQ(pages, (QStringList{"Allgemein", "Parameter", "VAR", "Darstellung"}));
     for (const char* b : {"BSlower", "BFaster", "BStartStop", "BOneScan", "BFocus", "BbOk", "BCancel", "BHelp", "BScript"})
         EXPECT_NE(f->findChild<QWidget*>(QString::fromLatin1(b)), nullptr) << b;
     EXPECT_TRUE(f->BbOk->isDefault());

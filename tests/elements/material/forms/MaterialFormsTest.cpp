@@ -94,6 +94,10 @@ TEST_F(MaterialFormsTest, EveryMaterialClassOpensItsOwnSoundForm) {
         {"TElEndS", "TEndSForm"},           {"TElSticker", "TStickerForm"},       {"TElKasten", "TKastenForm"},
         {"TElKastTransp", "TKastTranspForm"}, {"TElKlinke", "TKlinkeForm"},     {"TElMarker", "TMarkerForm"},
         {"TElNase2", "TNase2Form"},
+        {"TElKontGenerator", "TKontGeneratorForm"}, {"TElFBandSens", "TFBandSensForm"},
+        {"TElMangelTemp", "TMangelTempForm"}, {"TElSchlaufe", "TSchlaufeForm"}, {"TElUmlenk", "TUmlenkForm"},
+        {"TElSaege", "TSaegeForm"},         {"TElAbschneider", "TAbSchneiderForm"}, {"TElStacker", "TStackerForm"},
+        {"TElMelter", "TMelterForm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stream);

@@ -64,9 +64,9 @@ TEST_F(FluidWindowsTest, TheFluidFormsShowTheirPages) {
         QStringList pages;
     };
     const Case cases[] = {
-        {Make<TElTopf>("Tank"), {"Allgemein", "Parameter", "Medien", "Vordruck", "Darstellung"}},
-        {Make<TElRohr>("Rohr"), {"Allgemein", "Parameter", "Fluids", "Darstellung"}},
-        {Make<TElPumpe>("Pumpe"), {"Allgemein", "Parameter", "Fluids", "Darstellung"}},
+        {Make<TElTopf>("Tank"), {"Allgemein", "Parameter", "Medien", "Vordruck", "VAR", "Darstellung"}},
+        {Make<TElRohr>("Rohr"), {"Allgemein", "Parameter", "Fluids", "VAR", "Darstellung"}},
+        {Make<TElPumpe>("Pumpe"), {"Allgemein", "Parameter", "Fluids", "VAR", "Darstellung"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.el->GetElName());

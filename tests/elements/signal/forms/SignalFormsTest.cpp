@@ -34,6 +34,7 @@
 #include "plant/ModulFactory.h"
 #include "plant/SimGlobals.h"
 #include "plant/UnDo.h"
+#include "SignalFormsFixture.h"
 #include "support/Messages.h"
 #include "support/SelectionForm.h"
 #include "support/SensorState.h"
@@ -44,64 +45,6 @@ using namespace korvex::controls;
 
 namespace {
 
-class SignalFormsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        korvex::RegisterSignalElements();
-        RegisterSignalForms();
-        InstallHeadlessForms();
-        Origin = NewElUrsprung();
-    }
-    void TearDown() override {
-        AnlageGlob().ReleaseGroupDummy();
-        AnlageGlob().Selected.Clear();
-        korvex::SetModulFormMaker({});
-    }
-
-    template <class T>
-    T* Make(const std::string& name) {
-        TElCreateOpts opts;
-        T* el = korvex::CreateElement<T>(&opts);
-        el->SetElName(name);
-        if (auto* st = dynamic_cast<TElStatik*>(el); st && !st->FVater) st->EdiChangeVater(Origin);
-        UnDoList().Clear();
-        return el;
-    }
-    static TFormModel& Form(TModul& m) { return dynamic_cast<THeadlessFormMask&>(*m.ModulEditMask).Model(); }
-    static TModul& Open(const std::vector<TEl*>& selection) { return korvex::test::OpenSelectionForm(selection); }
-    static void Close(TModul& m) {
-        m.EdiModulOk();
-        AnlageGlob().ReleaseGroupDummy();
-    }
-    static void Pick(TFormModel& f, const std::string& name, int32_t item) {
-        f.Control<ComRadioGroupModel>(name).UserClick(item);
-        f.UserChanged(*f.IndexOf(name));
-    }
-    static void Tick(TFormModel& f, const std::string& name, bool on) {
-        f.Control<ChickBoxModel>(name).UserSetState(on ? TCheckState::Checked : TCheckState::Unchecked);
-        f.UserChanged(*f.IndexOf(name));
-    }
-    static void Type(TFormModel& f, const std::string& name, const std::string& text) {
-        f.Control<StringPanelModel>(name).SetText(text);
-    }
-    static void TypeNum(TFormModel& f, const std::string& name, double v) {
-        auto& c = f.Control<SkalarPanelModel>(name);
-        c.SetWert_SI(v);
-        c.DoUserChange();
-    }
-    static bool Shown(const TFormModel& f, const std::string& name) {
-        const auto i = f.IndexOf(name);
-        return i && f.Controls()[*i].Shown && !f.Controls()[*i].Decl->Hidden;
-    }
-    static bool Enabled(const TFormModel& f, const std::string& name) {
-        const TFormControl& c = f.Controls()[*f.IndexOf(name)];
-        return c.Model ? c.Model->Enabled() : c.Enabled;
-    }
-
-    korvex::test::SensorReset reset;
-    korvex::test::RecordingMessages messages;
-    TElUrsprung* Origin = nullptr;
-};
 
 TEST_F(SignalFormsTest, EveryClassOpensItsOwnSoundForm) {
     struct Case {
@@ -131,6 +74,15 @@ TEST_F(SignalFormsTest, EveryClassOpensItsOwnSoundForm) {
         {"TElPoke2", "TPoke2Form"},
         {"TElDynPeek", "TDynPeekForm"},
         {"TElDynPoke", "TDynPokeForm"},
+        {"TElDigiAnz", "TDigiAnzForm"},
+        {"TElString", "TStringForm"},
+        {"TElSchrift", "TSchriftForm"},
+        {"TElSystemMonitor", "TSystemMonitorForm"},
+        {"TElText", "TTextForm"},
+        {"TElOsc", "TOscForm"},
+        {"TElMeister", "TMeisterForm"},
+        {"TElSpion", "TSpionForm"},
+        {"TElFreePoint", "TFreePointForm"},
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
     all.push_back({"TElPeek", "TPeekForm"});  // stored only: not offered as an element type

@@ -15,6 +15,10 @@
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QGroupBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QMdiArea>
 #include <QMimeData>
 #include <QMenu>
@@ -29,6 +33,8 @@
 #include "QtShellFixture.h"
 #include "app/sample/ConveyorSample.h"
 #include "core/Settings.h"
+#include "core/TextUtils.h"
+#include "core/platform/FileDialogs.h"
 #include "core/platform/IniFile.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MainFormSenders.h"
@@ -42,6 +48,13 @@
 #include "signals/BitList.h"
 #include <QPrinter>
 #include "shell/symbols/ui/AdrForm.h"
+#include "shell/symbols/ui/ColumnWidths.h"
+#include "shell/editors/ui/ListSelectForm.h"
+#include "shell/symbols/ui/RslAliasTableForm.h"
+#include "shell/symbols/ui/RslDeveloperForms.h"
+#include <QTableWidget>
+#include "symbols/RsLogixDataTypeImportU.h"
+#include "core/platform/MessageQueue.h"
 #include "shell/symbols/ui/SymTableForm.h"
 #include "shell/symbols/ui/SymUdtTools.h"
 #include "shell/symbols/ui/SymbolWindows.h"
@@ -647,3 +660,257 @@ TEST_F(SymbolWindow, TheListWindowMacroCommandsActOnTheWindowOpenChose) {
 }
 
 }  // namespace
+
+// ---- the RSLogix import and export of the main menu ---------------------------------------
+
+namespace {
+
+const char* const L5kProject =
+    "CONTROLLER Plc (CommPath := x)\r\n"
+    "\tDATATYPE Motor (Description := \"Antrieb\", FamilyType := NoFamily)\r\n"
+    "\t\tSINT ZZZZZZZZZZMotor0 (Hidden := 1);\r\n"
+    "\t\tBIT run ZZZZZZZZZZMotor0 : 0 (Description := \"laeuft\");\r\n"
+    "\t\tDINT speed (Radix := Decimal);\r\n"
+    "\tEND_DATATYPE\r\n"
+    "\tMODULE Local ()\r\n\tEND_MODULE\r\n\tTAG\r\n\t\tM1 : Motor;\r\n\tEND_TAG\r\nEND_CONTROLLER\r\n";
+
+// Answers every file dialog with one file and remembers the request.
+struct OneFileChooser : korvex::platform::IFileDialogService {
+    std::vector<std::string> Execute(korvex::platform::TFileDialogId, const korvex::platform::TFileDialogRequest& r,
+                                     const korvex::platform::TFileDialogOptions&) override {
+        Requests.push_back(r);
+        return {Answer};
+    }
+    std::optional<std::string> ChooseFolder(const korvex::platform::TFolderRequest&) override { return {}; }
+    std::vector<korvex::platform::TFileDialogRequest> Requests;
+    std::string Answer;
+};
+
+struct ChooserScope {
+    explicit ChooserScope(OneFileChooser& c) { korvex::platform::SetFileDialogService(&c); }
+    ~ChooserScope() { korvex::platform::SetFileDialogService(nullptr); }
+};
+
+}  // namespace
+
+TEST_F(SymbolWindow, RsLogixDataTypesMenuImportsTheTypesOfAnL5kFile) {
+    const fs::path l5k = Config / "plant.L5K";
+    korvex::test::TempFolder::WriteTo(l5k, L5kProject);
+    OneFileChooser chooser;
+    chooser.Answer = l5k.string();
+    ChooserScope scope(chooser);
+    const std::size_t boxes = Messages->Texts.size();
+
+    EXPECT_TRUE(Form->Core().Menu().Click("MIImportRslDataTypes"));
+    ASSERT_EQ(chooser.Requests.size(), 1u);
+    EXPECT_EQ(chooser.Requests[0].Filter, "RsLogix 5000 Export (*.L5K)|*.L5K");
+    EXPECT_EQ(Form->Core().LocalSettings().RslImportDir, Config.Path().string()) << "the folder is remembered";
+    EXPECT_TRUE(fs::exists(Config / "plant.AWL"));
+    TUdt* motor = UdtList().GetUserDefinedType("Motor");
+    ASSERT_NE(motor, nullptr);
+    ASSERT_EQ(motor->DekloB()->Count(), 2u);
+    EXPECT_EQ(motor->DekloB()->GetLine(0)->FDeklaName, "run");
+    EXPECT_EQ(motor->DekloB()->GetLine(1)->ParaTypStr(), "DINT");
+    EXPECT_EQ(Messages->Texts.size(), boxes) << "no error box";
+    ASSERT_NE(korvex::symbols::TagAliasList(), nullptr) << "the file's tags fill the alias table's list";
+    EXPECT_EQ(korvex::symbols::TagAliasList()->Count(), 3u);
+    EXPECT_NE(korvex::symbols::TagAliasList()->EntryOfName("M1.speed"), nullptr);
+}
+
+TEST_F(SymbolWindow, AwlSourceMenuNamesTheFaultyLine) {
+    const fs::path awl = Config / "bad.awl";
+    korvex::test::TempFolder::WriteTo(awl, "TYPE T\r\n  STRUCT\r\n    a INT;\r\n  END_STRUCT ;\r\nEND_TYPE\r\n");
+    OneFileChooser chooser;
+    chooser.Answer = awl.string();
+    ChooserScope scope(chooser);
+    EXPECT_TRUE(Form->Core().Menu().Click("MIImportAwlQuelle"));
+    EXPECT_EQ(Messages->Count("bad.awl Zeile 3"), 1);
+    EXPECT_EQ(UdtList().GetUserDefinedType("T"), nullptr);
+}
+
+TEST_F(SymbolWindow, RsLogixExportWritesTheChosenTypesAfterTheQuestion) {
+    TUdt* pump = UdtList().CreateUserDefinedTypeBySym("Pump");
+    pump->DekloB()->AddNewLine("flow", StatDekla, "REAL");
+    const fs::path l5k = Config / "plant.L5K";
+    korvex::test::TempFolder::WriteTo(l5k, L5kProject);
+    OneFileChooser chooser;
+    chooser.Answer = l5k.string();
+    ChooserScope scope(chooser);
+    Messages->Answer = korvex::mrYes;
+    bool sawDialog = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        sawDialog = d->windowTitle() == QString::fromUtf8("Dateien auswählen");
+        auto* all = d->findChild<QListWidget*>("LBAll");
+        ASSERT_NE(all, nullptr);
+        for (QListWidgetItem* i : all->findItems("Pump", Qt::MatchExactly)) i->setSelected(true);
+        d->accept();
+    });
+    EXPECT_TRUE(Form->Core().Menu().Click("MIExportRslDataTypes"));
+    EXPECT_TRUE(sawDialog);
+    EXPECT_EQ(chooser.Requests.at(0).Title, "Export to (file will be modified!)");
+    EXPECT_EQ(Messages->Count("Wollen Sie fortfahren?"), 1);
+    std::ifstream in(l5k, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("DATATYPE Pump (FamilyType := NoFamily)\r\nREAL flow;\r\nEND_DATATYPE\r\n"), std::string::npos) << text;
+}
+
+TEST_F(SymbolWindow, AliasTableWatchesAndForcesBitsAndKeepsItsColumnWidths) {
+    using korvex::shell::symbols::ui::TRslAliasTableForm;
+    const fs::path l5k = Config / "tags.L5K";
+    korvex::test::TempFolder::WriteTo(l5k, "MODULE m\r\nEND_MODULE\r\nTAG\r\n M : DINT (Description := \"Basis\");\r\n"
+                                           " B OF M;\r\n S OF S;\r\nEND_TAG\r\n");
+    korvex::symbols::SetTagAliasList(nullptr);
+    korvex::symbols::ReadRslTagAliasList(l5k);
+    korvex::symbols::TagAliasList()->EntryOfName("M")->SetVollQualBase("DB1.DBX2.1");
+
+    EXPECT_TRUE(Form->Core().Menu().Click("MiAliasTabelle"));
+    TRslAliasTableForm* f = TRslAliasTableForm::Instance();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Alias Table"));
+    auto& rows = f->AliasDataSet();
+    ASSERT_EQ(rows.RowCount(), 3);
+    EXPECT_EQ(rows.GetCells(0, 1), "2");
+    EXPECT_EQ(rows.GetCells(1, 1), "B");
+    EXPECT_EQ(rows.GetCells(4, 1), "DB1.DBX2.1");
+    EXPECT_EQ(rows.GetCells(5, 0), "Basis");
+    EXPECT_EQ(f->Model().flags(f->Model().index(1, 1)) & Qt::ItemIsEditable, Qt::NoItemFlags) << "cells show read only";
+    EXPECT_FALSE(f->AliasGrid().InsertNewLine(true)) << "no empty entry";
+
+    // Two double clicks: into the DB-Q list with the bit true, out again with it false.
+    f->AliasGrid().GoTo(1, 1);
+    f->AliasGridDblClick();
+    EXPECT_TRUE(korvex::symbols::DbQList().Contains("B"));
+    EXPECT_EQ(rows.GetCells(3, 1), "X");
+    std::ifstream q(Dir / "RsQ_List_1.txt");
+    std::string first;
+    std::getline(q, first);
+    EXPECT_EQ(first, "B\r");
+    f->BDbQ->click();
+    auto& dbq = korvex::shell::symbols::ui::ShowRslDbQForm(f);
+    EXPECT_TRUE(dbq.isVisible());
+    EXPECT_EQ(dbq.windowTitle(), QStringLiteral("Motorschutzschalter und Voreinstellungen "));
+    EXPECT_EQ(dbq.MemoQ->toPlainText(), QStringLiteral("B"));
+    dbq.hide();
+    f->AliasGridDblClick();
+    EXPECT_FALSE(korvex::symbols::DbQList().Contains("B"));
+    EXPECT_EQ(rows.GetCells(3, 1), "-");
+
+    // Widths come back when the window opens again.
+    f->AliasGrid().setColumnWidth(1, 300);
+    const int chars = korvex::shell::symbols::ui::ColumnChars(300, f->AliasGrid().fontMetrics().averageCharWidth());
+    f->close();
+    shell_test::ProcessUntil([] { return TRslAliasTableForm::Instance() == nullptr; });
+    ASSERT_EQ(TRslAliasTableForm::Instance(), nullptr);
+    korvex::platform::MainFormQueue().Send({korvex::msg::CmAliasTabelle, 0, 0, {}});
+    f = TRslAliasTableForm::Instance();
+    ASSERT_NE(f, nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(korvex::shell::symbols::ui::ColumnChars(f->AliasGrid().columnWidth(1), f->AliasGrid().fontMetrics().averageCharWidth()),
+              chars);
+    korvex::symbols::FreeTagAliasList();
+    shell_test::ProcessUntil([] { return TRslAliasTableForm::Instance() == nullptr; });
+    EXPECT_EQ(TRslAliasTableForm::Instance(), nullptr) << "freeing the list closes the table";
+}
+
+TEST_F(SymbolWindow, BlockFiltersAreEditedInTheBlockChoice) {
+    // Cancelled: the missing file is made empty, nothing chosen.
+    QTimer::singleShot(0, [] {
+        if (QWidget* d = QApplication::activeModalWidget()) qobject_cast<QDialog*>(d)->reject();
+    });
+    EXPECT_TRUE(Form->Core().Menu().Click("MIEditImportFilter"));
+    ASSERT_TRUE(fs::exists(Dir / "Import.fil"));
+    EXPECT_EQ(fs::file_size(Dir / "Import.fil"), 0u);
+
+    QString title, label;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<korvex::editors::ui::TListSelectForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        title = d->windowTitle();
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->text().startsWith(QStringLiteral("Gefiltert"))) label = l->text();
+        EXPECT_FALSE(d->RGSprache->isVisible());
+        d->LBVorhanden->item(0)->setSelected(true);
+        d->Choose(false);
+        d->accept();
+    });
+    EXPECT_TRUE(Form->Core().Menu().Click("MIEditExportFilter"));
+    EXPECT_EQ(title, QStringLiteral("Export Filter"));
+    EXPECT_EQ(label, QStringLiteral("Gefilterte Bausteine"));
+    std::ifstream in(Dir / "Export.fil", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find(' '), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+}
+
+TEST_F(SymbolWindow, DeveloperWindowsOpenByTheirHiddenItems) {
+    using namespace korvex::shell::symbols::ui;
+    // RsLogixTags: the tag CSV read, its hardware list made into word aliases.
+    korvex::test::TempFolder::WriteTo(Config / "tags.csv", "0.3\r\nTYPE;SCOPE;NAME;DESCRIPTION;DATATYPE;SPECIFIER;ATTRIBUTES\r\n"
+                                                           "TAG;;Rack_DI;;INT;;\r\nALIAS;;Start;;;Rack_DI.2;\r\n");
+    EXPECT_TRUE(Form->Core().Menu().Click("RsLogixTags"));
+    auto* tags = Form->findChild<TRslTagsForm*>("RslTagsForm");
+    ASSERT_NE(tags, nullptr);
+    EXPECT_TRUE(tags->isVisible());
+    tags->EdPath->setText(QString::fromStdString(Config.Path().string()));
+    tags->EdFileName->setText(QStringLiteral("tags.csv"));
+    tags->findChild<QPushButton*>("BRaw")->click();
+    EXPECT_TRUE(tags->Memo->toPlainText().contains(QStringLiteral("AliasList   .count : 1")));
+    tags->findChild<QPushButton*>("BZqAliaseErstellen")->click();
+    EXPECT_TRUE(tags->Memo->toPlainText().startsWith(QStringLiteral("ALIAS"))) << tags->Memo->toPlainText().toStdString();
+    EXPECT_TRUE(tags->Memo->toPlainText().contains(QStringLiteral("EW[0]")));
+    tags->findChild<QPushButton*>("BInSymList")->click();
+    EXPECT_GE(GlobalSymList().FindSym("Start"), 0);
+
+    // RsLogixDataTypes: the types of an L5K file listed.
+    korvex::test::TempFolder::WriteTo(Config / "p.L5K", L5kProject);
+    EXPECT_TRUE(Form->Core().Menu().Click("RsLogixDataTypes"));
+    auto* types = Form->findChild<TRsLogixDataTypeImportForm*>("RsLogixDataTypeImport");
+    ASSERT_NE(types, nullptr);
+    types->EdL5KFileName->setText(QString::fromStdString((Config / "p.L5K").string()));
+    types->findChild<QPushButton*>("BDataTypeList")->click();
+    EXPECT_EQ(types->MemoAwl->toPlainText(), QStringLiteral("Motor"));
+
+    // TestXls: a broken workbook names itself, the grid stays empty.
+    EXPECT_TRUE(Form->Core().Menu().Click("TestXls"));
+    auto* xls = Form->findChild<TExcelXlsImportForm*>("ExcelXlsImportForm");
+    ASSERT_NE(xls, nullptr);
+    korvex::test::TempFolder::WriteTo(Config / "bad.xlsx", "PK\x03\x04 no zip");
+    EXPECT_FALSE(xls->ShowSheet((Config / "bad.xlsx").string()));
+    EXPECT_EQ(Messages->Count("bad.xlsx"), 1);
+    EXPECT_EQ(xls->StringGridXls->rowCount(), 0);
+}
+
+TEST_F(SymbolWindow, DataTypeToDbMakesOneBlockPerTag) {
+    using namespace korvex::shell::symbols::ui;
+    const fs::path l5k = Config / "plant.L5K";
+    korvex::test::TempFolder::WriteTo(l5k, L5kProject);
+    OneFileChooser chooser;
+    chooser.Answer = l5k.string();
+    ChooserScope scope(chooser);
+    ASSERT_TRUE(Form->Core().Menu().Click("MIImportRslDataTypes"));
+
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<TRslMakeDbForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        title = d->windowTitle();
+        d->ComboTypes->setCurrentText(QStringLiteral("Motor"));
+        d->accept();
+    });
+    EXPECT_EQ(MakeDbsFromDataType(Form.get()), 1) << "M1 is the one tag of type Motor";
+    EXPECT_EQ(title, QStringLiteral("RslMakeDbForm"));
+    const int32_t row = GlobalSymList().FindSym("M1");
+    ASSERT_GE(row, 0);
+    const std::string db = GlobalSymList().DataSet().GetCells(2, row);
+    EXPECT_EQ(db.rfind("DB", 0), 0u) << db;
+    EXPECT_TRUE(fs::exists(Dir / (RemoveBlanks(db) + ".S7"))) << db;
+    try {
+        MakeDbsForTags("Nope");
+        ADD_FAILURE();
+    } catch (const EMakroException& e) {
+        EXPECT_STREQ(e.what(), "UDT Nope nicht gefunden");
+    }
+}

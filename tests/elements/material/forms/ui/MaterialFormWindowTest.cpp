@@ -50,10 +50,15 @@ TEST_F(MaterialFormWindowTest, EachFormShowsItsPages) {
         QStringList pages;
     };
     const Case cases[] = {
-        {Make<TElFBand>("Band1"), {"Allgemein", "Parameter", "Darstellung"}},
-        {Make("TElGenerator", "Gen1"), {"Allgemein", "Parameter", "Dynamiks I", "Dynamiks II", "Dynamiks III", "Darstellung"}},
-        {Make("TElLinearEndS", "Lin1"), {"Allgemein", "Parameter", "Endschalter", "Position", "Darstellung"}},
-        {Make<TElHaken>("Haken1"), {"Allgemein", "Parameter", "Optionen", "Darstellung"}},
+        {Make<TElFBand>("Band1"), {"Allgemein", "Parameter", "VAR", "Darstellung"}},
+        {Make("TElGenerator", "Gen1"), {"Allgemein", "Parameter", "Dynamiks I", "Dynamiks II", "Dynamiks III", "VAR", "Darstellung"}},
+        {Make("TElLinearEndS", "Lin1"), {"Allgemein", "Parameter", "Endschalter", "Position", "VAR", "Darstellung"}},
+        {Make<TElHaken>("Haken1"), {"Allgemein", "Parameter", "Optionen", "VAR", "Darstellung"}},
+        {Make("TElKontGenerator", "KGen1"),
+         {"Allgemein", "Parameter", "Dynamiks I", "Dynamiks II", "Dynamiks III", "VAR", "Darstellung"}},
+        {Make("TElSchlaufe", "Schlaufe1"), {"Allgemein", "Parameter", "Reihenfolge", "VAR", "Darstellung"}},
+        {Make("TElUmlenk", "Rolle1"), {"Allgemein", "Parameter", "Reihenfolge", "VAR", "Darstellung"}},
+        {Make("TElStacker", "Stapler1"), {"Allgemein", "Parameter", "Change Props", "VAR", "Darstellung"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.el->GetElName());

@@ -1,0 +1,111 @@
+#pragma once
+// The teleport door ("TeleTür"): links its plant with a plant in another instance through
+// the teleport server Quillon. A sender takes each product that touches it out of its plant
+// and sends it to its partner, where the receiver creates it again at the same place
+// relative to itself; both exchange five signal values each way in every scan (signals
+// 0 to 4 are sent, 5 to 9 received). The socket's events arrive in the main thread, which
+// frames the telegrams and queues them; the scan empties the queue in tick phase 3 (the
+// stop tick while the plant stands).
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/XStream.h"
+#include "plant/ElAmorphAdr.h"
+#include "plant/ElDyn.h"
+
+namespace korvex::couplings {
+class ITcpClient;
+}
+
+enum TTelePortRicht : uint8_t { tpaNone, tpaSender, tpaReceiver, tpaEinAusgang };
+
+inline constexpr int32_t TelePortSignalCount = 10;
+// Telegrams waiting for the scan; a newer values telegram replaces a waiting one.
+inline constexpr size_t TelePortQueueLimit = 10000;
+
+class TElTelePort : public TElAmorphAdr {
+public:
+    TElTelePort();
+    ~TElTelePort() override;
+    void InitDefaults() override;
+    void IntfInfoNames(TIntfInfoPhase phase) override;
+    void JoinGlobalLists() override;
+    void ModulWerdeUnTot() override;
+    void Store(TZStream& s) override;
+    void Load(TZStream& s) override;
+    void EdiOnStart() override;
+    void EdiDoAfterLoad() override;
+    void StopTick() override;
+    void Tic3() override;
+    void Tic5b() override;
+
+    // ---- the connection (main thread) ----
+    // Connects to the server, waiting up to a second; registers once connected.
+    void ConnectServer();
+    void DisconnectServer();
+    bool IsConnected() const;
+    bool IsSender() const { return FTelePortRicht == tpaSender; }
+    void SendRegister();
+    // A sender's signals 0 to 8 configure the receiver's (5 to 9, then 0 to 3).
+    void SendConfig();
+    void SendValues();
+    // Starts Quillon from the program folder; false (and "start server" off) when it fails.
+    bool StartServer();
+    // Telegrams framed from what arrived and queued for the scan; false when the stream was
+    // out of step (the connection is closed).
+    bool SocketRead();
+    void ProcessTelegrams();
+    size_t QueuedTelegrams() const;
+
+    // The name of signal i (the form's name edits change it).
+    std::string SignalName(int32_t i) const { return FNames[static_cast<size_t>(i)]; }
+    void SetSignalName(int32_t i, const std::string& name);
+    void SetTelePortRicht(TTelePortRicht r) { FTelePortRicht = r; }
+    void SetAutoConnect(bool v);
+    void SetStartServer(bool v);
+    void SetTuerActive(bool v);
+
+    TTelePortRicht FTelePortRicht = tpaSender;
+    bool FAutoConnect = false;
+    bool FStartServer = false;
+    bool FTuerActive = true;
+    bool FAutoConnectActive = false;
+    bool FPartnerDa = false;
+    bool FNoPartnerGemeldet = false;
+    std::string FConnectionName;
+    std::string FServerAddr = "127.0.0.1";
+    uint16_t FServerPort = 7023;  // the server's port (tests take a free one)
+    TDynBaseData FTelBaseData;
+    TChangeBaseData FChgBaseData;
+    bool FGenerateDyn = false;
+    bool FDestroyDyn = false;
+    std::array<uint32_t, 17> TelePortRes{};
+
+private:
+    void EnsureClient();
+    void Push(std::vector<uint8_t> telegram);
+    void Handle(const std::vector<uint8_t>& telegram);
+    void ReceiveConfig(TXStream& x);
+    void ReceiveValues(TXStream& x);
+    void ReceiveProduct(TXStream& x);
+    // Builds the product telegram; false when it does not fit one telegram.
+    bool SendProduct(TElDyn& dyn);
+    // Sends what SDataOut holds (built under FSendLock).
+    void SendOut();
+    void ShowAtElement(const std::string& text);
+
+    std::array<std::string, TelePortSignalCount> FNames;
+    std::unique_ptr<korvex::couplings::ITcpClient> FClient;
+    bool FConnectEvent = false;
+    mutable std::mutex FQueueLock;
+    std::deque<std::vector<uint8_t>> FQueue;
+    std::mutex FSendLock;
+    TXStream SDataOut;
+    bool FTooLongReported = false;
+};

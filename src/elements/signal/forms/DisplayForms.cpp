@@ -1,0 +1,379 @@
+// The forms of the displays, the table elements (oscilloscope, text display, master switch)
+// and the position elements (spy, free point), and the system monitor's.
+#include "elements/signal/forms/DisplayForms.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/IntfPanel.h"
+#include "controls/forms/FormControls.h"
+#include "controls/forms/FormModel.h"
+#include "controls/forms/FormRegistry.h"
+#include "core/MessageBoxes.h"
+#include "core/platform/MainFormSenders.h"
+#include "elements/signal/ElDisplays.h"
+#include "elements/signal/ElMultiAdr.h"
+#include "elements/signal/ElSpion.h"
+#include "elements/signal/MultiAdrDataSet.h"
+#include "elements/signal/forms/BitForm.h"
+#include "plant/SimulationU.h"
+#include "plc/types/OperandModel.h"
+#include "plc/types/SymbolRecords.h"
+#include "signals/IntfInfo.h"
+
+namespace korvex::forms {
+
+namespace {
+
+using controls::ComRadioGroupModel;
+using controls::IntfPanelModel;
+using controls::NumPanelModel;
+
+// ---- the operand table ---------------------------------------------------------------------
+
+const std::vector<std::string>& TableTitles() {
+    static const std::vector<std::string> t = {"Nr", "Adresse", "Symbol", "Kommentar", "Min", "Max"};
+    return t;
+}
+
+TGridRows RowsOf(const TMultiAdrDataSet& ds) {
+    TGridRows rows;
+    for (int32_t r = 0; r < ds.DataCount(); ++r) {
+        std::vector<std::string> row{""};
+        for (int32_t c = 0; c < TMultiAdrDataSet::FieldCount; ++c) row.push_back(ds.GetCells(c, r));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string Cell(const std::vector<std::string>& row, size_t i) { return i < row.size() ? row[i] : std::string(); }
+
+}  // namespace
+
+void TakeTableRows(TElMultiAdr& el, const TGridRows& rows, int32_t maxRows) {
+    std::vector<TElMultiAdr::TTypedRow> typed;
+    for (const auto& row : rows) typed.push_back({Cell(row, 1), Cell(row, 4), Cell(row, 5)});
+    el.TakeTypedRows(typed, maxRows);
+}
+
+namespace {
+
+// The plain operand of a table row (empty for an empty row).
+std::shared_ptr<const void> RowOperand(const TFormState& f, const std::vector<std::string>& row) {
+    TMultiAdrDataSet ds;
+    if (auto* e = dynamic_cast<const TElMultiAdr*>(&f.Object())) e->FillDataSet(ds);
+    std::array<std::string, TMultiAdrDataSet::FieldCount> cells{Cell(row, 1), "", "", Cell(row, 4), Cell(row, 5)};
+    return std::make_shared<TOperObj>(ExtOperToOper(ds.ParseRow(cells)));
+}
+
+TControlDecl OperandTable(int32_t maxRows) {
+    TControlDecl d = Grid("EditAdrs", TableTitles(),
+                BindFn<TElMultiAdr>(
+                    [](const TElMultiAdr& e) {
+                        TMultiAdrDataSet ds;
+                        e.FillDataSet(ds);
+                        return RowsOf(ds);
+                    },
+                    [maxRows](TElMultiAdr& e, const TGridRows& rows) { TakeTableRows(e, rows, maxRows); }));
+    d.EnterMovesOn = true;
+    d.RowMenuName = "MultiAdrGrid_LocalPopupMenu";
+    d.RowMenu = {
+        {"PICrossReference", "&Querverweise",
+         [](TFormState& f, const std::vector<std::string>& row) { platform::SendCmShowQuerverweise(RowOperand(f, row)); }},
+        {"PIAdrTable", "Adressentabelle",
+         [](TFormState& f, const std::vector<std::string>& row) {
+             platform::SendCmShowAdressenTabelle(RowOperand(f, row));
+         }},
+        {"PISymList", "Symboltabelle",
+         [](TFormState& f, const std::vector<std::string>& row) { platform::SendCmShowSymbolTabelle(RowOperand(f, row)); }},
+    };
+    return d;
+}
+
+// The table cannot be edited for several elements at once.
+void TableOnlyAlone(TFormDecl& d) {
+    d.Change("EditAdrs", [](TControlDecl& c) {
+        c.OnChange = [](TFormState& f, bool filling) {
+            if (!filling || !f.Group()) return;
+            for (const char* n : {"EditAdrs", "BDeleteLine", "BInsertLine"}) f.SetShown(n, false);
+        };
+    });
+}
+
+TFormDecl MultiAdrForm(std::string formClass, const std::string& page, const std::string& caption, int32_t maxRows) {
+    TFormDecl d = AmorphAdrFormDecl(std::move(formClass));
+    d.Remove("Signals");
+    d.Hide("StatImageTypePanel").Hide("BApplyImageType");
+    auto rowKey = [](TGridKey key) {
+        return [key](TFormState& f) {
+            auto& g = f.Control<controls::TavuStringGridModel>("EditAdrs");
+            GridKey(g, key, true);
+        };
+    };
+    d.Page(page, caption)
+        .Add(OperandTable(maxRows))
+        .Add(Button("BDeleteLine", "Zeile löschen", rowKey(TGridKey::Delete)))
+        .Add(Button("BInsertLine", "Zeile einfügen", rowKey(TGridKey::Insert)));
+    TableOnlyAlone(d);
+    return d;
+}
+
+// ---- digital display -----------------------------------------------------------------------
+
+bool IsFloat(TAmorphType t) { return t == atSingle || t == atReal; }
+
+void DecimalsPanel(TFormState& f, TAmorphType t) {
+    const bool sep = t == atUWord || t == atSWord || t == atUDWord || t == atSDWord || t == atOkto;
+    f.SetShown("NpNachKomma", sep || IsFloat(t));
+    f.SetCaption("NpNachKomma", IsFloat(t) ? "Nachkomma" : "Trenner");
+}
+
+TFormDecl MakeDigiAnzForm() {
+    TFormDecl d = AmorphAdrFormDecl("TDigiAnzForm");
+    d.Caption = "Edit Digitalanzeige";
+    d.Remove("Signals");
+    static const std::vector<std::pair<const char*, TAmorphType>> formats = {
+        {"Bit", atBit},       {"BYTE", atUByte},   {"Signed BYTE", atSByte}, {"Binär BYTE", atMByte},
+        {"Hex BYTE", atHByte}, {"WORD", atUWord},  {"INT", atSWord},         {"Binär WORD", atMWord},
+        {"Hex WORD", atHWord}, {"BCD WORD", atCWord}, {"DWORD", atUDWord},   {"DINT", atSDWord},
+        {"Hex DWORD", atHDWord}, {"BCD DWORD", atCDWord}, {"REAL", atSingle}, {"LREAL", atReal}};
+    std::vector<TItem> items;
+    for (const auto& [caption, t] : formats) items.push_back({caption, t, {}});
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Signal("IpDigi", 0).Behaviour([](TFormState& f, bool filling) {
+            // Several displays keep their own signals.
+            if (filling && f.Group()) f.SetShown("IpDigi", false);
+        }))
+        .Add(Radio("AmorphBox", "Darstellung", items, Bind(&TElDigiAnz::DigiCoding, &TElDigiAnz::SetAmorphType))
+                 .Behaviour([](TFormState& f, bool filling) {
+                     const int32_t o = f.Control<ComRadioGroupModel>("AmorphBox").OrdVonWert();
+                     if (o < 0) return;
+                     const auto t = static_cast<TAmorphType>(o);
+                     DecimalsPanel(f, t);
+                     if (filling) return;
+                     if (auto* p = dynamic_cast<IntfPanelModel*>(f.Model("IpDigi"))) p->SetAmorphType(t);
+                     auto& nk = f.Control<NumPanelModel>("NpNachKomma");
+                     // A float shown without decimals would hide what it is.
+                     if (IsFloat(t) && nk.GetWert_SI() == 0) nk.SetNumData(2);
+                 }))
+        .Add(Num("NpFontSize", "Schriftgröße", Bind(&TElDigiAnz::FFontSize, &TElDigiAnz::SetFontSize)).Range(8, 72))
+        .Add(Num("NpDigits", "Stellen", Bind(&TElDigiAnz::FDigits, &TElDigiAnz::SetDigits)).Range(1, 32))
+        .Add(Num("NpNachKomma", "Nachkomma", Bind(&TElDigiAnz::FNachKomma, &TElDigiAnz::SetNachKomma)).Range(0, 6));
+    d.Hide("StatImageTypePanel").Hide("BApplyImageType");
+    return d;
+}
+
+// ---- string display, label, system monitor -------------------------------------------------
+
+TFormDecl MakeStringForm() {
+    TFormDecl d = AmorphAdrFormDecl("TStringForm");
+    d.Caption = "Edit String-Anzeige";
+    d.Remove("Signals");
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Num("NpDigits", "Max. Länge", Bind(&TElString::FDigits, &TElString::SetDigits)).Range(2, 32))
+        .Add(Num("NpFontSize", "Font Size", Bind(&TElString::FFontSize, &TElString::SetEditFontSize)).Range(8, 72))
+        .Add(Signal("IpByte", 0))
+        .Add(Label("LNote", "STEP®7 - Strings can be declared in data blocks only."));
+    d.Hide("StatImageTypePanel").Hide("BApplyImageType");
+    return d;
+}
+
+TFormDecl MakeSchriftForm() {
+    TFormDecl d = StatikFormDecl().Derive("TSchriftForm");
+    d.Caption = "Edit Beschriftung";
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(String("EdFontName", "Schriftart",
+                    BindFn<TElSchrift>([](const TElSchrift& s) { return s.Font.Name; },
+                                       [](TElSchrift& s, const std::string& v) {
+                                           korvex::TFontRec f = s.Font;
+                                           if (!v.empty()) f.Name = v;
+                                           s.SetFont(f);
+                                       })))
+        .Add(Num("NpFontSize", "Größe",
+                 BindFn<TElSchrift>([](const TElSchrift& s) { return s.Font.Size; },
+                                    [](TElSchrift& s, int32_t v) {
+                                        korvex::TFontRec f = s.Font;
+                                        f.Size = std::clamp(v, 1, 1638);
+                                        s.SetFont(f);
+                                    }))
+                 .Range(1, 200))
+        .Add(Check("CbBold", "Fett",
+                   BindFn<TElSchrift>([](const TElSchrift& s) { return (s.Font.Style & 1) != 0; },
+                                      [](TElSchrift& s, bool v) {
+                                          korvex::TFontRec f = s.Font;
+                                          f.Style = static_cast<uint8_t>(v ? f.Style | 1 : f.Style & ~1);
+                                          s.SetFont(f);
+                                      })))
+        .Add(Check("CbItalic", "Kursiv",
+                   BindFn<TElSchrift>([](const TElSchrift& s) { return (s.Font.Style & 2) != 0; },
+                                      [](TElSchrift& s, bool v) {
+                                          korvex::TFontRec f = s.Font;
+                                          f.Style = static_cast<uint8_t>(v ? f.Style | 2 : f.Style & ~2);
+                                          s.SetFont(f);
+                                      })));
+    return d;
+}
+
+TFormDecl MakeSystemMonitorForm() {
+    TFormDecl d = AmorphAdrFormDecl("TSystemMonitorForm");
+    d.Caption = "Edit SystemMonitor";
+    d.Remove("Signals");
+    d.Page("TbAllgemein", "Allgemein").Add(Signal("IpLifeBit", 0).Behaviour([](TFormState& f, bool filling) {
+        if (!filling) return;
+        if (auto* p = dynamic_cast<IntfPanelModel*>(f.Model("IpLifeBit"))) p->SetUseButtonVisible(true);
+    }));
+    return d;
+}
+
+// ---- text display --------------------------------------------------------------------------
+
+TFormDecl MakeTextForm() {
+    TFormDecl d = MultiAdrForm("TTextForm", "TbMeldungen", "Meldungen", 0);
+    d.Caption = "Edit Text-Anzeige";
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Signal("IpQuitt", 0))
+        .Add(Label("LHinweis", "Im Run-Mode DoppelKlick auf Meldungsrahmen!"))
+        .Add(Button("BTest", "Test",
+                    [](TFormState& f) {
+                        if (auto* t = dynamic_cast<TElText*>(&f.Object())) t->ShowMeldWin();
+                    })
+                 .KeepEnabledWhileRunning());
+    return d;
+}
+
+// ---- oscilloscope --------------------------------------------------------------------------
+
+TFormDecl MakeOscForm() {
+    TFormDecl d = MultiAdrForm("TOscForm", "TbKanaele", "Kanäle", 0);
+    d.Caption = "Edit Oszillograph";
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Check("CBSymbDar", "Symbole verwenden",
+                   BindFn<TElOsc>([](const TElOsc& o) { return o.FSymbDar; },
+                                  [](TElOsc& o, bool v) {
+                                      o.FSymbDar = v;
+                                      o.AdrChanged.store(true);
+                                  })))
+        .Add(Num("NpTimeDiv", "Streckung (Zeit-Achse)", Bind(&TElOsc::FTimeDiv, &TElOsc::SetTimeDiv)).Range(0.5, 10))
+        .Add(Com("CpRate", "Aufnahme-Rate", usTimeSet, Bind(&TElOsc::FGrabRate_SI, &TElOsc::SetGrabRate_SI)))
+        .Add(Num("NpDataCount", "Data Count", Bind(&TElOsc::FDataCount, &TElOsc::SetDataCount))
+                 .Range(TElOsc::MinDataCount, TElOsc::MaxDataCount));
+    d.Page("TbStoreData", "Store Data")
+        .Add(Radio("CrgTausendTrenn", "Decimal separator", {{", (Komma)", ',', {}}, {". (Punkt)", '.', {}}},
+                   BindFn<TElOsc>([](const TElOsc& o) { return static_cast<uint8_t>(o.FTausendTrenn); },
+                                  [](TElOsc& o, uint8_t v) { o.FTausendTrenn = v == ',' ? ',' : '.'; })))
+        .Add(Check("CbFileWithDate", "Filename with DateTime",
+                   BindFn<TElOsc>([](const TElOsc& o) { return o.FFileWithDate; },
+                                  [](TElOsc& o, bool v) { o.FFileWithDate = v; })))
+        .Add(Button("BStoreData", "Store Data",
+                    [](TFormState& f) {
+                        auto* o = dynamic_cast<TElOsc*>(&f.Object());
+                        if (!o) return;
+                        const int32_t sep = f.Control<ComRadioGroupModel>("CrgTausendTrenn").OrdVonWert();
+                        if (sep == ',' || sep == '.') o->FTausendTrenn = static_cast<char>(sep);
+                        auto* box = dynamic_cast<controls::ChickBoxModel*>(f.Model("CbFileWithDate"));
+                        const bool withDate = box && box->State() == controls::TCheckState::Checked;
+                        // The ring is read while the scan stands.
+                        TSimulation::THold hold(Simulation());
+                        if (!hold.Granted()) {
+                            ErrorBox("Die Simulation antwortet nicht: Store Data nicht ausgeführt");
+                            return;
+                        }
+                        o->StoreData(withDate);
+                    })
+                 .KeepEnabledWhileRunning());
+    return d;
+}
+
+// ---- master switch -------------------------------------------------------------------------
+
+const std::vector<std::string>& KontaktTitles() {
+    static const std::vector<std::string> t = [] {
+        std::vector<std::string> v = {"Nr", "Signal"};
+        for (int32_t p = 1; p <= TElMeister::MaxStellungen; ++p) v.push_back(std::to_string(p));
+        return v;
+    }();
+    return t;
+}
+
+TFormDecl MakeMeisterForm() {
+    TFormDecl d = MultiAdrForm("TMeisterForm", "TbEingaenge", "Eingänge", TElMeister::MaxSignals);
+    d.Caption = "Edit Meisterschalter";
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Radio("CrgOrientation", "Orientierung", {{"Waagerecht", 0, {}}, {"Senkrecht", 1, {}}},
+                   Bind(&TElMeister::FOrientation, &TElMeister::SetOrientation)))
+        .Add(Num("NpAnzahlStellungen", "Anzahl Stellungen",
+                 Bind(&TElMeister::FAnzahlStellungen, &TElMeister::SetAnzahlStellungen))
+                 .Range(1, TElMeister::MaxStellungen));
+    // The contacts: one row per signal, "X" where the signal is TRUE in a position.
+    d.Page("TbKontakte", "Kontakte")
+        .Add(Grid("PanelKontakte", KontaktTitles(),
+                  BindFn<TElMeister>(
+                      [](const TElMeister& m) {
+                          TGridRows rows;
+                          const int32_t n = std::min(m.FIntfInfos.Count(), TElMeister::MaxSignals);
+                          for (int32_t r = 0; r < n; ++r) {
+                              const TIntfInfo* s = m.TableSignal(r);
+                              std::vector<std::string> row{"", s ? (s->Syms().FSym.empty() ? s->Syms().FAbs
+                                                                                           : s->Syms().FSym)
+                                                                 : std::string()};
+                              for (int32_t p = 1; p <= TElMeister::MaxStellungen; ++p)
+                                  row.push_back(p <= m.FAnzahlStellungen &&
+                                                        m.FSchaltData[static_cast<size_t>(r)][static_cast<size_t>(p)]
+                                                    ? "X"
+                                                    : "");
+                              rows.push_back(std::move(row));
+                          }
+                          return rows;
+                      },
+                      [](TElMeister& m, const TGridRows& rows) {
+                          for (size_t r = 0; r < rows.size() && r < TElMeister::MaxSignals; ++r)
+                              for (int32_t p = 1; p <= TElMeister::MaxStellungen; ++p) {
+                                  const std::string c = Cell(rows[r], static_cast<size_t>(p) + 1);
+                                  m.FSchaltData[r][static_cast<size_t>(p)] = !c.empty() && c != " " && c != "0";
+                              }
+                      })));
+    return d;
+}
+
+// ---- spy and free point --------------------------------------------------------------------
+
+TFormDecl PositionForm(std::string formClass, std::string caption) {
+    TFormDecl d = AmorphAdrFormDecl(std::move(formClass));
+    d.Caption = std::move(caption);
+    d.Remove("Signals");
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Signal("IpPosX", 0).InGroup("ValPPos"))
+        .Add(Signal("IpPosY", 1).InGroup("ValPPos"))
+        .Add(Signal("IpPosZ", 2).InGroup("ValPPos"));
+    return d;
+}
+
+TFormDecl MakeSpionForm() {
+    TFormDecl d = PositionForm("TSpionForm", "Edit Spion");
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Vect("VpOffset", "Offset", 0, Bind(&TElSpion::Offset, &TElSpion::SetOffset)))
+        .Add(Check("cbMitSpiegel", "Bezogen auf Zielscheibe (Nase)", Bind(&TElSpion::FMitSpiegel, &TElSpion::SetMitSpiegel)));
+    return d;
+}
+
+}  // namespace
+
+void RegisterDisplayForms() {
+    TFormRegistry& r = TFormRegistry::Instance();
+    r.Register("TElDigiAnz", MakeDigiAnzForm());
+    r.Register("TElString", MakeStringForm());
+    r.Register("TElSchrift", MakeSchriftForm());
+    r.Register("TElSystemMonitor", MakeSystemMonitorForm());
+    r.Register("TElText", MakeTextForm());
+    r.Register("TElOsc", MakeOscForm());
+    r.Register("TElMeister", MakeMeisterForm());
+    r.Register("TElMultiAdr", MultiAdrForm("TMultiAdrForm", "TbParameter", "Parameter", 0));
+    r.Register("TElSpion", MakeSpionForm());
+    r.Register("TElFreePoint", PositionForm("TFreePointForm", "Edit freibewegliches Element"));
+}
+
+}  // namespace korvex::forms

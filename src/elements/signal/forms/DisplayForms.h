@@ -1,0 +1,19 @@
+#pragma once
+// The forms of the displays, the operand-table elements and the position elements.
+#include <cstdint>
+
+#include "controls/forms/FormControls.h"
+
+class TElMultiAdr;
+
+namespace korvex::forms {
+
+// Registered by RegisterSignalForms.
+void RegisterDisplayForms();
+
+// The operand table's lines into the element: each non-empty line posted as the grid posts
+// it (an address that is no operand raises "Die Adresse ist ungültig"), at most `maxRows`
+// (0: any); lines that differ from the element's table rebuild its table signals.
+void TakeTableRows(TElMultiAdr& el, const TGridRows& rows, int32_t maxRows);
+
+}  // namespace korvex::forms

@@ -1,0 +1,59 @@
+#pragma once
+// The automation objects on the user's D-Bus session bus. The instance owns the name
+// "Korvex.Instance_<pid>" and exports /KorvexMpiServer (interface Korvex.IKorvexMpiServer)
+// and /VarInfoServer (Korvex.IVarInfoServer); every method's last output is `Value`. The
+// bus must be reached over a unix socket, which only this user may open: an address with
+// any other transport (tcp:, nonce-tcp:, ...) is refused and nothing is offered.
+// One client at a time holds the MpiServer object; another one gets Korvex.Error.Busy until
+// the first leaves the bus. Calls run in the main thread, between Qt events.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "shell/AutomationServer.h"
+
+namespace korvex::shell::ui {
+
+// True when every entry of a D-Bus address list uses the unix transport.
+bool IsUnixBusAddress(const std::string& address);
+// The session bus's address: DBUS_SESSION_BUS_ADDRESS, else the user's runtime folder's
+// "bus" socket when it exists; empty when there is none.
+std::string SessionBusAddress();
+
+class TDBusAutomation : public QObject {
+    Q_OBJECT
+public:
+    explicit TDBusAutomation(TAutomationHost host, QObject* parent = nullptr);
+    ~TDBusAutomation() override;
+
+    // Connects to the bus at `address` (empty: the session bus) and offers the objects;
+    // false, with the reason, when the address is refused or the bus cannot be reached.
+    bool Start(std::string& why, const std::string& address = {});
+    QString ServiceName() const;
+    // The unique bus name of the client that holds the MpiServer object (empty: none).
+    QString Client() const;
+    // Called when that client leaves the bus.
+    std::function<void()> ClientLeft;
+
+    // The MpiServer object's caller: true when `sender` holds it now (the first caller
+    // takes it and is watched until it leaves).
+    bool TakeClient(const QString& sender);
+    TMpiServer& Mpi() { return FMpi; }
+    const TVarInfoServer& VarInfo() const { return FVarInfo; }
+
+private:
+    void ReleaseClient();
+
+    TMpiServer FMpi;
+    TVarInfoServer FVarInfo;
+    std::unique_ptr<QObject> FMpiObject;
+    std::unique_ptr<QObject> FVarInfoObject;
+    QString FConnectionName;
+    QString FClient;
+    QObject* FWatcher = nullptr;
+};
+
+}  // namespace korvex::shell::ui

@@ -1,0 +1,195 @@
+// Quillon as a process of its own on a free loopback port; the teleport elements are plain
+// sockets of the test that register, configure and send as elements do.
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/XStream.h"
+#include "couplings/TeleProtocol.h"
+#include "QuillonProcess.h"
+
+#ifdef KORVEX_QUILLON
+
+namespace {
+
+using namespace korvex::couplings;
+using Bytes = std::vector<uint8_t>;
+
+// One element's connection.
+class Element {
+public:
+    explicit Element(uint16_t port) {
+        FSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(port);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        Connected = ::connect(FSocket, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
+    ~Element() { ::close(FSocket); }
+    void Send(const Bytes& b) const { ASSERT_EQ(::send(FSocket, b.data(), b.size(), MSG_NOSIGNAL), ssize_t(b.size())); }
+    void Register(const std::string& name, bool sender, bool forced = false) const {
+        TXStream x;
+        WriteRegistration(x, {name, sender, "TeleTür1", "Projekt", "host"}, forced);
+        Send({x.Telegram().begin(), x.Telegram().end()});
+    }
+    // The next `n` bytes; fewer when the server closed or nothing came within the bound.
+    Bytes Receive(size_t n, int boundMs = 10000) const {
+        Bytes b(n);
+        size_t have = 0;
+        pollfd p{FSocket, POLLIN, 0};
+        while (have < n && ::poll(&p, 1, boundMs) > 0) {
+            const ssize_t r = ::recv(FSocket, b.data() + have, n - have, 0);
+            if (r <= 0) break;
+            have += static_cast<size_t>(r);
+        }
+        b.resize(have);
+        return b;
+    }
+    Bytes Reply(int boundMs = 10000) const { return Receive(6, boundMs); }
+    // Nothing more arrives and the server closes the connection.
+    bool ClosedByServer() const {
+        pollfd p{FSocket, POLLIN, 0};
+        if (::poll(&p, 1, 10000) <= 0) return false;
+        uint8_t c = 0;
+        return ::recv(FSocket, &c, 1, 0) <= 0;
+    }
+    bool Connected = false;
+
+private:
+    int FSocket = -1;
+};
+
+Bytes ReplyOf(uint8_t command) {
+    const auto r = TeleReply(command);
+    return {r.begin(), r.end()};
+}
+
+// A telegram of `command` with `payload` bytes of payload.
+Bytes Telegram(uint8_t command, size_t payload, uint8_t fill = 0x11) {
+    TXStream x;
+    TeleBegin(x, command);
+    for (size_t i = 0; i < payload; ++i) x.WriteByte(static_cast<uint8_t>(fill + i));
+    TeleEnd(x);
+    return {x.Telegram().begin(), x.Telegram().end()};
+}
+
+using quillon_test::Quillon;
+
+class QuillonRun : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(Server.Port, 0) << "Quillon did not start"; }
+    Quillon Server;
+};
+
+TEST_F(QuillonRun, PairsNamesWithoutRegardToCaseAndRelaysBothWays) {
+    Element sender(Server.Port), receiver(Server.Port);
+    sender.Register("Line1", true);
+    receiver.Register("LINE1", false);
+    EXPECT_EQ(receiver.Reply(), ReplyOf(tcPartnerFound));
+    EXPECT_EQ(sender.Reply(), ReplyOf(tcPartnerFound));
+    const Bytes product = Telegram(tcProduct, 130), values = Telegram(tcValues, 1, 0);
+    sender.Send(product);
+    EXPECT_EQ(receiver.Receive(product.size()), product);
+    receiver.Send(values);
+    EXPECT_EQ(sender.Receive(values.size()), values);
+    EXPECT_EQ(values.size(), 7u);
+}
+
+// The sender's configuration waits for the receiver; a newer one replaces it, and it
+// arrives before the receiver's partner reply.
+TEST_F(QuillonRun, PendingConfigurationReachesTheReceiverFirst) {
+    Element sender(Server.Port);
+    sender.Register("Line1", true);
+    sender.Send(Telegram(tcConfig, 20, 0x01));
+    const Bytes second = Telegram(tcConfig, 20, 0x40);
+    sender.Send(second);
+    const Bytes values = Telegram(tcValues, 1, 0);
+    sender.Send(values);
+    EXPECT_EQ(sender.Reply(), ReplyOf(tcNoPartner));
+    Element receiver(Server.Port);
+    receiver.Register("line1", false);
+    EXPECT_EQ(receiver.Receive(second.size()), second);
+    EXPECT_EQ(receiver.Reply(), ReplyOf(tcPartnerFound));
+    EXPECT_EQ(sender.Reply(), ReplyOf(tcPartnerFound));
+}
+
+TEST_F(QuillonRun, SecondSenderIsRefusedUnlessForced) {
+    Element first(Server.Port), receiver(Server.Port);
+    first.Register("Line1", true);
+    receiver.Register("Line1", false);
+    ASSERT_EQ(receiver.Reply(), ReplyOf(tcPartnerFound));
+    ASSERT_EQ(first.Reply(), ReplyOf(tcPartnerFound));
+
+    Element refused(Server.Port);
+    refused.Register("LINE1", true);
+    EXPECT_EQ(refused.Reply(), ReplyOf(tcNameExists));
+    EXPECT_TRUE(refused.ClosedByServer());
+
+    // Forced from this computer: the first goes, its partner is told and paired anew.
+    Element forced(Server.Port);
+    forced.Register("Line1", true, true);
+    EXPECT_TRUE(first.ClosedByServer());
+    EXPECT_EQ(receiver.Reply(), ReplyOf(tcPartnerGone));
+    EXPECT_EQ(receiver.Reply(), ReplyOf(tcPartnerFound));
+    EXPECT_EQ(forced.Reply(), ReplyOf(tcPartnerFound));
+}
+
+// The stream is framed by the length field: a telegram split over writes, and two in one
+// write, are relayed whole and apart.
+TEST_F(QuillonRun, FramesByLengthNotByRead) {
+    Element sender(Server.Port), receiver(Server.Port);
+    sender.Register("Line1", true);
+    receiver.Register("Line1", false);
+    ASSERT_EQ(receiver.Reply(), ReplyOf(tcPartnerFound));
+    ASSERT_EQ(sender.Reply(), ReplyOf(tcPartnerFound));
+    const Bytes a = Telegram(tcProduct, 1500, 0x20), b = Telegram(tcValues, 12, 0x30);
+    sender.Send(Bytes(a.begin(), a.begin() + 3));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the two writes arrive apart
+    sender.Send(Bytes(a.begin() + 3, a.end()));
+    Bytes both = b;
+    both.insert(both.end(), b.begin(), b.end());
+    sender.Send(both);
+    EXPECT_EQ(receiver.Receive(a.size()), a);
+    EXPECT_EQ(receiver.Receive(b.size()), b);
+    EXPECT_EQ(receiver.Receive(b.size()), b);
+}
+
+TEST_F(QuillonRun, OutOfStepStreamClosesItsConnection) {
+    struct Case {
+        const char* What;
+        Bytes Head;
+    } cases[] = {
+        {"length 5", {TeleStart, 5, 0, 0, 0, tcValues}},
+        {"length 3000", {TeleStart, 0xB8, 0x0B, 0, 0, tcValues}},
+        {"no start byte", {0x18, 6, 0, 0, 0, tcValues}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Element e(Server.Port);
+        e.Register("Line" + std::string(c.What), true);
+        e.Send(c.Head);
+        EXPECT_TRUE(e.ClosedByServer());
+    }
+    // The server goes on for the others.
+    Element other(Server.Port);
+    other.Send(Telegram(tcValues, 1, 0));
+    EXPECT_EQ(other.Reply(), ReplyOf(tcNoPartner));
+}
+
+}  // namespace
+
+#endif

@@ -1,0 +1,255 @@
+// The automation objects on a bus of the test's own (a dbus-daemon session bus, as
+// dbus-run-session starts one), called by the real clients gdbus and python3-dbus.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <string>
+#include <vector>
+
+#include "CouplingsTestSupport.h"
+#include "ShellFixture.h"
+#include "shell/AutomationServer.h"
+#include "shell/ui/DBusAutomation.h"
+#include "signals/Schnittstelle.h"
+#include "support/QtApp.h"
+
+namespace {
+
+using korvex::shell::AutomationClientAddress;
+using korvex::shell::TAutomationHost;
+using korvex::shell::ui::IsUnixBusAddress;
+using korvex::shell::ui::TDBusAutomation;
+
+// A session bus daemon that lives as long as the object.
+class SessionBus {
+public:
+    SessionBus() {
+        korvex::test::TestApplication();
+        FDaemon.start(QStringLiteral("dbus-daemon"),
+                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        korvex::test::ProcessUntil([this] { return FDaemon.canReadLine() || FDaemon.state() == QProcess::NotRunning; });
+        Address = QString::fromUtf8(FDaemon.readLine()).trimmed().toStdString();
+    }
+    ~SessionBus() {
+        FDaemon.terminate();
+        if (!FDaemon.waitForFinished(5000)) FDaemon.kill();
+        FDaemon.waitForFinished(5000);
+    }
+    std::string Address;
+
+private:
+    QProcess FDaemon;
+};
+
+struct PeerResult {
+    int Code = -1;
+    std::string Out;
+    std::string Err;
+};
+
+class DBusAutomation : public shell_test::ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_FALSE(Bus.Address.empty()) << "dbus-daemon gave no address";
+        TAutomationHost host;
+        host.OpenProject = [this](const std::string& folder) {
+            Opened.push_back(folder);
+            return true;
+        };
+        host.BringToFront = [this] { ++Fronts; };
+        Server = std::make_unique<TDBusAutomation>(host);
+        std::string why;
+        ASSERT_TRUE(Server->Start(why, Bus.Address)) << why;
+        Server->ClientLeft = [this] { ++Left; };
+    }
+    void TearDown() override {
+        Server.reset();
+        ShellFixture::TearDown();
+    }
+
+    // Runs a client while this thread serves the bus; bounded.
+    PeerResult Run(const QString& program, const QStringList& args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(Bus.Address));
+        env.insert(QStringLiteral("KORVEX_SERVICE"), Server->ServiceName());
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        const bool ended = korvex::test::ProcessUntil([&p] { return p.state() == QProcess::NotRunning; }, 30000);
+        if (!ended) {
+            p.kill();
+            p.waitForFinished(5000);
+        }
+        PeerResult r;
+        r.Code = ended && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.Out = QString::fromUtf8(p.readAllStandardOutput()).trimmed().toStdString();
+        r.Err = QString::fromUtf8(p.readAllStandardError()).trimmed().toStdString();
+        return r;
+    }
+    PeerResult Gdbus(const QString& object, const QString& method, const QStringList& args) {
+        QStringList all{QStringLiteral("call"),        QStringLiteral("--session"),
+                        QStringLiteral("--dest"),      Server->ServiceName(),
+                        QStringLiteral("--object-path"), object,
+                        QStringLiteral("--method"),    method,
+                        QStringLiteral("--")};
+        all += args;
+        return Run(QStringLiteral("gdbus"), all);
+    }
+    // A python3-dbus script; `mpi` and `var` are the interfaces of a first connection.
+    PeerResult Python(const std::string& body) {
+        const std::string script =
+            "import dbus, os, sys, time\n"
+            "name = os.environ['KORVEX_SERVICE']\n"
+            "def connect():\n"
+            "    b = dbus.bus.BusConnection(os.environ['DBUS_SESSION_BUS_ADDRESS'])\n"
+            "    return b, dbus.Interface(b.get_object(name, '/KorvexMpiServer'), 'Korvex.IKorvexMpiServer')\n"
+            "bus, mpi = connect()\n"
+            "var = dbus.Interface(bus.get_object(name, '/VarInfoServer'), 'Korvex.IVarInfoServer')\n" +
+            body;
+        return Run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromStdString(script)});
+    }
+
+    SessionBus Bus;
+    std::unique_ptr<TDBusAutomation> Server;
+    std::vector<std::string> Opened;
+    int Fronts = 0;
+    int Left = 0;
+};
+
+// gdbus names each call by interface and method, and prints the replies in GVariant text.
+TEST_F(DBusAutomation, GdbusCallsAnswerWithValueLast) {
+    const QString mpi = QStringLiteral("/KorvexMpiServer");
+    const QString var = QStringLiteral("/VarInfoServer");
+    struct Case {
+        QString Object, Method;
+        QStringList Args;
+        std::string Reply;
+        std::string Box;  // a box the call shows (empty: none)
+    } cases[] = {
+        {mpi, "Korvex.IKorvexMpiServer.CpuSetState", {"2"}, "(0,)", "Falscher CpuSetState"},
+        {mpi, "Korvex.IKorvexMpiServer.DB_Read", {"999", "0", "4"}, "(4, @ay [], 1)", "DB_READ: DB 999 nicht gefunden"},
+        {mpi, "Korvex.IKorvexMpiServer.DB_Write", {"0", "0", "1", "[7]"}, "(1, 1)", "DB_WRITE: DB 0 nicht gefunden"},
+        // Beyond the top of an area: refused without touching it.
+        {mpi, "Korvex.IKorvexMpiServer.DB_Read", {"-1", "65535", "2"}, "(2, @ay [], 1)", ""},
+        {mpi, "Korvex.IKorvexMpiServer.DB_ReadInfo", {"5", "0"}, "(-1, 0)", "DB 5  nicht vorhanden"},
+        {mpi, "Korvex.IKorvexMpiServer.CpuBringToFront", {}, "(0,)", ""},
+        {var, "Korvex.IVarInfoServer.GetVarCount", {}, "(0, 0)", ""},
+        {var, "Korvex.IVarInfoServer.GetVar", {"0"}, "(0, 0, '', '', byte 0x00, 0, '', -2147467259)", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Method.toStdString() + " " + c.Args.join(' ').toStdString());
+        Messages->Texts.clear();
+        const PeerResult r = Gdbus(c.Object, c.Method, c.Args);
+        ASSERT_EQ(r.Code, 0) << r.Err;
+        EXPECT_EQ(r.Out, c.Reply);
+        Pump();
+        if (c.Box.empty())
+            EXPECT_TRUE(Messages->Texts.empty());
+        else
+            EXPECT_EQ(Messages->Count(c.Box), 1);
+    }
+    EXPECT_EQ(Fronts, 1);
+}
+
+TEST_F(DBusAutomation, NegativeCountIsAnErrorReply) {
+    const PeerResult r =
+        Gdbus(QStringLiteral("/KorvexMpiServer"), QStringLiteral("Korvex.IKorvexMpiServer.DB_Read"), {"-1", "0", "-1"});
+    EXPECT_NE(r.Code, 0);
+    EXPECT_NE(r.Err.find("Korvex.Error.Failed"), std::string::npos) << r.Err;
+}
+
+// Bytes count from the top of their memory, as the PLC numbers them; a written element
+// keeps its low byte.
+TEST_F(DBusAutomation, PythonWritesAndReadsTheImageAndADataBlock) {
+    korvex::test::MakeDataBlock(10, {{"a", "DWORD"}, {"b", "DWORD"}});
+    const PeerResult r = Python(
+        "print(mpi.DB_Write(-1, 0, 4, dbus.Array([1, 2, 3, 511], signature='i')))\n"
+        "n, data, v = mpi.DB_Read(-1, 0, 4)\n"
+        "print(int(n), [int(b) for b in data], int(v))\n"
+        "print(mpi.DB_Write(10, 2, 2, dbus.Array([0x12, 0x34], signature='i')))\n"
+        "n, data, v = mpi.DB_Read(10, 0, 8)\n"
+        "print([int(b) for b in data], int(v))\n"
+        "print(int(mpi.DB_Read(10, 6, 4)[2]), int(mpi.DB_ReadInfo(10, 0)[0]))\n"
+        "try:\n"
+        "    mpi.DB_Write(-1, 0, 3, dbus.Array([1], signature='i'))\n"
+        "except dbus.DBusException as e:\n"
+        "    print(e.get_dbus_name())\n");
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out,
+              "(dbus.Int32(4), dbus.Int32(0))\n"
+              "4 [1, 2, 3, 255] 0\n"
+              "(dbus.Int32(2), dbus.Int32(0))\n"
+              "[0, 0, 18, 52, 0, 0, 0, 0] 0\n"
+              "1 8\n"
+              "Korvex.Error.Failed");
+    EXPECT_EQ(EAdrTop[0], 1);
+    EXPECT_EQ(*(EAdrTop - 3), 255);
+}
+
+// The first caller holds the object; a second one is busy until the first leaves the bus,
+// and FUNC 115 sees the first caller's address meanwhile.
+TEST_F(DBusAutomation, OneClientAtATime) {
+    const PeerResult r = Python(
+        "print(int(mpi.OpenProject('/tmp/p', 7, '')))\n"
+        "sys.stdout.flush()\n"
+        "bus2, mpi2 = connect()\n"
+        "try:\n"
+        "    mpi2.CpuBringToFront()\n"
+        "except dbus.DBusException as e:\n"
+        "    print(e.get_dbus_name())\n"
+        "bus.close()\n"
+        "for i in range(200):\n"
+        "    try:\n"
+        "        print(int(mpi2.CpuBringToFront()))\n"
+        "        break\n"
+        "    except dbus.DBusException:\n"
+        "        time.sleep(0.05)\n");
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "0\nKorvex.Error.Busy\n0");
+    EXPECT_EQ(Opened, std::vector<std::string>{"/tmp/p"});
+    // Both have left once the script ended.
+    EXPECT_TRUE(korvex::test::ProcessUntil([this] { return Left == 2; }));
+    EXPECT_TRUE(Server->Client().isEmpty());
+    EXPECT_EQ(AutomationClientAddress(), 0);
+}
+
+// FUNC 115: 0 without a client, else the client's address, 1 for address 0.
+TEST(DBusAutomationAddress, Func115FollowsTheClient) {
+    using korvex::shell::SetAutomationAddress;
+    using korvex::shell::SetAutomationClient;
+    SetAutomationClient(false);
+    SetAutomationAddress(7);
+    EXPECT_EQ(AutomationClientAddress(), 0);
+    SetAutomationClient(true);
+    EXPECT_EQ(AutomationClientAddress(), 7);
+    SetAutomationAddress(0);
+    EXPECT_EQ(AutomationClientAddress(), 1);
+    SetAutomationClient(false);
+    EXPECT_EQ(AutomationClientAddress(), 0);
+}
+
+TEST(DBusAutomationAddress, OnlyUnixSocketsAreTaken) {
+    struct Case {
+        const char* Address;
+        bool Unix;
+    } cases[] = {
+        {"unix:path=/run/user/1000/bus", true},
+        {"unix:abstract=/tmp/dbus-x,guid=1", true},
+        {"unix:path=/a;unix:path=/b", true},
+        {"tcp:host=127.0.0.1,port=5555", false},
+        {"unix:path=/a;tcp:host=127.0.0.1,port=5555", false},
+        {"nonce-tcp:host=localhost", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsUnixBusAddress(c.Address), c.Unix) << c.Address;
+    korvex::test::TestApplication();
+    TDBusAutomation server(TAutomationHost{});
+    std::string why;
+    EXPECT_FALSE(server.Start(why, "tcp:host=127.0.0.1,port=5555"));
+    EXPECT_NE(why.find("kein Unix-Socket"), std::string::npos) << why;
+}
+
+}  // namespace
