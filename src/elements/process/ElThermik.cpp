@@ -158,8 +158,19 @@ double TElThermMasse::Capa(double t) const { return FCapaLinie ? FCapaLinie->Wer
 double TElThermMasse::LeitInnen(double t) const { return FLeitInnenLinie ? FLeitInnenLinie->Wert(t) : FLeitInnen; }
 double TElThermMasse::LeitAussen(double t) const { return FLeitAussenLinie ? FLeitAussenLinie->Wert(t) : FLeitAussen; }
 
+namespace {
+
+// A division of at most `limit` cells; each factor is bounded first, so the product cannot
+// overflow whatever a file holds.
+bool TeilungOk(int32_t x, int32_t y, int32_t z, int64_t limit) {
+    if (x < 0 || y < 0 || z < 0 || x > limit || y > limit || z > limit) return false;
+    return int64_t{x} * y * z <= limit;
+}
+
+}  // namespace
+
 void TElThermMasse::SetTeilung(int32_t x, int32_t y, int32_t z) {
-    if (x < 0 || y < 0 || z < 0 || int64_t{x} * y * z > MaxZellen) return;
+    if (!TeilungOk(x, y, z, MaxZellen)) return;
     DivX = x;
     DivY = y;
     DivZ = z;
@@ -326,7 +337,7 @@ void TElThermMasse::Load(TZStream& s) {
     TElStatik::Load(s);
     const std::size_t at = s.FilePos();
     const int32_t x = s.ReadInteger(), y = s.ReadInteger(), z = s.ReadInteger();
-    if (x < 0 || y < 0 || z < 0 || int64_t{x} * y * z > MaxZellen)
+    if (!TeilungOk(x, y, z, MaxZellen))
         s.Corrupt("'" + GetElName() + "': Teilung " + std::to_string(x) + " x " + std::to_string(y) + " x " +
                       std::to_string(z) + " (höchstens " + std::to_string(MaxZellen) + " Zellen)",
                   at);

@@ -124,14 +124,27 @@ TEST_F(Thermik, AMassFollowsItsSizeBeforeTheFirstTickAndRefusesAHugeGrid) {
     EXPECT_NEAR(m->Teta(0, 0, 0), 293.15 + 1, 1e-9) << "cells of 10 mm: 1 cm³";
     m->SetTeilung(101, 100, 100);
     EXPECT_EQ(m->DivX, 4) << "more than 1,000,000 cells are refused";
-    m->DivX = 1000;
-    m->DivY = 1000;
-    m->DivZ = 2;
-    try {
-        RoundTrip(*m);
-        ADD_FAILURE() << "the grid was read";
-    } catch (const korvex::EStreamCorrupt& e) {
-        EXPECT_NE(std::string(e.what()).find("Teilung 1000 x 1000 x 2"), std::string::npos) << e.what();
+    m->SetTeilung(2147483647, 2147483647, 2);
+    EXPECT_EQ(m->DivX, 4) << "factors whose product overflows are refused too";
+    struct Case {
+        int32_t x, y, z;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1000, 1000, 2, "Teilung 1000 x 1000 x 2"},
+        {2147483647, 2147483647, 2147483647, "Teilung 2147483647 x 2147483647 x 2147483647"},
+        {-1, 1, 1, "Teilung -1 x 1 x 1"},
+    };
+    for (const Case& c : cases) {
+        m->DivX = c.x;
+        m->DivY = c.y;
+        m->DivZ = c.z;
+        try {
+            RoundTrip(*m);
+            ADD_FAILURE() << "the grid was read: " << c.text;
+        } catch (const korvex::EStreamCorrupt& e) {
+            EXPECT_NE(std::string(e.what()).find(c.text), std::string::npos) << e.what();
+        }
     }
 }
 
