@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/ScopeGuard.h"
 #include "core/TextUtils.h"
 #include "plant/AnlageGlob.h"
 #include "plant/ElStatik.h"
@@ -61,13 +62,9 @@ bool TScriptEdit::Compile(const std::string& text) {
     const bool ran = InScanPause([&] {
         std::vector<std::string> kept = ScriptLinesOfText(text);
         std::swap(FEl.FScriptLines, kept);
-        try {
-            compiled = FEl.EdiCompileElemNetz(false);
-        } catch (...) {
-            std::swap(FEl.FScriptLines, kept);
-            throw;
-        }
-        std::swap(FEl.FScriptLines, kept);
+        // The element's own lines come back however the compile ends.
+        korvex::ScopeExit restore([&] { std::swap(FEl.FScriptLines, kept); });
+        compiled = FEl.EdiCompileElemNetz(false);
     });
     return ran && compiled;
 }

@@ -272,14 +272,16 @@ void TScriptForm::LoadVars() {
     ShowRows(*FVarGrid, FVars->Rows);
 }
 
-bool TScriptForm::StoreVars() {
+bool TScriptForm::StoreVars(bool tell) {
     TScriptDeklaB* dekla = DeklaOf(Element());
     if (!dekla) return true;
     FVars->Rows = RowsOf(*FVarGrid);
     std::string message;
     if (!FVars->Check(message)) {
-        FPages->setCurrentIndex(1);
-        ErrorBox(message, HelpContextScript);
+        if (tell) {
+            FPages->setCurrentIndex(1);
+            ErrorBox(message, HelpContextScript);
+        }
         return false;
     }
     FVars->GetDeklaData(*dekla);
@@ -335,13 +337,8 @@ void TScriptForm::keyPressEvent(QKeyEvent* e) {
 
 bool TScriptForm::event(QEvent* e) {
     // Leaving the window on its "VAR" page keeps a sound table (a wrong one waits for OK).
-    if (e->type() == QEvent::WindowDeactivate && !FFinished && FPages && FPages->currentIndex() == 1) {
-        TScriptDeklaB* dekla = DeklaOf(Element());
-        std::string message;
-        TVarPanelModel probe;
-        probe.Rows = RowsOf(*FVarGrid);
-        if (dekla && probe.Check(message)) probe.GetDeklaData(*dekla);
-    }
+    if (e->type() == QEvent::WindowDeactivate && !FFinished && FPages && FPages->currentIndex() == 1)
+        StoreVars(false);
     return QDialog::event(e);
 }
 

@@ -50,9 +50,9 @@ protected:
 private:
     QWidget* MethodPage(const QString& prefix, QListWidget*& list, bool intf);
     void LoadVars();
-    // The table's rows into the script's declaration; false (with the message shown) when a
-    // row is wrong.
-    bool StoreVars();
+    // The table's rows into the script's declaration; false when a row is wrong (the message
+    // shown when `tell`).
+    bool StoreVars(bool tell = true);
     void InsertLine(QListWidget* list, bool write);
     void Finish();
 
