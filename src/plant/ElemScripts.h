@@ -14,6 +14,7 @@
 #include <vector>
 
 class TElStatik;
+class TIntfInfo;
 class TScriptDeklaB;
 
 // The CPU memory holds script blocks with numbers below this; a higher number can be
@@ -64,6 +65,15 @@ public:
     virtual bool Compiled() const = 0;
     // Runs the compiled script block once (simulation thread).
     virtual void Run() = 0;
+    // The signal of the operand of a script line (counted from 0 in the element's script
+    // lines) as the last compile made it; nil when that line has no operand signal.
+    virtual TIntfInfo* LineSignal(int32_t line) const {
+        (void)line;
+        return nullptr;
+    }
+    // One watcher is told before the line signals go (the next compile, the state's end),
+    // so that nothing shows a signal that is gone.
+    virtual void SetLineSignalsGone(std::function<void()> gone) { (void)gone; }
 };
 
 struct TMethRec;

@@ -9,7 +9,9 @@
 #include "core/Meldungen.h"
 #include "plant/ElStatik.h"
 #include "plant/ModulFactory.h"
+#include "plant/ElemScripts.h"
 #include "shell/ScriptEdit.h"
+#include "support/Signals.h"
 
 namespace {
 
@@ -67,6 +69,43 @@ TEST_F(ScriptEdit, TakingTheTextKeepsItAlsoWithErrors) {
     EXPECT_FALSE(edit.Take("L 7\nXYZ 4\n"));
     EXPECT_EQ(El->FScriptLines, (std::vector<std::string>{"L 7", "XYZ 4"})) << "the text is the user's";
     EXPECT_FALSE(El->ScriptState()->Compiled());
+}
+
+// Each script line with an operand has a signal on it after a compile, found by the line's
+// number among the element's lines (blank lines count); constants, jumps and blank lines have
+// none. The watcher hears before they go.
+TEST_F(ScriptEdit, TheCompiledLinesHaveTheSignalsOfTheirOperands) {
+    using korvex::test::SetImageBit;
+    TScriptEdit edit(*El);
+    ASSERT_TRUE(edit.Take("U E 1.0\n\n= A 2.0\nL 5\nL MW 4\nSPA M001\nM001: NOP 0"));
+    TElemScriptState& state = *El->ScriptState();
+    struct Row {
+        int32_t line;
+        bool signal;
+        bool bit;
+    };
+    const Row rows[] = {{0, true, true},  {1, false, false}, {2, true, true},   {3, false, false},
+                        {4, true, false}, {5, false, false}, {6, false, false}, {7, false, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        TIntfInfo* s = state.LineSignal(r.line);
+        ASSERT_EQ(s != nullptr, r.signal);
+        if (s) {
+            EXPECT_EQ(s->AmorphType() == atBit, r.bit);
+            EXPECT_NE(s->AmorphType(), atNone);
+        }
+    }
+    SetImageBit(EAdr, 1, 0, true);
+    EXPECT_TRUE(state.LineSignal(0)->GX()) << "the signal reads the operand";
+    SetImageBit(EAdr, 1, 0, false);
+    EXPECT_FALSE(state.LineSignal(0)->GX());
+    int gone = 0;
+    state.SetLineSignalsGone([&] { ++gone; });
+    ASSERT_TRUE(edit.Take("= A 2.0"));
+    EXPECT_EQ(gone, 1);
+    EXPECT_NE(state.LineSignal(0), nullptr);
+    EXPECT_EQ(state.LineSignal(2), nullptr);
+    state.SetLineSignalsGone({});
 }
 
 }  // namespace
