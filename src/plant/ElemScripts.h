@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+class IPlainPrinter;
 class TElStatik;
 class TIntfInfo;
 class TScriptDeklaB;
@@ -74,6 +75,8 @@ public:
     // One watcher is told before the line signals go (the next compile, the state's end),
     // so that nothing shows a signal that is gone.
     virtual void SetLineSignalsGone(std::function<void()> gone) { (void)gone; }
+    // Prints the symbols the compiled script uses (nothing without a compiled network).
+    virtual void PrintSymbols(IPlainPrinter& printer) const { (void)printer; }
 };
 
 struct TMethRec;

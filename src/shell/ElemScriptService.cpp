@@ -13,6 +13,7 @@
 #include "plant/ElemScripts.h"
 #include "plc/blocks/S7Netz.h"
 #include "plc/compiler/CompileManager.h"
+#include "plc/editors/S7EditorPrint.h"
 #include "plc/cpu/PlcArea.h"
 #include "plc/cpu/S7CpuU.h"
 #include "plc/cpu/S7MemU.h"
@@ -110,6 +111,7 @@ public:
         return nullptr;
     }
     void SetLineSignalsGone(std::function<void()> gone) override { FGone = std::move(gone); }
+    void PrintSymbols(IPlainPrinter& printer) const override { korvex::editors::PrintNetzSymbols(printer, *FNetz); }
 
 private:
     void MakeSignals() {

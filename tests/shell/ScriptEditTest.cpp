@@ -11,6 +11,7 @@
 #include "plant/ModulFactory.h"
 #include "plant/ElemScripts.h"
 #include "shell/ScriptEdit.h"
+#include "support/RecordingPrinter.h"
 #include "support/Signals.h"
 
 namespace {
@@ -106,6 +107,36 @@ TEST_F(ScriptEdit, TheCompiledLinesHaveTheSignalsOfTheirOperands) {
     EXPECT_NE(state.LineSignal(0), nullptr);
     EXPECT_EQ(state.LineSignal(2), nullptr);
     state.SetLineSignalsGone({});
+}
+
+// The printout: the element and its fathers, the text under "Script: " and the symbols the
+// compiled script uses, under the heading of the project folder's name; the job ends.
+TEST_F(ScriptEdit, ThePrintoutHasTheAncestryTheTextAndTheSymbols) {
+    auto* vater = static_cast<TElStatik*>(korvex::CreateElementByName("TElStatik"));
+    vater->SetElName("Linie");
+    El->SetElName("Schieber");
+    vater->NewSohn(El);
+    TScriptEdit edit(*El);
+    ASSERT_TRUE(edit.Take("U E 1.0\n= A 2.0"));
+    korvex::test::RecordingPrinter printer;
+    edit.Print(printer, "U E 1.0\r\n= A 2.0\r\n\r\n", "/home/u/Projekte/Presse/");
+    EXPECT_EQ(printer.Title, "Korvex - ");
+    EXPECT_EQ(printer.Header, "Presse\\");
+    EXPECT_TRUE(printer.Begun);
+    EXPECT_EQ(printer.Jobs, 0) << "the job is ended";
+    std::vector<std::string> texts;
+    for (const auto& l : printer.Lines) texts.push_back(l.Text);
+    ASSERT_GE(texts.size(), 7u);
+    EXPECT_EQ(texts[0], "Schieber");
+    EXPECT_EQ(texts[1], "Linie");
+    const int32_t script = printer.Find("Script: ");
+    ASSERT_GT(script, 1);
+    EXPECT_TRUE(printer.Lines[static_cast<std::size_t>(script)].Bold);
+    EXPECT_EQ(texts[static_cast<std::size_t>(script) - 1], "") << "an empty line before the text";
+    EXPECT_EQ(texts[static_cast<std::size_t>(script) + 1], "U E 1.0");
+    EXPECT_EQ(texts[static_cast<std::size_t>(script) + 2], "= A 2.0");
+    const auto after = static_cast<std::size_t>(script) + 3;
+    EXPECT_TRUE(printer.Find("Symbole:", after) > 0 || printer.Find("keine", after) > 0) << "the symbols follow the text";
 }
 
 }  // namespace

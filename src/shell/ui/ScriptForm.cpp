@@ -17,10 +17,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include <QPrinter>
 #include <QScrollBar>
 
 #include "controls/ui/ElementWidgets.h"
 #include "core/Help.h"
+#include "core/Projekt.h"
+#include "shell/ui/HauptBaseForm.h"
+#include "shell/ui/QtPlainPrinter.h"
 #include "core/MessageBoxes.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MainFormSenders.h"
@@ -183,6 +187,17 @@ TScriptForm::TScriptForm(TElStatik& el, QWidget* parent)
     drive->setVisible(driven && driven->GetRunAntrieb1());
     button("BElement", QStringLiteral("Element"), [this] { Element().EdiModulStart(nullptr); });
     button("BOneScan", QStringLiteral("1 Scan"), [this] { OneScan(); });
+    button("BPrint", QStringLiteral("Print"), [this] {
+        QPrinter printer;
+        printer.setDocName(QStringLiteral("Korvex - "));
+        if (!ExecPrintDialog(this, printer)) return;
+        TQtPlainPrinter plain(printer);
+        try {
+            FEdit.Print(plain, FMemo->toPlainText().toStdString(), ProjectFolder());
+        } catch (const std::exception& e) {
+            ErrorBox(e.what());
+        }
+    });
     auto* startStop = button("SBStartStop", QStringLiteral("Start/Stop"), [this] {
         if (!Running()) {
             const bool compiled = FEdit.Compile(FMemo->toPlainText().toStdString());

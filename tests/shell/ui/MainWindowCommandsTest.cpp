@@ -54,6 +54,7 @@
 #include "shell/ScriptEdit.h"
 #include "support/Signals.h"
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QTextBlock>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -747,6 +748,25 @@ TEST_F(MainWindow, TheScriptWindowsRowsShowTheOperandsOfTheLinesBesideThem) {
     el->RenewScriptState();
     EXPECT_FALSE(f.RowLed(1).LedVisible());
     f.RowLed(1).RefreshLed();
+
+    // "Print" goes through the print dialog to the chosen printer (here a PDF file).
+    const fs::path pdf = Projects() / "script.pdf";
+    korvex::shell::ui::SetPrintDialogProbe([&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString(pdf.string()));
+        return true;
+    });
+    QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("BPrint")), Qt::LeftButton);
+    korvex::shell::ui::SetPrintDialogProbe({});
+    EXPECT_TRUE(fs::exists(pdf) && fs::file_size(pdf) > 0);
+    if (std::system("command -v pdftotext >/dev/null") == 0) {
+        const fs::path txt = Projects() / "script.txt";
+        ASSERT_EQ(std::system(("pdftotext '" + pdf.string() + "' '" + txt.string() + "'").c_str()), 0);
+        std::ifstream in(txt);
+        const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(printed.find("Script:"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("= M 0.1"), std::string::npos) << printed;
+    }
     f.Cancel();
     ASSERT_TRUE(shell_test::ProcessUntil([] { return korvex::shell::ui::OpenScriptForms().empty(); }));
 }
