@@ -20,6 +20,7 @@
 #include <QPrinter>
 #include <QScrollBar>
 
+#include "controls/forms/ui/ModulForm.h"
 #include "controls/ui/ElementWidgets.h"
 #include "core/Help.h"
 #include "core/Projekt.h"
@@ -227,6 +228,9 @@ TScriptForm::TScriptForm(TElStatik& el, QWidget* parent)
             return;
         }
         startStop->setChecked(Running());
+        // While the plant runs the window may let the plant show through.
+        const double opacity = forms::ui::RunOpacity(Running());
+        if (windowOpacity() != opacity) setWindowOpacity(opacity);
     });
     watch->start(250);
 

@@ -571,6 +571,7 @@ void TModulForm::FollowRun(bool running) {
     if (!running)
         for (TValuePanel* vp : FValuePanels) vp->EnableWhenStop();
     FModel->FollowRun(running);
+    setWindowOpacity(korvex::forms::ui::RunOpacity(running));
     BbOk->setEnabled(!running || FDecl.OkWhileRunning);
     if (running)
         for (TValuePanel* vp : FValuePanels) vp->DisableForRun();
@@ -679,6 +680,8 @@ void InstallPropertyForms(QWidget* parent) {
         return std::make_unique<TModulFormMask>(form);
     });
 }
+
+double RunOpacity(bool running) { return running && AnlageGlob().FUseAlphaBlend ? 225.0 / 255.0 : 1.0; }
 
 TModulForm* OpenForm(const TModul& m) {
     auto* mask = dynamic_cast<TModulFormMask*>(m.ModulEditMask.get());
