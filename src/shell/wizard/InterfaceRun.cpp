@@ -573,7 +573,9 @@ bool TInterfaceWizard::GenerateTransferFunctions(bool inputs, const std::string&
 
 // ---- the run -----------------------------------------------------------------------------
 
-bool TInterfaceWizard::DbSchnittErstellen(bool inputs) {
+bool TInterfaceWizard::DbSchnittErstellen(bool inputs) { return MakeDirection(inputs, false); }
+
+bool TInterfaceWizard::MakeDirection(bool inputs, bool memory) {
     SyncFixedRows();
     EnsureSfc20();
     if (TSPSProg* prog = SPSProg()) prog->CloseAll();
@@ -598,7 +600,7 @@ bool TInterfaceWizard::DbSchnittErstellen(bool inputs) {
         return false;
     DbList().Loesche_Mit_File(DB_Opt, static_cast<uint16_t>(dbNr));
     auto fresh = std::make_unique<TS7DB>(DB_Opt, NrSym(static_cast<uint16_t>(dbNr)), nullptr);
-    fresh->BauKopf.author = Author;
+    if (!memory) fresh->BauKopf.author = Author;
     fresh->DekloB()->ClearLines();
     DB_neu = DbList().SetBlock(std::move(fresh));
 
@@ -614,11 +616,16 @@ bool TInterfaceWizard::DbSchnittErstellen(bool inputs) {
 
     if (!SymTabMakroEintragen(fcPanel)) return false;
     const std::string fc = grid.Cell(1, 2);
-    if (!SymTabMakroEintragen(plcPanel)) return false;
-    const std::string plcFc = S.Sym[static_cast<std::size_t>(plcPanel)].Symbol;
+    if (!memory && !SymTabMakroEintragen(plcPanel)) return false;
+    const std::string plcFc = memory ? std::string() : S.Sym[static_cast<std::size_t>(plcPanel)].Symbol;
     if (GetBlockNumberOfSymbol(fc, FC_Opt) < 1) {
         Report(FormatText("#1107011_1506\r\nFunction %s kann nicht in der Symboltabelle eingetragen werden.", {fc}));
         return false;
+    }
+    if (memory) {
+        GenerateTransferFunctions(inputs, fc, !inputs, PathIn(Folder(), FuncFile()), db, udt, plcFc);
+        EnterObCall(inputs ? 2 : 3, fcPanel, false);
+        return true;
     }
     if (GetBlockNumberOfSymbol(plcFc, FC_Opt) < 1)
         Report(FormatText("#1107011_1507\r\nFunction %s kann nicht in der Symboltabelle eingetragen werden.", {plcFc}));
@@ -648,6 +655,12 @@ bool TInterfaceWizard::DbSchnittErstellen(bool inputs) {
 }
 
 void TInterfaceWizard::AwlQuellenErzeugen(const std::string& file, std::vector<std::string>& blocks, bool append) {
+    ErgaenzeUmVerwendeteUDTs(blocks);
+    if (TSPSProg* prog = SPSProg()) prog->QuellBausteinList(blocks, file, true, true, append);
+    else throw EMakroException("Kein SPS-Programm geöffnet");
+}
+
+void TInterfaceWizard::ErgaenzeUmVerwendeteUDTs(std::vector<std::string>& blocks) {
     // The data types the listed blocks use, until the list stops growing.
     for (std::size_t before = 0; before != blocks.size();) {
         before = blocks.size();
@@ -670,8 +683,6 @@ void TInterfaceWizard::AwlQuellenErzeugen(const std::string& file, std::vector<s
             if (std::find(blocks.begin(), blocks.end(), m) == blocks.end()) blocks.push_back(m);
     }
     std::sort(blocks.begin(), blocks.end());
-    if (TSPSProg* prog = SPSProg()) prog->QuellBausteinList(blocks, file, true, true, append);
-    else throw EMakroException("Kein SPS-Programm geöffnet");
 }
 
 void TInterfaceWizard::SymbolExportErzeugen(const std::string& file, const std::vector<std::string>& blocks, bool append) {
@@ -718,7 +729,7 @@ void TInterfaceWizard::UpdateIoConfiguration(bool inputs, int32_t byteSize, cons
     }
 }
 
-void TInterfaceWizard::EnterObCall(uint16_t ob, int32_t fcPanel) {
+void TInterfaceWizard::EnterObCall(uint16_t ob, int32_t fcPanel, bool compile) {
     const std::string fc = S.Sym[static_cast<std::size_t>(fcPanel)].Symbol;
     const int32_t fcNr = GetBlockNumberOfSymbol(fc, FC_Opt);
     // Only an FC that is in the program is called.
@@ -736,6 +747,7 @@ void TInterfaceWizard::EnterObCall(uint16_t ob, int32_t fcPanel) {
     if (!obBau) return;
     obBau->AddCallFcNetworkToBau(static_cast<uint16_t>(fcNr));
     obBau->SaveToFile();
+    if (!compile) return;
     int32_t err = 0;
     prog->CompileBauFirstTimeIfExists(OB_Opt, ob, 0, err);
 }
@@ -752,9 +764,118 @@ void TInterfaceWizard::AllesErstellen() {
         fs::remove(FuncQuellName, ec);
     }
     if (S.Options.Ob2Ob3Automatisch) {
-        EnterObCall(2, spFcZqSps);
-        EnterObCall(3, spFcSpsZq);
+        EnterObCall(2, spFcZqSps, true);
+        EnterObCall(3, spFcSpsZq, true);
     }
+}
+
+void TInterfaceWizard::FirstLastAdr(bool inputs, int32_t& first, int32_t& last) const {
+    const TSymDataSet& rows = GlobalSymList().DataSet();
+    first = std::max(0, rows.FindSmallestByteNr(inputs ? mbEing : mbAusg));
+    last = std::max(0, rows.FindBiggestByteNr(inputs ? mbEing : mbAusg));
+}
+
+void TInterfaceWizard::CheckDbFiles() {
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(Folder(), ec)) {
+        const std::string n = e.path().filename().string();
+        if (e.is_directory(ec) || n.size() < 6 || UpperAscii(n.substr(0, 2)) != "DB" || UpperAscii(e.path().extension().string()) != ".S7")
+            continue;
+        const std::string digits = n.substr(2, n.size() - 5);
+        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (!DbOfNumber(std::stoi(digits))) Report("#110716_0856\r\nDB " + digits + " nicht vorhanden", 0);
+    }
+}
+
+void TInterfaceWizard::CopyTransformUdtToSameTypes(controls::MakroSchnittstelleGridModel& grid, int32_t row) {
+    TS7DL* line = SymToDeklaLineNoTreaty(nullptr, Trimmed(grid.Cell(1, row)));
+    if (!line) return;
+    const std::string type = line->ParaTypStr();
+    const std::string transform = grid.Cell(2, row);
+    for (int32_t r = TransferFixedRows; r < grid.RowCount(); ++r) {
+        const std::string name = Trimmed(grid.Cell(1, r));
+        if (name.empty()) continue;
+        if (TS7DL* other = SymToDeklaLineNoTreaty(nullptr, name); other && other->ParaTypStr() == type) grid.SetCell(2, r, transform);
+    }
+}
+
+bool TInterfaceWizard::DropAccepted(bool declarationLine, bool udtBlock, int32_t col, int32_t row) {
+    if (row < TransferFixedRows) return false;
+    if (declarationLine) return col == 1;
+    if (udtBlock) return col == 2;
+    return false;
+}
+
+// ---- the shared-memory interface ---------------------------------------------------------
+
+void TInterfaceWizard::IntfDelphiErstellen(bool inputs) {
+    EnsureSfc20();
+    if (!MakeDirection(inputs, true)) return;
+    const std::string db = Transfer(inputs).Cell(1, 1);
+    std::vector<std::string> types{UnquoteIfPlain(db)};
+    try {
+        ErgaenzeUmVerwendeteUDTs(types);
+    } catch (const std::exception& e) {
+        Report(FormatText("#120207_1203\r\nBeim Erzeugen von %s ist ein Fehler aufgetreten: \r\n", {"UnKnown"}) + e.what());
+    }
+    TS7DB* dbBlock = DbOfNumber(GetBlockNumberOfSymbol(Unquote(db), DB_Opt));
+    if (!dbBlock) throw EMakroException("#261228_0613\r\nDB " + db + " nicht vorhanden");
+    const fs::path file = fs::path(S.DelphiSourceDir) / (inputs ? "KorvexInU.pas" : "KorvexOutU.pas");
+    std::string text;
+    for (const std::string& l : InterfaceUnitLines(inputs, types, *dbBlock)) text += l + "\r\n";
+    platform::SaveFileIfChanged(file, platform::Utf8ToWin1252(text));
+    UpdateIoConfiguration(inputs, dbBlock->ByteSize(), Quoted(db));
+}
+
+std::vector<std::string> TInterfaceWizard::InterfaceUnitLines(bool inputs, const std::vector<std::string>& types,
+                                                             TS7DB& db) const {
+    std::vector<std::string> out;
+    char stamp[32];
+    const std::tm t = LocalTimeNow();
+    std::snprintf(stamp, sizeof stamp, "%02d.%02d.%04d %02d:%02d:%02d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900, t.tm_hour,
+                  t.tm_min, t.tm_sec);
+    out.push_back(std::string("unit ") + (inputs ? "KorvexInU" : "KorvexOutU") + ";");
+    out.push_back(std::string("{ Created by Korvex at ") + stamp + ". " + std::string(44, ' ') + " }");
+    out.push_back("{ Project : " + Folder() + " " + std::string(52, ' ') + "}");
+    out.push_back("{ Do not modify here. Any modifications will be overwritten on                           }");
+    out.push_back("{ Korvex|PLC|Macro-Interface|Generate.                                                   }");
+    out.push_back("{ The variable using the last type defined here is declared in unit                      }");
+    out.push_back("{ MemoryMappedFileU.                                                                     }");
+    out.push_back("");
+    out.push_back("interface");
+    std::vector<std::string> sorted = types;
+    std::sort(sorted.begin(), sorted.end());
+    for (const std::string& name : sorted) {
+        TUdt* udt = UdtList().GetUserDefinedType(Unquote(name));
+        if (!udt || !udt->DekloB()) continue;
+        std::string sym = udt->MyUdtNumberInSymList() > 0 ? udt->UdtName() : udt->ShortAbsName();
+        if (sym.empty()) sym = name;
+        TDelphiList fields;
+        fields.IncIntend();
+        fields.IncIntend();
+        AddDelphiStrings(*udt->DekloB(), fields);
+        out.push_back("");
+        out.push_back("type");
+        out.push_back("  " + sym + " = packed record");
+        out.insert(out.end(), fields.Lines.begin(), fields.Lines.end());
+        out.push_back("  end; { " + sym + " }");
+        out.push_back("");
+    }
+    const std::string image = inputs ? "Ip" : "Qp";
+    TDelphiList fields;
+    fields.IncIntend();
+    fields.IncIntend();
+    AddDelphiStrings(*db.DekloB(), fields);
+    out.push_back("");
+    out.push_back("type");
+    out.push_back("  T" + image + " = packed record");
+    out.insert(out.end(), fields.Lines.begin(), fields.Lines.end());
+    out.push_back(" end; { T" + image + " }");
+    out.push_back("");
+    out.push_back("");
+    out.push_back("implementation");
+    out.push_back("end.");
+    return out;
 }
 
 }  // namespace korvex::wizard

@@ -94,12 +94,24 @@ public:
     // The unit text of one direction (lines without line ends).
     std::vector<std::string> InterfaceUnitLines(bool inputs, const std::vector<std::string>& types, TS7DB& db) const;
 
+    // The first and last used byte of the area in the symbol table.
+    void FirstLastAdr(bool inputs, int32_t& first, int32_t& last) const;
+    // Every "DB*.S7" of the project folder whose block cannot be loaded is reported.
+    void CheckDbFiles();
+    // Column 2 of `row` into every data row whose declaration has the same type.
+    void CopyTransformUdtToSameTypes(controls::MakroSchnittstelleGridModel& grid, int32_t row);
+    // A drop on a transfer list: a declaration line only on column 1 of a data row, a UDT
+    // block only on column 2.
+    static bool DropAccepted(bool declarationLine, bool udtBlock, int32_t col, int32_t row);
+
     // The messages a run showed, in order (the boxes show them too).
     std::vector<std::string> Shown;
 
 private:
     void Report(const std::string& text, int32_t helpContext = 9);
     void EnsureUdtSymbol(int32_t panel);
+    // One direction for a PLC (memory false) or the shared-memory interface.
+    bool MakeDirection(bool inputs, bool memory);
     bool GenerateTransferFunctions(bool inputs, const std::string& fc, bool append, const std::string& funcFile,
                                    const std::string& db, const std::string& udt, const std::string& plcFc);
     void AddTransferRowNetworks(TAwlStringList& sim, TAwlStringList& plc, const std::string& name, bool inputs,
@@ -115,7 +127,8 @@ private:
     void AwlQuellenErzeugen(const std::string& file, std::vector<std::string>& blocks, bool append);
     void SymbolExportErzeugen(const std::string& file, const std::vector<std::string>& blocks, bool append);
     void UpdateIoConfiguration(bool inputs, int32_t byteSize, const std::string& db);
-    void EnterObCall(uint16_t ob, int32_t fcPanel);
+    void EnterObCall(uint16_t ob, int32_t fcPanel, bool compile);
+    void ErgaenzeUmVerwendeteUDTs(std::vector<std::string>& blocks);
     controls::MakroSchnittstelleGridModel& Transfer(bool inputs) { return inputs ? Grids.Eingaenge : Grids.Ausgaenge; }
 };
 
