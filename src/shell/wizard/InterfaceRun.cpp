@@ -295,7 +295,8 @@ void TInterfaceWizard::MakeProcessImageUdt(bool inputs) {
     CheckStlSymbol(d.RUdtName, SymPanelDef(panel).Key);
     EnsureUdtSymbol(panel);
     TSymDataSet& rows = GlobalSymList().DataSet();
-    rows.SortData(2, smAdrAsc);
+    // All widths of one area together, by byte.
+    rows.SortData(-1, smAdrExAsc);
     int32_t first = 0, last = -1, startByte = 0, endByte = 0;
     const bool any = FindSymRangeForUdt(d.RStartByteStr, d.REndByteStr, d.ROptSet, d.RRecAlignment, rows, first, last,
                                         startByte, endByte);
@@ -398,6 +399,8 @@ void TInterfaceWizard::FepQErstellen() {
     if (GetBlockNumberOfSymbol(fcQ, FC_Opt) < 1)
         throw EMakroException(FormatText("#110619_0035\r\nDas Symbol %s konnte nicht in die Symboltabelle eingetragen werden.", {fcQ}));
     SymTabMakroEintragen(spDbQ);
+    // FC_Q opens the input DB by its symbol.
+    SymTabMakroEintragen(spDbEing);
     if (GetBlockNumberOfSymbol(dbQ, DB_Opt) < 1)
         throw EMakroException(FormatText("#110619_0034\r\nDas Symbol %s konnte nicht in die Symboltabelle eingetragen werden.", {dbQ}));
     DepDbQErstellen();
@@ -853,7 +856,7 @@ std::vector<std::string> TInterfaceWizard::InterfaceUnitLines(bool inputs, const
         TDelphiList fields;
         fields.IncIntend();
         fields.IncIntend();
-        AddDelphiStrings(*udt->DekloB(), fields);
+        AddDelphiStrings(*udt->DekloB(), fields, udt->ByteSize());
         out.push_back("");
         out.push_back("type");
         out.push_back("  " + sym + " = packed record");
@@ -865,7 +868,7 @@ std::vector<std::string> TInterfaceWizard::InterfaceUnitLines(bool inputs, const
     TDelphiList fields;
     fields.IncIntend();
     fields.IncIntend();
-    AddDelphiStrings(*db.DekloB(), fields);
+    AddDelphiStrings(*db.DekloB(), fields, db.ByteSize());
     out.push_back("");
     out.push_back("type");
     out.push_back("  T" + image + " = packed record");
