@@ -627,7 +627,7 @@ bool TInterfaceWizard::MakeDirection(bool inputs, bool memory) {
     }
     if (memory) {
         GenerateTransferFunctions(inputs, fc, !inputs, PathIn(Folder(), FuncFile()), db, udt, plcFc);
-        EnterObCall(inputs ? 2 : 3, fcPanel, false);
+        EnterObCall(inputs ? 2 : 3, fcPanel);
         return true;
     }
     if (GetBlockNumberOfSymbol(plcFc, FC_Opt) < 1)
@@ -732,7 +732,7 @@ void TInterfaceWizard::UpdateIoConfiguration(bool inputs, int32_t byteSize, cons
     }
 }
 
-void TInterfaceWizard::EnterObCall(uint16_t ob, int32_t fcPanel, bool compile) {
+void TInterfaceWizard::EnterObCall(uint16_t ob, int32_t fcPanel) {
     const std::string fc = S.Sym[static_cast<std::size_t>(fcPanel)].Symbol;
     const int32_t fcNr = GetBlockNumberOfSymbol(fc, FC_Opt);
     // Only an FC that is in the program is called.
@@ -750,9 +750,9 @@ void TInterfaceWizard::EnterObCall(uint16_t ob, int32_t fcPanel, bool compile) {
     if (!obBau) return;
     obBau->AddCallFcNetworkToBau(static_cast<uint16_t>(fcNr));
     obBau->SaveToFile();
-    if (!compile) return;
+    // Compiled at once: an OB already in block memory would run without the new call.
     int32_t err = 0;
-    prog->CompileBauFirstTimeIfExists(OB_Opt, ob, 0, err);
+    CompileManager().CompileEinBau(*obBau, err);
 }
 
 void TInterfaceWizard::AllesErstellen() {
@@ -767,8 +767,8 @@ void TInterfaceWizard::AllesErstellen() {
         fs::remove(FuncQuellName, ec);
     }
     if (S.Options.Ob2Ob3Automatisch) {
-        EnterObCall(2, spFcZqSps, true);
-        EnterObCall(3, spFcSpsZq, true);
+        EnterObCall(2, spFcZqSps);
+        EnterObCall(3, spFcSpsZq);
     }
 }
 

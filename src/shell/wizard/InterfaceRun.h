@@ -127,7 +127,7 @@ private:
     void AwlQuellenErzeugen(const std::string& file, std::vector<std::string>& blocks, bool append);
     void SymbolExportErzeugen(const std::string& file, const std::vector<std::string>& blocks, bool append);
     void UpdateIoConfiguration(bool inputs, int32_t byteSize, const std::string& db);
-    void EnterObCall(uint16_t ob, int32_t fcPanel, bool compile);
+    void EnterObCall(uint16_t ob, int32_t fcPanel);
     void ErgaenzeUmVerwendeteUDTs(std::vector<std::string>& blocks);
     controls::MakroSchnittstelleGridModel& Transfer(bool inputs) { return inputs ? Grids.Eingaenge : Grids.Ausgaenge; }
 };
