@@ -4,50 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <functional>
 
 #include "WizardFixture.h"
 #include "core/TextUtils.h"
-#include "plant/SimGlobals.h"
-#include "plant/SimulationU.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DB.h"
 #include "plc/compiler/CompileManager.h"
-#include "plc/cpu/CpuIdleJobs.h"
 #include "plc/cpu/S7CpuU.h"
-#include "shell/SimulationPart.h"
 #include "support/Signals.h"
 #include "support/StlBlock.h"
-#include "support/Wait.h"
 
 namespace wizard_test {
 namespace {
 
 class InterfaceScan : public WizardFixture {
 protected:
-    void TearDown() override {
-        if (korvex::shell::ProjektSimulation()) korvex::shell::ProjektSimulation()->StopSimulation();
-        WizardFixture::TearDown();
-    }
-    void AtCpuPause(const std::function<void()>& f) {
-        std::atomic<bool> done{false};
-        korvex::cpu::RunWhileCpuIdle([&] {
-            f();
-            done = true;
-        });
-        ASSERT_TRUE(korvex::test::WaitFor([&] {
-            Pump();
-            return done.load();
-        }));
-    }
-    bool RunUntil(const std::function<bool()>& cond) {
-        return korvex::test::WaitFor([&] {
-            bool holds = false;
-            AtCpuPause([&] { holds = cond(); });
-            return holds;
-        });
-    }
     std::string Boxes() const {
         std::string s;
         for (const auto& t : Messages->Texts) s += t + " | ";
