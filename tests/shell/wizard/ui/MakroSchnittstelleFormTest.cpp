@@ -1,0 +1,140 @@
+// The wizard's window as a user meets it: opened on the project's document, its per-PLC
+// buttons, the PAE page's generation, the interface type of the document, the question on
+// closing, Erstellen and the source viewer.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest/QTest>
+
+#include "WizardFixture.h"
+#include "core/MsgDlgTypes.h"
+#include "plc/blocks/S7Bau.h"
+#include "plc/blocks/UdtList.h"
+#include "shell/wizard/ui/MakroSchnittstelleForm.h"
+#include "support/QtApp.h"
+
+namespace wizard_test {
+namespace {
+
+using korvex::wizard::ui::TMakroSchnittstelleForm;
+using namespace korvex::wizard;
+
+class WizardForm : public WizardFixture {
+protected:
+    void SetUp() override {
+        korvex::test::TestApplication();
+        WizardFixture::SetUp();
+        Area = std::make_unique<QMdiArea>();
+    }
+    void TearDown() override {
+        Area.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        WizardFixture::TearDown();
+    }
+    TMakroSchnittstelleForm& Open() {
+        Form = &korvex::wizard::ui::ShowInterfaceWizard(Area.get());
+        return *Form;
+    }
+    static void Click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    std::unique_ptr<QMdiArea> Area;
+    TMakroSchnittstelleForm* Form = nullptr;
+};
+
+TEST_F(WizardForm, OpensTheProjectsDocumentAndTakesThePlcNames) {
+    TZqIniFile(Folder).WriteString("Makro", "InterfaceName", "Linie2");
+    TMakroSchnittstelleForm& f = Open();
+    EXPECT_EQ(f.windowTitle().toStdString(), "Makro Schnittstelle S7 über MPI / TCP/IP : Linie2");
+    EXPECT_EQ(f.FileLabels[0]->text().toStdString(), "\"Linie2_SYMB.asc\"");
+    EXPECT_EQ(f.Pages->count(), 10);
+    EXPECT_TRUE(f.FileRows[1]->isHidden()) << "the joined source is the default";
+    EXPECT_FALSE(f.FileRows[3]->isHidden());
+    Messages->Answer = korvex::mrYes;
+    Click(f.BDefault[2]);
+    EXPECT_EQ(f.SymPanels[spDbEing].Symbol->text().toStdString(), "ZQ_SPS_3");
+    EXPECT_EQ(f.SymPanels[spDbEing].Number->text().toStdString(), "171");
+    EXPECT_EQ(f.SymPanels[spS7ZqSps].Symbol->text().toStdString(), "S7_ZQ_SPS");
+    EXPECT_EQ(f.Wizard().Grids.Eingaenge.Cell(1, 1), "ZQ_SPS_3") << "the transfer list follows the panel";
+    f.SymPanels[spFcSpsZq].Symbol->setText("FC_Aus");
+    EXPECT_EQ(f.Wizard().Grids.Ausgaenge.Cell(1, 2), "FC_Aus");
+    Messages->Answer = korvex::mrNo;
+    Click(f.BDefault[0]);
+    EXPECT_EQ(f.SymPanels[spDbEing].Symbol->text().toStdString(), "ZQ_SPS_3") << "No keeps the entries";
+}
+
+TEST_F(WizardForm, ThePaePageMakesTheUdtAndShowsItsSegments) {
+    MakePlantProgram();
+    TMakroSchnittstelleForm& f = Open();
+    f.Pages->setCurrentIndex(2);
+    EXPECT_TRUE(f.Pae.Anzahl->text().isEmpty()) << "no totals before a generation";
+    EXPECT_FALSE(f.Pae.Ausfuellen->isEnabled()) << "end auto";
+    Click(f.Pae.Erstellen);
+    EXPECT_EQ(f.Pae.Anzahl->text().toStdString(), "1");
+    EXPECT_EQ(f.Pae.Summe->text().toStdString(), "4");
+    EXPECT_EQ(f.Wizard().Grids.PaeSegments.Cell(2, 1), "E 0.0");
+    EXPECT_EQ(f.Wizard().Grids.PaeSegments.Cell(4, 1), "E 3.7");
+    EXPECT_NE(UdtList().GetUserDefinedType("UDT_PAE"), nullptr);
+    QTest::keyClicks(f.Pae.Ende, "12");
+    f.Pae.Ende->selectAll();
+    QTest::keyClicks(f.Pae.Ende, "12");
+    EXPECT_TRUE(f.Pae.Ausfuellen->isEnabled());
+    EXPECT_TRUE(f.Pae.Ausfuellen->isChecked());
+}
+
+TEST_F(WizardForm, AMemoryDocumentShowsItsOwnErstellenPage) {
+    korvex::test::TempFolder::WriteTo(Folder / "CPU1.xml", "<MakroSchnittstelle name=\"S7\"><ConnType>1</ConnType></MakroSchnittstelle>");
+    TMakroSchnittstelleForm& f = Open();
+    EXPECT_TRUE(f.Pages->isTabVisible(f.ErstellenMemoryPage));
+    EXPECT_FALSE(f.Pages->isTabVisible(f.ErstellenMpiPage));
+    EXPECT_FALSE(f.GbDelphiSourceDir->isHidden());
+    EXPECT_TRUE(f.SymPanels[spS7ZqSps].Symbol->isHidden());
+}
+
+TEST_F(WizardForm, ClosingAsksUntilTheDocumentIsSaved) {
+    Open().close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Messages->Saw("Makro Schnittstelle S7 über MPI / TCP/IP : CPU1 speichern ?"));
+    EXPECT_EQ(korvex::wizard::ui::InterfaceWizardForm(), nullptr);
+    EXPECT_FALSE(Exists("CPU1.xml")) << "the answer was no";
+    Messages->Texts.clear();
+    TMakroSchnittstelleForm& f = Open();
+    f.SymPanels[spDbQ].Symbol->setText("Vorbelegt");
+    Click(f.BSave);
+    EXPECT_TRUE(Exists("CPU1.xml"));
+    f.close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Messages->Texts.empty()) << Messages->Texts.front();
+    EXPECT_NE(Read("CPU1.xml").find("Vorbelegt"), std::string::npos);
+}
+
+TEST_F(WizardForm, ErstellenMakesTheBlocksAndShowOpensTheSource) {
+    MakePlantProgram();
+    TMakroSchnittstelleForm& f = Open();
+    f.cbAutoOpenBlocks->setChecked(false);
+    f.Pages->setCurrentIndex(f.ErstellenMpiPage);
+    Click(f.BErstellen);
+    EXPECT_TRUE(Messages->Texts.empty()) << Messages->Texts.front();
+    EXPECT_NE(CodeBausteinList().GetCodeBaustein(FC_Opt, 1501), nullptr);
+    EXPECT_TRUE(Exists("CPU1_DAFU.awl"));
+    Click(f.ShowButtons[3]);
+    QWidget* viewer = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "ShowSourceForm" && w->isVisible()) viewer = w;
+    ASSERT_NE(viewer, nullptr);
+    auto* memo = viewer->findChild<QPlainTextEdit*>("Memo1");
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(memo->toPlainText().contains("FUNCTION \"S7_ZQ_SPS\" : VOID"));
+    EXPECT_TRUE(viewer->windowTitle().endsWith("CPU1_DAFU.awl"));
+    viewer->close();
+}
+
+}  // namespace
+}  // namespace wizard_test
