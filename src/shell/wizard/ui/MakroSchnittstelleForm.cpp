@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -36,6 +38,9 @@
 #include "core/platform/TextCodec.h"
 #include "core/platform/WindowHooks.h"
 #include "plc/blocks/S7DB.h"
+#include "plc/blocks/UdtList.h"
+#include "shell/editors/ui/DeklaGrid.h"
+#include "core/TextUtils.h"
 #include "plc/types/OperandText.h"
 #include "shell/ui/FormHaupt.h"
 
@@ -88,6 +93,27 @@ QTableView* GridView(controls::TavuStringGridModel& grid, QWidget* parent, const
 }
 
 const platform::FileLimit ViewLimit{32u << 20, "a source file"};
+
+// Hands the drag events of a transfer list's viewport to the window.
+class TTransferDrop : public QObject {
+public:
+    TTransferDrop(QTableView* view, std::function<bool(QDropEvent&, bool drop)> handle)
+        : QObject(view), FHandle(std::move(handle)) {
+        view->setAcceptDrops(true);
+        view->viewport()->setAcceptDrops(true);
+        view->viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* /*watched*/, QEvent* e) override {
+        if (e->type() != QEvent::DragEnter && e->type() != QEvent::DragMove && e->type() != QEvent::Drop) return false;
+        auto* d = static_cast<QDropEvent*>(e);
+        if (FHandle(*d, e->type() == QEvent::Drop)) d->acceptProposedAction();
+        else d->ignore();
+        return true;
+    }
+
+private:
+    std::function<bool(QDropEvent&, bool)> FHandle;
+};
 
 }  // namespace
 
@@ -424,6 +450,12 @@ QWidget* TMakroSchnittstelleForm::MakeTransferPage(bool inputs) {
     for (QPushButton* x : {t.Clear, t.Sort, t.PlcNames, t.Transform, t.Replace}) b->addWidget(x);
     l->addLayout(b);
     auto* g = &grid;
+    new TTransferDrop(t.Grid, [this, inputs, &t](QDropEvent& d, bool drop) {
+        const QModelIndex at = t.Grid->indexAt(d.position().toPoint());
+        const bool line = d.mimeData()->hasFormat(QString::fromLatin1(editors::ui::DeklaLineMime));
+        if (!drop && (line || d.mimeData()->hasText())) raise();
+        return at.isValid() && DropOnTransferList(inputs, at.column(), at.row(), S8(d.mimeData()->text()), line, drop);
+    });
     connect(t.AddAll, &QPushButton::clicked, this, [this, g, &t] {
         const std::string name = S8(t.Structs->currentText());
         if (name.empty()) return;
@@ -784,11 +816,36 @@ void TMakroSchnittstelleForm::closeEvent(QCloseEvent* e) {
     TMDIChildWindow::closeEvent(e);
 }
 
+bool TMakroSchnittstelleForm::DropOnTransferList(bool inputs, int32_t col, int32_t row, const std::string& text,
+                                                 bool declarationLine, bool drop) {
+    auto& grid = inputs ? W.Grids.Eingaenge : W.Grids.Ausgaenge;
+    const bool udt = !declarationLine && !text.empty() && UdtList().GetUserDefinedType(Unquote(text));
+    if (!TInterfaceWizard::DropAccepted(declarationLine, udt, col, row) || row >= grid.RowCount()) return false;
+    if (!drop) return true;
+    if (declarationLine) {
+        if (!TrimBlanks(grid.Cell(1, row)).empty()) grid.InsertRow(row);
+        grid.SetCell(1, row, text);
+    } else {
+        grid.SetCell(2, row, Unquote(text));
+    }
+    grid.CleanUp();
+    W.SyncFixedRows();
+    return true;
+}
+
 TMakroSchnittstelleForm* InterfaceWizardForm() { return TheForm(); }
 
 TMakroSchnittstelleForm& ShowInterfaceWizard(QMdiArea* area) {
     TMakroSchnittstelleForm* f = TheForm();
-    if (!f) f = new TMakroSchnittstelleForm(area);
+    if (!f) {
+        f = new TMakroSchnittstelleForm(area);
+        // A new window fits into the area's top left.
+        if (area && area->viewport()) {
+            const QSize room = area->viewport()->size();
+            f->move(0, 0);
+            f->resize(std::min(f->width(), std::max(room.width(), 400)), std::min(f->height(), std::max(room.height(), 300)));
+        }
+    }
     f->ApplySwitches();
     f->show();
     f->raise();

@@ -98,6 +98,10 @@ public:
     void ApplySwitches();
     void ShowTotals(bool inputs);
     void FillStructCombos();
+    // A drag over or a drop on cell (col, row) of a transfer list: a declaration line goes
+    // into column 1 of a data row (a row put in before a filled one), a UDT's name into
+    // column 2; false when the cell takes nothing. `drop` false only asks.
+    bool DropOnTransferList(bool inputs, int32_t col, int32_t row, const std::string& text, bool declarationLine, bool drop);
 
     QTabWidget* Pages = nullptr;
     QComboBox* EdDateiName = nullptr;

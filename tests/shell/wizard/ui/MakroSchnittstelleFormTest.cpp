@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMimeData>
+#include <QTableView>
+#include <QDropEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -19,6 +22,7 @@
 #include "core/MsgDlgTypes.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/UdtList.h"
+#include "shell/editors/ui/DeklaGrid.h"
 #include "shell/wizard/ui/MakroSchnittstelleForm.h"
 #include "support/QtApp.h"
 
@@ -134,6 +138,31 @@ TEST_F(WizardForm, ErstellenMakesTheBlocksAndShowOpensTheSource) {
     EXPECT_TRUE(memo->toPlainText().contains("FUNCTION \"S7_ZQ_SPS\" : VOID"));
     EXPECT_TRUE(viewer->windowTitle().endsWith("CPU1_DAFU.awl"));
     viewer->close();
+}
+
+TEST_F(WizardForm, ListsTakeDeclarationsOnColumnOneAndUdtsOnColumnTwo) {
+    MakePlantProgram();
+    TMakroSchnittstelleForm& f = Open();
+    korvex::editors::ImportAwlSource({"TYPE \"UDT_FU\"", "STRUCT", " Status : WORD;", "END_STRUCT;", "END_TYPE"}, "fu.awl");
+    auto Drop = [&f](int col, int row, const std::string& text, bool line) {
+        return f.DropOnTransferList(true, col, row, text, line, true);
+    };
+    auto& grid = f.Wizard().Grids.Eingaenge;
+    struct Case {
+        int Col;
+        const char* Text;
+        bool Line;
+        bool Accepted;
+    };
+    for (const Case& c : {Case{2, "Antriebe.M1", true, false}, Case{1, "UDT_FU", false, false}, Case{1, "Antriebe.M1", true, true},
+                          Case{2, "UDT_FU", false, true}, Case{1, "DB_Fremd", false, false}})
+        EXPECT_EQ(Drop(c.Col, 4, c.Text, c.Line), c.Accepted) << c.Text << " on column " << c.Col;
+    EXPECT_EQ(grid.Cell(1, 4), "Antriebe.M1");
+    EXPECT_EQ(grid.Cell(2, 4), "UDT_FU");
+    EXPECT_TRUE(Drop(1, 4, "Antriebe.M2", true));
+    EXPECT_EQ(grid.Cell(1, 4), "Antriebe.M2") << "a row is put in before a filled one";
+    EXPECT_EQ(grid.Cell(1, 5), "Antriebe.M1");
+    EXPECT_FALSE(Drop(1, 2, "Antriebe.M2", true)) << "the fixed rows take nothing";
 }
 
 }  // namespace
