@@ -86,8 +86,12 @@ QComboBox* AlignCombo(QWidget* parent, const QString& name) {
 QTableView* GridView(controls::TavuStringGridModel& grid, QWidget* parent, const QString& name) {
     auto* v = new QTableView(parent);
     v->setObjectName(name);
-    v->setModel(new TavuGridTableModel(grid, v));
+    auto* model = new TavuGridTableModel(grid, v);
+    v->setModel(model);
+    // The grid's own row 0 holds the titles.
+    grid.OnCellsChanged = [model] { model->Refresh(); };
     v->verticalHeader()->hide();
+    v->horizontalHeader()->hide();
     v->horizontalHeader()->setStretchLastSection(true);
     return v;
 }

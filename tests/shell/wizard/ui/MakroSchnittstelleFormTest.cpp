@@ -85,6 +85,9 @@ TEST_F(WizardForm, ThePaePageMakesTheUdtAndShowsItsSegments) {
     EXPECT_EQ(f.Pae.Summe->text().toStdString(), "4");
     EXPECT_EQ(f.Wizard().Grids.PaeSegments.Cell(2, 1), "E 0.0");
     EXPECT_EQ(f.Wizard().Grids.PaeSegments.Cell(4, 1), "E 3.7");
+    QAbstractItemModel* shown = f.Pae.Grid->model();
+    ASSERT_GE(shown->rowCount(), 2);
+    EXPECT_EQ(shown->data(shown->index(1, 5)).toString().toStdString(), "4") << "the view shows the new rows";
     EXPECT_NE(UdtList().GetUserDefinedType("UDT_PAE"), nullptr);
     QTest::keyClicks(f.Pae.Ende, "12");
     f.Pae.Ende->selectAll();
