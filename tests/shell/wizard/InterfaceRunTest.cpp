@@ -179,6 +179,24 @@ TEST_F(InterfaceRun, NamesThatWouldChangeTheStlTextAreRefusedWithTheirPlace) {
     EXPECT_EQ(korvex::wizard::TitleText("a\r\nb"), "a  b");
 }
 
+TEST_F(InterfaceRun, ARowWithoutDeclarationIsAskedForAndCancelKeepsTheFunctionsUnwritten) {
+    AddRow(true, "Antriebe.M9");
+    AddRow(true, "Antriebe.M1");
+    W.S.Options.DataUndFuncEinAwl = false;
+    Messages->Answer = korvex::mrOk;
+    W.AllesErstellen();
+    EXPECT_TRUE(Messages->Saw("#131129_0907\r\nFI-Status:\r\nDeklarationzeile exisitert nicht:\r\nAntriebe.M9"));
+    EXPECT_EQ(DbList().GiveDBlock(151)->DekloB()->Count(), 2u) << "OK goes on with the next row";
+    fs::remove(Folder / "CPU1_FUNC.awl");
+    fs::remove(Folder / "DB151.S7");
+    Messages->Answer = korvex::mrCancel;
+    EXPECT_TRUE(W.DbSchnittErstellen(true));
+    EXPECT_FALSE(Exists("CPU1_FUNC.awl")) << "Cancel: the function source is not written";
+    EXPECT_FALSE(Exists("DB151.S7")) << "nor the interface DB saved";
+    EXPECT_TRUE(Exists("CPU1_DATA.awl"));
+    EXPECT_TRUE(Exists("CPU1_SYMB.asc"));
+}
+
 TEST_F(InterfaceRun, ErrorsOfOneDirectionAndOfTheBuildReachTheUser) {
     MakeTransformUdt({"Status : WORD", "Fehlt : INT"});
     AddRow(true, "Antriebe.M1", "UDT_FU");

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +95,19 @@ TEST_F(WizardForm, ThePaePageMakesTheUdtAndShowsItsSegments) {
     QTest::keyClicks(f.Pae.Ende, "12");
     EXPECT_TRUE(f.Pae.Ausfuellen->isEnabled());
     EXPECT_TRUE(f.Pae.Ausfuellen->isChecked());
+}
+
+TEST_F(WizardForm, SaveUnderATypedNameWritesThatDocumentAndRemembersIt) {
+    TMakroSchnittstelleForm& f = Open();
+    f.SymPanels[spDbQ].Symbol->setText("Vorbelegt");
+    f.EdDateiName->setEditText("Linie2");
+    Click(f.BSave);
+    EXPECT_TRUE(Exists("Linie2.xml"));
+    EXPECT_FALSE(Exists("CPU1.xml")) << "the open document is not written when the name changes";
+    EXPECT_EQ(f.windowTitle().toStdString(), "Makro Schnittstelle S7 über MPI / TCP/IP : Linie2");
+    EXPECT_EQ(TZqIniFile(Folder).ReadString("Makro", "InterfaceName", ""), "Linie2");
+    EXPECT_EQ(f.SymPanels[spDbQ].Symbol->text().toStdString(), "Q")
+        << "the new document starts from the registry's values; the open one's edit is dropped with it";
 }
 
 TEST_F(WizardForm, AMemoryDocumentShowsItsOwnErstellenPage) {
