@@ -9,6 +9,7 @@
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/MsgDlgTypes.h"
+#include "core/ProgressMeldung.h"
 #include "core/Projekt.h"
 #include "core/Settings.h"
 #include "core/TextUtils.h"
@@ -579,6 +580,8 @@ bool TInterfaceWizard::GenerateTransferFunctions(bool inputs, const std::string&
 bool TInterfaceWizard::DbSchnittErstellen(bool inputs) { return MakeDirection(inputs, false); }
 
 bool TInterfaceWizard::MakeDirection(bool inputs, bool memory) {
+    // The progress message stands while the direction is made, also when it fails.
+    TProgressScope progress("Erstelle", "Bausteine");
     SyncFixedRows();
     EnsureSfc20();
     if (TSPSProg* prog = SPSProg()) prog->CloseAll();
