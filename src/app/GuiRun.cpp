@@ -18,6 +18,7 @@
 #include "plant/Modul.h"
 #include "shell/editors/ui/QuerverweiseForm.h"
 #include "shell/editors/ui/S7Editors.h"
+#include "shell/wizard/ui/MakroSchnittstelleForm.h"
 #include "shell/symbols/ui/SymbolWindows.h"
 #include "shell/StartUp.h"
 #include "shell/ui/CpuWindows.h"
@@ -74,6 +75,8 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         // The PLC program opens its blocks in editor windows.
         editors::ui::InstallBlockEditors(mainForm);
         shell::symbols::ui::InstallSymbolWindows(mainForm);
+        // SPS -> Erstell-Makros: the interface wizard.
+        wizard::ui::InstallInterfaceWizard(mainForm);
         editors::ui::InstallCrossReferenceWindows(mainForm);
         // The element tree, the quick windows and the turn dialogs.
         shell::ui::InstallEditorWindows(mainForm);
@@ -93,6 +96,7 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         shell::ui::UninstallCpuWindows();
         shell::ui::UninstallEditorWindows();
         editors::ui::UninstallCrossReferenceWindows();
+        wizard::ui::UninstallInterfaceWizard();
         shell::symbols::ui::UninstallSymbolWindows();
         editors::ui::UninstallBlockEditors();
         shell::ui::UninstallQtMainLoop();

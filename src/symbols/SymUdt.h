@@ -63,6 +63,7 @@ public:
     void AddSymUdtSegment(TMemBereich area, int32_t start, int32_t end) { FItems.push_back({area, start, end, 0, 0}); }
     std::size_t Count() const noexcept { return FItems.size(); }
     TSymUdtSegment& GetSymUdtSegment(std::size_t i) { return FItems.at(i); }
+    const TSymUdtSegment& GetSymUdtSegment(std::size_t i) const { return FItems.at(i); }
     int32_t GetByteSum() const noexcept;
     void Clear() noexcept { FItems.clear(); }
     void Dump(std::vector<std::string>& out) const;

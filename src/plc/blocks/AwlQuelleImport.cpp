@@ -95,6 +95,13 @@ std::string ResolvedType(const TSourceDecl& d, const TSourceFail& fail) {
     }
     // A UDT of the program named plainly: its symbol in quotes.
     if (d.Type.front() != '"' && UdtList().GetUserDefinedType(d.Type)) return "\"" + d.Type + "\"";
+    // "UDT1001", "UDT 1001": the type of that number (sources written with UDT numbers).
+    const std::string up = UpperText(d.Type);
+    if (up.rfind("UDT", 0) == 0) {
+        const std::string digits = korvex::TrimBlanks(up.substr(3));
+        if (!digits.empty() && digits.size() <= 5 && digits.find_first_not_of("0123456789") == std::string::npos)
+            if (TUdt* u = UdtList().GetUserDefinedTypeByNr(std::stoi(digits))) return "\"" + u->UdtName() + "\"";
+    }
     fail(d.Line, "Typ " + d.Type + ": " + why);
     return {};
 }

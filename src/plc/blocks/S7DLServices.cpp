@@ -509,23 +509,47 @@ void ShortNameToHalfName(TS7DL& line, std::string_view shortName, std::string& h
     }
 }
 
-void AddDelphiStrings(const TS7List& list, TDelphiList& d) {
+namespace {
+// The lines of one list from byte `begin` to byte `end` (exclusive) of the S7 layout: the bits
+// of one byte share a byte field, the bytes the S7 layout leaves free become fill fields.
+void AddDelphiRange(const TS7List& list, TDelphiList& d, int32_t begin, int32_t end) {
     char buf[512];
+    int32_t at = begin;
+    int32_t bitByte = -1;
+    auto fill = [&](int32_t to) {
+        if (to <= at) return;
+        std::snprintf(buf, sizeof buf, "%s    Fill_%d : array[0..%d] of byte;", d.FIntend.c_str(), at, to - at - 1);
+        d.Add(buf);
+        at = to;
+    };
     for (const auto& up : list) {
-        const TS7DL& l = *up;
+        TS7DL& l = *up;
+        if (l.Code() == EndStruTyp) continue;
+        if (l.Code() == BoolTyp) {
+            if (l.ByteNr == bitByte) continue;
+            fill(l.ByteNr);
+            std::snprintf(buf, sizeof buf, "%s    %-20s : %-10s; // bits of byte %d, %s", d.FIntend.c_str(), l.FDeklaName.c_str(),
+                          "byte", static_cast<int>(l.ByteNr), l.Kommentar().c_str());
+            d.Add(buf);
+            bitByte = l.ByteNr;
+            at = l.ByteNr + 1;
+            continue;
+        }
+        fill(l.ByteNr);
+        const int32_t size = (l.SizeOfS7Type() + 7) / 8;
         switch (l.Code()) {
         case StructTyp: {
             std::snprintf(buf, sizeof buf, "%s    %s : packed record // %s", d.FIntend.c_str(), l.FDeklaName.c_str(),
                           l.Kommentar().c_str());
             d.IncIntend();
             d.Add(buf);
-            if (l.StruDekluB) AddDelphiStrings(*l.StruDekluB, d);
+            // Members count their bytes from the start of their structure.
+            if (l.StruDekluB) AddDelphiRange(*l.StruDekluB, d, 0, size);
             d.DecIntent();
             std::snprintf(buf, sizeof buf, "%s    end; { %s }", d.FIntend.c_str(), l.FDeklaName.c_str());
             d.Add(buf);
             break;
         }
-        case EndStruTyp: break;
         case UdtTyp:
             std::snprintf(buf, sizeof buf, "%s    %s : %s; // %s", d.FIntend.c_str(), l.FDeklaName.c_str(),
                           GetParaTypName(l.FParaTyp).c_str(), l.Kommentar().c_str());
@@ -540,5 +564,10 @@ void AddDelphiStrings(const TS7List& list, TDelphiList& d) {
             break;
         }
         }
+        at = l.ByteNr + size;
     }
+    fill(end);
 }
+}  // namespace
+
+void AddDelphiStrings(const TS7List& list, TDelphiList& d, int32_t byteSize) { AddDelphiRange(list, d, 0, byteSize); }

@@ -96,4 +96,6 @@ struct TDelphiList {
     }
     void Add(std::string s) { Lines.push_back(std::move(s)); }
 };
-void AddDelphiStrings(const TS7List& list, TDelphiList& delphi);
+// The lines as fields of a packed record of `byteSize` bytes laid out as the S7 layout lays
+// them out: bits of one byte in one byte field, fill fields where the layout leaves bytes.
+void AddDelphiStrings(const TS7List& list, TDelphiList& delphi, int32_t byteSize);

@@ -6,6 +6,7 @@
 #include "core/MakroException.h"
 #include "core/TextUtils.h"
 #include "plc/blocks/AwlQuelleImport.h"
+#include "plc/blocks/BlockNeighbours.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DB.h"
 #include "plc/blocks/S7DLQueries.h"
@@ -59,7 +60,7 @@ public:
         // "FUNCTION FC 7 : VOID": the number behind the kind's letters.
         std::string rest = head.substr(std::string(kind.Head).size());
         if (const std::size_t colon = rest.find(':'); colon != std::string::npos) rest.resize(colon);
-        const uint16_t nr = Number(i, rest);
+        const uint16_t nr = Number(i, rest, kind.Opt);
         auto bau = std::make_unique<TS7Bau>(kind.Opt, nr);
         // The source declares everything: no default locals of a new block.
         bau->FDeklaB->ClearLines();
@@ -134,6 +135,8 @@ public:
                 inCall = false;
                 continue;
             }
+            // Blank lines between BEGIN and the first network.
+            if (!netz && code.empty() && comment.empty()) continue;
             if (!netz) Fail(i, "NETWORK erwartet");
             if (!titleTaken && memo.empty() && StartsWithWord(up, "TITLE")) {
                 netz->NetzKommentar.push_back(korvex::TrimBlanks(code.substr(code.find('=') == std::string::npos ? 5 : code.find('=') + 1)));
@@ -180,7 +183,7 @@ public:
     // behind BEGIN. Everything is checked on scratch lines before the block is made.
     std::string DataBlock(std::size_t& i, const std::string& head) {
         const std::size_t headLine = i;
-        const uint16_t nr = Number(i, head.substr(10));
+        const uint16_t nr = Number(i, head.substr(10), DB_Opt);
         TS7BauKopf kopf;
         std::string instanceOf;
         std::vector<korvex::blocks::TSourceDecl> decls;
@@ -226,7 +229,8 @@ public:
         if (!instanceOf.empty()) {
             const std::size_t blank = instanceOf.find(' ');
             const std::string what = instanceOf.substr(0, blank);
-            const uint16_t of = Number(headLine, instanceOf.substr(blank == std::string::npos ? what.size() : blank));
+            const uint16_t of = Number(headLine, instanceOf.substr(blank == std::string::npos ? what.size() : blank),
+                                       what == "UDT" ? UDTOpt : FB_Opt);
             if (what == "UDT") {
                 if (TUdt* u = UdtList().GetUserDefinedTypeByNr(of)) vorlage = u->DekloB();
             } else {
@@ -277,8 +281,22 @@ public:
     }
 
 private:
-    uint16_t Number(std::size_t i, std::string rest) const {
+    // The block number behind the kind's letters, or the number the symbol table gives a
+    // quoted symbol of that kind ("FUNCTION \"FC_Q\" : VOID").
+    uint16_t Number(std::size_t i, std::string rest, TOpt kind) const {
         rest = korvex::TrimBlanks(rest);
+        if (!rest.empty() && rest.front() == '"') {
+            const std::size_t close = rest.find('"', 1);
+            if (close == std::string::npos) Fail(i, "Anführungszeichen nicht geschlossen");
+            const std::string symbol = rest.substr(1, close - 1);
+            TAdrs adr;
+            TParaTyp typ;
+            if (!korvex::BlockNeighbours().GiveAdr(symbol, nullptr, adr, typ))
+                Fail(i, "Symbol " + symbol + " ist nicht in der Symboltabelle");
+            const int32_t nr = kind == DB_Opt ? adr.DBNr : adr.ByteNr;
+            if (adr.Opt != kind || nr < 1 || nr > 65535) Fail(i, "Symbol " + symbol + " ist kein Baustein dieser Art");
+            return static_cast<uint16_t>(nr);
+        }
         std::size_t d = 0;
         while (d < rest.size() && !korvex::IsDigit(rest[d])) ++d;
         const std::string digits = rest.substr(d);

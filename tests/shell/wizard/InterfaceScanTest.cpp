@@ -1,0 +1,93 @@
+// The blocks Erstellen makes run in the scan: the input image and the pre-assignments reach
+// the interface DB, the PLC's outputs in the other DB reach the output image; and a second
+// project that plays the PLC imports the PLC-side sources and compiles them.
+
+#include <gtest/gtest.h>
+
+
+#include "WizardFixture.h"
+#include "core/TextUtils.h"
+#include "plc/blocks/S7Bau.h"
+#include "plc/blocks/S7DB.h"
+#include "plc/compiler/CompileManager.h"
+#include "plc/cpu/S7CpuU.h"
+#include "support/Signals.h"
+#include "support/StlBlock.h"
+
+namespace wizard_test {
+namespace {
+
+class InterfaceScan : public WizardFixture {
+protected:
+    std::string Boxes() const {
+        std::string s;
+        for (const auto& t : Messages->Texts) s += t + " | ";
+        return s;
+    }
+};
+
+TEST_F(InterfaceScan, TheTransferFunctionsCarryTheImagesThroughTheInterfaceDbs) {
+    MakePlantProgram();
+    korvex::wizard::TInterfaceWizard w;
+    w.OpenDocument("CPU1");
+    w.S.Options.AutoOpenBlocks = false;
+    w.AllesErstellen();
+    ASSERT_TRUE(w.Shown.empty()) << w.Shown.front();
+    auto db = [](uint16_t nr) { return DbList().GiveDBlock(nr); };
+    for (uint16_t nr : {501, 151, 152}) ASSERT_NE(db(nr), nullptr) << nr;
+    db(501)->SetByteAtPos(0, 0x02);                // "Stop" pre-assigned
+    korvex::test::SetImageBit(EAdr, 0, 0, true);   // "Start"
+    korvex::test::SetImageWord(EAdr, 2, 0x1234);   // "Niveau"
+    db(152)->SetByteAtPos(0, 0x01);                // the PLC switches "Motor" on
+    db(152)->SetByteAtPos(2, 0x56);
+    db(152)->SetByteAtPos(3, 0x78);
+    // The scan's order: OB 3 before the elements, OB 2 after them.
+    for (int scan = 0; scan < 10; ++scan) {
+        RunBlock(OB_Opt, 3);
+        RunBlock(OB_Opt, 2);
+        ASSERT_EQ(LastRuntimeError.Nr, 0) << LastRuntimeError.Text;
+    }
+    EXPECT_EQ(db(151)->GetByteAtPos(0), 0x03) << "the input image ORed with the pre-assignment";
+    EXPECT_EQ(db(151)->GetByteAtPos(2), 0x12);
+    EXPECT_EQ(db(151)->GetByteAtPos(3), 0x34);
+    EXPECT_TRUE(korvex::test::ImageBit(AAdr, 0, 0));
+    EXPECT_EQ(static_cast<uint16_t>(korvex::test::ImageWord(AAdr, 2)), 0x5678);
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
+TEST_F(InterfaceScan, TheProjectThatPlaysThePlcImportsTheSourcesAndCompilesThem) {
+    MakePlantProgram();
+    korvex::wizard::TInterfaceWizard w;
+    w.OpenDocument("CPU1");
+    w.S.Options.AutoOpenBlocks = false;
+    w.S.Options.DataUndFuncEinAwl = false;
+    w.Grids.Eingaenge.AppendRecord({"", "Antriebe.M1", "", "Antriebe.M1", ""});
+    w.AllesErstellen();
+    const std::string data = Read("CPU1_DATA.awl"), func = Read("CPU1_FUNC.awl"), symb = Read("CPU1_SYMB.asc");
+
+    // The other project: its symbol table from the symbol file, its blocks from the sources.
+    korvex::test::ResetBlockState();
+    GlobalSymList().NewSymList();
+    korvex::test::TempFolder::WriteTo(Folder / "plc.asc", korvex::platform::Utf8ToWin1252(symb));
+    TImportOptionsRec all;
+    SetToZeroAndAll(all);
+    GlobalSymList().LoadSymFile(Folder / "plc.asc", true, all);
+    korvex::editors::ImportAwlSource({"DATA_BLOCK DB 20", "STRUCT", " M1 : STRUCT", "  Status : WORD;", "  Ist : INT;",
+                                      " END_STRUCT;", "END_STRUCT;", "BEGIN", "END_DATA_BLOCK"},
+                                     "plc_db.awl");
+    GlobalSymList().AddSymbol("Antriebe", "DB 20", "", false);
+    const std::vector<std::string> made = korvex::editors::ImportAwlSource(SplitTextLines(data), "CPU1_DATA.awl");
+    EXPECT_EQ(made.size(), 4u);
+    korvex::test::NewStlBlock(SFCOpt, 20, {{FUNCtok, "20"}},
+                              {{"SRCBLK", FInDekla, "ANY"}, {"RET_VAL", FOutDekla, "INT"}, {"DSTBLK", FOutDekla, "ANY"}});
+    const std::vector<std::string> fcs = korvex::editors::ImportAwlSource(SplitTextLines(func), "CPU1_FUNC.awl");
+    ASSERT_EQ(fcs, (std::vector<std::string>{"FC 151", "FC 152"}));
+    for (uint16_t nr : {151, 152}) {
+        int32_t err = -1;
+        CompileManager().CompileEinBau(*CodeBausteinList().GetCodeBaustein(FC_Opt, nr), err);
+        EXPECT_EQ(err, 0) << "FC " << nr;
+    }
+}
+
+}  // namespace
+}  // namespace wizard_test
