@@ -229,12 +229,15 @@ std::vector<TCipReply> ParseMultiServiceReply(const TCipReply& outer) {
     if (n > MaxServicesPerPacket) Refuse(where, 0, std::to_string(n) + " Antworten, höchstens 21");
     Need(outer.Size, 2, 2 * n, where, "Offsets");
     std::vector<size_t> offs(n);
-    for (size_t i = 0; i < n; ++i) offs[i] = Get16(outer.Data + 2 + 2 * i);
     for (size_t i = 0; i < n; ++i) {
-        const size_t at = offs[i];
+        offs[i] = Get16(outer.Data + 2 + 2 * i);
+        // Each reply lies behind the offsets, in order, inside the data.
+        if (offs[i] < 2 + 2 * n || offs[i] > outer.Size || (i > 0 && offs[i] < offs[i - 1]))
+            Refuse(where, 2 + 2 * i, "Offset " + std::to_string(offs[i]) + " der Antwort " + std::to_string(i + 1));
+    }
+    for (size_t i = 0; i < n; ++i) {
         const size_t end = i + 1 < n ? offs[i + 1] : outer.Size;
-        if (at < 2 + 2 * n || end > outer.Size || end < at) Refuse(where, at, "Offset der Antwort " + std::to_string(i + 1));
-        out.push_back(ParseReply(outer.Data + at, end - at, where + ", Antwort " + std::to_string(i + 1)));
+        out.push_back(ParseReply(outer.Data + offs[i], end - offs[i], where + ", Antwort " + std::to_string(i + 1)));
     }
     return out;
 }

@@ -242,7 +242,11 @@ void SetNames(pugi::xml_node root, const char* name, const std::vector<std::stri
 
 void TExternSchnittstelleRsl::Load() {
     TExternSchnittstelle_Raw::Load();
-    const std::filesystem::path file = std::filesystem::path(ProjectFolder()) / DocFileName();
+    LoadDocument(ProjectFolder());
+}
+
+void TExternSchnittstelleRsl::LoadDocument(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / DocFileName();
     pugi::xml_document doc;
     bool ok = false;
     try {
@@ -272,6 +276,11 @@ void TExternSchnittstelleRsl::Load() {
 
 void TExternSchnittstelleRsl::Store() {
     TExternSchnittstelle_Raw::Store();
+    const std::string folder = ProjectFolder();
+    if (!folder.empty()) StoreDocument(folder);
+}
+
+void TExternSchnittstelleRsl::StoreDocument(const std::filesystem::path& folder) {
     pugi::xml_document doc;
     pugi::xml_node r = doc.append_child("schnittstellexml");
     SetChild(r, "protokoll", ControlNet ? "ControlNet" : "ethernet");
@@ -291,9 +300,7 @@ void TExternSchnittstelleRsl::Store() {
     SetNames(r, "OutputStructs", OutputStructs);
     std::ostringstream out;
     doc.save(out, "  ");
-    const std::string folder = ProjectFolder();
-    if (folder.empty()) return;
-    korvex::platform::SaveFileIfChanged(std::filesystem::path(folder) / DocFileName(), out.str());
+    korvex::platform::SaveFileIfChanged(folder / DocFileName(), out.str());
 }
 
 // ---- engineering ---------------------------------------------------------------------

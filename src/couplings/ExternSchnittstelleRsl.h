@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -88,6 +89,10 @@ public:
     bool StoresItself() const override { return true; }
     void Load() override;
     void Store() override;
+    // The document of the folder (defaults when it is missing or no interface document);
+    // the summaries are rebuilt.
+    void LoadDocument(const std::filesystem::path& folder);
+    void StoreDocument(const std::filesystem::path& folder);
     void SetAktiv(bool value) override;
     bool GetAktiv() const override { return FAktiv; }
     void Verbinden() override;

@@ -116,6 +116,11 @@ public:
         std::lock_guard lock(FLock);
         Tags[name].Data = std::move(data);
     }
+    // The tag becomes an elementary one (its bytes stay).
+    void SetTagType(const std::string& name, uint16_t type) {
+        std::lock_guard lock(FLock);
+        Tags[name].Type = type;
+    }
     void SetTagStatus(const std::string& name, uint8_t status) {
         std::lock_guard lock(FLock);
         Tags[name].Status = status;

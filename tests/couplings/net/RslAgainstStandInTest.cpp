@@ -188,9 +188,27 @@ INSTANTIATE_TEST_SUITE_P(
     Controller, RslStandInFaults,
     ::testing::Values(
         TFaultCase{"StatusOfATag", [](LogixStandIn& p) { p.SetTagStatus("Motor", 0x04); }, "0x04 Path segment error", false},
+        TFaultCase{"ElementaryReply", [](LogixStandIn& p) { p.SetTagType("Motor", 0xC3); }, "ohne Ziel verworfen", false},
         TFaultCase{"WrongSequence", [](LogixStandIn& p) { p.WrongSequenceOnce = 1; }, "verworfen", true},
         TFaultCase{"ClosedLink", [](LogixStandIn& p) { p.DropConnections(); }, "DTL_CONN_FAILD", true}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(RslStandIn, AnUnansweredWriteLetsOneScanPassAndGoesOutOnTheSecond) {
+    Coupling->SetAktiv(true);
+    Scans(1);
+    ASSERT_TRUE(Pump([&] { return Peer->Writes.load() == 1; }, std::chrono::seconds(5)));
+    Peer->Silent = true;
+    auto& sent = Coupling->WriteReceiver().FCommandCounter.FConnectionSendCnt;
+    const int before = sent.load();
+    Scans(1);  // its write stays unanswered
+    EXPECT_EQ(sent.load(), before + 1);
+    Coupling->ReadWaitMs = 10;
+    Scans(1);  // passes
+    EXPECT_EQ(sent.load(), before + 1);
+    Scans(1);  // sends again
+    EXPECT_EQ(sent.load(), before + 2);
+    EXPECT_EQ(Coupling->WriteReceiver().FCommandCounter.FZqPacketProcTimeOutCnt.load(), 2);
+}
 
 TEST_F(RslStandIn, AClosedLinkDropsThePanelsAndTheNextScanConnectsAgain) {
     Coupling->SetAktiv(true);
