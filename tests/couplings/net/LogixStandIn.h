@@ -69,13 +69,16 @@ public:
     std::atomic<int32_t> Sessions{0}, ForwardOpens{0}, ForwardCloses{0}, ConnectedRequests{0}, UnconnectedRequests{0},
         Writes{0}, Reads{0}, Refused{0};
     std::string LastRefusal;
+    std::map<std::string, Bytes> ReadServices;  // the last Read Tag service of each tag, as received
     Bytes LastConnectedRequest;  // the CIP message of the last connected request
 
-    explicit LogixStandIn(PcapFile* pcap = nullptr) : FPcap(pcap) {
+    // A free port of 127.0.0.1, or the given address and port (0 when it cannot listen).
+    explicit LogixStandIn(PcapFile* pcap = nullptr, const char* address = "127.0.0.1", uint16_t port = 0) : FPcap(pcap) {
         FListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        ::inet_pton(AF_INET, address, &a.sin_addr);
         int one = 1;
         ::setsockopt(FListen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
         if (FListen < 0 || ::bind(FListen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(FListen, 8) != 0)
@@ -115,6 +118,15 @@ public:
     void SetTagData(const std::string& name, Bytes data) {
         std::lock_guard lock(FLock);
         Tags[name].Data = std::move(data);
+    }
+    Bytes ReadServiceOf(const std::string& name) {
+        std::lock_guard lock(FLock);
+        auto it = ReadServices.find(name);
+        return it == ReadServices.end() ? Bytes{} : it->second;
+    }
+    void AddElementary(const std::string& name, uint16_t type, Bytes data) {
+        std::lock_guard lock(FLock);
+        Tags[name] = {type, 0, std::move(data), 0, 0};
     }
     // The tag becomes an elementary one (its bytes stay).
     void SetTagType(const std::string& name, uint16_t type) {
@@ -456,7 +468,13 @@ private:
         const uint8_t* d = m.data() + 2 + path.size();
         const size_t n = m.size() - 2 - path.size();
         if (svc == 0x0A && path == Bytes{0x20, 0x02, 0x24, 0x01}) return Multiple(d, n);
-        if (path.size() >= 2 && path[0] == 0x91) return TagService(svc, path, d, n);
+        if (path.size() >= 2 && path[0] == 0x91) {
+            if (svc == 0x4C && path.size() >= 2 + static_cast<size_t>(path[1])) {
+                std::lock_guard lock(FLock);
+                ReadServices[std::string(path.begin() + 2, path.begin() + 2 + path[1])] = m;
+            }
+            return TagService(svc, path, d, n);
+        }
         if (path.size() == 4 && path[0] == 0x20 && path[1] == 0x01 && path[2] == 0x24 && svc == 0x01)
             return Reply(svc, 0, IdentityAttributes());
         if (path.size() >= 4 && path[0] == 0x20 && path[1] == 0x6C) return TemplateService(svc, path, d, n);
@@ -531,9 +549,15 @@ private:
         return Reply(svc, 0x08);
     }
 
+    // The instance of a logical path "20 cc 24 ii" (8 bits) or "20 cc 25 00 ii ii" (16 bits); -1 when none.
+    static int32_t InstanceOf(const Bytes& path) {
+        if (path.size() >= 4 && path[2] == 0x24) return path[3];
+        if (path.size() >= 6 && path[2] == 0x25) return G16(path.data() + 4);
+        return -1;
+    }
     const TTemplate* TemplateOf(const Bytes& path) const {
-        if (path.size() < 6 || path[2] != 0x25) return nullptr;
-        const uint16_t inst = G16(path.data() + 4);
+        const int32_t inst = InstanceOf(path);
+        if (inst < 0) return nullptr;
         for (const auto& t : Templates)
             if (t.Instance == inst) return &t;
         return nullptr;
@@ -560,8 +584,9 @@ private:
         if (t == nullptr) return Reply(svc, 0x05);
         if (t->Denied) return Reply(svc, 0x05);
         const Bytes def = Definition(*t);
-        // The definition's size in 32-bit words as a controller gives it: read length + 23.
-        const uint32_t words = static_cast<uint32_t>((def.size() + 23 + 3) / 4);
+        // The definition's size in 32-bit words as a controller gives it: 16 bytes more
+        // than the member records and names.
+        const uint32_t words = static_cast<uint32_t>((def.size() + 16 + 3) / 4);
         if (svc == 0x03) {
             if (n < 2) return Reply(svc, 0x13);
             const size_t count = G16(d);
@@ -586,22 +611,25 @@ private:
             const uint32_t offset = G32(d);
             const size_t want = G16(d + 4);
             if (offset > def.size()) return Reply(svc, 0x05);
-            const size_t take = std::min(want, def.size() - offset);
-            return Reply(svc, take < want ? 0x06 : 0,
+            // What the reply holds: the rest of the definition; a longer one comes in parts.
+            constexpr size_t MaxPart = 480;
+            const size_t take = std::min({want, def.size() - offset, MaxPart});
+            const bool more = offset + take < def.size() && take < want;
+            return Reply(svc, more ? 0x06 : 0,
                          Bytes(def.begin() + offset, def.begin() + static_cast<std::ptrdiff_t>(offset + take)));
         }
         return Reply(svc, 0x08);
     }
     // Get_Instance_Attribute_List of the symbols from the instance in the path: name and type.
     Bytes InstanceList(const Bytes& path, const uint8_t* d, size_t n) {
-        if (n < 2 || path.size() < 6) return Reply(0x55, 0x13);
-        const uint16_t from = G16(path.data() + 4);
+        const int32_t from = InstanceOf(path);
+        if (n < 2 || from < 0) return Reply(0x55, 0x13);
         std::lock_guard lock(FLock);
         Bytes r;
         uint32_t inst = 0;
         for (const auto& [name, tag] : Tags) {
             ++inst;
-            if (inst < from) continue;
+            if (static_cast<int32_t>(inst) < from) continue;
             Put32(r, inst);
             Put16(r, static_cast<uint32_t>(name.size()));
             r.insert(r.end(), name.begin(), name.end());

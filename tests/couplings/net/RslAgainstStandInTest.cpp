@@ -256,4 +256,27 @@ TEST_F(RslStandIn, TheFramesAreWellFormedForADissector) {
     EXPECT_GE(std::atoi(cip.c_str()), 20) << cip;
 }
 
+TEST_F(RslStandIn, TheStandInServesTheStEthernetIpClientAndItsReadTagEqualsOurs) {
+    const std::filesystem::path dir = std::filesystem::path(KORVEX_SOURCE_DIR) / "tests/couplings/peer/st-ethernet-ip";
+    if (RunCommand("command -v node").empty() || !std::filesystem::exists(dir / "node_modules/st-ethernet-ip"))
+        GTEST_SKIP() << "node or st-ethernet-ip (npm ci in " << dir << ") is not installed";
+    // The client talks to port 44818 only: the stand-in listens there on an address of its own.
+    LogixStandIn peer(nullptr, "127.0.0.77", 44818);
+    if (peer.Port == 0) GTEST_SKIP() << "127.0.0.77:44818 is taken";
+    peer.Slot = 0;
+    peer.AddStruct(7, "Motor", 0x5A11, 8, {{"speed", 0xC4, 0}, {"state", 0xC4, 4}});
+    peer.SetTagData("Motor", {0x39, 0x30, 0, 0, 1, 0, 0, 0});
+    peer.AddElementary("Count", 0xC4, {0x2A, 0, 0, 0});
+    const std::string out = RunCommand("cd " + dir.string() + " && timeout 60 node check.js 127.0.0.77 0 2>&1");
+    EXPECT_NE(out.find("NAME 1756-L83E/B Stand-in"), std::string::npos) << out;
+    EXPECT_NE(out.find("TAGS Count,Motor"), std::string::npos) << out;
+    EXPECT_NE(out.find("READ {\"speed\":12345,\"state\":1}"), std::string::npos) << out;
+    EXPECT_NE(out.find("COUNT 42"), std::string::npos) << out;
+    EXPECT_NE(out.find("DONE"), std::string::npos) << out;
+    const auto tag = peer.TagData("Motor");
+    EXPECT_EQ(tag[0] | tag[1] << 8, 4242) << "its write reached the tag";
+    EXPECT_EQ(peer.Refused.load(), 0) << peer.LastRefusal;
+    EXPECT_EQ(peer.ReadServiceOf("Motor"), korvex::cip::ReadTagRequest("Motor")) << out;
+}
+
 }  // namespace
