@@ -327,18 +327,29 @@ TBytes ConnectionPath(const TBytes& backplane) {
     if (p.size() % 2 != 0) p.push_back(0);
     return p;
 }
-}  // namespace
 
-TBytes ForwardOpenRequest(const TForwardOpenParams& p, const TBytes& backplane) {
+// A request to the connection manager: its head, then priority / tick time and time-out
+// ticks (with a tick of 1 ms: 14 ticks).
+TBytes ConnManagerRequest(uint8_t service) {
     TBytes b;
-    PutRequestHead(b, SvcForwardOpen, ConnManagerPath, sizeof ConnManagerPath);
-    b.push_back(0x0A);  // priority / tick time
-    b.push_back(0x0E);  // time-out ticks
-    Put32(b, 0);        // O->T id: the target chooses
-    Put32(b, p.TO_ConnectionId);
+    PutRequestHead(b, service, ConnManagerPath, sizeof ConnManagerPath);
+    b.push_back(0x0A);
+    b.push_back(0x0E);
+    return b;
+}
+void PutConnectionTriad(TBytes& b, const TForwardOpenParams& p) {
     Put16(b, p.SerialNumber);
     Put16(b, p.VendorId);
     Put32(b, p.OriginatorSerial);
+}
+
+}  // namespace
+
+TBytes ForwardOpenRequest(const TForwardOpenParams& p, const TBytes& backplane) {
+    TBytes b = ConnManagerRequest(SvcForwardOpen);
+    Put32(b, 0);        // O->T id: the target chooses
+    Put32(b, p.TO_ConnectionId);
+    PutConnectionTriad(b, p);
     b.push_back(p.TimeoutMultiplier);
     b.insert(b.end(), {0, 0, 0});
     // Point-to-point (2), high priority (1), variable size, the packet size.
@@ -355,13 +366,8 @@ TBytes ForwardOpenRequest(const TForwardOpenParams& p, const TBytes& backplane) 
 }
 
 TBytes ForwardCloseRequest(const TForwardOpenParams& p, const TBytes& backplane) {
-    TBytes b;
-    PutRequestHead(b, SvcForwardClose, ConnManagerPath, sizeof ConnManagerPath);
-    b.push_back(0x0A);
-    b.push_back(0x0E);
-    Put16(b, p.SerialNumber);
-    Put16(b, p.VendorId);
-    Put32(b, p.OriginatorSerial);
+    TBytes b = ConnManagerRequest(SvcForwardClose);
+    PutConnectionTriad(b, p);
     const TBytes path = ConnectionPath(backplane);
     b.push_back(static_cast<uint8_t>(path.size() / 2));
     b.push_back(0);
@@ -384,10 +390,7 @@ TForwardOpenReply ParseForwardOpenReply(const TCipReply& reply) {
 }
 
 TBytes UnconnectedSend(const TBytes& message, const TBytes& backplane) {
-    TBytes b;
-    PutRequestHead(b, SvcUnconnectedSend, ConnManagerPath, sizeof ConnManagerPath);
-    b.push_back(0x0A);
-    b.push_back(0x0E);
+    TBytes b = ConnManagerRequest(SvcUnconnectedSend);
     Put16(b, static_cast<uint16_t>(message.size()));
     b.insert(b.end(), message.begin(), message.end());
     if (message.size() % 2 != 0) b.push_back(0);
