@@ -210,6 +210,17 @@ bool DiaOriginClick() {
 
 bool DiaOriginActive() { return GDiaOrigin; }
 
+bool EditErrorElem() {
+    CloseAllEditForms();
+    TAnlageGlob& glob = AnlageGlob();
+    TEl* el = glob.FCurrentEdiElement;
+    if (!el) return false;
+    glob.SetCurrentEdiElement(nullptr);
+    el->EdiSelectGenauMich();
+    if (TModul* edit = el->EdiEdithElem()) edit->EdiModulStart(nullptr);
+    return true;
+}
+
 // ---- status texts ---------------------------------------------------------------------------
 
 std::string SelectedNameText(const TElemList& sel) {

@@ -44,6 +44,10 @@ void KinderDeFixieren();
 bool ChangeBezugspunkt();
 // Toggles the plant-wide diagonal-corner flag; its new state.
 bool DiaOriginClick();
+// Closes every open property form; when an element's start or edit step raised the last
+// error, selects that element alone and opens the form of its edit element. False when no
+// element was recorded.
+bool EditErrorElem();
 bool DiaOriginActive();
 
 // ---- status texts ----

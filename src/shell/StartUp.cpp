@@ -1,6 +1,7 @@
 #include "shell/StartUp.h"
 
 #include "shell/AutomationServer.h"
+#include "shell/EditorCommands.h"
 
 #include <condition_variable>
 #include <memory>
@@ -298,6 +299,8 @@ TSimulationConnection::TSimulationConnection(TSimulation& sim) : FHost(std::make
         ShiftCycleStamp(korvex::Low32(back));
     };
     sim.Hooks.ClearBreak = [] { ClearBreak(); };
+    // A start step that failed opens the form of the element it failed in.
+    sim.Hooks.StartFailed = [] { EditErrorElem(); };
     // Pulses that macros queued: the bit's first state before the scan, the second after it.
     sim.Hooks.BeforeCycle = [] { QmMakroSim().DoBeforeSim(); };
     sim.Hooks.AfterCycle = [] { QmMakroSim().DoAfterSim(); };
