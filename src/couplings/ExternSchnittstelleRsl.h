@@ -140,6 +140,7 @@ public:
     int32_t MaxSize = 400;
     std::string MapInput = "_Korvex_inputs", MapOutput = "_Korvex_outputs";
     std::vector<std::string> InputStructs, OutputStructs;  // fully qualified names
+    std::string StatusType, OrderType;  // the UDT of "Add all of type" (not stored)
 
     // The controller's TCP port (44818; another only for a stand-in on loopback).
     uint16_t EnipPort = 44818;

@@ -5,6 +5,7 @@
 
 #include "plc/blocks/S7DB.h"
 #include "plc/blocks/S7DL.h"
+#include "plc/blocks/S7DLServices.h"
 #include "plc/blocks/S7DLValues.h"
 #include "plc/blocks/S7DeklaB.h"
 
@@ -278,6 +279,23 @@ std::vector<TFirstLevelVar> FirstLevelVars(const std::string& dbName) {
         vars.push_back({dbName + "." + l.DeklaName(), Unquoted(l.ParaTypStr()), l.Kommentar()});
     }
     return vars;
+}
+
+std::vector<std::string> AllOfType(const std::string& type) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < DbList().Count(); ++i) {
+        TS7DB* db = DbList().Item(i);
+        if (db == nullptr || db->DekloB() == nullptr) continue;
+        TStringList found;
+        ListAllOfType(*db->DekloB(), type, found);
+        // The block by its number: the name resolves whatever the symbol table says.
+        const std::string head = "DB" + std::to_string(db->GetBauNr());
+        for (const std::string& n : found) {
+            const size_t dot = n.find('.');
+            names.push_back(head + (dot == std::string::npos ? "." + n : n.substr(dot)));
+        }
+    }
+    return names;
 }
 
 }  // namespace korvex::cip

@@ -143,5 +143,8 @@ struct TFirstLevelVar {
     std::string VollQualName, TypeName, Comment;
 };
 std::vector<TFirstLevelVar> FirstLevelVars(const std::string& dbName);
+// Every variable of UDT type `type` in the data blocks of the program ("Add all of type"),
+// fully qualified as "DBn.path", in block order.
+std::vector<std::string> AllOfType(const std::string& type);
 
 }  // namespace korvex::cip

@@ -73,10 +73,12 @@ void TDbQList::Load(const std::filesystem::path& folder) {
 void TDbQList::Save(const std::filesystem::path& folder) const {
     std::string text;
     for (const std::string& n : FNames) text += n + "\r\n";
+    // An empty list and no file load the same: a project without one gets no file.
+    std::error_code ec;
+    if (FNames.empty() && !std::filesystem::exists(folder / FileName, ec)) return;
     try {
         platform::SaveFileIfChanged(folder / FileName, platform::Utf8ToWin1252(text));
     } catch (const platform::FileError& e) {
-        std::error_code ec;
         const auto perms = std::filesystem::status(folder / FileName, ec).permissions();
         if (!ec && (perms & std::filesystem::perms::owner_write) == std::filesystem::perms::none)
             throw EMakroException(std::string(FileName) + " ist schreibgeschützt");

@@ -150,6 +150,16 @@ TEST_F(RslModel, SummariesComeFromTheFirstLevelVariablesAndReplaceTheirName) {
     EXPECT_EQ(c.FSummaryIn.Items.back()->FRslDataTypeStr, "T8") << "replaced and appended";
 }
 
+TEST_F(RslModel, AddAllOfTypeFindsTheVariablesOfTheUdtInEveryBlock) {
+    MakeDataBlock(21, {{"a", "\"T4\""}, {"b", "\"T8\""}, {"c", "\"T4\""}});
+    EXPECT_EQ(AllOfType("T4"), (std::vector<std::string>{"DB20.z", "DB21.a", "DB21.c"}));
+    EXPECT_TRUE(AllOfType("t4").empty()) << "names are compared exactly";
+    // The names resolve as destinations of a collection.
+    TRslIoFace f(true);
+    f.SetIoFaceData("Coll", AllOfType("T4"), "");
+    EXPECT_EQ(f.GetZqByteSize(), 12);
+}
+
 TEST_F(RslModel, TheDocumentKeepsItsSettingsAndStaysInTheProjectFolder) {
     TempFolder dir;
     TExternSchnittstelleRsl c(0);

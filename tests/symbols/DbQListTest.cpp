@@ -25,6 +25,8 @@ TEST(DbQList, AMissingFileGivesAnEmptyListAndApplySetsNothing) {
     int set = 0;
     ApplyDbQList(l, [&](const std::string&) { ++set; });
     EXPECT_EQ(set, 0);
+    l.Save(dir.Path());
+    EXPECT_FALSE(fs::exists(dir.Path() / TDbQList::FileName)) << "an empty list writes no file";
 }
 
 TEST(DbQList, AnUnchangedSaveLeavesTheFileAndAProtectedOneIsNamed) {

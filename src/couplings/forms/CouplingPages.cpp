@@ -525,6 +525,17 @@ void RslPages(TCouplingPages& p) {
                                         if (!korvex::TrimBlanks(l).empty()) names.push_back(korvex::TrimBlanks(l));
                                     As<C>(v).*list = names;
                                 })));
+        std::string C::*type = status ? &C::StatusType : &C::OrderType;
+        d.Add(String<V>(status ? "ComboTypesStatus" : "ComboTypesOrder", "UDT", Field<C>(type)));
+        d.Add(Act<C>(status ? "BAddAllOfTypeEing" : "BAddAllOfTypeAusg", "Add all of type",
+                     [list, type, status](C& c, TFormState& st) {
+                         Take(st);
+                         for (const std::string& n : korvex::cip::AllOfType(c.*type))
+                             if (std::find((c.*list).begin(), (c.*list).end(), n) == (c.*list).end())
+                                 (c.*list).push_back(n);
+                         st.Control<controls::ComMemoModel>(status ? "StructCollGridEing" : "StructCollGridAusg")
+                             .SetKomData(JoinLines(c.*list));
+                     }));
         d.Add(Act<C>(status ? "BMakeCollEing" : "BMakeCollAusg", "Make UDTs  ->  Summary", [](C& c, TFormState& st) {
             Take(st);
             c.MakeUdtsAndDbs();
