@@ -311,6 +311,18 @@ void TExternSchnittstelleRsl::MakeUdtsAndDbs() {
     if (UdtNames.empty()) UdtNames = "Group";
     if (MaxSize < 16) MaxSize = 16;
     std::string refused;
+    // Structures of another layout than the controller's cannot travel as they are: they
+    // are refused, named, and the others stay.
+    std::string layout;
+    for (std::vector<std::string>* list : {&InputStructs, &OutputStructs})
+        std::erase_if(*list, [&layout](const std::string& n) {
+            if (!TIoFaceDest{n}.OtherLayout()) return false;
+            layout += "\r\n" + n;
+            return true;
+        });
+    if (!layout.empty())
+        ErrorBox("#110718_0815\r\nFür RsLogix müssen ALLE UDTs Alignment DWord und Byteorder LittleEndian haben" + layout,
+                 HelpRsl);
     {
         std::lock_guard lock(FDataLock);
         ++FGeneration;

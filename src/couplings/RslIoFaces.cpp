@@ -142,6 +142,11 @@ int32_t TIoFaceDest::ByteSize() const {
     return Resolve(r) ? r.ByteSize : 0;
 }
 
+bool TIoFaceDest::OtherLayout() const {
+    TResolved r;
+    return Resolve(r) && !r.Line->AlignOrder().IstFuerRSL();
+}
+
 bool TIoFaceDest::AddWriteData(TBytes& out) const {
     TResolved r;
     if (!Resolve(r)) return false;

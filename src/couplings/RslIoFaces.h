@@ -83,6 +83,9 @@ struct TIoFaceDest {
     };
     bool Resolve(TResolved& r) const;
     int32_t ByteSize() const;
+    // The variable resolves and is not laid out for the controller (DWORD alignment,
+    // little-endian); a name that does not resolve (yet) is not refused.
+    bool OtherLayout() const;
     // The variable in the controller's layout; false when it does not resolve.
     bool AddWriteData(TBytes& out) const;
     // From `data` into PLC memory; the bytes taken (the UDT's size), 0 when unresolved.

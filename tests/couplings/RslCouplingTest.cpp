@@ -7,6 +7,7 @@
 #include "CouplingsTestSupport.h"
 #include "core/RunModes.h"
 #include "plant/AnlageGlob.h"
+#include "plc/blocks/S7DLServices.h"
 #include "plc/blocks/SPSProgU.h"
 #include "plc/blocks/UdtList.h"
 #include "support/Messages.h"
@@ -160,6 +161,26 @@ TEST_F(RslModel, AddAllOfTypeFindsTheVariablesOfTheUdtInEveryBlock) {
     EXPECT_EQ(f.GetZqByteSize(), 12);
 }
 
+TEST_F(RslModel, StructuresOfTheS7LayoutAreRefusedAndNamed) {
+    TAlignOrder order;
+    order.SetFuerRSL();
+    Udt("R8", {{"a", "DINT"}, {"b", "DINT"}});
+    SetDeklaAlignOrder(*UdtList().GetUserDefinedType("R8")->DekloB(), order);
+    TS7DB* rsl = MakeDataBlock(22, {{"s", "\"R8\""}});
+    SetDeklaAlignOrder(*rsl->DekloB(), order);
+    TExternSchnittstelleRsl c(0);
+    c.DbInputs = c.DbOutputs = "DB99";
+    c.InputStructs = {"DB20.x", "DB22.s", "DB77.gone"};
+    c.MakeUdtsAndDbs();
+    EXPECT_EQ(c.InputStructs, (std::vector<std::string>{"DB22.s", "DB77.gone"})) << "a name not (yet) there stays";
+    ASSERT_EQ(Messages.Count("#110718_0815"), 1);
+    EXPECT_TRUE(Messages.Saw("DB20.x"));
+    const auto rows = c.SummaryRows(true);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1], "Group_Status") << "the collection face of the status structures";
+    EXPECT_EQ(rows[0][5], "8");
+}
+
 TEST_F(RslModel, TheDocumentKeepsItsSettingsAndStaysInTheProjectFolder) {
     TempFolder dir;
     TExternSchnittstelleRsl c(0);
@@ -169,7 +190,7 @@ TEST_F(RslModel, TheDocumentKeepsItsSettingsAndStaysInTheProjectFolder) {
     c.ControlNet = true;
     c.PlcNode = 7;
     c.PlcSlot = 3;
-    c.InputStructs = {"DB20.x", "DB20.y"};
+    c.InputStructs = {"DB77.a", "DB77.b"};
     c.StoreDocument(dir.Path());
     TExternSchnittstelleRsl d(0);
     d.EdName = "rsl";
