@@ -553,10 +553,30 @@ void RslPages(TCouplingPages& p) {
                               return dynamic_cast<C&>(c).SummaryRows(in);
                           }});
     }
-    d.Add(b.Text<C>("LSuccess", "Scans (write / read)", [](C& c) {
-        return std::to_string(c.WriteReceiver().FCommandCounter.FConnectionSendCnt.load()) + " / " +
-               std::to_string(c.ReadReceiver().FCommandCounter.FConnectionSendCnt.load());
-    }));
+    // The counters of both connections (write / read), as the connection panels count them.
+    using TCounter = std::atomic<int32_t> korvex::cip::TCommandCounterRec::*;
+    const std::pair<const char*, TCounter> counters[] = {
+        {"Connection_Open calls", &korvex::cip::TCommandCounterRec::FConnectionOpenCnt},
+        {"Connection_Send calls", &korvex::cip::TCommandCounterRec::FConnectionSendCnt},
+        {"Status callbacks", &korvex::cip::TCommandCounterRec::FConnectionStatusProcCnt},
+        {"Packet callbacks", &korvex::cip::TCommandCounterRec::FConnectionPacketProcCnt},
+        {"Lost packets", &korvex::cip::TCommandCounterRec::FLostPacketsCalc},
+        {"Status := Timeout", &korvex::cip::TCommandCounterRec::FRslConnectionTimeOutCnt},
+        {"No answer in 100 ms", &korvex::cip::TCommandCounterRec::FZqPacketProcTimeOutCnt}};
+    int n = 0;
+    for (const auto& [caption, field] : counters) {
+        const TCounter f = field;
+        d.Add(b.Text<C>("LCounter" + std::to_string(n++), caption, [f](C& c) {
+                  c.WriteReceiver().FCommandCounter.ReCalc();
+                  c.ReadReceiver().FCommandCounter.ReCalc();
+                  return std::to_string((c.WriteReceiver().FCommandCounter.*f).load()) + " / " +
+                         std::to_string((c.ReadReceiver().FCommandCounter.*f).load());
+              }).InGroup("Connections (Write/Send / Read/Receive)"));
+    }
+    d.Add(Act<C>("BClearCommandCounter", "Clear", [](C& c, TFormState&) {
+              c.WriteReceiver().FCommandCounter.Clear();
+              c.ReadReceiver().FCommandCounter.Clear();
+          }).InGroup("Connections (Write/Send / Read/Receive)").KeepEnabledWhileRunning());
 }
 
 struct TAll {
