@@ -49,6 +49,9 @@ bool DiaOriginClick();
 // element was recorded.
 bool EditErrorElem();
 bool DiaOriginActive();
+// The reference point of shown and typed positions: the active origin's position, its
+// diagonal corner with the toggle (a line's start or end point); zero for the plant's root.
+TVect EditingOrigin();
 
 // ---- status texts ----
 // Field 4: name " : " type of the last selected element ("" without a selection).

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "controls/StartStop.h"
+#include "controls/VectPanels.h"
 #include "core/MessageBoxes.h"
 #include "core/platform/MessageQueue.h"
 #include "core/RunModes.h"
@@ -94,6 +95,8 @@ void StartUpModel() {
     forms::RegisterDriveForms();
     forms::RegisterMaterialForms();
     forms::RegisterSignalForms();
+    // Forms show positions relative to the editor's reference point.
+    controls::SetPositionOrigin([] { return EditingOrigin(); });
     forms::SetElementLibraryFolder([] {
         TAnlageEdit* edit = AnlageEdit();
         return edit ? edit->LibraryFolder : std::string();
