@@ -15,6 +15,20 @@ packages=(
   xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin python3-dbus
 )
 
+# node and npm for the st-ethernet-ip client of the coupling tests (a node that is there
+# already, with its own npm, is kept).
+if ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
+
+# The client itself, pinned by its package-lock; without the registry the test skips.
+install_npm_peers() {
+  local dir=tests/couplings/peer/st-ethernet-ip
+  if command -v npm >/dev/null 2>&1 && [ -f "$(dirname "$0")/../$dir/package-lock.json" ]; then
+    (cd "$(dirname "$0")/../$dir" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error >/dev/null 2>&1) || true
+  fi
+}
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
@@ -23,6 +37,7 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  install_npm_peers
   exit 0
 fi
 
@@ -34,3 +49,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_npm_peers

@@ -5,6 +5,7 @@
 #include "couplings/ExternSchnittstelleEtherNetIp.h"
 #include "couplings/ExternSchnittstelleMemory.h"
 #include "couplings/ExternSchnittstelleModbusTcp.h"
+#include "couplings/ExternSchnittstelleRsl.h"
 #include "couplings/ExternSchnittstelleTcp.h"
 
 namespace korvex::couplings {
@@ -21,6 +22,7 @@ void RegisterCouplings() {
     Register<TExternSchnittstelleEtherNetIp>("EtherNet/IP");
     Register<TExternSchnittstelleMemory>("Memory");
     Register<TExternSchnittstelleModbusTcp>("ModbusTCP");
+    Register<TExternSchnittstelleRsl>("RSLinx");
 }
 
 }  // namespace korvex::couplings

@@ -24,6 +24,7 @@
 #include "core/platform/Process.h"
 #include "elements/signal/ElOriginKreuz.h"
 #include "macros/MakroRunState.h"
+#include "macros/OperandText.h"
 #include "plant/AnlageGlob.h"
 #include "plant/UnDo.h"
 #include "shell/AnlageEdit.h"
@@ -564,6 +565,9 @@ void TMainFormCore::ReadLocalIni() {
     if ((FLocal.EchtzeitOptionen & 1) != 0 && FInstalled && !FDestroying) FTimerIdleErsatzAlt->SetEnabled(true);
     // The project that was saved with the coupling open opens it again.
     if (FLocal.EigenerTreiber && ini) FMappedMemory.Open();
+    // The DB-Q list of the project: its bits are set on every load.
+    korvex::symbols::DbQList().Load(ProjectFolder());
+    korvex::symbols::ApplyDbQList(korvex::symbols::DbQList(), [](const std::string& n) { SetPlcBitByName(n); });
 }
 
 void TMainFormCore::SaveLocalIni() {
@@ -580,6 +584,11 @@ void TMainFormCore::SaveLocalIni() {
     FLocal.EigenerTreiber = FMappedMemory.Wanted();
     FLocal.Write(*ini);
     scope.Save();
+    try {
+        if (FProjekt->HasOwnFolder()) korvex::symbols::DbQList().Save(FProjekt->ProjektDir());
+    } catch (const std::exception&) {
+        // The project's other settings are saved; the list keeps its file (its window tells why).
+    }
     SaveGlobalIni();
 }
 

@@ -1,6 +1,8 @@
 #include "symbols/RslAliasDataSet.h"
 
 #include "core/AsciiText.h"
+#include "core/MakroExceptionBase.h"
+#include "core/ProgressMeldung.h"
 #include "core/TextUtils.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/PlatformError.h"
@@ -71,7 +73,29 @@ void TDbQList::Load(const std::filesystem::path& folder) {
 void TDbQList::Save(const std::filesystem::path& folder) const {
     std::string text;
     for (const std::string& n : FNames) text += n + "\r\n";
-    platform::SaveFileIfChanged(folder / FileName, platform::Utf8ToWin1252(text));
+    // An empty list and no file load the same: a project without one gets no file.
+    std::error_code ec;
+    if (FNames.empty() && !std::filesystem::exists(folder / FileName, ec)) return;
+    try {
+        platform::SaveFileIfChanged(folder / FileName, platform::Utf8ToWin1252(text));
+    } catch (const platform::FileError& e) {
+        const auto perms = std::filesystem::status(folder / FileName, ec).permissions();
+        if (!ec && (perms & std::filesystem::perms::owner_write) == std::filesystem::perms::none)
+            throw EMakroException(std::string(FileName) + " ist schreibgeschützt");
+        throw;
+    }
+}
+
+void ApplyDbQList(const TDbQList& list, const std::function<void(const std::string&)>& setBit) {
+    korvex::TProgressScope progress("Bearbeite", "Apply DB_Q");
+    for (const std::string& n : list.Names()) {
+        TProgressMeldung::Instance().AktBau(n);
+        try {
+            setBit(n);
+        } catch (const std::exception&) {
+            // A line that names no operand is skipped; the next ones are still set.
+        }
+    }
 }
 
 TDbQList& DbQList() {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -44,6 +45,8 @@ public:
     static constexpr const char* FileName = "RsQ_List_1.txt";
     // Empties the list and reads the file of the folder when there is one.
     void Load(const std::filesystem::path& folder);
+    // An unchanged list leaves the file untouched; a write-protected one raises
+    // "RsQ_List_1.txt ist schreibgeschützt".
     void Save(const std::filesystem::path& folder) const;
     bool Contains(const std::string& name) const { return FNames.count(name) != 0; }
     const std::set<std::string>& Names() const noexcept { return FNames; }
@@ -55,6 +58,9 @@ private:
     std::set<std::string> FNames;
 };
 TDbQList& DbQList();
+// Sets the bit of every name in order (the progress window shows "Apply DB_Q"); a name that
+// names no operand is skipped and the next ones are still set.
+void ApplyDbQList(const TDbQList& list, const std::function<void(const std::string&)>& setBit);
 
 // The double click of the alias table: a tag not in the DB-Q list joins it and its bit
 // becomes true, else it leaves and the bit becomes false. True when it joined.

@@ -20,7 +20,12 @@
 #include "couplings/ExternSchnittstelleEtherNetIp.h"
 #include "couplings/ExternSchnittstelleMemory.h"
 #include "couplings/ExternSchnittstelleModbusTcp.h"
+#include "couplings/ExternSchnittstelleRsl.h"
 #include "couplings/ExternSchnittstelleTcp.h"
+#include "core/MessageBoxes.h"
+#include "core/ProgressMeldung.h"
+#include "core/platform/MainFormSenders.h"
+#include "symbols/RsLogixDataTypeImportU.h"
 #include "plant/Modul.h"
 #include "plant/SimGlobals.h"
 #include "plc/types/OperandText.h"
@@ -373,6 +378,207 @@ void EtherNetIpPages(TCouplingPages& p) {
     }));
 }
 
+
+// ---- RSLinx ------------------------------------------------------------------------------
+
+// The summary grids follow the coupling (the handles come with the first connection).
+const std::vector<std::string> SummaryTitles = {"No", "Korvex-Name", "PLC-Tagname", "Data Type", "PLC-Size", "ZQ-Size", "PLC"};
+
+std::string L5kPath(const TExternSchnittstelleRsl& c) {
+    const std::filesystem::path p(c.L5kExport);
+    return (p.is_absolute() ? p : std::filesystem::path(ProjectFolder()) / p).string();
+}
+
+void RslPages(TCouplingPages& p) {
+    using C = TExternSchnittstelleRsl;
+    TBuilder b(p);
+    TFormDecl& d = p.Decl;
+    d = d.Derive("TExternSchnittstelleRsl");
+    d.Caption = "ExternSchnittstelleRsl";
+    d.HelpContext = 18640;
+    d.Hide("CbCheckReceive");
+    d.Page("TbParameter", "Parameter");
+    d.Add(Radio<V, uint8_t>("RgProtokoll", "Verbindungstyp", {{"Control-Net", 0, "ControlNet"}, {"Ethernet", 1, "ethernet"}},
+                            BindFn<V>([](const V& v) { return static_cast<uint8_t>(As<C>(v).ControlNet ? 0 : 1); },
+                                      [](V& v, const uint8_t& x) { As<C>(v).ControlNet = x == 0; }))
+              .InGroup("PLC"));
+    d.Add(b.Text<C>("LControlNet", "", [](C& c) {
+              return c.ControlNet ? std::string("Control-Net: unter Linux gibt es keinen Treiber, nur Ethernet verbindet")
+                                  : std::string();
+          }).InGroup("PLC"));
+    p.Live.back().HideWhenEmpty = true;
+    d.Add(b.Text<C>("ComboDriver", "Driver", [](C& c) {
+              return c.DriverCount() > 0 ? std::string("EtherNet/IP (TCP 44818)") : std::string();
+          }).InGroup("PLC"));
+    d.Add(Act<C>("BTestDriver", "Test", [](C& c, TFormState& st) {
+              Take(st);
+              c.BTestDriverClick();
+          }).InGroup("PLC").KeepEnabledWhileRunning());
+    d.Add(String<V>("MeIpAddr", "IP-Addr", Field<C>(&C::PlcIpAdr)).InGroup("PLC"));
+    d.Add(Num<V>("EiNode", "CNB-Node", IntField<C>(&C::PlcNode, 0, 99, "CNB-Node")).InGroup("PLC"));
+    d.Add(Num<V>("EdiSlot", "Slot (CPU)", IntField<C>(&C::PlcSlot, 0, 255, "Slot (CPU)")).InGroup("PLC"));
+    d.Add(Act<C>("BConnection", "Connect", [](C& c, TFormState& st) {
+              Take(st);
+              c.BConnectionClick();
+          }).InGroup("PLC"));
+    d.Add(b.Lamp<C>("PConnectionWriteOk", "Connected Write/Send", [](C& c) { return c.WriteReceiver().Connected(); })
+              .InGroup("PLC"));
+    d.Add(b.Lamp<C>("PConnectionReadOk", "Connected Read/Receive", [](C& c) { return c.ReadReceiver().Connected(); })
+              .InGroup("PLC"));
+    d.Add(b.Lamp<C>("CbActive", "Active", [](C& c) { return c.GetAktiv(); }).InGroup("PLC"));
+    d.Add(Act<C>("BActive", "Active ein/aus", [](C& c, TFormState& st) {
+              Take(st);
+              c.SetAktiv(!c.GetAktiv());
+          }).InGroup("PLC").KeepEnabledWhileRunning());
+    d.Add(Act<C>("BSend1Tele", "Send 1 Tele", [](C& c, TFormState& st) {
+              Take(st);
+              c.SetAktiv(true);
+              c.Send();
+          }).InGroup("PLC"));
+    d.Add(b.Text<C>("LPathRsLogix", "RsLogix", [](C& c) { return c.WriteReceiver().Connected() ? c.PathRsLogix() : ""; })
+              .InGroup("PLC"));
+    d.Add(b.Text<C>("LPathRsLinx", "RsLinx", [](C& c) { return c.WriteReceiver().Connected() ? c.PathRsLinx() : ""; })
+              .InGroup("PLC"));
+
+    d.Add(String<V>("EdL5KFileName", "RsLogix-L5K", Field<C>(&C::L5kExport)).InGroup("RsLogix"));
+    d.Add(Act<C>("BRsL5KFileSelect", "...", [](C& c, TFormState& st) {
+              Take(st);
+              const std::string chosen = Values(st).Ask(TUiRequest::ChooseL5kFile, L5kPath(c));
+              if (chosen.empty()) return;
+              std::error_code ec;
+              const auto rel = std::filesystem::relative(chosen, ProjectFolder(), ec);
+              // Inside the project folder the name is kept relative to it.
+              c.L5kExport = !ec && !rel.empty() && rel.begin()->string() != ".." ? rel.string() : chosen;
+              st.Control<controls::StringPanelModel>("EdL5KFileName").SetStrData(c.L5kExport);
+          }).InGroup("RsLogix"));
+    d.Add(Act<C>("BReadTagExport", "Read Data Types and Controler Tags", [](C& c, TFormState& st) {
+              Take(st);
+              c.Store();
+              korvex::symbols::FreeTagAliasList();
+              c.TakeCommPath(korvex::symbols::ImportL5KFile(L5kPath(c)));
+              korvex::symbols::ReadRslTagAliasList(L5kPath(c));
+              c.MakeUdtsAndDbs();
+              st.Control<controls::StringPanelModel>("MeIpAddr").SetStrData(c.PlcIpAdr);
+              st.Control<controls::NumPanelModel>("EdiSlot").SetNumData(c.PlcSlot);
+          }).InGroup("RsLogix"));
+    d.Add(String<V>("EdDbEingaenge", "DB Inputs", Field<C>(&C::DbInputs)).InGroup("RsLogix"));
+    d.Add(String<V>("EdDbAusgaenge", "DB Outputs", Field<C>(&C::DbOutputs)).InGroup("RsLogix"));
+    d.Add(String<V>("EdUdtNames", "UDT Names", Field<C>(&C::UdtNames)).InGroup("RsLogix"));
+    d.Add(Num<V>("EdiMaxSize", "Max Size (bytes)", IntField<C>(&C::MaxSize, 0, 100000, "Max Size (bytes)")).InGroup("RsLogix"));
+    auto mapping = [](std::string C::*m, const std::string& what) {
+        return BindFn<V>([m](const V& v) { return As<C>(v).*m; },
+                         [m, what](V& v, const std::string& x) {
+                             if (!korvex::symbols::IsValidRslName(x))
+                                 throw EMakroException("\"" + x + "\" is not a valid name");
+                             As<C>(v).*m = x;
+                         });
+    };
+    d.Add(String<V>("EdInputMapping", "Input mapping", mapping(&C::MapInput, "Input mapping")).InGroup("RsLogix"));
+    d.Add(String<V>("EdOutputMapping", "Output mapping", mapping(&C::MapOutput, "Output mapping")).InGroup("RsLogix"));
+    d.Add(Act<C>("BMakeUdtsDbs", "Make UDTs && DBs  ->  Summary", [](C& c, TFormState& st) {
+              Take(st);
+              c.MakeUdtsAndDbs();
+          }).InGroup("RsLogix"));
+    d.Add(Act<C>("BCheckDataTypesInPLC", "Check Data Types in PLC", [](C& c, TFormState& st) {
+              Take(st);
+              c.BCheckDataTypesInPLCClick();
+          }).InGroup("RsLogix"));
+    d.Add(Act<C>("BExportTypesAndTagsAndRoutines", "Export Types, Tags and Routines to RsLogix-Project",
+                 [](C& c, TFormState& st) {
+                     Take(st);
+                     InfoBox("#110718_0829\r\nFalls Sie irgendwelche Änderungen am RsLogix-Projekt vorgenommen\r\n"
+                             "haben, dann sollten Sie es erst als L5K-File speichern und dann\r\ndiese Meldung bestätigen.");
+                     TProgressScope progress("Exporting Data Types and Tags to: ", c.L5kExport);
+                     try {
+                         for (bool in : {true, false}) {
+                             korvex::symbols::TTagDataTypeObjList tags;
+                             for (const auto& row : c.SummaryRows(in)) tags.AddNameType(row[2], row[2], "");
+                             korvex::symbols::ExportRslDataTypesAndTags(L5kPath(c), tags, ProjectFolder());
+                         }
+                         korvex::symbols::ExportRslRoutines(L5kPath(c), {});
+                     } catch (const korvex::symbols::ERslExport& e) {
+                         ErrorBox(e.what());
+                         return;
+                     }
+                     InfoBox("#110718_0830\r\nDer Export ist abgeschlossen. Sie sollten das modifizierte\r\n"
+                             "L5K-File sofort in RsLogix 5000 importieren.\r\n\r\nFalls die PLC bereits online ist, muss "
+                             "das Projekt erneut übertragen\r\nwerden. Mit dem Button \"Check Data Types in PLC\" können "
+                             "Sie überprüfen,\r\nob die Schnittstelle korrekt erstellt ist.");
+                 })
+              .InGroup("RsLogix"));
+    d.Add(Act<C>("BAliasList", "Alias Table", [](C&, TFormState&) { korvex::platform::SendCmShowAliasTable(""); })
+              .InGroup("RsLogix")
+              .KeepEnabledWhileRunning());
+    d.Add(Act<C>("BStore", "Save", [](C& c, TFormState& st) {
+              Take(st);
+              c.Store();
+          }).InGroup("RsLogix").KeepEnabledWhileRunning());
+
+    for (bool status : {true, false}) {
+        d.Page(status ? "TbStatusStructs" : "TbOrderStructs", status ? "Status Structs" : "OrderStructs");
+        std::vector<std::string> C::*list = status ? &C::InputStructs : &C::OutputStructs;
+        d.Add(Memo<V>(status ? "StructCollGridEing" : "StructCollGridAusg", "Korvex Name (one per line: DB.variable)",
+                      BindFn<V>([list](const V& v) { return As<C>(v).*list; },
+                                [list](V& v, const std::vector<std::string>& lines) {
+                                    std::vector<std::string> names;
+                                    for (const auto& l : lines)
+                                        if (!korvex::TrimBlanks(l).empty()) names.push_back(korvex::TrimBlanks(l));
+                                    As<C>(v).*list = names;
+                                })));
+        std::string C::*type = status ? &C::StatusType : &C::OrderType;
+        d.Add(String<V>(status ? "ComboTypesStatus" : "ComboTypesOrder", "UDT", Field<C>(type)));
+        d.Add(Act<C>(status ? "BAddAllOfTypeEing" : "BAddAllOfTypeAusg", "Add all of type",
+                     [list, type, status](C& c, TFormState& st) {
+                         Take(st);
+                         for (const std::string& n : korvex::cip::AllOfType(c.*type))
+                             if (std::find((c.*list).begin(), (c.*list).end(), n) == (c.*list).end())
+                                 (c.*list).push_back(n);
+                         st.Control<controls::ComMemoModel>(status ? "StructCollGridEing" : "StructCollGridAusg")
+                             .SetKomData(JoinLines(c.*list));
+                     }));
+        d.Add(Act<C>(status ? "BMakeCollEing" : "BMakeCollAusg", "Make UDTs  ->  Summary", [](C& c, TFormState& st) {
+            Take(st);
+            c.MakeUdtsAndDbs();
+        }));
+    }
+
+    d.Page("TbSummary", "Summary");
+    for (bool in : {true, false}) {
+        const std::string name = in ? "StruktSammlerGridEing" : "StruktSammlerGridAusg";
+        d.Add(Label(in ? "LSummaryIn" : "LSummaryOut", in ? "All Tags send to PLC :" : "All Tags received from PLC :"));
+        d.Add(Grid<V>(name, SummaryTitles,
+                      BindFn<V>([in](const V& v) { return As<C>(v).SummaryRows(in); }, [](V&, const TGridRows&) {}))
+                  .KeepEnabledWhileRunning());
+        p.Live.push_back({name, {}, {}, false, SummaryTitles, [in](TExternSchnittstelle_Raw& c) {
+                              return dynamic_cast<C&>(c).SummaryRows(in);
+                          }});
+    }
+    // The counters of both connections (write / read), as the connection panels count them.
+    using TCounter = std::atomic<int32_t> korvex::cip::TCommandCounterRec::*;
+    const std::pair<const char*, TCounter> counters[] = {
+        {"Connection_Open calls", &korvex::cip::TCommandCounterRec::FConnectionOpenCnt},
+        {"Connection_Send calls", &korvex::cip::TCommandCounterRec::FConnectionSendCnt},
+        {"Status callbacks", &korvex::cip::TCommandCounterRec::FConnectionStatusProcCnt},
+        {"Packet callbacks", &korvex::cip::TCommandCounterRec::FConnectionPacketProcCnt},
+        {"Lost packets", &korvex::cip::TCommandCounterRec::FLostPacketsCalc},
+        {"Status := Timeout", &korvex::cip::TCommandCounterRec::FRslConnectionTimeOutCnt},
+        {"No answer in 100 ms", &korvex::cip::TCommandCounterRec::FZqPacketProcTimeOutCnt}};
+    int n = 0;
+    for (const auto& [caption, field] : counters) {
+        const TCounter f = field;
+        d.Add(b.Text<C>("LCounter" + std::to_string(n++), caption, [f](C& c) {
+                  c.WriteReceiver().FCommandCounter.ReCalc();
+                  c.ReadReceiver().FCommandCounter.ReCalc();
+                  return std::to_string((c.WriteReceiver().FCommandCounter.*f).load()) + " / " +
+                         std::to_string((c.ReadReceiver().FCommandCounter.*f).load());
+              }).InGroup("Connections (Write/Send / Read/Receive)"));
+    }
+    d.Add(Act<C>("BClearCommandCounter", "Clear", [](C& c, TFormState&) {
+              c.WriteReceiver().FCommandCounter.Clear();
+              c.ReadReceiver().FCommandCounter.Clear();
+          }).InGroup("Connections (Write/Send / Read/Receive)").KeepEnabledWhileRunning());
+}
+
 struct TAll {
     std::map<std::string, TCouplingPages> ByType;
     TCouplingPages Base;
@@ -392,6 +598,7 @@ const TAll& All() {
         derived("Memory", &MemoryPages);
         derived("ModbusTCP", &ModbusPages);
         derived("EtherNet/IP", &EtherNetIpPages);
+        derived("RSLinx", &RslPages);
         return a;
     }();
     return all;
@@ -427,6 +634,11 @@ void TCouplingPages::Refresh(TFormState& st, TExternSchnittstelle_Raw& c) const 
                 if (memo->Text() != text) memo->SetKomData(text);
             }
         }
+        if (l.Rows)
+            if (auto* g = dynamic_cast<controls::TavuStringGridModel*>(m)) {
+                const TGridRows rows = l.Rows(c);
+                if (GridRows(*g) != rows) FillGrid(*g, l.Titles, rows);
+            }
         if (l.On)
             if (auto* box = dynamic_cast<controls::ChickBoxModel*>(m)) {
                 bool now = false;

@@ -30,6 +30,7 @@ enum class TUiRequest : uint8_t {
     IpConfig,             // "IpConfig": the computer's addresses
     ShowServer,           // "Show Server": the EtherNet/IP server window
     Message,              // a text for the user (argument)
+    ChooseL5kFile,        // "...": an RSLogix export file (the argument: the current name), "" when cancelled
 };
 
 // The object of a coupling's settings window.
@@ -53,6 +54,9 @@ struct TCouplingPages {
         std::function<std::string(TExternSchnittstelle_Raw&)> Text;  // Text controls
         std::function<bool(TExternSchnittstelle_Raw&)> On;            // lamps (Check controls)
         bool HideWhenEmpty = false;  // a notice: shown only while it has a text
+        // Tables: the titles and the rows below them.
+        std::vector<std::string> Titles = {};
+        std::function<std::vector<std::vector<std::string>>(TExternSchnittstelle_Raw&)> Rows = {};
     };
     std::vector<TLive> Live;
     // The live state into the page (the window's refresh timer and after each button).

@@ -297,6 +297,7 @@ public:
             FConn.Deliver([this] {
                 if (FEvents.OnRead) Guarded(FEvents.OnRead);
             });
+            Poke();  // a wait for an answer ends with its bytes
         });
     }
     ~QtTcpClient() override {

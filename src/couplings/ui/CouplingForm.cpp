@@ -203,6 +203,10 @@ std::string TExternSchnittstelleForm::Answer(TUiRequest r, const std::string& ar
             return {};
         case TUiRequest::ShowServer: ShowEtherNetIpServerForm(Owner() ? Owner() : this); return {};
         case TUiRequest::Message: InfoBox(arg); return {};
+        case TUiRequest::ChooseL5kFile:
+            return QFileDialog::getOpenFileName(this, QStringLiteral("RsLogix-L5K"), Qs(arg),
+                                                QStringLiteral("RsLogix Export Files (*.L5K);;All files (*)"))
+                .toStdString();
     }
     return {};
 }

@@ -19,6 +19,8 @@
 #include "couplings/CouplingsRegister.h"
 #include "couplings/ExternSchnittstelleMemory.h"
 #include "couplings/ExternSchnittstelleModbusTcp.h"
+#include "couplings/ExternSchnittstelleRsl.h"
+#include "controls/RadioGroups.h"
 #include "couplings/ExternSchnittstelleTcp.h"
 #include "support/Messages.h"
 #include "support/TempFolder.h"
@@ -112,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Types, EveryCouplingType,
                          ::testing::Values(std::pair{"TCP", "Externe SchnittstelleTCP/IP"},
                                            std::pair{"Memory", "ExternSchnittstelleMemory"},
                                            std::pair{"ModbusTCP", "Externe Schnittstelle Modbus TCP"},
-                                           std::pair{"EtherNet/IP", "EtherNet/IP"}),
+                                           std::pair{"EtherNet/IP", "EtherNet/IP"},
+                                           std::pair{"RSLinx", "ExternSchnittstelleRsl"}),
                          [](const auto& p) { return std::string(p.param.first == std::string("EtherNet/IP") ? "EtherNetIp" : p.param.first); });
 
 TEST_F(CouplingPagesTest, ModbusPageConnectsWithWhatWasTypedAndTheProjectKeepsIt) {
@@ -314,6 +317,34 @@ TEST_F(CouplingPagesTest, TheLiveStateFollowsTheCoupling) {
     generated.Refresh();
     EXPECT_TRUE(generated.Model.Controls()[*generated.Model.IndexOf("LValuesByMakroIn")].Shown);
     EXPECT_EQ(generated.Text("LValuesByMakroOut"), "Werte durch Erstell-Makro erzeugt, nur darüber verändern.");
+}
+
+TEST_F(CouplingPagesTest, RslPageTakesTheMappingNamesOnlyWhenValidAndTellsTheDriver) {
+    auto c = Make<TExternSchnittstelleRsl>("RSLinx", 0);
+    Page page(*c);
+    EXPECT_EQ(page.Text("ComboDriver"), "EtherNet/IP (TCP 44818)");
+    page.Click("BTestDriver");
+    EXPECT_TRUE(Messages->Saw("1 Treiber gefunden"));
+    page.Type("MeIpAddr", "10.0.0.7");
+    page.Model.TakeWithoutClose({});
+    EXPECT_EQ(c->PlcIpAdr, "10.0.0.7");
+    page.Type("EdInputMapping", "1a-b");
+    try {
+        page.Model.TakeWithoutClose({});
+        ADD_FAILURE() << "taken";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("\"1a-b\" is not a valid name"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(c->MapInput, "_Korvex_inputs");
+    page.Type("EdInputMapping", "_Korvex_inputs");
+    // Control-Net: no driver, and the page says why.
+    page.Control<kc::ComRadioGroupModel>("RgProtokoll").SetData(0);
+    page.Model.TakeWithoutClose({});
+    EXPECT_TRUE(c->ControlNet);
+    page.Refresh();
+    EXPECT_EQ(page.Text("ComboDriver"), "");
+    EXPECT_NE(page.Text("LControlNet").find("keinen Treiber"), std::string::npos);
+    EXPECT_TRUE(page.Model.Controls()[*page.Model.IndexOf("LControlNet")].Shown);
 }
 
 }  // namespace

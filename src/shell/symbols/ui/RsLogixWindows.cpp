@@ -1,13 +1,19 @@
 #include "shell/symbols/ui/RsLogixWindows.h"
 
+#include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QLabel>
 #include <QListWidget>
 #include <QVBoxLayout>
 
 #include <filesystem>
 
+#include "core/Help.h"
 #include "core/MessageBoxes.h"
 #include "core/MsgDlgTypes.h"
 #include "core/Projekt.h"
@@ -91,29 +97,83 @@ void ImportAwlSourceFile() {
 TRslListSelectForm::TRslListSelectForm(QWidget* parent, const std::string& l5kFile) : QDialog(parent) {
     setObjectName("RslListSelectForm");
     setWindowTitle(QString::fromUtf8("Dateien auswählen"));
+    move(QCursor::pos());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Export will modiy this file: ", this));
     LFilename = new QLabel(QString::fromStdString(l5kFile), this);
     LFilename->setObjectName("LFilename");
     layout->addWidget(LFilename);
-    layout->addWidget(new QLabel("Vorhandene Bausteine", this));
-    LBAll = new QListWidget(this);
-    LBAll->setObjectName("LBAll");
-    LBAll->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    LBAll->setSortingEnabled(true);
+    auto* lists = new QGridLayout();
+    lists->addWidget(new QLabel("Vorhandene Bausteine", this), 0, 0);
+    lists->addWidget(new QLabel(QString::fromUtf8("Ausgewählte Bausteine"), this), 0, 2);
+    auto list = [this](const char* name) {
+        auto* l = new QListWidget(this);
+        l->setObjectName(name);
+        l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        l->setSortingEnabled(true);
+        l->installEventFilter(this);
+        return l;
+    };
+    LBAll = list("LBAll");
+    LBSelected = list("LBSelected");
     for (int32_t i = 0; i < UdtList().Count(); ++i) LBAll->addItem(QString::fromStdString(UdtList().Item(i)->UdtName()));
-    layout->addWidget(LBAll);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton("OK", QDialogButtonBox::AcceptRole);
-    buttons->addButton("Abbrechen", QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    lists->addWidget(LBAll, 1, 0);
+    lists->addWidget(LBSelected, 1, 2);
+    auto* moves = new QVBoxLayout();
+    const struct {
+        const char* caption;
+        bool right, all;
+    } buttons[] = {{"--->", true, false}, {"Alle ->", true, true}, {"<- Alle", false, true}, {"<---", false, false}};
+    for (const auto& m : buttons) {
+        auto* b = new QPushButton(QString::fromUtf8(m.caption), this);
+        const bool right = m.right, all = m.all;
+        connect(b, &QPushButton::clicked, this, [this, right, all] { Move(right, all); });
+        moves->addWidget(b);
+    }
+    lists->addLayout(moves, 1, 1);
+    layout->addLayout(lists);
+    connect(LBAll, &QListWidget::itemDoubleClicked, this, [this] { Move(true, false); });
+    connect(LBSelected, &QListWidget::itemDoubleClicked, this, [this] { Move(false, false); });
+    auto* box = new QDialogButtonBox(this);
+    box->addButton("OK", QDialogButtonBox::AcceptRole);
+    box->addButton("Abbrechen", QDialogButtonBox::RejectRole);
+    QPushButton* help = box->addButton("&Hilfe", QDialogButtonBox::HelpRole);
+    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this, [] { ShowHelpContext(17250); });
+    layout->addWidget(box);
+    Status = new QStatusBar(this);
+    layout->addWidget(Status);
+}
+
+void TRslListSelectForm::Move(bool toRight, bool all) {
+    QListWidget* from = toRight ? LBAll : LBSelected;
+    QListWidget* to = toRight ? LBSelected : LBAll;
+    for (int i = from->count() - 1; i >= 0; --i)
+        if (all || from->item(i)->isSelected()) to->addItem(from->takeItem(i));
+    Status->showMessage(QString::number(LBSelected->count()) + QString::fromUtf8(" ausgewählt"));
+}
+
+bool TRslListSelectForm::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool ctrl = (k->modifiers() & Qt::ControlModifier) != 0;
+    if (watched == LBAll && k->key() == Qt::Key_Right) {
+        Move(true, ctrl);
+        if (LBAll->count() == 0) LBSelected->setFocus();
+        return true;
+    }
+    if (watched == LBSelected && k->key() == Qt::Key_Left) {
+        Move(false, ctrl);
+        if (LBSelected->count() == 0) LBAll->setFocus();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 std::vector<std::string> TRslListSelectForm::GetData() const {
     std::vector<std::string> names;
-    for (QListWidgetItem* i : LBAll->selectedItems()) names.push_back(i->text().toStdString());
+    for (int i = 0; i < LBSelected->count(); ++i) names.push_back(LBSelected->item(i)->text().toStdString());
     return names;
 }
 

@@ -12,6 +12,7 @@
 
 class QLabel;
 class QListWidget;
+class QStatusBar;
 
 namespace korvex::shell::ui {
 class TFormHaupt;
@@ -19,14 +20,24 @@ class TFormHaupt;
 
 namespace korvex::shell::symbols::ui {
 
+// The program's UDTs on the left, the chosen ones on the right: "--->" and a double click move
+// the marked names right, "<---" back, "Alle ->" and "<- Alle" all of them; the right arrow
+// key in the left list moves the marked ones (with Ctrl all; the focus goes right when the
+// left list is then empty), the left arrow key in the right list the reverse.
 class TRslListSelectForm : public QDialog {
 public:
     TRslListSelectForm(QWidget* parent, const std::string& l5kFile);
-    // The marked UDT names.
+    // The chosen UDT names (the right list).
     std::vector<std::string> GetData() const;
+    void Move(bool toRight, bool all);
 
     QLabel* LFilename = nullptr;
     QListWidget* LBAll = nullptr;
+    QListWidget* LBSelected = nullptr;
+    QStatusBar* Status = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 };
 
 void ImportRslDataTypesFromL5K();

@@ -307,13 +307,7 @@ void TRsl_DbQForm::TakeMemo() {
 
 void TRsl_DbQForm::BApplyClick() {
     TakeMemo();
-    for (const std::string& n : korvex::symbols::DbQList().Names()) {
-        try {
-            SetPlcBitByName(n);
-        } catch (const std::exception&) {
-            // A line that names no operand is skipped; the next ones are still set.
-        }
-    }
+    korvex::symbols::ApplyDbQList(korvex::symbols::DbQList(), [](const std::string& n) { SetPlcBitByName(n); });
 }
 
 void TRsl_DbQForm::BClearClick() {

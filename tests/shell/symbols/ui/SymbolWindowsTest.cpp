@@ -745,6 +745,9 @@ TEST_F(SymbolWindow, RsLogixExportWritesTheChosenTypesAfterTheQuestion) {
         auto* all = d->findChild<QListWidget*>("LBAll");
         ASSERT_NE(all, nullptr);
         for (QListWidgetItem* i : all->findItems("Pump", Qt::MatchExactly)) i->setSelected(true);
+        // The marked type goes to the chosen ones on the right.
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == "--->") b->click();
         d->accept();
     });
     EXPECT_TRUE(Form->Core().Menu().Click("MIExportRslDataTypes"));
