@@ -27,6 +27,7 @@
 #include "controls/GroupBoxes.h"
 #include "controls/HexView.h"
 #include "controls/ImageTypePanels.h"
+#include "controls/KontaktePanel.h"
 #include "controls/SimShapeChooser.h"
 #include "controls/MatrixPanels.h"
 #include "controls/RadioGroups.h"
@@ -517,6 +518,35 @@ TControlDecl Grid(std::string name, std::vector<std::string> titles, TProp<T, TG
         [](auto&, const T&, auto&) {},
         [p](auto& m, T& o, auto& ctx) {
             if (!ctx.Group) p.Set(o, GridRows(m));
+        },
+        [](auto&, T&, auto&) {});
+    return d;
+}
+
+// The contact table of a multi-position switch: the names and counts the object gives when
+// the form is filled (a page-shown behaviour may fill the panel anew from the form's other
+// controls), the table read and written through `p`. Saving writes only the entries inside
+// the panel's counts; a multi-selection edits no table.
+struct TKontakteLayout {
+    controls::TSchaltNames Names;
+    int32_t AnzEing = 0, AnzStell = 0;
+};
+
+template <class T>
+TControlDecl Kontakte(std::string name, std::function<TKontakteLayout(const T&)> layout,
+                      TProp<T, controls::TSchaltData> p) {
+    TControlDecl d = Decl(TControlKind::Kontakte, std::move(name), "");
+    d.Binding = MakeBinding<T, controls::PanelKontakteModel>(
+        [p, layout](auto& m, const T& o, auto&) {
+            const TKontakteLayout l = layout(o);
+            m.SetData(p.Get(o), l.Names, l.AnzEing, l.AnzStell);
+        },
+        [](auto&, const T&, auto&) {},
+        [p](auto& m, T& o, auto& ctx) {
+            if (ctx.Group) return;
+            controls::TSchaltData t = p.Get(o);
+            m.GetData(t);
+            p.Set(o, t);
         },
         [](auto&, T&, auto&) {});
     return d;

@@ -20,6 +20,7 @@
 #include "controls/ui/CheckEdits.h"
 #include "controls/ui/ElementWidgets.h"
 #include "controls/ui/GridWidgets.h"
+#include "controls/ui/KontaktePanelWidget.h"
 #include "controls/ui/RadioGroupWidgets.h"
 #include "controls/ui/SimpleWidgets.h"
 #include "controls/ui/SignalWidgets.h"
@@ -196,6 +197,9 @@ TModulForm::TModulForm(const TFormDecl& decl, TModul& modul, QWidget* parent)
     FModel = std::make_unique<TFormModel>(decl, modul, *this);
     FModel->Build();
     FinishPages();
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
+        if (QWidget* w = PageControl1->widget(i); w && FModel) FModel->PageShown(korvex::ui::Ss(w->objectName()));
+    });
     auto* runWatch = new QTimer(this);
     connect(runWatch, &QTimer::timeout, this, [this] {
         FollowRun(SimGlobals().Status() == Run);
@@ -375,6 +379,7 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
         case TControlKind::Matrix: put(new TMatrixPanel(parent)); break;
         case TControlKind::HexView: put(new korvex::controls::ui::THexView(parent)); break;
         case TControlKind::LiveElem: put(new TElemPanel(parent)); break;
+        case TControlKind::Kontakte: put(new TPanelKontakte(parent)); break;
         case TControlKind::Signal: {
             auto* s = FEditedModul ? dynamic_cast<TIntfInfo*>(FEditedModul->GetIntfInfo(d.SignalIndex)) : nullptr;
             if (s && HasValueFormat(*s)) {

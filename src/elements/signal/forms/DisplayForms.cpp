@@ -290,13 +290,37 @@ TFormDecl MakeOscForm() {
 
 // ---- master switch -------------------------------------------------------------------------
 
-const std::vector<std::string>& KontaktTitles() {
-    static const std::vector<std::string> t = [] {
-        std::vector<std::string> v = {"Nr", "Signal"};
-        for (int32_t p = 1; p <= TElMeister::MaxStellungen; ++p) v.push_back(std::to_string(p));
-        return v;
-    }();
-    return t;
+static_assert(std::is_same_v<TSchaltData, controls::TSchaltData>, "the panel edits the switch's own table");
+
+// The names of the contact table from the first up to 16 rows of the signal grid (symbol,
+// absolute address), its counts from the grid and the number of positions typed in the form,
+// the axis labels from the chosen orientation; the boxes keep what the panel holds.
+void FillKontakte(TFormState& f) {
+    auto& panel = f.Control<controls::PanelKontakteModel>("PanelKontakte");
+    const TGridRows rows = GridRows(f.Control<controls::TavuStringGridModel>("EditAdrs"));
+    controls::TSchaltNames names;
+    int32_t count = 0;
+    for (const auto& row : rows) {
+        if (count >= TElMeister::MaxSignals) break;
+        names[static_cast<size_t>(count)] = Cell(row, 2);
+        names[static_cast<size_t>(count) + 16] = Cell(row, 1);
+        ++count;
+    }
+    // A last row left empty is the grid's place for a new entry, no signal.
+    while (count > 0 && Cell(rows[static_cast<size_t>(count) - 1], 1).empty() &&
+           Cell(rows[static_cast<size_t>(count) - 1], 2).empty())
+        --count;
+    const double stell = f.Control<NumPanelModel>("NpAnzahlStellungen").GetWert_SI();
+    const int32_t anzStell = std::isfinite(stell) ? std::clamp(static_cast<int32_t>(std::lround(stell)), 1,
+                                                                TElMeister::MaxStellungen)
+                                                  : panel.AnzStell();
+    const TSchaltData boxes = panel.Boxes();
+    panel.SetData(boxes, names, count, anzStell);
+    const bool vertical = f.Control<ComRadioGroupModel>("CrgOrientation").OrdVonWert() != 0;
+    if (vertical)
+        panel.SetAxisLabels("Unten", "Oben");
+    else
+        panel.SetAxisLabels("Links", "Rechts");
 }
 
 TFormDecl MakeMeisterForm() {
@@ -308,34 +332,31 @@ TFormDecl MakeMeisterForm() {
         .Add(Num("NpAnzahlStellungen", "Anzahl Stellungen",
                  Bind(&TElMeister::FAnzahlStellungen, &TElMeister::SetAnzahlStellungen))
                  .Range(1, TElMeister::MaxStellungen));
-    // The contacts: one row per signal, "X" where the signal is TRUE in a position.
     d.Page("TbKontakte", "Kontakte")
-        .Add(Grid("PanelKontakte", KontaktTitles(),
-                  BindFn<TElMeister>(
-                      [](const TElMeister& m) {
-                          TGridRows rows;
-                          const int32_t n = std::min(m.FIntfInfos.Count(), TElMeister::MaxSignals);
-                          for (int32_t r = 0; r < n; ++r) {
-                              const TIntfInfo* s = m.TableSignal(r);
-                              std::vector<std::string> row{"", s ? (s->Syms().FSym.empty() ? s->Syms().FAbs
-                                                                                           : s->Syms().FSym)
-                                                                 : std::string()};
-                              for (int32_t p = 1; p <= TElMeister::MaxStellungen; ++p)
-                                  row.push_back(p <= m.FAnzahlStellungen &&
-                                                        m.FSchaltData[static_cast<size_t>(r)][static_cast<size_t>(p)]
-                                                    ? "X"
-                                                    : "");
-                              rows.push_back(std::move(row));
-                          }
-                          return rows;
-                      },
-                      [](TElMeister& m, const TGridRows& rows) {
-                          for (size_t r = 0; r < rows.size() && r < TElMeister::MaxSignals; ++r)
-                              for (int32_t p = 1; p <= TElMeister::MaxStellungen; ++p) {
-                                  const std::string c = Cell(rows[r], static_cast<size_t>(p) + 1);
-                                  m.FSchaltData[r][static_cast<size_t>(p)] = !c.empty() && c != " " && c != "0";
-                              }
-                      })));
+        .Add(Kontakte<TElMeister>(
+                 "PanelKontakte",
+                 [](const TElMeister& m) {
+                     TKontakteLayout l;
+                     l.AnzEing = std::min(m.FIntfInfos.Count(), TElMeister::MaxSignals);
+                     for (int32_t r = 0; r < l.AnzEing; ++r)
+                         if (const TIntfInfo* s = m.TableSignal(r)) {
+                             l.Names[static_cast<size_t>(r)] = s->Syms().FSym;
+                             l.Names[static_cast<size_t>(r) + 16] = s->Syms().FAbs;
+                         }
+                     l.AnzStell = std::clamp(m.FAnzahlStellungen, 1, TElMeister::MaxStellungen);
+                     return l;
+                 },
+                 BindFn<TElMeister>([](const TElMeister& m) { return m.FSchaltData; },
+                                    [](TElMeister& m, const TSchaltData& t) { m.FSchaltData = t; }))
+                 .WhenPageShown(FillKontakte)
+                 .Behaviour([](TFormState& f, bool filling) {
+                     if (!filling) return;
+                     if (f.Group()) {
+                         f.SetShown("PanelKontakte", false);
+                         return;
+                     }
+                     FillKontakte(f);
+                 }));
     return d;
 }
 

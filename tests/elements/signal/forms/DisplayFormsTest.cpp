@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SignalFormsFixture.h"
+#include "controls/KontaktePanel.h"
 #include "controls/StringGrid.h"
 #include "core/MakroExceptionBase.h"
 #include "elements/signal/ElDisplays.h"
@@ -58,19 +59,56 @@ TEST_F(DisplayFormsTest, TheOperandTableRefusesAWordAndRebuildsTheChannels) {
     EXPECT_EQ(o->TableSignal(1)->AmorphType(), atBit);
 }
 
-TEST_F(DisplayFormsTest, TheContactTableSetsEachSignalsPositions) {
+TEST_F(DisplayFormsTest, TheContactTableSetsEachSignalsPositionsInsideTheCounts) {
     auto* ms = Make<TElMeister>("MS");
     ms->TakeTypedRows({{"E 0.0", "", ""}, {"E 0.1", "", ""}}, TElMeister::MaxSignals);
+    ms->FSchaltData[5][2] = true;  // a row no signal uses keeps its entry
+    ms->FSchaltData[0][9] = true;  // so does a position beyond the count (5)
     TModul& m = Open({ms});
     TFormModel& f = Form(m);
-    auto& g = f.Control<TavuStringGridModel>("PanelKontakte");
-    ASSERT_EQ(g.RowCount() - g.FixedRows(), 2);
-    g.SetCell(2, g.FixedRows(), "X");       // signal 0 in position 1
-    g.SetCell(4, g.FixedRows() + 1, "X");   // signal 1 in position 3
+    auto& k = f.Control<PanelKontakteModel>("PanelKontakte");
+    EXPECT_EQ(k.AnzEing(), 2);
+    EXPECT_EQ(k.AnzStell(), 5);
+    EXPECT_EQ(k.LabelAbs(1), ms->TableSignal(1)->Syms().FAbs);
+    EXPECT_NE(k.LabelAbs(1).find("0.1"), std::string::npos);
+    EXPECT_EQ(k.LLinksUnten, "Unten") << "a vertical switch counts from the bottom";
+    k.UserSetBox(0, 1, true);
+    k.UserSetBox(1, 3, true);
     Close(m);
     EXPECT_TRUE(ms->FSchaltData[0][1]);
     EXPECT_FALSE(ms->FSchaltData[0][2]);
     EXPECT_TRUE(ms->FSchaltData[1][3]);
+    EXPECT_TRUE(ms->FSchaltData[5][2]);
+    EXPECT_TRUE(ms->FSchaltData[0][9]);
+}
+
+// The contact page shows the signals and positions typed on the other pages, and "Get First
+// Data" takes the table without closing the form.
+TEST_F(DisplayFormsTest, TheContactPageFollowsTheOtherPagesAndGetFirstDataTakesIt) {
+    auto* ms = Make<TElMeister>("MS");
+    ms->TakeTypedRows({{"E 0.0", "", ""}}, TElMeister::MaxSignals);
+    TModul& m = Open({ms});
+    TFormModel& f = Form(m);
+    auto& g = f.Control<TavuStringGridModel>("EditAdrs");
+    g.SetRowCount(g.FixedRows() + 3);
+    g.SetRow(g.FixedRows() + 1, {"", "E 0.1", "", "", "", ""});
+    g.SetRow(g.FixedRows() + 2, {"", "E 0.2", "", "", "", ""});
+    auto& n = f.Control<NumPanelModel>("NpAnzahlStellungen");
+    n.SetNumData(3);
+    Pick(f, "CrgOrientation", 0);
+    auto& k = f.Control<PanelKontakteModel>("PanelKontakte");
+    EXPECT_EQ(k.AnzEing(), 1) << "filled when the form opened";
+    f.PageShown("TbKontakte");
+    EXPECT_EQ(k.AnzEing(), 3);
+    EXPECT_EQ(k.AnzStell(), 3);
+    EXPECT_EQ(k.LabelAbs(2), "E 0.2");
+    EXPECT_EQ(k.LRechtsOben, "Rechts");
+    k.UserSetBox(2, 3, true);
+    f.Click(*f.IndexOf("BGetFirstData"));
+    ASSERT_EQ(ms->TableCount(), 3);
+    EXPECT_EQ(ms->FAnzahlStellungen, 3);
+    EXPECT_TRUE(ms->FSchaltData[2][3]);
+    Close(m);
 }
 
 TEST_F(DisplayFormsTest, ASelectionOfSeveralEditsNoTable) {
@@ -80,6 +118,11 @@ TEST_F(DisplayFormsTest, ASelectionOfSeveralEditsNoTable) {
     EXPECT_FALSE(Shown(Form(m), "EditAdrs"));
     EXPECT_FALSE(Shown(Form(m), "BInsertLine"));
     Close(m);
+    auto* c = Make<TElMeister>("C");
+    auto* d = Make<TElMeister>("D");
+    TModul& both = Open({c, d});
+    EXPECT_FALSE(Shown(Form(both), "PanelKontakte"));
+    Close(both);
 }
 
 }  // namespace
