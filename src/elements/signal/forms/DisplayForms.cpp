@@ -373,10 +373,24 @@ TFormDecl PositionForm(std::string formClass, std::string caption) {
     return d;
 }
 
+// One tick of the spy so that its panels show current values; while the plant runs the
+// scan stands for it (a scan that does not stand ticks the spy itself soon).
+void SpionTick(TFormState& f) {
+    auto* s = dynamic_cast<TElSpion*>(&f.Object());
+    if (!s || f.Group()) return;
+    TSimulation::THold hold(Simulation());
+    if (hold.Granted()) s->Tic6();
+}
+
 TFormDecl MakeSpionForm() {
     TFormDecl d = PositionForm("TSpionForm", "Edit Spion");
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Vect("VpOffset", "Offset", 0, Bind(&TElSpion::Offset, &TElSpion::SetOffset)))
+        .Add(Vect("VpOffset", "Offset", 0, Bind(&TElSpion::Offset, &TElSpion::SetOffset))
+                 .Behaviour([](TFormState& f, bool filling) {
+                     // A typed offset is taken at once, and the inputs follow it.
+                     if (!filling) f.TakeWithoutClose({});
+                     SpionTick(f);
+                 }))
         .Add(Check("cbMitSpiegel", "Bezogen auf Zielscheibe (Nase)", Bind(&TElSpion::FMitSpiegel, &TElSpion::SetMitSpiegel)));
     return d;
 }

@@ -9,7 +9,9 @@
 #include "core/MakroExceptionBase.h"
 #include "elements/signal/ElDisplays.h"
 #include "elements/signal/ElMultiAdr.h"
+#include "elements/signal/ElSpion.h"
 #include "signals/IntfInfo.h"
+#include "support/Signals.h"
 
 namespace {
 
@@ -109,6 +111,33 @@ TEST_F(DisplayFormsTest, TheContactPageFollowsTheOtherPagesAndGetFirstDataTakesI
     EXPECT_EQ(ms->FAnzahlStellungen, 3);
     EXPECT_TRUE(ms->FSchaltData[2][3]);
     Close(m);
+}
+
+// The spy's inputs show current values when the form opens, and a typed offset is taken at
+// once (one undo step) and reaches the inputs without OK.
+TEST_F(DisplayFormsTest, TheSpysOffsetIsTakenAndTickedAsItIsTyped) {
+    auto* spy = Make<TElSpion>("Spy");
+    spy->FAbsPos = {-1000000, 0, 0};  // the origin, its master, lies 1 m in +x
+    korvex::test::Bind(spy->IntfPos(0), "ED 0");
+    korvex::test::Bind(spy->IntfPos(1), "ED 4");
+    spy->IntfPos(1)->SetScaledValue_my(77000);
+    TModul& m = Open({spy});
+    TFormModel& f = Form(m);
+    EXPECT_EQ(spy->IntfPos(0)->GetScaledValue_my(), 1000000) << "one tick when the form opened";
+    EXPECT_EQ(spy->IntfPos(1)->GetScaledValue_my(), 0);
+    auto& vp = f.Control<ComVectPanelModel>("VpOffset");
+    vp.SetData_my({100000, 0, 0});
+    const std::string typed = vp.Edit(TKoord::kx).Text();
+    vp.SetData_my({0, 0, 0});
+    const size_t steps = UnDoList().Count();
+    vp.Edit(TKoord::kx).SetText(typed);
+    vp.Edit(TKoord::kx).ApplyText();
+    EXPECT_EQ(spy->Offset[TKoord::kx], 100000);
+    EXPECT_EQ(spy->IntfPos(0)->GetScaledValue_my(), 900000);
+    EXPECT_EQ(UnDoList().Count(), steps + 1);
+    m.EdiModulCancel();
+    AnlageGlob().ReleaseGroupDummy();
+    EXPECT_EQ(spy->Offset[TKoord::kx], 100000) << "what was taken stays taken";
 }
 
 TEST_F(DisplayFormsTest, ASelectionOfSeveralEditsNoTable) {
