@@ -186,35 +186,13 @@ TFormDecl MakeSchriftForm() {
     TFormDecl d = StatikFormDecl().Derive("TSchriftForm");
     d.Caption = "Edit Beschriftung";
     d.Page("TbAllgemein", "Allgemein")
-        .Add(String("EdFontName", "Schriftart",
-                    BindFn<TElSchrift>([](const TElSchrift& s) { return s.Font.Name; },
-                                       [](TElSchrift& s, const std::string& v) {
-                                           korvex::TFontRec f = s.Font;
-                                           if (!v.empty()) f.Name = v;
-                                           s.SetFont(f);
-                                       })))
-        .Add(Num("NpFontSize", "Größe",
-                 BindFn<TElSchrift>([](const TElSchrift& s) { return s.Font.Size; },
-                                    [](TElSchrift& s, int32_t v) {
-                                        korvex::TFontRec f = s.Font;
-                                        f.Size = std::clamp(v, 1, 1638);
-                                        s.SetFont(f);
-                                    }))
-                 .Range(1, 200))
-        .Add(Check("CbBold", "Fett",
-                   BindFn<TElSchrift>([](const TElSchrift& s) { return (s.Font.Style & 1) != 0; },
-                                      [](TElSchrift& s, bool v) {
-                                          korvex::TFontRec f = s.Font;
-                                          f.Style = static_cast<uint8_t>(v ? f.Style | 1 : f.Style & ~1);
-                                          s.SetFont(f);
-                                      })))
-        .Add(Check("CbItalic", "Kursiv",
-                   BindFn<TElSchrift>([](const TElSchrift& s) { return (s.Font.Style & 2) != 0; },
-                                      [](TElSchrift& s, bool v) {
-                                          korvex::TFontRec f = s.Font;
-                                          f.Style = static_cast<uint8_t>(v ? f.Style | 2 : f.Style & ~2);
-                                          s.SetFont(f);
-                                      })));
+        .Add(Button("Button1", "Button1", [](TFormState& f) {
+            // The font dialog starts with the label's font; the chosen one is taken at once,
+            // without an undo step.
+            auto* s = dynamic_cast<TElSchrift*>(&f.Object());
+            if (!s || !TElSchrift::FontDialog) return;
+            if (const auto chosen = TElSchrift::FontDialog(s->Font)) s->SetFont(*chosen);
+        }));
     return d;
 }
 

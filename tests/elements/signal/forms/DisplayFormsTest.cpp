@@ -140,6 +140,35 @@ TEST_F(DisplayFormsTest, TheSpysOffsetIsTakenAndTickedAsItIsTyped) {
     EXPECT_EQ(spy->Offset[TKoord::kx], 100000) << "what was taken stays taken";
 }
 
+// "Button1" of the label opens the font dialog with the label's font; the chosen font is the
+// label's at once, without an undo step, and a cancelled dialog changes nothing.
+TEST_F(DisplayFormsTest, TheLabelTakesTheFontChosenInTheDialog) {
+    auto* l = Make<TElSchrift>("L");
+    l->Font.Name = "Tahoma";
+    korvex::TFontRec offered;
+    std::optional<korvex::TFontRec> answer;
+    TElSchrift::FontDialog = [&](const korvex::TFontRec& f) {
+        offered = f;
+        return answer;
+    };
+    TModul& m = Open({l});
+    TFormModel& f = Form(m);
+    const size_t steps = UnDoList().Count();
+    f.Click(*f.IndexOf("Button1"));
+    EXPECT_EQ(offered.Name, "Tahoma");
+    EXPECT_EQ(l->Font.Name, "Tahoma") << "cancelled";
+    answer = korvex::TFontRec{};
+    answer->Name = "Courier";
+    answer->Size = 12;
+    answer->Style = 3;
+    f.Click(*f.IndexOf("Button1"));
+    EXPECT_EQ(l->Font, *answer);
+    EXPECT_EQ(UnDoList().Count(), steps);
+    Close(m);
+    EXPECT_EQ(l->Font, *answer) << "OK keeps it";
+    TElSchrift::FontDialog = {};
+}
+
 TEST_F(DisplayFormsTest, ASelectionOfSeveralEditsNoTable) {
     auto* a = Make<TElText>("A");
     auto* b = Make<TElText>("B");
