@@ -597,6 +597,9 @@ TControlDecl Signal(std::string name, int32_t index, std::string caption = {});
 // its value in the same units without the digit); nothing where the signal has no value
 // panel.
 void SetSignalUnits(TFormState& f, const std::string& name, TUnitSetType units);
+// The scale field of the Signal control `name` shows the signal's scale again (after the
+// object changed it); nothing for a multi-selection.
+void ShowSignalScale(TFormState& f, const std::string& name);
 // The signals of the object that no Signal control shows, one panel each ("IntfPanel<i>").
 TControlDecl Signals(std::string name = "Signals");
 TControlDecl Button(std::string name, std::string caption, std::function<void(TFormState&)> onClick);

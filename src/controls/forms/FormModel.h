@@ -31,6 +31,8 @@ public:
     virtual bool Running() const = 0;
     // The control's model; nullptr for a name that is not declared.
     virtual controls::ControlModel* Model(const std::string& name) const = 0;
+    // The declaration of a control; nullptr for a name that is not declared.
+    virtual const TControlDecl* ControlDecl(const std::string& name) const = 0;
     // The model as its class; raises for a name that is not declared or of another kind.
     template <class M>
     M& Control(const std::string& name) const {
@@ -130,6 +132,10 @@ public:
     TModul& FormObject() const override { return FFormObject; }
     bool Group() const override { return FGroup; }
     controls::ControlModel* Model(const std::string& name) const override;
+    const TControlDecl* ControlDecl(const std::string& name) const override {
+        const auto i = IndexOf(name);
+        return i ? FControls[*i].Decl : nullptr;
+    }
     void SetCaption(const std::string& name, const std::string& caption) override;
     void SetFormCaption(const std::string& caption) override;
     const std::string& FormCaption() const noexcept { return FFormCaption; }

@@ -225,8 +225,8 @@ void TElDurchFlussMesser::ResetFlussSum() {
     RefreshIntfMonitor();
 }
 
-void TElDurchFlussMesser::RefreshIntfMonitor() {
-    Melde(FDurchflussModus == dfWasserUhr ? static_cast<double>(FFlussSum_SI) : FAktFluss_SI);
+void TElDurchFlussMesser::RefreshIntfMonitor(TDurchflussModus modus) {
+    Melde(modus == dfWasserUhr ? static_cast<double>(FFlussSum_SI) : FAktFluss_SI);
 }
 
 void TElDurchFlussMesser::Tic6() {

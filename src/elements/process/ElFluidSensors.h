@@ -76,7 +76,9 @@ public:
     void SetDurchFlussModus(TDurchflussModus v);  // undoable
     // The sum to 0, and the signal shows the mode's value at once.
     void ResetFlussSum();
-    void RefreshIntfMonitor();
+    void RefreshIntfMonitor() { RefreshIntfMonitor(FDurchflussModus); }
+    // Writes the value of that mode (flow or sum) to the signal at once.
+    void RefreshIntfMonitor(TDurchflussModus modus);
     TVect EdiCreatePxlSize() const override { return {5, 5, 5}; }
 
     // ---- "RESET" (a bit: writing nonzero clears the sum; reads TRUE while it is 0) and

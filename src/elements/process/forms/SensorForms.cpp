@@ -35,6 +35,14 @@ void SetWarnenOf(TEl& el, bool v) {
     if (auto* r = dynamic_cast<TElReaktor*>(&el)) r->SetWarnen(v);
 }
 
+// The objects the form edits: every selected one of a multi-selection, else the one.
+std::vector<TModul*> SelectedOf(TFormState& f) {
+    if (!f.Group()) return {&f.Object()};
+    std::vector<TModul*> out;
+    for (TEl* e : GroupEditList()) out.push_back(e);
+    return out;
+}
+
 // The sensor forms end alike: the target panel, then the measured signal's value panel.
 TFormDecl MitZielUndMessung(TFormDecl d) {
     AddFluidSensorTargetPanel(d);
@@ -98,10 +106,17 @@ TFormDecl MakeDurchFlussMesserForm() {
         .Add(Live<TElDurchFlussMesser>("LpFluss", "Fluss", usFlowSet, [](const TElDurchFlussMesser& m) { return m.FAktFluss_SI; }))
         .Add(Radio("CrgDurchflussModus", "Art der Messung", {{"Volumen/Zeit", dfDurchfluss, {}}, {"Wasseruhr", dfWasserUhr, {}}},
                    Bind(&TElDurchFlussMesser::FDurchflussModus, &TElDurchFlussMesser::SetDurchFlussModus))
-                 .Behaviour([](TFormState& f, bool) {
+                 .Behaviour([](TFormState& f, bool filling) {
                      // The signal counts flow or volume, by the mode chosen.
                      const bool sum = f.Control<controls::ComRadioGroupModel>("CrgDurchflussModus").OrdVonWert() == dfWasserUhr;
                      SetSignalUnits(f, "ValPMessung", sum ? usVolumeDigitSet : usFlowDigitSet);
+                     if (filling) return;
+                     // The PLC sees the chosen mode's value at once (the scan writes it too).
+                     TSimulation::THold hold(Simulation(), std::chrono::milliseconds(200));
+                     if (!hold.Granted()) return;
+                     for (TModul* o : SelectedOf(f))
+                         if (auto* m = dynamic_cast<TElDurchFlussMesser*>(o))
+                             m->RefreshIntfMonitor(sum ? dfWasserUhr : dfDurchfluss);
                  }))
         .Add(Live<TElDurchFlussMesser>("LpFlussSum", "Kumulierter Fluss", usVolumeSet,
                                        [](const TElDurchFlussMesser& m) { return static_cast<double>(m.FFlussSum_SI); }))
@@ -130,12 +145,22 @@ TFormDecl MakeFuellStandForm() {
         .Add(Signal("ValPMessung", 0))
         .Add(Radio("CrgArtDerMessung", "Art der Messung", {{"Volumen", feCM, {}}, {"Masse", feKG, {}}},
                    Bind(&TElFuellStand::FEinheit, &TElFuellStand::SetEinheit))
-                 .Behaviour([](TFormState& f, bool) {
+                 .Behaviour([](TFormState& f, bool filling) {
                      // The measurement in volume or mass units, by the kind chosen.
                      const bool masse = f.Control<controls::ComRadioGroupModel>("CrgArtDerMessung").OrdVonWert() == feKG;
                      f.SetShown("LpMessung", !masse);
                      f.SetShown("LpMessungMasse", masse);
                      SetSignalUnits(f, "ValPMessung", masse ? usMasseDigitSet : usVolumeDigitSet);
+                     if (filling) return;
+                     // The new kind is taken at once: the signal as the panel shows it, then
+                     // the kind, which scales it by 1000 in the same undo step; the meter
+                     // measures once and the panel shows the new scale.
+                     f.TakeWithoutClose({"ValPMessung", "CrgArtDerMessung"});
+                     TSimulation::THold hold(Simulation(), std::chrono::milliseconds(200));
+                     if (hold.Granted())
+                         for (TModul* o : SelectedOf(f))
+                             if (auto* m = dynamic_cast<TElFuellStand*>(o)) m->Tic6();
+                     ShowSignalScale(f, "ValPMessung");
                  }))
         .Add(Live<TElFuellStand>("LpMessung", "Messung :", usVolumeSet, [](const TElFuellStand& m) { return m.FAktMessung_SI; }))
         .Add(Live<TElFuellStand>("LpMessungMasse", "Messung :", usMasseSet,

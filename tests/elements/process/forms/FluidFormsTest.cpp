@@ -19,7 +19,9 @@
 #include "elements/process/MedienManager.h"
 #include "elements/process/forms/FluidForms.h"
 #include "plant/AnlageGlob.h"
+#include "plant/UnDo.h"
 #include "support/SelectionForm.h"
+#include "support/Signals.h"
 
 using namespace korvex::forms;
 using namespace korvex::controls;
@@ -157,6 +159,45 @@ TEST_F(FluidFormsTest, TheSensorFormsShowTheirTargetAndTakeTheirSettings) {
     Ok(*l);
     EXPECT_EQ(l->FEinheit, feKG);
     EXPECT_DOUBLE_EQ(l->IntfMessung()->Scale_SI_digit(), 1.0);
+}
+
+// A click on the kind of a fill-level meter takes it at once: the scale grows or shrinks by
+// 1000 in the kind's undo step and the value panel shows it before OK; only a real change
+// scales. The flow meter's mode click writes that mode's value to the PLC at once.
+TEST_F(FluidFormsTest, TheKindClickShowsTheNewScaleAtOnceAndUndoesAsOneStep) {
+    auto* l = korvex::CreateElement<TElFuellStand>();
+    TFormModel& f = Open(l);
+    auto& kind = f.Control<ComRadioGroupModel>("CrgArtDerMessung");
+    auto* panel = dynamic_cast<IntfPanelModel*>(f.Model("ValPMessung"));
+    ASSERT_TRUE(panel);
+    const struct {
+        int32_t item;
+        double scale;
+    } clicks[] = {{1, 1.0}, {1, 1.0}, {0, 0.001}, {1, 1.0}};
+    for (const auto& c : clicks) {
+        kind.UserClick(c.item);
+        EXPECT_DOUBLE_EQ(l->IntfMessung()->Scale_SI_digit(), c.scale);
+        EXPECT_DOUBLE_EQ(panel->SpielInfo().Scale_SI_digit(), c.scale) << "the panel's copy, before OK";
+    }
+    Ok(*l);
+    EXPECT_DOUBLE_EQ(l->IntfMessung()->Scale_SI_digit(), 1.0) << "OK does not scale again";
+    EXPECT_EQ(l->FEinheit, feKG);
+    UnDoList().UnDo();
+    EXPECT_DOUBLE_EQ(l->IntfMessung()->Scale_SI_digit(), 0.001);
+    EXPECT_EQ(l->FEinheit, feCM);
+
+    auto* m = korvex::CreateElement<TElDurchFlussMesser>();
+    korvex::test::Bind(m->IntfMessung(), "EW 10");
+    m->FFlussSum_SI = 0.002;
+    m->FAktFluss_SI = 0.003;
+    TFormModel& g = Open(m);
+    g.Control<ComRadioGroupModel>("CrgDurchflussModus").UserClick(1);
+    EXPECT_DOUBLE_EQ(m->IntfMessung()->GetScaledValue_SI(), 0.002) << "the sum, before OK";
+    g.Control<ComRadioGroupModel>("CrgDurchflussModus").UserClick(0);
+    EXPECT_DOUBLE_EQ(m->IntfMessung()->GetScaledValue_SI(), 0.003) << "the flow";
+    EXPECT_EQ(m->FDurchflussModus, dfDurchfluss) << "the mode itself waits for OK";
+    m->EdiModulCancel();
+    AnlageGlob().ReleaseGroupDummy();
 }
 
 // The curve "KennLinie" made lives only when OK leaves it the heater's curve: Cancel frees
