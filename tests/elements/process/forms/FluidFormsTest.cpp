@@ -225,6 +225,7 @@ TEST_F(FluidFormsTest, TheHeaterFormFreesTheCurveItMadeUnlessOkKeepsItSelected) 
         TElKennLinie* neu = h->FNeueKurve;
         ASSERT_NE(neu, nullptr);
         EXPECT_EQ(neu->GetElName(), "Neue_Kennlinie_1");
+        EXPECT_TRUE(neu->ModulEditMask) << "the new curve's own form opens";
         if (c.ende == OkOhneKurve) f.Control<ChickBoxModel>("CbKennLinie").UserSetState(TCheckState::Unchecked);
         if (c.ende == OkAndereKurve) f.Control<ElemChoiceModel>("ComboWirkungsgrad").SetChoiceData(alt);
         if (c.ende == Abbrechen)
@@ -237,6 +238,9 @@ TEST_F(FluidFormsTest, TheHeaterFormFreesTheCurveItMadeUnlessOkKeepsItSelected) 
         EXPECT_EQ(h->FWirkungsGradLinie_C ? h->FWirkungsGradLinie_C->GetElName() : std::string(),
                   c.kurve ? c.kurve : "");
         EXPECT_FALSE(alt->FModulIsUnTot) << "a curve the form did not make stays";
+        if (neu->FModulIsUnTot) {
+            EXPECT_FALSE(neu->ModulEditMask) << "a freed curve's form is closed";
+        }
         if (!neu->FModulIsUnTot) neu->MacheModulUnTot();
     }
 }
