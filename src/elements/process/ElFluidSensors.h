@@ -135,8 +135,12 @@ public:
     TFluidSensorTargetRec FTarget;
     double FHoeheUeNiveau_SI = 0;  // NaN while there is no container
     bool FlipFlop = false;
+    // The smallest size the editor gives the switch, micrometres.
+    static constexpr int32_t MinEditSize_my = 50000;
 
     int32_t AktElemVer() const override { return 1; }
+    // Its own colour in 3D while the bit is TRUE, silver while FALSE.
+    uint32_t GetVisColor3D() const override;
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
     void Store(TZStream& s) override;
