@@ -15,6 +15,7 @@
 #include "controls/forms/FormMask.h"
 #include "controls/forms/FormRegistry.h"
 #include "elements/process/ElFluidSensors.h"
+#include "elements/process/ElReaktor.h"
 #include "elements/process/ElThermik.h"
 #include "elements/process/MedienManager.h"
 #include "elements/process/forms/FluidForms.h"
@@ -198,6 +199,62 @@ TEST_F(FluidFormsTest, TheKindClickShowsTheNewScaleAtOnceAndUndoesAsOneStep) {
     EXPECT_EQ(m->FDurchflussModus, dfDurchfluss) << "the mode itself waits for OK";
     m->EdiModulCancel();
     AnlageGlob().ReleaseGroupDummy();
+}
+
+// The reactor's recipe sides keep their two combos apart: choosing the other combo's medium
+// clears it, "(Leer)" gives the whole share to the other medium, the second medium's label
+// shows the rest, and the percentage can be typed only while both combos hold a medium.
+TEST_F(FluidFormsTest, TheReactorsRecipeCombosKeepApartAndThePercentageFollows) {
+    Medium(1000, "Wasser");
+    Medium(800, "Öl");
+    Medium(1200, "Sole");
+    auto* r = korvex::CreateElement<TElReaktor>();
+    r->FInMedienZuordnung = {0, 1};
+    TElReaktor::SetzeRezept(r->FInAnteil, r->FInMedienZuordnung, 60);
+    r->BerechneAnteile();
+    TFormModel& f = Open(r);
+    auto& c1 = f.Control<ElemChoiceModel>("ComboIn1");
+    auto& c2 = f.Control<ElemChoiceModel>("ComboIn2");
+    auto& edit = f.Control<NumPanelModel>("EditIn1");
+    const auto label = [&] { return f.Controls()[*f.IndexOf("LIn2")].Caption; };
+    EXPECT_DOUBLE_EQ(edit.GetWert_SI(), 60);
+    EXPECT_EQ(label(), "40 %");
+    EXPECT_TRUE(Enabled(f, "EditIn1"));
+    constexpr int32_t leer = 3;  // after the three media
+    const struct {
+        const char* what;
+        bool first;  // the combo the user picks in
+        int32_t pick;
+        int32_t in1, in2;
+        double percent;
+        bool editable;
+    } steps[] = {
+        {"the second takes the first's medium", false, 0, leer, 0, 0, false},
+        {"a first medium of its own", true, 2, 2, 0, 0, true},
+        {"the first takes the second's medium", true, 0, 0, leer, 100, false},
+        {"a second medium again", false, 1, 0, 1, 100, true},
+        {"the second empty", false, leer, 0, leer, 100, false},
+        {"the first empty", true, leer, leer, leer, 0, false},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        (s.first ? c1 : c2).UserSelect(s.pick);
+        EXPECT_EQ(c1.ItemIndex(), s.in1);
+        EXPECT_EQ(c2.ItemIndex(), s.in2);
+        EXPECT_DOUBLE_EQ(edit.GetWert_SI(), s.percent);
+        EXPECT_EQ(label(), std::to_string(static_cast<int>(100 - s.percent)) + " %");
+        EXPECT_EQ(Enabled(f, "EditIn1"), s.editable);
+    }
+    c1.UserSelect(2);
+    c2.UserSelect(0);
+    edit.SetNumData(30);
+    f.UserChanged(*f.IndexOf("EditIn1"));
+    EXPECT_EQ(label(), "70 %");
+    Ok(*r);
+    EXPECT_EQ(r->FInMedienZuordnung[0], 2);
+    EXPECT_EQ(r->FInMedienZuordnung[1], 0);
+    EXPECT_NEAR(r->FInAnteil.GetAnteil(2), 0.3, 1e-12);
+    EXPECT_NEAR(r->FInAnteil.GetAnteil(0), 0.7, 1e-12);
 }
 
 // The curve "KennLinie" made lives only when OK leaves it the heater's curve: Cancel frees
