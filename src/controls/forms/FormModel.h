@@ -49,6 +49,9 @@ public:
     virtual void TakeWithoutClose(const std::vector<std::string>& only) = 0;
     // Shows the form's first page (the first declared page that holds a shown control).
     virtual void ShowFirstPage() = 0;
+    // The form closes as with OK once the current user action is done (a refused take keeps
+    // it open, as OK does).
+    virtual void CloseWithOk() = 0;
 
     [[noreturn]] static void EFormControlMissing(const std::string& name);
 };
@@ -83,6 +86,8 @@ public:
     virtual void ShowError(const std::string& /*text*/) {}
     // The form's caption changed.
     virtual void FormCaptionChanged(const std::string& /*caption*/) {}
+    // The form is to close as with OK after the current user action.
+    virtual void RequestOk() {}
 };
 
 class TFormModel : public TFormState {
@@ -142,6 +147,7 @@ public:
     void SetShown(const std::string& name, bool shown) override;
     void TakeWithoutClose(const std::vector<std::string>& only) override;
     void ShowFirstPage() override;
+    void CloseWithOk() override { FFactory.RequestOk(); }
 
 private:
     void Configure(TFormControl& c);
@@ -175,7 +181,10 @@ public:
     void ShowPage(const std::string& page) override { CurrentPage = page; }
     void ShowError(const std::string& text) override { Errors.push_back(text); }
     void FormCaptionChanged(const std::string& caption) override { Caption = caption; }
+    // Headless the request is kept; whoever drives the form closes it with OK.
+    void RequestOk() override { OkRequested = true; }
     std::string Caption;  // the caption a behaviour gave the form
+    bool OkRequested = false;
     std::vector<std::string> Errors;
     std::string CurrentPage;  // the page in front: the last one shown or focused
 

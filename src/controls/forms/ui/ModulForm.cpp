@@ -455,6 +455,11 @@ void TModulForm::FinishPages() {
     resize(std::min(w, 900), std::min(h + 110, 720));
 }
 
+void TModulForm::RequestOk() {
+    // After the menu or click that asked for it has returned: OK may free the form.
+    QTimer::singleShot(0, this, [this] { BbOkClick(); });
+}
+
 void TModulForm::ControlChanged(size_t index, const TFormControl& c) {
     if (index >= FPlaced.size()) return;
     const TPlaced& p = FPlaced[index];

@@ -83,13 +83,19 @@ TControlDecl OperandTable(int32_t maxRows) {
     d.RowMenuName = "MultiAdrGrid_LocalPopupMenu";
     d.RowMenu = {
         {"PICrossReference", "&Querverweise",
-         [](TFormState& f, const std::vector<std::string>& row) { platform::SendCmShowQuerverweise(RowOperand(f, row)); }},
+         [](TFormState& f, const std::vector<std::string>& row) {
+             f.CloseWithOk();
+             platform::SendCmShowQuerverweise(RowOperand(f, row));
+         }},
         {"PIAdrTable", "Adressentabelle",
          [](TFormState& f, const std::vector<std::string>& row) {
              platform::SendCmShowAdressenTabelle(RowOperand(f, row));
          }},
         {"PISymList", "Symboltabelle",
-         [](TFormState& f, const std::vector<std::string>& row) { platform::SendCmShowSymbolTabelle(RowOperand(f, row)); }},
+         [](TFormState& f, const std::vector<std::string>& row) {
+             f.CloseWithOk();
+             platform::SendCmShowSymbolTabelle(RowOperand(f, row));
+         }},
     };
     return d;
 }

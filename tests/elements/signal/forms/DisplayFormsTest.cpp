@@ -169,6 +169,27 @@ TEST_F(DisplayFormsTest, TheLabelTakesTheFontChosenInTheDialog) {
     TElSchrift::FontDialog = {};
 }
 
+// The table's row menu: the cross references and the symbol table close the form with OK,
+// the address table keeps it open.
+TEST_F(DisplayFormsTest, TheRowMenuClosesTheFormWithOkExceptForTheAddressTable) {
+    const struct {
+        size_t command;
+        const char* name;
+        bool closes;
+    } cases[] = {{0, "PICrossReference", true}, {1, "PIAdrTable", false}, {2, "PISymList", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* o = Make<TElOsc>("O");
+        TModul& m = Open({o});
+        TFormModel& f = Form(m);
+        const size_t grid = *f.IndexOf("EditAdrs");
+        ASSERT_EQ(f.Controls()[grid].Decl->RowMenu.at(c.command).Name, c.name);
+        f.RunRowCommand(grid, c.command, {"0", "E 0.1", "", "", "", ""});
+        EXPECT_EQ(dynamic_cast<THeadlessFormMask&>(*m.ModulEditMask).Factory().OkRequested, c.closes);
+        Close(m);
+    }
+}
+
 TEST_F(DisplayFormsTest, ASelectionOfSeveralEditsNoTable) {
     auto* a = Make<TElText>("A");
     auto* b = Make<TElText>("B");
