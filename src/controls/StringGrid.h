@@ -183,6 +183,11 @@ public:
     int32_t CurrentRow = 1;
     int32_t CurrentCol = 1;
     Notify TavuCellExit;
+    // The cursor left a data row (its index in the cells, titles counted) for another one.
+    std::function<void(int32_t row)> OnRowExit;
+    void LeaveRow(int32_t row) {
+        if (row >= FFixedRows && row < RowCount() && OnRowExit) OnRowExit(row);
+    }
     // The widget half is told when rows or cells change.
     Notify OnCellsChanged;
 

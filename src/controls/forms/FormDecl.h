@@ -133,6 +133,9 @@ struct TControlDecl {
     std::string RowMenuName;
     // Grid: Enter moves to the next cell as Tab does.
     bool EnterMovesOn = false;
+    // Grid: the cursor left a data row (numbered from 0 below the titles): the row is
+    // checked and completed; what it raises is shown.
+    std::function<void(TFormState&, int32_t row)> OnRowLeft;
     // Runs each time the control's page comes to the front (fills what depends on the
     // other pages).
     std::function<void(TFormState&)> OnPageShown;

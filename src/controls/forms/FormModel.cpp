@@ -164,6 +164,18 @@ void TFormModel::Hook(size_t index) {
         case TControlKind::TypCombo: dynamic_cast<TypComboBoxModel&>(*m).OnUserChange = changed; break;
         case TControlKind::TrackBar: dynamic_cast<TrackBarModel&>(*m).OnChangeForUser = changed; break;
         case TControlKind::Kontakte: dynamic_cast<PanelKontakteModel&>(*m).OnUserChange = changed; break;
+        case TControlKind::Grid:
+            if (FControls[index].Decl->OnRowLeft) {
+                auto& g = dynamic_cast<TavuStringGridModel&>(*m);
+                g.OnRowExit = [this, index, &g](int32_t row) {
+                    try {
+                        FControls[index].Decl->OnRowLeft(*this, row - g.FixedRows());
+                    } catch (const std::exception& e) {
+                        FFactory.ShowError(e.what());
+                    }
+                };
+            }
+            break;
         case TControlKind::Vect: dynamic_cast<ComVectPanelModel&>(*m).OnVectPanelUserChange = [changed](TKoord) { changed(); }; break;
         case TControlKind::ImageType:
             dynamic_cast<ImageTypePanelModel&>(*m).RgImageType0.OnButtonClick = [changed](int32_t) { changed(); };

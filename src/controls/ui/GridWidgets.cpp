@@ -5,6 +5,7 @@
 #include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QMenu>
+#include <QTimer>
 
 #include "controls/ui/ControlsKorvex.h"
 
@@ -101,6 +102,17 @@ TTavuStringGrid::TTavuStringGrid(int32_t colCount, int32_t rowCount, QWidget* pa
 void TTavuStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     if (!current.isValid()) return;
+    if (previous.isValid() && previous.row() != current.row()) {
+        // The row is left once the view has settled; what leaving it writes into the cells
+        // rebuilds the view, and the cursor stays where the user put it.
+        const int left = previous.row();
+        QTimer::singleShot(0, this, [this, left] {
+            const int row = CurrentRow, col = CurrentCol;
+            LeaveRow(left);
+            if (row < RowCount() && col < ColCount() && currentIndex() != model()->index(row, col))
+                setCurrentIndex(model()->index(row, col));
+        });
+    }
     // A click into a fixed column selects the first editable cell of that row.
     CurrentRow = current.row();
     CurrentCol = std::max(current.column(), FixedCols());

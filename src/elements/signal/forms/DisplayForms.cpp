@@ -80,6 +80,27 @@ TControlDecl OperandTable(int32_t maxRows) {
                     },
                     [maxRows](TElMultiAdr& e, const TGridRows& rows) { TakeTableRows(e, rows, maxRows); }));
     d.EnterMovesOn = true;
+    // A row is posted through the data set as the cursor leaves it: an address that is no
+    // operand is refused, a good one shows its symbol and comment at once.
+    d.OnRowLeft = [](TFormState& f, int32_t row) {
+        auto* e = dynamic_cast<TElMultiAdr*>(&f.Object());
+        auto& g = f.Control<controls::TavuStringGridModel>("EditAdrs");
+        const int32_t r = g.FixedRows() + row;
+        if (!e || r >= g.RowCount()) return;
+        std::vector<std::string> cells = g.Row(r);
+        if (Cell(cells, 1).empty() && Cell(cells, 4).empty() && Cell(cells, 5).empty()) return;
+        TMultiAdrDataSet ds;
+        e->FillDataSet(ds);
+        ds.Clear();
+        ds.InsertAfter();
+        ds.SetField(0, Cell(cells, 1));
+        ds.SetField(3, Cell(cells, 4));
+        ds.SetField(4, Cell(cells, 5));
+        ds.Post();
+        cells.resize(std::max<size_t>(cells.size(), TMultiAdrDataSet::FieldCount + 1));
+        for (int32_t c = 0; c < TMultiAdrDataSet::FieldCount; ++c) cells[static_cast<size_t>(c) + 1] = ds.GetCells(c, 0);
+        g.SetRow(r, cells);
+    };
     d.RowMenuName = "MultiAdrGrid_LocalPopupMenu";
     d.RowMenu = {
         {"PICrossReference", "&Querverweise",
@@ -286,7 +307,8 @@ void FillKontakte(TFormState& f) {
     int32_t count = 0;
     for (const auto& row : rows) {
         if (count >= TElMeister::MaxSignals) break;
-        names[static_cast<size_t>(count)] = Cell(row, 2);
+        // A row typed but not yet taken has no symbol: its address stands for it.
+        names[static_cast<size_t>(count)] = Cell(row, 2).empty() ? Cell(row, 1) : Cell(row, 2);
         names[static_cast<size_t>(count) + 16] = Cell(row, 1);
         ++count;
     }

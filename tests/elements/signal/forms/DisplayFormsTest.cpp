@@ -61,6 +61,35 @@ TEST_F(DisplayFormsTest, TheOperandTableRefusesAWordAndRebuildsTheChannels) {
     EXPECT_EQ(o->TableSignal(1)->AmorphType(), atBit);
 }
 
+// Leaving a row posts it through the data set: a good address shows its absolute text and
+// symbol column at once, a word that is no operand is refused with the message and left as typed.
+TEST_F(DisplayFormsTest, LeavingARowPostsItAndShowsWhatTheOperandReaderFound) {
+    auto* o = Make<TElOsc>("O");
+    TModul& m = Open({o});
+    TFormModel& f = Form(m);
+    auto& g = f.Control<TavuStringGridModel>("EditAdrs");
+    auto& errors = dynamic_cast<THeadlessFormMask&>(*m.ModulEditMask).Factory().Errors;
+    const int32_t r = g.FixedRows();
+    g.SetRow(r, {"0", "e0.3", "", "", "", ""});
+    g.LeaveRow(r);
+    EXPECT_TRUE(errors.empty());
+    const std::string abs = g.Cell(1, r);
+    EXPECT_NE(abs, "e0.3") << "the address as the reader writes it";
+    EXPECT_NE(abs.find("0.3"), std::string::npos);
+    EXPECT_FALSE(g.Cell(2, r).empty()) << "the symbol column is filled by the post";
+    EXPECT_EQ(g.Cell(5, r), "65535");
+    g.SetRow(r, {"0", "Hallo", "", "", "", ""});
+    g.LeaveRow(r);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Die Adresse ist ungültig");
+    EXPECT_EQ(g.Cell(1, r), "Hallo") << "left as typed";
+    g.SetRow(r, {"0", "", "", "", "", ""});
+    g.LeaveRow(r);
+    EXPECT_EQ(errors.size(), 1u) << "an empty row is no post";
+    m.EdiModulCancel();
+    AnlageGlob().ReleaseGroupDummy();
+}
+
 TEST_F(DisplayFormsTest, TheContactTableSetsEachSignalsPositionsInsideTheCounts) {
     auto* ms = Make<TElMeister>("MS");
     ms->TakeTypedRows({{"E 0.0", "", ""}, {"E 0.1", "", ""}}, TElMeister::MaxSignals);
@@ -104,6 +133,7 @@ TEST_F(DisplayFormsTest, TheContactPageFollowsTheOtherPagesAndGetFirstDataTakesI
     EXPECT_EQ(k.AnzEing(), 3);
     EXPECT_EQ(k.AnzStell(), 3);
     EXPECT_EQ(k.LabelAbs(2), "E 0.2");
+    EXPECT_EQ(k.LabelEing(2), "E 0.2") << "no symbol yet: the address stands for it";
     EXPECT_EQ(k.LRechtsOben, "Rechts");
     k.UserSetBox(2, 3, true);
     f.Click(*f.IndexOf("BGetFirstData"));
