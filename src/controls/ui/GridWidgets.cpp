@@ -5,7 +5,6 @@
 #include <QStyledItemDelegate>
 #include <QHeaderView>
 #include <QMenu>
-#include <QTimer>
 
 #include "controls/ui/ControlsKorvex.h"
 
@@ -13,7 +12,7 @@ using korvex::ui::Qs;
 using korvex::ui::Ss;
 
 TavuGridTableModel::TavuGridTableModel(korvex::controls::TavuStringGridModel& grid, QObject* parent)
-    : QAbstractTableModel(parent), FGrid(grid) {}
+    : QAbstractTableModel(parent), FGrid(grid), FShownRows(grid.RowCount()), FShownCols(grid.ColCount()) {}
 
 int TavuGridTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : FGrid.RowCount(); }
 int TavuGridTableModel::columnCount(const QModelIndex& parent) const {
@@ -47,7 +46,15 @@ Qt::ItemFlags TavuGridTableModel::flags(const QModelIndex& index) const {
 }
 
 void TavuGridTableModel::Refresh() {
+    // New texts in the same cells keep the view's cursor and open editor; other rows or
+    // columns rebuild the view.
+    if (FGrid.RowCount() == FShownRows && FGrid.ColCount() == FShownCols) {
+        if (FShownRows > 0 && FShownCols > 0) emit dataChanged(index(0, 0), index(FShownRows - 1, FShownCols - 1));
+        return;
+    }
     beginResetModel();
+    FShownRows = FGrid.RowCount();
+    FShownCols = FGrid.ColCount();
     endResetModel();
 }
 
@@ -102,20 +109,11 @@ TTavuStringGrid::TTavuStringGrid(int32_t colCount, int32_t rowCount, QWidget* pa
 void TTavuStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     if (!current.isValid()) return;
-    if (previous.isValid() && previous.row() != current.row()) {
-        // The row is left once the view has settled; what leaving it writes into the cells
-        // rebuilds the view, and the cursor stays where the user put it.
-        const int left = previous.row();
-        QTimer::singleShot(0, this, [this, left] {
-            const int row = CurrentRow, col = CurrentCol;
-            LeaveRow(left);
-            if (row < RowCount() && col < ColCount() && currentIndex() != model()->index(row, col))
-                setCurrentIndex(model()->index(row, col));
-        });
-    }
     // A click into a fixed column selects the first editable cell of that row.
     CurrentRow = current.row();
     CurrentCol = std::max(current.column(), FixedCols());
+    // The owner hears of the row the cursor left (its writes into the cells keep the cursor).
+    if (previous.isValid() && previous.row() != current.row()) LeaveRow(previous.row());
 }
 
 void TTavuStringGrid::contextMenuEvent(QContextMenuEvent* event) {

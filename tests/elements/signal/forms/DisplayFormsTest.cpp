@@ -70,7 +70,7 @@ TEST_F(DisplayFormsTest, LeavingARowPostsItAndShowsWhatTheOperandReaderFound) {
     auto& g = f.Control<TavuStringGridModel>("EditAdrs");
     auto& errors = dynamic_cast<THeadlessFormMask&>(*m.ModulEditMask).Factory().Errors;
     const int32_t r = g.FixedRows();
-    g.SetRow(r, {"0", "e0.3", "", "", "", ""});
+    g.SetEditText(1, r, "e0.3");
     g.LeaveRow(r);
     EXPECT_TRUE(errors.empty());
     const std::string abs = g.Cell(1, r);
@@ -78,12 +78,17 @@ TEST_F(DisplayFormsTest, LeavingARowPostsItAndShowsWhatTheOperandReaderFound) {
     EXPECT_NE(abs.find("0.3"), std::string::npos);
     EXPECT_FALSE(g.Cell(2, r).empty()) << "the symbol column is filled by the post";
     EXPECT_EQ(g.Cell(5, r), "65535");
-    g.SetRow(r, {"0", "Hallo", "", "", "", ""});
+    g.SetEditText(1, r, "Hallo");
     g.LeaveRow(r);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "Die Adresse ist ungültig");
     EXPECT_EQ(g.Cell(1, r), "Hallo") << "left as typed";
+    g.LeaveRow(r);
+    EXPECT_EQ(errors.size(), 1u) << "a row left again untouched is no post";
     g.SetRow(r, {"0", "", "", "", "", ""});
+    g.SetEditText(4, r, "");
+    g.SetEditText(1, r, "x");
+    g.SetEditText(1, r, "");
     g.LeaveRow(r);
     EXPECT_EQ(errors.size(), 1u) << "an empty row is no post";
     m.EdiModulCancel();
