@@ -33,6 +33,8 @@ public:
     bool FNie_Anhaengen_xy = false;
     bool FEinfuegenVersatz = false;
     bool FLoescheOhneFrage = false;
+    // Property forms and script windows are drawn translucent while the plant runs.
+    bool FUseAlphaBlend = false;
     bool FReserveFlag = false;
     // Property forms are not opened while it is set.
     bool FEditLock = false;

@@ -218,6 +218,7 @@ void TProjectLocalSettings::Apply() const {
     ag.FNie_Anhaengen_xy = Nie_Anhaengen_xy;
     ag.FEinfuegenVersatz = EinfuegenVersatz;
     ag.FLoescheOhneFrage = LoescheOhneFrage;
+    ag.FUseAlphaBlend = UseAlphaBlend;
     SimGlobals().PlattFormDicke = PlattFormDicke;
     SimGlobals().MaxTic4b = MaxTic4b;
     VisuGlobals().EckenNachInnen_my = EckenNachInnen;
@@ -235,6 +236,7 @@ void TProjectLocalSettings::Collect() {
     Nie_Anhaengen_xy = ag.FNie_Anhaengen_xy;
     EinfuegenVersatz = ag.FEinfuegenVersatz;
     LoescheOhneFrage = ag.FLoescheOhneFrage;
+    UseAlphaBlend = ag.FUseAlphaBlend;
     PlattFormDicke = SimGlobals().PlattFormDicke;
     MaxTic4b = SimGlobals().MaxTic4b;
     EckenNachInnen = VisuGlobals().EckenNachInnen_my;

@@ -1,4 +1,5 @@
 #include "controls/forms/ui/ModulForm.h"
+#include "controls/forms/FormMask.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -65,6 +66,9 @@ public:
         FForm->show();
         FForm->raise();
         FForm->activateWindow();
+    }
+    void OriginChanged() override {
+        if (FForm) NewOriginForForm(FForm->Model());
     }
     void FocusLocation(const TLocation* loc) override {
         if (!FForm) return;
@@ -577,6 +581,7 @@ void TModulForm::FollowRun(bool running) {
     if (!running)
         for (TValuePanel* vp : FValuePanels) vp->EnableWhenStop();
     FModel->FollowRun(running);
+    setWindowOpacity(korvex::forms::ui::RunOpacity(running));
     BbOk->setEnabled(!running || FDecl.OkWhileRunning);
     if (running)
         for (TValuePanel* vp : FValuePanels) vp->DisableForRun();
@@ -685,6 +690,8 @@ void InstallPropertyForms(QWidget* parent) {
         return std::make_unique<TModulFormMask>(form);
     });
 }
+
+double RunOpacity(bool running) { return running && AnlageGlob().FUseAlphaBlend ? 225.0 / 255.0 : 1.0; }
 
 TModulForm* OpenForm(const TModul& m) {
     auto* mask = dynamic_cast<TModulFormMask*>(m.ModulEditMask.get());

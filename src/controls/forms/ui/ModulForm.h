@@ -109,4 +109,7 @@ namespace korvex::forms::ui {
 void InstallPropertyForms(QWidget* parent);
 // The form window of an object whose form is open; nullptr otherwise.
 TModulForm* OpenForm(const TModul& m);
+// The opacity of property forms and script windows: 225 of 255 while the plant runs with the
+// option "UseAlphaBlend", else opaque.
+double RunOpacity(bool running);
 }  // namespace korvex::forms::ui

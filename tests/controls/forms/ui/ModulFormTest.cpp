@@ -241,6 +241,20 @@ TEST_F(ModulFormTest, StartDisablesTheControlsAndStopEnablesThemLampsAndJumpsSta
     EXPECT_TRUE(name->isEnabled());
 }
 
+// With "UseAlphaBlend" a form lets the plant show through while it runs; without, it stays opaque.
+TEST_F(ModulFormTest, WithTheAlphaBlendOptionTheFormIsTranslucentWhileThePlantRuns) {
+    TElPoke2* el = NewPoke("P", "MW 2");
+    TModulForm* form = Open(*el);
+    for (const bool option : {true, false}) {
+        SCOPED_TRACE(option);
+        AnlageGlob().FUseAlphaBlend = option;
+        form->FollowRun(true);
+        EXPECT_NEAR(form->windowOpacity(), option ? 225.0 / 255.0 : 1.0, 0.01);
+        form->FollowRun(false);
+        EXPECT_NEAR(form->windowOpacity(), 1.0, 0.01);
+    }
+}
+
 // The scan writes the button's bit in the simulation thread while the open form's lamp shows
 // it from the live list in this one, and the form follows the run; a lamp clicked in this
 // thread writes its bit between two scans.
