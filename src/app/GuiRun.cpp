@@ -12,6 +12,7 @@
 #include "elements/process/ui/MedienWindows.h"
 #include "elements/signal/ui/BackGroundForm.h"
 #include "elements/signal/ui/MeldWindow.h"
+#include "elements/signal/ui/FontDialog.h"
 #include "core/RunModes.h"
 #include "couplings/net/QtTransports.h"
 #include "couplings/ui/CouplingForm.h"
@@ -70,6 +71,8 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         ui::InstallBackGroundForm(&mainForm);
         // A text display opens its messages ("Fehlermeldungen").
         ui::InstallMeldWindow(&mainForm);
+        // A label chooses its font ("Button1" of its form).
+        ui::InstallFontDialog(&mainForm);
         // Anlage -> Medien and -> Fluids, the fluid forms' media and the start's pipe warning.
         fluid::ui::InstallFluidWindows(&mainForm);
         // The PLC program opens its blocks in editor windows.

@@ -437,6 +437,7 @@ std::string TavuStringGridModel::GetEditText(int32_t col, int32_t row) {
 }
 
 void TavuStringGridModel::SetEditText(int32_t col, int32_t row, const std::string& text) {
+    if (Cell(col, row) != text) FTypedRow = row;
     SetCell(col, row, text);
     FinishEdit();
 }

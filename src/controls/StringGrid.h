@@ -183,6 +183,14 @@ public:
     int32_t CurrentRow = 1;
     int32_t CurrentCol = 1;
     Notify TavuCellExit;
+    // The cursor left a data row (its index in the cells, titles counted) that the user
+    // typed into since it was last left.
+    std::function<void(int32_t row)> OnRowExit;
+    void LeaveRow(int32_t row) {
+        if (row != FTypedRow) return;
+        FTypedRow = -1;
+        if (row >= FFixedRows && row < RowCount() && OnRowExit) OnRowExit(row);
+    }
     // The widget half is told when rows or cells change.
     Notify OnCellsChanged;
 
@@ -195,6 +203,7 @@ protected:
 
 private:
     bool FNumbered = false;
+    int32_t FTypedRow = -1;  // the row the cell editor last wrote into
     bool FCleanUpAktiv = false;
     TDatenSetStatus FStatus = dssBrowse;
     int32_t FEditCol = 0, FEditRow = 0;

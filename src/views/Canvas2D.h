@@ -38,6 +38,7 @@ struct TCanvasFont {
     std::string Name = "Arial";
     int32_t Size = 8;  // points
     TColor Color = 0;
+    uint8_t Style = 0;  // bits 0 bold, 1 italic, 2 underline, 3 strike-out
     bool operator==(const TCanvasFont&) const = default;
 };
 

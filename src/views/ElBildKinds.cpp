@@ -496,7 +496,7 @@ void TElLedBild::Draw() {
 // ---- lettering, buttons, text displays, strips -----------------------------------------------
 
 // The label's font as the canvas draws it (name, size, colour).
-static TCanvasFont CanvasFontOf(const TFontRec& f) { return {f.Name, f.Size, f.Color}; }
+static TCanvasFont CanvasFontOf(const TFontRec& f) { return {f.Name, f.Size, f.Color, f.Style}; }
 
 std::unique_ptr<TElImage> TElSchriftBild::CreateImage() {
     auto img = std::make_unique<TElSchriftImage>(Richtung, ImageRec);

@@ -107,6 +107,17 @@ TControlDecl Signal(std::string name, int32_t index, std::string caption) {
     return d;
 }
 
+void ShowSignalScale(TFormState& f, const std::string& name) {
+    auto* p = dynamic_cast<controls::IntfPanelModel*>(f.Model(name));
+    const TControlDecl* d = f.Group() ? nullptr : f.ControlDecl(name);
+    if (!p || !d) return;
+    const TIntfInfo* s = SignalOf(f.Object(), d->SignalIndex);
+    if (!s) return;
+    // The panel's own copy hands the scale back on OK; its field shows it.
+    p->SpielInfo().SetScaleDirect(s->Scale_SI_digit());
+    if (p->FCpScale_SI_digit) p->FCpScale_SI_digit->SetWert_SI(s->Scale_SI_digit());
+}
+
 void SetSignalUnits(TFormState& f, const std::string& name, TUnitSetType units) {
     if (auto* p = dynamic_cast<controls::IntfPanelModel*>(f.Model(name)); p && p->FOwnerPanel)
         p->FOwnerPanel->SetUnitsSetType(units);

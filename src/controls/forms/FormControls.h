@@ -27,6 +27,7 @@
 #include "controls/GroupBoxes.h"
 #include "controls/HexView.h"
 #include "controls/ImageTypePanels.h"
+#include "controls/KontaktePanel.h"
 #include "controls/SimShapeChooser.h"
 #include "controls/MatrixPanels.h"
 #include "controls/RadioGroups.h"
@@ -522,6 +523,35 @@ TControlDecl Grid(std::string name, std::vector<std::string> titles, TProp<T, TG
     return d;
 }
 
+// The contact table of a multi-position switch: the names and counts the object gives when
+// the form is filled (a page-shown behaviour may fill the panel anew from the form's other
+// controls), the table read and written through `p`. Saving writes only the entries inside
+// the panel's counts; a multi-selection edits no table.
+struct TKontakteLayout {
+    controls::TSchaltNames Names;
+    int32_t AnzEing = 0, AnzStell = 0;
+};
+
+template <class T>
+TControlDecl Kontakte(std::string name, std::function<TKontakteLayout(const T&)> layout,
+                      TProp<T, controls::TSchaltData> p) {
+    TControlDecl d = Decl(TControlKind::Kontakte, std::move(name), "");
+    d.Binding = MakeBinding<T, controls::PanelKontakteModel>(
+        [p, layout](auto& m, const T& o, auto&) {
+            const TKontakteLayout l = layout(o);
+            m.SetData(p.Get(o), l.Names, l.AnzEing, l.AnzStell);
+        },
+        [](auto&, const T&, auto&) {},
+        [p](auto& m, T& o, auto& ctx) {
+            if (ctx.Group) return;
+            controls::TSchaltData t = p.Get(o);
+            m.GetData(t);
+            p.Set(o, t);
+        },
+        [](auto&, T&, auto&) {});
+    return d;
+}
+
 // The keys of a table: Down in the last row appends a row; Insert inserts one at the current
 // row; Delete removes the current row (the only data row is cleared instead). Insert and
 // Delete count with Shift or Ctrl only, Ctrl+X deletes too. The rows are numbered from 0
@@ -567,6 +597,9 @@ TControlDecl Signal(std::string name, int32_t index, std::string caption = {});
 // its value in the same units without the digit); nothing where the signal has no value
 // panel.
 void SetSignalUnits(TFormState& f, const std::string& name, TUnitSetType units);
+// The scale field of the Signal control `name` shows the signal's scale again (after the
+// object changed it); nothing for a multi-selection.
+void ShowSignalScale(TFormState& f, const std::string& name);
 // The signals of the object that no Signal control shows, one panel each ("IntfPanel<i>").
 TControlDecl Signals(std::string name = "Signals");
 TControlDecl Button(std::string name, std::string caption, std::function<void(TFormState&)> onClick);

@@ -11,7 +11,8 @@ const char* ControlKindName(TControlKind k) {
     static const char* const names[] = {"Check", "Num",      "Com",    "String", "Memo",   "Radio",   "GroupBox",
                                         "Vect",  "ImageType", "Filter", "Anker",  "Direction", "Colour", "Choice",
                                         "Text",  "Live",     "LiveBool", "Matrix", "Signal", "Signals", "Button",
-                                        "Label", "Grid",     "IntfChoice", "TypCombo", "TrackBar", "SimShape", "HexView", "LiveElem"};
+                                        "Label", "Grid",     "IntfChoice", "TypCombo", "TrackBar", "SimShape", "HexView", "LiveElem",
+                                        "Kontakte"};
     const auto i = static_cast<size_t>(k);
     return i < std::size(names) ? names[i] : "?";
 }

@@ -57,6 +57,7 @@ enum class TControlKind : uint8_t {
     SimShape,   // SimShapeChooserModel: the element's solid shape
     HexView,    // HexViewModel: a live hex dump of a block of bytes
     LiveElem,   // ElemPanelModel: the live name of the element a reference points to
+    Kontakte,   // PanelKontakteModel: the contact table of a multi-position switch
 };
 
 const char* ControlKindName(TControlKind k);
@@ -132,6 +133,12 @@ struct TControlDecl {
     std::string RowMenuName;
     // Grid: Enter moves to the next cell as Tab does.
     bool EnterMovesOn = false;
+    // Grid: the cursor left a data row (numbered from 0 below the titles): the row is
+    // checked and completed; what it raises is shown.
+    std::function<void(TFormState&, int32_t row)> OnRowLeft;
+    // Runs each time the control's page comes to the front (fills what depends on the
+    // other pages).
+    std::function<void(TFormState&)> OnPageShown;
     // The object a location names that this control shows (Signal controls: the signal).
     std::function<const void*(const TModul&, const TBindContext&)> Detail;
     // The check of a control's content when the form is confirmed: the message of what is
@@ -188,6 +195,10 @@ struct TControlDecl {
     }
     TControlDecl& Behaviour(std::function<void(TFormState&, bool filling)> fn) {
         OnChange = std::move(fn);
+        return *this;
+    }
+    TControlDecl& WhenPageShown(std::function<void(TFormState&)> fn) {
+        OnPageShown = std::move(fn);
         return *this;
     }
     TControlDecl& Validated(std::function<std::string(const controls::ControlModel&)> fn) {

@@ -163,6 +163,20 @@ void TFormModel::Hook(size_t index) {
         case TControlKind::Choice: dynamic_cast<ElemChoiceModel&>(*m).OnUserChange = changed; break;
         case TControlKind::TypCombo: dynamic_cast<TypComboBoxModel&>(*m).OnUserChange = changed; break;
         case TControlKind::TrackBar: dynamic_cast<TrackBarModel&>(*m).OnChangeForUser = changed; break;
+        case TControlKind::Kontakte: dynamic_cast<PanelKontakteModel&>(*m).OnUserChange = changed; break;
+        case TControlKind::Grid:
+            if (FControls[index].Decl->OnRowLeft) {
+                auto& g = dynamic_cast<TavuStringGridModel&>(*m);
+                g.OnRowExit = [this, index, &g](int32_t row) {
+                    try {
+                        FControls[index].Decl->OnRowLeft(*this, row - g.FixedRows());
+                    } catch (const std::exception& e) {
+                        FFactory.ShowError(e.what());
+                    }
+                };
+            }
+            break;
+        case TControlKind::Vect: dynamic_cast<ComVectPanelModel&>(*m).OnVectPanelUserChange = [changed](TKoord) { changed(); }; break;
         case TControlKind::ImageType:
             dynamic_cast<ImageTypePanelModel&>(*m).RgImageType0.OnButtonClick = [changed](int32_t) { changed(); };
             break;
@@ -360,6 +374,19 @@ void TFormModel::UserChanged(size_t index) {
     EvaluateRules();
 }
 
+void TFormModel::PageShown(const std::string& page) {
+    if (FFilling) return;
+    for (TFormControl& c : FControls) {
+        if (c.Decl->Page != page || !c.Decl->OnPageShown || !c.Model || c.Decl->Hidden) continue;
+        try {
+            c.Decl->OnPageShown(*this);
+        } catch (const std::exception& e) {
+            FFactory.ShowError(e.what());
+        }
+    }
+    EvaluateRules();
+}
+
 void TFormModel::Click(size_t index) {
     if (index >= FControls.size() || !FControls[index].Decl->OnClick) return;
     try {
@@ -526,6 +553,7 @@ controls::ControlModel* THeadlessControlFactory::Make(const TControlDecl& decl, 
         case TControlKind::Matrix: m = std::make_unique<MatrixPanelModel>(); break;
         case TControlKind::HexView: m = std::make_unique<HexViewModel>(); break;
         case TControlKind::LiveElem: m = std::make_unique<ElemPanelModel>(); break;
+        case TControlKind::Kontakte: m = std::make_unique<PanelKontakteModel>(); break;
         case TControlKind::Signal: m = std::make_unique<IntfPanelModel>(); break;
         case TControlKind::IntfChoice: m = std::make_unique<ComboIntfInfosModel>(); break;
         case TControlKind::Grid: m = std::make_unique<TavuStringGridModel>(static_cast<int32_t>(std::max<size_t>(1, decl.Items.size())), 2); break;

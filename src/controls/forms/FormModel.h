@@ -31,6 +31,8 @@ public:
     virtual bool Running() const = 0;
     // The control's model; nullptr for a name that is not declared.
     virtual controls::ControlModel* Model(const std::string& name) const = 0;
+    // The declaration of a control; nullptr for a name that is not declared.
+    virtual const TControlDecl* ControlDecl(const std::string& name) const = 0;
     // The model as its class; raises for a name that is not declared or of another kind.
     template <class M>
     M& Control(const std::string& name) const {
@@ -47,6 +49,9 @@ public:
     virtual void TakeWithoutClose(const std::vector<std::string>& only) = 0;
     // Shows the form's first page (the first declared page that holds a shown control).
     virtual void ShowFirstPage() = 0;
+    // The form closes as with OK once the current user action is done (a refused take keeps
+    // it open, as OK does).
+    virtual void CloseWithOk() = 0;
 
     [[noreturn]] static void EFormControlMissing(const std::string& name);
 };
@@ -81,6 +86,8 @@ public:
     virtual void ShowError(const std::string& /*text*/) {}
     // The form's caption changed.
     virtual void FormCaptionChanged(const std::string& /*caption*/) {}
+    // The form is to close as with OK after the current user action.
+    virtual void RequestOk() {}
 };
 
 class TFormModel : public TFormState {
@@ -115,6 +122,8 @@ public:
     void Click(size_t index);
     // A command of a table's own row menu over the given row (cells of that row).
     void RunRowCommand(size_t index, size_t command, const std::vector<std::string>& row);
+    // The page of that name came to the front: the page-shown behaviour of its controls.
+    void PageShown(const std::string& page);
     void EvaluateRules();
 
     const std::vector<TFormControl>& Controls() const noexcept { return FControls; }
@@ -128,12 +137,17 @@ public:
     TModul& FormObject() const override { return FFormObject; }
     bool Group() const override { return FGroup; }
     controls::ControlModel* Model(const std::string& name) const override;
+    const TControlDecl* ControlDecl(const std::string& name) const override {
+        const auto i = IndexOf(name);
+        return i ? FControls[*i].Decl : nullptr;
+    }
     void SetCaption(const std::string& name, const std::string& caption) override;
     void SetFormCaption(const std::string& caption) override;
     const std::string& FormCaption() const noexcept { return FFormCaption; }
     void SetShown(const std::string& name, bool shown) override;
     void TakeWithoutClose(const std::vector<std::string>& only) override;
     void ShowFirstPage() override;
+    void CloseWithOk() override { FFactory.RequestOk(); }
 
 private:
     void Configure(TFormControl& c);
@@ -167,7 +181,10 @@ public:
     void ShowPage(const std::string& page) override { CurrentPage = page; }
     void ShowError(const std::string& text) override { Errors.push_back(text); }
     void FormCaptionChanged(const std::string& caption) override { Caption = caption; }
+    // Headless the request is kept; whoever drives the form closes it with OK.
+    void RequestOk() override { OkRequested = true; }
     std::string Caption;  // the caption a behaviour gave the form
+    bool OkRequested = false;
     std::vector<std::string> Errors;
     std::string CurrentPage;  // the page in front: the last one shown or focused
 

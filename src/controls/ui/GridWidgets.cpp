@@ -12,7 +12,7 @@ using korvex::ui::Qs;
 using korvex::ui::Ss;
 
 TavuGridTableModel::TavuGridTableModel(korvex::controls::TavuStringGridModel& grid, QObject* parent)
-    : QAbstractTableModel(parent), FGrid(grid) {}
+    : QAbstractTableModel(parent), FGrid(grid), FShownRows(grid.RowCount()), FShownCols(grid.ColCount()) {}
 
 int TavuGridTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : FGrid.RowCount(); }
 int TavuGridTableModel::columnCount(const QModelIndex& parent) const {
@@ -46,7 +46,15 @@ Qt::ItemFlags TavuGridTableModel::flags(const QModelIndex& index) const {
 }
 
 void TavuGridTableModel::Refresh() {
+    // New texts in the same cells keep the view's cursor and open editor; other rows or
+    // columns rebuild the view.
+    if (FGrid.RowCount() == FShownRows && FGrid.ColCount() == FShownCols) {
+        if (FShownRows > 0 && FShownCols > 0) emit dataChanged(index(0, 0), index(FShownRows - 1, FShownCols - 1));
+        return;
+    }
     beginResetModel();
+    FShownRows = FGrid.RowCount();
+    FShownCols = FGrid.ColCount();
     endResetModel();
 }
 
@@ -104,6 +112,8 @@ void TTavuStringGrid::currentChanged(const QModelIndex& current, const QModelInd
     // A click into a fixed column selects the first editable cell of that row.
     CurrentRow = current.row();
     CurrentCol = std::max(current.column(), FixedCols());
+    // The owner hears of the row the cursor left (its writes into the cells keep the cursor).
+    if (previous.isValid() && previous.row() != current.row()) LeaveRow(previous.row());
 }
 
 void TTavuStringGrid::contextMenuEvent(QContextMenuEvent* event) {

@@ -20,6 +20,7 @@ public:
 
 private:
     korvex::controls::TavuStringGridModel& FGrid;
+    int FShownRows, FShownCols;  // what the view was last told
 };
 
 class TTavuStringGrid : public korvex::controls::TavuStringGridModel, public QTableView {

@@ -225,8 +225,8 @@ void TElDurchFlussMesser::ResetFlussSum() {
     RefreshIntfMonitor();
 }
 
-void TElDurchFlussMesser::RefreshIntfMonitor() {
-    Melde(FDurchflussModus == dfWasserUhr ? static_cast<double>(FFlussSum_SI) : FAktFluss_SI);
+void TElDurchFlussMesser::RefreshIntfMonitor(TDurchflussModus modus) {
+    Melde(modus == dfWasserUhr ? static_cast<double>(FFlussSum_SI) : FAktFluss_SI);
 }
 
 void TElDurchFlussMesser::Tic6() {
@@ -436,6 +436,16 @@ void TElNiveau::IntfInfoNames(TIntfInfoPhase phase) {
 void TElNiveau::InitDefaults() {
     TElBitBase::InitDefaults();
     FHoeheUeNiveau_SI = std::numeric_limits<double>::quiet_NaN();
+    // A small switch of a fixed size (whole millimetres), red while running.
+    const int32_t mm = MinEditSize_my / 1000 * 1000;
+    FSize = {mm, mm, mm};
+    EdiNotSizeable();
+    SetVisColorRun(0x0000FF);
+}
+
+uint32_t TElNiveau::GetVisColor3D() const {
+    const TIntfInfo* bit = IntfBit();
+    return bit && bit->GXX() ? FVisColor : 0xC0C0C0;
 }
 
 void TElNiveau::Store(TZStream& s) {

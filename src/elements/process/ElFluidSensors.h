@@ -76,7 +76,9 @@ public:
     void SetDurchFlussModus(TDurchflussModus v);  // undoable
     // The sum to 0, and the signal shows the mode's value at once.
     void ResetFlussSum();
-    void RefreshIntfMonitor();
+    void RefreshIntfMonitor() { RefreshIntfMonitor(FDurchflussModus); }
+    // Writes the value of that mode (flow or sum) to the signal at once.
+    void RefreshIntfMonitor(TDurchflussModus modus);
     TVect EdiCreatePxlSize() const override { return {5, 5, 5}; }
 
     // ---- "RESET" (a bit: writing nonzero clears the sum; reads TRUE while it is 0) and
@@ -133,8 +135,12 @@ public:
     TFluidSensorTargetRec FTarget;
     double FHoeheUeNiveau_SI = 0;  // NaN while there is no container
     bool FlipFlop = false;
+    // The smallest size the editor gives the switch, micrometres.
+    static constexpr int32_t MinEditSize_my = 50000;
 
     int32_t AktElemVer() const override { return 1; }
+    // Its own colour in 3D while the bit is TRUE, silver while FALSE.
+    uint32_t GetVisColor3D() const override;
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
     void Store(TZStream& s) override;

@@ -5,6 +5,7 @@
 // of its own) and the system monitor (a life signal and the simulation's times as peeks).
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,9 @@ public:
     korvex::TFontRec SchriftFont() const override { return Font; }
     void SetFont(const korvex::TFontRec& f);
     korvex::TFontRec Font;
+    // The font dialog the window installs (main thread): the chosen font, or none when the
+    // user cancelled; not installed (headless): no dialog.
+    static inline std::function<std::optional<korvex::TFontRec>(const korvex::TFontRec&)> FontDialog;
 };
 
 // The font record of a label in the object stream.

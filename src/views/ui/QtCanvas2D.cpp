@@ -88,6 +88,10 @@ QFont ToQFont(const TCanvasFont& f) {
     QFont font(QString::fromStdString(f.Name));
     font.setPointSize(f.Size > 0 ? f.Size : 8);
     if (f.Name == "Courier") font.setStyleHint(QFont::Monospace);
+    font.setBold((f.Style & 1) != 0);
+    font.setItalic((f.Style & 2) != 0);
+    font.setUnderline((f.Style & 4) != 0);
+    font.setStrikeOut((f.Style & 8) != 0);
     return font;
 }
 
@@ -237,7 +241,7 @@ static const std::string& TextKey(const TCanvasFont& f, std::string_view text) {
     static std::string key;
     key.clear();
     key.append(f.Name).append("|").append(std::to_string(f.Size)).append("|").append(std::to_string(f.Color));
-    key.append("|").append(text);
+    key.append("|").append(std::to_string(f.Style)).append("|").append(text);
     return key;
 }
 

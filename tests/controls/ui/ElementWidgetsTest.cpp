@@ -9,6 +9,7 @@
 
 #include "ControlsUiFixture.h"
 #include "controls/ui/ElementWidgets.h"
+#include "controls/ui/KontaktePanelWidget.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 
@@ -25,6 +26,35 @@ TEST_F(ElementWidgets, EveryDirectionHasItsPictureInTheResources) {
         const QPixmap p(QStringLiteral(":/directions/%1.png").arg(name));
         EXPECT_EQ(p.size(), QSize(21, 21)) << name.toStdString();
     }
+}
+
+TEST_F(ElementWidgets, TheContactPanelShowsTheBoxesInUseAndTakesTheirClicks) {
+    TPanelKontakte k;
+    TSchaltNames names;
+    names[1] = "Hupe";
+    names[17] = "E   0.1";
+    TSchaltData t{};
+    t[1][2] = true;
+    k.SetData(t, names, 3, 4);
+    k.show();
+    int shown = 0;
+    for (int32_t i = 0; i < 16; ++i)
+        for (int32_t p = 1; p <= 16; ++p) shown += k.Box(i, p)->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 12);
+    EXPECT_TRUE(k.Box(1, 2)->isChecked());
+    QTest::mouseClick(k.Box(2, 4), Qt::LeftButton, {}, QPoint(6, k.Box(2, 4)->height() / 2));
+    EXPECT_TRUE(k.BoxChecked(2, 4));
+    const auto labelShown = [&](const char* text) {
+        for (QLabel* l : k.findChildren<QLabel*>())
+            if (l->text() == QString::fromUtf8(text)) return l->isVisible();
+        return false;
+    };
+    EXPECT_TRUE(labelShown("Hupe"));
+    EXPECT_FALSE(labelShown("E   0.1"));
+    k.AbsolutBox()->click();
+    EXPECT_TRUE(k.Absolut());
+    EXPECT_FALSE(labelShown("Hupe"));
+    EXPECT_TRUE(labelShown("E   0.1"));
 }
 
 TEST_F(ElementWidgets, TheDirectionControlTakesClicksAndSpace) {

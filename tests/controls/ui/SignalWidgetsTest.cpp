@@ -245,6 +245,34 @@ TEST_F(SignalWidgets, GridTableFollowsTheCellsAndWritesEdits) {
     delete editor;
 }
 
+// Leaving a data row tells the grid's owner once the view has settled, and what it writes
+// into the cells keeps the cursor where the user moved it.
+TEST_F(SignalWidgets, GridTellsWhichDataRowWasLeftAndKeepsTheCursor) {
+    TTavuStringGrid grid(3, 2);
+    grid.SetCell(1, 1, "A");
+    grid.AppendRecord({"", "B"});
+    ASSERT_EQ(grid.RowCount(), 3);
+    std::vector<int32_t> left;
+    grid.OnRowExit = [&](int32_t row) {
+        left.push_back(row);
+        grid.SetCell(2, row, "posted");
+    };
+    grid.setCurrentIndex(grid.TableModel()->index(2, 1));
+    grid.setCurrentIndex(grid.TableModel()->index(1, 1));
+    EXPECT_TRUE(left.empty()) << "a row nobody typed into is left quietly";
+    ASSERT_TRUE(grid.TableModel()->setData(grid.TableModel()->index(1, 1), QStringLiteral("A2"), Qt::EditRole));
+    grid.setCurrentIndex(grid.TableModel()->index(2, 1));
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0], 1);
+    EXPECT_EQ(grid.Cell(2, 1), "posted");
+    EXPECT_EQ(grid.currentIndex(), grid.TableModel()->index(2, 1)) << "the cursor stays";
+    grid.setCurrentIndex(grid.TableModel()->index(2, 2));
+    EXPECT_EQ(left.size(), 1u) << "a move inside the row leaves nothing";
+    ASSERT_TRUE(grid.TableModel()->setData(grid.TableModel()->index(2, 1), QStringLiteral("B2"), Qt::EditRole));
+    grid.setCurrentIndex(grid.TableModel()->index(0, 1));
+    EXPECT_EQ(left, (std::vector<int32_t>{1, 2}));
+}
+
 TEST_F(SignalWidgets, FilterDialogTakesRootsAndClasses) {
     TElPoke2* el = NewPoke("P", "MW 2");
     TBitListFilterRec filter;

@@ -246,7 +246,10 @@ TEST_F(FluidSensors, TheLevelSwitchTripsWhereTheSurfaceReachesItsLowerEdge) {
     Medium(1000);
     TElTopf* t = Tank("T", {0, 0, 0}, {M, M, 2 * M});
     auto* n = korvex::CreateElement<TElNiveau>();
-    n->SetSize({50000, 50000, 50000});
+    // A new switch has its fixed small size, red, and cannot be sized.
+    EXPECT_EQ(n->FSize, (TVect{50000, 50000, 50000}));
+    EXPECT_EQ(n->EdiSizeable, (std::array<bool, 3>{false, false, false}));
+    EXPECT_EQ(n->FVisColor, 0x0000FFu);
     n->SetAbsPosOhneLastMove({M / 2, M / 2, M / 2});
     korvex::test::Bind(n->IntfBit(), "E 100.0");
     Prepare();
@@ -260,6 +263,7 @@ TEST_F(FluidSensors, TheLevelSwitchTripsWhereTheSurfaceReachesItsLowerEdge) {
         n->FTyp = c.Typ;
         n->Tic6();
         EXPECT_EQ(korvex::test::ImageBit(EAdr, 100, 0), c.Bit) << c.Anteil << " type " << int(c.Typ);
+        EXPECT_EQ(n->GetVisColor3D(), c.Bit ? 0x0000FFu : 0xC0C0C0u) << "3D: own colour while TRUE, else silver";
     }
     EXPECT_NEAR(n->FHoeheUeNiveau_SI, 0.0, 1e-9);
     // The toggle inverts once when the level first arrives, not while it stays.

@@ -21,6 +21,7 @@
 #include "controls/ui/CheckEdits.h"
 #include "controls/ui/ElementWidgets.h"
 #include "controls/ui/GridWidgets.h"
+#include "controls/ui/KontaktePanelWidget.h"
 #include "controls/ui/RadioGroupWidgets.h"
 #include "controls/ui/SimpleWidgets.h"
 #include "controls/ui/SignalWidgets.h"
@@ -200,6 +201,9 @@ TModulForm::TModulForm(const TFormDecl& decl, TModul& modul, QWidget* parent)
     FModel = std::make_unique<TFormModel>(decl, modul, *this);
     FModel->Build();
     FinishPages();
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) {
+        if (QWidget* w = PageControl1->widget(i); w && FModel) FModel->PageShown(korvex::ui::Ss(w->objectName()));
+    });
     auto* runWatch = new QTimer(this);
     connect(runWatch, &QTimer::timeout, this, [this] {
         FollowRun(SimGlobals().Status() == Run);
@@ -379,6 +383,7 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
         case TControlKind::Matrix: put(new TMatrixPanel(parent)); break;
         case TControlKind::HexView: put(new korvex::controls::ui::THexView(parent)); break;
         case TControlKind::LiveElem: put(new TElemPanel(parent)); break;
+        case TControlKind::Kontakte: put(new TPanelKontakte(parent)); break;
         case TControlKind::Signal: {
             auto* s = FEditedModul ? dynamic_cast<TIntfInfo*>(FEditedModul->GetIntfInfo(d.SignalIndex)) : nullptr;
             if (s && HasValueFormat(*s)) {
@@ -452,6 +457,11 @@ void TModulForm::FinishPages() {
         h = std::max(h, s.height() + 10);
     }
     resize(std::min(w, 900), std::min(h + 110, 720));
+}
+
+void TModulForm::RequestOk() {
+    // After the menu or click that asked for it has returned: OK may free the form.
+    QTimer::singleShot(0, this, [this] { BbOkClick(); });
 }
 
 void TModulForm::ControlChanged(size_t index, const TFormControl& c) {

@@ -62,6 +62,7 @@ public:
     void ShowPage(const std::string& page) override;
     void ShowError(const std::string& text) override;
     void FormCaptionChanged(const std::string& caption) override;
+    void RequestOk() override;
 
 protected:
     void reject() override;

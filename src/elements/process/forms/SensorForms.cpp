@@ -35,6 +35,14 @@ void SetWarnenOf(TEl& el, bool v) {
     if (auto* r = dynamic_cast<TElReaktor*>(&el)) r->SetWarnen(v);
 }
 
+// The objects the form edits: every selected one of a multi-selection, else the one.
+std::vector<TModul*> SelectedOf(TFormState& f) {
+    if (!f.Group()) return {&f.Object()};
+    std::vector<TModul*> out;
+    for (TEl* e : GroupEditList()) out.push_back(e);
+    return out;
+}
+
 // The sensor forms end alike: the target panel, then the measured signal's value panel.
 TFormDecl MitZielUndMessung(TFormDecl d) {
     AddFluidSensorTargetPanel(d);
@@ -98,10 +106,17 @@ TFormDecl MakeDurchFlussMesserForm() {
         .Add(Live<TElDurchFlussMesser>("LpFluss", "Fluss", usFlowSet, [](const TElDurchFlussMesser& m) { return m.FAktFluss_SI; }))
         .Add(Radio("CrgDurchflussModus", "Art der Messung", {{"Volumen/Zeit", dfDurchfluss, {}}, {"Wasseruhr", dfWasserUhr, {}}},
                    Bind(&TElDurchFlussMesser::FDurchflussModus, &TElDurchFlussMesser::SetDurchFlussModus))
-                 .Behaviour([](TFormState& f, bool) {
+                 .Behaviour([](TFormState& f, bool filling) {
                      // The signal counts flow or volume, by the mode chosen.
                      const bool sum = f.Control<controls::ComRadioGroupModel>("CrgDurchflussModus").OrdVonWert() == dfWasserUhr;
                      SetSignalUnits(f, "ValPMessung", sum ? usVolumeDigitSet : usFlowDigitSet);
+                     if (filling) return;
+                     // The PLC sees the chosen mode's value at once (the scan writes it too).
+                     TSimulation::THold hold(Simulation(), std::chrono::milliseconds(200));
+                     if (!hold.Granted()) return;
+                     for (TModul* o : SelectedOf(f))
+                         if (auto* m = dynamic_cast<TElDurchFlussMesser*>(o))
+                             m->RefreshIntfMonitor(sum ? dfWasserUhr : dfDurchfluss);
                  }))
         .Add(Live<TElDurchFlussMesser>("LpFlussSum", "Kumulierter Fluss", usVolumeSet,
                                        [](const TElDurchFlussMesser& m) { return static_cast<double>(m.FFlussSum_SI); }))
@@ -130,12 +145,22 @@ TFormDecl MakeFuellStandForm() {
         .Add(Signal("ValPMessung", 0))
         .Add(Radio("CrgArtDerMessung", "Art der Messung", {{"Volumen", feCM, {}}, {"Masse", feKG, {}}},
                    Bind(&TElFuellStand::FEinheit, &TElFuellStand::SetEinheit))
-                 .Behaviour([](TFormState& f, bool) {
+                 .Behaviour([](TFormState& f, bool filling) {
                      // The measurement in volume or mass units, by the kind chosen.
                      const bool masse = f.Control<controls::ComRadioGroupModel>("CrgArtDerMessung").OrdVonWert() == feKG;
                      f.SetShown("LpMessung", !masse);
                      f.SetShown("LpMessungMasse", masse);
                      SetSignalUnits(f, "ValPMessung", masse ? usMasseDigitSet : usVolumeDigitSet);
+                     if (filling) return;
+                     // The new kind is taken at once: the signal as the panel shows it, then
+                     // the kind, which scales it by 1000 in the same undo step; the meter
+                     // measures once and the panel shows the new scale.
+                     f.TakeWithoutClose({"ValPMessung", "CrgArtDerMessung"});
+                     TSimulation::THold hold(Simulation(), std::chrono::milliseconds(200));
+                     if (hold.Granted())
+                         for (TModul* o : SelectedOf(f))
+                             if (auto* m = dynamic_cast<TElFuellStand*>(o)) m->Tic6();
+                     ShowSignalScale(f, "ValPMessung");
                  }))
         .Add(Live<TElFuellStand>("LpMessung", "Messung :", usVolumeSet, [](const TElFuellStand& m) { return m.FAktMessung_SI; }))
         .Add(Live<TElFuellStand>("LpMessungMasse", "Messung :", usMasseSet,
@@ -212,16 +237,59 @@ TProp<TElReaktor, double> ReaktorProzent(bool ein) {
         });
 }
 
+// One side of the recipe in the form: its two medium combos, the first medium's percentage
+// and the second's label. The combos keep apart (choosing the other combo's medium clears
+// that one), the percentage follows, and it can be typed only while both hold a medium.
+struct TRezeptSeite {
+    std::string Combo1, Combo2, Edit, Label;
+
+    static bool HatMedium(const TFormState& f, const std::string& combo) {
+        auto* c = dynamic_cast<ElemChoiceModel*>(f.Model(combo));
+        return c && c->ItemIndex() >= 0 && c->ItemIndex() + 1 < static_cast<int32_t>(c->Items().size());  // the last is "(Leer)"
+    }
+    void ZeigeZweiten(TFormState& f) const {
+        const double v = f.Control<controls::NumPanelModel>(Edit).GetWert_SI();
+        f.SetCaption(Label, std::isfinite(v) ? std::to_string(static_cast<int32_t>(std::lround(100 - v))) + " %" : "%");
+    }
+    void ComboGewaehlt(TFormState& f, bool erster) const {
+        auto& mine = f.Control<ElemChoiceModel>(erster ? Combo1 : Combo2);
+        auto& other = f.Control<ElemChoiceModel>(erster ? Combo2 : Combo1);
+        auto& edit = f.Control<controls::NumPanelModel>(Edit);
+        const int32_t leer = static_cast<int32_t>(mine.Items().size()) - 1;
+        if (mine.ItemIndex() == leer) {
+            edit.SetNumData(erster ? 0 : 100);
+        } else if (mine.ItemIndex() == other.ItemIndex()) {
+            other.SetItemIndex(leer);
+            edit.SetNumData(erster ? 100 : 0);
+        }
+        ZeigeZweiten(f);
+    }
+    bool EditFrei(const TFormState& f) const { return HatMedium(f, Combo1) && HatMedium(f, Combo2); }
+};
+
+void AddRezeptSeite(TFormDecl& d, const TRezeptSeite& s, bool ein, const std::string& group) {
+    auto rule = [s](const TFormState& f) { return s.EditFrei(f); };
+    d.Add(ReaktorMedium(s.Combo1.c_str(), ein, 0).InGroup(group).Behaviour([s](TFormState& f, bool filling) {
+            if (!filling) s.ComboGewaehlt(f, true);
+        }))
+        .Add(ReaktorMedium(s.Combo2.c_str(), ein, 1).InGroup(group).Behaviour([s](TFormState& f, bool filling) {
+            if (!filling) s.ComboGewaehlt(f, false);
+        }))
+        .Add(Num(s.Edit, "%", ReaktorProzent(ein))
+                 .Range(0, 100)
+                 .InGroup(group)
+                 .EnabledIf({s.Combo1, s.Combo2}, rule)
+                 .Behaviour([s](TFormState& f, bool) { s.ZeigeZweiten(f); }))
+        .Add(Label(s.Label, "%").InGroup(group));
+}
+
 TFormDecl MakeReaktorForm() {
     TFormDecl d = StatikFormDecl().Derive("TReaktorForm");
     AddFluidSensorTargetPanel(d);
+    d.Page("TbAllgemein", "Allgemein");
+    AddRezeptSeite(d, {"ComboIn1", "ComboIn2", "EditIn1", "LIn2"}, true, "Ausgangsprodukte");
+    AddRezeptSeite(d, {"ComboOut1", "ComboOut2", "EditOut1", "LOut2"}, false, "Endprodukte");
     d.Page("TbAllgemein", "Allgemein")
-        .Add(ReaktorMedium("ComboIn1", true, 0).InGroup("Ausgangsprodukte"))
-        .Add(ReaktorMedium("ComboIn2", true, 1).InGroup("Ausgangsprodukte"))
-        .Add(Num("EditIn1", "%", ReaktorProzent(true)).Range(0, 100).InGroup("Ausgangsprodukte"))
-        .Add(ReaktorMedium("ComboOut1", false, 0).InGroup("Endprodukte"))
-        .Add(ReaktorMedium("ComboOut2", false, 1).InGroup("Endprodukte"))
-        .Add(Num("EditOut1", "%", ReaktorProzent(false)).Range(0, 100).InGroup("Endprodukte"))
         .Add(Check("CBKonzentration", "Konzentrationsabhängig", Bind(&TElReaktor::FKonzentration, &TElReaktor::SetKonzentration)))
         .Add(Check("CbWennFeucht", "Nur wenn eingetaucht", Bind(&TElReaktor::FWennFeucht, &TElReaktor::SetWennFeucht)))
         .Add(Com("CpRate", "Umwandlungsrate", usFlowSet, Bind(&TElReaktor::FSpeed_SI, &TElReaktor::SetSpeed_SI)).Range(1e-6, 1.0))

@@ -203,6 +203,19 @@ TElKennLinie* NeueKurve(TElHeizung& h) {
     return k;
 }
 
+// Opens the selected curve's form, then shows the curve's current name in the combo and
+// selects it again. Not while the form is being filled.
+void EditKennLinie(TFormState& f) {
+    auto* c = dynamic_cast<ElemChoiceModel*>(f.Model("ComboWirkungsgrad"));
+    TModul* k = c ? c->Selected() : nullptr;
+    if (!k) return;
+    k->EdiModulStart(nullptr);
+    if (auto* h = f.Group() ? nullptr : dynamic_cast<TElHeizung*>(&f.Object())) {
+        c->SetItems(Kurven(*h));
+        c->SetChoiceData(k);
+    }
+}
+
 TFormDecl MakeHeizungForm() {
     TFormDecl d = GetriebenFormDecl("THeizungForm", [](const TAntriebClassInfo& c) { return c.AntriebTyp == atSinHeiz; });
     d.Recaption("LpSpeed", "Leistung").Hide("LpIstPosForm");
@@ -230,18 +243,18 @@ TFormDecl MakeHeizungForm() {
                      h->SetNeueKurve(k);
                      c.SetItems(Kurven(*h));
                      c.SetChoiceData(k);
+                     EditKennLinie(f);
                  }))
         .Add(Choice<TElHeizung>("ComboWirkungsgrad", "", Kurven,
                                 BindFn<TElHeizung>([](const TElHeizung& h) -> TModul* { return h.FWirkungsGradLinie_C; },
                                                    [](TElHeizung& h, TModul* m) {
                                                        if (auto* k = dynamic_cast<TElKennLinie*>(m)) h.FWirkungsGradLinie_C = k;
                                                    }))
-                 .EnabledIf({"CbKennLinie"}, KurveGewaehlt))
-        .Add(Button("BEditKennLinie", "Edit Kennlinie",
-                    [](TFormState& f) {
-                        auto* c = dynamic_cast<ElemChoiceModel*>(f.Model("ComboWirkungsgrad"));
-                        if (TModul* k = c ? c->Selected() : nullptr) k->EdiModulStart(nullptr);
-                    }))
+                 .EnabledIf({"CbKennLinie"}, KurveGewaehlt)
+                 .Behaviour([](TFormState& f, bool filling) {
+                     if (!filling) EditKennLinie(f);
+                 }))
+        .Add(Button("BEditKennLinie", "Edit Kennlinie", EditKennLinie))
         .Add(Live<TElHeizung>("LpWirkungsgrad", "Wirkungsgrad", usProzSet,
                               [](const TElHeizung& h) { return h.FLpWirkungsGradVisible ? h.FMonitorWirkungsGrad : NAN; }))
         .Add(Live<TElHeizung>("LpTeta", "Temperatur", usTetaSet,

@@ -80,16 +80,43 @@ TControlDecl OperandTable(int32_t maxRows) {
                     },
                     [maxRows](TElMultiAdr& e, const TGridRows& rows) { TakeTableRows(e, rows, maxRows); }));
     d.EnterMovesOn = true;
+    // A row is posted through the data set as the cursor leaves it: an address that is no
+    // operand is refused, a good one shows its symbol and comment at once.
+    d.OnRowLeft = [](TFormState& f, int32_t row) {
+        auto* e = dynamic_cast<TElMultiAdr*>(&f.Object());
+        auto& g = f.Control<controls::TavuStringGridModel>("EditAdrs");
+        const int32_t r = g.FixedRows() + row;
+        if (!e || r >= g.RowCount()) return;
+        std::vector<std::string> cells = g.Row(r);
+        if (Cell(cells, 1).empty() && Cell(cells, 4).empty() && Cell(cells, 5).empty()) return;
+        TMultiAdrDataSet ds;
+        e->FillDataSet(ds);
+        ds.Clear();
+        ds.InsertAfter();
+        ds.SetField(0, Cell(cells, 1));
+        ds.SetField(3, Cell(cells, 4));
+        ds.SetField(4, Cell(cells, 5));
+        ds.Post();
+        cells.resize(std::max<size_t>(cells.size(), TMultiAdrDataSet::FieldCount + 1));
+        for (int32_t c = 0; c < TMultiAdrDataSet::FieldCount; ++c) cells[static_cast<size_t>(c) + 1] = ds.GetCells(c, 0);
+        g.SetRow(r, cells);
+    };
     d.RowMenuName = "MultiAdrGrid_LocalPopupMenu";
     d.RowMenu = {
         {"PICrossReference", "&Querverweise",
-         [](TFormState& f, const std::vector<std::string>& row) { platform::SendCmShowQuerverweise(RowOperand(f, row)); }},
+         [](TFormState& f, const std::vector<std::string>& row) {
+             f.CloseWithOk();
+             platform::SendCmShowQuerverweise(RowOperand(f, row));
+         }},
         {"PIAdrTable", "Adressentabelle",
          [](TFormState& f, const std::vector<std::string>& row) {
              platform::SendCmShowAdressenTabelle(RowOperand(f, row));
          }},
         {"PISymList", "Symboltabelle",
-         [](TFormState& f, const std::vector<std::string>& row) { platform::SendCmShowSymbolTabelle(RowOperand(f, row)); }},
+         [](TFormState& f, const std::vector<std::string>& row) {
+             f.CloseWithOk();
+             platform::SendCmShowSymbolTabelle(RowOperand(f, row));
+         }},
     };
     return d;
 }
@@ -186,35 +213,13 @@ TFormDecl MakeSchriftForm() {
     TFormDecl d = StatikFormDecl().Derive("TSchriftForm");
     d.Caption = "Edit Beschriftung";
     d.Page("TbAllgemein", "Allgemein")
-        .Add(String("EdFontName", "Schriftart",
-                    BindFn<TElSchrift>([](const TElSchrift& s) { return s.Font.Name; },
-                                       [](TElSchrift& s, const std::string& v) {
-                                           korvex::TFontRec f = s.Font;
-                                           if (!v.empty()) f.Name = v;
-                                           s.SetFont(f);
-                                       })))
-        .Add(Num("NpFontSize", "Größe",
-                 BindFn<TElSchrift>([](const TElSchrift& s) { return s.Font.Size; },
-                                    [](TElSchrift& s, int32_t v) {
-                                        korvex::TFontRec f = s.Font;
-                                        f.Size = std::clamp(v, 1, 1638);
-                                        s.SetFont(f);
-                                    }))
-                 .Range(1, 200))
-        .Add(Check("CbBold", "Fett",
-                   BindFn<TElSchrift>([](const TElSchrift& s) { return (s.Font.Style & 1) != 0; },
-                                      [](TElSchrift& s, bool v) {
-                                          korvex::TFontRec f = s.Font;
-                                          f.Style = static_cast<uint8_t>(v ? f.Style | 1 : f.Style & ~1);
-                                          s.SetFont(f);
-                                      })))
-        .Add(Check("CbItalic", "Kursiv",
-                   BindFn<TElSchrift>([](const TElSchrift& s) { return (s.Font.Style & 2) != 0; },
-                                      [](TElSchrift& s, bool v) {
-                                          korvex::TFontRec f = s.Font;
-                                          f.Style = static_cast<uint8_t>(v ? f.Style | 2 : f.Style & ~2);
-                                          s.SetFont(f);
-                                      })));
+        .Add(Button("Button1", "Button1", [](TFormState& f) {
+            // The font dialog starts with the label's font; the chosen one is taken at once,
+            // without an undo step.
+            auto* s = dynamic_cast<TElSchrift*>(&f.Object());
+            if (!s || !TElSchrift::FontDialog) return;
+            if (const auto chosen = TElSchrift::FontDialog(s->Font)) s->SetFont(*chosen);
+        }));
     return d;
 }
 
@@ -290,13 +295,38 @@ TFormDecl MakeOscForm() {
 
 // ---- master switch -------------------------------------------------------------------------
 
-const std::vector<std::string>& KontaktTitles() {
-    static const std::vector<std::string> t = [] {
-        std::vector<std::string> v = {"Nr", "Signal"};
-        for (int32_t p = 1; p <= TElMeister::MaxStellungen; ++p) v.push_back(std::to_string(p));
-        return v;
-    }();
-    return t;
+static_assert(std::is_same_v<TSchaltData, controls::TSchaltData>, "the panel edits the switch's own table");
+
+// The names of the contact table from the first up to 16 rows of the signal grid (symbol,
+// absolute address), its counts from the grid and the number of positions typed in the form,
+// the axis labels from the chosen orientation; the boxes keep what the panel holds.
+void FillKontakte(TFormState& f) {
+    auto& panel = f.Control<controls::PanelKontakteModel>("PanelKontakte");
+    const TGridRows rows = GridRows(f.Control<controls::TavuStringGridModel>("EditAdrs"));
+    controls::TSchaltNames names;
+    int32_t count = 0;
+    for (const auto& row : rows) {
+        if (count >= TElMeister::MaxSignals) break;
+        // A row typed but not yet taken has no symbol: its address stands for it.
+        names[static_cast<size_t>(count)] = Cell(row, 2).empty() ? Cell(row, 1) : Cell(row, 2);
+        names[static_cast<size_t>(count) + 16] = Cell(row, 1);
+        ++count;
+    }
+    // A last row left empty is the grid's place for a new entry, no signal.
+    while (count > 0 && Cell(rows[static_cast<size_t>(count) - 1], 1).empty() &&
+           Cell(rows[static_cast<size_t>(count) - 1], 2).empty())
+        --count;
+    const double stell = f.Control<NumPanelModel>("NpAnzahlStellungen").GetWert_SI();
+    const int32_t anzStell = std::isfinite(stell) ? std::clamp(static_cast<int32_t>(std::lround(stell)), 1,
+                                                                TElMeister::MaxStellungen)
+                                                  : panel.AnzStell();
+    const TSchaltData boxes = panel.Boxes();
+    panel.SetData(boxes, names, count, anzStell);
+    const bool vertical = f.Control<ComRadioGroupModel>("CrgOrientation").OrdVonWert() != 0;
+    if (vertical)
+        panel.SetAxisLabels("Unten", "Oben");
+    else
+        panel.SetAxisLabels("Links", "Rechts");
 }
 
 TFormDecl MakeMeisterForm() {
@@ -308,34 +338,31 @@ TFormDecl MakeMeisterForm() {
         .Add(Num("NpAnzahlStellungen", "Anzahl Stellungen",
                  Bind(&TElMeister::FAnzahlStellungen, &TElMeister::SetAnzahlStellungen))
                  .Range(1, TElMeister::MaxStellungen));
-    // The contacts: one row per signal, "X" where the signal is TRUE in a position.
     d.Page("TbKontakte", "Kontakte")
-        .Add(Grid("PanelKontakte", KontaktTitles(),
-                  BindFn<TElMeister>(
-                      [](const TElMeister& m) {
-                          TGridRows rows;
-                          const int32_t n = std::min(m.FIntfInfos.Count(), TElMeister::MaxSignals);
-                          for (int32_t r = 0; r < n; ++r) {
-                              const TIntfInfo* s = m.TableSignal(r);
-                              std::vector<std::string> row{"", s ? (s->Syms().FSym.empty() ? s->Syms().FAbs
-                                                                                           : s->Syms().FSym)
-                                                                 : std::string()};
-                              for (int32_t p = 1; p <= TElMeister::MaxStellungen; ++p)
-                                  row.push_back(p <= m.FAnzahlStellungen &&
-                                                        m.FSchaltData[static_cast<size_t>(r)][static_cast<size_t>(p)]
-                                                    ? "X"
-                                                    : "");
-                              rows.push_back(std::move(row));
-                          }
-                          return rows;
-                      },
-                      [](TElMeister& m, const TGridRows& rows) {
-                          for (size_t r = 0; r < rows.size() && r < TElMeister::MaxSignals; ++r)
-                              for (int32_t p = 1; p <= TElMeister::MaxStellungen; ++p) {
-                                  const std::string c = Cell(rows[r], static_cast<size_t>(p) + 1);
-                                  m.FSchaltData[r][static_cast<size_t>(p)] = !c.empty() && c != " " && c != "0";
-                              }
-                      })));
+        .Add(Kontakte<TElMeister>(
+                 "PanelKontakte",
+                 [](const TElMeister& m) {
+                     TKontakteLayout l;
+                     l.AnzEing = std::min(m.FIntfInfos.Count(), TElMeister::MaxSignals);
+                     for (int32_t r = 0; r < l.AnzEing; ++r)
+                         if (const TIntfInfo* s = m.TableSignal(r)) {
+                             l.Names[static_cast<size_t>(r)] = s->Syms().FSym;
+                             l.Names[static_cast<size_t>(r) + 16] = s->Syms().FAbs;
+                         }
+                     l.AnzStell = std::clamp(m.FAnzahlStellungen, 1, TElMeister::MaxStellungen);
+                     return l;
+                 },
+                 BindFn<TElMeister>([](const TElMeister& m) { return m.FSchaltData; },
+                                    [](TElMeister& m, const TSchaltData& t) { m.FSchaltData = t; }))
+                 .WhenPageShown(FillKontakte)
+                 .Behaviour([](TFormState& f, bool filling) {
+                     if (!filling) return;
+                     if (f.Group()) {
+                         f.SetShown("PanelKontakte", false);
+                         return;
+                     }
+                     FillKontakte(f);
+                 }));
     return d;
 }
 
@@ -352,10 +379,24 @@ TFormDecl PositionForm(std::string formClass, std::string caption) {
     return d;
 }
 
+// One tick of the spy so that its panels show current values; while the plant runs the
+// scan stands for it (a scan that does not stand ticks the spy itself soon).
+void SpionTick(TFormState& f) {
+    auto* s = dynamic_cast<TElSpion*>(&f.Object());
+    if (!s || f.Group()) return;
+    TSimulation::THold hold(Simulation());
+    if (hold.Granted()) s->Tic6();
+}
+
 TFormDecl MakeSpionForm() {
     TFormDecl d = PositionForm("TSpionForm", "Edit Spion");
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Vect("VpOffset", "Offset", 0, Bind(&TElSpion::Offset, &TElSpion::SetOffset)))
+        .Add(Vect("VpOffset", "Offset", 0, Bind(&TElSpion::Offset, &TElSpion::SetOffset))
+                 .Behaviour([](TFormState& f, bool filling) {
+                     // A typed offset is taken at once, and the inputs follow it.
+                     if (!filling) f.TakeWithoutClose({});
+                     SpionTick(f);
+                 }))
         .Add(Check("cbMitSpiegel", "Bezogen auf Zielscheibe (Nase)", Bind(&TElSpion::FMitSpiegel, &TElSpion::SetMitSpiegel)));
     return d;
 }

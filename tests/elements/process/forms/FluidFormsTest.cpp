@@ -15,11 +15,14 @@
 #include "controls/forms/FormMask.h"
 #include "controls/forms/FormRegistry.h"
 #include "elements/process/ElFluidSensors.h"
+#include "elements/process/ElReaktor.h"
 #include "elements/process/ElThermik.h"
 #include "elements/process/MedienManager.h"
 #include "elements/process/forms/FluidForms.h"
 #include "plant/AnlageGlob.h"
+#include "plant/UnDo.h"
 #include "support/SelectionForm.h"
+#include "support/Signals.h"
 
 using namespace korvex::forms;
 using namespace korvex::controls;
@@ -159,6 +162,101 @@ TEST_F(FluidFormsTest, TheSensorFormsShowTheirTargetAndTakeTheirSettings) {
     EXPECT_DOUBLE_EQ(l->IntfMessung()->Scale_SI_digit(), 1.0);
 }
 
+// A click on the kind of a fill-level meter takes it at once: the scale grows or shrinks by
+// 1000 in the kind's undo step and the value panel shows it before OK; only a real change
+// scales. The flow meter's mode click writes that mode's value to the PLC at once.
+TEST_F(FluidFormsTest, TheKindClickShowsTheNewScaleAtOnceAndUndoesAsOneStep) {
+    auto* l = korvex::CreateElement<TElFuellStand>();
+    TFormModel& f = Open(l);
+    auto& kind = f.Control<ComRadioGroupModel>("CrgArtDerMessung");
+    auto* panel = dynamic_cast<IntfPanelModel*>(f.Model("ValPMessung"));
+    ASSERT_TRUE(panel);
+    const struct {
+        int32_t item;
+        double scale;
+    } clicks[] = {{1, 1.0}, {1, 1.0}, {0, 0.001}, {1, 1.0}};
+    for (const auto& c : clicks) {
+        kind.UserClick(c.item);
+        EXPECT_DOUBLE_EQ(l->IntfMessung()->Scale_SI_digit(), c.scale);
+        EXPECT_DOUBLE_EQ(panel->SpielInfo().Scale_SI_digit(), c.scale) << "the panel's copy, before OK";
+    }
+    Ok(*l);
+    EXPECT_DOUBLE_EQ(l->IntfMessung()->Scale_SI_digit(), 1.0) << "OK does not scale again";
+    EXPECT_EQ(l->FEinheit, feKG);
+    UnDoList().UnDo();
+    EXPECT_DOUBLE_EQ(l->IntfMessung()->Scale_SI_digit(), 0.001);
+    EXPECT_EQ(l->FEinheit, feCM);
+
+    auto* m = korvex::CreateElement<TElDurchFlussMesser>();
+    korvex::test::Bind(m->IntfMessung(), "EW 10");
+    m->FFlussSum_SI = 0.002;
+    m->FAktFluss_SI = 0.003;
+    TFormModel& g = Open(m);
+    g.Control<ComRadioGroupModel>("CrgDurchflussModus").UserClick(1);
+    EXPECT_DOUBLE_EQ(m->IntfMessung()->GetScaledValue_SI(), 0.002) << "the sum, before OK";
+    g.Control<ComRadioGroupModel>("CrgDurchflussModus").UserClick(0);
+    EXPECT_DOUBLE_EQ(m->IntfMessung()->GetScaledValue_SI(), 0.003) << "the flow";
+    EXPECT_EQ(m->FDurchflussModus, dfDurchfluss) << "the mode itself waits for OK";
+    m->EdiModulCancel();
+    AnlageGlob().ReleaseGroupDummy();
+}
+
+// The reactor's recipe sides keep their two combos apart: choosing the other combo's medium
+// clears it, "(Leer)" gives the whole share to the other medium, the second medium's label
+// shows the rest, and the percentage can be typed only while both combos hold a medium.
+TEST_F(FluidFormsTest, TheReactorsRecipeCombosKeepApartAndThePercentageFollows) {
+    Medium(1000, "Wasser");
+    Medium(800, "Öl");
+    Medium(1200, "Sole");
+    auto* r = korvex::CreateElement<TElReaktor>();
+    r->FInMedienZuordnung = {0, 1};
+    TElReaktor::SetzeRezept(r->FInAnteil, r->FInMedienZuordnung, 60);
+    r->BerechneAnteile();
+    TFormModel& f = Open(r);
+    auto& c1 = f.Control<ElemChoiceModel>("ComboIn1");
+    auto& c2 = f.Control<ElemChoiceModel>("ComboIn2");
+    auto& edit = f.Control<NumPanelModel>("EditIn1");
+    const auto label = [&] { return f.Controls()[*f.IndexOf("LIn2")].Caption; };
+    EXPECT_DOUBLE_EQ(edit.GetWert_SI(), 60);
+    EXPECT_EQ(label(), "40 %");
+    EXPECT_TRUE(Enabled(f, "EditIn1"));
+    constexpr int32_t leer = 3;  // after the three media
+    const struct {
+        const char* what;
+        bool first;  // the combo the user picks in
+        int32_t pick;
+        int32_t in1, in2;
+        double percent;
+        bool editable;
+    } steps[] = {
+        {"the second takes the first's medium", false, 0, leer, 0, 0, false},
+        {"a first medium of its own", true, 2, 2, 0, 0, true},
+        {"the first takes the second's medium", true, 0, 0, leer, 100, false},
+        {"a second medium again", false, 1, 0, 1, 100, true},
+        {"the second empty", false, leer, 0, leer, 100, false},
+        {"the first empty", true, leer, leer, leer, 0, false},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        (s.first ? c1 : c2).UserSelect(s.pick);
+        EXPECT_EQ(c1.ItemIndex(), s.in1);
+        EXPECT_EQ(c2.ItemIndex(), s.in2);
+        EXPECT_DOUBLE_EQ(edit.GetWert_SI(), s.percent);
+        EXPECT_EQ(label(), std::to_string(static_cast<int>(100 - s.percent)) + " %");
+        EXPECT_EQ(Enabled(f, "EditIn1"), s.editable);
+    }
+    c1.UserSelect(2);
+    c2.UserSelect(0);
+    edit.SetNumData(30);
+    f.UserChanged(*f.IndexOf("EditIn1"));
+    EXPECT_EQ(label(), "70 %");
+    Ok(*r);
+    EXPECT_EQ(r->FInMedienZuordnung[0], 2);
+    EXPECT_EQ(r->FInMedienZuordnung[1], 0);
+    EXPECT_NEAR(r->FInAnteil.GetAnteil(2), 0.3, 1e-12);
+    EXPECT_NEAR(r->FInAnteil.GetAnteil(0), 0.7, 1e-12);
+}
+
 // The curve "KennLinie" made lives only when OK leaves it the heater's curve: Cancel frees
 // it, and so does an OK that unchecks the box or selects another curve.
 TEST_F(FluidFormsTest, TheHeaterFormFreesTheCurveItMadeUnlessOkKeepsItSelected) {
@@ -184,6 +282,7 @@ TEST_F(FluidFormsTest, TheHeaterFormFreesTheCurveItMadeUnlessOkKeepsItSelected) 
         TElKennLinie* neu = h->FNeueKurve;
         ASSERT_NE(neu, nullptr);
         EXPECT_EQ(neu->GetElName(), "Neue_Kennlinie_1");
+        EXPECT_TRUE(neu->ModulEditMask) << "the new curve's own form opens";
         if (c.ende == OkOhneKurve) f.Control<ChickBoxModel>("CbKennLinie").UserSetState(TCheckState::Unchecked);
         if (c.ende == OkAndereKurve) f.Control<ElemChoiceModel>("ComboWirkungsgrad").SetChoiceData(alt);
         if (c.ende == Abbrechen)
@@ -196,6 +295,9 @@ TEST_F(FluidFormsTest, TheHeaterFormFreesTheCurveItMadeUnlessOkKeepsItSelected) 
         EXPECT_EQ(h->FWirkungsGradLinie_C ? h->FWirkungsGradLinie_C->GetElName() : std::string(),
                   c.kurve ? c.kurve : "");
         EXPECT_FALSE(alt->FModulIsUnTot) << "a curve the form did not make stays";
+        if (neu->FModulIsUnTot) {
+            EXPECT_FALSE(neu->ModulEditMask) << "a freed curve's form is closed";
+        }
         if (!neu->FModulIsUnTot) neu->MacheModulUnTot();
     }
 }

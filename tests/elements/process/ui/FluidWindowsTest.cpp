@@ -82,19 +82,21 @@ TEST_F(FluidWindowsTest, TheFluidFormsShowTheirPages) {
 // a click on the kind.
 TEST_F(FluidWindowsTest, TheSensorsValuePanelFollowsTheKindOfMeasurement) {
     using korvex::controls::ComRadioGroupModel;
-    const auto units = [](TModulForm& f) {
+    const auto panel = [](TModulForm& f) {
         TValuePanel* vp = nullptr;
         for (QWidget* w : f.findChildren<QWidget*>())
             if (auto* v = dynamic_cast<TValuePanel*>(w)) vp = v;
-        return vp ? vp->Scale().UnitsSetType() : usNone;
+        return vp;
     };
+    const auto units = [&](TModulForm& f) { return panel(f) ? panel(f)->Scale().UnitsSetType() : usNone; };
     const struct {
         TElFluidSensor* el;
         const char* radio;
         TUnitSetType first, second;
+        double scaleAfterClick;  // the scale field, before OK
     } cases[] = {
-        {Make<TElFuellStand>("L"), "CrgArtDerMessung", usVolumeDigitSet, usMasseDigitSet},
-        {Make<TElDurchFlussMesser>("F"), "CrgDurchflussModus", usFlowDigitSet, usVolumeDigitSet},
+        {Make<TElFuellStand>("L"), "CrgArtDerMessung", usVolumeDigitSet, usMasseDigitSet, 1.0},
+        {Make<TElDurchFlussMesser>("F"), "CrgDurchflussModus", usFlowDigitSet, usVolumeDigitSet, 0.001},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.radio);
@@ -103,7 +105,10 @@ TEST_F(FluidWindowsTest, TheSensorsValuePanelFollowsTheKindOfMeasurement) {
         EXPECT_EQ(units(*f), c.first);
         f->Model().Control<ComRadioGroupModel>(c.radio).UserClick(1);
         EXPECT_EQ(units(*f), c.second);
+        ASSERT_NE(panel(*f), nullptr);
+        EXPECT_DOUBLE_EQ(panel(*f)->Scale().GetWert_SI(), c.scaleAfterClick);
         ASSERT_TRUE(f->BbOkClick());
+        EXPECT_DOUBLE_EQ(c.el->IntfMessung()->Scale_SI_digit(), c.scaleAfterClick) << "OK scales no further";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         f = Open(*c.el);
         EXPECT_EQ(units(*f), c.second) << "opened again";

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "SignalFormsFixture.h"
+#include "controls/KontaktePanel.h"
 #include "controls/StringGrid.h"
 #include "core/MakroExceptionBase.h"
 #include "elements/signal/ElDisplays.h"
 #include "elements/signal/ElMultiAdr.h"
+#include "elements/signal/ElSpion.h"
 #include "signals/IntfInfo.h"
+#include "support/Signals.h"
 
 namespace {
 
@@ -58,19 +61,168 @@ TEST_F(DisplayFormsTest, TheOperandTableRefusesAWordAndRebuildsTheChannels) {
     EXPECT_EQ(o->TableSignal(1)->AmorphType(), atBit);
 }
 
-TEST_F(DisplayFormsTest, TheContactTableSetsEachSignalsPositions) {
+// Leaving a row posts it through the data set: a good address shows its absolute text and
+// symbol column at once, a word that is no operand is refused with the message and left as typed.
+TEST_F(DisplayFormsTest, LeavingARowPostsItAndShowsWhatTheOperandReaderFound) {
+    auto* o = Make<TElOsc>("O");
+    TModul& m = Open({o});
+    TFormModel& f = Form(m);
+    auto& g = f.Control<TavuStringGridModel>("EditAdrs");
+    auto& errors = dynamic_cast<THeadlessFormMask&>(*m.ModulEditMask).Factory().Errors;
+    const int32_t r = g.FixedRows();
+    g.SetEditText(1, r, "e0.3");
+    g.LeaveRow(r);
+    EXPECT_TRUE(errors.empty());
+    const std::string abs = g.Cell(1, r);
+    EXPECT_NE(abs, "e0.3") << "the address as the reader writes it";
+    EXPECT_NE(abs.find("0.3"), std::string::npos);
+    EXPECT_FALSE(g.Cell(2, r).empty()) << "the symbol column is filled by the post";
+    EXPECT_EQ(g.Cell(5, r), "65535");
+    g.SetEditText(1, r, "Hallo");
+    g.LeaveRow(r);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Die Adresse ist ungültig");
+    EXPECT_EQ(g.Cell(1, r), "Hallo") << "left as typed";
+    g.LeaveRow(r);
+    EXPECT_EQ(errors.size(), 1u) << "a row left again untouched is no post";
+    g.SetRow(r, {"0", "", "", "", "", ""});
+    g.SetEditText(4, r, "");
+    g.SetEditText(1, r, "x");
+    g.SetEditText(1, r, "");
+    g.LeaveRow(r);
+    EXPECT_EQ(errors.size(), 1u) << "an empty row is no post";
+    m.EdiModulCancel();
+    AnlageGlob().ReleaseGroupDummy();
+}
+
+TEST_F(DisplayFormsTest, TheContactTableSetsEachSignalsPositionsInsideTheCounts) {
     auto* ms = Make<TElMeister>("MS");
     ms->TakeTypedRows({{"E 0.0", "", ""}, {"E 0.1", "", ""}}, TElMeister::MaxSignals);
+    ms->FSchaltData[5][2] = true;  // a row no signal uses keeps its entry
+    ms->FSchaltData[0][9] = true;  // so does a position beyond the count (5)
     TModul& m = Open({ms});
     TFormModel& f = Form(m);
-    auto& g = f.Control<TavuStringGridModel>("PanelKontakte");
-    ASSERT_EQ(g.RowCount() - g.FixedRows(), 2);
-    g.SetCell(2, g.FixedRows(), "X");       // signal 0 in position 1
-    g.SetCell(4, g.FixedRows() + 1, "X");   // signal 1 in position 3
+    auto& k = f.Control<PanelKontakteModel>("PanelKontakte");
+    EXPECT_EQ(k.AnzEing(), 2);
+    EXPECT_EQ(k.AnzStell(), 5);
+    EXPECT_EQ(k.LabelAbs(1), ms->TableSignal(1)->Syms().FAbs);
+    EXPECT_NE(k.LabelAbs(1).find("0.1"), std::string::npos);
+    EXPECT_EQ(k.LLinksUnten, "Unten") << "a vertical switch counts from the bottom";
+    k.UserSetBox(0, 1, true);
+    k.UserSetBox(1, 3, true);
     Close(m);
     EXPECT_TRUE(ms->FSchaltData[0][1]);
     EXPECT_FALSE(ms->FSchaltData[0][2]);
     EXPECT_TRUE(ms->FSchaltData[1][3]);
+    EXPECT_TRUE(ms->FSchaltData[5][2]);
+    EXPECT_TRUE(ms->FSchaltData[0][9]);
+}
+
+// The contact page shows the signals and positions typed on the other pages, and "Get First
+// Data" takes the table without closing the form.
+TEST_F(DisplayFormsTest, TheContactPageFollowsTheOtherPagesAndGetFirstDataTakesIt) {
+    auto* ms = Make<TElMeister>("MS");
+    ms->TakeTypedRows({{"E 0.0", "", ""}}, TElMeister::MaxSignals);
+    TModul& m = Open({ms});
+    TFormModel& f = Form(m);
+    auto& g = f.Control<TavuStringGridModel>("EditAdrs");
+    g.SetRowCount(g.FixedRows() + 3);
+    g.SetRow(g.FixedRows() + 1, {"", "E 0.1", "", "", "", ""});
+    g.SetRow(g.FixedRows() + 2, {"", "E 0.2", "", "", "", ""});
+    auto& n = f.Control<NumPanelModel>("NpAnzahlStellungen");
+    n.SetNumData(3);
+    Pick(f, "CrgOrientation", 0);
+    auto& k = f.Control<PanelKontakteModel>("PanelKontakte");
+    EXPECT_EQ(k.AnzEing(), 1) << "filled when the form opened";
+    f.PageShown("TbKontakte");
+    EXPECT_EQ(k.AnzEing(), 3);
+    EXPECT_EQ(k.AnzStell(), 3);
+    EXPECT_EQ(k.LabelAbs(2), "E 0.2");
+    EXPECT_EQ(k.LabelEing(2), "E 0.2") << "no symbol yet: the address stands for it";
+    EXPECT_EQ(k.LRechtsOben, "Rechts");
+    k.UserSetBox(2, 3, true);
+    f.Click(*f.IndexOf("BGetFirstData"));
+    ASSERT_EQ(ms->TableCount(), 3);
+    EXPECT_EQ(ms->FAnzahlStellungen, 3);
+    EXPECT_TRUE(ms->FSchaltData[2][3]);
+    Close(m);
+}
+
+// The spy's inputs show current values when the form opens, and a typed offset is taken at
+// once (one undo step) and reaches the inputs without OK.
+TEST_F(DisplayFormsTest, TheSpysOffsetIsTakenAndTickedAsItIsTyped) {
+    auto* spy = Make<TElSpion>("Spy");
+    spy->FAbsPos = {-1000000, 0, 0};  // the origin, its master, lies 1 m in +x
+    korvex::test::Bind(spy->IntfPos(0), "ED 0");
+    korvex::test::Bind(spy->IntfPos(1), "ED 4");
+    spy->IntfPos(1)->SetScaledValue_my(77000);
+    TModul& m = Open({spy});
+    TFormModel& f = Form(m);
+    EXPECT_EQ(spy->IntfPos(0)->GetScaledValue_my(), 1000000) << "one tick when the form opened";
+    EXPECT_EQ(spy->IntfPos(1)->GetScaledValue_my(), 0);
+    auto& vp = f.Control<ComVectPanelModel>("VpOffset");
+    vp.SetData_my({100000, 0, 0});
+    const std::string typed = vp.Edit(TKoord::kx).Text();
+    vp.SetData_my({0, 0, 0});
+    const size_t steps = UnDoList().Count();
+    vp.Edit(TKoord::kx).SetText(typed);
+    vp.Edit(TKoord::kx).ApplyText();
+    EXPECT_EQ(spy->Offset[TKoord::kx], 100000);
+    EXPECT_EQ(spy->IntfPos(0)->GetScaledValue_my(), 900000);
+    EXPECT_EQ(UnDoList().Count(), steps + 1);
+    m.EdiModulCancel();
+    AnlageGlob().ReleaseGroupDummy();
+    EXPECT_EQ(spy->Offset[TKoord::kx], 100000) << "what was taken stays taken";
+}
+
+// "Button1" of the label opens the font dialog with the label's font; the chosen font is the
+// label's at once, without an undo step, and a cancelled dialog changes nothing.
+TEST_F(DisplayFormsTest, TheLabelTakesTheFontChosenInTheDialog) {
+    auto* l = Make<TElSchrift>("L");
+    l->Font.Name = "Tahoma";
+    korvex::TFontRec offered;
+    std::optional<korvex::TFontRec> answer;
+    TElSchrift::FontDialog = [&](const korvex::TFontRec& f) {
+        offered = f;
+        return answer;
+    };
+    TModul& m = Open({l});
+    TFormModel& f = Form(m);
+    const size_t steps = UnDoList().Count();
+    f.Click(*f.IndexOf("Button1"));
+    EXPECT_EQ(offered.Name, "Tahoma");
+    EXPECT_EQ(l->Font.Name, "Tahoma") << "cancelled";
+    answer = korvex::TFontRec{};
+    answer->Name = "Courier";
+    answer->Size = 12;
+    answer->Style = 3;
+    f.Click(*f.IndexOf("Button1"));
+    EXPECT_EQ(l->Font, *answer);
+    EXPECT_EQ(UnDoList().Count(), steps);
+    Close(m);
+    EXPECT_EQ(l->Font, *answer) << "OK keeps it";
+    TElSchrift::FontDialog = {};
+}
+
+// The table's row menu: the cross references and the symbol table close the form with OK,
+// the address table keeps it open.
+TEST_F(DisplayFormsTest, TheRowMenuClosesTheFormWithOkExceptForTheAddressTable) {
+    const struct {
+        size_t command;
+        const char* name;
+        bool closes;
+    } cases[] = {{0, "PICrossReference", true}, {1, "PIAdrTable", false}, {2, "PISymList", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* o = Make<TElOsc>("O");
+        TModul& m = Open({o});
+        TFormModel& f = Form(m);
+        const size_t grid = *f.IndexOf("EditAdrs");
+        ASSERT_EQ(f.Controls()[grid].Decl->RowMenu.at(c.command).Name, c.name);
+        f.RunRowCommand(grid, c.command, {"0", "E 0.1", "", "", "", ""});
+        EXPECT_EQ(dynamic_cast<THeadlessFormMask&>(*m.ModulEditMask).Factory().OkRequested, c.closes);
+        Close(m);
+    }
 }
 
 TEST_F(DisplayFormsTest, ASelectionOfSeveralEditsNoTable) {
@@ -80,6 +232,11 @@ TEST_F(DisplayFormsTest, ASelectionOfSeveralEditsNoTable) {
     EXPECT_FALSE(Shown(Form(m), "EditAdrs"));
     EXPECT_FALSE(Shown(Form(m), "BInsertLine"));
     Close(m);
+    auto* c = Make<TElMeister>("C");
+    auto* d = Make<TElMeister>("D");
+    TModul& both = Open({c, d});
+    EXPECT_FALSE(Shown(Form(both), "PanelKontakte"));
+    Close(both);
 }
 
 }  // namespace
