@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "../Pcap.h"
+#include "ListenSocket.h"
 
 namespace korvex::test {
 
@@ -75,18 +76,10 @@ public:
 
     // A free port of 127.0.0.1, or the given address and port (0 when it cannot listen).
     explicit LogixStandIn(PcapFile* pcap = nullptr, const char* address = "127.0.0.1", uint16_t port = 0) : FPcap(pcap) {
-        FListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(port);
-        ::inet_pton(AF_INET, address, &a.sin_addr);
-        int one = 1;
-        ::setsockopt(FListen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        if (FListen < 0 || ::bind(FListen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(FListen, 8) != 0)
-            return;
-        socklen_t len = sizeof a;
-        ::getsockname(FListen, reinterpret_cast<sockaddr*>(&a), &len);
-        Port = ntohs(a.sin_port);
+        uint16_t bound = 0;
+        FListen = net_test::ListenTcp(address, port, 8, bound);
+        if (FListen < 0) return;
+        Port = bound;
         FAccept = std::thread([this] { AcceptLoop(); });
     }
     ~LogixStandIn() {
@@ -169,12 +162,8 @@ private:
 
     void AcceptLoop() {
         while (!FStop) {
-            pollfd p{FListen, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            const int s = ::accept4(FListen, nullptr, nullptr, SOCK_CLOEXEC);
+            const int s = net_test::AcceptWithin(FListen, 20);
             if (s < 0) continue;
-            int one = 1;
-            ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
             std::lock_guard lock(FLock);
             FThreads.emplace_back([this, s] {
                 Serve(s);

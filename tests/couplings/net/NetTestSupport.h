@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "couplings/net/QtTransports.h"
+#include "ListenSocket.h"
 
 namespace korvex::test {
 
@@ -52,15 +53,10 @@ class LoopbackPeer {
 public:
     using Serve = std::function<void(int socket, int connection)>;
     explicit LoopbackPeer(Serve serve) : FServe(std::move(serve)) {
-        FListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (FListen < 0 || ::bind(FListen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(FListen, 4) != 0)
-            return;
-        socklen_t len = sizeof a;
-        ::getsockname(FListen, reinterpret_cast<sockaddr*>(&a), &len);
-        Port = ntohs(a.sin_port);
+        uint16_t bound = 0;
+        FListen = net_test::ListenTcp("127.0.0.1", 0, 4, bound);
+        if (FListen < 0) return;
+        Port = bound;
         FThread = std::thread([this] { Run(); });
     }
     ~LoopbackPeer() {
@@ -109,12 +105,8 @@ public:
 private:
     void Run() {
         while (!FStop) {
-            pollfd p{FListen, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            const int s = ::accept4(FListen, nullptr, nullptr, SOCK_CLOEXEC);
+            const int s = net_test::AcceptWithin(FListen, 20);
             if (s < 0) continue;
-            int one = 1;
-            ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
             const int number = Connections++;
             FServe(s, number);
             ::close(s);
