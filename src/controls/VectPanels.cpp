@@ -13,6 +13,13 @@ namespace korvex::controls {
 
 TVect NullVector() { return korvex::NullVect; }
 
+namespace {
+TVectFunction GPositionOrigin;  // main thread
+}  // namespace
+
+void SetPositionOrigin(TVectFunction origin) { GPositionOrigin = std::move(origin); }
+TVect PositionOrigin() { return GPositionOrigin ? GPositionOrigin() : korvex::NullVect; }
+
 TUnit& VectDisplayUnit() {
     static TUnit unit = u_mm;
     return unit;

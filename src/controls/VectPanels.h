@@ -20,6 +20,10 @@ namespace korvex::controls {
 using TVectFunction = std::function<TVect()>;
 // The origin of panels that show absolute values.
 TVect NullVector();
+// The origin of shown and typed positions: the plant editor's reference point, which the
+// editor installs; without one, positions are absolute.
+void SetPositionOrigin(TVectFunction origin);
+TVect PositionOrigin();
 // The display unit of every vector panel.
 TUnit& VectDisplayUnit();
 

@@ -13,7 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
+class IPlainPrinter;
 class TElStatik;
+class TIntfInfo;
 class TScriptDeklaB;
 
 // The CPU memory holds script blocks with numbers below this; a higher number can be
@@ -64,6 +66,17 @@ public:
     virtual bool Compiled() const = 0;
     // Runs the compiled script block once (simulation thread).
     virtual void Run() = 0;
+    // The signal of the operand of a script line (counted from 0 in the element's script
+    // lines) as the last compile made it; nil when that line has no operand signal.
+    virtual TIntfInfo* LineSignal(int32_t line) const {
+        (void)line;
+        return nullptr;
+    }
+    // One watcher is told before the line signals go (the next compile, the state's end),
+    // so that nothing shows a signal that is gone.
+    virtual void SetLineSignalsGone(std::function<void()> gone) { (void)gone; }
+    // Prints the symbols the compiled script uses (nothing without a compiled network).
+    virtual void PrintSymbols(IPlainPrinter& printer) const { (void)printer; }
 };
 
 struct TMethRec;

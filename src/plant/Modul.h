@@ -276,6 +276,8 @@ public:
     virtual void SetDummyData() {}
     virtual void GetData() {}
     virtual void GetDummyData() {}
+    // The editor's reference point changed: positions are shown relative to it anew.
+    virtual void OriginChanged() {}
 };
 
 namespace korvex {

@@ -133,8 +133,11 @@ bool TSimulation::StartSimulation() {
         if (e.Location()) e.Location()->ShowLocation();
         return false;
     } catch (const std::exception& e) {
-        AnlageGlob().SetCurrentEdiElement(nullptr);
+        // The element whose start step raised stays the current one through the box, so
+        // that the editor can open its form afterwards.
         ErrorBox(e.what());
+        if (Hooks.StartFailed && AnlageGlob().FCurrentEdiElement) Hooks.StartFailed();
+        AnlageGlob().SetCurrentEdiElement(nullptr);
         return false;
     }
     TSimGlobals& sg = SimGlobals();

@@ -54,6 +54,9 @@ struct TSimHooks {
     std::function<void(int64_t)> TimeWentBack;  // ms by which a reset set the time back
     std::function<void(TSimulationStatus)> StatusChanged;  // after a start (Run) and a stop (Stop)
     std::function<void()> ClearBreak;          // a CPU halted at a breakpoint runs on
+    // After the error box of a start step that failed, while the element whose step raised
+    // it is still the current editing element (the editor opens its form there).
+    std::function<void()> StartFailed;
     // Around each scan cycle, in the thread that runs it: work queued for "before the next
     // scan" and "after it" (the macro pulses). Exceptions halt the plant as those of a scan.
     std::function<void()> BeforeCycle, AfterCycle;

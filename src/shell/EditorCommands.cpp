@@ -13,6 +13,8 @@
 #include "core/SiUnits.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
+#include "controls/VectPanels.h"
+#include "controls/forms/FormMask.h"
 #include "core/platform/WindowHooks.h"
 #include "elements/signal/ElOriginKreuz.h"
 #include "plant/AnlageGlob.h"
@@ -105,8 +107,7 @@ TSelRec FillSelRec(const TEl& el) {
     r.P0 = line ? el.AbsStartPoint() : el.FAbsPos;
     r.P1 = line ? el.AbsEndPoint() : el.DiaEckeFunc();
     r.S = el.FSize;
-    TVect ref{};
-    if (TElStatik* o = ActiveOrigin(); o && o != Ursprung()) ref = GDiaOrigin ? o->DiaEckeFunc() : o->FAbsPos;
+    const TVect ref = EditingOrigin();
     r.P0 = VectMinus(r.P0, ref);
     r.P1 = VectMinus(r.P1, ref);
     return r;
@@ -190,6 +191,15 @@ void KinderDeFixieren() {
 
 // ---- reference point ------------------------------------------------------------------------
 
+TVect EditingOrigin() {
+    const TElStatik* o = ActiveOrigin();
+    if (!o || o == Ursprung()) return {};
+    // A line or a curve is referred to by its start point, or its end point with the toggle.
+    const uint8_t t = o->FVisImageRec.IType;
+    if (t == itLine || t == itCurve) return GDiaOrigin ? o->AbsEndPoint() : o->AbsStartPoint();
+    return GDiaOrigin ? o->DiaEckeFunc() : o->FAbsPos;
+}
+
 bool ChangeBezugspunkt() {
     TElStatik* before = ActiveOrigin();
     const TElemList& sel = AnlageGlob().Selected;
@@ -199,16 +209,29 @@ bool ChangeBezugspunkt() {
     else
         SetActiveOrigin(first);
     if (TElOriginKreuz* k = OriginKreuz()) k->SetSimChanged(true);
+    forms::NewOriginForOpenForms();
     return ActiveOrigin() != before;
 }
 
 bool DiaOriginClick() {
     GDiaOrigin = !GDiaOrigin;
     if (TElOriginKreuz* k = OriginKreuz()) k->SetSimChanged(true);
+    forms::NewOriginForOpenForms();
     return GDiaOrigin;
 }
 
 bool DiaOriginActive() { return GDiaOrigin; }
+
+bool EditErrorElem() {
+    CloseAllEditForms();
+    TAnlageGlob& glob = AnlageGlob();
+    TEl* el = glob.FCurrentEdiElement;
+    if (!el) return false;
+    glob.SetCurrentEdiElement(nullptr);
+    el->EdiSelectGenauMich();
+    if (TModul* edit = el->EdiEdithElem()) edit->EdiModulStart(nullptr);
+    return true;
+}
 
 // ---- status texts ---------------------------------------------------------------------------
 

@@ -44,7 +44,14 @@ void KinderDeFixieren();
 bool ChangeBezugspunkt();
 // Toggles the plant-wide diagonal-corner flag; its new state.
 bool DiaOriginClick();
+// Closes every open property form; when an element's start or edit step raised the last
+// error, selects that element alone and opens the form of its edit element. False when no
+// element was recorded.
+bool EditErrorElem();
 bool DiaOriginActive();
+// The reference point of shown and typed positions: the active origin's position, its
+// diagonal corner with the toggle (a line's start or end point); zero for the plant's root.
+TVect EditingOrigin();
 
 // ---- status texts ----
 // Field 4: name " : " type of the last selected element ("" without a selection).

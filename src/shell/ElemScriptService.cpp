@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "core/AsciiText.h"
+#include "core/ScopeGuard.h"
 #include "core/Meldungen.h"
 #include "core/TextUtils.h"
 #include "core/Units.h"
@@ -12,6 +13,7 @@
 #include "plant/ElemScripts.h"
 #include "plc/blocks/S7Netz.h"
 #include "plc/compiler/CompileManager.h"
+#include "plc/editors/S7EditorPrint.h"
 #include "plc/cpu/PlcArea.h"
 #include "plc/cpu/S7CpuU.h"
 #include "plc/cpu/S7MemU.h"
@@ -19,6 +21,7 @@
 #include "signals/IntfInfo.h"
 #include "signals/MethInfo.h"
 #include "signals/MethKeywords.h"
+#include "signals/ScriptIntf.h"
 
 namespace korvex::shell {
 
@@ -54,22 +57,33 @@ public:
     explicit TElemScript(TElStatik& el)
         : FEl(el),
           FDekla(std::make_unique<TScriptDeklaB>(el.FElSibNum, el.FVarText, &el)),
-          FNetz(std::make_unique<TS7Netz>(FDekla.get(), nullptr)) {}
-    ~TElemScript() override { Remove(); }
+          FNetz(std::make_unique<TS7Netz>(FDekla.get(), nullptr)),
+          FSignals(&el) {}
+    ~TElemScript() override {
+        DropSignals();
+        Remove();
+    }
 
     TScriptDeklaB* DeklaB() override { return FDekla.get(); }
     void WriteVarText(std::vector<std::string>& varText) override { FDekla->WriteDeklaDataToStrings(varText); }
     bool Compiled() const override { return FCompiled.load(); }
 
     bool Compile(bool silent) override {
+        DropSignals();
         Remove();
         FDekla->ClearBoundMethods();
         FDekla->SIBNr = FEl.FElSibNum;
         FNetz->ClearLines();
         FNetz->SIBNr = FEl.FElSibNum;
-        for (const std::string& text : FEl.FScriptLines)
-            if (auto l = ScriptLineToS7Line(text)) FNetz->Add(std::move(l));
+        for (std::size_t i = 0; i < FEl.FScriptLines.size(); ++i)
+            if (auto l = ScriptLineToS7Line(FEl.FScriptLines[i])) {
+                FLines.push_back({static_cast<int32_t>(i), l.get()});
+                FNetz->Add(std::move(l));
+            }
         if (FNetz->Count() == 0) return true;
+        // The compile gives each line its operand kind (jumps have none): the lines it reached
+        // get their signals, also when a later line stops it.
+        korvex::ScopeExit signals([this] { MakeSignals(); });
         if (FEl.FElSibNum < 1 || FEl.FElSibNum >= ElemScriptNumLimit) {
             // The CPU memory holds script blocks 1 to 4095 only.
             AddMeldung("#261227_0720 " + FEl.GetElName() + ": element script number " +
@@ -91,7 +105,25 @@ public:
         if (FCompiled.load()) RunBlock(SIBOpt, static_cast<uint16_t>(FNumber));
     }
 
+    TIntfInfo* LineSignal(int32_t line) const override {
+        for (const auto& [nr, s7] : FLines)
+            if (nr == line) return FSignals.ScriptInfo(s7);
+        return nullptr;
+    }
+    void SetLineSignalsGone(std::function<void()> gone) override { FGone = std::move(gone); }
+    void PrintSymbols(IPlainPrinter& printer) const override { korvex::editors::PrintNetzSymbols(printer, *FNetz); }
+
 private:
+    void MakeSignals() {
+        for (const auto& [nr, s7] : FLines)
+            if (!s7->Arga.FSym.empty()) FSignals.AddScriptIntf(s7->Arga.FSym, s7, nr);
+    }
+    void DropSignals() {
+        if (FGone) FGone();
+        FSignals.Clear();
+        FLines.clear();
+    }
+
     // The compiled block leaves the CPU memory with the script.
     void Remove() {
         if (FNumber > 0) S7Mem().RemoveBau(SIBOpt, NrSym(static_cast<uint16_t>(FNumber)));
@@ -102,6 +134,11 @@ private:
     TElStatik& FEl;
     std::unique_ptr<TScriptDeklaB> FDekla;
     std::unique_ptr<TS7Netz> FNetz;
+    // The script lines that became network lines, by their number among the element's lines,
+    // and the signals of their operands.
+    std::vector<std::pair<int32_t, TS7Line*>> FLines;
+    TScriptInfoList FSignals;
+    std::function<void()> FGone;
     TPlcArea FOwn, FVater, FFreund;
     std::atomic<bool> FCompiled{false};
     int32_t FNumber = 0;

@@ -798,8 +798,13 @@ void TMainFormCore::IdleUpdateTick() {
     // A running plant changes in its scans, each of which asks for a redraw, and where the
     // views are told of a change: otherwise only the time display goes on.
     if (TAnlageVisu* visu = AnlageVisu()) {
+        // A standing plant is drawn on each tick while it is awake, but only when the last
+        // draw is an interval old: a tick that came too early would leave a deferred redraw
+        // behind, which keeps the timer awake, and the redraw-wait timer and this one could
+        // then take turns drawing a plant that does not change for ever.
         const bool wanted = FRedrawWanted.exchange(false);
-        if (wanted || visu->RedrawPending() || SimGlobals().Status() == TSimulationStatus::Stop)
+        const bool stopped = SimGlobals().Status() == TSimulationStatus::Stop;
+        if (wanted || visu->RedrawPending() || (stopped && visu->RedrawIntervalLeft_ms() == 0))
             visu->RefreshGrafik();
         else
             visu->RefreshTimeDisplay();

@@ -1,8 +1,10 @@
 #include "shell/ScriptEdit.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
+#include "core/PlainPrint.h"
 #include "core/ScopeGuard.h"
 #include "core/TextUtils.h"
 #include "plant/AnlageGlob.h"
@@ -84,6 +86,23 @@ bool TScriptEdit::Take(const std::string& text) {
     bool compiled = false;
     const bool ran = InScanPause([&] { compiled = FEl.EdiCompileElemNetz(false); });
     return ran && compiled;
+}
+
+void TScriptEdit::Print(IPlainPrinter& printer, const std::string& text, const std::string& projectFolder) const {
+    printer.BeginJob("Korvex - ");
+    korvex::ScopeExit end([&printer] { printer.EndJob(); });
+    std::filesystem::path folder(projectFolder);
+    if (!folder.has_filename()) folder = folder.parent_path();
+    printer.SetPageHeader(folder.filename().string() + "\\");
+    printer.DruckBeginn();
+    std::vector<std::string> ancestry;
+    FEl.EdiAbstammung(ancestry);
+    for (const std::string& line : ancestry) printer.DruckZeile(line);
+    printer.DruckZeilenVorschub();
+    printer.DruckZeileFett("Script: ");
+    for (const std::string& line : ScriptLinesOfText(text)) printer.DruckZeile(line);
+    printer.DruckZeilenVorschub();
+    if (const TElemScriptState* s = FEl.ScriptState()) s->PrintSymbols(printer);
 }
 
 }  // namespace korvex::shell

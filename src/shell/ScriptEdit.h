@@ -10,6 +10,7 @@
 
 #include "signals/MethInfo.h"
 
+class IPlainPrinter;
 class TElStatik;
 
 namespace korvex::shell {
@@ -37,6 +38,10 @@ public:
     // The text becomes the element's script (the plant is marked changed) and is compiled;
     // errors stay in the message list and do not keep the text back. True when compiled.
     bool Take(const std::string& text);
+    // Prints the element's ancestry (the element, then its fathers), the text under
+    // "Script: " and the symbols its compiled script uses, under the page heading of the
+    // project folder's last name; the job ends also when printing fails.
+    void Print(IPlainPrinter& printer, const std::string& text, const std::string& projectFolder) const;
 
 private:
     bool InScanPause(const std::function<void()>& work);

@@ -1,6 +1,7 @@
 #include "shell/StartUp.h"
 
 #include "shell/AutomationServer.h"
+#include "shell/EditorCommands.h"
 
 #include <condition_variable>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "controls/StartStop.h"
+#include "controls/VectPanels.h"
 #include "core/MessageBoxes.h"
 #include "core/platform/MessageQueue.h"
 #include "core/RunModes.h"
@@ -93,6 +95,8 @@ void StartUpModel() {
     forms::RegisterDriveForms();
     forms::RegisterMaterialForms();
     forms::RegisterSignalForms();
+    // Forms show positions relative to the editor's reference point.
+    controls::SetPositionOrigin([] { return EditingOrigin(); });
     forms::SetElementLibraryFolder([] {
         TAnlageEdit* edit = AnlageEdit();
         return edit ? edit->LibraryFolder : std::string();
@@ -298,6 +302,8 @@ TSimulationConnection::TSimulationConnection(TSimulation& sim) : FHost(std::make
         ShiftCycleStamp(korvex::Low32(back));
     };
     sim.Hooks.ClearBreak = [] { ClearBreak(); };
+    // A start step that failed opens the form of the element it failed in.
+    sim.Hooks.StartFailed = [] { EditErrorElem(); };
     // Pulses that macros queued: the bit's first state before the scan, the second after it.
     sim.Hooks.BeforeCycle = [] { QmMakroSim().DoBeforeSim(); };
     sim.Hooks.AfterCycle = [] { QmMakroSim().DoAfterSim(); };

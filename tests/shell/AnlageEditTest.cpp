@@ -35,6 +35,8 @@
 #include "macros/OperandText.h"
 #include "core/Settings.h"
 #include "plant/ElDreh.h"
+#include "controls/VectPanels.h"
+#include "controls/forms/FormMask.h"
 #include "plant/SimGlobals.h"
 #include "shell/Gruppen.h"
 #include "shell/StartUp.h"
@@ -649,6 +651,36 @@ TEST_F(AnlageEditTest, MarkingCommandsWalkChildrenAndInvert) {
     EXPECT_EQ(UnDoList().UnDoIndex(), steps + 1);
     UnDoList().UnDo();
     EXPECT_FALSE(kind->FEdiFixed || enkel->FEdiFixed);
+}
+
+// An open form shows its position relative to the reference point: a new reference point and
+// its corner toggle show the same absolute place anew, and a typed value is taken relative.
+TEST_F(AnlageEditTest, OpenFormsShowPositionsRelativeToTheReferencePoint) {
+    korvex::forms::InstallHeadlessForms();
+    korvex::ScopeExit noForms([] { korvex::SetModulFormMaker({}); });
+    TElStatik* a = Make("A", {1000000, 0, 0}, {500000, 500000, 500000});
+    TElStatik* b = Make("B", {3000000, 2000000, 0});
+    b->EdiModulStart(nullptr);
+    auto* mask = dynamic_cast<korvex::forms::TDeclaredFormMask*>(b->ModulEditMask.get());
+    ASSERT_NE(mask, nullptr);
+    auto* pos = dynamic_cast<korvex::controls::ComVectPanelModel*>(mask->Model().Model("VpPosition"));
+    ASSERT_NE(pos, nullptr);
+    auto shown = [&] {
+        return std::array<double, 3>{pos->Getm_SI(TKoord::kx), pos->Getm_SI(TKoord::ky), pos->Getm_SI(TKoord::kz)};
+    };
+    EXPECT_EQ(shown(), (std::array<double, 3>{3.0, 2.0, 0.0})) << "absolute while the root is the reference";
+    Select({a});
+    korvex::shell::ChangeBezugspunkt();
+    EXPECT_EQ(shown(), (std::array<double, 3>{2.0, 2.0, 0.0}));
+    korvex::shell::DiaOriginClick();
+    korvex::ScopeExit toggleBack([] { korvex::shell::DiaOriginClick(); });
+    EXPECT_EQ(shown(), (std::array<double, 3>{1.5, 1.5, -0.5})) << "from A's opposite corner";
+    pos->Edit(TKoord::kx).SetText("0");
+    pos->Edit(TKoord::kx).ApplyChanges();
+    b->EdiModulOk();
+    EXPECT_EQ(b->GetAbsPos(), (TVect{1500000, 2000000, 0})) << "typed relative to the corner";
+    Select({a});
+    korvex::shell::ChangeBezugspunkt();  // A again: the root is the reference
 }
 
 TEST_F(AnlageEditTest, ThePositionTextFollowsTheKindAndCountOfTheSelection) {

@@ -10,7 +10,12 @@
 #include "plant/El.h"
 #include "plant/Modul.h"
 #include "plant/ModulFactory.h"
+#include "plant/AnlageGlob.h"
+#include "plant/SimulationU.h"
 #include "plc/blocks/SPSProgU.h"
+#include "shell/AnlageEdit.h"
+#include "shell/EditorCommands.h"
+#include "shell/SimulationPart.h"
 #include "support/BlockEditors.h"
 
 namespace {
@@ -81,6 +86,35 @@ TEST_F(LocationNavigator, ABlocksPlaceOpensItsEditorAndAnElementsPlaceItsForm) {
     row.ShowLocation();
     EXPECT_EQ(editors.Open.size(), 2u);
     EXPECT_EQ(log.Made, 1);
+}
+
+// A start step that fails names its element in the box; that element alone is selected then
+// and its form opens, so the user lands where the fault is.
+TEST_F(LocationNavigator, AStartThatFailsInAnElementOpensThatElementsFormAlone) {
+    auto& core = MakeCore();
+    core.ProjektNeu();
+    TFormLog log;
+    std::vector<TModul*> forms;
+    korvex::SetModulFormMaker([&](TModul& m) {
+        forms.push_back(&m);
+        return std::make_unique<RecordingMask>(log);
+    });
+    TEl* other = korvex::CreateElementByName("TElStatik");
+    TEl* button = korvex::CreateElementByName("TElSchliesser");  // no address: its start fails
+    ASSERT_TRUE(other && button);
+    button->SetElName("Ohne");
+    korvex::shell::AnlageEdit()->ClearSelected(false);
+    korvex::shell::AnlageEdit()->AddSelected(other);
+    EXPECT_FALSE(korvex::shell::ProjektSimulation()->StartSimulation());
+    EXPECT_TRUE(Messages->Saw("Fehler bei OnStart in Element Schließer: Ohne"));
+    EXPECT_EQ(forms, std::vector<TModul*>{button});
+    Pump();  // the selection's messages
+    ASSERT_EQ(AnlageGlob().Selected.Count(), 1);
+    EXPECT_EQ(AnlageGlob().Selected.GetElement(0), button);
+    EXPECT_EQ(AnlageGlob().FCurrentEdiElement, nullptr) << "the slot is cleared";
+    // With nothing recorded the command only closes the open forms.
+    EXPECT_FALSE(korvex::shell::EditErrorElem());
+    EXPECT_EQ(forms.size(), 1u);
 }
 
 }  // namespace

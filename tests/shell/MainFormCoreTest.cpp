@@ -430,6 +430,19 @@ TEST_F(MainFormCore, TheRedrawTimerSleepsUntilThePlantRunsOrARedrawWaits) {
     int inputTicks = 0;
     for (; redraw->On && inputTicks < 100; ++inputTicks) tick();
     EXPECT_EQ(inputTicks, 40);
+    // It sleeps again too when its ticks come just before the interval is over and the
+    // redraw-wait timer draws in between: an early tick leaves no deferred redraw behind.
+    FakeTimer* wait = fake.Find({1});
+    ASSERT_NE(wait, nullptr);
+    core.UserInput();
+    inputTicks = 0;
+    for (; redraw->On && inputTicks < 200; ++inputTicks) {
+        now += 23;
+        redraw->Tick();
+        now += 2;
+        if (wait->On) wait->Tick();
+    }
+    EXPECT_EQ(inputTicks, 40);
 
     // A running plant keeps it on; the stop's redraw is its last work.
     core.Commands().AStartExecute();

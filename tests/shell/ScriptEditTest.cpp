@@ -9,7 +9,10 @@
 #include "core/Meldungen.h"
 #include "plant/ElStatik.h"
 #include "plant/ModulFactory.h"
+#include "plant/ElemScripts.h"
 #include "shell/ScriptEdit.h"
+#include "support/RecordingPrinter.h"
+#include "support/Signals.h"
 
 namespace {
 
@@ -67,6 +70,73 @@ TEST_F(ScriptEdit, TakingTheTextKeepsItAlsoWithErrors) {
     EXPECT_FALSE(edit.Take("L 7\nXYZ 4\n"));
     EXPECT_EQ(El->FScriptLines, (std::vector<std::string>{"L 7", "XYZ 4"})) << "the text is the user's";
     EXPECT_FALSE(El->ScriptState()->Compiled());
+}
+
+// Each script line with an operand has a signal on it after a compile, found by the line's
+// number among the element's lines (blank lines count); constants, jumps and blank lines have
+// none. The watcher hears before they go.
+TEST_F(ScriptEdit, TheCompiledLinesHaveTheSignalsOfTheirOperands) {
+    using korvex::test::SetImageBit;
+    TScriptEdit edit(*El);
+    ASSERT_TRUE(edit.Take("U E 1.0\n\n= A 2.0\nL 5\nL MW 4\nSPA M001\nM001: NOP 0"));
+    TElemScriptState& state = *El->ScriptState();
+    struct Row {
+        int32_t line;
+        bool signal;
+        bool bit;
+    };
+    const Row rows[] = {{0, true, true},  {1, false, false}, {2, true, true},   {3, false, false},
+                        {4, true, false}, {5, false, false}, {6, false, false}, {7, false, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        TIntfInfo* s = state.LineSignal(r.line);
+        ASSERT_EQ(s != nullptr, r.signal);
+        if (s) {
+            EXPECT_EQ(s->AmorphType() == atBit, r.bit);
+            EXPECT_NE(s->AmorphType(), atNone);
+        }
+    }
+    SetImageBit(EAdr, 1, 0, true);
+    EXPECT_TRUE(state.LineSignal(0)->GX()) << "the signal reads the operand";
+    SetImageBit(EAdr, 1, 0, false);
+    EXPECT_FALSE(state.LineSignal(0)->GX());
+    int gone = 0;
+    state.SetLineSignalsGone([&] { ++gone; });
+    ASSERT_TRUE(edit.Take("= A 2.0"));
+    EXPECT_EQ(gone, 1);
+    EXPECT_NE(state.LineSignal(0), nullptr);
+    EXPECT_EQ(state.LineSignal(2), nullptr);
+    state.SetLineSignalsGone({});
+}
+
+// The printout: the element and its fathers, the text under "Script: " and the symbols the
+// compiled script uses, under the heading of the project folder's name; the job ends.
+TEST_F(ScriptEdit, ThePrintoutHasTheAncestryTheTextAndTheSymbols) {
+    auto* vater = static_cast<TElStatik*>(korvex::CreateElementByName("TElStatik"));
+    vater->SetElName("Linie");
+    El->SetElName("Schieber");
+    vater->NewSohn(El);
+    TScriptEdit edit(*El);
+    ASSERT_TRUE(edit.Take("U E 1.0\n= A 2.0"));
+    korvex::test::RecordingPrinter printer;
+    edit.Print(printer, "U E 1.0\r\n= A 2.0\r\n\r\n", "/home/u/Projekte/Presse/");
+    EXPECT_EQ(printer.Title, "Korvex - ");
+    EXPECT_EQ(printer.Header, "Presse\\");
+    EXPECT_TRUE(printer.Begun);
+    EXPECT_EQ(printer.Jobs, 0) << "the job is ended";
+    std::vector<std::string> texts;
+    for (const auto& l : printer.Lines) texts.push_back(l.Text);
+    ASSERT_GE(texts.size(), 7u);
+    EXPECT_EQ(texts[0], "Schieber");
+    EXPECT_EQ(texts[1], "Linie");
+    const int32_t script = printer.Find("Script: ");
+    ASSERT_GT(script, 1);
+    EXPECT_TRUE(printer.Lines[static_cast<std::size_t>(script)].Bold);
+    EXPECT_EQ(texts[static_cast<std::size_t>(script) - 1], "") << "an empty line before the text";
+    EXPECT_EQ(texts[static_cast<std::size_t>(script) + 1], "U E 1.0");
+    EXPECT_EQ(texts[static_cast<std::size_t>(script) + 2], "= A 2.0");
+    const auto after = static_cast<std::size_t>(script) + 3;
+    EXPECT_TRUE(printer.Find("Symbole:", after) > 0 || printer.Find("keine", after) > 0) << "the symbols follow the text";
 }
 
 }  // namespace

@@ -303,8 +303,8 @@ TControlDecl GroupBox(std::string name, std::string caption, std::vector<TItem> 
     return d;
 }
 
-// A vector in micrometres: an absolute position (vectKind 1) or a plain vector such as a
-// size (0). In a multi-selection a coordinate typed as "+n" shifts every object.
+// A vector in micrometres: a position (vectKind 1), shown and typed relative to the editor's
+// reference point, or a plain vector such as a size (0, 2). In a multi-selection a coordinate typed as "+n" shifts every object.
 // Whether an ancestor of the object is among the objects a multi-selection edits.
 bool AncestorEdited(const TModul& o);
 
@@ -315,7 +315,7 @@ TControlDecl Vect(std::string name, std::string caption, int32_t vectKind, TProp
     d.Binding = MakeBinding<T, controls::ComVectPanelModel>(
         [p, vectKind](auto& m, const T& o, auto&) {
             if (vectKind == 1)
-                m.SetPosData_my(p.Get(o), controls::NullVector);
+                m.SetPosData_my(p.Get(o), controls::PositionOrigin);
             else
                 m.SetData_my(p.Get(o));
         },

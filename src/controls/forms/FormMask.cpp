@@ -1,7 +1,10 @@
 #include "controls/forms/FormMask.h"
 
+#include "controls/VectPanels.h"
 #include "controls/forms/FormRegistry.h"
 #include "core/Location.h"
+#include "plant/El.h"
+#include "plant/PlantLists.h"
 
 namespace korvex::forms {
 
@@ -25,6 +28,18 @@ void InstallHeadlessForms() {
     SetModulFormMaker([](TModul& m) -> std::unique_ptr<TModulEditMask> {
         return std::make_unique<THeadlessFormMask>(TFormRegistry::Instance().FormFor(m), m);
     });
+}
+
+void NewOriginForForm(TFormModel& form) {
+    for (const TFormControl& c : form.Controls()) {
+        auto* v = dynamic_cast<controls::ComVectPanelModel*>(c.Model);
+        if (v && v->Kind() == controls::TVectPanelKind::Pos && c.Bound) v->NewOriginFunc(controls::PositionOrigin);
+    }
+}
+
+void NewOriginForOpenForms() {
+    for (TEl* el : TElemList(PlantLists().AlleElemente))
+        if (el->ModulEditMask && !el->FModulIsUnTot) el->ModulEditMask->OriginChanged();
 }
 
 }  // namespace korvex::forms

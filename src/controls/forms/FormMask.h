@@ -10,6 +10,9 @@
 
 namespace korvex::forms {
 
+// The position panels of one form show their values relative to the reference point again.
+void NewOriginForForm(TFormModel& form);
+
 class TDeclaredFormMask : public TModulEditMask {
 public:
     // Builds the form's controls for the object (the factory outlives the mask).
@@ -19,6 +22,7 @@ public:
     void GetData() override { FModel.GetData(); }
     void GetDummyData() override { FModel.GetDummyData(); }
     void FocusLocation(const TLocation* loc) override;
+    void OriginChanged() override { NewOriginForForm(FModel); }
     TFormModel& Model() noexcept { return FModel; }
 
 protected:
@@ -41,5 +45,9 @@ private:
 
 // Plant objects open their declared forms headless (the registry decides which).
 void InstallHeadlessForms();
+
+// The position panels of the open forms of elements show their values relative to the
+// reference point again (after it changed); the absolute values stay.
+void NewOriginForOpenForms();
 
 }  // namespace korvex::forms

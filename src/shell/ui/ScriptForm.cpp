@@ -17,7 +17,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include <QPrinter>
+#include <QScrollBar>
+
+#include "controls/ui/ElementWidgets.h"
 #include "core/Help.h"
+#include "core/Projekt.h"
+#include "shell/ui/HauptBaseForm.h"
+#include "shell/ui/QtPlainPrinter.h"
 #include "core/MessageBoxes.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MainFormSenders.h"
@@ -27,6 +34,7 @@
 #include "plant/ElGetrieben.h"
 #include "plant/ElStatik.h"
 #include "plant/ElUrsprung.h"
+#include "plant/ElemScripts.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
@@ -85,13 +93,32 @@ TScriptForm::TScriptForm(TElStatik& el, QWidget* parent)
     FPages->setObjectName(QStringLiteral("PageControl1"));
     top->addWidget(FPages, 1);
 
-    FMemo = new QPlainTextEdit(FPages);
+    // The script page: the lamps and values of the lines in view in a column of 68 pixels in
+    // front of the editor.
+    auto* scriptPage = new QWidget(FPages);
+    auto* scriptRow = new QHBoxLayout(scriptPage);
+    scriptRow->setContentsMargins(0, 0, 0, 0);
+    scriptRow->setSpacing(0);
+    FRowColumn = new QWidget(scriptPage);
+    FRowColumn->setObjectName(QStringLiteral("LedColumn"));
+    FRowColumn->setFixedWidth(68);
+    scriptRow->addWidget(FRowColumn);
+    FMemo = new QPlainTextEdit(scriptPage);
     FMemo->setObjectName(QStringLiteral("AwlMemo"));
     FMemo->setAccessibleName(QStringLiteral("AwlMemo"));
     FMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     FMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
     FMemo->setPlainText(Q(TextOfScriptLines(el.FScriptLines)));
-    FPages->addTab(FMemo, QStringLiteral("Script"));
+    scriptRow->addWidget(FMemo, 1);
+    for (int32_t i = 0; i < LedRows; ++i) {
+        FLeds.push_back(std::make_unique<TScriptLed>(FRowColumn, 6 + 15 * i));
+        FVals.push_back(new TEdScriptVal(FRowColumn, 4 + 15 * i));
+    }
+    FPages->addTab(scriptPage, QStringLiteral("Script"));
+    auto rebindSoon = [this] { FReConnect = 4; };
+    connect(FMemo->verticalScrollBar(), &QScrollBar::valueChanged, this, rebindSoon);
+    connect(FMemo, &QPlainTextEdit::cursorPositionChanged, this, rebindSoon);
+    connect(FMemo, &QPlainTextEdit::blockCountChanged, this, rebindSoon);
 
     auto* varPage = new QWidget(FPages);
     auto* varLayout = new QVBoxLayout(varPage);
@@ -160,9 +187,22 @@ TScriptForm::TScriptForm(TElStatik& el, QWidget* parent)
     drive->setVisible(driven && driven->GetRunAntrieb1());
     button("BElement", QStringLiteral("Element"), [this] { Element().EdiModulStart(nullptr); });
     button("BOneScan", QStringLiteral("1 Scan"), [this] { OneScan(); });
+    button("BPrint", QStringLiteral("Print"), [this] {
+        QPrinter printer;
+        printer.setDocName(QStringLiteral("Korvex - "));
+        if (!ExecPrintDialog(this, printer)) return;
+        TQtPlainPrinter plain(printer);
+        try {
+            FEdit.Print(plain, FMemo->toPlainText().toStdString(), ProjectFolder());
+        } catch (const std::exception& e) {
+            ErrorBox(e.what());
+        }
+    });
     auto* startStop = button("SBStartStop", QStringLiteral("Start/Stop"), [this] {
         if (!Running()) {
-            if (!FEdit.Compile(FMemo->toPlainText().toStdString())) return;
+            const bool compiled = FEdit.Compile(FMemo->toPlainText().toStdString());
+            BindRows();
+            if (!compiled) return;
             platform::MainFormQueue().Post({msg::CmStartAnlage, 5, 0, {}});
         } else {
             platform::MainFormQueue().Post({msg::CmStopAnlage, 0, 0, {}});
@@ -189,9 +229,70 @@ TScriptForm::TScriptForm(TElStatik& el, QWidget* parent)
         startStop->setChecked(Running());
     });
     watch->start(250);
+
+    // Every 100 ms while shown: the rows are bound again when asked, and show their values.
+    auto* rows = new QTimer(this);
+    connect(rows, &QTimer::timeout, this, [this] {
+        if (!isVisible() || FFinished) return;
+        if (FReConnect > 0) {
+            BindRows();
+            --FReConnect;
+        }
+        for (int32_t i = 0; i < LedRows; ++i) {
+            RowLed(i).RefreshLed();
+            RowVal(i).RefreshMonitorVals();
+        }
+    });
+    rows->start(100);
+    FReConnect = 4;
 }
 
-TScriptForm::~TScriptForm() = default;
+TScriptForm::~TScriptForm() {
+    if (FBoundState) FBoundState->SetLineSignalsGone({});
+}
+
+void TScriptForm::UnbindRows() {
+    for (int32_t i = 0; i < LedRows; ++i) {
+        RowLed(i).ConnectBitToIntf(nullptr);
+        RowVal(i).SetValPtrAndType(nullptr);
+    }
+}
+
+void TScriptForm::BindRows() {
+    TElemScriptState* state = Element().ScriptState();
+    if (state != FBoundState) {
+        if (FBoundState) FBoundState->SetLineSignalsGone({});
+        FBoundState = state;
+        // A compile or the state's end takes the signals: the rows let go of them first.
+        if (state)
+            state->SetLineSignalsGone([this] {
+                UnbindRows();
+                FBoundState = nullptr;
+                FReConnect = 4;
+            });
+    }
+    const QTextBlock first = FMemo->cursorForPosition(QPoint(0, 0)).block();
+    FFirstLine = first.isValid() ? first.blockNumber() : 0;
+    const int viewportTop = FMemo->viewport()->mapTo(FRowColumn->parentWidget(), QPoint(0, 0)).y() - FRowColumn->y();
+    const int viewportHeight = FMemo->viewport()->height();
+    QTextBlock block = first;
+    for (int32_t i = 0; i < LedRows; ++i) {
+        TIntfInfo* signal = nullptr;
+        if (state && block.isValid()) {
+            const QRect r = FMemo->cursorRect(QTextCursor(block));
+            // A row is shown only beside a line that is in view; it stands at that line.
+            if (r.top() < viewportHeight) {
+                signal = state->LineSignal(FFirstLine + i);
+                const int mid = viewportTop + r.top() + r.height() / 2;
+                RowLed(i).Panel()->move(53, mid - 5);
+                RowVal(i).move(0, mid - 7);
+            }
+        }
+        RowLed(i).ConnectBitToIntf(signal);
+        RowVal(i).SetValPtrAndType(signal);
+        if (block.isValid()) block = block.next();
+    }
+}
 
 QWidget* TScriptForm::MethodPage(const QString& prefix, QListWidget*& list, bool intf) {
     auto* page = new QWidget(FPages);
@@ -257,7 +358,7 @@ void TScriptForm::InsertLine(QListWidget* list, bool write) {
     c.movePosition(QTextCursor::StartOfBlock);
     c.insertText(Q(line) + QStringLiteral("\n"));
     FMemo->setTextCursor(c);
-    FPages->setCurrentWidget(FMemo);
+    FPages->setCurrentIndex(0);
     FMemo->setFocus();
 }
 
@@ -289,7 +390,7 @@ bool TScriptForm::StoreVars(bool tell) {
 }
 
 void TScriptForm::ShowLine(int32_t line) {
-    FPages->setCurrentWidget(FMemo);
+    FPages->setCurrentIndex(0);
     const QTextBlock b = FMemo->document()->findBlockByNumber(std::max(0, line));
     if (b.isValid()) {
         QTextCursor c(b);
@@ -312,6 +413,7 @@ void TScriptForm::Cancel() { Finish(); }
 void TScriptForm::OneScan() {
     if (!StoreVars()) return;
     FEdit.OneScan(FMemo->toPlainText().toStdString());
+    BindRows();
 }
 
 void TScriptForm::Finish() {

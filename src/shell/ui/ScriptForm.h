@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <vector>
 
 #include "shell/ScriptEdit.h"
 
@@ -16,7 +17,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+class TEdScriptVal;
 class TElStatik;
+class TElemScriptState;
+class TScriptLed;
 
 namespace korvex::macros {
 class TVarPanelModel;
@@ -41,6 +45,14 @@ public:
     void Cancel();
     void OneScan();
     bool Finished() const { return FFinished; }
+    // The lamp and the value display of a row next to the editor (0 .. 28, the rows of the
+    // lines in view); each shows the signal of its line's operand as the last compile made it.
+    static constexpr int32_t LedRows = 29;
+    TScriptLed& RowLed(int32_t row) const { return *FLeds.at(static_cast<std::size_t>(row)); }
+    TEdScriptVal& RowVal(int32_t row) const { return *FVals.at(static_cast<std::size_t>(row)); }
+    // Binds the rows to the lines in view now (the window does it on its timer after a
+    // scroll, a caret move or a compile).
+    void BindRows();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -55,6 +67,7 @@ private:
     bool StoreVars(bool tell = true);
     void InsertLine(QListWidget* list, bool write);
     void Finish();
+    void UnbindRows();
 
     TScriptEdit FEdit;
     std::unique_ptr<korvex::macros::TVarPanelModel> FVars;
@@ -65,6 +78,12 @@ private:
     QListWidget* FIntfPanels = nullptr;
     std::vector<TMethInfo> FElemMethods, FIntfMethods;
     bool FFinished = false;
+    QWidget* FRowColumn = nullptr;
+    std::vector<std::unique_ptr<TScriptLed>> FLeds;
+    std::vector<TEdScriptVal*> FVals;  // children of the row column
+    TElemScriptState* FBoundState = nullptr;  // the state told to warn before its signals go
+    int32_t FReConnect = 0;  // timer ticks that bind the rows again
+    int32_t FFirstLine = 0;  // the first line in view when the rows were bound
 };
 
 // The script window of the element, made or brought to the front, at `line`.

@@ -50,7 +50,12 @@
 #include "shell/ui/QtMainLoop.h"
 #include "shell/ui/ScriptForm.h"
 #include "plant/ElStatik.h"
+#include "controls/ui/ElementWidgets.h"
+#include "shell/ScriptEdit.h"
+#include "support/Signals.h"
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QTextBlock>
 #include <QPushButton>
 #include <QtTest/QTest>
 #include "shell/ui/StopUhrForm.h"
@@ -705,6 +710,65 @@ TEST_F(MainWindow, TheScriptLocationOpensTheScriptWindowAndOkTakesTheText) {
     korvex::platform::MainFormQueue().Post({korvex::msg::CmAnlOeffneScript, SIBOpt, c->FElSibNum, {}});
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return OpenScriptForms().size() == 2; }));
     EXPECT_EQ(&OpenScriptForms().back()->Element(), c);
+}
+
+// The rows in front of the script show the operands of the lines beside them: a lamp for a
+// bit, a value for a word, nothing for a constant; a compile binds them to the new lines, and
+// a script state that goes takes its signals from the rows first.
+TEST_F(MainWindow, TheScriptWindowsRowsShowTheOperandsOfTheLinesBesideThem) {
+    Open();
+    using korvex::shell::ui::ShowScriptForm;
+    auto* el = dynamic_cast<TElStatik*>(korvex::CreateElementByName("TElStatik"));
+    ASSERT_NE(el, nullptr);
+    ASSERT_TRUE(korvex::shell::TScriptEdit(*el).Take("U E 1.0\nL MW 4\nL 5"));
+    auto& f = ShowScriptForm(*el, 0, nullptr);
+    f.BindRows();
+    EXPECT_TRUE(f.RowLed(0).LedVisible());
+    EXPECT_FALSE(f.RowVal(0).FieldVisible());
+    EXPECT_FALSE(f.RowLed(1).LedVisible());
+    EXPECT_TRUE(f.RowVal(1).FieldVisible());
+    EXPECT_FALSE(f.RowLed(2).LedVisible() || f.RowVal(2).FieldVisible()) << "a constant";
+    EXPECT_FALSE(f.RowLed(3).LedVisible() || f.RowVal(3).FieldVisible()) << "no line";
+    // The lamp stands beside its line.
+    const QRect line0 = f.AwlMemo()->cursorRect(QTextCursor(f.AwlMemo()->document()->firstBlock()));
+    const QPoint lamp = f.RowLed(0).Panel()->mapTo(&f, QPoint(0, 5));
+    const QPoint text = f.AwlMemo()->viewport()->mapTo(&f, line0.center());
+    EXPECT_LE(std::abs(lamp.y() - text.y()), 2);
+    korvex::test::SetImageBit(EAdr, 1, 0, true);
+    f.RowLed(0).RefreshLed();
+    EXPECT_EQ(f.RowLed(0).LedColor(), korvex::controls::clLime);
+    korvex::test::SetImageBit(EAdr, 1, 0, false);
+
+    f.AwlMemo()->setPlainText(QStringLiteral("L 5\n= M 0.1"));
+    f.OneScan();
+    EXPECT_FALSE(f.RowLed(0).LedVisible() || f.RowVal(0).FieldVisible());
+    EXPECT_TRUE(f.RowLed(1).LedVisible());
+    EXPECT_FALSE(f.RowVal(1).FieldVisible());
+    // The element's script state goes: the rows hold nothing that is gone.
+    el->RenewScriptState();
+    EXPECT_FALSE(f.RowLed(1).LedVisible());
+    f.RowLed(1).RefreshLed();
+
+    // "Print" goes through the print dialog to the chosen printer (here a PDF file).
+    const fs::path pdf = Projects() / "script.pdf";
+    korvex::shell::ui::SetPrintDialogProbe([&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString::fromStdString(pdf.string()));
+        return true;
+    });
+    QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("BPrint")), Qt::LeftButton);
+    korvex::shell::ui::SetPrintDialogProbe({});
+    EXPECT_TRUE(fs::exists(pdf) && fs::file_size(pdf) > 0);
+    if (std::system("command -v pdftotext >/dev/null") == 0) {
+        const fs::path txt = Projects() / "script.txt";
+        ASSERT_EQ(std::system(("pdftotext '" + pdf.string() + "' '" + txt.string() + "'").c_str()), 0);
+        std::ifstream in(txt);
+        const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(printed.find("Script:"), std::string::npos) << printed;
+        EXPECT_NE(printed.find("= M 0.1"), std::string::npos) << printed;
+    }
+    f.Cancel();
+    ASSERT_TRUE(shell_test::ProcessUntil([] { return korvex::shell::ui::OpenScriptForms().empty(); }));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "controls/forms/ui/ModulForm.h"
+#include "controls/forms/FormMask.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -64,6 +65,9 @@ public:
         FForm->show();
         FForm->raise();
         FForm->activateWindow();
+    }
+    void OriginChanged() override {
+        if (FForm) NewOriginForForm(FForm->Model());
     }
     void FocusLocation(const TLocation* loc) override {
         if (!FForm) return;
