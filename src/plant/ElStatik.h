@@ -62,6 +62,9 @@ public:
     // A new son taken by the editor (a drop, a change of father): elements that hang their
     // sons on something of their own (a chain on its nodes) override it.
     virtual void NewSohnVirtual(TElStatik* el) { NewSohn(el); }
+    // A new son dropped from the palette has taken its place: fathers that place their sons
+    // themselves (a node of a chain, a monorail track) move it now.
+    virtual void EdiSohnAbgelegt(TElStatik& /*sohn*/) {}
     // Before the selection is deleted: the element may add elements to the deletion or
     // take some out of it (a chain keeps at least two segments or goes whole).
     virtual void EdiBeforeDeleteSelected(TElemList& /*addList*/, TElemList& /*removeList*/) {}

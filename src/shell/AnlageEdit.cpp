@@ -284,14 +284,7 @@ TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t richtung, TEl* vater
         for (TKoord a : {TKoord::kx, TKoord::ky, TKoord::kz}) pos[a] -= (el->FSize[a] - real[a]) / 2;
     }
     el->SetAbsPosOhneLastMove(pos);
-    // Dropped on a chain: its new node takes the place on the path next to the element.
-    if (auto* st = dynamic_cast<TElStatik*>(el))
-        if (auto* knoten = dynamic_cast<TElKnoten*>(st->FVater))
-            if (TElKette* kette = knoten->Kette()) {
-                const TVect at = el->FAbsPos;
-                kette->KnotenAnPosition(*knoten, at);
-                el->SetAbsPosOhneLastMove(at);
-            }
+    if (auto* st = dynamic_cast<TElStatik*>(el); st && st->FVater) st->FVater->EdiSohnAbgelegt(*st);
     if (richtung >= brXY && richtung <= brXZ) el->EdiDoAfterFirstDrop(static_cast<TBlickRichtung>(richtung));
     try {
         el->EdiDoAfterLoadIntfInfos();

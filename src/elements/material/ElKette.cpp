@@ -227,6 +227,14 @@ void TElKnoten::EdiDoAfterMouseMoveOhneBrueder() {
     if (TElKette* k = Kette()) k->KnotenMouseMove(*this);
 }
 
+void TElKnoten::EdiSohnAbgelegt(TElStatik& sohn) {
+    TElKette* k = Kette();
+    if (!k) return;
+    const TVect at = sohn.FAbsPos;
+    k->KnotenAnPosition(*this, at);
+    sohn.SetAbsPosOhneLastMove(at);
+}
+
 bool TElKnoten::EdiAllowedMaster(const TElStatik* master) const {
     return !FMaster || FMaster == Ursprung() || master == FMaster;
 }

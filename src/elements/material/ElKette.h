@@ -91,6 +91,8 @@ public:
     // Undoable; the chain places its nodes afterwards.
     void SetHOffset_my(int32_t v);
     void EdiDoAfterMouseMoveOhneBrueder() override;
+    // The dropped son stays where it was dropped; the node takes the nearest place on the path.
+    void EdiSohnAbgelegt(TElStatik& sohn) override;
     // A node leaves its chain only with it.
     bool EdiAllowedMaster(const TElStatik* master) const override;
 

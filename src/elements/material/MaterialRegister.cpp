@@ -8,6 +8,7 @@
 #include "elements/material/ElGenerator.h"
 #include "elements/material/ElTelePort.h"
 #include "elements/material/ElKasten.h"
+#include "elements/material/ElEhb.h"
 #include "elements/material/ElKette.h"
 #include "elements/material/ElKlammer.h"
 #include "elements/material/ElStauTunnel.h"
@@ -113,6 +114,15 @@ void RegisterMaterialClasses() {
     reg.RegisterElementType<TElStauTunnel>({.StreamName = "TElStauTunnel", .Name = "Stau-Tunnel",
                                             .Explanation = "Wenn viele Dyns gestaut werden müssen.", .HelpContext = 1277,
                                             .FixedSignals = 4});
+    reg.RegisterElementType<TElElektroHaengeBahn>({.StreamName = "TElElektroHaengeBahn", .Name = "Elektro-Hängebahn",
+                                                   .Explanation = "Definiert die Bahn des selbsfahrenden Gehänges.",
+                                                   .HelpContext = 1300, .FixedSignals = 4});
+    reg.RegisterElementType<TElElektroHaengeBogen>({.StreamName = "TElElektroHaengeBogen", .Name = "Elektro-Hängebogen",
+                                                    .Explanation = "Wie Elektrohängebahn für Kurven.",
+                                                    .HelpContext = 1301, .FixedSignals = 4});
+    reg.RegisterElementType<TElGehaenge>({.StreamName = "TElGehaenge", .Name = "Selbstfahrendes Gehänge",
+                                          .Explanation = "Zum Gebrauch mit der Elektrohängebahn.", .HelpContext = 1302,
+                                          .FixedSignals = 4});
     // Segments and nodes are made by chains only; the zero node is never stored.
     reg.RegisterStoredType<TElSegment>({.StreamName = "TElSegment", .Name = "Segment", .HelpContext = 1229});
     reg.RegisterStoredType<TElKnoten>({.StreamName = "TElKnoten", .Name = "Knoten", .HelpContext = 1065});
@@ -161,6 +171,7 @@ void RegisterMaterialClasses() {
     AddPlantClearHook([] {
         TKontLists& l = KontLists();
         for (TElemList* list : {&l.SaegeListe, &l.StabSaegeListe, &l.MangelListe, &l.ProzessorListe}) list->Clear();
+        ForgetEhbTracks();
     });
 }
 }  // namespace korvex

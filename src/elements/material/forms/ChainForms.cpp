@@ -1,6 +1,7 @@
 // The forms of the chain (with its node page), its segments and its nodes, the clamp and the
-// accumulation tunnel.
+// accumulation tunnel, and the monorail's tracks, curves and hangers.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "core/platform/MessageQueue.h"
 #include "drives/Antr.h"
 #include "drives/forms/AntrForms.h"
+#include "elements/material/ElEhb.h"
 #include "elements/material/ElKette.h"
 #include "elements/material/ElKlammer.h"
 #include "elements/material/ElStauTunnel.h"
@@ -380,9 +382,186 @@ TFormDecl MakeStauTunnelForm() {
     return d;
 }
 
+TElElektroHaengeBahn* TrackOf(TFormState& f) { return dynamic_cast<TElElektroHaengeBahn*>(&f.Object()); }
+
+// A track command, then the form shows the element again.
+TControlDecl TrackButton(std::string name, std::string caption, void (TElElektroHaengeBahn::*command)()) {
+    return Button(std::move(name), std::move(caption), [command](TFormState& f) {
+        if (TElElektroHaengeBahn* t = TrackOf(f)) {
+            (t->*command)();
+            Redraw();
+        }
+    });
+}
+
+TFormDecl MakeEhbForm(std::string formClass, std::string caption) {
+    TFormDecl d = AmorphAdrFormDecl(std::move(formClass));
+    d.Caption = std::move(caption);
+    const auto automatic = [](const TFormState& f) {
+        auto* t = dynamic_cast<TElElektroHaengeBahn*>(&f.Object());
+        return t && !t->FEndeAutomatisch;
+    };
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Signal("IpAktiv", 0, "Aktiv"))
+        .Add(Num("NpWechselWinkelPart", "Stufen des Drehwinkels",
+                 Bind(&TElElektroHaengeBahn::FWechselWinkelPart, &TElElektroHaengeBahn::SetWechselWinkelPart))
+                 .Range(1, 10));
+    d.Page("TbParameter", "Parameter")
+        .Add(Com("CpStartPosition", "Startposition", usWaySet,
+                 Bind(&TElElektroHaengeBahn::FStartPosition_SI, &TElElektroHaengeBahn::SetStartPosition_SI))
+                 .InGroup("Positionserfassung"))
+        .Add(Com("CpEndePosition", "Endposition", usWaySet,
+                 Bind(&TElElektroHaengeBahn::EndePosition_SI, &TElElektroHaengeBahn::SetEndePosition_SI))
+                 .InGroup("Positionserfassung")
+                 .EnabledIf({"CbEndeAutomatisch"}, automatic))
+        .Add(Check("CbEndeAutomatisch", "automatisch",
+                   Bind(&TElElektroHaengeBahn::FEndeAutomatisch, &TElElektroHaengeBahn::SetEndeAutomatisch))
+                 .InGroup("Positionserfassung"))
+        .Add(TrackButton("BStartUebernehmen", "Startpos. von Vorgänger übernehmen", &TElElektroHaengeBahn::StartVonVorgaenger)
+                 .InGroup("Positionserfassung"))
+        .Add(TrackButton("BEndeUebernehmen", "Endpos. von Nachfolger übernehmen", &TElElektroHaengeBahn::EndeVonNachfolger)
+                 .InGroup("Positionserfassung")
+                 .EnabledIf({"CbEndeAutomatisch"}, automatic))
+        .Add(Live<TElElektroHaengeBahn>("LpLogischeLaenge", "Logische Länge", usWaySet,
+                                        [](const TElElektroHaengeBahn& t) { return t.EHB_Length_SI(); })
+                 .InGroup("Positionserfassung"))
+        .Add(Live<TElElektroHaengeBahn>("LpPhysikalischeLaenge", "Physikalische Länge", usWaySet,
+                                        [](const TElElektroHaengeBahn& t) { return t.EHB_PhysLength_SI(); })
+                 .InGroup("Positionserfassung"))
+        .Add(TrackButton("BAnfangAnEndeDesVorgaengers", "Verschiebe Anfang an Ende des Vorgängers",
+                         &TElElektroHaengeBahn::AnfangAnEndeDesVorgaengers)
+                 .InGroup("Positionierungshilfen"))
+        .Add(TrackButton("BEndeAnAnfangDesNachfolgers", "Verschiebe Ende an den Anfang des Nachfolgers",
+                         &TElElektroHaengeBahn::EndeAnAnfangDesNachfolgers)
+                 .InGroup("Positionierungshilfen"))
+        .Add(Button("BEditNachfolger", "Edit Nachfolger", [](TFormState& f) {
+            TElElektroHaengeBahn* t = TrackOf(f);
+            TElElektroHaengeBahn* n = t ? t->NearestStartPoint() : nullptr;
+            if (!n) return;
+            CloseConfirmed(f);
+            n->EdiSelectGenauMich();
+            platform::MainFormQueue().PostCall([n] { n->EdiModulStart(nullptr); });
+        }));
+    d.Page("TbParameter3", "Weitere Kontakte")
+        .Add(Signal("IpStromschieneVor", 1, "Stromschiene vorwärts"))
+        .Add(Signal("IpStromschieneZur", 2, "Stromschiene zurück"))
+        .Add(Signal("IpSchalterFall", 3, "Schalterfall"));
+    return d;
+}
+
+// The 24 shapes of a curve: four quarter circles in two senses each, eight eighth circles
+// in two senses each; the choice's items are their places in this list.
+const std::vector<TEhbType>& BogenShapeTypes() {
+    static const std::vector<TEhbType> types = [] {
+        std::vector<TEhbType> t = {{ehbQuarterCircle, eh1Cent00, eh2Xp, 0}, {ehbQuarterCircle, eh1Cent00, eh2Yp, 0},
+                                   {ehbQuarterCircle, eh1Cent01, eh2Xp, 0}, {ehbQuarterCircle, eh1Cent01, eh2Ym, 0},
+                                   {ehbQuarterCircle, eh1Cent10, eh2Xm, 0}, {ehbQuarterCircle, eh1Cent10, eh2Yp, 0},
+                                   {ehbQuarterCircle, eh1Cent11, eh2Xm, 0}, {ehbQuarterCircle, eh1Cent11, eh2Ym, 0}};
+        for (uint8_t s1 = e1h000; s1 <= e1h315; ++s1)
+            for (uint8_t s2 : {uint8_t(eh2p), uint8_t(eh2n)}) t.push_back({ehbEightCircle, s1, s2, 0});
+        return t;
+    }();
+    return types;
+}
+
+std::vector<TItem> BogenShapes() {
+    std::vector<TItem> items;
+    static const char* const centres[] = {"00", "01", "10", "11"};
+    const std::vector<TEhbType>& types = BogenShapeTypes();
+    for (size_t i = 0; i < types.size(); ++i) {
+        const TEhbType& t = types[i];
+        std::string caption;
+        if (t.BaseType == ehbQuarterCircle) {
+            static const char* const senses[] = {"", "X+", "X-", "Y+", "Y-"};
+            caption = std::string("Viertel ") + centres[t.SubType1 - eh1Cent00] + " " + senses[t.SubType2];
+        } else {
+            caption = "Achtel " + std::to_string((t.SubType1 - e1h000) * 45) + (t.SubType2 == eh2p ? " +" : " -");
+        }
+        items.push_back({caption, static_cast<int32_t>(i), {}});
+    }
+    return items;
+}
+
+TFormDecl MakeEhbBogenForm() {
+    TFormDecl d = MakeEhbForm("TElektroHaengeBogenForm", "Elektrohängebahn");
+    d.Page("TpParameter2", "Bogenform")
+        .Add(Radio("GbBogenRichtung", "Bogenform", BogenShapes(),
+                   BindFn<TElElektroHaengeBogen>(
+                       [](const TElElektroHaengeBogen& b) {
+                           const std::vector<TEhbType>& types = BogenShapeTypes();
+                           const auto it = std::find(types.begin(), types.end(), b.FEhbType);
+                           return static_cast<int32_t>(it - types.begin());
+                       },
+                       [](TElElektroHaengeBogen& b, int32_t v) {
+                           const std::vector<TEhbType>& types = BogenShapeTypes();
+                           if (v >= 0 && v < static_cast<int32_t>(types.size())) b.SetEhbType(types[static_cast<size_t>(v)]);
+                       })));
+    return d;
+}
+
+TFormDecl MakeGehaengeForm() {
+    TFormDecl d = GetriebenFormDecl("TGehaengeForm", &TElGehaenge::AntrOk);
+    const auto formats = std::vector<TItem>{{"INT", atSWord, {}}, {"DINT", atSDWord, {}}, {"REAL", atSingle, {}},
+                                            {"LREAL", atReal, {}}};
+    const auto format = [](TIntfInfo* TElGehaenge::*signal) {
+        return BindFn<TElGehaenge>([signal](const TElGehaenge& g) { return (g.*signal)->AmorphType(); },
+                                   [signal](TElGehaenge& g, TAmorphType v) { (g.*signal)->SetAmorphType(v); });
+    };
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(LiveBool<TElGehaenge>("PStromschieneAktiv", "Stromschiene aktiv", "Stromschiene inaktiv",
+                                   [](const TElGehaenge& g) { return g.StromSchieneAktiv(); }))
+        .Add(Button("BJumpToFather", "Jump to father rail  (if lost sight)",
+                    [](TFormState& f) {
+                        auto* g = dynamic_cast<TElGehaenge*>(&f.Object());
+                        if (!g) return;
+                        BetweenScans([&] { g->EdiJumpToFather(); });
+                        Redraw();
+                    })
+                 .KeepEnabledWhileRunning());
+    d.Page("TbPosition", "Position")
+        .Add(Signal("IpPositionIst", 0))
+        .Add(Radio("FrgPosition", "Format", formats, format(&TElGehaenge::IntfPosition)))
+        .Add(Com("CpSkalPosition", "Skalierung", usWayDigitSet,
+                 Bind(&TElGehaenge::FScalPosIst_SI_digit, &TElGehaenge::SetScalPosIst_SI_digit))
+                 .Range(1e-6, 10))
+        .Add(Signal("IpAbstandAna", 1))
+        .Add(Radio("FrgAbstandAna", "Format", formats, format(&TElGehaenge::IntfAbstAna)))
+        .Add(Com("CpSkalAbstandAna", "Skalierung", usWayDigitSet,
+                 Bind(&TElGehaenge::FScalAbstAna_SI_digit, &TElGehaenge::SetScalAbstAna_SI_digit))
+                 .Range(1e-6, 10))
+        .Add(Com("CpPosOffset", "Offset", usWaySet, Bind(&TElGehaenge::FPosOffset_SI, &TElGehaenge::SetPosOffset_SI))
+                 .EnabledIf({}, [](const TFormState&) { return false; }))
+        .Add(Com("CpFManuStartPosition", "Manual  start pos", usWaySet,
+                 Bind(&TElGehaenge::FManuStartPosition_SI, &TElGehaenge::SetManuStartPosition_SI)))
+        .Add(Button("BGoToStart", "Go to start",
+                    [](TFormState& f) {
+                        auto* g = dynamic_cast<TElGehaenge*>(&f.Object());
+                        if (!g) return;
+                        const double x = f.Control<ComPanelModel>("CpFManuStartPosition").GetWert_SI();
+                        if (std::isnan(x)) return;
+                        BetweenScans([&] { g->GoToPosition(x); });
+                        Redraw();
+                    })
+                 .KeepEnabledWhileRunning());
+    d.Page("Abstand", "Abstand")
+        .Add(Signal("IpAbstandFern", 3))
+        .Add(Signal("IpAbstandNah", 2))
+        .Add(Com("CpSchaltNah_SI", "Schaltpunkt", usWaySet,
+                 Bind(&TElGehaenge::FSchaltNah_SI, &TElGehaenge::SetSchaltNah_SI)))
+        .Add(Com("CpSchaltFern_SI", "Schaltpunkt", usWaySet,
+                 Bind(&TElGehaenge::FSchaltFern_SI, &TElGehaenge::SetSchaltFern_SI)));
+    d.Page("TbDrehInfos", "Dreh-Infos")
+        .Add(Live<TElGehaenge>("LpWinkelInXYEbene", "Winkel in XY-Ebene", usPhiSet,
+                               [](const TElGehaenge& g) { return g.FGehaengePhiXY; }));
+    return d;
+}
+
 }  // namespace
 
 void RegisterChainForms(TFormRegistry& r) {
+    r.Register("TElElektroHaengeBahn", PictureLast(MakeEhbForm("TElektroHaengeBahnForm", "Elektro - Hängebahn")));
+    r.Register("TElElektroHaengeBogen", PictureLast(MakeEhbBogenForm()));
+    r.Register("TElGehaenge", PictureLast(MakeGehaengeForm()));
     r.Register("TElStauTunnel", PictureLast(MakeStauTunnelForm()));
     r.Register("TElKlammer", PictureLast(MakeKlammerForm()));
     r.Register("TElKette", PictureLast(MakeKetteForm()));

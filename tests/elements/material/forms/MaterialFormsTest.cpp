@@ -23,6 +23,7 @@
 #include "elements/material/ElGelenk2.h"
 #include "elements/material/ElHaken.h"
 #include "elements/material/ElKasten.h"
+#include "elements/material/ElEhb.h"
 #include "elements/material/ElKette.h"
 #include "elements/material/ElLinear.h"
 #include "elements/material/ElMarker.h"
@@ -100,6 +101,7 @@ TEST_F(MaterialFormsTest, EveryMaterialClassOpensItsOwnSoundForm) {
         {"TElSaege", "TSaegeForm"},         {"TElAbschneider", "TAbSchneiderForm"}, {"TElStacker", "TStackerForm"},
         {"TElMelter", "TMelterForm"},       {"TElKette", "TKetteForm"},
         {"TElKlammer", "TKlammerForm"},     {"TElStauTunnel", "TElStauTunnelForm"},
+        {"TElElektroHaengeBahn", "TElektroHaengeBahnForm"}, {"TElElektroHaengeBogen", "TElektroHaengeBogenForm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stream);
@@ -617,6 +619,50 @@ TEST_F(ChainFormTest, ASegmentOpensItsChainsFormAndItsOwnEditorOnRequest) {
     TFormModel& f = Form(*s);
     EXPECT_EQ(f.Decl().FormClass, "TSegmentForm");
     s->EdiModulCancel();
+}
+
+// ---- monorail --------------------------------------------------------------------------------------
+
+TEST_F(MaterialFormsTest, TheMonorailFormsTakeTypedValuesThroughTheirSettersWithUndo) {
+    auto* t = korvex::CreateElement<TElElektroHaengeBahn>();
+    t->ResizeLin({0, 0, 0}, {2000000, 0, 0});
+    t->SetStartPosition_SI(10);
+    UnDoList().Clear();
+    {
+        TFormModel& f = Form(Open({t}));
+        EXPECT_FALSE(Enabled(f, "CpEndePosition")) << "automatic end";
+        Tick(f, "CbEndeAutomatisch", false);
+        f.Control<ComPanelModel>("CpEndePosition").SetWert_SI(14);
+        t->EdiModulOk();
+    }
+    EXPECT_FALSE(t->FEndeAutomatisch);
+    EXPECT_DOUBLE_EQ(t->EndePosition_SI(), 14);
+    EXPECT_DOUBLE_EQ(t->EHB_Length_SI(), 4);
+    UnDoList().UnDo();
+    EXPECT_TRUE(t->FEndeAutomatisch);
+    EXPECT_DOUBLE_EQ(t->EndePosition_SI(), 12);
+
+    auto* b = korvex::CreateElement<TElElektroHaengeBogen>();
+    UnDoList().Clear();
+    {
+        TFormModel& f = Form(Open({b}));
+        f.Control<ComRadioGroupModel>("GbBogenRichtung").UserClick(11);  // the eighth circle from 45 degrees, clockwise
+        b->EdiModulOk();
+    }
+    EXPECT_EQ(b->FEhbType, (TEhbType{ehbEightCircle, e1h045, eh2n, 0}));
+    UnDoList().UnDo();
+    EXPECT_EQ(b->FEhbType, (TEhbType{ehbQuarterCircle, eh1Cent00, eh2Xp, 0}));
+
+    auto* g = korvex::CreateElement<TElGehaenge>();
+    UnDoList().Clear();
+    {
+        TFormModel& f = Form(Open({g}));
+        f.Control<ComPanelModel>("CpSchaltFern_SI").SetWert_SI(2.5);
+        g->EdiModulOk();
+    }
+    EXPECT_DOUBLE_EQ(g->FSchaltFern_SI, 2.5);
+    UnDoList().UnDo();
+    EXPECT_DOUBLE_EQ(g->FSchaltFern_SI, 3.0);
 }
 
 }  // namespace
