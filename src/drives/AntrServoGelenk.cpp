@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/MakroExceptionBase.h"
+#include "core/SiUnits.h"
 #include "core/Units.h"
 #include "drives/AntrServo.h"
 #include "drives/AntrSpeedWord.h"
@@ -215,9 +216,10 @@ void TAntrServoGelenk::PeekSpeedSollS(uint32_t& v) {
 void TAntrServoGelenk::PokeSpeedSollS(uint32_t& v) { SetMaxSpeedAndRamps(korvex::CellFloat(v) * EinGrad); }
 
 void TAntrServoGelenk::PeekSpeedIstS(uint32_t& v) {
-    // A speed along a way exists only for a chain wheel (the chain's length per turn);
+    // A speed along a way exists only for a chain wheel (the chain's way per radian);
     // every other rotary axis reports 0 here and its angular speed under its own name.
-    v = korvex::FloatCell(0);
+    const double wegProRad = OwnerEl ? OwnerEl->WegProRadiant_SI() : 0;
+    v = korvex::FloatCell(static_cast<float>(korvex::SiToMm(wegProRad * GetAktSpeed_SI_s())));
 }
 
 void TAntrServoGelenk::PeekServoPosIstS_grd(uint32_t& v) {

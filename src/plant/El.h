@@ -224,6 +224,13 @@ public:
     virtual bool RunAreYouMyHook(TElDyn* /*dyn*/) { return false; }
     virtual TVect RunHakenMove(TElDyn* /*dyn*/) { return LastMove; }
     virtual bool IsAutoHaken() const { return false; }
+    // A chain: a ring of segments that carries nodes.
+    virtual bool IsKette() const { return false; }
+    // The way the element's path makes per radian of its rotary drive (a chain wheel);
+    // 0 for every other element.
+    virtual double WegProRadiant_SI() const { return 0; }
+    // A clamp whose shift of `moved` lost against another clamp's in this scan.
+    virtual void KlammNotAccepted(TEl* /*moved*/) {}
     // A hook or turnable belt that holds this rotatable product now.
     virtual bool RunAreYouMyHookTurned(TElDyn* /*dyn*/) { return false; }
     // Mangles (the members of the mangle list answer RunAreYouMyHook and RunHakenMove

@@ -256,7 +256,7 @@ void TElStatik::RunChangeVater(TElStatik* newVater) {
     if (newVater == this || (newVater && newVater->IsSohnVon(this)))
         throw EMakroException("'" + GetElName() + "' kann nicht Sohn von '" + newVater->GetElName() + "' werden");
     if (newVater)
-        newVater->NewSohn(this);
+        newVater->NewSohnVirtual(this);
     else
         UnlinkFromVater();
 }

@@ -59,6 +59,15 @@ public:
     bool IsSohnVon(const TModul* parent) const override;
     // Appends `el` as the last son (it must not be in a tree).
     void NewSohn(TElStatik* el);
+    // A new son taken by the editor (a drop, a change of father): elements that hang their
+    // sons on something of their own (a chain on its nodes) override it.
+    virtual void NewSohnVirtual(TElStatik* el) { NewSohn(el); }
+    // A new son dropped from the palette has taken its place: fathers that place their sons
+    // themselves (a node of a chain, a monorail track) move it now.
+    virtual void EdiSohnAbgelegt(TElStatik& /*sohn*/) {}
+    // Before the selection is deleted: the element may add elements to the deletion or
+    // take some out of it (a chain keeps at least two segments or goes whole).
+    virtual void EdiBeforeDeleteSelected(TElemList& /*addList*/, TElemList& /*removeList*/) {}
     // Inserts `el` as the son at `index` (clamped to the number of sons).
     void InsertSohnAt(TElStatik* el, int32_t index);
     int32_t SohnIndex(const TElStatik* el) const;

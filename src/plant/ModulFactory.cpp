@@ -135,7 +135,7 @@ void PlaceNewElement(TEl& el, const TElCreateOpts* opts) {
         TElStatik* origin = Ursprung();
         auto* vater = opts ? dynamic_cast<TElStatik*>(opts->FVater) : nullptr;
         if (!vater) vater = origin;
-        if (vater) vater->NewSohn(st);
+        if (vater) vater->NewSohnVirtual(st);
         st->SetRunMaster(origin);
         if (opts && opts->FFriend) {
             if (auto* f = dynamic_cast<TElStatik*>(opts->FFriend->EdiEdithElem())) st->SetRunFriend(f);

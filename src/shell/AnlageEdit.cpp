@@ -19,6 +19,7 @@
 #include "controls/MonitorList.h"
 #include "drives/AntrSpeedWord.h"
 #include "elements/process/Medium.h"
+#include "elements/material/ElKette.h"
 #include "elements/material/ElKontDyn.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/AltZuNeu.h"
@@ -283,6 +284,7 @@ TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t richtung, TEl* vater
         for (TKoord a : {TKoord::kx, TKoord::ky, TKoord::kz}) pos[a] -= (el->FSize[a] - real[a]) / 2;
     }
     el->SetAbsPosOhneLastMove(pos);
+    if (auto* st = dynamic_cast<TElStatik*>(el); st && st->FVater) st->FVater->EdiSohnAbgelegt(*st);
     if (richtung >= brXY && richtung <= brXZ) el->EdiDoAfterFirstDrop(static_cast<TBlickRichtung>(richtung));
     try {
         el->EdiDoAfterLoadIntfInfos();
@@ -307,10 +309,12 @@ TVect TAnlageEdit::SelectionCentre() const {
 
 // ---------------------------------------------------------------- after-load steps
 
-void TAnlageEdit::DoAfterLoad(const TElemList& statiks, bool unbedingt, bool /*whileUnDo*/) {
+void TAnlageEdit::DoAfterLoad(const TElemList& statiks, bool unbedingt, bool whileUnDo) {
     if (unbedingt) FDoneAfterLoad = false;
     if (FDoneAfterLoad) return;
     TProgressScope progress("Elemente", "DoAfterLoad");
+    // A segment read without its chain (pasted alone) has no path to be part of.
+    if (!whileUnDo) korvex::DropSegmentsWithoutChain(statiks);
     for (TEl* el : statiks.CopySelf()) {
         if (el->FModulIsUnTot) continue;
         try {
@@ -449,6 +453,15 @@ void TAnlageEdit::DeleteSelected() {
         ask = !allNoQuestion;
     }
     BereinigeSelected();
+    // Elements that decide what goes with them (a chain and its segments).
+    {
+        TElemList add, remove;
+        for (TEl* e : sel.CopySelf())
+            if (auto* st = dynamic_cast<TElStatik*>(e)) st->EdiBeforeDeleteSelected(add, remove);
+        for (TEl* e : add)
+            if (!sel.Contains(e)) sel.Add(e);
+        for (TEl* e : remove) sel.Remove(e);
+    }
     // The delete set: the selection and the subtrees of its fixed elements.
     std::unordered_set<const TEl*> inSet;
     std::vector<TEl*> extra;  // subtree elements that were not selected

@@ -2,6 +2,7 @@
 
 #include "core/Units.h"
 #include "core/ZStream.h"
+#include "elements/material/ElKette.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ElStatik.h"
 #include "core/Location.h"
@@ -66,7 +67,7 @@ void TElEndS::EdiOnStart() {
     TElBitBase::EdiOnStart();
     const TEl* m = GetMaster();
     if (m == Ursprung()) m = nullptr;
-    KettenMaster = m && m->ZStreamName() == "TElKette";
+    KettenMaster = m && m->IsKette();
     DrehMaster = m && m->FRunTurnable;
     ReiterBMaster = m && m->ZStreamName() == "TElReiterBahn";
 }
@@ -87,7 +88,7 @@ bool TElEndS::Betaetigt() const {
     if (master && KettenMaster) {
         const TElemList& slaves = master->EdiSlavesFunc();
         for (int32_t i = 0; i < slaves.Count(); ++i)
-            if (slaves.Get(i)->ZStreamName() == "TElKnoten" && slaves.Get(i)->Overlapp(*this)) return true;
+            if (dynamic_cast<const TElKnoten*>(slaves.Get(i)) && slaves.Get(i)->Overlapp(*this)) return true;
         return anyCam([&](const TEl& c) { return &c != master && c.Overlapp(*this); });
     }
     if (master && DrehMaster) return turnedTest(*master) || anyCam(turnedTest);

@@ -370,7 +370,7 @@ void TElFBandSens::EdiDoAfterLoad() {
 bool TElFBandSens::EdiAllowedMaster(const TElStatik* master) const {
     return master == Ursprung() || dynamic_cast<const TElFBand*>(master) ||
            dynamic_cast<const TElKontGenerator*>(master) ||
-           (master && std::string(master->ZStreamName()) == "TElKette");
+           (master && master->IsKette());
 }
 
 uint32_t TElFBandSens::GetVisColor3D() const {

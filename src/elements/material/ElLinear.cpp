@@ -81,15 +81,7 @@ void TElLinear::Load(TZStream& s) {
 }
 
 void TElLinear::RecalcLine() {
-    const TVect d = VectMinus(EndPoint, StartPoint);
-    if (d.ky == 0 && d.kz == 0)
-        lbType = lbSimpX;
-    else if (d.kx == 0 && d.kz == 0)
-        lbType = lbSimpY;
-    else if (d.kx == 0 && d.ky == 0)
-        lbType = lbSimpZ;
-    else
-        lbType = lbDiff;
+    lbType = LineTypeOf(VectMinus(EndPoint, StartPoint));
     CalcLength();
     CalcEVect();
     DefineHotspot();
@@ -134,22 +126,26 @@ void TElLinear::RecalcLineTurning() {
     MoveTurnAktiv = false;
 }
 
-void TElLinear::RunTurnSelf(const TMatrixx& d) {
-    SetVisTurned2D(true);
-    SetVisChanged3D(true);
-    LastTurn = MatrixMul(d, LastTurn);
-    RunWasTurned = true;
-    const TVect a = TurnAboutPivot(d, AbsStartPoint());
-    const TVect b = TurnAboutPivot(d, AbsEndPoint());
+void TurnStraightLine(TElDreh& el, const TMatrixx& d) {
+    el.SetVisTurned2D(true);
+    el.SetVisChanged3D(true);
+    el.LastTurn = MatrixMul(d, el.LastTurn);
+    el.RunWasTurned = true;
+    const TVect a = TurnAboutPivot(d, el.AbsStartPoint());
+    const TVect b = TurnAboutPivot(d, el.AbsEndPoint());
     TVect pos = a;
     VectMin(pos, b);
     const TVect size{std::abs(a.kx - b.kx), std::abs(a.ky - b.ky), std::abs(a.kz - b.kz)};
-    VectAdd(LastMove, VectMinus(pos, FAbsPos));
-    SetAbsPosOhneLastMove(pos);
-    SetSize(size);
-    StartPoint = VectMinus(a, pos);
-    EndPoint = VectMinus(b, pos);
-    if (StartPoint == TVect{} && EndPoint == TVect{}) EndPoint = {1, 0, 0};
+    VectAdd(el.LastMove, VectMinus(pos, el.FAbsPos));
+    el.SetAbsPosOhneLastMove(pos);
+    el.SetSize(size);
+    el.StartPoint = VectMinus(a, pos);
+    el.EndPoint = VectMinus(b, pos);
+    if (el.StartPoint == TVect{} && el.EndPoint == TVect{}) el.EndPoint = {1, 0, 0};
+}
+
+void TElLinear::RunTurnSelf(const TMatrixx& d) {
+    TurnStraightLine(*this, d);
     // The sons turn themselves (the tree passes the turn on): the hot spot must not move them.
     RecalcLineTurning();
 }

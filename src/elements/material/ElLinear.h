@@ -23,6 +23,20 @@ class TAntr;
 
 enum TLineType : uint8_t { lbSimpX, lbSimpY, lbSimpZ, lbDiff };
 
+// The line type of a line from its start to its end point d = end - start: along one axis
+// only (also for no length, as x), or in any direction.
+inline TLineType LineTypeOf(const TVect& d) noexcept {
+    if (d.ky == 0 && d.kz == 0) return lbSimpX;
+    if (d.kx == 0 && d.kz == 0) return lbSimpY;
+    if (d.kx == 0 && d.ky == 0) return lbSimpZ;
+    return lbDiff;
+}
+
+// Turns a straight element (a line from its start to its end point) about the matrix's
+// pivot: the turn marks, both points, then the box they span; a line of no length keeps
+// 1 µm along x.
+void TurnStraightLine(TElDreh& el, const TMatrixx& d);
+
 class TElLinear : public TElGetrieben, public korvex::TLinearStroke {
 public:
     bool HotspotMoved = false;

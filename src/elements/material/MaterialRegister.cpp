@@ -8,6 +8,10 @@
 #include "elements/material/ElGenerator.h"
 #include "elements/material/ElTelePort.h"
 #include "elements/material/ElKasten.h"
+#include "elements/material/ElEhb.h"
+#include "elements/material/ElKette.h"
+#include "elements/material/ElKlammer.h"
+#include "elements/material/ElStauTunnel.h"
 #include "elements/material/ElKontDyn.h"
 #include "elements/material/ElKontGenerator.h"
 #include "elements/material/ElMangelTemp.h"
@@ -101,6 +105,28 @@ void RegisterMaterialClasses() {
     reg.RegisterElementType<TElKastTransp>({.StreamName = "TElKastTransp", .Name = "Kasten",
                                             .Explanation = "Zur Strukturierung der Anlage und Darstellungshilfe.",
                                             .HelpContext = 1060, .TreeImageIndex = kTreeImageByClass});
+    reg.RegisterElementType<TElKette>({.StreamName = "TElKette", .Name = "Kette",
+                                       .Explanation = "Bewegt Maschinenteile, geschlossene Bahn.", .HelpContext = 1227,
+                                       .TreeImageIndex = 15});
+    reg.RegisterElementType<TElKlammer>({.StreamName = "TElKlammer", .Name = "Klammer",
+                                         .Explanation = "Zur Kopplung von Linearbeweger an Dyns.", .Category = ecActor,
+                                         .HelpContext = 1087, .TreeImageIndex = kTreeImageByClass, .FixedSignals = 2});
+    reg.RegisterElementType<TElStauTunnel>({.StreamName = "TElStauTunnel", .Name = "Stau-Tunnel",
+                                            .Explanation = "Wenn viele Dyns gestaut werden müssen.", .HelpContext = 1277,
+                                            .FixedSignals = 4});
+    reg.RegisterElementType<TElElektroHaengeBahn>({.StreamName = "TElElektroHaengeBahn", .Name = "Elektro-Hängebahn",
+                                                   .Explanation = "Definiert die Bahn des selbsfahrenden Gehänges.",
+                                                   .HelpContext = 1300, .FixedSignals = 4});
+    reg.RegisterElementType<TElElektroHaengeBogen>({.StreamName = "TElElektroHaengeBogen", .Name = "Elektro-Hängebogen",
+                                                    .Explanation = "Wie Elektrohängebahn für Kurven.",
+                                                    .HelpContext = 1301, .FixedSignals = 4});
+    reg.RegisterElementType<TElGehaenge>({.StreamName = "TElGehaenge", .Name = "Selbstfahrendes Gehänge",
+                                          .Explanation = "Zum Gebrauch mit der Elektrohängebahn.", .HelpContext = 1302,
+                                          .FixedSignals = 4});
+    // Segments and nodes are made by chains only; the zero node is never stored.
+    reg.RegisterStoredType<TElSegment>({.StreamName = "TElSegment", .Name = "Segment", .HelpContext = 1229});
+    reg.RegisterStoredType<TElKnoten>({.StreamName = "TElKnoten", .Name = "Knoten", .HelpContext = 1065});
+    reg.RegisterRuntimeType<TElNullKnoten>({.Name = "NullKnoten"});
     // The old mover is read from plant files only and replaced after loading.
     reg.RegisterStoredType<TElNase>({.StreamName = "TElNase", .Name = "Nase (alt)", .HelpContext = 1085});
     reg.RegisterStoredType<TElLinear>({.StreamName = "TElLinear", .Name = "Linearbeweger", .HelpContext = 1220,
@@ -145,6 +171,7 @@ void RegisterMaterialClasses() {
     AddPlantClearHook([] {
         TKontLists& l = KontLists();
         for (TElemList* list : {&l.SaegeListe, &l.StabSaegeListe, &l.MangelListe, &l.ProzessorListe}) list->Clear();
+        ForgetEhbTracks();
     });
 }
 }  // namespace korvex

@@ -1,4 +1,5 @@
 #include "elements/material/forms/MaterialForms.h"
+#include "elements/material/forms/ChainForms.h"
 
 #include <algorithm>
 #include <chrono>
@@ -1029,6 +1030,7 @@ void RegisterMaterialForms() {
     RegisterBaseForms();
     RegisterDriveForms();
     TFormRegistry& r = TFormRegistry::Instance();
+    RegisterChainForms(r);
     r.Register("TElFBand", PictureLast(MakeFBandForm("TFBandForm")));
     r.Register("TElTerminator", PictureLast(MakeTerminatorForm()));
     r.Register("TElTelePort", PictureLast(MakeTelePortForm()));

@@ -23,6 +23,8 @@
 #include "elements/material/ElGelenk2.h"
 #include "elements/material/ElHaken.h"
 #include "elements/material/ElKasten.h"
+#include "elements/material/ElEhb.h"
+#include "elements/material/ElKette.h"
 #include "elements/material/ElLinear.h"
 #include "elements/material/ElMarker.h"
 #include "elements/material/ElEndS.h"
@@ -97,7 +99,9 @@ TEST_F(MaterialFormsTest, EveryMaterialClassOpensItsOwnSoundForm) {
         {"TElKontGenerator", "TKontGeneratorForm"}, {"TElFBandSens", "TFBandSensForm"},
         {"TElMangelTemp", "TMangelTempForm"}, {"TElSchlaufe", "TSchlaufeForm"}, {"TElUmlenk", "TUmlenkForm"},
         {"TElSaege", "TSaegeForm"},         {"TElAbschneider", "TAbSchneiderForm"}, {"TElStacker", "TStackerForm"},
-        {"TElMelter", "TMelterForm"},
+        {"TElMelter", "TMelterForm"},       {"TElKette", "TKetteForm"},
+        {"TElKlammer", "TKlammerForm"},     {"TElStauTunnel", "TElStauTunnelForm"},
+        {"TElElektroHaengeBahn", "TElektroHaengeBahnForm"}, {"TElElektroHaengeBogen", "TElektroHaengeBogenForm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stream);
@@ -546,6 +550,119 @@ TEST_F(MaterialFormsTest, FormEditsAreKeptWhenThePlantIsSavedAndLoaded) {
     }
     EXPECT_TRUE(sawBelt);
     EXPECT_TRUE(sawHook);
+}
+
+// ---- chain -----------------------------------------------------------------------------------------
+
+class ChainFormTest : public MaterialFormsTest {
+protected:
+    TElKette* MakeChain() {
+        auto* k = korvex::CreateElement<TElKette>();
+        k->SetElName("Kette");
+        for (int32_t offset : {100000, 900000}) {
+            auto* n = korvex::CreateElement<TElKnoten>();
+            n->UnlinkFromVater();
+            k->NewSohn(n);
+            n->SetRunMaster(k);
+            n->HOffset_my = offset;
+        }
+        k->DefineHotspot();
+        UnDoList().Clear();
+        return k;
+    }
+};
+
+TEST_F(ChainFormTest, TheHotSpotFieldPlacesTheNodesAndTheNodePageSpreadsThem) {
+    TElKette* k = MakeChain();
+    TFormModel& f = Form(Open({k}));
+    EXPECT_DOUBLE_EQ(f.Control<ComPanelModel>("CpHotSpot").MaxVal(), 2.0);
+    Type(f, "CpHotSpot", 0.3);
+    EXPECT_EQ(k->HPoint_my, 300000) << "the hot spot acts before OK";
+    EXPECT_EQ(k->NullKnoten()->FAbsPos, (TVect{400000, 100000, 0}));
+    auto& grid = f.Control<TavuStringGridModel>("NsgKnoten");
+    EXPECT_EQ(grid.Row(grid.FixedRows()), (std::vector<std::string>{"1", "100"}));
+    EXPECT_EQ(grid.Row(grid.FixedRows() + 1), (std::vector<std::string>{"2", "900"}));
+    f.Control<ComPanelModel>("CpErsterKnoten").SetWert_SI(0.25);
+    f.Click(*f.IndexOf("BVerteilen"));
+    const std::vector<TElKnoten*> nodes = k->Knoten();
+    ASSERT_EQ(nodes.size(), 2u);
+    EXPECT_EQ(nodes[0]->HOffset_my, 250000);
+    EXPECT_EQ(nodes[1]->HOffset_my, 1250000);
+    EXPECT_EQ(grid.Row(grid.FixedRows() + 1), (std::vector<std::string>{"2", "1250"}));
+    f.Click(*f.IndexOf("BPositionToNull"));
+    EXPECT_EQ(k->HPoint_my, 0);
+    EXPECT_EQ(k->HPointOhneMod_my, 0);
+    k->EdiModulOk();
+}
+
+TEST_F(ChainFormTest, TheNodeFormTakesATypedOffsetAsAnUndoStep) {
+    TElKette* k = MakeChain();
+    TElKnoten* n = k->Knoten().front();
+    TFormModel& f = Form(Open({n}));
+    EXPECT_EQ(f.Decl().FormClass, "TKnotenForm");
+    f.Control<ComPanelModel>("CpHotSpot").SetWert_SI(0.6);
+    n->EdiModulOk();
+    EXPECT_EQ(n->HOffset_my, 600000);
+    EXPECT_EQ(n->FAbsPos, (TVect{600000, 200000, 0})) << "the chain placed the node";
+    UnDoList().UnDo();
+    EXPECT_EQ(n->HOffset_my, 100000);
+}
+
+TEST_F(ChainFormTest, ASegmentOpensItsChainsFormAndItsOwnEditorOnRequest) {
+    TElKette* k = MakeChain();
+    TElSegment* s = k->GetLin(1);
+    s->EdiModulStart(nullptr);
+    EXPECT_TRUE(k->ModulEditMask) << "a segment is edited through its chain";
+    k->EdiModulCancel();
+    s->EditSelf();
+    ASSERT_TRUE(s->ModulEditMask);
+    TFormModel& f = Form(*s);
+    EXPECT_EQ(f.Decl().FormClass, "TSegmentForm");
+    s->EdiModulCancel();
+}
+
+// ---- monorail --------------------------------------------------------------------------------------
+
+TEST_F(MaterialFormsTest, TheMonorailFormsTakeTypedValuesThroughTheirSettersWithUndo) {
+    auto* t = korvex::CreateElement<TElElektroHaengeBahn>();
+    t->ResizeLin({0, 0, 0}, {2000000, 0, 0});
+    t->SetStartPosition_SI(10);
+    UnDoList().Clear();
+    {
+        TFormModel& f = Form(Open({t}));
+        EXPECT_FALSE(Enabled(f, "CpEndePosition")) << "automatic end";
+        Tick(f, "CbEndeAutomatisch", false);
+        f.Control<ComPanelModel>("CpEndePosition").SetWert_SI(14);
+        t->EdiModulOk();
+    }
+    EXPECT_FALSE(t->FEndeAutomatisch);
+    EXPECT_DOUBLE_EQ(t->EndePosition_SI(), 14);
+    EXPECT_DOUBLE_EQ(t->EHB_Length_SI(), 4);
+    UnDoList().UnDo();
+    EXPECT_TRUE(t->FEndeAutomatisch);
+    EXPECT_DOUBLE_EQ(t->EndePosition_SI(), 12);
+
+    auto* b = korvex::CreateElement<TElElektroHaengeBogen>();
+    UnDoList().Clear();
+    {
+        TFormModel& f = Form(Open({b}));
+        f.Control<ComRadioGroupModel>("GbBogenRichtung").UserClick(11);  // the eighth circle from 45 degrees, clockwise
+        b->EdiModulOk();
+    }
+    EXPECT_EQ(b->FEhbType, (TEhbType{ehbEightCircle, e1h045, eh2n, 0}));
+    UnDoList().UnDo();
+    EXPECT_EQ(b->FEhbType, (TEhbType{ehbQuarterCircle, eh1Cent00, eh2Xp, 0}));
+
+    auto* g = korvex::CreateElement<TElGehaenge>();
+    UnDoList().Clear();
+    {
+        TFormModel& f = Form(Open({g}));
+        f.Control<ComPanelModel>("CpSchaltFern_SI").SetWert_SI(2.5);
+        g->EdiModulOk();
+    }
+    EXPECT_DOUBLE_EQ(g->FSchaltFern_SI, 2.5);
+    UnDoList().UnDo();
+    EXPECT_DOUBLE_EQ(g->FSchaltFern_SI, 3.0);
 }
 
 }  // namespace

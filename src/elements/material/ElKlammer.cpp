@@ -1,0 +1,287 @@
+#include "elements/material/ElKlammer.h"
+
+#include <cmath>
+
+#include "core/Units.h"
+#include "core/ZStream.h"
+#include "elements/material/ElKette.h"
+#include "elements/material/ElLinear.h"
+#include "elements/signal/SensorLists.h"
+#include "plant/ElDyn.h"
+#include "plant/ElUrsprung.h"
+#include "plant/AtomRef.h"
+#include "plant/SimGlobals.h"
+#include "plant/UnDoEdit.h"
+#include "signals/IntfInfo.h"
+#include "signals/IntfInfoList.h"
+#include "signals/MethInfo.h"
+#include "signals/MethKeywords.h"
+
+namespace {
+
+constexpr uint32_t KlammerRot = 255;
+// Files written before version 5.1 of 2015, build 276 keep the classes in a flag word.
+constexpr uint32_t kWriterWithSensorClasses = 0x510F0114;
+
+int32_t Round32(double v) { return korvex::ClampToInt32(std::llrint(v)); }
+
+// The unit direction of a clampable line, or none for anything else.
+bool LineDirection(const TElStatik* el, TRealVect& e) {
+    if (const auto* m = dynamic_cast<const TElLinearEndS*>(el)) {
+        e = m->SimEVect();
+        return true;
+    }
+    if (const auto* s = dynamic_cast<const TElSegment*>(el); s && s->FKette) {
+        e = s->EVect;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TElKlammer::TElKlammer() { Tics.Include(Tn3b); }
+
+void TElKlammer::IntfInfoNames(TIntfInfoPhase phase) {
+    TElAmorphAdr::IntfInfoNames(phase);
+    auto aktiv = korvex::Caption4("Aktiv", "Active", "Actif", "Activo");
+    auto bedeckt = korvex::Caption4("Bedeckt", "Covered", "Couvert", "Cubierto");
+    if (phase == iiCreate) {
+        IntfAktiv = static_cast<TIntfInfo*>(NewIntfInfo(aktiv));
+        IntfBedeckt = static_cast<TIntfInfo*>(NewIntfInfo(bedeckt));
+        IntfAktiv->InitBlind(aktiv, atBit, mbAusg);
+        IntfBedeckt->InitBlind(bedeckt, atBit, mbEing);
+    } else if (phase == iiInit) {
+        IntfAktiv->SetIntfName(aktiv);
+        IntfBedeckt->SetIntfName(bedeckt);
+    }
+}
+
+void TElKlammer::InitDefaults() {
+    TElAmorphAdr::InitDefaults();
+    ShiftElem = Ursprung();
+    // A new clamp reacts to marks only.
+    FSensClassRec = TSensClassRec{};
+    FSensClassRec.FSensNormDyn = false;
+    FSensClassRec.FSensDrehDyn = false;
+    FSensClassRec.FSensKontDyn = false;
+    FSensClassRec.FSensStatik = false;
+    FSensClassRec.FSensMark = true;
+}
+
+void TElKlammer::Store(TZStream& s) {
+    TElAmorphAdr::Store(s);
+    s.PutPtr(ShiftElem == Ursprung() ? nullptr : ShiftElem);
+    s.PutPtr(FOpferOwner);
+    s.WriteVect(ShiftVect);
+    FBuendig.StoreFeature(s);
+    for (double r : {Real0, Real1, Real2, Real3}) s.WriteReal(r);
+    for (int32_t i : {Integer0, Integer1, Integer2, Integer3}) s.WriteInteger(i);
+    s.WriteWord(0);
+    s.WriteWord(Word0);
+    for (uint32_t d : {DWord1, DWord2, DWord3}) s.WriteDWord(d);
+    s.WriteVect(Vect0);
+    s.WriteVect(Vect1);
+    for (double e : Matrix0.E) s.WriteReal(e);
+    s.WriteVect(Matrix0.Vref);
+    s.WriteStringList(ResStrings);
+}
+
+void TElKlammer::Load(TZStream& s) {
+    TElAmorphAdr::Load(s);
+    s.GetPtr(ShiftElem);
+    s.GetPtr(FOpferOwner);
+    s.ReadVect(ShiftVect);
+    FBuendig.LoadFeature(s);
+    for (double* r : {&Real0, &Real1, &Real2, &Real3}) *r = s.ReadReal();
+    for (int32_t* i : {&Integer0, &Integer1, &Integer2, &Integer3}) *i = s.ReadInteger();
+    const uint16_t flags = s.ReadWord();
+    Word0 = s.ReadWord();
+    for (uint32_t* d : {&DWord1, &DWord2, &DWord3}) *d = s.ReadDWord();
+    s.ReadVect(Vect0);
+    s.ReadVect(Vect1);
+    for (double& e : Matrix0.E) e = s.ReadReal();
+    s.ReadVect(Matrix0.Vref);
+    ResStrings = s.ReadStringList();
+    if (korvex::StreamWriterVersion < kWriterWithSensorClasses) {
+        FSensClassRec.FSensMark = (flags & 1) != 0;
+        FSensClassRec.FSensNormDyn = FSensClassRec.FSensDrehDyn = (flags & 2) != 0;
+        FSensClassRec.FSensStatik = (flags & 4) != 0;
+        FSensClassRec.FSensKontDyn = (flags & 8) != 0;
+    }
+}
+
+void TElKlammer::EdiDoAfterLoad() {
+    TElAmorphAdr::EdiDoAfterLoad();
+    IntfInfosDoAfterLoad(FIntfInfos);
+    if (!ShiftElem) ShiftElem = Ursprung();
+}
+
+void TElKlammer::RemoveAusLokalenListen(TModul* removed) {
+    TElAmorphAdr::RemoveAusLokalenListen(removed);
+    if (removed == BedecktVonEl) BedecktVonEl = nullptr;
+    if (removed == ShiftElem) ShiftElem = Ursprung();
+    if (removed == FOpferOwner) FOpferOwner = nullptr;
+}
+
+bool TElKlammer::DoYouHavePointerTo(const TModul* m) const {
+    return TElAmorphAdr::DoYouHavePointerTo(m) || (m && m != Ursprung() && m == ShiftElem);
+}
+
+void TElKlammer::SetShiftElem(TElStatik* el) {
+    if (!el) el = Ursprung();
+    if (el == ShiftElem) return;
+    RecordEdit(*this, TAtomRef(el), TAtomRef(ShiftElem), TUnDoSetter<TAtomRef>{[](TModul& m, const TAtomRef& r) {
+                                                              auto& k = dynamic_cast<TElKlammer&>(m);
+                                                              k.SetShiftElem(dynamic_cast<TElStatik*>(r.Resolve()));
+                                                          },
+                                                          "SetShiftElem"});
+    ShiftElem = el;
+}
+
+std::vector<TElStatik*> TElKlammer::BewegtChoices() const {
+    std::vector<TElStatik*> out;
+    if (TElStatik* root = Ursprung()) out.push_back(root);
+    for (const TElStatik* a = FVater; a; a = a->FVater) {
+        if (auto* m = dynamic_cast<TElLinearEndS*>(const_cast<TElStatik*>(a))) out.push_back(m);
+        if (const auto* k = dynamic_cast<const TElKette*>(a))
+            for (int32_t i = 0; i < k->KlammLinCount(); ++i) out.push_back(k->KlammLin(i));
+    }
+    return out;
+}
+
+bool TElKlammer::Aktiv() const { return !IntfAktiv || !IntfAktiv->Used() || IntfAktiv->GX(); }
+
+void TElKlammer::KlammNotAccepted(TEl*) { FKlammStatus = ksFrei; }
+
+void TElKlammer::ShiftTowards(const TVect& target, int32_t prio) {
+    TRealVect e{};
+    if (!LineDirection(ShiftElem, e)) return;
+    ShiftEVect = e;
+    const TVect c = Mitte();
+    const double d = double(target.kx - c.kx) * e.x + double(target.ky - c.ky) * e.y + double(target.kz - c.kz) * e.z;
+    ShiftVect = {-Round32(d * e.x), -Round32(d * e.y), -Round32(d * e.z)};
+    const double len = std::sqrt(double(ShiftVect.kx) * ShiftVect.kx + double(ShiftVect.ky) * ShiftVect.ky +
+                                 double(ShiftVect.kz) * ShiftVect.kz);
+    const int32_t shift = d < 0 ? -Round32(len) : Round32(len);
+    if (auto* m = dynamic_cast<TElLinearEndS*>(ShiftElem))
+        m->KlammerMovesHotSpot(this, shift, prio);
+    else if (auto* s = dynamic_cast<TElSegment*>(ShiftElem))
+        s->KlammerMovesHotSpot(this, shift, prio);
+}
+
+namespace {
+TEl* FirstOverlapping(const TElemList& list, const TEl& self, const TEl* skip = nullptr) {
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        TEl* e = list.Get(i);
+        if (e != skip && e != &self && !e->FModulIsUnTot && e->Overlapp(self)) return e;
+    }
+    return nullptr;
+}
+}  // namespace
+
+bool TElKlammer::TryMark() {
+    BedecktVonEl = FirstOverlapping(SimGlobals().MarkListe, *this);
+    if (BedecktVonEl && Aktiv()) {
+        FKlammStatus = ksMark;
+        ShiftTowards(BedecktVonEl->Mitte(), tpMedium);
+    } else {
+        FKlammStatus = ksFrei;
+    }
+    return FKlammStatus != ksFrei;
+}
+
+bool TElKlammer::TryDyn() {
+    std::vector<TEl*> found;
+    korvex::ProductSearch().OverlappingDyns(*this, found);
+    BedecktVonEl = nullptr;
+    for (TEl* d : found) {
+        const bool dreh = korvex::IsDrehDyn(d);
+        if ((dreh && FSensClassRec.FSensDrehDyn) || (!dreh && FSensClassRec.FSensNormDyn)) {
+            BedecktVonEl = d;
+            break;
+        }
+    }
+    if (!BedecktVonEl || !Aktiv()) {
+        FKlammStatus = ksFrei;
+        return false;
+    }
+    // The offset is taken when the product first covers the clamp.
+    if (FKlammStatus != ksDyn) KlammOffset = VectMinus(Mitte(), BedecktVonEl->FAbsPos);
+    FKlammStatus = ksDyn;
+    DynKlammPunkt = VectPlus(BedecktVonEl->FAbsPos, KlammOffset);
+    ShiftTowards(DynKlammPunkt, tpMedium);
+    return true;
+}
+
+bool TElKlammer::TryKontDyn() {
+    BedecktVonEl = FirstOverlapping(korvex::SensorLists().KontDynListe, *this);
+    if (!BedecktVonEl || !Aktiv()) {
+        FKlammStatus = ksFrei;
+        return false;
+    }
+    int32_t prio = tpMedium;
+    if (FKlammStatus != ksKontDyn) {
+        DynKlammPunkt = Mitte();
+        prio = tpLow;
+    }
+    FKlammStatus = ksKontDyn;
+    VectAdd(DynKlammPunkt, BedecktVonEl->LastMove);
+    ShiftTowards(DynKlammPunkt, prio);
+    return true;
+}
+
+bool TElKlammer::TryNase() {
+    BedecktVonEl = FirstOverlapping(korvex::SensorLists().NasenListe, *this);
+    if (BedecktVonEl && Aktiv()) {
+        FKlammStatus = ksNase;
+        ShiftTowards(BedecktVonEl->Mitte(), tpMedium);
+    } else {
+        FKlammStatus = ksFrei;
+    }
+    return FKlammStatus != ksFrei;
+}
+
+void TElKlammer::Tic3b() {
+    struct Report {
+        TElKlammer& k;
+        ~Report() {
+            if (k.IntfBedeckt && k.IntfBedeckt->Used()) k.IntfBedeckt->SX(k.BedecktVonEl != nullptr);
+            k.VisZQInvalidate();
+        }
+    } report{*this};
+    RunScript();
+    BedecktVonEl = nullptr;
+    const TSensClassRec& c = FSensClassRec;
+    switch (FKlammStatus) {
+        case ksFrei:
+            if (c.FSensMark && TryMark()) break;
+            if ((c.FSensNormDyn || c.FSensDrehDyn) && TryDyn()) break;
+            if (c.FSensKontDyn && TryKontDyn()) break;
+            if (c.FSensStatik) TryNase();
+            break;
+        case ksMark: TryMark(); break;
+        case ksDyn: TryDyn(); break;
+        case ksKontDyn: TryKontDyn(); break;
+        case ksNase: TryNase(); break;
+    }
+}
+
+uint32_t TElKlammer::GetVisColor3D() const { return BedecktVonEl ? KlammerRot : FVisColor; }
+
+namespace {
+const std::array<TAntrDeklaName, 1>& KlammerNames() {
+    static const std::array<TAntrDeklaName, 1> names{{{korvex::kw::Clamping, pnKlammer, ptBit, u_bool, rwR}}};
+    return names;
+}
+}  // namespace
+
+bool TElKlammer::EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) {
+    return korvex::MatchDeklaNamesIn(*this, KlammerNames(), nameUpper, rec, list) ||
+           TElAmorphAdr::EdiElemDeklaNameToOper(nameUpper, rec, list);
+}
+
+TPokeProc TElKlammer::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
+    if (num == pnKlammer) return [this](uint32_t& v) { v = Klammert() ? 0xFFFFFFFFu : 0u; };
+    return TElAmorphAdr::EdiElemNumGetMethod(num, subNr);
+}
