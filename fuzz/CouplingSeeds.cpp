@@ -3,6 +3,7 @@
 
 #include "CouplingSeeds.h"
 
+#include "couplings/CipMessages.h"
 #include "couplings/EnipMessages.h"
 #include "couplings/Modbus_TCP_TypesU.h"
 
@@ -61,6 +62,21 @@ void CouplingTelegrams(const TSeedSink& put) {
         Cat({Datagram(OtPacket(5, 1, 1, std::vector<uint8_t>(8, 0x22))),
              Datagram(OtPacket(5, 2, 2, std::vector<uint8_t>(8, 0x33))), Datagram(OtPacket(5, 3, 3, {}, 40))},
             {1}));
+
+    // Replies of a Logix-style controller, each in its encapsulation message.
+    using korvex::cip::SendRRData;
+    using korvex::cip::SendUnitData;
+    const std::vector<uint8_t> readTag{0xCC, 0, 0, 0, 0xC4, 0, 0x05, 0, 0, 0};
+    const std::vector<uint8_t> multiple{0x8A, 0, 0, 0, 2, 0, 6, 0, 10, 0, 0xCD, 0, 0, 0,
+                                        0xCC, 0, 0, 0, 0xC4, 0, 0x05, 0, 0, 0};
+    std::vector<uint8_t> forwardOpen{0xD4, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 1, 0, 0x37, 0x13};
+    forwardOpen.resize(30, 0);
+    const std::vector<uint8_t> attributes{0x83, 0, 0, 0, 4, 0, 4, 0, 0, 0, 10, 0, 0, 0, 5, 0, 0, 0, 24, 0, 0, 0,
+                                          2, 0, 0, 0, 3, 0, 1, 0, 0, 0, 0x34, 0x12};
+    const std::vector<uint8_t> refused{0xCC, 0, 0x04, 1, 0x05, 0};
+    put("CipReply", "unconnected", Cat({SendRRData(1, 7, readTag), SendRRData(1, 8, forwardOpen)}));
+    put("CipReply", "connected", Cat({SendUnitData(1, 0x4711, 3, multiple), SendUnitData(1, 0x4711, 4, refused)}));
+    put("CipReply", "template", Cat({SendRRData(1, 9, attributes)}));
 }
 
 }  // namespace korvex::fuzz
