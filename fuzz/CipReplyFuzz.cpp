@@ -28,6 +28,7 @@ void Reply(const cip::TBytes& message) {
     try {
         (void)cip::ParseForwardOpenReply(r);
     } catch (const cip::ECipFrame&) {
+        // Most replies are no Forward_Open reply: refused with the reader's own error.
     }
 }
 
@@ -50,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (e.Cip.size() > length || e.Data.size() > length) Finding("a message's parts are longer than it");
             if (!e.Cip.empty()) Reply(e.Cip);
         } catch (const cip::ECipFrame&) {
+            // A message the readers refuse with their own error is no finding; the next one follows.
         }
         at += length;
     }
