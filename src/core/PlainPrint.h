@@ -5,7 +5,16 @@
 // made by the main form's print dialog and handed to whoever prints.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+
+// The page heading of a printout of a project's part: the folder's last name and "\\" (a
+// trailing separator of the folder does not count).
+inline std::string FolderPageHeader(const std::string& folder) {
+    std::filesystem::path p(folder);
+    if (!p.has_filename()) p = p.parent_path();
+    return p.filename().string() + "\\";
+}
 
 class IPlainPrinter {
 public:

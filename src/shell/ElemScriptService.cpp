@@ -3,7 +3,6 @@
 #include <atomic>
 
 #include "core/AsciiText.h"
-#include "core/ScopeGuard.h"
 #include "core/Meldungen.h"
 #include "core/TextUtils.h"
 #include "core/Units.h"
@@ -81,9 +80,6 @@ public:
                 FNetz->Add(std::move(l));
             }
         if (FNetz->Count() == 0) return true;
-        // The compile gives each line its operand kind (jumps have none): the lines it reached
-        // get their signals, also when a later line stops it.
-        korvex::ScopeExit signals([this] { MakeSignals(); });
         if (FEl.FElSibNum < 1 || FEl.FElSibNum >= ElemScriptNumLimit) {
             // The CPU memory holds script blocks 1 to 4095 only.
             AddMeldung("#261227_0720 " + FEl.GetElName() + ": element script number " +
@@ -94,8 +90,16 @@ public:
         FOwn = TPlcArea{FDekla->SimDiStart(), ScriptDataBytes};
         FVater = TPlcArea{FDekla->VaterDiStart(), FDekla->VaterDiStart() ? uint32_t{ScriptDataBytes} : 0u};
         FFreund = TPlcArea{FDekla->FriendDiStart(), FDekla->FriendDiStart() ? uint32_t{ScriptDataBytes} : 0u};
-        const bool stored = CompileManager().CompileEinSimNw(*FNetz, &FOwn, silent ? slSilent : slLoud, &FVater,
-                                                             &FFreund, &FEl);
+        // The compile gives each line its operand kind (jumps have none): the lines it reached
+        // get their signals, also when a later line stops it.
+        bool stored = false;
+        try {
+            stored = CompileManager().CompileEinSimNw(*FNetz, &FOwn, silent ? slSilent : slLoud, &FVater, &FFreund, &FEl);
+        } catch (...) {
+            MakeSignals();
+            throw;
+        }
+        MakeSignals();
         FCompiled = stored;
         FNumber = stored ? FEl.FElSibNum : 0;
         return stored;
@@ -106,8 +110,8 @@ public:
     }
 
     TIntfInfo* LineSignal(int32_t line) const override {
-        for (const auto& [nr, s7] : FLines)
-            if (nr == line) return FSignals.ScriptInfo(s7);
+        for (int32_t i = 0; i < FSignals.Count(); ++i)
+            if (FSignals.Get(i)->LineNr() == line) return FSignals.Get(i);
         return nullptr;
     }
     void SetLineSignalsGone(std::function<void()> gone) override { FGone = std::move(gone); }

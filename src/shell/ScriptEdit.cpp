@@ -1,7 +1,6 @@
 #include "shell/ScriptEdit.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 
 #include "core/PlainPrint.h"
@@ -91,9 +90,7 @@ bool TScriptEdit::Take(const std::string& text) {
 void TScriptEdit::Print(IPlainPrinter& printer, const std::string& text, const std::string& projectFolder) const {
     printer.BeginJob("Korvex - ");
     korvex::ScopeExit end([&printer] { printer.EndJob(); });
-    std::filesystem::path folder(projectFolder);
-    if (!folder.has_filename()) folder = folder.parent_path();
-    printer.SetPageHeader(folder.filename().string() + "\\");
+    printer.SetPageHeader(FolderPageHeader(projectFolder));
     printer.DruckBeginn();
     std::vector<std::string> ancestry;
     FEl.EdiAbstammung(ancestry);

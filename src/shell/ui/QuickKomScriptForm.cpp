@@ -153,7 +153,7 @@ void TQuickKomScriptForm::StartPrint() {
         FPrinter->setDocName(QStringLiteral("Korvex - "));
         FPlain = std::make_unique<TQtPlainPrinter>(*FPrinter);
         FPlain->BeginJob("Korvex - ");
-        FPlain->SetPageHeader(std::filesystem::path(ProjectFolder()).filename().string() + "\\");
+        FPlain->SetPageHeader(FolderPageHeader(ProjectFolder()));
         FPlain->DruckBeginn();
     }
     for (const TQuickPrintLine& l : FModel.PrintLines()) l.Bold ? FPlain->DruckZeileFett(l.Text) : FPlain->DruckZeile(l.Text);

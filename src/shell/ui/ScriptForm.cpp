@@ -234,18 +234,13 @@ TScriptForm::TScriptForm(TElStatik& el, QWidget* parent)
     });
     watch->start(250);
 
-    // Every 100 ms while shown: the rows are bound again when asked, and show their values.
+    // Every 100 ms while shown: the rows are bound again when asked. Their values refresh
+    // with the live values of the open forms (they are in that list).
     auto* rows = new QTimer(this);
     connect(rows, &QTimer::timeout, this, [this] {
-        if (!isVisible() || FFinished) return;
-        if (FReConnect > 0) {
-            BindRows();
-            --FReConnect;
-        }
-        for (int32_t i = 0; i < LedRows; ++i) {
-            RowLed(i).RefreshLed();
-            RowVal(i).RefreshMonitorVals();
-        }
+        if (!isVisible() || FFinished || FReConnect <= 0) return;
+        BindRows();
+        --FReConnect;
     });
     rows->start(100);
     FReConnect = 4;
