@@ -1065,7 +1065,7 @@ void TFuncDataSet::RebuildShowIndex() {
     const int32_t n = FDekla->ShowCount();
     int32_t i = 0;
     // Members take the section of their top-level line; the lines are ordered by section.
-    auto topSection = [this](TS7DL* l) {
+    auto topSection = [](TS7DL* l) {
         while (l->OwnerLine()) l = l->OwnerLine();
         return l->FDeklaTyp;
     };
