@@ -452,23 +452,23 @@ void TElLinearEndS::SetHPointEdit(double hpoint_SI) {
     Tic6Pseudo();
 }
 
+void TFormLinePoints::PutBack(TElStatik& el) const {
+    if (el.ModulEditMask && !el.GroupDummy && (el.AbsStartPoint() != Start || el.AbsEndPoint() != End))
+        el.ResizeLin(Start, End);
+}
+
 void TElLinearEndS::EdiSetData() {
-    FFormStartPoint = AbsStartPoint();
-    FFormEndPoint = AbsEndPoint();
+    FFormPoints.Remember(*this);
     TElLinear::EdiSetData();
 }
 
 void TElLinearEndS::EdiSetDummyData() {
-    FFormStartPoint = AbsStartPoint();
-    FFormEndPoint = AbsEndPoint();
+    FFormPoints.Remember(*this);
     TElLinear::EdiSetDummyData();
 }
 
 void TElLinearEndS::EdiModulUserCancel() {
-    // A mover resized while its form was open gets its points back (not for the stand-in of a
-    // multi-selection, whose points are nobody's).
-    if (ModulEditMask && !GroupDummy && (AbsStartPoint() != FFormStartPoint || AbsEndPoint() != FFormEndPoint))
-        ResizeLin(FFormStartPoint, FFormEndPoint);
+    FFormPoints.PutBack(*this);
     TElLinear::EdiModulUserCancel();
 }
 
