@@ -16,6 +16,7 @@
 #include "core/ScopeGuard.h"
 #include "core/MsgDlgTypes.h"
 #include "core/ZStream.h"
+#include "elements/material/ElKette.h"
 #include "plant/AnlageGlob.h"
 #include "plant/ElDyn.h"
 #include "plant/ElStatik.h"
@@ -431,6 +432,25 @@ TEST_F(AnlageEditTest, MovingTheSelectionTakesDescendantsOnceAndIsOneUndoStep) {
     UnDoGlobal();
     EXPECT_EQ(kind->FAbsPos, (TVect{200, 0, 0}));
     EXPECT_EQ(anderer->FAbsPos, (TVect{1000, 50, 0}));
+}
+
+TEST_F(AnlageEditTest, AChainIsSelectedWithItsSegmentsAndMovesThemOnce) {
+    auto* k = korvex::CreateElement<TElKette>();
+    UnDoList().Clear();
+    Select({k});
+    ASSERT_EQ(AnlageGlob().Selected.Count(), 1 + k->LinCount());
+    std::vector<TVect> starts;
+    for (TElSegment* seg : k->Segments()) {
+        EXPECT_TRUE(AnlageGlob().Selected.Contains(seg));
+        EXPECT_TRUE(seg->FEdiSelected);
+        starts.push_back(seg->StartPointAbs());
+    }
+    TAnlageVisu visu;
+    visu.MoveRelativSelected({0, 70000, 0});
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        EXPECT_EQ(k->Segments()[i]->StartPointAbs(), VectPlus(starts[i], {0, 70000, 0})) << "segment " << i;
+    UnDoGlobal();
+    EXPECT_EQ(k->Segments()[0]->StartPointAbs(), starts[0]);
 }
 
 TEST_F(AnlageEditTest, GroupsTakeFixedElementsWithTheirChildrenButNotTheOriginNorProducts) {
