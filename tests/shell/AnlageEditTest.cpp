@@ -17,6 +17,7 @@
 #include "core/MsgDlgTypes.h"
 #include "core/ZStream.h"
 #include "elements/material/ElKette.h"
+#include "elements/material/ElReiter.h"
 #include "plant/AnlageGlob.h"
 #include "plant/ElDyn.h"
 #include "plant/ElStatik.h"
@@ -184,6 +185,32 @@ TEST_F(AnlageEditTest, EveryRegisteredElementTypeSurvivesTheRoundTrip) {
         EXPECT_TRUE(WithoutIdCounters(second) == WithoutIdCounters(first))
             << "sizes " << first.size() << " and " << second.size();
     }
+}
+
+// Rider tracks, riders and transitions are not offered for new plants; plants that hold
+// them load through the editor, keep them and save them unchanged.
+TEST_F(AnlageEditTest, APlantWithRiderTracksRidersAndTransitionsLoadsAndSavesThem) {
+    auto* track = korvex::CreateElement<TElReiterBahn>();
+    track->SetEdiElName("Bahn");
+    track->ResizeLin({0, 0, 0}, {2000000, 0, 0});
+    auto* rider = korvex::CreateElement<TElReiter>();
+    rider->SetEdiElName("Reiter");
+    rider->UnlinkFromVater();
+    track->NewSohn(rider);
+    rider->Reiterbahn = track;
+    korvex::CreateElement<TElUebergang>()->SetEdiElName("Uebergang");
+    Saved();
+    ASSERT_EQ(Edit->LoadAnlageEdit(Folder.Path()), korvex::shell::tsSuccess) << Messages->Texts.back();
+    const std::string first = Saved();
+    ASSERT_EQ(Edit->LoadAnlageEdit(Folder.Path()), korvex::shell::tsSuccess) << Messages->Texts.back();
+    auto* track2 = dynamic_cast<TElReiterBahn*>(Named("Bahn"));
+    auto* rider2 = dynamic_cast<TElReiter*>(Named("Reiter"));
+    ASSERT_TRUE(track2 && rider2);
+    EXPECT_NE(dynamic_cast<TElUebergang*>(Named("Uebergang")), nullptr);
+    EXPECT_EQ(rider2->FVater, track2);
+    EXPECT_EQ(rider2->Reiterbahn, track2);
+    EXPECT_EQ(track2->AbsEndPoint(), (TVect{2000000, 0, 0}));
+    EXPECT_TRUE(WithoutIdCounters(Saved()) == WithoutIdCounters(first));
 }
 
 TEST_F(AnlageEditTest, VersionsOutsideTheKnownOnesAreRefusedWithTheirText) {

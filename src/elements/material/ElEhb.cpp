@@ -595,6 +595,10 @@ void TElGehaenge::RaiseNoTrack() const {
     throw EMakroException("Für das Gehänge \"" + GetElName() + "\" muß eine ElektroHängeBahn als Vater gewählt werden");
 }
 
+void TElGehaenge::EdiPruefeVater(const TElStatik& newVater) const {
+    if (!dynamic_cast<const TElElektroHaengeBahn*>(&newVater)) RaiseNoTrack();
+}
+
 void TElGehaenge::TurnTo(double phi) {
     const double delta = phi - FGehaengePhiXY;
     FGehaengePhiXY = phi;
