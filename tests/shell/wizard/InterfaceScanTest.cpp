@@ -11,6 +11,8 @@
 #include "plc/blocks/S7DB.h"
 #include "plc/compiler/CompileManager.h"
 #include "plc/cpu/S7CpuU.h"
+#include "plant/SimulationU.h"
+#include "shell/SimulationPart.h"
 #include "support/Signals.h"
 #include "support/StlBlock.h"
 
@@ -51,6 +53,36 @@ TEST_F(InterfaceScan, TheTransferFunctionsCarryTheImagesThroughTheInterfaceDbs) 
     EXPECT_EQ(db(151)->GetByteAtPos(2), 0x12);
     EXPECT_EQ(db(151)->GetByteAtPos(3), 0x34);
     EXPECT_TRUE(korvex::test::ImageBit(AAdr, 0, 0));
+    EXPECT_EQ(static_cast<uint16_t>(korvex::test::ImageWord(AAdr, 2)), 0x5678);
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
+// The running plant calls OB 3 before the elements and OB 2 after them; a CPU without OB 1
+// goes to STOP after its first scan, so the project has one (a plain BE).
+TEST_F(InterfaceScan, TheRunningPlantCarriesBothDirectionsEveryScan) {
+    MakePlantProgram();
+    korvex::wizard::TInterfaceWizard w;
+    w.OpenDocument("CPU1");
+    w.S.Options.AutoOpenBlocks = false;
+    w.AllesErstellen();
+    ASSERT_TRUE(w.Shown.empty()) << w.Shown.front();
+    TS7Bau* ob1 = korvex::test::NewStlBlock(OB_Opt, 1, {{BE_tok, ""}});
+    int32_t err = -1;
+    CompileManager().CompileEinBau(*ob1, err);
+    ASSERT_EQ(err, 0);
+    // Both sides are set before the start: the simulation thread owns the images while it runs.
+    korvex::test::SetImageWord(EAdr, 2, 0x1234);
+    DbList().GiveDBlock(152)->SetByteAtPos(2, 0x56);
+    DbList().GiveDBlock(152)->SetByteAtPos(3, 0x78);
+    Core->Commands().AStartExecute();
+    ASSERT_EQ(SimGlobals().Status(), TSimulationStatus::Run);
+    auto& sim = *korvex::shell::ProjektSimulation();
+    ASSERT_TRUE(sim.WaitForScanCount(sim.ScanCount() + 5, std::chrono::seconds(20)));
+    Core->Commands().AStopExecute();
+    EXPECT_FALSE(CpuStopped());
+    auto* db = DbList().GiveDBlock(151);  // looked up again: the start may load the blocks anew
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->GetByteAtPos(2) * 256 + db->GetByteAtPos(3), 0x1234);
     EXPECT_EQ(static_cast<uint16_t>(korvex::test::ImageWord(AAdr, 2)), 0x5678);
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 }
