@@ -9,6 +9,7 @@
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/MsgDlgTypes.h"
+#include "core/Notification.h"
 #include "core/ProgressMeldung.h"
 #include "core/Projekt.h"
 #include "core/Settings.h"
@@ -580,8 +581,21 @@ bool TInterfaceWizard::GenerateTransferFunctions(bool inputs, const std::string&
 bool TInterfaceWizard::DbSchnittErstellen(bool inputs) { return MakeDirection(inputs, false); }
 
 bool TInterfaceWizard::MakeDirection(bool inputs, bool memory) {
-    // The progress message stands while the direction is made, also when it fails.
-    TProgressScope progress("Erstelle", "Bausteine");
+    std::string db;
+    bool configure = false;
+    bool made = false;
+    {
+        // The progress message stands and the views wait for one notification while the
+        // direction is made, also when it fails.
+        TProgressScope progress("Erstelle", "Bausteine");
+        korvex::TNotificationBlock notifications;
+        made = MakeDirectionBlocks(inputs, memory, db, configure);
+    }
+    if (configure) UpdateIoConfiguration(inputs, DB_neu ? DB_neu->ByteSize() : 0, db);
+    return made;
+}
+
+bool TInterfaceWizard::MakeDirectionBlocks(bool inputs, bool memory, std::string& db, bool& configure) {
     SyncFixedRows();
     EnsureSfc20();
     if (TSPSProg* prog = SPSProg()) prog->CloseAll();
@@ -591,7 +605,7 @@ bool TInterfaceWizard::MakeDirection(bool inputs, bool memory) {
     const int32_t fcPanel = inputs ? spFcZqSps : spFcSpsZq;
     const int32_t plcPanel = inputs ? spS7ZqSps : spS7SpsZq;
     if (!SymTabMakroEintragen(dbPanel)) return false;
-    const std::string db = Quoted(grid.Cell(1, 1));
+    db = Quoted(grid.Cell(1, 1));
     const int32_t dbNr = GetBlockNumberOfSymbol(Unquote(db), DB_Opt);
     if (dbNr < 1) {
         Report(FormatText("#110718_0632\r\nDatenBaustein %s kann nicht in der Symboltabelle eingetragen werden.", {db}));
@@ -656,7 +670,7 @@ bool TInterfaceWizard::MakeDirection(bool inputs, bool memory) {
     }
     blocks.push_back(Unquote(plcFc));
     SymbolExportErzeugen(PathIn(Folder(), SymbFile()), blocks, append);
-    UpdateIoConfiguration(inputs, DB_neu ? DB_neu->ByteSize() : 0, db);
+    configure = true;
     return true;
 }
 
