@@ -31,6 +31,7 @@
 #include "plc/types/OperandModel.h"
 #include "plc/types/OperandText.h"
 #include "plc/types/SymbolRecords.h"
+#include "shell/DbFromUdt.h"
 #include "plc/types/VarInfo.h"
 #include "signals/Channels.h"
 #include "signals/IoKonfig.h"
@@ -373,26 +374,13 @@ void TInterfaceWizard::DepDbQErstellen() {
     if (!udt || !udt->DekloB())
         throw EMakroException(FormatText("#110618_1541\r\nDer UDT für das Prozessabbild Eingänge %s konnte nicht erstellt werden.",
                                          {udtName}));
-    const int32_t nr = GetBlockNumberOfSymbol(dbQ, DB_Opt);
-    if (nr < 1) throw EMakroException(FormatText("#110619_0034\r\nDas Symbol %s konnte nicht in die Symboltabelle eingetragen werden.", {dbQ}));
-    // The DB follows the UDT; its present values stay where the UDT kept its members.
-    TS7DB* old = DbOfNumber(nr);
-    if (old && old->UdtInstName() == udtName) {
-        int32_t err = 0;
-        old->CheckUdtUse(udtName, udt->DekloB());
-        old->RefreshUDTZeilen(err);
-        old->SaveToFile();
-        return;
-    }
-    if (old) DbList().Loesche_Mit_File(DB_Opt, static_cast<uint16_t>(nr));
-    auto db = std::make_unique<TS7DB>(DB_Opt, NrSym(static_cast<uint16_t>(nr)), udt->DekloB());
-    db->SetUdtInstName(udtName);
-    db->BauKopf.author = Author;
-    db->DekloB()->UpdateMainDekla();
-    TS7DB* kept = DbList().SetBlock(std::move(db));
-    kept->SaveToFile();
-    if (S.Options.AutoOpenBlocks)
-        if (TSPSProg* prog = SPSProg()) prog->ItemAddTypNr(DB_Opt, static_cast<uint16_t>(nr));
+    // The DB follows the UDT; the members it keeps keep their present values.
+    const int32_t nr = korvex::shell::NewAndOpenDbVonUdt(dbQ, udtName, true, S.Options.AutoOpenBlocks);  // a failure has shown its box
+    if (!S.Options.AutoOpenBlocks)
+        if (TSPSProg* prog = SPSProg()) {
+            prog->CloseItem(udtName, UDTOpt, 0);
+            if (nr > 0) prog->CloseItem(dbQ, DB_Opt, static_cast<uint16_t>(nr));
+        }
 }
 
 void TInterfaceWizard::FepQErstellen() {
