@@ -110,12 +110,19 @@ public:
     bool eventFilter(QObject* /*watched*/, QEvent* e) override {
         if (e->type() != QEvent::DragEnter && e->type() != QEvent::DragMove && e->type() != QEvent::Drop) return false;
         auto* d = static_cast<QDropEvent*>(e);
-        if (FHandle(*d, e->type() == QEvent::Drop)) d->acceptProposedAction();
+        const bool taken = FHandle(*d, e->type() == QEvent::Drop);
+        // An enter over no cell (the empty area below the rows) is still taken when the
+        // payload is of a kind the list knows, so that the moves over the rows arrive.
+        if (taken || (e->type() == QEvent::DragEnter && Known(*d->mimeData()))) d->acceptProposedAction();
         else d->ignore();
         return true;
     }
 
 private:
+    static bool Known(const QMimeData& m) {
+        return m.hasFormat(QString::fromLatin1(editors::ui::DeklaLineMime)) || m.hasFormat(QString::fromLatin1(editors::BauDragMime)) ||
+               m.hasText();
+    }
     std::function<bool(QDropEvent&, bool)> FHandle;
 };
 
