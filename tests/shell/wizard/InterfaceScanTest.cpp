@@ -26,15 +26,19 @@ protected:
         for (const auto& t : Messages->Texts) s += t + " | ";
         return s;
     }
+    // The plant's program and everything Erstellen makes for it, with no editor opened.
+    void MakeAll(korvex::wizard::TInterfaceWizard& w) {
+        MakePlantProgram();
+        w.OpenDocument("CPU1");
+        w.S.Options.AutoOpenBlocks = false;
+        w.AllesErstellen();
+        ASSERT_TRUE(w.Shown.empty()) << w.Shown.front();
+    }
 };
 
 TEST_F(InterfaceScan, TheTransferFunctionsCarryTheImagesThroughTheInterfaceDbs) {
-    MakePlantProgram();
     korvex::wizard::TInterfaceWizard w;
-    w.OpenDocument("CPU1");
-    w.S.Options.AutoOpenBlocks = false;
-    w.AllesErstellen();
-    ASSERT_TRUE(w.Shown.empty()) << w.Shown.front();
+    ASSERT_NO_FATAL_FAILURE(MakeAll(w));
     auto db = [](uint16_t nr) { return DbList().GiveDBlock(nr); };
     for (uint16_t nr : {501, 151, 152}) ASSERT_NE(db(nr), nullptr) << nr;
     db(501)->SetByteAtPos(0, 0x02);                // "Stop" pre-assigned
@@ -60,12 +64,8 @@ TEST_F(InterfaceScan, TheTransferFunctionsCarryTheImagesThroughTheInterfaceDbs) 
 // The running plant calls OB 3 before the elements and OB 2 after them; a CPU without OB 1
 // goes to STOP after its first scan, so the project has one (a plain BE).
 TEST_F(InterfaceScan, TheRunningPlantCarriesBothDirectionsEveryScan) {
-    MakePlantProgram();
     korvex::wizard::TInterfaceWizard w;
-    w.OpenDocument("CPU1");
-    w.S.Options.AutoOpenBlocks = false;
-    w.AllesErstellen();
-    ASSERT_TRUE(w.Shown.empty()) << w.Shown.front();
+    ASSERT_NO_FATAL_FAILURE(MakeAll(w));
     TS7Bau* ob1 = korvex::test::NewStlBlock(OB_Opt, 1, {{BE_tok, ""}});
     int32_t err = -1;
     CompileManager().CompileEinBau(*ob1, err);
