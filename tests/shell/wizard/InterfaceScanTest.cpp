@@ -87,7 +87,7 @@ TEST_F(InterfaceScan, TheRunningPlantCarriesBothDirectionsEveryScan) {
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 }
 
-TEST_F(InterfaceScan, TheProjectThatPlaysThePlcImportsTheSourcesAndCompilesThem) {
+TEST_F(InterfaceScan, TheProjectThatPlaysThePlcImportsTheSourcesAndRunsThem) {
     MakePlantProgram();
     korvex::wizard::TInterfaceWizard w;
     w.OpenDocument("CPU1");
@@ -119,6 +119,32 @@ TEST_F(InterfaceScan, TheProjectThatPlaysThePlcImportsTheSourcesAndCompilesThem)
         CompileManager().CompileEinBau(*CodeBausteinList().GetCodeBaustein(FC_Opt, nr), err);
         EXPECT_EQ(err, 0) << "FC " << nr;
     }
+
+    // Its OB 1 calls S7_ZQ_SPS first and S7_SPS_ZQ last: the image the simulation sent reaches
+    // the inputs and the drive record, the outputs reach the DB the simulation reads.
+    TS7Bau* ob1 = korvex::test::NewStlBlock(OB_Opt, 1, {{UC_tok, "FC 151"}, {UC_tok, "FC 152"}});
+    int32_t err = -1;
+    CompileManager().CompileEinBau(*ob1, err);
+    ASSERT_EQ(err, 0);
+    TS7DB* zqSps = DbList().GiveDBlock(151);
+    TS7DB* spsZq = DbList().GiveDBlock(152);
+    ASSERT_NE(zqSps, nullptr);
+    ASSERT_NE(spsZq, nullptr);
+    const uint8_t image[8] = {0x05, 0, 0x12, 0x34, 0xAB, 0xCD, 0x01, 0x02};  // PAE, then the record M1
+    for (int i = 0; i < 8; ++i) zqSps->SetByteAtPos(i, image[i]);
+    korvex::test::SetImageBit(AAdr, 0, 0, true);
+    korvex::test::SetImageWord(AAdr, 2, 0x5678);
+    RunBlock(OB_Opt, 1);
+    ASSERT_EQ(LastRuntimeError.Nr, 0) << LastRuntimeError.Text;
+    EXPECT_TRUE(korvex::test::ImageBit(EAdr, 0, 0));
+    EXPECT_TRUE(korvex::test::ImageBit(EAdr, 0, 2));
+    EXPECT_EQ(static_cast<uint16_t>(korvex::test::ImageWord(EAdr, 2)), 0x1234);
+    TS7DB* antriebe = DbList().GiveDBlock(20);
+    ASSERT_NE(antriebe, nullptr);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(antriebe->GetByteAtPos(i), image[4 + i]) << "Antriebe.M1 byte " << i;
+    EXPECT_EQ(spsZq->GetByteAtPos(0), 0x01);
+    EXPECT_EQ(spsZq->GetByteAtPos(2), 0x56);
+    EXPECT_EQ(spsZq->GetByteAtPos(3), 0x78);
 }
 
 }  // namespace
