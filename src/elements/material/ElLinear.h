@@ -37,6 +37,10 @@ inline TLineType LineTypeOf(const TVect& d) noexcept {
 // 1 µm along x.
 void TurnStraightLine(TElDreh& el, const TMatrixx& d);
 
+// Elements whose speed drive runs forward and backward (tracks, hangers): a bit motor gets
+// that mode; other drives stay as they are.
+void UseForwBackwMode(TModul* drive);
+
 // The absolute points of a line element when its form was filled: the form's Cancel puts
 // them back when the element was resized meanwhile (not for the stand-in of a
 // multi-selection, whose points are nobody's).

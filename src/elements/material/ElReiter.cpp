@@ -10,7 +10,6 @@
 #include "core/Units.h"
 #include "core/VectU.h"
 #include "core/ZStream.h"
-#include "drives/AntrSpeedBit.h"
 #include "plant/AnlageGlob.h"
 #include "plant/ElemList.h"
 #include "plant/ModulFactory.h"
@@ -48,7 +47,7 @@ bool TElReiterBahn::AntrOk(const TAntriebClassInfo& cls) { return cls.AntriebTyp
 
 std::unique_ptr<TAntr> TElReiterBahn::CreateAntrieb(std::string_view streamName, TAntr* old) {
     std::unique_ptr<TAntr> a = korvex::CreateAntrieb(streamName, this, old);
-    if (auto* bit = dynamic_cast<TAntrSpeedBit*>(a.get())) bit->SetMode(amForwBackw);
+    UseForwBackwMode(a.get());
     return a;
 }
 
@@ -59,7 +58,7 @@ void TElReiterBahn::ReadAntriebTyp() {
 
 void TElReiterBahn::InitDefaults() {
     TElGetrieben::InitDefaults();
-    if (auto* bit = dynamic_cast<TAntrSpeedBit*>(FRunAntrieb1.get())) bit->SetMode(amForwBackw);
+    UseForwBackwMode(FRunAntrieb1.get());
     FVisImageRec = TImageTypeRec::OfType(itLine);
     FSize = {500000, 0, 0};
     StartPoint = {};
