@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Notification.h"
+#include "support/BlockSeeingMessages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -482,13 +483,7 @@ TEST_F(DataEditorWindow, ManyEqualDataBlocksGetTheirSymbolsAndFiles) {
 
 // A run that fails halfway has its box with the notifications blocked and unblocks them.
 TEST_F(DataEditorWindow, ManyEqualDataBlocksFailingHalfwayUnblockTheNotifications) {
-    struct BlockSeeing : korvex::test::RecordingMessages {
-        int32_t ShowDialog(const RMessageDialogPack& pack) override {
-            Blocked.push_back(TNotificationManager::BlockCount());
-            return RecordingMessages::ShowDialog(pack);
-        }
-        std::vector<int32_t> Blocked;
-    } boxes;
+    korvex::test::BlockSeeingMessages boxes;
     TUdt* motor = UdtList().CreateUserDefinedTypeBySym("Motor");
     motor->DekloB()->AddNewLine("speed", StatDekla, "INT");
     korvex::editors::ui::TMassenDbCreateForm form;
