@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "couplings/CdsGlobalVars.h"
 #include "couplings/ExternSchnittstelleEtherNetIp.h"
 #include "couplings/ExternSchnittstelleMemory.h"
 #include "couplings/ExternSchnittstelleModbusTcp.h"
@@ -23,6 +24,7 @@ void RegisterCouplings() {
     Register<TExternSchnittstelleMemory>("Memory");
     Register<TExternSchnittstelleModbusTcp>("ModbusTCP");
     Register<TExternSchnittstelleRsl>("RSLinx");
+    korvex::cds::InstallCdsResolvers();
 }
 
 }  // namespace korvex::couplings
