@@ -4,6 +4,7 @@
 
 #include "couplings/CdsGlobalVars.h"
 #include "couplings/ExternSchnittstelleEtherNetIp.h"
+#include "couplings/ExternTwinCat.h"
 #include "couplings/ExternSchnittstelleMemory.h"
 #include "couplings/ExternSchnittstelleModbusTcp.h"
 #include "couplings/ExternSchnittstelleRsl.h"
@@ -24,6 +25,7 @@ void RegisterCouplings() {
     Register<TExternSchnittstelleMemory>("Memory");
     Register<TExternSchnittstelleModbusTcp>("ModbusTCP");
     Register<TExternSchnittstelleRsl>("RSLinx");
+    Register<korvex::cds::TExternTwinCat>("TwinCAT");
     korvex::cds::InstallCdsResolvers();
 }
 
