@@ -4,6 +4,7 @@
 
 #include "couplings/CdsGlobalVars.h"
 #include "couplings/ExternSchnittstelleEtherNetIp.h"
+#include "couplings/CdsCouplings.h"
 #include "couplings/ExternTwinCat.h"
 #include "couplings/ExternSchnittstelleMemory.h"
 #include "couplings/ExternSchnittstelleModbusTcp.h"
@@ -26,6 +27,8 @@ void RegisterCouplings() {
     Register<TExternSchnittstelleModbusTcp>("ModbusTCP");
     Register<TExternSchnittstelleRsl>("RSLinx");
     Register<korvex::cds::TExternTwinCat>("TwinCAT");
+    Register<korvex::cds::TExternSchnittstelleCds3>("CoDeSys V3.5");
+    Register<korvex::cds::TExternSchnittstelleCds>("CoDeSys V2.3");
     korvex::cds::InstallCdsResolvers();
 }
 

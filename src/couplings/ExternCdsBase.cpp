@@ -60,6 +60,9 @@ TExternCdsBase::TExternCdsBase(int32_t channel)
 
 TExternCdsBase::~TExternCdsBase() = default;
 
+void TExternCdsBase::LoadExtra(const pugi::xml_node&) {}
+void TExternCdsBase::StoreExtra(pugi::xml_node&) {}
+
 std::string TExternCdsBase::LastError() const {
     std::lock_guard g(FErrLock);
     return FLastError;
@@ -83,6 +86,7 @@ void TExternCdsBase::Load() {
     TCdsGlobalVarList& l = CdsGlobalVarList(Channel());
     l.LoadGlobalVarList(ListBitBase());
     ApplyModeAreas();
+    MapsChanged();
 }
 
 void TExternCdsBase::Store() {
@@ -131,6 +135,7 @@ void TExternCdsBase::LoadDocument(const fs::path& folder) {
             AddMeldung(e.what());
         }
     }
+    LoadExtra(r);
 }
 
 void TExternCdsBase::StoreDocument(const fs::path& folder) {
@@ -150,6 +155,7 @@ void TExternCdsBase::StoreDocument(const fs::path& folder) {
     SetChild(r, "ExportFormat", ExportFormat == TExportFormat::efText ? "0" : "1");
     SetChild(r, "VerySimple", VerySimple ? "true" : "false");
     SetChild(r, "ByteByByte", ByteByByte ? "true" : "false");
+    StoreExtra(r);
     std::ostringstream out;
     doc.save(out, "  ");
     platform::SaveFileIfChanged(folder / DocFileName(), out.str());
@@ -241,6 +247,7 @@ void TExternCdsBase::ImportExportGlobVarsXml(const std::string& file) {
     platform::SaveFileIfChanged(GlobVarsExportName, o.str());
     VarImportFile = file;
     CdsGlobalVarImage(Channel()).ClearImage();
+    MapsChanged();
 }
 
 void TExternCdsBase::ImportTypes(const std::string& file) {

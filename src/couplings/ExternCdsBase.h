@@ -38,6 +38,11 @@ public:
     virtual int32_t DefaultPort() const = 0;
     // The bit base of the channel's lists (V3.5 and TwinCAT: 8).
     virtual TBitBase ListBitBase() const { return bb8; }
+    // The maps changed (import, load): a coupling sizes its exchange.
+    virtual void MapsChanged() {}
+    // Children of the settings document of a coupling type's own.
+    virtual void LoadExtra(const pugi::xml_node& root);
+    virtual void StoreExtra(pugi::xml_node& root);
 
     // The settings document in the project folder: the coupling's name is only ever a file
     // name there ("unbekannt" for one that is none).
