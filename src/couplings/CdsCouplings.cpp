@@ -146,13 +146,16 @@ void TExternSchnittstelleCds::StoreExtra(pugi::xml_node& r) {
     GetRegIniFile().WriteBool("CoDeSysOptions", "NestedComments", NestedComments);
 }
 
-void TExternSchnittstelleCds::ImportExportGlobVarsText(const std::string& file) {
-    std::string text;
+std::string ReadExportText(const std::string& file) {
     try {
-        text = platform::ReadWholeFile(file, ExpLimit);
+        return platform::ReadWholeFile(file, ExpLimit);
     } catch (const platform::FileError& e) {
         throw EMakroException(file + ": " + e.Reason());
     }
+}
+
+void TExternSchnittstelleCds::ImportExportGlobVarsText(const std::string& file) {
+    std::string text = ReadExportText(file);
     TCdsGlobalVarList& l = CdsGlobalVarList(Channel());
     // A modified export is refused before anything is written or replaced.
     if (text.find("@KORVEX_MODIFIED") != std::string::npos) {

@@ -78,6 +78,9 @@ private:
     std::string HostOfPage() const;
 };
 
+// The text of an export file (bounded); raises with the file's name.
+std::string ReadExportText(const std::string& file);
+
 // ---- the gateway requests of V2.3 -----------------------------------------------------------
 
 // A write request of one entry: 60, 0, count, 0, then the entry (kind 0, 24-bit flag address,
