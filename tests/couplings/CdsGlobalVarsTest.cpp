@@ -2,14 +2,17 @@
 // project folder, names of the lists as operands, the image accessors, and the flag-block
 // maps of an export.
 
+#include "couplings/CdsCouplings.h"
 #include "couplings/CdsGlobalVars.h"
 #include "couplings/CdsMapping.h"
 #include "couplings/CouplingsRegister.h"
+#include "couplings/ExternTwinCat.h"
 
 #include <pugixml.hpp>
 
 #include <gtest/gtest.h>
 
+#include "core/Meldungen.h"
 #include "plant/Modul.h"
 #include "plc/operands/S7OperandReader.h"
 #include "support/Messages.h"
@@ -343,6 +346,67 @@ TEST_F(CdsLists, TextExportGetsEveryAddressReplacedWholeAndIsRefusedAgain) {
     EXPECT_THROW(PrepareExport(l, again, in2, out2), ECdsAlreadyModified);
     EXPECT_TRUE(Messages.Saw("#110618_0615"));
     EXPECT_EQ(again, marked);
+}
+
+}  // namespace
+
+// ---- the settings document -----------------------------------------------------------
+
+namespace {
+
+TEST_F(CdsLists, SettingsDocumentsComeBackAndFillMissingPartsWithDefaults) {
+    korvex::cds::TExternSchnittstelleCds3 c(1);
+    c.EdName = "anlage";
+    c.PartnerAdr = "10.0.0.9";
+    c.PartnerPort = 9001;
+    c.InputMapping.SetMStartByteAdr(100);
+    c.InputMapping.AddPiece(12, 8);
+    c.OutputMapping.SetMStartByteAdr(200);
+    c.OutputMapping.AddPiece(0, 4);
+    c.InSymSegments.Segments = {{mbEing, 4, 15, 0, 0, 0}};
+    c.InSymSegments.Transfer = true;
+    c.StoreDocument(Folder.Path());
+    korvex::cds::TExternSchnittstelleCds3 back(1);
+    back.EdName = "anlage";
+    back.LoadDocument(Folder.Path());
+    EXPECT_EQ(back.PartnerAdr, "10.0.0.9");
+    EXPECT_EQ(back.PartnerPort, 9001);
+    EXPECT_EQ(back.InputMapping.Areas(), c.InputMapping.Areas());
+    EXPECT_EQ(back.OutputMapping.Areas(), c.OutputMapping.Areas());
+    EXPECT_EQ(back.InSymSegments.WriteToMemo(), c.InSymSegments.WriteToMemo());
+    EXPECT_TRUE(back.InSymSegments.Transfer);
+
+    // Without "Port" each type takes its own.
+    Folder.Write("ohne.xml", "<schnittstellexml><plcipadr>1.2.3.4.1.1</plcipadr></schnittstellexml>");
+    korvex::cds::TExternTwinCat tc(2);
+    tc.EdName = "ohne";
+    tc.LoadDocument(Folder.Path());
+    EXPECT_EQ(tc.PartnerPort, 853);
+    korvex::cds::TExternSchnittstelleCds3 v35(3);
+    v35.EdName = "ohne";
+    v35.LoadDocument(Folder.Path());
+    EXPECT_EQ(v35.PartnerPort, 8004);
+
+    // A map area beyond 64 KiB is refused with the file, its row and value; the other map stays.
+    std::string doc = Folder.Read("anlage.xml");
+    const std::size_t at = doc.find("<Row1>12</Row1>");
+    ASSERT_NE(at, std::string::npos) << doc;
+    doc.replace(at, 15, "<Row1>65530</Row1>");
+    Folder.Write("anlage.xml", doc);
+    korvex::ClearAndCloseMeldungen();
+    korvex::cds::TExternSchnittstelleCds3 bad(1);
+    bad.EdName = "anlage";
+    bad.LoadDocument(Folder.Path());
+    EXPECT_EQ(bad.InputMapping.Count(), 0u);
+    EXPECT_EQ(bad.OutputMapping.Areas(), c.OutputMapping.Areas());
+    bool told = false;
+    for (const auto& m : korvex::MeldungenSnapshot())
+        told = told || m.Text.find("anlage.xml, InputMap, Zeile 1: Start 65530 + Größe 8 > 65536") != std::string::npos;
+    EXPECT_TRUE(told);
+
+    // The coupling's name stays a file name of the project folder.
+    bad.EdName = "../../etc/x";
+    EXPECT_EQ(bad.DocFileName(), "x.xml");
 }
 
 }  // namespace
