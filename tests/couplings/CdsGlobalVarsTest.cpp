@@ -410,3 +410,39 @@ TEST_F(CdsLists, SettingsDocumentsComeBackAndFillMissingPartsWithDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Shell(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        ::pclose(p);
+    }
+    return out;
+}
+
+TEST_F(CdsLists, TheWrittenExportIsWellFormedAndDiffersOnlyInAddresses) {
+    Folder.Write("anlage.xml", Export35);
+    korvex::cds::TExternSchnittstelleCds3 c(0);
+    c.ImportExportGlobVarsXml((Folder / "anlage.xml").string());
+    ASSERT_EQ(c.GlobVarsExportName, (Folder / "anlage_ZQ.xml").string());
+    EXPECT_EQ(c.InputMapping.Areas(), (std::vector<TCdsMappingArea>{{0, 0, 4}, {12, 4, 4}}));
+    EXPECT_EQ(CdsGlobalVarList(0).Count(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(Folder / "I00_GVL.cgv")) << "the list is stored with the project";
+    int backups = 0;
+    for (const auto& e : std::filesystem::directory_iterator(Folder.Path()))
+        backups += e.path().filename().string().rfind("anlage_", 0) == 0 && e.path().filename() != "anlage_ZQ.xml";
+    EXPECT_EQ(backups, 1);
+    if (Shell("command -v xmllint").empty()) GTEST_SKIP() << "xmllint is not installed";
+    const std::string zq = (Folder / "anlage_ZQ.xml").string(), in = (Folder / "anlage.xml").string();
+    EXPECT_EQ(Shell("xmllint --noout " + zq + " 2>&1; echo rc=$?"), "rc=0\n");
+    // Canonical forms with the address attributes left out are the same.
+    const std::string strip = " | sed -E 's/ address=\"[^\"]*\"//g'";
+    const auto canon = [](const std::string& f) { return "xmllint --noblanks " + f + " | xmllint --c14n -"; };
+    EXPECT_EQ(Shell(canon(zq) + strip), Shell(canon(in) + strip));
+    EXPECT_NE(Shell(canon(zq)), Shell(canon(in)));
+}
+
+}  // namespace

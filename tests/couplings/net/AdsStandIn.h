@@ -42,10 +42,11 @@ public:
     std::atomic<int32_t> Connections{0}, Requests{0}, SumWrites{0}, SumReads{0}, Writes{0}, Reads{0}, States{0};
     uint16_t Port = 0;
 
-    explicit AdsStandIn(PcapFile* pcap = nullptr) : FPcap(pcap) {
+    // On a free loopback port, or on the given one.
+    explicit AdsStandIn(PcapFile* pcap = nullptr, uint16_t port = 0) : FPcap(pcap) {
         for (uint32_t g : {0x4020u, 0xF020u, 0xF030u}) FMem[g] = Bytes(0x50000, 0);
         uint16_t bound = 0;
-        FListen = net_test::ListenTcp("127.0.0.1", 0, 8, bound);
+        FListen = net_test::ListenTcp("127.0.0.1", port, 8, bound);
         if (FListen < 0) return;
         Port = bound;
         FAccept = std::thread([this] { AcceptLoop(); });
