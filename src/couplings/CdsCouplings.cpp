@@ -26,6 +26,7 @@ constexpr platform::FileLimit ExpLimit{size_t{64} << 20, "a CoDeSys export"};
 
 TExternSchnittstelleCds3::TExternSchnittstelleCds3(int32_t channel)
     : TExternCdsBase(channel), FExchange(std::make_unique<TCdsTcpExchange>()), FSendBuff(MaxBuffer) {
+    PartnerPort = 8001 + channel;
     FExchange->OnAnswer = [this] { WaitForReceive = false; };
     FExchange->OnLost = [this](const std::string& why) {
         FAktiv = false;

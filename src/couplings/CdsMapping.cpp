@@ -117,7 +117,7 @@ std::vector<std::vector<std::string>> MapRows(const TCdsMappingAreaList& map) {
     std::vector<std::vector<std::string>> rows;
     for (std::size_t i = 0; i < map.Count(); ++i) {
         const TCdsMappingArea& a = map.Area(i);
-        rows.push_back({std::to_string(i + 1), std::to_string(a.FIQByteAdr), std::to_string(a.FMByteSize),
+        rows.push_back({std::to_string(i), std::to_string(a.FIQByteAdr), std::to_string(a.FMByteSize),
                         std::to_string(a.FMMByteAdr)});
     }
     return rows;

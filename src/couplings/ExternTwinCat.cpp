@@ -18,6 +18,7 @@ TExternTwinCat::TExternTwinCat(int32_t channel)
     : TExternCdsBase(channel), FClient(std::make_unique<TAdsClient>()), FSendBuff(MaxBuffer + 16 * 4096),
       FReceBuff(MaxBuffer + 16 * 4096) {
     PartnerAdr = "0.0.0.0.0.0";
+    PartnerPort = 851 + channel;
     FClient->OnLost = [this](const std::string& why, bool duringRequest) {
         // The link went: the coupling shows disconnected and can be connected again. A
         // request that was waiting tells it itself.
