@@ -218,4 +218,20 @@ TEST_F(TwinCat, FramesDecodeCleanlyInTheAmsDissector) {
     EXPECT_EQ(out.find("Warn"), std::string::npos) << out;
 }
 
+// The stand-in itself is checked by a public ADS client (ads-client, raw mode, a local NetId).
+TEST_F(TwinCat, TheStandInAnswersAPublicAdsClient) {
+    const std::filesystem::path dir = std::filesystem::path(KORVEX_SOURCE_DIR) / "tests/couplings/peer/ads-client";
+    if (korvex::test::RunCommand("command -v node").empty() || !std::filesystem::exists(dir / "node_modules/ads-client"))
+        GTEST_SKIP() << "node or ads-client (npm ci in " << dir << ") is not installed";
+    AdsStandIn s;
+    const std::string out =
+        korvex::test::RunCommand("timeout 60 node " + (dir / "check.js").string() + " " + std::to_string(s.Port) + " 2>&1");
+    EXPECT_NE(out.find("done"), std::string::npos) << out;
+    EXPECT_EQ(out.find("fail"), std::string::npos) << out;
+    for (const char* c : {"ok writeRaw and readRaw", "ok writeRawMulti", "ok readRawMulti", "ok an unknown index group"})
+        EXPECT_NE(out.find(c), std::string::npos) << c << "\n" << out;
+    EXPECT_EQ(s.SumWrites.load(), 1);
+    EXPECT_EQ(s.SumReads.load(), 1);
+}
+
 }  // namespace
