@@ -178,7 +178,10 @@ uint32_t DecodeDeviceInfoResponse(std::span<const uint8_t> data, TDeviceInfo& in
 }
 
 TBytes SumWriteData(std::span<const TSumRequest> req) {
+    size_t total = 12 * req.size();
+    for (const TSumRequest& r : req) total += r.Data ? r.Length : 0;
     TBytes b;
+    b.reserve(total);
     for (const TSumRequest& r : req) {
         Put32(b, r.Group);
         Put32(b, r.Offset);
@@ -199,6 +202,7 @@ std::vector<uint32_t> SumWriteResults(std::span<const uint8_t> readData, size_t 
 
 TBytes SumReadExData(std::span<const TSumRequest> req) {
     TBytes b;
+    b.reserve(12 * req.size());
     for (const TSumRequest& r : req) {
         Put32(b, r.Group);
         Put32(b, r.Offset);
