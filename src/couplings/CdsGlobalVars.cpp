@@ -630,6 +630,19 @@ void TCdsGlobalVarList::LoadGlobalVarList(TBitBase defaultBitBase) {
     if (std::erase_if(FBlocks, [](const TEntry& e) { return !e.Block; }) > 0 || dropped) StoreGlobalVarList();
 }
 
+void ImportGlobVarsForSymTab(const std::string& text, TAppendReplace ar, int32_t channel) {
+    TCdsGlobalVarList& l = CdsGlobalVarList(channel);
+    try {
+        l.ImportGlobalVars(text, ar, CdsV35Profile(), true);
+        for (std::size_t i = 0; i < l.Count(); ++i)
+            if (TCdsGlobalVarBlock* b = l.Block(i)) b->DekloB()->ConvertToSymTab();
+    } catch (...) {
+        l.ClearGlobalVarList(true);
+        throw;
+    }
+    l.ClearGlobalVarList(true);
+}
+
 // ---- the program's lists and images ---------------------------------------------------
 
 TCdsGlobalVarList& CdsGlobalVarList(int32_t channel) {

@@ -170,6 +170,11 @@ std::string CdsGvlPrefix(int32_t channel);
 std::string InsertGvlPrefix(const std::string& at, int32_t channel);
 std::string StripGvlPrefix(const std::string& at);
 
+// A CoDeSys text export into symbol-table rows ("Global Vars -> SymTable"): read into the
+// channel's list as working storage (V3.5 profile, comments only on the line), converted,
+// and the list emptied again with its files, also when the reading fails.
+void ImportGlobVarsForSymTab(const std::string& text, TAppendReplace ar, int32_t channel);
+
 // Signals on CoDeSys operands bind into the images, names "I00.x" resolve through the
 // lists. Called once at start-up (the couplings' register).
 void InstallCdsResolvers();

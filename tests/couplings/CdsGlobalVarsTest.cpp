@@ -14,6 +14,8 @@
 
 #include "core/Meldungen.h"
 #include "plant/Modul.h"
+#include "symbols/SymList.h"
+#include "symbols/SymbolsRegister.h"
 #include "plc/operands/S7OperandReader.h"
 #include "support/Messages.h"
 #include "support/SignalState.h"
@@ -443,6 +445,33 @@ TEST_F(CdsLists, TheWrittenExportIsWellFormedAndDiffersOnlyInAddresses) {
     const auto canon = [](const std::string& f) { return "xmllint --noblanks " + f + " | xmllint --c14n -"; };
     EXPECT_EQ(Shell(canon(zq) + strip), Shell(canon(in) + strip));
     EXPECT_NE(Shell(canon(zq)), Shell(canon(in)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CdsLists, TextExportBecomesSymbolRowsAndLeavesTheListEmpty) {
+    korvex::symbols::RegisterSymbols();
+    GlobalSymList().NewSymList();
+    ImportGlobVarsForSymTab(Export23, TAppendReplace::arReplace, 0);
+    EXPECT_EQ(CdsGlobalVarList(0).Count(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(Folder / "I00_Globale_Variablen.cgv"));
+    struct Row {
+        const char* name;
+        TOpt kind;
+        uint16_t byte, bit;
+    } rows[] = {{"Start", E__Opt, 0, 0}, {"Lamp", A__Opt, 1, 3}};
+    for (const Row& r : rows) {
+        TParaTyp typ;
+        int32_t err = 0;
+        const TAdrs a = GlobalSymList().GiveAdr(r.name, nullptr, typ, err);
+        EXPECT_EQ(err, 0) << r.name;
+        EXPECT_EQ(a.Opt, r.kind) << r.name;
+        EXPECT_EQ(a.ByteNr, r.byte) << r.name;
+        EXPECT_EQ(a.BitNr, r.bit) << r.name;
+    }
+    GlobalSymList().NewSymList();
 }
 
 }  // namespace

@@ -120,6 +120,17 @@ void BasePagesOf(TBuilder& b, TFormDecl& d, bool twinCat) {
         c.ImportExportGlobVarsXml(c.VarImportFile);
     }));
     d.Add(b.Text<C>("EdExportedFile", "Exported", [](C& c) { return c.GlobVarsExportName; }));
+    d.Add(Try<C>("BGlobalVarsToSym", "Global Vars -> SymTable", [](C& c, TFormState& st) {
+        Take(st);
+        if (c.VarImportFile.empty()) return;
+        if (c.ExportFormat == korvex::cds::TExportFormat::efXml) {
+            Values(st).Ask(TUiRequest::Message, "#140305_0726\r\nNot implemented yet");
+            return;
+        }
+        korvex::cds::ImportGlobVarsForSymTab(korvex::cds::ReadExportText(c.VarImportFile),
+                                             korvex::cds::TAppendReplace::arReplace, c.Channel());
+        Values(st).Ask(TUiRequest::Message, "Symboltabelle: die Variablen mit Adresse sind eingetragen.");
+    }));
 
     d.Page("TbTypeImport", "Type Import");
     d.Add(String<V>("ComboDataTypesDatei", "Types (PLCopen XML)", Field<TExternCdsBase>(&C::TypeImportFile)));
