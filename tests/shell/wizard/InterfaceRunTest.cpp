@@ -5,6 +5,7 @@
 
 #include "WizardFixture.h"
 #include "core/Notification.h"
+#include "support/BlockSeeingMessages.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DB.h"
 #include "plc/blocks/UdtList.h"
@@ -169,13 +170,7 @@ TEST_F(InterfaceRun, ForeignBlocksAndRowsAreReplacedOnlyAfterAYes) {
 // Views wait while a direction is made: the question comes with the notifications blocked,
 // and they are unblocked again whether the direction is made or refused.
 TEST_F(InterfaceRun, NotificationsAreBlockedWhileADirectionIsMade) {
-    struct BlockSeeingMessages : korvex::test::RecordingMessages {
-        int32_t ShowDialog(const RMessageDialogPack& pack) override {
-            Blocked.push_back(TNotificationManager::BlockCount());
-            return RecordingMessages::ShowDialog(pack);
-        }
-        std::vector<int32_t> Blocked;
-    } seen;
+    korvex::test::BlockSeeingMessages seen;
     korvex::editors::ImportAwlSource({"DATA_BLOCK DB 151", "AUTHOR : Kunde", "STRUCT", " eigen : INT;", "END_STRUCT;", "BEGIN",
                                       "END_DATA_BLOCK"},
                                      "eigen.awl");

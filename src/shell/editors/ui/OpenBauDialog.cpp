@@ -356,8 +356,10 @@ void TOpenBauDialog::UpdateList() {
         auto part = ReadBauFiles(folder, mask, true);
         FItems.insert(FItems.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
     }
-    std::stable_sort(FItems.begin(), FItems.end(),
-                     [](const TBauFileData& a, const TBauFileData& b) { return CompareBauFiles(a, b, 0) < 0; });
+    // The stored sort type: 0 keeps the folder's order, the others (2 by default) sort by caption.
+    if (FSortType != 0)
+        std::stable_sort(FItems.begin(), FItems.end(),
+                         [](const TBauFileData& a, const TBauFileData& b) { return CompareBauFiles(a, b, 0) < 0; });
     FillList();
 }
 
