@@ -73,6 +73,7 @@ public:
     bool Replace = false;         // 'Append' preselected
     bool NestedComments = true;   // per user ("CoDeSysOptions"/"NestedComments")
     std::string ExportText;       // the last export written
+    std::string TypeSource;       // the text of the type page, which "Compile Types" compiles
 
 private:
     std::string HostOfPage() const;

@@ -287,17 +287,32 @@ void Cds23Pages(TCouplingPages& p) {
     d.Page("TbTypeImport", "Type Import");
     for (const char* n : {"ComboDataTypesDatei", "BChangeDataTypesDatei", "BImportDataTypes"}) d.Remove(n);
     d.Add(String<V>("ComboTypeName", "Types (.exp)", Field<TExternCdsBase>(&C::TypeImportFile)));
-    d.Add(Act<C>("BChangeTypeDateiName", "...", [](C& c, TFormState& st) {
+    d.Add(Try<C>("BChangeTypeDateiName", "...", [](C& c, TFormState& st) {
         const std::string f = Values(st).Ask(TUiRequest::ChooseCdsFile, "exp|" + c.TypeImportFile);
-        if (!f.empty()) c.TypeImportFile = f;
+        if (f.empty()) return;
+        c.TypeImportFile = f;
         st.Control<controls::StringPanelModel>("ComboTypeName").SetStrData(c.TypeImportFile);
+        c.TypeSource = korvex::cds::ReadExportText(c.TypeImportFile);
+        st.Control<controls::ComMemoModel>("MemoTypeSource").SetKomData(c.TypeSource);
     }));
     d.Add(Check<V>("CbNestedComments", "Nested comments", Field<C>(&C::NestedComments)));
-    d.Add(Try<C>("BCompileTypes", "Compile Types", [](C& c, TFormState& st) {
+    d.Add(Try<C>("BReadFile", "Read file", [](C& c, TFormState& st) {
         Take(st);
         if (c.TypeImportFile.empty()) return;
-        c.CompileTypes(korvex::cds::ReadExportText(c.TypeImportFile));
+        c.TypeSource = korvex::cds::ReadExportText(c.TypeImportFile);
+        st.Control<controls::ComMemoModel>("MemoTypeSource").SetKomData(c.TypeSource);
     }));
+    d.Add(Try<C>("BCompileTypes", "Compile Types", [](C& c, TFormState& st) {
+        Take(st);
+        c.CompileTypes(c.TypeSource);
+    }));
+    d.Add(Memo<V>("MemoTypeSource", "",
+                  BindFn<V>([](const V& v) { return SplitLines(As<C>(v).TypeSource); },
+                            [](V& v, const std::vector<std::string>& lines) {
+                                std::string t;
+                                for (const auto& l : lines) t += l + "\r\n";
+                                As<C>(v).TypeSource = t;
+                            })));
 }
 
 }  // namespace korvex::couplings::forms

@@ -19,6 +19,8 @@
 #include "core/Settings.h"
 #include "core/platform/MainFormMessages.h"
 #include "couplings/CdsCouplings.h"
+#include "plc/blocks/SPSProgU.h"
+#include "plc/blocks/UdtList.h"
 #include "couplings/CdsGlobalVars.h"
 #include "couplings/CouplingsRegister.h"
 #include "couplings/ExternTwinCat.h"
@@ -162,6 +164,29 @@ TEST_F(CouplingPagesTest, CoDeSysPageImportsTheListAndShowsTheMapsAndTheBlockPar
     EXPECT_EQ(c->InputMapping.Count(), 2u);
     korvex::cds::CdsGlobalVarList(0).ClearGlobalVarList(false);
     korvex::cds::CdsGlobalVarList(0).SetFolder({});
+}
+
+TEST_F(CouplingPagesTest, CoDeSysV23TypePageShowsTheFileAndCompilesWhatTheMemoHolds) {
+    korvex::blocks::RegisterSpsProg();
+    UdtList().ClearUpUdtList();
+    CurrentFolderScope here(Folder.Path());
+    auto c = Make<korvex::cds::TExternSchnittstelleCds>("CoDeSys V2.3", 2);
+    Folder.Write("typen.exp", "TYPE Pt : STRUCT x : INT; END_STRUCT END_TYPE");
+    Page page(*c);
+    page.Values.Ui = [&](TUiRequest r, const std::string& arg) {
+        EXPECT_EQ(r, TUiRequest::ChooseCdsFile);
+        EXPECT_EQ(arg.rfind("exp|", 0), 0u);
+        return (Folder / "typen.exp").string();
+    };
+    page.Click("BChangeTypeDateiName");
+    EXPECT_EQ(page.Control<kc::ComMemoModel>("MemoTypeSource").Text(), "TYPE Pt : STRUCT x : INT; END_STRUCT END_TYPE");
+    // What the user changes in the memo is compiled, not the file.
+    page.Control<kc::ComMemoModel>("MemoTypeSource").SetText("TYPE Qt : STRUCT y : WORD; END_STRUCT END_TYPE");
+    page.Click("BCompileTypes");
+    EXPECT_GE(UdtList().IndexVon("Qt"), 0);
+    EXPECT_LT(UdtList().IndexVon("Pt"), 0);
+    EXPECT_TRUE(std::filesystem::exists(Folder / "Qt.udt"));
+    UdtList().ClearUpUdtList();
 }
 
 TEST_F(CouplingPagesTest, TwinCatPageTakesOnlyANetIdAsLocalAddressAndNamesThePingAddress) {
