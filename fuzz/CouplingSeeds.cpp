@@ -71,8 +71,9 @@ void CouplingTelegrams(const TSeedSink& put) {
     const std::vector<uint8_t> readTag{0xCC, 0, 0, 0, 0xC4, 0, 0x05, 0, 0, 0};
     const std::vector<uint8_t> multiple{0x8A, 0, 0, 0, 2, 0, 6, 0, 10, 0, 0xCD, 0, 0, 0,
                                         0xCC, 0, 0, 0, 0xC4, 0, 0x05, 0, 0, 0};
-    std::vector<uint8_t> forwardOpen{0xD4, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 1, 0, 0x37, 0x13};
-    forwardOpen.resize(30, 0);
+    std::vector<uint8_t> forwardOpen(30, 0);
+    const uint8_t openHead[] = {0xD4, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 1, 0, 0x37, 0x13};
+    std::copy(std::begin(openHead), std::end(openHead), forwardOpen.begin());
     const std::vector<uint8_t> attributes{0x83, 0, 0, 0, 4, 0, 4, 0, 0, 0, 10, 0, 0, 0, 5, 0, 0, 0, 24, 0, 0, 0,
                                           2, 0, 0, 0, 3, 0, 1, 0, 0, 0, 0x34, 0x12};
     const std::vector<uint8_t> refused{0xCC, 0, 0x04, 1, 0x05, 0};
