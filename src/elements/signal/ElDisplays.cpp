@@ -20,6 +20,9 @@
 
 namespace {
 constexpr uint32_t InfoBackground = 0xFF000018;  // the system's info-background colour
+// Files of program versions before 5.1 of 2015, build 276, kept another run colour for the
+// string display.
+constexpr uint32_t VersionStringColour = 0x510F0114;
 constexpr uint8_t MinFontSize = 8;
 
 // A display: the info-background colour, no 3D, drawn at its own fixed size.
@@ -310,6 +313,7 @@ void TElString::Load(TZStream& s) {
     FFontSize = std::max(FFontSize, MinFontSize);
     EdiNotSizeable();
     SetVisIsOrgGrRun(true);
+    if (korvex::StreamWriterVersion < VersionStringColour) SetVisColorRun(InfoBackground);
 }
 
 void TElString::EdiDoAfterLoad() {

@@ -206,6 +206,20 @@ TEST_F(DisplayTest, StoredLengthZeroAndSmallFontsAreRepairedOnLoad) {
     EXPECT_EQ(back->FFontSize, 8);
 }
 
+// A string display from a file of a program before 5.1 of 2015, build 276, gets the
+// info-background colour; a newer file keeps its own.
+TEST_F(DisplayTest, AStringDisplayOfAnOlderProgramGetsTheInfoColour) {
+    for (const bool older : {true, false}) {
+        auto* s = Make<TElString>(older ? "Alt" : "Neu");
+        s->SetVisColorRun(0x00123456);
+        korvex::StreamWriterVersion = older ? korvex::kStreamWriterVersionUnnamed : 0x520F0000;
+        ReloadPlant(83);
+        auto* back = Find<TElString>(older ? "Alt" : "Neu");
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->FVisColor, older ? 0xFF000018u : 0x00123456u) << (older ? "older" : "newer");
+    }
+}
+
 TEST_F(DisplayTest, ALabelKeepsItsFont) {
     auto* l = Make<TElSchrift>("L");
     l->Font.Name = "Tahoma";
