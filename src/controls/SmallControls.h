@@ -162,10 +162,17 @@ public:
         FEditWudth = w;
         Show();
     }
+    // Texts the field offers to take (a name combo's proposals); none: a plain field.
+    const std::vector<std::string>& Proposals() const noexcept { return FProposals; }
+    void SetProposals(std::vector<std::string> p) {
+        FProposals = std::move(p);
+        Show();
+    }
 
 private:
     std::string FText;
     int32_t FEditWudth = 0;
+    std::vector<std::string> FProposals;
 };
 
 // The switch type of a bit element: "Schließer", "Öffner", "Schalter".

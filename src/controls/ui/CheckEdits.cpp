@@ -1,6 +1,9 @@
 #include "controls/ui/CheckEdits.h"
 
+#include <QAction>
 #include <QFontMetrics>
+#include <QMenu>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <cmath>
@@ -33,6 +36,19 @@ TStringPanel::TStringPanel(QWidget* parent) : QFrame(parent) {
     FLabel = new QLabel(this);
     FEdit = new QLineEdit(this);
     QObject::connect(FEdit, &QLineEdit::textEdited, this, [this](const QString& t) { SetText(Ss(t)); });
+    // The proposals open from an arrow at the field's end, as a combo's list does.
+    FPropose = FEdit->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+    FPropose->setObjectName(QStringLiteral("Proposals"));
+    FPropose->setVisible(false);
+    QObject::connect(FPropose, &QAction::triggered, this, [this] {
+        QMenu menu(this);
+        for (const std::string& p : Proposals())
+            menu.addAction(Qs(p), this, [this, p] {
+                SetText(p);
+                FEdit->setText(Qs(p));
+            });
+        menu.exec(FEdit->mapToGlobal(QPoint(0, FEdit->height())));
+    });
     resize(210, 27);
 }
 
@@ -40,6 +56,7 @@ void TStringPanel::Show() {
     FLabel->setText(Qs(PanelName()));
     if (FEdit->text() != Qs(Text())) FEdit->setText(Qs(Text()));
     FEdit->setEnabled(Enabled());
+    FPropose->setVisible(!Proposals().empty());
     // The panel is as wide as its caption and its field need; a fixed panel stays fixed.
     const int editW = EditWudth() > 0 ? EditWudth() : 140;
     const int caption = FLabel->text().isEmpty() ? 0 : FLabel->fontMetrics().horizontalAdvance(FLabel->text()) + 6;

@@ -62,6 +62,7 @@ protected:
 private:
     QLabel* FLabel;
     QLineEdit* FEdit;
+    QAction* FPropose;
 };
 
 class TTypComboBox : public korvex::controls::TypComboBoxModel, public QFrame {

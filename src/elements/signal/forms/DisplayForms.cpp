@@ -196,6 +196,24 @@ TFormDecl MakeDigiAnzForm() {
 
 // ---- string display, label, system monitor -------------------------------------------------
 
+}  // namespace
+
+std::vector<std::string> StringNameProposals(const TIntfInfo& signal) {
+    std::vector<std::string> out;
+    std::string abs;
+    for (const char c : signal.Syms().FAbs) {
+        if (c != ' ')
+            abs += c;
+        else if (abs.empty() || abs.back() != '_')
+            abs += '_';
+    }
+    if (!abs.empty()) out.push_back(abs);
+    if (!signal.Syms().FSym.empty()) out.push_back(signal.Syms().FSym);
+    return out;
+}
+
+namespace {
+
 TFormDecl MakeStringForm() {
     TFormDecl d = AmorphAdrFormDecl("TStringForm");
     d.Caption = "Edit String-Anzeige";
@@ -206,6 +224,15 @@ TFormDecl MakeStringForm() {
         .Add(Signal("IpByte", 0))
         .Add(Label("LNote", "STEP®7 - Strings can be declared in data blocks only."));
     d.Hide("StatImageTypePanel").Hide("BApplyImageType");
+    // The name field proposes the signal's address (its blanks as "_") and its symbol.
+    d.Change("ComboElName", [](TControlDecl& c) {
+        c.OnChange = [](TFormState& st, bool filling) {
+            if (!filling) return;
+            auto* el = dynamic_cast<TElString*>(&st.Object());
+            if (!el || !el->IntfByte()) return;
+            st.Control<controls::StringPanelModel>("ComboElName").SetProposals(StringNameProposals(*el->IntfByte()));
+        };
+    });
     return d;
 }
 

@@ -10,6 +10,7 @@
 #include "elements/signal/ElDisplays.h"
 #include "elements/signal/ElMultiAdr.h"
 #include "elements/signal/ElSpion.h"
+#include "elements/signal/forms/DisplayForms.h"
 #include "signals/IntfInfo.h"
 #include "support/Signals.h"
 
@@ -31,6 +32,28 @@ TEST_F(DisplayFormsTest, AFloatFormatProposesTwoDecimalsOnlyWhereThereWereNone) 
         EXPECT_EQ(d->DigiCoding(), atReal);
         EXPECT_EQ(d->FNachKomma, before == 0 ? 2 : 4);
     }
+}
+
+// The string display's name field proposes its signal's address (blanks as "_") and symbol.
+TEST_F(DisplayFormsTest, TheStringDisplaysNameFieldProposesAddressAndSymbol) {
+    auto* s = Make<TElString>("S");
+    TOper op = s->IntfByte()->GetOpr();
+    op.S.FSym = "Meldetext";
+    op.S.FAbs = "DB 3.DBB  0";
+    s->IntfByte()->SetOpr(op);
+    EXPECT_EQ(korvex::forms::StringNameProposals(*s->IntfByte()), (std::vector<std::string>{"DB_3.DBB_0", "Meldetext"}));
+    op.S.FSym.clear();
+    s->IntfByte()->SetOpr(op);
+    EXPECT_EQ(korvex::forms::StringNameProposals(*s->IntfByte()), (std::vector<std::string>{"DB_3.DBB_0"})) << "no empty one";
+
+    auto* bound = Make<TElString>("B");
+    korvex::test::Bind(bound->IntfByte(), "MB 10");
+    const std::vector<std::string> expected = korvex::forms::StringNameProposals(*bound->IntfByte());
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(expected.front().find(' '), std::string::npos);
+    TModul& m = Open({bound});
+    EXPECT_EQ(Form(m).Control<korvex::controls::StringPanelModel>("ComboElName").Proposals(), expected);
+    Close(m);
 }
 
 TEST_F(DisplayFormsTest, TheOperandTableRefusesAWordAndRebuildsTheChannels) {
