@@ -2,6 +2,8 @@
 // and the position elements (spy, free point), and the system monitor's.
 #include "elements/signal/forms/DisplayForms.h"
 
+#include "plc/types/OperandText.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -200,15 +202,20 @@ TFormDecl MakeDigiAnzForm() {
 
 std::vector<std::string> StringNameProposals(const TIntfInfo& signal) {
     std::vector<std::string> out;
+    // The address as the operand reader names it (an operand typed absolutely keeps no
+    // absolute text of its own).
+    const std::string text = signal.Adrs().Opt != O__Opt ? AdrsToStr(signal.Adrs()) : signal.Syms().FAbs;
     std::string abs;
-    for (const char c : signal.Syms().FAbs) {
+    for (const char c : text) {
         if (c != ' ')
             abs += c;
         else if (abs.empty() || abs.back() != '_')
             abs += '_';
     }
     if (!abs.empty()) out.push_back(abs);
-    if (!signal.Syms().FSym.empty()) out.push_back(signal.Syms().FSym);
+    // A symbol that is only the address again is no second proposal.
+    const std::string& sym = signal.Syms().FSym;
+    if (!sym.empty() && sym != text && sym != abs) out.push_back(sym);
     return out;
 }
 

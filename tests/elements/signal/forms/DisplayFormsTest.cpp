@@ -37,23 +37,16 @@ TEST_F(DisplayFormsTest, AFloatFormatProposesTwoDecimalsOnlyWhereThereWereNone) 
 // The string display's name field proposes its signal's address (blanks as "_") and symbol.
 TEST_F(DisplayFormsTest, TheStringDisplaysNameFieldProposesAddressAndSymbol) {
     auto* s = Make<TElString>("S");
+    korvex::test::Bind(s->IntfByte(), "MB 10");
+    const std::vector<std::string> abs{"MB_10"};
+    EXPECT_EQ(korvex::forms::StringNameProposals(*s->IntfByte()), abs) << "an operand typed absolutely is no symbol as well";
+    TModul& m = Open({s});
+    EXPECT_EQ(Form(m).Control<korvex::controls::StringPanelModel>("ComboElName").Proposals(), abs);
+    Close(m);
     TOper op = s->IntfByte()->GetOpr();
     op.S.FSym = "Meldetext";
-    op.S.FAbs = "DB 3.DBB  0";
     s->IntfByte()->SetOpr(op);
-    EXPECT_EQ(korvex::forms::StringNameProposals(*s->IntfByte()), (std::vector<std::string>{"DB_3.DBB_0", "Meldetext"}));
-    op.S.FSym.clear();
-    s->IntfByte()->SetOpr(op);
-    EXPECT_EQ(korvex::forms::StringNameProposals(*s->IntfByte()), (std::vector<std::string>{"DB_3.DBB_0"})) << "no empty one";
-
-    auto* bound = Make<TElString>("B");
-    korvex::test::Bind(bound->IntfByte(), "MB 10");
-    const std::vector<std::string> expected = korvex::forms::StringNameProposals(*bound->IntfByte());
-    ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(expected.front().find(' '), std::string::npos);
-    TModul& m = Open({bound});
-    EXPECT_EQ(Form(m).Control<korvex::controls::StringPanelModel>("ComboElName").Proposals(), expected);
-    Close(m);
+    EXPECT_EQ(korvex::forms::StringNameProposals(*s->IntfByte()), (std::vector<std::string>{"MB_10", "Meldetext"}));
 }
 
 TEST_F(DisplayFormsTest, TheOperandTableRefusesAWordAndRebuildsTheChannels) {
