@@ -69,6 +69,10 @@ void PlcSimPages(TCouplingPages& p) {
     d.Add(NoCycleControl(Label("GbPauseState", "Running / Paused")).InGroup("Scan Mode"));
     d.Add(b.Log<C>("Memo", "PLCSim messages", [](C& c) { return c.LogText(); }));
     d.Add(Act<C>("BClearLog", "Clear Log", [](C& c, TFormState&) { c.BClearLogClick(); }).KeepEnabledWhileRunning());
+    for (TPageDecl& page : d.Pages) {
+        if (page.Name == "TbEingaenge") page.Caption = "Input Flags";
+        if (page.Name == "TbAusgaenge") page.Caption = "Output Flags";
+    }
     d.Page("TbEingaenge", "Input Flags");
     d.Add(Memo<V>("MemoInputFlags", "Input Flags", Field<C>(&C::MemoInputFlags)));
     d.Page("TbAusgaenge", "Output Flags");
