@@ -4,6 +4,7 @@
 #include "CouplingSeeds.h"
 
 #include "couplings/CipMessages.h"
+#include "couplings/FinsRecords.h"
 #include "couplings/EnipMessages.h"
 #include "couplings/Modbus_TCP_TypesU.h"
 #include "couplings/S7CommMessages.h"
@@ -94,6 +95,14 @@ void CouplingTelegrams(const TSeedSink& put) {
              ack(2, {0x04, 3}, {0xFF, 4, 0, 24, 7, 8, 9, 0, 0x0A, 0, 0, 0, 0xFF, 4, 0, 16, 0xAB, 0xCD}),
              ack(3, {0x05, 2}, {0xFF, 0x05})}));
     put("S7Reply", "header-error", Cat({ack(4, {0x04, 0}, {})}));
+
+    // Answers of an Omron controller: byte 0 the words read, then the datagram.
+    korvex::fins::TFinsHeadCmd read;
+    korvex::fins::InitReadHead(read, {{0, 1, 0}, {0, 0x22, 0}}, 7);
+    auto words = korvex::fins::InitRespHead(read, 0);
+    words.insert(words.end(), {0x12, 0x34, 0x56, 0x78});
+    put("FinsReply", "read-two-words", Cat({words}, {2}));
+    put("FinsReply", "end-code", Cat({korvex::fins::InitRespHead(read, 0x0311)}, {2}));
 }
 
 }  // namespace korvex::fuzz

@@ -5,6 +5,7 @@
 #include "couplings/ExternSchnittstelleEtherNetIp.h"
 #include "couplings/ExternSchnittstelleMemory.h"
 #include "couplings/ExternSchnittstelleModbusTcp.h"
+#include "couplings/ExternSchnittstelleOmr.h"
 #include "couplings/ExternSchnittstellePlcSim54.h"
 #include "couplings/ExternSchnittstelleRsl.h"
 #include "couplings/ExternSchnittstelleTcp.h"
@@ -25,6 +26,7 @@ void RegisterCouplings() {
     Register<TExternSchnittstelleModbusTcp>("ModbusTCP");
     Register<TExternSchnittstelleRsl>("RSLinx");
     Register<TExternSchnittstellePlcSim54>("S7-PLCSIM V5.4");
+    Register<TExternSchnittstelleOmr>("Omron NJ");
 }
 
 }  // namespace korvex::couplings

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "CouplingsTestSupport.h"
+#include "ImageBytes.h"
 #include "couplings/CouplingImage.h"
 #include "signals/IoKonfig.h"
 
@@ -20,16 +21,6 @@ void Area(TIOList& list, TBereich kind, int32_t start, uint16_t size) {
     a.IOOpt = kind;
     a.IOStart = start;
     a.SetIOSize(size);
-}
-void SetBytes(TOpt area, int32_t start, const std::vector<uint8_t>& v) {
-    TImageState st{};
-    CopyToImage(ResolveImage(area, 0, start, static_cast<int32_t>(v.size()), st), v.data());
-}
-std::vector<uint8_t> Bytes(TOpt area, int32_t start, int32_t n) {
-    TImageState st{};
-    std::vector<uint8_t> v(static_cast<size_t>(n));
-    CopyFromImage(ResolveImage(area, 0, start, n, st), v.data());
-    return v;
 }
 
 class MappedMemoryAreas : public ::testing::Test {
@@ -54,8 +45,8 @@ TEST_F(MappedMemoryAreas, AreasLieHighestByteFirstOneAfterTheOther) {
     Area(IOInputs(), brE, 0, 4);
     Area(IOInputs(), brD, 0, 20);  // no room for a data block
     Area(IOInputs(), brM, 10, 2);
-    SetBytes(E__Opt, 0, {0, 1, 2, 3});
-    SetBytes(M__Opt, 10, {10, 11});
+    SetImageBytes(E__Opt, 0, {0, 1, 2, 3});
+    SetImageBytes(M__Opt, 10, {10, 11});
     std::vector<uint8_t> region(512, 0xEE);
     MappedMemoryWrite(region.data());
     EXPECT_EQ(std::vector<uint8_t>(region.begin(), region.begin() + 7), (std::vector<uint8_t>{3, 2, 1, 0, 11, 10, 0xEE}));
@@ -64,8 +55,8 @@ TEST_F(MappedMemoryAreas, AreasLieHighestByteFirstOneAfterTheOther) {
     Area(IOOutputs(), brM, 0, 1);
     const std::vector<uint8_t> back{0x45, 0x44, 0x99};
     MappedMemoryRead(back.data());
-    EXPECT_EQ(Bytes(A__Opt, 4, 2), (std::vector<uint8_t>{0x44, 0x45}));
-    EXPECT_EQ(Bytes(M__Opt, 0, 1), (std::vector<uint8_t>{0x99}));
+    EXPECT_EQ(ImageBytes(A__Opt, 4, 2), (std::vector<uint8_t>{0x44, 0x45}));
+    EXPECT_EQ(ImageBytes(M__Opt, 0, 1), (std::vector<uint8_t>{0x99}));
     // Closed: the scan's steps do nothing.
     SetMappedMemoryExchange(false);
     std::fill(region.begin(), region.end(), 0);

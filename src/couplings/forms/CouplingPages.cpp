@@ -536,6 +536,7 @@ const TAll& All() {
         derived("EtherNet/IP", &EtherNetIpPages);
         derived("RSLinx", &RslPages);
         derived("S7-PLCSIM V5.4", &PlcSimPages);
+        derived("Omron NJ", &OmronPages);
         return a;
     }();
     return all;

@@ -1,6 +1,10 @@
 #include "couplings/forms/LegacyPages.h"
 
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
+#include "couplings/ExternSchnittstelleOmr.h"
 #include "couplings/ExternSchnittstellePlcSim54.h"
+#include "core/AsciiText.h"
 #include "couplings/forms/CouplingPageParts.h"
 
 namespace korvex::couplings::forms {
@@ -16,7 +20,144 @@ TControlDecl NoCycleControl(TControlDecl d) {
     return d;
 }
 
+using Omr = TExternSchnittstelleOmr;
+
+// A byte of a FINS record of the Omron coupling, within its limits.
+template <class R>
+TProp<V, int32_t> RecordByte(R Omr::*rec, uint8_t R::*field, int32_t hi, std::string what) {
+    return BindFn<V>([rec, field](const V& v) { return static_cast<int32_t>(As<Omr>(v).*rec.*field); },
+                     [rec, field, hi, what](V& v, const int32_t& x) {
+                         if (x < 0 || x > hi)
+                             throw EMakroException(korvex::FormatText("\"%s\" = %d wird nicht angenommen: erlaubt sind 0 bis %d",
+                                                                      {what, x, hi}));
+                         As<Omr>(v).*rec.*field = static_cast<uint8_t>(x);
+                     });
+}
+
+// An address panel ("FINS - PLC (Omron)", "Korvex "): IP address, UDP port and FINS address.
+void AdrPanel(TFormDecl& d, const std::string& prefix, const std::string& group, korvex::fins::TFinsUdpAdr Omr::*udp,
+              korvex::fins::TFinsAddress korvex::fins::TFinsDestSource::*adr, int32_t minPort) {
+    d.Add(String<V>(prefix + "IpAddr", "IP Address",
+                    BindFn<V>([udp](const V& v) { return (As<Omr>(v).*udp).IpAddr; },
+                              [udp](V& v, const std::string& x) { (As<Omr>(v).*udp).IpAddr = korvex::TrimBlanks(x); }))
+              .InGroup(group));
+    d.Add(Num<V>(prefix + "UdpPort", "UDP Port",
+                 BindFn<V>([udp](const V& v) { return (As<Omr>(v).*udp).Port; },
+                           [udp, minPort](V& v, const int32_t& x) {
+                               if (x < minPort || x > 65535)
+                                   throw EMakroException(korvex::FormatText(
+                                       "\"UDP Port\" = %d wird nicht angenommen: erlaubt sind %d bis 65535", {x, minPort}));
+                               (As<Omr>(v).*udp).Port = x;
+                           }))
+              .InGroup(group));
+    const std::pair<const char*, uint8_t korvex::fins::TFinsAddress::*> bytes[] = {
+        {"Network Address", &korvex::fins::TFinsAddress::xNA},
+        {"Node Address", &korvex::fins::TFinsAddress::xA1},
+        {"Unit Address", &korvex::fins::TFinsAddress::xA2}};
+    int n = 0;
+    for (const auto& [caption, field] : bytes) {
+        const auto f = field;
+        const int32_t hi = n == 0 ? 127 : 254;
+        const std::string what = caption;
+        d.Add(Num<V>(prefix + "Adr" + std::to_string(n++), caption,
+                     BindFn<V>([adr, f](const V& v) { return static_cast<int32_t>(As<Omr>(v).DestSource.*adr.*f); },
+                               [adr, f, hi, what](V& v, const int32_t& x) {
+                                   if (x < 0 || x > hi)
+                                       throw EMakroException(korvex::FormatText(
+                                           "\"%s\" = %d wird nicht angenommen: erlaubt sind 0 bis %d", {what, x, hi}));
+                                   As<Omr>(v).DestSource.*adr.*f = static_cast<uint8_t>(x);
+                               }))
+                  .InGroup(group));
+    }
+}
+
+// A parameter panel ("Parameter"): count, area, start word and bit.
+void ParameterPanel(TFormDecl& d, const std::string& prefix, korvex::fins::TFinsParameter Omr::*par) {
+    using korvex::fins::TFinsParameter;
+    const std::string group = "Parameter";
+    d.Add(Num<V>(prefix + "CpCount", "Count",
+                 BindFn<V>([par](const V& v) { return static_cast<int32_t>((As<Omr>(v).*par).Count()); },
+                           [par](V& v, const int32_t& x) {
+                               if (x < 0 || x > 1000)
+                                   throw EMakroException(korvex::FormatText(
+                                       "\"Count\" = %d wird nicht angenommen: erlaubt sind 0 bis 1000", {x}));
+                               (As<Omr>(v).*par).SetCount(static_cast<uint16_t>(x));
+                           }))
+              .InGroup(group));
+    std::vector<TItem> areas;
+    for (int32_t i = 1; i <= korvex::fins::FinsAreaCount(); ++i)
+        areas.push_back({korvex::fins::FinsAreaName(i), i, std::to_string(korvex::fins::FinsAreaCode(i))});
+    d.Add(Radio<V, int32_t>(prefix + "ComboArea", "Area", areas,
+                            BindFn<V>(
+                                [par](const V& v) {
+                                    for (int32_t i = 1; i <= korvex::fins::FinsAreaCount(); ++i)
+                                        if (korvex::fins::FinsAreaCode(i) == (As<Omr>(v).*par).MemoryAreaCode) return i;
+                                    return 255;
+                                },
+                                [par](V& v, const int32_t& i) {
+                                    // No entry chosen keeps the code.
+                                    if (korvex::fins::FinsAreaCode(i) != 0)
+                                        (As<Omr>(v).*par).MemoryAreaCode = korvex::fins::FinsAreaCode(i);
+                                }))
+              .InGroup(group));
+    d.Add(Num<V>(prefix + "CpAdrWord", "Start Address Word",
+                 BindFn<V>([par](const V& v) { return static_cast<int32_t>((As<Omr>(v).*par).WordAddr()); },
+                           [par](V& v, const int32_t& x) {
+                               if (x < 0 || x > 32767)
+                                   throw EMakroException(korvex::FormatText(
+                                       "\"Start Address Word\" = %d wird nicht angenommen: erlaubt sind 0 bis 32767", {x}));
+                               (As<Omr>(v).*par).SetWordAddr(static_cast<uint16_t>(x));
+                           }))
+              .InGroup(group));
+    d.Add(Num<V>(prefix + "CpAdrBit", "Start Address Bit", RecordByte(par, &TFinsParameter::BitAdr, 15, "Start Address Bit"))
+              .InGroup(group));
+}
+
 }  // namespace
+
+void OmronPages(TCouplingPages& p) {
+    TBuilder b(p);
+    TFormDecl& d = p.Decl;
+    d = d.Derive("TExternSchnittstelleOmr");
+    d.Caption = "Externe Schnittstelle Omron NJ";
+    d.Remove("CbCheckReceive");
+    d.Page("TbParameter", "Parameter");
+    AdrPanel(d, "FapFinsPlc", "FINS - PLC (Omron)", &Omr::OmronUdp, &korvex::fins::TFinsDestSource::FDest, 1);
+    AdrPanel(d, "FapKorvex", "Korvex ", &Omr::KorvexUdp, &korvex::fins::TFinsDestSource::FSource, 0);
+    d.Add(Radio<V, TOmrProtokoll>("RgProtokoll", "Verbindungstyp",
+                                  {{"Local", omrLocal, "local"}, {"Localhost", omrLocalHost, "localhost"},
+                                   {"TCP/IP", omrEtherNet, "ethernet"}},
+                                  Field<Omr>(&Omr::Protokoll)));
+    d.Add(Act<Omr>("BConnect", "Connect", [](Omr& c, TFormState& st) {
+              Take(st);
+              c.ConnectClick();
+          }).InGroup("UDP").KeepEnabledWhileRunning());
+    d.Add(Act<Omr>("BDisconnect", "Disconnect", [](Omr& c, TFormState&) { c.DisconnectClick(); })
+              .InGroup("UDP")
+              .KeepEnabledWhileRunning());
+    d.Add(b.Lamp<Omr>("CbConnected", "Connected", [](Omr& c) { return c.UdpConnected(); }).InGroup("UDP"));
+    d.Add(b.Text<Omr>("LeBoundPort", "BindPort", [](Omr& c) { return std::to_string(c.BoundPort()); }).InGroup("UDP"));
+    d.Add(b.Text<Omr>("EdUdpStatus", "", [](Omr& c) { return c.EdUdpStatus(); }).InGroup("UDP"));
+    d.Add(b.Text<Omr>("LCountSend", "Sended :", [](Omr& c) { return std::to_string(c.CountSend.load()); }).InGroup("Counter"));
+    d.Add(b.Text<Omr>("LCountReceive", "Received :", [](Omr& c) { return std::to_string(c.CountReceive.load()); })
+              .InGroup("Counter"));
+    d.Add(b.Text<Omr>("LRefused", "Refused :", [](Omr& c) {
+              const int32_t n = c.Refused.load();
+              return n == 0 ? std::string("0") : std::to_string(n) + "  " + c.LastRefusal();
+          }).InGroup("Counter"));
+    d.Add(b.Text<Omr>("LParameterRefusal", "", [](Omr& c) { return c.ParameterRefusal(); }));
+    b.P.Live.back().HideWhenEmpty = true;
+    d.Add(Button("BOpenGlobalVarList", "Open         VAR GLOBAL", [](TFormState& st) {
+        st.TakeWithoutClose({});
+        korvex::platform::MainFormQueue().Post({korvex::msg::CmOmrOpenGlobalVar, 0, 0, nullptr});
+    }));
+    d.Page("TbEingaenge", "");
+    d.Add(Label("LWriteParameter", "Write (01 02) from the image above, every scan:"));
+    ParameterPanel(d, "FppWrite", &Omr::WriteParameter);
+    d.Page("TbAusgaenge", "");
+    d.Add(Label("LReadParameter", "Read (01 01) into the image above, every scan:"));
+    ParameterPanel(d, "FppRead", &Omr::ReadParameter);
+}
 
 void PlcSimPages(TCouplingPages& p) {
     using C = TExternSchnittstellePlcSim54;

@@ -7,5 +7,6 @@
 namespace korvex::couplings::forms {
 
 void PlcSimPages(TCouplingPages& p);
+void OmronPages(TCouplingPages& p);
 
 }  // namespace korvex::couplings::forms

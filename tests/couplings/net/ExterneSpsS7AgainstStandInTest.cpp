@@ -7,6 +7,7 @@
 #include "couplings/ExterneSpsS7.h"
 
 #include "../CouplingsTestSupport.h"
+#include "../ImageBytes.h"
 #include "NetTestSupport.h"
 #include "S7StandIn.h"
 #include "couplings/CouplingImage.h"
@@ -35,16 +36,6 @@ TIOBereich& Area(TIOList& list, TBereich kind, int32_t start, uint16_t size, int
     a.IORSLPort = connection;
     a.IORSLSlot = 2;
     return a;
-}
-void SetBytes(TOpt area, int32_t db, int32_t start, const Bytes& v) {
-    TImageState st{};
-    CopyToImage(ResolveImage(area, db, start, static_cast<int32_t>(v.size()), st), v.data());
-}
-Bytes GetBytes(TOpt area, int32_t db, int32_t start, int32_t n) {
-    TImageState st{};
-    Bytes v(static_cast<size_t>(n));
-    CopyFromImage(ResolveImage(area, db, start, n, st), v.data());
-    return v;
 }
 
 class ExterneSpsS7Net : public ::testing::Test {
@@ -101,16 +92,16 @@ TEST_F(ExterneSpsS7Net, IbhExchangesTheAreasWithThePlcsOwnAreasEveryScan) {
     std::string why;
     ASSERT_TRUE(IbhCoupling().Activate(why)) << why;
     Scans(IbhCoupling(), 1000, [&](int i) {
-        SetBytes(E__Opt, 0, 0, {1, 2, 3, static_cast<uint8_t>(i)});
-        SetBytes(DB_Opt, 5, 4, {0x12, static_cast<uint8_t>(i)});
+        SetImageBytes(E__Opt, 0, {1, 2, 3, static_cast<uint8_t>(i)}, 0);
+        SetImageBytes(DB_Opt, 4, {0x12, static_cast<uint8_t>(i)}, 5);
         Peer->Set(0x82, 0, {9, 8, static_cast<uint8_t>(i)});
         Peer->Set(0x83, 60, {0x77, static_cast<uint8_t>(i)});
     });
     EXPECT_EQ(Peer->Get(0x81, 10, 4), (Bytes{1, 2, 3, 999 & 0xFF}));
     // Data block bytes 4 and 5 (0x12, 0x34 ...) reach the PLC's word as they stand.
     EXPECT_EQ(Peer->Get(0x84, 4, 2, 7), (Bytes{0x12, 999 & 0xFF}));
-    EXPECT_EQ(GetBytes(A__Opt, 0, 2, 3), (Bytes{9, 8, 999 & 0xFF}));
-    EXPECT_EQ(GetBytes(M__Opt, 0, 50, 2), (Bytes{0x77, 999 & 0xFF}));
+    EXPECT_EQ(ImageBytes(A__Opt, 2, 3, 0), (Bytes{9, 8, 999 & 0xFF}));
+    EXPECT_EQ(ImageBytes(M__Opt, 50, 2, 0), (Bytes{0x77, 999 & 0xFF}));
     EXPECT_TRUE(IbhCoupling().Active());
     EXPECT_EQ(Peer->Connections.load(), 1);
     EXPECT_EQ(Messages.Texts.size(), 0u);
@@ -125,18 +116,18 @@ TEST_F(ExterneSpsS7Net, MpiWritesChangedAreasIntoDataBlocksOverOneConnectionPerN
     std::string why;
     ASSERT_TRUE(MpiCoupling().Activate(why)) << why;
     EXPECT_EQ(Peer->Connections.load(), 2);
-    SetBytes(E__Opt, 0, 0, {5, 6, 7, 8});
-    SetBytes(M__Opt, 0, 8, {0xAB, 0xCD});
+    SetImageBytes(E__Opt, 0, {5, 6, 7, 8}, 0);
+    SetImageBytes(M__Opt, 8, {0xAB, 0xCD}, 0);
     Peer->Set(0x84, 20, {1, 2, 3, 4}, 10);
     Scans(MpiCoupling(), 1);
     EXPECT_EQ(Peer->Get(0x84, 2, 4, 10), (Bytes{5, 6, 7, 8}));
     EXPECT_EQ(Peer->Get(0x84, 0, 2, 11), (Bytes{0xAB, 0xCD}));
-    EXPECT_EQ(GetBytes(A__Opt, 0, 0, 4), (Bytes{1, 2, 3, 4}));
+    EXPECT_EQ(ImageBytes(A__Opt, 0, 4, 0), (Bytes{1, 2, 3, 4}));
     // Nothing changed: nothing written.
     const int writes = Peer->Writes.load();
     Scans(MpiCoupling(), 20);
     EXPECT_EQ(Peer->Writes.load(), writes);
-    SetBytes(M__Opt, 0, 9, {0xEF});
+    SetImageBytes(M__Opt, 9, {0xEF}, 0);
     Scans(MpiCoupling(), 1);
     EXPECT_EQ(Peer->Writes.load(), writes + 1);
     EXPECT_EQ(Peer->Get(0x84, 0, 2, 11), (Bytes{0xAB, 0xEF}));
@@ -151,15 +142,15 @@ TEST_F(ExterneSpsS7Net, MpiChangeOnlyTelegramsLieBehindTheAreaAndTheAnswerIsUnpa
     MpiCoupling().Mpi.ShrinkRece = true;
     std::string why;
     ASSERT_TRUE(MpiCoupling().Activate(why)) << why;
-    SetBytes(DB_Opt, 5, 0, {10, 20, 30, 40});
+    SetImageBytes(DB_Opt, 0, {10, 20, 30, 40}, 5);
     Scans(MpiCoupling(), 1);
     // Data block 9 from byte 4 (behind the 4 data bytes): the full telegram.
     EXPECT_EQ(Peer->Get(0x84, 4, 12, 9), (Bytes{1, 1, 1, 10, 1, 20, 1, 30, 1, 40, 0, 0}));
     // The PLC takes it over (acknowledgement 1) and answers bytes 1 and 2 of its own.
     Peer->Set(0x84, 4, {0, 1, 0, 0, 0x00, 0x08, 0xAA, 0xBB}, 12);
-    SetBytes(DB_Opt, 5, 3, {41});
+    SetImageBytes(DB_Opt, 3, {41}, 5);
     Scans(MpiCoupling(), 1);
-    EXPECT_EQ(GetBytes(DB_Opt, 6, 0, 4), (Bytes{0, 0xAA, 0xBB, 0}));
+    EXPECT_EQ(ImageBytes(DB_Opt, 0, 4, 6), (Bytes{0, 0xAA, 0xBB, 0}));
     EXPECT_EQ(Peer->Get(0x84, 4, 6, 9), (Bytes{1, 2, 4, 41, 0, 0}));
     // A telegram size beyond the buffer is refused on activation.
     IOOutputs().GetIOItem(0)->IOPriority = 65538;

@@ -8,6 +8,7 @@
 #include "couplings/ExternSchnittstellePlcSim54.h"
 
 #include "../CouplingsTestSupport.h"
+#include "../ImageBytes.h"
 #include "NetTestSupport.h"
 #include "S7StandIn.h"
 #include "couplings/CouplingImage.h"
@@ -28,17 +29,6 @@ using korvex::couplings::TImageState;
 
 namespace {
 
-std::vector<uint8_t> ImageBytes(TOpt area, int32_t start, int32_t n) {
-    TImageState st{};
-    const auto img = ResolveImage(area, 0, start, n, st);
-    std::vector<uint8_t> out(static_cast<size_t>(n));
-    korvex::couplings::CopyFromImage(img, out.data());
-    return out;
-}
-void SetImage(TOpt area, int32_t start, const std::vector<uint8_t>& v) {
-    TImageState st{};
-    korvex::couplings::CopyToImage(ResolveImage(area, 0, start, static_cast<int32_t>(v.size()), st), v.data());
-}
 
 class S7Net : public ::testing::Test {
 protected:
@@ -165,9 +155,9 @@ TEST_F(S7Net, PlcSimDefaultsCarryInputsOutputsAndFlagDoubleWordsEveryScan) {
     Coupling->SetAktiv(true);
     ASSERT_TRUE(Coupling->GetAktiv()) << Coupling->LogText();
     const std::string error = Scans(1000, [&](int i) {
-        SetImage(E__Opt, 0, {static_cast<uint8_t>(i), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        SetImageBytes(E__Opt, 0, {static_cast<uint8_t>(i), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                              static_cast<uint8_t>(i + 1), 0xEE});
-        SetImage(M__Opt, 10, {0x12, 0x34, 0x56, static_cast<uint8_t>(i)});
+        SetImageBytes(M__Opt, 10, {0x12, 0x34, 0x56, static_cast<uint8_t>(i)});
         Peer->Set(0x82, 0, {static_cast<uint8_t>(2 * i), 0x55});
         Peer->Set(0x83, 40, {0xDE, 0xAD, 0xBE, static_cast<uint8_t>(i)});
     });
