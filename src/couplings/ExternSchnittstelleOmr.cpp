@@ -10,6 +10,8 @@
 #include "core/Projekt.h"
 #include "core/platform/AtomicFile.h"
 #include "couplings/CouplingImage.h"
+#include "couplings/OmrGlobalVars.h"
+#include "plc/blocks/DataStore.h"
 #include "plc/types/OperandText.h"
 
 namespace fins = korvex::fins;
@@ -324,8 +326,40 @@ void TExternSchnittstelleOmr::ReadDocument(const std::string& text) {
     Cycles = IntOf(root, "Cycles", 100);
 }
 
+bool TExternSchnittstelleOmr::ImportVarGrid(std::vector<std::vector<std::string>> grid) {
+    TProjekt* p = Projekt();
+    if (p == nullptr || p->ProjektDir().empty()) {
+        ErrorBox("Import der globalen Variablen: das Projekt hat keinen Ordner");
+        return false;
+    }
+    if (grid.empty()) grid.emplace_back();
+    const char* titles[] = {"", "Name", "Data Type", "Initial Value", "AT", "Retain", "Constant", "Network Published"};
+    grid[0].resize(std::max<size_t>(grid[0].size(), 8));
+    for (size_t c = 1; c < 8; ++c) grid[0][c] = titles[c];
+    std::vector<std::string> errors;
+    korvex::couplings::TOmrGlobalVarList& list = korvex::couplings::OmrGlobalVarList(Channel());
+    list.ImportGlobalVars(grid, p->ProjektDir(), errors);
+    if (!errors.empty()) {
+        std::vector<korvex::TMeldung> entries;
+        for (const auto& e : errors) entries.push_back({e, {}});
+        AddMeldungList("Beim Import aufgetretene Fehler: ", entries);
+    }
+    list.StoreGlobalVarList(p->ProjektDir());
+    return true;
+}
+
+std::string TExternSchnittstelleOmr::BlocksText() const {
+    const korvex::couplings::TOmrGlobalVarList& list = korvex::couplings::OmrGlobalVarList(Channel());
+    std::string s;
+    for (size_t i = 0; i < list.Count(); ++i)
+        s += (s.empty() ? "" : ", ") + list.Name(i) + " (" + std::to_string(list.Block(i)->DekloB()->Count()) + ")";
+    return s.empty() ? "keine" : s;
+}
+
 void TExternSchnittstelleOmr::Load() {
     TExternSchnittstelle_Raw::Load();
+    if (TProjekt* p = Projekt(); p && !p->ProjektDir().empty())
+        korvex::couplings::OmrGlobalVarList(Channel()).LoadGlobalVarList(p->ProjektDir());
     const auto path = DocumentPath(EdName);
     std::string text;
     if (!path.empty() && std::filesystem::exists(path)) {

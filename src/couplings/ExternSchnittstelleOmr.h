@@ -71,6 +71,14 @@ public:
     std::string LastRefusal() const;
     std::string EdUdpStatus() const;
 
+    // "Import Global Vars": the first sheet of the variable table as its grid (row 0 titles,
+    // sheet column A in grid column 1) into this channel's Omron variable list, which is
+    // stored at once; the unknown types go to the message list. False without a project
+    // folder.
+    bool ImportVarGrid(std::vector<std::vector<std::string>> grid);
+    // The blocks of this channel's list with their variable counts ("CIO (3), DM (2)").
+    std::string BlocksText() const;
+
     // The document as text, and read back (the defaults of what it does not hold).
     std::string DocumentText() const;
     void ReadDocument(const std::string& text);

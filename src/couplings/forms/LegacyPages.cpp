@@ -6,6 +6,7 @@
 #include "couplings/ExternSchnittstellePlcSim54.h"
 #include "core/AsciiText.h"
 #include "couplings/forms/CouplingPageParts.h"
+#include "symbols/ExcelSheet.h"
 
 namespace korvex::couplings::forms {
 
@@ -151,6 +152,16 @@ void OmronPages(TCouplingPages& p) {
         st.TakeWithoutClose({});
         korvex::platform::MainFormQueue().Post({korvex::msg::CmOmrOpenGlobalVar, 0, 0, nullptr});
     }));
+    d.Page("TbVarImport", "VAR_GLOBAL Import");
+    d.Add(String<V>("ComboImportName", "Omron Export Datei (*.xls, *.xlsx)", Field<Omr>(&Omr::VarImportFile)));
+    d.Add(Act<Omr>("BImportGlobalVars", "Import Global Vars", [](Omr& c, TFormState& st) {
+        Take(st);
+        if (c.VarImportFile.empty()) return;
+        // The first sheet as the grid: sheet column A in grid column 1, sheet row 1 in row 1.
+        const auto sheet = korvex::symbols::ReadExcelFile(c.VarImportFile);
+        c.ImportVarGrid(korvex::symbols::ExcelSheetGrid(sheet));
+    }));
+    d.Add(b.Text<Omr>("LBlocks", "VAR_GLOBAL Blocks", [](Omr& c) { return c.BlocksText(); }));
     d.Page("TbEingaenge", "");
     d.Add(Label("LWriteParameter", "Write (01 02) from the image above, every scan:"));
     ParameterPanel(d, "FppWrite", &Omr::WriteParameter);
