@@ -7,6 +7,7 @@
 #include "couplings/ExternSchnittstelleModbusTcp.h"
 #include "couplings/ExternSchnittstelleOmr.h"
 #include "couplings/ExternSchnittstellePlcSim54.h"
+#include "couplings/ExternSchnittstelleSimba.h"
 #include "couplings/ExternSchnittstelleRsl.h"
 #include "couplings/ExternSchnittstelleTcp.h"
 
@@ -27,6 +28,7 @@ void RegisterCouplings() {
     Register<TExternSchnittstelleRsl>("RSLinx");
     Register<TExternSchnittstellePlcSim54>("S7-PLCSIM V5.4");
     Register<TExternSchnittstelleOmr>("Omron NJ");
+    Register<TExternSchnittstelleSimba>("SIMBA-ProfiBus");
 }
 
 }  // namespace korvex::couplings

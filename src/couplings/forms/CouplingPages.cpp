@@ -537,6 +537,7 @@ const TAll& All() {
         derived("RSLinx", &RslPages);
         derived("S7-PLCSIM V5.4", &PlcSimPages);
         derived("Omron NJ", &OmronPages);
+        derived("SIMBA-ProfiBus", &SimbaPages);
         return a;
     }();
     return all;

@@ -4,6 +4,7 @@
 #include "core/platform/MessageQueue.h"
 #include "couplings/ExternSchnittstelleOmr.h"
 #include "couplings/ExternSchnittstellePlcSim54.h"
+#include "couplings/ExternSchnittstelleSimba.h"
 #include "core/AsciiText.h"
 #include "couplings/forms/CouplingPageParts.h"
 #include "symbols/ExcelSheet.h"
@@ -19,6 +20,14 @@ namespace {
 TControlDecl NoCycleControl(TControlDecl d) {
     d.EnabledWhen = {{}, [](const TFormState&) { return false; }};
     return d;
+}
+
+// A coupling with images of its own: the base's image fields go.
+void RemoveBaseImages(TFormDecl& d) {
+    for (const char* n : {"LeSendBereich", "LeSendDBNr", "LeSendStart", "LeSendGroesse", "LeDBLenEingaenge",
+                          "LeReceiveBereich", "LeReceiveDBNr", "LeReceiveStart", "LeReceiveGroesse", "LeDBLenAusgaenge",
+                          "CbCheckReceive", "LValuesByMakroIn", "LValuesByMakroOut"})
+        d.Remove(n);
 }
 
 using Omr = TExternSchnittstelleOmr;
@@ -170,6 +179,56 @@ void OmronPages(TCouplingPages& p) {
     ParameterPanel(d, "FppRead", &Omr::ReadParameter);
 }
 
+void SimbaPages(TCouplingPages& p) {
+    using C = TExternSchnittstelleSimba;
+    using korvex::couplings::TSimbaFaceList;
+    TBuilder b(p);
+    TFormDecl& d = p.Decl;
+    d = d.Derive("TExternSchnittstelleSimba");
+    d.Caption = "Externe SPS über SIMBA-Profibus";
+    d.HelpContext = 18680;
+    RemoveBaseImages(d);
+    d.Page("TbParameter", "Parameter");
+    d.Add(String<V>("EdFilename", "Simba project name", Field<C>(&C::FSimbaFileName)));
+    d.Add(Num<V>("EdHwIdent", "Hardware ID",
+                 BindFn<V>([](const V& v) { return As<C>(v).HwIdent(); }, [](V& v, const int32_t& x) { As<C>(v).SetHwIdent(x); })));
+    d.Add(b.Text<C>("LSimbaState", "Project state : ", [](C& c) {
+        c.RefreshState();
+        return c.StateText();
+    }));
+    d.Add(Act<C>("BOpenProject", "Open", [](C& c, TFormState& st) {
+              Take(st);
+              c.OpenSimbaProject(c.FSimbaFileName);
+          }).InGroup("Project"));
+    d.Add(Act<C>("BCloseProject", "Close", [](C& c, TFormState&) { c.CloseProjectClick(); }).InGroup("Project"));
+    d.Add(Act<C>("BReadConfiguration", "Read Configuration", [](C& c, TFormState& st) {
+              Take(st);
+              c.MakeWithSIMBA_ReadConfiguration();
+          }).InGroup("Project"));
+    // The double words of both lists, one address a line; "Read Grids" takes what was edited.
+    auto list = [](TSimbaFaceList C::*l) {
+        return BindFn<V>(
+            [l](const V& v) {
+                std::vector<std::string> lines;
+                for (const auto& f : (As<C>(v).*l).Faces) lines.push_back(std::to_string(f.SimbaAddr));
+                return lines;
+            },
+            [l](V& v, const std::vector<std::string>& lines) { (As<C>(v).*l).FromAddresses(lines); });
+    };
+    d.Add(Memo<V>("SgInputs", "Inputs (dword)", list(&C::SimbaInputs)).InGroup("Lists"));
+    d.Add(b.Text<C>("LInputNames", "", [](C& c) {
+        std::string s;
+        for (const auto& f : c.SimbaInputs.Faces) s += (s.empty() ? "" : " ") + f.BinName;
+        return s;
+    }).InGroup("Lists"));
+    d.Add(Memo<V>("SgOutputs", "Outputs (dword)", list(&C::SimbaOutPuts)).InGroup("Lists"));
+    d.Add(b.Text<C>("LOutputNames", "", [](C& c) {
+        std::string s;
+        for (const auto& f : c.SimbaOutPuts.Faces) s += (s.empty() ? "" : " ") + f.BinName;
+        return s;
+    }).InGroup("Lists"));
+}
+
 void PlcSimPages(TCouplingPages& p) {
     using C = TExternSchnittstellePlcSim54;
     TBuilder b(p);
@@ -178,10 +237,7 @@ void PlcSimPages(TCouplingPages& p) {
     d.Caption = "Externe SPS S7-PLCSim V5.4";
     d.HelpContext = 18690;
     // The ranges below take the place of the base's images.
-    for (const char* n : {"LeSendBereich", "LeSendDBNr", "LeSendStart", "LeSendGroesse", "LeDBLenEingaenge",
-                          "LeReceiveBereich", "LeReceiveDBNr", "LeReceiveStart", "LeReceiveGroesse", "LeDBLenAusgaenge",
-                          "CbCheckReceive", "LValuesByMakroIn", "LValuesByMakroOut"})
-        d.Remove(n);
+    RemoveBaseImages(d);
     d.Page("TbParameter", "Parameter");
     d.Add(String<V>("EdHost", "Host", Field<C>(&C::Host)).InGroup("S7-PLCSIM"));
     d.Add(Num<V>("EdPort", "Port", IntField<C>(&C::Port, 1, 65535, "Port")).InGroup("S7-PLCSIM"));

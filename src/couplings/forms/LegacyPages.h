@@ -8,5 +8,6 @@ namespace korvex::couplings::forms {
 
 void PlcSimPages(TCouplingPages& p);
 void OmronPages(TCouplingPages& p);
+void SimbaPages(TCouplingPages& p);
 
 }  // namespace korvex::couplings::forms
