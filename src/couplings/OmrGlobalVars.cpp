@@ -11,6 +11,8 @@
 #include "plc/blocks/DataStore.h"
 #include "plc/blocks/S7DL.h"
 #include "plc/blocks/S7DeklaB.h"
+#include "plc/types/ParaTyp.h"
+#include "signals/Channels.h"
 
 namespace korvex::couplings {
 
@@ -225,6 +227,24 @@ bool TOmrGlobalVarList::LookForOmrGlobalVar(const std::string& token, std::strin
         }
     }
     return false;
+}
+
+TOmrWindowPage OmrWindowPage(int32_t channel) {
+    TExternSchnittstelle_Raw* c = SchnittstellenList().GetIntf(channel);
+    if (c == nullptr || c->TypName() != "Omron NJ") return {};
+    return {true, c->EdName};
+}
+
+std::vector<std::vector<std::string>> OmrBlockRows(const TOmrGlobalVarList& list, const std::string& block) {
+    std::vector<std::vector<std::string>> rows;
+    TCustomDataStore* b = list.Block(block);
+    if (b == nullptr) return rows;
+    TS7DeklaB* d = b->DekloB();
+    for (size_t i = 0; i < d->Count(); ++i) {
+        TS7DL* l = d->GetLine(i);
+        rows.push_back({l->FDeklaName, ParaTypToStr(l->FParaTyp), l->FKommentar, l->FCdsOmrAtStr});
+    }
+    return rows;
 }
 
 TOmrGlobalVarList& OmrGlobalVarList(int32_t channel) {
