@@ -1,5 +1,6 @@
 #include "elements/material/forms/MaterialForms.h"
 #include "elements/material/forms/ChainForms.h"
+#include "elements/material/forms/RiderForms.h"
 
 #include <algorithm>
 #include <chrono>
@@ -1031,6 +1032,7 @@ void RegisterMaterialForms() {
     RegisterDriveForms();
     TFormRegistry& r = TFormRegistry::Instance();
     RegisterChainForms(r);
+    RegisterRiderForms(r);
     r.Register("TElFBand", PictureLast(MakeFBandForm("TFBandForm")));
     r.Register("TElTerminator", PictureLast(MakeTerminatorForm()));
     r.Register("TElTelePort", PictureLast(MakeTelePortForm()));
