@@ -1,17 +1,16 @@
 #pragma once
-// The parts the settings pages of the couplings are declared with: fields bound to a
-// coupling's settings, integer fields with their limits, read-only state the window's refresh
-// follows, and buttons that act on the coupling. Included by the page declarations only.
+// The building blocks of the coupling pages, shared by the files that declare the pages of
+// the coupling types: the controls bound to a coupling's fields, the live controls that the
+// window's refresh follows, and the buttons that act on the coupling.
 
+#include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormModel.h"
 #include "core/FormatText.h"
 #include "core/MakroExceptionBase.h"
-#include "core/TextUtils.h"
 #include "couplings/forms/CouplingPages.h"
 
 namespace korvex::couplings::forms::parts {
@@ -89,3 +88,10 @@ TControlDecl Act(const std::string& name, const std::string& caption, std::funct
 inline void Take(TFormState& st) { st.TakeWithoutClose({}); }
 
 }  // namespace korvex::couplings::forms::parts
+
+namespace korvex::couplings::forms {
+// The pages of the CoDeSys and TwinCAT couplings (CdsCouplingPages.cpp).
+void TwinCatPages(TCouplingPages& p);
+void Cds3Pages(TCouplingPages& p);
+void Cds23Pages(TCouplingPages& p);
+}  // namespace korvex::couplings::forms

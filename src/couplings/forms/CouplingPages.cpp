@@ -1,6 +1,6 @@
 #include "couplings/forms/CouplingPages.h"
-
 #include "couplings/forms/CouplingPageParts.h"
+
 #include "couplings/forms/LegacyPages.h"
 
 #include <algorithm>
@@ -38,11 +38,10 @@ namespace korvex::couplings::forms {
 namespace {
 
 using namespace korvex::forms;
-using V = TCouplingValues;
+using namespace korvex::couplings::forms::parts;
 
 constexpr const char* MakroNotice = "Werte durch Erstell-Makro erzeugt, nur darüber verändern.";
 
-using namespace parts;
 
 std::string Area(TOpt o) { return korvex::TrimBlanks(OptToStr(o)); }
 
@@ -538,6 +537,9 @@ const TAll& All() {
         derived("S7-PLCSIM V5.4", &PlcSimPages);
         derived("Omron NJ", &OmronPages);
         derived("SIMBA-ProfiBus", &SimbaPages);
+        derived("TwinCAT", &TwinCatPages);
+        derived("CoDeSys V3.5", &Cds3Pages);
+        derived("CoDeSys V2.3", &Cds23Pages);
         return a;
     }();
     return all;
