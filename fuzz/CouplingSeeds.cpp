@@ -6,8 +6,10 @@
 #include "couplings/AdsProtocol.h"
 #include "couplings/CdsCouplings.h"
 #include "couplings/CipMessages.h"
+#include "couplings/FinsRecords.h"
 #include "couplings/EnipMessages.h"
 #include "couplings/Modbus_TCP_TypesU.h"
+#include "couplings/S7CommMessages.h"
 
 namespace korvex::fuzz {
 
@@ -80,6 +82,30 @@ void CouplingTelegrams(const TSeedSink& put) {
     put("CipReply", "unconnected", Cat({SendRRData(1, 7, readTag), SendRRData(1, 8, forwardOpen)}));
     put("CipReply", "connected", Cat({SendUnitData(1, 0x4711, 3, multiple), SendUnitData(1, 0x4711, 4, refused)}));
     put("CipReply", "template", Cat({SendRRData(1, 9, attributes)}));
+
+    // Replies of an S7 CPU: the connection confirm, Setup Communication, Read Var to the
+    // target's three items (3 bytes, a missing block, 2 bytes) and Write Var to its two.
+    auto ack = [](uint16_t ref, const std::vector<uint8_t>& param, const std::vector<uint8_t>& d) {
+        std::vector<uint8_t> s{0x32, 3, 0, 0, static_cast<uint8_t>(ref >> 8), static_cast<uint8_t>(ref),
+                               0, static_cast<uint8_t>(param.size()), 0, static_cast<uint8_t>(d.size()), 0, 0};
+        s.insert(s.end(), param.begin(), param.end());
+        s.insert(s.end(), d.begin(), d.end());
+        return korvex::s7::DataFrame(s);
+    };
+    const std::vector<uint8_t> confirm{3, 0, 0, 22, 17, 0xD0, 0, 1, 0, 1, 0, 0xC1, 2, 1, 0, 0xC2, 2, 1, 2, 0xC0, 1, 0x0A};
+    put("S7Reply", "session",
+        Cat({confirm, ack(1, {0xF0, 0, 0, 1, 0, 1, 0, 0xF0}, {}),
+             ack(2, {0x04, 3}, {0xFF, 4, 0, 24, 7, 8, 9, 0, 0x0A, 0, 0, 0, 0xFF, 4, 0, 16, 0xAB, 0xCD}),
+             ack(3, {0x05, 2}, {0xFF, 0x05})}));
+    put("S7Reply", "header-error", Cat({ack(4, {0x04, 0}, {})}));
+
+    // Answers of an Omron controller: byte 0 the words read, then the datagram.
+    korvex::fins::TFinsHeadCmd read;
+    korvex::fins::InitReadHead(read, {{0, 1, 0}, {0, 0x22, 0}}, 7);
+    auto words = korvex::fins::InitRespHead(read, 0);
+    words.insert(words.end(), {0x12, 0x34, 0x56, 0x78});
+    put("FinsReply", "read-two-words", Cat({words}, {2}));
+    put("FinsReply", "end-code", Cat({korvex::fins::InitRespHead(read, 0x0311)}, {2}));
 
     // Answers of a TwinCAT runtime: two sub-requests of 4 and 8 bytes, then frames.
     auto frame = [](uint16_t cmd, uint32_t invoke, const std::vector<uint8_t>& d) {

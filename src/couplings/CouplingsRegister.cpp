@@ -8,6 +8,9 @@
 #include "couplings/ExternTwinCat.h"
 #include "couplings/ExternSchnittstelleMemory.h"
 #include "couplings/ExternSchnittstelleModbusTcp.h"
+#include "couplings/ExternSchnittstelleOmr.h"
+#include "couplings/ExternSchnittstellePlcSim54.h"
+#include "couplings/ExternSchnittstelleSimba.h"
 #include "couplings/ExternSchnittstelleRsl.h"
 #include "couplings/ExternSchnittstelleTcp.h"
 
@@ -26,6 +29,9 @@ void RegisterCouplings() {
     Register<TExternSchnittstelleMemory>("Memory");
     Register<TExternSchnittstelleModbusTcp>("ModbusTCP");
     Register<TExternSchnittstelleRsl>("RSLinx");
+    Register<TExternSchnittstellePlcSim54>("S7-PLCSIM V5.4");
+    Register<TExternSchnittstelleOmr>("Omron NJ");
+    Register<TExternSchnittstelleSimba>("SIMBA-ProfiBus");
     Register<korvex::cds::TExternTwinCat>("TwinCAT");
     Register<korvex::cds::TExternSchnittstelleCds3>("CoDeSys V3.5");
     Register<korvex::cds::TExternSchnittstelleCds>("CoDeSys V2.3");

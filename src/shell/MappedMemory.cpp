@@ -6,6 +6,7 @@
 #include "core/MessageBoxes.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
+#include "couplings/MappedMemoryAreas.h"
 #include "shell/ExternalProgram.h"
 #include "shell/MainFormCore.h"
 #include "signals/Schnittstelle.h"
@@ -15,9 +16,15 @@ namespace korvex::shell {
 bool TMappedMemory::Open() {
     FWanted = true;
     if (FOpen) return true;
+    // Both directions must fit their exchange region of the mapping.
+    if (const std::string why = couplings::MappedMemoryAreasTooLarge(); !why.empty()) {
+        ErrorBox(why);
+        return false;
+    }
     TSchnittstelle& image = Schnittstelle();
     if (!image.CreateMappedFile()) return false;
     FOpen = true;
+    couplings::SetMappedMemoryExchange(true);
     // The external program paces the plant from now on, at real time.
     FCore.Commands().EigenerTreiber = true;
     FCore.Commands().AEchteZeitExecute();
@@ -35,6 +42,7 @@ void TMappedMemory::Close(bool resetPlc) {
     FWanted = false;
     if (!FOpen) return;
     FOpen = false;
+    couplings::SetMappedMemoryExchange(false);
     FCore.Commands().EigenerTreiber = false;
     Schnittstelle().CloseMappedFile();
     if (resetPlc) FCore.Dispatch({msg::CmSpsReset, 0, MappedMemoryCloseTag, nullptr});

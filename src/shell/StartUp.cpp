@@ -17,6 +17,7 @@
 #include "controls/forms/FormRegistry.h"
 #include "drives/forms/AntrForms.h"
 #include "couplings/CouplingsRegister.h"
+#include "couplings/ExterneSpsS7.h"
 #include "elements/material/ElFBand.h"
 #include "elements/material/ElKontDyn.h"
 #include "elements/material/forms/MaterialForms.h"
@@ -117,6 +118,8 @@ void StartUpModel() {
     blocks::InstallDbSysFuncHost();
     ReadSharedMappingName();
     couplings::RegisterCouplings();
+    couplings::MpiCoupling().LoadSettings();
+    couplings::IbhCoupling().LoadSettings();
     macros::RegisterMacros();
     RegisterSimulationPart();
     blocks::RegisterSpsProg();
@@ -315,6 +318,7 @@ TSimulationConnection::TSimulationConnection(TSimulation& sim) : FHost(std::make
         if (s == TSimulationStatus::Stop && IsVclThread()) cpu::RunIdleJobs();
     };
     ConnectChannelsToSimulation(sim);
+    couplings::ConnectExterneSpsToSimulation(sim);
     controls::ConnectStartStopButtons(sim);
 }
 

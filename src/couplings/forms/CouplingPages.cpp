@@ -1,6 +1,8 @@
 #include "couplings/forms/CouplingPages.h"
 #include "couplings/forms/CouplingPageParts.h"
 
+#include "couplings/forms/LegacyPages.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -532,6 +534,9 @@ const TAll& All() {
         derived("ModbusTCP", &ModbusPages);
         derived("EtherNet/IP", &EtherNetIpPages);
         derived("RSLinx", &RslPages);
+        derived("S7-PLCSIM V5.4", &PlcSimPages);
+        derived("Omron NJ", &OmronPages);
+        derived("SIMBA-ProfiBus", &SimbaPages);
         derived("TwinCAT", &TwinCatPages);
         derived("CoDeSys V3.5", &Cds3Pages);
         derived("CoDeSys V2.3", &Cds23Pages);

@@ -20,6 +20,7 @@
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "couplings/ui/CouplingWindows.h"
+#include "couplings/ui/ExterneSpsS7Form.h"
 #include "plant/AnlageGlob.h"
 #include "signals/Coupling.h"
 
@@ -291,7 +292,7 @@ const TKind Kinds[] = {
     {"S7 über MPI", 18611, true},             {"TCP/IP         (-> externe SPS V2.0)", 18660, false},
     {"AB über RSLinx", 18640, false},         {"CoDeSys über Gateway", 18650, false},
     {"S7-PLCSim    (-> externe SPS V2.0)", 18630, false}, {"IBH-SoftSPS S5", 18605, false},
-    {"IBH SoftSPS S7", 18605, false},
+    {"IBH SoftSPS S7", 18605, true},
 };
 }  // namespace
 
@@ -307,10 +308,14 @@ TExterneSPSForm::TExterneSPSForm(QWidget* owner, TMappedMemoryHooks hooks) : QDi
     for (const TKind& k : Kinds) {
         auto* r = new QRadioButton(QString::fromUtf8(k.Caption), group);
         r->setEnabled(k.Enabled);
+        // S5 has no S7 communication to reach it by.
+        if (id == 7) r->setToolTip(QStringLiteral("IBH SoftSPS S5: über S7-Kommunikation nicht erreichbar"));
         RgSchnittstelle->addButton(r, id++);
         radios->addWidget(r);
     }
-    RgSchnittstelle->button(0)->setChecked(true);
+    // The kind that is active now.
+    const int active = MpiCoupling().Active() ? 2 : IbhCoupling().Active() ? 8 : FHooks.Active && FHooks.Active() ? 1 : 0;
+    RgSchnittstelle->button(active)->setChecked(true);
     top->addWidget(group);
     auto* row = new QHBoxLayout();
     BIoKonfig = RowButton(this, row, QStringLiteral("I/O - Konfiguration"), "BIoKonfig");
@@ -322,6 +327,7 @@ TExterneSPSForm::TExterneSPSForm(QWidget* owner, TMappedMemoryHooks hooks) : QDi
     top->addLayout(row);
     DialogButtons(this, top, BOk, BCancel, BHelp);
     connect(BIoKonfig, &QPushButton::clicked, this, [this] { IoKonfigClick(); });
+    connect(BParameter, &QPushButton::clicked, this, [this] { ParameterClick(); });
     connect(CbMappedMemory, &QCheckBox::clicked, this, [this](bool on) { MappedMemoryClick(on); });
     connect(BOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -340,6 +346,16 @@ void TExterneSPSForm::IoKonfigClick() {
         InfoBox("Bei Verwendung eines eigenen Treibers\r\nbraucht keine I/O-Konfiguration angegeben zu werden", 18603);
     TIOConfigForm form(this);
     form.exec();
+}
+
+void TExterneSPSForm::ParameterClick() {
+    const int id = RgSchnittstelle->checkedId();
+    if (id == 2)
+        ShowExterneSpsS7Form(this, MpiCoupling());
+    else if (id == 8)
+        ShowExterneSpsS7Form(this, IbhCoupling());
+    else
+        InfoBox("Schnittstellen Parameter gibt es für \"S7 über MPI\" und \"IBH SoftSPS S7\".");
 }
 
 void TExterneSPSForm::MappedMemoryClick(bool checked) {

@@ -72,6 +72,8 @@ public:
     TExterneSPSForm(QWidget* owner, TMappedMemoryHooks hooks);
 
     void IoKonfigClick();
+    // "Schnittstellen Parameter" of the chosen kind (MPI, IBH SoftSPS S7).
+    void ParameterClick();
     void MappedMemoryClick(bool checked);
     int32_t HelpContext() const;
 

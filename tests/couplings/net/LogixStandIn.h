@@ -30,14 +30,12 @@
 #include <thread>
 #include <vector>
 
-#include "../Pcap.h"
-#include "ListenSocket.h"
+#include "TcpStandIn.h"
 
 namespace korvex::test {
 
-class LogixStandIn {
+class LogixStandIn : public TcpStandIn {
 public:
-    using Bytes = std::vector<uint8_t>;
     struct TMember {
         std::string Name;
         uint16_t Type = 0xC4;  // DINT
@@ -75,27 +73,11 @@ public:
     Bytes LastConnectedRequest;  // the CIP message of the last connected request
 
     // A free port of 127.0.0.1, or the given address and port (0 when it cannot listen).
-    explicit LogixStandIn(PcapFile* pcap = nullptr, const char* address = "127.0.0.1", uint16_t port = 0) : FPcap(pcap) {
-        uint16_t bound = 0;
-        FListen = net_test::ListenTcp(address, port, 8, bound);
-        if (FListen < 0) return;
-        Port = bound;
-        FAccept = std::thread([this] { AcceptLoop(); });
+    explicit LogixStandIn(PcapFile* pcap = nullptr, const char* address = "127.0.0.1", uint16_t port = 0)
+        : TcpStandIn(pcap) {
+        Start(address, port);
     }
-    ~LogixStandIn() {
-        FStop = true;
-        if (FAccept.joinable()) FAccept.join();
-        std::vector<std::thread> threads;
-        {
-            std::lock_guard lock(FLock);
-            threads.swap(FThreads);
-        }
-        for (auto& t : threads)
-            if (t.joinable()) t.join();
-        if (FListen >= 0) ::close(FListen);
-    }
-    LogixStandIn(const LogixStandIn&) = delete;
-    LogixStandIn& operator=(const LogixStandIn&) = delete;
+    ~LogixStandIn() override { Stop(); }
 
     // Adds a structure type with DINT/INT/SINT members and a tag of it named like the type.
     void AddStruct(uint16_t instance, const std::string& name, uint16_t handle, uint32_t size,
@@ -131,10 +113,6 @@ public:
         std::lock_guard lock(FLock);
         Tags[name].Status = status;
     }
-    // Closes every open connection (the controller goes away for a moment).
-    void DropConnections() { FDrop++; }
-
-    uint16_t Port = 0;
 
 private:
     static void Put16(Bytes& b, uint32_t v) {
@@ -162,42 +140,6 @@ private:
         LastRefusal = why;
     }
 
-    void AcceptLoop() {
-        while (!FStop) {
-            const int s = net_test::AcceptWithin(FListen, 20);
-            if (s < 0) continue;
-            std::lock_guard lock(FLock);
-            FThreads.emplace_back([this, s] {
-                Serve(s);
-                ::close(s);
-            });
-        }
-    }
-
-    bool ReadN(int s, uint8_t* into, size_t n, int dropSeen) {
-        size_t have = 0;
-        while (have < n) {
-            if (FStop || FDrop != dropSeen) return false;
-            pollfd p{s, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            const ssize_t r = ::recv(s, into + have, n - have, 0);
-            if (r <= 0) return false;
-            have += static_cast<size_t>(r);
-        }
-        return true;
-    }
-    void SendFrame(int s, const Bytes& frame) {
-        {
-            std::lock_guard lock(FPcapLock);
-            if (FPcap) FPcap->Add(frame, true, true);
-        }
-        size_t at = 0;
-        while (at < frame.size()) {
-            const ssize_t n = ::send(s, frame.data() + at, frame.size() - at, MSG_NOSIGNAL);
-            if (n <= 0) return;
-            at += static_cast<size_t>(n);
-        }
-    }
     static Bytes Header(uint16_t cmd, uint32_t session, const uint8_t* context, size_t len, uint32_t status = 0) {
         Bytes h;
         Put16(h, cmd);
@@ -209,8 +151,8 @@ private:
         return h;
     }
 
-    void Serve(int s) {
-        const int dropSeen = FDrop;
+    void Serve(int s) override {
+        const int dropSeen = DropSeen();
         uint32_t session = 0;
         struct TConn {
             uint32_t OtId, ToId;
@@ -225,14 +167,9 @@ private:
             Bytes data(len);
             if (len > 0 && !ReadN(s, data.data(), len, dropSeen)) return;
             {
-                std::lock_guard lock(FPcapLock);
-                if (FPcap) {
-                    Bytes whole;
-                    whole.reserve(24 + data.size());
-                    whole.insert(whole.end(), head, head + 24);
-                    whole.insert(whole.end(), data.begin(), data.end());
-                    FPcap->Add(whole, true, false);
-                }
+                Bytes whole(head, head + 24);
+                whole.insert(whole.end(), data.begin(), data.end());
+                Record(whole, false);
             }
             const uint32_t sess = G32(head + 4);
             const uint8_t* ctx = head + 12;
@@ -633,14 +570,6 @@ private:
         return Reply(0x55, 0, r);
     }
 
-    PcapFile* FPcap = nullptr;
-    std::mutex FPcapLock;
-    std::mutex FLock;
-    int FListen = -1;
-    std::atomic<bool> FStop{false};
-    std::atomic<int> FDrop{0};
-    std::thread FAccept;
-    std::vector<std::thread> FThreads;
 };
 
 }  // namespace korvex::test

@@ -1,0 +1,82 @@
+#pragma once
+// An S7 communication client over one ISO-on-TCP connection to a CPU (rack and slot in the
+// called TSAP): connect, Setup Communication, then Read Var and Write Var of byte ranges of
+// the inputs, outputs, flags and data blocks, each split into as many requests as the PDU
+// size the CPU granted needs. One job is outstanding at a time.
+//
+// The socket's events arrive in the thread that made the client (the main thread); jobs
+// come from any thread. A caller in the socket's thread waits by handling the socket's
+// events, another waits on a condition, each with a bound. A frame that cannot be read or
+// does not answer the job closes the connection with the reason.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "couplings/S7CommMessages.h"
+#include "couplings/Transports.h"
+
+namespace korvex::s7 {
+
+class TS7CommClient {
+public:
+    TS7CommClient();
+    ~TS7CommClient();
+    TS7CommClient(const TS7CommClient&) = delete;
+    TS7CommClient& operator=(const TS7CommClient&) = delete;
+
+    bool HasTransport() const { return FSocket != nullptr; }
+    // The connection went (peer closed, refused frame); socket's thread.
+    void SetOnLost(std::function<void(const std::string& why)> onLost);
+
+    // TCP, COTP with the rack/slot TSAP, Setup Communication; false with `why`.
+    bool Connect(const std::string& host, uint16_t port, int32_t rack, int32_t slot, int32_t timeoutMs, std::string& why);
+    bool Connected() const { return FPdu.load() != 0 && FSocket && FSocket->IsConnected() && !FLost.load(); }
+    uint16_t PduSize() const { return FPdu.load(); }
+    void Close();
+
+    // Reads every item; `data[i]` gets items[i].Length bytes. An item the CPU refuses ends
+    // the job with `itemCode` (its return code) and `why` naming it; the link stays.
+    // A time-out or a lost link gives itemCode 0 and closes.
+    bool Read(const std::vector<TS7Item>& items, std::vector<TBytes>& data, int32_t timeoutMs, std::string& why,
+              uint8_t& itemCode);
+    bool Write(const std::vector<TS7Item>& items, const std::vector<TBytes>& data, int32_t timeoutMs, std::string& why,
+               uint8_t& itemCode);
+
+    std::atomic<int32_t> Jobs{0};
+
+private:
+    bool Wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done, int32_t ms);
+    // Sends one frame and waits for the next frame of the peer.
+    bool Transact(const TBytes& frame, TBytes& reply, int32_t timeoutMs, std::string& why);
+    void OnRead();
+    void Lose(const std::string& why);
+    // Runs the planned requests of a job one after the other under the job lock; a frame
+    // that cannot be read loses the link.
+    bool RunJob(std::vector<std::vector<TPiece>> (*plan)(const std::vector<TS7Item>&, uint16_t),
+                const std::vector<TS7Item>& items, std::string& why,
+                const std::function<bool(const std::vector<TPiece>&)>& run);
+
+    std::unique_ptr<korvex::couplings::ITcpClient> FSocket;
+    std::thread::id FOwner;
+    std::mutex FJob;  // one job at a time
+    mutable std::mutex FLock;
+    std::condition_variable FCond;
+    std::function<void(const std::string&)> FOnLost;
+    std::atomic<uint16_t> FPdu{0};
+    std::atomic<bool> FLost{false};
+    bool FClosing = false;
+    bool FAwaiting = false;
+    bool FHaveReply = false;
+    TBytes FReply;
+    std::string FLostWhy;
+    uint16_t FPduRef = 0;
+};
+
+}  // namespace korvex::s7
