@@ -17,6 +17,7 @@
 #include "controls/forms/FormRegistry.h"
 #include "drives/forms/AntrForms.h"
 #include "couplings/CouplingsRegister.h"
+#include "elements/material/ElEditHilfen.h"
 #include "elements/material/ElFBand.h"
 #include "elements/material/ElKontDyn.h"
 #include "elements/material/forms/MaterialForms.h"
@@ -25,6 +26,7 @@
 #include "elements/signal/ElRegler2.h"
 #include "elements/process/forms/FluidForms.h"
 #include "elements/signal/SensorLists.h"
+#include "views/VisuGlobals.h"
 #include "views/Graf2DForm.h"
 #include "macros/MacrosRegister.h"
 #include "macros/QmActions.h"
@@ -110,6 +112,11 @@ void StartUpModel() {
     };
     forms::RegisterProcessForms();
     views::RegisterViews();
+    // An active attractor keeps the views on it; deleting one switches following off.
+    SetAttraktorHooks([](TEl* el) { SetVisuAttraktor(el); },
+                      [] {
+                          if (TAnlageVisu* visu = AnlageVisu()) visu->DisableAttraktors();
+                      });
     if (!forms::TFormRegistry::Instance().Find("TElStreifen")) forms::TFormRegistry::Instance().Register("TElStreifen", StreifenFormDecl());
     compiler::RegisterCompiler();
     symbols::RegisterSymbols();

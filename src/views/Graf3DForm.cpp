@@ -117,6 +117,7 @@ void TElBild3D::TakeState() {
     key.WSize = el.WirklicheSize();
     key.Start = el.StartPoint;
     key.End = el.EndPoint;
+    key.Path = el.VisPolyLine();
     key.Image = el.FVisImageRec;
     if (el.FRunTurnable)
         if (const auto* d = dynamic_cast<const TElDreh*>(&el)) std::copy(std::begin(d->Matrix.E), std::end(d->Matrix.E), key.Turn.begin());

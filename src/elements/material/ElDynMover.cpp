@@ -166,6 +166,13 @@ double TElDynMover::EdiMonitorAktPosition_SI() const {
     return d ? d->MonitorAktPosition_SI() : 0;
 }
 
+std::vector<TVect> TElDynMover::VisPolyLine() const {
+    std::vector<TVect> out;
+    const TFeatureVectPointList& list = *FMultiLine->FVectPoints;
+    for (int32_t i = 0; i < list.Count(); ++i) out.push_back(list.GetPoint(i)->FAbsPoint);
+    return out;
+}
+
 TVect TElDynMover::EntryPoint() const { return VectPlus(FAbsPos, FMultiLine->PFirstPoint()); }
 
 void TElDynMover::SetStauTunnel(bool v) {

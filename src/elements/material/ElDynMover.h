@@ -63,6 +63,7 @@ public:
                                           : (feaOffset == kFeaBuendig ? FBuendig.get() : nullptr);
     }
 
+    std::vector<TVect> VisPolyLine() const override;
     int32_t QueueCount() const noexcept { return static_cast<int32_t>(FDynDrehList.size()); }
     // The entry point: the element's position plus the path's first point.
     TVect EntryPoint() const;

@@ -71,6 +71,8 @@ public:
     void Load(TZStream& s) override;
     void ResizeLin(const TVect& p1, const TVect& p2) override;
     void Tic6() override;
+    // Between scans and while the plant stands: the rod follows moves made in the editor.
+    void TicDraw() override { Tic6(); }
     bool NeedMaster() const override { return true; }
     bool RunAreYouMyPlattform(const TEcke&, bool& ownerUnTot) override {
         ownerUnTot = false;

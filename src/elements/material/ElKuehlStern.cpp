@@ -4,7 +4,9 @@
 #include <numbers>
 #include <string>
 
+#include "core/FloatCell.h"
 #include "core/MessageBoxes.h"
+#include "core/Units.h"
 #include "core/SiUnits.h"
 #include "core/ZStream.h"
 #include "core/ZStreamErrors.h"
@@ -12,7 +14,10 @@
 #include "drives/AntriebClassList.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
+#include "plant/Poke.h"
 #include "plant/UnDoEdit.h"
+#include "signals/MethInfo.h"
+#include "signals/MethKeywords.h"
 
 namespace {
 
@@ -166,6 +171,46 @@ bool TElKuehlSternWender::EsReferenz() const {
     return static_cast<double>(std::llround(Deg(Phi()) * 1000) % 360000) / 1000 < FahnenGroesse;
 }
 
+double TElKuehlSternWender::WinkelGrad() const {
+    if (Modulo > 0) return static_cast<double>(std::llround(Deg(Phi())) % Modulo);
+    return Deg(Phi());
+}
+
+std::unique_ptr<TPokeList> TElKuehlSternWender::PeekProcList() {
+    auto list = TElGetrieben::PeekProcList();
+    if (!list) list = std::make_unique<TPokeList>();
+    list->Add("Winkel", [this](uint32_t& v) { v = static_cast<uint16_t>(WinkelDigits(Phi())); }, pnWinkelWord, ptWord);
+    list->Add("Winkel", [this](uint32_t& v) { v = static_cast<uint32_t>(WinkelDigits(Phi())); }, pnWinkelDWord, ptDWord);
+    list->Add("Letztes Fach belegt", [this](uint32_t& v) { v = LetztFachBelegt() ? 1 : 0; }, pnLetztFachBelegt, ptBit);
+    list->Add("ES Halt", [this](uint32_t& v) { v = EsHalt() ? 1 : 0; }, pnEsHalt, ptBit);
+    list->Add("ES Referenz", [this](uint32_t& v) { v = EsReferenz() ? 1 : 0; }, pnEsReferenz, ptBit);
+    return list;
+}
+
+namespace {
+const TAntrDeklaName WenderNames[] = {
+    {korvex::kw::CurrentAngle, pnWinkelGradS, ptReal, u_grd, rwR},
+    {korvex::kw::LastBoxFilled, pnLetztFachBelegt, ptBit, u_bool, rwR},
+    {korvex::kw::EsStop, pnEsHalt, ptBit, u_bool, rwR},
+    {korvex::kw::EsRef, pnEsReferenz, ptBit, u_bool, rwR},
+};
+}  // namespace
+
+bool TElKuehlSternWender::EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) {
+    return korvex::MatchDeklaNamesIn(*this, WenderNames, nameUpper, rec, list) ||
+           TElGetrieben::EdiElemDeklaNameToOper(nameUpper, rec, list);
+}
+
+TPokeProc TElKuehlSternWender::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
+    switch (num) {
+        case pnWinkelGradS: return [this](uint32_t& v) { v = korvex::FloatCell(static_cast<float>(WinkelGrad())); };
+        case pnLetztFachBelegt: return [this](uint32_t& v) { v = LetztFachBelegt() ? 1 : 0; };
+        case pnEsHalt: return [this](uint32_t& v) { v = EsHalt() ? 1 : 0; };
+        case pnEsReferenz: return [this](uint32_t& v) { v = EsReferenz() ? 1 : 0; };
+        default: return TElGetrieben::EdiElemNumGetMethod(num, subNr);
+    }
+}
+
 void TElKuehlSternWender::Tic3() {
     if (!ScriptIsRun) RunScript();
     TAntr* a = Drive();
@@ -236,7 +281,6 @@ void TElKuehlSternWender::ArmStep(double /*tau*/) {
     if (o >= 0 && o < RegisterSize)
         if (auto& out = SchiebeReg[static_cast<std::size_t>(o)]; out) GiveBack(*out);
     LastStep = NextStep;
-    if (OnRegisterChanged) OnRegisterChanged();
 }
 
 void TElKuehlSternWender::GiveBack(TFachList& fach) {
@@ -270,12 +314,21 @@ void TElKuehlSternWender::DelSchiebeRegister() {
     if (MessageDlgNearCursor(text, korvex::mtConfirmation, korvex::mbYesNo, korvex::mrYes) != korvex::mrYes) return;
     for (auto& f : SchiebeReg)
         if (f) f->clear();
-    if (OnRegisterChanged) OnRegisterChanged();
     for (TElDynamik* d : HebDynsList) d->MacheModulUnTot();
     HebDynsList.clear();
 }
 
+namespace {
+std::function<void(TElKuehlSternWender&)> gDumpShower;
+}  // namespace
+
 namespace korvex {
+
+void SetWenderRegDumpShower(std::function<void(TElKuehlSternWender&)> shower) { gDumpShower = std::move(shower); }
+
+void ShowWenderRegDump(TElKuehlSternWender& w) {
+    if (gDumpShower) gDumpShower(w);
+}
 
 std::vector<std::string> WenderRegDumpLines(const TElKuehlSternWender& w) {
     std::vector<std::string> out;

@@ -66,6 +66,13 @@ public:
     double EdiMonitorAktPosition_SI() const override { return Phi(); }
     static bool AntrOk(const TAntriebClassInfo& cls);
     void Tic3() override;
+    // "Winkel" (digits), "Letztes Fach belegt", "ES Halt", "ES Referenz" before the
+    // driven element's own; the script names WINKEL_IST, LAST_BOX_FILLED, ES_STOP, ES_REF.
+    std::unique_ptr<TPokeList> PeekProcList() override;
+    bool EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) override;
+    TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
+    // The angle in degrees as the scripts read it (modulo applied when set).
+    double WinkelGrad() const;
 
     // The star angle (the drive's position, radians).
     double Phi() const;
@@ -84,9 +91,6 @@ public:
     // products that cannot be stored.
     void DelSchiebeRegister();
     void SetRichtung(TFBDirection v);  // undoable
-    // The register dump window, refreshed after each arm step and after emptying (the
-    // main form installs it; nothing while none is shown).
-    std::function<void()> OnRegisterChanged;
 
 private:
     TAntr* Drive() const;
@@ -97,4 +101,8 @@ private:
 namespace korvex {
 // The text of the register dump: one line per compartment ("---" when it is empty).
 std::vector<std::string> WenderRegDumpLines(const TElKuehlSternWender& w);
+// Shows the register dump window "Wender Schieberegister Dump" of the turner (the main
+// window installs the window; without it nothing is shown).
+void ShowWenderRegDump(TElKuehlSternWender& w);
+void SetWenderRegDumpShower(std::function<void(TElKuehlSternWender&)> shower);
 }  // namespace korvex

@@ -61,6 +61,10 @@ void TElFluidor::SetMedNr1(int32_t v) {
     SetWithUnDo(*this, FMedNr1, v, KORVEX_UNDO_SETTER(TElFluidor, SetMedNr1));
 }
 
+void TElFluidor::SetWarnen(bool v) {
+    SetWithUnDo(*this, FTarget.FWarnen, v, KORVEX_UNDO_SETTER(TElFluidor, SetWarnen));
+}
+
 void TElFluidor::Tic6() {
     if (!FTarget.FZugeordnet) FTarget.FTopf = korvex::fluid::SucheFuellbareDynamik(*this);
     TEl* c = FTarget.FTopf;

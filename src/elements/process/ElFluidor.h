@@ -28,4 +28,5 @@ public:
     void Tic6() override;
     void SetMedV1(double v);     // undoable
     void SetMedNr1(int32_t v);   // undoable
+    void SetWarnen(bool v);      // undoable
 };

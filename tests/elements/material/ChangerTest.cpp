@@ -12,6 +12,7 @@
 
 #include "MaterialFixture.h"
 #include "core/ZStreamErrors.h"
+#include "drives/Antr.h"
 #include "drives/AntrTurnBit.h"
 #include "elements/material/ElDynChange.h"
 #include "elements/material/ElDynDreh.h"
@@ -442,6 +443,41 @@ TEST_F(KuehlSternTest, GivesEveryProductBackPastTheUnusedCompartmentsStacked1mmA
     EXPECT_EQ(out[1]->Mitte().ky, y);
     EXPECT_EQ(out[2]->Mitte().ky, y);
     EXPECT_EQ(out[2]->Mitte().kz - out[1]->Mitte().kz, 1000);
+}
+
+TEST_F(KuehlSternTest, ReadsItsAngleFlagsAndAsksBeforeEmptyingAFullRegister) {
+    auto* w = Make<TElKuehlSternWender>("Stern", {0, 0, 0}, {6000000, 6000000, 6000000});
+    auto* drive = dynamic_cast<TAntr*>(w->GetRunAntrieb1());
+    ASSERT_NE(drive, nullptr);
+    struct Case {
+        double deg;
+        int32_t modulo;
+        int64_t digits;
+        bool referenz;
+    } cases[] = {{0, 0, 0, true}, {1.9, 0, 19, true}, {2.1, 0, 21, false}, {360.5, 0, 3605, true},
+                 {90, 360, 180, false}, {-1, 0, -10, true}};
+    for (const Case& c : cases) {
+        drive->FPosition.Ist_SI = c.deg * std::numbers::pi / 180;
+        w->Modulo = c.modulo;
+        EXPECT_EQ(w->WinkelDigits(w->Phi()), c.digits) << c.deg;
+        EXPECT_EQ(w->EsReferenz(), c.referenz) << c.deg;
+    }
+    for (const std::string& line : korvex::WenderRegDumpLines(*w)) EXPECT_NE(line.find("---"), std::string::npos);
+    w->DelSchiebeRegister();
+    EXPECT_TRUE(Messages.Texts.empty()) << "an empty register asks nothing";
+    w->SchiebeReg[0] = std::make_unique<TFachList>();
+    w->SchiebeReg[0]->push_back({});
+    w->OutIdxOff = 40;
+    w->SchiebeIdx = 41;  // the watched compartment is 40 + 41 - 1 - 80 = 0
+    EXPECT_TRUE(w->LetztFachBelegt());
+    EXPECT_EQ(korvex::WenderRegDumpLines(*w)[0].find("---"), std::string::npos);
+    Messages.Answer = korvex::mrNo;
+    w->DelSchiebeRegister();
+    EXPECT_TRUE(Messages.Saw("Auch die Dynamiks im Kühlsternwender Stern löschen?"));
+    EXPECT_EQ(w->StoredCount(), 1) << "No keeps them";
+    Messages.Answer = korvex::mrYes;
+    w->DelSchiebeRegister();
+    EXPECT_EQ(w->StoredCount(), 0);
 }
 
 // ---- cross and rod ------------------------------------------------------------------------------
