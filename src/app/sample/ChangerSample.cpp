@@ -75,9 +75,9 @@ void BuildPlant() {
     star->ComputeInputZone();
     BindSignal(Motor<TAntrTurnBit>(star, 0.5)->Intf0, Bit("A", 0, StarBit));
 
-    // Behind the star the boxes fall through the fluidor into the tank.
+    // Behind the star the boxes come down into the fluidor, which pours them into the tank.
     Place<TElTopf>("Tank", {2 * M, 5 * M, 0}, {3 * M, 2 * M, M})->BerechneNeueDichte();
-    auto* fluidor = Place<TElFluidor>("Fluidor", {2500000, 5100000, 400000}, {2 * M, 1800000, 1200000});
+    auto* fluidor = Place<TElFluidor>("Fluidor", {2500000, 5100000, 50000}, {2 * M, 1800000, 1200000});
     fluidor->FMedNr1 = 0;
 
     // The other changers and the editing aids beside the line.
