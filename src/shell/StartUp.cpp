@@ -112,6 +112,13 @@ void StartUpModel() {
     };
     forms::RegisterProcessForms();
     views::RegisterViews();
+    // The cross follows the centre mark of a 3D view (when it is set to).
+    SetMitteFollower([](const TVect& mitte) {
+        TElKreuz* k = PlantKreuz();
+        if (!k || k->FModulIsUnTot || !k->FFolge3DMitte) return;
+        k->Folge3D(mitte);
+        if (SimGlobals().Status() == TSimulationStatus::Stop) PostVisuRefreshGrafik(0);
+    });
     // An active attractor keeps the views on it; deleting one switches following off.
     SetAttraktorHooks([](TEl* el) { SetVisuAttraktor(el); },
                       [] {

@@ -16,6 +16,7 @@
 #include "plant/SimGlobals.h"
 #include "views/AnlageVisu.h"
 #include "views/VisuElemList.h"
+#include "core/SiUnits.h"
 #include "views/VisuGlobals.h"
 
 namespace {
@@ -307,6 +308,9 @@ void TGraf3DForm::KeyDown(int32_t key, bool shiftOrCtrl) {
 
 void TGraf3DForm::MaleMitte() {
     MitteMarkiert = true;
+    const TScene3DOptions opts = Options();
+    MitteMarkiert3D({korvex::RoundMy(Cam.mx * korvex::kMyPerM), korvex::RoundMy(Cam.my * korvex::kMyPerM),
+                     korvex::RoundMy(Cam.mz * opts.ZDivisor())});
     InvalidateWindow();
 }
 

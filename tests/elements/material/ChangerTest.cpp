@@ -499,6 +499,19 @@ TEST_F(ChangerTest, SecondCrossDeletesTheFirstAndUndoBringsItBackWithItsSons) {
     EXPECT_EQ(son->FVater, first) << "back with its sons";
 }
 
+TEST_F(ChangerTest, CrossFollowsTheViewCentreOnlyWhenSetAndIsEditedByItsCentre) {
+    for (bool folge : {true, false}) {
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+        auto* k = Make<TElKreuz>("Kreuz", {0, 0, 0}, {100000, 100000, 100000});
+        k->FFolge3DMitte = folge;
+        k->Folge3D({1000000, 2000000, 300000});
+        EXPECT_EQ(k->Mitte(), (folge ? TVect{1000000, 2000000, 300000} : TVect{50000, 50000, 50000})) << folge;
+        EXPECT_EQ(k->AbsPosToEditPos(k->FAbsPos), k->Mitte());
+        EXPECT_EQ(k->EditPosToAbsPos(k->Mitte()), k->FAbsPos);
+    }
+}
+
 TEST_F(ChangerTest, RodFollowsItsMasterInTheNextTic6) {
     for (bool mitte : {true, false}) {
         korvex::ClearPlant();
