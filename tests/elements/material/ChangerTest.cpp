@@ -151,6 +151,33 @@ TEST_F(ChangerTest, DeformerReachesItsTargetInTheDurationAndLeavesBadTargetsAlon
     }
 }
 
+TEST_F(ChangerTest, RotatableProductReachesTheTargetInThreeStepsTurnedWithIt) {
+    TElDynDreh* d = Tilted(0);
+    d->Matrix.TurnZ(std::numbers::pi / 2);
+    d->RunBuild();
+    TDynTransformData rec;
+    rec.FDyn = d;
+    rec.FFirstContact = true;
+    rec.FTargetSize = {Edge + 30001, Edge, Edge};  // an odd difference along the product's x
+    rec.FSteps = 3;
+    rec.FBuendigX = tb2Lks;
+    const TVect c0 = d->FCenter;
+    for (int i = 0; i < 2; ++i) {
+        korvex::TransformDyn(*d, rec);
+        EXPECT_FALSE(rec.FFinished);
+    }
+    korvex::TransformDyn(*d, rec);
+    EXPECT_TRUE(rec.FFinished);
+    // Each step grows by twice the halved difference: the odd micrometre of the last one is lost.
+    EXPECT_EQ(d->WirklicheSize(), (TVect{Edge + 30000, Edge, Edge}));
+    // The alignment moves the centre along the plant's axis of the same name, by half the
+    // growth, whatever the product's turn.
+    EXPECT_EQ(d->FCenter.kx - c0.kx, 15000);
+    const TVect before = d->WirklicheSize();
+    korvex::TransformDyn(*d, rec);
+    EXPECT_EQ(d->WirklicheSize(), before) << "a finished record changes nothing";
+}
+
 // ---- converter ----------------------------------------------------------------------------------
 
 TEST_F(ChangerTest, ConverterToPlainTakesOnlyProductsWithinTheMaximumTilt) {
