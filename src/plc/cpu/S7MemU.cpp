@@ -318,7 +318,7 @@ RDBRec* TS7MemManager::GiveDbStart(const TNrSym& nrSym, int32_t& errNo) {
         errNo = 0;
         return DbRecByName(nrSym.NoSym);
     }
-    if (nrSym.No > 8191) {
+    if (nrSym.No > MaxDbNr) {
         ErrBox("#150105_0555 Baustein-Nummer zu groß: " + BauTypNrToStr(DB_Opt, nrSym.No));
         errNo = 12101;
         return nullptr;

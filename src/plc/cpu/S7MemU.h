@@ -34,6 +34,9 @@ struct RDBRec {
     int32_t FBNr = 0;
 };
 
+// The highest data block number the CPU's memory holds.
+inline constexpr int32_t MaxDbNr = 8191;
+
 class TS7MemManager {
 public:
     TS7MemManager();

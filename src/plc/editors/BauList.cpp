@@ -188,3 +188,55 @@ std::string FileNameOfTyped(const std::string& typed) {
 }
 
 }  // namespace korvex::editors
+
+namespace korvex::editors {
+
+namespace {
+constexpr std::size_t MaxBauDragBytes = 4096;
+
+// A decimal number of at most `max`, nothing else.
+std::optional<uint32_t> DragNumber(std::string_view s, uint32_t max) {
+    if (s.empty() || s.size() > 5) return std::nullopt;
+    uint32_t v = 0;
+    for (const char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + static_cast<uint32_t>(c - '0');
+    }
+    if (v > max) return std::nullopt;
+    return v;
+}
+}  // namespace
+
+std::string BauDragData(const TBauFileData& item) {
+    return std::to_string(static_cast<int>(item.Typ)) + '\t' + std::to_string(item.Nr) + '\t' + item.BauSymbol + '\t' +
+           item.FileName;
+}
+
+std::optional<TBauFileData> ReadBauDragData(std::string_view data) {
+    if (data.size() > MaxBauDragBytes) return std::nullopt;
+    std::vector<std::string_view> fields;
+    for (std::size_t from = 0;;) {
+        const std::size_t tab = data.find('\t', from);
+        fields.push_back(data.substr(from, tab == std::string_view::npos ? std::string_view::npos : tab - from));
+        if (tab == std::string_view::npos) break;
+        from = tab + 1;
+    }
+    if (fields.size() != 4) return std::nullopt;
+    const auto kind = DragNumber(fields[0], 255);
+    const auto nr = DragNumber(fields[1], 65535);
+    if (!kind || !nr) return std::nullopt;
+    TBauFileData d;
+    d.Typ = static_cast<TOpt>(*kind);
+    d.Nr = static_cast<uint16_t>(*nr);
+    d.BauSymbol = std::string(fields[2]);
+    d.FileName = std::string(fields[3]);
+    return d;
+}
+
+std::string BauDropName(const TBauFileData& item) {
+    if (!item.BauSymbol.empty()) return item.BauSymbol;
+    if (item.Typ == UDTOpt) return "UDT " + std::to_string(item.Nr);
+    return fs::path(item.FileName).stem().string();
+}
+
+}  // namespace korvex::editors

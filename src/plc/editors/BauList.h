@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,16 @@ TOpt BauKindOfPicture(int32_t picture);
 
 // The column order: `sortData` is the column, plus 256 for descending; < 0, 0 or > 0.
 int32_t CompareBauFiles(const TBauFileData& a, const TBauFileData& b, int32_t sortData);
+
+// A block dragged out of the block list: its kind, number, symbol and file name as the
+// drag's data of type BauDragMime. Reading refuses data that no list made (wrong field count,
+// a kind out of range, more than 4 KiB).
+inline constexpr const char* BauDragMime = "application/x-korvex-block";
+std::string BauDragData(const TBauFileData& item);
+std::optional<TBauFileData> ReadBauDragData(std::string_view data);
+// The name a dropped block gives a cell: its symbol; else a type's kind and number ("UDT 7"),
+// another block's bare file name.
+std::string BauDropName(const TBauFileData& item);
 
 // The file name of a chosen item: a type's file, else the caption with ".S7" when it has no
 // "."; a typed name with ".S7" when it has no ".".

@@ -9,6 +9,7 @@
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/MsgDlgTypes.h"
+#include "core/Notification.h"
 #include "core/ProgressMeldung.h"
 #include "core/Projekt.h"
 #include "core/Settings.h"
@@ -30,6 +31,7 @@
 #include "plc/types/OperandModel.h"
 #include "plc/types/OperandText.h"
 #include "plc/types/SymbolRecords.h"
+#include "shell/DbFromUdt.h"
 #include "plc/types/VarInfo.h"
 #include "signals/Channels.h"
 #include "signals/IoKonfig.h"
@@ -372,26 +374,13 @@ void TInterfaceWizard::DepDbQErstellen() {
     if (!udt || !udt->DekloB())
         throw EMakroException(FormatText("#110618_1541\r\nDer UDT für das Prozessabbild Eingänge %s konnte nicht erstellt werden.",
                                          {udtName}));
-    const int32_t nr = GetBlockNumberOfSymbol(dbQ, DB_Opt);
-    if (nr < 1) throw EMakroException(FormatText("#110619_0034\r\nDas Symbol %s konnte nicht in die Symboltabelle eingetragen werden.", {dbQ}));
-    // The DB follows the UDT; its present values stay where the UDT kept its members.
-    TS7DB* old = DbOfNumber(nr);
-    if (old && old->UdtInstName() == udtName) {
-        int32_t err = 0;
-        old->CheckUdtUse(udtName, udt->DekloB());
-        old->RefreshUDTZeilen(err);
-        old->SaveToFile();
-        return;
-    }
-    if (old) DbList().Loesche_Mit_File(DB_Opt, static_cast<uint16_t>(nr));
-    auto db = std::make_unique<TS7DB>(DB_Opt, NrSym(static_cast<uint16_t>(nr)), udt->DekloB());
-    db->SetUdtInstName(udtName);
-    db->BauKopf.author = Author;
-    db->DekloB()->UpdateMainDekla();
-    TS7DB* kept = DbList().SetBlock(std::move(db));
-    kept->SaveToFile();
-    if (S.Options.AutoOpenBlocks)
-        if (TSPSProg* prog = SPSProg()) prog->ItemAddTypNr(DB_Opt, static_cast<uint16_t>(nr));
+    // The DB follows the UDT; the members it keeps keep their present values.
+    const int32_t nr = korvex::shell::NewAndOpenDbVonUdt(dbQ, udtName, true, S.Options.AutoOpenBlocks);  // a failure has shown its box
+    if (!S.Options.AutoOpenBlocks)
+        if (TSPSProg* prog = SPSProg()) {
+            prog->CloseItem(udtName, UDTOpt, 0);
+            if (nr > 0) prog->CloseItem(dbQ, DB_Opt, static_cast<uint16_t>(nr));
+        }
 }
 
 void TInterfaceWizard::FepQErstellen() {
@@ -580,8 +569,21 @@ bool TInterfaceWizard::GenerateTransferFunctions(bool inputs, const std::string&
 bool TInterfaceWizard::DbSchnittErstellen(bool inputs) { return MakeDirection(inputs, false); }
 
 bool TInterfaceWizard::MakeDirection(bool inputs, bool memory) {
-    // The progress message stands while the direction is made, also when it fails.
-    TProgressScope progress("Erstelle", "Bausteine");
+    std::string db;
+    bool configure = false;
+    bool made = false;
+    {
+        // The progress message stands and the views wait for one notification while the
+        // direction is made, also when it fails.
+        TProgressScope progress("Erstelle", "Bausteine");
+        korvex::TNotificationBlock notifications;
+        made = MakeDirectionBlocks(inputs, memory, db, configure);
+    }
+    if (configure) UpdateIoConfiguration(inputs, DB_neu ? DB_neu->ByteSize() : 0, db);
+    return made;
+}
+
+bool TInterfaceWizard::MakeDirectionBlocks(bool inputs, bool memory, std::string& db, bool& configure) {
     SyncFixedRows();
     EnsureSfc20();
     if (TSPSProg* prog = SPSProg()) prog->CloseAll();
@@ -591,7 +593,7 @@ bool TInterfaceWizard::MakeDirection(bool inputs, bool memory) {
     const int32_t fcPanel = inputs ? spFcZqSps : spFcSpsZq;
     const int32_t plcPanel = inputs ? spS7ZqSps : spS7SpsZq;
     if (!SymTabMakroEintragen(dbPanel)) return false;
-    const std::string db = Quoted(grid.Cell(1, 1));
+    db = Quoted(grid.Cell(1, 1));
     const int32_t dbNr = GetBlockNumberOfSymbol(Unquote(db), DB_Opt);
     if (dbNr < 1) {
         Report(FormatText("#110718_0632\r\nDatenBaustein %s kann nicht in der Symboltabelle eingetragen werden.", {db}));
@@ -656,7 +658,7 @@ bool TInterfaceWizard::MakeDirection(bool inputs, bool memory) {
     }
     blocks.push_back(Unquote(plcFc));
     SymbolExportErzeugen(PathIn(Folder(), SymbFile()), blocks, append);
-    UpdateIoConfiguration(inputs, DB_neu ? DB_neu->ByteSize() : 0, db);
+    configure = true;
     return true;
 }
 

@@ -112,6 +112,7 @@ private:
     void EnsureUdtSymbol(int32_t panel);
     // One direction for a PLC (memory false) or the shared-memory interface.
     bool MakeDirection(bool inputs, bool memory);
+    bool MakeDirectionBlocks(bool inputs, bool memory, std::string& db, bool& configure);
     bool GenerateTransferFunctions(bool inputs, const std::string& fc, bool append, const std::string& funcFile,
                                    const std::string& db, const std::string& udt, const std::string& plcFc);
     void AddTransferRowNetworks(TAwlStringList& sim, TAwlStringList& plc, const std::string& name, bool inputs,

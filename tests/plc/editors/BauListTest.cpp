@@ -80,4 +80,22 @@ TEST(BauList, ChosenAndTypedNamesBecomeFileNames) {
     EXPECT_EQ(ed::BauSizeText(12345, 40), "40");
 }
 
+TEST(BauList, ADraggedBlockComesBackWholeAndForeignDataIsRefused) {
+    const ed::TBauFileData motor{.Typ = UDTOpt, .Nr = 7, .BauSymbol = "Motor", .FileName = "Motor.udt"};
+    const auto back = ed::ReadBauDragData(ed::BauDragData(motor));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Typ, UDTOpt);
+    EXPECT_EQ(back->Nr, 7);
+    EXPECT_EQ(back->BauSymbol, "Motor");
+    EXPECT_EQ(back->FileName, "Motor.udt");
+    for (const std::string& bad : {std::string(), std::string("114\t7\tMotor"), std::string("114\t7\tMotor\tMotor.udt\tx"),
+                                  std::string("114\t70000\tM\tM.udt"), std::string("999\t1\tM\tM.udt"),
+                                  std::string("-1\t1\tM\tM.udt"), std::string("114\t7\t") + std::string(5000, 'x') + "\tM.udt"})
+        EXPECT_FALSE(ed::ReadBauDragData(bad)) << bad.substr(0, 40);
+    // A cell takes the symbol, else a type's kind and number.
+    EXPECT_EQ(ed::BauDropName(motor), "Motor");
+    EXPECT_EQ(ed::BauDropName({.Typ = UDTOpt, .Nr = 7}), "UDT 7");
+    EXPECT_EQ(ed::BauDropName({.Typ = FB_Opt, .Nr = 3, .FileName = "FB3.S7"}), "FB3");
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "WizardFixture.h"
+#include "core/Notification.h"
+#include "support/BlockSeeingMessages.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DB.h"
 #include "plc/blocks/UdtList.h"
@@ -163,6 +165,22 @@ TEST_F(InterfaceRun, ForeignBlocksAndRowsAreReplacedOnlyAfterAYes) {
     EXPECT_TRUE(Messages->Saw("Autor \"Kunde\"")) << "the DB of another author was asked for";
     EXPECT_EQ(DbList().GiveDBlock(151)->BauKopf.author, "VENDRAKE");
     EXPECT_EQ(GlobalSymList().FindSym("Eigen151"), -1);
+}
+
+// Views wait while a direction is made: the question comes with the notifications blocked,
+// and they are unblocked again whether the direction is made or refused.
+TEST_F(InterfaceRun, NotificationsAreBlockedWhileADirectionIsMade) {
+    korvex::test::BlockSeeingMessages seen;
+    korvex::editors::ImportAwlSource({"DATA_BLOCK DB 151", "AUTHOR : Kunde", "STRUCT", " eigen : INT;", "END_STRUCT;", "BEGIN",
+                                      "END_DATA_BLOCK"},
+                                     "eigen.awl");
+    for (const int32_t answer : {korvex::mrNo, korvex::mrYes}) {
+        seen.Answer = answer;
+        EXPECT_EQ(W.DbSchnittErstellen(true), answer == korvex::mrYes);
+        ASSERT_FALSE(seen.Blocked.empty());
+        EXPECT_GT(seen.Blocked.back(), 0) << "asked with the notifications blocked";
+        EXPECT_EQ(TNotificationManager::BlockCount(), 0) << "unblocked after answer " << answer;
+    }
 }
 
 TEST_F(InterfaceRun, NamesThatWouldChangeTheStlTextAreRefusedWithTheirPlace) {

@@ -81,6 +81,7 @@ TBauKopfInfo BauKopfInfoOf(TCustomDataStore& store) {
                                     },
                                     [name, udt] { return UdtUsers(name, udt); }};
         info.TypeText = BauKopfTypeText(UDTOpt, {});
+        info.HwInfiziert = udt->DekloB() && HW_infiziert(*udt->DekloB());
         return info;
     }
     TAdrs adr{};
@@ -190,6 +191,31 @@ TBauKopfForm::TBauKopfForm(TS7BauKopf& kopf, TBauKopfInfo info, QWidget* parent)
         FToggles.emplace_back(key, button({}, row++, [this, key] { FAttr.Toggle(key); }));
     FAll = button({}, row, [this] { FAttr.ToggleAll(); });
     FPages->addTab(attrPage, QStringLiteral("Attribute"));
+
+    // Two pages that stay hidden: whether a type holds members at fixed addresses, and a
+    // memo for the developer.
+    auto* cds = new QWidget;
+    auto* cdsLayout = new QVBoxLayout(cds);
+    auto* infiziert = new QLabel;
+    infiziert->setObjectName(QStringLiteral("PHW_infiziert"));
+    infiziert->setAutoFillBackground(true);
+    if (FInfo.Kind == UDTOpt) {
+        QPalette p = infiziert->palette();
+        if (FInfo.HwInfiziert) {
+            infiziert->setText(QStringLiteral("Datentyp enthält \"AT %...\" - Elemente"));
+            p.setColor(QPalette::Window, Qt::red);
+        } else {
+            infiziert->setText(QStringLiteral("Normaler Datentyp"));
+            p.setColor(QPalette::Window, p.color(QPalette::Button));
+        }
+        infiziert->setPalette(p);
+    }
+    cdsLayout->addWidget(infiziert);
+    cdsLayout->addStretch();
+    FPages->setTabVisible(FPages->addTab(cds, QStringLiteral("CoDeSys")), false);
+    auto* developer = new QPlainTextEdit;
+    developer->setObjectName(QStringLiteral("MemoEntwickler"));
+    FPages->setTabVisible(FPages->addTab(developer, QStringLiteral("Entwickler")), false);
 
     auto* buttons = OkCancelHelpButtons(this);
     top->addWidget(buttons);

@@ -31,6 +31,7 @@ struct TBauKopfInfo {
     std::string Symbol, SymbolComment, TypeText, SizeText;
     std::string CurrentUdt;        // the type a DB of a type is made of
     std::optional<TBauKopfUdtCheck> Udt;  // set for a type's header: the OK checks
+    bool HwInfiziert = false;      // a type with members at fixed "AT %..." addresses
 };
 
 class TBauKopfForm : public QDialog {

@@ -12,6 +12,8 @@
 
 #include "core/AsciiText.h"
 #include "core/MessageBoxes.h"
+#include "core/Notification.h"
+#include "plc/cpu/S7MemU.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/PlatformError.h"
 #include "plc/blocks/S7Bau.h"
@@ -133,9 +135,12 @@ bool TMassenDbCreateForm::Erzeuge() {
         ErrorBox("#110712_1738\r\nUDT existiert nicht");
         return false;
     }
+    // The views hear of the new symbols and blocks once, after the run, also when it fails.
+    korvex::TNotificationBlock notifications;
     TSymList& syms = GlobalSymList();
     for (const TMassenDbEntry& e : MassenDbEntries(s)) {
-        if (e.Nr < 1 || e.Nr > 65535) {
+        // A block beyond the CPU's data blocks could not be made: refused before its symbol.
+        if (e.Nr < 1 || e.Nr > MaxDbNr) {
             ErrorBox("DB " + std::to_string(e.Nr) + " (" + e.Symbol + "): keine gültige DB-Nummer");
             return false;
         }

@@ -1,7 +1,10 @@
 #include "shell/editors/ui/OpenBauDialog.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QDateTime>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QDialogButtonBox>
@@ -15,6 +18,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 #include "controls/ui/ControlsKorvex.h"
 #include "core/Help.h"
@@ -36,6 +40,36 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 const char* const FilterCaptions[] = {"OB", "FB", "FC", "DB", "SFB", "SFC", "SDB", "UDT"};
+
+// The list: an item dragged out carries a copy of its record (for dropping a block into an
+// editor) and, as text, the name a cell takes from it.
+class TBauTree final : public QTreeWidget {
+public:
+    explicit TBauTree(std::function<const TBauFileData*(const QTreeWidgetItem*)> record) : FRecord(std::move(record)) {
+        setDragEnabled(true);
+        setDragDropMode(QAbstractItemView::DragOnly);
+    }
+    std::function<void(bool)> Dragging;
+
+protected:
+    QStringList mimeTypes() const override { return {QString::fromLatin1(BauDragMime), QStringLiteral("text/plain")}; }
+    QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override {
+        const TBauFileData* d = items.isEmpty() ? nullptr : FRecord(items.front());
+        if (!d) return nullptr;
+        auto* m = new QMimeData;
+        m->setData(QString::fromLatin1(BauDragMime), QByteArray::fromStdString(BauDragData(*d)));
+        m->setText(QString::fromStdString(BauDropName(*d)));
+        return m;
+    }
+    void startDrag(Qt::DropActions actions) override {
+        if (Dragging) Dragging(true);
+        QTreeWidget::startDrag(actions);
+        if (Dragging) Dragging(false);
+    }
+
+private:
+    std::function<const TBauFileData*(const QTreeWidgetItem*)> FRecord;
+};
 
 struct TDialogHolder {
     QPointer<QWidget> Parent;
@@ -139,7 +173,14 @@ TOpenBauDialog::TOpenBauDialog(QWidget* parent) : QDialog(parent) {
     filters->addWidget(detailView);
     top->addLayout(filters);
 
-    FList = new QTreeWidget;
+    auto* tree = new TBauTree([this](const QTreeWidgetItem* item) -> const TBauFileData* {
+        const auto i = static_cast<std::size_t>(item->data(0, Qt::UserRole).toInt());
+        return i < FItems.size() ? &FItems[i] : nullptr;
+    });
+    tree->Dragging = [this](bool on) { FDraggingOut = on; };
+    FList = tree;
+    // A block dragged out of the dialog closes it: the dialog hears the drag leave.
+    setAcceptDrops(true);
     FList->setObjectName(QStringLiteral("BauList"));
     FList->setRootIsDecorated(false);
     FList->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Symbol"), QStringLiteral("Typ"),
@@ -315,8 +356,10 @@ void TOpenBauDialog::UpdateList() {
         auto part = ReadBauFiles(folder, mask, true);
         FItems.insert(FItems.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
     }
-    std::stable_sort(FItems.begin(), FItems.end(),
-                     [](const TBauFileData& a, const TBauFileData& b) { return CompareBauFiles(a, b, 0) < 0; });
+    // The stored sort type: 0 keeps the folder's order, the others (2 by default) sort by caption.
+    if (FSortType != 0)
+        std::stable_sort(FItems.begin(), FItems.end(),
+                         [](const TBauFileData& a, const TBauFileData& b) { return CompareBauFiles(a, b, 0) < 0; });
     FillList();
 }
 
@@ -435,6 +478,21 @@ void TOpenBauDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     // A macro that opened the dialog goes on now.
     QmEvents().QmBauDialogShownEvent.Set();
+}
+
+void TOpenBauDialog::dragEnterEvent(QDragEnterEvent* e) {
+    if (FDraggingOut && e->mimeData()->hasFormat(QString::fromLatin1(BauDragMime))) e->accept();
+}
+
+void TOpenBauDialog::dragLeaveEvent(QDragLeaveEvent* e) {
+    e->accept();
+    DragLeft(mapFromGlobal(QCursor::pos()));
+}
+
+void TOpenBauDialog::DragLeft(const QPoint& at) {
+    // A child that takes drops (the name box) also makes the dialog hear a leave: only a
+    // mouse outside the dialog closes it.
+    if (FDraggingOut && isVisible() && !rect().contains(at)) done(QDialog::Rejected);
 }
 
 void TOpenBauDialog::done(int r) {

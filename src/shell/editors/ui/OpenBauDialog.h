@@ -48,11 +48,17 @@ public:
     QPushButton* FilterButton(TSearchFilter f) const { return FFilter[f]; }
     QPushButton* Button(const QString& caption) const;
     void SetSourceIsList(bool on) { FSourceIsList = on; }
+    // While a block of the list is dragged: its leaving the dialog closes it with Cancel.
+    void SetDraggingOut(bool on) { FDraggingOut = on; }
+    // A drag left the dialog's drop target with the mouse at `at` (dialog coordinates).
+    void DragLeft(const QPoint& at);
 
     void done(int r) override;
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -76,6 +82,7 @@ private:
     QTreeWidget* FList = nullptr;
     QComboBox* FEditName = nullptr;
     bool FSourceIsList = true;
+    bool FDraggingOut = false;  // a block of the list is being dragged
 };
 
 // The program's dialog (made on first use, below the main window).

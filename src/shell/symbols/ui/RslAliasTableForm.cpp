@@ -1,5 +1,7 @@
 #include "shell/symbols/ui/RslAliasTableForm.h"
 
+#include "shell/DbFromUdt.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -359,15 +361,11 @@ int32_t MakeDbsForTags(std::string typeName) {
     TUdt* udt = UdtList().GetUserDefinedType(typeName);
     if (!udt) throw EMakroException("UDT " + typeName + " nicht gefunden");
     int32_t made = 0;
-    const std::string folder = korvex::blocks::BlockFolder();
     for (const auto& [tag, comment] : syms) {
-        const uint16_t nr = korvex::editors::ProposedNumbers(folder, 0)[korvex::editors::nbDbVonUdt];
-        if (nr == 0) throw EMakroException("Keine freie DB-Nummer für " + tag);
-        TS7DB* db = DbList().SetBlock(std::make_unique<TS7DB>(DB_Opt, NrSym(nr), udt->DekloB()));
-        db->SaveToFile();
-        GlobalSymList().AddSymbol(tag, "DB" + std::to_string(nr), comment, true);
-        if (TSPSProg* prog = SPSProg()) prog->ItemAddFileName("DB" + std::to_string(nr) + ".S7", DB_Opt, nr, 0, 0);
-        ++made;
+        TSyms db;
+        db.FSym = tag;
+        db.FKom = comment;
+        if (korvex::shell::NewAndOpenDbVonUdt(db, typeName, false, true) > 0) ++made;
     }
     return made;
 }

@@ -110,12 +110,19 @@ public:
     bool eventFilter(QObject* /*watched*/, QEvent* e) override {
         if (e->type() != QEvent::DragEnter && e->type() != QEvent::DragMove && e->type() != QEvent::Drop) return false;
         auto* d = static_cast<QDropEvent*>(e);
-        if (FHandle(*d, e->type() == QEvent::Drop)) d->acceptProposedAction();
+        const bool taken = FHandle(*d, e->type() == QEvent::Drop);
+        // An enter over no cell (the empty area below the rows) is still taken when the
+        // payload is of a kind the list knows, so that the moves over the rows arrive.
+        if (taken || (e->type() == QEvent::DragEnter && Known(*d->mimeData()))) d->acceptProposedAction();
         else d->ignore();
         return true;
     }
 
 private:
+    static bool Known(const QMimeData& m) {
+        return m.hasFormat(QString::fromLatin1(editors::ui::DeklaLineMime)) || m.hasFormat(QString::fromLatin1(editors::BauDragMime)) ||
+               m.hasText();
+    }
     std::function<bool(QDropEvent&, bool)> FHandle;
 };
 
@@ -457,8 +464,14 @@ QWidget* TMakroSchnittstelleForm::MakeTransferPage(bool inputs) {
     new TTransferDrop(t.Grid, [this, inputs, &t](QDropEvent& d, bool drop) {
         const QModelIndex at = t.Grid->indexAt(d.position().toPoint());
         const bool line = d.mimeData()->hasFormat(QString::fromLatin1(editors::ui::DeklaLineMime));
-        if (!drop && (line || d.mimeData()->hasText())) raise();
-        return at.isValid() && DropOnTransferList(inputs, at.column(), at.row(), S8(d.mimeData()->text()), line, drop);
+        const QString blockMime = QString::fromLatin1(editors::BauDragMime);
+        if (!drop && (line || d.mimeData()->hasText() || d.mimeData()->hasFormat(blockMime))) raise();
+        if (!at.isValid()) return false;
+        if (d.mimeData()->hasFormat(blockMime)) {
+            const auto block = editors::ReadBauDragData(d.mimeData()->data(blockMime).toStdString());
+            return block && DropBlockOnTransferList(inputs, at.column(), at.row(), *block, drop);
+        }
+        return DropOnTransferList(inputs, at.column(), at.row(), S8(d.mimeData()->text()), line, drop);
     });
     connect(t.AddAll, &QPushButton::clicked, this, [this, g, &t] {
         const std::string name = S8(t.Structs->currentText());
@@ -832,6 +845,17 @@ bool TMakroSchnittstelleForm::DropOnTransferList(bool inputs, int32_t col, int32
     } else {
         grid.SetCell(2, row, Unquote(text));
     }
+    grid.CleanUp();
+    W.SyncFixedRows();
+    return true;
+}
+
+bool TMakroSchnittstelleForm::DropBlockOnTransferList(bool inputs, int32_t col, int32_t row, const editors::TBauFileData& block,
+                                                      bool drop) {
+    auto& grid = inputs ? W.Grids.Eingaenge : W.Grids.Ausgaenge;
+    if (!TInterfaceWizard::DropAccepted(false, block.Typ == UDTOpt, col, row) || row >= grid.RowCount()) return false;
+    if (!drop) return true;
+    grid.SetCell(2, row, Unquote(editors::BauDropName(block)));
     grid.CleanUp();
     W.SyncFixedRows();
     return true;

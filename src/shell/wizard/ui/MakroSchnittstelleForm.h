@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "plc/editors/BauList.h"
 #include "shell/ui/MdiChildWindow.h"
 #include "shell/wizard/InterfaceRun.h"
 
@@ -102,6 +103,8 @@ public:
     // into column 1 of a data row (a row put in before a filled one), a UDT's name into
     // column 2; false when the cell takes nothing. `drop` false only asks.
     bool DropOnTransferList(bool inputs, int32_t col, int32_t row, const std::string& text, bool declarationLine, bool drop);
+    // A block from the block list: a type only, on column 2, as its symbol or "UDT n".
+    bool DropBlockOnTransferList(bool inputs, int32_t col, int32_t row, const editors::TBauFileData& block, bool drop);
 
     QTabWidget* Pages = nullptr;
     QComboBox* EdDateiName = nullptr;

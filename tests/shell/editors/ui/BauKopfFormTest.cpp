@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -93,6 +95,25 @@ TEST_F(BauKopfForm, ADataBlockShowsItsFixedNameAndKeepsItsHeaderSymbol) {
     EXPECT_EQ(db.BauKopf.BauSyms.FSym, "Daten");
     EXPECT_EQ(db.BauKopf.Titel_o_UdtName, "Werte");
     EXPECT_TRUE(form.NewUdtName().empty());
+}
+
+// The "CoDeSys" page tells whether a type has members at fixed addresses; it stays hidden,
+// as does the developer's memo.
+TEST_F(BauKopfForm, TheHiddenCodesysPageTellsATypeWithFixedAddresses) {
+    for (const bool fixed : {false, true}) {
+        TS7BauKopf kopf;
+        TBauKopfInfo info = UdtInfo(0);
+        info.HwInfiziert = fixed;
+        TBauKopfForm form(kopf, info);
+        ASSERT_EQ(form.Pages()->count(), 4);
+        EXPECT_TRUE(form.Pages()->isTabVisible(0));
+        EXPECT_TRUE(form.Pages()->isTabVisible(1));
+        EXPECT_FALSE(form.Pages()->isTabVisible(2));
+        EXPECT_FALSE(form.Pages()->isTabVisible(3));
+        auto* label = form.findChild<QLabel*>(QStringLiteral("PHW_infiziert"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), fixed ? QStringLiteral("Datentyp enthält \"AT %...\" - Elemente") : QStringLiteral("Normaler Datentyp"));
+    }
 }
 
 struct RefusedCase {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Notification.h"
+#include "support/BlockSeeingMessages.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -476,6 +479,21 @@ TEST_F(DataEditorWindow, ManyEqualDataBlocksGetTheirSymbolsAndFiles) {
     korvex::editors::ui::TMassenDbCreateForm again;
     EXPECT_EQ(again.Settings().Symbol, "Motor_X_Q");
     EXPECT_EQ(again.Settings().Lines, (std::vector<std::string>{"1", "2", "3"}));
+}
+
+// A run that fails halfway has its box with the notifications blocked and unblocks them.
+TEST_F(DataEditorWindow, ManyEqualDataBlocksFailingHalfwayUnblockTheNotifications) {
+    korvex::test::BlockSeeingMessages boxes;
+    TUdt* motor = UdtList().CreateUserDefinedTypeBySym("Motor");
+    motor->DekloB()->AddNewLine("speed", StatDekla, "INT");
+    korvex::editors::ui::TMassenDbCreateForm form;
+    form.SetSettings({"Motor_X_Q", 8190, "Schutz X", "X", "Motor", {"1", "2"}});
+    EXPECT_FALSE(form.Erzeuge()) << "the CPU has no DB 8192";
+    ASSERT_EQ(boxes.Blocked.size(), 1u) << boxes.Texts.back();
+    EXPECT_GT(boxes.Blocked.front(), 0);
+    EXPECT_EQ(TNotificationManager::BlockCount(), 0);
+    EXPECT_TRUE(fs::exists(Dir / "DB8191.S7")) << "the block before the bad one is made";
+    EXPECT_LT(GlobalSymList().FindSym("Motor_2_Q"), 0) << "the refused one enters no symbol";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -268,6 +269,40 @@ TEST_F(OpenBauDialog, HelpShowsTheDialogsPage) {
     QTest::mouseClick(Dialog().Button(QStringLiteral("&Hilfe")), Qt::LeftButton);
     korvex::SetHelpViewer({});
     EXPECT_EQ(shown, (std::vector<int32_t>{1262}));
+}
+
+// A block dragged out carries its record; the drag leaving the dialog closes it with Cancel,
+// while over a child of its own or with a drag of something else it stays.
+TEST_F(OpenBauDialog, ADraggedBlockCarriesItsRecordAndLeavingTheDialogClosesIt) {
+    Dialog().UpdateList();
+    QTreeWidget* list = Dialog().List();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    QTreeWidgetItem* fb2 = list->topLevelItem(1);
+    QMimeData* data = list->model()->mimeData({list->model()->index(1, 0)});
+    ASSERT_NE(data, nullptr);
+    const auto block = ed::ReadBauDragData(data->data(QString::fromLatin1(ed::BauDragMime)).toStdString());
+    ASSERT_TRUE(block) << fb2->text(0).toStdString();
+    EXPECT_EQ(block->Typ, FB_Opt);
+    EXPECT_EQ(block->Nr, 2);
+    EXPECT_EQ(data->text(), QStringLiteral("FB2"));
+    delete data;
+
+    struct Case {
+        bool Ours;
+        QPoint At;
+        bool Closes;
+    };
+    for (const Case& c : {Case{false, {-20, 10}, false}, Case{true, {20, 20}, false}, Case{true, {-20, 10}, true}}) {
+        Dialog().show();
+        Dialog().SetDraggingOut(c.Ours);
+        Dialog().DragLeft(c.At);
+        EXPECT_EQ(Dialog().isVisible(), !c.Closes) << c.Ours << " at " << c.At.x();
+        if (c.Closes) {
+            EXPECT_EQ(Dialog().result(), QDialog::Rejected);
+        }
+        Dialog().SetDraggingOut(false);
+        Dialog().hide();
+    }
 }
 
 }  // namespace

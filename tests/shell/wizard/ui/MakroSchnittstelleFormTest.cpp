@@ -180,6 +180,16 @@ TEST_F(WizardForm, ListsTakeDeclarationsOnColumnOneAndUdtsOnColumnTwo) {
     EXPECT_EQ(grid.Cell(1, 4), "Antriebe.M2") << "a row is put in before a filled one";
     EXPECT_EQ(grid.Cell(1, 5), "Antriebe.M1");
     EXPECT_FALSE(Drop(1, 2, "Antriebe.M2", true)) << "the fixed rows take nothing";
+
+    // Blocks from the block list: a type on column 2 as its symbol, or "UDT n" without one;
+    // another kind nowhere.
+    namespace ed = korvex::editors;
+    EXPECT_FALSE(f.DropBlockOnTransferList(true, 1, 5, {.Typ = UDTOpt, .Nr = 3, .BauSymbol = "UDT_FU"}, true));
+    EXPECT_FALSE(f.DropBlockOnTransferList(true, 2, 5, {.Typ = DB_Opt, .Nr = 20, .BauSymbol = "Antriebe"}, true));
+    EXPECT_TRUE(f.DropBlockOnTransferList(true, 2, 5, {.Typ = UDTOpt, .Nr = 3, .BauSymbol = "UDT_FU"}, true));
+    EXPECT_EQ(grid.Cell(2, 5), "UDT_FU");
+    EXPECT_TRUE(f.DropBlockOnTransferList(true, 2, 4, ed::TBauFileData{.Typ = UDTOpt, .Nr = 9}, true));
+    EXPECT_EQ(grid.Cell(2, 4), "UDT 9");
 }
 
 }  // namespace
