@@ -259,6 +259,8 @@ TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t richtung, TEl* vater
     }
     if (coll) coll->AttachStep(std::make_unique<TUnDoCreate>(el));
     TUnDoColl::EndRecording(std::move(coll));
+    // A new cross deletes the old one as a step of its own.
+    if (auto* k = dynamic_cast<TElKreuz*>(el)) k->TakeOverPending();
 
     el->SetVisGrafFilterRun(static_cast<uint16_t>(el->FVisFilter | (1u << (window & 15))));
     // The size at creation, in the zoom of the active 2D window, along every axis that the

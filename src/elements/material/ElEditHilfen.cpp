@@ -7,6 +7,8 @@
 #include "plant/ElUrsprung.h"
 #include "plant/ElemList.h"
 #include "plant/SimGlobals.h"
+#include "plant/PlantLists.h"
+#include "plant/UnDo.h"
 #include "plant/UnDoEdit.h"
 #include "plant/UnDoElem.h"
 #include "signals/IntfInfo.h"
@@ -119,17 +121,30 @@ void TElKreuz::AfterCreateOrLoad() {
     FVisImageRec.IType = itKreuz;
     if (GroupDummy) return;
     TElKreuz* old = gKreuz;
-    if (old && old != this && !old->FModulIsUnTot) {
-        // The old cross goes undoably; its sons go to its father first.
-        if (TElStatik* vater = old->FVater) {
-            std::vector<TElStatik*> sons;
-            for (TElStatik* s = old->FSohn; s; s = s->SmaBro) sons.push_back(s);
-            for (TElStatik* s : sons) s->EdiChangeVater(vater);
-        }
-        TElemList del;
-        del.Add(old);
-        korvex::DeleteElemList(del);
+    gKreuz = this;
+    if (!old || old == this || old->FModulIsUnTot) return;
+    if (UnDoList().RecordingBlocked())
+        FPendingOld = old;
+    else
+        DeleteOld(*old);
+}
+
+void TElKreuz::TakeOverPending() {
+    TElKreuz* old = FPendingOld;
+    FPendingOld = nullptr;
+    if (old && old != this && !old->FModulIsUnTot && korvex::OwnsElement(old)) DeleteOld(*old);
+}
+
+void TElKreuz::DeleteOld(TElKreuz& old) {
+    // The old cross goes undoably; its sons go to its father first.
+    if (TElStatik* vater = old.FVater) {
+        std::vector<TElStatik*> sons;
+        for (TElStatik* s = old.FSohn; s; s = s->SmaBro) sons.push_back(s);
+        for (TElStatik* s : sons) s->EdiChangeVater(vater);
     }
+    TElemList del;
+    del.Add(&old);
+    korvex::DeleteElemList(del);
     gKreuz = this;
 }
 

@@ -54,6 +54,14 @@ public:
     TVect EditPosToAbsPos(const TVect& editPos) const;
     TVect AbsPosToEditPos(const TVect& absPos) const;
     void SetFolge3DMitte(bool v);  // undoable
+    // A new cross is the plant's cross at once; the older one is deleted undoably, its sons
+    // going to its father first. While the undo list records nothing (a creation that
+    // records itself as one step) the deletion waits until TakeOverPending is called.
+    void TakeOverPending();
+
+private:
+    void DeleteOld(TElKreuz& old);
+    TElKreuz* FPendingOld = nullptr;
 };
 
 class TElStange : public TElStatik {

@@ -510,20 +510,36 @@ TEST_F(KuehlSternTest, ReadsItsAngleFlagsAndAsksBeforeEmptyingAFullRegister) {
 // ---- cross and rod ------------------------------------------------------------------------------
 
 TEST_F(ChangerTest, SecondCrossDeletesTheFirstAndUndoBringsItBackWithItsSons) {
-    auto* box = Make<TElKastTransp>("Box", {0, 0, 0}, {100000, 100000, 100000});
-    auto* first = Make<TElKreuz>("Kreuz1", {0, 0, 0}, {10000, 10000, 10000});
-    first->EdiChangeVater(box);
-    auto* son = Make<TElKastTransp>("Sohn", {0, 0, 0}, {10000, 10000, 10000});
-    son->EdiChangeVater(first);
-    UnDoList().Clear();
-    auto* second = korvex::CreateElement<TElKreuz>();
-    EXPECT_EQ(korvex::PlantKreuz(), second);
-    EXPECT_TRUE(first->FModulIsUnTot);
-    EXPECT_EQ(son->FVater, box) << "the sons go to the first cross's father";
-    while (UnDoList().UnDoPossible() && first->FModulIsUnTot) UnDoList().UnDo();
-    EXPECT_FALSE(first->FModulIsUnTot);
-    while (UnDoList().UnDoPossible()) UnDoList().UnDo();
-    EXPECT_EQ(son->FVater, first) << "back with its sons";
+    // Made directly, or as the editor makes it: created without undo steps, then the old
+    // cross goes as a step of its own.
+    for (bool editor : {false, true}) {
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+        auto* box = Make<TElKastTransp>("Box", {0, 0, 0}, {100000, 100000, 100000});
+        auto* first = Make<TElKreuz>("Kreuz1", {0, 0, 0}, {10000, 10000, 10000});
+        first->EdiChangeVater(box);
+        auto* son = Make<TElKastTransp>("Sohn", {0, 0, 0}, {10000, 10000, 10000});
+        son->EdiChangeVater(first);
+        UnDoList().Clear();
+        TElKreuz* second = nullptr;
+        if (editor) {
+            {
+                TUnDoBlockScope quiet;
+                second = korvex::CreateElement<TElKreuz>();
+            }
+            EXPECT_FALSE(first->FModulIsUnTot) << "not while nothing is recorded";
+            second->TakeOverPending();
+        } else {
+            second = korvex::CreateElement<TElKreuz>();
+        }
+        EXPECT_EQ(korvex::PlantKreuz(), second);
+        EXPECT_TRUE(first->FModulIsUnTot) << editor;
+        EXPECT_EQ(son->FVater, box) << "the sons go to the first cross's father";
+        while (UnDoList().UnDoPossible() && first->FModulIsUnTot) UnDoList().UnDo();
+        EXPECT_FALSE(first->FModulIsUnTot) << editor;
+        while (UnDoList().UnDoPossible()) UnDoList().UnDo();
+        EXPECT_EQ(son->FVater, first) << "back with its sons";
+    }
 }
 
 TEST_F(ChangerTest, CrossFollowsTheViewCentreOnlyWhenSetAndIsEditedByItsCentre) {
