@@ -315,6 +315,7 @@ void TElStatik::EdiChangeVater(TElStatik* newVater) {
     if (newVater == FVater) return;
     if (newVater == this || (newVater && newVater->IsSohnVon(this)))
         throw EMakroException("'" + GetElName() + "' kann nicht Sohn von '" + newVater->GetElName() + "' werden");
+    if (newVater) EdiPruefeVater(*newVater);
     // The references keep undo working after the father was deleted and brought back.
     RecordEdit(*this, TAtomRef(newVater), TAtomRef(FVater), KORVEX_UNDO_SETTER(TElStatik, SetVaterRef));
     RunChangeVater(newVater);

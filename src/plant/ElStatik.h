@@ -107,6 +107,9 @@ public:
     void SetRunFriend(TElStatik* friendEl);
     // Undoable editor changes; an impossible father (itself or a descendant) is refused.
     void EdiChangeVater(TElStatik* newVater);
+    // Raises when the element may not be placed under the father the editor gives it (a
+    // hanger belongs on a monorail track); the change is then not made.
+    virtual void EdiPruefeVater(const TElStatik& /*newVater*/) const {}
     void EdiChangeMaster(TElStatik* master);
     void EdiChangeFriend(TElStatik* friendEl);
     const TElemList& EdiSlavesFunc() const { return FSlaves; }

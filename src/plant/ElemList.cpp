@@ -46,6 +46,14 @@ TRootList::TRootList(const TElemList& list) {
         bool descends = false;
         if (el->IsStatik())
             for (TEl* v = el->EdiVaterFunc(); v && !descends; v = v->EdiVaterFunc()) descends = v != el && list.Contains(v);
+        // A segment stands outside the tree: it goes with its owner (a chain) when that is
+        // in the list too.
+        if (!descends && el->IsSegment())
+            for (TEl* other : list)
+                if (other != el && el->IsSohnVon(other)) {
+                    descends = true;
+                    break;
+                }
         if (!descends) Add(el);
     }
 }

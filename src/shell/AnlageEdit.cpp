@@ -163,6 +163,9 @@ void TAnlageEdit::AddSelected(TEl* el) {
     EditLinesSetSelected(el);
     // The 2D windows take the help context of the selected element's class.
     if (TAnlageVisu* visu = AnlageVisu()) visu->AdjustHelpKontext(el);
+    // A chain is selected with all its segments.
+    if (const auto* k = dynamic_cast<const TElKette*>(el))
+        for (TElSegment* seg : k->Segments()) AddSelected(seg);
     SelectionChanged();
 }
 

@@ -18,6 +18,7 @@
 #include "plant/ElStatik.h"
 #include "plant/SimShape.h"
 #include "signals/IntfInfo.h"
+#include "views/EhbBogenBild.h"
 #include "views/ElBildKinds.h"
 #include "views/ElImageOperator.h"
 #include "views/ElImagePainters.h"
@@ -411,7 +412,7 @@ struct TBildKind {
 
 // The picture classes with a C++ class of their own; the others are axis-aligned,
 // rotated or line pictures by their layout base, coloured by their class's rule.
-const std::array<TBildKind, 33> kBildKinds{{
+const std::array<TBildKind, 34> kBildKinds{{
     {"TFeatureMultiLineBild", Make<TFeatureMultiLineBild>},
     {"TElCartBinSensorBild", Make<TElCartBinSensorBild>},
     {"TElBarCodeBild", Make<TElCartBinSensorBild>},
@@ -427,6 +428,7 @@ const std::array<TBildKind, 33> kBildKinds{{
     {"TElStangeBild", Make<TElStangeBild>},
     {"TElCurveBild", Make<TElCurveBild>},
     {"TCurveWithArrowBild", Make<TElCurveBild>},
+    {"TElElektroHaengeBogenBild", Make<TElElektroHaengeBogenBild>},
     {"TFBogenBild", Make<TFBogenBild>},
     {"TFBogen45Bild", Make<TFBogen45Bild>},
     {"TElNullKnotenBild", Make<TElNullKnotenBild>},

@@ -9,6 +9,7 @@
 #include "core/ScopeGuard.h"
 #include "core/Location.h"
 #include "core/Meldungen.h"
+#include "elements/material/ElKette.h"
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
 #include "plant/ElemList.h"
@@ -197,7 +198,8 @@ void TAnlageVisu::ShowHide(int32_t op, TGrafxDForm* form) {
     if (static_cast<TShowOp>(op) == TShowOp::Ein && !form->IsGraf2D()) form->InvalidateWindow();
 }
 
-void TAnlageVisu::VisAusblenden(TEl& el, TGrafxDForm& form) {
+namespace {
+void AusblendenEins(TAnlageVisu& visu, TEl& el, TGrafxDForm& form) {
     if (TGraf2DForm* g = form.AsGraf2D()) {
         el.SetVisGrafFilterRun(static_cast<uint16_t>(el.FVisFilter & ~(1u << g->GrafNum())));
         if (TElBildxD* b = TBild2DList::GetMyBildOnGraf(el, g)) {
@@ -206,11 +208,11 @@ void TAnlageVisu::VisAusblenden(TEl& el, TGrafxDForm& form) {
         }
     } else {
         el.SetVisShow3D(false);
-        VisuReRegisterElemBilder(&el);
+        visu.VisuReRegisterElemBilder(&el);
     }
 }
 
-void TAnlageVisu::VisEinblenden(TEl& el, TGrafxDForm& form) {
+void EinblendenEins(TEl& el, TGrafxDForm& form) {
     if (TGraf2DForm* g = form.AsGraf2D()) {
         el.SetVisGrafFilterRun(static_cast<uint16_t>(el.FVisFilter | (1u << g->GrafNum())));
         el.FVisDirects[g->BlickDirect()] = true;
@@ -219,6 +221,25 @@ void TAnlageVisu::VisEinblenden(TEl& el, TGrafxDForm& form) {
         el.SetVisShow3D(true);
         form.GrafXdRegisterBild(&el);
     }
+}
+
+// A chain is hidden and shown with its segments and its zero node.
+std::vector<TEl*> MitGliedern(TEl& el) {
+    std::vector<TEl*> out{&el};
+    if (const auto* k = dynamic_cast<const TElKette*>(&el)) {
+        const std::vector<TEl*> m = k->VisMitglieder();
+        out.insert(out.end(), m.begin(), m.end());
+    }
+    return out;
+}
+}  // namespace
+
+void TAnlageVisu::VisAusblenden(TEl& el, TGrafxDForm& form) {
+    for (TEl* m : MitGliedern(el)) AusblendenEins(*this, *m, form);
+}
+
+void TAnlageVisu::VisEinblenden(TEl& el, TGrafxDForm& form) {
+    for (TEl* m : MitGliedern(el)) EinblendenEins(*m, form);
 }
 
 void TAnlageVisu::Ausblenden(TGrafxDForm* AusForm) { ShowHide(0, AusForm); }

@@ -16,6 +16,8 @@
 #include "core/ScopeGuard.h"
 #include "core/MsgDlgTypes.h"
 #include "core/ZStream.h"
+#include "elements/material/ElKette.h"
+#include "elements/material/ElReiter.h"
 #include "plant/AnlageGlob.h"
 #include "plant/ElDyn.h"
 #include "plant/ElStatik.h"
@@ -183,6 +185,32 @@ TEST_F(AnlageEditTest, EveryRegisteredElementTypeSurvivesTheRoundTrip) {
         EXPECT_TRUE(WithoutIdCounters(second) == WithoutIdCounters(first))
             << "sizes " << first.size() << " and " << second.size();
     }
+}
+
+// Rider tracks, riders and transitions are not offered for new plants; plants that hold
+// them load through the editor, keep them and save them unchanged.
+TEST_F(AnlageEditTest, APlantWithRiderTracksRidersAndTransitionsLoadsAndSavesThem) {
+    auto* track = korvex::CreateElement<TElReiterBahn>();
+    track->SetEdiElName("Bahn");
+    track->ResizeLin({0, 0, 0}, {2000000, 0, 0});
+    auto* rider = korvex::CreateElement<TElReiter>();
+    rider->SetEdiElName("Reiter");
+    rider->UnlinkFromVater();
+    track->NewSohn(rider);
+    rider->Reiterbahn = track;
+    korvex::CreateElement<TElUebergang>()->SetEdiElName("Uebergang");
+    Saved();
+    ASSERT_EQ(Edit->LoadAnlageEdit(Folder.Path()), korvex::shell::tsSuccess) << Messages->Texts.back();
+    const std::string first = Saved();
+    ASSERT_EQ(Edit->LoadAnlageEdit(Folder.Path()), korvex::shell::tsSuccess) << Messages->Texts.back();
+    auto* track2 = dynamic_cast<TElReiterBahn*>(Named("Bahn"));
+    auto* rider2 = dynamic_cast<TElReiter*>(Named("Reiter"));
+    ASSERT_TRUE(track2 && rider2);
+    EXPECT_NE(dynamic_cast<TElUebergang*>(Named("Uebergang")), nullptr);
+    EXPECT_EQ(rider2->FVater, track2);
+    EXPECT_EQ(rider2->Reiterbahn, track2);
+    EXPECT_EQ(track2->AbsEndPoint(), (TVect{2000000, 0, 0}));
+    EXPECT_TRUE(WithoutIdCounters(Saved()) == WithoutIdCounters(first));
 }
 
 TEST_F(AnlageEditTest, VersionsOutsideTheKnownOnesAreRefusedWithTheirText) {
@@ -431,6 +459,25 @@ TEST_F(AnlageEditTest, MovingTheSelectionTakesDescendantsOnceAndIsOneUndoStep) {
     UnDoGlobal();
     EXPECT_EQ(kind->FAbsPos, (TVect{200, 0, 0}));
     EXPECT_EQ(anderer->FAbsPos, (TVect{1000, 50, 0}));
+}
+
+TEST_F(AnlageEditTest, AChainIsSelectedWithItsSegmentsAndMovesThemOnce) {
+    auto* k = korvex::CreateElement<TElKette>();
+    UnDoList().Clear();
+    Select({k});
+    ASSERT_EQ(AnlageGlob().Selected.Count(), 1 + k->LinCount());
+    std::vector<TVect> starts;
+    for (TElSegment* seg : k->Segments()) {
+        EXPECT_TRUE(AnlageGlob().Selected.Contains(seg));
+        EXPECT_TRUE(seg->FEdiSelected);
+        starts.push_back(seg->StartPointAbs());
+    }
+    TAnlageVisu visu;
+    visu.MoveRelativSelected({0, 70000, 0});
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        EXPECT_EQ(k->Segments()[i]->StartPointAbs(), VectPlus(starts[i], {0, 70000, 0})) << "segment " << i;
+    UnDoGlobal();
+    EXPECT_EQ(k->Segments()[0]->StartPointAbs(), starts[0]);
 }
 
 TEST_F(AnlageEditTest, GroupsTakeFixedElementsWithTheirChildrenButNotTheOriginNorProducts) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/MakroException.h"
+#include "elements/material/ElFBand.h"
+#include "elements/material/ElKette.h"
 #include "plant/AnlageGlob.h"
 #include "plant/UnDo.h"
 #include "VisuFixture.h"
@@ -162,6 +164,24 @@ TEST_F(DragTest, AKeyboardMoveIsOneUndoStepAndIsIgnoredWhileAMouseDragRuns) {
 }
 
 // ---- hiding, showing and focusing ------------------------------------------------------------
+
+TEST_F(VisuTest, HidingAChainHidesItsSegmentsAndItsZeroNode) {
+    korvex::RegisterMaterialClasses();
+    auto* k = korvex::CreateElement<TElKette>();
+    TTestGraf2D& w = Open2D(2);
+    Redraw();
+    ASSERT_EQ(k->VisMitglieder().size(), std::size_t(k->LinCount()) + 1) << "the segments and the zero node";
+    for (TElSegment* seg : k->Segments()) ASSERT_EQ(seg->VisBilder2D.size(), 1u);
+    AnlageGlob().Selected.Add(k);
+    Visu->Ausblenden(&w);
+    for (TEl* m : k->VisMitglieder()) {
+        EXPECT_EQ(m->FVisFilter & 0x4, 0);
+        EXPECT_TRUE(m->VisBilder2D.empty());
+    }
+    Visu->Einblenden(&w);
+    for (TEl* m : k->VisMitglieder()) EXPECT_NE(m->FVisFilter & 0x4, 0);
+    for (TElSegment* seg : k->Segments()) EXPECT_EQ(seg->VisBilder2D.size(), 1u);
+}
 
 TEST_F(VisuTest, HidingAndShowingNeedASelectionAndAWindow) {
     TTestEl* el = NewEl();

@@ -11,7 +11,6 @@
 #include "core/VectU.h"
 #include "core/ZStream.h"
 #include "drives/Antr.h"
-#include "drives/AntrSpeedBit.h"
 #include "plant/ElUrsprung.h"
 #include "plant/ElemList.h"
 #include "plant/ModulFactory.h"
@@ -502,7 +501,7 @@ bool TElGehaenge::AntrOk(const TAntriebClassInfo& cls) { return cls.AntriebTyp =
 
 std::unique_ptr<TAntr> TElGehaenge::CreateAntrieb(std::string_view streamName, TAntr* old) {
     std::unique_ptr<TAntr> a = korvex::CreateAntrieb(streamName, this, old);
-    if (auto* bit = dynamic_cast<TAntrSpeedBit*>(a.get())) bit->SetMode(amForwBackw);
+    UseForwBackwMode(a.get());
     return a;
 }
 
@@ -542,7 +541,7 @@ void TElGehaenge::IntfInfoNames(TIntfInfoPhase phase) {
 
 void TElGehaenge::InitDefaults() {
     TElGetrieben::InitDefaults();
-    if (auto* bit = dynamic_cast<TAntrSpeedBit*>(FRunAntrieb1.get())) bit->SetMode(amForwBackw);
+    UseForwBackwMode(FRunAntrieb1.get());
     FRunTurnable = true;
     FVisImageRec = TImageTypeRec::OfType(static_cast<TImageType0>(27), 8);
 }
@@ -593,6 +592,10 @@ bool TElGehaenge::StromSchieneAktiv() const { return AktEHB && AktEHB->StromSchi
 
 void TElGehaenge::RaiseNoTrack() const {
     throw EMakroException("Für das Gehänge \"" + GetElName() + "\" muß eine ElektroHängeBahn als Vater gewählt werden");
+}
+
+void TElGehaenge::EdiPruefeVater(const TElStatik& newVater) const {
+    if (!dynamic_cast<const TElElektroHaengeBahn*>(&newVater)) RaiseNoTrack();
 }
 
 void TElGehaenge::TurnTo(double phi) {

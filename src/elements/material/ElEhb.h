@@ -162,6 +162,8 @@ public:
     bool PlaceAtPosition(bool report, double x_SI);
     void GoToPosition(double x_SI);
     void EdiJumpToFather();
+    // The editor places a hanger under monorail tracks only.
+    void EdiPruefeVater(const TElStatik& newVater) const override;
 
     void Tic3() override;
     void Tic6() override;

@@ -3,6 +3,7 @@
 #include "core/Units.h"
 #include "core/ZStream.h"
 #include "elements/material/ElKette.h"
+#include "elements/material/ElReiter.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ElStatik.h"
 #include "core/Location.h"
@@ -69,7 +70,7 @@ void TElEndS::EdiOnStart() {
     if (m == Ursprung()) m = nullptr;
     KettenMaster = m && m->IsKette();
     DrehMaster = m && m->FRunTurnable;
-    ReiterBMaster = m && m->ZStreamName() == "TElReiterBahn";
+    ReiterBMaster = dynamic_cast<const TElReiterBahn*>(m) != nullptr;
 }
 
 bool TElEndS::Betaetigt() const {
@@ -94,7 +95,7 @@ bool TElEndS::Betaetigt() const {
     if (master && DrehMaster) return turnedTest(*master) || anyCam(turnedTest);
     if (master && ReiterBMaster) {
         for (const TElStatik* s = master->FSohn; s; s = s->SmaBro)
-            if (s->ZStreamName() == "TElReiter" && s->Overlapp(*this)) return true;
+            if (dynamic_cast<const TElReiter*>(s) && s->Overlapp(*this)) return true;
         return false;
     }
     // The master, then every cam. A switch without master still sees the cams.

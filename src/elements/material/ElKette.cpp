@@ -367,6 +367,39 @@ void TElKette::SetUp() {
     }
 }
 
+void TElKette::EdiSetData() {
+    FSaveVis = {FVisDirects, FVisShow3d, FVisColor, FVisFilter};
+    TElGetrieben::EdiSetData();
+}
+
+void TElKette::EdiGetData() {
+    TElGetrieben::EdiGetData();
+    if (GroupDummy) return;
+    for (TElSegment* seg : Segments()) {
+        // The segment's changes are steps inside the chain's step of this OK.
+        if (TUnDoEditColl* coll = UnDoEditColl())
+            seg->SetUnDoEditColl(TUnDoBase::Create<TUnDoEditColl>(coll, coll, seg));
+        const korvex::ScopeExit closed([seg] { seg->SetUnDoEditColl(nullptr); });
+        if (FVisDirects != FSaveVis.Richtungen) seg->SetVisDirects(FVisDirects);
+        if (FVisShow3d != FSaveVis.ShowIn3D) seg->SetVisShow3D(FVisShow3d);
+        if (FVisFilter != FSaveVis.Filter) seg->SetVisGrafFilter(FVisFilter);
+        if (FVisColor != FSaveVis.Color) seg->SetVisColor(FVisColor);
+    }
+    if (FNullKnoten) {
+        FNullKnoten->FVisDirects = FVisDirects;
+        FNullKnoten->FVisShow3d = FVisShow3d;
+        FNullKnoten->FVisFilter = FVisFilter;
+    }
+    VisOrderReRegister();
+    for (TEl* m : VisMitglieder()) m->VisOrderReRegister();
+}
+
+std::vector<TEl*> TElKette::VisMitglieder() const {
+    std::vector<TEl*> out(FSegView.begin(), FSegView.end());
+    if (FNullKnoten) out.push_back(FNullKnoten.get());
+    return out;
+}
+
 void TElKette::JoinGlobalLists() {
     TElGetrieben::JoinGlobalLists();
     for (auto& s : LinList)

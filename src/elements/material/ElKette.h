@@ -221,6 +221,13 @@ public:
     void ModulWerdeLebendig() override;
     void WillBeDestroyed() override;
     void RemoveAusLokalenListen(TModul* removed) override;
+    // The form remembers the chain's view settings; those changed on OK reach every segment
+    // (the colour too) and the zero node, and all of them get new pictures.
+    void EdiSetData() override;
+    void EdiGetData() override;
+    // The elements that are selected, hidden and shown with the chain: its segments and
+    // its zero node.
+    std::vector<TEl*> VisMitglieder() const;
 
     // ---- script values ----
     std::unique_ptr<TPokeList> PokeProcList() override;
@@ -248,6 +255,12 @@ private:
     std::vector<TElSegment*> FSegView;
     std::unique_ptr<TElNullKnoten> FNullKnoten;
     TVect FBoxPos{};  // the position the segments gave the chain
+    struct TSaveVis {
+        TRichtungen Richtungen;
+        bool ShowIn3D = true;
+        uint32_t Color = 0;
+        uint16_t Filter = 0;
+    } FSaveVis;
 };
 
 namespace korvex {

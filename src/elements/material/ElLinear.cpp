@@ -144,6 +144,10 @@ void TurnStraightLine(TElDreh& el, const TMatrixx& d) {
     if (el.StartPoint == TVect{} && el.EndPoint == TVect{}) el.EndPoint = {1, 0, 0};
 }
 
+void UseForwBackwMode(TModul* drive) {
+    if (auto* bit = dynamic_cast<TAntrSpeedBit*>(drive)) bit->SetMode(amForwBackw);
+}
+
 void TElLinear::RunTurnSelf(const TMatrixx& d) {
     TurnStraightLine(*this, d);
     // The sons turn themselves (the tree passes the turn on): the hot spot must not move them.
@@ -288,7 +292,7 @@ void TElLinearEndS::IntfInfoNames(TIntfInfoPhase phase) {
 
 void TElLinearEndS::InitDefaults() {
     TElLinear::InitDefaults();
-    if (auto* bit = dynamic_cast<TAntrSpeedBit*>(FRunAntrieb1.get())) bit->SetMode(amForwBackw);
+    UseForwBackwMode(FRunAntrieb1.get());
     EndS1.FName = korvex::Caption4("Anfang", "Begin", "Begin", "Principio")();
     EndS1.FMin_my = 0;
     EndS1.FMax_my = 1000;
@@ -452,23 +456,23 @@ void TElLinearEndS::SetHPointEdit(double hpoint_SI) {
     Tic6Pseudo();
 }
 
+void TFormLinePoints::PutBack(TElStatik& el) const {
+    if (el.ModulEditMask && !el.GroupDummy && (el.AbsStartPoint() != Start || el.AbsEndPoint() != End))
+        el.ResizeLin(Start, End);
+}
+
 void TElLinearEndS::EdiSetData() {
-    FFormStartPoint = AbsStartPoint();
-    FFormEndPoint = AbsEndPoint();
+    FFormPoints.Remember(*this);
     TElLinear::EdiSetData();
 }
 
 void TElLinearEndS::EdiSetDummyData() {
-    FFormStartPoint = AbsStartPoint();
-    FFormEndPoint = AbsEndPoint();
+    FFormPoints.Remember(*this);
     TElLinear::EdiSetDummyData();
 }
 
 void TElLinearEndS::EdiModulUserCancel() {
-    // A mover resized while its form was open gets its points back (not for the stand-in of a
-    // multi-selection, whose points are nobody's).
-    if (ModulEditMask && !GroupDummy && (AbsStartPoint() != FFormStartPoint || AbsEndPoint() != FFormEndPoint))
-        ResizeLin(FFormStartPoint, FFormEndPoint);
+    FFormPoints.PutBack(*this);
     TElLinear::EdiModulUserCancel();
 }
 

@@ -37,6 +37,22 @@ inline TLineType LineTypeOf(const TVect& d) noexcept {
 // 1 µm along x.
 void TurnStraightLine(TElDreh& el, const TMatrixx& d);
 
+// Elements whose speed drive runs forward and backward (tracks, hangers): a bit motor gets
+// that mode; other drives stay as they are.
+void UseForwBackwMode(TModul* drive);
+
+// The absolute points of a line element when its form was filled: the form's Cancel puts
+// them back when the element was resized meanwhile (not for the stand-in of a
+// multi-selection, whose points are nobody's).
+struct TFormLinePoints {
+    TVect Start{}, End{};
+    void Remember(const TEl& el) {
+        Start = el.AbsStartPoint();
+        End = el.AbsEndPoint();
+    }
+    void PutBack(TElStatik& el) const;
+};
+
 class TElLinear : public TElGetrieben, public korvex::TLinearStroke {
 public:
     bool HotspotMoved = false;
@@ -181,7 +197,7 @@ public:
     void EdiSetData() override;
     void EdiSetDummyData() override;
     void EdiModulUserCancel() override;
-    TVect FFormStartPoint{}, FFormEndPoint{};
+    TFormLinePoints FFormPoints;
     bool EdiObjToPrivId(const TPrivObject* obj, TPrivId& id) const override;
     TPrivObject* EdiPrivIdToObj(const TPrivId& id) const override;
 

@@ -23,6 +23,7 @@
 #include "elements/material/ElLinear.h"
 #include "elements/material/ElHaken.h"
 #include "elements/material/ElMarker.h"
+#include "elements/material/ElReiter.h"
 #include "elements/material/ElSchieber.h"
 #include "elements/material/ElSpiegel.h"
 #include "elements/material/ElSticker.h"
@@ -128,6 +129,7 @@ void RegisterMaterialClasses() {
     reg.RegisterStoredType<TElSegment>({.StreamName = "TElSegment", .Name = "Segment", .HelpContext = 1229});
     reg.RegisterStoredType<TElKnoten>({.StreamName = "TElKnoten", .Name = "Knoten", .HelpContext = 1065});
     reg.RegisterRuntimeType<TElNullKnoten>({.Name = "NullKnoten"});
+    RegisterRiderClasses();
     // The old mover is read from plant files only and replaced after loading.
     reg.RegisterStoredType<TElNase>({.StreamName = "TElNase", .Name = "Nase (alt)", .HelpContext = 1085});
     reg.RegisterStoredType<TElLinear>({.StreamName = "TElLinear", .Name = "Linearbeweger", .HelpContext = 1220,

@@ -12,6 +12,7 @@
 #include "plant/AnlageGlob.h"
 #include "plant/UnDo.h"
 #include "plant/UnDoElem.h"
+#include "support/PlantStream.h"
 
 namespace {
 
@@ -337,6 +338,44 @@ TEST_F(Chain, SavedAndLoadedChainKeepsHotSpotTurnsAndNodePlaces) {
     EXPECT_EQ(n2->FVater, back);
     EXPECT_EQ(n2->FAbsPos, nodeAt) << "the nodes keep their places";
     ExpectClosed(*back);
+}
+
+TEST_F(Chain, ViewSettingsChangedInTheFormReachEverySegmentAsOneUndoStep) {
+    TElKette* k = MakeChain();
+    const uint32_t segColour = k->GetLin(0)->FVisColor;
+    k->EdiSetData();  // the form opens
+    k->MakeSammelndeUnDoEditColl();
+    k->SetVisGrafFilter(0x0005);
+    k->SetVisShow3D(false);
+    k->EdiGetData();  // OK
+    k->SchliesseUnDoEditCollAb();
+    for (TElSegment* seg : k->Segments()) {
+        EXPECT_EQ(seg->FVisFilter, 0x0005);
+        EXPECT_FALSE(seg->FVisShow3d);
+        EXPECT_EQ(seg->FVisColor, segColour) << "an unchanged colour stays the segments' own";
+    }
+    EXPECT_EQ(k->NullKnoten()->FVisFilter, 0x0005);
+    UnDoList().UnDo();
+    EXPECT_EQ(k->FVisFilter, 0xFFFF);
+    for (TElSegment* seg : k->Segments()) EXPECT_EQ(seg->FVisFilter, 0xFFFF);
+}
+
+TEST_F(Chain, ASegmentCopiedAloneIsARecordOfItsOwnClassThatTheLoadDrops) {
+    TElKette* k = MakeChain();
+    TZStream out;
+    out.WriteOpenMemory("copy");
+    k->GetLin(2)->SpeichereEl(out, true);
+    const std::vector<TEl*> read = korvex::test::ClearAndRead(out);
+    ASSERT_EQ(read.size(), 1u);
+    auto* seg = dynamic_cast<TElSegment*>(read[0]);
+    ASSERT_NE(seg, nullptr);
+    EXPECT_EQ(seg->ZStreamName(), "TElSegment");
+    EXPECT_EQ(seg->FKette, nullptr);
+    Origin = Ursprung();
+    TElemList statiks;
+    statiks.Add(seg);
+    EXPECT_EQ(korvex::DropSegmentsWithoutChain(statiks), 1) << "no path to be part of";
+    EXPECT_TRUE(seg->FModulIsUnTot);
 }
 
 TEST_F(Chain, ChainWithoutSegmentsIsRefusedAtLoadNamingIt) {

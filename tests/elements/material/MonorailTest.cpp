@@ -184,6 +184,27 @@ TEST_F(Monorail, GoToStartOutsideTheTrackIsRefused) {
     EXPECT_NEAR(g->Position_SI(), 0.5, 1e-12);
 }
 
+TEST_F(Monorail, TheEditorPlacesAHangerUnderTracksOnly) {
+    TElElektroHaengeBahn* a = Track({0, 0, 0}, {1000000, 0, 0}, "A");
+    TElElektroHaengeBahn* b = Track({0, 500000, 0}, {1000000, 500000, 0}, "B");
+    TElGehaenge* g = Hanger(a, 0, "G");
+    auto* box = Make<TElStatik>("Kiste", {0, 0, 0}, {100000, 100000, 100000});
+    try {
+        g->EdiChangeVater(box);
+        FAIL() << "a hanger under a box";
+    } catch (const EMakroException& e) {
+        EXPECT_STREQ(e.what(), "Für das Gehänge \"G\" muß eine ElektroHängeBahn als Vater gewählt werden");
+    }
+    EXPECT_EQ(g->FVater, a) << "the change is not made";
+    EXPECT_EQ(UnDoList().Count(), 0u);
+    g->EdiChangeVater(b);
+    EXPECT_EQ(g->FVater, b);
+    EXPECT_EQ(g->AktEHB, b);
+    EXPECT_EQ(Centre(*g).ky, 500000) << "it lands on the new track";
+    UnDoList().UnDo();
+    EXPECT_EQ(g->FVater, a);
+}
+
 TEST_F(Monorail, RecordKeepsTrackCurveAndHanger) {
     TElElektroHaengeBahn* t = Track({0, 0, 0}, {2000000, 0, 0}, "T");
     t->SetStartPosition_SI(10);

@@ -2,6 +2,7 @@
 #include "elements/material/forms/ChainForms.h"
 #include "elements/material/forms/ChangeBoxes.h"
 #include "elements/material/forms/ChangerForms.h"
+#include "elements/material/forms/RiderForms.h"
 
 #include <algorithm>
 #include <chrono>
@@ -1010,6 +1011,7 @@ void RegisterMaterialForms() {
     TFormRegistry& r = TFormRegistry::Instance();
     RegisterChainForms(r);
     RegisterChangerForms(r);
+    RegisterRiderForms(r);
     r.Register("TElFBand", PictureLast(MakeFBandForm("TFBandForm")));
     r.Register("TElTerminator", PictureLast(MakeTerminatorForm()));
     r.Register("TElTelePort", PictureLast(MakeTelePortForm()));

@@ -28,6 +28,7 @@
 #include "elements/material/ElHaken.h"
 #include "elements/material/ElKasten.h"
 #include "elements/material/ElEhb.h"
+#include "elements/material/ElReiter.h"
 #include "elements/material/ElKette.h"
 #include "elements/material/ElLinear.h"
 #include "elements/material/ElMarker.h"
@@ -733,6 +734,50 @@ TEST_F(MaterialFormsTest, ChangerFormsTakeTheirSettings) {
     }
     EXPECT_EQ(t->FDivZ, 4);
     EXPECT_TRUE(t->FExplosion);
+}
+
+TEST_F(MaterialFormsTest, TheRiderTrackFormsCancelPutsThePointsBackAndTheTransitionNamesItsTrack) {
+    // Stream classes only: loaded from old plants, never offered; their forms still open.
+    struct Case {
+        TEl* el;
+        const char* formClass;
+        const char* caption;
+    } cases[] = {{korvex::CreateElement<TElReiterBahn>(), "TReiterBahnForm", "ReiterBahnForm"},
+                 {korvex::CreateElement<TElReiter>(), "TReiterForm", "ReiterForm"},
+                 {korvex::CreateElement<TElUebergang>(), "TUebergangForm", "UebergangForm"}};
+    for (const Case& c : cases) {
+        for (const TModulTypeInfo& offered : TModulTypeRegistry::Instance().ElementTypes())
+            EXPECT_NE(offered.StreamName, c.el->ZStreamName()) << "not offered";
+        const TFormDecl& d = TFormRegistry::Instance().FormFor(*c.el);
+        EXPECT_EQ(d.FormClass, c.formClass);
+        EXPECT_EQ(FormCaption(d, *c.el), c.caption);
+        for (const std::string& p : ValidateDecl(d, *c.el)) ADD_FAILURE() << p;
+        TModul& m = Open({c.el});
+        for (const std::string& u : Form(m).Unbound()) ADD_FAILURE() << u;
+        m.EdiModulCancel();
+    }
+
+    auto* t = korvex::CreateElement<TElReiterBahn>();
+    t->SetElName("Bahn1");
+    t->ResizeLin({0, 0, 0}, {1000000, 0, 0});
+    UnDoList().Clear();
+    Open({t});
+    t->ResizeLin({0, 0, 0}, {0, 700000, 0});
+    t->EdiModulUserCancel();
+    EXPECT_FALSE(t->ModulEditMask);
+    EXPECT_EQ(t->AbsEndPoint(), (TVect{1000000, 0, 0}));
+    EXPECT_EQ(t->lbType, lbSimpX);
+
+    auto* u = Place<TElUebergang>("U", {2000000, 0, 0}, {100000, 100000, 100000});
+    auto shown = [&] {
+        TModul& m = Open({u});
+        const std::string text = Form(m).Control<TextLabelModel>("EditUeberlappt").Text();
+        m.EdiModulCancel();
+        return text;
+    };
+    EXPECT_EQ(shown(), "Mit keinem");
+    t->ResizeLin({0, 0, 0}, {2050000, 50000, 0});
+    EXPECT_EQ(shown(), "Bahn1");
 }
 
 }  // namespace
