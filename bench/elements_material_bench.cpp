@@ -1,10 +1,12 @@
 // The scan cycle with products on curves and turntables: rotatable products against ordinary
-// ones in the same plant, over plant size; and machine parts riding on linear movers that
-// cranks drive from turning joints.
+// ones in the same plant, over plant size; machine parts riding on linear movers that
+// cranks drive from turning joints; and a queue of boxes in an accumulation tunnel against
+// the same boxes on the belt alone.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <functional>
 
 #include "core/Atom.h"
 #include "core/platform/MessageQueue.h"
@@ -17,6 +19,7 @@
 #include "elements/material/ElFBogen.h"
 #include "elements/material/ElGelenk2.h"
 #include "elements/material/ElLinear.h"
+#include "elements/material/ElStauTunnel.h"
 #include "plant/ElUrsprung.h"
 #include "plant/ModulFactory.h"
 #include "plant/PlantLists.h"
@@ -86,7 +89,8 @@ void BuildPlant(int products, bool rotatable) {
 
 // Scans of the built plant (after 20 that settle it), then the plant is cleared; the time
 // per counted object is reported under `per`.
-void ScanBuilt(benchmark::State& state, int count, const char* what, const char* per) {
+void ScanBuilt(benchmark::State& state, int count, const char* what, const char* per,
+               const std::function<void()>& afterScans = {}) {
     {
         TSimulation sim;
         SimGlobals().PutStatus(::Run);
@@ -95,6 +99,7 @@ void ScanBuilt(benchmark::State& state, int count, const char* what, const char*
         SimGlobals().PutStatus(::Stop);
         korvex::platform::MainFormQueue().Drain();
     }
+    if (afterScans) afterScans();
     korvex::ClearPlant();
     state.SetComplexityN(count);
     state.counters[what] = count;
@@ -157,5 +162,57 @@ void BM_ScanMovers(benchmark::State& state) {
     ScanBuilt(state, movers, "movers", "per_mover");
 }
 BENCHMARK(BM_ScanMovers)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// A line of 100 mm boxes on one long belt: queued in an accumulation tunnel whose exit is
+// blocked (the tunnel sets each one behind the one before), against the same boxes on the
+// belt alone (the plant's pairwise pushing). Time per product and scan.
+constexpr int32_t Box = 100000;
+
+TElStauTunnel* BuildLine(int products, bool tunnel) {
+    korvex::ClearPlant();
+    NewElUrsprung();
+    Schnittstelle().ResetMem(0);
+    *ImageByte(AAdr, 0, 1) = 3;  // the belt runs, the exit is blocked
+    const int32_t length = (products + 10) * Box;
+    auto* belt = korvex::CreateElement<TElFBand>();
+    belt->SetAbsPosOhneLastMove({0, 0, 0});
+    belt->SetSize({length, 400000, 50000});
+    belt->Tic1();
+    RunSlowly(*belt);
+    const int32_t exitX = length - 5 * Box;
+    TElStauTunnel* t = nullptr;
+    if (tunnel) {
+        t = korvex::CreateElement<TElStauTunnel>();
+        t->SetAbsPosOhneLastMove({Box, -100000, 0});
+        t->SetSize({exitX - Box, 600000, 400000});
+        t->IntfExitBlocked->SetUsed(true);
+        t->IntfExitBlocked->SetArgu("A 0.1");
+    }
+    TDynBaseData base;
+    base.Init(nullptr, 0);
+    // The first box reaches across the exit; the others touch the one before.
+    for (int k = 0; k < products; ++k) {
+        const TVect centre{exitX - k * Box, 200000, 50000 + Box / 2};
+        auto* box = korvex::CreateDynamik(centre, {Box, Box, Box}, base);
+        if (t) t->Enqueue(*box, false);
+    }
+    return t;
+}
+
+void ScanLine(benchmark::State& state, bool tunnel) {
+    Register();
+    const int products = static_cast<int>(state.range(0));
+    TElStauTunnel* t = BuildLine(products, tunnel);
+    // The queue is still whole after the scans: the exit held the first box.
+    ScanBuilt(state, products, "products", "per_product", [&] {
+        if (t) state.counters["queued"] = t->GenDynList.Count();
+    });
+}
+
+void BM_ScanQueueInTunnel(benchmark::State& state) { ScanLine(state, true); }
+BENCHMARK(BM_ScanQueueInTunnel)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+void BM_ScanQueueOnBelt(benchmark::State& state) { ScanLine(state, false); }
+BENCHMARK(BM_ScanQueueOnBelt)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include "CouplingSeeds.h"
 
+#include "couplings/AdsProtocol.h"
+#include "couplings/CdsCouplings.h"
 #include "couplings/CipMessages.h"
 #include "couplings/EnipMessages.h"
 #include "couplings/Modbus_TCP_TypesU.h"
@@ -69,14 +71,34 @@ void CouplingTelegrams(const TSeedSink& put) {
     const std::vector<uint8_t> readTag{0xCC, 0, 0, 0, 0xC4, 0, 0x05, 0, 0, 0};
     const std::vector<uint8_t> multiple{0x8A, 0, 0, 0, 2, 0, 6, 0, 10, 0, 0xCD, 0, 0, 0,
                                         0xCC, 0, 0, 0, 0xC4, 0, 0x05, 0, 0, 0};
-    std::vector<uint8_t> forwardOpen{0xD4, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 1, 0, 0x37, 0x13};
-    forwardOpen.resize(30, 0);
+    std::vector<uint8_t> forwardOpen(30, 0);
+    const uint8_t openHead[] = {0xD4, 0, 0, 0, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 1, 0, 0x37, 0x13};
+    std::copy(std::begin(openHead), std::end(openHead), forwardOpen.begin());
     const std::vector<uint8_t> attributes{0x83, 0, 0, 0, 4, 0, 4, 0, 0, 0, 10, 0, 0, 0, 5, 0, 0, 0, 24, 0, 0, 0,
                                           2, 0, 0, 0, 3, 0, 1, 0, 0, 0, 0x34, 0x12};
     const std::vector<uint8_t> refused{0xCC, 0, 0x04, 1, 0x05, 0};
     put("CipReply", "unconnected", Cat({SendRRData(1, 7, readTag), SendRRData(1, 8, forwardOpen)}));
     put("CipReply", "connected", Cat({SendUnitData(1, 0x4711, 3, multiple), SendUnitData(1, 0x4711, 4, refused)}));
     put("CipReply", "template", Cat({SendRRData(1, 9, attributes)}));
+
+    // Answers of a TwinCAT runtime: two sub-requests of 4 and 8 bytes, then frames.
+    auto frame = [](uint16_t cmd, uint32_t invoke, const std::vector<uint8_t>& d) {
+        korvex::ads::TAmsHeader h;
+        h.Command = cmd;
+        h.Flags = korvex::ads::AmsFlagResponse;
+        h.Invoke = invoke;
+        return korvex::ads::EncodeFrame(h, d);
+    };
+    std::vector<uint8_t> sumRead = {0, 0, 0, 0, 28, 0, 0, 0, 3, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0};
+    sumRead.resize(36, 0x11);
+    put("AdsFrame", "sums", Cat({frame(9, 1, sumRead), frame(9, 2, {0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})}, {2, 4, 8}));
+    put("AdsFrame", "commands",
+        Cat({frame(2, 3, {0, 0, 0, 0, 2, 0, 0, 0, 5, 6}), frame(3, 4, {0, 0, 0, 0}), frame(4, 5, {0, 0, 0, 0, 5, 0, 0, 0}),
+             frame(2, 6, {0x48, 0x07, 0, 0})},
+            {0}));
+    // CoDeSys: a gateway reply of 8 bytes and two output areas.
+    put("CdsAnswer", "reply-and-map", {8, 0, 0, 0, 1, 2, 3, 4, 5, 1, 2, 3, 4, 5, 6, 7, 8});
+    put("CdsAnswer", "areas", {4, 0, 0, 1, 0x64, 1, 4, 1, 0x0C, 1, 0x68, 1, 4, 1});
 }
 
 }  // namespace korvex::fuzz

@@ -16,7 +16,7 @@ seconds=${1:-600}
 shift || true
 jobs=${KORVEX_FUZZ_JOBS:-3}
 all=(BlockFile DeklaSection DataBlock StlRun PlantStream IniRoundTrip CpuProps ProductTelegram PlcOpenXml Feature MacroParse
-  RawTcp ModbusTcp EtherNetIp CipReply)
+  RawTcp ModbusTcp EtherNetIp CipReply AdsFrame CdsAnswer)
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then targets=("${all[@]}"); fi
 

@@ -34,6 +34,7 @@ constexpr uint8_t RouterPath[] = {0x20, 0x02, 0x24, 0x01};
 constexpr uint8_t ConnManagerPath[] = {0x20, 0x06, 0x24, 0x01};
 
 void PutRequestHead(TBytes& b, uint8_t service, const uint8_t* path, size_t pathBytes) {
+    b.reserve(b.size() + 2 + pathBytes + 16);  // the head, its path and a short rest
     b.push_back(service);
     b.push_back(static_cast<uint8_t>(pathBytes / 2));
     b.insert(b.end(), path, path + pathBytes);
@@ -50,7 +51,10 @@ TBytes BuildLinkAddressSegment(uint8_t port, std::string_view address) {
     for (char ch : address)
         if (ch != ' ') text += ch;
     if (text.size() > 255) text.resize(255);
-    TBytes b{static_cast<uint8_t>(port | 0x10), static_cast<uint8_t>(text.size())};
+    TBytes b;
+    b.reserve(3 + text.size());
+    b.push_back(static_cast<uint8_t>(port | 0x10));
+    b.push_back(static_cast<uint8_t>(text.size()));
     b.insert(b.end(), text.begin(), text.end());
     if (text.size() % 2 != 0) b.push_back(0);
     return b;
@@ -102,7 +106,11 @@ bool SymbolicNameFits(std::string_view tag) { return !tag.empty() && tag.size() 
 TBytes BuildSymbolicSegment(std::string_view tag) {
     if (!SymbolicNameFits(tag)) throw ECipFrame("Tag \"" + std::string(tag) + "\": 1 bis 255 Zeichen erlaubt");
     const size_t n = tag.size();
-    TBytes b{static_cast<uint8_t>((n + 1) / 2 + 1), 0x91, static_cast<uint8_t>(n)};
+    TBytes b;
+    b.reserve(4 + n);
+    b.push_back(static_cast<uint8_t>((n + 1) / 2 + 1));
+    b.push_back(0x91);
+    b.push_back(static_cast<uint8_t>(n));
     b.insert(b.end(), tag.begin(), tag.end());
     if (n % 2 != 0) b.push_back(0);
     return b;

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "couplings/CdsGlobalVars.h"
 #include "couplings/ExternSchnittstelleEtherNetIp.h"
+#include "couplings/CdsCouplings.h"
+#include "couplings/ExternTwinCat.h"
 #include "couplings/ExternSchnittstelleMemory.h"
 #include "couplings/ExternSchnittstelleModbusTcp.h"
 #include "couplings/ExternSchnittstelleRsl.h"
@@ -23,6 +26,10 @@ void RegisterCouplings() {
     Register<TExternSchnittstelleMemory>("Memory");
     Register<TExternSchnittstelleModbusTcp>("ModbusTCP");
     Register<TExternSchnittstelleRsl>("RSLinx");
+    Register<korvex::cds::TExternTwinCat>("TwinCAT");
+    Register<korvex::cds::TExternSchnittstelleCds3>("CoDeSys V3.5");
+    Register<korvex::cds::TExternSchnittstelleCds>("CoDeSys V2.3");
+    korvex::cds::InstallCdsResolvers();
 }
 
 }  // namespace korvex::couplings

@@ -162,6 +162,7 @@ std::vector<TMenuEntry> MakeTable() {
         Separator("MSPSSep1", "MSPS"),
         Hooked("MiExterneSPS", "MSPS", "Externe SPS", "ExterneSps"),
         Item("MiExterneSPSV2", "MSPS", "Externe SPS V2.0"),
+        Item("MiCoDeSysTypeImport", "MSPS", "CoDeSys Type Import"),
         Hooked("MiSchnittstellenErstellung", "MSPS", "Erstell-Makros", "ErstellMakros"),
 
         Menu("Baustein2", "Baustein", 90),

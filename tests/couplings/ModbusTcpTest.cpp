@@ -18,9 +18,12 @@ using namespace korvex::test;
 namespace {
 
 std::vector<uint8_t> Response(uint16_t tid, uint8_t function, std::vector<uint8_t> pdu) {
-    std::vector<uint8_t> f = {static_cast<uint8_t>(tid >> 8), static_cast<uint8_t>(tid), 0, 0,
-                              static_cast<uint8_t>((pdu.size() + 2) >> 8), static_cast<uint8_t>(pdu.size() + 2), 1,
-                              function};
+    const uint8_t head[] = {static_cast<uint8_t>(tid >> 8), static_cast<uint8_t>(tid), 0, 0,
+                            static_cast<uint8_t>((pdu.size() + 2) >> 8), static_cast<uint8_t>(pdu.size() + 2), 1,
+                            function};
+    std::vector<uint8_t> f;
+    f.reserve(sizeof head + pdu.size());
+    f.insert(f.end(), std::begin(head), std::end(head));
     f.insert(f.end(), pdu.begin(), pdu.end());
     return f;
 }

@@ -398,6 +398,7 @@ TEST_F(ServoTest, ServoRecordsKeepTableOptionsAndSelection) {
 
     // A selection byte beyond the two kinds is refused as corrupt.
     std::vector<uint8_t> broken = bytes;
+    ASSERT_GT(broken.size(), 9u);
     broken[broken.size() - 9] = 2;
     TZStream in;
     in.ReadOpenMemory(broken);

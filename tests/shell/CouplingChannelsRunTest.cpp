@@ -16,7 +16,10 @@
 #include "ShellFixture.h"
 #include "core/platform/Process.h"
 #include "couplings/CouplingsTestSupport.h"
+#include "couplings/CdsCouplings.h"
+#include "couplings/CdsGlobalVars.h"
 #include "couplings/ExternSchnittstelleMemory.h"
+#include "plc/operands/S7OperandReader.h"
 #include "plant/SimGlobals.h"
 #include "shell/SimCommands.h"
 #include "signals/Channels.h"
@@ -196,6 +199,49 @@ TEST_F(CouplingChannels, RawTcpImageSizesOutsideTheirAreaAreRefusedAtLoad) {
         }
         Core.reset();
     }
+}
+
+// A CoDeSys channel comes back with the project: its settings document, its maps and the
+// channel's variable list, so that "I00.Start" names the variable again.
+TEST_F(CouplingChannels, CoDeSysListsAndMapsComeBackWithTheProject) {
+    const auto dir = MakeProject("Cds", "[SchnittstellenV2]\r\nIntfCount=1\r\nIntfType0=CoDeSys V3.5\r\n"
+                                        "[Schnittstelle0]\r\nName=linie\r\n");
+    korvex::test::TempFolder::WriteTo(dir / "gvl.xml",
+        R"(<project><addData><data name="http://www.3s-software.com/plcopenxml/globalvars"><globalVars name="GVL">)"
+        R"(<variable name="Start" address="%IX0.2"><type><BOOL/></type></variable>)"
+        R"(<variable name="Lamp" address="%QX0.1"><type><BOOL/></type></variable></globalVars></data></addData></project>)");
+    {
+        // What the page's import leaves in the project folder.
+        korvex::cds::CdsGlobalVarList(0).SetFolder(dir);
+        korvex::cds::TExternSchnittstelleCds3 c(0);
+        c.EdName = "linie";
+        c.ImportExportGlobVarsXml((dir / "gvl.xml").string());
+        c.StoreDocument(dir);
+        korvex::cds::CdsGlobalVarList(0).ClearGlobalVarList(false);
+        korvex::cds::CdsGlobalVarList(0).SetFolder({});
+    }
+    auto& core = MakeCore();
+    ASSERT_TRUE(core.FirstActivate({"-n", dir.string()}).Loaded);
+    auto* c = dynamic_cast<korvex::cds::TExternSchnittstelleCds3*>(SchnittstellenList().GetIntf(0));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->InputMapping.Areas(), (std::vector<korvex::cds::TCdsMappingArea>{{0, 0, 4}}));
+    EXPECT_EQ(c->OutputMapping.Areas(), (std::vector<korvex::cds::TCdsMappingArea>{{0, 4, 4}}));
+    ASSERT_EQ(korvex::cds::CdsGlobalVarList(0).Count(), 1u);
+    TAdrs a;
+    int32_t rc = 0;
+    RCorrName corr;
+    TParaTyp typ;
+    TSyms syms;
+    ParseOperandAdrs("I00.Start", nullptr, a, rc, nullptr, corr, typ, syms);
+    EXPECT_EQ(a.Opt, PiXOpt);
+    EXPECT_EQ(a.BitNr, 2);
+    core.Projekt().Save();
+    EXPECT_TRUE(std::filesystem::exists(dir / "linie.xml"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "I00_GVL.cgv"));
+    const std::string ini = korvex::test::TempFolder::ReadFrom(dir / "Projekt.ini");
+    EXPECT_NE(ini.find("CoDeSys V3.5"), std::string::npos) << ini;
+    Core.reset();
+    korvex::cds::CdsGlobalVarList(0).ClearGlobalVarList(false);
 }
 
 }  // namespace

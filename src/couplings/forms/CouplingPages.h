@@ -31,6 +31,7 @@ enum class TUiRequest : uint8_t {
     ShowServer,           // "Show Server": the EtherNet/IP server window
     Message,              // a text for the user (argument)
     ChooseL5kFile,        // "...": an RSLogix export file (the argument: the current name), "" when cancelled
+    ChooseCdsFile,        // "...": a CoDeSys export; the argument "xml|<current>" or "exp|<current>"
 };
 
 // The object of a coupling's settings window.

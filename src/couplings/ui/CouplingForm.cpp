@@ -203,6 +203,14 @@ std::string TExternSchnittstelleForm::Answer(TUiRequest r, const std::string& ar
             return {};
         case TUiRequest::ShowServer: ShowEtherNetIpServerForm(Owner() ? Owner() : this); return {};
         case TUiRequest::Message: InfoBox(arg); return {};
+        case TUiRequest::ChooseCdsFile: {
+            const bool xml = arg.rfind("xml|", 0) == 0;
+            const std::string current = arg.size() > 4 ? arg.substr(4) : std::string();
+            return QFileDialog::getOpenFileName(this, QStringLiteral("CoDeSys"), Qs(current),
+                                                xml ? QStringLiteral("CoDeSys Export Datei (*.xml);;Alle Dateien (*)")
+                                                    : QStringLiteral("CoDeSys Export Datei (*.exp *.EXP);;Alle Dateien (*)"))
+                .toStdString();
+        }
         case TUiRequest::ChooseL5kFile:
             return QFileDialog::getOpenFileName(this, QStringLiteral("RsLogix-L5K"), Qs(arg),
                                                 QStringLiteral("RsLogix Export Files (*.L5K);;All files (*)"))

@@ -55,10 +55,11 @@ public:
     bool CrossesEntrance(const TEl& dyn) const { return CrossesFace(dyn, false); }
     bool CrossesExit(const TEl& dyn) const { return CrossesFace(dyn, true); }
     int32_t SpacingLength_my() const;
+    // Takes a product into the queue, at its front (the exit end) or at its end.
+    void Enqueue(TElDyn& dyn, bool atFront);
 
 private:
     bool CrossesFace(const TEl& dyn, bool exit) const;
-    void Enqueue(TElDyn& dyn, bool atFront);
     void Release(TElDyn& dyn);
     TElDyn* FirstCrossing(bool exit, bool inQueue) const;
     // Sets `follower` behind `leader` along the transport direction at the spacing (or

@@ -1,4 +1,5 @@
 #include "plc/operands/S7OperandReader.h"
+#include "plc/operands/ChannelVars.h"
 
 #include "core/AsciiText.h"
 #include "core/ErrorNumbers.h"
@@ -360,6 +361,18 @@ Outcome Resolve(TOperandRead& r) {
             l.SetBi(a.BitNr);
             l.Arga = s;
             return Done();
+        }
+        // A variable of a coupling channel's imported list (I00.Start).
+        if (korvex::LookUpChannelVar(r.Text, a, s, r.Typ)) {
+            l.O = a.Opt;
+            l.SetP3(a.DBNr);
+            l.SetBy(a.ByteNr);
+            l.SetBi(a.BitNr);
+            l.Arga = s;
+            r.Pos = static_cast<int32_t>(r.Text.size() + 1);
+            Outcome o = Done();
+            o.Rebuild = false;
+            return o;
         }
         int32_t pos = 1;
         std::string name;

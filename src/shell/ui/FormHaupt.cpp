@@ -23,6 +23,7 @@
 #include "core/MessageBoxes.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
+#include "couplings/ui/CdsTypeImportForm.h"
 #include "couplings/ui/ChannelsForm.h"
 #include "couplings/ui/CouplingForm.h"
 #include "couplings/ui/TCPIPServerForm.h"
@@ -191,6 +192,7 @@ void TFormHaupt::InstallWindowActions() {
     m.SetAction("Stopuhr1", [this] { ShowStopUhr(this); });
     m.SetAction("MITcpIpServer", [this] { couplings::ui::ShowTcpIpServerForm(this); });
     m.SetAction("MiExterneSPSV2", [this] { couplings::ui::ShowChannelsDialog(this); });
+    m.SetAction("MiCoDeSysTypeImport", [this] { couplings::ui::ShowCoDeSysTypeImportForm(this); });
     m.SetAction("MISymbolleiste", [this] { SetToolbarVisible(!ToolbarVisible()); });
     m.SetAction("MIStatusleiste", [this] { SetStatusBarVisible(!StatusBarVisible()); });
     // Fenster

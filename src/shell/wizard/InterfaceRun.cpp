@@ -838,7 +838,7 @@ void TInterfaceWizard::IntfDelphiErstellen(bool inputs) {
 std::vector<std::string> TInterfaceWizard::InterfaceUnitLines(bool inputs, const std::vector<std::string>& types,
                                                              TS7DB& db) const {
     std::vector<std::string> out;
-    char stamp[32];
+    char stamp[80];  // room for any int the fields could hold, so the text is never cut
     const std::tm t = LocalTimeNow();
     std::snprintf(stamp, sizeof stamp, "%02d.%02d.%04d %02d:%02d:%02d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900, t.tm_hour,
                   t.tm_min, t.tm_sec);

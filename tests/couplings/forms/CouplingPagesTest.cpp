@@ -12,11 +12,18 @@
 #include "controls/ChoiceFields.h"
 #include "controls/SkalarPanels.h"
 #include "controls/SmallControls.h"
+#include "controls/StringGrid.h"
+#include "controls/forms/FormControls.h"
 #include "controls/forms/FormModel.h"
 #include "core/Meldungen.h"
 #include "core/Settings.h"
 #include "core/platform/MainFormMessages.h"
+#include "couplings/CdsCouplings.h"
+#include "plc/blocks/SPSProgU.h"
+#include "plc/blocks/UdtList.h"
+#include "couplings/CdsGlobalVars.h"
 #include "couplings/CouplingsRegister.h"
+#include "couplings/ExternTwinCat.h"
 #include "couplings/ExternSchnittstelleMemory.h"
 #include "couplings/ExternSchnittstelleModbusTcp.h"
 #include "couplings/ExternSchnittstelleRsl.h"
@@ -115,8 +122,90 @@ INSTANTIATE_TEST_SUITE_P(Types, EveryCouplingType,
                                            std::pair{"Memory", "ExternSchnittstelleMemory"},
                                            std::pair{"ModbusTCP", "Externe Schnittstelle Modbus TCP"},
                                            std::pair{"EtherNet/IP", "EtherNet/IP"},
-                                           std::pair{"RSLinx", "ExternSchnittstelleRsl"}),
-                         [](const auto& p) { return std::string(p.param.first == std::string("EtherNet/IP") ? "EtherNetIp" : p.param.first); });
+                                           std::pair{"RSLinx", "ExternSchnittstelleRsl"},
+                                           std::pair{"TwinCAT", "Externe Schnittstelle TwinCAT"},
+                                           std::pair{"CoDeSys V3.5", "Externe Schnittstelle CoDeSys V3.5"},
+                                           std::pair{"CoDeSys V2.3", "Externe Schnittstelle CoDeSys V2.3"}),
+                         [](const auto& p) {
+                             std::string n = p.param.first == std::string("EtherNet/IP") ? "EtherNetIp" : p.param.first;
+                             std::erase_if(n, [](char ch) { return ch == ' ' || ch == '.'; });
+                             return n;
+                         });
+
+TEST_F(CouplingPagesTest, CoDeSysPageImportsTheListAndShowsTheMapsAndTheBlockParameters) {
+    auto c = Make<korvex::cds::TExternSchnittstelleCds3>("CoDeSys V3.5", 0);
+    korvex::cds::CdsGlobalVarList(0).SetFolder(Folder.Path());
+    Folder.Write("gvl.xml", R"(<project><addData><data name="http://www.3s-software.com/plcopenxml/globalvars">
+        <globalVars name="GVL"><variable name="Start" address="%IX0.0"><type><BOOL/></type></variable>
+        <variable name="Count" address="%IW6"><type><INT/></type></variable>
+        <variable name="Lamp" address="%QX0.1"><type><BOOL/></type></variable></globalVars></data></addData></project>)");
+    Page page(*c);
+    std::vector<std::string> told;
+    page.Values.Ui = [&](TUiRequest r, const std::string& arg) {
+        if (r == TUiRequest::Message) told.push_back(arg);
+        return std::string();
+    };
+    page.Type("ComboGlobVarsDatei", (Folder / "gvl.xml").string());
+    page.Click("BImportExportGlobVars");
+    page.Refresh();
+    EXPECT_EQ(korvex::forms::GridRows(page.Control<kc::TavuStringGridModel>("CdsMapGridInputs")),
+              (korvex::forms::TGridRows{{"0", "0", "4", "0"}, {"1", "12", "4", "4"}}));
+    EXPECT_EQ(page.Text("LSumIn"), "8");
+    EXPECT_EQ(page.Text("EdPdataIn"), "ADR(%MB0)");
+    EXPECT_EQ(page.Text("EdPdataOut"), "ADR(%MB8)");
+    EXPECT_EQ(page.Text("EdServerPort"), "8001");
+    EXPECT_EQ(page.Text("EdExportedFile"), (Folder / "gvl_ZQ.xml").string());
+    // A file that is no XML is told, and the maps stay.
+    Folder.Write("kaputt.xml", "<project>");
+    page.Type("ComboGlobVarsDatei", (Folder / "kaputt.xml").string());
+    page.Click("BImportExportGlobVars");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("kaputt.xml: kein XML-Dokument"), std::string::npos) << told[0];
+    EXPECT_EQ(c->InputMapping.Count(), 2u);
+    korvex::cds::CdsGlobalVarList(0).ClearGlobalVarList(false);
+    korvex::cds::CdsGlobalVarList(0).SetFolder({});
+}
+
+TEST_F(CouplingPagesTest, CoDeSysV23TypePageShowsTheFileAndCompilesWhatTheMemoHolds) {
+    korvex::blocks::RegisterSpsProg();
+    UdtList().ClearUpUdtList();
+    CurrentFolderScope here(Folder.Path());
+    auto c = Make<korvex::cds::TExternSchnittstelleCds>("CoDeSys V2.3", 2);
+    Folder.Write("typen.exp", "TYPE Pt : STRUCT x : INT; END_STRUCT END_TYPE");
+    Page page(*c);
+    page.Values.Ui = [&](TUiRequest r, const std::string& arg) {
+        EXPECT_EQ(r, TUiRequest::ChooseCdsFile);
+        EXPECT_EQ(arg.rfind("exp|", 0), 0u);
+        return (Folder / "typen.exp").string();
+    };
+    page.Click("BChangeTypeDateiName");
+    EXPECT_EQ(page.Control<kc::ComMemoModel>("MemoTypeSource").Text(), "TYPE Pt : STRUCT x : INT; END_STRUCT END_TYPE");
+    // What the user changes in the memo is compiled, not the file.
+    page.Control<kc::ComMemoModel>("MemoTypeSource").SetText("TYPE Qt : STRUCT y : WORD; END_STRUCT END_TYPE");
+    page.Click("BCompileTypes");
+    EXPECT_GE(UdtList().IndexVon("Qt"), 0);
+    EXPECT_LT(UdtList().IndexVon("Pt"), 0);
+    EXPECT_TRUE(std::filesystem::exists(Folder / "Qt.udt"));
+    UdtList().ClearUpUdtList();
+}
+
+TEST_F(CouplingPagesTest, TwinCatPageTakesOnlyANetIdAsLocalAddressAndNamesThePingAddress) {
+    auto c = Make<korvex::cds::TExternTwinCat>("TwinCAT", 1);
+    Page page(*c);
+    int32_t port = 0;
+    page.Control<kc::NumPanelModel>("LePortNr").GetNumData(port);
+    EXPECT_EQ(port, 852);
+    page.Type("LePartnerAdr", "192.168.7.5.1.1");
+    page.Type("LdLocalAddress", "10.0.0.1.1.1");
+    page.Model.GetData();
+    EXPECT_EQ(c->LocalAddress(), "10.0.0.1.1.1");
+    page.Refresh();
+    EXPECT_EQ(page.Text("LeAddrForPing"), "192.168.7.5");
+    EXPECT_EQ(page.Text("LdReadStateResult"), "OK");
+    page.Type("LdLocalAddress", "10.0.0.1");
+    EXPECT_ANY_THROW(page.Model.GetData());
+    EXPECT_EQ(c->LocalAddress(), "10.0.0.1.1.1") << "the setting keeps its value";
+}
 
 TEST_F(CouplingPagesTest, ModbusPageConnectsWithWhatWasTypedAndTheProjectKeepsIt) {
     auto c = Make<TExternSchnittstelleModbusTcp>("ModbusTCP", 2);

@@ -149,7 +149,9 @@ private:
         return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24;
     }
     static Bytes Reply(uint8_t service, uint8_t status, const Bytes& data = {}, uint16_t ext = 0) {
-        Bytes r{static_cast<uint8_t>(service | 0x80), 0, status, static_cast<uint8_t>(ext ? 1 : 0)};
+        Bytes r;
+        r.reserve(6 + data.size());
+        r.insert(r.end(), {static_cast<uint8_t>(service | 0x80), 0, status, static_cast<uint8_t>(ext ? 1 : 0)});
         if (ext) Put16(r, ext);
         r.insert(r.end(), data.begin(), data.end());
         return r;
@@ -225,7 +227,9 @@ private:
             {
                 std::lock_guard lock(FPcapLock);
                 if (FPcap) {
-                    Bytes whole(head, head + 24);
+                    Bytes whole;
+                    whole.reserve(24 + data.size());
+                    whole.insert(whole.end(), head, head + 24);
                     whole.insert(whole.end(), data.begin(), data.end());
                     FPcap->Add(whole, true, false);
                 }

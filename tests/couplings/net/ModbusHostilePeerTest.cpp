@@ -54,8 +54,8 @@ const HostileCase Cases[] = {
      "Funktion 3 mit 3 Bytes, erwartet 1 Register"},
     {"ThreeRandomBytes",
      [](uint8_t, uint8_t, std::vector<uint8_t> proper) {
-         std::vector<uint8_t> b{0x5A, 0xC3, 0x0F};
-         b.insert(b.end(), proper.begin(), proper.end());
+         proper.insert(proper.begin(), {0x5A, 0xC3, 0x0F});
+         std::vector<uint8_t> b = std::move(proper);
          return b;
      },
      "Protokoll "},

@@ -1,0 +1,250 @@
+// The CoDeSys flag-block exchange over real loopback sockets against a controller stand-in
+// (the function block's side: it takes each input block and answers with its output block,
+// whole, split in two, or with the start of the next glued on), and the V2.3 import path.
+
+#include "couplings/CdsCouplings.h"
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "ListenSocket.h"
+#include "NetTestSupport.h"
+#include "couplings/CdsGlobalVars.h"
+#include "support/Messages.h"
+#include "support/SignalState.h"
+#include "support/TempFolder.h"
+#include "../CouplingsTestSupport.h"
+
+namespace {
+
+using namespace korvex::cds;
+using Bytes = std::vector<uint8_t>;
+
+// The controller's side: reads input blocks of `in` bytes, answers each with `out` bytes
+// (byte 0 the number of the block, the rest its first input byte).
+class ControllerStandIn {
+public:
+    enum class TMode { Whole, Split, Overlong };
+    ControllerStandIn(size_t in, size_t out, TMode mode) : In(in), Out(out), Mode(mode) {
+        uint16_t bound = 0;
+        FListen = net_test::ListenTcp("127.0.0.1", 0, 4, bound);
+        Port = bound;
+        FThread = std::thread([this] { Run(); });
+    }
+    ~ControllerStandIn() {
+        FStop = true;
+        FThread.join();
+        ::close(FListen);
+    }
+    uint16_t Port = 0;
+    std::atomic<int32_t> Blocks{0};
+    std::atomic<uint8_t> LastFirstByte{0};
+
+private:
+    bool ReadN(int s, uint8_t* p, size_t n) {
+        size_t have = 0;
+        while (have < n) {
+            if (FStop) return false;
+            pollfd f{s, POLLIN, 0};
+            if (::poll(&f, 1, 20) <= 0) continue;
+            const ssize_t r = ::recv(s, p + have, n - have, 0);
+            if (r <= 0) return false;
+            have += static_cast<size_t>(r);
+        }
+        return true;
+    }
+    void Put(int s, const Bytes& b) { (void)::send(s, b.data(), b.size(), MSG_NOSIGNAL); }
+    void Run() {
+        int s = -1;
+        while (!FStop && s < 0) s = net_test::AcceptWithin(FListen, 20);
+        if (s < 0) return;
+        Bytes block(In);
+        uint8_t n = 0;
+        while (ReadN(s, block.data(), In)) {
+            ++Blocks;
+            LastFirstByte = block[0];
+            Bytes ans(Out, block[0]);
+            ans[0] = ++n;
+            if (Mode == TMode::Whole) {
+                Put(s, ans);
+            } else if (Mode == TMode::Split) {
+                Put(s, Bytes(ans.begin(), ans.begin() + static_cast<long>(Out / 2)));
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                Put(s, Bytes(ans.begin() + static_cast<long>(Out / 2), ans.end()));
+            } else {
+                // The answer and the first 4 bytes of the next arrive together.
+                if (n == 1) {
+                    Bytes two = ans;
+                    Bytes next(Out, block[0]);
+                    next[0] = static_cast<uint8_t>(n + 1);
+                    two.insert(two.end(), next.begin(), next.begin() + 4);
+                    Put(s, two);
+                    FRest.assign(next.begin() + 4, next.end());
+                    ++n;
+                } else if (!FRest.empty()) {
+                    Put(s, FRest);
+                    FRest.clear();
+                } else {
+                    Put(s, ans);
+                }
+            }
+        }
+        ::close(s);
+    }
+    size_t In, Out;
+    TMode Mode;
+    Bytes FRest;
+    int FListen = -1;
+    std::thread FThread;
+    std::atomic<bool> FStop{false};
+};
+
+class CdsTcp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        korvex::test::EnsureQtApp();
+        korvex::test::CouplingReset::Reset();
+        CdsGlobalVarImage(0).ClearImage();
+    }
+    void TearDown() override {
+        if (C) C->Trennen();
+        C.reset();
+        korvex::test::CouplingReset::Reset();
+    }
+    void Make(uint16_t port) {
+        C = std::make_unique<TExternSchnittstelleCds3>(0);
+        C->EdName = "cds";
+        C->PartnerAdr = "Localhost";
+        C->PartnerPort = port;
+        C->InputMapping.SetMStartByteAdr(100);
+        C->InputMapping.AddPiece(12, 8);
+        C->InputMapping.AddPiece(40, 4);
+        C->OutputMapping.SetMStartByteAdr(200);
+        C->OutputMapping.AddPiece(0, 16);
+        C->MapsChanged();
+        C->SetAktiv(true);
+        ASSERT_TRUE(C->GetAktiv()) << C->LastError();
+    }
+    // One scan as the channel manager runs it: receive, then send; the answer comes later.
+    void Scan() {
+        C->Receive();
+        C->Send();
+    }
+    std::unique_ptr<TExternSchnittstelleCds3> C;
+    korvex::test::RecordingMessages Messages;
+};
+
+TEST_F(CdsTcp, EveryAnswerFormIsTakenWholeInItsOrder) {
+    for (auto mode : {ControllerStandIn::TMode::Whole, ControllerStandIn::TMode::Split, ControllerStandIn::TMode::Overlong}) {
+        ControllerStandIn plc(12, 16, mode);
+        Make(plc.Port);
+        int taken = 0;
+        uint8_t last = 0;
+        for (int scan = 0; scan < 200; ++scan) {
+            CdsGlobalVarImage(0).ICdsBytes()[12] = static_cast<uint8_t>(scan + 1);
+            C->Send();
+            const int32_t before = C->CountRece.load();
+            ASSERT_TRUE(korvex::test::PumpUntil([&] {
+                C->Receive();
+                return C->CountRece.load() > before;
+            })) << "scan " << scan;
+            const uint8_t n = CdsGlobalVarImage(0).QCdsBytes()[0];
+            EXPECT_GT(n, last) << "answers come in their order";
+            last = n;
+            ++taken;
+            const uint8_t* q = CdsGlobalVarImage(0).QCdsBytes();
+            for (int i = 2; i < 16; ++i) ASSERT_EQ(q[i], q[1]) << "the whole of one answer, not parts of two";
+        }
+        EXPECT_EQ(taken, 200);
+        EXPECT_EQ(plc.Blocks.load(), 200) << "12 bytes a scan: image bytes 12..19 and 40..43";
+        EXPECT_TRUE(C->GetAktiv());
+        C->Trennen();
+    }
+}
+
+TEST_F(CdsTcp, AClosedLinkShowsDisconnectedOnceAndConnectsAgain) {
+    auto plc = std::make_unique<ControllerStandIn>(12, 16, ControllerStandIn::TMode::Whole);
+    const uint16_t port = plc->Port;
+    Make(port);
+    Scan();
+    plc.reset();  // the controller goes
+    EXPECT_TRUE(korvex::test::PumpUntil([&] { return !C->GetAktiv(); }));
+    int hits = 0;
+    for (const auto& m : korvex::MeldungenSnapshot()) hits += m.Text.find("Verbindung vom Partner geschlossen") != std::string::npos;
+    EXPECT_EQ(hits, 1);
+    C->Send();  // nothing goes and nothing waits
+    EXPECT_FALSE(C->WaitForReceive.load());
+    ControllerStandIn again(12, 16, ControllerStandIn::TMode::Whole);
+    C->PartnerPort = again.Port;
+    C->SetAktiv(true);
+    ASSERT_TRUE(C->GetAktiv()) << C->LastError();
+    const int32_t before = C->CountRece.load();
+    C->Send();
+    EXPECT_TRUE(korvex::test::PumpUntil([&] {
+        C->Receive();
+        return C->CountRece.load() > before;
+    }));
+}
+
+TEST_F(CdsTcp, AnEmptyOutputMapWaitsWithoutSpinning) {
+    ControllerStandIn plc(12, 16, ControllerStandIn::TMode::Whole);
+    Make(plc.Port);
+    C->OutputMapping.ClearMappings();
+    C->MapsChanged();
+    const clock_t before = clock();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The receive thread sleeps: the process used far less than the time passed.
+    EXPECT_LT(static_cast<double>(clock() - before) / CLOCKS_PER_SEC, 0.1);
+    EXPECT_EQ(C->Exchange().ReadTimeOuts.load(), 0);
+}
+
+TEST_F(CdsTcp, V23ImportWritesTheMarkedExportAndRefusesItAgain) {
+    korvex::test::TempFolder folder("korvex-cds23-");
+    CdsGlobalVarList(0).SetFolder(folder.Path());
+    TExternSchnittstelleCds c(0);
+    folder.Write("anlage.exp",
+                 "(* @GLOBAL_VARIABLE_LIST := 'Globale_Variablen' *)\r\nVAR_GLOBAL\r\n  Start AT %IX0.0 : BOOL;\r\n"
+                 "  Lamp AT %QX0.3 : BOOL;\r\nEND_VAR\r\n");
+    c.ImportExportGlobVarsText((folder / "anlage.exp").string());
+    const std::string zq = folder.Read("anlage_ZQ.exp");
+    EXPECT_NE(zq.find("(* @KORVEX_MODIFIED *)\r\nVAR_GLOBAL"), std::string::npos) << zq;
+    EXPECT_NE(zq.find("Start AT %MX0.0"), std::string::npos) << zq;
+    EXPECT_NE(zq.find("Lamp AT %MX2.3"), std::string::npos) << zq;
+    EXPECT_EQ(c.InputMapping.Areas(), (std::vector<TCdsMappingArea>{{0, 0, 4}}));
+    EXPECT_TRUE(std::filesystem::exists(folder / "I00_Globale_Variablen.cgv"));
+    const auto files = [&] {
+        int n = 0;
+        for (auto& e : std::filesystem::directory_iterator(folder.Path())) n += e.is_regular_file();
+        return n;
+    };
+    const int before = files();
+    c.ImportExportGlobVarsText((folder / "anlage_ZQ.exp").string());
+    EXPECT_TRUE(Messages.Saw("#110618_0615"));
+    EXPECT_EQ(files(), before) << "nothing written";
+    CdsGlobalVarList(0).ClearGlobalVarList(false);
+    CdsGlobalVarList(0).SetFolder({});
+}
+
+TEST(CdsGateway, RequestsOfTheFlagBlocks) {
+    EXPECT_EQ(GatewayReadRequest(64, 8), (Bytes{46, 0, 1, 0, 0, 0, 0, 0, 64, 0, 0, 0, 8, 0, 0, 0}));
+    EXPECT_TRUE(GatewayReadRequest(64, 0).empty()) << "an empty output map sends no request";
+    const Bytes w = GatewayWriteRequest(0x012345, {7, 8});
+    EXPECT_EQ(w, (Bytes{60, 0, 1, 0, 0, 0, 0, 0, 0x45, 0x23, 0x01, 0, 2, 0, 0, 0, 7, 8}));
+    Bytes data;
+    EXPECT_EQ(GatewayTakeReadReply({0, 0, 9, 9, 9, 9, 9, 1, 2}, 2, data), 0);
+    EXPECT_EQ(data, (Bytes{1, 2}));
+    EXPECT_EQ(GatewayTakeReadReply({5, 0}, 2, data), 5);
+    EXPECT_EQ(GatewayTakeReadReply({0, 0, 9}, 2, data), -1);
+}
+
+TEST(CdsPorts, DefaultsFollowTheChannel) {
+    EXPECT_EQ(TExternSchnittstelleCds3(3).DefaultPort(), 8004);
+    EXPECT_EQ(CdsHostOf("Local"), "127.0.0.1");
+    EXPECT_EQ(CdsHostOf("localhost"), "127.0.0.1");
+    EXPECT_EQ(CdsHostOf("10.1.2.3"), "10.1.2.3");
+}
+
+}  // namespace
