@@ -9,6 +9,7 @@
 #include "controls/forms/ui/ModulForm.h"
 #include "controls/ui/ScreenFit.h"
 #include "controls/ui/SimpleWidgets.h"
+#include "shell/ui/WenderRegDumpForm.h"
 #include "elements/process/ui/MedienWindows.h"
 #include "elements/signal/ui/BackGroundForm.h"
 #include "elements/signal/ui/MeldWindow.h"
@@ -75,6 +76,8 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         ui::InstallFontDialog(&mainForm);
         // Anlage -> Medien and -> Fluids, the fluid forms' media and the start's pipe warning.
         fluid::ui::InstallFluidWindows(&mainForm);
+        // A cooling star's "Dump Reg" shows its shift register.
+        shell::ui::InstallWenderRegDump(&mainForm);
         // The PLC program opens its blocks in editor windows.
         editors::ui::InstallBlockEditors(mainForm);
         shell::symbols::ui::InstallSymbolWindows(mainForm);
@@ -96,6 +99,7 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         shell::ui::UninstallMakroWindows();
         shell::ui::UninstallOptionsForm();
         fluid::ui::UninstallFluidWindows();
+        shell::ui::UninstallWenderRegDump();
         shell::ui::UninstallCpuWindows();
         shell::ui::UninstallEditorWindows();
         editors::ui::UninstallCrossReferenceWindows();

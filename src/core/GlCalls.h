@@ -21,6 +21,7 @@ namespace korvex {
 enum class GlMode : uint32_t {
     Lines = 0x0001,
     LineLoop = 0x0002,
+    LineStrip = 0x0003,
     TriangleFan = 0x0006,
     Quads = 0x0007,
     QuadStrip = 0x0008,

@@ -94,6 +94,9 @@ public:
     TVect GetMidPos() const { return Mitte(); }
     TVect MinPos() const { return FAbsPos; }
     virtual TVect WirklicheSize() const { return FSize; }
+    // The points of a poly-line the element is drawn as (relative to FAbsPos); none for
+    // the other kinds.
+    virtual std::vector<TVect> VisPolyLine() const { return {}; }
     TVect AbsStartPoint() const;
     TVect AbsEndPoint() const;
     void AbsPosAusCenter(const TVect& centre);

@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "elements/material/ElEditHilfen.h"
+#include "elements/material/ElKuehlStern.h"
 #include "elements/signal/ElOriginKreuz.h"
 #include "core/Atom.h"
 #include "core/FormatText.h"
@@ -260,6 +262,8 @@ TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t richtung, TEl* vater
     }
     if (coll) coll->AttachStep(std::make_unique<TUnDoCreate>(el));
     TUnDoColl::EndRecording(std::move(coll));
+    // A new cross deletes the old one as a step of its own.
+    if (auto* k = dynamic_cast<TElKreuz*>(el)) k->TakeOverPending();
 
     el->SetVisGrafFilterRun(static_cast<uint16_t>(el->FVisFilter | (1u << (window & 15))));
     // The size at creation, in the zoom of the active 2D window, along every axis that the
@@ -282,6 +286,8 @@ TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t richtung, TEl* vater
     } else if (plane == 0) {
         pos.kz = el->FAbsPos.kz;
     }
+    // The plant's cross gives new elements their depth.
+    if (TElKreuz* k = PlantKreuz(); k && k != el && !k->FModulIsUnTot) pos[normal] = k->Mitte()[normal];
     if (el->FRunTurnable) {
         const TVect real = el->WirklicheSize();
         for (TKoord a : {TKoord::kx, TKoord::ky, TKoord::kz}) pos[a] -= (el->FSize[a] - real[a]) / 2;
@@ -548,6 +554,9 @@ void TAnlageEdit::NichtSpeicherbareDynsLoeschen() {
         if (e->EdiSelectionClass() == scDynamik) victims.push_back(e);
     for (TEl* e : SensorLists().DrehDynListe) victims.push_back(e);
     for (TEl* e : victims) e->MacheModulUnTot();
+    // The cooling stars keep products of their own (asked only when they hold some).
+    for (TEl* e : PlantLists().StatikListe.CopySelf())
+        if (auto* w = dynamic_cast<TElKuehlSternWender*>(e); w && !w->FModulIsUnTot) w->DelSchiebeRegister();
 }
 
 void TAnlageEdit::SpeicherbareDynsLoeschen() {

@@ -18,6 +18,7 @@
 #include "drives/forms/AntrForms.h"
 #include "couplings/CouplingsRegister.h"
 #include "couplings/ExterneSpsS7.h"
+#include "elements/material/ElEditHilfen.h"
 #include "elements/material/ElFBand.h"
 #include "elements/material/ElKontDyn.h"
 #include "elements/material/forms/MaterialForms.h"
@@ -26,6 +27,7 @@
 #include "elements/signal/ElRegler2.h"
 #include "elements/process/forms/FluidForms.h"
 #include "elements/signal/SensorLists.h"
+#include "views/VisuGlobals.h"
 #include "views/Graf2DForm.h"
 #include "macros/MacrosRegister.h"
 #include "macros/QmActions.h"
@@ -111,6 +113,18 @@ void StartUpModel() {
     };
     forms::RegisterProcessForms();
     views::RegisterViews();
+    // The cross follows the centre mark of a 3D view (when it is set to).
+    SetMitteFollower([](const TVect& mitte) {
+        TElKreuz* k = PlantKreuz();
+        if (!k || k->FModulIsUnTot || !k->FFolge3DMitte) return;
+        k->Folge3D(mitte);
+        if (SimGlobals().Status() == TSimulationStatus::Stop) PostVisuRefreshGrafik(0);
+    });
+    // An active attractor keeps the views on it; deleting one switches following off.
+    SetAttraktorHooks([](TEl* el) { SetVisuAttraktor(el); },
+                      [] {
+                          if (TAnlageVisu* visu = AnlageVisu()) visu->DisableAttraktors();
+                      });
     if (!forms::TFormRegistry::Instance().Find("TElStreifen")) forms::TFormRegistry::Instance().Register("TElStreifen", StreifenFormDecl());
     compiler::RegisterCompiler();
     symbols::RegisterSymbols();

@@ -412,7 +412,8 @@ struct TBildKind {
 
 // The picture classes with a C++ class of their own; the others are axis-aligned,
 // rotated or line pictures by their layout base, coloured by their class's rule.
-const std::array<TBildKind, 33> kBildKinds{{
+const std::array<TBildKind, 34> kBildKinds{{
+    {"TFeatureMultiLineBild", Make<TFeatureMultiLineBild>},
     {"TElCartBinSensorBild", Make<TElCartBinSensorBild>},
     {"TElBarCodeBild", Make<TElCartBinSensorBild>},
     {"TElFBandSensBild", Make<TElCartBinSensorBild>},

@@ -233,6 +233,18 @@ void TElStangeBild::InitImage() {
     if (Image) Image->BoundWidth = 4;
 }
 
+std::unique_ptr<TElImage> TFeatureMultiLineBild::CreateImage() {
+    return std::make_unique<TPolyLineImage>(Richtung, ImageRec);
+}
+
+void TFeatureMultiLineBild::LinePoints() {
+    auto* path = dynamic_cast<TPolyLineImage*>(Image.get());
+    if (!path) return;
+    const int32_t z = std::max(Form().FZoom_my_pxl, 1);
+    path->PxlPoints.clear();
+    for (const TVect& p : FMutterEl->VisPolyLine()) path->PxlPoints.push_back({p[k1] / z, p[k2] / z});
+}
+
 std::unique_ptr<TElImage> TElCurveBild::CreateImage() { return std::make_unique<TCurveImage>(Richtung, ImageRec); }
 
 std::unique_ptr<TElImage> TFBogenBild::CreateImage() { return std::make_unique<TFBogenImage>(Richtung, ImageRec); }

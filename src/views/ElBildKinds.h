@@ -124,7 +124,8 @@ public:
 protected:
     std::unique_ptr<TElImage> CreateImage() override;
     void InitImage() override;
-    void LinePoints();
+    // The image's points from the element's (in pixels of the view's plane).
+    virtual void LinePoints();
 };
 
 class TElStangeBild : public TElLineBild {
@@ -134,6 +135,16 @@ public:
 protected:
     std::unique_ptr<TElImage> CreateImage() override;
     void InitImage() override;
+};
+
+// A mover's path: the element's poly-line in the view's plane.
+class TFeatureMultiLineBild : public TElLineBild {
+public:
+    using TElLineBild::TElLineBild;
+
+protected:
+    std::unique_ptr<TElImage> CreateImage() override;
+    void LinePoints() override;
 };
 
 class TElCurveBild : public TElLineBild {

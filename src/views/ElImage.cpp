@@ -175,6 +175,26 @@ void TElektroHaengeBogenImage::Paint(Canvas2D& c) {
     else TCurveImage::Paint(c);
 }
 
+std::vector<TVec2> TPolyLineImage::Rows() const {
+    std::vector<TVec2> rows;
+    rows.reserve(PxlPoints.size());
+    for (const TVec2& p : PxlPoints) rows.push_back({p.x, Height() - p.y - 1});
+    return rows;
+}
+
+void TPolyLineImage::Paint(Canvas2D& c) {
+    const std::vector<TVec2> rows = Rows();
+    const int32_t width = c.PenWidth();
+    c.SetPenWidth(2);
+    for (std::size_t i = 1; i < rows.size(); ++i) c.Line(rows[i - 1], rows[i]);
+    c.SetPenWidth(width);
+}
+
+int32_t TPolyLineImage::CmHitTestInternal(int32_t x, int32_t y) {
+    const std::vector<TVec2> rows = Rows();
+    return PolylineHit2D(rows, {x, y}, std::max<int32_t>(BoundWidth, 3)) ? 1 : 0;
+}
+
 void TStangeImage::Paint(Canvas2D& c) {
     const int32_t width = c.PenWidth();
     c.SetPenWidth(2);

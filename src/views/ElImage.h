@@ -245,6 +245,21 @@ protected:
     void Paint(Canvas2D& c) override;
 };
 
+// A poly-line (a mover's path): its points in image pixels counted upwards from the
+// bottom row, hit within BoundWidth of any of its lines.
+class TPolyLineImage : public TElImage {
+public:
+    using TElImage::TElImage;
+    std::vector<TVec2> PxlPoints;
+    int32_t CmHitTestInternal(int32_t x, int32_t y) override;
+
+protected:
+    void Paint(Canvas2D& c) override;
+
+private:
+    std::vector<TVec2> Rows() const;
+};
+
 // The rod: a line two pixels wide, hit within BoundWidth of its segment.
 class TStangeImage : public TLineImage {
 public:

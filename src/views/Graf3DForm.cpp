@@ -16,6 +16,7 @@
 #include "plant/SimGlobals.h"
 #include "views/AnlageVisu.h"
 #include "views/VisuElemList.h"
+#include "core/SiUnits.h"
 #include "views/VisuGlobals.h"
 
 namespace {
@@ -117,6 +118,7 @@ void TElBild3D::TakeState() {
     key.WSize = el.WirklicheSize();
     key.Start = el.StartPoint;
     key.End = el.EndPoint;
+    key.Path = el.VisPolyLine();
     key.Image = el.FVisImageRec;
     if (el.FRunTurnable)
         if (const auto* d = dynamic_cast<const TElDreh*>(&el)) std::copy(std::begin(d->Matrix.E), std::end(d->Matrix.E), key.Turn.begin());
@@ -306,6 +308,9 @@ void TGraf3DForm::KeyDown(int32_t key, bool shiftOrCtrl) {
 
 void TGraf3DForm::MaleMitte() {
     MitteMarkiert = true;
+    const TScene3DOptions opts = Options();
+    MitteMarkiert3D({korvex::RoundMy(Cam.mx * korvex::kMyPerM), korvex::RoundMy(Cam.my * korvex::kMyPerM),
+                     korvex::RoundMy(Cam.mz * opts.ZDivisor())});
     InvalidateWindow();
 }
 

@@ -82,6 +82,7 @@ private:
     friend class TGraf3DForm;
     struct TKey {
         TVect Size{}, WSize{}, Start{}, End{};
+        std::vector<TVect> Path{};
         TImageTypeRec Image{};
         std::array<double, 9> Turn{};
         int8_t LineDicke = 1;

@@ -328,6 +328,15 @@ void BuildElem3D(const TEl& el, const TScene3DOptions& opts, GlCalls& gl) {
             gl.LineWidth(1);
             break;
         }
+        case itMultiLine: {
+            // The path of a mover: a strip through its points.
+            gl.LineWidth(el.FVisLineDicke3D);
+            gl.Begin(GlMode::LineStrip);
+            for (const TVect& p : el.VisPolyLine()) gl.Vertex(ToGl3D(p, opts));
+            gl.End();
+            gl.LineWidth(1);
+            break;
+        }
         case itPlane:
             gl.Begin(opts.FillMode ? GlMode::Quads : GlMode::LineLoop);
             gl.Vertex3f(0, 0, 0), gl.Vertex3f(0, Y, 0), gl.Vertex3f(X, Y, 0), gl.Vertex3f(X, 0, 0);

@@ -68,6 +68,19 @@ void SetSpielRaum(const TVect& value) {
     g.DefaultZoom_my_pxl = std::max(1, static_cast<int32_t>(std::nearbyint(q)));
 }
 
+namespace {
+std::function<void(const TVect&)>& MitteFollower() {
+    static std::function<void(const TVect&)> f;
+    return f;
+}
+}  // namespace
+
+void SetMitteFollower(std::function<void(const TVect&)> follower) { MitteFollower() = std::move(follower); }
+
+void MitteMarkiert3D(const TVect& mitte_my) {
+    if (MitteFollower()) MitteFollower()(mitte_my);
+}
+
 void SetVisuAttraktor(TEl* el) {
     TVisuGlobals& g = VisuGlobals();
     g.Attraktor = el;

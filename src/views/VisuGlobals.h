@@ -2,6 +2,7 @@
 // The global view settings (one record for the program), the sixteen 2D window names, and
 // the view-related plant settings: the snap grid and the play space.
 
+#include <functional>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -67,6 +68,10 @@ void SetRaster(int32_t value);
 void SetSpielRaum(const TVect& value);
 // The attractor moved (nil: none any more).
 void SetVisuAttraktor(TEl* el);
+// A 3D view marked its centre (micrometres): the plant's cross may follow it (the shell
+// installs the follower; nullptr removes it).
+void SetMitteFollower(std::function<void(const TVect&)> follower);
+void MitteMarkiert3D(const TVect& mitte_my);
 
 // Requests to the main form.
 void SendVisSetCursorMode(TCursorMode mode);    // 3098, sent

@@ -1,6 +1,6 @@
 // Writes a sample project into a new or empty folder (samples/Conveyor and samples/Sorting
-// of the source tree are made by it): korvex_make_sample [--sorting] <folder>, the conveyor
-// without the option. The per-user settings of the run are kept in a folder of its own, so
+// of the source tree are made by it): korvex_make_sample [--sorting | --changers] <folder>,
+// the conveyor without an option. The per-user settings of the run are kept in a folder of its own, so
 // that making the sample changes nothing of the user's.
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sample/ChangerSample.h"
 #include "app/sample/ConveyorSample.h"
 #include "app/sample/SortingSample.h"
 #include "core/RunModes.h"
@@ -20,8 +21,10 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
     const bool sorting = argc == 3 && std::string(argv[1]) == "--sorting";
-    if (argc != 2 && !sorting) {
-        std::fprintf(stderr, "usage: %s [--sorting] <project folder>\n", argc > 0 ? argv[0] : "korvex_make_sample");
+    const bool changers = argc == 3 && std::string(argv[1]) == "--changers";
+    if (argc != 2 && !sorting && !changers) {
+        std::fprintf(stderr, "usage: %s [--sorting | --changers] <project folder>\n",
+                     argc > 0 ? argv[0] : "korvex_make_sample");
         return 2;
     }
     const char* folder = argv[argc - 1];
@@ -45,6 +48,8 @@ int main(int argc, char** argv) {
         korvex::shell::TMainFormCore core(noWindow, settings);
         if (sorting)
             korvex::app::BuildSortingSample(core, fs::absolute(folder));
+        else if (changers)
+            korvex::app::BuildChangerSample(core, fs::absolute(folder));
         else
             korvex::app::BuildConveyorSample(core, fs::absolute(folder));
         core.Close();

@@ -1,4 +1,5 @@
 #include "elements/material/ElDynDreh.h"
+#include "elements/material/ElDynChange.h"
 
 #include <algorithm>
 #include <cmath>
@@ -566,6 +567,70 @@ void TElDynDreh::AfterMelted(const TVect& newPos, const TVect& newSize) {
     FCenter = VectPlus(newPos, VectShr(FSize, 1));
     SetVisChanged3D(true);
     RunBuild();
+}
+
+void TElDynDreh::TransformDyn(TDynTransformData& rec) {
+    if (rec.FFinished) return;
+    const TVect real = WirklicheSize();
+    TVect delta{};
+    for (TKoord k : {TKoord::kx, TKoord::ky, TKoord::kz}) {
+        const int32_t diff = rec.FTargetSize[k] - real[k];
+        delta[k] = rec.FSteps > 1 ? korvex::RoundMy(diff / rec.FSteps) : diff;
+    }
+    if (rec.FSteps > 1) {
+        rec.FSteps -= 1;
+    } else {
+        rec.FSteps = 0;
+        rec.FFinished = true;
+    }
+    TVect b = FCube.At(1, 1, 1).Base;
+    bool any = false;
+    const TKoord axes[3] = {TKoord::kx, TKoord::ky, TKoord::kz};
+    for (int32_t i = 0; i < 3; ++i) {
+        const TKoord k = axes[i];
+        if (delta[k] == 0) continue;
+        any = true;
+        const int32_t h = delta[k] / 2;
+        switch (rec.Axis(i)) {
+            case tb2None:
+            case tb2Mit: b[k] += h; break;
+            case tb2Lks:
+                FCenter[k] += h;
+                b[k] += h;
+                break;
+            case tb2Rec:
+                FCenter[k] -= h;
+                b[k] += h;
+                break;
+        }
+    }
+    if (!any) return;
+    FCube.SetEckenBases(b);
+    FCube.SetEckenCxCyCz(b, Matrix);
+    FCube.SetEckenAxAyAz(FCenter);
+    SetVisTurned2D(true);
+    SetVisChanged3D(true);
+}
+
+void TElDynDreh::Multiply(TKoord richtung, int32_t schnitte, std::vector<TElDyn*>& dyns) {
+    if (schnitte < 1) return;
+    TVect full = WirklicheSize();
+    full[richtung] = full[richtung] / (schnitte + 1);
+    SetSize(full);
+    TVect step{};
+    step[richtung] = full[richtung];
+    step = TurnAboutPivot(Matrix, step);
+    for (TKoord k : {TKoord::kx, TKoord::ky, TKoord::kz})
+        FCenter[k] -= schnitte * (step[k] / 2);
+    RunBuild();
+    TVect at = FCenter;
+    for (int32_t i = 0; i < schnitte; ++i) {
+        VectAdd(at, step);
+        TElDynDreh* piece = korvex::CreateDynDreh(at, full, DynBaseData, IsSemiDynamik());
+        piece->Matrix = Matrix;
+        piece->RunBuild();
+        dyns.push_back(piece);
+    }
 }
 
 // ---- conversions -------------------------------------------------------------------------------

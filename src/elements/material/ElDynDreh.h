@@ -16,6 +16,7 @@
 
 class TZStream;
 class TElDynDreh;
+struct TDynTransformData;
 
 // One point of the grid: the move and the weights collected in this tick, the position
 // relative to the product's centre (turned) and absolute, and the unturned base.
@@ -136,6 +137,12 @@ public:
     // Each corner inside the press moves its face back along the axis of its smallest depth.
     void PressZusammen(TEl& press) override;
     void AfterMelted(const TVect& newPos, const TVect& newSize);
+    // One step of a size change: the remaining difference shared over the steps left,
+    // each axis flush with the face its alignment keeps.
+    void TransformDyn(TDynTransformData& rec);
+    // Cuts the product into schnitte + 1 pieces along the axis; the new pieces follow it
+    // in its orientation and are appended to dyns.
+    void Multiply(TKoord richtung, int32_t schnitte, std::vector<TElDyn*>& dyns);
 
     // ---- conversions ----
     // Takes over an ordinary product (made at its centre with its data and size; its

@@ -1,4 +1,5 @@
 #include "drives/AntriebClassList.h"
+#include "elements/material/ChangerRegister.h"
 #include "elements/material/ElDynDreh.h"
 #include "elements/material/ElEndS.h"
 #include "elements/material/ElFBand.h"
@@ -170,6 +171,7 @@ void RegisterMaterialClasses() {
                                         .Explanation = "Verbindet mehrere Dyns zu einem großen.", .HelpContext = 1121,
                                         .TreeImageIndex = 24, .FixedSignals = 1});
     reg.RegisterRuntimeType<TElKontDyn>({.Name = "Kontinuierliches Dynamik", .Category = ecDynamik, .HelpContext = 1011});
+    RegisterChangerClasses();
     AddPlantClearHook([] {
         TKontLists& l = KontLists();
         for (TElemList* list : {&l.SaegeListe, &l.StabSaegeListe, &l.MangelListe, &l.ProzessorListe}) list->Clear();

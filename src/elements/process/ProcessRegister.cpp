@@ -3,6 +3,7 @@
 #include "drives/AntriebClassList.h"
 #include "elements/process/ElDiode.h"
 #include "elements/process/ElFlansch.h"
+#include "elements/process/ElFluidor.h"
 #include "elements/process/ElFluidSensors.h"
 #include "elements/process/ElPumpe.h"
 #include "elements/process/ElReaktor.h"
@@ -23,6 +24,9 @@ void RegisterProcessElements() {
     RegisterZStreamClass<TMedium>("TMedium");
     RegisterZStreamClass<TRohrSchiebeReg>("TRohrSchiebeReg");
     auto& reg = TModulTypeRegistry::Instance();
+    reg.RegisterElementType<TElFluidor>({.StreamName = "TElFluidor", .Name = "Fluidor",
+                                         .Explanation = "Verwandelt Dyns in Flüssigkeit.", .Category = ecFluid,
+                                         .HelpContext = 1189});
     reg.RegisterStoredType<TElRohrSeg>({.StreamName = "TElRohrSeg", .Name = "Rohrsegment", .HelpContext = 1172});
     reg.RegisterElementType<TElRohr>({.StreamName = "TElRohr", .Name = "Rohr",
                                       .Explanation = "Verbindet Behälter/Flansche", .Category = ecFluid,

@@ -1,5 +1,7 @@
 #include "elements/material/forms/MaterialForms.h"
 #include "elements/material/forms/ChainForms.h"
+#include "elements/material/forms/ChangeBoxes.h"
+#include "elements/material/forms/ChangerForms.h"
 #include "elements/material/forms/RiderForms.h"
 
 #include <algorithm>
@@ -951,23 +953,6 @@ TFormDecl MakeAbSchneiderForm() {
     return d;
 }
 
-// A change box of the stacker: whether the value is applied, and the value.
-TControlDecl ChangeBox(const char* name, const char* caption, const char* on, const char* off, TChgFlag flag,
-                       bool TDynBaseData::*field) {
-    enum : int32_t { kKeep, kOn, kOff };
-    return Radio(name, caption, {{"Unverändert", kKeep, {}}, {on, kOn, {}}, {off, kOff, {}}},
-                 BindFn<TElStacker>(
-                     [flag, field](const TElStacker& s) -> int32_t {
-                         if (!s.FEigen.Chg->Get(flag)) return kKeep;
-                         return s.FEigen.Data.*field ? kOn : kOff;
-                     },
-                     [flag, field](TElStacker& s, int32_t v) {
-                         s.FEigen.Chg->Set(flag, v != kKeep);
-                         if (v != kKeep) SetBaseField(s, field, v == kOn, "ChangeBaseData");
-                     }))
-        .InGroup(caption);
-}
-
 TFormDecl MakeStackerForm() {
     TFormDecl d = AmorphAdrFormDecl("TStackerForm");
     d.Page("TbAllgemein", "Allgemein")
@@ -981,14 +966,7 @@ TFormDecl MakeStackerForm() {
                                         if (!std::isnan(v)) s.SetMinDistanz_my(MyOf(v));
                                     }))
                  .Range(0.000001, 1));
-    d.Page("TbChangeProps", "Change Props")
-        .Add(ChangeBox("GbVisibility", "Visibility", "Unsichtbar machen ", "Sichtbar machen", ChgInVisible,
-                       &TDynBaseData::DynInVisible))
-        .Add(ChangeBox("GbSensibility", "Effect on Sensors", "Deactivate Sensors", "Activate Sensors", ChgInSensitiv,
-                       &TDynBaseData::DynInSensitiv))
-        .Add(ChangeBox("GbGreifbarkeit", "Hooks", "Can't grab ", "Can grab", ChgUnGreifbar, &TDynBaseData::DynUnGreifbar))
-        .Add(ChangeBox("GbInteractivity", "Contact to Other Dynamics", "Ignore Dynamics", "Behave as ususal",
-                       ChgInaktivDyn, &TDynBaseData::DynInaktivDyn));
+    AddBehaviourChangeBoxes(d, "TbChangeProps", "Change Props");
     return d;
 }
 
@@ -1032,6 +1010,7 @@ void RegisterMaterialForms() {
     RegisterDriveForms();
     TFormRegistry& r = TFormRegistry::Instance();
     RegisterChainForms(r);
+    RegisterChangerForms(r);
     RegisterRiderForms(r);
     r.Register("TElFBand", PictureLast(MakeFBandForm("TFBandForm")));
     r.Register("TElTerminator", PictureLast(MakeTerminatorForm()));

@@ -7,6 +7,7 @@
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormModel.h"
 #include "controls/forms/FormRegistry.h"
+#include "elements/process/ElFluidor.h"
 #include "elements/process/ElFluidSensors.h"
 #include "elements/process/ElReaktor.h"
 #include "elements/process/ElUltraSens.h"
@@ -26,6 +27,7 @@ const TFluidSensorTargetRec* TargetOf(const TEl& el) {
     if (const auto* s = dynamic_cast<const TElFluidSensor*>(&el)) return &s->FTarget;
     if (const auto* r = dynamic_cast<const TElReaktor*>(&el)) return &r->FTarget;
     if (const auto* n = dynamic_cast<const TElNiveau*>(&el)) return &n->FTarget;
+    if (const auto* f = dynamic_cast<const TElFluidor*>(&el)) return &f->FTarget;
     return nullptr;
 }
 
@@ -33,6 +35,7 @@ void SetWarnenOf(TEl& el, bool v) {
     if (auto* s = dynamic_cast<TElFluidSensor*>(&el)) s->SetWarnen(v);
     if (auto* n = dynamic_cast<TElNiveau*>(&el)) n->SetWarnen(v);
     if (auto* r = dynamic_cast<TElReaktor*>(&el)) r->SetWarnen(v);
+    if (auto* f = dynamic_cast<TElFluidor*>(&el)) f->SetWarnen(v);
 }
 
 // The objects the form edits: every selected one of a multi-selection, else the one.
@@ -314,6 +317,49 @@ TFormDecl MakeUltraSensForm() {
     return d;
 }
 
+// ---- fluidor ------------------------------------------------------------------------------------
+
+// "Medium": the defined media by name; the fluidor keeps the medium's number.
+TControlDecl FluidorMedium() {
+    TControlDecl d = Decl(TControlKind::Choice, "ComboMedium", "Medium");
+    auto index = [](int32_t nr) {
+        const auto media = fluid::DefinedMedia();
+        for (std::size_t i = 0; i < media.size(); ++i)
+            if (media[i].Nr == nr) return static_cast<int32_t>(i);
+        return -1;
+    };
+    auto put = [](ElemChoiceModel& m, TElFluidor& f) {
+        const auto media = fluid::DefinedMedia();
+        const int32_t i = m.ItemIndex();
+        if (i >= 0 && i < static_cast<int32_t>(media.size())) f.SetMedNr1(media[static_cast<size_t>(i)].Nr);
+    };
+    d.Binding = MakeBinding<TElFluidor, ElemChoiceModel>(
+        [index](ElemChoiceModel& m, const TElFluidor& f, const TBindContext&) {
+            std::vector<ElemChoiceModel::Item> items;
+            for (const auto& e : fluid::DefinedMedia()) items.push_back({e.Name, nullptr});
+            m.SetItems(std::move(items));
+            m.SetItemIndex(index(f.FMedNr1));
+        },
+        [index](ElemChoiceModel& m, const TElFluidor& f, const TBindContext&) {
+            if (m.ItemIndex() != index(f.FMedNr1)) m.SetItemIndex(-1);
+        },
+        [put](ElemChoiceModel& m, TElFluidor& f, const TBindContext&) { put(m, f); },
+        [put](ElemChoiceModel& m, TElFluidor& f, const TBindContext&) { put(m, f); });
+    return d;
+}
+
+TFormDecl MakeFluidorForm() {
+    TFormDecl d = StatikFormDecl().Derive("TFluidorForm");
+    d.Caption = "Fluidor";
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(FluidorMedium())
+        .Add(Com("CpV1", "Fluid / Feststoff", usProzSet, Bind(&TElFluidor::FMedV1, &TElFluidor::SetMedV1))
+                 .Range(0.001, 10))
+        .Add(Button("BMedienManager", "Medien-Manager", [](TFormState&) { fluid::ShowMedienManager(true); }));
+    AddFluidSensorTargetPanel(d);
+    return d;
+}
+
 }  // namespace
 
 void AddFluidSensorTargetPanel(TFormDecl& d) {
@@ -343,6 +389,7 @@ void RegisterFluidSensorForms() {
     r.Register("TElDruckSensor", PictureLast(MakeDruckSensorForm()));
     r.Register("TElNiveau", PictureLast(MakeNiveauForm()));
     r.Register("TElReaktor", PictureLast(MakeReaktorForm()));
+    r.Register("TElFluidor", PictureLast(MakeFluidorForm()));
     r.Register("TElUltraSens", PictureLast(MakeUltraSensForm()));
 }
 

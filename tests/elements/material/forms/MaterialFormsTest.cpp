@@ -17,7 +17,11 @@
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormMask.h"
 #include "controls/forms/FormRegistry.h"
+#include "elements/material/ElDynChange.h"
 #include "elements/material/ElDynDreh.h"
+#include "elements/material/ElDynMover.h"
+#include "elements/material/ElEditHilfen.h"
+#include "elements/material/ElKuehlStern.h"
 #include "elements/material/ElFBandDreh.h"
 #include "elements/material/ElFBogen.h"
 #include "elements/material/ElGelenk2.h"
@@ -103,6 +107,10 @@ TEST_F(MaterialFormsTest, EveryMaterialClassOpensItsOwnSoundForm) {
         {"TElMelter", "TMelterForm"},       {"TElKette", "TKetteForm"},
         {"TElKlammer", "TKlammerForm"},     {"TElStauTunnel", "TElStauTunnelForm"},
         {"TElElektroHaengeBahn", "TElektroHaengeBahnForm"}, {"TElElektroHaengeBogen", "TElektroHaengeBogenForm"},
+        {"TElDynMover", "TDynMoverForm"},   {"TElKuehlSternWender", "TKuehlSternWenderForm"},
+        {"TElDynConvert2", "TDynConvert2Form"}, {"TElTeiler", "TTeilerForm"}, {"TElTransformer", "TTransformerForm"},
+        {"TElSleeper", "TSleeperForm"},     {"TElAttraktor", "TAttraktorForm"}, {"TElKreuz", "TKreuzForm"},
+        {"TElStange", "TStangeForm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stream);
@@ -664,6 +672,68 @@ TEST_F(MaterialFormsTest, TheMonorailFormsTakeTypedValuesThroughTheirSettersWith
     EXPECT_DOUBLE_EQ(g->FSchaltFern_SI, 2.5);
     UnDoList().UnDo();
     EXPECT_DOUBLE_EQ(g->FSchaltFern_SI, 3.0);
+}
+
+
+// ---- product changers ----------------------------------------------------------------------------
+
+TEST_F(MaterialFormsTest, ConverterFormKeepsTheAngleAtMost45DegreesAndTheChangeBoxAsOneStep) {
+    auto* c = Place<TElDynConvert2>("Conv");
+    UnDoList().Clear();
+    struct Case {
+        double typedDeg, storedDeg;
+    } cases[] = {{30, 30}, {60, 45}, {45, 45}};
+    for (const Case& k : cases) {
+        TFormModel& f = Form(Open({c}));
+        f.Control<ComPanelModel>("CpMaxWinkel").SetWert_SI(k.typedDeg * std::numbers::pi / 180);
+        c->EdiModulOk();
+        EXPECT_NEAR(std::acos(c->CosMaxWinkel) * 180 / std::numbers::pi, k.storedDeg, 1e-9) << k.typedDeg;
+    }
+    {
+        TFormModel& f = Form(Open({c}));
+        EXPECT_FALSE(Enabled(f, "CpMaxWinkel")) << "no angle for ->Dreh-Dynamik";
+        f.Control<ComRadioGroupModel>("GbVisibility").UserClick(1);  // "Unsichtbar machen "
+        c->EdiModulOk();
+    }
+    EXPECT_TRUE(c->FEigen.Chg->Get(ChgInVisible));
+    EXPECT_TRUE(c->FEigen.Data.DynInVisible);
+}
+
+TEST_F(MaterialFormsTest, ChangerFormsTakeTheirSettings) {
+    auto* w = Place<TElKuehlSternWender>("Stern");
+    {
+        TFormModel& f = Form(Open({w}));
+        f.Control<NumPanelModel>("NpAnzahlArme").SetNumData(120);
+        w->EdiModulOk();
+    }
+    EXPECT_EQ(w->AnzahlArme, 120);
+    EXPECT_NEAR(w->AlfaStep, 2 * std::numbers::pi / 120, 1e-15) << "the arm step follows the arms";
+    UnDoList().UnDo();
+    EXPECT_EQ(w->AnzahlArme, 80);
+    EXPECT_NEAR(w->AlfaStep, 2 * std::numbers::pi / 80, 1e-15);
+
+    auto* m = Place<TElDynMover>("Mover");
+    {
+        TFormModel& f = Form(Open({m}));
+        EXPECT_FALSE(Enabled(f, "IpExitBlocked")) << "only for a jam tunnel";
+        Tick(f, "CbStauTunnel", true);
+        EXPECT_TRUE(Enabled(f, "IpExitBlocked"));
+        f.Control<ComRadioGroupModel>("FeatureBuendigCtrlY").UserClick(0);
+        m->EdiModulOk();
+    }
+    EXPECT_TRUE(m->FStautunnel);
+    EXPECT_EQ(m->FBuendig->FBuendigY, tb2None);
+    EXPECT_EQ(m->FBuendig->FBuendigX, tb2Mit);
+
+    auto* t = Place<TElTeiler>("Teiler");
+    {
+        TFormModel& f = Form(Open({t}));
+        f.Control<NumPanelModel>("EditDivZ").SetNumData(4);
+        Tick(f, "CBExplosion", true);
+        t->EdiModulOk();
+    }
+    EXPECT_EQ(t->FDivZ, 4);
+    EXPECT_TRUE(t->FExplosion);
 }
 
 TEST_F(MaterialFormsTest, TheRiderTrackFormsCancelPutsThePointsBackAndTheTransitionNamesItsTrack) {

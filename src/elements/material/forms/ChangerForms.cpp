@@ -1,0 +1,272 @@
+#include "elements/material/forms/ChangerForms.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "controls/forms/FormControls.h"
+#include "controls/forms/FormModel.h"
+#include "drives/forms/AntrForms.h"
+#include "elements/material/ElDynChange.h"
+#include "elements/material/ElDynMover.h"
+#include "elements/material/ElEditHilfen.h"
+#include "elements/material/ElKuehlStern.h"
+#include "elements/material/forms/ChangeBoxes.h"
+#include "elements/signal/forms/BitForm.h"
+#include "plant/UnDoEdit.h"
+
+namespace korvex::forms {
+
+namespace {
+
+// A field of the element edited with an undo step; `after` runs once the value is set.
+template <class T, class V>
+TProp<T, V> Field(V T::*field, const char* name, void (*after)(T&) = nullptr) {
+    return BindFn<T>([field](const T& o) { return o.*field; },
+                     [field, name, after](T& o, const V& v) {
+                         SetWithUnDo(o, o.*field, v,
+                                     TUnDoSetter<V>{[field, after](TModul& m, const V& x) {
+                                                        if (auto* t = dynamic_cast<T*>(&m)) {
+                                                            t->*field = x;
+                                                            if (after) after(*t);
+                                                        }
+                                                    },
+                                                    name});
+                         if (after) after(o);
+                     });
+}
+
+bool Checked(const TFormState& f, const std::string& name) {
+    auto* c = dynamic_cast<controls::ChickBoxModel*>(f.Model(name));
+    return c && c->State() == controls::TCheckState::Checked;
+}
+
+const std::vector<TItem> kBuendigAll = {
+    {"Keine", tb2None, {}}, {"Links / unten", tb2Lks, {}}, {"Mittig", tb2Mit, {}}, {"Rechts / oben", tb2Rec, {}}};
+const std::vector<TItem> kBuendigMitte = {{"Keine", tb2None, {}}, {"Mittig", tb2Mit, {}}};
+const char* const kAxes[] = {"X", "Y", "Z"};
+
+// One choice group per axis of a flush-alignment feature.
+template <class T>
+void AddAlignment(TFormDecl& d, const std::string& group, const std::vector<TItem>& items,
+                  TFeatureBuendig& (*feature)(const T&)) {
+    for (int a = 0; a < 3; ++a)
+        d.Add(Radio("FeatureBuendigCtrl" + std::string(kAxes[a]), std::string(kAxes[a]), items,
+                    BindFn<T>([a, feature](const T& o) { return feature(o).Axis(a); },
+                              [a, feature](T& o, TBuendig2 v) { feature(o).SetBuendig(a, v, korvex::WithUnDo); }))
+                  .InGroup(group));
+}
+
+// ---- dyn mover -----------------------------------------------------------------------------------
+
+TFeatureBuendig& MoverBuendig(const TElDynMover& m) { return *m.FBuendig; }
+
+TFormDecl MakeDynMoverForm() {
+    TFormDecl d = GetriebenFormDecl("TDynMoverForm", &TElDynMover::AntrOk);
+    d.Page("TbAllgemein", "Allgemein").Add(Signal("IpAktiv", 0));
+    d.Page("TbDrehung", "Drehung")
+        .Add(Signal("ValPWinkelX", 1))
+        .Add(Signal("ValPWinkelY", 2))
+        .Add(Signal("ValPWinkelZ", 3))
+        .Add(Num("EdScale", "Skalierung (rad / digit)", Bind(&TElDynMover::FScale_SI, &TElDynMover::SetScale_SI))
+                 .Range(-1, 1));
+    d.Page("TbLinien", "Linien")
+        .Add(Label("LSeitenteil", "========== Side Part and Base Plate (no influence on simulation) ============"))
+        .Add(Check("CbSeitenTeil", "Side Part",
+                   BindFn<TElDynMover>([](const TElDynMover& m) { return m.FMultiLine->GetHatSeitenTeil(); },
+                                       [](TElDynMover& m, bool v) { m.FMultiLine->FVectPoints->SetHatSeitenTeil(v); })))
+        .Add(Check("CbBodenTeil", "Base Plate",
+                   BindFn<TElDynMover>([](const TElDynMover& m) { return m.FMultiLine->GetHatBodenTeil(); },
+                                       [](TElDynMover& m, bool v) { m.FMultiLine->FVectPoints->SetHatBodenTeil(v); })))
+        .Add(Live<TElDynMover>("LpLaenge", "Length", usWaySet,
+                               [](const TElDynMover& m) { return m.FMultiLine->MultiLineLength_SI(); }));
+    d.Page("TbMisc", "Misc")
+        .Add(LiveElem<TElDynMover>("EpDynAmAnfang", "Dyn at entry",
+                                   [](const TElDynMover& m) -> const TModul* { return m.FDynAtFirstPoint; }))
+        .Add(Check("CbStauTunnel", "Jam tunnel", Bind(&TElDynMover::FStautunnel, &TElDynMover::SetStauTunnel)))
+        .Add(Signal("IpExitBlocked", 4).EnabledIf({"CbStauTunnel"}, [](const TFormState& f) {
+            return Checked(f, "CbStauTunnel");
+        }))
+        .Add(Check("CbConvertToDynOnExit", "Convert to normal dynamic on exit",
+                   Bind(&TElDynMover::FConvertToDynOnExit, &TElDynMover::SetConvertToDynOnExit)))
+        .Add(Live<TElDynMover>("LpDynCount", "Dyns in queue", usZahlSet,
+                               [](const TElDynMover& m) { return static_cast<double>(m.QueueCount()); }));
+    AddAlignment<TElDynMover>(d, "Ausrichtung am Ausgang (Bezogen auf die Linie)", kBuendigMitte, &MoverBuendig);
+    return d;
+}
+
+// ---- cooling-star turner --------------------------------------------------------------------------
+
+void NewAlfaStep(TElKuehlSternWender& w) { w.AlfaStep = 2 * std::numbers::pi / w.AnzahlArme; }
+
+TFormDecl MakeKuehlSternWenderForm() {
+    TFormDecl d = GetriebenFormDecl("TKuehlSternWenderForm", &TElKuehlSternWender::AntrOk);
+    d.Caption = "Kühlsternwender";
+    using W = TElKuehlSternWender;
+    auto digits = [](double (*angle)(const W&)) {
+        return [angle](const W& w) { return static_cast<double>(w.WinkelDigits(angle(w))); };
+    };
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Direction("EditRichtung", "Richtung", {fdNone, fdRight, fdDown, fdLeft, fdUp},
+                       Bind(&W::FRichtung, &W::SetRichtung)))
+        .Add(Com("CpKernDurchM", "Kerndurchmesser", usWaySet, Field(&W::FKernDurchM_SI, "FKernDurchM_SI")).Range(0, 100))
+        .Add(Num("NpAnzahlArme", "Anzahl Arme", Field(&W::AnzahlArme, "AnzahlArme", &NewAlfaStep))
+                 .Range(W::MinArme, W::MaxArme))
+        .Add(Num("NpOutIdxOff", "Output Offset (unbenutzte Fächer)", Field(&W::OutIdxOff, "OutIdxOff"))
+                 .Range(W::MinOutIdxOff, W::MaxOutIdxOff))
+        .Add(Num("EdAufloesung", "Auflösung Wegmesser (digits / grad)", Field(&W::Aufloesung, "Aufloesung"))
+                 .InGroup("Peek-Parameter :"))
+        .Add(Num("EdModulo", "Modulo (digits)", Field(&W::Modulo, "Modulo")).InGroup("Peek-Parameter :").Hide())
+        .Add(Num("EdFahnenGroesse", "Schaltfahnen-Größe (grad)", Field(&W::FahnenGroesse, "FahnenGroesse"))
+                 .InGroup("Peek-Parameter :")
+                 .Hide())
+        .Add(Num("EdHaltOffset", "\"Wender Halt\" Offset (grad)", Field(&W::HaltOffset, "HaltOffset"))
+                 .InGroup("Peek-Parameter :")
+                 .Hide())
+        .Add(Check("CBResetPos", "Reset Position", Field(&W::ResetPos, "ResetPos")).Hide())
+        .Add(Num("EdLetztFachOff", "Letztes Fach belegt Offset", Field(&W::LetztFachOff, "LetztFachOff")))
+        .Add(Live<W>("EdValIstPos", "Aktuell: (digits)", usZahlSet, digits([](const W& w) { return w.Phi(); })))
+        .Add(Live<W>("EdValLastStep", "Letzte SchrittPos (digits)", usZahlSet,
+                     digits([](const W& w) { return w.LastStep; })))
+        .Add(Live<W>("EdValNextStep", "Nächste SchrittPos (digits)", usZahlSet,
+                     digits([](const W& w) { return w.NextStep; })))
+        .Add(Live<W>("LpGespeichert", "Dyns im Schieberegister", usZahlSet,
+                     [](const W& w) { return static_cast<double>(w.StoredCount()); }))
+        .Add(Button("BReset", "-> 0",
+                    [](TFormState& f) {
+                        if (auto* w = dynamic_cast<W*>(&f.Object())) w->ResetPosition();
+                    })
+                 .KeepEnabledWhileRunning())
+        .Add(Button("BDumpSchiebeReg", "Dump Reg",
+                    [](TFormState& f) {
+                        if (auto* w = dynamic_cast<W*>(&f.Object())) korvex::ShowWenderRegDump(*w);
+                    })
+                 .KeepEnabledWhileRunning());
+    return d;
+}
+
+// ---- converter, divider, deformer, sleeper -------------------------------------------------------
+
+TFormDecl MakeDynConvert2Form() {
+    TFormDecl d = BitFormDecl("TDynConvert2Form");
+    ShowBitUseButton(d);
+    const auto turnable = [](const TFormState& f) {
+        auto* r = dynamic_cast<controls::ComRadioGroupModel*>(f.Model("RGRichtung"));
+        return r && r->ItemIndex() == ctNachTurnable;
+    };
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Radio("RGRichtung", "Typ",
+                   {{"->Dynamik", ctNachDyn, {}},
+                    {"->Dreh-Dynamik", ctNachTurnable, {}},
+                    {"Nur Ausrichten", ctAusrichten, {}},
+                    {"Keins davon ", ctNone, {}}},
+                   Bind(&TElDynConvert2::FConvertTyp, &TElDynConvert2::SetConvertTyp)))
+        .Add(Check("CBConvDynWenn0", "Konvertiere nach Dynamik, wenn Bit = \"0\"",
+                   Bind(&TElDynConvert2::FConvDynWenn0, &TElDynConvert2::SetConvDynWenn0))
+                 .EnabledIf({"RGRichtung"}, turnable))
+        .Add(Com("CpMaxWinkel", "Max. Winkel", usPhiSet,
+                 BindFn<TElDynConvert2>(
+                     [](const TElDynConvert2& c) {
+                         const double a = std::acos(c.CosMaxWinkel);
+                         return std::isfinite(a) ? a : std::numbers::pi / 4;
+                     },
+                     [](TElDynConvert2& c, double v) {
+                         // Steeper than 45 degrees (or not a number) gives 45 degrees.
+                         if (!(v >= 0) || v > std::numbers::pi / 4) v = std::numbers::pi / 4;
+                         c.SetCosMaxWinkel(std::cos(v));
+                     }))
+                 .EnabledIf({"RGRichtung"}, [turnable](const TFormState& f) { return !turnable(f); }));
+    AddBehaviourChangeBoxes(d, "TbParameter", "Parameter");
+    d.Page("TbParameter", "Parameter")
+        .Add(ChangeBox("GbEdgePoints", "Turnable Dyns with Edge Points, defekt", "Use edge points",
+                       "Don't use edge points", ChgEdgePoints, &TDynBaseData::DynEdgePoints))
+        .Add(ChangeBox("GbCenterPoints", "Turnable Dyns , defekt", "Use center points", "Don't use center points",
+                       ChgCenterPoints, &TDynBaseData::DynCenterPoints))
+        .Add(ChangeBox("GbOnlyZ", "Turnable Dyns: turns in X-Y plane only", "X-Y plane", "All directions", ChgOnlyZ,
+                       &TDynBaseData::DynOnlyZ));
+    return d;
+}
+
+TFormDecl MakeTeilerForm() {
+    TFormDecl d = BitFormDecl("TTeilerForm");
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Num("EditDivX", "X:", Bind(&TElTeiler::FDivX, &TElTeiler::SetDivX)).Range(1, TElTeiler::MaxDiv).InGroup("Teilung"))
+        .Add(Num("EditDivY", "Y:", Bind(&TElTeiler::FDivY, &TElTeiler::SetDivY)).Range(1, TElTeiler::MaxDiv).InGroup("Teilung"))
+        .Add(Num("EditDivZ", "Z:", Bind(&TElTeiler::FDivZ, &TElTeiler::SetDivZ)).Range(1, TElTeiler::MaxDiv).InGroup("Teilung"))
+        .Add(Check("CBExplosion", "Explosion", Bind(&TElTeiler::FExplosion, &TElTeiler::SetExplosion)));
+    return d;
+}
+
+TFeatureBuendig& TransformerBuendig(const TElTransformer& t) { return *t.FBuendig; }
+
+TFormDecl MakeTransformerForm() {
+    TFormDecl d = AmorphAdrFormDecl("TTransformerForm");
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Signal("IpAktiv", 0))
+        .Add(Live<TElTransformer>("LpCountOfDynsInList", "Bearbeite", usZahlSet,
+                                  [](const TElTransformer& t) { return static_cast<double>(t.FTransformList.Count()); }));
+    d.Page("TbDynSize", "Dyn Size").Add(Signal("ValPDynSizeX", 1)).Add(Signal("ValPDynSizeY", 2)).Add(Signal("ValPDynSizeZ", 3));
+    d.Page("TbDuration", "Duration/Align").Add(Signal("ValPTime", 4));
+    AddAlignment<TElTransformer>(d, "Alignment (Aligned to edge of original dynamic)", kBuendigAll, &TransformerBuendig);
+    return d;
+}
+
+TFormDecl MakeSleeperForm() {
+    TFormDecl d = AmorphAdrFormDecl("TSleeperForm");
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Signal("IpSleepIn", 0, "Einschläfern"))
+        .Add(Signal("IpWakeUp", 1, "Aufwecken"))
+        .Add(Live<TElSleeper>("LpAnzahlDyns", "Anzahl Dynamiks", usZahlSet,
+                              [](const TElSleeper& s) { return static_cast<double>(s.SleepCount()); }));
+    return d;
+}
+
+// ---- attractor, cross, rod -----------------------------------------------------------------------
+
+TFormDecl MakeAttraktorForm() {
+    TFormDecl d = BitFormDecl("TAttraktorForm");
+    d.Caption = "AttraktorForm";
+    return d;
+}
+
+TFormDecl MakeKreuzForm() {
+    TFormDecl d = StatikFormDecl().Derive("TKreuzForm");
+    d.Caption = "Edit Kreuz";
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Check("CBFolge3DMitte", "Folge 3D-Center", Bind(&TElKreuz::FFolge3DMitte, &TElKreuz::SetFolge3DMitte)));
+    return d;
+}
+
+TFormDecl MakeStangeForm() {
+    TFormDecl d = StatikFormDecl().Derive("TStangeForm");
+    d.Caption = "Edit Stange";
+    d.HelpContext = 1070;
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Check("CBMitte", "Mitte", BindFn<TElStange>([](const TElStange& s) { return s.FVisMitte; },
+                                                         [](TElStange& s, bool v) {
+                                                             s.SetVisMitte(v);
+                                                             s.Relayout();
+                                                             s.SetSimChanged(true);
+                                                         })))
+        .Add(Label("LErklaerung1", "Die Stange dient nur zur Veranschaulichung., sie hat keinen Einfluß auf die Simulation."))
+        .Add(Label("LErklaerung2", "In den Grafiken wird die Verbindung vom Element selbst  und seinem  Master als "))
+        .Add(Label("LErklaerung3", "Linie dargestellt. "))
+        .Add(Label("LErklaerung4", "A line is drawn from the father to the master."));
+    return d;
+}
+
+}  // namespace
+
+void RegisterChangerForms(TFormRegistry& r) {
+    r.Register("TElDynMover", PictureLast(MakeDynMoverForm()));
+    r.Register("TElKuehlSternWender", PictureLast(MakeKuehlSternWenderForm()));
+    r.Register("TElDynConvert2", PictureLast(MakeDynConvert2Form()));
+    r.Register("TElTeiler", PictureLast(MakeTeilerForm()));
+    r.Register("TElTransformer", PictureLast(MakeTransformerForm()));
+    r.Register("TElSleeper", PictureLast(MakeSleeperForm()));
+    r.Register("TElAttraktor", PictureLast(MakeAttraktorForm()));
+    r.Register("TElKreuz", MakeKreuzForm());
+    r.Register("TElStange", PictureLast(MakeStangeForm()));
+}
+
+}  // namespace korvex::forms
