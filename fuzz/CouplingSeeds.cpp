@@ -86,10 +86,12 @@ void CouplingTelegrams(const TSeedSink& put) {
     // Replies of an S7 CPU: the connection confirm, Setup Communication, Read Var to the
     // target's three items (3 bytes, a missing block, 2 bytes) and Write Var to its two.
     auto ack = [](uint16_t ref, const std::vector<uint8_t>& param, const std::vector<uint8_t>& d) {
-        std::vector<uint8_t> s{0x32, 3, 0, 0, static_cast<uint8_t>(ref >> 8), static_cast<uint8_t>(ref),
-                               0, static_cast<uint8_t>(param.size()), 0, static_cast<uint8_t>(d.size()), 0, 0};
-        s.insert(s.end(), param.begin(), param.end());
-        s.insert(s.end(), d.begin(), d.end());
+        const uint8_t head[] = {0x32, 3, 0, 0, static_cast<uint8_t>(ref >> 8), static_cast<uint8_t>(ref), 0,
+                                static_cast<uint8_t>(param.size()), 0, static_cast<uint8_t>(d.size()), 0, 0};
+        std::vector<uint8_t> s(sizeof head + param.size() + d.size());
+        auto at = std::copy(std::begin(head), std::end(head), s.begin());
+        at = std::copy(param.begin(), param.end(), at);
+        std::copy(d.begin(), d.end(), at);
         return korvex::s7::DataFrame(s);
     };
     const std::vector<uint8_t> confirm{3, 0, 0, 22, 17, 0xD0, 0, 1, 0, 1, 0, 0xC1, 2, 1, 0, 0xC2, 2, 1, 2, 0xC0, 1, 0x0A};
@@ -103,6 +105,7 @@ void CouplingTelegrams(const TSeedSink& put) {
     korvex::fins::TFinsHeadCmd read;
     korvex::fins::InitReadHead(read, {{0, 1, 0}, {0, 0x22, 0}}, 7);
     auto words = korvex::fins::InitRespHead(read, 0);
+    words.reserve(words.size() + 4);
     words.insert(words.end(), {0x12, 0x34, 0x56, 0x78});
     put("FinsReply", "read-two-words", Cat({words}, {2}));
     put("FinsReply", "end-code", Cat({korvex::fins::InitRespHead(read, 0x0311)}, {2}));
@@ -115,8 +118,9 @@ void CouplingTelegrams(const TSeedSink& put) {
         h.Invoke = invoke;
         return korvex::ads::EncodeFrame(h, d);
     };
-    std::vector<uint8_t> sumRead = {0, 0, 0, 0, 28, 0, 0, 0, 3, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0};
-    sumRead.resize(36, 0x11);
+    std::vector<uint8_t> sumRead(36, 0x11);
+    const uint8_t sumHead[] = {0, 0, 0, 0, 28, 0, 0, 0, 3, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0};
+    std::copy(std::begin(sumHead), std::end(sumHead), sumRead.begin());
     put("AdsFrame", "sums", Cat({frame(9, 1, sumRead), frame(9, 2, {0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})}, {2, 4, 8}));
     put("AdsFrame", "commands",
         Cat({frame(2, 3, {0, 0, 0, 0, 2, 0, 0, 0, 5, 6}), frame(3, 4, {0, 0, 0, 0}), frame(4, 5, {0, 0, 0, 0, 5, 0, 0, 0}),

@@ -167,7 +167,9 @@ private:
             Bytes data(len);
             if (len > 0 && !ReadN(s, data.data(), len, dropSeen)) return;
             {
-                Bytes whole(head, head + 24);
+                Bytes whole;
+                whole.reserve(24 + data.size());
+                whole.insert(whole.end(), head, head + 24);
                 whole.insert(whole.end(), data.begin(), data.end());
                 Record(whole, false);
             }
