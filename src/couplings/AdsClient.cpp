@@ -1,27 +1,18 @@
 #include "couplings/AdsClient.h"
 
+#include "couplings/SocketWait.h"
+
 #include <chrono>
 
 namespace korvex::ads {
-
-using korvex::couplings::TSocketErrorKind;
 
 TAdsClient::TAdsClient() : FOwner(std::this_thread::get_id()) {
     auto* f = korvex::couplings::TransportFactory();
     if (f == nullptr) return;
     FSocket = f->MakeTcpClient();
     FSocket->SetReceiveLimit(AmsTcpHeaderSize + AmsHeaderSize + MaxAmsData);
-    korvex::couplings::TTcpClientEvents ev;
-    ev.OnConnect = [this] {
-        std::lock_guard lock(FLock);
-        FCond.notify_all();
-    };
-    ev.OnDisconnect = [this] { Lose("Verbindung vom Partner geschlossen"); };
-    ev.OnError = [this](TSocketErrorKind k, int32_t code) {
-        Lose(std::string("Socket-Fehler ") + korvex::couplings::SocketErrorKindName(k) + " " + std::to_string(code));
-    };
-    ev.OnRead = [this] { OnRead(); };
-    FSocket->SetEvents(std::move(ev));
+    FSocket->SetEvents(korvex::couplings::AwaitingClientEvents(
+        FLock, FCond, [this](const std::string& why) { Lose(why); }, [this] { OnRead(); }));
 }
 
 TAdsClient::~TAdsClient() {
@@ -37,21 +28,7 @@ bool TAdsClient::IsOpen() const {
 }
 
 bool TAdsClient::Wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done, int32_t ms) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (FLost) return false;
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) return false;
-        if (InSocketThread()) {
-            lock.unlock();
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
-            FSocket->ProcessEvents(static_cast<int32_t>(std::max<int64_t>(1, left)));
-            lock.lock();
-        } else {
-            FCond.wait_until(lock, deadline);
-        }
-    }
-    return true;
+    return korvex::couplings::AwaitOnSocket(*FSocket, FOwner, lock, FCond, done, [this] { return FLost; }, ms);
 }
 
 bool TAdsClient::Open(const std::string& host, uint16_t port, int32_t timeoutMs, std::string& why) {

@@ -1,5 +1,5 @@
 #pragma once
-// The waiting of the request/answer clients (CIP, S7) on their TCP socket: the socket's
+// The waiting of the request/answer clients (CIP, S7, ADS) on their TCP socket: the socket's
 // events arrive in the thread that made the client (the main thread), requests come from
 // any thread. A caller in the socket's thread waits by handling the socket's events, another
 // waits on the client's condition, each with a bound.
