@@ -21,6 +21,11 @@
 namespace {
 
 bool IsOutput(const TComp* c) { return c && (c->typ == TCompTyp::Gleich || c->typ == TCompTyp::FupJmp); }
+// The value outputs of timers and counters take an operand only.
+bool IsValueOutputPin(const TComp* c) {
+    return c->typ == TCompTyp::ZeitDU || c->typ == TCompTyp::ZeitDE || c->typ == TCompTyp::ZaehlDU ||
+           c->typ == TCompTyp::ZaehlDE;
+}
 bool IsNamedVerb(const TComp* c) {
     return c && (c->typ == TCompTyp::ctZwischen || c->typ == TCompTyp::PFlanke || c->typ == TCompTyp::NFlanke ||
                  c->typ == TCompTyp::KopNot);
@@ -136,8 +141,13 @@ bool TComp::DeletePfeil() {
 
 bool TBlatt::insert(TComp* p) {
     TComp* parent = pred;
-    if (!parent) return false;
     auto& f = Fup();
+    if (!parent) {
+        // The constant input of a timer or counter box (time value, preset) takes only text.
+        f.FupError = 924;
+        return false;
+    }
+    if (IsValueOutputPin(parent)) return parent->insert(p);
     if (parent->nextk == this) {
         // An output operand takes nothing in FBD; in LAD the output inserts.
         if (FDar == ndKOP && IsOutput(parent)) return parent->insert(p);
@@ -198,7 +208,7 @@ bool TBlatt::insert(TComp* p) {
 
 bool TBlatt::insertKop(TComp* p) {
     TComp* parent = pred;
-    if (!parent) return false;
+    if (!parent || IsValueOutputPin(parent)) return insert(p);
     if (IsOutput(p)) return parent->insert(p);
     const bool worked = insert(p);
     if (worked && !visible && pred) pred->KopDel();
@@ -1058,13 +1068,13 @@ void TFupControl::EditAtCursor(char ch) {
 void TFupControl::ZeitProc(TCom com) {
     // From the palette: no reset, DU or DE lines will be read for it.
     auto* box = new TZeit(FDar, com);
-    box->R->fertig = box->DUfertig = box->DEfertig = true;
+    box->R->fertig = box->DU->fertig = box->DE->fertig = true;
     InsertBox(box, "#110717_0634");
 }
 
 void TFupControl::ZaehlProc(TCom com) {
     auto* box = new TZaehl(FDar, com);
-    box->Z2->fertig = box->R->fertig = box->DUfertig = box->DEfertig = box->QDa = true;
+    box->Z2->fertig = box->R->fertig = box->DU->fertig = box->DE->fertig = box->QDa = true;
     InsertBox(box, "#110717_0635");
 }
 

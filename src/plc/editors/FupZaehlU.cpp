@@ -54,6 +54,8 @@ TZaehl::TZaehl(TDar aDar, TCom aArt) : TPinBox(aDar), Art(aArt) {
     preset.FSym = "C#1";
     ZW = new TBlatt(aDar, preset);
     Z2Visible = aArt == Z__tok;
+    DU = new TDuDePin(aDar, TCompTyp::ZaehlDU, l__tok);
+    DE = new TDuDePin(aDar, TCompTyp::ZaehlDE, lc_tok);
 }
 
 TZaehl::~TZaehl() {
@@ -61,6 +63,8 @@ TZaehl::~TZaehl() {
     delete S;
     delete R;
     delete ZW;
+    delete DU;
+    delete DE;
 }
 
 std::string TZaehl::CounterName() const { return LeafText(nextk); }
@@ -127,8 +131,8 @@ bool TZaehl::put(TComp* p, int32_t level) {
         if (PutInputPin(*R, p, level, name, 'R')) return true;
         R->fertig = true;
     }
-    if (!DUfertig) return PutPlaceholderPin(DUfertig, DUKomm, p);
-    if (!DEfertig) return PutPlaceholderPin(DEfertig, DEKomm, p);
+    if (!DU->fertig) return DU->Take(p, name);
+    if (!DE->fertig) return DE->Take(p, name);
     if (!QDa) return PutQPin(QDa, QKomm, p, level, name);
     if (!pred || level != 0 || (p->typ != TCompTyp::Gleich && p->typ != TCompTyp::Flip)) return false;
     pred->Inject(p);
@@ -178,8 +182,8 @@ void TZaehl::schreibe() {
         NewFupLine(r__tok, R->Komm, "");
         operand();
     }
-    WriteNopLine(DUKomm, "");
-    WriteNopLine(DEKomm, "");
+    DU->Write(name);
+    DE->Write(name);
     if (HasConsumer()) {
         NewFupLine(u__tok, QKomm, "");
         operand();
@@ -206,7 +210,7 @@ bool TZaehl::check() {
     const TOpt kind = name ? SymsOpt(name->FName) : O__Opt;
     const bool nameOk = kind == Z__Opt || kind == IZ_Opt || kind == FZ_Opt;
     (void)err;
-    return entry && entry->check() && nameOk && Z2->fertig && R->fertig && DUfertig && DEfertig && QDa;
+    return entry && entry->check() && nameOk && Z2->fertig && R->fertig && DU->fertig && DE->fertig && QDa;
 }
 
 bool TZaehl::insert(TComp* p) {
@@ -218,6 +222,14 @@ bool TZaehl::insert(TComp* p) {
         return true;
     }
     return false;
+}
+
+void TZaehl::AddToList(std::vector<TComp*>& l) {
+    TComp::AddToList(l);
+    l.push_back(ZW);
+    for (TZeitR* pin : {Z2, S, R}) pin->AddToList(l);
+    DU->AddToList(l);
+    DE->AddToList(l);
 }
 
 // ---- layout and painting ----------------------------------------------------------------------
@@ -236,7 +248,8 @@ void TZaehl::space(int32_t& sx, int32_t& sy, int32_t& su) {
     }
     Rows += extra;
     YSize = Rows;
-    sx = std::max(w, 10) + 10;
+    OX = std::max(DU->Width(), DE->Width());
+    sx = std::max(w, 10) + 10 + OX;
     sy = YSize + std::max(ny + 3, ey);
     su = USize;
     KeepSize(sx, sy, su);
@@ -264,10 +277,13 @@ void TZaehl::Layout(bool lad) {
         }
         row += pu + 1;
     }
+    const int32_t first = lad ? where.Y : where.Y - YSize;
+    DU->Place(X + (lad ? 11 : 10), first + 1);
+    DE->Place(X + (lad ? 11 : 10), first + 2);
 }
 
 void TZaehl::scale(TPoint t) {
-    where = {t.X - 10, t.Y};
+    where = {t.X - 10 - OX, t.Y};
     const int32_t top = where.Y - YSize;
     if (nextk) nextk->scale({where.X + 10, top - 3});
     if (entry) entry->scale({where.X, top});
@@ -302,8 +318,16 @@ void TZaehl::Paint(bool lad, uint8_t frame, uint8_t q, bool watch) {
     PaintRow(last + 1, X, std::array<uint8_t, 10>{BL, H, H, H, H, H, H, H, H, BR}, frame);
     if (lad) {
         for (int32_t c = KopLeft + InWidth; c < X; ++c) PutCell(first, c, LineLeft | LineRight, frame);
-        if (HasConsumer()) PutCell(first, X + 10, LineLeft, q);
+        if (HasConsumer()) {
+            for (int32_t c = X + 10; c < X + 10 + OX; ++c) PutCell(first, c, LineLeft | LineRight, q);
+            PutCell(first, X + 10 + OX, LineLeft, q);
+        }
+    } else if (HasConsumer()) {
+        // The output runs past the words of DU and DE to the consumer.
+        for (int32_t c = X + 10; c < X + 10 + OX; ++c) PaintRow(last, c, std::array<uint8_t, 1>{H}, q);
     }
+    DU->PaintLeaf(watch);
+    DE->PaintLeaf(watch);
     if (TBlatt* name = Name()) {
         name->SetColor();
         if (lad)
@@ -335,6 +359,7 @@ void TZaehl::FupWatch(bool) {
 }
 
 void TZaehl::klickt(TPoint t) {
+    if (DU->Hit(t, where.X) || DE->Hit(t, where.X)) return;
     if (t.X >= where.X && t.X <= where.X + 9 && t.Y >= where.Y - YSize && t.Y <= where.Y) {
         Fup().FupCursor = this;
         return;
@@ -358,7 +383,8 @@ void TZaehl::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
     }
     InWidth = 0;
     YSize = depth;
-    sx = w + 11;
+    OX = std::max(DU->Width(), DE->Width()) > 0 ? 11 : 0;
+    sx = w + 11 + OX;
     sy = std::max(3, ey);
     su = depth + 1;
     Xs = w;
@@ -403,6 +429,7 @@ bool TZaehl::KopWatch(bool vorVke) {
 }
 
 void TZaehl::KopKlickt(TPoint t) {
+    if (DU->Hit(t, where.X) || DE->Hit(t, where.X)) return;
     if (t.X >= where.X && t.X <= where.X + 9 && t.Y >= where.Y - 2 && t.Y <= R->where.Y) {
         Fup().FupCursor = this;
         return;

@@ -16,9 +16,11 @@ public:
     TZeitR* S = nullptr;   // owned: the set input
     TZeitR* R = nullptr;   // owned: the reset input
     TBlatt* ZW = nullptr;  // owned: the preset value
+    TDuDePin* DU = nullptr;  // owned: the count as an integer
+    TDuDePin* DE = nullptr;  // owned: the count as BCD
     bool Z2Visible = false;
-    bool ZWfertig = false, DUfertig = false, DEfertig = false, QDa = false;
-    int32_t ZWKomm = NoLine, DUKomm = NoLine, DEKomm = NoLine;
+    bool ZWfertig = false, QDa = false;
+    int32_t ZWKomm = NoLine;
 
     TBlatt* Name() const { return nextk && nextk->IsLeaf() ? static_cast<TBlatt*>(nextk) : nullptr; }
     std::string CounterName() const;
@@ -38,6 +40,7 @@ public:
     bool put(TComp* p, int32_t level) override;
     bool check() override;
     bool insert(TComp* p) override;
+    void AddToList(std::vector<TComp*>& l) override;
     int32_t Help() override { return 18210; }
 
 private:
@@ -50,7 +53,7 @@ private:
     void Layout(bool lad);
     void Paint(bool lad, uint8_t frame, uint8_t q, bool watch);
     int32_t Rows = 4;  // rows from the first count input to R
-    int32_t KopLeft = 0, InWidth = 0;
+    int32_t KopLeft = 0, InWidth = 0, OX = 0;
 };
 
 std::string ZaehlCaption(TCom art, bool lad);

@@ -4,6 +4,7 @@
 #include "plc/types/LetterSet.h"
 #include "plc/editors/FupFlipFlopU.h"
 #include "plc/editors/FupGleichU.h"
+#include "plc/editors/FupListU.h"
 
 #include <algorithm>
 
@@ -59,6 +60,122 @@ TZeitR::TZeitR(TDar aDar) : TComp(aDar) {
     YSize = 1;
 }
 
+// ---- the value outputs ----------------------------------------------------------------------------
+
+TDuDePin::TDuDePin(TDar aDar, TCompTyp aKind, TCom aLoadTok) : TComp(aDar), LoadTok(aLoadTok) {
+    typ = aKind;
+    YSize = 1;
+    TSyms none;
+    none.FSym = "??";
+    ExchEntry(new TBlatt(aDar, none));
+}
+
+bool TDuDePin::Take(TComp* p, const std::string& name) {
+    if (p->typ == TCompTyp::Load && Status == TDuDeStatus::Nichts) {
+        auto* load = static_cast<TLoad*>(p);
+        if (load->Tok == LoadTok && LeafText(load->entry) == name && !name.empty()) {
+            LKomm = p->Komm;
+            delete p;
+            Status = TDuDeStatus::LDa;
+            return true;
+        }
+    } else if (p->typ == TCompTyp::Trans && Status == TDuDeStatus::LDa && p->entry && p->entry->IsLeaf()) {
+        TComp* word = p->entry;
+        word->LoosePred();
+        delete entry;
+        ExchEntry(word);
+        Komm = p->Komm;
+        delete p;
+        Status = TDuDeStatus::TDa;
+        fertig = true;
+        return true;
+    } else if (p->typ == TCompTyp::dummy && Status == TDuDeStatus::Nichts &&
+               static_cast<TDummyC*>(p)->ComToken == NOP_tok) {
+        Komm = p->Komm;
+        if (entry) entry->Komm = p->Komm;
+        delete p;
+        fertig = true;
+        return true;
+    }
+    fertig = true;
+    return false;
+}
+
+void TDuDePin::Write(const TBlatt* name) {
+    TBlatt* word = Leaf();
+    if (!word || !Connected()) {
+        WriteNopLine(Komm, "");
+        return;
+    }
+    NewFupLine(LoadTok, LKomm, "");
+    if (name) SetLineOperand(name->FName);
+    NewFupLine(t__tok, Komm, Lbl);
+    word->schreibe();
+}
+
+void TDuDePin::Place(int32_t col, int32_t row) {
+    where = {col, row};
+    if (!entry) return;
+    int32_t sx = 0, sy = 0, su = 0;
+    if (FDar == ndKOP)
+        entry->KopSpc(sx, sy, su);
+    else
+        entry->space(sx, sy, su);
+    entry->where = {col, row};
+}
+
+bool TDuDePin::Hit(TPoint t, int32_t boxX) {
+    if (!entry || t.Y != where.Y || t.X < boxX || t.X > where.X + 9) return false;
+    Fup().FupCursor = entry;
+    return true;
+}
+
+void TDuDePin::PaintLeaf(bool watch) {
+    TBlatt* word = Leaf();
+    if (!word || !Connected() || word->where.X < 0 || word->where.Y < 0) return;
+    word->SetColor();
+    MoveStr(word->where.Y, word->where.X, word->Text().substr(0, 10), watch ? clBlack : word->farbe);
+}
+
+bool TDuDePin::insert(TComp*) {
+    // Only an operand is typed here, one that the value can be transferred into.
+    Fup().FupError = 12000;
+    return false;
+}
+
+bool TDuDePin::BlattTypOkE(TOpt t, int32_t& errNo) {
+    errNo = 0;
+    if (static_cast<int>(t) > 247) return false;
+    if (InKinds(t, {AW_Opt, DW_Opt, EW_Opt, FW_Opt, IWSOpt, LW_Opt, MW_Opt, OmWOpt, PAWOpt, Y__Opt, YW_Opt, ARWOpt,
+                    ViWOpt, ElWOpt, FiWOpt, CPWOpt, STWOpt, CiWOpt, CqWOpt, CmWOpt, PiWOpt, PqWOpt, PmWOpt}))
+        return true;
+    if (typ == TCompTyp::ZaehlDU || typ == TCompTyp::ZaehlDE) {
+        const bool readOnly = InKinds(t, {BC_Opt, KonOpt, In_Opt, Lo_Opt, Wo_Opt, S5TOpt, T__Opt, Z__Opt, IT_Opt, IZ_Opt,
+                                          FT_Opt, FZ_Opt, C__Opt, PEWOpt, DatOpt, S7TOpt, DBLOpt, DBNOpt, DILOpt, DINOpt,
+                                          ByKOpt, DuBOpt, DuWOpt});
+        errNo = readOnly ? 10001 : 266;
+        return false;
+    }
+    const bool otherWidth =
+        InKinds(t, {AB_Opt, AD_Opt, DD_Opt, DY_Opt, EB_Opt, ED_Opt, FY_Opt, FD_Opt, IBSOpt, IDSOpt, LD_Opt, LY_Opt, MB_Opt,
+                    MD_Opt, OmBOpt, OmDOpt, YO_Opt, LOkOpt, PiOOpt, PqOOpt, PmOOpt, AROOpt, CPOOpt, OmOOpt, PABOpt, PADOpt,
+                    YB_Opt, YD_Opt, ARBOpt, ARDOpt, ViBOpt, ViDOpt, ElBOpt, ElDOpt, FiBOpt, FiDOpt, AO_Opt, EO_Opt,
+                    MO_Opt, DO_Opt, IOSOpt, PAOOpt, CPBOpt, CPDOpt, FO_Opt, CiBOpt, CiDOpt, CqBOpt, CqDOpt, CmBOpt,
+                    CmDOpt, PiBOpt, PiDOpt, PqBOpt, PqDOpt, PmBOpt, PmDOpt, ViOOpt, ElOOpt, FiOOpt});
+    errNo = otherWidth ? 266 : 287;
+    return false;
+}
+
+int32_t TDuDePin::Help() {
+    switch (typ) {
+    case TCompTyp::ZeitDU: return 18005;
+    case TCompTyp::ZeitDE: return 18004;
+    case TCompTyp::ZaehlDU: return 18214;
+    case TCompTyp::ZaehlDE: return 18215;
+    default: return TComp::Help();
+    }
+}
+
 TPinBox::TPinBox(TDar aDar) : TComp(aDar) {
     // The operand above the box and the first input are placeholders until typed.
     TSyms name;
@@ -93,11 +210,15 @@ TZeit::TZeit(TDar aDar, TCom aArt) : TPinBox(aDar), Art(aArt) {
     R = new TZeitR(aDar);
     R->ExchEntry(new TBlatt(aDar, TSyms{}));
     TW->pred = nullptr;
+    DU = new TDuDePin(aDar, TCompTyp::ZeitDU, l__tok);
+    DE = new TDuDePin(aDar, TCompTyp::ZeitDE, lc_tok);
 }
 
 TZeit::~TZeit() {
     delete TW;
     delete R;
+    delete DU;
+    delete DE;
 }
 
 std::string TZeit::TimerName() const { return LeafText(nextk); }
@@ -113,19 +234,22 @@ void TZeit::space(int32_t& sx, int32_t& sy, int32_t& su) {
     int32_t rx = 0, ry = 0, ru = 0;
     if (R->entry) R->entry->space(rx, ry, ru);
     YSize = std::max(3, eu + 1 + std::max(ry, 1));
-    sx = std::max({ex, rx, 10}) + 10;
+    OX = std::max(DU->Width(), DE->Width());
+    sx = std::max({ex, rx, 10}) + 10 + OX;
     sy = YSize + std::max(ny + 2, ey);
     su = std::max(USize, ru);
     KeepSize(sx, sy, su);
 }
 
 void TZeit::scale(TPoint t) {
-    where = {t.X - 10, t.Y};
+    where = {t.X - 10 - OX, t.Y};
     const int32_t top = where.Y - YSize;
     if (nextk) nextk->scale({where.X + 10, top - 2});
     if (entry) entry->scale({where.X, top});
     TW->scale({where.X, top + 1});
     if (R->entry) R->entry->scale({where.X, where.Y});
+    DU->Place(where.X + 10, top + 1);
+    DE->Place(where.X + 10, top + 2);
 }
 
 void TZeit::Paint(uint8_t frame, uint8_t q) {
@@ -147,6 +271,9 @@ void TZeit::Paint(uint8_t frame, uint8_t q) {
     PinLabel(top + 1, X, iec ? "BCD_V" : "DU", true, frame);
     PinLabel(top + 2, X, iec ? "ET" : "DEZ", true, frame);
     PaintRow(Y, X + 4, std::array<uint8_t, 6>{32, 32, 32, 32, 'Q', TeeR}, q);
+    // The output runs past the words of DU and DE to the consumer.
+    if (HasConsumer())
+        for (int32_t c = X + 10; c < X + 10 + OX; ++c) PaintRow(Y, c, std::array<uint8_t, 1>{H}, q);
     PaintRow(Y + 1, X, std::array<uint8_t, 10>{BL, H, H, H, H, H, H, H, H, BR}, frame);
     if (TBlatt* name = Name(); name && name->where.X >= 0 && name->where.Y >= 0) {
         name->SetColor();
@@ -161,12 +288,16 @@ void TZeit::male() {
     if (entry) entry->male();
     if (TW->where.X >= 0 && TW->where.Y >= 0) TW->male();
     if (R->entry && !IsTempBlatt(R->entry)) R->entry->male();
+    DU->PaintLeaf(false);
+    DE->PaintLeaf(false);
 }
 
 void TZeit::FupWatch(bool) {
     Paint(FupSignalColour(false), FupSignalColour(WatchVal()));
     if (entry) entry->FupWatch(false);
     if (R->entry && !IsTempBlatt(R->entry)) R->entry->FupWatch(false);
+    DU->PaintLeaf(true);
+    DE->PaintLeaf(true);
     // The timer value of the start line beside the caption.
     if (const TWatch* arr = Fup().FupWatchArr; arr && Komm != NoLine && where.X >= 0)
         MoveStr(where.Y - YSize, where.X + 10, S5TimeText(WatchGet(arr[Komm].TZVal)).substr(0, 10), clBlack);
@@ -194,7 +325,8 @@ void TZeit::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
     SWidth = ex;
     RWidth = rx;
     YSize = std::max(3, eu + 3);
-    sx = std::max(ex, rx) + 11;
+    OX = std::max(DU->Width(), DE->Width()) > 0 ? 11 : 0;
+    sx = std::max(ex, rx) + 11 + OX;
     sy = std::max(3, ey);
     su = YSize + 1 + ru;
     KeepSize(sx, sy, su);
@@ -207,6 +339,8 @@ void TZeit::KopScale(TRec t) {
     if (RConnected()) R->entry->KopScale({t.x, t.y + YSize, where.X, 0});
     if (nextk) nextk->where = {where.X, where.Y - 2};
     TW->where = {where.X - 10, where.Y + 1};
+    DU->Place(where.X + 11, where.Y + 1);
+    DE->Place(where.X + 11, where.Y + 2);
 }
 
 void TZeit::KopPaint(uint8_t frame, uint8_t q, uint8_t sRung, uint8_t rRung) {
@@ -232,7 +366,10 @@ void TZeit::KopPaint(uint8_t frame, uint8_t q, uint8_t sRung, uint8_t rRung) {
     for (int32_t c = KopLeft + SWidth; c < X; ++c) PutCell(Y, c, LineLeft | LineRight, sRung);
     if (RConnected())
         for (int32_t c = KopLeft + RWidth; c < X; ++c) PutCell(rRow, c, LineLeft | LineRight, rRung);
-    if (HasConsumer()) PutCell(Y, X + 10, LineLeft, q);
+    if (HasConsumer()) {
+        for (int32_t c = X + 10; c < X + 10 + OX; ++c) PutCell(Y, c, LineLeft | LineRight, q);
+        PutCell(Y, X + 10 + OX, LineLeft, q);
+    }
     if (TBlatt* name = Name()) {
         name->SetColor();
         name->KopNam(Y - 3, X, name->farbe);
@@ -249,6 +386,8 @@ void TZeit::KopMal() {
     SetColor();
     const auto c = static_cast<uint8_t>(farbe | LineArt);
     KopPaint(c, c, c, c);
+    DU->PaintLeaf(false);
+    DE->PaintLeaf(false);
 }
 
 bool TZeit::KopWatch(bool vorVke) {
@@ -256,12 +395,15 @@ bool TZeit::KopWatch(bool vorVke) {
     const bool r = RConnected() ? R->entry->KopWatch(vorVke) : false;
     const bool q = WatchVal();
     KopPaint(KopFlowColour(q), KopFlowColour(q), KopFlowColour(s), KopFlowColour(r));
+    DU->PaintLeaf(true);
+    DE->PaintLeaf(true);
     if (const TWatch* arr = Fup().FupWatchArr; arr && Komm != NoLine && where.X >= 0 && where.Y >= 1)
         MoveStr(where.Y - 1, where.X + 11, S5TimeText(WatchGet(arr[Komm].TZVal)).substr(0, 10), clBlack);
     return q;
 }
 
 void TZeit::KopKlickt(TPoint t) {
+    if (DU->Hit(t, where.X) || DE->Hit(t, where.X)) return;
     if (t.X >= where.X && t.X <= where.X + 9 && t.Y >= where.Y - 2 && t.Y <= where.Y + YSize) {
         Fup().FupCursor = this;
         return;
@@ -274,6 +416,7 @@ void TZeit::KopKlickt(TPoint t) {
 }
 
 void TZeit::klickt(TPoint t) {
+    if (DU->Hit(t, where.X) || DE->Hit(t, where.X)) return;
     if (t.X >= where.X && t.X <= where.X + 9 && t.Y >= where.Y - YSize && t.Y <= where.Y) {
         Fup().FupCursor = this;
         return;
@@ -305,8 +448,8 @@ void TZeit::schreibe() {
         NewFupLine(r__tok, R->Komm, "");
         if (TBlatt* name = Name()) SetLineOperand(name->FName);
     }
-    WriteNopLine(DUKomm, "");
-    WriteNopLine(DEKomm, "");
+    DU->Write(Name());
+    DE->Write(Name());
     if (HasConsumer()) {
         NewFupLine(u__tok, QKomm, "");
         if (TBlatt* name = Name()) SetLineOperand(name->FName);
@@ -375,8 +518,8 @@ bool TZeit::put(TComp* p, int32_t level) {
         if (PutInputPin(*R, p, level, TimerName(), 'R')) return true;
         R->fertig = true;
     }
-    if (!DUfertig) return PutPlaceholderPin(DUfertig, DUKomm, p);
-    if (!DEfertig) return PutPlaceholderPin(DEfertig, DEKomm, p);
+    if (!DU->fertig) return DU->Take(p, TimerName());
+    if (!DE->fertig) return DE->Take(p, TimerName());
     if (!QDa) return PutQPin(QDa, QKomm, p, level, TimerName());
     // The output's consumer follows.
     if (!pred || level != 0 || (p->typ != TCompTyp::Gleich && p->typ != TCompTyp::Flip)) return false;
@@ -387,7 +530,7 @@ bool TZeit::put(TComp* p, int32_t level) {
 bool TZeit::check() {
     int32_t err = 0;
     const bool nameOk = Name() && BlattTypOkN(SymsOpt(Name()->FName), err);
-    return entry && entry->check() && nameOk && R->fertig && DUfertig && DEfertig &&
+    return entry && entry->check() && nameOk && R->fertig && DU->fertig && DE->fertig &&
            (!R->entry || R->entry->check());
 }
 
@@ -405,6 +548,8 @@ void TZeit::AddToList(std::vector<TComp*>& l) {
     TComp::AddToList(l);
     l.push_back(TW);
     l.push_back(R);
+    DU->AddToList(l);
+    DE->AddToList(l);
 }
 
 bool TZeit::BlattTypOkE(TOpt t, int32_t& errNo) {

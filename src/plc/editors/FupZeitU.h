@@ -14,6 +14,40 @@ public:
     bool check() override { return fertig; }
 };
 
+// A right-side output of a timer or counter box: the word that takes the box's value as an
+// integer (DU: "L name", "T word") or as BCD (DE: "LC name", "T word"), or its placeholder
+// line while nothing is connected. Its entry is the word's leaf ("??" when unconnected).
+class TDuDePin : public TComp {
+public:
+    enum class TDuDeStatus : uint8_t { Nichts, LDa, TDa };
+    TDuDePin(TDar aDar, TCompTyp aKind, TCom aLoadTok);
+    TCom LoadTok;
+    TDuDeStatus Status = TDuDeStatus::Nichts;
+    bool fertig = false;
+    int32_t LKomm = NoLine;  // the load line; Komm is the transfer or placeholder line
+
+    TBlatt* Leaf() const { return entry && entry->IsLeaf() ? static_cast<TBlatt*>(entry) : nullptr; }
+    bool Connected() { return !IsTempBlatt(entry); }
+    // Reading: the load of the box's operand `name`, then its transfer; or the placeholder.
+    bool Take(TComp* p, const std::string& name);
+    // The pin's lines with the box's operand.
+    void Write(const TBlatt* name);
+    // The word's width right of the box (0 while nothing is connected).
+    int32_t Width() { return Connected() ? 10 : 0; }
+    // The word right of a box standing at column x, in row `row`.
+    void Place(int32_t col, int32_t row);
+    // A click on the pin's row from the box's left frame (boxX) to the end of its word makes
+    // the word the cursor node: its label inside the box leads to it.
+    bool Hit(TPoint t, int32_t boxX);
+    void PaintLeaf(bool watch);
+
+    bool insert(TComp* p) override;
+    bool insertKop(TComp* p) override { return insert(p); }
+    bool BlattTypOkE(TOpt t, int32_t& errNo) override;
+    bool check() override { return fertig; }
+    int32_t Help() override;
+};
+
 // What timer and counter boxes share: Q feeds a consumer, and deleting the box gives the
 // consumer the box's first input.
 class TPinBox : public TComp {
@@ -33,9 +67,10 @@ public:
     TCom Art = SI_tok;
     TBlatt* TW = nullptr;  // owned: the time value
     TZeitR* R = nullptr;   // owned: the reset input
+    TDuDePin* DU = nullptr;  // owned: the remaining time as an integer
+    TDuDePin* DE = nullptr;  // owned: the remaining time as BCD
     int32_t TWKomm = NoLine;
-    int32_t DUKomm = NoLine, DEKomm = NoLine;
-    bool DUfertig = false, DEfertig = false, QDa = false;
+    bool QDa = false;
 
     TBlatt* Name() const { return nextk && nextk->IsLeaf() ? static_cast<TBlatt*>(nextk) : nullptr; }
     std::string TimerName() const;
@@ -66,7 +101,7 @@ private:
     void Paint(uint8_t frame, uint8_t q);
     void KopPaint(uint8_t frame, uint8_t q, uint8_t sRung, uint8_t rRung);
     bool RConnected() { return R->entry && !IsTempBlatt(R->entry); }
-    int32_t KopLeft = 0, SWidth = 0, RWidth = 0;
+    int32_t KopLeft = 0, SWidth = 0, RWidth = 0, OX = 0;
 };
 
 // Reading the pins of a timer or counter box: an input pin takes the logic of its input and

@@ -262,15 +262,6 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- editing ---------------------------------------------------------------------------------
 
 class BoxEdit : public FupViewTest {
-protected:
-    template <class T>
-    T* Find(TCompTyp kind) {
-        std::vector<TComp*> nodes;
-        control->Root->AddToList(nodes);
-        for (TComp* n : nodes)
-            if (n->typ == kind) return static_cast<T*>(n);
-        return nullptr;
-    }
 };
 
 TEST_F(BoxEdit, InsertAtALoadOrATransferIsRefusedWithItsNumber) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "FupTestSupport.h"
+#include "plc/cpu/S7CpuU.h"
 
 namespace {
 
@@ -25,11 +26,17 @@ protected:
     // Compiles the network as it stands and runs it over the inputs E 0.0 .. E 0.2 twice
     // (so that edges see both directions), with the words MW 20, MW 22 and the double words
     // MD 24, MD 28 taking values from a table (overflows, zero divisors, negative numbers);
-    // the output bytes A 0, A 1 and the flag bytes M 0 .. M 19 after each scan.
+    // the output bytes A 0, A 1, the flag bytes M 0 .. M 19, the bits of the timers T 1 .. T 4
+    // and the counts of the counters Z 1 .. Z 4 after each scan. Every run starts with the
+    // timers and counters at rest.
     std::vector<std::vector<uint8_t>> Run() {
         int32_t err = -1;
         CompileManager().CompileEinBau(*FBlock, err);
         EXPECT_EQ(err, 0);
+        for (int i = 0; i < 8; ++i) {
+            S7Timers[i] = {};
+            S7Counters[i] = {};
+        }
         for (uint32_t b = 0; b < 32; ++b) *image.M(b) = 0;
         *image.A(0) = *image.A(1) = 0;
         // Big-endian bytes of MW 20, MW 22, MD 24 and MD 28.
@@ -48,6 +55,11 @@ protected:
                 EXPECT_TRUE(RunOb1()) << LastRuntimeError.Text;
                 std::vector<uint8_t> scan{*image.A(0), *image.A(1)};
                 for (uint32_t b = 0; b < 20; ++b) scan.push_back(*image.M(b));
+                for (int i = 1; i <= 4; ++i) {
+                    scan.push_back(S7Timers[i].Q);
+                    scan.push_back(static_cast<uint8_t>(S7Counters[i].Count));
+                    scan.push_back(static_cast<uint8_t>(S7Counters[i].Count >> 8));
+                }
                 out.push_back(scan);
             }
         return out;
@@ -171,6 +183,22 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"CompareCountsUp",
                 {"L MW 20", "L MW 22", ">I", "ZV Z 1", "BLD 101", "NOP 0", "NOP 0", "NOP 0", "NOP 0", "NOP 0",
                  "U Z 1", "= A 0.6"},
+                true},
+        RunCase{"UpCounterWithSetResetAndBothValues",
+                {"U E 0.0", "ZV Z 1", "BLD 101", "U E 0.1", "L C#5", "S Z 1", "U E 0.2", "R Z 1", "L Z 1",
+                 "T MW 2", "LC Z 1", "T MW 4", "U Z 1", "= A 0.0"},
+                true},
+        RunCase{"UpDownCounterIntoItsValue",
+                {"U E 0.0", "ZV Z 2", "U E 0.1", "ZR Z 2", "NOP 0", "NOP 0", "U E 0.2", "R Z 2", "L Z 2", "T MW 6",
+                 "NOP 0", "U Z 2", "= A 0.1"},
+                true},
+        RunCase{"DownCounterFromItsPreset",
+                {"U E 0.1", "ZR Z 3", "BLD 101", "U E 0.0", "L C#3", "S Z 3", "NOP 0", "NOP 0", "LC Z 3", "T MW 8",
+                 "U Z 3", "= A 0.2"},
+                true},
+        RunCase{"OnDelayTimerWithItsValues",
+                {"U E 0.0", "L S5T#0MS", "SE T 4", "U E 0.1", "R T 4", "L T 4", "T MW 10", "LC T 4", "T MW 12",
+                 "U T 4", "= A 0.3"},
                 true},
         RunCase{"CompareFeedsATimer",
                 {"L MW 20", "L MW 22", ">I", "L S5T#0MS", "SE T 3", "NOP 0", "NOP 0", "NOP 0", "U T 3", "= A 0.5"},

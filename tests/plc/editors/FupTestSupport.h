@@ -140,6 +140,15 @@ protected:
         control->Redraw();
         return ScreenText(control->Screeen);
     }
+    // The first node of the tree of that kind (nullptr when there is none).
+    template <class T>
+    T* Find(TCompTyp kind) {
+        std::vector<TComp*> nodes;
+        if (control->Root) control->Root->AddToList(nodes);
+        for (TComp* n : nodes)
+            if (n->typ == kind) return static_cast<T*>(n);
+        return nullptr;
+    }
     std::vector<std::string> WrittenBack() {
         control->GetFupData();
         return LinesText(Netz());

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "FupTestSupport.h"
+#include "core/ErrorNumbers.h"
+#include "plc/editors/FupZaehlU.h"
 #include "plc/editors/FupZeitU.h"
 #include "plc/types/LetterSet.h"
 #include "support/Messages.h"
@@ -104,6 +106,98 @@ INSTANTIATE_TEST_SUITE_P(
         ZaehlCase{"DownFeedingNothing",
                   {"U E 0.0", "ZR Z 2", "BLD 101", "NOP 0", "NOP 0", "NOP 0", "NOP 0", "NOP 0", "NOP 0"}, "Z Zur", "ZR"}),
     [](const auto& p) { return std::string(p.param.Name); });
+
+// Connected value outputs: the box's value goes into a word right of the box ("L name" and
+// "T word" for DU, "LC name" and "T word" for DE), read and written back in place.
+struct ValueCase {
+    const char* Name;
+    std::vector<std::string> Lines;
+    const char* Fbd;  // the DU or DE row right of the frame
+    const char* Lad;
+};
+
+class ValueOutputs : public BoxRoundTrip, public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(ValueOutputs, ShowTheirWordsAndWriteTheSameLines) {
+    const ValueCase& c = GetParam();
+    ExpectRoundTrip(c.Lines, ndFUP, c.Fbd);
+    ExpectRoundTrip(c.Lines, ndKOP, c.Lad);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pins, ValueOutputs,
+    ::testing::Values(
+        ValueCase{"TimerBothValues",
+                  {"U E 0.0", "L S5T#1S", "SE T 2", "NOP 0", "L T 2", "T MW 2", "LC T 2", "T MW 4", "U T 2", "= A 0.1"},
+                  "DU│MW  2", "DU│ MW  2"},
+        ValueCase{"TimerBcdOnlyUnderTheRoot",
+                  {"U E 0.0", "L S5T#1S", "SI T 1", "U E 0.1", "R T 1", "NOP 0", "LC T 1", "T MW 4", "NOP 0"},
+                  "DEZ│MW  4", "DEZ│ MW  4"},
+        ValueCase{"CounterCountValue",
+                  {"U E 0.0", "ZV Z 1", "BLD 101", "U E 0.1", "L C#5", "S Z 1", "NOP 0", "L Z 1", "T MW 6", "NOP 0",
+                   "U Z 1", "= A 0.0"},
+                  "DU│MW  6", "DU│ MW  6"}),
+    [](const auto& p) { return std::string(p.param.Name); });
+
+class ValueOutputEdit : public FupViewTest {
+};
+
+TEST_F(ValueOutputEdit, ATypedWordConnectsTheOutput) {
+    for (const TDar dar : {ndFUP, ndKOP}) {
+        SCOPED_TRACE(dar == ndFUP ? "FBD" : "LAD");
+        Show({"U E 0.0", "L S5T#1S", "SE T 2", "NOP 0", "NOP 0", "NOP 0", "U T 2", "= A 0.1"}, dar);
+        auto* box = Find<TZeit>(TCompTyp::Zeit);
+        ASSERT_NE(box, nullptr);
+        // A click on the DU label's row of the box leads to the output's word.
+        control->HitTest({box->where.X, box->DU->entry->where.Y});
+        ASSERT_EQ(Fup().FupCursor, box->DU->entry) << ScreenText(control->Screeen);
+        view.Answers = {"MW 8"};
+        control->EditAtCursor(' ');
+        EXPECT_EQ(Spaced(WrittenBack()), Spaced({"U E 0.0", "L S5T#1S", "SE T 2", "NOP 0", "L T 2", "T MW 8",
+                                                  "NOP 0", "U T 2", "= A 0.1"}));
+    }
+}
+
+TEST_F(ValueOutputEdit, OperandsThatCannotTakeTheValueAreRefused) {
+    struct Typed {
+        const char* Text;
+        bool Counter;
+        int32_t Err;
+    };
+    for (const Typed& t : {Typed{"MB 4", false, 266}, Typed{"E 0.0", false, 287}, Typed{"C#5", true, 10001},
+                           Typed{"MD 4", true, 266}}) {
+        SCOPED_TRACE(t.Text);
+        if (t.Counter)
+            Show({"U E 0.0", "ZV Z 1", "BLD 101", "NOP 0", "NOP 0", "NOP 0", "NOP 0", "NOP 0", "U Z 1", "= A 0.0"}, ndFUP);
+        else
+            Show({"U E 0.0", "L S5T#1S", "SE T 2", "NOP 0", "NOP 0", "NOP 0", "U T 2", "= A 0.1"}, ndFUP);
+        TDuDePin* pin = t.Counter ? Find<TZaehl>(TCompTyp::Zaehl)->DU : Find<TZeit>(TCompTyp::Zeit)->DU;
+        Fup().FupCursor = pin->entry;
+        boxes.Texts.clear();
+        view.Answers = {t.Text};
+        control->EditAtCursor(' ');
+        EXPECT_TRUE(boxes.Saw(ErrorNumberText(t.Err))) << Joined(boxes.Texts);
+        EXPECT_FALSE(static_cast<TBlatt*>(pin->entry)->TypOk);
+    }
+}
+
+TEST_F(ValueOutputEdit, InsertionsAtTheTimeValueAndTheOutputsAreRefusedWithTheirNumbers) {
+    Show({"U E 0.0", "L S5T#1S", "SE T 2", "NOP 0", "L T 2", "T MW 2", "NOP 0", "U T 2", "= A 0.1"}, ndFUP);
+    auto* box = Find<TZeit>(TCompTyp::Zeit);
+    ASSERT_NE(box, nullptr);
+    const auto before = WrittenBack();
+    struct At {
+        TComp* Node;
+        int32_t Err;
+    };
+    for (const At& at : {At{box->TW, 924}, At{box->DU->entry, 12000}, At{box->DE->entry, 12000}}) {
+        boxes.Texts.clear();
+        Fup().FupCursor = at.Node;
+        EXPECT_FALSE(control->InsertAtCursor(new TKnoten(ndFUP, TCompTyp::Und)));
+        EXPECT_TRUE(boxes.Saw(ErrorNumberText(at.Err))) << Joined(boxes.Texts);
+    }
+    EXPECT_EQ(Joined(WrittenBack()), Joined(before));
+}
 
 class IecNames : public FupTest {};
 
