@@ -587,6 +587,32 @@ bool TFupControl::LayoutTree() {
     return true;
 }
 
+void TFupControl::JoinLeftRail() {
+    if (FDar != ndKOP) return;
+    constexpr uint8_t vertical = LineUp | LineDown;
+    auto isRail = [&](int32_t r) {
+        const uint16_t cell = Screeen.At(r, 0);
+        return ((cell >> 8) & LineArt) != 0 && (cell & vertical) == vertical;
+    };
+    int32_t first = -1, last = -1;
+    for (int32_t r = 0; r < ScrenRows; ++r)
+        if (isRail(r)) {
+            if (first < 0) first = r;
+            last = r;
+        }
+    if (first < 0) return;
+    // The rows between take the colour of the rail above them (green while power flows).
+    uint8_t colour = static_cast<uint8_t>(Screeen.At(first, 0) >> 8);
+    Fup().CurScreen = &Screeen;
+    for (int32_t r = first + 1; r < last; ++r) {
+        const uint16_t cell = Screeen.At(r, 0);
+        if (isRail(r))
+            colour = static_cast<uint8_t>(cell >> 8);
+        else if ((cell & 0xFF) == ' ' && ((cell >> 8) & LineArt) == 0)
+            PutCell(r, 0, vertical, colour);
+    }
+}
+
 void TFupControl::DrawDiagram() {
     auto& f = Fup();
     if (!FupOk) {
@@ -610,10 +636,12 @@ void TFupControl::DrawDiagram() {
                 HitTest(f.FupCur);
             else
                 CursorToFupCursor();
-            if (FDar == ndKOP)
+            if (FDar == ndKOP) {
                 Root->KopMal();
-            else
+                JoinLeftRail();
+            } else {
                 Root->male();
+            }
         }
         if (NetzWatched() && FNetz->FWatchArr) PaintWatch();
         MarkCursor();

@@ -130,6 +130,12 @@ public:
     // The node of a double click at that pixel; the operand editor opens on a leaf.
     void DoubleClick(int32_t x, int32_t y);
     void FocusAndRefresh();
+    // A dragged symbol or declaration line over pixel (x, y): whether an operand leaf stands
+    // there (the cursor node stays as it was).
+    bool AcceptsDrop(int32_t x, int32_t y);
+    // Dropped there: the leaf takes the text as its operand, read as if typed (the operand
+    // editor opens when it does not read).
+    void DropOperand(int32_t x, int32_t y, const std::string& text);
 
     // ---- editing ----
     bool BauWatching() const;
@@ -172,6 +178,8 @@ public:
 
 private:
     void ClearOpenBranches();
+    // LAD: the left rail runs unbroken from the network's first rung down to its last.
+    void JoinLeftRail();
     void DrawDiagram();
     void NeuKontakt(bool schliesser);
     void ElementProc(TCompTyp kind);

@@ -12,6 +12,7 @@
 #include "core/TextUtils.h"
 #include "plc/editors/FupGleichU.h"
 #include "plc/editors/FupMoveU.h"
+#include "plc/editors/FupVerbU.h"
 #include "plc/types/BlockNames.h"
 #include "plc/operands/S7OperandReader.h"
 
@@ -236,10 +237,12 @@ void TFupControl::PaintWatch() {
     Fup().FupWatchMode = true;
     Fup().FupWatchArr = FNetz ? FNetz->FWatchArr : nullptr;
     if (!Root) return;
-    if (FDar == ndKOP)
+    if (FDar == ndKOP) {
         Root->KopWatch(true);  // the left rail carries power
-    else
+        JoinLeftRail();
+    } else {
         Root->FupWatch(true);
+    }
 }
 
 void TFupControl::RefreshWatch() {
@@ -375,6 +378,38 @@ void TFupControl::LeftClick(int32_t x, int32_t y) {
     Fup().FupCur = PixelToCell(x, y);
     HitTest(Fup().FupCur);
     FocusAndRefresh();
+}
+
+bool TFupControl::AcceptsDrop(int32_t x, int32_t y) {
+    auto& f = Fup();
+    if (!Root || !FupOk) return false;
+    Activate();
+    TComp* const kept = f.FupCursor;
+    f.FupCursor = nullptr;
+    const TPoint t = PixelToCell(x, y);
+    if (FDar == ndKOP)
+        Root->KopKlickt(t);
+    else
+        Root->klickt(t);
+    const TComp* hit = f.FupCursor;
+    f.FupCursor = kept;
+    return hit && (hit->typ == TCompTyp::Blatt || hit->typ == TCompTyp::Para);
+}
+
+void TFupControl::DropOperand(int32_t x, int32_t y, const std::string& text) {
+    if (!AcceptsDrop(x, y) || text.empty() || text.size() > 100 || text.find_first_of("\r\n") != std::string::npos) return;
+    if (FOwner && !FOwner->LeaveWatch()) return;
+    auto& f = Fup();
+    f.FupCur = PixelToCell(x, y);
+    HitTest(f.FupCur);
+    auto* leaf = dynamic_cast<TBlatt*>(f.FupCursor);
+    if (!leaf || dynamic_cast<TLVar*>(leaf)) return;
+    leaf->FName = TSyms{};
+    leaf->FName.FSym = text;
+    FocusAndRefresh();
+    leaf->edit(0);
+    Modified = true;
+    Redraw();
 }
 
 void TFupControl::DoubleClick(int32_t x, int32_t y) {

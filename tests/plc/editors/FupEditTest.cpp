@@ -97,6 +97,37 @@ TEST_F(FupEdit, TypedOperandIsReadAndAFaultyOneIsShownWhereItIs) {
     EXPECT_EQ(view.Asked[1].Y, 3 * control->CellHeight);
 }
 
+TEST_F(FupEdit, ADroppedSymbolBecomesTheOperandOfTheLeafUnderIt) {
+    FBlock->FDeklaB->AddNewLine("start", TempDekla, "BOOL");
+    FBlock->FDeklaB->UpdateMainDekla();
+    struct Drop {
+        const char* Name;
+        TDar Dar;
+        TPoint Cell;  // of the leaf E 0.1
+        const char* Text;
+        std::vector<std::string> Expected;
+        std::size_t EditorsAsked;  // the operand editor opens when the text does not read
+    };
+    for (const Drop& d : {Drop{"FbdAbsolute", ndFUP, {0, 2}, "M 1.0", {"U E 0.0", "U M 1.0", "= A 0.0"}, 0},
+                          Drop{"LadDeclarationLine", ndKOP, {12, 1}, "#start", {"U E 0.0", "U #start", "= A 0.0"}, 0},
+                          Drop{"FbdUnknownSymbol", ndFUP, {0, 2}, "\"Nirgends\"", {"U E 0.0", "U M 2.0", "= A 0.0"}, 1}}) {
+        SCOPED_TRACE(d.Name);
+        Show({"U E 0.0", "U E 0.1", "= A 0.0"}, d.Dar);
+        view.Asked.clear();
+        const int32_t x = d.Cell.X * control->CellWidth + 1, y = (d.Cell.Y + 1) * control->CellHeight + 1;
+        // Over the box or an empty place nothing may be dropped; the cursor stays.
+        Click(d.Cell.X, d.Cell.Y);
+        TComp* const cursor = Fup().FupCursor;
+        EXPECT_FALSE(control->AcceptsDrop(100 * control->CellWidth, 30 * control->CellHeight));
+        EXPECT_EQ(Fup().FupCursor, cursor);
+        ASSERT_TRUE(control->AcceptsDrop(x, y)) << ScreenText(control->Screeen);
+        view.Answers = {"M 2.0"};
+        control->DropOperand(x, y, d.Text);
+        EXPECT_EQ(view.Asked.size(), d.EditorsAsked);
+        EXPECT_EQ(Joined(WrittenBack()), Joined(d.Expected));
+    }
+}
+
 TEST_F(FupEdit, RefusedInsertionsSayWhyAndLeaveTheTree) {
     Show({"U E 0.0", "= A 0.0"}, ndKOP);
     // No cursor node: nothing counts as inserted.

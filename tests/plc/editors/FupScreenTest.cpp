@@ -184,6 +184,30 @@ TEST_F(FupScreen, PrintsCharactersAndStartsAPageWhenTheNetworkFitsOnlyThere) {
     EXPECT_TRUE(boxes.Saw("Kann nur FUP und KOP ausdrucken"));
 }
 
+TEST_F(FupScreen, LadLeftRailRunsFromTheFirstRungToTheLast) {
+    // The timer's start and reset rungs, the counter's count, set and reset rungs, a branch.
+    const std::vector<std::vector<std::string>> networks = {
+        {"U E 0.0", "L S5T#1S", "SE T 2", "U E 0.1", "R T 2", "NOP 0", "NOP 0", "U T 2", "= A 0.1"},
+        {"U E 0.0", "ZV Z 1", "BLD 101", "U E 0.1", "L C#5", "S Z 1", "U E 0.2", "R Z 1", "NOP 0", "NOP 0", "U Z 1",
+         "= A 0.0"},
+        {"U E 0.0", "O E 0.1", "O E 0.2", "= A 0.0"}};
+    for (const auto& lines : networks) {
+        SetLines(lines);
+        int32_t err = 0;
+        ASSERT_TRUE(Convert(ndKOP, err)) << err;
+        const std::string screen = Screen();
+        std::vector<int32_t> rungs;
+        for (int32_t r = 0; r < ScrenRows; ++r)
+            if ((control->Screeen.At(r, 1) & 0xFF) != ' ' && (control->Screeen.At(r, 1) >> 8 & LineArt)) rungs.push_back(r);
+        ASSERT_GE(rungs.size(), 2u) << screen;
+        for (int32_t r = rungs.front(); r <= rungs.back(); ++r)
+            EXPECT_EQ(control->Screeen.At(r, 0) & (LineUp | LineDown), LineUp | LineDown) << "row " << r << "\n" << screen;
+        // Above the first rung and below the last one the column stays blank.
+        EXPECT_EQ(control->Screeen.At(rungs.front() - 1, 0) & 0xFF, ' ') << screen;
+        EXPECT_EQ(control->Screeen.At(rungs.back() + 1, 0) & 0xFF, ' ') << screen;
+    }
+}
+
 TEST_F(FupScreen, DumpGoesIntoTheProjectFolder) {
     Show({"U E 0.0", "= A 0.0"}, ndFUP);
     const auto folder = korvex::platform::MakeScratchFolder("fupdump");

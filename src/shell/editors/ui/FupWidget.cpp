@@ -1,7 +1,9 @@
 #include "shell/editors/ui/FupWidget.h"
 #include "shell/editors/ui/S7Editors.h"
 
+#include <QDragEnterEvent>
 #include <QFontDatabase>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -98,6 +100,7 @@ TFupWidget::TFupWidget(TFupControl& control, QScrollBar* vertical, QScrollBar* h
     setObjectName(QStringLiteral("FupControl"));
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAcceptDrops(true);
     // A fixed-pitch font of size 10 stands for the diagram's "Courier" 10.
     FFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     FFont.setPointSize(10);
@@ -349,6 +352,43 @@ void TFupWidget::mousePressEvent(QMouseEvent* e) {
 void TFupWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
     FControl.DoubleClick(pos.x(), pos.y());
+}
+
+namespace {
+// The operand a drag carries: one line of text of operand length.
+std::string DraggedOperand(const QMimeData* m) {
+    if (!m || !m->hasText()) return {};
+    const QString t = m->text().trimmed();
+    if (t.isEmpty() || t.size() > 100 || t.contains(QLatin1Char('\n')) || t.contains(QLatin1Char('\r'))) return {};
+    return t.toStdString();
+}
+}  // namespace
+
+void TFupWidget::dragEnterEvent(QDragEnterEvent* e) {
+    if (DraggedOperand(e->mimeData()).empty())
+        e->ignore();
+    else
+        e->acceptProposedAction();
+}
+
+void TFupWidget::dragMoveEvent(QDragMoveEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    if (!DraggedOperand(e->mimeData()).empty() && FControl.AcceptsDrop(pos.x(), pos.y()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void TFupWidget::dropEvent(QDropEvent* e) {
+    const std::string text = DraggedOperand(e->mimeData());
+    const QPoint pos = e->position().toPoint();
+    if (text.empty() || !FControl.AcceptsDrop(pos.x(), pos.y())) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    setFocus();
+    FControl.DropOperand(pos.x(), pos.y(), text);
 }
 
 }  // namespace korvex::editors::ui

@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -462,13 +464,28 @@ TEST_F(BlockEditorWindow, NetworkShowsAsFbdAndLadAndTheTypedOperandGoesBackIntoT
     std::string colour;
     ASSERT_TRUE(korvex::macros::ActiveFupColorHook(colour));
     EXPECT_EQ(colour, "WatchOff");
+    // A symbol dragged from a table onto the operand M 2.0 takes its place; over an empty
+    // place the drag is refused.
+    QMimeData mime;
+    mime.setText(QStringLiteral("M 3.1"));
+    const QPoint onLeaf(cw, 2 * ch + ch / 2);
+    QDragEnterEvent enter(onLeaf, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(fup, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent away(QPoint(60 * cw, 25 * ch), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(fup, &away);
+    EXPECT_FALSE(away.isAccepted());
+    QDropEvent drop(QPointF(onLeaf), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(fup, &drop);
+    EXPECT_TRUE(drop.isAccepted());
     // The same network as LAD, then as STL with the operand in its line.
     ob1->FindAction(QStringLiteral("&KOP"))->trigger();
     ASSERT_TRUE(ob1->Core().DiagramShown()) << Boxes();
     EXPECT_EQ(ctl.FDar, ndKOP);
     ob1->FindAction(QStringLiteral("&AWL"))->trigger();
     EXPECT_TRUE(ob1->Memo()->isVisible());
-    EXPECT_TRUE(Lines(*ob1).join('\n').contains(QStringLiteral("M 2.0"))) << Lines(*ob1).join('\n').toStdString();
+    EXPECT_TRUE(Lines(*ob1).join('\n').contains(QStringLiteral("M 3.1"))) << Lines(*ob1).join('\n').toStdString();
+    EXPECT_FALSE(Lines(*ob1).join('\n').contains(QStringLiteral("M 2.0"))) << Lines(*ob1).join('\n').toStdString();
     EXPECT_TRUE(Lines(*ob1).join('\n').contains(QString::fromStdString(taken))) << Lines(*ob1).join('\n').toStdString();
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 }
