@@ -468,6 +468,7 @@ void TFupControl::GetFupData() {
     FNetz->ClearLines();
     if (FDar == ndKOP) Root->DeleteVerbindungen();
     Root->simplify();
+    f.CallChanged = false;
     Root->schreibe();
     if (FNetz->Count() > 0) FNetz->AddSSS();
     const auto kept = std::min<std::size_t>(cpuLn.size(), static_cast<std::size_t>(FNetz->Count()));
@@ -483,6 +484,12 @@ void TFupControl::GetFupData() {
         if (!FupKommList[i].starts_with("$$") && l->K.empty()) l->K = FupKommList[i];
     }
     f.FupLine = nullptr;
+    // A callee whose parameters changed: its call was written with the pins as they were,
+    // and the network now shows as STL, where the call's lines can be put right.
+    if (f.CallChanged) {
+        f.CallChanged = false;
+        FallBackToAwl(false);
+    }
 }
 
 void TFupControl::FallBackToAwl(bool write) {

@@ -293,6 +293,8 @@ struct TFupShared {
     TS7Netz* FupNetz = nullptr;
     std::vector<std::string>* FupKommList = nullptr;
     TS7Line* FupLine = nullptr;
+    // Writing found a block call whose callee's parameters no longer match its pins.
+    bool CallChanged = false;
     TS7Bau* FupBau = nullptr;
     const TWatch* FupWatchArr = nullptr;
     uint16_t NextHilfsByte = 0;

@@ -1723,7 +1723,34 @@ TFBCall::TFBCall(TDar aDar, TOpt aBauTyp, int32_t aBauNr, const TSyms& aArgu)
     if (aBauNr < 0 || aBauNr > 65535) throw EMakroException("#141208_1300 Baustein unbekannt");
     DeklaB = DeklaList().GiveDekla(aBauTyp, static_cast<uint16_t>(aBauNr));
     if (!DeklaB) throw EMakroException("#141208_1301 Keine Deklaration");
+    // The box shows the block's symbol where it has one (a multiple instance its own name).
+    if (BauTyp != IFBOpt && BauTyp != ISFOpt) {
+        if (FBNameSyms.FSym.empty()) {
+            const std::string sym = DeklaB->SymBauName();
+            if (sym != DeklaB->AbsBauName()) FBNameSyms.FSym = sym;
+        }
+        if (FBNameSyms.FAbs.empty()) FBNameSyms.FAbs = DeklaB->AbsBauName();
+    }
     BuildPins();
+}
+
+bool TFBCall::PinsMatch(const TS7DeklaB& dekla) const {
+    const auto side = [&](const std::vector<TListComp*>& pins, int32_t count,
+                          TS7DL* (*para)(const TS7List&, int32_t, int32_t&)) {
+        std::size_t at = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            int32_t idx = 0;
+            const TS7DL* dl = para(dekla, i, idx);
+            if (!dl) continue;
+            if (at >= pins.size()) return false;
+            const TListComp* pin = pins[at++];
+            if (pin->Idx != idx || pin->ParName != dl->DeklaName().substr(0, 100) || pin->DeklaTyp != dl->FDeklaTyp ||
+                pin->ParaTyp.ParaTypI != dl->Code())
+                return false;
+        }
+        return at == pins.size();
+    };
+    return side(InList, InParAnz(dekla), &InParas) && side(OuList, OutParAnz(dekla), &OutParas);
 }
 
 std::string TFBCall::BlockText() const { return SymsDisplayText(FBNameSyms); }
@@ -1764,7 +1791,11 @@ void TFBCall::simplify() {
 
 void TFBCall::schreibe() {
     // A declaration changed meanwhile is taken; the pins keep their places.
-    if (TS7DeklaB* now = DeklaList().GiveDekla(BauTyp, static_cast<uint16_t>(BauNr))) DeklaB = now;
+    // A callee whose parameters changed meanwhile: the pins write what they hold, in their
+    // own order (never shifted onto other parameters), and the control shows STL after.
+    TS7DeklaB* now = DeklaList().GiveDekla(BauTyp, static_cast<uint16_t>(BauNr));
+    if (now) DeklaB = now;
+    if (!now || !PinsMatch(*now)) Fup().CallChanged = true;
     for (TListComp* pin : InList) pin->SchreibeBLD();
     if (TJump* en = EN()) en->schreibe();
     NewFupLine(caltok, Komm, Lbl);
@@ -1774,7 +1805,8 @@ void TFBCall::schreibe() {
         if (Fup().FupLine) Fup().FupLine->Arga = CallSyms;
     } else {
         TSyms call;
-        call.FAbs = OperandText(FBNameSyms) + (instance.empty() ? "" : ", " + instance);
+        call.FAbs = (FBNameSyms.FAbs.empty() ? OperandText(FBNameSyms) : FBNameSyms.FAbs) +
+                    (instance.empty() ? "" : ", " + instance);
         SetLineOperand(call);
     }
     for (int32_t i = 0; i <= MaxIdx; ++i) {

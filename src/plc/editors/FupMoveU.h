@@ -352,4 +352,7 @@ public:
 private:
     void BuildPins();
     bool AllParametersRead() const { return AktIdx > MaxIdx; }
+    // The declaration still has the parameters the pins were made from (index, name, kind
+    // and type of each, and no others).
+    bool PinsMatch(const TS7DeklaB& dekla) const;
 };

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "FupTestSupport.h"
+#include "SymbolStub.h"
+#include "plc/blocks/BlockNeighbours.h"
 #include "core/ErrorNumbers.h"
 #include "plc/editors/FupMoveU.h"
 
@@ -513,6 +515,58 @@ TEST_F(BoxCall, ParametersThatNoLongerMatchTheDeclarationStayStl) {
     EXPECT_FALSE(Convert(ndFUP, err));
     SetLines({"CALL FC 1", ":= MW  2", ":= E 0.0", "NOP 0"});
     EXPECT_FALSE(Convert(ndFUP, err));
+}
+
+TEST_F(BoxCall, ACalleeWhoseParametersChangedIsWrittenUnshiftedAndShownAsStl) {
+    TS7Bau* fc = Callee(FC_Opt, 5, {{"Wert", FInDekla, "INT"}, {"Bit", FOutDekla, "BOOL"}});
+    const std::vector<std::string> lines = {"CALL FC 5", ":= MW  2", ":= A 0.0", "NOP 0"};
+    Show(lines, ndFUP);
+    // Unchanged: the diagram writes the call back and stays.
+    EXPECT_EQ(Joined(WrittenBack()), Joined(lines));
+    EXPECT_TRUE(control->FupOk);
+    EXPECT_TRUE(owner.Messages.empty());
+    // A new input in front of the output: the pins keep their parameters.
+    fc->FDeklaB->AddNewLine("Frei", FInDekla, "BOOL");
+    fc->FDeklaB->UpdateMainDekla();
+    EXPECT_EQ(Joined(WrittenBack()), Joined(lines));
+    EXPECT_FALSE(control->FupOk);
+    EXPECT_EQ(Netz().Darstellung, ndAWL);
+    EXPECT_EQ(owner.Messages, (std::vector<int32_t>{3031}));
+    // Nothing is written again from the old diagram, and it no longer reads as one.
+    Netz().an(1)->K = "kept";
+    control->GetFupData();
+    EXPECT_EQ(Netz().an(1)->K, "kept");
+    int32_t err = 0;
+    EXPECT_FALSE(Convert(ndFUP, err));
+}
+
+class BlockNames : public editortest::SymbolTableStub {
+public:
+    bool GiveSyms(const TAdrs& adr, TSyms& syms, TNotifyTreaty*) override {
+        if (adr.Opt != FB_Opt || adr.ByteNr != 2) return false;
+        syms.FSym = "\"Band\"";
+        return true;
+    }
+};
+
+TEST_F(BoxCall, TheBoxShowsTheSymbolOfTheCalledBlock) {
+    const std::vector<std::string> lines = {"CALL FB  2,DB  2", ":= E 0.1", ":= MW  4", ":= M 1.0", "NOP 0"};
+    SetLines(lines);
+    BlockNames table;
+    korvex::ISymbolLookup* before = korvex::SymbolLookup();
+    korvex::SetSymbolLookup(&table);
+    int32_t err = 0;
+    const bool shown = Convert(ndFUP, err);
+    const std::string screen = shown ? Screen() : "";
+    const auto back = shown ? WrittenBack() : std::vector<std::string>{};
+    korvex::SetSymbolLookup(before);
+    ASSERT_TRUE(shown) << err;
+    EXPECT_NE(screen.find("\"Band\""), std::string::npos) << screen;
+    // The call still names FB 2 with its instance (shown by its symbol while the table has one).
+    ASSERT_EQ(back.size(), lines.size());
+    EXPECT_EQ(Netz().an(0)->O, FB_Opt);
+    EXPECT_EQ(Netz().an(0)->By(), 2);
+    EXPECT_EQ(std::vector<std::string>(back.begin() + 1, back.end()), std::vector<std::string>(lines.begin() + 1, lines.end()));
 }
 
 TEST_F(BoxCall, NegatedBoolInputIsComputedIntoAnAuxiliaryBit) {
