@@ -17,6 +17,7 @@ struct RunCase {
     std::vector<std::string> stl;
     bool lad;  // the network has a LAD form too
     bool callee = false;  // FC 5 and FB 6 are there to be called
+    bool db = false;      // DB 5 of 4 bytes is there, its words taken from MW 20 and MW 22
 };
 
 std::ostream& operator<<(std::ostream& os, const RunCase& c) { return os << c.name; }
@@ -52,9 +53,13 @@ protected:
                 *image.E(0) = pass == 0 ? in : static_cast<uint8_t>(7 - in);
                 const auto& v = values[(in + pass) % 4];
                 for (uint32_t b = 0; b < 12; ++b) *image.M(20 + b) = v[b];
+                if (Db5)
+                    for (int64_t b = 0; b < 4; ++b) *(Db5->S7Start.load() - b) = v[b];
                 EXPECT_TRUE(RunOb1()) << LastRuntimeError.Text;
                 std::vector<uint8_t> scan{*image.A(0), *image.A(1)};
                 for (uint32_t b = 0; b < 20; ++b) scan.push_back(*image.M(b));
+                if (Db5)
+                    for (int64_t b = 0; b < 4; ++b) scan.push_back(*(Db5->S7Start.load() - b));
                 for (int i = 1; i <= 4; ++i) {
                     scan.push_back(S7Timers[i].Q);
                     scan.push_back(static_cast<uint8_t>(S7Counters[i].Count));
@@ -64,6 +69,7 @@ protected:
             }
         return out;
     }
+    RDBRec* Db5 = nullptr;
 };
 
 // FC 5 (a, b: BOOL in; q: BOOL out) computes q = a AND b; FB 6 (s: BOOL in; n: INT out) gives
@@ -91,6 +97,12 @@ void MakeCallees() {
 TEST_P(SameResultsTable, DiagramRunsLikeItsSource) {
     const RunCase& c = GetParam();
     if (c.callee) MakeCallees();
+    if (c.db) {
+        int32_t err = 0;
+        S7Mem().MakeDB(5, 4, err);
+        Db5 = S7Mem().GiveDbStart(NrSym(5), err);
+        ASSERT_NE(Db5, nullptr) << err;
+    }
     SetLines(c.stl);
     const auto expected = Run();
     for (const TDar dar : {ndFUP, ndKOP}) {
@@ -200,6 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
                 {"U E 0.0", "L S5T#0MS", "SE T 4", "U E 0.1", "R T 4", "L T 4", "T MW 10", "LC T 4", "T MW 12",
                  "U T 4", "= A 0.3"},
                 true},
+        RunCase{"OpenDataBlockThenMove", {"AUF DB 5", "L DBW 0", "T MW 10", "NOP 0"}, true, false, true},
+        RunCase{"OpenDataBlockThenLogic", {"AUF DB 5", "U DBX 1.0", "U E 0.0", "= A 0.0"}, true, false, true},
+        RunCase{"OpenDataBlockThenMoveIntoIt", {"AUF DB 5", "L MW 22", "T DBW 2", "NOP 0"}, true, false, true},
         RunCase{"CompareFeedsATimer",
                 {"L MW 20", "L MW 22", ">I", "L S5T#0MS", "SE T 3", "NOP 0", "NOP 0", "NOP 0", "U T 3", "= A 0.5"},
                 true}));
