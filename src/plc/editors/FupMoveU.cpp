@@ -1146,17 +1146,51 @@ bool TCompare::check() {
 }
 
 bool TCompare::insert(TComp* p) {
-    if (p->typ == TCompTyp::Flip) {
-        TComp* head = p->pred;
-        if (!head || !pred || pred->entry != this) return false;
+    // A new flip-flop (its head, or its first input part): the flip-flop takes the box's
+    // place, and the comparison result feeds the flip-flop's first input.
+    TComp* part = p->typ == TCompTyp::Flop ? p->nextk : p->typ == TCompTyp::Flip ? p : nullptr;
+    if (part && part->typ == TCompTyp::Flip) {
+        TComp* head = part->pred;
         TComp* parent = pred;
+        if (!head || !parent || (parent->entry != this && parent->nextk != this)) return false;
+        const bool asEntry = parent->entry == this;
         LoosePred();
-        p->ExchEntry(this);
-        parent->ExchEntry(head);
-        Fup().FupCursor = p->nextk;
+        if (asEntry)
+            parent->ExchEntry(head);
+        else
+            parent->ExchNext(head);
+        part->ExchEntry(this);
+        Fup().FupCursor = part->nextk;
         return true;
     }
     return TListBaseComp::insert(p);
+}
+
+bool TCompare::insertKop(TComp* p) {
+    TComp* parent = pred;
+    if (!parent || (parent->entry != this && parent->nextk != this)) return false;
+    // A new AND member between the parent and the box: the box is its input.
+    const auto andAbove = [&] {
+        auto* k = new TKnoten(FDar, TCompTyp::Und);
+        if (parent->entry == this)
+            parent->Inject(k);
+        else
+            parent->InjectNext(k);
+        return k;
+    };
+    if (p->typ == TCompTyp::Und) {
+        // The new contact stands in series with the comparison result.
+        TKnoten* k = andAbove();
+        k->ExchNext(p);
+        Fup().FupCursor = p->entry ? p->entry : p;
+        return true;
+    }
+    if (p->typ == TCompTyp::Pfeil) {
+        if (parent->typ != TCompTyp::Und) parent = andAbove();
+        return parent->insert(p);
+    }
+    ErrorBox("#150150_0504 Noch nicht fertig");
+    return false;
 }
 
 bool TCompare::Delete() {

@@ -207,6 +207,7 @@ public:
     bool put(TComp* p, int32_t level) override;
     bool check() override;
     bool insert(TComp* p) override;
+    bool insertKop(TComp* p) override;
     bool Delete() override;
     std::string Caption(int32_t n) override;
     int32_t EnoLine() const override { return Komm; }

@@ -9,6 +9,7 @@
 #include "plc/blocks/BlockNeighbours.h"
 #include "core/ErrorNumbers.h"
 #include "plc/editors/FupMoveU.h"
+#include "plc/editors/FupVerbU.h"
 
 namespace {
 
@@ -277,6 +278,40 @@ TEST_F(BoxEdit, InsertAtALoadOrATransferIsRefusedWithItsNumber) {
     EXPECT_FALSE(control->InsertAtCursor(new TKnoten(ndFUP, TCompTyp::Und)));
     EXPECT_TRUE(boxes.Saw(ErrorNumberText(12000))) << Joined(boxes.Texts);
     EXPECT_EQ(Joined(WrittenBack()), Joined({"L MW  2", "T MW  4", "NOP 0"}));
+}
+
+TEST_F(BoxEdit, CompareTakesContactsInSeriesInLadAndAFlipFlopInFbd) {
+    const std::vector<std::string> compare = {"L MW  2", "L MW  4", ">I", "= A 0.0"};
+    struct Step {
+        const char* Name;
+        TDar Dar;
+        void (TFupControl::*Command)();
+        std::vector<std::string> Expected;
+    };
+    for (const Step& st :
+         {Step{"Contact", ndKOP, &TFupControl::Schliesser, {"U ??", "L MW  2", "L MW  4", ">I", "= A 0.0"}},
+          Step{"ClosedContact", ndKOP, &TFupControl::Oeffner, {"UN ??", "L MW  2", "L MW  4", ">I", "= A 0.0"}},
+          Step{"FlipFlop", ndFUP, &TFupControl::SRProc,
+               {"U(", "L MW  2", "L MW  4", ">I", ")", "S ??", "NOP 0 //No operation", "U ??", "= A 0.0"}}}) {
+        SCOPED_TRACE(st.Name);
+        Show(compare, st.Dar);
+        Fup().FupCursor = Find<TCompare>(TCompTyp::CompA);
+        ASSERT_NE(Fup().FupCursor, nullptr);
+        (control.get()->*st.Command)();
+        // The cursor stands on the new operand, ready to be typed.
+        ASSERT_TRUE(Fup().FupCursor && Fup().FupCursor->IsLeaf());
+        const auto written = WrittenBack();
+        EXPECT_EQ(Placeholders(Joined(written)), Joined(st.Expected));
+        int32_t err = 0;
+        ASSERT_TRUE(Convert(st.Dar, err)) << err << "\n" << Joined(written);
+        EXPECT_EQ(Joined(WrittenBack()), Joined(written));
+    }
+    // In LAD only contacts and branches go in at a compare box.
+    Show(compare, ndKOP);
+    Fup().FupCursor = Find<TCompare>(TCompTyp::CompA);
+    EXPECT_FALSE(control->InsertAtCursor(new TFlanke(ndKOP, FP_tok)));
+    EXPECT_TRUE(boxes.Saw("#150150_0504 Noch nicht fertig")) << Joined(boxes.Texts);
+    EXPECT_EQ(Joined(WrittenBack()), Joined(compare));
 }
 
 TEST_F(BoxEdit, NegatingAnIntPinIsRefused) {
