@@ -131,6 +131,19 @@ const TOptSet& WritableAny() {
     return s;
 }
 
+// Operands a STRUCT parameter takes besides a structure of its own type: any memory area the
+// structure can be addressed in.
+const TOptSet& StructCompatible() {
+    static const TOptSet s =
+        Set({A__Opt, AB_Opt, AD_Opt, AW_Opt, DD_Opt, DW_Opt, DX_Opt, DY_Opt, E__Opt, EB_Opt, ED_Opt, EW_Opt, IXSOpt,
+             IBSOpt, IWSOpt, IDSOpt, LD_Opt, LW_Opt, LX_Opt, LY_Opt, M__Opt, MB_Opt, MD_Opt, MW_Opt, AnyOpt, PoiOpt,
+             OmXOpt, OmBOpt, OmWOpt, OmDOpt, LOkOpt, PiOOpt, PqOOpt, PmOOpt, OmOOpt, Y__Opt, AO_Opt, EO_Opt, MO_Opt,
+             DO_Opt, IOSOpt, IPoOpt, FPoOpt, DPoOpt, LPoOpt, DAnOpt, IAnOpt, FAnOpt, LAnOpt, CiXOpt, CiBOpt, CiWOpt,
+             CiDOpt, CqXOpt, CqBOpt, CqWOpt, CqDOpt, CmXOpt, CmBOpt, CmWOpt, CmDOpt, PiXOpt, PiBOpt, PiWOpt, PiDOpt,
+             PqXOpt, PqBOpt, PqWOpt, PqDOpt, PmXOpt, PmBOpt, PmWOpt, PmDOpt});
+    return s;
+}
+
 bool Refuse(int32_t& errNo, int32_t code) {
     errNo = code;
     return false;
@@ -323,6 +336,14 @@ bool PinTypOk(TParaTypI typ, TDeklaTyp dekla, TOpt t, int32_t& errNo) {
         return t == PoiOpt || t == Y__Opt || t == IPoOpt || t == FPoOpt || t == DPoOpt || t == LPoOpt ||
                Refuse(errNo, 278);
     case AnyTyp: return (in ? In(t, AnySources()) : In(t, AnyDestinations())) || Refuse(errNo, 911);
+    // The structured kinds take the same operands on every side. Whether a structure has the
+    // parameter's own layout is checked when the call is compiled.
+    case DaATiTyp:
+        return In(t, Set({DT_Opt, Y__Opt, IDTOpt, FDTOpt, DDTOpt, LDTOpt})) || Refuse(errNo, 916);
+    case Arr1Typ: return In(t, Set({DArOpt, IArOpt, FArOpt, LArOpt, Y__Opt})) || Refuse(errNo, 913);
+    case StructTyp:
+        return In(t, Set({DStOpt, IStOpt, FStOpt, LStOpt})) || In(t, StructCompatible()) || Refuse(errNo, 912);
+    case UdtTyp: return In(t, Set({UDTOpt, Y__Opt, IUDOpt, FUDOpt, LUDOpt, DUDOpt})) || Refuse(errNo, 941);
     case LREALtyp:
     case OktoTyp:
         if (in) return readable || Refuse(errNo, 280);

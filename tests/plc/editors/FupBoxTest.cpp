@@ -230,6 +230,14 @@ INSTANTIATE_TEST_SUITE_P(
                       PinCheck{"DintOutWord", DIntTyp, OutDekla, MW_Opt, false, 907},
                       PinCheck{"TimerInCounter", TimerTyp, InDekla, Z__Opt, false, 917},
                       PinCheck{"RealInOutReadableDword", RealTyp, InOutDekla, KonOpt, false, 10001},
+                      PinCheck{"StructInStructureOfADataBlock", StructTyp, InDekla, DStOpt, true, 0},
+                      PinCheck{"StructOutFlagArea", StructTyp, OutDekla, MB_Opt, true, 0},
+                      PinCheck{"StructInTimer", StructTyp, InDekla, T__Opt, false, 912},
+                      PinCheck{"UdtInOutInstanceUdt", UdtTyp, InOutDekla, IUDOpt, true, 0},
+                      PinCheck{"UdtInStructure", UdtTyp, InDekla, DStOpt, false, 941},
+                      PinCheck{"ArrayOutWord", Arr1Typ, OutDekla, MW_Opt, false, 913},
+                      PinCheck{"DateAndTimeInLocal", DaATiTyp, InDekla, LDTOpt, true, 0},
+                      PinCheck{"AnyOperandForAStructure", StructTyp, InOutDekla, AnyOpt, true, 0},
                       PinCheck{"UnknownKind", StringTyp, InDekla, MW_Opt, false, 10002}));
 
 struct LoadCheck {
