@@ -114,8 +114,9 @@ protected:
         C.reset();
         korvex::test::CouplingReset::Reset();
     }
-    void Make(uint16_t port) {
-        C = std::make_unique<TExternSchnittstelleCds3>(0);
+    // `v23`: the V2.3 coupling, which exchanges its blocks over the same TCP path.
+    void Make(uint16_t port, bool v23 = false) {
+        C = v23 ? std::make_unique<TExternSchnittstelleCds>(0) : std::make_unique<TExternSchnittstelleCds3>(0);
         C->EdName = "cds";
         C->PartnerAdr = "Localhost";
         C->PartnerPort = port;
@@ -138,9 +139,19 @@ protected:
 };
 
 TEST_F(CdsTcp, EveryAnswerFormIsTakenWholeInItsOrder) {
-    for (auto mode : {ControllerStandIn::TMode::Whole, ControllerStandIn::TMode::Split, ControllerStandIn::TMode::Overlong}) {
+    struct Case {
+        bool v23;
+        ControllerStandIn::TMode mode;
+    };
+    std::vector<Case> cases;
+    for (bool v23 : {false, true})
+        for (auto mode : {ControllerStandIn::TMode::Whole, ControllerStandIn::TMode::Split, ControllerStandIn::TMode::Overlong})
+            cases.push_back({v23, mode});
+    for (const auto& [v23, mode] : cases) {
+        SCOPED_TRACE(std::string(v23 ? "V2.3" : "V3.5") + " mode " + std::to_string(static_cast<int>(mode)));
         ControllerStandIn plc(12, 16, mode);
-        Make(plc.Port);
+        Make(plc.Port, v23);
+        EXPECT_EQ(C->TypName(), v23 ? "CoDeSys V2.3" : "CoDeSys V3.5");
         int taken = 0;
         uint8_t last = 0;
         for (int scan = 0; scan < 200; ++scan) {
