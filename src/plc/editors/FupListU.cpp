@@ -236,6 +236,8 @@ int32_t PinLine(TComp* entry) {
 
 }  // namespace
 
+void PaintPinValue(int32_t komm, TParaTypI typ, int32_t row, int32_t col) { PaintLineValue(komm, typ, row, col); }
+
 bool IsBitOperand(TOpt t) { return BitOperands().test(t); }
 
 TBlatt* NewPlaceholderLeaf(TDar dar) {

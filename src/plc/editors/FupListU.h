@@ -131,5 +131,8 @@ bool LoadTypOk(TParaTypI typ, TOpt t, int32_t& errNo);
 bool TransTypOk(TParaTypI typ, TOpt t, int32_t& errNo);
 bool PinTypOk(TParaTypI typ, TDeklaTyp dekla, TOpt t, int32_t& errNo);
 bool IsBitOperand(TOpt t);
+// Status display: the value of line komm in the format of typ, ten cells at (row, col), black
+// while new and grey once shown.
+void PaintPinValue(int32_t komm, TParaTypI typ, int32_t row, int32_t col);
 // The placeholder leaf "??.?" of a new pin or EN input.
 TBlatt* NewPlaceholderLeaf(TDar dar);

@@ -137,6 +137,12 @@ void TDuDePin::PaintLeaf(bool watch) {
     MoveStr(word->where.Y, word->where.X, word->Text().substr(0, 10), watch ? clBlack : word->farbe);
 }
 
+void TDuDePin::PaintValue() {
+    const TBlatt* word = Leaf();
+    if (!word || !Connected() || word->where.X < 0 || word->where.Y < 0) return;
+    PaintPinValue(Komm, LoadTok == lc_tok ? WordTyp : IntTyp, word->where.Y + 1, word->where.X);
+}
+
 bool TDuDePin::insert(TComp*) {
     // Only an operand is typed here, one that the value can be transferred into.
     Fup().FupError = 12000;
@@ -233,7 +239,7 @@ void TZeit::space(int32_t& sx, int32_t& sy, int32_t& su) {
     ENSpace();
     int32_t rx = 0, ry = 0, ru = 0;
     if (R->entry) R->entry->space(rx, ry, ru);
-    YSize = std::max(3, eu + 1 + std::max(ry, 1));
+    YSize = std::max({3, eu + 1 + std::max(ry, 1), 3 + DU->ValueRows() + DE->ValueRows()});
     OX = std::max(DU->Width(), DE->Width());
     sx = std::max({ex, rx, 10}) + 10 + OX;
     sy = YSize + std::max(ny + 2, ey);
@@ -249,7 +255,7 @@ void TZeit::scale(TPoint t) {
     TW->scale({where.X, top + 1});
     if (R->entry) R->entry->scale({where.X, where.Y});
     DU->Place(where.X + 10, top + 1);
-    DE->Place(where.X + 10, top + 2);
+    DE->Place(where.X + 10, top + 2 + DU->ValueRows());
 }
 
 void TZeit::Paint(uint8_t frame, uint8_t q) {
@@ -268,8 +274,8 @@ void TZeit::Paint(uint8_t frame, uint8_t q) {
     const bool rIn = R->entry && !IsTempBlatt(R->entry);
     PaintRow(Y, X, std::array<uint8_t, 3>{static_cast<uint8_t>(rIn ? TeeL : V), 'R', 32}, frame);
     if (R->neg) PaintRow(Y, X, std::array<uint8_t, 1>{'o'}, frame);
-    PinLabel(top + 1, X, iec ? "BCD_V" : "DU", true, frame);
-    PinLabel(top + 2, X, iec ? "ET" : "DEZ", true, frame);
+    PinLabel(DU->where.Y, X, iec ? "BCD_V" : "DU", true, frame);
+    PinLabel(DE->where.Y, X, iec ? "ET" : "DEZ", true, frame);
     PaintRow(Y, X + 4, std::array<uint8_t, 6>{32, 32, 32, 32, 'Q', TeeR}, q);
     // The output runs past the words of DU and DE to the consumer.
     if (HasConsumer())
@@ -296,8 +302,10 @@ void TZeit::FupWatch(bool) {
     Paint(FupSignalColour(false), FupSignalColour(WatchVal()));
     if (entry) entry->FupWatch(false);
     if (R->entry && !IsTempBlatt(R->entry)) R->entry->FupWatch(false);
-    DU->PaintLeaf(true);
-    DE->PaintLeaf(true);
+    for (TDuDePin* pin : {DU, DE}) {
+        pin->PaintLeaf(true);
+        pin->PaintValue();
+    }
     // The timer value of the start line beside the caption.
     if (const TWatch* arr = Fup().FupWatchArr; arr && Komm != NoLine && where.X >= 0)
         MoveStr(where.Y - YSize, where.X + 10, S5TimeText(WatchGet(arr[Komm].TZVal)).substr(0, 10), clBlack);
@@ -324,7 +332,7 @@ void TZeit::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
     if (RConnected()) R->entry->KopSpc(rx, ry, ru);
     SWidth = ex;
     RWidth = rx;
-    YSize = std::max(3, eu + 3);
+    YSize = std::max({3, eu + 3, 3 + DU->ValueRows() + DE->ValueRows()});
     OX = std::max(DU->Width(), DE->Width()) > 0 ? 11 : 0;
     sx = std::max(ex, rx) + 11 + OX;
     sy = std::max(3, ey);
@@ -340,7 +348,7 @@ void TZeit::KopScale(TRec t) {
     if (nextk) nextk->where = {where.X, where.Y - 2};
     TW->where = {where.X - 10, where.Y + 1};
     DU->Place(where.X + 11, where.Y + 1);
-    DE->Place(where.X + 11, where.Y + 2);
+    DE->Place(where.X + 11, where.Y + 2 + DU->ValueRows());
 }
 
 void TZeit::KopPaint(uint8_t frame, uint8_t q, uint8_t sRung, uint8_t rRung) {
@@ -356,8 +364,8 @@ void TZeit::KopPaint(uint8_t frame, uint8_t q, uint8_t sRung, uint8_t rRung) {
         PaintRow(r, X, std::array<uint8_t, 10>{V, 32, 32, 32, 32, 32, 32, 32, 32, V}, frame);
     const bool iec = korvex::IecLetters();
     PinLabel(Y + 1, X, iec ? "PT" : "TW", false, frame);
-    PinLabel(Y + 1, X, iec ? "BCD_V" : "DU", true, frame);
-    PinLabel(Y + 2, X, iec ? "ET" : "DEZ", true, frame);
+    PinLabel(DU->where.Y, X, iec ? "BCD_V" : "DU", true, frame);
+    PinLabel(DE->where.Y, X, iec ? "ET" : "DEZ", true, frame);
     const int32_t rRow = Y + YSize;
     PaintRow(rRow, X, std::array<uint8_t, 10>{static_cast<uint8_t>(RConnected() ? TeeL : V), 'R', 32, 32, 32, 32, 32, 32, 32, V},
              frame);
@@ -395,8 +403,10 @@ bool TZeit::KopWatch(bool vorVke) {
     const bool r = RConnected() ? R->entry->KopWatch(vorVke) : false;
     const bool q = WatchVal();
     KopPaint(KopFlowColour(q), KopFlowColour(q), KopFlowColour(s), KopFlowColour(r));
-    DU->PaintLeaf(true);
-    DE->PaintLeaf(true);
+    for (TDuDePin* pin : {DU, DE}) {
+        pin->PaintLeaf(true);
+        pin->PaintValue();
+    }
     if (const TWatch* arr = Fup().FupWatchArr; arr && Komm != NoLine && where.X >= 0 && where.Y >= 1)
         MoveStr(where.Y - 1, where.X + 11, S5TimeText(WatchGet(arr[Komm].TZVal)).substr(0, 10), clBlack);
     return q;

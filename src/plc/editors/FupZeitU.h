@@ -34,12 +34,16 @@ public:
     void Write(const TBlatt* name);
     // The word's width right of the box (0 while nothing is connected).
     int32_t Width() { return Connected() ? 10 : 0; }
+    // Rows below the word: one for its value while the status is shown.
+    int32_t ValueRows() { return Fup().FupWatchMode && Connected() ? 1 : 0; }
     // The word right of a box standing at column x, in row `row`.
     void Place(int32_t col, int32_t row);
     // A click on the pin's row from the box's left frame (boxX) to the end of its word makes
     // the word the cursor node: its label inside the box leads to it.
     bool Hit(TPoint t, int32_t boxX);
     void PaintLeaf(bool watch);
+    // Under status display: the value below the word (DU in decimal, DE in hex).
+    void PaintValue();
 
     bool insert(TComp* p) override;
     bool insertKop(TComp* p) override { return insert(p); }

@@ -10,6 +10,7 @@
 #include "core/ErrorNumbers.h"
 #include "plc/editors/FupMoveU.h"
 #include "plc/editors/FupVerbU.h"
+#include "plc/editors/FupZeitU.h"
 
 namespace {
 
@@ -418,6 +419,30 @@ TEST_F(BoxWatch, MoveShowsItsValuesBelowThePinsAndAGreenEno) {
     control->Redraw();
     FBlock->WatchBauNw = -1;
     EXPECT_EQ(Colour(5, 0), clGrey);
+}
+
+TEST_F(BoxWatch, TimerValueOutputsShowTheirValuesBelowTheirWords) {
+    // Lines: U E 0.0, L S5T#1S, SE T 2, NOP 0 (R), L T 2, T MW 2 (DU), LC T 2, T MW 4 (DE), U, =.
+    const std::vector<std::string> lines = {"U E 0.0", "L S5T#1S", "SE T 2", "NOP 0", "L T 2",
+                                            "T MW 2",  "LC T 2",   "T MW 4", "U T 2", "= A 0.1"};
+    const std::vector<std::tuple<TVal, bool, int32_t>> st = {
+        {vTrue, true, 0}, {}, {}, {}, {}, {vNone, false, 42}, {}, {vNone, false, 0x0042}, {vTrue, true, 0}};
+    for (const TDar dar : {ndFUP, ndKOP}) {
+        SCOPED_TRACE(dar == ndFUP ? "FBD" : "LAD");
+        Watch(lines, dar, st);
+        const std::string screen = ScreenText(control->Screeen);
+        const auto* box = Find<TZeit>(TCompTyp::Zeit);
+        ASSERT_NE(box, nullptr);
+        const TPoint du = box->DU->entry->where, de = box->DE->entry->where;
+        // One row below each word, the word moving down to make room.
+        EXPECT_EQ(de.Y, du.Y + 2) << screen;
+        EXPECT_EQ(Trimmed(ScreenRowText(control->Screeen, du.Y + 1, du.X, du.X + 9)), "42") << screen;
+        EXPECT_EQ(Trimmed(ScreenRowText(control->Screeen, de.Y + 1, de.X, de.X + 9)), "W#16#0042") << screen;
+        EXPECT_NE(RowText(de.Y).find("DEZ│"), std::string::npos) << screen;
+        // Without status the words stand in the two rows below the caption again.
+        control->Redraw();
+        EXPECT_EQ(box->DE->entry->where.Y, box->DU->entry->where.Y + 1) << ScreenText(control->Screeen);
+    }
 }
 
 TEST_F(BoxWatch, CompareFrameIsGreenWhileTheComparisonHolds) {
