@@ -247,6 +247,8 @@ void TZaehl::space(int32_t& sx, int32_t& sy, int32_t& su) {
         extra += std::max(py - 1, 0) + pu;
     }
     Rows += extra;
+    // Under status display the values stand below the words of DU and DE.
+    Rows = std::max(Rows, ValueRowsNeeded());
     YSize = Rows;
     OX = std::max(DU->Width(), DE->Width());
     sx = std::max(w, 10) + 10 + OX;
@@ -267,6 +269,7 @@ void TZaehl::Layout(bool lad) {
         if (connected) lad ? pin.Pin->entry->KopSpc(px, py, pu) : pin.Pin->entry->space(px, py, pu);
         // In LAD a connected rung has its contacts' texts above it.
         row += lad ? (connected ? py : 0) : std::max(py - 1, 0);
+        if (pin.Pin == R) row = std::max(row, top + ValueRowsNeeded());
         if (pin.Pin) pin.Pin->where = {X, row};
         if (!pin.Pin) ZW->where = {X - 10, row};
         if (connected) {
@@ -279,7 +282,7 @@ void TZaehl::Layout(bool lad) {
     }
     const int32_t first = lad ? where.Y : where.Y - YSize;
     DU->Place(X + (lad ? 11 : 10), first + 1);
-    DE->Place(X + (lad ? 11 : 10), first + 2);
+    DE->Place(X + (lad ? 11 : 10), first + 2 + DU->ValueRows());
 }
 
 void TZaehl::scale(TPoint t) {
@@ -312,8 +315,8 @@ void TZaehl::Paint(bool lad, uint8_t frame, uint8_t q, bool watch) {
         if (lad && pin.Pin && Connected(pin.Pin))
             for (int32_t c = KopLeft + InWidth; c < X; ++c) PutCell(row, c, LineLeft | LineRight, frame);
     }
-    PinLabel(first + 1, X, iec ? "CV" : "DU", true, frame);
-    PinLabel(first + 2, X, iec ? "BCD_V" : "DEZ", true, frame);
+    PinLabel(DU->where.Y, X, iec ? "CV" : "DU", true, frame);
+    PinLabel(DE->where.Y, X, iec ? "BCD_V" : "DEZ", true, frame);
     PaintRow(lad ? first : last, X + 8, std::array<uint8_t, 2>{'Q', TeeR}, q);
     PaintRow(last + 1, X, std::array<uint8_t, 10>{BL, H, H, H, H, H, H, H, H, BR}, frame);
     if (lad) {
@@ -326,8 +329,10 @@ void TZaehl::Paint(bool lad, uint8_t frame, uint8_t q, bool watch) {
         // The output runs past the words of DU and DE to the consumer.
         for (int32_t c = X + 10; c < X + 10 + OX; ++c) PaintRow(last, c, std::array<uint8_t, 1>{H}, q);
     }
-    DU->PaintLeaf(watch);
-    DE->PaintLeaf(watch);
+    for (TDuDePin* pin : {DU, DE}) {
+        pin->PaintLeaf(watch);
+        if (watch) pin->PaintValue();
+    }
     if (TBlatt* name = Name()) {
         name->SetColor();
         if (lad)
@@ -379,6 +384,8 @@ void TZaehl::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
         int32_t px = 0, py = 0, pu = 0;
         if (row.Pin && Connected(row.Pin)) row.Pin->entry->KopSpc(px, py, pu);
         w = std::max(w, px);
+        // R moves down when the values of DU and DE need the rows (as Layout places it).
+        if (row.Pin == R) depth = std::max(depth + py, ValueRowsNeeded()) - py;
         depth += py + pu + 1;
     }
     InWidth = 0;

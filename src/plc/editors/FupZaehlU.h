@@ -51,6 +51,9 @@ private:
     };
     std::vector<TPinRow> LeftPins();
     void Layout(bool lad);
+    // Rows from the first count input down to R that the words of DU and DE and their values
+    // take.
+    int32_t ValueRowsNeeded() { return 3 + DU->ValueRows() + DE->ValueRows(); }
     void Paint(bool lad, uint8_t frame, uint8_t q, bool watch);
     int32_t Rows = 4;  // rows from the first count input to R
     int32_t KopLeft = 0, InWidth = 0, OX = 0;

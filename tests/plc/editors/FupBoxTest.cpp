@@ -10,6 +10,7 @@
 #include "core/ErrorNumbers.h"
 #include "plc/editors/FupMoveU.h"
 #include "plc/editors/FupVerbU.h"
+#include "plc/editors/FupZaehlU.h"
 #include "plc/editors/FupZeitU.h"
 
 namespace {
@@ -421,28 +422,42 @@ TEST_F(BoxWatch, MoveShowsItsValuesBelowThePinsAndAGreenEno) {
     EXPECT_EQ(Colour(5, 0), clGrey);
 }
 
-TEST_F(BoxWatch, TimerValueOutputsShowTheirValuesBelowTheirWords) {
-    // Lines: U E 0.0, L S5T#1S, SE T 2, NOP 0 (R), L T 2, T MW 2 (DU), LC T 2, T MW 4 (DE), U, =.
-    const std::vector<std::string> lines = {"U E 0.0", "L S5T#1S", "SE T 2", "NOP 0", "L T 2",
-                                            "T MW 2",  "LC T 2",   "T MW 4", "U T 2", "= A 0.1"};
-    const std::vector<std::tuple<TVal, bool, int32_t>> st = {
-        {vTrue, true, 0}, {}, {}, {}, {}, {vNone, false, 42}, {}, {vNone, false, 0x0042}, {vTrue, true, 0}};
-    for (const TDar dar : {ndFUP, ndKOP}) {
-        SCOPED_TRACE(dar == ndFUP ? "FBD" : "LAD");
-        Watch(lines, dar, st);
-        const std::string screen = ScreenText(control->Screeen);
-        const auto* box = Find<TZeit>(TCompTyp::Zeit);
-        ASSERT_NE(box, nullptr);
-        const TPoint du = box->DU->entry->where, de = box->DE->entry->where;
-        // One row below each word, the word moving down to make room.
-        EXPECT_EQ(de.Y, du.Y + 2) << screen;
-        EXPECT_EQ(Trimmed(ScreenRowText(control->Screeen, du.Y + 1, du.X, du.X + 9)), "42") << screen;
-        EXPECT_EQ(Trimmed(ScreenRowText(control->Screeen, de.Y + 1, de.X, de.X + 9)), "W#16#0042") << screen;
-        EXPECT_NE(RowText(de.Y).find("DEZ│"), std::string::npos) << screen;
-        // Without status the words stand in the two rows below the caption again.
-        control->Redraw();
-        EXPECT_EQ(box->DE->entry->where.Y, box->DU->entry->where.Y + 1) << ScreenText(control->Screeen);
-    }
+TEST_F(BoxWatch, ValueOutputsShowTheirValuesBelowTheirWords) {
+    struct Box {
+        const char* Name;
+        std::vector<std::string> Lines;
+        std::size_t DuLine, DeLine;  // the transfers of DU and DE
+    };
+    const Box boxes[] = {
+        {"Timer", {"U E 0.0", "L S5T#1S", "SE T 2", "NOP 0", "L T 2", "T MW 2", "LC T 2", "T MW 4", "U T 2", "= A 0.1"}, 5, 7},
+        {"Counter",
+         {"U E 0.0", "ZV Z 1", "BLD 101", "NOP 0", "NOP 0", "NOP 0", "L Z 1", "T MW 2", "LC Z 1", "T MW 4", "U Z 1",
+          "= A 0.0"},
+         7, 9}};
+    for (const Box& b : boxes)
+        for (const TDar dar : {ndFUP, ndKOP}) {
+            SCOPED_TRACE(std::string(b.Name) + (dar == ndFUP ? " FBD" : " LAD"));
+            std::vector<std::tuple<TVal, bool, int32_t>> st(b.Lines.size());
+            st[b.DuLine] = {vNone, false, 42};
+            st[b.DeLine] = {vNone, false, 0x0042};
+            Watch(b.Lines, dar, st);
+            const std::string screen = ScreenText(control->Screeen);
+            TComp* box = Find<TComp>(b.Name == std::string("Timer") ? TCompTyp::Zeit : TCompTyp::Zaehl);
+            ASSERT_NE(box, nullptr);
+            TDuDePin* du = b.Name == std::string("Timer") ? static_cast<TZeit*>(box)->DU : static_cast<TZaehl*>(box)->DU;
+            TDuDePin* de = b.Name == std::string("Timer") ? static_cast<TZeit*>(box)->DE : static_cast<TZaehl*>(box)->DE;
+            const TPoint duAt = du->entry->where, deAt = de->entry->where;
+            // One row below each word, the DE word moving down to make room.
+            EXPECT_EQ(deAt.Y, duAt.Y + 2) << screen;
+            EXPECT_EQ(Trimmed(ScreenRowText(control->Screeen, duAt.Y + 1, duAt.X, duAt.X + 9)), "42") << screen;
+            EXPECT_EQ(Trimmed(ScreenRowText(control->Screeen, deAt.Y + 1, deAt.X, deAt.X + 9)), "W#16#0042") << screen;
+            EXPECT_NE(RowText(deAt.Y).find("DEZ│"), std::string::npos) << screen;
+            // Nothing else stands on the rows of the values: the box grew below them.
+            EXPECT_EQ(RowText(deAt.Y + 1).find('Q'), std::string::npos) << screen;
+            // Without status the words stand in the two rows below the first again.
+            control->Redraw();
+            EXPECT_EQ(de->entry->where.Y, du->entry->where.Y + 1) << ScreenText(control->Screeen);
+        }
 }
 
 TEST_F(BoxWatch, CompareFrameIsGreenWhileTheComparisonHolds) {
