@@ -243,6 +243,9 @@ void TFeatureMultiLineBild::LinePoints() {
     const int32_t z = std::max(Form().FZoom_my_pxl, 1);
     path->PxlPoints.clear();
     for (const TVect& p : FMutterEl->VisPolyLine()) path->PxlPoints.push_back({p[k1] / z, p[k2] / z});
+    path->MarkedLine = FMutterEl->VisMarkedPolyLine();
+    // A click within 4 pixels of a line takes the path.
+    path->BoundWidth = 4;
 }
 
 std::unique_ptr<TElImage> TElCurveBild::CreateImage() { return std::make_unique<TCurveImage>(Richtung, ImageRec); }

@@ -64,6 +64,10 @@ public:
     }
 
     std::vector<TVect> VisPolyLine() const override;
+    // The line the path editor has selected.
+    int32_t VisMarkedPolyLine() const override;
+    // The form closes: no line stays marked.
+    void EdiModulCancel() override;
     int32_t QueueCount() const noexcept { return static_cast<int32_t>(FDynDrehList.size()); }
     // The entry point: the element's position plus the path's first point.
     TVect EntryPoint() const;
