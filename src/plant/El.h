@@ -97,9 +97,6 @@ public:
     // The points of a poly-line the element is drawn as (relative to FAbsPos); none for
     // the other kinds.
     virtual std::vector<TVect> VisPolyLine() const { return {}; }
-    // The line of that poly-line its pictures mark (line n runs from point n - 1 to point
-    // n); -1 for none.
-    virtual int32_t VisMarkedPolyLine() const { return -1; }
     TVect AbsStartPoint() const;
     TVect AbsEndPoint() const;
     void AbsPosAusCenter(const TVect& centre);

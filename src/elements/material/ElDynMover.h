@@ -12,13 +12,14 @@
 #include "elements/features/FeatureBuendig.h"
 #include "elements/features/FeatureMultiLine.h"
 #include "plant/ElGetrieben.h"
+#include "plant/PolyLineMark.h"
 
 class TIntfInfo;
 class TElDyn;
 class TElDynDreh;
 struct TAntriebClassInfo;
 
-class TElDynMover : public TElGetrieben, public korvex::IFeatureOwner {
+class TElDynMover : public TElGetrieben, public korvex::IFeatureOwner, public korvex::IPolyLineMark {
 public:
     TElDynMover();
     ~TElDynMover() override;
