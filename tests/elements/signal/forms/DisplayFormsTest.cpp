@@ -44,27 +44,6 @@ TEST_F(DisplayFormsTest, SeveralDisplaysShowWhatDiffersMixedAndKeepIt) {
     EXPECT_EQ(a->FNachKomma, 1);
 }
 
-// The father's signal taken on "Spezial" shows its format in "Darstellung".
-TEST_F(DisplayFormsTest, TheFathersSignalBringsItsFormatToTheDisplay) {
-    auto* vater = Make<TElDigiAnz>("Vater");
-    vater->IntfDigi()->SetAmorphType(atSDWord);
-    korvex::test::Bind(vater->IntfDigi(), "MD 20");
-    auto* d = Make<TElDigiAnz>("D");
-    {
-        TUnDoBlockScope quiet;
-        d->EdiChangeVater(vater);
-    }
-    TModul& m = Open({d});
-    TFormModel& f = Form(m);
-    ASSERT_EQ(f.Control<ComboIntfInfosModel>("ComboVaterIntfs").GetSelected(), vater->IntfDigi());
-    f.Click(*f.IndexOf("BVaterInterfaceUebernehmen"));
-    EXPECT_EQ(f.Control<ComRadioGroupModel>("AmorphBox").OrdVonWert(), atSDWord);
-    EXPECT_TRUE(Shown(f, "NpNachKomma")) << "a DINT has its separator";
-    Close(m);
-    EXPECT_EQ(d->DigiCoding(), atSDWord);
-    EXPECT_EQ(d->IntfDigi()->ArguText(), vater->IntfDigi()->ArguText());
-}
-
 TEST_F(DisplayFormsTest, AFloatFormatProposesTwoDecimalsOnlyWhereThereWereNone) {
     for (int32_t before : {0, 4}) {
         auto* d = Make<TElDigiAnz>("D");
@@ -79,6 +58,33 @@ TEST_F(DisplayFormsTest, AFloatFormatProposesTwoDecimalsOnlyWhereThereWereNone) 
         EXPECT_EQ(d->DigiCoding(), atReal);
         EXPECT_EQ(d->FNachKomma, before == 0 ? 2 : 4);
     }
+}
+
+// The display takes over a signal of its father in any format it shows: a double word of a
+// father display, not only bits and words.
+TEST_F(DisplayFormsTest, TheDisplayTakesOverADoubleWordOfItsFather) {
+    auto* father = Make<TElDigiAnz>("Vater");
+    father->SetAmorphType(atSDWord);
+    korvex::test::Bind(father->IntfDigi(), "MD 20");
+    auto* child = Make<TElDigiAnz>("Sohn");
+    {
+        TUnDoBlockScope quiet;
+        child->EdiChangeVater(father);
+    }
+    TModul& m = Open({child});
+    TFormModel& f = Form(m);
+    auto& combo = f.Control<ComboIntfInfosModel>("ComboVaterIntfs");
+    ASSERT_EQ(combo.Items().size(), 1u);
+    EXPECT_EQ(combo.GetSelected(), father->IntfDigi());
+    f.Click(*f.IndexOf("BVaterInterfaceUebernehmen"));
+    EXPECT_EQ(f.Control<IntfPanelModel>("IpDigi").EdSym.Text, father->IntfDigi()->ArguText());
+    EXPECT_NE(father->IntfDigi()->ArguText().find("MD"), std::string::npos);
+    // "Darstellung" shows the format the signal brought.
+    EXPECT_EQ(f.Control<ComRadioGroupModel>("AmorphBox").OrdVonWert(), atSDWord);
+    EXPECT_TRUE(Shown(f, "NpNachKomma")) << "a DINT has its separator";
+    Close(m);
+    EXPECT_EQ(child->DigiCoding(), atSDWord);
+    EXPECT_EQ(child->IntfDigi()->ArguText(), father->IntfDigi()->ArguText());
 }
 
 // The string display's name field proposes its signal's address (blanks as "_") and symbol.
