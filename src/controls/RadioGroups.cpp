@@ -201,6 +201,12 @@ void TavuRadioGroupModel::SetEnabled(bool value) {
     Show();
 }
 
+void TavuRadioGroupModel::SetButtonEnabled(int32_t index, bool value) {
+    if (index < 0 || index >= static_cast<int32_t>(FButtons.size())) return;
+    FButtons[static_cast<size_t>(index)].Enabled = value;
+    Show();
+}
+
 void TavuRadioGroupModel::SetAllowedAmorphs(const TAmorphTypeSet& v) {
     FAllowedAmorphs = v;
     const int32_t i = GetItemIndex();

@@ -128,6 +128,8 @@ public:
     int32_t GetItemIndex() const;                  // first checked, -1 none
     void SetItemIndex(int32_t value);              // -1 unchecks all
     void SetEnabled(bool value) override;
+    // One button alone (the next SetEnabled sets it again); an index outside is ignored.
+    void SetButtonEnabled(int32_t index, bool value);
     virtual void SetAllowedAmorphs(const TAmorphTypeSet& v);
     const TAmorphTypeSet& AllowedAmorphs() const noexcept { return FAllowedAmorphs; }
 

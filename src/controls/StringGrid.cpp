@@ -246,6 +246,7 @@ void TavuStringGridModel::InsertRow(int32_t rowIndex) {
     FCells.insert(FCells.begin() + rowIndex, TRow(static_cast<size_t>(FColCount)));
     NumberRows();
     if (FDatenSet != nullptr) FDatenSet->InsertRow(rowIndex - FFixedRows, Row(rowIndex));
+    if (OnRowInserted) OnRowInserted(rowIndex);
     Changed();
 }
 
@@ -259,8 +260,10 @@ void TavuStringGridModel::DeleteRow(int32_t row) {
         }
     } else if (RowCount() - FFixedRows > 1) {
         FCells.erase(FCells.begin() + row);
+        if (OnRowDeleted) OnRowDeleted(row, true);
     } else {
         FCells[static_cast<size_t>(row)].assign(static_cast<size_t>(FColCount), std::string());
+        if (OnRowDeleted) OnRowDeleted(row, false);
     }
     NumberRows();
     Changed();

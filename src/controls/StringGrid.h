@@ -186,6 +186,10 @@ public:
     // The cursor left a data row (its index in the cells, titles counted) that the user
     // typed into since it was last left.
     std::function<void(int32_t row)> OnRowExit;
+    // The row typed into since it was last left (titles counted); -1 none.
+    int32_t TypedRow() const noexcept { return FTypedRow; }
+    // The typing was taken otherwise (the form posted the row itself).
+    void TypingTaken() noexcept { FTypedRow = -1; }
     void LeaveRow(int32_t row) {
         if (row != FTypedRow) return;
         FTypedRow = -1;
@@ -193,6 +197,10 @@ public:
     }
     // The widget half is told when rows or cells change.
     Notify OnCellsChanged;
+    // A data row was inserted at, or deleted from, this row (titles counted); the only data
+    // row is emptied instead of deleted (`removed` false).
+    std::function<void(int32_t row)> OnRowInserted;
+    std::function<void(int32_t row, bool removed)> OnRowDeleted;
 
 protected:
     void Changed();

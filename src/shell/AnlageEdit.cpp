@@ -296,6 +296,8 @@ TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t richtung, TEl* vater
     if (auto* st = dynamic_cast<TElStatik*>(el); st && st->FVater) st->FVater->EdiSohnAbgelegt(*st);
     if (richtung >= brXY && richtung <= brXZ) el->EdiDoAfterFirstDrop(static_cast<TBlickRichtung>(richtung));
     try {
+        // The signals take their default operands at once, as a loaded element's do.
+        IntfInfosDoAfterLoad(el->FIntfInfos);
         el->EdiDoAfterLoadIntfInfos();
     } catch (const std::exception&) {
         // The binding is checked again before the start.

@@ -475,7 +475,22 @@ TElLedImage& TElLedBild::LedImage() const { return static_cast<TElLedImage&>(*Im
 
 std::unique_ptr<TElImage> TElLedBild::CreateImage() { return std::make_unique<TElLedImage>(Richtung, ImageRec); }
 
+namespace {
+
+// The element's own pictures: the "on" picture, the "off" picture or else the veiled copy.
+TOwnBitmaps OwnBitmapsOf(const TEl* el) {
+    const auto* bit = dynamic_cast<const TElBitBase*>(el);
+    korvex::TPictureZwei* pics = bit ? bit->Pic2() : nullptr;
+    if (!pics || !pics->OwnBitMap()) return {};
+    return {pics->OwnBitMap(), pics->AusBitMap(), pics->AusBitMap() ? nullptr : pics->GrayedOwnBitMap()};
+}
+
+}  // namespace
+
 TVec2 TElLedBild::GetOrgPxlSize() {
+    // An LED with a picture of its own is as large as the picture.
+    if (const TOwnBitmaps own = OwnBitmapsOf(FMutterEl); own.Own && FMutterEl->FVisIsOrgGr)
+        return {own.Own->Width(), own.Own->Height()};
     if (FMutterEl->FVisIsOrgGr) return {16, 16};
     if (FMutterEl->FVisSmallLed) return {8, 8};
     return {4, 4};
@@ -485,7 +500,13 @@ void TElLedBild::InitImage() {
     TElBild::InitImage();
     auto* img = dynamic_cast<TElLedImage*>(Image.get());
     if (!img) return;
+    const TEl* el = FMutterEl;
+    img->ImageLedPic2 = [el] { return OwnBitmapsOf(el); };
     img->InactiveBitmap = PictureManager().AllocatePicture(0, false, img->Small);
+    if (const TOwnBitmaps own = OwnBitmapsOf(el); own.Own) {
+        img->ActiveBitmap = own.Own;
+        img->InactiveBitmap = own.Aus ? own.Aus : own.Grayed ? own.Grayed : img->InactiveBitmap;
+    }
     img->ActualBitmap = img->InactiveBitmap;
     img->FCopyMode = LedCopyMode;
     img->BoundWidth = 0;
@@ -537,7 +558,11 @@ bool TElTasterBild::IsStufenSchalterBild() const {
     return t && t->IsStufenSchalter();
 }
 
-TVec2 TElTasterBild::GetOrgPxlSize() { return {28, 18}; }
+TVec2 TElTasterBild::GetOrgPxlSize() {
+    // A button with a picture of its own shows it inside a 2-pixel frame.
+    if (const TOwnBitmaps own = OwnBitmapsOf(FMutterEl); own.Own) return {own.Own->Width() + 4, own.Own->Height() + 4};
+    return {28, 18};
+}
 
 void TElTasterBild::InitImage() {
     TElBild::InitImage();
@@ -558,6 +583,7 @@ void TElTasterBild::SetImageColor() {
     const TButtonPatterns p = ButtonPatterns(FMutterEl->FVisColor);
     img->BrightBmp = p.Bright;
     img->DarkBmp = p.Dark;
+    img->FPic2 = OwnBitmapsOf(FMutterEl);
 }
 
 void TElTasterBild::Draw() {

@@ -98,6 +98,10 @@ TEST_F(NewElementType, IsOfferedDroppedSavedAndLoadedFromItsDescriptor) {
     EXPECT_EQ(made->EdiElemTreeImageIndex(), 4);
     EXPECT_EQ(made->FixedIntfInfos(), 1);
     EXPECT_EQ(made->ZStreamName(), "TElTestLampe");
+    // Its signal is bound to its default operand at once, before any form was opened.
+    const TIntfInfo* lamp = korvex::SignalAt(*made, 0);
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->ArguState(), asOK) << lamp->ArguText();
     {
         TUnDoBlockScope quiet;
         made->SetEdiElName("Lampe 1");

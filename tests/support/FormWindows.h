@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "controls/forms/ui/ModulForm.h"
+#include "plant/ModulFactory.h"
 #include "plant/Modul.h"
+#include "plant/UnDo.h"
 #include "shell/StartUp.h"
 #include "support/Messages.h"
 #include "support/QtApp.h"
@@ -24,6 +26,14 @@ protected:
         TestApplication();
         korvex::shell::StartUpModel();
         korvex::forms::ui::InstallPropertyForms(nullptr);
+    }
+    // A new element of the class, named, without an undo step.
+    template <class T>
+    static T* Make(const char* name) {
+        TUnDoBlockScope quiet;
+        auto* el = korvex::CreateElement<T>();
+        el->SetElName(name);
+        return el;
     }
     // Opens the object's form as the plant editor does and gives its window.
     static TModulForm* Open(TModul& m) {

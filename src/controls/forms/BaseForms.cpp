@@ -155,7 +155,8 @@ const TFormDecl& StatikFormDecl() {
     return d;
 }
 
-TFormDecl& AddVaterIntfPanel(TFormDecl& d, int32_t index, controls::TAmorphTypeSet formats, std::string panelName) {
+TFormDecl& AddVaterIntfPanel(TFormDecl& d, int32_t index, controls::TAmorphTypeSet formats, std::string panelName,
+                             TVaterPanelPlace place) {
     const std::string group = "Vater";
     const std::string panel = panelName.empty() ? "IntfPanel" + std::to_string(index) : std::move(panelName);
     auto vaterList = [](const TModul& m) -> const TIntfInfoList* {
@@ -166,13 +167,14 @@ TFormDecl& AddVaterIntfPanel(TFormDecl& d, int32_t index, controls::TAmorphTypeS
     auto selected = [](TFormState& f) { return f.Control<controls::ComboIntfInfosModel>("ComboVaterIntfs").GetSelected(); };
     // The element's signal refers to the chosen signal of its father ("#vater."); the form
     // then shows its first page.
-    auto take = [panel, selected](TFormState& f) {
+    auto take = [panel, selected, after = place.AfterSuccess](TFormState& f) {
         TIntfInfo* vater = selected(f);
         if (vater == nullptr) return;
         f.Control<controls::IntfPanelModel>(panel).GetVaterIntfData(*vater);
+        if (after) after(f);
         f.ShowFirstPage();
     };
-    d.Page("TbParameter", "Parameter")
+    d.Page(place.Page, place.PageCaption)
         .Add(Label("LVaterSym", " Interfaces des Vaters:").InGroup(group))
         .Add(IntfChoice<TModul>("ComboVaterIntfs", "", vaterList, formats).InGroup(group))
         .Add(Button("BVaterInterfaceUebernehmen", "Als eigenes Interface übernehmen", take).InGroup(group))

@@ -26,6 +26,7 @@
 #include "controls/FilterAnker.h"
 #include "controls/GroupBoxes.h"
 #include "controls/HexView.h"
+#include "controls/PicturePanels.h"
 #include "controls/ImageTypePanels.h"
 #include "controls/KontaktePanel.h"
 #include "controls/SimShapeChooser.h"
@@ -547,6 +548,30 @@ TControlDecl Kontakte(std::string name, std::function<TKontakteLayout(const T&)>
             controls::TSchaltData t = p.Get(o);
             m.GetData(t);
             p.Set(o, t);
+        },
+        [](auto&, T&, auto&) {});
+    return d;
+}
+
+// The two picture choosers over the first object's picture holder, captioned for the "on"
+// and the "off" picture. A choice goes to the element's names at once; on OK an element
+// whose pictures were chosen or cleared rebuilds its pictures.
+template <class T>
+TControlDecl Pictures(std::string name, std::string captionOn, std::string captionOff,
+                      std::function<TPictureZwei*(const T&)> holder) {
+    TControlDecl d = Decl(TControlKind::Pictures, std::move(name), captionOn);
+    d.Binding = MakeBinding<T, controls::PictureZweiModel>(
+        [holder, captionOn, captionOff](auto& m, const T& o, auto& ctx) {
+            m.SetCaptions(captionOn, captionOff);
+            // The pictures are each element's own: a multi-selection chooses none.
+            m.SetData(ctx.Group ? nullptr : holder(o));
+            m.SetEnabled(!ctx.Group);
+        },
+        [](auto&, const T&, auto&) {},
+        [](auto& m, T& o, auto& ctx) {
+            if (ctx.Group || !m.Changed()) return;
+            o.VisOrderReRegister();
+            o.SetSimChanged(true);
         },
         [](auto&, T&, auto&) {});
     return d;

@@ -12,7 +12,7 @@ const char* ControlKindName(TControlKind k) {
                                         "Vect",  "ImageType", "Filter", "Anker",  "Direction", "Colour", "Choice",
                                         "Text",  "Live",     "LiveBool", "Matrix", "Signal", "Signals", "Button",
                                         "Label", "Grid",     "IntfChoice", "TypCombo", "TrackBar", "SimShape", "HexView", "LiveElem",
-                                        "Kontakte"};
+                                        "Kontakte", "Pictures"};
     const auto i = static_cast<size_t>(k);
     return i < std::size(names) ? names[i] : "?";
 }

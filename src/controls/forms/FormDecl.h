@@ -58,6 +58,7 @@ enum class TControlKind : uint8_t {
     HexView,    // HexViewModel: a live hex dump of a block of bytes
     LiveElem,   // ElemPanelModel: the live name of the element a reference points to
     Kontakte,   // PanelKontakteModel: the contact table of a multi-position switch
+    Pictures,   // PictureZweiModel: the element's "on" and "off" pictures
 };
 
 const char* ControlKindName(TControlKind k);

@@ -575,6 +575,7 @@ controls::ControlModel* THeadlessControlFactory::Make(const TControlDecl& decl, 
         case TControlKind::HexView: m = std::make_unique<HexViewModel>(); break;
         case TControlKind::LiveElem: m = std::make_unique<ElemPanelModel>(); break;
         case TControlKind::Kontakte: m = std::make_unique<PanelKontakteModel>(); break;
+        case TControlKind::Pictures: m = std::make_unique<PictureZweiModel>(); break;
         case TControlKind::Signal: m = std::make_unique<IntfPanelModel>(); break;
         case TControlKind::IntfChoice: m = std::make_unique<ComboIntfInfosModel>(); break;
         case TControlKind::Grid: m = std::make_unique<TavuStringGridModel>(static_cast<int32_t>(std::max<size_t>(1, decl.Items.size())), 2); break;

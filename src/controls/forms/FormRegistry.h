@@ -39,11 +39,18 @@ std::string FormCaption(const TFormDecl& decl, const TModul& m);
 // The declared help context, else the class's registered one.
 int32_t FormHelpContext(const TFormDecl& decl, const TModul& m);
 
-// The panel "Interfaces des Vaters" on the page "Parameter": the father's used signals of
-// the formats, "Als eigenes Interface übernehmen" (signal `index` refers to the chosen one)
-// and "Vater -> Default-Instanzdaten -> übernehmen" (the father's signal moves to its default
+// The panel "Interfaces des Vaters" (on the page "Parameter" unless another is named): the
+// father's used signals of the formats, "Als eigenes Interface übernehmen" (signal `index`
+// refers to the chosen one, then `afterSuccess` runs and the form shows its first page) and
+// "Vater -> Default-Instanzdaten -> übernehmen" (the father's signal moves to its default
 // instance data first). The signal's panel is "IntfPanel<index>" unless named.
-TFormDecl& AddVaterIntfPanel(TFormDecl& d, int32_t index, controls::TAmorphTypeSet formats, std::string panelName = {});
+struct TVaterPanelPlace {
+    std::string Page = "TbParameter";
+    std::string PageCaption = "Parameter";
+    std::function<void(TFormState&)> AfterSuccess;
+};
+TFormDecl& AddVaterIntfPanel(TFormDecl& d, int32_t index, controls::TAmorphTypeSet formats, std::string panelName = {},
+                             TVaterPanelPlace place = {});
 
 // The element's own pages stand before the script's variables "TbVar" and the picture page
 // "TbDarstellung", which close the row of pages.

@@ -1,22 +1,12 @@
 #include "controls/ui/PictureWidgets.h"
 
-#include <QFileDialog>
 #include <QPixmap>
 #include <filesystem>
 
 #include "controls/ui/ControlsKorvex.h"
-#include "core/Projekt.h"
-#include "core/platform/AtomicFile.h"
 
 using korvex::ui::Qs;
 using korvex::ui::Ss;
-
-namespace {
-
-// Far beyond the bitmaps of element pictures.
-constexpr korvex::platform::FileLimit PictureFileLimit{size_t{64} << 20, "a picture"};
-
-}  // namespace
 
 // ---- preview ----
 
@@ -72,147 +62,41 @@ std::string TPictureSelectPanel::Text() const { return Ss(FEdit->text()); }
 
 // ---- the two pictures ----
 
-bool TPictureZwei::LoadOne(size_t index, QImage& into) {
-    into = QImage();
-    try {
-        // A picture named without a folder is one of the project folder's.
-        const std::filesystem::path folder(ProjectFolder ? ProjectFolder() : ::ProjectFolder());
-        std::filesystem::path source(FStrings[index]);
-        if (source.is_relative() && !folder.empty()) source = folder / source;
-        const std::string bytes = korvex::platform::ReadWholeFile(source, PictureFileLimit);
-        QImage image;
-        if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
-            return false;
-        if (folder.empty()) {
-            // A new project without a folder keeps the picture where it is until it has one.
-            into = image;
-            return true;
-        }
-        // Two pictures of one name from different folders must not overwrite each other:
-        // a name held by another picture gets a number.
-        std::filesystem::path target = folder / source.filename();
-        for (int n = 1; std::filesystem::exists(target) &&
-                        korvex::platform::ReadWholeFile(target, PictureFileLimit) != bytes;
-             ++n)
-            target = folder / (source.stem().string() + "_" + std::to_string(n) + source.extension().string());
-        korvex::platform::SaveFileIfChanged(target, bytes);
-        FStrings[index] = target.filename().string();
-        into = image;
-        return true;
-    } catch (...) {
-        into = QImage();
-        return false;
+void TImagePanel::SetBitMap(const korvex::TBitmap* bmp) {
+    if (!bmp || bmp->Empty() || !bmp->HasPixels()) {
+        SetBitMap(static_cast<const QImage*>(nullptr));
+        return;
     }
+    const QImage image(reinterpret_cast<const uchar*>(bmp->Data()), bmp->Width(), bmp->Height(), bmp->Width() * 4,
+                       QImage::Format_ARGB32);
+    const QImage copy = image.copy();
+    SetBitMap(&copy);
 }
 
-void TPictureZwei::LoadBitMaps() {
-    if (FStrings.empty()) return;
-    LoadOne(0, FOwn);
-    if (FStrings.size() < 2) {
-        FGrayed = QImage();
-        GrayedOwnBitMap();
-    } else {
-        LoadOne(1, FAus);
+TPictureZweiPanel::TPictureZweiPanel(QWidget* parent) : QFrame(parent) {
+    resize(420, 170);
+    FPanel0 = new TPictureSelectPanel(this);
+    FPanel1 = new TPictureSelectPanel(this);
+    FPanel0->setObjectName(QStringLiteral("PictureSelect0"));
+    FPanel1->setObjectName(QStringLiteral("PictureSelect1"));
+    FPanel0->setGeometry(4, 4, 260, 75);
+    FPanel1->setGeometry(4, 88, 260, 75);
+    for (int i = 0; i < 2; ++i) {
+        TPictureSelectPanel* p = Panel(i);
+        p->Preview = new TImagePanel(this);
+        p->Preview->setGeometry(272, 4 + 84 * i, 140, 75);
+        QObject::connect(p->BChange, &QToolButton::clicked, this, [this, i] { ChangeClick(i); });
+        QObject::connect(p->BClear, &QPushButton::clicked, this, [this, i] { ClearClick(i); });
     }
-    Changed = true;
+    Show();
 }
 
-void TPictureZwei::ClearBitmap0() {
-    if (FOwn.isNull()) return;
-    FOwn = QImage();
-    FGrayed = QImage();
-    FStrings.clear();
-}
-
-void TPictureZwei::ClearBitmap1() {
-    if (FAus.isNull()) return;
-    FAus = QImage();
-    if (FStrings.size() > 1) FStrings.resize(1);
-}
-
-void TPictureZwei::ShowPanels() {
-    if (FPanel0) {
-        FPanel0->SetText(FStrings.empty() ? std::string() : FStrings[0]);
-        if (FPanel0->Preview) FPanel0->Preview->SetBitMap(OwnBitMap());
+void TPictureZweiPanel::Show() {
+    for (int i = 0; i < 2; ++i) {
+        TPictureSelectPanel* p = Panel(i);
+        p->SetPanelCaption(Qs(Caption(i)));
+        p->SetText(Text(i));
+        p->Preview->SetBitMap(Preview(i));
+        p->setEnabled(Enabled());
     }
-    if (FPanel1) {
-        FPanel1->SetText(FStrings.size() < 2 ? std::string() : FStrings[1]);
-        if (FPanel1->Preview) FPanel1->Preview->SetBitMap(AusBitMap());
-    }
-}
-
-void TPictureZwei::SetData(TPictureSelectPanel* panel0, TPictureSelectPanel* panel1) {
-    FPanel0 = panel0;
-    FPanel1 = panel1;
-    if (panel0) {
-        QObject::connect(panel0->BChange, &QToolButton::clicked, [this] { ChangeBitmap(0); });
-        QObject::connect(panel0->BClear, &QPushButton::clicked, [this] { ClearBitmap0Click(); });
-    }
-    if (panel1) {
-        QObject::connect(panel1->BChange, &QToolButton::clicked, [this] { ChangeBitmap(1); });
-        QObject::connect(panel1->BClear, &QPushButton::clicked, [this] { ClearBitmap1Click(); });
-    }
-    ShowPanels();
-    Changed = false;
-}
-
-void TPictureZwei::ChangeBitmap(int index) {
-    const size_t i = index == 0 ? 0 : 1;
-    const std::string start = i < FStrings.size() ? FStrings[i] : std::string();
-    std::optional<std::string> chosen;
-    if (ChooseFile) {
-        chosen = ChooseFile(start);
-    } else {
-        const QString folder = Qs(ProjectFolder ? ProjectFolder() : ::ProjectFolder());
-        const QString f = QFileDialog::getOpenFileName(nullptr, QString(), start.empty() ? folder : Qs(start),
-                                                       QStringLiteral("Bitmaps (*.bmp);;Alle Dateien (*.*)"));
-        if (!f.isEmpty()) chosen = Ss(f);
-    }
-    if (!chosen) return;
-    if (i == 0) {
-        if (FStrings.empty())
-            FStrings.push_back(*chosen);
-        else
-            FStrings[0] = *chosen;
-    } else {
-        if (FStrings.empty()) FStrings.emplace_back();
-        if (FStrings.size() < 2)
-            FStrings.push_back(*chosen);
-        else
-            FStrings[1] = *chosen;
-    }
-    LoadBitMaps();
-    ShowPanels();
-}
-
-void TPictureZwei::ClearBitmap0Click() {
-    ClearBitmap0();
-    ShowPanels();
-}
-
-void TPictureZwei::ClearBitmap1Click() {
-    ClearBitmap1();
-    ShowPanels();
-}
-
-std::optional<QSize> TPictureZwei::GetOrgSize() const {
-    if (FOwn.isNull()) return std::nullopt;
-    return FOwn.size();
-}
-
-std::optional<QSize> TPictureZwei::GetOrgSizeWithBorder() const {
-    auto s = GetOrgSize();
-    if (s) *s += QSize(4, 4);
-    return s;
-}
-
-const QImage* TPictureZwei::GrayedOwnBitMap() {
-    if (FOwn.isNull()) return nullptr;
-    if (FGrayed.isNull()) {
-        FGrayed = FOwn.convertToFormat(QImage::Format_RGB32);
-        for (int y = 0; y < FGrayed.height(); ++y)
-            for (int x = 0; x < FGrayed.width(); ++x)
-                if ((x + y) % 2 == 0) FGrayed.setPixel(x, y, qRgb(255, 255, 255));
-    }
-    return &FGrayed;
 }

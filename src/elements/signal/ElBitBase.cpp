@@ -1,5 +1,8 @@
 #include "elements/signal/ElBitBase.h"
 
+#include <algorithm>
+
+
 #include "core/ZStream.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ElUrsprung.h"
@@ -115,3 +118,26 @@ void korvex::WriteContact(TIntfInfo* bit, TSchalterTypV33 typ, bool actuated, bo
 }
 
 void TElBitBase::WriteContact(bool actuated, bool fresh) { korvex::WriteContact(IntfBit(), FTyp, actuated, fresh); }
+
+void TElBitBase::MakePic2() {
+    if (!FPic2) FPic2 = std::make_unique<korvex::TPictureZwei>(FBitmapFiles);
+    FPic2->LoadBitMaps();
+}
+
+void TElBitBase::StoreBitmapFiles(TZStream& s) const {
+    const std::size_t n = std::min(FBitmapFiles.size(), korvex::MaxPictureNames);
+    s.WriteByte(static_cast<uint8_t>(n));
+    for (std::size_t i = 0; i < n; ++i) s.WriteString(FBitmapFiles[i]);
+}
+
+void TElBitBase::LoadBitmapFiles(TZStream& s) {
+    const std::size_t at = s.FilePos();
+    const uint8_t n = s.ReadByte();
+    if (n > korvex::MaxPictureNames)
+        s.Corrupt(std::to_string(n) + " Bilddateien von '" + GetElName() + "' (höchstens " +
+                      std::to_string(korvex::MaxPictureNames) + ")",
+                  at);
+    FBitmapFiles.clear();
+    for (uint8_t i = 0; i < n; ++i) FBitmapFiles.push_back(s.ReadString());
+    MakePic2();
+}

@@ -2,7 +2,11 @@
 // The bit element: one Boolean PLC signal (index 0) and a contact type, with the bit part
 // of the element record in every file version. Sensors, buttons and LEDs derive from it.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "core/PictureZwei.h"
 
 #include "plant/ElBit.h"
 #include "plant/ElTypes.h"
@@ -36,6 +40,12 @@ public:
     // (the signal checks it later), then the property form opens.
     void EdiDragDropDL(const std::string& vollQualSym);
 
+    // The element's bitmap file names (the "on", then the "off" picture) and the holder of
+    // their bitmaps; lamps and buttons make the holder, other bit elements have none.
+    std::vector<std::string> FBitmapFiles;
+    std::unique_ptr<korvex::TPictureZwei> FPic2;
+    korvex::TPictureZwei* Pic2() const noexcept { return FPic2.get(); }
+
     uint32_t FActiveBitColor = 0;
     uint32_t FChangeColor = 0x808080;
     uint16_t ElBitOpts = 0;
@@ -44,6 +54,11 @@ public:
     TSchalterTypV33 FTyp = stSchliesser;
 
 protected:
+    // The names as a count byte and one text each; a count above the holder's limit is
+    // refused with its place. Then the holder loads the pictures.
+    void StoreBitmapFiles(TZStream& s) const;
+    void LoadBitmapFiles(TZStream& s);
+    void MakePic2();
     // The bit from the sensed state by the contact type (nothing for stKeiner); `fresh`
     // tells a new actuation (for the latching type).
     void WriteContact(bool actuated, bool fresh);

@@ -32,6 +32,7 @@ void TElLED::InitDefaults() {
     SetVisIsOrgGrRun(true);
     SetVisColorRun(0x00FF00);
     SetVisShow3dRun(false);
+    MakePic2();
 }
 
 void TElLED::Store(TZStream& s) {
@@ -40,6 +41,7 @@ void TElLED::Store(TZStream& s) {
     s.WriteByte(ElLedResByte1);
     s.WriteWord(ElLEDResWord);
     s.WriteDWord(ElLEDReserve2);
+    StoreBitmapFiles(s);
 }
 
 void TElLED::Load(TZStream& s) {
@@ -50,6 +52,11 @@ void TElLED::Load(TZStream& s) {
         ElLEDResWord = s.ReadWord();
         ElLEDReserve2 = s.ReadDWord();
     }
+    if (FLoadedElemVer >= 1)
+        LoadBitmapFiles(s);
+    else
+        MakePic2();
+    VisOrderReRegister();
     VisZQInvalidate();
     SetSimChanged(true);
 }

@@ -25,6 +25,8 @@ int32_t PureColorIndex(uint32_t color) noexcept;
 class TElLED : public TElBitBase {
 public:
     TVect EdiCreatePxlSize() const override { return {20, 20, 20}; }
+    // 1: the bitmap file names follow the lamp's part.
+    int32_t AktElemVer() const override { return 1; }
     void InitDefaults() override;
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;

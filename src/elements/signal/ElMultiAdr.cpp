@@ -124,6 +124,13 @@ void TElMultiAdr::FillDataSet(TMultiAdrDataSet& ds) const {
     ds.FDataChanged = false;
 }
 
+TMultiAdrTable& TElMultiAdr::OpenFormTable(int32_t maxRows) const {
+    FFormTable = std::make_unique<TMultiAdrTable>();
+    FillDataSet(FFormTable->Ds);
+    FFormTable->Ds.FMaxDataCount = maxRows;
+    return *FFormTable;
+}
+
 void TElMultiAdr::TakeDataSet(const TMultiAdrDataSet& ds) {
     if (!ds.FDataChanged) return;
     DeleteMultiAdrInfos();

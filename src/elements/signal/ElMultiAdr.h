@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "elements/signal/DisplayKinds.h"
+#include "elements/signal/MultiAdrDataSet.h"
 #include "plant/ElAmorphAdr.h"
 #include "plc/types/OperandRecords.h"
 
 class TIntfInfo;
-class TMultiAdrDataSet;
 
 // The format of a table signal by the width of its operand kind.
 TAmorphType MultiAdrTypeOfOpt(TOpt opt) noexcept;
@@ -47,12 +49,19 @@ public:
         std::string Adresse, Min, Max;
     };
     void TakeTypedRows(const std::vector<TTypedRow>& rows, int32_t maxRows);
+    // The table of the open form: made and filled when the form shows the table (at most
+    // `maxRows` rows, 0: any), taken and dropped with the form's data.
+    TMultiAdrTable& OpenFormTable(int32_t maxRows) const;
+    TMultiAdrTable* FormTable() const noexcept { return FFormTable.get(); }
     // The table signals gone, the fixed ones kept.
     void DeleteMultiAdrInfos();
     TIntfInfo* AddTableSignal(const TExtOper& row);
 
     std::array<uint32_t, 8> ElMultiAdrReserve{};
     int32_t MultiAdrCountV32 = 0;
+
+private:
+    mutable std::unique_ptr<TMultiAdrTable> FFormTable;
 
 protected:
     // Whether a new element starts with one bit input "Default" (the text display does not).

@@ -26,6 +26,7 @@ void TElTaster::InitDefaults() {
     SetVisShow3dRun(false);
     SetVisIsOrgGrRun(true);
     EdiNotSizeable();
+    MakePic2();
 }
 
 void TElSchliesser::InitDefaults() {
@@ -48,6 +49,7 @@ void TElTaster::Store(TZStream& s) {
     ElTasterOpts = BitValue() ? 1u : 0u;
     s.WriteDWord(ElTasterOpts);
     s.WriteDWord(ElTasterReserve2);
+    StoreBitmapFiles(s);
 }
 
 void TElTaster::Load(TZStream& s) {
@@ -68,6 +70,10 @@ void TElTaster::Load(TZStream& s) {
             ElTasterReserve2 = s.ReadDWord();
         }
     }
+    if (FLoadedElemVer >= 1)
+        LoadBitmapFiles(s);
+    else
+        MakePic2();
     if (!IsButtonColour(FVisColor)) SetVisColorRun(0xC0C0C0);
     // The loaded own-size flag sets the resizable flags too.
     const bool orgGr = FVisIsOrgGr;

@@ -12,6 +12,8 @@
 class TElTaster : public TElBitBase {
 public:
     TElTaster();
+    // 1: the bitmap file names follow the button's part.
+    int32_t AktElemVer() const override { return 1; }
     void InitDefaults() override;
     // Version 82 and newer: options and a reserve; older files: the old contact byte, then
     // (from 69) options and reserve. Colours other than the six button colours become silver.

@@ -226,3 +226,68 @@ void TMultiAdrDataSet::PasteLineFromClipboard() {
 }
 
 bool TMultiAdrDataSet::ClipBoardAssigned() { return ClipBoard().Assigned; }
+
+// ---- the table of an open form -----------------------------------------------------------------
+
+bool TMultiAdrTable::IsNew(int32_t gridRow) const noexcept {
+    if (gridRow == NewRow) return true;
+    return DsRow(gridRow) >= Ds.DataCount();
+}
+
+bool TMultiAdrTable::RowLeft(int32_t gridRow, const std::string& adresse, const std::string& min,
+                             const std::string& max) {
+    const bool fresh = IsNew(gridRow);
+    if (fresh && adresse.empty() && min.empty() && max.empty()) return false;
+    const TMultiAdrDataSet before = Ds;
+    try {
+        if (fresh) {
+            // In place of the new row: before the data set row that follows it, or appended.
+            const int32_t at = std::min(DsRow(gridRow), Ds.DataCount());
+            if (at >= Ds.DataCount()) {
+                Ds.MoveTo(Ds.DataCount() - 1);
+                Ds.InsertAfter();
+            } else {
+                Ds.MoveTo(at);
+                Ds.InsertBefore();
+            }
+        } else {
+            Ds.MoveTo(DsRow(gridRow));
+            Ds.Edit();
+        }
+        Ds.SetField(0, adresse);
+        Ds.SetField(3, min);
+        Ds.SetField(4, max);
+        Ds.Post();
+    } catch (...) {
+        // The row stays as typed in the grid; the data set keeps what it had.
+        const auto notify = Ds.OnDataPosted;
+        Ds = before;
+        Ds.OnDataPosted = notify;
+        throw;
+    }
+    NewRow = -1;
+    return true;
+}
+
+int32_t TMultiAdrTable::Inserted(int32_t gridRow) {
+    int32_t older = NewRow;
+    if (older >= 0 && gridRow <= older) ++older;
+    NewRow = gridRow;
+    return older;
+}
+
+void TMultiAdrTable::Deleted(int32_t gridRow, bool removed) {
+    if (gridRow == NewRow) {
+        if (removed) NewRow = -1;
+        return;
+    }
+    if (!IsNew(gridRow)) {
+        Ds.MoveTo(DsRow(gridRow));
+        Ds.Delete();
+    }
+    if (!removed) {
+        NewRow = gridRow;  // the emptied only row is a new one
+        return;
+    }
+    if (NewRow > gridRow) --NewRow;
+}

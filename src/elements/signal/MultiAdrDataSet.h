@@ -23,6 +23,9 @@ public:
 
 class TMultiAdrDataSet {
 public:
+    TMultiAdrDataSet() = default;
+    TMultiAdrDataSet(const TMultiAdrDataSet&) = default;
+    TMultiAdrDataSet& operator=(const TMultiAdrDataSet&) = default;
     static constexpr int32_t FieldCount = 5;
     static constexpr std::array<const char*, FieldCount> FieldName{"Adresse", "Symbol", "Kommentar", "Min", "Max"};
     static constexpr std::array<std::size_t, FieldCount> FieldSize{48, 48, 80, 6, 6};
@@ -95,4 +98,30 @@ private:
     int32_t FCurrent = -1;
     bool FEditing = false;
     bool FInserting = false;
+};
+
+// The table of an open form: the data set that holds the rows while the form is open, and
+// the grid's rows kept in step with it. Every grid row is a data set row, except the one new
+// row (inserted or appended below the last) that is not posted yet.
+class TMultiAdrTable {
+public:
+    TMultiAdrDataSet Ds;
+    // The grid row (counted from 0 below the titles) that is new; -1: none.
+    int32_t NewRow = -1;
+
+    bool IsNew(int32_t gridRow) const noexcept;
+    // The data set row of a grid row that is not new.
+    int32_t DsRow(int32_t gridRow) const noexcept { return NewRow >= 0 && gridRow > NewRow ? gridRow - 1 : gridRow; }
+    // The grid row was left with its typed cells (address, Min, Max): a data set row is edited
+    // and posted, the new row is inserted at its place when something was typed into it. A
+    // refusal ("Die Adresse ist ungültig") propagates and leaves the data set as it was. True
+    // when the data set took the row (the grid then shows the data set's rows).
+    bool RowLeft(int32_t gridRow, const std::string& adresse, const std::string& min, const std::string& max);
+    // The grid inserted an empty row, which is the new row now; an older new row is given
+    // back (at its place after the insert) for the grid to drop, else -1.
+    int32_t Inserted(int32_t gridRow);
+    // The grid deleted a row (`removed` false: it emptied its only row).
+    void Deleted(int32_t gridRow, bool removed);
+    // The grid shows the data set's rows: no row is new.
+    void Shown() noexcept { NewRow = -1; }
 };

@@ -14,6 +14,8 @@
 #include "controls/ui/AmorphWidgets.h"
 #include "controls/ui/GridWidgets.h"
 #include "controls/ui/PictureWidgets.h"
+#include "core/Bitmap.h"
+#include "core/PictureZwei.h"
 #include "controls/ui/SignalWidgets.h"
 #include "controls/ui/VectWidgets.h"
 #include "core/MakroExceptionBase.h"
@@ -164,48 +166,26 @@ TEST_F(SignalWidgets, AmorphPanelShowsItsCellAndRefusesABadByte) {
 
 // ---- pictures ----
 
-std::string WriteBmp(const std::filesystem::path& file, int w, int h, QRgb colour) {
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(colour);
-    EXPECT_TRUE(img.save(QString::fromStdString(file.string()), "BMP"));
-    return file.string();
-}
-
-TEST_F(SignalWidgets, PicturesAreCopiedIntoTheProjectByBareNameWithoutOverwritingAnother) {
+TEST_F(SignalWidgets, ThePictureChoosersShowTheHoldersNamesAndPreviews) {
     korvex::test::TempFolder tmp;
-    const auto project = tmp.Path() / "Projekt";
-    std::filesystem::create_directories(project / "a");
-    std::filesystem::create_directories(project / "b");
-    std::vector<std::string> names{WriteBmp(project / "a" / "lamp.bmp", 5, 3, qRgb(255, 0, 0))};
-    TPictureZwei pics(names);
-    pics.ProjectFolder = [project] { return project.string(); };
+    korvex::SaveBmpFile(tmp.Path() / "up.bmp", korvex::TBitmap(5, 3, 0xFFFF0000u));
+    std::vector<std::string> names{"up.bmp"};
+    korvex::TPictureZwei pics(names);
+    pics.ProjectFolder = [&tmp] { return tmp.Path().string(); };
     pics.LoadBitMaps();
-    EXPECT_EQ(names, (std::vector<std::string>{"lamp.bmp"}));
-    ASSERT_NE(pics.OwnBitMap(), nullptr);
-    EXPECT_EQ(*pics.GetOrgSizeWithBorder(), QSize(9, 7));
-    const QImage* veil = pics.GrayedOwnBitMap();
-    ASSERT_NE(veil, nullptr);
-    EXPECT_EQ(veil->size(), QSize(5, 3));
-    EXPECT_EQ(veil->pixel(0, 0), qRgb(255, 255, 255));
-    EXPECT_EQ(veil->pixel(1, 0), qRgb(255, 0, 0));
-
-    // Another lamp.bmp from another folder gets a name of its own.
-    std::vector<std::string> other{WriteBmp(project / "b" / "lamp.bmp", 2, 2, qRgb(0, 0, 255))};
-    TPictureZwei second(other);
-    second.ProjectFolder = pics.ProjectFolder;
-    second.LoadBitMaps();
-    EXPECT_EQ(other[0], "lamp_1.bmp");
-    QImage kept(QString::fromStdString((project / "lamp.bmp").string()));
-    EXPECT_EQ(kept.size(), QSize(5, 3));
-
-    std::vector<std::string> missing{(project / "none.bmp").string()};
-    TPictureZwei absent(missing);
-    absent.ProjectFolder = pics.ProjectFolder;
-    absent.LoadBitMaps();
-    EXPECT_EQ(absent.OwnBitMap(), nullptr);
-    TImagePanel preview;
-    preview.SetBitMap(absent.OwnBitMap());
-    EXPECT_EQ(preview.SizeLabel()->text(), QStringLiteral("(empty)"));
+    TPictureZweiPanel panel;
+    panel.SetCaptions("Picture for Button Up", "Picture for Button Down");
+    panel.SetData(&pics);
+    EXPECT_EQ(panel.Panel(0)->Text(), "up.bmp");
+    EXPECT_EQ(panel.Panel(0)->Preview->SizeLabel()->text(), QStringLiteral("5 x 3"));
+    EXPECT_EQ(panel.Panel(0)->Preview->BitMap().pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(panel.Panel(1)->Text(), "");
+    EXPECT_EQ(panel.Panel(1)->Preview->SizeLabel()->text(), QStringLiteral("(empty)"));
+    QTest::mouseClick(panel.Panel(0)->BClear, Qt::LeftButton);
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(panel.Panel(0)->Text(), "");
+    EXPECT_EQ(panel.Panel(0)->Preview->SizeLabel()->text(), QStringLiteral("(empty)"));
+    EXPECT_TRUE(panel.Changed());
 }
 
 TEST_F(SignalWidgets, ValuePanelPlacesItsSignalPanels) {

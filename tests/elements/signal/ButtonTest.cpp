@@ -86,6 +86,7 @@ TEST_F(ButtonTest, ClicksOutsideARunningPlantAreIgnored) {
 // contact byte and (from 69) options and reserve.
 class TOldTasterWriter : public TElTaster {
 public:
+    int32_t AktElemVer() const override { return 0; }
     int32_t Version = 75;
     uint8_t Contact = 1;
     void Store(TZStream& s) override {

@@ -4,6 +4,7 @@
 
 #include "OldLayouts.h"
 #include "OperatorFixture.h"
+#include "core/MakroException.h"
 #include "elements/signal/ElLED.h"
 
 using namespace operator_test;
@@ -40,6 +41,7 @@ TEST_F(LedTest, LitFollowsTheOutputThroughTheSignalsInversion) {
 // An LED record of a file before version 69: the static part and the old bit part only.
 class TOldLedWriter : public TElLED {
 public:
+    int32_t AktElemVer() const override { return 0; }
     void Store(TZStream& s) override {
         TElStatik::Store(s);
         sensor_test::WriteOldBitPart(s, 68, true, 0, 0, 0x808080);
@@ -71,6 +73,45 @@ TEST_F(LedTest, CopyModeSurvivesTheFileAndOldFilesReadNoLedPart) {
         ASSERT_NE(old, nullptr) << name;
         EXPECT_EQ(old->FVisLedCopyMode, lcmSrcCopy);
         EXPECT_EQ(old->FVisColor, 0x0000FFu) << "grey of old files becomes red";
+    }
+}
+
+// An LED writing more picture names than any lamp keeps.
+class TManyPicturesWriter : public TElLED {
+public:
+    void Store(TZStream& s) override {
+        TElBitBase::Store(s);
+        s.WriteOrdinalOf(FVisLedCopyMode);
+        s.WriteByte(0);
+        s.WriteWord(0);
+        s.WriteDWord(0);
+        s.WriteByte(static_cast<uint8_t>(korvex::MaxPictureNames + 1));
+    }
+};
+
+TEST_F(LedTest, ThePictureNamesGoWithTheLampAndTooManyAreRefused) {
+    auto* led = Lamp();
+    led->FBitmapFiles = {"an.bmp", "aus.bmp"};
+    auto* plain = Lamp<TElBlinker>("B");
+    ReloadPlant();
+    ASSERT_NE(Find<TElLED>("L"), nullptr);
+    EXPECT_EQ(Find<TElLED>("L")->FBitmapFiles, (std::vector<std::string>{"an.bmp", "aus.bmp"}));
+    ASSERT_NE(Find<TElLED>("L")->Pic2(), nullptr) << "the holder is made, the missing files leave it empty";
+    EXPECT_EQ(Find<TElLED>("L")->Pic2()->OwnBitMap(), nullptr);
+    EXPECT_TRUE(Find<TElBlinker>("B")->FBitmapFiles.empty());
+    (void)plain;
+
+    static const bool registered = [] {
+        RegisterZStreamClass<TManyPicturesWriter>("TManyPicturesWriter");
+        return true;
+    }();
+    (void)registered;
+    Make<TManyPicturesWriter>("Viele");
+    try {
+        StoreClearLoad();
+        ADD_FAILURE() << "nine names were taken";
+    } catch (const EMakroException& e) {
+        EXPECT_NE(std::string(e.what()).find("Viele"), std::string::npos) << e.what();
     }
 }
 

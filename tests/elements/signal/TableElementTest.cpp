@@ -126,6 +126,51 @@ TEST_F(TableElementTest, AFullTableDropsTheSeventeenthRowAndTheCopyBufferIsBound
     EXPECT_EQ(other.GetCells(0, 0), ds.GetCells(0, 3));
 }
 
+// The open form's table keeps the grid's rows in step with the data set: an inserted row is
+// posted at its place, rows below it map one further down, a deleted grid row deletes its
+// data set row, an appended row is added at the end, a refusal leaves the data set whole.
+TEST_F(TableElementTest, TheFormsTableKeepsTheGridRowsInStepWithTheDataSet) {
+    TMultiAdrTable t;
+    auto typed = [&t](int32_t row, const char* adr) { return t.RowLeft(row, adr, "", ""); };
+    auto addresses = [&t] {
+        std::vector<std::string> out;
+        for (int32_t r = 0; r < t.Ds.DataCount(); ++r) out.push_back(t.Ds.GetData(r).S.FAbs);
+        return out;
+    };
+    int32_t told = 0;
+    t.Ds.OnDataPosted = [&told](const std::vector<TExtOper>&) { ++told; };
+    ASSERT_TRUE(typed(0, "E 0.0"));  // the empty table's first row is new
+    ASSERT_TRUE(typed(1, "E 0.2"));  // appended below the last
+    EXPECT_EQ(t.Inserted(1), -1);    // a new row between them
+    EXPECT_TRUE(t.IsNew(1));
+    EXPECT_EQ(t.DsRow(2), 1) << "the row below the new one is the data set's second";
+    EXPECT_FALSE(typed(1, "")) << "an untouched new row is no post";
+    ASSERT_TRUE(typed(1, "E 0.1"));
+    ASSERT_EQ(addresses().size(), 3u);
+    EXPECT_NE(addresses()[1].find("0.1"), std::string::npos);
+    EXPECT_EQ(told, 3);
+    t.Shown();
+
+    // A second insert while a new row is open gives the older one back to be dropped.
+    EXPECT_EQ(t.Inserted(0), -1);
+    EXPECT_EQ(t.Inserted(2), 0);
+    t.NewRow = 1;  // the grid dropped row 0: the new row moved up
+    t.Deleted(1, true);
+    EXPECT_EQ(t.NewRow, -1);
+    t.Deleted(0, true);  // grid row 0 is the data set's first
+    EXPECT_EQ(addresses().size(), 2u);
+    EXPECT_NE(addresses()[0].find("0.1"), std::string::npos);
+    EXPECT_EQ(told, 4);
+
+    t.Ds.FDataChanged = false;
+    EXPECT_THROW(typed(0, "Hallo"), EMultiAdrDataSet);
+    EXPECT_EQ(addresses().size(), 2u) << "the refused row leaves the data set as it was";
+    EXPECT_NE(addresses()[0].find("0.1"), std::string::npos);
+    EXPECT_FALSE(t.Ds.FDataChanged);
+    EXPECT_FALSE(t.Ds.Editing());
+    EXPECT_EQ(told, 4);
+}
+
 TEST_F(TableElementTest, OldTableLayoutMakesOneSignalPerStoredOperand) {
     auto* m = Make<TElMultiAdr>("M");
     Type(*m, {{"E 0.1"}, {"MW 2"}, {"A 3.0"}});

@@ -16,6 +16,7 @@
 
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormRegistry.h"
+#include "controls/ui/PictureWidgets.h"
 #include "controls/ui/AmorphWidgets.h"
 #include "controls/ui/SimShapePanel.h"
 #include "controls/ui/Buttons.h"
@@ -416,6 +417,7 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
         case TControlKind::HexView: put(new korvex::controls::ui::THexView(parent)); break;
         case TControlKind::LiveElem: put(new TElemPanel(parent)); break;
         case TControlKind::Kontakte: put(new TPanelKontakte(parent)); break;
+        case TControlKind::Pictures: put(new TPictureZweiPanel(parent)); break;
         case TControlKind::Signal: {
             auto* s = FEditedModul ? dynamic_cast<TIntfInfo*>(FEditedModul->GetIntfInfo(d.SignalIndex)) : nullptr;
             if (s && HasValueFormat(*s)) {

@@ -56,12 +56,6 @@ std::string Cell(const std::vector<std::string>& row, size_t i) { return i < row
 
 }  // namespace
 
-void TakeTableRows(TElMultiAdr& el, const TGridRows& rows, int32_t maxRows) {
-    std::vector<TElMultiAdr::TTypedRow> typed;
-    for (const auto& row : rows) typed.push_back({Cell(row, 1), Cell(row, 4), Cell(row, 5)});
-    el.TakeTypedRows(typed, maxRows);
-}
-
 namespace {
 
 // The plain operand of a table row (empty for an empty row).
@@ -72,36 +66,75 @@ std::shared_ptr<const void> RowOperand(const TFormState& f, const std::vector<st
     return std::make_shared<TOperObj>(ExtOperToOper(ds.ParseRow(cells)));
 }
 
+// The grid shows the rows of the open form's data set.
+void ShowTableRows(controls::TavuStringGridModel& g, TMultiAdrTable& t) {
+    const int32_t current = g.CurrentRow;
+    FillGrid(g, TableTitles(), RowsOf(t.Ds));
+    t.Shown();
+    g.CurrentRow = std::clamp(current, g.FixedRows(), std::max(g.FixedRows(), g.RowCount() - 1));
+}
+
+// The grid row's typed cells posted through the table (refusals propagate).
+void PostGridRow(controls::TavuStringGridModel& g, TMultiAdrTable& t, int32_t row) {
+    const int32_t r = g.FixedRows() + row;
+    if (r >= g.RowCount()) return;
+    const std::vector<std::string> cells = g.Row(r);
+    t.RowLeft(row, Cell(cells, 1), Cell(cells, 4), Cell(cells, 5));
+}
+
+// The element's data set for the open form, its rows in the grid, and the grid's inserts
+// and deletes going to it.
+void OpenTable(controls::TavuStringGridModel& g, const TElMultiAdr& e, int32_t maxRows) {
+    TMultiAdrTable& t = e.OpenFormTable(maxRows);
+    t.Ds.OnDataPosted = [&g, &t](const std::vector<TExtOper>&) { ShowTableRows(g, t); };
+    g.OnRowInserted = [&g, &t](int32_t row) {
+        const int32_t older = t.Inserted(row - g.FixedRows());
+        if (older < 0) return;
+        // One new row at a time: the older, untouched one is dropped.
+        auto keep = std::move(g.OnRowDeleted);
+        g.DeleteRow(g.FixedRows() + older);
+        g.OnRowDeleted = std::move(keep);
+        if (older < t.NewRow) --t.NewRow;
+    };
+    g.OnRowDeleted = [&g, &t](int32_t row, bool removed) { t.Deleted(row - g.FixedRows(), removed); };
+    ShowTableRows(g, t);
+}
+
 TControlDecl OperandTable(int32_t maxRows) {
-    TControlDecl d = Grid("EditAdrs", TableTitles(),
-                BindFn<TElMultiAdr>(
-                    [](const TElMultiAdr& e) {
-                        TMultiAdrDataSet ds;
-                        e.FillDataSet(ds);
-                        return RowsOf(ds);
-                    },
-                    [maxRows](TElMultiAdr& e, const TGridRows& rows) { TakeTableRows(e, rows, maxRows); }));
+    TControlDecl d = Decl(TControlKind::Grid, "EditAdrs", "");
+    d.Items.clear();
+    for (const std::string& t : TableTitles()) d.Items.push_back({t, 0, {}});
+    // The form edits the rows in the element's data set while it is open: a row is posted
+    // when the cursor leaves it, the grid's inserts and deletes go to the data set, and the
+    // data set's notification after each post and delete shows its rows again. On OK a
+    // changed data set rebuilds the table signals.
+    d.Binding = MakeBinding<TElMultiAdr, controls::TavuStringGridModel>(
+        [maxRows](auto& g, const TElMultiAdr& e, auto& ctx) {
+            if (ctx.Group) {
+                FillGrid(g, TableTitles(), {});
+                return;
+            }
+            OpenTable(g, e, maxRows);
+        },
+        [](auto&, const TElMultiAdr&, auto&) {},
+        [maxRows](auto& g, TElMultiAdr& e, auto& ctx) {
+            TMultiAdrTable* t = ctx.Group ? nullptr : e.FormTable();
+            if (!t) return;
+            // The row being typed into is posted as leaving it would; a refusal keeps the form.
+            if (g.TypedRow() >= g.FixedRows()) {
+                PostGridRow(g, *t, g.TypedRow() - g.FixedRows());
+                g.TypingTaken();
+            }
+            e.TakeDataSet(t->Ds);
+            // A form that stays open ("Get First Data") edits the taken table further.
+            OpenTable(g, e, maxRows);
+        },
+        [](auto&, TElMultiAdr&, auto&) {});
     d.EnterMovesOn = true;
-    // A row is posted through the data set as the cursor leaves it: an address that is no
-    // operand is refused, a good one shows its symbol and comment at once.
     d.OnRowLeft = [](TFormState& f, int32_t row) {
         auto* e = dynamic_cast<TElMultiAdr*>(&f.Object());
-        auto& g = f.Control<controls::TavuStringGridModel>("EditAdrs");
-        const int32_t r = g.FixedRows() + row;
-        if (!e || r >= g.RowCount()) return;
-        std::vector<std::string> cells = g.Row(r);
-        if (Cell(cells, 1).empty() && Cell(cells, 4).empty() && Cell(cells, 5).empty()) return;
-        TMultiAdrDataSet ds;
-        e->FillDataSet(ds);
-        ds.Clear();
-        ds.InsertAfter();
-        ds.SetField(0, Cell(cells, 1));
-        ds.SetField(3, Cell(cells, 4));
-        ds.SetField(4, Cell(cells, 5));
-        ds.Post();
-        cells.resize(std::max<size_t>(cells.size(), TMultiAdrDataSet::FieldCount + 1));
-        for (int32_t c = 0; c < TMultiAdrDataSet::FieldCount; ++c) cells[static_cast<size_t>(c) + 1] = ds.GetCells(c, 0);
-        g.SetRow(r, cells);
+        TMultiAdrTable* t = e ? e->FormTable() : nullptr;
+        if (t) PostGridRow(f.Control<controls::TavuStringGridModel>("EditAdrs"), *t, row);
     };
     d.RowMenuName = "MultiAdrGrid_LocalPopupMenu";
     d.RowMenu = {
@@ -193,11 +226,25 @@ TFormDecl MakeDigiAnzForm() {
         .Add(Num("NpDigits", "Stellen", Bind(&TElDigiAnz::FDigits, &TElDigiAnz::SetDigits)).Range(1, 32))
         .Add(Num("NpNachKomma", "Nachkomma", Bind(&TElDigiAnz::FNachKomma, &TElDigiAnz::SetNachKomma)).Range(0, 6));
     d.Hide("StatImageTypePanel").Hide("BApplyImageType");
-    // The display may show a signal of its father in any of its formats.
-    AddVaterIntfPanel(d, 0,
-                      {atBit, atUByte, atSByte, atMByte, atHByte, atUWord, atSWord, atMWord, atHWord, atCWord, atUDWord,
-                       atSDWord, atHDWord, atCDWord, atSingle, atReal},
-                      "IpDigi");
+    // The father's signal brings its format: "Darstellung" shows it.
+    const controls::TAmorphTypeSet offered{atBit,   atUByte,  atSByte,  atMByte,  atHByte,  atUWord,
+                                           atSWord, atMWord,  atHWord,  atCWord,  atUDWord, atSDWord,
+                                           atHDWord, atCDWord, atSingle, atReal};
+    AddVaterIntfPanel(d, 0, offered, "IpDigi",
+                      {"TbSpezial", "Spezial", [](TFormState& f) {
+                           const TAmorphType t = f.Control<IntfPanelModel>("IpDigi").GetAmorphType();
+                           f.Control<ComRadioGroupModel>("AmorphBox").SetData(static_cast<uint8_t>(t));
+                           DecimalsPanel(f, t);
+                       }});
+    // Several displays keep their own signals: neither the panel nor the father's take-over.
+    d.Change("ComboVaterIntfs", [](TControlDecl& c) {
+        c.OnChange = [](TFormState& f, bool filling) {
+            if (!filling || !f.Group()) return;
+            for (const char* n : {"LVaterSym", "ComboVaterIntfs", "BVaterInterfaceUebernehmen", "LModifyVaterErklaerung",
+                                  "BModifyVater"})
+                f.SetShown(n, false);
+        };
+    });
     return d;
 }
 

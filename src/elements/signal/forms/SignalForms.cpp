@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/IntfPanel.h"
+#include "controls/ValuePanels.h"
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormModel.h"
 #include "controls/forms/FormRegistry.h"
@@ -44,6 +45,7 @@ using controls::ComRadioGroupModel;
 using controls::IntfPanelModel;
 using controls::NumPanelModel;
 using controls::TCheckState;
+using controls::ValueFormatGroupModel;
 
 bool Checked(const TFormState& f, const std::string& name) {
     auto* c = dynamic_cast<ChickBoxModel*>(f.Model(name));
@@ -101,6 +103,17 @@ void UnCheck(TFormState& f, const std::string& name) {
     if (auto* c = dynamic_cast<ChickBoxModel*>(f.Model(name))) c->UnChick();
 }
 
+// The page of the father's signals on the forms of lamps, buttons and sliders.
+TVaterPanelPlace SpezialPage(std::function<void(TFormState&)> afterSuccess = {}) {
+    return {"TbSpezial", "Spezial", std::move(afterSuccess)};
+}
+
+// The element's own pictures in place of the drawn lamp or button face.
+TControlDecl OwnPictures(std::string on, std::string off) {
+    return Pictures<TElBitBase>("PictureZwei", std::move(on), std::move(off),
+                                [](const TElBitBase& b) { return b.Pic2(); });
+}
+
 TFormDecl MakeLEDForm() {
     TFormDecl d = BitFormDecl("TLEDForm");
     d.Hide("StatImageTypePanel").Hide("BApplyImageType");
@@ -135,8 +148,9 @@ TFormDecl MakeLEDForm() {
     d.Change("VpSize", [](TControlDecl& c) {
         c.EnabledWhen = {{"CbKlein"}, [](const TFormState& f) { return !Checked(f, "CbKlein"); }};
     });
-    AddVaterIntfPanel(d, 0, {atBit}, bitform::Bit);
-    return d;
+    AddVaterIntfPanel(d, 0, {atBit}, bitform::Bit, SpezialPage());
+    d.Page("TbBitmap", "Bitmap").Add(OwnPictures("Picture for LED on ", "Picture for LED off"));
+    return PictureLast(std::move(d));
 }
 
 // ---- buttons, switches, step switches ----------------------------------------------------------
@@ -198,7 +212,9 @@ TFormDecl MakeTasterForm(std::string formClass) {
         };
     });
     d.Page("TbAllgemein", "Allgemein").Add(PureColorRadio());
-    return d;
+    AddVaterIntfPanel(d, 0, {atBit}, bitform::Bit, SpezialPage());
+    d.Page("TbBitmap", "Bitmap").Add(OwnPictures("Picture for Button Up", "Picture for Button Down"));
+    return PictureLast(std::move(d));
 }
 
 TFormDecl MakeStufenSchalterForm() {
@@ -279,7 +295,15 @@ TFormDecl MakeRegler2Form() {
                                     })))
         .Add(Num("NpStep", "Schrittweite", Bind(&TElRegler2::FStep, &TElRegler2::SetStep)))
         .Add(Check("CbNurAnzeige", "Nur Anzeige, keine Steuerung", Bind(&TElRegler2::FNurAnzeige, &TElRegler2::SetNurAnzeige)));
-    AddVaterIntfPanel(d, 0, {atUWord, atSWord, atMWord, atHWord, atCWord, atUByte, atSByte}, "IpRegler");
+    // The father's signal brings its type: "Wert" shows it.
+    AddVaterIntfPanel(d, 0,
+                      {atBit, atUByte, atSByte, atCByte, atUWord, atSWord, atCWord, atUDWord, atSDWord, atCDWord,
+                       atSingle, atReal},
+                      "IpRegler", SpezialPage([](TFormState& f) {
+                          const TAmorphType t = f.Control<IntfPanelModel>("IpRegler").GetAmorphType();
+                          f.Control<ComRadioGroupModel>("EditType").SetData(static_cast<uint8_t>(Regler2ItemOfType(t)));
+                          f.SetShown("NpStep", IsFloatType(t));
+                      }));
     return d;
 }
 
@@ -457,6 +481,16 @@ TFormDecl MakeLichtGitterForm() {
     return d;
 }
 
+// The code's value panel offers its formats but the third: a bar code is a whole number.
+void EnableBarCodeFormats(TFormState& f) {
+    auto* p = dynamic_cast<IntfPanelModel*>(f.Model("ValPCode"));
+    if (!p || !p->FOwnerPanel) return;
+    ValueFormatGroupModel& g = p->FOwnerPanel->FormatGroup();
+    g.SetAllowedAmorphs({atSWord, atSDWord, atSingle});
+    g.SetEnabled(true);
+    g.SetButtonEnabled(2, false);
+}
+
 void BarCodeCaption(TFormState& f) {
     const int32_t o = f.Control<ComRadioGroupModel>("crgBarCodeTyp").OrdVonWert();
     static const char* captions[] = {"Edit Barcode-Leser", "Edit Barcode-Schreiber", "Edit Farb-Leser", "Edit Farb-Schreiber"};
@@ -467,6 +501,7 @@ void BarCodeCaption(TFormState& f) {
         p->SetUseButtonVisible(writer);
         if (!writer && o >= 0) p->SetPanelUsed(true);
     }
+    EnableBarCodeFormats(f);
 }
 
 TFormDecl MakeBarCodeForm() {
@@ -478,7 +513,13 @@ TFormDecl MakeBarCodeForm() {
                     {"Farbe schreiben", btWriteColor, {}}},
                    Bind(&TElBarCode::FBarCodeTyp, &TElBarCode::SetBarCodeTyp))
                  .Behaviour([](TFormState& f, bool) { BarCodeCaption(f); }))
-        .Add(Signal("ValPCode", 0))
+        .Add(Signal("ValPCode", 0).Behaviour([](TFormState& f, bool filling) {
+            auto* p = dynamic_cast<IntfPanelModel*>(f.Model("ValPCode"));
+            if (!filling || !p || !p->FOwnerPanel) return;
+            // A signal switched on or off enables the whole group again.
+            p->FOwnerPanel->OnOneUseChanged = [&f](IntfPanelModel&) { EnableBarCodeFormats(f); };
+            EnableBarCodeFormats(f);
+        }))
         .Add(Check("CbHoldValue", "Wert halten", Bind(&TElBarCode::FHoldValue, &TElBarCode::SetHoldValue)));
     AddSensorClasses(d);
     return d;
@@ -555,18 +596,35 @@ TFormDecl MakeLaufradForm() {
         };
     });
     AddSensorClasses(d);
-    // The impulse format gives no output yet: its settings are kept but not offered.
+    // The impulse format gives no output: its signals and settings are kept on a page that
+    // is not offered. The zero impulse is used with its count ("1000" proposed).
     d.Page("TbImpulse", "Impulse")
+        .Add(Signal("IpASig", 1))
+        .Add(Signal("IpBSig", 2))
         .Add(Check("CbZImpuls", "Z-Impuls",
                    BindFn<TElLaufrad>([](const TElLaufrad& l) { return l.FZImpuls; },
                                       [](TElLaufrad& l, bool v) { SetField(l, &TElLaufrad::FZImpuls, v, "FZImpuls"); }))
-                 .Hide())
+                 .Behaviour([](TFormState& f, bool filling) {
+                     // Filled and taken, never shown: the form shows no page of them.
+                     if (filling)
+                         for (const char* n : {"IpASig", "IpBSig", "CbZImpuls", "EditImpProU", "IpZImp"}) f.SetShown(n, false);
+                     const bool on = Checked(f, "CbZImpuls");
+                     auto& count = f.Control<controls::StringPanelModel>("EditImpProU");
+                     count.SetEnabled(on);
+                     if (filling) return;
+                     if (auto* z = dynamic_cast<IntfPanelModel*>(f.Model("IpZImp"))) {
+                         if (on) z->SetAmorphType(atBit);
+                         z->SetPanelUsed(on);
+                     }
+                     if (on && count.Text().empty()) count.SetStrData("1000");
+                     if (!on) count.SetStrData("");
+                 }))
         .Add(String("EditImpProU", "Imp/U",
                     BindFn<TElLaufrad>([](const TElLaufrad& l) { return std::to_string(l.FImpProU); },
                                        [](TElLaufrad& l, const std::string& v) {
                                            SetField(l, &TElLaufrad::FImpProU, IntOfText(v, l.FImpProU), "FImpProU");
-                                       }))
-                 .Hide());
+                                       })))
+        .Add(Signal("IpZImp", 3));
     return d;
 }
 
@@ -786,9 +844,7 @@ void RegisterSignalForms() {
     r.Register("TElLED", MakeLEDForm());
     r.Register("TElBlinker", MakeLEDForm());
     for (const char* taster : {"TElTaster", "TElSchliesser", "TElOeffner", "TElSchalter"}) {
-        TFormDecl d = MakeTasterForm("TTasterForm");
-        if (std::string(taster) != "TElSchalter") AddVaterIntfPanel(d, 0, {atBit}, bitform::Bit);
-        r.Register(taster, std::move(d));
+        r.Register(taster, MakeTasterForm("TTasterForm"));
     }
     r.Register("TElStufenSchalter", MakeStufenSchalterForm());
     r.Register("TElRegler2", MakeRegler2Form());

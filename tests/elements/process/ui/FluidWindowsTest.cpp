@@ -44,13 +44,6 @@ protected:
         MedienTabelle().FreeMedien();
         FormWindowTest::TearDown();
     }
-    template <class T>
-    static T* Make(const char* name) {
-        TUnDoBlockScope quiet;
-        auto* el = korvex::CreateElement<T>();
-        el->SetElName(name);
-        return el;
-    }
     static QString Cell(const ui::TFluidDataSetGridForm& f, int row, TFluidColumn c) {
         const QTableWidgetItem* item = f.Grid->item(row, c);
         return item ? item->text() : QString();

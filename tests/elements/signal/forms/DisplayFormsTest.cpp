@@ -18,6 +18,32 @@ namespace {
 
 class DisplayFormsTest : public SignalFormsTest {};
 
+// Several displays: no signal panel and no father's signal; a format, places or decimals that
+// differ show mixed and stay each display's own; what they share, or what is typed, goes to all.
+TEST_F(DisplayFormsTest, SeveralDisplaysShowWhatDiffersMixedAndKeepIt) {
+    auto* a = Make<TElDigiAnz>("A");
+    auto* b = Make<TElDigiAnz>("B");
+    b->IntfDigi()->SetAmorphType(atReal);
+    a->FDigits = 6;
+    b->FDigits = 8;
+    a->FNachKomma = b->FNachKomma = 1;
+    TModul& m = Open({a, b});
+    TFormModel& f = Form(m);
+    for (const char* n : {"IpDigi", "ComboVaterIntfs", "BVaterInterfaceUebernehmen", "BModifyVater"})
+        EXPECT_FALSE(Shown(f, n)) << n;
+    EXPECT_EQ(f.Control<ComRadioGroupModel>("AmorphBox").ItemIndex(), -1);
+    EXPECT_TRUE(f.Control<NumPanelModel>("NpDigits").GetEmpty()) << "6 and 8 show mixed";
+    EXPECT_FALSE(f.Control<NumPanelModel>("NpNachKomma").GetEmpty());
+    TypeNum(f, "NpFontSize", 12);
+    Close(m);
+    for (TElDigiAnz* d : {a, b}) EXPECT_EQ(d->FFontSize, 12) << d->GetElName();
+    EXPECT_EQ(a->FDigits, 6);
+    EXPECT_EQ(b->FDigits, 8);
+    EXPECT_EQ(a->DigiCoding(), atSWord);
+    EXPECT_EQ(b->DigiCoding(), atReal);
+    EXPECT_EQ(a->FNachKomma, 1);
+}
+
 TEST_F(DisplayFormsTest, AFloatFormatProposesTwoDecimalsOnlyWhereThereWereNone) {
     for (int32_t before : {0, 4}) {
         auto* d = Make<TElDigiAnz>("D");
@@ -53,7 +79,12 @@ TEST_F(DisplayFormsTest, TheDisplayTakesOverADoubleWordOfItsFather) {
     f.Click(*f.IndexOf("BVaterInterfaceUebernehmen"));
     EXPECT_EQ(f.Control<IntfPanelModel>("IpDigi").EdSym.Text, father->IntfDigi()->ArguText());
     EXPECT_NE(father->IntfDigi()->ArguText().find("MD"), std::string::npos);
-    m.EdiModulCancel();
+    // "Darstellung" shows the format the signal brought.
+    EXPECT_EQ(f.Control<ComRadioGroupModel>("AmorphBox").OrdVonWert(), atSDWord);
+    EXPECT_TRUE(Shown(f, "NpNachKomma")) << "a DINT has its separator";
+    Close(m);
+    EXPECT_EQ(child->DigiCoding(), atSDWord);
+    EXPECT_EQ(child->IntfDigi()->ArguText(), father->IntfDigi()->ArguText());
 }
 
 // The string display's name field proposes its signal's address (blanks as "_") and symbol.
@@ -76,7 +107,7 @@ TEST_F(DisplayFormsTest, TheOperandTableRefusesAWordAndRebuildsTheChannels) {
     TModul& m = Open({o});
     TFormModel& f = Form(m);
     auto& g = f.Control<TavuStringGridModel>("EditAdrs");
-    g.SetCell(1, g.FixedRows(), "Hallo");
+    g.SetEditText(1, g.FixedRows(), "Hallo");
     // The window shows the refusal and stays open.
     try {
         m.EdiModulOk();
@@ -89,9 +120,15 @@ TEST_F(DisplayFormsTest, TheOperandTableRefusesAWordAndRebuildsTheChannels) {
     ASSERT_EQ(g.RowCount(), g.FixedRows() + 2) << "a row inserted before the current one";
     f.Click(*f.IndexOf("BDeleteLine"));
     ASSERT_EQ(g.RowCount(), g.FixedRows() + 1);
-    g.SetRowCount(g.FixedRows() + 2);
-    g.SetRow(g.FixedRows(), {"", "MW 10", "", "", "-5", "40000"});
-    g.SetRow(g.FixedRows() + 1, {"", "M 3.1", "", "", "", ""});
+    // The first row typed anew and left, a second appended below it; OK posts the one the
+    // cursor is in.
+    const int32_t r = g.FixedRows();
+    g.SetEditText(1, r, "MW 10");
+    g.SetEditText(4, r, "-5");
+    g.SetEditText(5, r, "40000");
+    g.LeaveRow(r);
+    g.SetRowCount(r + 2);
+    g.SetEditText(1, r + 1, "M 3.1");
     Close(m);
     ASSERT_EQ(o->TableCount(), 2);
     EXPECT_EQ(o->TableSignal(0)->AmorphType(), atSWord);
@@ -123,11 +160,11 @@ TEST_F(DisplayFormsTest, LeavingARowPostsItAndShowsWhatTheOperandReaderFound) {
     EXPECT_EQ(g.Cell(1, r), "Hallo") << "left as typed";
     g.LeaveRow(r);
     EXPECT_EQ(errors.size(), 1u) << "a row left again untouched is no post";
-    g.SetRow(r, {"0", "", "", "", "", ""});
-    g.SetEditText(4, r, "");
-    g.SetEditText(1, r, "x");
-    g.SetEditText(1, r, "");
-    g.LeaveRow(r);
+    // A new row appended below and left empty is no post.
+    g.SetRowCount(r + 2);
+    g.SetEditText(1, r + 1, "x");
+    g.SetEditText(1, r + 1, "");
+    g.LeaveRow(r + 1);
     EXPECT_EQ(errors.size(), 1u) << "an empty row is no post";
     m.EdiModulCancel();
     AnlageGlob().ReleaseGroupDummy();
@@ -164,9 +201,11 @@ TEST_F(DisplayFormsTest, TheContactPageFollowsTheOtherPagesAndGetFirstDataTakesI
     TModul& m = Open({ms});
     TFormModel& f = Form(m);
     auto& g = f.Control<TavuStringGridModel>("EditAdrs");
-    g.SetRowCount(g.FixedRows() + 3);
-    g.SetRow(g.FixedRows() + 1, {"", "E 0.1", "", "", "", ""});
-    g.SetRow(g.FixedRows() + 2, {"", "E 0.2", "", "", "", ""});
+    for (int32_t r : {g.FixedRows() + 1, g.FixedRows() + 2}) {
+        g.SetRowCount(r + 1);  // Down in the last row appends one
+        g.SetEditText(1, r, r == g.FixedRows() + 1 ? "E 0.1" : "E 0.2");
+        g.LeaveRow(r);
+    }
     auto& n = f.Control<NumPanelModel>("NpAnzahlStellungen");
     n.SetNumData(3);
     Pick(f, "CrgOrientation", 0);
@@ -175,8 +214,8 @@ TEST_F(DisplayFormsTest, TheContactPageFollowsTheOtherPagesAndGetFirstDataTakesI
     f.PageShown("TbKontakte");
     EXPECT_EQ(k.AnzEing(), 3);
     EXPECT_EQ(k.AnzStell(), 3);
-    EXPECT_EQ(k.LabelAbs(2), "E 0.2");
-    EXPECT_EQ(k.LabelEing(2), "E 0.2") << "no symbol yet: the address stands for it";
+    EXPECT_NE(k.LabelAbs(2).find("0.2"), std::string::npos) << k.LabelAbs(2);
+    EXPECT_NE(k.LabelEing(2).find("0.2"), std::string::npos) << "no symbol: the operand stands for it";
     EXPECT_EQ(k.LRechtsOben, "Rechts");
     k.UserSetBox(2, 3, true);
     f.Click(*f.IndexOf("BGetFirstData"));

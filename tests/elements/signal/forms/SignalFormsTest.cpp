@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "controls/IntfPanel.h"
+#include "support/TempFolder.h"
+#include "core/Bitmap.h"
 #include "core/platform/Event.h"
 #include "core/platform/FileDialogs.h"
 #include "controls/forms/FormControls.h"
@@ -103,6 +106,66 @@ TEST_F(SignalFormsTest, EveryClassOpensItsOwnSoundForm) {
 }
 
 // ---- lamp ----------------------------------------------------------------------------------------
+
+class TChooser : public korvex::platform::IFileDialogService {
+public:
+    std::vector<std::string> Execute(korvex::platform::TFileDialogId, const korvex::platform::TFileDialogRequest& r,
+                                     const korvex::platform::TFileDialogOptions& o) override {
+        Asked = r;
+        Options = o;
+        return Chosen;
+    }
+    std::optional<std::string> ChooseFolder(const korvex::platform::TFolderRequest&) override { return std::nullopt; }
+    std::vector<std::string> Chosen;
+    korvex::platform::TFileDialogRequest Asked;
+    korvex::platform::TFileDialogOptions Options;
+};
+
+// The lamp's own pictures: the bitmap dialog starts in the project folder, the chosen file is
+// copied there and kept by its bare name; clearing takes both pictures; a multi-selection
+// chooses none.
+TEST_F(SignalFormsTest, TheLampsBitmapPageChoosesItsOwnPictures) {
+    korvex::test::TempFolder tmp;
+    std::filesystem::create_directories(tmp.Path() / "Projekt");
+    const std::string project = (tmp.Path() / "Projekt").string();
+    korvex::SaveBmpFile(tmp.Path() / "an.bmp", korvex::TBitmap(12, 10, 0xFF00FF00u));
+    TChooser chooser;
+    korvex::platform::SetFileDialogService(&chooser);
+    auto* led = Make<TElLED>("L");
+    ASSERT_NE(led->Pic2(), nullptr);
+    led->Pic2()->ProjectFolder = [project] { return project; };
+    TModul& m = Open({led});
+    TFormModel& f = Form(m);
+    auto& pics = f.Control<PictureZweiModel>("PictureZwei");
+    EXPECT_EQ(pics.Caption(0), "Picture for LED on ");
+    EXPECT_EQ(pics.Caption(1), "Picture for LED off");
+    chooser.Chosen = {(tmp.Path() / "an.bmp").string()};
+    pics.ChangeClick(0);
+    EXPECT_EQ(chooser.Asked.InitialDir, project);
+    EXPECT_EQ(chooser.Asked.Filter, "Bitmaps (*.bmp)|*.bmp|Alle Dateien (*.*)|*.*");
+    EXPECT_EQ(chooser.Asked.DefaultExt, "bmp");
+    EXPECT_TRUE(chooser.Options.NoChangeDir);
+    EXPECT_EQ(pics.Text(0), "an.bmp");
+    ASSERT_NE(pics.Preview(0), nullptr);
+    EXPECT_EQ(pics.Preview(0)->Width(), 12);
+    Close(m);
+    EXPECT_EQ(led->FBitmapFiles, (std::vector<std::string>{"an.bmp"}));
+    EXPECT_TRUE(std::filesystem::exists(tmp.Path() / "Projekt" / "an.bmp"));
+    ASSERT_NE(led->Pic2()->GrayedOwnBitMap(), nullptr) << "the veil stands for the missing off picture";
+
+    auto* other = Make<TElLED>("M");
+    TModul& both = Open({led, other});
+    EXPECT_EQ(Form(both).Control<PictureZweiModel>("PictureZwei").Pictures(), nullptr);
+    Close(both);
+    EXPECT_EQ(led->FBitmapFiles.size(), 1u);
+
+    TModul& again = Open({led});
+    Form(again).Control<PictureZweiModel>("PictureZwei").ClearClick(0);
+    Close(again);
+    EXPECT_TRUE(led->FBitmapFiles.empty());
+    EXPECT_EQ(led->Pic2()->OwnBitMap(), nullptr);
+    korvex::platform::SetFileDialogService(nullptr);
+}
 
 TEST_F(SignalFormsTest, TheLampShowsPureColoursAndTakesOneAsAnUndoStep) {
     auto* led = Make<TElLED>("L");
@@ -223,6 +286,41 @@ TEST_F(SignalFormsTest, AFloatSliderShowsItsStepAndProposesAHundredthOfTheRange)
     EXPECT_EQ(r->FRealFaktor, 100);
 }
 
+// The page "Spezial" of lamps, buttons and sliders takes a signal of the father as the
+// element's own; the slider's "Wert" follows the type the father's signal brought.
+TEST_F(SignalFormsTest, TheSpezialPageTakesTheFathersSignalWithItsType) {
+    auto* vater = Make<TElRegler2>("Vater");
+    vater->IntfRegler()->SetAmorphType(atSingle);
+    korvex::test::Bind(vater->IntfRegler(), "MD 10");
+    auto* r = Make<TElRegler2>("R");
+    auto* led = Make<TElLED>("L");
+    auto* schalter = Make<TElSchalter>("S");
+    {
+        TUnDoBlockScope quiet;
+        for (TElStatik* e : std::initializer_list<TElStatik*>{r, led, schalter}) e->EdiChangeVater(vater);
+    }
+    for (TEl* e : std::initializer_list<TEl*>{led, schalter}) {
+        TModul& m = Open({e});
+        const auto& pages = Form(m).Decl().Pages;
+        EXPECT_TRUE(std::any_of(pages.begin(), pages.end(), [](const TPageDecl& p) {
+            return p.Name == "TbSpezial" && p.Caption == "Spezial";
+        })) << e->GetElName();
+        // A REAL is no bit: the lamp and the switch are offered nothing.
+        EXPECT_EQ(Form(m).Control<ComboIntfInfosModel>("ComboVaterIntfs").GetSelected(), nullptr);
+        m.EdiModulCancel();
+    }
+    TModul& m = Open({r});
+    TFormModel& f = Form(m);
+    EXPECT_FALSE(Shown(f, "NpStep"));
+    ASSERT_EQ(f.Control<ComboIntfInfosModel>("ComboVaterIntfs").GetSelected(), vater->IntfRegler());
+    f.Click(*f.IndexOf("BVaterInterfaceUebernehmen"));
+    EXPECT_EQ(f.Control<ComRadioGroupModel>("EditType").OrdVonWert(), 9) << "REAL";
+    EXPECT_TRUE(Shown(f, "NpStep"));
+    Close(m);
+    EXPECT_EQ(r->IntfRegler()->AmorphType(), atSingle);
+    EXPECT_EQ(r->IntfRegler()->ArguText(), vater->IntfRegler()->ArguText());
+}
+
 // ---- counter and speed trigger -------------------------------------------------------------------
 
 TEST_F(SignalFormsTest, SpeedTriggersOfDifferentFactorsShowTheMixedPositionAndKeepThem) {
@@ -334,19 +432,6 @@ TEST_F(SignalFormsTest, TheAntennaShowsItsBlockLiveUpToTheImagesLastByte) {
 }
 
 // The user's choice in the file dialog (empty: cancelled), and what the form asked for.
-class TChooser : public korvex::platform::IFileDialogService {
-public:
-    std::vector<std::string> Execute(korvex::platform::TFileDialogId, const korvex::platform::TFileDialogRequest& r,
-                                     const korvex::platform::TFileDialogOptions& o) override {
-        Asked = r;
-        Options = o;
-        return Chosen;
-    }
-    std::optional<std::string> ChooseFolder(const korvex::platform::TFolderRequest&) override { return std::nullopt; }
-    std::vector<std::string> Chosen;
-    korvex::platform::TFileDialogRequest Asked;
-    korvex::platform::TFileDialogOptions Options;
-};
 
 TEST_F(SignalFormsTest, TheSoundsDialogStartsInTheLibraryAndFillsTheFileName) {
     TChooser chooser;
@@ -432,10 +517,32 @@ TEST_F(SignalFormsTest, TheWheelOffersNoImpulseFormatAndTakesItsMeasuringPoint) 
     Pick(f, "RgFormat", 4);  // "Imp" cannot be chosen
     EXPECT_EQ(f.Control<ComRadioGroupModel>("RgFormat").OrdVonWert(), 1);
     Pick(f, "krbMesspunkt", 4);  // Z+
+    // The kept impulse settings, never shown: the zero impulse proposes its count and uses
+    // its signal.
+    for (const char* n : {"IpASig", "IpBSig", "CbZImpuls", "EditImpProU", "IpZImp"}) EXPECT_FALSE(Shown(f, n)) << n;
+    EXPECT_FALSE(Enabled(f, "EditImpProU"));
+    Tick(f, "CbZImpuls", true);
+    EXPECT_EQ(f.Control<StringPanelModel>("EditImpProU").Text(), "0") << "a count is kept";
+    Tick(f, "CbZImpuls", false);
+    EXPECT_EQ(f.Control<StringPanelModel>("EditImpProU").Text(), "");
+    Tick(f, "CbZImpuls", true);
+    EXPECT_TRUE(Enabled(f, "EditImpProU"));
+    EXPECT_EQ(f.Control<StringPanelModel>("EditImpProU").Text(), "1000");
     Close(m);
     EXPECT_EQ(w->FFormat, lfDInt);
     EXPECT_EQ(w->IntfWert()->AmorphType(), atSDWord);
     EXPECT_EQ(w->FMesspunkt, ZPlus);
+    EXPECT_TRUE(w->FZImpuls);
+    EXPECT_EQ(w->FImpProU, 1000);
+    EXPECT_TRUE(korvex::SignalAt(*w, 3)->Used());
+
+    TModul& again = Open({w});
+    Tick(Form(again), "CbZImpuls", false);
+    EXPECT_EQ(Form(again).Control<StringPanelModel>("EditImpProU").Text(), "");
+    Close(again);
+    EXPECT_FALSE(w->FZImpuls);
+    EXPECT_EQ(w->FImpProU, 1000) << "an empty count keeps the old one";
+    EXPECT_FALSE(korvex::SignalAt(*w, 3)->Used());
 }
 
 // ---- PLC access ----------------------------------------------------------------------------------

@@ -27,14 +27,7 @@ namespace {
 
 class MaterialFormWindowTest : public korvex::test::FormWindowTest {
 protected:
-
-    template <class T>
-    static T* Make(const char* name) {
-        TUnDoBlockScope quiet;
-        auto* el = korvex::CreateElement<T>();
-        el->SetElName(name);
-        return el;
-    }
+    using FormWindowTest::Make;
     // An element of a class this test does not include.
     static TEl* Make(const char* stream, const char* name) {
         TUnDoBlockScope quiet;
