@@ -117,6 +117,7 @@ struct TControlDecl {
     bool Hotspot = false;     // Com: a hot-spot panel (a track bar may move it)
     std::string CoupledTo;    // TrackBar: the hot-spot panel it moves
     int32_t Parts = 100;      // TrackBar: the steps over the panel's range
+    bool Vertical = false;    // TrackBar: upright, its first step at the top
     TEnabledRule EnabledWhen;
     // Behaviour that is no binding: runs after the user changed the control (and once
     // after the form was filled, with `filling` set).
@@ -179,6 +180,10 @@ struct TControlDecl {
     }
     TControlDecl& AsLamp() {
         Lamp = true;
+        return *this;
+    }
+    TControlDecl& Upright() {
+        Vertical = true;
         return *this;
     }
     TControlDecl& AsHotspot() {

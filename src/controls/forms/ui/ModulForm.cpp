@@ -422,7 +422,15 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
         case TControlKind::TypCombo: put(new TTypComboBox(parent)); break;
         case TControlKind::TrackBar: {
             auto* w = new TTavuTrackBar(parent);
-            w->setFixedWidth(260);
+            if (d.Vertical) {
+                w->setOrientation(Qt::Vertical);
+                w->setInvertedAppearance(true);
+                w->setTickPosition(QSlider::TicksRight);
+                w->setTickInterval(std::max(1, d.Parts / 10));
+                w->setFixedHeight(160);
+            } else {
+                w->setFixedWidth(260);
+            }
             put(w);
             break;
         }

@@ -5,7 +5,10 @@
 #include <cmath>
 #include <map>
 
+#include "controls/ImageTypePanels.h"
 #include "controls/IntfPanel.h"
+#include "controls/MonitorList.h"
+#include "controls/VectPanels.h"
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormModel.h"
 #include "controls/forms/FormRegistry.h"
@@ -287,12 +290,55 @@ void SetTrack(TFormState& f, double leer) {
     if (auto* t = dynamic_cast<controls::TrackBarModel*>(f.Model("TBFuellstand"))) t->FollowValue(leer);
 }
 
+// The volume the size panel of an open tank form stands for (the size is taken on OK).
+std::map<const TElTopf*, double>& FormVolumes() {
+    static std::map<const TElTopf*, double> volumes;
+    return volumes;
+}
+
+double ShownVolume(const TElTopf& t) {
+    const auto it = FormVolumes().find(&t);
+    return it != FormVolumes().end() ? it->second : t.FVolumen_SI;
+}
+
 TFormDecl MakeTopfForm() {
     TFormDecl d = AmorphAdrFormDecl("TTopfForm");
-    d.Change("StatImageTypePanel", [](TControlDecl& c) { c.Allowed = {itQuad, itZylinder}; });
-    const auto volume = [](const TElTopf& t) { return t.FVolumen_SI; };
+    d.Change("StatImageTypePanel", [](TControlDecl& c) {
+        c.Allowed = {itQuad, itZylinder};
+        // A tank's cylinder stands upright.
+        c.OnChange = [base = c.OnChange](TFormState& f, bool filling) {
+            if (base) base(f, filling);
+            if (auto* p = dynamic_cast<controls::ImageTypePanelModel*>(f.Model("StatImageTypePanel")))
+                p->PZylinder.RgCylinderDirect.SetAllowedSubTypes1({st1ZAchse});
+        };
+    });
+    d.Change("VpSize", [](TControlDecl& c) {
+        // "Volumen" follows the typed size at once.
+        c.OnChange = [base = c.OnChange](TFormState& f, bool filling) {
+            if (base) base(f, filling);
+            auto* t = dynamic_cast<TElTopf*>(&f.Object());
+            if (!t || f.Group()) return;
+            if (filling) {
+                FormVolumes().erase(t);
+                return;
+            }
+            const auto& v = f.Control<controls::ComVectPanelModel>("VpSize");
+            const double x = v.Getm_SI(TKoord::kx), y = v.Getm_SI(TKoord::ky), z = v.Getm_SI(TKoord::kz);
+            if (std::isnan(x) || std::isnan(y) || std::isnan(z)) return;
+            FormVolumes()[t] = x * y * z;
+        };
+    });
+    const auto volume = [](const TElTopf& t) { return ShownVolume(t); };
+    TControlDecl bar = TrackBar("TBFuellstand", "CpLeer", 100).Upright().InGroup("Füllstand").EnabledIf({"CBQuelle", "CBSenke"}, TrackBarFree);
+    // While the plant runs the bar shows the running content.
+    bar.RegisterLive = [](controls::ControlModel& c, TModul& m) {
+        const auto* t = dynamic_cast<const TElTopf*>(&m);
+        if (!t || m.GroupDummy) return;
+        dynamic_cast<controls::TrackBarModel&>(c).RegisterMonitor(
+            [t] { return Stopped() ? NAN : static_cast<double>(LeerProzent(*t)); }, &EditedIntfsList());
+    };
     d.Page("TbAllgemein", "Allgemein")
-        .Add(TrackBar("TBFuellstand", "CpLeer", 100).InGroup("Füllstand").EnabledIf({"CBQuelle", "CBSenke"}, TrackBarFree))
+        .Add(std::move(bar))
         .Add(Com("CpLeer", "Leer", usProzSet,
                  BindFn<TElTopf>([](const TElTopf& t) { return static_cast<double>(LeerProzent(t)); }, SetLeerProzent))
                  .AsHotspot()
@@ -437,10 +483,10 @@ void CloseConfirmed(TFormState& f) {
     });
 }
 
+// The segment's own editor opens once the click is done.
 void EditSegment(TElRohrSeg* seg) {
     if (!seg) return;
-    TModul* m = seg;
-    platform::MainFormQueue().PostCall([m] { m->EdiModulStart(nullptr); });
+    platform::MainFormQueue().PostCall([seg] { seg->EdiSegmStart(); });
 }
 
 TFormDecl MakeRohrForm() {
@@ -539,13 +585,13 @@ TFormDecl MakeRohrSegForm() {
         .Add(Button("BEditNext", "Edit next Segment", [](TFormState& f) {
             auto* s = dynamic_cast<TElRohrSeg*>(&f.Object());
             if (!s || !s->Rohr || f.Group()) return;
-            const int32_t i = s->Rohr->IndexOf(s);
-            TElRohrSeg* next = s->Rohr->GetLin(i + 1);
-            CloseConfirmed(f);
-            if (next && next != s) {
-                next->EdiSelectGenauMich();
-                EditSegment(next);
-            }
+            // The edits are taken; once the click is done this editor closes and the next
+            // segment's opens (the first after the last).
+            f.TakeWithoutClose({});
+            platform::MainFormQueue().PostCall([s] {
+                s->EdiModulCancel();
+                if (s->Rohr) s->Rohr->EdithNextSegment(s);
+            });
         }));
     return d;
 }
@@ -573,7 +619,7 @@ TFormDecl MakeFlanschForm() {
                     })
                  .KeepEnabledWhileRunning());
     d.Page("TbFluids", "Fluids")
-        .Add(Text<TElFlansch>("ListBoxAngeschlosseneRohre", "Angeschlossene Rohre",
+        .Add(LiveText<TElFlansch>("ListBoxAngeschlosseneRohre", "Angeschlossene Rohre",
                               [](const TElFlansch& fl) {
                                   std::string names;
                                   for (TRohrSchiebeRegBase* r : fl.FRohrList.Items())
@@ -583,11 +629,11 @@ TFormDecl MakeFlanschForm() {
                               }))
         .Add(Live<TElFlansch>("LpMinDruck", "MinDruck", usDruckSet, [](const TElFlansch& fl) { return fl.FFlansch_p_Min_SI; }))
         .Add(Live<TElFlansch>("LpMaxDruck", "MaxDruck", usDruckSet, [](const TElFlansch& fl) { return fl.FFlansch_p_Max_SI; }))
-        .Add(Text<TElFlansch>("MemoDruecke", "", [](const TElFlansch& fl) {
+        .Add(LiveText<TElFlansch>("MemoDruecke", "", [](const TElFlansch& fl) {
             std::string text;
             for (const std::string& line : fl.FillDruckMonitor()) text += (text.empty() ? "" : "\n") + line;
             return text;
-        }));
+        }, true));
     return d;
 }
 

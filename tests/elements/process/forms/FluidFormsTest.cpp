@@ -10,15 +10,21 @@
 #include <vector>
 
 #include "../ProcessFixture.h"
+#include "controls/ImageTypePanels.h"
 #include "controls/IntfPanel.h"
+#include "controls/MonitorList.h"
+#include "controls/VectPanels.h"
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormMask.h"
 #include "controls/forms/FormRegistry.h"
 #include "elements/process/ElFluidSensors.h"
 #include "elements/process/ElReaktor.h"
+#include "elements/process/ElRohr.h"
+#include "elements/process/ElRohrSeg.h"
 #include "elements/process/ElThermik.h"
 #include "elements/process/MedienManager.h"
 #include "elements/process/forms/FluidForms.h"
+#include "core/platform/MessageQueue.h"
 #include "plant/AnlageGlob.h"
 #include "plant/UnDo.h"
 #include "support/SelectionForm.h"
@@ -496,6 +502,53 @@ TEST_F(FluidFormsTest, TheTrackBarFillsTheTankAtOnceWhileThePlantStands) {
     EXPECT_NEAR(tank->Mischung.FMenge_m3, 1.0, 1e-12);
 }
 
+TEST_F(FluidFormsTest, TheTankFormFollowsTheRunningContentAndTheTypedSize) {
+    Medium(1000);
+    TElTopf* tank = Tank("T", {0, 0, 0}, {1000000, 1000000, 2000000}, 0.5);
+    TFormModel& f = Open(tank);
+    auto& bar = f.Control<TrackBarModel>("TBFuellstand");
+    EXPECT_EQ(bar.Position(), 75);
+    // Only the upright cylinder is offered.
+    auto& image = f.Control<ImageTypePanelModel>("StatImageTypePanel");
+    EXPECT_EQ(image.PZylinder.RgCylinderDirect.AllowedValues(), TOrdinalSet({st1ZAchse}));
+
+    // While the plant runs the bar follows what the scan leaves in the tank; a stopped
+    // plant leaves the bar where the user put it.
+    SimGlobals().PutStatus(::Run);
+    tank->Mischung.UserNeueFuellung(1.5);
+    EditedIntfsList().RefreshMonitorValsList();
+    EXPECT_EQ(bar.Position(), 25);
+    SimGlobals().PutStatus(::Stop);
+    bar.Change(60);
+    tank->Mischung.UserNeueFuellung(2.0);
+    EditedIntfsList().RefreshMonitorValsList();
+    EXPECT_EQ(bar.Position(), 60);
+
+    // A typed size shows its volume at once; the tank takes it on OK only.
+    auto& size = f.Control<ComVectPanelModel>("VpSize");
+    size.Edit(TKoord::kz).SetWert(3.0);
+    size.OnVectPanelUserChange(TKoord::kz);
+    EXPECT_NEAR(LiveValue(f, "LpVolumen"), 3.0, 1e-12);
+    EXPECT_NEAR(tank->FVolumen_SI, 2.0, 1e-12);
+    Ok(*tank);
+    EXPECT_NEAR(tank->FVolumen_SI, 3.0, 1e-12);
+    EXPECT_NEAR(tank->Mischung.FMenge_m3, 1.2, 1e-12) << "40 % of the new volume";
+}
+
+TEST_F(FluidFormsTest, TheFlangesConnectedPipesAndPressuresFollowTheStart) {
+    TElTopf* tank = Tank("T", {0, 0, 0}, {1000000, 1000000, 1000000});
+    TElFlansch* flange = Flange("F", {3000000, 400000, 0});
+    TFormModel& f = Open(flange);
+    auto& list = f.Control<TextLabelModel>("ListBoxAngeschlosseneRohre");
+    EXPECT_EQ(list.Text(), "");
+    Pipe("R", {500000, 500000, 50000}, {3050000, 450000, 50000});
+    Prepare();
+    EditedIntfsList().RefreshMonitorValsList();
+    EXPECT_EQ(list.Text(), "R") << "the start connected the pipe while the form was open";
+    flange->EdiModulCancel();
+    (void)tank;
+}
+
 TEST_F(FluidFormsTest, SourceAndSinkSetTheTrackBarAndLockIt) {
     Medium(1000);
     TElTopf* tank = Tank("T", {0, 0, 0}, {1000000, 1000000, 1000000}, 0.25);
@@ -585,6 +638,33 @@ TEST_F(FluidFormsTest, SplittingASegmentNeedsExactlyOneSelectedElement) {
         EXPECT_EQ(pipe->LinCount(), c.segments);
     }
     EXPECT_EQ(pipe->LinList.front()->AbsEndPoint(), (TVect{500000, 0, 0}));
+}
+
+TEST_F(FluidFormsTest, EditNextSegmentTakesTheEditsAndGoesOnToTheFirstAfterTheLast) {
+    TElRohr* pipe = Pipe("R", {0, 0, 0}, {1000000, 0, 0});
+    pipe->TeileStrecke(pipe->LinList.front().get());
+    TElRohrSeg* first = pipe->GetLin(0);
+    TElRohrSeg* last = pipe->GetLin(1);
+    TFormModel& f = Open(pipe);
+    AnlageGlob().Selected.Clear();
+    AnlageGlob().Selected.Add(last);
+    f.Click(*f.IndexOf("BSegmentEditieren"));
+    korvex::platform::MainFormQueue().Drain();
+    ASSERT_TRUE(last->ModulEditMask);
+    EXPECT_EQ(EditedSegmList().Items(), std::vector<TElRohrSeg*>{last});
+
+    TFormModel& seg = Form(*last);
+    EXPECT_EQ(seg.Control<TextLabelModel>("EdRohr").Text(), "R");
+    seg.Control<StringPanelModel>("ComboElName").SetStrData("Hinten");
+    seg.Click(*seg.IndexOf("BEditNext"));
+    korvex::platform::MainFormQueue().Drain();
+    EXPECT_EQ(last->GetElName(), "Hinten") << "the edits were taken";
+    EXPECT_FALSE(last->ModulEditMask);
+    ASSERT_TRUE(first->ModulEditMask) << "after the last segment comes the first";
+    EXPECT_EQ(EditedSegmList().Items(), std::vector<TElRohrSeg*>{first});
+    Ok(*first);
+    EXPECT_TRUE(EditedSegmList().Items().empty());
+    pipe->EdiModulCancel();
 }
 
 TEST_F(FluidFormsTest, ThePipesSegmentsTakeItsColourAndPlanesOnOk) {
