@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "controls/ImageTypePanels.h"
 #include "controls/IntfPanel.h"
@@ -168,6 +169,47 @@ void AddRohrSchiebeRegPanel(TFormDecl& d, bool vereinfacht) {
         .Add(display("LpGesamtVolumen", "Gesamt-Volumen", usVolumeSet, &TRohrSchiebeReg::FRohrVolumen_SI).InGroup(live))
         .Add(display("LpFliessSpeed", "Fließgeschw.", usSpeedSet, &TRohrSchiebeReg::Monitor_V_SI).InGroup(live))
         .Add(display("LpWiderStand", "Widerstand", usDruckFlowSet, &TRohrSchiebeReg::Widerstand_SI).InGroup(live));
+}
+
+TControlDecl MediumChoice(std::string name, std::string caption, std::function<int32_t(const TModul&)> get,
+                          std::function<void(TModul&, int32_t)> set) {
+    TControlDecl d = Decl(TControlKind::Choice, std::move(name), std::move(caption));
+    // The combo's state of each open form (its last shown or read medium number).
+    auto states = std::make_shared<std::map<const TModul*, fluid::TComboMediumState>>();
+    auto show = [](ElemChoiceModel& m, const fluid::TComboMediumState& st) {
+        std::vector<ElemChoiceModel::Item> items;
+        for (const auto& e : st.Items) items.push_back({e.Name, nullptr});
+        if (items.empty()) items.push_back({st.Text, nullptr});
+        m.SetItems(std::move(items));
+        m.SetItemIndex(st.ItemIndex);
+    };
+    auto read = [states](ElemChoiceModel& m, const TBindContext& ctx) -> fluid::TComboMediumState& {
+        fluid::TComboMediumState& st = (*states)[ctx.FormObject];
+        st.ItemIndex = m.ItemIndex() < static_cast<int32_t>(st.Items.size()) ? m.ItemIndex() : -1;
+        st.GetMediumData();
+        return st;
+    };
+    d.Binding.Class = typeid(TModul);
+    d.Binding.Accepts = [](const TModul&) { return true; };
+    d.Binding.AcceptsModel = [](const controls::ControlModel& c) { return dynamic_cast<const ElemChoiceModel*>(&c) != nullptr; };
+    d.Binding.SetData = [states, show, get](controls::ControlModel& c, TModul& o, const TBindContext& ctx) {
+        fluid::TComboMediumState& st = (*states)[ctx.FormObject];
+        st.SetMediumData(get(o));
+        show(dynamic_cast<ElemChoiceModel&>(c), st);
+    };
+    d.Binding.SetDummy = [states, get](controls::ControlModel& c, TModul& o, const TBindContext& ctx) {
+        if (get(o) != (*states)[ctx.FormObject].MyMediumNr) dynamic_cast<ElemChoiceModel&>(c).SetItemIndex(-1);
+    };
+    d.Binding.GetData = [read, set](controls::ControlModel& c, TModul& o, const TBindContext& ctx) {
+        const fluid::TComboMediumState& st = read(dynamic_cast<ElemChoiceModel&>(c), ctx);
+        if (!ctx.Group) set(o, st.MyMediumNr);
+    };
+    d.Binding.GetDummy = [read, set](controls::ControlModel& c, TModul& o, const TBindContext& ctx) {
+        auto& m = dynamic_cast<ElemChoiceModel&>(c);
+        const fluid::TComboMediumState& st = read(m, ctx);
+        if (st.ItemIndex >= 0) set(o, st.MyMediumNr);
+    };
+    return d;
 }
 
 std::string MediumRowCombo(int32_t row) { return "CbMedium" + std::to_string(row + 1); }

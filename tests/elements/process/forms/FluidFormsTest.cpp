@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "elements/process/ElRohr.h"
 #include "elements/process/ElRohrSeg.h"
 #include "elements/process/ElThermik.h"
+#include "elements/process/ElUltraSens.h"
 #include "elements/process/MedienManager.h"
 #include "elements/process/forms/FluidForms.h"
 #include "core/platform/MessageQueue.h"
@@ -134,6 +136,98 @@ TEST_F(FluidFormsTest, EveryFluidClassOpensItsOwnSoundForm) {
 
 // The target panel names what the start bound (the pipe of a register); the warn flag and
 // the analyser's medium are taken on OK; the fill-level kind scales the confirmed scale.
+// Several elements in one form: what differs shows no value and stays each element's own on
+// OK; a value the user chooses goes to every one of them.
+TEST_F(FluidFormsTest, AFormOfSeveralElementsKeepsWhatDiffersAndGivesAllWhatIsChosen) {
+    Medium(1000, "Wasser");
+    Medium(800, "Öl");
+    Medium(850, "Diesel");
+    struct Case {
+        const char* what;
+        std::function<TEl*(int32_t i)> make;                 // the i-th of two, differing
+        std::function<std::vector<double>(const TEl&)> values;  // the first one is chosen below
+        std::function<void(TFormModel&)> choose;
+        double chosen;
+    };
+    const Case cases[] = {
+        {"analyser medium",
+         [](int32_t i) {
+             auto* a = korvex::CreateElement<TElAnalyse>();
+             a->FMediumNr = static_cast<int8_t>(i);
+             return a;
+         },
+         [](const TEl& e) { return std::vector<double>{double(dynamic_cast<const TElAnalyse&>(e).FMediumNr)}; },
+         [](TFormModel& f) { f.Control<ElemChoiceModel>("ComboMedium").UserSelect(2); }, 2},
+        {"thermometer unit",
+         [](int32_t i) {
+             auto* t = korvex::CreateElement<TElThermometer>();
+             t->FGradEinheit = i == 0 ? geKelvin : geFahrenheit;
+             return t;
+         },
+         [](const TEl& e) { return std::vector<double>{double(dynamic_cast<const TElThermometer&>(e).FGradEinheit)}; },
+         [](TFormModel& f) {
+             auto& r = f.Control<ComRadioGroupModel>("RGEinheit");
+             r.SetData(geCelsius);
+         },
+         double(geCelsius)},
+        {"thermostat switch point and hysteresis",
+         [](int32_t i) {
+             auto* t = korvex::CreateElement<TElThermostat>();
+             t->FSchaltPunkt_K = 320 + i;
+             t->FHysterese_K = 2 + i;
+             return t;
+         },
+         [](const TEl& e) {
+             const auto& t = dynamic_cast<const TElThermostat&>(e);
+             return std::vector<double>{t.FSchaltPunkt_K, t.FHysterese_K};
+         },
+         [](TFormModel& f) { f.Control<ComPanelModel>("CpSchaltPunkt").SetWert_SI(330); }, 330},
+        {"reactor rate, factor and boxes",
+         [](int32_t i) {
+             auto* r = korvex::CreateElement<TElReaktor>();
+             r->FSpeed_SI = 1e-5 * (i + 1);
+             r->FNeuVolumen = 1 + i;
+             r->FWennFeucht = i == 0;
+             return r;
+         },
+         [](const TEl& e) {
+             const auto& r = dynamic_cast<const TElReaktor&>(e);
+             return std::vector<double>{r.FSpeed_SI, r.FNeuVolumen, double(r.FWennFeucht)};
+         },
+         [](TFormModel& f) { f.Control<ComPanelModel>("CpRate").SetWert_SI(3e-5); }, 3e-5},
+        {"ultrasonic points and maximum",
+         [](int32_t i) {
+             auto* u = korvex::CreateElement<TElUltraSens>();
+             u->FSensitive = 10 + i;
+             u->FSelMaxVal = i == 0;
+             return u;
+         },
+         [](const TEl& e) {
+             const auto& u = dynamic_cast<const TElUltraSens&>(e);
+             return std::vector<double>{double(u.FSensitive), double(u.FSelMaxVal)};
+         },
+         [](TFormModel& f) { f.Control<NumPanelModel>("EditSensitive").SetWert_SI(30); }, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TEl* a = c.make(0);
+        TEl* b = c.make(1);
+        const std::vector<double> va = c.values(*a), vb = c.values(*b);
+        TModul& group = korvex::test::OpenSelectionForm({a, b});
+        Ok(group);
+        EXPECT_EQ(c.values(*a), va) << "applied unchanged";
+        EXPECT_EQ(c.values(*b), vb);
+        TModul& again = korvex::test::OpenSelectionForm({a, b});
+        c.choose(Form(again));
+        Ok(again);
+        std::vector<double> wa = va, wb = vb;
+        wa[0] = wb[0] = c.chosen;
+        EXPECT_EQ(c.values(*a), wa) << "only the chosen value is given to both";
+        EXPECT_EQ(c.values(*b), wb);
+        AnlageGlob().ReleaseGroupDummy();
+    }
+}
+
 TEST_F(FluidFormsTest, TheSensorFormsShowTheirTargetAndTakeTheirSettings) {
     Medium(1000, "Wasser");
     Medium(800, "Öl");
@@ -360,11 +454,25 @@ TEST_F(FluidFormsTest, TheComboOfAPlantWithoutMediaSaysSoAndGivesNumberZero) {
     combo.SetMediumData(3);
     EXPECT_EQ(combo.Text, "Noch keine Medien definiert");
     EXPECT_EQ(combo.GetMediumData(), 0);
+
+    // The analyser's form: the combo says so, OK gives medium 0.
+    auto* a = korvex::CreateElement<TElAnalyse>();
+    a->FMediumNr = 3;
+    TFormModel& f = Open(a);
+    const auto& items = f.Control<ElemChoiceModel>("ComboMedium").Items();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].Text, "Noch keine Medien definiert");
+    Ok(*a);
+    EXPECT_EQ(a->FMediumNr, 0);
+
     Medium(1000, "Wasser");
     Medium(800, "Öl");
     combo.SetMediumData(1);
     EXPECT_EQ(combo.ItemIndex, 1);
     EXPECT_EQ(combo.GetMediumData(), 1);
+    a->FMediumNr = 1;
+    EXPECT_EQ(Open(a).Control<ElemChoiceModel>("ComboMedium").ItemIndex(), 1);
+    a->EdiModulCancel();
 }
 
 TEST_F(FluidFormsTest, ADeletedMediumEmptiesOnlyItsSlotAndLeavesEveryHolder) {
