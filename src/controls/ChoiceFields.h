@@ -90,6 +90,11 @@ public:
     }
     TModul* Selected() const { return FItemIndex >= 0 ? FItems[static_cast<size_t>(FItemIndex)].Object : nullptr; }
     std::function<void()> OnUserChange;
+    // The user double-clicked the choice.
+    std::function<void()> OnDoubleClick;
+    void UserDoubleClick() {
+        if (OnDoubleClick) OnDoubleClick();
+    }
 
 private:
     int32_t IndexOf(const TModul* m) const {

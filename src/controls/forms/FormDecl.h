@@ -122,7 +122,7 @@ struct TControlDecl {
     // Behaviour that is no binding: runs after the user changed the control (and once
     // after the form was filled, with `filling` set).
     std::function<void(TFormState&, bool filling)> OnChange;
-    // Buttons: the click.
+    // Buttons: the click; a choice: a double click on it.
     std::function<void(TFormState&)> OnClick;
     // Grid: the commands of its own right-button menu over a data cell (the row's cells,
     // the title row not counted); none: the table's row commands.
@@ -200,6 +200,11 @@ struct TControlDecl {
     }
     TControlDecl& Behaviour(std::function<void(TFormState&, bool filling)> fn) {
         OnChange = std::move(fn);
+        return *this;
+    }
+    // A choice: what a double click on it does.
+    TControlDecl& WhenDoubleClicked(std::function<void(TFormState&)> fn) {
+        OnClick = std::move(fn);
         return *this;
     }
     TControlDecl& WhenPageShown(std::function<void(TFormState&)> fn) {

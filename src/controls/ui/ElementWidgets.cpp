@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -558,7 +560,24 @@ TElemChoice::TElemChoice(QWidget* parent) : QFrame(parent) {
     FCombo = new QComboBox(this);
     FCombo->setGeometry(62, 1, 230, 22);
     QObject::connect(FCombo, &QComboBox::activated, this, [this](int i) { UserSelect(i); });
+    FCombo->installEventFilter(this);
+    FCombo->view()->viewport()->installEventFilter(this);
     Show();
+}
+
+bool TElemChoice::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonDblClick) return QFrame::eventFilter(watched, event);
+    if (watched == FCombo->view()->viewport()) {
+        // The item under the pointer is chosen first, as a single click would.
+        const QModelIndex at = FCombo->view()->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        FCombo->hidePopup();
+        if (at.isValid() && at.row() != ItemIndex()) {
+            FCombo->setCurrentIndex(at.row());
+            UserSelect(at.row());
+        }
+    }
+    UserDoubleClick();
+    return true;
 }
 
 void TElemChoice::Show() {

@@ -423,6 +423,14 @@ TEST_F(FluidFormsTest, TheHeaterMakesItsCurveAndTheCurveAndMassTakeTheirTables) 
     EXPECT_EQ(k->GetElName(), "Neue_Kennlinie_1") << "the first one is gone";
     EXPECT_EQ(k->XUnit, "[Grad Celsius]");
     EXPECT_NEAR(k->Wert(100), 0.5, 1e-6);
+    k->EdiModulCancel();
+
+    // A double click in the curve combo opens the curve's form.
+    TFormModel& again = Open(h);
+    EXPECT_FALSE(k->ModulEditMask);
+    again.Control<ElemChoiceModel>("ComboWirkungsgrad").UserDoubleClick();
+    EXPECT_TRUE(k->ModulEditMask);
+    h->EdiModulCancel();
 
     TFormModel& g = Open(k);
     auto& grid = g.Control<TavuStringGridModel>("GridWerte");
