@@ -605,12 +605,19 @@ TTextLabel::TTextLabel(QWidget* parent) : QFrame(parent) {
 void TTextLabel::Show() {
     FCaption->setText(Qs(Caption));
     FText->setText(Qs(Text()));
-    // A caption longer than its column moves the text to the right instead of being cut.
+    // A caption longer than its column moves the text to the right instead of being cut;
+    // a text of several lines makes the field as high as its lines.
     const int captionW = std::max(60, FCaption->fontMetrics().horizontalAdvance(FCaption->text()) + 4);
-    if (captionW != FCaption->width()) {
+    const int lines = static_cast<int>(std::count(Text().begin(), Text().end(), '\n')) + 1;
+    const int textH = lines == 1 ? 16 : lines * FText->fontMetrics().lineSpacing();
+    if (captionW != FCaption->width() || textH != FText->height()) {
         FCaption->setGeometry(0, 2, captionW, 16);
-        FText->setGeometry(captionW + 2, 2, 236, 16);
-        resize(captionW + 238, height());
+        FText->setGeometry(captionW + 2, 2, 236, textH);
+        // The form's layout fixed the field's size when it placed it.
+        if (minimumHeight() == maximumHeight())
+            setFixedSize(captionW + 238, textH + 4);
+        else
+            resize(captionW + 238, textH + 4);
     }
 }
 

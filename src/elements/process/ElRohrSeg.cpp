@@ -47,6 +47,13 @@ int32_t TElRohrSeg::EditSelf() {
     return 0;
 }
 
+void TElRohrSeg::EdiModulStart(const TLocation* loc) {
+    if (Rohr && !ModulEditMask)
+        Rohr->EdiModulStart(loc);
+    else
+        TElStatik::EdiModulStart(loc);
+}
+
 void TElRohrSeg::EdiModulCancel() {
     TElStatik::EdiModulCancel();
     EditedSegmList().EndOfEdit(this);

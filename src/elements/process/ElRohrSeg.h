@@ -64,6 +64,9 @@ public:
     int32_t EditSelf();
     // The form closes however it ends: the segment leaves the edited segments.
     void EdiModulCancel() override;
+    // A segment is edited by its pipe (a double click, a location); its own form opens as
+    // segment editor only, and an open one comes to the front.
+    void EdiModulStart(const TLocation* loc) override;
 
     int32_t LengthRounded_my() const { return static_cast<int32_t>(std::nearbyint(korvex::SiToMy(lbLength_SI))); }
 };

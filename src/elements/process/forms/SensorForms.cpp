@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "controls/IntfPanel.h"
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormModel.h"
 #include "controls/forms/FormRegistry.h"
@@ -154,6 +155,14 @@ TFormDecl MakeDruckSensorForm() {
 
 TFormDecl MakeNiveauForm() {
     TFormDecl d = BitFormDecl("TNiveauForm");
+    d.Change(bitform::Bit, [](TControlDecl& c) {
+        // The contact type says what the bit means; an inverted bit would say it twice.
+        c.OnChange = [base = c.OnChange](TFormState& f, bool filling) {
+            if (base) base(f, filling);
+            if (filling)
+                if (auto* p = dynamic_cast<controls::IntfPanelModel*>(f.Model(bitform::Bit))) p->SetInvertForbidden(true);
+        };
+    });
     d.Page("TbAllgemein", "Allgemein")
         .Add(Live<TElNiveau>("LpHoeheUeNiveau", "Niveauhöhe relativ : ", usWaySet,
                              [](const TElNiveau& n) { return n.FHoeheUeNiveau_SI; }));

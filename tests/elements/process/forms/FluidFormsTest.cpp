@@ -120,14 +120,19 @@ TEST_F(FluidFormsTest, EveryFluidClassOpensItsOwnSoundForm) {
         for (const std::string& u : f.Unbound()) ADD_FAILURE() << u;
         el->EdiModulCancel();
     }
-    // A segment opens its own small form.
+    // A segment is edited by its pipe; its own small form opens as segment editor.
     TElRohr* pipe = Pipe("R", {0, 0, 0}, {1000000, 0, 0});
     TElRohrSeg* seg = pipe->LinList.front().get();
     const TFormDecl& d = TFormRegistry::Instance().FormFor(*seg);
     EXPECT_EQ(d.FormClass, "TRohrSegForm");
     for (const std::string& p : ValidateDecl(d, *seg)) ADD_FAILURE() << p;
     seg->EdiModulStart(nullptr);
+    EXPECT_FALSE(seg->ModulEditMask);
+    ASSERT_TRUE(pipe->ModulEditMask);
+    pipe->EdiModulCancel();
+    seg->EdiSegmStart();
     ASSERT_TRUE(seg->ModulEditMask);
+    EXPECT_TRUE(EditedSegmList().Contains(seg));
     EXPECT_EQ(Form(*seg).Control<TextLabelModel>("EdRohr").Text(), "R");
     seg->EdiModulCancel();
 }
@@ -260,6 +265,12 @@ TEST_F(FluidFormsTest, TheSensorFormsShowTheirTargetAndTakeTheirSettings) {
     Ok(*l);
     EXPECT_EQ(l->FEinheit, feKG);
     EXPECT_DOUBLE_EQ(l->IntfMessung()->Scale_SI_digit(), 1.0);
+
+    // The level switch's contact type says what its bit means: the bit cannot be inverted.
+    auto* n = korvex::CreateElement<TElNiveau>();
+    TFormModel& h = Open(n);
+    EXPECT_TRUE(h.Control<IntfPanelModel>("IpBit").InvertForbidden());
+    n->EdiModulCancel();
 }
 
 // A click on the kind of a fill-level meter takes it at once: the scale grows or shrinks by
