@@ -137,6 +137,8 @@ struct TControlDecl {
     // Grid: the cursor left a data row (numbered from 0 below the titles): the row is
     // checked and completed; what it raises is shown.
     std::function<void(TFormState&, int32_t row)> OnRowLeft;
+    // Grid: a double click (or Enter on a read-only table) on a data row, with its cells.
+    std::function<void(TFormState&, const std::vector<std::string>& row)> OnRowActivated;
     // Runs each time the control's page comes to the front (fills what depends on the
     // other pages).
     std::function<void(TFormState&)> OnPageShown;
@@ -205,6 +207,10 @@ struct TControlDecl {
     // A choice: what a double click on it does.
     TControlDecl& WhenDoubleClicked(std::function<void(TFormState&)> fn) {
         OnClick = std::move(fn);
+        return *this;
+    }
+    TControlDecl& WhenRowActivated(std::function<void(TFormState&, const std::vector<std::string>& row)> fn) {
+        OnRowActivated = std::move(fn);
         return *this;
     }
     TControlDecl& WhenPageShown(std::function<void(TFormState&)> fn) {

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -110,8 +111,20 @@ public:
     using TTavuStringGrid::TTavuStringGrid;
     const TControlDecl* Decl = nullptr;
     std::function<void(size_t command, const std::vector<std::string>& row)> RunRowCommand;
+    std::function<void(const std::vector<std::string>& row)> ActivateRow;
 
 protected:
+    // A double click on a data cell activates its row when the table declares an activation
+    // (it opens no cell editor then); elsewhere it edits as in any table.
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        const QModelIndex at = indexAt(e->pos());
+        if (Decl && Decl->OnRowActivated && at.isValid() && at.row() >= FixedRows() && at.column() >= 1) {
+            if (ActivateRow) ActivateRow(Row(at.row()));
+            e->accept();
+            return;
+        }
+        TTavuStringGrid::mouseDoubleClickEvent(e);
+    }
     void keyPressEvent(QKeyEvent* e) override {
         const bool shiftOrCtrl = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
         std::optional<TGridKey> key;
@@ -415,6 +428,7 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
             g->RunRowCommand = [this, index](size_t command, const std::vector<std::string>& row) {
                 FModel->RunRowCommand(index, command, row);
             };
+            g->ActivateRow = [this, index](const std::vector<std::string>& row) { FModel->ActivateRow(index, row); };
             g->resize(430, 180);
             put(g);
             break;
