@@ -372,12 +372,19 @@ TFormDecl MakeTopfForm() {
     });
     const auto volume = [](const TElTopf& t) { return ShownVolume(t); };
     TControlDecl bar = TrackBar("TBFuellstand", "CpLeer", 100).Upright().InGroup("Füllstand").EnabledIf({"CBQuelle", "CBSenke"}, TrackBarFree);
-    // While the plant runs the bar shows the running content.
+    // While the plant runs the bar shows the running content, and once more after the stop
+    // (what the last scan left), so that OK afterwards leaves the content as it is.
     bar.RegisterLive = [](controls::ControlModel& c, TModul& m) {
         const auto* t = dynamic_cast<const TElTopf*>(&m);
         if (!t || m.GroupDummy) return;
         dynamic_cast<controls::TrackBarModel&>(c).RegisterMonitor(
-            [t] { return Stopped() ? NAN : static_cast<double>(LeerProzent(*t)); }, &EditedIntfsList());
+            [t, lief = false]() mutable {
+                const bool laeuft = !Stopped();
+                if (!laeuft && !lief) return static_cast<double>(NAN);
+                lief = laeuft;
+                return static_cast<double>(LeerProzent(*t));
+            },
+            &EditedIntfsList());
     };
     d.Page("TbAllgemein", "Allgemein")
         .Add(std::move(bar))

@@ -645,7 +645,11 @@ TEST_F(FluidFormsTest, TheTankFormFollowsTheRunningContentAndTheTypedSize) {
     tank->Mischung.UserNeueFuellung(1.5);
     EditedIntfsList().RefreshMonitorValsList();
     EXPECT_EQ(bar.Position(), 25);
+    // The last scan before the stop: the bar follows once more, and OK then keeps it.
+    tank->Mischung.UserNeueFuellung(1.4);
     SimGlobals().PutStatus(::Stop);
+    EditedIntfsList().RefreshMonitorValsList();
+    EXPECT_EQ(bar.Position(), 30);
     bar.Change(60);
     tank->Mischung.UserNeueFuellung(2.0);
     EditedIntfsList().RefreshMonitorValsList();
