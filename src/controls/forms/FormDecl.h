@@ -103,6 +103,7 @@ struct TControlDecl {
     std::string Page;   // the page's name; set when the control is added
     std::string Group;  // controls of one group share a group box on their page
     bool GroupInRow = false;  // the group's controls stand side by side, not one under another
+    std::string BesideGroup;  // the group's box stands right of this group's box (same page)
     int32_t FieldWidth = 0;   // String: the text field's width in pixels; 0: the panel's own
     TUnitSetType UnitSet = usNone;
     bool HasRange = false;
@@ -155,6 +156,11 @@ struct TControlDecl {
     TControlDecl& InGroup(std::string group) {
         Group = std::move(group);
         return *this;
+    }
+    // The control's group box stands right of the box of `other` (a panel of two columns).
+    TControlDecl& InGroupBeside(std::string group, std::string other) {
+        BesideGroup = std::move(other);
+        return InGroup(std::move(group));
     }
     // A group whose controls make one row (a row of bits, say).
     TControlDecl& InRow(std::string group) {

@@ -154,21 +154,21 @@ void AddRohrSchiebeRegPanel(TFormDecl& d, bool vereinfacht) {
                            const TRohrSchiebeReg* r = RegOf(el);
                            return PartnerName(r ? r->FFEnde0 : nullptr);
                        })
-                 .InGroup(live))
-        .Add(display("LpDruckAnsl0", "Druck: ", usDruckSet, &TRohrSchiebeReg::Druck0_SI).InGroup(live))
+                 .InGroupBeside(live, g))
+        .Add(display("LpDruckAnsl0", "Druck: ", usDruckSet, &TRohrSchiebeReg::Druck0_SI).InGroupBeside(live, g))
         .Add(Text<TEl>("EpAnschluss1", "Anschluss 2: ",
                        [](const TEl& el) {
                            const TRohrSchiebeReg* r = RegOf(el);
                            return PartnerName(r ? r->FFEnde1 : nullptr);
                        })
-                 .InGroup(live))
-        .Add(display("LpDruckAnsl1", "Druck: ", usDruckSet, &TRohrSchiebeReg::Druck1_SI).InGroup(live))
-        .Add(display("LpDruckDiff", "Druck-Differenz: ", usDruckSet, &TRohrSchiebeReg::StatDruck_SI).InGroup(live))
-        .Add(display("LpFluss", "Fluss", usFlowSet, &TRohrSchiebeReg::Fluss_SI_s).InGroup(live))
-        .Add(display("LpLaenge", "Länge", usWaySet, &TRohrSchiebeReg::FLaenge_SI).InGroup(live))
-        .Add(display("LpGesamtVolumen", "Gesamt-Volumen", usVolumeSet, &TRohrSchiebeReg::FRohrVolumen_SI).InGroup(live))
-        .Add(display("LpFliessSpeed", "Fließgeschw.", usSpeedSet, &TRohrSchiebeReg::Monitor_V_SI).InGroup(live))
-        .Add(display("LpWiderStand", "Widerstand", usDruckFlowSet, &TRohrSchiebeReg::Widerstand_SI).InGroup(live));
+                 .InGroupBeside(live, g))
+        .Add(display("LpDruckAnsl1", "Druck: ", usDruckSet, &TRohrSchiebeReg::Druck1_SI).InGroupBeside(live, g))
+        .Add(display("LpDruckDiff", "Druck-Differenz: ", usDruckSet, &TRohrSchiebeReg::StatDruck_SI).InGroupBeside(live, g))
+        .Add(display("LpFluss", "Fluss", usFlowSet, &TRohrSchiebeReg::Fluss_SI_s).InGroupBeside(live, g))
+        .Add(display("LpLaenge", "Länge", usWaySet, &TRohrSchiebeReg::FLaenge_SI).InGroupBeside(live, g))
+        .Add(display("LpGesamtVolumen", "Gesamt-Volumen", usVolumeSet, &TRohrSchiebeReg::FRohrVolumen_SI).InGroupBeside(live, g))
+        .Add(display("LpFliessSpeed", "Fließgeschw.", usSpeedSet, &TRohrSchiebeReg::Monitor_V_SI).InGroupBeside(live, g))
+        .Add(display("LpWiderStand", "Widerstand", usDruckFlowSet, &TRohrSchiebeReg::Widerstand_SI).InGroupBeside(live, g));
 }
 
 TControlDecl MediumChoice(std::string name, std::string caption, std::function<int32_t(const TModul&)> get,
