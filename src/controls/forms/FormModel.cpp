@@ -425,6 +425,17 @@ void TFormModel::ActivateRow(size_t index, const std::vector<std::string>& row) 
     EvaluateRules();
 }
 
+void TFormModel::RowEntered(size_t index, int32_t row) {
+    if (index >= FControls.size() || !FControls[index].Decl->OnRowEntered) return;
+    if (auto* g = dynamic_cast<controls::TavuStringGridModel*>(FControls[index].Model)) g->CurrentRow = g->FixedRows() + row;
+    try {
+        FControls[index].Decl->OnRowEntered(*this, row);
+    } catch (const std::exception& e) {
+        FFactory.ShowError(e.what());
+    }
+    EvaluateRules();
+}
+
 bool TFormModel::FocusDetail(const void* detail) {
     if (!detail) return false;
     for (size_t i = 0; i < FControls.size(); ++i) {
