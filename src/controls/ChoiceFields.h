@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "controls/ControlModel.h"
+#include "controls/MonitorList.h"
 
 class TModul;
 
@@ -88,6 +90,11 @@ public:
     }
     TModul* Selected() const { return FItemIndex >= 0 ? FItems[static_cast<size_t>(FItemIndex)].Object : nullptr; }
     std::function<void()> OnUserChange;
+    // The user double-clicked the choice.
+    std::function<void()> OnDoubleClick;
+    void UserDoubleClick() {
+        if (OnDoubleClick) OnDoubleClick();
+    }
 
 private:
     int32_t IndexOf(const TModul* m) const {
@@ -101,17 +108,35 @@ private:
 };
 
 // A caption and a text that the form shows (the parent's name, a class name).
-class TextLabelModel : public ControlModel {
+class TextLabelModel : public ControlModel, public korvex::IMonitorVals {
 public:
+    ~TextLabelModel() override {
+        if (FMonitorList) FMonitorList->Remove(this);
+    }
     std::string Caption;
     void SetText(const std::string& t) {
         FText = t;
         Show();
     }
     const std::string& Text() const noexcept { return FText; }
+    // A live text: each refresh of the list shows the source's text (none keeps the text).
+    void RegisterMonitor(std::function<std::optional<std::string>()> source, TEditedIntfsList* list) {
+        FSource = std::move(source);
+        if (FMonitorList) FMonitorList->Remove(this);
+        FMonitorList = list;
+        if (list) list->Add(this);
+        RefreshMonitorVals();
+    }
+    void RefreshMonitorVals() override {
+        if (!FSource) return;
+        std::optional<std::string> t = FSource();
+        if (t && *t != FText) SetText(*t);
+    }
 
 private:
     std::string FText;
+    std::function<std::optional<std::string>()> FSource;
+    TEditedIntfsList* FMonitorList = nullptr;
 };
 
 }  // namespace korvex::controls

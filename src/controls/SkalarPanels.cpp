@@ -493,6 +493,7 @@ void HotspotPanelModel::SetToZero() {
 }
 
 TrackBarModel::~TrackBarModel() {
+    if (FMonitorList) FMonitorList->Remove(this);
     if (FSkalarPanel && FSkalarPanel->TrackBar() == this) FSkalarPanel->SetTrackBar(nullptr);
 }
 
@@ -509,6 +510,25 @@ void TrackBarModel::SetSkalarPanel(SkalarPanelModel* panel) {
         FollowValue(panel->GetWert_SI());
     }
     Show();
+}
+
+void TrackBarModel::RegisterMonitor(std::function<double()> source, TEditedIntfsList* list) {
+    FMonitorSource = std::move(source);
+    if (FMonitorList) FMonitorList->Remove(this);
+    FMonitorList = list;
+    if (list) list->Add(this);
+}
+
+void TrackBarModel::RefreshMonitorVals() {
+    if (!FMonitorSource) return;
+    const double x = FMonitorSource();
+    if (std::isnan(x)) return;
+    if (FSkalarPanel) {
+        FFremdChange = true;
+        FSkalarPanel->SetWert_SI(x);
+        FFremdChange = false;
+    }
+    FollowValue(x);
 }
 
 void TrackBarModel::FollowValue(double x) {

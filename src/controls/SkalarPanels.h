@@ -9,6 +9,7 @@
 #include "core/SiUnits.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -340,9 +341,13 @@ public:
 };
 
 // A track bar that follows and writes a scalar panel's value.
-class TrackBarModel : public ControlModel {
+class TrackBarModel : public ControlModel, public korvex::IMonitorVals {
 public:
     ~TrackBarModel() override;
+    // A live source: each refresh of the list moves the bar and its panel to the source's
+    // value (NaN leaves both where the user put them).
+    void RegisterMonitor(std::function<double()> source, TEditedIntfsList* list);
+    void RefreshMonitorVals() override;
     // Range 0..Teile over the panel's limits; the position follows its value. Errors (equal
     // limits) leave the bar as far as it got. The bar leaves the panel it followed before.
     void SetSkalarPanel(SkalarPanelModel* panel);
@@ -363,6 +368,8 @@ public:
 
 private:
     SkalarPanelModel* FSkalarPanel = nullptr;
+    std::function<double()> FMonitorSource;
+    TEditedIntfsList* FMonitorList = nullptr;
     double FFaktor = 0;
     int32_t FTeile = 100;
     int32_t FPosition = 0, FMin = 0, FMax = 10;

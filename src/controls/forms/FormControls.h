@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -276,6 +277,29 @@ TControlDecl Text(std::string name, std::string caption, std::function<std::stri
             if (get(o) != m.Text()) m.SetText({});
         },
         [](auto&, T&, auto&) {}, [](auto&, T&, auto&) {});
+    return d;
+}
+
+// A read-only text of the first object that follows it while the form is open. With
+// `betweenScans` the text is read while the scan waits (a text of what the scan rebuilds);
+// a scan that does not wait keeps the text shown.
+template <class T>
+TControlDecl LiveText(std::string name, std::string caption, std::function<std::string(const T&)> get,
+                      bool betweenScans = false) {
+    TControlDecl d = Text<T>(std::move(name), std::move(caption), get);
+    d.RunEnabled = true;
+    d.RegisterLive = [get, betweenScans](controls::ControlModel& c, TModul& m) {
+        const T* o = dynamic_cast<const T*>(&m);
+        if (!o) return;
+        dynamic_cast<controls::TextLabelModel&>(c).RegisterMonitor(
+            [o, get, betweenScans]() -> std::optional<std::string> {
+                if (!betweenScans) return get(*o);
+                std::string text;
+                if (!controls::RunBetweenScans([&] { text = get(*o); }, 50)) return std::nullopt;
+                return text;
+            },
+            &EditedIntfsList());
+    };
     return d;
 }
 

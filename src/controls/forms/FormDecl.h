@@ -104,6 +104,7 @@ struct TControlDecl {
     std::string Page;   // the page's name; set when the control is added
     std::string Group;  // controls of one group share a group box on their page
     bool GroupInRow = false;  // the group's controls stand side by side, not one under another
+    std::string BesideGroup;  // the group's box stands right of this group's box (same page)
     int32_t FieldWidth = 0;   // String: the text field's width in pixels; 0: the panel's own
     TUnitSetType UnitSet = usNone;
     bool HasRange = false;
@@ -118,11 +119,12 @@ struct TControlDecl {
     bool Hotspot = false;     // Com: a hot-spot panel (a track bar may move it)
     std::string CoupledTo;    // TrackBar: the hot-spot panel it moves
     int32_t Parts = 100;      // TrackBar: the steps over the panel's range
+    bool Vertical = false;    // TrackBar: upright, its first step at the top
     TEnabledRule EnabledWhen;
     // Behaviour that is no binding: runs after the user changed the control (and once
     // after the form was filled, with `filling` set).
     std::function<void(TFormState&, bool filling)> OnChange;
-    // Buttons: the click.
+    // Buttons: the click; a choice: a double click on it.
     std::function<void(TFormState&)> OnClick;
     // Grid: the commands of its own right-button menu over a data cell (the row's cells,
     // the title row not counted); none: the table's row commands.
@@ -160,6 +162,11 @@ struct TControlDecl {
         Group = std::move(group);
         return *this;
     }
+    // The control's group box stands right of the box of `other` (a panel of two columns).
+    TControlDecl& InGroupBeside(std::string group, std::string other) {
+        BesideGroup = std::move(other);
+        return InGroup(std::move(group));
+    }
     // A group whose controls make one row (a row of bits, say).
     TControlDecl& InRow(std::string group) {
         GroupInRow = true;
@@ -188,6 +195,10 @@ struct TControlDecl {
         Lamp = true;
         return *this;
     }
+    TControlDecl& Upright() {
+        Vertical = true;
+        return *this;
+    }
     TControlDecl& AsHotspot() {
         Hotspot = true;
         return *this;
@@ -202,6 +213,11 @@ struct TControlDecl {
     }
     TControlDecl& Behaviour(std::function<void(TFormState&, bool filling)> fn) {
         OnChange = std::move(fn);
+        return *this;
+    }
+    // A choice: what a double click on it does.
+    TControlDecl& WhenDoubleClicked(std::function<void(TFormState&)> fn) {
+        OnClick = std::move(fn);
         return *this;
     }
     TControlDecl& WhenRowActivated(std::function<void(TFormState&, const std::vector<std::string>& row)> fn) {

@@ -160,7 +160,15 @@ void TFormModel::Hook(size_t index) {
         case TControlKind::Radio: dynamic_cast<ComRadioGroupModel&>(*m).OnClick = changed; break;
         case TControlKind::GroupBox: dynamic_cast<TavuGroupBoxModel&>(*m).OnClick = changed; break;
         case TControlKind::Direction: dynamic_cast<FBandRichtungModel&>(*m).OnChange = [changed](TFBDirection) { changed(); }; break;
-        case TControlKind::Choice: dynamic_cast<ElemChoiceModel&>(*m).OnUserChange = changed; break;
+        case TControlKind::Choice: {
+            auto& choice = dynamic_cast<ElemChoiceModel&>(*m);
+            choice.OnUserChange = changed;
+            if (FControls[index].Decl->OnClick)
+                choice.OnDoubleClick = [this, index] {
+                    if (!FFilling) Click(index);
+                };
+            break;
+        }
         case TControlKind::TypCombo: dynamic_cast<TypComboBoxModel&>(*m).OnUserChange = changed; break;
         case TControlKind::TrackBar: dynamic_cast<TrackBarModel&>(*m).OnChangeForUser = changed; break;
         case TControlKind::Kontakte: dynamic_cast<PanelKontakteModel&>(*m).OnUserChange = changed; break;

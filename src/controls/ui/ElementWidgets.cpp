@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -558,7 +560,24 @@ TElemChoice::TElemChoice(QWidget* parent) : QFrame(parent) {
     FCombo = new QComboBox(this);
     FCombo->setGeometry(62, 1, 230, 22);
     QObject::connect(FCombo, &QComboBox::activated, this, [this](int i) { UserSelect(i); });
+    FCombo->installEventFilter(this);
+    FCombo->view()->viewport()->installEventFilter(this);
     Show();
+}
+
+bool TElemChoice::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonDblClick) return QFrame::eventFilter(watched, event);
+    if (watched == FCombo->view()->viewport()) {
+        // The item under the pointer is chosen first, as a single click would.
+        const QModelIndex at = FCombo->view()->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        FCombo->hidePopup();
+        if (at.isValid() && at.row() != ItemIndex()) {
+            FCombo->setCurrentIndex(at.row());
+            UserSelect(at.row());
+        }
+    }
+    UserDoubleClick();
+    return true;
 }
 
 void TElemChoice::Show() {
@@ -586,12 +605,19 @@ TTextLabel::TTextLabel(QWidget* parent) : QFrame(parent) {
 void TTextLabel::Show() {
     FCaption->setText(Qs(Caption));
     FText->setText(Qs(Text()));
-    // A caption longer than its column moves the text to the right instead of being cut.
+    // A caption longer than its column moves the text to the right instead of being cut;
+    // a text of several lines makes the field as high as its lines.
     const int captionW = std::max(60, FCaption->fontMetrics().horizontalAdvance(FCaption->text()) + 4);
-    if (captionW != FCaption->width()) {
+    const int lines = static_cast<int>(std::count(Text().begin(), Text().end(), '\n')) + 1;
+    const int textH = lines == 1 ? 16 : lines * FText->fontMetrics().lineSpacing();
+    if (captionW != FCaption->width() || textH != FText->height()) {
         FCaption->setGeometry(0, 2, captionW, 16);
-        FText->setGeometry(captionW + 2, 2, 236, 16);
-        resize(captionW + 238, height());
+        FText->setGeometry(captionW + 2, 2, 236, textH);
+        // The form's layout fixed the field's size when it placed it.
+        if (minimumHeight() == maximumHeight())
+            setFixedSize(captionW + 238, textH + 4);
+        else
+            resize(captionW + 238, textH + 4);
     }
 }
 

@@ -231,6 +231,8 @@ class TElemChoice : public korvex::controls::ElemChoiceModel, public QFrame {
 public:
     explicit TElemChoice(QWidget* parent = nullptr);
     void Show() override;
+    // A double click on the combo or on an item of its open list.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void SetCaption(const QString& c) { FCaption->setText(c); }
     QComboBox* Combo() const noexcept { return FCombo; }
 

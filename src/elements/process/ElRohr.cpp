@@ -205,6 +205,15 @@ void TElRohr::WurdeResized(TElRohrSeg* lin) {
     Recompute();
 }
 
+void TElRohr::EdithNextSegment(TElRohrSeg* seg) {
+    const int32_t i = IndexOf(seg);
+    if (i < 0) return;
+    TElRohrSeg* next = GetLin(i + 1);
+    next->FEditNext = true;
+    next->EdiSelectGenauMich();
+    next->EdiSegmStart();
+}
+
 void TElRohr::TeileStrecke(TElRohrSeg* lin) {
     const int32_t i = IndexOf(lin);
     if (i < 0) return;

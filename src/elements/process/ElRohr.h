@@ -48,6 +48,9 @@ public:
     int32_t IndexOf(const TElRohrSeg* seg) const;
     // A segment reports a change: its neighbours follow, then the pipe is recomputed.
     void WurdeResized(TElRohrSeg* lin);
+    // Selects exactly the segment after `seg` (the first after the last) and opens its
+    // segment editor.
+    void EdithNextSegment(TElRohrSeg* seg);
     // Splits the segment in the middle (whole micrometres towards zero).
     void TeileStrecke(TElRohrSeg* lin);
     // The pipe recomputes itself from its segments (the points are ignored).

@@ -16,6 +16,49 @@ constexpr uint32_t SegmentColor = 0x008080;
 
 TElRohrSeg::TElRohrSeg() { FVisImageRec = TImageTypeRec::OfType(itLine); }
 
+TElRohrSeg::~TElRohrSeg() { EditedSegmList().EndOfEdit(this); }
+
+TEditedSegmList& EditedSegmList() {
+    static TEditedSegmList list;
+    return list;
+}
+
+void TEditedSegmList::Add(TElRohrSeg* seg) {
+    if (seg && !Contains(seg)) FSegs.push_back(seg);
+}
+
+void TEditedSegmList::EndOfEdit(const TElRohrSeg* seg) { std::erase(FSegs, seg); }
+
+bool TEditedSegmList::Contains(const TElRohrSeg* seg) const {
+    return std::find(FSegs.begin(), FSegs.end(), seg) != FSegs.end();
+}
+
+void TElRohrSeg::EdiSegmStart() {
+    TElStatik::EdiModulStart(nullptr);
+    if (ModulEditMask) EditedSegmList().Add(this);
+}
+
+void TElRohrSeg::EdiSegmOk() { EdiModulOk(); }
+
+int32_t TElRohrSeg::EditSelf() {
+    FEditNext = false;
+    EdiSelectGenauMich();
+    EdiSegmStart();
+    return 0;
+}
+
+void TElRohrSeg::EdiModulStart(const TLocation* loc) {
+    if (Rohr && !ModulEditMask)
+        Rohr->EdiModulStart(loc);
+    else
+        TElStatik::EdiModulStart(loc);
+}
+
+void TElRohrSeg::EdiModulCancel() {
+    TElStatik::EdiModulCancel();
+    EditedSegmList().EndOfEdit(this);
+}
+
 void TElRohrSeg::InitDefaults() {
     TElStatik::InitDefaults();
     FVisImageRec = TImageTypeRec::OfType(itLine);

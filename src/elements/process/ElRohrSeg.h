@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "core/SiUnits.h"
 #include "plant/ElStatik.h"
@@ -19,6 +20,7 @@ inline constexpr int32_t DefaultLinLaenge_my = 500000;
 class TElRohrSeg : public TElStatik {
 public:
     TElRohrSeg();
+    ~TElRohrSeg() override;
 
     bool FResizeAktiv = false;
     bool FEditNext = false;
@@ -53,5 +55,32 @@ public:
     void RunMoveRelativOhneBrueder(const TVect& v) override;
     // A segment goes only with its pipe.
     void MacheModulUnTot() override;
+    // ---- the segment editor ----
+    // Opens the segment's own form (kept on top) and enters it in the edited segments.
+    void EdiSegmStart();
+    // Takes the segment form's values and closes it.
+    void EdiSegmOk();
+    // Selects the segment alone and opens its segment editor; 0.
+    int32_t EditSelf();
+    // The form closes however it ends: the segment leaves the edited segments.
+    void EdiModulCancel() override;
+    // A segment is edited by its pipe (a double click, a location); its own form opens as
+    // segment editor only, and an open one comes to the front.
+    void EdiModulStart(const TLocation* loc) override;
+
     int32_t LengthRounded_my() const { return static_cast<int32_t>(std::nearbyint(korvex::SiToMy(lbLength_SI))); }
 };
+
+// The segments whose own form is open as a segment editor, in the order they were opened.
+class TEditedSegmList {
+public:
+    void Add(TElRohrSeg* seg);
+    // The segment's form closed.
+    void EndOfEdit(const TElRohrSeg* seg);
+    bool Contains(const TElRohrSeg* seg) const;
+    const std::vector<TElRohrSeg*>& Items() const noexcept { return FSegs; }
+
+private:
+    std::vector<TElRohrSeg*> FSegs;
+};
+TEditedSegmList& EditedSegmList();

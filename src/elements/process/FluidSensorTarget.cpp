@@ -64,10 +64,7 @@ double Abstand2(const TVect& a, const TVect& b) {
 void StartFluidSensor(TElStatik& el, TFluidSensorTargetRec& t, const std::string& kindName) {
     Binde(el, t, kindName);
     while (!t.FRohr && !t.FTopf && t.FWarnen) {
-        TRohrWarnText text;
-        text.Warnung = "Ein " + kindName + " ist nicht zugeordnet !";
-        text.Verbinden = "Zuordnen";
-        const int32_t answer = ShowRohrEndeWarnung(el, HcSensorNichtZugeordnet, text);
+        const int32_t answer = ShowRohrWarnung(el, HcSensorNichtZugeordnet);
         if (answer == RohrWarnAbbrechen) {
             AnlageGlob().SetCurrentEdiElement(&el);
             throw ERohrWarn("Abbruch durch Benutzer", std::make_shared<TLocationModul>(&el, nullptr, ""));

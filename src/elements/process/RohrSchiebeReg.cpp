@@ -62,6 +62,13 @@ int32_t ShowRohrEndeWarnung(TElStatik& element, int32_t helpContext, const TRohr
     return choice == 1 ? RohrWarnAbbrechen : (choice == 3 ? RohrWarnAnschliessen : RohrWarnIgnorieren);
 }
 
+int32_t ShowRohrWarnung(TElStatik& element, int32_t helpContext) {
+    TRohrWarnText text;
+    text.Warnung = "Ein " + element.EdiElemName() + " ist nicht zugeordnet !";
+    text.Verbinden = "Zuordnen";
+    return ShowRohrEndeWarnung(element, helpContext, text);
+}
+
 }  // namespace korvex
 
 // ---- construction and storage -------------------------------------------------------------

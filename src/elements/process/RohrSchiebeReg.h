@@ -180,4 +180,7 @@ struct TRohrWarnText {
 using TRohrWarnDialog = std::function<int32_t(TElStatik& element, int32_t helpContext, const TRohrWarnText& text)>;
 void SetRohrWarnDialog(TRohrWarnDialog dialog);
 int32_t ShowRohrEndeWarnung(TElStatik& element, int32_t helpContext, const TRohrWarnText& text = {});
+// The same warning for an element that found nothing to be assigned to: "Ein <kind> ist
+// nicht zugeordnet !", the third button "Zuordnen".
+int32_t ShowRohrWarnung(TElStatik& element, int32_t helpContext);
 }  // namespace korvex

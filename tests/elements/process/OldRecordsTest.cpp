@@ -81,8 +81,10 @@ protected:
     // `el`'s static part, then (for 'R') its signals, then `own`, read back as a file of
     // `version`, with the steps that follow loading a plant.
     template <class T>
-    T* Load(T& el, int32_t version, const TWriter& own) {
-        T* back = TOldRecord(el, version, own).template Read<T>();
+    T* Load(T& el, int32_t version, const TWriter& own, int32_t elemVer = -1) {
+        TOldRecord record(el, version, own);
+        record.ElemVer = elemVer;
+        T* back = record.template Read<T>();
         if (back) back->EdiDoAfterLoad();
         EXPECT_NE(back, nullptr);
         return back;
@@ -293,6 +295,83 @@ TEST_F(OldRecords, ThePressureSensorReadsItsWarningAndDropsTheRest) {
         auto* back = Load(*p, c.version, c.own);
         EXPECT_DOUBLE_EQ(back->IntfMessung()->Scale_SI_digit(), c.scale);
         EXPECT_EQ(back->FTarget.FWarnen, c.warnen);
+    }
+}
+
+// Records of the first element version: warnings were on whatever the flag byte says, and
+// the analyser's current layout still carries the scale. The same bytes of element version 1
+// keep their flag.
+TEST_F(OldRecords, RecordsOfTheFirstElementVersionWarnAndTheAnalyserKeepsItsScale) {
+    const auto analyser75 = [](TZStream& s) {
+        WriteOldSignal(s, 75);
+        s.WriteReal(0.25);
+        s.WriteShortInt(2);
+        s.WriteByte(0);
+        s.WriteWord(0);
+        s.WriteDWord(0);
+        s.WriteDWord(0);
+    };
+    const auto fuell = [](int32_t version, uint8_t b) {
+        return [=](TZStream& s) {
+            if (version != 'R') WriteOldSignal(s, version, "Niveau");
+            s.WriteByte(b);
+            s.WriteReal(version == 'R' ? 0.002 : 1.0);
+            if (version != 'R') WriteReserves69(s, version);
+        };
+    };
+    const auto druck75 = [](TZStream& s) {
+        WriteOldSignal(s, 75);
+        s.WriteReal(1.0);
+        s.WriteByte(0);
+        s.WriteByte(0);
+        s.WriteWord(0);
+        WriteReserves69(s, 75);
+        s.WriteOrdinal(0);
+        for (int i = 0; i < 16; ++i) s.WriteDWord(0);
+        s.WriteByte(0);
+    };
+    const auto niveau75 = [](TZStream& s) {
+        sensor_test::WriteOldBitPart(s, 75, true, 0, 0x00FF00, 0x808080);
+        s.WriteByte(stOeffner);
+        WriteReserves69(s, 75);
+    };
+    const struct {
+        const char* what;
+        std::function<bool(int32_t elemVer)> warnen;  // loads with that element version
+    } cases[] = {
+        {"analyser, 75",
+         [&](int32_t ev) { return Load(*Make<TElAnalyse>("A"), 75, analyser75, ev)->FTarget.FWarnen; }},
+        {"fill-level meter, 75",
+         [&](int32_t ev) { return Load(*Make<TElFuellStand>("L"), 75, fuell(75, 1), ev)->FTarget.FWarnen; }},
+        {"fill-level meter, 'R'",
+         [&](int32_t ev) { return Load(*Make<TElFuellStand>("L"), 'R', fuell('R', 2), ev)->FTarget.FWarnen; }},
+        {"pressure sensor, 75",
+         [&](int32_t ev) { return Load(*Make<TElDruckSensor>("P"), 75, druck75, ev)->FTarget.FWarnen; }},
+        {"level switch, 75",
+         [&](int32_t ev) { return Load(*Make<TElNiveau>("N"), 75, niveau75, ev)->FTarget.FWarnen; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(c.warnen(0));
+        EXPECT_FALSE(c.warnen(1));
+    }
+
+    // Today's file: element versions 0 and 1 of the analyser hold the scale before the medium.
+    for (int32_t ev : {0, 1}) {
+        SCOPED_TRACE(ev);
+        auto* a = Make<TElAnalyse>("A");
+        TOldRecord record(*a, 'S', [](TZStream& s) {
+            s.WriteReal(0.125);
+            s.WriteShortInt(4);
+            s.WriteBoolean(true);
+        });
+        record.ElemVer = ev;
+        record.Base = [a](TZStream& s) { a->TElAmorphAdr::Store(s); };
+        auto* back = record.Read<TElAnalyse>();
+        ASSERT_NE(back, nullptr);
+        EXPECT_DOUBLE_EQ(back->IntfMessung()->Scale_SI_digit(), 0.125);
+        EXPECT_EQ(back->FMediumNr, 4);
+        EXPECT_TRUE(back->FTarget.FWarnen);
     }
 }
 

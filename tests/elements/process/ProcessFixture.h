@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,7 +86,18 @@ public:
         : El(el), Version(version), Own(std::move(own)) {}
     std::string ZStreamName() const override { return El.ZStreamName(); }
     void Store(TZStream& s) override {
-        El.TElStatik::Store(s);
+        if (ElemVer >= 0) {
+            // The element version follows the plant object's part.
+            TZStream scratch;
+            scratch.WriteOpenMemory("scratch");
+            const std::size_t from = scratch.FilePos();
+            El.TModul::Store(scratch);
+            FElemVerAt = s.FilePos() + (scratch.FilePos() - from);
+        }
+        if (Base)
+            Base(s);
+        else
+            El.TElStatik::Store(s);
         if (Version == 'R') korvex::test::WriteSignalsR(s, El);
         Own(s);
     }
@@ -98,7 +110,17 @@ public:
         out.Put(*this);
         out.Close();
         auto bytes = out.TakeBytes();
-        korvex::test::DropSolidShapes(bytes);
+        if (ElemVer >= 0) {
+            // The record claims an older element version than the class writes.
+            EXPECT_LE(FElemVerAt + 4, bytes.size());
+            if (FElemVerAt + 4 > bytes.size()) return nullptr;
+            int32_t stored = 0;
+            std::memcpy(&stored, bytes.data() + FElemVerAt, 4);
+            EXPECT_EQ(stored, El.AktElemVer()) << "the element version's place";
+            std::memcpy(bytes.data() + FElemVerAt, &ElemVer, 4);
+        }
+        // Files before 'S' hold no solid shapes.
+        if (Version < 'S') korvex::test::DropSolidShapes(bytes);
         const int32_t was = StreamFileVersion;
         StreamFileVersion = Version;
         std::vector<TEl*> read;
@@ -118,6 +140,11 @@ public:
     TElStatik& El;
     int32_t Version;
     std::function<void(TZStream&)> Own;
+    int32_t ElemVer = -1;  // the element version the record claims; -1: the class's own
+    std::function<void(TZStream&)> Base;  // the parts before `Own`; none: the static part
+
+private:
+    std::size_t FElemVerAt = 0;
 };
 
 class ProcessTest : public ::testing::Test {

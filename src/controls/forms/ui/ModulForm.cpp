@@ -286,7 +286,30 @@ QWidget* TModulForm::Container(const TControlDecl& decl) {
     QBoxLayout* v = decl.GroupInRow ? static_cast<QBoxLayout*>(new QHBoxLayout(box)) : new QVBoxLayout(box);
     v->setSpacing(decl.GroupInRow ? 6 : 2);
     v->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    static_cast<QVBoxLayout*>(page->layout())->addWidget(box, 0, Qt::AlignLeft);
+    auto* pageLayout = static_cast<QVBoxLayout*>(page->layout());
+    QWidget* other = nullptr;
+    if (!decl.BesideGroup.empty())
+        for (const auto& [k, b] : FGroupBoxes)
+            if (k == decl.Page + "/" + decl.BesideGroup) other = b;
+    if (other && other->parentWidget() == page) {
+        // The two boxes share one row in the other's place.
+        const int at = pageLayout->indexOf(other);
+        auto* row = new QWidget(page);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        pageLayout->removeWidget(other);
+        other->setParent(row);
+        h->addWidget(other, 0, Qt::AlignTop);
+        h->addWidget(box, 0, Qt::AlignTop);
+        pageLayout->insertWidget(at, row, 0, Qt::AlignLeft);
+        row->show();
+        other->show();
+    } else if (other && other->parentWidget() && other->parentWidget()->layout()) {
+        other->parentWidget()->layout()->addWidget(box);
+    } else {
+        pageLayout->addWidget(box, 0, Qt::AlignLeft);
+    }
     FGroupBoxes.emplace_back(key, box);
     return box;
 }
@@ -465,7 +488,15 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
         case TControlKind::TypCombo: put(new TTypComboBox(parent)); break;
         case TControlKind::TrackBar: {
             auto* w = new TTavuTrackBar(parent);
-            w->setFixedWidth(260);
+            if (d.Vertical) {
+                w->setOrientation(Qt::Vertical);
+                w->setInvertedAppearance(true);
+                w->setTickPosition(QSlider::TicksRight);
+                w->setTickInterval(std::max(1, d.Parts / 10));
+                w->setFixedHeight(160);
+            } else {
+                w->setFixedWidth(260);
+            }
             put(w);
             break;
         }

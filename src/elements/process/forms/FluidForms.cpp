@@ -4,8 +4,12 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <memory>
 
+#include "controls/ImageTypePanels.h"
 #include "controls/IntfPanel.h"
+#include "controls/MonitorList.h"
+#include "controls/VectPanels.h"
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormModel.h"
 #include "controls/forms/FormRegistry.h"
@@ -150,21 +154,62 @@ void AddRohrSchiebeRegPanel(TFormDecl& d, bool vereinfacht) {
                            const TRohrSchiebeReg* r = RegOf(el);
                            return PartnerName(r ? r->FFEnde0 : nullptr);
                        })
-                 .InGroup(live))
-        .Add(display("LpDruckAnsl0", "Druck: ", usDruckSet, &TRohrSchiebeReg::Druck0_SI).InGroup(live))
+                 .InGroupBeside(live, g))
+        .Add(display("LpDruckAnsl0", "Druck: ", usDruckSet, &TRohrSchiebeReg::Druck0_SI).InGroupBeside(live, g))
         .Add(Text<TEl>("EpAnschluss1", "Anschluss 2: ",
                        [](const TEl& el) {
                            const TRohrSchiebeReg* r = RegOf(el);
                            return PartnerName(r ? r->FFEnde1 : nullptr);
                        })
-                 .InGroup(live))
-        .Add(display("LpDruckAnsl1", "Druck: ", usDruckSet, &TRohrSchiebeReg::Druck1_SI).InGroup(live))
-        .Add(display("LpDruckDiff", "Druck-Differenz: ", usDruckSet, &TRohrSchiebeReg::StatDruck_SI).InGroup(live))
-        .Add(display("LpFluss", "Fluss", usFlowSet, &TRohrSchiebeReg::Fluss_SI_s).InGroup(live))
-        .Add(display("LpLaenge", "Länge", usWaySet, &TRohrSchiebeReg::FLaenge_SI).InGroup(live))
-        .Add(display("LpGesamtVolumen", "Gesamt-Volumen", usVolumeSet, &TRohrSchiebeReg::FRohrVolumen_SI).InGroup(live))
-        .Add(display("LpFliessSpeed", "Fließgeschw.", usSpeedSet, &TRohrSchiebeReg::Monitor_V_SI).InGroup(live))
-        .Add(display("LpWiderStand", "Widerstand", usDruckFlowSet, &TRohrSchiebeReg::Widerstand_SI).InGroup(live));
+                 .InGroupBeside(live, g))
+        .Add(display("LpDruckAnsl1", "Druck: ", usDruckSet, &TRohrSchiebeReg::Druck1_SI).InGroupBeside(live, g))
+        .Add(display("LpDruckDiff", "Druck-Differenz: ", usDruckSet, &TRohrSchiebeReg::StatDruck_SI).InGroupBeside(live, g))
+        .Add(display("LpFluss", "Fluss", usFlowSet, &TRohrSchiebeReg::Fluss_SI_s).InGroupBeside(live, g))
+        .Add(display("LpLaenge", "Länge", usWaySet, &TRohrSchiebeReg::FLaenge_SI).InGroupBeside(live, g))
+        .Add(display("LpGesamtVolumen", "Gesamt-Volumen", usVolumeSet, &TRohrSchiebeReg::FRohrVolumen_SI).InGroupBeside(live, g))
+        .Add(display("LpFliessSpeed", "Fließgeschw.", usSpeedSet, &TRohrSchiebeReg::Monitor_V_SI).InGroupBeside(live, g))
+        .Add(display("LpWiderStand", "Widerstand", usDruckFlowSet, &TRohrSchiebeReg::Widerstand_SI).InGroupBeside(live, g));
+}
+
+TControlDecl MediumChoice(std::string name, std::string caption, std::function<int32_t(const TModul&)> get,
+                          std::function<void(TModul&, int32_t)> set) {
+    TControlDecl d = Decl(TControlKind::Choice, std::move(name), std::move(caption));
+    // The combo's state of each open form (its last shown or read medium number).
+    auto states = std::make_shared<std::map<const TModul*, fluid::TComboMediumState>>();
+    auto show = [](ElemChoiceModel& m, const fluid::TComboMediumState& st) {
+        std::vector<ElemChoiceModel::Item> items;
+        for (const auto& e : st.Items) items.push_back({e.Name, nullptr});
+        if (items.empty()) items.push_back({st.Text, nullptr});
+        m.SetItems(std::move(items));
+        m.SetItemIndex(st.ItemIndex);
+    };
+    auto read = [states](ElemChoiceModel& m, const TBindContext& ctx) -> fluid::TComboMediumState& {
+        fluid::TComboMediumState& st = (*states)[ctx.FormObject];
+        st.ItemIndex = m.ItemIndex() < static_cast<int32_t>(st.Items.size()) ? m.ItemIndex() : -1;
+        st.GetMediumData();
+        return st;
+    };
+    d.Binding.Class = typeid(TModul);
+    d.Binding.Accepts = [](const TModul&) { return true; };
+    d.Binding.AcceptsModel = [](const controls::ControlModel& c) { return dynamic_cast<const ElemChoiceModel*>(&c) != nullptr; };
+    d.Binding.SetData = [states, show, get](controls::ControlModel& c, TModul& o, const TBindContext& ctx) {
+        fluid::TComboMediumState& st = (*states)[ctx.FormObject];
+        st.SetMediumData(get(o));
+        show(dynamic_cast<ElemChoiceModel&>(c), st);
+    };
+    d.Binding.SetDummy = [states, get](controls::ControlModel& c, TModul& o, const TBindContext& ctx) {
+        if (get(o) != (*states)[ctx.FormObject].MyMediumNr) dynamic_cast<ElemChoiceModel&>(c).SetItemIndex(-1);
+    };
+    d.Binding.GetData = [read, set](controls::ControlModel& c, TModul& o, const TBindContext& ctx) {
+        const fluid::TComboMediumState& st = read(dynamic_cast<ElemChoiceModel&>(c), ctx);
+        if (!ctx.Group) set(o, st.MyMediumNr);
+    };
+    d.Binding.GetDummy = [read, set](controls::ControlModel& c, TModul& o, const TBindContext& ctx) {
+        auto& m = dynamic_cast<ElemChoiceModel&>(c);
+        const fluid::TComboMediumState& st = read(m, ctx);
+        if (st.ItemIndex >= 0) set(o, st.MyMediumNr);
+    };
+    return d;
 }
 
 std::string MediumRowCombo(int32_t row) { return "CbMedium" + std::to_string(row + 1); }
@@ -287,12 +332,62 @@ void SetTrack(TFormState& f, double leer) {
     if (auto* t = dynamic_cast<controls::TrackBarModel*>(f.Model("TBFuellstand"))) t->FollowValue(leer);
 }
 
+// The volume the size panel of an open tank form stands for (the size is taken on OK).
+std::map<const TElTopf*, double>& FormVolumes() {
+    static std::map<const TElTopf*, double> volumes;
+    return volumes;
+}
+
+double ShownVolume(const TElTopf& t) {
+    const auto it = FormVolumes().find(&t);
+    return it != FormVolumes().end() ? it->second : t.FVolumen_SI;
+}
+
 TFormDecl MakeTopfForm() {
     TFormDecl d = AmorphAdrFormDecl("TTopfForm");
-    d.Change("StatImageTypePanel", [](TControlDecl& c) { c.Allowed = {itQuad, itZylinder}; });
-    const auto volume = [](const TElTopf& t) { return t.FVolumen_SI; };
+    d.Change("StatImageTypePanel", [](TControlDecl& c) {
+        c.Allowed = {itQuad, itZylinder};
+        // A tank's cylinder stands upright.
+        c.OnChange = [base = c.OnChange](TFormState& f, bool filling) {
+            if (base) base(f, filling);
+            if (auto* p = dynamic_cast<controls::ImageTypePanelModel*>(f.Model("StatImageTypePanel")))
+                p->PZylinder.RgCylinderDirect.SetAllowedSubTypes1({st1ZAchse});
+        };
+    });
+    d.Change("VpSize", [](TControlDecl& c) {
+        // "Volumen" follows the typed size at once.
+        c.OnChange = [base = c.OnChange](TFormState& f, bool filling) {
+            if (base) base(f, filling);
+            auto* t = dynamic_cast<TElTopf*>(&f.Object());
+            if (!t || f.Group()) return;
+            if (filling) {
+                FormVolumes().erase(t);
+                return;
+            }
+            const auto& v = f.Control<controls::ComVectPanelModel>("VpSize");
+            const double x = v.Getm_SI(TKoord::kx), y = v.Getm_SI(TKoord::ky), z = v.Getm_SI(TKoord::kz);
+            if (std::isnan(x) || std::isnan(y) || std::isnan(z)) return;
+            FormVolumes()[t] = x * y * z;
+        };
+    });
+    const auto volume = [](const TElTopf& t) { return ShownVolume(t); };
+    TControlDecl bar = TrackBar("TBFuellstand", "CpLeer", 100).Upright().InGroup("Füllstand").EnabledIf({"CBQuelle", "CBSenke"}, TrackBarFree);
+    // While the plant runs the bar shows the running content, and once more after the stop
+    // (what the last scan left), so that OK afterwards leaves the content as it is.
+    bar.RegisterLive = [](controls::ControlModel& c, TModul& m) {
+        const auto* t = dynamic_cast<const TElTopf*>(&m);
+        if (!t || m.GroupDummy) return;
+        dynamic_cast<controls::TrackBarModel&>(c).RegisterMonitor(
+            [t, lief = false]() mutable {
+                const bool laeuft = !Stopped();
+                if (!laeuft && !lief) return static_cast<double>(NAN);
+                lief = laeuft;
+                return static_cast<double>(LeerProzent(*t));
+            },
+            &EditedIntfsList());
+    };
     d.Page("TbAllgemein", "Allgemein")
-        .Add(TrackBar("TBFuellstand", "CpLeer", 100).InGroup("Füllstand").EnabledIf({"CBQuelle", "CBSenke"}, TrackBarFree))
+        .Add(std::move(bar))
         .Add(Com("CpLeer", "Leer", usProzSet,
                  BindFn<TElTopf>([](const TElTopf& t) { return static_cast<double>(LeerProzent(t)); }, SetLeerProzent))
                  .AsHotspot()
@@ -437,10 +532,10 @@ void CloseConfirmed(TFormState& f) {
     });
 }
 
+// The segment's own editor opens once the click is done.
 void EditSegment(TElRohrSeg* seg) {
     if (!seg) return;
-    TModul* m = seg;
-    platform::MainFormQueue().PostCall([m] { m->EdiModulStart(nullptr); });
+    platform::MainFormQueue().PostCall([seg] { seg->EdiSegmStart(); });
 }
 
 TFormDecl MakeRohrForm() {
@@ -539,13 +634,13 @@ TFormDecl MakeRohrSegForm() {
         .Add(Button("BEditNext", "Edit next Segment", [](TFormState& f) {
             auto* s = dynamic_cast<TElRohrSeg*>(&f.Object());
             if (!s || !s->Rohr || f.Group()) return;
-            const int32_t i = s->Rohr->IndexOf(s);
-            TElRohrSeg* next = s->Rohr->GetLin(i + 1);
-            CloseConfirmed(f);
-            if (next && next != s) {
-                next->EdiSelectGenauMich();
-                EditSegment(next);
-            }
+            // The edits are taken; once the click is done this editor closes and the next
+            // segment's opens (the first after the last).
+            f.TakeWithoutClose({});
+            platform::MainFormQueue().PostCall([s] {
+                s->EdiModulCancel();
+                if (s->Rohr) s->Rohr->EdithNextSegment(s);
+            });
         }));
     return d;
 }
@@ -573,7 +668,7 @@ TFormDecl MakeFlanschForm() {
                     })
                  .KeepEnabledWhileRunning());
     d.Page("TbFluids", "Fluids")
-        .Add(Text<TElFlansch>("ListBoxAngeschlosseneRohre", "Angeschlossene Rohre",
+        .Add(LiveText<TElFlansch>("ListBoxAngeschlosseneRohre", "Angeschlossene Rohre",
                               [](const TElFlansch& fl) {
                                   std::string names;
                                   for (TRohrSchiebeRegBase* r : fl.FRohrList.Items())
@@ -583,11 +678,11 @@ TFormDecl MakeFlanschForm() {
                               }))
         .Add(Live<TElFlansch>("LpMinDruck", "MinDruck", usDruckSet, [](const TElFlansch& fl) { return fl.FFlansch_p_Min_SI; }))
         .Add(Live<TElFlansch>("LpMaxDruck", "MaxDruck", usDruckSet, [](const TElFlansch& fl) { return fl.FFlansch_p_Max_SI; }))
-        .Add(Text<TElFlansch>("MemoDruecke", "", [](const TElFlansch& fl) {
+        .Add(LiveText<TElFlansch>("MemoDruecke", "", [](const TElFlansch& fl) {
             std::string text;
             for (const std::string& line : fl.FillDruckMonitor()) text += (text.empty() ? "" : "\n") + line;
             return text;
-        }));
+        }, true));
     return d;
 }
 

@@ -4,6 +4,7 @@
 // flange, the pump and the valve on the driven elements' form, the check valve and the
 // relief valve. Every flow element shows its register on the page "TbFluids".
 
+#include <functional>
 #include <string>
 
 #include "controls/forms/FormDecl.h"
@@ -22,6 +23,13 @@ void AddFluidSensorTargetPanel(TFormDecl& d);
 void RegisterFluidSensorForms();
 // The forms of the curve, the thermal mass, thermometer, thermostat and heater.
 void RegisterThermikForms();
+
+// A form's medium combo: the defined media by name ("Noch keine Medien definiert" with
+// none), the object's medium number through `get` and `set`. Alone, OK gives the chosen
+// medium's number (0 with none chosen); for several objects the combo shows no choice where
+// their media differ and gives each the chosen medium only when one is chosen.
+TControlDecl MediumChoice(std::string name, std::string caption, std::function<int32_t(const TModul&)> get,
+                          std::function<void(TModul&, int32_t)> set);
 
 // The names of the tank's media rows (0..15).
 std::string MediumRowCombo(int32_t row);

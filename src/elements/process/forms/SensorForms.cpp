@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "controls/IntfPanel.h"
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormModel.h"
 #include "controls/forms/FormRegistry.h"
@@ -55,46 +56,15 @@ TFormDecl MitZielUndMessung(TFormDecl d) {
 
 // ---- analyser ----------------------------------------------------------------------------------
 
-// "Medium": the defined media by name; the element keeps the medium's number.
-TControlDecl ComboMedium() {
-    TControlDecl d = Decl(TControlKind::Choice, "ComboMedium", "Medium");
-    auto fill = [](ElemChoiceModel& m, const TElAnalyse& a) {
-        std::vector<ElemChoiceModel::Item> items;
-        int32_t index = -1;
-        for (const auto& e : fluid::DefinedMedia()) {
-            if (e.Nr == a.FMediumNr) index = static_cast<int32_t>(items.size());
-            items.push_back({e.Name, nullptr});
-        }
-        m.SetItems(std::move(items));
-        m.SetItemIndex(index);
-    };
-    d.Binding = MakeBinding<TElAnalyse, ElemChoiceModel>(
-        [fill](ElemChoiceModel& m, const TElAnalyse& a, const TBindContext&) { fill(m, a); },
-        [](ElemChoiceModel& m, const TElAnalyse& a, const TBindContext&) {
-            const auto media = fluid::DefinedMedia();
-            const int32_t i = m.ItemIndex();
-            if (i >= 0 && i < static_cast<int32_t>(media.size()) && media[static_cast<size_t>(i)].Nr != a.FMediumNr)
-                m.SetItemIndex(-1);
-        },
-        [](ElemChoiceModel& m, TElAnalyse& a, const TBindContext&) {
-            const auto media = fluid::DefinedMedia();
-            const int32_t i = m.ItemIndex();
-            if (i >= 0 && i < static_cast<int32_t>(media.size()))
-                a.SetMediumNr(static_cast<int8_t>(media[static_cast<size_t>(i)].Nr));
-        },
-        [](ElemChoiceModel& m, TElAnalyse& a, const TBindContext&) {
-            const auto media = fluid::DefinedMedia();
-            const int32_t i = m.ItemIndex();
-            if (i >= 0 && i < static_cast<int32_t>(media.size()))
-                a.SetMediumNr(static_cast<int8_t>(media[static_cast<size_t>(i)].Nr));
-        });
-    return d;
-}
-
 TFormDecl MakeAnalyseForm() {
     TFormDecl d = AmorphAdrFormDecl("TAnalyseForm");
     d.Page("TbAllgemein", "Allgemein")
-        .Add(ComboMedium())
+        .Add(MediumChoice(
+            "ComboMedium", "Medium", [](const TModul& m) { return int32_t{dynamic_cast<const TElAnalyse&>(m).FMediumNr}; },
+            [](TModul& m, int32_t nr) {
+                auto& a = dynamic_cast<TElAnalyse&>(m);
+                if (nr != a.FMediumNr) a.SetMediumNr(static_cast<int8_t>(nr));
+            }))
         .Add(Button("BMedienManager", "Medien-Manager", [](TFormState&) { fluid::ShowMedienManager(true); }))
         .Add(Live<TElAnalyse>("LpPosOffIndex", "Segment Index", usZahlSet, [](const TElAnalyse& a) { return a.FTarget.FRohrIdx; }));
     return MitZielUndMessung(std::move(d));
@@ -185,6 +155,14 @@ TFormDecl MakeDruckSensorForm() {
 
 TFormDecl MakeNiveauForm() {
     TFormDecl d = BitFormDecl("TNiveauForm");
+    d.Change(bitform::Bit, [](TControlDecl& c) {
+        // The contact type says what the bit means; an inverted bit would say it twice.
+        c.OnChange = [base = c.OnChange](TFormState& f, bool filling) {
+            if (base) base(f, filling);
+            if (filling)
+                if (auto* p = dynamic_cast<controls::IntfPanelModel*>(f.Model(bitform::Bit))) p->SetInvertForbidden(true);
+        };
+    });
     d.Page("TbAllgemein", "Allgemein")
         .Add(Live<TElNiveau>("LpHoeheUeNiveau", "Niveauhöhe relativ : ", usWaySet,
                              [](const TElNiveau& n) { return n.FHoeheUeNiveau_SI; }));
@@ -319,40 +297,17 @@ TFormDecl MakeUltraSensForm() {
 
 // ---- fluidor ------------------------------------------------------------------------------------
 
-// "Medium": the defined media by name; the fluidor keeps the medium's number.
-TControlDecl FluidorMedium() {
-    TControlDecl d = Decl(TControlKind::Choice, "ComboMedium", "Medium");
-    auto index = [](int32_t nr) {
-        const auto media = fluid::DefinedMedia();
-        for (std::size_t i = 0; i < media.size(); ++i)
-            if (media[i].Nr == nr) return static_cast<int32_t>(i);
-        return -1;
-    };
-    auto put = [](ElemChoiceModel& m, TElFluidor& f) {
-        const auto media = fluid::DefinedMedia();
-        const int32_t i = m.ItemIndex();
-        if (i >= 0 && i < static_cast<int32_t>(media.size())) f.SetMedNr1(media[static_cast<size_t>(i)].Nr);
-    };
-    d.Binding = MakeBinding<TElFluidor, ElemChoiceModel>(
-        [index](ElemChoiceModel& m, const TElFluidor& f, const TBindContext&) {
-            std::vector<ElemChoiceModel::Item> items;
-            for (const auto& e : fluid::DefinedMedia()) items.push_back({e.Name, nullptr});
-            m.SetItems(std::move(items));
-            m.SetItemIndex(index(f.FMedNr1));
-        },
-        [index](ElemChoiceModel& m, const TElFluidor& f, const TBindContext&) {
-            if (m.ItemIndex() != index(f.FMedNr1)) m.SetItemIndex(-1);
-        },
-        [put](ElemChoiceModel& m, TElFluidor& f, const TBindContext&) { put(m, f); },
-        [put](ElemChoiceModel& m, TElFluidor& f, const TBindContext&) { put(m, f); });
-    return d;
-}
 
 TFormDecl MakeFluidorForm() {
     TFormDecl d = StatikFormDecl().Derive("TFluidorForm");
     d.Caption = "Fluidor";
     d.Page("TbAllgemein", "Allgemein")
-        .Add(FluidorMedium())
+        .Add(MediumChoice(
+            "ComboMedium", "Medium", [](const TModul& m) { return dynamic_cast<const TElFluidor&>(m).FMedNr1; },
+            [](TModul& m, int32_t nr) {
+                auto& f = dynamic_cast<TElFluidor&>(m);
+                if (nr != f.FMedNr1) f.SetMedNr1(nr);
+            }))
         .Add(Com("CpV1", "Fluid / Feststoff", usProzSet, Bind(&TElFluidor::FMedV1, &TElFluidor::SetMedV1))
                  .Range(0.001, 10))
         .Add(Button("BMedienManager", "Medien-Manager", [](TFormState&) { fluid::ShowMedienManager(true); }));

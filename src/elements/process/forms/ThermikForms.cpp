@@ -253,7 +253,8 @@ TFormDecl MakeHeizungForm() {
                  .EnabledIf({"CbKennLinie"}, KurveGewaehlt)
                  .Behaviour([](TFormState& f, bool filling) {
                      if (!filling) EditKennLinie(f);
-                 }))
+                 })
+                 .WhenDoubleClicked(EditKennLinie))
         .Add(Button("BEditKennLinie", "Edit Kennlinie", EditKennLinie))
         .Add(Live<TElHeizung>("LpWirkungsgrad", "Wirkungsgrad", usProzSet,
                               [](const TElHeizung& h) { return h.FLpWirkungsGradVisible ? h.FMonitorWirkungsGrad : NAN; }))

@@ -6,19 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "../ProcessFixture.h"
+#include "controls/ImageTypePanels.h"
 #include "controls/IntfPanel.h"
+#include "controls/MonitorList.h"
+#include "controls/VectPanels.h"
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormMask.h"
 #include "controls/forms/FormRegistry.h"
 #include "elements/process/ElFluidSensors.h"
 #include "elements/process/ElReaktor.h"
+#include "elements/process/ElRohr.h"
+#include "elements/process/ElRohrSeg.h"
 #include "elements/process/ElThermik.h"
+#include "elements/process/ElUltraSens.h"
 #include "elements/process/MedienManager.h"
 #include "elements/process/forms/FluidForms.h"
+#include "core/platform/MessageQueue.h"
 #include "plant/AnlageGlob.h"
 #include "plant/UnDo.h"
 #include "support/SelectionForm.h"
@@ -112,14 +120,19 @@ TEST_F(FluidFormsTest, EveryFluidClassOpensItsOwnSoundForm) {
         for (const std::string& u : f.Unbound()) ADD_FAILURE() << u;
         el->EdiModulCancel();
     }
-    // A segment opens its own small form.
+    // A segment is edited by its pipe; its own small form opens as segment editor.
     TElRohr* pipe = Pipe("R", {0, 0, 0}, {1000000, 0, 0});
     TElRohrSeg* seg = pipe->LinList.front().get();
     const TFormDecl& d = TFormRegistry::Instance().FormFor(*seg);
     EXPECT_EQ(d.FormClass, "TRohrSegForm");
     for (const std::string& p : ValidateDecl(d, *seg)) ADD_FAILURE() << p;
     seg->EdiModulStart(nullptr);
+    EXPECT_FALSE(seg->ModulEditMask);
+    ASSERT_TRUE(pipe->ModulEditMask);
+    pipe->EdiModulCancel();
+    seg->EdiSegmStart();
     ASSERT_TRUE(seg->ModulEditMask);
+    EXPECT_TRUE(EditedSegmList().Contains(seg));
     EXPECT_EQ(Form(*seg).Control<TextLabelModel>("EdRohr").Text(), "R");
     seg->EdiModulCancel();
 }
@@ -128,6 +141,98 @@ TEST_F(FluidFormsTest, EveryFluidClassOpensItsOwnSoundForm) {
 
 // The target panel names what the start bound (the pipe of a register); the warn flag and
 // the analyser's medium are taken on OK; the fill-level kind scales the confirmed scale.
+// Several elements in one form: what differs shows no value and stays each element's own on
+// OK; a value the user chooses goes to every one of them.
+TEST_F(FluidFormsTest, AFormOfSeveralElementsKeepsWhatDiffersAndGivesAllWhatIsChosen) {
+    Medium(1000, "Wasser");
+    Medium(800, "Öl");
+    Medium(850, "Diesel");
+    struct Case {
+        const char* what;
+        std::function<TEl*(int32_t i)> make;                 // the i-th of two, differing
+        std::function<std::vector<double>(const TEl&)> values;  // the first one is chosen below
+        std::function<void(TFormModel&)> choose;
+        double chosen;
+    };
+    const Case cases[] = {
+        {"analyser medium",
+         [](int32_t i) {
+             auto* a = korvex::CreateElement<TElAnalyse>();
+             a->FMediumNr = static_cast<int8_t>(i);
+             return a;
+         },
+         [](const TEl& e) { return std::vector<double>{double(dynamic_cast<const TElAnalyse&>(e).FMediumNr)}; },
+         [](TFormModel& f) { f.Control<ElemChoiceModel>("ComboMedium").UserSelect(2); }, 2},
+        {"thermometer unit",
+         [](int32_t i) {
+             auto* t = korvex::CreateElement<TElThermometer>();
+             t->FGradEinheit = i == 0 ? geKelvin : geFahrenheit;
+             return t;
+         },
+         [](const TEl& e) { return std::vector<double>{double(dynamic_cast<const TElThermometer&>(e).FGradEinheit)}; },
+         [](TFormModel& f) {
+             auto& r = f.Control<ComRadioGroupModel>("RGEinheit");
+             r.SetData(geCelsius);
+         },
+         double(geCelsius)},
+        {"thermostat switch point and hysteresis",
+         [](int32_t i) {
+             auto* t = korvex::CreateElement<TElThermostat>();
+             t->FSchaltPunkt_K = 320 + i;
+             t->FHysterese_K = 2 + i;
+             return t;
+         },
+         [](const TEl& e) {
+             const auto& t = dynamic_cast<const TElThermostat&>(e);
+             return std::vector<double>{t.FSchaltPunkt_K, t.FHysterese_K};
+         },
+         [](TFormModel& f) { f.Control<ComPanelModel>("CpSchaltPunkt").SetWert_SI(330); }, 330},
+        {"reactor rate, factor and boxes",
+         [](int32_t i) {
+             auto* r = korvex::CreateElement<TElReaktor>();
+             r->FSpeed_SI = 1e-5 * (i + 1);
+             r->FNeuVolumen = 1 + i;
+             r->FWennFeucht = i == 0;
+             return r;
+         },
+         [](const TEl& e) {
+             const auto& r = dynamic_cast<const TElReaktor&>(e);
+             return std::vector<double>{r.FSpeed_SI, r.FNeuVolumen, double(r.FWennFeucht)};
+         },
+         [](TFormModel& f) { f.Control<ComPanelModel>("CpRate").SetWert_SI(3e-5); }, 3e-5},
+        {"ultrasonic points and maximum",
+         [](int32_t i) {
+             auto* u = korvex::CreateElement<TElUltraSens>();
+             u->FSensitive = 10 + i;
+             u->FSelMaxVal = i == 0;
+             return u;
+         },
+         [](const TEl& e) {
+             const auto& u = dynamic_cast<const TElUltraSens&>(e);
+             return std::vector<double>{double(u.FSensitive), double(u.FSelMaxVal)};
+         },
+         [](TFormModel& f) { f.Control<NumPanelModel>("EditSensitive").SetWert_SI(30); }, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TEl* a = c.make(0);
+        TEl* b = c.make(1);
+        const std::vector<double> va = c.values(*a), vb = c.values(*b);
+        TModul& group = korvex::test::OpenSelectionForm({a, b});
+        Ok(group);
+        EXPECT_EQ(c.values(*a), va) << "applied unchanged";
+        EXPECT_EQ(c.values(*b), vb);
+        TModul& again = korvex::test::OpenSelectionForm({a, b});
+        c.choose(Form(again));
+        Ok(again);
+        std::vector<double> wa = va, wb = vb;
+        wa[0] = wb[0] = c.chosen;
+        EXPECT_EQ(c.values(*a), wa) << "only the chosen value is given to both";
+        EXPECT_EQ(c.values(*b), wb);
+        AnlageGlob().ReleaseGroupDummy();
+    }
+}
+
 TEST_F(FluidFormsTest, TheSensorFormsShowTheirTargetAndTakeTheirSettings) {
     Medium(1000, "Wasser");
     Medium(800, "Öl");
@@ -160,6 +265,12 @@ TEST_F(FluidFormsTest, TheSensorFormsShowTheirTargetAndTakeTheirSettings) {
     Ok(*l);
     EXPECT_EQ(l->FEinheit, feKG);
     EXPECT_DOUBLE_EQ(l->IntfMessung()->Scale_SI_digit(), 1.0);
+
+    // The level switch's contact type says what its bit means: the bit cannot be inverted.
+    auto* n = korvex::CreateElement<TElNiveau>();
+    TFormModel& h = Open(n);
+    EXPECT_TRUE(h.Control<IntfPanelModel>("IpBit").InvertForbidden());
+    n->EdiModulCancel();
 }
 
 // A click on the kind of a fill-level meter takes it at once: the scale grows or shrinks by
@@ -323,6 +434,14 @@ TEST_F(FluidFormsTest, TheHeaterMakesItsCurveAndTheCurveAndMassTakeTheirTables) 
     EXPECT_EQ(k->GetElName(), "Neue_Kennlinie_1") << "the first one is gone";
     EXPECT_EQ(k->XUnit, "[Grad Celsius]");
     EXPECT_NEAR(k->Wert(100), 0.5, 1e-6);
+    k->EdiModulCancel();
+
+    // A double click in the curve combo opens the curve's form.
+    TFormModel& again = Open(h);
+    EXPECT_FALSE(k->ModulEditMask);
+    again.Control<ElemChoiceModel>("ComboWirkungsgrad").UserDoubleClick();
+    EXPECT_TRUE(k->ModulEditMask);
+    h->EdiModulCancel();
 
     TFormModel& g = Open(k);
     auto& grid = g.Control<TavuStringGridModel>("GridWerte");
@@ -354,11 +473,25 @@ TEST_F(FluidFormsTest, TheComboOfAPlantWithoutMediaSaysSoAndGivesNumberZero) {
     combo.SetMediumData(3);
     EXPECT_EQ(combo.Text, "Noch keine Medien definiert");
     EXPECT_EQ(combo.GetMediumData(), 0);
+
+    // The analyser's form: the combo says so, OK gives medium 0.
+    auto* a = korvex::CreateElement<TElAnalyse>();
+    a->FMediumNr = 3;
+    TFormModel& f = Open(a);
+    const auto& items = f.Control<ElemChoiceModel>("ComboMedium").Items();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].Text, "Noch keine Medien definiert");
+    Ok(*a);
+    EXPECT_EQ(a->FMediumNr, 0);
+
     Medium(1000, "Wasser");
     Medium(800, "Öl");
     combo.SetMediumData(1);
     EXPECT_EQ(combo.ItemIndex, 1);
     EXPECT_EQ(combo.GetMediumData(), 1);
+    a->FMediumNr = 1;
+    EXPECT_EQ(Open(a).Control<ElemChoiceModel>("ComboMedium").ItemIndex(), 1);
+    a->EdiModulCancel();
 }
 
 TEST_F(FluidFormsTest, ADeletedMediumEmptiesOnlyItsSlotAndLeavesEveryHolder) {
@@ -496,6 +629,57 @@ TEST_F(FluidFormsTest, TheTrackBarFillsTheTankAtOnceWhileThePlantStands) {
     EXPECT_NEAR(tank->Mischung.FMenge_m3, 1.0, 1e-12);
 }
 
+TEST_F(FluidFormsTest, TheTankFormFollowsTheRunningContentAndTheTypedSize) {
+    Medium(1000);
+    TElTopf* tank = Tank("T", {0, 0, 0}, {1000000, 1000000, 2000000}, 0.5);
+    TFormModel& f = Open(tank);
+    auto& bar = f.Control<TrackBarModel>("TBFuellstand");
+    EXPECT_EQ(bar.Position(), 75);
+    // Only the upright cylinder is offered.
+    auto& image = f.Control<ImageTypePanelModel>("StatImageTypePanel");
+    EXPECT_EQ(image.PZylinder.RgCylinderDirect.AllowedValues(), TOrdinalSet({st1ZAchse}));
+
+    // While the plant runs the bar follows what the scan leaves in the tank; a stopped
+    // plant leaves the bar where the user put it.
+    SimGlobals().PutStatus(::Run);
+    tank->Mischung.UserNeueFuellung(1.5);
+    EditedIntfsList().RefreshMonitorValsList();
+    EXPECT_EQ(bar.Position(), 25);
+    // The last scan before the stop: the bar follows once more, and OK then keeps it.
+    tank->Mischung.UserNeueFuellung(1.4);
+    SimGlobals().PutStatus(::Stop);
+    EditedIntfsList().RefreshMonitorValsList();
+    EXPECT_EQ(bar.Position(), 30);
+    bar.Change(60);
+    tank->Mischung.UserNeueFuellung(2.0);
+    EditedIntfsList().RefreshMonitorValsList();
+    EXPECT_EQ(bar.Position(), 60);
+
+    // A typed size shows its volume at once; the tank takes it on OK only.
+    auto& size = f.Control<ComVectPanelModel>("VpSize");
+    size.Edit(TKoord::kz).SetWert(3.0);
+    size.OnVectPanelUserChange(TKoord::kz);
+    EXPECT_NEAR(LiveValue(f, "LpVolumen"), 3.0, 1e-12);
+    EXPECT_NEAR(tank->FVolumen_SI, 2.0, 1e-12);
+    Ok(*tank);
+    EXPECT_NEAR(tank->FVolumen_SI, 3.0, 1e-12);
+    EXPECT_NEAR(tank->Mischung.FMenge_m3, 1.2, 1e-12) << "40 % of the new volume";
+}
+
+TEST_F(FluidFormsTest, TheFlangesConnectedPipesAndPressuresFollowTheStart) {
+    TElTopf* tank = Tank("T", {0, 0, 0}, {1000000, 1000000, 1000000});
+    TElFlansch* flange = Flange("F", {3000000, 400000, 0});
+    TFormModel& f = Open(flange);
+    auto& list = f.Control<TextLabelModel>("ListBoxAngeschlosseneRohre");
+    EXPECT_EQ(list.Text(), "");
+    Pipe("R", {500000, 500000, 50000}, {3050000, 450000, 50000});
+    Prepare();
+    EditedIntfsList().RefreshMonitorValsList();
+    EXPECT_EQ(list.Text(), "R") << "the start connected the pipe while the form was open";
+    flange->EdiModulCancel();
+    (void)tank;
+}
+
 TEST_F(FluidFormsTest, SourceAndSinkSetTheTrackBarAndLockIt) {
     Medium(1000);
     TElTopf* tank = Tank("T", {0, 0, 0}, {1000000, 1000000, 1000000}, 0.25);
@@ -585,6 +769,33 @@ TEST_F(FluidFormsTest, SplittingASegmentNeedsExactlyOneSelectedElement) {
         EXPECT_EQ(pipe->LinCount(), c.segments);
     }
     EXPECT_EQ(pipe->LinList.front()->AbsEndPoint(), (TVect{500000, 0, 0}));
+}
+
+TEST_F(FluidFormsTest, EditNextSegmentTakesTheEditsAndGoesOnToTheFirstAfterTheLast) {
+    TElRohr* pipe = Pipe("R", {0, 0, 0}, {1000000, 0, 0});
+    pipe->TeileStrecke(pipe->LinList.front().get());
+    TElRohrSeg* first = pipe->GetLin(0);
+    TElRohrSeg* last = pipe->GetLin(1);
+    TFormModel& f = Open(pipe);
+    AnlageGlob().Selected.Clear();
+    AnlageGlob().Selected.Add(last);
+    f.Click(*f.IndexOf("BSegmentEditieren"));
+    korvex::platform::MainFormQueue().Drain();
+    ASSERT_TRUE(last->ModulEditMask);
+    EXPECT_EQ(EditedSegmList().Items(), std::vector<TElRohrSeg*>{last});
+
+    TFormModel& seg = Form(*last);
+    EXPECT_EQ(seg.Control<TextLabelModel>("EdRohr").Text(), "R");
+    seg.Control<StringPanelModel>("ComboElName").SetStrData("Hinten");
+    seg.Click(*seg.IndexOf("BEditNext"));
+    korvex::platform::MainFormQueue().Drain();
+    EXPECT_EQ(last->GetElName(), "Hinten") << "the edits were taken";
+    EXPECT_FALSE(last->ModulEditMask);
+    ASSERT_TRUE(first->ModulEditMask) << "after the last segment comes the first";
+    EXPECT_EQ(EditedSegmList().Items(), std::vector<TElRohrSeg*>{first});
+    Ok(*first);
+    EXPECT_TRUE(EditedSegmList().Items().empty());
+    pipe->EdiModulCancel();
 }
 
 TEST_F(FluidFormsTest, ThePipesSegmentsTakeItsColourAndPlanesOnOk) {
