@@ -263,6 +263,8 @@ void TExternSchnittstelleTcp::SocketRead() {
 
 void TExternSchnittstelleTcp::Receive() { ApplyPending(); }
 
+bool TExternSchnittstelleTcp::AnswerOnItsWay() const { return ClientSocket && ClientSocket->ArrivedUntaken(); }
+
 void TExternSchnittstelleTcp::ApplyPending() {
     std::vector<uint8_t> answer;
     {

@@ -36,6 +36,7 @@ public:
     void Trennen() override;
     void Send() override;
     void Receive() override;
+    bool AnswerOnItsWay() const override;
     void SetDataFromMakro(const TSetIoKonfigRec& rec) override;
     void ShutDown() override { Trennen(); }
 

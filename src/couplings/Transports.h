@@ -58,6 +58,9 @@ public:
     // sending (a stream cuts a burst anywhere; the sender may resume a moment later). It
     // handles no events, so no read event runs inside it. Main thread.
     virtual bool AwaitMore(int32_t ms) { (void)ms; return MoreArrived(); }
+    // Bytes of the peer have reached the connection (the system holds them, or the receive
+    // buffer) that the main thread has not handed to the reader yet. Any thread.
+    virtual bool ArrivedUntaken() const { return false; }
     // The most the receive buffer holds (at least 1; DefaultReceiveLimit until set). Main
     // thread.
     virtual void SetReceiveLimit(size_t bytes) = 0;

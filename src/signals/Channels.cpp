@@ -1,6 +1,10 @@
 #include "signals/Channels.h"
 
+#include <chrono>
+#include <thread>
+
 #include "core/FormatText.h"
+#include "core/RunModes.h"
 #include "core/MessageBoxes.h"
 #include "core/Settings.h"
 #include "core/platform/MainFormMessages.h"
@@ -87,6 +91,19 @@ void ReceiveAllChannels() {
             if (auto* c = SchnittstellenList().GetIntf(i)) c->Receive();
         for (int32_t i = 0; i < ChannelCount; ++i)
             if (auto* c = SchnittstellenList().GetIntf(i)) waiting[i] = c->WaitForReceive.load();
+        // An answer that reached its link before this phase is no missing answer, however fast
+        // the scans run: the scan waits (a bounded time) until the main thread, which reads
+        // the links, has handed it over, and takes it. The main thread itself cannot wait so.
+        if (!korvex::IsVclThread())
+            for (int32_t i = 0; i < ChannelCount; ++i) {
+                auto* c = SchnittstellenList().GetIntf(i);
+                if (!waiting[i] || !c || !c->AnswerOnItsWay()) continue;
+                const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+                while (c->WaitForReceive.load() && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+                c->Receive();
+                waiting[i] = c->WaitForReceive.load();
+            }
         for (int32_t i = 0; i < ChannelCount; ++i) {
             if (!waiting[i]) continue;
             SchnellHalt();

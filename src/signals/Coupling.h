@@ -53,6 +53,10 @@ public:
     virtual void Send() { WaitForReceive = Check_Receive; }
     // Once per scan in the read phase; a type clears WaitForReceive when the partner answered.
     virtual void Receive() {}
+    // The partner's answer has reached the link, and the thread that reads the link has not
+    // handed it over yet (any thread): the read phase waits for it before it calls the
+    // partner silent.
+    virtual bool AnswerOnItsWay() const { return false; }
     // The common keys of the coupling's section (InternerName) of the project ini; types
     // call these first and then read or write their own keys.
     virtual void Load();

@@ -123,6 +123,12 @@ public:
         const auto fd = FSocket->socketDescriptor();
         return fd >= 0 && ::ioctl(static_cast<int>(fd), FIONREAD, &pending) == 0 && pending > 0;
     }
+    bool ArrivedUntaken() const override {
+        if (BytesAvailable() > 0) return true;
+        int pending = 0;
+        const int fd = FFd.load();
+        return fd >= 0 && ::ioctl(fd, FIONREAD, &pending) == 0 && pending > 0;
+    }
     bool AwaitMore(int32_t ms) override {
         if (MoreArrived()) return true;
         const auto fd = FSocket->socketDescriptor();
@@ -147,6 +153,7 @@ public:
     }
     void Close() override {
         FConnected = false;
+        FFd = -1;
         {
             std::lock_guard lock(FLock);
             FBuffer.clear();
@@ -183,6 +190,7 @@ public:
             FRemote = FSocket->peerAddress().toString().toStdString();
             FRemotePort = FSocket->peerPort();
         }
+        FFd = static_cast<int>(FSocket->socketDescriptor());
         FConnected = true;
     }
     // Main thread, at the socket's read signal: hands what arrived to `handler` piece by
@@ -201,7 +209,10 @@ public:
             }
         }
     }
-    void Lost() { FConnected = false; }
+    void Lost() {
+        FConnected = false;
+        FFd = -1;
+    }
     size_t Limit() const {
         std::lock_guard lock(FLock);
         return FLimit;
@@ -261,6 +272,7 @@ private:
     std::vector<uint8_t> FOut;
     bool FAbort = false;
     std::atomic<bool> FConnected{false};
+    std::atomic<int> FFd{-1};  // the system's socket while connected, for other threads
     mutable std::mutex FLock;
     std::deque<uint8_t> FBuffer;
     size_t FLimit = DefaultReceiveLimit;
@@ -331,6 +343,7 @@ public:
     size_t Peek(uint8_t* d, size_t n) const override { return FConn.Peek(d, n); }
     bool MoreArrived() const override { return FConn.MoreArrived(); }
     bool AwaitMore(int32_t ms) override { return FConn.AwaitMore(ms); }
+    bool ArrivedUntaken() const override { return FConn.ArrivedUntaken(); }
     void SetReceiveLimit(size_t bytes) override { FConn.SetReceiveLimit(bytes); }
     size_t BytesToWrite() const override { return FConn.BytesToWrite(); }
     void Close() override { FConn.Close(); }

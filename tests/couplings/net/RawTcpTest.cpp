@@ -6,6 +6,8 @@
 
 #include "../CouplingsTestSupport.h"
 #include "NetTestSupport.h"
+#include "core/RunModes.h"
+#include "signals/Channels.h"
 #include "signals/Schnittstelle.h"
 #include "support/Messages.h"
 
@@ -195,6 +197,59 @@ TEST_F(RawTcp, TheTestServerAnswersEveryTelegram) {
     }
     EXPECT_EQ(server.ReceiveCount, 3);
     EXPECT_TRUE(Messages.Texts.empty());
+}
+
+// The main thread reads the sockets. An answer that has reached the socket before the read
+// phase is taken there, also while the main thread is busy at that moment (scans at a fast
+// pace come quicker than its events): no "Keine Antwort", every answer in the image.
+TEST_F(RawTcp, AnAnswerAtTheSocketBeforeTheReadPhaseIsTakenWhileTheMainThreadIsBusy) {
+    std::atomic<int> got{0};
+    LoopbackPeer peer([&got](int s, int) {
+        uint8_t in[10];
+        while (::recv(s, in, sizeof in, MSG_WAITALL) == static_cast<ssize_t>(sizeof in)) {
+            ++got;
+            uint8_t out[20];
+            for (int i = 0; i < 20; ++i) out[i] = static_cast<uint8_t>(in[0] + i);
+            // Late enough that the main thread is done with the write and busy elsewhere.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            (void)::send(s, out, sizeof out, MSG_NOSIGNAL);
+        }
+    });
+    ASSERT_GT(peer.Port, 0);
+    RegisterVclThread();  // this thread reads the sockets; the read phase runs in another
+    Coupling->Check_Receive = true;
+    Coupling->Tcp_Port = peer.Port;
+    Coupling->Verbinden();
+    ASSERT_TRUE(PumpUntil([&] { return Coupling->GetAktiv(); }));
+    SetPlantStatus(TSimulationStatus::Run);  // answers wait for the read phase
+    TExternSchnittstelleTcp* c = Coupling.get();
+    SchnittstellenList().SetIntf(1, std::move(Coupling));
+    for (int scan = 1; scan <= 20; ++scan) {
+        *ImageByte(EAdr, 0) = static_cast<uint8_t>(scan);
+        c->Send();
+        // The main thread writes the block out, then is busy: the answer comes to the socket
+        // and nobody reads it.
+        ASSERT_TRUE(PumpUntil([&] { return got.load() == scan; }));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!c->AnswerOnItsWay() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ASSERT_TRUE(c->AnswerOnItsWay()) << "scan " << scan;
+        ASSERT_TRUE(c->WaitForReceive);
+        std::atomic<bool> done{false};
+        std::thread sim([&] {
+            ReceiveAllChannels();
+            done = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));  // busy
+        EXPECT_TRUE(PumpUntil([&] { return done.load(); }));
+        sim.join();
+        EXPECT_EQ(c->LiEmpfangen, scan);
+        EXPECT_EQ(*ImageByte(AAdr, 2), scan) << "the answer of this scan in the image";
+
+    }
+    EXPECT_TRUE(Messages.Texts.empty()) << Messages.Texts.front();
+    SchnittstellenList().SetIntf(1, nullptr);
+    SetPlantStatus(TSimulationStatus::Stop);
 }
 
 // A partner that sends 4 MiB of answers at once: they are taken answer by answer (a loop,
