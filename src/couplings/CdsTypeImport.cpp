@@ -1,6 +1,8 @@
 #include "couplings/CdsTypeImport.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "core/MessageBoxes.h"
 #include "couplings/CdsGlobalVars.h"
 #include "plc/blocks/DeklaQuelle.h"
+#include "plc/blocks/S7Bau.h"
+#include "plc/blocks/SPSProgU.h"
 #include "plc/blocks/UdtList.h"
 #include "plc/types/DataTypes.h"
 #include "symbols/TextScan.h"
@@ -195,6 +199,25 @@ int ImportCdsXmlTypes(const pugi::xml_node& root) {
         if ((sameNames && sizes == lastSizes) || passes > 20) break;
     }
     return passes;
+}
+
+std::vector<std::string> ProjectUdtFiles(std::size_t limit) {
+    std::vector<std::string> names;
+    // Where the types are written to: the project folder, "." without a project.
+    const std::string folder = korvex::blocks::BlockFolder();
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
+        if (names.size() >= limit) break;
+        if (korvex::UpperAscii(it->path().extension().string()) == ".UDT") names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return korvex::UpperAscii(a) < korvex::UpperAscii(b); });
+    return names;
+}
+
+void OpenUdtFile(const std::string& fileName) {
+    if (TSPSProg* prog = SPSProg()) prog->ItemAddFileName(fileName, O__Opt, 0, 0, 0);
 }
 
 }  // namespace korvex::cds

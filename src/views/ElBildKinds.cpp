@@ -9,6 +9,7 @@
 #include "core/NumText.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
+#include "plant/PolyLineMark.h"
 #include "elements/signal/ElBackGround.h"
 #include "elements/signal/ElBitBase.h"
 #include "elements/signal/ElLED.h"
@@ -243,6 +244,10 @@ void TFeatureMultiLineBild::LinePoints() {
     const int32_t z = std::max(Form().FZoom_my_pxl, 1);
     path->PxlPoints.clear();
     for (const TVect& p : FMutterEl->VisPolyLine()) path->PxlPoints.push_back({p[k1] / z, p[k2] / z});
+    const auto* marked = dynamic_cast<const korvex::IPolyLineMark*>(FMutterEl);
+    path->MarkedLine = marked ? marked->VisMarkedPolyLine() : -1;
+    // A click within 4 pixels of a line takes the path.
+    path->BoundWidth = 4;
 }
 
 std::unique_ptr<TElImage> TElCurveBild::CreateImage() { return std::make_unique<TCurveImage>(Richtung, ImageRec); }

@@ -251,6 +251,8 @@ class TPolyLineImage : public TElImage {
 public:
     using TElImage::TElImage;
     std::vector<TVec2> PxlPoints;
+    // Line n (from point n - 1 to point n) is drawn in red; -1 for none.
+    int32_t MarkedLine = -1;
     int32_t CmHitTestInternal(int32_t x, int32_t y) override;
 
 protected:

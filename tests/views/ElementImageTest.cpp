@@ -147,6 +147,27 @@ TEST_F(ImageTest, ALineImageDrawsUpwardsAndTakesTheMouseNearItsLine) {
     EXPECT_EQ(lit.Of(TOp::Pixel)[0].Color, 0x0000FFu);
 }
 
+// A mover's path: the marked line in red, the others in the pen's colour; the mouse is taken
+// within 4 pixels of a line only.
+TEST_F(ImageTest, APathDrawsItsMarkedLineRedAndIsHitNearItsLines) {
+    TPolyLineImage path(brXY, Rec(itMultiLine));
+    path.SetBounds(0, 0, 41, 41);
+    path.PxlPoints = {{0, 0}, {40, 0}, {40, 40}};
+    path.BoundWidth = 4;
+    path.PenColor = 0x00FF00;
+    path.MarkedLine = 2;
+    const RecordingCanvas2D c = Painted(path);
+    ASSERT_EQ(c.Shapes().size(), 2u);
+    EXPECT_EQ(c.Shapes()[0].PenColor, 0x00FF00u) << "line 1";
+    EXPECT_EQ(c.Shapes()[1].PenColor, 0x0000FFu) << "line 2, marked";
+    path.MarkedLine = -1;
+    const RecordingCanvas2D plain = Painted(path);
+    for (const auto& s : plain.Shapes()) EXPECT_EQ(s.PenColor, 0x00FF00u);
+    EXPECT_EQ(path.CmHitTest(20, 37), 1) << "3 pixels above line 1 (the bottom row)";
+    EXPECT_EQ(path.CmHitTest(20, 35), 0) << "5 pixels from line 1, far from line 2";
+    EXPECT_EQ(path.CmHitTest(37, 20), 1) << "3 pixels beside line 2";
+}
+
 TEST_F(ImageTest, TheRodIsTwoPixelsWideAndHitAlongItsSegment) {
     TStangeImage rod(brXY, Rec(itLine));
     rod.SetBounds(0, 0, 41, 41);

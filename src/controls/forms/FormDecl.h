@@ -143,6 +143,12 @@ struct TControlDecl {
     // Grid: the cursor left a data row (numbered from 0 below the titles): the row is
     // checked and completed; what it raises is shown.
     std::function<void(TFormState&, int32_t row)> OnRowLeft;
+    // Grid: a double click on a data row, with its cells.
+    std::function<void(TFormState&, const std::vector<std::string>& row)> OnRowActivated;
+    // Grid: the cursor came to another data row (numbered from 0 below the titles). Such a
+    // table is a list to choose from: its cells are not edited, and its cursor follows the
+    // current row its behaviours set.
+    std::function<void(TFormState&, int32_t row)> OnRowEntered;
     // Runs each time the control's page comes to the front (fills what depends on the
     // other pages).
     std::function<void(TFormState&)> OnPageShown;
@@ -225,6 +231,14 @@ struct TControlDecl {
     }
     TControlDecl& Behaviour(std::function<void(TFormState&, bool filling)> fn) {
         OnChange = std::move(fn);
+        return *this;
+    }
+    TControlDecl& WhenRowActivated(std::function<void(TFormState&, const std::vector<std::string>& row)> fn) {
+        OnRowActivated = std::move(fn);
+        return *this;
+    }
+    TControlDecl& WhenRowEntered(std::function<void(TFormState&, int32_t row)> fn) {
+        OnRowEntered = std::move(fn);
         return *this;
     }
     TControlDecl& WhenPageShown(std::function<void(TFormState&)> fn) {

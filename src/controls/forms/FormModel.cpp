@@ -449,6 +449,27 @@ void TFormModel::RunRowCommand(size_t index, size_t command, const std::vector<s
     EvaluateRules();
 }
 
+void TFormModel::ActivateRow(size_t index, const std::vector<std::string>& row) {
+    if (index >= FControls.size() || !FControls[index].Decl->OnRowActivated) return;
+    try {
+        FControls[index].Decl->OnRowActivated(*this, row);
+    } catch (const std::exception& e) {
+        FFactory.ShowError(e.what());
+    }
+    EvaluateRules();
+}
+
+void TFormModel::RowEntered(size_t index, int32_t row) {
+    if (index >= FControls.size() || !FControls[index].Decl->OnRowEntered) return;
+    if (auto* g = dynamic_cast<controls::TavuStringGridModel*>(FControls[index].Model)) g->CurrentRow = g->FixedRows() + row;
+    try {
+        FControls[index].Decl->OnRowEntered(*this, row);
+    } catch (const std::exception& e) {
+        FFactory.ShowError(e.what());
+    }
+    EvaluateRules();
+}
+
 bool TFormModel::FocusDetail(const void* detail) {
     if (!detail) return false;
     for (size_t i = 0; i < FControls.size(); ++i) {

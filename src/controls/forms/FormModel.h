@@ -124,6 +124,10 @@ public:
     void Click(size_t index);
     // A command of a table's own row menu over the given row (cells of that row).
     void RunRowCommand(size_t index, size_t command, const std::vector<std::string>& row);
+    // A data row of a table was activated (double click): its activation, with the row's cells.
+    void ActivateRow(size_t index, const std::vector<std::string>& row);
+    // The cursor of a table came to data row `row` (from 0 below the titles).
+    void RowEntered(size_t index, int32_t row);
     // The page of that name came to the front: the page-shown behaviour of its controls.
     void PageShown(const std::string& page);
     void EvaluateRules();

@@ -5,15 +5,13 @@
 #include "couplings/forms/CouplingPageParts.h"
 
 #include <algorithm>
-#include <filesystem>
 
-#include "core/AsciiText.h"
-#include "core/Projekt.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "couplings/AdsProtocol.h"
 #include "couplings/CdsCouplings.h"
 #include "couplings/CdsGlobalVars.h"
+#include "couplings/CdsTypeImport.h"
 #include "couplings/ExternTwinCat.h"
 
 namespace korvex::couplings::forms {
@@ -44,22 +42,13 @@ TControlDecl Try(const std::string& name, const std::string& caption, std::funct
 
 std::string Micro(int64_t hundredths) { return std::to_string(hundredths / 100) + " µs"; }
 
-// The user-defined types of the project folder, one a line.
-std::string UdtFiles() {
-    std::vector<std::string> names;
-    std::error_code ec;
-    const std::string folder = ProjectFolder();
-    if (folder.empty()) return {};
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string ext = korvex::UpperAscii(e.path().extension().string());
-        if (ext == ".UDT") names.push_back(e.path().filename().string());
-        if (names.size() > 2000) break;
-    }
-    std::sort(names.begin(), names.end());
-    std::string s;
-    for (const auto& n : names) s += n + "\n";
-    return s;
+// The user-defined types of the project folder as the rows of their table.
+TGridRows UdtRows() {
+    TGridRows rows;
+    for (std::string& n : korvex::cds::ProjectUdtFiles()) rows.push_back({"", std::move(n)});
+    return rows;
 }
+const std::vector<std::string> UdtTitles = {"No", "UDT"};
 
 // What both CoDeSys base couplings show: mode, import/export, types, maps, segments,
 // counters. `typ` names the type for the captions.
@@ -143,7 +132,13 @@ void BasePagesOf(TBuilder& b, TFormDecl& d, bool twinCat) {
         Take(st);
         if (!c.TypeImportFile.empty()) c.ImportTypes(c.TypeImportFile);
     }));
-    d.Add(b.Log<C>("BauListViewUdt", "UDTs of the project", [](C&) { return UdtFiles(); }));
+    // The types of the project folder; a double click opens one in its editor.
+    d.Add(Grid<V>("BauListViewUdt", UdtTitles, BindFn<V>([](const V&) { return UdtRows(); }, [](V&, const TGridRows&) {}))
+              .KeepEnabledWhileRunning()
+              .WhenRowActivated([](TFormState&, const std::vector<std::string>& row) {
+                  if (row.size() > 1 && !row[1].empty()) korvex::cds::OpenUdtFile(row[1]);
+              }));
+    b.P.Live.push_back({"BauListViewUdt", {}, {}, false, UdtTitles, [](TExternSchnittstelle_Raw&) { return UdtRows(); }});
 
     for (bool in : {true, false}) {
         d.Page(in ? "TbEingaenge" : "TbAusgaenge", in ? "Eingänge (Korvex->SPS)" : "Ausgänge (SPS->Korvex)");

@@ -11,15 +11,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <filesystem>
-
 #include <pugixml.hpp>
 
-#include "core/AsciiText.h"
 #include "core/MakroExceptionBase.h"
 #include "core/MessageBoxes.h"
-#include "core/Projekt.h"
 #include "core/Settings.h"
 #include "couplings/CdsCouplings.h"
 #include "couplings/CdsTypeImport.h"
@@ -81,6 +76,9 @@ TCoDeSysTypeImportForm::TCoDeSysTypeImportForm(QWidget* owner) : QDialog(owner) 
     connect(CbNestedComments, &QCheckBox::toggled, this,
             [](bool on) { GetRegIniFile().WriteBool("CoDeSysOptions", "NestedComments", on); });
     connect(BClose, &QPushButton::clicked, this, &QDialog::hide);
+    // A type of the list opens in its editor.
+    connect(BauListViewUdt, &QListWidget::itemActivated, this,
+            [](QListWidgetItem* item) { korvex::cds::OpenUdtFile(item->text().toStdString()); });
     ShowUdtFiles();
 }
 
@@ -117,15 +115,7 @@ void TCoDeSysTypeImportForm::CompileText() {
 
 void TCoDeSysTypeImportForm::ShowUdtFiles() {
     BauListViewUdt->clear();
-    const std::string folder = ProjectFolder();
-    if (folder.empty()) return;
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
-        if (korvex::UpperAscii(e.path().extension().string()) == ".UDT" && names.size() < 5000)
-            names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    for (const auto& n : names) BauListViewUdt->addItem(Qs(n));
+    for (const auto& n : korvex::cds::ProjectUdtFiles()) BauListViewUdt->addItem(Qs(n));
 }
 
 void ShowCoDeSysTypeImportForm(QWidget* mainForm) {

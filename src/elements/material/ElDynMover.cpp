@@ -173,6 +173,22 @@ std::vector<TVect> TElDynMover::VisPolyLine() const {
     return out;
 }
 
+int32_t TElDynMover::VisMarkedPolyLine() const {
+    const TFeatureVectPointList& list = *FMultiLine->FVectPoints;
+    return list.FEditedIndex >= 1 && list.FEditedIndex < list.Count() ? list.FEditedIndex : -1;
+}
+
+void TElDynMover::EdiModulCancel() {
+    TFeatureVectPointList& list = *FMultiLine->FVectPoints;
+    if (list.FEditedIndex != -1) {
+        list.FEditedIndex = -1;
+        FMultiLine->IndexChanged(-1);
+        VisZQInvalidate();
+        VisOrderReRegister();
+    }
+    TElGetrieben::EdiModulCancel();
+}
+
 TVect TElDynMover::EntryPoint() const { return VectPlus(FAbsPos, FMultiLine->PFirstPoint()); }
 
 void TElDynMover::SetStauTunnel(bool v) {

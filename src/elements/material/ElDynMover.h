@@ -12,13 +12,14 @@
 #include "elements/features/FeatureBuendig.h"
 #include "elements/features/FeatureMultiLine.h"
 #include "plant/ElGetrieben.h"
+#include "plant/PolyLineMark.h"
 
 class TIntfInfo;
 class TElDyn;
 class TElDynDreh;
 struct TAntriebClassInfo;
 
-class TElDynMover : public TElGetrieben, public korvex::IFeatureOwner {
+class TElDynMover : public TElGetrieben, public korvex::IFeatureOwner, public korvex::IPolyLineMark {
 public:
     TElDynMover();
     ~TElDynMover() override;
@@ -64,6 +65,10 @@ public:
     }
 
     std::vector<TVect> VisPolyLine() const override;
+    // The line the path editor has selected.
+    int32_t VisMarkedPolyLine() const override;
+    // The form closes: no line stays marked.
+    void EdiModulCancel() override;
     int32_t QueueCount() const noexcept { return static_cast<int32_t>(FDynDrehList.size()); }
     // The entry point: the element's position plus the path's first point.
     TVect EntryPoint() const;

@@ -29,6 +29,7 @@
 #include "couplings/ExternSchnittstelleRsl.h"
 #include "controls/RadioGroups.h"
 #include "couplings/ExternSchnittstelleTcp.h"
+#include "support/BlockEditors.h"
 #include "support/Messages.h"
 #include "support/TempFolder.h"
 
@@ -186,6 +187,40 @@ TEST_F(CouplingPagesTest, CoDeSysV23TypePageShowsTheFileAndCompilesWhatTheMemoHo
     EXPECT_GE(UdtList().IndexVon("Qt"), 0);
     EXPECT_LT(UdtList().IndexVon("Pt"), 0);
     EXPECT_TRUE(std::filesystem::exists(Folder / "Qt.udt"));
+    UdtList().ClearUpUdtList();
+}
+
+TEST_F(CouplingPagesTest, CoDeSysTypePageListsTheProjectsTypesAndOpensOneByDoubleClick) {
+    korvex::blocks::RegisterSpsProg();
+    UdtList().ClearUpUdtList();
+    CurrentFolderScope here(Folder.Path());
+    TSPSProg prog;
+    RecordingEditors editors;
+    Folder.Write("b.udt", "");
+    Folder.Write("A.UDT", "");
+    Folder.Write("A.udt.bak", "");
+    Folder.Write("OB1.S7", "");
+    auto c = Make<korvex::cds::TExternSchnittstelleCds3>("CoDeSys V3.5", 0);
+    Page page(*c);
+    const auto rows = [&] { return korvex::forms::GridRows(page.Control<kc::TavuStringGridModel>("BauListViewUdt")); };
+    // Sorted as the user reads them, not by character codes.
+    EXPECT_EQ(rows(), (korvex::forms::TGridRows{{"0", "A.UDT"}, {"1", "b.udt"}}));
+    // A type made by the import shows at the next refresh of the page.
+    Folder.Write("types.xml", R"(<project><types><dataTypes><dataType name="Motor"><baseType><struct>
+        <variable name="On"><type><BOOL/></type></variable></struct></baseType></dataType></dataTypes></types></project>)");
+    page.Type("ComboDataTypesDatei", (Folder / "types.xml").string());
+    page.Click("BImportDataTypes");
+    EXPECT_EQ(rows().size(), 3u);
+    EXPECT_EQ(rows().back(), (std::vector<std::string>{"2", "Motor.udt"}));
+    // A double click opens the row's type in its editor, a second one shows that editor again.
+    const size_t grid = *page.Model.IndexOf("BauListViewUdt");
+    page.Model.ActivateRow(grid, rows()[1]);
+    ASSERT_EQ(editors.Open.size(), 1u);
+    EXPECT_EQ(editors.Open[0].Kind, UDTOpt);
+    EXPECT_EQ(editors.Open[0].File, "b.udt");
+    // An empty row (the table of a folder without types) opens nothing.
+    page.Model.ActivateRow(grid, {"0", ""});
+    EXPECT_EQ(editors.Open.size(), 1u);
     UdtList().ClearUpUdtList();
 }
 

@@ -1,16 +1,11 @@
 // The CoDeSys flag-block exchange over real loopback sockets against a controller stand-in
-// (the function block's side: it takes each input block and answers with its output block,
-// whole, split in two, or with the start of the next glued on), and the V2.3 import path.
+// (CdsStandIn.h), and the V2.3 import path.
 
 #include "couplings/CdsCouplings.h"
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include "ListenSocket.h"
+#include "CdsStandIn.h"
 #include "NetTestSupport.h"
 #include "couplings/CdsGlobalVars.h"
 #include "support/Messages.h"
@@ -21,86 +16,8 @@
 namespace {
 
 using namespace korvex::cds;
+using korvex::test::ControllerStandIn;
 using Bytes = std::vector<uint8_t>;
-
-// The controller's side: reads input blocks of `in` bytes, answers each with `out` bytes
-// (byte 0 the number of the block, the rest its first input byte).
-class ControllerStandIn {
-public:
-    enum class TMode { Whole, Split, Overlong };
-    ControllerStandIn(size_t in, size_t out, TMode mode) : In(in), Out(out), Mode(mode) {
-        uint16_t bound = 0;
-        FListen = net_test::ListenTcp("127.0.0.1", 0, 4, bound);
-        Port = bound;
-        FThread = std::thread([this] { Run(); });
-    }
-    ~ControllerStandIn() {
-        FStop = true;
-        FThread.join();
-        ::close(FListen);
-    }
-    uint16_t Port = 0;
-    std::atomic<int32_t> Blocks{0};
-    std::atomic<uint8_t> LastFirstByte{0};
-
-private:
-    bool ReadN(int s, uint8_t* p, size_t n) {
-        size_t have = 0;
-        while (have < n) {
-            if (FStop) return false;
-            pollfd f{s, POLLIN, 0};
-            if (::poll(&f, 1, 20) <= 0) continue;
-            const ssize_t r = ::recv(s, p + have, n - have, 0);
-            if (r <= 0) return false;
-            have += static_cast<size_t>(r);
-        }
-        return true;
-    }
-    void Put(int s, const Bytes& b) { (void)::send(s, b.data(), b.size(), MSG_NOSIGNAL); }
-    void Run() {
-        int s = -1;
-        while (!FStop && s < 0) s = net_test::AcceptWithin(FListen, 20);
-        if (s < 0) return;
-        Bytes block(In);
-        uint8_t n = 0;
-        while (ReadN(s, block.data(), In)) {
-            ++Blocks;
-            LastFirstByte = block[0];
-            Bytes ans(Out, block[0]);
-            ans[0] = ++n;
-            if (Mode == TMode::Whole) {
-                Put(s, ans);
-            } else if (Mode == TMode::Split) {
-                Put(s, Bytes(ans.begin(), ans.begin() + static_cast<long>(Out / 2)));
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                Put(s, Bytes(ans.begin() + static_cast<long>(Out / 2), ans.end()));
-            } else {
-                // The answer and the first 4 bytes of the next arrive together.
-                if (n == 1) {
-                    Bytes two = ans;
-                    Bytes next(Out, block[0]);
-                    next[0] = static_cast<uint8_t>(n + 1);
-                    two.insert(two.end(), next.begin(), next.begin() + 4);
-                    Put(s, two);
-                    FRest.assign(next.begin() + 4, next.end());
-                    ++n;
-                } else if (!FRest.empty()) {
-                    Put(s, FRest);
-                    FRest.clear();
-                } else {
-                    Put(s, ans);
-                }
-            }
-        }
-        ::close(s);
-    }
-    size_t In, Out;
-    TMode Mode;
-    Bytes FRest;
-    int FListen = -1;
-    std::thread FThread;
-    std::atomic<bool> FStop{false};
-};
 
 class CdsTcp : public ::testing::Test {
 protected:
@@ -114,8 +31,9 @@ protected:
         C.reset();
         korvex::test::CouplingReset::Reset();
     }
-    void Make(uint16_t port) {
-        C = std::make_unique<TExternSchnittstelleCds3>(0);
+    // `v23`: the V2.3 coupling, which exchanges its blocks over the same TCP path.
+    void Make(uint16_t port, bool v23 = false) {
+        C = v23 ? std::make_unique<TExternSchnittstelleCds>(0) : std::make_unique<TExternSchnittstelleCds3>(0);
         C->EdName = "cds";
         C->PartnerAdr = "Localhost";
         C->PartnerPort = port;
@@ -138,9 +56,19 @@ protected:
 };
 
 TEST_F(CdsTcp, EveryAnswerFormIsTakenWholeInItsOrder) {
-    for (auto mode : {ControllerStandIn::TMode::Whole, ControllerStandIn::TMode::Split, ControllerStandIn::TMode::Overlong}) {
+    struct Case {
+        bool v23;
+        ControllerStandIn::TMode mode;
+    };
+    std::vector<Case> cases;
+    for (bool v23 : {false, true})
+        for (auto mode : {ControllerStandIn::TMode::Whole, ControllerStandIn::TMode::Split, ControllerStandIn::TMode::Overlong})
+            cases.push_back({v23, mode});
+    for (const auto& [v23, mode] : cases) {
+        SCOPED_TRACE(std::string(v23 ? "V2.3" : "V3.5") + " mode " + std::to_string(static_cast<int>(mode)));
         ControllerStandIn plc(12, 16, mode);
-        Make(plc.Port);
+        Make(plc.Port, v23);
+        EXPECT_EQ(C->TypName(), v23 ? "CoDeSys V2.3" : "CoDeSys V3.5");
         int taken = 0;
         uint8_t last = 0;
         for (int scan = 0; scan < 200; ++scan) {
@@ -161,6 +89,69 @@ TEST_F(CdsTcp, EveryAnswerFormIsTakenWholeInItsOrder) {
         EXPECT_EQ(taken, 200);
         EXPECT_EQ(plc.Blocks.load(), 200) << "12 bytes a scan: image bytes 12..19 and 40..43";
         EXPECT_TRUE(C->GetAktiv());
+        C->Trennen();
+    }
+}
+
+// Both versions in a running plant: a simulation thread scans (receive, a cycle's work, send)
+// while the main thread serves the events. Every block reaches the controller; a scan takes
+// the newest whole answer (an output image: the latest state wins), never an older one after
+// a newer, and the last scan's input comes back.
+TEST_F(CdsTcp, ARunningPlantCarriesEveryScansBlockToTheControllerAndBack) {
+    for (bool v23 : {false, true}) {
+        SCOPED_TRACE(v23 ? "V2.3" : "V3.5");
+        CdsGlobalVarImage(0).ClearImage();
+        ControllerStandIn plc(12, 16, ControllerStandIn::TMode::Split);
+        Make(plc.Port, v23);
+        korvex::test::SetPlantStatus(TSimulationStatus::Run);
+        C->OnAnlageStatusChange(2);
+        constexpr int Scans = 300;
+        std::atomic<bool> done{false};
+        std::atomic<int> torn{0}, backwards{0};
+        // Takes what has come: each answer taken moves the controller's block number on.
+        int32_t taken = 0;
+        uint8_t number = 0;
+        const auto receive = [&] {
+            C->Receive();
+            auto& image = CdsGlobalVarImage(0);
+            std::lock_guard lock(image.Lock());
+            const uint8_t* q = image.QCdsBytes();
+            for (int i = 2; i < 16; ++i) torn += q[i] != q[1];
+            const int32_t now = C->CountRece.load();
+            if (now == taken) return;
+            if (static_cast<uint8_t>(q[0] - number - 1) >= 128) ++backwards;
+            taken = now;
+            number = q[0];
+        };
+        std::thread sim([&] {
+            for (int k = 1; k <= Scans; ++k) {
+                receive();
+                {
+                    auto& image = CdsGlobalVarImage(0);
+                    std::lock_guard lock(image.Lock());
+                    image.ICdsBytes()[12] = static_cast<uint8_t>(k);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                C->Send();
+            }
+            done = true;
+        });
+        EXPECT_TRUE(korvex::test::PumpUntil([&] { return done.load(); }, std::chrono::seconds(120)));
+        sim.join();
+        EXPECT_EQ(C->CountSend.load(), Scans);
+        EXPECT_TRUE(korvex::test::PumpUntil([&] {
+            receive();
+            return CdsGlobalVarImage(0).QCdsBytes()[0] == static_cast<uint8_t>(Scans);
+        })) << "the answer to the last block";
+        EXPECT_EQ(plc.Blocks.load(), Scans);
+        EXPECT_GT(C->CountRece.load(), 0);
+        EXPECT_EQ(torn.load(), 0) << "the output image never holds parts of two answers";
+        EXPECT_EQ(backwards.load(), 0) << "no answer is taken after a newer one";
+        EXPECT_EQ(plc.LastFirstByte.load(), static_cast<uint8_t>(Scans)) << "the last scan's input byte";
+        EXPECT_EQ(CdsGlobalVarImage(0).QCdsBytes()[1], static_cast<uint8_t>(Scans));
+        EXPECT_TRUE(Messages.Texts.empty()) << Messages.Texts.front();
+        C->OnAnlageStatusChange(0);
+        korvex::test::SetPlantStatus(TSimulationStatus::Stop);
         C->Trennen();
     }
 }

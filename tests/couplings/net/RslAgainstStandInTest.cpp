@@ -140,22 +140,24 @@ TEST_F(RslStandIn, AThousandScansCarryTheValuesBothWays) {
     // Each scan writes its number into DB10.m1.speed; the controller's tag comes back into DB11.
     Scans(1000, [&](int i) { SetDint(In, 0, i + 1); });
     EXPECT_TRUE(Messages.Texts.empty()) << Messages.Texts.front();
-    // A write that is not answered by the next scan lets that scan pass (one at most).
-    // The last write may still be on its way.
+    // A write that is not answered by the next scan lets that scan pass (one at most): at
+    // least every other scan writes, and two scans more send the last value for certain.
+    EXPECT_GE(Peer->Writes.load(), 500);
+    Scans(2);
     EXPECT_TRUE(Pump([&] { return Peer->Writes.load() == Coupling->WriteReceiver().FCommandCounter.FConnectionSendCnt.load(); },
                      std::chrono::seconds(5)));
-    EXPECT_GE(Peer->Writes.load(), 500);
-    EXPECT_EQ(Peer->Reads.load(), 1000);
+    // The next read brings back what the controller holds now (a read that is not answered
+    // in time leaves the block as it is: a loaded machine may need a scan more).
+    for (int k = 0; k < 20 && (k == 0 || DintAt(Out, 0) != 1000); ++k) Scans(1);
+    EXPECT_GE(Peer->Reads.load(), 1003);
     const auto tag = Peer->TagData("Motor");
     // The controller holds little-endian values of the last write.
     const int32_t written = tag[0] | tag[1] << 8 | tag[2] << 16 | tag[3] << 24;
-    EXPECT_GE(written, 990);
-    EXPECT_LE(written, 1000);
+    EXPECT_EQ(written, 1000);
     EXPECT_EQ(std::vector<uint8_t>(tag.begin() + 4, tag.end()), (std::vector<uint8_t>{4, 3, 2, 1}));
     EXPECT_EQ(DintAt(Out, 4), 0x01020304);
-    // Read back a scan or two behind the write, in the PLC's byte order.
-    EXPECT_GE(DintAt(Out, 0), written - 3);
-    EXPECT_LE(DintAt(Out, 0), written);
+    // Read back in the PLC's byte order.
+    EXPECT_EQ(DintAt(Out, 0), 1000);
     EXPECT_EQ(Coupling->WriteReceiver().Client.WrongSequence.load(), 0);
 }
 

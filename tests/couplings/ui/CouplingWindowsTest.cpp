@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +25,8 @@
 #include "couplings/CouplingsRegister.h"
 #include "couplings/ExternSchnittstelleModbusTcp.h"
 #include "signals/Channels.h"
+#include "plc/blocks/SPSProgU.h"
+#include "support/BlockEditors.h"
 #include "support/Messages.h"
 #include "support/TempFolder.h"
 #include "UiTestSupport.h"
@@ -215,6 +219,33 @@ TEST_F(CouplingWindows, RemovingOrReplacingACouplingAsksFirst) {
             EXPECT_TRUE(CouplingForm(*c) && CouplingForm(*c)->isVisible()) << "the new coupling's window opens";
         }
     }
+}
+
+TEST_F(CouplingWindows, ADoubleClickOnATypeOfTheProjectOpensItInItsEditor) {
+    CurrentFolderScope here(Folder.Path());
+    TSPSProg prog;
+    RecordingEditors editors;
+    Folder.Write("Motor.udt", "");
+    Folder.Write("Achse.udt", "");
+    ASSERT_TRUE(CreateChannel(0, "CoDeSys V3.5"));
+    TExternSchnittstellen_Form dialog(nullptr);
+    dialog.show();
+    dialog.BEditSchnittstelle[0]->click();
+    TExternSchnittstelleForm* form = CouplingForm(*SchnittstellenList().GetIntf(0));
+    ASSERT_TRUE(form);
+    for (int i = 0; i < form->PageControl1->count(); ++i)
+        if (form->PageControl1->tabText(i) == "Type Import") form->PageControl1->setCurrentIndex(i);
+    auto* grid = qobject_cast<QTableView*>(form->ControlWidget("BauListViewUdt"));
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(grid->isVisible());
+    ASSERT_EQ(grid->model()->index(2, 1).data().toString(), "Motor.udt");
+    const QRect cell = grid->visualRect(grid->model()->index(2, 1));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(editors.Open.size(), 1u);
+    EXPECT_EQ(editors.Open[0].File, "Motor.udt");
+    for (auto* edit : grid->viewport()->findChildren<QLineEdit*>())
+        EXPECT_FALSE(edit->isVisible()) << "the double click opens no cell editor";
+    form->hide();
 }
 
 TEST_F(CouplingWindows, TypesThisProgramCannotMakeAreShownButCannotBeChosen) {

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -102,6 +103,37 @@ public:
     using TTavuStringGrid::TTavuStringGrid;
     const TControlDecl* Decl = nullptr;
     std::function<void(size_t command, const std::vector<std::string>& row)> RunRowCommand;
+    std::function<void(const std::vector<std::string>& row)> ActivateRow;
+    std::function<void(int32_t row)> EnterRow;
+    // A list to choose from: the view's cursor goes to the row the behaviours made current.
+    void FollowCurrentRow() {
+        if (CurrentRow < FixedRows() || CurrentRow >= RowCount() || currentIndex().row() == CurrentRow) return;
+        FFollowing = true;
+        setCurrentIndex(model()->index(CurrentRow, std::max(1, CurrentCol)));
+        FFollowing = false;
+    }
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        TTavuStringGrid::currentChanged(current, previous);
+        if (FFollowing || !Decl || !Decl->OnRowEntered || !current.isValid() || current.row() < FixedRows()) return;
+        if (previous.isValid() && previous.row() == current.row()) return;
+        if (EnterRow) EnterRow(current.row() - FixedRows());
+    }
+    // A double click on a data cell activates its row when the table declares an activation
+    // (it opens no cell editor then); elsewhere it edits as in any table.
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        const QModelIndex at = indexAt(e->pos());
+        if (Decl && Decl->OnRowActivated && at.isValid() && at.row() >= FixedRows() && at.column() >= 1) {
+            if (ActivateRow) ActivateRow(Row(at.row()));
+            e->accept();
+            return;
+        }
+        TTavuStringGrid::mouseDoubleClickEvent(e);
+    }
+
+private:
+    bool FFollowing = false;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
@@ -415,6 +447,15 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
             g->RunRowCommand = [this, index](size_t command, const std::vector<std::string>& row) {
                 FModel->RunRowCommand(index, command, row);
             };
+            g->ActivateRow = [this, index](const std::vector<std::string>& row) { FModel->ActivateRow(index, row); };
+            if (d.OnRowEntered) {
+                g->EnterRow = [this, index](int32_t row) { FModel->RowEntered(index, row); };
+                g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+                g->OnCellsChanged = [g, shown = g->OnCellsChanged] {
+                    if (shown) shown();
+                    g->FollowCurrentRow();
+                };
+            }
             g->resize(430, 180);
             put(g);
             break;

@@ -1,11 +1,14 @@
 #include "elements/material/forms/ChangerForms.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormModel.h"
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
 #include "drives/forms/AntrForms.h"
 #include "elements/material/ElDynChange.h"
 #include "elements/material/ElDynMover.h"
@@ -57,6 +60,191 @@ void AddAlignment(TFormDecl& d, const std::string& group, const std::vector<TIte
                   .InGroup(group));
 }
 
+// ---- the mover's path: its lines, edited on the "Linien" page ------------------------------
+
+TFeatureVectPointList& PathOf(const TFormState& f) {
+    return *dynamic_cast<TElDynMover&>(f.Object()).FMultiLine->FVectPoints;
+}
+int32_t LineCount(const TFeatureVectPointList& l) { return l.Count() - 1; }
+// The selected line (1 .. count), -1 for none.
+int32_t SelectedLine(const TFeatureVectPointList& l) {
+    return l.FEditedIndex >= 1 && l.FEditedIndex <= LineCount(l) ? l.FEditedIndex : -1;
+}
+// The line an operation acts on: the selected one, else the last.
+int32_t ActedLine(const TFeatureVectPointList& l) {
+    const int32_t s = SelectedLine(l);
+    return s > 0 ? s : LineCount(l);
+}
+TGridRows LineRows(const TFeatureVectPointList& l) {
+    TGridRows rows;
+    for (int32_t i = 1; i <= LineCount(l); ++i) rows.push_back({"", l.GetPoint(i)->FOneName});
+    return rows;
+}
+const std::vector<std::string> kLineTitles = {"", "Line"};
+
+// The 2D windows are drawn anew (the caller's tag as the message's first word).
+void RedrawPlant() {
+    korvex::platform::MainFormQueue().Post(korvex::platform::MainFormMessage{korvex::msg::CmVisuRefreshGrafik, 1501260555, 0, {}});
+}
+
+// The pictures mark the selected line (or none) and are drawn anew.
+void AnnounceLine(TFormState& f, int32_t line) {
+    auto& m = dynamic_cast<TElDynMover&>(f.Object());
+    m.FMultiLine->FVectPoints->FEditedIndex = line;
+    m.FMultiLine->IndexChanged(line);
+    m.VisZQInvalidate();
+    m.VisOrderReRegister();
+}
+
+// The list, the name and the vector of the selected line as the path has them now.
+void ShowLines(TFormState& f) {
+    if (f.Group()) return;
+    TFeatureVectPointList& l = PathOf(f);
+    auto& g = f.Control<controls::TavuStringGridModel>("ListBoxLines");
+    FillGrid(g, kLineTitles, LineRows(l));
+    const int32_t sel = SelectedLine(l);
+    f.Control<controls::StringPanelModel>("EdName").SetStrData(sel > 0 ? l.GetPoint(sel)->FOneName : std::string());
+    f.Control<controls::ComVectPanelModel>("VpRelativ").SetData_my(sel > 0 ? l.GetPoint(sel)->FRelVect : TVect{});
+    // The list's cursor goes to the selected line (the first without one).
+    g.CurrentRow = g.FixedRows() + std::max(sel, 1) - 1;
+    g.SetRow(g.CurrentRow, g.Row(g.CurrentRow));
+}
+
+void SelectLine(TFormState& f, int32_t line) {
+    TFeatureVectPointList& l = PathOf(f);
+    line = std::clamp(line, 1, std::max(LineCount(l), 1));
+    AnnounceLine(f, line);
+    ShowLines(f);
+}
+
+// After a line operation: the new list with the selection `line`, the pictures anew.
+void LinesChanged(TFormState& f, int32_t line) {
+    SelectLine(f, line);
+    RedrawPlant();
+}
+
+void AddPathPanel(TFormDecl& d) {
+    using M = TElDynMover;
+    const auto alone = [](const TFormState& f) { return !f.Group(); };
+    const auto path = [](const M& m) -> TFeatureVectPointList& { return *m.FMultiLine->FVectPoints; };
+    const auto flag = [path](bool TFeatureVectPointList::*field, void (TFeatureVectPointList::*setter)(bool)) {
+        return BindFn<M>([path, field](const M& m) { return path(m).*field; },
+                         [path, setter](M& m, bool v) { (path(m).*setter)(v); });
+    };
+    const auto offset = [path](TVect TFeatureVectPointList::*field, void (TFeatureVectPointList::*setter)(const TVect&)) {
+        return BindFn<M>([path, field](const M& m) { return path(m).*field; },
+                         [path, setter](M& m, const TVect& v) { (path(m).*setter)(v); });
+    };
+    const auto ticked = [](const char* box) { return [box](const TFormState& f) { return Checked(f, box); }; };
+    const auto edgeUsed = [](const TFormState& f) { return Checked(f, "CbSidePart") || Checked(f, "CbBasePart"); };
+    d.Page("TbLinien", "Linien")
+        .Add(Live<M>("LpCount", "Count", usZahlSet,
+                     [path](const M& m) { return m.GroupDummy ? -1.0 : static_cast<double>(LineCount(path(m))); }))
+        .Add(String("EdName", "Name", BindFn<M>([path](const M& m) {
+                                                const int32_t s = SelectedLine(path(m));
+                                                return s > 0 ? path(m).GetPoint(s)->FOneName : std::string();
+                                            },
+                                            [](M&, const std::string&) {}))
+                 .EnabledIf({}, alone)
+                 .Behaviour([](TFormState& f, bool filling) {
+                     // The selected line takes the typed name; the list shows it.
+                     if (filling || f.Group()) return;
+                     TFeatureVectPointList& l = PathOf(f);
+                     const int32_t s = SelectedLine(l);
+                     if (s < 1) return;
+                     l.GetPoint(s)->FOneName = f.Control<controls::StringPanelModel>("EdName").Text();
+                     auto& g = f.Control<controls::TavuStringGridModel>("ListBoxLines");
+                     g.SetCell(1, g.FixedRows() + s - 1, l.GetPoint(s)->FOneName);
+                 }))
+        .Add(Grid("ListBoxLines", kLineTitles, BindFn<M>([path](const M& m) { return m.GroupDummy ? TGridRows{} : LineRows(path(m)); },
+                                                         [](M&, const TGridRows&) {}))
+                 .EnabledIf({}, alone)
+                 .WhenRowEntered([](TFormState& f, int32_t row) {
+                     if (!f.Group() && row + 1 != SelectedLine(PathOf(f))) SelectLine(f, row + 1);
+                 })
+                 .WhenPageShown([](TFormState& f) {
+                     if (f.Group()) return;
+                     // The panel shown: its selection is marked in the pictures.
+                     TFeatureVectPointList& l = PathOf(f);
+                     AnnounceLine(f, SelectedLine(l) > 0 ? SelectedLine(l) : 1);
+                     ShowLines(f);
+                 }))
+        .Add(Vect("VpRelativ", "Relative Pos", 0,
+                  BindFn<M>([path](const M& m) {
+                                const int32_t s = SelectedLine(path(m));
+                                return s > 0 ? path(m).GetPoint(s)->FRelVect : TVect{};
+                            },
+                            [](M&, const TVect&) {}))
+                 .EnabledIf({}, alone)
+                 .Behaviour([](TFormState& f, bool filling) {
+                     if (filling || f.Group()) return;
+                     TFeatureVectPointList& l = PathOf(f);
+                     const int32_t s = SelectedLine(l);
+                     if (s < 1) return;
+                     TVect v = l.GetPoint(s)->FRelVect;
+                     f.Control<controls::ComVectPanelModel>("VpRelativ").GetData_my(v);
+                     l.SetRelIdxVect(s, v);
+                     RedrawPlant();
+                 }))
+        .Add(Live<M>("LpThisLength", "This length", usWaySet,
+                     [path](const M& m) {
+                         const int32_t s = SelectedLine(path(m));
+                         return s > 0 ? path(m).ThisLength_SI(s) : 0.0;
+                     }))
+        .Add(Live<M>("LpOverallLength", "Overall length", usWaySet,
+                     [path](const M& m) { return path(m).OverAllLength_SI(); }))
+        .Add(Button("BPrev", "<-", [](TFormState& f) { SelectLine(f, SelectedLine(PathOf(f)) - 1); }).EnabledIf({}, alone))
+        .Add(Button("BNext", "->", [](TFormState& f) { SelectLine(f, SelectedLine(PathOf(f)) + 1); }).EnabledIf({}, alone))
+        .Add(Button("BDivide", "Divide", [](TFormState& f) {
+                 TFeatureVectPointList& l = PathOf(f);
+                 const int32_t line = ActedLine(l);
+                 l.DivideLine(line);
+                 LinesChanged(f, line + 1);
+             }).EnabledIf({}, alone))
+        .Add(Button("BDouble", "Double", [](TFormState& f) {
+                 TFeatureVectPointList& l = PathOf(f);
+                 const int32_t line = ActedLine(l);
+                 l.DoubleLine(line);
+                 LinesChanged(f, line + 1);
+             }).EnabledIf({}, alone))
+        .Add(Button("BDelete", "Delete", [](TFormState& f) {
+                 // The last line stays.
+                 TFeatureVectPointList& l = PathOf(f);
+                 const int32_t line = ActedLine(l);
+                 if (LineCount(l) > 1) l.DeleteLine(line);
+                 LinesChanged(f, line);
+             }).EnabledIf({}, alone))
+        .Add(Num("EdiBowLineCount", "Bow cnt.",
+                 BindFn<M>([](const M&) { return int32_t{3}; }, [](M&, const int32_t&) {}))
+                 .Range(3, 100)
+                 .EnabledIf({}, alone))
+        .Add(Button("BMakeBow", "Make bow", [](TFormState& f) {
+                 TFeatureVectPointList& l = PathOf(f);
+                 const auto count = static_cast<int32_t>(
+                     std::lround(f.Control<controls::NumPanelModel>("EdiBowLineCount").GetWert_SI()));
+                 const int32_t first = SelectedLine(l);
+                 l.MakeBow(count, first);
+                 LinesChanged(f, first + count - 1);
+             }).EnabledIf({}, alone))
+        .Add(Check("CbBowWithAngle", "Preserve angle", flag(&TFeatureVectPointList::FBowWithAngle,
+                                                            &TFeatureVectPointList::SetBowWithAngle)))
+        .Add(Label("LSeitenteil", "========== Side Part and Base Plate (no influence on simulation) ============"))
+        .Add(Vect("VpPartKante", "Pos edge", 0, offset(&TFeatureVectPointList::FLineToKante, &TFeatureVectPointList::SetLineToKante))
+                 .EnabledIf({"CbSidePart", "CbBasePart"}, edgeUsed))
+        .Add(Check("CbKanteXY", "XY", flag(&TFeatureVectPointList::FKanteXY, &TFeatureVectPointList::SetKanteXY))
+                 .EnabledIf({"CbSidePart", "CbBasePart"}, edgeUsed))
+        .Add(Check("CbSidePart", "Side part",
+                   flag(&TFeatureVectPointList::FHatSeitenTeil, &TFeatureVectPointList::SetHatSeitenTeil)))
+        .Add(Vect("VpSidePart", "Size side part", 0,
+                  offset(&TFeatureVectPointList::FKanteToSeite, &TFeatureVectPointList::SetKanteToSeite))
+                 .EnabledIf({"CbSidePart"}, ticked("CbSidePart")))
+        .Add(Check("CbBasePart", "Base plate",
+                   flag(&TFeatureVectPointList::FHatBodenTeil, &TFeatureVectPointList::SetHatBodenTeil)))
+        .Add(Vect("VpBasePart", "Size base plate", 0,
+                  offset(&TFeatureVectPointList::FKanteToBoden, &TFeatureVectPointList::SetKanteToBoden))
+                 .EnabledIf({"CbBasePart"}, ticked("CbBasePart")));
+}
+
 // ---- dyn mover -----------------------------------------------------------------------------------
 
 TFeatureBuendig& MoverBuendig(const TElDynMover& m) { return *m.FBuendig; }
@@ -70,16 +258,7 @@ TFormDecl MakeDynMoverForm() {
         .Add(Signal("ValPWinkelZ", 3))
         .Add(Num("EdScale", "Skalierung (rad / digit)", Bind(&TElDynMover::FScale_SI, &TElDynMover::SetScale_SI))
                  .Range(-1, 1));
-    d.Page("TbLinien", "Linien")
-        .Add(Label("LSeitenteil", "========== Side Part and Base Plate (no influence on simulation) ============"))
-        .Add(Check("CbSeitenTeil", "Side Part",
-                   BindFn<TElDynMover>([](const TElDynMover& m) { return m.FMultiLine->GetHatSeitenTeil(); },
-                                       [](TElDynMover& m, bool v) { m.FMultiLine->FVectPoints->SetHatSeitenTeil(v); })))
-        .Add(Check("CbBodenTeil", "Base Plate",
-                   BindFn<TElDynMover>([](const TElDynMover& m) { return m.FMultiLine->GetHatBodenTeil(); },
-                                       [](TElDynMover& m, bool v) { m.FMultiLine->FVectPoints->SetHatBodenTeil(v); })))
-        .Add(Live<TElDynMover>("LpLaenge", "Length", usWaySet,
-                               [](const TElDynMover& m) { return m.FMultiLine->MultiLineLength_SI(); }));
+    AddPathPanel(d);
     d.Page("TbMisc", "Misc")
         .Add(LiveElem<TElDynMover>("EpDynAmAnfang", "Dyn at entry",
                                    [](const TElDynMover& m) -> const TModul* { return m.FDynAtFirstPoint; }))

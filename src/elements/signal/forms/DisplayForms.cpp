@@ -193,6 +193,11 @@ TFormDecl MakeDigiAnzForm() {
         .Add(Num("NpDigits", "Stellen", Bind(&TElDigiAnz::FDigits, &TElDigiAnz::SetDigits)).Range(1, 32))
         .Add(Num("NpNachKomma", "Nachkomma", Bind(&TElDigiAnz::FNachKomma, &TElDigiAnz::SetNachKomma)).Range(0, 6));
     d.Hide("StatImageTypePanel").Hide("BApplyImageType");
+    // The display may show a signal of its father in any of its formats.
+    AddVaterIntfPanel(d, 0,
+                      {atBit, atUByte, atSByte, atMByte, atHByte, atUWord, atSWord, atMWord, atHWord, atCWord, atUDWord,
+                       atSDWord, atHDWord, atCDWord, atSingle, atReal},
+                      "IpDigi");
     return d;
 }
 

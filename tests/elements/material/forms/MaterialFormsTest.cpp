@@ -14,7 +14,10 @@
 #include "../MaterialFixture.h"
 #include "controls/FBandRichtung.h"
 #include "controls/IntfPanel.h"
+#include "controls/SmallControls.h"
+#include "controls/StringGrid.h"
 #include "controls/ValuePanels.h"
+#include "controls/VectPanels.h"
 #include "drives/AntrGelenk.h"
 #include "drives/AntriebClassList.h"
 #include "controls/forms/FormControls.h"
@@ -810,6 +813,80 @@ TEST_F(MaterialFormsTest, ChangerFormsTakeTheirSettings) {
     }
     EXPECT_EQ(t->FDivZ, 4);
     EXPECT_TRUE(t->FExplosion);
+}
+
+// The mover's path is edited line by line on "Linien": the list chooses the line that its
+// pictures mark, the name and the vector are that line's, the line operations keep a last
+// line, and the mark goes when the form closes.
+TEST_F(MaterialFormsTest, TheMoverFormEditsItsPathLineByLine) {
+    auto* m = Place<TElDynMover>("Mover");
+    TFeatureVectPointList& path = *m->FMultiLine->FVectPoints;
+    ASSERT_EQ(path.Count(), 3) << "a new mover's path has two lines";
+    TModul& form = Open({m});
+    TFormModel& f = Form(form);
+    const size_t list = *f.IndexOf("ListBoxLines");
+    auto rows = [&] { return korvex::forms::GridRows(f.Control<TavuStringGridModel>("ListBoxLines")); };
+    auto name = [&] { return f.Control<StringPanelModel>("EdName").Text(); };
+    f.PageShown("TbLinien");
+    EXPECT_EQ(rows(), (korvex::forms::TGridRows{{"0", "Line 1"}, {"1", "Line 2"}}));
+    EXPECT_EQ(m->VisMarkedPolyLine(), 1) << "the panel shown marks its selected line";
+    EXPECT_EQ(name(), "Line 1");
+    f.RowEntered(list, 1);
+    EXPECT_EQ(m->VisMarkedPolyLine(), 2);
+    EXPECT_EQ(name(), "Line 2");
+    TVect v{};
+    f.Control<ComVectPanelModel>("VpRelativ").GetData_my(v);
+    EXPECT_EQ(v, path.GetPoint(2)->FRelVect);
+
+    // A typed name renames the selected line in the list.
+    f.Control<StringPanelModel>("EdName").SetText("Auslauf");
+    f.UserChanged(*f.IndexOf("EdName"));
+    EXPECT_EQ(path.GetPoint(2)->FOneName, "Auslauf");
+    EXPECT_EQ(rows()[1][1], "Auslauf");
+
+    // A typed vector moves the line's end: the path's length follows.
+    const double before = path.OverAllLength_SI();
+    f.Control<ComVectPanelModel>("VpRelativ").SetData_my({0, 900000, 0});
+    f.UserChanged(*f.IndexOf("VpRelativ"));
+    EXPECT_EQ(path.GetPoint(2)->FRelVect, (TVect{0, 900000, 0}));
+    EXPECT_GT(path.OverAllLength_SI(), before);
+
+    // Divide halves the selected line and selects the second half; "<-" goes back.
+    f.Click(*f.IndexOf("BDivide"));
+    ASSERT_EQ(path.Count(), 4);
+    EXPECT_EQ(path.GetPoint(2)->FRelVect, (TVect{0, 450000, 0}));
+    EXPECT_EQ(m->VisMarkedPolyLine(), 3);
+    EXPECT_EQ(rows().size(), 3u);
+    f.Click(*f.IndexOf("BPrev"));
+    EXPECT_EQ(m->VisMarkedPolyLine(), 2);
+    f.Click(*f.IndexOf("BPrev"));
+    f.Click(*f.IndexOf("BPrev"));
+    EXPECT_EQ(m->VisMarkedPolyLine(), 1) << "the first line stays selected";
+
+    // Delete removes lines down to the last one, which stays.
+    for (int i = 0; i < 4; ++i) f.Click(*f.IndexOf("BDelete"));
+    EXPECT_EQ(path.Count(), 2);
+    EXPECT_EQ(rows().size(), 1u);
+
+    form.EdiModulCancel();
+    EXPECT_EQ(m->VisMarkedPolyLine(), -1) << "no line stays marked after the form";
+}
+
+// In a multi-selection the lines are not edited; the side-part settings still reach both.
+TEST_F(MaterialFormsTest, SeveralMoversShareTheirSidePartButNotTheirLines) {
+    auto* a = Place<TElDynMover>("A");
+    auto* b = Place<TElDynMover>("B", {0, 600000, 0});
+    TModul& form = Open({a, b});
+    TFormModel& f = Form(form);
+    for (const char* c : {"ListBoxLines", "VpRelativ", "EdName", "BDivide", "BDelete", "BMakeBow"})
+        EXPECT_FALSE(Enabled(f, c)) << c;
+    EXPECT_FALSE(Enabled(f, "VpSidePart")) << "only with a side part";
+    Tick(f, "CbSidePart", true);
+    EXPECT_TRUE(Enabled(f, "VpSidePart"));
+    EXPECT_TRUE(Enabled(f, "VpPartKante"));
+    form.EdiModulOk();
+    EXPECT_TRUE(a->FMultiLine->GetHatSeitenTeil());
+    EXPECT_TRUE(b->FMultiLine->GetHatSeitenTeil());
 }
 
 TEST_F(MaterialFormsTest, TheRiderTrackFormsCancelPutsThePointsBackAndTheTransitionNamesItsTrack) {

@@ -34,6 +34,28 @@ TEST_F(DisplayFormsTest, AFloatFormatProposesTwoDecimalsOnlyWhereThereWereNone) 
     }
 }
 
+// The display takes over a signal of its father in any format it shows: a double word of a
+// father display, not only bits and words.
+TEST_F(DisplayFormsTest, TheDisplayTakesOverADoubleWordOfItsFather) {
+    auto* father = Make<TElDigiAnz>("Vater");
+    father->SetAmorphType(atSDWord);
+    korvex::test::Bind(father->IntfDigi(), "MD 20");
+    auto* child = Make<TElDigiAnz>("Sohn");
+    {
+        TUnDoBlockScope quiet;
+        child->EdiChangeVater(father);
+    }
+    TModul& m = Open({child});
+    TFormModel& f = Form(m);
+    auto& combo = f.Control<ComboIntfInfosModel>("ComboVaterIntfs");
+    ASSERT_EQ(combo.Items().size(), 1u);
+    EXPECT_EQ(combo.GetSelected(), father->IntfDigi());
+    f.Click(*f.IndexOf("BVaterInterfaceUebernehmen"));
+    EXPECT_EQ(f.Control<IntfPanelModel>("IpDigi").EdSym.Text, father->IntfDigi()->ArguText());
+    EXPECT_NE(father->IntfDigi()->ArguText().find("MD"), std::string::npos);
+    m.EdiModulCancel();
+}
+
 // The string display's name field proposes its signal's address (blanks as "_") and symbol.
 TEST_F(DisplayFormsTest, TheStringDisplaysNameFieldProposesAddressAndSymbol) {
     auto* s = Make<TElString>("S");
