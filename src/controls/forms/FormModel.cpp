@@ -257,8 +257,11 @@ void TFormModel::Fill(const std::vector<TModul*>& others) {
             continue;
         }
         RunStep(c, b.SetData, *FFirst, true);
-        if (c.Decl->Kind == TControlKind::Signal && !c.Caption.empty())
-            if (auto* p = dynamic_cast<controls::IntfPanelModel*>(c.Model)) p->SetIntfName(c.Caption);
+        if (auto* p = dynamic_cast<controls::IntfPanelModel*>(c.Model); p && c.Decl->Kind == TControlKind::Signal) {
+            if (!c.Caption.empty()) p->SetIntfName(c.Caption);
+            // Bound, a used signal's value takes the units as well.
+            if (p->FOwnerPanel && c.Decl->UnitSet != usNone) p->FOwnerPanel->SetUnitsSetType(c.Decl->UnitSet);
+        }
         for (TModul* o : others)
             if (o != FFirst && b.Accepts(*o)) RunStep(c, b.SetDummy, *o, false);
     }

@@ -718,7 +718,12 @@ TEST_F(DriveFormsTest, TheRotaryServoOffersRelativeOnlyOnTheCoolingStarTurner) {
 // The drive roll's speeds from the PLC: speed per digit and the PLC value at speed 0.
 TEST_F(DriveFormsTest, TheDriveRollsSpeedSignalsTakeThePlcValueAtSpeedZero) {
     auto& d = dynamic_cast<TAntrSpeedDriveRoll&>(DriveOf("TAntrSpeedDriveRoll"));
+    {
+        TUnDoBlockScope quiet;
+        d.IntfSlow->SetUsed(true);
+    }
     Open(d);
+    EXPECT_EQ(Ctl<IntfPanelModel>(d, "IpSlow").FCpValue->UnitsSetType(), usSpeedSet) << "a used speed's value";
     struct Case {
         const char* panel;
         TIntfInfo* signal;
