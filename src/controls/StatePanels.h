@@ -24,6 +24,7 @@ public:
         for (TAmorphType t : types) FBits |= Bit(t);
     }
     constexpr bool Contains(uint32_t ordinal) const noexcept { return ordinal < 32 && (FBits & (1u << ordinal)) != 0; }
+    constexpr void Include(TAmorphType t) noexcept { FBits |= Bit(t); }
     constexpr bool operator==(const TAmorphTypeSet&) const noexcept = default;
 
 private:

@@ -84,6 +84,14 @@ void TAntrGelenk::ForgetFreed(TModul* freed) {
 
 std::string TAntrGelenk::VisGetHint() const { return ElGelenk2 ? ElGelenk2->GetElName() : std::string(); }
 
+void TAntrGelenk::SetGelenk(TEl* joint) {
+    if (joint == ElGelenk2) return;
+    RecordEdit(*this, TAtomRef(joint), TAtomRef(ElGelenk2), KORVEX_UNDO_SETTER(TAntrGelenk, SetGelenkRef));
+    ElGelenk2 = joint;
+}
+
+void TAntrGelenk::SetGelenkRef(const TAtomRef& joint) { SetGelenk(dynamic_cast<TEl*>(joint.Resolve())); }
+
 void TAntrGelenk::SetUebersetzung(double v) {
     SetWithUnDo(*this, FUebersetzung, v, KORVEX_UNDO_SETTER(TAntrGelenk, SetUebersetzung));
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "drives/AntrBase.h"
+#include "plant/AtomRef.h"
 
 class TAntrGelenk : public TAntrBase {
 public:
@@ -31,7 +32,9 @@ public:
     void ForgetFreed(TModul* freed) override;
     std::string VisGetHint() const;
     void SetUebersetzung(double v);
-    void SetGelenk(TEl* joint) { ElGelenk2 = joint; }
+    // The joint followed, with an undo step that holds it by its atom id.
+    void SetGelenk(TEl* joint);
+    void SetGelenkRef(const TAtomRef& joint);
 
 private:
     double JointAngle() const;

@@ -352,6 +352,15 @@ void TModul::SetEdiModulKom(const std::vector<std::string>& lines) {
     SetWithUnDo(*this, FEdiModulKom, lines, KORVEX_UNDO_SETTER(TModul, SetEdiModulKom));
 }
 
+void TModul::SetEdiCPU(TModul* cpu) {
+    TModul* old = GetCPU();
+    if (cpu == old) return;
+    RecordEdit(*this, TAtomRef(cpu), TAtomRef(old), KORVEX_UNDO_SETTER(TModul, SetEdiCPURef));
+    SetCPU(cpu);
+}
+
+void TModul::SetEdiCPURef(const TAtomRef& cpu) { SetEdiCPU(cpu.Resolve()); }
+
 std::shared_ptr<TLocation> TModul::MyLocation() { return std::make_shared<TLocationModul>(this); }
 
 std::string TModul::Debug_Name() const { return ZStreamName() + " '" + FElName + "'"; }

@@ -17,6 +17,7 @@
 #include "core/ZStream.h"
 #include "plant/ElTypes.h"
 
+class TAtomRef;
 class TLocation;
 class TPlantListBase;
 class TElemList;
@@ -105,6 +106,9 @@ public:
     // ---- CPU binding: nil is the main CPU; an element can be its own CPU ----
     virtual TModul* GetCPU() const { return FCPU; }
     virtual void SetCPU(TModul* cpu) { FCPU = cpu; }
+    // The CPU chosen in a form: an undo step holding the CPU by its atom id (a CPU element
+    // deleted and brought back is found again), then SetCPU.
+    void SetEdiCPU(TModul* cpu);
     // The declaration block of the object's script.
     virtual TScriptDeklaB* GetSimDekla() const;
     virtual TScriptDeklaB* NeedSimDekla(const std::string& name, const std::string& type);
@@ -257,6 +261,7 @@ protected:
 
 private:
     TModul* FCPU = nullptr;
+    void SetEdiCPURef(const TAtomRef& cpu);
     TUnDoEditColl* FUnDoEditColl = nullptr;
     std::unique_ptr<TUnDoEditColl> FOwnUnDoEditColl;  // the collecting step opened here
     std::vector<TPlantListBase*> FLists;              // global lists joined

@@ -63,6 +63,13 @@ TIntfInfo* SignalOf(const TModul& m, int32_t i) { return dynamic_cast<TIntfInfo*
 // of the form's object (the group's stand-in copies the first object's signals), a further
 // object whose address or format differs leaves the panel empty, and saving hands the copy
 // to each object through its own undoable signal setters.
+bool ShownAsValue(const TIntfInfo& s) {
+    switch (s.AmorphType()) {
+        case atNone: case atBit: case atANY: case atASCII: case atString: case atS7String: return false;
+        default: return true;
+    }
+}
+
 TControlDecl Signal(std::string name, int32_t index, std::string caption) {
     TControlDecl d = Decl(TControlKind::Signal, std::move(name), std::move(caption));
     d.SignalIndex = index;

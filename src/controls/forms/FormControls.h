@@ -484,6 +484,18 @@ TControlDecl LiveElem(std::string name, std::string caption, std::function<const
     return d;
 }
 
+// The live operating mode of a servo drive (a mode byte of the first object).
+template <class T>
+TControlDecl ServoMode(std::string name, std::function<const uint8_t*(const T&)> mode) {
+    TControlDecl d = Decl(TControlKind::ServoMode, std::move(name), "");
+    d.RunEnabled = true;
+    d.RegisterLive = [mode](controls::ControlModel& c, TModul& m) {
+        const T* o = dynamic_cast<const T*>(&m);
+        if (o) dynamic_cast<controls::ServoModePanelModel&>(c).RegisterMonitor(mode(*o), &EditedIntfsList());
+    };
+    return d;
+}
+
 template <class T>
 TControlDecl LiveBool(std::string name, std::string captionTrue, std::string captionFalse,
                       std::function<bool(const T&)> get) {
@@ -642,6 +654,9 @@ TControlDecl IntfChoice(std::string name, std::string caption, std::function<con
 
 // One signal of the object, by its index; the caption replaces the signal's own when set.
 TControlDecl Signal(std::string name, int32_t index, std::string caption = {});
+// Whether a Signal control shows the signal in a value panel (format, scale, live or fixed
+// value); bits, blocks and texts stand alone.
+bool ShownAsValue(const TIntfInfo& s);
 // The units of the value panel that shows the Signal control `name` (its scale in `units`,
 // its value in the same units without the digit); nothing where the signal has no value
 // panel.

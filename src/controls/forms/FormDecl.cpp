@@ -12,7 +12,7 @@ const char* ControlKindName(TControlKind k) {
                                         "Vect",  "ImageType", "Filter", "Anker",  "Direction", "Colour", "Choice",
                                         "Text",  "Live",     "LiveBool", "Matrix", "Signal", "Signals", "Button",
                                         "Label", "Grid",     "IntfChoice", "TypCombo", "TrackBar", "SimShape", "HexView", "LiveElem",
-                                        "Kontakte", "Pictures"};
+                                        "Kontakte", "Pictures", "ServoMode"};
     const auto i = static_cast<size_t>(k);
     return i < std::size(names) ? names[i] : "?";
 }
@@ -120,7 +120,7 @@ std::vector<std::string> ValidateDecl(const TFormDecl& decl, const TModul& objec
                                   c.Kind != TControlKind::Signals && c.Kind != TControlKind::Live &&
                                   c.Kind != TControlKind::LiveBool && c.Kind != TControlKind::Matrix &&
                                   c.Kind != TControlKind::TrackBar && c.Kind != TControlKind::HexView &&
-                                  c.Kind != TControlKind::LiveElem;
+                                  c.Kind != TControlKind::LiveElem && c.Kind != TControlKind::ServoMode;
         if (c.Kind == TControlKind::TrackBar) {
             const TControlDecl* panel = decl.Find(c.CoupledTo);
             if (!panel || panel->Kind != TControlKind::Com || !panel->Hotspot)
@@ -135,7 +135,8 @@ std::vector<std::string> ValidateDecl(const TFormDecl& decl, const TModul& objec
                 out.push_back(ctl + " binds " + c.Binding.Class.name() + ", which " + object.ZStreamName() + " is not");
         }
         const bool live = c.Kind == TControlKind::Live || c.Kind == TControlKind::LiveBool || c.Kind == TControlKind::Matrix ||
-                          c.Kind == TControlKind::HexView || c.Kind == TControlKind::LiveElem;
+                          c.Kind == TControlKind::HexView || c.Kind == TControlKind::LiveElem ||
+                          c.Kind == TControlKind::ServoMode;
         if (live && !c.RegisterLive) out.push_back(ctl + " has no live source");
         if (c.Kind == TControlKind::Button && !c.OnClick) out.push_back(ctl + " does nothing when clicked");
         if (c.Kind == TControlKind::Signal && (c.SignalIndex < 0 || c.SignalIndex >= object.FIntfInfos.Count()))

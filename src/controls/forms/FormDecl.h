@@ -59,6 +59,7 @@ enum class TControlKind : uint8_t {
     LiveElem,   // ElemPanelModel: the live name of the element a reference points to
     Kontakte,   // PanelKontakteModel: the contact table of a multi-position switch
     Pictures,   // PictureZweiModel: the element's "on" and "off" pictures
+    ServoMode,  // ServoModePanelModel: the live operating mode of a servo drive
 };
 
 const char* ControlKindName(TControlKind k);
@@ -112,7 +113,13 @@ struct TControlDecl {
     int32_t SignalIndex = -1;
     int32_t VectKind = 0;  // Vect: 0 plain, 1 position, 2 size
     std::vector<TItem> Items;
-    std::vector<int32_t> Allowed;  // allowed ordinals / directions / image types; empty: all
+    // Allowed ordinals / directions / image types, or the value formats a Signal control's
+    // format group offers; empty: all.
+    std::vector<int32_t> Allowed;
+    std::string Hint;  // the text shown when the pointer rests on the control
+    // Signal controls: the name of the field of the PLC value that stands for the SI value 0;
+    // empty: the value panel has no such field.
+    std::string PlcOffset;
     bool Hidden = false;
     bool RunEnabled = false;  // stays usable while the plant runs
     bool Lamp = false;        // Check: shown as an indicator lamp, not a box to click
@@ -153,6 +160,9 @@ struct TControlDecl {
     // The check of a control's content when the form is confirmed: the message of what is
     // wrong (the form stays open at the control), empty when the content is sound.
     std::function<std::string(const controls::ControlModel&)> Validator;
+    // Signal controls: the user ended an edit of the signal's value (its value display, or the
+    // fixed value of a value panel); `si` is the value in SI units.
+    std::function<void(TFormState&, double si)> OnValueEdited;
     // The live source of Live, LiveBool and Matrix controls, bound to the first object.
     std::function<void(controls::ControlModel&, TModul&)> RegisterLive;
     TBinding Binding;
@@ -180,6 +190,26 @@ struct TControlDecl {
     }
     TControlDecl& AllowedValues(std::vector<int32_t> values) {
         Allowed = std::move(values);
+        return *this;
+    }
+    // Signal controls: the value formats offered (the signal's value panel greys the others).
+    TControlDecl& Formats(std::vector<int32_t> formats) { return AllowedValues(std::move(formats)); }
+    // Signal controls: the units of the value (the scale is in these units per digit).
+    TControlDecl& InUnits(TUnitSetType units) {
+        UnitSet = units;
+        return *this;
+    }
+    // Signal controls: the value panel has the field of the PLC value at the SI value 0.
+    TControlDecl& WithPlcOffset(std::string name) {
+        PlcOffset = std::move(name);
+        return *this;
+    }
+    TControlDecl& WithHint(std::string hint) {
+        Hint = std::move(hint);
+        return *this;
+    }
+    TControlDecl& WhenValueEdited(std::function<void(TFormState&, double si)> fn) {
+        OnValueEdited = std::move(fn);
         return *this;
     }
     TControlDecl& Hide(bool hidden = true) {
@@ -262,6 +292,9 @@ public:
     // OK stays usable while the plant runs; a form whose object takes nothing while it runs
     // disables it then, so that nothing pretends to have been applied.
     bool OkWhileRunning = true;
+    // Runs for every object the form was taken into, after its controls (what a take does
+    // beyond the controls' setters).
+    std::function<void(TFormState&, TModul&)> OnTaken;
 
     // ---- building ----
     // Adds the page (or makes an existing one current); later controls go on it.

@@ -43,6 +43,7 @@ std::vector<TModul*> TFormModel::Selection() const {
 }
 
 void TFormModel::Build() {
+    FFactory.BeginBuild(FFormObject);
     // Signals that a Signal control of the declaration shows are not shown again.
     std::vector<bool> claimed(static_cast<size_t>(std::max(0, FFormObject.FIntfInfos.Count())), false);
     for (const TControlDecl& d : FDecl.Controls)
@@ -143,6 +144,19 @@ void TFormModel::Configure(TFormControl& c) {
         for (int32_t v : d.Allowed) s.Include(static_cast<uint32_t>(v));
         it->SetAllowedImageTypes(s);
     }
+    if (auto* p = dynamic_cast<IntfPanelModel*>(m); p && d.Kind == TControlKind::Signal) {
+        // The value panel of a value signal: its units and the formats it offers.
+        TAmorphTypeSet formats;
+        for (int32_t v : d.Allowed)
+            if (v >= 0 && v < 32) formats.Include(static_cast<TAmorphType>(v));
+        if (!d.Allowed.empty()) p->FAllowedAmorphTypes = formats;
+        if (ValuePanelModel* vp = p->FOwnerPanel) {
+            if (auto* o = dynamic_cast<ValuePanelSpsOffsetModel*>(vp); o && !d.PlcOffset.empty())
+                o->Offset().SetPanelName(d.PlcOffset);
+            if (d.UnitSet != usNone) vp->SetUnitsSetType(d.UnitSet);
+            if (!d.Allowed.empty()) vp->SetAllowedAmorphs(formats);
+        }
+    }
     if (auto* t = dynamic_cast<TextLabelModel*>(m)) t->Caption = c.Caption;
     if (auto* t = dynamic_cast<TypComboBoxModel*>(m)) t->SetPanelName(c.Caption);
     if (auto* v = dynamic_cast<ComVectPanelModel*>(m)) v->SetPanelName(c.Caption);
@@ -195,6 +209,26 @@ void TFormModel::Hook(size_t index) {
                 if (before) before();
                 changed();
             };
+            if (!FControls[index].Decl->OnValueEdited) break;
+            // A value the user typed: into the value display, or as the fixed value of an unused
+            // signal into its value panel's field.
+            auto edited = [this, index](double si) {
+                if (std::isnan(si)) return;
+                try {
+                    FControls[index].Decl->OnValueEdited(*this, si);
+                } catch (const std::exception& e) {
+                    FFactory.ShowError(e.what());
+                }
+            };
+            panel.OnEndEdithVal = [edited, &panel, before = panel.OnEndEdithVal] {
+                if (before) before();
+                edited(panel.ScaledValue_SI());
+            };
+            if (ComPanelModel* fixed = panel.FCpValue)
+                fixed->OnUserChange = [edited, fixed, before = fixed->OnUserChange] {
+                    if (before) before();
+                    edited(fixed->GetWert_SI());
+                };
             break;
         }
         default: break;
@@ -231,8 +265,11 @@ void TFormModel::Fill(const std::vector<TModul*>& others) {
             continue;
         }
         RunStep(c, b.SetData, *FFirst, true);
-        if (c.Decl->Kind == TControlKind::Signal && !c.Caption.empty())
-            if (auto* p = dynamic_cast<controls::IntfPanelModel*>(c.Model)) p->SetIntfName(c.Caption);
+        if (auto* p = dynamic_cast<controls::IntfPanelModel*>(c.Model); p && c.Decl->Kind == TControlKind::Signal) {
+            if (!c.Caption.empty()) p->SetIntfName(c.Caption);
+            // Bound, a used signal's value takes the units as well.
+            if (p->FOwnerPanel && c.Decl->UnitSet != usNone) p->FOwnerPanel->SetUnitsSetType(c.Decl->UnitSet);
+        }
         for (TModul* o : others)
             if (o != FFirst && b.Accepts(*o)) RunStep(c, b.SetDummy, *o, false);
     }
@@ -260,6 +297,12 @@ void TFormModel::SetDummyData() { Fill(Selection()); }
 void TFormModel::GetData() {
     for (TFormControl& c : FControls)
         if (Taken(c)) c.Decl->Binding.GetData(*c.Model, *FFirst, c.Ctx);
+    if (!FGroup) RunTaken(*FFirst);
+}
+
+void TFormModel::RunTaken(TModul& object) {
+    // A take of some controls only is no take of the form.
+    if (FDecl.OnTaken && FOnly.empty()) FDecl.OnTaken(*this, object);
 }
 
 namespace {
@@ -287,9 +330,11 @@ void TFormModel::GetDummyData() {
     // The first object's save reads the controls (a multi-selection writes nothing there),
     // then every selected object takes what is not mixed.
     GetData();
-    for (TModul* o : TakeOrder(Selection()))
+    for (TModul* o : TakeOrder(Selection())) {
         for (TFormControl& c : FControls)
             if (Taken(c) && c.Decl->Binding.Accepts(*o)) c.Decl->Binding.GetDummy(*c.Model, *o, c.Ctx);
+        RunTaken(*o);
+    }
 }
 
 bool TFormModel::CloseQuery(std::string& message, size_t& index) {
@@ -582,9 +627,27 @@ controls::ControlModel* THeadlessControlFactory::Make(const TControlDecl& decl, 
         case TControlKind::Matrix: m = std::make_unique<MatrixPanelModel>(); break;
         case TControlKind::HexView: m = std::make_unique<HexViewModel>(); break;
         case TControlKind::LiveElem: m = std::make_unique<ElemPanelModel>(); break;
+        case TControlKind::ServoMode: m = std::make_unique<ServoModePanelModel>(); break;
         case TControlKind::Kontakte: m = std::make_unique<PanelKontakteModel>(); break;
         case TControlKind::Pictures: m = std::make_unique<PictureZweiModel>(); break;
-        case TControlKind::Signal: m = std::make_unique<IntfPanelModel>(); break;
+        case TControlKind::Signal: {
+            // A value signal stands in a value panel of one signal, as in the window.
+            const auto* s = FObject ? dynamic_cast<const TIntfInfo*>(FObject->GetIntfInfo(decl.SignalIndex)) : nullptr;
+            if (s && ShownAsValue(*s)) {
+                std::unique_ptr<ValuePanelModel> vp;
+                if (decl.PlcOffset.empty())
+                    vp = std::make_unique<ValuePanelModel>();
+                else
+                    vp = std::make_unique<ValuePanelSpsOffsetModel>();
+                vp->SetUnitsSetType(usZahlDigitSet);
+                vp->SetIntfCount(1);
+                IntfPanelModel* panel = vp->GetIntfPanel(0);
+                FOwned.push_back(std::move(vp));
+                return panel;
+            }
+            m = std::make_unique<IntfPanelModel>();
+            break;
+        }
         case TControlKind::IntfChoice: m = std::make_unique<ComboIntfInfosModel>(); break;
         case TControlKind::Grid: m = std::make_unique<TavuStringGridModel>(static_cast<int32_t>(std::max<size_t>(1, decl.Items.size())), 2); break;
         case TControlKind::TypCombo: m = std::make_unique<TypComboBoxModel>(); break;

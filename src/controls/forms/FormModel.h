@@ -77,6 +77,8 @@ public:
     // The model of a control (owned by the factory or its widget tree), or nullptr for
     // kinds that have none (buttons and labels of a headless form).
     virtual controls::ControlModel* Make(const TControlDecl& decl, size_t index) = 0;
+    // The object the controls about to be made are for (before the first Make).
+    virtual void BeginBuild(TModul& /*formObject*/) {}
     // Caption, visibility or enabled state of a control changed.
     virtual void ControlChanged(size_t /*index*/, const TFormControl& /*c*/) {}
     virtual void FocusControl(size_t /*index*/, const TFormControl& /*c*/) {}
@@ -160,6 +162,7 @@ private:
     void RunStep(TFormControl& c, const TBinding::Step& step, TModul& target, bool loading);
     void Changed(size_t index);
     bool Taken(const TFormControl& c) const;
+    void RunTaken(TModul& object);
     std::vector<TModul*> Selection() const;
 
     const TFormDecl& FDecl;
@@ -181,6 +184,7 @@ public:
     THeadlessControlFactory();
     ~THeadlessControlFactory() override;
     controls::ControlModel* Make(const TControlDecl& decl, size_t index) override;
+    void BeginBuild(TModul& formObject) override { FObject = &formObject; }
     void FocusControl(size_t index, const TFormControl& c) override;
     void ShowPage(const std::string& page) override { CurrentPage = page; }
     void ShowError(const std::string& text) override { Errors.push_back(text); }
@@ -193,6 +197,7 @@ public:
     std::string CurrentPage;  // the page in front: the last one shown or focused
 
 private:
+    TModul* FObject = nullptr;
     std::vector<std::unique_ptr<controls::ControlModel>> FOwned;
 };
 

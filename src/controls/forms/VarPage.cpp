@@ -7,7 +7,10 @@
 #include "controls/forms/FormModel.h"
 #include "macros/scripts/ScriptDeklaB.h"
 #include "macros/scripts/VarPanelModel.h"
+#include "plant/El.h"
+#include "plant/ElemList.h"
 #include "plant/Modul.h"
+#include "plant/PlantLists.h"
 
 namespace korvex::forms {
 
@@ -51,11 +54,19 @@ void RowCommand(TFormState& f, void (TVarPanelModel::*command)(int32_t)) {
 }  // namespace
 
 void AddVarPage(TFormDecl& d, TScriptOwner owner) {
-    d.Page("TbVar", "VAR").Add(Text<TModul>("LLCpu", "CPU", [owner](const TModul& m) {
-        TModul* el = owner(const_cast<TModul&>(m));
-        const TModul* cpu = el ? el->GetCPU() : nullptr;
-        return cpu ? cpu->GetElName() : std::string("-- empty --");
-    }));
+    // The CPU that runs the script: the main CPU or one of the plant's external-CPU elements.
+    d.Page("TbVar", "VAR").Add(Choice<TModul>(
+        "ComboCpu", "CPU",
+        [](const TModul&) {
+            std::vector<controls::ElemChoiceModel::Item> items{{"=== Haupt CPU ===", nullptr}};
+            const TElemList& cpus = PlantLists().CpuElementList;
+            for (int32_t i = 0; i < cpus.Count(); ++i)
+                if (TEl* el = cpus.GetElement(i)) items.push_back({el->GetElName(), el});
+            return items;
+        },
+        // A drive's CPU is its element's (the drive hands it on), the step is the form's.
+        BindFn<TModul>([](const TModul& m) -> TModul* { return m.GetCPU(); },
+                       [](TModul& m, TModul* cpu) { m.SetEdiCPU(cpu); })));
     d.Add(Grid("VarPanel", Titles,
                BindFn<TModul>(
                    [owner](const TModul& m) {

@@ -409,6 +409,23 @@ void RampPageLogic(TFormState& f) {
     if (auto* p = dynamic_cast<IntfPanelModel*>(f.Model(antr::RampeSignalStop))) p->SetUseButtonVisible(!follows);
 }
 
+TControlDecl RampeSignal(const char* name, int32_t index, std::string caption) {
+    const bool start = std::string(name) == antr::RampeSignalStart;
+    return Signal(name, index, std::move(caption)).WhenValueEdited([start](TFormState& f, double v) {
+        auto* kind = dynamic_cast<ComRadioGroupModel*>(f.Model(antr::RampWahl));
+        TRampePanel panel(f, start ? antr::StartRampe : antr::StopRampe);
+        if (!kind || !panel.Present() || kind->GetData() > rwWay || std::isnan(panel.V())) return;
+        // The ramp's own rule turns the time, way or acceleration into an acceleration.
+        TRampe r;
+        r.SetVmax_SI(panel.V());
+        r.FRampWahl = static_cast<TRampWahl>(kind->GetData());
+        r.Set_SI(v);
+        panel.SetA(r.FA_SI);
+        panel.Refresh();
+        RampPageLogic(f);
+    });
+}
+
 void RampSpeedSourceChanged(TFormState& f, bool filling) {
     if (!filling) RampPageLogic(f);
 }

@@ -64,6 +64,9 @@ class TFormState;
 // the start panel while "Wie Start-Rampe" is ticked, each panel shows the time and way of
 // its acceleration at the speed of the form's speed source ("CpMaxSpeed" or "CpMaxVal").
 void RampPageLogic(TFormState& f);
+// The signal control of a ramp from the PLC (antr::RampeSignalStart or RampeSignalStop): a
+// value typed for it is a ramp of the kind chosen ("Vorgabe über : ") for its ramp panel.
+TControlDecl RampeSignal(const char* name, int32_t index, std::string caption);
 // The behaviour of a speed field the ramps refer to (the form's speed source).
 void RampSpeedSourceChanged(TFormState& f, bool filling);
 

@@ -27,6 +27,7 @@
 #include "drives/forms/AntrForms.h"
 #include "plant/El.h"
 #include "plant/ElGetrieben.h"
+#include "plant/ElemList.h"
 #include "plant/ModulFactory.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
@@ -52,6 +53,15 @@ TFormDecl General(const TFormDecl& from, std::string formClass) {
 }
 
 IntfPanelModel* Panel(TFormState& f, const std::string& name) { return dynamic_cast<IntfPanelModel*>(f.Model(name)); }
+
+// The drives the form edits: its own, or every selected element's.
+std::vector<TModul*> SelectedDrives(const TFormState& f) {
+    if (!f.Group()) return {&f.Object()};
+    std::vector<TModul*> out;
+    for (TEl* el : GroupEditList())
+        if (TModul* m = f.FormObject().GroupMember(el)) out.push_back(m);
+    return out;
+}
 
 // Names and use of a run-bit panel; a multi-selection shows the used panels mixed.
 void SetPanel(TFormState& f, const std::string& name, const std::string& caption, bool used) {
@@ -216,7 +226,9 @@ TFormDecl SpeedBit2Form(const TFormDecl& base) {
 TFormDecl DriveRollForm(const TFormDecl& base) {
     TFormDecl d = General(SpeedBit2Form(base), "TAntrSpeedDriveRollForm");
     d.Change("CrgMode", [](TControlDecl& c) { c.Items.push_back({"Freigabe / Rückwärts", amFreeBackW, {}}); });
-    d.Page("TbSpeed", "Speed").Add(Signal("IpSlow", 7, "Speed Slow")).Add(Signal("IpFast", 8, "Speed Fast"));
+    d.Page("TbSpeed", "Speed")
+        .Add(Signal("IpSlow", 7, "Speed Slow").InUnits(usSpeedDigitSet).WithPlcOffset("SPS-Wert bei V = 0"))
+        .Add(Signal("IpFast", 8, "Speed Fast").InUnits(usSpeedDigitSet).WithPlcOffset("SPS-Wert bei V = 0"));
     d.Page("TbAllgemein", "Allgemein");
     return d;
 }
@@ -426,8 +438,8 @@ TFormDecl SimpleFrqForm(const TFormDecl& base, std::string formClass, TUnitSetTy
         .Add(Signal("IpSpeedIst", 8))
         .Add(Signal("IpFreilauf", 9));
     d.Page("TbRampen", "Rampen")
-        .Add(Signal(antr::RampeSignalStart, 7, "Start-Rampe von der SPS"))
-        .Add(Signal(antr::RampeSignalStop, 10, "Stop-Rampe von der SPS"));
+        .Add(RampeSignal(antr::RampeSignalStart, 7, "Start-Rampe von der SPS"))
+        .Add(RampeSignal(antr::RampeSignalStop, 10, "Stop-Rampe von der SPS"));
     d.Page("TbAllgemein", "Allgemein");
     return d;
 }
@@ -498,6 +510,31 @@ void TeachRow(TFormState& f) {
     g->SetCell(1, row, text);
 }
 
+// The selection's width (0 byte, 1 word, 2 double word) and its format, bit-coded (one bit
+// per table entry) or a number.
+uint8_t SelectionWidth(TAmorphType t) {
+    switch (t) {
+        case atUByte: case atSByte: case atMByte: case atHByte: case atCByte: return 0;
+        case atUDWord: case atSDWord: case atMDWord: case atHDWord: return 2;
+        default: return 1;
+    }
+}
+
+TAmorphType SelectionFormat(uint8_t width, bool bitCoded) {
+    static constexpr TAmorphType number[] = {atUByte, atUWord, atUDWord};
+    static constexpr TAmorphType bits[] = {atMByte, atMWord, atMDWord};
+    const size_t w = std::min<size_t>(width, 2);
+    return bitCoded ? bits[w] : number[w];
+}
+
+// "Bit-codiert" clicked: the selection keeps its width in the other kind of format.
+void OfferSelectionFormat(TFormState& f) {
+    IntfPanelModel* p = Panel(f, "IpAuswahl");
+    auto* coded = dynamic_cast<ChickBoxModel*>(f.Model("CBBitCoded"));
+    if (!p || !coded || coded->State() == controls::TCheckState::Grayed) return;
+    p->SetAmorphType(SelectionFormat(SelectionWidth(p->GetAmorphType()), coded->Checked()));
+}
+
 // Between two scans: the owner element and the drive stand at 0.
 void PositionToZero(TFormState& f) {
     auto* d = dynamic_cast<TAntrBase*>(&f.Object());
@@ -550,7 +587,7 @@ TFormDecl ServoForm(const TFormDecl& base, std::string formClass, TDriveUnits u,
     d.Page("TbSpeed", "Speed")
         .Add(MaxSpeed("CpMaxVal", "V-Max", u.Speed, 0.001, vmax))
         .Add(Signal("IpMaxVal", 8, "Geschwindigkeit (dummy)"));
-    d.Page("TbRampen", "Rampen").Add(Signal(antr::RampeSignalStart, 9, "Rampe"));
+    d.Page("TbRampen", "Rampen").Add(RampeSignal(antr::RampeSignalStart, 9, "Rampe"));
     d.Change(antr::WieStart, [](TControlDecl& c) { c.EnabledIf({}, [](const TFormState&) { return false; }); });
     d.Page("TbTippen", "Tippen")
         .Add(Signal("IpTipVor", 10, "Tippen vor "))
@@ -563,8 +600,16 @@ TFormDecl ServoForm(const TFormDecl& base, std::string formClass, TDriveUnits u,
                  .EnabledIf({"RgZielauswahl"}, [](const TFormState& f) { return TableChosen(f) && !f.Group(); }))
         .Add(Button("BTeach", "Teach", TeachRow))
         .Add(Check("CBBitCoded", "Bit-codiert", Bind(&TAntrServo::FBitCoded, &TAntrServo::SetBitCoded))
-                 .EnabledIf({"RgZielauswahl"}, [](const TFormState& f) { return TableChosen(f) && !f.Group(); }))
-        .Add(Signal("IpAuswahl", 12, "Auswahl in Tabelle"));
+                 .EnabledIf({"RgZielauswahl"}, [](const TFormState& f) { return TableChosen(f) && !f.Group(); })
+                 .Behaviour([](TFormState& f, bool filling) {
+                     if (!filling) OfferSelectionFormat(f);
+                 }))
+        .Add(Signal("IpAuswahl", 12, "Auswahl in Tabelle"))
+        // The width of the selection; its panel carries the format to the signal.
+        .Add(Radio<TAntrServo, uint8_t>("FrgAuswahlFormat", "Format der Auswahl", {{"BYTE", 0, {}}, {"WORD", 1, {}}, {"DWORD", 2, {}}},
+                                        BindFn<TAntrServo>([](const TAntrServo& a) { return SelectionWidth(a.IntfAuswahl->AmorphType()); },
+                                                           [](TAntrServo&, uint8_t) {}))
+                 .EnabledIf({}, [](const TFormState&) { return false; }));
     d.Page("TbAllgemein", "Allgemein");
     return d;
 }
@@ -583,6 +628,38 @@ TFormDecl ServoGelenkForm(const TFormDecl& base) {
                                     p->SetPanelUsed(f.Control<ChickBoxModel>("CBZurEingang").Checked());
                             }))
         .AddAfter("CBZurEingang", Signal("IpZur", 13, "Zurück"));
+    // The target and the actual angle within one turn, and the turns.
+    auto servo = [](const TAntrServo& a) -> TAntrServoGelenk& {
+        return const_cast<TAntrServoGelenk&>(dynamic_cast<const TAntrServoGelenk&>(a));
+    };
+    d.AddAfter("LpIstPos", Label("LUndModulo", "(inkl. Modulo 360 Grad)"))
+        .AddAfter("LUndModulo", Live<TAntrServoGelenk>("LpSollPosMod", "Soll-Position mod 360°", usPhiSet,
+                                                      [servo](const TAntrServoGelenk& a) { return servo(a).MonitorSollPosMod_SI(); }))
+        .AddAfter("LpSollPosMod", Live<TAntrServoGelenk>("LpIstPosMod", "Ist-Position mod 360°", usPhiSet,
+                                                        [servo](const TAntrServoGelenk& a) { return servo(a).MonitorIstPosMod_SI(); }))
+        .AddAfter("LpIstPosMod", Live<TAntrServoGelenk>("LpSollUmdrehungen", "Soll-Umdrehungen", usZahlSet,
+                                                       [](const TAntrServoGelenk& a) { return double(a.MonitorSollTurns_U()); }))
+        .AddAfter("LpSollUmdrehungen", Live<TAntrServoGelenk>("LpIstUmdrehungen", "Ist-Umdrehungen", usZahlSet,
+                                                             [](const TAntrServoGelenk& a) { return double(a.MonitorIstTurns_U()); }));
+    // Relative positioning is offered for the cooling-star turner only.
+    d.Recaption("CbRelativ", "Relative Positionierung (z.Z. nur prof)").Change("CbRelativ", [](TControlDecl& c) {
+        c.Behaviour([](TFormState& f, bool filling) {
+            if (!filling) return;
+            const auto* drive = dynamic_cast<const TAntrBase*>(&f.Object());
+            f.SetShown("CbRelativ", drive && drive->OwnerEl && drive->OwnerEl->ZStreamName() == "TElKuehlSternWender");
+        });
+    });
+    // Taking a new position at once: the next target counts as new.
+    d.Change("CBSofort", [](TControlDecl& c) {
+        c.Behaviour([](TFormState& f, bool filling) {
+            if (filling) return;
+            for (TModul* m : SelectedDrives(f))
+                if (auto* a = dynamic_cast<TAntrServoGelenk*>(m); a && f.Control<ChickBoxModel>("CBSofort").Checked()) {
+                    const TSimulation::THold hold(SimGlobals().Status() == Run ? Simulation() : nullptr);
+                    a->FLastSollPos = 1.2345678;
+                }
+        });
+    });
     return d;
 }
 
@@ -615,7 +692,9 @@ void ReferenzJetzt(TFormState& f) {
 
 TFormDecl SewForm(const TFormDecl& base, std::string formClass, TDriveUnits u, TUnitSetType wayDigits) {
     TFormDecl d = General(base, std::move(formClass));
-    d.Add(Signal("IpStart", 6, "Start"))
+    d.Add(ServoMode<TAntriebSewIPos>("SmpServoMode",
+                                     [](const TAntriebSewIPos& a) { return reinterpret_cast<const uint8_t*>(&a.FAktMode); }))
+        .Add(Signal("IpStart", 6, "Start"))
         .Add(Signal("IpControlLock", 7, "Control lock"))
         .Add(Signal("IpRegler", 8, "Release fast stop"))
         .Add(Signal("IpReleaseStop", 9, "Release stop"));
@@ -628,8 +707,8 @@ TFormDecl SewForm(const TFormDecl& base, std::string formClass, TDriveUnits u, T
                                   Bind(&TAntriebSewIPos::FVRampBezug_SI, &TAntriebSewIPos::SetVRampBezug_SI))
                  .Range(0.001, 10)
                  .Behaviour(RampSpeedSourceChanged))
-        .Add(Signal(antr::RampeSignalStart, 20, "StartRampe"))
-        .Add(Signal(antr::RampeSignalStop, 21, "StopRampe"));
+        .Add(RampeSignal(antr::RampeSignalStart, 20, "StartRampe"))
+        .Add(RampeSignal(antr::RampeSignalStop, 21, "StopRampe"));
     d.Page("TbModes", "Modes")
         .Add(Signal("IpControlMode0", 11, "Controle Mode Bit 0"))
         .Add(Signal("IpControlMode1", 12, "Controle Mode Bit 1"))
@@ -653,6 +732,10 @@ TFormDecl SewForm(const TFormDecl& base, std::string formClass, TDriveUnits u, T
         .Add(Com<TAntriebSewIPos>("CpSpeedSlow", "Speed slow", u.Speed,
                                   Bind(&TAntriebSewIPos::FSpeedSlow_SI, &TAntriebSewIPos::SetSpeedSlow_SI))
                  .Range(0.001, 10))
+        .Add(Radio<TAntriebSewIPos, TRefUnit>("CrgRefUnit", "Einheit (fraglich ob so sinnvoll)",
+                                              {{"rad", ruRad, {}}, {"grad", ruGrad, {}}},
+                                              Bind(&TAntriebSewIPos::FRefUnit, &TAntriebSewIPos::SetRefUnit))
+                 .Hide())
         .Add(Button("BReferenzJetzt", "Referenziere JETZT", ReferenzJetzt).InGroup("Referenz jetzt"))
         .Add(Com<TAntriebSewIPos>("cpReferenzJetzt", "auf", u.Way,
                                   BindFn<TAntriebSewIPos>([](const TAntriebSewIPos&) { return 0.0; },

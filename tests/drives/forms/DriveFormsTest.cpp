@@ -8,6 +8,8 @@
 #include <string>
 
 #include "controls/IntfPanel.h"
+#include "controls/StatePanels.h"
+#include "controls/ValuePanels.h"
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormMask.h"
 #include "controls/forms/FormRegistry.h"
@@ -26,6 +28,7 @@
 #include "plant/AnlageGlob.h"
 #include "plant/ElGetrieben.h"
 #include "plant/ModulFactory.h"
+#include "plant/PlantLists.h"
 #include "plant/UnDo.h"
 #include "core/ScopeGuard.h"
 #include "signals/IntfInfo.h"
@@ -245,6 +248,91 @@ TEST_F(DriveFormsTest, ARampSignalInUseLocksItsPanel) {
     EXPECT_TRUE(Ctl<ComRadioGroupModel>(d, antr::RampWahl).Enabled());
     (void)f;
     d.EdiModulCancel();
+}
+
+// A ramp typed as the fixed value of an unused ramp signal is a ramp of the chosen kind for
+// its panel: a time or a way gives the acceleration at the panel's speed.
+TEST_F(DriveFormsTest, ARampTypedIntoARampSignalIsTakenByItsPanel) {
+    struct Case {
+        TRampWahl kind;
+        const char* signal;
+        const char* panel;
+        double typed;
+    };
+    const Case cases[] = {
+        {rwTime, antr::RampeSignalStart, antr::StartRampe, 2.0},
+        {rwWay, antr::RampeSignalStart, antr::StartRampe, 0.5},
+        {rwBesch, antr::RampeSignalStop, antr::StopRampe, 3.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signal + std::string(" ") + std::to_string(c.kind));
+        TAntrBase& d = DriveOf("TAntrSimpleFRQ");
+        {
+            TUnDoBlockScope quiet;
+            d.StartRampe.SetRampWahl(c.kind);
+            d.StopRampe.SetRampWahl(c.kind);
+        }
+        Open(d);
+        // The stop ramp of its own, so that its panel is not the start panel's copy.
+        Ctl<ChickBoxModel>(d, antr::WieStart).UserSetState(TCheckState::Unchecked);
+        auto& signal = Ctl<IntfPanelModel>(d, c.signal);
+        ASSERT_NE(signal.FCpValue, nullptr) << "a ramp value stands in a value panel";
+        signal.FCpValue->SetWert_SI(c.typed);
+        signal.FCpValue->DoUserChange();
+        const double v = Ctl<ComPanelModel>(d, std::string(c.panel) + antr::Speed).GetWert_SI();
+        const double a = c.kind == rwTime ? v / c.typed : c.kind == rwWay ? v * v * 0.5 / c.typed : c.typed;
+        EXPECT_NEAR(Ctl<ComPanelModel>(d, c.panel).GetWert_SI(), a, 1e-9);
+        d.EdiModulOk();
+        const TRampe& taken = std::string(c.panel) == antr::StartRampe ? d.StartRampe : d.StopRampe;
+        EXPECT_NEAR(taken.FA_SI, a, 1e-9);
+    }
+}
+
+// The ramps from the PLC are read in the unit of the kind chosen, the used one's value too.
+TEST_F(DriveFormsTest, TheRampKindChosenGivesBothRampSignalsItsUnits) {
+    TAntrBase& d = DriveOf("TAntrSimpleFRQ");
+    TFormModel& f = Open(d);
+    auto& start = Ctl<IntfPanelModel>(d, antr::RampeSignalStart);
+    auto& stop = Ctl<IntfPanelModel>(d, antr::RampeSignalStop);
+    ASSERT_TRUE(start.FOwnerPanel && stop.FOwnerPanel);
+    start.UseButtonClick();
+    ASSERT_TRUE(start.GetPanelUsed());
+    struct Case {
+        TRampWahl kind;
+        TUnitSetType digits, value;
+    };
+    for (const Case c : {Case{rwWay, usWayDigitSet, usWaySet}, Case{rwBesch, usBeschDigitSet, usBeschSet},
+                         Case{rwTime, usTimeDigitSet, usTimeSet}}) {
+        SCOPED_TRACE(c.kind);
+        Choose(Ctl<ComRadioGroupModel>(d, antr::RampWahl), f, antr::RampWahl, c.kind);
+        EXPECT_EQ(start.FOwnerPanel->Scale().UnitsSetType(), c.digits);
+        EXPECT_EQ(stop.FOwnerPanel->Scale().UnitsSetType(), c.digits);
+        EXPECT_EQ(start.FCpValue->UnitsSetType(), c.value) << "the used signal's value";
+    }
+    d.EdiModulCancel();
+}
+
+// The VAR page's CPU: the main CPU or an external-CPU element, one undo step.
+TEST_F(DriveFormsTest, TheVarPagesCpuIsTheElementsAndItsChangeOneUndoStep) {
+    TAntrBase& d = DriveOf("TAntrSpeedBit", "Band");
+    TElFBand* cpu = Belt({}, "Extern");
+    PlantLists().CpuElementList.AddModul(cpu);
+    Open(d);
+    auto& combo = Ctl<ElemChoiceModel>(d, "ComboCpu");
+    std::vector<std::string> names;
+    for (const auto& it : combo.Items()) names.push_back(it.Text);
+    EXPECT_EQ(names, (std::vector<std::string>{"=== Haupt CPU ===", "Extern"}));
+    EXPECT_EQ(combo.ItemIndex(), 0) << "the main CPU";
+    combo.UserSelect(1);
+    const int32_t before = UnDoList().UnDoIndex();
+    d.EdiModulOk();
+    EXPECT_EQ(UnDoList().UnDoIndex(), before + 1);
+    EXPECT_EQ(d.OwnerEl->GetCPU(), cpu) << "a drive's CPU is its element's";
+    UnDoList().UnDo();
+    EXPECT_EQ(d.OwnerEl->GetCPU(), nullptr);
+    UnDoList().ReDo();
+    EXPECT_EQ(d.OwnerEl->GetCPU(), cpu);
+    PlantLists().CpuElementList.RemoveModul(cpu);
 }
 
 // ---- the limit page --------------------------------------------------------------------------------
@@ -520,6 +608,11 @@ TEST_F(DriveFormsTest, TheCrankOffersEveryJointButItsOwnerAndNoneClearsIt) {
     list.SetChoiceData(other);
     crank.EdiModulOk();
     EXPECT_EQ(crank.ElGelenk2, other);
+    // The joint is an undo step of the form.
+    UnDoList().UnDo();
+    EXPECT_EQ(crank.ElGelenk2, nullptr);
+    UnDoList().ReDo();
+    EXPECT_EQ(crank.ElGelenk2, other);
     Open(crank);
     Ctl<ElemChoiceModel>(crank, "ComboGelenk").SetChoiceData(nullptr);
     crank.EdiModulOk();
@@ -566,6 +659,102 @@ TEST_F(DriveFormsTest, GenerierenPlacesTheBusDrivesSignalsInTheDataBlock) {
 }
 
 // ---- the servo's position table ---------------------------------------------------------------------
+
+// "Bit-codiert" turns the selection's format into the bit-coded one of its width and back;
+// the format group shows the width and is never for the user to set.
+TEST_F(DriveFormsTest, BitCodedGivesTheSelectionTheBitCodedFormatOfItsWidth) {
+    auto& d = dynamic_cast<TAntrServo&>(DriveOf("TAntrServoLin"));
+    struct Step {
+        bool coded;
+        TAmorphType format;
+    };
+    for (const Step st : {Step{true, atMWord}, Step{false, atUWord}}) {
+        SCOPED_TRACE(st.coded);
+        TFormModel& f = Open(d);
+        Choose(Ctl<ComRadioGroupModel>(d, "RgZielauswahl"), f, "RgZielauswahl", zwTabelle);
+        EXPECT_EQ(Ctl<ComRadioGroupModel>(d, "FrgAuswahlFormat").GetData(), 1) << "WORD";
+        EXPECT_FALSE(Ctl<ComRadioGroupModel>(d, "FrgAuswahlFormat").Enabled());
+        Ctl<ChickBoxModel>(d, "CBBitCoded").UserSetState(st.coded ? TCheckState::Checked : TCheckState::Unchecked);
+        EXPECT_EQ(Ctl<IntfPanelModel>(d, "IpAuswahl").GetAmorphType(), st.format);
+        d.EdiModulOk();
+        EXPECT_EQ(d.FBitCoded, st.coded);
+        EXPECT_EQ(d.IntfAuswahl->AmorphType(), st.format);
+    }
+}
+
+// The rotary servo: relative positioning only for the cooling-star turner; taking a new
+// position at once makes the next target a new one; the angle within one turn is shown.
+TEST_F(DriveFormsTest, TheRotaryServoOffersRelativeOnlyOnTheCoolingStarTurner) {
+    struct Case {
+        const char* owner;
+        bool relative;
+    };
+    for (const Case c : {Case{"TElKuehlSternWender", true}, Case{"TElGetrieben", false}}) {
+        SCOPED_TRACE(c.owner);
+        TEl* el = nullptr;
+        {
+            TUnDoBlockScope quiet;
+            el = korvex::CreateElementByName(c.owner);
+            ASSERT_NE(el, nullptr);
+            korvex::ChangeAntrieb(dynamic_cast<TElGetrieben&>(*el), "TAntrServoGelenk", {});
+            UnDoList().Clear();
+        }
+        auto& d = dynamic_cast<TAntrServoGelenk&>(Drive(dynamic_cast<TElGetrieben&>(*el)));
+        TFormModel& f = Open(d);
+        const auto i = f.IndexOf("CbRelativ");
+        ASSERT_TRUE(i);
+        EXPECT_EQ(f.Controls()[*i].Shown, c.relative);
+        EXPECT_EQ(f.Controls()[*i].Caption, "Relative Positionierung (z.Z. nur prof)");
+        for (const char* live : {"LpSollPosMod", "LpIstPosMod", "LpSollUmdrehungen", "LpIstUmdrehungen"})
+            EXPECT_TRUE(f.IndexOf(live)) << live;
+        d.FLastSollPos = 0;
+        Ctl<ChickBoxModel>(d, "CBSofort").UserSetState(TCheckState::Checked);
+        EXPECT_DOUBLE_EQ(d.FLastSollPos, 1.2345678);
+        d.EdiModulOk();
+        EXPECT_TRUE(d.FSofort);
+    }
+}
+
+// The drive roll's speeds from the PLC: speed per digit and the PLC value at speed 0.
+TEST_F(DriveFormsTest, TheDriveRollsSpeedSignalsTakeThePlcValueAtSpeedZero) {
+    auto& d = dynamic_cast<TAntrSpeedDriveRoll&>(DriveOf("TAntrSpeedDriveRoll"));
+    {
+        TUnDoBlockScope quiet;
+        d.IntfSlow->SetUsed(true);
+    }
+    Open(d);
+    EXPECT_EQ(Ctl<IntfPanelModel>(d, "IpSlow").FCpValue->UnitsSetType(), usSpeedSet) << "a used speed's value";
+    struct Case {
+        const char* panel;
+        TIntfInfo* signal;
+        double offset;
+    };
+    for (const Case c : {Case{"IpSlow", d.IntfSlow, 100}, Case{"IpFast", d.IntfFast, -20}}) {
+        SCOPED_TRACE(c.panel);
+        auto* vp = dynamic_cast<ValuePanelSpsOffsetModel*>(Ctl<IntfPanelModel>(d, c.panel).FOwnerPanel);
+        ASSERT_NE(vp, nullptr);
+        EXPECT_EQ(vp->Offset().PanelName(), "SPS-Wert bei V = 0");
+        EXPECT_EQ(vp->Scale().UnitsSetType(), usSpeedDigitSet);
+        vp->Offset().SetWert_SI(c.offset);
+        vp->Offset().DoUserChange();
+    }
+    d.EdiModulOk();
+    EXPECT_DOUBLE_EQ(d.IntfSlow->SpsOffset(), 100);
+    EXPECT_DOUBLE_EQ(d.IntfFast->SpsOffset(), -20);
+}
+
+TEST_F(DriveFormsTest, TheBusDrivesFormShowsItsModeLive) {
+    auto& d = dynamic_cast<TAntriebSewIPos&>(DriveOf("TAntriebSewIPos"));
+    Open(d);
+    auto& mode = Ctl<ServoModePanelModel>(d, "SmpServoMode");
+    for (TSEWMode m : {tsRefZur, tsPosi}) {
+        d.FAktMode = m;
+        mode.RefreshMonitorVals();
+        EXPECT_EQ(mode.Caption(), SewModeText(m));
+        EXPECT_FALSE(mode.Red());
+    }
+    d.EdiModulCancel();
+}
 
 TEST_F(DriveFormsTest, TheServoTableIsTakenInItsShownUnit) {
     struct Case {

@@ -49,14 +49,6 @@ namespace msg = korvex::msg;
 
 namespace {
 
-// Formats that a value panel shows with scale and value; bits, blocks and texts stand alone.
-bool HasValueFormat(const TIntfInfo& s) {
-    switch (s.AmorphType()) {
-        case atNone: case atBit: case atANY: case atASCII: case atString: case atS7String: return false;
-        default: return true;
-    }
-}
-
 // The help page of a help context next to the program ("help/<context>.htm"), if there is one.
 // The plant object's side of its open form.
 class TModulFormMask : public TModulEditMask {
@@ -333,6 +325,7 @@ void TModulForm::Place(size_t index, QWidget* control, QWidget* shown, const TCo
     while (page && !qobject_cast<QScrollArea*>(page)) page = page->parentWidget();
     FPlaced[index] = {shown, control, page};
     control->setObjectName(Qs(decl.Name));
+    if (!decl.Hint.empty()) control->setToolTip(Qs(decl.Hint));
 }
 
 korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t index) {
@@ -439,20 +432,27 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
         case TControlKind::Matrix: put(new TMatrixPanel(parent)); break;
         case TControlKind::HexView: put(new korvex::controls::ui::THexView(parent)); break;
         case TControlKind::LiveElem: put(new TElemPanel(parent)); break;
+        case TControlKind::ServoMode: put(new TServoModePanel(parent)); break;
         case TControlKind::Kontakte: put(new TPanelKontakte(parent)); break;
         case TControlKind::Pictures: put(new TPictureZweiPanel(parent)); break;
         case TControlKind::Signal: {
             auto* s = FEditedModul ? dynamic_cast<TIntfInfo*>(FEditedModul->GetIntfInfo(d.SignalIndex)) : nullptr;
-            if (s && HasValueFormat(*s)) {
-                // A value: its format, scale and live or fixed value beside the operand.
-                auto* vp = new TValuePanel(parent);
-                FValuePanels.push_back(vp);
-                vp->SetUnitsSetType(usZahlDigitSet);
-                vp->SetIntfCount(1);
-                vp->resize(vp->Width(), vp->Height());
-                model = vp->GetIntfPanel(0);
-                control = static_cast<TIntfPanel*>(vp->GetIntfPanel(0));
-                shown = vp;
+            if (s && ShownAsValue(*s)) {
+                // A value: its format, scale and live or fixed value beside the operand (and the
+                // PLC value at 0 where declared).
+                auto place = [&](auto* vp) {
+                    FValuePanels.push_back(vp);
+                    vp->SetUnitsSetType(usZahlDigitSet);
+                    vp->SetIntfCount(1);
+                    vp->resize(vp->Width(), vp->Height());
+                    model = vp->GetIntfPanel(0);
+                    control = static_cast<TIntfPanel*>(vp->GetIntfPanel(0));
+                    shown = vp;
+                };
+                if (d.PlcOffset.empty())
+                    place(new TValuePanel(parent));
+                else
+                    place(new TValuePanelSpsOffset(parent));
             } else {
                 auto* p = new TIntfPanel(parent);
                 p->resize(397, 70);
@@ -653,13 +653,13 @@ void TModulForm::FollowRun(bool running) {
     // A value signal's format group and scale are locked with it; on stop its panel is
     // opened first, so that the form then closes the signal panel again if it is unused.
     if (!running)
-        for (TValuePanel* vp : FValuePanels) vp->EnableWhenStop();
+        for (auto* vp : FValuePanels) vp->EnableWhenStop();
     FModel->FollowRun(running);
     setWindowOpacity(korvex::forms::ui::RunOpacity(running));
     BbOk->setEnabled(!running || FDecl.OkWhileRunning);
     if (running)
-        for (TValuePanel* vp : FValuePanels) vp->DisableForRun();
-    for (TValuePanel* vp : FValuePanels) vp->Show();
+        for (auto* vp : FValuePanels) vp->DisableForRun();
+    for (auto* vp : FValuePanels) vp->Show();
 }
 
 bool TModulForm::BbOkClick() {

@@ -16,7 +16,9 @@
 #include "plant/Modul.h"
 
 class TScriptButton;
-class TValuePanel;
+namespace korvex::controls {
+class ValuePanelModel;
+}
 class TStartStopButton;
 
 class TModulForm : public QDialog, public korvex::forms::IControlFactory {
@@ -90,7 +92,7 @@ private:
     TModul* FEditedModul;
     std::unique_ptr<korvex::forms::TFormModel> FModel;
     std::vector<TPlaced> FPlaced;
-    std::vector<TValuePanel*> FValuePanels;  // the panels of the value signals (children of the pages)
+    std::vector<korvex::controls::ValuePanelModel*> FValuePanels;  // the panels of the value signals (children of the pages)
     std::vector<std::pair<std::string, QWidget*>> FPages;         // page name, its control area
     std::vector<std::pair<std::string, QWidget*>> FGroupBoxes;    // page/group, its box
     QWidget* FLastContainer = nullptr;

@@ -16,6 +16,7 @@
 #include "core/MessageBoxes.h"
 #include "core/SiUnits.h"
 #include "drives/Antr.h"
+#include "drives/AntrGelenk.h"
 #include "drives/forms/AntrForms.h"
 #include "elements/material/ElDynDreh.h"
 #include "elements/material/ElEndS.h"
@@ -329,7 +330,7 @@ TFormDecl MakeGeneratorForm() {
         d.Add(Radio("FeatureBuendigCtrl" + std::string(axes[a]), "Ausrichtung " + std::string(axes[a]), buendig, Alignment(a))
                   .InGroup("Ausrichtung")
                   .EnabledIf({"CpWieGenerator"}, notLikeGenerator));
-    d.Add(Signal("ValPBarCode", 1, "Barcode"));
+    d.Add(Signal("ValPBarCode", 1, "Barcode").Formats({atSWord, atSDWord, atSingle}));
     AddDynBasePages<TElGenerator>(d);
     d.Page("TbDarstellung", "Darstellung").Add(Label("LGenBild", "Ändert das Bild des Generators, nicht des Dynamiks!"));
     return d;
@@ -557,6 +558,26 @@ TFormDecl MakeGelenkForm() {
                             if (hold.Granted()) g->ResetPositionOhneAchmutterLoesen();
                         }
                     }));
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Live<TElGelenk2>("LpAktWinkel", "Aktueller Winkel", usPhiSet, [](const TElGelenk2& g) { return g.Alfa(); })
+                 .Hide())
+        .Add(Com("CpWinkel", "Winkel", usPhiSet,
+                 BindFn<TElGelenk2>([](const TElGelenk2& g) { return g.Alfa(); },
+                                    [](TElGelenk2& g, double v) {
+                                        TSimulation::THold hold(Simulation(), std::chrono::milliseconds(200));
+                                        if (!std::isnan(v) && hold.Granted()) g.SetAlfa(v);
+                                    }))
+                 .Hide());
+    // A joint turned by a crank takes the crank's angle as its own.
+    d.OnTaken = [](TFormState&, TModul& m) {
+        auto* g = dynamic_cast<TElGelenk2*>(&m);
+        auto* crank = g ? dynamic_cast<TAntrGelenk*>(g->GetRunAntrieb1()) : nullptr;
+        if (!crank) return;
+        TSimulation::THold hold(Simulation(), std::chrono::milliseconds(200));
+        if (!hold.Granted()) return;
+        g->EditAlfa = crank->Stellung_SI();
+        g->SetAlfa(g->EditAlfa);
+    };
     return d;
 }
 
@@ -715,6 +736,7 @@ TFormDecl MakeKlinkeForm() {
         .Add(Check("CbSchieber", "Schieber", Bind(&TElKlinke::FKlinkeSchieber, &TElKlinke::SetKlinkeSchieber)).InGroup(group))
         .Add(Check("CbKeile", "Keile", Bind(&TElKlinke::FKlinkeKeile, &TElKlinke::SetKlinkeKeile)).InGroup(group))
         .Add(Check("CbSticker", "Sticker", Bind(&TElKlinke::FKlinkeSticker, &TElKlinke::SetKlinkeSticker)).InGroup(group));
+    d.Change(bitform::Bit, [](TControlDecl& c) { c.Hint = "Welches Bit soll die Klinke\r\nzum Haken oder Sticker uebertragen?"; });
     return d;
 }
 
@@ -731,7 +753,7 @@ TFormDecl MakeMarkerForm() {
     d.Page("TbAllgemein", "Allgemein")
         .Add(Signal("IpAktiv", 0))
         .Add(Check("cbCorrectDistance", "Correct Distance", Bind(&TElMarker::FCorrDistance, &TElMarker::SetCorrDistance)))
-        .Add(Signal("ValPDistance", 1, "Only Kont-Dyns").EnabledIf({"cbCorrectDistance"}, correct))
+        .Add(Signal("ValPDistance", 1, "Only Kont-Dyns").InUnits(usWayDigitSet).EnabledIf({"cbCorrectDistance"}, correct))
         .Add(Check("cbGenVaterStartet",
                    "Erzeuge Markierung, wenn der Vater ein Dyn erzeugt.  Vater muss dann ein Generator sein. ",
                    Bind(&TElMarker::FGenVaterStartet, &TElMarker::SetGenVaterStartet))
@@ -745,7 +767,7 @@ TFormDecl MakeMarkerForm() {
                          if (auto* p = dynamic_cast<IntfPanelModel*>(f.Model("IpAktiv"))) p->SetPanelUsed(false);
                  }));
     d.Page("TbParameter", "Parameter")
-        .Add(Signal("ValPShift", 2))
+        .Add(Signal("ValPShift", 2).InUnits(usWayDigitSet).Formats({atSWord, atSDWord, atSingle, atReal}))
         .Add(Radio("CrgMarkerShiftDir", "Verschiebungsrichtung",
                    {{"Keine Verschiebung", msdNone, {}}, {"Nach X ", msdX, {}}, {"Nach Y", msdY, {}}, {"Nach Z", msdZ, {}}},
                    Bind(&TElMarker::FMarkerShiftDir, &TElMarker::SetMarkerShiftDir)));

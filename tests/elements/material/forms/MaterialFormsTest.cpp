@@ -16,7 +16,10 @@
 #include "controls/IntfPanel.h"
 #include "controls/SmallControls.h"
 #include "controls/StringGrid.h"
+#include "controls/ValuePanels.h"
 #include "controls/VectPanels.h"
+#include "drives/AntrGelenk.h"
+#include "drives/AntriebClassList.h"
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormMask.h"
 #include "controls/forms/FormRegistry.h"
@@ -403,6 +406,79 @@ TEST_F(MaterialFormsTest, OneStepOfTheJointsTrackBarTurnsItFiveDegreesAndMinusZe
     f.Click(*f.IndexOf("BNachNull"));
     EXPECT_NEAR(joint->Alfa(), 0, 1e-12);
     EXPECT_EQ(bar.Position(), 72);
+}
+
+struct JointCase {
+    bool crank;
+    double expectedAlfa;
+};
+
+TEST_F(MaterialFormsTest, AJointTurnedByACrankTakesTheCranksAngleWhenItsFormIsTaken) {
+    auto* master = Place<TElGelenk2>("Master");
+    for (const JointCase c : {JointCase{true, 1.0}, JointCase{false, 0.3}}) {
+        SCOPED_TRACE(c.crank ? "crank" : "turn drive");
+        auto* joint = Place<TElGelenk2>("G");
+        {
+            TUnDoBlockScope quiet;
+            master->SetAlfa(0.5);
+            if (c.crank) {
+                std::unique_ptr<TAntr> made = korvex::CreateAntrieb("TAntrGelenk", joint);
+                auto* crank = dynamic_cast<TAntrGelenk*>(made.get());
+                ASSERT_NE(crank, nullptr);
+                crank->SetGelenk(master);
+                crank->FUebersetzung = 2;
+                joint->SetRunAntrieb1(std::unique_ptr<TModul>(made.release()));
+            } else {
+                joint->SetAlfa(0.3);
+            }
+        }
+        TFormModel& f = Form(Open({joint}));
+        // The current angle and the angle field are there but not shown.
+        ASSERT_TRUE(f.IndexOf("LpAktWinkel") && f.IndexOf("CpWinkel"));
+        EXPECT_FALSE(Shown(f, "LpAktWinkel"));
+        EXPECT_FALSE(Shown(f, "CpWinkel"));
+        joint->EdiModulOk();
+        EXPECT_NEAR(joint->Alfa(), c.expectedAlfa, 1e-12);
+        if (c.crank) {
+            EXPECT_NEAR(joint->EditAlfa, 1.0, 1e-12);
+        }
+    }
+}
+
+// ---- value panels --------------------------------------------------------------------------------
+
+TEST_F(MaterialFormsTest, ValuePanelsOfferTheirElementsFormatsInTheirUnits) {
+    auto* gen = Place<TElGenerator>("Gen");
+    auto* marker = Place<TElMarker>("M");
+    struct Case {
+        TEl* el;
+        const char* panel;
+        bool realOffered;  // LREAL (the fourth format button)
+        TUnitSetType units;
+    };
+    const Case cases[] = {
+        {gen, "ValPBarCode", false, usZahlDigitSet},
+        {marker, "ValPShift", true, usWayDigitSet},
+        {marker, "ValPDistance", true, usWayDigitSet},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        TFormModel& f = Form(Open({c.el}));
+        auto& p = f.Control<IntfPanelModel>(c.panel);
+        ASSERT_NE(p.FOwnerPanel, nullptr) << "a value signal stands in a value panel";
+        ValuePanelModel& vp = *p.FOwnerPanel;
+        EXPECT_EQ(vp.Scale().UnitsSetType(), c.units);
+        for (TAmorphType t : {atSWord, atSDWord, atSingle}) EXPECT_TRUE(vp.AllowedAmorphs().Contains(t));
+        EXPECT_EQ(vp.AllowedAmorphs().Contains(atReal), c.realOffered);
+        // "use" enables the formats the signal may have, and only those.
+        if (p.GetPanelUsed()) p.UseButtonClick();
+        p.UseButtonClick();
+        ASSERT_TRUE(p.GetPanelUsed());
+        EXPECT_TRUE(vp.FormatGroup().Enabled());
+        EXPECT_TRUE(vp.FormatGroup().RaBuByIdx(0)->Enabled);
+        EXPECT_EQ(vp.FormatGroup().RaBuByIdx(3)->Enabled, c.realOffered);
+        c.el->EdiModulCancel();
+    }
 }
 
 // ---- boxes, stickers -----------------------------------------------------------------------------

@@ -97,6 +97,16 @@ TEST_F(MaterialFormWindowTest, PageDownInTheNameOfABitFormGoesToThePosition) {
     hook->EdiModulCancel();
 }
 
+TEST_F(MaterialFormWindowTest, TheLatchsBitPanelSaysWhichBitItCarries) {
+    TEl* latch = Make("TElKlinke", "K1");
+    TModulForm* f = Open(*latch);
+    ASSERT_NE(f, nullptr);
+    QWidget* bit = f->ControlWidget("IpBit");
+    ASSERT_NE(bit, nullptr);
+    EXPECT_EQ(bit->toolTip().toStdString(), "Welches Bit soll die Klinke\r\nzum Haken oder Sticker uebertragen?");
+    latch->EdiModulCancel();
+}
+
 TEST_F(MaterialFormWindowTest, TheEndSwitchsSpecialPageShowsItsCaptionsWhole) {
     TEl* sw = Make("TElEndS", "ES1");
     TModulForm* f = Open(*sw);
