@@ -6,6 +6,7 @@
 #include "controls/ValuePanels.h"
 #include "controls/forms/FormModel.h"
 #include "core/MakroException.h"
+#include "core/MessageBoxes.h"
 #include "plant/El.h"
 #include "signals/IntfInfo.h"
 
@@ -153,6 +154,8 @@ TGridRows GridRows(const controls::TavuStringGridModel& g) {
     for (int32_t r = g.FixedRows(); r < g.RowCount(); ++r) rows.push_back(g.Row(r));
     return rows;
 }
+
+bool ConfirmRowDelete() { return ShowMessageBox("Datensatz löschen?", mtConfirmation, mbOKCancel) == mrOk; }
 
 bool GridKey(controls::TavuStringGridModel& g, TGridKey key, bool shiftOrCtrl) {
     const int32_t row = std::clamp(g.CurrentRow, g.FixedRows(), g.RowCount() - 1);

@@ -618,6 +618,8 @@ TControlDecl Pictures(std::string name, std::string captionOn, std::string capti
 // Delete count with Shift or Ctrl only, Ctrl+X deletes too. The rows are numbered from 0
 // again. False for a key the table leaves to the control.
 enum class TGridKey : uint8_t { Down, Insert, Delete, CutLine };
+// The question before a table's row is deleted; true when the user confirmed it.
+bool ConfirmRowDelete();
 bool GridKey(controls::TavuStringGridModel& g, TGridKey key, bool shiftOrCtrl);
 
 // The contact type of a bit element ("Schließer", "Öffner", "Schalter"; stKeiner shows no

@@ -143,6 +143,8 @@ struct TControlDecl {
     std::string RowMenuName;
     // Grid: Enter moves to the next cell as Tab does.
     bool EnterMovesOn = false;
+    // Grid: a row goes only after the user confirmed "Datensatz löschen?".
+    bool ConfirmDelete = false;
     // Grid: the cursor left a data row (numbered from 0 below the titles): the row is
     // checked and completed; what it raises is shown.
     std::function<void(TFormState&, int32_t row)> OnRowLeft;

@@ -155,6 +155,10 @@ protected:
             e->accept();
             return;
         }
+        if (key == TGridKey::Delete && Decl && Decl->ConfirmDelete && !ConfirmRowDelete()) {
+            e->accept();
+            return;
+        }
         if (key && GridKey(*this, *key, shiftOrCtrl)) {
             setCurrentIndex(model()->index(CurrentRow, std::max(1, currentIndex().column())));
             e->accept();

@@ -131,6 +131,7 @@ TControlDecl OperandTable(int32_t maxRows) {
         },
         [](auto&, TElMultiAdr&, auto&) {});
     d.EnterMovesOn = true;
+    d.ConfirmDelete = true;
     d.OnRowLeft = [](TFormState& f, int32_t row) {
         auto* e = dynamic_cast<TElMultiAdr*>(&f.Object());
         TMultiAdrTable* t = e ? e->FormTable() : nullptr;
@@ -173,6 +174,7 @@ TFormDecl MultiAdrForm(std::string formClass, const std::string& page, const std
     auto rowKey = [](TGridKey key) {
         return [key](TFormState& f) {
             auto& g = f.Control<controls::TavuStringGridModel>("EditAdrs");
+            if (key == TGridKey::Delete && !ConfirmRowDelete()) return;
             GridKey(g, key, true);
         };
     };

@@ -118,6 +118,13 @@ TEST_F(DisplayFormsTest, TheOperandTableRefusesAWordAndRebuildsTheChannels) {
     EXPECT_EQ(o->TableSignal(0)->GetIntfName(), "Default") << "the refused table leaves the signals";
     f.Click(*f.IndexOf("BInsertLine"));
     ASSERT_EQ(g.RowCount(), g.FixedRows() + 2) << "a row inserted before the current one";
+    // A row goes only when the question is confirmed.
+    messages.Answer = korvex::mrCancel;
+    f.Click(*f.IndexOf("BDeleteLine"));
+    ASSERT_EQ(g.RowCount(), g.FixedRows() + 2);
+    ASSERT_FALSE(messages.Texts.empty());
+    EXPECT_EQ(messages.Texts.back(), "Datensatz löschen?");
+    messages.Answer = korvex::mrOk;
     f.Click(*f.IndexOf("BDeleteLine"));
     ASSERT_EQ(g.RowCount(), g.FixedRows() + 1);
     // The first row typed anew and left, a second appended below it; OK posts the one the

@@ -2,11 +2,13 @@
 // their father's signals on "Spezial", and the bar-code reader's value panel, which offers
 // INT and DINT but never REAL.
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 
 #include "controls/forms/ui/ModulForm.h"
 #include "controls/ui/RadioGroupWidgets.h"
 #include "elements/signal/ElLED.h"
+#include "elements/signal/ElMultiAdr.h"
 #include "elements/signal/ElRegler2.h"
 #include "elements/signal/ElSensors.h"
 #include "elements/signal/ElTaster.h"
@@ -60,6 +62,27 @@ TEST_F(SignalFormWindowTest, TheBarCodeValueOffersEveryFormatButREAL) {
     EXPECT_EQ(f->windowTitle(), "Edit Barcode-Schreiber");
     EXPECT_EQ(FormatButtonsEnabled(*f), intDintNoReal);
     reader->EdiModulCancel();
+}
+
+// The Delete key in the operand table asks before the row goes, as the button does.
+TEST_F(SignalFormWindowTest, TheOperandTablesDeleteKeyAsksFirst) {
+    auto* o = Make<TElOsc>("O");
+    TModulForm* f = Open(*o);
+    ASSERT_NE(f, nullptr);
+    auto* grid = qobject_cast<QTableView*>(f->ControlWidget("EditAdrs"));
+    ASSERT_NE(grid, nullptr);
+    const int rows = grid->model()->rowCount();
+    f->PageControl1->setCurrentWidget(f->PageOf("EditAdrs"));
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+    messages.Answer = korvex::mrCancel;
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(messages.Texts.size(), 1u);
+    EXPECT_EQ(grid->model()->rowCount(), rows) << "cancelled: the row stays";
+    messages.Answer = korvex::mrOk;
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(messages.Texts.size(), 2u);
+    o->EdiModulCancel();
 }
 
 }  // namespace
