@@ -117,18 +117,9 @@ public:
         return n;
     }
     bool MoreArrived() const override {
-        if (FSocket->bytesAvailable() > 0) return true;
-        // What the system holds for the socket and Qt has not read yet.
-        int pending = 0;
-        const auto fd = FSocket->socketDescriptor();
-        return fd >= 0 && ::ioctl(static_cast<int>(fd), FIONREAD, &pending) == 0 && pending > 0;
+        return FSocket->bytesAvailable() > 0 || SystemHolds(static_cast<int>(FSocket->socketDescriptor()));
     }
-    bool ArrivedUntaken() const override {
-        if (BytesAvailable() > 0) return true;
-        int pending = 0;
-        const int fd = FFd.load();
-        return fd >= 0 && ::ioctl(fd, FIONREAD, &pending) == 0 && pending > 0;
-    }
+    bool ArrivedUntaken() const override { return BytesAvailable() > 0 || SystemHolds(FFd.load()); }
     bool AwaitMore(int32_t ms) override {
         if (MoreArrived()) return true;
         const auto fd = FSocket->socketDescriptor();
@@ -226,6 +217,11 @@ public:
     QTcpSocket* Socket() const { return FSocket; }
 
 private:
+    // What the system holds for the socket and Qt has not read yet.
+    static bool SystemHolds(int fd) {
+        int pending = 0;
+        return fd >= 0 && ::ioctl(fd, FIONREAD, &pending) == 0 && pending > 0;
+    }
     void Wake() {
         const uint64_t one = 1;
         if (FWakeFd >= 0) {

@@ -137,6 +137,15 @@ void AddPathPanel(TFormDecl& d) {
     };
     const auto ticked = [](const char* box) { return [box](const TFormState& f) { return Checked(f, box); }; };
     const auto edgeUsed = [](const TFormState& f) { return Checked(f, "CbSidePart") || Checked(f, "CbBasePart"); };
+    // Divide and Double: the line acted on becomes two; the second is selected.
+    const auto splitting = [](void (TFeatureVectPointList::*op)(int32_t)) {
+        return [op](TFormState& f) {
+            TFeatureVectPointList& l = PathOf(f);
+            const int32_t line = ActedLine(l);
+            (l.*op)(line);
+            LinesChanged(f, line + 1);
+        };
+    };
     d.Page("TbLinien", "Linien")
         .Add(Live<M>("LpCount", "Count", usZahlSet,
                      [path](const M& m) { return m.GroupDummy ? -1.0 : static_cast<double>(LineCount(path(m))); }))
@@ -195,18 +204,8 @@ void AddPathPanel(TFormDecl& d) {
                      [path](const M& m) { return path(m).OverAllLength_SI(); }))
         .Add(Button("BPrev", "<-", [](TFormState& f) { SelectLine(f, SelectedLine(PathOf(f)) - 1); }).EnabledIf({}, alone))
         .Add(Button("BNext", "->", [](TFormState& f) { SelectLine(f, SelectedLine(PathOf(f)) + 1); }).EnabledIf({}, alone))
-        .Add(Button("BDivide", "Divide", [](TFormState& f) {
-                 TFeatureVectPointList& l = PathOf(f);
-                 const int32_t line = ActedLine(l);
-                 l.DivideLine(line);
-                 LinesChanged(f, line + 1);
-             }).EnabledIf({}, alone))
-        .Add(Button("BDouble", "Double", [](TFormState& f) {
-                 TFeatureVectPointList& l = PathOf(f);
-                 const int32_t line = ActedLine(l);
-                 l.DoubleLine(line);
-                 LinesChanged(f, line + 1);
-             }).EnabledIf({}, alone))
+        .Add(Button("BDivide", "Divide", splitting(&TFeatureVectPointList::DivideLine)).EnabledIf({}, alone))
+        .Add(Button("BDouble", "Double", splitting(&TFeatureVectPointList::DoubleLine)).EnabledIf({}, alone))
         .Add(Button("BDelete", "Delete", [](TFormState& f) {
                  // The last line stays.
                  TFeatureVectPointList& l = PathOf(f);
