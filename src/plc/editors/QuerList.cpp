@@ -99,8 +99,16 @@ int CompareQuerRec(const TQuerRec& a, const TQuerRec& b) noexcept {
     return Cmp(a.ZeilNr, b.ZeilNr);
 }
 
+const std::string& TQuerRec::Kom() const noexcept {
+    static const std::string none;
+    return NetzKom ? *NetzKom : none;
+}
+
 void AddNetzToQuerList(const TS7Netz& netz, TOpt bauTyp, uint16_t bauNr, uint16_t netzNr, std::vector<TQuerRec>& out) {
-    const std::string kom = netz.NetzKommentar.empty() ? std::string{} : netz.NetzKommentar.front();
+    const std::shared_ptr<const std::string> kom =
+        netz.NetzKommentar.empty() || netz.NetzKommentar.front().empty()
+            ? nullptr
+            : std::make_shared<const std::string>(netz.NetzKommentar.front());
     const TS7DeklaB* callee = nullptr;
     std::size_t paramPos = 0;
     for (int32_t i = 0; i < netz.Count(); ++i) {
@@ -167,7 +175,7 @@ void TQuerList::Fill() {
         r.Opr.A.ByteNr = static_cast<uint16_t>(ProgCpuProps().TaktMerker);
         r.BauTyp = O__Opt;
         r.Aktion = t__tok;
-        r.NetzKom = kTaktmerkerKom;
+        r.NetzKom = std::make_shared<const std::string>(kTaktmerkerKom);
         FItems.push_back(std::move(r));
     }
     {
@@ -179,17 +187,33 @@ void TQuerList::Fill() {
 }
 
 void TQuerList::AddImplicitUses() {
-    // Per area and width: (byte number, list index), ordered, so that a byte range is found
-    // without walking the other entries.
-    using TGroup = std::vector<std::pair<int32_t, std::size_t>>;
+    // Per area and width the uses ordered by byte, each with what an implicit use copies of
+    // it (its place and action), so that a byte range is read in order without going back to
+    // the entries themselves, which lie all over the list.
+    struct TUse {
+        int32_t Byte;
+        uint32_t Index;
+        TOpt BauTyp;
+        TCom Aktion;
+        bool RW;
+        uint16_t BauNr, NetzNr, ZeilNr;
+        std::shared_ptr<const std::string> Kom;
+    };
+    using TGroup = std::vector<TUse>;
     std::array<std::array<TGroup, 4>, 3> groups;
     for (std::size_t i = 0; i < FItems.size(); ++i) {
-        const TAdrs& a = FItems[i].Opr.A;
-        const int area = AreaOf(a.Opt);
-        if (area >= 0) groups[static_cast<std::size_t>(area)][static_cast<std::size_t>(WidthOf(a.Opt))].push_back({a.ByteNr, i});
+        const TQuerRec& r = FItems[i];
+        const int area = AreaOf(r.Opr.A.Opt);
+        if (area >= 0)
+            groups[static_cast<std::size_t>(area)][static_cast<std::size_t>(WidthOf(r.Opr.A.Opt))].push_back(
+                {r.Opr.A.ByteNr, static_cast<uint32_t>(i), r.BauTyp, r.Aktion, r.RW, r.BauNr, r.NetzNr, r.ZeilNr,
+                 r.NetzKom});
     }
     for (auto& area : groups)
-        for (auto& g : area) std::sort(g.begin(), g.end());
+        for (auto& g : area)
+            std::sort(g.begin(), g.end(), [](const TUse& a, const TUse& b) {
+                return std::tie(a.Byte, a.Index) < std::tie(b.Byte, b.Index);
+            });
 
     struct TRange {
         int Width;
@@ -208,39 +232,38 @@ void TQuerList::AddImplicitUses() {
             for (auto& seen : area) seen.clear();
         const std::size_t n = FItems.size();
         for (std::size_t ei = 0; ei < n; ++ei) {
-            const TQuerRec& e = FItems[ei];
-            const int area = AreaOf(e.Opr.A.Opt);
-            const int width = WidthOf(e.Opr.A.Opt);
+            const TAdrs& a = FItems[ei].Opr.A;
+            const int area = AreaOf(a.Opt);
+            const int width = WidthOf(a.Opt);
             if (area < 0 || width > 2) continue;
             auto& seen = doneIndex[static_cast<std::size_t>(area)][static_cast<std::size_t>(width)];
-            const uint32_t key = (uint32_t{e.Opr.A.ByteNr} << 16) | e.Opr.A.BitNr;
+            const uint32_t key = (uint32_t{a.ByteNr} << 16) | a.BitNr;
             const auto pos = std::lower_bound(seen.begin(), seen.end(), key);
             if (pos != seen.end() && *pos == key) continue;
             seen.insert(pos, key);
-            const int32_t v = e.Opr.A.ByteNr;
+            const int32_t v = a.ByteNr;
             for (const TRange& r : kRanges[static_cast<std::size_t>(width)]) {
                 const TGroup& g = groups[static_cast<std::size_t>(area)][static_cast<std::size_t>(r.Width)];
-                auto it = std::lower_bound(g.begin(), g.end(), std::pair<int32_t, std::size_t>{v + r.From, 0});
-                for (; it != g.end() && it->first <= v + r.To; ++it) onUse(ei, it->second);
+                auto it = std::lower_bound(g.begin(), g.end(), v + r.From,
+                                           [](const TUse& u, int32_t b) { return u.Byte < b; });
+                for (; it != g.end() && it->Byte <= v + r.To; ++it) onUse(ei, *it);
             }
         }
     };
     std::size_t count = 0;
-    walk([&count](std::size_t, std::size_t) { ++count; });
-    const std::size_t direct = FItems.size();
-    FItems.reserve(direct + count);
-    walk([this](std::size_t ei, std::size_t wi) {
-        TQuerRec n;
+    walk([&count](std::size_t, const TUse&) { ++count; });
+    // The list has room for all: the entries read while it grows stay where they are.
+    FItems.reserve(FItems.size() + count);
+    walk([this](std::size_t ei, const TUse& w) {
+        TQuerRec& n = FItems.emplace_back();
         n.Opr = FItems[ei].Opr;
-        const TQuerRec& w = FItems[wi];
         n.BauTyp = w.BauTyp;
         n.BauNr = w.BauNr;
         n.NetzNr = w.NetzNr;
         n.ZeilNr = w.ZeilNr;
         n.Aktion = w.Aktion;
         n.RW = w.RW;
-        n.NetzKom = w.NetzKom;
-        FItems.push_back(std::move(n));
+        n.NetzKom = w.Kom;
     });
 }
 
@@ -264,10 +287,21 @@ void TQuerList::Sort() {
     std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
         return std::tie(a.Rank, a.Adr, a.Place, a.Index) < std::tie(b.Rank, b.Adr, b.Place, b.Index);
     });
-    std::vector<TQuerRec> sorted;
-    sorted.reserve(FItems.size());
-    for (const TKey& k : keys) sorted.push_back(std::move(FItems[k.Index]));
-    FItems = std::move(sorted);
+    // Each entry moves to its place along the cycles of the order, without a second list.
+    std::vector<bool> placed(keys.size(), false);
+    for (std::size_t start = 0; start < keys.size(); ++start) {
+        if (placed[start] || keys[start].Index == start) continue;
+        TQuerRec held = std::move(FItems[start]);
+        std::size_t to = start;
+        for (;;) {
+            placed[to] = true;
+            const std::size_t from = keys[to].Index;
+            if (from == start) break;
+            FItems[to] = std::move(FItems[from]);
+            to = from;
+        }
+        FItems[to] = std::move(held);
+    }
 }
 
 int32_t TQuerList::FindOper(const TOper& oper) const {
@@ -380,7 +414,7 @@ std::vector<TQuerRow> QuerRows(const TQuerList& list) {
         if (n.Netz) row.Cells[3] = std::to_string(r.NetzNr + 1);
         if (n.Zeile) row.Cells[4] = std::to_string(r.ZeilNr + 1);
         row.Cells[5] = ComToStr(r.Aktion);
-        if (n.Netz || r.BauTyp == O__Opt) row.Cells[6] = r.NetzKom;
+        if (n.Netz || r.BauTyp == O__Opt) row.Cells[6] = r.Kom();
         row.Image = QuerWrites(r.Aktion) ? 1 : 0;
         rows.push_back(std::move(row));
     }
@@ -424,7 +458,7 @@ TPrintWidths PrintWidths(const TQuerList& list) {
     TPrintWidths w = kPrintWidths;
     std::size_t kom = kPrintTitles[6].size(), opKom = kPrintTitles[7].size();
     for (int32_t i = 0; i < list.Count(); ++i) {
-        kom = std::max(kom, Utf8Chars(list[i].NetzKom));
+        kom = std::max(kom, Utf8Chars(list[i].Kom()));
         opKom = std::max(opKom, Utf8Chars(list[i].Opr.S.FKom));
     }
     w[6] = std::min(kom, kPrintWidths[6]);
@@ -455,7 +489,7 @@ std::vector<TQuerPrintLine> QuerPrintLines(const TQuerList& list) {
         if (n.Bau) f[2] = BauText(r);
         if (n.Netz) {
             f[3] = std::to_string(r.NetzNr + 1);
-            f[6] = r.NetzKom;
+            f[6] = r.Kom();
             f[7] = r.Opr.S.FKom;
         }
         f[4] = std::to_string(r.ZeilNr + 1);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,9 @@ struct TQuerRec {
     uint16_t ZeilNr = 0;  // from 0
     TCom Aktion = lertok;
     bool RW = false;
-    std::string NetzKom;
+    // The network's comment, shared by the entries of the network (none when empty).
+    std::shared_ptr<const std::string> NetzKom;
+    const std::string& Kom() const noexcept;
 };
 
 // The order of the list: operand kind rank (with DB number), address, block, network, line.

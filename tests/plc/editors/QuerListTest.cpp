@@ -100,7 +100,7 @@ TEST_F(QuerListTest, FillListsTheCodeBlocksInOrderWithTheClockMemory) {
     EXPECT_EQ(std::set<std::string>(got.begin(), got.end()), std::set<std::string>(expected.begin(), expected.end()));
     const int32_t cpu = q.FindOper(TOper{{}, TAdrs{0, 100, 0, MB_Opt, 0}});
     ASSERT_GE(cpu, 0);
-    EXPECT_EQ(q[cpu].NetzKom, kTaktmerkerKom);
+    EXPECT_EQ(q[cpu].Kom(), kTaktmerkerKom);
     EXPECT_EQ(q[cpu].Aktion, t__tok);
     for (int32_t i = 1; i < q.Count(); ++i) EXPECT_LE(CompareQuerRec(q[i - 1], q[i]), 0) << i;
 
@@ -200,3 +200,28 @@ TEST_F(QuerListTest, PrintoutKeepsTheFieldWidthsAndContinuesLongSymbols) {
 }
 
 }  // namespace
+
+TEST_F(QuerListTest, SortOrdersEveryEntryOnceAndKeepsEqualEntriesInTheirOrder) {
+    // Entries in a scrambled order, many of them equal but for a mark of their first place.
+    TQuerList q;
+    const TOpt kinds[] = {E__Opt, MB_Opt, AW_Opt, MD_Opt, FB_Opt, DB_Opt};
+    uint32_t seed = 7;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        TQuerRec r;
+        r.Opr.A.Opt = kinds[(seed >> 8) % 6];
+        r.Opr.A.ByteNr = static_cast<uint16_t>((seed >> 12) % 20);
+        r.BauTyp = (seed >> 20) % 2 ? OB_Opt : FC_Opt;
+        r.BauNr = static_cast<uint16_t>((seed >> 22) % 3);
+        r.NetzNr = static_cast<uint16_t>((seed >> 24) % 4);
+        r.ZeilNr = static_cast<uint16_t>((seed >> 26) % 4);
+        r.Opr.S.FKom = std::to_string(i);
+        q.Items().push_back(std::move(r));
+    }
+    std::vector<TQuerRec> expected = q.Items();
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const TQuerRec& a, const TQuerRec& b) { return CompareQuerRec(a, b) < 0; });
+    q.Sort();
+    ASSERT_EQ(q.Count(), static_cast<int32_t>(expected.size()));
+    for (int32_t i = 0; i < q.Count(); ++i) ASSERT_EQ(q[i].Opr.S.FKom, expected[static_cast<std::size_t>(i)].Opr.S.FKom) << i;
+}
