@@ -7,6 +7,8 @@
 #include "core/NumText.h"
 #include "drives/Antr.h"
 #include "elements/material/ElFBand.h"
+#include "elements/material/ElKuehlStern.h"
+#include "elements/material/ElSaege.h"
 #include "elements/process/ElRohr.h"
 #include "elements/process/ElRohrSeg.h"
 #include "elements/signal/ElMarkerDetect.h"
@@ -78,6 +80,18 @@ TColor BildPenColorOf(const TElBild& b) {
         return g && g->FLGState ? kRed : el.FVisColor;
     }
     if (c == "TElLichtSBild" || c == "TElUltraSensBild") return el.FVisPaintColor;
+    if (c == "TElKuehlSternWenderBild") {
+        const auto* k = dynamic_cast<const TElKuehlSternWender*>(&el);
+        return k && k->KuehlLaeuft ? kRed : el.FVisColor;
+    }
+    if (c == "TElReiterbahnBild") return ReiterBahnBewegt(el) ? kRed : el.FVisColor;
+    if (c == "TElSaegeBild") {
+        const auto* saw = dynamic_cast<const TElSaege*>(&el);
+        return saw && saw->Saegt() ? saw->FActiveBitColor : el.FVisColor;
+    }
+    if (c == "TElektroHaengeBahnBild" || c == "TElElektroHaengeBogenBild")
+        return EhbStromSchieneAn(el) ? kRed : el.FVisColor;
+    if (c == "TElStangeBild") return el.FVisColor;
     return b.FBildPenColor;
 }
 

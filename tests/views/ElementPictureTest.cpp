@@ -7,6 +7,7 @@
 #include "core/MakroException.h"
 #include "elements/material/ElEndS.h"
 #include "elements/material/ElFBogen.h"
+#include "elements/material/ElKuehlStern.h"
 #include "elements/process/ElRohrSeg.h"
 #include "elements/process/ElTopf.h"
 #include "elements/signal/ElBackGround.h"
@@ -149,6 +150,19 @@ TEST_F(PictureTest, ColourRulesOfTheStateShowingPictures) {
     EXPECT_EQ(Bild(reader)->Image->BrushColor, 255u) << "a covered reader is red";
     auto* seg = korvex::CreateElement<TElRohrSeg>();
     EXPECT_EQ(Bild(seg)->Image->PenColor, 65280u) << "a segment without pipe is green";
+}
+
+// A turning cooling star draws red; at rest it takes the element's colour again.
+TEST_F(PictureTest, ACoolingStarIsRedWhileItTurns) {
+    auto* star = Make<TElKuehlSternWender>({100000, 100000, 0}, {60000, 60000, 60000});
+    star->FVisColor = 0x404040;
+    TElBild* b = Bild(star);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->BildClass, "TElKuehlSternWenderBild");
+    for (const bool turns : {true, false, true}) {
+        star->KuehlLaeuft = turns;
+        EXPECT_EQ(Bild(star)->Image->PenColor, turns ? 255u : 0x404040u) << turns;
+    }
 }
 
 TEST_F(PictureTest, ProductsDrawTheirOpenCutsOfTheViewAndTheirInwardCorners) {
