@@ -540,7 +540,15 @@ void TEl::SetVisImageRec(const TImageTypeRec& r) {
     SetVisChanged3D(true);
 }
 
-std::string TEl::VisLblName() const { return FElName; }
+std::string TEl::VisLblName() const {
+    // A product shows what its generator chose: its bar code, or its id (also when it has no
+    // name of its own, as products made in the scan have none).
+    if (const auto* d = dynamic_cast<const TElDyn*>(this)) {
+        if (d->DynBaseData.DynBarCodeLabel) return std::to_string(d->DynBaseData.DynKennung);
+        if (d->DynBaseData.DynNurIdLabel || FElName.empty()) return std::to_string(ID());
+    }
+    return FElName;
+}
 
 void TEl::EdiSelect() {
     korvex::platform::MainFormQueue().Post(korvex::platform::MainFormMessage{

@@ -165,6 +165,40 @@ TEST_F(PictureTest, ACoolingStarIsRedWhileItTurns) {
     }
 }
 
+// A product made with "Label" carries a label under its picture: its id (products made in
+// the scan have no name), its bar code with "Barcode", its name when it has one; a product
+// without "Label" shows none.
+TEST_F(PictureTest, ALabelledProductShowsItsIdOrBarCodeUnderItsPicture) {
+    struct Case {
+        const char* what;
+        bool label, barcode;
+        const char* name;
+        const char* shown;  // nullptr: the product's id
+    } cases[] = {{"id", true, false, "", nullptr},
+                 {"bar code", true, true, "", "4711"},
+                 {"named", true, false, "Kiste", "Kiste"},
+                 {"none", false, false, "", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDynBaseData base;
+        base.Init(nullptr, 0);
+        base.DynMitLabel = c.label;
+        base.DynBarCodeLabel = c.barcode;
+        base.DynKennung = 4711;
+        TElDynamik* p = korvex::CreateDynamik({150000, 150000, 20000}, {40000, 30000, 20000}, base);
+        if (*c.name) p->SetElName(c.name);
+        TElBild* b = Bild(p);
+        ASSERT_NE(b, nullptr);
+        b->LayoutExtras();
+        EXPECT_EQ(b->HasLabel, c.label);
+        if (c.label) {
+            EXPECT_EQ(b->LabelText, c.shown ? std::string(c.shown) : std::to_string(p->ID()));
+            EXPECT_EQ(b->LabelBounds.Top, b->Image->Bounds().Bottom + 2);
+        }
+        p->MacheModulUnTot();
+    }
+}
+
 TEST_F(PictureTest, ProductsDrawTheirOpenCutsOfTheViewAndTheirInwardCorners) {
     auto* p = Make<TElDynamik>({100000, 100000, 0}, {40000, 30000, 20000});
     auto cut = [](TSchnittRichtung r, bool done) {
