@@ -181,6 +181,18 @@ void TElBild::MoveLabel(int32_t x, int32_t y) {
     ReDrawLbl();
 }
 
+void TElBild::BildMouseResize(const TVect& size, const TVect& delta) {
+    if (!HasLabel || !FMutterEl) return;
+    TVect& kept = FMutterEl->VisLblPosArr_my[static_cast<std::size_t>(MyGrafNum)];
+    // A label at its default place follows the image by itself.
+    if (kept[k1] == 0 && kept[k2] == 0) return;
+    if (BildLblPos_my.x >= size[k1]) BildLblPos_my.x = ClampToInt32(int64_t{BildLblPos_my.x} + delta[k1]);
+    if (BildLblPos_my.y >= size[k2]) BildLblPos_my.y = ClampToInt32(int64_t{BildLblPos_my.y} + delta[k2]);
+    kept[k1] = BildLblPos_my.x;
+    kept[k2] = BildLblPos_my.y;
+    ReDrawLbl();
+}
+
 bool TElBild::ArrowTakes(int32_t x, int32_t y, bool plantRuns) const {
     if (!Arrow || x < ArrowBounds.Left || x >= ArrowBounds.Right || y < ArrowBounds.Top || y >= ArrowBounds.Bottom)
         return false;

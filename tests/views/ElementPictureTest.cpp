@@ -199,6 +199,30 @@ TEST_F(PictureTest, ALabelledProductShowsItsIdOrBarCodeUnderItsPicture) {
     }
 }
 
+// Resizing an element by the mouse: a label the user placed beyond the image's far edge
+// keeps its distance to that edge; one inside or at its default place stays where it is.
+TEST_F(PictureTest, AMovedLabelBeyondTheFarEdgeKeepsItsDistanceWhenTheElementGrows) {
+    struct Case {
+        const char* what;
+        TVect kept;  // the label offset of window 0 (x right, y down, micrometres)
+        TVect after;
+    } cases[] = {{"beyond both edges", {50000, 40000, 0}, {60000, 45000, 0}},
+                 {"inside", {10000, 5000, 0}, {10000, 5000, 0}},
+                 {"default place", {0, 0, 0}, {0, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* el = Make<TElStatik>({100000, 100000, 0}, {40000, 30000, 10000});
+        el->FVisIsLabel = true;
+        el->VisLblPosArr_my[0] = c.kept;
+        TElBild* b = Bild(el);
+        ASSERT_NE(b, nullptr);
+        b->LayoutExtras();
+        ASSERT_TRUE(b->HasLabel);
+        b->BildMouseResize({40000, 30000, 10000}, {10000, 5000, 0});
+        EXPECT_EQ(el->VisLblPosArr_my[0], c.after);
+    }
+}
+
 TEST_F(PictureTest, ProductsDrawTheirOpenCutsOfTheViewAndTheirInwardCorners) {
     auto* p = Make<TElDynamik>({100000, 100000, 0}, {40000, 30000, 20000});
     auto cut = [](TSchnittRichtung r, bool done) {
