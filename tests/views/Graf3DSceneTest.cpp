@@ -9,6 +9,8 @@
 #include "Graf3DFixture.h"
 #include "elements/features/FeatureMultiLine.h"
 #include "elements/material/ElDynMover.h"
+#include "elements/material/ElFBand.h"
+#include "elements/signal/SensorLists.h"
 #include "plant/ElTypes.h"
 #include "views/Graf3DScene.h"
 
@@ -267,6 +269,13 @@ namespace {
 // pixels wider, and its side part and base plate as bands from the edge line to their own
 // lines, forward and back; switched off, the bands are gone.
 TEST_F(Graf3DScene, AMoversPathCarriesItsChosenLineSidePartAndBasePlate) {
+    // The mover's signals and drive need their classes.
+    static const bool registered = [] {
+        korvex::RegisterSignalElements();
+        korvex::RegisterMaterialClasses();
+        return true;
+    }();
+    (void)registered;
     auto* m = korvex::CreateElement<TElDynMover>();
     m->FSize = {500000, 500000, 0};
     TFeatureVectPointList& path = *m->FMultiLine->FVectPoints;
