@@ -127,7 +127,9 @@ void TEl::Store(TZStream& s) {
                       EdiSizeable[2]});
     s.WriteByteFlags({FVisDirects.XY, FVisDirects.YZ, FVisDirects.XZ, FVisShow3d, FVisIsOrgGr, FVisIsLabel,
                       FVisSmallLed});
-    s.WriteByteFlags({FVisSolid3D, FVisLines3D});
+    const auto offsets = static_cast<std::size_t>(
+        std::count_if(VisLblPosArr_my.begin(), VisLblPosArr_my.end(), [](const TVect& v) { return v != TVect{}; }));
+    s.WriteByteFlags({FVisSolid3D, FVisLines3D, offsets > 0});
     s.WriteWord(FVisFilter);
     s.WriteDWord(FVisColor);
     s.WriteDWord(FVisActiveColor);
@@ -137,6 +139,15 @@ void TEl::Store(TZStream& s) {
     s.WriteByte(FVisImageRec.ISubType3);
     s.WriteShortInt(FVisLineDicke3D);
     korvex::StoreSimShape(s, *FSimShape);
+    // The label offsets the user dragged, window by window: the count, then window number and
+    // offset of each entry that is not zero.
+    if (offsets == 0) return;
+    s.WriteByte(static_cast<uint8_t>(offsets));
+    for (std::size_t i = 0; i < VisLblPosArr_my.size(); ++i)
+        if (VisLblPosArr_my[i] != TVect{}) {
+            s.WriteByte(static_cast<uint8_t>(i));
+            s.WriteVect(VisLblPosArr_my[i]);
+        }
 }
 
 void TEl::ReadGeometry(TZStream& s, TVect& v, const char* what) {
@@ -166,7 +177,8 @@ void TEl::Load(TZStream& s) {
                      &EdiSizeable[2]});
     s.ReadByteFlags({&FVisDirects.XY, &FVisDirects.YZ, &FVisDirects.XZ, &FVisShow3d, &FVisIsOrgGr, &FVisIsLabel,
                      &FVisSmallLed});
-    s.ReadByteFlags({&FVisSolid3D, &FVisLines3D});
+    bool labelOffsets = false;
+    s.ReadByteFlags({&FVisSolid3D, &FVisLines3D, &labelOffsets});
     FVisFilter = s.ReadWord();
     FVisColor = s.ReadDWord();
     FVisActiveColor = s.ReadDWord();
@@ -177,6 +189,21 @@ void TEl::Load(TZStream& s) {
     FVisImageRec.ISubType3 = s.ReadByte();
     FVisLineDicke3D = s.ReadShortInt();
     FSimShape = korvex::LoadSimShape(s);
+    VisLblPosArr_my.fill(TVect{});
+    if (!labelOffsets) return;
+    const std::size_t at = s.FilePos();
+    const uint8_t count = s.ReadByte();
+    if (count == 0 || count > VisLblPosArr_my.size())
+        s.Corrupt("Beschriftungen von '" + GetElName() + "': " + std::to_string(count) + " (erlaubt 1 .. " +
+                      std::to_string(VisLblPosArr_my.size()) + ")",
+                  at);
+    for (uint8_t n = 0; n < count; ++n) {
+        const std::size_t entry = s.FilePos();
+        const uint8_t window = s.ReadByte();
+        if (window >= VisLblPosArr_my.size())
+            s.Corrupt("Beschriftung von '" + GetElName() + "' für Fenster " + std::to_string(window), entry);
+        ReadGeometry(s, VisLblPosArr_my[window], "Beschriftung");
+    }
 }
 
 // ---- geometry ------------------------------------------------------------------------
@@ -513,7 +540,15 @@ void TEl::SetVisImageRec(const TImageTypeRec& r) {
     SetVisChanged3D(true);
 }
 
-std::string TEl::VisLblName() const { return FElName; }
+std::string TEl::VisLblName() const {
+    // A product shows what its generator chose: its bar code, or its id (also when it has no
+    // name of its own, as products made in the scan have none).
+    if (const auto* d = dynamic_cast<const TElDyn*>(this)) {
+        if (d->DynBaseData.DynBarCodeLabel) return std::to_string(d->DynBaseData.DynKennung);
+        if (d->DynBaseData.DynNurIdLabel || FElName.empty()) return std::to_string(ID());
+    }
+    return FElName;
+}
 
 void TEl::EdiSelect() {
     korvex::platform::MainFormQueue().Post(korvex::platform::MainFormMessage{

@@ -313,6 +313,8 @@ void TElDynamik::InitDynamik(const TVect& centre, const TVect& size, const TDynB
     FVisPaintColor = base.DynNormalColor;
     FVisSolid3D = base.DynSolid3D;
     FVisLines3D = base.DynLines3D;
+    // The generator's "Label" gives the product its name label in the 2D windows.
+    FVisIsLabel = base.DynMitLabel;
     Rebuild();
 }
 

@@ -120,6 +120,10 @@ void StartUpModel() {
         k->Folge3D(mitte);
         if (SimGlobals().Status() == TSimulationStatus::Stop) PostVisuRefreshGrafik(0);
     });
+    SetMitte3DJetzt([] {
+        TAnlageVisu* visu = AnlageVisu();
+        if (auto* w = visu ? dynamic_cast<TGraf3DForm*>(visu->Graf3D()) : nullptr) w->MaleMitte();
+    });
     // An active attractor keeps the views on it; deleting one switches following off.
     SetAttraktorHooks([](TEl* el) { SetVisuAttraktor(el); },
                       [] {

@@ -5,10 +5,25 @@
 
 #include "core/VectU.h"
 #include "elements/material/ElEhb.h"
+#include "elements/material/ElReiter.h"
 #include "views/Canvas2D.h"
 #include "views/Graf2DForm.h"
 
 namespace korvex::views {
+
+bool EhbStromSchieneAn(const TEl& el) {
+    const auto* t = dynamic_cast<const TElElektroHaengeBahn*>(&el);
+    try {
+        return t && t->StromSchiene();
+    } catch (const std::exception&) {
+        return false;  // a rail signal that cannot be read shows the resting colour
+    }
+}
+
+bool ReiterBahnBewegt(const TEl& el) {
+    const auto* r = dynamic_cast<const TElReiterBahn*>(&el);
+    return r && r->s_my_tic != 0;
+}
 
 void TEhbBogenImage::Paint(Canvas2D& c) {
     if (PxlArc.size() < 2) {

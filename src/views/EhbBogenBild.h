@@ -10,6 +10,11 @@
 
 namespace korvex::views {
 
+// The states the track pictures show (their kinds' headers stay out of the other pictures):
+// the monorail's power rail is on; the rider track moved in this scan.
+bool EhbStromSchieneAn(const TEl& el);
+bool ReiterBahnBewegt(const TEl& el);
+
 class TEhbBogenImage : public TLineImage {
 public:
     using TLineImage::TLineImage;

@@ -7,6 +7,8 @@
 #include "core/NumText.h"
 #include "drives/Antr.h"
 #include "elements/material/ElFBand.h"
+#include "elements/material/ElKuehlStern.h"
+#include "elements/material/ElSaege.h"
 #include "elements/process/ElRohr.h"
 #include "elements/process/ElRohrSeg.h"
 #include "elements/signal/ElMarkerDetect.h"
@@ -78,6 +80,18 @@ TColor BildPenColorOf(const TElBild& b) {
         return g && g->FLGState ? kRed : el.FVisColor;
     }
     if (c == "TElLichtSBild" || c == "TElUltraSensBild") return el.FVisPaintColor;
+    if (c == "TElKuehlSternWenderBild") {
+        const auto* k = dynamic_cast<const TElKuehlSternWender*>(&el);
+        return k && k->KuehlLaeuft ? kRed : el.FVisColor;
+    }
+    if (c == "TElReiterbahnBild") return ReiterBahnBewegt(el) ? kRed : el.FVisColor;
+    if (c == "TElSaegeBild") {
+        const auto* saw = dynamic_cast<const TElSaege*>(&el);
+        return saw && saw->Saegt() ? saw->FActiveBitColor : el.FVisColor;
+    }
+    if (c == "TElektroHaengeBahnBild" || c == "TElElektroHaengeBogenBild")
+        return EhbStromSchieneAn(el) ? kRed : el.FVisColor;
+    if (c == "TElStangeBild") return el.FVisColor;
     return b.FBildPenColor;
 }
 
@@ -162,6 +176,18 @@ void TElBild::MoveLabel(int32_t x, int32_t y) {
     const int64_t z = std::max(FForm->FZoom_my_pxl, 1);
     BildLblPos_my = {ClampToInt32(BildLblPos_my.x + x * z), ClampToInt32(BildLblPos_my.y + y * z)};
     TVect& kept = FMutterEl->VisLblPosArr_my[static_cast<std::size_t>(MyGrafNum)];
+    kept[k1] = BildLblPos_my.x;
+    kept[k2] = BildLblPos_my.y;
+    ReDrawLbl();
+}
+
+void TElBild::BildMouseResize(const TVect& size, const TVect& delta) {
+    if (!HasLabel || !FMutterEl) return;
+    TVect& kept = FMutterEl->VisLblPosArr_my[static_cast<std::size_t>(MyGrafNum)];
+    // A label at its default place follows the image by itself.
+    if (kept[k1] == 0 && kept[k2] == 0) return;
+    if (BildLblPos_my.x >= size[k1]) BildLblPos_my.x = ClampToInt32(int64_t{BildLblPos_my.x} + delta[k1]);
+    if (BildLblPos_my.y >= size[k2]) BildLblPos_my.y = ClampToInt32(int64_t{BildLblPos_my.y} + delta[k2]);
     kept[k1] = BildLblPos_my.x;
     kept[k2] = BildLblPos_my.y;
     ReDrawLbl();

@@ -103,6 +103,9 @@ public:
     void ReDrawLbl();
     // The label moves by (x, y) pixels; the offset is kept for this window and plane.
     void MoveLabel(int32_t x, int32_t y);
+    // The element was resized by the mouse (its size before and the change, micrometres): a
+    // label placed beyond the far edge of the image keeps its distance to that edge.
+    void BildMouseResize(const TVect& size, const TVect& delta);
     bool LabelAt(int32_t x, int32_t y) const noexcept {
         return HasLabel && x >= LabelBounds.Left && x < LabelBounds.Right && y >= LabelBounds.Top && y < LabelBounds.Bottom;
     }

@@ -92,6 +92,8 @@ public:
     // (the handles follow the picture after each redraw). The grid is the plant's.
     void FrameMouseMove(TDragZone zone, int32_t x, int32_t y, const TBildView& v, bool useGrid, int32_t grid);
     void FrameMouseUp() { SetDragFrame(false); }
+    // The element's size when the drag began.
+    const TVect& SizeAtPress() const noexcept { return FSaveSizeForUnDo; }
 
 private:
     TEl* FEl;

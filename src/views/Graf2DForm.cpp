@@ -128,6 +128,7 @@ void TGraf2DForm::SetZoom_my_pxl(int32_t value, bool MitDrawGesamt) {
     // The white area divides by the zoom: below 1 micrometre per pixel it is raised to 1.
     value = std::max(value, 1);
     if (FensterIstFixiert() || value == FZoom_my_pxl) return;
+    FSavedView.reset();
     FZoom_my_pxl = value;
     CalcWeissFlaeche();
     SetScrollRanges();
@@ -235,6 +236,7 @@ void TGraf2DForm::ScrollToCenter_mm(const TVect& p) {
 }
 
 void TGraf2DForm::CenterOn_mm(const TVect& p) {
+    FSavedView.reset();
     FCenterPos_mm = p;
     const double z = std::max(FZoom_my_pxl, 1);
     if (HorzBar.Visible) HorzScrollPosSetzen(int64_t{RoundToInt32(p[k1] * 1000.0 / z)} - FClientWidth / 2);
@@ -268,12 +270,14 @@ void TGraf2DForm::VertScrollPosSetzen(int64_t Value) {
 
 void TGraf2DForm::HorzScrolled(int32_t position) {
     if (HorzFix) return;
+    FSavedView.reset();
     SetBar(HorzBar, HorzBar.Range, false, FHorzScrollPos, position);
     InvalidateWindow();
 }
 
 void TGraf2DForm::VertScrolled(int32_t position) {
     if (VertFix) return;
+    FSavedView.reset();
     SetBar(VertBar, VertBar.Range, false, FVertScrollPos, position);
     InvalidateWindow();
 }
@@ -629,8 +633,13 @@ void TGraf2DForm::InBildMitteAnzeigen(bool Meldung) {
 void TGraf2DForm::Resized(int32_t w, int32_t h) {
     SetClientSize(w, h);
     if (FDoNotGrafikDrawGesamt) return;
-    if (!HorzFix) FHorzScrollPos = HorzBar.Position;
-    if (!VertFix) FVertScrollPos = VertBar.Position;
+    if (FSavedView && !FensterIstFixiert()) {
+        // Reopened at another size: the middle stays what it was when the window was saved.
+        ApplySavedView();
+    } else {
+        if (!HorzFix) FHorzScrollPos = HorzBar.Position;
+        if (!VertFix) FVertScrollPos = VertBar.Position;
+    }
     GrafikDrawGesamt();
 }
 
@@ -685,6 +694,21 @@ void TGraf2DForm::ReadGrafXdIni() {
         FreezeDim = true;
         FAttraktorEnabled = false;
     }
+    // The client size the scroll positions were saved with, when the section has it (a
+    // fixed window keeps its scroll positions as they are).
+    FSavedView.reset();
+    if (ini && !FensterIstFixiert() && ini->ValueExists(sec, "ViewWidth") && ini->ValueExists(sec, "ViewHeight")) {
+        FSavedView = TSavedView{FHorzScrollPos, FVertScrollPos, std::max(readInt("ViewWidth", 0), 0),
+                                std::max(readInt("ViewHeight", 0), 0)};
+        ApplySavedView();
+    }
+}
+
+void TGraf2DForm::ApplySavedView() {
+    const TSavedView v = *FSavedView;
+    // The middle column and row of the saved view stay in the middle.
+    HorzScrollPosSetzen(int64_t{v.HorzScrollPos} + (int64_t{v.Width} - FClientWidth) / 2);
+    VertScrollPosSetzen(int64_t{v.VertScrollPos} + (int64_t{v.Height} - FClientHeight) / 2);
 }
 
 void TGraf2DForm::SaveGrafXdIni(bool ASaveToOpen) {
@@ -703,11 +727,17 @@ void TGraf2DForm::SaveGrafXdIni(bool ASaveToOpen) {
     ini->WriteInteger(sec, "Zoom", FZoom_my_pxl);
     ini->WriteBool(sec, "HorzFix", HorzFix);
     ini->WriteBool(sec, "VertFix", VertFix);
-    ini->WriteInteger(sec, "HScrollPos", FHorzScrollPos);
-    ini->WriteInteger(sec, "VScrollPos", FVertScrollPos);
+    // Still showing the view it was opened with: that view is kept as it was read.
+    const TSavedView view = FSavedView && !FensterIstFixiert()
+                                ? *FSavedView
+                                : TSavedView{FHorzScrollPos, FVertScrollPos, FClientWidth, FClientHeight};
+    ini->WriteInteger(sec, "HScrollPos", view.HorzScrollPos);
+    ini->WriteInteger(sec, "VScrollPos", view.VertScrollPos);
     ini->WriteBool(sec, "Attraktor", FAttraktorEnabled);
     ini->WriteColor(sec, "Color", FColor);
     ini->WriteInteger(sec, "RefreshRate_ms", RefreshRate_ms);
+    ini->WriteInteger(sec, "ViewWidth", view.Width);
+    ini->WriteInteger(sec, "ViewHeight", view.Height);
     if (ASaveToOpen) ini->WriteBool(sec, "ToOpen", true);
 }
 

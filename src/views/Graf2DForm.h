@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,13 @@ public:
     int32_t WeissBreite_pxl = 0, WeissHoehe_pxl = 0;
     int32_t FHorzScrollPos = 0, FVertScrollPos = 0;
     TVect FCenterPos_mm{};
+    // The view the window's section kept (scroll positions and the client size they belong
+    // to): a window reopened at another size (maximised, another screen) keeps that view's
+    // middle until the user scrolls, zooms or centres elsewhere.
+    struct TSavedView {
+        int32_t HorzScrollPos, VertScrollPos, Width, Height;
+    };
+    std::optional<TSavedView> FSavedView;
     bool HorzFix = false, VertFix = false;
     bool UserGrafName = false;
     int32_t RefreshRate_ms = 0;
@@ -215,6 +223,7 @@ protected:
 private:
     bool ZoomAllowed(const char* key) const;
     void CenterOnEl(const TEl& el);
+    void ApplySavedView();
     int32_t FClientWidth = 400, FClientHeight = 394;
     std::string FCaption = "Graphik";
 };

@@ -119,6 +119,10 @@ void TElBild3D::TakeState() {
     key.Start = el.StartPoint;
     key.End = el.EndPoint;
     key.Path = el.VisPolyLine();
+    if (const auto* path = dynamic_cast<const korvex::IPolyLineMark*>(&el)) {
+        key.MarkedLine = path->VisMarkedPolyLine();
+        key.PathParts = path->VisPolyLineParts();
+    }
     key.Image = el.FVisImageRec;
     if (el.FRunTurnable)
         if (const auto* d = dynamic_cast<const TElDreh*>(&el)) std::copy(std::begin(d->Matrix.E), std::end(d->Matrix.E), key.Turn.begin());

@@ -16,6 +16,7 @@
 
 #include "core/GlCalls.h"
 #include "core/VectU.h"
+#include "plant/PolyLineMark.h"
 #include "views/ElBildxD.h"
 #include "views/Graf3DScene.h"
 #include "views/GrafxDForm.h"
@@ -83,6 +84,8 @@ private:
     struct TKey {
         TVect Size{}, WSize{}, Start{}, End{};
         std::vector<TVect> Path{};
+        int32_t MarkedLine = -1;
+        korvex::TPolyLineParts PathParts{};
         TImageTypeRec Image{};
         std::array<double, 9> Turn{};
         int8_t LineDicke = 1;

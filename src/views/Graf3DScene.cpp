@@ -1,5 +1,6 @@
 #include "views/Graf3DScene.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "plant/El.h"
 #include "plant/ElDreh.h"
 #include "plant/ElTypes.h"
+#include "plant/PolyLineMark.h"
 #include "plant/SimShape.h"
 
 using korvex::GlCalls;
@@ -329,12 +331,37 @@ void BuildElem3D(const TEl& el, const TScene3DOptions& opts, GlCalls& gl) {
             break;
         }
         case itMultiLine: {
-            // The path of a mover: a strip through its points.
+            // The path of a mover: a strip through its points, the line its editor chose
+            // again two pixels wider.
+            const std::vector<TVect> path = el.VisPolyLine();
             gl.LineWidth(el.FVisLineDicke3D);
             gl.Begin(GlMode::LineStrip);
-            for (const TVect& p : el.VisPolyLine()) gl.Vertex(ToGl3D(p, opts));
+            for (const TVect& p : path) gl.Vertex(ToGl3D(p, opts));
             gl.End();
+            const auto* owner = dynamic_cast<const korvex::IPolyLineMark*>(&el);
+            const int32_t marked = owner ? owner->VisMarkedPolyLine() : -1;
+            if (marked >= 1 && static_cast<std::size_t>(marked) < path.size()) {
+                gl.LineWidth(el.FVisLineDicke3D + 2);
+                gl.Begin(GlMode::Lines);
+                gl.Vertex(ToGl3D(path[static_cast<std::size_t>(marked) - 1], opts));
+                gl.Vertex(ToGl3D(path[static_cast<std::size_t>(marked)], opts));
+                gl.End();
+            }
             gl.LineWidth(1);
+            if (!owner) break;
+            // Side part and base plate: a band between the edge line and the side or base
+            // line, forward and back again, so that it shows from both sides.
+            const korvex::TPolyLineParts parts = owner->VisPolyLineParts();
+            auto band = [&](const std::vector<TVect>& other) {
+                const std::size_t n = std::min(parts.Edge.size(), other.size());
+                if (n < 2) return;
+                gl.Begin(GlMode::QuadStrip);
+                for (std::size_t i = 0; i < n; ++i) gl.Vertex(ToGl3D(parts.Edge[i], opts)), gl.Vertex(ToGl3D(other[i], opts));
+                for (std::size_t i = n; i-- > 0;) gl.Vertex(ToGl3D(parts.Edge[i], opts)), gl.Vertex(ToGl3D(other[i], opts));
+                gl.End();
+            };
+            if (parts.SidePart) band(parts.Side);
+            if (parts.BasePlate) band(parts.Base);
             break;
         }
         case itPlane:

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "PlantFixture.h"
 #include "core/MakroExceptionBase.h"
 #include "plant/ElAmorphAdr.h"
@@ -216,6 +220,63 @@ TEST_F(TreeStreamTest, GeometryBeyondThePlantsRangeIsRefusedAsDamaged) {
             EXPECT_NE(text.find("von 'Weit' liegt außerhalb von ±1000000000 µm"), std::string::npos) << text;
         }
         EXPECT_EQ(Find("Weit"), nullptr);
+        Origin = Ursprung();
+    }
+}
+
+// The label offsets the user dragged come back window by window; an element whose labels
+// were never moved stores none, and a damaged entry is refused naming the element.
+TEST_F(TreeStreamTest, LabelOffsetsComeBackPerWindowAndDamagedOnesAreRefused) {
+    auto* a = Make("Etikett");
+    a->FVisIsLabel = true;
+    a->VisLblPosArr_my[0] = {120000, -40000, 0};
+    a->VisLblPosArr_my[16] = {0, 7000, 9000};
+    Make("Ohne")->VisLblPosArr_my[5] = {};
+    StoreClearLoad();
+    const TElStatik* l = Find("Etikett");
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(l->FVisIsLabel);
+    for (std::size_t i = 0; i < l->VisLblPosArr_my.size(); ++i) {
+        const TVect want = i == 0 ? TVect{120000, -40000, 0} : i == 16 ? TVect{0, 7000, 9000} : TVect{};
+        EXPECT_EQ(l->VisLblPosArr_my[i], want) << "window " << i;
+    }
+    for (const TVect& v : Find("Ohne")->VisLblPosArr_my) EXPECT_EQ(v, TVect{});
+
+    struct Case {
+        const char* what;
+        uint8_t window;     // the stored window number of the entry
+        int32_t x;          // its horizontal offset
+        const char* error;  // what the refusal names
+    } cases[] = {
+        {"window beyond the table", 17, 4242, "Beschriftung von 'Kaputt' für Fenster 17"},
+        {"offset beyond the plant", 3, MaxPlantCoord + 1, "Beschriftung ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+        Make("Kaputt")->VisLblPosArr_my[3] = {4242, 0, 0};
+        TZStream out;
+        out.WriteOpenMemory("plant");
+        Ursprung()->SpeichereEl(out, true);
+        out.Close();
+        auto bytes = out.TakeBytes();
+        // The one entry: count 1, window 3, then the offset's x.
+        const std::vector<uint8_t> entry{1, 3, 0x92, 0x10, 0, 0};
+        auto at = std::search(bytes.begin(), bytes.end(), entry.begin(), entry.end());
+        ASSERT_NE(at, bytes.end());
+        at[1] = c.window;
+        std::memcpy(&at[2], &c.x, sizeof c.x);
+        korvex::ClearPlant();
+        TZStream in;
+        in.ReadOpenMemory(std::move(bytes), "plant");
+        try {
+            korvex::ReadElementRecords(in);
+            ADD_FAILURE() << "loaded";
+        } catch (const EMakroException& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Find("Kaputt"), nullptr);
         Origin = Ursprung();
     }
 }

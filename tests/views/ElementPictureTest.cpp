@@ -7,6 +7,7 @@
 #include "core/MakroException.h"
 #include "elements/material/ElEndS.h"
 #include "elements/material/ElFBogen.h"
+#include "elements/material/ElKuehlStern.h"
 #include "elements/process/ElRohrSeg.h"
 #include "elements/process/ElTopf.h"
 #include "elements/signal/ElBackGround.h"
@@ -149,6 +150,77 @@ TEST_F(PictureTest, ColourRulesOfTheStateShowingPictures) {
     EXPECT_EQ(Bild(reader)->Image->BrushColor, 255u) << "a covered reader is red";
     auto* seg = korvex::CreateElement<TElRohrSeg>();
     EXPECT_EQ(Bild(seg)->Image->PenColor, 65280u) << "a segment without pipe is green";
+}
+
+// A turning cooling star draws red; at rest it takes the element's colour again.
+TEST_F(PictureTest, ACoolingStarIsRedWhileItTurns) {
+    auto* star = Make<TElKuehlSternWender>({100000, 100000, 0}, {60000, 60000, 60000});
+    star->FVisColor = 0x404040;
+    TElBild* b = Bild(star);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->BildClass, "TElKuehlSternWenderBild");
+    for (const bool turns : {true, false, true}) {
+        star->KuehlLaeuft = turns;
+        EXPECT_EQ(Bild(star)->Image->PenColor, turns ? 255u : 0x404040u) << turns;
+    }
+}
+
+// A product made with "Label" carries a label under its picture: its id (products made in
+// the scan have no name), its bar code with "Barcode", its name when it has one; a product
+// without "Label" shows none.
+TEST_F(PictureTest, ALabelledProductShowsItsIdOrBarCodeUnderItsPicture) {
+    struct Case {
+        const char* what;
+        bool label, barcode;
+        const char* name;
+        const char* shown;  // nullptr: the product's id
+    } cases[] = {{"id", true, false, "", nullptr},
+                 {"bar code", true, true, "", "4711"},
+                 {"named", true, false, "Kiste", "Kiste"},
+                 {"none", false, false, "", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TDynBaseData base;
+        base.Init(nullptr, 0);
+        base.DynMitLabel = c.label;
+        base.DynBarCodeLabel = c.barcode;
+        base.DynKennung = 4711;
+        TElDynamik* p = korvex::CreateDynamik({150000, 150000, 20000}, {40000, 30000, 20000}, base);
+        if (*c.name) p->SetElName(c.name);
+        TElBild* b = Bild(p);
+        ASSERT_NE(b, nullptr);
+        b->LayoutExtras();
+        EXPECT_EQ(b->HasLabel, c.label);
+        if (c.label) {
+            EXPECT_EQ(b->LabelText, c.shown ? std::string(c.shown) : std::to_string(p->ID()));
+            EXPECT_EQ(b->LabelBounds.Top, b->Image->Bounds().Bottom + 2);
+        }
+        p->MacheModulUnTot();
+    }
+}
+
+// Resizing an element by the mouse: a label the user placed beyond the image's far edge
+// keeps its distance to that edge; one inside or at its default place stays where it is.
+TEST_F(PictureTest, AMovedLabelBeyondTheFarEdgeKeepsItsDistanceWhenTheElementGrows) {
+    struct Case {
+        const char* what;
+        TVect kept;  // the label offset of window 0 (x right, y down, micrometres)
+        TVect after;
+    } cases[] = {{"beyond both edges", {50000, 40000, 0}, {60000, 45000, 0}},
+                 {"inside", {10000, 5000, 0}, {10000, 5000, 0}},
+                 {"default place", {0, 0, 0}, {0, 0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* el = Make<TElStatik>({100000, 100000, 0}, {40000, 30000, 10000});
+        el->FVisIsLabel = true;
+        el->VisLblPosArr_my[0] = c.kept;
+        TElBild* b = Bild(el);
+        ASSERT_NE(b, nullptr);
+        b->LayoutExtras();
+        ASSERT_TRUE(b->HasLabel);
+        b->BildMouseResize({40000, 30000, 10000}, {10000, 5000, 0});
+        EXPECT_EQ(el->VisLblPosArr_my[0], c.after);
+    }
 }
 
 TEST_F(PictureTest, ProductsDrawTheirOpenCutsOfTheViewAndTheirInwardCorners) {

@@ -173,3 +173,53 @@ TEST_F(VisuTest, TheWindowSectionReadsBackWhatItWrote) {
     EXPECT_FALSE(ini.ValueExists("011_002", "ToOpen"));
     korvex::CloseZqIniFile();
 }
+
+// A window reopened at another size (maximised, another screen) looks at the middle it was
+// saved with, until the user scrolls; a fixed window keeps its scroll positions instead.
+TEST_F(VisuTest, AWindowReopenedAtAnotherSizeKeepsItsSavedCentre) {
+    korvex::test::TempFolder folder;
+    korvex::OpenZqIniFile(folder.Path());
+    VisuGlobals().SpielRaum = {20000000, 20000000, 20000000};
+    struct Case {
+        const char* What;
+        TBlickRichtung Plane;
+        int32_t W, H;  // the client size it reopens with
+        bool Fixed;
+    } cases[] = {
+        {"larger", brXY, 1600, 1000, false},
+        {"smaller, side view", brYZ, 300, 200, false},
+        {"same size", brXZ, 400, 300, false},
+        {"fixed", brXY, 1600, 1000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        VisuGlobals().NextGrafNum = 4;
+        TTestGraf2D w(Visu.get());
+        w.BlickRichtungSetzen(c.Plane);
+        w.Resized(400, 300);
+        w.SetZoom_my_pxl(2000, false);
+        w.HorzScrollPosSetzen(1700);
+        w.VertScrollPosSetzen(2300);
+        const TVect centre = w.BildMitte_mm();
+        if (c.Fixed) w.FixUnFixScrollBars(true, true);
+        w.SaveGrafXdIni(true);
+
+        VisuGlobals().NextGrafNum = 4;
+        TTestGraf2D again(Visu.get());
+        again.Resized(c.W, c.H);
+        if (c.Fixed) {
+            EXPECT_EQ(again.FHorzScrollPos, 1700);
+            EXPECT_EQ(again.FVertScrollPos, 2300);
+            continue;
+        }
+        const TVect seen = again.BildMitte_mm();
+        const TKoord k1 = c.Plane == brYZ ? TKoord::ky : TKoord::kx, k2 = c.Plane == brXY ? TKoord::ky : TKoord::kz;
+        EXPECT_NEAR(seen[k1], centre[k1], 2);  // one pixel is 2 mm
+        EXPECT_NEAR(seen[k2], centre[k2], 2);
+        // Once the user scrolls, a resize keeps the top left corner again.
+        again.HorzScrolled(100);
+        again.Resized(c.W + 200, c.H);
+        EXPECT_EQ(again.FHorzScrollPos, 100);
+    }
+    korvex::CloseZqIniFile();
+}

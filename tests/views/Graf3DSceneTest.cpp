@@ -7,6 +7,10 @@
 #include <cmath>
 
 #include "Graf3DFixture.h"
+#include "elements/features/FeatureMultiLine.h"
+#include "elements/material/ElDynMover.h"
+#include "elements/material/ElFBand.h"
+#include "elements/signal/SensorLists.h"
 #include "plant/ElTypes.h"
 #include "views/Graf3DScene.h"
 
@@ -255,6 +259,71 @@ TEST_F(Graf3DScene, ABodyIsBuiltAnewOnlyWhenWhatItDependsOnChanged) {
     c.TakeState();
     EXPECT_NE(c.CallsGen, cg8);
     VisuGlobals().AnzahlGon = 2;
+}
+
+}  // namespace
+
+namespace {
+
+// A mover's path in 3D: the strip through its points, the line its editor chose again two
+// pixels wider, and its side part and base plate as bands from the edge line to their own
+// lines, forward and back; switched off, the bands are gone.
+TEST_F(Graf3DScene, AMoversPathCarriesItsChosenLineSidePartAndBasePlate) {
+    // The mover's signals and drive need their classes.
+    static const bool registered = [] {
+        korvex::RegisterSignalElements();
+        korvex::RegisterMaterialClasses();
+        return true;
+    }();
+    (void)registered;
+    auto* m = korvex::CreateElement<TElDynMover>();
+    m->FSize = {500000, 500000, 0};
+    TFeatureVectPointList& path = *m->FMultiLine->FVectPoints;
+    ASSERT_EQ(path.Count(), 3) << "the default path: along x, then along y";
+    m->FVisLineDicke3D = 5;
+    path.SetLineToKante({0, -20000, 0});
+    path.SetHatSeitenTeil(true);
+    path.SetKanteToSeite({0, 0, 200000});
+    path.SetHatBodenTeil(true);
+    path.SetKanteToBoden({0, 0, -30000});
+    path.FEditedIndex = 2;
+    const RecordingGlCalls gl = Build(*m);
+    ASSERT_EQ(gl.Primitives().size(), 4u);
+    const auto& strip = gl.Primitives()[0];
+    EXPECT_EQ(strip.Mode, GlMode::LineStrip);
+    EXPECT_EQ(strip.Vertices.size(), 3u);
+    EXPECT_EQ(strip.LineWidth, 5);
+    const auto& marked = gl.Primitives()[1];
+    EXPECT_EQ(marked.Mode, GlMode::Lines);
+    EXPECT_EQ(marked.LineWidth, 7);
+    ASSERT_EQ(marked.Vertices.size(), 2u);
+    const std::vector<TVect> points = m->VisPolyLine();
+    EXPECT_NEAR(marked.Vertices[0].x, points[1].kx / 1e6, 1e-6);
+    EXPECT_NEAR(marked.Vertices[1].x, points[2].kx / 1e6, 1e-6);
+    EXPECT_NEAR(marked.Vertices[1].y, points[2].ky / 1e6, 1e-6);
+    struct Band {
+        const char* what;
+        float dz;  // the band's own line lies this far from the edge line
+    } bands[] = {{"side part", 0.2f}, {"base plate", -0.03f}};
+    for (std::size_t b = 0; b < 2; ++b) {
+        SCOPED_TRACE(bands[b].what);
+        const auto& band = gl.Primitives()[2 + b];
+        EXPECT_EQ(band.Mode, GlMode::QuadStrip);
+        ASSERT_EQ(band.Vertices.size(), 12u) << "three points forward and back";
+        EXPECT_NEAR(band.Vertices[0].x, points[0].kx / 1e6, 1e-6);
+        EXPECT_NEAR(band.Vertices[0].y, points[0].ky / 1e6 - 0.02, 1e-6) << "the edge line starts beside the path";
+        for (std::size_t i = 0; i < 12; i += 2) {
+            EXPECT_NEAR(band.Vertices[i + 1].x, band.Vertices[i].x, 1e-6);
+            EXPECT_NEAR(band.Vertices[i + 1].y, band.Vertices[i].y, 1e-6);
+            EXPECT_NEAR(band.Vertices[i + 1].z - band.Vertices[i].z, bands[b].dz, 1e-6);
+        }
+        EXPECT_NEAR(band.Vertices[10].x, band.Vertices[0].x, 1e-6) << "back at the start";
+    }
+    path.SetHatSeitenTeil(false);
+    path.SetHatBodenTeil(false);
+    path.FEditedIndex = -1;
+    EXPECT_EQ(Build(*m).Primitives().size(), 1u);
+    m->MacheModulUnTot();
 }
 
 }  // namespace

@@ -356,6 +356,14 @@ void TFeatureVectPointList::SetFlag(bool TFeatureVectPointList::*field, bool v,
         FFeature->NeedUnDoEditColl(), *this, [setter](TFeatureSub& s, const bool& x) { (AsPointList(s).*setter)(x); },
         this->*field, v);
     this->*field = v;
+    EdgesChanged();
+}
+
+void TFeatureVectPointList::EdgesChanged() {
+    // The side part and base plate follow their settings at once, in the 3D view too.
+    RefreshEdges();
+    if (TModul* m = Feature() ? Feature()->MyModul() : nullptr)
+        if (auto* el = dynamic_cast<TEl*>(m)) el->SetVisChanged3D(true);
 }
 
 void TFeatureVectPointList::SetOffset(TVect TFeatureVectPointList::*field, const TVect& v,
@@ -365,6 +373,7 @@ void TFeatureVectPointList::SetOffset(TVect TFeatureVectPointList::*field, const
         FFeature->NeedUnDoEditColl(), *this,
         [setter](TFeatureSub& s, const TVect& x) { (AsPointList(s).*setter)(x); }, this->*field, v);
     this->*field = v;
+    EdgesChanged();
 }
 
 void TFeatureVectPointList::SetHatSeitenTeil(bool v) {

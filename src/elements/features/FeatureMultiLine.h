@@ -90,6 +90,8 @@ public:
     TVect ScalarToVect(double s, double& drehRelevant) const;
     // Edge, side-part and base-plate points: offset paths with mitred corners.
     void SetKantenVektoren();
+    // Recomputes the edge, side and base points and marks the owner's 3D picture changed.
+    void EdgesChanged();
     void SetSeitenVektoren();
     void SetBodenVektoren();
     void RefreshEdges();

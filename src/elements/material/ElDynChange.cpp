@@ -497,6 +497,8 @@ void TElTeiler::Tic6() {
                 for (int32_t j = 1; j < n; ++j) {
                     pos[k] += step;
                     TDynBaseData base = d->DynBaseData;
+                    // The pieces of a product kept with the plant are kept too.
+                    if (d->IsSemiDynamik()) base.DynStorable = true;
                     if (FExplosion)
                         base.DynNormalColor = std::uniform_int_distribution<uint32_t>(0, 16777214)(TeilerRandom());
                     TElDynamik* p = korvex::CreateDynamik(

@@ -182,6 +182,7 @@ void TElDynDreh::InitDynDreh(const TVect& centre, const TVect& size, const TDynB
     FVisImageRec = base.DynImageTypeRec;
     FVisColor = base.DynNormalColor;
     SetVisColorRun(base.DynNormalColor);
+    FVisIsLabel = base.DynMitLabel;
     FCube.SetPoints(cpCenters, base.DynCenterPoints);
     FCube.SetPoints(cpKanten, base.DynEdgePoints);
     FRunTurnable = true;

@@ -178,6 +178,21 @@ int32_t TElDynMover::VisMarkedPolyLine() const {
     return list.FEditedIndex >= 1 && list.FEditedIndex < list.Count() ? list.FEditedIndex : -1;
 }
 
+korvex::TPolyLineParts TElDynMover::VisPolyLineParts() const {
+    const TFeatureVectPointList& list = *FMultiLine->FVectPoints;
+    korvex::TPolyLineParts out;
+    out.SidePart = list.FHatSeitenTeil;
+    out.BasePlate = list.FHatBodenTeil;
+    if (!out.SidePart && !out.BasePlate) return out;
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        const TFeatureOneVectPoint& p = *list.GetPoint(i);
+        out.Edge.push_back(p.FAbsKante);
+        if (out.SidePart) out.Side.push_back(p.FAbsSeite);
+        if (out.BasePlate) out.Base.push_back(p.FAbsBoden);
+    }
+    return out;
+}
+
 void TElDynMover::EdiModulCancel() {
     TFeatureVectPointList& list = *FMultiLine->FVectPoints;
     if (list.FEditedIndex != -1) {

@@ -67,6 +67,7 @@ public:
     std::vector<TVect> VisPolyLine() const override;
     // The line the path editor has selected.
     int32_t VisMarkedPolyLine() const override;
+    korvex::TPolyLineParts VisPolyLineParts() const override;
     // The form closes: no line stays marked.
     void EdiModulCancel() override;
     int32_t QueueCount() const noexcept { return static_cast<int32_t>(FDynDrehList.size()); }

@@ -19,6 +19,7 @@ namespace {
 TElKreuz* gKreuz = nullptr;
 std::function<void(TEl*)> gFollow;
 std::function<void()> gDisableAll;
+std::function<void()> gMitte3DJetzt;
 
 }  // namespace
 
@@ -29,6 +30,12 @@ TElKreuz* PlantKreuz() { return gKreuz; }
 void SetAttraktorHooks(std::function<void(TEl*)> follow, std::function<void()> disableAll) {
     gFollow = std::move(follow);
     gDisableAll = std::move(disableAll);
+}
+
+void SetMitte3DJetzt(std::function<void()> drawCentreMark) { gMitte3DJetzt = std::move(drawCentreMark); }
+
+void Mitte3DJetzt() {
+    if (gMitte3DJetzt) gMitte3DJetzt();
 }
 
 void AktivBitAlwaysOn(TElBitBase& el, TIntfInfoPhase phase) {

@@ -99,6 +99,10 @@ namespace korvex {
 TElKreuz* PlantKreuz();
 // The views install what follows an attractor and what switches following off.
 void SetAttraktorHooks(std::function<void(TEl*)> follow, std::function<void()> disableAll);
+// The views install how the 3D view draws its centre mark at once (which moves a cross that
+// follows it there); nothing happens without a 3D view.
+void SetMitte3DJetzt(std::function<void()> drawCentreMark);
+void Mitte3DJetzt();
 // The bit of an element that works while it is 1 and is bound to the constant TRUE when
 // made: captioned "Aktiv" in every language.
 void AktivBitAlwaysOn(TElBitBase& el, TIntfInfoPhase phase);

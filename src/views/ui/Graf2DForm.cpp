@@ -1054,7 +1054,12 @@ void TGraf2DForm::mouseReleaseEvent(QMouseEvent* e) {
         return;
     }
     if (FFrameBild) {
-        if (FFrameBild->Frame) FFrameBild->Frame->FrameMouseUp();
+        if (FFrameBild->Frame) {
+            const TVect before = FFrameBild->Frame->SizeAtPress();
+            FFrameBild->Frame->FrameMouseUp();
+            if (FFrameBild->FMutterEl)
+                FFrameBild->BildMouseResize(before, VectMinus(FFrameBild->FMutterEl->GetSize(), before));
+        }
         FFrameBild = nullptr;
         for (auto& b : FBilder) LayoutBild(*b, false);
         update();

@@ -103,6 +103,36 @@ TEST_F(ChangerTest, DividerCutsAtTheRisingEdgeIntoEqualPiecesAndDropsTheRest) {
     }
 }
 
+// The pieces of a product that is kept with the plant are kept too, whichever way the
+// product became storable; the pieces of an ordinary one stay ordinary.
+TEST_F(ChangerTest, DividerPiecesOfAStorableProductAreStorable) {
+    struct Case {
+        const char* what;
+        bool semi;      // made as a storable product
+        bool flag;      // its data says storable
+        bool storable;  // the pieces are
+    } cases[] = {{"ordinary", false, false, false}, {"storable by its data", true, true, true},
+                 {"storable by its class", true, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+        auto* t = Make<TElTeiler>("Teiler", {0, 0, 4000000}, {400000, 400000, 400000});
+        t->FDivX = 3;
+        t->IntfBit()->SetArgu("#TRUE");
+        TDynBaseData base;
+        base.Init(nullptr, 0);
+        base.DynStorable = c.semi;
+        TElDynamik* p = korvex::CreateDynamik({100000, 100000, 4100000}, {Edge, Edge, Edge}, base);
+        ASSERT_EQ(p->IsSemiDynamik(), c.semi);
+        p->DynBaseData.DynStorable = c.flag;
+        t->Tic6();
+        const std::vector<TElDynamik*> pieces = Plain();
+        ASSERT_EQ(pieces.size(), 3u);
+        for (const TElDynamik* d : pieces) EXPECT_EQ(d->IsSemiDynamik(), c.storable);
+    }
+}
+
 TEST_F(ChangerTest, DividerCutsARotatableProductAlongItsOwnAxis) {
     auto* t = Make<TElTeiler>("Teiler", {-500000, -500000, 4500000}, {1000000, 1000000, 1000000});
     t->IntfBit()->SetArgu("#TRUE");

@@ -5,6 +5,7 @@
 #include "core/MakroExceptionBase.h"
 #include "core/ZStreamErrors.h"
 #include "drives/AntrChange.h"
+#include "elements/material/ElDynDreh.h"
 #include "plant/AnlageGlob.h"
 #include "plant/UnDoElem.h"
 #include "signals/Schnittstelle.h"
@@ -423,6 +424,36 @@ TEST_F(MaterialTest, GeneratorSizesColoursAndIdentification) {
     auto* g2 = Make<TElGenerator>("G2", {0, 0, 0}, {100000, 100000, 100000});
     g1->FFDynSize = g2->FFDynSize = {100000, 100000, 100000};
     EXPECT_EQ(series(*g1), series(*g2));
+}
+
+// The generator's "Label" gives its products their name label in the 2D windows; a
+// rotatable product takes it too.
+TEST_F(MaterialTest, GeneratedProductsShowTheirLabelAsTheGeneratorSays) {
+    for (const bool turnable : {false, true})
+        for (const bool label : {true, false}) {
+            SCOPED_TRACE(std::string(turnable ? "rotatable" : "plain") + (label ? ", label" : ", none"));
+            TDynBaseData base;
+            base.DynMitLabel = label;
+            TElDynamik* p = nullptr;
+            if (turnable) {
+                auto* d = korvex::CreateElement<TElDynDreh>();
+                d->InitDynDreh({50000, 50000, 50000}, {100000, 100000, 100000}, base);
+                p = d;
+            } else {
+                p = korvex::CreateElement<TElDynamik>();
+                p->InitDynamik({50000, 50000, 50000}, {100000, 100000, 100000}, base);
+            }
+            EXPECT_EQ(p->FVisIsLabel, label);
+            p->MacheModulUnTot();
+        }
+    auto* gen = Make<TElGenerator>("Gen", {0, 0, 300000}, {300000, 300000, 100000});
+    Bind(gen->IntfBit(), "A 0.0");
+    SetImageBit(AAdr, 0, 0, true);
+    gen->FGenBaseData.DynMitLabel = true;
+    gen->Tic3();
+    const std::vector<TElDynamik*> made = LiveProducts();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(made[0]->FVisIsLabel);
 }
 
 // ---- terminator ----

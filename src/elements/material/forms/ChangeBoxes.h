@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/forms/FormControls.h"
+#include "controls/forms/FormModel.h"
 #include "plant/El.h"
 #include "plant/ElDyn.h"
 #include "plant/UnDoEdit.h"
@@ -15,41 +16,56 @@ namespace korvex::forms {
 // The element's own product data record (every caller's class has one).
 inline TDynBaseData& OwnBaseData(const TEl& el) { return *const_cast<TEl&>(el).GetGenBaseData(); }
 
-// "Unverändert", or changed to the first (`on`, the value true) or the second value.
-inline TControlDecl ChangeBox(const char* name, const char* caption, const char* on, const char* off, TChgFlag flag,
-                              bool TDynBaseData::*field) {
-    enum : int32_t { kKeep, kOn, kOff };
-    return Radio(name, caption, {{"Unverändert", kKeep, {}}, {on, kOn, {}}, {off, kOff, {}}},
-                 BindFn<TEl>(
-                     [flag, field](const TEl& e) -> int32_t {
-                         const TDynBaseData& d = OwnBaseData(e);
-                         if (!d.PChgDat || !d.PChgDat->Get(flag)) return kKeep;
-                         return d.*field ? kOn : kOff;
-                     },
-                     [flag, field, name](TEl& e, int32_t v) {
-                         TDynBaseData& d = OwnBaseData(e);
-                         if (!d.PChgDat) return;
-                         d.PChgDat->Set(flag, v != kKeep);
-                         if (v == kKeep) return;
-                         SetWithUnDo(e, d.*field, v == kOn,
-                                     TUnDoSetter<bool>{[field](TModul& m, const bool& x) {
-                                                           if (auto* el = dynamic_cast<TEl*>(&m)) OwnBaseData(*el).*field = x;
-                                                       },
-                                                       name});
-                     }))
-        .InGroup(caption);
+// A change box: the check box (captioned like the box) says whether the property is
+// changed, its two choices to which value (`on` is the value true); the choices are enabled
+// while the box is checked. Flag and value are set with their undo steps.
+inline void AddChangeBox(TFormDecl& d, const char* name, const char* caption, const char* on, const char* off,
+                         TChgFlag flag, bool TDynBaseData::*field) {
+    const std::string box = name;
+    d.Add(Check(box, caption,
+                BindFn<TEl>(
+                    [flag](const TEl& e) {
+                        const TDynBaseData& b = OwnBaseData(e);
+                        return b.PChgDat && b.PChgDat->Get(flag);
+                    },
+                    [flag, box](TEl& e, bool v) {
+                        TDynBaseData& b = OwnBaseData(e);
+                        if (!b.PChgDat) return;
+                        SetWithUnDo(e, b.PChgDat->Flags[flag], v,
+                                    TUnDoSetter<bool>{[flag](TModul& m, const bool& x) {
+                                                          if (auto* el = dynamic_cast<TEl*>(&m))
+                                                              if (TChangeBaseData* c = OwnBaseData(*el).PChgDat.get()) c->Set(flag, x);
+                                                      },
+                                                      box});
+                    }))
+              .InGroup(caption))
+        .Add(Radio(box + "Wert", "", {{on, 1, {}}, {off, 0, {}}},
+                   BindFn<TEl>([field](const TEl& e) -> int32_t { return OwnBaseData(e).*field ? 1 : 0; },
+                               [field, box](TEl& e, int32_t v) {
+                                   SetWithUnDo(e, OwnBaseData(e).*field, v == 1,
+                                               TUnDoSetter<bool>{[field](TModul& m, const bool& x) {
+                                                                     if (auto* el = dynamic_cast<TEl*>(&m))
+                                                                         OwnBaseData(*el).*field = x;
+                                                                 },
+                                                                 box + "Wert"});
+                               }))
+                 .InGroup(caption)
+                 .EnabledIf({box}, [box](const TFormState& f) {
+                     auto* c = dynamic_cast<controls::ChickBoxModel*>(f.Model(box));
+                     return c && c->State() == controls::TCheckState::Checked;
+                 }));
 }
 
 // The four behaviour flags of the products.
 inline void AddBehaviourChangeBoxes(TFormDecl& d, const std::string& page, const std::string& pageCaption) {
-    d.Page(page, pageCaption)
-        .Add(ChangeBox("GbVisibility", "Visibility", "Unsichtbar machen ", "Sichtbar machen", ChgInVisible,
-                       &TDynBaseData::DynInVisible))
-        .Add(ChangeBox("GbSensibility", "Effect on Sensors", "Deactivate Sensors", "Activate Sensors", ChgInSensitiv,
-                       &TDynBaseData::DynInSensitiv))
-        .Add(ChangeBox("GbGreifbarkeit", "Hooks", "Can't grab ", "Can grab", ChgUnGreifbar, &TDynBaseData::DynUnGreifbar))
-        .Add(ChangeBox("GbInteractivity", "Contact to Other Dynamics", "Ignore Dynamics", "Behave as ususal",
-                       ChgInaktivDyn, &TDynBaseData::DynInaktivDyn));
+    d.Page(page, pageCaption);
+    AddChangeBox(d, "GbVisibility", "Visibility", "Unsichtbar machen ", "Sichtbar machen", ChgInVisible,
+                 &TDynBaseData::DynInVisible);
+    AddChangeBox(d, "GbSensibility", "Effect on Sensors", "Deactivate Sensors", "Activate Sensors", ChgInSensitiv,
+                 &TDynBaseData::DynInSensitiv);
+    AddChangeBox(d, "GbGreifbarkeit", "Hooks", "Can't grab ", "Can grab", ChgUnGreifbar, &TDynBaseData::DynUnGreifbar);
+    AddChangeBox(d, "GbInteractivity", "Contact to Other Dynamics", "Ignore Dynamics", "Behave as ususal",
+                 ChgInaktivDyn, &TDynBaseData::DynInaktivDyn);
 }
 
 }  // namespace korvex::forms

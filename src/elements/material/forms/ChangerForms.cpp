@@ -355,13 +355,13 @@ TFormDecl MakeDynConvert2Form() {
                      }))
                  .EnabledIf({"RGRichtung"}, [turnable](const TFormState& f) { return !turnable(f); }));
     AddBehaviourChangeBoxes(d, "TbParameter", "Parameter");
-    d.Page("TbParameter", "Parameter")
-        .Add(ChangeBox("GbEdgePoints", "Turnable Dyns with Edge Points, defekt", "Use edge points",
-                       "Don't use edge points", ChgEdgePoints, &TDynBaseData::DynEdgePoints))
-        .Add(ChangeBox("GbCenterPoints", "Turnable Dyns , defekt", "Use center points", "Don't use center points",
-                       ChgCenterPoints, &TDynBaseData::DynCenterPoints))
-        .Add(ChangeBox("GbOnlyZ", "Turnable Dyns: turns in X-Y plane only", "X-Y plane", "All directions", ChgOnlyZ,
-                       &TDynBaseData::DynOnlyZ));
+    d.Page("TbParameter", "Parameter");
+    AddChangeBox(d, "GbEdgePoints", "Turnable Dyns with Edge Points, defekt", "Use edge points", "Don't use edge points",
+                 ChgEdgePoints, &TDynBaseData::DynEdgePoints);
+    AddChangeBox(d, "GbCenterPoints", "Turnable Dyns , defekt", "Use center points", "Don't use center points",
+                 ChgCenterPoints, &TDynBaseData::DynCenterPoints);
+    AddChangeBox(d, "GbOnlyZ", "Turnable Dyns: turns in X-Y plane only", "X-Y plane", "All directions", ChgOnlyZ,
+                 &TDynBaseData::DynOnlyZ);
     return d;
 }
 
@@ -396,6 +396,11 @@ TFormDecl MakeSleeperForm() {
         .Add(Signal("IpWakeUp", 1, "Aufwecken"))
         .Add(Live<TElSleeper>("LpAnzahlDyns", "Anzahl Dynamiks", usZahlSet,
                               [](const TElSleeper& s) { return static_cast<double>(s.SleepCount()); }));
+    // A sleeper is a box: no line, bow, wedge or path picture.
+    d.Change("StatImageTypePanel", [](TControlDecl& c) {
+        c.Allowed = {itQuad, itPyramid, itCapriSun, itZylinder, itStumpf, itShip,
+                     itPieSlice, itPieSlice2, itPieSlice4, itPieSlice8, itPieSliceX};
+    });
     return d;
 }
 
@@ -411,7 +416,13 @@ TFormDecl MakeKreuzForm() {
     TFormDecl d = StatikFormDecl().Derive("TKreuzForm");
     d.Caption = "Edit Kreuz";
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Check("CBFolge3DMitte", "Folge 3D-Center", Bind(&TElKreuz::FFolge3DMitte, &TElKreuz::SetFolge3DMitte)));
+        .Add(Check("CBFolge3DMitte", "Folge 3D-Center",
+                   BindFn<TElKreuz>([](const TElKreuz& k) { return k.FFolge3DMitte; },
+                                    [](TElKreuz& k, bool v) {
+                                        k.SetFolge3DMitte(v);
+                                        // Checked: the cross goes to the 3D view's centre now.
+                                        if (v && !k.GroupDummy) korvex::Mitte3DJetzt();
+                                    })));
     return d;
 }
 

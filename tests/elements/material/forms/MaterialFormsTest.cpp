@@ -771,11 +771,18 @@ TEST_F(MaterialFormsTest, ConverterFormKeepsTheAngleAtMost45DegreesAndTheChangeB
     {
         TFormModel& f = Form(Open({c}));
         EXPECT_FALSE(Enabled(f, "CpMaxWinkel")) << "no angle for ->Dreh-Dynamik";
-        f.Control<ComRadioGroupModel>("GbVisibility").UserClick(1);  // "Unsichtbar machen "
+        EXPECT_FALSE(Enabled(f, "GbVisibilityWert")) << "the choices wait for the check box";
+        Tick(f, "GbVisibility", true);
+        EXPECT_TRUE(Enabled(f, "GbVisibilityWert"));
+        f.Control<ComRadioGroupModel>("GbVisibilityWert").UserClick(0);  // "Unsichtbar machen "
         c->EdiModulOk();
     }
     EXPECT_TRUE(c->FEigen.Chg->Get(ChgInVisible));
     EXPECT_TRUE(c->FEigen.Data.DynInVisible);
+    // Undo takes back the change flag with the value.
+    UnDoList().UnDo();
+    EXPECT_FALSE(c->FEigen.Chg->Get(ChgInVisible));
+    EXPECT_FALSE(c->FEigen.Data.DynInVisible);
 }
 
 TEST_F(MaterialFormsTest, ChangerFormsTakeTheirSettings) {
@@ -813,6 +820,34 @@ TEST_F(MaterialFormsTest, ChangerFormsTakeTheirSettings) {
     }
     EXPECT_EQ(t->FDivZ, 4);
     EXPECT_TRUE(t->FExplosion);
+}
+
+// A sleeper is drawn as a box: its form offers no line, bow, wedge or path picture.
+TEST_F(MaterialFormsTest, TheSleeperOffersNoLineBowWedgeOrPathPicture) {
+    auto* s = Place<TElSleeper>("Schlaefer");
+    TFormModel& f = Form(Open({s}));
+    const TOrdinalSet offered = f.Control<ImageTypePanelModel>("StatImageTypePanel").GetAllowedImageTypes();
+    for (TImageType0 t : {itLine, itBogen, itKeil, itMultiLine}) EXPECT_FALSE(offered.Contains(t)) << int(t);
+    for (TImageType0 t : {itQuad, itZylinder, itPyramid}) EXPECT_TRUE(offered.Contains(t)) << int(t);
+    s->EdiModulCancel();
+}
+
+// "Folge 3D-Center" checked on applying lets the 3D view draw its centre mark at once (which
+// moves the cross there); an unchecked box asks nothing of the view.
+TEST_F(MaterialFormsTest, ACrossSetToFollowGoesToThe3DCentreWhenApplied) {
+    int drawn = 0;
+    korvex::SetMitte3DJetzt([&drawn] { ++drawn; });
+    auto* k = Place<TElKreuz>("Kreuz");
+    for (const bool follow : {false, true}) {
+        SCOPED_TRACE(follow);
+        drawn = 0;
+        TFormModel& f = Form(Open({k}));
+        Tick(f, "CBFolge3DMitte", follow);
+        k->EdiModulOk();
+        EXPECT_EQ(k->FFolge3DMitte, follow);
+        EXPECT_EQ(drawn, follow ? 1 : 0);
+    }
+    korvex::SetMitte3DJetzt({});
 }
 
 // The mover's path is edited line by line on "Linien": the list chooses the line that its
