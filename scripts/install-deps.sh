@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpugixml-dev libsimpleini-dev libzip-dev libfreexl-dev libreoffice-calc-nogui
+  libpugixml-dev libsimpleini-dev libzip-dev libfreexl-dev libreoffice-calc-nogui libreoffice-writer-nogui
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
   qt6-translations-l10n
   dbus xvfb xauth

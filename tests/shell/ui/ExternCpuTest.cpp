@@ -1,0 +1,209 @@
+// The external-CPU element against a real second Korvex: the element starts the program
+// on a bus of the test's own (dbus-daemon), the second instance opens its project, and the
+// scan's reads and writes go through its automation objects from a thread of their own, as
+// the simulation thread makes them.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "SessionBus.h"
+#include "ShellFixture.h"
+#include "core/Meldungen.h"
+#include "core/platform/Process.h"
+#include "couplings/AutomationClient.h"
+#include "elements/material/ElSps.h"
+#include "plant/ModulFactory.h"
+#include "plc/blocks/BlockFiles.h"
+#include "plc/blocks/S7DB.h"
+#include "plc/blocks/UdtList.h"
+#include "plc/types/BlockNames.h"
+#include "shell/ui/DBusAutomationClient.h"
+#include "signals/Schnittstelle.h"
+#include "support/Wait.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using korvex::shell::ui::TDBusAutomationClient;
+
+// Words make the sizes: n INT lines are 2n bytes.
+void WriteDb(const fs::path& folder, uint16_t nr, int words) {
+    korvex::test::CurrentFolderScope in(folder);
+    TS7DB* db = DbList().SetBlock(std::make_unique<TS7DB>(DB_Opt, NrSym(nr), nullptr));
+    for (int i = 0; i < words; ++i) db->DekloB()->AddNewLine("w" + std::to_string(i), StatDekla, "INT");
+    db->DekloB()->UpdateMainDekla();
+    ASSERT_TRUE(db->SaveToFileAs((folder / BauFileNameStr(DB_Opt, nr)).string()));
+    korvex::test::ResetBlockState();
+    korvex::test::ResetCpuState();
+}
+
+void WriteUdt(const fs::path& folder, const char* name, int words) {
+    TUdt udt(name);
+    for (int i = 0; i < words; ++i) udt.DekloB()->AddNewLine("w" + std::to_string(i), StatDekla, "INT");
+    udt.DekloB()->UpdateMainDekla();
+    ASSERT_TRUE(udt.SaveToFileAs((folder / (std::string(name) + ".udt")).string()));
+}
+
+// A pair of communication DBs in use.
+void Pair(TMpiFace& face, int32_t here, int32_t there) {
+    face.FZqDbNr = here;
+    face.FSpsDbNr = there;
+    face.FUseFace = true;
+}
+
+class ExternCpu : public shell_test::ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        ASSERT_FALSE(Bus.Address.empty()) << "dbus-daemon gave no address";
+        // The second instance finds the bus and keeps its settings in folders of the test.
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", Bus.Address.c_str(), 1);
+        ::setenv("KORVEX_CONFIG_HOME", ChildConfig.Path().c_str(), 1);
+        Remote = MakeProject("Remote");
+        WriteDb(Remote, 12, 6);  // 12 bytes: the in-face's partner of another size
+        WriteDb(Remote, 11, 5);  // 10 bytes: the out-face's partner
+        Local = MakeProject("Local");
+        WriteDb(Local, 10, 5);  // the communication DB here, 10 bytes
+        WriteDb(Local, 5, 2);   // DB Q, 4 bytes like the input UDT
+        WriteUdt(Local, "UIn", 2);
+        WriteUdt(Local, "UOut", 5);
+        ASSERT_TRUE(MakeCore().FirstActivate({Local.string()}).Loaded) << Boxes();
+        korvex::couplings::SetAutomationClientMaker([this]() -> std::unique_ptr<korvex::couplings::IAutomationClient> {
+            auto c = std::make_unique<TDBusAutomationClient>(KORVEX_PROGRAM, std::string());
+            Client = c.get();
+            return c;
+        });
+    }
+    void TearDown() override {
+        korvex::couplings::SetAutomationClientMaker({});
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        ShellFixture::TearDown();
+    }
+    std::string Boxes() const {
+        std::string all;
+        for (const auto& t : Messages->Texts) all += t + " | ";
+        for (const auto& m : korvex::MeldungenSnapshot()) all += m.Text + " | ";
+        return all;
+    }
+    static bool Listed(const std::string& text) {
+        for (const auto& m : korvex::MeldungenSnapshot())
+            if (m.Text.find(text) != std::string::npos) return true;
+        return false;
+    }
+    // Bytes 0 .. n - 1 of a memory of the second instance.
+    std::vector<uint8_t> RemoteBytes(int32_t dbno, int32_t n) {
+        std::vector<uint8_t> data;
+        EXPECT_EQ(Client->DB_Read(dbno, 0, n, data), 0) << dbno;
+        return data;
+    }
+    void SetRemote(int32_t dbno, const std::vector<int32_t>& bytes) {
+        EXPECT_EQ(Client->DB_Write(dbno, 0, static_cast<int32_t>(bytes.size()), bytes), 0) << dbno;
+    }
+    static uint8_t* OwnDb(uint16_t nr) {
+        int32_t err = 0;
+        uint8_t* top = DbMemory()->GiveDbStart(nr, err);
+        if (top == nullptr) {
+            DbMemory()->GiveDBlock(nr);
+            top = DbMemory()->GiveDbStart(nr, err);
+        }
+        return top;
+    }
+
+    shell_test::SessionBus Bus;
+    korvex::test::TempFolder ChildConfig{"korvex-extern-cpu-"};
+    fs::path Remote, Local;
+    TDBusAutomationClient* Client = nullptr;
+};
+
+TEST_F(ExternCpu, ASecondInstanceExchangesImagesAndBlocksEveryScanAndEndsWithTheElement) {
+    auto* sps = korvex::CreateElement<TElSps>();
+    sps->FElSpsProjektName = Remote.string();
+    ASSERT_TRUE(sps->ConnectServer()) << Boxes();
+    ASSERT_TRUE(sps->IsConnected());
+    ASSERT_NE(Client, nullptr);
+    const uint32_t pid = Client->ProcessId();
+    EXPECT_TRUE(korvex::platform::ProcessExists(pid));
+
+    // Sizes at start: the in-face's 10 against 12 bytes is switched off, the out-face's
+    // 10 against 10 stays.
+    Pair(sps->InFace(), 10, 12);
+    Pair(sps->OutFace(), 10, 11);
+    sps->LocalDb(0).SetEditUdtName("UIn");
+    sps->LocalDb(0).FUseLocalDb = true;
+    sps->LocalDb(1).SetEditUdtName("UOut");
+    sps->LocalDb(1).FUseLocalDb = true;
+    sps->FDbQNr = 5;
+    sps->FUseDbQ = true;
+    sps->CheckDbSizes();
+    sps->CheckDbQ();
+    EXPECT_TRUE(Listed("Falsche Größe : lokaler DB 10 (10) und externer DB 12 (12)")) << Boxes();
+    EXPECT_FALSE(sps->InFace().FUseFace);
+    EXPECT_TRUE(sps->OutFace().FUseFace);
+    EXPECT_TRUE(sps->FUseDbQ) << Boxes();
+
+    // The partner's data: DB 12 marked (nothing may reach it), DB 11 and the outputs to be
+    // read; the input image 0x10 with the preset 0x01 of DB Q.
+    SetRemote(12, std::vector<int32_t>(12, 0xAA));
+    SetRemote(11, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    SetRemote(-2, {0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A});
+    sps->LocalDb(0).SetByte(0, 0x10);
+    sps->LocalDb(0).SetByte(3, 0x80);
+    uint8_t* q = OwnDb(5);
+    ASSERT_NE(q, nullptr);
+    *q = 0x01;
+
+    // One scan's two phases on a thread of their own.
+    std::thread scan([sps] {
+        sps->Tic2();
+        sps->Tic8b();
+    });
+    scan.join();
+
+    EXPECT_EQ(RemoteBytes(-1, 4), (std::vector<uint8_t>{0x11, 0, 0, 0x80}));
+    EXPECT_EQ(RemoteBytes(12, 12), std::vector<uint8_t>(12, 0xAA)) << "a switched-off pair sends nothing";
+    uint8_t* db10 = OwnDb(10);
+    ASSERT_NE(db10, nullptr);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(*(db10 - i), i + 1) << "DB 10 byte " << i;
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(sps->LocalDb(1).Byte(i), 0x21 + i) << "output image byte " << i;
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+
+    // Without the preset the image goes as it is.
+    sps->FUseDbQ = false;
+    std::thread again([sps] { sps->Tic8b(); });
+    again.join();
+    EXPECT_EQ(RemoteBytes(-1, 1), std::vector<uint8_t>{0x10});
+
+    // The element goes: its connection leaves the bus and the second instance ends.
+    Client = nullptr;
+    sps->DisconnectServer();
+    EXPECT_FALSE(sps->IsConnected());
+    EXPECT_TRUE(korvex::test::WaitFor([pid] { return !korvex::platform::ProcessExists(pid); },
+                                      std::chrono::seconds(20)))
+        << "the second instance did not end";
+}
+
+// Not connected, the scan's phases and the commands do nothing (and ask nobody).
+TEST_F(ExternCpu, UnconnectedTheScanAndTheCommandsDoNothing) {
+    auto* sps = korvex::CreateElement<TElSps>();
+    Pair(sps->OutFace(), 10, 11);
+    uint8_t* db10 = OwnDb(10);
+    ASSERT_NE(db10, nullptr);
+    *db10 = 0x5A;
+    sps->Tic2();
+    sps->Tic8b();
+    sps->CpuSetState(0);
+    sps->CpuBringToFront();
+    sps->ReloadCodeBlocks();
+    EXPECT_EQ(*db10, 0x5A);
+    EXPECT_EQ(Client, nullptr) << "no instance was started";
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
+}  // namespace
