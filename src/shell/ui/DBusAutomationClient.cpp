@@ -76,7 +76,7 @@ TDBusAutomationClient::TDBusAutomationClient(const std::filesystem::path& progra
                                   ") meldet sich nicht.");
         }
         // The main thread keeps serving its windows and sockets while it waits.
-        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
         QThread::msleep(50);
     }
