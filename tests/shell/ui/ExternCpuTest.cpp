@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -187,6 +189,63 @@ TEST_F(ExternCpu, ASecondInstanceExchangesImagesAndBlocksEveryScanAndEndsWithThe
     EXPECT_TRUE(korvex::test::WaitFor([pid] { return !korvex::platform::ProcessExists(pid); },
                                       std::chrono::seconds(20)))
         << "the second instance did not end";
+}
+
+// A partner that answers slowly: a python3-dbus server in its place, whose reads take 1.5 s
+// each. The scan phase's transfers share 2 s: the second read runs out of them and the phase
+// ends with the message, instead of waiting 4.5 s for three answers.
+TEST_F(ExternCpu, AScanPhaseEndsWhenItsTwoSecondsAreUsedUp) {
+    korvex::test::TempFolder peer{"korvex-slow-cpu-"};
+    peer.Write("slow.py",
+               "import sys, time, dbus, dbus.service, dbus.mainloop.glib\n"
+               "from gi.repository import GLib\n"
+               "dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)\n"
+               "bus = dbus.SessionBus()\n"
+               "class Mpi(dbus.service.Object):\n"
+               "    @dbus.service.method('Korvex.IKorvexMpiServer', in_signature='sis', out_signature='i')\n"
+               "    def OpenProject(self, p, a, i):\n"
+               "        return 0\n"
+               "    @dbus.service.method('Korvex.IKorvexMpiServer', in_signature='iii', out_signature='iayi')\n"
+               "    def DB_Read(self, d, w, n):\n"
+               "        time.sleep(1.5)\n"
+               "        return (n, dbus.ByteArray(b'\\0' * n), 0)\n"
+               "Mpi(bus, '/KorvexMpiServer')\n"
+               "name = dbus.service.BusName(sys.argv[1], bus)\n"
+               "GLib.MainLoop().run()\n");
+    // Started as the program would be: "--automation <name> -i".
+    peer.Write("slow.sh", "#!/bin/sh\nexec /usr/bin/python3 \"$(dirname \"$0\")/slow.py\" \"$2\"\n");
+    fs::permissions(peer / "slow.sh", fs::perms::owner_exec, fs::perm_options::add);
+    uint32_t pid = 0;
+    korvex::couplings::SetAutomationClientMaker([&]() -> std::unique_ptr<korvex::couplings::IAutomationClient> {
+        auto c = std::make_unique<TDBusAutomationClient>(peer / "slow.sh", std::string());
+        pid = c->ProcessId();
+        return c;
+    });
+    auto* sps = korvex::CreateElement<TElSps>();
+    sps->FElSpsProjektName = Remote.string();
+    ASSERT_TRUE(sps->ConnectServer()) << Boxes();
+    sps->LocalDb(1).SetEditUdtName("UOut");
+    sps->LocalDb(1).FUseLocalDb = true;
+    for (int32_t entry : {2, 3}) {
+        sps->LocalDb(entry).FExternDbNr = 6 + entry;
+        sps->LocalDb(entry).SetEditUdtName("UIn");
+        sps->LocalDb(entry).FUseLocalDb = true;
+    }
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    std::thread scan([&] {
+        try {
+            sps->Tic2();
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+    });
+    scan.join();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(error.empty()) << "three slow answers were waited for";
+    EXPECT_LT(took, std::chrono::seconds(4));
+    sps->DisconnectServer();
+    if (pid != 0) ::kill(static_cast<pid_t>(pid), SIGTERM);
 }
 
 // Not connected, the scan's phases and the commands do nothing (and ask nobody).
