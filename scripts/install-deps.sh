@@ -12,7 +12,7 @@ packages=(
   dbus xvfb xauth
   libmodbus-dev tshark python3 python3-pymodbus mbpoll
   clang libclang-rt-14-dev
-  xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin python3-dbus
+  xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin python3-dbus iputils-ping
 )
 
 # node and npm for the st-ethernet-ip client of the coupling tests (a node that is there
