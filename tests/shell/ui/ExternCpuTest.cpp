@@ -66,6 +66,7 @@ protected:
         ShellFixture::SetUp();
         ASSERT_FALSE(Bus.Address.empty()) << "dbus-daemon gave no address";
         // The second instance finds the bus and keeps its settings in folders of the test.
+        if (const char* home = std::getenv("KORVEX_CONFIG_HOME")) OldConfigHome = home;
         ::setenv("DBUS_SESSION_BUS_ADDRESS", Bus.Address.c_str(), 1);
         ::setenv("KORVEX_CONFIG_HOME", ChildConfig.Path().c_str(), 1);
         Remote = MakeProject("Remote");
@@ -86,6 +87,10 @@ protected:
     void TearDown() override {
         korvex::couplings::SetAutomationClientMaker({});
         ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        if (OldConfigHome)
+            ::setenv("KORVEX_CONFIG_HOME", OldConfigHome->c_str(), 1);
+        else
+            ::unsetenv("KORVEX_CONFIG_HOME");
         ShellFixture::TearDown();
     }
     std::string Boxes() const {
@@ -122,6 +127,7 @@ protected:
     korvex::test::TempFolder ChildConfig{"korvex-extern-cpu-"};
     fs::path Remote, Local;
     TDBusAutomationClient* Client = nullptr;
+    std::optional<std::string> OldConfigHome;
 };
 
 TEST_F(ExternCpu, ASecondInstanceExchangesImagesAndBlocksEveryScanAndEndsWithTheElement) {
