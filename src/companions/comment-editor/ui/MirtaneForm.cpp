@@ -49,9 +49,10 @@ TPrjKomEditForm::TPrjKomEditForm(const QString& file, QWidget* parent)
     FEditor->setObjectName(QStringLiteral("Editor"));
     FEditor->setAcceptRichText(true);
     FEditor->setTabChangesFocus(false);
-    FEditor->setAcceptDrops(false);  // dropped files go to the window
     FEditor->document()->setDefaultFont(DefaultFont());
     FEditor->installEventFilter(this);
+    // Files dropped on the text open as the window's drop does; other drops stay the editor's.
+    FEditor->viewport()->installEventFilter(this);
     setCentralWidget(FEditor);
     Ask = [this](const QString& text) {
         return QMessageBox::question(this, windowTitle(), text,
@@ -277,15 +278,35 @@ void TPrjKomEditForm::dragEnterEvent(QDragEnterEvent* e) {
     if (e->mimeData()->hasUrls()) e->acceptProposedAction();
 }
 
-void TPrjKomEditForm::dropEvent(QDropEvent* e) {
+void TPrjKomEditForm::dropEvent(QDropEvent* e) { DropFiles(e); }
+
+bool TPrjKomEditForm::DropFiles(QDropEvent* e) {
     const QList<QUrl> urls = e->mimeData()->urls();
-    if (urls.isEmpty() || !urls.front().isLocalFile()) return;
+    if (urls.isEmpty() || !urls.front().isLocalFile()) return false;
     e->acceptProposedAction();
+    OpenDroppedFiles(urls);
+    return true;
+}
+
+void TPrjKomEditForm::OpenDroppedFiles(const QList<QUrl>& urls) {
+    if (urls.isEmpty() || !urls.front().isLocalFile()) return;
     if (SaveIfModified()) LoadFile(urls.front().toLocalFile());
 }
 
 // Alt+B, Alt+I, Alt+U flip their buttons; Ctrl+Space goes back to plain 8-point text.
 bool TPrjKomEditForm::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == FEditor->viewport()) {
+        if (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove) {
+            auto* d = static_cast<QDragMoveEvent*>(e);
+            if (d->mimeData()->hasUrls()) {
+                d->acceptProposedAction();
+                return true;
+            }
+        } else if (e->type() == QEvent::Drop && DropFiles(static_cast<QDropEvent*>(e))) {
+            return true;
+        }
+        return QMainWindow::eventFilter(watched, e);
+    }
     if (watched == FEditor && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->modifiers() == Qt::AltModifier) {

@@ -14,6 +14,7 @@ class QLabel;
 class QSpinBox;
 class QTextCharFormat;
 class QTextEdit;
+class QUrl;
 
 namespace korvex::mirtane::ui {
 
@@ -32,6 +33,8 @@ public:
     bool FileSave();
     // The save question when modified: true to go on (saved or not), false on Cancel.
     bool SaveIfModified();
+    // Files dropped on the window or the text: the first one opens after the save question.
+    void OpenDroppedFiles(const QList<QUrl>& urls);
     // The question asked: Yes, No or Cancel (the tests answer it).
     std::function<int(const QString& text)> Ask;
     QAction* Action(const char* name) const;
@@ -44,6 +47,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Opens the first dropped file (after the save question); false for drops of no file.
+    bool DropFiles(QDropEvent* e);
     void MakeActions();
     void MakeToolBar();
     void MergeFormat(const QTextCharFormat& f);

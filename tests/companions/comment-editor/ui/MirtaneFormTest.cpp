@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QMessageBox>
+#include <QUrl>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
@@ -119,6 +120,22 @@ TEST_F(MirtaneForm, AltKeysToggleTheStylesOfTheSelection) {
     QTest::keyClick(Form->Editor(), Qt::Key_Space, Qt::ControlModifier);
     for (const auto& k : cases) EXPECT_FALSE(Form->Action(k.Button)->isChecked()) << k.Button;
     EXPECT_EQ(Form->Editor()->toPlainText(), QStringLiteral("Hallo Welt")) << "the keys typed nothing";
+}
+
+// A file dropped on the window replaces the text (after the save question); a following Save
+// writes it to the file the editor was started with.
+TEST_F(MirtaneForm, ADroppedFileReplacesTheTextAndSaveWritesTheCommentFile) {
+    Dir.Write("other.txt", "Fremder Text\n");
+    Type("!");
+    Answer = QMessageBox::No;
+    Form->OpenDroppedFiles({QUrl::fromLocalFile(QString::fromStdString((Dir / "other.txt").string()))});
+    EXPECT_EQ(Asked.size(), 1u) << "the changed text was asked about first";
+    EXPECT_EQ(Form->Editor()->toPlainText(), QStringLiteral("Fremder Text"));
+    EXPECT_FALSE(Form->Modified());
+    Type(" neu");
+    Form->Action("FileSave")->trigger();
+    EXPECT_EQ(korvex::mirtane::LoadCommentFile(File()).PlainText(), "Fremder Text neu");
+    EXPECT_EQ(korvex::mirtane::LoadCommentFile(Dir / "other.txt").PlainText(), "Fremder Text") << "the dropped file stays";
 }
 
 // Korvex's close request: an unmodified editor closes at once; a modified one asks, and
