@@ -6,14 +6,14 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpugixml-dev libsimpleini-dev libzip-dev libfreexl-dev libreoffice-calc-nogui
+  libpugixml-dev libsimpleini-dev libzip-dev libfreexl-dev libreoffice-calc-nogui libreoffice-writer-nogui
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
   qt6-translations-l10n
   dbus xvfb xauth
   libmodbus-dev tshark python3 python3-pymodbus python3-serial python3-serial-asyncio mbpoll
   poppler-utils libxml2-utils
   clang libclang-rt-14-dev
-  xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin python3-dbus
+  xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin python3-dbus iputils-ping
 )
 
 # node and npm for the node clients of the coupling tests (a node that is there

@@ -25,7 +25,10 @@
 #include "shell/symbols/ui/SymbolWindows.h"
 #include "shell/StartUp.h"
 #include "shell/ui/CpuWindows.h"
+#include "shell/CommandLine.h"
 #include "shell/ui/DBusAutomation.h"
+#include "shell/ui/CommentEditorClose.h"
+#include "shell/ui/DBusAutomationClient.h"
 #include "shell/ui/EditorWindows.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/MakroForms.h"
@@ -57,7 +60,14 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
     shell::ui::InstallQtMainLoop();
     int rc = 0;
     {
-        shell::ui::TFormHaupt mainForm(args);
+        // An instance started for an external-CPU element serves that one client.
+        std::vector<std::string> formArgs = args;
+        std::string clientName = shell::TakeAutomationName(formArgs);
+        if (!clientName.empty() && !shell::ui::IsAutomationClientName(clientName)) {
+            WriteLogLine("Automatisierung: Name \"" + clientName + "\" abgelehnt.");
+            clientName.clear();
+        }
+        shell::ui::TFormHaupt mainForm(formArgs);
         messages.SetMainWindow(&mainForm);
         // Before the core is installed: loading the project already reports progress.
         TProgressMeldungForm progress(&mainForm);
@@ -96,9 +106,20 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         shell::ui::InstallMakroWindows(mainForm);
         // Other programs drive this instance over the session bus.
         shell::ui::TDBusAutomation automation(mainForm.AutomationHost());
-        if (std::string why; !automation.Start(why)) WriteLogLine("Automatisierung: " + why);
+        if (std::string why; !automation.Start(why, {}, clientName)) WriteLogLine("Automatisierung: " + why);
+        // The client's element went (its bus connection closed): this instance ends, as
+        // "Beenden" ends it.
+        if (!clientName.empty())
+            automation.ClientLeft = [&mainForm] {
+                QMetaObject::invokeMethod(&mainForm, [&mainForm] { mainForm.close(); }, Qt::QueuedConnection);
+            };
+        // The comment editor is closed over the session bus (after its save question).
+        mainForm.Core().CloseCommentEditor = [](uint32_t pid) { shell::ui::CloseCommentEditor(pid); };
+        // External-CPU elements start their second instance over the session bus.
+        shell::ui::InstallDBusAutomationClients();
         mainForm.show();
         rc = QApplication::exec();
+        shell::ui::UninstallDBusAutomationClients();
         shell::ui::UninstallMakroWindows();
         shell::ui::UninstallOptionsForm();
         fluid::ui::UninstallFluidWindows();

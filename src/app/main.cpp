@@ -1,5 +1,6 @@
 // Entry of the Korvex program: the main window when there is a display, else the same
 // program headless (as on a build server or over ssh).
+#include <algorithm>
 #include <cstdio>
 #include <chrono>
 #include <cstdlib>
@@ -80,7 +81,12 @@ int main(int argc, char** argv) {
     if (args.size() == 1 && args[0] == "--install-desktop") return InstallDesktop();
     const bool macroRun = korvex::app::IsMacroCommandLine(args);
 #ifdef KORVEX_WITH_GUI
-    if (HasDisplay() && !macroRun) return korvex::app::RunGui(argc, argv, args);
+    // An instance started for an automation client runs with its windows; without a
+    // display they are drawn off screen.
+    const bool forClient = std::find(args.begin(), args.end(), "--automation") != args.end();
+    if (forClient && !macroRun && !HasDisplay() && std::getenv("QT_QPA_PLATFORM") == nullptr)
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if ((HasDisplay() || forClient) && !macroRun) return korvex::app::RunGui(argc, argv, args);
 #endif
     if (macroRun) {
         // KORVEX_MACRO_SECONDS bounds a macro run in real seconds (default 600).

@@ -19,6 +19,21 @@ bool IsSwitch(const std::string& arg, char letter) {
 
 }  // namespace
 
+std::string TakeAutomationName(std::vector<std::string>& args) {
+    std::string name;
+    for (size_t i = 0; i < args.size();) {
+        if (args[i] != "--automation") {
+            ++i;
+            continue;
+        }
+        const bool hasName = i + 1 < args.size();
+        if (hasName) name = args[i + 1];
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(hasName ? i + 2 : i + 1));
+    }
+    return name;
+}
+
 TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     TCommandLine cl;
     for (size_t i = 0; i < args.size() && i < 2; ++i) {

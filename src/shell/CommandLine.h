@@ -15,6 +15,11 @@ struct TCommandLine {
     std::string Path;          // as given; empty when none
 };
 
+// "--automation <name>": the instance was started for one automation client that waits for
+// <name> on the session bus. The pair is taken out of `args` (the rest is the ordinary
+// command line); the name, empty when there is none (also for a switch without a name).
+std::string TakeAutomationName(std::vector<std::string>& args);
+
 // `args` without the program name.
 TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 

@@ -637,6 +637,7 @@ bool TMainFormCore::AskToSave() {
 
 bool TMainFormCore::ProjektNeu() {
     if (!AskToSave()) return false;
+    CloseProjektKomment();
     FMainWindowIni.Toolbars = DefaultToolbars;
     FProjekt->NewProjekt();
     ProjectFolderChanged();
@@ -645,11 +646,13 @@ bool TMainFormCore::ProjektNeu() {
 
 bool TMainFormCore::ProjektOeffnen(const std::string& folder, bool askToSave) {
     if (askToSave && !AskToSave()) return false;
+    CloseProjektKomment();
     return FProjekt->LoadProjekt(folder, false);
 }
 
 bool TMainFormCore::OpenHistoryEntry(const std::string& folder) {
     if (!AskToSave()) return false;
+    CloseProjektKomment();
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         ErrorBox("#110717_1000\r\nUngültiger Projektname");
@@ -722,8 +725,8 @@ void TMainFormCore::Kommentar() {
 }
 
 void TMainFormCore::CloseProjektKomment() {
-    // The editor asks to save and closes itself when its window is closed; until it
-    // speaks the close protocol it stays open.
+    if (CommentEditorRunning() && CloseCommentEditor) CloseCommentEditor(FCommentEditorPid);
+    // An editor whose user cancelled its save question stays open.
     FCommentEditorPid = CommentEditorRunning() ? FCommentEditorPid : 0;
 }
 

@@ -157,7 +157,10 @@ public:
     std::vector<std::string> DateienHinzufuegen(const std::vector<std::string>& files);
     // "Kommentar": starts the comment editor with the comment file when it is installed.
     void Kommentar();
+    // Closes the comment editor (it asks to save first); waits while it decides.
     void CloseProjektKomment();
+    // The close request to a running editor, installed by the windows (none: it stays open).
+    std::function<void(uint32_t pid)> CloseCommentEditor;
     bool CommentEditorRunning() const;
     void DeleteTempFiles();
 

@@ -55,4 +55,26 @@ TEST(CommandLine, AFileStandsForItsFolderAndNewProjectNamesNone) {
     EXPECT_EQ(CommandLineFolder(ParseCommandLine({"/no/such/folder"})), "/no/such/folder");
 }
 
+// The client's name is taken out; what remains is the ordinary command line.
+TEST(CommandLine, TheAutomationClientsNameIsTakenOut) {
+    const struct {
+        std::vector<std::string> Args;
+        std::string Name;
+        std::vector<std::string> Rest;
+    } cases[] = {
+        {{"--automation", "Korvex.ExternCpu_1_2", "-i"}, "Korvex.ExternCpu_1_2", {"-i"}},
+        {{"-n", "--automation", "N", "/p/Demo"}, "N", {"-n", "/p/Demo"}},
+        {{"/p/Demo"}, "", {"/p/Demo"}},
+        {{"/p/Demo", "--automation"}, "", {"/p/Demo"}},  // a switch without a name: no client
+    };
+    for (auto c : cases) {
+        EXPECT_EQ(korvex::shell::TakeAutomationName(c.Args), c.Name);
+        EXPECT_EQ(c.Args, c.Rest);
+    }
+    // The switch's name never becomes the project folder.
+    std::vector<std::string> args{"--automation", "/p/Other", "-i"};
+    korvex::shell::TakeAutomationName(args);
+    EXPECT_TRUE(ParseCommandLine(args).Path.empty());
+}
+
 }  // namespace

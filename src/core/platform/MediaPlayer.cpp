@@ -1,5 +1,7 @@
 #include "core/platform/MediaPlayer.h"
 
+#include "core/platform/Process.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -119,17 +121,8 @@ std::unique_ptr<MediaPlayer> CreateCommandMediaPlayer(std::string command, std::
 }
 
 std::string FindSoundCommand(const std::string& pathList) {
-    for (const char* name : {"aplay", "paplay", "pw-play"}) {
-        std::size_t from = 0;
-        while (from <= pathList.size()) {
-            const std::size_t colon = pathList.find(':', from);
-            const std::string dir = pathList.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
-            from = colon == std::string::npos ? pathList.size() + 1 : colon + 1;
-            if (dir.empty()) continue;  // the current folder is never searched
-            const std::string candidate = dir + "/" + name;
-            if (access(candidate.c_str(), X_OK) == 0) return candidate;
-        }
-    }
+    for (const char* name : {"aplay", "paplay", "pw-play"})
+        if (std::filesystem::path found = FindOnPath(name, pathList); !found.empty()) return found.string();
     return {};
 }
 

@@ -73,6 +73,21 @@ int WaitForEnd(pid_t pid) {
 
 }  // namespace
 
+std::filesystem::path FindOnPath(const std::string& name, const std::string& pathList) {
+    if (name.empty() || name.find('/') != std::string::npos) return {};
+    std::size_t from = 0;
+    while (from <= pathList.size()) {
+        const std::size_t colon = pathList.find(':', from);
+        const std::string dir = pathList.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
+        from = colon == std::string::npos ? pathList.size() + 1 : colon + 1;
+        if (dir.empty()) continue;
+        const std::filesystem::path candidate = std::filesystem::path(dir) / name;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec) && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return {};
+}
+
 uint32_t StartProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                       const std::filesystem::path& workDir) {
     const pid_t pid = Spawn(program, args, workDir);

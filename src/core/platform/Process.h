@@ -20,6 +20,10 @@ std::filesystem::path ProgramFolder();
 // The running program file itself (empty when it cannot be found).
 std::filesystem::path ProgramFile();
 
+// The program `name` in the first folder of `pathList` (PATH's form) that holds it as an
+// executable file; empty when none does. Empty entries (the current folder) are never searched.
+std::filesystem::path FindOnPath(const std::string& name, const std::string& pathList);
+
 // Starts `program` (a path; no shell is involved, so the arguments reach it as they are)
 // with `workDir` as its working folder and does not wait for it. Gives the new process's
 // id. Raises FileError with the program's path when it cannot be started, and for an

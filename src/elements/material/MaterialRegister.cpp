@@ -7,6 +7,7 @@
 #include "elements/material/ElFBogen.h"
 #include "elements/material/ElGelenk2.h"
 #include "elements/material/ElGenerator.h"
+#include "elements/material/ElSps.h"
 #include "elements/material/ElTelePort.h"
 #include "elements/material/ElKasten.h"
 #include "elements/material/ElEhb.h"
@@ -48,6 +49,9 @@ void RegisterMaterialClasses() {
     reg.RegisterElementType<TElTelePort>({.StreamName = "TElTelePort", .Name = "TeleTür",
                                           .Explanation = "Verbindet zwei Korvex-Instanzen.", .HelpContext = 1278,
                                           .FixedSignals = TelePortSignalCount});
+    reg.RegisterElementType<TElSps>({.StreamName = "TElSps", .Name = "Externe CPU",
+                                     .Explanation = "Externe Korvex-Instanz als S7-300/400.", .HelpContext = 1148,
+                                     .TreeImageIndex = 40});
     reg.RegisterElementType<TElTerminator>({.StreamName = "TElTerminator", .Name = "Vernichter",
                                             .Explanation = "Vernichtet Dyns.", .HelpContext = 1210,
                                             .TreeImageIndex = 14});

@@ -7,8 +7,6 @@
 #include <QDBusMetaType>
 #include <QDBusServiceWatcher>
 #include <QList>
-#include <cstdlib>
-#include <filesystem>
 #include <unistd.h>
 
 #include "symbols/SymDataSet.h"
@@ -195,29 +193,6 @@ private:
 
 }  // namespace
 
-bool IsUnixBusAddress(const std::string& address) {
-    if (address.empty()) return false;
-    size_t start = 0;
-    while (start <= address.size()) {
-        const size_t end = address.find(';', start);
-        const std::string entry = address.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!entry.empty() && entry.rfind("unix:", 0) != 0) return false;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return true;
-}
-
-std::string SessionBusAddress() {
-    if (const char* env = std::getenv("DBUS_SESSION_BUS_ADDRESS"); env && *env) return env;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-        const std::filesystem::path socket = std::filesystem::path(runtime) / "bus";
-        std::error_code ec;
-        if (std::filesystem::is_socket(socket, ec)) return "unix:path=" + socket.string();
-    }
-    return {};
-}
-
 TDBusAutomation::TDBusAutomation(TAutomationHost host, QObject* parent)
     : QObject(parent), FMpi(std::move(host)), FMpiObject(std::make_unique<TMpiObject>(*this)),
       FVarInfoObject(std::make_unique<TVarInfoObject>(FVarInfo)) {
@@ -231,6 +206,7 @@ TDBusAutomation::~TDBusAutomation() {
         bus.unregisterObject(QStringLiteral("/KorvexMpiServer"));
         bus.unregisterObject(QStringLiteral("/VarInfoServer"));
         bus.unregisterService(ServiceName());
+        if (!FClientName.isEmpty()) bus.unregisterService(FClientName);
     }
     delete FWatcher;
     if (!FClient.isEmpty()) SetAutomationClient(false);
@@ -243,7 +219,7 @@ QString TDBusAutomation::ServiceName() const {
 
 QString TDBusAutomation::Client() const { return FClient; }
 
-bool TDBusAutomation::Start(std::string& why, const std::string& address) {
+bool TDBusAutomation::Start(std::string& why, const std::string& address, const std::string& clientName) {
     const std::string bus = address.empty() ? SessionBusAddress() : address;
     if (bus.empty()) {
         why = "Kein Session-Bus (DBUS_SESSION_BUS_ADDRESS ist leer).";
@@ -267,6 +243,14 @@ bool TDBusAutomation::Start(std::string& why, const std::string& address) {
         !connection.registerService(ServiceName())) {
         why = "Name " + ServiceName().toStdString() + " nicht erhalten: " + connection.lastError().message().toStdString();
         return false;
+    }
+    // The client's name last: once the client sees it, every object answers.
+    if (!clientName.empty()) {
+        if (!connection.registerService(QString::fromStdString(clientName))) {
+            why = "Name " + clientName + " nicht erhalten: " + connection.lastError().message().toStdString();
+            return false;
+        }
+        FClientName = QString::fromStdString(clientName);
     }
     return true;
 }

@@ -13,15 +13,13 @@
 #include <memory>
 #include <string>
 
+#include "core/platform/SessionBus.h"
 #include "shell/AutomationServer.h"
 
 namespace korvex::shell::ui {
 
-// True when every entry of a D-Bus address list uses the unix transport.
-bool IsUnixBusAddress(const std::string& address);
-// The session bus's address: DBUS_SESSION_BUS_ADDRESS, else the user's runtime folder's
-// "bus" socket when it exists; empty when there is none.
-std::string SessionBusAddress();
+using platform::IsUnixBusAddress;
+using platform::SessionBusAddress;
 
 class TDBusAutomation : public QObject {
     Q_OBJECT
@@ -31,7 +29,9 @@ public:
 
     // Connects to the bus at `address` (empty: the session bus) and offers the objects;
     // false, with the reason, when the address is refused or the bus cannot be reached.
-    bool Start(std::string& why, const std::string& address = {});
+    // `clientName`: the instance was started for one client (an external-CPU element),
+    // which waits for this name; it is owned beside the instance's own.
+    bool Start(std::string& why, const std::string& address = {}, const std::string& clientName = {});
     QString ServiceName() const;
     // The unique bus name of the client that holds the MpiServer object (empty: none).
     QString Client() const;
@@ -52,6 +52,7 @@ private:
     std::unique_ptr<QObject> FMpiObject;
     std::unique_ptr<QObject> FVarInfoObject;
     QString FConnectionName;
+    QString FClientName;
     QString FClient;
     QObject* FWatcher = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CouplingsTestSupport.h"
+#include "SessionBus.h"
 #include "ShellFixture.h"
 #include "shell/AutomationServer.h"
 #include "shell/ui/DBusAutomation.h"
@@ -22,26 +23,7 @@ using korvex::shell::TAutomationHost;
 using korvex::shell::ui::IsUnixBusAddress;
 using korvex::shell::ui::TDBusAutomation;
 
-// A session bus daemon that lives as long as the object.
-class SessionBus {
-public:
-    SessionBus() {
-        korvex::test::TestApplication();
-        FDaemon.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        korvex::test::ProcessUntil([this] { return FDaemon.canReadLine() || FDaemon.state() == QProcess::NotRunning; });
-        Address = QString::fromUtf8(FDaemon.readLine()).trimmed().toStdString();
-    }
-    ~SessionBus() {
-        FDaemon.terminate();
-        if (!FDaemon.waitForFinished(5000)) FDaemon.kill();
-        FDaemon.waitForFinished(5000);
-    }
-    std::string Address;
-
-private:
-    QProcess FDaemon;
-};
+using shell_test::SessionBus;
 
 struct PeerResult {
     int Code = -1;

@@ -1037,6 +1037,7 @@ void RegisterMaterialForms() {
     r.Register("TElFBand", PictureLast(MakeFBandForm("TFBandForm")));
     r.Register("TElTerminator", PictureLast(MakeTerminatorForm()));
     r.Register("TElTelePort", PictureLast(MakeTelePortForm()));
+    r.Register("TElSps", PictureLast(MakeSpsForm()));
     r.Register("TElFBandDreh", PictureLast(MakeFBandDrehForm()));
     r.Register("TElFBandArc", PictureLast(MakeFBandArcForm()));
     r.Register("TElDrehTisch", PictureLast(MakeDrehTischForm()));

@@ -16,6 +16,8 @@ TFormDecl FBandFormDecl(std::string formClass = "TFBandForm");
 
 // The teleport door's form (TelePortForm.cpp).
 TFormDecl MakeTelePortForm();
+// The external-CPU element's form (SpsForm.cpp).
+TFormDecl MakeSpsForm();
 
 // The register function: every material-flow element class gets its form (the drive forms
 // and the element classes must be registered first). Repeating it does nothing new.

@@ -5,6 +5,8 @@
 #include <arpa/inet.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 
 #include "controls/RadioGroups.h"
 #include "controls/SmallControls.h"
@@ -36,8 +38,14 @@ void Ping(const std::string& address) {
         WarningBox("#140216_1800\r\nKeine IPv4-Adresse: \"" + address + "\"");
         return;
     }
+    const char* path = std::getenv("PATH");
+    const std::filesystem::path ping = platform::FindOnPath("ping", path ? path : "/usr/bin:/bin");
+    if (ping.empty()) {
+        WarningBox("#140216_1801\r\nDas Programm \"ping\" ist nicht installiert.");
+        return;
+    }
     try {
-        const int32_t rc = platform::RunProcess("ping", {"-c", "3", "-W", "1", address}, platform::ProgramFolder(),
+        const int32_t rc = platform::RunProcess(ping, {"-c", "3", "-W", "1", address}, platform::ProgramFolder(),
                                                 std::chrono::seconds(10));
         InfoBox("ping " + address + (rc == 0 ? ": erreichbar" : ": keine Antwort"));
     } catch (const std::exception& e) {

@@ -134,6 +134,24 @@ TEST_F(TelePortPair, DifferentFormatsCloseTheReceiver) {
     EXPECT_TRUE(Messages.Saw("Teleports doesn't match:\r\nBYTE <> BOOL")) << Messages.Texts.size();
 }
 
+// An ANY value of another size than the receiver's closes the receiver with both sizes.
+TEST_F(TelePortPair, AnAnyValueOfAnotherSizeClosesTheReceiver) {
+    auto* out = Sig(*Sender, 0);
+    out->SetAmorphType(atANY);
+    Bind(out, "MD 0");
+    auto* in = Sig(*Receiver, 5);
+    in->SetAmorphType(atANY);
+    Bind(in, "MW 10");
+    ASSERT_EQ(out->IntfPtr().Size, 4);
+    ASSERT_EQ(in->IntfPtr().Size, 2);
+    Sender->SendValues();
+    Arrive(Receiver);
+    Receiver->Tic3();
+    EXPECT_FALSE(Receiver->IsConnected());
+    EXPECT_TRUE(Messages.Saw("140217_0714\r\nTeleports doesn't match:\r\nANY size 4 <> ANY size 2"))
+        << Messages.Texts.size();
+}
+
 // A product that touches the sender leaves its plant and appears at the receiver with its
 // offset and its two markers; while the receiving plant is paused it waits in the queue.
 TEST_F(TelePortPair, ProductTravelsWithItsMarkers) {

@@ -35,6 +35,7 @@
 #include "elements/material/ElKasten.h"
 #include "elements/material/ElEhb.h"
 #include "elements/material/ElReiter.h"
+#include "elements/material/ElSps.h"
 #include "elements/material/ElKette.h"
 #include "elements/material/ElLinear.h"
 #include "elements/material/ElMarker.h"
@@ -116,7 +117,7 @@ TEST_F(MaterialFormsTest, EveryMaterialClassOpensItsOwnSoundForm) {
         {"TElDynMover", "TDynMoverForm"},   {"TElKuehlSternWender", "TKuehlSternWenderForm"},
         {"TElDynConvert2", "TDynConvert2Form"}, {"TElTeiler", "TTeilerForm"}, {"TElTransformer", "TTransformerForm"},
         {"TElSleeper", "TSleeperForm"},     {"TElAttraktor", "TAttraktorForm"}, {"TElKreuz", "TKreuzForm"},
-        {"TElStange", "TStangeForm"},
+        {"TElStange", "TStangeForm"},       {"TElSps", "TSpsForm"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stream);
@@ -130,6 +131,34 @@ TEST_F(MaterialFormsTest, EveryMaterialClassOpensItsOwnSoundForm) {
         for (const std::string& u : Form(m).Unbound()) ADD_FAILURE() << u;
         m.EdiModulCancel();
     }
+}
+
+// ---- the external CPU -----------------------------------------------------------------------------
+
+// The element is its own CPU and every other module's choice; "Verbinden" takes the form's
+// values and reports a project folder that is not there.
+TEST_F(MaterialFormsTest, TheExternalCpuIsOfferedToModulesAndConnectsOnlyToAProject) {
+    auto* sps = Place<TElSps>("CPU2");
+    TElFBand* belt = Place<TElFBand>("Band");
+    {
+        TFormModel& f = Form(Open({belt}));
+        std::vector<std::string> names;
+        for (const auto& it : f.Control<ElemChoiceModel>("ComboCpu").Items()) names.push_back(it.Text);
+        EXPECT_EQ(names, (std::vector<std::string>{"=== Haupt CPU ===", "CPU2"}));
+        belt->EdiModulCancel();
+    }
+    TFormModel& f = Form(Open({sps}));
+    EXPECT_FALSE(Enabled(f, "ComboCpu")) << "its own CPU is no choice";
+    f.Control<StringPanelModel>("EdDir").SetText("/no/such/project");
+    const size_t before = Messages.Texts.size();
+    f.Click(*f.IndexOf("BConnect"));
+    EXPECT_EQ(sps->FElSpsProjektName, "/no/such/project") << "taken without closing the form";
+    EXPECT_FALSE(sps->IsConnected());
+    ASSERT_GT(Messages.Texts.size(), before);
+    EXPECT_NE(Messages.Texts.back().find("Projekt /no/such/project für die externe CPU existiert nicht."),
+              std::string::npos)
+        << Messages.Texts.back();
+    sps->EdiModulCancel();
 }
 
 // ---- belts ---------------------------------------------------------------------------------------

@@ -1,0 +1,204 @@
+// Mirtane's window off screen, and the close protocol as Korvex uses it: the close request
+// over a session bus of the test's own, answered after the save question.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMessageBox>
+#include <QUrl>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "SessionBus.h"
+#include "companions/comment-editor/RtfDocument.h"
+#include "companions/comment-editor/ui/MirtaneBus.h"
+#include "companions/comment-editor/ui/MirtaneForm.h"
+#include "core/platform/Process.h"
+#include "shell/ui/CommentEditorClose.h"
+#include "support/QtApp.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using korvex::mirtane::TRtfDocument;
+using korvex::mirtane::TRtfFormat;
+using korvex::mirtane::ui::TPrjKomEditForm;
+using korvex::shell::ui::CloseCommentEditor;
+using korvex::shell::ui::TCommentCloseResult;
+
+// A run's format: bold, italic, underline, font, size in half points.
+TRtfFormat Fmt(bool bold, bool italic = false, bool underline = false, std::string font = {}, int32_t halfPoints = 0) {
+    TRtfFormat f;
+    f.Bold = bold;
+    f.Italic = italic;
+    f.Underline = underline;
+    f.Font = std::move(font);
+    f.HalfPoints = halfPoints;
+    return f;
+}
+
+class MirtaneForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        korvex::test::TestApplication();
+        TRtfDocument doc;
+        korvex::mirtane::TRtfParagraph p;
+        p.Runs = {{"Hallo ", {}}, {"Welt", Fmt(true)}};
+        doc.Paragraphs.push_back(p);
+        korvex::mirtane::SaveCommentFile(File(), doc);
+        Form = std::make_unique<TPrjKomEditForm>(QString::fromStdString(File().string()));
+        Form->Ask = [this](const QString& text) {
+            Asked.push_back(text.toStdString());
+            return Answer;
+        };
+        Form->show();
+    }
+    std::filesystem::path File() const { return Dir / "PrjKom.rtf"; }
+    // Typed at the end (keys for ASCII; other letters as the input method hands them over).
+    void Type(const char* text) {
+        Form->Editor()->moveCursor(QTextCursor::End);
+        const QString t = QString::fromUtf8(text);
+        for (QChar c : t) {
+            if (c.unicode() < 0x80)
+                QTest::keyClicks(Form->Editor(), QString(c));
+            else
+                Form->Editor()->insertPlainText(QString(c));
+        }
+    }
+
+    korvex::test::TempFolder Dir;
+    std::unique_ptr<TPrjKomEditForm> Form;
+    std::vector<std::string> Asked;
+    int Answer = QMessageBox::Cancel;
+};
+
+TEST_F(MirtaneForm, TheCommentFileOpensWithItsFormatsAndSavesBack) {
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Projekt Kommentar"));
+    EXPECT_EQ(Form->Editor()->toPlainText(), QStringLiteral("Hallo Welt"));
+    EXPECT_FALSE(Form->Modified());
+    Type(" und Grüße");
+    EXPECT_TRUE(Form->Modified());
+    EXPECT_TRUE(Form->StatusText().endsWith(QStringLiteral("|Modified"))) << Form->StatusText().toStdString();
+    Form->Action("FileSave")->trigger();
+    EXPECT_FALSE(Form->Modified());
+    const TRtfDocument back = korvex::mirtane::LoadCommentFile(File());
+    EXPECT_EQ(back.PlainText(), "Hallo Welt und Grüße");
+    ASSERT_FALSE(back.Paragraphs.empty());
+    bool boldWelt = false;
+    for (const auto& r : back.Paragraphs[0].Runs)
+        if (r.Text.find("Welt") == 0) boldWelt = r.Format.Bold;
+    EXPECT_TRUE(boldWelt);
+}
+
+// Alt+B with text selected makes it bold and presses the Bold button.
+TEST_F(MirtaneForm, AltKeysToggleTheStylesOfTheSelection) {
+    QTextCursor c = Form->Editor()->textCursor();
+    c.setPosition(0);
+    c.setPosition(5, QTextCursor::KeepAnchor);  // "Hallo"
+    Form->Editor()->setTextCursor(c);
+    const struct {
+        Qt::Key Key;
+        const char* Button;
+        bool (*Has)(const QTextCharFormat&);
+    } cases[] = {
+        {Qt::Key_B, "BoldButton", [](const QTextCharFormat& f) { return f.fontWeight() >= QFont::DemiBold; }},
+        {Qt::Key_I, "ItalicButton", [](const QTextCharFormat& f) { return f.fontItalic(); }},
+        {Qt::Key_U, "UnderlineButton", [](const QTextCharFormat& f) { return f.fontUnderline(); }},
+    };
+    for (const auto& k : cases) {
+        QTest::keyClick(Form->Editor(), k.Key, Qt::AltModifier);
+        EXPECT_TRUE(Form->Action(k.Button)->isChecked()) << k.Button;
+        EXPECT_TRUE(k.Has(Form->Editor()->textCursor().charFormat())) << k.Button;
+    }
+    // Ctrl+Space: plain again, and the buttons follow.
+    QTest::keyClick(Form->Editor(), Qt::Key_Space, Qt::ControlModifier);
+    for (const auto& k : cases) EXPECT_FALSE(Form->Action(k.Button)->isChecked()) << k.Button;
+    EXPECT_EQ(Form->Editor()->toPlainText(), QStringLiteral("Hallo Welt")) << "the keys typed nothing";
+}
+
+// A file dropped on the window replaces the text (after the save question); a following Save
+// writes it to the file the editor was started with.
+TEST_F(MirtaneForm, ADroppedFileReplacesTheTextAndSaveWritesTheCommentFile) {
+    Dir.Write("other.txt", "Fremder Text\n");
+    Type("!");
+    Answer = QMessageBox::No;
+    Form->OpenDroppedFiles({QUrl::fromLocalFile(QString::fromStdString((Dir / "other.txt").string()))});
+    EXPECT_EQ(Asked.size(), 1u) << "the changed text was asked about first";
+    EXPECT_EQ(Form->Editor()->toPlainText(), QStringLiteral("Fremder Text"));
+    EXPECT_FALSE(Form->Modified());
+    Type(" neu");
+    Form->Action("FileSave")->trigger();
+    EXPECT_EQ(korvex::mirtane::LoadCommentFile(File()).PlainText(), "Fremder Text neu");
+    EXPECT_EQ(korvex::mirtane::LoadCommentFile(Dir / "other.txt").PlainText(), "Fremder Text") << "the dropped file stays";
+}
+
+// Korvex's close request: an unmodified editor closes at once; a modified one asks, and
+// Korvex waits until the user answered; Cancel keeps it open.
+TEST_F(MirtaneForm, TheCloseRequestIsAnsweredAfterTheSaveQuestion) {
+    shell_test::SessionBus bus;
+    ASSERT_FALSE(bus.Address.empty());
+    korvex::mirtane::ui::TMirtaneBus protocol(*Form);
+    std::string why;
+    ASSERT_TRUE(protocol.Start(why, bus.Address)) << why;
+    const struct {
+        bool Modify;
+        int Answer;
+        size_t Asked;
+        bool StaysOpen;
+        const char* Saved;
+    } cases[] = {
+        {true, QMessageBox::Cancel, 1, true, "Hallo Welt"},
+        {true, QMessageBox::Yes, 1, false, "Hallo Welt!"},
+        {false, QMessageBox::Cancel, 0, false, "Hallo Welt!"},
+    };
+    const uint32_t self = korvex::platform::CurrentProcessId();
+    for (const auto& c : cases) {
+        Form->show();
+        Asked.clear();
+        Answer = c.Answer;
+        if (c.Modify) Type("!");
+        // This process lives on: "StaysOpen" is all Korvex can tell here; the window tells more.
+        const TCommentCloseResult r = CloseCommentEditor(self, bus.Address, std::chrono::milliseconds(200));
+        EXPECT_EQ(r, TCommentCloseResult::StaysOpen);
+        EXPECT_EQ(Asked.size(), c.Asked) << "asked before the answer came";
+        EXPECT_EQ(Form->isVisible(), c.StaysOpen);
+        EXPECT_EQ(korvex::mirtane::LoadCommentFile(File()).PlainText(), c.Saved);
+        if (c.StaysOpen) Form->Editor()->undo();
+    }
+}
+
+#ifdef KORVEX_MIRTANE
+// The program itself: started with the comment file, closed by the request, gone afterwards.
+TEST_F(MirtaneForm, TheProgramEndsOnTheCloseRequest) {
+    Form.reset();
+    shell_test::SessionBus bus;
+    ASSERT_FALSE(bus.Address.empty());
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", bus.Address.c_str(), 1);
+    const uint32_t pid = korvex::platform::StartProcess(KORVEX_MIRTANE, {File().string()}, Dir.Path());
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    // Its name on the bus tells that it listens.
+    QProcess probe;
+    const QString name = korvex::mirtane::ui::TMirtaneBus::ServiceName(pid);
+    bool listening = false;
+    for (int i = 0; i < 100 && !listening; ++i) {
+        probe.start(QStringLiteral("gdbus"), {QStringLiteral("call"), QStringLiteral("--address"),
+                                              QString::fromStdString(bus.Address), QStringLiteral("--dest"), name,
+                                              QStringLiteral("--object-path"), QStringLiteral("/Mirtane"),
+                                              QStringLiteral("--method"), QStringLiteral("Korvex.Mirtane.JustAnswer")});
+        probe.waitForFinished(5000);
+        listening = probe.exitCode() == 0 && probe.readAllStandardOutput().trimmed() == "(0,)";
+        if (!listening) QTest::qWait(100);
+    }
+    ASSERT_TRUE(listening) << "Mirtane did not answer JustAnswer";
+    EXPECT_EQ(CloseCommentEditor(pid, bus.Address), TCommentCloseResult::Closed);
+    EXPECT_FALSE(korvex::platform::ProcessExists(pid));
+}
+#endif
+
+}  // namespace
