@@ -887,6 +887,7 @@ void TListBaseComp::KopScale(TRec t) {
     where = {t.x + Xs + 1, t.y};
     if (entry) entry->KopScale(MakeRec(t.x, t.y, where.X, 0));
     if (nextk) nextk->scale({where.X + 10, where.Y - 3});
+    OnPinRow(nextk);
     int32_t row = where.Y;
     int32_t below = eu;
     for (TListComp* pin : InList) {
