@@ -392,8 +392,8 @@ void TLComp::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
 
 void TLComp::KopScale(TRec t) {
     where = {t.x2, t.y};
-    // The operand stands in the ten columns left of the box, painted as text.
-    if (entry) entry->scale({where.X, where.Y});
+    // The operand stands in the LAD field left of the box, painted as text.
+    if (entry) entry->scale({where.X - 1, where.Y});
     OnPinRow(entry);
 }
 
@@ -697,7 +697,8 @@ void TListComp::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
 void TListComp::KopScale(TRec t) {
     if (Left()) {
         where = {t.x2, t.y};
-        if (entry) entry->scale({where.X, where.Y});
+        // In the LAD field left of the box (its first column is where a click lands).
+        if (entry) entry->scale({where.X - 1, where.Y});
     } else {
         where = {t.x + 1, t.y};
         if (entry) entry->scale(entry->IsLeaf() ? TPoint{where.X + 10, where.Y} : where);

@@ -644,6 +644,8 @@ void TMove::klickt(TPoint t) {
     if (entry) entry->klickt(t);
     if (nextk) nextk->klickt(t);
     if (Ziel) Ziel->klickt(t);
+    // The ENO line right of the box.
+    ENO->klickt(t);
 }
 
 void TMove::KopKlickt(TPoint t) {

@@ -158,7 +158,7 @@ TEST_F(BoxScreen, MoveBoxDrawsItsPinsAndTheEnoLine) {
               "            ┌────────┐\n"
               "            │  MOVE  │               A 1.0\n"
               "├───────────┤EN   ENO├────────────────( )───┤\n"
-              "  MW  2     ┤In   Out├ MW  4\n"
+              " MW  2      ┤In   Out├ MW  4\n"
               "            └────────┘\n");
 }
 
