@@ -265,8 +265,16 @@ bool TJump::insert(TComp* p) {
         Inject(p);
         f.FupCursor = p;
         return true;
+    case TCompTyp::Pfeil: {
+        // A branch parallel to the EN logic: an AND box takes the logic, the arrow opens the
+        // second branch beside it.
+        auto* k = new TKnoten(FDar, TCompTyp::Und);
+        Inject(k);
+        return k->insert(p);
+    }
     case TCompTyp::Move:
-    case TCompTyp::CompU: {
+    case TCompTyp::CompU:
+    case TCompTyp::FBCall: {
         auto* box = static_cast<TBoxBase*>(p);
         TJump* en = box->EN();
         if (!en) return false;

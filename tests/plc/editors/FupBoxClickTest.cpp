@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "FupTestSupport.h"
+#include "core/ErrorNumbers.h"
 #include "plc/editors/FupMoveU.h"
 
 namespace {
@@ -150,5 +151,37 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"LadCallInputOperand", kCall, ndKOP, "MW  8", 1, 0, InOperand(1), TCompTyp::FBCall},
         ClickCase{"LadCallOutputOperand", kCall, ndKOP, "M 1.0", 1, 0, OutOperand(0), TCompTyp::FBCall}),
     [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+// ---- LAD branches at a box -----------------------------------------------------------------
+
+namespace {
+
+class LadBranchAtBox : public FupViewTest {};
+
+TEST_F(LadBranchAtBox, AnArrowAtTheEnableOrAtAMoveBoxOpensABranchBesideTheEnableLogic) {
+    for (const bool atBox : {false, true}) {
+        SCOPED_TRACE(atBox ? "cursor on the box" : "cursor on the enable contact");
+        Show({"U E 0.0", "SPBNB _001", "L MW 2", "T MW 4", "_001: NOP 0"}, ndKOP);
+        TComp* box = Find<TComp>(TCompTyp::Move);
+        ASSERT_NE(box, nullptr);
+        Fup().FupCursor = atBox ? box : box->entry->entry;
+        control->KopVerzweig();
+        ASSERT_TRUE(control->PfeilDa) << Joined(boxes.Texts) << Screen();
+        control->Schliesser();
+        control->KopVerzweigZu();
+        EXPECT_EQ(Placeholders(Spaced(WrittenBack())),
+                  Spaced({"U(", "O E 0.0", "O ??", ")", "SPBNB _001", "L MW 2", "T MW 4", "_001: NOP 0"}))
+            << Screen();
+    }
+}
+
+TEST_F(LadBranchAtBox, AnArrowAtAListBoxIsRefused) {
+    Show({"U E 0.0", "SPBNB _001", "L MW 2", "L MW 4", "+I", "T MW 6", "_001: NOP 0"}, ndKOP);
+    Fup().FupCursor = Find<TComp>(TCompTyp::CompU);
+    control->KopVerzweig();
+    EXPECT_FALSE(control->PfeilDa);
+    EXPECT_TRUE(boxes.Saw(ErrorNumberText(926))) << Joined(boxes.Texts);
+}
 
 }  // namespace
