@@ -185,3 +185,40 @@ TEST_F(LadBranchAtBox, AnArrowAtAListBoxIsRefused) {
 }
 
 }  // namespace
+
+// ---- FBD branches inside a box's inputs --------------------------------------------------------
+
+namespace {
+
+class BranchInsideABox : public FupViewTest {
+protected:
+    void SetUp() override {
+        FupViewTest::SetUp();
+        auto* b = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(FB_Opt, 2));
+        b->FDeklaB->AddNewLine("Start", InDekla, "BOOL");
+        b->FDeklaB->AddNewLine("Fertig", OutDekla, "BOOL");
+        b->FDeklaB->UpdateMainDekla();
+    }
+};
+
+TEST_F(BranchInsideABox, IsRefusedOnceTheBoxReadsASharedResult) {
+    // The call's Start input is an AND computed into an auxiliary bit, its enable another AND.
+    Show({"U E 0.1", "U E 0.2", "= L 20.0", "BLD 103", "U E 0.0", "U E 0.3", "SPBNB _001", "CALL FB 2, DB 2",
+          ":= L 20.0", ":= M 1.0", "_001: NOP 0"},
+         ndFUP);
+    SetHilfsVarStart(static_cast<uint16_t>(Netz().GetFirstLocalVar()));
+    auto* call = Find<TFBCall>(TCompTyp::FBCall);
+    ASSERT_NE(call, nullptr);
+    TComp* startLogic = call->InList[0]->entry;
+    ASSERT_EQ(startLogic->typ, TCompTyp::Und);
+    ASSERT_TRUE(call->EN() && call->EN()->entry && call->EN()->entry->typ == TCompTyp::Und);
+    // The enable's AND becomes a shared result: the box now reads a temporary local.
+    ASSERT_TRUE(call->EN()->NeueVerzweigung());
+    ASSERT_TRUE(call->PredHatTempVar());
+    const auto before = WrittenBack();
+    // A second shared result inside the same box is refused and changes nothing.
+    EXPECT_FALSE(call->InList[0]->NeueVerzweigung());
+    EXPECT_EQ(Joined(WrittenBack()), Joined(before));
+}
+
+}  // namespace
