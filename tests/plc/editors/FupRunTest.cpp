@@ -20,6 +20,8 @@ struct RunCase {
     bool callee = false;  // FC 5 and FB 6 are there to be called
     bool db = false;      // DB 5 of 4 bytes is there, its words taken from MW 20 and MW 22
     bool structs = false;  // FC 7 with STRUCT parameters, and DB 5 declared as rec: STRUCT
+    // Networks behind the one shown (jump targets), unchanged by the diagram.
+    std::vector<std::vector<std::string>> after = {};
 };
 
 std::ostream& operator<<(std::ostream& os, const RunCase& c) { return os << c.name; }
@@ -139,6 +141,12 @@ TEST_P(SameResultsTable, DiagramRunsLikeItsSource) {
         Db5 = S7Mem().GiveDbStart(NrSym(5), err);
         ASSERT_NE(Db5, nullptr) << err;
     }
+    for (const auto& lines : c.after) {
+        TS7Netz& n = *FBlock->AddNewNetz();
+        n.ClearLines();
+        for (const auto& t : lines) n.Add(ParseLine(n, t));
+        n.AddSSS();
+    }
     SetLines(c.stl);
     const auto expected = Run();
     for (const TDar dar : {ndFUP, ndKOP}) {
@@ -257,6 +265,17 @@ INSTANTIATE_TEST_SUITE_P(
                 {"U E 0.0", "SPBNB _001", "CALL FC 7", ":= P#M 20.0 BYTE 4", ":= P#M 14.0 BYTE 4", ":= MW 6",
                  "_001: U BIE", "= A 0.0"},
                 true, false, false, true},
+        RunCase{"FirstLineLabelAndAnEnableJumpInside",
+                {"M001: U E 0.0", "SPBNB _001", "L MW 20", "T MW 2", "_001: NOP 0"}, true},
+        RunCase{"ConditionalJumpOverANetwork", {"U E 0.0", "U E 0.1", "SPB M002"}, true, false, false, false,
+                {{"U E 0.2", "= A 0.5"}, {"M002: U E 0.2", "= A 0.6"}}},
+        RunCase{"NegatedJumpOverANetwork", {"U E 0.0", "SPBN M002"}, true, false, false, false,
+                {{"U E 0.2", "= A 0.5"}, {"M002: U E 0.1", "= A 0.6"}}},
+        RunCase{"JumpAlwaysOverANetwork", {"SPA M002"}, true, false, false, false,
+                {{"U E 0.2", "= A 0.5"}, {"M002: U E 0.1", "= A 0.6"}}},
+        RunCase{"JumpOnTheEnoOfAnAddition",
+                {"L MW 20", "L MW 22", "+I", "T MW 6", "UN OV", "SAVE", "CLR", "U BIE", "SPB M002"}, true, false,
+                false, false, {{"U E 0.2", "= A 0.5"}, {"M002: U E 0.1", "= A 0.6"}}},
         RunCase{"CompareFeedsATimer",
                 {"L MW 20", "L MW 22", ">I", "L S5T#0MS", "SE T 3", "NOP 0", "NOP 0", "NOP 0", "U T 3", "= A 0.5"},
                 true}));
