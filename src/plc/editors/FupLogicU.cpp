@@ -219,7 +219,7 @@ void TBlatt::space(int32_t& sx, int32_t& sy, int32_t& su) {
 void TBlatt::male() {
     if (where.X < 0 || where.Y < 0) return;
     SetColor();
-    PaintText(TypOk ? farbe : static_cast<uint8_t>(clBlack | LineArt));
+    PaintText(TypOk ? farbe : clFault);
 }
 
 void TBlatt::FupWatch(bool) {

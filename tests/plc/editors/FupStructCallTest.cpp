@@ -85,6 +85,14 @@ TEST_P(StructPin, TakesAStructureOfTheSameLayoutOnly) {
         } else {
             EXPECT_TRUE(boxes.Saw(ErrorNumberText(c.err))) << Joined(boxes.Texts);
             EXPECT_FALSE(static_cast<TBlatt*>(call->InList[0]->entry)->TypOk);
+            // The refused text stays as typed, in the colour of a refused operand (text, not
+            // line art, so that no letter turns into a line).
+            control->Redraw();
+            const TComp* leaf2 = call->InList[0]->entry;
+            std::string typed = c.text;
+            std::erase(typed, ' ');  // as the leaf keeps a refused text
+            EXPECT_EQ(ScreenRowText(control->Screeen, leaf2->where.Y, leaf2->where.X, leaf2->where.X + 9), typed);
+            EXPECT_EQ((control->Screeen.At(leaf2->where.Y, leaf2->where.X) >> 8) & ~Highlight, clFault);
         }
     }
 }
