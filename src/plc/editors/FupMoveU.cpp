@@ -1798,7 +1798,17 @@ bool TFBCall::PinsMatch(const TS7DeklaB& dekla) const {
     return side(InList, InParAnz(dekla), &InParas) && side(OuList, OutParAnz(dekla), &OutParas);
 }
 
-std::string TFBCall::BlockText() const { return SymsDisplayText(FBNameSyms); }
+std::string TFBCall::BlockText() const {
+    // The block is named by its own kind and number: a block operand read as an operand of
+    // logic would be refused as no FB allowed there.
+    if (FupAbsolut()) return FBNameSyms.FAbs.empty() ? FBNameSyms.FSym : FBNameSyms.FAbs;
+    if (!FBNameSyms.FSym.empty()) return FBNameSyms.FSym;
+    if (BauTyp != IFBOpt && BauTyp != ISFOpt && BauNr >= 0 && BauNr <= 65535) {
+        const std::string sym = FupSymbolLookup().SymbolOf(TAdrs{0, static_cast<uint16_t>(BauNr), 0, BauTyp, 0});
+        if (!sym.empty()) return sym;
+    }
+    return FBNameSyms.FAbs;
+}
 
 void TFBCall::BuildPins() {
     std::size_t inName = 2, outName = 3;
