@@ -38,6 +38,11 @@ protected:
         TS7DL* inner = big->StruDekluB->AddNewLine("inner", TempDekla, "STRUCT");
         inner->StruDekluB->AddNewLine("a", TempDekla, "INT");
         inner->StruDekluB->AddNewLine("b", TempDekla, "INT");
+        TS7DL* first = own.AddNewLine("first", TempDekla, "STRUCT");
+        TS7DL* head = first->StruDekluB->AddNewLine("head", TempDekla, "STRUCT");
+        head->StruDekluB->AddNewLine("a", TempDekla, "INT");
+        head->StruDekluB->AddNewLine("b", TempDekla, "INT");
+        first->StruDekluB->AddNewLine("c", TempDekla, "INT");
         own.AddNewLine("zahl", TempDekla, "INT");
         FBlock->FDeklaB->UpdateMainDekla();
         TS7DB* db = DbList().SetBlock(std::make_unique<TS7DB>(DB_Opt, NrSym(5), nullptr));
@@ -102,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StructOperand{"SameLayout", "#buf", 0},
                       StructOperand{"SameTypesOtherNames", "#named", 0},
                       StructOperand{"InnerStructureOfTheSameLayout", "#big.inner", 0},
+                      StructOperand{"FirstInnerStructure", "#first.head", 0},
                       StructOperand{"StructureOfADataBlock", "DB5.rec", 0},
                       StructOperand{"FlagWordOfTheStructureCompatibleKinds", "MW 10", 0},
                       StructOperand{"OtherMemberType", "#wide", 603},
