@@ -7,6 +7,7 @@
 #include "plc/editors/FupVerbU.h"
 #include "plc/editors/FupMoveU.h"
 #include "plc/blocks/S7DLCompare.h"
+#include "plc/blocks/S7DLServices.h"
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/compiler/S7OperTextServices.h"
 
@@ -753,7 +754,12 @@ void TListComp::schreibe() {
         SetLineOperand(bit);
         return;
     }
-    if (!NoEntry && entry->IsLeaf()) static_cast<TBlatt*>(entry)->schreibe();
+    if (NoEntry || !entry->IsLeaf()) return;
+    static_cast<TBlatt*>(entry)->schreibe();
+    // The line is checked against its parameter as the STL view checks a typed one.
+    TS7Line* line = Fup().FupLine;
+    if (const TS7DL* formal = CalleeLine(); formal && line && line->ErrNo == 0 && line->O != O__Opt)
+        line->ErrNo = CheckOperand(*formal, *line);
 }
 
 void TListComp::SchreibeBLD() {

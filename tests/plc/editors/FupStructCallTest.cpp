@@ -117,4 +117,20 @@ INSTANTIATE_TEST_SUITE_P(
                       StructOperand{"NoStructureAtAll", "T 1", 912}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST_F(StructCall, ParameterLinesWrittenFromTheDiagramAreCheckedLikeTypedOnes) {
+    // A flag word passes the pin (structure-compatible) but is no structure for the compiler:
+    // the written line carries the STL view's number for it; a structure carries none.
+    for (const auto& [actual, err] : {std::pair<const char*, int32_t>{"MW 10", 912}, {"#buf", 0}}) {
+        SCOPED_TRACE(actual);
+        Show({"CALL FC 7", std::string(":= ") + actual, ":= MW 2", "NOP 0"}, ndFUP);
+        control->GetFupData();
+        ASSERT_GE(Netz().Count(), 2);
+        EXPECT_EQ(Netz().an(1)->ErrNo, err);
+        EXPECT_EQ(Netz().an(2)->ErrNo, 0);
+        // A network with a faulty line shows as STL, where the line names its fault.
+        int32_t code = 0;
+        EXPECT_EQ(Convert(ndFUP, code), err == 0) << code;
+    }
+}
+
 }  // namespace
