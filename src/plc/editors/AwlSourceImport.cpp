@@ -14,11 +14,19 @@
 #include "plc/blocks/UdtList.h"
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/blocks/S7Netz.h"
+#include "plc/blocks/SPSProgU.h"
 #include "plc/editors/AwlMemoCodec.h"
 
 namespace korvex::editors {
 
 namespace {
+
+// A code block about to be replaced is first closed in its editor, which must not keep the old
+// one (a data block is closed by the data block list itself).
+void CloseEditorOf(TOpt kind, uint16_t nr) {
+    if (korvex::blocks::IBlockEditors* editors = korvex::blocks::BlockEditors())
+        if (const int32_t open = editors->IndexOfBau("", kind, nr); open >= 0) editors->CloseItem(open);
+}
 
 using korvex::blocks::SplitSourceComment;
 using korvex::blocks::StartsWithWord;
@@ -362,6 +370,7 @@ std::vector<std::string> ImportAwlSource(const std::vector<std::string>& lines, 
         std::unique_ptr<TS7Bau> bau = r.Block(i, *kind, code);
         const TOpt opt = bau->GetBauTyp();
         const uint16_t nr = bau->GetBauNr();
+        CloseEditorOf(opt, nr);
         CodeBausteinList().Loesche_Mit_File(opt, nr);
         CodeBausteinList().SetCodeBaustein(std::move(bau));
         made.push_back(std::string(opt == FB_Opt ? "FB " : opt == FC_Opt ? "FC " : "OB ") + std::to_string(nr));

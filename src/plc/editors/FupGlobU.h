@@ -65,6 +65,8 @@ inline constexpr uint8_t ContactOpen = 156, ContactClosed = 157, ArrowHead = 158
 
 // Colours; add LineArt for line-art cells.
 inline constexpr uint8_t clBlack = 1, clCursor = 2, clGreen = 3, clInvisible = 4, clGrey = 5, clBlue = 6;
+// The text of an operand that its place refuses (a text colour: its cells stay text).
+inline constexpr uint8_t clFault = 7;
 inline constexpr uint8_t LineArt = 16;
 inline constexpr uint8_t Highlight = 8;
 

@@ -6,6 +6,10 @@
 #include "core/NumText.h"
 #include "plc/editors/FupVerbU.h"
 #include "plc/editors/FupMoveU.h"
+#include "plc/blocks/S7DLCompare.h"
+#include "plc/blocks/S7DLServices.h"
+#include "plc/blocks/S7DeklaB.h"
+#include "plc/compiler/S7OperTextServices.h"
 
 #include <algorithm>
 #include <cstring>
@@ -389,11 +393,17 @@ void TLComp::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
 
 void TLComp::KopScale(TRec t) {
     where = {t.x2, t.y};
-    // The operand stands in the ten columns left of the box, painted as text.
-    if (entry) entry->scale({where.X, where.Y});
+    // The operand stands in the LAD field left of the box, painted as text.
+    if (entry) entry->scale({where.X - 1, where.Y});
+    OnPinRow(entry);
 }
 
 void TLComp::KopMal() { male(); }
+
+void OnPinRow(TComp* e) {
+    if (e && (e->typ == TCompTyp::Load || e->typ == TCompTyp::Trans)) e = e->entry;
+    if (e && e->IsLeaf()) static_cast<TBlatt*>(e)->versatz = 1;
+}
 
 TRComp::TRComp(TDar aDar, TComp* aPred, std::string_view aText) : TComp(aDar), Nam(aText.substr(0, 8)) {
     pred = aPred;
@@ -425,6 +435,7 @@ void TRComp::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
 void TRComp::KopScale(TRec t) {
     where = {t.x + 1, t.y};
     if (entry) entry->scale({where.X + 10, where.Y});
+    OnPinRow(entry);
 }
 
 void TRComp::KopMal() { male(); }
@@ -687,11 +698,13 @@ void TListComp::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
 void TListComp::KopScale(TRec t) {
     if (Left()) {
         where = {t.x2, t.y};
-        if (entry) entry->scale({where.X, where.Y});
-        return;
+        // In the LAD field left of the box (its first column is where a click lands).
+        if (entry) entry->scale({where.X - 1, where.Y});
+    } else {
+        where = {t.x + 1, t.y};
+        if (entry) entry->scale(entry->IsLeaf() ? TPoint{where.X + 10, where.Y} : where);
     }
-    where = {t.x + 1, t.y};
-    if (entry) entry->scale(entry->IsLeaf() ? TPoint{where.X + 10, where.Y} : where);
+    OnPinRow(entry);
 }
 
 void TListComp::KopMal() { male(); }
@@ -741,7 +754,12 @@ void TListComp::schreibe() {
         SetLineOperand(bit);
         return;
     }
-    if (!NoEntry && entry->IsLeaf()) static_cast<TBlatt*>(entry)->schreibe();
+    if (NoEntry || !entry->IsLeaf()) return;
+    static_cast<TBlatt*>(entry)->schreibe();
+    // The line is checked against its parameter as the STL view checks a typed one.
+    TS7Line* line = Fup().FupLine;
+    if (const TS7DL* formal = CalleeLine(); formal && line && line->ErrNo == 0 && line->O != O__Opt)
+        line->ErrNo = CheckOperand(*formal, *line);
 }
 
 void TListComp::SchreibeBLD() {
@@ -802,7 +820,31 @@ bool TListComp::put(TComp* p, int32_t) {
     return true;
 }
 
-bool TListComp::BlattTypOkE(TOpt t, int32_t& errNo) { return PinTypOk(ParaTyp.ParaTypI, DeklaTyp, t, errNo); }
+TS7DL* TListComp::CalleeLine() const {
+    const auto* call = dynamic_cast<const TFBCall*>(pred);
+    if (!call || !DL || Idx < 0 || call->BauNr < 0 || call->BauNr > 65535) return nullptr;
+    TS7DeklaB* now = DeklaList().GiveDekla(call->BauTyp, static_cast<uint16_t>(call->BauNr));
+    if (!now || static_cast<std::size_t>(Idx) >= now->Count()) return nullptr;
+    TS7DL* line = now->GetLine(static_cast<std::size_t>(Idx));
+    return line->DeklaName().substr(0, 100) == ParName && line->Code() == ParaTyp.ParaTypI ? line : nullptr;
+}
+
+bool TListComp::BlattTypOkE(TOpt t, int32_t& errNo) {
+    if (!PinTypOk(ParaTyp.ParaTypI, DeklaTyp, t, errNo)) return false;
+    const bool structure = t == DStOpt || t == IStOpt || t == FStOpt || t == LStOpt;
+    if (ParaTyp.ParaTypI != StructTyp || !structure || !entry || !entry->IsLeaf()) return true;
+    // A structure passed to a STRUCT parameter has the parameter's layout: the same types,
+    // member by member (the names may differ).
+    const TS7DL* formal = CalleeLine();
+    const TSyms& name = static_cast<TBlatt*>(entry)->FName;
+    TS7Netz* netz = Fup().FupNetz;
+    const TS7DL* actual =
+        formal ? SymToDeklaLineNoTreaty(netz ? netz->FDeklaB : nullptr, name.FSym.empty() ? name.FAbs : name.FSym)
+               : nullptr;
+    if (!actual || ParaTypenSame(*actual, *formal)) return true;
+    errNo = 603;
+    return false;
+}
 
 bool TListComp::insert(TComp* p) {
     if (!IsBoolInput()) return false;

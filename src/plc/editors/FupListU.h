@@ -118,6 +118,10 @@ public:
     // A BOOL input fed by logic: the logic into the next auxiliary bit, before the call.
     void SchreibeBLD();
 
+    // A block call pin's parameter line in the callee's present declaration; nullptr for other
+    // pins and for a parameter that is no longer at the pin's place.
+    TS7DL* CalleeLine() const;
+
     // The value text of the pin's line in the status display, ten characters.
     std::string ValueText();
 
@@ -134,5 +138,8 @@ bool IsBitOperand(TOpt t);
 // Status display: the value of line komm in the format of typ, ten cells at (row, col), black
 // while new and grey once shown.
 void PaintPinValue(int32_t komm, TParaTypI typ, int32_t row, int32_t col);
+// In LAD an operand beside a box (a leaf, or the leaf of a load or transfer node) stands on
+// its pin's row, not above it as a contact's: its hit test, cursor and edit window follow.
+void OnPinRow(TComp* e);
 // The placeholder leaf "??.?" of a new pin or EN input.
 TBlatt* NewPlaceholderLeaf(TDar dar);

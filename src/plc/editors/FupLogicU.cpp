@@ -219,7 +219,8 @@ void TBlatt::space(int32_t& sx, int32_t& sy, int32_t& su) {
 void TBlatt::male() {
     if (where.X < 0 || where.Y < 0) return;
     SetColor();
-    PaintText(TypOk ? farbe : static_cast<uint8_t>(clBlack | LineArt));
+    // A placeholder still to be typed ("??", "??.?") is no refused operand.
+    PaintText(TypOk || Text().starts_with("??") ? farbe : clFault);
 }
 
 void TBlatt::FupWatch(bool) {

@@ -265,8 +265,16 @@ bool TJump::insert(TComp* p) {
         Inject(p);
         f.FupCursor = p;
         return true;
+    case TCompTyp::Pfeil: {
+        // A branch parallel to the EN logic: an AND box takes the logic, the arrow opens the
+        // second branch beside it.
+        auto* k = new TKnoten(FDar, TCompTyp::Und);
+        Inject(k);
+        return k->insert(p);
+    }
     case TCompTyp::Move:
-    case TCompTyp::CompU: {
+    case TCompTyp::CompU:
+    case TCompTyp::FBCall: {
         auto* box = static_cast<TBoxBase*>(p);
         TJump* en = box->EN();
         if (!en) return false;
@@ -644,6 +652,8 @@ void TMove::klickt(TPoint t) {
     if (entry) entry->klickt(t);
     if (nextk) nextk->klickt(t);
     if (Ziel) Ziel->klickt(t);
+    // The ENO line right of the box.
+    ENO->klickt(t);
 }
 
 void TMove::KopKlickt(TPoint t) {
@@ -887,6 +897,7 @@ void TListBaseComp::KopScale(TRec t) {
     where = {t.x + Xs + 1, t.y};
     if (entry) entry->KopScale(MakeRec(t.x, t.y, where.X, 0));
     if (nextk) nextk->scale({where.X + 10, where.Y - 3});
+    OnPinRow(nextk);
     int32_t row = where.Y;
     int32_t below = eu;
     for (TListComp* pin : InList) {
@@ -1787,7 +1798,17 @@ bool TFBCall::PinsMatch(const TS7DeklaB& dekla) const {
     return side(InList, InParAnz(dekla), &InParas) && side(OuList, OutParAnz(dekla), &OutParas);
 }
 
-std::string TFBCall::BlockText() const { return SymsDisplayText(FBNameSyms); }
+std::string TFBCall::BlockText() const {
+    // The block is named by its own kind and number: a block operand read as an operand of
+    // logic would be refused as no FB allowed there.
+    if (FupAbsolut()) return FBNameSyms.FAbs.empty() ? FBNameSyms.FSym : FBNameSyms.FAbs;
+    if (!FBNameSyms.FSym.empty()) return FBNameSyms.FSym;
+    if (BauTyp != IFBOpt && BauTyp != ISFOpt && BauNr >= 0 && BauNr <= 65535) {
+        const std::string sym = FupSymbolLookup().SymbolOf(TAdrs{0, static_cast<uint16_t>(BauNr), 0, BauTyp, 0});
+        if (!sym.empty()) return sym;
+    }
+    return FBNameSyms.FAbs;
+}
 
 void TFBCall::BuildPins() {
     std::size_t inName = 2, outName = 3;

@@ -468,8 +468,12 @@ bool ReadOperand(std::string_view text, TS7Line& line, TS7List* list, TNotifyTre
     }
     if (o.Ok) {
         if (o.Rebuild && line.C != SYMtok) {
+            const std::string read = line.Arga.FSym;
             LineOperToStr(line, list, -1, treaty);
             if (line.Arga.FSym.empty()) line.Arga.FSym = line.Arga.FAbs;
+            // A structure that is the first member of another shares its address: the texts
+            // built from the address name the outer one, the name read is the right one.
+            if (read.starts_with('#') && read.starts_with(line.Arga.FSym + ".")) line.Arga.FSym = read;
         }
         return true;
     }

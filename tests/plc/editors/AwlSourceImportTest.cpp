@@ -10,6 +10,7 @@
 #include "plc/blocks/S7DB.h"
 #include "plc/blocks/S7DLValues.h"
 #include "plc/blocks/S7Quelle.h"
+#include "plc/blocks/SPSProgU.h"
 #include "plc/blocks/UdtList.h"
 #include "plc/editors/AwlSourceImport.h"
 
@@ -170,6 +171,43 @@ TEST_F(AwlSourceImport, AFaultyBlockNamesItsLineAndLeavesTheBlocksBefore) {
         EXPECT_EQ(CodeBausteinList().GetCodeBaustein(FC_Opt, 8), nullptr) << "no half block";
         EXPECT_EQ(DbList().GiveDBlock(3), nullptr) << "no half block";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// FC 7 is open in editor 2; a close records the block the editor still had.
+class OpenEditors : public korvex::blocks::IBlockEditors {
+public:
+    int32_t IndexOfBau(const std::string&, TOpt kind, uint16_t nr) override { return kind == FC_Opt && nr == 7 ? 2 : -1; }
+    int32_t OpenEditor(TOpt, uint16_t, const std::string&, int32_t, int32_t) override { return -1; }
+    void ShowEditor(int32_t) override {}
+    void CloseItem(int32_t index) override {
+        Closed.push_back(index);
+        StillThere = CodeBausteinList().GetCodeBaustein(FC_Opt, 7);
+    }
+    void MarkLocation(int32_t, TLocation&) override {}
+    TCustomBaustein* GiveOpenBau(TOpt, uint16_t) override { return nullptr; }
+    bool AnyModified() override { return false; }
+    void SaveAll() override {}
+    void CloseAll() override {}
+    std::vector<int32_t> Closed;
+    const void* StillThere = nullptr;
+};
+
+TEST_F(AwlSourceImport, ABlockOpenInAnEditorIsClosedThereBeforeItIsReplaced) {
+    const std::vector<std::string> source = {"FUNCTION FC 7 : VOID", "BEGIN", "NETWORK", "      U     E 0.0; ",
+                                             "END_FUNCTION"};
+    ImportAwlSource(source, "x.awl");
+    const void* old = CodeBausteinList().GetCodeBaustein(FC_Opt, 7);
+    ASSERT_NE(old, nullptr);
+    OpenEditors editors;
+    korvex::blocks::SetBlockEditors(&editors);
+    ImportAwlSource(source, "x.awl");
+    korvex::blocks::SetBlockEditors(nullptr);
+    EXPECT_EQ(editors.Closed, (std::vector<int32_t>{2}));
+    EXPECT_EQ(editors.StillThere, old) << "closed while the editor's block still lived";
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ TEST_F(BoxScreen, MoveBoxDrawsItsPinsAndTheEnoLine) {
               "            ┌────────┐\n"
               "            │  MOVE  │               A 1.0\n"
               "├───────────┤EN   ENO├────────────────( )───┤\n"
-              "  MW  2     ┤In   Out├ MW  4\n"
+              " MW  2      ┤In   Out├ MW  4\n"
               "            └────────┘\n");
 }
 
@@ -707,6 +707,43 @@ TEST_F(BoxCall, PaletteCallWritesBareParameterLinesAndAnInstanceToType) {
     // A block without declaration is refused with its name.
     control->NewBlockElem(FC_Opt, 9);
     EXPECT_TRUE(boxes.Saw("FC9")) << Joined(boxes.Texts);
+}
+
+}  // namespace
+
+namespace {
+
+// FB 2 is "Band" and DB 2 "BandDaten" in the symbol table.
+class BlockAndDataNames : public editortest::SymbolTableStub {
+public:
+    bool GiveSyms(const TAdrs& adr, TSyms& syms, TNotifyTreaty*) override {
+        if (adr.Opt == FB_Opt && adr.ByteNr == 2) syms.FSym = "\"Band\"";
+        else if (adr.Opt == DB_Opt && (adr.ByteNr == 2 || adr.DBNr == 2)) syms.FSym = "\"BandDaten\"";
+        else return false;
+        return true;
+    }
+    bool GiveAdr(std::string_view sym, TNotifyTreaty*, TAdrs& adr, TParaTyp&) override {
+        if (sym == "\"Band\"" || sym == "Band") adr = TAdrs{0, 2, 0, FB_Opt, 0};
+        else if (sym == "\"BandDaten\"" || sym == "BandDaten") adr = TAdrs{0, 0, 2, DB_Opt, 0};
+        else return false;
+        return true;
+    }
+};
+
+TEST_F(BoxCall, ACallNamedBySymbolsShowsWithoutComplaint) {
+    BlockAndDataNames table;
+    korvex::ISymbolLookup* before = korvex::SymbolLookup();
+    korvex::SetSymbolLookup(&table);
+    SetLines({"CALL \"Band\",\"BandDaten\"", ":= E 0.1", ":= MW  4", ":= M 1.0", "NOP 0"});
+    const auto lines = LinesText(Netz());
+    int32_t err = 0;
+    const bool shown = Convert(ndFUP, err);
+    const std::string screen = shown ? Screen() : "";
+    const auto back = shown ? WrittenBack() : std::vector<std::string>{};
+    korvex::SetSymbolLookup(before);
+    ASSERT_TRUE(shown) << err;
+    EXPECT_TRUE(boxes.Texts.empty()) << Joined(boxes.Texts);
+    EXPECT_EQ(Joined(back), Joined(lines)) << screen;
 }
 
 }  // namespace

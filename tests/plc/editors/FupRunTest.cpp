@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "FupTestSupport.h"
+#include "plc/blocks/S7DB.h"
 #include "plc/cpu/S7CpuU.h"
 
 namespace {
@@ -18,6 +19,9 @@ struct RunCase {
     bool lad;  // the network has a LAD form too
     bool callee = false;  // FC 5 and FB 6 are there to be called
     bool db = false;      // DB 5 of 4 bytes is there, its words taken from MW 20 and MW 22
+    bool structs = false;  // FC 7 with STRUCT parameters, and DB 5 declared as rec: STRUCT
+    // Networks behind the one shown (jump targets), unchanged by the diagram.
+    std::vector<std::vector<std::string>> after = {};
 };
 
 std::ostream& operator<<(std::ostream& os, const RunCase& c) { return os << c.name; }
@@ -94,14 +98,54 @@ void MakeCallees() {
           {"L 3", "T #n", "U #s", "SPBNB _001", "L 5", "T #n", "_001: NOP 0"});
 }
 
+// FC 7 (r: STRUCT a, b: INT in; o: STRUCT x, y: INT out; s: INT out) gives s = r.a + r.b,
+// o.x = r.b and o.y = r.a. DB 5 holds rec: STRUCT a, b: INT.
+void MakeStructCallee() {
+    auto* fc = static_cast<TS7Bau*>(CodeBausteinList().CreateCodeBaustein(FC_Opt, 7));
+    const auto structure = [](TS7List& list, const char* name, TDeklaTyp d, const char* m1, const char* m2) {
+        TS7DL* s = list.AddNewLine(name, d, "STRUCT");
+        s->StruDekluB->AddNewLine(m1, d, "INT");
+        s->StruDekluB->AddNewLine(m2, d, "INT");
+    };
+    structure(*fc->FDeklaB, "r", FInDekla, "a", "b");
+    structure(*fc->FDeklaB, "o", FOutDekla, "x", "y");
+    fc->FDeklaB->AddNewLine("s", FOutDekla, "INT");
+    fc->FDeklaB->UpdateMainDekla();
+    TS7Netz& n = *fc->an(0);
+    n.ClearLines();
+    for (const char* t : {"L #r.a", "L #r.b", "+I", "T #s", "L #r.b", "T #o.x", "L #r.a", "T #o.y"})
+        n.Add(ParseLine(n, t));
+    n.AddSSS();
+    int32_t err = -1;
+    CompileManager().CompileEinBau(*fc, err);
+    EXPECT_EQ(err, 0) << "FC 7";
+    TS7DB* db = DbList().SetBlock(std::make_unique<TS7DB>(DB_Opt, NrSym(5), nullptr));
+    structure(*db->DekloB(), "rec", StatDekla, "a", "b");
+    db->DekloB()->UpdateMainDekla();
+    db->MakeMem(err);
+    db->UpdateMem(true);
+}
+
 TEST_P(SameResultsTable, DiagramRunsLikeItsSource) {
     const RunCase& c = GetParam();
     if (c.callee) MakeCallees();
+    if (c.structs) {
+        MakeStructCallee();
+        int32_t err = 0;
+        Db5 = S7Mem().GiveDbStart(NrSym(5), err);
+        ASSERT_NE(Db5, nullptr) << err;
+    }
     if (c.db) {
         int32_t err = 0;
         S7Mem().MakeDB(5, 4, err);
         Db5 = S7Mem().GiveDbStart(NrSym(5), err);
         ASSERT_NE(Db5, nullptr) << err;
+    }
+    for (const auto& lines : c.after) {
+        TS7Netz& n = *FBlock->AddNewNetz();
+        n.ClearLines();
+        for (const auto& t : lines) n.Add(ParseLine(n, t));
+        n.AddSSS();
     }
     SetLines(c.stl);
     const auto expected = Run();
@@ -215,6 +259,23 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"OpenDataBlockThenMove", {"AUF DB 5", "L DBW 0", "T MW 10", "NOP 0"}, true, false, true},
         RunCase{"OpenDataBlockThenLogic", {"AUF DB 5", "U DBX 1.0", "U E 0.0", "= A 0.0"}, true, false, true},
         RunCase{"OpenDataBlockThenMoveIntoIt", {"AUF DB 5", "L MW 22", "T DBW 2", "NOP 0"}, true, false, true},
+        RunCase{"CallWithStructuresOfADataBlockAndAPointer",
+                {"CALL FC 7", ":= DB5.rec", ":= P#M 10.0 BYTE 4", ":= MW 6", "NOP 0"}, true, false, false, true},
+        RunCase{"CallWithStructuresBehindAnEnable",
+                {"U E 0.0", "SPBNB _001", "CALL FC 7", ":= P#M 20.0 BYTE 4", ":= P#M 14.0 BYTE 4", ":= MW 6",
+                 "_001: U BIE", "= A 0.0"},
+                true, false, false, true},
+        RunCase{"FirstLineLabelAndAnEnableJumpInside",
+                {"M001: U E 0.0", "SPBNB _001", "L MW 20", "T MW 2", "_001: NOP 0"}, true},
+        RunCase{"ConditionalJumpOverANetwork", {"U E 0.0", "U E 0.1", "SPB M002"}, true, false, false, false,
+                {{"U E 0.2", "= A 0.5"}, {"M002: U E 0.2", "= A 0.6"}}},
+        RunCase{"NegatedJumpOverANetwork", {"U E 0.0", "SPBN M002"}, true, false, false, false,
+                {{"U E 0.2", "= A 0.5"}, {"M002: U E 0.1", "= A 0.6"}}},
+        RunCase{"JumpAlwaysOverANetwork", {"SPA M002"}, true, false, false, false,
+                {{"U E 0.2", "= A 0.5"}, {"M002: U E 0.1", "= A 0.6"}}},
+        RunCase{"JumpOnTheEnoOfAnAddition",
+                {"L MW 20", "L MW 22", "+I", "T MW 6", "UN OV", "SAVE", "CLR", "U BIE", "SPB M002"}, true, false,
+                false, false, {{"U E 0.2", "= A 0.5"}, {"M002: U E 0.1", "= A 0.6"}}},
         RunCase{"CompareFeedsATimer",
                 {"L MW 20", "L MW 22", ">I", "L S5T#0MS", "SE T 3", "NOP 0", "NOP 0", "NOP 0", "U T 3", "= A 0.5"},
                 true}));

@@ -79,6 +79,17 @@ inline std::string Joined(const std::vector<std::string>& lines) {
     return s;
 }
 
+// The lines with runs of blanks as one: operands come back in the reader's spacing.
+inline std::string Spaced(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) {
+        for (char ch : l)
+            if (ch != ' ' || out.empty() || out.back() != ' ') out += ch;
+        out += '\n';
+    }
+    return out;
+}
+
 // The control's window: its size, the scroll bars and rows it was told of, and the texts the
 // operand edit window answers (Cancel when none is left).
 class TestView : public IFupView {

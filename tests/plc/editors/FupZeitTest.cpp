@@ -22,17 +22,6 @@ struct ZeitCase {
     const char* Symbol;   // LAD
 };
 
-// The lines with runs of blanks as one: operands come back in the reader's spacing.
-std::string Spaced(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines) {
-        for (char ch : l)
-            if (ch != ' ' || out.empty() || out.back() != ' ') out += ch;
-        out += '\n';
-    }
-    return out;
-}
-
 class BoxRoundTrip : public FupTest {
 protected:
     // The lines shown in `dar` show `text` and are written back as they are, also again.

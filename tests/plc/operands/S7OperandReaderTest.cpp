@@ -208,6 +208,21 @@ TEST_F(ReaderFixture, NamesResolveInTheDeclarationThenTheSymbolTable) {
     EXPECT_TRUE(absOnly.Ok);  // "#" opens a declared name in the absolute grammar too
 }
 
+TEST_F(ReaderFixture, AStructureAtTheStartOfAnotherKeepsItsOwnName) {
+    // outer: STRUCT (inner: STRUCT (a, b: INT), c: INT): inner shares the address of outer.
+    TS7DL* outer = Fb->AddNewLine("outer", StatDekla, "STRUCT");
+    TS7DL* inner = outer->StruDekluB->AddNewLine("inner", StatDekla, "STRUCT");
+    inner->StruDekluB->AddNewLine("a", StatDekla, "INT");
+    inner->StruDekluB->AddNewLine("b", StatDekla, "INT");
+    outer->StruDekluB->AddNewLine("c", StatDekla, "INT");
+    Fb->UpdateMainDekla();
+    for (const char* name : {"#outer", "#outer.inner", "#outer.inner.a", "#outer.c"}) {
+        Read r = Do(name, u__tok, Fb);
+        ASSERT_TRUE(r.Ok) << name;
+        EXPECT_EQ(r.Line.Arga.FSym, name);
+    }
+}
+
 TEST_F(ReaderFixture, EntryPointsForTablesAndSignals) {
     TOper o;
     int32_t err = -1;

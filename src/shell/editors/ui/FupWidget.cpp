@@ -33,7 +33,8 @@ QChar Cp437(uint8_t c) {
     return QChar(static_cast<char16_t>(c));
 }
 
-const QColor kPurple(128, 0, 128), kGreen(0, 208, 0), kGrey(128, 128, 128), kBlue(0, 0, 255), kYellow(255, 255, 0);
+const QColor kPurple(128, 0, 128), kGreen(0, 208, 0), kGrey(128, 128, 128), kBlue(0, 0, 255), kYellow(255, 255, 0),
+    kRed(208, 0, 0);
 
 // Font and pen colour of a colour index; invalid for "unchanged".
 QColor FontColour(int idx) {
@@ -44,6 +45,7 @@ QColor FontColour(int idx) {
     case 4: return Qt::white;
     case 5: return kGrey;
     case 6: return kBlue;
+    case 7: return kRed;
     default: return {};
     }
 }

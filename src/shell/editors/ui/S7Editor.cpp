@@ -624,6 +624,10 @@ void TS7Editor::FreeEditorWindow() {
 }
 
 void TS7Editor::closeEvent(QCloseEvent* e) {
+    if (FClosed) {
+        TMDIChildWindow::closeEvent(e);
+        return;
+    }
     StoreInterfaceLayout();
     if (!FFreeing && !FCore->FormCloseQuery()) {
         e->ignore();
@@ -637,6 +641,10 @@ void TS7Editor::closeEvent(QCloseEvent* e) {
         b->WindProp.BauHeight = height();
     }
     FList.Remove(FCore.get());
+    // The window goes later; the declaration its data set shows may go at once (a block
+    // replaced by an import).
+    FFuncDataSet->Close();
+    FClosed = true;
     TMDIChildWindow::closeEvent(e);
 }
 

@@ -147,6 +147,7 @@ private:
     bool FFindDown = true;
     bool FShown = false;
     bool FFreeing = false;
+    bool FClosed = false;  // closed once: its block may be gone, the window waits to be deleted
     std::unique_ptr<TS7EditorCore> FCore;
 };
 

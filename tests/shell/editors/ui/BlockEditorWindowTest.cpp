@@ -43,6 +43,7 @@
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/SPSProgU.h"
 #include "plc/cpu/S7BreakU.h"
+#include "plc/editors/AwlSourceImport.h"
 #include "plc/editors/S7EditorList.h"
 #include "plc/types/SymbolRecords.h"
 #include "macros/MakroSysProcs.h"
@@ -651,6 +652,23 @@ TEST_F(BlockEditorWindow, PrintingChosenBlocksPutsThemIntoOneJob) {
     EXPECT_NE(bytes.find("/Count 2"), std::string::npos) << "one page for each block";
     EXPECT_EQ(korvex::editors::ui::BlockEditorList().Count() + korvex::editors::ui::BlockEditorList().DataCount(), 0)
         << "the editors opened for the printout are closed";
+}
+
+TEST_F(BlockEditorWindow, ABlockReplacedByAnImportClosesItsEditorAndOpensAgainWithTheNewLines) {
+    Open({"-n"});
+    TS7Editor* ob1 = OpenFromHistory("OB1");
+    ASSERT_NE(ob1, nullptr);
+    korvex::editors::ImportAwlSource({"ORGANIZATION_BLOCK OB 1", "BEGIN", "NETWORK", "      U     E 0.7; ",
+                                      "      =     A 0.7; ", "END_ORGANIZATION_BLOCK"},
+                                     "x.awl");
+    // The window goes with the events; the replaced block is not touched any more.
+    ASSERT_TRUE(shell_test::ProcessUntil([] { return korvex::editors::ui::BlockEditorList().Count() == 0; }));
+    QApplication::processEvents();
+    ob1 = OpenFromHistory("OB1");
+    ASSERT_NE(ob1, nullptr);
+    EXPECT_GE(LineOf(*ob1, "U"), 0) << Lines(*ob1).join("\n").toStdString();
+    EXPECT_TRUE(Lines(*ob1).join("\n").contains("E 0.7") || Lines(*ob1).join("\n").contains("E  0.7"))
+        << Lines(*ob1).join("\n").toStdString();
 }
 
 }  // namespace
