@@ -168,6 +168,11 @@ std::string RslTagListLine(const TRslTagOf& tag) {
 
 // ---- TTagAliasListNew ---------------------------------------------------------------------
 
+TTagAliasListNew::TTagAliasListNew() {
+    static uint64_t serials = 0;  // lists are made on the main thread only
+    FSerial = ++serials;
+}
+
 void TTagAliasListNew::Add(std::unique_ptr<TRslTagOf> tag) {
     FByName.emplace(tag->FTagName, tag.get());
     FItems.push_back(std::move(tag));

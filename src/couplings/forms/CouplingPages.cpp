@@ -319,9 +319,47 @@ void EtherNetIpPages(TCouplingPages& p) {
 // The summary grids follow the coupling (the handles come with the first connection).
 const std::vector<std::string> SummaryTitles = {"No", "Korvex-Name", "PLC-Tagname", "Data Type", "PLC-Size", "ZQ-Size", "PLC"};
 
-std::string L5kPath(const TExternSchnittstelleRsl& c) {
-    const std::filesystem::path p(c.L5kExport);
-    return (p.is_absolute() ? p : std::filesystem::path(ProjectFolder()) / p).string();
+std::string L5kPath(const TExternSchnittstelleRsl& c) { return c.L5kFile().string(); }
+
+const std::vector<std::string> BaseTagTitles = {"No", "Dir", "Name", "Type", "Original", "Description"};
+const std::vector<std::string> BaseTypeTitles = {"No", "Base I/O Type"};
+
+// Stores the coupling; one without a name of its own asks for the document's name first
+// (cancelled: nothing is stored). False when nothing was stored.
+bool StoreRsl(TExternSchnittstelleRsl& c, TFormState& st) {
+    if (c.NeedsDocName()) {
+        const std::string chosen = Values(st).Ask(TUiRequest::ChooseDocName, c.EdName);
+        const std::string name = std::filesystem::path(chosen).stem().string();
+        if (name.empty()) return false;
+        c.EdName = name;
+        if (auto* ed = dynamic_cast<controls::StringPanelModel*>(st.Model("EdName"))) ed->SetStrData(name);
+    }
+    c.Store();
+    return true;
+}
+
+void ShowBaseTags(TExternSchnittstelleRsl& c, TFormState& st) {
+    if (auto* g = dynamic_cast<controls::TavuStringGridModel*>(st.Model("BaseTagGrid")))
+        FillGrid(*g, BaseTagTitles, c.FBaseTagList.GridRows());
+}
+
+TGridRows TypeRows(const std::vector<std::string>& types) {
+    TGridRows rows;
+    for (const std::string& t : types) rows.push_back({"0", t});
+    return rows;
+}
+
+void ShowBaseTypes(TExternSchnittstelleRsl& c, TFormState& st) {
+    c.FBaseTagList.FBaseTagTypeArr = c.BaseTagTypes;
+    if (auto* g = dynamic_cast<controls::TavuStringGridModel*>(st.Model("ListBoxBaseTagTypes")))
+        FillGrid(*g, BaseTypeTitles, TypeRows(c.BaseTagTypes));
+}
+
+// What the type box offers: the program's UDTs, then the elementary types.
+std::string BaseTypeChoices() {
+    std::string s;
+    for (const std::string& n : korvex::cip::ProgramUdtNames()) s += n + ", ";
+    return s + "SINT, INT, DINT, REAL";
 }
 
 void RslPages(TCouplingPages& p) {
@@ -388,11 +426,12 @@ void RslPages(TCouplingPages& p) {
           }).InGroup("RsLogix"));
     d.Add(Act<C>("BReadTagExport", "Read Data Types and Controler Tags", [](C& c, TFormState& st) {
               Take(st);
-              c.Store();
+              StoreRsl(c, st);
               korvex::symbols::FreeTagAliasList();
               c.TakeCommPath(korvex::symbols::ImportL5KFile(L5kPath(c)));
-              korvex::symbols::ReadRslTagAliasList(L5kPath(c));
-              c.MakeUdtsAndDbs();
+              c.FBaseTagList.FBreitsAbgeglichenMitRslExportList = false;
+              c.ReadBaseTags();
+              ShowBaseTags(c, st);
               st.Control<controls::StringPanelModel>("MeIpAddr").SetStrData(c.PlcIpAdr);
               st.Control<controls::NumPanelModel>("EdiSlot").SetNumData(c.PlcSlot);
           }).InGroup("RsLogix"));
@@ -410,10 +449,13 @@ void RslPages(TCouplingPages& p) {
     };
     d.Add(String<V>("EdInputMapping", "Input mapping", mapping(&C::MapInput, "Input mapping")).InGroup("RsLogix"));
     d.Add(String<V>("EdOutputMapping", "Output mapping", mapping(&C::MapOutput, "Output mapping")).InGroup("RsLogix"));
-    d.Add(Act<C>("BMakeUdtsDbs", "Make UDTs && DBs  ->  Summary", [](C& c, TFormState& st) {
-              Take(st);
-              c.MakeUdtsAndDbs();
-          }).InGroup("RsLogix"));
+    const auto makeUdtsDbs = [](C& c, TFormState& st) {
+        Take(st);
+        c.FBaseTagList.FBreitsAbgeglichenMitRslExportList = false;
+        c.MakeUdtsAndDbs();
+        ShowBaseTags(c, st);
+    };
+    d.Add(Act<C>("BMakeUdtsDbs", "Make UDTs && DBs  ->  Summary", makeUdtsDbs).InGroup("RsLogix"));
     d.Add(Act<C>("BCheckDataTypesInPLC", "Check Data Types in PLC", [](C& c, TFormState& st) {
               Take(st);
               c.BCheckDataTypesInPLCClick();
@@ -430,7 +472,7 @@ void RslPages(TCouplingPages& p) {
                              for (const auto& row : c.SummaryRows(in)) tags.AddNameType(row[2], row[2], "");
                              korvex::symbols::ExportRslDataTypesAndTags(L5kPath(c), tags, ProjectFolder());
                          }
-                         korvex::symbols::ExportRslRoutines(L5kPath(c), {});
+                         korvex::symbols::ExportRslRoutines(L5kPath(c), c.FRoutineList.Items);
                      } catch (const korvex::symbols::ERslExport& e) {
                          ErrorBox(e.what());
                          return;
@@ -446,8 +488,62 @@ void RslPages(TCouplingPages& p) {
               .KeepEnabledWhileRunning());
     d.Add(Act<C>("BStore", "Save", [](C& c, TFormState& st) {
               Take(st);
-              c.Store();
+              StoreRsl(c, st);
           }).InGroup("RsLogix").KeepEnabledWhileRunning());
+
+    d.Page("TbBaseIoTypes", "Base I/O Types");
+    d.Add(String<V>("ComboBaseTagTypes", "Type", Field<C>(&C::BaseTypeChoice))
+              .WithHint("Controller tags of these types become base tags")
+              .WhenPageShown([](TFormState& st) {
+                  if (auto* t = dynamic_cast<controls::TextLabelModel*>(st.Model("LBaseTypeChoices"))) t->SetText(BaseTypeChoices());
+              }));
+    d.Add(korvex::forms::Text<V>("LBaseTypeChoices", "Types", [](const V&) { return BaseTypeChoices(); }));
+    d.Add(Act<C>("BAddBaseTagType", "Add type", [](C& c, TFormState& st) {
+        Take(st);
+        const std::string t = korvex::TrimBlanks(Unquote(c.BaseTypeChoice));
+        if (t.empty()) return;
+        if (!korvex::symbols::IsValidRslName(t)) throw EMakroException("\"" + t + "\" is not a valid name");
+        if (std::none_of(c.BaseTagTypes.begin(), c.BaseTagTypes.end(),
+                         [&](const std::string& x) { return korvex::SameTextAscii(x, t); }))
+            c.BaseTagTypes.push_back(t);
+        ShowBaseTypes(c, st);
+    }));
+    d.Add(Act<C>("BDeleteBaseTagType", "Delete type", [](C& c, TFormState& st) {
+        Take(st);
+        const std::string t = korvex::TrimBlanks(Unquote(c.BaseTypeChoice));
+        std::erase_if(c.BaseTagTypes, [&](const std::string& x) { return korvex::SameTextAscii(x, t); });
+        ShowBaseTypes(c, st);
+    }));
+    d.Add(Grid<V>("ListBoxBaseTagTypes", BaseTypeTitles,
+                  BindFn<V>([](const V& v) { return TypeRows(As<C>(v).BaseTagTypes); }, [](V&, const TGridRows&) {}))
+              .WhenRowEntered([](TFormState& st, int32_t row) {
+                  // The chosen entry goes into the type box ("Delete type" deletes it).
+                  C& c = As<C>(Values(st));
+                  if (row < 0 || row >= static_cast<int32_t>(c.BaseTagTypes.size())) return;
+                  c.BaseTypeChoice = c.BaseTagTypes[static_cast<size_t>(row)];
+                  st.Control<controls::StringPanelModel>("ComboBaseTagTypes").SetStrData(c.BaseTypeChoice);
+              }));
+
+    d.Page("TbBaseIo", "Base I/O");
+    d.Add(b.Text<C>("LDbInputs", "DB Inputs", [](C& c) { return c.DbInputs; }).InRow("BaseIoDbs"));
+    d.Add(b.Text<C>("LDbOutputs", "DB Outputs", [](C& c) { return c.DbOutputs; }).InRow("BaseIoDbs"));
+    d.Add(Grid<V>("BaseTagGrid", BaseTagTitles,
+                  BindFn<V>([](const V& v) { return As<C>(v).FBaseTagList.GridRows(); },
+                            [](V& v, const TGridRows& rows) { As<C>(v).FBaseTagList.TakeGridRows(rows); })));
+    for (const char* type : {"SINT", "INT", "DINT"}) {
+        const std::string t = type;
+        d.Add(Act<C>("BDefault" + t, "Default " + t, [t](C& c, TFormState& st) {
+                  Take(st);
+                  c.FBaseTagList.DefaultTyp(t);
+                  ShowBaseTags(c, st);
+              }).InRow("BaseIoButtons"));
+    }
+    d.Add(Act<C>("BClearBaseTags", "Clear Base Tags", [](C& c, TFormState& st) {
+              Take(st);
+              c.FBaseTagList.Rows.clear();
+              ShowBaseTags(c, st);
+          }).InRow("BaseIoButtons"));
+    d.Add(Act<C>("BMakeUdtsDbsBase", "Make UDTs && DBs  ->  Summary", makeUdtsDbs).InRow("BaseIoButtons"));
 
     for (bool status : {true, false}) {
         d.Page(status ? "TbStatusStructs" : "TbOrderStructs", status ? "Status Structs" : "OrderStructs");
@@ -473,7 +569,7 @@ void RslPages(TCouplingPages& p) {
                      }));
         d.Add(Act<C>(status ? "BMakeCollEing" : "BMakeCollAusg", "Make UDTs  ->  Summary", [](C& c, TFormState& st) {
             Take(st);
-            c.MakeUdtsAndDbs();
+            c.MakeStructUdts();
         }));
     }
 
