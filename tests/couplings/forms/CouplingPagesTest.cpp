@@ -471,4 +471,67 @@ TEST_F(CouplingPagesTest, RslPageTakesTheMappingNamesOnlyWhenValidAndTellsTheDri
     EXPECT_TRUE(page.Model.Controls()[*page.Model.IndexOf("LControlNet")].Shown);
 }
 
+TEST_F(CouplingPagesTest, RslBaseIoPagesEditTheTypesAndTheBaseTagsAndAnUnnamedCouplingAsksForItsName) {
+    auto c = Make<TExternSchnittstelleRsl>("RSLinx", 0);
+    for (const char* n : {"Start", "Stop", "Speed"}) {
+        korvex::symbols::TMetaBaseTag r;
+        r.FBaseTagName = n;
+        c->FBaseTagList.Rows.push_back(r);
+    }
+    c->FBaseTagList.Rows[2].FDataTypeStr = "REAL";
+    Page page(*c);
+    EXPECT_TRUE(CouplingPages("RSLinx").Decl.FindPage("TbBaseIoTypes"));
+    // The types: added once whatever their case, deleted by the chosen entry.
+    for (const char* t : {"DINT", "INT", "dint"}) {
+        page.Type("ComboBaseTagTypes", t);
+        page.Click("BAddBaseTagType");
+    }
+    EXPECT_EQ(c->BaseTagTypes, (std::vector<std::string>{"DINT", "INT"}));
+    EXPECT_EQ(c->FBaseTagList.FBaseTagTypeArr, c->BaseTagTypes);
+    auto& types = page.Control<kc::TavuStringGridModel>("ListBoxBaseTagTypes");
+    EXPECT_EQ(types.Cell(1, types.FixedRows() + 1), "INT");
+    page.Type("ComboBaseTagTypes", "int");
+    page.Click("BDeleteBaseTagType");
+    EXPECT_EQ(c->BaseTagTypes, (std::vector<std::string>{"DINT"}));
+    page.Type("ComboBaseTagTypes", "1x");
+    page.Click("BAddBaseTagType");
+    ASSERT_EQ(page.Factory.Errors.size(), 1u);
+    EXPECT_NE(page.Factory.Errors[0].find("\"1x\" is not a valid name"), std::string::npos);
+    EXPECT_EQ(c->BaseTagTypes.size(), 1u);
+
+    // The base tags: the direction typed into the grid is taken; "Default INT" fills the
+    // directed rows without type.
+    auto& grid = page.Control<kc::TavuStringGridModel>("BaseTagGrid");
+    ASSERT_EQ(grid.Cell(2, grid.FixedRows()), "Start");
+    grid.SetCell(1, grid.FixedRows(), "E");
+    grid.SetCell(1, grid.FixedRows() + 2, "A");
+    page.Click("BDefaultINT");
+    EXPECT_EQ(c->FBaseTagList.Rows[0].Cell(1), "I");
+    EXPECT_EQ(c->FBaseTagList.Rows[0].FDataTypeStr, "INT");
+    EXPECT_EQ(c->FBaseTagList.Rows[1].FDataTypeStr, "") << "a row of no direction keeps no type";
+    EXPECT_EQ(c->FBaseTagList.Rows[2].FDataTypeStr, "REAL");
+    EXPECT_EQ(grid.Cell(3, grid.FixedRows()), "INT") << "the grid shows the rows anew";
+    page.Click("BClearBaseTags");
+    EXPECT_TRUE(c->FBaseTagList.Rows.empty());
+
+    // "Save" of a coupling named "unbekannt": the save dialog names the document; cancelled,
+    // nothing is stored and the name stays.
+    c->EdName = "unbekannt";
+    std::vector<TUiRequest> asked;
+    std::string answer;
+    page.Values.Ui = [&](TUiRequest r, const std::string&) {
+        asked.push_back(r);
+        return answer;
+    };
+    page.Type("EdName", "unbekannt");
+    page.Click("BStore");
+    EXPECT_EQ(asked, std::vector<TUiRequest>{TUiRequest::ChooseDocName});
+    EXPECT_EQ(c->EdName, "unbekannt");
+    answer = (Folder.Path() / "line7.xml").string();
+    page.Click("BStore");
+    EXPECT_EQ(c->EdName, "line7");
+    EXPECT_EQ(page.Control<kc::StringPanelModel>("EdName").Text(), "line7");
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "unbekannt.xml"));
+}
+
 }  // namespace
