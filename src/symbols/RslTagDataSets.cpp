@@ -62,24 +62,24 @@ TUdt* SucheUdtMitMaxGroesse(TS7DB& db, int32_t maxSize, std::string& member) {
     return nullptr;
 }
 
+// The data block "DB_in" (by its symbol) or "DB20"; null when none.
+TS7DB* FindBlock(const std::string& head) {
+    try {
+        const bool byNr = head.size() > 2 && head.size() <= 7 && korvex::SameTextAscii(head.substr(0, 2), "DB") &&
+                          std::all_of(head.begin() + 2, head.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!byNr) return DbList().GiveDBlock(head);
+        const int32_t nr = std::stoi(head.substr(2));
+        return nr > 0 && nr <= 0xFFFF ? DbList().GiveDBlock(static_cast<uint16_t>(nr)) : nullptr;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 // "DB_in.x.y" or "DB20.x.y": the declaration line it names; null when none.
 TS7DL* SymToDeklaLine(const std::string& vollQual) {
     const std::size_t dot = vollQual.find('.');
     if (dot == std::string::npos || dot == 0) return nullptr;
-    const std::string head = Unquote(vollQual.substr(0, dot));
-    TS7DB* db = nullptr;
-    try {
-        const bool byNr = head.size() > 2 && head.size() <= 7 && korvex::SameTextAscii(head.substr(0, 2), "DB") &&
-                          std::all_of(head.begin() + 2, head.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (byNr) {
-            const int32_t nr = std::stoi(head.substr(2));
-            if (nr > 0 && nr <= 0xFFFF) db = DbList().GiveDBlock(static_cast<uint16_t>(nr));
-        } else {
-            db = DbList().GiveDBlock(head);
-        }
-    } catch (const std::exception&) {
-        return nullptr;
-    }
+    TS7DB* db = FindBlock(Unquote(vollQual.substr(0, dot)));
     if (!db || !db->DekloB()) return nullptr;
     TDeklaHit hit;
     if (!korvex::SymToDeklaHit(*db->DekloB(), vollQual.substr(dot + 1), hit)) return nullptr;
@@ -202,7 +202,9 @@ void TMetaBaseTagDatenSet::MakeUdtsAndUdtEntrys(TS7DB& db, TInOut dir, int32_t m
     if (list) list->SetVollQualsGesetzt(false);
     const std::string udtPrefix = prefix + (dir == ioInPut ? "I" : "Q");
     const std::string comment = dir == ioInPut ? "BOOL Eingänge von Korvex" : "BOOL Ausgänge von Korvex";
-    const std::string dbName = Unquote(db.MyDbName(true));
+    // The block's symbol as an operand spells it ("DB_in".GroupI1.Start), so that the tags'
+    // signals and the operand reader take the name.
+    const std::string dbName = "\"" + Unquote(db.MyDbName(true)) + "\"";
     std::vector<TUdt*> touched;
     for (TMetaBaseTag& row : Rows) {
         if (row.FDirection != dir) continue;
@@ -291,6 +293,24 @@ void TMetaBaseTagDatenSet::TakeGridRows(const std::vector<std::vector<std::strin
         if (rows[i].size() > 1) Rows[i].SetCell(1, rows[i][1]);
         if (rows[i].size() > 3 && rows[i][3] != Rows[i].FDataTypeStr) Rows[i].SetCell(3, rows[i][3]);
     }
+}
+
+std::string AbsoluteBitOperand(const std::string& operand) {
+    const std::size_t dot = operand.rfind('.');
+    const std::size_t first = operand.find('.');
+    if (dot == std::string::npos || first == dot) return {};
+    const std::string tail = operand.substr(dot + 1);
+    if (tail.empty() || tail.size() > 2 || !std::all_of(tail.begin(), tail.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return {};
+    const int32_t bit = std::stoi(tail);
+    TS7DB* db = FindBlock(Unquote(operand.substr(0, first)));
+    if (!db || !db->DekloB()) return {};
+    TDeklaHit hit;
+    if (!korvex::SymToDeklaHit(*db->DekloB(), operand.substr(first + 1, dot - first - 1), hit) || !hit.Line) return {};
+    const int32_t bits = hit.Line->SizeOfS7Type();
+    if ((bits != 8 && bits != 16 && bits != 32) || bit >= bits) return {};
+    const int32_t byte = hit.BytePos + (bits / 8 - 1) - bit / 8;
+    return "DB" + std::to_string(db->GetBauNr()) + ".DBX " + std::to_string(byte) + "." + std::to_string(bit % 8);
 }
 
 // ---- TMetaStructTag ---------------------------------------------------------------------

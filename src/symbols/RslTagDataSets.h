@@ -77,6 +77,12 @@ public:
     void TakeGridRows(const std::vector<std::vector<std::string>>& rows);
 };
 
+// A bit of a word-like data-block member ("\"DB_in\".GroupI1.Local_1_I_Data.3", which the
+// operand reader does not take) as the absolute bit address in PLC memory ("DB1.DBX 1.3";
+// the memory holds values with the highest byte first). Empty when the text names no bit of
+// a BYTE, WORD or DWORD-sized member of a data block.
+std::string AbsoluteBitOperand(const std::string& operand);
+
 // ---- status and order structures ---------------------------------------------------
 
 class TMetaStructTag {

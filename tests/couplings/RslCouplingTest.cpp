@@ -13,6 +13,8 @@
 #include "support/Messages.h"
 #include "support/TempFolder.h"
 #include "symbols/RslTagAliasList.h"
+#include "signals/OperandReader.h"
+#include "symbols/RslTagDataSets.h"
 #include "symbols/SymList.h"
 #include "symbols/SymbolsRegister.h"
 
@@ -230,7 +232,27 @@ TEST_F(RslModel, BaseTagsBecomeTheBlocksGroupUdtsAndRoutinesOfBothSides) {
     EXPECT_EQ(c.FRoutineList.Items[1].Lines[1], "N: COP(Out1,GroupQ1.Out1,1);");
     auto* list = korvex::symbols::TagAliasList();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->EntryOfName("B1")->GetVollQualTag(), "DB_in.GroupI1.Local_1_I_Data.1");
+    EXPECT_EQ(list->EntryOfName("B1")->GetVollQualTag(), "\"DB_in\".GroupI1.Local_1_I_Data.1");
+    // A bit of a member word: the absolute bit the signal takes, highest byte first in memory.
+    struct TBitCase {
+        const char* Operand;
+        const char* Absolute;
+    };
+    for (const TBitCase& b : {TBitCase{"\"DB_in\".GroupI1.Local_1_I_Data.1", "DB1.DBX 1.1"},
+                              TBitCase{"\"DB_in\".GroupI1.Local_1_I_Data.9", "DB1.DBX 0.1"},
+                              TBitCase{"\"DB_in\".GroupI1.Local_1_I_Data.16", ""}, TBitCase{"\"DB_in\".GroupI1.Start", ""},
+                              TBitCase{"\"DB_in\".GroupI1.Nothing.1", ""}}) {
+        EXPECT_EQ(korvex::symbols::AbsoluteBitOperand(b.Operand), b.Absolute) << b.Operand;
+        if (*b.Absolute) {
+            TAdrs a;
+            int32_t rc = 0;
+            RCorrName corr;
+            TParaTyp ty;
+            TSyms sy;
+            ParseOperandAdrs(b.Absolute, nullptr, a, rc, nullptr, corr, ty, sy);
+            EXPECT_EQ(rc, 0) << b.Absolute << " is an operand";
+        }
+    }
     const auto rows = c.SummaryRows(true);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][1], "DB_in.GroupI1");

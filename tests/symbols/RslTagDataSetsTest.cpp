@@ -154,8 +154,8 @@ TEST_F(RslTagDataSets, InputsGoIntoGroupUdtsWithOperandsAndRungs) {
     EXPECT_EQ(routine.Lines, (std::vector<std::string>{"ROUTINE _Korvex_inputs", "N: COP(GroupI2.a,a,1);",
                                                        "N: COP(GroupI2.b,b,1);", "N: COP(GroupI2.c,c,1);",
                                                        "N: COP(GroupI2.d,d,1);", "N: COP(GroupI3.e,e,1);"}));
-    EXPECT_EQ(list.EntryOfName("e")->VollQualBase(), "DB_in.GroupI3.e");
-    EXPECT_EQ(list.EntryOfName("Bit3")->GetVollQualTag(), "DB_in.GroupI2.a.3") << "an alias reaches its base tag's place";
+    EXPECT_EQ(list.EntryOfName("e")->VollQualBase(), "\"DB_in\".GroupI3.e");
+    EXPECT_EQ(list.EntryOfName("Bit3")->GetVollQualTag(), "\"DB_in\".GroupI2.a.3") << "an alias reaches its base tag's place";
     EXPECT_TRUE(list.VollQualsGesetzt());
     EXPECT_EQ(list.EntryOfName("q")->VollQualBase(), "") << "outputs wait for their own block";
 
@@ -168,7 +168,7 @@ TEST_F(RslTagDataSets, InputsGoIntoGroupUdtsWithOperandsAndRungs) {
     TRoutineStringList none("x");
     set.MakeUdtsAndUdtEntrys(*out, ioNone, 16, "Group", none);
     EXPECT_EQ(none.Lines, (std::vector<std::string>{"ROUTINE x", ""}));
-    EXPECT_EQ(list.EntryOfName("n")->VollQualBase(), "DB_out.GroupQ1.n");
+    EXPECT_EQ(list.EntryOfName("n")->VollQualBase(), "\"DB_out\".GroupQ1.n");
 }
 
 TEST_F(RslTagDataSets, CellsEditTheDirectionTheTypeAndTheUse) {

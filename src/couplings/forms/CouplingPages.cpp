@@ -525,8 +525,8 @@ void RslPages(TCouplingPages& p) {
               }));
 
     d.Page("TbBaseIo", "Base I/O");
-    d.Add(b.Text<C>("LDbInputs", "DB Inputs", [](C& c) { return c.DbInputs; }).InRow("BaseIoDbs"));
-    d.Add(b.Text<C>("LDbOutputs", "DB Outputs", [](C& c) { return c.DbOutputs; }).InRow("BaseIoDbs"));
+    d.Add(b.Text<C>("LDbInputs", "DB Inputs", [](C& c) { return c.DbInputs; }).InRow("Data Blocks"));
+    d.Add(b.Text<C>("LDbOutputs", "DB Outputs", [](C& c) { return c.DbOutputs; }).InRow("Data Blocks"));
     d.Add(Grid<V>("BaseTagGrid", BaseTagTitles,
                   BindFn<V>([](const V& v) { return As<C>(v).FBaseTagList.GridRows(); },
                             [](V& v, const TGridRows& rows) { As<C>(v).FBaseTagList.TakeGridRows(rows); })));
@@ -536,14 +536,14 @@ void RslPages(TCouplingPages& p) {
                   Take(st);
                   c.FBaseTagList.DefaultTyp(t);
                   ShowBaseTags(c, st);
-              }).InRow("BaseIoButtons"));
+              }).InRow("Base Tags"));
     }
     d.Add(Act<C>("BClearBaseTags", "Clear Base Tags", [](C& c, TFormState& st) {
               Take(st);
               c.FBaseTagList.Rows.clear();
               ShowBaseTags(c, st);
-          }).InRow("BaseIoButtons"));
-    d.Add(Act<C>("BMakeUdtsDbsBase", "Make UDTs && DBs  ->  Summary", makeUdtsDbs).InRow("BaseIoButtons"));
+          }).InRow("Base Tags"));
+    d.Add(Act<C>("BMakeUdtsDbsBase", "Make UDTs && DBs  ->  Summary", makeUdtsDbs).InRow("Base Tags"));
 
     for (bool status : {true, false}) {
         d.Page(status ? "TbStatusStructs" : "TbOrderStructs", status ? "Status Structs" : "OrderStructs");
