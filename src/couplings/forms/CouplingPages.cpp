@@ -27,7 +27,9 @@
 #include "couplings/ExternSchnittstelleTcp.h"
 #include "core/MessageBoxes.h"
 #include "core/ProgressMeldung.h"
+#include "core/platform/MainFormMessages.h"
 #include "core/platform/MainFormSenders.h"
+#include "core/platform/MessageQueue.h"
 #include "symbols/RsLogixDataTypeImportU.h"
 #include "plant/Modul.h"
 #include "plant/SimGlobals.h"
@@ -432,6 +434,8 @@ void RslPages(TCouplingPages& p) {
               c.FBaseTagList.FBreitsAbgeglichenMitRslExportList = false;
               c.ReadBaseTags();
               ShowBaseTags(c, st);
+              // The alias table shows the tags just read.
+              korvex::platform::MainFormQueue().Post({korvex::msg::CmAliasTabelle, 0, 0, {}});
               st.Control<controls::StringPanelModel>("MeIpAddr").SetStrData(c.PlcIpAdr);
               st.Control<controls::NumPanelModel>("EdiSlot").SetNumData(c.PlcSlot);
           }).InGroup("RsLogix"));

@@ -26,6 +26,12 @@
 #include "couplings/ExternTwinCat.h"
 #include "couplings/ExternSchnittstelleMemory.h"
 #include "couplings/ExternSchnittstelleModbusTcp.h"
+#include <fstream>
+
+#include "plc/blocks/AwlQuelleImport.h"
+#include "plc/blocks/UdtList.h"
+#include "symbols/S7Importer.h"
+
 #include "couplings/ExternSchnittstelleRsl.h"
 #include "controls/RadioGroups.h"
 #include "couplings/ExternSchnittstelleTcp.h"
@@ -532,6 +538,37 @@ TEST_F(CouplingPagesTest, RslBaseIoPagesEditTheTypesAndTheBaseTagsAndAnUnnamedCo
     EXPECT_EQ(c->EdName, "line7");
     EXPECT_EQ(page.Control<kc::StringPanelModel>("EdName").Text(), "line7");
     EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "unbekannt.xml"));
+}
+
+TEST_F(CouplingPagesTest, RslReadDataTypesTakesTheCommPathListsTheBaseTagsAndShowsTheAliasTable) {
+    korvex::test::CurrentFolderScope in(Folder.Path());
+    std::ofstream(Folder.Path() / "p.L5K", std::ios::binary)
+        << "CONTROLLER C (CommPath := \"AB_ETHIP-1\\10.1.2.3\\Backplane\\4\")\r\n"
+           "DATATYPE Motor (FamilyType := NoFamily)\r\n\tDINT speed;\r\nEND_DATATYPE\r\n"
+           "MODULE m\r\nEND_MODULE\r\nTAG\r\n Start : INT;\r\n Level : REAL;\r\n B0 OF Local:1:I.Data.0;\r\nEND_TAG\r\n";
+    // The data types' source becomes UDTs through the program's STL importer.
+    korvex::symbols::SetAwlImporter(
+        [](const std::vector<std::string>& lines, const std::string& source) { ImportAwlQuelle(lines, source); });
+    struct TUninstall {
+        ~TUninstall() { korvex::symbols::SetAwlImporter({}); }
+    } uninstall;
+    auto c = Make<TExternSchnittstelleRsl>("RSLinx", 0);
+    c->BaseTagTypes = {"INT", "DINT"};
+    Page page(*c);
+    page.Type("EdL5KFileName", (Folder.Path() / "p.L5K").string());
+    page.Click("BReadTagExport");
+    ASSERT_TRUE(page.Factory.Errors.empty()) << page.Factory.Errors.front();
+    EXPECT_EQ(c->PlcIpAdr, "10.1.2.3");
+    EXPECT_EQ(c->PlcSlot, 4);
+    EXPECT_EQ(page.Control<kc::StringPanelModel>("MeIpAddr").Text(), "10.1.2.3");
+    // REAL is no base I/O type; the module's base tag is a DINT.
+    auto& grid = page.Control<kc::TavuStringGridModel>("BaseTagGrid");
+    EXPECT_EQ(grid.Cell(2, grid.FixedRows()), "Local_1_I_Data");
+    EXPECT_EQ(grid.Cell(2, grid.FixedRows() + 1), "Start");
+    EXPECT_EQ(c->FBaseTagList.Rows.size(), 2u);
+    EXPECT_FALSE(MainForm->Posted(3060).empty()) << "the alias table opens";
+    EXPECT_NE(UdtList().GetUserDefinedType("Motor"), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(Folder.Path() / "p.AWL"));
 }
 
 }  // namespace
