@@ -10,23 +10,28 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
   qt6-translations-l10n
   dbus xvfb xauth
-  libmodbus-dev tshark python3 python3-pymodbus mbpoll
+  libmodbus-dev tshark python3 python3-pymodbus python3-serial python3-serial-asyncio mbpoll
+  poppler-utils libxml2-utils
   clang libclang-rt-14-dev
   xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin python3-dbus
 )
 
-# node and npm for the st-ethernet-ip client of the coupling tests (a node that is there
+# node and npm for the node clients of the coupling tests (a node that is there
 # already, with its own npm, is kept).
 if ! command -v npm >/dev/null 2>&1; then
   packages+=(nodejs npm)
 fi
 
-# The client itself, pinned by its package-lock; without the registry the test skips.
+# The clients themselves (st-ethernet-ip, ads-client, nodes7, omron-fins), each pinned by its
+# package-lock; without the registry their tests skip.
 install_npm_peers() {
-  local dir=tests/couplings/peer/st-ethernet-ip
-  if command -v npm >/dev/null 2>&1 && [ -f "$(dirname "$0")/../$dir/package-lock.json" ]; then
-    (cd "$(dirname "$0")/../$dir" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error >/dev/null 2>&1) || true
-  fi
+  local dir
+  command -v npm >/dev/null 2>&1 || return 0
+  for dir in "$(dirname "$0")"/../tests/couplings/peer/*/; do
+    if [ -f "$dir/package-lock.json" ]; then
+      (cd "$dir" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error >/dev/null 2>&1) || true
+    fi
+  done
 }
 
 missing=()

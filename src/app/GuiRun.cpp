@@ -18,6 +18,7 @@
 #include "couplings/net/QtTransports.h"
 #include "couplings/ui/CouplingForm.h"
 #include "plant/Modul.h"
+#include "shell/editors/ui/GlobalVarListForm.h"
 #include "shell/editors/ui/QuerverweiseForm.h"
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/wizard/ui/MakroSchnittstelleForm.h"
@@ -84,6 +85,8 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         // SPS -> Erstell-Makros: the interface wizard.
         wizard::ui::InstallInterfaceWizard(mainForm);
         editors::ui::InstallCrossReferenceWindows(mainForm);
+        // The couplings' global variable windows (CoDeSys, Omron).
+        editors::ui::InstallGlobalVarWindows(&mainForm);
         // The element tree, the quick windows and the turn dialogs.
         shell::ui::InstallEditorWindows(mainForm);
         // The CPU's windows and dialogs: the halted CPU, dump, blocks in memory, properties.
@@ -103,6 +106,7 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         shell::ui::UninstallCpuWindows();
         shell::ui::UninstallEditorWindows();
         editors::ui::UninstallCrossReferenceWindows();
+        editors::ui::UninstallGlobalVarWindows();
         wizard::ui::UninstallInterfaceWizard();
         shell::symbols::ui::UninstallSymbolWindows();
         editors::ui::UninstallBlockEditors();

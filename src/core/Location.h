@@ -117,6 +117,10 @@ public:
     std::string FMessage;
 };
 
+// The LParam of the window message that hands a global variable window a location of one of
+// its blocks (the location travels as the payload, for the time of the call).
+inline constexpr int64_t GlobalVarLocationMessage = 1;
+
 class TLocationCgvDeklaB : public TLocationDeklaB {
 public:
     using TLocationDeklaB::TLocationDeklaB;

@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include "couplings/GlobalVarWatch.h"
 #include "core/AsciiText.h"
 #include "core/MakroExceptionBase.h"
 #include "core/Meldungen.h"
@@ -350,6 +351,7 @@ void CheckBlockName(const std::string& name) {
 }  // namespace
 
 TCdsGlobalVarBlock* TCdsGlobalVarList::CreateCdsGlobalVarBlock(const std::string& name) {
+    const korvex::couplings::TGlobalVarChange change;
     CheckBlockName(name);
     auto it = std::find_if(FBlocks.begin(), FBlocks.end(), [&](const TEntry& e) { return e.Name == name; });
     if (it != FBlocks.end()) {
@@ -366,6 +368,7 @@ TCdsGlobalVarBlock* TCdsGlobalVarList::CreateCdsGlobalVarBlock(const std::string
 }
 
 void TCdsGlobalVarList::DeleteCdsGlobalVarBlock(const std::string& name) {
+    const korvex::couplings::TGlobalVarChange change;
     auto it = std::find_if(FBlocks.begin(), FBlocks.end(), [&](const TEntry& e) { return e.Name == name; });
     if (it == FBlocks.end()) return;
     std::error_code ec;
@@ -376,6 +379,7 @@ void TCdsGlobalVarList::DeleteCdsGlobalVarBlock(const std::string& name) {
 }
 
 void TCdsGlobalVarList::ClearGlobalVarList(bool withFiles) {
+    const korvex::couplings::TGlobalVarChange change;
     if (withFiles)
         for (const auto& e : FBlocks) {
             std::error_code ec;
@@ -514,6 +518,7 @@ void TCdsGlobalVarList::ReadGlobalVar(const std::string& text, const std::string
 
 void TCdsGlobalVarList::ImportGlobalVars(const std::string& text, TAppendReplace ar, const TAlignOrder& order,
                                          bool forSymList) {
+    const korvex::couplings::TGlobalVarChange change;
     ImportErrors.clear();
     SetCdsChannelAlignOrder(FChannel, order);
     if (ar == TAppendReplace::arReplace) ClearGlobalVarList(true);
@@ -554,6 +559,7 @@ bool IsGlobalVarsData(const pugi::xml_node& data) {
 }  // namespace
 
 void TCdsGlobalVarList::ImportGlobalVars(const std::shared_ptr<pugi::xml_document>& doc, TAppendReplace ar) {
+    const korvex::couplings::TGlobalVarChange change;
     ImportErrors.clear();
     SetCdsChannelAlignOrder(FChannel, CdsV35Profile());
     if (ar == TAppendReplace::arReplace) ClearGlobalVarList(true);
@@ -598,6 +604,7 @@ void TCdsGlobalVarList::StoreGlobalVarList() {
 }
 
 void TCdsGlobalVarList::LoadGlobalVarList(TBitBase defaultBitBase) {
+    const korvex::couplings::TGlobalVarChange change;
     ClearGlobalVarList(false);
     std::string text;
     try {

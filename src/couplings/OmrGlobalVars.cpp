@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <span>
 
+#include "couplings/GlobalVarWatch.h"
 #include "core/AsciiText.h"
 #include "core/BoundedReader.h"
 #include "core/FormatText.h"
@@ -12,7 +13,6 @@
 #include "plc/blocks/S7DL.h"
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/types/ParaTyp.h"
-#include "signals/Channels.h"
 
 namespace korvex::couplings {
 
@@ -129,6 +129,7 @@ std::vector<std::string> TOmrGlobalVarList::Names() const {
 }
 
 void TOmrGlobalVarList::ClearGlobalVarList(const std::filesystem::path* withFilesIn) {
+    const korvex::couplings::TGlobalVarChange change;
     if (withFilesIn) {
         std::error_code ec;
         for (const auto& e : FBlocks) std::filesystem::remove(*withFilesIn / BlockFileName(e->Name), ec);
@@ -138,6 +139,7 @@ void TOmrGlobalVarList::ClearGlobalVarList(const std::filesystem::path* withFile
 
 void TOmrGlobalVarList::ImportGlobalVars(const std::vector<std::vector<std::string>>& grid,
                                          const std::filesystem::path& dir, std::vector<std::string>& errors) {
+    const korvex::couplings::TGlobalVarChange change;
     ClearGlobalVarList(&dir);
     for (size_t area = 0; area < BlockNames.size(); ++area) {
         const auto type = static_cast<TOmrBlock>(area);
@@ -179,6 +181,7 @@ void TOmrGlobalVarList::StoreGlobalVarList(const std::filesystem::path& dir) con
 }
 
 void TOmrGlobalVarList::LoadGlobalVarList(const std::filesystem::path& dir) {
+    const korvex::couplings::TGlobalVarChange change;
     ClearGlobalVarList();
     const auto list = dir / ListFileName();
     std::vector<std::string> names;
@@ -205,6 +208,7 @@ void TOmrGlobalVarList::LoadGlobalVarList(const std::filesystem::path& dir) {
 }
 
 void TOmrGlobalVarList::DeleteOmrGlobalVarBlock(const std::string& name, const std::filesystem::path& dir) {
+    const korvex::couplings::TGlobalVarChange change;
     for (size_t i = 0; i < FBlocks.size(); ++i) {
         if (korvex::UpperAscii(FBlocks[i]->Name) != korvex::UpperAscii(name)) continue;
         std::error_code ec;
@@ -227,24 +231,6 @@ bool TOmrGlobalVarList::LookForOmrGlobalVar(const std::string& token, std::strin
         }
     }
     return false;
-}
-
-TOmrWindowPage OmrWindowPage(int32_t channel) {
-    TExternSchnittstelle_Raw* c = SchnittstellenList().GetIntf(channel);
-    if (c == nullptr || c->TypName() != "Omron NJ") return {};
-    return {true, c->EdName};
-}
-
-std::vector<std::vector<std::string>> OmrBlockRows(const TOmrGlobalVarList& list, const std::string& block) {
-    std::vector<std::vector<std::string>> rows;
-    TCustomDataStore* b = list.Block(block);
-    if (b == nullptr) return rows;
-    TS7DeklaB* d = b->DekloB();
-    for (size_t i = 0; i < d->Count(); ++i) {
-        TS7DL* l = d->GetLine(i);
-        rows.push_back({l->FDeklaName, ParaTypToStr(l->FParaTyp), l->FKommentar, l->FCdsOmrAtStr});
-    }
-    return rows;
 }
 
 TOmrGlobalVarList& OmrGlobalVarList(int32_t channel) {

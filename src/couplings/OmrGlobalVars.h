@@ -73,14 +73,4 @@ private:
 // The lists of the four channels.
 TOmrGlobalVarList& OmrGlobalVarList(int32_t channel);
 
-// What the window "OMRON Globale Variablen" shows of a channel: its page is visible only
-// when the channel holds an Omron coupling, captioned with the coupling's name.
-struct TOmrWindowPage {
-    bool Visible = false;
-    std::string Caption;
-};
-TOmrWindowPage OmrWindowPage(int32_t channel);
-// The lines of a block: name, type, comment, AT.
-std::vector<std::vector<std::string>> OmrBlockRows(const TOmrGlobalVarList& list, const std::string& block);
-
 }  // namespace korvex::couplings

@@ -38,6 +38,18 @@ void TShellLocationNavigator::Show(TLocation& location) {
             if (TSPSProg* p = SPSProg()) p->ItemAddTypNr(static_cast<TOpt>(b.LBauTyp), static_cast<uint16_t>(b.LBauNr));
             return;
         }
+        case lbCgvDeklaB:
+        case lbOgvDeklaB: {
+            // The global variable window of the block's family, at the line. The location
+            // lives for the call; the payload does not own it.
+            const bool cds = location.LocBereich() == lbCgvDeklaB;
+            const std::shared_ptr<const void> at(std::shared_ptr<const void>{}, &location);
+            if (platform::RunWindowHook(cds ? "CdsGlobalVar" : "OmrGlobalVar",
+                                        {cds ? msg::CmCdsOpenGlobalVar : msg::CmOmrOpenGlobalVar, 0,
+                                         GlobalVarLocationMessage, at}))
+                return;
+            break;
+        }
         case lbScript:
             // The element's script window, at the line, when the program has one.
             if (platform::WindowHookInstalled("ScriptEditor")) {

@@ -164,6 +164,7 @@ std::vector<TMenuEntry> MakeTable() {
         Item("MiExterneSPSV2", "MSPS", "Externe SPS V2.0"),
         Item("MiCoDeSysTypeImport", "MSPS", "CoDeSys Type Import"),
         Hooked("MiSchnittstellenErstellung", "MSPS", "Erstell-Makros", "ErstellMakros"),
+        Hooked("MiCdsGlobalVar", "MSPS", "CoDeSys VAR_GLOBAL", "CdsGlobalVar", 3186),
         Hooked("MiOmrGlobalVar", "MSPS", "OMRON VAR_GLOBAL", "OmrGlobalVar", 3187),
 
         Menu("Baustein2", "Baustein", 90),

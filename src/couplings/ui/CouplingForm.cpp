@@ -1,4 +1,3 @@
-#include "couplings/ui/OmrGlobalVarListForm.h"
 #include "couplings/ui/CouplingForm.h"
 
 #include <filesystem>
@@ -280,12 +279,10 @@ void InstallCouplingForms(QWidget* owner, TMappedMemoryHooks mapped) {
         ShowExterneSPSForm(Owner(), mapped);
         return 0;
     });
-    InstallOmrGlobalVarWindow(owner);
 }
 
 void UninstallCouplingForms() {
     platform::InstallWindowHook("ExterneSps", {});
-    platform::InstallWindowHook("OmrGlobalVar", {});
     SetCouplingFormHost(nullptr);
     for (auto& [c, f] : Host().Forms) delete f.data();
     Host().Forms.clear();

@@ -9,6 +9,7 @@
 #include "core/MessageBoxes.h"
 #include "core/TextUtils.h"
 #include "core/platform/UserSettings.h"
+#include "plc/blocks/DataStore.h"
 #include "plc/blocks/DeklaValueScan.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DB.h"
@@ -1157,6 +1158,43 @@ void TUDTDataSet::DefineFields() {
     Field(dcDeklaration).Visible = false;
     Field(dcAktualwert).Visible = false;
     Field(dcAt).Visible = false;
+}
+
+// ---- TGlobVarDataSet ---------------------------------------------------------------------------
+
+void TGlobVarDataSet::SetData(TCustomDataStore* block) {
+    if (Active()) Close();
+    FVarBlock = block;
+    if (block && block->DekloB()) TComDeklaDataSet::SetData(*block->DekloB());
+}
+
+void TGlobVarDataSet::DefineFields() {
+    TComDeklaDataSet::DefineFields();
+    Field(dcAdresse).Visible = false;
+    Field(dcDeklaration).Visible = false;
+}
+
+void TGlobVarDataSet::SetView(TDbView v) {
+    if (!Dekla() || v == View()) return;
+    CheckBrowseMode();
+    Dekla()->SetView(v);
+    AfterOpenView();
+}
+
+void TGlobVarDataSet::AfterOpenView() {
+    if (!Dekla()) return;
+    RebuildShowIndex();
+    // The declaration view edits the declaration; the data view only the actual values.
+    const bool data = View() == dbDaten;
+    Field(dcPlusMinus).Visible = !data;
+    Field(dcDeklaration).Visible = false;
+    const TOpt inst = Dekla()->FInstAdr.Opt;
+    if (data && (inst == FB_Opt || inst == SFBOpt)) Field(dcDeklaration).Visible = true;
+    for (int32_t c = dcName; c < DeklaColumnCount; ++c) Field(c).ReadOnly = data;
+    Field(dcAnfangswert).Visible = !data;
+    Field(dcAktualwert).Visible = data;
+    Field(dcAktualwert).ReadOnly = !data;
+    RowsChanged();
 }
 
 }  // namespace korvex::editors

@@ -279,6 +279,26 @@ private:
     TUdt* FUdt = nullptr;
 };
 
+// The variables of a coupling channel's global variable block (CoDeSys or Omron): shown,
+// never extended here (insert, paste and drop are refused; the cells edit the block's
+// declaration in memory). The address and declaration columns are hidden.
+class TGlobVarDataSet : public TComDeklaDataSet {
+public:
+    // The block shown (not owned); nullptr closes the data set.
+    void SetData(TCustomDataStore* block);
+    TCustomDataStore* VarBlock() const noexcept { return FVarBlock; }
+    bool IsEditable() const override { return false; }
+    bool CanInsertRecord(int32_t) const override { return false; }
+    void SetView(TDbView v) override;
+
+protected:
+    void DefineFields() override;
+    void AfterOpenView() override;
+
+private:
+    TCustomDataStore* FVarBlock = nullptr;
+};
+
 // The printed table of a declaration: the bold title row, an empty row in the same layout,
 // then one row per shown line (address, name indented by its level, type, initial value,
 // the actual value with `withValues`, comment). A cell longer than its column goes on in a

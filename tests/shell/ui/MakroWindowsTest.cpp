@@ -32,14 +32,10 @@ namespace fs = std::filesystem;
 using namespace korvex::shell::ui;
 using korvex::test::TempFolder;
 
-class MakroWindows : public shell_test::ShellFixture {
+class MakroWindows : public shell_test::ConveyorWindowFixture {
 protected:
     void SetUp() override {
-        shell_test::TestApplication();
-        ShellFixture::SetUp();
-        Dir = Projects() / korvex::app::ConveyorSampleName;
-        fs::copy(fs::path(KORVEX_SAMPLES_DIR) / korvex::app::ConveyorSampleName, Dir);
-        Form = shell_test::StartMainForm({"-n", Dir.string()});
+        ConveyorWindowFixture::SetUp();
         InstallMakroWindows(*Form);
     }
     void TearDown() override {
@@ -47,9 +43,7 @@ protected:
         shell_test::ProcessUntil([] { return !korvex::macros::QmMakroModul().Poll(); });
         if (TSimulation* sim = korvex::shell::ProjektSimulation()) sim->StopSimulation();
         UninstallMakroWindows();
-        Form.reset();
-        korvex::shell::ui::UninstallQtMainLoop();
-        ShellFixture::TearDown();
+        ConveyorWindowFixture::TearDown();
     }
     TQmMakroForm& Open() {
         EXPECT_TRUE(Form->Core().Menu().Click("MiMakro"));
@@ -60,8 +54,6 @@ protected:
     static void SetProgram(TQmMakroForm& f, const QString& text) { f.MemoMakroProgram->setPlainText(text); }
     static QStringList ReportLines(TQmMakroForm& f) { return f.MemoReport->toPlainText().split(QLatin1Char('\n')); }
 
-    fs::path Dir;
-    std::unique_ptr<TFormHaupt> Form;
 };
 
 TEST_F(MakroWindows, TheStandardMacroSavesTheUnitRunsThePlantASecondAndStopsIt) {

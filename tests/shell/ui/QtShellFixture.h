@@ -8,12 +8,14 @@
 #include <QPushButton>
 #include <QTimer>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ShellFixture.h"
+#include "app/sample/ConveyorSample.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/QtMainLoop.h"
 #include "support/QtApp.h"
@@ -55,5 +57,25 @@ inline std::unique_ptr<korvex::shell::ui::TFormHaupt> StartMainForm(std::vector<
     form->FormHauptFirstActivate();
     return form;
 }
+
+// The main window on a copy of the conveyor sample, for the tests of its windows: derived
+// fixtures install their windows after SetUp and take them away before TearDown.
+class ConveyorWindowFixture : public ShellFixture {
+protected:
+    void SetUp() override {
+        TestApplication();
+        ShellFixture::SetUp();
+        Dir = Projects() / korvex::app::ConveyorSampleName;
+        std::filesystem::copy(std::filesystem::path(KORVEX_SAMPLES_DIR) / korvex::app::ConveyorSampleName, Dir);
+        Form = StartMainForm({"-n", Dir.string()});
+    }
+    void TearDown() override {
+        Form.reset();
+        korvex::shell::ui::UninstallQtMainLoop();
+        ShellFixture::TearDown();
+    }
+    std::filesystem::path Dir;
+    std::unique_ptr<korvex::shell::ui::TFormHaupt> Form;
+};
 
 }  // namespace shell_test

@@ -42,14 +42,10 @@ using korvex::editors::TQuerRec;
 using korvex::editors::ui::TQuerverweiseForm;
 using korvex::shell::ui::TFormHaupt;
 
-class QuerverweiseWindow : public shell_test::ShellFixture {
+class QuerverweiseWindow : public shell_test::ConveyorWindowFixture {
 protected:
     void SetUp() override {
-        shell_test::TestApplication();
-        ShellFixture::SetUp();
-        Dir = Projects() / korvex::app::ConveyorSampleName;
-        fs::copy(fs::path(KORVEX_SAMPLES_DIR) / korvex::app::ConveyorSampleName, Dir);
-        Form = shell_test::StartMainForm({"-n", Dir.string()});
+        ConveyorWindowFixture::SetUp();
         korvex::editors::ui::InstallBlockEditors(*Form);
         korvex::editors::ui::InstallCrossReferenceWindows(*Form);
     }
@@ -57,9 +53,7 @@ protected:
         korvex::editors::ui::BlockEditorList().CloseAll();
         korvex::editors::ui::UninstallCrossReferenceWindows();
         korvex::editors::ui::UninstallBlockEditors();
-        Form.reset();
-        korvex::shell::ui::UninstallQtMainLoop();
-        ShellFixture::TearDown();
+        ConveyorWindowFixture::TearDown();
     }
     static void Show(const TOper& o) {
         korvex::platform::SendCmShowQuerverweise(std::make_shared<TOperObj>(o));
@@ -75,8 +69,6 @@ protected:
         return row >= 0 ? f.List()[row] : TQuerRec{};
     }
 
-    fs::path Dir;
-    std::unique_ptr<TFormHaupt> Form;
 };
 
 TEST_F(QuerverweiseWindow, OpensAtTheOperandJumpsByKeysAndIntoTheEditor) {

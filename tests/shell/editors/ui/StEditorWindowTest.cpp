@@ -31,14 +31,10 @@ namespace {
 namespace fs = std::filesystem;
 using korvex::editors::ui::TSTEditor;
 
-class StEditorWindow : public shell_test::ShellFixture {
+class StEditorWindow : public shell_test::ConveyorWindowFixture {
 protected:
     void SetUp() override {
-        shell_test::TestApplication();
-        ShellFixture::SetUp();
-        Dir = Projects() / korvex::app::ConveyorSampleName;
-        fs::copy(fs::path(KORVEX_SAMPLES_DIR) / korvex::app::ConveyorSampleName, Dir);
-        Form = shell_test::StartMainForm({"-n", Dir.string()});
+        ConveyorWindowFixture::SetUp();
         korvex::editors::ui::InstallBlockEditors(*Form);
         TSTBau st;
         st.SetBauTyp(FCSOpt);
@@ -49,9 +45,7 @@ protected:
     void TearDown() override {
         korvex::editors::ui::BlockEditorList().CloseAll();
         korvex::editors::ui::UninstallBlockEditors();
-        Form.reset();
-        korvex::shell::ui::UninstallQtMainLoop();
-        ShellFixture::TearDown();
+        ConveyorWindowFixture::TearDown();
     }
     TSTEditor* Open() {
         SPSProg()->ItemAddFileName("Motor.ST", XB_Opt, 0, -1, 0);
@@ -60,8 +54,6 @@ protected:
     }
     TSTEditor* Active() const { return dynamic_cast<TSTEditor*>(Form->MdiArea()->activeSubWindow()); }
 
-    fs::path Dir;
-    std::unique_ptr<korvex::shell::ui::TFormHaupt> Form;
 };
 
 TEST_F(StEditorWindow, OpensTheBlockListsMessagesAtTheirLinesAndSavesUnderANewName) {

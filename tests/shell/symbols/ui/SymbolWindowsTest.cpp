@@ -83,23 +83,17 @@ namespace sui = korvex::symbols::ui;
 using korvex::shell::symbols::ui::TSymTableForm;
 using korvex::shell::ui::TFormHaupt;
 
-class SymbolWindow : public shell_test::ShellFixture {
+class SymbolWindow : public shell_test::ConveyorWindowFixture {
 protected:
     void SetUp() override {
-        shell_test::TestApplication();
-        ShellFixture::SetUp();
-        Dir = Projects() / korvex::app::ConveyorSampleName;
-        fs::copy(fs::path(KORVEX_SAMPLES_DIR) / korvex::app::ConveyorSampleName, Dir);
-        Form = shell_test::StartMainForm({"-n", Dir.string()});
+        ConveyorWindowFixture::SetUp();
         korvex::shell::symbols::ui::InstallSymbolWindows(*Form);
     }
     void TearDown() override {
         korvex::shell::symbols::ui::CloseSymTableForm();
         QApplication::processEvents();
         korvex::shell::symbols::ui::UninstallSymbolWindows();
-        Form.reset();
-        korvex::shell::ui::UninstallQtMainLoop();
-        ShellFixture::TearDown();
+        ConveyorWindowFixture::TearDown();
     }
     TSymTableForm& Open() {
         QAction* item = Form->Menus().Action("MISymboltabelle");
@@ -119,8 +113,6 @@ protected:
     static void Key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(w, k, m); }
     TSymDataSet& Rows() { return GlobalSymList().DataSet(); }
 
-    fs::path Dir;
-    std::unique_ptr<TFormHaupt> Form;
 };
 
 TEST_F(SymbolWindow, OpensFromItsMenuAndShowsTheOperandsOfJumps) {
