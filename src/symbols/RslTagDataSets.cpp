@@ -256,7 +256,16 @@ void TMetaBaseTagDatenSet::MakeUdtsAndUdtEntrys(TS7DB& db, TInOut dir, int32_t m
     }
     if (list) list->SetVollQualsGesetzt(true);
     for (TUdt* udt : touched) udt->UdtSaveToFile();
-    for (const std::string& name : udtNames) db.CheckUdtUse(name, nullptr);
+    // The block's lines of these UDTs take their members now. Typed anew in place: the
+    // block's editor is not opened for it (a project load rebuilds the blocks each time).
+    for (const auto& l : *db.DekloB()) {
+        if (l->Code() != UdtTyp) continue;
+        const std::string type = Unquote(l->ParaTypStr());
+        if (!udtNames.count(type)) continue;
+        l->SetParaTyp(TParaTyp{});
+        l->StrToPara("\"" + type + "\"", true);
+    }
+    db.DekloB()->UpdateMainDekla();
 }
 
 void TMetaBaseTagDatenSet::DefaultTyp(const std::string& type) {

@@ -257,6 +257,8 @@ TEST_F(RslModel, BaseTagsBecomeTheBlocksGroupUdtsAndRoutinesOfBothSides) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][1], "DB_in.GroupI1");
     EXPECT_EQ(rows[0][2], "GroupI1");
+    EXPECT_EQ(rows[0][5], "8") << "the block's line holds the UDT's three members";
+    EXPECT_EQ(in->DekloB()->GetLine(0)->StruDekluB->Count(), 3u);
     EXPECT_EQ(c.SummaryRows(false)[0][1], "DB_out.GroupQ1");
     // Loaded again, the same blocks come out.
     c.LoadDocument(Project.Path());
