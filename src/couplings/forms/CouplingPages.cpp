@@ -357,6 +357,35 @@ void ShowBaseTypes(TExternSchnittstelleRsl& c, TFormState& st) {
         FillGrid(*g, BaseTypeTitles, TypeRows(c.BaseTagTypes));
 }
 
+const std::vector<std::string> StructTitles = {"No", "Use", "Korvex Name", "PLC Name", "Data Type", "Size", "Description"};
+
+TGridRows StructRows(const std::vector<std::string>& names) {
+    korvex::symbols::TStructCollDatenSet set;
+    for (const std::string& n : names) {
+        korvex::symbols::TMetaStructTag r;
+        r.SetVollQualName(n);
+        r.FUse = true;
+        set.Rows.push_back(r);
+    }
+    return set.GridRows();
+}
+
+// The names of the rows: a row goes when its name is cleared or its "Use" holds another mark
+// than a use mark ("-"); a name typed into an empty row joins.
+std::vector<std::string> StructNames(const TGridRows& rows) {
+    std::vector<std::string> names;
+    for (const auto& row : rows) {
+        const std::string name = row.size() > 2 ? korvex::TrimBlanks(row[2]) : std::string();
+        if (name.empty() || std::find(names.begin(), names.end(), name) != names.end()) continue;
+        const std::string use = korvex::TrimBlanks(row[1]);
+        korvex::symbols::TMetaStructTag mark;
+        mark.SetCell(1, use);
+        if (!use.empty() && !mark.FUse) continue;
+        names.push_back(name);
+    }
+    return names;
+}
+
 // What the type box offers: the program's UDTs, then the elementary types.
 std::string BaseTypeChoices() {
     std::string s;
@@ -552,14 +581,10 @@ void RslPages(TCouplingPages& p) {
     for (bool status : {true, false}) {
         d.Page(status ? "TbStatusStructs" : "TbOrderStructs", status ? "Status Structs" : "OrderStructs");
         std::vector<std::string> C::*list = status ? &C::InputStructs : &C::OutputStructs;
-        d.Add(Memo<V>(status ? "StructCollGridEing" : "StructCollGridAusg", "Korvex Name (one per line: DB.variable)",
-                      BindFn<V>([list](const V& v) { return As<C>(v).*list; },
-                                [list](V& v, const std::vector<std::string>& lines) {
-                                    std::vector<std::string> names;
-                                    for (const auto& l : lines)
-                                        if (!korvex::TrimBlanks(l).empty()) names.push_back(korvex::TrimBlanks(l));
-                                    As<C>(v).*list = names;
-                                })));
+        // One row per structure with what its declaration says (type, size, comment).
+        d.Add(Grid<V>(status ? "StructCollGridEing" : "StructCollGridAusg", StructTitles,
+                      BindFn<V>([list](const V& v) { return StructRows(As<C>(v).*list); },
+                                [list](V& v, const TGridRows& rows) { As<C>(v).*list = StructNames(rows); })));
         std::string C::*type = status ? &C::StatusType : &C::OrderType;
         d.Add(String<V>(status ? "ComboTypesStatus" : "ComboTypesOrder", "UDT", Field<C>(type)));
         d.Add(Act<C>(status ? "BAddAllOfTypeEing" : "BAddAllOfTypeAusg", "Add all of type",
@@ -568,8 +593,8 @@ void RslPages(TCouplingPages& p) {
                          for (const std::string& n : korvex::cip::AllOfType(c.*type))
                              if (std::find((c.*list).begin(), (c.*list).end(), n) == (c.*list).end())
                                  (c.*list).push_back(n);
-                         st.Control<controls::ComMemoModel>(status ? "StructCollGridEing" : "StructCollGridAusg")
-                             .SetKomData(JoinLines(c.*list));
+                         FillGrid(st.Control<controls::TavuStringGridModel>(status ? "StructCollGridEing" : "StructCollGridAusg"),
+                                  StructTitles, StructRows(c.*list));
                      }));
         d.Add(Act<C>(status ? "BMakeCollEing" : "BMakeCollAusg", "Make UDTs  ->  Summary", [](C& c, TFormState& st) {
             Take(st);

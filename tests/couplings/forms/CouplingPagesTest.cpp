@@ -571,4 +571,22 @@ TEST_F(CouplingPagesTest, RslReadDataTypesTakesTheCommPathListsTheBaseTagsAndSho
     EXPECT_TRUE(std::filesystem::exists(Folder.Path() / "p.AWL"));
 }
 
+TEST_F(CouplingPagesTest, RslStructureGridsShowEachStructureAndTakeTypedNames) {
+    auto c = Make<TExternSchnittstelleRsl>("RSLinx", 0);
+    c->InputStructs = {"DB77.a", "DB77.b"};
+    Page page(*c);
+    auto& grid = page.Control<kc::TavuStringGridModel>("StructCollGridEing");
+    EXPECT_EQ(grid.Titles(), (std::vector<std::string>{"No", "Use", "Korvex Name", "PLC Name", "Data Type", "Size", "Description"}));
+    const int32_t top = grid.FixedRows();
+    EXPECT_EQ(grid.Cell(2, top + 1), "DB77.b");
+    EXPECT_EQ(grid.Cell(3, top + 1), "DB77_b");
+    EXPECT_EQ(grid.Cell(6, top), "Tag not found") << "a block that is not there";
+    // "-" in "Use" drops a row; a name typed into a new row joins.
+    grid.SetCell(1, top, "-");
+    grid.SetRowCount(grid.RowCount() + 1);
+    grid.SetCell(2, grid.RowCount() - 1, "DB78.c");
+    page.Model.TakeWithoutClose({});
+    EXPECT_EQ(c->InputStructs, (std::vector<std::string>{"DB77.b", "DB78.c"}));
+}
+
 }  // namespace
