@@ -600,6 +600,30 @@ void RslPages(TCouplingPages& p) {
             Take(st);
             c.MakeStructUdts();
         }));
+        const std::string gridName = status ? "StructCollGridEing" : "StructCollGridAusg";
+        d.Add(Act<C>(status ? "BSortStatusStructs" : "BSortOrderStructs", "Sort", [list, status, gridName](C& c, TFormState& st) {
+            Take(st);
+            const std::string question = std::string(status ? "#110724_1533" : "#110724_1534") +
+                                         "\r\nWollen Sie wirklich sortieren?\r\nNach dem Sortieren wird der UDT neu erstellt.\r\n"
+                                         "Er muss dann exportiert und in die SPS übertragen werden.";
+            if (ShowMessageBox(question, korvex::mtConfirmation, korvex::mbYesNo) != korvex::mrYes) return;
+            // By the member name, whatever column the user looks at.
+            std::stable_sort((c.*list).begin(), (c.*list).end(), [](const std::string& x, const std::string& y) {
+                return MakeIdentifierNoQuotes(x) < MakeIdentifierNoQuotes(y);
+            });
+            FillGrid(st.Control<controls::TavuStringGridModel>(gridName), StructTitles, StructRows(c.*list));
+            c.MakeStructUdts();
+        }));
+        d.Add(Act<C>(status ? "BClearAllStatusStructs" : "BClearOrderStructs", "Clear", [list, gridName](C& c, TFormState& st) {
+            Take(st);
+            if (ShowMessageBox("Möchten Sie wirklich alle Strukturen\r\nunwiderruflich aus der Liste löschen?\r\n"
+                               "Der UDT muss per Hand gelöscht werden",
+                               korvex::mtConfirmation, korvex::mbYesNo) != korvex::mrYes)
+                return;
+            (c.*list).clear();
+            FillGrid(st.Control<controls::TavuStringGridModel>(gridName), StructTitles, StructRows(c.*list));
+            c.MakeStructUdts();
+        }));
     }
 
     d.Page("TbSummary", "Summary");

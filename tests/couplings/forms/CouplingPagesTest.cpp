@@ -587,6 +587,20 @@ TEST_F(CouplingPagesTest, RslStructureGridsShowEachStructureAndTakeTypedNames) {
     grid.SetCell(2, grid.RowCount() - 1, "DB78.c");
     page.Model.TakeWithoutClose({});
     EXPECT_EQ(c->InputStructs, (std::vector<std::string>{"DB77.b", "DB78.c"}));
+    // Sort and Clear ask first; "No" changes nothing.
+    c->InputStructs = {"DB9.z", "DB10.a", "DB9.b"};
+    page.Model.SetData();
+    Messages->Answer = korvex::mrNo;
+    page.Click("BSortStatusStructs");
+    EXPECT_TRUE(Messages->Saw("#110724_1533"));
+    EXPECT_EQ(c->InputStructs[0], "DB9.z");
+    Messages->Answer = korvex::mrYes;
+    page.Click("BSortStatusStructs");
+    EXPECT_EQ(c->InputStructs, (std::vector<std::string>{"DB10.a", "DB9.b", "DB9.z"})) << "by member name";
+    EXPECT_EQ(grid.Cell(2, top), "DB10.a");
+    page.Click("BClearAllStatusStructs");
+    EXPECT_TRUE(Messages->Saw("unwiderruflich"));
+    EXPECT_TRUE(c->InputStructs.empty());
 }
 
 }  // namespace
