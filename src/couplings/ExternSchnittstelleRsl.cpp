@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/AsciiText.h"
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/Projekt.h"
@@ -13,6 +14,10 @@
 #include "core/platform/MessageQueue.h"
 #include "core/platform/PlatformError.h"
 #include "plant/AnlageGlob.h"
+#include "plc/blocks/S7DB.h"
+#include "plc/blocks/S7DeklaB.h"
+#include "core/TextUtils.h"
+#include <algorithm>
 
 using namespace korvex::cip;
 
@@ -232,6 +237,19 @@ std::vector<std::string> Names(pugi::xml_node root, const char* name) {
     for (pugi::xml_node n : root.child(name).children("struct")) v.push_back(n.attribute("name").value());
     return v;
 }
+// The base I/O types: one element per type, named by the type (a type name is an identifier).
+std::vector<std::string> TypeNames(pugi::xml_node root) {
+    std::vector<std::string> v;
+    for (pugi::xml_node c : root.child("ListBoxBaseTagTypes").children())
+        if (c.type() == pugi::node_element && v.size() < 10000) v.emplace_back(c.name());
+    return v;
+}
+void SetTypeNames(pugi::xml_node root, const std::vector<std::string>& v) {
+    root.remove_child("ListBoxBaseTagTypes");
+    pugi::xml_node list = root.append_child("ListBoxBaseTagTypes");
+    for (const std::string& t : v)
+        if (korvex::symbols::IsValidRslName(t)) list.append_child(t.c_str());
+}
 void SetNames(pugi::xml_node root, const char* name, const std::vector<std::string>& v) {
     root.remove_child(name);
     pugi::xml_node list = root.append_child(name);
@@ -271,10 +289,21 @@ void TExternSchnittstelleRsl::LoadDocument(const std::filesystem::path& folder) 
     MapOutput = Child(r, "mapoutput", "_Korvex_outputs");
     InputStructs = Names(r, "InputStructs");
     OutputStructs = Names(r, "OutputStructs");
+    BaseTagTypes = TypeNames(r);
+    FBaseTagList.FBaseTagTypeArr = BaseTagTypes;
+    FBaseTagList.Load(r.child("BaseTags"));
     MakeUdtsAndDbs();
 }
 
+bool TExternSchnittstelleRsl::NeedsDocName() const {
+    const std::string n = korvex::TrimBlanks(EdName);
+    return n.empty() || n == "unbekannt" || n == "unbenannt";
+}
+
 void TExternSchnittstelleRsl::Store() {
+    // Without a name of its own there is no document name yet: the page asks for one
+    // before it stores; nothing is written as "unbekannt.xml".
+    if (NeedsDocName()) return;
     TExternSchnittstelle_Raw::Store();
     const std::string folder = ProjectFolder();
     if (!folder.empty()) StoreDocument(folder);
@@ -298,6 +327,8 @@ void TExternSchnittstelleRsl::StoreDocument(const std::filesystem::path& folder)
     SetChild(r, "mapoutput", MapOutput);
     SetNames(r, "InputStructs", InputStructs);
     SetNames(r, "OutputStructs", OutputStructs);
+    SetTypeNames(r, BaseTagTypes);
+    FBaseTagList.Store(r.append_child("BaseTags"));
     std::ostringstream out;
     doc.save(out, "  ");
     korvex::platform::SaveFileIfChanged(folder / DocFileName(), out.str());
@@ -305,9 +336,122 @@ void TExternSchnittstelleRsl::StoreDocument(const std::filesystem::path& folder)
 
 // ---- engineering ---------------------------------------------------------------------
 
+std::filesystem::path TExternSchnittstelleRsl::L5kFile() const {
+    const std::filesystem::path p(L5kExport);
+    return p.is_absolute() ? p : std::filesystem::path(ProjectFolder()) / p;
+}
+
+bool TExternSchnittstelleRsl::ReadBaseTags() {
+    if (!korvex::symbols::TagAliasList() && !L5kExport.empty()) {
+        std::error_code ec;
+        const std::filesystem::path file = L5kFile();
+        if (std::filesystem::is_regular_file(file, ec)) {
+            try {
+                korvex::symbols::ReadRslTagAliasList(file);
+            } catch (const std::exception& e) {
+                ErrorBox(file.string() + "\r\n" + e.what(), HelpRsl);
+            }
+        }
+    }
+    if (!korvex::symbols::TagAliasList()) return false;
+    FBaseTagList.FBaseTagTypeArr = BaseTagTypes;
+    FBaseTagList.MatchTagsWithAliasList();
+    return true;
+}
+
+namespace {
+
+// The data block of a side, emptied (or made for its symbol) and laid out for the controller;
+// null with the reason in `why`.
+TS7DB* PrepareDb(const std::string& name, const std::string& comment, std::string& why) {
+    TS7DB* db = nullptr;
+    try {
+        db = FindRslDb(name);
+    } catch (const std::exception& e) {
+        why = "#110616_0812\r\nKann DatenBaustein nicht erzeugen " + name + "\r\n" + e.what();
+        return nullptr;
+    }
+    if (db) {
+        if (auto& close = korvex::blocks::DataBlockServices().CloseItem) close(DB_Opt, db->GetBauNr());
+        db->ClearLines();
+    } else {
+        TSyms syms;
+        syms.FSym = name;
+        syms.FKom = comment;
+        syms.FCanAbs = caCanAbs;
+        try {
+            db = DbList().NeedDb(syms);
+        } catch (const std::exception& e) {
+            why = "#110616_0815\r\nKann DatenBaustein nicht erzeugen " + name + "\r\n" + e.what();
+            return nullptr;
+        }
+        if (!db) {
+            why = "#110616_0815\r\nKann DatenBaustein nicht erzeugen " + name +
+                  "\r\nDas Symbol ist nicht frei oder seine Nummer ist vergeben.";
+            return nullptr;
+        }
+    }
+    TAlignOrder rsl;
+    rsl.SetFuerRSL();
+    db->BauKopf.SetRslAlignOrder();
+    db->SetBauAlignOrderBrutal(rsl);
+    return db;
+}
+
+}  // namespace
+
 void TExternSchnittstelleRsl::MakeUdtsAndDbs() {
     if (DbInputs.empty()) DbInputs = "DB_in";
     if (DbOutputs.empty()) DbOutputs = "DB_out";
+    if (UdtNames.empty()) UdtNames = "Group";
+    if (MaxSize < 16) MaxSize = 16;
+    if (!FBaseTagList.FBreitsAbgeglichenMitRslExportList) ReadBaseTags();
+    std::vector<std::string> errors;
+    if (FBaseTagList.FBreitsAbgeglichenMitRslExportList) {
+        using korvex::symbols::TInOut;
+        for (const TInOut dir : {korvex::symbols::ioInPut, korvex::symbols::ioOutPut}) {
+            const bool in = dir == korvex::symbols::ioInPut;
+            // A side without base tags keeps its block as the user made it.
+            if (std::none_of(FBaseTagList.Rows.begin(), FBaseTagList.Rows.end(),
+                             [dir](const korvex::symbols::TMetaBaseTag& r) { return r.FDirection == dir; }))
+                continue;
+            korvex::symbols::TRoutineStringList routine(in ? MapInput : MapOutput);
+            std::string why;
+            std::lock_guard lock(FDataLock);  // the scan resolves its faces in these blocks
+            TS7DB* db = PrepareDb(in ? DbInputs : DbOutputs, in ? "DB Inputs, created by Korvex" : "DB Outputs, created by Korvex", why);
+            if (!db) {
+                errors.push_back(why);
+                continue;
+            }
+            FBaseTagList.MakeUdtsAndUdtEntrys(*db, dir, MaxSize, UdtNames, routine);
+            db->DekloB()->UpdateMainDekla();
+            int32_t err = 0;
+            db->MakeMem(err);
+            try {
+                db->SetDataFromDlToMem();
+                db->SaveToFile();
+            } catch (const std::exception& e) {
+                errors.push_back(e.what());
+            }
+            routine.End_Routine();
+            std::string text;
+            for (const std::string& l : routine.Lines) text += l + "\r\n";
+            // Beside the blocks: in the project folder (the current folder while no project is open).
+            const std::string folder = ProjectFolder();
+            try {
+                korvex::platform::SaveFileIfChanged(std::filesystem::path(folder.empty() ? "." : folder) / (routine.FName + ".txt"),
+                                                    text);
+            } catch (const std::exception& e) {
+                errors.push_back(e.what());
+            }
+            FRoutineList.AddWithOverwrite(std::move(routine));
+        }
+    }
+    for (const std::string& e : errors) ErrorBox(e, HelpRsl);
+    MakeStructUdts();
+}
+
+void TExternSchnittstelleRsl::MakeStructUdts() {
     if (UdtNames.empty()) UdtNames = "Group";
     if (MaxSize < 16) MaxSize = 16;
     std::string refused;
@@ -332,9 +476,29 @@ void TExternSchnittstelleRsl::MakeUdtsAndDbs() {
             for (const TFirstLevelVar& v : FirstLevelVars(side == 0 ? DbInputs : DbOutputs))
                 s.AddSimpleFaceNoDouble(v.TypeName, v.VollQualName, v.Comment);
             const std::vector<std::string>& structs = side == 0 ? InputStructs : OutputStructs;
-            if (!structs.empty())
-                s.AddCollectionFaceNoDouble(UdtNames + (side == 0 ? "_Status" : "_Order"), structs,
-                                            side == 0 ? "State Info from Korvex" : "Orders to Korvex");
+            std::string& collType = side == 0 ? StatusCollType : OrderCollType;
+            collType.clear();
+            if (!structs.empty()) {
+                // The collection UDT of the side: its members are the structures in name order
+                // (so are the face's destinations); one that does not fit is left out.
+                korvex::symbols::TStructCollDatenSet coll;
+                for (const std::string& n : structs) {
+                    korvex::symbols::TMetaStructTag r;
+                    r.SetVollQualName(n);
+                    r.FUse = true;
+                    coll.Rows.push_back(r);
+                }
+                korvex::symbols::TCollToIoFacRec rec;
+                rec.FDesc = side == 0 ? "State Info from Korvex" : "Orders to Korvex";
+                try {
+                    coll.CheckAndMakeUdtEntrys(side == 0 ? korvex::symbols::ioInPut : korvex::symbols::ioOutPut, MaxSize,
+                                               UdtNames, rec);
+                } catch (const std::exception& e) {
+                    refused = e.what();
+                }
+                collType = rec.FDatTyp;
+                if (!rec.FVolQuaNames.empty()) s.AddCollectionFaceNoDouble(rec.FDatTyp, rec.FVolQuaNames, rec.FDesc);
+            }
             if (FTemplateList.Built()) s.FirstConnect(FTemplateList);
         }
         // A service that no packet carries is refused now, not in the scan.

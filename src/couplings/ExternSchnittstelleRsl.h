@@ -21,6 +21,7 @@
 #include "couplings/CipClient.h"
 #include "couplings/RslIoFaces.h"
 #include "signals/Coupling.h"
+#include "symbols/RslTagDataSets.h"
 
 class TExternSchnittstelleRsl;
 
@@ -107,10 +108,24 @@ public:
     // "Test": the drivers (one: EtherNet/IP over TCP); the message names the count.
     int32_t DriverCount() const { return ControlNet ? 0 : 1; }
     void BTestDriverClick();
-    // "Make UDTs && DBs -> Summary": the summaries from the data blocks' first-level UDT
-    // variables (and the status/order structures). A service too big for one packet is
-    // refused here, naming its tag.
+    // "Make UDTs && DBs -> Summary": the base tags matched with the tag/alias list (read
+    // from the L5K file when there is none) become members of the group UDTs of "DB Inputs"
+    // and "DB Outputs" (a side without base tags keeps its block), with the mapping routines
+    // "<Input mapping>.txt" / "<Output mapping>.txt"; the status and order structures become
+    // the collection UDTs; then the summaries from the data blocks' first-level UDT
+    // variables and the collections. A service too big for one packet is refused here,
+    // naming its tag.
     void MakeUdtsAndDbs();
+    // The base tags from the tag/alias list: read from the L5K file unless a list exists,
+    // then matched. False when there is no list (the rows stay as loaded).
+    bool ReadBaseTags();
+    // "Make UDTs -> Summary": the collection UDTs of the status and order structures.
+    void MakeStructUdts();
+    // The L5K file: "RsLogix-L5K" relative to the project folder.
+    std::filesystem::path L5kFile() const;
+    // A coupling without a name of its own ("unbekannt", "unbenannt", empty) has no document
+    // name yet: Store asks for one first (the page's save dialog) and stores nothing without.
+    bool NeedsDocName() const;
     // "Check Data Types in PLC": off, templates forgotten, connected again.
     void BCheckDataTypesInPLCClick();
     // "Read Data Types and Controler Tags": IP and slot from an L5K CommPath text.
@@ -140,7 +155,12 @@ public:
     int32_t MaxSize = 400;
     std::string MapInput = "_Korvex_inputs", MapOutput = "_Korvex_outputs";
     std::vector<std::string> InputStructs, OutputStructs;  // fully qualified names
+    std::vector<std::string> BaseTagTypes;  // "ListBoxBaseTagTypes": the types of base tags
+    korvex::symbols::TMetaBaseTagDatenSet FBaseTagList;  // "BaseTags"
+    korvex::symbols::TRoutineList FRoutineList;  // the mapping routines of the last build
+    std::string StatusCollType, OrderCollType;  // the collection UDTs' names of the last build
     std::string StatusType, OrderType;  // the UDT of "Add all of type" (not stored)
+    std::string BaseTypeChoice;         // the type box of "Base I/O Types" (not stored)
 
     // The controller's TCP port (44818; another only for a stand-in on loopback).
     uint16_t EnipPort = 44818;

@@ -8,6 +8,7 @@
 #include "plc/blocks/S7DLServices.h"
 #include "plc/blocks/S7DLValues.h"
 #include "plc/blocks/S7DeklaB.h"
+#include "plc/blocks/UdtList.h"
 
 namespace korvex::cip {
 
@@ -271,6 +272,15 @@ std::vector<std::vector<std::string>> TSummaryDatenSet::Rows() const {
         rows.push_back(std::move(r));
     }
     return rows;
+}
+
+TS7DB* FindRslDb(const std::string& name) { return FindDb(name); }
+
+std::vector<std::string> ProgramUdtNames() {
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < UdtList().Count(); ++i) names.push_back(UdtList().Item(i)->UdtName());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::vector<TFirstLevelVar> FirstLevelVars(const std::string& dbName) {

@@ -16,6 +16,7 @@
 
 #include "couplings/CipMessages.h"
 
+class TS7DB;
 class TS7DL;
 class TS7List;
 struct TPlcArea;
@@ -146,6 +147,10 @@ struct TFirstLevelVar {
     std::string VollQualName, TypeName, Comment;
 };
 std::vector<TFirstLevelVar> FirstLevelVars(const std::string& dbName);
+// The names of the program's UDTs, sorted.
+std::vector<std::string> ProgramUdtNames();
+// The data block of a symbol or of "DBn"; null when there is none.
+TS7DB* FindRslDb(const std::string& name);
 // Every variable of UDT type `type` in the data blocks of the program ("Add all of type"),
 // fully qualified as "DBn.path", in block order.
 std::vector<std::string> AllOfType(const std::string& type);

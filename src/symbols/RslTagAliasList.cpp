@@ -12,6 +12,7 @@
 #include "plc/blocks/S7DLServices.h"
 #include "plc/blocks/S7DeklaB.h"
 #include "plc/blocks/UdtList.h"
+#include "symbols/RslTagDataSets.h"
 
 namespace korvex::symbols {
 
@@ -99,7 +100,9 @@ std::string TRslTagOf::GetVollQualTag() {
     const std::string operand = t->FVollQualBaseX + suffix;
     if (FIntfInfo) {
         try {
-            FIntfInfo->Bind(operand);
+            // A bit of a member word has no symbolic operand: the signal takes its absolute bit.
+            const std::string bit = AbsoluteBitOperand(operand);
+            FIntfInfo->Bind(bit.empty() ? operand : bit);
         } catch (const EMakroException&) {
             // A text the signal cannot take leaves the signal unused; the operand still shows.
         }
@@ -167,6 +170,11 @@ std::string RslTagListLine(const TRslTagOf& tag) {
 }
 
 // ---- TTagAliasListNew ---------------------------------------------------------------------
+
+TTagAliasListNew::TTagAliasListNew() {
+    static uint64_t serials = 0;  // lists are made on the main thread only
+    FSerial = ++serials;
+}
 
 void TTagAliasListNew::Add(std::unique_ptr<TRslTagOf> tag) {
     FByName.emplace(tag->FTagName, tag.get());

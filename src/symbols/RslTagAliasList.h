@@ -71,6 +71,10 @@ std::string RslTagListLine(const TRslTagOf& tag);
 
 class TTagAliasListNew {
 public:
+    TTagAliasListNew();
+    // Tells this list from every other list of the program's run (a freed list's address
+    // may come back with another one).
+    uint64_t Serial() const noexcept { return FSerial; }
     std::size_t Count() const noexcept { return FItems.size(); }
     TRslTagOf* Item(std::size_t i) const { return FItems.at(i).get(); }
     void Add(std::unique_ptr<TRslTagOf> tag);
@@ -93,6 +97,7 @@ private:
     std::unordered_map<std::string, TRslTagOf*> FByName;  // the first tag of each name
     std::vector<std::string> FCycles;
     bool FVollQualsGesetzt = false;
+    uint64_t FSerial = 0;
 };
 
 // The project's one list; null when none has been read.

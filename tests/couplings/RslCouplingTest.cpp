@@ -12,6 +12,11 @@
 #include "plc/blocks/UdtList.h"
 #include "support/Messages.h"
 #include "support/TempFolder.h"
+#include "symbols/RslTagAliasList.h"
+#include "signals/OperandReader.h"
+#include "symbols/RslTagDataSets.h"
+#include "symbols/SymList.h"
+#include "symbols/SymbolsRegister.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +40,7 @@ protected:
         Db = MakeDataBlock(20, {{"x", "\"T8\""}, {"y", "\"T12\""}, {"z", "\"T4\""}, {"big", "\"T24\""}});
     }
     void TearDown() override {
+        korvex::symbols::SetTagAliasList(nullptr);
         UdtList().ClearUpUdtList();
         CouplingReset::Reset();
     }
@@ -52,6 +58,9 @@ protected:
 
     RecordingMessages Messages;
     TS7DB* Db = nullptr;
+    // What the coupling writes (UDTs, blocks, routines) goes into a project folder of its own.
+    TempFolder Project;
+    CurrentFolderScope InProject{Project.Path()};
 };
 
 struct TSizeCase {
@@ -177,8 +186,110 @@ TEST_F(RslModel, StructuresOfTheS7LayoutAreRefusedAndNamed) {
     EXPECT_TRUE(Messages.Saw("DB20.x"));
     const auto rows = c.SummaryRows(true);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][1], "Group_Status") << "the collection face of the status structures";
+    EXPECT_EQ(rows[0][1], "GroupS1") << "the collection UDT of the status structures";
     EXPECT_EQ(rows[0][5], "8");
+    TUdt* coll = UdtList().GetUserDefinedType("GroupS1");
+    ASSERT_NE(coll, nullptr);
+    ASSERT_EQ(coll->DekloB()->Count(), 1u) << "a structure not there is no member";
+    EXPECT_EQ(coll->DekloB()->GetLine(0)->DeklaName(), "DB22_s");
+}
+
+// The base tags of an L5K project become the group UDTs of "DB Inputs" and "DB Outputs",
+// with the mapping routines beside the project, when the settings are loaded.
+TEST_F(RslModel, BaseTagsBecomeTheBlocksGroupUdtsAndRoutinesOfBothSides) {
+    korvex::symbols::RegisterSymbols();
+    GlobalSymList().NewSymList();
+    std::ofstream(Project.Path() / "plant.L5K", std::ios::binary)
+        << "MODULE m\r\nEND_MODULE\r\nTAG\r\n Start : INT;\r\n Speed : DINT;\r\n Out1 : INT;\r\n Level : REAL;\r\n"
+           " B0 OF Local:1:I.Data.0;\r\n B1 OF Local:1:I.Data.1;\r\nEND_TAG\r\n";
+    std::ofstream(Project.Path() / "rsl.xml")
+        << "<schnittstellexml><l5kexport>plant.L5K</l5kexport><maxsize>400</maxsize>"
+           "<ListBoxBaseTagTypes><INT/><DINT/></ListBoxBaseTagTypes><BaseTags>"
+           "<BaseTag><Direction>I</Direction><BaseTagName>Start</BaseTagName><DataTypeStr/></BaseTag>"
+           "<BaseTag><Direction>E</Direction><BaseTagName>speed</BaseTagName><DataTypeStr/></BaseTag>"
+           "<BaseTag><Direction>Q</Direction><BaseTagName>Out1</BaseTagName><DataTypeStr/></BaseTag>"
+           "<BaseTag><Direction>I</Direction><BaseTagName>Local_1_I_Data</BaseTagName><DataTypeStr/></BaseTag>"
+           "</BaseTags></schnittstellexml>";
+    TExternSchnittstelleRsl c(0);
+    c.EdName = "rsl";
+    c.LoadDocument(Project.Path());
+    EXPECT_EQ(c.BaseTagTypes, (std::vector<std::string>{"INT", "DINT"}));
+    ASSERT_EQ(c.FBaseTagList.Rows.size(), 4u) << "REAL is no base I/O type";
+    EXPECT_TRUE(Messages.Texts.empty()) << Messages.Texts.front();
+    TS7DB* in = FindRslDb("DB_in");
+    TS7DB* out = FindRslDb("DB_out");
+    ASSERT_TRUE(in && out);
+    EXPECT_TRUE(in->DekloB()->FAlignOrder.IstFuerRSL());
+    ASSERT_EQ(in->DekloB()->Count(), 1u);
+    EXPECT_EQ(in->DekloB()->GetLine(0)->DeklaName(), "GroupI1");
+    EXPECT_EQ(Offset(in, "GroupI1"), 0);
+    std::ifstream routine(Project.Path() / "_Korvex_inputs.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(routine)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "ROUTINE _Korvex_inputs\r\nN: COP(GroupI1.Local_1_I_Data,Local_1_I_Data,1);\r\n"
+                    "N: COP(GroupI1.Start,Start,1);\r\nN: COP(GroupI1.speed,speed,1);\r\nEND_ROUTINE\r\n")
+        << "rows in byte order of their names";
+    ASSERT_EQ(c.FRoutineList.Items.size(), 2u);
+    EXPECT_EQ(c.FRoutineList.Items[1].Lines[1], "N: COP(Out1,GroupQ1.Out1,1);");
+    auto* list = korvex::symbols::TagAliasList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->EntryOfName("B1")->GetVollQualTag(), "\"DB_in\".GroupI1.Local_1_I_Data.1");
+    // A bit of a member word: the absolute bit the signal takes, highest byte first in memory.
+    struct TBitCase {
+        const char* Operand;
+        const char* Absolute;
+    };
+    for (const TBitCase& b : {TBitCase{"\"DB_in\".GroupI1.Local_1_I_Data.1", "DB1.DBX 1.1"},
+                              TBitCase{"\"DB_in\".GroupI1.Local_1_I_Data.9", "DB1.DBX 0.1"},
+                              TBitCase{"\"DB_in\".GroupI1.Local_1_I_Data.16", ""}, TBitCase{"\"DB_in\".GroupI1.Start", ""},
+                              TBitCase{"\"DB_in\".GroupI1.Nothing.1", ""}}) {
+        EXPECT_EQ(korvex::symbols::AbsoluteBitOperand(b.Operand), b.Absolute) << b.Operand;
+        if (*b.Absolute) {
+            TAdrs a;
+            int32_t rc = 0;
+            RCorrName corr;
+            TParaTyp ty;
+            TSyms sy;
+            ParseOperandAdrs(b.Absolute, nullptr, a, rc, nullptr, corr, ty, sy);
+            EXPECT_EQ(rc, 0) << b.Absolute << " is an operand";
+        }
+    }
+    const auto rows = c.SummaryRows(true);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1], "DB_in.GroupI1");
+    EXPECT_EQ(rows[0][2], "GroupI1");
+    EXPECT_EQ(rows[0][5], "8") << "the block's line holds the UDT's three members";
+    EXPECT_EQ(in->DekloB()->GetLine(0)->StruDekluB->Count(), 3u);
+    EXPECT_EQ(c.SummaryRows(false)[0][1], "DB_out.GroupQ1");
+    // Loaded again, the same blocks come out.
+    c.LoadDocument(Project.Path());
+    EXPECT_EQ(FindRslDb("DB_in")->DekloB()->Count(), 1u);
+    EXPECT_EQ(UdtList().GetUserDefinedType("GroupI1")->DekloB()->Count(), 3u);
+    // The rows (now in name order) and the types go back into the document.
+    c.StoreDocument(Project.Path());
+    std::ifstream doc(Project.Path() / "rsl.xml");
+    const std::string stored((std::istreambuf_iterator<char>(doc)), std::istreambuf_iterator<char>());
+    EXPECT_LT(stored.find("Local_1_I_Data"), stored.find("Start"));
+    EXPECT_NE(stored.find("<DINT />"), std::string::npos) << stored;
+    TExternSchnittstelleRsl d(0);
+    d.EdName = "rsl";
+    d.LoadDocument(Project.Path());
+    EXPECT_EQ(d.BaseTagTypes, c.BaseTagTypes);
+    ASSERT_EQ(d.FBaseTagList.Rows.size(), 4u);
+    EXPECT_EQ(d.FBaseTagList.Rows[2].FBaseTagName, "Start");
+    EXPECT_EQ(d.FBaseTagList.Rows[3].FDirection, korvex::symbols::ioInPut) << "\"E\" reads as an input";
+}
+
+TEST_F(RslModel, ACouplingWithoutANameOfItsOwnWritesNoDocument) {
+    for (const char* name : {"unbekannt", "unbenannt", ""}) {
+        TExternSchnittstelleRsl c(0);
+        c.EdName = name;
+        EXPECT_TRUE(c.NeedsDocName()) << name;
+        c.Store();
+        EXPECT_FALSE(std::filesystem::exists(Project.Path() / "unbekannt.xml")) << name;
+    }
+    TExternSchnittstelleRsl named(0);
+    named.EdName = "line1";
+    EXPECT_FALSE(named.NeedsDocName());
 }
 
 TEST_F(RslModel, TheDocumentKeepsItsSettingsAndStaysInTheProjectFolder) {

@@ -27,7 +27,9 @@
 #include "couplings/ExternSchnittstelleTcp.h"
 #include "core/MessageBoxes.h"
 #include "core/ProgressMeldung.h"
+#include "core/platform/MainFormMessages.h"
 #include "core/platform/MainFormSenders.h"
+#include "core/platform/MessageQueue.h"
 #include "symbols/RsLogixDataTypeImportU.h"
 #include "plant/Modul.h"
 #include "plant/SimGlobals.h"
@@ -319,9 +321,76 @@ void EtherNetIpPages(TCouplingPages& p) {
 // The summary grids follow the coupling (the handles come with the first connection).
 const std::vector<std::string> SummaryTitles = {"No", "Korvex-Name", "PLC-Tagname", "Data Type", "PLC-Size", "ZQ-Size", "PLC"};
 
-std::string L5kPath(const TExternSchnittstelleRsl& c) {
-    const std::filesystem::path p(c.L5kExport);
-    return (p.is_absolute() ? p : std::filesystem::path(ProjectFolder()) / p).string();
+std::string L5kPath(const TExternSchnittstelleRsl& c) { return c.L5kFile().string(); }
+
+const std::vector<std::string> BaseTagTitles = {"No", "Dir", "Name", "Type", "Original", "Description"};
+const std::vector<std::string> BaseTypeTitles = {"No", "Base I/O Type"};
+
+// Stores the coupling; one without a name of its own asks for the document's name first
+// (cancelled: nothing is stored). False when nothing was stored.
+bool StoreRsl(TExternSchnittstelleRsl& c, TFormState& st) {
+    if (c.NeedsDocName()) {
+        const std::string chosen = Values(st).Ask(TUiRequest::ChooseDocName, c.EdName);
+        const std::string name = std::filesystem::path(chosen).stem().string();
+        if (name.empty()) return false;
+        c.EdName = name;
+        if (auto* ed = dynamic_cast<controls::StringPanelModel*>(st.Model("EdName"))) ed->SetStrData(name);
+    }
+    c.Store();
+    return true;
+}
+
+void ShowBaseTags(TExternSchnittstelleRsl& c, TFormState& st) {
+    if (auto* g = dynamic_cast<controls::TavuStringGridModel*>(st.Model("BaseTagGrid")))
+        FillGrid(*g, BaseTagTitles, c.FBaseTagList.GridRows());
+}
+
+TGridRows TypeRows(const std::vector<std::string>& types) {
+    TGridRows rows;
+    for (const std::string& t : types) rows.push_back({"0", t});
+    return rows;
+}
+
+void ShowBaseTypes(TExternSchnittstelleRsl& c, TFormState& st) {
+    c.FBaseTagList.FBaseTagTypeArr = c.BaseTagTypes;
+    if (auto* g = dynamic_cast<controls::TavuStringGridModel*>(st.Model("ListBoxBaseTagTypes")))
+        FillGrid(*g, BaseTypeTitles, TypeRows(c.BaseTagTypes));
+}
+
+const std::vector<std::string> StructTitles = {"No", "Use", "Korvex Name", "PLC Name", "Data Type", "Size", "Description"};
+
+TGridRows StructRows(const std::vector<std::string>& names) {
+    korvex::symbols::TStructCollDatenSet set;
+    for (const std::string& n : names) {
+        korvex::symbols::TMetaStructTag r;
+        r.SetVollQualName(n);
+        r.FUse = true;
+        set.Rows.push_back(r);
+    }
+    return set.GridRows();
+}
+
+// The names of the rows: a row goes when its name is cleared or its "Use" holds another mark
+// than a use mark ("-"); a name typed into an empty row joins.
+std::vector<std::string> StructNames(const TGridRows& rows) {
+    std::vector<std::string> names;
+    for (const auto& row : rows) {
+        const std::string name = row.size() > 2 ? korvex::TrimBlanks(row[2]) : std::string();
+        if (name.empty() || std::find(names.begin(), names.end(), name) != names.end()) continue;
+        const std::string use = korvex::TrimBlanks(row[1]);
+        korvex::symbols::TMetaStructTag mark;
+        mark.SetCell(1, use);
+        if (!use.empty() && !mark.FUse) continue;
+        names.push_back(name);
+    }
+    return names;
+}
+
+// What the type box offers: the program's UDTs, then the elementary types.
+std::string BaseTypeChoices() {
+    std::string s;
+    for (const std::string& n : korvex::cip::ProgramUdtNames()) s += n + ", ";
+    return s + "SINT, INT, DINT, REAL";
 }
 
 void RslPages(TCouplingPages& p) {
@@ -388,11 +457,14 @@ void RslPages(TCouplingPages& p) {
           }).InGroup("RsLogix"));
     d.Add(Act<C>("BReadTagExport", "Read Data Types and Controler Tags", [](C& c, TFormState& st) {
               Take(st);
-              c.Store();
+              StoreRsl(c, st);
               korvex::symbols::FreeTagAliasList();
               c.TakeCommPath(korvex::symbols::ImportL5KFile(L5kPath(c)));
-              korvex::symbols::ReadRslTagAliasList(L5kPath(c));
-              c.MakeUdtsAndDbs();
+              c.FBaseTagList.FBreitsAbgeglichenMitRslExportList = false;
+              c.ReadBaseTags();
+              ShowBaseTags(c, st);
+              // The alias table shows the tags just read.
+              korvex::platform::MainFormQueue().Post({korvex::msg::CmAliasTabelle, 0, 0, {}});
               st.Control<controls::StringPanelModel>("MeIpAddr").SetStrData(c.PlcIpAdr);
               st.Control<controls::NumPanelModel>("EdiSlot").SetNumData(c.PlcSlot);
           }).InGroup("RsLogix"));
@@ -410,10 +482,13 @@ void RslPages(TCouplingPages& p) {
     };
     d.Add(String<V>("EdInputMapping", "Input mapping", mapping(&C::MapInput, "Input mapping")).InGroup("RsLogix"));
     d.Add(String<V>("EdOutputMapping", "Output mapping", mapping(&C::MapOutput, "Output mapping")).InGroup("RsLogix"));
-    d.Add(Act<C>("BMakeUdtsDbs", "Make UDTs && DBs  ->  Summary", [](C& c, TFormState& st) {
-              Take(st);
-              c.MakeUdtsAndDbs();
-          }).InGroup("RsLogix"));
+    const auto makeUdtsDbs = [](C& c, TFormState& st) {
+        Take(st);
+        c.FBaseTagList.FBreitsAbgeglichenMitRslExportList = false;
+        c.MakeUdtsAndDbs();
+        ShowBaseTags(c, st);
+    };
+    d.Add(Act<C>("BMakeUdtsDbs", "Make UDTs && DBs  ->  Summary", makeUdtsDbs).InGroup("RsLogix"));
     d.Add(Act<C>("BCheckDataTypesInPLC", "Check Data Types in PLC", [](C& c, TFormState& st) {
               Take(st);
               c.BCheckDataTypesInPLCClick();
@@ -430,7 +505,7 @@ void RslPages(TCouplingPages& p) {
                              for (const auto& row : c.SummaryRows(in)) tags.AddNameType(row[2], row[2], "");
                              korvex::symbols::ExportRslDataTypesAndTags(L5kPath(c), tags, ProjectFolder());
                          }
-                         korvex::symbols::ExportRslRoutines(L5kPath(c), {});
+                         korvex::symbols::ExportRslRoutines(L5kPath(c), c.FRoutineList.Items);
                      } catch (const korvex::symbols::ERslExport& e) {
                          ErrorBox(e.what());
                          return;
@@ -446,20 +521,70 @@ void RslPages(TCouplingPages& p) {
               .KeepEnabledWhileRunning());
     d.Add(Act<C>("BStore", "Save", [](C& c, TFormState& st) {
               Take(st);
-              c.Store();
+              StoreRsl(c, st);
           }).InGroup("RsLogix").KeepEnabledWhileRunning());
+
+    d.Page("TbBaseIoTypes", "Base I/O Types");
+    d.Add(String<V>("ComboBaseTagTypes", "Type", Field<C>(&C::BaseTypeChoice))
+              .WithHint("Controller tags of these types become base tags")
+              .WhenPageShown([](TFormState& st) {
+                  if (auto* t = dynamic_cast<controls::TextLabelModel*>(st.Model("LBaseTypeChoices"))) t->SetText(BaseTypeChoices());
+              }));
+    d.Add(korvex::forms::Text<V>("LBaseTypeChoices", "Types", [](const V&) { return BaseTypeChoices(); }));
+    d.Add(Act<C>("BAddBaseTagType", "Add type", [](C& c, TFormState& st) {
+        Take(st);
+        const std::string t = korvex::TrimBlanks(Unquote(c.BaseTypeChoice));
+        if (t.empty()) return;
+        if (!korvex::symbols::IsValidRslName(t)) throw EMakroException("\"" + t + "\" is not a valid name");
+        if (std::none_of(c.BaseTagTypes.begin(), c.BaseTagTypes.end(),
+                         [&](const std::string& x) { return korvex::SameTextAscii(x, t); }))
+            c.BaseTagTypes.push_back(t);
+        ShowBaseTypes(c, st);
+    }));
+    d.Add(Act<C>("BDeleteBaseTagType", "Delete type", [](C& c, TFormState& st) {
+        Take(st);
+        const std::string t = korvex::TrimBlanks(Unquote(c.BaseTypeChoice));
+        std::erase_if(c.BaseTagTypes, [&](const std::string& x) { return korvex::SameTextAscii(x, t); });
+        ShowBaseTypes(c, st);
+    }));
+    d.Add(Grid<V>("ListBoxBaseTagTypes", BaseTypeTitles,
+                  BindFn<V>([](const V& v) { return TypeRows(As<C>(v).BaseTagTypes); }, [](V&, const TGridRows&) {}))
+              .WhenRowEntered([](TFormState& st, int32_t row) {
+                  // The chosen entry goes into the type box ("Delete type" deletes it).
+                  C& c = As<C>(Values(st));
+                  if (row < 0 || row >= static_cast<int32_t>(c.BaseTagTypes.size())) return;
+                  c.BaseTypeChoice = c.BaseTagTypes[static_cast<size_t>(row)];
+                  st.Control<controls::StringPanelModel>("ComboBaseTagTypes").SetStrData(c.BaseTypeChoice);
+              }));
+
+    d.Page("TbBaseIo", "Base I/O");
+    d.Add(b.Text<C>("LDbInputs", "DB Inputs", [](C& c) { return c.DbInputs; }).InRow("Data Blocks"));
+    d.Add(b.Text<C>("LDbOutputs", "DB Outputs", [](C& c) { return c.DbOutputs; }).InRow("Data Blocks"));
+    d.Add(Grid<V>("BaseTagGrid", BaseTagTitles,
+                  BindFn<V>([](const V& v) { return As<C>(v).FBaseTagList.GridRows(); },
+                            [](V& v, const TGridRows& rows) { As<C>(v).FBaseTagList.TakeGridRows(rows); })));
+    for (const char* type : {"SINT", "INT", "DINT"}) {
+        const std::string t = type;
+        d.Add(Act<C>("BDefault" + t, "Default " + t, [t](C& c, TFormState& st) {
+                  Take(st);
+                  c.FBaseTagList.DefaultTyp(t);
+                  ShowBaseTags(c, st);
+              }).InRow("Base Tags"));
+    }
+    d.Add(Act<C>("BClearBaseTags", "Clear Base Tags", [](C& c, TFormState& st) {
+              Take(st);
+              c.FBaseTagList.Rows.clear();
+              ShowBaseTags(c, st);
+          }).InRow("Base Tags"));
+    d.Add(Act<C>("BMakeUdtsDbsBase", "Make UDTs && DBs  ->  Summary", makeUdtsDbs).InRow("Base Tags"));
 
     for (bool status : {true, false}) {
         d.Page(status ? "TbStatusStructs" : "TbOrderStructs", status ? "Status Structs" : "OrderStructs");
         std::vector<std::string> C::*list = status ? &C::InputStructs : &C::OutputStructs;
-        d.Add(Memo<V>(status ? "StructCollGridEing" : "StructCollGridAusg", "Korvex Name (one per line: DB.variable)",
-                      BindFn<V>([list](const V& v) { return As<C>(v).*list; },
-                                [list](V& v, const std::vector<std::string>& lines) {
-                                    std::vector<std::string> names;
-                                    for (const auto& l : lines)
-                                        if (!korvex::TrimBlanks(l).empty()) names.push_back(korvex::TrimBlanks(l));
-                                    As<C>(v).*list = names;
-                                })));
+        // One row per structure with what its declaration says (type, size, comment).
+        d.Add(Grid<V>(status ? "StructCollGridEing" : "StructCollGridAusg", StructTitles,
+                      BindFn<V>([list](const V& v) { return StructRows(As<C>(v).*list); },
+                                [list](V& v, const TGridRows& rows) { As<C>(v).*list = StructNames(rows); })));
         std::string C::*type = status ? &C::StatusType : &C::OrderType;
         d.Add(String<V>(status ? "ComboTypesStatus" : "ComboTypesOrder", "UDT", Field<C>(type)));
         d.Add(Act<C>(status ? "BAddAllOfTypeEing" : "BAddAllOfTypeAusg", "Add all of type",
@@ -468,12 +593,36 @@ void RslPages(TCouplingPages& p) {
                          for (const std::string& n : korvex::cip::AllOfType(c.*type))
                              if (std::find((c.*list).begin(), (c.*list).end(), n) == (c.*list).end())
                                  (c.*list).push_back(n);
-                         st.Control<controls::ComMemoModel>(status ? "StructCollGridEing" : "StructCollGridAusg")
-                             .SetKomData(JoinLines(c.*list));
+                         FillGrid(st.Control<controls::TavuStringGridModel>(status ? "StructCollGridEing" : "StructCollGridAusg"),
+                                  StructTitles, StructRows(c.*list));
                      }));
         d.Add(Act<C>(status ? "BMakeCollEing" : "BMakeCollAusg", "Make UDTs  ->  Summary", [](C& c, TFormState& st) {
             Take(st);
-            c.MakeUdtsAndDbs();
+            c.MakeStructUdts();
+        }));
+        const std::string gridName = status ? "StructCollGridEing" : "StructCollGridAusg";
+        d.Add(Act<C>(status ? "BSortStatusStructs" : "BSortOrderStructs", "Sort", [list, status, gridName](C& c, TFormState& st) {
+            Take(st);
+            const std::string question = std::string(status ? "#110724_1533" : "#110724_1534") +
+                                         "\r\nWollen Sie wirklich sortieren?\r\nNach dem Sortieren wird der UDT neu erstellt.\r\n"
+                                         "Er muss dann exportiert und in die SPS übertragen werden.";
+            if (ShowMessageBox(question, korvex::mtConfirmation, korvex::mbYesNo) != korvex::mrYes) return;
+            // By the member name, whatever column the user looks at.
+            std::stable_sort((c.*list).begin(), (c.*list).end(), [](const std::string& x, const std::string& y) {
+                return MakeIdentifierNoQuotes(x) < MakeIdentifierNoQuotes(y);
+            });
+            FillGrid(st.Control<controls::TavuStringGridModel>(gridName), StructTitles, StructRows(c.*list));
+            c.MakeStructUdts();
+        }));
+        d.Add(Act<C>(status ? "BClearAllStatusStructs" : "BClearOrderStructs", "Clear", [list, gridName](C& c, TFormState& st) {
+            Take(st);
+            if (ShowMessageBox("Möchten Sie wirklich alle Strukturen\r\nunwiderruflich aus der Liste löschen?\r\n"
+                               "Der UDT muss per Hand gelöscht werden",
+                               korvex::mtConfirmation, korvex::mbYesNo) != korvex::mrYes)
+                return;
+            (c.*list).clear();
+            FillGrid(st.Control<controls::TavuStringGridModel>(gridName), StructTitles, StructRows(c.*list));
+            c.MakeStructUdts();
         }));
     }
 

@@ -1,5 +1,6 @@
 #include "couplings/ui/CouplingForm.h"
 
+#include <filesystem>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -211,6 +212,11 @@ std::string TExternSchnittstelleForm::Answer(TUiRequest r, const std::string& ar
                                                     : QStringLiteral("CoDeSys Export Datei (*.exp *.EXP);;Alle Dateien (*)"))
                 .toStdString();
         }
+        case TUiRequest::ChooseDocName:
+            return QFileDialog::getSaveFileName(this, QStringLiteral("Schnittstelle speichern"),
+                                                Qs((std::filesystem::path(ProjectFolder()) / (arg + ".xml")).string()),
+                                                QStringLiteral("InterfaceParameters (*.xml);;All files (*)"))
+                .toStdString();
         case TUiRequest::ChooseL5kFile:
             return QFileDialog::getOpenFileName(this, QStringLiteral("RsLogix-L5K"), Qs(arg),
                                                 QStringLiteral("RsLogix Export Files (*.L5K);;All files (*)"))

@@ -46,7 +46,7 @@ bool SourceStatement(const std::string& line, std::string& code, std::string& up
 }
 
 std::vector<TSourceDecl> ReadSourceDecls(const std::vector<std::string>& lines, std::size_t& i, std::string_view endWord,
-                                         const TSourceFail& fail) {
+                                         const TSourceFail& fail, int32_t depth) {
     std::vector<TSourceDecl> decls;
     for (; i < lines.size(); ++i) {
         std::string code, comment;
@@ -70,8 +70,10 @@ std::vector<TSourceDecl> ReadSourceDecls(const std::vector<std::string>& lines, 
         if (d.Name.empty() || d.Type.empty()) fail(i, "Name und Typ erwartet");
         if (UpperText(d.Type) == "STRUCT") {
             d.Struct = true;
+            // Nesting deeper than any declaration needs is refused before it takes the stack.
+            if (depth >= MaxStructDepth) fail(i, "STRUCT tiefer als " + std::to_string(MaxStructDepth) + " Ebenen verschachtelt");
             const std::size_t open = i++;
-            d.Members = ReadSourceDecls(lines, i, "END_STRUCT", fail);
+            d.Members = ReadSourceDecls(lines, i, "END_STRUCT", fail, depth + 1);
             if (i >= lines.size()) fail(open, "END_STRUCT fehlt");
         } else if (!semi) {
             fail(i, "\";\" fehlt");
@@ -124,6 +126,29 @@ void SetSourceInit(TS7DL& l, const TSourceDecl& d, const TSourceFail& fail) {
     if (err != 0) fail(d.Line, "Anfangswert " + d.Init + " passt nicht zum Typ");
 }
 
+// The members of a STRUCT line, a STRUCT among them with its own members.
+void AddStructMembers(TS7DL& s, TDeklaTyp section, const std::vector<TSourceDecl>& members, const TSourceFail& fail) {
+    for (const TSourceDecl& m : members) {
+        auto line = std::make_unique<TS7DL>();
+        line->FDeklaName = m.Name;
+        line->FDeklaTyp = section;
+        line->FOwnerDeklaB = s.StruDekluB.get();
+        TS7DL* raw = line.get();
+        if (m.Struct) {
+            raw->StrToPara("STRUCT", true);
+            raw->SetKommentar(m.Comment);
+            s.StruDekluB->AddS7DlBeforeEndStruct(std::move(line));
+            AddStructMembers(*raw, section, m.Members, fail);
+            continue;
+        }
+        const std::string type = ResolvedType(m, fail);
+        raw->StrToPara(type, true);
+        SetArrayElement(*raw, type, m, fail);
+        s.StruDekluB->AddS7DlBeforeEndStruct(std::move(line));
+        SetSourceInit(*raw, m, fail);
+    }
+}
+
 }  // namespace
 
 void AddSourceDecls(TS7List& list, TDeklaTyp section, const std::vector<TSourceDecl>& decls, const TSourceFail& fail) {
@@ -137,19 +162,7 @@ void AddSourceDecls(TS7List& list, TDeklaTyp section, const std::vector<TSourceD
         }
         TS7DL* s = list.AddNewLine(d.Name, section, "STRUCT");
         s->SetKommentar(d.Comment);
-        for (const TSourceDecl& m : d.Members) {
-            if (m.Struct) fail(m.Line, "STRUCT in STRUCT wird nicht importiert");
-            auto line = std::make_unique<TS7DL>();
-            line->FDeklaName = m.Name;
-            line->FDeklaTyp = section;
-            line->FOwnerDeklaB = s->StruDekluB.get();
-            TS7DL* raw = line.get();
-            const std::string type = ResolvedType(m, fail);
-            raw->StrToPara(type, true);
-            SetArrayElement(*raw, type, m, fail);
-            s->StruDekluB->AddS7DlBeforeEndStruct(std::move(line));
-            SetSourceInit(*raw, m, fail);
-        }
+        AddStructMembers(*s, section, d.Members, fail);
     }
 }
 

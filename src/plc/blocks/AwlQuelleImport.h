@@ -6,6 +6,7 @@
 // the line and its text, the blocks before it stay and nothing of the faulty block is made.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -37,10 +38,13 @@ struct TSourceDecl {
 using TSourceFail = std::function<void(std::size_t, const std::string&)>;
 // The declarations from line i on up to the line that opens with `endWord` (i stays on it;
 // i is the line count when there is none).
+// A STRUCT inside STRUCTs deeper than MaxStructDepth levels is refused with its line.
+inline constexpr int32_t MaxStructDepth = 32;
 std::vector<TSourceDecl> ReadSourceDecls(const std::vector<std::string>& lines, std::size_t& i, std::string_view endWord,
-                                         const TSourceFail& fail);
+                                         const TSourceFail& fail, int32_t depth = 0);
 // Adds them to the list in `section` with comments and initial values; a STRUCT takes its
-// members (one level). A plain name that is no elementary type names a UDT ("Motor").
+// members, STRUCTs among them with theirs. A plain name that is no elementary type names a
+// UDT ("Motor").
 void AddSourceDecls(TS7List& list, TDeklaTyp section, const std::vector<TSourceDecl>& decls, const TSourceFail& fail);
 }  // namespace korvex::blocks
 

@@ -26,6 +26,12 @@
 #include "couplings/ExternTwinCat.h"
 #include "couplings/ExternSchnittstelleMemory.h"
 #include "couplings/ExternSchnittstelleModbusTcp.h"
+#include <fstream>
+
+#include "plc/blocks/AwlQuelleImport.h"
+#include "plc/blocks/UdtList.h"
+#include "symbols/S7Importer.h"
+
 #include "couplings/ExternSchnittstelleRsl.h"
 #include "controls/RadioGroups.h"
 #include "couplings/ExternSchnittstelleTcp.h"
@@ -469,6 +475,132 @@ TEST_F(CouplingPagesTest, RslPageTakesTheMappingNamesOnlyWhenValidAndTellsTheDri
     EXPECT_EQ(page.Text("ComboDriver"), "");
     EXPECT_NE(page.Text("LControlNet").find("keinen Treiber"), std::string::npos);
     EXPECT_TRUE(page.Model.Controls()[*page.Model.IndexOf("LControlNet")].Shown);
+}
+
+TEST_F(CouplingPagesTest, RslBaseIoPagesEditTheTypesAndTheBaseTagsAndAnUnnamedCouplingAsksForItsName) {
+    auto c = Make<TExternSchnittstelleRsl>("RSLinx", 0);
+    for (const char* n : {"Start", "Stop", "Speed"}) {
+        korvex::symbols::TMetaBaseTag r;
+        r.FBaseTagName = n;
+        c->FBaseTagList.Rows.push_back(r);
+    }
+    c->FBaseTagList.Rows[2].FDataTypeStr = "REAL";
+    Page page(*c);
+    EXPECT_TRUE(CouplingPages("RSLinx").Decl.FindPage("TbBaseIoTypes"));
+    // The types: added once whatever their case, deleted by the chosen entry.
+    for (const char* t : {"DINT", "INT", "dint"}) {
+        page.Type("ComboBaseTagTypes", t);
+        page.Click("BAddBaseTagType");
+    }
+    EXPECT_EQ(c->BaseTagTypes, (std::vector<std::string>{"DINT", "INT"}));
+    EXPECT_EQ(c->FBaseTagList.FBaseTagTypeArr, c->BaseTagTypes);
+    auto& types = page.Control<kc::TavuStringGridModel>("ListBoxBaseTagTypes");
+    EXPECT_EQ(types.Cell(1, types.FixedRows() + 1), "INT");
+    page.Type("ComboBaseTagTypes", "int");
+    page.Click("BDeleteBaseTagType");
+    EXPECT_EQ(c->BaseTagTypes, (std::vector<std::string>{"DINT"}));
+    page.Type("ComboBaseTagTypes", "1x");
+    page.Click("BAddBaseTagType");
+    ASSERT_EQ(page.Factory.Errors.size(), 1u);
+    EXPECT_NE(page.Factory.Errors[0].find("\"1x\" is not a valid name"), std::string::npos);
+    EXPECT_EQ(c->BaseTagTypes.size(), 1u);
+
+    // The base tags: the direction typed into the grid is taken; "Default INT" fills the
+    // directed rows without type.
+    auto& grid = page.Control<kc::TavuStringGridModel>("BaseTagGrid");
+    ASSERT_EQ(grid.Cell(2, grid.FixedRows()), "Start");
+    grid.SetCell(1, grid.FixedRows(), "E");
+    grid.SetCell(1, grid.FixedRows() + 2, "A");
+    page.Click("BDefaultINT");
+    EXPECT_EQ(c->FBaseTagList.Rows[0].Cell(1), "I");
+    EXPECT_EQ(c->FBaseTagList.Rows[0].FDataTypeStr, "INT");
+    EXPECT_EQ(c->FBaseTagList.Rows[1].FDataTypeStr, "") << "a row of no direction keeps no type";
+    EXPECT_EQ(c->FBaseTagList.Rows[2].FDataTypeStr, "REAL");
+    EXPECT_EQ(grid.Cell(3, grid.FixedRows()), "INT") << "the grid shows the rows anew";
+    page.Click("BClearBaseTags");
+    EXPECT_TRUE(c->FBaseTagList.Rows.empty());
+
+    // "Save" of a coupling named "unbekannt": the save dialog names the document; cancelled,
+    // nothing is stored and the name stays.
+    c->EdName = "unbekannt";
+    std::vector<TUiRequest> asked;
+    std::string answer;
+    page.Values.Ui = [&](TUiRequest r, const std::string&) {
+        asked.push_back(r);
+        return answer;
+    };
+    page.Type("EdName", "unbekannt");
+    page.Click("BStore");
+    EXPECT_EQ(asked, std::vector<TUiRequest>{TUiRequest::ChooseDocName});
+    EXPECT_EQ(c->EdName, "unbekannt");
+    answer = (Folder.Path() / "line7.xml").string();
+    page.Click("BStore");
+    EXPECT_EQ(c->EdName, "line7");
+    EXPECT_EQ(page.Control<kc::StringPanelModel>("EdName").Text(), "line7");
+    EXPECT_FALSE(std::filesystem::exists(Folder.Path() / "unbekannt.xml"));
+}
+
+TEST_F(CouplingPagesTest, RslReadDataTypesTakesTheCommPathListsTheBaseTagsAndShowsTheAliasTable) {
+    korvex::test::CurrentFolderScope in(Folder.Path());
+    std::ofstream(Folder.Path() / "p.L5K", std::ios::binary)
+        << "CONTROLLER C (CommPath := \"AB_ETHIP-1\\10.1.2.3\\Backplane\\4\")\r\n"
+           "DATATYPE Motor (FamilyType := NoFamily)\r\n\tDINT speed;\r\nEND_DATATYPE\r\n"
+           "MODULE m\r\nEND_MODULE\r\nTAG\r\n Start : INT;\r\n Level : REAL;\r\n B0 OF Local:1:I.Data.0;\r\nEND_TAG\r\n";
+    // The data types' source becomes UDTs through the program's STL importer.
+    korvex::symbols::SetAwlImporter(
+        [](const std::vector<std::string>& lines, const std::string& source) { ImportAwlQuelle(lines, source); });
+    struct TUninstall {
+        ~TUninstall() { korvex::symbols::SetAwlImporter({}); }
+    } uninstall;
+    auto c = Make<TExternSchnittstelleRsl>("RSLinx", 0);
+    c->BaseTagTypes = {"INT", "DINT"};
+    Page page(*c);
+    page.Type("EdL5KFileName", (Folder.Path() / "p.L5K").string());
+    page.Click("BReadTagExport");
+    ASSERT_TRUE(page.Factory.Errors.empty()) << page.Factory.Errors.front();
+    EXPECT_EQ(c->PlcIpAdr, "10.1.2.3");
+    EXPECT_EQ(c->PlcSlot, 4);
+    EXPECT_EQ(page.Control<kc::StringPanelModel>("MeIpAddr").Text(), "10.1.2.3");
+    // REAL is no base I/O type; the module's base tag is a DINT.
+    auto& grid = page.Control<kc::TavuStringGridModel>("BaseTagGrid");
+    EXPECT_EQ(grid.Cell(2, grid.FixedRows()), "Local_1_I_Data");
+    EXPECT_EQ(grid.Cell(2, grid.FixedRows() + 1), "Start");
+    EXPECT_EQ(c->FBaseTagList.Rows.size(), 2u);
+    EXPECT_FALSE(MainForm->Posted(3060).empty()) << "the alias table opens";
+    EXPECT_NE(UdtList().GetUserDefinedType("Motor"), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(Folder.Path() / "p.AWL"));
+}
+
+TEST_F(CouplingPagesTest, RslStructureGridsShowEachStructureAndTakeTypedNames) {
+    auto c = Make<TExternSchnittstelleRsl>("RSLinx", 0);
+    c->InputStructs = {"DB77.a", "DB77.b"};
+    Page page(*c);
+    auto& grid = page.Control<kc::TavuStringGridModel>("StructCollGridEing");
+    EXPECT_EQ(grid.Titles(), (std::vector<std::string>{"No", "Use", "Korvex Name", "PLC Name", "Data Type", "Size", "Description"}));
+    const int32_t top = grid.FixedRows();
+    EXPECT_EQ(grid.Cell(2, top + 1), "DB77.b");
+    EXPECT_EQ(grid.Cell(3, top + 1), "DB77_b");
+    EXPECT_EQ(grid.Cell(6, top), "Tag not found") << "a block that is not there";
+    // "-" in "Use" drops a row; a name typed into a new row joins.
+    grid.SetCell(1, top, "-");
+    grid.SetRowCount(grid.RowCount() + 1);
+    grid.SetCell(2, grid.RowCount() - 1, "DB78.c");
+    page.Model.TakeWithoutClose({});
+    EXPECT_EQ(c->InputStructs, (std::vector<std::string>{"DB77.b", "DB78.c"}));
+    // Sort and Clear ask first; "No" changes nothing.
+    c->InputStructs = {"DB9.z", "DB10.a", "DB9.b"};
+    page.Model.SetData();
+    Messages->Answer = korvex::mrNo;
+    page.Click("BSortStatusStructs");
+    EXPECT_TRUE(Messages->Saw("#110724_1533"));
+    EXPECT_EQ(c->InputStructs[0], "DB9.z");
+    Messages->Answer = korvex::mrYes;
+    page.Click("BSortStatusStructs");
+    EXPECT_EQ(c->InputStructs, (std::vector<std::string>{"DB10.a", "DB9.b", "DB9.z"})) << "by member name";
+    EXPECT_EQ(grid.Cell(2, top), "DB10.a");
+    page.Click("BClearAllStatusStructs");
+    EXPECT_TRUE(Messages->Saw("unwiderruflich"));
+    EXPECT_TRUE(c->InputStructs.empty());
 }
 
 }  // namespace

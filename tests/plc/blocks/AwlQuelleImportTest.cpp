@@ -103,4 +103,53 @@ TEST_F(AwlQuelleImport, AnErrorNamesItsPlaceAndLeavesNoHalfBlock) {
     }
 }
 
+TEST_F(AwlQuelleImport, AStructInsideAStructKeepsItsMembersAndTooDeepANestingIsRefused) {
+    const std::vector<std::string> nested = {
+        "TYPE Cell",
+        "  STRUCT",
+        "    head : INT;",
+        "    drive : STRUCT //Antrieb",
+        "      run : BOOL;",
+        "      limits : STRUCT",
+        "        lo : INT := 3;",
+        "        hi : INT;",
+        "      END_STRUCT ;",
+        "    END_STRUCT ;",
+        "    tail : REAL;",
+        "  END_STRUCT ;",
+        "END_TYPE",
+    };
+    ImportAwlQuelle(nested, "n.AWL");
+    TUdt* u = UdtList().GetUserDefinedType("Cell");
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(Members("Cell"), (std::vector<std::string>{"head INT ", "drive STRUCT Antrieb", "tail REAL "}));
+    TS7DL* drive = u->DekloB()->GetLine(1);
+    ASSERT_TRUE(drive->StruDekluB);
+    std::vector<std::string> inner;
+    for (const auto& l : *drive->StruDekluB) inner.push_back(l->FDeklaName + " " + l->ParaTypStr());
+    ASSERT_GE(inner.size(), 2u);
+    EXPECT_EQ(inner[0], "run BOOL");
+    EXPECT_EQ(inner[1], "limits STRUCT");
+    TS7DL* limits = drive->StruDekluB->GetLine(1);
+    ASSERT_TRUE(limits->StruDekluB);
+    EXPECT_EQ(limits->StruDekluB->GetLine(0)->FDeklaName, "lo");
+    // The members take their places: head 0, the nested structure behind it, tail last.
+    EXPECT_EQ(drive->ByteNr, 2);
+    EXPECT_GT(u->DekloB()->GetLine(2)->ByteNr, limits->ByteNr);
+
+    // A nesting deeper than any declaration needs is refused with its line, nothing is made.
+    std::vector<std::string> deep = {"TYPE Deep", "  STRUCT"};
+    for (int32_t n = 0; n <= korvex::blocks::MaxStructDepth; ++n) deep.push_back("s" + std::to_string(n) + " : STRUCT");
+    deep.push_back("x : INT;");
+    for (int32_t n = 0; n <= korvex::blocks::MaxStructDepth + 1; ++n) deep.push_back("END_STRUCT ;");
+    deep.push_back("END_TYPE");
+    try {
+        ImportAwlQuelle(deep, "d.AWL");
+        ADD_FAILURE() << "refused";
+    } catch (const EMakroException& e) {
+        EXPECT_NE(std::string(e.what()).find("d.AWL Zeile 35"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(UdtList().GetUserDefinedType("Deep"), nullptr);
+}
+
 }  // namespace
