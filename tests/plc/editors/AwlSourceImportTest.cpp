@@ -156,6 +156,10 @@ TEST_F(AwlSourceImport, AFaultyBlockNamesItsLineAndLeavesTheBlocksBefore) {
         {{"DATA_BLOCK DB 3"}, "x.awl Zeile 12: END_DATA_BLOCK fehlt"},
         {{"DATA_BLOCK DB 3", "  STRUCT", "    v : INT ;", "  END_STRUCT ;", "BEGIN", "   w := 1; ", "END_DATA_BLOCK"},
          "x.awl Zeile 17: Name w nicht in der Deklaration"},
+        // A block head may name its block by a symbol of the symbol table.
+        {{"FUNCTION \"Nosuch\" : VOID", "BEGIN", "END_FUNCTION"},
+         "x.awl Zeile 12: Symbol Nosuch ist nicht in der Symboltabelle"},
+        {{"FUNCTION \"Open : VOID", "BEGIN", "END_FUNCTION"}, "x.awl Zeile 12: Anführungszeichen nicht geschlossen"},
     };
     for (const Case& c : cases) {
         CodeBausteinList().Loesche_Mit_File(FC_Opt, 7);
