@@ -431,6 +431,13 @@ void TEl::EdiMoveOhneBruederK(TKoord axis, int32_t value) {
     MoveAxisTo(*this, axis, value);
 }
 
+std::string TEl::VisGetHint() const {
+    std::string hint = GetElName();
+    for (int32_t i = 0; i < FIntfInfos.Count(); ++i)
+        if (const TIntfInfoBase* info = FIntfInfos.GetIntfInfo(i)) info->AddHintStr(hint);
+    return hint;
+}
+
 void TEl::Tic1() {
     FOldPos = FAbsPos;
     FOldDiaEcke = DiaEckeFunc();

@@ -135,6 +135,9 @@ public:
     // A butterfly element takes clicks on its direction arrow while the plant runs.
     virtual bool IsButterfly() const { return false; }
     virtual void EdiRunMouseUpLeft() {}
+    // The hint of the element's picture in the 2D views: its name followed by what its
+    // bound signals add.
+    virtual std::string VisGetHint() const;
     // Editor move of one axis with undo (the element and its descendants).
     void EdiMoveOhneBruederK(TKoord axis, int32_t value);
     virtual void Tic1();

@@ -49,6 +49,8 @@ struct TImageTypeRec {
 };
 
 inline bool Differs(const TImageTypeRec& a, const TImageTypeRec& b) { return !(a == b); }
+// The record names a picture type the views know (a damaged record names another).
+inline bool ImageTypeKnown(const TImageTypeRec& r) noexcept { return r.IType <= itPieSliceX; }
 
 // The sub types that elements set on their own pictures (stored numbers).
 enum TImageSubType1 : uint8_t {

@@ -43,6 +43,8 @@ public:
     virtual void SaveIntfInfo(TZStream& s) const = 0;
     virtual void LoadIntfInfo(TZStream& s) = 0;
     virtual std::string Caption() const = 0;
+    // Appends the signal's part of its element's hint (nothing for an unbound signal).
+    virtual void AddHintStr(std::string& /*hint*/) const {}
     // The value as element scripts peek and poke it (32 and 64 bits); none in the base.
     virtual void PeekValue(uint32_t& v) const { v = 0; }
     virtual void PokeValue(uint32_t) {}

@@ -153,7 +153,7 @@ public:
     void AllesNull();
     void SetParaTyp(const std::string& name) { SetParaTypName(FParaTyp, name); }
     const TParaTyp& ParaTyp() const noexcept { return FParaTyp; }
-    void AddHintStr(std::string& hint) const;
+    void AddHintStr(std::string& hint) const override;
     // The argument text and the absolute text, each cut to 255 characters.
     THintInfo HintInfoForOperandList() const;
     // The names of the owner's father and friend element (empty without a declaration block).

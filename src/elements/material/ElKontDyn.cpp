@@ -156,6 +156,22 @@ void TElKontDyn::JoinGlobalLists() {
 
 void TElKontDyn::Store(TZStream&) {}
 
+std::string TElKontDyn::VisGetHint() const { return TElDyn::VisGetHint() + "\nID: " + std::to_string(PrivId()); }
+
+TMarker* TElKontDyn::NearestMark(const TEl& marker) const {
+    // Marks this far away are parked, not on the strand's path.
+    constexpr int64_t kFar_my = 1'000'000'000;
+    TMarker* best = nullptr;
+    int64_t bestDist = kFar_my;
+    for (int32_t i = 0; i < FMarkerList.Count(); ++i) {
+        auto* m = dynamic_cast<TMarker*>(FMarkerList.GetMarker(i));
+        if (!m || m->FErzeugerElMarker != &marker) continue;
+        const int64_t d = VectDistance64(m->FAbsPos, marker.FAbsPos);
+        if (d < bestDist) best = m, bestDist = d;
+    }
+    return best;
+}
+
 double TElKontDyn::GetLaenge_SI() const { return korvex::MyToSi(Laenge_my); }
 
 int32_t TElKontDyn::Kopf() const {
@@ -223,6 +239,11 @@ void TElKontDyn::Tic5() {
 // ---- cuts -------------------------------------------------------------------------------------
 
 namespace korvex {
+
+void CheckKontDynBild(const TEl* el) {
+    if (!dynamic_cast<const TElKontDyn*>(el) || ImageTypeKnown(el->FVisImageRec)) return;
+    throw EMakroException(el->GetElName() + ": unbekannter Bildtyp " + std::to_string(el->FVisImageRec.IType));
+}
 
 void ManageCuts(TElDyn& body, const TCutAxis& axisOf, const TCutBase& baseOf, const std::function<void(std::size_t)>& execute) {
     auto point = [&](TSchnitt& c, TElSaege& saw) {

@@ -140,6 +140,11 @@ public:
     // The head's coordinate on the axis of the direction.
     int32_t Kopf() const;
 
+    // The plain hint and the atom ID on a line of its own.
+    std::string VisGetHint() const override;
+    // Among the marks on the material that the marking element made, the one nearest to
+    // it (marks a kilometre or farther away do not count); nil when none.
+    TMarker* NearestMark(const TEl& marker) const;
     bool EdiNoDeleteQuestion() const override { return false; }
     // Known to the forms and pictures by its class name, though never stored.
     std::string ZStreamName() const override { return "TElKontDyn"; }
@@ -183,6 +188,9 @@ void ManageCuts(TElDyn& body, const TCutAxis& axisOf, const TCutBase& baseOf, co
 void ProductSchnittverwaltung(TElDynamik& d);
 // The live continuous materials of the plant, in list order.
 std::vector<TElKontDyn*> KontDyns();
+// Stops the scan with a clear error when the material's picture record is damaged (the
+// views could not draw it); nothing for other elements.
+void CheckKontDynBild(const TEl* el);
 // Deletes every continuous material (the material and the marks that loops and rolls hold).
 void KontinuierlicheDynsLoeschen();
 }  // namespace korvex

@@ -3,6 +3,7 @@
 #include "core/XStream.h"
 #include "core/ZStream.h"
 #include "elements/material/ElGenerator.h"
+#include "elements/material/ElKontDyn.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ElDyn.h"
 #include "plant/PlantLists.h"
@@ -190,6 +191,16 @@ void TElMarker::Tic3b() {
 void TElMarker::PlaceMark(TEl* target) {
     TMarker* m = TMarker::Create(this, target);
     TVect c = GetCenter();
+    // Marks on a strand keep the set distance from the previous one of this element,
+    // whatever the strand's speed.
+    if (auto* k = dynamic_cast<TElKontDyn*>(target); k && FCorrDistance && IntfDistance) {
+        const TKontRichtung r = k->KontRichtung();
+        if (const TMarker* prev = korvex::KontRichtungOk(r) ? k->NearestMark(*this) : nullptr) {
+            const TKoord a = korvex::KontAxis(r);
+            const int32_t dist = IntfDistance->GetScaledValue_my();
+            c[a] = korvex::KontPlus(r) ? prev->GetCenter()[a] - dist : prev->GetCenter()[a] + dist;
+        }
+    }
     if (FMarkerShiftDir != msdNone && IntfShift) {
         const int32_t shift = IntfShift->GetScaledValue_my();
         (FMarkerShiftDir == msdX ? c.kx : FMarkerShiftDir == msdY ? c.ky : c.kz) += shift;

@@ -226,6 +226,7 @@ void TElUmlenk::Tic3() {
             DynIn = nullptr;
         }
     }
+    for (TElKontDyn* k : korvex::KontDyns()) korvex::CheckKontDynBild(k);
     MakeDynOut();
     OutWeg_my = InWeg_my;
     const TKoord b = KontAxis(OutRichtung);
@@ -243,6 +244,8 @@ void TElUmlenk::Tic3() {
             out->Quelle = nullptr;
             out->MacheModulUnTot();
         }
+    korvex::CheckKontDynBild(DynIn);
+    korvex::CheckKontDynBild(DynOut);
 }
 
 void TElUmlenk::Tic5b() {

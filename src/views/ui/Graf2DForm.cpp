@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStaticText>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -448,6 +449,30 @@ TElBild* TGraf2DForm::BildAt(QPoint p, TElImage** image) {
     ImageWindow.MausSchiebenAktiv = FPanAktiv;
     return ::TGraf2DForm::BildAt(p.x(), p.y(), image);
 }
+
+QString TGraf2DForm::HintAt(QPoint p) {
+    if (SimGlobals().Status() != Stop) return {};
+    TElBild* b = BildAt(p);
+    if (!b || !b->FMutterEl) return {};
+    QString hint = QString::fromStdString(b->FMutterEl->VisGetHint());
+    hint.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return hint;
+}
+
+bool TGraf2DForm::event(QEvent* e) {
+    if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+    auto* help = static_cast<QHelpEvent*>(e);
+    const QString hint = HintAt(help->pos());
+    if (hint.isEmpty()) {
+        QToolTip::hideText();
+        e->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), hint, this);
+    }
+    return true;
+}
+
+void TGraf2DForm::ShowHintDeaktivieren() { QToolTip::hideText(); }
 
 QRect TGraf2DForm::ImageRect(const TElBild& b) {
     if (!b.Image) return {};

@@ -66,6 +66,9 @@ public:
     // The topmost picture whose image takes the mouse at a client point (nullptr where the
     // mouse passes to the background), and the image.
     TElBild* BildAt(QPoint p, TElImage** image = nullptr);
+    // The hint of the picture under the point while the plant stands (empty elsewhere and
+    // while it runs: then the pictures show no hints).
+    QString HintAt(QPoint p);
     // The client point of a frame handle of a picture (its top-left corner).
     QPoint HandlePos(const TElBild& b, TDragZone zone) const;
     void LayoutBild(TElBild& b, bool force);
@@ -146,6 +149,8 @@ protected:
     void AddBildZuGraf2D(TElBildxD* bild) override;
     bool Closing() const override { return FClosing; }
 
+    bool event(QEvent* e) override;
+    void ShowHintDeaktivieren() override;
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "MaterialFixture.h"
+#include "core/MakroExceptionBase.h"
 #include "elements/material/ElKasten.h"
 #include "elements/material/ElKontDyn.h"
 #include "elements/material/ElKontGenerator.h"
@@ -191,6 +192,51 @@ TEST_F(KontTest, MarkInTheCutOffPieceGoesWithItAndTheOtherStays) {
     EXPECT_EQ(inPiece->FMarkedDyn, pieces[0]);
     EXPECT_EQ(onRest->FMarkedDyn, k);
     EXPECT_EQ(k->FMarkerList.Count(), 1);
+}
+
+// "Correct Distance": a new mark on a strand keeps the set distance (30 mm) behind the
+// nearest earlier mark of the same marking element, whatever the strand moved meanwhile;
+// without the option it sits at the marking element; marks of other elements do not count.
+TEST_F(KontTest, MarkerWithDistanceCorrectionPlacesEachMarkAtTheSetDistanceBehindTheLast) {
+    struct Case {
+        TKontRichtung dir;
+        bool correct;
+        int32_t expectedOffset;  // second mark's centre minus the first's, along x (0: where the
+                                 // strand carried the first while both sat at the marking element)
+    } cases[] = {{XPlus, true, -30000}, {XMinus, true, 30000}, {XPlus, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.dir) * 10 + c.correct);
+        TElKontGenerator* g = Generator(c.dir);
+        auto* marker = Make<TElMarker>("Marker", {60000, 10000, 10000}, {10000, 10000, 20000});
+        marker->FCorrDistance = c.correct;
+        korvex::test::Bind(marker->IntfAktiv, "A 2.0");
+        korvex::test::Bind(marker->IntfDistance, "AW 4");
+        korvex::test::SetImageWord(AAdr, 4, 30);
+        for (int32_t i = 0; i < 500 && !(g->KontDyn && g->KontDyn->Overlapp(*marker)); ++i) Scan();
+        ASSERT_NE(g->KontDyn, nullptr);
+        TElKontDyn* k = g->KontDyn;
+        std::vector<TMarker*> marks;
+        std::vector<int32_t> heads;
+        for (int32_t n = 0; n < 2; ++n) {
+            heads.push_back(k->Kopf());
+            // Right at the marking element, but not its own: the correction ignores it.
+            if (n == 1) MarkOn(k, marker->FAbsPos);
+            korvex::test::SetImageBit(AAdr, 2, 0, true);
+            Scan();
+            ASSERT_EQ(k->FMarkerList.Count(), 2 * n + 1);
+            marks.push_back(static_cast<TMarker*>(k->FMarkerList.GetMarker(k->FMarkerList.Count() - 1)));
+            korvex::test::SetImageBit(AAdr, 2, 0, false);
+            for (int32_t i = 0; i < 3; ++i) Scan();
+        }
+        const int32_t carried = heads[0] - heads[1];
+        ASSERT_NE(carried, 0) << "the strand moved between the marks";
+        EXPECT_EQ(marks[1]->GetCenter().kx - marks[0]->GetCenter().kx, c.correct ? c.expectedOffset : carried);
+        EXPECT_EQ(marks[1]->GetCenter().ky, marker->GetCenter().ky) << "only the strand's axis is corrected";
+        korvex::KontinuierlicheDynsLoeschen();
+        marker->MacheModulUnTot();
+        g->MacheModulUnTot();
+        Scan();
+    }
 }
 
 TEST_F(KontTest, AktivOffReleasesOneProductWithTheCutsAndDeletesTheMarks) {
@@ -422,6 +468,39 @@ TEST_F(KontTest, RollTurnsTheStrandUpAndCarriesAMarkAQuarterTurnAboutY) {
     ASSERT_EQ(m->FMarkedDyn, out);
     EXPECT_EQ(m->FAbsPos.kz, mid.kz + 3000);
     EXPECT_EQ(m->FSize, (TVect{1000, 2000, 6000}));
+}
+
+// A strand whose picture record names no picture type stops the roll's scan with a clear
+// error instead of reaching the views; a sound one passes. Its hint shows the atom ID.
+TEST_F(KontTest, RollStopsOnADamagedStrandPictureAndTheStrandsHintShowsItsId) {
+    TElKontGenerator* g = Generator();
+    auto* roll = Make<TElUmlenk>("Rolle", {300000, -10000, -20000}, {40000, 70000, 40000});
+    ScanCounting(g, 3);
+    TElKontDyn* k = g->KontDyn;
+    ASSERT_NE(k, nullptr);
+    const std::string hint = k->VisGetHint();
+    EXPECT_EQ(hint, k->GetElName() + "\nID: " + std::to_string(k->PrivId()));
+    struct Case {
+        uint8_t type;
+        bool stops;
+    } cases[] = {{itQuad, false}, {itPieSliceX, false}, {itPieSliceX + 1, true}, {255, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int{c.type});
+        k->FVisImageRec.IType = c.type;
+        if (!c.stops) {
+            EXPECT_NO_THROW(roll->Tic3());
+            continue;
+        }
+        try {
+            roll->Tic3();
+            ADD_FAILURE() << "no error";
+        } catch (const EMakroException& e) {
+            EXPECT_NE(std::string(e.what()).find(k->GetElName() + ": unbekannter Bildtyp " + std::to_string(c.type)),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    k->FVisImageRec.IType = itQuad;
 }
 
 // ---- stacker and melter ----------------------------------------------------------------------

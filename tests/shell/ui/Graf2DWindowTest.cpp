@@ -276,6 +276,21 @@ TEST_F(Graf2DWindow, ABeltIsRedWhileItsDriveTurns) {
     EXPECT_EQ(b->Image->PenColor, 255u);
 }
 
+// Hovering a picture while the plant stands shows its element's hint; beside it, and while
+// the plant runs, there is none.
+TEST_F(Graf2DWindow, APictureShowsItsElementsHintOnlyWhileThePlantStands) {
+    TEl* el = Place("Hinweis", {100000, 100000, 0}, {200000, 200000, 10000});
+    Redraw();
+    const TElBild* b = Form().BildMitMutterElSchonDa(el);
+    ASSERT_NE(b, nullptr);
+    const QPoint middle(b->Bounds().Left + 3, b->Bounds().Bottom - 3);  // on its outline
+    EXPECT_EQ(Form().HintAt(middle).toStdString(), el->VisGetHint());
+    EXPECT_EQ(Form().HintAt(middle), QStringLiteral("Hinweis"));
+    EXPECT_TRUE(Form().HintAt({b->Bounds().Right + 40, b->Bounds().Bottom + 40}).isEmpty());
+    SimGlobals().PutStatus(TSimulationStatus::Run);
+    EXPECT_TRUE(Form().HintAt(middle).isEmpty());
+}
+
 TEST_F(Graf2DWindow, ArrowKeysStepByTheRasterAndDoNothingWhileRunning) {
     TEl* el = Place("E", {100000, 100000, 0}, {10000, 10000, 10000});
     Edit->AddSelected(el);

@@ -3,6 +3,7 @@
 // stacker, the converter): per property whether it is changed and to which value, kept in
 // the element's own product data and its change flags.
 
+#include <initializer_list>
 #include <string>
 
 #include "controls/forms/FormControls.h"
@@ -66,6 +67,30 @@ inline void AddBehaviourChangeBoxes(TFormDecl& d, const std::string& page, const
     AddChangeBox(d, "GbGreifbarkeit", "Hooks", "Can't grab ", "Can grab", ChgUnGreifbar, &TDynBaseData::DynUnGreifbar);
     AddChangeBox(d, "GbInteractivity", "Contact to Other Dynamics", "Ignore Dynamics", "Behave as ususal",
                  ChgInaktivDyn, &TDynBaseData::DynInaktivDyn);
+}
+
+// The change boxes of turnable products (edge points, centre points, turning in the x-y
+// plane only), in the order the form lists them.
+inline void AddTurnableChangeBoxes(TFormDecl& d, std::initializer_list<TChgFlag> order) {
+    struct Box {
+        TChgFlag Flag;
+        const char* Name;
+        const char* Caption;
+        const char* On;
+        const char* Off;
+        bool TDynBaseData::*Field;
+    };
+    static const Box kBoxes[] = {
+        {ChgEdgePoints, "GbEdgePoints", "Turnable Dyns with Edge Points, defekt", "Use edge points",
+         "Don't use edge points", &TDynBaseData::DynEdgePoints},
+        {ChgCenterPoints, "GbCenterPoints", "Turnable Dyns , defekt", "Use center points", "Don't use center points",
+         &TDynBaseData::DynCenterPoints},
+        {ChgOnlyZ, "GbOnlyZ", "Turnable Dyns: turns in X-Y plane only", "X-Y plane", "All directions",
+         &TDynBaseData::DynOnlyZ},
+    };
+    for (TChgFlag f : order)
+        for (const Box& b : kBoxes)
+            if (b.Flag == f) AddChangeBox(d, b.Name, b.Caption, b.On, b.Off, b.Flag, b.Field);
 }
 
 }  // namespace korvex::forms

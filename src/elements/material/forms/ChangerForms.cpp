@@ -356,12 +356,7 @@ TFormDecl MakeDynConvert2Form() {
                  .EnabledIf({"RGRichtung"}, [turnable](const TFormState& f) { return !turnable(f); }));
     AddBehaviourChangeBoxes(d, "TbParameter", "Parameter");
     d.Page("TbParameter", "Parameter");
-    AddChangeBox(d, "GbEdgePoints", "Turnable Dyns with Edge Points, defekt", "Use edge points", "Don't use edge points",
-                 ChgEdgePoints, &TDynBaseData::DynEdgePoints);
-    AddChangeBox(d, "GbCenterPoints", "Turnable Dyns , defekt", "Use center points", "Don't use center points",
-                 ChgCenterPoints, &TDynBaseData::DynCenterPoints);
-    AddChangeBox(d, "GbOnlyZ", "Turnable Dyns: turns in X-Y plane only", "X-Y plane", "All directions", ChgOnlyZ,
-                 &TDynBaseData::DynOnlyZ);
+    AddTurnableChangeBoxes(d, {ChgEdgePoints, ChgCenterPoints, ChgOnlyZ});
     return d;
 }
 

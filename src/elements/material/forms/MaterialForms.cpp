@@ -989,6 +989,7 @@ TFormDecl MakeStackerForm() {
                                     }))
                  .Range(0.000001, 1));
     AddBehaviourChangeBoxes(d, "TbChangeProps", "Change Props");
+    AddTurnableChangeBoxes(d, {ChgOnlyZ, ChgEdgePoints, ChgCenterPoints});
     return d;
 }
 

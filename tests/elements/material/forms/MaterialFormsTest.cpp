@@ -27,6 +27,7 @@
 #include "elements/material/ElDynDreh.h"
 #include "elements/material/ElDynMover.h"
 #include "elements/material/ElEditHilfen.h"
+#include "elements/material/ElKontGenerator.h"
 #include "elements/material/ElKuehlStern.h"
 #include "elements/material/ElFBandDreh.h"
 #include "elements/material/ElFBogen.h"
@@ -43,6 +44,7 @@
 #include "elements/signal/SensorLists.h"
 #include "core/Location.h"
 #include "elements/material/ElSchieber.h"
+#include "elements/material/ElStacker.h"
 #include "elements/material/ElSticker.h"
 #include "elements/material/forms/MaterialForms.h"
 #include "elements/signal/forms/BitForm.h"
@@ -184,6 +186,25 @@ TEST_F(MaterialFormsTest, ADiagonalBeltSelectedWithAStraightOneDisablesTheDirect
     AnlageGlob().GroupDummy()->EdiModulCancel();
     AnlageGlob().ReleaseGroupDummy();
     EXPECT_FALSE(Enabled(Form(Open({straight, arc})), "EditRichtung"));
+}
+
+// Two generators edited at once: the edit reaches both, the direction that differs is left
+// as it is on each, and one undo takes it all back.
+TEST_F(MaterialFormsTest, TwoContinuousGeneratorsTakeACommonEditAndKeepTheirOwnDirections) {
+    auto* a = Place<TElKontGenerator>("GenA");
+    auto* b = Place<TElKontGenerator>("GenB");
+    a->KontRichtung = XPlus;
+    b->KontRichtung = YMinus;
+    UnDoList().Clear();
+    TModul& m = Open({a, b});
+    EXPECT_LT(Form(m).Control<ComRadioGroupModel>("RGRichtung").ItemIndex(), 0) << "differing: nothing checked";
+    Tick(Form(m), "CBFillAble", true);
+    m.EdiModulOk();
+    for (TElKontGenerator* g : {a, b}) EXPECT_TRUE(g->FKontGenBaseData.DynFillable) << g->GetElName();
+    EXPECT_EQ(a->KontRichtung, XPlus);
+    EXPECT_EQ(b->KontRichtung, YMinus);
+    UnDoList().UnDo();
+    for (TElKontGenerator* g : {a, b}) EXPECT_FALSE(g->FKontGenBaseData.DynFillable) << g->GetElName();
 }
 
 TEST_F(MaterialFormsTest, ThreeTerminatorsSwitchedToDestroyOnlyEachLeaveThePlatformList) {
@@ -812,6 +833,42 @@ TEST_F(MaterialFormsTest, ConverterFormKeepsTheAngleAtMost45DegreesAndTheChangeB
     UnDoList().UnDo();
     EXPECT_FALSE(c->FEigen.Chg->Get(ChgInVisible));
     EXPECT_FALSE(c->FEigen.Data.DynInVisible);
+}
+
+// The stacker's change boxes for turnable products: each sets its flag and value as one
+// step, and a reopened form shows what is stored (the centre points too).
+TEST_F(MaterialFormsTest, StackerTurnableChangeBoxesStoreFlagAndValueAndShowThemAgain) {
+    auto* st = Place<TElStacker>("Stapler");
+    struct Case {
+        const char* box;
+        TChgFlag flag;
+        bool TDynBaseData::*field;
+    } cases[] = {{"GbOnlyZ", ChgOnlyZ, &TDynBaseData::DynOnlyZ},
+                 {"GbEdgePoints", ChgEdgePoints, &TDynBaseData::DynEdgePoints},
+                 {"GbCenterPoints", ChgCenterPoints, &TDynBaseData::DynCenterPoints}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        UnDoList().Clear();
+        {
+            TFormModel& f = Form(Open({st}));
+            EXPECT_FALSE(Enabled(f, std::string(c.box) + "Wert")) << "the choices wait for the check box";
+            Tick(f, c.box, true);
+            f.Control<ComRadioGroupModel>(std::string(c.box) + "Wert").UserClick(0);  // the "on" choice
+            st->EdiModulOk();
+        }
+        TDynBaseData& b = *st->GetGenBaseData();
+        EXPECT_TRUE(b.PChgDat->Get(c.flag));
+        EXPECT_TRUE(b.*c.field);
+        {
+            TFormModel& f = Form(Open({st}));
+            EXPECT_EQ(f.Control<ChickBoxModel>(c.box).State(), TCheckState::Checked);
+            EXPECT_EQ(f.Control<ComRadioGroupModel>(std::string(c.box) + "Wert").ItemIndex(), 0);
+            st->EdiModulCancel();
+        }
+        UnDoList().UnDo();
+        EXPECT_FALSE(b.PChgDat->Get(c.flag));
+        EXPECT_FALSE(b.*c.field);
+    }
 }
 
 TEST_F(MaterialFormsTest, ChangerFormsTakeTheirSettings) {
