@@ -125,7 +125,9 @@ bool TPacketProcReceiver::MakeConnection() {
         p.SerialNumber = ++serial;
         p.TO_ConnectionId = 0x4B000000u | p.SerialNumber;
         if (Client.ForwardOpen(p, o.Backplane(), o.ConnectWaitMs, why)) {
-            o.FLinkLostTold = false;
+            // The outage is over when both connections stand again: one that reconnects before
+            // the other has reported the lost link does not make the outage be told twice.
+            if (o.ReadReceiver().Connected() && o.WriteReceiver().Connected()) o.FLinkLostTold = false;
             o.ConnectionGeradeErstellt(*this);
             return true;
         }
