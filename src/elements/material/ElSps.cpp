@@ -332,16 +332,31 @@ TLocalDb* TElSps::LocalDbByExtern(int32_t externDbNr) {
     return nullptr;
 }
 
-void TElSps::Send(int32_t faceNr) {
-    if (faceNr < 0 || static_cast<size_t>(faceNr) >= FInFaceList.size()) return;
-    const TMpiFace& face = FInFaceList[static_cast<size_t>(faceNr)];
-    if (!face.FUseFace || !IsConnected()) return;
-    int32_t len = 0;
-    uint8_t* top = OwnDb(face.FZqDbNr, len);
+namespace {
+
+// The used face of that number and its own data block (top and length); nullptr when the face
+// is out of range or unused, and when its block is missing (told).
+const TMpiFace* TransferFace(const std::vector<TMpiFace>& faces, int32_t faceNr, uint8_t*& top, int32_t& len) {
+    if (faceNr < 0 || static_cast<size_t>(faceNr) >= faces.size()) return nullptr;
+    const TMpiFace& face = faces[static_cast<size_t>(faceNr)];
+    if (!face.FUseFace) return nullptr;
+    top = OwnDb(face.FZqDbNr, len);
     if (top == nullptr) {
         ReportMissingOwnDb(face.FZqDbNr);
-        return;
+        return nullptr;
     }
+    return &face;
+}
+
+}  // namespace
+
+void TElSps::Send(int32_t faceNr) {
+    if (!IsConnected()) return;
+    int32_t len = 0;
+    uint8_t* top = nullptr;
+    const TMpiFace* found = TransferFace(FInFaceList, faceNr, top, len);
+    if (!found) return;
+    const TMpiFace& face = *found;
     std::vector<int32_t> data(static_cast<size_t>(len));
     for (int32_t i = 0; i < len; ++i) data[static_cast<size_t>(i)] = *(top - i);
     int32_t value = 0;
@@ -352,15 +367,12 @@ void TElSps::Send(int32_t faceNr) {
 }
 
 void TElSps::Receive(int32_t faceNr) {
-    if (faceNr < 0 || static_cast<size_t>(faceNr) >= FOutFaceList.size()) return;
-    const TMpiFace& face = FOutFaceList[static_cast<size_t>(faceNr)];
-    if (!face.FUseFace || !IsConnected()) return;
+    if (!IsConnected()) return;
     int32_t len = 0;
-    uint8_t* top = OwnDb(face.FZqDbNr, len);
-    if (top == nullptr) {
-        ReportMissingOwnDb(face.FZqDbNr);
-        return;
-    }
+    uint8_t* top = nullptr;
+    const TMpiFace* found = TransferFace(FOutFaceList, faceNr, top, len);
+    if (!found) return;
+    const TMpiFace& face = *found;
     std::vector<uint8_t> data;
     int32_t value = 0;
     const std::chrono::milliseconds bound = TransferBound();
