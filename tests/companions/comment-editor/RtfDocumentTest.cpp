@@ -10,6 +10,7 @@
 #include <string>
 
 #include "companions/comment-editor/RtfDocument.h"
+#include "companions/comment-editor/RtfTestSupport.h"
 #include "core/platform/PlatformError.h"
 #include "core/platform/Process.h"
 #include "support/TempFolder.h"
@@ -19,16 +20,7 @@ using namespace korvex::mirtane;
 
 namespace {
 
-// A run's format: bold, italic, underline, font, size in half points.
-TRtfFormat Fmt(bool bold, bool italic = false, bool underline = false, std::string font = {}, int32_t halfPoints = 0) {
-    TRtfFormat f;
-    f.Bold = bold;
-    f.Italic = italic;
-    f.Underline = underline;
-    f.Font = std::move(font);
-    f.HalfPoints = halfPoints;
-    return f;
-}
+using rtf_test::Fmt;
 
 TRtfParagraph Para(std::vector<TRtfRun> runs, TRtfAlign align = TRtfAlign::Left) {
     TRtfParagraph p;

@@ -17,6 +17,7 @@
 
 #include "SessionBus.h"
 #include "companions/comment-editor/RtfDocument.h"
+#include "companions/comment-editor/RtfTestSupport.h"
 #include "companions/comment-editor/ui/MirtaneBus.h"
 #include "companions/comment-editor/ui/MirtaneForm.h"
 #include "core/platform/Process.h"
@@ -32,16 +33,7 @@ using korvex::mirtane::ui::TPrjKomEditForm;
 using korvex::shell::ui::CloseCommentEditor;
 using korvex::shell::ui::TCommentCloseResult;
 
-// A run's format: bold, italic, underline, font, size in half points.
-TRtfFormat Fmt(bool bold, bool italic = false, bool underline = false, std::string font = {}, int32_t halfPoints = 0) {
-    TRtfFormat f;
-    f.Bold = bold;
-    f.Italic = italic;
-    f.Underline = underline;
-    f.Font = std::move(font);
-    f.HalfPoints = halfPoints;
-    return f;
-}
+using rtf_test::Fmt;
 
 class MirtaneForm : public ::testing::Test {
 protected:
