@@ -58,6 +58,8 @@ protected:
     void SetUp() override {
         korvex::test::ResetCoreState();
         korvex::test::ResetPlantState();
+        // A sample project an earlier test loaded leaves its symbols ("Band" would name an operand).
+        GlobalSymList().ClearUpSymlist();
         korvex::shell::StartUpModel();
         InFolder.emplace(Folder.Path());
         Messages = std::make_unique<korvex::test::RecordingMessages>();

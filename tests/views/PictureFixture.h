@@ -33,14 +33,12 @@ class PictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
         korvex::test::SensorReset::Reset();
-        static const bool registered = [] {
-            korvex::RegisterSignalElements();
-            korvex::RegisterMaterialClasses();
-            korvex::RegisterProcessElements();
-            korvex::views::RegisterViews();
-            return true;
-        }();
-        (void)registered;
+        // Every time: a plant test before may have reset what the registrations install (each
+        // registers its classes once and renews its hooks).
+        korvex::RegisterSignalElements();
+        korvex::RegisterMaterialClasses();
+        korvex::RegisterProcessElements();
+        korvex::views::RegisterViews();
         CreateVisuGlobals();
         ResetVisuGlobals();
         VisuGlobals().SpielRaum = {400000, 400000, 400000};

@@ -39,7 +39,7 @@ TBackGroundFormModel::TBackGroundFormModel(TElBackGround& el) : FEl(el) {
 }
 
 TBackGroundFormModel::~TBackGroundFormModel() {
-    if (FEl.FormData == this) FEl.FormData = nullptr;
+    if (!FElGone && FEl.FormData == this) FEl.FormData = nullptr;
 }
 
 void TBackGroundFormModel::ShowPxlSize() {

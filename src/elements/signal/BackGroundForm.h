@@ -20,6 +20,8 @@ class TBackGroundFormModel {
 public:
     explicit TBackGroundFormModel(TElBackGround& el);
     ~TBackGroundFormModel();
+    // The element is going (a window may be destroyed after the plant that held it).
+    void ElementGone() noexcept { FElGone = true; }
     TBackGroundFormModel(const TBackGroundFormModel&) = delete;
     TBackGroundFormModel& operator=(const TBackGroundFormModel&) = delete;
 
@@ -72,4 +74,5 @@ public:
 private:
     void ShowPxlSize();
     TElBackGround& FEl;
+    bool FElGone = false;
 };

@@ -36,7 +36,11 @@ std::vector<TElBackGround*>& BackgroundList() {
 
 TElBackGround::TElBackGround() = default;
 
-TElBackGround::~TElBackGround() { std::erase(BackgroundList(), this); }
+TElBackGround::~TElBackGround() {
+    std::erase(BackgroundList(), this);
+    // An open form's window may be destroyed after the element.
+    if (FormData) FormData->ElementGone();
+}
 
 void TElBackGround::InitDefaults() {
     TElStatik::InitDefaults();
