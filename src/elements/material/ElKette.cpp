@@ -391,6 +391,11 @@ void TElKette::EdiGetData() {
         FNullKnoten->FVisFilter = FVisFilter;
     }
     VisOrderReRegister();
+}
+
+void TElKette::VisOrderReRegister() {
+    TElGetrieben::VisOrderReRegister();
+    if (GroupDummy) return;
     for (TEl* m : VisMitglieder()) m->VisOrderReRegister();
 }
 

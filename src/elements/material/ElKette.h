@@ -228,6 +228,7 @@ public:
     // The elements that are selected, hidden and shown with the chain: its segments and
     // its zero node.
     std::vector<TEl*> VisMitglieder() const;
+    void VisOrderReRegister() override;
 
     // ---- script values ----
     std::unique_ptr<TPokeList> PokeProcList() override;
