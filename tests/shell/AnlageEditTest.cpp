@@ -640,6 +640,50 @@ TEST_F(AnlageEditTest, AHangerDropsOnlyOnAMonorailTrack) {
     }
 }
 
+TEST_F(AnlageEditTest, AHangerPastesOnlyOntoAMonorailTrack) {
+    auto* track = korvex::CreateElement<TElElektroHaengeBahn>();
+    track->ResizeLin({0, 0, 0}, {2000000, 0, 0});
+    TElStatik* box = Make("Kiste", {0, 500000, 0}, {100000, 100000, 100000});
+    TEl* hanger = Edit->NewElemClass({100000, 0, 0}, 0, track, "TElGehaenge", nullptr, 0, 0);
+    Select({hanger});
+    ASSERT_TRUE(Edit->CopySelected(Edit->ClipboardFile()));
+    UnDoList().Clear();
+    struct Case {
+        const char* name;
+        TEl* selected;
+        TElStatik* vater;
+    } cases[] = {{"a box selected", box, nullptr}, {"nothing selected", nullptr, nullptr}, {"the track selected", track, track}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t owned = korvex::OwnedElementCount();
+        const std::size_t steps = UnDoList().Count();
+        if (c.selected)
+            Select({c.selected});
+        else
+            Select({});
+        if (c.vater) {
+            Edit->Paste(Edit->ClipboardFile(), false);
+            ASSERT_EQ(AnlageGlob().Selected.Count(), 1);
+            auto* pasted = dynamic_cast<TElGehaenge*>(AnlageGlob().Selected.GetElement(0));
+            ASSERT_NE(pasted, nullptr);
+            EXPECT_NE(pasted, hanger);
+            EXPECT_EQ(pasted->FVater, track);
+            EXPECT_EQ(pasted->AktEHB, track);
+            continue;
+        }
+        try {
+            Edit->Paste(Edit->ClipboardFile(), false);
+            ADD_FAILURE() << "a hanger was pasted";
+        } catch (const EMakroException& e) {
+            EXPECT_NE(std::string(e.what()).find("\" muß eine ElektroHängeBahn als Vater gewählt werden"), std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(korvex::OwnedElementCount() - owned, 0) << "nothing of the paste stays";
+        EXPECT_EQ(box->FSohn, nullptr);
+        EXPECT_EQ(UnDoList().Count(), steps) << "a refused paste leaves no undo step";
+    }
+}
+
 TEST_F(AnlageEditTest, TheSelectionCentreIsTheMiddleOfAllBoxesTruncatedTowardZero) {
     Select({Make("A", {-5, 0, 10}, {2, 2, 2}), Make("B", {-1, 4, 10}, {1, 1, 3})});
     EXPECT_EQ(Edit->SelectionCentre(), (TVect{-2, 2, 11}));

@@ -184,7 +184,7 @@ void TElSegment::KlammerMovesHotSpot(TEl* klammer, int32_t scalarShift_my, int32
     if (FKette) FKette->KlammerMovesHotSpotFromSeg(klammer, scalarShift_my, prio);
 }
 
-std::string TElSegment::VisGetHint() const { return FKette ? GetElName() + " von " + FKette->GetElName() : ""; }
+std::string TElSegment::VisGetHint() const { return FKette ? TElStatik::VisGetHint() + " von " + FKette->VisGetHint() : ""; }
 
 // ---- node ----------------------------------------------------------------------------------
 

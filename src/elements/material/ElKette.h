@@ -70,7 +70,7 @@ public:
     void EdiModulStart(const TLocation* loc) override;
     void EditSelf() { TElStatik::EdiModulStart(nullptr); }
     void KlammerMovesHotSpot(TEl* klammer, int32_t scalarShift_my, int32_t prio);
-    std::string VisGetHint() const;
+    std::string VisGetHint() const override;
 };
 
 // A node: carries its sons at a fixed offset from the chain's hot spot.
