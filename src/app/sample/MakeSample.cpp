@@ -22,10 +22,13 @@ namespace fs = std::filesystem;
 int main(int argc, char** argv) {
     const bool sorting = argc == 3 && std::string(argv[1]) == "--sorting";
     const bool changers = argc == 3 && std::string(argv[1]) == "--changers";
-    if (argc != 2 && !sorting && !changers) {
-        std::fprintf(stderr, "usage: %s [--sorting | --changers] <project folder>\n",
+    // An unknown option (also "--help") is never taken for the folder to write into.
+    const bool optionAsFolder = argc == 2 && argv[1][0] == '-';
+    if ((argc != 2 && !sorting && !changers) || optionAsFolder) {
+        const bool help = optionAsFolder && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
+        std::fprintf(help ? stdout : stderr, "usage: %s [--sorting | --changers] <project folder>\n",
                      argc > 0 ? argv[0] : "korvex_make_sample");
-        return 2;
+        return help ? 0 : 2;
     }
     const char* folder = argv[argc - 1];
     char tmpl[] = "/tmp/korvex-make-sample-XXXXXX";
