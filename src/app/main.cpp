@@ -74,10 +74,25 @@ int InstallDesktop() {
     }
 }
 
+// "korvex --help": what the command line takes (never read as a project folder).
+int PrintUsage() {
+    std::printf(
+        "usage: korvex [-i] [-n] [project folder or a file in it]\n"
+        "         -i  start with a new project, not the last one\n"
+        "         -n  do not start the plant by itself\n"
+        "       korvex --macro <macro file> <project folder>\n"
+        "       korvex --test-series <root> [--macro <file>] [--report <base>]\n"
+        "       korvex --install-desktop\n"
+        "Without a display the program runs headless (KORVEX_HEADLESS_SECONDS=N bounds the run in\n"
+        "virtual seconds, KORVEX_MACRO_SECONDS=N a macro run in real seconds).\n");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return PrintUsage();
     if (args.size() == 1 && args[0] == "--install-desktop") return InstallDesktop();
     const bool macroRun = korvex::app::IsMacroCommandLine(args);
 #ifdef KORVEX_WITH_GUI

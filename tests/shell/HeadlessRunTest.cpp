@@ -316,6 +316,7 @@ TEST_F(HeadlessRun, ACommandLineWithoutAProjectToRunIsRefused) {
         {{(Folder / "empty").string()}, {}, 2, "is empty"},
         {{"-i"}, blocks, 2, "-i starts a new, empty project"},
         {{(Folder / "missing").string()}, {}, 1, "existiert nicht"},
+        {{"--help"}, Folder / "empty", 0, "usage: korvex [-i] [-n]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
