@@ -115,6 +115,11 @@ public:
         return nullptr;
     }
     void SetLineSignalsGone(std::function<void()> gone) override { FGone = std::move(gone); }
+    const TS7Line* CompiledLine(int32_t line) const {
+        for (const auto& [nr, s7] : FLines)
+            if (nr == line) return s7;
+        return nullptr;
+    }
     void PrintSymbols(IPlainPrinter& printer) const override { korvex::editors::PrintNetzSymbols(printer, *FNetz); }
 
 private:
@@ -178,6 +183,15 @@ void RegisterElemScripts() {
         auto* el = dynamic_cast<TElStatik*>(&owner);
         return el ? dynamic_cast<TScriptDeklaB*>(el->GetSimDekla()) : nullptr;
     });
+}
+
+std::string CompiledLineOperand(const TElemScriptState& state, int32_t line, bool symbolic) {
+    const auto* script = dynamic_cast<const TElemScript*>(&state);
+    const TS7Line* l = script ? script->CompiledLine(line) : nullptr;
+    if (!l) return {};
+    // A constant or a jump target has no address: it stands as it is in both forms.
+    if (symbolic || TrimBlanks(l->Arga.FAbs).empty()) return l->Arga.FSym;
+    return l->Arga.FAbs;
 }
 
 bool CompileElemScripts(const TElemList& statiks) {

@@ -8,6 +8,7 @@
 
 struct TS7Line;
 class TElemList;
+class TElemScriptState;
 
 namespace korvex::shell {
 
@@ -22,5 +23,10 @@ bool CompileElemScripts(const TElemList& statiks);
 // One script line ("M001: U #Start // comment") as an STL line: label, statement, operand
 // text; nil for a line with no statement (empty or only a comment).
 std::unique_ptr<TS7Line> ScriptLineToS7Line(const std::string& text);
+
+// The operand of a script line (counted from 0 among the element's lines) as the last compile
+// of the state read it: its symbolic or its absolute text; empty when the line has no operand
+// or the compile did not reach it.
+std::string CompiledLineOperand(const TElemScriptState& state, int32_t line, bool symbolic);
 
 }  // namespace korvex::shell

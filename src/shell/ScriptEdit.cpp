@@ -10,6 +10,8 @@
 #include "plant/ElStatik.h"
 #include "plant/ElemScripts.h"
 #include "plant/SimulationU.h"
+#include "plc/types/S7Line.h"
+#include "shell/ElemScriptService.h"
 #include "shell/SimulationPart.h"
 
 namespace korvex::shell {
@@ -68,6 +70,26 @@ bool TScriptEdit::Compile(const std::string& text) {
         compiled = FEl.EdiCompileElemNetz(false);
     });
     return ran && compiled;
+}
+
+std::string TScriptEdit::Render(const std::string& text, bool symbolic) {
+    std::vector<std::string> lines = ScriptLinesOfText(text);
+    Compile(text);
+    const TElemScriptState* state = FEl.ScriptState();
+    if (!state) return TextOfScriptLines(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string& line = lines[i];
+        const std::string operand = CompiledLineOperand(*state, static_cast<int32_t>(i), symbolic);
+        const std::unique_ptr<TS7Line> typed = ScriptLineToS7Line(line);
+        if (operand.empty() || !typed || typed->Arga.FSym.empty()) continue;
+        // The operand is the statement's tail, before a closing ';' and the comment.
+        const std::string& was = typed->Arga.FSym;
+        const std::size_t code = std::min(line.find("//"), line.size());
+        const std::size_t at = code < was.size() ? std::string::npos : line.rfind(was, code - was.size());
+        if (at == std::string::npos) continue;
+        line.replace(at, was.size(), operand);
+    }
+    return TextOfScriptLines(lines);
 }
 
 bool TScriptEdit::OneScan(const std::string& text) {

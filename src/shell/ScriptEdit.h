@@ -33,6 +33,10 @@ public:
     // as they were; the compiled block is the text's). Between two scans while the plant
     // runs. False when the text has errors or the scan did not pause in time.
     bool Compile(const std::string& text);
+    // The text with each operand the compile read in its symbolic form (the symbol, where the
+    // operand has one) or its absolute form (the address); labels, commands, comments and the
+    // lines the compile did not reach stay as they are. Compiles as Compile does.
+    std::string Render(const std::string& text, bool symbolic);
     // Compiles the text and runs the script once; false when it could not be compiled.
     bool OneScan(const std::string& text);
     // The text becomes the element's script (the plant is marked changed) and is compiled;

@@ -10,7 +10,9 @@
 #include "plant/ElStatik.h"
 #include "plant/ModulFactory.h"
 #include "plant/ElemScripts.h"
+#include "shell/ElemScriptService.h"
 #include "shell/ScriptEdit.h"
+#include "symbols/SymList.h"
 #include "support/RecordingPrinter.h"
 #include "support/Signals.h"
 
@@ -139,4 +141,27 @@ TEST_F(ScriptEdit, ThePrintoutHasTheAncestryTheTextAndTheSymbols) {
     EXPECT_TRUE(printer.Find("Symbole:", after) > 0 || printer.Find("keine", after) > 0) << "the symbols follow the text";
 }
 
+// "symbolisch" in the script window: each operand the compile read is shown by its symbol or
+// by its address; labels, commands, constants, comments and the lines after an error stay.
+TEST_F(ScriptEdit, OperandsAreShownBySymbolOrByAddress) {
+    GlobalSymList().AddSymbol("Taster", "E 0.0", "", false);
+    const std::string colour = ColourLine(rwW);
+    std::string colourAbs = colour;  // "      T   #Element.COLOR   // [RGB, DWORD]"
+    const std::size_t name = colourAbs.find("#Element.COLOR");
+    ASSERT_NE(name, std::string::npos) << colour;
+    colourAbs.replace(name, std::string("#Element.COLOR").size(), "ELD 7");
+    TScriptEdit edit(*El);
+    const std::string typed = "U Taster // start\nM001: U E 0.0;\n\n= A 2.0\nL 5\n" + colour;
+    const std::string absolute = edit.Render(typed, false);
+    EXPECT_EQ(ScriptLinesOfText(absolute),
+              (std::vector<std::string>{"U E   0.0 // start", "M001: U E   0.0;", "", "= A   2.0", "L 5", colourAbs}));
+    EXPECT_TRUE(El->FScriptLines.empty()) << "showing takes nothing";
+    const std::vector<std::string> symbolic = ScriptLinesOfText(edit.Render(absolute, true));
+    EXPECT_EQ(symbolic[0], "U \"Taster\" // start");
+    EXPECT_EQ(symbolic[1], "M001: U \"Taster\";");
+    EXPECT_EQ(symbolic[4], "L 5");
+    // After a faulty line the operands stay as typed.
+    EXPECT_EQ(ScriptLinesOfText(edit.Render("U Taster\nXYZ 4\nU Taster", false)),
+              (std::vector<std::string>{"U E   0.0", "XYZ 4", "U Taster"}));
+}
 }  // namespace

@@ -1,5 +1,6 @@
 #include "shell/ui/ScriptForm.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -198,6 +199,17 @@ TScriptForm::TScriptForm(TElStatik& el, QWidget* parent)
         } catch (const std::exception& e) {
             ErrorBox(e.what());
         }
+    });
+    // "symbolisch": the operands by their symbols or by their addresses (the variables are
+    // taken first, as the compile reads them).
+    auto* symbolic = new QCheckBox(QStringLiteral("symbolisch"), this);
+    symbolic->setObjectName(QStringLiteral("CbSymbolisch"));
+    symbolic->setChecked(true);
+    side->addWidget(symbolic);
+    connect(symbolic, &QCheckBox::toggled, this, [this](bool on) {
+        if (!StoreVars()) return;
+        FMemo->setPlainText(Q(FEdit.Render(FMemo->toPlainText().toStdString(), on)));
+        FReConnect = 4;
     });
     auto* startStop = button("SBStartStop", QStringLiteral("Start/Stop"), [this] {
         if (!Running()) {

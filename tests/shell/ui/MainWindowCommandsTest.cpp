@@ -56,6 +56,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QTextBlock>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QtTest/QTest>
 #include "shell/ui/StopUhrForm.h"
@@ -684,6 +685,16 @@ TEST_F(MainWindow, TheScriptLocationOpensTheScriptWindowAndOkTakesTheText) {
     TLocationScript(0, 0, a).ShowLocation();
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return OpenScriptForms().size() == 1; }));
     f = OpenScriptForms().back();
+    f->AwlMemo()->setPlainText(QStringLiteral("L 2\nT #int0\n\n"));
+    // "symbolisch" shows the operands by their addresses and back by their names.
+    auto* symbolic = f->findChild<QCheckBox*>(QStringLiteral("CbSymbolisch"));
+    ASSERT_NE(symbolic, nullptr);
+    EXPECT_TRUE(symbolic->isChecked());
+    f->AwlMemo()->setPlainText(QStringLiteral("U E 0.0\n= A 2.0"));
+    symbolic->click();
+    EXPECT_EQ(f->AwlMemo()->toPlainText(), QStringLiteral("U E   0.0\n= A   2.0"));
+    symbolic->click();
+    EXPECT_EQ(f->AwlMemo()->toPlainText(), QStringLiteral("U E   0.0\n= A   2.0")) << "no symbol: the address stays";
     f->AwlMemo()->setPlainText(QStringLiteral("L 2\nT #int0\n\n"));
     QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("BOk")), Qt::LeftButton);
     EXPECT_EQ(a->FScriptLines, (std::vector<std::string>{"L 2", "T #int0"}));
