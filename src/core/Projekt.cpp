@@ -9,6 +9,7 @@
 #include "core/platform/AtomicFile.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
+#include "core/platform/WindowHooks.h"
 #include "core/MakroExceptionBase.h"
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
@@ -464,6 +465,8 @@ void TProjekt::KonsistenzClick() {
 
 void TProjekt::CloseAllWindows() {
     for (auto& part : FParts) part->CloseAll();
+    // The project's tool windows outside the parts (the quick comment and script window).
+    korvex::platform::RunWindowHook("ProjectToolWindowsClose", korvex::platform::MainFormMessage{});
 }
 
 void TProjekt::CloseAll() {
@@ -474,6 +477,7 @@ void TProjekt::CloseAll() {
 void TProjekt::PositionAllToNull() {
     int32_t offset = 0;
     for (auto& part : FParts) part->PositionToNull(offset);
+    korvex::platform::RunWindowHook("ProjectToolWindowsToNull", korvex::platform::MainFormMessage{});
 }
 
 bool TProjekt::Modified() const {

@@ -1,10 +1,13 @@
 #include "shell/QuickKomScript.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/AsciiText.h"
+#include "core/PlainPrint.h"
 #include "core/platform/AtomicFile.h"
 #include "plant/ElStatik.h"
+#include "plant/ElemScripts.h"
 
 namespace korvex::shell {
 
@@ -16,6 +19,10 @@ TElStatik* Statik(TEl* el) {
 }
 
 std::string KindAndName(const TElStatik& e) { return e.EdiElemName() + " : " + e.GetElName(); }
+
+// What closes each element in the job: four empty lines, a rule of 70 "=", two empty lines.
+const TQuickPrintLine ClosingLines[] = {{}, {}, {}, {}, {false, std::string(70, '=')}, {}, {}};
+constexpr std::size_t ClosingLineCount = std::size(ClosingLines);
 
 }  // namespace
 
@@ -75,11 +82,21 @@ std::vector<TQuickPrintLine> TQuickKomScript::PrintLines() const {
     for (auto it = line.rbegin(); it != line.rend(); ++it) out.push_back({*it == FAktiv, KindAndName(**it)});
     out.push_back({false, {}});
     for (const std::string& l : MemoLines()) out.push_back({false, l});
-    for (int i = 0; i < 4; ++i) out.push_back({false, {}});
-    out.push_back({false, std::string(70, '=')});
-    out.push_back({false, {}});
-    out.push_back({false, {}});
+    out.insert(out.end(), ClosingLines, ClosingLines + ClosingLineCount);
     return out;
+}
+
+void TQuickKomScript::Print(IPlainPrinter& printer) const {
+    const std::vector<TQuickPrintLine> lines = PrintLines();
+    const std::size_t body = lines.size() >= ClosingLineCount ? lines.size() - ClosingLineCount : 0;
+    const auto print = [&printer](const TQuickPrintLine& l) { l.Bold ? printer.DruckZeileFett(l.Text) : printer.DruckZeile(l.Text); };
+    for (std::size_t i = 0; i < body; ++i) print(lines[i]);
+    if (FAktiv && Auswahl != qaKommentar)
+        if (const TElemScriptState* s = FAktiv->ScriptState(); s && s->Compiled()) {
+            printer.DruckZeile("");
+            s->PrintSymbols(printer);
+        }
+    for (std::size_t i = body; i < lines.size(); ++i) print(lines[i]);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class IPlainPrinter;
 class TEl;
 class TElStatik;
 
@@ -37,6 +38,9 @@ public:
     // What "Start Print" adds for the shown element: its ancestry (root first, the element
     // bold), an empty line, the view's lines, then the closing lines of the element.
     std::vector<TQuickPrintLine> PrintLines() const;
+    // Prints the PrintLines into an open job; for the script views, the symbols of the
+    // element's compiled script follow its lines (after an empty line) before the closing lines.
+    void Print(IPlainPrinter& printer) const;
 
 private:
     TElStatik* FAktiv = nullptr;

@@ -16,9 +16,11 @@
 #include "shell/AnlageEdit.h"
 #include "shell/QuickKomScript.h"
 #include "shell/StartUp.h"
+#include "symbols/SymList.h"
 #include "support/CoreState.h"
 #include "support/Messages.h"
 #include "support/PlantState.h"
+#include "support/RecordingPrinter.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -124,6 +126,48 @@ TEST_F(QuickKomScriptTest, ViewsAndPrintedLines) {
     EXPECT_EQ(lines[3].Text, "");
     EXPECT_EQ(lines[4].Text, "U E 1.0");
     EXPECT_EQ(lines[lines.size() - 3].Text, std::string(70, '='));
+}
+
+// A printed script is followed by the symbols its compiled network uses, before the closing
+// rule; the comment view prints none.
+TEST_F(QuickKomScriptTest, APrintedScriptIsFollowedByItsSymbolsBeforeTheRule) {
+    // The symbol table is the process's: the test leaves it empty as it found it.
+    GlobalSymList().ClearUpSymlist();
+    struct Empty {
+        ~Empty() { GlobalSymList().ClearUpSymlist(); }
+    } empty;
+    GlobalSymList().AddSymbol("Start", "E 1.0", "Taster", false);
+    TElStatik* el = Make("Band");
+    el->FScriptLines = {"U E 1.0", "= A 1.0"};
+    ASSERT_NE(el->ScriptState(), nullptr);
+    ASSERT_TRUE(el->EdiCompileElemNetz(true));
+    TQuickKomScript q;
+    q.SetAktivesElement(el);
+    struct Case {
+        korvex::shell::TQuickAuswahl Auswahl;
+        bool symbols;
+    } cases[] = {{korvex::shell::qaScript, true}, {korvex::shell::qaBeide, true}, {korvex::shell::qaKommentar, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Auswahl);
+        q.Auswahl = c.Auswahl;
+        korvex::test::RecordingPrinter printer;
+        q.Print(printer);
+        const int32_t heading = printer.Find("Symbole:");
+        const int32_t rule = printer.Find(std::string(70, '='));
+        ASSERT_GT(rule, 0);
+        EXPECT_EQ(printer.Lines.size(), static_cast<std::size_t>(rule) + 3) << "two empty lines after the rule";
+        if (!c.symbols) {
+            EXPECT_EQ(heading, -1);
+            continue;
+        }
+        const int32_t last = printer.Find("= A 1.0");
+        ASSERT_GT(last, 0);
+        EXPECT_EQ(heading, last + 2) << "an empty line between the script and its symbols";
+        ASSERT_LT(heading + 1, rule);
+        EXPECT_EQ(printer.Lines[static_cast<std::size_t>(heading) + 1].Text.rfind("\"Start\"", 0), 0u)
+            << printer.Lines[static_cast<std::size_t>(heading) + 1].Text;
+        EXPECT_EQ(printer.Lines[static_cast<std::size_t>(rule) - 1].Text, "") << "the closing lines stay whole";
+    }
 }
 
 TEST_F(QuickKomScriptTest, TheTreeFileSortsSonsByTheirFirstCharacterOnly) {

@@ -144,6 +144,11 @@ TEST_F(ScriptEdit, ThePrintoutHasTheAncestryTheTextAndTheSymbols) {
 // "symbolisch" in the script window: each operand the compile read is shown by its symbol or
 // by its address; labels, commands, constants, comments and the lines after an error stay.
 TEST_F(ScriptEdit, OperandsAreShownBySymbolOrByAddress) {
+    // The symbol table is the process's: the test leaves it empty as it found it.
+    GlobalSymList().ClearUpSymlist();
+    struct Empty {
+        ~Empty() { GlobalSymList().ClearUpSymlist(); }
+    } empty;
     GlobalSymList().AddSymbol("Taster", "E 0.0", "", false);
     const std::string colour = ColourLine(rwW);
     std::string colourAbs = colour;  // "      T   #Element.COLOR   // [RGB, DWORD]"

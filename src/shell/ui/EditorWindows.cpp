@@ -224,6 +224,15 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
         f.raise();
         return 0;
     });
+    // The project's "close all windows" and "all windows to the top left" reach this window too.
+    platform::InstallWindowHook("ProjectToolWindowsClose", [](const MainFormMessage&) -> int64_t {
+        CloseQuickKomScriptForm();
+        return 0;
+    });
+    platform::InstallWindowHook("ProjectToolWindowsToNull", [](const MainFormMessage&) -> int64_t {
+        ResetQuickKomScriptFormPos();
+        return 0;
+    });
     platform::InstallWindowHook("Bibliothek", [saveAs, load](const MainFormMessage& m) -> int64_t {
         const auto* item = static_cast<const std::string*>(m.Payload.get());
         RunGuarded(item && *item == "MIBibLaden" ? std::function<void()>(load) : std::function<void()>(saveAs));
@@ -239,7 +248,7 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
 
 void UninstallEditorWindows() {
     for (const char* hook : {"ElementBaum", "Suchen", "Friends", "Gruppen", "QuickSelected", "QuickSelectedOpen", "QuickAnker",
-                             "Bibliothek", "QuickKomScript", "ScriptEditor"})
+                             "Bibliothek", "QuickKomScript", "ScriptEditor", "ProjectToolWindowsClose", "ProjectToolWindowsToNull"})
         platform::InstallWindowHook(hook, {});
     for (TScriptForm* f : OpenScriptForms()) delete f;
     SetSelectionListener({});

@@ -25,6 +25,7 @@
 #include "core/platform/Process.h"
 #include "core/Help.h"
 #include "shell/ui/HauptBaseForm.h"
+#include "shell/ui/ElementBaumForm.h"
 #include "shell/ui/QtPlainPrinter.h"
 
 namespace korvex::shell::ui {
@@ -156,7 +157,9 @@ void TQuickKomScriptForm::StartPrint() {
         FPlain->SetPageHeader(FolderPageHeader(ProjectFolder()));
         FPlain->DruckBeginn();
     }
-    for (const TQuickPrintLine& l : FModel.PrintLines()) l.Bold ? FPlain->DruckZeileFett(l.Text) : FPlain->DruckZeile(l.Text);
+    FModel.Print(*FPlain);
+    // The element tree window, from which the user may pick the next element, comes back.
+    if (TElementBaumForm* tree = TElementBaumForm::Instance()) tree->ShowWindow();
 }
 
 void TQuickKomScriptForm::NewPage() {
@@ -180,6 +183,10 @@ TQuickKomScriptForm* QuickKomScriptFormIfAny() { return TheForm(); }
 
 void CloseQuickKomScriptForm() {
     if (TheForm()) TheForm()->close();
+}
+
+void ResetQuickKomScriptFormPos() {
+    if (TheForm()) TheForm()->move(0, 0);
 }
 
 }  // namespace korvex::shell::ui

@@ -59,5 +59,7 @@ private:
 TQuickKomScriptForm& GetQuickKomScriptForm(QWidget* mainForm);
 TQuickKomScriptForm* QuickKomScriptFormIfAny();
 void CloseQuickKomScriptForm();
+// Moves the window to the top left corner of the screen, when it exists.
+void ResetQuickKomScriptFormPos();
 
 }  // namespace korvex::shell::ui

@@ -48,6 +48,7 @@
 #include "shell/ui/MainStatusBar.h"
 #include "shell/ui/MeldungenForm.h"
 #include "shell/ui/QtMainLoop.h"
+#include "shell/ui/QuickKomScriptForm.h"
 #include "shell/ui/ScriptForm.h"
 #include "plant/ElStatik.h"
 #include "controls/ui/ElementWidgets.h"
@@ -448,6 +449,51 @@ TEST_F(MainWindow, TheActive2DWindowMergesItsEditPlantAndViewMenus) {
     delete g;
     top = form.Menus().TopMenus();
     EXPECT_EQ(top.size(), 10u);
+}
+
+// "Quick Kom/Script" follows the project's window commands (all to the top left, close all), and
+// after "Start Print" the element tree, where the next element is picked, is active again.
+TEST_F(MainWindow, TheQuickCommentWindowFollowsTheWindowCommandsAndGivesBackTheTree) {
+    TFormHaupt& form = Open();
+    korvex::shell::ui::InstallEditorWindows(form);
+    struct Uninstall {
+        ~Uninstall() { korvex::shell::ui::UninstallEditorWindows(); }
+    } uninstall;
+    using korvex::shell::ui::TQuickKomScriptForm;
+    using Chooser = std::remove_reference_t<decltype(TQuickKomScriptForm::ChoosePrinter())>;
+    struct Restore {
+        Chooser Printer;
+        ~Restore() { TQuickKomScriptForm::ChoosePrinter() = Printer; }
+    } restore{TQuickKomScriptForm::ChoosePrinter()};
+    const std::string pdf = (Config.Path() / "quick.pdf").string();
+    TQuickKomScriptForm::ChoosePrinter() = [pdf](QWidget*) {
+        auto p = std::make_unique<QPrinter>();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(QString::fromStdString(pdf));
+        return p;
+    };
+    auto* el = dynamic_cast<TElStatik*>(korvex::CreateElementByName("TElStatik"));
+    el->FScriptLines = {"U E 1.0"};
+    korvex::shell::AnlageEdit()->ClearSelected(false);
+    korvex::shell::AnlageEdit()->AddSelected(el);
+    form.Core().Menu().Click("MiQuickKomScript");
+    TQuickKomScriptForm* quick = korvex::shell::ui::QuickKomScriptFormIfAny();
+    ASSERT_NE(quick, nullptr);
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return quick->isVisible(); }));
+    quick->move(300, 200);
+    form.Core().Projekt().PositionAllToNull();
+    EXPECT_EQ(quick->pos(), QPoint(0, 0));
+
+    form.Core().Menu().Click("MIEdit");
+    auto* tree = korvex::shell::ui::TElementBaumForm::Instance();
+    ASSERT_NE(tree, nullptr);
+    form.MdiArea()->setActiveSubWindow(nullptr);
+    quick->StartPrint();
+    EXPECT_EQ(form.MdiArea()->activeSubWindow(), tree);
+    quick->EndPrint();
+
+    form.Core().Projekt().CloseAllWindows();
+    EXPECT_TRUE(shell_test::ProcessUntil([&] { return !quick->isVisible(); }));
 }
 
 // The element tree brings the plant's "&Anlage" with it: the library items run the main menu's,
