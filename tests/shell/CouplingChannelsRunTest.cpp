@@ -19,6 +19,7 @@
 #include "couplings/CdsCouplings.h"
 #include "couplings/CdsGlobalVars.h"
 #include "couplings/ExternSchnittstelleMemory.h"
+#include "couplings/OmrGlobalVars.h"
 #include "plc/operands/S7OperandReader.h"
 #include "plant/SimGlobals.h"
 #include "shell/SimCommands.h"
@@ -242,6 +243,42 @@ TEST_F(CouplingChannels, CoDeSysListsAndMapsComeBackWithTheProject) {
     EXPECT_NE(ini.find("CoDeSys V3.5"), std::string::npos) << ini;
     Core.reset();
     korvex::cds::CdsGlobalVarList(0).ClearGlobalVarList(false);
+}
+
+// An Omron channel's variable list comes back with the project, so that the program's
+// operand "I01.Start" names the variable's CIO bit on channel 1.
+TEST_F(CouplingChannels, OmronListsComeBackWithTheProjectAndNameTheirVariables) {
+    const auto dir = MakeProject("Omr", "[SchnittstellenV2]\r\nIntfCount=2\r\nIntfType0=nv\r\nIntfType1=Omron NJ\r\n"
+                                        "[Schnittstelle1]\r\nName=nj\r\n");
+    {
+        // What the page's import leaves in the project folder.
+        korvex::couplings::TOmrGlobalVarList l(1);
+        std::vector<std::string> errors;
+        l.ImportGlobalVars({{"", "Name", "Data Type", "Initial Value", "AT"},
+                            {"1", "Start", "BOOL", "", "%CIO10.02"},
+                            {"2", "Speed", "INT", "", "%D100"}},
+                           dir, errors);
+        l.StoreGlobalVarList(dir);
+    }
+    auto& core = MakeCore();
+    ASSERT_TRUE(core.FirstActivate({"-n", dir.string()}).Loaded);
+    ASSERT_EQ(korvex::couplings::OmrGlobalVarList(1).Names(), (std::vector<std::string>{"CIO", "DM"}));
+    TAdrs a;
+    int32_t rc = 0;
+    RCorrName corr;
+    TParaTyp typ;
+    TSyms syms;
+    ParseOperandAdrs("I01.Start", nullptr, a, rc, nullptr, corr, typ, syms);
+    EXPECT_EQ(a.Opt, OmXOpt);
+    EXPECT_EQ(a.DBNr, 0x0001);
+    EXPECT_EQ(a.ByteNr, 21);
+    EXPECT_EQ(a.BitNr, 2);
+    EXPECT_EQ(syms.FSym, "I01.Start");
+    ParseOperandAdrs("I01.Speed", nullptr, a, rc, nullptr, corr, typ, syms);
+    EXPECT_EQ(a.Opt, OmWOpt);
+    EXPECT_EQ(a.DBNr, 0x0501);
+    Core.reset();
+    korvex::couplings::OmrGlobalVarList(1).ClearGlobalVarList();
 }
 
 }  // namespace
