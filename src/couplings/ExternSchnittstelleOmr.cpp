@@ -8,7 +8,9 @@
 #include "core/MessageBoxes.h"
 #include "core/MakroExceptionBase.h"
 #include "core/Projekt.h"
+#include "core/Settings.h"
 #include "core/platform/AtomicFile.h"
+#include "couplings/CdsTypeImport.h"
 #include "couplings/CouplingImage.h"
 #include "couplings/OmrGlobalVars.h"
 #include "plc/blocks/DataStore.h"
@@ -124,6 +126,7 @@ std::string Refusal(const char* which, const fins::TFinsParameter& p, TOpt area,
 
 TExternSchnittstelleOmr::TExternSchnittstelleOmr(int32_t channel)
     : TExternSchnittstelle_Raw(channel), WriteParameter(DefaultParameter()), ReadParameter(DefaultParameter()) {
+    NestedComments = GetRegIniFile().ReadBool("OmronOptions", "NestedComments", true);
     if (auto* f = korvex::couplings::TransportFactory()) {
         FSocket = f->MakeUdpSocket();
         if (FSocket)
@@ -295,6 +298,7 @@ std::string TExternSchnittstelleOmr::DocumentText() const {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("schnittstellexml");
     Put(Fresh(root, "VarImportFile"), "Text", VarImportFile);
+    Put(Fresh(root, "TypeImportFile"), "Text", TypeImportFile);
     Put(root, "protokoll", Protokoll == omrLocal ? "local" : Protokoll == omrLocalHost ? "localhost" : "ethernet");
     UdpToXml(root, "PlcUdp", OmronUdp);
     AddressToXml(root, "PLC", DestSource.FDest);
@@ -314,6 +318,7 @@ void TExternSchnittstelleOmr::ReadDocument(const std::string& text) {
     if (!doc.load_string(text.c_str())) doc.reset();
     pugi::xml_node root = doc.child("schnittstellexml");
     VarImportFile = StrOf(root.child("VarImportFile"), "Text", "");
+    TypeImportFile = StrOf(root.child("TypeImportFile"), "Text", "");
     const std::string p = StrOf(root, "protokoll", "ethernet");
     Protokoll = p == "local" ? omrLocal : p == "localhost" ? omrLocalHost : omrEtherNet;
     OmronUdp = UdpFromXml(root, "PlcUdp", DefaultPlcIp);
@@ -373,8 +378,13 @@ void TExternSchnittstelleOmr::Load() {
     ReadDocument(text);
 }
 
+void TExternSchnittstelleOmr::CompileTypes(const std::string& text) {
+    korvex::cds::ImportOmrTypeText(text, NestedComments);
+}
+
 void TExternSchnittstelleOmr::Store() {
     TExternSchnittstelle_Raw::Store();
+    GetRegIniFile().WriteBool("OmronOptions", "NestedComments", NestedComments);
     const auto path = DocumentPath(EdName);
     if (!path.empty()) korvex::platform::SaveFileIfChanged(path, DocumentText());
 }

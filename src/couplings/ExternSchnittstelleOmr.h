@@ -12,7 +12,7 @@
 //
 // The settings live in the coupling's interface document <name>.xml in the project folder
 // (root "schnittstellexml"): the controller's and Korvex's FINS address and UDP endpoint, the
-// two parameters, the connection type, the import file, repeat rate and cycles.
+// two parameters, the connection type, the variable and type files, repeat rate and cycles.
 
 #include <atomic>
 #include <cstdint>
@@ -63,6 +63,7 @@ public:
     korvex::fins::TFinsParameter WriteParameter, ReadParameter;
     TOmrProtokoll Protokoll = omrEtherNet;
     std::string VarImportFile;
+    std::string TypeImportFile;
     int32_t RepeatRateMs = 20;
     int32_t Cycles = 100;
 
@@ -76,6 +77,12 @@ public:
     // stored at once; the unknown types go to the message list. False without a project
     // folder.
     bool ImportVarGrid(std::vector<std::vector<std::string>> grid);
+    // "Compile Types" on the text of the type page (Omron type texts are not compiled yet:
+    // raises "#150105_1800 Not implemented yet" when the text holds a TYPE).
+    void CompileTypes(const std::string& text);
+    bool NestedComments = true;  // per user ("OmronOptions"/"NestedComments")
+    std::string TypeSource;      // the text of the type page
+
     // The blocks of this channel's list with their variable counts ("CIO (3), DM (2)").
     std::string BlocksText() const;
 

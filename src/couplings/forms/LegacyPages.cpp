@@ -161,14 +161,26 @@ void OmronPages(TCouplingPages& p) {
         st.TakeWithoutClose({});
         korvex::platform::MainFormQueue().Post({korvex::msg::CmOmrOpenGlobalVar, 0, 0, nullptr});
     }));
+    d.Page("TbTypeImport", "Type Import");
+    TypeTextControls<Omr>(d, "Types", TUiRequest::ChooseOmronFile, "");
+    UdtListControl(b, d);
     d.Page("TbVarImport", "VAR_GLOBAL Import");
-    d.Add(String<V>("ComboImportName", "Omron Export Datei (*.xls, *.xlsx)", Field<Omr>(&Omr::VarImportFile)));
-    d.Add(Act<Omr>("BImportGlobalVars", "Import Global Vars", [](Omr& c, TFormState& st) {
-        Take(st);
+    // The first sheet as the grid: sheet column A in grid column 1, sheet row 1 in row 1.
+    auto import = [](Omr& c) {
         if (c.VarImportFile.empty()) return;
-        // The first sheet as the grid: sheet column A in grid column 1, sheet row 1 in row 1.
-        const auto sheet = korvex::symbols::ReadExcelFile(c.VarImportFile);
-        c.ImportVarGrid(korvex::symbols::ExcelSheetGrid(sheet));
+        c.ImportVarGrid(korvex::symbols::ExcelSheetGrid(korvex::symbols::ReadExcelFile(c.VarImportFile)));
+    };
+    d.Add(String<V>("ComboImportName", "Omron Export Datei (*.xls, *.xlsx)", Field<Omr>(&Omr::VarImportFile)));
+    d.Add(Try<Omr>("BChangeImportName", "...", [import](Omr& c, TFormState& st) {
+        const std::string f = Values(st).Ask(TUiRequest::ChooseOmronFile, c.VarImportFile);
+        if (f.empty()) return;
+        c.VarImportFile = f;
+        st.Control<controls::StringPanelModel>("ComboImportName").SetStrData(c.VarImportFile);
+        import(c);
+    }));
+    d.Add(Try<Omr>("BImportGlobalVars", "Import Global Vars", [import](Omr& c, TFormState& st) {
+        Take(st);
+        import(c);
     }));
     d.Add(b.Text<Omr>("LBlocks", "VAR_GLOBAL Blocks", [](Omr& c) { return c.BlocksText(); }));
     d.Page("TbEingaenge", "");

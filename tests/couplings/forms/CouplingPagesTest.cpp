@@ -26,6 +26,7 @@
 #include "couplings/ExternTwinCat.h"
 #include "couplings/ExternSchnittstelleMemory.h"
 #include "couplings/ExternSchnittstelleModbusTcp.h"
+#include "couplings/ExternSchnittstelleOmr.h"
 #include <fstream>
 
 #include "plc/blocks/AwlQuelleImport.h"
@@ -132,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Types, EveryCouplingType,
                                            std::pair{"RSLinx", "ExternSchnittstelleRsl"},
                                            std::pair{"TwinCAT", "Externe Schnittstelle TwinCAT"},
                                            std::pair{"CoDeSys V3.5", "Externe Schnittstelle CoDeSys V3.5"},
-                                           std::pair{"CoDeSys V2.3", "Externe Schnittstelle CoDeSys V2.3"}),
+                                           std::pair{"CoDeSys V2.3", "Externe Schnittstelle CoDeSys V2.3"},
+                                           std::pair{"Omron NJ", "Externe Schnittstelle Omron NJ"}),
                          [](const auto& p) {
                              std::string n = p.param.first == std::string("EtherNet/IP") ? "EtherNetIp" : p.param.first;
                              std::erase_if(n, [](char ch) { return ch == ' ' || ch == '.'; });
@@ -193,6 +195,57 @@ TEST_F(CouplingPagesTest, CoDeSysV23TypePageShowsTheFileAndCompilesWhatTheMemoHo
     EXPECT_GE(UdtList().IndexVon("Qt"), 0);
     EXPECT_LT(UdtList().IndexVon("Pt"), 0);
     EXPECT_TRUE(std::filesystem::exists(Folder / "Qt.udt"));
+    UdtList().ClearUpUdtList();
+}
+
+// The Omron type page: the chosen file fills the memo, "Compile Types" reads the first TYPE
+// and tells that Omron types are not compiled yet (no type is made), a memo without TYPE
+// does nothing; the file stays in the document and the nested-comments choice per user.
+TEST_F(CouplingPagesTest, OmronTypePageReadsTheFileAndTellsThatOmronTypesAreNotCompiledYet) {
+    korvex::blocks::RegisterSpsProg();
+    UdtList().ClearUpUdtList();
+    CurrentFolderScope here(Folder.Path());
+    auto c = Make<TExternSchnittstelleOmr>("Omron NJ", 1);
+    ASSERT_TRUE(c);
+    Folder.Write("typen.txt", "TYPE Pt : STRUCT x : INT; END_STRUCT END_TYPE");
+    Page page(*c);
+    std::vector<std::pair<TUiRequest, std::string>> asked;
+    page.Values.Ui = [&](TUiRequest r, const std::string& arg) {
+        asked.emplace_back(r, arg);
+        return r == TUiRequest::ChooseOmronFile ? (Folder / "typen.txt").string() : std::string();
+    };
+    page.Click("BChangeTypeDateiName");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, TUiRequest::ChooseOmronFile);
+    EXPECT_EQ(page.Control<kc::ComMemoModel>("MemoTypeSource").Text(), "TYPE Pt : STRUCT x : INT; END_STRUCT END_TYPE");
+    page.Click("BCompileTypes");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1], std::make_pair(TUiRequest::Message, std::string("#150105_1800 Not implemented yet")));
+    EXPECT_LT(UdtList().IndexVon("Pt"), 0) << "no type is made";
+    page.Control<kc::ComMemoModel>("MemoTypeSource").SetText("(* no types here *)");
+    page.Click("BCompileTypes");
+    EXPECT_EQ(asked.size(), 2u) << "a text without TYPE tells nothing";
+    // The file comes back with the document; the choice of nested comments with the user.
+    page.Control<kc::ChickBoxModel>("CbNestedComments").SetBoolData(false);
+    page.Model.GetData();
+    EXPECT_FALSE(c->NestedComments);
+    c->Store();
+    TExternSchnittstelleOmr back(1);
+    back.ReadDocument(c->DocumentText());
+    EXPECT_EQ(back.TypeImportFile, (Folder / "typen.txt").string());
+    EXPECT_FALSE(back.NestedComments);
+    // A variable table that cannot be read is told, and the channel's list stays.
+    Folder.Write("table.xlsx", "Name;Typ\r\n");
+    page.Values.Ui = [&](TUiRequest r, const std::string& arg) {
+        asked.emplace_back(r, arg);
+        return r == TUiRequest::ChooseOmronFile ? (Folder / "table.xlsx").string() : std::string();
+    };
+    page.Click("BChangeImportName");
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[2].first, TUiRequest::ChooseOmronFile);
+    EXPECT_EQ(asked[3].first, TUiRequest::Message);
+    EXPECT_NE(asked[3].second.find("table.xlsx"), std::string::npos) << asked[3].second;
+    EXPECT_EQ(c->VarImportFile, (Folder / "table.xlsx").string());
     UdtList().ClearUpUdtList();
 }
 
