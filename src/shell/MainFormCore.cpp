@@ -22,6 +22,7 @@
 #include "core/platform/MessageQueue.h"
 #include "core/platform/PlatformError.h"
 #include "core/platform/Process.h"
+#include "couplings/ExterneSpsS7.h"
 #include "elements/signal/ElOriginKreuz.h"
 #include "macros/MakroRunState.h"
 #include "macros/OperandText.h"
@@ -563,6 +564,8 @@ void TMainFormCore::ReadLocalIni() {
     // Bit 0 keeps the 10 ms timer running, also when its first tick came before the
     // project's settings were read and switched it off.
     if ((FLocal.EchtzeitOptionen & 1) != 0 && FInstalled && !FDestroying) FTimerIdleErsatzAlt->SetEnabled(true);
+    // The IBH soft PLC's settings (per user) go with the project's local settings.
+    korvex::couplings::IbhCoupling().LoadSettings();
     // The project that was saved with the coupling open opens it again.
     if (FLocal.EigenerTreiber && ini) FMappedMemory.Open();
     // The DB-Q list of the project: its bits are set on every load.
@@ -583,6 +586,7 @@ void TMainFormCore::SaveLocalIni() {
     FLocal.Collect();
     FLocal.EigenerTreiber = FMappedMemory.Wanted();
     FLocal.Write(*ini);
+    korvex::couplings::IbhCoupling().SaveSettings();
     scope.Save();
     try {
         if (FProjekt->HasOwnFolder()) korvex::symbols::DbQList().Save(FProjekt->ProjektDir());

@@ -19,6 +19,8 @@
 #include "couplings/CdsCouplings.h"
 #include "couplings/CdsGlobalVars.h"
 #include "couplings/ExternSchnittstelleMemory.h"
+#include "couplings/ExterneSpsS7.h"
+#include "core/Settings.h"
 #include "couplings/OmrGlobalVars.h"
 #include "plc/operands/S7OperandReader.h"
 #include "plant/SimGlobals.h"
@@ -279,6 +281,24 @@ TEST_F(CouplingChannels, OmronListsComeBackWithTheProjectAndNameTheirVariables) 
     EXPECT_EQ(a.DBNr, 0x0501);
     Core.reset();
     korvex::couplings::OmrGlobalVarList(1).ClearGlobalVarList();
+}
+
+// The IBH soft PLC's settings are read with the project's local settings and written with
+// them (per user, section "IBH_SoftSPS").
+TEST_F(CouplingChannels, TheIbhSettingsGoWithTheProjectsLocalSettings) {
+    const auto dir = MakeProject("Ibh", "");
+    GetRegIniFile().WriteString("IBH_SoftSPS", "Host", "10.1.2.3");
+    GetRegIniFile().WriteBool("IBH_SoftSPS", "InternOff", true);
+    auto& core = MakeCore();
+    ASSERT_TRUE(core.FirstActivate({"-n", dir.string()}).Loaded);
+    auto& ibh = korvex::couplings::IbhCoupling();
+    EXPECT_EQ(ibh.Ibh.Host, "10.1.2.3");
+    EXPECT_TRUE(ibh.Ibh.InternOff);
+    ibh.Ibh.Path = "/opt/softsps";
+    core.Projekt().Save();
+    EXPECT_EQ(GetRegIniFile().ReadString("IBH_SoftSPS", "Path", ""), "/opt/softsps");
+    Core.reset();
+    ibh.Ibh = {};
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "NetTestSupport.h"
 #include "S7StandIn.h"
 #include "couplings/CouplingImage.h"
+#include "plant/SimGlobals.h"
 #include "signals/IoKonfig.h"
 #include "support/Messages.h"
 
@@ -105,6 +106,14 @@ TEST_F(ExterneSpsS7Net, IbhExchangesTheAreasWithThePlcsOwnAreasEveryScan) {
     EXPECT_TRUE(IbhCoupling().Active());
     EXPECT_EQ(Peer->Connections.load(), 1);
     EXPECT_EQ(Messages.Texts.size(), 0u);
+    // Switching the soft PLC off gives the cyclic interrupt back to the built-in CPU; the
+    // MPI coupling leaves it where it is.
+    SimGlobals().FOb35External = true;
+    MpiCoupling().Deactivate();
+    EXPECT_TRUE(SimGlobals().FOb35External.load());
+    IbhCoupling().Deactivate();
+    EXPECT_FALSE(IbhCoupling().Active());
+    EXPECT_FALSE(SimGlobals().FOb35External.load());
 }
 
 TEST_F(ExterneSpsS7Net, MpiWritesChangedAreasIntoDataBlocksOverOneConnectionPerNumber) {
