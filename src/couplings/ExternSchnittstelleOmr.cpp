@@ -297,6 +297,8 @@ void TExternSchnittstelleOmr::Datagram(const uint8_t* d, size_t n) {
 std::string TExternSchnittstelleOmr::DocumentText() const {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("schnittstellexml");
+    korvex::cds::SaveMapXml(root.append_child("InputMap"), InputMapping);
+    korvex::cds::SaveMapXml(root.append_child("OutputMap"), OutputMapping);
     Put(Fresh(root, "VarImportFile"), "Text", VarImportFile);
     Put(Fresh(root, "TypeImportFile"), "Text", TypeImportFile);
     Put(root, "protokoll", Protokoll == omrLocal ? "local" : Protokoll == omrLocalHost ? "localhost" : "ethernet");
@@ -317,6 +319,16 @@ void TExternSchnittstelleOmr::ReadDocument(const std::string& text) {
     pugi::xml_document doc;
     if (!doc.load_string(text.c_str())) doc.reset();
     pugi::xml_node root = doc.child("schnittstellexml");
+    for (auto [name, map] : {std::pair{"InputMap", &InputMapping}, std::pair{"OutputMap", &OutputMapping}}) {
+        map->ClearMappings();
+        try {
+            korvex::cds::LoadMapXml(root.child(name), *map, DocumentPath(EdName).string() + ", " + name);
+        } catch (const korvex::cds::ECdsMapRefused& e) {
+            // A table from outside that names bytes beyond the areas: told, and left empty.
+            map->ClearMappings();
+            AddMeldung(e.what());
+        }
+    }
     VarImportFile = StrOf(root.child("VarImportFile"), "Text", "");
     TypeImportFile = StrOf(root.child("TypeImportFile"), "Text", "");
     const std::string p = StrOf(root, "protokoll", "ethernet");
@@ -350,6 +362,8 @@ bool TExternSchnittstelleOmr::ImportVarGrid(std::vector<std::vector<std::string>
         AddMeldungList("Beim Import aufgetretene Fehler: ", entries);
     }
     list.StoreGlobalVarList(p->ProjektDir());
+    InputMapping.ClearMappings();
+    OutputMapping.ClearMappings();
     return true;
 }
 

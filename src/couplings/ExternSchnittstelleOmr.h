@@ -12,7 +12,8 @@
 //
 // The settings live in the coupling's interface document <name>.xml in the project folder
 // (root "schnittstellexml"): the controller's and Korvex's FINS address and UDP endpoint, the
-// two parameters, the connection type, the variable and type files, repeat rate and cycles.
+// two parameters, the connection type, the variable and type files, the two mapping tables,
+// repeat rate and cycles.
 
 #include <atomic>
 #include <cstdint>
@@ -64,6 +65,9 @@ public:
     TOmrProtokoll Protokoll = omrEtherNet;
     std::string VarImportFile;
     std::string TypeImportFile;
+    // The mapping tables of the inputs and outputs pages (shown read-only; an import of the
+    // variable table empties both).
+    korvex::fins::TOmrMappingAreaList InputMapping, OutputMapping;
     int32_t RepeatRateMs = 20;
     int32_t Cycles = 100;
 

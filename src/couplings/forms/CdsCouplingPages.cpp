@@ -126,21 +126,11 @@ void BasePagesOf(TBuilder& b, TFormDecl& d, bool twinCat) {
         d.Add(Num<V>(in ? "LeInputPrzMb" : "LeOutputPrzMb", "%MB - Addr",
                      IntField<C>(in ? &C::DestinMbNr : &C::SourceMbNr, 0, 0x7FFFFFFF, "%MB - Addr"))
                   .InGroup(in ? "Korvex -> SPS" : "SPS -> Korvex"));
-        const std::string grid = in ? "CdsMapGridInputs" : "CdsMapGridOutputs";
-        const auto& titles = in ? MapTitlesIn : MapTitlesOut;
-        auto rows = [in](TExternSchnittstelle_Raw& r) {
+        MapGridControls(b, d, in, in ? "CdsMapGridInputs" : "CdsMapGridOutputs", [in](TExternSchnittstelle_Raw& r) {
             C& c = dynamic_cast<C&>(r);
             std::lock_guard g(c.MapLock());
-            return korvex::cds::MapRows(in ? c.InputMapping : c.OutputMapping);
-        };
-        d.Add(Label(in ? "LInputMapping" : "LOutputMapping", in ? "Input Mapping (Read Only) :" : "Output Mapping (Read Only) :"));
-        d.Add(Grid<V>(grid, titles, BindFn<V>([rows](const V& v) { return rows(v.C); }, [](V&, const TGridRows&) {}))
-                  .KeepEnabledWhileRunning());
-        b.P.Live.push_back({grid, {}, {}, false, titles, rows});
-        d.Add(b.Text<C>(in ? "LSumIn" : "LSumOut", "Sum : ", [in](C& c) {
-            std::lock_guard g(c.MapLock());
-            return std::to_string((in ? c.InputMapping : c.OutputMapping).GetMByteSizeSum());
-        }));
+            return in ? c.InputMapping : c.OutputMapping;
+        });
         d.Add(b.Log<C>(in ? "MemoInputSegs" : "MemoOutSegs", in ? "Used Input Segments" : "Used Output Segments", [in](C& c) {
             std::lock_guard g(c.MapLock());
             return (in ? c.InSymSegments : c.OutSymSegments).WriteToMemo();
@@ -268,6 +258,19 @@ void Cds23Pages(TCouplingPages& p) {
 namespace parts {
 
 std::string ReadTypeSource(const std::string& file) { return korvex::cds::ReadExportText(file); }
+
+void MapGridControls(TBuilder& b, TFormDecl& d, bool in, const std::string& grid,
+                     std::function<korvex::cds::TCdsMappingAreaList(TExternSchnittstelle_Raw&)> map) {
+    const auto& titles = in ? MapTitlesIn : MapTitlesOut;
+    auto rows = [map](TExternSchnittstelle_Raw& r) { return korvex::cds::MapRows(map(r)); };
+    d.Add(Label(in ? "LInputMapping" : "LOutputMapping", in ? "Input Mapping (Read Only) :" : "Output Mapping (Read Only) :"));
+    d.Add(Grid<V>(grid, titles, BindFn<V>([rows](const V& v) { return rows(v.C); }, [](V&, const TGridRows&) {}))
+              .KeepEnabledWhileRunning());
+    b.P.Live.push_back({grid, {}, {}, false, titles, rows});
+    d.Add(b.Text<TExternSchnittstelle_Raw>(in ? "LSumIn" : "LSumOut", "Sum : ", [map](TExternSchnittstelle_Raw& r) {
+        return std::to_string(map(r).GetMByteSizeSum());
+    }));
+}
 
 void UdtListControl(TBuilder& b, TFormDecl& d) {
     d.Add(Grid<V>("BauListViewUdt", UdtTitles, BindFn<V>([](const V&) { return UdtRows(); }, [](V&, const TGridRows&) {}))

@@ -11,6 +11,7 @@
 #include "controls/forms/FormModel.h"
 #include "core/FormatText.h"
 #include "core/MakroExceptionBase.h"
+#include "couplings/CdsMapping.h"
 #include "couplings/forms/CouplingPages.h"
 
 namespace korvex::couplings::forms::parts {
@@ -141,6 +142,11 @@ void TypeTextControls(TFormDecl& d, const std::string& fileCaption, TUiRequest c
                                 As<C>(v).TypeSource = t;
                             })));
 }
+
+// The read-only table of an input or output map (`grid`: "CdsMapGridInputs" ...) with its
+// label and its sum ("LSumIn", "LSumOut"); `map` gives a copy of the coupling's map.
+void MapGridControls(TBuilder& b, TFormDecl& d, bool in, const std::string& grid,
+                     std::function<korvex::cds::TCdsMappingAreaList(TExternSchnittstelle_Raw&)> map);
 
 // The user-defined types of the project folder ("BauListViewUdt"); a double click opens one
 // in its editor.

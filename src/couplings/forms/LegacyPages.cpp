@@ -186,9 +186,11 @@ void OmronPages(TCouplingPages& p) {
     d.Page("TbEingaenge", "");
     d.Add(Label("LWriteParameter", "Write (01 02) from the image above, every scan:"));
     ParameterPanel(d, "FppWrite", &Omr::WriteParameter);
+    MapGridControls(b, d, true, "OmrMapGridInputs", [](TExternSchnittstelle_Raw& r) { return dynamic_cast<Omr&>(r).InputMapping; });
     d.Page("TbAusgaenge", "");
     d.Add(Label("LReadParameter", "Read (01 01) into the image above, every scan:"));
     ParameterPanel(d, "FppRead", &Omr::ReadParameter);
+    MapGridControls(b, d, false, "OmrMapGridOutputs", [](TExternSchnittstelle_Raw& r) { return dynamic_cast<Omr&>(r).OutputMapping; });
 }
 
 void SimbaPages(TCouplingPages& p) {

@@ -200,7 +200,8 @@ TEST_F(CouplingPagesTest, CoDeSysV23TypePageShowsTheFileAndCompilesWhatTheMemoHo
 
 // The Omron type page: the chosen file fills the memo, "Compile Types" reads the first TYPE
 // and tells that Omron types are not compiled yet (no type is made), a memo without TYPE
-// does nothing; the file stays in the document and the nested-comments choice per user.
+// does nothing; the file stays in the document and the nested-comments choice per user. The
+// variable table's chooser tells a table that cannot be read; the mapping tables show.
 TEST_F(CouplingPagesTest, OmronTypePageReadsTheFileAndTellsThatOmronTypesAreNotCompiledYet) {
     korvex::blocks::RegisterSpsProg();
     UdtList().ClearUpUdtList();
@@ -246,6 +247,15 @@ TEST_F(CouplingPagesTest, OmronTypePageReadsTheFileAndTellsThatOmronTypesAreNotC
     EXPECT_EQ(asked[3].first, TUiRequest::Message);
     EXPECT_NE(asked[3].second.find("table.xlsx"), std::string::npos) << asked[3].second;
     EXPECT_EQ(c->VarImportFile, (Folder / "table.xlsx").string());
+    // The mapping tables show what the document holds, with their sums.
+    c->InputMapping.SetMStartByteAdr(100);
+    c->InputMapping.AddPiece(2, 3);
+    c->InputMapping.AddPiece(12, 2);
+    page.Refresh();
+    EXPECT_EQ(korvex::forms::GridRows(page.Control<kc::TavuStringGridModel>("OmrMapGridInputs")),
+              (korvex::forms::TGridRows{{"0", "0", "8", "100"}, {"1", "12", "4", "108"}}));
+    EXPECT_EQ(page.Text("LSumIn"), "12");
+    EXPECT_EQ(page.Text("LSumOut"), "0");
     UdtList().ClearUpUdtList();
 }
 
