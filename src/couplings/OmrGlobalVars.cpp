@@ -262,6 +262,9 @@ TAdrs TOmrGlobalVarList::GiveAdr(const std::string& symbol, TSyms& syms, TParaTy
     const TAdrs a = OmrFullAdr(*line);
     syms = TSyms{};
     syms.FSym = IntfName() + "." + line->FDeklaName;
+    // Omron addresses have no operand text of their own: the variable's AT address stands
+    // for it (%I00.CIO10.02).
+    syms.FAbs = line->FCdsOmrAtStr;
     syms.FKom = line->FKommentar;
     typ = line->FParaTyp;
     return a;

@@ -67,7 +67,7 @@ public:
     // that block answers the GiveAdr that follows.
     bool LookForOmrGlobalVar(const std::string& token, std::string* blockName = nullptr);
     // The found variable's Omron address (channel and area in DBNr), `syms` its name after
-    // the interface name (I02.Start) and its comment, `typ` its type. Raises the internal
+    // the interface name (I02.Start), its AT address and its comment, `typ` its type. Raises the internal
     // errors when no look-up found the symbol before, and EOmrFullAdr / EMakroException for
     // a variable without an Omron word address.
     TAdrs GiveAdr(const std::string& symbol, TSyms& syms, TParaTyp& typ) const;

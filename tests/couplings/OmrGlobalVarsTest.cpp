@@ -126,12 +126,13 @@ TEST_F(OmrGlobalVars, TheOperandReaderResolvesAChannelsVariables) {
         TOpt Opt;
         uint16_t DBNr, ByteNr, BitNr;
         const char* Sym;
+        const char* Abs;
     };
     const TCase cases[] = {
-        {"I02.Start", OmXOpt, 0x0002, 20, 1, "I02.Start"},
-        {"%I02.speed", OmWOpt, 0x0302, 200, 0, "I02.Speed"},
-        {" I02.Level", OmWOpt, 0x0502, 40, 0, "I02.Level"},
-        {"I02.Table", OmWOpt, 0x0502, 80, 0, "I02.Table"},  // an ARRAY at its first word
+        {"I02.Start", OmXOpt, 0x0002, 20, 1, "I02.Start", "%I02.CIO10.09"},
+        {"%I02.speed", OmWOpt, 0x0302, 200, 0, "I02.Speed", "%I02.W100"},
+        {" I02.Level", OmWOpt, 0x0502, 40, 0, "I02.Level", "%I02.D20"},
+        {"I02.Table", OmWOpt, 0x0502, 80, 0, "I02.Table", "%I02.D40"},  // an ARRAY at its first word
     };
     for (const TCase& c : cases) {
         TS7Line line;
@@ -143,6 +144,7 @@ TEST_F(OmrGlobalVars, TheOperandReaderResolvesAChannelsVariables) {
         EXPECT_EQ(line.By(), c.ByteNr) << c.Text;
         EXPECT_EQ(line.Bi(), c.BitNr) << c.Text;
         EXPECT_EQ(line.Arga.FSym, c.Sym) << c.Text;
+        EXPECT_EQ(line.Arga.FAbs, c.Abs) << c.Text;
         EXPECT_EQ(line.Arga.FKom, "No Comment") << c.Text;
     }
     TAdrs a;
