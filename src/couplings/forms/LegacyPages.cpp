@@ -1,5 +1,7 @@
 #include "couplings/forms/LegacyPages.h"
 
+#include <filesystem>
+
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "couplings/ExternSchnittstelleOmr.h"
@@ -204,6 +206,14 @@ void SimbaPages(TCouplingPages& p) {
     RemoveBaseImages(d);
     d.Page("TbParameter", "Parameter");
     d.Add(String<V>("EdFilename", "Simba project name", Field<C>(&C::FSimbaFileName)));
+    // The chosen project file's folder is the project; the coupling then tries to connect.
+    d.Add(Act<C>("BFileSelect", "...", [](C& c, TFormState& st) {
+        const std::string f = Values(st).Ask(TUiRequest::ChooseSimbaProject, c.FSimbaFileName);
+        if (f.empty()) return;
+        c.FSimbaFileName = std::filesystem::path(f).parent_path().string();
+        st.Control<controls::StringPanelModel>("EdFilename").SetStrData(c.FSimbaFileName);
+        c.Verbinden();
+    }));
     d.Add(Num<V>("EdHwIdent", "Hardware ID",
                  BindFn<V>([](const V& v) { return As<C>(v).HwIdent(); }, [](V& v, const int32_t& x) { As<C>(v).SetHwIdent(x); })));
     d.Add(b.Text<C>("LSimbaState", "Project state : ", [](C& c) {
@@ -229,6 +239,9 @@ void SimbaPages(TCouplingPages& p) {
             },
             [l](V& v, const std::vector<std::string>& lines) { (As<C>(v).*l).FromAddresses(lines); });
     };
+    d.Add(Act<C>("BDurchGangLesen", "Read once", [](C& c, TFormState&) { c.TestExchange(true); }).InGroup("For testing:"));
+    d.Add(Act<C>("BDurchgangSchreiben", "Write once", [](C& c, TFormState&) { c.TestExchange(false); }).InGroup("For testing:"));
+    d.Add(b.Text<C>("LTestTime", "", [](C& c) { return c.TestTime; }).InGroup("For testing:"));
     d.Add(Memo<V>("SgInputs", "Inputs (dword)", list(&C::SimbaInputs)).InGroup("Lists"));
     d.Add(b.Text<C>("LInputNames", "", [](C& c) {
         std::string s;

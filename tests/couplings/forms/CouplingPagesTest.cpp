@@ -27,6 +27,7 @@
 #include "couplings/ExternSchnittstelleMemory.h"
 #include "couplings/ExternSchnittstelleModbusTcp.h"
 #include "couplings/ExternSchnittstelleOmr.h"
+#include "couplings/ExternSchnittstelleSimba.h"
 #include <fstream>
 
 #include "plc/blocks/AwlQuelleImport.h"
@@ -257,6 +258,22 @@ TEST_F(CouplingPagesTest, OmronTypePageReadsTheFileAndTellsThatOmronTypesAreNotC
     EXPECT_EQ(page.Text("LSumIn"), "12");
     EXPECT_EQ(page.Text("LSumOut"), "0");
     UdtList().ClearUpUdtList();
+}
+
+// The SIMBA page's "...": the chosen project file's folder becomes the project and the
+// coupling tries to connect (here without the library: it tells so).
+TEST_F(CouplingPagesTest, SimbaFileChoiceTakesTheProjectsFolderAndConnects) {
+    auto c = Make<TExternSchnittstelleSimba>("SIMBA-ProfiBus", 0);
+    ASSERT_TRUE(c);
+    Page page(*c);
+    page.Values.Ui = [&](TUiRequest r, const std::string&) {
+        return r == TUiRequest::ChooseSimbaProject ? std::string("/simba/press/project.xml") : std::string();
+    };
+    page.Click("BFileSelect");
+    EXPECT_EQ(c->FSimbaFileName, "/simba/press");
+    EXPECT_EQ(page.Control<kc::StringPanelModel>("EdFilename").Text(), "/simba/press");
+    EXPECT_EQ(Messages->Count("#110717_1300\r\nSIMBApro nicht installiert"), 1);
+    EXPECT_FALSE(c->GetAktiv());
 }
 
 TEST_F(CouplingPagesTest, CoDeSysTypePageListsTheProjectsTypesAndOpensOneByDoubleClick) {
