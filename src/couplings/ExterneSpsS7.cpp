@@ -477,6 +477,12 @@ void ConnectExterneSpsToSimulation(TSimulation& sim) {
         IbhCoupling().Write();
         MappedMemoryWrite();
     };
+    // A start makes the copies of what MPI last wrote stale, so that the first scans write
+    // the areas again.
+    sim.Hooks.StatusChanged = [before = sim.Hooks.StatusChanged](TSimulationStatus s) {
+        if (before) before(s);
+        if (s == Run) MpiCoupling().InvalidateLastSend();
+    };
 }
 
 }  // namespace korvex::couplings
