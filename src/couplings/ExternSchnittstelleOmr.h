@@ -48,6 +48,8 @@ public:
     void Store() override;
     void ShutDown() override { SetAktiv(false); }
     void WarumNichtAktivierbarMeldung() override;
+    // Its page makes the symbol tool button open the Omron global variables.
+    int32_t SymbolToolOfType() const override { return 3; }
 
     // "Connect" / "Disconnect": the UDP association (independent of the active state).
     bool ConnectClick();

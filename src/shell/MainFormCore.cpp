@@ -42,6 +42,7 @@
 #include "shell/MessageHandlers.h"
 #include "shell/SimulationPart.h"
 #include "signals/Channels.h"
+#include "signals/Coupling.h"
 #include "views/AnlageVisu.h"
 #include "views/GrafxDForm.h"
 #include "views/Graf2DForm.h"
@@ -146,6 +147,7 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
 
 TMainFormCore::~TMainFormCore() {
     views::SetRedrawWantedHook({});
+    if (FInstalled) korvex::SetSymbolToolChooser({});
     FDestroying = true;
     DeAktivateTimers();
     FTimerIdleErsatzAlt.reset();
@@ -180,6 +182,8 @@ void TMainFormCore::Install() {
     queue.Reopen();
     queue.SetHandler([this](const MainFormMessage& m) { return Dispatch(m); });
     FInstalled = true;
+    // The settings window of a coupling chooses what the symbol tool button opens.
+    korvex::SetSymbolToolChooser([this](int32_t tool) { FOptions.SymIconMeaning = tool; });
     ReAktivateTimers();
     FTimerIdleErsatzAlt->SetEnabled(true);
     FTimerSave->SetEnabled(true);

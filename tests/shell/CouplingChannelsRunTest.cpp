@@ -248,7 +248,8 @@ TEST_F(CouplingChannels, CoDeSysListsAndMapsComeBackWithTheProject) {
 }
 
 // An Omron channel's variable list comes back with the project, so that the program's
-// operand "I01.Start" names the variable's CIO bit on channel 1.
+// operand "I01.Start" names the variable's CIO bit on channel 1; its settings window chooses
+// the Omron variables for the symbol tool button.
 TEST_F(CouplingChannels, OmronListsComeBackWithTheProjectAndNameTheirVariables) {
     const auto dir = MakeProject("Omr", "[SchnittstellenV2]\r\nIntfCount=2\r\nIntfType0=nv\r\nIntfType1=Omron NJ\r\n"
                                         "[Schnittstelle1]\r\nName=nj\r\n");
@@ -279,6 +280,10 @@ TEST_F(CouplingChannels, OmronListsComeBackWithTheProjectAndNameTheirVariables) 
     ParseOperandAdrs("I01.Speed", nullptr, a, rc, nullptr, corr, typ, syms);
     EXPECT_EQ(a.Opt, OmWOpt);
     EXPECT_EQ(a.DBNr, 0x0501);
+    // Its settings window makes the symbol tool button open the Omron global variables.
+    ASSERT_EQ(core.Options().SymIconMeaning, 0);
+    SchnittstellenList().GetIntf(1)->Edit();
+    EXPECT_EQ(core.Options().SymIconMeaning, 3);
     Core.reset();
     korvex::couplings::OmrGlobalVarList(1).ClearGlobalVarList();
 }
