@@ -21,6 +21,7 @@
 #include "couplings/ExternSchnittstelleMemory.h"
 #include "couplings/ExterneSpsS7.h"
 #include "core/Settings.h"
+#include "couplings/ExternSchnittstelleOmr.h"
 #include "couplings/OmrGlobalVars.h"
 #include "plc/operands/S7OperandReader.h"
 #include "plant/SimGlobals.h"
@@ -284,6 +285,18 @@ TEST_F(CouplingChannels, OmronListsComeBackWithTheProjectAndNameTheirVariables) 
     ASSERT_EQ(core.Options().SymIconMeaning, 0);
     SchnittstellenList().GetIntf(1)->Edit();
     EXPECT_EQ(core.Options().SymIconMeaning, 3);
+    // An import on the page: the read table under the export's titles, the list stored with
+    // the project, the mapping tables emptied.
+    auto* omr = dynamic_cast<TExternSchnittstelleOmr*>(SchnittstellenList().GetIntf(1));
+    ASSERT_NE(omr, nullptr);
+    omr->InputMapping.AddPiece(0, 4);
+    ASSERT_TRUE(omr->ImportVarGrid({{}, {"", "Name", "Data Type", "Initial Value", "AT"}, {"", "Level", "INT", "", "%W7"}}));
+    ASSERT_EQ(omr->ImportedTable.size(), 3u);
+    EXPECT_EQ(omr->ImportedTable[0][4], "AT");
+    EXPECT_EQ(omr->ImportedTable[2], (std::vector<std::string>{"2", "Level", "INT", "", "%W7", "", "", ""}));
+    EXPECT_EQ(omr->InputMapping.Count(), 0u);
+    EXPECT_EQ(korvex::couplings::OmrGlobalVarList(1).Names(), (std::vector<std::string>{"Work"}));
+    EXPECT_EQ(korvex::test::TempFolder::ReadFrom(dir / "I01_OmrGlobalVarList.ini"), "Work\r\n");
     Core.reset();
     korvex::couplings::OmrGlobalVarList(1).ClearGlobalVarList();
 }

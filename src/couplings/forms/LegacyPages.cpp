@@ -185,6 +185,16 @@ void OmronPages(TCouplingPages& p) {
         import(c);
     }));
     d.Add(b.Text<Omr>("LBlocks", "VAR_GLOBAL Blocks", [](Omr& c) { return c.BlocksText(); }));
+    // The table the last import read (its first sheet under the export's titles).
+    const std::vector<std::string> xlsTitles = {"", "Name", "Data Type", "Initial Value", "AT", "Retain", "Constant",
+                                                "Network Published"};
+    auto xlsRows = [](TExternSchnittstelle_Raw& r) {
+        const auto& t = dynamic_cast<Omr&>(r).ImportedTable;
+        return t.empty() ? TGridRows{} : TGridRows(t.begin() + 1, t.end());
+    };
+    d.Add(Grid<V>("StringGridXls", xlsTitles, BindFn<V>([xlsRows](const V& v) { return xlsRows(v.C); }, [](V&, const TGridRows&) {}))
+              .KeepEnabledWhileRunning());
+    b.P.Live.push_back({"StringGridXls", {}, {}, false, xlsTitles, xlsRows});
     d.Page("TbEingaenge", "");
     d.Add(Label("LWriteParameter", "Write (01 02) from the image above, every scan:"));
     ParameterPanel(d, "FppWrite", &Omr::WriteParameter);
