@@ -354,10 +354,7 @@ bool TExternSchnittstelleOmr::ImportVarGrid(std::vector<std::vector<std::string>
     grid[0].resize(std::max<size_t>(grid[0].size(), 8));
     for (size_t c = 1; c < 8; ++c) grid[0][c] = titles[c];
     ImportedTable = grid;
-    for (size_t r = 0; r < ImportedTable.size(); ++r) {
-        ImportedTable[r].resize(8);
-        ImportedTable[r][0] = r == 0 ? std::string() : std::to_string(r);
-    }
+    for (auto& row : ImportedTable) row.resize(8);
     std::vector<std::string> errors;
     korvex::couplings::TOmrGlobalVarList& list = korvex::couplings::OmrGlobalVarList(Channel());
     list.ImportGlobalVars(grid, p->ProjektDir(), errors);

@@ -83,8 +83,7 @@ public:
     // stored at once; the unknown types go to the message list. False without a project
     // folder.
     bool ImportVarGrid(std::vector<std::vector<std::string>> grid);
-    // The table of the last import as the page shows it (row 0 the titles, column 0 the row
-    // numbers).
+    // The table of the last import as the page shows it (row 0 the titles, eight columns).
     std::vector<std::vector<std::string>> ImportedTable;
     // "Compile Types" on the text of the type page (Omron type texts are not compiled yet:
     // raises "#150105_1800 Not implemented yet" when the text holds a TYPE).

@@ -293,7 +293,7 @@ TEST_F(CouplingChannels, OmronListsComeBackWithTheProjectAndNameTheirVariables) 
     ASSERT_TRUE(omr->ImportVarGrid({{}, {"", "Name", "Data Type", "Initial Value", "AT"}, {"", "Level", "INT", "", "%W7"}}));
     ASSERT_EQ(omr->ImportedTable.size(), 3u);
     EXPECT_EQ(omr->ImportedTable[0][4], "AT");
-    EXPECT_EQ(omr->ImportedTable[2], (std::vector<std::string>{"2", "Level", "INT", "", "%W7", "", "", ""}));
+    EXPECT_EQ(omr->ImportedTable[2], (std::vector<std::string>{"", "Level", "INT", "", "%W7", "", "", ""}));
     EXPECT_EQ(omr->InputMapping.Count(), 0u);
     EXPECT_EQ(korvex::couplings::OmrGlobalVarList(1).Names(), (std::vector<std::string>{"Work"}));
     EXPECT_EQ(korvex::test::TempFolder::ReadFrom(dir / "I01_OmrGlobalVarList.ini"), "Work\r\n");
