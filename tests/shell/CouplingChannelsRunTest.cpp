@@ -239,6 +239,9 @@ TEST_F(CouplingChannels, CoDeSysListsAndMapsComeBackWithTheProject) {
     ParseOperandAdrs("I00.Start", nullptr, a, rc, nullptr, corr, typ, syms);
     EXPECT_EQ(a.Opt, PiXOpt);
     EXPECT_EQ(a.BitNr, 2);
+    // Its settings window makes the symbol tool button open the CoDeSys global variables.
+    c->Edit();
+    EXPECT_EQ(core.Options().SymIconMeaning, 2);
     core.Projekt().Save();
     EXPECT_TRUE(std::filesystem::exists(dir / "linie.xml"));
     EXPECT_TRUE(std::filesystem::exists(dir / "I00_GVL.cgv"));
