@@ -148,6 +148,16 @@ void ImportCdsTypeText(const std::string& text, bool nested) {
     }
 }
 
+void ImportOmrTypeText(const std::string& text, bool /*nestedComments*/) {
+    const std::string_view t(text);
+    int32_t pos = ts::FindFrom(t, "TYPE", 1);
+    if (pos <= 0) return;
+    Ident(t, pos);  // TYPE
+    Ident(t, pos);  // the type's name
+    ts::PosAfterColon(t, pos);
+    ts::RaiseNotImplemented();
+}
+
 namespace {
 
 // One type of the XML: its size, or -1 for one that is no structure.

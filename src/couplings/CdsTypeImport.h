@@ -16,6 +16,10 @@ namespace korvex::cds {
 
 // Reports through error boxes; raises only for an ARRAY without "[".
 void ImportCdsTypeText(const std::string& text, bool nestedComments);
+// "Compile Types" of the Omron coupling: the first TYPE of the text is read up to its colon
+// as above; Omron type texts are not compiled: the import then ends with "#150105_1800 Not
+// implemented yet" and makes no type. A text without TYPE does nothing.
+void ImportOmrTypeText(const std::string& text, bool nestedComments);
 // The number of passes made (the import stops once neither the unresolved names nor the
 // sizes change).
 int ImportCdsXmlTypes(const pugi::xml_node& documentElement);

@@ -13,6 +13,7 @@
 #include "couplings/ExternSchnittstelleSimba.h"
 #include "couplings/ExternSchnittstelleRsl.h"
 #include "couplings/ExternSchnittstelleTcp.h"
+#include "couplings/OmrGlobalVars.h"
 
 namespace korvex::couplings {
 
@@ -36,6 +37,7 @@ void RegisterCouplings() {
     Register<korvex::cds::TExternSchnittstelleCds3>("CoDeSys V3.5");
     Register<korvex::cds::TExternSchnittstelleCds>("CoDeSys V2.3");
     korvex::cds::InstallCdsResolvers();
+    InstallOmrResolver();
 }
 
 }  // namespace korvex::couplings

@@ -35,6 +35,8 @@ public:
 
     void Load() override;
     void Store() override;
+    // Their pages make the symbol tool button open the CoDeSys global variables.
+    int32_t SymbolToolOfType() const override { return 2; }
     virtual int32_t DefaultPort() const = 0;
     // The bit base of the channel's lists (V3.5 and TwinCAT: 8).
     virtual TBitBase ListBitBase() const { return bb8; }

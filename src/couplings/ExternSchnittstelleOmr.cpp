@@ -8,7 +8,9 @@
 #include "core/MessageBoxes.h"
 #include "core/MakroExceptionBase.h"
 #include "core/Projekt.h"
+#include "core/Settings.h"
 #include "core/platform/AtomicFile.h"
+#include "couplings/CdsTypeImport.h"
 #include "couplings/CouplingImage.h"
 #include "couplings/OmrGlobalVars.h"
 #include "plc/blocks/DataStore.h"
@@ -124,6 +126,7 @@ std::string Refusal(const char* which, const fins::TFinsParameter& p, TOpt area,
 
 TExternSchnittstelleOmr::TExternSchnittstelleOmr(int32_t channel)
     : TExternSchnittstelle_Raw(channel), WriteParameter(DefaultParameter()), ReadParameter(DefaultParameter()) {
+    NestedComments = GetRegIniFile().ReadBool("OmronOptions", "NestedComments", true);
     if (auto* f = korvex::couplings::TransportFactory()) {
         FSocket = f->MakeUdpSocket();
         if (FSocket)
@@ -294,7 +297,10 @@ void TExternSchnittstelleOmr::Datagram(const uint8_t* d, size_t n) {
 std::string TExternSchnittstelleOmr::DocumentText() const {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("schnittstellexml");
+    korvex::cds::SaveMapXml(root.append_child("InputMap"), InputMapping);
+    korvex::cds::SaveMapXml(root.append_child("OutputMap"), OutputMapping);
     Put(Fresh(root, "VarImportFile"), "Text", VarImportFile);
+    Put(Fresh(root, "TypeImportFile"), "Text", TypeImportFile);
     Put(root, "protokoll", Protokoll == omrLocal ? "local" : Protokoll == omrLocalHost ? "localhost" : "ethernet");
     UdpToXml(root, "PlcUdp", OmronUdp);
     AddressToXml(root, "PLC", DestSource.FDest);
@@ -313,7 +319,18 @@ void TExternSchnittstelleOmr::ReadDocument(const std::string& text) {
     pugi::xml_document doc;
     if (!doc.load_string(text.c_str())) doc.reset();
     pugi::xml_node root = doc.child("schnittstellexml");
+    for (auto [name, map] : {std::pair{"InputMap", &InputMapping}, std::pair{"OutputMap", &OutputMapping}}) {
+        map->ClearMappings();
+        try {
+            korvex::cds::LoadMapXml(root.child(name), *map, DocumentPath(EdName).string() + ", " + name);
+        } catch (const korvex::cds::ECdsMapRefused& e) {
+            // A table from outside that names bytes beyond the areas: told, and left empty.
+            map->ClearMappings();
+            AddMeldung(e.what());
+        }
+    }
     VarImportFile = StrOf(root.child("VarImportFile"), "Text", "");
+    TypeImportFile = StrOf(root.child("TypeImportFile"), "Text", "");
     const std::string p = StrOf(root, "protokoll", "ethernet");
     Protokoll = p == "local" ? omrLocal : p == "localhost" ? omrLocalHost : omrEtherNet;
     OmronUdp = UdpFromXml(root, "PlcUdp", DefaultPlcIp);
@@ -336,6 +353,8 @@ bool TExternSchnittstelleOmr::ImportVarGrid(std::vector<std::vector<std::string>
     const char* titles[] = {"", "Name", "Data Type", "Initial Value", "AT", "Retain", "Constant", "Network Published"};
     grid[0].resize(std::max<size_t>(grid[0].size(), 8));
     for (size_t c = 1; c < 8; ++c) grid[0][c] = titles[c];
+    ImportedTable = grid;
+    for (auto& row : ImportedTable) row.resize(8);
     std::vector<std::string> errors;
     korvex::couplings::TOmrGlobalVarList& list = korvex::couplings::OmrGlobalVarList(Channel());
     list.ImportGlobalVars(grid, p->ProjektDir(), errors);
@@ -345,6 +364,8 @@ bool TExternSchnittstelleOmr::ImportVarGrid(std::vector<std::vector<std::string>
         AddMeldungList("Beim Import aufgetretene Fehler: ", entries);
     }
     list.StoreGlobalVarList(p->ProjektDir());
+    InputMapping.ClearMappings();
+    OutputMapping.ClearMappings();
     return true;
 }
 
@@ -373,8 +394,13 @@ void TExternSchnittstelleOmr::Load() {
     ReadDocument(text);
 }
 
+void TExternSchnittstelleOmr::CompileTypes(const std::string& text) {
+    korvex::cds::ImportOmrTypeText(text, NestedComments);
+}
+
 void TExternSchnittstelleOmr::Store() {
     TExternSchnittstelle_Raw::Store();
+    GetRegIniFile().WriteBool("OmronOptions", "NestedComments", NestedComments);
     const auto path = DocumentPath(EdName);
     if (!path.empty()) korvex::platform::SaveFileIfChanged(path, DocumentText());
 }

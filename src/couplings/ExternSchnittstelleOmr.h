@@ -12,7 +12,8 @@
 //
 // The settings live in the coupling's interface document <name>.xml in the project folder
 // (root "schnittstellexml"): the controller's and Korvex's FINS address and UDP endpoint, the
-// two parameters, the connection type, the import file, repeat rate and cycles.
+// two parameters, the connection type, the variable and type files, the two mapping tables,
+// repeat rate and cycles.
 
 #include <atomic>
 #include <cstdint>
@@ -47,6 +48,8 @@ public:
     void Store() override;
     void ShutDown() override { SetAktiv(false); }
     void WarumNichtAktivierbarMeldung() override;
+    // Its page makes the symbol tool button open the Omron global variables.
+    int32_t SymbolToolOfType() const override { return 3; }
 
     // "Connect" / "Disconnect": the UDP association (independent of the active state).
     bool ConnectClick();
@@ -63,6 +66,10 @@ public:
     korvex::fins::TFinsParameter WriteParameter, ReadParameter;
     TOmrProtokoll Protokoll = omrEtherNet;
     std::string VarImportFile;
+    std::string TypeImportFile;
+    // The mapping tables of the inputs and outputs pages (shown read-only; an import of the
+    // variable table empties both).
+    korvex::fins::TOmrMappingAreaList InputMapping, OutputMapping;
     int32_t RepeatRateMs = 20;
     int32_t Cycles = 100;
 
@@ -76,6 +83,14 @@ public:
     // stored at once; the unknown types go to the message list. False without a project
     // folder.
     bool ImportVarGrid(std::vector<std::vector<std::string>> grid);
+    // The table of the last import as the page shows it (row 0 the titles, eight columns).
+    std::vector<std::vector<std::string>> ImportedTable;
+    // "Compile Types" on the text of the type page (Omron type texts are not compiled yet:
+    // raises "#150105_1800 Not implemented yet" when the text holds a TYPE).
+    void CompileTypes(const std::string& text);
+    bool NestedComments = true;  // per user ("OmronOptions"/"NestedComments")
+    std::string TypeSource;      // the text of the type page
+
     // The blocks of this channel's list with their variable counts ("CIO (3), DM (2)").
     std::string BlocksText() const;
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <filesystem>
 
 #include "core/AsciiText.h"
@@ -241,22 +242,42 @@ void TExternSchnittstelleSimba::SetAktiv(bool value) {
     TExternSchnittstelle_Raw::SetAktiv(value);
 }
 
+void TExternSchnittstelleSimba::WriteFaces(ISimbaKern& k) {
+    for (const TSimbaFace& f : SimbaInputs.Faces) k.WriteIO_Bin(f.BinName.c_str(), DoubleWord(E__Opt, f.SimbaAddr));
+}
+
+void TExternSchnittstelleSimba::ReadFaces(ISimbaKern& k) {
+    for (const TSimbaFace& f : SimbaOutPuts.Faces) {
+        uint32_t v = 0;
+        k.ReadIO_Bin(f.BinName.c_str(), v);
+        SetDoubleWord(A__Opt, f.SimbaAddr, v);
+    }
+}
+
 void TExternSchnittstelleSimba::Send() {
     if (!FSimbaAktiv) return;
     ISimbaKern* k = SimbaKern();
     if (k == nullptr || SimbaState != SimbaReady) throw EMakroException(NotReady);
-    for (const TSimbaFace& f : SimbaInputs.Faces) k->WriteIO_Bin(f.BinName.c_str(), DoubleWord(E__Opt, f.SimbaAddr));
+    WriteFaces(*k);
 }
 
 void TExternSchnittstelleSimba::Receive() {
     if (!FSimbaAktiv) return;
     ISimbaKern* k = SimbaKern();
     if (k == nullptr || SimbaState != SimbaReady) throw EMakroException(NotReady);
-    for (const TSimbaFace& f : SimbaOutPuts.Faces) {
-        uint32_t v = 0;
-        k->ReadIO_Bin(f.BinName.c_str(), v);
-        SetDoubleWord(A__Opt, f.SimbaAddr, v);
+    ReadFaces(*k);
+}
+
+void TExternSchnittstelleSimba::TestExchange(bool read) {
+    ISimbaKern* k = SimbaKern();
+    if (k == nullptr) {
+        ErrorBox(SimbaNotInstalled(read ? "#110717_1303" : "#110717_1304"), 30006);
+        return;
     }
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 101; ++i) read ? ReadFaces(*k) : WriteFaces(*k);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    TestTime = std::to_string(ms) + " ms";
 }
 
 void TExternSchnittstelleSimba::SetHwIdent(int32_t id) {

@@ -106,6 +106,11 @@ public:
     // The "Addr." columns of the grids: the lists rebuilt from them ("Read Grids").
     void GridsToInOutputs(const std::vector<std::string>& inputs, const std::vector<std::string>& outputs);
     std::string StateText() const;
+    // "Read once" / "Write once" (for testing): 101 exchanges of the lists with the card,
+    // whether active or not; the elapsed time goes to TestTime ("12 ms"). Without the
+    // library the not-installed box.
+    void TestExchange(bool read);
+    std::string TestTime;
 
     int32_t SimbaState = 6;
     std::string FSimbaFileName = "please select";
@@ -113,6 +118,8 @@ public:
     korvex::couplings::TSimbaFaceList SimbaOutPuts{korvex::couplings::sdOutput};
 
 private:
+    void WriteFaces(korvex::couplings::ISimbaKern& k);
+    void ReadFaces(korvex::couplings::ISimbaKern& k);
     int32_t FHwIdent = 0;
     bool FSimbaAktiv = false;
 };

@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "couplings/CouplingImage.h"
 #include "couplings/MappedMemoryAreas.h"
+#include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
 #include "signals/IoKonfig.h"
 
@@ -65,7 +66,7 @@ size_t Key(bool inputs, size_t index) { return (inputs ? 0 : 0x10000) + index; }
 
 }  // namespace
 
-TExterneSpsS7::~TExterneSpsS7() { Deactivate(); }
+TExterneSpsS7::~TExterneSpsS7() { CloseConnections(); }
 
 std::string TExterneSpsS7::ErrorText(uint8_t itemCode) {
     if (itemCode == 0xFF) return "OK";
@@ -190,6 +191,11 @@ bool TExterneSpsS7::Activate(std::string& why) {
 }
 
 void TExterneSpsS7::Deactivate() {
+    CloseConnections();
+    if (FKind == TKind::Ibh) SimGlobals().FOb35External = false;
+}
+
+void TExterneSpsS7::CloseConnections() {
     FActive = false;
     std::map<int32_t, TConnection> gone;
     {
@@ -470,6 +476,12 @@ void ConnectExterneSpsToSimulation(TSimulation& sim) {
         MpiCoupling().Write();
         IbhCoupling().Write();
         MappedMemoryWrite();
+    };
+    // A start makes the copies of what MPI last wrote stale, so that the first scans write
+    // the areas again.
+    sim.Hooks.StatusChanged = [before = sim.Hooks.StatusChanged](TSimulationStatus s) {
+        if (before) before(s);
+        if (s == Run) MpiCoupling().InvalidateLastSend();
     };
 }
 

@@ -74,7 +74,8 @@ public:
     // (the coupling stays off). A change-only area whose telegram size is beyond
     // MaxTelegramBytes is refused here.
     bool Activate(std::string& why);
-    // Main thread: the connections go.
+    // Main thread: the connections go; switching the IBH soft PLC off also gives the cyclic
+    // interrupt back to the built-in CPU.
     void Deactivate();
     bool Active() const { return FActive.load(); }
     // The connection numbers connected and their PDU sizes (the settings window shows them).
@@ -109,6 +110,7 @@ private:
     // The message of a failed transfer; the coupling is switched off and the box shown.
     void Fail(const std::string& text, int32_t help);
     std::string Place(const TIOBereich& a) const;
+    void CloseConnections();
 
     TKind FKind;
     std::atomic<bool> FActive{false};

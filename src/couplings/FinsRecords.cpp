@@ -155,29 +155,4 @@ bool FinsWordArea(uint8_t code, int32_t& words) {
     }
 }
 
-int32_t TOmrMappingAreaList::GetMByteSizeSum() const {
-    if (FAreas.empty()) return 0;
-    return FAreas.back().FMMByteAdr + FAreas.back().FMByteSize - GetMStartByteAdr();
-}
-
-int32_t TOmrMappingAreaList::AddPiece(int32_t byteNr, int32_t byteSize) {
-    const int32_t start = byteNr / 4 * 4;
-    int32_t len = byteNr + byteSize - start;
-    if (len % 4 != 0) len += 4 - len % 4;
-    const int32_t end = start + len;
-    if (FAreas.empty()) {
-        FAreas.push_back({start, FMStartByteAdr, end - start});
-    } else {
-        TOmrMappingArea& last = FAreas.back();
-        const int32_t lastEnd = last.FIQByteAdr + last.FMByteSize;
-        if (lastEnd < end) {
-            if (start > lastEnd)
-                FAreas.push_back({start, last.FMMByteAdr + last.FMByteSize, end - start});
-            else
-                last.FMByteSize = end - last.FIQByteAdr;
-        }
-    }
-    return FAreas.back().FMMByteAdr - FAreas.back().FIQByteAdr;
-}
-
 }  // namespace korvex::fins

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "couplings/CdsMapping.h"
+
 namespace korvex::fins {
 
 using TBytes = std::vector<uint8_t>;
@@ -103,29 +105,9 @@ int32_t FinsAreaCount();
 // bit and force codes are refused. `words` is the size of the area in words.
 bool FinsWordArea(uint8_t code, int32_t& words);
 
-// A byte range of the controller's input or output area on Korvex's flag area.
-struct TOmrMappingArea {
-    int32_t FIQByteAdr = 0, FMMByteAdr = 0, FMByteSize = 0;
-    bool operator==(const TOmrMappingArea&) const = default;
-};
-
-class TOmrMappingAreaList {
-public:
-    void ClearMappings() { FAreas.clear(); }
-    size_t Count() const { return FAreas.size(); }
-    const TOmrMappingArea& GetMappingArea(size_t i) const { return FAreas.at(i); }
-    void Append(const TOmrMappingArea& a) { FAreas.push_back(a); }
-    // Rounded down to a multiple of 4 (toward zero).
-    void SetMStartByteAdr(int32_t adr) { FMStartByteAdr = adr / 4 * 4; }
-    int32_t GetMStartByteAdr() const { return FAreas.empty() ? -1 : FAreas.front().FMMByteAdr; }
-    int32_t GetMByteSizeSum() const;
-    // Adds the piece (start byte, length) 4-byte aligned; contiguous pieces share an area.
-    // The offset from the piece's bytes to their flag bytes.
-    int32_t AddPiece(int32_t byteNr, int32_t byteSize);
-
-private:
-    std::vector<TOmrMappingArea> FAreas;
-    int32_t FMStartByteAdr = 0;
-};
+// The mapping of the controller's I/O bytes onto Korvex's flag area: the same 4-byte aligned
+// areas the CoDeSys couplings keep.
+using TOmrMappingArea = korvex::cds::TCdsMappingArea;
+using TOmrMappingAreaList = korvex::cds::TCdsMappingAreaList;
 
 }  // namespace korvex::fins

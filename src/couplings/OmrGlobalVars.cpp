@@ -8,10 +8,15 @@
 #include "core/AsciiText.h"
 #include "core/BoundedReader.h"
 #include "core/FormatText.h"
+#include "core/MakroExceptionBase.h"
+#include "core/Meldungen.h"
 #include "core/platform/AtomicFile.h"
 #include "plc/blocks/DataStore.h"
 #include "plc/blocks/S7DL.h"
+#include "plc/blocks/OmrAddress.h"
+#include "plc/blocks/S7DLQueries.h"
 #include "plc/blocks/S7DeklaB.h"
+#include "plc/operands/ChannelVars.h"
 #include "plc/types/ParaTyp.h"
 
 namespace korvex::couplings {
@@ -219,24 +224,83 @@ void TOmrGlobalVarList::DeleteOmrGlobalVarBlock(const std::string& name, const s
     }
 }
 
-bool TOmrGlobalVarList::LookForOmrGlobalVar(const std::string& token, std::string* blockName) const {
-    const size_t dot = token.find('.');
-    const std::string tail = korvex::TrimBlanks(dot == std::string::npos ? token : token.substr(dot + 1));
+namespace {
+
+// The variable name after the symbol's first dot (I00.Motor1 -> Motor1).
+std::string TailOf(std::string_view symbol) {
+    const size_t dot = symbol.find('.');
+    return korvex::TrimBlanks(dot == std::string_view::npos ? symbol : symbol.substr(dot + 1));
+}
+
+TS7DL* LineOf(TS7DeklaB* dekla, const std::string& tail) {
+    if (!dekla || tail.empty()) return nullptr;
+    try {
+        return SymToS7DL(*dekla, tail, nullptr);
+    } catch (const std::exception&) {
+        return nullptr;  // a name that begins with a digit names no variable
+    }
+}
+
+}  // namespace
+
+bool TOmrGlobalVarList::LookForOmrGlobalVar(const std::string& token, std::string* blockName) {
+    const std::string tail = TailOf(token);
+    FHash = nullptr;
     for (const auto& e : FBlocks) {
-        TS7DeklaB* d = e->Block->DekloB();
-        for (size_t i = 0; i < d->Count(); ++i) {
-            if (korvex::UpperAscii(d->GetLine(i)->FDeklaName) != korvex::UpperAscii(tail)) continue;
-            if (blockName) *blockName = e->Name;
-            return true;
-        }
+        if (!LineOf(e->Block->DekloB(), tail)) continue;
+        FHash = e.get();
+        if (blockName) *blockName = e->Name;
+        return true;
     }
     return false;
+}
+
+TAdrs TOmrGlobalVarList::GiveAdr(const std::string& symbol, TSyms& syms, TParaTyp& typ) const {
+    if (!FHash) throw EMakroException("#150115_1123 Entwicklungsfehler (internal error)");
+    const TS7DL* line = LineOf(FHash->Block->DekloB(), TailOf(symbol));
+    if (!line) throw EMakroException("#110304_0950\r\nEntwicklungsfehler (internal error)");
+    const TAdrs a = OmrFullAdr(*line);
+    syms = TSyms{};
+    syms.FSym = IntfName() + "." + line->FDeklaName;
+    // Omron addresses have no operand text of their own: the variable's AT address stands
+    // for it (%I00.CIO10.02).
+    syms.FAbs = line->FCdsOmrAtStr;
+    syms.FKom = line->FKommentar;
+    typ = line->FParaTyp;
+    return a;
 }
 
 TOmrGlobalVarList& OmrGlobalVarList(int32_t channel) {
     static TOmrGlobalVarList lists[4] = {TOmrGlobalVarList(0), TOmrGlobalVarList(1), TOmrGlobalVarList(2),
                                          TOmrGlobalVarList(3)};
     return lists[channel >= 0 && channel < 4 ? channel : 0];
+}
+
+namespace {
+
+class TOmrLookup : public IChannelVarLookup {
+public:
+    bool GiveAdr(int32_t channel, std::string_view symbol, TAdrs& adr, TSyms& syms, TParaTyp& typ) override {
+        if (channel < 0 || channel >= 4) return false;
+        TOmrGlobalVarList& l = OmrGlobalVarList(channel);
+        const std::string text = korvex::TrimBlanks(symbol);
+        if (l.Count() == 0 || !l.LookForOmrGlobalVar(text)) return false;
+        try {
+            adr = l.GiveAdr(text, syms, typ);
+        } catch (const std::exception& e) {
+            // A variable of an area without word addresses, or of a type without one.
+            AddMeldung(text + ": " + e.what());
+            return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+void InstallOmrResolver() {
+    static TOmrLookup lookup;
+    AddChannelVarLookup(&lookup);
 }
 
 }  // namespace korvex::couplings

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "plc/types/OperandRecords.h"
 #include "plc/types/OperandText.h"  // TOmrBlock
+#include "plc/types/ParaTyp.h"
 
 class TCustomDataStore;
 
@@ -61,16 +63,27 @@ public:
     void DeleteOmrGlobalVarBlock(const std::string& name, const std::filesystem::path& dir);
     void ClearGlobalVarList(const std::filesystem::path* withFilesIn = nullptr);
 
-    // The symbol `I<nn>.<name>`: whether a block holds the name (the first in list order).
-    bool LookForOmrGlobalVar(const std::string& token, std::string* blockName = nullptr) const;
+    // The symbol `I<nn>.<name>`: whether a block holds the name (the first in list order);
+    // that block answers the GiveAdr that follows.
+    bool LookForOmrGlobalVar(const std::string& token, std::string* blockName = nullptr);
+    // The found variable's Omron address (channel and area in DBNr), `syms` its name after
+    // the interface name (I02.Start), its AT address and its comment, `typ` its type. Raises the internal
+    // errors when no look-up found the symbol before, and EOmrFullAdr / EMakroException for
+    // a variable without an Omron word address.
+    TAdrs GiveAdr(const std::string& symbol, TSyms& syms, TParaTyp& typ) const;
 
 private:
     struct TEntry;
     int32_t FInterfaceNr;
     std::vector<std::unique_ptr<TEntry>> FBlocks;
+    const TEntry* FHash = nullptr;  // the block of the last successful look-up
 };
 
 // The lists of the four channels.
 TOmrGlobalVarList& OmrGlobalVarList(int32_t channel);
+
+// Lets the operand reader resolve I<nn>.<name> (and %I<nn>.<name>) through channel nn's
+// list. Once at program start.
+void InstallOmrResolver();
 
 }  // namespace korvex::couplings

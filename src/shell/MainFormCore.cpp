@@ -22,6 +22,7 @@
 #include "core/platform/MessageQueue.h"
 #include "core/platform/PlatformError.h"
 #include "core/platform/Process.h"
+#include "couplings/ExterneSpsS7.h"
 #include "elements/signal/ElOriginKreuz.h"
 #include "macros/MakroRunState.h"
 #include "macros/OperandText.h"
@@ -41,6 +42,7 @@
 #include "shell/MessageHandlers.h"
 #include "shell/SimulationPart.h"
 #include "signals/Channels.h"
+#include "signals/Coupling.h"
 #include "views/AnlageVisu.h"
 #include "views/GrafxDForm.h"
 #include "views/Graf2DForm.h"
@@ -145,6 +147,7 @@ TMainFormCore::TMainFormCore(IMainFormView& view, fs::path programFolder)
 
 TMainFormCore::~TMainFormCore() {
     views::SetRedrawWantedHook({});
+    if (FInstalled) korvex::SetSymbolToolChooser({});
     FDestroying = true;
     DeAktivateTimers();
     FTimerIdleErsatzAlt.reset();
@@ -179,6 +182,8 @@ void TMainFormCore::Install() {
     queue.Reopen();
     queue.SetHandler([this](const MainFormMessage& m) { return Dispatch(m); });
     FInstalled = true;
+    // The settings window of a coupling chooses what the symbol tool button opens.
+    korvex::SetSymbolToolChooser([this](int32_t tool) { FOptions.SymIconMeaning = tool; });
     ReAktivateTimers();
     FTimerIdleErsatzAlt->SetEnabled(true);
     FTimerSave->SetEnabled(true);
@@ -568,6 +573,8 @@ void TMainFormCore::ReadLocalIni() {
     // Bit 0 keeps the 10 ms timer running, also when its first tick came before the
     // project's settings were read and switched it off.
     if ((FLocal.EchtzeitOptionen & 1) != 0 && FInstalled && !FDestroying) FTimerIdleErsatzAlt->SetEnabled(true);
+    // The IBH soft PLC's settings (per user) go with the project's local settings.
+    korvex::couplings::IbhCoupling().LoadSettings();
     // The project that was saved with the coupling open opens it again.
     if (FLocal.EigenerTreiber && ini) FMappedMemory.Open();
     // The DB-Q list of the project: its bits are set on every load.
@@ -588,6 +595,7 @@ void TMainFormCore::SaveLocalIni() {
     FLocal.Collect();
     FLocal.EigenerTreiber = FMappedMemory.Wanted();
     FLocal.Write(*ini);
+    korvex::couplings::IbhCoupling().SaveSettings();
     scope.Save();
     try {
         if (FProjekt->HasOwnFolder()) korvex::symbols::DbQList().Save(FProjekt->ProjektDir());

@@ -78,9 +78,11 @@ TOpt AreaFromIni(int32_t v, TOpt def) { return v >= 0 && v <= 255 ? static_cast<
 namespace korvex {
 namespace {
 std::atomic<ICouplingFormHost*> GFormHost{nullptr};
+std::function<void(int32_t)> GSymbolToolChooser;
 }
 void SetCouplingFormHost(ICouplingFormHost* host) { GFormHost = host; }
 ICouplingFormHost* CouplingFormHost() { return GFormHost.load(); }
+void SetSymbolToolChooser(std::function<void(int32_t)> chooser) { GSymbolToolChooser = std::move(chooser); }
 }  // namespace korvex
 
 TExternSchnittstelle_Raw::~TExternSchnittstelle_Raw() {
@@ -90,6 +92,7 @@ TExternSchnittstelle_Raw::~TExternSchnittstelle_Raw() {
 void TExternSchnittstelle_Raw::Edit() {
     SetData();
     if (auto* h = korvex::CouplingFormHost()) h->Edit(*this);
+    if (const int32_t tool = SymbolToolOfType(); tool >= 0 && korvex::GSymbolToolChooser) korvex::GSymbolToolChooser(tool);
 }
 
 void TExternSchnittstelle_Raw::GetData() {

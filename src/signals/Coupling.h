@@ -34,6 +34,11 @@ public:
 // nullptr: none (headless); the couplings then have no window.
 void SetCouplingFormHost(ICouplingFormHost* host);
 ICouplingFormHost* CouplingFormHost();
+
+// What the symbol tool button opens (0 the symbol table, 1 the alias table, 2 the CoDeSys,
+// 3 the Omron global variables): a coupling's settings window chooses it when it opens.
+// The main form installs the chooser; without one the choice is dropped. Main thread.
+void SetSymbolToolChooser(std::function<void(int32_t)> chooser);
 }  // namespace korvex
 
 class TExternSchnittstelle_Raw {
@@ -64,8 +69,10 @@ public:
     // Base: the abstract-method errors "#140826_0919 ..." and "#140826_0920 ...".
     virtual void Verbinden();
     virtual void Trennen();
-    // Opens the settings window (through the form host).
+    // Opens the settings window (through the form host) and chooses the symbol tool of the
+    // coupling's type (SymbolToolOfType; -1 leaves it as it is).
     virtual void Edit();
+    virtual int32_t SymbolToolOfType() const { return -1; }
     // Page data: settings into the page and back. The declared pages bind the settings
     // directly, so the base has nothing to copy; GetData takes what the open window shows.
     virtual void SetData() {}

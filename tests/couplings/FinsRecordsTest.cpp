@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Meldungen.h"
 #include "couplings/ExternSchnittstelleOmr.h"
 
 using namespace korvex::fins;
@@ -86,11 +87,11 @@ TEST(FinsRecords, AreaCodesAndTheMapping) {
     m.SetMStartByteAdr(102);
     EXPECT_EQ(m.GetMStartByteAdr(), -1);
     EXPECT_EQ(m.AddPiece(2, 3), 100);
-    EXPECT_EQ(m.GetMappingArea(0), (TOmrMappingArea{0, 100, 8}));
+    EXPECT_EQ(m.Area(0), (TOmrMappingArea{0, 100, 8}));
     EXPECT_EQ(m.AddPiece(6, 2), 100);
     EXPECT_EQ(m.Count(), 1u);
     EXPECT_EQ(m.AddPiece(12, 2), 96);
-    EXPECT_EQ(m.GetMappingArea(1), (TOmrMappingArea{12, 108, 4}));
+    EXPECT_EQ(m.Area(1), (TOmrMappingArea{12, 108, 4}));
     EXPECT_EQ(m.GetMByteSizeSum(), 12);
 }
 
@@ -117,4 +118,35 @@ TEST(FinsRecords, TheInterfaceDocumentKeepsTheSettingsAndDefaultsWhatItLacks) {
     EXPECT_EQ(b.WriteParameter.Bytes(), (TBytes{176, 0, 100, 0, 0, 5}));
     b.ReadDocument("<broken");
     EXPECT_EQ(b.Cycles, 100);
+}
+
+// The mapping tables travel in the document in the grid form; a table that names bytes
+// beyond the areas is told with its place and read as empty, the other stays.
+TEST(FinsRecords, TheMappingTablesComeBackWithTheDocumentAndABadOneIsTold) {
+    korvex::ClearAndCloseMeldungen();
+    TExternSchnittstelleOmr a(0);
+    a.InputMapping.SetMStartByteAdr(100);
+    a.InputMapping.AddPiece(2, 3);
+    a.InputMapping.AddPiece(12, 2);
+    a.OutputMapping.SetMStartByteAdr(200);
+    a.OutputMapping.AddPiece(0, 4);
+    const std::string doc = a.DocumentText();
+    EXPECT_NE(doc.find("<InputMap>"), std::string::npos) << doc;
+    TExternSchnittstelleOmr b(1);
+    b.ReadDocument(doc);
+    EXPECT_EQ(b.InputMapping.Areas(), a.InputMapping.Areas());
+    EXPECT_EQ(b.OutputMapping.Areas(), a.OutputMapping.Areas());
+    EXPECT_EQ(b.InputMapping.GetMByteSizeSum(), 12);
+    b.ReadDocument("<schnittstellexml><InputMap><ColCount>4</ColCount>"
+                   "<Col1><RowCount>2</RowCount><Row1>65534</Row1></Col1>"
+                   "<Col2><RowCount>2</RowCount><Row1>8</Row1></Col2>"
+                   "<Col3><RowCount>2</RowCount><Row1>0</Row1></Col3></InputMap>" +
+                   doc.substr(doc.find("<OutputMap>"), doc.find("</OutputMap>") - doc.find("<OutputMap>") + 12) +
+                   "</schnittstellexml>");
+    EXPECT_EQ(b.InputMapping.Count(), 0u);
+    EXPECT_EQ(b.OutputMapping.Areas(), a.OutputMapping.Areas());
+    const auto told = korvex::MeldungenSnapshot();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].Text.find("InputMap"), std::string::npos) << told[0].Text;
+    korvex::ClearAndCloseMeldungen();
 }

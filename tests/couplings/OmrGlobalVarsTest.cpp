@@ -14,6 +14,8 @@
 #include "plc/blocks/DataStore.h"
 #include "plc/blocks/S7DL.h"
 #include "plc/blocks/S7DeklaB.h"
+#include "plc/operands/ChannelVars.h"
+#include "plc/operands/S7OperandReader.h"
 
 using namespace korvex::couplings;
 using Grid = std::vector<std::vector<std::string>>;
@@ -105,4 +107,55 @@ TEST_F(OmrGlobalVars, NamesAndSymbolsAreFound) {
     EXPECT_TRUE(l.LookForOmrGlobalVar("I00.Motor1", &block));
     EXPECT_EQ(block, "Work");  // the earlier block in the list wins
     EXPECT_FALSE(l.LookForOmrGlobalVar("I00.Motor2"));
+}
+
+// The operand reader resolves I<nn>.<name> through channel nn's list: the variable's Omron
+// address with channel and area, its name after the interface name, its comment and type.
+TEST_F(OmrGlobalVars, TheOperandReaderResolvesAChannelsVariables) {
+    InstallOmrResolver();
+    TOmrGlobalVarList& l = OmrGlobalVarList(2);
+    std::vector<std::string> errors;
+    l.ImportGlobalVars(Table({{"Start", "BOOL", "%CIO10.09"},
+                              {"Speed", "INT", "%W100"},
+                              {"Level", "DINT", "%D20"},
+                              {"Pos", "INT", "%E_E0_5"},
+                              {"Table", "ARRAY[0..3] OF INT", "%D40"}}),
+                       Dir.Path(), errors);
+    struct TCase {
+        const char* Text;
+        TOpt Opt;
+        uint16_t DBNr, ByteNr, BitNr;
+        const char* Sym;
+        const char* Abs;
+    };
+    const TCase cases[] = {
+        {"I02.Start", OmXOpt, 0x0002, 20, 1, "I02.Start", "%I02.CIO10.09"},
+        {"%I02.speed", OmWOpt, 0x0302, 200, 0, "I02.Speed", "%I02.W100"},
+        {" I02.Level", OmWOpt, 0x0502, 40, 0, "I02.Level", "%I02.D20"},
+        {"I02.Table", OmWOpt, 0x0502, 80, 0, "I02.Table", "%I02.D40"},  // an ARRAY at its first word
+    };
+    for (const TCase& c : cases) {
+        TS7Line line;
+        RCorrName corr;
+        TParaTyp typ;
+        ASSERT_TRUE(ReadOperand(c.Text, line, nullptr, nullptr, corr, typ, SymbolsFirst)) << c.Text;
+        EXPECT_EQ(line.O, c.Opt) << c.Text;
+        EXPECT_EQ(line.P3(), c.DBNr) << c.Text;
+        EXPECT_EQ(line.By(), c.ByteNr) << c.Text;
+        EXPECT_EQ(line.Bi(), c.BitNr) << c.Text;
+        EXPECT_EQ(line.Arga.FSym, c.Sym) << c.Text;
+        EXPECT_EQ(line.Arga.FAbs, c.Abs) << c.Text;
+        EXPECT_EQ(line.Arga.FKom, "No Comment") << c.Text;
+    }
+    TAdrs a;
+    TSyms s;
+    TParaTyp typ;
+    EXPECT_TRUE(korvex::LookUpChannelVar("I02.Speed", a, s, typ));
+    EXPECT_EQ(typ.ParaTypI, IntTyp);
+    // Another channel's list, a name no block holds, an area without Omron word addresses
+    // name nothing.
+    for (const char* none : {"I01.Start", "I02.Stop", "I02.Pos"})
+        EXPECT_FALSE(korvex::LookUpChannelVar(none, a, s, typ)) << none;
+    l.ClearGlobalVarList();
+    EXPECT_FALSE(korvex::LookUpChannelVar("I02.Start", a, s, typ)) << "the list is gone";
 }

@@ -27,6 +27,7 @@ public:
     std::vector<TConfigEntry> Config;
     std::map<std::string, uint32_t> Io;  // the card's I/O double words by name
     size_t Next = 0;
+    int Calls = 0;  // I/O calls
 
     int32_t OpenProjectFile(const std::string& folder) override {
         if (folder != Project) return -48;
@@ -42,12 +43,14 @@ public:
         return 0;
     }
     int32_t ReadIO_Bin(const char* name, uint32_t& value) override {
+        ++Calls;
         auto it = Io.find(name);
         if (it == Io.end()) return -2;
         value = it->second;
         return 0;
     }
     int32_t WriteIO_Bin(const char* name, uint32_t value) override {
+        ++Calls;
         if (State != SimbaReady) return -20;
         Io[name] = value;
         return 0;
@@ -143,4 +146,31 @@ TEST_F(SimbaCoupling, WithoutTheLibraryActivationTellsItIsNotInstalled) {
     EXPECT_EQ(SimbaCodeText(-48), "-48 SIMBA_PROJECT_FAIL Fehlerhaftes Projekt");
     EXPECT_EQ(SimbaCodeText(-99), "Unknown SIMBA return code : -99");
     EXPECT_EQ(SimbaStateText(3), "READY, project is open");
+}
+
+// "Read once" and "Write once" exchange the lists 101 times, active or not, and tell the
+// time; without the library each tells it is not installed.
+TEST_F(SimbaCoupling, TheTestButtonsExchangeTheListsAHundredAndOneTimes) {
+    TExternSchnittstelleSimba c(0);
+    c.FSimbaFileName = Kern.Project;
+    c.SetHwIdent(1);
+    c.SimbaInputs.Add(4);
+    c.SimbaOutPuts.Add(8);
+    c.SimbaOutPuts.Add(12);
+    Kern.Io["S001AD8"] = 0x01020304;
+    Kern.Io["S001AD12"] = 0x05060708;
+    c.TestExchange(true);
+    EXPECT_EQ(Kern.Calls, 202);
+    EXPECT_EQ(ImageBytes(A__Opt, 8, 8), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_NE(c.TestTime.find(" ms"), std::string::npos) << c.TestTime;
+    Kern.State = SimbaReady;
+    SetImageBytes(E__Opt, 4, {9, 8, 7, 6});
+    c.TestExchange(false);
+    EXPECT_EQ(Kern.Calls, 303);
+    EXPECT_EQ(Kern.Io["S001ED4"], 0x09080706u);
+    SetSimbaKern(nullptr);
+    c.TestExchange(true);
+    c.TestExchange(false);
+    EXPECT_EQ(Messages.Count("#110717_1303\r\nSIMBApro nicht installiert"), 1);
+    EXPECT_EQ(Messages.Count("#110717_1304\r\nSIMBApro nicht installiert"), 1);
 }

@@ -19,6 +19,10 @@
 #include "couplings/CdsCouplings.h"
 #include "couplings/CdsGlobalVars.h"
 #include "couplings/ExternSchnittstelleMemory.h"
+#include "couplings/ExterneSpsS7.h"
+#include "core/Settings.h"
+#include "couplings/ExternSchnittstelleOmr.h"
+#include "couplings/OmrGlobalVars.h"
 #include "plc/operands/S7OperandReader.h"
 #include "plant/SimGlobals.h"
 #include "shell/SimCommands.h"
@@ -235,6 +239,9 @@ TEST_F(CouplingChannels, CoDeSysListsAndMapsComeBackWithTheProject) {
     ParseOperandAdrs("I00.Start", nullptr, a, rc, nullptr, corr, typ, syms);
     EXPECT_EQ(a.Opt, PiXOpt);
     EXPECT_EQ(a.BitNr, 2);
+    // Its settings window makes the symbol tool button open the CoDeSys global variables.
+    c->Edit();
+    EXPECT_EQ(core.Options().SymIconMeaning, 2);
     core.Projekt().Save();
     EXPECT_TRUE(std::filesystem::exists(dir / "linie.xml"));
     EXPECT_TRUE(std::filesystem::exists(dir / "I00_GVL.cgv"));
@@ -242,6 +249,77 @@ TEST_F(CouplingChannels, CoDeSysListsAndMapsComeBackWithTheProject) {
     EXPECT_NE(ini.find("CoDeSys V3.5"), std::string::npos) << ini;
     Core.reset();
     korvex::cds::CdsGlobalVarList(0).ClearGlobalVarList(false);
+}
+
+// An Omron channel's variable list comes back with the project, so that the program's
+// operand "I01.Start" names the variable's CIO bit on channel 1; its settings window chooses
+// the Omron variables for the symbol tool button.
+TEST_F(CouplingChannels, OmronListsComeBackWithTheProjectAndNameTheirVariables) {
+    const auto dir = MakeProject("Omr", "[SchnittstellenV2]\r\nIntfCount=2\r\nIntfType0=nv\r\nIntfType1=Omron NJ\r\n"
+                                        "[Schnittstelle1]\r\nName=nj\r\n");
+    {
+        // What the page's import leaves in the project folder.
+        korvex::couplings::TOmrGlobalVarList l(1);
+        std::vector<std::string> errors;
+        l.ImportGlobalVars({{"", "Name", "Data Type", "Initial Value", "AT"},
+                            {"1", "Start", "BOOL", "", "%CIO10.02"},
+                            {"2", "Speed", "INT", "", "%D100"}},
+                           dir, errors);
+        l.StoreGlobalVarList(dir);
+    }
+    auto& core = MakeCore();
+    ASSERT_TRUE(core.FirstActivate({"-n", dir.string()}).Loaded);
+    ASSERT_EQ(korvex::couplings::OmrGlobalVarList(1).Names(), (std::vector<std::string>{"CIO", "DM"}));
+    TAdrs a;
+    int32_t rc = 0;
+    RCorrName corr;
+    TParaTyp typ;
+    TSyms syms;
+    ParseOperandAdrs("I01.Start", nullptr, a, rc, nullptr, corr, typ, syms);
+    EXPECT_EQ(a.Opt, OmXOpt);
+    EXPECT_EQ(a.DBNr, 0x0001);
+    EXPECT_EQ(a.ByteNr, 21);
+    EXPECT_EQ(a.BitNr, 2);
+    EXPECT_EQ(syms.FSym, "I01.Start");
+    ParseOperandAdrs("I01.Speed", nullptr, a, rc, nullptr, corr, typ, syms);
+    EXPECT_EQ(a.Opt, OmWOpt);
+    EXPECT_EQ(a.DBNr, 0x0501);
+    // Its settings window makes the symbol tool button open the Omron global variables.
+    ASSERT_EQ(core.Options().SymIconMeaning, 0);
+    SchnittstellenList().GetIntf(1)->Edit();
+    EXPECT_EQ(core.Options().SymIconMeaning, 3);
+    // An import on the page: the read table under the export's titles, the list stored with
+    // the project, the mapping tables emptied.
+    auto* omr = dynamic_cast<TExternSchnittstelleOmr*>(SchnittstellenList().GetIntf(1));
+    ASSERT_NE(omr, nullptr);
+    omr->InputMapping.AddPiece(0, 4);
+    ASSERT_TRUE(omr->ImportVarGrid({{}, {"", "Name", "Data Type", "Initial Value", "AT"}, {"", "Level", "INT", "", "%W7"}}));
+    ASSERT_EQ(omr->ImportedTable.size(), 3u);
+    EXPECT_EQ(omr->ImportedTable[0][4], "AT");
+    EXPECT_EQ(omr->ImportedTable[2], (std::vector<std::string>{"", "Level", "INT", "", "%W7", "", "", ""}));
+    EXPECT_EQ(omr->InputMapping.Count(), 0u);
+    EXPECT_EQ(korvex::couplings::OmrGlobalVarList(1).Names(), (std::vector<std::string>{"Work"}));
+    EXPECT_EQ(korvex::test::TempFolder::ReadFrom(dir / "I01_OmrGlobalVarList.ini"), "Work\r\n");
+    Core.reset();
+    korvex::couplings::OmrGlobalVarList(1).ClearGlobalVarList();
+}
+
+// The IBH soft PLC's settings are read with the project's local settings and written with
+// them (per user, section "IBH_SoftSPS").
+TEST_F(CouplingChannels, TheIbhSettingsGoWithTheProjectsLocalSettings) {
+    const auto dir = MakeProject("Ibh", "");
+    GetRegIniFile().WriteString("IBH_SoftSPS", "Host", "10.1.2.3");
+    GetRegIniFile().WriteBool("IBH_SoftSPS", "InternOff", true);
+    auto& core = MakeCore();
+    ASSERT_TRUE(core.FirstActivate({"-n", dir.string()}).Loaded);
+    auto& ibh = korvex::couplings::IbhCoupling();
+    EXPECT_EQ(ibh.Ibh.Host, "10.1.2.3");
+    EXPECT_TRUE(ibh.Ibh.InternOff);
+    ibh.Ibh.Path = "/opt/softsps";
+    core.Projekt().Save();
+    EXPECT_EQ(GetRegIniFile().ReadString("IBH_SoftSPS", "Path", ""), "/opt/softsps");
+    Core.reset();
+    ibh.Ibh = {};
 }
 
 }  // namespace

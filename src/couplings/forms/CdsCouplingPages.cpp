@@ -27,19 +27,6 @@ namespace {
 const std::vector<std::string> MapTitlesIn = {"No", "%IB - Start", "%I - Size (Bytes)", "%MB - Start"};
 const std::vector<std::string> MapTitlesOut = {"No", "%QB - Start", "%Q - Size (Bytes)", "%MB - Start"};
 
-// A button whose action may refuse (a file that cannot be read, a map out of bounds): the
-// reason goes to the user, and the page shows what stands.
-template <class C>
-TControlDecl Try(const std::string& name, const std::string& caption, std::function<void(C&, TFormState&)> act) {
-    return Act<C>(name, caption, [act](C& c, TFormState& st) {
-        try {
-            act(c, st);
-        } catch (const std::exception& e) {
-            Values(st).Ask(TUiRequest::Message, e.what());
-        }
-    });
-}
-
 std::string Micro(int64_t hundredths) { return std::to_string(hundredths / 100) + " µs"; }
 
 // The user-defined types of the project folder as the rows of their table.
@@ -132,34 +119,18 @@ void BasePagesOf(TBuilder& b, TFormDecl& d, bool twinCat) {
         Take(st);
         if (!c.TypeImportFile.empty()) c.ImportTypes(c.TypeImportFile);
     }));
-    // The types of the project folder; a double click opens one in its editor.
-    d.Add(Grid<V>("BauListViewUdt", UdtTitles, BindFn<V>([](const V&) { return UdtRows(); }, [](V&, const TGridRows&) {}))
-              .KeepEnabledWhileRunning()
-              .WhenRowActivated([](TFormState&, const std::vector<std::string>& row) {
-                  if (row.size() > 1 && !row[1].empty()) korvex::cds::OpenUdtFile(row[1]);
-              }));
-    b.P.Live.push_back({"BauListViewUdt", {}, {}, false, UdtTitles, [](TExternSchnittstelle_Raw&) { return UdtRows(); }});
+    UdtListControl(b, d);
 
     for (bool in : {true, false}) {
         d.Page(in ? "TbEingaenge" : "TbAusgaenge", in ? "Eingänge (Korvex->SPS)" : "Ausgänge (SPS->Korvex)");
         d.Add(Num<V>(in ? "LeInputPrzMb" : "LeOutputPrzMb", "%MB - Addr",
                      IntField<C>(in ? &C::DestinMbNr : &C::SourceMbNr, 0, 0x7FFFFFFF, "%MB - Addr"))
                   .InGroup(in ? "Korvex -> SPS" : "SPS -> Korvex"));
-        const std::string grid = in ? "CdsMapGridInputs" : "CdsMapGridOutputs";
-        const auto& titles = in ? MapTitlesIn : MapTitlesOut;
-        auto rows = [in](TExternSchnittstelle_Raw& r) {
+        MapGridControls(b, d, in, in ? "CdsMapGridInputs" : "CdsMapGridOutputs", [in](TExternSchnittstelle_Raw& r) {
             C& c = dynamic_cast<C&>(r);
             std::lock_guard g(c.MapLock());
-            return korvex::cds::MapRows(in ? c.InputMapping : c.OutputMapping);
-        };
-        d.Add(Label(in ? "LInputMapping" : "LOutputMapping", in ? "Input Mapping (Read Only) :" : "Output Mapping (Read Only) :"));
-        d.Add(Grid<V>(grid, titles, BindFn<V>([rows](const V& v) { return rows(v.C); }, [](V&, const TGridRows&) {}))
-                  .KeepEnabledWhileRunning());
-        b.P.Live.push_back({grid, {}, {}, false, titles, rows});
-        d.Add(b.Text<C>(in ? "LSumIn" : "LSumOut", "Sum : ", [in](C& c) {
-            std::lock_guard g(c.MapLock());
-            return std::to_string((in ? c.InputMapping : c.OutputMapping).GetMByteSizeSum());
-        }));
+            return in ? c.InputMapping : c.OutputMapping;
+        });
         d.Add(b.Log<C>(in ? "MemoInputSegs" : "MemoOutSegs", in ? "Used Input Segments" : "Used Output Segments", [in](C& c) {
             std::lock_guard g(c.MapLock());
             return (in ? c.InSymSegments : c.OutSymSegments).WriteToMemo();
@@ -281,33 +252,35 @@ void Cds23Pages(TCouplingPages& p) {
 
     d.Page("TbTypeImport", "Type Import");
     for (const char* n : {"ComboDataTypesDatei", "BChangeDataTypesDatei", "BImportDataTypes"}) d.Remove(n);
-    d.Add(String<V>("ComboTypeName", "Types (.exp)", Field<TExternCdsBase>(&C::TypeImportFile)));
-    d.Add(Try<C>("BChangeTypeDateiName", "...", [](C& c, TFormState& st) {
-        const std::string f = Values(st).Ask(TUiRequest::ChooseCdsFile, "exp|" + c.TypeImportFile);
-        if (f.empty()) return;
-        c.TypeImportFile = f;
-        st.Control<controls::StringPanelModel>("ComboTypeName").SetStrData(c.TypeImportFile);
-        c.TypeSource = korvex::cds::ReadExportText(c.TypeImportFile);
-        st.Control<controls::ComMemoModel>("MemoTypeSource").SetKomData(c.TypeSource);
-    }));
-    d.Add(Check<V>("CbNestedComments", "Nested comments", Field<C>(&C::NestedComments)));
-    d.Add(Try<C>("BReadFile", "Read file", [](C& c, TFormState& st) {
-        Take(st);
-        if (c.TypeImportFile.empty()) return;
-        c.TypeSource = korvex::cds::ReadExportText(c.TypeImportFile);
-        st.Control<controls::ComMemoModel>("MemoTypeSource").SetKomData(c.TypeSource);
-    }));
-    d.Add(Try<C>("BCompileTypes", "Compile Types", [](C& c, TFormState& st) {
-        Take(st);
-        c.CompileTypes(c.TypeSource);
-    }));
-    d.Add(Memo<V>("MemoTypeSource", "",
-                  BindFn<V>([](const V& v) { return SplitLines(As<C>(v).TypeSource); },
-                            [](V& v, const std::vector<std::string>& lines) {
-                                std::string t;
-                                for (const auto& l : lines) t += l + "\r\n";
-                                As<C>(v).TypeSource = t;
-                            })));
+    TypeTextControls<C>(d, "Types (.exp)", TUiRequest::ChooseCdsFile, "exp|");
 }
+
+namespace parts {
+
+std::string ReadTypeSource(const std::string& file) { return korvex::cds::ReadExportText(file); }
+
+void MapGridControls(TBuilder& b, TFormDecl& d, bool in, const std::string& grid,
+                     std::function<korvex::cds::TCdsMappingAreaList(TExternSchnittstelle_Raw&)> map) {
+    const auto& titles = in ? MapTitlesIn : MapTitlesOut;
+    auto rows = [map](TExternSchnittstelle_Raw& r) { return korvex::cds::MapRows(map(r)); };
+    d.Add(Label(in ? "LInputMapping" : "LOutputMapping", in ? "Input Mapping (Read Only) :" : "Output Mapping (Read Only) :"));
+    d.Add(Grid<V>(grid, titles, BindFn<V>([rows](const V& v) { return rows(v.C); }, [](V&, const TGridRows&) {}))
+              .KeepEnabledWhileRunning());
+    b.P.Live.push_back({grid, {}, {}, false, titles, rows});
+    d.Add(b.Text<TExternSchnittstelle_Raw>(in ? "LSumIn" : "LSumOut", "Sum : ", [map](TExternSchnittstelle_Raw& r) {
+        return std::to_string(map(r).GetMByteSizeSum());
+    }));
+}
+
+void UdtListControl(TBuilder& b, TFormDecl& d) {
+    d.Add(Grid<V>("BauListViewUdt", UdtTitles, BindFn<V>([](const V&) { return UdtRows(); }, [](V&, const TGridRows&) {}))
+              .KeepEnabledWhileRunning()
+              .WhenRowActivated([](TFormState&, const std::vector<std::string>& row) {
+                  if (row.size() > 1 && !row[1].empty()) korvex::cds::OpenUdtFile(row[1]);
+              }));
+    b.P.Live.push_back({"BauListViewUdt", {}, {}, false, UdtTitles, [](TExternSchnittstelle_Raw&) { return UdtRows(); }});
+}
+
+}  // namespace parts
 
 }  // namespace korvex::couplings::forms

@@ -11,6 +11,7 @@
 #include "controls/forms/FormModel.h"
 #include "core/FormatText.h"
 #include "core/MakroExceptionBase.h"
+#include "couplings/CdsMapping.h"
 #include "couplings/forms/CouplingPages.h"
 
 namespace korvex::couplings::forms::parts {
@@ -86,6 +87,70 @@ TControlDecl Act(const std::string& name, const std::string& caption, std::funct
 
 // The page's fields into the settings (what the user typed takes effect).
 inline void Take(TFormState& st) { st.TakeWithoutClose({}); }
+
+// A button whose action may refuse (a file that cannot be read, a map out of bounds): the
+// reason goes to the user, and the page shows what stands.
+template <class C>
+TControlDecl Try(const std::string& name, const std::string& caption, std::function<void(C&, TFormState&)> act) {
+    return Act<C>(name, caption, [act](C& c, TFormState& st) {
+        try {
+            act(c, st);
+        } catch (const std::exception& e) {
+            Values(st).Ask(TUiRequest::Message, e.what());
+        }
+    });
+}
+
+// The bounded text of a type source file (raises with the file's name and the reason).
+std::string ReadTypeSource(const std::string& file);
+
+// The controls of a type-text page: the file with its "..." (`ask` is the file dialog's
+// argument before the current name), "Nested comments", "Read file", "Compile Types" and the
+// source. C has TypeImportFile, TypeSource, NestedComments and CompileTypes(text).
+template <class C>
+void TypeTextControls(TFormDecl& d, const std::string& fileCaption, TUiRequest choose, const std::string& ask) {
+    auto show = [](C& c, TFormState& st) {
+        c.TypeSource = ReadTypeSource(c.TypeImportFile);
+        st.Control<controls::ComMemoModel>("MemoTypeSource").SetKomData(c.TypeSource);
+    };
+    d.Add(String<V>("ComboTypeName", fileCaption,
+                    BindFn<V>([](const V& v) { return As<C>(v).TypeImportFile; },
+                              [](V& v, const std::string& x) { As<C>(v).TypeImportFile = x; })));
+    d.Add(Try<C>("BChangeTypeDateiName", "...", [choose, ask, show](C& c, TFormState& st) {
+        const std::string f = Values(st).Ask(choose, ask + c.TypeImportFile);
+        if (f.empty()) return;
+        c.TypeImportFile = f;
+        st.Control<controls::StringPanelModel>("ComboTypeName").SetStrData(c.TypeImportFile);
+        show(c, st);
+    }));
+    d.Add(Check<V>("CbNestedComments", "Nested comments",
+                   BindFn<V>([](const V& v) { return As<C>(v).NestedComments; },
+                             [](V& v, const bool& x) { As<C>(v).NestedComments = x; })));
+    d.Add(Try<C>("BReadFile", "Read file", [show](C& c, TFormState& st) {
+        Take(st);
+        if (!c.TypeImportFile.empty()) show(c, st);
+    }));
+    d.Add(Try<C>("BCompileTypes", "Compile Types", [](C& c, TFormState& st) {
+        Take(st);
+        c.CompileTypes(c.TypeSource);
+    }));
+    d.Add(Memo<V>("MemoTypeSource", "",
+                  BindFn<V>([](const V& v) { return SplitLines(As<C>(v).TypeSource); },
+                            [](V& v, const std::vector<std::string>& lines) {
+                                std::string t;
+                                for (const auto& l : lines) t += l + "\r\n";
+                                As<C>(v).TypeSource = t;
+                            })));
+}
+
+// The read-only table of an input or output map (`grid`: "CdsMapGridInputs" ...) with its
+// label and its sum ("LSumIn", "LSumOut"); `map` gives a copy of the coupling's map.
+void MapGridControls(TBuilder& b, TFormDecl& d, bool in, const std::string& grid,
+                     std::function<korvex::cds::TCdsMappingAreaList(TExternSchnittstelle_Raw&)> map);
+
+// The user-defined types of the project folder ("BauListViewUdt"); a double click opens one
+// in its editor.
+void UdtListControl(TBuilder& b, TFormDecl& d);
 
 }  // namespace korvex::couplings::forms::parts
 

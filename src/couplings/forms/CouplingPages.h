@@ -32,6 +32,8 @@ enum class TUiRequest : uint8_t {
     Message,              // a text for the user (argument)
     ChooseL5kFile,        // "...": an RSLogix export file (the argument: the current name), "" when cancelled
     ChooseCdsFile,        // "...": a CoDeSys export; the argument "xml|<current>" or "exp|<current>"
+    ChooseOmronFile,      // "...": an Omron export table or type file (the argument: the current name)
+    ChooseSimbaProject,   // "...": a SIMBA project's "project.xml" (the argument: the current folder)
     ChooseDocName,        // the save dialog of an unnamed interface document (the argument: the current name)
 };
 

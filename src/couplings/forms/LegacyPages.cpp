@@ -1,5 +1,7 @@
 #include "couplings/forms/LegacyPages.h"
 
+#include <filesystem>
+
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "couplings/ExternSchnittstelleOmr.h"
@@ -161,22 +163,46 @@ void OmronPages(TCouplingPages& p) {
         st.TakeWithoutClose({});
         korvex::platform::MainFormQueue().Post({korvex::msg::CmOmrOpenGlobalVar, 0, 0, nullptr});
     }));
+    d.Page("TbTypeImport", "Type Import");
+    TypeTextControls<Omr>(d, "Types", TUiRequest::ChooseOmronFile, "");
+    UdtListControl(b, d);
     d.Page("TbVarImport", "VAR_GLOBAL Import");
-    d.Add(String<V>("ComboImportName", "Omron Export Datei (*.xls, *.xlsx)", Field<Omr>(&Omr::VarImportFile)));
-    d.Add(Act<Omr>("BImportGlobalVars", "Import Global Vars", [](Omr& c, TFormState& st) {
-        Take(st);
+    // The first sheet as the grid: sheet column A in grid column 1, sheet row 1 in row 1.
+    auto import = [](Omr& c) {
         if (c.VarImportFile.empty()) return;
-        // The first sheet as the grid: sheet column A in grid column 1, sheet row 1 in row 1.
-        const auto sheet = korvex::symbols::ReadExcelFile(c.VarImportFile);
-        c.ImportVarGrid(korvex::symbols::ExcelSheetGrid(sheet));
+        c.ImportVarGrid(korvex::symbols::ExcelSheetGrid(korvex::symbols::ReadExcelFile(c.VarImportFile)));
+    };
+    d.Add(String<V>("ComboImportName", "Omron Export Datei (*.xls, *.xlsx)", Field<Omr>(&Omr::VarImportFile)));
+    d.Add(Try<Omr>("BChangeImportName", "...", [import](Omr& c, TFormState& st) {
+        const std::string f = Values(st).Ask(TUiRequest::ChooseOmronFile, c.VarImportFile);
+        if (f.empty()) return;
+        c.VarImportFile = f;
+        st.Control<controls::StringPanelModel>("ComboImportName").SetStrData(c.VarImportFile);
+        import(c);
+    }));
+    d.Add(Try<Omr>("BImportGlobalVars", "Import Global Vars", [import](Omr& c, TFormState& st) {
+        Take(st);
+        import(c);
     }));
     d.Add(b.Text<Omr>("LBlocks", "VAR_GLOBAL Blocks", [](Omr& c) { return c.BlocksText(); }));
+    // The table the last import read (its first sheet under the export's titles).
+    const std::vector<std::string> xlsTitles = {"", "Name", "Data Type", "Initial Value", "AT", "Retain", "Constant",
+                                                "Network Published"};
+    auto xlsRows = [](TExternSchnittstelle_Raw& r) {
+        const auto& t = dynamic_cast<Omr&>(r).ImportedTable;
+        return t.empty() ? TGridRows{} : TGridRows(t.begin() + 1, t.end());
+    };
+    d.Add(Grid<V>("StringGridXls", xlsTitles, BindFn<V>([xlsRows](const V& v) { return xlsRows(v.C); }, [](V&, const TGridRows&) {}))
+              .KeepEnabledWhileRunning());
+    b.P.Live.push_back({"StringGridXls", {}, {}, false, xlsTitles, xlsRows});
     d.Page("TbEingaenge", "");
     d.Add(Label("LWriteParameter", "Write (01 02) from the image above, every scan:"));
     ParameterPanel(d, "FppWrite", &Omr::WriteParameter);
+    MapGridControls(b, d, true, "OmrMapGridInputs", [](TExternSchnittstelle_Raw& r) { return dynamic_cast<Omr&>(r).InputMapping; });
     d.Page("TbAusgaenge", "");
     d.Add(Label("LReadParameter", "Read (01 01) into the image above, every scan:"));
     ParameterPanel(d, "FppRead", &Omr::ReadParameter);
+    MapGridControls(b, d, false, "OmrMapGridOutputs", [](TExternSchnittstelle_Raw& r) { return dynamic_cast<Omr&>(r).OutputMapping; });
 }
 
 void SimbaPages(TCouplingPages& p) {
@@ -190,6 +216,14 @@ void SimbaPages(TCouplingPages& p) {
     RemoveBaseImages(d);
     d.Page("TbParameter", "Parameter");
     d.Add(String<V>("EdFilename", "Simba project name", Field<C>(&C::FSimbaFileName)));
+    // The chosen project file's folder is the project; the coupling then tries to connect.
+    d.Add(Act<C>("BFileSelect", "...", [](C& c, TFormState& st) {
+        const std::string f = Values(st).Ask(TUiRequest::ChooseSimbaProject, c.FSimbaFileName);
+        if (f.empty()) return;
+        c.FSimbaFileName = std::filesystem::path(f).parent_path().string();
+        st.Control<controls::StringPanelModel>("EdFilename").SetStrData(c.FSimbaFileName);
+        c.Verbinden();
+    }));
     d.Add(Num<V>("EdHwIdent", "Hardware ID",
                  BindFn<V>([](const V& v) { return As<C>(v).HwIdent(); }, [](V& v, const int32_t& x) { As<C>(v).SetHwIdent(x); })));
     d.Add(b.Text<C>("LSimbaState", "Project state : ", [](C& c) {
@@ -215,6 +249,9 @@ void SimbaPages(TCouplingPages& p) {
             },
             [l](V& v, const std::vector<std::string>& lines) { (As<C>(v).*l).FromAddresses(lines); });
     };
+    d.Add(Act<C>("BDurchGangLesen", "Read once", [](C& c, TFormState&) { c.TestExchange(true); }).InGroup("For testing:"));
+    d.Add(Act<C>("BDurchgangSchreiben", "Write once", [](C& c, TFormState&) { c.TestExchange(false); }).InGroup("For testing:"));
+    d.Add(b.Text<C>("LTestTime", "", [](C& c) { return c.TestTime; }).InGroup("For testing:"));
     d.Add(Memo<V>("SgInputs", "Inputs (dword)", list(&C::SimbaInputs)).InGroup("Lists"));
     d.Add(b.Text<C>("LInputNames", "", [](C& c) {
         std::string s;

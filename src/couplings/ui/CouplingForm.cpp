@@ -212,6 +212,14 @@ std::string TExternSchnittstelleForm::Answer(TUiRequest r, const std::string& ar
                                                     : QStringLiteral("CoDeSys Export Datei (*.exp *.EXP);;Alle Dateien (*)"))
                 .toStdString();
         }
+        case TUiRequest::ChooseOmronFile:
+            return QFileDialog::getOpenFileName(this, QStringLiteral("Omron"), Qs(arg),
+                                                QStringLiteral("Omron Export Datei (*.xls *.xlsx);;Alle Dateien (*)"))
+                .toStdString();
+        case TUiRequest::ChooseSimbaProject:
+            return QFileDialog::getOpenFileName(this, QStringLiteral("SIMBA"), Qs((std::filesystem::path(arg) / "project.xml").string()),
+                                                QStringLiteral("Simba-Projects (project.xml);;All files (*)"))
+                .toStdString();
         case TUiRequest::ChooseDocName:
             return QFileDialog::getSaveFileName(this, QStringLiteral("Schnittstelle speichern"),
                                                 Qs((std::filesystem::path(ProjectFolder()) / (arg + ".xml")).string()),

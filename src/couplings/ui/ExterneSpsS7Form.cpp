@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -81,6 +82,24 @@ TExterneSpsS7Form::TExterneSpsS7Form(QWidget* owner, TExterneSpsS7& coupling) : 
     LState = new QLabel(this);
     LState->setObjectName(QStringLiteral("LState"));
     top->addWidget(LState);
+    auto* times = new QFormLayout();
+    auto ms = [this, times](const char* caption, const char* name) {
+        auto* value = new QLabel(QStringLiteral("0"), this);
+        value->setObjectName(QString::fromLatin1(name));
+        auto* line = new QHBoxLayout();
+        line->addWidget(value);
+        line->addWidget(new QLabel(QStringLiteral("ms"), this));
+        line->addStretch();
+        times->addRow(QString::fromUtf8(caption), line);
+        return value;
+    };
+    LSendMs = ms("Send data to PLC:", "LSendMs");
+    LReceiveMs = ms("Receive data from PLC:", "LReceiveMs");
+    LSumMs = ms("Sum", "LSumMs");
+    top->addLayout(times);
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this] { RefreshTimes(); });
+    timer->start(250);
     auto* row = new QHBoxLayout();
     BConnect = Push(this, row, "Verbinden", "BConnect");
     BDisconnect = Push(this, row, "Trennen", "BDisconnect");
@@ -147,6 +166,13 @@ void TExterneSpsS7Form::RefreshState() {
     for (const auto& [nr, pdu] : C.ConnectionPdus())
         t += QStringLiteral(" Verbindung %1 (PDU %2)").arg(nr).arg(pdu);
     LState->setText(t);
+}
+
+void TExterneSpsS7Form::RefreshTimes() {
+    const int32_t send = C.SendMs.load(), receive = C.ReceiveMs.load();
+    LSendMs->setText(QString::number(send));
+    LReceiveMs->setText(QString::number(receive));
+    LSumMs->setText(QString::number(send + receive));
 }
 
 void ShowExterneSpsS7Form(QWidget* owner, TExterneSpsS7& coupling) {

@@ -1,7 +1,8 @@
 #pragma once
 // "Schnittstellen Parameter" of "S7 über MPI" and "IBH SoftSPS S7": where the PLC is reached
-// (host, port, rack, slot), the change-only telegrams of MPI, and the connect and disconnect
-// of the coupling; OK keeps the settings.
+// (host, port, rack, slot), the change-only telegrams of MPI, the connect and disconnect of
+// the coupling and the transfer times of the last scan (send, receive, sum in ms, following
+// the running plant); OK keeps the settings.
 
 #include <QDialog>
 
@@ -25,11 +26,14 @@ public:
     void DisconnectClick();
     void OkClick();
     void RefreshState();
+    // The transfer times of the last read and write steps.
+    void RefreshTimes();
 
     QLineEdit* EdHost;
     QSpinBox *EdPort, *EdRack, *EdSlot, *EdAdr, *EdMaxSendBytes, *EdReceiveBytes;
     QCheckBox *CbShrinkSend, *CbShrinkRece;
     QLabel* LState;
+    QLabel *LSendMs, *LReceiveMs, *LSumMs;
     QPushButton *BConnect, *BDisconnect, *BOk, *BCancel;
 
 private:

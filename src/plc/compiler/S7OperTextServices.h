@@ -1,11 +1,12 @@
 #pragma once
 // Small entry points that turn operand texts into declaration lines and addresses without an
-// STL line of the caller's own: declaration lines by symbolic operand, Omron channel
-// addresses, jump labels, STRUCT operand sizes, and the CoDeSys and Omron addresses of the
-// variables of coupling blocks. Also installs the ANY form into the declaration value
-// scanner.
+// STL line of the caller's own: declaration lines by symbolic operand, jump labels, STRUCT
+// operand sizes and the CoDeSys addresses of the variables of coupling blocks (the Omron ones
+// lie with the blocks, which the couplings reach as well). Also installs the ANY form into
+// the declaration value scanner.
 
 #include "core/Notification.h"
+#include "plc/blocks/OmrAddress.h"  // StrToOmrAdrs, OmrFullAdr, CdsListIndex
 #include "plc/types/OperandRecords.h"
 #include "plc/types/S7Line.h"
 
@@ -23,19 +24,13 @@ void RegisterDeklaValueAnyScanner();
 // nullptr when the text names no declaration line.
 TS7DL* SymToDeklaLine(TS7List* dekla, std::string_view text, TNotifyTreaty* treaty);
 TS7DL* SymToDeklaLineNoTreaty(TS7List* dekla, std::string_view text);
-// Raises "#150116_0549 Not implemented yet" for an area other than C, D, H, W, and
-// EMakroException for a number that is none.
-void StrToOmrAdrs(std::string_view text, bool bit, TAdrs& adrs);
 // A jump target of 1 to 4 letters, digits or "_".
 bool ScanJumpLabel(std::string_view text, TOpt& kind, TSyms& syms);
 // The byte size of a STRUCT operand read into `line`; -1 when it has none.
 int32_t StructOperSize(TS7List* dekla, const TS7Line& line);
 
-// The channel of a CoDeSys/Omron channel prefix ("I01" or "%I01"), or -1.
-int32_t CdsListIndex(std::string_view head);
-// Addresses of variables of coupling blocks (raise ECdsFullAdr / EOmrFullAdr and the texts
-// of the unsupported types).
+// Addresses of variables of CoDeSys coupling blocks (raise ECdsFullAdr and the texts of the
+// unsupported types).
 TAdrs CdsFullAdr(const TS7DL& line);
 // The address of a member line inside a variable whose own address is `owner`.
 TAdrs CdsMemberAdr(const TAdrs& owner, const TS7DL& line);
-TAdrs OmrFullAdr(const TS7DL& line);

@@ -17,6 +17,7 @@
 #include "plc/types/SymbolRecords.h"
 #include "plc/types/TimeScan.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 using korvex::operands::TOperandRead;
@@ -71,8 +72,13 @@ void NoteOtherLetterSet(TOperandRead& r, TOpt kind, int32_t tokenStart) {
                                                         static_cast<std::size_t>(r.Pos - tokenStart)))
                            : std::string();
     if (!korvex::SameTextAscii(token, other)) return;
-    r.Corr.FWrong = std::string(r.Text);
-    r.Corr.FCorr = ReplaceAllNoCase(std::string(r.Text), other, cur);
+    // Only the area letters change: the same letters further on belong to what follows
+    // (a name after them stays as written).
+    const std::string text(r.Text);
+    const auto from = static_cast<std::size_t>(tokenStart - 1);
+    const auto to = std::min(text.size(), static_cast<std::size_t>(std::max(r.Pos - 1, tokenStart - 1)));
+    r.Corr.FWrong = text;
+    r.Corr.FCorr = text.substr(0, from) + ReplaceAllNoCase(text.substr(from, to - from), other, cur) + text.substr(to);
 }
 
 int32_t CdsChannel(std::string_view text) {

@@ -26,6 +26,8 @@
 #include "couplings/ExternTwinCat.h"
 #include "couplings/ExternSchnittstelleMemory.h"
 #include "couplings/ExternSchnittstelleModbusTcp.h"
+#include "couplings/ExternSchnittstelleOmr.h"
+#include "couplings/ExternSchnittstelleSimba.h"
 #include <fstream>
 
 #include "plc/blocks/AwlQuelleImport.h"
@@ -132,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Types, EveryCouplingType,
                                            std::pair{"RSLinx", "ExternSchnittstelleRsl"},
                                            std::pair{"TwinCAT", "Externe Schnittstelle TwinCAT"},
                                            std::pair{"CoDeSys V3.5", "Externe Schnittstelle CoDeSys V3.5"},
-                                           std::pair{"CoDeSys V2.3", "Externe Schnittstelle CoDeSys V2.3"}),
+                                           std::pair{"CoDeSys V2.3", "Externe Schnittstelle CoDeSys V2.3"},
+                                           std::pair{"Omron NJ", "Externe Schnittstelle Omron NJ"}),
                          [](const auto& p) {
                              std::string n = p.param.first == std::string("EtherNet/IP") ? "EtherNetIp" : p.param.first;
                              std::erase_if(n, [](char ch) { return ch == ' ' || ch == '.'; });
@@ -194,6 +197,83 @@ TEST_F(CouplingPagesTest, CoDeSysV23TypePageShowsTheFileAndCompilesWhatTheMemoHo
     EXPECT_LT(UdtList().IndexVon("Pt"), 0);
     EXPECT_TRUE(std::filesystem::exists(Folder / "Qt.udt"));
     UdtList().ClearUpUdtList();
+}
+
+// The Omron type page: the chosen file fills the memo, "Compile Types" reads the first TYPE
+// and tells that Omron types are not compiled yet (no type is made), a memo without TYPE
+// does nothing; the file stays in the document and the nested-comments choice per user. The
+// variable table's chooser tells a table that cannot be read; the mapping tables show.
+TEST_F(CouplingPagesTest, OmronTypePageReadsTheFileAndTellsThatOmronTypesAreNotCompiledYet) {
+    korvex::blocks::RegisterSpsProg();
+    UdtList().ClearUpUdtList();
+    CurrentFolderScope here(Folder.Path());
+    auto c = Make<TExternSchnittstelleOmr>("Omron NJ", 1);
+    ASSERT_TRUE(c);
+    Folder.Write("typen.txt", "TYPE Pt : STRUCT x : INT; END_STRUCT END_TYPE");
+    Page page(*c);
+    std::vector<std::pair<TUiRequest, std::string>> asked;
+    page.Values.Ui = [&](TUiRequest r, const std::string& arg) {
+        asked.emplace_back(r, arg);
+        return r == TUiRequest::ChooseOmronFile ? (Folder / "typen.txt").string() : std::string();
+    };
+    page.Click("BChangeTypeDateiName");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, TUiRequest::ChooseOmronFile);
+    EXPECT_EQ(page.Control<kc::ComMemoModel>("MemoTypeSource").Text(), "TYPE Pt : STRUCT x : INT; END_STRUCT END_TYPE");
+    page.Click("BCompileTypes");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1], std::make_pair(TUiRequest::Message, std::string("#150105_1800 Not implemented yet")));
+    EXPECT_LT(UdtList().IndexVon("Pt"), 0) << "no type is made";
+    page.Control<kc::ComMemoModel>("MemoTypeSource").SetText("(* no types here *)");
+    page.Click("BCompileTypes");
+    EXPECT_EQ(asked.size(), 2u) << "a text without TYPE tells nothing";
+    // The file comes back with the document; the choice of nested comments with the user.
+    page.Control<kc::ChickBoxModel>("CbNestedComments").SetBoolData(false);
+    page.Model.GetData();
+    EXPECT_FALSE(c->NestedComments);
+    c->Store();
+    TExternSchnittstelleOmr back(1);
+    back.ReadDocument(c->DocumentText());
+    EXPECT_EQ(back.TypeImportFile, (Folder / "typen.txt").string());
+    EXPECT_FALSE(back.NestedComments);
+    // A variable table that cannot be read is told, and the channel's list stays.
+    Folder.Write("table.xlsx", "Name;Typ\r\n");
+    page.Values.Ui = [&](TUiRequest r, const std::string& arg) {
+        asked.emplace_back(r, arg);
+        return r == TUiRequest::ChooseOmronFile ? (Folder / "table.xlsx").string() : std::string();
+    };
+    page.Click("BChangeImportName");
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[2].first, TUiRequest::ChooseOmronFile);
+    EXPECT_EQ(asked[3].first, TUiRequest::Message);
+    EXPECT_NE(asked[3].second.find("table.xlsx"), std::string::npos) << asked[3].second;
+    EXPECT_EQ(c->VarImportFile, (Folder / "table.xlsx").string());
+    // The mapping tables show what the document holds, with their sums.
+    c->InputMapping.SetMStartByteAdr(100);
+    c->InputMapping.AddPiece(2, 3);
+    c->InputMapping.AddPiece(12, 2);
+    page.Refresh();
+    EXPECT_EQ(korvex::forms::GridRows(page.Control<kc::TavuStringGridModel>("OmrMapGridInputs")),
+              (korvex::forms::TGridRows{{"0", "0", "8", "100"}, {"1", "12", "4", "108"}}));
+    EXPECT_EQ(page.Text("LSumIn"), "12");
+    EXPECT_EQ(page.Text("LSumOut"), "0");
+    UdtList().ClearUpUdtList();
+}
+
+// The SIMBA page's "...": the chosen project file's folder becomes the project and the
+// coupling tries to connect (here without the library: it tells so).
+TEST_F(CouplingPagesTest, SimbaFileChoiceTakesTheProjectsFolderAndConnects) {
+    auto c = Make<TExternSchnittstelleSimba>("SIMBA-ProfiBus", 0);
+    ASSERT_TRUE(c);
+    Page page(*c);
+    page.Values.Ui = [&](TUiRequest r, const std::string&) {
+        return r == TUiRequest::ChooseSimbaProject ? std::string("/simba/press/project.xml") : std::string();
+    };
+    page.Click("BFileSelect");
+    EXPECT_EQ(c->FSimbaFileName, "/simba/press");
+    EXPECT_EQ(page.Control<kc::StringPanelModel>("EdFilename").Text(), "/simba/press");
+    EXPECT_EQ(Messages->Count("#110717_1300\r\nSIMBApro nicht installiert"), 1);
+    EXPECT_FALSE(c->GetAktiv());
 }
 
 TEST_F(CouplingPagesTest, CoDeSysTypePageListsTheProjectsTypesAndOpensOneByDoubleClick) {

@@ -1,8 +1,9 @@
 // "S7 über MPI" and "IBH SoftSPS S7" over loopback TCP against the S7 stand-in: the areas of
 // the I/O configuration every scan from a simulation thread (one connection per connection
-// number), the unchanged area not written again, the change-only telegrams in the PLC's data
-// block behind the area and the PLC's answer unpacked, a telegram size beyond the buffer
-// refused, and a refused item named with its code and place, the coupling switched off.
+// number), the unchanged area not written again until a plant start, the change-only
+// telegrams in the PLC's data block behind the area and the PLC's answer unpacked, a
+// telegram size beyond the buffer refused, and a refused item named with its code and place,
+// the coupling switched off.
 
 #include "couplings/ExterneSpsS7.h"
 
@@ -11,6 +12,8 @@
 #include "NetTestSupport.h"
 #include "S7StandIn.h"
 #include "couplings/CouplingImage.h"
+#include "plant/SimGlobals.h"
+#include "plant/SimulationU.h"
 #include "signals/IoKonfig.h"
 #include "support/Messages.h"
 
@@ -105,6 +108,14 @@ TEST_F(ExterneSpsS7Net, IbhExchangesTheAreasWithThePlcsOwnAreasEveryScan) {
     EXPECT_TRUE(IbhCoupling().Active());
     EXPECT_EQ(Peer->Connections.load(), 1);
     EXPECT_EQ(Messages.Texts.size(), 0u);
+    // Switching the soft PLC off gives the cyclic interrupt back to the built-in CPU; the
+    // MPI coupling leaves it where it is.
+    SimGlobals().FOb35External = true;
+    MpiCoupling().Deactivate();
+    EXPECT_TRUE(SimGlobals().FOb35External.load());
+    IbhCoupling().Deactivate();
+    EXPECT_FALSE(IbhCoupling().Active());
+    EXPECT_FALSE(SimGlobals().FOb35External.load());
 }
 
 TEST_F(ExterneSpsS7Net, MpiWritesChangedAreasIntoDataBlocksOverOneConnectionPerNumber) {
@@ -131,6 +142,12 @@ TEST_F(ExterneSpsS7Net, MpiWritesChangedAreasIntoDataBlocksOverOneConnectionPerN
     Scans(MpiCoupling(), 1);
     EXPECT_EQ(Peer->Writes.load(), writes + 1);
     EXPECT_EQ(Peer->Get(0x84, 0, 2, 11), (Bytes{0xAB, 0xEF}));
+    // A plant start makes what was last written stale: the next scan writes both areas.
+    TSimulation sim;
+    ConnectExterneSpsToSimulation(sim);
+    sim.Hooks.StatusChanged(TSimulationStatus::Run);
+    Scans(MpiCoupling(), 1);
+    EXPECT_EQ(Peer->Writes.load(), writes + 3);
 }
 
 TEST_F(ExterneSpsS7Net, MpiChangeOnlyTelegramsLieBehindTheAreaAndTheAnswerIsUnpacked) {

@@ -3,6 +3,7 @@
 // editor.
 
 #include "couplings/ui/ExterneSpsForms.h"
+#include "couplings/ui/ExterneSpsS7Form.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -189,3 +191,22 @@ TEST_F(ExterneSpsForms, MappedMemorySwitchesThroughTheMainForm) {
 }
 
 }  // namespace
+
+// "Schnittstellen Parameter" shows the transfer times of the last scan's steps and follows
+// them while it is open.
+TEST_F(ExterneSpsForms, TheParameterWindowShowsTheTransferTimesOfTheLastScan) {
+    korvex::couplings::TExterneSpsS7& mpi = korvex::couplings::MpiCoupling();
+    mpi.SendMs = 0;
+    mpi.ReceiveMs = 0;
+    TExterneSpsS7Form form(nullptr, mpi);
+    EXPECT_EQ(form.LSendMs->text(), "0");
+    mpi.SendMs = 3;
+    mpi.ReceiveMs = 4;
+    // The window's own timer picks the new times up.
+    for (int i = 0; i < 100 && form.LSumMs->text() != "7"; ++i) QTest::qWait(20);
+    EXPECT_EQ(form.LSendMs->text(), "3");
+    EXPECT_EQ(form.LReceiveMs->text(), "4");
+    EXPECT_EQ(form.LSumMs->text(), "7");
+    mpi.SendMs = 0;
+    mpi.ReceiveMs = 0;
+}

@@ -1,5 +1,5 @@
-// Operand text services: Omron channel addresses, jump labels, CoDeSys addresses of coupling
-// variables and the ANY form of declaration values.
+// Operand text services: jump labels, CoDeSys addresses of coupling variables and the ANY
+// form of declaration values.
 
 #include <gtest/gtest.h>
 
@@ -10,21 +10,6 @@
 #include "plc/operands/S7OperandReader.h"
 
 namespace {
-
-TEST(OperTextServices, OmronWordAndBitAddresses) {
-    TAdrs a;
-    StrToOmrAdrs("I01.D100", false, a);
-    EXPECT_EQ(a.DBNr, 0x0501);
-    EXPECT_EQ(a.ByteNr, 200);
-    EXPECT_EQ(a.Opt, OmWOpt);
-    StrToOmrAdrs("I01.D10115", true, a);
-    EXPECT_EQ(a.ByteNr, 202);
-    EXPECT_EQ(a.BitNr, 7);
-    EXPECT_EQ(a.Opt, OmXOpt);
-    EXPECT_THROW(StrToOmrAdrs("I01.X5", false, a), EMakroException);
-    StrToOmrAdrs("I01.", false, a);
-    EXPECT_EQ(a.Opt, O__Opt) << "an empty rest gives the empty address";
-}
 
 TEST(OperTextServices, JumpLabels) {
     TOpt kind = O__Opt;

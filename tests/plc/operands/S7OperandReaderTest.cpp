@@ -139,6 +139,10 @@ TEST_F(ReaderFixture, OtherLetterSetReadsAndHandsBackTheCorrection) {
     EXPECT_EQ(other.Corr.FWrong, "I 1.0");
     EXPECT_EQ(other.Corr.FCorr, "E 1.0");
     EXPECT_EQ(other.Line.Arga.FAbs, "E   1.0");
+    // Only the area letters are corrected, not the same letters further on.
+    Read name = Do("I00.Nothing", u__tok);
+    EXPECT_FALSE(name.Ok);
+    EXPECT_EQ(name.Corr.FCorr, "E00.Nothing");
     Read same = Do("E 1.0", u__tok);
     ASSERT_TRUE(same.Ok);
     EXPECT_TRUE(same.Corr.FWrong.empty());
