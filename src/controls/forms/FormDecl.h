@@ -144,6 +144,7 @@ struct TControlDecl {
     bool Hidden = false;
     bool RunEnabled = false;  // stays usable while the plant runs
     bool Lamp = false;        // Check: shown as an indicator lamp, not a box to click
+    uint32_t LitColour = 0;   // the lamp's colour when lit (0xRRGGBB); 0: the lamp's own
     bool Hotspot = false;     // Com: a hot-spot panel (a track bar may move it)
     std::string CoupledTo;    // TrackBar: the hot-spot panel it moves
     int32_t Parts = 100;      // TrackBar: the steps over the panel's range
@@ -246,8 +247,9 @@ struct TControlDecl {
         FieldWidth = px;
         return *this;
     }
-    TControlDecl& AsLamp() {
+    TControlDecl& AsLamp(uint32_t litColour = 0) {
         Lamp = true;
+        LitColour = litColour;
         return *this;
     }
     TControlDecl& Upright() {

@@ -429,6 +429,7 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
             if (d.Lamp) {
                 auto* w = new korvex::controls::ui::TChickLamp(parent);
                 w->SetCaption(Qs(d.Caption));
+                if (d.LitColour) w->SetChickedColor(QColor(static_cast<QRgb>(d.LitColour)));
                 put(w);
                 break;
             }
