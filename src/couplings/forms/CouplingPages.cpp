@@ -397,7 +397,10 @@ std::vector<std::string> StructNames(const TGridRows& rows) {
 void DropStructLine(TFormState& st, std::vector<std::string>& list, const std::string& gridName, const TDropped& dropped) {
     const std::string name = korvex::TrimBlanks(dropped.Text);
     if (name.empty()) return;
-    if (korvex::cip::TIoFaceDest{name}.OtherLayout())
+    // The layout of the line the name denotes (a name that denotes none yet is taken).
+    korvex::symbols::TMetaStructTag line;
+    line.SetVollQualName(name);
+    if (line.FFound && !line.FAlignOrderIstRSL)
         throw EMakroException("#110718_0815\r\nFür RsLogix müssen ALLE UDTs Alignment DWord und Byteorder LittleEndian haben");
     auto& g = st.Control<controls::TavuStringGridModel>(gridName);
     TGridRows rows = GridRows(g);

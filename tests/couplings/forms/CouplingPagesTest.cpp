@@ -621,7 +621,7 @@ TEST_F(CouplingPagesTest, RslStructureGridsTakeDroppedDeclarationLinesOfTheContr
     udt("S8");
     TS7DB* rslDb = MakeDataBlock(30, {{"r", "\"R8\""}, {"r2", "\"R8\""}});
     SetDeklaAlignOrder(*rslDb->DekloB(), rsl);
-    MakeDataBlock(31, {{"s", "\"S8\""}});
+    MakeDataBlock(31, {{"s", "\"S8\""}, {"n", "INT"}});
 
     auto c = Make<TExternSchnittstelleRsl>("RSLinx", 0);
     c->InputStructs = {"DB30.r"};
@@ -650,7 +650,8 @@ TEST_F(CouplingPagesTest, RslStructureGridsTakeDroppedDeclarationLinesOfTheContr
     EXPECT_EQ(grid.Cell(2, grid.RowCount() - 1), "") << "an empty row stays at the end";
 
     EXPECT_FALSE(page.Model.Drop(at, {DeklaLineDragMime, "DB31.s", 1, 2}));
-    ASSERT_EQ(page.Factory.Errors.size(), 1u);
+    EXPECT_FALSE(page.Model.Drop(at, {DeklaLineDragMime, "DB31.n", 1, 2})) << "an elementary line of the S7 layout too";
+    ASSERT_EQ(page.Factory.Errors.size(), 2u);
     EXPECT_EQ(page.Factory.Errors[0], "#110718_0815\r\nFür RsLogix müssen ALLE UDTs Alignment DWord und Byteorder LittleEndian haben");
     EXPECT_EQ(c->InputStructs.size(), 3u) << "nothing changed";
     EXPECT_EQ(grid.Cell(2, top + 1), "DB30.r");
