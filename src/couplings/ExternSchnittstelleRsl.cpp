@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include <pugixml.hpp>
@@ -9,7 +10,9 @@
 #include "core/AsciiText.h"
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
+#include "core/ProgressMeldung.h"
 #include "core/Projekt.h"
+#include "core/RunModes.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/MessageQueue.h"
 #include "core/platform/PlatformError.h"
@@ -528,19 +531,41 @@ void TExternSchnittstelleRsl::ConnectionGeradeErstellt(TPacketProcReceiver& via)
         timedOut = !ok && via.Client.SessionOpen();
         return ok;
     };
-    bool built = false;
-    bool failed = false;
+    // The search asks the controller for up to 4095 templates: it runs outside the data lock
+    // (the progress window lets the main thread's events run, whose page reads the summaries
+    // under it), one search at a time; a connection opened meanwhile leaves it to that one.
+    std::unique_lock search(FTemplateSearch, std::try_to_lock);
+    if (!search.owns_lock()) return;
     {
         std::lock_guard lock(FDataLock);
         if (FTemplateList.Built()) return;
-        built = FTemplateList.ConnectionGeradeErstellt(request, why);
-        failed = !why.empty();
-        if (built) {
-            FSummaryIn.FirstConnect(FTemplateList);
-            FSummaryOut.FirstConnect(FTemplateList);
-        }
     }
-    if (failed) ErrorBox("Suche nach allen Datentypen in der SPS: " + why, HelpRsl);
+    korvex::cip::TRslTemplateList found;
+    bool built = false;
+    {
+        // The window is the main thread's: a connection the scan opens again searches without it.
+        std::optional<korvex::TProgressScope> shown;
+        korvex::cip::TRslTemplateList::TProgressFn progress;
+        if (korvex::IsVclThread()) {
+            shown.emplace("Suche nach allen Datentype in der SPS", "Datentyp:");
+            progress = [](uint16_t instance, const std::string* name) {
+                if (!name) {
+                    TProgressMeldung::Instance().ItemBlind(std::to_string(instance));
+                    return;
+                }
+                TProgressMeldung::Instance().AktBau(std::to_string(instance));
+                TProgressMeldung::Instance().AktBau(*name);
+            };
+        }
+        built = found.ConnectionGeradeErstellt(request, why, progress);
+    }
+    if (built) {
+        std::lock_guard lock(FDataLock);
+        FTemplateList = std::move(found);
+        FSummaryIn.FirstConnect(FTemplateList);
+        FSummaryOut.FirstConnect(FTemplateList);
+    }
+    if (!why.empty()) ErrorBox("Suche nach allen Datentypen in der SPS: " + why, HelpRsl);
 }
 
 void TExternSchnittstelleRsl::BConnectionClick() {

@@ -193,6 +193,7 @@ private:
     std::atomic<bool> FAktiv{false};
     std::unique_ptr<korvex::cip::TPacketProcReceiver> FWrite, FRead;
     korvex::cip::TRslTemplateList FTemplateList;
+    std::mutex FTemplateSearch;  // one search for the templates at a time
     mutable std::mutex FDataLock;
     uint64_t FGeneration = 0;  // counts the rebuilds of the summaries (under the data lock)
     std::vector<std::string> FLastWriteTags;

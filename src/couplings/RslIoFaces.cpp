@@ -21,11 +21,11 @@ std::string TRslTemplate::InfoString() const {
     return line;
 }
 
-bool TRslTemplateList::Build(const TRequestFn& request, std::string& why, const std::function<void(uint16_t)>& progress) {
+bool TRslTemplateList::Build(const TRequestFn& request, std::string& why, const TProgressFn& progress) {
     Items.clear();
     int32_t timeOuts = 0;
     for (uint16_t inst = 1; inst <= MaxInstance; ++inst) {
-        if (progress) progress(inst);
+        if (progress) progress(inst, nullptr);
         TBytes reply;
         bool timedOut = false;
         std::string err;
@@ -54,14 +54,15 @@ bool TRslTemplateList::Build(const TRequestFn& request, std::string& why, const 
             const TCipReply nr = ParseReply(nameReply.data(), nameReply.size(), "Template-Name " + std::to_string(inst));
             if (nr.Status == 0 || nr.Status == 0x06) t.Name = TemplateNameOf(nr.Data, nr.Size);
         }
+        if (progress) progress(inst, &t.Name);
         Items.push_back(std::move(t));
     }
     return true;
 }
 
-bool TRslTemplateList::ConnectionGeradeErstellt(const TRequestFn& request, std::string& why) {
+bool TRslTemplateList::ConnectionGeradeErstellt(const TRequestFn& request, std::string& why, const TProgressFn& progress) {
     if (FBuilt) return false;
-    const bool ok = Build(request, why);
+    const bool ok = Build(request, why, progress);
     if (!Items.empty()) FBuilt = true;
     return ok && FBuilt;
 }

@@ -50,11 +50,13 @@ public:
     // Asks every instance 1..4095: an instance that answers with a status is skipped at once,
     // one that holds a template is kept with its name. False with `why` after 10 time-outs
     // in a row (or a lost link); the templates found until then stay. `progress` (may be
-    // empty) sees the instance number.
-    bool Build(const TRequestFn& request, std::string& why, const std::function<void(uint16_t)>& progress = {});
+    // empty) sees each instance number as it is asked (`found` null), and each template with
+    // its name once that is read.
+    using TProgressFn = std::function<void(uint16_t instance, const std::string* found)>;
+    bool Build(const TRequestFn& request, std::string& why, const TProgressFn& progress = {});
     // After a successful connection: builds once (a build that found nothing stays unmarked
     // and runs again at the next connection). True when it built now and found templates.
-    bool ConnectionGeradeErstellt(const TRequestFn& request, std::string& why);
+    bool ConnectionGeradeErstellt(const TRequestFn& request, std::string& why, const TProgressFn& progress = {});
     void ForgetBuilt() { FBuilt = false; }
     bool Built() const { return FBuilt; }
     // The first template of exactly this name (case-sensitive); handle 0, size 0 when none.

@@ -42,6 +42,19 @@ constexpr std::size_t MaxChain = 1u << 16;
 
 void SetRslTagSignalFactory(std::function<std::unique_ptr<TRslTagSignal>()> factory) { SignalFactory() = std::move(factory); }
 
+namespace {
+std::function<void()>& Watcher() {
+    static std::function<void()> w;
+    return w;
+}
+}  // namespace
+
+void SetTagAliasListWatcher(std::function<void()> watcher) { Watcher() = std::move(watcher); }
+
+void TellTagAliasListChanged() {
+    if (Watcher()) Watcher()();
+}
+
 TRslTagOf::TRslTagOf(std::string tagName) : FTagName(std::move(tagName)) {
     if (SignalFactory()) FIntfInfo = SignalFactory()();
 }

@@ -29,6 +29,10 @@ public:
 };
 // Makes the signal of every new tag; empty: tags have no signal (the value shows "...").
 void SetRslTagSignalFactory(std::function<std::unique_ptr<TRslTagSignal>()> factory);
+// Who shows the list (the alias table) is told when the tags' places in the data blocks
+// changed, on the thread that changed them; empty: nobody is told.
+void SetTagAliasListWatcher(std::function<void()> watcher);
+void TellTagAliasListChanged();
 
 class TRslTagOf {
 public:

@@ -254,7 +254,11 @@ void TMetaBaseTagDatenSet::MakeUdtsAndUdtEntrys(TS7DB& db, TInOut dir, int32_t m
         }
         routine.Lines.push_back(row.FRoutineLine);
     }
-    if (list) list->SetVollQualsGesetzt(true);
+    if (list) {
+        list->SetVollQualsGesetzt(true);
+        // The alias table shows the new base operands at once.
+        TellTagAliasListChanged();
+    }
     for (TUdt* udt : touched) udt->UdtSaveToFile();
     // The block's lines of these UDTs take their members now. Typed anew in place: the
     // block's editor is not opened for it (a project load rebuilds the blocks each time).

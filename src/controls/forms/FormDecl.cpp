@@ -144,6 +144,8 @@ std::vector<std::string> ValidateDecl(const TFormDecl& decl, const TModul& objec
                           " does not have");
         if ((c.Kind == TControlKind::Radio || c.Kind == TControlKind::GroupBox) && c.Items.empty())
             out.push_back(ctl + " has no items");
+        if (c.Drops.Declared() && c.Kind != TControlKind::Grid) out.push_back(ctl + " takes drops, which only a table does");
+        if (c.Drops.Declared() && c.Drops.Formats.empty()) out.push_back(ctl + " takes drops of no format");
     }
     for (const std::string& n : decl.PageKeyChain)
         if (!names.contains(n)) out.push_back(where + "page key chain names '" + n + "', which is not declared");

@@ -98,6 +98,27 @@ struct TItem {
     std::string XmlValue;
 };
 
+// What is dropped on a table: the kind of payload as the drag names it (a MIME type), its
+// text, and the data row and column under the drop point (rows from 0 below the titles).
+struct TDropped {
+    std::string Format;
+    std::string Text;
+    int32_t Row = 0;
+    int32_t Column = 0;
+};
+
+// Grid: what the table takes by drag and drop. A payload is taken when it is of one of the
+// formats, lands on a data row (the first `MaxRows` of them; 0: any) in one of the columns
+// (empty: any column right of the row numbers), and the table is usable; then `Run` does the
+// drop. What `Run` raises is shown, and the drop counts as refused.
+struct TDropRule {
+    std::vector<std::string> Formats;
+    std::vector<int32_t> Columns;
+    int32_t MaxRows = 0;
+    std::function<void(TFormState&, const TDropped&)> Run;
+    bool Declared() const noexcept { return static_cast<bool>(Run); }
+};
+
 struct TControlDecl {
     TControlKind Kind = TControlKind::Label;
     std::string Name;
@@ -123,6 +144,7 @@ struct TControlDecl {
     bool Hidden = false;
     bool RunEnabled = false;  // stays usable while the plant runs
     bool Lamp = false;        // Check: shown as an indicator lamp, not a box to click
+    uint32_t LitColour = 0;   // the lamp's colour when lit (0xRRGGBB); 0: the lamp's own
     bool Hotspot = false;     // Com: a hot-spot panel (a track bar may move it)
     std::string CoupledTo;    // TrackBar: the hot-spot panel it moves
     int32_t Parts = 100;      // TrackBar: the steps over the panel's range
@@ -143,6 +165,8 @@ struct TControlDecl {
     std::string RowMenuName;
     // Grid: Enter moves to the next cell as Tab does.
     bool EnterMovesOn = false;
+    // Grid: what it takes by drag and drop; none declared: it takes nothing.
+    TDropRule Drops;
     // Grid: a row goes only after the user confirmed "Datensatz löschen?".
     bool ConfirmDelete = false;
     // Grid: the cursor left a data row (numbered from 0 below the titles): the row is
@@ -223,8 +247,9 @@ struct TControlDecl {
         FieldWidth = px;
         return *this;
     }
-    TControlDecl& AsLamp() {
+    TControlDecl& AsLamp(uint32_t litColour = 0) {
         Lamp = true;
+        LitColour = litColour;
         return *this;
     }
     TControlDecl& Upright() {
@@ -258,6 +283,10 @@ struct TControlDecl {
     }
     TControlDecl& WhenRowEntered(std::function<void(TFormState&, int32_t row)> fn) {
         OnRowEntered = std::move(fn);
+        return *this;
+    }
+    TControlDecl& AcceptsDrops(TDropRule rule) {
+        Drops = std::move(rule);
         return *this;
     }
     TControlDecl& WhenPageShown(std::function<void(TFormState&)> fn) {

@@ -481,6 +481,37 @@ void TFormModel::RowEntered(size_t index, int32_t row) {
     EvaluateRules();
 }
 
+std::string TFormModel::DropFormat(size_t index, const std::vector<std::string>& formats, int32_t row, int32_t column) const {
+    if (index >= FControls.size()) return {};
+    const TFormControl& c = FControls[index];
+    const TDropRule& rule = c.Decl->Drops;
+    auto* g = dynamic_cast<const controls::TavuStringGridModel*>(c.Model);
+    if (!rule.Declared() || !g || !c.Shown || !g->Enabled()) return {};
+    if (row != -1 || column != -1) {
+        const int32_t dataRows = g->RowCount() - g->FixedRows();
+        if (row < 0 || row >= dataRows || (rule.MaxRows > 0 && row >= rule.MaxRows)) return {};
+        if (rule.Columns.empty() ? column < g->FixedCols() || column >= g->ColCount()
+                                 : std::find(rule.Columns.begin(), rule.Columns.end(), column) == rule.Columns.end())
+            return {};
+    }
+    for (const std::string& f : formats)
+        if (std::find(rule.Formats.begin(), rule.Formats.end(), f) != rule.Formats.end()) return f;
+    return {};
+}
+
+bool TFormModel::Drop(size_t index, const TDropped& dropped) {
+    if (DropFormat(index, {dropped.Format}, dropped.Row, dropped.Column).empty()) return false;
+    bool done = true;
+    try {
+        FControls[index].Decl->Drops.Run(*this, dropped);
+    } catch (const std::exception& e) {
+        FFactory.ShowError(e.what());
+        done = false;
+    }
+    EvaluateRules();
+    return done;
+}
+
 bool TFormModel::FocusDetail(const void* detail) {
     if (!detail) return false;
     for (size_t i = 0; i < FControls.size(); ++i) {

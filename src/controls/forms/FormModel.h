@@ -128,6 +128,13 @@ public:
     void ActivateRow(size_t index, const std::vector<std::string>& row);
     // The cursor of a table came to data row `row` (from 0 below the titles).
     void RowEntered(size_t index, int32_t row);
+    // The first of `formats` that table `index` takes at data row `row` and column `column`
+    // by its drop rule; empty when it takes none of them there. A drag that only entered the
+    // table asks with row and column -1 (anywhere): only the formats and the state count.
+    std::string DropFormat(size_t index, const std::vector<std::string>& formats, int32_t row, int32_t column) const;
+    // A payload dropped on a table: the rule's action when the table takes it there. False
+    // when refused, or when the action raised (its message is shown).
+    bool Drop(size_t index, const TDropped& dropped);
     // The page of that name came to the front: the page-shown behaviour of its controls.
     void PageShown(const std::string& page);
     void EvaluateRules();

@@ -34,6 +34,7 @@
 #include "plant/Modul.h"
 #include "plant/SimGlobals.h"
 #include "plc/types/OperandText.h"
+#include "plc/types/SymbolRecords.h"
 
 namespace korvex::couplings::forms {
 
@@ -367,7 +368,10 @@ TGridRows StructRows(const std::vector<std::string>& names) {
         r.FUse = true;
         set.Rows.push_back(r);
     }
-    return set.GridRows();
+    TGridRows rows = set.GridRows();
+    // The empty row at the end takes a typed or dropped name.
+    rows.push_back(std::vector<std::string>(StructTitles.size()));
+    return rows;
 }
 
 // The names of the rows: a row goes when its name is cleared or its "Use" holds another mark
@@ -384,6 +388,30 @@ std::vector<std::string> StructNames(const TGridRows& rows) {
         names.push_back(name);
     }
     return names;
+}
+
+// A declaration line dropped from a block editor on a structure grid: the row under the drop
+// point takes its fully qualified symbol as a used structure (a row is inserted there when
+// that row names one already); the rows go back into the list and show anew, empty rows
+// gone. A line of another layout than the controller's is refused and changes nothing.
+void DropStructLine(TFormState& st, std::vector<std::string>& list, const std::string& gridName, const TDropped& dropped) {
+    const std::string name = korvex::TrimBlanks(dropped.Text);
+    if (name.empty()) return;
+    // The layout of the line the name denotes (a name that denotes none yet is taken).
+    korvex::symbols::TMetaStructTag line;
+    line.SetVollQualName(name);
+    if (line.FFound && !line.FAlignOrderIstRSL)
+        throw EMakroException("#110718_0815\r\nFür RsLogix müssen ALLE UDTs Alignment DWord und Byteorder LittleEndian haben");
+    auto& g = st.Control<controls::TavuStringGridModel>(gridName);
+    TGridRows rows = GridRows(g);
+    const size_t at = std::min(static_cast<size_t>(std::max(0, dropped.Row)), rows.size());
+    const bool taken = at < rows.size() && rows[at].size() > 2 && !korvex::TrimBlanks(rows[at][2]).empty();
+    if (at == rows.size() || taken) rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), std::vector<std::string>(StructTitles.size()));
+    rows[at].resize(std::max<size_t>(rows[at].size(), 3));
+    rows[at][1] = "X";
+    rows[at][2] = name;
+    list = StructNames(rows);
+    FillGrid(g, StructTitles, StructRows(list));
 }
 
 // What the type box offers: the program's UDTs, then the elementary types.
@@ -425,9 +453,12 @@ void RslPages(TCouplingPages& p) {
               Take(st);
               c.BConnectionClick();
           }).InGroup("PLC"));
+    // Lime while the connection of that direction stands.
     d.Add(b.Lamp<C>("PConnectionWriteOk", "Connected Write/Send", [](C& c) { return c.WriteReceiver().Connected(); })
+              .AsLamp(0x00FF00)
               .InGroup("PLC"));
     d.Add(b.Lamp<C>("PConnectionReadOk", "Connected Read/Receive", [](C& c) { return c.ReadReceiver().Connected(); })
+              .AsLamp(0x00FF00)
               .InGroup("PLC"));
     d.Add(b.Lamp<C>("CbActive", "Active", [](C& c) { return c.GetAktiv(); }).InGroup("PLC"));
     d.Add(Act<C>("BActive", "Active ein/aus", [](C& c, TFormState& st) {
@@ -582,9 +613,14 @@ void RslPages(TCouplingPages& p) {
         d.Page(status ? "TbStatusStructs" : "TbOrderStructs", status ? "Status Structs" : "OrderStructs");
         std::vector<std::string> C::*list = status ? &C::InputStructs : &C::OutputStructs;
         // One row per structure with what its declaration says (type, size, comment).
-        d.Add(Grid<V>(status ? "StructCollGridEing" : "StructCollGridAusg", StructTitles,
+        const std::string structGrid = status ? "StructCollGridEing" : "StructCollGridAusg";
+        d.Add(Grid<V>(structGrid, StructTitles,
                       BindFn<V>([list](const V& v) { return StructRows(As<C>(v).*list); },
-                                [list](V& v, const TGridRows& rows) { As<C>(v).*list = StructNames(rows); })));
+                                [list](V& v, const TGridRows& rows) { As<C>(v).*list = StructNames(rows); }))
+                  // Lines dragged from a block editor land on the "Korvex Name" column.
+                  .AcceptsDrops({{DeklaLineDragMime}, {2}, 255, [list, structGrid](TFormState& st, const TDropped& dropped) {
+                                     DropStructLine(st, As<C>(Values(st)).*list, structGrid, dropped);
+                                 }}));
         std::string C::*type = status ? &C::StatusType : &C::OrderType;
         d.Add(String<V>(status ? "ComboTypesStatus" : "ComboTypesOrder", "UDT", Field<C>(type)));
         d.Add(Act<C>(status ? "BAddAllOfTypeEing" : "BAddAllOfTypeAusg", "Add all of type",

@@ -111,6 +111,10 @@ private:
 
 enum TDragQuelle : uint8_t { dqUnKnown, dqDb, dqUdt, dqSymTable, dqAliasTable, dqCdsGlobalVar, dqOmrGlobalVar };
 
+// The MIME type a dragged declaration line travels as between windows; its text is the
+// line's fully qualified symbol.
+inline constexpr const char* DeklaLineDragMime = "application/x-korvex-dekla-line";
+
 // The payload of dragging a declaration line between editors. The source object and its
 // declaration list are not owned; the GUI keeps them alive while it drags.
 class TDragObjectDL {

@@ -97,6 +97,11 @@ TEST_F(FormsTest, TheValidationFindsWhatADeclarationGetsWrong) {
         {"a signal the object does not have", [](TFormDecl& d) { d.Add(Signal("IpBit", 0)); }, "shows signal 0"},
         {"a page key on a name that is not there", [](TFormDecl& d) { d.PageKeyChain.push_back("EdSym"); },
          "page key chain names 'EdSym'"},
+        {"drops on a control that is no table",
+         [](TFormDecl& d) {
+             d.Change("ShapeColor", [](TControlDecl& c) { c.AcceptsDrops({{"text/plain"}, {}, 0, [](TFormState&, const TDropped&) {}}); });
+         },
+         "takes drops, which only a table does"},
     };
     EXPECT_TRUE(ValidateDecl(StatikFormDecl(), *st).empty());
     for (const Case& c : cases) {
@@ -317,6 +322,70 @@ TEST_F(FormsTest, RulesBehaviourAndRunEnabling) {
     f.FollowRun(false);
     EXPECT_TRUE(color.Enabled());
     EXPECT_TRUE(size.Enabled());
+    TFormRegistry::Instance().Register("TElStatik", StatikFormDecl());
+}
+
+// A table that declares drops takes a payload of its formats on its columns and its rows
+// only; the drop's action runs through the form, and what it raises is shown.
+TEST_F(FormsTest, ATableTakesDropsOfItsFormatsWhereItsRuleSays) {
+    static TGridRows stored;
+    stored = {{"0", "a", ""}, {"0", "b", ""}};
+    const std::string fmt = "application/x-korvex-test-line";
+    TFormDecl d = StatikFormDecl().Derive("TDropForm");
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Grid<TElStatik>("GLines", {"No", "Name", "Note"},
+                             BindFn<TElStatik>([](const TElStatik&) { return stored; },
+                                               [](TElStatik&, const TGridRows& rows) { stored = rows; }))
+                 .AcceptsDrops({{fmt}, {1}, 3, [](TFormState& st, const TDropped& dropped) {
+                                    if (dropped.Text == "bad") throw EMakroException("#1 refused: bad");
+                                    auto& g = st.Control<TavuStringGridModel>("GLines");
+                                    g.InsertRow(g.FixedRows() + dropped.Row);
+                                    g.SetCell(1, g.FixedRows() + dropped.Row, dropped.Text);
+                                }}));
+    TFormRegistry::Instance().Register("TElStatik", d);
+    TElStatik* a = NewStatik("A", 1);
+    TModul& m = Open({a});
+    TFormModel& f = Form(m);
+    const size_t grid = *f.IndexOf("GLines");
+    EXPECT_TRUE(ValidateDecl(d, *a).empty());
+
+    struct Case {
+        std::vector<std::string> formats;
+        int32_t row, column;
+        std::string taken;
+    };
+    const std::vector<Case> cases{
+        {{fmt}, 0, 1, fmt},
+        {{"text/plain", fmt}, 1, 1, fmt},  // the first format the table knows
+        {{"text/plain"}, 0, 1, ""},
+        {{fmt}, 0, 2, ""},                 // not a column of the rule
+        {{fmt}, 0, 0, ""},                 // the row numbers
+        {{fmt}, 2, 1, ""},                 // below the last row
+        {{fmt}, -2, -2, ""},               // outside the cells
+        {{fmt}, -1, -1, fmt},              // entered: anywhere
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(f.DropFormat(grid, c.formats, c.row, c.column), c.taken) << c.row << "/" << c.column;
+
+    EXPECT_TRUE(f.Drop(grid, {fmt, "c", 1, 1}));
+    EXPECT_TRUE(f.Drop(grid, {fmt, "d", 0, 1}));
+    auto& g = Ctl<TavuStringGridModel>(m, "GLines");
+    ASSERT_EQ(g.RowCount(), 5);
+    EXPECT_EQ(g.Cell(1, 1) + g.Cell(1, 2) + g.Cell(1, 3) + g.Cell(1, 4), "dacb");
+    EXPECT_FALSE(f.Drop(grid, {fmt, "e", 3, 1})) << "beyond the rule's rows, though the row exists";
+    EXPECT_FALSE(f.Drop(grid, {"text/plain", "e", 0, 1}));
+    EXPECT_EQ(g.RowCount(), 5);
+
+    auto& errors = dynamic_cast<THeadlessFormMask&>(*m.ModulEditMask).Factory().Errors;
+    EXPECT_FALSE(f.Drop(grid, {fmt, "bad", 0, 1}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "#1 refused: bad");
+
+    // While the plant runs the table is not usable: it takes nothing.
+    f.FollowRun(true);
+    EXPECT_EQ(f.DropFormat(grid, {fmt}, 0, 1), "");
+    f.FollowRun(false);
+    EXPECT_EQ(f.DropFormat(grid, {fmt}, 0, 1), fmt);
     TFormRegistry::Instance().Register("TElStatik", StatikFormDecl());
 }
 

@@ -683,4 +683,62 @@ TEST_F(CouplingPagesTest, RslStructureGridsShowEachStructureAndTakeTypedNames) {
     EXPECT_TRUE(c->InputStructs.empty());
 }
 
+// Lines dragged from a block editor onto a structure grid: a line of the controller's layout
+// takes the row under the point (a row is inserted where one is named), one of the S7 layout
+// is refused and changes nothing.
+TEST_F(CouplingPagesTest, RslStructureGridsTakeDroppedDeclarationLinesOfTheControllersLayoutOnly) {
+    korvex::blocks::RegisterSpsProg();
+    UdtList().ClearUpUdtList();
+    TAlignOrder rsl;
+    rsl.SetFuerRSL();
+    auto udt = [](const std::string& name) {
+        TUdt* u = UdtList().CreateUserDefinedTypeBySym(name);
+        u->DekloB()->AddNewLine("a", StatDekla, "DINT");
+        u->DekloB()->UpdateMainDekla();
+        return u;
+    };
+    SetDeklaAlignOrder(*udt("R8")->DekloB(), rsl);
+    udt("S8");
+    TS7DB* rslDb = MakeDataBlock(30, {{"r", "\"R8\""}, {"r2", "\"R8\""}});
+    SetDeklaAlignOrder(*rslDb->DekloB(), rsl);
+    MakeDataBlock(31, {{"s", "\"S8\""}, {"n", "INT"}});
+
+    auto c = Make<TExternSchnittstelleRsl>("RSLinx", 0);
+    c->InputStructs = {"DB30.r"};
+    Page page(*c);
+    auto& grid = page.Control<kc::TavuStringGridModel>("StructCollGridEing");
+    const size_t at = *page.Model.IndexOf("StructCollGridEing");
+    const int32_t top = grid.FixedRows();
+    ASSERT_EQ(grid.RowCount(), top + 2) << "the structure and the empty row that takes a new one";
+    EXPECT_EQ(page.Model.DropFormat(at, {"text/plain", DeklaLineDragMime}, 0, 2), DeklaLineDragMime);
+    EXPECT_EQ(page.Model.DropFormat(at, {DeklaLineDragMime}, 0, 3), "") << "only the \"Korvex Name\" column";
+
+    struct Case {
+        const char* name;
+        int32_t row;
+        std::vector<std::string> structs;
+    };
+    for (const Case& k : {Case{"DB30.r2", 0, {"DB30.r2", "DB30.r"}},  // a named row: inserted before it
+                          Case{" DB30.r2 ", 2, {"DB30.r2", "DB30.r"}},  // the empty row, but listed once
+                          Case{"DB77.gone", 2, {"DB30.r2", "DB30.r", "DB77.gone"}}}) {
+        EXPECT_TRUE(page.Model.Drop(at, {DeklaLineDragMime, k.name, k.row, 2})) << k.name;
+        EXPECT_EQ(c->InputStructs, k.structs) << k.name;
+    }
+    EXPECT_EQ(grid.Cell(1, top), "X");
+    EXPECT_EQ(grid.Cell(2, top), "DB30.r2");
+    EXPECT_EQ(grid.Cell(4, top), "R8") << "the row shows what its declaration says";
+    EXPECT_EQ(grid.Cell(2, grid.RowCount() - 1), "") << "an empty row stays at the end";
+
+    EXPECT_FALSE(page.Model.Drop(at, {DeklaLineDragMime, "DB31.s", 1, 2}));
+    EXPECT_FALSE(page.Model.Drop(at, {DeklaLineDragMime, "DB31.n", 1, 2})) << "an elementary line of the S7 layout too";
+    ASSERT_EQ(page.Factory.Errors.size(), 2u);
+    EXPECT_EQ(page.Factory.Errors[0], "#110718_0815\r\nFür RsLogix müssen ALLE UDTs Alignment DWord und Byteorder LittleEndian haben");
+    EXPECT_EQ(c->InputStructs.size(), 3u) << "nothing changed";
+    EXPECT_EQ(grid.Cell(2, top + 1), "DB30.r");
+    // The order grid takes them too, into its own list.
+    EXPECT_TRUE(page.Model.Drop(*page.Model.IndexOf("StructCollGridAusg"), {DeklaLineDragMime, "DB30.r", 0, 2}));
+    EXPECT_EQ(c->OutputStructs, (std::vector<std::string>{"DB30.r"}));
+    UdtList().ClearUpUdtList();
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "LogixStandIn.h"
 #include "NetTestSupport.h"
 #include "core/MessageBoxes.h"
+#include "core/ProgressMeldung.h"
 #include "core/RunModes.h"
 #include "symbols/SymList.h"
 #include "symbols/SymbolsRegister.h"
@@ -131,6 +132,38 @@ TEST_F(RslStandIn, ConnectingFindsTheTemplatesAndGivesTheFacesTheirHandles) {
     // Off: both connections are closed at the controller.
     Coupling->SetAktiv(false);
     EXPECT_TRUE(Pump([&] { return Peer->ForwardCloses.load() == 2; }, std::chrono::seconds(5)));
+}
+
+// What the progress window is told while the first connection searches the templates.
+class TRecordedProgress : public korvex::IProgressView {
+public:
+    void ShowNames(const std::string& caption, const std::string& action, const std::string&) override {
+        Names.push_back(caption + "|" + action);
+    }
+    void ShowAktBau(const std::string& unit, int32_t, int64_t) override { Units.push_back(unit); }
+    void ShowItemBlind(const std::string& text) override {
+        ++Items;
+        LastItem = text;
+    }
+    void HideProgress() override { ++Hidden; }
+    std::vector<std::string> Names, Units;
+    int Items = 0, Hidden = 0;
+    std::string LastItem;
+};
+
+TEST_F(RslStandIn, TheTemplateSearchShowsEachInstanceAndEachTemplateFoundThenHidesItsWindow) {
+    TRecordedProgress view;
+    TProgressMeldung::Instance().SetView(&view);
+    Coupling->BConnectionClick();
+    TProgressMeldung::Instance().SetView(nullptr);
+    ASSERT_TRUE(Coupling->WriteReceiver().Connected());
+    EXPECT_EQ(view.Names, (std::vector<std::string>{"Suche nach allen Datentype in der SPS|Datentyp:"})) << "one search";
+    EXPECT_EQ(view.Items, 4095);
+    EXPECT_EQ(view.LastItem, "4095");
+    EXPECT_EQ(view.Units, (std::vector<std::string>{"7", "Motor", "9", "Other"}));
+    EXPECT_EQ(view.Hidden, 1);
+    EXPECT_FALSE(TProgressMeldung::Instance().Visible());
+    EXPECT_EQ(Coupling->TemplateLines().size(), 2u);
 }
 
 TEST_F(RslStandIn, AThousandScansCarryTheValuesBothWays) {

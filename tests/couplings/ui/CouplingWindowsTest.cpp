@@ -24,6 +24,13 @@
 #include "core/Settings.h"
 #include "couplings/CouplingsRegister.h"
 #include "couplings/ExternSchnittstelleModbusTcp.h"
+#include "couplings/ExternSchnittstelleRsl.h"
+#include "controls/ui/SimpleWidgets.h"
+#include "plc/types/SymbolRecords.h"
+#include "../net/LogixStandIn.h"
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include "signals/Channels.h"
 #include "plc/blocks/SPSProgU.h"
 #include "support/BlockEditors.h"
@@ -281,6 +288,47 @@ TEST_F(CouplingWindows, AConnectThatFailsTellsWhyOnceAndLeavesTheBoxClear) {
     form->CbActive->click();
     EXPECT_EQ(Messages->Count("\"Unit ID\" = 300"), 1);
     EXPECT_FALSE(form->CbActive->isChecked());
+}
+
+// The RSLinx window against the Logix-style stand-in: "Connect" lights both connection lamps
+// lime; a line dragged from a block editor drops onto the status structure grid.
+TEST_F(CouplingWindows, RslConnectionLampsAreLimeAndTheStructureGridTakesADroppedLine) {
+    LogixStandIn peer;
+    ASSERT_NE(peer.Port, 0);
+    ASSERT_TRUE(CreateChannel(0, "RSLinx"));
+    auto* c = dynamic_cast<TExternSchnittstelleRsl*>(SchnittstellenList().GetIntf(0));
+    ASSERT_TRUE(c);
+    c->PlcIpAdr = "127.  0.  0.  1";
+    c->EnipPort = peer.Port;
+    c->Edit();
+    TExternSchnittstelleForm* form = CouplingForm(*c);
+    ASSERT_TRUE(form);
+    auto* write = dynamic_cast<korvex::controls::ui::TChickPanel*>(form->ControlWidget("PConnectionWriteOk"));
+    auto* read = dynamic_cast<korvex::controls::ui::TChickPanel*>(form->ControlWidget("PConnectionReadOk"));
+    ASSERT_TRUE(write && read);
+    EXPECT_NE(write->LampColor(), QColor(Qt::green)) << "off: the colour behind it";
+    dynamic_cast<QPushButton*>(form->ControlWidget("BConnection"))->click();
+    form->RefreshFormular();
+    EXPECT_TRUE(c->WriteReceiver().Connected());
+    EXPECT_EQ(write->LampColor(), QColor(0x00, 0xFF, 0x00));
+    EXPECT_EQ(read->LampColor(), QColor(0x00, 0xFF, 0x00));
+
+    auto* grid = dynamic_cast<QTableView*>(form->ControlWidget("StructCollGridEing"));
+    ASSERT_TRUE(grid);
+    form->PageControl1->setCurrentWidget(form->PageOf("TbStatusStructs"));
+    const QPoint at = grid->visualRect(grid->model()->index(1, 2)).center();
+    QMimeData line;  // as the block editor's grid drags a line
+    line.setData(QString::fromLatin1(DeklaLineDragMime), QByteArray());
+    line.setText(QStringLiteral("DB77.status"));
+    QDragEnterEvent enter(at, Qt::CopyAction, &line, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &line, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(c->InputStructs, (std::vector<std::string>{"DB77.status"}));
+    EXPECT_EQ(grid->model()->data(grid->model()->index(1, 1)).toString(), QStringLiteral("X"));
+    c->SetAktiv(false);
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -106,6 +110,10 @@ public:
     std::function<void(size_t command, const std::vector<std::string>& row)> RunRowCommand;
     std::function<void(const std::vector<std::string>& row)> ActivateRow;
     std::function<void(int32_t row)> EnterRow;
+    // The table's drop rule, through the form model: the format it takes at a data row and
+    // column (-1, -1: anywhere), and the drop.
+    std::function<std::string(const std::vector<std::string>& formats, int32_t row, int32_t column)> DropFormat;
+    std::function<bool(const TDropped& dropped)> DropOn;
     // A list to choose from: the view's cursor goes to the row the behaviours made current.
     void FollowCurrentRow() {
         if (CurrentRow < FixedRows() || CurrentRow >= RowCount() || currentIndex().row() == CurrentRow) return;
@@ -136,7 +144,68 @@ protected:
 private:
     bool FFollowing = false;
 
+    static std::vector<std::string> Formats(const QMimeData* m) {
+        std::vector<std::string> v;
+        if (m)
+            for (const QString& f : m->formats()) v.push_back(f.toStdString());
+        return v;
+    }
+    // The data row (from 0 below the titles) and the column under a point of the viewport;
+    // -2 outside the cells.
+    std::pair<int32_t, int32_t> DataCell(const QPoint& p) const {
+        const QModelIndex at = indexAt(p);
+        if (!at.isValid()) return {-2, -2};
+        return {at.row() - FixedRows(), at.column()};
+    }
+
 protected:
+    void dragEnterEvent(QDragEnterEvent* e) override {
+        if (!DropFormat) {
+            TTavuStringGrid::dragEnterEvent(e);
+            return;
+        }
+        const std::vector<std::string> formats = Formats(e->mimeData());
+        const auto [row, column] = DataCell(e->position().toPoint());
+        // A drag the table does not take where it enters brings the form to the front, so
+        // that the user sees the table it is to be dropped on.
+        if (DropFormat(formats, row, column).empty()) window()->raise();
+        // Entered with a payload the table takes somewhere: the moves tell where.
+        if (DropFormat(formats, -1, -1).empty())
+            e->ignore();
+        else
+            e->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent* e) override {
+        if (!DropFormat) {
+            TTavuStringGrid::dragMoveEvent(e);
+            return;
+        }
+        const auto [row, column] = DataCell(e->position().toPoint());
+        if (DropFormat(Formats(e->mimeData()), row, column).empty())
+            e->ignore();
+        else
+            e->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* e) override {
+        if (!DropFormat || !DropOn) {
+            TTavuStringGrid::dropEvent(e);
+            return;
+        }
+        const auto [row, column] = DataCell(e->position().toPoint());
+        const std::string format = DropFormat(Formats(e->mimeData()), row, column);
+        if (format.empty()) {
+            e->ignore();
+            return;
+        }
+        // The payload's own bytes, or the drag's plain text when it carries none.
+        const QByteArray bytes = e->mimeData()->data(QString::fromStdString(format));
+        const std::string text = bytes.isEmpty() ? e->mimeData()->text().toStdString() : bytes.toStdString();
+        if (DropOn(TDropped{format, text, row, column}))
+            e->acceptProposedAction();
+        else
+            e->ignore();
+    }
+
     void keyPressEvent(QKeyEvent* e) override {
         const bool shiftOrCtrl = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
         std::optional<TGridKey> key;
@@ -360,6 +429,7 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
             if (d.Lamp) {
                 auto* w = new korvex::controls::ui::TChickLamp(parent);
                 w->SetCaption(Qs(d.Caption));
+                if (d.LitColour) w->SetChickedColor(QColor(static_cast<QRgb>(d.LitColour)));
                 put(w);
                 break;
             }
@@ -477,6 +547,14 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
                 FModel->RunRowCommand(index, command, row);
             };
             g->ActivateRow = [this, index](const std::vector<std::string>& row) { FModel->ActivateRow(index, row); };
+            if (d.Drops.Declared()) {
+                g->DropFormat = [this, index](const std::vector<std::string>& formats, int32_t row, int32_t column) {
+                    return FModel->DropFormat(index, formats, row, column);
+                };
+                g->DropOn = [this, index](const TDropped& dropped) { return FModel->Drop(index, dropped); };
+                g->setAcceptDrops(true);
+                g->viewport()->setAcceptDrops(true);
+            }
             if (d.OnRowEntered) {
                 g->EnterRow = [this, index](int32_t row) { FModel->RowEntered(index, row); };
                 g->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "plc/editors/DeklaDataSet.h"
+#include "plc/types/SymbolRecords.h"
 #include "symbols/ui/ComGrid.h"
 
 class QMenu;
@@ -19,7 +20,7 @@ namespace korvex::editors::ui {
 
 // The type a dragged declaration line travels as: the qualified symbol, the source kind
 // (TDragQuelle) and the line's address in this process.
-inline constexpr const char* DeklaLineMime = "application/x-korvex-dekla-line";
+inline constexpr const char* DeklaLineMime = ::DeklaLineDragMime;
 
 class TDeklaTableModel : public QAbstractTableModel {
     Q_OBJECT

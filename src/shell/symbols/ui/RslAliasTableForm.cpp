@@ -237,6 +237,13 @@ void TRslAliasTableForm::ShowAlias(const std::string& /*alias*/) { FGrid->SetRow
 
 void TRslAliasTableForm::TimerWatchTimer() { FModel->RefreshValues(); }
 
+void TRslAliasTableForm::TagsChanged() {
+    const QModelIndex at = FGrid->currentIndex();
+    FModel->Refresh();
+    if (at.isValid() && at.row() < FModel->rowCount()) FGrid->setCurrentIndex(FModel->index(at.row(), at.column()));
+    FStatus->showMessage(QString::number(FRows.RowCount()) + QStringLiteral(" Tags"));
+}
+
 void TRslAliasTableForm::AliasGridDblClick() {
     cbWatch->setChecked(true);
     TRslTagOf* t = FRows.GetData(FGrid->CurrentRow());
@@ -407,6 +414,13 @@ void CloseAliasTable() {
 void InstallAliasTable(QMdiArea* area) {
     Area() = area;
     korvex::symbols::SetRslTagSignalFactory([] { return std::make_unique<TIntfTagSignal>(); });
+    korvex::symbols::SetTagAliasListWatcher([] {
+        // Told on the thread that changed the tags; the table redraws on its own.
+        if (QPointer<TRslAliasTableForm> f = TheForm())
+            QMetaObject::invokeMethod(f, [f] {
+                if (f) f->TagsChanged();
+            });
+    });
     platform::InstallWindowHook("AliasTabelle", [](const platform::MainFormMessage& m) -> int64_t {
         if (m.Msg == korvex::msg::CmHptCloseAliasTable) {
             CloseAliasTable();
@@ -422,6 +436,7 @@ void InstallAliasTable(QMdiArea* area) {
 void UninstallAliasTable() {
     CloseAliasTable();
     platform::InstallWindowHook("AliasTabelle", {});
+    korvex::symbols::SetTagAliasListWatcher({});
     korvex::symbols::SetRslTagSignalFactory({});
 }
 

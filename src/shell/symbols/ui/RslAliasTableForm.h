@@ -70,6 +70,9 @@ public:
     void ShowAlias(const std::string& alias);
     void AliasGridDblClick();
     void TimerWatchTimer();
+    // The tags' base operands changed ("Make UDTs && DBs"): every row shows anew, the cursor
+    // stays on its row.
+    void TagsChanged();
 
     void SaveIni() override;
     void ReadIni() override;

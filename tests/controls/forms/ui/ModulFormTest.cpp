@@ -2,16 +2,22 @@
 // its form with every control bound; the signal pages confirm as one undo step; keyed
 // refusals of the image type reach the user and change nothing; Page Down, message 3036,
 // the stored position, the script button, run/stop, the script lamps and the element drag
-// of a signal's lamp.
+// of a signal's lamp, and drops on a table that declares them.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QTableView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
 
+#include "controls/forms/FormControls.h"
 #include "controls/forms/FormRegistry.h"
+#include "core/MakroException.h"
 #include "controls/forms/ui/ModulForm.h"
 #include "controls/ui/Buttons.h"
 #include "controls/ui/ElementWidgets.h"
@@ -457,6 +463,75 @@ TEST_F(ModulFormTest, TheLampsDragCreatesAnElementWiredToTheSignal) {
         EXPECT_EQ(made->GetElName(), opts->FIntfName);
         form->BCancel->click();
     }
+}
+
+// Drag events with a real payload on a declared table's cells: the entry, the moves over
+// cells it takes and cells it does not, and the drop that runs the declared action.
+TEST_F(ModulFormTest, ATableThatDeclaresDropsTakesThemOnItsCellsOnly) {
+    static TGridRows stored;
+    stored = {{"0", "a"}, {"0", "b"}};
+    const QString fmt = QStringLiteral("application/x-korvex-test-line");
+    TFormDecl d = StatikFormDecl().Derive("TDropForm");
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Grid<TElStatik>("GLines", {"No", "Name", "Note"},
+                             BindFn<TElStatik>([](const TElStatik&) { return stored; },
+                                               [](TElStatik&, const TGridRows& rows) { stored = rows; }))
+                 .AcceptsDrops({{fmt.toStdString()}, {1}, 0, [](TFormState& st, const TDropped& dropped) {
+                                    if (dropped.Text == "bad") throw EMakroException("#1 refused: bad");
+                                    auto& g = st.Control<korvex::controls::TavuStringGridModel>("GLines");
+                                    g.SetCell(2, g.FixedRows() + dropped.Row, dropped.Text);
+                                }}));
+    TFormRegistry::Instance().Register("TElStatik", d);
+    TElStatik* st = korvex::CreateElement<TElStatik>();
+    TModulForm* form = Open(*st);
+    ASSERT_NE(form, nullptr);
+    form->show();
+    auto* view = dynamic_cast<QTableView*>(form->ControlWidget("GLines"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->viewport()->acceptDrops());
+    const auto at = [view](int row, int column) { return view->visualRect(view->model()->index(row, column)).center(); };
+
+    QMimeData line;
+    line.setData(fmt, QByteArray());
+    line.setText(QStringLiteral("\"DB_in\".Status"));
+    QMimeData other;
+    other.setText(QStringLiteral("x"));
+    auto enter = [&](const QMimeData& m, QPoint p) {
+        QDragEnterEvent e(p, Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &e);
+        return e.isAccepted();
+    };
+    auto move = [&](const QMimeData& m, QPoint p) {
+        QDragMoveEvent e(p, Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &e);
+        return e.isAccepted();
+    };
+    // As a drag does it: the drop goes to the widget whose entry took the drag.
+    auto drop = [&](const QMimeData& m, QPoint p) {
+        if (!enter(m, p)) return false;
+        QDropEvent e(QPointF(p), Qt::CopyAction, &m, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &e);
+        return e.isAccepted();
+    };
+    EXPECT_FALSE(enter(other, at(1, 1))) << "a payload of another kind";
+    EXPECT_TRUE(enter(line, at(1, 2))) << "taken somewhere, though not on this column";
+    EXPECT_FALSE(move(line, at(1, 2)));
+    EXPECT_FALSE(move(line, at(0, 1))) << "the title row";
+    EXPECT_TRUE(move(line, at(2, 1)));
+    EXPECT_FALSE(drop(line, at(2, 2)));
+    EXPECT_TRUE(drop(line, at(2, 1)));
+    auto* grid = dynamic_cast<korvex::controls::TavuStringGridModel*>(view);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->Cell(2, 2), "\"DB_in\".Status") << "the drag's text reached the action";
+    EXPECT_EQ(grid->Cell(2, 1), "");
+
+    QMimeData bad;
+    bad.setData(fmt, QByteArray("bad"));
+    bad.setText(QStringLiteral("good"));
+    EXPECT_FALSE(drop(bad, at(1, 1))) << "the payload's own bytes come first";
+    EXPECT_EQ(messages.Count("#1 refused: bad"), 1);
+    form->BCancel->click();
+    TFormRegistry::Instance().Register("TElStatik", StatikFormDecl());
 }
 
 }  // namespace

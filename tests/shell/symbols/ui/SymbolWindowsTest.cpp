@@ -54,6 +54,9 @@
 #include "shell/symbols/ui/RslDeveloperForms.h"
 #include <QTableWidget>
 #include "symbols/RsLogixDataTypeImportU.h"
+#include "symbols/RslTagDataSets.h"
+#include "plc/blocks/S7DB.h"
+#include "core/AlignOrder.h"
 #include "core/platform/MessageQueue.h"
 #include "shell/symbols/ui/SymTableForm.h"
 #include "shell/symbols/ui/SymUdtTools.h"
@@ -807,6 +810,43 @@ TEST_F(SymbolWindow, AliasTableWatchesAndForcesBitsAndKeepsItsColumnWidths) {
     korvex::symbols::FreeTagAliasList();
     shell_test::ProcessUntil([] { return TRslAliasTableForm::Instance() == nullptr; });
     EXPECT_EQ(TRslAliasTableForm::Instance(), nullptr) << "freeing the list closes the table";
+}
+
+TEST_F(SymbolWindow, AnOpenAliasTableShowsTheBaseOperandsThatMakeGives) {
+    using korvex::shell::symbols::ui::TRslAliasTableForm;
+    const fs::path l5k = Config / "make.L5K";
+    korvex::test::TempFolder::WriteTo(l5k, "MODULE m\r\nEND_MODULE\r\nTAG\r\n Speed : INT;\r\n Fast OF Speed.3;\r\nEND_TAG\r\n");
+    korvex::symbols::SetTagAliasList(nullptr);
+    korvex::symbols::ReadRslTagAliasList(l5k);
+    EXPECT_TRUE(Form->Core().Menu().Click("MiAliasTabelle"));
+    TRslAliasTableForm* f = TRslAliasTableForm::Instance();
+    ASSERT_NE(f, nullptr);
+    f->cbWatch->setChecked(false);  // no redraw by the watch: the change alone must show
+    f->AliasGrid().setCurrentIndex(f->Model().index(1, 1));
+    QSignalSpy reset(&f->Model(), &QAbstractItemModel::modelReset);
+
+    // "Make UDTs && DBs": the base tag becomes a member of a group UDT in DB_in.
+    ASSERT_GE(GlobalSymList().AddSymbol("DB_in", "DB7", "", false), 0);
+    auto db = std::make_unique<TS7DB>(DB_Opt, NrSym(7), nullptr);
+    TAlignOrder rsl;
+    rsl.SetFuerRSL();
+    db->SetBauAlignOrderBrutal(rsl);
+    TS7DB* block = DbList().SetBlock(std::move(db));
+    korvex::symbols::TMetaBaseTagDatenSet bases;
+    bases.FBaseTagTypeArr = {"INT"};
+    bases.MatchTagsWithAliasList();
+    ASSERT_EQ(bases.Rows.size(), 1u);
+    bases.Rows[0].FDirection = korvex::symbols::ioInPut;
+    korvex::symbols::TRoutineStringList routine("_Korvex_inputs");
+    bases.MakeUdtsAndUdtEntrys(*block, korvex::symbols::ioInPut, 16, "Group", routine);
+    QApplication::processEvents();
+
+    EXPECT_EQ(reset.count(), 1) << "the table is told at once";
+    EXPECT_EQ(f->Model().data(f->Model().index(0, 4), Qt::DisplayRole).toString(), QStringLiteral("\"DB_in\".GroupI1.Speed"));
+    EXPECT_EQ(f->Model().data(f->Model().index(1, 4), Qt::DisplayRole).toString(), QStringLiteral("\"DB_in\".GroupI1.Speed.3"));
+    EXPECT_EQ(f->AliasGrid().currentIndex().row(), 1) << "the cursor stays on its row";
+    korvex::symbols::FreeTagAliasList();
+    shell_test::ProcessUntil([] { return TRslAliasTableForm::Instance() == nullptr; });
 }
 
 TEST_F(SymbolWindow, BlockFiltersAreEditedInTheBlockChoice) {
