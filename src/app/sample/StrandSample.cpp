@@ -27,11 +27,12 @@ using sample::Place;
 constexpr int32_t M = 1000000;
 // The belt's top; the strand lies on it, 50 mm wide and 20 mm high.
 constexpr int32_t BeltTop = 100000, StrandWidth = 50000, StrandHeight = 20000;
-constexpr int32_t BeltLength = 4 * M, BeltY = -75000, BeltWidth = 200000;
+// The strand runs along x at LineY, in the middle of the belt.
+constexpr int32_t LineY = 400000, BeltLength = 4 * M, BeltY = LineY - 75000, BeltWidth = 200000;
 // The saw's blade stands across the strand 0.3 m from its tail; its middle travels from
 // 100 mm beside the strand to 100 mm beyond it, at 0.25 m/s (25 mm a scan, less than half
 // the blade's length, so that its first and last points lie outside the strand).
-constexpr int32_t SawX = 300000, SawLength = 60000, SawFrom = -100000, SawTo = StrandWidth + 100000;
+constexpr int32_t SawX = 300000, SawLength = 60000, SawFrom = LineY - 100000, SawTo = LineY + StrandWidth + 100000;
 
 TAntrSpeedBit* Motor(TElGetrieben* el, double speed, const char* operand) {
     auto* d = dynamic_cast<TAntrSpeedBit*>(el->GetRunAntrieb1());
@@ -51,7 +52,7 @@ void BuildPlant() {
     Motor(belt, 1.5 * StrandSpeed, "A 0.1");
     Place<TElTerminator>("Vernichter", {BeltLength, BeltY, 0}, {400000, BeltWidth, BeltTop - 50000});
 
-    auto* gen = Place<TElKontGenerator>(GeneratorName, {0, 0, BeltTop}, {100000, StrandWidth, StrandHeight});
+    auto* gen = Place<TElKontGenerator>(GeneratorName, {0, LineY, BeltTop}, {100000, StrandWidth, StrandHeight});
     gen->KontRichtung = XPlus;
     Motor(gen, StrandSpeed, "A 0.0");
 
@@ -102,7 +103,7 @@ void BuildProgram() {
 
 void BuildStrandSample(shell::TMainFormCore& core, const std::filesystem::path& folder) {
     sample::MakeProject(core, folder, [] {
-        sample::SetFirstWindow({0, 0, 870, 560, 5000, {4500000, 2000000, 1000000}});
+        sample::SetFirstWindow({0, 0, 870, 560, 5000, {4500000, 1000000, 1000000}});
         BuildPlant();
         BuildProgram();
     });
