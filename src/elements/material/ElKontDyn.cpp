@@ -240,8 +240,8 @@ void TElKontDyn::Tic5() {
 
 namespace korvex {
 
-void CheckKontDynBild(const TEl* el) {
-    if (!dynamic_cast<const TElKontDyn*>(el) || ImageTypeKnown(el->FVisImageRec)) return;
+void CheckDynBild(const TEl* el) {
+    if (!dynamic_cast<const TElDyn*>(el) || ImageTypeKnown(el->FVisImageRec)) return;
     throw EMakroException(el->GetElName() + ": unbekannter Bildtyp " + std::to_string(el->FVisImageRec.IType));
 }
 

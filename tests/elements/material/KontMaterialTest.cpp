@@ -728,3 +728,31 @@ TEST_F(KontTest, RodSawSplitsATouchedRodAtItsMiddleAndNeverCutsAStrand) {
 }
 
 }  // namespace
+
+namespace {
+
+// Once the strand is released into an ordinary product that still runs into the roll, the
+// roll checks that product's picture record as well.
+TEST_F(KontTest, RollStopsOnADamagedPictureOfTheProductRunningIntoIt) {
+    TElKontGenerator* g = Generator();
+    korvex::test::Bind(g->IntfAktiv, "A 2.0");
+    korvex::test::SetImageBit(AAdr, 2, 0, true);
+    auto* roll = Make<TElUmlenk>("Rolle", {300000, -10000, -20000}, {40000, 70000, 40000});
+    ScanCounting(g, 25);
+    ASSERT_NE(roll->DynOut, nullptr);
+    korvex::test::SetImageBit(AAdr, 2, 0, false);
+    Scan();
+    auto* p = dynamic_cast<TElDynamik*>(roll->DynIn);
+    ASSERT_NE(p, nullptr) << "the released product runs into the roll";
+    EXPECT_NO_THROW(roll->Tic3());
+    p->FVisImageRec.IType = 255;
+    try {
+        roll->Tic3();
+        ADD_FAILURE() << "no error";
+    } catch (const EMakroException& e) {
+        EXPECT_NE(std::string(e.what()).find(p->GetElName() + ": unbekannter Bildtyp 255"), std::string::npos) << e.what();
+    }
+    p->FVisImageRec.IType = itQuad;
+}
+
+}  // namespace
