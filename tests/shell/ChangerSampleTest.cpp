@@ -36,17 +36,7 @@ TEST_F(ChangerSample, BoxesRunThroughMoverStarAndFluidorIntoTheTank) {
     ASSERT_NE(sim, nullptr);
     sim->SetRVRatio(512.0f);
     const korvex::ScopeExit stop([sim] { sim->StopSimulation(); });
-    ASSERT_TRUE(korvex::test::WaitFor([] {
-        Pump();
-        return SimGlobals().Status() == TSimulationStatus::Run;
-    })) << Boxes();
-    ASSERT_TRUE(korvex::test::WaitFor(
-        [] {
-            Pump();
-            return SimGlobals().VirtualTime() >= RunMs;
-        },
-        std::chrono::seconds(150)))
-        << "virtual time " << SimGlobals().VirtualTime();
+    ASSERT_TRUE(RunsUntil(RunMs, std::chrono::seconds(150)));
     sim->StopSimulation();
     Pump();
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
