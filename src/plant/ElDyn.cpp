@@ -6,6 +6,7 @@
 
 #include "core/XStream.h"
 #include "core/ZStream.h"
+#include "core/ZStreamErrors.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
 
@@ -242,16 +243,49 @@ void TElDyn::JoinGlobalLists() {
     AddToList(PlantLists().NormDynListe);
 }
 
+namespace {
+korvex::TDynFuellungMaker& FuellungMakerSlot() {
+    static korvex::TDynFuellungMaker maker = nullptr;
+    return maker;
+}
+}  // namespace
+
+void korvex::SetDynFuellungMaker(TDynFuellungMaker maker) { FuellungMakerSlot() = maker; }
+
+// Bit 2 of the flags tells that the liquid of a filled product follows; products without
+// one are written as before.
 void TElDyn::Store(TZStream& s) {
     TElVis::Store(s);
     DynBaseData.Store(s);
-    s.WriteByteFlags({DynInTunnel, Gemangelt});
+    s.WriteByteFlags({DynInTunnel, Gemangelt, FFuellung != nullptr});
+    if (FFuellung) FFuellung->Store(s);
 }
 
 void TElDyn::Load(TZStream& s) {
     TElVis::Load(s);
     DynBaseData.Load(s);
-    s.ReadByteFlags({&DynInTunnel, &Gemangelt});
+    bool filled = false;
+    s.ReadByteFlags({&DynInTunnel, &Gemangelt, &filled});
+    FFuellung.reset();
+    if (!filled) return;
+    const korvex::TDynFuellungMaker make = FuellungMakerSlot();
+    const std::string broken = "Datei ist beschädigt: Inhalt von '" + GetElName() + "'";
+    if (!make) throw korvex::EStreamCorrupt(broken);
+    FFuellung = make();
+    if (!FFuellung->Load(s)) throw korvex::EStreamCorrupt(broken);
+}
+
+double TElDyn::GetFuellung_SI() const { return FFuellung ? FFuellung->Menge_m3() : 0; }
+
+double TElDyn::GetVolumen_SI() const {
+    if (!FFuellung) return 0;
+    return (FSize.kx / 1e6) * (FSize.ky / 1e6) * (FSize.kz / 1e6);
+}
+
+void TElDyn::FuellungGeaendert() {
+    if (!FFuellung) return;
+    FFuellung->Folge(*this);
+    SetSimChanged(true);
 }
 
 void TElDyn::RunMoveRelativOhneBrueder(const TVect& v) {
@@ -291,6 +325,7 @@ void TElDyn::ModulWerdeUnTot() {
         FMarkerList.Clear();
         korvex::MarkerMassenLoeschung = false;
     }
+    if (FFuellung) FFuellung->Abmelden();
     TElVis::ModulWerdeUnTot();
 }
 
@@ -316,6 +351,20 @@ void TElDynamik::InitDynamik(const TVect& centre, const TVect& size, const TDynB
     // The generator's "Label" gives the product its name label in the 2D windows.
     FVisIsLabel = base.DynMitLabel;
     Rebuild();
+    SetFillAble(base.DynFillable);
+}
+
+void TElDynamik::SetFillAble(bool fillable) {
+    DynBaseData.DynFillable = fillable;
+    if (!fillable) {
+        if (FFuellung) FFuellung->Abmelden();
+        FFuellung.reset();
+        RemoveFromList(PlantLists().FuellbareDynListe);
+        return;
+    }
+    AddToList(PlantLists().FuellbareDynListe);
+    if (!FFuellung)
+        if (const korvex::TDynFuellungMaker make = FuellungMakerSlot()) FFuellung = make();
 }
 
 bool TElDynamik::LaengenAenderung(TKontRichtung face, int32_t diff) {
@@ -348,6 +397,7 @@ void TElDynamik::GetOCenterUndAndereVon(const TElDynamik& other) {
 void TElDynamik::Load(TZStream& s) {
     TElDyn::Load(s);
     Rebuild();
+    SetFillAble(DynBaseData.DynFillable);
 }
 
 void TElDynamik::Rebuild() {
@@ -377,7 +427,10 @@ void TElDynamik::Tic1() {
     FTic4bGelaufen = false;
 }
 
-void TElDynamik::Tic5() { SetPaintColorRun(Alarm ? DynBaseData.DynAlarmColor : DynBaseData.DynNormalColor); }
+void TElDynamik::Tic5() {
+    SetPaintColorRun(Alarm ? DynBaseData.DynAlarmColor : DynBaseData.DynNormalColor);
+    if (FFuellung) FFuellung->Folge(*this);
+}
 
 namespace {
 bool Over(const korvex::TFloorBox& b, const TVect& p) {

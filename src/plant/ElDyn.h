@@ -177,6 +177,23 @@ enum TSchnittRichtung : uint8_t {
 
 // A cut a saw leaves on a product: its points relative to the product (micrometres), and
 // whether it went through.
+// The liquid a fillable product holds and the surface that shows its level. The fluid
+// library makes it (korvex::SetDynFuellungMaker); without that library a fillable product
+// holds nothing.
+class TDynFuellung {
+public:
+    virtual ~TDynFuellung() = default;
+    virtual TMischung& Mischung() = 0;
+    virtual double Menge_m3() const = 0;  // the volume it holds
+    // Places the surface on the product's level after a move or a change of the content.
+    virtual void Folge(const TElDyn& owner) = 0;
+    // The product leaves the plant: its surface goes with it.
+    virtual void Abmelden() = 0;
+    virtual void Store(TZStream& s) = 0;
+    // False when what was read is no volume (a negative or broken share).
+    virtual bool Load(TZStream& s) = 0;
+};
+
 struct TSchnitt {
     std::vector<TVect> SchnittPosi;
     bool Geschnitten = false;
@@ -218,6 +235,12 @@ public:
     virtual void SchiebAusKeil(TEl& /*keil*/) {}
     virtual void PressZusammen(TEl& /*press*/) {}
     TVect ConstVect() const { return {FSize.kx / 2, FSize.ky / 2, FSize.kz / 2}; }
+    // A fillable product's liquid, and its box as the volume (nothing for the others).
+    TMischung* GetMischung() override { return FFuellung ? &FFuellung->Mischung() : nullptr; }
+    double GetFuellung_SI() const override;
+    double GetVolumen_SI() const override;
+    // The content or the place of a filled product changed: its surface follows.
+    void FuellungGeaendert();
 
     TDynBaseData DynBaseData;
     TMarkerList FMarkerList;
@@ -234,6 +257,8 @@ public:
     // The cuts of the product in the order they were made (written in the scan; the
     // pictures draw the open ones between two scans).
     std::vector<TSchnitt> Schnitte;
+    // The liquid of a fillable product (stored with it); nil for the others.
+    std::unique_ptr<TDynFuellung> FFuellung;
 };
 
 // An ordinary product with eight corners.
@@ -283,6 +308,10 @@ public:
     // push and aligner.
     void GetOCenterUndAndereVon(const TElDynamik& other);
     const std::array<TEcke, 8>& Ecken() const noexcept { return FEcken; }
+    // A fillable product is in the list of fillable products and holds a liquid; one that
+    // stops being fillable pours it away.
+    void SetFillAble(bool fillable);
+    bool GetFillAble() const noexcept { return DynBaseData.DynFillable; }
 
     bool Alarm = false;
     bool Falling = false;
@@ -345,6 +374,9 @@ void SetDynDrehMaker(TDynDrehMaker maker);
 // The cut management of ordinary products (the material library installs it): the saws
 // that touch a product add points to its cuts, and a complete cut splits it.
 using TProductCutter = void (*)(TElDynamik& dyn);
+// The maker of a fillable product's liquid (the fluid library installs it).
+using TDynFuellungMaker = std::unique_ptr<TDynFuellung> (*)();
+void SetDynFuellungMaker(TDynFuellungMaker maker);
 void SetProductCutter(TProductCutter cutter);
 TProductCutter ProductCutter();
 

@@ -138,18 +138,7 @@ TEST_F(ConveyorSample, RunsTwoVirtualMinutesAtRatio512UnderThePlc) {
         sim->Hooks.CycleEnd = nullptr;
     });
     sim->Hooks.CycleEnd = [&rec] { rec.Take(); };
-    // The sample starts by itself once the main form handles its queue.
-    ASSERT_TRUE(korvex::test::WaitFor([] {
-        Pump();
-        return SimGlobals().Status() == TSimulationStatus::Run;
-    })) << Boxes();
-    ASSERT_TRUE(korvex::test::WaitFor(
-        [] {
-            Pump();
-            return SimGlobals().VirtualTime() >= RunMs;
-        },
-        std::chrono::seconds(120)))
-        << "virtual time " << SimGlobals().VirtualTime();
+    ASSERT_TRUE(RunsUntil(RunMs, std::chrono::seconds(120)));
     sim->StopSimulation();
     sim->Hooks.CycleEnd = nullptr;
     Pump();

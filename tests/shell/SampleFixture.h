@@ -13,6 +13,8 @@
 #include "plant/SimulationU.h"
 #include "shell/SimulationPart.h"
 #include "support/TempFolder.h"
+#include "support/Wait.h"
+#include "plant/SimGlobals.h"
 
 namespace shell_test {
 
@@ -58,6 +60,23 @@ protected:
         const std::filesystem::path dir = Projects() / committed.filename();
         std::filesystem::copy(committed, dir, std::filesystem::copy_options::recursive);
         ASSERT_TRUE(MakeCore().FirstActivate({dir.string()}).Loaded) << Boxes();
+    }
+    // The opened sample starts by itself once the main form handles its queue: waits for
+    // that, then until `virtualMs` of virtual time have run (at most `bound` real time).
+    ::testing::AssertionResult RunsUntil(int32_t virtualMs, std::chrono::seconds bound) {
+        if (!korvex::test::WaitFor([] {
+                Pump();
+                return SimGlobals().Status() == TSimulationStatus::Run;
+            }))
+            return ::testing::AssertionFailure() << "the plant did not start: " << Boxes();
+        if (!korvex::test::WaitFor(
+                [virtualMs] {
+                    Pump();
+                    return SimGlobals().VirtualTime() >= virtualMs;
+                },
+                bound))
+            return ::testing::AssertionFailure() << "virtual time " << SimGlobals().VirtualTime();
+        return ::testing::AssertionSuccess();
     }
     std::string Boxes() const {
         std::string s;

@@ -15,6 +15,7 @@
 #include "elements/material/ElKuehlStern.h"
 #include "elements/process/ElFluidor.h"
 #include "elements/process/ElTopf.h"
+#include "plant/ElDyn.h"
 #include "elements/process/Medium.h"
 #include "plant/AnlageGlob.h"
 #include "plant/UnDo.h"
@@ -79,6 +80,23 @@ void BuildPlant() {
     Place<TElTopf>("Tank", {2 * M, 5 * M, 0}, {3 * M, 2 * M, M})->BerechneNeueDichte();
     auto* fluidor = Place<TElFluidor>("Fluidor", {2500000, 5100000, 50000}, {2 * M, 1800000, 1200000});
     fluidor->FMedNr1 = 0;
+
+    // A bottle of 20 l stands under a second fluidor that has no tank: the boxes that fall
+    // into it fill the bottle, which is kept with the plant.
+    TDynBaseData bottleData = gen->FGenBaseData;
+    bottleData.DynFillable = true;
+    bottleData.DynStorable = true;
+    bottleData.DynRandomColor = false;
+    bottleData.DynNormalColor = 0xFF8000;
+    TElDynamik* bottle = korvex::CreateDynamik({5500000, 1100000, 250000}, {200000, 200000, 500000}, bottleData);
+    bottle->SetElName("Flasche");
+    // It reaches 50 mm into the bottle's neck, so that it finds the bottle standing below.
+    auto* bottleFluidor = Place<TElFluidor>("Fluidor Flasche", {5350000, 950000, 450000}, {300000, 300000, 250000});
+    bottleFluidor->FMedNr1 = 0;
+    bottleFluidor->FTarget.FWarnen = false;
+    auto* bottleGen = Place<TElGenerator>("Kisten Flasche", {5450000, 1050000, M}, {Box, Box, Box});
+    bottleGen->SetDelay_SI(6.0);  // 15 l of the bottle's 20 in 90 s
+    BindSignal(bottleGen->IntfBit(), Bit("A", 0, GeneratorBit));
 
     // The other changers and the editing aids beside the line.
     Place<TElDynConvert2>("DynConverter", {0, -1500000, 0}, {400000, 400000, 200000});

@@ -1,5 +1,5 @@
 // Writes a sample project into a new or empty folder (samples/Conveyor and samples/Sorting
-// of the source tree are made by it): korvex_make_sample [--sorting | --changers] <folder>,
+// of the source tree are made by it): korvex_make_sample [--sorting | --changers | --strand] <folder>,
 // the conveyor without an option. The per-user settings of the run are kept in a folder of its own, so
 // that making the sample changes nothing of the user's.
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "app/sample/ChangerSample.h"
 #include "app/sample/ConveyorSample.h"
 #include "app/sample/SortingSample.h"
+#include "app/sample/StrandSample.h"
 #include "core/RunModes.h"
 #include "core/platform/UserSettings.h"
 #include "shell/MainFormCore.h"
@@ -22,11 +23,12 @@ namespace fs = std::filesystem;
 int main(int argc, char** argv) {
     const bool sorting = argc == 3 && std::string(argv[1]) == "--sorting";
     const bool changers = argc == 3 && std::string(argv[1]) == "--changers";
+    const bool strand = argc == 3 && std::string(argv[1]) == "--strand";
     // An unknown option (also "--help") is never taken for the folder to write into.
     const bool optionAsFolder = argc == 2 && argv[1][0] == '-';
-    if ((argc != 2 && !sorting && !changers) || optionAsFolder) {
+    if ((argc != 2 && !sorting && !changers && !strand) || optionAsFolder) {
         const bool help = optionAsFolder && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
-        std::fprintf(help ? stdout : stderr, "usage: %s [--sorting | --changers] <project folder>\n",
+        std::fprintf(help ? stdout : stderr, "usage: %s [--sorting | --changers | --strand] <project folder>\n",
                      argc > 0 ? argv[0] : "korvex_make_sample");
         return help ? 0 : 2;
     }
@@ -53,6 +55,8 @@ int main(int argc, char** argv) {
             korvex::app::BuildSortingSample(core, fs::absolute(folder));
         else if (changers)
             korvex::app::BuildChangerSample(core, fs::absolute(folder));
+        else if (strand)
+            korvex::app::BuildStrandSample(core, fs::absolute(folder));
         else
             korvex::app::BuildConveyorSample(core, fs::absolute(folder));
         core.Close();

@@ -240,8 +240,8 @@ void TElKontDyn::Tic5() {
 
 namespace korvex {
 
-void CheckKontDynBild(const TEl* el) {
-    if (!dynamic_cast<const TElKontDyn*>(el) || ImageTypeKnown(el->FVisImageRec)) return;
+void CheckDynBild(const TEl* el) {
+    if (!dynamic_cast<const TElDyn*>(el) || ImageTypeKnown(el->FVisImageRec)) return;
     throw EMakroException(el->GetElName() + ": unbekannter Bildtyp " + std::to_string(el->FVisImageRec.IType));
 }
 
@@ -321,7 +321,62 @@ void ManageCuts(TElDyn& body, const TCutAxis& axisOf, const TCutBase& baseOf, co
     }
 }
 
+namespace {
+
+// Splits the product at `c` (from its position) on the axis: the part beyond becomes a
+// product of its own with the open cuts (but `done`) and the marks that lie in it.
+void SplitProduct(TElDynamik& d, TKoord a, int32_t c, const TSchnitt* done) {
+    if (c <= 0 || c >= d.FSize[a]) return;
+    TVect corner = d.FAbsPos, size = d.FSize;
+    corner[a] += c;
+    size[a] -= c;
+    TElDynamik* piece =
+        CreateDynamik({corner.kx + size.kx / 2, corner.ky + size.ky / 2, corner.kz + size.kz / 2}, size, d.DynBaseData);
+    piece->LastMove = d.LastMove;
+    for (TSchnitt& o : d.Schnitte) {
+        if (&o == done || !o.Saege || o.Geschnitten) continue;
+        if (o.SchnittCenter()[a] <= c) continue;
+        TSchnitt moved = o;
+        TVect shift{};
+        shift[a] = -c;
+        moved.AddConst(shift);
+        piece->Schnitte.push_back(std::move(moved));
+        o.Saege = nullptr;
+    }
+    for (int32_t m = d.FMarkerList.Count() - 1; m >= 0; --m) {
+        auto* mark = dynamic_cast<TMarker*>(d.FMarkerList.GetMarker(m));
+        if (!mark || mark->FModulIsUnTot || mark->Mitte()[a] < corner[a]) continue;
+        d.FMarkerList.RemoveOneMarker(mark);
+        mark->ChangeMarkedDyn(piece);
+    }
+    d.FSize[a] = c;
+    d.SetAbsPosOhneLastMove(d.FAbsPos);
+    d.FCenter = d.Mitte();
+    d.Rebuild();
+    for (TElDynamik* p : {&d, piece}) {
+        p->SetVisTurned2D(true);
+        p->SetVisChanged3D(true);
+        p->SetSimChanged(true);
+    }
+}
+
+// Rods are split at once where a rod saw that cuts touches them: at the saw's middle,
+// across the axis its blade is thinnest along. A cut on a face leaves the rod whole, so a
+// saw standing still splits a rod once.
+void StabSchnittVerwaltung(TElDynamik& d) {
+    for (TEl* s : KontLists().StabSaegeListe) {
+        auto* saw = dynamic_cast<TElSaege*>(s);
+        if (!saw || saw->FModulIsUnTot || !saw->Saegt() || !saw->Overlapp(d)) continue;
+        const TVect f = saw->Faden();
+        const TKoord a = saw->SchnittRicht;
+        SplitProduct(d, a, f[a] - d.FAbsPos[a], nullptr);
+    }
+}
+
+}  // namespace
+
 void ProductSchnittverwaltung(TElDynamik& d) {
+    if (KontLists().StabSaegeListe.Count() != 0) StabSchnittVerwaltung(d);
     if (KontLists().SaegeListe.Count() == 0 && d.Schnitte.empty()) return;
     // An ordinary product is cut across the saw's thin axis; its points count from its position.
     ManageCuts(
@@ -338,41 +393,8 @@ void ProductSchnittverwaltung(TElDynamik& d) {
             TKoord a{}, q{};
             bool plus = true;
             SchnittAchsen(cut.SchnittRichtung, a, q, plus);
-            const int32_t c = cut.SchnittCenter()[a];
             cut.Geschnitten = true;
-            if (c <= 0 || c >= d.FSize[a]) return;
-            // The part beyond the cut becomes a product of its own with the cuts in it.
-            TVect corner = d.FAbsPos, size = d.FSize;
-            corner[a] += c;
-            size[a] -= c;
-            TElDynamik* piece =
-                CreateDynamik({corner.kx + size.kx / 2, corner.ky + size.ky / 2, corner.kz + size.kz / 2}, size, d.DynBaseData);
-            piece->LastMove = d.LastMove;
-            for (TSchnitt& o : d.Schnitte) {
-                if (&o == &cut || !o.Saege || o.Geschnitten) continue;
-                if (o.SchnittCenter()[a] <= c) continue;
-                TSchnitt moved = o;
-                TVect shift{};
-                shift[a] = -c;
-                moved.AddConst(shift);
-                piece->Schnitte.push_back(std::move(moved));
-                o.Saege = nullptr;
-            }
-            for (int32_t m = d.FMarkerList.Count() - 1; m >= 0; --m) {
-                auto* mark = dynamic_cast<TMarker*>(d.FMarkerList.GetMarker(m));
-                if (!mark || mark->FModulIsUnTot || mark->Mitte()[a] < corner[a]) continue;
-                d.FMarkerList.RemoveOneMarker(mark);
-                mark->ChangeMarkedDyn(piece);
-            }
-            d.FSize[a] = c;
-            d.SetAbsPosOhneLastMove(d.FAbsPos);
-            d.FCenter = d.Mitte();
-            d.Rebuild();
-            for (TElDynamik* p : {&d, piece}) {
-                p->SetVisTurned2D(true);
-                p->SetVisChanged3D(true);
-                p->SetSimChanged(true);
-            }
+            SplitProduct(d, a, cut.SchnittCenter()[a], &cut);
         });
 }
 

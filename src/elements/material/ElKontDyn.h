@@ -188,9 +188,9 @@ void ManageCuts(TElDyn& body, const TCutAxis& axisOf, const TCutBase& baseOf, co
 void ProductSchnittverwaltung(TElDynamik& d);
 // The live continuous materials of the plant, in list order.
 std::vector<TElKontDyn*> KontDyns();
-// Stops the scan with a clear error when the material's picture record is damaged (the
-// views could not draw it); nothing for other elements.
-void CheckKontDynBild(const TEl* el);
+// Stops the scan with a clear error when the picture record of a strand or a product is
+// damaged (the views could not draw it); nothing for other elements.
+void CheckDynBild(const TEl* el);
 // Deletes every continuous material (the material and the marks that loops and rolls hold).
 void KontinuierlicheDynsLoeschen();
 }  // namespace korvex

@@ -226,7 +226,7 @@ void TElUmlenk::Tic3() {
             DynIn = nullptr;
         }
     }
-    for (TElKontDyn* k : korvex::KontDyns()) korvex::CheckKontDynBild(k);
+    for (TElKontDyn* k : korvex::KontDyns()) korvex::CheckDynBild(k);
     MakeDynOut();
     OutWeg_my = InWeg_my;
     const TKoord b = KontAxis(OutRichtung);
@@ -244,8 +244,8 @@ void TElUmlenk::Tic3() {
             out->Quelle = nullptr;
             out->MacheModulUnTot();
         }
-    korvex::CheckKontDynBild(DynIn);
-    korvex::CheckKontDynBild(DynOut);
+    korvex::CheckDynBild(DynIn);
+    korvex::CheckDynBild(DynOut);
 }
 
 void TElUmlenk::Tic5b() {

@@ -78,8 +78,12 @@ void TElFluidor::Tic6() {
         if (auto* topf = dynamic_cast<TElTopf*>(c)) {
             topf->AddEinenAnteil(FMedNr1, v);
         } else if (TMischung* m = c->GetMischung()) {
+            // A fillable product keeps the liquid; its surface rises.
             m->AddEinenAnteil(FMedNr1, v);
-            if (v != 0) c->SetSimChanged(true);
+            if (v != 0) {
+                c->SetSimChanged(true);
+                if (auto* bottle = dynamic_cast<TElDyn*>(c)) bottle->FuellungGeaendert();
+            }
         }
         d->MacheModulUnTot();
     }

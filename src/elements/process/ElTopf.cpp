@@ -144,13 +144,16 @@ double TElTopf::LevelHeight_SI() const {
                               korvex::MyToSi(FSize.ky));
 }
 
-double TElTopf::SurfaceZ_my() const {
-    if (!(FVolumen_SI > 0)) return FAbsPos.kz;
+double TElTopf::SurfaceZ_my() const { return korvex::fluid::SpiegelZ_my(*this, Mischung.FMenge_m3, FVolumen_SI); }
+
+double korvex::fluid::SpiegelZ_my(const TEl& container, double menge_m3, double volumen_m3) {
+    if (!(volumen_m3 > 0)) return container.FAbsPos.kz;
     // An amount that a damaged file gave (NaN, beyond all measure) must still give a height
-    // that fits a coordinate; an overfilled tank keeps its surface above the box.
-    const double filled = Mischung.FMenge_m3 / FVolumen_SI;
-    if (!std::isfinite(filled)) return FAbsPos.kz;
-    return std::clamp(FAbsPos.kz + std::nearbyint(FSize.kz * filled), double(INT32_MIN), double(INT32_MAX));
+    // that fits a coordinate; an overfilled container keeps its surface above the box.
+    const double filled = menge_m3 / volumen_m3;
+    if (!std::isfinite(filled)) return container.FAbsPos.kz;
+    return std::clamp(container.FAbsPos.kz + std::nearbyint(container.FSize.kz * filled), double(INT32_MIN),
+                      double(INT32_MAX));
 }
 
 void TElTopf::SpiegelHasChanged() {

@@ -99,3 +99,9 @@ private:
     void PlaceSpiegel();
     double SurfaceZ_my() const;
 };
+
+namespace korvex::fluid {
+// The height of a container's liquid surface: its bottom plus its height in the ratio of
+// the filled volume to its own (tanks and fillable products alike).
+double SpiegelZ_my(const TEl& container, double menge_m3, double volumen_m3);
+}  // namespace korvex::fluid

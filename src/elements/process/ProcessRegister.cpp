@@ -1,6 +1,7 @@
 #include "elements/process/ProcessRegister.h"
 
 #include "drives/AntriebClassList.h"
+#include "elements/process/DynFuellung.h"
 #include "elements/process/ElDiode.h"
 #include "elements/process/ElFlansch.h"
 #include "elements/process/ElFluidor.h"
@@ -17,6 +18,8 @@
 namespace korvex {
 
 void RegisterProcessElements() {
+    // Fillable products hold a liquid once this library is in.
+    fluid::InstallDynFuellung();
     static bool done = false;
     if (done) return;
     done = true;

@@ -5,6 +5,7 @@
 // processors in tick phase 3, the deletion of all strands, and the plant file without them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <string>
@@ -681,6 +682,77 @@ TEST_F(KontTest, SawCrossingAProductSplitsItAcrossItsThinAxis) {
     EXPECT_EQ(ps[0]->FSize.kx, 100000);
     EXPECT_EQ(ps[1]->FAbsPos.kx, 100000);
     EXPECT_EQ(ps[1]->FSize.kx, 200000);
+}
+
+}  // namespace
+
+namespace {
+
+// A rod saw splits a product it touches at once, at its middle across its thin axis; a
+// blade on the product's face, or one switched off, leaves it whole, and a strand is never
+// cut by a rod saw.
+TEST_F(KontTest, RodSawSplitsATouchedRodAtItsMiddleAndNeverCutsAStrand) {
+    struct Case {
+        const char* name;
+        int32_t bladeMiddleX;  // where the blade's middle stands along the rod
+        bool on;
+        std::vector<int32_t> lengths;
+    } cases[] = {{"inside", 100000, true, {100000, 200000}},
+                 {"on the face", 0, true, {300000}},
+                 {"switched off", 100000, false, {300000}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        korvex::test::SetImageBit(AAdr, 3, 0, c.on);
+        TElDynamik* p = MakeProduct({150000, 25000, 10000}, {300000, 50000, 20000});
+        p->SetMoverStopped(true);
+        auto* saw = Make<TElSaege>("Stabsaege", {c.bladeMiddleX - 2500, -5000, -10000}, {5000, 60000, 40000});
+        saw->SetEditStaebeSaegen(true);
+        korvex::test::Bind(saw->IntfBit(), "A 3.0");
+        for (int32_t i = 0; i < 3; ++i) Scan();
+        std::vector<int32_t> lengths;
+        for (TElDynamik* d : Products()) lengths.push_back(d->FSize.kx);
+        std::sort(lengths.begin(), lengths.end());
+        EXPECT_EQ(lengths, c.lengths);
+        int32_t far = 0;
+        for (TElDynamik* d : Products()) far = std::max(far, d->FAbsPos.kx + d->FSize.kx);
+        EXPECT_EQ(far, 300000) << "the pieces keep the rod's place";
+        for (TElDynamik* d : Products()) d->MacheModulUnTot();
+        saw->MacheModulUnTot();
+    }
+    TElKontGenerator* g = Generator();
+    auto* saw = Make<TElSaege>("Stabsaege", {50000, -5000, -10000}, {5000, 60000, 40000});
+    saw->SetEditStaebeSaegen(true);
+    ScanCounting(g, 20);
+    EXPECT_TRUE(Products().empty());
+    EXPECT_EQ(g->KontDyn->Laenge_my, Pushed);
+}
+
+}  // namespace
+
+namespace {
+
+// Once the strand is released into an ordinary product that still runs into the roll, the
+// roll checks that product's picture record as well.
+TEST_F(KontTest, RollStopsOnADamagedPictureOfTheProductRunningIntoIt) {
+    TElKontGenerator* g = Generator();
+    korvex::test::Bind(g->IntfAktiv, "A 2.0");
+    korvex::test::SetImageBit(AAdr, 2, 0, true);
+    auto* roll = Make<TElUmlenk>("Rolle", {300000, -10000, -20000}, {40000, 70000, 40000});
+    ScanCounting(g, 25);
+    ASSERT_NE(roll->DynOut, nullptr);
+    korvex::test::SetImageBit(AAdr, 2, 0, false);
+    Scan();
+    auto* p = dynamic_cast<TElDynamik*>(roll->DynIn);
+    ASSERT_NE(p, nullptr) << "the released product runs into the roll";
+    EXPECT_NO_THROW(roll->Tic3());
+    p->FVisImageRec.IType = 255;
+    try {
+        roll->Tic3();
+        ADD_FAILURE() << "no error";
+    } catch (const EMakroException& e) {
+        EXPECT_NE(std::string(e.what()).find(p->GetElName() + ": unbekannter Bildtyp 255"), std::string::npos) << e.what();
+    }
+    p->FVisImageRec.IType = itQuad;
 }
 
 }  // namespace
