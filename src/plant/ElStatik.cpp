@@ -46,7 +46,10 @@ void TElStatik::AfterCreateOrLoad() {
 void TElStatik::RenewScriptState() {
     FScriptState.reset();
     if (const auto& factory = korvex::ElemScriptFactory()) FScriptState = factory(*this);
+    korvex::NoteElemScriptsChanged();
 }
+
+bool TElStatik::Tic8HasWork() const { return ScriptIsRun || (FScriptState && FScriptState->Compiled()); }
 
 bool TElStatik::EdiCompileElemNetz(bool silent) { return !FScriptState || FScriptState->Compile(silent); }
 

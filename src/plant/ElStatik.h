@@ -191,6 +191,8 @@ public:
         if (!ScriptIsRun) RunScript();
         if (ScriptIsRun) ScriptIsRun = false;
     }
+    // A compiled script to run, or the flag of one that ran to clear.
+    bool Tic8HasWork() const override;
     std::vector<std::string> FScriptLines;  // the element script
     std::vector<std::string> FVarText;      // the script's declarations
     const std::vector<std::string>& GetScript() const { return FScriptLines; }
