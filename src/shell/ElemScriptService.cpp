@@ -102,7 +102,7 @@ public:
         MakeSignals();
         FCompiled = stored;
         FNumber = stored ? FEl.FElSibNum : 0;
-        if (stored) korvex::NoteElemScriptsChanged();
+        if (stored) FEl.ScriptCompiledChanged(true);
         return stored;
     }
 
@@ -133,7 +133,7 @@ private:
     void Remove() {
         if (FNumber > 0) S7Mem().RemoveBau(SIBOpt, NrSym(static_cast<uint16_t>(FNumber)));
         FNumber = 0;
-        if (FCompiled.exchange(false)) korvex::NoteElemScriptsChanged();
+        if (FCompiled.exchange(false)) FEl.ScriptCompiledChanged(false);
     }
 
     TElStatik& FEl;

@@ -531,7 +531,7 @@ public:
     void Run() override { FLog.push_back(FEl.GetElName()); }
     void SetCompiled(bool on) {
         FCompiled = on;
-        korvex::NoteElemScriptsChanged();
+        FEl.ScriptCompiledChanged(on);
     }
 
 private:
