@@ -194,6 +194,10 @@ public:
     virtual void Tic6f() {}
     virtual void Tic7() {}
     virtual void Tic8() {}
+    // True when Tic8 has work to do now. The scan walks the Tn8 list only over the elements
+    // that answer true, asked again when that list or a script's compiled state changes
+    // (korvex::NoteElemScriptsChanged): a class that overrides Tic8 overrides this too.
+    virtual bool Tic8HasWork() const { return false; }
     virtual void Tic8b() {}
     virtual void Tic10() {}
     virtual void TicDraw() {}

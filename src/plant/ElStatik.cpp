@@ -46,6 +46,16 @@ void TElStatik::AfterCreateOrLoad() {
 void TElStatik::RenewScriptState() {
     FScriptState.reset();
     if (const auto& factory = korvex::ElemScriptFactory()) FScriptState = factory(*this);
+    ScriptCompiledChanged(FScriptState && FScriptState->Compiled());
+}
+
+void TElStatik::ScriptCompiledChanged(bool compiled) noexcept {
+    FScriptCompiled.store(compiled, std::memory_order_release);
+    korvex::NoteElemScriptsChanged();
+}
+
+bool TElStatik::Tic8HasWork() const {
+    return ScriptIsRun || (FScriptCompiled.load(std::memory_order_acquire) && FScriptState && FScriptState->Compiled());
 }
 
 bool TElStatik::EdiCompileElemNetz(bool silent) { return !FScriptState || FScriptState->Compile(silent); }
@@ -57,7 +67,7 @@ void TElStatik::EdiOnStart() {
 }
 
 void TElStatik::RunScript() {
-    if (!FScriptState || !FScriptState->Compiled()) return;
+    if (!FScriptCompiled.load(std::memory_order_acquire) || !FScriptState || !FScriptState->Compiled()) return;
     ScriptIsRun = true;
     FScriptState->Run();
 }

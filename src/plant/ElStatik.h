@@ -3,6 +3,7 @@
 // friend and slaves, the hot spot, the sensor classes, the element script lines and the
 // VAR text; the tree's undoable changes and the tree-wide store.
 
+#include <atomic>
 #include <string>
 #include <utility>
 #include <vector>
@@ -182,6 +183,11 @@ public:
     TSensClassRec FSensClassRec;
     void SetSensClassRec(const TSensClassRec& r);  // undoable
     bool ScriptIsRun = false;  // the compiled script ran in this scan
+    // Told by the script state when its script becomes compiled or stops being so (any
+    // thread): the element keeps a copy of that state in its own memory, so that the scan
+    // asks an element without a script nothing else, and the script tick's choice is made
+    // again.
+    void ScriptCompiledChanged(bool compiled) noexcept;
     // Runs the compiled element script once per scan (nothing while none is compiled).
     virtual void RunScript();
     // Runs the script when the element's own tick has not, then clears the flag for the
@@ -191,6 +197,8 @@ public:
         if (!ScriptIsRun) RunScript();
         if (ScriptIsRun) ScriptIsRun = false;
     }
+    // A compiled script to run, or the flag of one that ran to clear.
+    bool Tic8HasWork() const override;
     std::vector<std::string> FScriptLines;  // the element script
     std::vector<std::string> FVarText;      // the script's declarations
     const std::vector<std::string>& GetScript() const { return FScriptLines; }
@@ -234,6 +242,7 @@ public:
 
 private:
     std::unique_ptr<TElemScriptState> FScriptState;
+    std::atomic<bool> FScriptCompiled{false};
 
 private:
     struct TLinGeometry {

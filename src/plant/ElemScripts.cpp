@@ -1,6 +1,7 @@
 #include "plant/ElemScripts.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/FormatText.h"
 #include "plant/ElStatik.h"
@@ -64,6 +65,14 @@ TElemScriptNums& ElemScriptNums() {
     static TElemScriptNums nums;
     return nums;
 }
+
+namespace korvex {
+namespace {
+std::atomic<uint64_t> GElemScriptsGeneration{0};
+}
+void NoteElemScriptsChanged() noexcept { GElemScriptsGeneration.fetch_add(1, std::memory_order_release); }
+uint64_t ElemScriptsGeneration() noexcept { return GElemScriptsGeneration.load(std::memory_order_acquire); }
+}  // namespace korvex
 
 namespace korvex {
 namespace {

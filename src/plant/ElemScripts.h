@@ -52,6 +52,13 @@ private:
 
 TElemScriptNums& ElemScriptNums();
 
+namespace korvex {
+// Told whenever an element's script becomes compiled or stops being so (any thread): the
+// scan asks the elements of its Tn8 list again which of them have work for that tick.
+void NoteElemScriptsChanged() noexcept;
+uint64_t ElemScriptsGeneration() noexcept;
+}  // namespace korvex
+
 // What the service keeps of one element's script (its declaration block, its network).
 class TElemScriptState {
 public:

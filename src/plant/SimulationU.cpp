@@ -18,6 +18,7 @@
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
 #include "plant/ElDyn.h"
+#include "plant/ElemScripts.h"
 #include "plant/PlantLists.h"
 
 using korvex::platform::MainFormMessage;
@@ -589,8 +590,24 @@ void TSimulation::EndEditorWork() {
 
 void TSimulation::RunTicList(TTicNum t) {
     // A tick may add or remove elements: walk a copy, skipping those that left meanwhile.
-    const auto& items = SimGlobals().TicList(t).Items();
-    FSnapshot.assign(items.begin(), items.end());
+    const TElemList& list = SimGlobals().TicList(t);
+    const auto& items = list.Items();
+    if (t == Tn8) {
+        // Every static element stands in the Tn8 list for its script, and most have none:
+        // the walk keeps to those with work, in the list's order, asked again only when the
+        // list or a script's compiled state changed.
+        const uint64_t generation = korvex::ElemScriptsGeneration();
+        if (list.Version() != FTic8ListVersion || generation != FTic8ScriptsGeneration) {
+            FTic8Work.clear();
+            for (TEl* el : items)
+                if (el->Tic8HasWork()) FTic8Work.push_back(el);
+            FTic8ListVersion = list.Version();
+            FTic8ScriptsGeneration = generation;
+        }
+        FSnapshot.assign(FTic8Work.begin(), FTic8Work.end());
+    } else {
+        FSnapshot.assign(items.begin(), items.end());
+    }
     TAnlageGlob& ag = AnlageGlob();
     const TEl::TTicMethod tick = TEl::TicMethod(t);
     const std::size_t n = FSnapshot.size();

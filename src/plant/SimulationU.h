@@ -263,6 +263,10 @@ private:
     int32_t FOb35Ms = 0;
     std::vector<TEl*> FSnapshot;
     std::vector<TEl*> FDynSnapshot;
+    // The elements of the Tn8 list that have work for it, in the list's order, and the
+    // list version and script generation they were asked at.
+    std::vector<TEl*> FTic8Work;
+    uint64_t FTic8ListVersion = ~uint64_t{0}, FTic8ScriptsGeneration = ~uint64_t{0};
 };
 
 // The project's simulation (nil when none).

@@ -102,6 +102,7 @@ public:
         MakeSignals();
         FCompiled = stored;
         FNumber = stored ? FEl.FElSibNum : 0;
+        if (stored) FEl.ScriptCompiledChanged(true);
         return stored;
     }
 
@@ -137,7 +138,7 @@ private:
     void Remove() {
         if (FNumber > 0) S7Mem().RemoveBau(SIBOpt, NrSym(static_cast<uint16_t>(FNumber)));
         FNumber = 0;
-        FCompiled = false;
+        if (FCompiled.exchange(false)) FEl.ScriptCompiledChanged(false);
     }
 
     TElStatik& FEl;

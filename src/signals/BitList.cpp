@@ -1,6 +1,8 @@
 #include "signals/BitList.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
@@ -81,8 +83,10 @@ namespace {
 // The addresses in use for the default search: how many signals of the address tables
 // stand on each. Kept as signals join and leave the tables and change their addresses, so
 // that a search asks a hash instead of walking both tables for every address it tries.
-// Below the address where the last search of a kind ended every address is in use, until
-// one is freed: creating many elements does not start each search at the first address.
+// Below the address where the last search of a kind ended every address is in use except
+// the ones freed since (its holes): a search takes the lowest hole still free, else walks on
+// from there. Creating many elements does not start each search at the first address, and
+// a freed address taken again does not make the next search walk over every address above it.
 struct TDefaultSearch {
     struct Key {
         uint64_t Adr = 0;
@@ -96,6 +100,7 @@ struct TDefaultSearch {
 
     std::unordered_map<Key, int32_t, KeyHash> Held;
     std::unordered_map<uint64_t, TAdrs> From;  // by kind
+    std::unordered_map<uint64_t, std::map<uint64_t, TAdrs>> Holes;  // by kind, by address key
 
     bool IsHeld(const TAdrs& a) const { return Held.contains(KeyOf(a)); }
     void Add(const TAdrs& a, int32_t n) {
@@ -106,9 +111,24 @@ struct TDefaultSearch {
         it->second += n;
         if (it->second > 0) return;
         Held.erase(it);
-        // Freed: a search of its kind starts no later than here.
-        auto f = From.find(static_cast<uint64_t>(a.Opt));
-        if (f != From.end() && AdrsToKey(a) < AdrsToKey(f->second)) f->second = a;
+        // Freed below where the searches of its kind went on: a hole a search takes first.
+        const uint64_t kind = static_cast<uint64_t>(a.Opt);
+        auto f = From.find(kind);
+        if (f != From.end() && AdrsToKey(a) < AdrsToKey(f->second)) Holes[kind].emplace(AdrsToKey(a), a);
+    }
+    // The lowest hole of the kind at or above start that is free (held says so), taken out;
+    // holes that were taken again meanwhile are dropped on the way.
+    template <class THeld>
+    std::optional<TAdrs> TakeHole(uint64_t kind, const TAdrs& start, THeld&& held) {
+        auto h = Holes.find(kind);
+        if (h == Holes.end()) return std::nullopt;
+        auto& holes = h->second;
+        for (auto it = holes.lower_bound(AdrsToKey(start)); it != holes.end();) {
+            const TAdrs a = it->second;
+            it = holes.erase(it);
+            if (!held(a)) return a;
+        }
+        return std::nullopt;
     }
 };
 
@@ -327,13 +347,18 @@ TOper NewDefaultOper(TOpt kind) {
     }
     TDefaultSearch& search = DefaultSearch();
     const uint64_t kindKey = static_cast<uint64_t>(kind);
+    const auto& inSymbols = korvex::AdrTableHooks().InSymbolTable;
+    auto held = [&](const TAdrs& x) { return search.IsHeld(x) || (inSymbols && inSymbols(x)); };
+    if (const auto hole = search.TakeHole(kindKey, a, held)) {
+        o.A = *hole;
+        SetSyms(o.S, OperandText(*hole), "", "Tag created by Korvex");
+        return o;
+    }
     if (auto it = search.From.find(kindKey); it != search.From.end() && AdrsToKey(it->second) > AdrsToKey(a))
         a = it->second;
-    const auto& inSymbols = korvex::AdrTableHooks().InSymbolTable;
     // A full area or a kind that does not step ends the search instead of looping.
     for (int32_t steps = 0; steps < 0x80000; ++steps) {
-        const bool held = search.IsHeld(a) || (inSymbols && inSymbols(a));
-        if (!held) break;
+        if (!held(a)) break;
         const TAdrs before = a;
         IncAdrs(a);
         if (AdrsToKey(a) <= AdrsToKey(before)) break;

@@ -18,6 +18,8 @@
 #include "core/MessageBoxes.h"
 #include "core/platform/Event.h"
 #include "plant/ElGetrieben.h"
+#include "plant/ElemScripts.h"
+#include "core/ScopeGuard.h"
 #include "core/RunModes.h"
 #include "core/platform/MainFormMessages.h"
 #include "plant/AnlageGlob.h"
@@ -310,6 +312,7 @@ public:
         TElStatik::Tic8();
         Log("Tn8");
     }
+    bool Tic8HasWork() const override { return true; }
     void Tic8b() override { Log("Tn8b"); }
     void Tic10() override { Log("Tn10"); }
     void Log(const std::string& s) {
@@ -515,6 +518,83 @@ TEST(TicNum, StoredIdsAndNames) {
     }
     EXPECT_FALSE(TicNumFromStoreId(0).has_value());
     EXPECT_FALSE(TicNumFromStoreId(99).has_value());
+}
+
+// A script state whose compiled state the test sets; running it writes the element's name.
+class TLoggingScript : public TElemScriptState {
+public:
+    TLoggingScript(TElStatik& el, std::vector<std::string>& log) : FEl(el), FLog(log) {}
+    TScriptDeklaB* DeklaB() override { return nullptr; }
+    void WriteVarText(std::vector<std::string>&) override {}
+    bool Compile(bool) override { return true; }
+    bool Compiled() const override { return FCompiled; }
+    void Run() override { FLog.push_back(FEl.GetElName()); }
+    void SetCompiled(bool on) {
+        FCompiled = on;
+        FEl.ScriptCompiledChanged(on);
+    }
+
+private:
+    TElStatik& FEl;
+    std::vector<std::string>& FLog;
+    bool FCompiled = false;
+};
+
+// An element that may run its script in its own tick, as belts and generators do.
+class TOwnTickScriptEl : public TElStatik {
+public:
+    void Tic3() override {
+        if (RunInTic3 && !ScriptIsRun) RunScript();
+    }
+    bool RunInTic3 = false;
+};
+
+// Only the elements with a compiled script take the script tick, and they take it in the
+// order of the tick list, whatever the order their scripts were compiled in; a script
+// compiled or dropped between scans counts from the next scan; a script that ran in the
+// element's own tick does not run a second time in the scan.
+TEST_F(SimTest, ScriptTickRunsTheCompiledScriptsInListOrderOncePerScan) {
+    std::vector<std::string> log;
+    korvex::SetElemScriptFactory(
+        [&log](TElStatik& el) -> std::unique_ptr<TElemScriptState> { return std::make_unique<TLoggingScript>(el, log); });
+    korvex::ScopeExit restore([] { korvex::SetElemScriptFactory({}); });
+    std::vector<TOwnTickScriptEl*> els;
+    for (int i = 0; i < 5; ++i) {
+        auto* el = Make<TOwnTickScriptEl>("S" + std::to_string(i));
+        el->RenewScriptState();
+        el->Tics.Include(Tn3);
+        el->RegisterTics();
+        els.push_back(el);
+    }
+    auto script = [&](int i) { return static_cast<TLoggingScript*>(els[static_cast<std::size_t>(i)]->ScriptState()); };
+    const struct {
+        const char* What;
+        std::vector<std::pair<int, bool>> Changes;  // element, compiled
+        int OwnTick;                                // element running its script in Tic3, -1: none
+        std::vector<std::string> Expected;
+    } steps[] = {
+        {"none compiled", {}, -1, {}},
+        {"compiled 3 before 1", {{3, true}, {1, true}}, -1, {"S1", "S3"}},
+        {"4 joins, 1 leaves", {{4, true}, {1, false}}, -1, {"S3", "S4"}},
+        {"4 ran in its own tick", {}, 4, {"S4", "S3"}},
+        {"its flag was cleared", {}, -1, {"S3", "S4"}},
+        {"all dropped", {{3, false}, {4, false}}, -1, {}},
+    };
+    for (const auto& step : steps) {
+        for (const auto& [i, on] : step.Changes) script(i)->SetCompiled(on);
+        for (auto* el : els) el->RunInTic3 = false;
+        if (step.OwnTick >= 0) els[static_cast<std::size_t>(step.OwnTick)]->RunInTic3 = true;
+        log.clear();
+        Sim->DoEinSimuScan();
+        EXPECT_EQ(log, step.Expected) << step.What;
+        for (auto* el : els) EXPECT_FALSE(el->ScriptIsRun) << step.What << " " << el->GetElName();
+    }
+    // An element deleted with a compiled script leaves the script tick.
+    script(2)->SetCompiled(true);
+    els[2]->MacheModulUnTot();
+    log.clear();
+    Sim->DoEinSimuScan();
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(SimTest, ElementsJoinTheTickListsOfTheirKindAndLeaveThemWhenDeleted) {

@@ -358,6 +358,35 @@ TEST_F(Signals, DefaultAddressesAreTheNextFreeOnes) {
     korvex::SetAdrTableHooks({});
 }
 
+// Addresses given up by a rebinding are given out again, lowest first, before the search
+// goes on past the highest; an address taken again by hand meanwhile is not given twice.
+TEST_F(Signals, FreedDefaultAddressesAreGivenOutAgainLowestFirst) {
+    std::vector<std::unique_ptr<TIntfInfo>> kept;
+    auto fresh = [&] {
+        kept.push_back(Signal(atUByte, mbAusg));  // a kind the other tests leave alone
+        kept.back()->SetUsed(true);
+        return kept.back().get();
+    };
+    std::vector<TIntfInfo*> s;
+    for (int i = 0; i < 6; ++i) s.push_back(fresh());
+    const int first = s[0]->Adrs().ByteNr;
+    for (int i = 0; i < 6; ++i) ASSERT_EQ(s[static_cast<std::size_t>(i)]->Adrs().ByteNr, first + i);
+    ASSERT_EQ(s[0]->Adrs().Opt, AB_Opt);
+    auto at = [&](int byte) { return "AB " + std::to_string(byte); };
+    s[3]->SetArgu(at(100));
+    s[1]->SetArgu(at(101));
+    const struct {
+        const char* What;
+        int Expected;  // relative to the first
+    } steps[] = {{"the lowest freed", 1}, {"the next freed", 3}, {"past the highest", 6}};
+    for (const auto& step : steps) EXPECT_EQ(fresh()->Adrs().ByteNr, first + step.Expected) << step.What;
+    // Freed, then taken again by hand: the address freed by that is given out, not the other.
+    s[2]->SetArgu(at(102));
+    s[0]->SetArgu(at(first + 2));
+    EXPECT_EQ(fresh()->Adrs().ByteNr, first + 0);
+    EXPECT_EQ(fresh()->Adrs().ByteNr, first + 7);
+}
+
 TEST_F(Signals, UnresolvableAddressRaisesWithTheCatalogueText) {
     auto s = Signal(atSWord);
     s->SetUsed(true);

@@ -22,6 +22,7 @@ public:
     void Load(TZStream& s) override;
     void EdiDoAfterLoad() override;
     void Tic8() override;
+    bool Tic8HasWork() const override { return true; }
     void RunMoveRelativ(const TVect& v) override;
     void EdiMouseResize(const TVect& sizeChange, const TVect& posChange) override;
     void ModulWerdeUnTot() override;
