@@ -154,7 +154,7 @@ void TElTelePort::ConnectServer() {
     EnsureClient();
     if (!FClient || FClient->IsConnected()) return;
     FConnectEvent = false;
-    FClient->Connect(FServerAddr, FServerPort);
+    FClient->Connect(FServerAddr, FServerPort != 0 ? FServerPort : TeleServerPort());
     for (int32_t i = 0; i < 10 && !FConnectEvent; ++i) FClient->ProcessEvents(100);
 }
 

@@ -80,7 +80,7 @@ public:
     bool FNoPartnerGemeldet = false;
     std::string FConnectionName;
     std::string FServerAddr = "127.0.0.1";
-    uint16_t FServerPort = 7023;  // the server's port (tests take a free one)
+    uint16_t FServerPort = 0;  // the server's port; 0: the teleport port of the user's settings
     TDynBaseData FTelBaseData;
     TChangeBaseData FChgBaseData;
     bool FGenerateDyn = false;
