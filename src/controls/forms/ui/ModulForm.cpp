@@ -91,6 +91,9 @@ public:
     void GetDummyData() override {
         if (FForm) FForm->Model().GetDummyData();
     }
+    void Refill(const std::vector<std::string>& controls) override {
+        if (FForm) FForm->Model().Refill(controls);
+    }
     TModulForm* Form() const { return FForm.data(); }
 
 private:

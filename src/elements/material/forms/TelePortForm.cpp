@@ -111,16 +111,18 @@ TFormDecl MakeTelePortForm() {
                     })
                  .KeepEnabledWhileRunning());
     auto& outputs = d.Page("TbOutputs", "Outputs").Add(Label("LOutputs", "These values are sent to the partner :"));
-    for (int32_t i : {0, 1, 2})
-        outputs.Add(Signal("TransferPanel" + std::to_string(i), i)).Add(NameEdit("EditName" + std::to_string(i), i));
+    for (int32_t i : {0, 1, 2}) outputs.Add(Signal(TelePortPanelName(i), i)).Add(NameEdit(TelePortNameEditName(i), i));
     outputs.Add(Label("LConfigBySender1", "Configured by Dyn-Sender"));
     auto& inputs = d.Page("TbInputs", "Inputs").Add(Label("LInputs", "These values are received from the partner :"));
-    for (int32_t i : {5, 6, 7})
-        inputs.Add(Signal("TransferPanel" + std::to_string(i), i)).Add(NameEdit("EditName" + std::to_string(i), i));
+    for (int32_t i : {5, 6, 7}) inputs.Add(Signal(TelePortPanelName(i), i)).Add(NameEdit(TelePortNameEditName(i), i));
     inputs.Add(Label("LConfigBySender2", "Configured by Dyn-Sender"));
     // A receiver's signals are configured by its sender: only a sender edits them.
-    for (const char* name : {"TransferPanel0", "TransferPanel1", "TransferPanel2", "TransferPanel5", "TransferPanel6",
-                             "TransferPanel7", "BApply"})
+    std::vector<std::string> senderOnly{"BApply"};
+    for (int32_t i : TelePortPanelSignals) {
+        senderOnly.push_back(TelePortPanelName(i));
+        senderOnly.push_back(TelePortNameEditName(i));
+    }
+    for (const std::string& name : senderOnly)
         d.Change(name, [](TControlDecl& c) {
             c.EnabledWhen = {{"CrgServerClient"}, [](const TFormState& f) {
                                  return f.Control<controls::ComRadioGroupModel>("CrgServerClient").OrdVonWert() == tpaSender;

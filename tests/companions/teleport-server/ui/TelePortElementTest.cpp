@@ -12,7 +12,14 @@
 
 #include "../../../elements/material/MaterialFixture.h"
 #include "QuillonProcess.h"
+#include "controls/IntfPanel.h"
+#include "core/ScopeGuard.h"
+#include "controls/SmallControls.h"
+#include "controls/forms/FormMask.h"
+#include "core/platform/MessageQueue.h"
 #include "couplings/net/QtTransports.h"
+#include "elements/material/forms/MaterialForms.h"
+#include "support/SelectionForm.h"
 #include "elements/material/ElMarker.h"
 #include "elements/material/ElTelePort.h"
 
@@ -195,6 +202,38 @@ TEST_F(TelePortPair, ProductArrivingWhileStoppedIsDropped) {
     Receiver->StopTick();
     EXPECT_FALSE(Receiver->FGenerateDyn);
     EXPECT_EQ(Receiver->QueuedTelegrams(), 0u);
+}
+
+// A configuration that reaches a receiver whose form is open shows in its transfer panel:
+// the sender's value format, use and name; the panel stays the sender's to edit.
+TEST_F(TelePortPair, AReceivedConfigurationShowsInTheReceiversOpenForm) {
+    korvex::forms::RegisterMaterialForms();
+    korvex::forms::InstallHeadlessForms();
+    korvex::ScopeExit noForms([] { korvex::SetModulFormMaker({}); });
+    TModul& m = korvex::test::OpenSelectionForm({Receiver});
+    korvex::forms::TFormModel& f = dynamic_cast<korvex::forms::THeadlessFormMask&>(*m.ModulEditMask).Model();
+    auto& panel = f.Control<korvex::controls::IntfPanelModel>("TransferPanel5");
+    auto& name = f.Control<korvex::controls::StringPanelModel>("EditName5");
+    // What the user typed elsewhere in the form stays.
+    f.Control<korvex::controls::StringPanelModel>("LeServerAddr").SetStrData("10.0.0.7");
+
+    TIntfInfo* s = Sig(*Sender, 0);
+    s->SetAmorphType(atSWord);
+    Bind(s, "AW 0");
+    Sender->SetSignalName(0, "Drehzahl");
+    Sender->SendConfig();
+    ASSERT_TRUE(PumpUntil([&] {
+        Receiver->StopTick();
+        korvex::platform::MainFormQueue().Drain();
+        return panel.GetAmorphType() == atSWord;
+    }));
+    EXPECT_TRUE(panel.GetPanelUsed());
+    EXPECT_EQ(name.Text(), "Drehzahl");
+    EXPECT_EQ(Receiver->SignalName(5), "Drehzahl");
+    EXPECT_EQ(f.Control<korvex::controls::StringPanelModel>("LeServerAddr").Text(), "10.0.0.7");
+    EXPECT_FALSE(korvex::test::ControlEnabled(f, "TransferPanel5"));
+    EXPECT_FALSE(korvex::test::ControlEnabled(f, "EditName5"));
+    m.EdiModulCancel();
 }
 
 // What a door puts on the wire each scan, read by a plain socket registered as its partner:
