@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QUrl>
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -16,6 +15,7 @@
 #include <memory>
 
 #include "SessionBus.h"
+#include "support/Spawn.h"
 #include "companions/comment-editor/RtfDocument.h"
 #include "companions/comment-editor/RtfTestSupport.h"
 #include "companions/comment-editor/ui/MirtaneBus.h"
@@ -175,16 +175,12 @@ TEST_F(MirtaneForm, TheProgramEndsOnTheCloseRequest) {
     const uint32_t pid = korvex::platform::StartProcess(KORVEX_MIRTANE, {File().string()}, Dir.Path());
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
     // Its name on the bus tells that it listens.
-    QProcess probe;
-    const QString name = korvex::mirtane::ui::TMirtaneBus::ServiceName(pid);
+    const std::string name = korvex::mirtane::ui::TMirtaneBus::ServiceName(pid).toStdString();
     bool listening = false;
     for (int i = 0; i < 100 && !listening; ++i) {
-        probe.start(QStringLiteral("gdbus"), {QStringLiteral("call"), QStringLiteral("--address"),
-                                              QString::fromStdString(bus.Address), QStringLiteral("--dest"), name,
-                                              QStringLiteral("--object-path"), QStringLiteral("/Mirtane"),
-                                              QStringLiteral("--method"), QStringLiteral("Korvex.Mirtane.JustAnswer")});
-        probe.waitForFinished(5000);
-        listening = probe.exitCode() == 0 && probe.readAllStandardOutput().trimmed() == "(0,)";
+        korvex::test::SpawnedProgram probe("gdbus", {"call", "--address", bus.Address, "--dest", name, "--object-path",
+                                                     "/Mirtane", "--method", "Korvex.Mirtane.JustAnswer"});
+        listening = probe.ReadLine(std::chrono::seconds(5)) == "(0,)";
         if (!listening) QTest::qWait(100);
     }
     ASSERT_TRUE(listening) << "Mirtane did not answer JustAnswer";
