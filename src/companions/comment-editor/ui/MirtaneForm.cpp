@@ -23,8 +23,12 @@
 #include <QTextEdit>
 #include <QTextList>
 #include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
 
 #include "companions/comment-editor/RtfDocument.h"
+#include "companions/comment-editor/RulerScale.h"
+#include "companions/comment-editor/ui/MirtaneRuler.h"
 #include "companions/comment-editor/ui/RichTextConvert.h"
 
 namespace korvex::mirtane::ui {
@@ -50,10 +54,28 @@ TPrjKomEditForm::TPrjKomEditForm(const QString& file, QWidget* parent)
     FEditor->setAcceptRichText(true);
     FEditor->setTabChangesFocus(false);
     FEditor->document()->setDefaultFont(DefaultFont());
+    // The text keeps the ruler's inset free left and right.
+    FEditor->document()->setDocumentMargin(RulerInset);
     FEditor->installEventFilter(this);
     // Files dropped on the text open as the window's drop does; other drops stay the editor's.
     FEditor->viewport()->installEventFilter(this);
-    setCentralWidget(FEditor);
+    auto* centre = new QWidget(this);
+    auto* column = new QVBoxLayout(centre);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    FRuler = new TRuler(centre);
+    FRuler->SetTabStop(FEditor->tabStopDistance());
+    FRuler->OnIndents = [this](const TParaIndents& p) {
+        QTextBlockFormat f;
+        f.setLeftMargin(p.Left * PixelsPerPoint);
+        f.setTextIndent(p.First * PixelsPerPoint);
+        f.setRightMargin(p.Right * PixelsPerPoint);
+        FEditor->textCursor().mergeBlockFormat(f);
+        SelectionChange();
+    };
+    column->addWidget(FRuler);
+    column->addWidget(FEditor, 1);
+    setCentralWidget(centre);
     Ask = [this](const QString& text) {
         return QMessageBox::question(this, windowTitle(), text,
                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
@@ -213,6 +235,9 @@ void TPrjKomEditForm::SelectionChange() {
     const QFont font = f.font();
     FFontSize->setValue(static_cast<int>(font.pointSizeF() > 0 ? font.pointSizeF() + 0.5 : 8));
     FFontName->setCurrentFont(font);
+    const QTextBlockFormat b = c.blockFormat();
+    auto points = [](double px) { return static_cast<int32_t>(std::lround(px / PixelsPerPoint)); };
+    FRuler->SetIndents({points(b.leftMargin()), points(b.textIndent()), points(b.rightMargin())});
     FUpdating = false;
     UpdateStatus();
 }

@@ -18,6 +18,8 @@ class QUrl;
 
 namespace korvex::mirtane::ui {
 
+class TRuler;
+
 class TPrjKomEditForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -38,6 +40,7 @@ public:
     // The question asked: Yes, No or Cancel (the tests answer it).
     std::function<int(const QString& text)> Ask;
     QAction* Action(const char* name) const;
+    TRuler* Ruler() const { return FRuler; }
     QString StatusText() const;
 
 protected:
@@ -65,6 +68,7 @@ private:
     QSpinBox* FFontSize = nullptr;
     QLabel* FPosition = nullptr;
     QLabel* FModified = nullptr;
+    TRuler* FRuler = nullptr;
     bool FUpdating = false;
 };
 

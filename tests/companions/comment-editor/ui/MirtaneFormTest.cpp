@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QCoreApplication>
 #include <QTest>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <chrono>
@@ -15,6 +16,8 @@
 #include <memory>
 
 #include "SessionBus.h"
+#include "companions/comment-editor/RulerScale.h"
+#include "companions/comment-editor/ui/MirtaneRuler.h"
 #include "support/Spawn.h"
 #include "companions/comment-editor/RtfDocument.h"
 #include "companions/comment-editor/RtfTestSupport.h"
@@ -112,6 +115,37 @@ TEST_F(MirtaneForm, AltKeysToggleTheStylesOfTheSelection) {
     QTest::keyClick(Form->Editor(), Qt::Key_Space, Qt::ControlModifier);
     for (const auto& k : cases) EXPECT_FALSE(Form->Action(k.Button)->isChecked()) << k.Button;
     EXPECT_EQ(Form->Editor()->toPlainText(), QStringLiteral("Hallo Welt")) << "the keys typed nothing";
+}
+
+// The ruler: the left mark dragged 48 pixels in gives the paragraph's other lines 36 points
+// of indent while its first line stays at the margin; the file keeps both, and the marks
+// stand there again when it is opened anew.
+TEST_F(MirtaneForm, TheRulerSetsTheParagraphsIndentsAndShowsThemAgain) {
+    using korvex::mirtane::TRulerMark;
+    auto centre = [](const QWidget* mark) { return mark->x() + mark->width() / 2; };
+    QWidget* left = Form->Ruler()->Mark(TRulerMark::Left);
+    QWidget* first = Form->Ruler()->Mark(TRulerMark::First);
+    ASSERT_EQ(centre(left), 6);
+    const QPoint grip(left->width() / 2, 3);
+    QTest::mousePress(left, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(left, grip + QPoint(48, 0));
+    QTest::mouseRelease(left, Qt::LeftButton, {}, grip);
+    EXPECT_EQ(centre(left), 54);
+    EXPECT_EQ(centre(first), 6);
+    const QTextBlockFormat b = Form->Editor()->textCursor().blockFormat();
+    EXPECT_DOUBLE_EQ(b.leftMargin(), 48.0);
+    EXPECT_DOUBLE_EQ(b.textIndent(), -48.0);
+    EXPECT_TRUE(Form->Modified());
+    ASSERT_TRUE(Form->FileSave());
+    const TRtfDocument saved = korvex::mirtane::LoadCommentFile(File());
+    ASSERT_EQ(saved.Paragraphs.size(), 1u);
+    EXPECT_EQ(saved.Paragraphs[0].LeftIndent, 720) << "twips";
+    EXPECT_EQ(saved.Paragraphs[0].FirstIndent, -720);
+
+    TPrjKomEditForm again(QString::fromStdString(File().string()));
+    again.show();
+    EXPECT_EQ(centre(again.Ruler()->Mark(TRulerMark::Left)), 54);
+    EXPECT_EQ(centre(again.Ruler()->Mark(TRulerMark::First)), 6);
 }
 
 // A file dropped on the window replaces the text (after the save question); a following Save
