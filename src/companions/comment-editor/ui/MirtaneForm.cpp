@@ -6,7 +6,10 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QFontComboBox>
 #include <QFontDialog>
 #include <QKeyEvent>
@@ -94,6 +97,10 @@ TPrjKomEditForm::TPrjKomEditForm(const QString& file, QWidget* parent)
     SelectionChange();
 }
 
+TPrjKomEditForm::~TPrjKomEditForm() {
+    if (FTranslator) QCoreApplication::removeTranslator(FTranslator.get());
+}
+
 QAction* TPrjKomEditForm::Action(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
 
 void TPrjKomEditForm::MakeActions() {
@@ -129,6 +136,30 @@ void TPrjKomEditForm::MakeActions() {
     connect(FEditor, &QTextEdit::undoAvailable, undo, &QAction::setEnabled);
     connect(FEditor, &QTextEdit::copyAvailable, cut, &QAction::setEnabled);
     connect(FEditor, &QTextEdit::copyAvailable, copy, &QAction::setEnabled);
+
+    // Hidden, as in the program this one follows: the language of the window's texts and
+    // the about box.
+    QMenu* language = menuBar()->addMenu(QStringLiteral("&Language"));
+    language->setObjectName(QStringLiteral("LanguageMenu"));
+    const struct {
+        const char* Name;
+        const char* Text;
+        const char* Abbr;  // the locale's abbreviated language name
+    } languages[] = {{"LangEnglish", "&English", "ENU"},
+                     {"LangFrench", "&French", "FRA"},
+                     {"LangGerman", "&German", "DEU"},
+                     {"LangSwedish", "&Swedish", "SVE"}};
+    for (const auto& l : languages) {
+        const QString abbr = QString::fromLatin1(l.Abbr);
+        language->addAction(make(l.Name, QString::fromLatin1(l.Text), {}, [this, abbr] { SetLanguage(abbr); }));
+    }
+    language->menuAction()->setVisible(false);
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("HelpMenu"));
+    help->addAction(make("HelpAbout", QStringLiteral("&About..."), {}, [this] {
+        QMessageBox::information(this, QStringLiteral("About"), AboutText());
+    }));
+    help->menuAction()->setVisible(false);
 
     auto style = [this](const char* name, const QString& text, auto apply) {
         auto* a = new QAction(text, this);
@@ -373,6 +404,55 @@ void TPrjKomEditForm::ChooseFont() {
     QTextCharFormat f;
     f.setFont(chosen);
     MergeFormat(f);
+}
+
+QString TPrjKomEditForm::LanguageFile(const QString& abbr) {
+    const QString program = QCoreApplication::applicationFilePath();
+    const QFileInfo info(program);
+    const QString base = info.path() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('.');
+    for (const QString& ext : {abbr, abbr.left(2)})
+        if (QFileInfo::exists(base + ext)) return base + ext;
+    return {};
+}
+
+bool TPrjKomEditForm::SetLanguage(const QString& abbr) {
+    const QString file = LanguageFile(abbr);
+    auto next = std::make_unique<QTranslator>();
+    if (file.isEmpty() || !next->load(file)) {
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("Keine Sprachdatei für %1 neben dem Programm.").arg(abbr));
+        return false;
+    }
+    // The text's font name and size stay as they are.
+    const QFont font = FEditor->currentFont();
+    if (FTranslator) QCoreApplication::removeTranslator(FTranslator.get());
+    FTranslator = std::move(next);
+    QCoreApplication::installTranslator(FTranslator.get());
+    FEditor->setCurrentFont(font);
+    SelectionChange();
+    return true;
+}
+
+QString TPrjKomEditForm::AboutText() {
+    // The physical memory and how much of it is in use, from the kernel's table (a few
+    // kilobytes; more than 64 KiB is no such table).
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    qint64 total = -1, available = -1;
+    if (meminfo.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : meminfo.read(64 * 1024).split('\n')) {
+            const QList<QByteArray> parts = line.simplified().split(' ');
+            if (parts.size() < 2) continue;
+            if (parts[0] == "MemTotal:") total = parts[1].toLongLong();
+            if (parts[0] == "MemAvailable:") available = parts[1].toLongLong();
+        }
+    }
+    QString text = QStringLiteral("Projekt Kommentar\n\n");
+    if (total <= 0 || available < 0 || available > total)
+        return text + QStringLiteral("Speicher: unbekannt");
+    QLocale locale;
+    locale.setNumberOptions({});
+    return text + QStringLiteral("Physikalischer Speicher: %1 KB\nSpeicherauslastung: %2 %")
+                      .arg(locale.toString(total))
+                      .arg(static_cast<int>((total - available) * 100 / total));
 }
 
 void TPrjKomEditForm::Print() {

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QFontComboBox;
@@ -14,6 +15,7 @@ class QLabel;
 class QSpinBox;
 class QTextCharFormat;
 class QTextEdit;
+class QTranslator;
 class QUrl;
 
 namespace korvex::mirtane::ui {
@@ -25,6 +27,7 @@ class TPrjKomEditForm : public QMainWindow {
 public:
     // `file`: the comment file (parameter 1); it is read when it exists.
     explicit TPrjKomEditForm(const QString& file, QWidget* parent = nullptr);
+    ~TPrjKomEditForm() override;
 
     QTextEdit* Editor() const { return FEditor; }
     QString FileName() const { return FFileName; }
@@ -42,6 +45,12 @@ public:
     QAction* Action(const char* name) const;
     TRuler* Ruler() const { return FRuler; }
     QString StatusText() const;
+    // The hidden Language menu: the translation next to the program ("Mirtane.DEU", else
+    // "Mirtane.DE"); false, with a box, when there is none.
+    bool SetLanguage(const QString& abbr);
+    static QString LanguageFile(const QString& abbr);
+    // The hidden about box's text: the physical memory in KB and the memory load.
+    static QString AboutText();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -69,6 +78,7 @@ private:
     QLabel* FPosition = nullptr;
     QLabel* FModified = nullptr;
     TRuler* FRuler = nullptr;
+    std::unique_ptr<QTranslator> FTranslator;
     bool FUpdating = false;
 };
 

@@ -8,6 +8,8 @@
 #include <QUrl>
 #include <QCoreApplication>
 #include <QTest>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -146,6 +148,24 @@ TEST_F(MirtaneForm, TheRulerSetsTheParagraphsIndentsAndShowsThemAgain) {
     again.show();
     EXPECT_EQ(centre(again.Ruler()->Mark(TRulerMark::Left)), 54);
     EXPECT_EQ(centre(again.Ruler()->Mark(TRulerMark::First)), 6);
+}
+
+// The Language and Help menus are there and hidden; the about box tells the physical
+// memory in KB and its load in percent.
+TEST_F(MirtaneForm, TheLanguageAndHelpMenusAreHiddenAndTheAboutBoxTellsTheMemory) {
+    for (const char* name : {"LanguageMenu", "HelpMenu"}) {
+        auto* menu = Form->findChild<QMenu*>(QString::fromLatin1(name));
+        ASSERT_NE(menu, nullptr) << name;
+        EXPECT_FALSE(menu->menuAction()->isVisible()) << name;
+    }
+    for (const char* name : {"LangEnglish", "LangFrench", "LangGerman", "LangSwedish", "HelpAbout"})
+        EXPECT_NE(Form->Action(name), nullptr) << name;
+    const QString about = TPrjKomEditForm::AboutText();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Physikalischer Speicher: [0-9][0-9.,' ]* KB\nSpeicherauslastung: [0-9]{1,3} %"))
+                    .match(about)
+                    .hasMatch())
+        << about.toStdString();
+    EXPECT_TRUE(TPrjKomEditForm::LanguageFile(QStringLiteral("DEU")).isEmpty()) << "no language file beside the tests";
 }
 
 // A file dropped on the window replaces the text (after the save question); a following Save
