@@ -53,6 +53,24 @@ void Ping(const std::string& address) {
     }
 }
 
+// What the form shows of the door's kind: "Apply" for a sender, "Configured by Dyn-Sender"
+// for a receiver. Several doors edited together share no kind, name, address or signals:
+// those controls and the Outputs and Inputs pages are hidden then.
+void SenderView(TFormState& f, bool filling) {
+    const bool group = f.Group();
+    if (filling && group) {
+        for (const char* name : {"CrgServerClient", "LeConnectionName", "LeServerAddr", "LOutputs", "LInputs"})
+            f.SetShown(name, false);
+        for (int32_t i : TelePortPanelSignals) {
+            f.SetShown(TelePortPanelName(i), false);
+            f.SetShown(TelePortNameEditName(i), false);
+        }
+    }
+    const bool sender = !group && f.Control<controls::ComRadioGroupModel>("CrgServerClient").OrdVonWert() == tpaSender;
+    f.SetShown("BApply", sender);
+    for (const char* name : {"LConfigBySender1", "LConfigBySender2"}) f.SetShown(name, !group && !sender);
+}
+
 TControlDecl NameEdit(std::string name, int32_t signal) {
     return String(std::move(name), "Name of Value",
                   BindFn<TElTelePort>([signal](const TElTelePort& t) { return t.SignalName(signal); },
@@ -64,10 +82,13 @@ TControlDecl NameEdit(std::string name, int32_t signal) {
 TFormDecl MakeTelePortForm() {
     TFormDecl d = AmorphAdrFormDecl("TElTelePortForm");
     d.Caption = "TeleTür";
+    // Signals 3, 4, 8 and 9 have no panel: the transfer panels show the others.
+    d.Remove("Signals");
     d.Page("TbAllgemein", "Allgemein")
         .Add(Radio("CrgServerClient", "Art der Tür", {{"Sender Port", tpaSender, {}}, {"Receiver Port", tpaReceiver, {}}},
                    BindFn<TElTelePort>([](const TElTelePort& t) { return t.FTelePortRicht; },
-                                       [](TElTelePort& t, TTelePortRicht r) { t.SetTelePortRicht(r); })))
+                                       [](TElTelePort& t, TTelePortRicht r) { t.SetTelePortRicht(r); }))
+                 .Behaviour(SenderView))
         .Add(String("LeConnectionName", "Connection Name",
                     BindFn<TElTelePort>([](const TElTelePort& t) { return t.FConnectionName; },
                                         [](TElTelePort& t, const std::string& v) { t.FConnectionName = v; })))
