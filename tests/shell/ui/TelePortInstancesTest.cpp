@@ -25,6 +25,7 @@
 #include "plant/ModulFactory.h"
 #include "plant/UnDo.h"
 #include "shell/ui/DBusAutomationClient.h"
+#include "support/ScopedEnv.h"
 #include "support/Signals.h"
 #include "support/Wait.h"
 
@@ -52,8 +53,7 @@ protected:
         ShellFixture::SetUp();
         ASSERT_FALSE(Bus.Address.empty()) << "dbus-daemon gave no address";
         ASSERT_NE(Server.Port, 0) << "Quillon did not start";
-        if (const char* home = std::getenv("KORVEX_CONFIG_HOME")) OldConfigHome = home;
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", Bus.Address.c_str(), 1);
+        BusAddress.emplace("DBUS_SESSION_BUS_ADDRESS", Bus.Address.c_str());
         MakeCore();
     }
     void TearDown() override {
@@ -71,11 +71,7 @@ protected:
                 ::kill(static_cast<pid_t>(pid), SIGKILL);
             }
         }
-        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        if (OldConfigHome)
-            ::setenv("KORVEX_CONFIG_HOME", OldConfigHome->c_str(), 1);
-        else
-            ::unsetenv("KORVEX_CONFIG_HOME");
+        BusAddress.reset();
         ShellFixture::TearDown();
     }
 
@@ -134,7 +130,9 @@ protected:
     quillon_test::Quillon Server;
     std::vector<std::unique_ptr<korvex::test::TempFolder>> Configs;
     std::vector<std::unique_ptr<TDBusAutomationClient>> Clients;
-    std::optional<std::string> OldConfigHome;
+    // Each instance is started with settings of its own; the test's come back at its end.
+    korvex::test::ScopedEnv ConfigHome{"KORVEX_CONFIG_HOME", std::getenv("KORVEX_CONFIG_HOME")};
+    std::optional<korvex::test::ScopedEnv> BusAddress;
 };
 
 TEST_F(TelePortInstances, ASignalSetInOneInstanceArrivesInTheOtherBothWays) {

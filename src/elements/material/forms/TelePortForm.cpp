@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "controls/IntfPanel.h"
 #include "controls/RadioGroups.h"
 #include "controls/SmallControls.h"
 #include "controls/forms/FormControls.h"
@@ -68,6 +69,9 @@ void SenderView(TFormState& f, bool filling) {
     }
     const bool sender = !group && f.Control<controls::ComRadioGroupModel>("CrgServerClient").OrdVonWert() == tpaSender;
     f.SetShown("BApply", sender);
+    // A receiver's signals are in use as its sender configured them.
+    for (int32_t i : TelePortPanelSignals)
+        if (auto* p = dynamic_cast<controls::IntfPanelModel*>(f.Model(TelePortPanelName(i)))) p->SetUseButtonVisible(sender);
     for (const char* name : {"LConfigBySender1", "LConfigBySender2"}) f.SetShown(name, !group && !sender);
 }
 

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "controls/ui/CheckEdits.h"
@@ -13,6 +14,7 @@
 #include "elements/material/ElFBand.h"
 #include "elements/material/ElHaken.h"
 #include "elements/material/ElSchieber.h"
+#include "elements/material/ElTelePort.h"
 #include "plant/AnlageGlob.h"
 #include "plant/ModulFactory.h"
 #include "plant/UnDo.h"
@@ -78,6 +80,25 @@ TEST_F(MaterialFormWindowTest, SeveralTeleportDoorsShowNoSignalPages) {
     ASSERT_NE(one, nullptr);
     const QStringList alone = visible(*one);
     EXPECT_TRUE(alone.contains(QStringLiteral("Outputs")) && alone.contains(QStringLiteral("Inputs"))) << alone.join(',').toStdString();
+    a->EdiModulCancel();
+    // A receiver's panels offer no use button: its sender decides.
+    // The use buttons shown, page by page.
+    auto useButtons = [](TModulForm& f) {
+        int shown = 0;
+        for (int i = 0; i < f.PageControl1->count(); ++i) {
+            f.PageControl1->setCurrentIndex(i);
+            for (const QPushButton* button : f.findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("Use") && button->isVisibleTo(&f)) ++shown;
+        }
+        return shown;
+    };
+    static_cast<TElTelePort*>(b)->FTelePortRicht = tpaReceiver;
+    TModulForm* receiver = Open(*b);
+    ASSERT_NE(receiver, nullptr);
+    EXPECT_EQ(useButtons(*receiver), 0);
+    b->EdiModulCancel();
+    TModulForm* sender = Open(*a);
+    EXPECT_GT(useButtons(*sender), 0);
     a->EdiModulCancel();
 
     auto& glob = AnlageGlob();
