@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 
 #include "controls/ui/CheckEdits.h"
@@ -87,7 +87,7 @@ TEST_F(MaterialFormWindowTest, SeveralTeleportDoorsShowNoSignalPages) {
         int shown = 0;
         for (int i = 0; i < f.PageControl1->count(); ++i) {
             f.PageControl1->setCurrentIndex(i);
-            for (const QPushButton* button : f.findChildren<QPushButton*>())
+            for (const QToolButton* button : f.findChildren<QToolButton*>())
                 if (button->text() == QStringLiteral("Use") && button->isVisibleTo(&f)) ++shown;
         }
         return shown;
