@@ -159,12 +159,12 @@ void TElTelePort::EnsureClient() {
     FClient->SetEvents(std::move(ev));
 }
 
-void TElTelePort::ConnectServer() {
+void TElTelePort::ConnectServer(bool wait) {
     EnsureClient();
     if (!FClient || FClient->IsConnected()) return;
     FConnectEvent = false;
     FClient->Connect(FServerAddr, FServerPort != 0 ? FServerPort : TeleServerPort());
-    for (int32_t i = 0; i < 10 && !FConnectEvent; ++i) FClient->ProcessEvents(100);
+    for (int32_t i = 0; wait && i < 10 && !FConnectEvent; ++i) FClient->ProcessEvents(100);
 }
 
 void TElTelePort::DisconnectServer() {
@@ -492,7 +492,8 @@ void TElTelePort::EdiDoAfterLoad() {
     if (FStartServer) StartServer();
     if (FAutoConnect && !IsConnected()) {
         FAutoConnectActive = true;
-        ConnectServer();
+        // Registered when the connection stands (its connect event).
+        ConnectServer(false);
     }
 }
 

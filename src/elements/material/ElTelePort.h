@@ -51,8 +51,10 @@ public:
     void Tic5b() override;
 
     // ---- the connection (main thread) ----
-    // Connects to the server, waiting up to a second; registers once connected.
-    void ConnectServer();
+    // Connects to the server, waiting up to a second (when `wait`); registers once connected.
+    // The wait handles the main thread's events; a plant being loaded never waits, since
+    // an event handled then could load or clear the plant under its own load.
+    void ConnectServer(bool wait = true);
     void DisconnectServer();
     bool IsConnected() const;
     bool IsSender() const { return FTelePortRicht == tpaSender; }
