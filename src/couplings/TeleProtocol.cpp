@@ -1,10 +1,16 @@
 #include "couplings/TeleProtocol.h"
 
 #include "core/MakroException.h"
+#include "core/Settings.h"
 #include "core/XStream.h"
 #include "couplings/Transports.h"
 
 namespace korvex::couplings {
+
+uint16_t TeleServerPort() {
+    const int32_t port = GetRegIniFile().ReadInteger("Couplings", "TeleportPort", TelePortNumber);
+    return port > 0 && port <= 65535 ? static_cast<uint16_t>(port) : TelePortNumber;
+}
 
 std::array<uint8_t, 6> TeleReply(uint8_t command) { return {TeleStart, TeleHeadSize, 0, 0, 0, command}; }
 

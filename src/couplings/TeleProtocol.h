@@ -22,6 +22,11 @@ inline constexpr int32_t TeleHeadSize = 6;
 inline constexpr int32_t TeleMaxSize = 2004;
 inline constexpr uint16_t TelePortNumber = 7023;
 
+// The port of the teleport server: "Couplings"/"TeleportPort" of the user's settings, 7023
+// when it is not set or no port number. Quillon listens on it and the doors connect to it,
+// so that a server moved to another port is still found.
+uint16_t TeleServerPort();
+
 enum TTeleCommand : uint8_t {
     tcRegister = 0x27,
     tcNameExists = 0x28,

@@ -281,6 +281,9 @@ public:
     virtual void SetDummyData() {}
     virtual void GetData() {}
     virtual void GetDummyData() {}
+    // The object changed what the named controls show by itself while the form is open:
+    // they are filled anew, the user's edits of the others stay.
+    virtual void Refill(const std::vector<std::string>& /*controls*/) {}
     // The editor's reference point changed: positions are shown relative to it anew.
     virtual void OriginChanged() {}
 };

@@ -21,6 +21,7 @@ public:
     void SetDummyData() override { FModel.SetDummyData(); }
     void GetData() override { FModel.GetData(); }
     void GetDummyData() override { FModel.GetDummyData(); }
+    void Refill(const std::vector<std::string>& controls) override { FModel.Refill(controls); }
     void FocusLocation(const TLocation* loc) override;
     void OriginChanged() override { NewOriginForForm(FModel); }
     TFormModel& Model() noexcept { return FModel; }

@@ -294,6 +294,21 @@ void TFormModel::SetData() { Fill({}); }
 
 void TFormModel::SetDummyData() { Fill(Selection()); }
 
+void TFormModel::Refill(const std::vector<std::string>& controls) {
+    if (FGroup) return;
+    FFilling = true;
+    for (const std::string& name : controls) {
+        const auto i = IndexOf(name);
+        if (!i) continue;
+        TFormControl& c = FControls[*i];
+        const TBinding& b = c.Decl->Binding;
+        if (!c.Model || c.Decl->Hidden || !b.Bound() || !b.AcceptsModel(*c.Model) || !b.Accepts(*FFirst)) continue;
+        RunStep(c, b.SetData, *FFirst, true);
+    }
+    FFilling = false;
+    EvaluateRules();
+}
+
 void TFormModel::GetData() {
     for (TFormControl& c : FControls)
         if (Taken(c)) c.Decl->Binding.GetData(*c.Model, *FFirst, c.Ctx);

@@ -107,6 +107,9 @@ public:
     void SetDummyData();
     void GetData();
     void GetDummyData();
+    // Fills the named controls anew from the object (one object's form only: a
+    // multi-selection's mixed state stays as filled).
+    void Refill(const std::vector<std::string>& controls);
     // Every used, shown, enabled signal panel's operand must be valid, and every shown
     // control with a check must pass it; false with the first that does not and its message.
     bool CloseQuery(std::string& message, size_t& index);

@@ -18,6 +18,8 @@
 #include "couplings/Transports.h"
 #include "elements/material/ElMarker.h"
 #include "plant/AnlageGlob.h"
+#include "plant/AtomRef.h"
+#include "plant/SimulationU.h"
 #include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
 #include "signals/AmorphType.h"
@@ -86,7 +88,7 @@ void TElTelePort::Store(TZStream& s) {
     s.WriteBoolean(FAutoConnect);
     s.WriteBoolean(FStartServer);
     s.WriteBoolean(FTuerActive);
-    for (const std::string& n : FNames) s.WriteString(n);
+    for (int32_t i = 0; i < TelePortSignalCount; ++i) s.WriteString(SignalName(i));
     FTelBaseData.Store(s);
     FChgBaseData.Store(s);
     for (uint32_t r : TelePortRes) s.WriteDWord(r);
@@ -103,15 +105,22 @@ void TElTelePort::Load(TZStream& s) {
     FAutoConnect = s.ReadBoolean();
     FStartServer = s.ReadBoolean();
     FTuerActive = s.ReadBoolean();
-    for (std::string& n : FNames) n = s.ReadString();
+    for (int32_t i = 0; i < TelePortSignalCount; ++i) SetSignalName(i, s.ReadString());
     FTelBaseData.Init(this, 98797);
     FTelBaseData.Load(s);
     FChgBaseData.Load(s);
     for (uint32_t& r : TelePortRes) r = s.ReadDWord();
 }
 
+std::string TElTelePort::SignalName(int32_t i) const {
+    if (i < 0 || i >= TelePortSignalCount) return {};
+    std::lock_guard lock(FNamesLock);
+    return FNames[static_cast<size_t>(i)];
+}
+
 void TElTelePort::SetSignalName(int32_t i, const std::string& name) {
     if (i < 0 || i >= TelePortSignalCount) return;
+    std::lock_guard lock(FNamesLock);
     FNames[static_cast<size_t>(i)] = name;
 }
 
@@ -150,12 +159,12 @@ void TElTelePort::EnsureClient() {
     FClient->SetEvents(std::move(ev));
 }
 
-void TElTelePort::ConnectServer() {
+void TElTelePort::ConnectServer(bool wait) {
     EnsureClient();
     if (!FClient || FClient->IsConnected()) return;
     FConnectEvent = false;
-    FClient->Connect(FServerAddr, FServerPort);
-    for (int32_t i = 0; i < 10 && !FConnectEvent; ++i) FClient->ProcessEvents(100);
+    FClient->Connect(FServerAddr, FServerPort != 0 ? FServerPort : TeleServerPort());
+    for (int32_t i = 0; wait && i < 10 && !FConnectEvent; ++i) FClient->ProcessEvents(100);
 }
 
 void TElTelePort::DisconnectServer() {
@@ -364,9 +373,38 @@ void TElTelePort::ReceiveConfig(TXStream& x) {
         if (TIntfInfo* s = Signal(*this, index)) {
             s->SetAmorphType(static_cast<TAmorphType>(type));
             s->SetUsed(used);
+            // Configured by its sender, the signal shows the sender's name for it.
+            SetSignalName(index, name);
         }
-        (void)name;  // the receiving signal keeps its own name
     }
+    RegisterPanels();
+}
+
+namespace {
+
+// The open form of the door `ref` fills its transfer panels anew, while the scan is held;
+// a scan that does not give way within its bound is waited for in the next round.
+void RefillPanels(const TAtomRef& ref) {
+    auto* door = dynamic_cast<TElTelePort*>(ref.Resolve());
+    if (!door || !door->ModulEditMask) return;
+    TSimulation::THold hold(Simulation(), std::chrono::milliseconds(200));
+    if (!hold.Granted()) {
+        korvex::platform::MainFormQueue().PostCall([ref] { RefillPanels(ref); });
+        return;
+    }
+    std::vector<std::string> controls;
+    for (int32_t i : TelePortPanelSignals) {
+        controls.push_back(TelePortPanelName(i));
+        controls.push_back(TelePortNameEditName(i));
+    }
+    door->ModulEditMask->Refill(controls);
+}
+
+}  // namespace
+
+void TElTelePort::RegisterPanels() {
+    const TAtomRef ref(this);
+    korvex::platform::MainFormQueue().PostCall([ref] { RefillPanels(ref); });
 }
 
 void TElTelePort::ReceiveValues(TXStream& x) {
@@ -454,7 +492,8 @@ void TElTelePort::EdiDoAfterLoad() {
     if (FStartServer) StartServer();
     if (FAutoConnect && !IsConnected()) {
         FAutoConnectActive = true;
-        ConnectServer();
+        // Registered when the connection stands (its connect event).
+        ConnectServer(false);
     }
 }
 

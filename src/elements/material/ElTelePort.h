@@ -28,6 +28,11 @@ enum TTelePortRicht : uint8_t { tpaNone, tpaSender, tpaReceiver, tpaEinAusgang }
 inline constexpr int32_t TelePortSignalCount = 10;
 // Telegrams waiting for the scan; a newer values telegram replaces a waiting one.
 inline constexpr size_t TelePortQueueLimit = 10000;
+// The signals the form shows, each on a transfer panel with its name edit (sent: 0 to 2,
+// received: 5 to 7), and the names of those controls.
+inline constexpr std::array<int32_t, 6> TelePortPanelSignals{0, 1, 2, 5, 6, 7};
+inline std::string TelePortPanelName(int32_t signal) { return "TransferPanel" + std::to_string(signal); }
+inline std::string TelePortNameEditName(int32_t signal) { return "EditName" + std::to_string(signal); }
 
 class TElTelePort : public TElAmorphAdr {
 public:
@@ -46,8 +51,10 @@ public:
     void Tic5b() override;
 
     // ---- the connection (main thread) ----
-    // Connects to the server, waiting up to a second; registers once connected.
-    void ConnectServer();
+    // Connects to the server, waiting up to a second (when `wait`); registers once connected.
+    // The wait handles the main thread's events; a plant being loaded never waits, since
+    // an event handled then could load or clear the plant under its own load.
+    void ConnectServer(bool wait = true);
     void DisconnectServer();
     bool IsConnected() const;
     bool IsSender() const { return FTelePortRicht == tpaSender; }
@@ -63,8 +70,9 @@ public:
     void ProcessTelegrams();
     size_t QueuedTelegrams() const;
 
-    // The name of signal i (the form's name edits change it).
-    std::string SignalName(int32_t i) const { return FNames[static_cast<size_t>(i)]; }
+    // The name of signal i (the form's name edits change it; a receiver takes its sender's
+    // names with the configuration). Any thread.
+    std::string SignalName(int32_t i) const;
     void SetSignalName(int32_t i, const std::string& name);
     void SetTelePortRicht(TTelePortRicht r) { FTelePortRicht = r; }
     void SetAutoConnect(bool v);
@@ -80,7 +88,7 @@ public:
     bool FNoPartnerGemeldet = false;
     std::string FConnectionName;
     std::string FServerAddr = "127.0.0.1";
-    uint16_t FServerPort = 7023;  // the server's port (tests take a free one)
+    uint16_t FServerPort = 0;  // the server's port; 0: the teleport port of the user's settings
     TDynBaseData FTelBaseData;
     TChangeBaseData FChgBaseData;
     bool FGenerateDyn = false;
@@ -99,7 +107,10 @@ private:
     // Sends what SDataOut holds (built under FSendLock).
     void SendOut();
     void ShowAtElement(const std::string& text);
+    // An open form shows the signals as the configuration set them.
+    void RegisterPanels();
 
+    mutable std::mutex FNamesLock;  // the scan's configuration writes names the form reads
     std::array<std::string, TelePortSignalCount> FNames;
     std::unique_ptr<korvex::couplings::ITcpClient> FClient;
     bool FConnectEvent = false;

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "shell/ui/DBusAutomation.h"
 #include "signals/Schnittstelle.h"
 #include "support/QtApp.h"
+#include "support/Spawn.h"
 
 namespace {
 
@@ -54,21 +53,18 @@ protected:
 
     // Runs a client while this thread serves the bus; bounded.
     PeerResult Run(const QString& program, const QStringList& args) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromStdString(Bus.Address));
-        env.insert(QStringLiteral("KORVEX_SERVICE"), Server->ServiceName());
-        p.setProcessEnvironment(env);
-        p.start(program, args);
-        const bool ended = korvex::test::ProcessUntil([&p] { return p.state() == QProcess::NotRunning; }, 30000);
-        if (!ended) {
-            p.kill();
-            p.waitForFinished(5000);
-        }
+        std::vector<std::string> argv;
+        for (const QString& a : args) argv.push_back(a.toStdString());
+        korvex::test::SpawnedProgram p(program.toStdString(), argv,
+                                       {"DBUS_SESSION_BUS_ADDRESS=" + Bus.Address,
+                                        "KORVEX_SERVICE=" + Server->ServiceName().toStdString()},
+                                       true);
+        const bool ended = korvex::test::ProcessUntil([&p] { return p.Ended(); }, 30000);
+        if (!ended) p.Kill();
         PeerResult r;
-        r.Code = ended && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.Out = QString::fromUtf8(p.readAllStandardOutput()).trimmed().toStdString();
-        r.Err = QString::fromUtf8(p.readAllStandardError()).trimmed().toStdString();
+        r.Code = ended ? p.ExitCode() : -1;
+        r.Out = QString::fromStdString(p.Out()).trimmed().toStdString();
+        r.Err = QString::fromStdString(p.Err()).trimmed().toStdString();
         return r;
     }
     PeerResult Gdbus(const QString& object, const QString& method, const QStringList& args) {

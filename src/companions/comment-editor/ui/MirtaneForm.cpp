@@ -6,7 +6,10 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QFontComboBox>
 #include <QFontDialog>
 #include <QKeyEvent>
@@ -23,8 +26,12 @@
 #include <QTextEdit>
 #include <QTextList>
 #include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
 
 #include "companions/comment-editor/RtfDocument.h"
+#include "companions/comment-editor/RulerScale.h"
+#include "companions/comment-editor/ui/MirtaneRuler.h"
 #include "companions/comment-editor/ui/RichTextConvert.h"
 
 namespace korvex::mirtane::ui {
@@ -50,10 +57,28 @@ TPrjKomEditForm::TPrjKomEditForm(const QString& file, QWidget* parent)
     FEditor->setAcceptRichText(true);
     FEditor->setTabChangesFocus(false);
     FEditor->document()->setDefaultFont(DefaultFont());
+    // The text keeps the ruler's inset free left and right.
+    FEditor->document()->setDocumentMargin(RulerInset);
     FEditor->installEventFilter(this);
     // Files dropped on the text open as the window's drop does; other drops stay the editor's.
     FEditor->viewport()->installEventFilter(this);
-    setCentralWidget(FEditor);
+    auto* centre = new QWidget(this);
+    auto* column = new QVBoxLayout(centre);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    FRuler = new TRuler(centre);
+    FRuler->SetTabStop(FEditor->tabStopDistance());
+    FRuler->OnIndents = [this](const TParaIndents& p) {
+        QTextBlockFormat f;
+        f.setLeftMargin(p.Left * PixelsPerPoint);
+        f.setTextIndent(p.First * PixelsPerPoint);
+        f.setRightMargin(p.Right * PixelsPerPoint);
+        FEditor->textCursor().mergeBlockFormat(f);
+        SelectionChange();
+    };
+    column->addWidget(FRuler);
+    column->addWidget(FEditor, 1);
+    setCentralWidget(centre);
     Ask = [this](const QString& text) {
         return QMessageBox::question(this, windowTitle(), text,
                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
@@ -70,6 +95,10 @@ TPrjKomEditForm::TPrjKomEditForm(const QString& file, QWidget* parent)
     if (!FParam.isEmpty() && QFileInfo::exists(FParam)) LoadFile(FParam);
     resize(550, 400);
     SelectionChange();
+}
+
+TPrjKomEditForm::~TPrjKomEditForm() {
+    if (FTranslator) QCoreApplication::removeTranslator(FTranslator.get());
 }
 
 QAction* TPrjKomEditForm::Action(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
@@ -107,6 +136,30 @@ void TPrjKomEditForm::MakeActions() {
     connect(FEditor, &QTextEdit::undoAvailable, undo, &QAction::setEnabled);
     connect(FEditor, &QTextEdit::copyAvailable, cut, &QAction::setEnabled);
     connect(FEditor, &QTextEdit::copyAvailable, copy, &QAction::setEnabled);
+
+    // Hidden, as in the program this one follows: the language of the window's texts and
+    // the about box.
+    QMenu* language = menuBar()->addMenu(QStringLiteral("&Language"));
+    language->setObjectName(QStringLiteral("LanguageMenu"));
+    const struct {
+        const char* Name;
+        const char* Text;
+        const char* Abbr;  // the locale's abbreviated language name
+    } languages[] = {{"LangEnglish", "&English", "ENU"},
+                     {"LangFrench", "&French", "FRA"},
+                     {"LangGerman", "&German", "DEU"},
+                     {"LangSwedish", "&Swedish", "SVE"}};
+    for (const auto& l : languages) {
+        const QString abbr = QString::fromLatin1(l.Abbr);
+        language->addAction(make(l.Name, QString::fromLatin1(l.Text), {}, [this, abbr] { SetLanguage(abbr); }));
+    }
+    language->menuAction()->setVisible(false);
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("HelpMenu"));
+    help->addAction(make("HelpAbout", QStringLiteral("&About..."), {}, [this] {
+        QMessageBox::information(this, QStringLiteral("About"), AboutText());
+    }));
+    help->menuAction()->setVisible(false);
 
     auto style = [this](const char* name, const QString& text, auto apply) {
         auto* a = new QAction(text, this);
@@ -213,6 +266,9 @@ void TPrjKomEditForm::SelectionChange() {
     const QFont font = f.font();
     FFontSize->setValue(static_cast<int>(font.pointSizeF() > 0 ? font.pointSizeF() + 0.5 : 8));
     FFontName->setCurrentFont(font);
+    const QTextBlockFormat b = c.blockFormat();
+    auto points = [](double px) { return static_cast<int32_t>(std::lround(px / PixelsPerPoint)); };
+    FRuler->SetIndents({points(b.leftMargin()), points(b.textIndent()), points(b.rightMargin())});
     FUpdating = false;
     UpdateStatus();
 }
@@ -348,6 +404,55 @@ void TPrjKomEditForm::ChooseFont() {
     QTextCharFormat f;
     f.setFont(chosen);
     MergeFormat(f);
+}
+
+QString TPrjKomEditForm::LanguageFile(const QString& abbr) {
+    const QString program = QCoreApplication::applicationFilePath();
+    const QFileInfo info(program);
+    const QString base = info.path() + QLatin1Char('/') + info.completeBaseName() + QLatin1Char('.');
+    for (const QString& ext : {abbr, abbr.left(2)})
+        if (QFileInfo::exists(base + ext)) return base + ext;
+    return {};
+}
+
+bool TPrjKomEditForm::SetLanguage(const QString& abbr) {
+    const QString file = LanguageFile(abbr);
+    auto next = std::make_unique<QTranslator>();
+    if (file.isEmpty() || !next->load(file)) {
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("Keine Sprachdatei für %1 neben dem Programm.").arg(abbr));
+        return false;
+    }
+    // The text's font name and size stay as they are.
+    const QFont font = FEditor->currentFont();
+    if (FTranslator) QCoreApplication::removeTranslator(FTranslator.get());
+    FTranslator = std::move(next);
+    QCoreApplication::installTranslator(FTranslator.get());
+    FEditor->setCurrentFont(font);
+    SelectionChange();
+    return true;
+}
+
+QString TPrjKomEditForm::AboutText() {
+    // The physical memory and how much of it is in use, from the kernel's table (a few
+    // kilobytes; more than 64 KiB is no such table).
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    qint64 total = -1, available = -1;
+    if (meminfo.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : meminfo.read(64 * 1024).split('\n')) {
+            const QList<QByteArray> parts = line.simplified().split(' ');
+            if (parts.size() < 2) continue;
+            if (parts[0] == "MemTotal:") total = parts[1].toLongLong();
+            if (parts[0] == "MemAvailable:") available = parts[1].toLongLong();
+        }
+    }
+    QString text = QStringLiteral("Projekt Kommentar\n\n");
+    if (total <= 0 || available < 0 || available > total)
+        return text + QStringLiteral("Speicher: unbekannt");
+    QLocale locale;
+    locale.setNumberOptions({});
+    return text + QStringLiteral("Physikalischer Speicher: %1 KB\nSpeicherauslastung: %2 %")
+                      .arg(locale.toString(total))
+                      .arg(static_cast<int>((total - available) * 100 / total));
 }
 
 void TPrjKomEditForm::Print() {

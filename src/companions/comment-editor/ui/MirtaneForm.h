@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QFontComboBox;
@@ -14,15 +15,19 @@ class QLabel;
 class QSpinBox;
 class QTextCharFormat;
 class QTextEdit;
+class QTranslator;
 class QUrl;
 
 namespace korvex::mirtane::ui {
+
+class TRuler;
 
 class TPrjKomEditForm : public QMainWindow {
     Q_OBJECT
 public:
     // `file`: the comment file (parameter 1); it is read when it exists.
     explicit TPrjKomEditForm(const QString& file, QWidget* parent = nullptr);
+    ~TPrjKomEditForm() override;
 
     QTextEdit* Editor() const { return FEditor; }
     QString FileName() const { return FFileName; }
@@ -38,7 +43,14 @@ public:
     // The question asked: Yes, No or Cancel (the tests answer it).
     std::function<int(const QString& text)> Ask;
     QAction* Action(const char* name) const;
+    TRuler* Ruler() const { return FRuler; }
     QString StatusText() const;
+    // The hidden Language menu: the translation next to the program ("Mirtane.DEU", else
+    // "Mirtane.DE"); false, with a box, when there is none.
+    bool SetLanguage(const QString& abbr);
+    static QString LanguageFile(const QString& abbr);
+    // The hidden about box's text: the physical memory in KB and the memory load.
+    static QString AboutText();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -65,6 +77,8 @@ private:
     QSpinBox* FFontSize = nullptr;
     QLabel* FPosition = nullptr;
     QLabel* FModified = nullptr;
+    TRuler* FRuler = nullptr;
+    std::unique_ptr<QTranslator> FTranslator;
     bool FUpdating = false;
 };
 

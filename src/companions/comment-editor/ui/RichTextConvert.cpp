@@ -8,8 +8,9 @@ namespace korvex::mirtane::ui {
 
 namespace {
 
-// Twips to the document's points and back (20 twips a point).
-constexpr double TwipsPerPoint = 20.0;
+// Twips to the document's pixels and back: 20 twips a point, 4/3 pixel a point (the
+// ruler's scale), so 15 twips a pixel.
+constexpr double TwipsPerPixel = 15.0;
 
 Qt::Alignment ToQt(TRtfAlign a) {
     switch (a) {
@@ -58,9 +59,9 @@ void FillDocument(QTextDocument& target, const TRtfDocument& doc) {
         const TRtfParagraph& p = doc.Paragraphs[i];
         QTextBlockFormat block;
         block.setAlignment(ToQt(p.Align));
-        block.setLeftMargin(p.LeftIndent / TwipsPerPoint);
-        block.setTextIndent(p.FirstIndent / TwipsPerPoint);
-        block.setRightMargin(p.RightIndent / TwipsPerPoint);
+        block.setLeftMargin(p.LeftIndent / TwipsPerPixel);
+        block.setTextIndent(p.FirstIndent / TwipsPerPixel);
+        block.setRightMargin(p.RightIndent / TwipsPerPixel);
         if (i == 0)
             cursor.setBlockFormat(block);
         else
@@ -87,9 +88,9 @@ TRtfDocument ReadDocument(const QTextDocument& source) {
         TRtfParagraph p;
         const QTextBlockFormat bf = b.blockFormat();
         p.Align = FromQt(bf.alignment());
-        p.LeftIndent = static_cast<int32_t>(bf.leftMargin() * TwipsPerPoint + 0.5);
-        p.FirstIndent = static_cast<int32_t>(bf.textIndent() * TwipsPerPoint + (bf.textIndent() < 0 ? -0.5 : 0.5));
-        p.RightIndent = static_cast<int32_t>(bf.rightMargin() * TwipsPerPoint + 0.5);
+        p.LeftIndent = static_cast<int32_t>(bf.leftMargin() * TwipsPerPixel + 0.5);
+        p.FirstIndent = static_cast<int32_t>(bf.textIndent() * TwipsPerPixel + (bf.textIndent() < 0 ? -0.5 : 0.5));
+        p.RightIndent = static_cast<int32_t>(bf.rightMargin() * TwipsPerPixel + 0.5);
         p.Bullet = b.textList() != nullptr;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();

@@ -1,7 +1,7 @@
 // Quillon, the teleport server: pairs the teleport elements of Korvex instances and relays
-// their telegrams. It listens on port 7023 of the address the user set for listeners
-// ("Couplings"/"ListenAddress", loopback by default); "--port N" takes another port (0: a
-// free one). The line "Quillon listening on <address>:<port>" on standard output tells a
+// their telegrams. It listens on the teleport port ("Couplings"/"TeleportPort", 7023 by
+// default) of the address the user set for listeners ("Couplings"/"ListenAddress", loopback
+// by default); "--port N" takes another port (0: a free one). The line "Quillon listening on <address>:<port>" on standard output tells a
 // starting program where it listens; a port that cannot be taken ends it at once.
 
 #include <QApplication>
@@ -28,10 +28,10 @@ namespace {
 
 uint16_t PortArgument(const QStringList& args) {
     const qsizetype at = args.indexOf(QStringLiteral("--port"));
-    if (at < 0 || at + 1 >= args.size()) return korvex::couplings::TelePortNumber;
+    if (at < 0 || at + 1 >= args.size()) return korvex::couplings::TeleServerPort();
     bool ok = false;
     const uint port = args[at + 1].toUInt(&ok);
-    return ok && port <= 65535 ? static_cast<uint16_t>(port) : korvex::couplings::TelePortNumber;
+    return ok && port <= 65535 ? static_cast<uint16_t>(port) : korvex::couplings::TeleServerPort();
 }
 
 }  // namespace

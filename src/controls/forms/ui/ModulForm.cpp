@@ -95,6 +95,9 @@ public:
     void GetDummyData() override {
         if (FForm) FForm->Model().GetDummyData();
     }
+    void Refill(const std::vector<std::string>& controls) override {
+        if (FForm) FForm->Model().Refill(controls);
+    }
     TModulForm* Form() const { return FForm.data(); }
 
 private:
@@ -636,6 +639,15 @@ void TModulForm::ControlChanged(size_t index, const TFormControl& c) {
     // Signal panels keep their lamp, value and use button usable on their own.
     if (c.Decl->Kind != TControlKind::Signal) p.Control->setEnabled(c.Model ? c.Model->Enabled() : c.Enabled);
     if (c.Model) c.Model->Show();
+    // A page whose controls are all hidden now shows no tab (a behaviour hid what one
+    // element alone can show, say).
+    if (const int tab = p.Page && FModel ? PageControl1->indexOf(p.Page) : -1; tab >= 0) {
+        const auto& controls = FModel->Controls();
+        bool any = false;
+        for (size_t k = 0; k < FPlaced.size() && k < controls.size() && !any; ++k)
+            any = FPlaced[k].Page == p.Page && controls[k].Shown && !controls[k].Decl->Hidden;
+        PageControl1->setTabVisible(tab, any);
+    }
 }
 
 void TModulForm::FocusControl(size_t index, const TFormControl&) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "controls/IntfPanel.h"
 #include "controls/RadioGroups.h"
 #include "controls/SmallControls.h"
 #include "controls/forms/FormControls.h"
@@ -53,6 +54,27 @@ void Ping(const std::string& address) {
     }
 }
 
+// What the form shows of the door's kind: "Apply" for a sender, "Configured by Dyn-Sender"
+// for a receiver. Several doors edited together share no kind, name, address or signals:
+// those controls and the Outputs and Inputs pages are hidden then.
+void SenderView(TFormState& f, bool filling) {
+    const bool group = f.Group();
+    if (filling && group) {
+        for (const char* name : {"CrgServerClient", "LeConnectionName", "LeServerAddr", "LOutputs", "LInputs"})
+            f.SetShown(name, false);
+        for (int32_t i : TelePortPanelSignals) {
+            f.SetShown(TelePortPanelName(i), false);
+            f.SetShown(TelePortNameEditName(i), false);
+        }
+    }
+    const bool sender = !group && f.Control<controls::ComRadioGroupModel>("CrgServerClient").OrdVonWert() == tpaSender;
+    f.SetShown("BApply", sender);
+    // A receiver's signals are in use as its sender configured them.
+    for (int32_t i : TelePortPanelSignals)
+        if (auto* p = dynamic_cast<controls::IntfPanelModel*>(f.Model(TelePortPanelName(i)))) p->SetUseButtonVisible(sender);
+    for (const char* name : {"LConfigBySender1", "LConfigBySender2"}) f.SetShown(name, !group && !sender);
+}
+
 TControlDecl NameEdit(std::string name, int32_t signal) {
     return String(std::move(name), "Name of Value",
                   BindFn<TElTelePort>([signal](const TElTelePort& t) { return t.SignalName(signal); },
@@ -64,10 +86,13 @@ TControlDecl NameEdit(std::string name, int32_t signal) {
 TFormDecl MakeTelePortForm() {
     TFormDecl d = AmorphAdrFormDecl("TElTelePortForm");
     d.Caption = "TeleTür";
+    // Signals 3, 4, 8 and 9 have no panel: the transfer panels show the others.
+    d.Remove("Signals");
     d.Page("TbAllgemein", "Allgemein")
         .Add(Radio("CrgServerClient", "Art der Tür", {{"Sender Port", tpaSender, {}}, {"Receiver Port", tpaReceiver, {}}},
                    BindFn<TElTelePort>([](const TElTelePort& t) { return t.FTelePortRicht; },
-                                       [](TElTelePort& t, TTelePortRicht r) { t.SetTelePortRicht(r); })))
+                                       [](TElTelePort& t, TTelePortRicht r) { t.SetTelePortRicht(r); }))
+                 .Behaviour(SenderView))
         .Add(String("LeConnectionName", "Connection Name",
                     BindFn<TElTelePort>([](const TElTelePort& t) { return t.FConnectionName; },
                                         [](TElTelePort& t, const std::string& v) { t.FConnectionName = v; })))
@@ -111,16 +136,18 @@ TFormDecl MakeTelePortForm() {
                     })
                  .KeepEnabledWhileRunning());
     auto& outputs = d.Page("TbOutputs", "Outputs").Add(Label("LOutputs", "These values are sent to the partner :"));
-    for (int32_t i : {0, 1, 2})
-        outputs.Add(Signal("TransferPanel" + std::to_string(i), i)).Add(NameEdit("EditName" + std::to_string(i), i));
+    for (int32_t i : {0, 1, 2}) outputs.Add(Signal(TelePortPanelName(i), i)).Add(NameEdit(TelePortNameEditName(i), i));
     outputs.Add(Label("LConfigBySender1", "Configured by Dyn-Sender"));
     auto& inputs = d.Page("TbInputs", "Inputs").Add(Label("LInputs", "These values are received from the partner :"));
-    for (int32_t i : {5, 6, 7})
-        inputs.Add(Signal("TransferPanel" + std::to_string(i), i)).Add(NameEdit("EditName" + std::to_string(i), i));
+    for (int32_t i : {5, 6, 7}) inputs.Add(Signal(TelePortPanelName(i), i)).Add(NameEdit(TelePortNameEditName(i), i));
     inputs.Add(Label("LConfigBySender2", "Configured by Dyn-Sender"));
     // A receiver's signals are configured by its sender: only a sender edits them.
-    for (const char* name : {"TransferPanel0", "TransferPanel1", "TransferPanel2", "TransferPanel5", "TransferPanel6",
-                             "TransferPanel7", "BApply"})
+    std::vector<std::string> senderOnly{"BApply"};
+    for (int32_t i : TelePortPanelSignals) {
+        senderOnly.push_back(TelePortPanelName(i));
+        senderOnly.push_back(TelePortNameEditName(i));
+    }
+    for (const std::string& name : senderOnly)
         d.Change(name, [](TControlDecl& c) {
             c.EnabledWhen = {{"CrgServerClient"}, [](const TFormState& f) {
                                  return f.Control<controls::ComRadioGroupModel>("CrgServerClient").OrdVonWert() == tpaSender;

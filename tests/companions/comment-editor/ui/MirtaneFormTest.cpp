@@ -7,8 +7,10 @@
 #include <QMessageBox>
 #include <QUrl>
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTest>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <chrono>
@@ -16,6 +18,9 @@
 #include <memory>
 
 #include "SessionBus.h"
+#include "companions/comment-editor/RulerScale.h"
+#include "companions/comment-editor/ui/MirtaneRuler.h"
+#include "support/Spawn.h"
 #include "companions/comment-editor/RtfDocument.h"
 #include "companions/comment-editor/RtfTestSupport.h"
 #include "companions/comment-editor/ui/MirtaneBus.h"
@@ -114,6 +119,55 @@ TEST_F(MirtaneForm, AltKeysToggleTheStylesOfTheSelection) {
     EXPECT_EQ(Form->Editor()->toPlainText(), QStringLiteral("Hallo Welt")) << "the keys typed nothing";
 }
 
+// The ruler: the left mark dragged 48 pixels in gives the paragraph's other lines 36 points
+// of indent while its first line stays at the margin; the file keeps both, and the marks
+// stand there again when it is opened anew.
+TEST_F(MirtaneForm, TheRulerSetsTheParagraphsIndentsAndShowsThemAgain) {
+    using korvex::mirtane::TRulerMark;
+    auto centre = [](const QWidget* mark) { return mark->x() + mark->width() / 2; };
+    QWidget* left = Form->Ruler()->Mark(TRulerMark::Left);
+    QWidget* first = Form->Ruler()->Mark(TRulerMark::First);
+    ASSERT_EQ(centre(left), 6);
+    const QPoint grip(left->width() / 2, 3);
+    QTest::mousePress(left, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(left, grip + QPoint(48, 0));
+    QTest::mouseRelease(left, Qt::LeftButton, {}, grip);
+    EXPECT_EQ(centre(left), 54);
+    EXPECT_EQ(centre(first), 6);
+    const QTextBlockFormat b = Form->Editor()->textCursor().blockFormat();
+    EXPECT_DOUBLE_EQ(b.leftMargin(), 48.0);
+    EXPECT_DOUBLE_EQ(b.textIndent(), -48.0);
+    EXPECT_TRUE(Form->Modified());
+    ASSERT_TRUE(Form->FileSave());
+    const TRtfDocument saved = korvex::mirtane::LoadCommentFile(File());
+    ASSERT_EQ(saved.Paragraphs.size(), 1u);
+    EXPECT_EQ(saved.Paragraphs[0].LeftIndent, 720) << "twips";
+    EXPECT_EQ(saved.Paragraphs[0].FirstIndent, -720);
+
+    TPrjKomEditForm again(QString::fromStdString(File().string()));
+    again.show();
+    EXPECT_EQ(centre(again.Ruler()->Mark(TRulerMark::Left)), 54);
+    EXPECT_EQ(centre(again.Ruler()->Mark(TRulerMark::First)), 6);
+}
+
+// The Language and Help menus are there and hidden; the about box tells the physical
+// memory in KB and its load in percent.
+TEST_F(MirtaneForm, TheLanguageAndHelpMenusAreHiddenAndTheAboutBoxTellsTheMemory) {
+    for (const char* name : {"LanguageMenu", "HelpMenu"}) {
+        auto* menu = Form->findChild<QMenu*>(QString::fromLatin1(name));
+        ASSERT_NE(menu, nullptr) << name;
+        EXPECT_FALSE(menu->menuAction()->isVisible()) << name;
+    }
+    for (const char* name : {"LangEnglish", "LangFrench", "LangGerman", "LangSwedish", "HelpAbout"})
+        EXPECT_NE(Form->Action(name), nullptr) << name;
+    const QString about = TPrjKomEditForm::AboutText();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("Physikalischer Speicher: [0-9][0-9.,' ]* KB\nSpeicherauslastung: [0-9]{1,3} %"))
+                    .match(about)
+                    .hasMatch())
+        << about.toStdString();
+    EXPECT_TRUE(TPrjKomEditForm::LanguageFile(QStringLiteral("DEU")).isEmpty()) << "no language file beside the tests";
+}
+
 // A file dropped on the window replaces the text (after the save question); a following Save
 // writes it to the file the editor was started with.
 TEST_F(MirtaneForm, ADroppedFileReplacesTheTextAndSaveWritesTheCommentFile) {
@@ -175,16 +229,12 @@ TEST_F(MirtaneForm, TheProgramEndsOnTheCloseRequest) {
     const uint32_t pid = korvex::platform::StartProcess(KORVEX_MIRTANE, {File().string()}, Dir.Path());
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
     // Its name on the bus tells that it listens.
-    QProcess probe;
-    const QString name = korvex::mirtane::ui::TMirtaneBus::ServiceName(pid);
+    const std::string name = korvex::mirtane::ui::TMirtaneBus::ServiceName(pid).toStdString();
     bool listening = false;
     for (int i = 0; i < 100 && !listening; ++i) {
-        probe.start(QStringLiteral("gdbus"), {QStringLiteral("call"), QStringLiteral("--address"),
-                                              QString::fromStdString(bus.Address), QStringLiteral("--dest"), name,
-                                              QStringLiteral("--object-path"), QStringLiteral("/Mirtane"),
-                                              QStringLiteral("--method"), QStringLiteral("Korvex.Mirtane.JustAnswer")});
-        probe.waitForFinished(5000);
-        listening = probe.exitCode() == 0 && probe.readAllStandardOutput().trimmed() == "(0,)";
+        korvex::test::SpawnedProgram probe("gdbus", {"call", "--address", bus.Address, "--dest", name, "--object-path",
+                                                     "/Mirtane", "--method", "Korvex.Mirtane.JustAnswer"});
+        listening = probe.ReadLine(std::chrono::seconds(5)) == "(0,)";
         if (!listening) QTest::qWait(100);
     }
     ASSERT_TRUE(listening) << "Mirtane did not answer JustAnswer";

@@ -28,51 +28,6 @@ namespace {
 using namespace korvex::couplings;
 using Bytes = std::vector<uint8_t>;
 
-// One element's connection.
-class Element {
-public:
-    explicit Element(uint16_t port) {
-        FSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(port);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        Connected = ::connect(FSocket, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    }
-    ~Element() { ::close(FSocket); }
-    void Send(const Bytes& b) const { ASSERT_EQ(::send(FSocket, b.data(), b.size(), MSG_NOSIGNAL), ssize_t(b.size())); }
-    void Register(const std::string& name, bool sender, bool forced = false) const {
-        TXStream x;
-        WriteRegistration(x, {name, sender, "TeleTür1", "Projekt", "host"}, forced);
-        Send({x.Telegram().begin(), x.Telegram().end()});
-    }
-    // The next `n` bytes; fewer when the server closed or nothing came within the bound.
-    Bytes Receive(size_t n, int boundMs = 10000) const {
-        Bytes b(n);
-        size_t have = 0;
-        pollfd p{FSocket, POLLIN, 0};
-        while (have < n && ::poll(&p, 1, boundMs) > 0) {
-            const ssize_t r = ::recv(FSocket, b.data() + have, n - have, 0);
-            if (r <= 0) break;
-            have += static_cast<size_t>(r);
-        }
-        b.resize(have);
-        return b;
-    }
-    Bytes Reply(int boundMs = 10000) const { return Receive(6, boundMs); }
-    // Nothing more arrives and the server closes the connection.
-    bool ClosedByServer() const {
-        pollfd p{FSocket, POLLIN, 0};
-        if (::poll(&p, 1, 10000) <= 0) return false;
-        uint8_t c = 0;
-        return ::recv(FSocket, &c, 1, 0) <= 0;
-    }
-    bool Connected = false;
-
-private:
-    int FSocket = -1;
-};
-
 Bytes ReplyOf(uint8_t command) {
     const auto r = TeleReply(command);
     return {r.begin(), r.end()};
@@ -87,6 +42,7 @@ Bytes Telegram(uint8_t command, size_t payload, uint8_t fill = 0x11) {
     return {x.Telegram().begin(), x.Telegram().end()};
 }
 
+using quillon_test::Element;
 using quillon_test::Quillon;
 
 class QuillonRun : public ::testing::Test {

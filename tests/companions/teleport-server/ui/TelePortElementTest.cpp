@@ -7,11 +7,19 @@
 #include <QElapsedTimer>
 #include <QNetworkProxy>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "../../../elements/material/MaterialFixture.h"
 #include "QuillonProcess.h"
+#include "controls/IntfPanel.h"
+#include "core/ScopeGuard.h"
+#include "controls/SmallControls.h"
+#include "controls/forms/FormMask.h"
+#include "core/platform/MessageQueue.h"
 #include "couplings/net/QtTransports.h"
+#include "elements/material/forms/MaterialForms.h"
+#include "support/SelectionForm.h"
 #include "elements/material/ElMarker.h"
 #include "elements/material/ElTelePort.h"
 
@@ -194,6 +202,117 @@ TEST_F(TelePortPair, ProductArrivingWhileStoppedIsDropped) {
     Receiver->StopTick();
     EXPECT_FALSE(Receiver->FGenerateDyn);
     EXPECT_EQ(Receiver->QueuedTelegrams(), 0u);
+}
+
+// A configuration that reaches a receiver whose form is open shows in its transfer panel:
+// the sender's value format, use and name; the panel stays the sender's to edit.
+TEST_F(TelePortPair, AReceivedConfigurationShowsInTheReceiversOpenForm) {
+    korvex::forms::RegisterMaterialForms();
+    korvex::forms::InstallHeadlessForms();
+    korvex::ScopeExit noForms([] { korvex::SetModulFormMaker({}); });
+    TModul& m = korvex::test::OpenSelectionForm({Receiver});
+    korvex::forms::TFormModel& f = dynamic_cast<korvex::forms::THeadlessFormMask&>(*m.ModulEditMask).Model();
+    auto& panel = f.Control<korvex::controls::IntfPanelModel>("TransferPanel5");
+    auto& name = f.Control<korvex::controls::StringPanelModel>("EditName5");
+    // What the user typed elsewhere in the form stays.
+    f.Control<korvex::controls::StringPanelModel>("LeServerAddr").SetStrData("10.0.0.7");
+
+    TIntfInfo* s = Sig(*Sender, 0);
+    s->SetAmorphType(atSWord);
+    Bind(s, "AW 0");
+    Sender->SetSignalName(0, "Drehzahl");
+    Sender->SendConfig();
+    ASSERT_TRUE(PumpUntil([&] {
+        Receiver->StopTick();
+        korvex::platform::MainFormQueue().Drain();
+        return panel.GetAmorphType() == atSWord;
+    }));
+    EXPECT_TRUE(panel.GetPanelUsed());
+    EXPECT_EQ(name.Text(), "Drehzahl");
+    EXPECT_EQ(Receiver->SignalName(5), "Drehzahl");
+    EXPECT_EQ(f.Control<korvex::controls::StringPanelModel>("LeServerAddr").Text(), "10.0.0.7");
+    EXPECT_FALSE(korvex::test::ControlEnabled(f, "TransferPanel5"));
+    EXPECT_FALSE(korvex::test::ControlEnabled(f, "EditName5"));
+    m.EdiModulCancel();
+}
+
+// What a door puts on the wire each scan, read by a plain socket registered as its partner:
+// a count byte and, per used signal 0 to 4, the partner's index, the value format and the
+// value. With no signal in use the telegram is 7 bytes.
+class TelePortWire : public material_test::MaterialTest {
+protected:
+    void SetUp() override {
+        App();
+        MaterialTest::SetUp();
+        ASSERT_NE(Server.Port, 0);
+        Partner.Register("Wire1", false);
+        Door = Make<TElTelePort>("Tür1", {1000000, 0, 0}, {500000, 500000, 500000});
+        Door->FConnectionName = "WIRE1";
+        Door->FServerPort = Server.Port;
+        Door->ConnectServer();
+        ASSERT_TRUE(Door->IsConnected());
+        // Paired at the door's registration; its configuration follows.
+        EXPECT_EQ(Next(), (quillon_test::Bytes{0x17, 6, 0, 0, 0, korvex::couplings::tcPartnerFound}));
+        const quillon_test::Bytes config = Next();
+        ASSERT_GE(config.size(), 7u);
+        EXPECT_EQ(config[5], korvex::couplings::tcConfig);
+        EXPECT_EQ(config[6], 9);
+    }
+    void TearDown() override {
+        if (Door) Door->DisconnectServer();
+        MaterialTest::TearDown();
+    }
+    // The door's sockets run while the partner waits for the next telegram.
+    quillon_test::Bytes Next() {
+        EXPECT_TRUE(PumpUntil([this] { return Partner.Readable(); }));
+        return Partner.NextTelegram();
+    }
+
+    quillon_test::Quillon Server;
+    quillon_test::Element Partner{Server.Port};
+    TElTelePort* Door = nullptr;
+};
+
+TEST_F(TelePortWire, AValuesTelegramCarriesTheUsedSignalsInOrder) {
+    struct Case {
+        const char* What;
+        std::function<void(TElTelePort&)> Setup;
+        quillon_test::Bytes Expected;
+    } cases[] = {
+        {"no signal in use", [](TElTelePort&) {}, {0x17, 7, 0, 0, 0, 0xA7, 0}},
+        {"BOOL on signal 0",
+         [](TElTelePort& d) {
+             Bind(Sig(d, 0), "A 0.0");
+             SetImageBit(AAdr, 0, 0, true);
+         },
+         {0x17, 10, 0, 0, 0, 0xA7, 1, 5, atBit, 1}},
+        // Signal 2 alone: the entry names the partner's signal 7; an INT goes little-endian.
+        {"INT on signal 2",
+         [](TElTelePort& d) {
+             TIntfInfo* s = Sig(d, 2);
+             s->SetAmorphType(atSWord);
+             Bind(s, "AW 4");
+             s->SW(-2);
+         },
+         {0x17, 11, 0, 0, 0, 0xA7, 1, 7, atSWord, 0xFE, 0xFF}},
+        // ANY: its byte count as a word, then the bytes.
+        {"ANY of 4 bytes on signal 4",
+         [](TElTelePort& d) {
+             TIntfInfo* s = Sig(d, 4);
+             s->SetAmorphType(atANY);
+             Bind(s, "MD 8");
+             const uint8_t bytes[4] = {1, 2, 3, 4};
+             s->SA(bytes);
+         },
+         {0x17, 15, 0, 0, 0, 0xA7, 1, 9, atANY, 4, 0, 1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        for (int32_t i = 0; i < 5; ++i) Sig(*Door, i)->SetUsed(false);
+        c.Setup(*Door);
+        Door->SendValues();
+        EXPECT_EQ(Next(), c.Expected);
+    }
 }
 
 // Unconnected, the sender keeps the product.

@@ -37,6 +37,7 @@
 #include "elements/material/ElEhb.h"
 #include "elements/material/ElReiter.h"
 #include "elements/material/ElSps.h"
+#include "elements/material/ElTelePort.h"
 #include "elements/material/ElKette.h"
 #include "elements/material/ElLinear.h"
 #include "elements/material/ElMarker.h"
@@ -161,6 +162,54 @@ TEST_F(MaterialFormsTest, TheExternalCpuIsOfferedToModulesAndConnectsOnlyToAProj
               std::string::npos)
         << Messages.Texts.back();
     sps->EdiModulCancel();
+}
+
+// ---- the teleport door ----------------------------------------------------------------------------
+
+// One door's form shows what its kind uses ("Apply" for a sender, "Configured by Dyn-Sender"
+// for a receiver) and no panel for the signals without one. Two doors together show only
+// what they share: a common edit reaches both, their kinds, names and differing boxes stay.
+TEST_F(MaterialFormsTest, TheTeleportDoorShowsWhatItsKindUsesAndSeveralDoorsWhatTheyShare) {
+    auto* sender = Place<TElTelePort>("Tür1");
+    auto* receiver = Place<TElTelePort>("Tür2", {2000000, 0, 0});
+    sender->FConnectionName = "Line1";
+    receiver->FConnectionName = "Line2";
+    receiver->FTelePortRicht = tpaReceiver;
+    receiver->FAutoConnect = true;
+    const struct {
+        TElTelePort* Door;
+        bool Apply, Configured;
+    } alone[] = {{sender, true, false}, {receiver, false, true}};
+    for (const auto& c : alone) {
+        SCOPED_TRACE(c.Door->GetElName());
+        TModul& m = Open({c.Door});
+        TFormModel& f = Form(m);
+        EXPECT_EQ(Shown(f, "BApply"), c.Apply);
+        EXPECT_EQ(Shown(f, "LConfigBySender1"), c.Configured);
+        EXPECT_EQ(Shown(f, "LConfigBySender2"), c.Configured);
+        EXPECT_TRUE(Shown(f, "TransferPanel5"));
+        for (const char* none : {"IntfPanel3", "IntfPanel4", "IntfPanel8", "IntfPanel9"}) EXPECT_FALSE(f.IndexOf(none)) << none;
+        m.EdiModulCancel();
+    }
+
+    UnDoList().Clear();
+    TModul& m = Open({sender, receiver});
+    TFormModel& f = Form(m);
+    for (const char* hidden : {"CrgServerClient", "LeConnectionName", "LeServerAddr", "BApply", "LConfigBySender1",
+                               "TransferPanel0", "EditName0", "TransferPanel7", "EditName7", "LOutputs", "LInputs"})
+        EXPECT_FALSE(Shown(f, hidden)) << hidden;
+    EXPECT_EQ(f.Control<ChickBoxModel>("cbAutoConnect").State(), TCheckState::Grayed) << "they differ";
+    Tick(f, "cbTuerActive", false);
+    m.EdiModulOk();
+    for (TElTelePort* d : {sender, receiver}) EXPECT_FALSE(d->FTuerActive) << d->GetElName();
+    EXPECT_EQ(sender->FConnectionName, "Line1");
+    EXPECT_EQ(receiver->FConnectionName, "Line2");
+    EXPECT_EQ(sender->FTelePortRicht, tpaSender);
+    EXPECT_EQ(receiver->FTelePortRicht, tpaReceiver);
+    EXPECT_FALSE(sender->FAutoConnect);
+    EXPECT_TRUE(receiver->FAutoConnect);
+    UnDoList().UnDo();
+    for (TElTelePort* d : {sender, receiver}) EXPECT_TRUE(d->FTuerActive) << d->GetElName();
 }
 
 // ---- belts ---------------------------------------------------------------------------------------

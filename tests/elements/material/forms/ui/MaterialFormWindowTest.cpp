@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QTest>
 
 #include "controls/ui/CheckEdits.h"
@@ -13,6 +14,8 @@
 #include "elements/material/ElFBand.h"
 #include "elements/material/ElHaken.h"
 #include "elements/material/ElSchieber.h"
+#include "elements/material/ElTelePort.h"
+#include "plant/AnlageGlob.h"
 #include "plant/ModulFactory.h"
 #include "plant/UnDo.h"
 #include "shell/StartUp.h"
@@ -60,6 +63,59 @@ TEST_F(MaterialFormWindowTest, EachFormShowsItsPages) {
         EXPECT_EQ(Pages(*f), c.pages);
         c.el->EdiModulCancel();
     }
+}
+
+// A teleport door's form has its signal pages; two doors edited together share no signals,
+// so those pages show no tab.
+TEST_F(MaterialFormWindowTest, SeveralTeleportDoorsShowNoSignalPages) {
+    auto visible = [](const TModulForm& f) {
+        QStringList pages;
+        for (int i = 0; i < f.PageControl1->count(); ++i)
+            if (f.PageControl1->isTabVisible(i)) pages << f.PageControl1->tabText(i);
+        return pages;
+    };
+    TEl* a = Make("TElTelePort", "Tür1");
+    TEl* b = Make("TElTelePort", "Tür2");
+    TModulForm* one = Open(*a);
+    ASSERT_NE(one, nullptr);
+    const QStringList alone = visible(*one);
+    EXPECT_TRUE(alone.contains(QStringLiteral("Outputs")) && alone.contains(QStringLiteral("Inputs"))) << alone.join(',').toStdString();
+    a->EdiModulCancel();
+    // A receiver's panels offer no use button: its sender decides.
+    // The use buttons shown, page by page.
+    auto useButtons = [](TModulForm& f) {
+        int shown = 0;
+        for (int i = 0; i < f.PageControl1->count(); ++i) {
+            f.PageControl1->setCurrentIndex(i);
+            for (const QToolButton* button : f.findChildren<QToolButton*>())
+                if (button->text() == QStringLiteral("Use") && button->isVisibleTo(&f)) ++shown;
+        }
+        return shown;
+    };
+    static_cast<TElTelePort*>(b)->FTelePortRicht = tpaReceiver;
+    TModulForm* receiver = Open(*b);
+    ASSERT_NE(receiver, nullptr);
+    EXPECT_EQ(useButtons(*receiver), 0);
+    b->EdiModulCancel();
+    TModulForm* sender = Open(*a);
+    EXPECT_GT(useButtons(*sender), 0);
+    a->EdiModulCancel();
+
+    auto& glob = AnlageGlob();
+    glob.Selected.Clear();
+    glob.Selected.Add(a);
+    glob.Selected.Add(b);
+    glob.EditSelected(nullptr);
+    ASSERT_NE(glob.GroupDummy(), nullptr);
+    TModulForm* both = korvex::forms::ui::OpenForm(*glob.GroupDummy());
+    ASSERT_NE(both, nullptr);
+    const QStringList shared = visible(*both);
+    EXPECT_TRUE(shared.contains(QStringLiteral("Allgemein")));
+    EXPECT_FALSE(shared.contains(QStringLiteral("Outputs"))) << shared.join(',').toStdString();
+    EXPECT_FALSE(shared.contains(QStringLiteral("Inputs")));
+    glob.GroupDummy()->EdiModulCancel();
+    glob.ReleaseGroupDummy();
+    glob.Selected.Clear();
 }
 
 TEST_F(MaterialFormWindowTest, TheTypeComboTakesTheUsersChoice) {
