@@ -5,6 +5,8 @@
 #include "core/RunModes.h"
 #include "plc/compiler/S7CompileQueue.h"
 #include "plc/compiler/S7OperTextServices.h"
+#include "plc/compiler/StCompiler.h"
+#include "plc/compiler/StUnit.h"
 #include "plc/operands/S7OperandReader.h"
 #include "plc/cpu/NrSym.h"
 #include "plc/cpu/CpuIdleJobs.h"
@@ -68,8 +70,11 @@ void TCompileManager::CompileEinBau(TCustomBaustein& bau, int32_t& err) {
     err = 0;
     auto* s7 = dynamic_cast<TS7Bau*>(&bau);
     if (auto* st = dynamic_cast<TSTBau*>(&bau)) {
-        // Structured text is never stored in block memory.
-        st->SetBauTyp(OBSOpt);
+        // Structured text becomes the STL block its name gives; its messages carry their
+        // places in the text.
+        TErrList errors;
+        korvex::compiler::CompileStBau(*st, err, errors);
+        for (const TErrInfo& e : errors) StErrList().AddErr(e.FText, e.FHelpContext, e.FCharPos);
         return;
     }
     if (!s7) throw EMakroException("#110326_1343\r\nNur TS7Bau oder TStBau sind erlaubt. Gefunden: TCustomBaustein. ");
