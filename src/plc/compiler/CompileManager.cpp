@@ -23,6 +23,7 @@ TCompileManager::TCompileManager() {
     s.CompileEinBau = [this](TCustomBaustein& b, int32_t& err) { CompileEinBau(b, err); };
     s.BauVormerken = [this](TCustomBaustein& b) { BauVormerken(b); };
     s.BlockLeaves = [this](const TCustomBaustein& b) { Vergessen(b); };
+    s.CompileStBlock = [](TOpt kind, uint16_t nr, int32_t& err) { return korvex::compiler::CompileStFileFor(kind, nr, err); };
     s.ReadOperand = [](const std::string& text, TS7Line& line, TS7DeklaB* dekla) {
         RCorrName corr;
         TParaTyp typ;
@@ -41,6 +42,7 @@ TCompileManager::~TCompileManager() {
     s.CompileEinBau = nullptr;
     s.BauVormerken = nullptr;
     s.BlockLeaves = nullptr;
+    s.CompileStBlock = nullptr;
     s.ReadOperand = nullptr;
 }
 
@@ -99,7 +101,12 @@ void TCompileManager::CompilePending(int32_t& err, TUnfertige& unfertige, TNicht
         TCustomBaustein* open = services.GiveOpenBau ? services.GiveOpenBau(kind, static_cast<uint16_t>(nr)) : nullptr;
         auto* dep = dynamic_cast<TS7Bau*>(open);
         if (!dep) dep = dynamic_cast<TS7Bau*>(CodeBausteinList().GetCodeBaustein(kind, static_cast<uint16_t>(nr)));
-        if (!dep) continue;
+        if (!dep) {
+            // A called block written in structured text.
+            int32_t stErr = 0;
+            if (korvex::compiler::CompileStFileFor(kind, static_cast<uint16_t>(nr), stErr) && stErr != 0) err = 323;
+            continue;
+        }
         CompileOne(*dep, err, unfertige, failed);
     }
 }
@@ -145,9 +152,12 @@ void TCompileManager::Vergessen(const TCustomBaustein& bau) {
 
 bool TCompileManager::CompileNow(TOpt kind, uint16_t nr) {
     TCustomBaustein* b = CodeBausteinList().GetCodeBaustein(kind, nr);
-    if (!b) return false;
     int32_t err = 0;
-    CompileEinBau(*b, err);
+    if (!b) {
+        if (!korvex::compiler::CompileStFileFor(kind, nr, err)) return false;
+    } else {
+        CompileEinBau(*b, err);
+    }
     RCodeMemAddr* rec = S7Mem().GiveCodeStart(kind, nr, err);
     return rec && rec->Start.load() != 0;
 }

@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <memory>
+#include <filesystem>
 #include <map>
+#include <optional>
 
 #include "core/ErrorNumbers.h"
 #include "core/platform/FileLookup.h"
@@ -17,6 +19,8 @@
 #include "plc/types/StlCommand.h"
 
 #include "core/BoundedReader.h"
+#include "core/Location.h"
+#include "core/Meldungen.h"
 #include "core/ByteWriter.h"
 
 namespace korvex::compiler {
@@ -751,12 +755,6 @@ std::unique_ptr<TS7Line> StlLine(const std::string& text, TS7DeklaB* dekla) {
     return line;
 }
 
-// The compiled blocks stay: their interface is what callers' CALLs are checked against.
-std::map<std::pair<TOpt, uint16_t>, std::unique_ptr<TS7Bau>>& CompiledStBlocks() {
-    static std::map<std::pair<TOpt, uint16_t>, std::unique_ptr<TS7Bau>> blocks;
-    return blocks;
-}
-
 std::string JoinText(const std::vector<std::string>& lines) {
     std::string s;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -852,7 +850,35 @@ void CompileStBau(TSTBau& st, int32_t& err, TErrList& errors) {
         return;
     }
     err = 0;
-    CompiledStBlocks()[{kind, static_cast<uint16_t>(nr)}] = std::move(bau);
+    CodeBausteinList().KeepStCompiled(std::move(bau));
+}
+
+bool CompileStFileFor(TOpt kind, uint16_t nr, int32_t& err) {
+    if (kind != FC_Opt && kind != OB_Opt) return false;
+    const std::optional<std::filesystem::path> file = blocks::StFileOf(kind, nr);
+    if (!file) return false;
+    TSTBau st;
+    st.SetBauTyp(FCSOpt);
+    TErrList errors;
+    try {
+        st.LoadCodeFromFile(file->string());
+        CompileStBau(st, err, errors);
+    } catch (const std::exception& e) {
+        errors.AddErr(e.what(), 0, -1);
+        err = 323;
+    }
+    const std::string text = JoinText(st.Text);
+    const std::string name = file->stem().string();
+    for (const TErrInfo& e : errors) {
+        int32_t line = 0;
+        for (int32_t i = 0; i < e.FCharPos && i < static_cast<int32_t>(text.size()); ++i)
+            if (text[static_cast<std::size_t>(i)] == '\n') ++line;
+        auto where = std::make_shared<TLocationS7Editor>(std::string(), std::max(e.FCharPos, 0), 0,
+                                                         TBauLocInfo{name, static_cast<uint8_t>(FCSOpt), 0, {}});
+        blocks::NoteCompileFailure({file->filename().string(), 1, line + 1, e.FHelpContext, e.FText, where});
+        AddMeldung(file->filename().string() + ", Zeile " + std::to_string(line + 1) + ": " + e.FText, where);
+    }
+    return true;
 }
 
 }  // namespace korvex::compiler

@@ -52,4 +52,10 @@ bool TranslateSt(std::string_view text, const TStOperandLookup& lookup, TStProgr
 // character positions in the text.
 void CompileStBau(TSTBau& bau, int32_t& err, TErrList& errors);
 
+// The block kind/nr made from the project's structured-text file of that block ("FC10.ST",
+// or the file named by the block's symbol): compiled into block memory, its faults noted
+// for the start's refusal and listed in the message list with their places. False when no
+// such file exists; err 0 when stored, 323 when not.
+bool CompileStFileFor(TOpt kind, uint16_t nr, int32_t& err);
+
 }  // namespace korvex::compiler

@@ -8,6 +8,7 @@
 #include "CompileFixture.h"
 #include "plc/compiler/StCompiler.h"
 #include "plc/compiler/StUnit.h"
+#include "plc/blocks/SPSProgU.h"
 
 using namespace cputest;
 
@@ -157,6 +158,77 @@ TEST_F(StCompileTest, AnStlBlockOfTheSameNumberIsNotReplaced) {
     EXPECT_EQ(CompileSt("FUNCTION FC12 : VOID\nA4.0 := E0.0;\nEND_FUNCTION\n"), 323);
     ASSERT_FALSE(Errors.empty());
     EXPECT_NE(Errors[0].FText.find("FC12.S7 gibt es schon"), std::string::npos) << Errors[0].FText;
+}
+
+}  // namespace
+
+namespace {
+
+class StFileTest : public StCompileTest {
+protected:
+    void SetUp() override {
+        StCompileTest::SetUp();
+        korvex::blocks::RegisterSpsProg();  // a CALL's interface is looked up through the program
+    }
+    void WriteSt(const std::string& name, const std::string& text) {
+        TSTBau st;
+        st.SetBauTyp(FCSOpt);
+        st.SetStName(name);
+        std::size_t from = 0;
+        for (std::size_t nl; (nl = text.find('\n', from)) != std::string::npos; from = nl + 1)
+            st.Text.push_back(text.substr(from, nl - from));
+        ASSERT_TRUE(st.SaveToFile());
+    }
+};
+
+// The blocks of a project that was opened again are not in block memory: the STL OB 1's
+// call compiles the ST function from its file, and an ST OB 1 is compiled at the start.
+TEST_F(StFileTest, AStBlockIsCompiledFromItsFileWhenTheProgramNeedsIt) {
+    WriteSt("FC10", kAmpel);
+    std::vector<korvex::blocks::TCompileFailure> failures;
+    {
+        korvex::blocks::TCompileFailureScope collect(failures);
+        EXPECT_EQ(CompileOb1({{UC_tok, "FC 10"}}), 0);
+    }
+    for (const auto& f : failures) ADD_FAILURE() << f.Shown();
+    EXPECT_TRUE(S7Mem().Exists(FC_Opt, 10));
+    *image.E(0) = 0x01;
+    SetFlags(12, 2, 1);
+    SetFlags(14, 2, 1);
+    ASSERT_TRUE(RunOb1());
+    EXPECT_EQ(Flags(10, 2), 6);
+
+    S7Mem().ClearUpMemManager();
+    CodeBausteinList().ClearUpCodeBausteinList();  // the STL OB 1 goes
+    std::filesystem::remove(FDir / "OB1.S7");
+    WriteSt("OB1", "PROGRAM OB1\nA0.1 := NOT E0.0;\nEND_PROGRAM\n");
+    int32_t err = -1;
+    korvex::blocks::CompileBauFirstTimeIfExists(OB_Opt, 1, -1, err);
+    EXPECT_EQ(err, 0);
+    *image.E(0) = 0;
+    ASSERT_TRUE(RunOb1());
+    EXPECT_EQ(*image.A(0) & 2, 2);
+}
+
+TEST_F(StFileTest, AFaultyStFileIsNotedWithItsFileAndLine) {
+    WriteSt("OB1", "PROGRAM OB1\n\nA0.1 := 7;\nEND_PROGRAM\n");
+    std::vector<korvex::blocks::TCompileFailure> failures;
+    int32_t err = -1;
+    {
+        korvex::blocks::TCompileFailureScope collect(failures);
+        korvex::blocks::CompileBauFirstTimeIfExists(OB_Opt, 1, -1, err);
+    }
+    EXPECT_EQ(err, 323);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].File, "OB1.ST");
+    EXPECT_EQ(failures[0].Zeile, 3);
+    EXPECT_NE(failures[0].Text.find("BOOL erwartet"), std::string::npos);
+    ASSERT_NE(failures[0].Where, nullptr);
+    EXPECT_FALSE(S7Mem().Exists(OB_Opt, 1));
+
+    int32_t none = -1;
+    korvex::blocks::CompileBauFirstTimeIfExists(OB_Opt, 35, -1, none);
+    EXPECT_EQ(none, 804);  // no file of either kind
 }
 
 }  // namespace
