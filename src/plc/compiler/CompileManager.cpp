@@ -5,7 +5,6 @@
 #include "core/RunModes.h"
 #include "plc/compiler/S7CompileQueue.h"
 #include "plc/compiler/S7OperTextServices.h"
-#include "plc/compiler/StCompiler.h"
 #include "plc/compiler/StUnit.h"
 #include "plc/operands/S7OperandReader.h"
 #include "plc/cpu/NrSym.h"
@@ -72,11 +71,7 @@ void TCompileManager::CompileEinBau(TCustomBaustein& bau, int32_t& err) {
     err = 0;
     auto* s7 = dynamic_cast<TS7Bau*>(&bau);
     if (auto* st = dynamic_cast<TSTBau*>(&bau)) {
-        // Structured text becomes the STL block its name gives; its messages carry their
-        // places in the text.
-        TErrList errors;
-        korvex::compiler::CompileStBau(*st, err, errors);
-        for (const TErrInfo& e : errors) StErrList().AddErr(e.FText, e.FHelpContext, e.FCharPos);
+        CompileEinStBau(*st, err, nullptr);
         return;
     }
     if (!s7) throw EMakroException("#110326_1343\r\nNur TS7Bau oder TStBau sind erlaubt. Gefunden: TCustomBaustein. ");
@@ -87,6 +82,15 @@ void TCompileManager::CompileEinBau(TCustomBaustein& bau, int32_t& err) {
         err = 323;
         ReportFailed(failed, "#150104_0517 ");
     }
+}
+
+void TCompileManager::CompileEinStBau(TSTBau& bau, int32_t& err, korvex::compiler::TStProgram* shown) {
+    CheckVclThread("TCompileManager.CompileEinStBau");
+    // Structured text becomes the STL block its name gives; its messages carry their places
+    // in the text.
+    TErrList errors;
+    korvex::compiler::CompileStBau(bau, err, errors, shown);
+    for (const TErrInfo& e : errors) StErrList().AddErr(e.FText, e.FHelpContext, e.FCharPos);
 }
 
 void TCompileManager::CompilePending(int32_t& err, TUnfertige& unfertige, TNichtUebersetzbare& failed) {

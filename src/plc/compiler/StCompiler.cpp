@@ -225,8 +225,8 @@ const char* TypeName(TStType t) {
 
 class TTranslator {
 public:
-    TTranslator(std::vector<TToken> toks, const TStOperandLookup& lookup, TStProgram& out)
-        : Toks(std::move(toks)), Lookup(lookup), Out(out) {}
+    TTranslator(std::string_view text, std::vector<TToken> toks, const TStOperandLookup& lookup, TStProgram& out)
+        : Text(text), Toks(std::move(toks)), Lookup(lookup), Out(out), Branch(&out.Tree) {}
 
     void Program() {
         const TToken& h = Cur();
@@ -305,6 +305,27 @@ private:
             Statement();
     }
 
+    // The source from pos up to (not including) the token `to`, blanks folded, cut.
+    std::string Snippet(int32_t pos, std::size_t to) const {
+        const int32_t end = Toks[std::min(to, Toks.size() - 1)].Pos;
+        std::string out;
+        for (int32_t i = pos; i < end && i < static_cast<int32_t>(Text.size()); ++i) {
+            const char c = Text[static_cast<std::size_t>(i)];
+            if (std::isspace(static_cast<unsigned char>(c))) {
+                if (!out.empty() && out.back() != ' ') out += ' ';
+            } else {
+                out += c;
+            }
+        }
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        if (out.size() > 60) out = out.substr(0, 57) + "...";
+        return out;
+    }
+    TStTreeItem& AddItem(int32_t pos) {
+        Branch->push_back({std::string(), pos, {}});
+        return Branch->back();
+    }
+
     void Statement() {
         const TToken& t = Cur();
         if (IsOp(";")) {
@@ -319,21 +340,36 @@ private:
                                       t.Upper == "CASE" || t.Upper == "EXIT" || t.Upper == "RETURN"))
             throw TStFault{t.Text + " wird nicht übersetzt", t.Pos};
         if (t.Kind != TTok::Ident && t.Kind != TTok::Symbol) throw TStFault{"Anweisung erwartet", t.Pos};
+        const std::size_t first = I;
+        TStTreeItem& item = AddItem(t.Pos);
         PNode target = Primary();
         if (target->Kind != TNode::Operand) throw TStFault{"Ziel einer Zuweisung erwartet", t.Pos};
         const int32_t assignPos = Cur().Pos;
         Expect(":=", "\":=\"");
         PNode value = Expr();
+        item.Text = Snippet(Toks[first].Pos, I);
         Expect(";", "\";\"");
         Assign(*target, *value, assignPos);
     }
 
     void If() {
         const std::string end = NewLabel();
+        std::vector<TStTreeItem>* outer = Branch;
+        TStTreeItem& ifItem = AddItem(Cur().Pos);
+        const std::size_t ifFirst = I;
         for (;;) {  // IF and each ELSIF
             const int32_t pos = Cur().Pos;
+            const std::size_t headFirst = I;
             ++I;
             PNode cond = Expr();
+            // The IF's own entry holds the THEN branch; each ELSIF and the ELSE hang below it too.
+            if (headFirst == ifFirst) {
+                ifItem.Text = Snippet(pos, I);
+                Branch = &ifItem.Children;
+            } else {
+                ifItem.Children.push_back({Snippet(pos, I), pos, {}});
+                Branch = &ifItem.Children.back().Children;
+            }
             if (cond->Type != TStType::Bool) throw TStFault{"Bedingung muss BOOL sein", cond->Pos};
             if (!IsWord("THEN")) throw TStFault{"THEN erwartet", Cur().Pos};
             ++I;
@@ -346,11 +382,14 @@ private:
             PlaceLabel(next, Cur().Pos);
             if (IsWord("ELSIF")) continue;
             if (IsWord("ELSE")) {
+                ifItem.Children.push_back({"ELSE", Cur().Pos, {}});
+                Branch = &ifItem.Children.back().Children;
                 ++I;
                 Statements({"END_IF"});
             }
             break;
         }
+        Branch = outer;
         if (!IsWord("END_IF")) throw TStFault{"END_IF erwartet", Cur().Pos};
         const int32_t endPos = Cur().Pos;
         ++I;
@@ -659,6 +698,7 @@ public:
     }
 
 private:
+    std::string_view Text;
     std::vector<TToken> Toks;
     std::size_t I = 0;
     const TStOperandLookup& Lookup;
@@ -667,6 +707,7 @@ private:
     int32_t NextLabel = 0;
     int32_t Spilled = 0;
     int32_t EndPos = 0;
+    std::vector<TStTreeItem>* Branch;
 };
 
 }  // namespace
@@ -676,7 +717,7 @@ bool TranslateSt(std::string_view text, const TStOperandLookup& lookup, TStProgr
     TScanner scanner(text, errors);
     std::vector<TToken> toks = scanner.All();
     if (scanner.Failed) return false;
-    TTranslator tr(std::move(toks), lookup, out);
+    TTranslator tr(text, std::move(toks), lookup, out);
     try {
         tr.Program();
         tr.Finish();
@@ -766,12 +807,14 @@ std::string JoinText(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-void CompileStBau(TSTBau& st, int32_t& err, TErrList& errors) {
+void CompileStBau(TSTBau& st, int32_t& err, TErrList& errors, TStProgram* shown) {
     err = 323;
     const std::string text = JoinText(st.Text);
     TStProgram prog;
     const auto lookup = [&st](const std::string& t) { return LookupOperand(t, st.FDeklaB); };
-    if (!TranslateSt(text, lookup, prog, errors)) return;
+    const bool read = TranslateSt(text, lookup, prog, errors);
+    if (shown) *shown = prog;
+    if (!read) return;
 
     // The block: "FC10" by its name, or the block a symbol names, or the file's name.
     TOpt kind = O__Opt;

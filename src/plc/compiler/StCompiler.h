@@ -36,11 +36,20 @@ struct TStStlLine {
     int32_t Pos = 0;   // character position (from 0) in the source it was made from
 };
 
+// The statement structure of the text as the editor's tree shows it: a statement's text
+// (cut to 60 characters) and place, an IF with its branches below it.
+struct TStTreeItem {
+    std::string Text;
+    int32_t Pos = 0;
+    std::vector<TStTreeItem> Children;
+};
+
 struct TStProgram {
     TOpt Kind = O__Opt;  // OB_Opt for PROGRAM, FC_Opt for FUNCTION
     std::string Name;
     int32_t NamePos = 0;
     std::vector<TStStlLine> Lines;
+    std::vector<TStTreeItem> Tree;  // the block's statements
 };
 
 // Reads the source. False when it holds errors; each is listed with its character position.
@@ -50,7 +59,9 @@ bool TranslateSt(std::string_view text, const TStOperandLookup& lookup, TStProgr
 // ("FC10"), a symbol of the symbol table naming a block, else the block's file name.
 // Compiles it into block memory; err 0 when stored, 323 when not. The errors carry their
 // character positions in the text.
-void CompileStBau(TSTBau& bau, int32_t& err, TErrList& errors);
+// `shown`, when given, receives the STL lines and the statement tree (also when the STL
+// compiler then refuses the lines).
+void CompileStBau(TSTBau& bau, int32_t& err, TErrList& errors, TStProgram* shown = nullptr);
 
 // The block kind/nr made from the project's structured-text file of that block ("FC10.ST",
 // or the file named by the block's symbol): compiled into block memory, its faults noted
