@@ -457,6 +457,7 @@ void TProjekt::KonsistenzClick() {
 
 void TProjekt::CloseAllWindows() {
     for (auto& part : FParts) part->CloseAll();
+    if (CloseToolWindows) CloseToolWindows();
 }
 
 void TProjekt::CloseAll() {
@@ -467,6 +468,7 @@ void TProjekt::CloseAll() {
 void TProjekt::PositionAllToNull() {
     int32_t offset = 0;
     for (auto& part : FParts) part->PositionToNull(offset);
+    if (ToolWindowsToNull) ToolWindowsToNull();
 }
 
 bool TProjekt::Modified() const {

@@ -167,6 +167,10 @@ public:
     void CloseAll();
     void CloseAllWindows();
     void PositionAllToNull();
+    // The tool windows outside every part (the quick view of scripts and comments): closed
+    // with the project's windows and moved with them to the top left corner.
+    std::function<void()> CloseToolWindows;
+    std::function<void()> ToolWindowsToNull;
 
     bool Modified() const;
     void SetModified(bool value) { FModified = value; }

@@ -67,7 +67,7 @@ std::vector<std::string> TQuickKomScript::MemoLines() const {
     return {};
 }
 
-std::vector<TQuickPrintLine> TQuickKomScript::PrintLines() const {
+std::vector<TQuickPrintLine> TQuickKomScript::PrintHead() const {
     std::vector<TQuickPrintLine> out;
     if (!FAktiv) return out;
     std::vector<const TElStatik*> line;
@@ -75,10 +75,28 @@ std::vector<TQuickPrintLine> TQuickKomScript::PrintLines() const {
     for (auto it = line.rbegin(); it != line.rend(); ++it) out.push_back({*it == FAktiv, KindAndName(**it)});
     out.push_back({false, {}});
     for (const std::string& l : MemoLines()) out.push_back({false, l});
+    return out;
+}
+
+const TElemScriptState* TQuickKomScript::PrintedScript() const {
+    if (!FAktiv || Auswahl == qaKommentar) return nullptr;
+    return FAktiv->ScriptState();
+}
+
+std::vector<TQuickPrintLine> TQuickKomScript::PrintTail() {
+    std::vector<TQuickPrintLine> out;
     for (int i = 0; i < 4; ++i) out.push_back({false, {}});
     out.push_back({false, std::string(70, '=')});
     out.push_back({false, {}});
     out.push_back({false, {}});
+    return out;
+}
+
+std::vector<TQuickPrintLine> TQuickKomScript::PrintLines() const {
+    if (!FAktiv) return {};
+    std::vector<TQuickPrintLine> out = PrintHead();
+    const std::vector<TQuickPrintLine> tail = PrintTail();
+    out.insert(out.end(), tail.begin(), tail.end());
     return out;
 }
 

@@ -9,6 +9,7 @@
 
 class TEl;
 class TElStatik;
+class TElemScriptState;
 
 namespace korvex::shell {
 
@@ -35,7 +36,12 @@ public:
     std::string Caption() const;
     std::vector<std::string> MemoLines() const;
     // What "Start Print" adds for the shown element: its ancestry (root first, the element
-    // bold), an empty line, the view's lines, then the closing lines of the element.
+    // bold), an empty line, the view's lines (PrintHead); then, for the script views of an
+    // element with a compiled script, an empty line and the symbols its network uses
+    // (PrintedScript); then the closing lines of the element (PrintTail).
+    std::vector<TQuickPrintLine> PrintHead() const;
+    const TElemScriptState* PrintedScript() const;
+    static std::vector<TQuickPrintLine> PrintTail();
     std::vector<TQuickPrintLine> PrintLines() const;
 
 private:

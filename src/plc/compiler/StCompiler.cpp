@@ -796,7 +796,9 @@ std::unique_ptr<TS7Line> StlLine(const std::string& text, TS7DeklaB* dekla) {
     return line;
 }
 
-std::string JoinText(const std::vector<std::string>& lines) {
+}  // namespace
+
+std::string JoinStText(const std::vector<std::string>& lines) {
     std::string s;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i) s += '\n';
@@ -805,11 +807,9 @@ std::string JoinText(const std::vector<std::string>& lines) {
     return s;
 }
 
-}  // namespace
-
 void CompileStBau(TSTBau& st, int32_t& err, TErrList& errors, TStProgram* shown) {
     err = 323;
-    const std::string text = JoinText(st.Text);
+    const std::string text = JoinStText(st.Text);
     TStProgram prog;
     const auto lookup = [&st](const std::string& t) { return LookupOperand(t, st.FDeklaB); };
     const bool read = TranslateSt(text, lookup, prog, errors);
@@ -887,6 +887,9 @@ void CompileStBau(TSTBau& st, int32_t& err, TErrList& errors, TStProgram* shown)
         const int32_t pos = i < prog.Lines.size() ? prog.Lines[i].Pos : prog.NamePos;
         errors.AddErr(f.Text + (f.Nr ? " (" + ErrorNumberText(f.Nr) + ")" : std::string()), f.Nr, pos);
     }
+    // While the plant runs the block waits for the scan's download, which compiles it again
+    // from its file (the editor saved it before).
+    if (!stored && err == 405 && failures.empty()) return;
     if (!stored) {
         if (failures.empty()) errors.AddErr(bau->ShortName() + " konnte nicht compiliert werden", 0, -1);
         if (err == 0) err = 323;
@@ -910,7 +913,7 @@ bool CompileStFileFor(TOpt kind, uint16_t nr, int32_t& err) {
         errors.AddErr(e.what(), 0, -1);
         err = 323;
     }
-    const std::string text = JoinText(st.Text);
+    const std::string text = JoinStText(st.Text);
     const std::string name = file->stem().string();
     for (const TErrInfo& e : errors) {
         int32_t line = 0;

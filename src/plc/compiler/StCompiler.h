@@ -52,13 +52,16 @@ struct TStProgram {
     std::vector<TStTreeItem> Tree;  // the block's statements
 };
 
+// The block's text lines as one source, joined by line feeds (the editor's text too).
+std::string JoinStText(const std::vector<std::string>& lines);
+
 // Reads the source. False when it holds errors; each is listed with its character position.
 bool TranslateSt(std::string_view text, const TStOperandLookup& lookup, TStProgram& out, TErrList& errors);
 
 // The block the ST block is compiled into: its kind and number from the header's name
 // ("FC10"), a symbol of the symbol table naming a block, else the block's file name.
-// Compiles it into block memory; err 0 when stored, 323 when not. The errors carry their
-// character positions in the text.
+// Compiles it into block memory; err 0 when stored, 405 when it waits for the running
+// plant's download, 323 when not. The errors carry their character positions in the text.
 // `shown`, when given, receives the STL lines and the statement tree (also when the STL
 // compiler then refuses the lines).
 void CompileStBau(TSTBau& bau, int32_t& err, TErrList& errors, TStProgram* shown = nullptr);

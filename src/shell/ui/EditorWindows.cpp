@@ -28,6 +28,7 @@
 #include "shell/ui/GruppenForms.h"
 #include "shell/ui/GuardedCommand.h"
 #include "shell/ui/QuickForms.h"
+#include "core/Projekt.h"
 #include "shell/ui/QuickKomScriptForm.h"
 #include "shell/ui/ScriptForm.h"
 #include "shell/ui/SuchenForm.h"
@@ -224,6 +225,11 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
         f.raise();
         return 0;
     });
+    // The project's "close all" and "all to the top left" reach the quick window too.
+    if (TProjekt* p = Projekt()) {
+        p->CloseToolWindows = [] { CloseQuickKomScriptForm(); };
+        p->ToolWindowsToNull = [] { ResetQuickKomScriptFormPos(); };
+    }
     platform::InstallWindowHook("Bibliothek", [saveAs, load](const MainFormMessage& m) -> int64_t {
         const auto* item = static_cast<const std::string*>(m.Payload.get());
         RunGuarded(item && *item == "MIBibLaden" ? std::function<void()>(load) : std::function<void()>(saveAs));
@@ -244,6 +250,10 @@ void UninstallEditorWindows() {
     for (TScriptForm* f : OpenScriptForms()) delete f;
     SetSelectionListener({});
     SetPlantClearedListener({});
+    if (TProjekt* p = Projekt()) {
+        p->CloseToolWindows = nullptr;
+        p->ToolWindowsToNull = nullptr;
+    }
     delete QuickKomScriptFormIfAny();
     SetElementTreeRebuild({});
     macros::MakroListWindowHook(macros::TMakroListWindow::ElemTree) = {};

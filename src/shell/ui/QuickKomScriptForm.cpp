@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -21,9 +22,11 @@
 #include "core/RunModes.h"
 #include "plant/El.h"
 #include "plant/ElStatik.h"
+#include "plant/ElemScripts.h"
 #include "plant/PlantLists.h"
 #include "core/platform/Process.h"
 #include "core/Help.h"
+#include "shell/ui/ElementBaumForm.h"
 #include "shell/ui/HauptBaseForm.h"
 #include "shell/ui/QtPlainPrinter.h"
 
@@ -156,7 +159,18 @@ void TQuickKomScriptForm::StartPrint() {
         FPlain->SetPageHeader(FolderPageHeader(ProjectFolder()));
         FPlain->DruckBeginn();
     }
-    for (const TQuickPrintLine& l : FModel.PrintLines()) l.Bold ? FPlain->DruckZeileFett(l.Text) : FPlain->DruckZeile(l.Text);
+    if (!FModel.Aktiv()) return;
+    auto print = [this](const std::vector<TQuickPrintLine>& lines) {
+        for (const TQuickPrintLine& l : lines) l.Bold ? FPlain->DruckZeileFett(l.Text) : FPlain->DruckZeile(l.Text);
+    };
+    print(FModel.PrintHead());
+    if (const TElemScriptState* s = FModel.PrintedScript()) {
+        FPlain->DruckZeilenVorschub();
+        s->PrintSymbols(*FPlain);
+    }
+    print(TQuickKomScript::PrintTail());
+    // The element tree, from which the user picks the next element to print, comes back.
+    if (TElementBaumForm* tree = TElementBaumForm::Instance(); tree && tree->isVisible()) tree->activateWindow();
 }
 
 void TQuickKomScriptForm::NewPage() {
@@ -180,6 +194,12 @@ TQuickKomScriptForm* QuickKomScriptFormIfAny() { return TheForm(); }
 
 void CloseQuickKomScriptForm() {
     if (TheForm()) TheForm()->close();
+}
+
+void ResetQuickKomScriptFormPos() {
+    if (!TheForm()) return;
+    const QScreen* screen = TheForm()->screen();
+    TheForm()->move(screen ? screen->availableGeometry().topLeft() : QPoint(0, 0));
 }
 
 }  // namespace korvex::shell::ui

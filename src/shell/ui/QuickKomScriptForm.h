@@ -59,5 +59,7 @@ private:
 TQuickKomScriptForm& GetQuickKomScriptForm(QWidget* mainForm);
 TQuickKomScriptForm* QuickKomScriptFormIfAny();
 void CloseQuickKomScriptForm();
+// Moves the window, when there is one, to the top left corner of its screen.
+void ResetQuickKomScriptFormPos();
 
 }  // namespace korvex::shell::ui

@@ -43,15 +43,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-std::string JoinLines(const std::vector<std::string>& lines) {
-    std::string s;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i) s += '\n';
-        s += lines[i];
-    }
-    return s;
-}
-
 std::vector<std::string> SplitLines(const QString& text) {
     std::vector<std::string> out;
     for (const QString& l : text.split(QLatin1Char('\n'))) out.push_back(l.toStdString());
@@ -160,7 +151,7 @@ TSTEditor::TSTEditor(QMdiArea* area, TS7EditorList& list, const std::string& fil
             [this](bool m) { FPanels[2]->setText(m ? QStringLiteral("Geändert") : QString()); });
 
     if (FBau->Text.empty()) FBau->Init();
-    FCode->setPlainText(Q(JoinLines(FBau->Text)));
+    FCode->setPlainText(Q(korvex::compiler::JoinStText(FBau->Text)));
     FCode->document()->setModified(false);
     FCode->moveCursor(QTextCursor::Start);
     setWindowTitle(Q(FBau->GetSymName()));
