@@ -253,7 +253,10 @@ bool TProjekt::LoadProjekt(const std::string& folder, bool askToSave) {
     if (askToSave && !SaveQuery()) return false;
     ClearUp();
     if (QuickLoad(folder, true) == 0) return true;
+    // What could not be loaded leaves a new project behind, in a scratch folder as any new
+    // project: its parts write their first files there, never into the working folder.
     ClearUp();
+    UseScratchFolder();
     StartNewParts();
     return false;
 }
@@ -272,6 +275,12 @@ void TProjekt::ReadShellSettings() {
 
 void TProjekt::NewProjekt() {
     ClearUp();
+    UseScratchFolder();
+    StartNewParts();
+    ReadShellSettings();
+}
+
+void TProjekt::UseScratchFolder() {
     ForgetFolder();
     // Until its first save the project lives in a scratch folder of its own, so that the
     // parts that write while they work (a new OB 1, a created block) have a folder; nothing
@@ -284,8 +293,6 @@ void TProjekt::NewProjekt() {
         ForgetFolder();
         ErrorBox(e.what());
     }
-    StartNewParts();
-    ReadShellSettings();
 }
 
 bool TProjekt::NewProjekt(const std::string& folder) {

@@ -185,6 +185,8 @@ private:
     void ForgetFolder();
     void SetProjektDir(std::string dir);
     void StartNewParts();
+    // Makes a scratch folder the project's folder (a new project's until its first save).
+    void UseScratchFolder();
     void ReadShellSettings();
     void DropScratchFolder() noexcept;
 

@@ -418,8 +418,9 @@ public:
     virtual void SetSimChanged(bool v) { FSimChanged = v; }
     void SimChangedProp() override { SetSimChanged(true); }
     std::string VisLblName() const;
-    // Queues the element for new pictures (any thread; not for a group dummy).
-    void VisOrderReRegister();
+    // Queues the element for new pictures (any thread; not for a group dummy); an element drawn
+    // through parts of its own (a chain's segments) queues them too.
+    virtual void VisOrderReRegister();
     // The element's pictures: the 2D ones (one per window at most) and the 3D one. They
     // belong to their windows; the element only refers to them (main thread).
     std::vector<TElBildxD*> VisBilder2D;

@@ -12,6 +12,7 @@
 #include "plant/ElemScripts.h"
 #include "plant/PlantLists.h"
 #include "plant/SimShape.h"
+#include "plant/UnDo.h"
 
 TModulTypeRegistry& TModulTypeRegistry::Instance() {
     static TModulTypeRegistry reg;
@@ -107,6 +108,22 @@ TEl* CreateElementByName(std::string_view streamName, const TElCreateOpts* opts)
     if (!el) throw EMakroException("'" + std::string(streamName) + "' ist kein Element");
     q.release();
     AdoptElement(std::unique_ptr<TEl>(el));
+    // An element made for the editor (it names its father, or none for the origin) that cannot
+    // stand under that father is refused before it is placed, and freed: nothing stays.
+    if (auto* st = opts && !el->GroupDummy ? dynamic_cast<TElStatik*>(el) : nullptr) {
+        auto* vater = dynamic_cast<TElStatik*>(opts->FVater);
+        if (!vater) vater = Ursprung();
+        try {
+            if (vater && vater != st) st->EdiPruefeVater(*vater);
+        } catch (...) {
+            {
+                TUnDoBlockScope quiet;
+                st->MacheModulUnTot();
+            }
+            FreeElement(st);
+            throw;
+        }
+    }
     PlaceNewElement(*el, opts);
     return el;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <unordered_set>
+#include <vector>
 
 #include <unistd.h>
 
@@ -205,12 +206,20 @@ void TAnlageEdit::Paste(const std::string& fileName, bool fromLibrary, const std
         ++StreamLoadCounter;
         ScopeExit loadCount([] { --StreamLoadCounter; });
         const std::unordered_set<const TEl*> before(PlantLists().AlleElemente.begin(), PlantLists().AlleElemente.end());
+        // Elements read from the file are taken out and freed again (undo records nothing in
+        // this block, so no step refers to them).
+        const auto dropNew = [&before] {
+            std::vector<TEl*> added;
+            for (TEl* el : PlantLists().AlleElemente.CopySelf())
+                if (!before.count(el)) added.push_back(el);
+            for (TEl* el : added) el->MacheModulUnTot();
+            for (TEl* el : added) FreeElement(el);
+        };
         try {
             pasted = ReadElementRecords(s);
         } catch (...) {
             // Nothing of a broken file stays in the plant.
-            for (TEl* el : PlantLists().AlleElemente.CopySelf())
-                if (!before.count(el)) el->MacheModulUnTot();
+            dropNew();
             throw;
         }
         for (TEl* el : pasted) {
@@ -221,6 +230,17 @@ void TAnlageEdit::Paste(const std::string& fileName, bool fromLibrary, const std
         std::unordered_set<const TEl*> pastedSet(pasted.begin(), pasted.end());
         TEl* single = ag.Selected.Count() == 1 && ag.Selected.GetElement(0)->IsStatik() ? ag.Selected.GetElement(0)
                                                                                        : nullptr;
+        TElStatik* newVater = single ? static_cast<TElStatik*>(single) : Ursprung();
+        // A pasted element that cannot stand under the father it would get (a hanger anywhere but
+        // on a monorail track) refuses the whole paste with its reason: nothing of it stays.
+        try {
+            for (TEl* el : pasted)
+                if (auto* st = dynamic_cast<TElStatik*>(el); st && newVater && newVater != st && !pastedSet.count(st->FVater))
+                    st->EdiPruefeVater(*newVater);
+        } catch (...) {
+            dropNew();
+            throw;
+        }
         for (TEl* el : pasted) {
             auto* st = dynamic_cast<TElStatik*>(el);
             if (!st) continue;
@@ -231,7 +251,7 @@ void TAnlageEdit::Paste(const std::string& fileName, bool fromLibrary, const std
                 if (isRoot) {
                     roots.Add(st);
                     st->FEdiFixed = false;
-                    st->RunChangeVater(single ? static_cast<TElStatik*>(single) : Ursprung());
+                    st->RunChangeVater(newVater);
                     if (bothOff) st->EdiNewNameAtPaste();
                 }
             } catch (const std::exception&) {

@@ -251,7 +251,6 @@ TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t richtung, TEl* vater
     if (type.empty()) return nullptr;
     if (vater && vater->IsDynamik()) vater = nullptr;
     if (vater && !vater->IsStatik()) vater = nullptr;
-    if (vater) vater->SetEdiFixed(true);
     o.FVater = vater;
 
     auto coll = TUnDoColl::CreateDetached(&UnDoList());
@@ -260,6 +259,8 @@ TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t richtung, TEl* vater
         TUnDoBlockScope quiet;  // the creation is one step of its own
         el = CreateElementByName(type, &o);
     }
+    // Only a father that took the new element is fixed (a step before the creation's).
+    if (vater) vater->SetEdiFixed(true);
     if (coll) coll->AttachStep(std::make_unique<TUnDoCreate>(el));
     TUnDoColl::EndRecording(std::move(coll));
     // A new cross deletes the old one as a step of its own.

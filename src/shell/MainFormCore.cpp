@@ -298,7 +298,12 @@ void TMainFormCore::FillHandlers() {
         }
     });
     on(msg::CmAnlEinfuegen, [](const MainFormMessage&) {
-        if (TAnlageEdit* e = AnlageEdit()) e->Einfuegen();
+        TAnlageEdit* e = AnlageEdit();
+        try {
+            if (e) e->Einfuegen();
+        } catch (const std::exception& ex) {
+            ErrorBox(ex.what());
+        }
     });
 
     // What macros ask of the plant editor.

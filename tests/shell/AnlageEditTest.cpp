@@ -16,6 +16,7 @@
 #include "core/ScopeGuard.h"
 #include "core/MsgDlgTypes.h"
 #include "core/ZStream.h"
+#include "elements/material/ElEhb.h"
 #include "elements/material/ElKette.h"
 #include "elements/material/ElReiter.h"
 #include "plant/AnlageGlob.h"
@@ -482,6 +483,28 @@ TEST_F(AnlageEditTest, AChainIsSelectedWithItsSegmentsAndMovesThemOnce) {
     EXPECT_EQ(k->Segments()[0]->StartPointAbs(), starts[0]);
 }
 
+// A segment copied alone is written as one record of its own class: not its chain, not the
+// other segments of the ring, under either copy kind.
+TEST_F(AnlageEditTest, ASegmentCopiedAloneIsOneRecordOfItsClass) {
+    auto* k = korvex::CreateElement<TElKette>();
+    ASSERT_GE(k->LinCount(), 2);
+    TElSegment* seg = k->Segments()[1];
+    const auto count = [](const std::string& bytes, const std::string& what) {
+        int n = 0;
+        for (std::size_t at = bytes.find(what); at != std::string::npos; at = bytes.find(what, at + 1)) ++n;
+        return n;
+    };
+    for (int32_t kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        Edit->CopyOpts = kind == 1 ? 0 : 1;
+        Select({seg});
+        ASSERT_TRUE(Edit->CopySelected((Folder / "Segment.tmp").string()));
+        const std::string bytes = Folder.Read("Segment.tmp");
+        EXPECT_EQ(count(bytes, "TElSegment"), 1);
+        EXPECT_EQ(count(bytes, "TElKette"), 0);
+    }
+}
+
 TEST_F(AnlageEditTest, GroupsTakeFixedElementsWithTheirChildrenButNotTheOriginNorProducts) {
     TElStatik* vater = Make("Vater", {0, 0, 0});
     TElStatik* kind = Make("Kind", {0, 0, 0}, {1, 1, 1}, vater);
@@ -571,6 +594,94 @@ TEST_F(AnlageEditTest, ANewElementStandsInFrontOfItsFatherInTheDroppedView) {
         EXPECT_TRUE(el->FModulIsUnTot);
     }
     EXPECT_TRUE(vater->FEdiFixed);
+}
+
+// A hanger runs only under a monorail track: dropped on a track or curve it hangs there; dropped
+// on anything else or on no element it is refused with its text, and nothing of it stays.
+TEST_F(AnlageEditTest, AHangerDropsOnlyOnAMonorailTrack) {
+    auto* track = korvex::CreateElement<TElElektroHaengeBahn>();
+    track->ResizeLin({0, 0, 0}, {2000000, 0, 0});
+    auto* curve = korvex::CreateElement<TElElektroHaengeBogen>();
+    TElStatik* box = Make("Kiste", {0, 500000, 0}, {100000, 100000, 100000});
+    UnDoList().Clear();
+    struct Case {
+        const char* name;
+        TEl* vater;
+        bool hangs;
+    } cases[] = {{"on the track", track, true}, {"on the curve", curve, true}, {"on a box", box, false},
+                 {"on no element", nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t owned = korvex::OwnedElementCount();
+        const std::size_t steps = UnDoList().Count();
+        Select({box});
+        if (c.hangs) {
+            TEl* el = Edit->NewElemClass({100000, 0, 0}, 0, c.vater, "TElGehaenge", nullptr, 0, 0);
+            auto* g = dynamic_cast<TElGehaenge*>(el);
+            ASSERT_NE(g, nullptr);
+            EXPECT_EQ(g->FVater, c.vater);
+            EXPECT_EQ(g->AktEHB, c.vater);
+            EXPECT_GT(UnDoList().Count(), steps);
+            continue;
+        }
+        try {
+            Edit->NewElemClass({100000, 500000, 0}, 0, c.vater, "TElGehaenge", nullptr, 0, 0);
+            ADD_FAILURE() << "a hanger was placed";
+        } catch (const EMakroException& e) {
+            const std::string text = e.what();
+            EXPECT_EQ(text.rfind("Für das Gehänge \"", 0), 0u) << text;
+            EXPECT_NE(text.find("\" muß eine ElektroHängeBahn als Vater gewählt werden"), std::string::npos) << text;
+        }
+        EXPECT_EQ(korvex::OwnedElementCount(), owned) << "nothing of the hanger stays";
+        EXPECT_EQ(box->FSohn, nullptr);
+        EXPECT_EQ(UnDoList().Count(), steps);
+        EXPECT_FALSE(box->FEdiFixed) << "a refused drop does not fix the box";
+        EXPECT_TRUE(AnlageGlob().Selected.Contains(box)) << "the selection stays";
+    }
+}
+
+TEST_F(AnlageEditTest, AHangerPastesOnlyOntoAMonorailTrack) {
+    auto* track = korvex::CreateElement<TElElektroHaengeBahn>();
+    track->ResizeLin({0, 0, 0}, {2000000, 0, 0});
+    TElStatik* box = Make("Kiste", {0, 500000, 0}, {100000, 100000, 100000});
+    TEl* hanger = Edit->NewElemClass({100000, 0, 0}, 0, track, "TElGehaenge", nullptr, 0, 0);
+    Select({hanger});
+    ASSERT_TRUE(Edit->CopySelected(Edit->ClipboardFile()));
+    UnDoList().Clear();
+    struct Case {
+        const char* name;
+        TEl* selected;
+        TElStatik* vater;
+    } cases[] = {{"a box selected", box, nullptr}, {"nothing selected", nullptr, nullptr}, {"the track selected", track, track}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int32_t owned = korvex::OwnedElementCount();
+        const std::size_t steps = UnDoList().Count();
+        if (c.selected)
+            Select({c.selected});
+        else
+            Select({});
+        if (c.vater) {
+            Edit->Paste(Edit->ClipboardFile(), false);
+            ASSERT_EQ(AnlageGlob().Selected.Count(), 1);
+            auto* pasted = dynamic_cast<TElGehaenge*>(AnlageGlob().Selected.GetElement(0));
+            ASSERT_NE(pasted, nullptr);
+            EXPECT_NE(pasted, hanger);
+            EXPECT_EQ(pasted->FVater, track);
+            EXPECT_EQ(pasted->AktEHB, track);
+            continue;
+        }
+        try {
+            Edit->Paste(Edit->ClipboardFile(), false);
+            ADD_FAILURE() << "a hanger was pasted";
+        } catch (const EMakroException& e) {
+            EXPECT_NE(std::string(e.what()).find("\" muß eine ElektroHängeBahn als Vater gewählt werden"), std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(korvex::OwnedElementCount() - owned, 0) << "nothing of the paste stays";
+        EXPECT_EQ(box->FSohn, nullptr);
+        EXPECT_EQ(UnDoList().Count(), steps) << "a refused paste leaves no undo step";
+    }
 }
 
 TEST_F(AnlageEditTest, TheSelectionCentreIsTheMiddleOfAllBoxesTruncatedTowardZero) {

@@ -45,11 +45,21 @@ TEST_F(ProjectPlant, TheProjectLoadsAndSavesItsPlantAndLeavesADamagedFileAlone) 
     const std::string saved = korvex::test::TempFolder::ReadFrom(dir / "Anlage.SAN");
     EXPECT_NE(saved.find("Band2"), std::string::npos);
 
-    // Cut in the middle: the project does not open, and nothing writes over the file.
+    // Cut in the middle: the project does not open, and nothing writes over the file. A new
+    // project takes its place in a scratch folder: its first block never lands in the working
+    // folder.
     const std::string cut = saved.substr(0, saved.size() / 2);
     korvex::test::TempFolder::WriteTo(dir / "Anlage.SAN", cut);
-    EXPECT_FALSE(core.ProjektOeffnen(dir.string()));
+    const std::filesystem::path work = Config / "work";
+    std::filesystem::create_directories(work);
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(work);
+    const bool opened = core.ProjektOeffnen(dir.string());
+    std::filesystem::current_path(cwd);
+    EXPECT_FALSE(opened);
     EXPECT_NE(core.Projekt().ProjektDir(), dir.string());
+    EXPECT_TRUE(std::filesystem::is_empty(work)) << "the working folder stays empty";
+    EXPECT_TRUE(std::filesystem::is_directory(core.Projekt().ProjektDir())) << core.Projekt().ProjektDir();
     core.AllesSpeichern();
     core.Close();
     EXPECT_EQ(korvex::test::TempFolder::ReadFrom(dir / "Anlage.SAN"), cut);

@@ -183,6 +183,20 @@ TEST_F(VisuTest, HidingAChainHidesItsSegmentsAndItsZeroNode) {
     for (TElSegment* seg : k->Segments()) EXPECT_EQ(seg->VisBilder2D.size(), 1u);
 }
 
+// A chain has no picture of its own: asked for new pictures, its segments and zero node get them.
+TEST_F(VisuTest, AChainsNewPicturesAreThoseOfItsSegmentsAndZeroNode) {
+    korvex::RegisterMaterialClasses();
+    auto* k = korvex::CreateElement<TElKette>();
+    TTestGraf2D& w = Open2D(0);
+    Redraw();
+    const int made = w.Made;
+    ASSERT_GT(made, 0);
+    k->VisOrderReRegister();
+    Redraw();
+    EXPECT_EQ(w.Made, made + 1 + static_cast<int>(k->VisMitglieder().size())) << "the chain and each member";
+    for (TElSegment* seg : k->Segments()) EXPECT_EQ(seg->VisBilder2D.size(), 1u) << "one picture, made anew";
+}
+
 TEST_F(VisuTest, HidingAndShowingNeedASelectionAndAWindow) {
     TTestEl* el = NewEl();
     Visu->Ausblenden(nullptr);

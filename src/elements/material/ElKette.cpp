@@ -184,7 +184,7 @@ void TElSegment::KlammerMovesHotSpot(TEl* klammer, int32_t scalarShift_my, int32
     if (FKette) FKette->KlammerMovesHotSpotFromSeg(klammer, scalarShift_my, prio);
 }
 
-std::string TElSegment::VisGetHint() const { return FKette ? GetElName() + " von " + FKette->GetElName() : ""; }
+std::string TElSegment::VisGetHint() const { return FKette ? TElStatik::VisGetHint() + " von " + FKette->VisGetHint() : ""; }
 
 // ---- node ----------------------------------------------------------------------------------
 
@@ -391,6 +391,11 @@ void TElKette::EdiGetData() {
         FNullKnoten->FVisFilter = FVisFilter;
     }
     VisOrderReRegister();
+}
+
+void TElKette::VisOrderReRegister() {
+    TElGetrieben::VisOrderReRegister();
+    if (GroupDummy) return;
     for (TEl* m : VisMitglieder()) m->VisOrderReRegister();
 }
 

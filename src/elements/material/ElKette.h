@@ -70,7 +70,7 @@ public:
     void EdiModulStart(const TLocation* loc) override;
     void EditSelf() { TElStatik::EdiModulStart(nullptr); }
     void KlammerMovesHotSpot(TEl* klammer, int32_t scalarShift_my, int32_t prio);
-    std::string VisGetHint() const;
+    std::string VisGetHint() const override;
 };
 
 // A node: carries its sons at a fixed offset from the chain's hot spot.
@@ -228,6 +228,7 @@ public:
     // The elements that are selected, hidden and shown with the chain: its segments and
     // its zero node.
     std::vector<TEl*> VisMitglieder() const;
+    void VisOrderReRegister() override;
 
     // ---- script values ----
     std::unique_ptr<TPokeList> PokeProcList() override;

@@ -757,12 +757,17 @@ bool TGraf2DForm::CursorModePress(TElBild* bild, QPoint pos, Qt::MouseButton but
     if (!target) return true;
     // The selection changes while it is walked: the father of one may take another along.
     std::vector<TEl*> selected(Selection().begin(), Selection().end());
-    for (TEl* el : selected) {
-        auto* s = dynamic_cast<TElStatik*>(el);
-        if (!s || s == target) continue;
-        if (mode == cmFindFather) s->EdiChangeVater(target);
-        else if (mode == cmFindMaster) s->EdiChangeMaster(target);
-        else if (mode == cmFindFriend) s->EdiChangeFriend(target);
+    try {
+        for (TEl* el : selected) {
+            auto* s = dynamic_cast<TElStatik*>(el);
+            if (!s || s == target) continue;
+            if (mode == cmFindFather) s->EdiChangeVater(target);
+            else if (mode == cmFindMaster) s->EdiChangeMaster(target);
+            else if (mode == cmFindFriend) s->EdiChangeFriend(target);
+        }
+    } catch (const std::exception& ex) {
+        // A father the element refuses (a hanger off its track) is told; what changed stays.
+        ErrorBox(ex.what());
     }
     AnlageGlob().FModified = true;
     platform::MainFormQueue().Post(platform::MainFormMessage{msg::CmTreeRebuildElementBaum, 0, 0, {}});

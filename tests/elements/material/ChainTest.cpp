@@ -75,6 +75,7 @@ TEST_F(Chain, NewChainIsASquareOfFourSegmentsWithItsZeroNodeAtTheStart) {
     EXPECT_EQ(k->GetLin(4), k->GetLin(0));
     EXPECT_FALSE(k->IsSohnVon(k->GetLin(0))) << "segments stay out of the tree";
     EXPECT_EQ(k->GetLin(0)->EdiVaterFunc(), nullptr);
+    EXPECT_EQ(k->GetLin(1)->VisGetHint(), k->GetLin(1)->GetElName() + " von Kette");
 }
 
 TEST_F(Chain, SegmentGeometry) {

@@ -637,6 +637,26 @@ TEST_F(Graf2DWindow, TheSearchModesGiveTheSelectionItsNewFatherAndEndWithThePres
     EXPECT_EQ(VisuGlobals().CursorMode, cmNormal);
 }
 
+// A hanger given a belt as its new father in the view is refused with its text; it keeps its
+// father and the search ends.
+TEST_F(Graf2DWindow, AHangerRefusesANewFatherThatIsNoMonorailTrack) {
+    TEl* g = Place("G", {100000, 100000, 0}, {20000, 20000, 10000}, "TElGehaenge");
+    TEl* band = Place("Band", {300000, 100000, 0}, {100000, 40000, 10000}, "TElFBand");
+    TElStatik* before = static_cast<TElStatik*>(g)->FVater;
+    Edit->AddSelected(g);
+    Visu->SetCursorMode(cmFindFather);
+    const TElBild* b = Form().BildMitMutterElSchonDa(band);
+    ASSERT_NE(b, nullptr);
+    const QPoint onBand(b->Bounds().Left + 3, b->Bounds().Bottom - 3);
+    Messages->Texts.clear();
+    Mouse(QEvent::MouseButtonPress, onBand, Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, onBand, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(Messages->Saw("Für das Gehänge \"G\" muß eine ElektroHängeBahn als Vater gewählt werden"));
+    EXPECT_EQ(static_cast<TElStatik*>(g)->FVater, before);
+    EXPECT_EQ(UnDoList().Count(), 0u);
+    EXPECT_EQ(VisuGlobals().CursorMode, cmNormal);
+}
+
 TEST_F(Graf2DWindow, AfterStarkVergroessernAClickZoomsFourfoldAboutAPointBesideIt) {
     Form().SetZoom_my_pxl(1000, true);
     Form().HorzScrollPosSetzen(0);
