@@ -312,7 +312,7 @@ void IntfInfoValueList::ReadSymsFromGrid(const TSimDeklaIntf* dekliB) {
     if (FGrid == nullptr) throw EMakroException("#110328_1816\r\nNo grid konfigured.");
     FItems.clear();
     for (int32_t r = FGrid->FixedRows(); r < FGrid->RowCount(); ++r) {
-        const std::string text = TrimBlanks(FGrid->Cell(0, r));
+        const std::string text = TrimBlanks(FGrid->Cell(FSymCol, r));
         if (text.empty()) continue;
         auto s = std::make_unique<TIntfInfo>(nullptr, [] { return std::string("Watch"); });
         s->SetDekliB(dekliB);
@@ -341,7 +341,7 @@ void IntfInfoValueList::RefreshVals() {
     if (FGrid == nullptr) return;
     for (Item& it : FItems) {
         it.Display->RefreshMonitorVals();
-        FGrid->SetCell(1, it.Display->FGridLine, it.Display->Text());
+        FGrid->SetCell(FSymCol + 1, it.Display->FGridLine, it.Display->Text());
     }
 }
 

@@ -172,11 +172,14 @@ private:
 
 class TavuStringGridModel;
 
-// A watch list: signals made from the operands typed into column 0 of a grid, their values
-// written into column 1.
+// A watch list: signals made from the operands typed into one column of a grid (column 0
+// unless told), their values written into the column beside it.
 class IntfInfoValueList {
 public:
-    void SetGrid(TavuStringGridModel* grid) noexcept { FGrid = grid; }
+    void SetGrid(TavuStringGridModel* grid, int32_t symCol = 0) noexcept {
+        FGrid = grid;
+        FSymCol = symCol;
+    }
     // Rows whose text is no valid operand are left out without a message; without a grid
     // "#110328_1816\r\nNo grid konfigured." is raised.
     void ReadSymsFromGrid(const TSimDeklaIntf* dekliB);
@@ -192,6 +195,7 @@ private:
         std::unique_ptr<EdComValModel> Display;
     };
     TavuStringGridModel* FGrid = nullptr;
+    int32_t FSymCol = 0;
     std::vector<Item> FItems;
 };
 

@@ -73,21 +73,31 @@ bool TScriptEdit::Compile(const std::string& text) {
 }
 
 std::string TScriptEdit::Render(const std::string& text, bool symbolic) {
-    std::vector<std::string> lines = ScriptLinesOfText(text);
+    const std::vector<std::string> typed = ScriptLinesOfText(text);
+    std::vector<std::string> lines = typed;
     Compile(text);
     const TElemScriptState* state = FEl.ScriptState();
     if (!state) return TextOfScriptLines(lines);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string& line = lines[i];
         const std::string operand = CompiledLineOperand(*state, static_cast<int32_t>(i), symbolic);
-        const std::unique_ptr<TS7Line> typed = ScriptLineToS7Line(line);
-        if (operand.empty() || !typed || typed->Arga.FSym.empty()) continue;
+        const std::unique_ptr<TS7Line> parsed = ScriptLineToS7Line(line);
+        if (operand.empty() || !parsed || parsed->Arga.FSym.empty()) continue;
         // The operand is the statement's tail, before a closing ';' and the comment.
-        const std::string& was = typed->Arga.FSym;
+        const std::string& was = parsed->Arga.FSym;
         const std::size_t code = std::min(line.find("//"), line.size());
         const std::size_t at = code < was.size() ? std::string::npos : line.rfind(was, code - was.size());
         if (at == std::string::npos) continue;
         line.replace(at, was.size(), operand);
+    }
+    if (!symbolic) {
+        FSymbolicLines = typed;
+        FAbsoluteLines = lines;
+    } else {
+        for (std::size_t i = 0; i < lines.size() && i < FAbsoluteLines.size(); ++i)
+            if (typed[i] == FAbsoluteLines[i]) lines[i] = FSymbolicLines[i];
+        FSymbolicLines.clear();
+        FAbsoluteLines.clear();
     }
     return TextOfScriptLines(lines);
 }

@@ -35,7 +35,9 @@ public:
     bool Compile(const std::string& text);
     // The text with each operand the compile read in its symbolic form (the symbol, where the
     // operand has one) or its absolute form (the address); labels, commands, comments and the
-    // lines the compile did not reach stay as they are. Compiles as Compile does.
+    // lines the compile did not reach stay as they are. Compiles as Compile does. Back to the
+    // symbolic form, a line unchanged since it was shown by its addresses gets its own text
+    // again: names that no address gives back (variables, element methods) stay.
     std::string Render(const std::string& text, bool symbolic);
     // Compiles the text and runs the script once; false when it could not be compiled.
     bool OneScan(const std::string& text);
@@ -50,6 +52,8 @@ public:
 private:
     bool InScanPause(const std::function<void()>& work);
     TElStatik& FEl;
+    // The lines before they were last shown by their addresses, and the lines shown then.
+    std::vector<std::string> FSymbolicLines, FAbsoluteLines;
 };
 
 }  // namespace korvex::shell

@@ -71,7 +71,8 @@ bool PrepareProgramForStart() {
     } catch (const EAbort&) {
         // a block halted at a breakpoint waits for the next download
     }
-    if (!S7Mem().Exists(OB_Opt, 1) && !platform::FindFileNoCase(blocks::BlockFolder(), "OB1.S7")) {
+    if (!S7Mem().Exists(OB_Opt, 1) && !platform::FindFileNoCase(blocks::BlockFolder(), "OB1.S7") &&
+        !platform::FindFileNoCase(blocks::BlockFolder(), "OB1.ST")) {
         WriteLogLine("No OB1 in the project: the plant runs without a PLC program.");
         return true;
     }

@@ -161,10 +161,15 @@ TEST_F(ScriptEdit, OperandsAreShownBySymbolOrByAddress) {
     EXPECT_EQ(ScriptLinesOfText(absolute),
               (std::vector<std::string>{"U E   0.0 // start", "M001: U E   0.0;", "", "= A   2.0", "L 5", colourAbs}));
     EXPECT_TRUE(El->FScriptLines.empty()) << "showing takes nothing";
-    const std::vector<std::string> symbolic = ScriptLinesOfText(edit.Render(absolute, true));
-    EXPECT_EQ(symbolic[0], "U \"Taster\" // start");
-    EXPECT_EQ(symbolic[1], "M001: U \"Taster\";");
-    EXPECT_EQ(symbolic[4], "L 5");
+    // Back by the names: unchanged lines get the user's own text again (also the element
+    // method, which no address gives back); an edited line gets the symbol of its address.
+    std::vector<std::string> shown = ScriptLinesOfText(absolute);
+    shown[1] = "M001: U E 0.0;";
+    shown[4] = "L 6";
+    std::string edited;
+    for (const std::string& l : shown) edited += l + "\n";
+    EXPECT_EQ(ScriptLinesOfText(edit.Render(edited, true)),
+              (std::vector<std::string>{"U Taster // start", "M001: U \"Taster\";", "", "= A 2.0", "L 6", colour}));
     // After a faulty line the operands stay as typed.
     EXPECT_EQ(ScriptLinesOfText(edit.Render("U Taster\nXYZ 4\nU Taster", false)),
               (std::vector<std::string>{"U E   0.0", "XYZ 4", "U Taster"}));

@@ -1165,7 +1165,38 @@ void TCodeBausteinList::Loesche_Mit_File(TOpt bauTyp, uint16_t bauNr) {
 
 void TCodeBausteinList::ClearUpCodeBausteinList() {
     // Blocks leave one by one, the newest first, so that no block outlives what it names.
+    while (!FStBlocks.empty()) FStBlocks.pop_back();
     while (!FItems.empty()) FItems.pop_back();
+}
+
+std::optional<fs::path> korvex::blocks::StFileOf(TOpt kind, uint16_t nr) {
+    if (kind != FC_Opt && kind != OB_Opt) return std::nullopt;
+    auto file = korvex::platform::FindFileNoCase(BlockFolder(), BauTypNrToStr(kind, nr) + ".ST");
+    if (file) return file;
+    auto& services = CodeBlockServices();
+    const std::string sym = services.GiveSym ? services.GiveSym(kind, nr) : std::string();
+    if (sym.empty() || !StFileNameError(sym).empty()) return std::nullopt;
+    return korvex::platform::FindFileNoCase(BlockFolder(), sym + ".ST");
+}
+
+TS7DeklaB* TCodeBausteinList::StInterface(TOpt bauTyp, uint16_t bauNr) {
+    for (auto& b : FStBlocks)
+        if (b->GetBauTyp() == bauTyp && b->GetBauNr() == bauNr) return b->FDeklaB;
+    const auto file = korvex::blocks::StFileOf(bauTyp, bauNr);
+    if (!file) return nullptr;
+    auto st = std::make_unique<TSTBau>();
+    st->LoadCodeFromFile(file->string());
+    st->SetBauTyp(bauTyp);
+    st->SetBauNr(bauNr);
+    FStBlocks.push_back(std::move(st));
+    return FStBlocks.back()->FDeklaB;
+}
+
+void TCodeBausteinList::KeepStCompiled(std::unique_ptr<TCustomBaustein> bau) {
+    const TOpt kind = bau->GetBauTyp();
+    const uint16_t nr = bau->GetBauNr();
+    std::erase_if(FStBlocks, [&](const auto& b) { return b->GetBauTyp() == kind && b->GetBauNr() == nr; });
+    FStBlocks.push_back(std::move(bau));
 }
 
 void TCodeBausteinList::SaveAllCodeBausteine() {

@@ -12,7 +12,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -103,6 +105,9 @@ struct TCodeBlockServices {
     std::function<TCustomBaustein*(TOpt, uint16_t)> GiveOpenBau;
     // The compiler's operand reader: the text into the line's fields; false when it is none.
     std::function<bool(const std::string&, TS7Line&, TS7DeklaB*)> ReadOperand;
+    // Compiles the block of that kind and number from its structured-text file; false when
+    // the project has none.
+    std::function<bool(TOpt, uint16_t, int32_t&)> CompileStBlock;
     // The symbol of a block address from the symbol table; empty when none.
     std::function<std::string(TOpt, uint16_t)> GiveSym;
 };
@@ -303,6 +308,9 @@ namespace korvex::blocks {
 std::unique_ptr<TS7Netz>& NetzClipboard();
 // The start information TEMP variables of an OB, as a new OB gets them.
 void MakeObStartInfo(TS7DeklaB& dekla, uint16_t obNr);
+// The project's structured-text file of the block: "FC10.ST", else the file named by the
+// block's symbol; nothing when there is none.
+std::optional<std::filesystem::path> StFileOf(TOpt kind, uint16_t nr);
 // The text a symbol may not hold when it names a file; empty when the name is fine.
 std::string StFileNameError(const std::string& name);
 }  // namespace korvex::blocks
@@ -334,12 +342,18 @@ public:
     // declaration is marked modified.
     void CheckAllFbUse(TOpt bauTyp, uint16_t bauNr, TS7DeklaB* vorlage);
     void CheckAllUdtUse(const std::string& udtName, TS7DeklaB* vorlage);
+    // Blocks written in structured text ("FC10.ST"): the interface a caller's CALL is read
+    // against before the text is compiled, and the STL block the text was compiled into
+    // (it replaces the interface and an earlier one).
+    TS7DeklaB* StInterface(TOpt bauTyp, uint16_t bauNr);
+    void KeepStCompiled(std::unique_ptr<TCustomBaustein> bau);
     // Compiles the block once when it was never compiled, then asks its lines.
     bool ContainsCommandLine(TOpt bauTyp, uint16_t bauNr, const TComSet& coms, const std::string& symbol,
                              const std::string& absStr);
 
 private:
     std::vector<std::unique_ptr<TCustomBaustein>> FItems;
+    std::vector<std::unique_ptr<TCustomBaustein>> FStBlocks;
 };
 
 TCodeBausteinList& CodeBausteinList();

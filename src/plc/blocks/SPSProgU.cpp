@@ -108,8 +108,8 @@ TS7DeklaB* korvex::blocks::TProgramNeighbours::UdtDeklaByNr(int32_t nr) {
 
 bool korvex::blocks::TProgramNeighbours::LoadBlock(TOpt kind, uint16_t nr) {
     if (kind == DB_Opt) return DbList().GiveDBlock(nr) != nullptr;
-    if (IsCodeKind(kind)) return CodeBausteinList().GetCodeBaustein(kind, nr) != nullptr;
-    return false;
+    if (!IsCodeKind(kind)) return false;
+    return CodeBausteinList().GetCodeBaustein(kind, nr) != nullptr || CodeBausteinList().StInterface(kind, nr) != nullptr;
 }
 
 bool korvex::blocks::TProgramNeighbours::CompilerNeedsIDB(uint16_t dbNr, TS7DeklaB* fbDekla) {
@@ -420,7 +420,8 @@ void korvex::blocks::CompileBauFirstTimeIfExists(TOpt bauTyp, uint16_t bauNr, in
     TCustomBaustein* bau = BlockEditors() ? BlockEditors()->GiveOpenBau(bauTyp, bauNr) : nullptr;
     if (!bau) bau = CodeBausteinList().GetCodeBaustein(bauTyp, bauNr);
     if (!bau) {
-        errCode = 804;
+        auto& st = CodeBlockServices().CompileStBlock;
+        if (!st || !st(bauTyp, bauNr, errCode)) errCode = 804;
         return;
     }
     errCode = 0;

@@ -5,6 +5,7 @@
 #include "core/RunModes.h"
 #include "plc/compiler/S7CompileQueue.h"
 #include "plc/compiler/S7OperTextServices.h"
+#include "plc/compiler/StUnit.h"
 #include "plc/operands/S7OperandReader.h"
 #include "plc/cpu/NrSym.h"
 #include "plc/cpu/CpuIdleJobs.h"
@@ -21,6 +22,7 @@ TCompileManager::TCompileManager() {
     s.CompileEinBau = [this](TCustomBaustein& b, int32_t& err) { CompileEinBau(b, err); };
     s.BauVormerken = [this](TCustomBaustein& b) { BauVormerken(b); };
     s.BlockLeaves = [this](const TCustomBaustein& b) { Vergessen(b); };
+    s.CompileStBlock = [](TOpt kind, uint16_t nr, int32_t& err) { return korvex::compiler::CompileStFileFor(kind, nr, err); };
     s.ReadOperand = [](const std::string& text, TS7Line& line, TS7DeklaB* dekla) {
         RCorrName corr;
         TParaTyp typ;
@@ -39,6 +41,7 @@ TCompileManager::~TCompileManager() {
     s.CompileEinBau = nullptr;
     s.BauVormerken = nullptr;
     s.BlockLeaves = nullptr;
+    s.CompileStBlock = nullptr;
     s.ReadOperand = nullptr;
 }
 
@@ -68,8 +71,7 @@ void TCompileManager::CompileEinBau(TCustomBaustein& bau, int32_t& err) {
     err = 0;
     auto* s7 = dynamic_cast<TS7Bau*>(&bau);
     if (auto* st = dynamic_cast<TSTBau*>(&bau)) {
-        // Structured text is never stored in block memory.
-        st->SetBauTyp(OBSOpt);
+        CompileEinStBau(*st, err, nullptr);
         return;
     }
     if (!s7) throw EMakroException("#110326_1343\r\nNur TS7Bau oder TStBau sind erlaubt. Gefunden: TCustomBaustein. ");
@@ -80,6 +82,15 @@ void TCompileManager::CompileEinBau(TCustomBaustein& bau, int32_t& err) {
         err = 323;
         ReportFailed(failed, "#150104_0517 ");
     }
+}
+
+void TCompileManager::CompileEinStBau(TSTBau& bau, int32_t& err, korvex::compiler::TStProgram* shown) {
+    CheckVclThread("TCompileManager.CompileEinStBau");
+    // Structured text becomes the STL block its name gives; its messages carry their places
+    // in the text.
+    TErrList errors;
+    korvex::compiler::CompileStBau(bau, err, errors, shown);
+    for (const TErrInfo& e : errors) StErrList().AddErr(e.FText, e.FHelpContext, e.FCharPos);
 }
 
 void TCompileManager::CompilePending(int32_t& err, TUnfertige& unfertige, TNichtUebersetzbare& failed) {
@@ -94,7 +105,12 @@ void TCompileManager::CompilePending(int32_t& err, TUnfertige& unfertige, TNicht
         TCustomBaustein* open = services.GiveOpenBau ? services.GiveOpenBau(kind, static_cast<uint16_t>(nr)) : nullptr;
         auto* dep = dynamic_cast<TS7Bau*>(open);
         if (!dep) dep = dynamic_cast<TS7Bau*>(CodeBausteinList().GetCodeBaustein(kind, static_cast<uint16_t>(nr)));
-        if (!dep) continue;
+        if (!dep) {
+            // A called block written in structured text.
+            int32_t stErr = 0;
+            if (korvex::compiler::CompileStFileFor(kind, static_cast<uint16_t>(nr), stErr) && stErr != 0) err = 323;
+            continue;
+        }
         CompileOne(*dep, err, unfertige, failed);
     }
 }
@@ -140,9 +156,12 @@ void TCompileManager::Vergessen(const TCustomBaustein& bau) {
 
 bool TCompileManager::CompileNow(TOpt kind, uint16_t nr) {
     TCustomBaustein* b = CodeBausteinList().GetCodeBaustein(kind, nr);
-    if (!b) return false;
     int32_t err = 0;
-    CompileEinBau(*b, err);
+    if (!b) {
+        if (!korvex::compiler::CompileStFileFor(kind, nr, err)) return false;
+    } else {
+        CompileEinBau(*b, err);
+    }
     RCodeMemAddr* rec = S7Mem().GiveCodeStart(kind, nr, err);
     return rec && rec->Start.load() != 0;
 }

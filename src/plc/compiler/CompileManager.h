@@ -14,6 +14,7 @@
 
 #include "plc/blocks/S7Bau.h"
 #include "plc/compiler/S7Compiler.h"
+#include "plc/compiler/StCompiler.h"
 
 enum TSilentLoud : uint8_t { slSilent, slLoud };
 
@@ -28,6 +29,9 @@ public:
     // when all succeeded, 323 when one failed, 405 when the block is running and waits for
     // its download. Main thread only.
     void CompileEinBau(TCustomBaustein& bau, int32_t& err);
+    // A structured-text block, its messages with their places into StErrList(); `shown`
+    // receives its STL listing and statement tree.
+    void CompileEinStBau(TSTBau& bau, int32_t& err, korvex::compiler::TStProgram* shown);
     // Compiles one script network of an element into its SIB block, then the blocks the
     // script calls that are not in block memory yet. simDi, vaterDi, friendDi: the
     // instance data of the element, its father and its friend; silent: how errors of

@@ -95,15 +95,16 @@ std::time_t FileTime(const fs::directory_entry& e) {
 void FillRecord(TBauFileData& d, bool report) {
     int16_t nr = 0;
     FileNameToBauTypNr(d.FileName, d.Typ, nr);
+    // Structured-text blocks are named by their symbol or their block ("Motor.ST", "FC10.ST"):
+    // they open as the text file they are.
+    const bool st = korvex::UpperAscii(fs::path(d.FileName).extension().string()) == ".ST";
     const TKindRow* row = nullptr;
     for (const TKindRow& k : KindRows)
-        if (k.Kind == d.Typ) row = &k;
+        if (k.Kind == d.Typ && !st) row = &k;
     if (!row) {
         d.Typ = O__Opt;
         d.Picture = 1;
-        // Structured-text blocks are named by their symbol ("Motor.ST").
-        d.KindText = korvex::UpperAscii(fs::path(d.FileName).extension().string()) == ".ST" ? "Structured Text"
-                                                                                          : "Unbekannter Typ";
+        d.KindText = st ? "Structured Text" : "Unbekannter Typ";
         d.Caption = d.FileName;
         d.SizeText = BauSizeText(d.FileSize, -1);
         return;

@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -186,7 +187,9 @@ void CloseQuickKomScriptForm() {
 }
 
 void ResetQuickKomScriptFormPos() {
-    if (TheForm()) TheForm()->move(0, 0);
+    if (!TheForm()) return;
+    const QScreen* screen = TheForm()->screen();
+    TheForm()->move(screen ? screen->availableGeometry().topLeft() : QPoint(0, 0));
 }
 
 }  // namespace korvex::shell::ui

@@ -12,6 +12,7 @@
 #include "StmtLines.h"
 #include "support/StlBlock.h"
 #include "core/ErrorNumbers.h"
+#include "plc/compiler/StUnit.h"
 #include "core/platform/AtomicFile.h"
 #include "plc/blocks/BlockFiles.h"
 #include "plc/blocks/SPSProgU.h"
@@ -471,7 +472,7 @@ TEST_F(CompilerTest, CpuFindsAMissingFcThroughTheCompileManager) {
     SetCpuHost(&host);
 }
 
-TEST_F(CompilerTest, MarkedBlocksCompileOnceAndStructuredTextIsNeverStored) {
+TEST_F(CompilerTest, MarkedBlocksCompileOnceAndAnEmptyStructuredTextBlockIsRefused) {
     TS7Bau* b = NewBlock(FC_Opt, 4, {{u__tok, "E 0.0"}});
     CompileManager().BauVormerken(*b);
     CompileManager().BauVormerken(*b);
@@ -483,9 +484,11 @@ TEST_F(CompilerTest, MarkedBlocksCompileOnceAndStructuredTextIsNeverStored) {
     TSTBau st;
     st.SetBauTyp(FC_Opt);
     int32_t err = -1;
+    StErrList().Clear();
     CompileManager().CompileEinBau(st, err);
-    EXPECT_EQ(err, 0);
-    EXPECT_EQ(st.GetBauTyp(), OBSOpt);
+    EXPECT_EQ(err, 323);
+    EXPECT_EQ(StErrList().Count(), 1u);
+    StErrList().Clear();
 }
 
 TEST_F(CompilerTest, StartWithErrorCompilesAnUnreadableOperandToNop) {

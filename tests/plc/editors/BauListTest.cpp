@@ -35,6 +35,18 @@ TEST(BauList, FilesGiveKindCaptionAndSize) {
     EXPECT_EQ(items[2].Picture, 1);
     EXPECT_EQ(ed::BauKindOfPicture(items[2].Picture), O__Opt);
     EXPECT_TRUE(ed::ReadBauFiles((dir / "FB9.S7").string(), "*.S7", true).empty());
+
+    // A structured-text file named like a block is the text file, opened as such.
+    dir.Write("FC10.ST", "x");
+    dir.Write("Motor.ST", "x");
+    auto st = ed::ReadBauFiles(dir.Path().string(), "*.ST", true);
+    std::sort(st.begin(), st.end(), [](auto& a, auto& b) { return a.FileName < b.FileName; });
+    ASSERT_EQ(st.size(), 2u);
+    for (const auto& d : st) {
+        EXPECT_EQ(d.KindText, "Structured Text") << d.FileName;
+        EXPECT_EQ(d.Caption, d.FileName);
+        EXPECT_EQ(ed::FileNameOfItem(d), d.FileName);
+    }
 }
 
 TEST(BauList, FiltersListTheirMasks) {

@@ -58,6 +58,7 @@
 #include <QPrinter>
 #include <QTextBlock>
 #include <QCheckBox>
+#include <QScreen>
 #include <QPushButton>
 #include <QtTest/QTest>
 #include "shell/ui/StopUhrForm.h"
@@ -482,7 +483,7 @@ TEST_F(MainWindow, TheQuickCommentWindowFollowsTheWindowCommandsAndGivesBackTheT
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return quick->isVisible(); }));
     quick->move(300, 200);
     form.Core().Projekt().PositionAllToNull();
-    EXPECT_EQ(quick->pos(), QPoint(0, 0));
+    EXPECT_EQ(quick->pos(), quick->screen()->availableGeometry().topLeft());
 
     form.Core().Menu().Click("MIEdit");
     auto* tree = korvex::shell::ui::TElementBaumForm::Instance();
@@ -740,7 +741,7 @@ TEST_F(MainWindow, TheScriptLocationOpensTheScriptWindowAndOkTakesTheText) {
     symbolic->click();
     EXPECT_EQ(f->AwlMemo()->toPlainText(), QStringLiteral("U E   0.0\n= A   2.0"));
     symbolic->click();
-    EXPECT_EQ(f->AwlMemo()->toPlainText(), QStringLiteral("U E   0.0\n= A   2.0")) << "no symbol: the address stays";
+    EXPECT_EQ(f->AwlMemo()->toPlainText(), QStringLiteral("U E 0.0\n= A 2.0")) << "unchanged lines come back as typed";
     f->AwlMemo()->setPlainText(QStringLiteral("L 2\nT #int0\n\n"));
     QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("BOk")), Qt::LeftButton);
     EXPECT_EQ(a->FScriptLines, (std::vector<std::string>{"L 2", "T #int0"}));

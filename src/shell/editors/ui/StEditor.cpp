@@ -12,11 +12,13 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTextBlock>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "controls/ValuePanels.h"
 #include "controls/ui/GridWidgets.h"
 #include "core/MessageBoxes.h"
 #include "core/Projekt.h"
@@ -26,6 +28,7 @@
 #include "plc/blocks/BlockFiles.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/compiler/CompileManager.h"
+#include "plc/compiler/StCompiler.h"
 #include "plc/compiler/StUnit.h"
 #include "plc/editors/DeklaDataSet.h"
 #include "plc/editors/StEditorCore.h"
@@ -39,15 +42,6 @@ namespace korvex::editors::ui {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-std::string JoinLines(const std::vector<std::string>& lines) {
-    std::string s;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i) s += '\n';
-        s += lines[i];
-    }
-    return s;
-}
 
 std::vector<std::string> SplitLines(const QString& text) {
     std::vector<std::string> out;
@@ -68,7 +62,7 @@ std::function<std::string(QWidget*)>& TSTEditor::AskSaveAsName() {
 
 TSTEditor::TSTEditor(QMdiArea* area, TS7EditorList& list, const std::string& fileName)
     : TMDIChildWindow(area, SPSProg()), FList(list), FBau(std::make_unique<TSTBau>()),
-      FFuncDataSet(std::make_unique<TFuncDataSet>()) {
+      FFuncDataSet(std::make_unique<TFuncDataSet>()), FWatchList(std::make_unique<korvex::controls::IntfInfoValueList>()) {
     setObjectName(QStringLiteral("STEditor"));
     setAttribute(Qt::WA_DeleteOnClose);
     FBau->LoadCodeFromFile((std::filesystem::path(korvex::blocks::BlockFolder()) / fileName).string());
@@ -101,6 +95,9 @@ TSTEditor::TSTEditor(QMdiArea* area, TS7EditorList& list, const std::string& fil
     FMetaTree = new QTreeWidget(codePage);
     FMetaTree->setObjectName(QStringLiteral("MetaTree"));
     FMetaTree->setHeaderHidden(true);
+    // A statement of the tree shows its place in the text.
+    connect(FMetaTree, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item, int) { SetZeichNr(item->data(0, Qt::UserRole).toInt()); });
     FAssembler = new QPlainTextEdit(codePage);
     FAssembler->setObjectName(QStringLiteral("MemoAssembler"));
     FAssembler->setReadOnly(true);
@@ -154,7 +151,7 @@ TSTEditor::TSTEditor(QMdiArea* area, TS7EditorList& list, const std::string& fil
             [this](bool m) { FPanels[2]->setText(m ? QStringLiteral("Geändert") : QString()); });
 
     if (FBau->Text.empty()) FBau->Init();
-    FCode->setPlainText(Q(JoinLines(FBau->Text)));
+    FCode->setPlainText(Q(korvex::compiler::JoinStText(FBau->Text)));
     FCode->document()->setModified(false);
     FCode->moveCursor(QTextCursor::Start);
     setWindowTitle(Q(FBau->GetSymName()));
@@ -162,6 +159,17 @@ TSTEditor::TSTEditor(QMdiArea* area, TS7EditorList& list, const std::string& fil
     FFuncDataSet->SetData(*FBau->FDeklaB);
     FGrid->Model().Reset();
     LoadWatch();
+    // Column 1 holds the operands, column 2 their values, refreshed while the window is open.
+    FWatchList->SetGrid(FWatch, 1);
+    BindWatch();
+    // An edited operand is bound again (the values written into column 2 change nothing).
+    connect(FWatch->TableModel(), &QAbstractItemModel::dataChanged, this, [this] {
+        if (WatchSymbols() != FBoundSymbols) BindWatch();
+    });
+    FWatchTimer = new QTimer(this);
+    FWatchTimer->setInterval(200);
+    connect(FWatchTimer, &QTimer::timeout, this, [this] { RefreshWatch(); });
+    FWatchTimer->start();
     FormCreate();
 }
 
@@ -220,13 +228,55 @@ void TSTEditor::Compile() {
     SaveSpsProg();
     StErrList().Clear();
     int32_t err = 0;
-    CompileManager().CompileEinBau(*FBau, err);
+    korvex::compiler::TStProgram shown;
+    CompileManager().CompileEinStBau(*FBau, err, &shown);
     for (const TErrInfo& e : StErrList()) errors.AddErr(e.FText, e.FHelpContext, e.FCharPos);
     StErrList().Clear();
     SaveSpsProg();
     FillMeldFenster(errors);
     FFuncDataSet->SetData(*FBau->FDeklaB);
     FGrid->Model().Reset();
+    // The STL the text became and its statements.
+    QStringList listing;
+    for (const auto& l : shown.Lines) listing << Q(l.Text);
+    FAssembler->setPlainText(listing.join(QLatin1Char('\n')));
+    FMetaTree->clear();
+    if (!shown.Name.empty()) {
+        auto* root = new QTreeWidgetItem(FMetaTree, {Q(shown.Name)});
+        root->setData(0, Qt::UserRole, shown.NamePos);
+        FillTree(root, shown.Tree);
+        FMetaTree->expandAll();
+    }
+    BindWatch();
+}
+
+void TSTEditor::FillTree(QTreeWidgetItem* parent, const std::vector<korvex::compiler::TStTreeItem>& items) {
+    for (const auto& it : items) {
+        auto* node = new QTreeWidgetItem(parent, {Q(it.Text)});
+        node->setData(0, Qt::UserRole, it.Pos);
+        FillTree(node, it.Children);
+    }
+}
+
+std::vector<std::string> TSTEditor::WatchSymbols() const {
+    std::vector<std::string> syms;
+    for (int32_t r = FWatch->FixedRows(); r < FWatch->RowCount(); ++r) syms.push_back(FWatch->Cell(1, r));
+    return syms;
+}
+
+void TSTEditor::BindWatch() {
+    FBoundSymbols = WatchSymbols();
+    try {
+        FWatchList->ReadSymsFromGrid(nullptr);
+        FWatchList->DoAfterLoadIntfInfosForWatch();
+        RefreshWatch();
+    } catch (const std::exception& e) {
+        FMessages->appendPlainText(Q(e.what()));
+    }
+}
+
+void TSTEditor::RefreshWatch() {
+    if (FWatchList->Count() > 0) FWatchList->RefreshVals();
 }
 
 void TSTEditor::FillMeldFenster(const TErrList& errors) {

@@ -18,9 +18,17 @@ class QTreeWidget;
 class TSTBau;
 class TErrList;
 
+class QTimer;
+class QTreeWidgetItem;
 class TTavuStringGrid;
 namespace korvex::editors {
 class TFuncDataSet;
+}
+namespace korvex::controls {
+class IntfInfoValueList;
+}
+namespace korvex::compiler {
+struct TStTreeItem;
 }
 
 namespace korvex::editors::ui {
@@ -37,6 +45,11 @@ public:
     TSTBau& Bau() const { return *FBau; }
     QPlainTextEdit* Code() const { return FCode; }
     QPlainTextEdit* Messages() const { return FMessages; }
+    QPlainTextEdit* Listing() const { return FAssembler; }
+    QTreeWidget* MetaTree() const { return FMetaTree; }
+    // The watch table's operands bound again to their signals, and their values now.
+    void BindWatch();
+    void RefreshWatch();
     ::TTavuStringGrid* Watch() const { return FWatch; }
     QString StatusText(int panel) const;
 
@@ -76,6 +89,8 @@ private:
     void LoadWatch();
     void SaveWatch();
     void ShowCaret();
+    std::vector<std::string> WatchSymbols() const;
+    void FillTree(QTreeWidgetItem* parent, const std::vector<korvex::compiler::TStTreeItem>& items);
 
     TS7EditorList& FList;
     std::unique_ptr<TSTBau> FBau;
@@ -89,6 +104,9 @@ private:
     QTreeWidget* FMetaTree = nullptr;
     TFuncGrid* FGrid = nullptr;
     ::TTavuStringGrid* FWatch = nullptr;
+    std::unique_ptr<korvex::controls::IntfInfoValueList> FWatchList;
+    QTimer* FWatchTimer = nullptr;
+    std::vector<std::string> FBoundSymbols;  // the operands the watch list was bound to
     QLabel* FPanels[3] = {};
 };
 

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTreeWidget>
 #include <QtTest/QTest>
 #include <filesystem>
 
@@ -20,6 +21,9 @@
 #include "plc/blocks/BlockFiles.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/SPSProgU.h"
+#include "plc/cpu/S7CpuU.h"
+#include "plc/cpu/S7MemU.h"
+#include "plc/cpu/S7CpuRegs.h"
 #include "plc/editors/S7EditorList.h"
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/editors/ui/StEditor.h"
@@ -105,12 +109,14 @@ TEST_F(StEditorWindow, TheWatchTableIsKeptInTheProjectFolder) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->Watch()->Cell(1, 1), "") << "no file: an empty table";
     e->Watch()->SetCell(1, 1, "\"Taster\"");
-    // "Über&tragen" saves the block and lists what the compiler says (nothing here).
+    // "Über&tragen" saves the block and lists what the compiler says: "Motor" names no block.
     e->Code()->moveCursor(QTextCursor::End);
     QTest::keyClick(e->Code(), Qt::Key_Return);
     QTest::keyClicks(e->Code(), QStringLiteral("(* zwei *)"));
     e->Compile();
-    EXPECT_EQ(e->Messages()->toPlainText(), QString());
+    EXPECT_TRUE(e->Messages()->toPlainText().startsWith(QStringLiteral("Zeile 1 : Der Name ")) &&
+                e->Messages()->toPlainText().contains(QStringLiteral("nennt keinen Baustein")))
+        << e->Messages()->toPlainText().toStdString();
     TSTBau saved;
     saved.LoadCodeFromFile((Dir / "Motor.ST").string());
     EXPECT_EQ(saved.Text.back(), "(* zwei *)");
@@ -120,6 +126,61 @@ TEST_F(StEditorWindow, TheWatchTableIsKeptInTheProjectFolder) {
     e = Open();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->Watch()->Cell(1, 1), "\"Taster\"");
+}
+
+// A block written in the editor compiles into the CPU as OB 35 (the cyclic interrupt), its STL and statements
+// beside the text, and the watch table shows the value the block wrote; a fault is named
+// at its line and the caret stands on it.
+TEST_F(StEditorWindow, AWrittenBlockCompilesRunsAndIsWatchedAndAFaultIsShownAtItsPlace) {
+    {
+        TSTBau st;
+        st.SetBauTyp(FCSOpt);
+        st.SetStName("OB35");
+        st.Init();
+        ASSERT_TRUE(st.SaveToFile());
+    }
+    SPSProg()->ItemAddFileName("OB35.ST", XB_Opt, 0, -1, 0);
+    ASSERT_TRUE(shell_test::ProcessUntil([this] { return Active() != nullptr; }));
+    TSTEditor* e = Active();
+    e->Code()->setPlainText(QStringLiteral("PROGRAM OB35\n"
+                                           "IF \"Taster\" AND NOT \"Schranke\" THEN\n"
+                                           "  MW20 := \"Kisten\" + 2;\n"
+                                           "END_IF;\n"
+                                           "END_PROGRAM\n"));
+    e->Watch()->SetCell(1, 1, "MW 20");
+    e->Compile();
+    EXPECT_EQ(e->Messages()->toPlainText(), QString());
+    EXPECT_TRUE(S7Mem().Exists(OB_Opt, 35));
+    EXPECT_TRUE(e->Listing()->toPlainText().contains(QStringLiteral("UN \"Schranke\""))) << e->Listing()->toPlainText().toStdString();
+    ASSERT_EQ(e->MetaTree()->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = e->MetaTree()->topLevelItem(0);
+    EXPECT_EQ(root->text(0), QStringLiteral("OB35"));
+    ASSERT_EQ(root->childCount(), 1);
+    QTreeWidgetItem* ifItem = root->child(0);
+    EXPECT_EQ(ifItem->text(0), QStringLiteral("IF \"Taster\" AND NOT \"Schranke\""));
+    ASSERT_EQ(ifItem->childCount(), 1);
+    EXPECT_EQ(ifItem->child(0)->text(0), QStringLiteral("MW20 := \"Kisten\" + 2"));
+    // A double click on a statement puts the caret on it.
+    emit e->MetaTree()->itemDoubleClicked(ifItem->child(0), 0);
+    EXPECT_EQ(e->Code()->textCursor().blockNumber(), 2);
+
+    // The CPU runs it: Taster on, Schranke off, 5 Kisten.
+    *Cpu.AreaE.top = 0x01;
+    *(Cpu.AreaM.top - 2) = 0;
+    *(Cpu.AreaM.top - 3) = 5;
+    SetCpuStop(false);
+    RunBlock(OB_Opt, 35);
+    e->RefreshWatch();
+    EXPECT_EQ(e->Watch()->Cell(2, 1), "7");
+
+    // A fault: its line and column, the caret there; the block compiled before stays.
+    e->Code()->setPlainText(QStringLiteral("PROGRAM OB35\n\n  A4.0 := MW20;\nEND_PROGRAM\n"));
+    e->Compile();
+    EXPECT_TRUE(e->Messages()->toPlainText().startsWith(QStringLiteral("Zeile 3 : BOOL erwartet")))
+        << e->Messages()->toPlainText().toStdString();
+    EXPECT_EQ(e->Code()->textCursor().blockNumber(), 2);
+    EXPECT_EQ(e->Code()->textCursor().positionInBlock(), 10);
+    EXPECT_TRUE(S7Mem().Exists(OB_Opt, 35));
 }
 
 }  // namespace
