@@ -652,6 +652,10 @@ TEST_F(CouplingPagesTest, RslReadDataTypesTakesTheCommPathListsTheBaseTagsAndSho
 }
 
 TEST_F(CouplingPagesTest, RslStructureGridsShowEachStructureAndTakeTypedNames) {
+    // Sorting makes the collection UDT anew in the block folder: without a project that is the
+    // working folder, here one of the test's own.
+    korvex::test::TempFolder blocks{"korvex-rsl-structs-"};
+    korvex::test::CurrentFolderScope inBlocks(blocks.Path());
     auto c = Make<TExternSchnittstelleRsl>("RSLinx", 0);
     c->InputStructs = {"DB77.a", "DB77.b"};
     Page page(*c);

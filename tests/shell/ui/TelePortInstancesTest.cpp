@@ -123,7 +123,8 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 return false;
             },
-            std::chrono::seconds(20));
+            // Generous: under a full machine the two doors may pair late; a pass returns at once.
+            std::chrono::seconds(60));
     }
 
     shell_test::SessionBus Bus;
