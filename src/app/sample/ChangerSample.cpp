@@ -38,16 +38,6 @@ constexpr int32_t Box = 100000;
 // Outputs of AB 0: belt 1, generator, mover, belt 2, star.
 constexpr uint32_t Belt1Bit = 0, GeneratorBit = 1, MoverBit = 2, Belt2Bit = 3, StarBit = 4;
 
-template <class D>
-D* Motor(TElGetrieben* el, double speed) {
-    auto* d = dynamic_cast<D*>(el->GetRunAntrieb1());
-    if (!d) throw EMakroException(el->GetElName() + " has not its drive");
-    d->SetMaxSpeed_SI_s(speed);
-    d->StartRampe.SetA_SI(10);
-    d->StopRampe.AssignSlaveRampe(d->StartRampe);
-    return d;
-}
-
 void BuildPlant() {
     TUnDoBlockScope noUndo;
     if (!MedienTabelle().IsDefined(0)) {
@@ -57,24 +47,24 @@ void BuildPlant() {
     }
     // Boxes of 0.1 m run along x on the first belt to the mover's entry.
     auto* belt1 = Place<TElFBand>("Band1", {0, 0, 0}, {3 * M, 400000, Box});
-    BindSignal(Motor<TAntrSpeedBit>(belt1, 0.5)->IntfVor, Bit("A", 0, Belt1Bit));
+    BindSignal(sample::BrakedDrive<TAntrSpeedBit>(belt1, 0.5)->IntfVor, Bit("A", 0, Belt1Bit));
     auto* gen = Place<TElGenerator>("Generator", {100000, 150000, Box + 10000}, {Box, Box, Box});
     gen->SetDelay_SI(3.0);
     BindSignal(gen->IntfBit(), Bit("A", 0, GeneratorBit));
 
     // The mover carries them half a metre on, then half a metre across, a quarter turn.
     auto* mover = Place<TElDynMover>("DynMover", {3 * M, 200000, Box + Box / 2}, {500000, 500000, 0});
-    BindSignal(Motor<TAntrSpeedBit>(mover, 0.5)->IntfVor, Bit("A", 0, MoverBit));
+    BindSignal(sample::BrakedDrive<TAntrSpeedBit>(mover, 0.5)->IntfVor, Bit("A", 0, MoverBit));
     mover->IntfTurnZ->SetFixedValue(std::numbers::pi / 2);
 
     // The second belt takes them along y into the cooling star's input half.
     auto* belt2 = Place<TElFBand>("Band2", {3300000, 600000, 0}, {400000, 4 * M, Box});
     belt2->SetEckRVect({0, 1, 0});
-    BindSignal(Motor<TAntrSpeedBit>(belt2, 0.5)->IntfVor, Bit("A", 0, Belt2Bit));
+    BindSignal(sample::BrakedDrive<TAntrSpeedBit>(belt2, 0.5)->IntfVor, Bit("A", 0, Belt2Bit));
     auto* star = Place<TElKuehlSternWender>("Kuehlstern", {2500000, 3600000, 0}, {2 * M, 2 * M, 2 * M});
     star->FKernDurchM_SI = 1.0;
     star->ComputeInputZone();
-    BindSignal(Motor<TAntrTurnBit>(star, 0.5)->Intf0, Bit("A", 0, StarBit));
+    BindSignal(sample::BrakedDrive<TAntrTurnBit>(star, 0.5)->Intf0, Bit("A", 0, StarBit));
 
     // Behind the star the boxes come down into the fluidor, which pours them into the tank.
     Place<TElTopf>("Tank", {2 * M, 5 * M, 0}, {3 * M, 2 * M, M})->BerechneNeueDichte();

@@ -36,13 +36,8 @@ constexpr int32_t BeltLength = 4000000, BeltWidth = 400000, BeltHeight = 100000,
 void BuildPlant() {
     TUnDoBlockScope noUndo;
     auto* belt = Place<TElFBand>(BeltName, {0, 0, 0}, {BeltLength, BeltWidth, BeltHeight});
-    auto* motor = dynamic_cast<TAntrSpeedBit*>(belt->GetRunAntrieb1());
-    if (!motor) throw EMakroException("the belt has no bit motor");
-    motor->SetMaxSpeed_SI_s(0.5);
     // A conveyor motor with a brake: full speed and standstill within one scan.
-    motor->StartRampe.SetA_SI(10);
-    motor->StopRampe.AssignSlaveRampe(motor->StartRampe);
-    BindSignal(motor->IntfVor, Bit("A", OutputByte, BeltBit));
+    sample::BitMotor(belt, 0.5, Bit("A", OutputByte, BeltBit));
 
     // The generator stands just above the head of the belt, so that its boxes (of its own
     // size) drop on it.

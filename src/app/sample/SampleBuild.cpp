@@ -5,6 +5,7 @@
 
 #include "core/AsciiText.h"
 #include "core/MakroException.h"
+#include "drives/AntrSpeedBit.h"
 #include "core/Projekt.h"
 #include "core/ScopeGuard.h"
 #include "core/Settings.h"
@@ -28,6 +29,12 @@ void BindSignal(TIntfInfo* signal, const std::string& operand) {
     if (!signal) throw EMakroException("no signal for '" + operand + "'");
     signal->SetUsed(true);
     signal->SetArgu(operand);
+}
+
+TAntrSpeedBit* BitMotor(TElGetrieben* el, double speed, const std::string& operand) {
+    auto* motor = BrakedDrive<TAntrSpeedBit>(el, speed);
+    BindSignal(motor->IntfVor, operand);
+    return motor;
 }
 
 TS7Bau* CodeBlock(TOpt kind, uint16_t nr, const std::string& title, const TInterface& interface,

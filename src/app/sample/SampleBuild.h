@@ -10,11 +10,14 @@
 #include <tuple>
 #include <vector>
 
+#include "core/MakroException.h"
+#include "plant/ElGetrieben.h"
 #include "plant/ModulFactory.h"
 #include "plc/types/DeklaTyp.h"
 #include "plc/types/OperandModel.h"
 #include "plc/types/StlCommand.h"
 
+class TAntrSpeedBit;
 class TIntfInfo;
 class TS7Bau;
 class TEl;
@@ -44,6 +47,21 @@ T* Place(const char* name, TVect pos, TVect size, TEl* father = nullptr) {
     el->Tic1();  // the box it starts from is its own
     return el;
 }
+
+// The element's drive of kind D made a drive with a brake: at most `speed` (per second, in the
+// drive's unit), full speed and standstill within one scan.
+template <class D>
+D* BrakedDrive(TElGetrieben* el, double speed) {
+    auto* d = dynamic_cast<D*>(el->GetRunAntrieb1());
+    if (!d) throw EMakroException(el->GetElName() + " has no drive of its kind");
+    d->SetMaxSpeed_SI_s(speed);
+    d->StartRampe.SetA_SI(10);
+    d->StopRampe.AssignSlaveRampe(d->StartRampe);
+    return d;
+}
+
+// The element's bit motor, braked as above, running forward on `operand`.
+TAntrSpeedBit* BitMotor(TElGetrieben* el, double speed, const std::string& operand);
 
 // One STL line: the command, its operand, the label in front of it.
 struct TStl {

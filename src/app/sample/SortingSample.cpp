@@ -70,13 +70,7 @@ constexpr int32_t PusherDepth = 200000, PusherStroke = FeedWidth + 20000 + 20000
 // The element's bit motor runs forward on `operand` at the belt speed; with a brake: full
 // speed and standstill within one scan.
 TAntrSpeedBit* Motor(TElGetrieben* el, const char* operand, double speed = BeltSpeed) {
-    auto* motor = dynamic_cast<TAntrSpeedBit*>(el->GetRunAntrieb1());
-    if (!motor) throw EMakroException(el->GetElName() + " has no bit motor");
-    motor->SetMaxSpeed_SI_s(speed);
-    motor->StartRampe.SetA_SI(10);
-    motor->StopRampe.AssignSlaveRampe(motor->StartRampe);
-    BindSignal(motor->IntfVor, operand);
-    return motor;
+    return sample::BitMotor(el, speed, operand);
 }
 
 TElFBand* Belt(const char* name, TVect pos, TVect size, TVect direction, const char* operand) {

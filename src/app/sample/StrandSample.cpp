@@ -20,6 +20,7 @@ namespace {
 
 using namespace strand;
 using sample::BindSignal;
+using sample::BitMotor;
 using sample::CodeBlock;
 using sample::Compile;
 using sample::Place;
@@ -34,34 +35,24 @@ constexpr int32_t LineY = 400000, BeltLength = 4 * M, BeltY = LineY - 75000, Bel
 // the blade's length, so that its first and last points lie outside the strand).
 constexpr int32_t SawX = 300000, SawLength = 60000, SawFrom = LineY - 100000, SawTo = LineY + StrandWidth + 100000;
 
-TAntrSpeedBit* Motor(TElGetrieben* el, double speed, const char* operand) {
-    auto* d = dynamic_cast<TAntrSpeedBit*>(el->GetRunAntrieb1());
-    if (!d) throw EMakroException(el->GetElName() + " has no bit motor");
-    d->SetMaxSpeed_SI_s(speed);
-    d->StartRampe.SetA_SI(10);
-    d->StopRampe.AssignSlaveRampe(d->StartRampe);
-    BindSignal(d->IntfVor, operand);
-    return d;
-}
-
 void BuildPlant() {
     TUnDoBlockScope noUndo;
     auto* belt = Place<TElFBand>("Band", {0, BeltY, 0}, {BeltLength, BeltWidth, BeltTop});
     belt->SetEckRVect({1, 0, 0});
     // A little faster than the strand grows: the pieces leave it with a gap.
-    Motor(belt, 1.5 * StrandSpeed, "A 0.1");
+    BitMotor(belt, 1.5 * StrandSpeed, "A 0.1");
     Place<TElTerminator>("Vernichter", {BeltLength, BeltY, 0}, {400000, BeltWidth, BeltTop - 50000});
 
     auto* gen = Place<TElKontGenerator>(GeneratorName, {0, LineY, BeltTop}, {100000, StrandWidth, StrandHeight});
     gen->KontRichtung = XPlus;
-    Motor(gen, StrandSpeed, "A 0.0");
+    BitMotor(gen, StrandSpeed, "A 0.0");
 
     auto* mover = korvex::CreateElement<TElLinearEndS>();
     mover->SetElName(MoverName);
     const int32_t z = BeltTop + StrandHeight + 100000;
     mover->ResizeLin({SawX, SawFrom, z}, {SawX, SawTo, z});
     mover->Tic1();
-    TAntrSpeedBit* drive = Motor(mover, 0.25, "A 0.2");
+    TAntrSpeedBit* drive = BitMotor(mover, 0.25, "A 0.2");
     BindSignal(drive->IntfZur, "A 0.3");
     // The blade is thinnest along x: it cuts across the strand; it spans the strand's height.
     Place<TElSaege>(SawName, {SawX - 2500, SawFrom - SawLength / 2, BeltTop - 10000}, {5000, SawLength, StrandHeight + 20000},
