@@ -486,13 +486,7 @@ void TExternSchnittstelleRsl::MakeStructUdts() {
             if (!structs.empty()) {
                 // The collection UDT of the side: its members are the structures in name order
                 // (so are the face's destinations); one that does not fit is left out.
-                korvex::symbols::TStructCollDatenSet coll;
-                for (const std::string& n : structs) {
-                    korvex::symbols::TMetaStructTag r;
-                    r.SetVollQualName(n);
-                    r.FUse = true;
-                    coll.Rows.push_back(r);
-                }
+                korvex::symbols::TStructCollDatenSet coll = korvex::symbols::TStructCollDatenSet::OfNames(structs);
                 korvex::symbols::TCollToIoFacRec rec;
                 rec.FDesc = side == 0 ? "State Info from Korvex" : "Orders to Korvex";
                 try {

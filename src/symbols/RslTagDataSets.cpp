@@ -433,6 +433,17 @@ void TStructCollDatenSet::CheckAndMakeUdtEntrys(TInOut dir, int32_t maxSize, con
     udt->UdtSaveToFile();
 }
 
+TStructCollDatenSet TStructCollDatenSet::OfNames(const std::vector<std::string>& names) {
+    TStructCollDatenSet set;
+    for (const std::string& n : names) {
+        TMetaStructTag r;
+        r.SetVollQualName(n);
+        r.FUse = true;
+        set.Rows.push_back(r);
+    }
+    return set;
+}
+
 void TStructCollDatenSet::AddVollQualNames(const std::vector<std::string>& names) {
     for (const std::string& n : names) {
         if (IndexOfVollQualName(n) >= 0) continue;

@@ -127,6 +127,8 @@ public:
     // Rebuilds the collection UDT `prefix` + "S1" (inputs) / "O1" (outputs) from the used rows
     // sorted by name; a row beyond `maxSize` or of a bad type is left out.
     void CheckAndMakeUdtEntrys(TInOut dir, int32_t maxSize, const std::string& prefix, TCollToIoFacRec& rec);
+    // A used row for every name, in the order given and unchecked (the names a coupling keeps).
+    static TStructCollDatenSet OfNames(const std::vector<std::string>& names);
     // A used row for every new name; names of another layout than the controller's are told
     // in the message list and dropped.
     void AddVollQualNames(const std::vector<std::string>& names);

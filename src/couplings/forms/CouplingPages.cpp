@@ -361,14 +361,7 @@ void ShowBaseTypes(TExternSchnittstelleRsl& c, TFormState& st) {
 const std::vector<std::string> StructTitles = {"No", "Use", "Korvex Name", "PLC Name", "Data Type", "Size", "Description"};
 
 TGridRows StructRows(const std::vector<std::string>& names) {
-    korvex::symbols::TStructCollDatenSet set;
-    for (const std::string& n : names) {
-        korvex::symbols::TMetaStructTag r;
-        r.SetVollQualName(n);
-        r.FUse = true;
-        set.Rows.push_back(r);
-    }
-    TGridRows rows = set.GridRows();
+    TGridRows rows = korvex::symbols::TStructCollDatenSet::OfNames(names).GridRows();
     // The empty row at the end takes a typed or dropped name.
     rows.push_back(std::vector<std::string>(StructTitles.size()));
     return rows;
