@@ -17,6 +17,9 @@ namespace korvex {
 // (TDeferredRemovals, PlantLists.h) a removal only forgets the member, and each list is
 // packed once when the delete ends, instead of moving its tail for every member.
 bool ListRemovalsDeferred() noexcept;
+// A scan phase that removes many products (TDeferredPhaseRemovals, PlantLists.h) defers the
+// removals of the lists that allow it (SetPhaseDeferrable).
+bool PhaseListRemovalsDeferred() noexcept;
 void NoteStaleList(TPlantListBase* list);
 void ForgetStaleList(TPlantListBase* list) noexcept;
 }  // namespace korvex
@@ -35,9 +38,14 @@ public:
     virtual bool ContainsModul(const TModul* m) const = 0;
     // Drops the members removed while removals were deferred.
     virtual void PackStale() { FStale = false; }
+    // For lists whose readers skip undead members or walk copies taken before (the element
+    // list, the tick lists): while a scan phase defers removals, a member that leaves is
+    // only forgotten, and the list is packed once when the phase ends.
+    void SetPhaseDeferrable(bool deferrable) noexcept { FPhaseDeferrable = deferrable; }
 
 protected:
     bool FStale = false;
+    bool FPhaseDeferrable = false;
 };
 
 template <class T>
@@ -62,7 +70,8 @@ public:
     void Remove(const T* item) {
         if (FSet.erase(item) == 0) return;
         ++FVersion;
-        if (korvex::ListRemovalsDeferred()) {
+        if (korvex::ListRemovalsDeferred() || (FPhaseDeferrable && korvex::PhaseListRemovalsDeferred())) {
+            FStaleItems.push_back(item);
             if (!FStale) {
                 FStale = true;
                 korvex::NoteStaleList(this);
@@ -73,21 +82,45 @@ public:
         if (it != FItems.end()) FItems.erase(it);
     }
     // A member removed and added again while removals were deferred keeps its first place.
+    // Only the members that left are looked up: a filter over their addresses lets the
+    // others pass at once (a list of many thousands loses a few hundred per phase).
     void PackStale() override {
         if (!FStale) return;
         FStale = false;
-        std::unordered_set<const T*> seen;
-        seen.reserve(FSet.size());
-        std::erase_if(FItems, [this, &seen](const T* p) { return !FSet.count(p) || !seen.insert(p).second; });
+        std::vector<const T*> gone = std::move(FStaleItems);
+        FStaleItems.clear();
+        std::sort(gone.begin(), gone.end());
+        gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+        constexpr int FilterBits = 12;
+        auto bitOf = [](const T* p) {
+            return static_cast<uint32_t>((reinterpret_cast<uintptr_t>(p) * uint64_t{0x9E3779B97F4A7C15}) >>
+                                         (64 - FilterBits));
+        };
+        uint64_t filter[(1u << FilterBits) / 64] = {};
+        for (const T* p : gone) filter[bitOf(p) / 64] |= uint64_t{1} << (bitOf(p) % 64);
+        std::vector<uint8_t> kept(gone.size(), 0);
+        std::erase_if(FItems, [&](const T* p) {
+            const uint32_t b = bitOf(p);
+            if (!((filter[b / 64] >> (b % 64)) & 1u)) return false;
+            const auto it = std::lower_bound(gone.begin(), gone.end(), p);
+            if (it == gone.end() || *it != p) return false;
+            if (!FSet.count(p)) return true;  // left for good
+            uint8_t& first = kept[static_cast<std::size_t>(it - gone.begin())];
+            if (first) return true;  // back again: its first place stays
+            first = 1;
+            return false;
+        });
     }
     void Clear() {
         FItems.clear();
         FSet.clear();
+        FStaleItems.clear();
         ++FVersion;
     }
     void Assign(const TPlantRefList& other) {
         FItems = other.FItems;
         FSet = other.FSet;
+        FStaleItems.clear();
         ++FVersion;
     }
     // Grows whenever members or their order change (indexes over the list compare it).
@@ -120,6 +153,7 @@ protected:
 
     std::vector<T*> FItems;
     std::unordered_set<const T*> FSet;
+    std::vector<const T*> FStaleItems;  // removed while removals were deferred
     uint64_t FVersion = 0;  // membership, so that adding stays cheap in large plants
 };
 

@@ -13,6 +13,8 @@
 #include "plant/AtomRef.h"
 #include "plant/UnDo.h"
 
+TPlantLists::TPlantLists() { AlleElemente.SetPhaseDeferrable(true); }
+
 TPlantLists& PlantLists() {
     static TPlantLists lists;
     return lists;
@@ -128,11 +130,27 @@ int32_t OwnedElementCount() { return static_cast<int32_t>(Store().Owned.size());
 namespace {
 // Per thread: only the thread that deletes defers its own removals.
 thread_local int32_t GDeferDepth = 0;
+thread_local int32_t GPhaseDeferDepth = 0;
 thread_local std::vector<TModul*> GDeferred;
 thread_local std::vector<TPlantListBase*> GStaleLists;
+
+void PackStaleLists() {
+    const std::vector<TPlantListBase*> stale = std::move(GStaleLists);
+    GStaleLists.clear();
+    for (TPlantListBase* list : stale) list->PackStale();
+}
 }  // namespace
 
 bool ListRemovalsDeferred() noexcept { return GDeferDepth > 0; }
+
+bool PhaseListRemovalsDeferred() noexcept { return GPhaseDeferDepth > 0; }
+
+TDeferredPhaseRemovals::TDeferredPhaseRemovals() { ++GPhaseDeferDepth; }
+
+TDeferredPhaseRemovals::~TDeferredPhaseRemovals() {
+    if (--GPhaseDeferDepth > 0 || GDeferDepth > 0) return;
+    PackStaleLists();
+}
 
 void NoteStaleList(TPlantListBase* list) { GStaleLists.push_back(list); }
 
@@ -150,9 +168,7 @@ TDeferredRemovals::TDeferredRemovals() { ++GDeferDepth; }
 
 TDeferredRemovals::~TDeferredRemovals() {
     if (--GDeferDepth > 0) return;
-    const std::vector<TPlantListBase*> stale = std::move(GStaleLists);
-    GStaleLists.clear();
-    for (TPlantListBase* list : stale) list->PackStale();
+    PackStaleLists();
     if (GDeferred.empty()) return;
     std::vector<TModul*> removed = std::move(GDeferred);
     GDeferred.clear();

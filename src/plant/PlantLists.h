@@ -18,6 +18,7 @@ class TModul;
 class TEl;
 
 struct TPlantLists {
+    TPlantLists();
     TElemList AlleElemente;    // every live element, in creation order
     TElemList StatikListe;     // the static elements (the plant tree)
     TElemList NormDynListe;    // the products
@@ -85,6 +86,18 @@ public:
     ~TDeferredRemovals();
     TDeferredRemovals(const TDeferredRemovals&) = delete;
     TDeferredRemovals& operator=(const TDeferredRemovals&) = delete;
+};
+// While one is open in this thread, the lists that allow it (the element list, the tick
+// lists: their readers skip undead members or walk copies) only forget the members that
+// leave, and each is packed once when the outermost scope closes. The product phase and the
+// end of the step loop remove many products from lists of many thousands of members; the
+// elements are still told of each removal at once.
+class TDeferredPhaseRemovals {
+public:
+    TDeferredPhaseRemovals();
+    ~TDeferredPhaseRemovals();
+    TDeferredPhaseRemovals(const TDeferredPhaseRemovals&) = delete;
+    TDeferredPhaseRemovals& operator=(const TDeferredPhaseRemovals&) = delete;
 };
 // Lists of the editor that refer to elements (groups) forget an element that is freed (an
 // emptied plant reaches them through AddPlantClearHook). One listener; nullptr removes it.

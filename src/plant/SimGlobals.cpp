@@ -20,7 +20,10 @@ TSimGlobals::TSimGlobals()
       ScanIdleEvent(NamedEvents().Get(korvex::simevents::ScanIdle, true)),
       ScanRunningEvent(NamedEvents().Get(korvex::simevents::ScanRunning)),
       EditorBusyEvent(NamedEvents().Get(korvex::simevents::EditorBusy, true)),
-      ContinueEvent(NamedEvents().Get(korvex::simevents::Continue)) {}
+      ContinueEvent(NamedEvents().Get(korvex::simevents::Continue)) {
+    // The scan walks its tick lists through copies and skips undead members.
+    for (TElemList& l : FTicLists) l.SetPhaseDeferrable(true);
+}
 
 void TSimGlobals::RemoveFromTicList(TTicNum t, TEl* el) {
     if (t < TicNumCount) FTicLists[t].Remove(el);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "core/Location.h"
 #include "core/MakroException.h"
@@ -680,9 +681,11 @@ void TSimulation::ElementScan() {
             phase = t;
             if (t == Tn4) {
                 korvex::ProductSearch().Prepare();
-                // Products that curves turn into rotatable ones leave together at the end
-                // of the phase.
+                // Products that curves turn into rotatable ones, and those that terminators
+                // take, leave together at the end of the phase.
                 korvex::TProductRemovalBatch batch;
+                std::optional<korvex::TDeferredPhaseRemovals> lists;
+                if (DeferPhaseListRemovals) lists.emplace();
                 RunTicList(t);
             } else {
                 RunTicList(t);
@@ -748,6 +751,8 @@ void TSimulation::EndOfStepLoop() {
     // takes it too.
     if ((kontinuierlich || nicht) && Hooks.DeleteKontinuierliche) Hooks.DeleteKontinuierliche();
     const std::vector<TEl*> dyns = PlantLists().NormDynListe.Items();
+    std::optional<korvex::TDeferredPhaseRemovals> lists;
+    if (DeferPhaseListRemovals) lists.emplace();
     for (TEl* el : dyns) {
         if (el->FModulIsUnTot) continue;
         auto* d = dynamic_cast<TElDynamik*>(el);

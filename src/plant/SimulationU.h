@@ -192,6 +192,10 @@ public:
     std::atomic<uint8_t> FSimAction{saSim};
     // Sleeps the rest of a wake-up's real time (replaceable so that tests never sleep).
     std::function<void(std::chrono::nanoseconds)> SleepFor;
+    // The products that leave the plant or are converted in tick 4 and at the end of the
+    // step loop leave the element and tick lists when the phase ends (off: each at once;
+    // the tests compare the two).
+    bool DeferPhaseListRemovals = true;
 
 private:
     void ThreadMain();

@@ -207,6 +207,61 @@ TEST_F(SimTest, FloorGridGivesTheSameMovesAsTheWalkOverAllElements) {
     EXPECT_GT(deleted, 0);
 }
 
+// The terminators and pushers a product asks for its region are answered from the givers'
+// query of the same region when they all give motion: the answers are those of the walk over
+// their own lists (in list order), for regions asked after another one, and after members
+// came, went or stopped giving motion between the phases.
+TEST_F(SimTest, ListsAnsweredFromTheGiversQueryFindWhatTheirWalkFinds) {
+    std::mt19937 rnd(7);
+    auto uni = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rnd); };
+    std::vector<TTestPlattform*> plates;
+    auto plate = [&](bool terminator) {
+        plates.push_back(MakePlattform("P", {uni(-3000000, 3000000), uni(-3000000, 3000000), 0},
+                                       {uni(50000, 900000), uni(50000, 900000), 100000}, terminator));
+    };
+    for (int i = 0; i < 80; ++i) plate(i % 3 == 0);
+    using K = korvex::TProductSearch;
+    auto& search = korvex::ProductSearch();
+    auto walk = [](const TElemList& list, const korvex::TFloorBox& r) {
+        std::vector<TEl*> out;
+        for (TEl* el : list) {
+            const korvex::TFloorBox b = K::SearchBox(*el, el->GiveBewegungRand());
+            if (b.X0 <= r.X1 && r.X0 <= b.X1 && b.Y0 <= r.Y1 && r.Y0 <= b.Y1) out.push_back(el);
+        }
+        return out;
+    };
+    int32_t found = 0;
+    auto probe = [&](const char* step) {
+        search.Prepare();
+        std::vector<TEl*> givers, terminators;
+        for (int q = 0; q < 300; ++q) {
+            const int32_t x = uni(-3500000, 3500000), y = uni(-3500000, 3500000);
+            const korvex::TFloorBox region{x, y, x + uni(0, 600000), y + uni(0, 600000)};
+            // Every third query asks the terminators for another region than the givers.
+            search.Candidates(K::lkGeber, region, givers);
+            const korvex::TFloorBox asked = q % 3 == 2 ? korvex::TFloorBox{y, x, y + 300000, x + 300000} : region;
+            search.Candidates(K::lkTerminator, asked, terminators);
+            ASSERT_EQ(givers, walk(SimGlobals().BewegungGeberListe, region)) << step << " query " << q;
+            ASSERT_EQ(terminators, walk(SimGlobals().TerminatorListe, asked)) << step << " query " << q;
+            found += static_cast<int32_t>(terminators.size());
+        }
+        search.Finish();
+    };
+    probe("as built");
+    for (int i = 0; i < 6; ++i) plate(true);  // terminators came
+    probe("terminators came");
+    for (std::size_t i = 0; i < plates.size(); i += 5) plates[i]->MacheModulUnTot();  // some went
+    probe("members went");
+    // A terminator that gives no motion: its list is asked on its own.
+    for (TTestPlattform* p : plates)
+        if (!p->FModulIsUnTot && p->IsTerminator()) {
+            p->RemoveFromList(SimGlobals().BewegungGeberListe);
+            break;
+        }
+    probe("a terminator gives no motion");
+    EXPECT_GT(found, 100) << "the regions met terminators";
+}
+
 // A box query between the product phases (a generator's place test) finds exactly what the
 // walk over the product list finds, while products fall, are moved, resized, created,
 // deleted and freed between the scans.

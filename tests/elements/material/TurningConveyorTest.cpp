@@ -3,12 +3,16 @@
 
 #include "MaterialFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_set>
 
 #include "elements/material/ElDynDreh.h"
 #include "elements/material/ElFBandDreh.h"
 #include "elements/material/ElFBogen.h"
+#include "plant/AnlageGlob.h"
+#include "plant/PlantLists.h"
 
 using material_test::MaterialTest;
 
@@ -307,6 +311,87 @@ TEST_F(TurningTest, ProductOnATurntableKeepsItsRadius) {
     }
     SimGlobals().PutScanTime(TSimGlobals::DefaultScanTime);
     SimGlobals().FSBase = 100;
+}
+
+}  // namespace
+
+namespace {
+
+// Lines of a generator, a belt, a converting curve, a belt along y and a terminator: the
+// products become rotatable on the curves and leave at the terminators, both in tick 4.
+// Whether those products leave the element and tick lists at once or when the phase ends,
+// every scan leaves the same plant: the same members of those lists in the same order, at
+// the same places, and the same products alive.
+TEST_F(TurningTest, ProductsLeavingListsAtTheEndOfTheProductPhaseChangeNothingTheScansDo) {
+    constexpr int32_t Width = 500000, Box = 200000, Height = 50000;
+    auto buildAndRun = [&](bool deferred, int32_t& converted, int32_t& taken) {
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+        korvex::SetGeneratorRandomSeed(12345u);
+        Sim->DeferPhaseListRemovals = deferred;
+        for (int32_t i = 0; i < 4; ++i) {
+            const int32_t x0 = (i % 2) * 100000, y = i * 3000000;
+            const auto byte = static_cast<uint32_t>(i);
+            auto* feed = Make<TElFBand>("Band1", {x0, y, 0}, {1500000, Width, Height});
+            RunForward(feed, byte);
+            auto* gen = Make<TElGenerator>("Gen", {x0 + 50000, y + (Width - Box) / 2, Height + 10000}, {Box, Box, Box});
+            gen->FDelay_SI = 0.3 + 0.1 * i;
+            korvex::test::Bind(gen->IntfBit(), "A " + std::to_string(10 + i) + ".0");
+            korvex::test::SetImageBit(AAdr, 10 + byte, 0, true);
+            auto* curve = Make<TElFBogen>("Bogen", {x0 + 1500000, y, 0}, {1000000, 1000000, Height});
+            curve->SetBogenRichtung(fdBog01);
+            curve->FDrehWandeln = true;
+            RunForward(curve, byte);
+            auto* out = Make<TElFBand>("Band2", {x0 + 2500000 - Width, y + 1000000, 0}, {Width, 1200000, Height});
+            out->SetEckRVect({0, 1, 0});
+            RunForward(out, byte);
+            auto* end = Make<TElTerminator>("Ende", {x0 + 2500000 - Width, y + 2200000, 0}, {Width, 400000, Height});
+            end->SetNurVernichterFkt(true);
+            RunForward(end, byte);
+        }
+        // A product on each line's first belt at the start.
+        for (int32_t i = 0; i < 4; ++i) MakeProduct({(i % 2) * 100000 + 900000, i * 3000000 + Width / 2, Height + Box / 2},
+                                                    {Box, Box, Box});
+        std::vector<std::pair<TVect, int32_t>> trace;
+        std::unordered_set<const TEl*> rotatable;
+        converted = taken = 0;
+        for (int32_t scan = 0; scan < 160; ++scan) {
+            Scan();
+            for (const TElemList* list : {&PlantLists().AlleElemente, &SimGlobals().TicList(Tn4),
+                                          &SimGlobals().TicList(Tn5), &PlantLists().NormDynListe,
+                                          &SimGlobals().DrehDynListe}) {
+                trace.push_back({{list->Count(), 0, 0}, -1});
+                for (const TEl* el : *list)
+                    trace.push_back({el->FAbsPos, (el->FModulIsUnTot ? 4 : 0) + (el->IsDynamik() ? 2 : 0) +
+                                                      (dynamic_cast<const TElDynDreh*>(el) ? 1 : 0)});
+            }
+            for (const TEl* el : SimGlobals().DrehDynListe) rotatable.insert(el);
+            for (auto it = rotatable.begin(); it != rotatable.end();)
+                if (!SimGlobals().DrehDynListe.Contains(*it)) {
+                    ++taken;
+                    it = rotatable.erase(it);
+                } else {
+                    ++it;
+                }
+            AnlageGlob().ProcessUndeadElements();
+        }
+        converted = taken + static_cast<int32_t>(rotatable.size());
+        return trace;
+    };
+    int32_t converted = 0, taken = 0, convertedAtOnce = 0, takenAtOnce = 0;
+    const auto deferred = buildAndRun(true, converted, taken);
+    const auto atOnce = buildAndRun(false, convertedAtOnce, takenAtOnce);
+    Sim->DeferPhaseListRemovals = true;
+    ASSERT_EQ(deferred.size(), atOnce.size());
+    const auto differ = std::mismatch(deferred.begin(), deferred.end(), atOnce.begin());
+    EXPECT_EQ(differ.first, deferred.end()) << "the traces differ from entry " << (differ.first - deferred.begin());
+    EXPECT_EQ(std::count_if(deferred.begin(), deferred.end(), [](const auto& e) { return e.second >= 4; }), 0)
+        << "no undead member stays in a list";
+    // The plant did what the comparison needs: products turned rotatable and were taken.
+    EXPECT_GE(converted, 8);
+    EXPECT_GE(taken, 4);
+    EXPECT_EQ(converted, convertedAtOnce);
+    EXPECT_EQ(taken, takenAtOnce);
 }
 
 }  // namespace
