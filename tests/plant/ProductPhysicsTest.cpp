@@ -207,6 +207,71 @@ TEST_F(SimTest, FloorGridGivesTheSameMovesAsTheWalkOverAllElements) {
     EXPECT_GT(deleted, 0);
 }
 
+// Products that rest ask the platforms' grid for the same cells scan after scan and reuse
+// their last answer; between the scans platforms move into other cells, come and go: the
+// products see each change as the walk over the whole list does.
+std::vector<TVect> RunRestingPlant(bool useIndex, TSimulation& sim, uint64_t& remembered) {
+    std::mt19937 rnd(815);
+    auto uni = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rnd); };
+    std::vector<TTestPlattform*> plates;
+    auto plate = [&] {
+        TElCreateOpts opts;
+        auto* p = korvex::CreateElement<TTestPlattform>(&opts);
+        p->SetAbsPosOhneLastMove({uni(-2000000, 2000000), uni(-2000000, 2000000), 0});
+        p->SetSize({uni(200000, 900000), uni(200000, 900000), 100000});
+        p->Tic1();
+        plates.push_back(p);
+    };
+    for (int i = 0; i < 30; ++i) plate();
+    std::vector<TElDynamik*> dyns;
+    for (int i = 0; i < 80; ++i) {
+        TDynBaseData base;
+        base.Init(nullptr, 0);
+        dyns.push_back(korvex::CreateDynamik({uni(-2000000, 2000000), uni(-2000000, 2000000), uni(150000, 400000)},
+                                             {uni(50000, 200000), uni(50000, 200000), uni(50000, 200000)}, base));
+    }
+    korvex::ProductSearch().UseIndex = useIndex;
+    korvex::ProductSearch().Stats = {};
+    std::vector<TVect> trace;
+    SimGlobals().FSBase = 100;
+    SimGlobals().PutStatus(::Run);
+    for (int scan = 0; scan < 90; ++scan) {
+        sim.DoWakeUp();
+        for (TElDynamik* d : dyns) trace.push_back(d->FModulIsUnTot ? TVect{-1, -1, -1} : d->FAbsPos);
+        if (scan < 20 || scan % 4 != 0) continue;
+        // Under resting products and away from them.
+        for (int k = 0; k < 3; ++k) {
+            TTestPlattform* p = plates[static_cast<std::size_t>(uni(0, static_cast<int32_t>(plates.size()) - 1))];
+            if (!p->FModulIsUnTot)
+                p->SetAbsPosOhneLastMove({p->FAbsPos.kx + uni(-600000, 600000), p->FAbsPos.ky + uni(-600000, 600000), 0});
+        }
+        if (scan % 12 == 0) {
+            plates[static_cast<std::size_t>(uni(0, static_cast<int32_t>(plates.size()) - 1))]->MacheModulUnTot();
+            plate();
+        }
+    }
+    SimGlobals().PutStatus(::Stop);
+    remembered = korvex::ProductSearch().Stats.Remembered;
+    return trace;
+}
+
+TEST_F(SimTest, RestingProductsReuseTheirPlatformQueryUntilThePlatformsChange) {
+    uint64_t remembered = 0, rememberedPlain = 0;
+    const std::vector<TVect> indexed = RunRestingPlant(true, *Sim, remembered);
+    korvex::ClearPlant();
+    Origin = NewElUrsprung();
+    const std::vector<TVect> plain = RunRestingPlant(false, *Sim, rememberedPlain);
+    ASSERT_EQ(indexed.size(), plain.size());
+    const auto differ = std::mismatch(indexed.begin(), indexed.end(), plain.begin());
+    EXPECT_EQ(differ.first, indexed.end()) << "from entry " << (differ.first - indexed.begin()) << " on";
+    EXPECT_GT(remembered, 2000u) << "resting products reused their answers";
+    EXPECT_EQ(rememberedPlain, 0u);
+    // The moved and new platforms caught products: some rest higher than they fell at first.
+    int32_t lifted = 0;
+    for (std::size_t i = 0; i < 80; ++i) lifted += indexed[indexed.size() - 80 + i].kz > indexed[20 * 80 + i].kz;
+    EXPECT_GT(lifted, 0);
+}
+
 // The terminators and pushers a product asks for its region are answered from the givers'
 // query of the same region when they all give motion: the answers are those of the walk over
 // their own lists (in list order), for regions asked after another one, and after members
