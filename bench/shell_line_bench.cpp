@@ -271,7 +271,6 @@ void BM_LineScan(benchmark::State& state) {
         const auto& st = korvex::ProductSearch().Stats;
         const double queries = double(std::max<uint64_t>(1, st.Queries));
         state.counters["queries_per_scan"] = double(st.Queries) / scans;
-        state.counters["remembered_per_scan"] = double(st.Remembered) / scans;
         state.counters["candidates_per_query"] = double(st.Candidates) / queries;
         state.counters["max_candidates"] = double(st.MaxCandidates);
         state.counters["rss_MB"] = ResidentMegabytes() - rss0;

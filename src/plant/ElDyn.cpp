@@ -519,7 +519,7 @@ void TElDynamik::Tic4Move() {
     thread_local std::vector<korvex::TFloorBox> geberBoxes, dynBoxes;
     const bool oneQuery = search.PlattformIsGeber();
     if (oneQuery) {
-        search.Candidates(korvex::TProductSearch::lkGeber, region, geber, &FGiverQuery);
+        search.Candidates(korvex::TProductSearch::lkGeber, region, geber);
         plattformen = geber;
     } else {
         search.Candidates(korvex::TProductSearch::lkPlattform, region, plattformen);
@@ -534,7 +534,7 @@ void TElDynamik::Tic4Move() {
     if (oneQuery)
         korvex::KeepNearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes);
     else
-        korvex::NearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes, &FGiverQuery);
+        korvex::NearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes);
     korvex::NearProducts(korvex::TProductSearch::lkDyn, *this, region, dyns, dynBoxes);
     if (const TDynGenRec& gen = DynBaseData.DynGenRec; gen.ListAktiv && gen.GenDynList) {
         // Products of an active generator record meet only the products of its list.
@@ -965,8 +965,8 @@ void EinsinkFunk(int32_t az, int32_t fallZ, int32_t& vz, int32_t& fx, int32_t& f
 }
 
 void NearProducts(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region, std::vector<TEl*>& els,
-                  std::vector<TFloorBox>& boxes, TGridMemo* memo) {
-    ProductSearch().Candidates(kind, region, els, memo);
+                  std::vector<TFloorBox>& boxes) {
+    ProductSearch().Candidates(kind, region, els);
     KeepNearProducts(kind, self, region, els, boxes);
 }
 
@@ -1279,7 +1279,7 @@ void TProductSearch::OverlappingDyns(TEl& el, std::vector<TEl*>& out) {
     }
 }
 
-void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, TGridMemo* memo) {
+void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out) {
     out.clear();
     if (!FPrepared) {
         // Outside a prepared product phase: the live list.
@@ -1311,14 +1311,10 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
         for (int32_t j : at) out.push_back(part.Items[static_cast<std::size_t>(j)]);
         return;
     }
-    // The products' own grid changes all the time: only the elements' answers are kept.
-    if (memo && kind != lkDyn && part.Grid.Query(region, part.Scratch, *memo))
-        ++Stats.Remembered;
-    else
-        part.Grid.Query(region, part.Scratch);
+    part.Grid.Query(region, part.Scratch);
     out.reserve(part.Scratch.size());
-    const bool geber = kind == lkGeber;
-    if (geber) {
+    const bool memo = kind == lkGeber;
+    if (memo) {
         FGeberIds.clear();
         FGeberRegion = region;
         FGeberMemo = true;
@@ -1329,7 +1325,7 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
         TEl* el = part.Items[static_cast<std::size_t>(id)];
         if (el && b.X0 <= region.X1 && region.X0 <= b.X1 && b.Y0 <= region.Y1 && region.Y0 <= b.Y1) {
             out.push_back(el);
-            if (geber) FGeberIds.push_back(id);
+            if (memo) FGeberIds.push_back(id);
         }
     }
     ++Stats.Queries;

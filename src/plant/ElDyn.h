@@ -250,7 +250,6 @@ public:
     TEl* SchlaufeIn = nullptr;
     TEl* UmlenkIn = nullptr;
     int32_t FSearchId = -1;  // place in the product search's snapshot
-    korvex::TGridMemo FGiverQuery;  // its last query of the elements that give motion
     // Moved or resized since its last test against the products beside it: only such a
     // product looks for overlaps in the product passes (two that stood still cannot have
     // come into each other).
@@ -425,10 +424,8 @@ public:
         if (FPrepared && UseIndex) FileDyns(false);
     }
     bool Prepared() const noexcept { return FPrepared; }
-    // The candidates of one list for a region, in list order. With a memo the asker's last
-    // answer of the grid serves again while it holds (the elements' grids change only when
-    // an element moves into other cells; a product that stays in the same cells asks none).
-    void Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, TGridMemo* memo = nullptr);
+    // The candidates of one list for a region, in list order.
+    void Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out);
     // The same as places in the list (ascending) while the list has a grid; false without one.
     bool CandidateIds(TListKind kind, const TFloorBox& region, std::vector<int32_t>& out);
     TEl* Member(TListKind kind, int32_t id) const { return FParts[kind].Items[static_cast<std::size_t>(id)]; }
@@ -444,7 +441,7 @@ public:
     // What the indexed searches cost: the members filed in the cells asked and the
     // candidates answered (the benchmark shows them per query).
     struct TStats {
-        uint64_t Queries = 0, Filed = 0, Candidates = 0, MaxCandidates = 0, Remembered = 0;
+        uint64_t Queries = 0, Filed = 0, Candidates = 0, MaxCandidates = 0;
     };
     TStats Stats;
     // The floor box the search files an element under: its boxes of this and the last
@@ -496,7 +493,7 @@ TProductSearch& ProductSearch();
 // product itself (nor products in a tunnel), each with the floor box it answers for (its
 // box widened by its margin).
 void NearProducts(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region, std::vector<TEl*>& els,
-                  std::vector<TFloorBox>& boxes, TGridMemo* memo = nullptr);
+                  std::vector<TFloorBox>& boxes);
 // The same for candidates already asked of the search (one query serves two lists).
 void KeepNearProducts(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region,
                       std::vector<TEl*>& els, std::vector<TFloorBox>& boxes);

@@ -1,7 +1,6 @@
 #include "plant/SpatialGrid.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace korvex {
 
@@ -22,9 +21,6 @@ void EraseSorted(std::vector<int32_t>& v, int32_t id) {
     auto it = std::lower_bound(v.begin(), v.end(), id);
     if (it != v.end() && *it == id) v.erase(it);
 }
-
-// Versions are drawn from one counter, so that a memo of one grid never matches another.
-std::atomic<uint64_t> GGridVersions{0};
 
 std::size_t SlotOf(uint64_t key, std::size_t mask) noexcept {
     // Eight cells side by side in x share a run of slots: products in a row along a belt
@@ -121,10 +117,7 @@ void TSpatialGrid::AppendCell(const Slot& cell, std::vector<int32_t>& out) const
     }
 }
 
-void TSpatialGrid::Changed() noexcept { FVersion = GGridVersions.fetch_add(1, std::memory_order_relaxed) + 1; }
-
 void TSpatialGrid::Reset(const std::vector<TFloorBox>& boxes) {
-    Changed();
     FSlots.clear();
     FUsed = 0;
     FOverflow.clear();
@@ -157,7 +150,6 @@ TSpatialGrid::Range TSpatialGrid::CellsOf(const TFloorBox& box) const {
 }
 
 void TSpatialGrid::AddTo(int32_t id, const Range& r) {
-    Changed();
     if (r.Big) {
         InsertSorted(FBig, id);
         return;
@@ -167,7 +159,6 @@ void TSpatialGrid::AddTo(int32_t id, const Range& r) {
 }
 
 void TSpatialGrid::RemoveFrom(int32_t id, const Range& r) {
-    Changed();
     if (r.Big) {
         EraseSorted(FBig, id);
         return;
@@ -206,29 +197,10 @@ void TSpatialGrid::Remove(int32_t id) {
     old = Range{};
 }
 
-void TSpatialGrid::Query(const TFloorBox& box, std::vector<int32_t>& out) const { QueryCells(CellsOf(box), out); }
-
-bool TSpatialGrid::Query(const TFloorBox& box, std::vector<int32_t>& out, TGridMemo& memo) const {
-    const Range r = CellsOf(box);
-    if (memo.Version == FVersion && FVersion != 0 && memo.Cells == r) {
-        out.assign(memo.Ids, memo.Ids + memo.Count);
-        return true;
-    }
-    QueryCells(r, out);
-    if (r.Big || out.size() > static_cast<std::size_t>(TGridMemo::Capacity)) {
-        memo.Version = 0;
-        return false;
-    }
-    memo.Version = FVersion;
-    memo.Cells = r;
-    memo.Count = static_cast<int32_t>(out.size());
-    std::copy(out.begin(), out.end(), memo.Ids);
-    return false;
-}
-
-void TSpatialGrid::QueryCells(const Range& r, std::vector<int32_t>& out) const {
+void TSpatialGrid::Query(const TFloorBox& box, std::vector<int32_t>& out) const {
     out.clear();
     if (FRanges.empty()) return;
+    Range r = CellsOf(box);
     if (r.Big) {
         // A huge query region: every member is a candidate.
         out.reserve(FRanges.size());

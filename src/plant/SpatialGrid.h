@@ -14,16 +14,8 @@ struct TFloorBox {
     int32_t X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;  // closed intervals
 };
 
-struct TGridMemo;
-
 class TSpatialGrid {
 public:
-    // The cells a box covers.
-    struct Range {
-        int32_t CX0 = 0, CY0 = 0, CX1 = -1, CY1 = -1;  // empty when CX1 < CX0
-        bool Big = false;
-        bool operator==(const Range&) const = default;
-    };
     // Empties the grid and chooses the cell size from the boxes that will be inserted
     // (the power of two nearest to twice their median extent, within 8 mm .. 134 m).
     void Reset(const std::vector<TFloorBox>& boxes);
@@ -36,17 +28,14 @@ public:
     void Remove(int32_t id);
     // The members whose cells meet the box, ascending, without duplicates.
     void Query(const TFloorBox& box, std::vector<int32_t>& out) const;
-    // The same, answered from the memo while the grid holds the same members in the same
-    // cells and the box covers the same cells (true); else asked, and kept in the memo when
-    // the answer fits.
-    bool Query(const TFloorBox& box, std::vector<int32_t>& out, TGridMemo& memo) const;
     int32_t CellSize() const noexcept { return int32_t{1} << FShift; }
-    // Changes whenever a member enters or leaves a cell (unique over all grids).
-    uint64_t Version() const noexcept { return FVersion; }
 
 private:
-    void QueryCells(const Range& r, std::vector<int32_t>& out) const;
-    void Changed() noexcept;
+    struct Range {
+        int32_t CX0 = 0, CY0 = 0, CX1 = -1, CY1 = -1;  // empty when CX1 < CX0
+        bool Big = false;
+        bool operator==(const Range&) const = default;
+    };
     // The cells: an open-addressed table (linear probing, a power of two, at most half
     // full). A product asks a few cells many times per scan, so a cell of up to three
     // members keeps them in its slot: one memory access per cell, where a map reached the
@@ -77,16 +66,6 @@ private:
     std::vector<std::vector<int32_t>> FOverflow;
     std::vector<int32_t> FBig;  // members that cover too many cells: always candidates
     std::vector<Range> FRanges;  // by id
-    uint64_t FVersion = 0;
-};
-
-// The answer of one grid query, kept by the one who asked it for its next query.
-struct TGridMemo {
-    static constexpr int32_t Capacity = 6;
-    uint64_t Version = 0;  // the grid's version then (0: nothing kept)
-    TSpatialGrid::Range Cells{};
-    int32_t Count = 0;
-    int32_t Ids[Capacity]{};
 };
 
 }  // namespace korvex

@@ -420,7 +420,7 @@ void TElDynDreh::Physics() {
     const korvex::TFloorBox region{FAbsPos.kx, FAbsPos.ky, FAbsPos.kx + FSize.kx, FAbsPos.ky + FSize.ky};
     thread_local std::vector<TEl*> geber, dyns, terminatoren;
     thread_local std::vector<korvex::TFloorBox> geberBoxes, dynBoxes;
-    korvex::NearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes, &FGiverQuery);
+    korvex::NearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes);
     korvex::NearProducts(korvex::TProductSearch::lkDyn, *this, region, dyns, dynBoxes);
     korvex::ProductSearch().Candidates(korvex::TProductSearch::lkTerminator, region, terminatoren);
     thread_local std::vector<TEl*> schieber;
