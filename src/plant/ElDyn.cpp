@@ -1358,6 +1358,20 @@ void TProductSearch::Moved(TElDyn* dyn) {
     part.Grid.Update(id, part.Boxes[static_cast<std::size_t>(id)]);
 }
 
+void TProductSearch::PrefetchFor(const TEl& next) const noexcept {
+    if (!FPrepared || !UseIndex) return;
+    const TFloorBox region{next.FAbsPos.kx, next.FAbsPos.ky, next.FAbsPos.kx + next.FSize.kx,
+                           next.FAbsPos.ky + next.FSize.ky};
+    for (TListKind k : {lkGeber, lkDyn, lkTerminator})
+        if (FParts[k].Indexed) FParts[k].Grid.Prefetch(region);
+}
+
+void TProductSearch::PrefetchPassesFor(const TEl& next) const noexcept {
+    if (!FPrepared || !UseIndex || !FParts[lkDyn].Indexed) return;
+    const TVect dia = next.DiaEckeFunc();
+    FParts[lkDyn].Grid.Prefetch({next.FAbsPos.kx, next.FAbsPos.ky, dia.kx, dia.ky});
+}
+
 TProductSearch& ProductSearch() {
     static TProductSearch search;
     return search;

@@ -433,6 +433,11 @@ public:
     bool PlattformIsGeber() const noexcept { return FPrepared && UseIndex && FPlattformIsGeber; }
     // A product moved: its grid entry follows (also between product phases).
     void Moved(TElDyn* dyn);
+    // The tick walk announces the product it ticks next: the grid cells its searches ask
+    // are fetched meanwhile (its position must be in the cache already).
+    void PrefetchFor(const TEl& next) const noexcept;
+    // The same for the cells its passes ask of the product grid.
+    void PrefetchPassesFor(const TEl& next) const noexcept;
     // The live products that overlap the element's box (its quick overlap test, touching
     // counts), in the order of the product list; valid at any time, not only in the
     // product phase.

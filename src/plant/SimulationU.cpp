@@ -612,10 +612,18 @@ void TSimulation::RunTicList(TTicNum t) {
     TAnlageGlob& ag = AnlageGlob();
     const TEl::TTicMethod tick = TEl::TicMethod(t);
     const std::size_t n = FSnapshot.size();
+    const korvex::TProductSearch& search = korvex::ProductSearch();
+    // The products' searches ask grid cells all over the plant: the next product's cells
+    // are asked for while this one ticks (its position one step earlier).
+    const bool products = t == Tn4 && search.Prepared();
     for (std::size_t i = 0; i < n; ++i) {
         // Long lists of elements that lie apart in memory: the next ones are asked for
         // while this one ticks.
-        if (i + 2 < n) __builtin_prefetch(FSnapshot[i + 2]);
+        if (i + 2 < n) {
+            __builtin_prefetch(FSnapshot[i + 2]);
+            if (products) __builtin_prefetch(&FSnapshot[i + 2]->FAbsPos);
+        }
+        if (products && i + 1 < n) search.PrefetchFor(*FSnapshot[i + 1]);
         TEl* el = FSnapshot[i];
         if (el->FModulIsUnTot) continue;
         ag.SetCurrentTicElement(el);
@@ -633,8 +641,17 @@ void TSimulation::RunProductPhases() {
     FDynSnapshot = korvex::ProductSearch().DynSnapshot();
     korvex::ProductSearch().RefileDyns();
     enum TWhich { wOutside, wInside, wAll };
+    const korvex::TProductSearch& search = korvex::ProductSearch();
     auto eachDyn = [&](TWhich which, auto&& tick) {
-        for (TEl* el : FDynSnapshot) {
+        const std::size_t n = FDynSnapshot.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            TEl* el = FDynSnapshot[i];
+            // The passes ask the product grid at each product's box: the next one's cells
+            // are asked for meanwhile.
+            if (which == wOutside) {
+                if (i + 2 < n) __builtin_prefetch(&FDynSnapshot[i + 2]->FAbsPos);
+                if (i + 1 < n) search.PrefetchPassesFor(*FDynSnapshot[i + 1]);
+            }
             auto* dyn = static_cast<TElDyn*>(el);
             if (el->FModulIsUnTot || (which != wAll && dyn->DynInTunnel != (which == wInside))) continue;
             ag.SetCurrentTicElement(el);

@@ -197,6 +197,16 @@ void TSpatialGrid::Remove(int32_t id) {
     old = Range{};
 }
 
+void TSpatialGrid::Prefetch(const TFloorBox& box) const noexcept {
+    if (FSlots.empty()) return;
+    const Range r = CellsOf(box);
+    if (r.Big) return;
+    const std::size_t mask = FSlots.size() - 1;
+    // The first cells of the box: a small box covers one to four.
+    for (int32_t cx = r.CX0; cx <= r.CX1 && cx <= r.CX0 + 1; ++cx)
+        for (int32_t cy = r.CY0; cy <= r.CY1 && cy <= r.CY0 + 1; ++cy) __builtin_prefetch(&FSlots[SlotOf(Key(cx, cy), mask)]);
+}
+
 void TSpatialGrid::Query(const TFloorBox& box, std::vector<int32_t>& out) const {
     out.clear();
     if (FRanges.empty()) return;

@@ -28,6 +28,9 @@ public:
     void Remove(int32_t id);
     // The members whose cells meet the box, ascending, without duplicates.
     void Query(const TFloorBox& box, std::vector<int32_t>& out) const;
+    // Asks the memory for the slots a query of the box will read first (a walk over many
+    // askers, each asking cells of its own, announces the next one's while it serves this one).
+    void Prefetch(const TFloorBox& box) const noexcept;
     int32_t CellSize() const noexcept { return int32_t{1} << FShift; }
 
 private:
