@@ -304,14 +304,46 @@ void PlcSimPages(TCouplingPages& p) {
     }));
     d.Add(b.Text<C>("LSended", "Sended : ", [](C& c) { return std::to_string(c.Sended.load()); }).InGroup("Counter"));
     d.Add(b.Text<C>("LReceived", "Received : ", [](C& c) { return std::to_string(c.Received.load()); }).InGroup("Counter"));
+    // The CPU's operating state, read on every refresh while connected; a click switches it.
+    d.Add(b.Text<C>("LState", "CPU : ", [](C& c) {
+                 c.RefreshState();
+                 return c.ModeText();
+             }).InGroup("State"));
+    auto shown = [](TExternSchnittstelle_Raw& r) {
+        const TS7PlcSimRunState s = dynamic_cast<C&>(r).FRunState;
+        return s == psNone ? uint8_t{255} : static_cast<uint8_t>(s);
+    };
+    d.Add(Radio<V, int32_t>("GbState", "", {{"RUN-P", psRun_p, "RUN_P"}, {"RUN", psRun, "RUN"}, {"STOP", psStop, "STOP"}},
+                            BindFn<V>([shown](const V& v) { return static_cast<int32_t>(shown(v.C)); },
+                                      [](V&, const int32_t&) {}))
+              .Behaviour([](TFormState& st, bool filling) {
+                  if (filling) return;
+                  V& v = Values(st);
+                  const uint8_t o = st.Control<controls::ComRadioGroupModel>("GbState").GetData();
+                  // The page shows the state that stands, also after a refusal.
+                  try {
+                      if (o <= psRun_p) As<C>(v).SetState(static_cast<TS7PlcSimRunState>(o));
+                  } catch (...) {
+                      CouplingPages(v.C.TypName()).Refresh(st, v.C);
+                      throw;
+                  }
+                  CouplingPages(v.C.TypName()).Refresh(st, v.C);
+              })
+              .KeepEnabledWhileRunning()
+              .InGroup("State"));
+    b.P.Live.push_back({"GbState", {}, {}, false, {}, {}, shown});
+    d.Add(b.Lamp<C>("LampRun", "RUN", [](C& c) { return c.FRunState == psRun || c.FRunState == psRun_p; })
+              .AsLamp(0x00FF00)
+              .InGroup("State"));
+    d.Add(b.Lamp<C>("LampStop", "STOP", [](C& c) { return c.FRunState == psStop; }).AsLamp(0xFFC0C0).InGroup("State"));
+    d.Add(Label("LRunP", C::RunPText()).InGroup("State"));
     // The cycle control of PLCSIM's automation object: disabled, with the reason.
     d.Add(Label("LNoCycleControl", C::NoCycleControlText()).InGroup("Scan Mode"));
     d.Add(NoCycleControl(Radio<V, int32_t>("RgScanMode", "Scan Mode",
                                            {{"Single Scan", 0, "0"}, {"Continuous Scan", 1, "1"}},
                                            Field<C>(&C::ScanMode)))
               .InGroup("Scan Mode"));
-    d.Add(NoCycleControl(Label("GbState", "RUN-P / RUN / STOP")).InGroup("Scan Mode"));
-    d.Add(NoCycleControl(Label("GbPauseState", "Running / Paused")).InGroup("Scan Mode"));
+    d.Add(NoCycleControl(Label("GbPauseState", "Pause: Running / Paused")).InGroup("Scan Mode"));
     d.Add(b.Log<C>("Memo", "PLCSim messages", [](C& c) { return c.LogText(); }));
     d.Add(Act<C>("BClearLog", "Clear Log", [](C& c, TFormState&) { c.BClearLogClick(); }).KeepEnabledWhileRunning());
     for (TPageDecl& page : d.Pages) {
