@@ -172,12 +172,13 @@ void OmronPages(TCouplingPages& p) {
         if (c.VarImportFile.empty()) return;
         c.ImportVarGrid(korvex::symbols::ExcelSheetGrid(korvex::symbols::ReadExcelFile(c.VarImportFile)));
     };
-    d.Add(String<V>("ComboImportName", "Omron Export Datei (*.xls, *.xlsx)", Field<Omr>(&Omr::VarImportFile)));
+    d.Add(RecentFileField<Omr>("ComboImportName", "Omron Export Datei (*.xls, *.xlsx)", &Omr::VarImportFile,
+                               &Omr::VarImportFiles));
     d.Add(Try<Omr>("BChangeImportName", "...", [import](Omr& c, TFormState& st) {
         const std::string f = Values(st).Ask(TUiRequest::ChooseOmronFile, c.VarImportFile);
         if (f.empty()) return;
-        c.VarImportFile = f;
-        st.Control<controls::StringPanelModel>("ComboImportName").SetStrData(c.VarImportFile);
+        Omr::TakeRecent(c.VarImportFile, c.VarImportFiles, f);
+        ShowRecentFile(st, "ComboImportName", c.VarImportFile, c.VarImportFiles);
         import(c);
     }));
     d.Add(Try<Omr>("BImportGlobalVars", "Import Global Vars", [import](Omr& c, TFormState& st) {
