@@ -204,6 +204,8 @@ void OmronPages(TCouplingPages& p) {
     d.Add(Label("LReadParameter", "Read (01 01) into the image above, every scan:"));
     ParameterPanel(d, "FppRead", &Omr::ReadParameter);
     MapGridControls(b, d, false, "OmrMapGridOutputs", [](TExternSchnittstelle_Raw& r) { return dynamic_cast<Omr&>(r).OutputMapping; });
+    // The import pages stand before the inputs and outputs.
+    d.OrderPages({"TbParameter", "TbTypeImport", "TbVarImport"});
 }
 
 void SimbaPages(TCouplingPages& p) {

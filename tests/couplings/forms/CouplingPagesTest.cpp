@@ -135,10 +135,11 @@ INSTANTIATE_TEST_SUITE_P(Types, EveryCouplingType,
                                            std::pair{"TwinCAT", "Externe Schnittstelle TwinCAT"},
                                            std::pair{"CoDeSys V3.5", "Externe Schnittstelle CoDeSys V3.5"},
                                            std::pair{"CoDeSys V2.3", "Externe Schnittstelle CoDeSys V2.3"},
-                                           std::pair{"Omron NJ", "Externe Schnittstelle Omron NJ"}),
+                                           std::pair{"Omron NJ", "Externe Schnittstelle Omron NJ"},
+                                           std::pair{"S7-PLCSIM V5.4", "Externe SPS S7-PLCSim V5.4"}),
                          [](const auto& p) {
                              std::string n = p.param.first == std::string("EtherNet/IP") ? "EtherNetIp" : p.param.first;
-                             std::erase_if(n, [](char ch) { return ch == ' ' || ch == '.'; });
+                             std::erase_if(n, [](char ch) { return ch == ' ' || ch == '.' || ch == '-'; });
                              return n;
                          });
 
@@ -258,6 +259,18 @@ TEST_F(CouplingPagesTest, OmronTypePageReadsTheFileAndTellsThatOmronTypesAreNotC
     EXPECT_EQ(page.Text("LSumIn"), "12");
     EXPECT_EQ(page.Text("LSumOut"), "0");
     UdtList().ClearUpUdtList();
+}
+
+// The Omron window: its import pages first, then the mapping tables of the inputs and outputs.
+TEST_F(CouplingPagesTest, OmronImportPagesStandBeforeTheMappingPages) {
+    std::vector<std::string> names;
+    for (const auto& p : CouplingPages("Omron NJ").Decl.Pages) names.push_back(p.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"TbParameter", "TbTypeImport", "TbVarImport", "TbEingaenge", "TbAusgaenge"}));
+    korvex::forms::TFormDecl d;
+    d.Page("A", "a").Page("B", "b").OrderPages({"B", "C"});
+    EXPECT_EQ(d.Pages.front().Name, "B");
+    ASSERT_FALSE(d.Problems().empty());
+    EXPECT_NE(d.Problems().front().find("'C'"), std::string::npos);
 }
 
 // Both file fields of the Omron page offer the files chosen before, newest first and at
