@@ -129,10 +129,11 @@ TExternSchnittstellePlcSim54::~TExternSchnittstellePlcSim54() {
 }
 
 const char* TExternSchnittstellePlcSim54::NoCycleControlText() {
-    return "Nicht verfügbar: Einzelzyklus, Pause, Zyklusbetrieb und das Nachholen der Zyklen\n"
-           "bis zur Zeit der Anlage gibt es nur über die Automatisierungsschnittstelle von\n"
-           "S7-PLCSIM (Windows). Die S7-Kommunikation (ISO-on-TCP), über die Korvex die CPU\n"
-           "erreicht, kennt sie nicht: sie werden in S7-PLCSIM selbst eingestellt.";
+    return "Nicht verfügbar: Einzelzyklus, Pause (auch mit Start/Stop der Anlage), Zyklusbetrieb\n"
+           "und das Nachholen der Zyklen bis zur Zeit der Anlage gibt es nur über die\n"
+           "Automatisierungsschnittstelle von S7-PLCSIM (Windows). Die S7-Kommunikation\n"
+           "(ISO-on-TCP), über die Korvex die CPU erreicht, kennt sie nicht: sie werden in\n"
+           "S7-PLCSIM selbst eingestellt.";
 }
 
 const char* TExternSchnittstellePlcSim54::RunPText() {

@@ -288,7 +288,6 @@ void PlcSimPages(TCouplingPages& p) {
     d.Add(Num<V>("EdEndInput", "End", IntField<C>(&C::FEndInput, -1, 65535, "Inputs End")).InGroup("Inputs"));
     d.Add(Num<V>("EdStartOutput", "Start", IntField<C>(&C::FStartOutput, 0, 65535, "Outputs Start")).InGroup("Outputs"));
     d.Add(Num<V>("EdEndOutput", "End", IntField<C>(&C::FEndOutput, -1, 65535, "Outputs End")).InGroup("Outputs"));
-    d.Add(Check<V>("CbStopPauseStartContinue", "Korvex Start/Stop ->", Field<C>(&C::FStopPause)));
     d.Add(b.Text<C>("LConnected", "", [](C& c) { return c.ConnectionText(); }));
     d.Add(b.Lamp<C>("LampConnected", "Connected", [](C& c) { return c.GetAktiv(); }));
     d.Add(Act<C>("BActivate", "Activate", [](C& c, TFormState& st) {
@@ -340,13 +339,17 @@ void PlcSimPages(TCouplingPages& p) {
               .InGroup("State"));
     d.Add(b.Lamp<C>("LampStop", "STOP", [](C& c) { return c.FRunState == psStop; }).AsLamp(0xFFC0C0).InGroup("State"));
     d.Add(Label("LRunP", C::RunPText()).InGroup("State"));
-    // The cycle control of PLCSIM's automation object: disabled, with the reason.
+    // The cycle control of PLCSIM's automation object (single scan, pause, scan mode, the
+    // pause and continue with the plant): disabled, with the reason.
     d.Add(Label("LNoCycleControl", C::NoCycleControlText()).InGroup("Scan Mode"));
     d.Add(NoCycleControl(Radio<V, int32_t>("RgScanMode", "Scan Mode",
                                            {{"Single Scan", 0, "0"}, {"Continuous Scan", 1, "1"}},
                                            Field<C>(&C::ScanMode)))
               .InGroup("Scan Mode"));
     d.Add(NoCycleControl(Label("GbPauseState", "Pause: Running / Paused")).InGroup("Scan Mode"));
+    // Pausing and continuing PLCSIM with the plant's stop and start: kept, not acted on.
+    d.Add(NoCycleControl(Check<V>("CbStopPauseStartContinue", "Korvex Start/Stop ->", Field<C>(&C::FStopPause)))
+              .InGroup("Scan Mode"));
     d.Add(b.Log<C>("Memo", "PLCSim messages", [](C& c) { return c.LogText(); }));
     d.Add(Act<C>("BClearLog", "Clear Log", [](C& c, TFormState&) { c.BClearLogClick(); }).KeepEnabledWhileRunning());
     for (TPageDecl& page : d.Pages) {

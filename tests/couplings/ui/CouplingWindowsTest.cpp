@@ -392,7 +392,8 @@ TEST_F(CouplingWindows, PlcSimWindowShowsTheCpuStateAndItsButtonsSwitchIt) {
     EXPECT_TRUE(radio("RUN")->isChecked()) << "RUN-P is reported as RUN";
 
     // What S7 communication cannot do stays disabled, with the reason beside it.
-    EXPECT_FALSE(form->ControlWidget("RgScanMode")->isEnabled());
+    for (const char* off : {"RgScanMode", "CbStopPauseStartContinue", "GbPauseState"})
+        EXPECT_FALSE(form->ControlWidget(off)->isEnabled()) << off;
     auto* reason = form->ControlWidget("LNoCycleControl");
     ASSERT_TRUE(reason);
     const QString why = reason->findChild<QLabel*>() ? reason->findChild<QLabel*>()->text()
