@@ -761,7 +761,11 @@ void TCouplingPages::Refresh(TFormState& st, TExternSchnittstelle_Raw& c) const 
         if (l.Ordinal)
             if (auto* radio = dynamic_cast<controls::ComRadioGroupModel*>(m)) {
                 // Checked by code: no click, so the state shown switches nothing.
-                if (const uint8_t o = l.Ordinal(c); radio->GetData() != o) radio->SetData(o);
+                if (const uint8_t o = l.Ordinal(c); o == 255) {
+                    if (radio->ItemIndex() != -1 || radio->LightRed()) radio->ShowNone();
+                } else if (radio->GetData() != o) {
+                    radio->SetData(o);
+                }
             }
         if (l.On)
             if (auto* box = dynamic_cast<controls::ChickBoxModel*>(m)) {

@@ -338,10 +338,10 @@ void PlcSimPages(TCouplingPages& p) {
               .AsLamp(0x00FF00)
               .InGroup("State"));
     d.Add(b.Lamp<C>("LampStop", "STOP", [](C& c) { return c.FRunState == psStop; }).AsLamp(0xFFC0C0).InGroup("State"));
-    d.Add(Label("LRunP", C::RunPText()).InGroup("State"));
+    d.Add(Label("LRunP", C::RunPText()).InGroup("State").KeepEnabledWhileRunning());
     // The cycle control of PLCSIM's automation object (single scan, pause, scan mode, the
     // pause and continue with the plant): disabled, with the reason.
-    d.Add(Label("LNoCycleControl", C::NoCycleControlText()).InGroup("Scan Mode"));
+    d.Add(Label("LNoCycleControl", C::NoCycleControlText()).InGroup("Scan Mode").KeepEnabledWhileRunning());
     d.Add(NoCycleControl(Radio<V, int32_t>("RgScanMode", "Scan Mode",
                                            {{"Single Scan", 0, "0"}, {"Continuous Scan", 1, "1"}},
                                            Field<C>(&C::ScanMode)))

@@ -32,6 +32,7 @@
 #include "../net/S7StandIn.h"
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include "controls/RadioGroups.h"
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -368,6 +369,10 @@ TEST_F(CouplingWindows, PlcSimWindowShowsTheCpuStateAndItsButtonsSwitchIt) {
     };
     ASSERT_TRUE(radio("RUN") && radio("STOP") && radio("RUN-P"));
     const QColor lime(0x00, 0xFF, 0x00), stopColour(0xFF, 0xC0, 0xC0);
+    // Not connected: no state, and that is no setting left unset (no red group).
+    form->RefreshFormular();
+    EXPECT_FALSE(radio("RUN")->isChecked() || radio("STOP")->isChecked() || radio("RUN-P")->isChecked());
+    EXPECT_FALSE(dynamic_cast<korvex::controls::ComRadioGroupModel*>(form->ControlWidget("GbState"))->LightRed());
     form->CbActive->click();
     ASSERT_TRUE(c->GetAktiv()) << c->LogText();
     form->RefreshFormular();
