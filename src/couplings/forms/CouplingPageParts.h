@@ -105,9 +105,11 @@ TControlDecl Try(const std::string& name, const std::string& caption, std::funct
 template <class C>
 TControlDecl RecentFileField(const std::string& name, const std::string& caption, std::string C::*field,
                              std::vector<std::string> C::*recent) {
-    return String<V>(name, caption, Field<C>(field)).Behaviour([name, recent](TFormState& st, bool filling) {
-        if (filling) st.Control<controls::StringPanelModel>(name).SetProposals(As<C>(Values(st)).*recent);
-    });
+    return String<V>(name, caption, Field<C>(field))
+        .WideField(320)
+        .Behaviour([name, recent](TFormState& st, bool filling) {
+            if (filling) st.Control<controls::StringPanelModel>(name).SetProposals(As<C>(Values(st)).*recent);
+        });
 }
 // The field after a choice: the chosen file, and the recent list in its drop-down.
 inline void ShowRecentFile(TFormState& st, const std::string& name, const std::string& file,
