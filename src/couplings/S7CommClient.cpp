@@ -75,7 +75,12 @@ bool TS7CommClient::Connect(const std::string& host, uint16_t port, int32_t rack
         return false;
     }
     Close();
-    std::lock_guard job(FJob);
+    std::unique_lock job(FJob, std::defer_lock);
+    TOwnerJob owner;
+    if (!TakeJob(job, owner, JobWaitMs)) {
+        why = "S7: ein anderer Auftrag läuft noch";
+        return false;
+    }
     {
         std::lock_guard lock(FLock);
         FLost = false;
@@ -181,16 +186,19 @@ std::string ItemPlace(const TS7Item& it) {
 
 }  // namespace
 
-bool TS7CommClient::TakeJob(std::unique_lock<std::mutex>& job, int32_t ms) {
+bool TS7CommClient::TakeJob(std::unique_lock<std::mutex>& job, TOwnerJob& owner, int32_t ms) {
     if (std::this_thread::get_id() != FOwner) {
         job.lock();
         return true;
     }
+    if (FOwnerInJob) return false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!job.try_lock()) {
-        if (std::chrono::steady_clock::now() >= deadline) return false;
+        if (std::chrono::steady_clock::now() >= deadline || FOwnerInJob) return false;
         FSocket->ProcessEvents(2);
     }
+    FOwnerInJob = true;
+    owner.Mark = &FOwnerInJob;
     return true;
 }
 
@@ -198,7 +206,8 @@ bool TS7CommClient::RunJob(std::vector<std::vector<TPiece>> (*plan)(const std::v
                            const std::vector<TS7Item>& items, std::string& why,
                            const std::function<bool(const std::vector<TPiece>&)>& run) {
     std::unique_lock job(FJob, std::defer_lock);
-    if (!TakeJob(job, JobWaitMs)) {
+    TOwnerJob owner;
+    if (!TakeJob(job, owner, JobWaitMs)) {
         why = "S7: ein anderer Auftrag läuft noch";
         return false;
     }
@@ -282,7 +291,8 @@ TS7CommClient::TOutcome TS7CommClient::Exchange(const std::function<TBytes(uint1
                                                 const std::function<void(const TBytes&, uint16_t)>& check,
                                                 int32_t timeoutMs, std::string& why) {
     std::unique_lock job(FJob, std::defer_lock);
-    if (!TakeJob(job, JobWaitMs)) {
+    TOwnerJob owner;
+    if (!TakeJob(job, owner, JobWaitMs)) {
         why = "S7: ein anderer Auftrag läuft noch";
         return TOutcome::Failed;
     }

@@ -65,8 +65,16 @@ public:
 
 private:
     // The job lock. In the socket's thread the socket's events are handled while another
-    // thread's job holds it (that job's answer comes through them); false after `ms`.
-    bool TakeJob(std::unique_lock<std::mutex>& job, int32_t ms);
+    // thread's job holds it (that job's answer comes through them); false after `ms`. Those
+    // events may run the thread's own code anew (a window's timer) while it waits for an
+    // answer itself: a job of that thread asked meanwhile is refused at once.
+    struct TOwnerJob {
+        bool* Mark = nullptr;
+        ~TOwnerJob() {
+            if (Mark) *Mark = false;
+        }
+    };
+    bool TakeJob(std::unique_lock<std::mutex>& job, TOwnerJob& owner, int32_t ms);
     // One request made with a fresh PDU reference, and its answer, under the job lock; `check`
     // reads the answer (raising ES7Frame loses the link, ES7Refused only fails the job).
     TOutcome Exchange(const std::function<TBytes(uint16_t ref)>& make,
@@ -98,6 +106,7 @@ private:
     TBytes FReply;
     std::string FLostWhy;
     uint16_t FPduRef = 0;
+    bool FOwnerInJob = false;  // the socket's thread holds the job lock (that thread only)
 };
 
 }  // namespace korvex::s7
