@@ -19,6 +19,7 @@
 #include "elements/material/ElMangelTemp.h"
 #include "elements/material/ElMarker.h"
 #include "elements/material/ElSaege.h"
+#include "elements/material/ElSchieber.h"
 #include "elements/material/ElSchlaufe.h"
 #include "elements/material/ElStacker.h"
 #include "elements/material/ElUmlenk.h"
@@ -638,9 +639,12 @@ namespace {
 
 // The saw crosses the running strand every 2 s (three scans from one side to the other, as
 // a fast mover would carry it): each piece is what the strand grew in 2 s, within one scan's
-// move, and the strand and the pieces hold all that was pushed.
+// move, and the strand and the pieces hold all that was pushed. A belt under the strand,
+// faster than it grows, carries the pieces off: a piece left lying still would stop the head.
 TEST_F(KontTest, SawCrossingEveryTwoSecondsCutsPiecesOfWhatTheStrandGrewAndLosesNoLength) {
     TElKontGenerator* g = Generator();
+    auto* belt = Make<TElFBand>("Band", {0, -75000, -100000}, {8000000, 200000, 100000});
+    RunForward(belt, 1, 0.3);
     auto* saw = Make<TElSaege>("Saege", {0, 0, 0}, {5000, 60000, 40000});
     const int32_t sides[] = {-20000, 25000, 70000};
     auto park = [&](int32_t y) { saw->SetAbsPosOhneLastMove({300000 - 2500, y - 30000, -10000}); };
@@ -660,6 +664,81 @@ TEST_F(KontTest, SawCrossingEveryTwoSecondsCutsPiecesOfWhatTheStrandGrewAndLoses
     // The first piece is what lay beyond the saw at its first pass; the others are 0.4 m.
     for (std::size_t i = 1; i < lengths.size(); ++i) EXPECT_NEAR(lengths[i], 400000, 20000) << i;
     EXPECT_EQ(g->KontDyn->Laenge_my + cut, Pushed);
+}
+
+}  // namespace
+
+namespace {
+
+// The strand on a belt at its own speed with the belt's end stopped: the pieces the saw cuts
+// every 2 s queue one behind the other, the head of the strand stops at the last of them
+// (it takes back what it grew into it) and the saw never cuts a piece inside another. In
+// every scan no two bodies at one height are inside each other.
+TEST_F(KontTest, PiecesOfAStrandQueueAtAStoppedBeltEndAndTheHeadStopsBehindTheLast) {
+    constexpr int32_t Speed_my = 20000;   // 0.2 m/s: 20 mm a scan, strand and belt alike
+    constexpr int32_t StopX = 2000000;    // the end of the running belt
+    constexpr int32_t Top = 100000;       // the belt's top: the strand lies on it
+    enum TStop : uint8_t { sStopper, sBelt };
+    struct Case {
+        TStop stop;
+        const char* what;
+    } cases[] = {{sStopper, "at a stopper"}, {sBelt, "at a stopped belt"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+        auto* belt = Make<TElFBand>("Band", {0, -75000, 0}, {StopX, 200000, Top});
+        RunForward(belt, 1, 0.2);
+        if (c.stop == sStopper) {
+            Make<TElSchieber>("Stopper", {StopX, -100000, Top}, {100000, 250000, 100000});
+        } else {
+            auto* still = Make<TElFBand>("Halt", {StopX, -75000, 0}, {1000000, 200000, Top});
+            RunForward(still, 2, 0.2);
+            korvex::test::SetImageBit(AAdr, 2, 0, false);  // its motor is off
+        }
+        auto* g = Make<TElKontGenerator>("Gen", {0, 0, Top}, {100000, 50000, 20000});
+        RunForward(g, 0, 0.2);
+        auto* saw = Make<TElSaege>("Saege", {0, 0, 0}, {5000, 60000, 40000});
+        const int32_t sides[] = {-20000, 25000, 70000};
+        auto park = [&](int32_t y) { saw->SetAbsPosOhneLastMove({300000 - 2500, y - 30000, Top - 10000}); };
+        for (int32_t scan = 1; scan <= 250; ++scan) {
+            const int32_t phase = scan % 20;  // the saw crosses every 2 s, in three scans
+            park(phase < 3 ? sides[phase] : -200000);
+            Scan();
+            const std::vector<TElDynamik*> ps = Products();
+            for (std::size_t i = 0; i < ps.size(); ++i) {
+                ASSERT_FALSE(g->KontDyn && korvex::BoxesIntersect(*g->KontDyn, *ps[i]))
+                    << "scan " << scan << ": the head " << g->KontDyn->Kopf() << " inside the piece at " << ps[i]->FAbsPos.kx;
+                for (std::size_t j = i + 1; j < ps.size(); ++j)
+                    ASSERT_FALSE(korvex::BoxesIntersect(*ps[i], *ps[j]))
+                        << "scan " << scan << ": pieces at " << ps[i]->FAbsPos.kx << " and " << ps[j]->FAbsPos.kx;
+            }
+        }
+        std::vector<TElDynamik*> q = Products();
+        std::sort(q.begin(), q.end(), [](auto* a, auto* b) { return a->FAbsPos.kx > b->FAbsPos.kx; });
+        // 25 s of growth (5 m) fill the 1.7 m between the saw and the stop: the queue reaches
+        // back to the saw, where the head stands.
+        ASSERT_GE(q.size(), 5u);
+        if (c.stop == sStopper)
+            EXPECT_EQ(q[0]->DiaEckeFunc().kx, StopX) << "the first piece at the stopper's face";
+        else
+            EXPECT_GE(q[0]->FAbsPos.kx, StopX) << "the first piece wholly on the stopped belt";
+        // Each next piece against the one before: gap(k) = x0(k - 1) - x1(k) = 0, on the belt
+        // (z0 = the belt's top) and not pushed aside (y0 = the strand's).
+        for (std::size_t k = 0; k < q.size(); ++k) {
+            if (k > 0) {
+                EXPECT_GE(q[k - 1]->FAbsPos.kx - q[k]->DiaEckeFunc().kx, 0) << "piece " << k;
+                EXPECT_LE(q[k - 1]->FAbsPos.kx - q[k]->DiaEckeFunc().kx, 1000) << "piece " << k;
+            }
+            EXPECT_NEAR(q[k]->FAbsPos.kz, Top, 5000) << "piece " << k << " on the belt, not on another (20 mm up)";
+            EXPECT_EQ(q[k]->FAbsPos.ky, 0) << "piece " << k;
+        }
+        // The head behind the last piece: gap = x0(last) - head = 0.
+        ASSERT_NE(g->KontDyn, nullptr);
+        EXPECT_GE(q.back()->FAbsPos.kx - g->KontDyn->Kopf(), 0);
+        EXPECT_LE(q.back()->FAbsPos.kx - g->KontDyn->Kopf(), 1000);
+        EXPECT_LE(g->KontDyn->Kopf(), 300000 + Speed_my) << "the queue reaches back to the saw";
+    }
 }
 
 }  // namespace
