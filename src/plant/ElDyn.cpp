@@ -897,11 +897,13 @@ TElDyn* TElDynamik::ConvertToDynDreh() {
 void TElDynamik::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz,
                               int32_t& fx, int32_t& fy, int32_t& fz, TEl* dyn) {
     if (dyn == this) return;
-    // Only a corner over the footprint and in the upper half stands on the top: products
-    // side by side do not climb onto each other.
+    // Only a corner over the footprint and in the upper half stands on the top, and only of
+    // a product that lies on this one (its bottom in the upper half too): products side by
+    // side do not climb onto each other, nor hang by their top corners on a neighbour's edge.
     if (cx < FAbsPos.kx || cx > FAbsPos.kx + FSize.kx || cy < FAbsPos.ky || cy > FAbsPos.ky + FSize.ky) return;
     const int32_t top = FAbsPos.kz + FSize.kz;
     if (!korvex::InUpperHalf(cz, *this) || int64_t(cz) + vz > top) return;
+    if (dyn && !korvex::InUpperHalf(dyn->FAbsPos.kz, *this)) return;
     korvex::CarryOnTop(top, LastMove, cz, vx, vy, vz, fx, fy, fz);
 }
 

@@ -220,10 +220,14 @@ void TElKontDyn::WirstGezogen(int32_t laengeDif) {
     LastMove[KontAxis(r)] += KontPlus(r) ? laengeDif : -laengeDif;
 }
 
-void TElKontDyn::Tic1() { TElDyn::Tic1(); }
+void TElKontDyn::Tic1() {
+    TElDyn::Tic1();
+    FNeueStuecke.clear();
+}
 
 void TElKontDyn::Tic4() {
     Gemangelt = false;
+    FNeueStuecke.clear();
     SizeNeuBestimmen();
     Schnittverwaltung();
 }
@@ -457,6 +461,7 @@ void TElKontDyn::SchneideAb(std::size_t index) {
     if (Quelle && Quelle->PieceData(base, turnable)) base.OwnerGenOdDyn = nullptr;
     TElDyn* piece = MakePiece(centre, size, base, turnable);
     piece->LastMove = LastMove;
+    FNeueStuecke.push_back(piece);
     for (TEl** in : {&SchlaufeIn, &UmlenkIn})
         if (*in) {
             TEl* sink = *in;
@@ -486,6 +491,11 @@ void TElKontDyn::SchneideAb(std::size_t index) {
 // ---- the head among products ---------------------------------------------------------------
 
 void TElKontDyn::HeadMeetsProducts(bool& changed) {
+    // A piece cut off in this scan was made where the head had grown to and may lie in the
+    // product ahead; the passes walk the products as the product phase began, without it:
+    // it is pushed apart here first.
+    for (TElDyn* piece : FNeueStuecke)
+        if (!piece->FModulIsUnTot) piece->Tic4b(changed);
     const TKontRichtung r = KontRichtung();
     if (!Quelle || !KontRichtungOk(r) || Laenge_my <= 0) return;
     const TKoord a = KontAxis(r);

@@ -173,6 +173,8 @@ private:
         TVect GetNextMove() const override { return BewegerOwner()->LastMove; }
     };
     TKontBeweger FBeweger{this};
+    // The pieces cut off in this scan: they take their part in its pushing passes.
+    std::vector<TElDyn*> FNeueStuecke;
     void SchneideAb(std::size_t index);
 };
 
