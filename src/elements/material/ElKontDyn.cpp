@@ -509,16 +509,21 @@ void TElKontDyn::HeadMeetsProducts(bool& changed) {
         auto* o = dynamic_cast<TElDynamik*>(el);
         if (FModulIsUnTot || Laenge_my <= 0) return;
         if (!o || o->FModulIsUnTot || o->DynInTunnel) continue;
-        if (!korvex::MeetInPairs(*this, *o) || !korvex::BoxesIntersect(*this, *o) || korvex::Stacked(*this, *o)) continue;
+        // A product lying on the material is carried by it; the material itself lies on
+        // nothing (its source places it), so a product under its middle stops it too.
+        if (!korvex::MeetInPairs(*this, *o) || !korvex::BoxesIntersect(*this, *o) ||
+            korvex::InUpperHalf(o->FAbsPos.kz, *this))
+            continue;
         const int32_t head = Kopf();
         const TVect b0 = o->FAbsPos, b1 = o->DiaEckeFunc();
         // How far the head must go back for its face to touch the product's (also when the
-        // product lies wholly inside the material). A product that reaches back over the
-        // tail, or that overlaps the material less across than that, lies beside it.
+        // product lies wholly inside the material, however fast the head grew). A product
+        // that reaches back over the tail, or that overlaps the material across by less than
+        // half the narrower of the two, lies beside it: it brushes the side, not the head.
         const int64_t d = plus ? int64_t(head) - b0[a] : int64_t(b1[a]) - head;
         const bool beyondTail = plus ? b0[a] > FAbsPos[a] : b1[a] < DiaEckeFunc()[a];
         const int64_t across = std::min<int64_t>(DiaEckeFunc()[q], b1[q]) - std::max<int64_t>(FAbsPos[q], b0[q]);
-        if (!beyondTail || d <= 0 || d > across) continue;
+        if (!beyondTail || d <= 0 || 2 * across < std::min(FSize[q], o->FSize[q])) continue;
         // Moves toward each other in this scan: the head's along its direction.
         const int64_t towardHead = plus ? LastMove[a] : -int64_t(LastMove[a]);
         const int64_t towardProduct = plus ? -int64_t(o->LastMove[a]) : o->LastMove[a];

@@ -131,8 +131,8 @@ public:
     void WirstGezogen(int32_t laengeDif);
     // Cuts of the saws touching the material; the pieces cut off become products.
     void Schnittverwaltung();
-    // In each pass of the pushing: the head and the products at its height ahead of it that
-    // it is inside meet as two products do. The head gives way by taking back the growth
+    // In each pass of the pushing: the head and the products ahead of it that it is inside
+    // (all but those lying on the material) meet as two products do. The head gives way by taking back the growth
     // (the tail stays at the source, the material and its cut points do not move), or pushes
     // a product on that came into it; a product that is held stops the head.
     void HeadMeetsProducts(bool& changed);

@@ -670,6 +670,60 @@ TEST_F(KontTest, SawCrossingEveryTwoSecondsCutsPiecesOfWhatTheStrandGrewAndLoses
 
 namespace {
 
+// The head of a still strand (x 0 .. 300 mm, 50 mm wide, at z 100 .. 120 mm) meets a product
+// it is inside as two products meet: d = head - x0(product) is how far the head must go back;
+// the one that moved more toward the other gives way by d (the head by shortening), equal
+// moves d / 2 each, a held product never. A product lying on the strand is carried, one
+// brushing its side is beside it.
+TEST_F(KontTest, StrandHeadMeetsTheProductsAheadByThePairwiseLaw) {
+    constexpr int32_t Head = 300000, Z = 100000;
+    auto* g = Make<TElKontGenerator>("Gen", {0, 0, Z}, {100000, 50000, 20000});
+    Motor = RunForward(g, 0, 0.2);
+    TElKontDyn* k = StillStrand(g, Head);
+    enum TRule : uint8_t { rFree, rHeld };
+    struct Case {
+        TVect lowest, size;             // the product's box
+        int32_t headMove, productMove;  // their moves along x in this scan
+        TRule rule;
+        int32_t length, productX0;  // afterwards
+        const char* what;
+    } cases[] = {
+        {{270000, 0, Z}, {400000, 50000, 20000}, 20000, 0, rFree, Head - 30000, 270000,
+         "the head grew into a still piece: length - d, d = 30 mm"},
+        {{270000, 0, Z}, {400000, 50000, 20000}, 0, -20000, rFree, Head, Head, "the piece came in: pushed on, x0 = head"},
+        {{270000, 0, Z}, {400000, 50000, 20000}, 20000, -20000, rFree, Head - 15000, Head - 15000, "equal moves: d / 2 each"},
+        {{270000, 0, Z}, {400000, 50000, 20000}, 0, -20000, rHeld, Head - 30000, 270000, "a held piece: the head gives d"},
+        {{170000, 0, Z}, {400000, 50000, 20000}, 20000, 0, rFree, 170000, 170000,
+         "130 mm deep, more than the width: the head goes back to x0"},
+        {{270000, 0, 0}, {100000, 50000, 200000}, 20000, 0, rFree, Head - 30000, 270000,
+         "a tall box standing ahead, the strand at its middle: the head stops"},
+        {{270000, 0, Z + 10000}, {100000, 50000, 20000}, 20000, 0, rFree, Head, 270000,
+         "a box lying on the strand (bottom in its upper half): carried, not met"},
+        {{100000, 40000, Z}, {300000, 50000, 20000}, 20000, 0, rFree, Head, 100000,
+         "10 mm over its side, less than half the width: beside it"},
+    };
+    for (const Case& c : cases) {
+        TElDynamik* p = MakeProduct({c.lowest.kx + c.size.kx / 2, c.lowest.ky + c.size.ky / 2, c.lowest.kz + c.size.kz / 2}, c.size);
+        p->SetMoverStopped(c.rule == rHeld);
+        p->LastMove = {c.productMove, 0, 0};
+        k->Laenge_my = Head;
+        k->SizeNeuBestimmen();
+        k->LastMove = {c.headMove, 0, 0};
+        bool changed = false;
+        k->HeadMeetsProducts(changed);
+        EXPECT_EQ(k->Laenge_my, c.length) << c.what;
+        EXPECT_EQ(k->Kopf(), c.length) << c.what << ": the tail stays at the generator";
+        EXPECT_EQ(k->LastMove.kx, c.headMove - (Head - c.length)) << c.what << ": the head moved by what is left";
+        EXPECT_EQ(p->FAbsPos.kx, c.productX0) << c.what;
+        EXPECT_EQ(changed, k->Laenge_my != Head || p->FAbsPos.kx != c.lowest.kx) << c.what;
+        p->MacheModulUnTot();
+    }
+}
+
+}  // namespace
+
+namespace {
+
 // The strand on a belt at its own speed with the belt's end stopped: the pieces the saw cuts
 // every 2 s queue one behind the other, the head of the strand stops at the last of them
 // (it takes back what it grew into it) and the saw never cuts a piece inside another. In
