@@ -677,9 +677,6 @@ namespace {
 // brushing its side is beside it.
 TEST_F(KontTest, StrandHeadMeetsTheProductsAheadByThePairwiseLaw) {
     constexpr int32_t Head = 300000, Z = 100000;
-    auto* g = Make<TElKontGenerator>("Gen", {0, 0, Z}, {100000, 50000, 20000});
-    Motor = RunForward(g, 0, 0.2);
-    TElKontDyn* k = StillStrand(g, Head);
     enum TRule : uint8_t { rFree, rHeld };
     struct Case {
         TVect lowest, size;             // the product's box
@@ -702,21 +699,43 @@ TEST_F(KontTest, StrandHeadMeetsTheProductsAheadByThePairwiseLaw) {
         {{100000, 40000, Z}, {300000, 50000, 20000}, 20000, 0, rFree, Head, 100000,
          "10 mm over its side, less than half the width: beside it"},
     };
-    for (const Case& c : cases) {
-        TElDynamik* p = MakeProduct({c.lowest.kx + c.size.kx / 2, c.lowest.ky + c.size.ky / 2, c.lowest.kz + c.size.kz / 2}, c.size);
-        p->SetMoverStopped(c.rule == rHeld);
-        p->LastMove = {c.productMove, 0, 0};
-        k->Laenge_my = Head;
-        k->SizeNeuBestimmen();
-        k->LastMove = {c.headMove, 0, 0};
-        bool changed = false;
-        k->HeadMeetsProducts(changed);
-        EXPECT_EQ(k->Laenge_my, c.length) << c.what;
-        EXPECT_EQ(k->Kopf(), c.length) << c.what << ": the tail stays at the generator";
-        EXPECT_EQ(k->LastMove.kx, c.headMove - (Head - c.length)) << c.what << ": the head moved by what is left";
-        EXPECT_EQ(p->FAbsPos.kx, c.productX0) << c.what;
-        EXPECT_EQ(changed, k->Laenge_my != Head || p->FAbsPos.kx != c.lowest.kx) << c.what;
-        p->MacheModulUnTot();
+    // The same along -x: the generator at x 0 .. 100 mm keeps the far end, the strand lies at
+    // -200 .. 100 mm; every x is mirrored by m(x) = 100 mm - x and every move turns round.
+    for (TKontRichtung r : {XPlus, XMinus}) {
+        const bool plus = r == XPlus;
+        SCOPED_TRACE(plus ? "XPlus" : "XMinus");
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+        auto* g = Make<TElKontGenerator>("Gen", {0, 0, Z}, {100000, 50000, 20000});
+        g->KontRichtung = r;
+        Motor = RunForward(g, 0, 0.2);
+        TElKontDyn* k = StillStrand(g, Head);
+        auto mx = [plus](int32_t x0, int32_t size) { return plus ? x0 : 100000 - x0 - size; };
+        const int32_t sign = plus ? 1 : -1;
+        for (const Case& c : cases) {
+            TElDynamik* p = MakeProduct({mx(c.lowest.kx, c.size.kx) + c.size.kx / 2, c.lowest.ky + c.size.ky / 2,
+                                         c.lowest.kz + c.size.kz / 2},
+                                        c.size);
+            p->SetMoverStopped(c.rule == rHeld);
+            p->LastMove = {sign * c.productMove, 0, 0};
+            k->Laenge_my = Head;
+            k->SizeNeuBestimmen();
+            k->LastMove = {sign * c.headMove, 0, 0};
+            // A saw's point 50 mm inside the head, counted from it: it keeps its place.
+            const int32_t point = mx(Head - 50000, 0);
+            k->Schnitte.assign(1, TSchnitt{});
+            k->Schnitte[0].SchnittPosi.push_back({point - k->Kopf(), 0, 0});
+            bool changed = false;
+            k->HeadMeetsProducts(changed);
+            EXPECT_EQ(k->Laenge_my, c.length) << c.what;
+            EXPECT_EQ(k->Kopf(), mx(c.length, 0)) << c.what << ": the tail stays at the generator";
+            EXPECT_EQ(k->LastMove.kx, sign * (c.headMove - (Head - c.length))) << c.what << ": the head moved by what is left";
+            EXPECT_EQ(k->Kopf() + k->Schnitte[0].SchnittPosi[0].kx, point) << c.what << ": the cut point stays";
+            EXPECT_EQ(p->FAbsPos.kx, mx(c.productX0, c.size.kx)) << c.what;
+            EXPECT_EQ(changed, k->Laenge_my != Head || p->FAbsPos.kx != mx(c.lowest.kx, c.size.kx)) << c.what;
+            p->MacheModulUnTot();
+        }
+        k->Schnitte.clear();
     }
 }
 
