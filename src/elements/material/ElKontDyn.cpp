@@ -517,16 +517,20 @@ void TElKontDyn::HeadMeetsProducts(bool& changed) {
         const int32_t head = Kopf();
         const TVect b0 = o->FAbsPos, b1 = o->DiaEckeFunc();
         // How far the head must go back for its face to touch the product's (also when the
-        // product lies wholly inside the material, however fast the head grew). A product
-        // that reaches back over the tail, or that overlaps the material across by less than
-        // half the narrower of the two, lies beside it: it brushes the side, not the head.
+        // product lies wholly inside the material).
         const int64_t d = plus ? int64_t(head) - b0[a] : int64_t(b1[a]) - head;
         const bool beyondTail = plus ? b0[a] > FAbsPos[a] : b1[a] < DiaEckeFunc()[a];
-        const int64_t across = std::min<int64_t>(DiaEckeFunc()[q], b1[q]) - std::max<int64_t>(FAbsPos[q], b0[q]);
-        if (!beyondTail || d <= 0 || 2 * across < std::min(FSize[q], o->FSize[q])) continue;
+        if (!beyondTail || d <= 0) continue;
         // Moves toward each other in this scan: the head's along its direction.
         const int64_t towardHead = plus ? LastMove[a] : -int64_t(LastMove[a]);
         const int64_t towardProduct = plus ? -int64_t(o->LastMove[a]) : o->LastMove[a];
+        // The head met it when the two came that deep into each other along the material in
+        // this scan, or when the depth is the smaller way apart (the pairwise law's axis); a
+        // product that came in across, or overlaps it across by less than half the narrower
+        // of the two, lies at its side, not at its head (the material is not pushed sideways).
+        const int64_t across = std::min<int64_t>(DiaEckeFunc()[q], b1[q]) - std::max<int64_t>(FAbsPos[q], b0[q]);
+        const int64_t wayAcross = std::min<int64_t>(int64_t(b1[q]) - FAbsPos[q], int64_t(DiaEckeFunc()[q]) - b0[q]);
+        if (2 * across < std::min(FSize[q], o->FSize[q]) || d > std::max(wayAcross, towardHead + towardProduct)) continue;
         const bool held = o->Gehalten();
         const int64_t give = std::min<int64_t>(korvex::PairGiveWay(d, towardHead, towardProduct, false, held), Laenge_my);
         const int64_t push = held ? 0 : d - give;

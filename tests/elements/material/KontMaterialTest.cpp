@@ -673,8 +673,9 @@ namespace {
 // The head of a still strand (x 0 .. 300 mm, 50 mm wide, at z 100 .. 120 mm) meets a product
 // it is inside as two products meet: d = head - x0(product) is how far the head must go back;
 // the one that moved more toward the other gives way by d (the head by shortening), equal
-// moves d / 2 each, a held product never. A product lying on the strand is carried, one
-// brushing its side is beside it.
+// moves d / 2 each, a held product never. The head met it when d is at most what the two
+// came toward each other in the scan, or the smaller way apart. A product lying on the
+// strand is carried, one at its side is beside it.
 TEST_F(KontTest, StrandHeadMeetsTheProductsAheadByThePairwiseLaw) {
     constexpr int32_t Head = 300000, Z = 100000;
     enum TRule : uint8_t { rFree, rHeld };
@@ -690,8 +691,12 @@ TEST_F(KontTest, StrandHeadMeetsTheProductsAheadByThePairwiseLaw) {
         {{270000, 0, Z}, {400000, 50000, 20000}, 0, -20000, rFree, Head, Head, "the piece came in: pushed on, x0 = head"},
         {{270000, 0, Z}, {400000, 50000, 20000}, 20000, -20000, rFree, Head - 15000, Head - 15000, "equal moves: d / 2 each"},
         {{270000, 0, Z}, {400000, 50000, 20000}, 0, -20000, rHeld, Head - 30000, 270000, "a held piece: the head gives d"},
-        {{170000, 0, Z}, {400000, 50000, 20000}, 20000, 0, rFree, 170000, 170000,
-         "130 mm deep, more than the width: the head goes back to x0"},
+        {{170000, 0, Z}, {400000, 50000, 20000}, 150000, 0, rFree, 170000, 170000,
+         "a fast head grew 150 mm, 130 mm into the piece, more than the width: back to x0"},
+        {{170000, 0, Z}, {400000, 50000, 20000}, 20000, 0, rFree, Head, 170000,
+         "130 mm deep, more than the 20 mm grown and the 50 mm way across: not the head's"},
+        {{100000, 10000, Z}, {300000, 50000, 20000}, 20000, 0, rFree, Head, 100000,
+         "came in 40 mm over its side (way across 40 mm < d = 200 mm): beside it"},
         {{270000, 0, 0}, {100000, 50000, 200000}, 20000, 0, rFree, Head - 30000, 270000,
          "a tall box standing ahead, the strand at its middle: the head stops"},
         {{270000, 0, Z + 10000}, {100000, 50000, 20000}, 20000, 0, rFree, Head, 270000,
