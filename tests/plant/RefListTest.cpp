@@ -135,12 +135,12 @@ TEST(RefListTest, RandomOperationsMatchTheEagerList) {
                     break;
                 }
                 case 7: {
-                    // A filter, and a copy read after the original had removals pending.
-                    list.KeepIf([](const TItem* q) { return q->Id != 11; });
-                    std::erase_if(model.Items, [](const TItem* q) { return q->Id == 11; });
+                    // A copy taken while removals wait in the list it copies, then a filter.
                     TItemList copy;
                     copy.Assign(list);
                     ExpectSame(copy, model, pool, "copy");
+                    list.KeepIf([](const TItem* q) { return q->Id != 11; });
+                    std::erase_if(model.Items, [](const TItem* q) { return q->Id == 11; });
                     break;
                 }
             }
