@@ -74,6 +74,13 @@ public:
         Show();
     }
     bool LightRed() const noexcept { return FLightRed; }
+    // A group that shows a live state: no item checked is a state of its own there (none
+    // known), not a value that was never set, and is not marked as such.
+    void ShowNone() {
+        FItemIndex = -1;
+        FLightRed = false;
+        Show();
+    }
     const std::vector<TIndexRec>& IndexList() const noexcept { return FIndexList; }
 
 protected:

@@ -77,6 +77,29 @@ void ComboMruAdd(std::vector<std::string>& items, const std::string& text, size_
     }
 }
 
+void ComboItemsSaveXml(pugi::xml_node node, std::string_view name, const std::string& text,
+                       const std::vector<std::string>& items) {
+    pugi::xml_node list = XmlFindChild(node, name);
+    if (!list) list = node.append_child(std::string(name).c_str());
+    while (list.first_child()) list.remove_child(list.first_child());
+    list.append_child("Str0").text().set(text.c_str());
+    int n = 1;
+    for (const std::string& i : items)
+        if (i != text) list.append_child(("Str" + std::to_string(n++)).c_str()).text().set(i.c_str());
+}
+
+std::vector<std::string> ComboItemsLoadXml(const pugi::xml_node& node, std::string_view name, size_t limit) {
+    std::vector<std::string> items;
+    const pugi::xml_node list = XmlFindChild(node, name);
+    if (!list) return items;
+    // A list is a few recent texts: its first 256 children are looked at, no more.
+    size_t count = 0;
+    for (auto it = list.children().begin(); it != list.children().end() && count < 256; ++it) ++count;
+    for (size_t i = 0; i < count && items.size() < limit; ++i)
+        if (const pugi::xml_node c = list.child(("Str" + std::to_string(i)).c_str())) items.emplace_back(c.text().get());
+    return items;
+}
+
 void ListAddNoDouble(std::vector<std::string>& items, const std::string& text) {
     const std::string t = Trimmed(text);
     if (t.empty()) return;

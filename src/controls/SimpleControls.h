@@ -30,6 +30,16 @@ int32_t PrevItemIndex(int32_t index, int32_t count, bool cyclic);
 // with the first.
 void ComboMruAdd(std::vector<std::string>& items, const std::string& text, size_t limit);
 
+// A combo's current text and items in XML: the child `name` of `node` (made when missing) is
+// emptied and holds "Str0" with the text, then "Str1", "Str2" ... with each item whose text
+// differs from it, in item order.
+void ComboItemsSaveXml(pugi::xml_node node, std::string_view name, const std::string& text,
+                       const std::vector<std::string>& items);
+// The items read back: the texts of "Str0", "Str1" ... up to the child's number of children
+// (a missing one skipped), at most `limit`; the first is the current text. Without the child
+// the list is empty.
+std::vector<std::string> ComboItemsLoadXml(const pugi::xml_node& node, std::string_view name, size_t limit);
+
 // ---- list of names kept in XML ----
 // Adds the trimmed text unless it is empty or the text is an item already (ignoring case).
 void ListAddNoDouble(std::vector<std::string>& items, const std::string& text);

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <pugixml.hpp>
 #include <sstream>
+#include <tuple>
 
+#include "controls/SimpleControls.h"
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/MakroExceptionBase.h"
@@ -294,13 +296,18 @@ void TExternSchnittstelleOmr::Datagram(const uint8_t* d, size_t n) {
         AddMeldung("Omron NJ" + (EdName.empty() ? "" : " " + EdName) + ": Antwort mit Endecode " + endText);
 }
 
+void TExternSchnittstelleOmr::TakeRecent(std::string& field, std::vector<std::string>& recent, const std::string& file) {
+    field = file;
+    korvex::controls::ComboMruAdd(recent, file, RecentFiles);
+}
+
 std::string TExternSchnittstelleOmr::DocumentText() const {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("schnittstellexml");
     korvex::cds::SaveMapXml(root.append_child("InputMap"), InputMapping);
     korvex::cds::SaveMapXml(root.append_child("OutputMap"), OutputMapping);
-    Put(Fresh(root, "VarImportFile"), "Text", VarImportFile);
-    Put(Fresh(root, "TypeImportFile"), "Text", TypeImportFile);
+    korvex::controls::ComboItemsSaveXml(root, "VarImportFile", VarImportFile, VarImportFiles);
+    korvex::controls::ComboItemsSaveXml(root, "TypeImportFile", TypeImportFile, TypeImportFiles);
     Put(root, "protokoll", Protokoll == omrLocal ? "local" : Protokoll == omrLocalHost ? "localhost" : "ethernet");
     UdpToXml(root, "PlcUdp", OmronUdp);
     AddressToXml(root, "PLC", DestSource.FDest);
@@ -329,8 +336,14 @@ void TExternSchnittstelleOmr::ReadDocument(const std::string& text) {
             AddMeldung(e.what());
         }
     }
-    VarImportFile = StrOf(root.child("VarImportFile"), "Text", "");
-    TypeImportFile = StrOf(root.child("TypeImportFile"), "Text", "");
+    // The field's text is the first of its list; a document of an earlier version holds the
+    // text alone, in "Text".
+    for (auto [name, field, recent] : {std::tuple{"VarImportFile", &VarImportFile, &VarImportFiles},
+                                       std::tuple{"TypeImportFile", &TypeImportFile, &TypeImportFiles}}) {
+        *recent = korvex::controls::ComboItemsLoadXml(root, name, RecentFiles);
+        *field = recent->empty() ? StrOf(root.child(name), "Text", "") : recent->front();
+        std::erase(*recent, std::string());
+    }
     const std::string p = StrOf(root, "protokoll", "ethernet");
     Protokoll = p == "local" ? omrLocal : p == "localhost" ? omrLocalHost : omrEtherNet;
     OmronUdp = UdpFromXml(root, "PlcUdp", DefaultPlcIp);

@@ -67,6 +67,12 @@ public:
     TOmrProtokoll Protokoll = omrEtherNet;
     std::string VarImportFile;
     std::string TypeImportFile;
+    // The recent files of the two file fields, newest first, at most RecentFiles; kept in the
+    // interface document with the fields' texts.
+    static constexpr size_t RecentFiles = 5;
+    std::vector<std::string> VarImportFiles, TypeImportFiles;
+    // A file chosen with "...": the field's text and the top of its recent list.
+    static void TakeRecent(std::string& field, std::vector<std::string>& recent, const std::string& file);
     // The mapping tables of the inputs and outputs pages (shown read-only; an import of the
     // variable table empties both).
     korvex::fins::TOmrMappingAreaList InputMapping, OutputMapping;

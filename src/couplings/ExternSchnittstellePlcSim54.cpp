@@ -114,6 +114,7 @@ TExternSchnittstellePlcSim54::TExternSchnittstellePlcSim54(int32_t channel)
         if (!FSetAktivInProgress && FPLCSim54Aktiv) {
             FPLCSim54Aktiv = false;
             FRunState = psNone;
+            FMode = 0;
             AddMeldung("S7-PLCSIM" + (EdName.empty() ? "" : " " + EdName) + ": " + PlcSimErrorText(PsENotConnected) +
                        "\r\n" + why);
             TExternSchnittstelle_Raw::SetAktiv(false);
@@ -128,8 +129,75 @@ TExternSchnittstellePlcSim54::~TExternSchnittstellePlcSim54() {
 }
 
 const char* TExternSchnittstellePlcSim54::NoCycleControlText() {
-    return "Über S7-Kommunikation (ISO-on-TCP) gibt es keine Zyklussteuerung: Einzelzyklus, Pause und "
-           "Betriebsart werden in S7-PLCSIM selbst eingestellt.";
+    return "Nicht verfügbar: Einzelzyklus, Pause (auch mit Start/Stop der Anlage), Zyklusbetrieb\n"
+           "und das Nachholen der Zyklen bis zur Zeit der Anlage gibt es nur über die\n"
+           "Automatisierungsschnittstelle von S7-PLCSIM (Windows). Die S7-Kommunikation\n"
+           "(ISO-on-TCP), über die Korvex die CPU erreicht, kennt sie nicht: sie werden in\n"
+           "S7-PLCSIM selbst eingestellt.";
+}
+
+const char* TExternSchnittstellePlcSim54::RunPText() {
+    return "RUN-P meldet die CPU über S7-Kommunikation als RUN; RUN-P startet sie wie RUN.";
+}
+
+std::string TExternSchnittstellePlcSim54::ModeText() const {
+    const uint8_t m = FMode;
+    return m == 0 ? std::string() : s7::CpuModeText(m);
+}
+
+void TExternSchnittstellePlcSim54::TakeMode(uint8_t mode) {
+    const uint8_t before = FMode.exchange(mode);
+    FRunState = s7::CpuModeIsRun(mode) ? psRun : s7::CpuModeIsStop(mode) ? psStop : psNone;
+    if (before != 0 && s7::CpuModeText(before) != s7::CpuModeText(mode))
+        Log({"PLCSimStateChanged: " + s7::CpuModeText(mode)});
+}
+
+void TExternSchnittstellePlcSim54::StateFailed(const std::string& why) {
+    if (FClient->Connected() || !FPLCSim54Aktiv) return;
+    FLastError = PsENotConnected;
+    FPLCSim54Aktiv = false;
+    FRunState = psNone;
+    FMode = 0;
+    AddMeldung("S7-PLCSIM" + (EdName.empty() ? "" : " " + EdName) + ": " + PlcSimErrorText(PsENotConnected) + "\r\n" +
+               why);
+    TExternSchnittstelle_Raw::SetAktiv(false);
+}
+
+void TExternSchnittstellePlcSim54::RefreshState() {
+    if (FSetAktivInProgress || !FPLCSim54Aktiv) return;
+    uint8_t mode = 0;
+    std::string why;
+    switch (FClient->ReadCpuMode(mode, AnswerTimeoutMs, why)) {
+        case s7::TS7CommClient::TOutcome::Done:
+            FStateRefusal.clear();
+            TakeMode(mode);
+            break;
+        case s7::TS7CommClient::TOutcome::Refused:
+            FRunState = psNone;
+            FMode = 0;
+            if (why != FStateRefusal) Log({"", "GetState: " + why});
+            FStateRefusal = why;
+            break;
+        case s7::TS7CommClient::TOutcome::Failed: StateFailed(why); break;
+    }
+}
+
+void TExternSchnittstellePlcSim54::SetState(TS7PlcSimRunState state) {
+    if (!FPLCSim54Aktiv) throw EMakroException("#110617_2143\r\nSchnittstelle ist nicht aktiviert");
+    if (state == psNone) return;
+    const std::string text = state == psStop ? "STOP" : state == psRun ? "RUN" : "RUN_P";
+    std::string why;
+    const auto o = state == psStop ? FClient->PlcStop(AnswerTimeoutMs, why) : FClient->PlcStart(AnswerTimeoutMs, why);
+    if (o == s7::TS7CommClient::TOutcome::Done) {
+        RefreshState();
+        return;
+    }
+    Log({"", "SetState " + text + ": " + why});
+    if (o == s7::TS7CommClient::TOutcome::Failed)
+        StateFailed(why);
+    else
+        RefreshState();
+    throw EMakroException("S7-PLCSIM" + (EdName.empty() ? "" : " " + EdName) + ": " + text + " nicht ausgeführt\r\n" + why);
 }
 
 void TExternSchnittstellePlcSim54::Log(std::initializer_list<std::string> lines) {
@@ -188,14 +256,19 @@ void TExternSchnittstellePlcSim54::SetAktiv(bool value) {
             } else {
                 FLastError = 0;
                 FPLCSim54Aktiv = true;
-                FRunState = psRun;
+                FRunState = psNone;
+                FMode = 0;
+                FStateRefusal.clear();
                 Log({"", "Connected: " + Host + " PDU " + std::to_string(FClient->PduSize())});
+                FSetAktivInProgress = false;
+                RefreshState();
             }
         }
     } else {
         if (FPLCSim54Aktiv) FClient->Close();
         FPLCSim54Aktiv = false;
         FRunState = psNone;
+        FMode = 0;
     }
     FSetAktivInProgress = false;
     TExternSchnittstelle_Raw::SetAktiv(value);

@@ -7,9 +7,15 @@
 // every S7 CPU answer; the exchange runs in the simulation thread and waits for each answer
 // with a bound.
 //
-// The scan-cycle control of PLCSIM's automation object (single scan, pause, scan mode,
-// run state switching) has no counterpart in S7 communication: those settings are kept and
-// stored, the page shows them disabled with the reason.
+// The CPU's operating state is read as its system status list (SZL 0x0424) after the
+// activation and on every refresh of the page, and switched by PLC Stop and a warm restart
+// (PLC Control of "P_PROGRAM"); a change is logged as PLCSIM's state events are. RUN-P is
+// no state of its own in S7 communication (the key switch position is not reported): the CPU
+// reports RUN, shown as RUN, and "RUN-P" starts it as "RUN" does.
+//
+// The scan-cycle control of PLCSIM's automation object (single scan, pause, scan mode and
+// the catch-up of single scans) has no counterpart in S7 communication: those settings are
+// kept and stored, the page shows them disabled with the reason.
 
 #include <atomic>
 #include <cstdint>
@@ -70,6 +76,18 @@ public:
     std::string ConnectionText() const { return FPLCSim54Aktiv ? "Connected" : "Not connected"; }
     // The reason the cycle-control groups are disabled.
     static const char* NoCycleControlText();
+    // How the page's state group shows RUN-P.
+    static const char* RunPText();
+
+    // The CPU's operating state into FRunState (connected only, not while SetAktiv runs); a
+    // change against the state read before is logged "PLCSimStateChanged: " with the text.
+    // A CPU that refuses the list is logged once and shows no state.
+    void RefreshState();
+    // The state buttons: STOP stops the CPU, RUN and RUN-P start it; then the state is read.
+    // Raises with the reason when the coupling is not connected or the CPU refuses.
+    void SetState(TS7PlcSimRunState state);
+    // "STOP", "RUN", "STARTUP" ... of the state last read ("" before the first).
+    std::string ModeText() const;
 
     int32_t FStartInput = 0, FEndInput = 20;
     int32_t FStartOutput = 0, FEndOutput = 20;
@@ -87,6 +105,8 @@ public:
 
     std::atomic<bool> FPLCSim54Aktiv{false};
     std::atomic<TS7PlcSimRunState> FRunState{psNone};
+    // The CPU's mode as last read (CpuModeText), 0 while none was read.
+    std::atomic<uint8_t> FMode{0};
     std::atomic<uint32_t> FLastError{0};
     std::atomic<int32_t> Sended{0}, Received{0};
 
@@ -99,6 +119,9 @@ private:
     std::string Failed(const std::string& why, uint8_t itemCode, bool write, const char* suffix);
     bool WriteStep(std::string& why);
     bool ReadStep(std::string& why);
+    void TakeMode(uint8_t mode);
+    // A request of the state that did not get through: the link lost switches the coupling off.
+    void StateFailed(const std::string& why);
     void LoadFlagList(const std::string& file, std::vector<std::string>& lines);
     void StoreFlagList(const std::string& file, const std::vector<std::string>& lines) const;
 
@@ -114,4 +137,5 @@ private:
     mutable std::mutex FLogLock;
     std::vector<std::string> FLog;
     std::atomic<bool> FSetAktivInProgress{false};
+    std::string FStateRefusal;  // the refusal of the state list last logged (main thread)
 };

@@ -75,7 +75,12 @@ bool TS7CommClient::Connect(const std::string& host, uint16_t port, int32_t rack
         return false;
     }
     Close();
-    std::lock_guard job(FJob);
+    std::unique_lock job(FJob, std::defer_lock);
+    TOwnerJob owner;
+    if (!TakeJob(job, owner, JobWaitMs)) {
+        why = "S7: ein anderer Auftrag läuft noch";
+        return false;
+    }
     {
         std::lock_guard lock(FLock);
         FLost = false;
@@ -181,10 +186,31 @@ std::string ItemPlace(const TS7Item& it) {
 
 }  // namespace
 
+bool TS7CommClient::TakeJob(std::unique_lock<std::mutex>& job, TOwnerJob& owner, int32_t ms) {
+    if (std::this_thread::get_id() != FOwner) {
+        job.lock();
+        return true;
+    }
+    if (FOwnerInJob) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!job.try_lock()) {
+        if (std::chrono::steady_clock::now() >= deadline || FOwnerInJob) return false;
+        FSocket->ProcessEvents(2);
+    }
+    FOwnerInJob = true;
+    owner.Mark = &FOwnerInJob;
+    return true;
+}
+
 bool TS7CommClient::RunJob(std::vector<std::vector<TPiece>> (*plan)(const std::vector<TS7Item>&, uint16_t),
                            const std::vector<TS7Item>& items, std::string& why,
                            const std::function<bool(const std::vector<TPiece>&)>& run) {
-    std::lock_guard job(FJob);
+    std::unique_lock job(FJob, std::defer_lock);
+    TOwnerJob owner;
+    if (!TakeJob(job, owner, JobWaitMs)) {
+        why = "S7: ein anderer Auftrag läuft noch";
+        return false;
+    }
     const uint16_t pdu = FPdu;
     if (pdu == 0 || FLost) {
         why = "keine Verbindung";
@@ -259,6 +285,66 @@ bool TS7CommClient::Write(const std::vector<TS7Item>& items, const std::vector<T
         }
         return true;
     });
+}
+
+TS7CommClient::TOutcome TS7CommClient::Exchange(const std::function<TBytes(uint16_t)>& make,
+                                                const std::function<void(const TBytes&, uint16_t)>& check,
+                                                int32_t timeoutMs, std::string& why) {
+    std::unique_lock job(FJob, std::defer_lock);
+    TOwnerJob owner;
+    if (!TakeJob(job, owner, JobWaitMs)) {
+        why = "S7: ein anderer Auftrag läuft noch";
+        return TOutcome::Failed;
+    }
+    if (FPdu == 0 || FLost) {
+        why = "keine Verbindung";
+        return TOutcome::Failed;
+    }
+    const uint16_t ref = ++FPduRef;
+    TBytes reply;
+    if (!Transact(make(ref), reply, timeoutMs, why)) {
+        Close();
+        return TOutcome::Failed;
+    }
+    ++Jobs;
+    try {
+        check(reply, ref);
+        return TOutcome::Done;
+    } catch (const ES7Refused& e) {
+        why = e.what();
+        return TOutcome::Refused;
+    } catch (const ES7Frame& e) {
+        why = e.what();
+        Lose(why);
+        FSocket->Close();
+        return TOutcome::Failed;
+    }
+}
+
+TS7CommClient::TOutcome TS7CommClient::ReadCpuMode(uint8_t& mode, int32_t timeoutMs, std::string& why) {
+    return Exchange([](uint16_t ref) { return SzlReadRequest(ref, SzlModeTransition, 0); },
+                    [&mode](const TBytes& r, uint16_t ref) {
+                        mode = CpuModeOfSzl0424(ParseSzlReply(r.data(), r.size(), ref, SzlModeTransition, 0));
+                    },
+                    timeoutMs, why);
+}
+
+TS7CommClient::TOutcome TS7CommClient::Control(bool stop, int32_t timeoutMs, std::string& why) {
+    return Exchange([stop](uint16_t ref) { return stop ? PlcStopRequest(ref) : PlcStartRequest(ref); },
+                    [stop](const TBytes& r, uint16_t ref) {
+                        const TControlReply c = ParseControlReply(r.data(), r.size(), ref, stop);
+                        if (!c.Done())
+                            throw ES7Refused(std::string(stop ? "PLC Stop" : "PLC Start") + ": " +
+                                             HeaderErrorText(c.ErrorClass, c.ErrorCode));
+                    },
+                    timeoutMs, why);
+}
+
+TS7CommClient::TOutcome TS7CommClient::PlcStop(int32_t timeoutMs, std::string& why) {
+    return Control(true, timeoutMs, why);
+}
+TS7CommClient::TOutcome TS7CommClient::PlcStart(int32_t timeoutMs, std::string& why) {
+    return Control(false, timeoutMs, why);
 }
 
 }  // namespace korvex::s7

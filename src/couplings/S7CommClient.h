@@ -26,6 +26,9 @@ namespace korvex::s7 {
 
 class TS7CommClient {
 public:
+    // The longest a job waits for the one before it.
+    static constexpr int32_t JobWaitMs = 10000;
+
     TS7CommClient();
     ~TS7CommClient();
     TS7CommClient(const TS7CommClient&) = delete;
@@ -49,9 +52,35 @@ public:
     bool Write(const std::vector<TS7Item>& items, const std::vector<TBytes>& data, int32_t timeoutMs, std::string& why,
                uint8_t& itemCode);
 
+    // How a request of its own ended: done, refused by the CPU (the link stays), or failed
+    // (no link, no answer in time, another job that did not end, a frame that cannot be read).
+    enum class TOutcome : uint8_t { Done, Refused, Failed };
+    // The CPU's operating mode (the low half of bzu-id of SZL 0x0424: CpuModeText names it).
+    TOutcome ReadCpuMode(uint8_t& mode, int32_t timeoutMs, std::string& why);
+    // PLC Stop, or a warm restart (a refusal names the CPU's error class and code).
+    TOutcome PlcStop(int32_t timeoutMs, std::string& why);
+    TOutcome PlcStart(int32_t timeoutMs, std::string& why);
+
     std::atomic<int32_t> Jobs{0};
 
 private:
+    // The job lock. In the socket's thread the socket's events are handled while another
+    // thread's job holds it (that job's answer comes through them); false after `ms`. Those
+    // events may run the thread's own code anew (a window's timer) while it waits for an
+    // answer itself: a job of that thread asked meanwhile is refused at once.
+    struct TOwnerJob {
+        bool* Mark = nullptr;
+        ~TOwnerJob() {
+            if (Mark) *Mark = false;
+        }
+    };
+    bool TakeJob(std::unique_lock<std::mutex>& job, TOwnerJob& owner, int32_t ms);
+    // One request made with a fresh PDU reference, and its answer, under the job lock; `check`
+    // reads the answer (raising ES7Frame loses the link, ES7Refused only fails the job).
+    TOutcome Exchange(const std::function<TBytes(uint16_t ref)>& make,
+                      const std::function<void(const TBytes& reply, uint16_t ref)>& check, int32_t timeoutMs,
+                      std::string& why);
+    TOutcome Control(bool stop, int32_t timeoutMs, std::string& why);
     bool Wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done, int32_t ms);
     // Sends one frame and waits for the next frame of the peer.
     bool Transact(const TBytes& frame, TBytes& reply, int32_t timeoutMs, std::string& why);
@@ -77,6 +106,7 @@ private:
     TBytes FReply;
     std::string FLostWhy;
     uint16_t FPduRef = 0;
+    bool FOwnerInJob = false;  // the socket's thread holds the job lock (that thread only)
 };
 
 }  // namespace korvex::s7

@@ -12,9 +12,14 @@ constexpr uint8_t CotpDT = 0xF0;
 constexpr uint8_t S7Id = 0x32;
 constexpr uint8_t RosJob = 1;
 constexpr uint8_t RosAckData = 3;
+constexpr uint8_t RosUserData = 7;
 constexpr uint8_t FnSetup = 0xF0;
 constexpr uint8_t FnRead = 0x04;
 constexpr uint8_t FnWrite = 0x05;
+constexpr uint8_t FnPlcControl = 0x28;
+constexpr uint8_t FnPlcStop = 0x29;
+// The program's PI service: the object of a stop and of a start.
+constexpr char PiProgram[] = "P_PROGRAM";
 constexpr size_t JobHeader = 10;
 constexpr size_t AckHeader = 12;
 constexpr size_t ItemSpec = 12;
@@ -34,8 +39,8 @@ void Need(bool ok, const std::string& what) {
     if (!ok) throw ES7Frame("S7: " + what);
 }
 
-TBytes JobPdu(uint16_t pduRef, const TBytes& param, const TBytes& data) {
-    TBytes b{S7Id, RosJob, 0, 0};
+TBytes JobPdu(uint16_t pduRef, const TBytes& param, const TBytes& data, uint8_t rosctr = RosJob) {
+    TBytes b{S7Id, rosctr, 0, 0};
     Put16(b, pduRef);
     Put16(b, static_cast<uint32_t>(param.size()));
     Put16(b, static_cast<uint32_t>(data.size()));
@@ -265,6 +270,97 @@ std::vector<uint8_t> ParseWriteReply(const uint8_t* d, size_t n, uint16_t pduRef
     Need(h.Param[1] == items && h.DataLen == items, "Write Var: " + std::to_string(h.DataLen) +
                                                         " Ergebnisse für " + std::to_string(items) + " Variablen");
     return {h.Data, h.Data + items};
+}
+
+TBytes SzlReadRequest(uint16_t pduRef, uint16_t szlId, uint16_t index) {
+    // Parameter head 00 01 12, four bytes follow: request (0x11), type request and group CPU
+    // functions (0x44), subfunction "read SZL" (0x01), sequence 0.
+    const TBytes p{0x00, 0x01, 0x12, 0x04, 0x11, 0x44, 0x01, 0x00};
+    TBytes d{0xFF, 0x09};  // return code, transport size octet string
+    Put16(d, 4);
+    Put16(d, szlId);
+    Put16(d, index);
+    return DataFrame(JobPdu(pduRef, p, d, RosUserData));
+}
+
+TSzlReply ParseSzlReply(const uint8_t* d, size_t n, uint16_t pduRef, uint16_t szlId, uint16_t index) {
+    const TS7Header h = ParseS7(d, n);
+    const std::string what = "SZL " + Hex2(szlId >> 8) + Hex2(szlId & 0xFF).substr(2);
+    Need(h.Rosctr == RosUserData, what + ": keine Antwort (ROSCTR " + Hex2(h.Rosctr) + ")");
+    Need(h.PduRef == pduRef, what + ": Antwort auf PDU " + std::to_string(h.PduRef) + ", erwartet " + std::to_string(pduRef));
+    const uint8_t* p = h.Param;
+    Need(h.ParamLen >= 8 && p[0] == 0x00 && p[1] == 0x01 && p[2] == 0x12 && 4u + p[3] == h.ParamLen,
+         what + ": Parameterkopf");
+    Need(p[4] == 0x12 && p[5] == 0x84 && p[6] == 0x01, what + ": Antwort auf eine andere Funktion");
+    TSzlReply r;
+    uint16_t error = h.ParamLen >= 12 ? Get16(p + 10) : 0;
+    Need(h.DataLen >= 4, what + ": Daten fehlen");
+    const uint8_t* v = h.Data;
+    const size_t len = Get16(v + 2);
+    Need(4 + len <= h.DataLen, what + ": Datenlänge " + std::to_string(len));
+    if (v[0] != 0xFF || error != 0) {
+        if (error == 0) error = v[0];
+        throw ES7Refused(what + ": von der CPU abgelehnt (Fehler " + Hex2(error >> 8) + Hex2(error & 0xFF).substr(2) + ")");
+    }
+    Need(len >= 8, what + ": Listenkopf unvollständig");
+    r.Id = Get16(v + 4);
+    r.Index = Get16(v + 6);
+    r.RecordLength = Get16(v + 8);
+    const size_t count = Get16(v + 10);
+    Need(r.Id == szlId && r.Index == index, what + ": Antwort für SZL " + std::to_string(r.Id) + " Index " +
+                                                std::to_string(r.Index));
+    Need(r.RecordLength > 0 || count == 0, what + ": Datensatzlänge 0");
+    // The first part of a long list holds fewer records than the list; those that are whole are taken.
+    const size_t have = r.RecordLength == 0 ? 0 : std::min(count, (len - 8) / r.RecordLength);
+    for (size_t i = 0; i < have; ++i) {
+        const uint8_t* e = v + 12 + i * r.RecordLength;
+        r.Records.emplace_back(e, e + r.RecordLength);
+    }
+    return r;
+}
+
+uint8_t CpuModeOfSzl0424(const TSzlReply& r) {
+    Need(!r.Records.empty() && r.Records[0].size() >= 4, "SZL 0x0424: kein Datensatz");
+    return r.Records[0][3] & 0x0F;
+}
+
+std::string CpuModeText(uint8_t mode) {
+    if (CpuModeIsStop(mode)) return "STOP";
+    if (CpuModeIsRun(mode)) return "RUN";
+    switch (mode) {
+        case 0x05:
+        case 0x06:
+        case 0x07: return "STARTUP";
+        case 0x0A: return "HOLD";
+        case 0x0D: return "DEFECT";
+        default: return "UNKNOWN";
+    }
+}
+
+TBytes PlcStopRequest(uint16_t pduRef) {
+    TBytes p{FnPlcStop, 0, 0, 0, 0, 0, static_cast<uint8_t>(sizeof PiProgram - 1)};
+    p.insert(p.end(), PiProgram, PiProgram + sizeof PiProgram - 1);
+    return DataFrame(JobPdu(pduRef, p, {}));
+}
+
+TBytes PlcStartRequest(uint16_t pduRef) {
+    // Seven reserved bytes, an empty parameter block (warm restart), the service's name.
+    TBytes p{FnPlcControl, 0, 0, 0, 0, 0, 0, 0xFD, 0, 0, static_cast<uint8_t>(sizeof PiProgram - 1)};
+    p.insert(p.end(), PiProgram, PiProgram + sizeof PiProgram - 1);
+    return DataFrame(JobPdu(pduRef, p, {}));
+}
+
+TControlReply ParseControlReply(const uint8_t* d, size_t n, uint16_t pduRef, bool stop) {
+    const TS7Header h = ParseS7(d, n);
+    const char* what = stop ? "PLC Stop" : "PLC Control";
+    Need(h.Rosctr == RosAckData || h.Rosctr == 2, std::string(what) + ": keine Antwort (ROSCTR " + Hex2(h.Rosctr) + ")");
+    Need(h.PduRef == pduRef, std::string(what) + ": Antwort auf PDU " + std::to_string(h.PduRef) + ", erwartet " +
+                                 std::to_string(pduRef));
+    TControlReply r{h.ErrorClass, h.ErrorCode};
+    if (r.Done())
+        Need(h.ParamLen >= 1 && h.Param[0] == (stop ? FnPlcStop : FnPlcControl),
+             std::string(what) + ": Antwort auf eine andere Funktion");
+    return r;
 }
 
 size_t ReadRequestSize(size_t items) { return JobHeader + 2 + ItemSpec * items; }

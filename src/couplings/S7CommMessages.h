@@ -22,6 +22,11 @@ class ES7Frame : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+// A well-formed answer by which the CPU refuses what was asked (the link stays).
+class ES7Refused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 inline constexpr uint16_t IsoTcpPort = 102;
 inline constexpr size_t TpktHeaderSize = 4;
@@ -93,6 +98,39 @@ std::vector<TItemResult> ParseReadReply(const uint8_t* d, size_t n, uint16_t pdu
 TBytes WriteRequest(uint16_t pduRef, const std::vector<TS7Item>& items, const std::vector<TBytes>& data);
 // One return code per item.
 std::vector<uint8_t> ParseWriteReply(const uint8_t* d, size_t n, uint16_t pduRef, size_t items);
+
+// The CPU's operating mode: a system status list read (SZL 0x0424, index 0, "current mode
+// transition") as a user-data request of the CPU functions group; its one record names the
+// mode the CPU is in (the low half of its fourth byte: 1..4 STOP, 5..7 start-up, 8 RUN,
+// 0x0A HOLD, 0x0D defect).
+inline constexpr uint16_t SzlModeTransition = 0x0424;
+TBytes SzlReadRequest(uint16_t pduRef, uint16_t szlId, uint16_t index);
+struct TSzlReply {
+    uint16_t Id = 0, Index = 0;
+    uint16_t RecordLength = 0;
+    std::vector<TBytes> Records;
+};
+// The records of the answer to SzlReadRequest (the first, or only, part of the list). A list
+// the CPU does not have raises ES7Refused with its error code named.
+TSzlReply ParseSzlReply(const uint8_t* d, size_t n, uint16_t pduRef, uint16_t szlId, uint16_t index);
+// The mode of a 0x0424 record (the requested mode of its transition, the mode now).
+uint8_t CpuModeOfSzl0424(const TSzlReply& r);
+// "STOP", "STARTUP", "RUN", "HOLD", "DEFECT" or "UNKNOWN".
+std::string CpuModeText(uint8_t mode);
+inline bool CpuModeIsRun(uint8_t mode) { return mode == 0x08 || mode == 0x09; }
+inline bool CpuModeIsStop(uint8_t mode) { return mode >= 0x01 && mode <= 0x04; }
+
+// Switching the CPU: PLC Stop (function 0x29) and a warm restart, PLC Control (function
+// 0x28) of the PI service "P_PROGRAM" without argument.
+TBytes PlcStopRequest(uint16_t pduRef);
+TBytes PlcStartRequest(uint16_t pduRef);
+// The answer to either: the header's error class and code (0 and 0: done; a CPU refuses a
+// stop when it stands already, and a start it cannot make, with an error of its own).
+struct TControlReply {
+    uint8_t ErrorClass = 0, ErrorCode = 0;
+    bool Done() const { return ErrorClass == 0 && ErrorCode == 0; }
+};
+TControlReply ParseControlReply(const uint8_t* d, size_t n, uint16_t pduRef, bool stop);
 
 // Request sizes, and the largest item one request carries for the PDU size.
 size_t ReadRequestSize(size_t items);

@@ -692,14 +692,27 @@ void TElDynamik::Tic4b(bool& changed) {
     }
 }
 
-namespace {
-// Whether a product takes part in the pushing with another: a product whose generator
-// record is active meets only the products of that record's list.
-bool MeetsInPairs(const TElDyn& a, const TElDyn& b) {
-    const TDynGenRec& g = a.DynBaseData.DynGenRec;
-    return !g.ListAktiv || !g.GenDynList || g.GenDynList->Contains(&b);
+namespace korvex {
+
+bool MeetInPairs(const TElDyn& a, const TElDyn& b) {
+    const TDynGenRec& ga = a.DynBaseData.DynGenRec;
+    const TDynGenRec& gb = b.DynBaseData.DynGenRec;
+    return (!ga.ListAktiv || !ga.GenDynList || ga.GenDynList->Contains(&b)) &&
+           (!gb.ListAktiv || !gb.GenDynList || gb.GenDynList->Contains(&a));
 }
-}  // namespace
+
+bool InUpperHalf(int64_t z, const TEl& box) { return z >= int64_t(box.FAbsPos.kz) + box.FSize.kz / 2; }
+
+bool Stacked(const TEl& a, const TEl& b) { return InUpperHalf(a.FAbsPos.kz, b) || InUpperHalf(b.FAbsPos.kz, a); }
+
+int64_t PairGiveWay(int64_t depth, int64_t towardA, int64_t towardB, bool aHeld, bool bHeld) {
+    if (aHeld) return 0;
+    if (bHeld) return depth;
+    if (towardA != towardB) return towardA > towardB ? depth : 0;
+    return depth / 2;
+}
+
+}  // namespace korvex
 
 void TElDynamik::PushApart(bool& changed) {
     thread_local std::vector<TEl*> others;
@@ -708,34 +721,33 @@ void TElDynamik::PushApart(bool& changed) {
         if (el == this || FModulIsUnTot) continue;
         auto* o = dynamic_cast<TElDynamik*>(el);
         if (!o || o->FModulIsUnTot || o->DynInTunnel || DynInTunnel) continue;
-        if (!MeetsInPairs(*this, *o) || !MeetsInPairs(*o, *this) || !korvex::BoxesIntersect(*this, *o)) continue;
+        if (!korvex::MeetInPairs(*this, *o) || !korvex::BoxesIntersect(*this, *o)) continue;
+        // One lying on the other is the stacking's: the top carries it (GiveBewegung). Boxes
+        // at one height are parted however deep they are inside each other.
+        if (korvex::Stacked(*this, *o)) continue;
         const TVect a0 = FAbsPos, a1 = DiaEckeFunc(), b0 = o->FAbsPos, b1 = o->DiaEckeFunc();
-        // The depths in 64 bits: boxes at the ends of the range.
-        int64_t depth[3];
-        for (TKoord k : {TKoord::kx, TKoord::ky, TKoord::kz})
-            depth[static_cast<int>(k)] = std::min<int64_t>(a1[k], b1[k]) - std::max<int64_t>(a0[k], b0[k]);
+        // On each horizontal axis this one goes to the low side when its middle lies lower;
+        // the depth is how far the two part for their faces to touch, also when one lies
+        // wholly inside the other. In 64 bits: boxes at the ends of the range.
+        int64_t depth[2];
+        bool lowOn[2];
+        for (TKoord k : {TKoord::kx, TKoord::ky}) {
+            const auto i = static_cast<std::size_t>(k);
+            lowOn[i] = int64_t(a0[k]) + a1[k] <= int64_t(b0[k]) + b1[k];
+            depth[i] = lowOn[i] ? int64_t(a1[k]) - b0[k] : int64_t(b1[k]) - a0[k];
+        }
         const bool nurX = DynBaseData.DynNurX_Kolli || o->DynBaseData.DynNurX_Kolli;
         const bool nurY = DynBaseData.DynNurY_Kolli || o->DynBaseData.DynNurY_Kolli;
         TKoord axis = depth[0] <= depth[1] ? TKoord::kx : TKoord::ky;
         if (nurX != nurY) axis = nurX ? TKoord::kx : TKoord::ky;
-        const int64_t d = depth[static_cast<int>(axis)];
-        // Less deep in z than along the axis: one lies on the other, which the stacking handles.
-        if (d >= depth[2]) continue;
+        const int64_t d = depth[static_cast<std::size_t>(axis)];
         const bool aHeld = Gehalten(), bHeld = o->Gehalten();
         if (aHeld && bHeld) continue;
         // This one on the low side of the axis: its move toward the other is +, the other's -.
-        const bool low = int64_t(a0[axis]) + a1[axis] <= int64_t(b0[axis]) + b1[axis];
+        const bool low = lowOn[static_cast<std::size_t>(axis)];
         const int64_t towardA = low ? LastMove[axis] : -int64_t(LastMove[axis]);
         const int64_t towardB = low ? -int64_t(o->LastMove[axis]) : o->LastMove[axis];
-        int64_t giveA;  // how much of the depth this one gives way
-        if (aHeld)
-            giveA = 0;
-        else if (bHeld)
-            giveA = d;
-        else if (towardA != towardB)
-            giveA = towardA > towardB ? d : 0;
-        else
-            giveA = d / 2;
+        const int64_t giveA = korvex::PairGiveWay(d, towardA, towardB, aHeld, bHeld);
         const int64_t giveB = d - giveA;
         const int32_t sign = low ? -1 : 1;  // this one's way out
         if (giveA != 0) {
@@ -859,10 +871,16 @@ korvex::TProductCutter& ProductCutterSlot() {
     static korvex::TProductCutter cutter = nullptr;
     return cutter;
 }
+korvex::TStrandPusher& StrandPusherSlot() {
+    static korvex::TStrandPusher pusher = nullptr;
+    return pusher;
+}
 }  // namespace
 
 korvex::TProductCutter korvex::ProductCutter() { return ProductCutterSlot(); }
 void korvex::SetProductCutter(TProductCutter cutter) { ProductCutterSlot() = cutter; }
+korvex::TStrandPusher korvex::StrandPusher() { return StrandPusherSlot(); }
+void korvex::SetStrandPusher(TStrandPusher pusher) { StrandPusherSlot() = pusher; }
 
 namespace {
 korvex::TDynDrehMaker& DynDrehMaker() {
@@ -879,11 +897,13 @@ TElDyn* TElDynamik::ConvertToDynDreh() {
 void TElDynamik::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz,
                               int32_t& fx, int32_t& fy, int32_t& fz, TEl* dyn) {
     if (dyn == this) return;
-    // Only a corner over the footprint and in the upper half stands on the top: products
-    // side by side do not climb onto each other.
+    // Only a corner over the footprint and in the upper half stands on the top, and only of
+    // a product that lies on this one (its bottom in the upper half too): products side by
+    // side do not climb onto each other, nor hang by their top corners on a neighbour's edge.
     if (cx < FAbsPos.kx || cx > FAbsPos.kx + FSize.kx || cy < FAbsPos.ky || cy > FAbsPos.ky + FSize.ky) return;
     const int32_t top = FAbsPos.kz + FSize.kz;
-    if (cz < FAbsPos.kz + FSize.kz / 2 || int64_t(cz) + vz > top) return;
+    if (!korvex::InUpperHalf(cz, *this) || int64_t(cz) + vz > top) return;
+    if (dyn && !korvex::InUpperHalf(dyn->FAbsPos.kz, *this)) return;
     korvex::CarryOnTop(top, LastMove, cz, vx, vy, vz, fx, fy, fz);
 }
 

@@ -279,7 +279,9 @@ public:
     // horizontal axis of the smaller depth, so that their faces touch. The product that came
     // in yields: the one that moved more toward the other in this scan, never one that is
     // held (stopped, hooked, or just pushed out of a pusher or wedge); equal moves share
-    // the depth. A depth smallest along z is left to the stacking (GiveBewegung).
+    // the depth. A pair of which one lies on the other (its bottom in the other's upper
+    // half) is left to the stacking (GiveBewegung); boxes at one height are parted however
+    // deep they are inside each other.
     void PushApart(bool& changed);
     void Tic5() override;
     // The 3D body shows the alarm colour of phase 5.
@@ -326,6 +328,10 @@ public:
     bool FTic4bGelaufen = false;    // its passes of this scan began
 
     void RemoveAusLokalenListen(TModul* removed) override;
+    // Moves the product by d (the corners and the search follow).
+    void MoveBy(const TVect& d);
+    // The product cannot give way in the pairwise pushing.
+    bool Gehalten() const noexcept { return FMoverStopped || FHook || Locked || FKontaktGehalten; }
 
 private:
     void Tic4Move();
@@ -333,10 +339,6 @@ private:
     // The move that sets a product that fell over the aligner's edge flush beyond it.
     TVect AusrichtMove() const;
     void NoGlidePush(bool& changed);
-    // Moves the product by d (the corners and the search follow).
-    void MoveBy(const TVect& d);
-    // The product cannot give way in the pairwise pushing.
-    bool Gehalten() const noexcept { return FMoverStopped || FHook || Locked || FKontaktGehalten; }
     std::array<TEcke, 8> FEcken{};
     bool FMoverStopped = false;
 };
@@ -385,6 +387,23 @@ TProductCutter ProductCutter();
 TVect PressShift(const TVect& corner, const TEl& press);
 // The boxes overlap with some depth on every axis (touching does not count).
 bool BoxesIntersect(const TEl& a, const TEl& b);
+// The pairwise pushing's law, shared by products and the heads of continuous material.
+// Two bodies meet in pairs unless one's active generator record lists products without the
+// other.
+bool MeetInPairs(const TElDyn& a, const TElDyn& b);
+// Height z lies in the box's upper half: a corner there stands on its top.
+bool InUpperHalf(int64_t z, const TEl& box);
+// One of the two lies on the other: its bottom is in the other's upper half.
+bool Stacked(const TEl& a, const TEl& b);
+// How much of the depth the first of two bodies inside each other gives way: none when it
+// is held, all when only the other is held, else all when it moved more toward the other
+// in this scan, none when less, half of it on equal moves.
+int64_t PairGiveWay(int64_t depth, int64_t towardA, int64_t towardB, bool aHeld, bool bHeld);
+// The continuous material's turn in each pass of the pushing (the material library installs
+// it): the head of a strand gives way to the products ahead of it; `changed` when one moved.
+using TStrandPusher = void (*)(bool& changed);
+void SetStrandPusher(TStrandPusher pusher);
+TStrandPusher StrandPusher();
 
 // The stickers of the plant: an element left the plant (the one holding it lets go and
 // jumps back), or an element was replaced by another (the one holding it holds that).

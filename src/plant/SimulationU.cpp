@@ -625,7 +625,8 @@ void TSimulation::RunTicList(TTicNum t) {
 void TSimulation::RunProductPhases() {
     // The phases without lists of their own walk the products as the product phase began
     // (or the tunnels). 4aII: the products outside a tunnel push each other apart in passes
-    // repeated while a pass still changes something, at most MaxTic4b + 1.
+    // repeated while a pass still changes something, at most MaxTic4b + 1; after the products
+    // of each pass the heads of the continuous material give way to the products ahead.
     TSimGlobals& sg = SimGlobals();
     TAnlageGlob& ag = AnlageGlob();
     // A tick may create products: the walk keeps to a copy.
@@ -645,6 +646,7 @@ void TSimulation::RunProductPhases() {
     for (int32_t pass = 0; pass < passes; ++pass) {
         changed = false;
         eachDyn(wOutside, [&](TElDyn& d) { d.Tic4b(changed); });
+        if (const korvex::TStrandPusher strands = korvex::StrandPusher()) strands(changed);
         if (!changed) break;
     }
     // The tunnel phase: each tunnel pushes its queue apart.

@@ -68,6 +68,27 @@ TEST(ListBoxXml, NamesSurviveTheFileWithoutBlanksOrDoubles) {
     EXPECT_TRUE(ListLoadFromXml(root, "Missing").empty());
 }
 
+TEST(ComboXml, TheTextComesBackFirstWithTheOtherItemsAfterIt) {
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("schnittstellexml");
+    ComboItemsSaveXml(root, "VarImportFile", "/b.xlsx", {"/a.xlsx", "/b.xlsx", "/c.xlsx"});
+    ComboItemsSaveXml(root, "VarImportFile", "/b.xlsx", {"/a.xlsx", "/b.xlsx", "/c.xlsx"});  // emptied first
+    const pugi::xml_node list = root.child("VarImportFile");
+    EXPECT_EQ(std::string(list.child("Str0").text().get()), "/b.xlsx");
+    EXPECT_EQ(std::string(list.child("Str1").text().get()), "/a.xlsx");
+    EXPECT_EQ(std::string(list.child("Str2").text().get()), "/c.xlsx");
+    EXPECT_EQ(std::distance(list.begin(), list.end()), 3);
+    EXPECT_EQ(ComboItemsLoadXml(root, "VarImportFile", 5), (std::vector<std::string>{"/b.xlsx", "/a.xlsx", "/c.xlsx"}));
+    EXPECT_EQ(ComboItemsLoadXml(root, "VarImportFile", 2), (std::vector<std::string>{"/b.xlsx", "/a.xlsx"}));
+    EXPECT_TRUE(ComboItemsLoadXml(root, "TypeImportFile", 5).empty());
+    // A missing child is skipped; a child of another name counts but holds no item.
+    pugi::xml_node gap = root.append_child("Gap");
+    gap.append_child("Str0").text().set("x");
+    gap.append_child("Other");
+    gap.append_child("Str2").text().set("z");
+    EXPECT_EQ(ComboItemsLoadXml(root, "Gap", 5), (std::vector<std::string>{"x", "z"}));
+}
+
 TEST(SystemError, TheSystemsTextOrNone) {
     EXPECT_FALSE(SystemErrorText(ENOENT).empty());
     EXPECT_TRUE(SystemErrorText(99999).empty());

@@ -160,3 +160,91 @@ TEST(S7CommFrames, LimitsOfOneItemFollowThePdu) {
     EXPECT_THROW(ReadRequest(1, {{TS7Area::M, 0, MaxByteAddress + 1, 1}}), ES7Frame);
     EXPECT_THROW(ReadRequest(1, std::vector<TS7Item>(21, TS7Item{TS7Area::M, 0, 0, 1})), ES7Frame);
 }
+
+namespace {
+
+TBytes UserDataReply(uint16_t ref, uint16_t error, const TBytes& data) {
+    const TBytes param{0x00, 0x01, 0x12, 0x08, 0x12, 0x84, 0x01, 0x00, 0x00, 0x00,
+                       static_cast<uint8_t>(error >> 8), static_cast<uint8_t>(error)};
+    TBytes s{0x32, 7, 0, 0, static_cast<uint8_t>(ref >> 8), static_cast<uint8_t>(ref), 0, 12,
+             static_cast<uint8_t>(data.size() >> 8), static_cast<uint8_t>(data.size())};
+    s.insert(s.end(), param.begin(), param.end());
+    s.insert(s.end(), data.begin(), data.end());
+    return DataFrame(s);
+}
+
+// The data of a 0x0424 answer with `count` records claimed and `records` 20-byte records there.
+TBytes ModeList(uint8_t bzu, uint16_t count = 1, size_t records = 1, uint16_t id = 0x0424) {
+    const size_t len = 8 + 20 * records;
+    TBytes d{0xFF, 0x09, static_cast<uint8_t>(len >> 8), static_cast<uint8_t>(len), static_cast<uint8_t>(id >> 8),
+             static_cast<uint8_t>(id), 0, 0, 0, 20, static_cast<uint8_t>(count >> 8), static_cast<uint8_t>(count)};
+    for (size_t r = 0; r < records; ++r) {
+        const TBytes rec{0x43, 0x02, 0xFF, bzu, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        d.insert(d.end(), rec.begin(), rec.end());
+    }
+    return d;
+}
+
+}  // namespace
+
+TEST(S7CommFrames, StateReadStopAndStartAreTheirFixedFrames) {
+    // User data (ROSCTR 7): parameter head 00 01 12, request of the CPU functions, read SZL;
+    // data: return code FF, octet string of four bytes, SZL-ID 0x0424 and index 0.
+    const TBytes szl{3, 0, 0, 0x21, 2, 0xF0, 0x80, 0x32, 7, 0, 0, 0, 5, 0, 8, 0, 8, 0x00, 0x01,
+                     0x12, 0x04, 0x11, 0x44, 0x01, 0x00, 0xFF, 0x09, 0, 4, 0x04, 0x24, 0, 0};
+    EXPECT_EQ(SzlReadRequest(5, SzlModeTransition, 0), szl);
+    // PLC Stop: function 0x29, five reserved bytes, the service's name with its length.
+    const TBytes stop{3, 0, 0, 0x21, 2, 0xF0, 0x80, 0x32, 1, 0, 0, 0, 6, 0, 16, 0, 0, 0x29, 0, 0, 0, 0, 0,
+                      9, 'P', '_', 'P', 'R', 'O', 'G', 'R', 'A', 'M'};
+    EXPECT_EQ(PlcStopRequest(6), stop);
+    // PLC Control: function 0x28, seven reserved bytes, no parameter block, the name.
+    const TBytes start{3, 0, 0, 0x25, 2, 0xF0, 0x80, 0x32, 1, 0, 0, 0, 7, 0, 20, 0, 0, 0x28, 0, 0, 0, 0, 0, 0, 0xFD,
+                       0, 0, 9, 'P', '_', 'P', 'R', 'O', 'G', 'R', 'A', 'M'};
+    EXPECT_EQ(PlcStartRequest(7), start);
+}
+
+TEST(S7CommFrames, TheModeListNamesTheModeNowAndARefusalIsNoBrokenFrame) {
+    struct TCase {
+        uint8_t Bzu;
+        const char* Text;
+    } cases[] = {{0x48, "RUN"}, {0x84, "STOP"}, {0x43, "STOP"}, {0x45, "STARTUP"}, {0x8A, "HOLD"}, {0x0D, "DEFECT"},
+                 {0x0E, "UNKNOWN"}};
+    for (const TCase& c : cases) {
+        const TBytes f = UserDataReply(3, 0, ModeList(c.Bzu));
+        const TSzlReply r = ParseSzlReply(f.data(), f.size(), 3, 0x0424, 0);
+        ASSERT_EQ(r.Records.size(), 1u);
+        EXPECT_EQ(CpuModeText(CpuModeOfSzl0424(r)), c.Text) << std::hex << int{c.Bzu};
+    }
+    // The first part of a long list: only the whole records are taken.
+    const TBytes part = UserDataReply(3, 0, ModeList(0x48, 40, 2));
+    EXPECT_EQ(ParseSzlReply(part.data(), part.size(), 3, 0x0424, 0).Records.size(), 2u);
+    // The CPU lacks the list: refused with its code, not a broken frame.
+    const TBytes no = UserDataReply(3, 0xD401, {0x0A, 0, 0, 0});
+    try {
+        ParseSzlReply(no.data(), no.size(), 3, 0x0424, 0);
+        ADD_FAILURE() << "no refusal";
+    } catch (const ES7Refused& e) {
+        EXPECT_NE(std::string(e.what()).find("0xD401"), std::string::npos) << e.what();
+    }
+    const TBytes broken[] = {
+        UserDataReply(4, 0, ModeList(0x48)),                 // another PDU
+        UserDataReply(3, 0, ModeList(0x48, 1, 1, 0x0011)),   // another list
+        Ack(3, {0x04, 1}, {0xFF, 4, 0, 8, 1}),               // no user data
+    };
+    for (const TBytes& f : broken) EXPECT_THROW(ParseSzlReply(f.data(), f.size(), 3, 0x0424, 0), ES7Frame);
+    TSzlReply empty;
+    EXPECT_THROW(CpuModeOfSzl0424(empty), ES7Frame);
+}
+
+TEST(S7CommFrames, AControlReplyIsDoneOrTheCpusRefusal) {
+    const TBytes ok = Ack(9, {0x29}, {});
+    EXPECT_TRUE(ParseControlReply(ok.data(), ok.size(), 9, true).Done());
+    const TBytes no = Ack(9, {}, {}, 0x84, 0x04);
+    const TControlReply r = ParseControlReply(no.data(), no.size(), 9, false);
+    EXPECT_FALSE(r.Done());
+    EXPECT_EQ(r.ErrorClass, 0x84);
+    EXPECT_EQ(r.ErrorCode, 0x04);
+    const TBytes other = Ack(9, {0x28}, {});
+    EXPECT_THROW(ParseControlReply(other.data(), other.size(), 9, true), ES7Frame);
+    EXPECT_THROW(ParseControlReply(ok.data(), ok.size(), 10, true), ES7Frame);
+}

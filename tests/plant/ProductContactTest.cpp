@@ -209,7 +209,7 @@ TEST_F(ContactTest, ProductPushedByANonSlidingPlatformPushesTheProductsAheadOfIt
 // Two products whose boxes overlap are set apart along the horizontal axis of the smaller
 // depth d = min(a1, b1) - max(a0, b0), so that their faces touch: the one that moved more
 // toward the other in this scan gives way by d, a held one never, equal moves give d / 2
-// each. A depth smallest in z is stacking; tunnels and foreign generator lists keep out.
+// each. One lying on the other is stacking; tunnels and foreign generator lists keep out.
 TEST_F(ContactTest, OverlappingProductsArePushedApartByTheOneThatCameIn) {
     enum TRule : uint8_t { rNone, rStopB, rStopBoth, rTunnelB, rListAOnly, rListBoth, rNurYA };
     struct Case {
@@ -229,7 +229,8 @@ TEST_F(ContactTest, OverlappingProductsArePushedApartByTheOneThatCameIn) {
         {{70000, 0, 0}, {}, {-50000, 0, 0}, rStopBoth, {0, 0, 0}, {70000, 0, 0}, "both held: nothing"},
         {{80000, 90000, 0}, {}, {0, -20000, 0}, rNone, {0, 0, 0}, {80000, 100000, 0}, "y shallower: along y"},
         {{80000, 90000, 0}, {}, {}, rNurYA, {0, -5000, 0}, {80000, 95000, 0}, "y only: d = 10 mm shared"},
-        {{20000, 0, 0}, {}, {}, rNurYA, {0, 0, 0}, {20000, 0, 0}, "y only, no depth along y to speak of: the stacking's"},
+        {{20000, 0, 0}, {}, {}, rNurYA, {0, -50000, 0}, {20000, 50000, 0},
+         "y only, at one height: parted along y by the whole width d = 100 mm, 50 mm each"},
         {{0, 0, 95000}, {}, {}, rNone, {0, 0, 0}, {0, 0, 95000}, "5 mm in z: one lies on the other"},
         {{100000, 0, 0}, {}, {-50000, 0, 0}, rNone, {0, 0, 0}, {100000, 0, 0}, "touching: no depth"},
         {{70000, 0, 0}, {}, {-50000, 0, 0}, rTunnelB, {0, 0, 0}, {70000, 0, 0}, "b in a tunnel"},
@@ -261,6 +262,48 @@ TEST_F(ContactTest, OverlappingProductsArePushedApartByTheOneThatCameIn) {
         EXPECT_EQ(b->FAbsPos, c.b2) << c.what;
         EXPECT_EQ(changed, !(a->FAbsPos == TVect{} && b->FAbsPos == c.b)) << c.what;
         EXPECT_FALSE(a->FPaarTest && a->FAbsPos == TVect{}) << c.what << ": a tested once";
+        for (TElDynamik* d : {a, b}) d->MacheModulUnTot();
+    }
+}
+
+// Whether two boxes are parted or left to the stacking follows from their heights: one
+// whose bottom z0 lies in the other's upper half (z0 >= z0' + h' / 2, where the other's top
+// carries its corners) lies on it; all others are at one height and are parted along the
+// horizontal axis of the smaller depth, however deep they are inside each other. The depth
+// is the way apart for the faces to touch: x1(a) - x0(b) with a on the low side, also when
+// one lies wholly inside the other. b came in (it moved 20 mm toward a) and gives it all.
+TEST_F(ContactTest, BoxesAtOneHeightArePartedHoweverDeepAndOneLyingOnAnotherStacks) {
+    constexpr TVect Cube{Edge, Edge, Edge}, Flat{Edge, Edge, 20000}, Piece{400000, 200000, 20000};
+    struct Case {
+        TVect sizeA, b, sizeB;  // a's lowest corner is the origin
+        TVect b2;               // b's lowest corner afterwards (a stays)
+        const char* what;
+    } cases[] = {
+        {Flat, {70000, 0, 0}, Flat, {100000, 0, 0}, "20 mm high, 30 mm deep along x: x0 = x1(a) = 100 mm"},
+        {Piece, {270000, 0, 0}, Piece, {400000, 0, 0}, "pieces 130 mm inside each other: x0 = x1(a) = 400 mm"},
+        {Cube, {70000, 0, 0}, Flat, {100000, 0, 0}, "flat beside a cube: z0 = 0 < 50 mm, x0 = 100 mm"},
+        {Cube, {30000, 0, 40000}, Flat, {100000, 0, 40000}, "flat at 40 mm, below the cube's middle: x0 = 100 mm"},
+        {Piece, {330000, 30000, 0}, {50000, 150000, 20000}, {400000, 30000, 0},
+         "wholly inside, 70 mm from a's high x face: x0 = x1(a) = 400 mm (y would be 170 mm)"},
+        {Cube, {30000, 0, 50000}, Flat, {30000, 0, 50000}, "flat at the cube's middle: it lies on it"},
+        {Cube, {30000, 0, 90000}, Flat, {30000, 0, 90000}, "flat at 90 mm, near the top: it lies on it"},
+        {Flat, {0, 0, 10000}, Cube, {0, 0, 10000}, "cube at a's middle, 10 mm: it lies on a"},
+        {Cube, {30000, 0, -60000}, Cube, {30000, 0, -60000}, "a's bottom over b's middle (-10 mm): a lies on b"},
+    };
+    for (const Case& c : cases) {
+        TElDynamik* a = At({0, 0, 0}, c.sizeA);
+        TElDynamik* b = At(c.b, c.sizeB);
+        b->LastMove = {-20000, 0, 0};
+        b->FPaarTest = true;
+        a->FPaarTest = false;
+        bool changed = false;
+        b->Tic4b(changed);
+        EXPECT_EQ(a->FAbsPos, TVect{}) << c.what;
+        EXPECT_EQ(b->FAbsPos, c.b2) << c.what;
+        EXPECT_EQ(changed, !(b->FAbsPos == c.b)) << c.what;
+        if (!(b->FAbsPos == c.b)) {
+            EXPECT_FALSE(korvex::BoxesIntersect(*a, *b)) << c.what << ": parted without overlap";
+        }
         for (TElDynamik* d : {a, b}) d->MacheModulUnTot();
     }
 }

@@ -78,6 +78,36 @@ TEST_F(SimTest, ProductStacksOnAnotherProduct) {
     EXPECT_LE(std::abs(Bottom(upper) - (lower->FAbsPos.kz + Edge)), 1500) << "on the lower one's top";
 }
 
+// A product carries another only when that one lies on it (its bottom in the upper half):
+// a product beside it at one height, touching its face, falls past it and does not hang by
+// its top corners on the edge (the first box off the end of a belt beside the next one).
+TEST_F(SimTest, ProductBesideAnotherFallsPastItAndOneLyingOnItStaysOnItsTop) {
+    struct Case {
+        TVect lowest;    // the product's lowest corner; the neighbour stands at x 210 .. 310 mm
+        int32_t bottom;  // where its bottom comes to rest
+        const char* what;
+    } cases[] = {
+        {{310000, 0, 200000}, 0, "touching the neighbour's face at one height: onto the floor"},
+        {{260000, 0, 300000}, 300000, "lying half on the neighbour: on its top, z0 = 300 mm"},
+    };
+    // Each case on a platform of its own, 1 m apart along y.
+    std::vector<std::pair<TElDynamik*, TElDynamik*>> placed;
+    for (int32_t i = 0; i < int32_t(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        const int32_t y = i * 1000000;
+        MakePlattform("Platte", {0, y, 0}, {300000, 300000, 200000});
+        // The neighbour reaches 10 mm over the platform's edge at x = 300 mm.
+        TElDynamik* neighbour = MakeProduct({260000, y + 50000, 250000});
+        placed.emplace_back(neighbour, MakeProduct({c.lowest.kx + Edge / 2, y + c.lowest.ky + Edge / 2, c.lowest.kz + Edge / 2}));
+    }
+    Scans(100);
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const auto [neighbour, d] = placed[i];
+        EXPECT_LE(std::abs(Bottom(neighbour) - 200000), 1000) << cases[i].what << ": the neighbour on the platform";
+        EXPECT_LE(std::abs(Bottom(d) - cases[i].bottom), 1500) << cases[i].what;
+    }
+}
+
 TEST_F(SimTest, TerminatorDeletesAProductThatLandsOnItAtTheEndOfTheStepLoop) {
     MakePlattform("Vernichter", {-200000, -200000, 0}, {400000, 400000, 100000}, true);
     TElDynamik* doomed = MakeProduct({0, 0, 400000});

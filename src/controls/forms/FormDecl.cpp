@@ -86,6 +86,22 @@ TFormDecl& TFormDecl::HidePage(const std::string& page) {
     return *this;
 }
 
+TFormDecl& TFormDecl::OrderPages(const std::vector<std::string>& first) {
+    std::vector<TPageDecl> ordered;
+    for (const std::string& n : first) {
+        const auto it = std::find_if(Pages.begin(), Pages.end(), [&](const TPageDecl& p) { return p.Name == n; });
+        if (it == Pages.end()) {
+            Problem("OrderPages: no page named '" + n + "'");
+            continue;
+        }
+        ordered.push_back(*it);
+        Pages.erase(it);
+    }
+    ordered.insert(ordered.end(), Pages.begin(), Pages.end());
+    Pages = std::move(ordered);
+    return *this;
+}
+
 const TControlDecl* TFormDecl::Find(const std::string& name) const {
     for (const TControlDecl& c : Controls)
         if (c.Name == name) return &c;

@@ -342,6 +342,9 @@ public:
     TFormDecl& Recaption(const std::string& name, const std::string& caption);
     TFormDecl& Remove(const std::string& name);
     TFormDecl& HidePage(const std::string& page);
+    // The named pages come first, in this order (a derived form's own pages before those of
+    // its base, say); the others follow in theirs.
+    TFormDecl& OrderPages(const std::vector<std::string>& first);
     // Changes one control in place.
     TFormDecl& Change(const std::string& name, const std::function<void(TControlDecl&)>& change);
 

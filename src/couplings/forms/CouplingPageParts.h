@@ -101,6 +101,24 @@ TControlDecl Try(const std::string& name, const std::string& caption, std::funct
     });
 }
 
+// A file field that offers its recent files in its drop-down (`recent`, newest first).
+template <class C>
+TControlDecl RecentFileField(const std::string& name, const std::string& caption, std::string C::*field,
+                             std::vector<std::string> C::*recent) {
+    return String<V>(name, caption, Field<C>(field))
+        .WideField(320)
+        .Behaviour([name, recent](TFormState& st, bool filling) {
+            if (filling) st.Control<controls::StringPanelModel>(name).SetProposals(As<C>(Values(st)).*recent);
+        });
+}
+// The field after a choice: the chosen file, and the recent list in its drop-down.
+inline void ShowRecentFile(TFormState& st, const std::string& name, const std::string& file,
+                           const std::vector<std::string>& recent) {
+    auto& f = st.Control<controls::StringPanelModel>(name);
+    f.SetStrData(file);
+    f.SetProposals(recent);
+}
+
 // The bounded text of a type source file (raises with the file's name and the reason).
 std::string ReadTypeSource(const std::string& file);
 
@@ -113,14 +131,24 @@ void TypeTextControls(TFormDecl& d, const std::string& fileCaption, TUiRequest c
         c.TypeSource = ReadTypeSource(c.TypeImportFile);
         st.Control<controls::ComMemoModel>("MemoTypeSource").SetKomData(c.TypeSource);
     };
-    d.Add(String<V>("ComboTypeName", fileCaption,
-                    BindFn<V>([](const V& v) { return As<C>(v).TypeImportFile; },
-                              [](V& v, const std::string& x) { As<C>(v).TypeImportFile = x; })));
+    // A coupling with a recent list of type files offers it in the field's drop-down.
+    constexpr bool recent = requires(C& c) { c.TypeImportFiles; };
+    if constexpr (recent)
+        d.Add(RecentFileField<C>("ComboTypeName", fileCaption, &C::TypeImportFile, &C::TypeImportFiles));
+    else
+        d.Add(String<V>("ComboTypeName", fileCaption,
+                        BindFn<V>([](const V& v) { return As<C>(v).TypeImportFile; },
+                                  [](V& v, const std::string& x) { As<C>(v).TypeImportFile = x; })));
     d.Add(Try<C>("BChangeTypeDateiName", "...", [choose, ask, show](C& c, TFormState& st) {
         const std::string f = Values(st).Ask(choose, ask + c.TypeImportFile);
         if (f.empty()) return;
-        c.TypeImportFile = f;
-        st.Control<controls::StringPanelModel>("ComboTypeName").SetStrData(c.TypeImportFile);
+        if constexpr (recent) {
+            C::TakeRecent(c.TypeImportFile, c.TypeImportFiles, f);
+            ShowRecentFile(st, "ComboTypeName", c.TypeImportFile, c.TypeImportFiles);
+        } else {
+            c.TypeImportFile = f;
+            st.Control<controls::StringPanelModel>("ComboTypeName").SetStrData(c.TypeImportFile);
+        }
         show(c, st);
     }));
     d.Add(Check<V>("CbNestedComments", "Nested comments",

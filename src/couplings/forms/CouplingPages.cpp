@@ -758,6 +758,15 @@ void TCouplingPages::Refresh(TFormState& st, TExternSchnittstelle_Raw& c) const 
                 const TGridRows rows = l.Rows(c);
                 if (GridRows(*g) != rows) FillGrid(*g, l.Titles, rows);
             }
+        if (l.Ordinal)
+            if (auto* radio = dynamic_cast<controls::ComRadioGroupModel*>(m)) {
+                // Checked by code: no click, so the state shown switches nothing.
+                if (const uint8_t o = l.Ordinal(c); o == 255) {
+                    if (radio->ItemIndex() != -1 || radio->LightRed()) radio->ShowNone();
+                } else if (radio->GetData() != o) {
+                    radio->SetData(o);
+                }
+            }
         if (l.On)
             if (auto* box = dynamic_cast<controls::ChickBoxModel*>(m)) {
                 bool now = false;

@@ -61,6 +61,8 @@ struct TCouplingPages {
         // Tables: the titles and the rows below them.
         std::vector<std::string> Titles = {};
         std::function<std::vector<std::vector<std::string>>(TExternSchnittstelle_Raw&)> Rows = {};
+        // Radio groups: the ordinal of the item that shows the state (255: none).
+        std::function<uint8_t(TExternSchnittstelle_Raw&)> Ordinal = {};
     };
     std::vector<TLive> Live;
     // The live state into the page (the window's refresh timer and after each button).

@@ -172,12 +172,13 @@ void OmronPages(TCouplingPages& p) {
         if (c.VarImportFile.empty()) return;
         c.ImportVarGrid(korvex::symbols::ExcelSheetGrid(korvex::symbols::ReadExcelFile(c.VarImportFile)));
     };
-    d.Add(String<V>("ComboImportName", "Omron Export Datei (*.xls, *.xlsx)", Field<Omr>(&Omr::VarImportFile)));
+    d.Add(RecentFileField<Omr>("ComboImportName", "Omron Export Datei (*.xls, *.xlsx)", &Omr::VarImportFile,
+                               &Omr::VarImportFiles));
     d.Add(Try<Omr>("BChangeImportName", "...", [import](Omr& c, TFormState& st) {
         const std::string f = Values(st).Ask(TUiRequest::ChooseOmronFile, c.VarImportFile);
         if (f.empty()) return;
-        c.VarImportFile = f;
-        st.Control<controls::StringPanelModel>("ComboImportName").SetStrData(c.VarImportFile);
+        Omr::TakeRecent(c.VarImportFile, c.VarImportFiles, f);
+        ShowRecentFile(st, "ComboImportName", c.VarImportFile, c.VarImportFiles);
         import(c);
     }));
     d.Add(Try<Omr>("BImportGlobalVars", "Import Global Vars", [import](Omr& c, TFormState& st) {
@@ -203,6 +204,8 @@ void OmronPages(TCouplingPages& p) {
     d.Add(Label("LReadParameter", "Read (01 01) into the image above, every scan:"));
     ParameterPanel(d, "FppRead", &Omr::ReadParameter);
     MapGridControls(b, d, false, "OmrMapGridOutputs", [](TExternSchnittstelle_Raw& r) { return dynamic_cast<Omr&>(r).OutputMapping; });
+    // The import pages stand before the inputs and outputs.
+    d.OrderPages({"TbParameter", "TbTypeImport", "TbVarImport"});
 }
 
 void SimbaPages(TCouplingPages& p) {
@@ -285,7 +288,6 @@ void PlcSimPages(TCouplingPages& p) {
     d.Add(Num<V>("EdEndInput", "End", IntField<C>(&C::FEndInput, -1, 65535, "Inputs End")).InGroup("Inputs"));
     d.Add(Num<V>("EdStartOutput", "Start", IntField<C>(&C::FStartOutput, 0, 65535, "Outputs Start")).InGroup("Outputs"));
     d.Add(Num<V>("EdEndOutput", "End", IntField<C>(&C::FEndOutput, -1, 65535, "Outputs End")).InGroup("Outputs"));
-    d.Add(Check<V>("CbStopPauseStartContinue", "Korvex Start/Stop ->", Field<C>(&C::FStopPause)));
     d.Add(b.Text<C>("LConnected", "", [](C& c) { return c.ConnectionText(); }));
     d.Add(b.Lamp<C>("LampConnected", "Connected", [](C& c) { return c.GetAktiv(); }));
     d.Add(Act<C>("BActivate", "Activate", [](C& c, TFormState& st) {
@@ -304,14 +306,50 @@ void PlcSimPages(TCouplingPages& p) {
     }));
     d.Add(b.Text<C>("LSended", "Sended : ", [](C& c) { return std::to_string(c.Sended.load()); }).InGroup("Counter"));
     d.Add(b.Text<C>("LReceived", "Received : ", [](C& c) { return std::to_string(c.Received.load()); }).InGroup("Counter"));
-    // The cycle control of PLCSIM's automation object: disabled, with the reason.
-    d.Add(Label("LNoCycleControl", C::NoCycleControlText()).InGroup("Scan Mode"));
+    // The CPU's operating state, read on every refresh while connected; a click switches it.
+    d.Add(b.Text<C>("LState", "CPU : ", [](C& c) {
+                 c.RefreshState();
+                 return c.ModeText();
+             }).InGroup("State"));
+    auto shown = [](TExternSchnittstelle_Raw& r) {
+        const TS7PlcSimRunState s = dynamic_cast<C&>(r).FRunState;
+        return s == psNone ? uint8_t{255} : static_cast<uint8_t>(s);
+    };
+    d.Add(Radio<V, int32_t>("GbState", "", {{"RUN-P", psRun_p, "RUN_P"}, {"RUN", psRun, "RUN"}, {"STOP", psStop, "STOP"}},
+                            BindFn<V>([shown](const V& v) { return static_cast<int32_t>(shown(v.C)); },
+                                      [](V&, const int32_t&) {}))
+              .Behaviour([](TFormState& st, bool filling) {
+                  if (filling) return;
+                  V& v = Values(st);
+                  const uint8_t o = st.Control<controls::ComRadioGroupModel>("GbState").GetData();
+                  // The page shows the state that stands, also after a refusal.
+                  try {
+                      if (o <= psRun_p) As<C>(v).SetState(static_cast<TS7PlcSimRunState>(o));
+                  } catch (...) {
+                      CouplingPages(v.C.TypName()).Refresh(st, v.C);
+                      throw;
+                  }
+                  CouplingPages(v.C.TypName()).Refresh(st, v.C);
+              })
+              .KeepEnabledWhileRunning()
+              .InGroup("State"));
+    b.P.Live.push_back({"GbState", {}, {}, false, {}, {}, shown});
+    d.Add(b.Lamp<C>("LampRun", "RUN", [](C& c) { return c.FRunState == psRun || c.FRunState == psRun_p; })
+              .AsLamp(0x00FF00)
+              .InGroup("State"));
+    d.Add(b.Lamp<C>("LampStop", "STOP", [](C& c) { return c.FRunState == psStop; }).AsLamp(0xFFC0C0).InGroup("State"));
+    d.Add(Label("LRunP", C::RunPText()).InGroup("State").KeepEnabledWhileRunning());
+    // The cycle control of PLCSIM's automation object (single scan, pause, scan mode, the
+    // pause and continue with the plant): disabled, with the reason.
+    d.Add(Label("LNoCycleControl", C::NoCycleControlText()).InGroup("Scan Mode").KeepEnabledWhileRunning());
     d.Add(NoCycleControl(Radio<V, int32_t>("RgScanMode", "Scan Mode",
                                            {{"Single Scan", 0, "0"}, {"Continuous Scan", 1, "1"}},
                                            Field<C>(&C::ScanMode)))
               .InGroup("Scan Mode"));
-    d.Add(NoCycleControl(Label("GbState", "RUN-P / RUN / STOP")).InGroup("Scan Mode"));
-    d.Add(NoCycleControl(Label("GbPauseState", "Running / Paused")).InGroup("Scan Mode"));
+    d.Add(NoCycleControl(Label("GbPauseState", "Pause: Running / Paused")).InGroup("Scan Mode"));
+    // Pausing and continuing PLCSIM with the plant's stop and start: kept, not acted on.
+    d.Add(NoCycleControl(Check<V>("CbStopPauseStartContinue", "Korvex Start/Stop ->", Field<C>(&C::FStopPause)))
+              .InGroup("Scan Mode"));
     d.Add(b.Log<C>("Memo", "PLCSim messages", [](C& c) { return c.LogText(); }));
     d.Add(Act<C>("BClearLog", "Clear Log", [](C& c, TFormState&) { c.BClearLogClick(); }).KeepEnabledWhileRunning());
     for (TPageDecl& page : d.Pages) {

@@ -13,6 +13,7 @@
 #include "elements/material/ElMarker.h"
 #include "elements/material/ElSaege.h"
 #include "elements/signal/SensorLists.h"
+#include "plant/AnlageGlob.h"
 #include "plant/ModulFactory.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
@@ -219,10 +220,14 @@ void TElKontDyn::WirstGezogen(int32_t laengeDif) {
     LastMove[KontAxis(r)] += KontPlus(r) ? laengeDif : -laengeDif;
 }
 
-void TElKontDyn::Tic1() { TElDyn::Tic1(); }
+void TElKontDyn::Tic1() {
+    TElDyn::Tic1();
+    FNeueStuecke.clear();
+}
 
 void TElKontDyn::Tic4() {
     Gemangelt = false;
+    FNeueStuecke.clear();
     SizeNeuBestimmen();
     Schnittverwaltung();
 }
@@ -456,6 +461,7 @@ void TElKontDyn::SchneideAb(std::size_t index) {
     if (Quelle && Quelle->PieceData(base, turnable)) base.OwnerGenOdDyn = nullptr;
     TElDyn* piece = MakePiece(centre, size, base, turnable);
     piece->LastMove = LastMove;
+    FNeueStuecke.push_back(piece);
     for (TEl** in : {&SchlaufeIn, &UmlenkIn})
         if (*in) {
             TEl* sink = *in;
@@ -480,6 +486,80 @@ void TElKontDyn::SchneideAb(std::size_t index) {
     }
     SizeNeuBestimmen();
     Schnitte[index].Geschnitten = true;
+}
+
+// ---- the head among products ---------------------------------------------------------------
+
+void TElKontDyn::HeadMeetsProducts(bool& changed) {
+    // A piece cut off in this scan was made where the head had grown to and may lie in the
+    // product ahead; the passes walk the products as the product phase began, without it:
+    // it is pushed apart here first.
+    for (TElDyn* piece : FNeueStuecke)
+        if (!piece->FModulIsUnTot) piece->Tic4b(changed);
+    const TKontRichtung r = KontRichtung();
+    if (!Quelle || !KontRichtungOk(r) || Laenge_my <= 0) return;
+    const TKoord a = KontAxis(r);
+    // A head that rises or sinks meets what lies on or under it: the stacking's.
+    if (a == TKoord::kz) return;
+    const TKoord q = a == TKoord::kx ? TKoord::ky : TKoord::kx;
+    const bool plus = KontPlus(r);
+    thread_local std::vector<TEl*> others;
+    korvex::ProductSearch().OverlappingDyns(*this, others);
+    for (TEl* el : others) {
+        auto* o = dynamic_cast<TElDynamik*>(el);
+        if (FModulIsUnTot || Laenge_my <= 0) return;
+        if (!o || o->FModulIsUnTot || o->DynInTunnel) continue;
+        // A product lying on the material is carried by it; the material itself lies on
+        // nothing (its source places it), so a product under its middle stops it too.
+        if (!korvex::MeetInPairs(*this, *o) || !korvex::BoxesIntersect(*this, *o) ||
+            korvex::InUpperHalf(o->FAbsPos.kz, *this))
+            continue;
+        const int32_t head = Kopf();
+        const TVect b0 = o->FAbsPos, b1 = o->DiaEckeFunc();
+        // How far the head must go back for its face to touch the product's (also when the
+        // product lies wholly inside the material).
+        const int64_t d = plus ? int64_t(head) - b0[a] : int64_t(b1[a]) - head;
+        const bool beyondTail = plus ? b0[a] > FAbsPos[a] : b1[a] < DiaEckeFunc()[a];
+        if (!beyondTail || d <= 0) continue;
+        // Moves toward each other in this scan: the head's along its direction.
+        const int64_t towardHead = plus ? LastMove[a] : -int64_t(LastMove[a]);
+        const int64_t towardProduct = plus ? -int64_t(o->LastMove[a]) : o->LastMove[a];
+        // The head met it when the two came that deep into each other along the material in
+        // this scan, or when the depth is the smaller way apart (the pairwise law's axis); a
+        // product that came in across, or overlaps it across by less than half the narrower
+        // of the two, lies at its side, not at its head (the material is not pushed sideways).
+        const int64_t across = std::min<int64_t>(DiaEckeFunc()[q], b1[q]) - std::max<int64_t>(FAbsPos[q], b0[q]);
+        const int64_t wayAcross = std::min<int64_t>(int64_t(b1[q]) - FAbsPos[q], int64_t(DiaEckeFunc()[q]) - b0[q]);
+        if (2 * across < std::min(FSize[q], o->FSize[q]) || d > std::max(wayAcross, towardHead + towardProduct)) continue;
+        const bool held = o->Gehalten();
+        const int64_t give = std::min<int64_t>(korvex::PairGiveWay(d, towardHead, towardProduct, false, held), Laenge_my);
+        const int64_t push = held ? 0 : d - give;
+        if (give > 0) {
+            // The material stands where it stood: the head and the points the saws left on
+            // the material (counted from the head) keep their places.
+            const auto back = static_cast<int32_t>(plus ? -give : give);  // the head's move
+            Laenge_my -= static_cast<int32_t>(give);
+            SizeNeuBestimmen();
+            LastMove[a] += back;
+            TVect shift{};
+            shift[a] = -back;
+            for (TSchnitt& c : Schnitte) c.AddConst(shift);
+        }
+        if (push > 0) {
+            TVect m{};
+            m[a] = static_cast<int32_t>(plus ? push : -push);
+            o->MoveBy(m);
+        }
+        if (give > 0 || push > 0) changed = true;
+    }
+}
+
+void korvex::StrandHeadsMeetProducts(bool& changed) {
+    if (SensorLists().KontDynListe.Count() == 0) return;
+    for (TElKontDyn* k : KontDyns()) {
+        AnlageGlob().SetCurrentTicElement(k);
+        k->HeadMeetsProducts(changed);
+    }
 }
 
 // ---- conversions ------------------------------------------------------------------------------

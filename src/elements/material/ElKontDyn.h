@@ -131,6 +131,11 @@ public:
     void WirstGezogen(int32_t laengeDif);
     // Cuts of the saws touching the material; the pieces cut off become products.
     void Schnittverwaltung();
+    // In each pass of the pushing: the head and the products ahead of it that it is inside
+    // (all but those lying on the material) meet as two products do. The head gives way by taking back the growth
+    // (the tail stays at the source, the material and its cut points do not move), or pushes
+    // a product on that came into it; a product that is held stops the head.
+    void HeadMeetsProducts(bool& changed);
     // An ordinary product in place of the whole material (the caller deletes the material).
     TElDyn* WandleInDynamik();
     // Joins a product into the material and deletes it.
@@ -168,6 +173,8 @@ private:
         TVect GetNextMove() const override { return BewegerOwner()->LastMove; }
     };
     TKontBeweger FBeweger{this};
+    // The pieces cut off in this scan: they take their part in its pushing passes.
+    std::vector<TElDyn*> FNeueStuecke;
     void SchneideAb(std::size_t index);
 };
 
@@ -193,4 +200,7 @@ std::vector<TElKontDyn*> KontDyns();
 void CheckDynBild(const TEl* el);
 // Deletes every continuous material (the material and the marks that loops and rolls hold).
 void KontinuierlicheDynsLoeschen();
+// The heads of all strands meet the products ahead of them (the pushing passes' turn of the
+// continuous material).
+void StrandHeadsMeetProducts(bool& changed);
 }  // namespace korvex

@@ -146,6 +146,7 @@ void RegisterMaterialClasses() {
     reg.RegisterRuntimeType<TElSpiegel>({.Name = "Spiegel"});
     SetDynDrehMaker([](TElDynamik& old) -> TElDyn* { return ConvertToDynDreh(old); });
     SetProductCutter(&ProductSchnittverwaltung);
+    SetStrandPusher(&StrandHeadsMeetProducts);
     // Continuous material and the elements that make, move, cut and join it.
     reg.RegisterElementType<TElKontGenerator>({.StreamName = "TElKontGenerator", .Name = "Kontinuierlicher Generator",
                                                .Explanation = "Erzeugt einen Strang/Kartonbahn u.ä.",

@@ -135,10 +135,11 @@ INSTANTIATE_TEST_SUITE_P(Types, EveryCouplingType,
                                            std::pair{"TwinCAT", "Externe Schnittstelle TwinCAT"},
                                            std::pair{"CoDeSys V3.5", "Externe Schnittstelle CoDeSys V3.5"},
                                            std::pair{"CoDeSys V2.3", "Externe Schnittstelle CoDeSys V2.3"},
-                                           std::pair{"Omron NJ", "Externe Schnittstelle Omron NJ"}),
+                                           std::pair{"Omron NJ", "Externe Schnittstelle Omron NJ"},
+                                           std::pair{"S7-PLCSIM V5.4", "Externe SPS S7-PLCSim V5.4"}),
                          [](const auto& p) {
                              std::string n = p.param.first == std::string("EtherNet/IP") ? "EtherNetIp" : p.param.first;
-                             std::erase_if(n, [](char ch) { return ch == ' ' || ch == '.'; });
+                             std::erase_if(n, [](char ch) { return ch == ' ' || ch == '.' || ch == '-'; });
                              return n;
                          });
 
@@ -258,6 +259,57 @@ TEST_F(CouplingPagesTest, OmronTypePageReadsTheFileAndTellsThatOmronTypesAreNotC
     EXPECT_EQ(page.Text("LSumIn"), "12");
     EXPECT_EQ(page.Text("LSumOut"), "0");
     UdtList().ClearUpUdtList();
+}
+
+// The Omron window: its import pages first, then the mapping tables of the inputs and outputs.
+TEST_F(CouplingPagesTest, OmronImportPagesStandBeforeTheMappingPages) {
+    std::vector<std::string> names;
+    for (const auto& p : CouplingPages("Omron NJ").Decl.Pages) names.push_back(p.Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"TbParameter", "TbTypeImport", "TbVarImport", "TbEingaenge", "TbAusgaenge"}));
+    korvex::forms::TFormDecl d;
+    d.Page("A", "a").Page("B", "b").OrderPages({"B", "C"});
+    EXPECT_EQ(d.Pages.front().Name, "B");
+    ASSERT_FALSE(d.Problems().empty());
+    EXPECT_NE(d.Problems().front().find("'C'"), std::string::npos);
+}
+
+// Both file fields of the Omron page offer the files chosen before, newest first and at
+// most five, and the interface document keeps them; a document of an earlier version,
+// which held only the field's text, still gives it.
+TEST_F(CouplingPagesTest, OmronFileFieldsOfferTheRecentFilesAndTheDocumentKeepsThem) {
+    auto c = Make<TExternSchnittstelleOmr>("Omron NJ", 1);
+    ASSERT_TRUE(c);
+    c->ReadDocument("<schnittstellexml><VarImportFile><Str0>/p/a.xlsx</Str0><Str1>/p/old.xlsx</Str1></VarImportFile>"
+                    "<TypeImportFile><Text>/p/types.txt</Text></TypeImportFile></schnittstellexml>");
+    EXPECT_EQ(c->VarImportFile, "/p/a.xlsx");
+    EXPECT_EQ(c->TypeImportFile, "/p/types.txt");
+    Page page(*c);
+    EXPECT_EQ(page.Control<kc::StringPanelModel>("ComboImportName").Proposals(),
+              (std::vector<std::string>{"/p/a.xlsx", "/p/old.xlsx"}));
+    EXPECT_TRUE(page.Control<kc::StringPanelModel>("ComboTypeName").Proposals().empty());
+    std::string next;
+    page.Values.Ui = [&](TUiRequest r, const std::string&) { return r == TUiRequest::ChooseOmronFile ? next : std::string(); };
+    // Chosen files that cannot be read are told; the lists take them all the same.
+    for (const char* f : {"/p/b.txt", "/p/c.txt", "/p/d.txt", "/p/e.txt", "/p/f.txt", "/p/c.txt"}) {
+        next = f;
+        page.Click("BChangeTypeDateiName");
+    }
+    const std::vector<std::string> types{"/p/c.txt", "/p/e.txt", "/p/d.txt", "/p/f.txt", "/p/b.txt"};
+    EXPECT_EQ(c->TypeImportFiles, types);
+    EXPECT_EQ(page.Control<kc::StringPanelModel>("ComboTypeName").Proposals(), types);
+    EXPECT_EQ(page.Control<kc::StringPanelModel>("ComboTypeName").Text(), "/p/c.txt");
+    next = "/p/old.xlsx";
+    page.Click("BChangeImportName");
+    EXPECT_EQ(c->VarImportFiles, (std::vector<std::string>{"/p/old.xlsx", "/p/a.xlsx"}));
+    // A text typed into the field comes back first, the list after it.
+    page.Type("ComboTypeName", "/p/typed.txt");
+    page.Model.GetData();
+    TExternSchnittstelleOmr back(1);
+    back.ReadDocument(c->DocumentText());
+    EXPECT_EQ(back.TypeImportFile, "/p/typed.txt");
+    EXPECT_EQ(back.TypeImportFiles, (std::vector<std::string>{"/p/typed.txt", "/p/c.txt", "/p/e.txt", "/p/d.txt", "/p/f.txt"}));
+    EXPECT_EQ(back.VarImportFile, "/p/old.xlsx");
+    EXPECT_EQ(back.VarImportFiles, c->VarImportFiles);
 }
 
 // The SIMBA page's "...": the chosen project file's folder becomes the project and the

@@ -13,10 +13,13 @@
 #include "S7StandIn.h"
 #include "couplings/CouplingImage.h"
 #include "couplings/S7CommClient.h"
+#include "core/MakroExceptionBase.h"
 #include "support/Messages.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -193,6 +196,106 @@ TEST_F(S7Net, ACpuThatGoesAwaySwitchesTheCouplingOffWithTheNotConnectedText) {
     EXPECT_EQ(Coupling->FLastError.load(), korvex::couplings::PsENotConnected);
 }
 
+// The state as the page's refresh reads it, switched by the state buttons; a change logged
+// as PLCSIM's event is, whoever made it.
+TEST_F(S7Net, TheRunStateIsReadAndSwitchedAndEachChangeIsLogged) {
+    MakeCoupling();
+    EXPECT_THROW(Coupling->SetState(psStop), EMakroException);  // not connected
+    Coupling->SetAktiv(true);
+    ASSERT_TRUE(Coupling->GetAktiv()) << Coupling->LogText();
+    EXPECT_EQ(Coupling->FRunState.load(), psRun);
+    EXPECT_EQ(Coupling->ModeText(), "RUN");
+    EXPECT_EQ(Coupling->LogText().find("PLCSimStateChanged"), std::string::npos) << Coupling->LogText();
+
+    Coupling->SetState(psStop);
+    EXPECT_EQ(Peer->Mode.load(), S7StandIn::ModeStop);
+    EXPECT_EQ(Coupling->FRunState.load(), psStop);
+    EXPECT_NE(Coupling->LogText().find("PLCSimStateChanged: STOP\r\n"), std::string::npos) << Coupling->LogText();
+    // The CPU's own key switch: the next refresh sees it.
+    Peer->Mode = S7StandIn::ModeRun;
+    Coupling->RefreshState();
+    EXPECT_EQ(Coupling->FRunState.load(), psRun);
+    EXPECT_NE(Coupling->LogText().find("PLCSimStateChanged: RUN\r\n"), std::string::npos) << Coupling->LogText();
+    // RUN-P starts the CPU as RUN does; S7 communication reports it as RUN.
+    Coupling->SetState(psStop);
+    Coupling->SetState(psRun_p);
+    EXPECT_EQ(Peer->Starts.load(), 1);
+    EXPECT_EQ(Peer->Stops.load(), 2);
+    EXPECT_EQ(Coupling->FRunState.load(), psRun);
+
+    // A CPU without the list: no state, one line in the log however often it is asked.
+    Peer->NoModeList = true;
+    Coupling->RefreshState();
+    Coupling->RefreshState();
+    EXPECT_EQ(Coupling->FRunState.load(), psNone);
+    const std::string log = Coupling->LogText();
+    const size_t at = log.find("GetState: SZL 0x0424: von der CPU abgelehnt (Fehler 0xD401)");
+    EXPECT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find("GetState", at + 1), std::string::npos) << log;
+    EXPECT_TRUE(Coupling->GetAktiv());
+    EXPECT_EQ(Peer->Refused.load(), 0);
+}
+
+// The page's refresh reads the state in the main thread while the scans run in theirs: each
+// waits for the other's job and none loses its answer.
+TEST_F(S7Net, StateReadsOfTheMainThreadInterleaveWithTheScans) {
+    MakeCoupling();
+    Coupling->SetAktiv(true);
+    ASSERT_TRUE(Coupling->GetAktiv());
+    std::atomic<bool> done{false};
+    std::string error;
+    std::thread sim([&] {
+        try {
+            for (int i = 0; i < 300; ++i) {
+                Coupling->Receive();
+                Coupling->Send();
+            }
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        done = true;
+    });
+    int reads = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!done && std::chrono::steady_clock::now() < until) {
+        Coupling->RefreshState();
+        ++reads;
+        EXPECT_EQ(Coupling->FRunState.load(), psRun);
+    }
+    sim.join();
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(Coupling->GetAktiv());
+    EXPECT_EQ(Coupling->Sended.load(), 300);
+    EXPECT_GE(Peer->SzlReads.load(), std::min(reads, 2));
+    EXPECT_EQ(Peer->Refused.load(), 0);
+}
+
+// While the main thread waits for an answer it handles its events, a window's timer among
+// them: a job that timer asks of the same client is refused at once, not left waiting for
+// the job it interrupted.
+TEST_F(S7Net, AJobAskedWhileTheMainThreadWaitsForItsOwnAnswerIsRefusedAtOnce) {
+    s7::TS7CommClient c;
+    std::string why;
+    ASSERT_TRUE(c.Connect("127.0.0.1", Peer->Port, 0, 2, 5000, why)) << why;
+    Peer->Silent = true;
+    std::string innerWhy = "not run";
+    auto inner = s7::TS7CommClient::TOutcome::Done;
+    const auto t0 = std::chrono::steady_clock::now();
+    auto innerEnd = t0;
+    QTimer::singleShot(20, [&] {
+        uint8_t mode = 0;
+        inner = c.ReadCpuMode(mode, 5000, innerWhy);
+        innerEnd = std::chrono::steady_clock::now();
+    });
+    EXPECT_EQ(c.PlcStop(3000, why), s7::TS7CommClient::TOutcome::Failed);
+    EXPECT_NE(why.find("keine Antwort"), std::string::npos) << why;
+    EXPECT_EQ(inner, s7::TS7CommClient::TOutcome::Failed);
+    // Refused before the interrupted job's own bound, not after the longest wait for a job.
+    EXPECT_LT(innerEnd - t0, std::chrono::milliseconds(3000));
+    EXPECT_NE(innerWhy.find("ein anderer Auftrag"), std::string::npos) << innerWhy;
+    EXPECT_EQ(Peer->SzlReads.load(), 0);
+}
+
 TEST_F(S7Net, ASilentCpuEndsTheScanWithinItsBound) {
     MakeCoupling();
     Coupling->SetAktiv(true);
@@ -222,6 +325,8 @@ TEST_F(S7Net, TheFramesAreWellFormedForADissector) {
         Coupling->SetAktiv(true);
         ASSERT_TRUE(Coupling->GetAktiv()) << Coupling->LogText();
         EXPECT_EQ(Scans(10), "");
+        Coupling->SetState(psStop);
+        Coupling->SetState(psRun);
         s7::TS7CommClient c;
         std::string why;
         uint8_t code = 0;
@@ -241,6 +346,18 @@ TEST_F(S7Net, TheFramesAreWellFormedForADissector) {
     EXPECT_EQ(bad, "");
     const std::string cotp = RunCommand("tshark -r " + file + " -d tcp.port==102,tpkt -Y 'cotp.type == 0x0d' 2>/dev/null | wc -l");
     EXPECT_EQ(std::atoi(cotp.c_str()), 2) << cotp;
+    // The state reads as the dissector sees them: the mode now in the low half of bzu-id
+    // (RUN after the activation, STOP after the stop, then RUN or its start-up again).
+    const std::string modes = RunCommand("tshark -r " + file +
+                                         " -d tcp.port==102,tpkt -Y 's7comm.szl.0424.0000.bzu_id' -T fields "
+                                         "-e s7comm.szl.0424.0000.bzu_id.req 2>/dev/null | tr '\\n' ' '");
+    EXPECT_EQ(modes, "0x08 0x04 0x08 ") << modes;
+    // Stop and start: each request and its acknowledgement, by the function's code.
+    for (const char* fn : {"0x29", "0x28"}) {
+        const std::string n = RunCommand("tshark -r " + file + " -d tcp.port==102,tpkt -Y 's7comm.param.func == " + fn +
+                                         "' 2>/dev/null | wc -l");
+        EXPECT_EQ(std::atoi(n.c_str()), 2) << fn << ": " << n;
+    }
 }
 
 TEST_F(S7Net, TheStandInServesTheNodes7Client) {

@@ -7,6 +7,12 @@
 // codes of a CPU (0x05 outside the area, 0x0A for a block that does not exist). A request
 // larger than the granted PDU is refused by closing, as a CPU does.
 //
+// The CPU's operating mode is read as the system status list 0x0424 (a user-data request of
+// the CPU functions group; its one record's bzu-id holds the previous mode in the high and
+// the mode now in the low half), PLC Stop (function 0x29) and PLC Control (0x28) of the PI
+// service "P_PROGRAM" switch it between STOP (0x04) and RUN (0x08); another list or service
+// is answered with the CPU's refusal.
+//
 // One thread per TCP connection; jobs sent back to back are answered in order. Each frame in
 // both directions goes into a pcap when one is given. Faults are scripted: silence, a close
 // after some jobs.
@@ -40,6 +46,10 @@ public:
     std::atomic<int32_t> CloseAfterJobs{-1};  // after so many more jobs: close
     std::atomic<int32_t> Connections{0}, Refused{0}, Jobs{0}, Reads{0}, Writes{0}, Setups{0};
     std::atomic<size_t> LargestRequest{0}, LargestReply{0};
+    static constexpr uint8_t ModeStop = 0x04, ModeRun = 0x08;
+    std::atomic<uint8_t> Mode{ModeRun};
+    std::atomic<bool> NoModeList{false};  // SZL 0x0424 is refused as a list the CPU lacks
+    std::atomic<int32_t> SzlReads{0}, Stops{0}, Starts{0};
 
     explicit S7StandIn(PcapFile* pcap = nullptr, const char* address = "127.0.0.1", uint16_t port = 0)
         : TcpStandIn(pcap) {
@@ -122,9 +132,69 @@ private:
         return 0xFF;
     }
 
+    static Bytes UserData(uint16_t ref, const Bytes& param, const Bytes& data) {
+        Bytes b{2, 0xF0, 0x80, 0x32, 7, 0, 0};
+        Put16(b, ref);
+        Put16(b, static_cast<uint32_t>(param.size()));
+        Put16(b, static_cast<uint32_t>(data.size()));
+        b.insert(b.end(), param.begin(), param.end());
+        b.insert(b.end(), data.begin(), data.end());
+        return Tpkt(b);
+    }
+    // A user-data request: only "read SZL" of the CPU functions is served.
+    bool UserDataJob(int s, uint16_t ref, const uint8_t* par, size_t plen, const uint8_t* dat, size_t dlen) {
+        if (plen != 8 || par[0] != 0x00 || par[1] != 0x01 || par[2] != 0x12 || par[3] != 4 || par[4] != 0x11)
+            return Refuse();
+        if (par[5] != 0x44 || par[6] != 0x01 || dlen != 8 || dat[0] != 0xFF || dat[1] != 0x09 || G16(dat + 2) != 4)
+            return Refuse();
+        ++SzlReads;
+        const uint16_t id = G16(dat + 4), index = G16(dat + 6);
+        Bytes rp{0x00, 0x01, 0x12, 0x08, 0x12, 0x84, 0x01, par[7], 0x00, 0x00};
+        if (id != 0x0424 || index != 0 || NoModeList) {
+            Put16(rp, 0xD401);  // the list is not there
+            SendFrame(s, UserData(ref, rp, {0x0A, 0x00, 0x00, 0x00}));
+            return true;
+        }
+        Put16(rp, 0);
+        Bytes rec(20, 0);
+        rec[0] = 0x43;  // event: a mode transition
+        rec[2] = 0xFF;
+        rec[3] = static_cast<uint8_t>(FPrevMode << 4 | Mode.load());
+        Bytes d{0xFF, 0x09};
+        Put16(d, 8 + static_cast<uint32_t>(rec.size()));
+        Put16(d, id);
+        Put16(d, index);
+        Put16(d, static_cast<uint32_t>(rec.size()));
+        Put16(d, 1);
+        d.insert(d.end(), rec.begin(), rec.end());
+        SendFrame(s, UserData(ref, rp, d));
+        return true;
+    }
+    // PLC Stop (0x29: five reserved bytes, the service's name) and PLC Control (0x28: seven
+    // reserved bytes, the parameter block with its length, the service's name).
+    bool ControlJob(int s, uint16_t ref, const uint8_t* par, size_t plen) {
+        const bool stop = par[0] == 0x29;
+        size_t at = stop ? 6 : 8;
+        if (!stop) {
+            if (plen < at + 2) return Refuse();
+            at += 2 + G16(par + at);
+        }
+        if (plen < at + 1 || plen != at + 1 + par[at]) return Refuse();
+        const std::string service(reinterpret_cast<const char*>(par + at + 1), par[at]);
+        if (service != "P_PROGRAM") {
+            SendFrame(s, AckData(ref, {par[0]}, {}, 0x85, 0x00));
+            return true;
+        }
+        FPrevMode = Mode.load();
+        Mode = stop ? ModeStop : ModeRun;
+        ++(stop ? Stops : Starts);
+        SendFrame(s, AckData(ref, {par[0]}, {}));
+        return true;
+    }
+
     // Handles one S7 job; false closes the connection.
     bool Job(int s, const uint8_t* p, size_t n) {
-        if (n < 10 || p[0] != 0x32 || p[1] != 1) return Refuse();
+        if (n < 10 || p[0] != 0x32 || (p[1] != 1 && p[1] != 7)) return Refuse();
         const uint16_t ref = G16(p + 4);
         const size_t plen = G16(p + 6), dlen = G16(p + 8);
         if (10 + plen + dlen != n || plen < 2) return Refuse();
@@ -147,6 +217,8 @@ private:
         }
         if (FGranted == 0 || n > FGranted) return Refuse();
         LargestRequest = std::max<size_t>(LargestRequest, n);
+        if (p[1] == 7) return UserDataJob(s, ref, par, plen, dat, dlen);
+        if (par[0] == 0x28 || par[0] == 0x29) return ControlJob(s, ref, par, plen);
         if (par[0] != 0x04 && par[0] != 0x05) {
             SendFrame(s, AckData(ref, {}, {}, 0x81, 0x04));
             return true;
@@ -279,6 +351,7 @@ private:
     std::map<uint8_t, Bytes> FAreas;
     std::map<uint16_t, Bytes> FDbs;
     std::atomic<uint16_t> FGranted{0};
+    std::atomic<uint8_t> FPrevMode{ModeStop};
 };
 
 }  // namespace korvex::test

@@ -24,10 +24,15 @@
 #include "core/Settings.h"
 #include "couplings/CouplingsRegister.h"
 #include "couplings/ExternSchnittstelleModbusTcp.h"
+#include "couplings/ExternSchnittstellePlcSim54.h"
 #include "couplings/ExternSchnittstelleRsl.h"
 #include "controls/ui/SimpleWidgets.h"
 #include "plc/types/SymbolRecords.h"
 #include "../net/LogixStandIn.h"
+#include "../net/S7StandIn.h"
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include "controls/RadioGroups.h"
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -328,6 +333,78 @@ TEST_F(CouplingWindows, RslConnectionLampsAreLimeAndTheStructureGridTakesADroppe
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(c->InputStructs, (std::vector<std::string>{"DB77.status"}));
     EXPECT_EQ(grid->model()->data(grid->model()->index(1, 1)).toString(), QStringLiteral("X"));
+    c->SetAktiv(false);
+}
+
+// The S7-PLCSIM window against the S7 stand-in: connected, the refresh shows the CPU's state
+// on its lamp and radio button; a click on STOP stops the CPU and RUN starts it again, each
+// change in the log. The cycle control stays disabled with its reason.
+TEST_F(CouplingWindows, PlcSimWindowShowsTheCpuStateAndItsButtonsSwitchIt) {
+    S7StandIn peer;
+    ASSERT_NE(peer.Port, 0);
+    ASSERT_TRUE(CreateChannel(0, "S7-PLCSIM V5.4"));
+    auto* c = dynamic_cast<TExternSchnittstellePlcSim54*>(SchnittstellenList().GetIntf(0));
+    ASSERT_TRUE(c);
+    c->Port = peer.Port;
+    c->Slot = peer.Slot;
+    c->Edit();
+    TExternSchnittstelleForm* form = CouplingForm(*c);
+    ASSERT_TRUE(form);
+    auto lamp = [&](const char* name) {
+        auto* l = dynamic_cast<korvex::controls::ui::TChickPanel*>(form->ControlWidget(name));
+        return l ? l->LampColor() : QColor();
+    };
+    auto radio = [&](const char* caption) -> QRadioButton* {
+        QWidget* group = form->ControlWidget("GbState");
+        if (!group) return nullptr;
+        for (QRadioButton* b : group->findChildren<QRadioButton*>())
+            if (b->text() == QString::fromLatin1(caption)) return b;
+        return nullptr;
+    };
+    auto log = [&] {
+        QWidget* memo = form->ControlWidget("Memo");
+        auto* e = dynamic_cast<QPlainTextEdit*>(memo);
+        if (!e && memo) e = memo->findChild<QPlainTextEdit*>();
+        return e ? e->toPlainText().toStdString() : std::string();
+    };
+    ASSERT_TRUE(radio("RUN") && radio("STOP") && radio("RUN-P"));
+    const QColor lime(0x00, 0xFF, 0x00), stopColour(0xFF, 0xC0, 0xC0);
+    // Not connected: no state, and that is no setting left unset (no red group).
+    form->RefreshFormular();
+    EXPECT_FALSE(radio("RUN")->isChecked() || radio("STOP")->isChecked() || radio("RUN-P")->isChecked());
+    EXPECT_FALSE(dynamic_cast<korvex::controls::ComRadioGroupModel*>(form->ControlWidget("GbState"))->LightRed());
+    form->CbActive->click();
+    ASSERT_TRUE(c->GetAktiv()) << c->LogText();
+    form->RefreshFormular();
+    EXPECT_EQ(lamp("LampRun"), lime);
+    EXPECT_NE(lamp("LampStop"), stopColour);
+    EXPECT_TRUE(radio("RUN")->isChecked());
+
+    radio("STOP")->click();
+    EXPECT_EQ(peer.Mode.load(), S7StandIn::ModeStop);
+    EXPECT_TRUE(radio("STOP")->isChecked());
+    EXPECT_EQ(lamp("LampStop"), stopColour);
+    EXPECT_NE(lamp("LampRun"), lime);
+    EXPECT_NE(log().find("PLCSimStateChanged: STOP"), std::string::npos) << log();
+    // The CPU's own switch: the window's refresh follows it.
+    peer.Mode = S7StandIn::ModeRun;
+    form->RefreshFormular();
+    EXPECT_TRUE(radio("RUN")->isChecked());
+    EXPECT_EQ(lamp("LampRun"), lime);
+    radio("STOP")->click();
+    radio("RUN-P")->click();
+    EXPECT_EQ(peer.Starts.load(), 1);
+    EXPECT_TRUE(radio("RUN")->isChecked()) << "RUN-P is reported as RUN";
+
+    // What S7 communication cannot do stays disabled, with the reason beside it.
+    for (const char* off : {"RgScanMode", "CbStopPauseStartContinue", "GbPauseState"})
+        EXPECT_FALSE(form->ControlWidget(off)->isEnabled()) << off;
+    auto* reason = form->ControlWidget("LNoCycleControl");
+    ASSERT_TRUE(reason);
+    const QString why = reason->findChild<QLabel*>() ? reason->findChild<QLabel*>()->text()
+                                                      : dynamic_cast<QLabel*>(reason) ? dynamic_cast<QLabel*>(reason)->text()
+                                                                                     : QString();
+    EXPECT_TRUE(why.contains(QStringLiteral("Einzelzyklus, Pause"))) << why.toStdString();
     c->SetAktiv(false);
 }
 

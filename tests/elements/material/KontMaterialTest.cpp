@@ -19,6 +19,7 @@
 #include "elements/material/ElMangelTemp.h"
 #include "elements/material/ElMarker.h"
 #include "elements/material/ElSaege.h"
+#include "elements/material/ElSchieber.h"
 #include "elements/material/ElSchlaufe.h"
 #include "elements/material/ElStacker.h"
 #include "elements/material/ElUmlenk.h"
@@ -638,9 +639,12 @@ namespace {
 
 // The saw crosses the running strand every 2 s (three scans from one side to the other, as
 // a fast mover would carry it): each piece is what the strand grew in 2 s, within one scan's
-// move, and the strand and the pieces hold all that was pushed.
+// move, and the strand and the pieces hold all that was pushed. A belt under the strand,
+// faster than it grows, carries the pieces off: a piece left lying still would stop the head.
 TEST_F(KontTest, SawCrossingEveryTwoSecondsCutsPiecesOfWhatTheStrandGrewAndLosesNoLength) {
     TElKontGenerator* g = Generator();
+    auto* belt = Make<TElFBand>("Band", {0, -75000, -100000}, {8000000, 200000, 100000});
+    RunForward(belt, 1, 0.3);
     auto* saw = Make<TElSaege>("Saege", {0, 0, 0}, {5000, 60000, 40000});
     const int32_t sides[] = {-20000, 25000, 70000};
     auto park = [&](int32_t y) { saw->SetAbsPosOhneLastMove({300000 - 2500, y - 30000, -10000}); };
@@ -660,6 +664,159 @@ TEST_F(KontTest, SawCrossingEveryTwoSecondsCutsPiecesOfWhatTheStrandGrewAndLoses
     // The first piece is what lay beyond the saw at its first pass; the others are 0.4 m.
     for (std::size_t i = 1; i < lengths.size(); ++i) EXPECT_NEAR(lengths[i], 400000, 20000) << i;
     EXPECT_EQ(g->KontDyn->Laenge_my + cut, Pushed);
+}
+
+}  // namespace
+
+namespace {
+
+// The head of a still strand (x 0 .. 300 mm, 50 mm wide, at z 100 .. 120 mm) meets a product
+// it is inside as two products meet: d = head - x0(product) is how far the head must go back;
+// the one that moved more toward the other gives way by d (the head by shortening), equal
+// moves d / 2 each, a held product never. The head met it when d is at most what the two
+// came toward each other in the scan, or the smaller way apart. A product lying on the
+// strand is carried, one at its side is beside it.
+TEST_F(KontTest, StrandHeadMeetsTheProductsAheadByThePairwiseLaw) {
+    constexpr int32_t Head = 300000, Z = 100000;
+    enum TRule : uint8_t { rFree, rHeld };
+    struct Case {
+        TVect lowest, size;             // the product's box
+        int32_t headMove, productMove;  // their moves along x in this scan
+        TRule rule;
+        int32_t length, productX0;  // afterwards
+        const char* what;
+    } cases[] = {
+        {{270000, 0, Z}, {400000, 50000, 20000}, 20000, 0, rFree, Head - 30000, 270000,
+         "the head grew into a still piece: length - d, d = 30 mm"},
+        {{270000, 0, Z}, {400000, 50000, 20000}, 0, -20000, rFree, Head, Head, "the piece came in: pushed on, x0 = head"},
+        {{270000, 0, Z}, {400000, 50000, 20000}, 20000, -20000, rFree, Head - 15000, Head - 15000, "equal moves: d / 2 each"},
+        {{270000, 0, Z}, {400000, 50000, 20000}, 0, -20000, rHeld, Head - 30000, 270000, "a held piece: the head gives d"},
+        {{170000, 0, Z}, {400000, 50000, 20000}, 150000, 0, rFree, 170000, 170000,
+         "a fast head grew 150 mm, 130 mm into the piece, more than the width: back to x0"},
+        {{170000, 0, Z}, {400000, 50000, 20000}, 20000, 0, rFree, Head, 170000,
+         "130 mm deep, more than the 20 mm grown and the 50 mm way across: not the head's"},
+        {{100000, 10000, Z}, {300000, 50000, 20000}, 20000, 0, rFree, Head, 100000,
+         "came in 40 mm over its side (way across 40 mm < d = 200 mm): beside it"},
+        {{270000, 0, 0}, {100000, 50000, 200000}, 20000, 0, rFree, Head - 30000, 270000,
+         "a tall box standing ahead, the strand at its middle: the head stops"},
+        {{270000, 0, Z + 10000}, {100000, 50000, 20000}, 20000, 0, rFree, Head, 270000,
+         "a box lying on the strand (bottom in its upper half): carried, not met"},
+        {{100000, 40000, Z}, {300000, 50000, 20000}, 20000, 0, rFree, Head, 100000,
+         "10 mm over its side, less than half the width: beside it"},
+    };
+    // The same along -x: the generator at x 0 .. 100 mm keeps the far end, the strand lies at
+    // -200 .. 100 mm; every x is mirrored by m(x) = 100 mm - x and every move turns round.
+    for (TKontRichtung r : {XPlus, XMinus}) {
+        const bool plus = r == XPlus;
+        SCOPED_TRACE(plus ? "XPlus" : "XMinus");
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+        auto* g = Make<TElKontGenerator>("Gen", {0, 0, Z}, {100000, 50000, 20000});
+        g->KontRichtung = r;
+        Motor = RunForward(g, 0, 0.2);
+        TElKontDyn* k = StillStrand(g, Head);
+        auto mx = [plus](int32_t x0, int32_t size) { return plus ? x0 : 100000 - x0 - size; };
+        const int32_t sign = plus ? 1 : -1;
+        for (const Case& c : cases) {
+            TElDynamik* p = MakeProduct({mx(c.lowest.kx, c.size.kx) + c.size.kx / 2, c.lowest.ky + c.size.ky / 2,
+                                         c.lowest.kz + c.size.kz / 2},
+                                        c.size);
+            p->SetMoverStopped(c.rule == rHeld);
+            p->LastMove = {sign * c.productMove, 0, 0};
+            k->Laenge_my = Head;
+            k->SizeNeuBestimmen();
+            k->LastMove = {sign * c.headMove, 0, 0};
+            // A saw's point 50 mm inside the head, counted from it: it keeps its place.
+            const int32_t point = mx(Head - 50000, 0);
+            k->Schnitte.assign(1, TSchnitt{});
+            k->Schnitte[0].SchnittPosi.push_back({point - k->Kopf(), 0, 0});
+            bool changed = false;
+            k->HeadMeetsProducts(changed);
+            EXPECT_EQ(k->Laenge_my, c.length) << c.what;
+            EXPECT_EQ(k->Kopf(), mx(c.length, 0)) << c.what << ": the tail stays at the generator";
+            EXPECT_EQ(k->LastMove.kx, sign * (c.headMove - (Head - c.length))) << c.what << ": the head moved by what is left";
+            EXPECT_EQ(k->Kopf() + k->Schnitte[0].SchnittPosi[0].kx, point) << c.what << ": the cut point stays";
+            EXPECT_EQ(p->FAbsPos.kx, mx(c.productX0, c.size.kx)) << c.what;
+            EXPECT_EQ(changed, k->Laenge_my != Head || p->FAbsPos.kx != mx(c.lowest.kx, c.size.kx)) << c.what;
+            p->MacheModulUnTot();
+        }
+        k->Schnitte.clear();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The strand on a belt at its own speed with the belt's end stopped: the pieces the saw cuts
+// every 2 s queue one behind the other, the head of the strand stops at the last of them
+// (it takes back what it grew into it) and the saw never cuts a piece inside another. In
+// every scan no two bodies at one height are inside each other.
+TEST_F(KontTest, PiecesOfAStrandQueueAtAStoppedBeltEndAndTheHeadStopsBehindTheLast) {
+    constexpr int32_t Speed_my = 20000;   // 0.2 m/s: 20 mm a scan, strand and belt alike
+    constexpr int32_t StopX = 2000000;    // the end of the running belt
+    constexpr int32_t Top = 100000;       // the belt's top: the strand lies on it
+    enum TStop : uint8_t { sStopper, sBelt };
+    struct Case {
+        TStop stop;
+        const char* what;
+    } cases[] = {{sStopper, "at a stopper"}, {sBelt, "at a stopped belt"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+        auto* belt = Make<TElFBand>("Band", {0, -75000, 0}, {StopX, 200000, Top});
+        RunForward(belt, 1, 0.2);
+        if (c.stop == sStopper) {
+            Make<TElSchieber>("Stopper", {StopX, -100000, Top}, {100000, 250000, 100000});
+        } else {
+            auto* still = Make<TElFBand>("Halt", {StopX, -75000, 0}, {1000000, 200000, Top});
+            RunForward(still, 2, 0.2);
+            korvex::test::SetImageBit(AAdr, 2, 0, false);  // its motor is off
+        }
+        auto* g = Make<TElKontGenerator>("Gen", {0, 0, Top}, {100000, 50000, 20000});
+        RunForward(g, 0, 0.2);
+        auto* saw = Make<TElSaege>("Saege", {0, 0, 0}, {5000, 60000, 40000});
+        const int32_t sides[] = {-20000, 25000, 70000};
+        auto park = [&](int32_t y) { saw->SetAbsPosOhneLastMove({300000 - 2500, y - 30000, Top - 10000}); };
+        for (int32_t scan = 1; scan <= 250; ++scan) {
+            const int32_t phase = scan % 20;  // the saw crosses every 2 s, in three scans
+            park(phase < 3 ? sides[phase] : -200000);
+            Scan();
+            const std::vector<TElDynamik*> ps = Products();
+            for (std::size_t i = 0; i < ps.size(); ++i) {
+                ASSERT_FALSE(g->KontDyn && korvex::BoxesIntersect(*g->KontDyn, *ps[i]))
+                    << "scan " << scan << ": the head " << g->KontDyn->Kopf() << " inside the piece at " << ps[i]->FAbsPos.kx;
+                for (std::size_t j = i + 1; j < ps.size(); ++j)
+                    ASSERT_FALSE(korvex::BoxesIntersect(*ps[i], *ps[j]))
+                        << "scan " << scan << ": pieces at " << ps[i]->FAbsPos.kx << " and " << ps[j]->FAbsPos.kx;
+            }
+        }
+        std::vector<TElDynamik*> q = Products();
+        std::sort(q.begin(), q.end(), [](auto* a, auto* b) { return a->FAbsPos.kx > b->FAbsPos.kx; });
+        // 25 s of growth (5 m) fill the 1.7 m between the saw and the stop: the queue reaches
+        // back to the saw, where the head stands.
+        ASSERT_GE(q.size(), 5u);
+        if (c.stop == sStopper)
+            EXPECT_EQ(q[0]->DiaEckeFunc().kx, StopX) << "the first piece at the stopper's face";
+        else
+            EXPECT_GE(q[0]->FAbsPos.kx, StopX) << "the first piece wholly on the stopped belt";
+        // Each next piece against the one before: gap(k) = x0(k - 1) - x1(k) = 0, on the belt
+        // (z0 = the belt's top) and not pushed aside (y0 = the strand's).
+        for (std::size_t k = 0; k < q.size(); ++k) {
+            if (k > 0) {
+                EXPECT_GE(q[k - 1]->FAbsPos.kx - q[k]->DiaEckeFunc().kx, 0) << "piece " << k;
+                EXPECT_LE(q[k - 1]->FAbsPos.kx - q[k]->DiaEckeFunc().kx, 1000) << "piece " << k;
+            }
+            EXPECT_NEAR(q[k]->FAbsPos.kz, Top, 5000) << "piece " << k << " on the belt, not on another (20 mm up)";
+            EXPECT_EQ(q[k]->FAbsPos.ky, 0) << "piece " << k;
+        }
+        // The head behind the last piece: gap = x0(last) - head = 0.
+        ASSERT_NE(g->KontDyn, nullptr);
+        EXPECT_GE(q.back()->FAbsPos.kx - g->KontDyn->Kopf(), 0);
+        EXPECT_LE(q.back()->FAbsPos.kx - g->KontDyn->Kopf(), 1000);
+        EXPECT_LE(g->KontDyn->Kopf(), 300000 + Speed_my) << "the queue reaches back to the saw";
+    }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The S7 stand-in of the coupling tests as a program of its own, for trying the S7 couplings
 // by hand: korvex_s7_standin PORT SLOT [DB:BYTES...] listens on 127.0.0.1:PORT for rack 0 and
 // SLOT with the given data blocks; every second it prints its job count and copies output
-// byte 0 to input byte 1 plus one (so that a plant sees its outputs come back), until its
-// standard input closes.
+// byte 0 to input byte 1 plus one (so that a plant sees its outputs come back) and its
+// operating mode (RUN or STOP, switched by the clients), until its standard input closes.
 #include <poll.h>
 #include <unistd.h>
 
@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
         }
         const auto q = peer.Get(0x82, 0, 1);
         peer.Set(0x81, 1, {static_cast<uint8_t>(q[0] + 1)});
-        std::fprintf(stderr, "jobs %d connections %d\n", peer.Jobs.load(), peer.Connections.load());
+        std::fprintf(stderr, "jobs %d connections %d %s\n", peer.Jobs.load(), peer.Connections.load(),
+                     peer.Mode.load() == korvex::test::S7StandIn::ModeRun ? "RUN" : "STOP");
     }
     return 0;
 }
