@@ -21,6 +21,7 @@ enum TAntriebTyp : uint8_t {
 
 class TAntr : public TModul {
 public:
+    TAntr* AsAntr() noexcept override { return this; }
     TPosition FPosition;
     TSpeed FSpeed;
     double FSlowSpeed_SI_s = 0;

@@ -36,7 +36,7 @@ void TElemList::RemoveAusLokalenListen(const std::vector<TModul*>& removed) {
 }
 
 void TElemList::WillBeDestroyed() {
-    for (TEl* el : std::vector<TEl*>(FItems)) el->WillBeDestroyed();
+    for (TEl* el : std::vector<TEl*>(Items())) el->WillBeDestroyed();
 }
 
 TRootList::TRootList(const TElemList& list) {

@@ -51,18 +51,21 @@ protected:
 template <class T>
 class TPlantRefList : public TPlantListBase {
 public:
-    int32_t Count() const noexcept { return static_cast<int32_t>(FItems.size()); }
+    int32_t Count() const noexcept { return static_cast<int32_t>(FSet.size()) + FStaleCount; }
     int32_t FCount() const noexcept { return Count(); }
-    T* Get(int32_t i) const { return FItems.at(static_cast<std::size_t>(i)); }
+    T* Get(int32_t i) const { return Settled().at(static_cast<std::size_t>(i)); }
     bool Contains(const T* item) const { return FSet.count(item) != 0; }
     int32_t IndexOf(const T* item) const {
-        for (std::size_t i = 0; i < FItems.size(); ++i)
-            if (FItems[i] == item) return static_cast<int32_t>(i);
+        const std::vector<T*>& items = Settled();
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i] == item) return static_cast<int32_t>(i);
         return -1;
     }
     // Adds once (lists of references never hold an object twice).
     void Add(T* item) {
         if (item && FSet.insert(item).second) {
+            // A member taken out and added again goes to the end, as if it had left at once.
+            if (FLeaving.count(item)) Settled();
             FItems.push_back(item);
             ++FVersion;
         }
@@ -76,10 +79,12 @@ public:
                 FStale = true;
                 korvex::NoteStaleList(this);
             }
+            ++FStaleCount;
             return;
         }
-        auto it = std::find(FItems.begin(), FItems.end(), item);
-        if (it != FItems.end()) FItems.erase(it);
+        // The member leaves the vector when the list is next read: a scan that takes many
+        // products out of the same long lists closes their gaps in one pass.
+        FLeaving.insert(item);
     }
     // A member removed and added again while removals were deferred keeps its first place.
     // Only the members that left are looked up: a filter over their addresses lets the
@@ -87,6 +92,8 @@ public:
     void PackStale() override {
         if (!FStale) return;
         FStale = false;
+        FStaleCount = 0;
+        Settled();
         std::vector<const T*> gone = std::move(FStaleItems);
         FStaleItems.clear();
         std::sort(gone.begin(), gone.end());
@@ -115,31 +122,37 @@ public:
         FItems.clear();
         FSet.clear();
         FStaleItems.clear();
+        FStaleCount = 0;
+        FLeaving.clear();
         ++FVersion;
     }
     void Assign(const TPlantRefList& other) {
-        FItems = other.FItems;
+        FItems = other.Settled();
         FSet = other.FSet;
-        FStaleItems.clear();
+        FStaleItems = other.FStaleItems;
+        FStaleCount = other.FStaleCount;
+        FLeaving.clear();
         ++FVersion;
     }
     // Grows whenever members or their order change (indexes over the list compare it).
     uint64_t Version() const noexcept { return FVersion; }
-    const std::vector<T*>& Items() const noexcept { return FItems; }
+    const std::vector<T*>& Items() const { return Settled(); }
     // Reorders the members; equal ones keep their order.
     template <class Less>
     void StableSort(Less less) {
+        Settled();
         std::stable_sort(FItems.begin(), FItems.end(), less);
         ++FVersion;
     }
-    auto begin() const { return FItems.begin(); }
-    auto end() const { return FItems.end(); }
+    auto begin() const { return Settled().begin(); }
+    auto end() const { return Settled().end(); }
 
 protected:
     // Keeps only the members that pass the filter, in order.
     template <class F>
     void KeepIf(F keep) {
         PackStale();
+        Settled();
         std::vector<T*> kept;
         kept.reserve(FItems.size());
         for (T* item : FItems)
@@ -151,9 +164,26 @@ protected:
         ++FVersion;
     }
 
-    std::vector<T*> FItems;
+    // The members in order, with those that left since the list was last read (FLeaving)
+    // still in place; every reader goes through Settled(). Removed members are not in FSet.
+    const std::vector<T*>& Settled() const {
+        if (!FLeaving.empty()) {
+            if (FLeaving.size() <= 4) {
+                for (const T* p : FLeaving)
+                    if (auto it = std::find(FItems.begin(), FItems.end(), p); it != FItems.end()) FItems.erase(it);
+            } else {
+                std::erase_if(FItems, [this](const T* p) { return FLeaving.count(p) != 0; });
+            }
+            FLeaving.clear();
+        }
+        return FItems;
+    }
+
+    mutable std::vector<T*> FItems;
     std::unordered_set<const T*> FSet;
-    std::vector<const T*> FStaleItems;  // removed while removals were deferred
+    mutable std::unordered_set<const T*> FLeaving;
+    std::vector<const T*> FStaleItems;  // removed while removals were deferred, still in FItems
+    int32_t FStaleCount = 0;           // how many of FItems those are
     uint64_t FVersion = 0;  // membership, so that adding stays cheap in large plants
 };
 

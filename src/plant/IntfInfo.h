@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class TIntfInfo;
 class TModul;
 class TZStream;
 
@@ -39,6 +40,9 @@ enum TIntfInfoPhase : uint8_t {
 class TIntfInfoBase : public TPrivObject {
 public:
     const char* PrivClassName() const override { return "TIntfInfo"; }
+    // The signal of the signals library, nil for any other entry (cheaper than a
+    // dynamic_cast in the scan's signal look-ups).
+    virtual TIntfInfo* AsSignal() noexcept { return nullptr; }
     // The signal record inside its owner's record.
     virtual void SaveIntfInfo(TZStream& s) const = 0;
     virtual void LoadIntfInfo(TZStream& s) = 0;

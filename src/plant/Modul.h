@@ -17,6 +17,7 @@
 #include "core/ZStream.h"
 #include "plant/ElTypes.h"
 
+class TAntr;
 class TAtomRef;
 class TLocation;
 class TPlantListBase;
@@ -55,6 +56,10 @@ class TModul : public TAtom {
 public:
     TModul();
     ~TModul() override;
+
+    // The object as a drive, nil for any other (the scan asks it of every driven element,
+    // where a dynamic_cast would cost more than the rest of the question).
+    virtual TAntr* AsAntr() noexcept { return nullptr; }
 
     // ---- name and kind ----
     const std::string& GetElName() const noexcept { return FElName; }

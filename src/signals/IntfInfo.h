@@ -106,6 +106,7 @@ public:
     TIntfInfo& operator=(const TIntfInfo&) = delete;
 
     // ---- plant model's view ----
+    TIntfInfo* AsSignal() noexcept override { return this; }
     void SaveIntfInfo(TZStream& s) const override;
     void LoadIntfInfo(TZStream& s) override;
     std::string Caption() const override { return GetIntfName(); }

@@ -66,7 +66,7 @@ void TVisuElemList::ProcessAddRemoveLists() {
         for (TEl* el : FAddList) {
             FRegList.push_back(el);
             FElemList.push_back(el);
-            FMembers.insert(el);
+            ++FMembers[el];
         }
         FAddList.clear();
     }
@@ -75,9 +75,11 @@ void TVisuElemList::ProcessAddRemoveLists() {
         for (TEl* el : FRemoveList) {
             FDeRegList.push_back(el);
             EraseFirst(FRegList, el);
-            if (FMembers.count(el) && EraseFirst(FElemList, el) &&
-                std::find(FElemList.begin(), FElemList.end(), el) == FElemList.end())
-                FMembers.erase(el);
+            // The element's first entry leaves the list when it is next read.
+            if (auto it = FMembers.find(el); it != FMembers.end()) {
+                ++FLeaving[el];
+                if (--it->second == 0) FMembers.erase(it);
+            }
         }
         FRemoveList.clear();
     }
@@ -89,9 +91,22 @@ void TVisuElemList::ProcessAddRemoveLists() {
     for (TEl* el : dereg) DoDeRegister(el);
 }
 
+const std::vector<TEl*>& TVisuElemList::Settled() const {
+    if (FLeaving.empty()) return FElemList;
+    std::erase_if(FElemList, [this](const TEl* el) {
+        auto it = FLeaving.find(el);
+        if (it == FLeaving.end()) return false;
+        if (--it->second == 0) FLeaving.erase(it);
+        return true;
+    });
+    FLeaving.clear();
+    return FElemList;
+}
+
 void TVisuElemList::ClearUp() {
     FElemList.clear();
     FMembers.clear();
+    FLeaving.clear();
     {
         std::lock_guard<std::mutex> g(FAddLock);
         FAddList.clear();
@@ -115,6 +130,7 @@ void TVisuElemList::Forget(TEl* AElem) {
     }
     std::erase(FRegList, AElem);
     std::erase(FDeRegList, AElem);
+    Settled();  // no pending removal may outlive the element
     if (FMembers.erase(AElem)) std::erase(FElemList, AElem);
     DoDeRegister(AElem);
 }

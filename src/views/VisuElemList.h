@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -33,15 +34,22 @@ public:
     // pictures go.
     void Forget(TEl* AElem);
 
-    int32_t Count() const { return static_cast<int32_t>(FElemList.size()); }
+    int32_t Count() const { return static_cast<int32_t>(Settled().size()); }
     // Main thread only.
-    TEl* operator[](int32_t i) const { return FElemList[static_cast<std::size_t>(i)]; }
-    const std::vector<TEl*>& Elements() const { return FElemList; }
+    TEl* operator[](int32_t i) const { return Settled()[static_cast<std::size_t>(i)]; }
+    const std::vector<TEl*>& Elements() const { return Settled(); }
     bool Contains(const TEl* el) const { return FMembers.count(el) != 0; }
 
 private:
-    std::vector<TEl*> FElemList;  // drawn in this order
-    std::unordered_set<const TEl*> FMembers;
+    // The list with the places its removed entries left closed (in one pass for all the
+    // removals since it was last read).
+    const std::vector<TEl*>& Settled() const;
+
+    mutable std::vector<TEl*> FElemList;  // drawn in this order
+    // How often each element stands in the list, and how many of its first entries have
+    // left it but are still in FElemList.
+    std::unordered_map<const TEl*, int32_t> FMembers;
+    mutable std::unordered_map<const TEl*, int32_t> FLeaving;
     std::mutex FAddLock, FRemoveLock;
     std::vector<TEl*> FAddList, FRemoveList;
     std::vector<TEl*> FRegList, FDeRegList;

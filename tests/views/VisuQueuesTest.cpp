@@ -156,3 +156,34 @@ TEST_F(VisuTest, EmptyingThePlantTakesEveryPictureWithIt) {
     EXPECT_EQ(w.GrafikBildList().size(), 0u);
     EXPECT_EQ(VisuElemList().Count(), 0);
 }
+
+// Many removals between two reads of the drawn list close their places in one pass: the
+// order, the entries of an element that stands in the list twice, an element added again
+// and one freed while its removal waits must come out as if each had left at once.
+TEST_F(VisuTest, RemovalsBetweenReadsKeepTheDrawnOrder) {
+    Open2D(0);
+    std::vector<TTestEl*> els;
+    for (int i = 0; i < 8; ++i) els.push_back(NewEl());
+    Redraw();
+    auto order = [] {
+        std::vector<TEl*> v;
+        for (TEl* el : VisuElemList().Elements())
+            if (dynamic_cast<TTestEl*>(el)) v.push_back(el);
+        return v;
+    };
+    VisuElemList().AddElem(els[2]);  // stands in the list twice now
+    Redraw();
+    for (int i : {1, 2, 5, 6, 7}) VisuElemList().RemoveElem(els[static_cast<std::size_t>(i)]);
+    EXPECT_TRUE(VisuElemList().Contains(els[2])) << "one of its two entries is left";
+    EXPECT_FALSE(VisuElemList().Contains(els[5]));
+    VisuElemList().AddElem(els[6]);
+    Redraw();
+    EXPECT_EQ(order(), (std::vector<TEl*>{els[0], els[3], els[4], els[2], els[6]}));
+
+    VisuElemList().RemoveElem(els[3]);
+    korvex::FreeElement(els[3]);
+    TTestEl* late = NewEl();
+    Redraw();
+    EXPECT_EQ(order(), (std::vector<TEl*>{els[0], els[4], els[2], els[6], late}));
+    EXPECT_EQ(VisuElemList().Count(), static_cast<int32_t>(VisuElemList().Elements().size()));
+}

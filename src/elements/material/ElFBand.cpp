@@ -54,7 +54,7 @@ void TElFBand::KorrBandSizeZ() {
     if (FSize.kz < minZ) FSize.kz = minZ;
 }
 
-TAntr* TElFBand::RunAntrieb() const { return dynamic_cast<TAntr*>(FRunAntrieb1.get()); }
+TAntr* TElFBand::RunAntrieb() const { return FRunAntrieb1 ? FRunAntrieb1->AsAntr() : nullptr; }
 
 bool TElFBand::AntrOk(const TAntriebClassInfo& cls) {
     return cls.AntriebTyp == atIntLinSpeed || cls.AntriebTyp == atSinLinMove;
@@ -111,7 +111,7 @@ bool TElFBand::DirectionOk(const TVect& v) const {
 // ---- the scan ----
 
 int32_t korvex::SurfaceMove(TElGetrieben& el, const char* wrongDrive) {
-    TAntr* antr = dynamic_cast<TAntr*>(el.FRunAntrieb1.get());
+    TAntr* antr = el.FRunAntrieb1 ? el.FRunAntrieb1->AsAntr() : nullptr;
     if (!antr) {
         el.RNextMove_my = 0;
     } else if (antr->AntriebTyp() == atIntLinSpeed) {
@@ -152,11 +152,10 @@ int32_t korvex::SurfaceMove(TElGetrieben& el, const char* wrongDrive) {
 void TElFBand::Tic3() {
     if (!ScriptIsRun) RunScript();
     korvex::SurfaceMove(*this, "#080901_0819 Förderband mit falschem Antriebs-Typ");
-    EckBeweger->FNextMove = {RoundEven(double(FEckRVect.kx) * RNextMove_my),
-                             RoundEven(double(FEckRVect.ky) * RNextMove_my),
-                             RoundEven(double(FEckRVect.kz) * RNextMove_my)};
+    SetSurfaceMove({RoundEven(double(FEckRVect.kx) * RNextMove_my), RoundEven(double(FEckRVect.ky) * RNextMove_my),
+                    RoundEven(double(FEckRVect.kz) * RNextMove_my)});
     if (FRunNoGlide && FFStark) {
-        const TVect n = EckBeweger->GetNextMove();
+        const TVect& n = SurfaceMoveOfScan();
         FNoGlideMoved = n.kx > 0   ? ngmXp
                         : n.kx < 0 ? ngmXm
                         : n.ky > 0 ? ngmYp
@@ -170,7 +169,7 @@ void TElFBand::Tic3() {
 void TElFBand::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,
                             int32_t& fy, int32_t& fz, TEl*) {
     if (!Carries()) return;
-    TVect move = EckBeweger->GetNextMove();
+    TVect move = SurfaceMoveOfScan();
     VectAdd(move, LastMove);
     korvex::CarryOnBox(*this, move, cx, cy, cz, vx, vy, vz, fx, fy, fz);
 }

@@ -87,7 +87,7 @@ void TElFBandDreh::Tic3() {
     const int32_t m = RNextMove_my;
     const TVect local{korvex::RoundMy(double(FEckRVect.kx) * m), korvex::RoundMy(double(FEckRVect.ky) * m),
                       korvex::RoundMy(double(FEckRVect.kz) * m)};
-    EckBeweger->FNextMove = Matrix.Mul(local);
+    SetSurfaceMove(Matrix.Mul(local));
 }
 
 void TElFBandDreh::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz,
@@ -121,7 +121,7 @@ void TElFBandDreh::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx,
         t = LastTurn.Mul(rel);
         VectAdd(t, VectNeg(rel));
     }
-    const TVect next = EckBeweger->GetNextMove();
+    const TVect next = SurfaceMoveOfScan();
     vz += next.kz;
     vx = next.kx + LastMove.kx + t.kx;
     vy = next.ky + LastMove.ky + t.ky;

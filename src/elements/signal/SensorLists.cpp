@@ -91,7 +91,8 @@ TSensorIndex& DrehDynIndex() {
 
 TIntfInfo* SignalAt(const TModul& m, int32_t i) {
     if (i < 0 || i >= m.FIntfInfos.Count()) return nullptr;
-    return dynamic_cast<TIntfInfo*>(m.GetIntfInfo(i));
+    TIntfInfoBase* info = m.GetIntfInfo(i);
+    return info ? info->AsSignal() : nullptr;
 }
 
 void ReadIntfInfoOld(TZStream& s, TIntfInfo* signal) {

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <unordered_set>
+#include <vector>
 
 #include "elements/material/ElDynDreh.h"
 #include "elements/material/ElFBandDreh.h"
@@ -395,3 +397,50 @@ TEST_F(TurningTest, ProductsLeavingListsAtTheEndOfTheProductPhaseChangeNothingTh
 }
 
 }  // namespace
+
+// What a belt hands the products on it each scan is the move its mover link publishes, also
+// after the move changed (a slower ramp, a stop, a turned or diagonal belt).
+TEST_F(TurningTest, BeltsHandOverTheMoveTheirMoverPublishesEveryScan) {
+    struct TCase {
+        const char* What;
+        std::function<TElFBand*()> Make;
+    };
+    const std::vector<TCase> cases = {
+        {"straight belt", [this] { return Make<TElFBand>("Band", {0, 0, 0}, {1000000, 200000, 50000}); }},
+        {"turnable belt turned by 90 degrees",
+         [this] {
+             auto* b = Make<TElFBandDreh>("Drehband", {0, 0, 0}, {1000000, 200000, 50000});
+             TMatrixx t;
+             t.TurnZ(std::numbers::pi / 2);
+             t.Vref = b->GetCenter();
+             b->RunMoveTurn(t);
+             b->Tic1();  // the turn was a scan ago: no turning part in the move handed over
+             return b;
+         }},
+        {"diagonal belt", [this] { return Make<TElFBandArc>("Diagonal", {0, 0, 0}, {1000000, 1000000, 50000}); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TElFBand* belt = c.Make();
+        TAntrSpeedBit* d = RunForward(belt, 0, 0.3);
+        d->StartRampe.SetA_SI(0.5);  // 0.05 m/s more per scan up to speed, then down again
+        d->StopRampe.AssignSlaveRampe(d->StartRampe);
+        TElDynamik* product = MakeProduct(belt->GetCenter());
+        const TVect c0 = belt->GetCenter();
+        std::vector<TVect> seen;
+        for (int scan = 0; scan < 8; ++scan) {
+            korvex::test::SetImageBit(AAdr, 0, 0, scan < 4);
+            belt->Tic3();
+            int32_t vx = 0, vy = 0, vz = 0, fx = 0, fy = 0, fz = 0;
+            belt->GiveBewegung(c0.kx, c0.ky, belt->DiaEckeFunc().kz - 100, vx, vy, vz, fx, fy, fz, product);
+            const TVect published = belt->EckBeweger->FNextMove;
+            EXPECT_EQ(vx, published.kx + belt->LastMove.kx) << "scan " << scan;
+            EXPECT_EQ(vy, published.ky + belt->LastMove.ky) << "scan " << scan;
+            seen.push_back(published);
+        }
+        EXPECT_NE(seen[1], seen[3]) << "the move changed while the belt ran up";
+        EXPECT_NE(seen[3], seen[6]) << "and while it stopped";
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+    }
+}

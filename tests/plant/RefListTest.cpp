@@ -1,0 +1,175 @@
+// The plant's lists of references: a member taken out leaves the vector only when the list
+// is next read, and every reader must see the list as if it had left at once.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "plant/ElemList.h"
+#include "plant/PlantLists.h"
+
+namespace {
+
+struct TItem {
+    int Id = 0;
+};
+
+// The list over plain objects (the plant's lists hold elements and drives).
+class TItemList : public TPlantRefList<TItem> {
+public:
+    bool AddModul(TModul*) override { return false; }
+    void RemoveModul(TModul*) override {}
+    bool ContainsModul(const TModul*) const override { return false; }
+    using TPlantRefList<TItem>::KeepIf;
+};
+
+// The list as an eager vector keeps it: the expected view after every step.
+struct TModel {
+    std::vector<TItem*> Items;
+    void Add(TItem* p) {
+        if (std::find(Items.begin(), Items.end(), p) == Items.end()) Items.push_back(p);
+    }
+    void Remove(TItem* p) { std::erase(Items, p); }
+};
+
+std::string Ids(const std::vector<TItem*>& v) {
+    std::string s;
+    for (const TItem* p : v) s += std::to_string(p->Id) + " ";
+    return s;
+}
+
+// Every way of reading the list agrees with the model.
+void ExpectSame(const TItemList& list, const TModel& model, const std::array<TItem, 12>& pool, const std::string& at) {
+    SCOPED_TRACE(at);
+    ASSERT_EQ(list.Count(), static_cast<int32_t>(model.Items.size()));
+    for (int32_t i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Get(i), model.Items[static_cast<std::size_t>(i)]);
+    for (const TItem& p : pool) {
+        const auto it = std::find(model.Items.begin(), model.Items.end(), &p);
+        EXPECT_EQ(list.Contains(&p), it != model.Items.end());
+        EXPECT_EQ(list.IndexOf(&p), it == model.Items.end() ? -1 : static_cast<int32_t>(it - model.Items.begin()));
+    }
+    EXPECT_EQ(Ids(list.Items()), Ids(model.Items));
+    EXPECT_EQ(Ids(std::vector<TItem*>(list.begin(), list.end())), Ids(model.Items));
+}
+
+std::array<TItem, 12> MakePool() {
+    std::array<TItem, 12> pool;
+    for (int i = 0; i < 12; ++i) pool[static_cast<std::size_t>(i)].Id = i;
+    return pool;
+}
+
+}  // namespace
+
+// Sequences of adds (+n) and removals (-n), read after each step only where '?' says; the
+// unread removals pile up and must come out as the eager list would have them.
+TEST(RefListTest, RemovalsSettledLaterGiveTheEagerOrder) {
+    struct TCase {
+        const char* Name;
+        std::vector<std::string> Steps;
+    };
+    const std::vector<TCase> cases = {
+        {"many removals before one read", {"+0", "+1", "+2", "+3", "+4", "+5", "+6", "+7", "-1", "-3", "-5", "-6", "-7", "-0", "?"}},
+        {"a few removals (the short path)", {"+0", "+1", "+2", "+3", "-2", "-0", "?", "-3", "?"}},
+        {"taken out and added again goes to the end", {"+0", "+1", "+2", "-0", "+0", "?", "-1", "-2", "+1", "?"}},
+        {"removed, added, removed again", {"+0", "+1", "+2", "-1", "+1", "-1", "+3", "?"}},
+        {"removal of a non-member and a double removal", {"+0", "+1", "-5", "-1", "-1", "?"}},
+        {"everything out, then new members", {"+0", "+1", "+2", "+3", "+4", "+5", "-0", "-1", "-2", "-3", "-4", "-5", "+7", "+2", "?"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto pool = MakePool();
+        TItemList list;
+        TModel model;
+        for (const std::string& s : c.Steps) {
+            if (s == "?") {
+                ExpectSame(list, model, pool, s);
+                continue;
+            }
+            TItem* p = &pool[static_cast<std::size_t>(std::stoi(s.substr(1)))];
+            if (s[0] == '+') {
+                list.Add(p);
+                model.Add(p);
+            } else {
+                list.Remove(p);
+                model.Remove(p);
+            }
+            // Count and Contains answer at once, without a read that settles the list.
+            EXPECT_EQ(list.Count(), static_cast<int32_t>(model.Items.size())) << s;
+            EXPECT_EQ(list.Contains(p), s[0] == '+') << s;
+        }
+        ExpectSame(list, model, pool, "end");
+    }
+}
+
+// Random adds, removals and reads (including the editor's deferred removals, a sort, a
+// filter and a copy) against the eager model.
+TEST(RefListTest, RandomOperationsMatchTheEagerList) {
+    std::mt19937 rng(17);
+    for (int round = 0; round < 200; ++round) {
+        auto pool = MakePool();
+        TItemList list;
+        TModel model;
+        for (int step = 0; step < 60; ++step) {
+            TItem* p = &pool[rng() % pool.size()];
+            switch (rng() % 8) {
+                case 0:
+                case 1:
+                case 2:
+                    list.Add(p);
+                    model.Add(p);
+                    break;
+                case 3:
+                case 4:
+                    list.Remove(p);
+                    model.Remove(p);
+                    break;
+                case 5: ExpectSame(list, model, pool, "round " + std::to_string(round)); break;
+                case 6: {
+                    const auto byId = [](const TItem* a, const TItem* b) { return a->Id < b->Id; };
+                    list.StableSort(byId);
+                    std::stable_sort(model.Items.begin(), model.Items.end(), byId);
+                    break;
+                }
+                case 7: {
+                    // A copy taken while removals wait in the list it copies, then a filter.
+                    TItemList copy;
+                    copy.Assign(list);
+                    ExpectSame(copy, model, pool, "copy");
+                    list.KeepIf([](const TItem* q) { return q->Id != 11; });
+                    std::erase_if(model.Items, [](const TItem* q) { return q->Id == 11; });
+                    break;
+                }
+            }
+        }
+        ExpectSame(list, model, pool, "end of round");
+    }
+}
+
+// The editor's large delete keeps removed members in place until it ends; removals pending
+// from before it must not be lost, nor a member removed and added again inside it doubled.
+TEST(RefListTest, DeferredRemovalsAndPendingOnesTogether) {
+    auto pool = MakePool();
+    TItemList list;
+    TModel model;
+    for (int i = 0; i < 6; ++i) {
+        list.Add(&pool[static_cast<std::size_t>(i)]);
+        model.Add(&pool[static_cast<std::size_t>(i)]);
+    }
+    list.Remove(&pool[1]);  // pending, not yet read
+    model.Remove(&pool[1]);
+    {
+        korvex::TDeferredRemovals deferred;
+        list.Remove(&pool[3]);
+        list.Remove(&pool[4]);
+        list.Add(&pool[4]);  // keeps its first place inside the delete
+        list.Add(&pool[1]);  // came back after it had left before the delete: at the end
+        EXPECT_FALSE(list.Contains(&pool[3]));
+    }
+    model.Remove(&pool[3]);
+    model.Add(&pool[1]);
+    ExpectSame(list, model, pool, "after the delete");
+}
