@@ -37,6 +37,7 @@
 #include "plant/SimulationU.h"
 #include "plant/UnDo.h"
 #include "plc/blocks/S7Bau.h"
+#include "plc/cpu/S7MemU.h"
 #include "shell/StartUp.h"
 #include "signals/IntfInfo.h"
 #include "support/TempFolder.h"
@@ -230,6 +231,10 @@ void BM_LineScan(benchmark::State& state) {
         PutProducts(lines, 11);
     }
     UnDoList().Clear();
+    // The blocks of the size measured before leave the CPU: the program of 100,000 elements
+    // alone takes most of the CPU's 500,000 code cells.
+    CodeBausteinList().ClearUpCodeBausteinList();
+    S7Mem().LoescheAlleCodeBausteine();
     TS7Bau* ob1 = BuildProgram(a);
     korvex::app::sample::Compile(*ob1);
     {
