@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <unordered_map>
 
 #include "core/XStream.h"
 #include "core/ZStream.h"
@@ -1144,37 +1143,7 @@ void TProductSearch::Prepare() {
         part.Grid.Reset(boxes);
         for (std::size_t i = 0; i < boxes.size(); ++i) part.Grid.Insert(static_cast<int32_t>(i), boxes[i]);
     }
-    FGeberMemo = false;
-    for (TListKind k : {lkTerminator, lkSchieber}) {
-        FSub[k].Answered = false;
-        if (UseIndex && FParts[lkGeber].Indexed && FParts[k].Indexed) MapOntoGeber(k, *lists[lkGeber], *lists[k]);
-    }
     FPrepared = true;
-}
-
-void TProductSearch::MapOntoGeber(TListKind kind, const TElemList& geber, const TElemList& list) {
-    TSubOfGeber& sub = FSub[kind];
-    if (sub.GeberVersion != geber.Version() || sub.Version != list.Version()) {
-        sub.GeberVersion = geber.Version();
-        sub.Version = list.Version();
-        sub.Pos.assign(FParts[lkGeber].Items.size(), -1);
-        std::unordered_map<const TEl*, int32_t> idOf;
-        const std::vector<TEl*>& givers = FParts[lkGeber].Items;
-        idOf.reserve(givers.size());
-        for (std::size_t i = 0; i < givers.size(); ++i) idOf.emplace(givers[i], static_cast<int32_t>(i));
-        const std::vector<TEl*>& members = FParts[kind].Items;
-        for (std::size_t j = 0; j < members.size(); ++j) {
-            const auto it = idOf.find(members[j]);
-            if (it == idOf.end()) {
-                // A member that gives no motion: the list keeps its own query.
-                sub.Pos.clear();
-                sub.GeberVersion = sub.Version = UINT64_MAX;
-                return;
-            }
-            sub.Pos[static_cast<std::size_t>(it->second)] = static_cast<int32_t>(j);
-        }
-    }
-    sub.Answered = true;
 }
 
 void TProductSearch::FileDyns(bool refreshBoxes) {
@@ -1317,36 +1286,13 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
         out = part.Items;
         return;
     }
-    const auto sameRegion = [&region](const TFloorBox& b) {
-        return b.X0 == region.X0 && b.Y0 == region.Y0 && b.X1 == region.X1 && b.Y1 == region.Y1;
-    };
-    if (FSub[kind].Answered && FGeberMemo && sameRegion(FGeberRegion) &&
-        FSub[kind].Pos.size() == FParts[lkGeber].Items.size()) {
-        // The givers near the region that are members, in the list's order.
-        std::vector<int32_t>& at = part.Scratch;
-        at.clear();
-        for (int32_t id : FGeberIds)
-            if (const int32_t j = FSub[kind].Pos[static_cast<std::size_t>(id)]; j >= 0) at.push_back(j);
-        std::sort(at.begin(), at.end());
-        for (int32_t j : at) out.push_back(part.Items[static_cast<std::size_t>(j)]);
-        return;
-    }
     part.Grid.Query(region, part.Scratch);
     out.reserve(part.Scratch.size());
-    const bool memo = kind == lkGeber;
-    if (memo) {
-        FGeberIds.clear();
-        FGeberRegion = region;
-        FGeberMemo = true;
-    }
     // The filed boxes hold the elements' boxes: those beside the region are not candidates.
     for (int32_t id : part.Scratch) {
         const TFloorBox& b = part.Boxes[static_cast<std::size_t>(id)];
         TEl* el = part.Items[static_cast<std::size_t>(id)];
-        if (el && b.X0 <= region.X1 && region.X0 <= b.X1 && b.Y0 <= region.Y1 && region.Y0 <= b.Y1) {
-            out.push_back(el);
-            if (memo) FGeberIds.push_back(id);
-        }
+        if (el && b.X0 <= region.X1 && region.X0 <= b.X1 && b.Y0 <= region.Y1 && region.Y0 <= b.Y1) out.push_back(el);
     }
     ++Stats.Queries;
     Stats.Filed += part.Scratch.size();

@@ -433,10 +433,7 @@ public:
     enum TListKind : uint8_t { lkGeber, lkPlattform, lkTerminator, lkDyn, lkSchieber, lkAktivSchieber, lkKeil, lkCount };
     // Takes the snapshots and builds the grids (the simulation calls it before tick 4).
     void Prepare();
-    void Finish() {
-        FPrepared = false;
-        FGeberMemo = false;
-    }
+    void Finish() { FPrepared = false; }
     // Products came or went during the product phase (a conversion): the product grid is
     // filed anew, so that the searches of the passes ask it instead of the whole list.
     void RefileDyns() {
@@ -486,22 +483,6 @@ private:
     bool FPrepared = false;
     bool FGeberHasMargin = false;
     bool FPlattformIsGeber = false;  // the platform list searches the givers' grid
-    // The last query of the givers' grid (the places it answered, in list order): a list
-    // whose members all give motion is answered from it for the same region, since its
-    // members are filed under the same boxes (a product asks the givers, then the
-    // terminators and pushers, for its one region).
-    bool FGeberMemo = false;
-    TFloorBox FGeberRegion{};
-    std::vector<int32_t> FGeberIds;
-    // Per list: whether the givers' grid answers it, and each giver's place in it (-1: not
-    // a member), made again when either list changes.
-    struct TSubOfGeber {
-        bool Answered = false;
-        uint64_t GeberVersion = UINT64_MAX, Version = UINT64_MAX;
-        std::vector<int32_t> Pos;
-    };
-    TSubOfGeber FSub[lkCount];
-    void MapOntoGeber(TListKind kind, const TElemList& geber, const TElemList& list);
     uint64_t FDynVersion = UINT64_MAX;  // the product list's version the product grid holds
     std::size_t FDynListSize = 0;       // and the length of the list then
     int32_t FDynGone = 0;               // places of products that left the list (nil in Items)

@@ -51,7 +51,7 @@ protected:
 template <class T>
 class TPlantRefList : public TPlantListBase {
 public:
-    int32_t Count() const noexcept { return static_cast<int32_t>(FSet.size()) + FStaleCount; }
+    int32_t Count() const noexcept { return static_cast<int32_t>(FSet.size() + FStaleItems.size()); }
     int32_t FCount() const noexcept { return Count(); }
     T* Get(int32_t i) const { return Settled().at(static_cast<std::size_t>(i)); }
     bool Contains(const T* item) const { return FSet.count(item) != 0; }
@@ -79,7 +79,6 @@ public:
                 FStale = true;
                 korvex::NoteStaleList(this);
             }
-            ++FStaleCount;
             return;
         }
         // The member leaves the vector when the list is next read: a scan that takes many
@@ -92,7 +91,6 @@ public:
     void PackStale() override {
         if (!FStale) return;
         FStale = false;
-        FStaleCount = 0;
         Settled();
         std::vector<const T*> gone = std::move(FStaleItems);
         FStaleItems.clear();
@@ -122,7 +120,6 @@ public:
         FItems.clear();
         FSet.clear();
         FStaleItems.clear();
-        FStaleCount = 0;
         FLeaving.clear();
         ++FVersion;
     }
@@ -130,7 +127,6 @@ public:
         FItems = other.Settled();
         FSet = other.FSet;
         FStaleItems = other.FStaleItems;
-        FStaleCount = other.FStaleCount;
         FLeaving.clear();
         ++FVersion;
     }
@@ -183,7 +179,6 @@ protected:
     std::unordered_set<const T*> FSet;
     mutable std::unordered_set<const T*> FLeaving;
     std::vector<const T*> FStaleItems;  // removed while removals were deferred, still in FItems
-    int32_t FStaleCount = 0;           // how many of FItems those are
     uint64_t FVersion = 0;  // membership, so that adding stays cheap in large plants
 };
 

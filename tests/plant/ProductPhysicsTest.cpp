@@ -237,11 +237,10 @@ TEST_F(SimTest, FloorGridGivesTheSameMovesAsTheWalkOverAllElements) {
     EXPECT_GT(deleted, 0);
 }
 
-// The terminators and pushers a product asks for its region are answered from the givers'
-// query of the same region when they all give motion: the answers are those of the walk over
-// their own lists (in list order), for regions asked after another one, and after members
-// came, went or stopped giving motion between the phases.
-TEST_F(SimTest, ListsAnsweredFromTheGiversQueryFindWhatTheirWalkFinds) {
+// A product asks the givers and then the terminators for its region: both grids answer what
+// the walk over their own lists finds (in list order), for regions asked after another one,
+// and after members came, went or stopped giving motion between the phases.
+TEST_F(SimTest, GiversAndTerminatorsAskedInTurnFindWhatTheirWalkFinds) {
     std::mt19937 rnd(7);
     auto uni = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rnd); };
     std::vector<TTestPlattform*> plates;
