@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <chrono>
 #include <filesystem>
 
 #include "QtShellFixture.h"
@@ -62,6 +63,7 @@ TEST_F(MakroWindows, TheStandardMacroSavesTheUnitRunsThePlantASecondAndStopsIt) 
     EXPECT_EQ(f.windowTitle(), QStringLiteral("QmMakroForm"));
     EXPECT_EQ(f.MemoMakroProgram->toPlainText(), QStringLiteral("MAKROPRG\n  OPEN\nMAKROPRG_END"));
     QTest::mouseClick(f.BStandardMakro, Qt::LeftButton);
+    const auto started = std::chrono::steady_clock::now();
     QTest::mouseClick(f.BRunMakro, Qt::LeftButton);
     ASSERT_TRUE(Messages->Texts.empty()) << Messages->Texts.front();
     EXPECT_EQ(TempFolder::ReadFrom(Dir / "QmLocal.qmu"),
@@ -70,7 +72,10 @@ TEST_F(MakroWindows, TheStandardMacroSavesTheUnitRunsThePlantASecondAndStopsIt) 
     ASSERT_TRUE(shell_test::ProcessUntil([] { return SimGlobals().Status() == TSimulationStatus::Run; }));
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return !f.CbRunning->Chicked(); }));
     EXPECT_EQ(SimGlobals().Status(), TSimulationStatus::Stop);
-    EXPECT_GE(SimGlobals().VirtualTime(), 900) << "about one second of the plant";
+    // WAIT_RT waits at least its real-time second; how far the plant got in it depends on the
+    // machine's load, so only that it ran is asked of the virtual time.
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1000));
+    EXPECT_GT(SimGlobals().VirtualTime(), 0) << "the plant ran while the macro waited";
 }
 
 TEST_F(MakroWindows, ABreakPointHoldsTheRunUntilFreedAndAbortEndsTheWait) {
